@@ -749,10 +749,12 @@ class HMMainWindow : public ZarvoMainWindow, public KTZHost, public HMModuleHost
   void saveWindowStatePositionAndSize();
   // The geometry restoreWindowStatePositionAndSize gives: from the stored position and size
   // ((-1, -1): none), the available area of the primary screen, the screens' areas and the
-  // window's minimum size. A position or size of none is filled in.
+  // window's minimum size. A position or size of none is filled in. On a screen smaller than the
+  // minimum the minimum is the available area, and a first window fills it.
   struct PlacedGeometry {
     QPoint position;
     QSize size;
+    QSize minimum;        // the window's minimum size on this screen
     bool stored = false;  // whether the values were made here and have to be stored
   };
   static PlacedGeometry placeWindow(const QPoint& position, const QSize& size, const QRect& available,

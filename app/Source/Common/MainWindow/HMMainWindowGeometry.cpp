@@ -52,8 +52,12 @@ HMMainWindow::PlacedGeometry HMMainWindow::placeWindow(const QPoint& position, c
                                                        const QRect& available, const QList<QRect>& screens,
                                                        const QSize& minimum) {
   PlacedGeometry placed;
+  // A screen smaller than the window's minimum (a laptop's 1366 x 768) bounds it: the window is
+  // never made larger than the area it can be seen in.
+  placed.minimum = available.isEmpty() ? minimum : minimum.boundedTo(available.size());
   if (position != QPoint(-1, -1)) {
-    placed.size = QSize(GeometryClamp(size.width(), minimum.width()), GeometryClamp(size.height(), minimum.height()));
+    placed.size = QSize(GeometryClamp(size.width(), placed.minimum.width()),
+                        GeometryClamp(size.height(), placed.minimum.height()));
     const QRect frame(position, placed.size);
     bool onScreen = false;
     for (const QRect& screen : screens) onScreen = onScreen || screen.intersects(frame);
@@ -61,13 +65,13 @@ HMMainWindow::PlacedGeometry HMMainWindow::placeWindow(const QPoint& position, c
     return placed;
   }
   // None stored: the default size where the screen has room for it, else the whole available
-  // area; never below the window's minimum, centred, or at the area's corner when it is smaller.
+  // area; never below the window's minimum nor beyond the area, centred in it.
   placed.stored = true;
   const QSize wanted = available.contains(QPoint(kGeometryDefaultWidth, kGeometryDefaultHeight), true)
                            ? QSize(kGeometryDefaultWidth, kGeometryDefaultHeight)
                            : available.size();
-  placed.size = wanted.expandedTo(minimum);
-  if (placed.size.width() > available.width() || placed.size.height() > available.height()) {
+  placed.size = wanted.expandedTo(placed.minimum);
+  if (available.isEmpty()) {
     placed.position = available.topLeft();
     return placed;
   }
@@ -87,6 +91,7 @@ void HMMainWindow::restoreWindowStatePositionAndSize() {
   const PlacedGeometry placed =
       placeWindow(settings->mainWindowPosition(), settings->mainWindowSize(), primary->availableGeometry(), screens,
                   QSize(kMinimumWidth, kMinimumHeight));
+  setMinimumSize(placed.minimum);
   if (placed.stored) {
     settings->setMainWindowPosition(placed.position);
     settings->setMainWindowSize(placed.size);

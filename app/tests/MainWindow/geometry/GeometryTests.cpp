@@ -42,6 +42,7 @@ TEST(WindowPlacement, Table) {
   const QRect hd(0, 0, 1920, 1080);
   const QRect small(0, 0, 1280, 720);
   const QRect right(1920, 0, 1920, 1080);
+  const QRect laptop(0, 0, 1366, 768);
   const struct {
     const char* what;
     QPoint position;
@@ -60,13 +61,29 @@ TEST(WindowPlacement, Table) {
        {320, 140},
        {1280, 800},
        true},
-      {"none stored on an area of exactly the default: the whole area, which is below the minimum",
+      {"none stored on an area of exactly the default: the whole area, below the minimum, which it bounds",
        {-1, -1},
        {-1, -1},
        small,
        {small},
        {0, 0},
-       {1280, 800},
+       {1280, 720},
+       true},
+      {"none stored on a laptop's 1366 x 768: the minimum's width, the area's height, centred",
+       {-1, -1},
+       {-1, -1},
+       laptop,
+       {laptop},
+       {43, 0},
+       {1280, 768},
+       true},
+      {"none stored on a laptop under a 32-pixel panel",
+       {-1, -1},
+       {-1, -1},
+       QRect(0, 32, 1366, 736),
+       {laptop},
+       {43, 32},
+       {1280, 736},
        true},
       {"none stored, a large area offset",
        {-1, -1},
@@ -82,6 +99,7 @@ TEST(WindowPlacement, Table) {
       {"stored on the second screen", {2000, 100}, {1400, 900}, hd, {hd, right}, {2000, 100}, {1400, 900}, false},
       {"stored size too large", {10, 10}, {40000, 20000}, hd, {hd}, {10, 10}, {16384, 16384}, false},
       {"stored size too small", {10, 10}, {200, 100}, hd, {hd}, {10, 10}, {1280, 800}, false},
+      {"stored size too small on a laptop", {10, 10}, {200, 100}, laptop, {laptop}, {10, 10}, {1280, 768}, false},
   };
   for (const auto& c : cases) {
     const HMMainWindow::PlacedGeometry placed =
@@ -89,6 +107,7 @@ TEST(WindowPlacement, Table) {
     EXPECT_EQ(placed.position, c.wantPosition) << c.what;
     EXPECT_EQ(placed.size, c.wantSize) << c.what;
     EXPECT_EQ(placed.stored, c.stored) << c.what;
+    EXPECT_EQ(placed.minimum, minimum.boundedTo(c.available.size())) << c.what;
   }
 }
 
@@ -172,7 +191,8 @@ TEST(WindowGeometryScreens, ConfiguredScreens) {
     const char* expected;
   } cases[] = {
       {"one 1920 x 1080", one("hd", 0, 1920, 1080), "FirstShowOnConfiguredScreens", "320,140,1280,800"},
-      {"one 1280 x 720", one("small", 0, 1280, 720), "FirstShowOnConfiguredScreens", "0,0,1280,800"},
+      {"one 1280 x 720", one("small", 0, 1280, 720), "FirstShowOnConfiguredScreens", "0,0,1280,720"},
+      {"one 1366 x 768", one("laptop", 0, 1366, 768), "FirstShowOnConfiguredScreens", "43,0,1280,768"},
       {"two side by side", one("left", 0, 1920, 1080) + "," + one("right", 1920, 1920, 1080),
        "FirstShowOnConfiguredScreens", "320,140,1280,800"},
       {"one: stored on a screen that is gone", one("hd", 0, 1920, 1080), "StoredPositionsOnConfiguredScreens", ""},

@@ -4,6 +4,7 @@
 
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTest>
@@ -296,16 +297,21 @@ TEST_F(MainForm, SetupHandsTheToolboxToTheDocumentManager) {
   EXPECT_EQ(docs->toolbox(), nullptr);
 }
 
-// Shown, the window keeps its limits: never smaller than 1280 × 800, the side panels between
-// 260 and 700 pixels, the middle at least 400, and it paints more than one colour.
+// Shown, the window keeps its limits: never smaller than 1280 × 800 (or, on a smaller screen,
+// than the screen's available area), at 1280 × 800 the side panels between 260 and 700 pixels and
+// the middle at least 400, and it paints more than one colour.
 TEST_F(MainForm, ShownWindowKeepsItsLimits) {
   HMMainWindow window;
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  const QSize least = QSize(1280, 800).boundedTo(window.screen()->availableGeometry().size());
+  EXPECT_EQ(window.minimumSize(), least);
   window.resize(800, 600);
   QTest::qWait(50);
-  EXPECT_GE(window.width(), 1280);
-  EXPECT_GE(window.height(), 800);
+  EXPECT_GE(window.width(), least.width());
+  EXPECT_GE(window.height(), least.height());
+  window.resize(1280, 800);
+  QTest::qWait(50);
   Ui::HMMainWindow* ui = window.form();
   for (QWidget* side : {static_cast<QWidget*>(ui->mLeftPanel), static_cast<QWidget*>(ui->mRightPanel)}) {
     EXPECT_GE(side->width(), 260);
