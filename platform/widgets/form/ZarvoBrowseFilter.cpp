@@ -43,7 +43,9 @@ ZarvoBrowseFilter::ZarvoBrowseFilter(QWidget* parent) : QWidget(parent) {
     if (index >= 0 && index < int(std::size(kBrowseFilterOperators))) fRatingOperator = kBrowseFilterOperators[index];
     if (rating() > 0) changed();
   });
-  fRatingOperatorBox->setMaximumWidth(52);
+  // Short of room the combo boxes keep their texts whole (their hints leave the arrow over the
+  // text); the text field gives way first.
+  fRatingOperatorBox->setFixedWidth(52);
   row->addWidget(fRatingOperatorBox);
   fRatingBox = new QComboBox(this);
   fRatingBox->setObjectName(QStringLiteral("rating"));
@@ -51,19 +53,19 @@ ZarvoBrowseFilter::ZarvoBrowseFilter(QWidget* parent) : QWidget(parent) {
   fRatingBox->addItem(tr("Any"));
   for (int stars = 1; stars <= 5; ++stars) fRatingBox->addItem(QString::number(stars));
   connect(fRatingBox, &QComboBox::currentIndexChanged, this, &ZarvoBrowseFilter::changed);
-  fRatingBox->setMaximumWidth(58);
+  fRatingBox->setFixedWidth(58);
   row->addWidget(fRatingBox);
   for (const QString& name : labelNames()) {
     QToolButton* button = makeToggle(name, name.left(1));
     button->setToolTip(name);
-    button->setFixedWidth(22);
+    button->setFixedWidth(20);
     fLabelButtons << button;
   }
   fText = new QLineEdit(this);
   fText->setObjectName(QStringLiteral("filterText"));
   fText->setPlaceholderText(tr("Filter"));
   fText->setClearButtonEnabled(true);
-  fText->setMinimumWidth(60);
+  fText->setMinimumWidth(48);
   fText->setMaximumWidth(140);
   connect(fText, &QLineEdit::textChanged, this, &ZarvoBrowseFilter::changed);
   row->addWidget(fText, 1);

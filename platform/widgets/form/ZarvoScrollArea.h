@@ -1,5 +1,5 @@
 // The widget set's scroll area: a Qt scroll area without a frame, around the panes and the
-// tool option bars.
+// tool option bars; one that must show its whole width (a bar of controls) asks its layout for it.
 #pragma once
 
 #include <QScrollArea>
@@ -10,4 +10,18 @@ class ZarvoScrollArea : public QScrollArea {
  public:
   explicit ZarvoScrollArea(QWidget* parent = nullptr);
   ~ZarvoScrollArea() override;
+
+  // On: the area's smallest width is its widget's, so that a layout short of room takes it from
+  // its neighbours before a control of the widget is cut off or covered (off by default). Set
+  // after the widget: its layout's changes are followed.
+  void setShowsWholeWidth(bool on);
+  bool showsWholeWidth() const { return fWholeWidth; }
+
+  QSize minimumSizeHint() const override;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  bool fWholeWidth = false;
 };

@@ -44,6 +44,7 @@
 #include "ZarvoPresetBrowserFacade.h"
 #include "ZarvoFilterBrowser.h"
 #include "ZarvoPresetBrowser.h"
+#include "ZarvoScrollArea.h"
 #include "ui_HMMainWindow.h"
 
 HMMainWindow* HMMainWindow::sInstance = nullptr;
@@ -89,6 +90,9 @@ HMMainWindow::HMMainWindow(QWidget* parent) : ZarvoMainWindow(parent), ui(new Ui
   ui->mVertSplitter->setStretchFactor(0, 1);
   ui->mVertSplitter->setStretchFactor(1, 0);
   ui->mPreviewBottomArea->setFixedHeight(kBottomBarHeight);
+  // The bar's middle controls (sort, filter, compare) are shown whole: the footers beside them
+  // give way first, and no control of one is drawn over another's.
+  ui->mMiddleFooterScrollArea->setShowsWholeWidth(true);
   ui->mLeftBottomWidget->setExclusive(false);
   ui->mControlPanes->fTrackScrollAreaWidth = true;
 

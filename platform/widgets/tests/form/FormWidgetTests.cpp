@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QFile>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -16,6 +17,7 @@
 #include "ZarvoHToolbar.h"
 #include "ZarvoNavigatorLoupeHeader.h"
 #include "ZarvoPanes.h"
+#include "ZarvoScrollArea.h"
 #include "ZarvoStackedWidget.h"
 #include "ZarvoTabbedWidget.h"
 #include "ZarvoViewModeWidget.h"
@@ -83,6 +85,54 @@ TEST(FormWidgets, StackSizeFollowsCurrentPage) {
   EXPECT_EQ(stack.minimumSizeHint(), small->minimumSizeHint());
   stack.setCurrentIndex(1);
   EXPECT_EQ(stack.minimumSizeHint(), large->minimumSizeHint());
+}
+
+// A bar of controls in a scroll area without scroll bars, beside a footer that has room to spare:
+// the area showing its whole width takes it from the footer, and follows its controls when one
+// more is shown; a plain area is cut down to its own small hint.
+// A footer wanting 280 pixels that can do with 100.
+class RoomyFooter : public QWidget {
+ public:
+  QSize sizeHint() const override { return {280, 20}; }
+  QSize minimumSizeHint() const override { return {100, 20}; }
+};
+
+TEST(FormWidgets, ScrollAreaShowingItsWholeWidthTakesItFromItsNeighbours) {
+  for (const bool whole : {false, true}) {
+    SCOPED_TRACE(whole ? "whole width" : "plain");
+    QWidget bar;
+    auto* row = new QHBoxLayout(&bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    auto* footer = new RoomyFooter;
+    auto* area = new ZarvoScrollArea;
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setWidgetResizable(true);
+    auto* controls = new QWidget;
+    auto* line = new QHBoxLayout(controls);
+    line->setContentsMargins(0, 0, 0, 0);
+    auto* first = new QWidget;
+    first->setMinimumWidth(150);
+    auto* second = new QWidget;
+    second->setMinimumWidth(50);
+    second->hide();
+    line->addWidget(first);
+    line->addWidget(second);
+    area->setWidget(controls);
+    area->setShowsWholeWidth(whole);
+    row->addWidget(footer, 0);
+    row->addWidget(area, 1);
+    bar.resize(300, 30);
+    bar.show();
+    QCoreApplication::processEvents();
+    row->activate();
+    EXPECT_EQ(area->width() >= controls->minimumSizeHint().width(), whole) << area->width();
+    second->show();
+    QCoreApplication::processEvents();
+    row->activate();
+    if (whole) EXPECT_GE(area->width(), 150 + 50);
+  }
 }
 
 // The horizontal well's buttons are exclusive until told otherwise; removing hands the button
