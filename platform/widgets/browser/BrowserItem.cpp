@@ -3,6 +3,8 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 #include "BItemPixmap.h"
 #include "BrowserItemBadges.h"
 #include "QVSelection.h"
@@ -128,12 +130,32 @@ QRectF BrowserItem::boundingRect() const { return QRectF(QPointF(0, 0), fSize); 
 
 QRectF BrowserItem::pictureArea() const {
   const int margin = fController ? fController->theme().cellMargin : 8;
-  const int line = fController ? fController->theme().labelHeight : 16;
   if (listRow()) {
     // A square as tall as the row, at its left.
     const qreal side = fSize.height() - 2 * margin;
     return side > 0 ? QRectF(margin, margin, side, side) : QRectF();
   }
+  if (compact()) {
+    // A margin of a twenty-fifth of the cell's shorter side (2 to the theme's margin) keeps the
+    // pictures of neighbouring cells apart and the selection's colour visible around them.
+    const qreal thin = std::clamp(std::min(fSize.width(), fSize.height()) / 25.0, 2.0, qreal(margin));
+    const QRectF area(thin, thin, fSize.width() - 2 * thin, fSize.height() - 2 * thin);
+    return area.isValid() ? area : QRectF();
+  }
+  return labelledPictureArea();
+}
+
+bool BrowserItem::compact() const {
+  if (!fController || !fController->theme().compactSmallCells || listRow() || fSize.isEmpty()) return false;
+  const QRectF area = labelledPictureArea();
+  // The 3:2 picture that fits in the area, against the cell.
+  const qreal width = std::min(area.width(), area.height() * 1.5);
+  return 2 * width * (width / 1.5) < fSize.width() * fSize.height();
+}
+
+QRectF BrowserItem::labelledPictureArea() const {
+  const int margin = fController ? fController->theme().cellMargin : 8;
+  const int line = fController ? fController->theme().labelHeight : 16;
   qreal top = margin, bottom = margin + BrowserItemBadges::kStripHeight;
   if (fLabelTypes[kZarvoLabelPlaceTop] >= 0 || fLabelTypes[kZarvoLabelPlaceRight] >= 0) top += line;
   if (fLabelTypes[kZarvoLabelPlaceBottom] >= 0) bottom += line;
@@ -142,7 +164,7 @@ QRectF BrowserItem::pictureArea() const {
 }
 
 bool BrowserItem::clickControl(const QPointF& point) {
-  if (!fController || !fKey.isValid() || !fShowBadges) return false;
+  if (!fController || !fKey.isValid() || !fShowBadges || compact()) return false;
   const QRectF cell = boundingRect().adjusted(1, 1, -1, -1);
   qreal badgeBottom = cell.bottom();
   if (fLabelTypes[kZarvoLabelPlaceBottom] >= 0) badgeBottom -= fController->theme().labelHeight;
@@ -178,6 +200,7 @@ void BrowserItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWid
           painter->fontMetrics().elidedText(fLabels[kZarvoLabelPlaceBottom], Qt::ElideMiddle, static_cast<int>(width)));
     return;
   }
+  if (compact()) return;  // the picture alone
   // The top line: the top label centred, or left and right halves when the right one shows.
   const bool topShown = labelShown(kZarvoLabelPlaceTop);
   const bool rightShown = labelShown(kZarvoLabelPlaceRight);

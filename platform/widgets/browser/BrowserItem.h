@@ -96,9 +96,16 @@ class BrowserItem : public QGraphicsObject {
   void hoverLeaveEvent(QGraphicsSceneHoverEvent* event) override;
 
  private:
+  // The picture's place in the cell: inside the margins, under the top labels and over the
+  // badges and the bottom label; a small cell's is nearly all of it.
   QRectF pictureArea() const;
   // Drawn as a list's row (the theme's kListRowLayout).
   bool listRow() const;
+  // A cell too small for its labels and badges (a 3:2 picture between them would cover less than
+  // half of it) shows its picture alone, with a thin margin.
+  bool compact() const;
+  // The picture's place with the labels and badges all around it.
+  QRectF labelledPictureArea() const;
 
   ZarvoBrowserController* fController;
   BItemPixmap* fPixmap = nullptr;

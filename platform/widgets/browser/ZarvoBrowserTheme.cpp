@@ -32,5 +32,6 @@ ZarvoBrowserTheme ZarvoBrowserTheme::createPresetBrowserDefaultTheme() {
   theme.background = theme.background.lighter(115);
   theme.cell = theme.background;
   theme.cellMargin = 4;
+  theme.compactSmallCells = false;
   return theme;
 }

@@ -31,6 +31,9 @@ class ZarvoBrowserTheme {
   // label beside it).
   static constexpr int kListRowLayout = 11;
   int cellLayoutKind = 0;
+  // A cell too small for its labels and badges shows its picture alone (the photo grids); off,
+  // the labels always keep their place (the preset browsers, whose names are their cells).
+  bool compactSmallCells = true;
   // Colour label names and their colours.
   QMap<QString, QColor> labelColors;
 

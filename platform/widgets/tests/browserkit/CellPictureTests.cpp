@@ -10,6 +10,7 @@
 #include "BItemPixmap.h"
 #include "BrowserKitTestSupport.h"
 #include "ZarvoBrowserResizer.h"
+#include "ZarvoBrowserTheme.h"
 
 using browserkittest::CountingModel;
 using browserkittest::Grid;
@@ -154,6 +155,46 @@ TEST(BrowserKitCellPicture, TheScaledCopyFollowsThePictureAndTheCellSize) {
     EXPECT_EQ(changed, expected);
     EXPECT_NE(changed, first);
   }
+}
+
+// At every size a cell's 3:2 picture covers at least half of it and its middle, the labels and
+// badges included while they leave the picture that room; a smaller cell shows its picture alone
+// (the preset browser's theme keeps its labels whatever the size).
+TEST(BrowserKitCellPicture, EverySizeShowsAPictureFillingItsCellsMiddle) {
+  for (const int side : {40, 50, 64, 90, 110, 150, 240}) {
+    SCOPED_TRACE(testing::Message() << side << " px");
+    OnePictureModel model;
+    model.picture = Solid(Qt::red, QSize(300, 200));
+    ZarvoGraphicsView view;
+    ZarvoBrowserController* controller = ShowGrid(view, model, QSize(side, side));
+    controller->setLabelOptions(-1, 0, -1, -1);  // a bottom label's line
+    controller->updateGrid(false);
+    Grid::settle();
+    const QImage cell = FirstCell(view, controller);
+    int red = 0;
+    for (int y = 0; y < cell.height(); ++y)
+      for (int x = 0; x < cell.width(); ++x) {
+        const QColor c(cell.pixel(x, y));
+        if (c.red() > 200 && c.green() < 60 && c.blue() < 60) ++red;
+      }
+    EXPECT_GE(2 * red, side * side) << red << " picture pixels";
+    EXPECT_EQ(QColor(cell.pixel(side / 2, side / 2)), QColor(Qt::red)) << "the cell's middle";
+    controller->Release();
+  }
+  OnePictureModel model;
+  model.picture = Solid(Qt::red, QSize(300, 200));
+  ZarvoGraphicsView view;
+  ZarvoBrowserController* controller = ShowGrid(view, model, QSize(64, 64));
+  controller->setTheme(ZarvoBrowserTheme::createPresetBrowserDefaultTheme());
+  controller->setLabelOptions(-1, 0, -1, -1);
+  controller->updateGrid(false);
+  Grid::settle();
+  const QImage cell = FirstCell(view, controller);
+  int red = 0;
+  for (int y = 0; y < cell.height(); ++y)
+    for (int x = 0; x < cell.width(); ++x) red += QColor(cell.pixel(x, y)) == QColor(Qt::red);
+  EXPECT_LT(2 * red, 64 * 64) << "a preset cell keeps the room of its name";
+  controller->Release();
 }
 
 }  // namespace
