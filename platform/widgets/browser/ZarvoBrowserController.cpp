@@ -217,10 +217,21 @@ void ZarvoBrowserController::setFillRowHeight(int height) {
   updateGrid(false);
 }
 
+void ZarvoBrowserController::setCellsFillHeight(bool fill) {
+  if (fCellsFillHeight == fill) return;
+  fCellsFillHeight = fill;
+  updateGrid(false);
+}
+
 void ZarvoBrowserController::computeRowsAndColumns() {
   if (!fView) return;
   QSize viewport = fView->viewport()->size();
   fLayout.setViewportSize(viewport);
+  if (fCellsFillHeight && fLayout.isOneRow() && viewport.height() > 0 &&
+      fLayout.cellSize() != QSize(viewport.height(), viewport.height())) {
+    fLayout.setCellSize(QSize(viewport.height(), viewport.height()));
+    fRenderContext.cellSize = fLayout.cellSize();
+  }
   if (fColumnsFillWidth && fLayout.fixedColumns() > 0 && !fLayout.isOneRow() && viewport.width() > 0) {
     const int side = std::max(1, viewport.width() / fLayout.fixedColumns());
     const int height = fFillRowHeight > 0 ? fFillRowHeight : side;

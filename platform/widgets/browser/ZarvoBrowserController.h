@@ -233,6 +233,10 @@ class ZarvoBrowserController : public QObject, public CBaseCore, public IQVSelec
   // With the columns filling the width: cells this tall (a list's rows); 0, the default, square.
   void setFillRowHeight(int height);
   int fillRowHeight() const { return fFillRowHeight; }
+  // One row of cells (a strip): square cells as tall as the viewport, so that each picture is
+  // shown whole whatever height the strip is given; off by default (the cells keep their size).
+  void setCellsFillHeight(bool fill);
+  bool cellsFillHeight() const { return fCellsFillHeight; }
   virtual void activate();
   virtual void deactivate();
   virtual void setBrowserItemMetaData(BrowserItem* item, bool scheduleUpdate);
@@ -311,6 +315,7 @@ class ZarvoBrowserController : public QObject, public CBaseCore, public IQVSelec
   ZarvoBrowserLayout fLayout;
   bool fColumnsFillWidth = false;
   int fFillRowHeight = 0;
+  bool fCellsFillHeight = false;
   ZarvoBrowserRenderContext fRenderContext;
   mutable std::mutex fProfileLock;
   ZarvoBrowserTheme fTheme;

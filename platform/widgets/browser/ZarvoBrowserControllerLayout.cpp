@@ -47,10 +47,17 @@ void ZarvoBrowserController::updatePositions(bool resized) {
     // A new column count moves every cell: the first visible one stays at the top.
     const int anchor = visibleRange().first;
     const int columnsBefore = fLayout.columns();
+    // A strip whose cells follow its height: the cell in its middle stays in the middle.
+    const QSize cellBefore = fLayout.cellSize();
+    const int middle = fView && fLayout.isOneRow() && fCellsFillHeight
+                           ? fLayout.indexAt(QPointF(scrollOffset().x() + fView->viewport()->width() / 2, 0))
+                           : -1;
     layoutScene();
     if (anchor >= 0 && fView && !fLayout.isOneRow() && fLayout.columns() != columnsBefore) {
       fView->verticalScrollBar()->setValue(fLayout.cellRect(anchor).top());
     }
+    if (middle >= 0 && fLayout.cellSize() != cellBefore)
+      fView->horizontalScrollBar()->setValue(fLayout.cellRect(middle).center().x() - fView->viewport()->width() / 2);
   }
   applyPositions();
 }

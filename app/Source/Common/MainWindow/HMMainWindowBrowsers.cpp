@@ -213,6 +213,8 @@ int HMMainWindow::initializeFilmstrip() {
                        : mFilmstrip->initDefaultController();
   if (made != 0) return LogFailure(made, __LINE__, "HMMainWindow::initializeFilmstrip() ");
   ZarvoFilmstripController* controller = mFilmstrip->controller();
+  // The window gives the strip what height its splitter leaves: its pictures are whole at any.
+  controller->setCellsFillHeight(true);
   controller->photoBuilderFactory = []() -> std::unique_ptr<QVQtPhotoBuilder> {
     return std::make_unique<HMPhotoBuilder>();
   };

@@ -140,6 +140,22 @@ TEST(FilmstripKit, OneRowWhateverTheHeight) {
   }
 }
 
+// A strip whose cells fill its height: square cells as tall as its viewport, following a resize.
+TEST(FilmstripKit, CellsFillingTheHeightFollowTheStrip) {
+  Strip strip({800, 90});
+  strip.controller->setCellsFillHeight(true);
+  strip.setKeys(50);
+  for (int height : {90, 160, 42}) {
+    SCOPED_TRACE(height);
+    strip.view->resize(800, height);
+    Strip::settle();
+    const int side = strip.view->viewport()->height();
+    EXPECT_EQ(strip.controller->layout().cellRect(3), QRect(3 * side, 0, side, side));
+    EXPECT_EQ(strip.view->scene()->sceneRect().height(), side);
+    EXPECT_EQ(strip.controller->numRows(), 1);
+  }
+}
+
 TEST(FilmstripKit, CentresTheSelection) {
   Strip strip({800, 120});
   strip.setKeys(200);
