@@ -1,8 +1,10 @@
 // The browse controller's thumbnail-size slider: while the module is active the grid shows the
 // remembered number of columns across its width, the slider shows it and a move sets it (fewer
 // columns, bigger cells).
+#include <QPointer>
 #include <QRect>
 #include <QSignalBlocker>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -10,12 +12,15 @@
 #include "BRController.h"
 #include "BRGridController.h"
 #include "HMSettings.h"
+#include "HMUtils.h"
 #include "KTZHost.h"
 #include "ZarvoSmallBigSliderWidget.h"
 
 namespace {
 constexpr int kGridSliderMinimum = 2;
 constexpr int kGridSliderMaximum = 20;
+// How long after a size change the cells are traced: the layouts it set off have run by then.
+constexpr int kGridSliderTraceDelayMs = 250;
 }  // namespace
 
 void BRController::connectZoomSlider() {
@@ -59,7 +64,20 @@ void BRController::setZoomSliderValue(int value) {
   mGridController->setColumnsFillWidth(true);
   mGridController->setNumColumns(clamped);
   const QRect cell = mGridController->cellRect(0);
-  trace(QStringLiteral("browse: grid columns %1, cell %2x%3").arg(clamped).arg(cell.width()).arg(cell.height()));
+  // The cells' new places, as the first screen traced them (test tooling), once the grid's scroll
+  // bar has come or gone with the new rows and the cells have their final width.
+  if (!HMUtils::startupTraceEnabled()) {
+    trace(QStringLiteral("browse: grid columns %1, cell %2x%3").arg(clamped).arg(cell.width()).arg(cell.height()));
+    return;
+  }
+  QPointer<BRController> self(this);
+  QTimer::singleShot(kGridSliderTraceDelayMs, this, [self, clamped] {
+    if (!self || self->mShutdown || !self->mGridController) return;
+    const QRect laid = self->mGridController->cellRect(0);
+    self->trace(
+        QStringLiteral("browse: grid columns %1, cell %2x%3").arg(clamped).arg(laid.width()).arg(laid.height()));
+    self->traceVisibleCells("browse", *self->mGridController);
+  });
 }
 
 void BRController::updateGridViewZoomSliderWidget(int value, int minimum, int maximum, const QString& toolTip) {

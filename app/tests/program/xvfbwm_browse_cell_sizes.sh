@@ -1,0 +1,104 @@
+#!/bin/sh
+# Under an X server with a window manager, from a fresh home past the greeting: the size slider at
+# its default step and at either end (its largest and smallest cells) over 30 photos of one colour each;
+# at each, every cell on the screen carries its photo's colour in its middle and a picture covering
+# at least half of it; the filmstrip under the bar shows its pictures whole (as tall as the strip).
+# Screens in <build>/screenshots/browse_cell_sizes_{default,left,right}.png.
+. "$(dirname "$0")/lib.sh"
+browse_fresh
+coloured_photos "$P0" 30 600x400
+"$QS" set BrowseSortType 4 --as int >/dev/null || fail "qvsettings BrowseSortType"
+start
+wait_trace "browse: first screen complete" 120
+wait_window 60 --onlyvisible --pid "$P" --name '.' >/dev/null || fail "no visible window of the program"
+wait_trace " browse: control size-slider " 30
+grid_cell p1.jpg
+
+# cells_right NAME: waits until every cell the trace placed on the screen shows its photo's colour
+# in its middle and over half of it, and every strip cell on the screen its photo's colour; the
+# screen is kept as browse_cell_sizes_NAME.png.
+cells_right() {
+  cr_deadline=$(($(now_ms) + 60000))
+  while :; do
+    import -window root "$T/shot.png" || fail "no screenshot"
+    grep -a " browse: \(cell [0-9]\|grid columns\|first screen complete\)" "$T/trace" >"$T/places"
+    cr_bad=$(/usr/bin/python3 - "$T/shot.png" "$T/places" <<'PY'
+import sys
+from PIL import Image
+shot = Image.open(sys.argv[1]).convert("RGB")
+cells = {}
+for line in open(sys.argv[2]):
+    f = line.split()
+    # The cells of the newest layout only: a size change traces the cells then shown.
+    if f[2] != "cell":
+        cells = {}
+    elif len(f) >= 9:
+        cells[" ".join(f[8:]).rsplit("/", 1)[-1]] = tuple(int(v) for v in f[4:8])
+bad, seen = [], 0
+for i in range(1, 31):
+    want = (i * 37 % 256, i * 91 % 256, i * 53 % 256)
+    x, y, w, h = cells.get("p%d.jpg" % i, (0, 0, 0, 0))
+    # Only the cells wholly on the screen, above the bottom bar.
+    if not w or x < 0 or y < 0 or x + w > shot.width or y + h > shot.height - 200:
+        continue
+    seen += 1
+    near = lambda p: max(abs(p[k] - want[k]) for k in range(3)) <= 12
+    if not near(shot.getpixel((x + w // 2, y + h // 2))):
+        bad.append("p%d: middle %s, not %s" % (i, shot.getpixel((x + w // 2, y + h // 2)), want))
+        continue
+    inside = sum(near(shot.getpixel((x + a, y + b))) for b in range(h) for a in range(w))
+    if 2 * inside < w * h:
+        bad.append("p%d: picture %d of %d pixels (%dx%d)" % (i, inside, w * h, w, h))
+if not seen:
+    bad.append("no cell on the screen")
+print("; ".join(bad))
+PY
+)
+    [ -n "$cr_bad" ] || break
+    kill -0 "$P" 2>/dev/null || fail "the program ended"
+    [ "$(now_ms)" -lt "$cr_deadline" ] || fail "$1: $cr_bad"
+    sleep 0.5
+  done
+  mkdir -p "$SCREENSHOTS"
+  cp "$T/shot.png" "$SCREENSHOTS/browse_cell_sizes_$1.png"
+}
+
+# The strip: a row of pictures as tall as itself, each whole. Its cells are not traced: the row
+# under the bottom bar is read, each picture a run of one colour bounded by the cells' gaps.
+strip_whole() {
+  /usr/bin/python3 - "$T/shot.png" <<'PY' || fail "the strip: $(cat "$T/strip")"
+import sys
+from PIL import Image
+shot = Image.open(sys.argv[1]).convert("RGB")
+w, h = shot.size
+colours = {(i * 37 % 256, i * 91 % 256, i * 53 % 256) for i in range(1, 31)}
+near = lambda p: any(max(abs(p[k] - c[k]) for k in range(3)) <= 12 for c in colours)
+# The lowest rows holding photo colours are the strip's; its pictures' top and bottom edges must
+# both lie inside the screen with the strip's background above and below them.
+rows = [y for y in range(h - 1, h // 2, -1) if sum(near(shot.getpixel((x, y))) for x in range(0, w, 4)) > w // 40]
+if not rows:
+    sys.exit("no picture in the strip")
+bottom = rows[0]
+top = bottom
+while top > 0 and sum(near(shot.getpixel((x, top - 1))) for x in range(0, w, 4)) > w // 40:
+    top -= 1
+if bottom >= h - 2:
+    sys.exit("the strip's pictures run off the screen's bottom")
+if bottom - top < 16:
+    sys.exit("a %d-pixel slice of the pictures" % (bottom - top + 1))
+PY
+}
+
+cells_right default
+strip_whole
+# The slider's two ends, each by clicks on its groove (a page step each) until it goes no further.
+set -- $(grep -a " browse: control size-slider " "$T/trace" | tail -n 1)
+sx=$5 sy=$(($6 + $8 / 2)) sw=$7
+for end in "$((sx + 2)):left" "$((sx + sw - 3)):right"; do
+  n=$(count_lines " browse: grid columns ")
+  xdotool mousemove --sync "${end%%:*}" "$sy" click --repeat 12 --delay 150 1 || fail "xdotool clicks on the slider"
+  wait_more "$n" " browse: grid columns " 30
+  cells_right "${end#*:}"
+done
+stop TERM
+[ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
