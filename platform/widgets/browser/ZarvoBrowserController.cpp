@@ -229,6 +229,9 @@ void ZarvoBrowserController::computeRowsAndColumns() {
   fLayout.setViewportSize(viewport);
   if (fCellsFillHeight && fLayout.isOneRow() && viewport.height() > 0 &&
       fLayout.cellSize() != QSize(viewport.height(), viewport.height())) {
+    // The cell in the strip's middle, kept there once the scene has its new width (layoutScene).
+    const int middle = fLayout.indexAt(QPointF(scrollOffset().x() + viewport.width() / 2, 0));
+    if (middle >= 0 && fStripMiddle < 0) fStripMiddle = middle;
     fLayout.setCellSize(QSize(viewport.height(), viewport.height()));
     fRenderContext.cellSize = fLayout.cellSize();
   }

@@ -316,6 +316,7 @@ class ZarvoBrowserController : public QObject, public CBaseCore, public IQVSelec
   bool fColumnsFillWidth = false;
   int fFillRowHeight = 0;
   bool fCellsFillHeight = false;
+  int fStripMiddle = -1;  // the cell to put back in the strip's middle after a change of its cells' size
   ZarvoBrowserRenderContext fRenderContext;
   mutable std::mutex fProfileLock;
   ZarvoBrowserTheme fTheme;

@@ -28,6 +28,11 @@ void ZarvoBrowserController::layoutScene() {
   if (!fLayout.isOneRow()) size.setHeight(numRows() * cell.height());
   if (fLayout.isOneRow()) size.setHeight(cell.height());
   if (fGraphicsScene) fGraphicsScene->setSceneRect(QRectF(QPointF(0, 0), QSizeF(size)));
+  // A strip whose cells took a new height: the cell that was in its middle is in its middle again.
+  if (fStripMiddle >= 0 && fView) {
+    const int middle = std::exchange(fStripMiddle, -1);
+    fView->horizontalScrollBar()->setValue(fLayout.cellRect(middle).center().x() - fView->viewport()->width() / 2);
+  }
 }
 
 void ZarvoBrowserController::schedulePositions(bool resized) {
@@ -47,23 +52,17 @@ void ZarvoBrowserController::updatePositions(bool resized) {
     // A new column count moves every cell: the first visible one stays at the top.
     const int anchor = visibleRange().first;
     const int columnsBefore = fLayout.columns();
-    // A strip whose cells follow its height: the cell in its middle stays in the middle.
-    const QSize cellBefore = fLayout.cellSize();
-    const int middle = fView && fLayout.isOneRow() && fCellsFillHeight
-                           ? fLayout.indexAt(QPointF(scrollOffset().x() + fView->viewport()->width() / 2, 0))
-                           : -1;
     layoutScene();
     if (anchor >= 0 && fView && !fLayout.isOneRow() && fLayout.columns() != columnsBefore) {
       fView->verticalScrollBar()->setValue(fLayout.cellRect(anchor).top());
     }
-    if (middle >= 0 && fLayout.cellSize() != cellBefore)
-      fView->horizontalScrollBar()->setValue(fLayout.cellRect(middle).center().x() - fView->viewport()->width() / 2);
   }
   applyPositions();
 }
 
 void ZarvoBrowserController::applyPositions() {
   computeRowsAndColumns();
+  if (fStripMiddle >= 0) layoutScene();  // the strip's cells changed size: its scene and scroll follow
   const QPoint scroll = scrollOffset();
   const ZarvoBrowserLayout::Range visible = fLayout.visibleRange(scroll);
   const ZarvoBrowserLayout::Range pool = fLayout.poolRange(scroll);
