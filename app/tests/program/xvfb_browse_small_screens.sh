@@ -45,31 +45,17 @@ deadline=$(($(now_ms) + 60000))
 while :; do
   import -window root "$T/grid.png" || fail "no screenshot"
   grep -a " browse: \(cell [0-9]\|control \)" "$T/trace" >"$T/places"
-  bad=$(/usr/bin/python3 - "$T/grid.png" "$T/places" <<'PY'
+  bad=$(/usr/bin/python3 "$(dirname "$0")/cells_coloured.py" "$T/grid.png" "$T/places" 40)
+  bad=$bad$(/usr/bin/python3 - "$T/places" <<'PY'
 import sys
-from PIL import Image
-shot = Image.open(sys.argv[1]).convert("RGB")
 cells, controls = {}, {}
-for line in open(sys.argv[2]):
+for line in open(sys.argv[1]):
     f = line.split()
     if f[2] == "cell" and len(f) >= 9:
         cells[" ".join(f[8:]).rsplit("/", 1)[-1]] = tuple(int(v) for v in f[4:8])
     elif f[2] == "control" and len(f) >= 8:
         controls[f[3]] = tuple(int(v) for v in f[4:8])
 bad = []
-for i in range(1, 41):
-    want = (i * 37 % 256, i * 91 % 256, i * 53 % 256)
-    x, y, w, h = cells.get("p%d.jpg" % i, (0, 0, 0, 0))
-    if not w:
-        bad.append("p%d: no cell" % i)
-        continue
-    near = lambda p: max(abs(p[k] - want[k]) for k in range(3)) <= 12
-    if not near(shot.getpixel((x + w // 2, y + h // 2))):
-        bad.append("p%d: middle %s, not %s" % (i, shot.getpixel((x + w // 2, y + h // 2)), want))
-        continue
-    inside = sum(near(shot.getpixel((x + i2, y + j2))) for j2 in range(h) for i2 in range(w))
-    if 2 * inside < w * h:
-        bad.append("p%d: picture %d of %d pixels" % (i, inside, w * h))
 # The grid's columns: at least 400 pixels of the middle panel less its scroll bar.
 xs = [c[0] for c in cells.values()] + [c[0] + c[2] for c in cells.values()]
 if xs and max(xs) - min(xs) < 380:

@@ -22,38 +22,7 @@ cells_right() {
   while :; do
     import -window root "$T/shot.png" || fail "no screenshot"
     grep -a " browse: \(cell [0-9]\|grid columns\|first screen complete\)" "$T/trace" >"$T/places"
-    cr_bad=$(/usr/bin/python3 - "$T/shot.png" "$T/places" <<'PY'
-import sys
-from PIL import Image
-shot = Image.open(sys.argv[1]).convert("RGB")
-cells = {}
-for line in open(sys.argv[2]):
-    f = line.split()
-    # The cells of the newest layout only: a size change traces the cells then shown.
-    if f[2] != "cell":
-        cells = {}
-    elif len(f) >= 9:
-        cells[" ".join(f[8:]).rsplit("/", 1)[-1]] = tuple(int(v) for v in f[4:8])
-bad, seen = [], 0
-for i in range(1, 31):
-    want = (i * 37 % 256, i * 91 % 256, i * 53 % 256)
-    x, y, w, h = cells.get("p%d.jpg" % i, (0, 0, 0, 0))
-    # Only the cells wholly on the screen, above the bottom bar.
-    if not w or x < 0 or y < 0 or x + w > shot.width or y + h > shot.height - 200:
-        continue
-    seen += 1
-    near = lambda p: max(abs(p[k] - want[k]) for k in range(3)) <= 12
-    if not near(shot.getpixel((x + w // 2, y + h // 2))):
-        bad.append("p%d: middle %s, not %s" % (i, shot.getpixel((x + w // 2, y + h // 2)), want))
-        continue
-    inside = sum(near(shot.getpixel((x + a, y + b))) for b in range(h) for a in range(w))
-    if 2 * inside < w * h:
-        bad.append("p%d: picture %d of %d pixels (%dx%d)" % (i, inside, w * h, w, h))
-if not seen:
-    bad.append("no cell on the screen")
-print("; ".join(bad))
-PY
-)
+    cr_bad=$(/usr/bin/python3 "$(dirname "$0")/cells_coloured.py" "$T/shot.png" "$T/places" 30 200)
     [ -n "$cr_bad" ] || break
     kill -0 "$P" 2>/dev/null || fail "the program ended"
     [ "$(now_ms)" -lt "$cr_deadline" ] || fail "$1: $cr_bad"
