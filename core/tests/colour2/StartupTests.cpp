@@ -48,8 +48,6 @@ class ColourStartupHome : public ::testing::Test {
   std::string fHome;
 };
 
-const char* const kFiles[] = {"AdobeRGB1998.icc", "ProPhoto.icm", "ProPhoto(2.2) RGB.icc"};
-
 }  // namespace
 
 TEST_F(ColourStartupHome, EmptyHeadlessHomeGetsTheThreeStandardFiles) {

@@ -21,8 +21,10 @@
 #include <mutex>
 #include <thread>
 
+#include "BRCompareController.h"
 #include "BRComputeQueue.h"
 #include "BRController.h"
+#include "BRDetailViewController.h"
 #include "BRDevivIzuvaraListener.h"
 #include "BRFilmstripLeader.h"
 #include "BRGridController.h"

@@ -16,7 +16,6 @@ class IQVModuleCtrlr;
 class PCAIQuickMaskCategoryCheckBox;
 class QCheckBox;
 class QComboBox;
-class QMenu;
 class QToolButton;
 class QVAIQuickMask;
 class QVBoxLayout;
