@@ -9,8 +9,9 @@
 #   the Xvfb program tests among them, so that every test also passes against the optimised code;
 # - runs the README's main job, the tour (scripts/demo.sh), on that release tree from a fresh home:
 #   a tour that fails fails the run.
-# Every tree is a unity build with the project's own compiler warnings as errors. Each stage
-# prints how long it took.
+# Every tree is a unity build with the project's own compiler warnings as errors; before them, the
+# sources and headers the change touches are compiled each on its own (syntax only, in a configured
+# tree without unity batches). Each stage prints how long it took.
 # The release build needs nothing the check and tsan stages make: it starts once the trees are
 # configured and runs beside those stages at the idle scheduling class, so it takes only the
 # processor time they leave unused (a build step waiting for the one it needs, a test waiting on
@@ -70,6 +71,11 @@ configure_trees() {
   pids+=($!)
   "$top/scripts/configure-release.sh" -DZELK_BUILD_TESTS=ON >build/configure-release.log 2>&1 &
   pids+=($!)
+  # A tree without unity batches, only configured: its compile commands check that the sources and
+  # headers a change touches compile on their own (scripts/check-standalone.py).
+  cmake --preset release -DZELK_WERROR=ON -DZELK_UNITY=OFF -DZELK_BUILD_TESTS=ON -DCMAKE_EXPORT_COMPILE_COMMANDS=ON \
+    -B build/standalone >build/configure-standalone.log 2>&1 &
+  pids+=($!)
   cmake --preset check "${common[@]}" >build/configure-check.log 2>&1 || failed=1
   for pid in "${pids[@]}"; do wait "$pid" || failed=1; done
   if [ "$failed" != 0 ]; then
@@ -78,7 +84,7 @@ configure_trees() {
   fi
   rm -f build/configure-*.log
 }
-stage "configure (check, tsan and release trees)" configure_trees
+stage "configure (check, tsan, release and standalone trees)" configure_trees
 
 release_log=build/release-build.log
 # Its own process group (job control), so that cleanup can stop all of it; but the same session:
@@ -92,6 +98,10 @@ set -m
 release_pid=$!
 set +m
 echo "== release: build started beside the check build and the tests (${idle[*]}; log: $release_log)"
+# Each source and header the change touches (since the merge base with main, else the last 20 commits;
+# ZELK_CHANGE_BASE names another base) compiles on its own: a unity batch hides a missing include.
+stage "standalone: the changed sources and headers compile alone" \
+  /usr/bin/python3 "$top/scripts/check-standalone.py" build/standalone "$jobs" --changed
 stage "check: build" cmake --build build/check -j "$jobs"
 # The sanitizers' leak checker can misread a dynamic TLS block of a library loaded at run time
 # as an old glibc header and crash scanning it ("Tracer caught signal 11"), depending only on
