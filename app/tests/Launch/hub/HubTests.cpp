@@ -14,6 +14,7 @@
 #include <mutex>
 #include <vector>
 
+#include "HMDoc.h"
 #include "HMEmitter.h"
 
 namespace {
