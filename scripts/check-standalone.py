@@ -13,6 +13,7 @@
 import glob
 import json
 import os
+import re
 import shlex
 import subprocess
 import sys
@@ -81,12 +82,26 @@ def form_headers(folder):
     return folder
 
 
-def header_command(header, by_folder):
-    """The command compiling header alone: a source beside it (else below it, else in the nearest folder
-    above, within its top folder) lends its flags, and an empty source that includes the header stands
-    in for it. None for a header no source of the tree's near it (another platform's, a tree's part
-    not configured)."""
-    folder, entry = os.path.dirname(header), None
+def includer_of(header, entries):
+    """A compile entry whose source includes header by its name, or None."""
+    line = re.compile(r'^\s*#\s*include\s*"(?:[^"]*/)?%s"' % re.escape(os.path.basename(header)), re.M)
+    for e in entries:
+        try:
+            with open(e['file'], errors='replace') as f:
+                if line.search(f.read()):
+                    return e
+        except OSError:
+            pass
+    return None
+
+
+def header_command(header, by_folder, entries):
+    """The command compiling header alone: a source beside it (else one that includes it, else one below
+    its folder or in the nearest folder above, within its top folder) lends its flags, and an empty
+    source that includes the header stands in for it. None for a header no source of the tree's is
+    near (another platform's, a part of the tree not configured)."""
+    folder = os.path.dirname(header)
+    entry = by_folder.get(folder) or includer_of(header, entries)
     while entry is None and len(folder) > len(TOP):
         entry = by_folder.get(folder) or next(
             (by_folder[f] for f in sorted(by_folder) if f.startswith(folder + os.sep)), None)
@@ -115,7 +130,7 @@ def main():
     build = os.path.abspath(tree)
     with open(os.path.join(tree, 'compile_commands.json')) as f:
         entries = json.load(f)
-    seen, todo, by_folder = set(), [], {}
+    seen, todo, by_folder, sources = set(), [], {}, []
     for e in entries:
         source = e['file']
         # Generated sources (moc output, precompiled-header stubs) lie in the tree.
@@ -123,6 +138,7 @@ def main():
             continue
         seen.add(source)
         by_folder.setdefault(os.path.dirname(source), e)
+        sources.append(e)
         if part in source and (wanted is None or source in wanted):
             todo.append((source, e['directory'], command_of(e), None))
     headers = sorted(wanted or ()) if wanted is not None else \
@@ -130,7 +146,7 @@ def main():
                if part in h)
     for header in headers:
         if header.endswith(HEADERS) and not header.startswith(build):
-            found = header_command(header, by_folder)
+            found = header_command(header, by_folder, sources)
             if found:
                 todo.append((header, *found))
 
