@@ -90,7 +90,7 @@ ALLOWED_UPWARD = {
     'Documents -> Conduit',  # sideways, 5
     'Documents -> FirstRun',  # up, 2
     'Documents -> Launch',  # up, 3
-    'Documents -> MainWindow',  # up, 6
+    'Documents -> MainWindow',  # up, 4
     'Documents -> PlugIn/Browse',  # up, 2
     'Documents -> PlugIn/BrowseModule',  # up, 2
     'Documents -> PlugIn/Grid',  # up, 1
@@ -108,7 +108,6 @@ ALLOWED_UPWARD = {
     'Filmstrips -> PlugIn/LightBrowser',  # up, 1
     'Filmstrips -> PlugIn/Modules',  # up, 5
     'FirstRun -> Launch',  # up, 1
-    'FirstRun -> MainWindow',  # up, 1
     'FirstRun -> PlugIn/Modules',  # up, 1
     'Framework -> Documents',  # up, 2
     'Launch -> MainWindow',  # sideways, 3

@@ -14,8 +14,8 @@
 #include "HMDocOpenedPlain.h"
 #include "HMHostConfig.h"
 #include "HMLayersLog.h"
+#include "HMUtils.h"
 #include "QVDoc.h"
-#include "HMMainWindow.h"
 #include "HMToolbox.h"
 #include "QVQtCF.h"
 #include "QVPreviewSvc.h"
@@ -39,7 +39,7 @@ Qt::KeyboardModifiers HMDocMgr::keyboardModifiers() const {
 int HMDocMgr::loadDocs(HMOpenInfo& request) {
   static const char* const kTrace = "HMDocMgr::loadDocs() ";
   if (fLoadObserver) fLoadObserver(request);
-  QWidget* parent = HMMainWindow::sInstance;
+  QWidget* parent = HMUtils::mainHostWindow();
   QVRef<HMDocFileOp> op(new HMDocFileOp());
   HMDocEditOptions options;
   ZarvoProgressMgr* progress = ZarvoProgressMgr::sharedInstance();

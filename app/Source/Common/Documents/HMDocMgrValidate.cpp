@@ -11,7 +11,6 @@
 #include "HMDocMgr.h"
 #include "HMHostConfig.h"
 #include "HMLayersLog.h"
-#include "HMMainWindow.h"
 #include "HMPlugin.h"
 #include "HMPluginMgr.h"
 #include "HMSendTo.h"
@@ -59,7 +58,7 @@ bool HMDocMgr::multipleFilesWarning(int count) {
   ZarvoMessageBox box(HMDocMgrTr("Multiple photo selection warning"),
                       HMDocMgrTr("There are %1 photos selected. Are you sure you want to work with all of them?")
                           .arg(count),
-                      HMMainWindow::sInstance, false);
+                      HMUtils::mainHostWindow(), false);
   box.setIcon(QMessageBox::Warning);
   box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
   box.setDefaultButton(QMessageBox::Yes);

@@ -6,8 +6,8 @@
 #include "BRPlugin.h"
 #include "HMFirstRunControllerBrowse.h"
 #include "HMFirstRunSpringboard.h"
+#include "HMUtils.h"
 #include "HMHostConfig.h"
-#include "HMMainWindow.h"
 #include "HMPluginMgr.h"
 #include "HMSettings.h"
 #include "QvBackgroundDisabledWidget.h"
@@ -58,7 +58,7 @@ void HMFirstRunControllerBrowse::setBrowseActionsForTesting(BrowseActions action
 }
 
 void HMFirstRunControllerBrowse::runFirstRunGreeting(bool) {
-  auto* dialog = new HMFirstRunSpringboard(HMMainWindow::sInstance);
+  auto* dialog = new HMFirstRunSpringboard(HMUtils::mainHostWindow());
   QvBackgroundDisabledWidget* overlay = nullptr;
   if (ZarvoMainWindow* active = ZarvoMainWindow::activeWindow()) {
     overlay = new QvBackgroundDisabledWidget(active);
