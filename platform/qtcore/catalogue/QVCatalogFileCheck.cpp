@@ -7,6 +7,8 @@
 
 #include <QFile>
 
+#include "QVRegularFile.h"
+
 #include <cstdint>
 
 namespace QVCatalogFileCheck {
@@ -40,11 +42,17 @@ QByteArray CheckStampOf(const QString& path) {
 }  // namespace
 
 bool wholeLength(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return true;  // SQLite says what it makes of it
-  const qint64 size = file.size();
-  const QByteArray header = file.read(100);
-  if (header.size() < 100 || !header.startsWith(QByteArray("SQLite format 3", 16))) return true;
+  // Opened as a regular file only, so a FIFO or a device put in the catalogue's place is never
+  // waited on here; whatever it is, SQLite says what it makes of it.
+  QVRegularFile file;
+  if (file.Open(QFile::encodeName(path).toStdString()) != 0) return true;
+  struct stat info {};
+  if (::fstat(file.Fd(), &info) != 0) return true;
+  const qint64 size = qint64(info.st_size);
+  char read[100];
+  if (::pread(file.Fd(), read, sizeof read, 0) != ssize_t(sizeof read)) return true;
+  const QByteArray header(read, int(sizeof read));
+  if (!header.startsWith(QByteArray("SQLite format 3", 16))) return true;
   if (CheckLogHoldsPages(path)) return true;
   const auto* bytes = reinterpret_cast<const unsigned char*>(header.constData());
   uint32_t pageSize = CheckBigEndian(bytes + 16, 2);
