@@ -91,7 +91,9 @@ TEST_F(Toolbox, Reachability) {
   clock.start();
   EXPECT_FALSE(toolbox->isConnectedToNetwork(QStringLiteral("http://127.0.0.1:%1/").arg(closedPort)));
   EXPECT_LT(clock.elapsed(), HMToolbox::kReachabilityTimeoutMs);
-  EXPECT_FALSE(toolbox->isConnectedToNetwork(QStringLiteral("http://name.invalid/")));
+  // A name that cannot be looked up: one no resolver is asked about, so the test sends nothing to
+  // the machine's name server and leaves no lookup running when it ends.
+  EXPECT_FALSE(toolbox->isConnectedToNetwork(QStringLiteral("http://name..invalid/")));
   HMToolbox::setInterfaceAddressesForTesting([] { return QStringList{}; });
   EXPECT_FALSE(toolbox->isConnectedToNetwork(open));
 }
