@@ -528,12 +528,17 @@ void BRSecondaryWindowController::show() {
 }
 
 bool BRSecondaryWindowController::eventFilter(QObject* watched, QEvent* event) {
-  if (mWindow && watched == mWindow->windowHandle() && event->type() == QEvent::Expose && mShownTracePending &&
-      mWindow->windowHandle()->isExposed())
-    traceFrame("shown");
-  else if (mWindow && watched == mWindow.data() && !mShownTracePending && mWindow->isVisible() &&
-           (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+  // Only the traced events reach the window: the window's own destruction sends it events too
+  // (its children leaving), when it is a BRSecondaryWindow no longer.
+  const QEvent::Type type = event->type();
+  if (type == QEvent::Expose) {
+    auto* handle = qobject_cast<QWindow*>(watched);
+    if (mShownTracePending && handle && handle->isExposed() && mWindow && handle == mWindow->windowHandle())
+      traceFrame("shown");
+  } else if ((type == QEvent::Move || type == QEvent::Resize) && !mShownTracePending && watched->isWidgetType() &&
+             static_cast<QWidget*>(watched)->isVisible() && mWindow && watched == mWindow.data()) {
     traceFrame("geometry");
+  }
   return QObject::eventFilter(watched, event);
 }
 
