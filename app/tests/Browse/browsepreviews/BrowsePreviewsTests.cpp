@@ -185,7 +185,8 @@ TEST_F(BrowsePreviews, OnlyTheGridsClientsReachTheGrid) {
 }
 
 // The lookup takes the first settings record that is the photo's own (no plug-in identifiers,
-// an empty one, or one naming "process"); without one it is cleared, for every client.
+// an empty one, or one naming "process"); without one it is cleared, for every client; the cells'
+// edit badges follow it.
 TEST_F(BrowsePreviews, TheSettingsLookupFollowsEachPreview) {
   BRController controller(nullptr);
   QVStandInResults::force("QVNDService::stackSettingsToBitfield", int(HMPhotoSettingsLookup::kNoiseReductionBit));
@@ -219,6 +220,9 @@ TEST_F(BrowsePreviews, TheSettingsLookupFollowsEachPreview) {
       controller.previewReady(info);
       EXPECT_EQ(HMPhotoSettingsLookup::sharedInstance()->lookupPhotoSettings(key), row.bits)
           << client << ": " << row.what;
+      // The grid's edit badges ask the controller, which answers from the lookup.
+      EXPECT_EQ(controller.photoHasSettings(key), row.bits != 0) << client << ": " << row.what;
+      EXPECT_EQ(controller.photoHasStelvoSettings(key), row.bits != 0) << client << ": " << row.what;
     }
   }
 }

@@ -240,8 +240,9 @@ class BRController : public QObject,
   void reprioritizeProcessingForViewChange(const QList<QVExploreKey>& keys) override;
   // Turns the photos a quarter turn as one step of the browse history (BRControllerSettingsCmds.cpp).
   int rotate(const QList<QVExploreKey>& keys, QVCoreRotateDirection direction) override;
-  bool photoHasSettings(const QVExploreKey&) override { return false; }
-  bool photoHasStelvoSettings(const QVExploreKey&) override { return false; }
+  // What the settings lookup holds of the photo's current settings (BRControllerPreviews.cpp).
+  bool photoHasSettings(const QVExploreKey& key) override;
+  bool photoHasStelvoSettings(const QVExploreKey& key) override;
   int viewPhotosCount() override;
   int rebalanceCatalogPriorities(const QList<QVExploreKey>& keys) override;
   int addUrlsToAlbum(const QVExploreKey&, const QList<QUrl>&, bool) override { return 0; }

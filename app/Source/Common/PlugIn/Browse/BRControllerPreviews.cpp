@@ -76,6 +76,17 @@ void BRController::previewReady(const QVPreviewSvcInfo& info) {
   if (changed) mGridController->scheduleBrowserItemMetaDataUpdate(info.key);
 }
 
+bool BRController::photoHasSettings(const QVExploreKey& key) {
+  // The lookup follows the settings each preview was rendered with, so the cell's edit badge
+  // shows on any photo developed with settings of its own (a raw as well as a layered photo).
+  return key.isValid() && HMPhotoSettingsLookup::sharedInstance()->lookupPhotoSettings(key) != 0;
+}
+
+bool BRController::photoHasStelvoSettings(const QVExploreKey& key) {
+  return key.isValid() &&
+         (HMPhotoSettingsLookup::sharedInstance()->lookupPhotoSettings(key) & HMPhotoSettingsLookup::kNoiseReductionBit) != 0;
+}
+
 void BRController::previewError(const QVPreviewSvcInfo& info) {
   if (mGridController) mGridController->onPreviewError(info);
 }
