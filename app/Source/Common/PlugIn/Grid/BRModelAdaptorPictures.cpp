@@ -233,7 +233,17 @@ QImage BRModelAdaptor::getPhotoImage(QVExploreBaseItem* item, const QString& ref
   }
 
   if (next == Next::Refresh) {
-    if (doesPhotoHaveOverride(itemKey)) {
+    QImage given;
+    {
+      QMutexLocker lock(&mOverridesLock);
+      given = mOverrides.value(itemKey);
+    }
+    if (!given.isNull()) {
+      // A picture set by hand stands for the catalogue's. It went to the render contexts known
+      // when it was set; a cell of a context that came later (the grid shown again after the edit
+      // module set it) has it made for its own size, or it would stay empty.
+      if (!mCache->waiting(itemKey, pxSize, seen, context, ref))
+        mCache->queuePreviewForResize(itemKey, given, pxSize, serialNow, ref, context);
       drawFailed = true;
       next = Next::Finish;
     } else if (mCache->waiting(itemKey, pxSize, seen, context, ref)) {
