@@ -2,6 +2,10 @@
 #include "ZarvoSortComboBox.h"
 
 #include <QStandardItemModel>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+
+#include <algorithm>
 
 #include <utility>
 
@@ -28,6 +32,10 @@ const SortComboEntry kSortComboEntries[] = {
 
 ZarvoSortComboBox::ZarvoSortComboBox(QWidget* parent) : QComboBox(parent) {
   for (const SortComboEntry& entry : kSortComboEntries) addItem(tr(entry.text), entry.type);
+  // As wide as its longest entry, so neither the box nor its list cuts an order's name; the list
+  // never shortens one in its middle.
+  // A crowded footer takes room from its stretchy neighbours, never from this box.
+  setSizePolicy(QSizePolicy::Fixed, sizePolicy().verticalPolicy());
   // The two directions after the orders: picking one keeps the order and changes only its direction.
   insertSeparator(count());
   addItem(tr("Ascending"), int(kSortAscending));
@@ -39,6 +47,23 @@ ZarvoSortComboBox::ZarvoSortComboBox(QWidget* parent) : QComboBox(parent) {
 }
 
 ZarvoSortComboBox::~ZarvoSortComboBox() = default;
+
+QSize ZarvoSortComboBox::sizeHint() const {
+  // Wide enough that the style's text field holds the longest entry whole ("Modification Date"
+  // was cut): the field's width in the base hint plus what it lacks.
+  QSize hint = QComboBox::sizeHint();
+  QStyleOptionComboBox option;
+  initStyleOption(&option);
+  option.rect = QRect(QPoint(0, 0), hint);
+  const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+  int widest = 0;
+  for (int entry = 0; entry < count(); ++entry) widest = std::max(widest, fontMetrics().horizontalAdvance(itemText(entry)));
+  constexpr int kLabelMargin = 6;  // the label is drawn a little inside its field
+  hint.setWidth(std::max(hint.width(), hint.width() - field.width() + widest + kLabelMargin));
+  return hint;
+}
+
+QSize ZarvoSortComboBox::minimumSizeHint() const { return sizeHint(); }
 
 void ZarvoSortComboBox::setSortParams(const QVExploreSortParams& params) {
   fAscending = params.ascending();

@@ -17,6 +17,10 @@ class ZarvoSortComboBox : public QComboBox {
   explicit ZarvoSortComboBox(QWidget* parent = nullptr);
   ~ZarvoSortComboBox() override;
 
+  // As wide as its longest entry needs, so no order's name is cut.
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
   // Shows the sort (its type and direction); nothing is reported.
   void setSortParams(const QVExploreSortParams& params);
   int sortType() const;

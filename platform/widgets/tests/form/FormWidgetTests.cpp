@@ -9,6 +9,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -18,6 +20,7 @@
 #include "ZarvoNavigatorLoupeHeader.h"
 #include "ZarvoPanes.h"
 #include "ZarvoScrollArea.h"
+#include "ZarvoSortComboBox.h"
 #include "ZarvoStackedWidget.h"
 #include "ZarvoTabbedWidget.h"
 #include "ZarvoViewModeWidget.h"
@@ -271,4 +274,31 @@ TEST(FormWidgets, NavigatorHeaderLabelsAreNeverCut) {
   header->setGeometry(0, 0, 800, 24);
   QCoreApplication::processEvents();
   EXPECT_EQ(header->labelPointSize(), normal) << "a wide header takes the normal type again";
+}
+
+TEST(FormWidgets, SortMenuShowsEveryOrderWhole) {
+  // Squeezed by its neighbours in the footer, the sort box keeps a text field that holds each
+  // order whole ("Modification Date" was cut to "Modification Dat").
+  QWidget footer;
+  auto* row = new QHBoxLayout(&footer);
+  auto* slider = new QLabel(QString(60, QLatin1Char('x')));
+  slider->setMinimumWidth(10);
+  auto* box = new ZarvoSortComboBox;
+  row->addWidget(slider, 1);
+  row->addWidget(box);
+  QVWidgetsApplyThemeToApplication();
+  footer.resize(200, 30);
+  footer.show();
+  QCoreApplication::processEvents();
+  for (int entry = 0; entry < box->count(); ++entry) {
+    const QString text = box->itemText(entry);
+    if (text.isEmpty()) continue;  // the separator
+    box->setCurrentIndex(entry);
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    option.rect = box->rect();
+    option.currentText = text;
+    const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
+    EXPECT_GE(field.width(), box->fontMetrics().horizontalAdvance(text)) << text.toStdString() << " in " << field.width() << " px";
+  }
 }
