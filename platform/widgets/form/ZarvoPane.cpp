@@ -2,6 +2,8 @@
 #include "ZarvoPane.h"
 
 #include <QEvent>
+#include <QFont>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,7 +26,7 @@ ZarvoPane::ZarvoPane(QWidget* parent)
   fLayout->setContentsMargins(0, 0, 0, 0);
   fLayout->setSpacing(2);
   fHeaderLayout->setContentsMargins(4, 2, 4, 2);
-  fHeaderLayout->setSpacing(4);
+  fHeaderLayout->setSpacing(2);
   QFont bold = fHeading->font();
   bold.setBold(true);
   fHeading->setFont(bold);
@@ -88,6 +90,14 @@ void ZarvoPane::refreshHeader() {
     // The field shows the text about its cursor (setText leaves it at the end): in a header too
     // narrow for the name its start reads, unless the user is editing it.
     if (!name->hasFocus()) name->setCursorPosition(0);
+    // The header's buttons give way to the name: it reads whole (in bold, as a title) with the
+    // field's own margins and cursor beside it.
+    QFont bold = name->font();
+    bold.setBold(true);
+    const QMargins margins = name->textMargins();
+    constexpr int kFieldSlack = 5;  // the field's inner margins (2 a side) and its cursor
+    name->setMinimumWidth(QFontMetrics(bold).horizontalAdvance(name->text()) + margins.left() + margins.right() +
+                          kFieldSlack);
     name->show();
     panel->onOffButton()->setVisible(panel->onOffVisible());
     fExpand->setVisible(panel->showHideButtonEnabled());

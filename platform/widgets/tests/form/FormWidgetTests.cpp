@@ -8,16 +8,20 @@
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include "QVTheme.h"
 #include "QVWidgetsStyle.h"
 #include "ZarvoHToolbar.h"
 #include "ZarvoNavigatorLoupeHeader.h"
+#include "ZarvoPane.h"
+#include "ZarvoPaneControlsWidget.h"
 #include "ZarvoPanes.h"
 #include "ZarvoScrollArea.h"
 #include "ZarvoSortComboBox.h"
@@ -301,4 +305,35 @@ TEST(FormWidgets, SortMenuShowsEveryOrderWhole) {
     const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
     EXPECT_GE(field.width(), box->fontMetrics().horizontalAdvance(text)) << text.toStdString() << " in " << field.width() << " px";
   }
+}
+
+TEST(FormWidgets, PaneHeaderNameReadsWhole) {
+  // A local adjustment's pane in the develop column: its header holds the on/off button, the
+  // name, the blend menu and two tool buttons; the name is never cut ("Adjustmen").
+  QWidget column;
+  auto* stack = new QVBoxLayout(&column);
+  auto* pane = new ZarvoPane;
+  stack->addWidget(pane);
+  auto* controls = new ZarvoPaneControlsWidget;
+  controls->setOnOffVisible(true);
+  controls->setHeaderName(QStringLiteral("Adjustment"));
+  pane->setControlsWidget(controls);
+  auto* right = new QWidget;
+  auto* buttons = new QHBoxLayout(right);
+  buttons->setContentsMargins(0, 0, 0, 0);
+  for (const char* text : {"Blend", "Reset", "Delete"}) {
+    auto* button = new QToolButton(right);
+    button->setText(QString::fromLatin1(text));
+    buttons->addWidget(button);
+  }
+  pane->setRightWidget(right);
+  column.resize(260, 300);
+  column.show();
+  QCoreApplication::processEvents();
+  QLineEdit* name = controls->headerNameEdit();
+  QFont bold = name->font();
+  bold.setBold(true);
+  EXPECT_GE(name->width(), QFontMetrics(bold).horizontalAdvance(name->text()) + 4)
+      << name->text().toStdString() << " in " << name->width() << " px";
+  EXPECT_EQ(name->cursorPosition(), 0);
 }
