@@ -3,6 +3,9 @@
 // tabs, the zoom kept between visits, and the tab connection made once per activation.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QScrollBar>
+
 #include <QMainWindow>
 #include <QUndoView>
 #include <QVBoxLayout>
@@ -28,6 +31,7 @@
 #include "QVCoreViewController.h"
 #include "ZarvoPanes.h"
 #include "ZarvoScrollArea.h"
+
 #include "ZarvoTabbedWidget.h"
 
 namespace {
@@ -243,6 +247,24 @@ TEST_F(EditViewTest, ColumnsFollowTheStackAndTheTarget) {
   stack.undo();
   EXPECT_EQ(panes->paneTitles().size(), 4);
   EXPECT_NE(panes->paneForBundle(controller->pcStackCtrlr()->colorToneBundle()), nullptr);
+}
+
+TEST_F(EditViewTest, ANewStackStartsTheDevelopColumnAtItsTop) {
+  // The column scrolled down on one photo; the next photo's stack shows its panes from the top.
+  ASSERT_EQ(Activate(), 0);
+  host.window.resize(400, 300);
+  host.window.show();
+  QCoreApplication::processEvents();
+  auto* holder = host.window.findChild<PCOverallSettingsWidget*>(PCView::kDevelopTab);
+  ASSERT_NE(holder, nullptr);
+  ZarvoScrollArea* column = holder->scrollArea();
+  ASSERT_NE(column, nullptr);
+  ASSERT_GT(column->verticalScrollBar()->maximum(), 0) << "the column needs more room than it has";
+  column->verticalScrollBar()->setValue(column->verticalScrollBar()->maximum());
+  ASSERT_GT(column->verticalScrollBar()->value(), 0);
+  EXPECT_EQ(View()->stackChanged(controller->pcStackCtrlr()), 0);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(column->verticalScrollBar()->value(), 0);
 }
 
 TEST(OverallSettingsHolder, ItsColumnsAreNamedAfterTheTitleTheOverallOneOnTop) {

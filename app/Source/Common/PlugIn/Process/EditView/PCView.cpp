@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "HMConstants.h"
 #include "HMHostConfig.h"
@@ -394,6 +395,10 @@ int PCView::stackChanged(PCStackCtrlr* stack) {
   for (auto& entry : fSubViews) entry.second->stackChanged(stack);
   createPanels();
   showPanels(fHost);
+  // Another photo or layer has panes of its own: each column starts at its top, not where the
+  // previous one was left.
+  for (PCOverallSettingsWidget* widget : std::as_const(fOverallWidgets))
+    if (widget && widget->scrollArea()) widget->scrollArea()->verticalScrollBar()->setValue(0);
   return 0;
 }
 
