@@ -23,6 +23,9 @@ seen=0
 # not_a_file KIND: the start over KIND in the catalogue's place.
 not_a_file() {
   rm -rf "$db"
+  # What was set aside before this start: a name set aside keeps the time its thing was made at,
+  # which can be the very tick of the last look, so the new one is told by its name.
+  find "$core" -maxdepth 1 -name 'catalog.sqlite.damaged-*' ! -name '*-wal' >"$T/aside-before"
   case "$1" in
     folder) mkdir "$db" ;;
     device) ln -s /dev/zero "$db" ;;
@@ -40,7 +43,8 @@ not_a_file() {
   seen=$((seen + 1))
   told=$(grep -c "The catalog of photos could not be opened: the catalogue was" "$(log)")
   [ "$told" -eq "$seen" ] || fail "$1: told $told times in all, $seen expected"
-  aside=$(find "$core" -maxdepth 1 -name 'catalog.sqlite.damaged-*' -newer "$T/disk" ! -name '*-wal' | sort | tail -n 1)
+  aside=$(find "$core" -maxdepth 1 -name 'catalog.sqlite.damaged-*' ! -name '*-wal' | grep -vxF -f "$T/aside-before" |
+    sort | tail -n 1)
   [ -n "$aside" ] || fail "$1: nothing set aside"
   case "$1" in
     folder) [ -d "$aside" ] && [ ! -L "$aside" ] || fail "folder: not kept as a folder" ;;
@@ -48,7 +52,6 @@ not_a_file() {
     nowhere) [ "$(readlink "$aside")" = "$T/gone.sqlite" ] || fail "nowhere: the link was not kept" ;;
   esac
   [ -f "$db" ] && [ ! -L "$db" ] || fail "$1: no new catalogue in its place"
-  touch "$T/disk"
 }
 not_a_file folder
 not_a_file device
