@@ -2,6 +2,8 @@
 // take their current page's size, tool wells, panes, and the themed style helpers.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
@@ -39,8 +41,11 @@ TEST(FormWidgets, TabbedWidgetKeepsOneVisibleSelection) {
   auto* catalogs = new QLabel("catalogs");
   EXPECT_TRUE(tabs.addTab("Catalogs", "My Catalogs", catalogs, false));
   EXPECT_TRUE(tabs.addTab("Browse", "Browse", new QLabel("browse"), true));
-  EXPECT_TRUE(tabs.addTab("Presets", "Presets", new QLabel("presets"), false));
-  EXPECT_FALSE(tabs.addTab("Presets", "Again", new QLabel("dup"), false));
+  // A refused page stays the caller's, and so does a removed tab's page: the test keeps both.
+  auto* presets = new QLabel("presets");
+  const std::unique_ptr<QLabel> duplicate(new QLabel("dup"));
+  EXPECT_TRUE(tabs.addTab("Presets", "Presets", presets, false));
+  EXPECT_FALSE(tabs.addTab("Presets", "Again", duplicate.get(), false));
   EXPECT_FALSE(tabs.addTab("Nothing", "Nothing", nullptr, false));
   bool toggled = true;
   QToolButton* action = tabs.addActionButton("Preview", "Show a preview", true, [&](bool on) { toggled = on; });
@@ -67,6 +72,8 @@ TEST(FormWidgets, TabbedWidgetKeepsOneVisibleSelection) {
   }
   EXPECT_FALSE(tabs.isTabVisible("Browse"));
   EXPECT_FALSE(tabs.hasTab("Presets"));
+  EXPECT_EQ(presets->parent(), nullptr);
+  if (!presets->parent()) delete presets;
   EXPECT_EQ(tabs.tabWidget("Catalogs"), catalogs);
   EXPECT_EQ(selected.last().at(0).toString(), "Catalogs");
 
@@ -290,6 +297,8 @@ TEST(FormWidgets, SortMenuShowsEveryOrderWhole) {
   auto* box = new ZarvoSortComboBox;
   row->addWidget(slider, 1);
   row->addWidget(box);
+  // The footer's theme, as in the program; the application's palette is put back at the end.
+  const QPalette before = QApplication::palette();
   QVWidgetsApplyThemeToApplication();
   footer.resize(200, 30);
   footer.show();
@@ -305,6 +314,7 @@ TEST(FormWidgets, SortMenuShowsEveryOrderWhole) {
     const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
     EXPECT_GE(field.width(), box->fontMetrics().horizontalAdvance(text)) << text.toStdString() << " in " << field.width() << " px";
   }
+  QApplication::setPalette(before);
 }
 
 TEST(FormWidgets, PaneHeaderNameReadsWhole) {
