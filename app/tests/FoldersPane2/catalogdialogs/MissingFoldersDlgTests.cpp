@@ -5,6 +5,7 @@
 // missing folders counted in the log, sync-service folders and albums kept out of a copy.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
@@ -118,7 +119,12 @@ TEST_F(MissingFolders, AfterARestoreDoneWaitsForEveryRow) {
   }
   EXPECT_EQ(button(dialog, 0, 0)->text(), "\u2705");
   EXPECT_FALSE(button(dialog, 0, 0)->isEnabled());
-  EXPECT_TRUE(button(dialog, 0, 2)->isHidden());
+  EXPECT_EQ(dialog.table()->cellWidget(0, 2), nullptr) << "the handled row's Locate button stays";
+  dialog.resize(dialog.width() + 40, dialog.height() + 40);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(dialog.table()->cellWidget(0, 2), nullptr) << "the Locate button came back with a layout";
+  ASSERT_NE(button(dialog, 2, 2), nullptr);
+  EXPECT_FALSE(button(dialog, 2, 2)->isHidden()) << "the row not yet handled keeps its button";
   EXPECT_FALSE(dialog.doneButton()->isEnabled());
   dialog.onDone();
   EXPECT_NE(dialog.result(), QDialog::Accepted) << "two of three handled";

@@ -179,7 +179,13 @@ void HMMissingFoldersDlg::remove(int row, QAbstractButton* locateButton, QAbstra
 void HMMissingFoldersDlg::handled(QAbstractButton* locateButton, QAbstractButton* mark, const QString& markText) {
   ++mHandled;
   if (mHandled >= mFolders.size()) mDone->setEnabled(true);
-  locateButton->hide();
+  // The row's Locate button leaves its cell: a hidden cell widget is shown again by the table's
+  // next layout (a resize, a scroll), so hiding it would not last.
+  for (int row = 0; row < mMissingTable->rowCount(); ++row) {
+    if (mMissingTable->cellWidget(row, 2) != locateButton) continue;
+    mMissingTable->removeCellWidget(row, 2);
+    break;
+  }
   mark->setText(markText);
   mark->setEnabled(false);
 }
