@@ -145,6 +145,9 @@ TEST_F(BrowseStateRestore, StoredModesEndInTheirViewOrTheGrid) {
 
 // A search with a location: its selection and view come back, no location is opened.
 TEST_F(BrowseStateRestore, ASearchRestoresSelectionAndViewAndOpensNoLocation) {
+  // No state stored: the first activation opens the default folder. The settings store outlives
+  // the cases of this binary, so the last case's state is cleared here rather than trusted gone.
+  HMSettings::sharedInstance()->setBrowseState(QJsonObject());
   activate();
   ASSERT_EQ(controller()->location()->path(), fPictures);
   const quint64 generation = controller()->gridGeneration();
