@@ -99,10 +99,6 @@ ALLOWED_UPWARD = {
     'Documents -> PlugIn/Process/EditDocs',  # sideways, 4
     'Documents -> PlugIn/Process/Tools',  # up, 1
     'Export -> PlugIn/ExportRun',  # sideways, 1
-    'FileOps -> PlugIn/FoldersPane2',  # up, 1
-    'FileOps -> PlugIn/Locations',  # up, 1
-    'FileOps -> PlugIn/Merge',  # up, 2
-    'FileOps -> PlugIn/Process/EditDocs',  # up, 1
     'Filmstrips -> PlugIn/Browse',  # up, 1
     'Filmstrips -> PlugIn/BrowseModule',  # up, 4
     'Filmstrips -> PlugIn/LightBrowser',  # up, 1

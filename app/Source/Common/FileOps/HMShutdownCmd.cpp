@@ -5,12 +5,7 @@
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 
-#include "BRFolderPreviewDiscoveryThread.h"
-#include "BRHDRMgr.h"
-#include "BRShutdownStandIns.h"
-#include "BRSourcesSharedModel.h"
 #include "HMCopyPasteBuffer.h"
-#include "PCPixelCreator.h"
 #include "QVAnalytics.h"
 #include "QVBackgroundTaskMgr.h"
 #include "QVDevivIzuvara.h"
@@ -32,6 +27,11 @@ HMShutdownCmd::SourceProvider& ShutdownSourceProvider() {
   return provider;
 }
 
+HMShutdownCmd::ServiceStops& ShutdownServiceStops() {
+  static HMShutdownCmd::ServiceStops stops;
+  return stops;
+}
+
 // A result of a stop that is neither 0 nor 1007 is logged as an event; the sequence goes on.
 void LogShutdownResult(int code, int line) {
   if (code != 0 && code != 1007) QVLogEvent(code, __FILE__, line);
@@ -42,6 +42,8 @@ QString ShutdownText(const char* text) { return QCoreApplication::translate("HMS
 }  // namespace
 
 void HMShutdownCmd::setSourceProvider(SourceProvider provider) { ShutdownSourceProvider() = std::move(provider); }
+
+void HMShutdownCmd::setServiceStops(ServiceStops stops) { ShutdownServiceStops() = std::move(stops); }
 
 HMShutdownCmd::Sources HMShutdownCmd::defaultSources() {
   Sources sources;
@@ -77,10 +79,9 @@ void HMShutdownCmd::execute() {
   progress->endProgress(fProgress);
   // Short waits, serving the events the stopping services post to this thread in between.
   while (!wait(QDeadlineTimer(200, Qt::CoarseTimer))) QCoreApplication::processEvents(QEventLoop::AllEvents);
-  BRHDRMgr::shutdown();
-  BRFocusStackMgr::shutdown();
-  PCPixelCreator::sharedInstance();
-  QVCorePixelCreator::shutdown();
+  const ServiceStops& stops = ShutdownServiceStops();
+  if (stops.mergeManagers) stops.mergeManagers();
+  if (stops.pixelCreator) stops.pixelCreator();
 }
 
 void HMShutdownCmd::run() {
@@ -99,7 +100,8 @@ void HMShutdownCmd::run() {
 
   stage("Stopping Browse's shared model");  // 3
   QVLogUTF8("Shutdown: Stop sources model.\n");
-  if (BRSourcesSharedModel* model = BRSourcesSharedModel::singleton()) LogShutdownResult(model->shutdown(), __LINE__);
+  const ServiceStops& stops = ShutdownServiceStops();
+  if (stops.sourcesModel) LogShutdownResult(stops.sourcesModel(), __LINE__);
 
   stage("Stopping the task manager");  // 4
   QVLogUTF8("Shutdown: Stopping the task manager.\n");
@@ -108,7 +110,7 @@ void HMShutdownCmd::run() {
 
   stage("Stopping preview discovery");  // 5
   QVLogUTF8("Shutdown: Stopping preview discovery.\n");
-  LogShutdownResult(BRFolderPreviewDiscoveryThread::shutdown(), __LINE__);
+  if (stops.previewDiscovery) LogShutdownResult(stops.previewDiscovery(), __LINE__);
   closing("Shutdown: Stopped preview discovery. Time: %ld ms.\n");
 
   if (s.commonPresetMgr) {  // 6

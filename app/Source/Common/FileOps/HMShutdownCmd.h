@@ -43,6 +43,15 @@ class HMShutdownCmd : public QThread {
   };
   using SourceProvider = std::function<Sources()>;
 
+  // The stops of the services that live in folders above this one, given once as the program
+  // starts (HMShutdownStops::install): a step whose stop is empty is skipped.
+  struct ServiceStops {
+    std::function<int()> sourcesModel;      // the browse sources' shared model, when it exists
+    std::function<int()> previewDiscovery;  // the folder preview discovery
+    std::function<void()> mergeManagers;    // the HDR and focus-stack managers
+    std::function<void()> pixelCreator;     // the edit module's pixel creator
+  };
+
   // Runs the whole sequence once and returns when every step has finished; a later call
   // returns at once. User-interface thread.
   static void shutdown();
@@ -53,6 +62,7 @@ class HMShutdownCmd : public QThread {
   // through its provider); tests replace it (an empty function restores the default).
   static void setSourceProvider(SourceProvider provider);
   static Sources defaultSources();
+  static void setServiceStops(ServiceStops stops);
   // Tests: lets shutdown run again.
   static void resetForTesting() { sShutdowns = 0; }
 

@@ -23,6 +23,7 @@
 #include "HMProxyMgr.h"
 #include "HMRawImageTester.h"
 #include "HMScreenProfile.h"
+#include "HMShutdownStops.h"
 #include "HMSettings.h"
 #include "HMSleepWatcher.h"
 #include "HMStartupHeartbeat.h"
@@ -180,6 +181,7 @@ int HMApplication::run() {
   // Left by an earlier release directly in the data home: moved into the application's folder
   // before anything opens them (one instance runs here: the lock is held).
   HMUtils::moveLegacyAppData();
+  HMShutdownStops::install();
   HMDocMgr::sharedInstance();
   Breadcrumb("HMApplication::initialize>");
   InitializeUI();

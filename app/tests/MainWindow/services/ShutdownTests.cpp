@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 
 #include "HMShutdownCmd.h"
+#include "HMShutdownStops.h"
 #include "QVAnalytics.h"
 #include "QVBackgroundTaskMgr.h"
 #include "QVDevivIzuvara.h"
@@ -40,6 +41,7 @@ class ShutdownTest : public ::testing::Test {
  protected:
   void SetUp() override {
     HMShutdownCmd::resetForTesting();
+    HMShutdownStops::install();
     QVStandInResults::clear();
     QVStandInJournal::clear();
   }
