@@ -105,7 +105,6 @@ ALLOWED_UPWARD = {
     'Filmstrips -> PlugIn/Modules',  # up, 5
     'FirstRun -> Launch',  # up, 1
     'FirstRun -> PlugIn/Modules',  # up, 1
-    'Framework -> Documents',  # up, 2
     'Launch -> MainWindow',  # sideways, 3
     'PlugIn/Batch -> PlugIn/Modules',  # up, 3
     'PlugIn/Browse -> Launch',  # up, 1

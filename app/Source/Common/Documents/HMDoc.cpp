@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include <atomic>
+#include <mutex>
 
 #include "HMApplication.h"
 #include "HMDocEmitter.h"
@@ -29,8 +30,17 @@ namespace {
 std::atomic<int32_t> sDocID{0};
 }
 
+void HMDoc::registerHubArgumentTypes() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    qRegisterMetaType<HMLayer*>("HMLayer*");
+    qRegisterMetaType<HMDoc*>("HMDoc*");
+  });
+}
+
 HMDoc::HMDoc()
     : HMTreeItem(kTypeDocument), fDocID(sDocID.fetch_add(1) + 1), fAnchorOrientation(QVOrientationIdentity()) {
+  registerHubArgumentTypes();
   fLayers = CFArrayCreateMutable(kCFAllocatorDefault, 0, &CBaseCore::sArrayCallbacks);
   fEmitter = new HMDocEmitter();
   fPixelLock = QVMutexCreate();

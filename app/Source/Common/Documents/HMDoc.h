@@ -50,6 +50,10 @@ class HMDoc : public HMTreeItem, public KTZDoc {
   HMDoc();
   ~HMDoc() override;
 
+  // Registers HMDoc* and HMLayer* as argument types of the signal hub, whose own header only
+  // names them; once per process, from the first document, layer or document manager made.
+  static void registerHubArgumentTypes();
+
   // ---- binding (HMDoc.cpp) ----
   int init(QVCoreView* view);
   void setDocContext(KTZDocContext* context);

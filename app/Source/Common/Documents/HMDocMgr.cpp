@@ -19,6 +19,7 @@ HMDocMgr* HMDocMgr::sharedInstance() {
 }
 
 HMDocMgr::HMDocMgr() {
+  HMDoc::registerHubArgumentTypes();
   if (QCoreApplication* app = QCoreApplication::instance()) moveToThread(app->thread());
   // The slot takes the request from the hand-over member, not from the signal's arguments: the
   // worker publishes it through an atomic, so the order is seen by every checker.

@@ -23,6 +23,7 @@ std::atomic<int> sPreviewLayerID{0};
 }
 
 HMLayer::HMLayer() : HMTreeItem(kTypeLayer), fPreviewLayerID(sPreviewLayerID.fetch_add(1) + 1) {
+  HMDoc::registerHubArgumentTypes();
   fEmitter = new HMLayerEmitter();
 }
 

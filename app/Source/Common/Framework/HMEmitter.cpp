@@ -7,10 +7,6 @@
 
 #include <mutex>
 
-// The hub registers the pointer types of its arguments, which need the whole classes.
-#include "HMDoc.h"
-#include "HMLayer.h"
-
 HMEmitter* HMEmitter::sSharedInstance = nullptr;
 
 namespace {
@@ -18,9 +14,9 @@ namespace {
 // The hub belongs to the main thread (or to the only thread while no application exists).
 void AssertMainThread() { Q_ASSERT(HMEmitter::onHubThread()); }
 
+// The document's and the layer's pointers are registered by the documents
+// (HMDoc::registerHubArgumentTypes), which hold the whole classes.
 void RegisterArgumentTypes() {
-  qRegisterMetaType<HMLayer*>("HMLayer*");
-  qRegisterMetaType<HMDoc*>("HMDoc*");
   qRegisterMetaType<QList<int>>("QList<int>");
   qRegisterMetaType<HMUpdateMsg>("HMUpdateMsg");
   qRegisterMetaType<HMDocModelMsg>("HMDocModelMsg");
