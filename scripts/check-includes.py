@@ -94,7 +94,6 @@ ALLOWED_UPWARD = {
     'Documents -> PlugIn/Browse',  # up, 2
     'Documents -> PlugIn/BrowseModule',  # up, 2
     'Documents -> PlugIn/Grid',  # up, 1
-    'Documents -> PlugIn/Modules',  # up, 4
     'Documents -> PlugIn/Process/Commands',  # up, 3
     'Documents -> PlugIn/Process/EditDocs',  # sideways, 4
     'Documents -> PlugIn/Process/Tools',  # up, 1
@@ -102,15 +101,12 @@ ALLOWED_UPWARD = {
     'Filmstrips -> PlugIn/Browse',  # up, 1
     'Filmstrips -> PlugIn/BrowseModule',  # up, 4
     'Filmstrips -> PlugIn/LightBrowser',  # up, 1
-    'Filmstrips -> PlugIn/Modules',  # up, 5
     'FirstRun -> Launch',  # up, 1
-    'FirstRun -> PlugIn/Modules',  # up, 1
     'Launch -> MainWindow',  # sideways, 3
     'PlugIn/Batch -> PlugIn/Modules',  # up, 3
     'PlugIn/Browse -> Launch',  # up, 1
     'PlugIn/Browse -> MainWindow',  # up, 3
     'PlugIn/Browse -> PlugIn/BrowseModule',  # sideways, 28
-    'PlugIn/Browse -> PlugIn/Modules',  # up, 11
     'PlugIn/Browse -> PlugIn/Process/Controller',  # sideways, 1
     'PlugIn/Browse -> PlugIn/Process/Personas',  # sideways, 1
     'PlugIn/BrowseModule -> Launch',  # up, 1
@@ -127,7 +123,6 @@ ALLOWED_UPWARD = {
     'PlugIn/FoldersPane2 -> PlugIn/Modules',  # up, 1
     'PlugIn/Grid -> PlugIn/Browse',  # up, 17
     'PlugIn/Grid -> PlugIn/BrowseModule',  # up, 4
-    'PlugIn/Grid -> PlugIn/Modules',  # up, 4
     'PlugIn/LightBrowser -> Launch',  # up, 1
     'PlugIn/LightBrowser -> MainWindow',  # up, 7
     'PlugIn/LightBrowser -> PlugIn/Modules',  # up, 6
@@ -149,7 +144,6 @@ ALLOWED_UPWARD = {
     'PlugIn/Process/EditDocs -> PlugIn/Viewer',  # up, 1
     'PlugIn/Process/EditView -> PlugIn/Process/Personas',  # sideways, 4
     'PlugIn/Process/GeometryTools -> PlugIn/Process/Commands',  # up, 1
-    'PlugIn/Process/MaskTools -> PlugIn/Process/Controller',  # up, 2
     'PlugIn/Process/MaskTools -> PlugIn/Process/Tools',  # sideways, 2
     'PlugIn/Process/Personas -> MainWindow',  # up, 2
     'PlugIn/Process/Tools -> PlugIn/Process/Controller',  # up, 7
@@ -158,7 +152,6 @@ ALLOWED_UPWARD = {
     'PlugIn/Viewer -> MainWindow',  # up, 1
     'PlugIn/Viewer -> PlugIn/Browse',  # up, 15
     'PlugIn/Viewer -> PlugIn/BrowseModule',  # up, 2
-    'PlugIn/Viewer -> PlugIn/Modules',  # up, 4
     'Preferences -> MainWindow',  # up, 1
     'Share -> MainWindow',  # up, 1
 }

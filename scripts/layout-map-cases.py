@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 # Cases of scripts/layout-map.py: the first match wins in the tables' order, patterns hold at both
-# ends of the name, the shares of PlugIn that lie in Common, test folders under their topics, and
-# a file the tables do not place. Exit 1 on a case that fails.
+# ends of the name, the shares of PlugIn that lie in Common, test folders under their topics, the
+# files moved down for the layers, and a file the tables do not place. Exit 1 on a case that fails.
 import importlib.util
 import os
 import sys
@@ -50,6 +50,14 @@ CASES = [
     ('app/tests/newfolder/NewTests.cpp', None),
     # a topic that came after the move stays
     ('app/tests/Develop/skypane/SkyPaneTests.cpp', 'app/tests/Develop/skypane/SkyPaneTests.cpp'),
+    # files that moved down for the layers, from the flat folders and from their first folders
+    (f'{C}/HMEmitter.cpp', f'{C}/Framework/HMEmitter.cpp'),
+    (f'{C}/PlugIn/HMPluginMgr.h', f'{C}/Framework/HMPluginMgr.h'),
+    (f'{C}/PlugIn/HMPluginMgr.cpp', f'{C}/PlugIn/Modules/HMPluginMgr.cpp'),
+    (f'{C}/PlugIn/Process/Controller/IQVModuleCtrlr.h', f'{C}/Framework/IQVModuleCtrlr.h'),
+    (f'{C}/Documents/HMDocEditOptions.h', f'{C}/Settings/HMDocEditOptions.h'),
+    (f'{C}/Documents/HMDocEditOptions.cpp', f'{C}/Documents/HMDocEditOptions.cpp'),
+    (f'{C}/Framework/HMPlugin.h', f'{C}/Framework/HMPlugin.h'),
     # outside the move
     ('core/Base/QVBase.h', 'core/Base/QVBase.h'),
 ]

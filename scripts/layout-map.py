@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 # Where the application's files went when its two flat source folders and its flat test folders
-# were laid out by subsystem, and when the two folders of stand-ins (Common/Pending and
-# Common/PendingBrowse) went to the folders of the subsystems that build the real classes: for the
-# files of a commit (HEAD by default), old path, tab, new path.
+# were laid out by subsystem, when the two folders of stand-ins (Common/Pending and
+# Common/PendingBrowse) went to the folders of the subsystems that build the real classes, and when
+# files moved down for the layers: for the files of a commit (HEAD by default), old path, tab, new path.
 # The tables below are the rule's data: a source file goes to the first folder one of whose name
 # patterns matches its name without the extension (a pattern is anchored at both ends, "*" stands
 # for any letters and digits); a test folder goes under its topic, keeping its own name and files.
@@ -88,6 +88,23 @@ STAND_IN_FOLDERS = [
     ('PlugIn/Print', 'QVPrintController'),
 ]
 
+# Files that left their subsystem's folder later, when the folders were put in layers: folder
+# (under Common), name patterns (a pattern with an extension names that file only). They apply
+# after the tables above, to a file of any folder of Common.
+LATER_FOLDERS = [
+    ('Framework', 'HMHostConfig* HMEmitter* HMConstants HMUpdateMsg HMDocModelMsg HMLayersLog IQVModuleCtrlr '
+                  'IQVModuleView IQVModuleToolCtrlr HMPlugin HMPluginConfig HMPluginSwitchInfo HMPhotoSettingsLookup '
+                  'HMPluginMgr.h'),
+    ('Settings', 'HMDocEditOptions.h'),
+    ('Undo', 'HMMaskType'),
+    ('Documents', 'LayerUndoObjectUtils'),
+    ('Utils', 'HMScreenProfile'),
+    ('Export', 'HMExportPresetMenu'),
+    ('PlugIn/Locations', 'HMOverrideDropFrameStyle'),
+    ('PlugIn/Grid', 'HMGridControllerFileOpDelegate'),
+    ('PlugIn/BrowseModule', 'HMImageCacheMoveCmd'),
+]
+
 # The test folders of app/tests by topic (a topic is the name of the source folder they test).
 TEST_TOPICS = {
     'Launch': 'crash display edition errordialog graphics hub launch locale log screens',
@@ -122,6 +139,7 @@ def compile_table(rows):
 
 
 _STAND_INS = compile_table(STAND_IN_FOLDERS)
+_LATER = compile_table(LATER_FOLDERS)
 SOURCE_TABLES = {COMMON: compile_table(COMMON_FOLDERS), PLUGIN: compile_table(PLUGIN_FOLDERS),
                  COMMON + '/Pending': _STAND_INS, COMMON + '/PendingBrowse': _STAND_INS}
 TOPIC_OF = {folder: topic for topic, folders in TEST_TOPICS.items() for folder in folders.split()}
@@ -130,6 +148,17 @@ TOPIC_OF = {folder: topic for topic, folders in TEST_TOPICS.items() for folder i
 def new_path(path):
     """The path a file of the move goes to; the path itself for a file the move leaves where it is;
     None for a file in one of the moved folders that the tables do not place."""
+    placed = layout_path(path)
+    if placed is None or not placed.startswith(COMMON + '/'):
+        return placed
+    name = placed.rpartition('/')[2]
+    stem = name.split('.', 1)[0]
+    return next((f'{COMMON}/{target}/{name}' for target, pattern in _LATER if pattern.match(stem) or pattern.match(name)),
+                placed)
+
+
+def layout_path(path):
+    """Where the layout by subsystem put a file (None: a file of a moved folder it does not place)."""
     folder, _, name = path.rpartition('/')
     if folder in SOURCE_TABLES:
         stem = name.split('.', 1)[0]

@@ -1,6 +1,7 @@
 // The manager's batch entry points over documents (apply and the resized image), the save-as
 // information, the active module's documents (open and close by exit mode) and the mask mode a
 // document shows after an activation.
+#include "HMSaveInfo.h"
 #include "KTZBatchInfo.h"
 #include "KTZPreset.h"
 #include "ModulesTestSupport.h"

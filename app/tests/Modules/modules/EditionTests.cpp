@@ -5,6 +5,7 @@
 #include <QSizePolicy>
 
 #include "BLHDRMgr.h"
+#include "HMSaveInfo.h"
 #include "HMSettings.h"
 #include "ModuleTable.h"
 #include "ModulesTestSupport.h"

@@ -13,7 +13,6 @@
 
 #include <CoreFoundation/CFString.h>
 
-#include "HMSaveInfo.h"
 #include "KTZPluginPersonality.h"
 #include "KTZTypes.h"
 #include "QVExploreKey.h"
@@ -28,6 +27,7 @@ class HMModuleHost;
 class HMPlugin;
 class HMPluginDeactivateInfo;
 class HMPluginSwitchInfo;
+class HMSaveInfo;
 class KTZDocSaveMsg;
 class KTZHost;
 class KTZPluginTransaction;
