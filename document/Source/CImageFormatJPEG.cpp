@@ -11,6 +11,7 @@
 #include "CImageLayer.h"
 #include "DecodeLimits.h"
 #include "DocResultCodes.h"
+#include "EmbeddedProfile.h"
 #include "ExtendedXMP.h"
 #include "IccSegments.h"
 #include "ImageFormatFactory.h"
@@ -44,33 +45,6 @@ constexpr uint8_t kEmptyResourceSegment[26] = {'P', 'h', 'o', 't', 'o', 's', 'h'
 
 bool StartsWith(std::span<const uint8_t> data, const char* name, size_t length) {
   return data.size() >= length && std::memcmp(data.data(), name, length) == 0;
-}
-
-// The ICC header's colour space signature (bytes 16..19), 0 for data too short to be a profile.
-uint32_t IccColorSpace(const std::vector<uint8_t>& icc) {
-  if (icc.size() < 128) return 0;
-  return (uint32_t{icc[16]} << 24) | (uint32_t{icc[17]} << 16) | (uint32_t{icc[18]} << 8) | icc[19];
-}
-constexpr uint32_t kIccRGB = 0x52474220;   // 'RGB '
-constexpr uint32_t kIccCMYK = 0x434D594B;  // 'CMYK'
-
-QVColorProfileRef ProfileFromICC(const std::vector<uint8_t>& icc, int* outResult) {
-  *outResult = 0;
-  CFDataRef data = CFDataCreate(nullptr, icc.data(), static_cast<CFIndex>(icc.size()));
-  QVColorProfileRef profile = data ? QVColorProfileCreate() : nullptr;
-  if (!profile) {
-    if (data) CFRelease(data);
-    *outResult = kNoMemory;
-    return nullptr;
-  }
-  *outResult = QVColorProfileSetICCData(profile, data);
-  CFRelease(data);
-  if (*outResult == 0 && !QVColorProfileIsValid(profile)) *outResult = kBadParam;
-  if (*outResult != 0) {
-    QVColorProfileRelease(profile);
-    return nullptr;
-  }
-  return profile;
 }
 
 // Owns a bridge object for the length of one call sequence.
@@ -206,9 +180,9 @@ int CImageFormatJPEG::ReadSegments(JpegGlueDecoder* decoder, CImageDoc* doc, Seg
     segments->icc.clear();
   }
   if (segments->icc.empty()) return 0;
-  uint32_t space = IccColorSpace(segments->icc);
+  uint32_t space = IccColorSpace(segments->icc.data(), segments->icc.size());
   if (space != kIccRGB && space != kIccCMYK) return 0;  // gray and others: the layer is RGB
-  QVColorProfileRef profile = ProfileFromICC(segments->icc, &result);
+  QVColorProfileRef profile = ProfileFromICC(segments->icc.data(), segments->icc.size(), &result);
   if (!profile) {
     QVLogUTF8("JPEG: error parsing the embedded ICC profile (%d).\n", result);
     return 0;

@@ -12,6 +12,7 @@
 #include "CodecLibrary.h"
 #include "DecodeLimits.h"
 #include "DocResultCodes.h"
+#include "EmbeddedProfile.h"
 #include "ImageFormatFactory.h"
 #include "MetaData.h"
 #include "QVColorProfile.h"
@@ -70,6 +71,32 @@ struct ReaderDeleter {
 struct WriterDeleter {
   void operator()(PngGlueWriter* writer) const { PngGlueWriterDestroy(writer); }
 };
+
+void SettleProfile(CImageDoc* doc, const PngGlueHeader& header) {
+  // The embedded profile when it is one of the samples' colour space; else the samples are sRGB.
+  MetaData* metaData = doc->GetMetaData();
+  const uint32_t wanted = header.outChannels == 4 ? kIccRGB : kIccGray;
+  QVColorProfileRef embedded = nullptr;
+  if (header.icc && IccColorSpace(header.icc, header.iccBytes) == wanted) {
+    int result = 0;
+    embedded = ProfileFromICC(header.icc, header.iccBytes, &result);
+    if (!embedded) QVLogUTF8("PNG: the embedded ICC profile cannot be used (%d); the file is read as sRGB.\n", result);
+  }
+  if (embedded) {
+    doc->SetColorProfile(embedded);
+    const QVColorProfileStandardProfile standard = QVColorProfileGetStandard(embedded);
+    if (metaData && standard > kQVColorProfileStandardOther)
+      QVMetaDataSetColorSpace(reinterpret_cast<QVMetaDataRef>(metaData), static_cast<int32_t>(standard));
+    QVColorProfileRelease(embedded);
+    return;
+  }
+  if (metaData) QVMetaDataSetColorSpace(reinterpret_cast<QVMetaDataRef>(metaData), kQVColorProfileStandardSRGB);
+  QVColorProfileRef standard = QVColorProfileCreateStandard(kQVColorProfileStandardSRGB);
+  if (standard) {
+    doc->SetColorProfile(standard);
+    QVColorProfileRelease(standard);
+  }
+}
 
 }  // namespace
 
@@ -225,12 +252,7 @@ int CImageFormatPNG::ReadDoc(CImageDoc* doc) {
       return result;
   }
   if (metaData) metaData->SetDimensions(_QVSize{doc->GetWidth(), doc->GetHeight()});
-  if (metaData) QVMetaDataSetColorSpace(reinterpret_cast<QVMetaDataRef>(metaData), kQVColorProfileStandardSRGB);
-  QVColorProfileRef standard = QVColorProfileCreateStandard(kQVColorProfileStandardSRGB);
-  if (standard) {
-    doc->SetColorProfile(standard);
-    QVColorProfileRelease(standard);
-  }
+  SettleProfile(doc, header);
   return 0;
 }
 

@@ -102,6 +102,19 @@ int PngGlueReaderCreate(const PngGlueLibrary* library, const PngGlueStream* stre
   outHeader->colorType = type;
   outHeader->interlaced = interlace != PNG_INTERLACE_NONE;
 
+  /* libpng has checked the profile against the chunk's length and the image's colour type. */
+  if (PNG_GLUE_CALL(library, png_get_valid)(reader->png, reader->info, PNG_INFO_iCCP)) {
+    png_charp name = NULL;
+    int compression = 0;
+    png_bytep profile = NULL;
+    png_uint_32 length = 0;
+    if (PNG_GLUE_CALL(library, png_get_iCCP)(reader->png, reader->info, &name, &compression, &profile, &length) &&
+        profile && length > 0) {
+      outHeader->icc = profile;
+      outHeader->iccBytes = length;
+    }
+  }
+
   /* Palette files become RGB and gray files of 1, 2 or 4 bits become 8-bit gray; transparency
      chunks become alpha, and files without any alpha get an opaque one. */
   const int trns = PNG_GLUE_CALL(library, png_get_valid)(reader->png, reader->info, PNG_INFO_tRNS) != 0;

@@ -28,6 +28,7 @@ extern "C" {
   X(png_read_info)                   \
   X(png_get_IHDR)                    \
   X(png_get_valid)                   \
+  X(png_get_iCCP)                    \
   X(png_set_packing)                 \
   X(png_set_expand_gray_1_2_4_to_8)  \
   X(png_set_palette_to_rgb)          \
@@ -78,6 +79,10 @@ typedef struct PngGlueHeader {
   int outChannels; /* 2 (gray, alpha) or 4 (RGB, alpha) */
   size_t rowBytes;
   uint32_t xPerInch, yPerInch; /* 0 when the file gives no density in metres */
+  /* The embedded colour profile (iCCP) as libpng checked it, owned by the reader; null when
+     the file has none or libpng dropped it. */
+  const unsigned char* icc;
+  size_t iccBytes;
 } PngGlueHeader;
 
 typedef struct PngGlueReader PngGlueReader;

@@ -31,6 +31,16 @@ void ReplaceHeld(T& field, T value) {
   field = value;
 }
 
+// Whether some rendering intent can take colours into or out of the profile's space.
+bool Usable(cmsHPROFILE native) {
+  for (cmsUInt32Number intent : {INTENT_PERCEPTUAL, INTENT_RELATIVE_COLORIMETRIC, INTENT_SATURATION,
+                                 INTENT_ABSOLUTE_COLORIMETRIC})
+    if (cmsIsIntentSupported(native, intent, LCMS_USED_AS_INPUT) ||
+        cmsIsIntentSupported(native, intent, LCMS_USED_AS_OUTPUT))
+      return true;
+  return false;
+}
+
 }  // namespace
 
 LCMSColorProfile::LCMSColorProfile() : fLock(QVMutexCreate()) {}
@@ -105,6 +115,12 @@ int LCMSColorProfile::SetICCData(CFDataRef data) {
   cmsHPROFILE native = nullptr;
   if (length > 0 && static_cast<uint64_t>(length) <= UINT32_MAX)
     native = cmsOpenProfileFromMem(CFDataGetBytePtr(data), static_cast<cmsUInt32Number>(length));
+  // A header whose tags cannot take colours in or out of the connection space (a table cut or
+  // zeroed) opens, but no transform can be made with it: it is not a profile to keep.
+  if (native && !Usable(native)) {
+    cmsCloseProfile(native);
+    native = nullptr;
+  }
   ReplaceNative(native);
   if (!native) {
     QV_LOG_EVENT(kQVResultFailed);

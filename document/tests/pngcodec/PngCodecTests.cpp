@@ -1,12 +1,15 @@
 // The PNG reader and writer: load options and bit depths, palettes with transparency and bad
-// indexes, headers beyond the limits, cut and wrong files, densities, metadata-only reads and
-// gray with alpha.
+// indexes, headers beyond the limits, cut and wrong files, densities, metadata-only reads,
+// gray with alpha and embedded profiles.
 #include <gtest/gtest.h>
+
+#include <CoreFoundation/CFData.h>
 
 #include <algorithm>
 
 #include "CImageFormatPNG.h"
 #include "CodecTestSupport.h"
+#include "QVColorProfile.h"
 #include "QVDoc.h"
 
 using codectest::Bytes;
@@ -233,3 +236,55 @@ TEST_F(PngCodec, MetadataOnlyStopsBeforeThePixelsAndAShortFileIsRefused) {
 }
 
 }  // namespace
+
+// The samples' colour space comes from the file: an iCCP profile of the samples' kind becomes the
+// document's, one that does not fit or does not parse leaves them sRGB, and a profile the writer
+// embedded reads back as the same profile.
+TEST_F(PngCodec, AnEmbeddedProfileOfTheSamplesKindIsTheDocumentsProfile) {
+  QVColorProfileRef wide = QVColorProfileCreateStandard(kQVColorProfileStandardProPhoto);
+  ASSERT_TRUE(wide != nullptr);
+  CFDataRef iccData = QVColorProfileCreateICCData(wide);
+  ASSERT_TRUE(iccData != nullptr);
+  const Bytes icc(CFDataGetBytePtr(iccData), CFDataGetBytePtr(iccData) + CFDataGetLength(iccData));
+  CFRelease(iccData);
+  const std::string iccFile = folder.Write("wide.icc", icc);
+  struct Case {
+    const char* what;
+    int colorType;
+    const char* profileBytes;  // Python for the bytes the iCCP chunk compresses; none when null
+    QVColorProfileStandardProfile expected;
+  } cases[] = {
+      {"RGB with a ProPhoto profile", 2, "icc", kQVColorProfileStandardProPhoto},
+      {"RGB without a profile", 2, nullptr, kQVColorProfileStandardSRGB},
+      {"gray with an RGB profile", 0, "icc", kQVColorProfileStandardSRGB},
+      {"RGB with a profile cut to 100 bytes", 2, "icc[:100]", kQVColorProfileStandardSRGB},
+      {"RGB with a profile whose tags are garbled", 2, "icc[:128] + bytes(len(icc) - 128)",
+       kQVColorProfileStandardSRGB},
+  };
+  for (const Case& c : cases) {
+    const int channels = c.colorType == 2 ? 3 : 1;
+    std::string body = "icc = open('" + iccFile + "', 'rb').read()\n" +
+                       "out += chunk(b'IHDR', struct.pack('>IIBBBBB', 2, 1, 8, " + std::to_string(c.colorType) +
+                       ", 0, 0, 0))\n";
+    if (c.profileBytes)
+      body += std::string("out += chunk(b'iCCP', b'wide\\0\\0' + zlib.compress(") + c.profileBytes + "))\n";
+    body += "out += chunk(b'IDAT', zlib.compress(bytes([0] + [90] * " + std::to_string(2 * channels) +
+            ")))\nout += chunk(b'IEND', b'')\n";
+    const std::string file = Handmade("profiled.png", body);
+    QVRef<CImageDoc> doc;
+    ASSERT_EQ(codectest::ReadFile<CImageFormatPNG>(file, &doc), 0) << c.what;
+    ASSERT_TRUE(doc->GetColorProfile() != nullptr) << c.what;
+    EXPECT_EQ(QVColorProfileGetStandard(doc->GetColorProfile()), c.expected) << c.what;
+    EXPECT_EQ(LayerSamples(doc.get())[0], 90) << c.what;
+  }
+
+  // What the writer embeds, the reader takes back.
+  QVRef<CImageDoc> doc = codectest::MakeDoc(2, 8, 4, true, 3, 2, codectest::Pattern(3 * 2 * 4));
+  doc->SetColorProfile(wide);
+  const std::string out = Path("wide.png");
+  ASSERT_EQ(codectest::WriteFile<CImageFormatPNG>(doc.get(), out), 0);
+  QVRef<CImageDoc> back;
+  ASSERT_EQ(codectest::ReadFile<CImageFormatPNG>(out, &back), 0);
+  EXPECT_EQ(QVColorProfileGetStandard(back->GetColorProfile()), kQVColorProfileStandardProPhoto);
+  QVColorProfileRelease(wide);
+}
