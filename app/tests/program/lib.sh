@@ -978,6 +978,24 @@ apply_bright() {
   wait_trace "edit: history Replace Filter 'Bright'" 30
 }
 
+# cell_opened_bright NAME: NAME's grid cell opened in the edit module (a double click, Double Click
+# Zoom off) and, once its view has painted it, brightened by apply_bright; done_clicked: the edit
+# module's Done clicked.
+cell_opened_bright() {
+  grid_cell "$1"
+  xdotool mousemove "$X" "$Y" click --repeat 2 --delay 80 1 || fail "xdotool"
+  wait_trace "edit: document shown" 180
+  wait_trace "edit: menus File|Edit|Layer|Mask|Photo|Settings|View|Window|Help" 30
+  wait_trace "view: painted generation" 60
+  apply_bright
+}
+done_clicked() {
+  dc_line=$(last_line "window: button done ")
+  [ -n "$dc_line" ] || fail "no place of Done in the trace"
+  box_centre "$dc_line" 5
+  xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool"
+}
+
 # grid_opened_bright: grid_opened_plain, then apply_bright.
 grid_opened_bright() {
   grid_opened_plain

@@ -29,17 +29,8 @@ while :; do
 done
 sleep 1
 BEFORE=$(cell_mean "$(screenshot edit_done_renews_cell_before)")
-set -- $(grep -a "browse: cell .*/plain.dng" "$T/trace" | tail -n 1)
-xdotool mousemove "$(($5 + $7 / 2))" "$(($6 + $8 / 2))" click --repeat 2 --delay 80 1 || fail "xdotool"
-wait_trace "edit: document shown" 180
-wait_trace "edit: menus File|Edit|Layer|Mask|Photo|Settings|View|Window|Help" 30
-wait_trace "view: painted generation" 60
-apply_bright
-n=$(count_lines "browse: first screen complete")
-line=$(last_line "window: button done ")
-[ -n "$line" ] || fail "no place of Done in the trace"
-box_centre "$line" 5
-xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool"
+cell_opened_bright plain.dng
+done_clicked
 sleep 0.5
 deadline=$(($(now_ms) + 10000))
 while :; do

@@ -489,6 +489,9 @@ class BRController : public QObject,
   void onRefreshPreview();
   // A picture of a photo handed in (the filmstrip's) becomes its thumbnail in the grid.
   void setPreviewForPhoto(const QVExploreKey& key, const QImage& image);
+  // The picture handed in for the photo is forgotten: its cell goes back to the previews made
+  // with the photo's settings.
+  void dropPictureSetByHand(const QVExploreKey& key);
   // A photo's settings changed elsewhere: a photo the compare view shows is marked changed.
   // 1063 without the catalogue, the look-up's code for an unknown GUID, else 0.
   int compareViewHintSettingsChanged(const QString& guid);

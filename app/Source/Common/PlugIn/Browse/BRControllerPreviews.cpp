@@ -334,6 +334,10 @@ void BRController::setPreviewForPhoto(const QVExploreKey& key, const QImage& ima
   if (mBrowseModel) mBrowseModel->setPhotoThumbnail(key, image);
 }
 
+void BRController::dropPictureSetByHand(const QVExploreKey& key) {
+  if (mBrowseModel && mBrowseModel->doesPhotoHaveOverride(key)) mBrowseModel->setPhotoThumbnail(key, QImage());
+}
+
 int BRController::compareViewHintSettingsChanged(const QString& guid) {
   if (!mExploreService) return 1063;
   QVExploreKey key;

@@ -111,6 +111,9 @@ int BRController::updateOnUpdatePhotoSettings(const QStringList& guids) {
   for (const QString& guid : guids) {
     QVExploreKey key;
     if (mExploreService->keyForGuid(guid, &key) != 0 || !key.isValid()) continue;
+    // A picture handed in by the edit module (its Done) showed the settings of then: the new
+    // settings are the photo's look now, so that picture goes before the cell asks for one.
+    dropPictureSetByHand(key);
     // The cell's picture is made again with the photo's new settings.
     invalidatePreviewImpl(key, true, true, true);
   }

@@ -29,6 +29,8 @@ void BRRotateViews::updateOrientation(const QList<PCUndoCmdRotateItem>& items) {
   if (!fController) return;
   BRDetailViewController* detail = fController->detailViewController();
   for (const PCUndoCmdRotateItem& item : items) {
+    // A picture handed in before the turn lies the old way.
+    fController->dropPictureSetByHand(item.key);
     fController->invalidatePreviewImpl(item.key, false, false, true);
     // The photo on the single-photo view's screen turns there at once; another drops its cached picture.
     if (detail) detail->updateOrientation(item.key, item.oldOrientation, item.newOrientation);
