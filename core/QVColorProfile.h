@@ -116,6 +116,10 @@ QV_EXPORT void QVColorProfileSetICCNameFromDesc(QVColorProfileRef profile, QVCol
 QV_EXPORT CFDataRef QVColorProfileCreateICCData(QVColorProfileRef profile);
 QV_EXPORT CFDataRef QVColorProfileGetICCData(QVColorProfileRef profile);
 QV_EXPORT int QVColorProfileSetICCData(QVColorProfileRef profile, CFDataRef data);
+/* The Little CMS profile (a cmsHPROFILE) the conversions use, borrowed for as long as the profile
+   lives and keeps its data; null when nothing is open. For code that links Little CMS itself and
+   needs the profile as opened (the ICC bytes round its colourants to the file's fixed point). */
+QV_EXPORT void* QVColorProfileGetNativeProfile(QVColorProfileRef profile);
 QV_EXPORT CFMutableDictionaryRef QVColorProfileGetInfoCopy(QVColorProfileRef profile);
 /* The profile's colour cube data (borrowed), null when none: never the ICC bytes, which come
    from QVColorProfileCreateICCData. */

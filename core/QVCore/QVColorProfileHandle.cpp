@@ -91,6 +91,11 @@ CFDataRef QVColorProfileCreateICCData(QVColorProfileRef profile) {
 
 CFDataRef QVColorProfileGetICCData(QVColorProfileRef profile) { return QVColorProfileCreateICCData(profile); }
 
+void* QVColorProfileGetNativeProfile(QVColorProfileRef profile) {
+  QV_REQUIRE_ARG(profile, nullptr);
+  return P(profile)->GetNativeProfileRef();
+}
+
 int QVColorProfileSetICCData(QVColorProfileRef profile, CFDataRef data) {
   QV_REQUIRE_ARG(profile, kQVResultBadParam);
   return QVGuard([&] { return P(profile)->SetICCData(data); });

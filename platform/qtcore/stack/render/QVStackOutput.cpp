@@ -1,5 +1,6 @@
-// Output conversions of the develop: quantising, the gamma-2.2 encoding of 'pp22', Little CMS's
-// float transform per band into other profiles, and the display's colour cube behind the encoding.
+// Output conversions of the develop: quantising, the gamma-2.2 encoding of 'pp22', a matrix and
+// encoding tables into matrix-and-curves profiles, Little CMS's float transform per band into other
+// profiles, and the display's colour cube behind the encoding.
 #include "QVStackOutput.h"
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 
 #include "QVLog.h"
 #include "QVStackEncode.h"
+#include "QVStackMatrixEncode.h"
 
 namespace {
 struct CubeCache {
@@ -98,9 +100,15 @@ int QVStackOutput::prepare(const QVStackRecipe& recipe, int32_t width, int32_t h
     fKind = fDepth == 32 ? Kind::kFloat : Kind::kQuantise;
   } else {
     // 'pp22' (caches, stored previews) is ProPhoto's primaries with a pure gamma of 2.2: the
-    // encoding table alone (to a part in 10^5 of Little CMS's own curve of it). Any other profile
-    // goes through Little CMS's float transform from linear ProPhoto.
+    // encoding table alone (to a part in 10^5 of Little CMS's own curve of it). A matrix-and-curves
+    // profile at 8 or 16 bits goes through the joined matrices and encoding tables (within a level
+    // at 16 bits of Little CMS's float transform, checked once per profile); any other through
+    // that float transform from linear ProPhoto.
     fKind = QVColorProfileGetStandard(profile) == kQVColorProfileStandardProPhoto22 ? Kind::kEncode : Kind::kLittleCMS;
+    if (fKind == Kind::kLittleCMS && fDepth != 32) {
+      fMatrixEncode = QVStackMatrixEncode::For(profile, recipe.intent);
+      if (fMatrixEncode) fKind = Kind::kMatrix;
+    }
     fLinear = QVColorProfileCreateLinearProPhoto();
     if (!fLinear) return kQVResultStandardProfileMissing;
     QVColorProfileRetain(profile);
@@ -160,6 +168,16 @@ int QVStackOutput::writeRows(int32_t y0, int32_t y1, float* rows) {
       }
       auto* out = static_cast<uint16_t*>(target());
       for (size_t i = 0; i < samples; ++i) out[i] = uint16_t(stackencode::Encode(rows[i], table) * 65535.0f + 0.5f);
+      return finish();
+    }
+    case Kind::kMatrix: {
+      for (size_t i = 0; i < samples; ++i) rows[i] = std::clamp(rows[i], 0.0f, 1.0f);
+      const size_t pixels = samples / 3;
+      if (fDepth == 8) {
+        fMatrixEncode->toBytes(rows, static_cast<uint8_t*>(target()), pixels);
+      } else {
+        fMatrixEncode->toWords(rows, static_cast<uint16_t*>(target()), pixels);
+      }
       return finish();
     }
     case Kind::kLittleCMS: {

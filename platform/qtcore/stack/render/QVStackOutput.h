@@ -1,6 +1,7 @@
 // The develop's output stage: linear ProPhoto rows into the destination image, as floats (linear,
-// unclipped), encoded as 'pp22', through Little CMS into any other profile and depth, or through
-// a colour cube to the display in 8 bits (one cube per display profile and intent, kept).
+// unclipped), encoded as 'pp22', through a matrix and tables or Little CMS into any other profile
+// and depth, or through a colour cube to the display in 8 bits (one cube per display profile and
+// intent, kept).
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,8 @@
 #include "QVColorProfile.h"
 #include "QVImage.h"
 #include "QVStackRecipe.h"
+
+class QVStackMatrixEncode;
 
 class QVStackOutput {
  public:
@@ -37,7 +40,7 @@ class QVStackOutput {
   // The entries of a cube with one float of padding after the last (the cached cube's, shared).
   static std::shared_ptr<const std::vector<float>> EntriesFor(QVColorCubeRef cube);
 
-  enum class Kind { kFloat, kQuantise, kEncode, kLittleCMS, kCube };
+  enum class Kind { kFloat, kQuantise, kEncode, kMatrix, kLittleCMS, kCube };
   Kind fKind = Kind::kFloat;
   int32_t fDepth = 32;
   int32_t fWidth = 0;
@@ -48,5 +51,6 @@ class QVStackOutput {
   QVColorProfileRef fTarget = nullptr;
   QVColorCubeRef fCube = nullptr;
   std::shared_ptr<const std::vector<float>> fCubeEntries;
+  std::shared_ptr<const QVStackMatrixEncode> fMatrixEncode;
   QVColorProfileRenderIntent fIntent = kQVColorProfileRenderIntentRelative;
 };
