@@ -10,4 +10,11 @@ class ZarvoToolOptionsBar : public QWidget {
  public:
   explicit ZarvoToolOptionsBar(QWidget* parent = nullptr);
   ~ZarvoToolOptionsBar() override;
+
+  // The bar's tool became current, or stopped being current; a bar that follows its tool
+  // replaces them (nothing by default).
+  virtual void orderIn() {}
+  virtual void orderOut() {}
+  // Shows the tool's values again (nothing by default).
+  virtual void updateControls() {}
 };

@@ -5,9 +5,7 @@
 #include <cstdint>
 
 #include "HMEmitterTypes.h"
-
-// A tool of the tool bar, as the plug-in framework names it: a four-character code.
-enum KTZPreviewerToolName : uint32_t { kKTZPreviewerToolUnknown = HMFourCC("PTun") };
+#include "KTZPreviewerToolName.h"
 
 // Cached rows as in HMSettingsKeys.h. Codes are stored as the signed integer with the same bits
 // and read back whichever sign they were written with. "QuickMaskBrushMode" and

@@ -1,37 +1,56 @@
-// The cursors of the pan-and-zoom placeholder: a magnifier drawn once, the open hand, the arrow.
+// The named cursors: the widget set's cursor images (":/QVWidgets/Cursors/"), Qt's shapes.
 #include "HMCursorChanger.h"
 
-#include <QCursor>
-#include <QPainter>
+#include <QDebug>
 #include <QPixmap>
 
-namespace {
-// A magnifier with a plus, hot spot at the lens's centre.
-QCursor ZoomInCursor() {
-  QPixmap pixmap(24, 24);
-  pixmap.fill(Qt::transparent);
-  QPainter painter(&pixmap);
-  painter.setRenderHint(QPainter::Antialiasing);
-  for (const auto& [colour, width] : {std::pair{QColor(255, 255, 255), 4.0}, std::pair{QColor(0, 0, 0), 2.0}}) {
-    painter.setPen(QPen(colour, width, Qt::SolidLine, Qt::RoundCap));
-    painter.drawEllipse(QPointF(9.5, 9.5), 6.5, 6.5);
-    painter.drawLine(QPointF(14.5, 14.5), QPointF(21.5, 21.5));
-    painter.drawLine(QPointF(6.5, 9.5), QPointF(12.5, 9.5));
-    painter.drawLine(QPointF(9.5, 6.5), QPointF(9.5, 12.5));
+HMCursorChanger::~HMCursorChanger() = default;
+
+int HMCursorChanger::init(QWidget* widget) {
+  fWidget = widget;
+  return 0;
+}
+
+void HMCursorChanger::setCursor(const QCursor& cursor) {
+  fCursor = cursor;
+  if (fWidget) fWidget->setCursor(cursor);
+}
+
+void HMCursorChanger::setCursorImage(const QString& path, int hotX, int hotY) {
+  QPixmap image;
+  if (!path.isEmpty() && !image.load(path)) qWarning().noquote() << "cursors: no image" << path;
+  if (image.isNull()) {
+    setCursor(QCursor(Qt::ArrowCursor));
+    return;
   }
-  painter.end();
-  return QCursor(pixmap, 9, 9);
-}
-}  // namespace
-
-void HMCursorChanger::setZoomInCursor() {
-  if (fWidget) fWidget->setCursor(ZoomInCursor());
+  setCursor(QCursor(image, hotX, hotY));
 }
 
-void HMCursorChanger::setPanCursor() {
-  if (fWidget) fWidget->setCursor(Qt::OpenHandCursor);
+void HMCursorChanger::setImage(const char* name, int hotX, int hotY) {
+  setCursorImage(QStringLiteral(":/QVWidgets/Cursors/") + QLatin1String(name), hotX, hotY);
 }
 
-void HMCursorChanger::setArrowCursor() {
-  if (fWidget) fWidget->setCursor(Qt::ArrowCursor);
-}
+void HMCursorChanger::setPanCursor() { setImage("Pan_Cursor.png"); }
+void HMCursorChanger::setZoomInCursor() { setImage("ZoomIn_Cursor.png"); }
+void HMCursorChanger::setZoomOutCursor() { setImage("ZoomOut_Cursor.png"); }
+void HMCursorChanger::setCropCursor() { setImage("Crop_Cursor.png"); }
+void HMCursorChanger::setQuickMaskBoxCursor() { setImage("Transform_Cursor.png"); }
+void HMCursorChanger::setTrimCursor() { setImage("Trim_Cursor.png"); }
+void HMCursorChanger::setBlankCursor() { setCursor(QCursor(Qt::BlankCursor)); }
+void HMCursorChanger::setArrowCursor() { setCursor(QCursor(Qt::ArrowCursor)); }
+void HMCursorChanger::setCrossCursor() { setCursor(QCursor(Qt::CrossCursor)); }
+void HMCursorChanger::setArrows0Cursor() { setImage("Arrows0.png"); }
+void HMCursorChanger::setArrows45Cursor() { setImage("Arrows45.png"); }
+void HMCursorChanger::setArrows90Cursor() { setImage("Arrows90.png"); }
+void HMCursorChanger::setArrows135Cursor() { setImage("Arrows135.png"); }
+void HMCursorChanger::setHandPointingCursor() { setImage("HandPointing.png", 6, 3); }
+void HMCursorChanger::setMaskingBugAddCursor() { setImage("MaskingBug_Cursor.png"); }
+void HMCursorChanger::setRightMouthCursor() { setImage("RightMouth.png"); }
+void HMCursorChanger::setLeftMouthCursor() { setImage("LeftMouth.png"); }
+void HMCursorChanger::setRightEyeCursor() { setImage("RightEye.png"); }
+void HMCursorChanger::setLeftEyeCursor() { setImage("LeftEye.png"); }
+void HMCursorChanger::setLineMaskCursor() { setImage("LineMaskCursor.png"); }
+void HMCursorChanger::setLineMaskCursorClosePath() { setImage("LineMaskCursorClosePath.png"); }
+void HMCursorChanger::setLineMaskCursorFillPathAdd() { setImage("LineMaskCursorFillPathAdd.png"); }
+void HMCursorChanger::setLineMaskCursorFillPathRemove() { setImage("LineMaskCursorFillPathRemove.png"); }
+void HMCursorChanger::setLineMaskCursorAddPoint() { setImage("LineMaskCursorAddPoint.png"); }
