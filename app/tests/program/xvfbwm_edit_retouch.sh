@@ -1,6 +1,6 @@
 #!/bin/sh
 # Under an X server with a window manager: a grey gradient with a dark dust spot opens in the edit
-# module; the Retouch group's Blemish Brush made current ("edit: tool current 41"), a click on the
+# module; the Retouch group's Blemish Brush made current ("edit: tool current 16"), a click on the
 # spot heals it as one "Blemish Stroke" step (the spot takes the grey around it on the screen),
 # Ctrl+Z brings the spot back and Ctrl+Shift+Z takes it away again; the program closed and started
 # again on the photo shows it healed; the Clone Stamp, its source set by Ctrl+click in the dark part,
@@ -11,7 +11,7 @@
 dusty_in_edit edit_retouch_open "rgb(25,25,25)"
 [ $((open_near - open_spot)) -gt 60 ] || fail "no dark spot on the first screen ($open_spot beside $open_near)"
 
-retouch_pick P2bl 41
+retouch_pick P2bl 16
 
 # spot_until NAME below|above LEVEL: retakes NAME until the spot is darker (lighter) than LEVEL.
 spot_until() {

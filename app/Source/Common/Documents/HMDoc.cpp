@@ -72,7 +72,7 @@ int HMDoc::init(QVCoreView* view) {
   fToolManager = new HMToolManager();
   auto* app = qobject_cast<HMApplication*>(QCoreApplication::instance());
   KTZHost* host = app && app->mainWindow() ? static_cast<KTZHost*>(app->mainWindow()) : nullptr;
-  const int err = fToolManager->init(host);
+  const int err = fToolManager->Init(host);
   if (fViewController) fToolManager->setViewController(fViewController);
   return err;
 }

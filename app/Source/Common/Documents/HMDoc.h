@@ -16,6 +16,7 @@
 #include "HMEmitterTypes.h"
 #include "HMMaskType.h"
 #include "HMToolManager.h"
+#include "QVCoreViewController.h"
 #include "HMTreeItem.h"
 #include "KTZDoc.h"
 #include "KTZTypes.h"

@@ -25,7 +25,7 @@ HMToolManager* HMDoc::toolManager() {
   fToolManager = new HMToolManager();
   auto* app = qobject_cast<HMApplication*>(QCoreApplication::instance());
   KTZHost* host = app && app->mainWindow() ? static_cast<KTZHost*>(app->mainWindow()) : nullptr;
-  const int err = fToolManager->init(host);
+  const int err = fToolManager->Init(host);
   if (fViewController) fToolManager->setViewController(fViewController);
   if (err != 0) {
     if (err != 1007) HM_LAYERS_FAIL(err, "HMDoc::toolManager() ");
@@ -35,15 +35,15 @@ HMToolManager* HMDoc::toolManager() {
 }
 
 void HMDoc::startBusyWaitCursor(int mode) {
-  if (fToolManager) fToolManager->startBusyWaitCursor(mode);
+  if (fToolManager) fToolManager->StartBusyWaitCursor(mode);
 }
 
 void HMDoc::setBusyWaitCursorLocked(bool locked) {
-  if (fToolManager) fToolManager->setBusyWaitCursorLocked(locked);
+  if (fToolManager) fToolManager->SetBusyWaitCursorLocked(locked);
 }
 
 void HMDoc::stopBusyWaitCursor() {
-  if (fToolManager) fToolManager->stopBusyWaitCursor();
+  if (fToolManager) fToolManager->StopBusyWaitCursor();
 }
 
 float HMDoc::currentZoom() const {

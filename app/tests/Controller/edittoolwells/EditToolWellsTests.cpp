@@ -157,12 +157,13 @@ TEST_F(EditToolWells, EachEditionsGroupsInTheirOrderOnceWithOnlyTheBuiltToolsWor
       if (brush) maskBrush = button;
     }
     EXPECT_EQ(maskBrush != nullptr, c.groups.contains(QStringLiteral("Mask*: PTm2 PTb2 AIqm PTq2 P2lm")));
-    // The liquify tools share one bar; crop has its own; no other tool has one.
+    // The liquify tools share one bar; crop and pan and zoom have their own; no other tool has one.
     QSet<ZarvoToolOptionsBar*> liquifyBars;
     for (int i = 0; i < host.buttons.size(); ++i) {
       const bool liquify = host.buttons[i]->objectName() == QStringLiteral("PTlq");
       const bool crop = host.buttons[i]->objectName() == QStringLiteral("P2cr");
-      EXPECT_EQ(host.bars[i] != nullptr, liquify || crop) << i;
+      const bool zoom = host.buttons[i]->objectName() == QStringLiteral("PTpz");
+      EXPECT_EQ(host.bars[i] != nullptr, liquify || crop || zoom) << i;
       if (liquify) liquifyBars.insert(host.bars[i]);
     }
     EXPECT_EQ(liquifyBars.size(), c.groups.contains(QStringLiteral("Liquify*: PTlq PTlq PTlq")) ? 1 : 0);
@@ -186,7 +187,7 @@ TEST_F(EditToolWells, EachEditionsGroupsInTheirOrderOnceWithOnlyTheBuiltToolsWor
       panZoom->click();
       EXPECT_EQ(tools->currentTool(), PCToolController::kToolPanZoom);
       EXPECT_FALSE(maskBrush->isChecked());
-      EXPECT_EQ(host.shownBar, "noToolOptions");
+      EXPECT_EQ(host.shownBar, "panAndZoomOptions");  // the zoom bar
     }
     // Each retouch brush makes its tool current and shows it so; the brush keys change its size
     // (the masking brush's stays), and the retouch tool asked for again is the one used last.

@@ -9,6 +9,7 @@
 #include "CoordImage.h"
 #include "HMCursorChanger.h"
 #include "HMImageDataProvider.h"
+#include "HMPanZoomToolCtrlr.h"
 #include "HMToolManager.h"
 #include "QVCoreView.h"
 #include "QVCoreViewController.h"
@@ -35,7 +36,7 @@ struct Rig {
     QVImageRelease(image);
     if (controller.setDataProvider(provider.get()) != 0) return false;
     tools.setViewController(&controller);
-    tool = tools.GetTool(KTZPreviewerToolName(HMFourCC("PTpz")));
+    tool = qobject_cast<HMPanZoomToolCtrlr*>(tools.GetTool(kKTZPreviewerToolPanZoom));
     return tool != nullptr;
   }
 };
@@ -43,7 +44,7 @@ struct Rig {
 TEST(PanZoomTool, TheManagerAnswersItByItsCodeAndKeepsTheCurrentTool) {
   HMToolManager tools;
   EXPECT_EQ(tools.GetTool(KTZPreviewerToolName(HMFourCC("PTcr"))), nullptr);
-  HMPanZoomToolCtrlr* tool = tools.GetTool(KTZPreviewerToolName(HMFourCC("PTpz")));
+  HMPanZoomToolCtrlr* tool = qobject_cast<HMPanZoomToolCtrlr*>(tools.GetTool(kKTZPreviewerToolPanZoom));
   ASSERT_NE(tool, nullptr);
   EXPECT_EQ(tools.GetTool(KTZPreviewerToolName(HMFourCC("PTpz"))), tool);
   EXPECT_EQ(tools.currentTool(), kKTZPreviewerToolUnknown);
@@ -107,7 +108,8 @@ TEST(PanZoomTool, TheCursorChangerSetsItsWidgetsCursor) {
   cursors.setPanCursor();  // unbound: nothing to change
   cursors.init(&widget);
   cursors.setPanCursor();
-  EXPECT_EQ(widget.cursor().shape(), Qt::OpenHandCursor);
+  EXPECT_EQ(widget.cursor().shape(), Qt::BitmapCursor);
+  EXPECT_FALSE(widget.cursor().pixmap().isNull());
   cursors.setZoomInCursor();
   EXPECT_EQ(widget.cursor().shape(), Qt::BitmapCursor);
   EXPECT_FALSE(widget.cursor().pixmap().isNull());

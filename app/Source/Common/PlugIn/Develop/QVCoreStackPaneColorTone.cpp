@@ -559,7 +559,7 @@ void QVCoreStackPaneColorTone::onGrayDropperClickedSlot() {
     tools->endOneShotToolSession();
     return;
   }
-  tools->beginOneShotToolSession(PCToolController::kToolCenterPoint);
+  tools->beginOneShotToolSession(PCToolController::kToolGrayPoint);
   connect(hub, &PCEmitter::centerPointChanged, this, &QVCoreStackPaneColorTone::centerPointChanged,
           Qt::UniqueConnection);
   connect(hub, &PCEmitter::centerPointChanging, this, &QVCoreStackPaneColorTone::centerPointChanging,

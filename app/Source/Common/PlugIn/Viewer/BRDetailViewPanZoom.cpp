@@ -33,7 +33,7 @@ void BRDetailViewController::slideshowStarted() {
 void BRDetailViewController::slideshowStopped() {
   if (mPanZoomTool || !mDoc) return;
   if (HMToolManager* tools = mDoc->toolManager()) {
-    mPanZoomTool = tools->GetTool(KTZPreviewerToolName(HMFourCC("PTpz")));
+    mPanZoomTool = qobject_cast<HMPanZoomToolCtrlr*>(tools->GetTool(kKTZPreviewerToolPanZoom));
     attachPanZoomTool(mPanZoomTool);
   }
 }
@@ -62,8 +62,11 @@ void BRDetailViewController::attachPanZoomTool(HMPanZoomToolCtrlr*) {
   if (!mPanZoomTool) return;
   connect(mPanZoomTool, &HMPanZoomToolCtrlr::didZoomToMagSignal, this, &BRDetailViewController::onZoomChanged,
           Qt::UniqueConnection);
-  mPanZoomTool->setZoomPanState(mImageState == kStateNone || mImageState == kStateFit ? 0 : 2);
+  mPanZoomTool->setZoomPanState(mImageState == kStateNone || mImageState == kStateFit
+                                     ? HMPanZoomToolCtrlr::kPanZoomFit
+                                     : HMPanZoomToolCtrlr::kPanZoom100OrMore);
   mPanZoomTool->SetEnabled(mActive);
+  mPanZoomTool->SetVisible(mActive);
 }
 
 void BRDetailViewController::detachPanZoomTool(HMPanZoomToolCtrlr*) {
@@ -74,6 +77,11 @@ void BRDetailViewController::detachPanZoomTool(HMPanZoomToolCtrlr*) {
 
 void BRDetailViewController::setCurrentTool(bool panZoom) {
   if (HMToolManager* tools = mDoc ? mDoc->toolManager() : nullptr)
-    tools->SetCurrentTool(KTZPreviewerToolName(HMFourCC(panZoom ? "PTpz" : "PTun")), 0);
-  if (mPanZoomTool) mPanZoomTool->setZoomPanState(panZoom ? 2 : 0);
+    tools->SetCurrentTool(panZoom ? kKTZPreviewerToolPanZoom : kKTZPreviewerToolUnknown, 0);
+  if (!mPanZoomTool) return;
+  // At the fit no tool is current, yet a click on the photo still zooms it to 100 %: the tool
+  // stays shown and enabled over the viewer either way.
+  mPanZoomTool->SetEnabled(mActive);
+  mPanZoomTool->SetVisible(mActive);
+  mPanZoomTool->setZoomPanState(panZoom ? HMPanZoomToolCtrlr::kPanZoom100OrMore : HMPanZoomToolCtrlr::kPanZoomFit);
 }

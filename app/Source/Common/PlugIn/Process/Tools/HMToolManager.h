@@ -1,87 +1,153 @@
-// Placeholder for a document's tool manager until the tool framework lands: the plug-in
-// framework's tool manager whose removal of every tool is passed to an observer that tests
-// install (the journal of a module switch); it keeps the host, the view controller and the
-// current tool's code, answers the pan-and-zoom tool, and sets Qt's busy cursor only where a
-// QGuiApplication exists.
+// The tools of one preview: made by four-character code (the factory), one of them current and
+// the only one shown and enabled; entering and leaving the preview shows and hides it, the space
+// bar lends the pan tool while it is held, the wheel zooms, pans or resizes the brush as the
+// settings say, and a delayed busy cursor.
 #pragma once
 
-#include <QCursor>
-#include <QGuiApplication>
+#include <QObject>
 #include <QPointer>
+#include <QString>
 
 #include <functional>
-#include <memory>
+#include <vector>
 
-#include "HMPanZoomToolCtrlr.h"
-#include "HMSettingsBrushKeys.h"
+#include "HMEmitterTypes.h"
 #include "KTZHost.h"
-#include "QVCoreViewController.h"
+#include "KTZPreviewerToolName.h"
 
-class HMToolManager : public KTZToolManager {
+class HMCursorChanger;
+class HMPanZoomToolCtrlr;
+class KTZToolCtrlrBase;
+class QEvent;
+class QKeyEvent;
+class QMouseEvent;
+class QTabletEvent;
+class QTimer;
+class QVCoreViewController;
+class QWheelEvent;
+
+struct _HMPreviewerToolNameEntry {
+  KTZPreviewerToolName name = kKTZPreviewerToolUnknown;
+  int unused = 0;
+  KTZToolCtrlrBase* tool = nullptr;  // one reference held
+};
+
+class HMToolManager : public QObject, public KTZToolManager {
+  Q_OBJECT
+
  public:
-  // Keeps the host (none without a main window); 0.
-  int init(KTZHost* host) {
-    fHost = host;
-    return 0;
-  }
+  // The busy cursor's states.
+  enum BusyState { kBusyLocked = 1, kBusyIdle = 2, kBusyWaiting = 3, kBusyShown = 4 };
+
+  HMToolManager();
+  ~HMToolManager() override;
+
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+  // Keeps the host and makes the cursor changer: 0.
+  virtual int Init(KTZHost* host);
+  virtual int AddTool(KTZToolCtrlrBase* tool, KTZPreviewerToolName name);
+  virtual int RemoveTool(KTZPreviewerToolName name);
+  // A new tool of the code with one reference, its object name set; none for a code without a
+  // class (see the factory's table).
+  virtual KTZToolCtrlrBase* CreateToolInstance(KTZPreviewerToolName name);
+  virtual int ReleaseToolInstance(KTZPreviewerToolName name);
+  // The code's tool, made and added on first use; none for 'PTun' or a code without a class.
+  virtual KTZToolCtrlrBase* GetTool(KTZPreviewerToolName name);
+  virtual KTZToolCtrlrBase* CurrentTool();
+  uint32_t CurrentToolName() const override { return fCurrent; }
+  virtual bool IsToolEnabled(KTZPreviewerToolName name);
+  virtual bool IsToolVisible(KTZPreviewerToolName name);
+  virtual void SetCurrentTool(KTZPreviewerToolName name, uint32_t flags);
+  // Every listed tool enabled (shown) when on and its code is name, else disabled (hidden).
+  virtual void SetToolEnabled(KTZPreviewerToolName name, bool on);
+  virtual void SetToolVisible(KTZPreviewerToolName name, bool on);
+  KTZCursorChanger* CursorChanger() override;
+  virtual void StartBusyWaitCursor(int ms);
+  virtual void SetBusyWaitCursorLocked(bool locked);
+  virtual void StopBusyWaitCursor();
+  virtual void ResetAllTools();
+  virtual void DisableAllTools();
+  virtual void HideAllTools();
+  // Every tool but the pan-and-zoom tool leaves; no tool is current.
+  void RemoveAllTools();
+  virtual bool ConnectSignal(const char* signal, const QObject* receiver, const char* slot);
+  virtual bool DisconnectSignal(const char* signal, const QObject* receiver, const char* slot);
+  virtual bool ConnectSlot(const QObject* sender, const char* signal, const char* slot);
+  virtual bool DisconnectSlot(const QObject* sender, const char* signal, const char* slot);
+  // The preview served (one reference held; none lets go): its input signals are followed, the
+  // cursor changer set on its view, and the listed tools moved onto it.
+  virtual int setViewController(QVCoreViewController* controller);
+  // The view's magnification (its fit's at the fit), 0 without a view.
+  virtual float currentZoom() const;
+  virtual QVPreviewZoomStop zoomStopFromMag(float magnification) const;
+  void targetLayerSmartStateChanged(bool smart);
+
+  // The log's name of a code.
+  static QString toolNameToString(KTZPreviewerToolName name);
+
   KTZHost* host() const { return fHost; }
-  void setViewController(QVCoreViewController* controller) {
-    fViewController = controller;
-    if (fPanZoom) fPanZoom->setViewController(controller);
-  }
-  QVCoreViewController* viewController() const { return fViewController; }
-
-  // Removes every tool of the document.
-  void RemoveAllTools() {
-    if (observer()) observer()(this);
-  }
-  // The tool of a code: 'PTpz' the pan-and-zoom tool (made on first ask, over the view
-  // controller), null for any other.
-  HMPanZoomToolCtrlr* GetTool(KTZPreviewerToolName tool) {
-    if (tool != KTZPreviewerToolName(HMFourCC("PTpz"))) return nullptr;
-    if (!fPanZoom) {
-      fPanZoom = std::make_unique<HMPanZoomToolCtrlr>();
-      fPanZoom->setViewController(fViewController);
-    }
-    return fPanZoom.get();
-  }
-  // The current tool's code ('PTun' none); the flags are accepted.
-  void SetCurrentTool(KTZPreviewerToolName tool, uint32_t /*flags*/) { fCurrentTool = tool; }
-  KTZPreviewerToolName currentTool() const { return fCurrentTool; }
-
-  // Puts every tool of the document back to its first state; counted.
-  void ResetAllTools() { ++resetAllCount; }
+  QVCoreViewController* viewController() const;
+  KTZPreviewerToolName currentTool() const { return fCurrent; }
+  KTZPreviewerToolName previousTool() const { return fPrevious; }
+  bool spacePanActive() const { return fSpacePan; }
+  int busyCursorState() const { return fBusyState; }
+  bool busy() const { return fBusyState == kBusyWaiting || fBusyState == kBusyShown; }
+  const std::vector<_HMPreviewerToolNameEntry>& tools() const { return fTools; }
+  HMCursorChanger* cursorChanger() const { return fCursorChanger; }
+  // Tests: how many times every tool was put back to its first state.
   int resetAllCount = 0;
-
-  // The busy cursor: shown until stopped; a locked cursor ignores both.
-  void startBusyWaitCursor(int) {
-    if (fLocked || fBusy) return;
-    fBusy = true;
-    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-      QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-  }
-  void setBusyWaitCursorLocked(bool locked) { fLocked = locked; }
-  void stopBusyWaitCursor() {
-    if (fLocked || !fBusy) return;
-    fBusy = false;
-    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) QGuiApplication::restoreOverrideCursor();
-  }
-  bool busy() const { return fBusy; }
 
   // The host's tool manager as this class; null for none or another kind.
   static HMToolManager* fromHost(KTZToolManager* manager) { return dynamic_cast<HMToolManager*>(manager); }
-
+  // Tests: told of every RemoveAllTools.
   using Observer = std::function<void(HMToolManager*)>;
-  static Observer& observer() {
-    static Observer sObserver;
-    return sObserver;
-  }
+  static Observer& observer();
+
+ signals:
+  void cursorChangedSignal(KTZPreviewerToolName tool);
+  void decrementBrushSizeSignal();
+  void incrementBrushSizeSignal();
+
+ public slots:
+  void OnPreviewWidgetChanged(QEvent* event, bool active);
+  void OnPreviewWidgetMousePressEvent(QMouseEvent* event);
+  void OnPreviewWidgetMouseDoubleClickEvent(QMouseEvent* event) { (void)event; }
+  void OnPreviewWidgetMouseReleaseEvent(QMouseEvent* event);
+  void OnPreviewWidgetMouseMoveEvent(QMouseEvent* event);
+  void OnPreviewWidgetEnterEvent(QEvent* event);
+  void OnPreviewWidgetLeaveEvent(QEvent* event);
+  void OnPreviewWidgetKeyPressEvent(QKeyEvent* event);
+  void OnPreviewWidgetKeyReleaseEvent(QKeyEvent* event);
+  void OnPreviewWidgetWheelEvent(QWheelEvent* event);
+  void OnPreviewWidgetTabletEvent(QTabletEvent* event) { (void)event; }
+  void OnPreviewWidgetTabletMoveEvent(QTabletEvent* event) { (void)event; }
+  void OnBusyWaitTimeout();
+  void onScrollWheelPanDone();
+  void onScrollWheelZoomDone();
+  void DumpTools();
+  void OnBusyWaitStart(int ms);
 
  private:
-  KTZHost* fHost = nullptr;
+  _HMPreviewerToolNameEntry* entryFor(KTZPreviewerToolName name);
+  HMPanZoomToolCtrlr* panZoomTool();
+  void wheelZoom(QWheelEvent* event);
+  void wheelPan(QWheelEvent* event);
+  void dispose();
+
+  HMCursorChanger* fCursorChanger = nullptr;
   QPointer<QVCoreViewController> fViewController;
-  bool fBusy = false;
-  bool fLocked = false;
-  std::unique_ptr<HMPanZoomToolCtrlr> fPanZoom;
-  KTZPreviewerToolName fCurrentTool = kKTZPreviewerToolUnknown;
+  KTZPreviewerToolName fCurrent = kKTZPreviewerToolUnknown;
+  KTZPreviewerToolName fPrevious = kKTZPreviewerToolUnknown;
+  std::vector<_HMPreviewerToolNameEntry> fTools;
+  KTZHost* fHost = nullptr;
+  bool fSpacePan = false;
+  bool fMouseDown = false;
+  bool fPointerInside = false;
+  QTimer* fWheelPanTimer = nullptr;
+  QTimer* fWheelZoomTimer = nullptr;
+  bool fWheelZoomActive = false;
+  int fBusyState = kBusyIdle;
+  int fBusySavedState = 0;
+  bool fCursorOverridden = false;
 };

@@ -16,6 +16,10 @@
 #include "HMFaceToolCtrlr2.h"
 #include "HMGridToolCtrlr2.h"
 #include "HMKeystoneToolCtrlr2.h"
+#include "HMPanZoomToolCtrlr.h"
+#include "HMStandInToolCtrlr.h"
+#include "HMToolManager.h"
+#include "HMToolZoomTrace.h"
 #include "HMUtils.h"
 #include "IQVModuleCtrlr.h"
 #include "KTZHost.h"
@@ -23,6 +27,7 @@
 #include "PCController.h"
 #include "PCEmitter.h"
 #include "PCMaskBrushOptionsBar.h"
+#include "PCPanAndZoomOptionsBar.h"
 #include "QVCoreStackCtrlr.h"
 #include "QVCoreView.h"
 #include "QVCoreViewController.h"
@@ -79,6 +84,7 @@ PCToolController::PCToolController()
 
 PCToolController::~PCToolController() {
   if (fFilterOn) qApp->removeEventFilter(this);
+  fToolManager.reset();
   // The crop being edited goes back to the stack before the tool goes; nothing of it reaches this
   // object afterwards.
   fCrop->cancel();
@@ -183,10 +189,90 @@ QPointF PCToolController::moveUnits(QPointF photo, QSizeF photoSize) {
   return QPointF(200.0 * photo.x() / photoSize.width(), -200.0 * photo.y() / photoSize.height());
 }
 
-void PCToolController::initialize(IQVModuleCtrlr* controller) { fController = controller; }
+KTZPreviewerToolName PCToolController::toolCodeFor(toolEnumerations tool) {
+  static const struct {
+    toolEnumerations tool;
+    KTZPreviewerToolName code;
+  } kCodes[] = {{1, kKTZPreviewerToolMaskBrush2},      {2, kKTZPreviewerToolMaskBug2},
+                {3, kKTZPreviewerToolMaskBrush2},      {4, kKTZPreviewerToolMaskBug2},
+                {5, kKTZPreviewerToolQuickMask2},      {6, kKTZPreviewerToolRefineBrush2},
+                {7, kKTZPreviewerToolChiselBrush2},    {8, kKTZPreviewerToolBlurBrush2},
+                {9, kKTZPreviewerToolPanZoom},         {10, kKTZPreviewerToolCentering2},
+                {11, kKTZPreviewerToolEyeDropper2},    {12, kKTZPreviewerToolCompositeEyeDropper2},
+                {13, kKTZPreviewerToolMagicDropper2},  {14, kKTZPreviewerToolEyeDropper2},
+                {15, kKTZPreviewerToolLineMask},       {16, kKTZPreviewerToolBlemishBrush2},
+                {17, kKTZPreviewerToolDovraEraser2},   {18, kKTZPreviewerToolCrop2},
+                {19, kKTZPreviewerToolEyeDropper2},    {20, kKTZPreviewerToolCentering2},
+                {25, kKTZPreviewerToolCloneStamp2},    {26, kKTZPreviewerToolHealingBrush},
+                {27, kKTZPreviewerToolGrid},           {28, kKTZPreviewerToolLevel2},
+                {29, kKTZPreviewerToolMove2},          {30, kKTZPreviewerToolKeystone2},
+                {33, kKTZPreviewerToolFace2},          {34, kKTZPreviewerToolMaskBrush2},
+                {35, kKTZPreviewerToolTransform2},     {36, kKTZPreviewerToolText},
+                {37, kKTZPreviewerToolLiquify},        {38, kKTZPreviewerToolAIQuickMask},
+                {39, kKTZPreviewerToolSuperSelect}};
+  for (const auto& entry : kCodes)
+    if (entry.tool == tool) return entry.code;
+  return kKTZPreviewerToolUnknown;
+}
+
+PCPanAndZoomOptionsBar* PCToolController::panAndZoomOptionsBar() const { return fPanZoomBar.data(); }
+
+void PCToolController::initialize(IQVModuleCtrlr* controller) {
+  fController = controller;
+  if (fToolManager || !controller) return;
+  fToolManager = std::make_unique<HMToolManager>();
+  fToolManager->Init(controller->host());
+  // The tools this controller still drives itself: their places in the manager, so that one of
+  // them is current there, shown while the pointer is over the preview, and the space bar lends
+  // the hand over it. The brushes' outline is their cursor.
+  const struct {
+    KTZPreviewerToolName code;
+    bool blank;
+  } kStandIns[] = {{kKTZPreviewerToolMaskBrush2, true},    {kKTZPreviewerToolBlemishBrush2, true},
+                   {kKTZPreviewerToolDovraEraser2, true},  {kKTZPreviewerToolCloneStamp2, true},
+                   {kKTZPreviewerToolHealingBrush, true},  {kKTZPreviewerToolCentering2, false},
+                   {kKTZPreviewerToolEyeDropper2, false},  {kKTZPreviewerToolCompositeEyeDropper2, false},
+                   {kKTZPreviewerToolLevel2, false},       {kKTZPreviewerToolMove2, false},
+                   {kKTZPreviewerToolKeystone2, false},    {kKTZPreviewerToolFace2, false},
+                   {kKTZPreviewerToolCrop2, false}};
+  for (const auto& standIn : kStandIns) {
+    auto* tool = new HMStandInToolCtrlr(standIn.blank);
+    fToolManager->AddTool(tool, standIn.code);
+    tool->Release();
+  }
+  // The wheel's brush steps resize the brush in use.
+  connect(fToolManager.get(), &HMToolManager::incrementBrushSizeSignal, this, [this] {
+    const toolEnumerations brush = isRetouchTool(fCurrentTool) ? fCurrentTool : kToolMaskBrush;
+    const int size = toolBrushSize(brush);
+    setToolBrushSize(brush, std::max(size + 1, size * 6 / 5));
+  });
+  connect(fToolManager.get(), &HMToolManager::decrementBrushSizeSignal, this, [this] {
+    const toolEnumerations brush = isRetouchTool(fCurrentTool) ? fCurrentTool : kToolMaskBrush;
+    const int size = toolBrushSize(brush);
+    setToolBrushSize(brush, std::min(size - 1, size * 5 / 6));
+  });
+  attachToolManager();
+}
+
+void PCToolController::attachToolManager() {
+  if (!fToolManager) return;
+  QVCoreView* view = preview();
+  fToolManager->setViewController(view ? view->controller() : nullptr);
+  if (auto* panZoom = qobject_cast<HMPanZoomToolCtrlr*>(fToolManager->GetTool(kKTZPreviewerToolPanZoom)))
+    panZoom->setToolOptionsBar(fPanZoomBar);
+}
+
+bool PCToolController::toolManagerLendsHand() const { return fToolManager && fToolManager->spacePanActive(); }
+
+QVPreviewZoomStop PCToolController::zoomStopFromMag(float magnification) {
+  QVCoreView* view = preview();
+  return HMToolZoomTrace::stopFromMag(view ? view->controller() : nullptr, magnification);
+}
 
 void PCToolController::activate() {
   ++activateCount;
+  attachToolManager();
+  if (fToolManager) fToolManager->SetCurrentTool(toolCodeFor(fCurrentTool), 0);
   PCEmitter* hub = fController ? fController->emitter() : nullptr;
   if (!hub) return;
   connect(hub, &PCEmitter::selectPanAndZoomTool, this, &PCToolController::selectPanZoomTool, Qt::UniqueConnection);
@@ -220,6 +306,10 @@ void PCToolController::activate() {
 
 void PCToolController::deactivate() {
   ++deactivateCount;
+  if (fToolManager) {
+    fToolManager->SetCurrentTool(kKTZPreviewerToolUnknown, 0);
+    fToolManager->setViewController(nullptr);
+  }
   endOneShotToolSession();
   if (fMaskStroking) {
     fMaskStroking = false;
@@ -300,6 +390,12 @@ void PCToolController::makeCurrent(toolEnumerations tool) {
       host->setToolOptionsBar(fNoOptionsBar);
     }
   }
+  if (fToolManager) {
+    attachToolManager();
+    fToolManager->SetCurrentTool(toolCodeFor(tool), 0);
+  }
+  if (KTZHost* host = fController ? fController->host() : nullptr)
+    if (tool == kToolPanZoom && fPanZoomBar) host->setToolOptionsBar(fPanZoomBar);
   if (HMUtils::startupTraceEnabled())
     HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: tool current %1").arg(tool));
 }
@@ -350,6 +446,8 @@ QPointF PCToolController::takeWholeUnits(QPointF& start, QPointF at) {
 }
 
 bool PCToolController::eventFilter(QObject* watched, QEvent* event) {
+  // While the space bar lends the hand, the preview's mouse is the pan tool's.
+  if (toolManagerLendsHand() && watched == preview()) return false;
   if (!fSession) {
     QVCoreView* view = preview();
     if (!view || watched != view) return false;
@@ -373,7 +471,8 @@ bool PCToolController::eventFilter(QObject* watched, QEvent* event) {
       return false;
     }
   }
-  if (onPreview && fCurrentTool == kToolCenterPoint) return centerPoint(watched, event);
+  if (onPreview && (fCurrentTool == kToolCenterPoint || fCurrentTool == kToolGrayPoint))
+    return centerPoint(watched, event);
   if (onPreview && (fCurrentTool == kToolEyedropper || fCurrentTool == kToolCompositeEyedropper))
     return eyedropper(watched, event);
   if (onPreview && fCurrentTool == kToolLevel) return level(event);
@@ -553,11 +652,23 @@ bool PCToolController::centerPoint(QObject* watched, QEvent* event) {
 }
 
 void PCToolController::zoomIn() {
+  attachToolManager();
+  if (auto* panZoom = fToolManager ? qobject_cast<HMPanZoomToolCtrlr*>(fToolManager->GetTool(kKTZPreviewerToolPanZoom))
+                                   : nullptr) {
+    panZoom->ZoomIn();
+    return;
+  }
   if (QVCoreView* view = preview())
     if (view->controller()) view->controller()->zoomIn(false);
 }
 
 void PCToolController::zoomOut() {
+  attachToolManager();
+  if (auto* panZoom = fToolManager ? qobject_cast<HMPanZoomToolCtrlr*>(fToolManager->GetTool(kKTZPreviewerToolPanZoom))
+                                   : nullptr) {
+    panZoom->ZoomOut();
+    return;
+  }
   if (QVCoreView* view = preview())
     if (view->controller()) view->controller()->zoomOut(false);
 }
@@ -571,6 +682,12 @@ void PCToolController::setZoomByMag(bool resizing, float magnification) {
   (void)resizing;
   QVCoreView* view = preview();
   if (!view || !view->controller()) return;
+  attachToolManager();
+  if (auto* panZoom = fToolManager ? qobject_cast<HMPanZoomToolCtrlr*>(fToolManager->GetTool(kKTZPreviewerToolPanZoom))
+                                   : nullptr) {
+    panZoom->ZoomToMag(std::max(magnification, 0.0f));
+    return;
+  }
   if (magnification <= 0.0f)
     view->controller()->zoomToFit(false);
   else

@@ -22,8 +22,11 @@
 #include "CBaseCore.h"
 #include "IQVModuleToolCtrlr.h"
 #include "KTZHost.h"
+#include "KTZPreviewerToolName.h"
 
+class HMToolManager;
 class PCMaskBrushOptionsBar;
+class PCPanAndZoomOptionsBar;
 class ZarvoToolButton;
 class ZarvoToolOptionsBar;
 
@@ -39,8 +42,9 @@ class PCToolController : public IQVModuleToolCtrlr {
   Q_OBJECT
 
  public:
-  // The centre-point tool's number.
-  static constexpr toolEnumerations kToolCenterPoint = 40;
+  // The centre-point tool's numbers: a pane's centre point, the colour tone pane's gray point.
+  static constexpr toolEnumerations kToolCenterPoint = 10;
+  static constexpr toolEnumerations kToolGrayPoint = 20;
   // The level and move tools' numbers.
   static constexpr toolEnumerations kToolLevel = 28;
   static constexpr toolEnumerations kToolMove = 29;
@@ -52,8 +56,8 @@ class PCToolController : public IQVModuleToolCtrlr {
   // The retouch brushes beside the clone stamp and the healing brush: the blemish brush (a click
   // or drag over a spot heals it from a source it picks) and the erase brush (takes earlier
   // strokes off where it paints).
-  static constexpr toolEnumerations kToolBlemishBrush = 41;
-  static constexpr toolEnumerations kToolEraseBrush = 42;
+  static constexpr toolEnumerations kToolBlemishBrush = 16;
+  static constexpr toolEnumerations kToolEraseBrush = 17;
   // The retouch brushes' size (a diameter in screen pixels), feather and opacity (percent) when
   // nothing set them.
   static constexpr int kRetouchBrushSize = 40;
@@ -193,10 +197,16 @@ class PCToolController : public IQVModuleToolCtrlr {
   void zoomIn() override;
   void zoomOut() override;
   float currentZoom() override;
-  QVPreviewZoomStop zoomStopFromMag(float) override { return QVPreviewZoomStop(0); }
+  QVPreviewZoomStop zoomStopFromMag(float magnification) override;
   void setZoomByMag(bool resizing, float magnification) override;
   void zoomTo(float magnification) override { setZoomByMag(false, magnification); }
   void resetAll() override {}
+
+  // The tool code a number selects ('PTun' for a number without a tool).
+  static KTZPreviewerToolName toolCodeFor(toolEnumerations tool);
+  // The preview's tool manager (made by initialize).
+  HMToolManager* localToolManager() const { return fToolManager.get(); }
+  PCPanAndZoomOptionsBar* panAndZoomOptionsBar() const;
 
   // Tests: the view the tools act on instead of the module's preview (null: the module's).
   void setPreviewForTesting(QVCoreView* view);
@@ -256,7 +266,14 @@ class PCToolController : public IQVModuleToolCtrlr {
   void drawBrushOutline(QPainter& painter) const;
   void drawLevelLine(QPainter& painter) const;
 
+  // The tool manager follows the preview shown now; the tools this controller still drives
+  // itself hold their places in it.
+  void attachToolManager();
+  bool toolManagerLendsHand() const;
+
   IQVModuleCtrlr* fController = nullptr;
+  std::unique_ptr<HMToolManager> fToolManager;
+  QPointer<PCPanAndZoomOptionsBar> fPanZoomBar;
   toolEnumerations fCurrentTool = kToolPanZoom;
   toolEnumerations fSessionPrevious = kToolPanZoom;
   bool fSession = false;

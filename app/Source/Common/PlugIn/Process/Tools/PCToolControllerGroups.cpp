@@ -9,6 +9,7 @@
 
 #include "HMCropToolCtrlr2.h"
 #include "HMHostConfig.h"
+#include "PCPanAndZoomOptionsBar.h"
 #include "PCToolController.h"
 #include "ZarvoToolButton.h"
 #include "ZarvoToolOptionsBar.h"
@@ -147,12 +148,20 @@ KTZToolList PCToolController::makeToolGroup(ToolGroup group) {
     if (brush) {
       connect(button, &ZarvoToolButton::clicked, this, [this] { setCurrentTool(kToolMaskBrush, false); });
     } else if (group == ToolGroup::kView) {
+      // The zoom bar goes with the button: the zoom in percent, the stop, a step out and in.
+      if (!fPanZoomBar) {
+        fPanZoomBar = new PCPanAndZoomOptionsBar(this);
+        fToolBars.append(fPanZoomBar.data());
+        attachToolManager();
+      }
+      made.append({button, fPanZoomBar});
       fPanZoomButton = button;
       button->setChecked(fCurrentTool == kToolPanZoom);
       connect(button, &ZarvoToolButton::clicked, this, [this] {
         setCurrentTool(kToolPanZoom, false);
         if (fPanZoomButton) fPanZoomButton->setChecked(true);
       });
+      continue;
     }
     made.append({button, liquifyBar});
   }

@@ -1,0 +1,80 @@
+// The tool factory: the class behind each tool code, and the codes' names for the log. The
+// codes whose class is not built yet make no tool (their buttons are shown disabled):
+//   'AIqm' AI quick mask, 'P2bb' blur brush, 'P2bl' blemish brush, 'P2ch' chisel brush,
+//   'P2cr' crop, 'P2cs' clone stamp, 'P2ec' composite eyedropper, 'P2ey' eyedropper, 'P2fc' face,
+//   'P2he' healing brush, 'P2ke' keystone, 'P2le' level, 'P2lm' line mask, 'P2mo' move,
+//   'P2pe' eraser, 'P2rf' refine brush, 'P2ss' super select, 'P2tr' transform, 'P2uc' centering,
+//   'TWgr' grid, 'PTb2' mask bug, 'PTlq' liquify, 'PTm2' masking brush, 'PTq2' quick mask,
+//   'PTte' text.
+#include <QString>
+
+#include "HMPanToolCtrlr2.h"
+#include "HMPanZoomToolCtrlr.h"
+#include "HMToolManager.h"
+
+namespace {
+struct ToolClass {
+  KTZPreviewerToolName name;
+  const char* objectName;
+  KTZToolCtrlrBase* (*make)();
+};
+
+template <class T>
+KTZToolCtrlrBase* Make() {
+  return new T();
+}
+
+const ToolClass kToolClasses[] = {
+    {kKTZPreviewerToolPan2, "Pan Tool", &Make<HMPanToolCtrlr2>},
+    {kKTZPreviewerToolPanZoom, "Pan/Zoom Tool", &Make<HMPanZoomToolCtrlr>},
+};
+
+const struct {
+  KTZPreviewerToolName name;
+  const char* text;
+} kToolNames[] = {{kKTZPreviewerToolBlurBrush2, "kKTZPreviewerToolBlurBrush2"},
+                  {kKTZPreviewerToolBlemishBrush2, "kKTZPreviewerToolBlemishBrush2"},
+                  {kKTZPreviewerToolChiselBrush2, "kKTZPreviewerToolChiselBrush2"},
+                  {kKTZPreviewerToolCrop2, "kKTZPreviewerToolCrop2"},
+                  {kKTZPreviewerToolCloneStamp2, "kKTZPreviewerToolCloneStamp2"},
+                  {kKTZPreviewerToolCompositeEyeDropper2, "kKTZPreviewerToolCompositeEyeDropper2"},
+                  {kKTZPreviewerToolEyeDropper2, "kKTZPreviewerToolEyeDropper2"},
+                  {kKTZPreviewerToolFace2, "kKTZPreviewerToolFace2"},
+                  {kKTZPreviewerToolHealingBrush, "kKTZPreviewerToolHealingBrush"},
+                  {kKTZPreviewerToolKeystone2, "kKTZPreviewerToolKeystone2"},
+                  {kKTZPreviewerToolLevel2, "kKTZPreviewerToolLevel2"},
+                  {kKTZPreviewerToolMove2, "kKTZPreviewerToolMove2"},
+                  {kKTZPreviewerToolPan2, "kKTZPreviewerToolPan2"},
+                  {kKTZPreviewerToolDovraEraser2, "kKTZPreviewerToolDovraEraser2"},
+                  {kKTZPreviewerToolRefineBrush2, "kKTZPreviewerToolRefineBrush2"},
+                  {kKTZPreviewerToolCentering2, "kKTZPreviewerToolCentering2"},
+                  {kKTZPreviewerToolGrid, "kKTZPreviewerToolGrid"},
+                  {kKTZPreviewerToolMagicDropper2, "kKTZPreviewerToolMagicDropper2"},
+                  {kKTZPreviewerToolMaskBug2, "kKTZPreviewerToolMaskBug2"},
+                  {kKTZPreviewerToolChiselBrush, "kKTZPreviewerToolChiselBrush"},
+                  {kKTZPreviewerToolLiquify, "kKTZPreviewerToolLiquify"},
+                  {kKTZPreviewerToolMaskBrush2, "kKTZPreviewerToolMaskBrush2"},
+                  {kKTZPreviewerToolPanZoom, "kKTZPreviewerToolPanZoom"},
+                  {kKTZPreviewerToolUnknown, "kKTZPreviewerToolUnknown"}};
+}  // namespace
+
+KTZToolCtrlrBase* HMToolManager::CreateToolInstance(KTZPreviewerToolName name) {
+  for (const ToolClass& entry : kToolClasses)
+    if (entry.name == name) {
+      KTZToolCtrlrBase* tool = entry.make();
+      tool->setObjectName(QString::fromLatin1(entry.objectName));
+      return tool;
+    }
+  return nullptr;
+}
+
+QString HMToolManager::toolNameToString(KTZPreviewerToolName name) {
+  for (const auto& entry : kToolNames)
+    if (entry.name == name) return QString::fromLatin1(entry.text);
+  const uint32_t c = name;
+  return QStringLiteral("UNKNOWN selector: '%1%2%3%4'")
+      .arg(QChar(char(c >> 24)))
+      .arg(QChar(char(c >> 16)))
+      .arg(QChar(char(c >> 8)))
+      .arg(QChar(char(c)));
+}

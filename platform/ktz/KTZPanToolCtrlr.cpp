@@ -1,0 +1,4 @@
+// The framework's pan tool base.
+#include "KTZPanToolCtrlr.h"
+
+KTZPanToolCtrlr::~KTZPanToolCtrlr() = default;
