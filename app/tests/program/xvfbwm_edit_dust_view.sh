@@ -7,7 +7,7 @@
 . "$(dirname "$0")/lib.sh"
 dusty_in_edit edit_dust_view_open "rgb(132,132,132)" -blur 0x2
 [ $((open_near - open_spot)) -lt 30 ] || fail "the spot is not faint ($open_spot beside $open_near)"
-retouch_pick P2bl 41
+retouch_pick P2bl 16
 
 # until NAME BOX below|above LEVEL: retakes NAME until the box is darker (lighter) than LEVEL.
 until_grey() {

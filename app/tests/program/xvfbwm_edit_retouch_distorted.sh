@@ -45,7 +45,7 @@ echo "spot shown at $SX,$SY: $spot (recorded place $RX,$RY: $recorded), beside i
 [ $((near - spot)) -gt 60 ] || fail "no dark spot where the correction shows it ($spot beside $near)"
 [ $((recorded - spot)) -gt 60 ] || fail "the correction did not move the spot ($recorded at the recorded place)"
 
-retouch_pick P2bl 41
+retouch_pick P2bl 16
 trace_mark
 xdotool mousemove --sync "$SX" "$SY" click 1 || fail "xdotool"
 wait_trace_after "$MARK" "edit: retouch retouch_blemish 1 points" 30

@@ -17,6 +17,7 @@
 #include "HMPanZoomToolCtrlr.h"
 #include "HMSettings.h"
 #include "HMToolZoomTrace.h"
+#include "HMUtils.h"
 #include "KTZToolCtrlrBase.h"
 #include "QVCoreView.h"
 #include "QVCoreViewController.h"
@@ -250,6 +251,9 @@ void HMToolManager::SetCurrentTool(KTZPreviewerToolName name, uint32_t flags) {
     tool->UpdateCursor();
   else if (fCursorChanger)
     fCursorChanger->setArrowCursor();
+  if (HMUtils::startupTraceEnabled())
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("tools: current ") + HMToolZoomTrace::codeText(name) +
+                                         (show ? QStringLiteral(" shown") : QStringLiteral(" hidden")));
 }
 
 void HMToolManager::ResetAllTools() {
@@ -387,6 +391,18 @@ bool HMToolManager::eventFilter(QObject* watched, QEvent* event) {
   if (fSpacePan && event->type() == QEvent::KeyRelease) {
     OnPreviewWidgetKeyReleaseEvent(static_cast<QKeyEvent*>(event));
     return true;
+  }
+  // With the pointer over the preview the space bar lends the hand even while the keyboard's
+  // focus is elsewhere (a tool button just clicked), unless that is a field being typed in.
+  if (event->type() == QEvent::KeyPress && fPointerInside && !fSpacePan) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    QWidget* focus = QApplication::focusWidget();
+    QVCoreView* view = fViewController ? fViewController->view() : nullptr;
+    if (key->key() == Qt::Key_Space && !key->isAutoRepeat() && focus && watched == focus && view && focus != view &&
+        view->isVisible() && !focus->testAttribute(Qt::WA_InputMethodEnabled)) {
+      OnPreviewWidgetKeyPressEvent(key);
+      if (fSpacePan) return true;
+    }
   }
   return QObject::eventFilter(watched, event);
 }

@@ -11,6 +11,7 @@
 #include "HMPanToolCtrlr2.h"
 #include "HMPanZoomToolCtrlr.h"
 #include "HMToolManager.h"
+#include "HMToolZoomTrace.h"
 
 namespace {
 struct ToolClass {
@@ -71,10 +72,5 @@ KTZToolCtrlrBase* HMToolManager::CreateToolInstance(KTZPreviewerToolName name) {
 QString HMToolManager::toolNameToString(KTZPreviewerToolName name) {
   for (const auto& entry : kToolNames)
     if (entry.name == name) return QString::fromLatin1(entry.text);
-  const uint32_t c = name;
-  return QStringLiteral("UNKNOWN selector: '%1%2%3%4'")
-      .arg(QChar(char(c >> 24)))
-      .arg(QChar(char(c >> 16)))
-      .arg(QChar(char(c >> 8)))
-      .arg(QChar(char(c)));
+  return QStringLiteral("UNKNOWN selector: '%1'").arg(HMToolZoomTrace::codeText(name));
 }

@@ -6,6 +6,11 @@
 #include "HMUtils.h"
 #include "QVCoreViewController.h"
 
+QString HMToolZoomTrace::codeText(uint32_t code) {
+  const char text[5] = {char(code >> 24), char(code >> 16), char(code >> 8), char(code), 0};
+  return QString::fromLatin1(text);
+}
+
 QVPreviewZoomStop HMToolZoomTrace::stopFromMag(const QVCoreViewController* controller, float magnification) {
   if (!controller) return QVPreviewZoomStop(0);
   if (magnification == 0 || controller->magnification() == 0) return QVPreviewZoomStop(HMFourCC("zFit"));
@@ -18,8 +23,7 @@ QVPreviewZoomStop HMToolZoomTrace::stopFromMag(const QVCoreViewController* contr
 void HMToolZoomTrace::zoomed(const QVCoreViewController* controller) {
   if (!controller || !HMUtils::startupTraceEnabled()) return;
   const float m = controller->effectiveMag();
-  const uint32_t stop = stopFromMag(controller, controller->magnification());
-  const char text[5] = {char(stop >> 24), char(stop >> 16), char(stop >> 8), char(stop), 0};
-  HMUtils::extraLoggingForStartupCrash(
-      QStringLiteral("tools: zoom %1 %2").arg(QString::fromLatin1(text)).arg(double(m), 0, 'g', 4));
+  HMUtils::extraLoggingForStartupCrash(QStringLiteral("tools: zoom %1 %2")
+                                           .arg(codeText(stopFromMag(controller, controller->magnification())))
+                                           .arg(double(m), 0, 'g', 4));
 }

@@ -9,6 +9,8 @@
 #include <QSignalBlocker>
 #include <QToolButton>
 
+#include "HMPlaceTrace.h"
+#include "HMUtils.h"
 #include "IQVModuleToolCtrlr.h"
 
 namespace {
@@ -73,6 +75,12 @@ PCPanAndZoomOptionsBar::PCPanAndZoomOptionsBar(IQVModuleToolCtrlr* tools, QWidge
     updateZoomValue();
   });
   updateControls();
+  // For the program's scripts: where the bar and its steps lie whenever they are drawn anew.
+  if (HMUtils::startupTraceEnabled()) {
+    HMPlaceTrace::watch(this, QStringLiteral("tools: bar PTpz shown"));
+    HMPlaceTrace::watch(fOut, QStringLiteral("tools: bar PTpz zoomOutStop"));
+    HMPlaceTrace::watch(fIn, QStringLiteral("tools: bar PTpz zoomInStop"));
+  }
 }
 
 PCPanAndZoomOptionsBar::~PCPanAndZoomOptionsBar() { disconnect(); }
