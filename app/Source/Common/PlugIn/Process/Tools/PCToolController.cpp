@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "HMCropToolCtrlr2.h"
 #include "HMFaceToolCtrlr2.h"
@@ -213,6 +214,11 @@ KTZPreviewerToolName PCToolController::toolCodeFor(toolEnumerations tool) {
   for (const auto& entry : kCodes)
     if (entry.tool == tool) return entry.code;
   return kKTZPreviewerToolUnknown;
+}
+
+bool PCToolController::hasMaskingToolOverlay(toolEnumerations tool) {
+  static const toolEnumerations kOverlays[] = {1, 2, 3, 4, 5, 38, 6, 7, 8, 15, 16, 17, 25, 26, 21, 22, 23, 24, 34};
+  return std::find(std::begin(kOverlays), std::end(kOverlays), tool) != std::end(kOverlays);
 }
 
 PCPanAndZoomOptionsBar* PCToolController::panAndZoomOptionsBar() const { return fPanZoomBar.data(); }

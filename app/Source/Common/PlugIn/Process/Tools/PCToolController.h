@@ -175,9 +175,14 @@ class PCToolController : public IQVModuleToolCtrlr {
   void setToolWacomPressureBrushOpacity(toolEnumerations, bool) override {}
   bool toolWacomPressureBrushOpacity(toolEnumerations) override { return false; }
   void updateZoomOptionsBar() override {}
-  bool isAdjustmentToolSelected() const override { return fCurrentTool == 1 || fCurrentTool == 2; }
-  bool isPortraitToolSelected() const override { return false; }
-  bool isMaskingToolSelected() const override { return fCurrentTool == kToolMaskBrush; }
+  // The tools that show the target's mask while current (21 ... 24 among them, though they select
+  // no tool), the tools the arrow keys nudge, and the adjustment tools.
+  static bool hasMaskingToolOverlay(toolEnumerations tool);
+  static bool isNudgeTool(toolEnumerations tool) { return tool == 36 || tool == 18 || tool == 29 || tool == 35; }
+  static bool isAdjustmentTool(toolEnumerations tool) { return tool == 1 || tool == 2; }
+  bool isAdjustmentToolSelected() const override { return isAdjustmentTool(fCurrentTool); }
+  bool isPortraitToolSelected() const override { return fCurrentTool == 34; }
+  bool isMaskingToolSelected() const override { return hasMaskingToolOverlay(fCurrentTool); }
   bool isSuperSelectToolSelected() const override { return fCurrentTool == 39; }
   bool smartBrushEnabled() override { return false; }
   void setSmartBrushEnabled(bool) override {}
@@ -187,7 +192,7 @@ class PCToolController : public IQVModuleToolCtrlr {
   int smartBrushThreshold() override { return 0; }
   void setSmartBrushThreshold(int) override {}
   void orientationDidChange() override { ++orientationChangedCount; }
-  bool toolSupportsNudge(toolEnumerations) const override { return false; }
+  bool toolSupportsNudge(toolEnumerations tool) const override { return isNudgeTool(tool); }
   void selectRefineTool() override {}
   void selectPanZoomTool() override { setCurrentTool(kToolPanZoom, false); }
   void selectCropTool() override { setCurrentTool(kToolCrop, false); }
