@@ -745,6 +745,17 @@ grey() {
   g_shot=$(screenshot "$1") || exit 1
   box_colour "$g_shot" "$2" "$3" "$4" "$5" | awk '{ print int(($1 + $2 + $3) / 3) }'
 }
+# edit_started: the program started on $F in the edit module under the window manager; returns
+# once its window ($win) shows and the view has painted the photo, its place on the screen in rect.
+edit_started() {
+  start --PLUGIN=com.tesquali.ktz.processplugin "$F"
+  wait_trace "edit: document shown" 180
+  win=$(wait_window 60 --onlyvisible --pid "$P" --name '.') || fail "no visible window of the program"
+  xdotool windowactivate --sync "$win" 2>/dev/null
+  wait_trace "view: painted generation" 60
+  sleep 1
+  photo_rect
+}
 # dusty_in_edit SHOT COLOUR [CONVERT...]: a 600 x 400 grey gradient with a spot of COLOUR (radius 6,
 # at two thirds across and half way down; CONVERT: more of ImageMagick's operators, as -blur 0x2)
 # as $F, opened in the edit module under the window manager ($win) and painted; SX SY the spot's
@@ -760,13 +771,7 @@ dusty_in_edit() {
   shift 2
   /usr/bin/convert -size 400x600 "gradient:rgb(170,170,170)-rgb(110,110,110)" -rotate 90 \
     -fill "$di_colour" -draw "circle 300,200 306,200" "$@" "$F" || fail "no convert"
-  start --PLUGIN=com.tesquali.ktz.processplugin "$F"
-  wait_trace "edit: document shown" 180
-  win=$(wait_window 60 --onlyvisible --pid "$P" --name '.') || fail "no visible window of the program"
-  xdotool windowactivate --sync "$win" 2>/dev/null
-  wait_trace "view: painted generation" 60
-  sleep 1
-  photo_rect
+  edit_started
   set -- $rect
   SX=$(($1 + $3 / 2)) SY=$(($2 + $4 / 2))
   SPOT="$((SX - 1)) $((SY - 1)) 3 3"

@@ -16,24 +16,23 @@ F="$T/large.png"
   -fill "rgb(200,40,40)" -draw "rectangle 400,400 1400,1200" \
   -fill "rgb(40,160,40)" -draw "rectangle 2200,600 3400,1600" \
   -fill "rgb(40,60,200)" -draw "rectangle 1200,1800 2800,2700" "$F" || fail "no convert"
-start --PLUGIN=com.tesquali.ktz.processplugin "$F"
-wait_trace "edit: document shown" 180
-win=$(wait_window 60 --onlyvisible --pid "$P" --name '.') || fail "no visible window of the program"
-xdotool windowactivate --sync "$win" 2>/dev/null
-wait_trace "view: painted generation" 60
-sleep 1
-photo_rect
+edit_started
 set -- $rect
 CX=$(($1 + $3 / 2)) CY=$(($2 + $4 / 2))
 echo "fit: $rect"
 screenshot edit_pan_zoom_fit >/dev/null || exit 1
 
+# well_click CODE: the tool well's button CODE clicked (it must be enabled); MARK before the click.
+well_click() {
+  wait_trace "edit: tool well $1 " 60
+  set -- "$1" $(last_line "edit: tool well $1 " | sed "s/.*edit: tool well $1 //")
+  [ "$6" = enabled ] || fail "$1 is $6 in the tool well"
+  trace_mark
+  xdotool mousemove --sync $(($2 + $4 / 2)) $(($3 + $5 / 2)) click 1 || fail "xdotool"
+}
+
 # The pan-and-zoom tool from the tool well.
-wait_trace "edit: tool well PTpz " 60
-set -- $(last_line "edit: tool well PTpz " | sed 's/.*edit: tool well PTpz //')
-[ "$5" = enabled ] || fail "pan and zoom is $5 in the tool well"
-trace_mark
-xdotool mousemove --sync $(($1 + $3 / 2)) $(($2 + $4 / 2)) click 1 || fail "xdotool"
+well_click PTpz
 wait_trace_after "$MARK" "edit: tool current 9" 30
 
 # A click on the photo: 100 % there.
@@ -46,11 +45,7 @@ echo "zoomed: $zoomed"
 screenshot edit_pan_zoom_zoomed >/dev/null || exit 1
 
 # The Masking Brush from the Mask group's list.
-wait_trace "edit: tool well Mask " 60
-set -- $(last_line "edit: tool well Mask " | sed 's/.*edit: tool well Mask //')
-[ "$5" = enabled ] || fail "Mask is $5 in the tool well"
-trace_mark
-xdotool mousemove --sync $(($1 + $3 / 2)) $(($2 + $4 / 2)) click 1 || fail "xdotool"
+well_click Mask
 wait_trace_after "$MARK" "tools: list shown Mask " 30
 listed=$(last_line "tools: list shown Mask " | sed 's/.*tools: list shown Mask //')
 case "$listed" in PTm2:enabled*) ;; *) fail "the Masking Brush is not first in the list: $listed" ;; esac
@@ -100,9 +95,7 @@ echo "panned by $moved"
 screenshot edit_pan_zoom_panned >/dev/null || exit 1
 
 # The zoom bar (shown with the pan-and-zoom tool): the next stop out, then in again.
-trace_mark
-set -- $(last_line "edit: tool well PTpz " | sed 's/.*edit: tool well PTpz //')
-xdotool mousemove --sync $(($1 + $3 / 2)) $(($2 + $4 / 2)) click 1 || fail "xdotool"
+well_click PTpz
 wait_trace_after "$MARK" "edit: tool current 9" 30
 sleep 0.5
 set -- $(last_line "tools: bar PTpz zoomOutStop " | sed 's/.*tools: bar PTpz zoomOutStop //')

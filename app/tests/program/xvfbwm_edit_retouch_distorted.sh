@@ -16,13 +16,7 @@ F="$T/dusty.png"
 /usr/bin/convert -size 400x600 "gradient:rgb(170,170,170)-rgb(110,110,110)" -rotate 90 \
   -fill "rgb(25,25,25)" -draw "circle 60,45 66,45" "$F" || fail "no convert"
 "$HMDOC" edit-session "$F" --set RAWDecodeDistortionKey=1 --save settings >/dev/null || fail "hmdoc: the distortion"
-start --PLUGIN=com.tesquali.ktz.processplugin "$F"
-wait_trace "edit: document shown" 180
-win=$(wait_window 60 --onlyvisible --pid "$P" --name '.') || fail "no visible window of the program"
-xdotool windowactivate --sync "$win" 2>/dev/null
-wait_trace "view: painted generation" 60
-sleep 1
-photo_rect
+edit_started
 set -- $rect
 # Where the correction shows the recorded point: the canvas point p whose p (1 - 0.1 d r^2) from
 # the middle is the recorded point's offset (d = 1, r^2 over the corner's), on the screen.
