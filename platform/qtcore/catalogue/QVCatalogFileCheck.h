@@ -1,9 +1,11 @@
-// What a start knows of the catalogue file before SQLite reads it: whether the file is as long
-// as its own header says (a file cut short is damaged), and whether it is exactly as the last
-// process to close it left it (its close stamp beside it), so that its check can be skipped.
+// What a start knows of the catalogue file without reading it whole: whether the file is as long
+// as its own header says (a file cut short is damaged), whether it is exactly as the last process
+// to close it left it (its close stamp beside it), and whether its header, length and tree roots agree.
 #pragma once
 
 #include <QString>
+
+struct sqlite3;
 
 namespace QVCatalogFileCheck {
 
@@ -18,5 +20,12 @@ void writeStamp(const QString& path);
 // True when the stamp beside path names the file as it is now, with no log beside it.
 bool matchesStamp(const QString& path);
 void removeStamp(const QString& path);
+
+// The look at a file some other writer may have changed since its last close, through db (the
+// file opened at path; its pages read through SQLite's own descriptor, so that no lock of SQLite's
+// is lost): the length against the pages the header counts, and the root page of every table and
+// index the schema names, each a tree page whose header and cell pointers lie inside it. Empty
+// when they agree, else what disagrees. A log that holds pages is SQLite's to read: nothing then.
+QString disagreement(const QString& path, sqlite3* db);
 
 }  // namespace QVCatalogFileCheck

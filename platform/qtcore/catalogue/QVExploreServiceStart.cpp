@@ -198,13 +198,13 @@ void ExploreWatchOutsideCommits(QVExploreServiceState& state, const std::shared_
 
 // Whether the catalogue file at path (opened as store) is damaged, as far as the start can tell
 // cheaply: a marker of a run that met damage, a file shorter than its header says, a meta table
-// that does not read; and, when the file is not as the last clean close left it, a quick check.
+// that does not read; and, when the file is not as the last clean close left it, a look at its
+// header, length and tree roots, and the quick check where they disagree.
 // whole: QVCatalogFileCheck::wholeLength, measured before the store opened the file (a descriptor
 // of ours closed on the file would end the locks SQLite holds on it for this process, and another
 // process would then take the file for its own alone: its close deletes the log this one uses).
 // why: what was found.
-bool ExploreFindDamage(const QString& path, QVCatalogStore& store, const ExploreMeta& meta, bool whole,
-                       QString* why) {
+bool ExploreFindDamage(const QString& path, QVCatalogStore& store, const ExploreMeta& meta, bool whole, QString* why) {
   const auto found = [why](const QString& reason) {
     QVLogUTF8("%s\n", reason.toUtf8().constData());
     *why = reason;
@@ -215,6 +215,16 @@ bool ExploreFindDamage(const QString& path, QVCatalogStore& store, const Explore
   if (!whole) return found(QStringLiteral("The catalogue file is shorter than its header says"));
   if (meta.damaged()) return found(QStringLiteral("The catalogue's meta table cannot be read (%1)").arg(meta.rc));
   if (meta.cleanClose && QVCatalogFileCheck::matchesStamp(path)) return false;
+  // Changed since its last close: by another program through SQLite (whose writes leave a sound
+  // file) or by a session that did not close. The whole file is checked only where its header,
+  // length and tree roots disagree; damage elsewhere is met where it is read, and marked then.
+  QString disagreement;
+  store.read([&path, &disagreement](sqlite3* db) {
+    disagreement = QVCatalogFileCheck::disagreement(path, db);
+    return SQLITE_OK;
+  });
+  if (disagreement.isEmpty()) return false;
+  QVLogUTF8("The catalogue is checked whole: %s\n", disagreement.toUtf8().constData());
   QString answer;
   store.read([&answer](sqlite3* db) {
     QVCatalogStatement s(db, "PRAGMA quick_check");
@@ -512,22 +522,18 @@ int QVExploreService::initialize(IQVPreferences*, QVExploreParams* params, bool,
     store->writer().abandon();
     return giveUp(1069);
   }
-  // A file not as its last clean close left it (checked above, as this start holds it alone) is
-  // closed cleanly by this session, even one that only reads, so that the next start need not
-  // check it again; while another process has it open, the mark is that process's.
-  const bool asClosed = !alone || (meta.cleanClose && QVCatalogFileCheck::matchesStamp(path));
   if (rc == SQLITE_OK) ExploreMarkFirstWrite(*store, path);
   // A bulk load that never reached its end: its deferred indexes are built now (when no other
   // process has the file open: a load another one runs is not over).
   const bool finishLoad = alone && meta.schema == QVCatalogSchema::kVersion;
   // The writer's transaction only when the meta table read above says there is something to
-  // write: a start that finds the file closed cleanly, whole and named takes no write lock (a
-  // command of one rating then pays for one write transaction, its own).
-  const bool startWrites = !asClosed || (finishLoad && meta.bulkLoad) || !meta.createdBy;
+  // write: a start that finds the file whole and named takes no write lock (a command of one
+  // rating then pays for one write transaction, its own), also after another program wrote it:
+  // the look above is cheap, and the stop's close stamp names the file as this session leaves it.
+  const bool startWrites = (finishLoad && meta.bulkLoad) || !meta.createdBy;
   if (rc == SQLITE_OK && meta.schema >= 2 && startWrites) {
-    rc = store->writer().run([finishLoad, asClosed](sqlite3* db, QVCatalogWriter::Changes&) {
-      int result = asClosed ? SQLITE_OK : QVCatalogTables::writeMeta(db, "last_clean_close", QStringLiteral("0"));
-      if (result == SQLITE_OK && finishLoad) result = QVCatalogBulkIndexes::finish(db);
+    rc = store->writer().run([finishLoad](sqlite3* db, QVCatalogWriter::Changes&) {
+      int result = finishLoad ? QVCatalogBulkIndexes::finish(db) : SQLITE_OK;
       if (result == SQLITE_OK && QVCatalogTables::readMeta(db, "created_by").isEmpty())
         result = QVCatalogTables::writeMeta(db, "created_by", QStringLiteral("Vintrel"));
       return result;

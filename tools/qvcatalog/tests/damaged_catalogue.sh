@@ -1,9 +1,12 @@
 #!/bin/sh
 # A damaged catalogue of 20,000 generated photos (cut to 90 % and to 50 % of its length, three
-# pages of its item and photo tables overwritten): the first start after the damage opens (never
+# pages of its item and photo tables overwritten): the start that finds the damage opens (never
 # 1006), says how many photos came back and where the damaged file is kept, keeps that file, and
 # brings back at least every photo a plain key-range walk with Python's sqlite3 reads from the
-# damaged file, with its rating and label and its keywords.
+# damaged file, with its rating and label and its keywords. A file cut short is found by the first
+# start after the damage; pages overwritten inside the trees, whose header, length and roots agree,
+# are not read by a start but met by the first command that reads them (a listing: it fails and
+# marks the file), and the next start recovers.
 #   damaged_catalogue.sh QVCATALOG
 set -eu
 Q=$1
@@ -26,6 +29,13 @@ check() { # NAME cut PERCENT | NAME spoil SEED
   /usr/bin/python3 "$here/catalogue_walk.py" "$2" "$db" "$3" >/dev/null
   /usr/bin/python3 "$here/catalogue_walk.py" walk "$db" >"$d/$name.walk"
   cp "$db" "$d/$name.damaged"
+  if [ "$2" = spoil ]; then
+    "$Q" --datastore "$es" info >"$d/$name.first" 2>&1 || fail "$name: the first start failed: $(cat "$d/$name.first")"
+    grep -q '"recovered":null' "$d/$name.first" || fail "$name: the first start read the whole file"
+    if "$Q" --datastore "$es" list >"$d/$name.met" 2>&1; then fail "$name: the listing read no damage"; fi
+    grep -q '"error":1006' "$d/$name.met" || fail "$name: the listing did not fail with the damage: $(tail -3 "$d/$name.met")"
+    [ -f "$es/Core/catalog.damaged" ] || fail "$name: the damage met was not marked"
+  fi
   "$Q" --datastore "$es" info >"$d/$name.info" 2>"$d/$name.err" ||
     fail "$name: the first start after the damage failed: $(cat "$d/$name.info" "$d/$name.err")"
   grep -q "photos came back" "$d/$name.err" || fail "$name: the start did not say how many photos came back"

@@ -163,6 +163,80 @@ TEST_F(CatalogDamage, DamageMetWhileRunningIsRecoveredAtTheNextStart) {
   photo->Release();
 }
 
+// Another program's write through SQLite is no damage: the start after it takes the file as it
+// is, without reading it whole, even where a page inside a tree (not its root) is spoiled beside
+// the write; that page is met by the first read of a row on it, which fails and marks the file,
+// and the next start recovers every photo with its marks.
+TEST_F(CatalogDamage, AnotherProgramsWriteIsNotCheckedWholeAndDamageMetLaterIsRecovered) {
+  for (int i = 0; i < 400; ++i) Write(root + QStringLiteral("/many/m%1.jpg").arg(i, 3, 10, QChar('0')), "m");
+  ASSERT_EQ(Start(), 0);
+  Catalogue();
+  QList<QVExploreKey> keys;
+  for (int i = 0; i < 400; ++i) {
+    QVExploreKey key;
+    ASSERT_EQ(service->keyFromPath(QVQtPath(root + QStringLiteral("/many/m%1.jpg").arg(i, 3, 10, QChar('0'))), &key),
+              0);
+    keys << key;
+  }
+  QVExploreKey first;
+  ASSERT_EQ(service->keyFromPath(QVQtPath(root + "/p00.jpg"), &first), 0);
+  ASSERT_EQ(QVExploreService::shutdown(), 0);
+  // The sqlite3 shell rates the first photo and the photos of every fifth row; a page of the photo
+  // table's last rows is spoiled (the tree's order: the first photo's row lies on its first leaf).
+  Shell(Database(),
+        QStringLiteral("UPDATE photo SET rating = 4 WHERE item_id = %1 OR item_id % 5 = 0;").arg(first.identifier()));
+  const QByteArray rated = Shell(Database(), "SELECT count(*) FROM photo WHERE rating = 4;");
+  const QList<QByteArray> leaves =
+      Shell(Database(), "SELECT pageno FROM dbstat WHERE name = 'photo' AND pagetype = 'leaf' ORDER BY path;")
+          .split('\n');
+  ASSERT_GE(leaves.size(), 3);
+  Spoil(Database(), leaves.last().toInt());
+  ASSERT_NE(Shell(Database(), "PRAGMA quick_check;"), QByteArray("ok"));
+
+  int asked = 0;
+  params.fDamagedDatabaseCallback = [&asked] { return ++asked > 0; };
+  ASSERT_EQ(Start(), 0);
+  EXPECT_EQ(asked, 0);
+  EXPECT_FALSE(service->recoveryReport().recovered);
+  EXPECT_FALSE(service->wasDatabaseRestored());
+  QVExploreBaseItem* item = nullptr;
+  ASSERT_EQ(service->readCopy(first, 0, &item), 0);
+  ASSERT_NE(dynamic_cast<QVExploreMediaItem*>(item), nullptr);
+  EXPECT_EQ(dynamic_cast<QVExploreMediaItem*>(item)->rating(), 4);  // the shell's write, as it is
+  item->Release();
+  EXPECT_FALSE(QFile::exists(Location() + "/Core/catalog.damaged"));
+
+  // The photos read one by one: those whose rows lay on the spoiled page fail with the damage.
+  int failed = 0;
+  for (const QVExploreKey& key : keys) {
+    CBaseCore* photo = nullptr;
+    const int rc = service->readPhotoCopy(key, &photo);
+    if (photo) photo->Release();
+    EXPECT_TRUE(rc == 0 || rc == 1006) << rc;
+    failed += rc == 1006;
+  }
+  EXPECT_GT(failed, 0);
+  EXPECT_TRUE(QFile::exists(Location() + "/Core/catalog.damaged"));
+  QVExploreService::shutdown();
+
+  ASSERT_EQ(Start(), 0);
+  EXPECT_EQ(asked, 1);
+  const QVExploreService::RecoveryReport report = service->recoveryReport();
+  EXPECT_TRUE(report.recovered);
+  EXPECT_EQ(report.photos, 430);
+  EXPECT_EQ(report.withMarks, 430);
+  EXPECT_FALSE(QFile::exists(Location() + "/Core/catalog.damaged"));
+  EXPECT_EQ(Photos(), 430);
+  for (const QVExploreKey& key : keys) {
+    CBaseCore* photo = nullptr;
+    ASSERT_EQ(service->readPhotoCopy(key, &photo), 0);
+    photo->Release();
+  }
+  QVExploreService::shutdown();
+  EXPECT_EQ(Shell(Database(), "SELECT count(*) FROM photo WHERE rating = 4;"), rated);
+  EXPECT_EQ(Shell(Database(), "PRAGMA integrity_check;"), QByteArray("ok"));
+}
+
 // Everything of the user's comes back from a file whose index pages are spoiled: each photo's
 // marks and keywords, an album's members, a folder's custom order and a smart album.
 TEST_F(CatalogDamage, EveryTableOfTheUsersComesBack) {
@@ -284,8 +358,9 @@ TEST_F(CatalogDamage, RowsLostWithTheirPagesComeBackFromTheIndexesWithTheirMarks
   ASSERT_EQ(service->keyFromPath(QVQtPath(root + "/p07.jpg"), &key), 0);
   ASSERT_EQ(QVExploreService::shutdown(), 0);
   Shell(Database(), "UPDATE photo SET rating = 3, label = 2, user_flags = 1 WHERE item_id % 4 = 0;");
-  const QByteArray marks = Shell(Database(), "SELECT group_concat(i.name || ':' || rating || label || user_flags) "
-                                             "FROM item i JOIN photo p ON p.item_id = i.id ORDER BY i.name;");
+  const QByteArray marks = Shell(Database(),
+                                 "SELECT group_concat(i.name || ':' || rating || label || user_flags) "
+                                 "FROM item i JOIN photo p ON p.item_id = i.id ORDER BY i.name;");
   const QByteArray guids = Shell(Database(), "SELECT group_concat(name || hex(guid)) FROM item WHERE type = 2;");
   for (const char* table : {"item", "photo"}) {
     const QByteArray sql = QByteArray("SELECT rootpage FROM sqlite_schema WHERE name = '") + table + "';";
@@ -302,8 +377,9 @@ TEST_F(CatalogDamage, RowsLostWithTheirPagesComeBackFromTheIndexesWithTheirMarks
   ASSERT_EQ(service->keyFromPath(QVQtPath(root + "/p07.jpg"), &again), 0);
   EXPECT_EQ(again, key);
   QVExploreService::shutdown();
-  EXPECT_EQ(Shell(Database(), "SELECT group_concat(i.name || ':' || rating || label || user_flags) "
-                              "FROM item i JOIN photo p ON p.item_id = i.id ORDER BY i.name;")
+  EXPECT_EQ(Shell(Database(),
+                  "SELECT group_concat(i.name || ':' || rating || label || user_flags) "
+                  "FROM item i JOIN photo p ON p.item_id = i.id ORDER BY i.name;")
                 .toStdString(),
             marks.toStdString());
   EXPECT_EQ(Shell(Database(), "SELECT group_concat(name || hex(guid)) FROM item WHERE type = 2;"), guids);
