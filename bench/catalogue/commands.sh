@@ -5,7 +5,8 @@
 # and those keywords with a year and a rating of at least 3 (the search call's own time, which the
 # tool prints, and the whole command), beside the sqlite3 shell running the plain SQL of
 # plain_searches.sql on the same file (its statement's time and the whole command), the ids of
-# both compared in order first; a rating set by `qvcatalog set` beside the same UPDATE in the shell;
+# both compared in order first; a rating set by `qvcatalog set` beside the same UPDATE in the shell,
+# and the same again right after the shell wrote the file (with our peak resident memory);
 # `qvcatalog info` beside the shell's counts; the process start alone beside the shell's. Each
 # catalogue is made in a scratch folder ($TMPDIR) and deleted after its size's rows, or, with
 # CATALOGUES=DIR, made once as DIR/nN and reused by later runs (a million photos take a minute to make).
@@ -106,6 +107,23 @@ for n in $sizes; do
   a=$(mean_ms "$work/set.json" 0)
   b=$(mean_ms "$work/set.json" 1)
   echo "| one rating: \`qvcatalog set\` / the UPDATE in the sqlite3 shell | $a ms | $b ms | $(awk -v a="$a" -v b="$b" 'BEGIN { printf "%.2f", a / b }') | $at |"
+  # The same right after another program wrote the file: before each run the shell sets another
+  # rating (the file is no longer as our last close left it), for both commands alike; and the
+  # peak resident memory of ours, the median of the runs.
+  other="sqlite3 $db 'UPDATE photo SET rating = 2 WHERE item_id = $id'"
+  at=$(load)
+  hyperfine -N --runs "$((runs * 2))" --warmup 2 --prepare "$other" --export-json "$work/foreign.json" \
+    "$qc --datastore $es set --rating 3 $photo" \
+    "sqlite3 $db 'UPDATE photo SET rating = 3 WHERE item_id = $id'" >/dev/null
+  a=$(mean_ms "$work/foreign.json" 0)
+  b=$(mean_ms "$work/foreign.json" 1)
+  : >"$work/foreign.rss"
+  for _ in $(seq "$runs"); do
+    sqlite3 "$db" "UPDATE photo SET rating = 2 WHERE item_id = $id"
+    /usr/bin/time -f "%M" -a -o "$work/foreign.rss" "$qc" --datastore "$es" set --rating 3 "$photo" >/dev/null
+  done
+  rss=$(median <"$work/foreign.rss" | awk '{ printf "%.1f", $1 / 1024 }')
+  echo "| one rating right after the shell wrote the file: \`qvcatalog set\` (peak $rss MiB) / the shell's UPDATE | $a ms | $b ms | $(awk -v a="$a" -v b="$b" 'BEGIN { printf "%.2f", a / b }') | $at |"
   at=$(load)
   hyperfine -N --runs "$runs" --warmup 1 --export-json "$work/info.json" "$qc --datastore $es info" \
     "sqlite3 $db 'SELECT count(*) FROM item WHERE type IN (2, 6) AND (flags & 5) = 0; SELECT count(*) FROM item WHERE type = 7 AND (flags & 5) = 0'" >/dev/null
