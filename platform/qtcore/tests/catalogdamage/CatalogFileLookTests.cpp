@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "CatalogShell.h"
 #include "QVCatalogFileCheck.h"
 
 namespace {
@@ -27,14 +28,6 @@ int LookInt(sqlite3* db, const char* sql) {
     value = sqlite3_column_int(s, 0);
   sqlite3_finalize(s);
   return value;
-}
-
-// Writes bytes at offset of the file at path, as a writer other than SQLite would.
-void LookPoke(const QString& path, qint64 offset, const QByteArray& bytes) {
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-  ASSERT_TRUE(file.seek(offset));
-  ASSERT_EQ(file.write(bytes), bytes.size());
 }
 
 // A write-ahead-log catalogue of two tables and an index, a few hundred rows, closed whole.
@@ -74,30 +67,30 @@ TEST(CatalogFileLook, WhatDisagreesIsSaidAndWhatSQLiteWroteAgrees) {
        [](const QString& path, sqlite3* db) {
          const int leaf = LookInt(db, "SELECT max(pageno) FROM dbstat WHERE name = 'item' AND pagetype = 'leaf'");
          ASSERT_GT(leaf, 1);
-         LookPoke(path, qint64(leaf - 1) * kPage, QByteArray(kPage, '\x5a'));
+         Overwrite(path, qint64(leaf - 1) * kPage, QByteArray(kPage, '\x5a'));
        },
        true},
       {"a table's root spoiled",
        [root](const QString& path, sqlite3* db) {
-         LookPoke(path, qint64(root(db, "photo") - 1) * kPage, QByteArray(kPage, '\x5a'));
+         Overwrite(path, qint64(root(db, "photo") - 1) * kPage, QByteArray(kPage, '\x5a'));
        },
        false},
       {"an index's root with a cell pointer past its page",
        [root](const QString& path, sqlite3* db) {
-         LookPoke(path, qint64(root(db, "item_name") - 1) * kPage + 12, QByteArray("\xff\xf0", 2));
+         Overwrite(path, qint64(root(db, "item_name") - 1) * kPage + 12, QByteArray("\xff\xf0", 2));
        },
        false},
       {"an interior root whose last child lies past the file",
        [root](const QString& path, sqlite3* db) {
-         LookPoke(path, qint64(root(db, "item") - 1) * kPage + 8, QByteArray("\x00\x10\x00\x00", 4));
+         Overwrite(path, qint64(root(db, "item") - 1) * kPage + 8, QByteArray("\x00\x10\x00\x00", 4));
        },
        false},
       {"the schema's page cleared after the header",
-       [](const QString& path, sqlite3*) { LookPoke(path, 100, QByteArray(12, '\0')); }, false},
+       [](const QString& path, sqlite3*) { Overwrite(path, 100, QByteArray(12, '\0')); }, false},
       {"a page more than the header counts",
-       [](const QString& path, sqlite3*) { LookPoke(path, QFile(path).size(), QByteArray(kPage, '\0')); }, false},
+       [](const QString& path, sqlite3*) { Overwrite(path, QFile(path).size(), QByteArray(kPage, '\0')); }, false},
       {"half a page more",
-       [](const QString& path, sqlite3*) { LookPoke(path, QFile(path).size(), QByteArray(kPage / 2, '\0')); }, false},
+       [](const QString& path, sqlite3*) { Overwrite(path, QFile(path).size(), QByteArray(kPage / 2, '\0')); }, false},
   };
   for (const LookCase& c : cases) {
     QTemporaryDir dir;
@@ -127,8 +120,8 @@ TEST(CatalogFileLook, AFileWhoseLogHoldsPagesIsSQLitesToRead) {
   ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &writer), SQLITE_OK);
   ASSERT_EQ(LookExec(writer, "PRAGMA wal_autocheckpoint=0; INSERT INTO photo VALUES (9000, 1);"), SQLITE_OK);
   ASSERT_GT(QFile(path + "-wal").size(), 0);
-  LookPoke(path, qint64(LookInt(writer, "SELECT rootpage FROM sqlite_schema WHERE name = 'photo'") - 1) * kPage + 1,
-           QByteArray(kPage - 1, '\x5a'));
+  Overwrite(path, qint64(LookInt(writer, "SELECT rootpage FROM sqlite_schema WHERE name = 'photo'") - 1) * kPage + 1,
+            QByteArray(kPage - 1, '\x5a'));
   EXPECT_EQ(QVCatalogFileCheck::disagreement(path, writer), QString());
   sqlite3_close(writer);
 }

@@ -14,6 +14,7 @@
 
 #include <functional>
 
+#include "CatalogShell.h"
 #include "QVNDSettingsStore.h"
 #include "QVStoreAside.h"
 
@@ -47,13 +48,6 @@ int NDStoreReadable(QVNDSettingsStore& store) {
       ++readable;
   }
   return readable;
-}
-
-void NDStoreOverwrite(const QString& path, qint64 at, const QByteArray& bytes) {
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-  ASSERT_TRUE(file.seek(at));
-  ASSERT_EQ(file.write(bytes), bytes.size());
 }
 
 mode_t NDStoreMode(const QString& path) {
@@ -123,13 +117,13 @@ const NDStoreCase kNDStoreCases[] = {
      },
      true, false, 40, kNDStorePhotos - 40, S_IFREG},
     {"HeaderOverwritten",
-     [](const QString& path, const QString&, const QString&) { NDStoreOverwrite(path, 0, QByteArray(100, '\x7f')); },
-     true, false, kNDStorePhotos, kNDStorePhotos, S_IFREG},
+     [](const QString& path, const QString&, const QString&) { Overwrite(path, 0, QByteArray(100, '\x7f')); }, true,
+     false, kNDStorePhotos, kNDStorePhotos, S_IFREG},
     {"RandomBytes",
      [](const QString& path, const QString&, const QString&) {
        QByteArray noise(int(QFileInfo(path).size()), 0);
        for (int i = 0; i < noise.size(); ++i) noise[i] = char((i * 2654435761u) >> 13);
-       NDStoreOverwrite(path, 0, noise);
+       Overwrite(path, 0, noise);
      },
      true, false, 0, 0, S_IFREG},
     {"Empty", [](const QString& path, const QString&, const QString&) { ASSERT_TRUE(QFile::resize(path, 0)); }, true,
