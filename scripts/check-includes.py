@@ -114,7 +114,6 @@ ALLOWED_UPWARD = {
     'PlugIn/BrowseModule -> PlugIn/Modules',  # up, 5
     'PlugIn/DevivIzuvara -> FirstRun',  # sideways, 2
     'PlugIn/DevivIzuvara -> MainWindow',  # up, 1
-    'PlugIn/FilterPanes -> PlugIn/Develop',  # up, 8
     'PlugIn/FilterPanes -> PlugIn/Process/Controller',  # up, 15
     'PlugIn/FoldersPane2 -> PlugIn/Browse',  # up, 5
     'PlugIn/FoldersPane2 -> PlugIn/BrowseModule',  # up, 5
