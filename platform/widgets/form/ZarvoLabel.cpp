@@ -12,6 +12,13 @@
 
 ZarvoLabel::ZarvoLabel(QWidget* parent) : QLabel(parent) {}
 
+void ZarvoLabel::setLabelStyle(int style) {
+  fLabelStyle = style;
+  QFont face = font();
+  face.setBold(style == kSectionHeading);
+  setFont(face);
+}
+
 void ZarvoLabel::setPressHoldEnabled(bool enabled) {
   fPressHold = enabled;
   if (!enabled && fHoldTimer) fHoldTimer->stop();

@@ -9,6 +9,7 @@ class QTimer;
 class ZarvoLabel : public QLabel {
   Q_OBJECT
   Q_PROPERTY(int labelImage READ labelImage WRITE setLabelImage)
+  Q_PROPERTY(int labelStyle READ labelStyle WRITE setLabelStyle)
 
  public:
   explicit ZarvoLabel(QWidget* parent = nullptr);
@@ -16,6 +17,11 @@ class ZarvoLabel : public QLabel {
   // One of the set's built-in pictures (1 a folder, 2 a catalogue, 3 a photo; another clears it).
   void setLabelImage(int image);
   int labelImage() const { return fLabelImage; }
+  // The label's look: kSectionHeading (4) the bold heading over a group of a pane's controls;
+  // any other value the plain caption.
+  static constexpr int kSectionHeading = 4;
+  void setLabelStyle(int style);
+  int labelStyle() const { return fLabelStyle; }
   // Shows the text shortened in the middle to fit the label and keeps the full text as the
   // label's tool tip.
   void setElidedText(const QString& text, Qt::TextElideMode mode);
@@ -39,6 +45,7 @@ class ZarvoLabel : public QLabel {
 
  private:
   int fLabelImage = 0;
+  int fLabelStyle = 0;
   bool fPressHold = false;
   bool fHeld = false;
   QTimer* fHoldTimer = nullptr;

@@ -139,6 +139,17 @@ TEST(PaneWidgets, ACaptionReportsDoubleClicksAndHolds) {
   EXPECT_EQ(released.count(), 1);
 }
 
+TEST(PaneWidgets, ASectionHeadingIsBoldAndOtherStylesArePlain) {
+  ZarvoLabel label;
+  EXPECT_FALSE(label.font().bold());
+  // Set from a form, as the pane forms do.
+  ASSERT_TRUE(label.setProperty("labelStyle", ZarvoLabel::kSectionHeading));
+  EXPECT_TRUE(label.font().bold());
+  EXPECT_EQ(label.labelStyle(), 4);
+  label.setLabelStyle(0);
+  EXPECT_FALSE(label.font().bold());
+}
+
 class NamedPanel : public ZarvoPaneControlsWidget {
  public:
   QStringList names;
