@@ -333,6 +333,29 @@ void FillEffectsFilmGrains(const QVCoreStackCtrlr& stack, QVStackRecipe& recipe)
   }
 }
 
+// The effects' enabled dynamic-contrast bundles, while the effects group is switched on: their
+// local contrast at three sizes added (each at most 1 in size), their tone and vibrance added to
+// the develop's (at most 1 in size).
+void FillEffectsDynamicContrast(const QVCoreStackCtrlr& stack, QVStackRecipe& recipe) {
+  QVCoreStackGroup* effects = stack.groupWithClassID(int(PCModel::kGroupEffects));
+  if (!effects || !effects->enabled()) return;
+  const auto add = [](float& total, float amount) { total = std::clamp(total + amount, -1.0f, 1.0f); };
+  for (int i = 0; i < effects->numBundles(); ++i) {
+    QVCoreStackBundle* bundle = effects->bundleAtIndex(i);
+    if (!bundle || !bundle->enabled() || bundle->classID() != QLatin1String("dynamic_contrast")) continue;
+    const QVCoreStackItem* item = bundle->stackItemWithClassID(QStringLiteral("QVCoreFilterDynamicContrast"));
+    if (!item) continue;
+    add(recipe.effectsLocalContrast[0], Param(item, "DynamicContrastSmall"));
+    add(recipe.effectsLocalContrast[1], Param(item, "DynamicContrastMedium"));
+    add(recipe.effectsLocalContrast[2], Param(item, "DynamicContrastLarge"));
+    add(recipe.highlights, Param(item, "DynamicContrastHilites"));
+    add(recipe.shadows, Param(item, "DynamicContrastShadows"));
+    add(recipe.whites, Param(item, "DynamicContrastWhites"));
+    add(recipe.blacks, Param(item, "DynamicContrastBlacks"));
+    add(recipe.vibrance, Param(item, "DynamicContrastVibrance"));
+  }
+}
+
 // The effects' enabled sharpening and noise-reduction bundles, while the effects group is switched
 // on: one pass of their amounts together (each at most 1) and the largest threshold.
 void FillEffectsDetail(const QVCoreStackCtrlr& stack, QVStackRecipe& recipe) {
@@ -533,6 +556,7 @@ int QVStackRecipeMaker::fill(const QVCoreStackCtrlr& stack, const QVCoreStackCre
   // The overall mask first: blended through it, the effects curves need their input.
   if (const QVCoreStackBundle* overall = OverallBundle(stack)) FillMask(overall->maskGroup(), recipe.overallMask);
   FillCurves(stack, tone, recipe);
+  FillEffectsDynamicContrast(stack, recipe);
   FillEffectsVignettes(stack, recipe);
   FillEffectsFilmGrains(stack, recipe);
   FillEffectsDetail(stack, recipe);

@@ -528,6 +528,15 @@ int QVStackPlan::make(const QVStackRecipe& recipe, QVStackPlan& plan) {
   plan.hazeResolved = d.dehaze == 0.0f && !localHaze;
   // Fringes lie within a few sensor pixels of their edge.
   plan.defringe.radius = std::max(1, int32_t(std::lround(kFringeReach * plan.geometry.scale)));
+  // The effects' local contrast: its three sizes as shares of the photo's short side.
+  static constexpr double kLocalContrastShares[3] = {0.004, 0.02, 0.06};
+  const double shortSide = std::min(source.fullSize().width, source.fullSize().height);
+  for (size_t k = 0; k < 3; ++k)
+    if (const float amount = std::clamp(recipe.effectsLocalContrast[k], -1.0f, 1.0f); amount != 0.0f) {
+      plan.localContrast[k].amount = amount;
+      plan.localContrast[k].radius =
+          std::max(1, int32_t(std::lround(kLocalContrastShares[k] * shortSide * plan.geometry.scale)));
+    }
   const float structure = std::clamp(recipe.structure, -1.0f, 1.0f);
   if (structure != 0.0f) {
     plan.structure.amount = structure;

@@ -163,6 +163,9 @@ struct QVStackPlan {
   QVStackDevelopPlan develop;
   QVStackDetailPlan detail;
   QVStackStructurePlan structure;
+  // The effects' local contrast over small, medium and large areas: the structure stage at three
+  // radii, one after the other.
+  std::array<QVStackStructurePlan, 3> localContrast;
   QVStackDefringePlan defringe;                // its matrices with the white
   QVStackBundleMaskPlan overallMask;           // the overall settings' mask over every effect
   std::vector<QVStackVignettePlan> vignettes;  // those of a non-zero amount

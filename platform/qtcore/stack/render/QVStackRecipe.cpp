@@ -66,6 +66,8 @@ int QVStackRecipe::validate() const {
     if (!std::isfinite(v)) return kQVResultBadParam;
   for (float v : {effectsSharpen, effectsSharpenThreshold, effectsDenoiseLuminance, effectsDenoiseChroma})
     if (!std::isfinite(v)) return kQVResultBadParam;
+  for (float v : effectsLocalContrast)
+    if (!std::isfinite(v)) return kQVResultBadParam;
   for (const Local& l : locals)
     for (float v : {l.exposure, l.contrast, l.highlights, l.midtones, l.shadows, l.whites, l.blacks, l.temperature,
                     l.tint, l.saturation, l.vibrance, l.structure, l.dehaze, l.noise, l.opacity, l.paintSRGB[0],

@@ -238,6 +238,11 @@ struct QVStackRecipe {
     Mask mask;  // its bundle's mask record: where, and how much, the grain applies
   };
   std::vector<EffectsFilmGrain> effectsFilmGrains;
+  // The effects' enabled dynamic-contrast bundles ("QVCoreFilterDynamicContrast"): the local
+  // contrast of log luminance over small, medium and large areas ("DynamicContrastSmall" 0..1,
+  // "DynamicContrastMedium" and "DynamicContrastLarge" -1..1), each bundle's amounts added (at
+  // most 1 in all); their tone and vibrance are added to the develop's above.
+  std::array<float, 3> effectsLocalContrast{};
   // The effects' enabled sharpening bundles, as one unsharp mask after the develop's details: the
   // amounts added ("SharpeningAmount", 0..1 each, at most 1 in all), the largest threshold
   // ("SharpeningThreshold", 0..1: 1 sharpens only edges).

@@ -312,8 +312,10 @@ int QVStackRenderer::State::render(QVStackPlan& plan, const QVStackRenderOptions
   QVStackGeometrySampler sampler;
   if (int err = sampler.prepare(g, pixels.get(), kx, ky)) return err;
   const int32_t effectsHalo = plan.effectsDetail.halo();
-  const int32_t halo =
-      plan.detail.halo() + plan.structure.halo() + plan.defringe.halo() + effectsHalo + stacklocal::Halo(plan);
+  int32_t localContrastHalo = 0;
+  for (const QVStackStructurePlan& pass : plan.localContrast) localContrastHalo += pass.halo();
+  const int32_t halo = plan.detail.halo() + plan.structure.halo() + localContrastHalo + plan.defringe.halo() +
+                       effectsHalo + stacklocal::Halo(plan);
   const int32_t bandRows =
       options.bandHeight > 0 ? options.bandHeight : ChosenBandRows(width, height, halo, options.threads);
   const int64_t bands = (height + bandRows - 1) / bandRows;
@@ -394,6 +396,10 @@ int QVStackRenderer::State::render(QVStackPlan& plan, const QVStackRenderOptions
     stackdevelop::DevelopRow(plan.develop, work, work, width * (last - first), painted, overallPainted);
     if (!plan.locals.empty()) stacklocal::ApplyRows(plan, width, height, first, last, work);
     stackstructure::ApplyStructure(plan.structure, width, height, first, last, work, &buffers->structure);
+    // Each pass leaves its halo's rows at the band's ends as the band's, not the image's: the
+    // band's halo holds every pass's.
+    for (const QVStackStructurePlan& pass : plan.localContrast)
+      stackstructure::ApplyStructure(pass, width, height, first, last, work, &buffers->structure);
     // With the effects' details the develop's are made for their halo's rows around the band too.
     const int32_t d0 = effectsHalo ? std::max(first, y0 - effectsHalo) : y0;
     const int32_t d1 = effectsHalo ? std::min(last, y1 + effectsHalo) : y1;

@@ -1,6 +1,7 @@
 // Structure, haze and purity: local contrast raised on texture and flat areas left alone, haze
 // taken away (or added) against the photo's airlight, the chroma of the highlights or shadows
-// reduced, and the same bytes for any thread count and band height.
+// reduced, the effects' local contrast at three sizes, and the same bytes for any thread count and
+// band height.
 #include <QColor>
 #include <QImage>
 
@@ -217,6 +218,57 @@ TEST(DevelopLocal, StructureIsItsFormulaSummedOutForEveryBlock) {
     }
     EXPECT_EQ(mismatches, 0) << c.width << " x " << c.rows << ", radius " << c.radius;
   }
+}
+
+// The effects' local contrast at three sizes: each size raises (or, below 0, lowers) the
+// contrast of texture and leaves flat patches alone; zero changes no value.
+TEST(EffectsLocalContrast, EachSizeRaisesTextureContrastAndLeavesFlatPatches) {
+  const Fixture& chart = Chart();
+  const Picture plain = Render(RecipeFor(Shared(chart)));
+  const double plainNoise = LumaDeviation(plain, chart.patches["noise"]);
+  for (size_t size = 0; size < 3; ++size) {
+    SCOPED_TRACE(size);
+    QVStackRecipe recipe = RecipeFor(Shared(chart));
+    recipe.effectsLocalContrast[size] = 1.0f;
+    const Picture raised = Render(recipe);
+    EXPECT_GT(LumaDeviation(raised, chart.patches["noise"]), 1.1 * plainNoise);
+    // The medium size's reach touches the chart's neighbouring patches, the large one's spans
+    // them: it moves their levels apart.
+    if (size == 2) continue;
+    const double share = size == 0 ? 0.01 : 0.02;
+    for (const char* name : {"grey18", "grey40", "green"}) {
+      const Stats a = PatchStats(plain, chart.patches[name]), b = PatchStats(raised, chart.patches[name]);
+      for (int c = 0; c < 3; ++c)
+        EXPECT_NEAR(b.mean[size_t(c)], a.mean[size_t(c)], share * a.mean[size_t(c)] + 1e-6) << name;
+    }
+  }
+  // Below 0 the medium and large sizes soften the texture.
+  for (size_t size : {size_t(1), size_t(2)}) {
+    QVStackRecipe recipe = RecipeFor(Shared(chart));
+    recipe.effectsLocalContrast[size] = -1.0f;
+    EXPECT_LT(LumaDeviation(Render(recipe), chart.patches["noise"]), plainNoise) << size;
+  }
+}
+
+TEST(EffectsLocalContrast, ZeroChangesNoValue) {
+  const Fixture& chart = Chart();
+  const Picture plain = Render(RecipeFor(Shared(chart)));
+  QVStackRecipe recipe = RecipeFor(Shared(chart));
+  recipe.effectsLocalContrast = {0.0f, 0.0f, 0.0f};
+  EXPECT_EQ(Render(recipe).values, plain.values);
+}
+
+TEST(EffectsLocalContrast, ANonFiniteAmountIsRefused) {
+  QVStackRecipe recipe = RecipeFor(Shared(Chart()));
+  recipe.effectsLocalContrast[1] = std::nanf("");
+  EXPECT_NE(recipe.validate(), 0);
+}
+
+TEST(EffectsLocalContrast, TheSameBytesForAnyThreadsAndBands) {
+  QVStackRecipe recipe = RecipeFor(Shared(Chart()));
+  recipe.effectsLocalContrast = {0.6f, 0.8f, -0.5f};
+  recipe.structure = 0.4f;
+  ExpectSameBytesForAnyThreadsAndBands(recipe);
 }
 
 TEST(DevelopLocal, TheNewStagesGiveTheSameBytesForAnyThreadsAndBands) {

@@ -6,6 +6,7 @@
 #include "QVCoreStackPaneColorTone.h"
 #include "QVCoreStackPaneCtrlr.h"
 #include "QVCoreStackPaneDetails.h"
+#include "QVCoreStackPaneDynamicContrast.h"
 #include "QVCoreStackPaneEmpty.h"
 #include "QVCoreStackPaneFilmGrain.h"
 #include "QVCoreStackPaneLensCorrection.h"
@@ -42,7 +43,7 @@ const QList<Row>& Rows() {
       {kEffects, "skin_retouching", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
       {kEffects, "split_tone", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
       {kEffects, "hdr_look", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
-      {kEffects, "dynamic_contrast", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
+      {kEffects, "dynamic_contrast", createPaneInstance<QVCoreStackPaneDynamicContrast>, true, true},
       {kEffects, "sunshine", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
       {kEffects, "blur", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
       {kEffects, "grunge", createPaneInstance<QVCoreStackPaneEmpty>, true, true},

@@ -1,0 +1,221 @@
+// The effects column's panes over a real stack, one table row per pane: the form's object names
+// and texts, each slider bound to its filter key through the control table (a settled change one
+// history step named after the slider's label, undone by one undo), the section headings, the
+// style row's buttons applying the program's styles by their texts, and the kind's registration.
+#include <gtest/gtest.h>
+
+#include <QMetaObject>
+
+#include <functional>
+#include <vector>
+
+#include "KTZUndoStack.h"
+#include "PCStackCtrlr.h"
+#include "PaneTestSupport.h"
+#include "QVCoreStackBundle.h"
+#include "QVCoreStackBundleInfo.h"
+#include "QVCoreStackGroup.h"
+#include "QVCoreStackItem.h"
+#include "QVCoreStackPaneCtrlr.h"
+#include "QVCoreStackPaneDynamicContrast.h"
+#include "QVCoreStackPaneRegistrations.h"
+#include "QVCoreStatics.h"
+#include "QVNDService.h"
+#include "QVNDServiceParams.h"
+#include "QVQtCF.h"
+#include "WidgetTestSupport.h"
+#include "ZarvoLabel.h"
+#include "ZarvoPanes.h"
+#include "ZarvoToolButtonGroup.h"
+#include "ZarvoToolButtonItem.h"
+
+using panetest::Key;
+
+namespace {
+
+struct SliderRow {
+  const char* slider;
+  const char* label;
+  const char* text;
+  const char* key;
+  int position;  // a value the slider settles on
+  float value;   // what it writes to the key
+};
+
+struct StyleRow {
+  const char* button;
+  const char* text;
+  const char* key;  // a key the style sets
+  float value;
+};
+
+struct PaneRow {
+  const char* kind;
+  const char* filter;
+  const char* title;
+  std::function<QVCoreStackPane*()> make;
+  std::vector<const char*> headings;
+  std::vector<SliderRow> sliders;
+  std::vector<StyleRow> styles;
+  const char* metaClass;
+};
+
+const std::vector<PaneRow>& Panes() {
+  static const std::vector<PaneRow> rows = {
+      {"dynamic_contrast",
+       "QVCoreFilterDynamicContrast",
+       "Dynamic Contrast",
+       [] { return new QVCoreStackPaneDynamicContrast(); },
+       {"dynamicContrastLabel", "toneLabel"},
+       {{"smallSlider", "smallLabel", "Small", "DynamicContrastSmall", 40, 0.4f},
+        {"mediumSlider", "mediumLabel", "Medium", "DynamicContrastMedium", -30, -0.3f},
+        {"largeSlider", "largeLabel", "Large", "DynamicContrastLarge", 55, 0.55f},
+        {"highlightsSlider", "highlightsLabel", "Highlights", "DynamicContrastHilites", -60, -0.6f},
+        {"shadowsSlider", "shadowsLabel", "Shadows", "DynamicContrastShadows", 25, 0.25f},
+        {"whitesSlider", "whitesLabel", "Whites", "DynamicContrastWhites", 50, 0.5f},
+        {"blacksSlider", "blacksLabel", "Blacks", "DynamicContrastBlacks", -50, -0.5f},
+        {"vibranceSlider", "vibranceLabel", "Vibrance", "DynamicContrastVibrance", 70, 0.7f}},
+       {{"naturalButton", "Natural", "DynamicContrastSmall", 0.3f},
+        {"surrealButton", "Surreal", "DynamicContrastMedium", 0.9f},
+        {"grungeButton", "Soft", "DynamicContrastMedium", -0.3f}},
+       "QVCoreStackPaneDynamicContrast"},
+  };
+  return rows;
+}
+
+class EffectPanesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    QVNDService::sharedInstance()->resetForTesting();
+    QVRef<QVNDServiceParams> params(new QVNDServiceParams());
+    params->fDatastoreLocation =
+        QVQtPath(QString::fromStdString(widgettest::HomePath()) + QStringLiteral("/NDService"));
+    ASSERT_EQ(QVNDService::sharedInstance()->initialize(params.get()), 0);
+    doc = panetest::MakeDoc();
+    stack = doc->targetStackCtrlr();
+    ASSERT_EQ(stack->makeEffectsGroup(effects), 0);
+  }
+  void TearDown() override {
+    QVNDService::shutdown();
+    QVNDService::sharedInstance()->resetForTesting();
+  }
+  QVCoreStackBundle* AddBundle(const char* kind) {
+    QVCoreStackBundle* bundle = nullptr;
+    EXPECT_EQ(stack->createBundleInstance(kind, bundle), 0);
+    if (!bundle) return nullptr;
+    EXPECT_EQ(stack->insertBundleAtIndex(effects, bundle, -1), 0);
+    bundle->Release();
+    return bundle;
+  }
+  QVRef<QVCoreStackPane> MakePane(const PaneRow& row, QVCoreStackBundle* bundle) {
+    QVRef<QVCoreStackPane> pane(row.make());
+    const QVCoreStackBundleInfo info = PCStackCtrlr::bundleInfoWithClassIDStatic("effects", row.kind);
+    _QVCoreStackPaneParams params;
+    params.bundle = bundle;
+    params.stackCtrlr = stack;
+    params.undoStack = &undo;
+    params.styleCategoryID = info.styleCategoryID;
+    params.styleCategoryName = info.styleCategoryName;
+    EXPECT_EQ(pane->initialize(params), 0);
+    return pane;
+  }
+
+  QVRef<PCStackDocCtrlr> doc;
+  PCStackCtrlr* stack = nullptr;
+  QVCoreStackGroup* effects = nullptr;
+  KTZUndoStack undo;
+};
+
+TEST_F(EffectPanesTest, EachSliderIsItsKeyAndASettledChangeIsOneStepNamedAfterItsLabel) {
+  for (const PaneRow& row : Panes()) {
+    SCOPED_TRACE(row.kind);
+    QVCoreStackBundle* bundle = AddBundle(row.kind);
+    ASSERT_NE(bundle, nullptr);
+    QVCoreStackItem* item = bundle->stackItemWithClassID(QString::fromLatin1(row.filter));
+    ASSERT_NE(item, nullptr);
+    QVRef<QVCoreStackPane> pane = MakePane(row, bundle);
+    EXPECT_EQ(pane->windowTitle(), QString::fromLatin1(row.title));
+    for (const char* heading : row.headings) {
+      auto* label = pane->findChild<ZarvoLabel*>(QString::fromLatin1(heading));
+      ASSERT_NE(label, nullptr) << heading;
+      EXPECT_EQ(label->labelStyle(), ZarvoLabel::kSectionHeading) << heading;
+    }
+    for (const SliderRow& s : row.sliders) {
+      SCOPED_TRACE(s.slider);
+      QWidget* slider = pane->findChild<QWidget*>(QString::fromLatin1(s.slider));
+      ASSERT_NE(slider, nullptr);
+      auto* label = pane->findChild<ZarvoLabel*>(QString::fromLatin1(s.label));
+      ASSERT_NE(label, nullptr);
+      EXPECT_EQ(label->text(), QString::fromLatin1(s.text));
+      EXPECT_FALSE(slider->toolTip().isEmpty());
+      const float before = item->paramFloat(Key(s.key));
+      const int steps = undo.count();
+      // A drag: moving values write at once and make no step, the settled one makes one.
+      ASSERT_TRUE(QMetaObject::invokeMethod(slider, "valueChanging", Q_ARG(int, s.position / 2)));
+      EXPECT_NEAR(item->paramFloat(Key(s.key)), s.value / 2, 0.006f);
+      EXPECT_EQ(undo.count(), steps);
+      ASSERT_TRUE(QMetaObject::invokeMethod(slider, "valueChanging", Q_ARG(int, s.position)));
+      ASSERT_TRUE(QMetaObject::invokeMethod(slider, "valueChanged", Q_ARG(int, s.position)));
+      EXPECT_NEAR(item->paramFloat(Key(s.key)), s.value, 1e-6f);
+      ASSERT_EQ(undo.count(), steps + 1);
+      // The step's name: the slider's label, then the value its field shows.
+      EXPECT_TRUE(undo.text(steps).startsWith(QString::fromLatin1(s.text) + QLatin1Char(' ')))
+          << qPrintable(undo.text(steps));
+      undo.undo();
+      EXPECT_NEAR(item->paramFloat(Key(s.key)), before, 1e-6f);
+      undo.redo();
+      EXPECT_NEAR(item->paramFloat(Key(s.key)), s.value, 1e-6f);
+    }
+  }
+}
+
+TEST_F(EffectPanesTest, TheStyleButtonsApplyTheStylesTheirTextsName) {
+  for (const PaneRow& row : Panes()) {
+    SCOPED_TRACE(row.kind);
+    QVCoreStackBundle* bundle = AddBundle(row.kind);
+    ASSERT_NE(bundle, nullptr);
+    QVCoreStackItem* item = bundle->stackItemWithClassID(QString::fromLatin1(row.filter));
+    QVRef<QVCoreStackPane> pane = MakePane(row, bundle);
+    ZarvoToolButtonGroup* group = pane->styleButtonGroup();
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->objectName(), "styleGroupWidget");
+    QStringList texts;
+    for (ZarvoToolButtonItem* button : group->toolButtons()) texts << button->baseText();
+    QStringList expected;
+    for (const StyleRow& s : row.styles) expected << QString::fromLatin1(s.text);
+    EXPECT_EQ(texts, expected << "More");
+    for (const StyleRow& s : row.styles) {
+      SCOPED_TRACE(s.text);
+      auto* button = pane->findChild<ZarvoToolButtonItem*>(QString::fromLatin1(s.button));
+      ASSERT_NE(button, nullptr);
+      EXPECT_TRUE(button->isEnabled());
+      const int steps = undo.count();
+      button->click();
+      ASSERT_EQ(undo.count(), steps + 1);
+      EXPECT_EQ(undo.text(steps), QStringLiteral("Style ") + QString::fromLatin1(s.text));
+      EXPECT_NEAR(item->paramFloat(Key(s.key)), s.value, 1e-6f);
+    }
+  }
+}
+
+TEST_F(EffectPanesTest, TheEffectsColumnMakesEachKindItsOwnPane) {
+  QVRef<QVCoreStackPaneCtrlr> ctrlr(new QVCoreStackPaneCtrlr());
+  ZarvoPanes column;
+  ctrlr->mStackCtrlr = stack;
+  ctrlr->mUndoStack = &undo;
+  ctrlr->mGroupID = PCModel::groupClassID(PCModel::kGroupEffects);
+  ctrlr->mPanes = &column;
+  QVCoreStackPaneRegistrations::registerPanes(ctrlr.get(), QVCoreStackPaneRegistrations::kEffects);
+  for (const PaneRow& row : Panes()) {
+    SCOPED_TRACE(row.kind);
+    QVCoreStackBundle* bundle = AddBundle(row.kind);
+    ASSERT_NE(bundle, nullptr);
+    ctrlr->syncWithStack();
+    QVCoreStackPane* pane = ctrlr->paneForBundle(bundle);
+    ASSERT_NE(pane, nullptr);
+    EXPECT_STREQ(pane->metaObject()->className(), row.metaClass);
+  }
+  ctrlr->destroyPanels();
+}
+
+}  // namespace
