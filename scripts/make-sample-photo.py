@@ -8,7 +8,9 @@ detail: a zone plate, bars of rising frequency and small lettering (sharpening, 
 The file is a DNG-structured raw (TIFF directories, a 14-bit RGGB mosaic with its black and white
 levels, colour matrix and as-shot neutral, and a rendered RGB preview in the first directory),
 which the raw decoder unpacks whatever the file's name. The same arguments always write the same
-bytes (fixed seeds). Usage: make-sample-photo.py OUT [--size WxH]"""
+bytes (fixed seeds). --scene-blocks writes the scene itself as 8 x 8 block means in linear sRGB
+(0..1, a NumPy array of rows x columns x 3), what a benchmark compares renders against.
+Usage: make-sample-photo.py OUT [--size WxH] [--scene-blocks BLOCKS.npy]"""
 
 import argparse
 
@@ -19,6 +21,7 @@ from PIL import Image, ImageDraw
 parser = argparse.ArgumentParser()
 parser.add_argument("out")
 parser.add_argument("--size", default="1536x1024")
+parser.add_argument("--scene-blocks")
 args = parser.parse_args()
 W, H = (int(v) for v in args.size.split("x"))
 BLACK, WHITE = 512, 16383
@@ -128,6 +131,9 @@ def rational(values, d=10000):
 image, text_at = scene()
 lettering(image, text_at)
 cam = camera(image)
+if args.scene_blocks:
+    clipped = np.clip(image[:H // 8 * 8, :W // 8 * 8], 0.0, 1.0)
+    np.save(args.scene_blocks, clipped.reshape(H // 8, 8, W // 8, 8, 3).mean(axis=(1, 3)).astype(np.float32))
 rng = np.random.default_rng(7)
 # A little sensor noise: shot noise and a read noise of a few levels.
 levels = BLACK + cam * (WHITE - BLACK)
