@@ -2,7 +2,9 @@
 // output settings, the visible sensor samples, and fitting rendered images to a size.
 #include "LumoraRaw.h"
 
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -252,6 +254,17 @@ int LumoraRawSession::CopyMosaic(CFDataRef* out, int32_t* outWidth, int32_t* out
 namespace {
 constexpr int32_t kSceneRowsPerWrite = 64;
 
+// Gives the whole pages of [begin, end) of a heap block back to the system (they read as zeros
+// after): for LibRaw's buffers that nothing reads again before the session frees them, so that
+// they are not held beside the copy made of them.
+void DropPages(const void* begin, const void* end) {
+  static const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
+  if (!begin || page == 0 || (page & (page - 1)) != 0) return;
+  const uintptr_t from = (uintptr_t(begin) + page - 1) & ~(page - 1);
+  const uintptr_t to = uintptr_t(end) & ~(page - 1);
+  if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+}
+
 bool UsableMultipliers(const float* m) {
   for (int c = 0; c < 3; ++c)
     if (!(m[c] > 0.0f) || !std::isfinite(m[c])) return false;
@@ -373,6 +386,10 @@ int LumoraRawSession::RenderScene(bool halfSize, bool removeHotPixels, QVImageRe
   info->height = height;
   info->halfSize = halfSize ? 1 : 0;
 
+  // The mosaic is read no more: its pages go before the copy below is made.
+  if (raw.raw_image && raw.sizes.raw_pitch >= 2)
+    DropPages(raw.raw_image, raw.raw_image + size_t(raw.sizes.raw_pitch / 2) * size_t(raw.sizes.raw_height));
+
   QVImageRef image = nullptr;
   if (int err = QVImageCreateWithParams2(_QVRect{0, 0, width, height}, 16, 3, kQVColorSpaceRGB, 0,
                                          kQVImageDataSourceTiled, &image))
@@ -380,6 +397,8 @@ int LumoraRawSession::RenderScene(bool halfSize, bool removeHotPixels, QVImageRe
   std::vector<uint16_t> rows(size_t(width) * 3 * kSceneRowsPerWrite);
   int err = 0;
   for (int32_t y = 0; y < height && !err; y += kSceneRowsPerWrite) {
+    // LibRaw's rows copied so far are read no more either: the copy takes their place.
+    if (y > 0) DropPages(pixels, pixels + size_t(y) * size_t(width));
     const int32_t count = std::min(kSceneRowsPerWrite, height - y);
     for (int32_t r = 0; r < count; ++r) {
       const ushort(*in)[4] = pixels + size_t(y + r) * size_t(width);
