@@ -121,9 +121,11 @@ class PSDDoc : public CBaseCore {
   int ReadSmartObjectPixels(QVStreamRef stream, uint64_t length);
   // One "ooSp" block per layer record with a smart-object identifier (not for smart photos).
   int WriteSmartObjectPixels(QVStreamRef stream);
-  // The composite as a length (PSD value) and a JPEG file instead of planes.
+  // The composite as planes in one compressed stream, as in any layered file; a file of before holds a
+  // length (PSD value) and a JPEG file instead, still read.
   int ReadCompositeImageQVPhoto(QVStreamRef stream);
   int WriteCompositeImageQVPhoto(QVStreamRef stream);
+  bool CompositeIsJPEGForm(QVStreamRef stream);
 
  private:
   int ReadHeader(QVStreamRef stream);
@@ -148,7 +150,8 @@ class PSDDoc : public CBaseCore {
   int WriteResources(QVStreamRef stream);
   int WriteLayerBlock(QVStreamRef stream);
   int WriteLayerInfo(QVStreamRef stream);
-  int WriteCompositeImagePSD(QVStreamRef stream);
+  // The composite's planes raw, packed by rows, or in one compressed stream, as compression asks.
+  int WriteCompositeImagePSD(QVStreamRef stream, int16_t compression);
 
   CImageDoc* fDoc = nullptr;
   QVProgressRef fProgress = nullptr;

@@ -1,6 +1,7 @@
 // The layered photo document's part of the layered-file reader and writer: its own
 // resources, the nested document of a smart photo, its layer blocks, the smart-object pixels
-// after the layer information, and the JPEG composite.
+// after the layer information, and the composite (planes, or a JPEG in files of before).
+#include <algorithm>
 #include <cmath>
 
 #include "CImageDoc.h"
@@ -15,6 +16,7 @@
 #include "PSDLayerRec.h"
 #include "PSDSupport.h"
 #include "PSDTaggedBlock.h"
+#include "QVGeometry.h"
 #include "QVImageFormat.h"
 #include "QVLog.h"
 #include "QVPhotoComposite.h"
@@ -198,7 +200,32 @@ int PSDDoc::WriteSmartObjectPixels(QVStreamRef stream) {
 
 // ---- composite ----
 
+// Whether the image data section at the stream's position holds the earlier form: a length (a
+// PSD value) and exactly that many bytes of a JPEG file to the stream's end, or a zero length
+// alone. The planes of the layered-file form start with a compression from 0 to 3, which as the
+// first bytes of such a length would make it run far past the stream or leave no JPEG marker.
+bool PSDDoc::CompositeIsJPEGForm(QVStreamRef stream) {
+  uint64_t start = 0;
+  if (QVStreamGetPos(stream, &start) != 0) return false;
+  const uint64_t left = BytesLeft(stream);
+  const uint64_t lengthBytes = fVersion == 2 ? 8 : 4;
+  uint64_t length = 0;
+  uint8_t marker[2] = {0, 0};
+  uint64_t got = 0;
+  bool jpeg = false;
+  if (left >= lengthBytes && ReadPSDValue(stream, fVersion, &length) == 0) {
+    if (length == 0)
+      jpeg = left == lengthBytes;
+    else if (length == left - lengthBytes && length >= 2 && QVStreamRead(stream, marker, 2, &got) == 0 && got == 2)
+      jpeg = marker[0] == 0xFF && marker[1] == 0xD8;
+  }
+  QVStreamSetPos(stream, start);
+  return jpeg;
+}
+
 int PSDDoc::ReadCompositeImageQVPhoto(QVStreamRef stream) {
+  // Files written since the composite became planes are read as any layered file's.
+  if (!CompositeIsJPEGForm(stream)) return ReadCompositeImagePSD(stream);
   uint64_t length = 0;
   int err = ReadPSDValue(stream, fVersion, &length);
   if (err) return err;
@@ -223,20 +250,25 @@ int PSDDoc::ReadCompositeImageQVPhoto(QVStreamRef stream) {
 }
 
 int PSDDoc::WriteCompositeImageQVPhoto(QVStreamRef stream) {
+  // Without a composite the section is an empty length, as before.
   if (!fComposite || fOmitComposite) return WritePSDValue(stream, fVersion, 0);
-  CFDataRef jpeg = nullptr;
-  int err = QVPhotoCreateCompositeJPEG(fDoc, fComposite, fThreadCount, &jpeg);
-  if (err == 0) err = WritePSDValue(stream, fVersion, uint64_t(CFDataGetLength(jpeg)));
-  if (err == 0) err = QVStreamWrite(stream, CFDataGetBytePtr(jpeg), uint64_t(CFDataGetLength(jpeg)));
-  if (jpeg) CFRelease(jpeg);
+  // The composite in the planes every reader of layered files knows, in one compressed stream.
+  const int err = WriteCompositeImagePSD(stream, kPSDCompressionZipPrediction);
   LogFailure(CFSTR("ImageFormatQVPhoto"), err);
   return err;
 }
 
 int PSDDoc::CreateDecodedCompositeImage(_QVSize size, QVProgressRef progress, QVImageRef* outImage) {
   if (outImage) *outImage = nullptr;
-  if (!outImage || !fCompositeData) return kQVResultInvalidRequest;
-  return QVImageFormatCreateImageFromJPEGData(fCompositeData, size, progress, outImage);
+  if (!outImage) return kQVResultInvalidRequest;
+  if (fCompositeData) return QVImageFormatCreateImageFromJPEGData(fCompositeData, size, progress, outImage);
+  // A composite read as planes: a copy fitted into the size asked, never larger than itself.
+  QVImageRef composite = fDoc ? fDoc->GetCompositeImage() : nullptr;
+  if (!composite) return kQVResultInvalidRequest;
+  const _QVRect bounds = QVImageGetBounds(composite);
+  float scale = 1.0f;
+  if (size.width || size.height) scale = std::min(1.0f, QVRectCalcScaleFactor(bounds, {0, 0, size.width, size.height}));
+  return QVPhotoCreateScaledImage(composite, fThreadCount, kQVBlitModeBilinear2, outImage, scale);
 }
 
 // ---- the blocks of a layer record ----

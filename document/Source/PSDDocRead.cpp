@@ -1,6 +1,8 @@
 // Reading a layered file: header, colour mode data, image resources, layer and mask
 // information, composite image.
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <vector>
 
 #include "CImageDoc.h"
@@ -492,6 +494,16 @@ int PSDDoc::ReadCompositeImagePSD(QVStreamRef stream) {
     for (uint32_t& count : counts)
       if ((err = ReadPSDRowByteCount(stream, fVersion, &count))) return err;
   }
+  // A compressed composite is one stream of all the file's planes, one after the other.
+  std::vector<uint8_t> zipped;
+  if (compression == kPSDCompressionZip || compression == kPSDCompressionZipPrediction) {
+    const PSDPlaneFormat all{fWidth, fHeight * std::max(1, fChannels), format.sampleBytes, fVersion};
+    const uint64_t packed = PSDBytesLeft(stream, fStreamLength);
+    // Deflate shrinks by at most about 1032 to 1: a header promising more than the data can hold
+    // is refused before the planes are made.
+    if (all.PlaneBytes() / 1032 > packed + 1) return PSD_LAYOUT_ERROR;
+    if ((err = PSDDecodeChannel(stream, compression, packed, all, nullptr, &zipped))) return err;
+  }
   const bool addPlane = fAddTransparency && !transparent;
   QVImageRef image = nullptr;
   if ((err =
@@ -521,6 +533,9 @@ int PSDDoc::ReadCompositeImagePSD(QVStreamRef stream) {
       if (err == 0)
         err = PSDDecodeChannel(stream, compression, sum, format, counts.data() + size_t(plane) * size_t(fHeight),
                                &bytes, &damaged);
+    } else if (!zipped.empty()) {
+      const auto start = zipped.begin() + ptrdiff_t(uint64_t(plane) * format.PlaneBytes());
+      bytes.assign(start, start + ptrdiff_t(format.PlaneBytes()));
     } else {
       break;  // no other coding of the composite is read: the planes stay unfilled
     }

@@ -307,18 +307,28 @@ int PSDDoc::WriteLayerBlock(QVStreamRef stream) {
   return section.End();
 }
 
-int PSDDoc::WriteCompositeImagePSD(QVStreamRef stream) {
+int PSDDoc::WriteCompositeImagePSD(QVStreamRef stream, int16_t asked) {
   if (!fComposite || fOmitComposite) return 0;
-  const int16_t compression = fCompression == kPSDCompressionRLE ? kPSDCompressionRLE : kPSDCompressionRaw;
+  const bool zip = asked == kPSDCompressionZip || asked == kPSDCompressionZipPrediction;
+  // Prediction works on 8- and 16-bit samples only.
+  const int16_t compression = zip ? (QVImageGetDepth(fComposite) == 32 ? kPSDCompressionZip : asked)
+                              : asked == kPSDCompressionRLE ? kPSDCompressionRLE
+                                                            : kPSDCompressionRaw;
   int err = QVStreamWriteInt16(stream, compression);
   const int32_t planes = QVImageGetNumPlanes(fComposite);
   const int32_t height = QVImageGetHeight(fComposite);
+  PSDPixelStorage storage((fDoc->GetOptions() & 2) != 0, (fDoc->GetOptions() & 1) != 0);
+  if (zip) {
+    // All the planes, one after the other, in one compressed stream.
+    if (fColorMode == 4) storage.SetComplementPlanes(4);
+    return err ? err : storage.WriteChannelPixels(stream, fComposite, compression, fJpegQuality, 0, fVersion, nullptr,
+                                                  planes - 1);
+  }
   uint64_t countsPos = 0;
   if (err == 0 && compression == kPSDCompressionRLE) {
     QVStreamGetPos(stream, &countsPos);
     err = QVStreamWritePad(stream, uint64_t(planes) * uint64_t(height) * GetPSDRowByteCountLength(fVersion));
   }
-  PSDPixelStorage storage((fDoc->GetOptions() & 2) != 0, (fDoc->GetOptions() & 1) != 0);
   if (fColorMode == 4) storage.SetComplementPlanes(4);
   if (fProgress) QVProgressDoProgressBeginStage(fProgress, 4, CFSTR("Composite"), planes);
   std::vector<uint32_t> allCounts;
@@ -352,5 +362,5 @@ int PSDDoc::WriteDoc(CImageDoc* doc, QVImageFormatType type, QVStreamRef stream)
   if ((err = WriteHeader(stream)) || (err = QVStreamWriteUInt32(stream, 0)) || (err = WriteResources(stream)) ||
       (err = WriteLayerBlock(stream)))
     return err;
-  return fQVPhoto ? WriteCompositeImageQVPhoto(stream) : WriteCompositeImagePSD(stream);
+  return fQVPhoto ? WriteCompositeImageQVPhoto(stream) : WriteCompositeImagePSD(stream, fCompression);
 }

@@ -215,7 +215,8 @@ int PSDPixelStorage::ReadChannelPixels(QVStreamRef stream, QVImageRef image, int
 }
 
 int PSDPixelStorage::WriteChannelPixels(QVStreamRef stream, QVImageRef image, int16_t compression, int32_t jpegQuality,
-                                        int32_t plane, int32_t version, std::vector<uint32_t>* rowCounts) const {
+                                        int32_t plane, int32_t version, std::vector<uint32_t>* rowCounts,
+                                        int32_t lastPlane) const {
   if (compression == kPSDCompressionJPEG) return CImageFormatJPEG::SaveImage(image, jpegQuality, stream);
   if (compression == kPSDCompressionJPEG2000) {
     // The colour planes, as JPEG carries them: a transparency plane goes to its own channel.
@@ -231,7 +232,7 @@ int PSDPixelStorage::WriteChannelPixels(QVStreamRef stream, QVImageRef image, in
   struct Bands {
     const PSDPixelStorage* storage;
     QVImageRef image;
-    int32_t plane, height, bandRows, next;
+    int32_t plane, last, height, bandRows, next;
     bool predict;
     int32_t bits;
     size_t width;
@@ -240,7 +241,11 @@ int PSDPixelStorage::WriteChannelPixels(QVStreamRef stream, QVImageRef image, in
     int Next(const void** outBytes, size_t* outLength) {
       *outBytes = nullptr;
       *outLength = 0;
-      if (next >= height) return 0;
+      if (next >= height) {
+        if (plane >= last) return 0;
+        ++plane;
+        next = 0;
+      }
       const int32_t rows = std::min(bandRows, height - next);
       if (int err = storage->GetRows(image, plane, next, rows, &bytes)) return err;
       next += rows;
@@ -252,6 +257,7 @@ int PSDPixelStorage::WriteChannelPixels(QVStreamRef stream, QVImageRef image, in
   } bands{this,
           image,
           plane,
+          std::max(plane, lastPlane),
           format.height,
           int32_t(std::clamp<size_t>(kPSDBandBytes / std::max<size_t>(1, format.RowBytes()), 1,
                                      size_t(std::max(1, format.height)))),

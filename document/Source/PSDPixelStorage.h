@@ -48,8 +48,10 @@ class PSDPixelStorage {
   // stream or codestream.
   int ReadChannelPixels(QVStreamRef stream, QVImageRef image, int16_t compression, int32_t plane, uint64_t dataLength,
                         const uint32_t* rowCounts, int32_t version) const;
+  // With lastPlane past plane, the planes from plane to lastPlane go out one after the other as
+  // one channel (a composite's planes in one compressed stream).
   int WriteChannelPixels(QVStreamRef stream, QVImageRef image, int16_t compression, int32_t jpegQuality, int32_t plane,
-                         int32_t version, std::vector<uint32_t>* rowCounts) const;
+                         int32_t version, std::vector<uint32_t>* rowCounts, int32_t lastPlane = -1) const;
 
  private:
   bool fLoad8As16;

@@ -126,7 +126,7 @@ TEST(LayeredPhotoExtractor, SlotsByTheKindsAsked) {
   } cases[] = {
       {kQVPreviewThumbnail, {0, 0}, "160x120", "none", "none"},
       {kQVPreviewRequestedSize, {80, 60}, "none", "80x60", "none"},
-      {kQVPreviewFullSize, {0, 0}, "none", "none", "160x120"},  // the file keeps a half-size composite
+      {kQVPreviewFullSize, {0, 0}, "none", "none", "320x240"},  // the file keeps its composite whole
   };
   for (const Case& c : cases) {
     LayeredExtracted x(path, c.kinds, c.size);

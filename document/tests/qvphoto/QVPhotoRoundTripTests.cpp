@@ -31,6 +31,7 @@
 #include "QVGeometry.h"
 #include "QVImageFormat.h"
 #include "QVImageFormatCalls.h"
+#include "QVPhotoComposite.h"
 #include "QVPhotoLayerBlocks.h"
 #include "ReadTestFile.h"
 
@@ -264,7 +265,7 @@ TEST(QVPhotoRoundTrip, LayersBlocksResourcesAndSettingsSurvive) {
   EXPECT_EQ(camera, 6);
   EXPECT_TRUE(QVRectEqual(back->fOrigRect100, _QVRect{0, 0, 128, 96}));
   ASSERT_NE(back->GetCompositeImage(), nullptr);
-  EXPECT_EQ(QVImageGetWidth(back->GetCompositeImage()), 16) << "the composite is stored at half size";
+  EXPECT_EQ(QVImageGetWidth(back->GetCompositeImage()), 32) << "the composite is stored whole";
 }
 
 TEST(QVPhotoRoundTrip, SmartPhotoCarriesItsChildDocument) {
@@ -335,7 +336,10 @@ TEST(QVPhotoRoundTrip, PixelReadRendersLinearLayersAndTurnsOnce) {
   EXPECT_EQ(sensor->GetCFAImageInfo(), nullptr) << "the pixel read leaves no sensor info";
 }
 
-TEST(QVPhotoRoundTrip, ThreeThousandByTwoThousandGivesAHalfSizeComposite) {
+// The composite is stored whole as planes in one compressed stream, as any reader of layered files reads
+// them; a file written before, whose composite is a length and a half-size JPEG, still opens with
+// that JPEG as its composite.
+TEST(QVPhotoRoundTrip, TheCompositeIsStoredWholeAsPlanesAndTheEarlierJPEGFormStillReads) {
   SetUpEngine();
   TempFolder folder;
   QVRef<CImageDoc> doc(new CImageDoc);
@@ -351,13 +355,47 @@ TEST(QVPhotoRoundTrip, ThreeThousandByTwoThousandGivesAHalfSizeComposite) {
   const std::string path = folder.path + "/big.qvphoto";
   ASSERT_EQ(Save(doc.get(), path), 0);
 
-  QVRef<CImageFormatOptions> options(new CImageFormatOptions);
-  options->fCompositeOnly = 1;
-  QVRef<CImageDoc> back;
-  ASSERT_EQ(Read(path, options.get(), &back), 0);
-  ASSERT_NE(back->GetCompositeImage(), nullptr);
-  EXPECT_EQ(QVImageGetWidth(back->GetCompositeImage()), 1500);
-  EXPECT_EQ(QVImageGetHeight(back->GetCompositeImage()), 1000);
+  // The image data section follows the header (26 bytes), the colour mode data, the resources
+  // (a u32 length each) and the layer block (a u64 length in this large-document layout).
+  std::vector<uint8_t> bytes = FileBytes(path);
+  ASSERT_GT(bytes.size(), 46u);
+  auto u32 = [&](size_t at) { return uint64_t(bytes[at]) << 24 | uint64_t(bytes[at + 1]) << 16 | bytes[at + 2] << 8 | bytes[at + 3]; };
+  size_t at = 26;
+  at += 4 + size_t(u32(at));
+  at += 4 + size_t(u32(at));
+  at += 8 + size_t(u32(at) << 32 | u32(at + 4));
+  ASSERT_LT(at + 2, bytes.size());
+  EXPECT_EQ(bytes[at] << 8 | bytes[at + 1], 3) << "the planes in one stream compressed with prediction";
+
+  struct Case {
+    const char* what;
+    int32_t width, height;
+  };
+  const Case cases[] = {{"planes", 3000, 2000}, {"earlier JPEG", 1500, 1000}};
+  for (const Case& c : cases) {
+    if (c.width == 1500) {
+      CFDataRef jpeg = nullptr;
+      ASSERT_EQ(QVPhotoCreateCompositeJPEG(doc.get(), layer->GetImage(), 4, &jpeg), 0);
+      const std::vector<uint8_t> encoded = BytesOf(jpeg);
+      CFRelease(jpeg);
+      bytes.resize(at);
+      for (int shift = 56; shift >= 0; shift -= 8) bytes.push_back(uint8_t(uint64_t(encoded.size()) >> shift));
+      bytes.insert(bytes.end(), encoded.begin(), encoded.end());
+      std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(bytes.data()),
+                                                                    std::streamsize(bytes.size()));
+    }
+    QVRef<CImageFormatOptions> options(new CImageFormatOptions);
+    options->fCompositeOnly = 1;
+    QVRef<CImageDoc> back;
+    ASSERT_EQ(Read(path, options.get(), &back), 0) << c.what;
+    ASSERT_NE(back->GetCompositeImage(), nullptr) << c.what;
+    EXPECT_EQ(QVImageGetWidth(back->GetCompositeImage()), c.width) << c.what;
+    EXPECT_EQ(QVImageGetHeight(back->GetCompositeImage()), c.height) << c.what;
+    uint8_t middle[3] = {0, 0, 0};
+    ASSERT_EQ(QVImageRead(back->GetCompositeImage(), {c.width / 2, c.height / 2, 1, 1}, 0, 2, middle, 3), 0) << c.what;
+    for (int plane = 0; plane < 3; ++plane)
+      EXPECT_NEAR(middle[plane], grey[plane] * 255.0f, 3.0f) << c.what << " plane " << plane;
+  }
 }
 
 // A new canvas is a document of bounds and depth with no layers (the new canvas dialog's):

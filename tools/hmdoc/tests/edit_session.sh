@@ -2,7 +2,8 @@
 # An edit stored by one process and read back by the next: hmdoc edit-session saves a raw's
 # exposure and crop as its settings record, a second session prints the record and renders the
 # photo as it opens, the preview service's accurate picture shows the crop while the fast one is
-# the embedded preview, and the file road writes a one-layer layered document beside the raw.
+# the embedded preview, and the file road writes a one-layer layered document beside the raw and
+# a two-layer one whose composite any reader of layered files reads.
 # usage: edit_session.sh HMDOC QVPREVIEW SOURCE_DIR
 set -eu
 HMDOC=$1 QVPREVIEW=$2 SRC=$3
@@ -44,6 +45,28 @@ echo accurate-balanced-as-shot
 import json, sys
 d = json.loads(sys.stdin.read())
 assert len(d["layers"]) == 1 and d["width"] == 400 and d["height"] == 300, d
+assert d["composite"] and d["composite"]["width"] == 400 and d["composite"]["height"] == 300, d
 print("file-ok")'
+# Two layers, the copy opaque over its original: any reader of layered files reads a whole
+# composite, and it is the top layer's picture.
+cp "$t/c.dng" "$t/two.dng"
+"$HMDOC" edit-session "$t/two.dng" --set ToneEnhancerExposure=1.0 --duplicate-layer --save file >/dev/null
+mkdir -p "$work/planes"
+/usr/bin/python3 "$SRC/tools/psdcheck.py" "$t/two.qvphoto" --dump "$work/planes" 2>/dev/null | /usr/bin/python3 -c '
+import json, sys
+d = json.loads(sys.stdin.read())
+assert len(d["layers"]) == 2 and d["composite"] == {"width": 600, "height": 400, "planes": 4}, d
+def plane(name):
+    with open(sys.argv[1] + "/" + name, "rb") as f:
+        f.readline(); f.readline(); f.readline()
+        data = f.read()
+    return [data[i] << 8 | data[i + 1] for i in range(0, len(data), 2)]
+worst = 0
+for channel in range(3):
+    top, composite = plane("layer1_ch%d.pgm" % channel), plane("composite_%d.pgm" % channel)
+    assert len(top) == len(composite) == 600 * 400, (len(top), len(composite))
+    worst = max(worst, max(abs(a - b) for a, b in zip(top, composite)))
+assert worst <= 2, worst
+print("layered-composite-ok", worst)' "$work/planes"
 # The raw is never replaced.
 [ -s "$t/c.dng" ]
