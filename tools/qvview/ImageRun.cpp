@@ -236,7 +236,8 @@ bool ImageRun::sharp() const {
 }
 
 void ImageRun::poll() {
-  fView.update();
+  // While it waits (not during the pan, whose paints are the view's own and are counted).
+  if (fPhase != Phase::kPanning) fView.update();
   if (fPhase == Phase::kFirst && sharp()) {
     if (!fOptions.shot.isEmpty() && !fView.grab().save(fOptions.shot))
       return finish(1, QStringLiteral("cannot write ") + fOptions.shot);
