@@ -35,6 +35,12 @@ QVCoreView::QVCoreView(QWidget* parent)
   setMinimumSize(16, 16);
   setFocusPolicy(Qt::StrongFocus);
   setMouseTracking(true);
+  fDisplayFrame.setSingleShot(true);
+  fDisplayFrame.setTimerType(Qt::PreciseTimer);
+  connect(&fDisplayFrame, &QTimer::timeout, this, [this] {
+    update(fHeldRegion);
+    fHeldRegion = QRegion();
+  });
 }
 
 QVCoreView::~QVCoreView() {
@@ -73,14 +79,13 @@ void QVCoreView::setDisplayProfileName(const QString& name) {
   scheduleRequest(true);
 }
 
-void QVCoreView::placementChanged() { scheduleRequest(false); }
-
 void QVCoreView::providerChanged() {
   fFrame.reset();
   fAskedJob.reset();
   fPaintedGeneration = 0;
   fTracedGeneration = 0;
   fTraced = false;
+  fPlaced = false;
   scheduleRequest(false);
 }
 
@@ -106,7 +111,10 @@ void QVCoreView::scheduleRequest(bool force, bool repaint) {
     fRequestPosted = true;
     QMetaObject::invokeMethod(this, "issueRequest", Qt::QueuedConnection);
   }
-  if (repaint) update();
+  if (repaint) {
+    fInputPaintAsked = true;
+    update();
+  }
 }
 
 void QVCoreView::providerImageReady() {
@@ -217,10 +225,22 @@ int QVCoreView::askProvider(QVCoreViewDataProvider* provider, QVCoreStackCreateI
 
 void QVCoreView::frameReady() {
   bool changed = false, failed = false;
+  const std::shared_ptr<QVCoreViewFrame> before = fFrame;
   for (QVCoreViewFrameQueue::Result& result : fQueue->take()) {
-    // A frame of an older provider, or one a newer request overtook, is never drawn.
-    if (!fController || result.epoch != fController->providerEpoch() || result.serial != fSerial) continue;
-    fAskedJob.reset();
+    // A frame of an older provider is never drawn.
+    if (!fController || result.epoch != fController->providerEpoch()) continue;
+    if (result.serial != fSerial) {
+      // One a newer request overtook is drawn only when it shows the same image at the
+      // magnification asked now and is newer than the one drawn: a pan's frames, each overtaken
+      // by the next step, would otherwise never reach the screen while the pan lasts.
+      const QVCoreViewFrame* made = result.frame.get();
+      if (!made || !fAskedJob || made->mag != fAskedJob->mag || made->pixels != fAskedJob->pixels ||
+          made->generation != fAskedJob->generation || !(made->color == fAskedJob->color) ||
+          (fFrame && made->serial <= fFrame->serial))
+        continue;
+    } else {
+      fAskedJob.reset();
+    }
     if (!result.frame) {  // failed: the frame drawn stays
       failed = true;
       continue;
@@ -232,7 +252,7 @@ void QVCoreView::frameReady() {
     changed = true;
   }
   if (changed) {
-    update();
+    paintArrivedFrame(before);
   } else if (failed) {
     endUnansweredUpdates();
   } else {

@@ -12,6 +12,7 @@
 #include <QPointF>
 #include <QRectF>
 #include <QRegion>
+#include <QTimer>
 #include <QWheelEvent>
 #include <QWidget>
 
@@ -183,8 +184,16 @@ class QVCoreView : public QWidget {
   void prepareLayerPicture(QVCoreViewLayer* layer, const QVRef<QVCoreImage>& image);
   void paintMask(QPainter& painter);
   Q_INVOKABLE void maskReady();
-  // The controller's state changed (magnification, centre, provider): draw and ask anew.
+  // The controller's state changed (magnification, centre, provider): draw and ask anew. A
+  // placement that did not move paints nothing; one moved by whole points at the magnification
+  // drawn scrolls what is on the screen and paints only what came into view.
   void placementChanged();
+  bool scrollFor(QPointF origin);
+  // A frame arrived: painted with the next input's paint, or at the next display frame at the
+  // latest; a frame that only extends the one drawn paints the part it adds.
+  void paintArrivedFrame(const std::shared_ptr<QVCoreViewFrame>& before);
+  // Where a frame lies on the view now, in points.
+  QRectF frameRectInView(const QVCoreViewFrame& frame) const;
   void providerChanged();
   // Asks the provider anew on the next turn of the event loop; repaint (a change from outside)
   // draws the last frame again and is the change the next frames are timed from.
@@ -193,7 +202,7 @@ class QVCoreView : public QWidget {
   Q_INVOKABLE void frameReady();
   Q_INVOKABLE void providerImageReady();
   // Draws the frame where the photo is now (scaled while another magnification is prepared).
-  void paintFrame(QPainter& painter);
+  void paintFrame(QPainter& painter, const QRegion& exposed);
   void paintLayers(QPainter& painter);
   void traceFrame(const QVCoreViewFrame& frame, qint64 nowNs);
   bool mouseToLayers(QMouseEvent* event, int kind);
@@ -227,6 +236,17 @@ class QVCoreView : public QWidget {
   bool fDisplayReady = true;
   bool fActive = true;
   bool fProviderBusy = false;  // the provider is rendering what the last request asked
+  // The placement the screen shows or is about to (device pixels), whether it was taken yet.
+  bool fPlaced = false;
+  QPointF fPlacedOrigin;
+  QSizeF fPlacedSize, fPlacedView;
+  float fPlacedMag = 0;
+  qreal fPlacedDpr = 1;
+  uint64_t fPlacedEpoch = 0;
+  bool fInputPaintAsked = false;  // a change's paint is on its way (it draws any frame that arrives)
+  QRegion fHeldRegion;            // what an arrived frame adds, painted at the display frame
+  bool fFrameExtendsPainted = false;  // the frame not yet painted is the one painted, extended
+  QTimer fDisplayFrame;
   std::vector<QVRef<QVCoreViewUpdateInfo>> fUpdates;
   std::shared_ptr<QVCoreViewMaskWorker> fMasks;
   std::shared_ptr<QVCoreViewPictureWorker> fPictures;  // made with the first layer picture

@@ -9,8 +9,11 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <memory>
+#include <utility>
 
 #include "QVCoreView.h"
+#include "QVRunOnPool.h"
 #include "QVCoreViewController.h"
 #include "QVCoreViewLayer.h"
 #include "masks/QVCoreViewMaskWorker.h"
@@ -35,18 +38,25 @@ void QVCoreView::paintEvent(QPaintEvent* event) {
   const qint64 startNs = nowNs();
   if (fFrameGapHook && fLastPaintNs > 0) fFrameGapHook(double(startNs - fLastPaintNs) / 1e6);
   fLastPaintNs = startNs;
+  fInputPaintAsked = false;
+  fFrameExtendsPainted = false;
+  // What an arrived frame waits to paint and this paint covers needs no paint of its own.
+  if (!fHeldRegion.isEmpty()) {
+    fHeldRegion = fHeldRegion.subtracted(event->region());
+    if (fHeldRegion.isEmpty()) fDisplayFrame.stop();
+  }
   {
     QPainter painter(this);
     // The background, less what the image layers paint over opaquely (a whole view's fill each
     // frame otherwise).
     const QRegion opaque = fActive ? opaqueImageLayers() : QRegion();
     if (opaque.isEmpty()) {
-      painter.fillRect(event->rect(), fBackground);
+      for (const QRect& r : event->region()) painter.fillRect(r, fBackground);
     } else {
-      for (const QRect& r : QRegion(event->rect()).subtracted(opaque)) painter.fillRect(r, fBackground);
+      for (const QRect& r : event->region().subtracted(opaque)) painter.fillRect(r, fBackground);
     }
     if (fActive) {
-      paintFrame(painter);
+      paintFrame(painter, event->region());
       paintImageLayers(painter);
       paintMask(painter);
       paintLayers(painter);
@@ -54,7 +64,10 @@ void QVCoreView::paintEvent(QPaintEvent* event) {
   }
   ++fPaintCount;
   if (fFrame && fFrame != fPaintedFrame) {
-    fPaintedFrame = fFrame;
+    // The frame drawn before is let go on a pool thread: freeing its pages (a pan lets one go
+    // each step) is no work of the paint's.
+    std::shared_ptr<QVCoreViewFrame> before = std::exchange(fPaintedFrame, fFrame);
+    if (before && before.use_count() == 1) QVRunOnPool([held = std::move(before)]() mutable { held.reset(); });
     fLastLevelSize = fFrame->levelSize;
     fLastLevelScale = fFrame->scale;
     fPaintedGeneration = fFrame->generation;
@@ -91,7 +104,7 @@ void QVCoreView::paintMask(QPainter& painter) {
 
 void QVCoreView::maskReady() { update(); }
 
-void QVCoreView::paintFrame(QPainter& painter) {
+void QVCoreView::paintFrame(QPainter& painter, const QRegion& exposed) {
   if (!fFrame || !fController || fFrame->epoch != fController->providerEpoch()) return;
   const QVCoreViewController::Placement p = fController->placement();
   if (p.size.isEmpty() || !(fFrame->mag > 0)) return;
@@ -106,7 +119,14 @@ void QVCoreView::paintFrame(QPainter& painter) {
   const bool oneToOne = k == 1.0 && frame.image.devicePixelRatio() == p.dpr && device.x() == std::floor(device.x()) &&
                         device.y() == std::floor(device.y());
   if (oneToOne) {
-    painter.drawImage(device.topLeft() / p.dpr, frame.image, QRectF(covered));
+    // Only the exposed parts: a scrolled pan paints the strips that came into view.
+    const QRectF drawn(device.topLeft() / p.dpr, device.size() / p.dpr);
+    for (const QRect& r : exposed) {
+      const QRectF part = drawn.intersected(QRectF(r));
+      if (part.isEmpty()) continue;
+      const QRectF source((part.topLeft() - drawn.topLeft()) * p.dpr + QPointF(covered.topLeft()), part.size() * p.dpr);
+      painter.drawImage(part, frame.image, source);
+    }
   } else {
     // A stand-in while the frame of this magnification is made.
     painter.setRenderHint(QPainter::SmoothPixmapTransform);

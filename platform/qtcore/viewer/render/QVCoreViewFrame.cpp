@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -15,6 +16,7 @@
 
 namespace {
 bool Near(float a, float b) { return std::fabs(a - b) <= 1e-4f * std::max(1.0f, std::fabs(b)); }
+bool Whole(float v) { return v == std::floor(v); }
 }  // namespace
 
 bool QVCoreViewFrame::sameAs(const QVCoreViewFrameJob& job) const {
@@ -58,6 +60,19 @@ int QVCoreViewFrame::prepare(const QVCoreViewFrameJob& job, QVCoreViewFrame& out
     picture = QImage(rows.data(), bounds.width, bounds.height, qsizetype(bounds.width) * 3, QImage::Format_RGB888);
   } else if (exact) {
     if (int err = QVPreviewPicture::fromImage(image->image(), &picture)) return err;
+  } else if (Near(k, 1.0f) && Whole(e.x - float(job.region.x())) && Whole(e.y - float(job.region.y())) &&
+             QVImageGetNumPlanes(image->image()) == 3 && QVImageGetPlaneBytes(image->image()) == 1 &&
+             QVImageGetColorSpaceType(image->image()) != kQVColorSpaceGray) {
+    // One image pixel to one frame pixel at a whole offset (a pan at the image's own scale): the
+    // covered part read as it is, which the bilinear warp would give too, at a copy's cost.
+    const int32_t w = job.region.width(), h = job.region.height();
+    const _QVRect bounds = QVImageGetBounds(image->image());
+    const int32_t dx = job.region.x() - int32_t(std::lround(e.x)), dy = job.region.y() - int32_t(std::lround(e.y));
+    const _QVRect from{bounds.x + covered.x() + dx, bounds.y + covered.y() + dy, covered.width(), covered.height()};
+    rows.resize(size_t(w) * size_t(h) * 3);
+    uint8_t* first = rows.data() + (size_t(covered.y()) * size_t(w) + size_t(covered.x())) * 3;
+    if (int err = QVImageRead(image->image(), from, 0, 2, first, int64_t(w) * 3)) return err;
+    picture = QImage(rows.data(), w, h, qsizetype(w) * 3, QImage::Format_RGB888);
   } else {
     const int32_t w = job.region.width(), h = job.region.height();
     const int32_t planes = QVImageGetNumPlanes(image->image());

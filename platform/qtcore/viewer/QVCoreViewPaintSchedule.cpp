@@ -1,0 +1,125 @@
+// The image view's paint schedule: one paint per change of placement and per display frame, a
+// pan by whole points scrolled on the screen with only what came into view painted, and a frame
+// that arrives painted with the next change's paint or at the next display frame.
+#include <QScreen>
+
+#include <algorithm>
+#include <cmath>
+
+#include "QVCoreView.h"
+#include "QVCoreViewController.h"
+#include "QVCoreViewLayer.h"
+#include "render/QVCoreViewFrame.h"
+
+namespace {
+// The display frame's length (the screen's refresh; 60 Hz when it tells none).
+qint64 DisplayFrameNs(const QScreen* screen) {
+  const qreal hz = screen ? screen->refreshRate() : 0;
+  return qint64(1e9 / std::clamp(hz > 1 ? hz : 60.0, 30.0, 240.0));
+}
+
+bool Whole(double v) { return v == std::floor(v); }
+
+// Whether the screen shows the frame alone, fixed to the photo: no layer, mask or mark drawn in
+// view coordinates, the frame at its own magnification one device pixel to one.
+bool FrameAlone(const QVCoreViewController* controller, const QVCoreViewFrame* frame, float mag, qreal dpr) {
+  if (!controller || !frame || controller->viewFlag() || !controller->imageLayers().isEmpty() ||
+      controller->showClipping() || controller->showFocusPeaking())
+    return false;
+  for (const QVCoreViewLayer* layer : controller->toolLayers())
+    if (layer->visible()) return false;
+  return frame->mag == mag && frame->image.devicePixelRatio() == dpr;
+}
+}  // namespace
+
+void QVCoreView::placementChanged() {
+  if (!fController) return scheduleRequest(false);
+  const QVCoreViewController::Placement p = fController->placement();
+  const uint64_t epoch = fController->providerEpoch();
+  const bool sameScale = fPlaced && p.mag == fPlacedMag && p.size == fPlacedSize && p.view == fPlacedView &&
+                         p.dpr == fPlacedDpr && epoch == fPlacedEpoch;
+  // Nothing on the screen moves (a pan held at the photo's edge): nothing to draw or ask.
+  if (sameScale && p.origin == fPlacedOrigin) return;
+  const bool scrolled = sameScale && scrollFor(p.origin);
+  fPlaced = true;
+  fPlacedOrigin = p.origin;
+  fPlacedSize = p.size;
+  fPlacedView = p.view;
+  fPlacedMag = p.mag;
+  fPlacedDpr = p.dpr;
+  fPlacedEpoch = epoch;
+  if (!scrolled) return scheduleRequest(false);
+  fChangeNs = nowNs();
+  scheduleRequest(false, false);
+}
+
+bool QVCoreView::scrollFor(QPointF origin) {
+  // The screen shows the frame (or the one it extends, and what it adds waits to be painted).
+  if (!isVisible() || !fFrame || (fPaintedFrame != fFrame && !fFrameExtendsPainted)) return false;
+  if (!FrameAlone(fController, fFrame.get(), fPlacedMag, fPlacedDpr)) return false;
+  const QPointF d = (origin - fPlacedOrigin) / fPlacedDpr;  // points
+  if (!Whole(d.x()) || !Whole(d.y()) || std::fabs(d.x()) >= width() || std::fabs(d.y()) >= height()) return false;
+  const QPoint delta(int(d.x()), int(d.y()));
+  // What an arrived frame adds and waits to paint moves with the rest.
+  const QRegion held = fHeldRegion.translated(delta);
+  fHeldRegion = QRegion();
+  fDisplayFrame.stop();
+  fInputPaintAsked = true;
+  scroll(delta.x(), delta.y());
+  if (!held.isEmpty()) update(held);
+  return true;
+}
+
+QRectF QVCoreView::frameRectInView(const QVCoreViewFrame& frame) const {
+  const QVCoreViewController::Placement p = fController->placement();
+  const double k = double(p.mag) / double(frame.mag);
+  const QRectF device(p.origin.x() + (frame.region.x() + frame.covered.x()) * k,
+                      p.origin.y() + (frame.region.y() + frame.covered.y()) * k, frame.covered.width() * k,
+                      frame.covered.height() * k);
+  return QRectF(device.topLeft() / p.dpr, device.size() / p.dpr).intersected(QRectF(p.origin / p.dpr, p.size / p.dpr));
+}
+
+void QVCoreView::paintArrivedFrame(const std::shared_ptr<QVCoreViewFrame>& before) {
+  // What the screen shows: the frame before, or the one it extends with the rest waiting.
+  const bool shown = fPaintedFrame == before || fFrameExtendsPainted;
+  fFrameExtendsPainted = false;
+  // The first frame of a photo, or one after another was drawn: at once.
+  if (!fController || !before || before->epoch != fFrame->epoch || !shown) {
+    fHeldRegion = QRegion();
+    fDisplayFrame.stop();
+    update();
+    return;
+  }
+  const QVCoreViewController::Placement p = fController->placement();
+  QRegion region(rect());
+  // The same pixels of the same image at the same magnification, copied one to one: where the
+  // frame drawn lies they are the same on the screen, so only the rest is painted.
+  const QVCoreViewFrame& now = *fFrame;
+  const bool extends = now.pixels == before->pixels && now.scale == before->scale && now.mag == now.scale &&
+                       now.extent.x == before->extent.x && now.extent.y == before->extent.y &&
+                       now.extent.width == before->extent.width && now.extent.height == before->extent.height &&
+                       now.color == before->color && now.generation == before->generation &&
+                       FrameAlone(fController, before.get(), p.mag, p.dpr) && now.image.devicePixelRatio() == p.dpr;
+  if (extends) {
+    const QRectF drawn = frameRectInView(*before);
+    // Only whole points the frame drawn covers are left out.
+    const QRect inner(QPoint(int(std::ceil(drawn.left())), int(std::ceil(drawn.top()))),
+                      QPoint(int(std::floor(drawn.right())) - 1, int(std::floor(drawn.bottom())) - 1));
+    region = QRegion(frameRectInView(now).toAlignedRect()).subtracted(QRegion(inner));
+    fFrameExtendsPainted = true;
+    if (region.isEmpty()) return;
+  }
+  if (fInputPaintAsked) {  // the change's paint is on its way: it draws this too
+    update(region);
+    return;
+  }
+  fHeldRegion += region;
+  const qint64 due = fLastPaintNs + DisplayFrameNs(screen()) - nowNs();
+  if (due <= 0) {
+    update(fHeldRegion);
+    fHeldRegion = QRegion();
+    fDisplayFrame.stop();
+    return;
+  }
+  if (!fDisplayFrame.isActive()) fDisplayFrame.start(int((due + 999999) / 1000000));
+}
