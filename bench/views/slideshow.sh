@@ -3,7 +3,8 @@
 # fresh home with four one-colour 1600 x 1067 JPEGs (red, green, blue, yellow; one-second slides
 # with fades), F5 on the grid's blue, three slide changes of ten fade frames, Escape. Per run from the
 # start-up trace: full screen after the start ("slideshow: start" -> "fullscreen: on"), the gaps
-# between fade frames ("slideshow: fade", nine a change: median, p90, max, how many over 50 ms),
+# between fade frames ("slideshow: fade", nine a change: median, p90, p99, max, how many over 33 ms: two
+# display frames at 60 Hz),
 # the late frames' causes ("slideshow: late frame N after MS ms: CAUSE") and the time each incoming
 # picture took to prepare ("slideshow: incoming prepared in N ms"), with the load.
 # usage: bench/views/slideshow.sh BUILD [RUNS]   (a release tree with Vintrel, qvcatalog, qvsettings)
@@ -85,9 +86,9 @@ prepared = [l.split(' in ', 1)[1] for l in lines if 'slideshow: incoming prepare
 gaps.sort()
 def pct(p):
     return gaps[min(len(gaps) - 1, int(p * len(gaps)))] if gaps else 0
-print('run %s: load %s -> %s; full screen %s ms after the start; %d gaps: median %d, p90 %d, max %d ms, %d over 50 ms; %d changes without a fade'
+print('run %s: load %s -> %s; full screen %s ms after the start; %d gaps: median %d, p90 %d, p99 %d, max %d ms, %d over 33 ms; %d changes without a fade'
       % (run, load0, load1, on - start if start is not None and on is not None else '?', len(gaps), pct(0.5), pct(0.9),
-         gaps[-1] if gaps else 0, sum(g > 50 for g in gaps), nofade))
+         pct(0.99), gaps[-1] if gaps else 0, sum(g > 33 for g in gaps), nofade))
 if prepared:
     print('  incoming pictures prepared (fitted, first frame mixed) in: ' + ', '.join(prepared))
 for l in late:

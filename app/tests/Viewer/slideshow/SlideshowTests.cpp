@@ -269,6 +269,32 @@ TEST_F(Slideshow, TheFadeDrawsTenFramesAndComesDown) {
       << "the last frame goes with the slideshow";
 }
 
+// While a fade waits for its photo or runs, the timer ticks at the fade's step interval (its
+// frames a display frame or two apart); between slides at the slow tick again.
+TEST_F(Slideshow, TheTimerTicksAtTheFadesPaceOnlyWhileAFadeRuns) {
+  settings(1, 1);
+  open({photos[0], photos[1]});
+  fullscreen()->startSlideshow();
+  QTimer* timer = fullscreen()->timer();
+  timer->stop();
+  EXPECT_EQ(timer->interval(), BRFullscreenPreviewController::kTimerIntervalMs);
+  tick(gNow + 1001);
+  ASSERT_EQ(fullscreen()->getSlideshowRunningTransitionEffectState(), kTransitionWaitingToRun);
+  EXPECT_EQ(timer->interval(), BRFullscreenPreviewController::kTransitionStepIntervalMs);
+  EXPECT_LE(BRFullscreenPreviewController::kTransitionStepIntervalMs, 33) << "two display frames at 60 Hz";
+  EXPECT_FALSE(timer->isActive()) << "a new interval does not start a stopped timer";
+  QElapsedTimer clock;
+  clock.start();
+  while (fullscreen()->getSlideshowRunningTransitionEffectState() != kTransitionIdle && clock.elapsed() < 20000) {
+    tick(gNow + BRFullscreenPreviewController::kTransitionStepIntervalMs);
+    apptest::WaitFor([&] { return !fullscreen()->isFramePending(); }, 2000);
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
+  ASSERT_EQ(fullscreen()->fadeFrameCount(), 10);
+  tick(gNow + BRFullscreenPreviewController::kTransitionStepIntervalMs);
+  EXPECT_EQ(timer->interval(), BRFullscreenPreviewController::kTimerIntervalMs);
+}
+
 // A pixel of the cross-fade's overlay picture (red, green, blue; -1 without one or outside it).
 std::array<int, 3> OverlayAt(QVCoreViewLayer* layer, int x, int y) {
   const QImage overlay = layer ? layer->overlayPicture() : QImage();
@@ -306,10 +332,12 @@ TEST_F(Slideshow, ADueTickDrawsItsFrameBeforeItReturns) {
       },
       20000));
   int64_t last = gNow;
+  constexpr int64_t least = BRFullscreenPreviewController::kTransitionMinStepSpacingMs;
+  constexpr int64_t interval = BRFullscreenPreviewController::kTransitionStepIntervalMs;
   const struct {
     int64_t spacing;
     bool draws;
-  } rows[] = {{9, false}, {10, true}, {20, true}, {49, true}, {50, true}};
+  } rows[] = {{least - 1, false}, {least, true}, {2 * least, true}, {interval - 1, true}, {interval, true}};
   for (const auto& r : rows) {
     const int before = fullscreen()->fadeFrameCount();
     tick(last + r.spacing);

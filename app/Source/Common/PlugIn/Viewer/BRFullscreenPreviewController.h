@@ -48,7 +48,9 @@ class BRFullscreenPreviewController : public QObject {
 
  public:
   static constexpr int kTimerIntervalMs = 50;
-  static constexpr int64_t kTransitionStepIntervalMs = 50;
+  // While a fade waits or runs the timer ticks at its step interval: its frames come a display
+  // frame or two apart, not a slow tick apart.
+  static constexpr int64_t kTransitionStepIntervalMs = 25;
   // The least time after a step at which a tick draws the next frame (a fifth of the interval).
   static constexpr int64_t kTransitionMinStepSpacingMs = kTransitionStepIntervalMs / 5;
   static constexpr int64_t kTransitionMaxWaitMs = 3000;
@@ -114,6 +116,8 @@ class BRFullscreenPreviewController : public QObject {
   bool shouldDoTransitionEffectStep() const;
   bool isTimeToDoTransitionEffectStep() const;
   void setTransitionEffectToWaitingToRun();
+  // The timer's interval for what runs: a fade's step interval, else the slide tick's.
+  void paceTimer();
   void stopTransitionEffect();
   void clearTransitionEffect();
   bool checkAndSetIfTransitionEffectIsReady();

@@ -1,7 +1,8 @@
-// The quick slideshow: started in full-screen preview, moved on by its 50 ms timer (timed) or by
-// the detail view's steps (manual), its three slide records fed by the previews the view reports.
+// The quick slideshow: started in full-screen preview, moved on by its 50 ms timer (25 ms while a fade runs;
+// timed) or by the detail view's steps (manual), its three slide records fed by the previews the view reports.
 #include "BRFullscreenPreviewController.h"
 
+#include <QScopeGuard>
 #include <QTimer>
 
 #include "BRController.h"
@@ -128,7 +129,15 @@ bool BRFullscreenPreviewController::canStartNextSlideTimed() const {
   return true;
 }
 
+void BRFullscreenPreviewController::paceTimer() {
+  if (!mTimer) return;
+  const bool fading = isSlideshowRunningTransitionEffect() || mTransitionEffectState == kTransitionWaitingToCleanUp;
+  const int interval = fading ? int(kTransitionStepIntervalMs) : kTimerIntervalMs;
+  if (mTimer->interval() != interval) mTimer->setInterval(interval);
+}
+
 void BRFullscreenPreviewController::nextSlideInSlideshowAutoAdvance() {
+  const auto pace = qScopeGuard([this] { paceTimer(); });
   BRDetailViewIterator* iterator = mBrowseController ? mBrowseController->detailViewIterator() : nullptr;
   BRDetailViewController* detail = mBrowseController ? mBrowseController->detailViewController() : nullptr;
   if (!iterator || !detail || mPaused) return;
@@ -157,6 +166,7 @@ void BRFullscreenPreviewController::nextSlideInSlideshowAutoAdvance() {
 }
 
 void BRFullscreenPreviewController::nextSlideInSlideshowManualAdvance() {
+  const auto pace = qScopeGuard([this] { paceTimer(); });
   BRDetailViewIterator* iterator = mBrowseController ? mBrowseController->detailViewIterator() : nullptr;
   BRDetailViewController* detail = mBrowseController ? mBrowseController->detailViewController() : nullptr;
   if (!iterator || !detail) return;

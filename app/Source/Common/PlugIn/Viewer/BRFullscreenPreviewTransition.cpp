@@ -1,5 +1,5 @@
 // The slideshow's cross-fade: an overlay layer over the detail view that mixes the photo faded
-// from with the incoming one in ten frames (0.1 ... 1.0), one frame asked per tick at most, and
+// from with the incoming one in ten frames (0.1 ... 1.0), one frame asked per step tick at most, and
 // the detail view's hooks that hold its display and its other loads while a fade is prepared.
 #include "BRFullscreenPreviewController.h"
 
@@ -36,8 +36,8 @@ bool BRFullscreenPreviewController::shouldDoTransitionEffectStep() const {
 
 bool BRFullscreenPreviewController::isTimeToDoTransitionEffectStep() const {
   // Qt's timer keeps its own schedule: a tick may come a little early, or right after a late one.
-  // Any tick a fifth of the interval after the step before draws a frame (only the 50 ms timer
-  // steps, so it stays one frame a tick); a second call in the same instant does not.
+  // Any tick a fifth of the interval after the step before draws a frame (only the timer steps,
+  // so it stays one frame a tick); a second call in the same instant does not.
   return now() - mLastStepTime >= kTransitionMinStepSpacingMs;
 }
 
@@ -51,6 +51,7 @@ void BRFullscreenPreviewController::setTransitionEffectToWaitingToRun() {
   mFrameIndex = 0;
   mLastPaintMs = mLastMixMs = 0;
   clearAhead();
+  paceTimer();
 }
 
 void BRFullscreenPreviewController::stopTransitionEffect() {
