@@ -110,6 +110,8 @@ void QVCoreView::scheduleRequest(bool force, bool repaint) {
   if (!fRequestPosted) {
     fRequestPosted = true;
     QMetaObject::invokeMethod(this, "issueRequest", Qt::QueuedConnection);
+  } else if (fRequestAfterPaint) {
+    postRequestAfterPaint();  // another change: it goes out now
   }
   if (repaint) {
     fInputPaintAsked = true;

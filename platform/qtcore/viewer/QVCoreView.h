@@ -246,6 +246,10 @@ class QVCoreView : public QWidget {
   bool fInputPaintAsked = false;  // a change's paint is on its way (it draws any frame that arrives)
   QRegion fHeldRegion;            // what an arrived frame adds, painted at the display frame
   bool fFrameExtendsPainted = false;  // the frame not yet painted is the one painted, extended
+  // A scrolled step's request goes out after its paint: the worker it wakes would take the
+  // processor from that paint.
+  bool fRequestAfterPaint = false;
+  void postRequestAfterPaint();
   QTimer fDisplayFrame;
   std::vector<QVRef<QVCoreViewUpdateInfo>> fUpdates;
   std::shared_ptr<QVCoreViewMaskWorker> fMasks;

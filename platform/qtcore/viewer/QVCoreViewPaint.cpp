@@ -13,11 +13,11 @@
 #include <utility>
 
 #include "QVCoreView.h"
-#include "QVRunOnPool.h"
 #include "QVCoreViewController.h"
 #include "QVCoreViewLayer.h"
 #include "masks/QVCoreViewMaskWorker.h"
 #include "render/QVCoreViewFrame.h"
+#include "render/QVCoreViewFrameQueue.h"
 
 namespace {
 // Read at each new generation drawn (a few a second at most), so a tool may turn it on late.
@@ -64,10 +64,9 @@ void QVCoreView::paintEvent(QPaintEvent* event) {
   }
   ++fPaintCount;
   if (fFrame && fFrame != fPaintedFrame) {
-    // The frame drawn before is let go on a pool thread: freeing its pages (a pan lets one go
-    // each step) is no work of the paint's.
+    // The frame drawn before is freed by a frame worker (a pan lets one go each step).
     std::shared_ptr<QVCoreViewFrame> before = std::exchange(fPaintedFrame, fFrame);
-    if (before && before.use_count() == 1) QVRunOnPool([held = std::move(before)]() mutable { held.reset(); });
+    if (before && before.use_count() == 1) fQueue->retire(std::move(before));
     fLastLevelSize = fFrame->levelSize;
     fLastLevelScale = fFrame->scale;
     fPaintedGeneration = fFrame->generation;
@@ -79,6 +78,7 @@ void QVCoreView::paintEvent(QPaintEvent* event) {
     emit framePainted(fPaintedGeneration);
   }
   if (fFrameTimeHook) fFrameTimeHook(double(clock.nsecsElapsed()) / 1e6);
+  postRequestAfterPaint();
   // Requests answered by what was just drawn end now (a callback may change the view).
   finishUpdates();
 }

@@ -1,7 +1,9 @@
 // The image view's paint schedule: one paint per change of placement and per display frame, a
 // pan by whole points scrolled on the screen with only what came into view painted, and a frame
 // that arrives painted with the next change's paint or at the next display frame.
+#include <QMetaObject>
 #include <QScreen>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -50,7 +52,17 @@ void QVCoreView::placementChanged() {
   fPlacedEpoch = epoch;
   if (!scrolled) return scheduleRequest(false);
   fChangeNs = nowNs();
-  scheduleRequest(false, false);
+  if (fRequestPosted) return;  // the request under way reads the newest placement
+  fRequestPosted = true;
+  fRequestAfterPaint = true;
+  // Should no paint come (the window hidden meanwhile), the request goes out all the same.
+  QTimer::singleShot(DisplayFrameNs(screen()) / 1000000 + 1, this, [this] { postRequestAfterPaint(); });
+}
+
+void QVCoreView::postRequestAfterPaint() {
+  if (!fRequestAfterPaint) return;
+  fRequestAfterPaint = false;
+  QMetaObject::invokeMethod(this, "issueRequest", Qt::QueuedConnection);
 }
 
 bool QVCoreView::scrollFor(QPointF origin) {

@@ -27,7 +27,7 @@ bool QVCoreViewFrame::sameAs(const QVCoreViewFrameJob& job) const {
          job.region == region && job.color == color && job.epoch == epoch && image->generation() == generation;
 }
 
-int QVCoreViewFrame::prepare(const QVCoreViewFrameJob& job, QVCoreViewFrame& out) {
+int QVCoreViewFrame::prepare(const QVCoreViewFrameJob& job, QVCoreViewFrame& out, QImage reuse) {
   QElapsedTimer clock;
   clock.start();
   const QVCoreImage* image = job.image.get();
@@ -68,11 +68,25 @@ int QVCoreViewFrame::prepare(const QVCoreViewFrameJob& job, QVCoreViewFrame& out
     const int32_t w = job.region.width(), h = job.region.height();
     const _QVRect bounds = QVImageGetBounds(image->image());
     const int32_t dx = job.region.x() - int32_t(std::lround(e.x)), dy = job.region.y() - int32_t(std::lround(e.y));
-    const _QVRect from{bounds.x + covered.x() + dx, bounds.y + covered.y() + dy, covered.width(), covered.height()};
-    rows.resize(size_t(w) * size_t(h) * 3);
-    uint8_t* first = rows.data() + (size_t(covered.y()) * size_t(w) + size_t(covered.x())) * 3;
-    if (int err = QVImageRead(image->image(), from, 0, 2, first, int64_t(w) * 3)) return err;
-    picture = QImage(rows.data(), w, h, qsizetype(w) * 3, QImage::Format_RGB888);
+    if (reuse.size() == QSize(w, h) && reuse.depth() == 32 && reuse.reinterpretAsFormat(QImage::Format_RGBX8888))
+      picture = std::move(reuse);
+    else
+      picture = QImage(w, h, QImage::Format_RGBX8888);
+    if (picture.isNull() || picture.bytesPerLine() != qsizetype(w) * 4) return kQVResultNoMemory;
+    // Row by row through one row of three-byte pixels into the four-byte ones (the fourth opaque).
+    rows.resize(size_t(covered.width()) * 3);
+    for (int32_t y = covered.top(); y <= covered.bottom(); ++y) {
+      const _QVRect from{bounds.x + covered.x() + dx, bounds.y + y + dy, covered.width(), 1};
+      if (int err = QVImageRead(image->image(), from, 0, 2, rows.data(), int64_t(rows.size()))) return err;
+      uint8_t* to = picture.scanLine(y) + size_t(covered.x()) * 4;
+      const uint8_t* rgb = rows.data();
+      for (int32_t x = 0; x < covered.width(); ++x, rgb += 3, to += 4) {
+        to[0] = rgb[0];
+        to[1] = rgb[1];
+        to[2] = rgb[2];
+        to[3] = 255;
+      }
+    }
   } else {
     const int32_t w = job.region.width(), h = job.region.height();
     const int32_t planes = QVImageGetNumPlanes(image->image());

@@ -61,6 +61,7 @@ struct QVCoreViewFrame {
   // Makes the frame of a job (any thread): the part of the provider's image under the job's
   // region resampled bilinearly to its pixels (copied when it is that very part), then turned into
   // the display's colours. 0; 1005 for an empty image or region, 1002 beyond the pixel limit, or
-  // the core's code.
-  static int prepare(const QVCoreViewFrameJob& job, QVCoreViewFrame& out);
+  // the core's code. A picture of a frame let go may be given to be written over when it has the
+  // region's size (a pan's frames then take no fresh pages).
+  static int prepare(const QVCoreViewFrameJob& job, QVCoreViewFrame& out, QImage reuse = QImage());
 };

@@ -1,6 +1,7 @@
 // A view's frame queue: the waiting job, the workers, the hand-over to the main thread.
 #include "render/QVCoreViewFrameQueue.h"
 
+#include <QImage>
 #include <QMetaObject>
 #include <QObject>
 
@@ -57,7 +58,17 @@ void QVCoreViewFrameQueue::run() {
     QVCoreViewFrameJob job = std::move(*fWaiting);
     fWaiting.reset();
     const Hook hook = fHook;
+    std::vector<std::shared_ptr<QVCoreViewFrame>> retired;
+    retired.swap(fRetired);
     lock.unlock();
+    // A picture of a frame let go, of this frame's size, is written over.
+    QImage reuse;
+    for (std::shared_ptr<QVCoreViewFrame>& frame : retired)
+      if (frame.use_count() == 1 && frame->image.size() == job.region.size()) {
+        reuse = std::move(frame->image);
+        break;
+      }
+    retired.clear();
     Result result;
     result.epoch = job.epoch;
     result.serial = job.serial;
@@ -65,7 +76,7 @@ void QVCoreViewFrameQueue::run() {
     result.code = hook ? hook(generation, job.serial) : 0;
     if (!result.code) {
       auto frame = std::make_shared<QVCoreViewFrame>();
-      result.code = QVCoreViewFrame::prepare(job, *frame);
+      result.code = QVCoreViewFrame::prepare(job, *frame, std::move(reuse));
       if (!result.code) result.frame = std::move(frame);
     }
     lock.lock();
@@ -101,6 +112,14 @@ int QVCoreViewFrameQueue::prepared() const {
 void QVCoreViewFrameQueue::setHook(Hook hook) {
   std::lock_guard<std::mutex> guard(fLock);
   fHook = std::move(hook);
+}
+
+void QVCoreViewFrameQueue::retire(std::shared_ptr<QVCoreViewFrame> frame) {
+  if (!frame) return;
+  std::lock_guard<std::mutex> guard(fLock);
+  // A view whose frames stop coming keeps one let go at most.
+  if (fRetired.size() >= 2) fRetired.erase(fRetired.begin());
+  fRetired.push_back(std::move(frame));
 }
 
 void QVCoreViewFrameQueue::providerReady() {

@@ -40,6 +40,9 @@ class QVCoreViewFrameQueue : public std::enable_shared_from_this<QVCoreViewFrame
   int prepared() const;
 
   void setHook(Hook hook);
+  // A frame the view let go, freed by the next worker that makes a frame (freeing a frame's pages
+  // is no work of a paint's, and waking a thread for it would take the processor from the paint).
+  void retire(std::shared_ptr<QVCoreViewFrame> frame);
   // A provider finished a newer image (any thread): the view asks again. The view calls
   // readyHandled when it does, so that the next ready call is posted again.
   void providerReady();
@@ -55,6 +58,7 @@ class QVCoreViewFrameQueue : public std::enable_shared_from_this<QVCoreViewFrame
   std::optional<QVCoreViewFrameJob> fWaiting;
   int fRunning = 0;
   std::vector<Result> fResults;
+  std::vector<std::shared_ptr<QVCoreViewFrame>> fRetired;
   Hook fHook;
   int fPrepared = 0;
   bool fResultsPosted = false;
