@@ -128,3 +128,18 @@ PY
 
 # bench_load: the one-minute load average.
 bench_load() { cut -d' ' -f1 /proc/loadavg; }
+
+# bench_first_screen CORES VINTREL TRACE: the program started pinned to CORES with its start-up trace
+# in TRACE, waited for until its first browse screen (300 s at most); pid and line (the trace's
+# "browse: first screen complete" line) are set.
+bench_first_screen() {
+  local deadline
+  ZELK_STARTUP_TRACE=1 taskset -c "$1" "$2" >/dev/null 2>"$3" &
+  pid=$!
+  deadline=$(($(date +%s) + 300))
+  until line=$(grep -m1 'browse: first screen complete' "$3" 2>/dev/null); do
+    kill -0 "$pid" 2>/dev/null || { echo "Vintrel ended:" >&2; tail -20 "$3" >&2; exit 1; }
+    [ "$(date +%s)" -lt "$deadline" ] || { echo "no first screen in 300 s" >&2; kill -KILL "$pid"; exit 1; }
+    sleep 0.02
+  done
+}

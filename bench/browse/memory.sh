@@ -46,14 +46,7 @@ for run in $(seq 1 "$runs"); do
   l0=$(bench_load)
   trace="$work/trace"
   rm -f "$trace"
-  ZELK_STARTUP_TRACE=1 taskset -c "$cores" "$vintrel" >/dev/null 2>"$trace" &
-  pid=$!
-  deadline=$(($(date +%s) + 300))
-  until line=$(grep -m1 'browse: first screen complete' "$trace" 2>/dev/null); do
-    kill -0 "$pid" 2>/dev/null || { echo "Vintrel ended:" >&2; tail -20 "$trace" >&2; exit 1; }
-    [ "$(date +%s)" -lt "$deadline" ] || { echo "no first screen in 300 s" >&2; kill -KILL "$pid"; exit 1; }
-    sleep 0.02
-  done
+  bench_first_screen "$cores" "$vintrel" "$trace"
   hwm=$(mib VmHWM "$pid") rss=$(mib VmRSS "$pid") anon=$(mib RssAnon "$pid")
   sleep 1
   hwm1=$(mib VmHWM "$pid") anon1=$(mib RssAnon "$pid")

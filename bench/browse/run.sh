@@ -80,14 +80,7 @@ launch() {
   l0=$(bench_load)
   # The last launch's trace must not answer for this one before the new process writes it.
   rm -f "$trace"
-  ZELK_STARTUP_TRACE=1 taskset -c "$cores" "$vintrel" >/dev/null 2>"$trace" &
-  pid=$!
-  deadline=$(($(date +%s) + 300))
-  until line=$(grep -m1 'browse: first screen complete' "$trace" 2>/dev/null); do
-    kill -0 "$pid" 2>/dev/null || { echo "Vintrel ended:" >&2; tail -20 "$trace" >&2; exit 1; }
-    [ "$(date +%s)" -lt "$deadline" ] || { echo "no first screen in 300 s" >&2; kill -KILL "$pid"; exit 1; }
-    sleep 0.02
-  done
+  bench_first_screen "$cores" "$vintrel" "$trace"
   ticks=$(awk '{ print $14 + $15 }' "/proc/$pid/stat")
   sleep 0.5  # the cell lines follow the first-screen line
   kill -TERM "$pid"
