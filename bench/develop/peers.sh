@@ -86,7 +86,7 @@ if [ "${README:-1}" != 0 ] && grep -q '<!-- develop peers -->' "$readme"; then
 import re, sys
 path, body = sys.argv[1], sys.argv[2]
 text = open(path).read()
-text = re.sub(r"(<!-- develop peers -->\n).*?(\n<!-- end develop peers -->)", lambda m: m.group(1) + body + m.group(2),
+text = re.sub(r"(<!-- develop peers -->\n).*?(<!-- end develop peers -->)", lambda m: m.group(1) + body + "\n" + m.group(2),
               text, flags=re.S)
 open(path, "w").write(text)
 PY
