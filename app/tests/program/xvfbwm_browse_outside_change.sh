@@ -7,26 +7,6 @@
 . "$(dirname "$0")/lib.sh"
 catalogued_photos browse_outside_change 6 1200x800
 
-# gold SHOT NAME: the gold (rated) pixels in the lower third of NAME's cell, the newest traced.
-gold() {
-  g_line=$(grep -E " browse: cell [0-9]+ -?[0-9]+ -?[0-9]+ [0-9]+ [0-9]+ " "$T/trace" | grep -F "/$2" | tail -n 1)
-  [ -n "$g_line" ] || fail "no cell of $2 in the trace"
-  set -- "$1" $(echo "$g_line" | awk '{ print $5, $6, $7, $8 }')
-  /usr/bin/python3 - "$@" <<'PY'
-import sys
-from PIL import Image
-shot, x, y, w, h = sys.argv[1], *map(int, sys.argv[2:6])
-image = Image.open(shot).convert("RGB")
-count = 0
-for py in range(y + 2 * h // 3, y + h):
-    for px in range(x, x + w):
-        r, g, b = image.getpixel((px, py))
-        if r > 180 and g > 120 and b < 90 and r - b > 120:
-            count += 1
-print(count)
-PY
-}
-
 start
 wait_trace "browse: first screen complete" ${BROWSE_FOLDER_WAIT:-120}
 win=$(wait_window 60 --onlyvisible --pid "$P" --name '.') || fail "no visible window of the program"
