@@ -398,7 +398,7 @@ void ExploreCloseFileLock(QVExploreServiceState& state, const QString& path) {
   std::unique_lock<std::shared_mutex> write(state.lock);
   if (!state.fileLock || state.store) return;  // a store still open keeps it
   // The last process to close the catalogue leaves its stamp: the next start that finds the
-  // file as that stamp says skips its check.
+  // file as that stamp says skips even its look at the file's header and roots.
   if (!path.isEmpty() && !state.store && state.fileLock->tryAlone()) QVCatalogFileCheck::writeStamp(path);
   state.fileLock->release();
 }
