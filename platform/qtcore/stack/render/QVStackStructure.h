@@ -6,17 +6,13 @@
 
 #include <cstdint>
 
+#include "QVStackBoxBlur.h"
 #include "QVStackPlan.h"
-#include "QVStackScratchBuffer.h"
 
 namespace stackstructure {
 
-// The stage's working values for one band, kept by a caller that runs band after band so that
-// none is made afresh (every element is written before it is read).
-struct Scratch {
-  QVStackScratchBuffer<int32_t> level, blur, tmp;
-  QVStackScratchBuffer<int64_t> sums;
-};
+// The stage's working values for one band (shared with the glow stage).
+using Scratch = stackboxblur::Scratch;
 
 // rows holds the developed rows [first, last) of an image `height` rows high and `width` pixels
 // wide (three floats a pixel, packed); changes them in place. Rows [first + halo, last - halo)
