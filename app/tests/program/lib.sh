@@ -1115,3 +1115,65 @@ chart_to_edit() {
   xdotool mousemove "$(($5 + $7 / 2))" "$(($6 + $8 / 2))" click --repeat 2 --delay 80 1 || fail "xdotool"
   wait_trace "edit: document shown" 180
 }
+
+# bar_in_edit: a 600 x 400 grey (150) photo with a black bar down its middle (columns 288 to 311)
+# as $F, opened in the edit module under the window manager and painted (its window in EDIT_WINDOW).
+bar_in_edit() {
+  [ -n "${DISPLAY:-}" ] || fail "no DISPLAY: run under scripts/with-xvfb.sh"
+  QT_XCB_GL_INTEGRATION=none
+  export QT_XCB_GL_INTEGRATION
+  fresh
+  F="$T/bar.png"
+  /usr/bin/convert -size 600x400 "xc:rgb(150,150,150)" -fill black -draw "rectangle 288,0 311,399" "$F" ||
+    fail "no convert"
+  start --PLUGIN=com.tesquali.ktz.processplugin "$F"
+  wait_trace "edit: document shown" 180
+  EDIT_WINDOW=$(wait_window 60 --onlyvisible --pid "$P" --name '.') || fail "no visible window of the program"
+  wait_trace "view: painted generation" 60
+}
+# add_effect SEARCH NAME: on the Effects tab, the effect NAME added through the picker's search,
+# one "Add NAME" step.
+add_effect() {
+  trace_mark
+  wait_trace "edit: filters button " 30
+  click_traced "edit: filters button"
+  wait_trace_after "$MARK" "edit: picker search " 30
+  sleep 0.4
+  click_traced "edit: picker search"
+  xdotool type --delay 40 "$1" || fail "xdotool type"
+  wait_trace_after "$MARK" "edit: picker listed 1 $2" 30
+  xdotool key Return || fail "xdotool key"
+  wait_trace_after "$MARK" "edit: history Add $2" 30
+  wait_trace_after "$MARK" "edit: picker closed" 30
+}
+# type_value FIELD VALUE: VALUE typed into the pane's numeric field FIELD (its last traced place)
+# and entered.
+type_value() {
+  wait_trace "pane: edit $1 " 30
+  sleep 0.3
+  click_traced "pane: edit $1"
+  xdotool key ctrl+a || fail "xdotool key"
+  xdotool type --delay 40 -- "$2" || fail "xdotool type"
+  xdotool key Return || fail "xdotool key"
+}
+# typed_step FIELD VALUE HISTORY: VALUE typed into the pane's field FIELD makes exactly one
+# history step, its trace line beginning "edit: history HISTORY".
+typed_step() {
+  ts_steps=$(count_lines "edit: history ")
+  trace_mark
+  type_value "$1" "$2"
+  wait_trace_after "$MARK" "edit: history $3" 30
+  [ "$(count_lines "edit: history ")" -eq $((ts_steps + 1)) ] ||
+    fail "$1 made $(($(count_lines "edit: history ") - ts_steps)) history steps"
+}
+# wait_grey SHOT X Y W H below|above LEVEL: until the grey of the box is below (above) LEVEL, within
+# a minute; its grey in LEVEL_NOW.
+wait_grey() {
+  wg_deadline=$(($(now_ms) + 60000))
+  while :; do
+    LEVEL_NOW=$(grey "$1" $2 $3 $4 $5) || exit 1
+    if [ "$6" = below ]; then [ "$LEVEL_NOW" -lt "$7" ] && return 0; else [ "$LEVEL_NOW" -gt "$7" ] && return 0; fi
+    [ "$(now_ms)" -lt "$wg_deadline" ] || fail "$1: the grey stays at $LEVEL_NOW, not $6 $7"
+    sleep 0.2
+  done
+}

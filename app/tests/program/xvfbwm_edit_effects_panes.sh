@@ -6,23 +6,13 @@
 # each change is one "edit: history" step, and one Ctrl+Z takes the last back on the screen.
 # The screens are kept as <build>/screenshots/edit_effects_panes_{start,contrast,vignette,undo}.png.
 . "$(dirname "$0")/lib.sh"
-[ -n "${DISPLAY:-}" ] || fail "no DISPLAY: run under scripts/with-xvfb.sh"
-QT_XCB_GL_INTEGRATION=none
-export QT_XCB_GL_INTEGRATION
-fresh
-F="$T/bar.png"
-/usr/bin/convert -size 600x400 "xc:rgb(150,150,150)" -fill black -draw "rectangle 288,0 311,399" "$F" ||
-  fail "no convert"
-start --PLUGIN=com.tesquali.ktz.processplugin "$F"
-wait_trace "edit: document shown" 180
-EDIT_WINDOW=$(wait_window 60 --onlyvisible --pid "$P" --name '.') || fail "no visible window of the program"
-wait_trace "view: painted generation" 60
+bar_in_edit
 photo_rect
 set -- $rect
 X0=$1 Y0=$2 W=$3 H=$4
 # Boxes on the screen: the grey just left of the bar (the bar starts at 288 of 600), the far
-# field between bar and corner, a corner, and the centre's grey just above the bar's middle is
-# the bar itself, so the "centre" box sits on the grey a little left of the middle.
+# field between bar and corner, a corner, and the grey a little left of the middle (the middle is
+# the bar).
 BESIDE="$((X0 + W * 279 / 600)) $((Y0 + H * 2 / 5)) $((W * 8 / 600)) $((H / 5))"
 FIELD="$((X0 + W * 120 / 600)) $((Y0 + H * 2 / 5)) $((W / 20)) $((H / 5))"
 CORNER="$X0 $Y0 $((W / 12)) $((H / 12))"
@@ -31,52 +21,14 @@ BESIDE0=$(grey edit_effects_panes_start $BESIDE) || exit 1
 FIELD0=$(grey edit_effects_panes_start $FIELD) || exit 1
 CORNER0=$(grey edit_effects_panes_start $CORNER) || exit 1
 [ $((BESIDE0 - FIELD0)) -lt 4 ] && [ $((FIELD0 - BESIDE0)) -lt 4 ] || fail "the grey is not even: $BESIDE0 $FIELD0"
-history_steps() { count_lines "edit: history "; }
 
 sleep 0.5
 click_traced "edit: tab Effects"
 wait_trace "edit: tab selected Effects " 30
 
-# add_effect SEARCH NAME: the effect NAME added through the picker's search, one "Add NAME" step.
-add_effect() {
-  trace_mark
-  wait_trace "edit: filters button " 30
-  click_traced "edit: filters button"
-  wait_trace_after "$MARK" "edit: picker search " 30
-  sleep 0.4
-  click_traced "edit: picker search"
-  xdotool type --delay 40 "$1" || fail "xdotool type"
-  wait_trace_after "$MARK" "edit: picker listed 1 $2" 30
-  xdotool key Return || fail "xdotool key"
-  wait_trace_after "$MARK" "edit: history Add $2" 30
-  wait_trace_after "$MARK" "edit: picker closed" 30
-}
-# type_value FIELD VALUE: VALUE typed into the pane's numeric field FIELD and entered.
-type_value() {
-  wait_trace "pane: edit $1 " 30
-  sleep 0.3
-  click_traced "pane: edit $1"
-  xdotool key ctrl+a || fail "xdotool key"
-  xdotool type --delay 40 -- "$2" || fail "xdotool type"
-  xdotool key Return || fail "xdotool key"
-}
-# wait_grey SHOT BOX below|above LEVEL: until the grey of BOX is below (above) LEVEL; its grey in LEVEL_NOW.
-wait_grey() {
-  wg_deadline=$(($(now_ms) + 60000))
-  while :; do
-    LEVEL_NOW=$(grey "$1" $2 $3 $4 $5) || exit 1
-    if [ "$6" = below ]; then [ "$LEVEL_NOW" -lt "$7" ] && return 0; else [ "$LEVEL_NOW" -gt "$7" ] && return 0; fi
-    [ "$(now_ms)" -lt "$wg_deadline" ] || fail "$1: the grey stays at $LEVEL_NOW, not $6 $7"
-    sleep 0.2
-  done
-}
-
 # Dynamic Contrast: its Medium at 100 lifts the grey beside the dark bar; the far field stays.
 add_effect "dynamic" "Dynamic Contrast"
-steps=$(history_steps)
-type_value mediumSlider 100
-wait_trace "edit: history Medium " 30
-[ "$(history_steps)" -eq $((steps + 1)) ] || fail "Medium made $(($(history_steps) - steps)) history steps"
+typed_step mediumSlider 100 "Medium "
 wait_grey edit_effects_panes_contrast $BESIDE above $((BESIDE0 + 8))
 BESIDE1=$LEVEL_NOW
 FIELD1=$(grey edit_effects_panes_contrast $FIELD) || exit 1
@@ -87,10 +39,7 @@ add_effect "vign" "Vignette"
 wait_grey edit_effects_panes_added $CORNER below $((CORNER0 - 10))
 ADDED=$LEVEL_NOW
 CENTRE1=$(grey edit_effects_panes_added $CENTRE) || exit 1
-steps=$(history_steps)
-type_value vignetteAmountSlider -100
-wait_trace "edit: history Amount " 30
-[ "$(history_steps)" -eq $((steps + 1)) ] || fail "Amount made $(($(history_steps) - steps)) history steps"
+typed_step vignetteAmountSlider -100 "Amount "
 wait_grey edit_effects_panes_vignette $CORNER below $((ADDED - 10))
 DARK=$LEVEL_NOW
 CENTRE2=$(grey edit_effects_panes_vignette $CENTRE) || exit 1

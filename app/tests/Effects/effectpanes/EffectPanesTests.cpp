@@ -1,9 +1,11 @@
 // The effects column's panes over a real stack, one table row per pane: the form's object names
 // and texts, each slider bound to its filter key through the control table (a settled change one
 // history step named after the slider's label, undone by one undo), the section headings, the
-// style row's buttons applying the program's styles by their texts, and the kind's registration.
+// glow's halo and mode combo, the style row's buttons applying the program's styles by their
+// texts, and the kind's registration.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QMetaObject>
 
 #include <functional>
@@ -18,6 +20,8 @@
 #include "QVCoreStackItem.h"
 #include "QVCoreStackPaneCtrlr.h"
 #include "QVCoreStackPaneDynamicContrast.h"
+#include "QVCoreStackPaneGlow.h"
+#include "QVCoreStackPaneSunshine.h"
 #include "QVCoreStackPaneRegistrations.h"
 #include "QVCoreStatics.h"
 #include "QVNDService.h"
@@ -79,6 +83,29 @@ const std::vector<PaneRow>& Panes() {
         {"surrealButton", "Surreal", "DynamicContrastMedium", 0.9f},
         {"grungeButton", "Soft", "DynamicContrastMedium", -0.3f}},
        "QVCoreStackPaneDynamicContrast"},
+      {"sunshine",
+       "QVCoreFilterSunshine",
+       "Sunshine",
+       [] { return new QVCoreStackPaneSunshine(); },
+       {},
+       {{"amountSlider", "amountLabel", "Amount", "SunshineAmount", 80, 0.8f},
+        {"warmthSlider", "warmthLabel", "Warmth", "SunshineWarmth", 50, 0.5f},
+        {"saturationSlider", "saturationLabel", "Saturation", "SunshineSaturation", -100, -1.0f},
+        {"glowSlider", "glowLabel", "Glow", "SunshineGlow", 30, 0.3f}},
+       {{"naturalButton", "Natural", "SunshineAmount", 0.35f},
+        {"strongButton", "Strong", "SunshineWarmth", 0.4f},
+        {"glowButton", "Glow", "SunshineGlow", 0.6f}},
+       "QVCoreStackPaneSunshine"},
+      {"glow",
+       "QVCoreFilterGlow",
+       "Glow",
+       [] { return new QVCoreStackPaneGlow(); },
+       {},
+       {{"amountSlider", "amountLabel", "Amount", "GlowAmount", 70, 0.7f}},
+       {{"normalButton", "Normal", "GlowAmount", 0.4f},
+        {"lighterButton", "Lighter", "GlowAmount", 0.6f},
+        {"darkerButton", "Darker", "GlowAmount", 0.5f}},
+       "QVCoreStackPaneGlow"},
   };
   return rows;
 }
@@ -167,6 +194,37 @@ TEST_F(EffectPanesTest, EachSliderIsItsKeyAndASettledChangeIsOneStepNamedAfterIt
       EXPECT_NEAR(item->paramFloat(Key(s.key)), s.value, 1e-6f);
     }
   }
+}
+
+// The glow pane's halo is the integer radius itself, and its mode combo stores each item's value
+// and shows the item of a stored value.
+TEST_F(EffectPanesTest, TheGlowHaloIsItsRadiusAndItsModeComboItsStyle) {
+  const PaneRow& row = Panes()[2];
+  QVCoreStackBundle* bundle = AddBundle(row.kind);
+  ASSERT_NE(bundle, nullptr);
+  QVCoreStackItem* item = bundle->stackItemWithClassID(QString::fromLatin1(row.filter));
+  QVRef<QVCoreStackPane> pane = MakePane(row, bundle);
+  QWidget* halo = pane->findChild<QWidget*>(QStringLiteral("haloSlider"));
+  ASSERT_NE(halo, nullptr);
+  const int steps = undo.count();
+  ASSERT_TRUE(QMetaObject::invokeMethod(halo, "valueChanging", Q_ARG(int, 45)));
+  ASSERT_TRUE(QMetaObject::invokeMethod(halo, "valueChanged", Q_ARG(int, 45)));
+  EXPECT_EQ(item->paramInt(Key("GlowRadius")), 45);
+  EXPECT_EQ(undo.count(), steps + 1);
+  auto* mode = pane->findChild<QComboBox*>(QStringLiteral("modeComboBox"));
+  ASSERT_NE(mode, nullptr);
+  QStringList texts;
+  for (int i = 0; i < mode->count(); ++i) texts << mode->itemText(i);
+  EXPECT_EQ(texts, QStringList({"Lighten", "Darken", "Multiply", "Screen", "Overlay", "Overlay Strong", "Softlight",
+                                "Softlight Strong"}));
+  EXPECT_EQ(mode->currentIndex(), 3) << "a new glow screens";
+  mode->setCurrentIndex(5);
+  EXPECT_EQ(item->paramInt(Key("GlowStyle")), 5);
+  EXPECT_EQ(undo.count(), steps + 2);
+  EXPECT_TRUE(undo.text(steps + 1).startsWith("Mode ")) << qPrintable(undo.text(steps + 1));
+  item->setParamInt(Key("GlowStyle"), 7);
+  pane->reload();
+  EXPECT_EQ(mode->currentText(), "Softlight Strong");
 }
 
 TEST_F(EffectPanesTest, TheStyleButtonsApplyTheStylesTheirTextsName) {

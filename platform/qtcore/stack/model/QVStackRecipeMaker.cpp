@@ -356,6 +356,27 @@ void FillEffectsDynamicContrast(const QVCoreStackCtrlr& stack, QVStackRecipe& re
   }
 }
 
+// The effects' enabled sunshine and glow bundles, in stack order, while the effects group is
+// switched on.
+void FillEffectsSunshinesAndGlows(const QVCoreStackCtrlr& stack, QVStackRecipe& recipe) {
+  QVCoreStackGroup* effects = stack.groupWithClassID(int(PCModel::kGroupEffects));
+  if (!effects || !effects->enabled()) return;
+  for (int i = 0; i < effects->numBundles(); ++i) {
+    QVCoreStackBundle* bundle = effects->bundleAtIndex(i);
+    if (!bundle || !bundle->enabled()) continue;
+    if (bundle->classID() == QLatin1String("sunshine")) {
+      const QVCoreStackItem* item = bundle->stackItemWithClassID(QStringLiteral("QVCoreFilterSunshine"));
+      if (!item) continue;
+      recipe.effectsSunshines.push_back({Param(item, "SunshineAmount"), Param(item, "SunshineWarmth"),
+                                         Param(item, "SunshineSaturation"), Param(item, "SunshineGlow")});
+    } else if (bundle->classID() == QLatin1String("glow")) {
+      const QVCoreStackItem* item = bundle->stackItemWithClassID(QStringLiteral("QVCoreFilterGlow"));
+      if (!item) continue;
+      recipe.effectsGlows.push_back({Param(item, "GlowAmount"), ParamInt(item, "GlowRadius"), ParamInt(item, "GlowStyle")});
+    }
+  }
+}
+
 // The effects' enabled sharpening and noise-reduction bundles, while the effects group is switched
 // on: one pass of their amounts together (each at most 1) and the largest threshold.
 void FillEffectsDetail(const QVCoreStackCtrlr& stack, QVStackRecipe& recipe) {
@@ -557,6 +578,7 @@ int QVStackRecipeMaker::fill(const QVCoreStackCtrlr& stack, const QVCoreStackCre
   if (const QVCoreStackBundle* overall = OverallBundle(stack)) FillMask(overall->maskGroup(), recipe.overallMask);
   FillCurves(stack, tone, recipe);
   FillEffectsDynamicContrast(stack, recipe);
+  FillEffectsSunshinesAndGlows(stack, recipe);
   FillEffectsVignettes(stack, recipe);
   FillEffectsFilmGrains(stack, recipe);
   FillEffectsDetail(stack, recipe);

@@ -13,11 +13,11 @@
 class QVStackBandScratch {
  public:
   // What one band works in: its rows with the halo, the detail and effects results, the painted
-  // masks' values, the geometry sampler's source and level pixels, the structure stage's values.
+  // masks' values, the geometry sampler's source and level pixels, the structure and glow stages' values.
   struct Set {
     QVStackScratchBuffer<float> rows, detail, effects, painted;
     QVStackGeometrySampler::Scratch geometry;
-    stackstructure::Scratch structure;
+    stackstructure::Scratch structure;  // the glow stage's too
   };
 
   // One set held for a band; given back when the lease ends.

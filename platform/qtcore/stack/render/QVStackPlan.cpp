@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "QVCoreStackKeystone.h"
+#include "QVEffects.h"
 #include "QVImageLimits.h"
 #include "QVStackColour.h"
 #include "QVStackFilmGrain.h"
@@ -537,6 +538,28 @@ int QVStackPlan::make(const QVStackRecipe& recipe, QVStackPlan& plan) {
       plan.localContrast[k].radius =
           std::max(1, int32_t(std::lround(kLocalContrastShares[k] * shortSide * plan.geometry.scale)));
     }
+  // The sunshines and their glows (a share of the short side), then the glow bundles (their
+  // radius in pixels at 100 %).
+  constexpr double kSunshineGlowShare = 0.03;
+  for (const QVStackRecipe::EffectsSunshine& u : recipe.effectsSunshines) {
+    QVStackSunshinePlan sun;
+    sun.amount = std::clamp(u.amount, 0.0f, 1.0f);
+    sun.warmth = std::clamp(u.warmth, -1.0f, 1.0f);
+    sun.saturation = std::clamp(u.saturation, -1.0f, 1.0f);
+    if (sun.active()) plan.sunshines.push_back(sun);
+    QVStackGlowPlan glow;
+    glow.amount = 0.6f * std::clamp(u.glow, 0.0f, 1.0f);
+    glow.radius = std::max(1, int32_t(std::lround(kSunshineGlowShare * shortSide * plan.geometry.scale)));
+    glow.mode = kQVEffectsBlendScreen;
+    if (glow.active()) plan.glows.push_back(glow);
+  }
+  for (const QVStackRecipe::EffectsGlow& g : recipe.effectsGlows) {
+    QVStackGlowPlan glow;
+    glow.amount = std::clamp(g.amount, 0.0f, 1.0f);
+    glow.radius = std::max(1, int32_t(std::lround(double(std::clamp(g.radius, 1, 100)) * plan.geometry.scale)));
+    stackglow::StyleMode(g.style, glow.mode, glow.strong);
+    if (glow.active()) plan.glows.push_back(glow);
+  }
   const float structure = std::clamp(recipe.structure, -1.0f, 1.0f);
   if (structure != 0.0f) {
     plan.structure.amount = structure;

@@ -10,9 +10,11 @@
 #include "QVStackBlendWeight.h"
 #include "QVStackDefringe.h"
 #include "QVStackFilmGrain.h"
+#include "QVStackGlow.h"
 #include "QVStackLensProfile.h"
 #include "QVStackLocal.h"
 #include "QVStackPaintedMask.h"
+#include "QVStackSunshine.h"
 #include "QVStackRecipe.h"
 #include "QVStackSource.h"
 #include "QVStackTone.h"
@@ -166,6 +168,9 @@ struct QVStackPlan {
   // The effects' local contrast over small, medium and large areas: the structure stage at three
   // radii, one after the other.
   std::array<QVStackStructurePlan, 3> localContrast;
+  // The effects' sunshines, then their glows and the glow bundles', one after the other.
+  std::vector<QVStackSunshinePlan> sunshines;
+  std::vector<QVStackGlowPlan> glows;
   QVStackDefringePlan defringe;                // its matrices with the white
   QVStackBundleMaskPlan overallMask;           // the overall settings' mask over every effect
   std::vector<QVStackVignettePlan> vignettes;  // those of a non-zero amount

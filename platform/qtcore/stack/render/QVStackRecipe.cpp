@@ -68,6 +68,11 @@ int QVStackRecipe::validate() const {
     if (!std::isfinite(v)) return kQVResultBadParam;
   for (float v : effectsLocalContrast)
     if (!std::isfinite(v)) return kQVResultBadParam;
+  for (const EffectsSunshine& u : effectsSunshines)
+    for (float v : {u.amount, u.warmth, u.saturation, u.glow})
+      if (!std::isfinite(v)) return kQVResultBadParam;
+  for (const EffectsGlow& g : effectsGlows)
+    if (!std::isfinite(g.amount)) return kQVResultBadParam;
   for (const Local& l : locals)
     for (float v : {l.exposure, l.contrast, l.highlights, l.midtones, l.shadows, l.whites, l.blacks, l.temperature,
                     l.tint, l.saturation, l.vibrance, l.structure, l.dehaze, l.noise, l.opacity, l.paintSRGB[0],

@@ -243,6 +243,22 @@ struct QVStackRecipe {
   // "DynamicContrastMedium" and "DynamicContrastLarge" -1..1), each bundle's amounts added (at
   // most 1 in all); their tone and vibrance are added to the develop's above.
   std::array<float, 3> effectsLocalContrast{};
+  // The effects' enabled sunshine bundles ("QVCoreFilterSunshine"), in stack order: a warm lift
+  // of the light and midtones ("SunshineAmount" 0..1, "SunshineWarmth" and "SunshineSaturation"
+  // -1..1) and a glow ("SunshineGlow" 0..1); QVStackSunshine.h.
+  struct EffectsSunshine {
+    float amount = 0.0f, warmth = 0.0f, saturation = 0.0f, glow = 0.0f;
+  };
+  std::vector<EffectsSunshine> effectsSunshines;
+  // The effects' enabled glow bundles ("QVCoreFilterGlow"), in stack order, after the sunshines:
+  // the photo blurred ("GlowRadius", pixels at 100 %) laid over itself in a mode ("GlowStyle"
+  // 0..7) by its amount ("GlowAmount" 0..1); QVStackGlow.h.
+  struct EffectsGlow {
+    float amount = 0.0f;
+    int32_t radius = 0;
+    int32_t style = 0;
+  };
+  std::vector<EffectsGlow> effectsGlows;
   // The effects' enabled sharpening bundles, as one unsharp mask after the develop's details: the
   // amounts added ("SharpeningAmount", 0..1 each, at most 1 in all), the largest threshold
   // ("SharpeningThreshold", 0..1: 1 sharpens only edges).

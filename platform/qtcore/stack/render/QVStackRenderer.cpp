@@ -29,6 +29,7 @@
 #include "QVStackDust.h"
 #include "QVStackFilmGrain.h"
 #include "QVStackGeometrySampler.h"
+#include "QVStackGlow.h"
 #include "QVStackLocal.h"
 #include "QVStackLocalDetail.h"
 #include "QVStackOutput.h"
@@ -36,6 +37,7 @@
 #include "QVStackRetouch.h"
 #include "QVStackSky.h"
 #include "QVStackStructure.h"
+#include "QVStackSunshine.h"
 #include "QVStackVignette.h"
 #include "QVThreadPool.h"
 #include "model/QVStackCanvas.h"
@@ -312,9 +314,10 @@ int QVStackRenderer::State::render(QVStackPlan& plan, const QVStackRenderOptions
   QVStackGeometrySampler sampler;
   if (int err = sampler.prepare(g, pixels.get(), kx, ky)) return err;
   const int32_t effectsHalo = plan.effectsDetail.halo();
-  int32_t localContrastHalo = 0;
-  for (const QVStackStructurePlan& pass : plan.localContrast) localContrastHalo += pass.halo();
-  const int32_t halo = plan.detail.halo() + plan.structure.halo() + localContrastHalo + plan.defringe.halo() +
+  int32_t effectsNeighbourhoodHalo = 0;
+  for (const QVStackStructurePlan& pass : plan.localContrast) effectsNeighbourhoodHalo += pass.halo();
+  for (const QVStackGlowPlan& glow : plan.glows) effectsNeighbourhoodHalo += glow.halo();
+  const int32_t halo = plan.detail.halo() + plan.structure.halo() + effectsNeighbourhoodHalo + plan.defringe.halo() +
                        effectsHalo + stacklocal::Halo(plan);
   const int32_t bandRows =
       options.bandHeight > 0 ? options.bandHeight : ChosenBandRows(width, height, halo, options.threads);
@@ -400,6 +403,10 @@ int QVStackRenderer::State::render(QVStackPlan& plan, const QVStackRenderOptions
     // band's halo holds every pass's.
     for (const QVStackStructurePlan& pass : plan.localContrast)
       stackstructure::ApplyStructure(pass, width, height, first, last, work, &buffers->structure);
+    for (const QVStackSunshinePlan& sun : plan.sunshines)
+      for (size_t i = 0, n = bandPixels; i < n; ++i) stacksunshine::Apply(sun, work + 3 * i);
+    for (const QVStackGlowPlan& glow : plan.glows)
+      stackglow::ApplyGlow(glow, width, first, last, work, &buffers->structure);
     // With the effects' details the develop's are made for their halo's rows around the band too.
     const int32_t d0 = effectsHalo ? std::max(first, y0 - effectsHalo) : y0;
     const int32_t d1 = effectsHalo ? std::min(last, y1 + effectsHalo) : y1;

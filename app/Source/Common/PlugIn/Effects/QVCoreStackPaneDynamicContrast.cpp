@@ -5,14 +5,9 @@
 
 #include <iterator>
 
-#include "HMPlaceTrace.h"
 #include "QVCoreStackPaneStyleRow.h"
 #include "QVCoreStackPaneTable.h"
 #include "QVLog.h"
-#include "ZarvoHSliderEditWidget.h"
-#include "ZarvoIntLineEditBase.h"
-#include "ZarvoLabel.h"
-#include "ZarvoSteppedHSliderEditWidgetBase.h"
 #include "ui_QVCoreStackPaneDynamicContrast.h"
 
 const char* const QVCoreStackPaneDynamicContrast::kCtrlsR = R"([
@@ -59,9 +54,7 @@ QVCoreStackPaneDynamicContrast::QVCoreStackPaneDynamicContrast(QWidget* parent)
   mUi->setupUi(this);
   nameCaptions(kDynamicContrastCaptions, std::size(kDynamicContrastCaptions), kDynamicContrastContext);
   QVCoreStackPaneStyleRow::add(this, kDynamicContrastStyleButtons, std::size(kDynamicContrastStyleButtons), kDynamicContrastContext);
-  for (const char* name : kDynamicContrastTracedSliders)
-    if (auto* slider = findChild<ZarvoHSliderEditWidgetBase*>(QString::fromLatin1(name)))
-      HMPlaceTrace::watch(slider->lineEdit(), QStringLiteral("pane: edit %1").arg(QString::fromLatin1(name)));
+  traceEditFields(kDynamicContrastTracedSliders, std::size(kDynamicContrastTracedSliders));
 }
 
 QVCoreStackPaneDynamicContrast::~QVCoreStackPaneDynamicContrast() { delete mUi; }

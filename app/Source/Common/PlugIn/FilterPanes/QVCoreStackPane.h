@@ -229,6 +229,9 @@ class QVCoreStackPane : public ZarvoPaneControlsWidget, public CBaseCore {
   void populateFilmGrainComboBox(ZarvoComboBox& combo);
   // Names and titles the captions of the form's sliders (a stepped slider's is its positions').
   void nameCaptions(const QVCoreStackPaneTable::Caption* captions, size_t count, const char* context);
+  // Watches the numeric fields of the named sliders for the program's trace ("pane: edit NAME X Y
+  // W H"), so that scripts can type into them.
+  void traceEditFields(const char* const* sliders, size_t count);
   // The bindings in table order.
   QList<QVCoreStackPaneItemDesc*> bindings() const { return fOrder; }
 

@@ -14,6 +14,7 @@
 
 #include <cmath>
 
+#include "HMPlaceTrace.h"
 #include "QVCoreStackBundle.h"
 #include "QVCoreStackItem.h"
 #include "QVCoreStackOptionsWidget.h"
@@ -232,6 +233,16 @@ void QVCoreStackPane::nameCaptions(const Caption* captions, size_t count, const 
     if (!slider) continue;
     slider->setLabelObjectName(QString::fromLatin1(captions[i].label));
     slider->setLabelText(QCoreApplication::translate(context, captions[i].text));
+  }
+}
+
+void QVCoreStackPane::traceEditFields(const char* const* sliders, size_t count) {
+  for (size_t i = 0; i < count; ++i) {
+    QWidget* widget = findChild<QWidget*>(QString::fromLatin1(sliders[i]));
+    auto* slider = qobject_cast<ZarvoHSliderEditWidgetBase*>(widget);
+    if (auto* frame = qobject_cast<ZarvoSteppedSliderFrame*>(widget)) slider = frame->positions();
+    if (slider)
+      HMPlaceTrace::watch(slider->lineEdit(), QStringLiteral("pane: edit %1").arg(QString::fromLatin1(sliders[i])));
   }
 }
 

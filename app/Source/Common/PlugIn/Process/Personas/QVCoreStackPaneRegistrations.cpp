@@ -9,11 +9,13 @@
 #include "QVCoreStackPaneDynamicContrast.h"
 #include "QVCoreStackPaneEmpty.h"
 #include "QVCoreStackPaneFilmGrain.h"
+#include "QVCoreStackPaneGlow.h"
 #include "QVCoreStackPaneLensCorrection.h"
 #include "QVCoreStackPaneNoiseReduction.h"
 #include "QVCoreStackPanePortrait.h"
 #include "QVCoreStackPaneSharpening.h"
 #include "QVCoreStackPaneSky.h"
+#include "QVCoreStackPaneSunshine.h"
 #include "QVCoreStackPaneTransform.h"
 #include "QVCoreStackPaneVignette.h"
 #include "QVCoreStatics.h"
@@ -36,7 +38,7 @@ const QList<Row>& Rows() {
       {kDevelop, "details", createPaneInstance<QVCoreStackPaneDetails>, false, false},
       {kDevelop, "lens_correction", createPaneInstance<QVCoreStackPaneLensCorrection>, false, false},
       {kDenoise, "details", createPaneInstance<QVCoreStackPaneDetails>, false, false},
-      {kEffects, "glow", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
+      {kEffects, "glow", createPaneInstance<QVCoreStackPaneGlow>, true, true},
       {kEffects, "noise_reduction", createPaneInstance<QVCoreStackPaneNoiseReduction>, true, true},
       {kEffects, "sharpening", createPaneInstance<QVCoreStackPaneSharpening>, true, true},
       {kEffects, "vignette", createPaneInstance<QVCoreStackPaneVignette>, true, true},
@@ -44,7 +46,7 @@ const QList<Row>& Rows() {
       {kEffects, "split_tone", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
       {kEffects, "hdr_look", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
       {kEffects, "dynamic_contrast", createPaneInstance<QVCoreStackPaneDynamicContrast>, true, true},
-      {kEffects, "sunshine", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
+      {kEffects, "sunshine", createPaneInstance<QVCoreStackPaneSunshine>, true, true},
       {kEffects, "blur", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
       {kEffects, "grunge", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
       {kEffects, "bleach_bypass", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
