@@ -1,7 +1,8 @@
 // The develop's output into matrix-and-curves profiles: the joined matrices and encoding tables give
 // Little CMS's float transform from linear ProPhoto within one level, at 8 and 16 bits, over named
 // colours (primaries, out-of-gamut greens, skin, the deep shadows) and a ramp from black to white;
-// at 8 bits also Little CMS's own road into bytes within one level.
+// at 8 bits also Little CMS's own road into bytes within one level; a profile the tables would part
+// from is left to Little CMS.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,6 +23,10 @@ namespace {
 struct Case {
   QVColorProfileStandardProfile profile;
   int32_t depth;
+  // Whether the tables serve the profile: ProPhoto's curve is a table, whose float evaluation Little
+  // CMS rounds to 16 bits in and out, so the tables part from it in the deep shadows and its own
+  // transform serves.
+  bool tables;
 };
 
 // Linear ProPhoto colours, then a ramp: linear steps, then halvings down past the encoding tables'
@@ -47,8 +52,8 @@ TEST_P(OutputEncode, MatchesLittleCMSWithinOneLevel) {
   QVColorProfileRef linear = QVColorProfileCreateLinearProPhoto();
   ASSERT_NE(target, nullptr);
   ASSERT_NE(linear, nullptr);
-  // The profile is one the tables serve (not the float transform compared against itself).
-  EXPECT_NE(QVStackMatrixEncode::For(target, kQVColorProfileRenderIntentRelative), nullptr);
+  // The tables serve the profile, or Little CMS does (then the output is its own).
+  EXPECT_EQ(QVStackMatrixEncode::For(target, kQVColorProfileRenderIntentRelative) != nullptr, c.tables);
 
   std::vector<float> colours = Colours();
   const int32_t width = int32_t(colours.size() / 3);
@@ -101,8 +106,10 @@ TEST_P(OutputEncode, MatchesLittleCMSWithinOneLevel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, OutputEncode,
-                         ::testing::Values(Case{kQVColorProfileStandardSRGB, 8}, Case{kQVColorProfileStandardSRGB, 16},
-                                           Case{kQVColorProfileStandardAdobeRGB1998, 8},
-                                           Case{kQVColorProfileStandardAdobeRGB1998, 16}));
+                         ::testing::Values(Case{kQVColorProfileStandardSRGB, 8, true},
+                                           Case{kQVColorProfileStandardSRGB, 16, true},
+                                           Case{kQVColorProfileStandardAdobeRGB1998, 8, true},
+                                           Case{kQVColorProfileStandardAdobeRGB1998, 16, true},
+                                           Case{kQVColorProfileStandardProPhoto, 16, false}));
 
 }  // namespace
