@@ -120,7 +120,6 @@ ALLOWED_UPWARD = {
     'PlugIn/FoldersPane2 -> PlugIn/DevivIzuvara',  # up, 1
     'PlugIn/FoldersPane2 -> PlugIn/Grid',  # sideways, 1
     'PlugIn/FoldersPane2 -> PlugIn/Modules',  # up, 1
-    'PlugIn/Grid -> PlugIn/Browse',  # up, 17
     'PlugIn/Grid -> PlugIn/BrowseModule',  # up, 4
     'PlugIn/LightBrowser -> Launch',  # up, 1
     'PlugIn/LightBrowser -> MainWindow',  # up, 7
@@ -130,7 +129,6 @@ ALLOWED_UPWARD = {
     'PlugIn/Locations -> PlugIn/BrowseModule',  # up, 2
     'PlugIn/Locations -> PlugIn/FoldersPane2',  # sideways, 4
     'PlugIn/Locations -> PlugIn/Grid',  # sideways, 3
-    'PlugIn/Metadata -> PlugIn/Browse',  # up, 2
     'PlugIn/Metadata -> PlugIn/BrowseModule',  # up, 1
     'PlugIn/Process/Commands -> PlugIn/Process/Controller',  # sideways, 2
     'PlugIn/Process/Controller -> MainWindow',  # up, 3

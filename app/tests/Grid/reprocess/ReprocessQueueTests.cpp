@@ -25,7 +25,7 @@ using browsetest::WaitFor;
 // A queue of its own over the test's controller, recording the photos its passes take.
 class Recorded {
  public:
-  explicit Recorded(BRController* controller) : queue(new BRComputeQueue(controller)) {
+  explicit Recorded(BRController* controller) : queue(new BRComputeQueue(controller, controller)) {
     queue->setBeforeEachForTests([this](const QString& guid) {
       std::lock_guard<std::mutex> hold(lock);
       taken << guid;
@@ -106,7 +106,7 @@ TEST_F(ReprocessQueue, AShownPhotoIsRenderedAgainAndAnotherIsNot) {
 
 TEST_F(ReprocessQueue, AShutdownDuringAPassEndsItBeforeItsNextPhoto) {
   browsetest::StartedBrowse browse;
-  auto* queue = new BRComputeQueue(browse.controller);
+  auto* queue = new BRComputeQueue(browse.controller, browse.controller);
   std::mutex lock;
   QStringList taken;
   std::atomic<bool> inPass{false};

@@ -38,7 +38,7 @@ BRController::BRController(KTZHost* host, BRModelAdaptor* model, QObject* parent
   qRegisterMetaType<BRInitGridJob*>("BRInitGridJob*");
   qRegisterMetaType<QVExploreKey>();
   mLocation = new BRViewLocation();
-  mComputeQueue = new BRComputeQueue(this);
+  mComputeQueue = new BRComputeQueue(this, this);
   // The preview service tells the controller of finished and failed previews.
   mPreviewSvc = QVPreviewSvc::sharedInstanceAddRef();
   if (mPreviewSvc) mPreviewSvc->addListener(this);

@@ -135,7 +135,7 @@ class BRController : public QObject,
   int openFolder(const QVExploreKey& key, bool force = false);
   // With the keys selected after the listing and the one made most selected (and scrolled to).
   int openFolder(const QVExploreKey& key, bool force, const QList<QVExploreKey>& keysToSelect,
-                 const QVExploreKey& mostSelected);
+                 const QVExploreKey& mostSelected) override;
   // The folder read from the catalogue and listed, whatever lock or open is under way: 0 for an
   // unset key and for the folder already shown unless forced; 1016 when the catalogue holds no
   // item under the key; else the catalogue's, the strategy's or the listing's code.
@@ -397,7 +397,7 @@ class BRController : public QObject,
   void openGridView();
   // The single-photo view over the grid, its photo selected in the expanded strip beneath it
   // (the grid's first photo when no photo is selected); the compare view as far as recorded.
-  int openDetailView();
+  int openDetailView() override;
   int openCompareView();
   // Whether the options bar's compare button is enabled: one to fourteen photos selected.
   bool canEnterCompareView();
@@ -515,9 +515,9 @@ class BRController : public QObject,
   void setDiskCacheEnabled(bool enabled);
   int moveFastBrowseCacheLocation(const QVQtPath& base, ZarvoProgressMgr* progress);
   int moveWatchedContentCacheLocation(const QVQtPath& base, ZarvoProgressMgr* progress);
-  void removePhotoFromDiskCache(const QVExploreKey& key);
+  void removePhotoFromDiskCache(const QVExploreKey& key) override;
   // Drops the disk caches' entries of the photo made under settings ref (any thread).
-  void removePhotoUserRefsFromDiskCaches(const QVExploreKey& key, const QString& ref);
+  void removePhotoUserRefsFromDiskCaches(const QVExploreKey& key, const QString& ref) override;
   // The caches' parameters and the caches (null while disabled or not opened).
   std::shared_ptr<const QVImageCacheParams> browseCacheParams() const;
   std::shared_ptr<const QVImageCacheParams> watchedCacheParams() const;
@@ -895,7 +895,7 @@ class BRController : public QObject,
   QList<ZarvoToolButton*> utilityToolWellButtons() const;
   // A touch-pad gesture on the grid view: a pinch scales the thumbnail-size slider from its
   // value at the pinch's begin (value / scale, within the slider's range).
-  void nativeGestureEvent(QNativeGestureEvent* event);
+  void nativeGestureEvent(QNativeGestureEvent* event) override;
 
  private:
   QList<std::pair<ZarvoToolButton*, ZarvoToolOptionsBar*>> mToolWellShortcuts;
@@ -932,8 +932,8 @@ class BRController : public QObject,
   // 20, stored as "LastBrowseGridSetting"); the slider is drawn inverted, so right is bigger.
   void setZoomSliderValue(int value);
   // The grid's "+" and "-" keys: one column fewer (bigger cells) or one more.
-  void onBiggerGridViewThumbnails() { stepGridColumns(-1); }
-  void onSmallerGridViewThumbnails() { stepGridColumns(1); }
+  void onBiggerGridViewThumbnails() override { stepGridColumns(-1); }
+  void onSmallerGridViewThumbnails() override { stepGridColumns(1); }
   void stepGridColumns(int delta);
   // Whether the grid can take one column fewer (bigger cells) or one more.
   bool biggerGridViewThumbnailsPossible() const;

@@ -5,10 +5,10 @@
 #include <QMetaObject>
 #include <QSet>
 
-#include "BRController.h"
 #include "BRGridController.h"
 #include "BRModelAdaptor.h"
 #include "HMConstants.h"
+#include "IBRController.h"
 #include "QVExploreBaseItem.h"
 #include "QVExploreItemLocker.h"
 #include "QVExploreService.h"
@@ -27,7 +27,8 @@ void BRComputeQueueLog(int rc, int line) {
 
 }  // namespace
 
-BRComputeQueue::BRComputeQueue(BRController* controller) : fController(controller) {
+BRComputeQueue::BRComputeQueue(IBRController* controller, QObject* context)
+    : fController(controller), fContext(context) {
   fPresets = QVNDService::sharedInstanceAddRef();
 }
 
@@ -134,9 +135,9 @@ void BRComputeQueue::processOne(const QString& guid) {
   fController->removePhotoUserRefsFromDiskCaches(key, settingsId);
   // Whether the grid shows the photo is the grid's to answer, on its own thread; the render is
   // asked for there too, queued behind whatever the grid does now.
-  BRController* controller = fController;
+  IBRController* controller = fController;
   QMetaObject::invokeMethod(
-      controller,
+      fContext,
       [controller, item, key] {
         if (controller->isShutdown()) return;
         BRGridController* grid = controller->gridController();

@@ -15,12 +15,15 @@
 
 #include "CBaseCore.h"
 
-class BRController;
+class IBRController;
+class QObject;
 class QVNDService;
 
 class BRComputeQueue : public CBaseCore {
  public:
-  explicit BRComputeQueue(BRController* controller);
+  // context: the object whose thread the grid's part of a pass is queued to, and with whose
+  // end a queued part is dropped (the controller's own object).
+  BRComputeQueue(IBRController* controller, QObject* context);
 
   // Queues a photo for the next pass (twice queued: processed twice) and wakes the thread.
   void add(const QString& guid);
@@ -51,7 +54,8 @@ class BRComputeQueue : public CBaseCore {
   void process();
   void processOne(const QString& guid);
 
-  BRController* fController;
+  IBRController* fController;
+  QObject* fContext;
   QVNDService* fPresets = nullptr;
   std::atomic<bool> fStop{false};
   std::vector<QString> fQueue;

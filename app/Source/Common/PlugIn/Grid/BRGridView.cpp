@@ -6,11 +6,11 @@
 
 #include <QKeyEvent>
 
-#include "BRController.h"
+#include "IBRController.h"
 
 BRGridView::BRGridView(QWidget* parent) : ZarvoGraphicsView(parent) { setObjectName(QStringLiteral("BRGridView")); }
 
-void BRGridView::startup(BRController* controller, BRGridControllerBase* grid) {
+void BRGridView::startup(IBRController* controller, BRGridControllerBase* grid) {
   fStarted = true;
   mController = controller;
   mGridController = grid;

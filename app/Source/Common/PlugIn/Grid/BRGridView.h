@@ -7,7 +7,7 @@
 
 #include "ZarvoGraphicsView.h"
 
-class BRController;
+class IBRController;
 class BRGridControllerBase;
 
 class BRGridView : public ZarvoGraphicsView {
@@ -16,7 +16,7 @@ class BRGridView : public ZarvoGraphicsView {
  public:
   explicit BRGridView(QWidget* parent = nullptr);
   // Called by the browse controller when its grid takes the view and when it lets it go.
-  void startup(BRController* controller = nullptr, BRGridControllerBase* grid = nullptr);
+  void startup(IBRController* controller = nullptr, BRGridControllerBase* grid = nullptr);
   void shutdown();
   bool isStarted() const { return fStarted; }
 
@@ -30,7 +30,7 @@ class BRGridView : public ZarvoGraphicsView {
 
  private:
   bool fStarted = false;
-  BRController* mController = nullptr;
+  IBRController* mController = nullptr;
   BRGridControllerBase* mGridController = nullptr;
   QMutex mKeyGuard;
 };

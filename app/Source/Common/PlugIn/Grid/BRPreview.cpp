@@ -1,10 +1,10 @@
 // The Return-key action over the grid's selection.
 #include "BRPreview.h"
 
-#include "BRController.h"
 #include "BRGridController.h"
+#include "IBRController.h"
 
-BRPreview::BRPreview(BRController* controller, BRGridController* grid)
+BRPreview::BRPreview(IBRController* controller, BRGridController* grid)
     : mController(controller), mGridController(grid) {}
 
 QList<QVExploreKey> BRPreview::supportedSelectionKeys() const {

@@ -7,14 +7,14 @@
 
 #include "QVExploreKey.h"
 
-class BRController;
+class IBRController;
 class BRGridController;
 
 class BRPreview : public QObject {
   Q_OBJECT
 
  public:
-  BRPreview(BRController* controller, BRGridController* grid);
+  BRPreview(IBRController* controller, BRGridController* grid);
 
   void emitKeyOpen(const QVExploreKey& key) { emit keyOpen(key); }
   // The selected keys the single-photo view shows (everything but containers).
@@ -30,6 +30,6 @@ class BRPreview : public QObject {
   void keyOpen(const QVExploreKey& key);
 
  private:
-  BRController* mController;
+  IBRController* mController;
   BRGridController* mGridController;
 };

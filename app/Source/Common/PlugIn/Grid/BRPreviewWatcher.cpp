@@ -4,7 +4,7 @@
 
 #include <QMutexLocker>
 
-#include "BRController.h"
+#include "IBRController.h"
 #include "QVExploreService.h"
 #include "QVLog.h"
 #include "QVPreviewSvc.h"
@@ -25,7 +25,7 @@ QVPreviewSvc* BRPreviewWatcherPreviews() {
 
 }  // namespace
 
-BRPreviewWatcher::BRPreviewWatcher(BRController* controller, int delay, const std::function<void()>& callback)
+BRPreviewWatcher::BRPreviewWatcher(IBRController* controller, int delay, const std::function<void()>& callback)
     : fController(controller), fCallback(callback), fExploreSvc(QVExploreService::sharedInstanceAddRef()) {
   setObjectName(QString::fromLatin1(kBRPreviewWatcherName));
   fDelayTimer.setObjectName(QStringLiteral("mFolderChangedCallbackDelay"));

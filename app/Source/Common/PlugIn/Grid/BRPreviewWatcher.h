@@ -16,7 +16,7 @@
 #include "QVExploreDSWatcher.h"
 #include "QVQtPath.h"
 
-class BRController;
+class IBRController;
 class QVExploreService;
 
 class BRPreviewWatcher : public QObject, public CBaseCore, public IQVExploreDSWatcherObserver {
@@ -24,7 +24,7 @@ class BRPreviewWatcher : public QObject, public CBaseCore, public IQVExploreDSWa
 
  public:
   // delay: the quiet time (ms) after the last burst of adds and removes; callback: run after it.
-  BRPreviewWatcher(BRController* controller, int delay, const std::function<void()>& callback);
+  BRPreviewWatcher(IBRController* controller, int delay, const std::function<void()>& callback);
 
   // Watches a folder's files (again, when already watched): 0, or the catalogue's error.
   int watchPath(const QVQtPath& folder);
@@ -59,7 +59,7 @@ class BRPreviewWatcher : public QObject, public CBaseCore, public IQVExploreDSWa
  private:
   int handleChanges(const QList<QVExploreDSWatcherResult>& results);
 
-  BRController* fController;
+  IBRController* fController;
   std::function<void()> fCallback;
   QList<QVQtPath> fWatchedPaths;
   QHash<QString, QVQtPath> fPathsByGuid;

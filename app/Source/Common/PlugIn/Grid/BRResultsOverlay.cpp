@@ -7,8 +7,8 @@
 #include <QLabel>
 #include <QToolButton>
 
-#include "BRController.h"
 #include "BRGridController.h"
+#include "IBRController.h"
 #include "ZarvoFont.h"
 #include "ZarvoGraphicsView.h"
 
@@ -18,7 +18,7 @@ constexpr int kOverlayBottomGap = 100;
 
 }  // namespace
 
-BRResultsOverlay::BRResultsOverlay(BRController* controller)
+BRResultsOverlay::BRResultsOverlay(IBRController* controller)
     : QWidget(controller && controller->gridController() ? controller->gridController()->view() : nullptr,
               Qt::FramelessWindowHint),
       mController(controller) {

@@ -7,7 +7,7 @@
 #include <QSize>
 #include <QWidget>
 
-class BRController;
+class IBRController;
 class QLabel;
 class QToolButton;
 
@@ -16,7 +16,7 @@ class BRResultsOverlay : public QWidget {
 
  public:
   // A frameless child of the controller's grid view, hidden, following the view's moves and resizes.
-  explicit BRResultsOverlay(BRController* controller);
+  explicit BRResultsOverlay(IBRController* controller);
   ~BRResultsOverlay() override;
 
   void setText(const QString& text);
@@ -49,7 +49,7 @@ class BRResultsOverlay : public QWidget {
  private:
   QWidget* gridView() const;
 
-  BRController* mController;
+  IBRController* mController;
   QLabel* mText = nullptr;
   QToolButton* mCloseButton = nullptr;
   bool mRequestedVisible = false;

@@ -20,6 +20,7 @@ class BRModelAdaptor;
 class BRViewLocation;
 class IBRViewStrategy;
 class KTZHost;
+class QNativeGestureEvent;
 class QVExploreSearchNode;
 class QVExploreSortParams;
 class ZarvoSmallBigSliderWidget;
@@ -82,6 +83,16 @@ class IBRController {
   virtual BRDetailViewIterator* detailViewIterator() const { return nullptr; }
   virtual void countKeyCollectionByAttribute(const QList<QVExploreKey>&, int&, int&, int&, int&) {}
   virtual void notifySelectionChanged() {}
+  // What the grid's view and its workers ask of the controller: a folder opened with a selection,
+  // the single-photo view, the steps and gestures of the columns, the disk caches' entries of a
+  // photo (dropped; the settings ref's from any thread).
+  virtual int openFolder(const QVExploreKey&, bool, const QList<QVExploreKey>&, const QVExploreKey&) { return 1025; }
+  virtual int openDetailView() { return 1025; }
+  virtual void onBiggerGridViewThumbnails() {}
+  virtual void onSmallerGridViewThumbnails() {}
+  virtual void nativeGestureEvent(QNativeGestureEvent*) {}
+  virtual void removePhotoFromDiskCache(const QVExploreKey&) {}
+  virtual void removePhotoUserRefsFromDiskCaches(const QVExploreKey&, const QString&) {}
 
  protected:
   // Never deleted through the interface.
