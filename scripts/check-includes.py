@@ -129,7 +129,6 @@ ALLOWED_UPWARD = {
     'PlugIn/Locations -> PlugIn/BrowseModule',  # up, 2
     'PlugIn/Locations -> PlugIn/FoldersPane2',  # sideways, 4
     'PlugIn/Locations -> PlugIn/Grid',  # sideways, 3
-    'PlugIn/Metadata -> PlugIn/BrowseModule',  # up, 1
     'PlugIn/Process/Commands -> PlugIn/Process/Controller',  # sideways, 2
     'PlugIn/Process/Controller -> MainWindow',  # up, 3
     'PlugIn/Process/Controller -> PlugIn/BrowseModule',  # sideways, 2
@@ -148,7 +147,6 @@ ALLOWED_UPWARD = {
     'PlugIn/ViewStrategies -> PlugIn/Grid',  # sideways, 2
     'PlugIn/Viewer -> MainWindow',  # up, 1
     'PlugIn/Viewer -> PlugIn/Browse',  # up, 15
-    'PlugIn/Viewer -> PlugIn/BrowseModule',  # up, 2
     'Preferences -> MainWindow',  # up, 1
     'Share -> MainWindow',  # up, 1
 }

@@ -94,14 +94,15 @@ STAND_IN_FOLDERS = [
 LATER_FOLDERS = [
     ('Framework', 'HMHostConfig* HMEmitter* HMConstants HMUpdateMsg HMDocModelMsg HMLayersLog IQVModuleCtrlr '
                   'IQVModuleView IQVModuleToolCtrlr HMPlugin HMPluginConfig HMPluginSwitchInfo HMPhotoSettingsLookup '
-                  'HMPluginMgr.h'),
+                  'HMPluginMgr.h IBRController BREditMetaDataType'),
     ('Settings', 'HMDocEditOptions.h'),
     ('Undo', 'HMMaskType'),
     ('Documents', 'LayerUndoObjectUtils'),
-    ('Utils', 'HMScreenProfile'),
+    ('Utils', 'HMScreenProfile BRMainThreadSteps BRUtils BRUtilsLabels BRUtilsMenus BRUtilsPaths'),
+    ('PlugIn/ViewStrategies', 'BRListingChanges'),
     ('Export', 'HMExportPresetMenu'),
     ('PlugIn/Locations', 'HMOverrideDropFrameStyle'),
-    ('PlugIn/Grid', 'HMGridControllerFileOpDelegate'),
+    ('PlugIn/Grid', 'HMGridControllerFileOpDelegate HMBrowseMetadataDelegate'),
     ('PlugIn/BrowseModule', 'HMImageCacheMoveCmd'),
 ]
 
