@@ -111,7 +111,6 @@ ALLOWED_UPWARD = {
     'PlugIn/Browse -> PlugIn/Process/Personas',  # sideways, 1
     'PlugIn/BrowseModule -> Launch',  # up, 1
     'PlugIn/BrowseModule -> MainWindow',  # up, 7
-    'PlugIn/BrowseModule -> PlugIn/Modules',  # up, 5
     'PlugIn/DevivIzuvara -> FirstRun',  # sideways, 2
     'PlugIn/DevivIzuvara -> MainWindow',  # up, 1
     'PlugIn/FilterPanes -> PlugIn/Process/Controller',  # up, 15
@@ -119,11 +118,9 @@ ALLOWED_UPWARD = {
     'PlugIn/FoldersPane2 -> PlugIn/BrowseModule',  # up, 5
     'PlugIn/FoldersPane2 -> PlugIn/DevivIzuvara',  # up, 1
     'PlugIn/FoldersPane2 -> PlugIn/Grid',  # sideways, 1
-    'PlugIn/FoldersPane2 -> PlugIn/Modules',  # up, 1
     'PlugIn/Grid -> PlugIn/BrowseModule',  # up, 4
     'PlugIn/LightBrowser -> Launch',  # up, 1
     'PlugIn/LightBrowser -> MainWindow',  # up, 7
-    'PlugIn/LightBrowser -> PlugIn/Modules',  # up, 6
     'PlugIn/Locations -> MainWindow',  # up, 1
     'PlugIn/Locations -> PlugIn/Browse',  # up, 6
     'PlugIn/Locations -> PlugIn/BrowseModule',  # up, 2
@@ -132,7 +129,6 @@ ALLOWED_UPWARD = {
     'PlugIn/Process/Commands -> PlugIn/Process/Controller',  # sideways, 2
     'PlugIn/Process/Controller -> MainWindow',  # up, 3
     'PlugIn/Process/Controller -> PlugIn/BrowseModule',  # sideways, 2
-    'PlugIn/Process/Controller -> PlugIn/Modules',  # up, 6
     'PlugIn/Process/Controller -> PlugIn/Process/EditView',  # sideways, 6
     'PlugIn/Process/Controller -> PlugIn/Process/Menus',  # sideways, 6
     'PlugIn/Process/Controller -> PlugIn/Process/Personas',  # sideways, 19

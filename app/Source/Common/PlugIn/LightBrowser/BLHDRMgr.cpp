@@ -4,14 +4,16 @@
 #include <QFileInfo>
 
 #include "HMConduitMgr.h"
+#include "HMConstants.h"
 #include "HMHostConfig.h"
 #include "HMPlugin.h"
 #include "HMPluginMgr.h"
-#include "HMPluginMgrInternal.h"
 #include "HMSettings.h"
 #include "KTZRunInfo.h"
+#include "QVLog.h"
 #include "QVPhotoLocation.h"
 #include "QVPhotoLocationFactory.h"
+#include "QVQtCF.h"
 
 BLHDRMgr::BLHDRMgr(BRModelAdaptor* browseModel) : BRHDRMgr(BRHDRDlgConfig()) { setBrowseModel(browseModel); }
 
