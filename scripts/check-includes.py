@@ -89,11 +89,6 @@ TABLE_END = '<!-- end of the layer table -->'
 ALLOWED_UPWARD = {
     'Documents -> Conduit',  # sideways, 5
     'Documents -> FirstRun',  # up, 2
-    'Documents -> Launch',  # up, 3
-    'Documents -> MainWindow',  # up, 4
-    'Documents -> PlugIn/Browse',  # up, 2
-    'Documents -> PlugIn/BrowseModule',  # up, 2
-    'Documents -> PlugIn/Grid',  # up, 1
     'Documents -> PlugIn/Process/Commands',  # up, 3
     'Documents -> PlugIn/Process/EditDocs',  # sideways, 4
     'Documents -> PlugIn/Process/Tools',  # up, 1
@@ -109,10 +104,8 @@ ALLOWED_UPWARD = {
     'PlugIn/Browse -> PlugIn/BrowseModule',  # sideways, 28
     'PlugIn/Browse -> PlugIn/Process/Controller',  # sideways, 1
     'PlugIn/Browse -> PlugIn/Process/Personas',  # sideways, 1
-    'PlugIn/BrowseModule -> Launch',  # up, 1
     'PlugIn/BrowseModule -> MainWindow',  # up, 7
     'PlugIn/DevivIzuvara -> FirstRun',  # sideways, 2
-    'PlugIn/DevivIzuvara -> MainWindow',  # up, 1
     'PlugIn/FilterPanes -> PlugIn/Process/Controller',  # up, 15
     'PlugIn/FoldersPane2 -> PlugIn/Browse',  # up, 5
     'PlugIn/FoldersPane2 -> PlugIn/BrowseModule',  # up, 5
@@ -121,7 +114,6 @@ ALLOWED_UPWARD = {
     'PlugIn/Grid -> PlugIn/BrowseModule',  # up, 4
     'PlugIn/LightBrowser -> Launch',  # up, 1
     'PlugIn/LightBrowser -> MainWindow',  # up, 7
-    'PlugIn/Locations -> MainWindow',  # up, 1
     'PlugIn/Locations -> PlugIn/Browse',  # up, 6
     'PlugIn/Locations -> PlugIn/BrowseModule',  # up, 2
     'PlugIn/Locations -> PlugIn/FoldersPane2',  # sideways, 4
@@ -143,7 +135,6 @@ ALLOWED_UPWARD = {
     'PlugIn/ViewStrategies -> PlugIn/Grid',  # sideways, 2
     'PlugIn/Viewer -> MainWindow',  # up, 1
     'PlugIn/Viewer -> PlugIn/Browse',  # up, 15
-    'Preferences -> MainWindow',  # up, 1
     'Share -> MainWindow',  # up, 1
 }
 

@@ -92,18 +92,18 @@ STAND_IN_FOLDERS = [
 # (under Common), name patterns (a pattern with an extension names that file only). They apply
 # after the tables above, to a file of any folder of Common.
 LATER_FOLDERS = [
-    ('Framework', 'HMHostConfig* HMEmitter* HMConstants HMUpdateMsg HMDocModelMsg HMLayersLog IQVModuleCtrlr '
+    ('Framework', 'HMBuiltInModules HMHostConfig* HMEmitter* HMConstants HMUpdateMsg HMDocModelMsg HMLayersLog IQVModuleCtrlr '
                   'IQVModuleView IQVModuleToolCtrlr HMPlugin HMPluginConfig HMPluginSwitchInfo HMPhotoSettingsLookup '
                   'HMPluginMgr.h IBRController BREditMetaDataType'),
     ('Settings', 'HMDocEditOptions.h'),
     ('Undo', 'HMMaskType'),
     ('Documents', 'LayerUndoObjectUtils'),
-    ('Utils', 'HMScreenProfile BRMainThreadSteps BRUtils BRUtilsLabels BRUtilsMenus BRUtilsPaths'),
+    ('Utils', 'HMTreeView HMTreeViewColors HMItemViewDelegate HMScreenProfile BRMainThreadSteps BRUtils BRUtilsLabels BRUtilsMenus BRUtilsPaths'),
     ('PlugIn/ViewStrategies', 'BRListingChanges'),
     ('Export', 'HMExportPresetMenu'),
     ('PlugIn/Locations', 'HMOverrideDropFrameStyle'),
     ('PlugIn/Grid', 'HMGridControllerFileOpDelegate HMBrowseMetadataDelegate'),
-    ('PlugIn/BrowseModule', 'HMImageCacheMoveCmd'),
+    ('PlugIn/BrowseModule', 'HMImageCacheMoveCmd HMToggleLensCorrectionCmd'),
 ]
 
 # The test folders of app/tests by topic (a topic is the name of the source folder they test).

@@ -6,12 +6,11 @@
 
 #include <atomic>
 #include <mutex>
+#include <utility>
 
-#include "HMApplication.h"
 #include "HMDocEmitter.h"
 #include "HMLayer.h"
 #include "HMLayersLog.h"
-#include "HMMainWindow.h"
 #include "HMMask.h"
 #include "HMSettings.h"
 #include "HMUtils.h"
@@ -28,6 +27,18 @@
 
 namespace {
 std::atomic<int32_t> sDocID{0};
+
+HMDoc::ApplicationHostQuery& ApplicationHostQueryStore() {
+  static HMDoc::ApplicationHostQuery query;
+  return query;
+}
+}  // namespace
+
+void HMDoc::setApplicationHostQuery(ApplicationHostQuery query) { ApplicationHostQueryStore() = std::move(query); }
+
+KTZHost* HMDoc::applicationHost() {
+  const ApplicationHostQuery& query = ApplicationHostQueryStore();
+  return query ? query() : nullptr;
 }
 
 void HMDoc::registerHubArgumentTypes() {
@@ -70,9 +81,7 @@ int HMDoc::init(QVCoreView* view) {
   fPreviewView = view;
   delete fToolManager;
   fToolManager = new HMToolManager();
-  auto* app = qobject_cast<HMApplication*>(QCoreApplication::instance());
-  KTZHost* host = app && app->mainWindow() ? static_cast<KTZHost*>(app->mainWindow()) : nullptr;
-  const int err = fToolManager->Init(host);
+  const int err = fToolManager->Init(applicationHost());
   if (fViewController) fToolManager->setViewController(fViewController);
   return err;
 }

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 
 #include "HMEmitterTypes.h"
@@ -30,6 +31,7 @@
 #include "QVThread.h"
 
 class HMDocEmitter;
+class KTZHost;
 class HMSaveInfo;
 class QVExploreMetadataProperties;
 class HMLayer;
@@ -54,6 +56,11 @@ class HMDoc : public HMTreeItem, public KTZDoc {
   // Registers HMDoc* and HMLayer* as argument types of the signal hub, whose own header only
   // names them; once per process, from the first document, layer or document manager made.
   static void registerHubArgumentTypes();
+  // The running application's main window as the host of a document's tools (null without one),
+  // asked through what the application sets while it lives (empty: no application).
+  using ApplicationHostQuery = std::function<KTZHost*()>;
+  static void setApplicationHostQuery(ApplicationHostQuery query);
+  static KTZHost* applicationHost();
 
   // ---- binding (HMDoc.cpp) ----
   int init(QVCoreView* view);

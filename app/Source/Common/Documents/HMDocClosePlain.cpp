@@ -3,8 +3,8 @@
 
 #include "HMDoc.h"
 #include "HMDocMgr.h"
-#include "HMMainWindow.h"
 #include "HMSaveInfo.h"
+#include "HMUtils.h"
 
 void HMDocClosePlain::doClose() {
   HMDocMgr* manager = HMDocMgr::sharedInstance();
@@ -20,7 +20,7 @@ int HMDocClosePlain::doSave(HMDoc* doc, HMSaveInfo& saveInfo) {
   // Without the window's save dialog an untitled document has nowhere to go.
   if (saveInfo.askForLocation) return 1005;
   QVQtPath path = doc->docPath();
-  return HMDocMgr::sharedInstance()->saveDoc(HMMainWindow::sInstance, doc, path, saveInfo);
+  return HMDocMgr::sharedInstance()->saveDoc(HMUtils::mainHostWindow(), doc, path, saveInfo);
 }
 
-bool HMDocClosePlain::verifyWithUser() { return HMMainWindow::sInstance ? HMMainWindow::sInstance->verifyWithUser() : true; }
+bool HMDocClosePlain::verifyWithUser() { return HMUtils::mainWindowVerifyWithUser(); }

@@ -3,11 +3,11 @@
 #include <QThread>
 
 #include "CBaseTaskQueue.h"
-#include "HMApplication.h"
 #include "HMDoc.h"
 #include "HMDocCloseHandler.h"
 #include "HMDocFileOp.h"
 #include "HMDocMgr.h"
+#include "HMHostConfig.h"
 #include "HMLayersLog.h"
 #include "HMPluginMgr.h"
 #include "HMSaveInfo.h"
@@ -89,7 +89,7 @@ bool HMDocMgr::close(HMCloseOption option) {
   HMSaveInfo info = createSaveInfo(doc);
   HMSettings* settings = HMSettings::sharedInstance();
   QString profileName = settings ? settings->docEditOptions().colorProfile : QString();
-  if (HMApplication::launchedFromHost() == 2 && settings) {
+  if (HMHostConfig::sharedInstance()->launchedFromHost() == 2 && settings) {
     switch (settings->lightroomColorSpace()) {
       case 0:
         profileName = QStringLiteral("sRGB IEC61966-2.1");

@@ -1,9 +1,7 @@
 // The layered document's preview binding: the view controller, the tool manager and its busy
 // cursor, zoom and zoom stops, mask modes and the (identity) transforms of the layers.
-#include "HMApplication.h"
 #include "HMDoc.h"
 #include "HMLayersLog.h"
-#include "HMMainWindow.h"
 #include "QVCoreViewController.h"
 
 namespace {
@@ -23,9 +21,7 @@ void HMDoc::setViewController(QVCoreViewController* controller) {
 HMToolManager* HMDoc::toolManager() {
   if (fToolManager) return fToolManager;
   fToolManager = new HMToolManager();
-  auto* app = qobject_cast<HMApplication*>(QCoreApplication::instance());
-  KTZHost* host = app && app->mainWindow() ? static_cast<KTZHost*>(app->mainWindow()) : nullptr;
-  const int err = fToolManager->Init(host);
+  const int err = fToolManager->Init(applicationHost());
   if (fViewController) fToolManager->setViewController(fViewController);
   if (err != 0) {
     if (err != 1007) HM_LAYERS_FAIL(err, "HMDoc::toolManager() ");

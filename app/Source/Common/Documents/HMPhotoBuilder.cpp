@@ -1,14 +1,15 @@
 // The application's choices inside the photo builder's load.
 #include "HMPhotoBuilder.h"
 
-#include "BRController.h"
-#include "BRPlugin.h"
+#include <atomic>
+
 #include "HMConstants.h"
 #include "HMLayersLog.h"
 #include "HMLrMigration.h"
 #include "HMLrMigrationCacheMgr.h"
-#include "HMMainWindow.h"
+#include "HMUtils.h"
 #include "KTZBrowseServices.h"
+#include "KTZHost.h"
 #include "QVConfig.h"
 #include "QVExploreBaseItem.h"
 #include "QVExplorePhoto.h"
@@ -17,6 +18,11 @@
 #include "QVNDPresetWrapper.h"
 #include "QVNDService.h"
 #include "PCStackDocCtrlr.h"
+
+namespace {
+// Set as the browse module's code loads; constant-initialised, so it is null before that.
+std::atomic<HMPhotoBuilder::CacheCollectionQuery> gCacheCollectionQuery{nullptr};
+}  // namespace
 
 // A photo's current settings live under the edition's current settings key of the settings
 // service; cached pictures come from the browse module.
@@ -104,11 +110,11 @@ int HMPhotoBuilder::makeParamsInternal(const QVQtPath& path, QVPreviewSvcParams*
   return err;
 }
 
+void HMPhotoBuilder::setCacheCollectionQuery(CacheCollectionQuery query) { gCacheCollectionQuery.store(query); }
+
 int HMPhotoBuilder::createCacheCollectionForPhoto(const QVExploreKey& key, QVImageCacheCollection*& collection) {
-  // The browse module that exists: builders run on workers too, where the module is never made.
-  BRPlugin* browse = BRPlugin::existingInstance();
-  BRController* controller = browse ? browse->browseController() : nullptr;
-  collection = controller ? controller->createCacheCollectionForPhoto(key, nullptr) : nullptr;
+  const CacheCollectionQuery query = gCacheCollectionQuery.load();
+  collection = query ? query(key) : nullptr;
   return collection ? 0 : 1003;
 }
 
@@ -157,8 +163,8 @@ int HMPhotoBuilder::createCompositeMaskImageForLayer(QVLayerRef layer, QVImageRe
 
 int HMPhotoBuilder::loadCachedImage(const QVExploreKey& key, int width, int height, QVImageRef& image) {
   image = nullptr;
-  HMMainWindow* window = HMMainWindow::sInstance;
-  KTZBrowseServices* services = window ? window->getBrowseServices() : nullptr;
+  KTZHost* host = HMUtils::mainHost();
+  KTZBrowseServices* services = host ? host->getBrowseServices() : nullptr;
   if (!services) return 0;
   return services->getCachedImage(key, width, height, image);
 }

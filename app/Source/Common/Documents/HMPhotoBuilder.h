@@ -24,6 +24,11 @@ class HMPhotoBuilder : public QVQtPhotoBuilder {
   int createCacheCollectionForPhoto(const QVExploreKey& key, QVImageCacheCollection*& collection) override;
   int ndeSettingsAllowMatchRefUse(bool& allowed) override;
 
+  // The browse module's cache collection of a photo (one reference for the caller, null without
+  // one), asked through what the browse module registers as its code loads. Any thread.
+  using CacheCollectionQuery = QVImageCacheCollection* (*)(const QVExploreKey& key);
+  static void setCacheCollectionQuery(CacheCollectionQuery query);
+
   // Converts the develop settings a catalogue application left for the photo; 0 with none when
   // there is nothing to convert.
   int migrateLrSettings(const QString& guid, QVNDPresetWrapper*& settings);

@@ -12,6 +12,7 @@
 #include <chrono>
 
 #include "HMConstants.h"
+#include "HMDoc.h"
 #include "HMDocMgr.h"
 #include "HMDocModelMsg.h"
 #include "HMDocMsg.h"
@@ -91,9 +92,12 @@ HMApplication::HMApplication(int& argc, char** argv) : ZarvoApplication(argc, ar
   fArguments = QCoreApplication::arguments();
   ParseCommandLineArgs(fArguments);
   if (fLanguageFlags[0]) fArguments.removeOne(QString::fromUtf8(kGermanCommandLineArg));
+  // The documents' tools are hosted by the main window once it exists.
+  HMDoc::setApplicationHostQuery([this]() -> KTZHost* { return fMainWindow; });
 }
 
 HMApplication::~HMApplication() {
+  HMDoc::setApplicationHostQuery({});
   if (QThread* thread = QThread::currentThread()) thread->setPriority(QThread::NormalPriority);
   ZarvoNavigatorLoupeControlsWidget::shutdownAppQuit();
   delete fHeartbeat;

@@ -123,7 +123,10 @@ HMMainWindow::HMMainWindow(QWidget* parent) : ZarvoMainWindow(parent), ui(new Ui
   mDisplayMode = kQVPreviewDisplaySingle;
   sInstance = this;
   // The helpers below the window reach it through these while it exists.
-  HMUtils::setMainWindowHooks({[this] { return hostWindow(); }, [this] { minimizeWindow(); }});
+  HMUtils::setMainWindowHooks({[this] { return hostWindow(); },
+                               [this] { minimizeWindow(); },
+                               [this]() -> KTZHost* { return this; },
+                               [this] { return verifyWithUser(); }});
   // The window takes the document manager's open and close steps over from the plain ones; a
   // step someone else installed first (a tool, a test's recorder) stays.
   HMDocMgr* documents = HMDocMgr::sharedInstance();

@@ -13,13 +13,14 @@
 #include "HMAutoMarkRulesPane.h"
 #include "HMEmitter.h"
 #include "HMHostConfig.h"
-#include "HMMainWindow.h"
 #include "HMPerCameraDefaultSettings.h"
 #include "HMPerCameraDefaultView.h"
 #include "HMPreferencesDialog.h"
 #include "HMSetPerCameraDefaultsCmd.h"
 #include "HMSettings.h"
 #include "HMToggleLensCorrectionCmd.h"
+#include "HMUtils.h"
+#include "KTZHost.h"
 #include "QVAnalytics.h"
 #include "QVCoreGraphicsEngine.h"
 #include "QVCoreMLConfigureParams.h"
@@ -94,8 +95,8 @@ void HMPreferencesDialog::accept() {
   if (preview == mCustomPreviewColor)
     preview = mPreviewColor;
   if (preview.isValid() && preview != settings->previewBackgroundColor()) {
-    if (HMMainWindow::sInstance)
-      HMMainWindow::sInstance->setPreviewBackgroundColor(preview);
+    if (KTZHost* window = HMUtils::mainHost())
+      window->setPreviewBackgroundColor(preview);
     else
       settings->setPreviewBackgroundColor(preview);
   }
@@ -189,9 +190,9 @@ void HMPreferencesDialog::accept() {
   }
   if (config->supportsWritingNonDestructiveSidecar()) {
     settings->setWriteNonDestructiveSidecars(ui.saveZelkSidecarFiles->isChecked());
-    if (ui.saveZelkSidecarFiles->isChecked() && HMMainWindow::sInstance) {
+    if (KTZHost* window = HMUtils::mainHost(); ui.saveZelkSidecarFiles->isChecked() && window) {
       QVQtCF::Ref<CFStringRef> feature(QVQtCF::createString(QString::fromLatin1(kQVAnalyticsUsingZelkSidecars)));
-      HMMainWindow::sInstance->trackFeatureOncePerRun(feature.get());
+      window->trackFeatureOncePerRun(feature.get());
     }
     if (HMDevivIzuvaraConfig* sync = HMDevivIzuvaraConfig::sharedInstance())
       sync->setWriteSidecars(ui.saveZelkSidecarFiles->isChecked());

@@ -17,6 +17,7 @@
 #include "QVCoreTypes.h"
 #include "QVQtPath.h"
 
+class KTZHost;
 class KTZSettings;
 class QComboBox;
 class QMenu;
@@ -177,14 +178,21 @@ void calculateMaxPreviewSize(_QVSize& standardSize, _QVSize& largeSize);
 // Ends or hides the application once a host's job is complete: 250 ms later the window is
 // minimised ("LeaveOpenAfterConduitCompletes" on, read now) or the application quits.
 void conduitQuitOrHideApp();
-// The main window as the helpers reach it, set by the window while it exists (the helpers lie
-// below it): the parent of their questions and its minimising after a host's hand-back.
+// The main window as the helpers and the folders below it reach it, set by the window while it
+// exists: the parent of their questions, its minimising after a host's hand-back, the window as
+// the modules' host, and its question before documents close.
 struct MainWindowHooks {
   std::function<QWidget*()> hostWindow;
   std::function<void()> minimize;
+  std::function<KTZHost*()> host;
+  std::function<bool()> verifyWithUser;
 };
 void setMainWindowHooks(MainWindowHooks hooks);
 QWidget* mainHostWindow();
+// Null without a window.
+KTZHost* mainHost();
+// The window's answer; true without a window.
+bool mainWindowVerifyWithUser();
 // Shows the first path in the desktop's file manager (org.freedesktop.FileManager1 on the session
 // bus, 5 s), else opens the folder that holds it; nothing for an empty list. User-interface thread.
 void showInFileBrowser(const QList<QVQtPath>& paths);

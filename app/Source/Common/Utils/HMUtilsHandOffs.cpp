@@ -86,6 +86,16 @@ QWidget* HMUtils::mainHostWindow() {
   return hooks.hostWindow ? hooks.hostWindow() : nullptr;
 }
 
+KTZHost* HMUtils::mainHost() {
+  const MainWindowHooks& hooks = MainWindowHooksStore();
+  return hooks.host ? hooks.host() : nullptr;
+}
+
+bool HMUtils::mainWindowVerifyWithUser() {
+  const MainWindowHooks& hooks = MainWindowHooksStore();
+  return hooks.verifyWithUser ? hooks.verifyWithUser() : true;
+}
+
 void HMUtils::conduitQuitOrHideApp() {
   const bool leaveOpen = HMSettings::sharedInstance()->leaveOpenAfterConduitCompletes();
   QTimer::singleShot(kHandOffsConduitDelayMs, QCoreApplication::instance(), [leaveOpen] {

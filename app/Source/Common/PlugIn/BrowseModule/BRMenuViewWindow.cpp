@@ -7,7 +7,6 @@
 #include "BRController.h"
 #include "BRFullscreenPreviewController.h"
 #include "BRMenuView.h"
-#include "HMApplication.h"
 #include "HMConstants.h"
 #include "HMHostConfig.h"
 #include "HMMainWindow.h"
@@ -195,7 +194,7 @@ void BRMenuView::validateWindowMenu() {
   if (QAction* item = action(kWindowShowPhotoPanel)) item->setChecked(right);
   if (QAction* item = action(kWindowHidePanels)) item->setChecked(!left && !right);
   if (config && config->supportsSecondaryWindow()) {
-    const bool hosted = HMApplication::launchedFromHost() != 0;
+    const bool hosted = config->launchedFromHost() != 0;
     const bool visible = main && main->secondaryDisplayVisible();
     if (QMenu* dual = subMenu(kWindowDualModeMenu)) dual->setEnabled(!hosted);
     if (QAction* show = action(kWindowDualModeShow)) {

@@ -17,6 +17,7 @@
 #include "HMBuiltInModules.h"
 #include "HMConstants.h"
 #include "HMHostConfig.h"
+#include "HMPhotoBuilder.h"
 #include "HMPluginMgr.h"
 #include "HMSettings.h"
 #include "KTZHost.h"
@@ -37,6 +38,16 @@ BRPlugin* gBRPluginInstance = nullptr;
 void BRPluginLog(int rc, const char* file, int line) {
   if (rc != 0 && rc != 1007) QVLogEvent(rc, file, line);
 }
+
+// The photo builders' cache collections, from the browse module that exists: builders run on
+// workers too, where the module is never made. Registered as this code loads.
+QVImageCacheCollection* BrowseCacheCollection(const QVExploreKey& key) {
+  BRPlugin* browse = BRPlugin::existingInstance();
+  BRController* controller = browse ? browse->browseController() : nullptr;
+  return controller ? controller->createCacheCollectionForPhoto(key, nullptr) : nullptr;
+}
+[[maybe_unused]] const bool gCacheCollectionQuerySet =
+    (HMPhotoBuilder::setCacheCollectionQuery(&BrowseCacheCollection), true);
 }  // namespace
 
 BRPlugin::BRPlugin() {

@@ -6,7 +6,8 @@
 
 #include <atomic>
 
-#include "HMMainWindow.h"
+#include "HMUtils.h"
+#include "KTZHost.h"
 #include "KTZHostTypes.h"
 #include "QVCoreTypes.h"
 #include "QVStandInJournal.h"
@@ -69,7 +70,7 @@ QString HMDevivIzuvaraConfig::productKeyForTesting() { return gPendingCloudConfi
 
 void HMDevivIzuvaraConfig::showSettings(QWidget* parent) {
   (void)parent;  // the preferences open over the main window
-  if (HMMainWindow* main = HMMainWindow::sInstance) main->doPreferences(kKTZPrefsTabDevivIzuvara);
+  if (KTZHost* main = HMUtils::mainHost()) main->doPreferences(kKTZPrefsTabDevivIzuvara);
 }
 
 bool HMDevivIzuvaraConfig::canBeUsed() const {

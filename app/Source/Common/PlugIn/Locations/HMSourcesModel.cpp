@@ -8,7 +8,6 @@
 
 #include "BRNoFoldersFoundDialog.h"
 #include "BRPlugin.h"
-#include "HMMainWindow.h"
 #include "HMSettings.h"
 #include "HMSourcesTypes.h"
 #include "HMUtils.h"
@@ -207,7 +206,7 @@ int HMSourcesModel::getPreviewPolicyOfRootCatalogPath(const QVQtPath& path, EQVE
 
 bool HMSourcesModel::addCatalog(const QVQtPath& path, EQVExploreCatalogPreviewPolicy policy) {
   AssertMainThread();
-  if (HMMainWindow* window = HMMainWindow::sInstance) {
+  if (KTZHost* window = HMUtils::mainHost()) {
     QVQtCF::Ref<CFStringRef> name(QVQtCF::createString(QString::fromLatin1(kQVAnalyticsBrowseAddCatalogedFolder)));
     window->trackFeature(name.get());
   }
