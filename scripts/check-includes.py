@@ -105,7 +105,6 @@ ALLOWED_UPWARD = {
     'PlugIn/Browse -> PlugIn/Process/Controller',  # sideways, 1
     'PlugIn/Browse -> PlugIn/Process/Personas',  # sideways, 1
     'PlugIn/BrowseModule -> MainWindow',  # up, 7
-    'PlugIn/DevivIzuvara -> FirstRun',  # sideways, 2
     'PlugIn/FilterPanes -> PlugIn/Process/Controller',  # up, 15
     'PlugIn/FoldersPane2 -> PlugIn/Browse',  # up, 5
     'PlugIn/FoldersPane2 -> PlugIn/BrowseModule',  # up, 5

@@ -10,6 +10,7 @@
 #include "HMDoc.h"
 #include "HMDocMgr.h"
 #include "HMHostConfig.h"
+#include "HMLearningHub.h"
 #include "HMMainWindow.h"
 #include "HMMainWindowVolumeChangeListener.h"
 #include "HMPlugin.h"

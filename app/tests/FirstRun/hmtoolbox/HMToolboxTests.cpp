@@ -9,6 +9,7 @@
 #include <QTcpServer>
 
 #include "HMHostConfig.h"
+#include "HMLearningHub.h"
 #include "HMSettings.h"
 #include "HMToolbox.h"
 #include "PendingWindowStubs.h"

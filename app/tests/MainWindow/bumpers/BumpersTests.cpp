@@ -9,6 +9,7 @@
 
 #include "HMEmitter.h"
 #include "HMHostConfig.h"
+#include "HMLearningHub.h"
 #include "KTZTypes.h"
 #include "HMMainWindow.h"
 #include "HMSettings.h"

@@ -14,6 +14,7 @@
 
 #include "HMHostConfig.h"
 #include "HMImportPresetCmd.h"
+#include "HMLearningHub.h"
 #include "HMMainWindow.h"
 #include "HMPreferencesDialog.h"
 #include "HMSettings.h"

@@ -11,8 +11,6 @@
 #include <functional>
 
 #include "HMToolViewCtrlr.h"
-#include "HMLearningHub.h"
-#include "IQVLearningHubToolbox.h"
 #include "QVDevivIzuvara.h"
 
 class QStackedWidget;
@@ -62,8 +60,6 @@ class PCStackTester {
  public:
   void test() {}
 };
-
-// The learning hub is built: HMLearningHub.h (kept here for the includes of its callers).
 
 // The preset manager: presets are listed in the order its sort callback gives.
 class QVPresetManager {
