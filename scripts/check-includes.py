@@ -134,7 +134,6 @@ ALLOWED_UPWARD = {
     'PlugIn/ViewStrategies -> PlugIn/Grid',  # sideways, 2
     'PlugIn/Viewer -> MainWindow',  # up, 1
     'PlugIn/Viewer -> PlugIn/Browse',  # up, 15
-    'Share -> MainWindow',  # up, 1
 }
 
 

@@ -21,6 +21,7 @@
 #include "HMLaunchServices.h"
 #include "HMMainWindowVolumeChangeListener.h"
 #include "HMSettings.h"
+#include "HMShareJob.h"
 #include "HMSourcesModel.h"
 #include "HMSettingsWrapper.h"
 #include "HMToolbox.h"
@@ -127,6 +128,7 @@ HMMainWindow::HMMainWindow(QWidget* parent) : ZarvoMainWindow(parent), ui(new Ui
                                [this] { minimizeWindow(); },
                                [this]() -> KTZHost* { return this; },
                                [this] { return verifyWithUser(); }});
+  HMShareJob::setActiveContentMaker([this](HMShareJob* job) { createShareJobActiveContent(job); });
   // The window takes the document manager's open and close steps over from the plain ones; a
   // step someone else installed first (a tool, a test's recorder) stays.
   HMDocMgr* documents = HMDocMgr::sharedInstance();
@@ -286,6 +288,7 @@ HMMainWindow::~HMMainWindow() {
   if (sInstance == this) {
     sInstance = nullptr;
     HMUtils::setMainWindowHooks({});
+    HMShareJob::setActiveContentMaker({});
   }
   if (HMDocMgr::sharedInstance()->openedHandler() == this) HMDocMgr::sharedInstance()->setOpenedHandler(nullptr);
   if (HMDocMgr::sharedInstance()->closeHandler() == this) HMDocMgr::sharedInstance()->setCloseHandler(nullptr);

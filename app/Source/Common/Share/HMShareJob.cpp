@@ -4,9 +4,9 @@
 #include <CoreFoundation/CFURL.h>
 
 #include <atomic>
+#include <utility>
 
 #include "HMEmitter.h"
-#include "HMMainWindow.h"
 #include "HMShareImage.h"
 #include "KTZShareService.h"
 #include "QVPhotoLocation.h"
@@ -27,13 +27,24 @@ HMShareJob::~HMShareJob() {
 
 int HMShareJob::liveCount() { return gShareJobsAlive.load(); }
 
+namespace {
+std::function<void(HMShareJob*)>& ActiveContentMaker() {
+  static std::function<void(HMShareJob*)> maker;
+  return maker;
+}
+}  // namespace
+
+void HMShareJob::setActiveContentMaker(std::function<void(HMShareJob*)> maker) {
+  ActiveContentMaker() = std::move(maker);
+}
+
 void HMShareJob::startShare(KTZShareService* service) {
   if (service) service->retain();
   if (fService) fService->release();
   fService = service;
   // Without its scratch folder the job renders nothing.
   if (HMShareImage::createShareTempFolderPath().isEmpty()) return;
-  if (HMMainWindow::sInstance) HMMainWindow::sInstance->createShareJobActiveContent(this);
+  if (ActiveContentMaker()) ActiveContentMaker()(this);
   fRendering = imageSourceCount() > 0;
 }
 

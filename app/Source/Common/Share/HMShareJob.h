@@ -6,6 +6,8 @@
 #include <QList>
 #include <QObject>
 
+#include <functional>
+
 class KTZPluginInterface;
 class KTZShareService;
 class QVPhotoLocation;
@@ -35,6 +37,9 @@ class HMShareJob : public QObject {
   void finishRenderingForTesting(const QList<const __CFURL*>& files);
   // The jobs alive in the process.
   static int liveCount();
+  // What makes a starting job's active content (the main window's, set and cleared by it);
+  // empty: none is made. User-interface thread.
+  static void setActiveContentMaker(std::function<void(HMShareJob*)> maker);
 
  private:
   KTZShareService* fService = nullptr;
