@@ -90,7 +90,6 @@ ALLOWED_UPWARD = {
     'Documents -> Conduit',  # sideways, 5
     'Documents -> FirstRun',  # up, 2
     'Documents -> PlugIn/Process/Commands',  # up, 3
-    'Documents -> PlugIn/Process/EditDocs',  # sideways, 4
     'Documents -> PlugIn/Process/Tools',  # up, 1
     'Export -> PlugIn/ExportRun',  # sideways, 1
     'Filmstrips -> PlugIn/Browse',  # up, 1
@@ -105,7 +104,6 @@ ALLOWED_UPWARD = {
     'PlugIn/Browse -> PlugIn/Process/Controller',  # sideways, 1
     'PlugIn/Browse -> PlugIn/Process/Personas',  # sideways, 1
     'PlugIn/BrowseModule -> MainWindow',  # up, 7
-    'PlugIn/FilterPanes -> PlugIn/Process/Controller',  # up, 15
     'PlugIn/FoldersPane2 -> PlugIn/Browse',  # up, 5
     'PlugIn/FoldersPane2 -> PlugIn/BrowseModule',  # up, 5
     'PlugIn/FoldersPane2 -> PlugIn/DevivIzuvara',  # up, 1

@@ -94,12 +94,14 @@ STAND_IN_FOLDERS = [
 LATER_FOLDERS = [
     ('Framework', 'HMBuiltInModules HMHostConfig* HMEmitter* HMConstants HMUpdateMsg HMDocModelMsg HMLayersLog IQVModuleCtrlr '
                   'IQVModuleView IQVModuleToolCtrlr HMPlugin HMPluginConfig HMPluginSwitchInfo HMPhotoSettingsLookup '
-                  'HMPluginMgr.h IBRController BREditMetaDataType'),
+                  'HMPluginMgr.h IBRController BREditMetaDataType PCEmitter PCConfig PCMaskClipboard PCEditDocsLog'),
     ('Settings', 'HMDocEditOptions.h'),
     ('Undo', 'HMMaskType'),
     ('Documents', 'LayerUndoObjectUtils'),
     ('Utils', 'HMTreeView HMTreeViewColors HMItemViewDelegate HMScreenProfile BRMainThreadSteps BRUtils BRUtilsLabels BRUtilsMenus BRUtilsPaths'),
     ('PlugIn/ViewStrategies', 'BRListingChanges'),
+    ('PlugIn/Process/EditView', 'QVCoreStackPaneLayer*'),
+    ('PlugIn/Process/Personas', 'QVCoreStackPaneRegistrations'),
     ('Export', 'HMExportPresetMenu'),
     ('PlugIn/Locations', 'HMOverrideDropFrameStyle'),
     ('PlugIn/Grid', 'HMGridControllerFileOpDelegate HMBrowseMetadataDelegate'),

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <QObject>
+// Whole, not declared: the signals' shortcut arguments are QObject pointers to the meta-types.
+#include <QShortcut>
 #include <QString>
 
 #include "CBaseCore.h"
@@ -10,8 +12,6 @@
 #include "QVColor.h"
 #include "QVCoreStackCropInfo.h"
 #include "QVCoreTypes.h"
-
-class QShortcut;
 
 class PCEmitter : public QObject, public CBaseCore {
   Q_OBJECT
