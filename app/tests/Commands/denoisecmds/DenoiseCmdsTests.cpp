@@ -121,18 +121,18 @@ TEST_F(DenoiseCmds, RedoAndUndoConfigureTheStackTheFirstRedoLeavesIt) {
   auto* command = new PCUndoCmdDenoiseAI(stack, denoise->group(), denoise, details);
   command->setSkipFirstRedo(true);
   ASSERT_EQ(command->loadOrigInfoFromBundles(denoise, details), 0);
-  item->setParamFloat(CFSTR("DenoiseAIAmount"), 0.8f);
+  item->setParamFloat(CFSTR("LumaAmount"), 0.8f);
   ASSERT_EQ(command->loadInfoFromBundles(denoise, details), 0);
   history.pushCommand(command);
   // The push only names the run.
   EXPECT_EQ(stack->editConfigurationsApplied(), configs);
   history.undo();
-  EXPECT_FLOAT_EQ(item->paramFloat(CFSTR("DenoiseAIAmount")), 0.5f);
+  EXPECT_FLOAT_EQ(item->paramFloat(CFSTR("LumaAmount")), 0.5f);
   EXPECT_EQ(stack->editConfigurationsApplied(), configs + 1);
   EXPECT_EQ(stack->chromaRebuilds(), rebuilds);
   // Redo reloads the run's settings and rebuilds the chroma data.
   history.redo();
-  EXPECT_FLOAT_EQ(item->paramFloat(CFSTR("DenoiseAIAmount")), 0.8f);
+  EXPECT_FLOAT_EQ(item->paramFloat(CFSTR("LumaAmount")), 0.8f);
   EXPECT_EQ(stack->editConfigurationsApplied(), configs + 2);
   EXPECT_EQ(stack->chromaRebuilds(), rebuilds + 1);
   // A run that turned it on: undone while on, the chroma data is rebuilt.
@@ -205,7 +205,7 @@ TEST_F(DenoiseCmds, TheRenderSmoothsByTheBundleWhileItIsOn) {
   const std::vector<uint8_t> plain = render();
   Models(1, 0);
   QVCoreStackItem* item = denoise->stackItemWithClassID(QStringLiteral("QVCoreFilterDenoiseAI"));
-  item->setParamFloat(CFSTR("DenoiseAIAmount"), 1.0f);
+  item->setParamFloat(CFSTR("LumaAmount"), 1.0f);
   denoise->setEnabled(true);
   stack->stackChanged(true);
   const std::vector<uint8_t> smoothed = render();

@@ -381,18 +381,25 @@ void FillEffectsSunshinesAndGlows(const QVCoreStackCtrlr& stack, QVStackRecipe& 
 // on: one pass of their amounts together (each at most 1) and the largest threshold.
 void FillEffectsDetail(const QVCoreStackCtrlr& stack, QVStackRecipe& recipe) {
   const auto add = [](float& total, float amount) { total = std::min(1.0f, total + std::max(0.0f, amount)); };
-  // The AI noise reduction and deblur: the same smoothing and sharpening by the bundle's amounts.
+  // The AI noise reduction and deblur: the first enabled bundle with a model on.
   if (QVCoreStackGroup* denoise = stack.groupWithClassID(int(PCModel::kGroupDenoiseAI)); denoise && denoise->enabled())
-    for (int i = 0; i < denoise->numBundles(); ++i) {
+    for (int i = 0; i < denoise->numBundles() && !recipe.aiDetail.on; ++i) {
       QVCoreStackBundle* bundle = denoise->bundleAtIndex(i);
       if (!bundle || !bundle->enabled() || !QVCoreStackBundleDenoiseAIInfo::isDenoiseAI(bundle)) continue;
       const QVCoreStackItem* item = bundle->stackItemWithClassID(QStringLiteral("QVCoreFilterDenoiseAI"));
-      if (QVCoreStackBundleDenoiseAIInfo::denoiseModelID(bundle) != 0) {
-        add(recipe.effectsDenoiseLuminance, Param(item, "DenoiseAIAmount"));
-        add(recipe.effectsDenoiseChroma, Param(item, "DenoiseAIAmount"));
+      const int denoiseModel = QVCoreStackBundleDenoiseAIInfo::denoiseModelID(bundle);
+      const int deblurModel = QVCoreStackBundleDenoiseAIInfo::deblurModelID(bundle);
+      if (!item || (denoiseModel == 0 && deblurModel == 0)) continue;
+      QVStackRecipe::AIDetail& ai = recipe.aiDetail;
+      ai.on = true;
+      ai.original = denoiseModel == 1;
+      if (denoiseModel != 0) {
+        ai.luminance = Param(item, "LumaAmount");
+        ai.detail = Param(item, "DetailAmount");
+        ai.color = Param(item, "ColorAmount");
       }
-      if (QVCoreStackBundleDenoiseAIInfo::deblurModelID(bundle) != 0)
-        add(recipe.effectsSharpen, Param(item, "DeblurAIAmount"));
+      if (deblurModel != 0) ai.deblur = Param(item, "DeblurAmount");
+      ai.micro = Param(item, "MicroSharpenAmount");
     }
   QVCoreStackGroup* effects = stack.groupWithClassID(int(PCModel::kGroupEffects));
   if (!effects || !effects->enabled()) return;

@@ -416,6 +416,40 @@ QVStackDetailPlan QVStackNoiseReductionPlan(float luminance, float chroma, doubl
   return e;
 }
 
+QVStackDetailPlan QVStackAIDetailPlan(const QVStackRecipe::AIDetail& ai, QVStackRecipe::DetailPreview preview,
+                                      double scale) {
+  QVStackDetailPlan n;
+  n.preview = preview;
+  if (const float color = std::clamp(ai.color, 0.0f, 1.0f); color > 0) {
+    n.chromaSigma = float((0.5 + 7.5 * 0.5) * scale);
+    if (n.chromaSigma >= 0.25f) {
+      n.chromaAmount = color;
+      n.chromaHalo = int32_t(std::ceil(3.0 * n.chromaSigma));
+    }
+  }
+  const float detail = std::clamp(ai.detail, 0.0f, 1.0f);
+  if (const float luma = std::clamp(ai.luminance, 0.0f, 1.0f); luma > 0) {
+    // More detail: a narrower filter that leaves edges of less contrast alone.
+    n.lumaRadius = std::max<int32_t>(1, int32_t(std::lround((1.0 + 6.0 * (1.0 - 0.75 * detail)) * scale)));
+    n.lumaAmount = luma;
+    const float epsilon = 0.06f * luma * (1.0f - 0.5f * detail);
+    n.lumaEpsilon = epsilon * epsilon;
+    n.lumaBilateral = ai.original;
+    n.lumaRangeSigma = 1.5f * epsilon;
+  }
+  const float deblur = std::clamp(ai.deblur, 0.0f, 1.0f), micro = std::clamp(ai.micro, 0.0f, 1.0f);
+  if (deblur + micro > 0 || preview == QVStackRecipe::DetailPreview::kEdges) {
+    // One unsharp mask: its radius between the micro sharpening's (0.5) and the deblur's (2),
+    // weighted by their amounts.
+    const double sigma = deblur + micro > 0 ? (0.5 * micro + 2.0 * deblur) / (micro + deblur) : 1.0;
+    n.sharpenAmount = std::min(2.5f, 2.0f * deblur + 1.5f * micro);
+    n.sharpenSigma = float(std::max(0.5, sigma * scale));
+    n.sharpenHalo = int32_t(std::ceil(3.0 * n.sharpenSigma)) + 1;
+    n.maskThreshold = 0.0f;
+  }
+  return n;
+}
+
 int QVStackPlan::make(const QVStackRecipe& recipe, QVStackPlan& plan) {
   if (!recipe.source) return kQVResultBadParam;
   if (int err = recipe.validate()) return err;
@@ -602,6 +636,7 @@ int QVStackPlan::make(const QVStackRecipe& recipe, QVStackPlan& plan) {
     n.sharpenHalo = int32_t(std::ceil(3.0 * n.sharpenSigma)) + 1;
     n.maskThreshold = 0.08f * std::clamp(recipe.masking, 0.0f, 1.0f);
   }
+  if (recipe.aiDetail.on) n = QVStackAIDetailPlan(recipe.aiDetail, recipe.detailPreview, s);
   // The effects' noise reduction and sharpening: the same filters once more (at their middle
   // radii, the newer luminance filter), over the developed and detailed rows.
   QVStackDetailPlan& e = plan.effectsDetail;

@@ -126,6 +126,11 @@ struct QVStackDetailPlan {
 // luminance and chroma amounts 0..1 at the output's scale (the effects' and a local adjustment's).
 QVStackDetailPlan QVStackNoiseReductionPlan(float luminance, float chroma, double scale);
 
+// The detail plan of the AI noise reduction and deblur (QVStackRecipe::AIDetail), which takes the
+// place of the develop's own: the same filters, sized for the output's scale.
+QVStackDetailPlan QVStackAIDetailPlan(const QVStackRecipe::AIDetail& ai, QVStackRecipe::DetailPreview preview,
+                                      double scale);
+
 // A local adjustment's neighbourhood moves (QVStackLocalDetail.h), beside its plan of the same
 // index in the plan's locals: haze, structure at the develop's radius, and noise, reduced by the
 // detail stage or added as the effects' film grain.

@@ -64,7 +64,8 @@ int QVStackRecipe::validate() const {
                           transform.rise};
   for (float v : values)
     if (!std::isfinite(v)) return kQVResultBadParam;
-  for (float v : {effectsSharpen, effectsSharpenThreshold, effectsDenoiseLuminance, effectsDenoiseChroma})
+  for (float v : {effectsSharpen, effectsSharpenThreshold, effectsDenoiseLuminance, effectsDenoiseChroma,
+                  aiDetail.luminance, aiDetail.detail, aiDetail.color, aiDetail.deblur, aiDetail.micro})
     if (!std::isfinite(v)) return kQVResultBadParam;
   for (float v : effectsLocalContrast)
     if (!std::isfinite(v)) return kQVResultBadParam;

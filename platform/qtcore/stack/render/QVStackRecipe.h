@@ -268,6 +268,22 @@ struct QVStackRecipe {
   // ("NoiseReductionLuminance") and colour ("NoiseReductionColor") noise, 0..1 each, added (at most 1).
   float effectsDenoiseLuminance = 0.0f;
   float effectsDenoiseChroma = 0.0f;
+  // The AI noise reduction and deblur of "QVCoreFilterDenoiseAI" while its bundle is on: in place
+  // of the develop's own noise reduction and sharpening, the same filters by the bundle's amounts
+  // (0..1 each). "Original" (model 1) reduces luminance noise with the bilateral filter, "High
+  // Detail" (model 2) with the edge-preserving guided one; "Enhance Detail" narrows the filter and
+  // tightens its edge threshold; the deblur is an unsharp mask of a wide radius, the micro
+  // sharpening one of a narrow radius, mixed into one mask by their amounts.
+  struct AIDetail {
+    bool on = false;
+    bool original = false;   // "DenoiseAIModel" 1
+    float luminance = 0.0f;  // "LumaAmount" (0 with no noise-reduction model)
+    float detail = 0.0f;     // "DetailAmount"
+    float color = 0.0f;      // "ColorAmount"
+    float deblur = 0.0f;     // "DeblurAmount" (0 with no deblur model)
+    float micro = 0.0f;      // "MicroSharpenAmount"
+  };
+  AIDetail aiDetail;
   // "RAWDecodeDefringeExStrengthKey", 0..1: the chroma of purple and green fringes next to
   // high-contrast edges pulled toward neutral (QVStackDefringe.h).
   float defringe = 0.0f;

@@ -135,6 +135,54 @@ TEST(DevelopDetail, BandsAndThreadsNeverShow) {
   }
 }
 
+// The AI noise reduction and deblur take the place of the develop's own details: with only their
+// noise reduction on, the classic settings change nothing; each model calms the noisy grey the
+// more the higher Luminance, "Original" and "High Detail" are the two luminance filters, Enhance
+// Detail keeps more of the noise, and the deblur raises the edge's overshoot.
+TEST(DevelopDetail, TheAIDetailsReplaceTheDevelopsOwnByTheirAmounts) {
+  const Fixture& chart = Chart();
+  const Patch& noise = chart.patches["noise"];
+  const Patch& edge = chart.patches["edge"];
+  auto ai = [&](bool original, float luminance, float detail, float deblur) {
+    QVStackRecipe recipe = RecipeFor(Shared(chart));
+    recipe.aiDetail.on = true;
+    recipe.aiDetail.original = original;
+    recipe.aiDetail.luminance = luminance;
+    recipe.aiDetail.detail = detail;
+    recipe.aiDetail.color = 1.0f;
+    recipe.aiDetail.deblur = deblur;
+    return recipe;
+  };
+  const double plain = Deviations(Render(RecipeFor(Shared(chart))), noise)[0];
+  // The classic details under the AI ones change nothing.
+  QVStackRecipe classicUnder = ai(false, 0.5f, 0.5f, 0.0f);
+  classicUnder.sharpness = 0.9f;
+  classicUnder.denoiseLuminance = 0.9f;
+  classicUnder.denoiseVersion = 0;
+  EXPECT_EQ(Render(classicUnder).values, Render(ai(false, 0.5f, 0.5f, 0.0f)).values);
+  for (bool original : {false, true}) {
+    SCOPED_TRACE(original ? "Original" : "High Detail");
+    double last = plain;
+    for (float luminance : {0.3f, 0.6f, 1.0f}) {
+      const double spread = Deviations(Render(ai(original, luminance, 0.0f, 0.0f)), noise)[0];
+      EXPECT_LT(spread, last * 0.95) << "luminance " << luminance;
+      last = spread;
+    }
+    EXPECT_GT(Deviations(Render(ai(original, 1.0f, 1.0f, 0.0f)), noise)[0], last * 1.05) << "enhance detail";
+  }
+  const Picture guided = Render(ai(false, 1.0f, 0.0f, 0.0f)), bilateral = Render(ai(true, 1.0f, 0.0f, 0.0f));
+  EXPECT_NE(guided.values, bilateral.values);
+  // The deblur: a higher overshoot at the edge.
+  const int y = edge.y + edge.h / 2, mid = edge.x + edge.w / 2;
+  auto top = [&](const Picture& p) {
+    double t = 0;
+    for (int x = mid - 4; x < mid + 4; ++x) t = std::max(t, p.at(x, y)[1]);
+    return t;
+  };
+  EXPECT_GT(top(Render(ai(false, 0.0f, 0.0f, 1.0f))), top(Render(ai(false, 0.0f, 0.0f, 0.0f))) + 0.005);
+  ExpectSameBytesForAnyThreadsAndBands(ai(true, 0.7f, 0.4f, 0.6f));
+}
+
 }  // namespace
 
 // The effects' sharpening and noise reduction: the same filters once more over the developed
