@@ -1,10 +1,10 @@
 #!/bin/sh
 # Under an X server: a raw opened in the edit module, the "Details" pane opened in the develop
-# column and its "AI Noise Reduction" check clicked: the run smooths the chart's noisy patch on the
+# column and its "AI Noise Reduction" method button clicked: the run smooths the chart's noisy patch on the
 # screen, and Ctrl+Z takes the run back as one step, the patch noisy again. Screens: <build>/screenshots/develop_ai_denoise_{before,run,undone}.png.
 . "$(dirname "$0")/lib.sh"
 develop_open chart.dng "pane: edit exposureSlider " --size 1500x1000 --fill chart
-details_pane_open "pane: check cbDenoiseAI "
+details_pane_open "pane: button highNoiseButton "
 sleep 0.5
 photo_rect
 # rough SHOT: the spread of the chart's noisy patch (second row, fifth column) on the screen.
@@ -47,7 +47,7 @@ settled develop_ai_denoise_before
 BEFORE=$R
 echo "the noisy patch's spread before: $BEFORE"
 /usr/bin/python3 -c "import sys; sys.exit(0 if float('$BEFORE') > 1.5 else 1)" || fail "no noisy patch where it should be ($BEFORE)"
-box_centre "$(last_line "pane: check cbDenoiseAI ")" 5
+box_centre "$(last_line "pane: button highNoiseButton ")" 5
 painted=$(count_lines "view: painted generation")
 xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool"
 wait_more "$painted" "view: painted generation" 60

@@ -4,7 +4,7 @@
 // and the render following the AI noise-reduction bundle.
 #include <gtest/gtest.h>
 
-#include <QCheckBox>
+#include <QAbstractButton>
 #include <QString>
 
 #include <vector>
@@ -234,38 +234,47 @@ TEST_F(DenoiseCmds, TheDetailsPanesResetTakesTheAINoiseReductionBackToo) {
   EXPECT_TRUE(denoise->enabled());
 }
 
-TEST_F(DenoiseCmds, TheDetailsPanesAIChecksRunTheNoiseReductionOneStepEach) {
+TEST_F(DenoiseCmds, TheDetailsPanesMethodButtonsRunTheNoiseReductionOneStepEach) {
   QVRef<QVCoreStackPaneDetails> pane = developtest::BindPane<QVCoreStackPaneDetails>(details, stack, &history);
-  auto* denoiseCheck = pane->findChild<QCheckBox*>(QStringLiteral("cbDenoiseAI"));
-  auto* deblurCheck = pane->findChild<QCheckBox*>(QStringLiteral("cbDeblurAI"));
-  ASSERT_TRUE(denoiseCheck && deblurCheck);
-  ASSERT_TRUE(denoiseCheck->isEnabled());
+  auto button = [&pane](const char* name) { return pane->findChild<QAbstractButton*>(QString::fromLatin1(name)); };
+  QAbstractButton* classic = button("classicButton");
+  QAbstractButton* highNoise = button("highNoiseButton");
+  QAbstractButton* deblur = button("deblurButton");
+  QAbstractButton* both = button("highNoiseDeblurButton");
+  ASSERT_TRUE(classic && highNoise && deblur && both);
+  ASSERT_TRUE(highNoise->isEnabled());
   const QString& d = QVCoreStackBundleDenoiseAIInfo::kDenoiseMarketingName;
   const QString& b = QVCoreStackBundleDenoiseAIInfo::kDeblurMarketingName;
   struct Row {
-    QCheckBox* check;
+    QAbstractButton* method;
     QString text;
     bool enabled;
+    int denoiseModel, deblurModel;
   };
-  const Row rows[] = {{denoiseCheck, d, true},
-                      {deblurCheck, QStringLiteral("Adjust ") + d + QStringLiteral(" & ") + b, true},
-                      {denoiseCheck, QStringLiteral("Adjust ") + b, true},
-                      {deblurCheck, QStringLiteral("Remove ") + d, false}};
+  const Row rows[] = {{highNoise, d, true, 2, 0},
+                      {both, QStringLiteral("Adjust ") + d + QStringLiteral(" & ") + b, true, 2, 1},
+                      {deblur, QStringLiteral("Adjust ") + b, true, 0, 1},
+                      {classic, QStringLiteral("Remove ") + b, false, 0, 1}};
   int step = 0;
   for (const Row& row : rows) {
     const int rebuilds = stack->chromaRebuilds();
-    row.check->click();
+    row.method->click();
     ASSERT_EQ(history.count(), ++step) << row.text.toStdString();
     EXPECT_EQ(history.text(step - 1), row.text);
     EXPECT_EQ(denoise->enabled(), row.enabled) << row.text.toStdString();
+    EXPECT_EQ(QVCoreStackBundleDenoiseAIInfo::denoiseModelID(denoise), row.denoiseModel) << row.text.toStdString();
+    EXPECT_EQ(QVCoreStackBundleDenoiseAIInfo::deblurModelID(denoise), row.deblurModel) << row.text.toStdString();
     EXPECT_EQ(stack->chromaRebuilds(), rebuilds + 1) << row.text.toStdString();
+    EXPECT_TRUE(row.method->isChecked()) << row.text.toStdString();
   }
-  // Undone to the first run: the noise reduction alone, the checks following.
+  // The method already shown, picked again: no step.
+  classic->click();
+  EXPECT_EQ(history.count(), step);
+  // Undone to the first run: the noise reduction alone, the buttons following.
   for (int i = 0; i < 3; ++i) history.undo();
   EXPECT_TRUE(denoise->enabled());
   EXPECT_EQ(QVCoreStackBundleDenoiseAIInfo::deblurModelID(denoise), 0);
-  EXPECT_TRUE(denoiseCheck->isChecked());
-  EXPECT_FALSE(deblurCheck->isChecked());
+  EXPECT_TRUE(highNoise->isChecked());
 }
 
 }  // namespace

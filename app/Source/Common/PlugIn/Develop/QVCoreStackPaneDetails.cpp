@@ -1,17 +1,18 @@
-// The details pane: its form, control table and reset.
+// The details pane: its form, its two control tables, the AI method row and page, and its reset.
 #include "QVCoreStackPaneDetails.h"
 
-#include <QSlider>
-
-#include <QCheckBox>
+#include <QAbstractButton>
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QHBoxLayout>
 #include <QSignalBlocker>
+#include <QStyle>
 
 #include <algorithm>
+#include <functional>
 
+#include "HMHostConfig.h"
 #include "HMPlaceTrace.h"
 #include "KTZUndoStack.h"
 #include "PCChromaRebuild.h"
@@ -22,6 +23,7 @@
 #include "QVCoreStackBundle.h"
 #include "QVCoreStackBundleColorTone.h"
 #include "QVCoreStackBundleDenoiseAIInfo.h"
+#include "QVCoreStackCmdBundleChange.h"
 #include "QVCoreStackCtrlr.h"
 #include "QVCoreStackGroup.h"
 #include "QVCoreStackItem.h"
@@ -29,6 +31,10 @@
 #include "QVCoreStatics.h"
 #include "QVLog.h"
 #include "QVQtCF.h"
+#include "QVWidgets.h"
+#include "QVWidgetsStyle.h"
+#include "ZarvoButton.h"
+#include "ZarvoComboBox.h"
 #include "ZarvoHSliderEditWidgetBase.h"
 #include "ui_QVCoreStackPaneDetails.h"
 
@@ -43,6 +49,14 @@ const char* const QVCoreStackPaneDetails::kCtrlsR = R"([
 {"widget":"cbRemoveHotPixels","stack_item":"QVCoreFilterRAWDecodeStage2","key":"RAWDecodeRemoveHotPixelsKey","item_type":"checkbox"}
 ])";
 
+const char* const QVCoreStackPaneDetails::kCtrlsAI = R"([
+{"widget":"aiDenoiseLumaSlider","label":"aiDenoiseLumaLabel","stack_item":"QVCoreFilterDenoiseAI","key":"LumaAmount","item_type":"sliderFloat","range":"Automatic","label_press_hold_enabled":false},
+{"widget":"aiDenoiseDetailSlider","label":"aiDenoiseDetailLabel","stack_item":"QVCoreFilterDenoiseAI","key":"DetailAmount","item_type":"sliderFloat","range":"Automatic","label_press_hold_enabled":false},
+{"widget":"aiDenoiseColorSlider","label":"aiDenoiseColorLabel","stack_item":"QVCoreFilterDenoiseAI","key":"ColorAmount","item_type":"sliderFloat","range":"Automatic","label_press_hold_enabled":false},
+{"widget":"aiDeblurSlider","label":"aiDeblurLabel","stack_item":"QVCoreFilterDenoiseAI","key":"DeblurAmount","item_type":"sliderFloat","range":"Automatic","label_press_hold_enabled":false},
+{"widget":"aiDeblurMicroSlider","label":"aiDeblurMicroLabel","stack_item":"QVCoreFilterDenoiseAI","key":"MicroSharpenAmount","item_type":"sliderFloat","range":"Automatic","label_press_hold_enabled":false}
+])";
+
 namespace {
 using QVCoreStackPaneTable::Caption;
 const Caption kDetailsCaptions[] = {
@@ -52,49 +66,126 @@ const Caption kDetailsCaptions[] = {
     {"chromaNoiseRadiusSlider", "chromaNoiseRadiusLabel", QT_TRANSLATE_NOOP("QVCoreStackPaneDetails", "Detail")},
     {"sharpnessSlider", "sharpnessLabel", QT_TRANSLATE_NOOP("QVCoreStackPaneDetails", "Amount")},
     {"thresholdSlider", "thresholdLabel", QT_TRANSLATE_NOOP("QVCoreStackPaneDetails", "Threshold")},
+    {"aiDenoiseLumaSlider", "aiDenoiseLumaLabel", QT_TRANSLATE_NOOP("QVCoreStackPaneDetails", "Luminance")},
+    {"aiDenoiseDetailSlider", "aiDenoiseDetailLabel", QT_TRANSLATE_NOOP("QVCoreStackPaneDetails", "Enhance Detail")},
+    {"aiDenoiseColorSlider", "aiDenoiseColorLabel", QT_TRANSLATE_NOOP("QVCoreStackPaneDetails", "Color")},
+    {"aiDeblurSlider", "aiDeblurLabel", QT_TRANSLATE_NOOP("QVCoreStackPaneDetails", "Deblur")},
+    {"aiDeblurMicroSlider", "aiDeblurMicroLabel", QT_TRANSLATE_NOOP("QVCoreStackPaneDetails", "Micro Sharpening ")},
 };
+
+const CFStringRef kDenoiseModelKey = CFSTR("DenoiseAIModel");
+const CFStringRef kDeblurModelKey = CFSTR("DeblurAIModel");
+const CFStringRef kAdjustableKey = CFSTR("Adjustable");
+const CFStringRef kAutoLumaKey = CFSTR("AutoLuma");
+const CFStringRef kLumaKey = CFSTR("LumaAmount");
+
+QVCoreStackItem* DenoiseAIFilter(QVCoreStackBundle* bundle) {
+  return bundle ? bundle->stackItemWithClassID(QStringLiteral("QVCoreFilterDenoiseAI")) : nullptr;
+}
+
+// The pane's own kind: the bundle it views is the tone and colour bundle.
+const QString kDetailsKind = QStringLiteral("details");
 }  // namespace
 
 QVCoreStackPaneDetails::QVCoreStackPaneDetails(QWidget* parent)
     : QVCoreStackPane(parent), mUi(new Ui::QVCoreStackPaneDetails) {
   mUi->setupUi(this);
   nameCaptions(kDetailsCaptions, std::size(kDetailsCaptions), "QVCoreStackPaneDetails");
+  mUi->detailsMethodButtonGroup->setId(mUi->classicButton, 0);
+  mUi->detailsMethodButtonGroup->setId(mUi->highNoiseButton, 1);
+  mUi->detailsMethodButtonGroup->setId(mUi->deblurButton, 2);
+  mUi->detailsMethodButtonGroup->setId(mUi->highNoiseDeblurButton, 3);
+  mUi->highNoiseButton->setText(QVCoreStackBundleDenoiseAIInfo::kDenoiseMarketingName);
+  mUi->deblurButton->setText(QVCoreStackBundleDenoiseAIInfo::kDeblurMarketingName);
+  mUi->highNoiseDeblurButton->setToolTip(tr("Combines %1 and %2 together. Only use this for photos that are both "
+                                            "noisy and blurry")
+                                             .arg(QVCoreStackBundleDenoiseAIInfo::kDenoiseMarketingName,
+                                                  QVCoreStackBundleDenoiseAIInfo::kDeblurMarketingName));
+  QPixmap warning = QVWidgetsLoadPixmap(QStringLiteral(":/QVWidgets/Warning.png"));
+  if (warning.isNull()) warning = style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(16, 16);
+  mUi->aiDenoiseWarningIcon->setPixmap(warning);
+  mUi->aiDenoiseModelLabel->setText(tr("%1 Model").arg(QVCoreStackBundleDenoiseAIInfo::kDenoiseMarketingName));
+  mUi->aiDenoiseModelCombo->addItem(tr("High Detail"), 2);
+  mUi->aiDenoiseModelCombo->addItem(tr("Original"), 1);
+  mUi->aiDeblurSlider->setLabelText(tr("%1 Deblur").arg(QVCoreStackBundleDenoiseAIInfo::kDeblurMarketingName));
+  // The method in force and the automatic luminance when on read in the accent colour; the
+  // method buttons keep to their captions' width in the narrow column.
+  for (QPushButton* button : {mUi->classicButton, mUi->highNoiseButton, mUi->deblurButton, mUi->highNoiseDeblurButton,
+                              mUi->aiDenoiseAuto}) {
+    button->setStyleSheet(
+        QVWidgetsReplaceThemedProperties(QStringLiteral("ZarvoButton { padding-left: 2px; padding-right: 2px; } "
+                                                        "ZarvoButton:checked { color: THEME_ACCENT_COLOR; }")));
+  }
+  mUi->aiDeblurAuto->hide();
+  mUi->aiDeblurModelLabel->hide();
+  mUi->aiDeblurModelCombo->hide();
+  mUi->aiDenoiseWarning->hide();
+  connect(mUi->detailsMethodButtonGroup, &QButtonGroup::idClicked, this,
+          &QVCoreStackPaneDetails::onDetailsMethodClicked);
+  connect(mUi->aiDetailsLockButton, &QAbstractButton::clicked, this, &QVCoreStackPaneDetails::onDetailsAIAdjustClicked);
+  connect(mUi->aiDenoiseAuto, &QAbstractButton::clicked, this, &QVCoreStackPaneDetails::onDenoiseAutoClicked);
+  connect(mUi->aiDenoiseModelCombo, &QComboBox::currentIndexChanged, this,
+          &QVCoreStackPaneDetails::onDenoiseModelChanged);
   for (ZarvoHSliderEditWidgetBase* slider :
        {mUi->sharpnessSlider, mUi->thresholdSlider, mUi->lumaNoiseSlider, mUi->lumaNoiseRadiusSlider,
-        mUi->chromaNoiseSlider, mUi->chromaNoiseRadiusSlider})
+        mUi->chromaNoiseSlider, mUi->chromaNoiseRadiusSlider, mUi->aiDenoiseLumaSlider, mUi->aiDenoiseDetailSlider,
+        mUi->aiDenoiseColorSlider, mUi->aiDeblurSlider, mUi->aiDeblurMicroSlider})
     connect(slider, &ZarvoHSliderEditWidgetBase::sliderReleased, this, &QVCoreStackPaneDetails::onSliderReleased);
   // Where the sliders' handles are on the screen, as the column scrolls and values change (test
   // tooling): "pane: track NAME X Y W H handle DX DY" with the handle's centre in the track.
-  watchSliderTracks({mUi->sharpnessSlider, mUi->thresholdSlider, mUi->lumaNoiseSlider, mUi->chromaNoiseSlider});
+  watchSliderTracks({mUi->sharpnessSlider, mUi->thresholdSlider, mUi->lumaNoiseSlider, mUi->chromaNoiseSlider,
+                     mUi->aiDenoiseLumaSlider, mUi->aiDeblurSlider});
   HMPlaceTrace::watch(mUi->cbRemoveHotPixels, QStringLiteral("pane: check cbRemoveHotPixels"));
+  for (QAbstractButton* button : {static_cast<QAbstractButton*>(mUi->classicButton),
+                                  static_cast<QAbstractButton*>(mUi->highNoiseButton),
+                                  static_cast<QAbstractButton*>(mUi->deblurButton),
+                                  static_cast<QAbstractButton*>(mUi->highNoiseDeblurButton),
+                                  static_cast<QAbstractButton*>(mUi->aiDetailsLockButton),
+                                  static_cast<QAbstractButton*>(mUi->aiDenoiseAuto)})
+    HMPlaceTrace::watch(button, QStringLiteral("pane: button ") + button->objectName());
   // The version's choices read whole ("2017", "2020") however narrow the column is.
   mUi->versionComboBox->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   mUi->versionComboBox->setMinimumWidth(mUi->versionComboBox->minimumSizeHint().width());
-  makeDenoiseChecks();
+  mUi->noiseMethodStackedWidget->setCurrentIndex(0);
+  // The edition's noise reductions: AI alone has no Classic button, classic alone no method row.
+  const HMHostConfig* edition = HMHostConfig::sharedInstance();
+  const bool ai = edition->supportsDenoise(), classic = edition->supportsClassicDenoise();
+  if (ai && !classic) {
+    mUi->classicButton->hide();
+    mUi->highNoiseButton->setButtonStyle(1);
+  } else if (classic && !ai) {
+    mUi->noiseMethodWidget->hide();
+    mUi->verticalLayout->removeWidget(mUi->noiseMethodWidget);
+    mUi->aiDenoiseModelCombo->hide();
+    mUi->aiDenoiseModelLabel->hide();
+  }
+}
+
+void QVCoreStackPaneDetails::fitButtons() {
+  // Each caption whole in the font the buttons are drawn with ("Auto Off" the longer of the two).
+  for (QPushButton* button : {mUi->classicButton, mUi->highNoiseButton, mUi->deblurButton, mUi->highNoiseDeblurButton,
+                              mUi->aiDenoiseAuto}) {
+    button->ensurePolished();
+    const QString text = button == mUi->aiDenoiseAuto ? tr("Auto Off") : button->text();
+    const QFontMetrics metrics = button->fontMetrics();
+    button->setMinimumWidth(metrics.horizontalAdvance(text) + 2 * metrics.averageCharWidth() + 8);
+  }
+}
+
+void QVCoreStackPaneDetails::showEvent(QShowEvent* event) {
+  fitButtons();
+  QVCoreStackPane::showEvent(event);
+}
+
+void QVCoreStackPaneDetails::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) fitButtons();
+  QVCoreStackPane::changeEvent(event);
 }
 
 QVCoreStackPaneDetails::~QVCoreStackPaneDetails() {
   endDenoiseAI(false);
+  if (fBoundDenoise) fBoundDenoise->Release();
   delete mUi;
-}
-
-void QVCoreStackPaneDetails::makeDenoiseChecks() {
-  auto* row = new QWidget(this);
-  row->setObjectName(QStringLiteral("denoiseAIWidget"));
-  auto* layout = new QHBoxLayout(row);
-  layout->setContentsMargins(0, 0, 0, 0);
-  fDenoiseAI = new QCheckBox(QVCoreStackBundleDenoiseAIInfo::kDenoiseMarketingName, row);
-  fDenoiseAI->setObjectName(QStringLiteral("cbDenoiseAI"));
-  fDeblurAI = new QCheckBox(QVCoreStackBundleDenoiseAIInfo::kDeblurMarketingName, row);
-  fDeblurAI->setObjectName(QStringLiteral("cbDeblurAI"));
-  layout->addWidget(fDenoiseAI);
-  layout->addWidget(fDeblurAI);
-  layout->addStretch(1);
-  mUi->verticalLayout->insertWidget(0, row);
-  for (QCheckBox* check : {fDenoiseAI, fDeblurAI}) {
-    connect(check, &QCheckBox::toggled, this, [this] { runDenoiseAI(); });
-    HMPlaceTrace::watch(check, QStringLiteral("pane: check ") + check->objectName());
-  }
 }
 
 QVCoreStackBundle* QVCoreStackPaneDetails::denoiseAIBundle() const {
@@ -103,30 +194,104 @@ QVCoreStackBundle* QVCoreStackPaneDetails::denoiseAIBundle() const {
                       : nullptr;
 }
 
+bool QVCoreStackPaneDetails::containsBundle(QVCoreStackBundle* bundle) {
+  return bundle && bundle == denoiseAIBundle();
+}
+
+bool QVCoreStackPaneDetails::isDenoiseAIRecord(const QVCoreStackPaneItemDesc* desc) const {
+  return desc && desc->stackItemID == QLatin1String("QVCoreFilterDenoiseAI");
+}
+
+void QVCoreStackPaneDetails::bindDenoiseAI(QVCoreStackBundle* denoise) {
+  if (!denoise || denoise == fBoundDenoise) return;
+  const bool bound = fBoundDenoise != nullptr;
+  if (fBoundDenoise) fBoundDenoise->Release();
+  fBoundDenoise = denoise;
+  denoise->AddRef();
+  const int result = bound ? updateItemsBundle(denoise) : initCtrls(denoise, kCtrlsAI);
+  if (result != 0 && result != 1007) QV_LOG_EVENT(result);
+}
+
+QVCoreStackBundle* QVCoreStackPaneDetails::makeDenoiseAIBundle() {
+  auto* stack = dynamic_cast<PCStackCtrlr*>(stackCtrlr());
+  if (!stack) return nullptr;
+  QVCoreStackBundle* denoise = denoiseAIBundle();
+  if (!denoise) {
+    QVCoreStackGroup* group = nullptr;
+    QVCoreStackBundle* made = nullptr;
+    if (int err = stack->makeGroup(QVCoreStackBundleDenoiseAIInfo::kClassID, group)) {
+      QV_LOG_EVENT(err);
+      return nullptr;
+    }
+    if (int err = stack->createBundleInstance(QVCoreStackBundleDenoiseAIInfo::kClassID, made)) {
+      QV_LOG_EVENT(err);
+      return nullptr;
+    }
+    const int err = stack->insertBundleAtIndex(group, made, -1);
+    denoise = err == 0 ? made : nullptr;
+    made->Release();
+    if (!denoise) {
+      QV_LOG_EVENT(err);
+      return nullptr;
+    }
+  }
+  bindDenoiseAI(denoise);
+  return denoise;
+}
+
 int QVCoreStackPaneDetails::reload() {
+  if (QVCoreStackBundle* denoise = denoiseAIBundle()) bindDenoiseAI(denoise);
   const int result = QVCoreStackPane::reload();
-  showDenoiseChecks();
+  showDenoiseAI();
   return result;
 }
 
 void QVCoreStackPaneDetails::watchUndo() {
   disconnect(fUndoWatch);
-  // An undo or redo of a run (or of anything else) shows the AI checks as the layer holds them.
+  // An undo or redo of a step (or of anything else) shows the AI method as the layer holds it.
   if (KTZUndoStack* stack = undoStack())
-    fUndoWatch = connect(stack, &QUndoStack::indexChanged, this, [this] { showDenoiseChecks(); });
+    fUndoWatch = connect(stack, &QUndoStack::indexChanged, this, [this] { reload(); });
 }
 
-void QVCoreStackPaneDetails::showDenoiseChecks() {
+void QVCoreStackPaneDetails::showDenoiseAI() {
   QVCoreStackBundle* denoise = denoiseAIBundle();
-  const bool on = denoise && denoise->enabled();
-  const QSignalBlocker quietDenoise(fDenoiseAI), quietDeblur(fDeblurAI);
-  fDenoiseAI->setChecked(on && QVCoreStackBundleDenoiseAIInfo::denoiseModelID(denoise) != 0);
-  fDeblurAI->setChecked(on && QVCoreStackBundleDenoiseAIInfo::deblurModelID(denoise) != 0);
-  // A run needs the photo's pixels.
+  QVCoreStackItem* filter = DenoiseAIFilter(denoise);
+  const int denoiseModel = QVCoreStackBundleDenoiseAIInfo::denoiseModelID(denoise);
+  const int deblurModel = QVCoreStackBundleDenoiseAIInfo::deblurModelID(denoise);
+  const bool on = denoise && denoise->enabled() && filter && (denoiseModel != 0 || deblurModel != 0);
+  // The AI methods need the photo's pixels.
   auto* stack = dynamic_cast<PCStackCtrlr*>(stackCtrlr());
   const bool runs = stack && stack->hasPixels();
-  fDenoiseAI->setEnabled(runs);
-  fDeblurAI->setEnabled(runs);
+  for (QAbstractButton* button : {static_cast<QAbstractButton*>(mUi->highNoiseButton),
+                                  static_cast<QAbstractButton*>(mUi->deblurButton),
+                                  static_cast<QAbstractButton*>(mUi->highNoiseDeblurButton)})
+    button->setEnabled(runs);
+  if (!on) {
+    mUi->noiseMethodStackedWidget->setCurrentIndex(0);
+    mUi->classicButton->setChecked(true);
+    return;
+  }
+  mUi->noiseMethodStackedWidget->setCurrentIndex(1);
+  const int method = denoiseModel != 0 && deblurModel != 0 ? 3 : denoiseModel != 0 ? 1 : 2;
+  if (QAbstractButton* button = mUi->detailsMethodButtonGroup->button(method)) button->setChecked(true);
+  mUi->aiDenoiseControls->setVisible(method != 2);
+  mUi->aiDeblurSlider->setVisible(method != 1);
+  const bool adjustable = filter->paramBool(kAdjustableKey);
+  mUi->aiDetailsLockButton->setButtonStyle(adjustable ? 12 : 13);
+  mUi->aiDetailsLockButton->setText(adjustable ? tr("Apply") : tr("Adjust"));
+  mUi->aiDetailsLockButton->setIcon(QVWidgetsLoadPixmap(adjustable ? QStringLiteral(":/QVWidgets/Buttons/LockOff.png")
+                                                                   : QStringLiteral(":/QVWidgets/Buttons/LockOn.png")));
+  mUi->aiDenoiseWarning->setVisible(adjustable && PCChromaRebuild::retouchHasNodes(stack));
+  mUi->aiDenoiseControls->setEnabled(adjustable);
+  mUi->aiDeblurControls->setEnabled(adjustable);
+  const bool automatic = filter->paramBool(kAutoLumaKey);
+  mUi->aiDenoiseAuto->setChecked(automatic);
+  mUi->aiDenoiseAuto->setText(automatic ? tr("Auto On") : tr("Auto Off"));
+  for (int i = 0; i < mUi->aiDenoiseModelCombo->count(); ++i)
+    if (mUi->aiDenoiseModelCombo->itemData(i).toInt() == denoiseModel) {
+      mUi->aiDenoiseModelCombo->setCurrentIndexAndBlockSignals(i);
+      break;
+    }
 }
 
 void QVCoreStackPaneDetails::beginDenoiseAI(QVCoreStackBundle* denoise) {
@@ -148,59 +313,154 @@ void QVCoreStackPaneDetails::endDenoiseAI(bool accepted) {
   QVCoreStackBundle* denoise = fDenoiseRunBundle;
   fDenoiseRun = nullptr;
   fDenoiseRunBundle = nullptr;
-  if (accepted && run->loadInfoFromBundles(denoise, bundle()) == 0 && undoStack()) {
+  const bool changed = !run->origInfo() || !denoise->compareInfo(run->origInfo()) ||
+                       (bundle() && run->origInfoDetails() && !bundle()->compareInfo(run->origInfoDetails()));
+  if (accepted && changed && run->loadInfoFromBundles(denoise, bundle()) == 0 && undoStack()) {
     undoStack()->pushCommand(run);
   } else {
-    if (run->origInfo() && stackCtrlr()) stackCtrlr()->reloadBundle(denoise, run->origInfo());
+    if (!accepted && run->origInfo() && stackCtrlr()) stackCtrlr()->reloadBundle(denoise, run->origInfo());
     delete run;
   }
   denoise->Release();
 }
 
-void QVCoreStackPaneDetails::runDenoiseAI() {
+void QVCoreStackPaneDetails::onDetailsMethodClicked(int id) {
   auto* stack = dynamic_cast<PCStackCtrlr*>(stackCtrlr());
   if (!stack || !undoStack() || fDenoiseRun) return;
-  QVCoreStackBundle* denoise = denoiseAIBundle();
-  if (!denoise) {
-    QVCoreStackGroup* group = nullptr;
-    QVCoreStackBundle* made = nullptr;
-    if (int err = stack->makeGroup(QVCoreStackBundleDenoiseAIInfo::kClassID, group)) {
-      QV_LOG_EVENT(err);
-      return;
-    }
-    if (int err = stack->createBundleInstance(QVCoreStackBundleDenoiseAIInfo::kClassID, made)) {
-      QV_LOG_EVENT(err);
-      return;
-    }
-    const int err = stack->insertBundleAtIndex(group, made, -1);
-    denoise = err == 0 ? made : nullptr;
-    made->Release();
-    if (!denoise) {
-      QV_LOG_EVENT(err);
-      return;
-    }
+  QVCoreStackBundle* denoise = id == 0 ? denoiseAIBundle() : makeDenoiseAIBundle();
+  QVCoreStackItem* filter = DenoiseAIFilter(denoise);
+  if (!filter) {
+    reload();
+    return;
   }
   beginDenoiseAI(denoise);
   if (!fDenoiseRun) return;
-  QVCoreStackItem* item = denoise->stackItemWithClassID(QStringLiteral("QVCoreFilterDenoiseAI"));
-  const int style = std::clamp(QVCoreStackBundleDenoiseAI::sDefaultStyle.load(), 0, 1);
-  const int denoiseModel = fDenoiseAI->isChecked() ? 1 + style : 0, deblurModel = fDeblurAI->isChecked() ? 1 : 0;
-  if (item) {
-    item->setParamInt(CFSTR("DenoiseAIModel"), denoiseModel);
-    item->setParamInt(CFSTR("DeblurAIModel"), deblurModel);
+  if (id == 0) {
+    denoise->setEnabled(false);
+    filter->setParamBool(kAdjustableKey, false);
+  } else {
+    // The method's defaults, with the model the combo shows, open for adjusting.
+    const int model = mUi->aiDenoiseModelCombo->currentData().toInt();
+    filter->reset();
+    filter->setParamInt(kDenoiseModelKey, id == 2 ? 0 : (model != 0 ? model : 2));
+    filter->setParamInt(kDeblurModelKey, id == 1 ? 0 : 1);
+    filter->setParamBool(kAdjustableKey, true);
+    if (filter->paramBool(kAutoLumaKey)) filter->setParamFloat(kLumaKey, kAutoLumaAmount);
+    denoise->setEnabled(true);
   }
-  denoise->setEnabled(denoiseModel != 0 || deblurModel != 0);
-  // The run: the layer's chroma data made for the new noise reduction, under progress.
+  // The layer's chroma data made for the new noise reduction, under progress.
   const bool accepted = PCChromaRebuild::apply(stack, true) == 0;
   endDenoiseAI(accepted);
   stack->stackChanged(true);
   reload();
 }
 
-namespace {
-// The pane's own kind: the bundle it views is the tone and colour bundle.
-const QString kDetailsKind = QStringLiteral("details");
-}  // namespace
+void QVCoreStackPaneDetails::recordDenoiseAIChange(const std::function<void(QVCoreStackBundle*)>& change,
+                                                   const QString& name, const QString& value) {
+  QVCoreStackBundle* denoise = denoiseAIBundle();
+  if (!DenoiseAIFilter(denoise) || !stackCtrlr()) return;
+  auto* command = new QVCoreStackCmdBundleChange(stackCtrlr(), QVCoreStackGroupFromBundle(denoise), denoise);
+  command->loadOrigInfoFromBundle(denoise);
+  change(denoise);
+  if (command->origInfo() && denoise->compareInfo(command->origInfo())) {
+    delete command;
+    reload();
+    return;
+  }
+  command->loadInfoFromBundle(denoise);
+  command->setAlreadyApplied(true);
+  command->setValueText(name, value);
+  if (KTZUndoStack* stack = undoStack())
+    stack->pushCommand(command);
+  else
+    delete command;
+  docModelChanged(false);
+  reload();
+}
+
+void QVCoreStackPaneDetails::onDetailsAIAdjustClicked() {
+  QVCoreStackItem* filter = DenoiseAIFilter(denoiseAIBundle());
+  if (!filter) return;
+  const bool adjust = !filter->paramBool(kAdjustableKey);
+  recordDenoiseAIChange([adjust](QVCoreStackBundle* denoise) { DenoiseAIFilter(denoise)->setParamBool(kAdjustableKey, adjust); },
+                        QVCoreStackBundleDenoiseAIInfo::kDenoiseMarketingName, adjust ? tr("Adjust") : tr("Apply"));
+}
+
+void QVCoreStackPaneDetails::onDenoiseAutoClicked() {
+  QVCoreStackItem* filter = DenoiseAIFilter(denoiseAIBundle());
+  if (!filter || !filter->paramBool(kAdjustableKey)) {
+    reload();
+    return;
+  }
+  const bool automatic = mUi->aiDenoiseAuto->isChecked();
+  recordDenoiseAIChange(
+      [this, automatic](QVCoreStackBundle* denoise) {
+        QVCoreStackItem* item = DenoiseAIFilter(denoise);
+        if (automatic) {
+          fSavedLumaValid = true;
+          fSavedLuma = item->paramFloat(kLumaKey);
+          item->setParamFloat(kLumaKey, kAutoLumaAmount);
+        } else if (fSavedLumaValid) {
+          item->setParamFloat(kLumaKey, fSavedLuma);
+        }
+        item->setParamBool(kAutoLumaKey, automatic);
+      },
+      tr("Luminance"), automatic ? tr("Auto On") : tr("Auto Off"));
+}
+
+void QVCoreStackPaneDetails::onDenoiseModelChanged(int index) {
+  const int model = mUi->aiDenoiseModelCombo->itemData(index).toInt();
+  QVCoreStackItem* filter = DenoiseAIFilter(denoiseAIBundle());
+  if (!filter || model == 0 || filter->paramInt(kDenoiseModelKey) == 0) return;
+  recordDenoiseAIChange([model](QVCoreStackBundle* denoise) { DenoiseAIFilter(denoise)->setParamInt(kDenoiseModelKey, model); },
+                        mUi->aiDenoiseModelLabel->text(), mUi->aiDenoiseModelCombo->itemText(index));
+}
+
+void QVCoreStackPaneDetails::itemDescSetupInfo(QVCoreStackPaneItemDesc* desc) {
+  if (!isDenoiseAIRecord(desc)) {
+    QVCoreStackPane::itemDescSetupInfo(desc);
+    return;
+  }
+  QVCoreStackBundle* denoise = denoiseAIBundle();
+  if (!desc || desc->info || !denoise) return;
+  CFDictionaryRef info = nullptr;
+  denoise->createInfoUndo(info);
+  desc->setInfo(info);
+  if (info) CFRelease(info);
+}
+
+void QVCoreStackPaneDetails::handleUndoRedo(QVCoreStackPaneItemDesc* desc) {
+  if (!isDenoiseAIRecord(desc)) {
+    QVCoreStackPane::handleUndoRedo(desc);
+    return;
+  }
+  QVCoreStackBundle* denoise = denoiseAIBundle();
+  if (!desc->info || !denoise || !stackCtrlr()) return;
+  // The luminance moved by hand: the automatic luminance ends in the same step.
+  QVCoreStackItem* filter = DenoiseAIFilter(denoise);
+  if (desc->widget == mUi->aiDenoiseLumaSlider && filter && filter->paramBool(kAutoLumaKey))
+    filter->setParamBool(kAutoLumaKey, false);
+  if (denoise->compareInfo(desc->info)) {
+    desc->setInfo(nullptr);
+    return;
+  }
+  auto* command = new QVCoreStackCmdBundleChange(stackCtrlr(), QVCoreStackGroupFromBundle(denoise), denoise);
+  QString name;
+  QString value;
+  desc->itemText(name, value);
+  command->setAlreadyApplied(true);
+  command->setOrigInfo(desc->info);
+  command->loadInfoFromBundle(denoise);
+  command->setValueText(name, value);
+  if (KTZUndoStack* stack = undoStack())
+    stack->pushCommand(command);
+  else
+    delete command;
+  desc->setInfo(nullptr);
+  itemDescChanged(desc);
+  emit modelChanged(desc);
+  reload();
+}
 
 int QVCoreStackPaneDetails::initialize(_QVCoreStackPaneParams& params) {
   int result = QVCoreStackPane::initialize(params);
@@ -228,7 +488,10 @@ int QVCoreStackPaneDetails::reinitialize(_QVCoreStackPaneParams& params) {
   const int result = QVCoreStackPane::reinitialize(params);
   setBundleClassID(kDetailsKind);
   if (result != 0 && result != 1007) QV_LOG_EVENT(result);
-  if (result == 0) showHotPixels();
+  if (result == 0) {
+    if (QVCoreStackBundle* denoise = denoiseAIBundle()) bindDenoiseAI(denoise);
+    showHotPixels();
+  }
   watchUndo();
   return result;
 }
@@ -279,9 +542,12 @@ void QVCoreStackPaneDetails::sliderValueChanging(QVCoreStackPaneItemDesc* desc) 
   const bool alt = QGuiApplication::keyboardModifiers().testFlag(Qt::AltModifier);
   bool changed = false;
   if (desc->widget == mUi->sharpnessSlider || desc->widget == mUi->lumaNoiseSlider ||
-      desc->widget == mUi->lumaNoiseRadiusSlider)
+      desc->widget == mUi->lumaNoiseRadiusSlider || desc->widget == mUi->aiDenoiseLumaSlider ||
+      desc->widget == mUi->aiDenoiseDetailSlider || desc->widget == mUi->aiDeblurSlider ||
+      desc->widget == mUi->aiDeblurMicroSlider)
     changed = tone->setShowLumaOnly(alt);
-  else if (desc->widget == mUi->chromaNoiseSlider || desc->widget == mUi->chromaNoiseRadiusSlider)
+  else if (desc->widget == mUi->chromaNoiseSlider || desc->widget == mUi->chromaNoiseRadiusSlider ||
+           desc->widget == mUi->aiDenoiseColorSlider)
     changed = tone->setShowChromaOnly(alt);
   else if (desc->widget == mUi->thresholdSlider)
     changed = tone->setShowEdgesOnly(alt);
