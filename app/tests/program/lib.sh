@@ -924,6 +924,31 @@ develop_open() {
   sleep 1
 }
 
+# patch_rough SHOT: the spread of the chart's noisy patch (second row, fifth column) on the
+# screen, inside the photo's rectangle ($rect, photo_rect).
+patch_rough() {
+  /usr/bin/python3 - "$1" $rect <<'PY'
+import sys
+from PIL import Image, ImageStat
+x, y, w, h = (int(v) for v in sys.argv[2:6])
+cx, cy, r = x + w * 9 // 16, y + h * 3 // 8, max(3, w // 60)
+part = Image.open(sys.argv[1]).convert("L").crop((cx - r, cy - r, cx + r, cy + r))
+print("%.2f" % ImageStat.Stat(part).stddev[0])
+PY
+}
+# until_patch_rough SHOT_NAME ABOVE|BELOW LIMIT: screens until the noisy patch's spread is above
+# or below LIMIT; R is the last spread.
+until_patch_rough() {
+  deadline=$(($(now_ms) + 30000))
+  while :; do
+    shot=$(screenshot "$1")
+    R=$(patch_rough "$shot")
+    /usr/bin/python3 -c "import sys; r = float('$R'); sys.exit(0 if (r > $3 if '$2' == 'ABOVE' else r < $3) else 1)" && return 0
+    [ "$(now_ms)" -lt "$deadline" ] || fail "$1: the noisy patch's spread is $R"
+    sleep 0.3
+  done
+}
+
 # details_pane_open PLACE: the develop column's "Details" pane, which lies below "Tone & Color",
 # scrolled into view by the wheel over the column and opened when it shows closed; then the column
 # scrolled on until the control traced as PLACE is in view.

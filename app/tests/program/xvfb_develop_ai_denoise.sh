@@ -1,44 +1,22 @@
 #!/bin/sh
 # Under an X server: a raw opened in the edit module, the "Details" pane opened in the develop
-# column and its "AI Noise Reduction" method button clicked: the run smooths the chart's noisy patch on the
-# screen, and Ctrl+Z takes the run back as one step, the patch noisy again. Screens: <build>/screenshots/develop_ai_denoise_{before,run,undone}.png.
+# column and its "AI Noise Reduction" method button clicked: the run smooths the chart's noisy
+# patch on the screen, and Ctrl+Z takes the run back as one step, the patch noisy again. Screens:
+# <build>/screenshots/develop_ai_denoise_{before,run,undone}.png.
 . "$(dirname "$0")/lib.sh"
 develop_open chart.dng "pane: edit exposureSlider " --size 1500x1000 --fill chart
 details_pane_open "pane: button highNoiseButton "
 sleep 0.5
 photo_rect
-# rough SHOT: the spread of the chart's noisy patch (second row, fifth column) on the screen.
-rough() {
-  /usr/bin/python3 - "$1" $rect <<'PY'
-import sys
-from PIL import Image, ImageStat
-x, y, w, h = (int(v) for v in sys.argv[2:6])
-cx, cy, r = x + w * 9 // 16, y + h * 3 // 8, max(3, w // 60)
-part = Image.open(sys.argv[1]).convert("L").crop((cx - r, cy - r, cx + r, cy + r))
-print("%.2f" % ImageStat.Stat(part).stddev[0])
-PY
-}
-# until_rough SHOT_NAME ABOVE|BELOW LIMIT: screens until the patch's spread is above or below
-# LIMIT; R is the last spread.
-until_rough() {
-  deadline=$(($(now_ms) + 30000))
-  while :; do
-    shot=$(screenshot "$1")
-    R=$(rough "$shot")
-    /usr/bin/python3 -c "import sys; r = float('$R'); sys.exit(0 if (r > $3 if '$2' == 'ABOVE' else r < $3) else 1)" && return 0
-    [ "$(now_ms)" -lt "$deadline" ] || fail "$1: the noisy patch's spread is $R"
-    sleep 0.3
-  done
-}
 # settled SHOT_NAME: screens until two a moment apart agree on the patch's spread (the frames come
 # from the half-size decode first, then from the whole one); R is that spread.
 settled() {
   deadline=$(($(now_ms) + 30000))
-  R=$(rough "$(screenshot "$1")")
+  R=$(patch_rough "$(screenshot "$1")")
   while :; do
     sleep 0.5
     LAST=$R
-    R=$(rough "$(screenshot "$1")")
+    R=$(patch_rough "$(screenshot "$1")")
     /usr/bin/python3 -c "import sys; sys.exit(0 if abs($R - $LAST) < 0.05 else 1)" && return 0
     [ "$(now_ms)" -lt "$deadline" ] || fail "$1: the spread never settled ($LAST, $R)"
   done
@@ -51,7 +29,7 @@ box_centre "$(last_line "pane: button highNoiseButton ")" 5
 painted=$(count_lines "view: painted generation")
 xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool"
 wait_more "$painted" "view: painted generation" 60
-until_rough develop_ai_denoise_run BELOW "$(/usr/bin/python3 -c "print($BEFORE * 0.75)")"
+until_patch_rough develop_ai_denoise_run BELOW "$(/usr/bin/python3 -c "print($BEFORE * 0.75)")"
 settled develop_ai_denoise_run
 echo "after the run: $R"
 painted=$(count_lines "view: painted generation")
@@ -60,7 +38,7 @@ wait_more "$painted" "view: painted generation" 60
 # Rougher again than the run left it (the run decoded the photo whole, so the fit's noise is not
 # exactly the half-size decode's of before).
 RUN=$R
-until_rough develop_ai_denoise_undone ABOVE "$(/usr/bin/python3 -c "print($RUN * 1.3)")"
+until_patch_rough develop_ai_denoise_undone ABOVE "$(/usr/bin/python3 -c "print($RUN * 1.3)")"
 echo "undone: $R"
 stop TERM
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"

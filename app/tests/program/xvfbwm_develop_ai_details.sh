@@ -11,31 +11,9 @@ develop_open chart.dng "pane: edit exposureSlider " --size 1500x1000 --fill char
 details_pane_open "pane: button highNoiseButton "
 sleep 0.5
 photo_rect
-# rough SHOT: the spread of the chart's noisy patch (second row, fifth column) on the screen.
-rough() {
-  /usr/bin/python3 - "$1" $rect <<'PY'
-import sys
-from PIL import Image, ImageStat
-x, y, w, h = (int(v) for v in sys.argv[2:6])
-cx, cy, r = x + w * 9 // 16, y + h * 3 // 8, max(3, w // 60)
-part = Image.open(sys.argv[1]).convert("L").crop((cx - r, cy - r, cx + r, cy + r))
-print("%.2f" % ImageStat.Stat(part).stddev[0])
-PY
-}
-# until_rough SHOT_NAME ABOVE|BELOW LIMIT: screens until the patch's spread is above or below LIMIT.
-until_rough() {
-  deadline=$(($(now_ms) + 30000))
-  while :; do
-    shot=$(screenshot "$1")
-    R=$(rough "$shot")
-    /usr/bin/python3 -c "import sys; r = float('$R'); sys.exit(0 if (r > $3 if '$2' == 'ABOVE' else r < $3) else 1)" && return 0
-    [ "$(now_ms)" -lt "$deadline" ] || fail "$1: the noisy patch's spread is $R"
-    sleep 0.3
-  done
-}
 scaled() { /usr/bin/python3 -c "print($1 * $2)"; }
 shot=$(screenshot develop_ai_details_before)
-BEFORE=$(rough "$shot")
+BEFORE=$(patch_rough "$shot")
 echo "the noisy patch's spread before: $BEFORE"
 /usr/bin/python3 -c "import sys; sys.exit(0 if float('$BEFORE') > 1.5 else 1)" || fail "no noisy patch ($BEFORE)"
 
@@ -43,7 +21,7 @@ echo "the noisy patch's spread before: $BEFORE"
 box_centre "$(last_line "pane: button highNoiseButton ")" 5
 xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool"
 wait_trace "pane: track aiDenoiseLumaSlider " 30
-until_rough develop_ai_details_method BELOW "$(scaled "$BEFORE" 0.75)"
+until_patch_rough develop_ai_details_method BELOW "$(scaled "$BEFORE" 0.75)"
 SMOOTH=$R
 echo "AI noise reduction: $SMOOTH"
 
@@ -67,21 +45,21 @@ while [ "$x" -gt $((left - 5)) ]; do
 done
 xdotool mouseup 1 || fail "xdotool"
 wait_trace "LumaAmount" 20
-until_rough develop_ai_details_luma ABOVE "$(scaled "$SMOOTH" 1.3)"
+until_patch_rough develop_ai_details_luma ABOVE "$(scaled "$SMOOTH" 1.3)"
 NOISY=$R
 echo "luminance at 0: $NOISY"
 
 # "Auto" pressed: the automatic amount smooths the patch again.
 box_centre "$(last_line "pane: button aiDenoiseAuto ")" 5
 xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool"
-until_rough develop_ai_details_auto BELOW "$(scaled "$NOISY" 0.75)"
+until_patch_rough develop_ai_details_auto BELOW "$(scaled "$NOISY" 0.75)"
 echo "automatic luminance: $R"
 
 # Two steps back: the luminance at 0 (noisy), then the automatic amount of the method (smooth).
 xdotool key ctrl+z || fail "xdotool ctrl+z"
-until_rough develop_ai_details_undone ABOVE "$(scaled "$R" 1.3)"
+until_patch_rough develop_ai_details_undone ABOVE "$(scaled "$R" 1.3)"
 xdotool key ctrl+z || fail "xdotool ctrl+z"
-until_rough develop_ai_details_undone BELOW "$(scaled "$NOISY" 0.75)"
+until_patch_rough develop_ai_details_undone BELOW "$(scaled "$NOISY" 0.75)"
 echo "undone twice: $R"
 
 stop TERM

@@ -355,26 +355,30 @@ void QVCoreStackPaneDetails::onDetailsMethodClicked(int id) {
   reload();
 }
 
-void QVCoreStackPaneDetails::recordDenoiseAIChange(const std::function<void(QVCoreStackBundle*)>& change,
-                                                   const QString& name, const QString& value) {
+bool QVCoreStackPaneDetails::pushDenoiseAIStep(CFDictionaryRef before, const QString& name, const QString& value) {
   QVCoreStackBundle* denoise = denoiseAIBundle();
-  if (!DenoiseAIFilter(denoise) || !stackCtrlr()) return;
+  if (!before || !denoise || !stackCtrlr() || denoise->compareInfo(before)) return false;
   auto* command = new QVCoreStackCmdBundleChange(stackCtrlr(), QVCoreStackGroupFromBundle(denoise), denoise);
-  command->loadOrigInfoFromBundle(denoise);
-  change(denoise);
-  if (command->origInfo() && denoise->compareInfo(command->origInfo())) {
-    delete command;
-    reload();
-    return;
-  }
-  command->loadInfoFromBundle(denoise);
   command->setAlreadyApplied(true);
+  command->setOrigInfo(before);
+  command->loadInfoFromBundle(denoise);
   command->setValueText(name, value);
   if (KTZUndoStack* stack = undoStack())
     stack->pushCommand(command);
   else
     delete command;
-  docModelChanged(false);
+  return true;
+}
+
+void QVCoreStackPaneDetails::recordDenoiseAIChange(const std::function<void(QVCoreStackBundle*)>& change,
+                                                   const QString& name, const QString& value) {
+  QVCoreStackBundle* denoise = denoiseAIBundle();
+  if (!DenoiseAIFilter(denoise) || !stackCtrlr()) return;
+  CFDictionaryRef before = nullptr;
+  denoise->createInfoUndo(before);
+  change(denoise);
+  if (pushDenoiseAIStep(before, name, value)) docModelChanged(false);
+  if (before) CFRelease(before);
   reload();
 }
 
@@ -440,23 +444,12 @@ void QVCoreStackPaneDetails::handleUndoRedo(QVCoreStackPaneItemDesc* desc) {
   QVCoreStackItem* filter = DenoiseAIFilter(denoise);
   if (desc->widget == mUi->aiDenoiseLumaSlider && filter && filter->paramBool(kAutoLumaKey))
     filter->setParamBool(kAutoLumaKey, false);
-  if (denoise->compareInfo(desc->info)) {
-    desc->setInfo(nullptr);
-    return;
-  }
-  auto* command = new QVCoreStackCmdBundleChange(stackCtrlr(), QVCoreStackGroupFromBundle(denoise), denoise);
   QString name;
   QString value;
   desc->itemText(name, value);
-  command->setAlreadyApplied(true);
-  command->setOrigInfo(desc->info);
-  command->loadInfoFromBundle(denoise);
-  command->setValueText(name, value);
-  if (KTZUndoStack* stack = undoStack())
-    stack->pushCommand(command);
-  else
-    delete command;
+  const bool changed = pushDenoiseAIStep(desc->info, name, value);
   desc->setInfo(nullptr);
+  if (!changed) return;
   itemDescChanged(desc);
   emit modelChanged(desc);
   reload();

@@ -4,6 +4,10 @@
 // sharpening of the layer's AI noise-reduction bundle, locked and unlocked by Adjust and Apply.
 #pragma once
 
+#include <CoreFoundation/CFDictionary.h>
+
+#include <functional>
+
 #include "QVCoreStackPane.h"
 
 class PCUndoCmdDenoiseAI;
@@ -84,6 +88,9 @@ class QVCoreStackPaneDetails : public QVCoreStackPane {
   QVCoreStackBundle* makeDenoiseAIBundle();
   void bindDenoiseAI(QVCoreStackBundle* denoise);
   bool isDenoiseAIRecord(const QVCoreStackPaneItemDesc* desc) const;
+  // One step of the AI bundle from its settings before to its settings now (value text: name,
+  // value); false (no step) when nothing changed.
+  bool pushDenoiseAIStep(CFDictionaryRef before, const QString& name, const QString& value);
   // One step of a change of the AI bundle's filter (value text: name, value).
   void recordDenoiseAIChange(const std::function<void(QVCoreStackBundle*)>& change, const QString& name,
                              const QString& value);
