@@ -1156,6 +1156,19 @@ bar_in_edit() {
   EDIT_WINDOW=$(wait_window 60 --onlyvisible --pid "$P" --name '.') || fail "no visible window of the program"
   wait_trace "view: painted generation" 60
 }
+# bar_boxes: after bar_in_edit, the photo's place on the screen (X0 Y0 W H) and boxes on it:
+# BESIDE the grey just left of the bar, FIELD the far field left of it, BAR the bar's middle,
+# CORNER the top left corner, CENTRE the grey a little left of the middle (the middle is the bar).
+bar_boxes() {
+  photo_rect
+  set -- $rect
+  X0=$1 Y0=$2 W=$3 H=$4
+  BESIDE="$((X0 + W * 279 / 600)) $((Y0 + H * 2 / 5)) $((W * 8 / 600)) $((H / 5))"
+  FIELD="$((X0 + W * 120 / 600)) $((Y0 + H * 2 / 5)) $((W / 20)) $((H / 5))"
+  BAR="$((X0 + W * 296 / 600)) $((Y0 + H * 2 / 5)) $((W * 8 / 600)) $((H / 5))"
+  CORNER="$X0 $Y0 $((W / 12)) $((H / 12))"
+  CENTRE="$((X0 + W * 200 / 600)) $((Y0 + H * 11 / 24)) $((W / 24)) $((H / 12))"
+}
 # add_effect SEARCH NAME: on the Effects tab, the effect NAME added through the picker's search,
 # one "Add NAME" step.
 add_effect() {

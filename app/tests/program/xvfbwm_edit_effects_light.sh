@@ -7,12 +7,7 @@
 # The screens are kept as <build>/screenshots/edit_effects_light_{start,sunshine,sunshine_full,glow,glow_full,undo}.png.
 . "$(dirname "$0")/lib.sh"
 bar_in_edit
-photo_rect
-set -- $rect
-X0=$1 Y0=$2 W=$3 H=$4
-# Boxes on the screen: the far field left of the bar, and the bar's middle (columns 296 to 303).
-FIELD="$((X0 + W * 120 / 600)) $((Y0 + H * 2 / 5)) $((W / 20)) $((H / 5))"
-BAR="$((X0 + W * 296 / 600)) $((Y0 + H * 2 / 5)) $((W * 8 / 600)) $((H / 5))"
+bar_boxes
 FIELD0=$(grey edit_effects_light_start $FIELD) || exit 1
 BAR0=$(grey edit_effects_light_start $BAR) || exit 1
 [ "$BAR0" -lt 10 ] || fail "the bar is not black: $BAR0"

@@ -7,16 +7,7 @@
 # The screens are kept as <build>/screenshots/edit_effects_panes_{start,contrast,vignette,undo}.png.
 . "$(dirname "$0")/lib.sh"
 bar_in_edit
-photo_rect
-set -- $rect
-X0=$1 Y0=$2 W=$3 H=$4
-# Boxes on the screen: the grey just left of the bar (the bar starts at 288 of 600), the far
-# field between bar and corner, a corner, and the grey a little left of the middle (the middle is
-# the bar).
-BESIDE="$((X0 + W * 279 / 600)) $((Y0 + H * 2 / 5)) $((W * 8 / 600)) $((H / 5))"
-FIELD="$((X0 + W * 120 / 600)) $((Y0 + H * 2 / 5)) $((W / 20)) $((H / 5))"
-CORNER="$X0 $Y0 $((W / 12)) $((H / 12))"
-CENTRE="$((X0 + W * 200 / 600)) $((Y0 + H * 11 / 24)) $((W / 24)) $((H / 12))"
+bar_boxes
 BESIDE0=$(grey edit_effects_panes_start $BESIDE) || exit 1
 FIELD0=$(grey edit_effects_panes_start $FIELD) || exit 1
 CORNER0=$(grey edit_effects_panes_start $CORNER) || exit 1

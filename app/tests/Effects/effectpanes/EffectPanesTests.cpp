@@ -21,6 +21,7 @@
 #include "QVCoreStackPaneCtrlr.h"
 #include "QVCoreStackPaneDynamicContrast.h"
 #include "QVCoreStackPaneGlow.h"
+#include "QVCoreStackPaneGrunge.h"
 #include "QVCoreStackPaneSunshine.h"
 #include "QVCoreStackPaneRegistrations.h"
 #include "QVCoreStatics.h"
@@ -28,6 +29,7 @@
 #include "QVNDServiceParams.h"
 #include "QVQtCF.h"
 #include "WidgetTestSupport.h"
+#include "ZarvoHSliderEditWidgetBase.h"
 #include "ZarvoLabel.h"
 #include "ZarvoPanes.h"
 #include "ZarvoToolButtonGroup.h"
@@ -106,6 +108,23 @@ const std::vector<PaneRow>& Panes() {
         {"lighterButton", "Lighter", "GlowAmount", 0.6f},
         {"darkerButton", "Darker", "GlowAmount", 0.5f}},
        "QVCoreStackPaneGlow"},
+      {"grunge",
+       "QVCoreFilterGrunge",
+       "Grunge",
+       [] { return new QVCoreStackPaneGrunge(); },
+       {"glowLabel", "grainLabel"},
+       {{"amountSlider", "amountLabel", "Amount", "GrungeAmount", 80, 0.8f},
+        {"brightnessSlider", "brightnessLabel", "Brightness", "GrungeBrightness", -50, -0.5f},
+        {"saturationSlider", "saturationLabel", "Saturation", "GrungeSaturation", 50, 0.5f},
+        {"detailSlider", "detailLabel", "Detail", "GrungeDetail", 30, 0.3f},
+        {"glowAmountSlider", "glowAmountLabel", "Amount", "GrungeGlowAmount", 40, 0.4f},
+        {"grainAmountSlider", "grainAmountLabel", "Amount", "GrungeGrainAmount", 60, 0.6f},
+        {"grainSizeSlider", "grainSizeLabel", "Size", "GrungeGrainSize", 150, 1.5f}},
+       {{"normalButton", "Normal", "GrungeAmount", 0.5f},
+        {"lighterButton", "Lighter", "GrungeBrightness", 0.3f},
+        {"darkerButton", "Darker", "GrungeBrightness", -0.3f},
+        {"strongButton", "Strong", "GrungeAmount", 0.9f}},
+       "QVCoreStackPaneGrunge"},
   };
   return rows;
 }
@@ -225,6 +244,43 @@ TEST_F(EffectPanesTest, TheGlowHaloIsItsRadiusAndItsModeComboItsStyle) {
   item->setParamInt(Key("GlowStyle"), 7);
   pane->reload();
   EXPECT_EQ(mode->currentText(), "Softlight Strong");
+}
+
+// The grunge's glow mode is offered only while the glow amount's position is above 0: at once,
+// while it is dragged, after it settles and after an undo; another slider leaves it as it is.
+TEST_F(EffectPanesTest, TheGrungeGlowModeIsOfferedOnlyWhileTheGlowHasAnAmount) {
+  const PaneRow& row = Panes()[3];
+  QVCoreStackBundle* bundle = AddBundle(row.kind);
+  ASSERT_NE(bundle, nullptr);
+  QVCoreStackItem* item = bundle->stackItemWithClassID(QString::fromLatin1(row.filter));
+  QVRef<QVCoreStackPane> pane = MakePane(row, bundle);
+  auto* mode = pane->findChild<QComboBox*>(QStringLiteral("glowModeComboBox"));
+  auto* label = pane->findChild<ZarvoLabel*>(QStringLiteral("glowModeLabel"));
+  QWidget* glow = pane->findChild<QWidget*>(QStringLiteral("glowAmountSlider"));
+  QWidget* detail = pane->findChild<QWidget*>(QStringLiteral("detailSlider"));
+  ASSERT_TRUE(mode && label && glow && detail);
+  EXPECT_FALSE(mode->isEnabled());
+  EXPECT_FALSE(label->isEnabled());
+  auto* glowSlider = qobject_cast<ZarvoHSliderEditWidgetBase*>(glow);
+  ASSERT_NE(glowSlider, nullptr);
+  glowSlider->setValueAndBlockSignals(20);  // where a drag has moved it
+  ASSERT_TRUE(QMetaObject::invokeMethod(glow, "valueChanging", Q_ARG(int, 20)));
+  EXPECT_TRUE(mode->isEnabled()) << "while dragged";
+  EXPECT_TRUE(label->isEnabled());
+  ASSERT_TRUE(QMetaObject::invokeMethod(glow, "valueChanged", Q_ARG(int, 20)));
+  EXPECT_TRUE(mode->isEnabled());
+  ASSERT_TRUE(QMetaObject::invokeMethod(detail, "valueChanged", Q_ARG(int, 0)));
+  EXPECT_TRUE(mode->isEnabled()) << "another slider";
+  mode->setCurrentIndex(6);
+  EXPECT_EQ(item->paramInt(Key("GrungeGlowStyle")), 6) << "each entry stands for its index";
+  undo.undo();  // the mode
+  undo.undo();  // the detail
+  undo.undo();  // the glow's amount
+  pane->reload();  // as the stack's change message makes the column do
+  EXPECT_FALSE(mode->isEnabled()) << "after the undo";
+  item->setParamInt(Key("GrungeGlowStyle"), 5);
+  pane->reload();
+  EXPECT_EQ(mode->currentText(), "Overlay Strong");
 }
 
 TEST_F(EffectPanesTest, TheStyleButtonsApplyTheStylesTheirTextsName) {

@@ -356,9 +356,9 @@ void FillEffectsDynamicContrast(const QVCoreStackCtrlr& stack, QVStackRecipe& re
   }
 }
 
-// The effects' enabled sunshine and glow bundles, in stack order, while the effects group is
+// The effects' enabled sunshine, glow and grunge bundles, in stack order, while the effects group is
 // switched on.
-void FillEffectsSunshinesAndGlows(const QVCoreStackCtrlr& stack, QVStackRecipe& recipe) {
+void FillEffectsLooks(const QVCoreStackCtrlr& stack, QVStackRecipe& recipe) {
   QVCoreStackGroup* effects = stack.groupWithClassID(int(PCModel::kGroupEffects));
   if (!effects || !effects->enabled()) return;
   for (int i = 0; i < effects->numBundles(); ++i) {
@@ -373,6 +373,15 @@ void FillEffectsSunshinesAndGlows(const QVCoreStackCtrlr& stack, QVStackRecipe& 
       const QVCoreStackItem* item = bundle->stackItemWithClassID(QStringLiteral("QVCoreFilterGlow"));
       if (!item) continue;
       recipe.effectsGlows.push_back({Param(item, "GlowAmount"), ParamInt(item, "GlowRadius"), ParamInt(item, "GlowStyle")});
+    } else if (bundle->classID() == QLatin1String("grunge")) {
+      const QVCoreStackItem* item = bundle->stackItemWithClassID(QStringLiteral("QVCoreFilterGrunge"));
+      if (!item) continue;
+      // Each grunge's grain has its own seed, as the film grains' do.
+      const uint32_t seed = 0x6a0d0001u + uint32_t(recipe.effectsGrunges.size());
+      recipe.effectsGrunges.push_back({Param(item, "GrungeAmount"), Param(item, "GrungeBrightness"),
+                                       Param(item, "GrungeSaturation"), Param(item, "GrungeDetail"),
+                                       Param(item, "GrungeGlowAmount"), ParamInt(item, "GrungeGlowStyle"),
+                                       Param(item, "GrungeGrainAmount"), Param(item, "GrungeGrainSize"), seed});
     }
   }
 }
@@ -585,7 +594,7 @@ int QVStackRecipeMaker::fill(const QVCoreStackCtrlr& stack, const QVCoreStackCre
   if (const QVCoreStackBundle* overall = OverallBundle(stack)) FillMask(overall->maskGroup(), recipe.overallMask);
   FillCurves(stack, tone, recipe);
   FillEffectsDynamicContrast(stack, recipe);
-  FillEffectsSunshinesAndGlows(stack, recipe);
+  FillEffectsLooks(stack, recipe);
   FillEffectsVignettes(stack, recipe);
   FillEffectsFilmGrains(stack, recipe);
   FillEffectsDetail(stack, recipe);

@@ -567,11 +567,9 @@ int QVStackPlan::make(const QVStackRecipe& recipe, QVStackPlan& plan) {
   static constexpr double kLocalContrastShares[3] = {0.004, 0.02, 0.06};
   const double shortSide = std::min(source.fullSize().width, source.fullSize().height);
   for (size_t k = 0; k < 3; ++k)
-    if (const float amount = std::clamp(recipe.effectsLocalContrast[k], -1.0f, 1.0f); amount != 0.0f) {
-      plan.localContrast[k].amount = amount;
-      plan.localContrast[k].radius =
-          std::max(1, int32_t(std::lround(kLocalContrastShares[k] * shortSide * plan.geometry.scale)));
-    }
+    if (const float amount = std::clamp(recipe.effectsLocalContrast[k], -1.0f, 1.0f); amount != 0.0f)
+      plan.localContrast.push_back(
+          {amount, std::max(1, int32_t(std::lround(kLocalContrastShares[k] * shortSide * plan.geometry.scale)))});
   // The sunshines and their glows (a share of the short side), then the glow bundles (their
   // radius in pixels at 100 %).
   constexpr double kSunshineGlowShare = 0.03;
@@ -593,6 +591,25 @@ int QVStackPlan::make(const QVStackRecipe& recipe, QVStackPlan& plan) {
     glow.radius = std::max(1, int32_t(std::lround(double(std::clamp(g.radius, 1, 100)) * plan.geometry.scale)));
     stackglow::StyleMode(g.style, glow.mode, glow.strong);
     if (glow.active()) plan.glows.push_back(glow);
+  }
+  // The grunges: grit at the develop's structure radius, tone, glow at the sunshine's radius, grain.
+  for (const QVStackRecipe::EffectsGrunge& u : recipe.effectsGrunges) {
+    const float amount = std::clamp(u.amount, 0.0f, 1.0f);
+    if (const float grit = amount * (0.4f + 0.6f * std::clamp(u.detail, 0.0f, 1.0f)); grit > 0)
+      plan.localContrast.push_back({grit, StructureRadius(source, plan.geometry.scale)});
+    if (const QVStackGrungePlan tone = stackgrunge::MakePlan(amount, u.brightness, u.saturation); tone.active())
+      plan.grunges.push_back(tone);
+    QVStackGlowPlan glow;
+    glow.amount = std::clamp(u.glowAmount, 0.0f, 1.0f);
+    glow.radius = std::max(1, int32_t(std::lround(kSunshineGlowShare * shortSide * plan.geometry.scale)));
+    stackglow::StyleMode(u.glowStyle, glow.mode, glow.strong);
+    if (glow.active()) plan.glows.push_back(glow);
+    if (u.grainAmount > 0) {
+      QVStackFilmGrainPlan& grain = plan.grains.emplace_back();
+      grain.amount = std::min(u.grainAmount, 1.0f);
+      grain.side = stackfilmgrain::GrainSide((std::clamp(u.grainSize, 0.5f, 2.0f) - 0.5f) / 1.5f);
+      grain.seed = u.seed;
+    }
   }
   const float structure = std::clamp(recipe.structure, -1.0f, 1.0f);
   if (structure != 0.0f) {

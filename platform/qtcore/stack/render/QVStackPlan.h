@@ -11,6 +11,7 @@
 #include "QVStackDefringe.h"
 #include "QVStackFilmGrain.h"
 #include "QVStackGlow.h"
+#include "QVStackGrunge.h"
 #include "QVStackLensProfile.h"
 #include "QVStackLocal.h"
 #include "QVStackPaintedMask.h"
@@ -171,10 +172,12 @@ struct QVStackPlan {
   QVStackDetailPlan detail;
   QVStackStructurePlan structure;
   // The effects' local contrast over small, medium and large areas: the structure stage at three
-  // radii, one after the other.
-  std::array<QVStackStructurePlan, 3> localContrast;
-  // The effects' sunshines, then their glows and the glow bundles', one after the other.
+  // radii, one after the other (those of a non-zero amount).
+  std::vector<QVStackStructurePlan> localContrast;  // the grunges' grit after them
+  // The effects' sunshines and grunges' tone, then the sunshines', the glow bundles' and the
+  // grunges' glows, one after the other.
   std::vector<QVStackSunshinePlan> sunshines;
+  std::vector<QVStackGrungePlan> grunges;
   std::vector<QVStackGlowPlan> glows;
   QVStackDefringePlan defringe;                // its matrices with the white
   QVStackBundleMaskPlan overallMask;           // the overall settings' mask over every effect

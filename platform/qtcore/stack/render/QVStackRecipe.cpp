@@ -74,6 +74,9 @@ int QVStackRecipe::validate() const {
       if (!std::isfinite(v)) return kQVResultBadParam;
   for (const EffectsGlow& g : effectsGlows)
     if (!std::isfinite(g.amount)) return kQVResultBadParam;
+  for (const EffectsGrunge& u : effectsGrunges)
+    for (float v : {u.amount, u.brightness, u.saturation, u.detail, u.glowAmount, u.grainAmount, u.grainSize})
+      if (!std::isfinite(v)) return kQVResultBadParam;
   for (const Local& l : locals)
     for (float v : {l.exposure, l.contrast, l.highlights, l.midtones, l.shadows, l.whites, l.blacks, l.temperature,
                     l.tint, l.saturation, l.vibrance, l.structure, l.dehaze, l.noise, l.opacity, l.paintSRGB[0],

@@ -259,6 +259,18 @@ struct QVStackRecipe {
     int32_t style = 0;
   };
   std::vector<EffectsGlow> effectsGlows;
+  // The effects' enabled grunge bundles ("QVCoreFilterGrunge"), in stack order, after the glow
+  // bundles: grit ("GrungeAmount" 0..1, "GrungeDetail" 0..1), tone ("GrungeBrightness",
+  // "GrungeSaturation" -1..1), a glow ("GrungeGlowAmount" 0..1 in the mode of "GrungeGlowStyle"
+  // 0..7) and grain ("GrungeGrainAmount" 0..1, "GrungeGrainSize" 0.5..2); QVStackGrunge.h.
+  struct EffectsGrunge {
+    float amount = 0.0f, brightness = 0.0f, saturation = 0.0f, detail = 0.0f;
+    float glowAmount = 0.0f;
+    int32_t glowStyle = 0;
+    float grainAmount = 0.0f, grainSize = 1.0f;
+    uint32_t seed = 0;
+  };
+  std::vector<EffectsGrunge> effectsGrunges;
   // The effects' enabled sharpening bundles, as one unsharp mask after the develop's details: the
   // amounts added ("SharpeningAmount", 0..1 each, at most 1 in all), the largest threshold
   // ("SharpeningThreshold", 0..1: 1 sharpens only edges).

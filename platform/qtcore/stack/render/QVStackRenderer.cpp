@@ -30,6 +30,7 @@
 #include "QVStackFilmGrain.h"
 #include "QVStackGeometrySampler.h"
 #include "QVStackGlow.h"
+#include "QVStackGrunge.h"
 #include "QVStackLocal.h"
 #include "QVStackLocalDetail.h"
 #include "QVStackOutput.h"
@@ -405,6 +406,8 @@ int QVStackRenderer::State::render(QVStackPlan& plan, const QVStackRenderOptions
       stackstructure::ApplyStructure(pass, width, height, first, last, work, &buffers->structure);
     for (const QVStackSunshinePlan& sun : plan.sunshines)
       for (size_t i = 0, n = bandPixels; i < n; ++i) stacksunshine::Apply(sun, work + 3 * i);
+    for (const QVStackGrungePlan& grunge : plan.grunges)
+      for (size_t i = 0, n = bandPixels; i < n; ++i) stackgrunge::Apply(grunge, work + 3 * i);
     for (const QVStackGlowPlan& glow : plan.glows)
       stackglow::ApplyGlow(glow, width, first, last, work, &buffers->structure);
     // With the effects' details the develop's are made for their halo's rows around the band too.

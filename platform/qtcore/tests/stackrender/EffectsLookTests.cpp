@@ -1,6 +1,7 @@
-// The effects' sunshine and glow: sunshine lifts and warms the midtones and leaves black, a glow
-// in screen brightens and in multiply darkens a patch while darken keeps a flat one, the glow
-// styles' modes, zero changes no value, and the bytes do not depend on threads or bands.
+// The effects' sunshine, glow and grunge: sunshine lifts and warms the midtones and leaves black,
+// a glow in screen brightens and in multiply darkens a patch while darken keeps a flat one, the
+// glow styles' modes, grunge raises texture, mutes colour, moves brightness and adds grain, zero
+// changes no value, and the bytes do not depend on threads or bands.
 #include <cmath>
 
 #include "QVEffects.h"
@@ -79,12 +80,41 @@ TEST(EffectsLook, TheGlowStylesModes) {
   }
 }
 
+TEST(EffectsLook, GrungeRaisesTextureMutesColourAndAddsGrain) {
+  const Fixture& chart = Chart();
+  const Picture plain = Render(RecipeFor(Shared(chart)));
+  auto grunged = [&](const QVStackRecipe::EffectsGrunge& g) {
+    QVStackRecipe recipe = RecipeFor(Shared(chart));
+    recipe.effectsGrunges.push_back(g);
+    return Render(recipe);
+  };
+  const Picture gritty = grunged({1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0, 0.0f, 1.0f, 1});
+  EXPECT_GT(PatchStats(gritty, chart.patches["noise"]).deviation[1],
+            1.2 * PatchStats(plain, chart.patches["noise"]).deviation[1]);
+  auto spread = [&](const Picture& p) {
+    const Stats s = PatchStats(p, chart.patches["red"]);
+    return s.mean[0] - s.mean[1];
+  };
+  EXPECT_LT(spread(gritty), 0.6 * spread(plain)) << "the amount mutes the colour";
+  const double grey = PatchStats(plain, chart.patches["grey40"]).luma();
+  EXPECT_GT(PatchStats(grunged({0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0, 0.0f, 1.0f, 1}), chart.patches["grey40"]).luma(),
+            1.8 * grey) << "a stop lighter";
+  EXPECT_LT(PatchStats(grunged({0.0f, -1.0f, 0.0f, 0.0f, 0.0f, 0, 0.0f, 1.0f, 1}), chart.patches["grey40"]).luma(),
+            0.6 * grey) << "a stop darker";
+  const Picture grainy = grunged({0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0, 1.0f, 1.0f, 1});
+  EXPECT_GT(PatchStats(grainy, chart.patches["grey40"]).deviation[1],
+            PatchStats(plain, chart.patches["grey40"]).deviation[1] + 0.005) << "grain on a flat patch";
+  const Picture glowing = grunged({0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 3, 0.0f, 1.0f, 1});
+  EXPECT_GT(PatchStats(glowing, chart.patches["grey40"]).luma(), 1.1 * grey) << "a screen glow";
+}
+
 TEST(EffectsLook, ZeroAmountsChangeNoValue) {
   const Fixture& chart = Chart();
   const Picture plain = Render(RecipeFor(Shared(chart)));
   QVStackRecipe recipe = RecipeFor(Shared(chart));
   recipe.effectsSunshines.push_back({0.0f, 0.7f, 0.0f, 0.0f});
   recipe.effectsGlows.push_back({0.0f, 30, 3});
+  recipe.effectsGrunges.push_back({0.0f, 0.0f, 0.0f, 0.7f, 0.0f, 5, 0.0f, 1.5f, 1});
   EXPECT_EQ(Render(recipe).values, plain.values);
   recipe.effectsGlows[0].amount = std::nanf("");
   EXPECT_NE(recipe.validate(), 0);
@@ -95,6 +125,7 @@ TEST(EffectsLook, TheSameBytesForAnyThreadsAndBands) {
   recipe.effectsSunshines.push_back({0.7f, 0.3f, 0.2f, 0.8f});
   recipe.effectsGlows.push_back({0.6f, 12, 7});
   recipe.effectsLocalContrast = {0.0f, 0.5f, 0.0f};
+  recipe.effectsGrunges.push_back({0.6f, -0.2f, 0.3f, 0.5f, 0.4f, 6, 0.5f, 1.2f, 7});
   ExpectSameBytesForAnyThreadsAndBands(recipe);
 }
 

@@ -10,6 +10,7 @@
 #include "QVCoreStackPaneEmpty.h"
 #include "QVCoreStackPaneFilmGrain.h"
 #include "QVCoreStackPaneGlow.h"
+#include "QVCoreStackPaneGrunge.h"
 #include "QVCoreStackPaneLensCorrection.h"
 #include "QVCoreStackPaneNoiseReduction.h"
 #include "QVCoreStackPanePortrait.h"
@@ -48,7 +49,7 @@ const QList<Row>& Rows() {
       {kEffects, "dynamic_contrast", createPaneInstance<QVCoreStackPaneDynamicContrast>, true, true},
       {kEffects, "sunshine", createPaneInstance<QVCoreStackPaneSunshine>, true, true},
       {kEffects, "blur", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
-      {kEffects, "grunge", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
+      {kEffects, "grunge", createPaneInstance<QVCoreStackPaneGrunge>, true, true},
       {kEffects, "bleach_bypass", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
       {kEffects, "color_enhancer", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
       {kEffects, "tone_enhancer", createPaneInstance<QVCoreStackPaneEmpty>, true, true},

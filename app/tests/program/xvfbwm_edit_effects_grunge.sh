@@ -1,0 +1,31 @@
+#!/bin/sh
+# Under an X server with a window manager: a flat grey photo with a black bar down its middle
+# opened in the edit module; on the Effects tab "Grunge" added from the picker raises the grit
+# beside the bar on the screen (its glow's mode offered only once the glow has an amount), and
+# its Brightness typed as -100 darkens the field; the change is one "edit: history" step, and one
+# Ctrl+Z takes it back on the screen.
+# The screens are kept as <build>/screenshots/edit_effects_grunge_{start,added,dark,undo}.png.
+. "$(dirname "$0")/lib.sh"
+bar_in_edit
+bar_boxes
+BESIDE0=$(grey edit_effects_grunge_start $BESIDE) || exit 1
+FIELD0=$(grey edit_effects_grunge_start $FIELD) || exit 1
+
+sleep 0.5
+click_traced "edit: tab Effects"
+wait_trace "edit: tab selected Effects " 30
+add_effect "grunge" "Grunge"
+wait_grey edit_effects_grunge_added $BESIDE above $((BESIDE0 + 8))
+ADDED=$(grey edit_effects_grunge_added $FIELD) || exit 1
+typed_step brightnessSlider -100 "Brightness "
+wait_grey edit_effects_grunge_dark $FIELD below $((ADDED - 25))
+DARK=$LEVEL_NOW
+xdotool mousemove $((X0 + W / 2)) $((Y0 + H + 30)) click 1 || fail "xdotool"
+sleep 0.3
+xdotool key ctrl+z || fail "xdotool ctrl+z"
+wait_grey edit_effects_grunge_undo $FIELD above $((DARK + 15))
+BACK=$LEVEL_NOW
+[ $((BACK - ADDED)) -lt 4 ] && [ $((ADDED - BACK)) -lt 4 ] || fail "undo left the field at $BACK, not $ADDED"
+echo "beside the bar $BESIDE0 -> grit; field $FIELD0 -> $ADDED -> $DARK -> $BACK"
+stop TERM
+[ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
