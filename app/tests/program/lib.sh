@@ -1028,6 +1028,25 @@ apply_bright() {
   wait_trace "edit: history Replace Filter 'Bright'" 30
 }
 
+# charts_catalogued NAME...: browse_fresh with a raw chart NAME.dng (600 x 400) for each name in
+# Pictures, catalogued. Sets SRC, HMDOC and QC.
+charts_catalogued() {
+  browse_fresh
+  SRC=$(cd "$(dirname "$0")/../../.." && pwd)
+  HMDOC=${HMDOC:-$(dirname "$VINTREL")/../tools/hmdoc/hmdoc}
+  catalogue_tool
+  for cc_name in "$@"; do
+    /usr/bin/python3 "$SRC/tests/fixtures/dnggen.py" cfa "$P0/$cc_name.dng" --size 600x400 --fill chart >/dev/null ||
+      fail "dnggen $cc_name"
+  done
+  "$QC" add "$P0" >/dev/null || fail "qvcatalog add"
+}
+# cell_reset NAME: Reset Settings from NAME's cell menu, its question answered.
+cell_reset() {
+  cell_menu_choose "$1" 6
+  wait_window 30 --onlyvisible --pid "$P" --name '^Reset All$' >/dev/null || fail "no question before the reset"
+  xdotool key Return || fail "cannot answer the question"
+}
 # cell_opened_bright NAME: NAME's grid cell opened in the edit module (a double click, Double Click
 # Zoom off) and, once its view has painted it, brightened by apply_bright; done_clicked: the edit
 # module's Done clicked.

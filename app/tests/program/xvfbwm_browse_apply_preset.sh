@@ -8,15 +8,7 @@
 # the defaults). Each step's screen is kept in
 # <build>/screenshots/apply_preset_*.png.
 . "$(dirname "$0")/lib.sh"
-browse_fresh
-SRC=$(cd "$(dirname "$0")/../../.." && pwd)
-HMDOC=${HMDOC:-$(dirname "$VINTREL")/../tools/hmdoc/hmdoc}
-catalogue_tool
-for name in b_plain c_plain; do
-  /usr/bin/python3 "$SRC/tests/fixtures/dnggen.py" cfa "$P0/$name.dng" --size 600x400 --fill chart >/dev/null ||
-    fail "dnggen $name"
-done
-"$QC" add "$P0" >/dev/null || fail "qvcatalog add"
+charts_catalogued b_plain c_plain
 bright_preset_store
 [ "$(sqlite3 "$DB" "SELECT count(*) FROM photo_settings WHERE usage = 3")" = 1 ] || fail "the preset is not stored"
 DEFAULT_MEAN=$(defaults_mean "$P0/b_plain.dng") || exit 1

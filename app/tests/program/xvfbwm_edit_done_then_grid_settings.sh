@@ -72,9 +72,7 @@ done_clicked
 until_cells edit_done_then_grid_done 30 '[ "$PLAIN" -gt "$((ASSHOT + 6))" ]'
 DONE=$PLAIN
 
-cell_menu_choose plain.dng 6   # Reset Settings
-wait_window 30 --onlyvisible --pid "$P" --name '^Reset All$' >/dev/null || fail "no question before the reset"
-xdotool key Return || fail "cannot answer the question"
+cell_reset plain.dng
 until_cells edit_done_then_grid_reset 30 'near "$PLAIN" "$ASSHOT" 4'
 
 xdotool key ctrl+z || fail "cannot undo the reset"

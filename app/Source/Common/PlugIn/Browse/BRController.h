@@ -2,8 +2,10 @@
 // catalogue and preview services, and turns each navigation into the grid's contents.
 #pragma once
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QObject>
@@ -20,6 +22,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 
 #include "BRAutoAdvanceRules.h"
 #include "BRContextMenuEntry.h"
@@ -240,7 +243,8 @@ class BRController : public QObject,
   void reprioritizeProcessingForViewChange(const QList<QVExploreKey>& keys) override;
   // Turns the photos a quarter turn as one step of the browse history (BRControllerSettingsCmds.cpp).
   int rotate(const QList<QVExploreKey>& keys, QVCoreRotateDirection direction) override;
-  // What the settings lookup holds of the photo's current settings (BRControllerPreviews.cpp).
+  // Whether the photo's current settings hold an edit: the settings lookup's kinds, else its
+  // stored record's parts (BRControllerPreviews.cpp).
   bool photoHasSettings(const QVExploreKey& key) override;
   bool photoHasStelvoSettings(const QVExploreKey& key) override;
   int viewPhotosCount() override;
@@ -492,6 +496,8 @@ class BRController : public QObject,
   // The picture handed in for the photo is forgotten: its cell goes back to the previews made
   // with the photo's settings.
   void dropPictureSetByHand(const QVExploreKey& key);
+  // The parts of a settings archive that hold edits (a scratch document of it); 0 for none.
+  static int32_t archiveEditParts(const QByteArray& archive);
   // A photo's settings changed elsewhere: a photo the compare view shows is marked changed.
   // 1063 without the catalogue, the look-up's code for an unknown GUID, else 0.
   int compareViewHintSettingsChanged(const QString& guid);
@@ -712,6 +718,8 @@ class BRController : public QObject,
   QTimer mRefreshViewTimer;
   QTimer mPresetBrowserUpdateTimer;
   BRPresetPictures* mPresetPictures = nullptr;  // a child, made with the first photo shown there
+  // Per photo, its last settings record asked about and whether it held an edit (the grid's thread).
+  QHash<QVExploreKey, std::pair<QByteArray, bool>> mEditedRecords;
   QSet<QVExploreKey> mSidecarConflicts;  // guarded by mSidecarConflictMutex
   mutable std::mutex mSidecarConflictMutex;
   QTimer mSidecarConflictTimer;

@@ -77,9 +77,24 @@ void BRController::previewReady(const QVPreviewSvcInfo& info) {
 }
 
 bool BRController::photoHasSettings(const QVExploreKey& key) {
-  // The lookup follows the settings each preview was rendered with, so the cell's edit badge
-  // shows on any photo developed with settings of its own (a raw as well as a layered photo).
-  return key.isValid() && HMPhotoSettingsLookup::sharedInstance()->lookupPhotoSettings(key) != 0;
+  // The lookup follows the kinds of settings each preview was rendered with; a photo whose
+  // previews named none (the grid asks without them) has its stored record asked, so the cell's
+  // edit badge shows on any photo developed with settings of its own. Asked on the grid's thread.
+  if (!key.isValid()) return false;
+  if (HMPhotoSettingsLookup::sharedInstance()->lookupPhotoSettings(key) != 0) return true;
+  QString guid;
+  if (!mExploreService || mExploreService->guidForKey(key, &guid) != 0) return false;
+  // A record reset to the defaults holds no edit: the parts it changes say, once per record.
+  const QByteArray record = BRModelAdaptor::photoSettingsRecord(guid);
+  if (record.isEmpty()) {
+    mEditedRecords.remove(key);
+    return false;
+  }
+  const auto known = mEditedRecords.constFind(key);
+  if (known != mEditedRecords.constEnd() && known->first == record) return known->second;
+  const bool edited = archiveEditParts(record) != 0;
+  mEditedRecords.insert(key, {record, edited});
+  return edited;
 }
 
 bool BRController::photoHasStelvoSettings(const QVExploreKey& key) {
@@ -332,6 +347,8 @@ void BRController::onRefreshPreview() {
 
 void BRController::setPreviewForPhoto(const QVExploreKey& key, const QImage& image) {
   if (mBrowseModel) mBrowseModel->setPhotoThumbnail(key, image);
+  // The picture comes with new settings: the cell's badges follow them.
+  if (mGridController) mGridController->scheduleBrowserItemMetaDataUpdate(key);
 }
 
 void BRController::dropPictureSetByHand(const QVExploreKey& key) {

@@ -35,15 +35,17 @@ int AskParts(int32_t available) {
   return PCPasteSettingsDialog::askParts(available, QApplication::activeWindow(), BRController::sPasteDialogHook);
 }
 
-// The parts of an archive that hold edits (a scratch document of it).
-int32_t ArchiveParts(CFDataRef archive) {
-  QVRef<PCStackDocCtrlr> scratch;
-  if (PCMakeScratchDoc(_QVRectF{0, 0, 0, 0}, QVQtCF::toByteArray(archive), scratch) != 0) return 0;
-  return scratch->availableSettings(0);
-}
+// The parts of an archive that hold edits.
+int32_t ArchiveParts(CFDataRef archive) { return BRController::archiveEditParts(QVQtCF::toByteArray(archive)); }
 
 IQVNDProgressProvider* NewProgressProvider() { return new PCNDProgressProvider(QApplication::activeWindow()); }
 }  // namespace
+
+int32_t BRController::archiveEditParts(const QByteArray& archive) {
+  QVRef<PCStackDocCtrlr> scratch;
+  if (PCMakeScratchDoc(_QVRectF{0, 0, 0, 0}, archive, scratch) != 0) return 0;
+  return scratch->availableSettings(0);
+}
 
 std::function<void()> BRController::settingsCompletion(const QStringList& guids) {
   // Runs on the command's thread: the cells are refreshed on the user-interface thread.
@@ -114,8 +116,9 @@ int BRController::updateOnUpdatePhotoSettings(const QStringList& guids) {
     // A picture handed in by the edit module (its Done) showed the settings of then: the new
     // settings are the photo's look now, so that picture goes before the cell asks for one.
     dropPictureSetByHand(key);
-    // The cell's picture is made again with the photo's new settings.
+    // The cell's picture is made again with the photo's new settings, and its badges follow them.
     invalidatePreviewImpl(key, true, true, true);
+    if (mGridController) mGridController->scheduleBrowserItemMetaDataUpdate(key);
   }
   // The preset browser previews over the photo's new settings.
   updatePresetBrowserThumb(false);

@@ -249,6 +249,8 @@ class BRModelAdaptor : public ZarvoBrowserModel {
   static void registerPhotoSettings(const QVExploreKey& key, const QString& guid, const RequestSettings& settings);
   // The identifier of the photo's current settings, empty without (errors logged unless 1007).
   static QString photoSettingsUuid(const QString& guid);
+  // The photo's record of current settings, empty without one.
+  static QByteArray photoSettingsRecord(const QString& guid);
 
   // ---- folder and album previews ----
   QImage getFolderPreview(QVExploreBaseItem* folder, ZarvoBrowserRenderContext* context, const QSize& size, bool quick);

@@ -75,3 +75,10 @@ QString BRModelAdaptor::photoSettingsUuid(const QString& guid) {
   const QVRef<QVNDPresetWrapper> wrapper(new QVNDPresetWrapper(data, guid));
   return wrapper->uuid();
 }
+
+QByteArray BRModelAdaptor::photoSettingsRecord(const QString& guid) {
+  QByteArray data;
+  QStringList writers;
+  if (guid.isEmpty() || BRReadSettingRecord(guid, HMConstants::currentNDESettingsKey(), data, writers) != 0) return {};
+  return data;
+}
