@@ -117,7 +117,6 @@ ALLOWED_UPWARD = {
     'PlugIn/Locations -> PlugIn/Grid',  # sideways, 3
     'PlugIn/Process/Commands -> PlugIn/Process/Controller',  # sideways, 2
     'PlugIn/Process/Controller -> MainWindow',  # up, 3
-    'PlugIn/Process/Controller -> PlugIn/BrowseModule',  # sideways, 2
     'PlugIn/Process/Controller -> PlugIn/Process/EditView',  # sideways, 6
     'PlugIn/Process/Controller -> PlugIn/Process/Menus',  # sideways, 6
     'PlugIn/Process/Controller -> PlugIn/Process/Personas',  # sideways, 19

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <chrono>
 
+#include "HMBrowseChooser.h"
 #include "HMConstants.h"
 #include "HMDoc.h"
 #include "HMDocMgr.h"
@@ -30,6 +31,7 @@
 #include "HMStartupHeartbeat.h"
 #include "HMUpdateMsg.h"
 #include "HMUtils.h"
+#include "PCController.h"
 #include "QVAppEvents.h"
 #include "QVCoreImageUtils.h"
 #include "QVExploreKey.h"
@@ -186,6 +188,8 @@ int HMApplication::run() {
   // before anything opens them (one instance runs here: the lock is held).
   HMUtils::moveLegacyAppData();
   HMShutdownStops::install();
+  // The edit module's "Add Layers" chooses with the browse module's chooser.
+  PCController::setLayerFileChooser(&HMBrowseChooser::chooseLayerFiles);
   HMDocMgr::sharedInstance();
   Breadcrumb("HMApplication::initialize>");
   InitializeUI();

@@ -16,6 +16,7 @@
 #include "HMBrowseChooserController.h"
 #include "HMSettings.h"
 #include "LayerOpsSupport.h"
+#include "PCController.h"
 #include "QVCoreStackLayer.h"
 #include "QVExploreResultView.h"
 #include "QVExploreSearchNode.h"
@@ -182,6 +183,8 @@ TEST_F(LayerChooser, TheEditModulesAddLayersOpensTheChooserAndAddsThePhotosChose
   const QVExploreKey photo = Photo(QStringLiteral("layer.jpg"), 40, 30);
   const QVExploreKey folder = Folder(photos);
   HMBrowseChooser::lastLocation() = folder;
+  // As the program gives it at its start.
+  PCController::setLayerFileChooser(&HMBrowseChooser::chooseLayerFiles);
   layeropssupport::EditOverOneLayer edit;
   edit.start(QStringLiteral("Base"));
   ASSERT_FALSE(HasFatalFailure());
@@ -222,6 +225,7 @@ TEST_F(LayerChooser, TheEditModulesAddLayersOpensTheChooserAndAddsThePhotosChose
   }
   EXPECT_EQ(edit.stack.count(), 1);
   edit.stop();
+  PCController::setLayerFileChooser({});
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "HMBrowseChooser.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,6 +21,7 @@
 #include "QVExploreBaseItem.h"
 #include "QVExploreService.h"
 #include "QVLog.h"
+#include "QVPhotoLocation.h"
 #include "ZarvoGraphicsView.h"
 #include "ZarvoMessageBox.h"
 #include "ZarvoSmallBigSliderWidget.h"
@@ -199,6 +201,21 @@ void HMBrowseChooser::openKey(const QVExploreKey& key) {
 void HMBrowseChooser::openExtras() {
   fController->open(topLevelExtras(), true);
   showCrumbs();
+}
+
+QStringList HMBrowseChooser::chooseLayerFiles(QWidget* parent, const QVQtPath& folder) {
+  // Titled as the edit module's command.
+  HMBrowseChooser chooser(QCoreApplication::translate("PCController", "Add Layers"), parent);
+  QVExploreKey start;
+  if (QVExploreService::sRunning.load()) QVExploreService::sharedInstance()->keyFromPath(folder, &start);
+  QList<QVPhotoLocation*> chosen;
+  QStringList paths;
+  if (chooser.runDialog(start, chosen))
+    for (QVPhotoLocation* location : chosen) {
+      paths.append(location->path().path());
+      location->Release();
+    }
+  return paths;
 }
 
 bool HMBrowseChooser::runDialog(const QVExploreKey& start, QList<QVPhotoLocation*>& outLocations) {

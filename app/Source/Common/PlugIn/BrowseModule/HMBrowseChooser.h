@@ -7,8 +7,10 @@
 #include <QEventLoop>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include "QVExploreKey.h"
+#include "QVQtPath.h"
 
 class HMBrowseChooserController;
 class QLabel;
@@ -30,6 +32,9 @@ class HMBrowseChooser : public QDialog {
   // location per selected photo in outLocations (the caller releases them), false when cancelled
   // (the list untouched).
   bool runDialog(const QVExploreKey& start, QList<QVPhotoLocation*>& outLocations);
+  // The edit module's "Add Layers": a chooser over parent opened at the catalogue's key of folder
+  // (when the catalogue runs); the paths of the photos chosen, none when cancelled.
+  static QStringList chooseLayerFiles(QWidget* parent, const QVQtPath& folder);
   // Opens a key on the "Folders" side, or the extras.
   void openKey(const QVExploreKey& key);
   void openExtras();

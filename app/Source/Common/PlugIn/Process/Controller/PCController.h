@@ -673,6 +673,10 @@ class PCController : public IQVModuleCtrlr,
                          const QPointF* source);
   // Tests: the files "Add Layers" chooses (empty shows the file dialog).
   std::function<QStringList()> askLayerFiles;
+  // The dialog "Add Layers" shows without askLayerFiles: the files chosen over parent, opened at
+  // folder (the browse module's chooser, given as the program starts). Empty: nothing is chosen.
+  using LayerFileChooser = std::function<QStringList(QWidget* parent, const QVQtPath& folder)>;
+  static void setLayerFileChooser(LayerFileChooser chooser);
 
   // ---- crop, canvas and export (PCControllerCanvas.cpp, PCControllerExport.cpp) ----
   // A committed crop of the target layer as one undo step "Crop" (the crop bundle made on

@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 
-#include "HMBrowseChooser.h"
 #include "HMHostConfig.h"
 #include "HMUtils.h"
 #include "KTZHost.h"
@@ -29,11 +29,15 @@
 #include "QVCoreStackUndoCmdLayerProperties.h"
 #include "QVDoc.h"
 #include "QVExploreService.h"
-#include "QVPhotoLocation.h"
 #include "ZarvoMessageBox.h"
 
 namespace {
 QString LayersTr(const char* text) { return QCoreApplication::translate("PCController", text); }
+
+PCController::LayerFileChooser& LayerFileChooserStore() {
+  static PCController::LayerFileChooser chooser;
+  return chooser;
+}
 
 // The layers of a file, bottom first, each a new reference; the file's code when it does not open.
 int LayersOfFile(const QString& path, std::vector<QVCoreStackLayer*>& outLayers) {
@@ -73,6 +77,8 @@ void CentreOnCanvas(QVCoreStackLayer* layer, const _QVRectF& canvas) {
       _QVPointF{std::floor((canvas.width - size.width) * 0.5f), std::floor((canvas.height - size.height) * 0.5f)});
 }
 }  // namespace
+
+void PCController::setLayerFileChooser(LayerFileChooser chooser) { LayerFileChooserStore() = std::move(chooser); }
 
 void PCController::pushLayerCommand(QUndoCommand* command) {
   const int before = fUndoStack.index();
@@ -115,20 +121,9 @@ void PCController::insertLayer() {
   QStringList paths;
   if (askLayerFiles) {
     paths = askLayerFiles();
-  } else {
-    // The "Add Layers" chooser over the photos, opened where the last chooser was, else at the
-    // document's folder.
-    HMBrowseChooser chooser(LayersTr("Add Layers"), fHost ? fHost->hostWindow() : nullptr);
-    QVExploreKey start;
-    if (QVExploreService::sRunning.load())
-      QVExploreService::sharedInstance()->keyFromPath(QVQtPath(QFileInfo(documentPath().path()).absolutePath(), true),
-                                                      &start);
-    QList<QVPhotoLocation*> chosen;
-    if (chooser.runDialog(start, chosen))
-      for (QVPhotoLocation* location : chosen) {
-        paths.append(location->path().path());
-        location->Release();
-      }
+  } else if (const LayerFileChooser& chooser = LayerFileChooserStore()) {
+    // The "Add Layers" chooser, opened where the last chooser was, else at the document's folder.
+    paths = chooser(fHost ? fHost->hostWindow() : nullptr, QVQtPath(QFileInfo(documentPath().path()).absolutePath(), true));
   }
   if (paths.isEmpty()) return;
   const int err = insertLayerFiles(-1, paths);
