@@ -13,6 +13,9 @@
 #include <vector>
 
 #include "DevelopPaneTestSupport.h"
+#include "HMHostConfig.h"
+#include "QVProductNames.h"
+#include "QVQtCF.h"
 #include "QVCoreImage.h"
 #include "QVCoreStackBundleColorTone.h"
 #include "QVCoreStackBundleDenoiseAIInfo.h"
@@ -321,6 +324,30 @@ TEST_F(DetailsAIPage, TheNoisyPatchGetsSmootherAsLuminanceRises) {
   // Classic again: the render the photo had.
   Button("classicButton")->click();
   EXPECT_NEAR(PatchSpread(), classic, 1e-9);
+}
+
+// The edition decides the methods offered: noise reduction alone (AI only) has no Classic
+// button, the HDR edition (classic only) no method row and no model choice; the full one both.
+TEST(DetailsAIPageEditions, TheEditionDecidesTheMethodsOffered) {
+  HMHostConfig* edition = HMHostConfig::sharedInstance();
+  ASSERT_EQ(edition->initialize(), 0);
+  QVQtCF::Ref<CFStringRef> before(CFStringCreateCopy(nullptr, edition->productKey()));
+  const struct {
+    CFStringRef product;
+    bool classic, methods, models;
+  } rows[] = {{kQVProductStelvo, false, true, true},
+              {kQVProductHDR, true, false, false},
+              {kQVProductDovraPhotoPellora, true, true, true}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(QVQtCF::toQString(row.product).toStdString());
+    edition->setProductKey(row.product);
+    QVCoreStackPaneDetails pane;
+    EXPECT_EQ(!pane.findChild<QWidget*>(QStringLiteral("classicButton"))->isHidden(), row.classic);
+    EXPECT_EQ(!pane.findChild<QWidget*>(QStringLiteral("noiseMethodWidget"))->isHidden(), row.methods);
+    EXPECT_EQ(!pane.findChild<QWidget*>(QStringLiteral("aiDenoiseModelCombo"))->isHidden(), row.models);
+    EXPECT_EQ(!pane.findChild<QWidget*>(QStringLiteral("aiDenoiseModelLabel"))->isHidden(), row.models);
+  }
+  edition->setProductKey(before.get());
 }
 
 }  // namespace
