@@ -6,9 +6,9 @@
 #include <QPointer>
 
 #include "HMEmitterTypes.h"
+#include "IQVModuleToolCtrlr.h"
 #include "ZarvoToolOptionsBar.h"
 
-class IQVModuleToolCtrlr;
 class QComboBox;
 class QDoubleSpinBox;
 class QShowEvent;
