@@ -120,8 +120,9 @@ TEST_F(ToolWells, TheActiveModulesWell) {
   EXPECT_EQ(erased.count(), 1);
   EXPECT_EQ(nested[0].first->parentWidget(), nullptr) << "the tool buttons stay their maker's";
   window().removeNestedTools(&nested);
+  // The entry picked shows its tool's bar.
   EXPECT_EQ(controller->calls, (QStringList{"addTool", "setCurrentToolOptions", "setCurrentToolButton 1",
-                                            "addNestedTool Retouch", "removeNestedTool"}));
+                                            "addNestedTool Retouch", "setCurrentToolOptions", "removeNestedTool"}));
 }
 
 // A bar handed on its own (no tool buttons, as the browse module hands the bar above its grid)

@@ -1,4 +1,4 @@
-// Stand-in of a module's tool well controller.
+// A module's tool well controller: buttons, bars, nested groups and their memory.
 #include "HMToolViewCtrlr.h"
 
 #include <QAction>
@@ -11,6 +11,7 @@
 
 #include <utility>
 
+#include "HMSettings.h"
 #include "HMUtils.h"
 #include "ZarvoToolButton.h"
 #include "ZarvoToolOptionsBar.h"
@@ -33,14 +34,55 @@ void HMToolViewCtrlr::RemoveBar(ZarvoToolOptionsBar* bar) {
   bar->setParent(nullptr);
 }
 
-void HMToolViewCtrlr::addTool(ZarvoToolButton* button, ZarvoToolOptionsBar* bar, QWidget*) {
+KTZPreviewerToolName HMToolViewCtrlr::toolOfButton(const ZarvoToolButton* button) {
+  const QByteArray name = button ? button->objectName().toLatin1() : QByteArray();
+  if (name.size() != 4) return kKTZPreviewerToolUnknown;
+  return KTZPreviewerToolName((uint32_t(uint8_t(name[0])) << 24) | (uint32_t(uint8_t(name[1])) << 16) |
+                              (uint32_t(uint8_t(name[2])) << 8) | uint32_t(uint8_t(name[3])));
+}
+
+int HMToolViewCtrlr::indexOfEntry(ZarvoToolButton* button) const {
+  for (int i = 0; i < fEntries.size(); ++i)
+    if (fEntries[i].button == button) return i;
+  return -1;
+}
+
+int HMToolViewCtrlr::indexOfEntryWithToolName(KTZPreviewerToolName tool) const {
+  for (int i = 0; i < fEntries.size(); ++i)
+    if (fEntries[i].tool == tool) return i;
+  return -1;
+}
+
+const HMToolViewEntry* HMToolViewCtrlr::entryWithToolName(KTZPreviewerToolName tool) const {
+  const int i = indexOfEntryWithToolName(tool);
+  return i < 0 ? nullptr : &fEntries[i];
+}
+
+const HMToolViewEntry* HMToolViewCtrlr::entryWithButton(ZarvoToolButton* button) const {
+  if (fNestedCurrent.contains(button)) return entryWithToolName(fNestedCurrent.value(button));
+  const int i = indexOfEntry(button);
+  return i < 0 ? nullptr : &fEntries[i];
+}
+
+void HMToolViewCtrlr::addTool(ZarvoToolButton* button, ZarvoToolOptionsBar* bar, QWidget* toolbar) {
   calls << QStringLiteral("addTool");
-  if (auto* well = qobject_cast<ZarvoVToolbar*>(fToolWell)) well->addButton(button);
+  if (!button) return;
+  fEntries.append({button, bar, toolOfButton(button)});
+  // Nested buttons live in their group's list, not in the well.
+  if (!toolbar)
+    if (auto* well = qobject_cast<ZarvoVToolbar*>(fToolWell)) well->addButton(button);
   AddBar(bar);
+  // A click shows the tool's bar (the tool's own click is its maker's).
+  connect(button, &ZarvoToolButton::clicked, this, [this, bar = QPointer<ZarvoToolOptionsBar>(bar)] {
+    if (bar) setCurrentToolOptions(bar);
+  });
 }
 
 void HMToolViewCtrlr::removeTool(ZarvoToolButton* button, ZarvoToolOptionsBar* bar) {
   calls << QStringLiteral("removeTool");
+  const int i = indexOfEntry(button);
+  if (i >= 0) fEntries.removeAt(i);
+  if (button) disconnect(button, nullptr, this, nullptr);
   if (auto* well = qobject_cast<ZarvoVToolbar*>(fToolWell)) well->removeButton(button);
   RemoveBar(bar);
 }
@@ -57,15 +99,26 @@ void HMToolViewCtrlr::addNestedTool(KTZToolList* tools, const QString& name) {
   opener->setToolTip(name);
   auto* list = new QMenu(opener);
   QList<std::pair<QPointer<QAction>, QPointer<ZarvoToolButton>>> entries;
+  // The sub-tool picked last from this group (the edition may lack it: then the first).
+  const KTZPreviewerToolName remembered = HMSettings::sharedInstance()->currentNestedTool(name);
+  KTZPreviewerToolName current = toolOfButton(first);
   for (const auto& tool : *tools) {
     if (!tool.first) continue;
+    fEntries.append({tool.first, tool.second, toolOfButton(tool.first)});
+    if (toolOfButton(tool.first) == remembered && remembered != kKTZPreviewerToolUnknown) current = remembered;
     QAction* entry = list->addAction(QString());
     entry->setObjectName(tool.first->objectName());
-    connect(entry, &QAction::triggered, tool.first, [button = QPointer<ZarvoToolButton>(tool.first)] {
-      if (button && button->isEnabled()) button->click();
-    });
+    connect(entry, &QAction::triggered, tool.first,
+            [this, opener, button = QPointer<ZarvoToolButton>(tool.first), bar = QPointer<ZarvoToolOptionsBar>(tool.second)] {
+              if (!button || !button->isEnabled()) return;
+              fNestedCurrent.insert(opener, toolOfButton(button));
+              HMSettings::sharedInstance()->setCurrentNestedTool(opener->text(), toolOfButton(button));
+              button->click();
+              if (bar) setCurrentToolOptions(bar);
+            });
     entries.append({entry, tool.first});
   }
+  fNestedCurrent.insert(opener, current);
   auto follow = [entries] {
     for (const auto& [entry, button] : entries) {
       if (!entry) continue;
@@ -103,20 +156,51 @@ void HMToolViewCtrlr::removeNestedTool(KTZToolList* tools) {
   calls << QStringLiteral("removeNestedTool");
   if (!tools || tools->isEmpty()) return;
   if (QPointer<ZarvoToolButton> opener = fNested.take(tools->first().first)) {
+    // The sub-tool picked last is kept for the group's next showing.
+    if (fNestedCurrent.contains(opener.data()))
+      HMSettings::sharedInstance()->setCurrentNestedTool(opener->text(), fNestedCurrent.take(opener.data()));
     if (auto* well = qobject_cast<ZarvoVToolbar*>(fToolWell)) well->removeButton(opener);
     delete opener.data();
   }
-  for (const auto& tool : *tools) RemoveBar(tool.second);
+  for (const auto& tool : *tools) {
+    const int i = indexOfEntry(tool.first);
+    if (i >= 0) fEntries.removeAt(i);
+    RemoveBar(tool.second);
+  }
 }
 
 void HMToolViewCtrlr::setCurrentToolOptions(QWidget* bar) {
   calls << QStringLiteral("setCurrentToolOptions");
-  if (bar && fToolOptions && fToolOptions->indexOf(bar) >= 0) fToolOptions->setCurrentWidget(bar);
+  if (fSkip) {
+    fSkip = false;
+    return;
+  }
+  if (!bar || !fToolOptions || fToolOptions->indexOf(bar) < 0) return;
+  if (fToolOptions->currentWidget() == bar) {
+    if (auto* options = qobject_cast<ZarvoToolOptionsBar*>(bar)) options->updateControls();
+    return;
+  }
+  fToolOptions->setCurrentWidget(bar);
 }
 
-void HMToolViewCtrlr::setCurrentToolButton(ZarvoToolButton* button, bool checked) {
-  calls << QStringLiteral("setCurrentToolButton %1").arg(checked ? 1 : 0);
-  if (button) button->setChecked(checked);
+void HMToolViewCtrlr::setCurrentToolButton(ZarvoToolButton* button, bool quiet) {
+  calls << QStringLiteral("setCurrentToolButton %1").arg(quiet ? 1 : 0);
+  if (!button) return;
+  if (!quiet) {
+    button->setChecked(true);
+    return;
+  }
+  // Quiet: the well hears nothing and the bar shown stays.
+  const bool was = fToolWell ? fToolWell->blockSignals(true) : false;
+  button->setChecked(true);
+  if (fToolWell) fToolWell->blockSignals(was);
+  fSkip = true;
 }
 
-void HMToolViewCtrlr::setCurrentTool(uint32_t tool) { calls << QStringLiteral("setCurrentTool %1").arg(tool); }
+void HMToolViewCtrlr::setCurrentTool(uint32_t tool) {
+  calls << QStringLiteral("setCurrentTool %1").arg(tool);
+  const HMToolViewEntry* entry = entryWithToolName(KTZPreviewerToolName(tool));
+  if (!entry) return;
+  if (entry->button) entry->button->setChecked(true);
+  setCurrentToolOptions(entry->bar);
+}

@@ -18,6 +18,7 @@
 #include "HMGridToolCtrlr2.h"
 #include "HMKeystoneToolCtrlr2.h"
 #include "HMPanZoomToolCtrlr.h"
+#include "HMSettings.h"
 #include "HMStandInToolCtrlr.h"
 #include "HMToolManager.h"
 #include "HMToolZoomTrace.h"
@@ -219,6 +220,27 @@ KTZPreviewerToolName PCToolController::toolCodeFor(toolEnumerations tool) {
 bool PCToolController::hasMaskingToolOverlay(toolEnumerations tool) {
   static const toolEnumerations kOverlays[] = {1, 2, 3, 4, 5, 38, 6, 7, 8, 15, 16, 17, 25, 26, 21, 22, 23, 24, 34};
   return std::find(std::begin(kOverlays), std::end(kOverlays), tool) != std::end(kOverlays);
+}
+
+void PCToolController::selectRetouchTool() {
+  toolEnumerations tool = fLastRetouchTool;
+  switch (HMSettings::sharedInstance()->currentNestedTool(QStringLiteral("Retouch"))) {
+    case kKTZPreviewerToolBlemishBrush2:
+      tool = kToolBlemishBrush;
+      break;
+    case kKTZPreviewerToolCloneStamp2:
+      tool = kToolCloneStamp;
+      break;
+    case kKTZPreviewerToolHealingBrush:
+      tool = kToolHealingBrush;
+      break;
+    case kKTZPreviewerToolDovraEraser2:
+      tool = kToolEraseBrush;
+      break;
+    default:
+      break;
+  }
+  setCurrentTool(tool, false);
 }
 
 PCPanAndZoomOptionsBar* PCToolController::panAndZoomOptionsBar() const { return fPanZoomBar.data(); }

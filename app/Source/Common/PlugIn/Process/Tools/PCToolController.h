@@ -197,8 +197,9 @@ class PCToolController : public IQVModuleToolCtrlr {
   void selectPanZoomTool() override { setCurrentTool(kToolPanZoom, false); }
   void selectCropTool() override { setCurrentTool(kToolCrop, false); }
   void selectTextTool() override { setCurrentTool(kToolText, false); }
-  // The retouch brush used last (the blemish brush at first).
-  void selectRetouchTool() override { setCurrentTool(fLastRetouchTool, false); }
+  // The retouch brush picked last from the tool well's Retouch group, else the one used last
+  // (the blemish brush at first).
+  void selectRetouchTool() override;
   void zoomIn() override;
   void zoomOut() override;
   float currentZoom() override;
