@@ -60,6 +60,8 @@ trace_mark
 history_before=$(count_lines "edit: history")
 xdotool keydown space || fail "xdotool"
 wait_trace_after "$MARK" "tools: current P2pa shown" 30
+# Held past the keyboard's repeat delay: the repeats keep the hand.
+sleep 1.2
 xdotool mousedown 1 || fail "xdotool"
 i=1
 while [ "$i" -le 10 ]; do
@@ -68,12 +70,14 @@ while [ "$i" -le 10 ]; do
 done
 xdotool mouseup 1 sleep 0.3 keyup space || fail "xdotool"
 wait_trace_after "$MARK" "tools: current PTm2 shown" 30
-sleep 1
-screenshot edit_pan_zoom_panned >/dev/null || exit 1
 # At 100 % the photo covers the whole view (its painted rectangle stays): the move is found on the
-# screens, the row through the green square's left edge compared before and after.
+# screens, rows through the green square's left edge compared before and after (retaken while a
+# busy machine is still drawing the view anew).
 set -- $zoomed
-moved=$(/usr/bin/python3 - "$SCREENSHOTS/edit_pan_zoom_zoomed.png" "$SCREENSHOTS/edit_pan_zoom_panned.png" "$@" <<'PY'
+pz_deadline=$(($(now_ms) + 20000))
+while :; do
+  screenshot edit_pan_zoom_panned >/dev/null || exit 1
+  moved=$(/usr/bin/python3 - "$SCREENSHOTS/edit_pan_zoom_zoomed.png" "$SCREENSHOTS/edit_pan_zoom_panned.png" "$@" <<'PY'
 import sys
 from PIL import Image
 a, b = (Image.open(p).convert("L") for p in sys.argv[1:3])
@@ -88,9 +92,12 @@ for row in range(y + h // 8, y + h // 2, 16):
             best = (d, s)
 print(best[1])
 PY
-) || fail "cannot compare the screens"
+  ) || fail "cannot compare the screens"
+  [ "$moved" -ge 180 ] && [ "$moved" -le 220 ] && break
+  [ "$(now_ms)" -lt "$pz_deadline" ] || fail "the photo moved by $moved, not 200 +- 20"
+  sleep 0.5
+done
 echo "panned by $moved"
-[ "$moved" -ge 180 ] && [ "$moved" -le 220 ] || fail "the photo moved by $moved, not 200 +- 20"
 [ "$(count_lines "edit: history")" -eq "$history_before" ] || fail "the pan made a history step"
 screenshot edit_pan_zoom_panned >/dev/null || exit 1
 

@@ -1,5 +1,5 @@
-// The tool manager: one current tool shown and enabled, the space bar's temporary hand (a switch
-// asked for meanwhile waits for the release), the wheel's zoom steps clamped to the stops, the
+// The tool manager: one current tool shown and enabled, the space bar's temporary hand (kept
+// through a held key's repeats; a switch asked for meanwhile waits for the release), the wheel's zoom steps clamped to the stops, the
 // factory's codes and names, and the delayed busy cursor.
 #include <gtest/gtest.h>
 
@@ -84,11 +84,18 @@ TEST(ToolManager, TheSpaceBarLendsTheHandAndASwitchMeanwhileWaitsForItsRelease) 
   QTest::mouseMove(&rig.view, QPoint(100, 200));
   QTest::mouseRelease(&rig.view, Qt::LeftButton, Qt::NoModifier, QPoint(100, 200));
   EXPECT_NEAR((rig.controller.viewCenterRI().x() - centre.x()) * 3000, 200, 1);
+  // A key held down may come as releases each followed at once by a press: the hand stays.
+  for (int i = 0; i < 3; ++i) {
+    rig.key(QEvent::KeyRelease);
+    rig.key(QEvent::KeyPress);
+    QTest::qWait(60);
+    EXPECT_TRUE(rig.tools.spacePanActive()) << i;
+  }
   // Asked for while the hand is lent, the pan-and-zoom tool comes at the release.
   rig.tools.SetCurrentTool(kKTZPreviewerToolPanZoom, 0);
   EXPECT_EQ(rig.tools.currentTool(), kKTZPreviewerToolPan2);
   rig.key(QEvent::KeyRelease);
-  EXPECT_FALSE(rig.tools.spacePanActive());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !rig.tools.spacePanActive(); }, 1000));
   EXPECT_EQ(rig.tools.currentTool(), kKTZPreviewerToolPanZoom);
   EXPECT_EQ(rig.tools.previousTool(), kKTZPreviewerToolUnknown);
   EXPECT_EQ(Enabled(rig.tools), 1);

@@ -24,6 +24,8 @@
 
 namespace {
 constexpr int kWheelTimerMs = 500;
+// How long a space bar release waits for the press of a repeat before the hand goes back.
+constexpr int kSpaceReleaseMs = 30;
 
 bool ShownWherever(KTZPreviewerToolName name) {
   return name == kKTZPreviewerToolCrop2 || name == kKTZPreviewerToolKeystone2 ||
@@ -69,6 +71,8 @@ HMToolManager::~HMToolManager() {
   fWheelPanTimer = nullptr;
   delete fWheelZoomTimer;
   fWheelZoomTimer = nullptr;
+  delete fSpaceReleaseTimer;
+  fSpaceReleaseTimer = nullptr;
   dispose();
 }
 
@@ -364,7 +368,13 @@ void HMToolManager::OnPreviewWidgetLeaveEvent(QEvent* event) {
 }
 
 void HMToolManager::OnPreviewWidgetKeyPressEvent(QKeyEvent* event) {
-  if (event->key() != Qt::Key_Space || event->isAutoRepeat() || fMouseDown || fSpacePan) return;
+  if (event->key() != Qt::Key_Space) return;
+  // A press right after the release is the key held down, repeated as a release and a press.
+  if (fSpacePan && fSpaceReleaseTimer && fSpaceReleaseTimer->isActive()) {
+    fSpaceReleaseTimer->stop();
+    return;
+  }
+  if (event->isAutoRepeat() || fMouseDown || fSpacePan) return;
   KTZToolCtrlrBase* tool = CurrentTool();
   if (!tool || !tool->SupportsPan()) return;
   fSpacePan = true;
@@ -377,6 +387,19 @@ void HMToolManager::OnPreviewWidgetKeyReleaseEvent(QKeyEvent* event) {
   if (event->key() != Qt::Key_Space || event->isAutoRepeat() || !fSpacePan) return;
   KTZToolCtrlrBase* tool = CurrentTool();
   if (!tool || !tool->SupportsPan()) return;
+  // Some X servers repeat a held key as a release and a press, neither marked as a repeat: the
+  // hand goes back only when no press follows at once.
+  if (!fSpaceReleaseTimer) {
+    fSpaceReleaseTimer = new QTimer(this);
+    fSpaceReleaseTimer->setSingleShot(true);
+    fSpaceReleaseTimer->setInterval(kSpaceReleaseMs);
+    connect(fSpaceReleaseTimer, &QTimer::timeout, this, &HMToolManager::endSpacePan);
+  }
+  fSpaceReleaseTimer->start();
+}
+
+void HMToolManager::endSpacePan() {
+  if (!fSpacePan) return;
   fSpacePan = false;
   SetCurrentTool(fPrevious, kKTZToolManagerNoOrdering);
   if (fViewController && fViewController->view()) {
@@ -390,6 +413,11 @@ bool HMToolManager::eventFilter(QObject* watched, QEvent* event) {
   // While the hand is lent every key release goes to the release handler, wherever the focus.
   if (fSpacePan && event->type() == QEvent::KeyRelease) {
     OnPreviewWidgetKeyReleaseEvent(static_cast<QKeyEvent*>(event));
+    return true;
+  }
+  // ... and the space bar's presses are the hand's too (a focused button would take them).
+  if (fSpacePan && event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space) {
+    OnPreviewWidgetKeyPressEvent(static_cast<QKeyEvent*>(event));
     return true;
   }
   // With the pointer over the preview the space bar lends the hand even while the keyboard's

@@ -134,6 +134,8 @@ class HMToolManager : public QObject, public KTZToolManager {
   void wheelZoom(QWheelEvent* event);
   void wheelPan(QWheelEvent* event);
   void dispose();
+  // The space bar's hand given back: the tool before it current again.
+  void endSpacePan();
 
   HMCursorChanger* fCursorChanger = nullptr;
   QPointer<QVCoreViewController> fViewController;
@@ -146,6 +148,7 @@ class HMToolManager : public QObject, public KTZToolManager {
   bool fPointerInside = false;
   QTimer* fWheelPanTimer = nullptr;
   QTimer* fWheelZoomTimer = nullptr;
+  QTimer* fSpaceReleaseTimer = nullptr;
   bool fWheelZoomActive = false;
   int fBusyState = kBusyIdle;
   int fBusySavedState = 0;
