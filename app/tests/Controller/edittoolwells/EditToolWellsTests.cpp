@@ -7,6 +7,7 @@
 #include <functional>
 
 #include <QSet>
+#include <QSignalSpy>
 #include <QString>
 #include <QStringList>
 
@@ -172,8 +173,15 @@ TEST_F(EditToolWells, EachEditionsGroupsInTheirOrderOnceWithOnlyTheBuiltToolsWor
     PCToolController* tools = controller->pcToolController();
     tools->setCurrentTool(PCToolController::kToolCenterPoint, false);
     EXPECT_FALSE(panZoom->isChecked());
+    QSignalSpy aboutToChange(tools, &PCToolController::toolAboutToChangeSignal);
+    QSignalSpy changed(tools, &PCToolController::toolChangedSignal);
     panZoom->click();
     EXPECT_EQ(tools->currentTool(), PCToolController::kToolPanZoom);
+    // The button's switch is announced before and after, with the tool's number.
+    ASSERT_EQ(aboutToChange.count(), 1);
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(aboutToChange.at(0).at(0).toInt(), PCToolController::kToolPanZoom);
+    EXPECT_EQ(changed.at(0).at(0).toInt(), PCToolController::kToolPanZoom);
     EXPECT_TRUE(panZoom->isChecked());
     // The masking brush likewise, and pan and zoom back from it.
     if (maskBrush) {

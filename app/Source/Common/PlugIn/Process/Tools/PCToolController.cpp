@@ -222,6 +222,12 @@ bool PCToolController::hasMaskingToolOverlay(toolEnumerations tool) {
   return std::find(std::begin(kOverlays), std::end(kOverlays), tool) != std::end(kOverlays);
 }
 
+void PCToolController::onToolSignal(int tool) {
+  emit toolAboutToChangeSignal(tool);
+  setCurrentTool(tool, true);
+  emit toolChangedSignal(tool);
+}
+
 void PCToolController::selectRetouchTool() {
   toolEnumerations tool = fLastRetouchTool;
   switch (HMSettings::sharedInstance()->currentNestedTool(QStringLiteral("Retouch"))) {

@@ -224,6 +224,15 @@ class PCToolController : public IQVModuleToolCtrlr {
   int stackOrDocChangedCount = 0;
   int orientationChangedCount = 0;
 
+ signals:
+  // Around a switch by a tool button, with the tool's number.
+  void toolAboutToChangeSignal(int tool);
+  void toolChangedSignal(int tool);
+
+ public slots:
+  // A tool button was clicked: its tool is made current (again, when it is already).
+  void onToolSignal(int tool);
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -132,21 +132,21 @@ KTZToolList PCToolController::makeToolGroup(ToolGroup group) {
     if (retouch) {
       button->setProperty("toolNumber", retouch);
       button->setChecked(fCurrentTool == retouch);
-      connect(button, &ZarvoToolButton::clicked, this, [this, retouch] { setCurrentTool(retouch, false); });
+      connect(button, &ZarvoToolButton::clicked, this, [this, retouch] { onToolSignal(retouch); });
     }
     if (group == ToolGroup::kCrop) {
       fCropButton = button;
       button->setProperty("toolNumber", kToolCrop);
       button->setChecked(fCurrentTool == kToolCrop);
       connect(button, &ZarvoToolButton::clicked, this, [this] {
-        setCurrentTool(kToolCrop, false);
+        onToolSignal(kToolCrop);
         if (fCropButton) fCropButton->setChecked(fCurrentTool == kToolCrop);
       });
       made.append({button, fCrop->optionsBar()});
       continue;
     }
     if (brush) {
-      connect(button, &ZarvoToolButton::clicked, this, [this] { setCurrentTool(kToolMaskBrush, false); });
+      connect(button, &ZarvoToolButton::clicked, this, [this] { onToolSignal(kToolMaskBrush); });
     } else if (group == ToolGroup::kView) {
       // The zoom bar goes with the button: the zoom in percent, the stop, a step out and in.
       if (!fPanZoomBar) {
@@ -158,7 +158,7 @@ KTZToolList PCToolController::makeToolGroup(ToolGroup group) {
       fPanZoomButton = button;
       button->setChecked(fCurrentTool == kToolPanZoom);
       connect(button, &ZarvoToolButton::clicked, this, [this] {
-        setCurrentTool(kToolPanZoom, false);
+        onToolSignal(kToolPanZoom);
         if (fPanZoomButton) fPanZoomButton->setChecked(true);
       });
       continue;
