@@ -39,10 +39,28 @@ wait_trace_after "$MARK" "edit: tool current 9" 30
 trace_mark
 xdotool mousemove --sync "$CX" "$CY" sleep 0.3 click 1 || fail "xdotool"
 wait_trace_after "$MARK" "tools: zoom z100 1" 30
-sleep 1
 zoomed=$(last_line "view: painted generation" | sed 's/.* rect //')
 echo "zoomed: $zoomed"
+# The screen at 100 % once it is drawn for good: two screens half a second apart agree (a busy
+# machine may take a while).
+set -- $zoomed
+zs_deadline=$(($(now_ms) + 30000))
 screenshot edit_pan_zoom_zoomed >/dev/null || exit 1
+while :; do
+  sleep 0.5
+  cp "$SCREENSHOTS/edit_pan_zoom_zoomed.png" "$T/zoomed_before.png" || fail "cannot keep the screen"
+  screenshot edit_pan_zoom_zoomed >/dev/null || exit 1
+  /usr/bin/python3 - "$T/zoomed_before.png" "$SCREENSHOTS/edit_pan_zoom_zoomed.png" "$@" <<'PY' && break
+import sys
+from PIL import Image, ImageChops
+a, b = (Image.open(p).convert("L") for p in sys.argv[1:3])
+x, y, w, h = (int(v) for v in sys.argv[3:7])
+box = (x, y, x + w, y + h)
+diff = ImageChops.difference(a.crop(box), b.crop(box))
+sys.exit(0 if max(diff.getextrema()) <= 2 else 1)
+PY
+  [ "$(now_ms)" -lt "$zs_deadline" ] || fail "the screen at 100 % does not settle"
+done
 
 # The Masking Brush from the Mask group's list.
 well_click Mask
