@@ -1223,6 +1223,16 @@ typed_step() {
   [ "$(count_lines "edit: history ")" -eq $((ts_steps + 1)) ] ||
     fail "$1 made $(($(count_lines "edit: history ") - ts_steps)) history steps"
 }
+# undo_to SHOT X Y W H below|above LEVEL EXPECTED: one Ctrl+Z (after a click beside the photo,
+# which leaves the pane's field) until the box's grey is below (above) LEVEL, then within 3 of
+# EXPECTED; its grey in LEVEL_NOW.
+undo_to() {
+  xdotool mousemove $((X0 + W / 2)) $((Y0 + H + 30)) click 1 || fail "xdotool"
+  sleep 0.3
+  xdotool key ctrl+z || fail "xdotool ctrl+z"
+  wait_grey "$@"
+  [ $((LEVEL_NOW - $8)) -lt 4 ] && [ $(($8 - LEVEL_NOW)) -lt 4 ] || fail "$1: undo left $LEVEL_NOW, not $8"
+}
 # wait_grey SHOT X Y W H below|above LEVEL: until the grey of the box is below (above) LEVEL, within
 # a minute; its grey in LEVEL_NOW.
 wait_grey() {

@@ -20,12 +20,8 @@ ADDED=$(grey edit_effects_grunge_added $FIELD) || exit 1
 typed_step brightnessSlider -100 "Brightness "
 wait_grey edit_effects_grunge_dark $FIELD below $((ADDED - 25))
 DARK=$LEVEL_NOW
-xdotool mousemove $((X0 + W / 2)) $((Y0 + H + 30)) click 1 || fail "xdotool"
-sleep 0.3
-xdotool key ctrl+z || fail "xdotool ctrl+z"
-wait_grey edit_effects_grunge_undo $FIELD above $((DARK + 15))
+undo_to edit_effects_grunge_undo $FIELD above $((DARK + 15)) "$ADDED"
 BACK=$LEVEL_NOW
-[ $((BACK - ADDED)) -lt 4 ] && [ $((ADDED - BACK)) -lt 4 ] || fail "undo left the field at $BACK, not $ADDED"
 echo "beside the bar $BESIDE0 -> grit; field $FIELD0 -> $ADDED -> $DARK -> $BACK"
 stop TERM
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"

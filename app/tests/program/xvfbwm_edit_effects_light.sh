@@ -40,12 +40,8 @@ wait_grey edit_effects_light_glow_full $BAR above $((GLOWED + 5))
 FULL=$LEVEL_NOW
 
 # One Ctrl+Z: the glow's Amount step taken back, the bar as the added glow left it.
-xdotool mousemove $((X0 + W / 2)) $((Y0 + H + 30)) click 1 || fail "xdotool"
-sleep 0.3
-xdotool key ctrl+z || fail "xdotool ctrl+z"
-wait_grey edit_effects_light_undo $BAR below $((FULL - 3))
+undo_to edit_effects_light_undo $BAR below $((FULL - 3)) "$GLOWED"
 BACK=$LEVEL_NOW
-[ $((BACK - GLOWED)) -lt 4 ] && [ $((GLOWED - BACK)) -lt 4 ] || fail "undo left the bar at $BACK, not $GLOWED"
 echo "field $FIELD0 -> $SUNNY -> $SUNNIER (red less blue $WARM); bar $BAR0 -> $GLOWED -> $FULL -> $BACK"
 stop TERM
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"

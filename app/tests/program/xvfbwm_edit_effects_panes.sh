@@ -38,12 +38,8 @@ CENTRE2=$(grey edit_effects_panes_vignette $CENTRE) || exit 1
 
 # One Ctrl+Z: the Amount's step taken back, the corners as the added vignette left them; the
 # dynamic contrast stays.
-xdotool mousemove $((X0 + W / 2)) $((Y0 + H + 30)) click 1 || fail "xdotool"
-sleep 0.3
-xdotool key ctrl+z || fail "xdotool ctrl+z"
-wait_grey edit_effects_panes_undo $CORNER above $((DARK + 5))
+undo_to edit_effects_panes_undo $CORNER above $((DARK + 5)) "$ADDED"
 BACK=$LEVEL_NOW
-[ $((BACK - ADDED)) -lt 4 ] && [ $((ADDED - BACK)) -lt 4 ] || fail "undo left the corner at $BACK, not $ADDED"
 BESIDE2=$(grey edit_effects_panes_undo $BESIDE) || exit 1
 [ "$BESIDE2" -gt $((BESIDE0 + 6)) ] || fail "undo took the dynamic contrast too: $BESIDE0 -> $BESIDE2"
 echo "beside the bar $BESIDE0 -> $BESIDE1; corner $CORNER0 -> $ADDED -> $DARK -> $BACK"

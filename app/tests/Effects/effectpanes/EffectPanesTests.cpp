@@ -22,8 +22,9 @@
 #include "QVCoreStackPaneDynamicContrast.h"
 #include "QVCoreStackPaneGlow.h"
 #include "QVCoreStackPaneGrunge.h"
-#include "QVCoreStackPaneSunshine.h"
+#include "QVCoreStackPaneHDRLook.h"
 #include "QVCoreStackPaneRegistrations.h"
+#include "QVCoreStackPaneSunshine.h"
 #include "QVCoreStatics.h"
 #include "QVNDService.h"
 #include "QVNDServiceParams.h"
@@ -125,6 +126,23 @@ const std::vector<PaneRow>& Panes() {
         {"darkerButton", "Darker", "GrungeBrightness", -0.3f},
         {"strongButton", "Strong", "GrungeAmount", 0.9f}},
        "QVCoreStackPaneGrunge"},
+      {"hdr_look",
+       "QVCoreFilterHDRLook",
+       "HDR Look",
+       [] { return new QVCoreStackPaneHDRLook(); },
+       {},
+       {{"compressionSlider", "compressionLabel", "Compression", "HDRLookCompression", 90, 0.9f},
+        {"detailSlider", "detailLabel", "Detail", "HDRLookDetail", -40, -0.4f},
+        {"claritySlider", "clarityLabel", "Clarity", "HDRLookClarity", 35, 0.35f},
+        {"highlightsSlider", "highlightsLabel", "Highlights", "HDRLookHilights", -70, -0.7f},
+        {"shadowsSlider", "shadowsLabel", "Shadows", "HDRLookShadows", 60, 0.6f},
+        {"vibranceSlider", "vibranceLabel", "Vibrance", "HDRLookVibrance", 20, 0.2f},
+        {"glowSlider", "glowLabel", "Glow", "HDRLookGlow", -30, -0.3f},
+        {"grungeSlider", "grungeLabel", "Grunge", "HDRLookGrunge", 45, 0.45f}},
+       {{"naturalButton", "Natural", "HDRLookCompression", 0.4f},
+        {"surrealButton", "Surreal", "HDRLookDetail", 0.9f},
+        {"glowButton", "Glow", "HDRLookGlow", 0.6f}},
+       "QVCoreStackPaneHDRLook"},
   };
   return rows;
 }
@@ -273,9 +291,9 @@ TEST_F(EffectPanesTest, TheGrungeGlowModeIsOfferedOnlyWhileTheGlowHasAnAmount) {
   EXPECT_TRUE(mode->isEnabled()) << "another slider";
   mode->setCurrentIndex(6);
   EXPECT_EQ(item->paramInt(Key("GrungeGlowStyle")), 6) << "each entry stands for its index";
-  undo.undo();  // the mode
-  undo.undo();  // the detail
-  undo.undo();  // the glow's amount
+  undo.undo();     // the mode
+  undo.undo();     // the detail
+  undo.undo();     // the glow's amount
   pane->reload();  // as the stack's change message makes the column do
   EXPECT_FALSE(mode->isEnabled()) << "after the undo";
   item->setParamInt(Key("GrungeGlowStyle"), 5);

@@ -335,7 +335,8 @@ void FillEffectsFilmGrains(const QVCoreStackCtrlr& stack, QVStackRecipe& recipe)
 
 // The effects' enabled dynamic-contrast bundles, while the effects group is switched on: their
 // local contrast at three sizes added (each at most 1 in size), their tone and vibrance added to
-// the develop's (at most 1 in size).
+// the develop's (at most 1 in size); then the HDR look bundles, whose tone and vibrance are added
+// the same way.
 void FillEffectsDynamicContrast(const QVCoreStackCtrlr& stack, QVStackRecipe& recipe) {
   QVCoreStackGroup* effects = stack.groupWithClassID(int(PCModel::kGroupEffects));
   if (!effects || !effects->enabled()) return;
@@ -353,6 +354,18 @@ void FillEffectsDynamicContrast(const QVCoreStackCtrlr& stack, QVStackRecipe& re
     add(recipe.whites, Param(item, "DynamicContrastWhites"));
     add(recipe.blacks, Param(item, "DynamicContrastBlacks"));
     add(recipe.vibrance, Param(item, "DynamicContrastVibrance"));
+  }
+  for (int i = 0; i < effects->numBundles(); ++i) {
+    QVCoreStackBundle* bundle = effects->bundleAtIndex(i);
+    if (!bundle || !bundle->enabled() || bundle->classID() != QLatin1String("hdr_look")) continue;
+    const QVCoreStackItem* item = bundle->stackItemWithClassID(QStringLiteral("QVCoreFilterHDRLook"));
+    if (!item) continue;
+    recipe.effectsHDRLooks.push_back({Param(item, "HDRLookCompression"), Param(item, "HDRLookDetail"),
+                                      Param(item, "HDRLookClarity"), Param(item, "HDRLookGlow"),
+                                      Param(item, "HDRLookGrunge")});
+    add(recipe.highlights, Param(item, "HDRLookHilights"));
+    add(recipe.shadows, Param(item, "HDRLookShadows"));
+    add(recipe.vibrance, Param(item, "HDRLookVibrance"));
   }
 }
 
@@ -372,7 +385,8 @@ void FillEffectsLooks(const QVCoreStackCtrlr& stack, QVStackRecipe& recipe) {
     } else if (bundle->classID() == QLatin1String("glow")) {
       const QVCoreStackItem* item = bundle->stackItemWithClassID(QStringLiteral("QVCoreFilterGlow"));
       if (!item) continue;
-      recipe.effectsGlows.push_back({Param(item, "GlowAmount"), ParamInt(item, "GlowRadius"), ParamInt(item, "GlowStyle")});
+      recipe.effectsGlows.push_back(
+          {Param(item, "GlowAmount"), ParamInt(item, "GlowRadius"), ParamInt(item, "GlowStyle")});
     } else if (bundle->classID() == QLatin1String("grunge")) {
       const QVCoreStackItem* item = bundle->stackItemWithClassID(QStringLiteral("QVCoreFilterGrunge"));
       if (!item) continue;

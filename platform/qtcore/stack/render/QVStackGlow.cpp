@@ -14,16 +14,15 @@ constexpr float kFixed = 65536.0f;
 }  // namespace
 
 void StyleMode(int32_t style, uint32_t& mode, bool& strong) {
-  static constexpr uint32_t kModes[8] = {kQVEffectsBlendLighten,   kQVEffectsBlendDarken,  kQVEffectsBlendMultiply,
-                                         kQVEffectsBlendScreen,    kQVEffectsBlendOverlay, kQVEffectsBlendOverlay,
+  static constexpr uint32_t kModes[8] = {kQVEffectsBlendLighten,   kQVEffectsBlendDarken,   kQVEffectsBlendMultiply,
+                                         kQVEffectsBlendScreen,    kQVEffectsBlendOverlay,  kQVEffectsBlendOverlay,
                                          kQVEffectsBlendSoftLight, kQVEffectsBlendSoftLight};
   const bool known = style >= 0 && style < 8;
   mode = known ? kModes[style] : kQVEffectsBlendScreen;
   strong = style == 5 || style == 7;
 }
 
-void ApplyGlow(const QVStackGlowPlan& plan, int32_t width, int32_t first, int32_t last, float* rows,
-               Scratch* scratch) {
+void ApplyGlow(const QVStackGlowPlan& plan, int32_t width, int32_t first, int32_t last, float* rows, Scratch* scratch) {
   if (!plan.active() || width <= 0 || last <= first) return;
   const int32_t n = last - first;
   const size_t count = size_t(width) * size_t(n);

@@ -22,7 +22,8 @@ namespace stackgrunge {
 inline QVStackGrungePlan MakePlan(float amount, float brightness, float saturation) {
   QVStackGrungePlan plan;
   plan.gain = std::exp2(std::clamp(brightness, -1.0f, 1.0f));
-  plan.chroma = std::max(0.0f, (1.0f - 0.6f * std::clamp(amount, 0.0f, 1.0f)) * (1.0f + std::clamp(saturation, -1.0f, 1.0f)));
+  plan.chroma =
+      std::max(0.0f, (1.0f - 0.6f * std::clamp(amount, 0.0f, 1.0f)) * (1.0f + std::clamp(saturation, -1.0f, 1.0f)));
   return plan;
 }
 

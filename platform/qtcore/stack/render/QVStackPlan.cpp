@@ -592,6 +592,28 @@ int QVStackPlan::make(const QVStackRecipe& recipe, QVStackPlan& plan) {
     stackglow::StyleMode(g.style, glow.mode, glow.strong);
     if (glow.active()) plan.glows.push_back(glow);
   }
+  // The HDR looks: the base and detail split at the large local contrast's radius, clarity at the
+  // medium one's, a glow (screen above 0, multiply below) and grunge's grit and muted colour.
+  for (const QVStackRecipe::EffectsHDRLook& h : recipe.effectsHDRLooks) {
+    const auto radius = [&](double share) {
+      return std::max(1, int32_t(std::lround(share * shortSide * plan.geometry.scale)));
+    };
+    const float compression = std::clamp(h.compression, 0.0f, 1.0f), detail = std::clamp(h.detail, -1.0f, 1.0f);
+    if (compression > 0 || detail != 0)
+      plan.localContrast.push_back({detail, radius(kLocalContrastShares[2]), 0.5f * compression});
+    if (const float clarity = std::clamp(h.clarity, -1.0f, 1.0f); clarity != 0)
+      plan.localContrast.push_back({clarity, radius(kLocalContrastShares[1])});
+    if (const float grunge = std::clamp(h.grunge, -1.0f, 1.0f); grunge != 0) {
+      plan.localContrast.push_back({grunge, StructureRadius(source, plan.geometry.scale)});
+      if (grunge > 0) plan.grunges.push_back(stackgrunge::MakePlan(grunge, 0.0f, 0.0f));
+    }
+    QVStackGlowPlan glow;
+    const float g = std::clamp(h.glow, -1.0f, 1.0f);
+    glow.amount = 0.6f * std::fabs(g);
+    glow.radius = radius(kSunshineGlowShare);
+    glow.mode = g < 0 ? kQVEffectsBlendMultiply : kQVEffectsBlendScreen;
+    if (glow.active()) plan.glows.push_back(glow);
+  }
   // The grunges: grit at the develop's structure radius, tone, glow at the sunshine's radius, grain.
   for (const QVStackRecipe::EffectsGrunge& u : recipe.effectsGrunges) {
     const float amount = std::clamp(u.amount, 0.0f, 1.0f);

@@ -15,9 +15,9 @@
 #include "QVStackLensProfile.h"
 #include "QVStackLocal.h"
 #include "QVStackPaintedMask.h"
-#include "QVStackSunshine.h"
 #include "QVStackRecipe.h"
 #include "QVStackSource.h"
+#include "QVStackSunshine.h"
 #include "QVStackTone.h"
 
 // The full-frame position of a point of the oriented original (continuous coordinates), for EXIF
@@ -103,7 +103,8 @@ struct QVStackDevelopPlan {
 struct QVStackStructurePlan {
   float amount = 0;
   int32_t radius = 0;
-  bool active() const { return amount != 0 && radius > 0; }
+  float compress = 0;  // 0..1: the blurred base's distance from middle grey shrunk by this share
+  bool active() const { return (amount != 0 || compress != 0) && radius > 0; }
   int32_t halo() const { return active() ? 2 * radius : 0; }
 };
 

@@ -74,6 +74,9 @@ int QVStackRecipe::validate() const {
       if (!std::isfinite(v)) return kQVResultBadParam;
   for (const EffectsGlow& g : effectsGlows)
     if (!std::isfinite(g.amount)) return kQVResultBadParam;
+  for (const EffectsHDRLook& h : effectsHDRLooks)
+    for (float v : {h.compression, h.detail, h.clarity, h.glow, h.grunge})
+      if (!std::isfinite(v)) return kQVResultBadParam;
   for (const EffectsGrunge& u : effectsGrunges)
     for (float v : {u.amount, u.brightness, u.saturation, u.detail, u.glowAmount, u.grainAmount, u.grainSize})
       if (!std::isfinite(v)) return kQVResultBadParam;

@@ -271,6 +271,16 @@ struct QVStackRecipe {
     uint32_t seed = 0;
   };
   std::vector<EffectsGrunge> effectsGrunges;
+  // The effects' enabled HDR look bundles ("QVCoreFilterHDRLook"), in stack order: the tonal
+  // scale compressed ("HDRLookCompression" 0..1) and the detail raised ("HDRLookDetail" -1..1) by
+  // a base and detail split of log luminance, clarity ("HDRLookClarity" -1..1: medium-sized local
+  // contrast), a glow and grunge ("HDRLookGlow", "HDRLookGrunge" -1..1); their highlights, shadows
+  // and vibrance ("HDRLookHilights", "HDRLookShadows", "HDRLookVibrance") are added to the
+  // develop's above.
+  struct EffectsHDRLook {
+    float compression = 0.0f, detail = 0.0f, clarity = 0.0f, glow = 0.0f, grunge = 0.0f;
+  };
+  std::vector<EffectsHDRLook> effectsHDRLooks;
   // The effects' enabled sharpening bundles, as one unsharp mask after the develop's details: the
   // amounts added ("SharpeningAmount", 0..1 each, at most 1 in all), the largest threshold
   // ("SharpeningThreshold", 0..1: 1 sharpens only edges).

@@ -32,9 +32,11 @@ void ApplyStructure(const QVStackStructurePlan& plan, int32_t width, int32_t hei
   // Along the rows, then down the columns, twice. The band's rows stand in for the image's: the
   // caller hands a halo of 2 radius rows, and at the image's edges the band's edge is the image's.
   stackboxblur::BlurTwice(level, blur, planes.tmp, width, n, plan.radius, planes.sums);
-  const float a = 0.75f * plan.amount / kFixed;
+  const float a = 0.75f * plan.amount / kFixed, c = plan.compress / kFixed;
+  const int32_t pivot = stackboxblur::RoundHalfAway(std::log2(0.18f) * kFixed);
   for (size_t i = 0; i < count; ++i) {
-    const float gain = std::exp2(std::clamp(a * float(level[i] - blur[i]), -2.0f, 2.0f));
+    const float gain = std::exp2(std::clamp(a * float(level[i] - blur[i]), -2.0f, 2.0f) +
+                                 std::clamp(c * float(pivot - blur[i]), -1.0f, 1.0f));
     float* v = rows + 3 * i;
     v[0] *= gain;
     v[1] *= gain;

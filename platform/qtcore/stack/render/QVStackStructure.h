@@ -1,7 +1,8 @@
 // The develop's structure stage: local contrast of log luminance over a band with a halo.
 //   L = log2(max(y, 1e-4)); B = L blurred by a box of the plan's radius applied twice in each
 //   direction (rows beyond the image repeat its edge); each pixel is multiplied by
-//   2^clamp(0.75 a (L - B), -2, 2) for the amount a, so flat areas stay as they are.
+//   2^(clamp(0.75 a (L - B), -2, 2) + clamp(c (log2 0.18 - B), -1, 1)) for the amount a and the
+//   compression c (0 but in the effects' HDR look), so without compression flat areas stay.
 #pragma once
 
 #include <cstdint>

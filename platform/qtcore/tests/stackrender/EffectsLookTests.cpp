@@ -1,7 +1,8 @@
-// The effects' sunshine, glow and grunge: sunshine lifts and warms the midtones and leaves black,
-// a glow in screen brightens and in multiply darkens a patch while darken keeps a flat one, the
-// glow styles' modes, grunge raises texture, mutes colour, moves brightness and adds grain, zero
-// changes no value, and the bytes do not depend on threads or bands.
+// The effects' sunshine, glow, grunge and HDR look: sunshine lifts and warms the midtones and
+// leaves black, a glow in screen brightens and in multiply darkens a patch while darken keeps a
+// flat one, the glow styles' modes, grunge raises texture, mutes colour, moves brightness and adds
+// grain, the HDR look shortens the scale and raises the detail, zero changes no value, and the
+// bytes do not depend on threads or bands.
 #include <cmath>
 
 #include "QVEffects.h"
@@ -66,11 +67,11 @@ TEST(EffectsLook, TheGlowStylesModes) {
     int32_t style;
     uint32_t mode;
     bool strong;
-  } rows[] = {{0, kQVEffectsBlendLighten, false},  {1, kQVEffectsBlendDarken, false},
-              {2, kQVEffectsBlendMultiply, false}, {3, kQVEffectsBlendScreen, false},
-              {4, kQVEffectsBlendOverlay, false},  {5, kQVEffectsBlendOverlay, true},
+  } rows[] = {{0, kQVEffectsBlendLighten, false},   {1, kQVEffectsBlendDarken, false},
+              {2, kQVEffectsBlendMultiply, false},  {3, kQVEffectsBlendScreen, false},
+              {4, kQVEffectsBlendOverlay, false},   {5, kQVEffectsBlendOverlay, true},
               {6, kQVEffectsBlendSoftLight, false}, {7, kQVEffectsBlendSoftLight, true},
-              {8, kQVEffectsBlendScreen, false},   {-1, kQVEffectsBlendScreen, false}};
+              {8, kQVEffectsBlendScreen, false},    {-1, kQVEffectsBlendScreen, false}};
   for (const auto& row : rows) {
     uint32_t mode = 0;
     bool strong = true;
@@ -98,14 +99,45 @@ TEST(EffectsLook, GrungeRaisesTextureMutesColourAndAddsGrain) {
   EXPECT_LT(spread(gritty), 0.6 * spread(plain)) << "the amount mutes the colour";
   const double grey = PatchStats(plain, chart.patches["grey40"]).luma();
   EXPECT_GT(PatchStats(grunged({0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0, 0.0f, 1.0f, 1}), chart.patches["grey40"]).luma(),
-            1.8 * grey) << "a stop lighter";
+            1.8 * grey)
+      << "a stop lighter";
   EXPECT_LT(PatchStats(grunged({0.0f, -1.0f, 0.0f, 0.0f, 0.0f, 0, 0.0f, 1.0f, 1}), chart.patches["grey40"]).luma(),
-            0.6 * grey) << "a stop darker";
+            0.6 * grey)
+      << "a stop darker";
   const Picture grainy = grunged({0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0, 1.0f, 1.0f, 1});
   EXPECT_GT(PatchStats(grainy, chart.patches["grey40"]).deviation[1],
-            PatchStats(plain, chart.patches["grey40"]).deviation[1] + 0.005) << "grain on a flat patch";
+            PatchStats(plain, chart.patches["grey40"]).deviation[1] + 0.005)
+      << "grain on a flat patch";
   const Picture glowing = grunged({0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 3, 0.0f, 1.0f, 1});
   EXPECT_GT(PatchStats(glowing, chart.patches["grey40"]).luma(), 1.1 * grey) << "a screen glow";
+}
+
+// The HDR look's compression draws the light and dark patches towards middle grey, its detail
+// raises texture (below 0 it softens).
+TEST(EffectsLook, TheHDRLookCompressesTheScaleAndRaisesTheDetail) {
+  const Fixture& chart = Chart();
+  const Picture plain = Render(RecipeFor(Shared(chart)));
+  auto looked = [&](const QVStackRecipe::EffectsHDRLook& h) {
+    QVStackRecipe recipe = RecipeFor(Shared(chart));
+    recipe.effectsHDRLooks.push_back(h);
+    return Render(recipe);
+  };
+  const Picture compressed = looked({1.0f, 0.0f, 0.0f, 0.0f, 0.0f});
+  const double light0 = PatchStats(plain, chart.patches["grey40"]).luma();
+  const double dark0 = PatchStats(plain, chart.patches["grey05"]).luma();
+  const double light1 = PatchStats(compressed, chart.patches["grey40"]).luma();
+  const double dark1 = PatchStats(compressed, chart.patches["grey05"]).luma();
+  EXPECT_LT(light1 / dark1, 0.8 * (light0 / dark0)) << "a shorter scale";
+  EXPECT_GT(dark1, dark0) << "the dark patch lifted";
+  const double noise0 = PatchStats(plain, chart.patches["noise"]).deviation[1];
+  EXPECT_GT(PatchStats(looked({0.0f, 1.0f, 0.0f, 0.0f, 0.0f}), chart.patches["noise"]).deviation[1], 1.1 * noise0);
+  EXPECT_LT(PatchStats(looked({0.0f, -1.0f, 0.0f, 0.0f, 0.0f}), chart.patches["noise"]).deviation[1], noise0);
+  EXPECT_GT(PatchStats(looked({0.0f, 0.0f, 1.0f, 0.0f, 0.0f}), chart.patches["noise"]).deviation[1], 1.1 * noise0)
+      << "clarity";
+  EXPECT_GT(PatchStats(looked({0.0f, 0.0f, 0.0f, 1.0f, 0.0f}), chart.patches["grey40"]).luma(), 1.1 * light0)
+      << "a bright glow";
+  EXPECT_LT(PatchStats(looked({0.0f, 0.0f, 0.0f, -1.0f, 0.0f}), chart.patches["grey40"]).luma(), 0.9 * light0)
+      << "a dark glow";
 }
 
 TEST(EffectsLook, ZeroAmountsChangeNoValue) {
@@ -115,6 +147,7 @@ TEST(EffectsLook, ZeroAmountsChangeNoValue) {
   recipe.effectsSunshines.push_back({0.0f, 0.7f, 0.0f, 0.0f});
   recipe.effectsGlows.push_back({0.0f, 30, 3});
   recipe.effectsGrunges.push_back({0.0f, 0.0f, 0.0f, 0.7f, 0.0f, 5, 0.0f, 1.5f, 1});
+  recipe.effectsHDRLooks.push_back({0.0f, 0.0f, 0.0f, 0.0f, 0.0f});
   EXPECT_EQ(Render(recipe).values, plain.values);
   recipe.effectsGlows[0].amount = std::nanf("");
   EXPECT_NE(recipe.validate(), 0);
@@ -126,6 +159,7 @@ TEST(EffectsLook, TheSameBytesForAnyThreadsAndBands) {
   recipe.effectsGlows.push_back({0.6f, 12, 7});
   recipe.effectsLocalContrast = {0.0f, 0.5f, 0.0f};
   recipe.effectsGrunges.push_back({0.6f, -0.2f, 0.3f, 0.5f, 0.4f, 6, 0.5f, 1.2f, 7});
+  recipe.effectsHDRLooks.push_back({0.7f, 0.5f, 0.3f, -0.4f, 0.2f});
   ExpectSameBytesForAnyThreadsAndBands(recipe);
 }
 

@@ -45,15 +45,16 @@ const QVCoreStackPaneStyleRow::Button kDynamicContrastStyleButtons[] = {
 };
 
 // The sliders whose numeric fields the program's trace places ("pane: edit NAME ...").
-const char* const kDynamicContrastTracedSliders[] = {"smallSlider", "mediumSlider", "largeSlider", "highlightsSlider",
-                                      "shadowsSlider", "vibranceSlider"};
+const char* const kDynamicContrastTracedSliders[] = {"smallSlider",      "mediumSlider",  "largeSlider",
+                                                     "highlightsSlider", "shadowsSlider", "vibranceSlider"};
 }  // namespace
 
 QVCoreStackPaneDynamicContrast::QVCoreStackPaneDynamicContrast(QWidget* parent)
     : QVCoreStackPane(parent), mUi(new Ui::QVCoreStackPaneDynamicContrast) {
   mUi->setupUi(this);
   nameCaptions(kDynamicContrastCaptions, std::size(kDynamicContrastCaptions), kDynamicContrastContext);
-  QVCoreStackPaneStyleRow::add(this, kDynamicContrastStyleButtons, std::size(kDynamicContrastStyleButtons), kDynamicContrastContext);
+  QVCoreStackPaneStyleRow::add(this, kDynamicContrastStyleButtons, std::size(kDynamicContrastStyleButtons),
+                               kDynamicContrastContext);
   traceEditFields(kDynamicContrastTracedSliders, std::size(kDynamicContrastTracedSliders));
 }
 

@@ -40,7 +40,8 @@ const QVCoreStackPaneStyleRow::Button kSunshineStyleButtons[] = {
 const char* const kSunshineTracedSliders[] = {"amountSlider", "glowSlider"};
 }  // namespace
 
-QVCoreStackPaneSunshine::QVCoreStackPaneSunshine(QWidget* parent) : QVCoreStackPane(parent), mUi(new Ui::QVCoreStackPaneSunshine) {
+QVCoreStackPaneSunshine::QVCoreStackPaneSunshine(QWidget* parent)
+    : QVCoreStackPane(parent), mUi(new Ui::QVCoreStackPaneSunshine) {
   mUi->setupUi(this);
   nameCaptions(kSunshineCaptions, std::size(kSunshineCaptions), kSunshineContext);
   QVCoreStackPaneStyleRow::add(this, kSunshineStyleButtons, std::size(kSunshineStyleButtons), kSunshineContext);

@@ -39,7 +39,8 @@ QVCoreStackPaneVignette::QVCoreStackPaneVignette(QWidget* parent)
     : QVCoreStackPane(parent), mUi(new Ui::QVCoreStackPaneVignette) {
   mUi->setupUi(this);
   nameCaptions(kVignetteCaptions, std::size(kVignetteCaptions), "QVCoreStackPaneVignette");
-  QVCoreStackPaneStyleRow::add(this, kVignetteStyleButtons, std::size(kVignetteStyleButtons), "QVCoreStackPaneVignette");
+  QVCoreStackPaneStyleRow::add(this, kVignetteStyleButtons, std::size(kVignetteStyleButtons),
+                               "QVCoreStackPaneVignette");
   // Where the Amount field is on the screen (the program's trace).
   HMPlaceTrace::watch(mUi->vignetteAmountSlider->lineEdit(), QStringLiteral("pane: edit vignetteAmountSlider"));
 }

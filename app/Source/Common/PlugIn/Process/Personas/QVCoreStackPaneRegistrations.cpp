@@ -11,6 +11,7 @@
 #include "QVCoreStackPaneFilmGrain.h"
 #include "QVCoreStackPaneGlow.h"
 #include "QVCoreStackPaneGrunge.h"
+#include "QVCoreStackPaneHDRLook.h"
 #include "QVCoreStackPaneLensCorrection.h"
 #include "QVCoreStackPaneNoiseReduction.h"
 #include "QVCoreStackPanePortrait.h"
@@ -45,7 +46,7 @@ const QList<Row>& Rows() {
       {kEffects, "vignette", createPaneInstance<QVCoreStackPaneVignette>, true, true},
       {kEffects, "skin_retouching", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
       {kEffects, "split_tone", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
-      {kEffects, "hdr_look", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
+      {kEffects, "hdr_look", createPaneInstance<QVCoreStackPaneHDRLook>, true, true},
       {kEffects, "dynamic_contrast", createPaneInstance<QVCoreStackPaneDynamicContrast>, true, true},
       {kEffects, "sunshine", createPaneInstance<QVCoreStackPaneSunshine>, true, true},
       {kEffects, "blur", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
