@@ -324,6 +324,34 @@ _QVRectF HMCropToolCtrlr2::dragRect(const _QVRectF& start, Handle handle, QPoint
   return CropFromAnchor(ax, ay, w * fit, h * fit, sx, sy);
 }
 
+_QVRectF HMCropToolCtrlr2::dragTurned(const _QVRectF& start, Handle handle, QPointF offset, float angle,
+                                      const _QVRectF& bounds, float ratio) {
+  if (angle == 0.0f) return dragRect(start, handle, offset, bounds, ratio);
+  // The drag in the crop's own frame, far from any bound; the rectangle it gives put back in the
+  // picture's frame about the start's centre.
+  const double rad = double(angle) * kCropRadiansPerDegree, cs = std::cos(rad), sn = std::sin(rad);
+  const _QVRectF frame{-start.width / 2, -start.height / 2, start.width, start.height};
+  const _QVRectF far{-1.0e7f, -1.0e7f, 2.0e7f, 2.0e7f};
+  const double startX = start.x + start.width / 2.0, startY = start.y + start.height / 2.0;
+  auto moved = [&](double part) {
+    const QPointF q(part * (cs * offset.x() + sn * offset.y()), part * (-sn * offset.x() + cs * offset.y()));
+    const _QVRectF r = dragRect(frame, handle, q, far, ratio);
+    const double mx = r.x + r.width / 2.0, my = r.y + r.height / 2.0;
+    const double cx = startX + cs * mx - sn * my, cy = startY + sn * mx + cs * my;
+    return _QVRectF{float(cx - r.width / 2), float(cy - r.height / 2), r.width, r.height};
+  };
+  const _QVRectF whole = moved(1.0);
+  if (fitsTurned(whole, angle, bounds)) return whole;
+  if (!fitsTurned(start, angle, bounds)) return start;
+  // As much of the drag as keeps the turned corners in the picture: the grip stops at its edge.
+  double inside = 0.0, outside = 1.0;
+  for (int i = 0; i < 24; ++i) {
+    const double mid = (inside + outside) / 2.0;
+    (fitsTurned(moved(mid), angle, bounds) ? inside : outside) = mid;
+  }
+  return inside > 0.0 ? moved(inside) : start;
+}
+
 HMCropToolCtrlr2::Handle HMCropToolCtrlr2::testHit(QPointF local) const {
   if (!fController || !sessionActive()) return kNone;
   // The point in the crop's own frame (its centre the origin, turned with it), in pixels at 100 %;
@@ -430,22 +458,7 @@ bool HMCropToolCtrlr2::mousePress(QPointF local) {
 bool HMCropToolCtrlr2::mouseMove(QPointF local) {
   if (!fController || !fController->view() || fActive == kNone) return false;
   const QPointF offset = fController->localToWorld100(local) - fPressWorld;
-  if (fAngle == 0.0f) {
-    fRect = dragRect(fPressRect, fActive, offset, cropReach(), presetRatio(fPreset));
-  } else {
-    // Turned: the drag in the crop's own frame, the rectangle taken only while its turned
-    // corners stay inside the picture.
-    const double rad = double(fAngle) * kCropRadiansPerDegree, cs = std::cos(rad), sn = std::sin(rad);
-    const QPointF q(cs * offset.x() + sn * offset.y(), -sn * offset.x() + cs * offset.y());
-    const _QVRectF frame{-fPressRect.width / 2, -fPressRect.height / 2, fPressRect.width, fPressRect.height};
-    const _QVRectF far{-1.0e7f, -1.0e7f, 2.0e7f, 2.0e7f};
-    const _QVRectF moved = dragRect(frame, fActive, q, far, presetRatio(fPreset));
-    const double mx = moved.x + moved.width / 2.0, my = moved.y + moved.height / 2.0;
-    const double cx = fPressRect.x + fPressRect.width / 2.0 + cs * mx - sn * my;
-    const double cy = fPressRect.y + fPressRect.height / 2.0 + sn * mx + cs * my;
-    const _QVRectF candidate{float(cx - moved.width / 2), float(cy - moved.height / 2), moved.width, moved.height};
-    if (fitsTurned(candidate, fAngle, cropReach())) fRect = candidate;
-  }
+  fRect = dragTurned(fPressRect, fActive, offset, fAngle, cropReach(), presetRatio(fPreset));
   UpdateView();
   return true;
 }

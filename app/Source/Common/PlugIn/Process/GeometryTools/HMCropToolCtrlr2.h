@@ -95,6 +95,11 @@ class HMCropToolCtrlr2 : public QObject {
   // A rectangle dragged by a handle through an offset (pixels at 100 %), kept inside the bounds,
   // no side shorter than kSmallestSide, of the ratio (width over height) when it is above 0.
   static _QVRectF dragRect(const _QVRectF& start, Handle handle, QPointF offset, const _QVRectF& bounds, float ratio);
+  // The same drag of a crop turned by an angle (degrees): the handle moves in the crop's own frame
+  // and goes only as far as keeps the turned corners inside the bounds (the start when it does not
+  // fit them itself).
+  static _QVRectF dragTurned(const _QVRectF& start, Handle handle, QPointF offset, float angle, const _QVRectF& bounds,
+                             float ratio);
   // The largest rectangle of a ratio centred in another.
   static _QVRectF fitRatio(const _QVRectF& rect, float ratio);
   // A point of a rectangle turned by an angle (degrees) about its centre, as the render turns a
