@@ -14,13 +14,17 @@
 #include <QPen>
 #include <QPolygonF>
 #include <QShortcut>
+#include <QSizeF>
+#include <QStringList>
 
 #include <algorithm>
 #include <cmath>
 
 #include "HMPlaceTrace.h"
+#include "HMSettings.h"
 #include "HMUtils.h"
 #include "KTZCropPresets.h"
+#include "KTZCropToolData.h"
 #include "KTZUndoStack.h"
 #include "PCUndoCmdCrop.h"
 #include "QVCoreStackBundle.h"
@@ -31,6 +35,7 @@
 #include "QVLog.h"
 #include "ZarvoButton.h"
 #include "ZarvoToolOptionsBar.h"
+#include "ZarvoWidthHeightWidget.h"
 
 const char* const HMCropToolCtrlr2::kLayerName = "Crop Tool";
 
@@ -141,6 +146,7 @@ int HMCropToolCtrlr2::begin(QVCoreStackCtrlr* stack) {
   fContentAware = crop.applied && !crop.isEmpty() && !fitsTurned(crop.rect, crop.angle, bounds);
   fRect = crop.applied && !crop.isEmpty() ? dragRect(crop.rect, kInside, QPointF(), cropReach(), 0.0f) : bounds;
   fPreset = KTZCropPresetIndex();
+  fLock = QSizeF();
   fStack = QVRef<QVCoreStackCtrlr>::Retain(stack);
   fLifted = false;
   if (crop.applied) {
@@ -164,6 +170,16 @@ int HMCropToolCtrlr2::begin(QVCoreStackCtrlr* stack) {
     fController->zoomToFit(false);
   }
   fillPresets();
+  // A photo not cropped yet starts with the preset last applied.
+  if (!crop.applied) {
+    const QString remembered = HMSettings::sharedInstance() ? HMSettings::sharedInstance()->cropCurrentPresetNameV2()
+                                                            : QString();
+    const int at = fPresets ? fPresets->findText(remembered) : -1;
+    if (at > 0 && at < fPresetEntries.size()) {
+      setPresetNoStep(fPresetEntries.at(at));
+      RefreshTOB();
+    }
+  }
   showBar(true);
   UpdateView();
   trace("begin");
@@ -197,6 +213,11 @@ void HMCropToolCtrlr2::Apply() {
   // The crop as it was, unannounced: the step's state before; its change is announced by the step.
   if (fLifted && fBundle && fSavedCrop) fBundle->reloadInfo(fSavedCrop.get());
   fLifted = false;
+  if (HMSettings* settings = HMSettings::sharedInstance(); settings && fPresets) {
+    settings->setCropCurrentPresetNameV2(fPresets->currentText());
+    settings->setCropCurrentPresetWidthV2(double(fUnits.toUnits(GetWidth(), fBounds.width)));
+    settings->setCropCurrentPresetHeightV2(double(fUnits.toUnits(GetHeight(), fBounds.height)));
+  }
   trace("applied");
   end();
   emit cropApply(after, fContentAware);
@@ -228,6 +249,7 @@ void HMCropToolCtrlr2::RefreshTOB() {
   if (fAngleSpin) fAngleSpin->setValue(double(fAngle));
   if (fFillCheck) fFillCheck->setChecked(fContentAware);
   fFilling = false;
+  refreshSize();
 }
 
 void HMCropToolCtrlr2::UpdateView() const {
@@ -245,13 +267,103 @@ float HMCropToolCtrlr2::presetRatio(const KTZCropPresetIndex& preset) const {
 void HMCropToolCtrlr2::choosePreset(const KTZCropPresetIndex& preset) {
   if (!sessionActive()) return;
   auto step = std::make_unique<PCUndoCmdCrop>(this);
-  fPreset = preset;
-  const float ratio = presetRatio(preset);
-  if (ratio > 0.0f) fRect = fitRatio(fRect, ratio);
-  if (fAngle != 0.0f) fRect = fitTurned(fRect, fAngle, cropReach());
+  setPresetNoStep(preset);
   step->setText(CropTr("Crop Aspect"));
   fUndo->push(step.release());
+  refreshSize();
   trace("rect");
+}
+
+void HMCropToolCtrlr2::setPresetNoStep(const KTZCropPresetIndex& preset) {
+  fPreset = preset;
+  fLock = QSizeF();
+  // A preset of a fixed size locks it, in its own units, its longer side along the photo's.
+  const int at = int(fPresetEntries.indexOf(preset));
+  if (at >= 0 && at < fPresetSizes.size() && !fPresetSizes.at(at).isEmpty()) {
+    fUnits.setDimensionUnits(fPresetUnits.at(at));
+    QSizeF size = fPresetSizes.at(at);
+    if ((fBounds.width > fBounds.height) != (size.width() > size.height()) && fBounds.width != fBounds.height)
+      size.transpose();
+    fLock = QSizeF(fUnits.fromUnits(float(size.width()), fBounds.width),
+                   fUnits.fromUnits(float(size.height()), fBounds.height));
+  }
+  // The largest rectangle of the ratio in the present crop: a size larger than the photo gives
+  // no more than fits.
+  const float ratio = heldRatio();
+  if (ratio > 0.0f) fRect = fitRatio(fRect, ratio);
+  if (fAngle != 0.0f) fRect = fitTurned(fRect, fAngle, cropReach());
+}
+
+float HMCropToolCtrlr2::heldRatio() const {
+  if (fLock.width() > 0 && fLock.height() > 0) return float(fLock.width() / fLock.height());
+  return presetRatio(fPreset);
+}
+
+void HMCropToolCtrlr2::setLockSide(bool width, float value) {
+  if (!sessionActive()) return;
+  const float base = width ? fBounds.width : fBounds.height;
+  if (!fUnits.acceptsSide(value, base)) {
+    QVLogUTF8("HMCropToolCtrlr2: a %s of %g gives no crop; kept", width ? "width" : "height", double(value));
+    refreshSize();
+    return;
+  }
+  auto step = std::make_unique<PCUndoCmdCrop>(this);
+  QSizeF lock(GetWidth(), GetHeight());
+  (width ? lock.rwidth() : lock.rheight()) = fUnits.fromUnits(value, base);
+  fLock = lock;
+  fRect = fitRatio(fRect, heldRatio());
+  if (fAngle != 0.0f) fRect = fitTurned(fRect, fAngle, cropReach());
+  step->setText(CropTr("Crop Size"));
+  fUndo->push(step.release());
+  refreshSize();
+  UpdateView();
+  trace("rect");
+}
+
+void HMCropToolCtrlr2::SetWidth(float value) { setLockSide(true, value); }
+
+void HMCropToolCtrlr2::SetHeight(float value) { setLockSide(false, value); }
+
+void HMCropToolCtrlr2::SetDimensionUnits(int units) {
+  fUnits.setDimensionUnits(units);
+  refreshSize();
+}
+
+void HMCropToolCtrlr2::SetResolution(float value) {
+  if (!fUnits.setResolution(value, &fLock))
+    QVLogUTF8("HMCropToolCtrlr2: a resolution of %g is refused; kept", double(value));
+  refreshSize();
+}
+
+void HMCropToolCtrlr2::SetResolutionUnits(int units) {
+  fUnits.setResolutionUnits(units);
+  refreshSize();
+}
+
+void HMCropToolCtrlr2::ToggleWidthHeight() {
+  if (!sessionActive()) return;
+  auto step = std::make_unique<PCUndoCmdCrop>(this);
+  fLock.transpose();
+  const double cx = fRect.x + fRect.width / 2.0, cy = fRect.y + fRect.height / 2.0;
+  const _QVRectF turned{float(cx - fRect.height / 2.0), float(cy - fRect.width / 2.0), fRect.height, fRect.width};
+  fRect = fitTurned(turned, fAngle, cropReach());
+  step->setText(CropTr("Crop Swap"));
+  fUndo->push(step.release());
+  refreshSize();
+  UpdateView();
+  trace("rect");
+}
+
+void HMCropToolCtrlr2::refreshSize() {
+  if (!fSize) return;
+  const int units = fUnits.dimensionUnits();
+  fSize->setUnitsAndBlockSignals(std::max(0, int(KTZCropPresets::dimensionUnitCodes().indexOf(units))));
+  fSize->setResolutionUnitsAndBlockSignals(fUnits.resolutionUnits() == HMCropUnits::kPerCentimetre ? 1 : 0);
+  fSize->setResolutionAndBlockSignals(int(fUnits.toResolutionUnits(float(fUnits.resolution()))));
+  fSize->setResolutionVisible(units != kKTZCropUnitsPixels && units != kKTZCropUnitsPercent);
+  fSize->setDecimalsAndBlockSignals(units == kKTZCropUnitsPixels ? 0 : 2);
+  fSize->setWidthAndBlockSignals(double(fUnits.toUnits(GetWidth(), fBounds.width)));
+  fSize->setHeightAndBlockSignals(double(fUnits.toUnits(GetHeight(), fBounds.height)));
 }
 
 // ---- geometry ----
@@ -458,7 +570,8 @@ bool HMCropToolCtrlr2::mousePress(QPointF local) {
 bool HMCropToolCtrlr2::mouseMove(QPointF local) {
   if (!fController || !fController->view() || fActive == kNone) return false;
   const QPointF offset = fController->localToWorld100(local) - fPressWorld;
-  fRect = dragTurned(fPressRect, fActive, offset, fAngle, cropReach(), presetRatio(fPreset));
+  fRect = dragTurned(fPressRect, fActive, offset, fAngle, cropReach(), heldRatio());
+  refreshSize();
   UpdateView();
   return true;
 }
@@ -496,6 +609,7 @@ void HMCropToolCtrlr2::makeBar() {
   fPresets->setToolTip(CropTr("Crop preset"));
   fPresets->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   row->addWidget(fPresets.data());
+  HMPlaceTrace::watch(fPresets.data(), QStringLiteral("edit: crop preset box"));
   auto* angleLabel = new QLabel(CropTr("Angle"), fBarControls.data());
   row->addWidget(angleLabel);
   fAngleSpin = new QDoubleSpinBox(fBarControls.data());
@@ -511,6 +625,32 @@ void HMCropToolCtrlr2::makeBar() {
   HMPlaceTrace::watch(fAngleSpin.data(), QStringLiteral("edit: crop angle field"));
   connect(fAngleSpin.data(), &QDoubleSpinBox::valueChanged, this, [this](double value) {
     if (!fFilling) straighten(float(value));
+  });
+  fSize = new ZarvoWidthHeightWidget(fBarControls.data());
+  fSize->setObjectName(QStringLiteral("cropSizeFields"));
+  {
+    QStringList names;
+    for (const int units : KTZCropPresets::dimensionUnitCodes())
+      if (units != kKTZCropUnitsRatio) names << KTZCropPresets::GetDimensionUnitName(units);
+    fSize->setUnitNames(names);
+    fSize->setResolutionUnitNames({CropTr("pixels/inch"), CropTr("pixels/cm")});
+  }
+  row->addWidget(fSize.data());
+  HMPlaceTrace::watch(fSize->widthField(), QStringLiteral("edit: crop width field"));
+  HMPlaceTrace::watch(fSize->heightField(), QStringLiteral("edit: crop height field"));
+  HMPlaceTrace::watch(fSize->unitsBox(), QStringLiteral("edit: crop units box"));
+  connect(fSize.data(), &ZarvoWidthHeightWidget::widthChangedSignal, this, [this](double v) { SetWidth(float(v)); });
+  connect(fSize.data(), &ZarvoWidthHeightWidget::heightChangedSignal, this, [this](double v) { SetHeight(float(v)); });
+  connect(fSize.data(), &ZarvoWidthHeightWidget::flipWidthHeightClickedSignal, this,
+          &HMCropToolCtrlr2::ToggleWidthHeight);
+  connect(fSize.data(), &ZarvoWidthHeightWidget::dimensionUnitsChangedSignal, this, [this](int position) {
+    const QList<int> codes = KTZCropPresets::dimensionUnitCodes();
+    SetDimensionUnits(position >= 0 && position < codes.size() ? codes.at(position) : kKTZCropUnitsPixels);
+  });
+  connect(fSize.data(), &ZarvoWidthHeightWidget::resolutionChangedSignal, this,
+          [this](int value) { SetResolution(float(value)); });
+  connect(fSize.data(), &ZarvoWidthHeightWidget::resolutionUnitsChangedSignal, this, [this](int position) {
+    SetResolutionUnits(position == 1 ? HMCropUnits::kPerCentimetre : HMCropUnits::kPerInch);
   });
   fFillCheck = new QCheckBox(CropTr("Content-Aware Fill"), fBarControls.data());
   fFillCheck->setObjectName(QStringLiteral("cropContentAwareCheck"));
@@ -557,6 +697,8 @@ void HMCropToolCtrlr2::makeBar() {
 void HMCropToolCtrlr2::fillPresets() {
   fPresetEntries.clear();
   fPresetRatios.clear();
+  fPresetSizes.clear();
+  fPresetUnits.clear();
   if (!fPresets) return;
   fFilling = true;
   fPresets->clear();
@@ -570,6 +712,10 @@ void HMCropToolCtrlr2::fillPresets() {
       const bool sized = h > 0.0f && v > 0.0f && std::isfinite(h) && std::isfinite(v);
       fPresetEntries.append(KTZCropPresetIndex{list == 1, i});
       fPresetRatios.append(sized ? std::max(h, v) / std::min(h, v) : 0.0f);
+      const bool fixed = sized && data->cropMode() == KTZCropToolData::kCropModeDimensions &&
+                         data->dimensionUnits() >= kKTZCropUnitsPixels && data->dimensionUnits() < kKTZCropUnitsRatio;
+      fPresetSizes.append(fixed ? QSizeF(h, v) : QSizeF());
+      fPresetUnits.append(data->dimensionUnits());
       fPresets->addItem(data->presetName());
     }
     KTZCropPresets::dispose(lists[list]);

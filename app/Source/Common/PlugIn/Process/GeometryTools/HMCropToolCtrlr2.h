@@ -8,10 +8,12 @@
 #include <QObject>
 #include <QPointF>
 #include <QPointer>
+#include <QSizeF>
 
 #include <memory>
 
 #include "CBaseCore.h"
+#include "HMCropUnits.h"
 #include "KTZCropPresetIndex.h"
 #include "QVCoreStackCropInfo.h"
 #include "QVCoreTypes.h"
@@ -29,6 +31,7 @@ class QVCoreViewController;
 class QVCoreViewOverlayTool;
 class ZarvoButton;
 class ZarvoToolOptionsBar;
+class ZarvoWidthHeightWidget;
 
 class HMCropToolCtrlr2 : public QObject {
   Q_OBJECT
@@ -83,6 +86,24 @@ class HMCropToolCtrlr2 : public QObject {
   // Chooses a preset from the option bar: the largest rectangle of its ratio centred in the
   // present one; one step.
   void choosePreset(const KTZCropPresetIndex& preset);
+
+  // The ratio drags keep: the typed or fixed size's when one is locked, else the preset's.
+  float heldRatio() const;
+  // The size fields, in the units at the resolution. A width or height typed locks the crop to the
+  // size (the other side taken from the crop when none is locked) and gives the crop its ratio; one
+  // step. A side or resolution that gives no crop is refused, the fields showing the last good one.
+  HMCropUnits& units() { return fUnits; }
+  QSizeF lockSize() const { return fLock; }
+  void SetWidth(float value);
+  void SetHeight(float value);
+  void SetDimensionUnits(int units);
+  void SetResolution(float value);
+  void SetResolutionUnits(int units);
+  // Width and height exchanged: the crop turned a quarter about its centre, kept inside; one step.
+  void ToggleWidthHeight();
+  // The width and height the fields show, pixels: the locked size, else the crop's.
+  float GetWidth() const { return fLock.width() > 0 ? float(fLock.width()) : fRect.width; }
+  float GetHeight() const { return fLock.height() > 0 ? float(fLock.height()) : fRect.height; }
 
   // The tool's steps while the crop is edited; the edit controller's undo follows it during a
   // session.
@@ -141,6 +162,9 @@ class HMCropToolCtrlr2 : public QObject {
   void draw(QPainter& painter) const;
   void makeBar();
   void fillPresets();
+  void refreshSize();
+  void setPresetNoStep(const KTZCropPresetIndex& preset);
+  void setLockSide(bool width, float value);
   void showBar(bool shown);
   void trace(const char* what) const;
 
@@ -169,6 +193,12 @@ class HMCropToolCtrlr2 : public QObject {
   QPointer<QCheckBox> fFillCheck;
   QList<KTZCropPresetIndex> fPresetEntries;
   QList<float> fPresetRatios;
+  // Per preset: its size in its units when it is one of a fixed size, else empty.
+  QList<QSizeF> fPresetSizes;
+  QList<int> fPresetUnits;
+  QPointer<ZarvoWidthHeightWidget> fSize;
+  HMCropUnits fUnits;
+  QSizeF fLock;
   bool fFilling = false;
   bool fContentAware = false;
 };
