@@ -98,6 +98,40 @@ chart_in_edit() {
   wait_trace "edit: document shown" 180
   EDIT_WINDOW=$(wait_window 60 --onlyvisible --pid "$P" --name '.') || fail "no visible window of the program"
 }
+# crop_tool_chosen: the tool well's Crop clicked in the edit window (enabled), its session begun.
+crop_tool_chosen() {
+  wait_trace "edit: tool well P2cr " 60
+  set -- $(grep -a "edit: tool well P2cr " "$T/trace" | tail -n 1 | sed 's/.*edit: tool well P2cr //')
+  [ "$5" = enabled ] || fail "Crop is $5 in the tool well"
+  xdotool windowactivate --sync "$EDIT_WINDOW" 2>/dev/null || true
+  sleep 1
+  trace_mark
+  xdotool mousemove --sync $(($1 + $3 / 2)) $(($2 + $4 / 2)) click 1 || fail "xdotool click on Crop"
+  wait_trace_after "$MARK" "edit: crop begin " 30
+}
+
+# crop_drag FROM_X FROM_Y TO_X TO_Y: a press, moves in eight steps and a release.
+crop_drag() {
+  xdotool mousemove --sync "$1" "$2" mousedown 1 || fail "xdotool press"
+  for step in 1 2 3 4 5 6 7 8; do
+    xdotool mousemove --sync $(($1 + ($3 - $1) * step / 8)) $(($2 + ($4 - $2) * step / 8)) || fail "xdotool move"
+    sleep 0.03
+  done
+  xdotool mouseup 1 || fail "xdotool release"
+}
+
+# painted_aspect MARK WANT [TOLERANCE]: waits until a frame painted after the trace's line MARK has
+# the proportions WANT (width over height) within TOLERANCE (0.02 unless given).
+painted_aspect() {
+  pa_deadline=$(($(now_ms) + 30000))
+  until tail -n +$(($1 + 1)) "$T/trace" | grep -a "^view: painted .* rect " | awk '$NF >= 300' | tail -n 1 |
+      awk -v want="$2" -v tol="${3:-0.02}" '{ a = $(NF - 1) / $NF; exit !(a > want * (1 - tol) && a < want * (1 + tol)) }'; do
+    [ "$(now_ms)" -lt "$pa_deadline" ] || fail "no painted frame of proportions $2"
+    kill -0 "$P" 2>/dev/null || fail "the program ended"
+    sleep 0.05
+  done
+}
+
 
 browse_fresh() {
   [ -n "${DISPLAY:-}" ] || fail "no DISPLAY: run under scripts/with-xvfb.sh"

@@ -9,15 +9,8 @@
 # <build>/screenshots/edit_crop_{tool,dragged,applied,undone}.png.
 . "$(dirname "$0")/lib.sh"
 chart_in_edit 1500x1000
-wait_trace "edit: tool well P2cr " 60
-set -- $(grep -a "edit: tool well P2cr " "$T/trace" | tail -n 1 | sed 's/.*edit: tool well P2cr //')
-[ "$5" = enabled ] || fail "Crop is $5 in the tool well"
-xdotool windowactivate --sync "$EDIT_WINDOW" 2>/dev/null || true
-sleep 1
-trace_mark
-xdotool mousemove --sync $(($1 + $3 / 2)) $(($2 + $4 / 2)) click 1 || fail "xdotool click on Crop"
+crop_tool_chosen
 wait_trace_after "$MARK" "edit: tool current 18" 30
-wait_trace_after "$MARK" "edit: crop begin " 30
 # screen_rect STEP: X Y W H of the crop rectangle on the screen at the last "edit: crop STEP" line.
 screen_rect() {
   set -- $(grep -a "edit: crop $1 " "$T/trace" | tail -n 1 | sed 's/.* screen //')
@@ -27,30 +20,21 @@ screen_rect begin
 [ "$W" -gt 300 ] && [ "$H" -gt 200 ] || fail "the crop rectangle on the screen is $W x $H"
 sleep 1
 screenshot edit_crop_tool >/dev/null
-# drag FROM_X FROM_Y TO_X TO_Y: a press, moves in steps and a release.
-drag() {
-  xdotool mousemove --sync "$1" "$2" mousedown 1 || fail "xdotool press"
-  for step in 1 2 3 4 5 6 7 8; do
-    xdotool mousemove --sync $(($1 + ($3 - $1) * step / 8)) $(($2 + ($4 - $2) * step / 8)) || fail "xdotool move"
-    sleep 0.03
-  done
-  xdotool mouseup 1 || fail "xdotool release"
-}
 # The bottom-right corner (pressed just inside the picture) a third of the way in.
 trace_mark
-drag $((X + W - 3)) $((Y + H - 3)) $((X + W - W / 3)) $((Y + H - H / 3))
+crop_drag $((X + W - 3)) $((Y + H - 3)) $((X + W - W / 3)) $((Y + H - H / 3))
 wait_trace_after "$MARK" "edit: crop rect " 30
 screen_rect rect
 first="$X $Y $W $H"
 # The top-left corner a fifth of the way in, taken back by Ctrl+Z, dragged again.
 trace_mark
-drag $((X + 3)) $((Y + 3)) $((X + W / 5)) $((Y + H / 5))
+crop_drag $((X + 3)) $((Y + 3)) $((X + W / 5)) $((Y + H / 5))
 wait_trace_after "$MARK" "edit: crop rect " 30
 xdotool key ctrl+z || fail "xdotool ctrl+z"
 sleep 0.5
 grep -a "edit: history Crop" "$T/trace" && fail "a drag reached the document's history"
 trace_mark
-drag $((X + 3)) $((Y + 3)) $((X + W / 5)) $((Y + H / 5))
+crop_drag $((X + 3)) $((Y + 3)) $((X + W / 5)) $((Y + H / 5))
 wait_trace_after "$MARK" "edit: crop rect " 30
 # Straightened by 4 degrees in the bar's angle field (Tab commits it): the rectangle shrinks to
 # fit the picture turned.
@@ -71,17 +55,6 @@ xdotool key Return || fail "xdotool Return"
 wait_trace_after "$MARK" "edit: crop applied " 30
 wait_trace_after "$MARK" "edit: history Crop" 30
 wait_trace_after "$MARK" "edit: tool current 9" 30
-# painted_aspect MARK: waits until a painted frame after MARK has the crop's proportions ($1
-# the wanted width over height, within 2 %).
-painted_aspect() {
-  pa_deadline=$(($(now_ms) + 30000))
-  until tail -n +$(($1 + 1)) "$T/trace" | grep -a "^view: painted .* rect " | awk '$NF >= 300' | tail -n 1 |
-      awk -v want="$2" '{ a = $(NF - 1) / $NF; exit !(a > want * 0.98 && a < want * 1.02) }'; do
-    [ "$(now_ms)" -lt "$pa_deadline" ] || fail "no painted frame of proportions $2"
-    kill -0 "$P" 2>/dev/null || fail "the program ended"
-    sleep 0.05
-  done
-}
 painted_aspect "$MARK" "$(awk -v w="$CW" -v h="$CH" 'BEGIN { print w / h }')"
 sleep 1
 screenshot edit_crop_applied >/dev/null

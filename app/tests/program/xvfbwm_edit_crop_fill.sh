@@ -7,14 +7,7 @@
 # straight. The screens are kept as <build>/screenshots/edit_crop_fill_{tool,applied,undone}.png.
 . "$(dirname "$0")/lib.sh"
 chart_in_edit 1500x1000
-wait_trace "edit: tool well P2cr " 60
-set -- $(grep -a "edit: tool well P2cr " "$T/trace" | tail -n 1 | sed 's/.*edit: tool well P2cr //')
-[ "$5" = enabled ] || fail "Crop is $5 in the tool well"
-xdotool windowactivate --sync "$EDIT_WINDOW" 2>/dev/null || true
-sleep 1
-trace_mark
-xdotool mousemove --sync $(($1 + $3 / 2)) $(($2 + $4 / 2)) click 1 || fail "xdotool click on Crop"
-wait_trace_after "$MARK" "edit: crop begin " 30
+crop_tool_chosen
 wait_trace "edit: crop content-aware check " 30
 box_centre "$(last_line "edit: crop content-aware check ")" 6
 trace_mark

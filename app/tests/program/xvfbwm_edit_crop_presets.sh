@@ -7,14 +7,7 @@
 # kept as <build>/screenshots/edit_crop_presets_{square,inches,applied,undone}.png.
 . "$(dirname "$0")/lib.sh"
 chart_in_edit 3000x2000
-wait_trace "edit: tool well P2cr " 60
-set -- $(grep -a "edit: tool well P2cr " "$T/trace" | tail -n 1 | sed 's/.*edit: tool well P2cr //')
-[ "$5" = enabled ] || fail "Crop is $5 in the tool well"
-xdotool windowactivate --sync "$EDIT_WINDOW" 2>/dev/null || true
-sleep 1
-trace_mark
-xdotool mousemove --sync $(($1 + $3 / 2)) $(($2 + $4 / 2)) click 1 || fail "xdotool click on Crop"
-wait_trace_after "$MARK" "edit: crop begin " 30
+crop_tool_chosen
 # crop_line STEP: the rectangle (pixels at 100 %) and its place on the screen at the newest
 # "edit: crop STEP" line: CX CY CW CH and X Y W H.
 crop_line() {
@@ -31,17 +24,8 @@ wait_trace_after "$MARK" "edit: crop rect " 30
 crop_line rect
 square || fail "the 1 x 1 crop is $CW x $CH"
 [ "${CH%.*}" -ge 1990 ] || fail "the 1 x 1 crop of a 3000 x 2000 photo is $CW x $CH"
-# drag FROM_X FROM_Y TO_X TO_Y: a press, moves in steps and a release.
-drag() {
-  xdotool mousemove --sync "$1" "$2" mousedown 1 || fail "xdotool press"
-  for step in 1 2 3 4 5 6 7 8; do
-    xdotool mousemove --sync $(($1 + ($3 - $1) * step / 8)) $(($2 + ($4 - $2) * step / 8)) || fail "xdotool move"
-    sleep 0.03
-  done
-  xdotool mouseup 1 || fail "xdotool release"
-}
 trace_mark
-drag $((X + W - 2)) $((Y + H - 2)) $((X + W - W / 4)) $((Y + H - H / 6))
+crop_drag $((X + W - 2)) $((Y + H - 2)) $((X + W - W / 4)) $((Y + H - H / 6))
 wait_trace_after "$MARK" "edit: crop rect " 30
 crop_line rect
 square || fail "the dragged crop is $CW x $CH"
@@ -68,23 +52,13 @@ trace_mark
 xdotool key Return || fail "xdotool Return"
 wait_trace_after "$MARK" "edit: crop applied " 30
 wait_trace_after "$MARK" "edit: history Crop" 30
-# painted_aspect MARK WANT: waits until a painted frame after MARK has proportions WANT within 1 %.
-painted_aspect() {
-  pa_deadline=$(($(now_ms) + 30000))
-  until tail -n +$(($1 + 1)) "$T/trace" | grep -a "^view: painted .* rect " | awk '$NF >= 300' | tail -n 1 |
-      awk -v want="$2" '{ a = $(NF - 1) / $NF; exit !(a > want * 0.99 && a < want * 1.01) }'; do
-    [ "$(now_ms)" -lt "$pa_deadline" ] || fail "no painted frame of proportions $2"
-    kill -0 "$P" 2>/dev/null || fail "the program ended"
-    sleep 0.05
-  done
-}
-painted_aspect "$MARK" 1
+painted_aspect "$MARK" 1 0.01
 sleep 1
 screenshot edit_crop_presets_applied >/dev/null
 [ "$(grep -ac "edit: history Crop" "$T/trace")" -eq 1 ] || fail "not one Crop step"
 trace_mark
 xdotool key ctrl+z || fail "xdotool ctrl+z"
-painted_aspect "$MARK" 1.5
+painted_aspect "$MARK" 1.5 0.01
 sleep 1
 screenshot edit_crop_presets_undone >/dev/null
 stop TERM
