@@ -1,5 +1,6 @@
 // The tool numbers: the code each of the 40 numbers selects (several numbers share one tool, a
-// number outside the table selects none) and the fixed sets of numbers the queries answer by.
+// number outside the table selects none and switches nothing) and the fixed sets of numbers the
+// queries answer by.
 #include <gtest/gtest.h>
 
 #include <QSet>
@@ -27,6 +28,15 @@ TEST(ToolNumbers, EachNumberSelectsTheCodeOfItsTool) {
   EXPECT_EQ(PCToolController::kToolGrayPoint, 20);
   EXPECT_EQ(PCToolController::kToolBlemishBrush, 16);
   EXPECT_EQ(PCToolController::kToolEraseBrush, 17);
+}
+
+TEST(ToolNumbers, ANumberOutsideTheTableSwitchesNothing) {
+  PCToolController tools;
+  const int before = tools.currentTool();
+  for (const int n : {-1, 40, 41, 1000}) {
+    tools.setCurrentTool(n, false);
+    EXPECT_EQ(tools.currentTool(), before) << n;
+  }
 }
 
 TEST(ToolNumbers, TheFixedSetsHoldTheirNumbersOnly) {

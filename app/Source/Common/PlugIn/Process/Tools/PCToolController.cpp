@@ -2,6 +2,7 @@
 #include "PCToolController.h"
 
 #include <QApplication>
+#include <QDebug>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -436,6 +437,11 @@ void PCToolController::makeCurrent(toolEnumerations tool) {
 
 void PCToolController::setCurrentTool(toolEnumerations tool, bool flag) {
   (void)flag;
+  // A number outside the table selects nothing.
+  if (tool < 0 || tool > 39) {
+    qWarning().noquote() << "tools: no tool number" << tool;
+    return;
+  }
   // Any other change of tool during a one-shot session ends it.
   if (fSession && !fInSessionSwitch) {
     fSession = false;
