@@ -1,10 +1,11 @@
 #!/bin/sh
 # Under an X server with a window manager: a 3000 x 2000 raw chart opened in the edit module, the
 # tool well's Crop clicked, the bar's preset box set to "1 x 1": the crop is square; its
-# bottom-right corner dragged inwards keeps it square; the size fields shown in inches (the units
-# box) give its side at 300 pixels per inch; the angle field set to 10; Return applies: one "Crop"
-# step, the painted photo square within 1 %; Ctrl+Z brings the whole photo back. The screens are
-# kept as <build>/screenshots/edit_crop_presets_{square,inches,applied,undone}.png.
+# bottom-right corner dragged inwards keeps it square; Shift+Left nudges it 10 pixels; the size
+# fields shown in inches (the units box) give its side at 300 pixels per inch; the angle field set
+# to 10; Return applies: one "Crop" step, the painted photo square within 1 %; Ctrl+Z brings the
+# whole photo back. The screens are kept as
+# <build>/screenshots/edit_crop_presets_{square,inches,applied,undone}.png.
 . "$(dirname "$0")/lib.sh"
 chart_in_edit 3000x2000
 crop_tool_chosen
@@ -31,6 +32,15 @@ crop_line rect
 square || fail "the dragged crop is $CW x $CH"
 [ "${CW%.*}" -lt 1800 ] || fail "the corner drag left the crop $CW x $CH"
 echo "square crop $CW x $CH"
+# A click inside the crop gives the preview the keys: Shift+Left nudges it ten pixels.
+before=$CX
+xdotool mousemove --sync $((X + W / 2)) $((Y + H / 2)) click 1 || fail "xdotool click inside the crop"
+sleep 0.3
+trace_mark
+xdotool key shift+Left || fail "xdotool shift+Left"
+wait_trace_after "$MARK" "edit: crop rect " 30
+crop_line rect
+awk -v a="$before" -v b="$CX" 'BEGIN { exit !(a - b > 9.99 && a - b < 10.01) }' || fail "the nudge moved the crop from $before to $CX"
 sleep 0.5
 screenshot edit_crop_presets_square >/dev/null
 # The units box: its second entry, inches (the wheel again); the width field then shows the side at 300 per inch.

@@ -313,4 +313,48 @@ TEST_F(CropTool, ThePreviewZoomsExceptWhileAHandleIsHeld) {
   tools->setPreviewForTesting(nullptr);
 }
 
+TEST_F(CropTool, TheArrowsNudgeTheCropAPixelTenWithShiftAndStopAtThePhotosEdge) {
+  QVCoreView preview;
+  QVCoreViewController previewController;
+  previewController.setView(&preview);
+  preview.resize(600, 400);
+  QVImageRef image = zelktest::MakeCoordImage(60, 40);
+  QVRef<HMImageDataProvider> provider(new HMImageDataProvider);
+  provider->setImage(image);
+  provider->setOriginalRect({0, 0, 60, 40});
+  QVImageRelease(image);
+  ASSERT_EQ(previewController.setDataProvider(provider.get()), 0);
+  tools->setPreviewForTesting(&preview);
+  ChooseCrop();
+  ASSERT_TRUE(tool->sessionActive());
+  tool->SetCropRect({10, 10, 20, 10});
+  struct Row {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    _QVRectF want;
+    int steps;
+  };
+  const Row rows[] = {
+      {Qt::Key_Right, Qt::NoModifier, {11, 10, 20, 10}, 1},
+      {Qt::Key_Left, Qt::ShiftModifier, {1, 10, 20, 10}, 2},
+      {Qt::Key_Left, Qt::ShiftModifier, {0, 10, 20, 10}, 3},  // stops at the edge
+      {Qt::Key_Left, Qt::NoModifier, {0, 10, 20, 10}, 3},     // no further, and no step
+      {Qt::Key_Down, Qt::ShiftModifier, {0, 20, 20, 10}, 4},
+      {Qt::Key_Down, Qt::ShiftModifier, {0, 30, 20, 10}, 5},
+      {Qt::Key_Up, Qt::ControlModifier, {0, 30, 20, 10}, 5},  // another modifier is not a nudge
+  };
+  for (const Row& row : rows) {
+    QTest::keyClick(&preview, row.key, row.modifiers);
+    EXPECT_EQ(CropToolRect(tool->GetCropRect()), CropToolRect(row.want)) << row.key << " " << row.modifiers;
+    EXPECT_EQ(tool->undoStack()->count(), row.steps) << row.key;
+  }
+  // Straightened, a nudge keeps the turned corners inside.
+  tool->straighten(10);
+  for (int i = 0; i < 40; ++i) QTest::keyClick(&preview, Qt::Key_Right, Qt::ShiftModifier);
+  EXPECT_TRUE(HMCropToolCtrlr2::fitsTurned(tool->GetCropRect(), 10, {0, 0, 60, 40}));
+  EXPECT_GT(tool->GetCropRect().x, 30.0f);
+  tool->cancel();
+  tools->setPreviewForTesting(nullptr);
+}
+
 }  // namespace

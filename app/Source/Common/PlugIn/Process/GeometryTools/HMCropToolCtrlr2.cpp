@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDoubleSpinBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMouseEvent>
@@ -45,6 +46,8 @@ constexpr double kCropHandleHalf = 4.0;
 constexpr double kCropRadiansPerDegree = 3.14159265358979323846 / 180.0;
 // How far (pixels at 100 %) a turned corner may stand past the picture: rounding.
 constexpr double kCropFitSlack = 0.01;
+// A nudge with Shift held, pixels at 100 %.
+constexpr double kCropNudgeShift = 10.0;
 
 QString CropTr(const char* text) { return QCoreApplication::translate("HMCropToolCtrlr2", text); }
 
@@ -88,6 +91,32 @@ void HMCropToolCtrlr2::attach(QVCoreViewController* controller) {
 bool HMCropToolCtrlr2::eventFilter(QObject* watched, QEvent* event) {
   if (watched != fView.data() || !sessionActive()) return QObject::eventFilter(watched, event);
   const QEvent::Type type = event->type();
+  if (type == QEvent::KeyPress) {
+    // The arrows nudge the crop a pixel, ten with Shift.
+    auto* key = static_cast<QKeyEvent*>(event);
+    const double step = key->modifiers() & Qt::ShiftModifier ? kCropNudgeShift : 1.0;
+    const Qt::KeyboardModifiers others = key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+    if (others != Qt::NoModifier || fActive != kNone) return QObject::eventFilter(watched, event);
+    QPointF by;
+    switch (key->key()) {
+      case Qt::Key_Left:
+        by = QPointF(-step, 0);
+        break;
+      case Qt::Key_Right:
+        by = QPointF(step, 0);
+        break;
+      case Qt::Key_Up:
+        by = QPointF(0, -step);
+        break;
+      case Qt::Key_Down:
+        by = QPointF(0, step);
+        break;
+      default:
+        return QObject::eventFilter(watched, event);
+    }
+    nudge(by);
+    return true;
+  }
   if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
     return QObject::eventFilter(watched, event);
   auto* mouse = static_cast<QMouseEvent*>(event);
@@ -145,6 +174,9 @@ int HMCropToolCtrlr2::begin(QVCoreStackCtrlr* stack) {
   // A stored crop that reaches past the picture was filled: the session goes on filling.
   fContentAware = crop.applied && !crop.isEmpty() && !fitsTurned(crop.rect, crop.angle, bounds);
   fRect = crop.applied && !crop.isEmpty() ? dragRect(crop.rect, kInside, QPointF(), cropReach(), 0.0f) : bounds;
+  if (crop.applied && !crop.isEmpty() && !CropRectsEqual(fRect, crop.rect))
+    QVLogUTF8("HMCropToolCtrlr2: the stored crop %g %g %g %g lay partly outside the photo; taken inside",
+              double(crop.rect.x), double(crop.rect.y), double(crop.rect.width), double(crop.rect.height));
   fPreset = KTZCropPresetIndex();
   fLock = QSizeF();
   fStack = QVRef<QVCoreStackCtrlr>::Retain(stack);
@@ -555,10 +587,25 @@ void HMCropToolCtrlr2::straighten(float angle) {
   trace("rect");
 }
 
+void HMCropToolCtrlr2::nudge(QPointF by) {
+  if (!sessionActive()) return;
+  const _QVRectF moved = dragTurned(fRect, kInside, by, fAngle, cropReach(), 0.0f);
+  if (CropRectsEqual(moved, fRect)) return;
+  auto step = std::make_unique<PCUndoCmdCrop>(this);
+  fRect = moved;
+  step->setText(CropTr("Crop Nudge"));
+  fUndo->push(step.release());
+  refreshSize();
+  UpdateView();
+  trace("rect");
+}
+
 // ---- the mouse ----
 
 bool HMCropToolCtrlr2::mousePress(QPointF local) {
   if (!fController || !fController->view() || !sessionActive()) return false;
+  // The arrows nudge the crop once the preview was clicked.
+  fController->view()->setFocus(Qt::MouseFocusReason);
   fActive = testHit(local);
   if (fActive == kNone) return true;
   fPressWorld = fController->localToWorld100(local);

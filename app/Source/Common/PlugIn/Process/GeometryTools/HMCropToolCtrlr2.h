@@ -140,6 +140,9 @@ class HMCropToolCtrlr2 : public QObject {
   // Where the crop may lie: the picture, or the reach of a content-aware crop.
   _QVRectF cropReach() const;
 
+  // Moves the crop by an offset (pixels at 100 %) as far as it stays inside; one step when it
+  // moved. The preview's arrow keys nudge by a pixel, ten with Shift.
+  void nudge(QPointF by);
   // The mouse on the preview (view points); true where the tool took the event. A drag that
   // changed the rectangle is one step.
   bool mousePress(QPointF local);
