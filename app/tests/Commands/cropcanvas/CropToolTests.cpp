@@ -6,6 +6,7 @@
 
 #include <QTest>
 
+#include <cmath>
 #include <string>
 
 #include "CoordImage.h"
@@ -353,6 +354,46 @@ TEST_F(CropTool, TheArrowsNudgeTheCropAPixelTenWithShiftAndStopAtThePhotosEdge) 
   for (int i = 0; i < 40; ++i) QTest::keyClick(&preview, Qt::Key_Right, Qt::ShiftModifier);
   EXPECT_TRUE(HMCropToolCtrlr2::fitsTurned(tool->GetCropRect(), 10, {0, 0, 60, 40}));
   EXPECT_GT(tool->GetCropRect().x, 30.0f);
+  tool->cancel();
+  tools->setPreviewForTesting(nullptr);
+}
+
+TEST_F(CropTool, ALineDrawnWithStraightenTurnsTheCropOnceAndAClickDoesNothing) {
+  QVCoreView preview;
+  QVCoreViewController previewController;
+  previewController.setView(&preview);
+  preview.resize(600, 400);
+  QVImageRef image = zelktest::MakeCoordImage(60, 40);
+  QVRef<HMImageDataProvider> provider(new HMImageDataProvider);
+  provider->setImage(image);
+  provider->setOriginalRect({0, 0, 60, 40});
+  QVImageRelease(image);
+  ASSERT_EQ(previewController.setDataProvider(provider.get()), 0);
+  tools->setPreviewForTesting(&preview);
+  ChooseCrop();
+  ASSERT_TRUE(tool->sessionActive());
+  const _QVRectF whole = tool->GetCropRect();
+  // A click while Straighten is on: no turn, no step, and Straighten is off again.
+  tool->SetLevelling(true);
+  tool->mousePress({100, 100});
+  tool->mouseRelease({101, 101});
+  EXPECT_EQ(tool->GetCropAngle(), 0.0f);
+  EXPECT_EQ(tool->undoStack()->count(), 0);
+  EXPECT_FALSE(tool->levelling());
+  // A line falling 10 degrees to the right: the crop turns with it, shrunk to fit, one step.
+  tool->SetLevelling(true);
+  const double fall = 200.0 * std::tan(10.0 * 3.14159265358979323846 / 180.0);
+  tool->mousePress({100, 100});
+  tool->mouseMove({200, 100 + fall / 2});
+  tool->mouseRelease({300, 100 + fall});
+  EXPECT_NEAR(tool->GetCropAngle(), 10.0f, 1e-3);
+  EXPECT_EQ(tool->undoStack()->count(), 1);
+  EXPECT_FALSE(tool->levelling());
+  EXPECT_TRUE(HMCropToolCtrlr2::fitsTurned(tool->GetCropRect(), 10, whole));
+  // With Straighten off the same drag is the crop's own again (here, outside it: nothing).
+  tool->mousePress({1, 1});
+  tool->mouseRelease({50, 50});
+  EXPECT_EQ(tool->undoStack()->count(), 1);
   tool->cancel();
   tools->setPreviewForTesting(nullptr);
 }

@@ -93,6 +93,31 @@ TEST(CropGeometry, ATurnedCropMovedInsideSlidesToThePhotosEdgeAndKeepsItsSize) {
   }
 }
 
+TEST(CropGeometry, ADrawnLineGivesItsTiltFromTheHorizontalOrTheVertical) {
+  const double t10 = 100.0 * std::tan(10.0 * 3.14159265358979323846 / 180.0);
+  const double t40 = 100.0 * std::tan(40.0 * 3.14159265358979323846 / 180.0);
+  struct Row {
+    const char* what;
+    QPointF from, to;
+    float tilt;
+  };
+  const Row rows[] = {
+      {"level", {0, 0}, {100, 0}, 0},
+      {"level drawn leftwards", {100, 0}, {0, 0}, 0},
+      {"falling to the right", {0, 0}, {100, t10}, 10},
+      {"the same drawn back", {100, t10}, {0, 0}, 10},
+      {"rising to the right", {0, 0}, {100, -t10}, -10},
+      {"an upright leaning left at its foot", {0, 0}, {-t10, 100}, 10},
+      {"an upright leaning right at its foot", {0, 0}, {t10, 100}, -10},
+      {"an upright drawn upwards", {-t10, 100}, {0, 0}, 10},
+      {"40 degrees from the horizontal, read as an upright", {0, 0}, {100, t40}, -50},
+  };
+  for (const Row& row : rows) EXPECT_NEAR(H::levelAngle(row.from, row.to), row.tilt, 1e-3) << row.what;
+  // A click, or a line shorter than the shortest, is no line.
+  for (const QPointF to : {QPointF(0, 0), QPointF(2, 2), QPointF(0, 2.9)})
+    EXPECT_TRUE(std::isnan(H::levelAngle({0, 0}, to))) << to.x() << "," << to.y();
+}
+
 TEST(CropGeometry, ACropThatNoLongerFitsIsNotMovedFurtherOut) {
   const _QVRectF photo{0, 0, 3000, 2000};
   // The whole photo turned by 10 degrees reaches out of it: a drag leaves it as it is.

@@ -15,11 +15,14 @@
 #include <QPen>
 #include <QPolygonF>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QSizeF>
 #include <QStringList>
+#include <QToolButton>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "HMPlaceTrace.h"
 #include "HMSettings.h"
@@ -46,6 +49,8 @@ constexpr double kCropHandleHalf = 4.0;
 constexpr double kCropRadiansPerDegree = 3.14159265358979323846 / 180.0;
 // How far (pixels at 100 %) a turned corner may stand past the picture: rounding.
 constexpr double kCropFitSlack = 0.01;
+// Lines within this of the horizontal are read as horizons, steeper ones as uprights (degrees).
+constexpr double kLevelHorizontalReach = 30.0;
 // A nudge with Shift held, pixels at 100 %.
 constexpr double kCropNudgeShift = 10.0;
 
@@ -123,7 +128,8 @@ bool HMCropToolCtrlr2::eventFilter(QObject* watched, QEvent* event) {
   const QPointF at = mouse->position();
   if (type == QEvent::MouseButtonPress) return mouse->button() == Qt::LeftButton && mousePress(at);
   if (type == QEvent::MouseButtonRelease) return mouse->button() == Qt::LeftButton && mouseRelease(at);
-  if (fActive != kNone) return mouseMove(at);
+  if (fActive != kNone || fDrawingLine) return mouseMove(at);
+  if (fLevelling) return false;  // the cross of the line to draw
   // Hovering: the pointer says what a press would take.
   Qt::CursorShape shape = Qt::ArrowCursor;
   switch (testHit(at)) {
@@ -261,6 +267,11 @@ void HMCropToolCtrlr2::end() {
   fSavedCrop.reset();
   fLifted = false;
   fActive = kNone;
+  fLevelling = fDrawingLine = false;
+  if (fLevelButton) {
+    const QSignalBlocker block(fLevelButton.data());
+    fLevelButton->setChecked(false);
+  }
   fStep.reset();
   fUndo->clear();
   fLayer->setVisible(false);
@@ -600,12 +611,46 @@ void HMCropToolCtrlr2::nudge(QPointF by) {
   trace("rect");
 }
 
+float HMCropToolCtrlr2::levelAngle(QPointF from, QPointF to) {
+  double vx = to.x() - from.x(), vy = to.y() - from.y();
+  const double length = std::hypot(vx, vy);
+  if (!(length >= kShortestLine)) return std::numeric_limits<float>::quiet_NaN();
+  // Read as a horizon: its tilt from the horizontal, clockwise positive.
+  if (vx < 0) vx = -vx, vy = -vy;
+  double tilt = std::acos(std::clamp(vx / length, 0.0, 1.0)) / kCropRadiansPerDegree;
+  if (vy < 0) tilt = -tilt;
+  if (std::fabs(tilt) > kLevelHorizontalReach) {
+    // Steeper: read as an upright, its tilt from the vertical.
+    if (vy < 0) vx = -vx, vy = -vy;
+    tilt = std::acos(std::clamp(vy / length, 0.0, 1.0)) / kCropRadiansPerDegree;
+    if (!(-vx > 0)) tilt = -tilt;
+  }
+  return float(tilt);
+}
+
+void HMCropToolCtrlr2::SetLevelling(bool on) {
+  fLevelling = on && sessionActive();
+  if (!fLevelling) fDrawingLine = false;
+  if (fLevelButton && fLevelButton->isChecked() != fLevelling) {
+    const QSignalBlocker block(fLevelButton.data());
+    fLevelButton->setChecked(fLevelling);
+  }
+  if (fView) fView->setCursor(fLevelling ? Qt::CrossCursor : Qt::ArrowCursor);
+  UpdateView();
+}
+
 // ---- the mouse ----
 
 bool HMCropToolCtrlr2::mousePress(QPointF local) {
   if (!fController || !fController->view() || !sessionActive()) return false;
   // The arrows nudge the crop once the preview was clicked.
   fController->view()->setFocus(Qt::MouseFocusReason);
+  if (fLevelling) {
+    // The line along what should be level (or upright) is drawn from here.
+    fDrawingLine = true;
+    fLineFrom = fLineTo = local;
+    return true;
+  }
   fActive = testHit(local);
   if (fActive == kNone) return true;
   fPressWorld = fController->localToWorld100(local);
@@ -615,6 +660,11 @@ bool HMCropToolCtrlr2::mousePress(QPointF local) {
 }
 
 bool HMCropToolCtrlr2::mouseMove(QPointF local) {
+  if (fDrawingLine) {
+    fLineTo = local;
+    UpdateView();
+    return true;
+  }
   if (!fController || !fController->view() || fActive == kNone) return false;
   const QPointF offset = fController->localToWorld100(local) - fPressWorld;
   fRect = dragTurned(fPressRect, fActive, offset, fAngle, cropReach(), heldRatio());
@@ -624,6 +674,16 @@ bool HMCropToolCtrlr2::mouseMove(QPointF local) {
 }
 
 bool HMCropToolCtrlr2::mouseRelease(QPointF local) {
+  if (fDrawingLine) {
+    // One line per press of Straighten; a click draws none and changes nothing.
+    fDrawingLine = false;
+    const float tilt = levelAngle(fLineFrom, local);
+    SetLevelling(false);
+    if (std::isfinite(tilt)) straighten(fAngle + tilt);
+    RefreshTOB();
+    UpdateView();
+    return true;
+  }
   if (fActive == kNone) return false;
   mouseMove(local);
   fActive = kNone;
@@ -707,6 +767,14 @@ void HMCropToolCtrlr2::makeBar() {
   connect(fFillCheck.data(), &QCheckBox::toggled, this, [this](bool on) {
     if (!fFilling) SetContentAware(on);
   });
+  fLevelButton = new QToolButton(fBarControls.data());
+  fLevelButton->setObjectName(QStringLiteral("cropStraightenButton"));
+  fLevelButton->setText(CropTr("Straighten"));
+  fLevelButton->setToolTip(CropTr("Draw a line along what should be level or upright"));
+  fLevelButton->setCheckable(true);
+  row->addWidget(fLevelButton.data());
+  HMPlaceTrace::watch(fLevelButton.data(), QStringLiteral("edit: crop straighten button"));
+  connect(fLevelButton.data(), &QToolButton::toggled, this, [this](bool on) { SetLevelling(on); });
   row->addStretch(1);
   auto* cancelButton = new ZarvoButton(fBarControls.data());
   cancelButton->setObjectName(QStringLiteral("cropCancelButton"));
@@ -811,6 +879,13 @@ void HMCropToolCtrlr2::draw(QPainter& painter) const {
     painter.setBrush(QColor(255, 255, 255, 235));
     painter.drawRect(
         QRectF(p.x() - kCropHandleHalf, p.y() - kCropHandleHalf, 2 * kCropHandleHalf, 2 * kCropHandleHalf));
+  }
+  if (fDrawingLine) {
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(QPen(QColor(0, 0, 0, 160), 3));
+    painter.drawLine(fLineFrom, fLineTo);
+    painter.setPen(QPen(QColor(255, 255, 255, 235), 1));
+    painter.drawLine(fLineFrom, fLineTo);
   }
   painter.restore();
 }

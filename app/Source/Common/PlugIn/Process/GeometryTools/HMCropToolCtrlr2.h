@@ -25,6 +25,7 @@ class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
 class QPainter;
+class QToolButton;
 class QVCoreStackBundle;
 class QVCoreStackCtrlr;
 class QVCoreViewController;
@@ -140,6 +141,16 @@ class HMCropToolCtrlr2 : public QObject {
   // Where the crop may lie: the picture, or the reach of a content-aware crop.
   _QVRectF cropReach() const;
 
+  // Straighten by a line: while on, a drag on the preview draws a line along what should be level
+  // (or upright, for a line within 60 degrees of the vertical), and its release turns the crop by
+  // the line's tilt, one step; then it is off again. A line shorter than kShortestLine changes
+  // nothing.
+  static constexpr double kShortestLine = 3.0;
+  void SetLevelling(bool on);
+  bool levelling() const { return fLevelling; }
+  // A line's tilt (view points, y down), degrees clockwise: from the horizontal, or from the
+  // vertical when it is more than 30 degrees from the horizontal; NaN for a line too short.
+  static float levelAngle(QPointF from, QPointF to);
   // Moves the crop by an offset (pixels at 100 %) as far as it stays inside; one step when it
   // moved. The preview's arrow keys nudge by a pixel, ten with Shift.
   void nudge(QPointF by);
@@ -194,6 +205,11 @@ class HMCropToolCtrlr2 : public QObject {
   QPointer<QComboBox> fPresets;
   QPointer<QDoubleSpinBox> fAngleSpin;
   QPointer<QCheckBox> fFillCheck;
+  QPointer<QToolButton> fLevelButton;
+  bool fLevelling = false;
+  bool fDrawingLine = false;
+  QPointF fLineFrom;
+  QPointF fLineTo;
   QList<KTZCropPresetIndex> fPresetEntries;
   QList<float> fPresetRatios;
   // Per preset: its size in its units when it is one of a fixed size, else empty.
