@@ -18,6 +18,7 @@
 
 #include "QVColorProfile.h"
 #include "QVCoreStackLayer.h"
+#include "QVCoreStackSettingsForTextElement.h"
 #include "QVCoreViewDataProvider.h"
 #include "QVDocumentTypes.h"
 #include "QVExploreKey.h"
@@ -122,6 +123,13 @@ class QVCoreStackDocCtrlr : public QVCoreViewDataProvider {
   bool visualizeDust() const { return fVisualizeDust; }
   void setVisualizeDust(bool on);
 
+  // --- Text areas ---
+  // The photo's text areas, drawn over every render the document makes itself (not a viewer's
+  // ready request, whose frames come from the layers' roads). Setting them is a change a render
+  // shows.
+  const std::vector<QVCoreStackSettingsForTextElement>& textSettings() const { return fTextSettings; }
+  void setTextSettings(std::vector<QVCoreStackSettingsForTextElement> areas);
+
   // --- Canvas and orientation ---
   _QVRectF canvasRect100() const { return fCanvasRect100; }
   void setCanvasRect100(_QVRectF rect) { fCanvasRect100 = rect; }
@@ -221,6 +229,8 @@ class QVCoreStackDocCtrlr : public QVCoreViewDataProvider {
   void sendDocMessage(QVCoreStackChangeMsg* message);
 
  private:
+  // The composite before the text areas are drawn over it.
+  int createImageWithoutText(QVCoreStackCreateImageParams& params, QVCoreImage*& outImage);
   friend class QVCoreStackCtrlr;
   bool mayAnnounce() const;
   // Each layer's render (the shown ones, or all) with how it is laid, bottom first, and the
@@ -252,6 +262,7 @@ class QVCoreStackDocCtrlr : public QVCoreViewDataProvider {
   int fDensityUnits = 1;
   std::vector<QVCoreStackListener*> fListeners;
   bool fBroadcasting = true;
+  std::vector<QVCoreStackSettingsForTextElement> fTextSettings;
   std::atomic<uint64_t> fGeneration{1};
   std::atomic<uint64_t> fInputSerial{0};
   std::atomic<int64_t> fInputNs{0};

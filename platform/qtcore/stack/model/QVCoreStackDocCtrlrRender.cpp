@@ -1,6 +1,7 @@
 // The document controller's renders: its composite (the data provider's image: one layer's own
 // render, or the shown layers' renders composited in their modes and opacities) and the layered
 // core document of the edit.
+#include <QSizeF>
 #include <QThread>
 #include <algorithm>
 #include <cmath>
@@ -27,6 +28,7 @@
 #include "model/QVStackRecipeMaker.h"
 #include "model/QVStackRoadsByView.h"
 #include "render/QVStackRenderer.h"
+#include "render/QVStackText.h"
 
 namespace {
 // The layers a render shows, from the bottom up.
@@ -248,7 +250,33 @@ int QVCoreStackDocCtrlr::layersDoc(QVCoreStackCreateImageParams& params, bool sh
   return QVStackLayersDoc(renders, scale, outDoc);
 }
 
+void QVCoreStackDocCtrlr::setTextSettings(std::vector<QVCoreStackSettingsForTextElement> areas) {
+  fTextSettings = std::move(areas);
+  fGeneration.fetch_add(1, std::memory_order_acq_rel);
+  invalidateCache();
+}
+
 int QVCoreStackDocCtrlr::createImage(QVCoreStackCreateImageParams& params, QVCoreImage*& outImage) {
+  QVCoreImage* image = nullptr;
+  if (int err = createImageWithoutText(params, image)) return err;
+  if (params.ready || !stacktext::AnyShown(fTextSettings)) {
+    outImage = image;
+    return 0;
+  }
+  QSizeF canvas(fCanvasRect100.width, fCanvasRect100.height);
+  if (canvas.isEmpty()) {
+    const _QVRectF photo = origImageRectAt100();
+    canvas = QSizeF(photo.width, photo.height);
+  }
+  QVCoreImage* painted = nullptr;
+  const int err = stacktext::PaintOver(*image, canvas, fTextSettings, painted);
+  image->Release();
+  if (err) return err;
+  outImage = painted;
+  return 0;
+}
+
+int QVCoreStackDocCtrlr::createImageWithoutText(QVCoreStackCreateImageParams& params, QVCoreImage*& outImage) {
   const std::vector<int> shown = ShownLayers(*this);
   if (shown.empty()) {
     QV_LOG_EVENT(1026);

@@ -3,10 +3,13 @@
 #pragma once
 
 #include <QImage>
+#include <QPointF>
 #include <QSizeF>
 #include <vector>
 
 #include "QVCoreStackSettingsForTextElement.h"
+
+class QVCoreImage;
 
 namespace stacktext {
 
@@ -17,6 +20,17 @@ constexpr double kMinPointSize = 1.0, kMaxPointSize = 1000.0;
 // scale: an area's box is its relative rectangle times the canvas times scale, its text and
 // background scaled alike and kept inside the box. Areas not shown, or with an empty box, are
 // skipped. The image is a 32-bit one (RGB32, ARGB32 or their premultiplied forms).
-void Paint(QImage& image, QSizeF canvasAt100, double scale, const std::vector<QVCoreStackSettingsForTextElement>& areas);
+// origin: the canvas point at scale that the image's top left pixel shows.
+void Paint(QImage& image, QSizeF canvasAt100, double scale, const std::vector<QVCoreStackSettingsForTextElement>& areas,
+           QPointF origin = QPointF(0, 0));
+
+// Whether any area would paint something.
+bool AnyShown(const std::vector<QVCoreStackSettingsForTextElement>& areas);
+
+// The areas over a render (8 or 16 bits, 3 or 4 channels; its scale and extent say which part of
+// the canvas it shows): a new image of the same size, name, place, profile and generation, one
+// reference for the caller. 0; 1005 for pixels of another kind, or the image library's code.
+int PaintOver(const QVCoreImage& render, QSizeF canvasAt100, const std::vector<QVCoreStackSettingsForTextElement>& areas,
+              QVCoreImage*& out);
 
 }  // namespace stacktext

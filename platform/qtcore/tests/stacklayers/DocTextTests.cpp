@@ -1,0 +1,115 @@
+// A document's text areas in its renders: drawn where their boxes lie, at the render's scale, on
+// one layer and on several; a render asked again after the areas change shows the change, and a
+// document without shown areas renders as before.
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <memory>
+#include <vector>
+
+#include "PCStackCtrlr.h"
+#include "PCStackDocCtrlr.h"
+#include "QVCoreImage.h"
+#include "QVCoreStackCreateImageParams.h"
+#include "QVCoreStackSettingsForTextElement.h"
+#include "QVEffects.h"
+#include "QVImage.h"
+#include "StackLayersTestSupport.h"
+
+namespace {
+
+using stacklayerstest::kH;
+using stacklayerstest::kW;
+
+// Pixels of an 8-bit render whose red, green and blue are all 250 or more, inside a box and not.
+std::pair<int, int> WhiteIn(QVCoreImage* image, QRect box) {
+  QVImageRef pixels = image->image();
+  const _QVRect r = QVImageGetBounds(pixels);
+  const int planes = QVImageGetNumPlanes(pixels);
+  std::vector<uint8_t> bytes(size_t(r.width) * r.height * planes);
+  EXPECT_EQ(QVImageRead(pixels, r, 0, -1, bytes.data(), 0), 0);
+  int in = 0, out = 0;
+  for (int y = 0; y < r.height; ++y)
+    for (int x = 0; x < r.width; ++x) {
+      const uint8_t* p = bytes.data() + (size_t(y) * r.width + x) * planes;
+      if (p[0] >= 250 && p[1] >= 250 && p[2] >= 250) (box.contains(x, y) ? in : out)++;
+    }
+  return {in, out};
+}
+
+class DocText : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    static int argc = 1;
+    static char name[] = "doctext";
+    static char* argv[] = {name, nullptr};
+    app = std::make_unique<QGuiApplication>(argc, argv);
+  }
+  void TearDown() override {
+    Close();
+    app.reset();
+  }
+  void Close() {
+    if (doc) doc->cancelImageRequests();
+    doc = QVRef<PCStackDocCtrlr>();
+    if (file) QVDocRelease(file);
+    file = nullptr;
+  }
+  void Open(int layers) {
+    std::vector<stacklayerstest::FileLayer> list;
+    for (int i = 0; i < layers; ++i) list.push_back({1, 0.2f, 0.1f, kQVEffectsBlendNormal, 255, true});
+    file = stacklayerstest::MakeFileDoc(list);
+    doc = stacklayerstest::ModelOf(file);
+  }
+  QVCoreImage* Render(float scale) {
+    QVCoreStackCreateImageParams params(QStringLiteral("text test"), scale);
+    params.outputDepth = 8;
+    params.threads = 2;
+    QVCoreImage* image = nullptr;
+    EXPECT_EQ(doc->createImage(params, image), 0);
+    return image;
+  }
+  std::unique_ptr<QGuiApplication> app;
+  QVDocRef file = nullptr;
+  QVRef<PCStackDocCtrlr> doc;
+};
+
+QVCoreStackSettingsForTextElement WhiteBlock() {
+  QVCoreStackSettingsForTextElement e;
+  e.setUniqueTextAreaId("t");
+  e.setHtml("<p><span style=\"font-size:30pt; color:#ffffff\">\u2588\u2588</span></p>");
+  e.setoRelativeRectAt100({0.5f, 0.5f, 0.5f, 0.5f});
+  return e;
+}
+
+}  // namespace
+
+TEST_F(DocText, AreasAreDrawnWhereTheirBoxesLieOnEveryRender) {
+  struct Row {
+    int layers;
+    float scale;
+  } rows[] = {{1, 1.0f}, {1, 0.5f}, {2, 1.0f}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message() << row.layers << " layers at " << row.scale);
+    Open(row.layers);
+    QVCoreImage* before = Render(row.scale);
+    ASSERT_NE(before, nullptr);
+    const QRect box(int(kW * row.scale / 2), int(kH * row.scale / 2), int(kW * row.scale / 2), int(kH * row.scale / 2));
+    EXPECT_EQ(WhiteIn(before, box).first, 0);
+    before->Release();
+    doc->setTextSettings({WhiteBlock()});
+    QVCoreImage* after = Render(row.scale);
+    ASSERT_NE(after, nullptr);
+    auto [in, out] = WhiteIn(after, box);
+    EXPECT_GT(in, int(100 * row.scale * row.scale));
+    EXPECT_EQ(out, 0);
+    after->Release();
+    auto hidden = WhiteBlock();
+    hidden.setShown(false);
+    doc->setTextSettings({hidden});
+    QVCoreImage* gone = Render(row.scale);
+    EXPECT_EQ(WhiteIn(gone, box).first, 0);
+    gone->Release();
+    Close();
+  }
+}
