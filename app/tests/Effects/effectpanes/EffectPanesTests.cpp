@@ -18,6 +18,7 @@
 #include "QVCoreStackBundleInfo.h"
 #include "QVCoreStackGroup.h"
 #include "QVCoreStackItem.h"
+#include "QVCoreStackPaneBlackAndWhite.h"
 #include "QVCoreStackPaneCtrlr.h"
 #include "QVCoreStackPaneDynamicContrast.h"
 #include "QVCoreStackPaneGlow.h"
@@ -143,6 +144,22 @@ const std::vector<PaneRow>& Panes() {
         {"surrealButton", "Surreal", "HDRLookDetail", 0.9f},
         {"glowButton", "Glow", "HDRLookGlow", 0.6f}},
        "QVCoreStackPaneHDRLook"},
+      {"effects_black_and_white",
+       "QVCoreFilterBlackAndWhiteColorResponse",
+       "Black & White",
+       [] { return new QVCoreStackPaneBlackAndWhite(); },
+       {"colorResponseLabel", "toneLabel"},
+       {{"redSlider", "redLabel", "Red", "BlackAndWhiteColorResponseRed", 50, 0.5f},
+        {"yellowSlider", "yellowLabel", "Yellow", "BlackAndWhiteColorResponseYellow", -20, -0.2f},
+        {"greenSlider", "greenLabel", "Green", "BlackAndWhiteColorResponseGreen", 35, 0.35f},
+        {"aquaSlider", "aquaLabel", "Aqua", "BlackAndWhiteColorResponseAqua", -60, -0.6f},
+        {"blueSlider", "blueLabel", "Blue", "BlackAndWhiteColorResponseBlue", 100, 1.0f},
+        {"magentaSlider", "magentaLabel", "Magenta", "BlackAndWhiteColorResponseMagenta", -100, -1.0f}},
+       {{"greenButton", "Green", "BlackAndWhiteColorResponseGreen", 0.4f},
+        {"yellowButton", "Yellow", "BlackAndWhiteColorResponseYellow", 0.4f},
+        {"redButton", "Red", "BlackAndWhiteColorResponseRed", 0.5f},
+        {"infraredButton", "Infrared", "BlackAndWhiteColorResponseGreen", 0.9f}},
+       "QVCoreStackPaneBlackAndWhite"},
   };
   return rows;
 }

@@ -369,7 +369,7 @@ void FillEffectsDynamicContrast(const QVCoreStackCtrlr& stack, QVStackRecipe& re
   }
 }
 
-// The effects' enabled sunshine, glow and grunge bundles, in stack order, while the effects group is
+// The effects' enabled sunshine, glow, grunge and black and white bundles, in stack order, while the effects group is
 // switched on.
 void FillEffectsLooks(const QVCoreStackCtrlr& stack, QVStackRecipe& recipe) {
   QVCoreStackGroup* effects = stack.groupWithClassID(int(PCModel::kGroupEffects));
@@ -396,6 +396,19 @@ void FillEffectsLooks(const QVCoreStackCtrlr& stack, QVStackRecipe& recipe) {
                                        Param(item, "GrungeSaturation"), Param(item, "GrungeDetail"),
                                        Param(item, "GrungeGlowAmount"), ParamInt(item, "GrungeGlowStyle"),
                                        Param(item, "GrungeGrainAmount"), Param(item, "GrungeGrainSize"), seed});
+    } else if (bundle->classID() == QLatin1String("effects_black_and_white")) {
+      const QVCoreStackItem* response =
+          bundle->stackItemWithClassID(QStringLiteral("QVCoreFilterBlackAndWhiteColorResponse"));
+      const QVCoreStackItem* tone = bundle->stackItemWithClassID(QStringLiteral("QVCoreFilterBlackAndWhite"));
+      if (!response || !tone) continue;
+      QVStackRecipe::EffectsBlackAndWhite bw;
+      static const char* const kResponses[6] = {"BlackAndWhiteColorResponseRed",  "BlackAndWhiteColorResponseYellow",
+                                                "BlackAndWhiteColorResponseGreen", "BlackAndWhiteColorResponseAqua",
+                                                "BlackAndWhiteColorResponseBlue",  "BlackAndWhiteColorResponseMagenta"};
+      for (size_t b = 0; b < 6; ++b) bw.responses[b] = Param(response, kResponses[b]);
+      bw.brightness = Param(tone, "BlackAndWhiteBrightness");
+      bw.contrast = Param(tone, "BlackAndWhiteContrast");
+      recipe.effectsBlackAndWhites.push_back(bw);
     }
   }
 }

@@ -8,6 +8,7 @@
 
 #include "QVCoreStackMips.h"
 #include "QVStackBlendWeight.h"
+#include "QVStackBlackAndWhite.h"
 #include "QVStackDefringe.h"
 #include "QVStackFilmGrain.h"
 #include "QVStackGlow.h"
@@ -179,6 +180,7 @@ struct QVStackPlan {
   // grunges' glows, one after the other.
   std::vector<QVStackSunshinePlan> sunshines;
   std::vector<QVStackGrungePlan> grunges;
+  std::vector<QVStackBlackAndWhitePlan> blackAndWhites;  // after the grunges, before the glows
   std::vector<QVStackGlowPlan> glows;
   QVStackDefringePlan defringe;                // its matrices with the white
   QVStackBundleMaskPlan overallMask;           // the overall settings' mask over every effect

@@ -77,6 +77,11 @@ int QVStackRecipe::validate() const {
   for (const EffectsHDRLook& h : effectsHDRLooks)
     for (float v : {h.compression, h.detail, h.clarity, h.glow, h.grunge})
       if (!std::isfinite(v)) return kQVResultBadParam;
+  for (const EffectsBlackAndWhite& bw : effectsBlackAndWhites) {
+    for (float v : bw.responses)
+      if (!std::isfinite(v)) return kQVResultBadParam;
+    if (!std::isfinite(bw.brightness) || !std::isfinite(bw.contrast)) return kQVResultBadParam;
+  }
   for (const EffectsGrunge& u : effectsGrunges)
     for (float v : {u.amount, u.brightness, u.saturation, u.detail, u.glowAmount, u.grainAmount, u.grainSize})
       if (!std::isfinite(v)) return kQVResultBadParam;

@@ -281,6 +281,14 @@ struct QVStackRecipe {
     float compression = 0.0f, detail = 0.0f, clarity = 0.0f, glow = 0.0f, grunge = 0.0f;
   };
   std::vector<EffectsHDRLook> effectsHDRLooks;
+  // The effects' enabled black and white bundles, in stack order, after the grunges: the six colour
+  // responses ("BlackAndWhiteColorResponseRed" ... "Magenta", -1..1), "BlackAndWhiteBrightness" and
+  // "BlackAndWhiteContrast" (-1..1); QVStackBlackAndWhite.h.
+  struct EffectsBlackAndWhite {
+    std::array<float, 6> responses{};
+    float brightness = 0.0f, contrast = 0.0f;
+  };
+  std::vector<EffectsBlackAndWhite> effectsBlackAndWhites;
   // The effects' enabled sharpening bundles, as one unsharp mask after the develop's details: the
   // amounts added ("SharpeningAmount", 0..1 each, at most 1 in all), the largest threshold
   // ("SharpeningThreshold", 0..1: 1 sharpens only edges).

@@ -23,6 +23,7 @@
 #include "QVLog.h"
 #include "QVStackBandScratch.h"
 #include "QVStackBands.h"
+#include "QVStackBlackAndWhite.h"
 #include "QVStackDefringe.h"
 #include "QVStackDetail.h"
 #include "QVStackDevelop.h"
@@ -408,6 +409,8 @@ int QVStackRenderer::State::render(QVStackPlan& plan, const QVStackRenderOptions
       for (size_t i = 0, n = bandPixels; i < n; ++i) stacksunshine::Apply(sun, work + 3 * i);
     for (const QVStackGrungePlan& grunge : plan.grunges)
       for (size_t i = 0, n = bandPixels; i < n; ++i) stackgrunge::Apply(grunge, work + 3 * i);
+    for (const QVStackBlackAndWhitePlan& bw : plan.blackAndWhites)
+      for (size_t i = 0, n = bandPixels; i < n; ++i) stackblackandwhite::Apply(bw, work + 3 * i);
     for (const QVStackGlowPlan& glow : plan.glows)
       stackglow::ApplyGlow(glow, width, first, last, work, &buffers->structure);
     // With the effects' details the develop's are made for their halo's rows around the band too.

@@ -3,6 +3,7 @@
 
 #include "QVCoreStackPaneAdjustment.h"
 #include "QVCoreStackPaneAdjustmentNew.h"
+#include "QVCoreStackPaneBlackAndWhite.h"
 #include "QVCoreStackPaneColorTone.h"
 #include "QVCoreStackPaneCtrlr.h"
 #include "QVCoreStackPaneDetails.h"
@@ -60,7 +61,7 @@ const QList<Row>& Rows() {
       {kEffects, "vintage", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
       {kEffects, "cross_process", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
       {kEffects, "antique", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
-      {kEffects, "effects_black_and_white", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
+      {kEffects, "effects_black_and_white", createPaneInstance<QVCoreStackPaneBlackAndWhite>, true, true},
       {kEffects, "film_grain", createPaneInstance<QVCoreStackPaneFilmGrain>, true, true},
       {kEffects, "empty", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
       {kEffects, "lens_blur", createPaneInstance<QVCoreStackPaneEmpty>, true, true},

@@ -1,0 +1,88 @@
+#!/bin/sh
+# Under an X server with a window manager: a six-patch chart (red, green, blue / cyan, magenta,
+# yellow) opened in the edit module; on the Effects tab "Black & White" added from the picker
+# shows every drawn pixel of the photo grey; its Red response typed as 50 brightens the red patch
+# by more than any other and leaves the blue patch; the change is one "edit: history" step, and
+# one Ctrl+Z takes it back on the screen.
+# The screens are kept as <build>/screenshots/edit_effects_colour_{start,grey,red,undo}.png.
+. "$(dirname "$0")/lib.sh"
+[ -n "${DISPLAY:-}" ] || fail "no DISPLAY: run under scripts/with-xvfb.sh"
+QT_XCB_GL_INTEGRATION=none
+export QT_XCB_GL_INTEGRATION
+fresh
+F="$T/patches.png"
+/usr/bin/convert -size 600x400 xc:black \
+  -fill "rgb(200,30,30)" -draw "rectangle 0,0 199,199" -fill "rgb(30,170,30)" -draw "rectangle 200,0 399,199" \
+  -fill "rgb(30,30,200)" -draw "rectangle 400,0 599,199" -fill "rgb(30,170,170)" -draw "rectangle 0,200 199,399" \
+  -fill "rgb(180,30,180)" -draw "rectangle 200,200 399,399" -fill "rgb(210,190,30)" -draw "rectangle 400,200 599,399" \
+  "$F" || fail "no convert"
+start --PLUGIN=com.tesquali.ktz.processplugin "$F"
+wait_trace "edit: document shown" 180
+EDIT_WINDOW=$(wait_window 60 --onlyvisible --pid "$P" --name '.') || fail "no visible window of the program"
+wait_trace "view: painted generation" 60
+photo_rect
+set -- $rect
+X0=$1 Y0=$2 W=$3 H=$4
+# patch N (0 red, 1 green, 2 blue, 3 cyan, 4 magenta, 5 yellow): its box on the screen.
+patch() { echo "$((X0 + W * ($1 % 3) / 3 + W / 24)) $((Y0 + H * ($1 / 3) / 2 + H / 16)) $((W / 4)) $((H * 3 / 8))"; }
+# levels SHOT: the grey level of each patch on the screenshot SHOT, in patch order.
+levels() {
+  for n in 0 1 2 3 4 5; do box_colour "$SCREENSHOTS/$1.png" $(patch $n) | awk '{ printf "%d ", ($1 + $2 + $3) / 3 }'; done
+}
+# colourless SHOT: the largest difference between two channels of a pixel of the photo on SHOT
+# (3 pixels in from its edges).
+colourless() {
+  /usr/bin/python3 -c 'import sys
+from PIL import Image
+x, y, w, h = map(int, sys.argv[2:6])
+im = Image.open(sys.argv[1]).convert("RGB").crop((x + 3, y + 3, x + w - 3, y + h - 3))
+print(max(max(p) - min(p) for p in im.getdata()))' "$SCREENSHOTS/$1.png" $X0 $Y0 $W $H
+}
+screenshot edit_effects_colour_start >/dev/null
+[ "$(colourless edit_effects_colour_start)" -gt 100 ] || fail "the chart is not in colour"
+
+sleep 0.5
+click_traced "edit: tab Effects"
+wait_trace "edit: tab selected Effects " 30
+add_effect "black" "Black & White"
+deadline=$(($(now_ms) + 60000))
+while :; do
+  screenshot edit_effects_colour_grey >/dev/null
+  SPREAD=$(colourless edit_effects_colour_grey)
+  [ "$SPREAD" -le 3 ] && break
+  [ "$(now_ms)" -lt "$deadline" ] || fail "the photo is not grey: a pixel's channels $SPREAD apart"
+  sleep 0.3
+done
+GREY=$(levels edit_effects_colour_grey)
+
+typed_step redSlider 50 "Red "
+deadline=$(($(now_ms) + 60000))
+while :; do
+  screenshot edit_effects_colour_red >/dev/null
+  RED=$(levels edit_effects_colour_red)
+  # The red patch up by more than any other, the blue within 2 levels.
+  verdict=$(echo "$GREY $RED" | awk '{ for (i = 1; i <= 6; ++i) d[i] = $(i + 6) - $i
+    best = 1; for (i = 2; i <= 6; ++i) if (d[i] >= d[1]) best = 0
+    blue = d[3] < 0 ? -d[3] : d[3]
+    print (d[1] > 5 && best && blue <= 2) ? "ok" : "no" }')
+  [ "$verdict" = ok ] && break
+  [ "$(now_ms)" -lt "$deadline" ] || fail "red 50: the patches went from $GREY to $RED"
+  sleep 0.3
+done
+[ "$(colourless edit_effects_colour_red)" -le 3 ] || fail "red 50 left colour on the photo"
+
+xdotool mousemove $((X0 + W / 2)) $((Y0 + H + 30)) click 1 || fail "xdotool"
+sleep 0.3
+xdotool key ctrl+z || fail "xdotool ctrl+z"
+deadline=$(($(now_ms) + 60000))
+while :; do
+  screenshot edit_effects_colour_undo >/dev/null
+  BACK=$(levels edit_effects_colour_undo)
+  same=$(echo "$GREY $BACK" | awk '{ for (i = 1; i <= 6; ++i) { d = $(i + 6) - $i; if (d > 2 || d < -2) { print "no"; exit } } print "ok" }')
+  [ "$same" = ok ] && break
+  [ "$(now_ms)" -lt "$deadline" ] || fail "undo left the patches at $BACK, not $GREY"
+  sleep 0.3
+done
+echo "grey patches $GREY; red 50: $RED; undone: $BACK"
+stop TERM
+[ "$STATUS" -eq 0 ] || fail "exit status $STATUS"

@@ -1,0 +1,66 @@
+// The effects' black and white: a grey of each pixel by its colour's response, over linear floats.
+//   y is the pixel's luminance, s = (max - min) / max its saturation and h its hue (0..360). The
+//   six colour bands are centred on red 0, yellow 60, green 120, aqua 180, blue 240 and magenta
+//   300; a band's weight is max(0, 1 - |h - centre| / 60) (the weights sum to 1). The grey is
+//   y max(0, 1 + 2 s sum(weight response)) (each response -1..1: a colour's grey darkened to black
+//   or brought to three times its luminance), then scaled by 2^brightness (-1..1) and taken about
+//   0.18 by (g / 0.18)^(1 + contrast) (contrast -1..1 from flat to twice the slope).
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "QVStackColour.h"
+
+struct QVStackBlackAndWhitePlan {
+  std::array<float, 6> responses{};  // red, yellow, green, aqua, blue, magenta: -1..1
+  float gain = 1;                    // 2^brightness
+  float contrast = 1;                // the exponent about 0.18
+};
+
+namespace stackblackandwhite {
+
+// The plan of the six responses, the brightness and the contrast (each clamped to -1..1).
+inline QVStackBlackAndWhitePlan MakePlan(const std::array<float, 6>& responses, float brightness, float contrast) {
+  QVStackBlackAndWhitePlan plan;
+  for (size_t b = 0; b < 6; ++b) plan.responses[b] = std::isfinite(responses[b]) ? std::clamp(responses[b], -1.0f, 1.0f) : 0.0f;
+  plan.gain = std::exp2(std::clamp(brightness, -1.0f, 1.0f));
+  plan.contrast = 1.0f + std::clamp(contrast, -1.0f, 1.0f);
+  return plan;
+}
+
+// The sum of the bands' weights times their responses for a pixel of hue h (0..360).
+inline float Response(const QVStackBlackAndWhitePlan& plan, float h) {
+  const float band = h / 60.0f;
+  const int lower = int(std::floor(band)) % 6;
+  const float t = band - std::floor(band);
+  return (1.0f - t) * plan.responses[size_t(lower)] + t * plan.responses[size_t((lower + 1) % 6)];
+}
+
+// The hue (0..360) of three floats whose largest is mx and smallest mn (mx > mn).
+inline float Hue(const float* px, float mx, float mn) {
+  const float d = mx - mn;
+  float h;
+  if (mx == px[0]) h = (px[1] - px[2]) / d;
+  else if (mx == px[1]) h = 2.0f + (px[2] - px[0]) / d;
+  else h = 4.0f + (px[0] - px[1]) / d;
+  h *= 60.0f;
+  return h < 0.0f ? h + 360.0f : h;
+}
+
+// The plan's grey on one pixel (three linear floats), in place.
+inline void Apply(const QVStackBlackAndWhitePlan& plan, float* px) {
+  const float y = stackcolour::kLumaR * px[0] + stackcolour::kLumaG * px[1] + stackcolour::kLumaB * px[2];
+  const float mx = std::max({px[0], px[1], px[2]}), mn = std::min({px[0], px[1], px[2]});
+  float grey = y;
+  if (mx > 0.0f && mx > mn) {
+    const float s = (mx - std::max(mn, 0.0f)) / mx;
+    grey = y * std::max(0.0f, 1.0f + 2.0f * std::min(s, 1.0f) * Response(plan, Hue(px, mx, mn)));
+  }
+  grey *= plan.gain;
+  if (plan.contrast != 1.0f && grey > 0.0f) grey = 0.18f * std::pow(grey / 0.18f, plan.contrast);
+  px[0] = px[1] = px[2] = grey;
+}
+
+}  // namespace stackblackandwhite
