@@ -16,11 +16,7 @@ F="$T/patches.png"
   -fill "rgb(30,30,200)" -draw "rectangle 400,0 599,199" -fill "rgb(30,170,170)" -draw "rectangle 0,200 199,399" \
   -fill "rgb(180,30,180)" -draw "rectangle 200,200 399,399" -fill "rgb(210,190,30)" -draw "rectangle 400,200 599,399" \
   "$F" || fail "no convert"
-start --PLUGIN=com.tesquali.ktz.processplugin "$F"
-wait_trace "edit: document shown" 180
-EDIT_WINDOW=$(wait_window 60 --onlyvisible --pid "$P" --name '.') || fail "no visible window of the program"
-wait_trace "view: painted generation" 60
-photo_rect
+edit_started
 set -- $rect
 X0=$1 Y0=$2 W=$3 H=$4
 # patch N (0 red, 1 green, 2 blue, 3 cyan, 4 magenta, 5 yellow): its box on the screen.
