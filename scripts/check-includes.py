@@ -104,7 +104,6 @@ ALLOWED_UPWARD = {
     'PlugIn/Browse -> PlugIn/Process/Controller',  # sideways, 1
     'PlugIn/Browse -> PlugIn/Process/Personas',  # sideways, 1
     'PlugIn/BrowseModule -> MainWindow',  # up, 7
-    'PlugIn/FoldersPane2 -> PlugIn/Browse',  # up, 5
     'PlugIn/FoldersPane2 -> PlugIn/BrowseModule',  # up, 5
     'PlugIn/FoldersPane2 -> PlugIn/DevivIzuvara',  # up, 1
     'PlugIn/FoldersPane2 -> PlugIn/Grid',  # sideways, 1

@@ -10,6 +10,7 @@
 #include "BREditMetaDataType.h"
 #include "QVDocumentTypes.h"
 #include "QVExploreKey.h"
+#include "QVQtPath.h"
 #include "ZarvoBrowserOpenParams.h"
 #include "ZarvoBrowserTypes.h"
 #include "ZarvoViewModeWidget.h"
@@ -17,10 +18,12 @@
 class BRDetailViewIterator;
 class BRGridController;
 class BRModelAdaptor;
+class BRPreviewGeneratorBridge;
 class BRViewLocation;
 class IBRViewStrategy;
 class KTZHost;
 class QNativeGestureEvent;
+class QWidget;
 class QVExploreSearchNode;
 class QVExploreSortParams;
 class ZarvoSmallBigSliderWidget;
@@ -28,6 +31,13 @@ class ZarvoSmallBigSliderWidget;
 class IBRController {
  public:
   using ViewMode = ZarvoViewModeWidget::ViewMode;
+  // How folders are catalogued: one confirmation, the size warning per folder and one undo step
+  // when interactive; the preview and sync policies otherwise.
+  struct CreateCatalogParams {
+    bool interactive = true;
+    int previewPolicy = 3;
+    int syncPolicy = 0;
+  };
 
   virtual ZarvoSmallBigSliderWidget* smallBigSliderWidget() const { return nullptr; }
   virtual int getPreviewSvcClientID() const = 0;
@@ -93,6 +103,18 @@ class IBRController {
   virtual void nativeGestureEvent(QNativeGestureEvent*) {}
   virtual void removePhotoFromDiskCache(const QVExploreKey&) {}
   virtual void removePhotoUserRefsFromDiskCaches(const QVExploreKey&, const QString&) {}
+  // What the sources panes, their undo commands and the catalogue dialogs ask: the window over
+  // the browse view, the folder shown, whether subfolders are listed (and listing them), the left
+  // tab shown, a folder opened, folders catalogued (false when the user cancelled), the bridge to
+  // the preview generator.
+  virtual QWidget* hostWindow() const { return nullptr; }
+  virtual QVQtPath currentFolder() const { return QVQtPath(); }
+  virtual bool showSubFolders() const { return false; }
+  virtual void setShowSubFolders(bool, bool) {}
+  virtual void setBrowseTabSelection(const QString&) {}
+  virtual int openPath(const QVQtPath&, bool, bool) { return 1025; }
+  virtual bool addCatalogFolders(const QList<QVQtPath>&, CreateCatalogParams) { return false; }
+  virtual BRPreviewGeneratorBridge* previewBridge() const { return nullptr; }
 
  protected:
   // Never deleted through the interface.

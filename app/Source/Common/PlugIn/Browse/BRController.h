@@ -151,7 +151,7 @@ class BRController : public QObject,
                const QList<QVExploreKey>& keysToSelect = {}, const QVExploreKey& mostSelected = QVExploreKey());
   // The path form callers outside the module use (the first-run greeting passes false for both);
   // search and selection are not reset here yet: the folder opens as by the form above.
-  int openPath(const QVQtPath& path, bool resetSearch, bool selectFirst);
+  int openPath(const QVQtPath& path, bool resetSearch, bool selectFirst) override;
   // The grid's item under point (the grid view's viewport coordinates; a context menu's click)
   // is shown in the local-drives pane: a folder's own row, a photo's folder's row, opened down to
   // it; for a photo its folder is opened in the grid too, the photo selected again when it was
@@ -285,10 +285,10 @@ class BRController : public QObject,
   void sortOptionsClicked(const QVExploreSortParams& params);
   void onSortChanged(BRGridController* grid, bool resort);
   void updateSortComboBox();
-  void setShowSubFolders(bool show, bool refresh);
+  void setShowSubFolders(bool show, bool refresh) override;
   void setShowSubFolder(bool show) { setShowSubFolders(show, true); }
   void hideShowShowfoldersContents();
-  bool showSubFolders() const;
+  bool showSubFolders() const override;
   // The choice setShowSubFolder stored, whatever the location allows.
   bool showSubFoldersStored() const { return mShowSubFolders; }
   bool canShowSubFolders() const;
@@ -423,7 +423,7 @@ class BRController : public QObject,
   // 1025 (logged once).
   int addLocationsToAlbum(const QVExploreKey& album, const QList<QVPhotoLocation*>& locations, bool confirm);
   int addLocationsToAlbumCalls() const { return mAddLocationsToAlbumCalls; }
-  QVQtPath currentFolder() const;
+  QVQtPath currentFolder() const override;
   void getCurrentFolder(QString& text) const;
   bool isPathVisible(const QVQtPath& path) const;
   bool isDateAlbum() const;
@@ -875,7 +875,7 @@ class BRController : public QObject,
   void showCatalogTabContents(bool reloadRecents);
   // Empties the left pane container, last pane first.
   void clearLeftBrowserPanes();
-  void setBrowseTabSelection(const QString& name);
+  void setBrowseTabSelection(const QString& name) override;
   // The sources panes follow the navigation: the folder shown is selected in each.
   void selectLocationInSourcesPanes(const QString& guid);
 
@@ -1151,7 +1151,7 @@ class BRController : public QObject,
   static constexpr int kMinGridViewColsNum = 2;
   static constexpr int kMaxGridViewColsNum = 20;
   BRPreviewWatcher* previewWatcher() const { return mPreviewWatcher; }
-  BRPreviewGeneratorBridge* previewBridge() const { return mPreviewBridge; }
+  BRPreviewGeneratorBridge* previewBridge() const override { return mPreviewBridge; }
 
  private:
   QList<BRSecondaryWindowController*> mSecondaryWindows;
@@ -1442,15 +1442,9 @@ class BRController : public QObject,
 
   // ---- file, folder and catalogued-folder commands of the context menu (BRControllerFileCmds.cpp) ----
  public:
-  // The parameters of a catalogue addition: interactive ones confirm with the user and are undoable.
-  struct CreateCatalogParams {
-    bool interactive = true;
-    int previewPolicy = 3;
-    int syncPolicy = 0;
-  };
   // Catalogues the folders (interactive: one confirmation, the size warning per folder, one undo
   // step): false when the user cancelled.
-  bool addCatalogFolders(const QList<QVQtPath>& paths, CreateCatalogParams params);
+  bool addCatalogFolders(const QList<QVQtPath>& paths, CreateCatalogParams params) override;
   // The confirmation dialog for the first path; the policies it chose: true when accepted.
   bool confirmAddCatalogedFolder(const QList<QVQtPath>& paths, int& previewPolicy, int& syncPolicy);
   // The selected folders catalogued (interactive).
@@ -1473,7 +1467,7 @@ class BRController : public QObject,
   // "/" or a NUL.
   static QString typedNameProblem(const QString& name);
   // The window the browse shows in, the owner of the commands' dialogs (null before start-up).
-  QWidget* hostWindow() const;
+  QWidget* hostWindow() const override;
   // Tests: the rename's answer (empty: cancelled); empty shows the input dialog.
   static std::function<QString(const QString& current)> sRenameAskHook;
 

@@ -7,7 +7,6 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 
-#include "BRController.h"
 #include "BRFavoriteSourceDialog.h"
 #include "BRPlugin.h"
 #include "BRSourcesPane.h"
@@ -17,6 +16,7 @@
 #include "BRUndoCmdRemoveCatalogFolder.h"
 #include "HMSourcesModel.h"
 #include "HMUtils.h"
+#include "IBRController.h"
 #include "QVLog.h"
 #include "QVQtPathUtils.h"
 #include "ZarvoMessageBox.h"

@@ -7,12 +7,12 @@
 #include <QPushButton>
 
 #include "BRCloudSyncTreeViewModel.h"
-#include "BRController.h"
 #include "BRSourcesSharedModel.h"
 #include "BRSourcesTreeView.h"
 #include "BRSourcesTreeViewNode.h"
 #include "BRUtils.h"
 #include "HMSettings.h"
+#include "IBRController.h"
 #include "QVDevivIzuvara.h"
 #include "QVExploreBaseItem.h"
 #include "QVExploreService.h"
@@ -111,7 +111,7 @@ void BRCloudSyncPaneCtrlr::showContextMenu(const QPoint& at, const QModelIndex& 
   QMenu* menu = QVWidgetsCreateStyledMenu(QString(), nullptr);
   QMenu* colors = QVWidgetsCreateStyledMenu(tr("Color"), menu);
   menu->addMenu(colors);
-  BRController* browse = controller();
+  IBRController* browse = controller();
   BRUtils::populateColorMenu(
       colors, key,
       [browse](const QVExploreKey& picked, const QString& label) {

@@ -8,7 +8,6 @@
 #include <QTimer>
 
 #include "BRCatalogPaneCtrlr.h"
-#include "BRController.h"
 #include "BRPlugin.h"
 #include "BRSourcesPaneCtrlr.h"
 #include "BRSourcesTreeView.h"
@@ -17,6 +16,7 @@
 #include "BRUtils.h"
 #include "HMSourcesModel.h"
 #include "HMUtils.h"
+#include "IBRController.h"
 #include "PendingStartupStubs.h"
 #include "QVDevivIzuvara.h"
 #include "QVExploreService.h"
@@ -153,7 +153,7 @@ QMenu* BRSourcesContextMenu::build(BRSourcesPaneCtrlr* pane, const QModelIndex& 
   const QVQtPath path(model->pathForIndex(index).path(), true);
   QVExploreKey key;
   if (QVExploreService* service = QVExploreService::sharedInstance()) service->keyFromPath(path, &key);
-  BRController* controller = pane->controller();
+  IBRController* controller = pane->controller();
 
   auto* menu = new QMenu(parent);
   menu->setObjectName(QStringLiteral("BRSourcesContextMenu"));
@@ -211,7 +211,7 @@ QMenu* BRSourcesContextMenu::build(BRSourcesPaneCtrlr* pane, const QModelIndex& 
         case Id::kAddSubfolder: pane->addSubfolder(path.path()); break;
         case Id::kMakeCataloged:
           if (controller) {
-            BRController::CreateCatalogParams params;
+            IBRController::CreateCatalogParams params;
             params.interactive = true;
             params.previewPolicy = kQVExploreCatalogPreviewPolicyStandard;
             params.syncPolicy = 0;

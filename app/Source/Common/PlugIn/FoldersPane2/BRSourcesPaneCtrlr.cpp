@@ -9,13 +9,13 @@
 
 #include <sys/stat.h>
 
-#include "BRController.h"
 #include "BRSourcesPane.h"
 #include "BRSourcesSharedModel.h"
 #include "BRSourcesTreeView.h"
 #include "BRSourcesTreeViewModel.h"
 #include "BRSourcesTreeViewNode.h"
 #include "HMUtils.h"
+#include "IBRController.h"
 #include "PendingStartupStubs.h"
 #include "QVLog.h"
 #include "ZarvoMessageBox.h"
@@ -32,7 +32,7 @@ BRSourcesPaneCtrlr::~BRSourcesPaneCtrlr() {
   delete fModel;
 }
 
-int BRSourcesPaneCtrlr::initialize(BRController* controller, bool flag) {
+int BRSourcesPaneCtrlr::initialize(IBRController* controller, bool flag) {
   fController = controller;
   fFlag = flag;
   BRSourcesSharedModel* shared = BRSourcesSharedModel::singleton();
@@ -236,7 +236,7 @@ int BRSourcesPaneCtrlr::deletePath(const QString& path) {
 
 void BRSourcesPaneCtrlr::showSubfolder(const QVQtPath& path, bool show) {
   if (!fController || path.isEmpty()) return;
-  if (fController->currentFolder().path() != path.path()) fController->openPath(QVQtPath(path.path(), true));
+  if (fController->currentFolder().path() != path.path()) fController->openPath(QVQtPath(path.path(), true), false, false);
   fController->setShowSubFolders(show, true);
 }
 

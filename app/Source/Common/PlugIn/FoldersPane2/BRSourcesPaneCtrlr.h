@@ -11,7 +11,7 @@
 
 #include "QVQtPath.h"
 
-class BRController;
+class IBRController;
 class BRSourcesPane;
 class BRSourcesSharedModel;
 class BRSourcesTreeView;
@@ -26,7 +26,7 @@ class BRSourcesPaneCtrlr : public QObject {
   ~BRSourcesPaneCtrlr() override;
 
   // Makes the model and the pane (flag: the pane widget's own, kept for the callers).
-  int initialize(BRController* controller, bool flag);
+  int initialize(IBRController* controller, bool flag);
   bool initializeFlag() const { return fFlag; }
   // The pane widget; null for a pane without a tree (the sync pane until it is built).
   ZarvoPaneControlsWidget* widget() const;
@@ -61,7 +61,7 @@ class BRSourcesPaneCtrlr : public QObject {
   int scheduleSourceScan(const QString& guid);
   int sourcesChanges() const { return fSourcesChanges; }
   const QString& paneName() const { return fName; }
-  BRController* controller() const { return fController; }
+  IBRController* controller() const { return fController; }
 
   // Folder operations through the file-operation service: nothing is overwritten, and a failure
   // is told to the user in a warning. Each answers 0, 1007 when the user cancelled, or the code.
@@ -121,7 +121,7 @@ class BRSourcesPaneCtrlr : public QObject {
   void traceRows();
 
   QString fName;
-  BRController* fController = nullptr;
+  IBRController* fController = nullptr;
   BRSourcesTreeViewModel* fModel = nullptr;
   BRSourcesPane* fPane = nullptr;
   QTimer fTraceTimer;

@@ -3,14 +3,14 @@
 
 #include <QFileInfo>
 
-#include "BRController.h"
 #include "BRUtils.h"
 #include "HMConstants.h"
 #include "HMSourcesModel.h"
+#include "IBRController.h"
 #include "QVExploreService.h"
 #include "QVLog.h"
 
-BRUndoCmdAddCatalogFolder::BRUndoCmdAddCatalogFolder(BRController* controller, BRSourcesPaneCtrlr* pane,
+BRUndoCmdAddCatalogFolder::BRUndoCmdAddCatalogFolder(IBRController* controller, BRSourcesPaneCtrlr* pane,
                                                      const QList<QVQtPath>& folders, bool openAfterAdd)
     : mPane(pane), mController(controller), mOpenAfterAdd(openAfterAdd), mFolders(folders) {}
 
@@ -34,7 +34,7 @@ void BRUndoCmdAddCatalogFolder::redo() {
       mController->setBrowseTabSelection(HMConstants::kCatalogTabName);
       // Opened as a folder the user picks is: its listing read from the disk, not only from the
       // catalogue that is still reading it.
-      mController->openPath(QVQtPath(mFolders.last().path(), true));
+      mController->openPath(QVQtPath(mFolders.last().path(), true), false, false);
     }
   }
   // Publishing needs the sync service, which is signed out here: nothing to publish to.

@@ -8,12 +8,12 @@
 #include "QVExploreFolder.h"
 #include "QVQtPath.h"
 
-class BRController;
+class IBRController;
 class BRSourcesPaneCtrlr;
 
 class BRUndoCmdAddCatalogFolder : public QUndoCommand {
  public:
-  BRUndoCmdAddCatalogFolder(BRController* controller, BRSourcesPaneCtrlr* pane, const QList<QVQtPath>& folders,
+  BRUndoCmdAddCatalogFolder(IBRController* controller, BRSourcesPaneCtrlr* pane, const QList<QVQtPath>& folders,
                             bool openAfterAdd);
   void redo() override;
   void undo() override;
@@ -25,7 +25,7 @@ class BRUndoCmdAddCatalogFolder : public QUndoCommand {
 
  private:
   BRSourcesPaneCtrlr* mPane;
-  BRController* mController;
+  IBRController* mController;
   bool mOpenAfterAdd;
   QList<QVQtPath> mFolders;
   QList<QVQtPath> mAddedFolders;

@@ -13,12 +13,12 @@
 #include <QVBoxLayout>
 
 #include "BRCatalogFolderTreeModel.h"
-#include "BRController.h"
 #include "BRSourcesPaneCtrlr.h"
 #include "HMConstants.h"
 #include "HMPlaceTrace.h"
-#include "HMUtils.h"
 #include "HMSettings.h"
+#include "HMUtils.h"
+#include "IBRController.h"
 #include "KTZHost.h"
 #include "PendingStartupStubs.h"
 #include "QVExploreBaseItem.h"
@@ -40,7 +40,7 @@ void CopyDialogLog(int rc, const char* file, int line) {
 
 }  // namespace
 
-BRAddToCatalogDlg::BRAddToCatalogDlg(BRController* controller, QWidget* parent)
+BRAddToCatalogDlg::BRAddToCatalogDlg(IBRController* controller, QWidget* parent)
     : QDialog(parent, Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       mController(controller),
       mModel(new BRCatalogFolderTreeModel(this)) {
@@ -300,7 +300,7 @@ void BRAddToCatalogDlg::updateMoveControlsForPath(const QVQtPath& path) {
   }
 }
 
-int BRAddToCatalogDlg::run(BRController* controller, QWidget* parent, bool moveAllowed,
+int BRAddToCatalogDlg::run(IBRController* controller, QWidget* parent, bool moveAllowed,
                            const QList<QVExploreKey>& keys) {
   BRAddToCatalogDlg dialog(controller, parent);
   dialog.setItemCount(int(keys.size()));

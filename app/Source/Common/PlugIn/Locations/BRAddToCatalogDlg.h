@@ -10,7 +10,7 @@
 #include "QVQtPath.h"
 
 class BRCatalogFolderTreeModel;
-class BRController;
+class IBRController;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -33,12 +33,12 @@ class BRAddToCatalogDlg : public QDialog {
     bool copy = true;         // false: move
   };
 
-  BRAddToCatalogDlg(BRController* controller, QWidget* parent);
+  BRAddToCatalogDlg(IBRController* controller, QWidget* parent);
   ~BRAddToCatalogDlg() override;
 
   // The whole flow: the dialog for keys, the copy or move, the destination opened in the catalog
   // tab. 0 (also when cancelled), or the failing step's code.
-  static int run(BRController* controller, QWidget* parent, bool moveAllowed, const QList<QVExploreKey>& keys);
+  static int run(IBRController* controller, QWidget* parent, bool moveAllowed, const QList<QVExploreKey>& keys);
 
   // The message for a number of items ("The selected 3 items ...").
   void setItemCount(int count);
@@ -79,7 +79,7 @@ class BRAddToCatalogDlg : public QDialog {
  private:
   void updateMoveControlsForPath(const QVQtPath& path);
 
-  BRController* mController;
+  IBRController* mController;
   BRCatalogFolderTreeModel* mModel;
   QString mSourcePath;
   bool mMoveAllowed = true;

@@ -5,18 +5,18 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 
-#include "BRController.h"
 #include "BRPlugin.h"
 #include "BRPreviewGeneratorBridge.h"
 #include "BRSourcesPaneCtrlr.h"
 #include "HMSourcesModel.h"
 #include "HMUtils.h"
+#include "IBRController.h"
 #include "QVExploreService.h"
 #include "QVLog.h"
 #include "ZarvoMainWindow.h"
 #include "ZarvoProgressMgr.h"
 
-BRUndoCmdRemoveCatalogFolder::BRUndoCmdRemoveCatalogFolder(BRController* controller, BRSourcesPaneCtrlr* pane,
+BRUndoCmdRemoveCatalogFolder::BRUndoCmdRemoveCatalogFolder(IBRController* controller, BRSourcesPaneCtrlr* pane,
                                                            const QVQtPath& path)
     : mController(controller), mPane(pane), mPath(path.path(), true) {
   setObjectName(QStringLiteral("BRUndoCmdRemoveCatalogFolder"));

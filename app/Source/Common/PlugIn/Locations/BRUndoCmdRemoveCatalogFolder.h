@@ -11,7 +11,7 @@
 #include "QVExploreFolder.h"
 #include "QVQtPath.h"
 
-class BRController;
+class IBRController;
 class BRSourcesPaneCtrlr;
 
 // Each execution runs on a thread of its own under a modal progress window. The worker does the
@@ -22,7 +22,7 @@ class BRUndoCmdRemoveCatalogFolder : public QThread, public QUndoCommand {
   Q_OBJECT
 
  public:
-  BRUndoCmdRemoveCatalogFolder(BRController* controller, BRSourcesPaneCtrlr* pane, const QVQtPath& path);
+  BRUndoCmdRemoveCatalogFolder(IBRController* controller, BRSourcesPaneCtrlr* pane, const QVQtPath& path);
   ~BRUndoCmdRemoveCatalogFolder() override;
 
   void redo() override;
@@ -47,7 +47,7 @@ class BRUndoCmdRemoveCatalogFolder : public QThread, public QUndoCommand {
   int onMainThread(Step step);
   Q_INVOKABLE void runStep(int step);
 
-  BRController* mController;
+  IBRController* mController;
   BRSourcesPaneCtrlr* mPane;
   QVQtPath mPath;
   bool mIsRedo = true;
