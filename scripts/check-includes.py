@@ -110,7 +110,6 @@ ALLOWED_UPWARD = {
     'PlugIn/Grid -> PlugIn/BrowseModule',  # up, 4
     'PlugIn/LightBrowser -> Launch',  # up, 1
     'PlugIn/LightBrowser -> MainWindow',  # up, 7
-    'PlugIn/Locations -> PlugIn/Browse',  # up, 6
     'PlugIn/Locations -> PlugIn/BrowseModule',  # up, 2
     'PlugIn/Locations -> PlugIn/FoldersPane2',  # sideways, 4
     'PlugIn/Locations -> PlugIn/Grid',  # sideways, 3

@@ -6,6 +6,7 @@
 #include <QPair>
 #include <QString>
 
+#include "IBRBreadcrumbBar.h"
 #include "QVExploreKey.h"
 #include "ZarvoToolOptionsBar.h"
 
@@ -13,7 +14,7 @@ class QHBoxLayout;
 class QLabel;
 class QToolButton;
 
-class BRBrowseOptionsBar : public ZarvoToolOptionsBar {
+class BRBrowseOptionsBar : public ZarvoToolOptionsBar, public IBRBreadcrumbBar {
   Q_OBJECT
 
  public:
@@ -22,14 +23,14 @@ class BRBrowseOptionsBar : public ZarvoToolOptionsBar {
 
   // ---- breadcrumbs ----
   // Clears the row.
-  void reset();
+  void reset() override;
   // Appends an item; one with an invalid key leads nowhere.
-  void addBreadcrumb(const QString& text, const QVExploreKey& key);
+  void addBreadcrumb(const QString& text, const QVExploreKey& key) override;
   // Appends a text after the items (the photo shown in the detail view).
-  void appendText(const QString& text);
+  void appendText(const QString& text) override;
   // Steps back one level: reports the item before the last one as clicked (nothing when the
   // row has fewer than two items or that item leads nowhere).
-  void back();
+  void back() override;
   QList<QPair<QString, QVExploreKey>> breadcrumbs() const { return fCrumbs; }
   QString appendedText() const { return fAppended; }
 

@@ -6,8 +6,6 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-#include "BRBrowseOptionsBar.h"
-#include "BRController.h"
 #include "QVExploreBaseItem.h"
 #include "QVExploreItemLocker.h"
 #include "QVExploreService.h"
@@ -28,7 +26,7 @@ QString BRBreadcrumbStandardName(QStandardPaths::StandardLocation location) {
 
 }  // namespace
 
-BRBreadcrumbMgr::BRBreadcrumbMgr(BRController* controller, BRBrowseOptionsBar* bar)
+BRBreadcrumbMgr::BRBreadcrumbMgr(QObject* controller, IBRBreadcrumbBar* bar)
     : QObject(controller), fController(controller), fBar(bar) {}
 
 BRBreadcrumbMgr::~BRBreadcrumbMgr() = default;

@@ -10,11 +10,9 @@
 #include <QString>
 #include <QStringList>
 
+#include "IBRBreadcrumbBar.h"
 #include "QVExploreKey.h"
 #include "QVQtPath.h"
-
-class BRBrowseOptionsBar;
-class BRController;
 
 class BRBreadcrumbMgr : public QObject {
   Q_OBJECT
@@ -26,9 +24,9 @@ class BRBreadcrumbMgr : public QObject {
     QString text;
   };
 
-  // controller may be null (a chooser without browse controller); the bar is not owned and may
-  // be null (the row is then only kept here).
-  explicit BRBreadcrumbMgr(BRController* controller = nullptr, BRBrowseOptionsBar* bar = nullptr);
+  // controller (the browse controller, its owner) may be null (a chooser without browse
+  // controller); the bar is not owned and may be null (the row is then only kept here).
+  explicit BRBreadcrumbMgr(QObject* controller = nullptr, IBRBreadcrumbBar* bar = nullptr);
   ~BRBreadcrumbMgr() override;
 
   // The row as built last.
@@ -40,7 +38,7 @@ class BRBreadcrumbMgr : public QObject {
   // Adds an item without clearing the row.
   void addJumpItem(const QVExploreKey& key, const QString& text) { addJumpItemSlot(false, key, text); }
 
-  BRBrowseOptionsBar* bar() const { return fBar; }
+  IBRBreadcrumbBar* bar() const { return fBar; }
   void reset();
   // Steps the row back one level (the bar reports the parent as clicked).
   void backOne();
@@ -84,8 +82,8 @@ class BRBreadcrumbMgr : public QObject {
   ViewFunc fDetailFunc;
   ViewFunc fCompareFunc;
 
-  BRController* fController;
-  BRBrowseOptionsBar* fBar;
+  QObject* fController;
+  IBRBreadcrumbBar* fBar;
   QList<Item> fItems;
   QStringList fAppended;
 };
