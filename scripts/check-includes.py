@@ -4,7 +4,9 @@
 # an include that reaches up a floor (FLOORS below; DEVELOPING.md names them), and on an include
 # of the application that reaches up a layer or sideways within one (the layer table,
 # app/layers.txt; DEVELOPING.md's copy of it is written by --write-table).
-# usage: check-includes.py [TOP] | --write-table [TOP] | --upward [TOP]
+# usage: check-includes.py [TOP] | --write-table [TOP] | --upward [TOP] | --pairs [TOP]
+# (--upward prints the refused edges in ALLOWED_UPWARD's form; --pairs the application's folders
+# that include each other both ways, each folder counted on its own, and how many).
 import os
 import re
 import sys
@@ -301,10 +303,17 @@ def layer_problems(top, allowed=None):
 
 def main():
     args = sys.argv[1:]
-    mode = args.pop(0) if args and args[0] in ('--write-table', '--upward') else None
+    mode = args.pop(0) if args and args[0] in ('--write-table', '--upward', '--pairs') else None
     top = os.path.abspath(args[0] if args else os.path.join(os.path.dirname(__file__), '..'))
     if mode == '--write-table':
         return write_table(top, read_layers(top))
+    if mode == '--pairs':
+        edges, _ = app_edges(top, read_layers(top))
+        pairs = sorted((a, b) for (a, b) in edges if a < b and (b, a) in edges)
+        for a, b in pairs:
+            print(f'{a} <-> {b}: {len(edges[(a, b)])} / {len(edges[(b, a)])}')
+        print(f'{len(pairs)} pair(s) of folders include each other')
+        return 0
     if mode == '--upward':
         layers = read_layers(top)
         edges, _ = app_edges(top, layers)
