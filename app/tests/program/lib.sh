@@ -489,6 +489,17 @@ click_traced() {
   xdotool mousemove $(($1 + $3 / 2)) $(($2 + $4 / 2)) click 1 || fail "xdotool"
 }
 
+# brush_bar_value NAME VALUE: types VALUE into the edit field of the brush bar's slider NAME
+# (maskBrushSize, maskBrushFeather, ...); entered, the keys go to the module again.
+brush_bar_value() {
+  wait_trace "edit: brush bar $1Edit " 30
+  click_traced "edit: brush bar $1Edit"
+  xdotool key ctrl+a || fail "xdotool key"
+  xdotool type --delay 40 "$2" || fail "xdotool type"
+  xdotool key Return || fail "xdotool key"
+  sleep 0.3
+}
+
 # count_lines TEXT: the trace lines holding TEXT; last_line TEXT: the last of them.
 # wait_more N TEXT [SECONDS]: waits until the trace holds more than N lines holding TEXT.
 # A stall line, "stall MS after LINE until LINE", names other lines (spaces as underscores): it never counts as one of them.

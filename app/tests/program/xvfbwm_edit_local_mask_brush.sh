@@ -52,6 +52,8 @@ sleep 0.3
 trace_mark
 xdotool key Down Return || fail "xdotool"
 wait_trace_after "$MARK" "edit: tool current 3" 30
+# The brush 80 photo pixels wide.
+brush_bar_value maskBrushSize 80
 
 # A left drag along the middle row from A to B in steps.
 xdotool mousemove --sync "$A" "$MID" mousedown 1 || fail "xdotool"

@@ -86,6 +86,8 @@ sleep 0.3
 trace_mark
 xdotool key Down Return || fail "xdotool"
 wait_trace_after "$MARK" "edit: tool current 3" 30
+# The brush 80 photo pixels wide.
+brush_bar_value maskBrushSize 80
 
 # drag none FROM TO: a left drag along the middle row from the column FROM to TO in steps.
 drag() {

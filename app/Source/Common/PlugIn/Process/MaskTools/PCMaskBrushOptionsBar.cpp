@@ -11,6 +11,7 @@
 #include "IQVModuleToolCtrlr.h"
 #include "PCToolController.h"
 #include "ZarvoHSliderEditWidget.h"
+#include "ZarvoIntLineEditBase.h"
 #include "ZarvoToolButton.h"
 
 PCMaskBrushOptionsBar::PCMaskBrushOptionsBar(IQVModuleToolCtrlr* tools, QWidget* parent,
@@ -76,7 +77,12 @@ ZarvoHSliderEditWidget* PCMaskBrushOptionsBar::makeSlider(const QString& name, c
                                                           int high) {
   auto* slider = new ZarvoHSliderEditWidget(this);
   slider->setObjectName(name);
-  if (HMUtils::startupTraceEnabled()) HMPlaceTrace::watch(slider, QStringLiteral("edit: brush bar %1").arg(name));
+  if (HMUtils::startupTraceEnabled()) {
+    HMPlaceTrace::watch(slider, QStringLiteral("edit: brush bar %1").arg(name));
+    HMPlaceTrace::watch(static_cast<QWidget*>(slider->lineEdit()), QStringLiteral("edit: brush bar %1Edit").arg(name));
+  }
+  // A value typed and entered gives the keys back to the module (undo, the brush keys).
+  connect(slider->lineEdit(), &QLineEdit::editingFinished, slider->lineEdit(), &QWidget::clearFocus);
   slider->setLabelText(label);
   slider->setRange(low, high);
   slider->setMinimumWidth(160);

@@ -1,7 +1,7 @@
 // The brush tool base.
 #include "HMBrushToolCtrlr2.h"
 
-#include <QCursor>
+#include <QByteArray>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointingDevice>
@@ -12,6 +12,7 @@
 
 #include "KTZCursorChanger.h"
 #include "QVCoreViewController.h"
+#include "QVCoreViewLayer.h"
 
 HMBrushToolCtrlr2::HMBrushToolCtrlr2() {
   fModeMap = {{0, kQVBrushModePaintOut}, {1, kQVBrushModePaintIn}, {2, kQVBrushModeErase}};
@@ -21,8 +22,19 @@ HMBrushToolCtrlr2::HMBrushToolCtrlr2() {
 
 HMBrushToolCtrlr2::~HMBrushToolCtrlr2() = default;
 
+int HMBrushToolCtrlr2::Init(KTZCursorChanger* cursorChanger, KTZHost* host, QVCoreViewController* controller) {
+  const int code = HMToolCtrlr2::Init(cursorChanger, host, controller);
+  if (code != 0 || !controller) return code;
+  QVRef<QVCoreViewLayer> brushLayer(new QVCoreViewLayer());
+  const QByteArray name = objectName().isEmpty() ? QByteArray("HMBrushToolCtrlr2::Init") : objectName().toUtf8();
+  setLayer(brushLayer.get(), name.constData());
+  SetVisible(false);
+  SetEnabled(false);
+  return 0;
+}
+
 void HMBrushToolCtrlr2::UpdateCursor() {
-  if (KTZCursorChanger* cursors = cursorChanger()) cursors->setCursor(QCursor(Qt::BlankCursor));
+  if (KTZCursorChanger* cursors = cursorChanger()) cursors->setBlankCursor();
 }
 
 void HMBrushToolCtrlr2::setPaintMode(QVCorePaintMode mode) {

@@ -35,6 +35,9 @@ class HMBrushToolCtrlr2 : public HMToolCtrlr2 {
 
   ~HMBrushToolCtrlr2() override;
 
+  // The framework's Init, then a layer that carries the shown and enabled states (the tool
+  // controller draws the brush's outline); the tool starts hidden and disabled.
+  int Init(KTZCursorChanger* cursorChanger, KTZHost* host, QVCoreViewController* controller) override;
   bool HasModalState() const override { return false; }
   bool IsInModalState() const override { return false; }
   // The brush draws its own outline: the blank cursor.

@@ -18,6 +18,7 @@
 #include "HMFaceToolCtrlr2.h"
 #include "HMGridToolCtrlr2.h"
 #include "HMKeystoneToolCtrlr2.h"
+#include "HMMaskBrushToolCtrlr2.h"
 #include "HMPanZoomToolCtrlr.h"
 #include "HMSettings.h"
 #include "HMStandInToolCtrlr.h"
@@ -263,7 +264,7 @@ void PCToolController::initialize(IQVModuleCtrlr* controller) {
   const struct {
     KTZPreviewerToolName code;
     bool blank;
-  } kStandIns[] = {{kKTZPreviewerToolMaskBrush2, true},    {kKTZPreviewerToolBlemishBrush2, true},
+  } kStandIns[] = {{kKTZPreviewerToolBlemishBrush2, true},
                    {kKTZPreviewerToolDovraEraser2, true},  {kKTZPreviewerToolCloneStamp2, true},
                    {kKTZPreviewerToolHealingBrush, true},  {kKTZPreviewerToolCentering2, false},
                    {kKTZPreviewerToolEyeDropper2, false},  {kKTZPreviewerToolCompositeEyeDropper2, false},
@@ -275,6 +276,9 @@ void PCToolController::initialize(IQVModuleCtrlr* controller) {
     fToolManager->AddTool(tool, standIn.code);
     tool->Release();
   }
+  // The masking brush (the tool manager makes it), its values from the store.
+  fBrushes.load(controller->settings());
+  syncMaskBrush();
   // The wheel's brush steps resize the brush in use.
   connect(fToolManager.get(), &HMToolManager::incrementBrushSizeSignal, this, [this] {
     const toolEnumerations brush = isRetouchTool(fCurrentTool) ? fCurrentTool : kToolMaskBrush;
@@ -346,10 +350,7 @@ void PCToolController::deactivate() {
     fToolManager->setViewController(nullptr);
   }
   endOneShotToolSession();
-  if (fMaskStroking) {
-    fMaskStroking = false;
-    if (auto* controller = dynamic_cast<PCController*>(fController)) controller->endMaskStroke();
-  }
+  if (HMMaskBrushToolCtrlr2* brush = maskBrushController()) brush->endStroke();
   fCrop->cancel();
   if (fController && fController->emitter()) disconnect(fController->emitter(), nullptr, this, nullptr);
 }
@@ -366,10 +367,8 @@ void PCToolController::updateEventFilter() {
 
 void PCToolController::makeCurrent(toolEnumerations tool) {
   // Leaving the brush in the middle of a drag keeps the stroke as one step.
-  if (fMaskStroking && tool != kToolMaskBrush) {
-    fMaskStroking = false;
-    if (auto* controller = dynamic_cast<PCController*>(fController)) controller->endMaskStroke();
-  }
+  if (tool != kToolMaskBrush)
+    if (HMMaskBrushToolCtrlr2* brush = maskBrushController()) brush->endStroke();
   if (fRetouchStroking && tool != fCurrentTool) {
     fRetouchStroking = false;
     fRetouchPath.clear();

@@ -23,6 +23,7 @@
 #include "IQVModuleToolCtrlr.h"
 #include "KTZHost.h"
 #include "KTZPreviewerToolName.h"
+#include "PCToolBrushSettings.h"
 
 class HMToolManager;
 class PCMaskBrushOptionsBar;
@@ -66,11 +67,6 @@ class PCToolController : public IQVModuleToolCtrlr {
   static bool isRetouchTool(toolEnumerations tool) {
     return tool == kToolBlemishBrush || tool == kToolEraseBrush || tool == kToolCloneStamp || tool == kToolHealingBrush;
   }
-  // The masking brush's size (a diameter in screen pixels), feather and opacity (percent) when
-  // nothing set them.
-  static constexpr int kMaskBrushSize = 80;
-  static constexpr int kMaskBrushFeather = 50;
-  static constexpr int kMaskBrushOpacity = 100;
   // The name of the level tool's layer on the preview, which draws the line being dragged.
   static const char* const kLevelLayerName;
   // The name of the masking brush's outline layer on the preview.
@@ -116,7 +112,8 @@ class PCToolController : public IQVModuleToolCtrlr {
 
   toolEnumerations currentTool() const override { return fCurrentTool; }
   void setCurrentTool(toolEnumerations tool, bool flag) override;
-  HMMaskBrushToolCtrlr2* maskBrushController() const override { return nullptr; }
+  // The masking brush in the preview's tool manager (made by initialize).
+  HMMaskBrushToolCtrlr2* maskBrushController() const override;
   HMRefineBrushToolCtrlr2* refineBrushController() const override { return nullptr; }
   // Its layer on the preview the module shows now.
   HMCropToolCtrlr2* cropToolController() const override;
@@ -135,45 +132,46 @@ class PCToolController : public IQVModuleToolCtrlr {
   HMLiquifyToolCtrlr2* liquifyToolController() const override { return nullptr; }
   HMAIQuickMaskToolCtrlr2* aiQuickMaskController() const override { return nullptr; }
   HMSuperSelectToolCtrlr* superSelectController() const override { return nullptr; }
-  // The masking brush's mode is the stored "MaskingBrushMode"; the other tools have none.
+  // Every tool's brush values by number (the masking brush family sharing one set, the values
+  // that outlast a restart in the module's settings); the retouch brushes share theirs while
+  // the program runs. A change reaches the masking brush and its bar.
   QVBrushMode brushMode(toolEnumerations tool) override;
   void setToolBrushMode(toolEnumerations tool, QVBrushMode mode) override;
-  // The masking brush's size, feather and opacity (kept while the program runs); 0 for the others.
-  // The retouch brushes share theirs.
   int toolBrushSize(toolEnumerations tool) override {
-    return tool == kToolMaskBrush ? fMaskBrushSize : isRetouchTool(tool) ? fRetouchBrushSize : 0;
+    return isRetouchTool(tool) ? fRetouchBrushSize : fBrushes.entry(tool).size;
   }
   void setToolBrushSize(toolEnumerations tool, int value) override;
   int toolBrushFeatherSize(toolEnumerations tool) override {
-    return tool == kToolMaskBrush ? fMaskBrushFeather : isRetouchTool(tool) ? fRetouchBrushFeather : 0;
+    return isRetouchTool(tool) ? fRetouchBrushFeather : fBrushes.entry(tool).feather;
   }
   void setToolBrushFeatherSize(toolEnumerations tool, int value) override;
   int toolBrushOpacity(toolEnumerations tool) override {
-    return tool == kToolMaskBrush ? fMaskBrushOpacity : isRetouchTool(tool) ? fRetouchBrushOpacity : 0;
+    return isRetouchTool(tool) ? fRetouchBrushOpacity : fBrushes.entry(tool).opacity;
   }
   void setToolBrushOpacity(toolEnumerations tool, int value) override;
-  int toolBrushFlow(toolEnumerations) override { return 0; }
-  void setToolBrushFlow(toolEnumerations, int) override {}
-  int toolBrushAngle(toolEnumerations) override { return 0; }
-  void setToolBrushAngle(toolEnumerations, int) override {}
-  bool toolBrushIsUser(toolEnumerations) override { return false; }
-  void setToolBrushIsUser(toolEnumerations, bool) override {}
-  QString toolBrushCategory(toolEnumerations) override { return QString(); }
-  void setToolBrushCategory(toolEnumerations, const QString&) override {}
-  QString toolBrushName(toolEnumerations) override { return QString(); }
-  void setToolBrushName(toolEnumerations, const QString&) override {}
-  bool toolBrushSpacingEnabled(toolEnumerations) override { return false; }
-  void setToolBrushSpacingEnabled(toolEnumerations, bool) override {}
-  int toolBrushSpacing(toolEnumerations) override { return 0; }
-  void setToolBrushSpacing(toolEnumerations, int) override {}
-  int toolBrushThreshold(toolEnumerations) override { return 0; }
+  int toolBrushFlow(toolEnumerations tool) override { return fBrushes.entry(tool).flow; }
+  void setToolBrushFlow(toolEnumerations tool, int value) override;
+  int toolBrushAngle(toolEnumerations tool) override { return fBrushes.entry(tool).angle; }
+  void setToolBrushAngle(toolEnumerations tool, int value) override;
+  bool toolBrushIsUser(toolEnumerations tool) override { return fBrushes.entry(tool).user; }
+  void setToolBrushIsUser(toolEnumerations tool, bool value) override;
+  QString toolBrushCategory(toolEnumerations tool) override { return fBrushes.entry(tool).category; }
+  void setToolBrushCategory(toolEnumerations tool, const QString& value) override;
+  QString toolBrushName(toolEnumerations tool) override { return fBrushes.entry(tool).name; }
+  void setToolBrushName(toolEnumerations tool, const QString& value) override;
+  bool toolBrushSpacingEnabled(toolEnumerations tool) override { return fBrushes.entry(tool).spacingEnabled; }
+  void setToolBrushSpacingEnabled(toolEnumerations tool, bool value) override;
+  int toolBrushSpacing(toolEnumerations tool) override { return fBrushes.entry(tool).spacing; }
+  void setToolBrushSpacing(toolEnumerations tool, int value) override;
+  // Nothing is kept: always 125 and 50.
+  int toolBrushThreshold(toolEnumerations) override { return 125; }
   void setToolBrushThreshold(toolEnumerations, int) override {}
-  int toolBrushBrightness(toolEnumerations) override { return 0; }
+  int toolBrushBrightness(toolEnumerations) override { return 50; }
   void setToolBrushBrightness(toolEnumerations, int) override {}
-  void setToolWacomPressureBrushSize(toolEnumerations, bool) override {}
-  bool toolWacomPressureBrushSize(toolEnumerations) override { return false; }
-  void setToolWacomPressureBrushOpacity(toolEnumerations, bool) override {}
-  bool toolWacomPressureBrushOpacity(toolEnumerations) override { return false; }
+  void setToolWacomPressureBrushSize(toolEnumerations tool, bool on) override;
+  bool toolWacomPressureBrushSize(toolEnumerations tool) override { return fBrushes.entry(tool).pressureSize; }
+  void setToolWacomPressureBrushOpacity(toolEnumerations tool, bool on) override;
+  bool toolWacomPressureBrushOpacity(toolEnumerations tool) override { return fBrushes.entry(tool).pressureOpacity; }
   void updateZoomOptionsBar() override {}
   // The tools that show the target's mask while current (21 ... 24 among them, though they select
   // no tool), the tools the arrow keys nudge, and the adjustment tools.
@@ -253,9 +251,13 @@ class PCToolController : public IQVModuleToolCtrlr {
   bool move(QEvent* event);
   bool keystone(QEvent* event);
   bool face(QEvent* event);
-  // The masking brush's press, moves and release on the preview: a stroke of the target layer's
-  // mask through the edit controller (Alt swaps painting in and out for the stroke).
+  // The masking brush's press, moves and release on the preview, handed to the masking brush
+  // with its values from the store.
   bool maskBrush(QEvent* event);
+  // The masking brush given the family's values (none before initialize).
+  void syncMaskBrush();
+  // Tells the masking brush bar the values again.
+  void brushChanged(toolEnumerations tool);
   // A retouch brush's press, moves and release on the preview: the path drawn becomes one stroke
   // through the edit controller; with the clone stamp or the healing brush, Alt+click sets the
   // source (Ctrl+click too; kept as an offset from the next stroke's start for the strokes after it).
@@ -310,10 +312,7 @@ class PCToolController : public IQVModuleToolCtrlr {
   QPointF fLevelFrom, fLevelTo;
   // The move drag's start in move units, less the whole units reported so far.
   QPointF fMoveStart;
-  int fMaskBrushSize = kMaskBrushSize;
-  int fMaskBrushFeather = kMaskBrushFeather;
-  int fMaskBrushOpacity = kMaskBrushOpacity;
-  bool fMaskStroking = false;
+  PCToolBrushSettings fBrushes;
   QPointer<PCMaskBrushOptionsBar> fMaskBrushBar;
   QPointer<PCMaskBrushOptionsBar> fRetouchBrushBar;
   QPointer<ZarvoToolOptionsBar> fNoOptionsBar;

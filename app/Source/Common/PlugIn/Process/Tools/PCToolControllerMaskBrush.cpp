@@ -1,19 +1,20 @@
-// The placeholder tool controller's masking brush: its settings (and the retouch brushes'), its
-// strokes of the target layer's mask from drags on the preview, and the brushes' outline.
-#include <QApplication>
+// The tool controller's brushes: every tool's brush values (the retouch brushes' apart), the
+// masking brush's drags on the preview handed to it, and the brushes' outline.
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPen>
 
 #include <algorithm>
+#include <cmath>
 
+#include "HMMaskBrushToolCtrlr2.h"
 #include "HMSettings.h"
+#include "HMToolManager.h"
 #include "HMUtils.h"
 #include "IQVModuleCtrlr.h"
 #include "PCController.h"
 #include "PCMaskBrushOptionsBar.h"
 #include "PCToolController.h"
-#include "QVCoreStackMaskStroke.h"
 #include "QVCoreView.h"
 #include "QVCoreViewController.h"
 #include "QVCoreViewOverlayTool.h"
@@ -21,13 +22,49 @@
 const char* const PCToolController::kMaskBrushLayerName = "Mask Brush Outline";
 
 QVBrushMode PCToolController::brushMode(toolEnumerations tool) {
-  return tool == kToolMaskBrush ? HMSettings::sharedInstance()->maskingBrushMode() : kQVBrushModePaintIn;
+  return PCToolBrushSettings::isMaskingFamily(tool) ? HMSettings::sharedInstance()->maskingBrushMode()
+                                                    : fBrushes.entry(tool).mode;
+}
+
+HMMaskBrushToolCtrlr2* PCToolController::maskBrushController() const {
+  return fToolManager ? qobject_cast<HMMaskBrushToolCtrlr2*>(fToolManager->GetTool(kKTZPreviewerToolMaskBrush2))
+                      : nullptr;
+}
+
+void PCToolController::syncMaskBrush() {
+  HMMaskBrushToolCtrlr2* tool = maskBrushController();
+  if (!tool) return;
+  const PCToolBrushSettings::Entry& brush = fBrushes.entry(kToolMaskBrush);
+  tool->setEditController(fController);
+  tool->setBrushMode(brushMode(kToolMaskBrush));
+  tool->setBrushSize(brush.size);
+  tool->setFeatherPercent(brush.feather);
+  tool->setOpacity(float(brush.opacity));
+  tool->setFlow(brush.flow);
+  tool->setAngle(brush.angle);
+  tool->setSpacingEnabled(brush.spacingEnabled);
+  tool->setSpacing(brush.spacing);
+  tool->setBrushIsUser(brush.user);
+  tool->setBrushCategory(brush.category);
+  tool->setBrushName(brush.name);
+  tool->setPressureSetsSize(brush.pressureSize);
+  tool->setPressureSetsOpacity(brush.pressureOpacity);
+}
+
+void PCToolController::brushChanged(toolEnumerations tool) {
+  if (!PCToolBrushSettings::isMaskingFamily(tool)) return;
+  syncMaskBrush();
+  if (fMaskBrushBar) fMaskBrushBar->sync();
+  if (fBrushShown) showBrushOutline(true, fBrushAt);
 }
 
 void PCToolController::setToolBrushMode(toolEnumerations tool, QVBrushMode mode) {
-  if (tool != kToolMaskBrush || (mode != kQVBrushModePaintIn && mode != kQVBrushModePaintOut)) return;
-  HMSettings::sharedInstance()->setMaskingBrushMode(mode);
-  if (fMaskBrushBar) fMaskBrushBar->sync();
+  if (PCToolBrushSettings::isMaskingFamily(tool)) {
+    if (mode != kQVBrushModePaintIn && mode != kQVBrushModePaintOut && mode != kQVBrushModeErase) return;
+    HMSettings::sharedInstance()->setMaskingBrushMode(mode);
+  }
+  fBrushes.setMode(tool, mode);
+  brushChanged(tool);
 }
 
 void PCToolController::setToolBrushSize(toolEnumerations tool, int value) {
@@ -37,9 +74,8 @@ void PCToolController::setToolBrushSize(toolEnumerations tool, int value) {
     if (fBrushShown) showBrushOutline(true, fBrushAt);
     return;
   }
-  if (tool != kToolMaskBrush) return;
-  fMaskBrushSize = std::clamp(value, 1, 1000);
-  if (fMaskBrushBar) fMaskBrushBar->sync();
+  fBrushes.setSize(tool, value);
+  brushChanged(tool);
 }
 
 void PCToolController::setToolBrushFeatherSize(toolEnumerations tool, int value) {
@@ -48,9 +84,8 @@ void PCToolController::setToolBrushFeatherSize(toolEnumerations tool, int value)
     if (fRetouchBrushBar) fRetouchBrushBar->sync();
     return;
   }
-  if (tool != kToolMaskBrush) return;
-  fMaskBrushFeather = std::clamp(value, 0, 100);
-  if (fMaskBrushBar) fMaskBrushBar->sync();
+  fBrushes.setFeather(tool, value);
+  brushChanged(tool);
 }
 
 void PCToolController::setToolBrushOpacity(toolEnumerations tool, int value) {
@@ -59,9 +94,53 @@ void PCToolController::setToolBrushOpacity(toolEnumerations tool, int value) {
     if (fRetouchBrushBar) fRetouchBrushBar->sync();
     return;
   }
-  if (tool != kToolMaskBrush) return;
-  fMaskBrushOpacity = std::clamp(value, 1, 100);
-  if (fMaskBrushBar) fMaskBrushBar->sync();
+  fBrushes.setOpacity(tool, value);
+  brushChanged(tool);
+}
+
+void PCToolController::setToolBrushFlow(toolEnumerations tool, int value) {
+  fBrushes.setFlow(tool, value);
+  brushChanged(tool);
+}
+
+void PCToolController::setToolBrushAngle(toolEnumerations tool, int value) {
+  fBrushes.setAngle(tool, value);
+  brushChanged(tool);
+}
+
+void PCToolController::setToolBrushIsUser(toolEnumerations tool, bool value) {
+  fBrushes.setUser(tool, value);
+  brushChanged(tool);
+}
+
+void PCToolController::setToolBrushCategory(toolEnumerations tool, const QString& value) {
+  fBrushes.setCategory(tool, value);
+  brushChanged(tool);
+}
+
+void PCToolController::setToolBrushName(toolEnumerations tool, const QString& value) {
+  fBrushes.setName(tool, value);
+  brushChanged(tool);
+}
+
+void PCToolController::setToolBrushSpacingEnabled(toolEnumerations tool, bool value) {
+  fBrushes.setSpacingEnabled(tool, value);
+  brushChanged(tool);
+}
+
+void PCToolController::setToolBrushSpacing(toolEnumerations tool, int value) {
+  fBrushes.setSpacing(tool, value);
+  brushChanged(tool);
+}
+
+void PCToolController::setToolWacomPressureBrushSize(toolEnumerations tool, bool on) {
+  fBrushes.setPressureSize(tool, on);
+  brushChanged(tool);
+}
+
+void PCToolController::setToolWacomPressureBrushOpacity(toolEnumerations tool, bool on) {
+  fBrushes.setPressureOpacity(tool, on);
+  brushChanged(tool);
 }
 
 bool PCToolController::brushEvent(QEvent* event, BrushEvent& out) {
@@ -83,44 +162,23 @@ bool PCToolController::brushEvent(QEvent* event, BrushEvent& out) {
 bool PCToolController::maskBrush(QEvent* event) {
   BrushEvent brushed;
   if (!brushEvent(event, brushed)) return false;
+  HMMaskBrushToolCtrlr2* tool = maskBrushController();
+  if (!tool) return false;
   const QEvent::Type type = event->type();
-  PCController* controller = brushed.controller;
-  QVCoreViewController* viewController = brushed.view;
-  QMouseEvent* mouse = brushed.mouse;
-  const QPointF canvas = brushed.canvas;
   if (type == QEvent::MouseButtonPress) {
-    if (mouse->button() != Qt::LeftButton) return false;
-    const float mag = viewController->effectiveMag();
-    QVCoreStackMaskStroke::Brush brush;
-    // The size is on the screen: at 50 % a stroke covers twice as many of the photo's pixels.
-    brush.radius = 0.5f * float(fMaskBrushSize) / (mag > 0.0f ? mag : 1.0f);
-    brush.hardness = 1.0f - float(fMaskBrushFeather) / 100.0f;
-    brush.opacity = float(fMaskBrushOpacity) / 100.0f;
-    brush.paintIn = brushMode(kToolMaskBrush) == kQVBrushModePaintIn;
-    if (mouse->modifiers() & Qt::AltModifier) brush.paintIn = !brush.paintIn;
-    const int err = controller->beginMaskStroke(canvas, brush);
-    fMaskStroking = err == 0;
-    // The one-time layered-photo notice may have taken the release: the stroke is then one dab.
-    if (fMaskStroking && !(QApplication::mouseButtons() & Qt::LeftButton)) {
-      fMaskStroking = false;
-      controller->endMaskStroke();
-    }
-    if (HMUtils::startupTraceEnabled())
-      HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: mask stroke %1 %2 %3 %4")
-                                               .arg(brush.paintIn ? QStringLiteral("in") : QStringLiteral("out"))
-                                               .arg(int(canvas.x()))
-                                               .arg(int(canvas.y()))
-                                               .arg(err));
+    if (brushed.mouse->button() != Qt::LeftButton) return false;
+    // The brush strokes the view it is used on.
+    if (tool->viewController() != brushed.view)
+      tool->Init(fToolManager->CursorChanger(), fController ? fController->host() : nullptr, brushed.view);
+    syncMaskBrush();
+    tool->handleMouseDown(brushed.mouse);
     return true;
   }
-  if (!fMaskStroking) return false;
-  if (type == QEvent::MouseMove) {
-    controller->continueMaskStroke(canvas);
-    return true;
-  }
-  fMaskStroking = false;
-  controller->continueMaskStroke(canvas);
-  controller->endMaskStroke();
+  if (!tool->stroking()) return false;
+  if (type == QEvent::MouseMove)
+    tool->handleMouseMove(brushed.mouse);
+  else
+    tool->handleMouseUp(brushed.mouse);
   return true;
 }
 
@@ -163,9 +221,17 @@ void PCToolController::drawBrushOutline(QPainter& painter) const {
 }
 
 int PCToolController::outlineSize() const {
-  return fCurrentTool == kToolMaskBrush ? fMaskBrushSize : isRetouchTool(fCurrentTool) ? fRetouchBrushSize : 0;
+  if (isRetouchTool(fCurrentTool)) return fRetouchBrushSize;
+  if (fCurrentTool != kToolMaskBrush) return 0;
+  // The masking brush's size is in the photo's pixels at 100 %: on the screen at the view's scale.
+  QVCoreView* view = preview();
+  const QVCoreViewController* viewController = view ? view->controller() : nullptr;
+  const float mag = viewController ? viewController->effectiveMag() : 1.0f;
+  return std::max(1, int(std::lround(fBrushes.entry(kToolMaskBrush).size * (mag > 0.0f ? mag : 1.0f))));
 }
 
 int PCToolController::outlineFeather() const {
-  return fCurrentTool == kToolMaskBrush ? fMaskBrushFeather : isRetouchTool(fCurrentTool) ? fRetouchBrushFeather : 0;
+  return fCurrentTool == kToolMaskBrush ? fBrushes.entry(kToolMaskBrush).feather
+         : isRetouchTool(fCurrentTool)  ? fRetouchBrushFeather
+                                        : 0;
 }

@@ -1,0 +1,75 @@
+// The masking brush's strokes.
+#include "HMMaskBrushToolCtrlr2.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+
+#include "HMUtils.h"
+#include "IQVModuleCtrlr.h"
+#include "PCController.h"
+#include "QVCoreStackMaskStroke.h"
+#include "QVCoreViewController.h"
+
+HMMaskBrushToolCtrlr2::HMMaskBrushToolCtrlr2() {
+  setSwapSwitches(true, true);
+  setObjectName(QStringLiteral("Mask Brush Tool"));
+}
+
+HMMaskBrushToolCtrlr2::~HMMaskBrushToolCtrlr2() = default;
+
+PCController* HMMaskBrushToolCtrlr2::editController() const { return dynamic_cast<PCController*>(fController); }
+
+HMMaskBrushToolCtrlr2::Dab HMMaskBrushToolCtrlr2::dabAt(QPointF viewPoint, Qt::KeyboardModifiers modifiers) const {
+  const StrokeElement element = createStroke(viewPoint, modifiers);
+  Dab dab;
+  dab.canvas = element.position;
+  dab.radius = element.outerRadius;
+  dab.hardness = element.outerRadius > 0.0f ? element.innerRadius / element.outerRadius : 1.0f;
+  dab.opacity = element.opacity;
+  dab.paintIn = brushMode() == kQVBrushModePaintIn;
+  if ((modifiers & Qt::AltModifier) && !altSwapActive()) dab.paintIn = !dab.paintIn;
+  return dab;
+}
+
+void HMMaskBrushToolCtrlr2::handleMouseDown(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return;
+  PCController* controller = editController();
+  const QVCoreViewController* view = viewController();
+  if (!controller || !view || view->photoSize().isEmpty()) return;
+  const Dab dab = dabAt(event->position(), event->modifiers());
+  QVCoreStackMaskStroke::Brush brush;
+  brush.radius = dab.radius;
+  brush.hardness = dab.hardness;
+  brush.opacity = dab.opacity;
+  brush.paintIn = dab.paintIn;
+  const int err = controller->beginMaskStroke(dab.canvas, brush);
+  fStroking = err == 0;
+  // The one-time layered-photo notice may have taken the release: the stroke is then one dab.
+  if (fStroking && !(QApplication::mouseButtons() & Qt::LeftButton)) endStroke();
+  if (HMUtils::startupTraceEnabled())
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: mask stroke %1 %2 %3 %4 size %5")
+                                             .arg(brush.paintIn ? QStringLiteral("in") : QStringLiteral("out"))
+                                             .arg(int(dab.canvas.x()))
+                                             .arg(int(dab.canvas.y()))
+                                             .arg(err)
+                                             .arg(brushSize()));
+}
+
+void HMMaskBrushToolCtrlr2::handleMouseMove(QMouseEvent* event) {
+  PCController* controller = editController();
+  if (!fStroking || !controller) return;
+  controller->continueMaskStroke(createStroke(event->position(), event->modifiers()).position);
+}
+
+void HMMaskBrushToolCtrlr2::handleMouseUp(QMouseEvent* event) {
+  PCController* controller = editController();
+  if (!fStroking || !controller) return;
+  controller->continueMaskStroke(createStroke(event->position(), event->modifiers()).position);
+  endStroke();
+}
+
+void HMMaskBrushToolCtrlr2::endStroke() {
+  if (!fStroking) return;
+  fStroking = false;
+  if (PCController* controller = editController()) controller->endMaskStroke();
+}
