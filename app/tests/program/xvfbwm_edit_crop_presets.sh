@@ -1,10 +1,10 @@
 #!/bin/sh
 # Under an X server with a window manager: a 3000 x 2000 raw chart opened in the edit module, the
 # tool well's Crop clicked, the bar's preset box set to "1 x 1": the crop is square; its
-# bottom-right corner dragged inwards keeps it square; Shift+Left nudges it 10 pixels; the size
-# fields shown in inches (the units box) give its side at 300 pixels per inch; the angle field set
-# to 10; Return applies: one "Crop" step, the painted photo square within 1 %; Ctrl+Z brings the
-# whole photo back. The screens are kept as
+# bottom-right corner dragged inwards keeps it square; Shift+Left nudges it 10 pixels, Alt+Right
+# turns it a degree; the size fields shown in inches (the units box) give its side at 300 pixels
+# per inch; the angle field set to 10; Return applies: one "Crop" step, the painted photo square
+# within 1 %; Ctrl+Z brings the whole photo back. The screens are kept as
 # <build>/screenshots/edit_crop_presets_{square,inches,applied,undone}.png.
 . "$(dirname "$0")/lib.sh"
 chart_in_edit 3000x2000
@@ -41,6 +41,11 @@ xdotool key shift+Left || fail "xdotool shift+Left"
 wait_trace_after "$MARK" "edit: crop rect " 30
 crop_line rect
 awk -v a="$before" -v b="$CX" 'BEGIN { exit !(a - b > 9.99 && a - b < 10.01) }' || fail "the nudge moved the crop from $before to $CX"
+# Alt+Right turns it a degree.
+trace_mark
+xdotool key alt+Right || fail "xdotool alt+Right"
+wait_trace_after "$MARK" "angle 1" 30
+last_line "edit: crop rect " | grep -q ' angle 1$' || fail "Alt+Right: $(last_line "edit: crop rect ")"
 sleep 0.5
 screenshot edit_crop_presets_square >/dev/null
 # The units box: its second entry, inches (the wheel again); the width field then shows the side at 300 per inch.

@@ -314,7 +314,7 @@ TEST_F(CropTool, ThePreviewZoomsExceptWhileAHandleIsHeld) {
   tools->setPreviewForTesting(nullptr);
 }
 
-TEST_F(CropTool, TheArrowsNudgeTheCropAPixelTenWithShiftAndStopAtThePhotosEdge) {
+TEST_F(CropTool, TheArrowsNudgeTheCropAPixelTenWithShiftAndStopAtThePhotosEdgeAltTurnsIt) {
   QVCoreView preview;
   QVCoreViewController previewController;
   previewController.setView(&preview);
@@ -349,6 +349,13 @@ TEST_F(CropTool, TheArrowsNudgeTheCropAPixelTenWithShiftAndStopAtThePhotosEdge) 
     EXPECT_EQ(CropToolRect(tool->GetCropRect()), CropToolRect(row.want)) << row.key << " " << row.modifiers;
     EXPECT_EQ(tool->undoStack()->count(), row.steps) << row.key;
   }
+  // Alt with Left or Right turns the crop a degree, one step each.
+  QTest::keyClick(&preview, Qt::Key_Right, Qt::AltModifier);
+  QTest::keyClick(&preview, Qt::Key_Right, Qt::AltModifier);
+  QTest::keyClick(&preview, Qt::Key_Left, Qt::AltModifier);
+  EXPECT_EQ(tool->GetCropAngle(), 1.0f);
+  EXPECT_EQ(tool->undoStack()->count(), 8);
+  EXPECT_TRUE(HMCropToolCtrlr2::fitsTurned(tool->GetCropRect(), 1, {0, 0, 60, 40}));
   // Straightened, a nudge keeps the turned corners inside.
   tool->straighten(10);
   for (int i = 0; i < 40; ++i) QTest::keyClick(&preview, Qt::Key_Right, Qt::ShiftModifier);

@@ -97,11 +97,18 @@ bool HMCropToolCtrlr2::eventFilter(QObject* watched, QEvent* event) {
   if (watched != fView.data() || !sessionActive()) return QObject::eventFilter(watched, event);
   const QEvent::Type type = event->type();
   if (type == QEvent::KeyPress) {
-    // The arrows nudge the crop a pixel, ten with Shift.
+    // The arrows nudge the crop a pixel, ten with Shift; Alt with Left or Right turns it a degree.
     auto* key = static_cast<QKeyEvent*>(event);
     const double step = key->modifiers() & Qt::ShiftModifier ? kCropNudgeShift : 1.0;
     const Qt::KeyboardModifiers others = key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
-    if (others != Qt::NoModifier || fActive != kNone) return QObject::eventFilter(watched, event);
+    if (fActive != kNone || fDrawingLine) return QObject::eventFilter(watched, event);
+    if (others == Qt::AltModifier && (key->key() == Qt::Key_Left || key->key() == Qt::Key_Right)) {
+      straighten(fAngle + (key->key() == Qt::Key_Left ? -1.0f : 1.0f));
+      RefreshTOB();
+      UpdateView();
+      return true;
+    }
+    if (others != Qt::NoModifier) return QObject::eventFilter(watched, event);
     QPointF by;
     switch (key->key()) {
       case Qt::Key_Left:

@@ -152,7 +152,8 @@ class HMCropToolCtrlr2 : public QObject {
   // vertical when it is more than 30 degrees from the horizontal; NaN for a line too short.
   static float levelAngle(QPointF from, QPointF to);
   // Moves the crop by an offset (pixels at 100 %) as far as it stays inside; one step when it
-  // moved. The preview's arrow keys nudge by a pixel, ten with Shift.
+  // moved. The preview's arrow keys nudge by a pixel, ten with Shift; Alt with Left or Right
+  // straightens by a degree either way.
   void nudge(QPointF by);
   // The mouse on the preview (view points); true where the tool took the event. A drag that
   // changed the rectangle is one step.
