@@ -1,4 +1,8 @@
 // The document controller's archives: every layer's stack in one archive, read whole or not at all.
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
 #include <QUuid>
 #include <vector>
 
@@ -10,6 +14,7 @@
 #include "QVCoreStackGroup.h"
 #include "QVCoreStackLayer.h"
 #include "QVCoreStackSettingsFlags.h"
+#include "QVCoreStackSettingsForTextElement.h"
 #include "QVCoreStatics.h"
 #include "QVLog.h"
 #include "QVQtCF.h"
@@ -20,6 +25,8 @@ const CFStringRef kDocArchiveTargetLayer = CFSTR("targetLayer");
 const CFStringRef kDocArchiveID = CFSTR("archiveID");
 // Each layer's user snapshots, an array of records for each layer (written only when a layer has any).
 const CFStringRef kDocArchiveUserSnapshots = CFSTR("userSnapshots");
+// The text areas: a JSON array of their records, as a string.
+const CFStringRef kDocArchiveTextAreas = CFSTR("textAreas");
 
 // The settings part a group's bundle belongs to: the transform group holds the crop (a part of
 // its own) beside develop's geometry.
@@ -146,10 +153,30 @@ CFMutableDictionaryRef CreateFormWithoutDefaultCrop(CFDictionaryRef form) {
   return nullptr;
 }
 
+// The archive's text areas; a record that does not read is left out, with one log line.
+std::vector<QVCoreStackSettingsForTextElement> TextAreasOf(CFDictionaryRef root) {
+  std::vector<QVCoreStackSettingsForTextElement> areas;
+  const QString stored = QVStackDictionary::string(root, kDocArchiveTextAreas);
+  if (stored.isEmpty()) return areas;
+  const QJsonDocument json = QJsonDocument::fromJson(stored.toUtf8());
+  if (!json.isArray()) {
+    QVLogUTF8("QVCoreStackDocCtrlr: the archive's text areas are no array, none read");
+    return areas;
+  }
+  for (const QJsonValue& record : json.array()) {
+    QVCoreStackSettingsForTextElement area;
+    if (record.isObject() && QVCoreStackSettingsForTextElement::fromJson(record.toObject(), area))
+      areas.push_back(area);
+    else
+      QVLogUTF8("QVCoreStackDocCtrlr: a text area in the archive does not read, left out");
+  }
+  return areas;
+}
+
 bool IsDocArchiveKey(CFTypeRef key) {
   for (CFStringRef known :
        {PCStackArchive::kVersionKey, PCStackArchive::kKindKey, PCStackArchive::kLayersKey, kDocArchiveTargetLayer,
-        kDocArchiveUserSnapshots})
+        kDocArchiveUserSnapshots, kDocArchiveTextAreas})
     if (CFEqual(key, known)) return true;
   return false;
 }
@@ -182,6 +209,12 @@ int QVCoreStackDocCtrlr::createArchive(CFDataRef& outArchive) const {
     }
     CFDictionarySetValue(root, kDocArchiveUserSnapshots, perLayer);
     CFRelease(perLayer);
+  }
+  if (!fTextSettings.empty()) {
+    QJsonArray areas;
+    for (const auto& area : fTextSettings) areas.append(area.toJson());
+    QVStackDictionary::setString(root, kDocArchiveTextAreas,
+                                 QString::fromUtf8(QJsonDocument(areas).toJson(QJsonDocument::Compact)));
   }
   return PCStackArchive::write(root, outArchive);
 }
@@ -266,6 +299,8 @@ int QVCoreStackDocCtrlr::loadArchive(CFDataRef archive, bool userSnapshots) {
     fUnknownLayers = CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks);
     CFArrayAppendArray(fUnknownLayers, layers, CFRangeMake(numLayers(), count - numLayers()));
   }
+  fTextSettings = TextAreasOf(root);
+  fGeneration.fetch_add(1, std::memory_order_acq_rel);
   int64_t target = 0;
   if (QVStackDictionary::integer(root, kDocArchiveTargetLayer, &target) && target >= 0 && target < numLayers())
     fTargetLayer = int(target);

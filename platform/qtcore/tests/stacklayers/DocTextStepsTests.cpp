@@ -1,13 +1,19 @@
 // The text areas' undo steps on a document: each change one step with its history text, undo
-// and redo bringing back the areas and their HTML, a change already made not applied twice.
+// and redo bringing back the areas and their HTML, a change already made not applied twice; the
+// areas kept in the document's archive.
 #include <gtest/gtest.h>
 
+#include <CoreFoundation/CoreFoundation.h>
+#include <QJsonDocument>
 #include <QUndoStack>
+#include <utility>
 #include <vector>
 
+#include "PCStackArchive.h"
 #include "PCStackCmdTextAreas.h"
 #include "PCStackDocCtrlr.h"
 #include "StackLayersTestSupport.h"
+#include "model/QVStackDictionary.h"
 
 namespace {
 
@@ -62,6 +68,50 @@ TEST(DocTextSteps, EachChangeIsOneStepThatUndoAndRedoBringBack) {
   EXPECT_EQ(doc->textSettings(), states.back());
   undo.redo();
   EXPECT_TRUE(doc->textSettings().front().html().contains("XY"));
+  doc = QVRef<PCStackDocCtrlr>();
+  QVDocRelease(file);
+}
+
+TEST(DocTextSteps, AreasGoWithTheArchiveAndRecordsThatDoNotReadAreLeftOut) {
+  QVDocRef file = stacklayerstest::MakeFileDoc({{1, 1, 1, 0x6e6f726d, 255, true}});
+  QVRef<PCStackDocCtrlr> doc = stacklayerstest::ModelOf(file);
+  std::vector<QVCoreStackSettingsForTextElement> areas{Step("a", "ABC", 0.1f), Step("b", "DE", 0.5f)};
+  areas[1].setBackgroundFill(true);
+  areas[1].setStackingNumber(1);
+  doc->setTextSettings(areas);
+  CFDataRef archive = nullptr;
+  ASSERT_EQ(doc->createArchive(archive), 0);
+  doc->setTextSettings({});
+  ASSERT_EQ(doc->loadArchive(archive, false), 0);
+  CFRelease(archive);
+  EXPECT_EQ(doc->textSettings(), areas);
+
+  // An archive without areas leaves none.
+  doc->setTextSettings({});
+  ASSERT_EQ(doc->createArchive(archive), 0);
+  doc->setTextSettings(areas);
+  ASSERT_EQ(doc->loadArchive(archive, false), 0);
+  CFRelease(archive);
+  EXPECT_TRUE(doc->textSettings().empty());
+
+  // A record of no text area among good ones, and areas that are no array.
+  ASSERT_EQ(doc->createArchive(archive), 0);
+  CFDictionaryRef root = nullptr;
+  ASSERT_EQ(PCStackArchive::read(archive, root), 0);
+  CFRelease(archive);
+  CFMutableDictionaryRef edited = CFDictionaryCreateMutableCopy(nullptr, 0, root);
+  CFRelease(root);
+  const QString good = QString::fromUtf8(QJsonDocument(areas[0].toJson()).toJson(QJsonDocument::Compact));
+  for (const auto& [stored, count] : std::vector<std::pair<QString, size_t>>{{"[{\"id\":3}," + good + "]", 1},
+                                                                            {"{\"id\":\"a\"}", 0}}) {
+    QVStackDictionary::setString(edited, CFSTR("textAreas"), stored);
+    ASSERT_EQ(PCStackArchive::write(edited, archive), 0);
+    ASSERT_EQ(doc->loadArchive(archive, false), 0);
+    CFRelease(archive);
+    ASSERT_EQ(doc->textSettings().size(), count) << stored.toStdString();
+  }
+  EXPECT_EQ(doc->textSettings().size(), 0u);
+  CFRelease(edited);
   doc = QVRef<PCStackDocCtrlr>();
   QVDocRelease(file);
 }
