@@ -59,6 +59,7 @@ PCMaskBrushOptionsBar::PCMaskBrushOptionsBar(IQVModuleToolCtrlr* tools, QWidget*
       HMPlaceTrace::watch(fVisualizeDust, QStringLiteral("edit: brush bar retouchBrushVisualizeDust"));
   }
   row->addStretch(1);
+  if (HMUtils::startupTraceEnabled()) HMPlaceTrace::watch(this, QStringLiteral("tools: bar %1 shown").arg(objectName()));
   auto write = [this](ZarvoHSliderEditWidget* slider,
                       void (IQVModuleToolCtrlr::*set)(IQVModuleToolCtrlr::toolEnumerations, int)) {
     connect(slider, &ZarvoHSliderEditWidget::valueChanged, this, [this, set](int value) {

@@ -1,0 +1,94 @@
+#!/bin/sh
+# Under an X server with a window manager: a mid-grey photo opened for editing, a local adjustment
+# with Exposure 1 added from the Local tab; the Mask group's Masking Brush shows its bar ("tools:
+# bar PTm2 shown"); with Paint In and the bar's size set to 40, one drag across the photo brightens
+# a band about 40 photo pixels high along it and nothing 60 px above or below it (one "Mask Brush"
+# step); Ctrl+Z takes the band away. The screens are kept as <build>/screenshots/edit_brushes_
+# {bright,band,undone}.png.
+. "$(dirname "$0")/lib.sh"
+grey_in_edit 110
+win=$EDIT_WINDOW
+photo_rect
+set -- $rect
+X0=$1 Y0=$2 W=$3 H=$4
+OUTSIDE="$((X0 - 150)) $((Y0 + 20))"
+MID=$((Y0 + H / 2))
+A=$((X0 + W / 5))
+B=$((X0 + W * 4 / 5))
+ROW="$((X0 + W * 2 / 5)) $((MID - 2)) $((W / 5)) 5"
+ABOVE="$((X0 + W * 2 / 5)) $((MID - 60 - 3)) $((W / 5)) 6"
+BELOW="$((X0 + W * 2 / 5)) $((MID + 60 - 3)) $((W / 5)) 6"
+CORNER=$ROW
+BEFORE=$(grey edit_brushes_start $CORNER) || exit 1
+
+sleep 0.5
+click_traced "edit: tab Local"
+wait_trace "edit: tab selected Local " 30
+wait_trace "edit: add adjustment button" 30
+click_traced "edit: add adjustment button"
+wait_trace "edit: history Add Adjustment" 30
+wait_trace "pane: edit exposureSlider" 30
+sleep 0.5
+click_traced "pane: edit exposureSlider"
+xdotool key ctrl+a || fail "xdotool key"
+xdotool type --delay 40 "1" || fail "xdotool type"
+xdotool key Return || fail "xdotool key"
+wait_corner edit_brushes_bright above $((BEFORE + 25))
+BRIGHT=$CORNER_LEVEL
+xdotool windowactivate --sync "$win" 2>/dev/null
+xdotool mousemove $OUTSIDE click 1 || fail "xdotool"
+sleep 0.5
+
+# The Mask group's Masking Brush, its bar shown.
+wait_trace "edit: tool well Mask " 60
+set -- $(grep -a "edit: tool well Mask " "$T/trace" | tail -n 1 | sed 's/.*edit: tool well Mask //')
+xdotool mousemove --sync $(($1 + $3 / 2)) $(($2 + $4 / 2)) click 1 || fail "xdotool"
+wait_trace "tools: list shown Mask PTm2:enabled" 30
+sleep 0.3
+trace_mark
+xdotool key Down Return || fail "xdotool"
+wait_trace_after "$MARK" "edit: tool current 3" 30
+wait_trace "tools: bar PTm2 shown" 30
+wait_trace "edit: brush bar maskBrushPaintIn " 30
+click_traced "edit: brush bar maskBrushPaintIn"
+sleep 0.3
+brush_bar_value maskBrushSize 40
+
+# One drag along the middle row, painting in: on a mask not painted yet the adjustment then acts
+# on the band alone.
+xdotool mousemove --sync "$A" "$MID" mousedown 1 || fail "xdotool"
+x=$A
+while [ "$x" -lt "$B" ]; do
+  x=$((x + 12))
+  xdotool mousemove --sync "$x" "$MID" || fail "xdotool"
+done
+xdotool mouseup 1 || fail "xdotool"
+wait_trace "edit: mask stroke in " 30
+grep -aq "edit: mask stroke in .* size 40" "$T/trace" || fail "the stroke's brush is not 40 px"
+wait_trace "edit: history Mask Brush" 30
+CORNER=$ABOVE
+wait_corner edit_brushes_band below $((BEFORE + 6))
+BAND=$(grey edit_brushes_band $ROW) || exit 1
+LOW=$(grey edit_brushes_band $BELOW) || exit 1
+[ "$BAND" -ge $((BEFORE + 15)) ] || fail "the band is not brighter ($BAND over $BEFORE)"
+[ "$LOW" -lt $((BEFORE + 6)) ] || fail "60 px below the stroke the adjustment acts ($LOW over $BEFORE)"
+# The band's height at half the step, in photo pixels (the photo is 600 px wide).
+HALF=$(((BAND + BEFORE) / 2))
+HIGH=$(/usr/bin/python3 - "$SCREENSHOTS/edit_brushes_band.png" "$((X0 + W / 2))" "$Y0" "$H" "$HALF" "$W" <<'PY'
+import sys
+from PIL import Image
+shot = Image.open(sys.argv[1]).convert('L')
+x, y0, h, half, w = (int(v) for v in sys.argv[2:7])
+rows = sum(1 for y in range(y0, y0 + h) if shot.getpixel((x, y)) > half)
+print(round(rows * 600 / w))
+PY
+) || fail "no band height"
+echo "band $HIGH photo px high at level $HALF" >&2
+[ "$HIGH" -ge 25 ] && [ "$HIGH" -le 48 ] || fail "the band is $HIGH photo px high, not about 40"
+
+# Ctrl+Z: the band gone, the photo as it was without the adjustment's mask.
+xdotool key ctrl+z || fail "xdotool"
+CORNER=$ROW
+wait_corner edit_brushes_undone above $((BRIGHT - 4))
+stop TERM
+[ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
