@@ -120,12 +120,12 @@ TEST_F(DetailsAIPage, TheMethodRowAndTheAIPageHoldTheirControls) {
       {"aiDeblurAuto", "ZarvoButton", "Auto On"},
       {"aiDeblurModelLabel", "ZarvoLabel", "Method"},
       {"aiDeblurModelCombo", "ZarvoComboBox", nullptr},
-      {"aiDeblurSlider", "ZarvoHSliderEditWidget", "AI Deblur Deblur"},
+      {"aiDeblurSlider", "ZarvoHSliderEditWidget", "AI Deblur"},
       {"aiDeblurMicroSlider", "ZarvoHSliderEditWidget", "Micro Sharpening "},
       {"aiDenoiseLumaLabel", "QLabel", "Luminance"},
       {"aiDenoiseDetailLabel", "QLabel", "Enhance Detail"},
       {"aiDenoiseColorLabel", "QLabel", "Color"},
-      {"aiDeblurLabel", "QLabel", "AI Deblur Deblur"},
+      {"aiDeblurLabel", "QLabel", "AI Deblur"},
       {"aiDeblurMicroLabel", "QLabel", "Micro Sharpening "},
   };
   for (const Row& row : rows) {

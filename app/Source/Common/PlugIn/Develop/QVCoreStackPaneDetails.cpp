@@ -107,7 +107,8 @@ QVCoreStackPaneDetails::QVCoreStackPaneDetails(QWidget* parent)
   mUi->aiDenoiseModelLabel->setText(tr("%1 Model").arg(QVCoreStackBundleDenoiseAIInfo::kDenoiseMarketingName));
   mUi->aiDenoiseModelCombo->addItem(tr("High Detail"), 2);
   mUi->aiDenoiseModelCombo->addItem(tr("Original"), 1);
-  mUi->aiDeblurSlider->setLabelText(tr("%1 Deblur").arg(QVCoreStackBundleDenoiseAIInfo::kDeblurMarketingName));
+  // The deblur's display name already says what the slider does ("AI Deblur"): it is the label.
+  mUi->aiDeblurSlider->setLabelText(QVCoreStackBundleDenoiseAIInfo::kDeblurMarketingName);
   // The method in force and the automatic luminance when on read in the accent colour; the
   // method buttons keep to their captions' width in the narrow column.
   for (QPushButton* button : {mUi->classicButton, mUi->highNoiseButton, mUi->deblurButton, mUi->highNoiseDeblurButton,
