@@ -3,8 +3,9 @@
 # yellow) opened in the edit module; on the Effects tab "Black & White" added from the picker
 # shows every drawn pixel of the photo grey; its Red response typed as 50 brightens the red patch
 # by more than any other and leaves the blue patch; the change is one "edit: history" step, and
-# one Ctrl+Z takes it back on the screen.
-# The screens are kept as <build>/screenshots/edit_effects_colour_{start,grey,red,undo}.png.
+# one Ctrl+Z takes it back on the screen; "Color Enhancer" added after the black and white is
+# undone, its Temperature warms the photo.
+# The screens are kept as <build>/screenshots/edit_effects_colour_{start,grey,red,undo,again,warm}.png.
 . "$(dirname "$0")/lib.sh"
 [ -n "${DISPLAY:-}" ] || fail "no DISPLAY: run under scripts/with-xvfb.sh"
 QT_XCB_GL_INTEGRATION=none
@@ -79,6 +80,26 @@ while :; do
   [ "$(now_ms)" -lt "$deadline" ] || fail "undo left the patches at $BACK, not $GREY"
   sleep 0.3
 done
-echo "grey patches $GREY; red 50: $RED; undone: $BACK"
+# One more Ctrl+Z takes the black and white away; "Color Enhancer" added, its Temperature typed as
+# 100 warms the cyan patch (more red against its blue), one step.
+xdotool key ctrl+z || fail "xdotool ctrl+z"
+deadline=$(($(now_ms) + 60000))
+until screenshot edit_effects_colour_again >/dev/null && [ "$(colourless edit_effects_colour_again)" -gt 100 ]; do
+  [ "$(now_ms)" -lt "$deadline" ] || fail "the second undo left the photo grey"
+  sleep 0.3
+done
+warmth() { box_colour "$SCREENSHOTS/$1.png" $(patch 3) | awk '{ print $1 - $3 }'; }
+COOL=$(warmth edit_effects_colour_again)
+add_effect "vivid" "Color Enhancer"
+typed_step temperatureSlider 100 "Temperature "
+deadline=$(($(now_ms) + 60000))
+while :; do
+  screenshot edit_effects_colour_warm >/dev/null
+  WARM=$(warmth edit_effects_colour_warm)
+  [ "$WARM" -gt $((COOL + 10)) ] && break
+  [ "$(now_ms)" -lt "$deadline" ] || fail "temperature 100: the cyan patch's red less blue stays at $WARM (was $COOL)"
+  sleep 0.3
+done
+echo "grey patches $GREY; red 50: $RED; undone: $BACK; cyan red-blue $COOL -> $WARM"
 stop TERM
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"

@@ -19,6 +19,7 @@
 #include "QVCoreStackGroup.h"
 #include "QVCoreStackItem.h"
 #include "QVCoreStackPaneBlackAndWhite.h"
+#include "QVCoreStackPaneColorEnhancer.h"
 #include "QVCoreStackPaneCtrlr.h"
 #include "QVCoreStackPaneDynamicContrast.h"
 #include "QVCoreStackPaneGlow.h"
@@ -160,6 +161,20 @@ const std::vector<PaneRow>& Panes() {
         {"redButton", "Red", "BlackAndWhiteColorResponseRed", 0.5f},
         {"infraredButton", "Infrared", "BlackAndWhiteColorResponseGreen", 0.9f}},
        "QVCoreStackPaneBlackAndWhite"},
+      {"color_enhancer",
+       "QVCoreFilterColorEnhancer",
+       "Color Enhancer",
+       [] { return new QVCoreStackPaneColorEnhancer(); },
+       {"mLabel_2"},
+       {{"temperatureSlider", "temperatureLabel", "Temperature", "ColorEnhancerTemp", 40, 0.4f},
+        {"tintSlider", "tintLabel", "Tint", "ColorEnhancerTint", -25, -0.25f},
+        {"saturationSlider", "saturationLabel", "Saturation", "ColorEnhancerSaturation", 60, 0.6f},
+        {"vibranceSlider", "vibranceLabel", "Vibrance", "ColorEnhancerVibrance", -100, -1.0f}},
+       {{"fallButton", "Fall", "ColorEnhancerTemp", 0.2f},
+        {"skyButton", "Sky", "ColorEnhancerTemp", -0.15f},
+        {"desertButton", "Desert", "ColorEnhancerTemp", 0.3f},
+        {"foliageButton", "Foliage", "ColorEnhancerVibrance", 0.4f}},
+       "QVCoreStackPaneColorEnhancer"},
   };
   return rows;
 }

@@ -533,6 +533,26 @@ void FillLocals(const QVCoreStackCtrlr& stack, const QVCoreStackCreateImageParam
   }
 }
 
+// The effects' enabled colour enhancers, in stack order, while the effects group is switched on:
+// each a local adjustment over the whole photo of its temperature, tint, saturation and vibrance,
+// after the adjustment group's.
+void FillEffectsColorEnhancers(const QVCoreStackCtrlr& stack, QVStackRecipe& recipe) {
+  QVCoreStackGroup* effects = stack.groupWithClassID(int(PCModel::kGroupEffects));
+  if (!effects || !effects->enabled()) return;
+  for (int i = 0; i < effects->numBundles(); ++i) {
+    QVCoreStackBundle* bundle = effects->bundleAtIndex(i);
+    if (!bundle || !bundle->enabled() || bundle->classID() != QLatin1String("color_enhancer")) continue;
+    const QVCoreStackItem* item = bundle->stackItemWithClassID(QStringLiteral("QVCoreFilterColorEnhancer"));
+    if (!item) continue;
+    QVStackRecipe::Local local;
+    local.temperature = std::clamp(Param(item, "ColorEnhancerTemp"), -1.0f, 1.0f);
+    local.tint = std::clamp(Param(item, "ColorEnhancerTint"), -1.0f, 1.0f);
+    local.saturation = std::clamp(Param(item, "ColorEnhancerSaturation"), -1.0f, 1.0f);
+    local.vibrance = std::clamp(Param(item, "ColorEnhancerVibrance"), -1.0f, 1.0f);
+    recipe.locals.push_back(local);
+  }
+}
+
 // On the screen, while the document shows masks, an effect or the overall settings as the target
 // show that mask: as a local adjustment that moves nothing and shows the view of the mask.
 void FillEffectsMaskView(const QVCoreStackCtrlr& stack, const QVCoreStackCreateImageParams& params,
@@ -626,6 +646,7 @@ int QVStackRecipeMaker::fill(const QVCoreStackCtrlr& stack, const QVCoreStackCre
   FillEffectsFilmGrains(stack, recipe);
   FillEffectsDetail(stack, recipe);
   FillLocals(stack, params, recipe);
+  FillEffectsColorEnhancers(stack, recipe);
   FillEffectsMaskView(stack, params, recipe);
   FillRetouch(stack, recipe);
   FillSky(stack, recipe);

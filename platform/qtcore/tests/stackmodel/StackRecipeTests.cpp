@@ -270,6 +270,53 @@ TEST(StackRecipe, TheEffectsVignettesReachTheRecipe) {
   EXPECT_TRUE(recipe.effectsVignettes.empty());
 }
 
+// The effects' black and white bundles reach the recipe with their six responses and tone, and
+// a colour enhancer as a local adjustment over the whole photo, its values clamped; a switched
+// off bundle reaches nothing.
+TEST(StackRecipe, TheEffectsBlackAndWhiteAndColourEnhancerReachTheRecipe) {
+  QVRef<PCStackDocCtrlr> doc = OpenRaw(1);
+  ASSERT_TRUE(doc);
+  PCStackCtrlr* stack = doc->targetStackCtrlr();
+  QVCoreStackGroup* effects = nullptr;
+  ASSERT_EQ(stack->makeEffectsGroup(effects), 0);
+  QVCoreStackBundle* bw = nullptr;
+  QVCoreStackBundle* colour = nullptr;
+  ASSERT_EQ(stack->createBundleInstance(QStringLiteral("effects_black_and_white"), bw), 0);
+  ASSERT_EQ(stack->createBundleInstance(QStringLiteral("color_enhancer"), colour), 0);
+  QVRef<QVCoreStackBundle> keepBW(bw), keepColour(colour);
+  QVCoreStackItem* response = bw->stackItemWithClassID(QStringLiteral("QVCoreFilterBlackAndWhiteColorResponse"));
+  QVCoreStackItem* tone = bw->stackItemWithClassID(QStringLiteral("QVCoreFilterBlackAndWhite"));
+  QVCoreStackItem* enhancer = colour->stackItemWithClassID(QStringLiteral("QVCoreFilterColorEnhancer"));
+  ASSERT_TRUE(response && tone && enhancer);
+  response->setParamFloat(Key("BlackAndWhiteColorResponseRed"), 0.5f);
+  response->setParamFloat(Key("BlackAndWhiteColorResponseMagenta"), -0.25f);
+  tone->setParamFloat(Key("BlackAndWhiteContrast"), 0.3f);
+  enhancer->setParamFloat(Key("ColorEnhancerTemp"), 0.4f);
+  enhancer->setParamFloat(Key("ColorEnhancerTint"), -0.2f);
+  enhancer->setParamFloat(Key("ColorEnhancerVibrance"), 0.6f);
+  ASSERT_EQ(stack->insertBundleAtIndex(effects, bw, -1), 0);
+  ASSERT_EQ(stack->insertBundleAtIndex(effects, colour, -1), 0);
+  stack->stackChanged(false);
+  QVCoreStackCreateImageParams params(QStringLiteral("test"));
+  QVStackRecipe recipe;
+  ASSERT_EQ(QVStackRecipeMaker::fill(*stack, params, recipe), 0);
+  ASSERT_EQ(recipe.effectsBlackAndWhites.size(), 1u);
+  EXPECT_FLOAT_EQ(recipe.effectsBlackAndWhites[0].responses[0], 0.5f);
+  EXPECT_FLOAT_EQ(recipe.effectsBlackAndWhites[0].responses[5], -0.25f);
+  EXPECT_FLOAT_EQ(recipe.effectsBlackAndWhites[0].contrast, 0.3f);
+  ASSERT_EQ(recipe.locals.size(), 1u);
+  EXPECT_FLOAT_EQ(recipe.locals[0].temperature, 0.4f);
+  EXPECT_FLOAT_EQ(recipe.locals[0].tint, -0.2f);
+  EXPECT_FLOAT_EQ(recipe.locals[0].vibrance, 0.6f);
+  EXPECT_FLOAT_EQ(recipe.locals[0].opacity, 1.0f);
+  EXPECT_FALSE(recipe.locals[0].pixels) << "over the whole photo";
+  bw->setEnabled(false);
+  colour->setEnabled(false);
+  ASSERT_EQ(QVStackRecipeMaker::fill(*stack, params, recipe), 0);
+  EXPECT_TRUE(recipe.effectsBlackAndWhites.empty());
+  EXPECT_TRUE(recipe.locals.empty());
+}
+
 // The effects' film-grain bundles reach the recipe with their amount, size and seeds of their own,
 // and the grain picture of the film they name; a film outside the film-grain folder, flat or
 // missing gives the seeded grain.

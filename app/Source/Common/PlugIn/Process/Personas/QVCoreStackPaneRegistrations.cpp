@@ -4,6 +4,7 @@
 #include "QVCoreStackPaneAdjustment.h"
 #include "QVCoreStackPaneAdjustmentNew.h"
 #include "QVCoreStackPaneBlackAndWhite.h"
+#include "QVCoreStackPaneColorEnhancer.h"
 #include "QVCoreStackPaneColorTone.h"
 #include "QVCoreStackPaneCtrlr.h"
 #include "QVCoreStackPaneDetails.h"
@@ -53,7 +54,7 @@ const QList<Row>& Rows() {
       {kEffects, "blur", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
       {kEffects, "grunge", createPaneInstance<QVCoreStackPaneGrunge>, true, true},
       {kEffects, "bleach_bypass", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
-      {kEffects, "color_enhancer", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
+      {kEffects, "color_enhancer", createPaneInstance<QVCoreStackPaneColorEnhancer>, true, true},
       {kEffects, "tone_enhancer", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
       {kEffects, "textures", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
       {kEffects, "weather", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
