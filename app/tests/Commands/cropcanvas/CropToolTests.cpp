@@ -95,6 +95,23 @@ TEST(CropToolGeometry, ATurnedCropIsShrunkAboutItsCentreUntilItsCornersLieInTheP
   EXPECT_TRUE(H::fitsTurned(bounds, 0, bounds));
 }
 
+// A preview (not shown) of a picture of the layer's size, which the tool maps its handles on.
+struct CropPreview {
+  CropPreview() {
+    controller.setView(&view);
+    view.resize(600, 400);
+    QVImageRef image = zelktest::MakeCoordImage(60, 40);
+    provider->setImage(image);
+    provider->setOriginalRect({0, 0, 60, 40});
+    QVImageRelease(image);
+    ready = controller.setDataProvider(provider.get()) == 0;
+  }
+  QVCoreView view;
+  QVCoreViewController controller;
+  QVRef<HMImageDataProvider> provider{new HMImageDataProvider};
+  bool ready = false;
+};
+
 class CropTool : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -315,16 +332,9 @@ TEST_F(CropTool, ThePreviewZoomsExceptWhileAHandleIsHeld) {
 }
 
 TEST_F(CropTool, TheArrowsNudgeTheCropAPixelTenWithShiftAndStopAtThePhotosEdgeAltTurnsIt) {
-  QVCoreView preview;
-  QVCoreViewController previewController;
-  previewController.setView(&preview);
-  preview.resize(600, 400);
-  QVImageRef image = zelktest::MakeCoordImage(60, 40);
-  QVRef<HMImageDataProvider> provider(new HMImageDataProvider);
-  provider->setImage(image);
-  provider->setOriginalRect({0, 0, 60, 40});
-  QVImageRelease(image);
-  ASSERT_EQ(previewController.setDataProvider(provider.get()), 0);
+  CropPreview shown;
+  ASSERT_TRUE(shown.ready);
+  QVCoreView& preview = shown.view;
   tools->setPreviewForTesting(&preview);
   ChooseCrop();
   ASSERT_TRUE(tool->sessionActive());
@@ -366,16 +376,9 @@ TEST_F(CropTool, TheArrowsNudgeTheCropAPixelTenWithShiftAndStopAtThePhotosEdgeAl
 }
 
 TEST_F(CropTool, ALineDrawnWithStraightenTurnsTheCropOnceAndAClickDoesNothing) {
-  QVCoreView preview;
-  QVCoreViewController previewController;
-  previewController.setView(&preview);
-  preview.resize(600, 400);
-  QVImageRef image = zelktest::MakeCoordImage(60, 40);
-  QVRef<HMImageDataProvider> provider(new HMImageDataProvider);
-  provider->setImage(image);
-  provider->setOriginalRect({0, 0, 60, 40});
-  QVImageRelease(image);
-  ASSERT_EQ(previewController.setDataProvider(provider.get()), 0);
+  CropPreview shown;
+  ASSERT_TRUE(shown.ready);
+  QVCoreView& preview = shown.view;
   tools->setPreviewForTesting(&preview);
   ChooseCrop();
   ASSERT_TRUE(tool->sessionActive());
