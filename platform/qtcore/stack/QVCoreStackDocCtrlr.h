@@ -124,9 +124,8 @@ class QVCoreStackDocCtrlr : public QVCoreViewDataProvider {
   void setVisualizeDust(bool on);
 
   // --- Text areas ---
-  // The photo's text areas, drawn over every render the document makes itself (not a viewer's
-  // ready request, whose frames come from the layers' roads). Setting them is a change a render
-  // shows.
+  // The photo's text areas, drawn over every render the document answers, a viewer's included
+  // (over the frame it is handed). Setting them is a change a render shows.
   const std::vector<QVCoreStackSettingsForTextElement>& textSettings() const { return fTextSettings; }
   void setTextSettings(std::vector<QVCoreStackSettingsForTextElement> areas);
 

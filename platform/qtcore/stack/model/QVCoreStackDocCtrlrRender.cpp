@@ -259,7 +259,7 @@ void QVCoreStackDocCtrlr::setTextSettings(std::vector<QVCoreStackSettingsForText
 int QVCoreStackDocCtrlr::createImage(QVCoreStackCreateImageParams& params, QVCoreImage*& outImage) {
   QVCoreImage* image = nullptr;
   if (int err = createImageWithoutText(params, image)) return err;
-  if (params.ready || !stacktext::AnyShown(fTextSettings)) {
+  if (!stacktext::AnyShown(fTextSettings)) {
     outImage = image;
     return 0;
   }

@@ -1,6 +1,6 @@
 // A document's text areas in its renders: drawn where their boxes lie, at the render's scale, on
-// one layer and on several; a render asked again after the areas change shows the change, and a
-// document without shown areas renders as before.
+// one layer and on several, and in a viewer's frames; a render asked again after the areas change
+// shows the change, and a document without shown areas renders as before.
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
@@ -112,4 +112,18 @@ TEST_F(DocText, AreasAreDrawnWhereTheirBoxesLieOnEveryRender) {
     gone->Release();
     Close();
   }
+}
+
+TEST_F(DocText, AViewersFramesCarryTheAreas) {
+  Open(1);
+  doc->setTextSettings({WhiteBlock()});
+  QVCoreStackCreateImageParams params(QStringLiteral("text viewer"), 1.0f);
+  params.outputDepth = 8;
+  params.threads = 2;
+  stacklayerstest::Viewer viewer(doc.get(), params);
+  const QRect box(kW / 2, kH / 2, kW / 2, kH / 2);
+  QVCoreImage* frame = viewer.askUntil([&](QVCoreImage* image) { return WhiteIn(image, box).first > 100; });
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(WhiteIn(frame, box).second, 0);
+  frame->Release();
 }
