@@ -489,6 +489,40 @@ click_traced() {
   xdotool mousemove $(($1 + $3 / 2)) $(($2 + $4 / 2)) click 1 || fail "xdotool"
 }
 
+# local_adjustment_bright SHOT: on the Local tab an adjustment added and its Exposure set to 1; waits
+# until the box CORNER is 25 levels above BEFORE (BRIGHT its level then), then clicks OUTSIDE so
+# that the keys go to the module again.
+local_adjustment_bright() {
+  click_traced "edit: tab Local"
+  wait_trace "edit: tab selected Local " 30
+  wait_trace "edit: add adjustment button" 30
+  click_traced "edit: add adjustment button"
+  wait_trace "edit: history Add Adjustment" 30
+  wait_trace "pane: edit exposureSlider" 30
+  sleep 0.5
+  click_traced "pane: edit exposureSlider"
+  xdotool key ctrl+a || fail "xdotool key"
+  xdotool type --delay 40 "1" || fail "xdotool type"
+  xdotool key Return || fail "xdotool key"
+  wait_corner "$1" above $((BEFORE + 25))
+  BRIGHT=$CORNER_LEVEL
+  xdotool windowactivate --sync "$win" 2>/dev/null
+  xdotool mousemove $OUTSIDE click 1 || fail "xdotool"
+  sleep 0.3
+}
+
+# pick_mask_brush: the Mask group's list opened, its first entry (the Masking Brush) picked.
+pick_mask_brush() {
+  wait_trace "edit: tool well Mask " 60
+  set -- $(grep -a "edit: tool well Mask " "$T/trace" | tail -n 1 | sed 's/.*edit: tool well Mask //')
+  xdotool mousemove --sync $(($1 + $3 / 2)) $(($2 + $4 / 2)) click 1 || fail "xdotool"
+  wait_trace "tools: list shown Mask PTm2:enabled" 30
+  sleep 0.3
+  trace_mark
+  xdotool key Down Return || fail "xdotool"
+  wait_trace_after "$MARK" "edit: tool current 3" 30
+}
+
 # brush_bar_value NAME VALUE: types VALUE into the edit field of the brush bar's slider NAME
 # (maskBrushSize, maskBrushFeather, ...); entered, the keys go to the module again.
 brush_bar_value() {

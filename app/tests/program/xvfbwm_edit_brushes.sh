@@ -22,32 +22,10 @@ CORNER=$ROW
 BEFORE=$(grey edit_brushes_start $CORNER) || exit 1
 
 sleep 0.5
-click_traced "edit: tab Local"
-wait_trace "edit: tab selected Local " 30
-wait_trace "edit: add adjustment button" 30
-click_traced "edit: add adjustment button"
-wait_trace "edit: history Add Adjustment" 30
-wait_trace "pane: edit exposureSlider" 30
-sleep 0.5
-click_traced "pane: edit exposureSlider"
-xdotool key ctrl+a || fail "xdotool key"
-xdotool type --delay 40 "1" || fail "xdotool type"
-xdotool key Return || fail "xdotool key"
-wait_corner edit_brushes_bright above $((BEFORE + 25))
-BRIGHT=$CORNER_LEVEL
-xdotool windowactivate --sync "$win" 2>/dev/null
-xdotool mousemove $OUTSIDE click 1 || fail "xdotool"
-sleep 0.5
+local_adjustment_bright edit_brushes_bright
 
 # The Mask group's Masking Brush, its bar shown.
-wait_trace "edit: tool well Mask " 60
-set -- $(grep -a "edit: tool well Mask " "$T/trace" | tail -n 1 | sed 's/.*edit: tool well Mask //')
-xdotool mousemove --sync $(($1 + $3 / 2)) $(($2 + $4 / 2)) click 1 || fail "xdotool"
-wait_trace "tools: list shown Mask PTm2:enabled" 30
-sleep 0.3
-trace_mark
-xdotool key Down Return || fail "xdotool"
-wait_trace_after "$MARK" "edit: tool current 3" 30
+pick_mask_brush
 wait_trace "tools: bar PTm2 shown" 30
 wait_trace "edit: brush bar maskBrushPaintIn " 30
 click_traced "edit: brush bar maskBrushPaintIn"

@@ -26,32 +26,10 @@ CORNER=$ROW
 BEFORE=$(grey edit_local_mask_start $CORNER) || exit 1
 
 sleep 0.5
-click_traced "edit: tab Local"
-wait_trace "edit: tab selected Local " 30
-wait_trace "edit: add adjustment button" 30
-click_traced "edit: add adjustment button"
-wait_trace "edit: history Add Adjustment" 30
-wait_trace "pane: edit exposureSlider" 30
-sleep 0.5
-click_traced "pane: edit exposureSlider"
-xdotool key ctrl+a || fail "xdotool key"
-xdotool type --delay 40 "1" || fail "xdotool type"
-xdotool key Return || fail "xdotool key"
-wait_corner edit_local_mask_bright above $((BEFORE + 25))
-BRIGHT=$CORNER_LEVEL
-xdotool windowactivate --sync "$win" 2>/dev/null
-xdotool mousemove $OUTSIDE click 1 || fail "xdotool"
-sleep 0.3
+local_adjustment_bright edit_local_mask_bright
 
 # The Mask group's list, its first entry (the Masking Brush) picked.
-wait_trace "edit: tool well Mask " 60
-set -- $(grep -a "edit: tool well Mask " "$T/trace" | tail -n 1 | sed 's/.*edit: tool well Mask //')
-xdotool mousemove --sync $(($1 + $3 / 2)) $(($2 + $4 / 2)) click 1 || fail "xdotool"
-wait_trace "tools: list shown Mask PTm2:enabled" 30
-sleep 0.3
-trace_mark
-xdotool key Down Return || fail "xdotool"
-wait_trace_after "$MARK" "edit: tool current 3" 30
+pick_mask_brush
 # The brush 80 photo pixels wide.
 brush_bar_value maskBrushSize 80
 
