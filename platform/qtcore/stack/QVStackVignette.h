@@ -17,11 +17,17 @@ inline double Gain(double r, float amount, float midpoint) {
   return std::exp2(double(std::clamp(amount, -1.0f, 1.0f)) * t * t);
 }
 
+// The distance of a pixel centre (x, y) from the point (ux, uy) of a width x height frame, given as
+// shares of its sides, in half diagonals of the frame: about the frame's centre, 1 at the corners.
+inline double RadiusAbout(double x, double y, double ux, double uy, double width, double height) {
+  const double cx = width * ux, cy = height * uy;
+  const double corner = (width * width + height * height) * 0.25;
+  return corner > 0 ? std::sqrt(((x - cx) * (x - cx) + (y - cy) * (y - cy)) / corner) : 0.0;
+}
+
 // The distance of a pixel centre (x, y) from the centre of a width x height frame, 1 at the corners.
 inline double Radius(double x, double y, double width, double height) {
-  const double cx = width * 0.5, cy = height * 0.5;
-  const double corner = cx * cx + cy * cy;
-  return corner > 0 ? std::sqrt(((x - cx) * (x - cx) + (y - cy) * (y - cy)) / corner) : 0.0;
+  return RadiusAbout(x, y, 0.5, 0.5, width, height);
 }
 
 }  // namespace stackvignette

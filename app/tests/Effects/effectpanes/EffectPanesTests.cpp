@@ -27,6 +27,7 @@
 #include "QVCoreStackPaneHDRLook.h"
 #include "QVCoreStackPaneRegistrations.h"
 #include "QVCoreStackPaneSunshine.h"
+#include "QVCoreStackPaneVignette.h"
 #include "QVCoreStatics.h"
 #include "QVNDService.h"
 #include "QVNDServiceParams.h"
@@ -383,3 +384,39 @@ TEST_F(EffectPanesTest, TheEffectsColumnMakesEachKindItsOwnPane) {
 }
 
 }  // namespace
+
+// The vignette's centre: the points of one drag move it at once and make one step on release,
+// a point off the photo is held to its edge, and one undo puts the centre back in the middle.
+TEST_F(EffectPanesTest, TheVignetteCentreIsPlacedByOneDragAsOneStep) {
+  QVCoreStackBundle* bundle = AddBundle("vignette");
+  ASSERT_NE(bundle, nullptr);
+  QVCoreStackItem* item = bundle->stackItemWithClassID(QStringLiteral("QVCoreFilterEffectsVignette"));
+  ASSERT_NE(item, nullptr);
+  QVRef<QVCoreStackPane> made(new QVCoreStackPaneVignette());
+  auto* pane = static_cast<QVCoreStackPaneVignette*>(made.get());
+  _QVCoreStackPaneParams params;
+  params.bundle = bundle;
+  params.stackCtrlr = stack;
+  params.undoStack = &undo;
+  ASSERT_EQ(pane->initialize(params), 0);
+  ASSERT_NE(pane->findChild<QWidget*>(QStringLiteral("centerButton")), nullptr);
+  const _QVPointF start = item->paramQVPointF(Key("VignetteCenter"));
+  EXPECT_FLOAT_EQ(start.x, 0.5f);
+  EXPECT_FLOAT_EQ(start.y, 0.5f);
+  const int steps = undo.count();
+  pane->onCenteringPointChanging(0.3f, 0.6f);
+  EXPECT_FLOAT_EQ(item->paramQVPointF(Key("VignetteCenter")).x, 0.3f);
+  pane->onCenteringPointChanging(1.5f, -0.25f);
+  EXPECT_EQ(undo.count(), steps);
+  pane->onCenteringPointChanged(1.5f, -0.25f);
+  ASSERT_EQ(undo.count(), steps + 1);
+  const _QVPointF placed = item->paramQVPointF(Key("VignetteCenter"));
+  EXPECT_FLOAT_EQ(placed.x, 1.0f);
+  EXPECT_FLOAT_EQ(placed.y, 0.0f);
+  // A release with no point before it leaves no step.
+  pane->onCenteringPointChanged(0.2f, 0.2f);
+  EXPECT_EQ(undo.count(), steps + 1);
+  undo.undo();
+  EXPECT_FLOAT_EQ(item->paramQVPointF(Key("VignetteCenter")).x, 0.5f);
+  EXPECT_FLOAT_EQ(item->paramQVPointF(Key("VignetteCenter")).y, 0.5f);
+}

@@ -308,6 +308,10 @@ void FillEffectsVignettes(const QVCoreStackCtrlr& stack, QVStackRecipe& recipe) 
     QVStackRecipe::EffectsVignette& vignette = recipe.effectsVignettes.emplace_back();
     vignette.amount = Param(item, "VignetteAmount");
     vignette.midpoint = Param(item, "VignetteMidpoint");
+    QVQtCF::Ref<CFStringRef> center(QVQtCF::createString(QStringLiteral("VignetteCenter")));
+    const _QVPointF at = item->paramQVPointF(center.get());
+    vignette.centerX = at.x;
+    vignette.centerY = at.y;
     FillMask(bundle->maskGroup(), vignette.mask);
   }
 }

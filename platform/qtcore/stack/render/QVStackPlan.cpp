@@ -493,6 +493,9 @@ int QVStackPlan::make(const QVStackRecipe& recipe, QVStackPlan& plan) {
       QVStackVignettePlan& made = plan.vignettes.emplace_back();
       made.amount = std::clamp(v.amount, -1.0f, 1.0f);
       made.midpoint = std::clamp(v.midpoint, -1.0f, 1.0f);
+      // A centre off the frame (or not a number) is held to the frame.
+      made.centerX = std::isfinite(v.centerX) ? std::clamp(double(v.centerX), 0.0, 1.0) : 0.5;
+      made.centerY = std::isfinite(v.centerY) ? std::clamp(double(v.centerY), 0.0, 1.0) : 0.5;
       made.mask.make(v.mask, orientation, full.width, full.height);
     }
   for (const QVStackRecipe::EffectsFilmGrain& f : recipe.effectsFilmGrains)

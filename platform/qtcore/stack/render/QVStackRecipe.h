@@ -220,11 +220,13 @@ struct QVStackRecipe {
   float vignetteMidpoint = 0.0f;
   // The effects' enabled vignette bundles, in stack order: each a fall-off of the output frame
   // after the develop ("VignetteAmount", -1..1 stops at the corners, negative darker;
-  // "VignetteMidpoint", -1..1 as the lens's midpoint).
+  // "VignetteMidpoint", -1..1 as the lens's midpoint; "VignetteCenter", the fall-off's centre as
+  // shares of the frame's sides, (0.5, 0.5) its middle).
   struct EffectsVignette {
     float amount = 0.0f;
     float midpoint = 0.0f;
     Mask mask;  // its bundle's mask record: where, and how much, the fall-off applies
+    float centerX = 0.5f, centerY = 0.5f;
   };
   std::vector<EffectsVignette> effectsVignettes;
   // The effects' enabled film-grain bundles, in stack order, after the vignettes: a grain fixed to

@@ -101,7 +101,7 @@ void PaintedValues(const QVStackBundleMaskPlan& mask, const QVStackGeometry& g, 
 }
 
 // The effects' vignettes over the region's rows y0..y1 (linear floats, three a pixel): each pixel
-// centre's distance from the centre of the whole output frame. A vignette with a mask, or under
+// centre's distance from the vignette's centre on the whole output frame. A vignette with a mask, or under
 // the overall settings' mask, applies its fall-off by the masks' weight there, judged on the pixel
 // it receives.
 void ApplyVignettes(const QVStackPlan& plan, int32_t y0, int32_t y1, float* rows) {
@@ -122,17 +122,20 @@ void ApplyVignettes(const QVStackPlan& plan, int32_t y0, int32_t y1, float* rows
       PaintedValues(overall, g, y, painted.data() + count * w);
     }
     for (int32_t x = 0; x < width; ++x) {
-      const double r = stackvignette::Radius(double(g.region.x + x) + 0.5, oy, g.outWidth, g.outHeight);
+      const double ox = double(g.region.x + x) + 0.5;
+      const auto radius = [&](const QVStackVignettePlan& v) {
+        return stackvignette::RadiusAbout(ox, oy, v.centerX, v.centerY, g.outWidth, g.outHeight);
+      };
       float* px = row + size_t(x) * 3;
       if (!masked) {
         double gain = 1.0;
-        for (const QVStackVignettePlan& v : plan.vignettes) gain *= stackvignette::Gain(r, v.amount, v.midpoint);
+        for (const QVStackVignettePlan& v : plan.vignettes) gain *= stackvignette::Gain(radius(v), v.amount, v.midpoint);
         for (int c = 0; c < 3; ++c) px[c] = float(double(px[c]) * gain);
         continue;
       }
       for (size_t k = 0; k < count; ++k) {
         const QVStackVignettePlan& v = plan.vignettes[k];
-        double gain = stackvignette::Gain(r, v.amount, v.midpoint);
+        double gain = stackvignette::Gain(radius(v), v.amount, v.midpoint);
         float weight = 1.0f;
         if (v.mask.active()) weight = v.mask.weight(px[0], px[1], px[2], painted[k * w + size_t(x)]);
         if (overall.active()) weight *= overall.weight(px[0], px[1], px[2], painted[count * w + size_t(x)]);

@@ -429,7 +429,9 @@ TEST(Geometry, TheEffectsVignettesAreRadialGainsOfTheOutputFrame) {
     std::vector<QVStackRecipe::EffectsVignette> vignettes;
   } rows[] = {{"darkened", {{-1.0f, 0.0f, {}}}},
               {"lightened from near the centre", {{0.5f, 0.8f, {}}}},
-              {"two, one after the other", {{-0.5f, 0.0f, {}}, {-0.5f, 0.0f, {}}}}};
+              {"two, one after the other", {{-0.5f, 0.0f, {}}, {-0.5f, 0.0f, {}}}},
+              {"about a centre at a quarter of the width", {{-1.0f, 0.0f, {}, 0.25f, 0.5f}}},
+              {"about a centre off the frame, held to its corner", {{-1.0f, 0.0f, {}, 2.0f, -1.0f}}}};
   for (const auto& r : rows) {
     QVStackRecipe recipe = base;
     recipe.effectsVignettes = r.vignettes;
@@ -438,12 +440,15 @@ TEST(Geometry, TheEffectsVignettesAreRadialGainsOfTheOutputFrame) {
     int checked = 0;
     for (int y = 5; y < 300; y += 30)
       for (int x = 5; x < 400; x += 30) {
-        // The distance from the cropped frame's centre, not the sensor's.
-        const double rr = std::hypot(x + 0.5 - 200, y + 0.5 - 150) / std::hypot(200.0, 150.0);
         double gain = 1;
         for (const auto& v : r.vignettes) {
+          // The distance from the vignette's centre on the cropped frame, not the sensor's.
+          const double cx = 400 * std::clamp(double(v.centerX), 0.0, 1.0);
+          const double cy = 300 * std::clamp(double(v.centerY), 0.0, 1.0);
+          const double rr = std::hypot(x + 0.5 - cx, y + 0.5 - cy) / std::hypot(200.0, 150.0);
           const double r0 = (1.0 - v.midpoint) / 3.0;
-          const double t = rr > r0 ? (rr - r0) / (1 - r0) : 0;
+          // Beyond a half diagonal from its centre the fall-off stays at its full amount.
+          const double t = rr > r0 ? std::min(1.0, (rr - r0) / (1 - r0)) : 0;
           gain *= std::exp2(v.amount * t * t);
         }
         for (int c = 0; c < 3; ++c) {
@@ -455,6 +460,18 @@ TEST(Geometry, TheEffectsVignettesAreRadialGainsOfTheOutputFrame) {
       }
     EXPECT_GT(checked, 100) << r.what;
   }
+  // The darkening follows its centre: placed at a quarter of the width, the left edge keeps more
+  // of its light than the right.
+  QVStackRecipe left = base;
+  left.effectsVignettes = {{-1.0f, 0.0f, {}, 0.25f, 0.5f}};
+  const Picture moved = Render(left);
+  double leftShare = 0, rightShare = 0;
+  for (int y = 100; y < 200; y += 10)
+    for (int c = 0; c < 3; ++c) {
+      leftShare += moved.at(5, y)[c] / std::max(double(plain.at(5, y)[c]), 1e-3);
+      rightShare += moved.at(394, y)[c] / std::max(double(plain.at(394, y)[c]), 1e-3);
+    }
+  EXPECT_GT(leftShare, rightShare * 1.2) << "left " << leftShare << " right " << rightShare;
   // An amount of 0 renders the same bytes as none; a part of the output is that part of the whole.
   QVStackRecipe zero = base;
   zero.effectsVignettes = {{0.0f, 0.5f, {}}};

@@ -1,15 +1,28 @@
-// The vignette pane: its form and control table.
+// The vignette pane: its form, control table and the placing of its centre.
 #include "QVCoreStackPaneVignette.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QToolButton>
 
+#include <algorithm>
+#include <cmath>
 #include <iterator>
 
 #include "HMPlaceTrace.h"
+#include "HMUtils.h"
+#include "IQVModuleCtrlr.h"
+#include "IQVModuleToolCtrlr.h"
+#include "PCEmitter.h"
+#include "PCToolController.h"
+#include "QVCoreStackBundle.h"
+#include "QVCoreStackCmdBundleChange.h"
+#include "QVCoreStackCtrlr.h"
+#include "QVCoreStackItem.h"
 #include "QVCoreStackPaneStyleRow.h"
 #include "QVCoreStackPaneTable.h"
 #include "QVLog.h"
+#include "QVQtCF.h"
 #include "ZarvoSteppedHSliderEditWidgetBase.h"
 #include "ui_QVCoreStackPaneVignette.h"
 
@@ -43,9 +56,14 @@ QVCoreStackPaneVignette::QVCoreStackPaneVignette(QWidget* parent)
                                "QVCoreStackPaneVignette");
   // Where the Amount field is on the screen (the program's trace).
   HMPlaceTrace::watch(mUi->vignetteAmountSlider->lineEdit(), QStringLiteral("pane: edit vignetteAmountSlider"));
+  HMPlaceTrace::watch(mUi->centerButton, QStringLiteral("pane: widget centerButton"));
+  connect(mUi->centerButton, &QToolButton::clicked, this, &QVCoreStackPaneVignette::onCenteringButtonClicked);
 }
 
-QVCoreStackPaneVignette::~QVCoreStackPaneVignette() { delete mUi; }
+QVCoreStackPaneVignette::~QVCoreStackPaneVignette() {
+  delete mCenterCommand;
+  delete mUi;
+}
 
 int QVCoreStackPaneVignette::initialize(_QVCoreStackPaneParams& params) {
   int result = QVCoreStackPane::initialize(params);
@@ -53,4 +71,70 @@ int QVCoreStackPaneVignette::initialize(_QVCoreStackPaneParams& params) {
   if (result == 0) result = reload();
   if (result != 0 && result != 1007) QV_LOG_EVENT(result);
   return result;
+}
+
+void QVCoreStackPaneVignette::onCenteringButtonClicked(bool checked) {
+  IQVModuleCtrlr* module = moduleCtrlr();
+  IQVModuleToolCtrlr* tools = module ? module->toolController() : nullptr;
+  PCEmitter* hub = module ? module->emitter() : nullptr;
+  if (!tools || !hub) {
+    mUi->centerButton->setChecked(false);
+    return;
+  }
+  if (!checked) {
+    tools->endOneShotToolSession();
+    return;
+  }
+  // The session begins before the connections, so the end of an earlier one does not reach here.
+  tools->beginOneShotToolSession(PCToolController::kToolCenterPoint);
+  connect(hub, &PCEmitter::centerPointChanging, this, &QVCoreStackPaneVignette::onCenteringPointChanging,
+          Qt::UniqueConnection);
+  connect(hub, &PCEmitter::centerPointChanged, this, &QVCoreStackPaneVignette::onCenteringPointChanged,
+          Qt::UniqueConnection);
+  connect(hub, &PCEmitter::clearOneShotToolSession, this, &QVCoreStackPaneVignette::onClearOneShotToolSession,
+          Qt::UniqueConnection);
+  if (HMUtils::startupTraceEnabled()) HMUtils::extraLoggingForStartupCrash(QStringLiteral("pane: vignette centring on"));
+}
+
+void QVCoreStackPaneVignette::onCenteringPointChanging(float x, float y) {
+  QVCoreStackBundle* vignette = bundle();
+  QVCoreStackItem* item = vignette ? vignette->stackItemAtIndex(0) : nullptr;
+  if (!item || !std::isfinite(x) || !std::isfinite(y)) return;
+  if (!mCenterCommand) {
+    mCenterCommand = new QVCoreStackCmdBundleChange(stackCtrlr(), group(), vignette);
+    mCenterCommand->loadOrigInfoFromBundle(vignette);
+  }
+  // A point off the photo is held to its edge.
+  const _QVPointF at{std::clamp(x, 0.0f, 1.0f), std::clamp(y, 0.0f, 1.0f)};
+  QVQtCF::Ref<CFStringRef> key(QVQtCF::createString(QStringLiteral("VignetteCenter")));
+  item->setParamQVPointF(key.get(), at);
+  reload();
+  docModelChanged(true);
+}
+
+void QVCoreStackPaneVignette::onCenteringPointChanged(float x, float y) {
+  Q_UNUSED(x);
+  Q_UNUSED(y);
+  if (QVCoreStackCmdBundleChange* command = mCenterCommand) {
+    mCenterCommand = nullptr;
+    command->loadInfoFromBundle(bundle());
+    command->setAlreadyApplied(true);
+    command->setLabelText(tr("Vignette Center"));
+    pushOrDrop(command);
+    reload();
+    docModelChanged(false);
+  }
+  IQVModuleCtrlr* module = moduleCtrlr();
+  if (IQVModuleToolCtrlr* tools = module ? module->toolController() : nullptr)
+    if (mUi->centerButton->isChecked()) tools->endOneShotToolSession();
+}
+
+void QVCoreStackPaneVignette::onClearOneShotToolSession() {
+  mUi->centerButton->setChecked(false);
+  IQVModuleCtrlr* module = moduleCtrlr();
+  if (PCEmitter* hub = module ? module->emitter() : nullptr) {
+    disconnect(hub, &PCEmitter::centerPointChanging, this, &QVCoreStackPaneVignette::onCenteringPointChanging);
+    disconnect(hub, &PCEmitter::centerPointChanged, this, &QVCoreStackPaneVignette::onCenteringPointChanged);
+    disconnect(hub, &PCEmitter::clearOneShotToolSession, this, &QVCoreStackPaneVignette::onClearOneShotToolSession);
+  }
 }

@@ -1,9 +1,11 @@
 // The effects column's "Vignette" pane: the amount and midpoint of a soft fall-off towards the
-// corners of the frame, which the develop renderer draws after the photo's own settings, and its
-// row of the program's vignette styles.
+// corners of the frame about a centre placed by a click on the photo (a one-shot session of the
+// centring tool), which the develop renderer draws after the photo's own settings, and its styles.
 #pragma once
 
 #include "QVCoreStackPane.h"
+
+class QVCoreStackCmdBundleChange;
 
 namespace Ui {
 class QVCoreStackPaneVignette;
@@ -22,6 +24,16 @@ class QVCoreStackPaneVignette : public QVCoreStackPane {
   int initialize(_QVCoreStackPaneParams& params) override;
   bool hasBlendingOptionsButton() const override { return false; }
 
+ public slots:
+  // The centre button: checked begins the centring session, unchecked ends it.
+  void onCenteringButtonClicked(bool checked);
+  // The tool's point, as shares of the photo's sides: each one moves the centre at once; the
+  // release makes the drag one step.
+  void onCenteringPointChanging(float x, float y);
+  void onCenteringPointChanged(float x, float y);
+  void onClearOneShotToolSession();
+
  private:
   Ui::QVCoreStackPaneVignette* mUi = nullptr;
+  QVCoreStackCmdBundleChange* mCenterCommand = nullptr;  // owned from a drag's first point to its release
 };

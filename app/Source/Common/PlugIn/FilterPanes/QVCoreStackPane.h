@@ -367,6 +367,8 @@ class QVCoreStackPane : public ZarvoPaneControlsWidget, public CBaseCore {
   void comboBoxHidePopup();
 
  protected:
+  // Pushes a finished command on the module's undo stack (dropped without one).
+  void pushOrDrop(QVCoreStackCmdBundleChange* command);
   // A range dropper's button: checked, a one-shot eyedropper session whose picks reach changing and
   // changed and whose end reaches clear; unchecked, the session ended.
   using DropperPick = void (QVCoreStackPane::*)(const QVColor&);
@@ -468,8 +470,6 @@ class QVCoreStackPane : public ZarvoPaneControlsWidget, public CBaseCore {
   QVCoreStackCmdBundleChange* newCommand() const;
   // Writes the value of a combo's item (its text for a "string" combo).
   void writeComboChoice(QComboBox* combo, QVCoreStackPaneItemDesc* desc, int index);
-  // Pushes a finished command on the module's undo stack (dropped without one).
-  void pushOrDrop(QVCoreStackCmdBundleChange* command);
   // A gesture's command is made: the snapshot goes, the hooks and modelChanged follow.
   void finishGesture(QVCoreStackPaneItemDesc* desc);
   // A masking slider's moving and settled value: live, then one step for the gesture.
