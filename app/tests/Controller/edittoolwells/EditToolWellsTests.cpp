@@ -103,6 +103,22 @@ void BrushBarSetsTheBrush(PCToolController* tools, PCMaskBrushOptionsBar* bar, P
   emit hub->brushOpacity30();
   EXPECT_EQ(tools->toolBrushOpacity(brush), 30);
   EXPECT_EQ(bar->opacitySlider()->value(), 30);
+  emit hub->brushOpacityHarder();
+  EXPECT_EQ(tools->toolBrushOpacity(brush), 35);
+  for (int i = 0; i < 8; ++i) emit hub->brushOpacitySofter();
+  EXPECT_EQ(tools->toolBrushOpacity(brush), 0);
+  tools->setToolBrushAngle(brush, 178);
+  emit hub->brushAngleIncrement();
+  EXPECT_EQ(tools->toolBrushAngle(brush), 180);
+  emit hub->brushAngleDecrement();
+  EXPECT_EQ(tools->toolBrushAngle(brush), 175);
+  // The mode key swaps in and out on the bar too.
+  emit hub->toggleBrushMode();
+  EXPECT_EQ(tools->brushMode(brush), kQVBrushModePaintIn);
+  EXPECT_TRUE(bar->paintInButton()->isChecked());
+  emit hub->toggleBrushMode();
+  EXPECT_EQ(tools->brushMode(brush), kQVBrushModePaintOut);
+  EXPECT_TRUE(bar->paintOutButton()->isChecked());
   tools->deactivate();
 }
 

@@ -341,6 +341,20 @@ void PCToolController::activate() {
       &PCEmitter::brushOpacity90, &PCEmitter::brushOpacity100};
   for (int i = 0; i < 10; ++i)
     connect(hub, opacities[i], this, [this, i, brush] { setToolBrushOpacity(brush(), 10 * (i + 1)); });
+  connect(hub, &PCEmitter::brushOpacityHarder, this,
+          [this, brush] { setToolBrushOpacity(brush(), toolBrushOpacity(brush()) + 5); });
+  connect(hub, &PCEmitter::brushOpacitySofter, this,
+          [this, brush] { setToolBrushOpacity(brush(), toolBrushOpacity(brush()) - 5); });
+  connect(hub, &PCEmitter::brushAngleIncrement, this,
+          [this, brush] { setToolBrushAngle(brush(), std::min(180, toolBrushAngle(brush()) + 5)); });
+  connect(hub, &PCEmitter::brushAngleDecrement, this,
+          [this, brush] { setToolBrushAngle(brush(), std::max(-180, toolBrushAngle(brush()) - 5)); });
+  // The masking brush family's mode key: painting in becomes painting out, anything else in.
+  connect(hub, &PCEmitter::toggleBrushMode, this, [this] {
+    if (!PCToolBrushSettings::isMaskingFamily(fCurrentTool)) return;
+    setToolBrushMode(fCurrentTool,
+                     brushMode(fCurrentTool) == kQVBrushModePaintIn ? kQVBrushModePaintOut : kQVBrushModePaintIn);
+  });
 }
 
 void PCToolController::deactivate() {
