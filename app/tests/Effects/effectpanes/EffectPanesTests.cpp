@@ -22,6 +22,7 @@
 #include "QVCoreStackPaneColorEnhancer.h"
 #include "QVCoreStackPaneCtrlr.h"
 #include "QVCoreStackPaneDynamicContrast.h"
+#include "QVCoreStackPaneFilmGrain.h"
 #include "QVCoreStackPaneGlow.h"
 #include "QVCoreStackPaneGrunge.h"
 #include "QVCoreStackPaneHDRLook.h"
@@ -176,6 +177,17 @@ const std::vector<PaneRow>& Panes() {
         {"desertButton", "Desert", "ColorEnhancerTemp", 0.3f},
         {"foliageButton", "Foliage", "ColorEnhancerVibrance", 0.4f}},
        "QVCoreStackPaneColorEnhancer"},
+      {"film_grain",
+       "QVCoreFilterFilmGrain",
+       "Film Grain",
+       [] { return new QVCoreStackPaneFilmGrain(); },
+       {},
+       {{"amountSlider", "amountLabel", "Amount", "FilmGrainAmount", 70, 0.7f},
+        {"sizeSlider", "sizeLabel", "Size", "FilmGrainSize", 60, 0.6f}},
+       {{"subtleButton", "Subtle", "FilmGrainAmount", 0.2f},
+        {"moderateButton", "Moderate", "FilmGrainSize", 0.35f},
+        {"strongButton", "Strong", "FilmGrainAmount", 0.8f}},
+       "QVCoreStackPaneFilmGrain"},
   };
   return rows;
 }
