@@ -229,6 +229,10 @@ class QVCoreStackCtrlr : public QVCoreViewDataProvider {
   // contrast, shadows, midtones, highlights, in model units). 0; 1026 before the pixels are
   // decoded.
   int computeAutoTone(std::array<float, 7>& values) const;
+  // Automatic colour for the photo as the stack shows it: the temperature and tint of the
+  // effects' colour enhancer (-1..1) that make its mean neutral. 0; 1026 before the pixels are
+  // decoded, 1005 when no pixel has a colour to read.
+  int computeAutoColor(float& temperature, float& tint) const;
   // The tone that matches the raw's embedded preview (the same order and units). 0; 1026 before
   // the pixels are decoded or for a photo without an embedded preview.
   int computeAutoMatch(std::array<float, 7>& values) const;

@@ -5,10 +5,12 @@
 // texts, and the kind's registration.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QMetaObject>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "KTZUndoStack.h"
@@ -344,6 +346,30 @@ TEST_F(EffectPanesTest, TheGrungeGlowModeIsOfferedOnlyWhileTheGlowHasAnAmount) {
   item->setParamInt(Key("GrungeGlowStyle"), 5);
   pane->reload();
   EXPECT_EQ(mode->currentText(), "Overlay Strong");
+}
+
+// The colour enhancer's Auto toggle reads "Auto Off"; with no pixels to read it stays off and
+// leaves the temperature, tint and history as they were.
+TEST_F(EffectPanesTest, TheColourEnhancersAutoStaysOffWithoutPixels) {
+  const PaneRow* row = nullptr;
+  for (const PaneRow& r : Panes())
+    if (std::string(r.kind) == "color_enhancer") row = &r;
+  ASSERT_NE(row, nullptr);
+  QVCoreStackBundle* bundle = AddBundle(row->kind);
+  ASSERT_NE(bundle, nullptr);
+  QVCoreStackItem* item = bundle->stackItemWithClassID(QString::fromLatin1(row->filter));
+  QVRef<QVCoreStackPane> pane = MakePane(*row, bundle);
+  auto* autoButton = pane->findChild<QAbstractButton*>(QStringLiteral("btnAutoColor"));
+  ASSERT_TRUE(item && autoButton);
+  EXPECT_TRUE(autoButton->isCheckable());
+  EXPECT_EQ(autoButton->text(), "Auto Off");
+  item->setParamFloat(Key("ColorEnhancerTemp"), 0.3f);
+  const int steps = undo.count();
+  autoButton->click();
+  EXPECT_FALSE(autoButton->isChecked());
+  EXPECT_EQ(autoButton->text(), "Auto Off");
+  EXPECT_FLOAT_EQ(item->paramFloat(Key("ColorEnhancerTemp")), 0.3f);
+  EXPECT_EQ(undo.count(), steps);
 }
 
 TEST_F(EffectPanesTest, TheStyleButtonsApplyTheStylesTheirTextsName) {

@@ -234,6 +234,14 @@ int QVCoreStackCtrlr::computeAutoTone(std::array<float, 7>& values) const {
   return stackautotone::Estimate(recipe, values);
 }
 
+int QVCoreStackCtrlr::computeAutoColor(float& temperature, float& tint) const {
+  if (!hasPixels()) return 1026;
+  QVStackRecipe recipe;
+  QVCoreStackCreateImageParams params;
+  if (int err = QVStackRecipeMaker::fill(*this, params, recipe)) return err;
+  return stackautotone::EstimateColour(recipe, temperature, tint);
+}
+
 int QVCoreStackCtrlr::computeAutoMatch(std::array<float, 7>& values) const {
   if (!hasPixels() || !hasEmbeddedPreview()) return 1026;
   QVStackRecipe recipe;

@@ -7,6 +7,7 @@
 
 #include "QVCoreStackMips.h"
 #include "QVStackColour.h"
+#include "QVStackLocal.h"
 #include "QVStackPlan.h"
 #include "QVStackTone.h"
 
@@ -29,9 +30,10 @@ ToneValues FromSortedLuminance(const float* sorted, size_t n) {
 }
 
 namespace {
-// The photo's sorted luminance at the smallest level, developed without exposure: 0, 1026, 1005.
-int SceneLuminance(const QVStackRecipe& recipe, std::vector<float>& luminance) {
-  luminance.clear();
+// The photo's linear working-space colours at the smallest level, developed as the recipe's
+// white balance and camera matrix give them, without exposure: 0, 1026, 1005.
+int SceneColours(const QVStackRecipe& recipe, std::vector<float>& rgb) {
+  rgb.clear();
   if (!recipe.source) return 1026;
   QVStackRecipe plain = recipe;
   plain.exposure = 0.0f;
@@ -47,13 +49,22 @@ int SceneLuminance(const QVStackRecipe& recipe, std::vector<float>& luminance) {
   QVImageRelease(top);
   if (err || pixels.empty()) return 1005;
   const float* m = plan.develop.matrix.data();
-  luminance.reserve(pixels.size() / 3);
+  rgb.resize(pixels.size());
   for (size_t i = 0; i < pixels.size(); i += 3) {
     const float s[3] = {pixels[i] / 65535.0f, pixels[i + 1] / 65535.0f, pixels[i + 2] / 65535.0f};
-    float rgb[3];
-    for (int c = 0; c < 3; ++c) rgb[c] = m[3 * c] * s[0] + m[3 * c + 1] * s[1] + m[3 * c + 2] * s[2];
-    luminance.push_back(stackcolour::kLumaR * rgb[0] + stackcolour::kLumaG * rgb[1] + stackcolour::kLumaB * rgb[2]);
+    for (int c = 0; c < 3; ++c) rgb[i + size_t(c)] = m[3 * c] * s[0] + m[3 * c + 1] * s[1] + m[3 * c + 2] * s[2];
   }
+  return 0;
+}
+
+// The photo's sorted luminance at the smallest level, developed without exposure: 0, 1026, 1005.
+int SceneLuminance(const QVStackRecipe& recipe, std::vector<float>& luminance) {
+  luminance.clear();
+  std::vector<float> rgb;
+  if (int err = SceneColours(recipe, rgb)) return err;
+  luminance.reserve(rgb.size() / 3);
+  for (size_t i = 0; i < rgb.size(); i += 3)
+    luminance.push_back(stackcolour::kLumaR * rgb[i] + stackcolour::kLumaG * rgb[i + 1] + stackcolour::kLumaB * rgb[i + 2]);
   std::sort(luminance.begin(), luminance.end());
   return luminance.empty() ? 1005 : 0;
 }
@@ -160,6 +171,47 @@ int Match(const QVStackRecipe& recipe, const std::vector<float>& previewSorted, 
   std::vector<float> luminance;
   if (int err = SceneLuminance(recipe, luminance)) return err;
   out = MatchSortedLuminance(luminance.data(), luminance.size(), previewSorted.data(), previewSorted.size());
+  return 0;
+}
+
+int EstimateColour(const QVStackRecipe& recipe, float& temperature, float& tint) {
+  std::vector<float> rgb;
+  if (int err = SceneColours(recipe, rgb)) return err;
+  double mean[3] = {0, 0, 0};
+  size_t used = 0;
+  for (size_t i = 0; i < rgb.size(); i += 3) {
+    const float mx = std::max({rgb[i], rgb[i + 1], rgb[i + 2]});
+    const float mn = std::min({rgb[i], rgb[i + 1], rgb[i + 2]});
+    if (!(mx < 0.98f) || !(mn > 0.002f)) continue;  // clipped or black: no colour to read
+    for (size_t c = 0; c < 3; ++c) mean[c] += double(rgb[i + c]);
+    ++used;
+  }
+  if (used == 0) return 1005;
+  auto cast = [&](float t, float n) {
+    const std::array<float, 9> m = stacklocal::WhiteShift(t, n);
+    double out[3];
+    for (size_t r = 0; r < 3; ++r) out[r] = m[3 * r] * mean[0] + m[3 * r + 1] * mean[1] + m[3 * r + 2] * mean[2];
+    if (!(out[1] > 0.0)) return 1e9;
+    return std::pow(std::log(std::max(out[0], 1e-9) / out[1]), 2.0) + std::pow(std::log(std::max(out[2], 1e-9) / out[1]), 2.0);
+  };
+  float t = 0.0f, n = 0.0f;
+  double best = cast(t, n);
+  for (float step = 0.2f; step > 0.001f; step *= 0.5f) {
+    for (bool moved = true; moved;) {
+      moved = false;
+      for (auto [dt, dn] : {std::pair{step, 0.0f}, std::pair{-step, 0.0f}, std::pair{0.0f, step}, std::pair{0.0f, -step}}) {
+        const float ct = std::clamp(t + dt, -1.0f, 1.0f), cn = std::clamp(n + dn, -1.0f, 1.0f);
+        if (const double c = cast(ct, cn); c < best - 1e-12) {
+          best = c;
+          t = ct;
+          n = cn;
+          moved = true;
+        }
+      }
+    }
+  }
+  temperature = t;
+  tint = n;
   return 0;
 }
 

@@ -48,4 +48,10 @@ ToneValues MatchSortedLuminance(const float* scene, size_t n, const float* previ
 // pixels or without a preview, 1005 as Estimate.
 int Match(const QVStackRecipe& recipe, const std::vector<float>& previewSorted, ToneValues& out);
 
+// Automatic colour: the temperature and tint (-1..1, the local adjustments' white shift,
+// QVStackLocal.h) that bring the mean of the photo's unclipped, not black pixels at the smallest
+// level to neutral (red and blue equal to green), by a coordinate search from 0 in steps of 0.2
+// halved down to 0.002. 0; 1026 without decoded pixels, 1005 when no pixel has a colour to read.
+int EstimateColour(const QVStackRecipe& recipe, float& temperature, float& tint);
+
 }  // namespace stackautotone

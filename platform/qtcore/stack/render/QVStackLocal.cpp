@@ -28,6 +28,8 @@ std::array<float, 3> ProPhotoOfSRGB(const std::array<float, 3>& srgb) {
   return {float(p[0]), float(p[1]), float(p[2])};
 }
 
+}  // namespace
+
 // Temperature and tint units (4 develop units a slider unit) as a shift of linear ProPhoto.
 std::array<float, 9> WhiteShift(float temperature, float tint) {
   constexpr double kBaseKelvin = 5000.0;
@@ -42,6 +44,8 @@ std::array<float, 9> WhiteShift(float temperature, float tint) {
   for (size_t i = 0; i < 9; ++i) out[i] = float(m[i]);
   return out;
 }
+
+namespace {
 
 inline float Clamp1(float v) { return std::clamp(v, -1.0f, 1.0f); }
 

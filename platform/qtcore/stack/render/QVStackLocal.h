@@ -40,6 +40,10 @@ struct QVStackLocalPlan {
 
 namespace stacklocal {
 
+// Temperature and tint (-1..1, 4 develop units a slider unit) as the Bradford shift of linear
+// ProPhoto that the local adjustments apply (row-major 3 x 3).
+std::array<float, 9> WhiteShift(float temperature, float tint);
+
 // The plan of one adjustment; false when it changes nothing (every move at 0, no paint, or no
 // opacity) and shows no view of its mask, so that a photo whose adjustments are all at rest
 // renders the same bytes as without.

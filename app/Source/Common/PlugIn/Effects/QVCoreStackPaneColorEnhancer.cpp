@@ -1,11 +1,17 @@
-// The colour enhancer pane: its form, style row and control table.
+// The colour enhancer pane: its form, style row and control table, and its automatic colour.
 #include "QVCoreStackPaneColorEnhancer.h"
 
 #include <QCoreApplication>
 
 #include <iterator>
 
+#include "HMPlaceTrace.h"
+#include "QVCoreStackCmdBundleChange.h"
+#include "QVCoreStackCtrlr.h"
+#include "QVCoreStackItem.h"
+#include "QVCoreStackPaneItemDesc.h"
 #include "QVCoreStackPaneStyleRow.h"
+#include "QVQtCF.h"
 #include "QVCoreStackPaneTable.h"
 #include "QVLog.h"
 #include "ui_QVCoreStackPaneColorEnhancer.h"
@@ -49,6 +55,11 @@ QVCoreStackPaneColorEnhancer::QVCoreStackPaneColorEnhancer(QWidget* parent)
   QVCoreStackPaneStyleRow::add(this, kColorEnhancerStyleButtons, std::size(kColorEnhancerStyleButtons),
                                kColorEnhancerContext);
   traceEditFields(kColorEnhancerTracedSliders, std::size(kColorEnhancerTracedSliders));
+  mAutoTexts.insert(true, tr("Auto On"));
+  mAutoTexts.insert(false, tr("Auto Off"));
+  updateAutoText();
+  HMPlaceTrace::watch(mUi->btnAutoColor, QStringLiteral("pane: button btnAutoColor"));
+  connect(mUi->btnAutoColor, &QAbstractButton::clicked, this, &QVCoreStackPaneColorEnhancer::onAutoButtonClicked);
 }
 
 QVCoreStackPaneColorEnhancer::~QVCoreStackPaneColorEnhancer() { delete mUi; }
@@ -59,4 +70,71 @@ int QVCoreStackPaneColorEnhancer::initialize(_QVCoreStackPaneParams& params) {
   if (result == 0) result = reload();
   if (result != 0 && result != 1007) QV_LOG_EVENT(result);
   return result;
+}
+
+namespace {
+QVCoreStackItem* ColourItem(QVCoreStackBundle* bundle) {
+  return bundle ? bundle->stackItemWithClassID(QStringLiteral("QVCoreFilterColorEnhancer")) : nullptr;
+}
+float ParamOf(const QVCoreStackItem* item, const char* key) {
+  QVQtCF::Ref<CFStringRef> name(QVQtCF::createString(QString::fromLatin1(key)));
+  return item->paramFloat(name.get());
+}
+void SetParamOf(QVCoreStackItem* item, const char* key, float value) {
+  QVQtCF::Ref<CFStringRef> name(QVQtCF::createString(QString::fromLatin1(key)));
+  item->setParamFloat(name.get(), value);
+}
+}  // namespace
+
+int QVCoreStackPaneColorEnhancer::reload() {
+  const int result = QVCoreStackPane::reload();
+  updateAutoText();
+  return result;
+}
+
+void QVCoreStackPaneColorEnhancer::updateAutoText() {
+  const QSignalBlocker block(mUi->btnAutoColor);
+  mUi->btnAutoColor->setChecked(mAutoOn);
+  mUi->btnAutoColor->setText(mAutoTexts.value(mAutoOn));
+}
+
+void QVCoreStackPaneColorEnhancer::itemDescChanged(QVCoreStackPaneItemDesc* desc) {
+  if (mAutoOn && desc && (desc->widget == mUi->temperatureSlider || desc->widget == mUi->tintSlider)) {
+    mAutoOn = false;
+    updateAutoText();
+  }
+}
+
+void QVCoreStackPaneColorEnhancer::onAutoButtonClicked() {
+  QVCoreStackItem* item = ColourItem(bundle());
+  QVCoreStackCtrlr* stack = stackCtrlr();
+  const bool on = mUi->btnAutoColor->isChecked();
+  if (!item || !stack) {
+    updateAutoText();
+    return;
+  }
+  float temperature = mSavedTemperature, tint = mSavedTint;
+  if (on) {
+    if (const int err = stack->computeAutoColor(temperature, tint)) {
+      // Nothing to read yet (or no colour in the photo): the toggle stays off.
+      QV_LOG_EVENT(err);
+      updateAutoText();
+      return;
+    }
+  }
+  const float before[2] = {ParamOf(item, "ColorEnhancerTemp"), ParamOf(item, "ColorEnhancerTint")};
+  recordBundleStep(
+      [&] {
+        SetParamOf(item, "ColorEnhancerTemp", temperature);
+        SetParamOf(item, "ColorEnhancerTint", tint);
+        return true;
+      },
+      [&](QVCoreStackCmdBundleChange& command) { command.setValueTextAutoColor(on); });
+  if (on) {
+    mSavedTemperature = before[0];
+    mSavedTint = before[1];
+  }
+  mAutoOn = on;
+  stack->stackChanged(false);
+  reload();
 }

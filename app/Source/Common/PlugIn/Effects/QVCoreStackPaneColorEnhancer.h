@@ -1,6 +1,9 @@
 // The effects column's "Color Enhancer" pane: temperature and tint, saturation and vibrance over
-// the whole photo, with its styles.
+// the whole photo, with its styles; its Auto toggle sets the temperature and tint that make the
+// photo neutral and, switched off, gives back the ones it replaced.
 #pragma once
+
+#include <QMap>
 
 #include "QVCoreStackPane.h"
 
@@ -19,7 +22,20 @@ class QVCoreStackPaneColorEnhancer : public QVCoreStackPane {
   ~QVCoreStackPaneColorEnhancer() override;
 
   int initialize(_QVCoreStackPaneParams& params) override;
+  int reload() override;
+
+ protected:
+  // A manual change of the temperature or tint ends the automatic colour: the values stay.
+  void itemDescChanged(QVCoreStackPaneItemDesc* desc) override;
 
  private:
+  void onAutoButtonClicked();
+  // The toggle's text of the state it shows.
+  void updateAutoText();
+
+  // The temperature and tint the automatic colour replaced, while it is on.
+  bool mAutoOn = false;
+  float mSavedTemperature = 0.0f, mSavedTint = 0.0f;
+  QMap<bool, QString> mAutoTexts;
   Ui::QVCoreStackPaneColorEnhancer* mUi = nullptr;
 };
