@@ -29,6 +29,7 @@
 #include "QVCoreStackPaneGrunge.h"
 #include "QVCoreStackPaneHDRLook.h"
 #include "QVCoreStackPaneRegistrations.h"
+#include "QVCoreStackPaneSplitTone.h"
 #include "QVCoreStackPaneSunshine.h"
 #include "QVCoreStackPaneVignette.h"
 #include "QVCoreStatics.h"
@@ -190,6 +191,22 @@ const std::vector<PaneRow>& Panes() {
         {"moderateButton", "Moderate", "FilmGrainSize", 0.35f},
         {"strongButton", "Strong", "FilmGrainAmount", 0.8f}},
        "QVCoreStackPaneFilmGrain"},
+      {"split_tone",
+       "QVCoreFilterSplitTone",
+       "Split Tone",
+       [] { return new QVCoreStackPaneSplitTone(); },
+       {},
+       {{"hiliteHueSlider", "hiliteHueLabel", "Hue", "SplitToneHiliteHue", 180, 180.0f},
+        {"hiliteAmountSlider", "hiliteAmountLabel", "Amount", "SplitToneHiliteAmount", 60, 0.6f},
+        {"balanceSlider", "balanceLabel", "Balance", "SplitToneBalance", -40, -0.4f},
+        {"shadowHueSlider", "shadowHueLabel", "Hue", "SplitToneShadowHue", 300, 300.0f},
+        {"shadowAmountSlider", "shadowAmountLabel", "Amount", "SplitToneShadowAmount", 80, 0.8f}},
+       {{"coolButton", "Cool", "SplitToneHiliteHue", 200.0f},
+        {"oatsButton", "Oats", "SplitToneShadowHue", 30.0f},
+        {"oceanButton", "Ocean", "SplitToneBalance", -0.2f},
+        {"tealButton", "Teal", "SplitToneShadowHue", 185.0f},
+        {"warmButton", "Warm", "SplitToneHiliteAmount", 0.45f}},
+       "QVCoreStackPaneSplitTone"},
   };
   return rows;
 }

@@ -373,7 +373,7 @@ void FillEffectsDynamicContrast(const QVCoreStackCtrlr& stack, QVStackRecipe& re
   }
 }
 
-// The effects' enabled sunshine, glow, grunge and black and white bundles, in stack order, while the effects group is
+// The effects' enabled sunshine, split tone, glow, grunge and black and white bundles, in stack order, while the effects group is
 // switched on.
 void FillEffectsLooks(const QVCoreStackCtrlr& stack, QVStackRecipe& recipe) {
   QVCoreStackGroup* effects = stack.groupWithClassID(int(PCModel::kGroupEffects));
@@ -386,6 +386,13 @@ void FillEffectsLooks(const QVCoreStackCtrlr& stack, QVStackRecipe& recipe) {
       if (!item) continue;
       recipe.effectsSunshines.push_back({Param(item, "SunshineAmount"), Param(item, "SunshineWarmth"),
                                          Param(item, "SunshineSaturation"), Param(item, "SunshineGlow")});
+    } else if (bundle->classID() == QLatin1String("split_tone")) {
+      const QVCoreStackItem* item = bundle->stackItemWithClassID(QStringLiteral("QVCoreFilterSplitTone"));
+      if (!item) continue;
+      recipe.effectsSplitTones.push_back({float(ParamInt(item, "SplitToneHiliteHue")),
+                                          Param(item, "SplitToneHiliteAmount"),
+                                          float(ParamInt(item, "SplitToneShadowHue")),
+                                          Param(item, "SplitToneShadowAmount"), Param(item, "SplitToneBalance")});
     } else if (bundle->classID() == QLatin1String("glow")) {
       const QVCoreStackItem* item = bundle->stackItemWithClassID(QStringLiteral("QVCoreFilterGlow"));
       if (!item) continue;

@@ -573,6 +573,15 @@ int QVStackPlan::make(const QVStackRecipe& recipe, QVStackPlan& plan) {
     if (const float amount = std::clamp(recipe.effectsLocalContrast[k], -1.0f, 1.0f); amount != 0.0f)
       plan.localContrast.push_back(
           {amount, std::max(1, int32_t(std::lround(kLocalContrastShares[k] * shortSide * plan.geometry.scale)))});
+  for (const QVStackRecipe::EffectsSplitTone& t : recipe.effectsSplitTones) {
+    QVStackSplitTonePlan tone;
+    tone.hiliteAmount = std::clamp(t.hiliteAmount, 0.0f, 1.0f);
+    tone.shadowAmount = std::clamp(t.shadowAmount, 0.0f, 1.0f);
+    tone.balance = std::clamp(t.balance, -1.0f, 1.0f);
+    tone.hiliteTint = stacksplittone::Tint(t.hiliteHue);
+    tone.shadowTint = stacksplittone::Tint(t.shadowHue);
+    if (tone.active()) plan.splitTones.push_back(tone);
+  }
   // The sunshines and their glows (a share of the short side), then the glow bundles (their
   // radius in pixels at 100 %).
   constexpr double kSunshineGlowShare = 0.03;

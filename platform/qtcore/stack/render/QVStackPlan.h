@@ -18,6 +18,7 @@
 #include "QVStackPaintedMask.h"
 #include "QVStackRecipe.h"
 #include "QVStackSource.h"
+#include "QVStackSplitTone.h"
 #include "QVStackSunshine.h"
 #include "QVStackTone.h"
 
@@ -180,6 +181,7 @@ struct QVStackPlan {
   // The effects' sunshines and grunges' tone, then the sunshines', the glow bundles' and the
   // grunges' glows, one after the other.
   std::vector<QVStackSunshinePlan> sunshines;
+  std::vector<QVStackSplitTonePlan> splitTones;  // the effects' split toning, before the sunshines
   std::vector<QVStackGrungePlan> grunges;
   std::vector<QVStackBlackAndWhitePlan> blackAndWhites;  // after the grunges, before the glows
   std::vector<QVStackGlowPlan> glows;

@@ -72,6 +72,9 @@ int QVStackRecipe::validate() const {
   for (const EffectsSunshine& u : effectsSunshines)
     for (float v : {u.amount, u.warmth, u.saturation, u.glow})
       if (!std::isfinite(v)) return kQVResultBadParam;
+  for (const EffectsSplitTone& t : effectsSplitTones)
+    for (float v : {t.hiliteHue, t.hiliteAmount, t.shadowHue, t.shadowAmount, t.balance})
+      if (!std::isfinite(v)) return kQVResultBadParam;
   for (const EffectsGlow& g : effectsGlows)
     if (!std::isfinite(g.amount)) return kQVResultBadParam;
   for (const EffectsHDRLook& h : effectsHDRLooks)

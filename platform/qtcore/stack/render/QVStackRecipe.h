@@ -252,6 +252,14 @@ struct QVStackRecipe {
     float amount = 0.0f, warmth = 0.0f, saturation = 0.0f, glow = 0.0f;
   };
   std::vector<EffectsSunshine> effectsSunshines;
+  // The effects' enabled split tone bundles ("QVCoreFilterSplitTone"), in stack order: the
+  // highlights' and the shadows' hues ("SplitToneHiliteHue", "SplitToneShadowHue", degrees) and
+  // amounts ("SplitToneHiliteAmount", "SplitToneShadowAmount" 0..1) about a balance
+  // ("SplitToneBalance" -1..1); QVStackSplitTone.h.
+  struct EffectsSplitTone {
+    float hiliteHue = 0.0f, hiliteAmount = 0.0f, shadowHue = 0.0f, shadowAmount = 0.0f, balance = 0.0f;
+  };
+  std::vector<EffectsSplitTone> effectsSplitTones;
   // The effects' enabled glow bundles ("QVCoreFilterGlow"), in stack order, after the sunshines:
   // the photo blurred ("GlowRadius", pixels at 100 %) laid over itself in a mode ("GlowStyle"
   // 0..7) by its amount ("GlowAmount" 0..1); QVStackGlow.h.

@@ -38,6 +38,7 @@
 #include "QVStackPlan.h"
 #include "QVStackRetouch.h"
 #include "QVStackSky.h"
+#include "QVStackSplitTone.h"
 #include "QVStackStructure.h"
 #include "QVStackSunshine.h"
 #include "QVStackVignette.h"
@@ -408,6 +409,8 @@ int QVStackRenderer::State::render(QVStackPlan& plan, const QVStackRenderOptions
     // band's halo holds every pass's.
     for (const QVStackStructurePlan& pass : plan.localContrast)
       stackstructure::ApplyStructure(pass, width, height, first, last, work, &buffers->structure);
+    for (const QVStackSplitTonePlan& tone : plan.splitTones)
+      for (size_t i = 0, n = bandPixels; i < n; ++i) stacksplittone::Apply(tone, work + 3 * i);
     for (const QVStackSunshinePlan& sun : plan.sunshines)
       for (size_t i = 0, n = bandPixels; i < n; ++i) stacksunshine::Apply(sun, work + 3 * i);
     for (const QVStackGrungePlan& grunge : plan.grunges)

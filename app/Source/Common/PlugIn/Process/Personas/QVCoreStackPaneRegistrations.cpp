@@ -18,6 +18,7 @@
 #include "QVCoreStackPaneNoiseReduction.h"
 #include "QVCoreStackPanePortrait.h"
 #include "QVCoreStackPaneSharpening.h"
+#include "QVCoreStackPaneSplitTone.h"
 #include "QVCoreStackPaneSky.h"
 #include "QVCoreStackPaneSunshine.h"
 #include "QVCoreStackPaneTransform.h"
@@ -47,7 +48,7 @@ const QList<Row>& Rows() {
       {kEffects, "sharpening", createPaneInstance<QVCoreStackPaneSharpening>, true, true},
       {kEffects, "vignette", createPaneInstance<QVCoreStackPaneVignette>, true, true},
       {kEffects, "skin_retouching", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
-      {kEffects, "split_tone", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
+      {kEffects, "split_tone", createPaneInstance<QVCoreStackPaneSplitTone>, true, true},
       {kEffects, "hdr_look", createPaneInstance<QVCoreStackPaneHDRLook>, true, true},
       {kEffects, "dynamic_contrast", createPaneInstance<QVCoreStackPaneDynamicContrast>, true, true},
       {kEffects, "sunshine", createPaneInstance<QVCoreStackPaneSunshine>, true, true},
