@@ -1,8 +1,9 @@
 #!/bin/sh
 # Under an X server with a window manager: a warm grey photo (140, 128, 110) opened in the edit
 # module; on the Effects tab "Color Enhancer" added from the picker, its Auto toggle clicked makes
-# the photo neutral on the screen in one "edit: history" step; clicked again it gives the cast back.
-# The screens are kept as <build>/screenshots/edit_effects_auto_colour_{start,auto,off}.png.
+# the photo neutral on the screen in one "edit: history" step; clicked again it gives the cast back;
+# its grey dropper clicked on the photo makes that spot neutral, one "Gray Point" step.
+# The screens are kept as <build>/screenshots/edit_effects_auto_colour_{start,auto,off,grey_point}.png.
 . "$(dirname "$0")/lib.sh"
 [ -n "${DISPLAY:-}" ] || fail "no DISPLAY: run under scripts/with-xvfb.sh"
 QT_XCB_GL_INTEGRATION=none
@@ -46,6 +47,21 @@ while :; do
   [ "$(now_ms)" -lt "$deadline" ] || fail "Auto Off left a cast of $OFF levels, not $START"
   sleep 0.3
 done
-echo "cast $START -> auto $AUTO -> off $OFF"
+# The grey dropper clicked, then the photo's middle: that spot neutral, one step.
+steps=$(count_lines "edit: history ")
+click_traced "pane: button grayDropperButton"
+sleep 0.5
+xdotool mousemove $((X0 + W / 2)) $((Y0 + H / 2)) click 1 || fail "xdotool"
+deadline=$(($(now_ms) + 60000))
+while :; do
+  PICKED=$(cast edit_effects_auto_colour_grey_point)
+  [ "$PICKED" -le 3 ] && break
+  [ "$(now_ms)" -lt "$deadline" ] || fail "the grey point left a cast of $PICKED levels"
+  sleep 0.3
+done
+wait_trace "edit: history Gray Point" 30
+[ "$(count_lines "edit: history ")" -eq $((steps + 1)) ] ||
+  fail "the grey point made $(($(count_lines "edit: history ") - steps)) history steps"
+echo "cast $START -> auto $AUTO -> off $OFF -> grey point $PICKED"
 stop TERM
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"

@@ -233,6 +233,9 @@ class QVCoreStackCtrlr : public QVCoreViewDataProvider {
   // effects' colour enhancer (-1..1) that make its mean neutral. 0; 1026 before the pixels are
   // decoded, 1005 when no pixel has a colour to read.
   int computeAutoColor(float& temperature, float& tint) const;
+  // The same for a grey point at (x, y), shares of the photo's sides: 1005 outside the photo or on
+  // a clipped or black pixel.
+  int computeGreyPointColor(float x, float y, float& temperature, float& tint) const;
   // The tone that matches the raw's embedded preview (the same order and units). 0; 1026 before
   // the pixels are decoded or for a photo without an embedded preview.
   int computeAutoMatch(std::array<float, 7>& values) const;

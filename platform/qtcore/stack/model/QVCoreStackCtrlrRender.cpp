@@ -242,6 +242,14 @@ int QVCoreStackCtrlr::computeAutoColor(float& temperature, float& tint) const {
   return stackautotone::EstimateColour(recipe, temperature, tint);
 }
 
+int QVCoreStackCtrlr::computeGreyPointColor(float x, float y, float& temperature, float& tint) const {
+  if (!hasPixels()) return 1026;
+  QVStackRecipe recipe;
+  QVCoreStackCreateImageParams params;
+  if (int err = QVStackRecipeMaker::fill(*this, params, recipe)) return err;
+  return stackautotone::EstimateGreyPoint(recipe, x, y, temperature, tint);
+}
+
 int QVCoreStackCtrlr::computeAutoMatch(std::array<float, 7>& values) const {
   if (!hasPixels() || !hasEmbeddedPreview()) return 1026;
   QVStackRecipe recipe;

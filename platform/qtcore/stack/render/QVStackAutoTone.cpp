@@ -32,7 +32,7 @@ ToneValues FromSortedLuminance(const float* sorted, size_t n) {
 namespace {
 // The photo's linear working-space colours at the smallest level, developed as the recipe's
 // white balance and camera matrix give them, without exposure: 0, 1026, 1005.
-int SceneColours(const QVStackRecipe& recipe, std::vector<float>& rgb) {
+int SceneColours(const QVStackRecipe& recipe, std::vector<float>& rgb, int* width = nullptr, int* height = nullptr) {
   rgb.clear();
   if (!recipe.source) return 1026;
   QVStackRecipe plain = recipe;
@@ -48,6 +48,8 @@ int SceneColours(const QVStackRecipe& recipe, std::vector<float>& rgb) {
   const int err = QVImageRead(top, b, 0, 2, pixels.data(), int64_t(b.width) * 6);
   QVImageRelease(top);
   if (err || pixels.empty()) return 1005;
+  if (width) *width = b.width;
+  if (height) *height = b.height;
   const float* m = plan.develop.matrix.data();
   rgb.resize(pixels.size());
   for (size_t i = 0; i < pixels.size(); i += 3) {
@@ -174,19 +176,46 @@ int Match(const QVStackRecipe& recipe, const std::vector<float>& previewSorted, 
   return 0;
 }
 
+namespace {
+// A pixel with a colour to read: neither clipped nor black.
+bool Readable(const float* px) {
+  return std::max({px[0], px[1], px[2]}) < 0.98f && std::min({px[0], px[1], px[2]}) > 0.002f;
+}
+int NeutralShift(const double* mean, float& temperature, float& tint);
+}  // namespace
+
 int EstimateColour(const QVStackRecipe& recipe, float& temperature, float& tint) {
   std::vector<float> rgb;
   if (int err = SceneColours(recipe, rgb)) return err;
   double mean[3] = {0, 0, 0};
   size_t used = 0;
   for (size_t i = 0; i < rgb.size(); i += 3) {
-    const float mx = std::max({rgb[i], rgb[i + 1], rgb[i + 2]});
-    const float mn = std::min({rgb[i], rgb[i + 1], rgb[i + 2]});
-    if (!(mx < 0.98f) || !(mn > 0.002f)) continue;  // clipped or black: no colour to read
+    if (!Readable(&rgb[i])) continue;
     for (size_t c = 0; c < 3; ++c) mean[c] += double(rgb[i + c]);
     ++used;
   }
   if (used == 0) return 1005;
+  return NeutralShift(mean, temperature, tint);
+}
+
+int EstimateGreyPoint(const QVStackRecipe& recipe, float x, float y, float& temperature, float& tint) {
+  if (!(x >= 0.0f && x <= 1.0f && y >= 0.0f && y <= 1.0f)) return 1005;
+  std::vector<float> rgb;
+  int width = 0, height = 0;
+  if (int err = SceneColours(recipe, rgb, &width, &height)) return err;
+  const int cx = std::min(width - 1, int(x * float(width))), cy = std::min(height - 1, int(y * float(height)));
+  double mean[3] = {0, 0, 0};
+  for (int v = std::max(0, cy - 1); v <= std::min(height - 1, cy + 1); ++v)
+    for (int u = std::max(0, cx - 1); u <= std::min(width - 1, cx + 1); ++u) {
+      const float* px = &rgb[(size_t(v) * size_t(width) + size_t(u)) * 3];
+      if (!Readable(px)) return 1005;  // a clipped or black patch says nothing of the light
+      for (size_t c = 0; c < 3; ++c) mean[c] += double(px[c]);
+    }
+  return NeutralShift(mean, temperature, tint);
+}
+
+namespace {
+int NeutralShift(const double* mean, float& temperature, float& tint) {
   auto cast = [&](float t, float n) {
     const std::array<float, 9> m = stacklocal::WhiteShift(t, n);
     double out[3];
@@ -214,5 +243,6 @@ int EstimateColour(const QVStackRecipe& recipe, float& temperature, float& tint)
   tint = n;
   return 0;
 }
+}  // namespace
 
 }  // namespace stackautotone

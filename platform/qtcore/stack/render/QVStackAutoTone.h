@@ -53,5 +53,8 @@ int Match(const QVStackRecipe& recipe, const std::vector<float>& previewSorted, 
 // level to neutral (red and blue equal to green), by a coordinate search from 0 in steps of 0.2
 // halved down to 0.002. 0; 1026 without decoded pixels, 1005 when no pixel has a colour to read.
 int EstimateColour(const QVStackRecipe& recipe, float& temperature, float& tint);
+// The same for a grey point: the 3 x 3 pixels of the smallest level around (x, y), shares of the
+// stored photo's sides, made neutral. 1005 outside the photo or when one of them is clipped or black.
+int EstimateGreyPoint(const QVStackRecipe& recipe, float x, float y, float& temperature, float& tint);
 
 }  // namespace stackautotone

@@ -1,5 +1,6 @@
 // Automatic colour: the temperature and tint it finds, applied as the colour enhancer applies
-// them, bring the photo's mean to neutral; no source, no answer.
+// them, bring the photo's mean to neutral; a grey point on grey asks for almost nothing and one on
+// a clipped patch or outside the photo for nothing; no source, no answer.
 #include <cmath>
 
 #include "QVStackAutoTone.h"
@@ -37,6 +38,29 @@ TEST(AutoColour, TheFoundWhiteShiftMakesTheMeanNeutral) {
   EXPECT_LT(MeanCast(Render(neutral)), 0.5 * before);
   EXPECT_LT(MeanCast(Render(neutral)), MeanCast(Render(RecipeFor(Shared(chart)))) + 1e-9)
       << "no more cast than the plain photo";
+}
+
+// A grey point on a grey patch asks for almost nothing; on a clipped patch or outside the photo it
+// gives no answer and leaves the values as they were.
+TEST(AutoColour, AGreyPointOnAClippedPatchOrOutsideGivesNoAnswer) {
+  const Fixture& chart = Chart();
+  const QVStackRecipe recipe = RecipeFor(Shared(chart));
+  auto centre = [&](const char* name, float& x, float& y) {
+    const Patch& p = chart.patches[QString::fromLatin1(name)];
+    x = (float(p.x) + 0.5f * float(p.w)) / float(chart.width);
+    y = (float(p.y) + 0.5f * float(p.h)) / float(chart.height);
+  };
+  float x = 0, y = 0, temperature = 0.7f, tint = 0.7f;
+  centre("grey40", x, y);
+  ASSERT_EQ(stackautotone::EstimateGreyPoint(recipe, x, y, temperature, tint), 0);
+  EXPECT_LT(std::abs(temperature), 0.1f);
+  EXPECT_LT(std::abs(tint), 0.1f);
+  temperature = tint = 0.7f;
+  centre("clipped", x, y);
+  EXPECT_EQ(stackautotone::EstimateGreyPoint(recipe, x, y, temperature, tint), 1005);
+  EXPECT_EQ(stackautotone::EstimateGreyPoint(recipe, 1.5f, 0.5f, temperature, tint), 1005);
+  EXPECT_FLOAT_EQ(temperature, 0.7f);
+  EXPECT_FLOAT_EQ(tint, 0.7f);
 }
 
 TEST(AutoColour, WithoutASourceThereIsNoAnswer) {

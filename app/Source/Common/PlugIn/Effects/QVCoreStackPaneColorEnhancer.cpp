@@ -6,6 +6,10 @@
 #include <iterator>
 
 #include "HMPlaceTrace.h"
+#include "IQVModuleCtrlr.h"
+#include "IQVModuleToolCtrlr.h"
+#include "PCEmitter.h"
+#include "PCToolController.h"
 #include "QVCoreStackCmdBundleChange.h"
 #include "QVCoreStackCtrlr.h"
 #include "QVCoreStackItem.h"
@@ -60,6 +64,8 @@ QVCoreStackPaneColorEnhancer::QVCoreStackPaneColorEnhancer(QWidget* parent)
   updateAutoText();
   HMPlaceTrace::watch(mUi->btnAutoColor, QStringLiteral("pane: button btnAutoColor"));
   connect(mUi->btnAutoColor, &QAbstractButton::clicked, this, &QVCoreStackPaneColorEnhancer::onAutoButtonClicked);
+  HMPlaceTrace::watch(mUi->grayDropperButton, QStringLiteral("pane: button grayDropperButton"));
+  connect(mUi->grayDropperButton, &QAbstractButton::clicked, this, &QVCoreStackPaneColorEnhancer::onGrayDropperClicked);
 }
 
 QVCoreStackPaneColorEnhancer::~QVCoreStackPaneColorEnhancer() { delete mUi; }
@@ -137,4 +143,58 @@ void QVCoreStackPaneColorEnhancer::onAutoButtonClicked() {
   mAutoOn = on;
   stack->stackChanged(false);
   reload();
+}
+
+void QVCoreStackPaneColorEnhancer::onGrayDropperClicked() {
+  IQVModuleCtrlr* module = moduleCtrlr();
+  IQVModuleToolCtrlr* tools = module ? module->toolController() : nullptr;
+  PCEmitter* hub = module ? module->emitter() : nullptr;
+  if (!tools || !hub) {
+    mUi->grayDropperButton->setChecked(false);
+    return;
+  }
+  if (!mUi->grayDropperButton->isChecked()) {
+    tools->endOneShotToolSession();
+    return;
+  }
+  tools->beginOneShotToolSession(PCToolController::kToolGrayPoint);
+  connect(hub, &PCEmitter::centerPointChanged, this, &QVCoreStackPaneColorEnhancer::grayPointChanged,
+          Qt::UniqueConnection);
+  connect(hub, &PCEmitter::clearOneShotToolSession, this, &QVCoreStackPaneColorEnhancer::grayPointSessionComplete,
+          Qt::UniqueConnection);
+}
+
+void QVCoreStackPaneColorEnhancer::grayPointChanged(float x, float y) {
+  QVCoreStackItem* item = ColourItem(bundle());
+  QVCoreStackCtrlr* stack = stackCtrlr();
+  float temperature = 0.0f, tint = 0.0f;
+  if (item && stack) {
+    // A spot outside the photo, clipped or black changes nothing; the log says why.
+    if (const int err = stack->computeGreyPointColor(x, y, temperature, tint)) {
+      QV_LOG_EVENT(err);
+    } else {
+      recordBundleStep(
+          [&] {
+            SetParamOf(item, "ColorEnhancerTemp", temperature);
+            SetParamOf(item, "ColorEnhancerTint", tint);
+            return true;
+          },
+          [&](QVCoreStackCmdBundleChange& command) { command.setLabelText(tr("Gray Point")); });
+      mAutoOn = false;
+      stack->stackChanged(false);
+      reload();
+    }
+  }
+  IQVModuleCtrlr* module = moduleCtrlr();
+  if (IQVModuleToolCtrlr* tools = module ? module->toolController() : nullptr) tools->endOneShotToolSession();
+}
+
+void QVCoreStackPaneColorEnhancer::grayPointSessionComplete() {
+  mUi->grayDropperButton->setChecked(false);
+  IQVModuleCtrlr* module = moduleCtrlr();
+  if (PCEmitter* hub = module ? module->emitter() : nullptr) {
+    disconnect(hub, &PCEmitter::centerPointChanged, this, &QVCoreStackPaneColorEnhancer::grayPointChanged);
+    disconnect(hub, &PCEmitter::clearOneShotToolSession, this,
+               &QVCoreStackPaneColorEnhancer::grayPointSessionComplete);
+  }
 }

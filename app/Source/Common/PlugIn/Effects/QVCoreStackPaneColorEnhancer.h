@@ -1,6 +1,7 @@
 // The effects column's "Color Enhancer" pane: temperature and tint, saturation and vibrance over
 // the whole photo, with its styles; its Auto toggle sets the temperature and tint that make the
-// photo neutral and, switched off, gives back the ones it replaced.
+// photo neutral and, switched off, gives back the ones it replaced; its grey dropper makes the
+// clicked spot neutral.
 #pragma once
 
 #include <QMap>
@@ -30,6 +31,11 @@ class QVCoreStackPaneColorEnhancer : public QVCoreStackPane {
 
  private:
   void onAutoButtonClicked();
+  // The grey point: a one-shot session of the edit module's grey-point tool; its release on the
+  // photo (x, y shares of its sides) sets the temperature and tint, one step.
+  void onGrayDropperClicked();
+  void grayPointChanged(float x, float y);
+  void grayPointSessionComplete();
   // The toggle's text of the state it shows.
   void updateAutoText();
 
