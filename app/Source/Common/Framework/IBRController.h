@@ -10,6 +10,7 @@
 #include "BREditMetaDataType.h"
 #include "QVDocumentTypes.h"
 #include "QVExploreKey.h"
+#include "QVExploreSearchNode.h"
 #include "QVQtPath.h"
 #include "ZarvoBrowserOpenParams.h"
 #include "ZarvoBrowserTypes.h"
@@ -22,6 +23,7 @@ class BRPreviewGeneratorBridge;
 class BRViewLocation;
 class IBRViewStrategy;
 class KTZHost;
+class QVExploreBaseItem;
 class QNativeGestureEvent;
 class QWidget;
 class QVExploreSearchNode;
@@ -115,6 +117,35 @@ class IBRController {
   virtual int openPath(const QVQtPath&, bool, bool) { return 1025; }
   virtual bool addCatalogFolders(const QList<QVQtPath>&, CreateCatalogParams) { return false; }
   virtual BRPreviewGeneratorBridge* previewBridge() const { return nullptr; }
+  // What the view strategies ask and tell: the views shown and the module's state, the selection,
+  // the sort, results added (from the listing's thread too), refreshes and breadcrumbs scheduled,
+  // the folders watched, smart albums opened, the preview mode.
+  virtual bool isActive() const { return false; }
+  virtual bool isDetailView() const { return false; }
+  virtual bool isGridView() const { return false; }
+  virtual bool isTopLevelAlbum(const QVExploreKey&) const { return false; }
+  virtual QList<QVExploreKey> getSelectedKeys(bool) const { return {}; }
+  virtual int sortType() const { return 0; }
+  virtual int addResult(QVExploreBaseItem*, bool) { return 1025; }
+  virtual int addResultAsync(const QVExploreKey&, bool) { return 1025; }
+  virtual void takeListedRecordsRead(const QVExploreKey&) {}
+  virtual void scheduleRefreshView(int) {}
+  virtual void refreshViewFromAnyThread() {}
+  virtual void scheduleRebuildBreadcrumbs() {}
+  virtual void openDefaultPathAsync() {}
+  virtual int watchPath(const QVQtPath&) { return 1025; }
+  virtual int unwatchPaths() { return 1025; }
+  virtual void updateShowSubfoldersUIControls(const QVExploreKey&) {}
+  virtual void hideShowShowfoldersContents() {}
+  virtual int openSmartAlbum(const QVExploreKey&, bool, bool, const QList<QVExploreKey>&, const QVExploreKey&) {
+    return 1025;
+  }
+  virtual void setPreviewModeEnabled(bool) {}
+
+  // A search of the catalogue or of the cloud (not a folder's or an album's listing).
+  static bool isSearch(const QVExploreSearchNode* node) {
+    return node && (node->devivIzuvaraState() == 4 || node->catalog());
+  }
 
  protected:
   // Never deleted through the interface.

@@ -127,7 +127,7 @@ class BRController : public QObject,
   int activate();
   int deactivate();
   int shutdown();
-  bool isActive() const { return mActive; }
+  bool isActive() const override { return mActive; }
   bool isStarted() const { return mStarted; }
 
   // ---- navigation (BRControllerNavigation.cpp) ----
@@ -144,7 +144,7 @@ class BRController : public QObject,
   // item under the key; else the catalogue's, the strategy's or the listing's code.
   int openFolderImpl(const QVExploreKey& key, bool force, bool selectFirst, const QList<QVExploreKey>& keysToSelect,
                      const QVExploreKey& mostSelected);
-  bool isDetailView() const { return mDetailViewActive; }
+  bool isDetailView() const override { return mDetailViewActive; }
   // A folder opens (catalogued first when it is not), with keysToSelect and mostSelected
   // selected after its listing; a file opens its folder and selects the file.
   int openPath(const QVQtPath& path, BRLocationSource source = kLocSourceUnknown,
@@ -191,7 +191,7 @@ class BRController : public QObject,
   int openDefaultPath();
   // The same, once the main thread's loop turns again (a caller amid a catalogue change or a pane's
   // own handling does not open inside it).
-  void openDefaultPathAsync() { emit selectDefaultPathSignal(); }
+  void openDefaultPathAsync() override { emit selectDefaultPathSignal(); }
   void setLocationSource(BRLocationSource source);
   BRLocationSource locationSource() const { return mLocationSource; }
   // Stores the location under "BrowseLastBrowsedPath" (and the store when save is set).
@@ -202,7 +202,7 @@ class BRController : public QObject,
   BRNavigationLock& navigationLock() { return mNavigationLock; }
   // The grid jobs started so far; a finished job of an older generation is dropped.
   quint64 gridGeneration() const { return mGridGeneration.load(); }
-  QList<QVExploreKey> getSelectedKeys(bool supportedOnly) const;
+  QList<QVExploreKey> getSelectedKeys(bool supportedOnly) const override;
   // The folder path the view shows (empty when it shows none).
   QString currentViewPath() const;
   // ---- the view after file operations (BRControllerViewUpdates.cpp) ----
@@ -287,14 +287,14 @@ class BRController : public QObject,
   void updateSortComboBox();
   void setShowSubFolders(bool show, bool refresh) override;
   void setShowSubFolder(bool show) { setShowSubFolders(show, true); }
-  void hideShowShowfoldersContents();
+  void hideShowShowfoldersContents() override;
   bool showSubFolders() const override;
   // The choice setShowSubFolder stored, whatever the location allows.
   bool showSubFoldersStored() const { return mShowSubFolders; }
   bool canShowSubFolders() const;
   bool subFolderControlApplicable() const { return mSubFolderControlApplicable; }
   void shouldSubFolderViewBeActive(const QVExploreKey& key, bool force, bool& applicable, bool& active, QString& label);
-  void updateShowSubfoldersUIControls(const QVExploreKey& key);
+  void updateShowSubfoldersUIControls(const QVExploreKey& key) override;
   QVExploreSearchNode* createViewSearchParams();
   QVExploreSearchNode* createFilterParams();
   void setFilter(QVExploreSearchNode* node, bool notify);
@@ -308,7 +308,6 @@ class BRController : public QObject,
   void toggleAdvancedSearch();
   bool requiresResort(const BItemMetadataParams& change, const QVExploreSortParams& params) const;
   bool requiresReinit(BREditMetaDataType type, QVExploreSearchNode* node) const;
-  static bool isSearch(const QVExploreSearchNode* node);
   ZarvoBrowseFilter* browseFilter() const { return mBrowseFilter.data(); }
   // The sort of the settings given to the model (start-up), and the sort box wired to it.
   void loadSortFromSettings();
@@ -427,7 +426,7 @@ class BRController : public QObject,
   void getCurrentFolder(QString& text) const;
   bool isPathVisible(const QVQtPath& path) const;
   bool isDateAlbum() const;
-  bool isTopLevelAlbum(const QVExploreKey& key) const;
+  bool isTopLevelAlbum(const QVExploreKey& key) const override;
   BRBreadcrumbMgr* breadcrumbMgr() const { return mBreadcrumbMgr; }
   BRBrowseOptionsBar* browseOptionsBar() const { return mBrowseOptionsBar; }
   int pushedViewModeForTesting() const { return mPushedViewMode; }
@@ -549,7 +548,7 @@ class BRController : public QObject,
   // Any thread: the catalogue has read the metadata of the files of folder that the grid listed
   // from their directory entries. The cells take it in place while the shown order and filter do
   // not rest on it; otherwise the folder is listed again.
-  void takeListedRecordsRead(const QVExploreKey& folder);
+  void takeListedRecordsRead(const QVExploreKey& folder) override;
   int listedRecordsTakenInPlaceForTesting() const { return mListedRecordsInPlace; }
 
   // ---- view strategies (BRControllerStrategies.cpp) ----
@@ -563,21 +562,21 @@ class BRController : public QObject,
   void setCurrentViewStrategyType(BRViewStrategyType type, bool force);
   IBRViewStrategy* getViewStrategy(BRViewStrategyType type) const;
   // File-system watching of the folders shown (the catalogue's folder watcher).
-  int watchPath(const QVQtPath& path);
-  int unwatchPaths();
+  int watchPath(const QVQtPath& path) override;
+  int unwatchPaths() override;
   // Stops watching the folder of that GUID, gone from the catalogue: 0 when it was not watched.
   int unwatchFolder(const QString& guid);
   // Pauses (true) or resumes (false) the preview watcher; nothing without one.
   void pauseFileWatchers(bool pause);
   QStringList watchedPaths() const;
   // Whether the grid (not the detail, compare or map view) is shown.
-  bool isGridView() const { return true; }
+  bool isGridView() const override { return true; }
   // The rebuild of the breadcrumbs after the current event (any thread).
-  void scheduleRebuildBreadcrumbs();
+  void scheduleRebuildBreadcrumbs() override;
 
   // ---- what the view strategies ask of the sort ----
   // The grid's sort type (QVExploreSortParams numbering).
-  int sortType() const;
+  int sortType() const override;
 
   // ---- grid refresh and asynchronous search (BRControllerRefresh.cpp) ----
   // Re-runs the listing asking only to keep (and, with scroll, show) the most-selected item.
@@ -599,9 +598,9 @@ class BRController : public QObject,
   BRResultsOverlay* resultsOverlay() const;
   // Schedules the grid's refresh when key is the location's; whether it was.
   bool reinitThumbGrid(const QVExploreKey& key, int delayMs);
-  int addResult(QVExploreBaseItem* item, bool last);
+  int addResult(QVExploreBaseItem* item, bool last) override;
   // Any thread: a key found later joins the grid when it passes the filter.
-  int addResultAsync(const QVExploreKey& key, bool last);
+  int addResultAsync(const QVExploreKey& key, bool last) override;
   void onGridViewItemsInitialzied(int count);
   int refreshGridSync();
   bool groupRawPlusJpg() const override;
@@ -611,8 +610,8 @@ class BRController : public QObject,
   QVExploreSearchNode* filterNodeCopy();
   // Any thread: refreshView() on the main thread after the current event; a refresh after ms
   // (repeated requests within the delay give one).
-  void refreshViewFromAnyThread();
-  void scheduleRefreshView(int ms);
+  void refreshViewFromAnyThread() override;
+  void scheduleRefreshView(int ms) override;
   QTimer* scheduledRefreshTimer() { return &mScheduledRefreshTimer; }
   BRBrowseOptionsBar* optionsBar() const { return mBrowseOptionsBar; }
   int totalItemCount() const { return mTotalItemCount; }
@@ -966,7 +965,7 @@ class BRController : public QObject,
   // Results" is shown first while no catalogued folder exists. 1005 for an unset key, the read's
   // code for one the catalogue does not hold, 0 for the one shown or while another open runs.
   int openSmartAlbum(const QVExploreKey& key, bool selectFirst, bool unused, const QList<QVExploreKey>& keysToSelect,
-                     const QVExploreKey& mostSelected);
+                     const QVExploreKey& mostSelected) override;
   // The overviews: their strategy's view key opened; 1016 (-1 for the drives and cloud sources)
   // without the strategy, 1026 (-1) for a strategy of another class.
   int openCatalogs(bool reset);
@@ -976,7 +975,7 @@ class BRController : public QObject,
   int openCloudSourcesOverview(bool reset);
   // Whether the preview-mode control is offered (the in-memory "BrowsePreviewModeVisible"): the
   // sync service's views hide it while they are shown.
-  void setPreviewModeEnabled(bool enabled);
+  void setPreviewModeEnabled(bool enabled) override;
   bool isPreviewModeVisible() const;
   // The opens that reached the listing's core since start-up, whatever their result.
   int navigationCount() const { return mNavigationCount; }

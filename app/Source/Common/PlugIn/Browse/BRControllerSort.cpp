@@ -580,10 +580,6 @@ bool BRController::requiresReinit(BREditMetaDataType type) {
   return requiresReinit(type, filter.get());
 }
 
-bool BRController::isSearch(const QVExploreSearchNode* node) {
-  return node && (node->devivIzuvaraState() == 4 || node->catalog());
-}
-
 bool BRController::searchOrFilterActive() {
   if (BRSearchDlg::sharedInstance()->hasAdvancedCriteria()) return true;
   if (!mBrowseModel) return false;

@@ -2,8 +2,8 @@
 // loaded, the album's folders watched, and the changes that concern the open album.
 #include "BRAlbumViewStrategy.h"
 
-#include "BRController.h"
 #include "BRViewLocation.h"
+#include "IBRController.h"
 #include "QVExploreAlbum.h"
 #include "QVExploreBaseItem.h"
 #include "QVExploreSearchNode.h"

@@ -11,7 +11,7 @@ class QVExploreBaseItem;
 
 class BRAlbumViewStrategy : public BRCollectionViewStrategy {
  public:
-  explicit BRAlbumViewStrategy(BRController* controller) : BRCollectionViewStrategy(controller, kAlbumItemType) {}
+  explicit BRAlbumViewStrategy(IBRController* controller) : BRCollectionViewStrategy(controller, kAlbumItemType) {}
   ~BRAlbumViewStrategy() override;
 
   int searchOrder() const override { return 40; }

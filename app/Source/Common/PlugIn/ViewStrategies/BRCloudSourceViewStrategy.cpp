@@ -12,7 +12,7 @@
 #include "QVExploreService.h"
 #include "QVLog.h"
 
-BRCloudSourceViewStrategy::BRCloudSourceViewStrategy(BRController* controller)
+BRCloudSourceViewStrategy::BRCloudSourceViewStrategy(IBRController* controller)
     : BROverviewViewStrategy(controller,
                              QCoreApplication::translate("BRCloudSourceViewStrategy", "Cloud Services"),
                              QStringLiteral("BRCloudSourceViewStrategy")) {}

@@ -6,7 +6,7 @@
 
 class BRCloudSourceViewStrategy : public BROverviewViewStrategy {
  public:
-  explicit BRCloudSourceViewStrategy(BRController* controller);
+  explicit BRCloudSourceViewStrategy(IBRController* controller);
 
   int searchOrder() const override { return 85; }
   BRViewStrategyType type() const override { return kBRViewStrategyCloudSource; }

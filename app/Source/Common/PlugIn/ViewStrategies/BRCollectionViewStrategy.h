@@ -10,7 +10,7 @@
 class BRCollectionViewStrategy : public BRViewStrategy {
  public:
   // itemType: the catalogue item type of the container (3 album, 8 smart album).
-  BRCollectionViewStrategy(BRController* controller, int itemType) : BRViewStrategy(controller), mItemType(itemType) {}
+  BRCollectionViewStrategy(IBRController* controller, int itemType) : BRViewStrategy(controller), mItemType(itemType) {}
 
   bool canAddSubfolder() const override { return false; }
   bool canAddFavorite() const override { return false; }

@@ -2,8 +2,8 @@
 #include "BRDevivIzuvaraAlbumViewStrategy.h"
 
 #include "BRBreadcrumbMgr.h"
-#include "BRController.h"
 #include "BRTopDevivIzuvaraViewStrategy.h"
+#include "IBRController.h"
 #include "QVAnalytics.h"
 #include "QVDevivIzuvara.h"
 #include "QVExploreBaseItem.h"
@@ -11,7 +11,7 @@
 #include "QVExploreService.h"
 #include "QVExploreServiceChange.h"
 
-BRDevivIzuvaraAlbumViewStrategy::BRDevivIzuvaraAlbumViewStrategy(BRController* controller)
+BRDevivIzuvaraAlbumViewStrategy::BRDevivIzuvaraAlbumViewStrategy(IBRController* controller)
     : BRDevivIzuvaraContainerViewStrategy(controller, kExploreItemAlbum, kQVAnalyticsZelkSyncBrowseAlbum) {}
 
 bool BRDevivIzuvaraAlbumViewStrategy::isCloudProxyObject(const QVExploreKey& key) const {

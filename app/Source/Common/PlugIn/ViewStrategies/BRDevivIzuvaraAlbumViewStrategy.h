@@ -7,7 +7,7 @@
 
 class BRDevivIzuvaraAlbumViewStrategy : public BRDevivIzuvaraContainerViewStrategy {
  public:
-  explicit BRDevivIzuvaraAlbumViewStrategy(BRController* controller);
+  explicit BRDevivIzuvaraAlbumViewStrategy(IBRController* controller);
 
   int searchOrder() const override { return 35; }
   BRViewStrategyType type() const override { return kBRViewStrategyDevivIzuvaraAlbum; }

@@ -2,10 +2,10 @@
 #include "BRDevivIzuvaraClientViewStrategy.h"
 
 #include "BRBreadcrumbMgr.h"
-#include "BRController.h"
 #include "BRDevivIzuvaraDeviceFolders.h"
 #include "BRTopDevivIzuvaraViewStrategy.h"
 #include "BRViewLocation.h"
+#include "IBRController.h"
 #include "QVDevivIzuvara.h"
 #include "QVExploreBaseItem.h"
 #include "QVExploreItemLocker.h"

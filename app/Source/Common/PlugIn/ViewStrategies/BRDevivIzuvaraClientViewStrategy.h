@@ -8,7 +8,7 @@
 
 class BRDevivIzuvaraClientViewStrategy : public BROverviewViewStrategy {
  public:
-  explicit BRDevivIzuvaraClientViewStrategy(BRController* controller)
+  explicit BRDevivIzuvaraClientViewStrategy(IBRController* controller)
       : BROverviewViewStrategy(controller, QString(), QString()) {}
 
   int searchOrder() const override { return 25; }

@@ -2,9 +2,9 @@
 #include "BRDevivIzuvaraContainerViewStrategy.h"
 
 #include "BRBreadcrumbMgr.h"
-#include "BRController.h"
 #include "BRTopDevivIzuvaraViewStrategy.h"
 #include "BRViewLocation.h"
+#include "IBRController.h"
 #include "KTZHost.h"
 #include "QVDevivIzuvara.h"
 #include "QVExploreBaseItem.h"

@@ -12,7 +12,7 @@ class BRDevivIzuvaraContainerViewStrategy : public BRViewStrategy {
  public:
   // itemType: the catalogue's type of the containers served; feature: the usage feature an open
   // reports.
-  BRDevivIzuvaraContainerViewStrategy(BRController* controller, int32_t itemType, const char* feature)
+  BRDevivIzuvaraContainerViewStrategy(IBRController* controller, int32_t itemType, const char* feature)
       : BRViewStrategy(controller), mItemType(itemType), mFeature(feature) {}
 
   // The key reads as a container of the type that the sync service holds.

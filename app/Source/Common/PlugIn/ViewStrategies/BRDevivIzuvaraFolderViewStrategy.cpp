@@ -2,8 +2,8 @@
 #include "BRDevivIzuvaraFolderViewStrategy.h"
 
 #include "BRBreadcrumbMgr.h"
-#include "BRController.h"
 #include "BRTopDevivIzuvaraViewStrategy.h"
+#include "IBRController.h"
 #include "QVAnalytics.h"
 #include "QVExploreBaseItem.h"
 #include "QVExploreItemLocker.h"
@@ -11,7 +11,7 @@
 #include "QVExploreServiceChange.h"
 #include "QVLog.h"
 
-BRDevivIzuvaraFolderViewStrategy::BRDevivIzuvaraFolderViewStrategy(BRController* controller)
+BRDevivIzuvaraFolderViewStrategy::BRDevivIzuvaraFolderViewStrategy(IBRController* controller)
     : BRDevivIzuvaraContainerViewStrategy(controller, kExploreItemFolder, kQVAnalyticsZelkSyncBrowseFolder) {}
 
 bool BRDevivIzuvaraFolderViewStrategy::buildBreadcrumbs(BRBreadcrumbMgr* mgr) {

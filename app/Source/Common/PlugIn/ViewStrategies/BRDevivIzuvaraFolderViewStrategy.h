@@ -7,7 +7,7 @@
 
 class BRDevivIzuvaraFolderViewStrategy : public BRDevivIzuvaraContainerViewStrategy {
  public:
-  explicit BRDevivIzuvaraFolderViewStrategy(BRController* controller);
+  explicit BRDevivIzuvaraFolderViewStrategy(IBRController* controller);
 
   int searchOrder() const override { return 40; }
   BRViewStrategyType type() const override { return kBRViewStrategyDevivIzuvaraFolder; }

@@ -5,9 +5,9 @@
 #include <QMetaObject>
 #include <QSet>
 
-#include "BRController.h"
 #include "BRListingChanges.h"
 #include "BRViewLocation.h"
+#include "IBRController.h"
 #include "QVExploreBaseItem.h"
 #include "QVExploreSearchNode.h"
 #include "QVExploreService.h"
@@ -91,7 +91,7 @@ void BRFolderViewStrategy::exploreMessage(const _QVExploreServiceChange& change)
   bool concerns = !guid.isEmpty() && change.guid == guid;
   for (const QVExploreKey& key : change.keys) concerns = concerns || key == open || isKeyVisible(key);
   if (!concerns || !mController) return;
-  BRController* controller = mController;
+  IBRController* controller = mController;
   if (change.hints == kBRFolderHintItemAdded) {
     for (const QVExploreKey& key : change.hintKeys) controller->addResultAsync(key, true);
   } else if (change.hints == kBRFolderHintContentsChanged) {

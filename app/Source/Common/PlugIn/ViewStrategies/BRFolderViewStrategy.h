@@ -13,7 +13,7 @@ class QVExploreBaseItem;
 
 class BRFolderViewStrategy : public BRViewStrategy {
  public:
-  explicit BRFolderViewStrategy(BRController* controller) : BRViewStrategy(controller) {}
+  explicit BRFolderViewStrategy(IBRController* controller) : BRViewStrategy(controller) {}
   ~BRFolderViewStrategy() override;
 
   int searchOrder() const override { return 100; }

@@ -2,10 +2,11 @@
 #include "BROverviewViewStrategy.h"
 
 #include <QMetaObject>
+#include <QObject>
 #include <QThread>
 
-#include "BRController.h"
 #include "CBaseCore.h"
+#include "IBRController.h"
 #include "QVExploreSearchNode.h"
 
 QVExploreKey BROverviewViewStrategy::viewKey() {
@@ -14,8 +15,10 @@ QVExploreKey BROverviewViewStrategy::viewKey() {
 }
 
 void BROverviewViewStrategy::relistEntries(int ms) {
-  BRController* controller = mController;
-  if (!controller) return;
+  IBRController* controller = mController;
+  // The browse controller is a QObject: the listing is queued to it.
+  QObject* owner = dynamic_cast<QObject*>(controller);
+  if (!controller || !owner) return;
   // On the controller's thread (the catalogue's messages come on its bus thread), and only while
   // this overview is the one shown: another view keeps its own listing.
   const auto relist = [this, controller, ms] {
@@ -24,8 +27,8 @@ void BROverviewViewStrategy::relistEntries(int ms) {
     QVRef<QVExploreSearchNode> filter(new QVExploreSearchNode());
     performSearchAdvancedWithDelay(scope.get(), filter.get(), ms);
   };
-  if (QThread::currentThread() == controller->thread())
+  if (QThread::currentThread() == owner->thread())
     relist();
   else
-    QMetaObject::invokeMethod(controller, relist, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(owner, relist, Qt::QueuedConnection);
 }

@@ -9,7 +9,7 @@
 class BROverviewViewStrategy : public BRViewStrategy {
  public:
   // name and context: the container's name and its change-message source.
-  BROverviewViewStrategy(BRController* controller, const QString& name, const QString& context)
+  BROverviewViewStrategy(IBRController* controller, const QString& name, const QString& context)
       : BRViewStrategy(controller), mContainer(name, context) {}
 
   bool canCopy() const override { return false; }

@@ -7,8 +7,8 @@
 #include <mutex>
 
 #include "BRBreadcrumbMgr.h"
-#include "BRController.h"
 #include "BRModelAdaptor.h"
+#include "IBRController.h"
 #include "QVExploreBaseItem.h"
 #include "QVExploreFilter.h"
 #include "QVExploreFolder.h"
@@ -23,7 +23,7 @@ void BRSearchStrategyLog(int rc, const char* file, int line) {
 constexpr int kBRSearchAddInterval = 1000;
 }  // namespace
 
-BRSearchViewStrategy::BRSearchViewStrategy(BRController* controller) : BRViewStrategy(controller) {
+BRSearchViewStrategy::BRSearchViewStrategy(IBRController* controller) : BRViewStrategy(controller) {
   mAddTimer.setObjectName(QStringLiteral("mAddTimer"));
   mAddTimer.setInterval(kBRSearchAddInterval);
   QObject::connect(&mAddTimer, &QTimer::timeout, [this] { processAddSet(); });

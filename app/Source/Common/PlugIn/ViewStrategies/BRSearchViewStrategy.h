@@ -13,7 +13,7 @@
 
 class BRSearchViewStrategy : public BRViewStrategy {
  public:
-  explicit BRSearchViewStrategy(BRController* controller);
+  explicit BRSearchViewStrategy(IBRController* controller);
   ~BRSearchViewStrategy() override = default;
 
   int searchOrder() const override { return 10; }

@@ -2,8 +2,9 @@
 // as the listing's scope, searches and filters, watched folders and the album's changes.
 #include "BRSmartAlbumViewStrategy.h"
 
-#include "BRController.h"
+#include "BRSearchDlg.h"
 #include "BRViewLocation.h"
+#include "IBRController.h"
 #include "QVExploreBaseItem.h"
 #include "QVExplorePhoto.h"
 #include "QVExploreSearchNode.h"
@@ -11,7 +12,6 @@
 #include "QVExploreSmartAlbum2.h"
 #include "QVExploreSortParams.h"
 #include "QVLog.h"
-#include "BRSearchDlg.h"
 
 namespace {
 void BRSmartAlbumStrategyLog(int rc, const char* file, int line) {

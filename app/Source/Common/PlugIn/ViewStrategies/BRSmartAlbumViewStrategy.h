@@ -13,7 +13,7 @@ class QVExploreBaseItem;
 
 class BRSmartAlbumViewStrategy : public BRCollectionViewStrategy {
  public:
-  explicit BRSmartAlbumViewStrategy(BRController* controller)
+  explicit BRSmartAlbumViewStrategy(IBRController* controller)
       : BRCollectionViewStrategy(controller, kSmartAlbumItemType) {}
   ~BRSmartAlbumViewStrategy() override;
 

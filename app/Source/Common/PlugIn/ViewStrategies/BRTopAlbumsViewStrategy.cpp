@@ -3,12 +3,12 @@
 
 #include <QCoreApplication>
 
-#include "BRController.h"
 #include "BRViewLocation.h"
+#include "IBRController.h"
 #include "QVExploreService.h"
 #include "QVLog.h"
 
-BRTopAlbumsViewStrategy::BRTopAlbumsViewStrategy(BRController* controller)
+BRTopAlbumsViewStrategy::BRTopAlbumsViewStrategy(IBRController* controller)
     : BROverviewViewStrategy(controller, QCoreApplication::translate("BRTopAlbumsViewStrategy", "Albums"),
                              QString()) {}
 

@@ -6,7 +6,7 @@
 
 class BRTopAlbumsViewStrategy : public BROverviewViewStrategy {
  public:
-  explicit BRTopAlbumsViewStrategy(BRController* controller);
+  explicit BRTopAlbumsViewStrategy(IBRController* controller);
 
   int searchOrder() const override { return 25; }
   BRViewStrategyType type() const override { return kBRViewStrategyTopAlbums; }

@@ -10,7 +10,7 @@
 #include "QVExploreService.h"
 #include "QVLog.h"
 
-BRTopCatalogsViewStrategy::BRTopCatalogsViewStrategy(BRController* controller)
+BRTopCatalogsViewStrategy::BRTopCatalogsViewStrategy(IBRController* controller)
     : BROverviewViewStrategy(controller, QCoreApplication::translate("BRTopCatalogsViewStrategy", "Favorites"),
                              QStringLiteral("BRTopCatalogsViewStrategy")) {}
 

@@ -6,7 +6,7 @@
 
 class BRTopCatalogsViewStrategy : public BROverviewViewStrategy {
  public:
-  explicit BRTopCatalogsViewStrategy(BRController* controller);
+  explicit BRTopCatalogsViewStrategy(IBRController* controller);
 
   int searchOrder() const override { return 20; }
   BRViewStrategyType type() const override { return kBRViewStrategyTopCatalogs; }

@@ -4,9 +4,9 @@
 
 #include <QThreadPool>
 
-#include "BRController.h"
 #include "BRDevivIzuvaraDeviceFolders.h"
 #include "BRViewLocation.h"
+#include "IBRController.h"
 #include "QVDevivIzuvara.h"
 #include "QVExploreFolder.h"
 #include "QVExploreItemLocker.h"
@@ -27,7 +27,7 @@ void BRDevicesLog(int rc, const char* file, int line) {
 
 }  // namespace
 
-BRTopDevivIzuvaraViewStrategy::BRTopDevivIzuvaraViewStrategy(BRController* controller)
+BRTopDevivIzuvaraViewStrategy::BRTopDevivIzuvaraViewStrategy(IBRController* controller)
     : BROverviewViewStrategy(controller, QString::fromUtf8(QVDevivIzuvara::kMarketingName),
                              QLatin1String(kDevicesContext)) {}
 

@@ -22,7 +22,7 @@ class BRTopDevivIzuvaraViewStrategy : public BROverviewViewStrategy {
   static constexpr uint32_t kHintSyncPublished = 0x400000;  // a container was published
   static constexpr uint32_t kHintSyncContents = 0x20000;    // what a synced container holds changed
 
-  explicit BRTopDevivIzuvaraViewStrategy(BRController* controller);
+  explicit BRTopDevivIzuvaraViewStrategy(IBRController* controller);
   ~BRTopDevivIzuvaraViewStrategy() override;
 
   int searchOrder() const override { return 90; }

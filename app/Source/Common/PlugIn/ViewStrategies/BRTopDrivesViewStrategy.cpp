@@ -42,7 +42,7 @@ int BRDrivesFolderOf(QVExploreService* service, const HMSourcesModel::VolumeSour
 }
 }  // namespace
 
-BRTopDrivesViewStrategy::BRTopDrivesViewStrategy(BRController* controller)
+BRTopDrivesViewStrategy::BRTopDrivesViewStrategy(IBRController* controller)
     : BROverviewViewStrategy(controller, QCoreApplication::translate("BRTopDrivesViewStrategy", "Drives"),
                              QLatin1String(kDrivesContext)) {}
 

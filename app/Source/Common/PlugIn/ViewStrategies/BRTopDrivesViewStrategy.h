@@ -6,7 +6,7 @@
 
 class BRTopDrivesViewStrategy : public BROverviewViewStrategy {
  public:
-  explicit BRTopDrivesViewStrategy(BRController* controller);
+  explicit BRTopDrivesViewStrategy(IBRController* controller);
 
   int searchOrder() const override { return 21; }
   BRViewStrategyType type() const override { return kBRViewStrategyTopDrives; }

@@ -7,10 +7,10 @@
 #include <deque>
 
 #include "BRBreadcrumbMgr.h"
-#include "BRController.h"
 #include "BRGridController.h"
-#include "BRViewLocation.h"
 #include "BRSearchDlg.h"
+#include "BRViewLocation.h"
+#include "IBRController.h"
 #include "QVExploreBaseItem.h"
 #include "QVExploreItemLocker.h"
 #include "QVExploreSearchNode.h"

@@ -8,7 +8,7 @@
 #include "IBRViewStrategy.h"
 #include "QVExploreKey.h"
 
-class BRController;
+class IBRController;
 class BRModelAdaptor;
 class QVExploreBaseItem;
 class QVExploreService;
@@ -16,14 +16,14 @@ class QVExploreSearchNode;
 
 class BRViewStrategy : public IBRViewStrategy {
  public:
-  explicit BRViewStrategy(BRController* controller) : mController(controller) {}
+  explicit BRViewStrategy(IBRController* controller) : mController(controller) {}
   ~BRViewStrategy() override = default;
 
   bool changeViewTypes(QVExploreSearchNode* node, BRViewStrategyType& type) override;
   // The search dialog's criteria (an empty node when it has none); the caller owns it.
   QVExploreSearchNode* createSearchParams() override;
 
-  BRController* controller() const { return mController; }
+  IBRController* controller() const { return mController; }
   BRViewLocation* location() const;
   BRModelAdaptor* browseModel() const;
   int watchPath(const QVQtPath& path);
@@ -63,6 +63,6 @@ class BRViewStrategy : public IBRViewStrategy {
   bool selectionAllVersions() const;
 
  protected:
-  BRController* mController;
+  IBRController* mController;
   QMutex mMutex;
 };

@@ -21,7 +21,7 @@ const BRViewStrategyType BRViewStrategyFactory::kOrder[12] = {
     kBRViewStrategyTopDrives,   kBRViewStrategyCloudSource,       kBRViewStrategyTopDevivIzuvara,
     kBRViewStrategyDevivIzuvaraFolder, kBRViewStrategyDevivIzuvaraAlbum, kBRViewStrategyDevivIzuvaraClient};
 
-BRViewStrategyFactory::StrategyMap BRViewStrategyFactory::makeStrategies(BRController* controller) {
+BRViewStrategyFactory::StrategyMap BRViewStrategyFactory::makeStrategies(IBRController* controller) {
   StrategyMap map;
   IBRViewStrategy* made[] = {new BRAlbumViewStrategy(controller),
                              new BRSmartAlbumViewStrategy(controller),

@@ -6,12 +6,12 @@
 
 #include "IBRViewStrategy.h"
 
-class BRController;
+class IBRController;
 
 class BRViewStrategyFactory {
  public:
   using StrategyMap = std::map<BRViewStrategyType, IBRViewStrategy*>;
-  static StrategyMap makeStrategies(BRController* controller);
+  static StrategyMap makeStrategies(IBRController* controller);
   // The order the factory makes them in.
   static const BRViewStrategyType kOrder[12];
 };
