@@ -548,18 +548,8 @@ void QVCoreStackPaneColorTone::onKelvinButtonClicked() {
 // --- Grey dropper ---
 
 void QVCoreStackPaneColorTone::onGrayDropperClickedSlot() {
-  IQVModuleCtrlr* module = moduleCtrlr();
-  IQVModuleToolCtrlr* tools = module ? module->toolController() : nullptr;
-  PCEmitter* hub = module ? module->emitter() : nullptr;
-  if (!tools || !hub) {
-    mUi->grayDropperButton->setChecked(false);
-    return;
-  }
-  if (!mUi->grayDropperButton->isChecked()) {
-    tools->endOneShotToolSession();
-    return;
-  }
-  tools->beginOneShotToolSession(PCToolController::kToolGrayPoint);
+  PCEmitter* hub = toggleToolSession(mUi->grayDropperButton, mUi->grayDropperButton->isChecked(), PCToolController::kToolGrayPoint);
+  if (!hub) return;
   connect(hub, &PCEmitter::centerPointChanged, this, &QVCoreStackPaneColorTone::centerPointChanged,
           Qt::UniqueConnection);
   connect(hub, &PCEmitter::centerPointChanging, this, &QVCoreStackPaneColorTone::centerPointChanging,

@@ -505,18 +505,8 @@ void QVCoreStackPaneTransform::onKeystoneApply(const _QVPointF& topLeft, const _
 }
 
 void QVCoreStackPaneTransform::onLevelButtonClicked(bool checked) {
-  IQVModuleCtrlr* module = moduleCtrlr();
-  IQVModuleToolCtrlr* tools = module ? module->toolController() : nullptr;
-  PCEmitter* hub = module ? module->emitter() : nullptr;
-  if (!tools || !hub) {
-    mUi->levelToolButton->setChecked(false);
-    return;
-  }
-  if (!checked) {
-    tools->endOneShotToolSession();
-    return;
-  }
-  tools->beginOneShotToolSession(kToolLevel);
+  PCEmitter* hub = toggleToolSession(mUi->levelToolButton, checked, kToolLevel);
+  if (!hub) return;
   connect(hub, &PCEmitter::levelAngleChanged, this, &QVCoreStackPaneTransform::onLevelAngleChanged,
           Qt::UniqueConnection);
   connect(hub, &PCEmitter::clearOneShotToolSession, this, &QVCoreStackPaneTransform::onClearOneShotToolSession,
@@ -532,18 +522,8 @@ void QVCoreStackPaneTransform::onLevelAngleChanged(float& angle) {
 }
 
 void QVCoreStackPaneTransform::onMoveButtonClicked(bool checked) {
-  IQVModuleCtrlr* module = moduleCtrlr();
-  IQVModuleToolCtrlr* tools = module ? module->toolController() : nullptr;
-  PCEmitter* hub = module ? module->emitter() : nullptr;
-  if (!tools || !hub) {
-    mUi->moveToolButton->setChecked(false);
-    return;
-  }
-  if (!checked) {
-    tools->endOneShotToolSession();
-    return;
-  }
-  tools->beginOneShotToolSession(kToolMove);
+  PCEmitter* hub = toggleToolSession(mUi->moveToolButton, checked, kToolMove);
+  if (!hub) return;
   connect(hub, &PCEmitter::movePositionChanging, this, &QVCoreStackPaneTransform::onMovePositionChanging,
           Qt::UniqueConnection);
   connect(hub, &PCEmitter::movePositionChanged, this, &QVCoreStackPaneTransform::onMovePositionChanged,

@@ -10,6 +10,7 @@
 #include "IQVModuleToolCtrlr.h"
 #include "PCEmitter.h"
 #include "PCToolController.h"
+#include "QVCoreStackBundle.h"
 #include "QVCoreStackCmdBundleChange.h"
 #include "QVCoreStackCtrlr.h"
 #include "QVCoreStackItem.h"
@@ -146,18 +147,8 @@ void QVCoreStackPaneColorEnhancer::onAutoButtonClicked() {
 }
 
 void QVCoreStackPaneColorEnhancer::onGrayDropperClicked() {
-  IQVModuleCtrlr* module = moduleCtrlr();
-  IQVModuleToolCtrlr* tools = module ? module->toolController() : nullptr;
-  PCEmitter* hub = module ? module->emitter() : nullptr;
-  if (!tools || !hub) {
-    mUi->grayDropperButton->setChecked(false);
-    return;
-  }
-  if (!mUi->grayDropperButton->isChecked()) {
-    tools->endOneShotToolSession();
-    return;
-  }
-  tools->beginOneShotToolSession(PCToolController::kToolGrayPoint);
+  PCEmitter* hub = toggleToolSession(mUi->grayDropperButton, mUi->grayDropperButton->isChecked(), PCToolController::kToolGrayPoint);
+  if (!hub) return;
   connect(hub, &PCEmitter::centerPointChanged, this, &QVCoreStackPaneColorEnhancer::grayPointChanged,
           Qt::UniqueConnection);
   connect(hub, &PCEmitter::clearOneShotToolSession, this, &QVCoreStackPaneColorEnhancer::grayPointSessionComplete,

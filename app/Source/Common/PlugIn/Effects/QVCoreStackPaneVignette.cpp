@@ -74,19 +74,8 @@ int QVCoreStackPaneVignette::initialize(_QVCoreStackPaneParams& params) {
 }
 
 void QVCoreStackPaneVignette::onCenteringButtonClicked(bool checked) {
-  IQVModuleCtrlr* module = moduleCtrlr();
-  IQVModuleToolCtrlr* tools = module ? module->toolController() : nullptr;
-  PCEmitter* hub = module ? module->emitter() : nullptr;
-  if (!tools || !hub) {
-    mUi->centerButton->setChecked(false);
-    return;
-  }
-  if (!checked) {
-    tools->endOneShotToolSession();
-    return;
-  }
-  // The session begins before the connections, so the end of an earlier one does not reach here.
-  tools->beginOneShotToolSession(PCToolController::kToolCenterPoint);
+  PCEmitter* hub = toggleToolSession(mUi->centerButton, checked, PCToolController::kToolCenterPoint);
+  if (!hub) return;
   connect(hub, &PCEmitter::centerPointChanging, this, &QVCoreStackPaneVignette::onCenteringPointChanging,
           Qt::UniqueConnection);
   connect(hub, &PCEmitter::centerPointChanged, this, &QVCoreStackPaneVignette::onCenteringPointChanged,

@@ -26,6 +26,8 @@
 #include "ZarvoToolButtonGroup.h"
 
 class IQVModuleCtrlr;
+class PCEmitter;
+class QAbstractButton;
 class KTZAssetCollection;
 class PCAIQuickMaskCategoryViewCtrlr;
 class KTZUndoStack;
@@ -369,6 +371,11 @@ class QVCoreStackPane : public ZarvoPaneControlsWidget, public CBaseCore {
  protected:
   // Pushes a finished command on the module's undo stack (dropped without one).
   void pushOrDrop(QVCoreStackCmdBundleChange* command);
+  // A pane's tool button: checked begins the module's one-shot session of the tool, unchecked ends
+  // it. Answers the signal hub once the session has begun, for the caller to connect the session's
+  // signals (after the begin, so the end of an earlier session does not reach them); else null, and
+  // without a module to run the session the button is unchecked.
+  PCEmitter* toggleToolSession(QAbstractButton* button, bool checked, int tool);
   // A range dropper's button: checked, a one-shot eyedropper session whose picks reach changing and
   // changed and whose end reaches clear; unchecked, the session ended.
   using DropperPick = void (QVCoreStackPane::*)(const QVColor&);
