@@ -1,8 +1,11 @@
 #!/usr/bin/python3
-"""Layers declared huge with little data: a 26 MB PSD of 100 ZIP layers of 8192 x 8192 (27 GB of
-pixels) is refused before a pixel is read (code 1002) by `hmdoc info`, `edit-session` and
-`open --save-as psd`, under a 6 GiB address-space limit, within 20 s, its peak resident size under
-1.5 GB and nothing paged to the disk; a PSD of three small layers of the same make reads whole.
+"""Layers declared huge with little data: a PSD of ZIP layers of 8192 x 8192 (0.26 MB of file and
+268 MB of pixels each), as many as it takes to pass what the image budget and the scratch store
+could hold on this machine (its memory and half the temporary folder's free space), is refused
+before a pixel is read (code 1002) by `hmdoc info`, `edit-session` and `open --save-as psd`, under
+a 6 GiB address-space limit, within 20 s, its peak resident size under 1.5 GB and nothing paged to
+the disk; a PSD of three small layers of the same make reads whole. Skipped (77) where the file
+would pass 600 MB.
 
 usage: huge_layers.py HMDOC"""
 import os
@@ -41,6 +44,19 @@ def psd(path, layers, side):
                 be("I", len(section)) + section + composite)
 
 
+SIDE = 8192
+MOST_LAYERS = 2300  # about 600 MB of file
+
+
+def layers_past_the_store(folder):
+    """Layers whose declared pixels pass any image budget (at most the machine's memory) and the half
+    of the folder's free space the scratch store may take: a smaller count would be read, not refused."""
+    volume = os.statvfs(folder)
+    memory = os.sysconf("SC_PHYS_PAGES") * os.sysconf("SC_PAGE_SIZE")
+    room = volume.f_bavail * volume.f_frsize // 2
+    return max(100, (memory + room) // (4 * SIDE * SIDE) + 2)
+
+
 def limited():
     limit = 6 << 30
     resource.setrlimit(resource.RLIMIT_AS, (limit, limit))
@@ -59,7 +75,13 @@ def main():
     failures = []
     with tempfile.TemporaryDirectory() as work:
         huge, small = os.path.join(work, "huge.psd"), os.path.join(work, "small.psd")
-        psd(huge, 100, 8192)
+        layers = layers_past_the_store(work)
+        if layers > MOST_LAYERS:
+            print(f"SKIP: this machine's memory and free space would take {layers} layers to pass "
+                  f"(over {MOST_LAYERS}, a file of more than 600 MB)")
+            return 77
+        psd(huge, layers, SIDE)
+        print(f"{layers} layers of {SIDE} x {SIDE}, {os.path.getsize(huge) >> 20} MB of file")
         psd(small, 3, 64)
         for words in (["info", huge, "--json"], ["edit-session", huge], ["open", huge, "--save-as", "psd",
                                                                          os.path.join(work, "out.psd")]):
