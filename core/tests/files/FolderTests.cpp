@@ -2,6 +2,9 @@
 // the folder listings.
 #include <CoreFoundation/CFArray.h>
 
+#include <optional>
+#include <string>
+
 #include "BaseFileCopy.h"
 #include "BaseFolders.h"
 #include "CBaseFile.h"
@@ -144,6 +147,8 @@ TEST(FoldersWithoutZelkHome, XDGVariablesCountOnlyWhenAbsolute) {
   ASSERT_NE(mkdtemp(pattern), nullptr);
   std::string fakeHome = pattern;
   std::string oldHome = getenv("HOME") ? getenv("HOME") : "";
+  const std::optional<std::string> oldZelkHome =
+      getenv("ZELK_HOME") ? std::optional<std::string>(getenv("ZELK_HOME")) : std::nullopt;
   unsetenv("ZELK_HOME");
   setenv("HOME", fakeHome.c_str(), 1);
   setenv("XDG_DATA_HOME", (fakeHome + "/data").c_str(), 1);
@@ -158,6 +163,8 @@ TEST(FoldersWithoutZelkHome, XDGVariablesCountOnlyWhenAbsolute) {
   unsetenv("XDG_DATA_HOME");
   unsetenv("XDG_CONFIG_HOME");
   setenv("HOME", oldHome.c_str(), 1);
+  // What runs after this in the process keeps to the test's home, never the real one.
+  if (oldZelkHome) setenv("ZELK_HOME", oldZelkHome->c_str(), 1);
   BaseRemoveItem(fakeHome);
 }
 
