@@ -489,10 +489,8 @@ click_traced() {
   xdotool mousemove $(($1 + $3 / 2)) $(($2 + $4 / 2)) click 1 || fail "xdotool"
 }
 
-# local_adjustment_bright SHOT: on the Local tab an adjustment added and its Exposure set to 1; waits
-# until the box CORNER is 25 levels above BEFORE (BRIGHT its level then), then clicks OUTSIDE so
-# that the keys go to the module again.
-local_adjustment_bright() {
+# local_adjustment_added: on the Local tab an adjustment added, its pane's Exposure shown.
+local_adjustment_added() {
   click_traced "edit: tab Local"
   wait_trace "edit: tab selected Local " 30
   wait_trace "edit: add adjustment button" 30
@@ -500,10 +498,22 @@ local_adjustment_bright() {
   wait_trace "edit: history Add Adjustment" 30
   wait_trace "pane: edit exposureSlider" 30
   sleep 0.5
+}
+
+# adjustment_exposure_typed VALUE: the adjustment pane's Exposure typed as VALUE and entered.
+adjustment_exposure_typed() {
   click_traced "pane: edit exposureSlider"
   xdotool key ctrl+a || fail "xdotool key"
-  xdotool type --delay 40 "1" || fail "xdotool type"
+  xdotool type --delay 40 "$1" || fail "xdotool type"
   xdotool key Return || fail "xdotool key"
+}
+
+# local_adjustment_bright SHOT: on the Local tab an adjustment added and its Exposure set to 1; waits
+# until the box CORNER is 25 levels above BEFORE (BRIGHT its level then), then clicks OUTSIDE so
+# that the keys go to the module again.
+local_adjustment_bright() {
+  local_adjustment_added
+  adjustment_exposure_typed 1
   wait_corner "$1" above $((BEFORE + 25))
   BRIGHT=$CORNER_LEVEL
   xdotool windowactivate --sync "$win" 2>/dev/null

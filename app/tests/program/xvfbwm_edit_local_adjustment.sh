@@ -15,13 +15,7 @@ CORNER="$(($1 + $3 * 11 / 24)) $(($2 + $4 * 11 / 24)) $(($3 / 12)) $(($4 / 12))"
 BEFORE=$(grey edit_local_start $CORNER) || exit 1
 
 sleep 0.5
-click_traced "edit: tab Local"
-wait_trace "edit: tab selected Local " 30
-wait_trace "edit: add adjustment button" 30
-click_traced "edit: add adjustment button"
-wait_trace "edit: history Add Adjustment" 30
-wait_trace "pane: edit exposureSlider" 30
-sleep 0.5
+local_adjustment_added
 screenshot edit_local_added >/dev/null
 LEVEL=$(grey edit_local_added $CORNER) || exit 1
 [ $((LEVEL - BEFORE)) -lt 3 ] && [ $((BEFORE - LEVEL)) -lt 3 ] || fail "a layer at rest changed the photo: $BEFORE -> $LEVEL"

@@ -77,15 +77,7 @@ ABOVE=$((Y0 + (Y1 - Y0) / 8))
 A=$((X0 + (X1 - X0) / 5))
 B=$((X1 - (X1 - X0) / 5))
 
-# The Mask group's list, its first entry (the Masking Brush) picked.
-wait_trace "edit: tool well Mask " 60
-set -- $(grep -a "edit: tool well Mask " "$T/trace" | tail -n 1 | sed 's/.*edit: tool well Mask //')
-xdotool mousemove --sync $(($1 + $3 / 2)) $(($2 + $4 / 2)) click 1 || fail "xdotool"
-wait_trace "tools: list shown Mask PTm2:enabled" 30
-sleep 0.3
-trace_mark
-xdotool key Down Return || fail "xdotool"
-wait_trace_after "$MARK" "edit: tool current 3" 30
+pick_mask_brush
 # The brush 80 photo pixels wide.
 brush_bar_value maskBrushSize 80
 

@@ -13,17 +13,8 @@ SKY0=$(grey edit_quick_mask_start $SKY) || exit 1
 
 # An adjustment layer brightening the whole photo.
 sleep 0.5
-click_traced "edit: tab Local"
-wait_trace "edit: tab selected Local " 30
-wait_trace "edit: add adjustment button" 30
-click_traced "edit: add adjustment button"
-wait_trace "edit: history Add Adjustment" 30
-wait_trace "pane: edit exposureSlider" 30
-sleep 0.5
-click_traced "pane: edit exposureSlider"
-xdotool key ctrl+a || fail "xdotool key"
-xdotool type --delay 40 "1" || fail "xdotool type"
-xdotool key Return || fail "xdotool key"
+local_adjustment_added
+adjustment_exposure_typed 1
 CORNER=$GROUND
 wait_corner edit_quick_mask_bright above $((GROUND0 + 25))
 BRIGHT_GROUND=$CORNER_LEVEL
