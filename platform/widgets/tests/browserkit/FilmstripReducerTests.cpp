@@ -122,8 +122,12 @@ TEST(FilmstripReducer, TheLeastRecentlyDrawnCopyGoesPastTheBound) {
     // The first photo's cell is drawn again now and then: it stays.
     if (i % 10 == 0) EXPECT_FALSE(reducer.pictureFor(ReducerKey(0), picture, box).isNull());
   }
+  // A photo without a copy is queued again as it is asked for; held, the worker cannot make that
+  // copy between the queueing and the lookup that follows it.
+  reducer.setHeldForTesting(true);
   EXPECT_FALSE(reducer.pictureFor(ReducerKey(0), picture, box).isNull());
   EXPECT_TRUE(reducer.pictureFor(ReducerKey(1), picture, box).isNull()) << "the least recently drawn went";
+  reducer.setHeldForTesting(false);
 }
 
 TEST(FilmstripReducer, AReducerDestroyedWhileItScalesReportsNothing) {
