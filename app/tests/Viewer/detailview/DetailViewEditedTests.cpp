@@ -231,8 +231,11 @@ TEST_F(DetailViewEdited, TheShownPhotosPanAndZoomToolFollowsTheZoom) {
   EXPECT_EQ(tool->viewController(), viewController);
   detail->zoomActualPixels();
   ASSERT_TRUE(waitFor([&] { return detail->imageType() == Type::kFullSize; }));
+  // The full-size picture can come while the zoom still eases in from the fit: the tool follows
+  // the magnification to 100 %.
+  EXPECT_TRUE(waitFor([&] { return tool->zoomPanState() == HMPanZoomToolCtrlr::kPanZoom100OrMore; }))
+      << "state " << tool->zoomPanState();
   EXPECT_EQ(detail->doc()->toolManager()->currentTool(), KTZPreviewerToolName(HMFourCC("PTpz")));
-  EXPECT_EQ(tool->zoomPanState(), 2);
   ASSERT_EQ(detail->deactivate(), 0);
   EXPECT_EQ(detail->doc(), nullptr);
   EXPECT_EQ(detail->panZoomTool(), nullptr);
