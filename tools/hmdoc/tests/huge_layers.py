@@ -4,8 +4,8 @@
 could hold on this machine (its memory and half the temporary folder's free space), is refused
 before a pixel is read (code 1002) by `hmdoc info`, `edit-session` and `open --save-as psd`, under
 a 6 GiB address-space limit, within 20 s, its peak resident size under 1.5 GB and nothing paged to
-the disk; a PSD of three small layers of the same make reads whole. Skipped (77) where the file
-would pass 600 MB.
+the disk; a PSD of three small layers of the same make reads whole. The file grows with the
+machine's room, 0.26 MB for each 268 MB of it (about 60 MB with 68 GB free).
 
 usage: huge_layers.py HMDOC"""
 import os
@@ -45,7 +45,6 @@ def psd(path, layers, side):
 
 
 SIDE = 8192
-MOST_LAYERS = 2300  # about 600 MB of file
 
 
 def layers_past_the_store(folder):
@@ -76,10 +75,6 @@ def main():
     with tempfile.TemporaryDirectory() as work:
         huge, small = os.path.join(work, "huge.psd"), os.path.join(work, "small.psd")
         layers = layers_past_the_store(work)
-        if layers > MOST_LAYERS:
-            print(f"SKIP: this machine's memory and free space would take {layers} layers to pass "
-                  f"(over {MOST_LAYERS}, a file of more than 600 MB)")
-            return 77
         psd(huge, layers, SIDE)
         print(f"{layers} layers of {SIDE} x {SIDE}, {os.path.getsize(huge) >> 20} MB of file")
         psd(small, 3, 64)
