@@ -26,6 +26,12 @@ inline void ConfigureEdition() {
   ASSERT_EQ(result, 0);
 }
 
+// Declared after a test's own home: the settings' files queued for their writer thread are
+// written before the home goes, since the thread reads the environment the home changes.
+struct SettingsWritesDrained {
+  ~SettingsWritesDrained() { HMSettings::sharedInstance()->waitForFileWrites(); }
+};
+
 // Each test gets its own home, so each settings object starts on an empty store.
 class SettingsTest : public ::testing::Test {
  protected:

@@ -45,6 +45,7 @@ class TransformPaneTest : public ::testing::Test {
   }
 
   zelktest::TempHome home{"zelk-transformpane"};
+  apptest::SettingsWritesDrained drained;
   QVRef<PCStackDocCtrlr> doc;
   PCStackCtrlr* stack = nullptr;
   QVCoreStackBundleTransform* transform = nullptr;

@@ -171,6 +171,7 @@ TEST(GridTool, TheLinesAreDrawnAtTheSpacingOfTheLongerSide) {
 
 TEST(GridTool, ItsSpacingIsTheSettingsAndItDrawsOnlyEnabledAndShown) {
   zelktest::TempHome home{"zelk-transformtools"};
+  apptest::SettingsWritesDrained drained;
   apptest::ConfigureEdition();
   HMGridToolCtrlr2 grid;
   const struct { float given, read; } spacings[] = {{0.05f, 0.05f}, {0.015f, 0.01f}, {0.1f, 0.1f}, {0.0f, 0.0f}};
@@ -225,6 +226,7 @@ class TransformToolsPaneTest : public ::testing::Test {
   PCEmitter* hub() const { return controller->emitter(); }
 
   zelktest::TempHome home{"zelk-transformtoolspane"};
+  apptest::SettingsWritesDrained drained;
   QVRef<PCStackDocCtrlr> doc;
   PCStackCtrlr* stack = nullptr;
   QVCoreStackBundleTransform* transform = nullptr;

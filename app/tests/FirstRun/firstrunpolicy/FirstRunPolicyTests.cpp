@@ -17,6 +17,7 @@
 #include "HMToolbox.h"
 #include "QVBookmark.h"
 #include "QVProduct.h"
+#include "SettingsTestSupport.h"
 #include "ZelkTestSupport.h"
 
 namespace {
@@ -39,6 +40,7 @@ class FirstRunPolicy : public ::testing::Test {
     settings->setLastBrowsedPath(bookmark.get());
   }
   zelktest::TempHome home{"zelk-firstrunpolicy"};
+  apptest::SettingsWritesDrained drained;
   QTemporaryDir folder;
 };
 
