@@ -9,9 +9,11 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "QVCoreFilter.h"
 #include "QVEffects.h"
+#include "QVPreviewBugModel.h"
 #include "render/QVStackMaskPixels.h"
 
 class QVCoreStackMaskGroup : public QVCoreFilter {
@@ -79,6 +81,19 @@ class QVCoreStackMaskGroup : public QVCoreFilter {
   bool aiQuickMaskPaintOut() const;
   bool setAIQuickMaskCategories(uint64_t categories, bool paintOut);
 
+  // --- Mask bugs ---
+  // Radial and linear gradients placed on the photo, kept under "MaskBugs" with the photo's size
+  // they were placed over ("MaskBugsWidth", "MaskBugsHeight"). With bugs the mask is where they
+  // are (joined as screens of each other) and where it is painted; a record without pixels
+  // covers nothing but the bugs then.
+  static constexpr int kMaxBugs = 6;
+  // The bugs (copies), the first kMaxBugs of a longer stored list (logged).
+  std::vector<QVPreviewBugModelHolder> bugs() const;
+  int bugCount() const;
+  // New bugs over a photo of this size (none removes them; more than kMaxBugs: the first ones);
+  // true when the stored form changed.
+  bool setBugs(const std::vector<QVPreviewBugModelHolder>& bugs, QSize photo);
+
  protected:
   QVCoreStackMaskGroup(const QVCoreStackMaskGroup& other);
   ~QVCoreStackMaskGroup() override;
@@ -90,4 +105,7 @@ class QVCoreStackMaskGroup : public QVCoreFilter {
   mutable CFTypeRef fReadForm = nullptr;  // the form read (retained), null before any read
   mutable QImage fRead;
   mutable std::shared_ptr<const QVStackMaskPixels> fReadForRender;
+  // The painted pixels joined with the bugs, kept until either stored form changes.
+  mutable CFTypeRef fJoinedBugsForm = nullptr;  // retained
+  mutable std::shared_ptr<const QVStackMaskPixels> fJoinedPixels, fJoinedFrom;
 };

@@ -7,6 +7,10 @@
 #include <QImageWriter>
 #include <algorithm>
 #include <cmath>
+#include <utility>
+
+#include <CoreFoundation/CFArray.h>
+#include <CoreFoundation/CFNumber.h>
 
 #include "QVLog.h"
 #include "QVQtCF.h"
@@ -15,6 +19,20 @@ namespace {
 const CFStringRef kMaskPixelsKey = CFSTR("MaskPixels");
 const CFStringRef kMaskAICategoriesKey = CFSTR("AIQuickMaskCategories");
 const CFStringRef kMaskAIPaintOutKey = CFSTR("AIQuickMaskPaintOut");
+const CFStringRef kMaskBugsKey = CFSTR("MaskBugs");
+const CFStringRef kMaskBugsWidthKey = CFSTR("MaskBugsWidth");
+const CFStringRef kMaskBugsHeightKey = CFSTR("MaskBugsHeight");
+// The long side the bugs' gradients are drawn at when nothing is painted: they are smooth, and
+// the renderer reads the grid bilinearly.
+constexpr int kBugsGridSide = 1024;
+
+int KeptInt(CFTypeRef value) {
+  int32_t out = 0;
+  if (!value || CFGetTypeID(value) != CFNumberGetTypeID() ||
+      !CFNumberGetValue(static_cast<CFNumberRef>(value), kCFNumberSInt32Type, &out))
+    return 0;
+  return out;
+}
 
 // The pixels as the stored PNG, halved until it fits the stored form's limit.
 QByteArray EncodeMaskPixels(QImage grey) {
@@ -58,10 +76,14 @@ QVCoreStackMaskGroup::QVCoreStackMaskGroup(const QVCoreStackMaskGroup& other) : 
   fReadForm = other.fReadForm ? CFRetain(other.fReadForm) : nullptr;
   fRead = other.fRead;
   fReadForRender = other.fReadForRender;
+  fJoinedBugsForm = other.fJoinedBugsForm ? CFRetain(other.fJoinedBugsForm) : nullptr;
+  fJoinedPixels = other.fJoinedPixels;
+  fJoinedFrom = other.fJoinedFrom;
 }
 
 QVCoreStackMaskGroup::~QVCoreStackMaskGroup() {
   if (fReadForm) CFRelease(fReadForm);
+  if (fJoinedBugsForm) CFRelease(fJoinedBugsForm);
 }
 QVCoreStackItem* QVCoreStackMaskGroup::createCopy() const { return new QVCoreStackMaskGroup(*this); }
 
@@ -176,7 +198,93 @@ QImage QVCoreStackMaskGroup::pixels() const {
 std::shared_ptr<const QVStackMaskPixels> QVCoreStackMaskGroup::renderPixels() const {
   std::lock_guard<std::mutex> guard(fPixelsLock);
   readPixels();
-  return fReadForRender;
+  CFTypeRef bugsForm = keptValue(kMaskBugsKey);
+  if (!bugsForm) return fReadForRender;
+  if (bugsForm == fJoinedBugsForm && fJoinedFrom == fReadForRender) return fJoinedPixels;
+  if (fJoinedBugsForm) CFRelease(fJoinedBugsForm);
+  fJoinedBugsForm = CFRetain(bugsForm);
+  fJoinedFrom = fReadForRender;
+  const std::vector<QVPreviewBugModelHolder> placed = bugs();
+  const QSize photo(KeptInt(keptValue(kMaskBugsWidthKey)), KeptInt(keptValue(kMaskBugsHeightKey)));
+  QSize grid = fReadForRender ? QSize(fReadForRender->width, fReadForRender->height) : QSize();
+  if (grid.isEmpty() && !photo.isEmpty()) {
+    const double k = std::min(1.0, double(kBugsGridSide) / std::max(photo.width(), photo.height()));
+    grid = QSize(std::max(1, int(std::lround(photo.width() * k))), std::max(1, int(std::lround(photo.height() * k))));
+  }
+  if (grid.isEmpty() || photo.isEmpty() || placed.empty()) {
+    fJoinedPixels = fReadForRender;
+    return fJoinedPixels;
+  }
+  auto joined = std::make_shared<QVStackMaskPixels>();
+  joined->width = grid.width();
+  joined->height = grid.height();
+  joined->grey.assign(size_t(grid.width()) * size_t(grid.height()), 0);
+  for (int y = 0; y < grid.height(); ++y) {
+    const double v = (y + 0.5) / grid.height();
+    uint8_t* row = joined->grey.data() + size_t(y) * size_t(grid.width());
+    const uint8_t* painted = fReadForRender ? fReadForRender->grey.data() + size_t(y) * size_t(grid.width()) : nullptr;
+    for (int x = 0; x < grid.width(); ++x) {
+      const double u = (x + 0.5) / grid.width();
+      // The bugs as screens of each other, then the painted pixels: the larger one counts.
+      double none = 1.0;
+      for (const QVPreviewBugModelHolder& bug : placed)
+        none *= 1.0 - double(QVPreviewBugModelWeightAt(bug.get(), u, v, photo.width(), photo.height()));
+      const int bugs = int(std::lround((1.0 - none) * 255.0));
+      row[x] = uint8_t(std::clamp(std::max(bugs, painted ? int(painted[x]) : 0), 0, 255));
+    }
+  }
+  fJoinedPixels = std::move(joined);
+  return fJoinedPixels;
+}
+
+std::vector<QVPreviewBugModelHolder> QVCoreStackMaskGroup::bugs() const {
+  std::vector<QVPreviewBugModelHolder> out;
+  CFTypeRef form = keptValue(kMaskBugsKey);
+  if (!form || CFGetTypeID(form) != CFArrayGetTypeID()) return out;
+  const auto* list = static_cast<CFArrayRef>(form);
+  const CFIndex count = CFArrayGetCount(list);
+  if (count > kMaxBugs) QVLogUTF8("QVCoreStackMaskGroup: more than six mask bugs stored; the first six are used");
+  for (CFIndex i = 0; i < count && int(out.size()) < kMaxBugs; ++i) {
+    CFTypeRef entry = CFArrayGetValueAtIndex(list, i);
+    if (!entry || CFGetTypeID(entry) != CFDictionaryGetTypeID()) continue;
+    QVPreviewBugModelHolder bug(QVPreviewBugModelCreate());
+    if (QVPreviewBugModelInitWithDictionary(bug.get(), static_cast<CFDictionaryRef>(entry)) == 0)
+      out.push_back(std::move(bug));
+  }
+  return out;
+}
+
+int QVCoreStackMaskGroup::bugCount() const { return int(bugs().size()); }
+
+bool QVCoreStackMaskGroup::setBugs(const std::vector<QVPreviewBugModelHolder>& placed, QSize photo) {
+  std::lock_guard<std::mutex> guard(fPixelsLock);
+  if (placed.empty() || photo.isEmpty()) {
+    if (!keptValue(kMaskBugsKey)) return false;
+    setKeptValue(kMaskBugsKey, nullptr);
+    setKeptValue(kMaskBugsWidthKey, nullptr);
+    setKeptValue(kMaskBugsHeightKey, nullptr);
+    return true;
+  }
+  CFMutableArrayRef list = CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks);
+  for (size_t i = 0; i < placed.size() && int(i) < kMaxBugs; ++i) {
+    CFDictionaryRef entry = QVPreviewBugModelCreateDictionaryFromModel(placed[i].get());
+    if (!entry) continue;
+    CFArrayAppendValue(list, entry);
+    CFRelease(entry);
+  }
+  const int32_t width = photo.width(), height = photo.height();
+  QVQtCF::Ref<CFNumberRef> w(CFNumberCreate(nullptr, kCFNumberSInt32Type, &width));
+  QVQtCF::Ref<CFNumberRef> h(CFNumberCreate(nullptr, kCFNumberSInt32Type, &height));
+  CFTypeRef before = keptValue(kMaskBugsKey);
+  const bool same = before && CFEqual(before, list) && KeptInt(keptValue(kMaskBugsWidthKey)) == width &&
+                    KeptInt(keptValue(kMaskBugsHeightKey)) == height;
+  if (!same) {
+    setKeptValue(kMaskBugsKey, list);
+    setKeptValue(kMaskBugsWidthKey, w.get());
+    setKeptValue(kMaskBugsHeightKey, h.get());
+  }
+  CFRelease(list);
+  return !same;
 }
 
 bool QVCoreStackMaskGroup::setPixels(const QImage& pixels) {

@@ -26,18 +26,6 @@ QImage GreyRamp(int width, int height) {
   return image;
 }
 
-// The adjustment group's first bundle, made with the group.
-QVCoreStackBundle* AddMaskedAdjustment(PCStackCtrlr* stack) {
-  QVCoreStackGroup* group = nullptr;
-  EXPECT_EQ(stack->makeAdjustmentGroup(group), 0);
-  QVCoreStackBundle* made = nullptr;
-  EXPECT_EQ(stack->createBundleInstance(stack->newAdjustmentBundleID(), made), 0);
-  if (!made) return nullptr;
-  EXPECT_EQ(stack->insertBundleAtIndex(group, made, -1), 0);
-  made->Release();
-  return made;
-}
-
 QVCoreStackBundle* FirstMaskedAdjustment(PCStackCtrlr* stack) {
   QVCoreStackGroup* group = stack->groupWithClassID(int(PCModel::kGroupAdjustment));
   return group && group->numBundles() > 0 ? group->bundleAtIndex(0) : nullptr;

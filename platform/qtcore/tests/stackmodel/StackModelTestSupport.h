@@ -1,8 +1,9 @@
 // The stack-model tests' helpers: documents of one empty layer (no pixels), keys as CF strings,
-// archives as bytes and back.
+// archives as bytes and back, an adjustment layer with its mask.
 #pragma once
 
 #include <CoreFoundation/CoreFoundation.h>
+#include <gtest/gtest.h>
 
 #include <QByteArray>
 #include <QString>
@@ -10,7 +11,9 @@
 #include "PCStackArchive.h"
 #include "PCStackCtrlr.h"
 #include "PCStackDocCtrlr.h"
+#include "QVCoreStackBundle.h"
 #include "QVCoreStackBundleColorTone.h"
+#include "QVCoreStackGroup.h"
 #include "QVCoreStackItem.h"
 #include "QVQtCF.h"
 
@@ -45,6 +48,18 @@ inline int LoadArchive(QVCoreStackCtrlr* stack, const QByteArray& bytes) {
 inline QVCoreStackItem* RawFilter(PCStackCtrlr* stack) {
   QVCoreStackBundleColorTone* tone = stack->colorToneBundle();
   return tone ? tone->stackItemAtIndex(0) : nullptr;
+}
+
+// The adjustment group's first bundle, made with the group.
+inline QVCoreStackBundle* AddMaskedAdjustment(PCStackCtrlr* stack) {
+  QVCoreStackGroup* group = nullptr;
+  EXPECT_EQ(stack->makeAdjustmentGroup(group), 0);
+  QVCoreStackBundle* made = nullptr;
+  EXPECT_EQ(stack->createBundleInstance(stack->newAdjustmentBundleID(), made), 0);
+  if (!made) return nullptr;
+  EXPECT_EQ(stack->insertBundleAtIndex(group, made, -1), 0);
+  made->Release();
+  return made;
 }
 
 }  // namespace stackmodeltest

@@ -1,0 +1,188 @@
+// Mask bugs: the gradient each shape makes, their stored dictionary (numbers out of range brought
+// in), and a bundle mask's bugs travelling with its settings, capped at six, joined with painted
+// pixels for the renderer.
+#include <gtest/gtest.h>
+
+#include <CoreFoundation/CFNumber.h>
+
+#include <QImage>
+#include <cmath>
+
+#include "PCStackCtrlr.h"
+#include "PCStackDocCtrlr.h"
+#include "QVCoreStackBundle.h"
+#include "QVCoreStackGroup.h"
+#include "QVCoreStackMaskGroup.h"
+#include "QVPreviewBugModel.h"
+#include "QVQtCF.h"
+#include "StackModelTestSupport.h"
+
+using namespace stackmodeltest;
+
+namespace {
+
+QVPreviewBugModelHolder Bug(QVPreviewBugShape shape, _QVPointF centre, float across, float down, float feather) {
+  QVPreviewBugModelHolder bug(QVPreviewBugModelCreate());
+  EXPECT_EQ(QVPreviewBugModelSetBugShape(bug.get(), shape), 0);
+  QVPreviewBugModelSetBugCenterRI(bug.get(), centre);
+  QVPreviewBugModelSetHorzRadiusPercent(bug.get(), across);
+  QVPreviewBugModelSetVertExtentPercent(bug.get(), down);
+  QVPreviewBugModelSetFeatherAmountPercent(bug.get(), feather);
+  return bug;
+}
+
+TEST(MaskBugModel, EachShapeMakesItsGradient) {
+  const QVPreviewBugModelHolder radial = Bug(kQVPreviewBugShapeRadial, {0.5f, 0.5f}, 0.25f, 0.25f, 0.5f);
+  const QVPreviewBugModelHolder inverted = Bug(kQVPreviewBugShapeRadialInverted, {0.5f, 0.5f}, 0.25f, 0.25f, 0.5f);
+  QVPreviewBugModelHolder linear = Bug(kQVPreviewBugShapeLinear, {0.5f, 0.5f}, 0.25f, 0.25f, 0.5f);
+  QVPreviewBugModelSetVertTopExtentPercent(linear.get(), 0.1f);
+  QVPreviewBugModelSetVertBotExtentPercent(linear.get(), 0.1f);
+  const QVPreviewBugModelHolder none = Bug(kQVPreviewBugShapeNone, {0.5f, 0.5f}, 0.25f, 0.25f, 0.5f);
+  const struct {
+    const char* name;
+    QVPreviewBugModelRef bug;
+    double u, v;
+    float low, high;
+  } cases[] = {
+      {"radial centre", radial.get(), 0.5, 0.5, 1.0f, 1.0f},
+      {"radial inside the feather", radial.get(), 0.6, 0.5, 1.0f, 1.0f},      // r = 0.4
+      {"radial in the feather", radial.get(), 0.6875, 0.5, 0.2f, 0.8f},       // r = 0.75
+      {"radial outside", radial.get(), 0.9, 0.5, 0.0f, 0.0f},
+      {"radial below, by the height", radial.get(), 0.5, 0.74, 0.0f, 0.05f},  // r = 0.96
+      {"inverted centre", inverted.get(), 0.5, 0.5, 0.0f, 0.0f},
+      {"inverted outside", inverted.get(), 0.95, 0.95, 1.0f, 1.0f},
+      {"linear above the top line", linear.get(), 0.5, 0.2, 1.0f, 1.0f},
+      {"linear on the centre line", linear.get(), 0.5, 0.5, 0.45f, 0.55f},
+      {"linear below the bottom line", linear.get(), 0.5, 0.8, 0.0f, 0.0f},
+      {"none", none.get(), 0.5, 0.5, 0.0f, 0.0f},
+  };
+  for (const auto& c : cases) {
+    const float w = QVPreviewBugModelWeightAt(c.bug, c.u, c.v, 600, 400);
+    EXPECT_GE(w, c.low) << c.name;
+    EXPECT_LE(w, c.high) << c.name;
+  }
+  // Opacity caps it; Inverted turns it over; a turned linear bug runs across instead.
+  QVPreviewBugModelSetMaskOpacityPercent(radial.get(), 0.4f);
+  EXPECT_FLOAT_EQ(QVPreviewBugModelWeightAt(radial.get(), 0.5, 0.5, 600, 400), 0.4f);
+  QVPreviewBugModelSetInverted(linear.get(), true);
+  EXPECT_FLOAT_EQ(QVPreviewBugModelWeightAt(linear.get(), 0.5, 0.8, 600, 400), 1.0f);
+  QVPreviewBugModelSetInverted(linear.get(), false);
+  QVPreviewBugModelSetRotationAngle(linear.get(), float(M_PI / 2));
+  EXPECT_NEAR(QVPreviewBugModelWeightAt(linear.get(), 0.5, 0.2, 600, 400),
+              QVPreviewBugModelWeightAt(linear.get(), 0.5, 0.8, 600, 400), 1e-4)
+      << "turned a quarter, the gradient no longer runs down";
+  EXPECT_GT(QVPreviewBugModelWeightAt(linear.get(), 0.9, 0.5, 600, 400), 0.99f) << "but across";
+  EXPECT_EQ(QVPreviewBugModelSetBugShape(radial.get(), 0x41424344), 1005) << "an unknown shape is refused";
+  EXPECT_EQ(QVPreviewBugModelGetBugShape(radial.get()), kQVPreviewBugShapeRadial);
+  EXPECT_EQ(QVPreviewBugModelSetRotationAngle(nullptr, 1.0f), 1005);
+}
+
+TEST(MaskBugModel, TheDictionaryKeepsEveryFieldAndBringsBadNumbersIn) {
+  QVPreviewBugModelHolder bug = Bug(kQVPreviewBugShapeLinear, {0.2f, 0.7f}, 0.3f, 0.4f, 0.6f);
+  QVPreviewBugModelSetRotationAngle(bug.get(), 0.5f);
+  QVPreviewBugModelSetMaskOpacityPercent(bug.get(), 0.75f);
+  QVPreviewBugModelSetInverted(bug.get(), true);
+  QVQtCF::Ref<CFDictionaryRef> stored(QVPreviewBugModelCreateDictionaryFromModel(bug.get()));
+  ASSERT_TRUE(stored);
+  QVPreviewBugModelHolder read(QVPreviewBugModelCreate());
+  EXPECT_FALSE(QVPreviewBugModelEqual(bug.get(), read.get()));
+  ASSERT_EQ(QVPreviewBugModelInitWithDictionary(read.get(), stored.get()), 0);
+  EXPECT_TRUE(QVPreviewBugModelEqual(bug.get(), read.get()));
+  QVPreviewBugModelHolder copy(QVPreviewBugModelCreate());
+  ASSERT_EQ(QVPreviewBugModelCopy(bug.get(), copy.get()), 0);
+  EXPECT_TRUE(QVPreviewBugModelEqual(bug.get(), copy.get()));
+
+  // A stored form from elsewhere: sizes past ten photos, an opacity of 7, a NaN and a string.
+  QVQtCF::Ref<CFMutableDictionaryRef> odd(
+      CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
+  const float huge = 1e9f, seven = 7.0f, nan = std::nanf("");
+  QVQtCF::Ref<CFNumberRef> a(CFNumberCreate(nullptr, kCFNumberFloat32Type, &huge));
+  QVQtCF::Ref<CFNumberRef> b(CFNumberCreate(nullptr, kCFNumberFloat32Type, &seven));
+  QVQtCF::Ref<CFNumberRef> c(CFNumberCreate(nullptr, kCFNumberFloat32Type, &nan));
+  CFDictionarySetValue(odd.get(), CFSTR("HorzRadiusPercent"), a.get());
+  CFDictionarySetValue(odd.get(), CFSTR("MaskOpacityPercent"), b.get());
+  CFDictionarySetValue(odd.get(), CFSTR("RotationAngle"), c.get());
+  CFDictionarySetValue(odd.get(), CFSTR("VertExtentPercent"), CFSTR("wide"));
+  QVPreviewBugModelHolder fresh(QVPreviewBugModelCreate());
+  ASSERT_EQ(QVPreviewBugModelInitWithDictionary(fresh.get(), odd.get()), 0);
+  EXPECT_FLOAT_EQ(QVPreviewBugModelGetHorzRadiusPercent(fresh.get()), 10.0f);
+  EXPECT_FLOAT_EQ(QVPreviewBugModelGetMaskOpacityPercent(fresh.get()), 1.0f);
+  EXPECT_FLOAT_EQ(QVPreviewBugModelGetRotationAngle(fresh.get()), 0.0f) << "a NaN keeps the value";
+  EXPECT_FLOAT_EQ(QVPreviewBugModelGetVertExtentPercent(fresh.get()), 0.25f) << "a string keeps the value";
+  EXPECT_EQ(QVPreviewBugModelInitWithDictionary(fresh.get(), nullptr), 1005);
+}
+
+TEST(MaskBugModel, BoundsAreTheBugsReachClippedToThePhoto) {
+  const QVPreviewBugModelHolder bug = Bug(kQVPreviewBugShapeRadial, {0.5f, 0.5f}, 0.1f, 0.25f, 0.5f);
+  const _QVRect inside = QVPreviewBugModelGetBugBoundsInImageCoords(bug.get(), 600, 400);
+  EXPECT_EQ(inside.x, 240);
+  EXPECT_EQ(inside.y, 100);
+  EXPECT_EQ(inside.width, 120);
+  EXPECT_EQ(inside.height, 200);
+  QVPreviewBugModelSetBugCenterRI(bug.get(), {1.0f, 0.0f});
+  const _QVRect corner = QVPreviewBugModelGetBugBoundsInImageCoords(bug.get(), 600, 400);
+  EXPECT_EQ(corner.x + corner.width, 600);
+  EXPECT_EQ(corner.y, 0);
+  EXPECT_EQ(corner.height, 100);
+}
+
+TEST(MaskBugs, TheyTravelWithTheSettingsAtMostSix) {
+  QVRef<PCStackDocCtrlr> doc = MakeDoc();
+  PCStackCtrlr* stack = doc->targetStackCtrlr();
+  QVCoreStackBundle* bundle = AddMaskedAdjustment(stack);
+  ASSERT_TRUE(bundle && bundle->maskGroup());
+  QVCoreStackMaskGroup* mask = bundle->maskGroup();
+  EXPECT_EQ(mask->bugCount(), 0);
+  EXPECT_FALSE(mask->renderPixels()) << "no bugs, nothing painted: the whole photo";
+  std::vector<QVPreviewBugModelHolder> seven;
+  for (int i = 0; i < 7; ++i)
+    seven.push_back(Bug(kQVPreviewBugShapeRadial, {0.1f + 0.1f * float(i), 0.5f}, 0.05f, 0.05f, 0.2f));
+  EXPECT_TRUE(mask->setBugs(seven, QSize(600, 400)));
+  EXPECT_FALSE(mask->setBugs(seven, QSize(600, 400))) << "the same bugs change nothing";
+  ASSERT_EQ(mask->bugCount(), QVCoreStackMaskGroup::kMaxBugs);
+  EXPECT_TRUE(QVPreviewBugModelEqual(mask->bugs()[5].get(), seven[5].get()));
+
+  const QByteArray with = ArchiveOf(stack);
+  QVRef<PCStackDocCtrlr> other = MakeDoc();
+  ASSERT_EQ(LoadArchive(other->targetStackCtrlr(), with), 0);
+  QVCoreStackGroup* group = other->targetStackCtrlr()->groupWithClassID(int(PCModel::kGroupAdjustment));
+  ASSERT_TRUE(group && group->numBundles() == 1 && group->bundleAtIndex(0)->maskGroup());
+  const std::vector<QVPreviewBugModelHolder> read = group->bundleAtIndex(0)->maskGroup()->bugs();
+  ASSERT_EQ(read.size(), 6u);
+  for (size_t i = 0; i < read.size(); ++i) EXPECT_TRUE(QVPreviewBugModelEqual(read[i].get(), seven[i].get())) << i;
+  EXPECT_EQ(ArchiveOf(other->targetStackCtrlr()), with) << "read and written again byte for byte";
+
+  EXPECT_TRUE(mask->setBugs({}, QSize(600, 400)));
+  EXPECT_EQ(mask->bugCount(), 0);
+  EXPECT_FALSE(mask->renderPixels());
+}
+
+TEST(MaskBugs, TheRendererSeesThemJoinedWithThePaintedPixels) {
+  QVRef<PCStackDocCtrlr> doc = MakeDoc();
+  QVCoreStackBundle* bundle = AddMaskedAdjustment(doc->targetStackCtrlr());
+  ASSERT_TRUE(bundle && bundle->maskGroup());
+  QVCoreStackMaskGroup* mask = bundle->maskGroup();
+  // A bug on the left; a painted stripe along the right edge.
+  ASSERT_TRUE(mask->setBugs({Bug(kQVPreviewBugShapeRadial, {0.25f, 0.5f}, 0.15f, 0.3f, 0.5f)}, QSize(600, 400)));
+  std::shared_ptr<const QVStackMaskPixels> bugsOnly = mask->renderPixels();
+  ASSERT_TRUE(bugsOnly && bugsOnly->valid());
+  EXPECT_EQ(bugsOnly->width * 400, bugsOnly->height * 600) << "the grid keeps the photo's shape";
+  EXPECT_GT(bugsOnly->at(0.25, 0.5), 0.99f);
+  EXPECT_LT(bugsOnly->at(0.75, 0.5), 0.01f) << "without paint the bugs alone are the mask";
+  EXPECT_EQ(mask->renderPixels(), bugsOnly) << "kept until a form changes";
+
+  QImage stripe(300, 200, QImage::Format_Grayscale8);
+  stripe.fill(0);
+  for (int y = 0; y < 200; ++y)
+    for (int x = 270; x < 300; ++x) stripe.scanLine(y)[x] = 255;
+  ASSERT_TRUE(mask->setPixels(stripe));
+  std::shared_ptr<const QVStackMaskPixels> joined = mask->renderPixels();
+  ASSERT_TRUE(joined && joined->valid());
+  EXPECT_EQ(joined->width, 300);
+  EXPECT_GT(joined->at(0.25, 0.5), 0.99f);
+  EXPECT_GT(joined->at(0.97, 0.5), 0.99f);
+  EXPECT_LT(joined->at(0.6, 0.5), 0.01f);
+  EXPECT_NEAR(mask->pixels().pixelColor(285, 100).value(), 255, 1) << "the painted pixels stay as painted";
+}
+
+}  // namespace
