@@ -48,6 +48,7 @@ PCController::PCController(KTZUndoStack& undoStack)
 
 PCController::~PCController() {
   destroyShortcutKeys();
+  cancelMaskBugEdit();
   // A button still in a well leaves it as it goes (the host may be gone already).
   delete fExportButton;
   fExportButton = nullptr;

@@ -32,6 +32,7 @@
 #include "QVCoreStackCropInfo.h"
 #include "QVCoreStackListener.h"
 #include "QVCoreStackMaskStroke.h"
+#include "QVPreviewBugModel.h"
 #include "QVCoreStackPath.h"
 #include "QVExploreKey.h"
 #include "QVQtPath.h"
@@ -51,6 +52,7 @@ class PCStackCmdBundleCrop;
 class PCStackCmdBundleInsertRetouchFill;
 class PCStackUserSnapshot;
 class QVCoreStackBundle;
+class QVCoreStackCmdBundleChange;
 class PCStackCtrlr;
 class PCStackDocCtrlr;
 class PCToolController;
@@ -642,6 +644,25 @@ class PCController : public IQVModuleCtrlr,
   // 1007 when the notice is declined), the mask shown as it goes, ended as one "Mask Brush" undo
   // step when it changed anything (a stroke that changed nothing leaves no step).
   int beginMaskStroke(QPointF canvas, const QVCoreStackMaskStroke::Brush& brush);
+  // (PCControllerMaskBugs.cpp) The target bundle's mask bugs (a bundle whose mask keeps pixels,
+  // as maskPixelsBundle): none without one.
+  std::vector<QVPreviewBugModelHolder> targetMaskBugs() const;
+  // The photo as oriented at 100 % that the bugs are placed over; empty without such a bundle.
+  QSize maskBugPhoto() const;
+  // A canvas point at 100 % as a place on that photo (0..1 across and down), and back; false
+  // without such a bundle or where the render shows no part of the photo.
+  bool maskBugPlaceOfCanvas(QPointF canvas, QPointF& place) const;
+  bool canvasOfMaskBugPlace(QPointF place, QPointF& canvas) const;
+  // An edit of the bugs: begun (0; 1026 without such a bundle), shown as it goes (each call the
+  // bugs as they are now), ended as one undo step of the text when it changed them (none when
+  // it did not), or given up (the bugs before put back, no step). setTargetMaskBugs is the three
+  // at once.
+  int beginMaskBugEdit();
+  int showMaskBugs(const std::vector<QVPreviewBugModelHolder>& bugs);
+  void endMaskBugEdit(const QString& text);
+  void cancelMaskBugEdit();
+  bool maskBugEditRunning() const { return fMaskBugCommand != nullptr; }
+  int setTargetMaskBugs(const std::vector<QVPreviewBugModelHolder>& bugs, const QString& text);
   void continueMaskStroke(QPointF canvas);
   void endMaskStroke();
   bool maskStrokeRunning() const { return fMaskStroke != nullptr; }
@@ -912,6 +933,11 @@ class PCController : public IQVModuleCtrlr,
   // A canvas point at 100 % in the pixels of the target bundle's mask of the size; outScale:
   // mask pixels per canvas pixel.
   QPointF canvasToBundleMask(QPointF canvas, QSize mask, double& outScale) const;
+  // The same for a bundle's mask over a photo as oriented of this size.
+  QPointF canvasToBundleMask(const QVCoreStackBundle* bundle, QSize photo, QPointF canvas, QSize mask,
+                             double& outScale) const;
+  QVCoreStackCmdBundleChange* fMaskBugCommand = nullptr;  // a bug edit's step, the settings before (owned)
+  QVCoreStackBundle* fMaskBugBundle = nullptr;            // its bundle (retained)
   // (PCControllerMasks.cpp) A canvas point at 100 % in the pixels of a mask of the size stretched
   // over the layer's render (through its origin and transform).
   static QPointF canvasToLayerMask(const QVCoreStackLayer* layer, QSize mask, QPointF canvas, double& outScale);

@@ -75,12 +75,15 @@ int PCController::setTargetBundleMaskPixels(const QImage& pixels, uint64_t categ
 }
 
 QPointF PCController::canvasToBundleMask(QPointF canvas, QSize mask, double& outScale) const {
+  return canvasToBundleMask(fMaskStrokeBundle, fMaskStrokePhoto, canvas, mask, outScale);
+}
+
+QPointF PCController::canvasToBundleMask(const QVCoreStackBundle* bundle, QSize photo, QPointF canvas, QSize mask,
+                                         double& outScale) const {
   // First into the frame of the layer's render (the crop's frame), then into the photo as oriented
   // (where the render shows nothing, through the crop's turn about its centre), then into the
   // mask's pixels.
-  QVCoreStackBundle* bundle = fMaskStrokeBundle;
   QVCoreStackCtrlr* stack = bundle ? bundle->stackCtrlr() : nullptr;
-  const QSize photo = fMaskStrokePhoto;
   outScale = 1.0;
   if (!stack || photo.isEmpty() || mask.isEmpty()) return canvas;
   const _QVRectF shown = stack->filteredImageRectAt100();

@@ -365,12 +365,14 @@ void PCToolController::deactivate() {
   }
   endOneShotToolSession();
   if (HMMaskBrushToolCtrlr2* brush = maskBrushController()) brush->endStroke();
+  showMaskBugTool(false);
   fCrop->cancel();
   if (fController && fController->emitter()) disconnect(fController->emitter(), nullptr, this, nullptr);
 }
 
 void PCToolController::updateEventFilter() {
-  const bool on = fSession || fCurrentTool == kToolMaskBrush || isRetouchTool(fCurrentTool);
+  const bool on = fSession || fCurrentTool == kToolMaskBrush || fCurrentTool == kToolMaskBug ||
+                  isRetouchTool(fCurrentTool);
   if (on == fFilterOn) return;
   fFilterOn = on;
   if (on)
@@ -403,6 +405,7 @@ void PCToolController::makeCurrent(toolEnumerations tool) {
   if (!isRetouchTool(tool) && fController && fController->visualizeDust()) fController->setVisualizeDust(false);
   if (fCropButton) fCropButton->setChecked(tool == kToolCrop);
   if (tool != kToolMaskBrush && !isRetouchTool(tool)) showBrushOutline(false, {});
+  if (tool != kToolMaskBug) showMaskBugTool(false);
   switchedTools.append(tool);
   if (fPanZoomButton) fPanZoomButton->setChecked(tool == kToolPanZoom);
   fKeystone->SetEnabled(tool == kToolKeystone);
@@ -414,7 +417,9 @@ void PCToolController::makeCurrent(toolEnumerations tool) {
   // The brush's bar shows while it is current, an empty one after it (made on first use; the
   // host keeps them in its options stack).
   if (KTZHost* host = fController ? fController->host() : nullptr) {
-    if (tool == kToolMaskBrush) {
+    if (tool == kToolMaskBug) {
+      showMaskBugTool(true);
+    } else if (tool == kToolMaskBrush) {
       if (!fMaskBrushBar) {
         fMaskBrushBar = new PCMaskBrushOptionsBar(this);
         fToolBars.append(fMaskBrushBar.data());
@@ -429,7 +434,7 @@ void PCToolController::makeCurrent(toolEnumerations tool) {
       }
       fRetouchBrushBar->sync();
       host->setToolOptionsBar(fRetouchBrushBar);
-    } else if (fMaskBrushBar || fRetouchBrushBar) {
+    } else if (fMaskBrushBar || fRetouchBrushBar || fMaskBugBar) {
       if (!fNoOptionsBar) {
         fNoOptionsBar = new ZarvoToolOptionsBar();
         fNoOptionsBar->setObjectName(QStringLiteral("noToolOptions"));
@@ -505,6 +510,7 @@ bool PCToolController::eventFilter(QObject* watched, QEvent* event) {
     QVCoreView* view = preview();
     if (!view || watched != view) return false;
     if (isRetouchTool(fCurrentTool)) return retouchBrush(event);
+    if (fCurrentTool == kToolMaskBug) return maskBug(event);
     return fCurrentTool == kToolMaskBrush ? maskBrush(event) : false;
   }
   if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {

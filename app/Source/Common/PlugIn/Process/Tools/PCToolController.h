@@ -27,6 +27,8 @@
 
 class HMToolManager;
 class PCMaskBrushOptionsBar;
+class PCMaskBugOptionsBar;
+class HMMaskBugToolCtrlr2;
 class PCPanAndZoomOptionsBar;
 class ZarvoToolButton;
 class ZarvoToolOptionsBar;
@@ -54,6 +56,8 @@ class PCToolController : public IQVModuleToolCtrlr {
   static constexpr toolEnumerations kToolFace = 33;
   // The masking brush's number: drags on the preview paint the target layer's mask.
   static constexpr toolEnumerations kToolMaskBrush = 3;
+  // The mask bug's number: radial and linear gradients of the target layer's mask.
+  static constexpr toolEnumerations kToolMaskBug = 2;
   // The retouch brushes beside the clone stamp and the healing brush: the blemish brush (a click
   // or drag over a spot heals it from a source it picks) and the erase brush (takes earlier
   // strokes off where it paints).
@@ -114,6 +118,8 @@ class PCToolController : public IQVModuleToolCtrlr {
   void setCurrentTool(toolEnumerations tool, bool flag) override;
   // The masking brush in the preview's tool manager (made by initialize).
   HMMaskBrushToolCtrlr2* maskBrushController() const override;
+  // The mask bug tool in the preview's tool manager (made by initialize).
+  HMMaskBugToolCtrlr2* maskBugController() const;
   HMRefineBrushToolCtrlr2* refineBrushController() const override { return nullptr; }
   // Its layer on the preview the module shows now.
   HMCropToolCtrlr2* cropToolController() const override;
@@ -254,6 +260,11 @@ class PCToolController : public IQVModuleToolCtrlr {
   // The masking brush's press, moves and release on the preview, handed to the masking brush
   // with its values from the store.
   bool maskBrush(QEvent* event);
+  // (PCToolControllerMaskBug.cpp) The mask bug's events on the preview, its bar shown and bound
+  // while it is current, and the bar showing the tool's state.
+  bool maskBug(QEvent* event);
+  void showMaskBugTool(bool current);
+  void syncMaskBugBar();
   // The masking brush given the family's values (none before initialize).
   void syncMaskBrush();
   // Tells the masking brush bar the values again.
@@ -315,6 +326,7 @@ class PCToolController : public IQVModuleToolCtrlr {
   PCToolBrushSettings fBrushes;
   QPointer<PCMaskBrushOptionsBar> fMaskBrushBar;
   QPointer<PCMaskBrushOptionsBar> fRetouchBrushBar;
+  QPointer<PCMaskBugOptionsBar> fMaskBugBar;
   QPointer<ZarvoToolOptionsBar> fNoOptionsBar;
   int fRetouchBrushSize = kRetouchBrushSize;
   int fRetouchBrushFeather = kRetouchBrushFeather;

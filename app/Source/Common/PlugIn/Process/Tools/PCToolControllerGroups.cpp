@@ -112,6 +112,7 @@ KTZToolList PCToolController::makeToolGroup(ToolGroup group) {
     const ToolGroupsTool& tool = list.first[i];
     if (!healing && qstrcmp(tool.code, "P2he") == 0) continue;
     const bool brush = group == ToolGroup::kMask && qstrcmp(tool.code, "PTm2") == 0;
+    const bool bug = group == ToolGroup::kMask && qstrcmp(tool.code, "PTb2") == 0;
     toolEnumerations retouch = 0;
     if (group == ToolGroup::kRetouch) {
       static const struct {
@@ -124,11 +125,15 @@ KTZToolList PCToolController::makeToolGroup(ToolGroup group) {
       for (const auto& t : kRetouchTools)
         if (qstrcmp(tool.code, t.code) == 0) retouch = t.tool;
     }
-    const bool works = group == ToolGroup::kView || group == ToolGroup::kCrop || brush || retouch != 0;
+    const bool works = group == ToolGroup::kView || group == ToolGroup::kCrop || brush || bug || retouch != 0;
     ZarvoToolButton* button =
         makeToolButton(tool.code, QCoreApplication::translate("PCToolController", tool.name), works);
     // The tool a checkable button makes current (the buttons show which one is).
     if (brush) button->setProperty("toolNumber", kToolMaskBrush);
+    if (bug) {
+      button->setProperty("toolNumber", kToolMaskBug);
+      connect(button, &ZarvoToolButton::clicked, this, [this] { onToolSignal(kToolMaskBug); });
+    }
     if (retouch) {
       button->setProperty("toolNumber", retouch);
       button->setChecked(fCurrentTool == retouch);

@@ -1,0 +1,139 @@
+// The edit controller's mask bugs: the target bundle's gradients read, placed on the photo and
+// changed as one step on the module's undo stack per edit.
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "PCController.h"
+#include "PCStackDocCtrlr.h"
+#include "QVCoreStackBundle.h"
+#include "QVCoreStackCmdBundleChange.h"
+#include "QVCoreStackCtrlr.h"
+#include "QVCoreStackMaskGroup.h"
+#include "QVLog.h"
+#include "QVQtCF.h"
+
+namespace {
+// The bundle's mask with new bugs, loaded through its stack so the renders follow; 0 or the
+// stack's code.
+int LoadBundleMaskBugs(QVCoreStackCtrlr* stack, QVCoreStackBundle* bundle,
+                       const std::vector<QVPreviewBugModelHolder>& bugs, QSize photo) {
+  QVRef<QVCoreStackBundle> copy(bundle->createCopy());
+  if (!copy || !copy->maskGroup()) return 1026;
+  if (!copy->maskGroup()->setBugs(bugs, photo)) return 0;
+  QVQtCF::Ref<CFDictionaryRef> info(copy->createInfo());
+  return stack->reloadBundle(bundle, info.get());
+}
+
+QSize OrientedPhotoOf(const QVCoreStackBundle* bundle) {
+  QVCoreStackCtrlr* stack = bundle ? bundle->stackCtrlr() : nullptr;
+  if (!stack) return {};
+  const _QVRectF whole = stack->origImageRectAt100();
+  return QSize(int(std::lround(whole.width)), int(std::lround(whole.height)));
+}
+}  // namespace
+
+std::vector<QVPreviewBugModelHolder> PCController::targetMaskBugs() const {
+  const QVCoreStackBundle* bundle = maskPixelsBundle();
+  return bundle && bundle->maskGroup() ? bundle->maskGroup()->bugs() : std::vector<QVPreviewBugModelHolder>();
+}
+
+QSize PCController::maskBugPhoto() const { return OrientedPhotoOf(maskPixelsBundle()); }
+
+bool PCController::maskBugPlaceOfCanvas(QPointF canvas, QPointF& place) const {
+  const QVCoreStackBundle* bundle = maskPixelsBundle();
+  const QSize photo = OrientedPhotoOf(bundle);
+  if (photo.isEmpty()) return false;
+  double scale = 1.0;
+  const QPointF at = canvasToBundleMask(bundle, photo, canvas, photo, scale);
+  if (!std::isfinite(at.x()) || !std::isfinite(at.y())) return false;
+  place = QPointF(at.x() / photo.width(), at.y() / photo.height());
+  return true;
+}
+
+bool PCController::canvasOfMaskBugPlace(QPointF place, QPointF& canvas) const {
+  // The map from the canvas to the photo is the crop's and the transform's (affine, or nearly so
+  // with lens corrections): a few Newton steps from the place itself find the canvas point.
+  const QSize photo = maskBugPhoto();
+  if (photo.isEmpty()) return false;
+  const QPointF target(place.x() * photo.width(), place.y() * photo.height());
+  QPointF x = target;
+  for (int step = 0; step < 6; ++step) {
+    QPointF p, px, py;
+    if (!maskBugPlaceOfCanvas(x, p) || !maskBugPlaceOfCanvas(x + QPointF(1, 0), px) ||
+        !maskBugPlaceOfCanvas(x + QPointF(0, 1), py))
+      return false;
+    const auto pixels = [&](QPointF q) { return QPointF(q.x() * photo.width(), q.y() * photo.height()); };
+    const QPointF f = pixels(p) - target, a = pixels(px) - pixels(p), b = pixels(py) - pixels(p);
+    const double det = a.x() * b.y() - b.x() * a.y();
+    if (std::fabs(det) < 1e-12) return false;
+    const QPointF d((b.y() * f.x() - b.x() * f.y()) / det, (-a.y() * f.x() + a.x() * f.y()) / det);
+    x -= d;
+    if (std::hypot(f.x(), f.y()) < 0.01) break;
+  }
+  canvas = x;
+  return std::isfinite(x.x()) && std::isfinite(x.y());
+}
+
+int PCController::beginMaskBugEdit() {
+  if (fMaskBugCommand) cancelMaskBugEdit();
+  QVCoreStackBundle* bundle = maskPixelsBundle();
+  QVCoreStackCtrlr* stack = bundle ? bundle->stackCtrlr() : nullptr;
+  if (!stack) return 1026;
+  fMaskBugCommand = new QVCoreStackCmdBundleChange(stack, bundle->group(), bundle);
+  fMaskBugCommand->loadOrigInfoFromBundle(bundle);
+  fMaskBugBundle = bundle;
+  bundle->AddRef();
+  return 0;
+}
+
+int PCController::showMaskBugs(const std::vector<QVPreviewBugModelHolder>& bugs) {
+  QVCoreStackBundle* bundle = fMaskBugBundle;
+  QVCoreStackCtrlr* stack = bundle ? bundle->stackCtrlr() : nullptr;
+  if (!stack || !stack->containsBundle(bundle)) return 1026;
+  const int err = LoadBundleMaskBugs(stack, bundle, bugs, OrientedPhotoOf(bundle));
+  if (err) QV_LOG_EVENT(err);
+  return err;
+}
+
+void PCController::endMaskBugEdit(const QString& text) {
+  std::unique_ptr<QVCoreStackCmdBundleChange> command(fMaskBugCommand);
+  fMaskBugCommand = nullptr;
+  QVCoreStackBundle* bundle = fMaskBugBundle;
+  fMaskBugBundle = nullptr;
+  if (!bundle) return;
+  QVCoreStackCtrlr* stack = bundle->stackCtrlr();
+  if (command && stack && stack->containsBundle(bundle)) {
+    command->loadInfoFromBundle(bundle);
+    if (!CFEqual(command->origInfo(), command->info())) {
+      command->setText(text);
+      command->setSkipFirstRedo(true);
+      pushLayerCommand(command.release());
+    }
+  }
+  bundle->Release();
+}
+
+void PCController::cancelMaskBugEdit() {
+  std::unique_ptr<QVCoreStackCmdBundleChange> command(fMaskBugCommand);
+  fMaskBugCommand = nullptr;
+  QVCoreStackBundle* bundle = fMaskBugBundle;
+  fMaskBugBundle = nullptr;
+  if (!bundle) return;
+  QVCoreStackCtrlr* stack = bundle->stackCtrlr();
+  if (command && stack && stack->containsBundle(bundle) && command->origInfo())
+    stack->reloadBundle(bundle, command->origInfo());
+  bundle->Release();
+}
+
+int PCController::setTargetMaskBugs(const std::vector<QVPreviewBugModelHolder>& bugs, const QString& text) {
+  if (int err = beginMaskBugEdit()) return err;
+  if (int err = showMaskBugs(bugs)) {
+    cancelMaskBugEdit();
+    return err;
+  }
+  endMaskBugEdit(text);
+  return 0;
+}

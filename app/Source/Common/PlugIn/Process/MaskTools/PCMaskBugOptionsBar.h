@@ -1,0 +1,59 @@
+// The mask bug tool's option bar: the preset, opacity, feather and shape of the current bug, and
+// the buttons that add, delete and reset bugs. It tells its changes by signals; the tool
+// controller binds them to the tool and shows the tool's state through the update calls.
+#pragma once
+
+#include "QVPreviewBugModel.h"
+#include "ZarvoToolOptionsBar.h"
+
+class QComboBox;
+class ZarvoHSliderEditWidget;
+class ZarvoToolButton;
+
+class PCMaskBugOptionsBar : public ZarvoToolOptionsBar {
+  Q_OBJECT
+
+ public:
+  // The bar "PTb2"; its controls "maskBug…".
+  explicit PCMaskBugOptionsBar(QWidget* parent = nullptr);
+  ~PCMaskBugOptionsBar() override;
+
+  // The tool's state shown without echoing signals.
+  void updateBugPresetPopup(int preset);
+  void updateBugOpacitySlider(int value);
+  void updateBugFeatherSlider(int value);
+  // A shape of 0 shows as none.
+  void updateBugShapePopup(QVPreviewBugShape shape);
+  // Add while fewer than six bugs, Delete while any is selected, Reset while there are bugs.
+  void updateButtonStates(int bugs, bool selected);
+
+  QComboBox* presetPopup() const { return fPreset; }
+  QComboBox* shapePopup() const { return fShape; }
+  ZarvoHSliderEditWidget* opacitySlider() const { return fOpacity; }
+  ZarvoHSliderEditWidget* featherSlider() const { return fFeather; }
+  ZarvoToolButton* addButton() const { return fAdd; }
+  ZarvoToolButton* deleteButton() const { return fDelete; }
+  ZarvoToolButton* resetButton() const { return fReset; }
+
+ signals:
+  // The preset entry's data (1..6), not its place in the popup.
+  void bugPresetChanged(int preset);
+  void opacityChanged(int value);
+  void featherChanged(int value);
+  void bugShapeChanged(QVPreviewBugShape shape);
+  void addBugClicked();
+  void deleteBugClicked();
+  void resetClicked();
+
+ private:
+  ZarvoHSliderEditWidget* makeSlider(const QString& name, const QString& label);
+  ZarvoToolButton* makeButton(const QString& name, const QString& text);
+
+  QComboBox* fPreset = nullptr;
+  ZarvoHSliderEditWidget* fOpacity = nullptr;
+  ZarvoHSliderEditWidget* fFeather = nullptr;
+  QComboBox* fShape = nullptr;
+  ZarvoToolButton* fAdd = nullptr;
+  ZarvoToolButton* fDelete = nullptr;
+  ZarvoToolButton* fReset = nullptr;
+};

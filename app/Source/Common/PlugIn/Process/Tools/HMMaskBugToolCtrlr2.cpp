@@ -1,0 +1,472 @@
+// The mask bug tool: hit tests and drags of the target bundle's bugs, the bar's edits, the marks.
+#include "HMMaskBugToolCtrlr2.h"
+
+#include <QCoreApplication>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPen>
+
+#include <algorithm>
+#include <cmath>
+
+#include "HMEmitter.h"
+#include "HMUtils.h"
+#include "IQVModuleCtrlr.h"
+#include "PCController.h"
+#include "QVCoreView.h"
+#include "QVCoreViewController.h"
+#include "QVCoreViewOverlayTool.h"
+
+namespace {
+QString BugTr(const char* text) { return QCoreApplication::translate("HMMaskBugToolCtrlr2", text); }
+
+// How near a handle a press must land, in view points.
+constexpr double kGrab = 9.0;
+// The turning handle's distance beyond the bug's top, in view points.
+constexpr double kTurnReach = 28.0;
+
+struct Preset {
+  const char* name;
+  QVPreviewBugShape shape;
+  float across, down, top, bottom, feather, rotation;
+};
+const Preset kPresets[HMMaskBugToolCtrlr2::kPresetCount] = {
+    {"Vignette", kQVPreviewBugShapeRadialInverted, 0.55f, 0.55f, 0.15f, 0.15f, 0.6f, 0.0f},
+    {"StrongVignette", kQVPreviewBugShapeRadialInverted, 0.45f, 0.45f, 0.15f, 0.15f, 0.4f, 0.0f},
+    {"LinearTop", kQVPreviewBugShapeLinear, 0.25f, 0.25f, 0.1f, 0.25f, 0.5f, 0.0f},
+    {"LinearBottom", kQVPreviewBugShapeLinear, 0.25f, 0.25f, 0.1f, 0.25f, 0.5f, float(M_PI)},
+    {"LinearLeft", kQVPreviewBugShapeLinear, 0.25f, 0.25f, 0.1f, 0.25f, 0.5f, float(-M_PI / 2)},
+    {"LinearRight", kQVPreviewBugShapeLinear, 0.25f, 0.25f, 0.1f, 0.25f, 0.5f, float(M_PI / 2)},
+};
+
+QVPreviewBugModelHolder CopyOf(QVPreviewBugModelRef bug) {
+  QVPreviewBugModelHolder copy(QVPreviewBugModelCreate());
+  QVPreviewBugModelCopy(bug, copy.get());
+  return copy;
+}
+
+double Distance(QPointF a, QPointF b) { return std::hypot(a.x() - b.x(), a.y() - b.y()); }
+}  // namespace
+
+const char* HMMaskBugToolCtrlr2::presetName(int preset) {
+  return preset >= 1 && preset <= kPresetCount ? kPresets[preset - 1].name : "";
+}
+
+bool HMMaskBugToolCtrlr2::applyPreset(int preset, QVPreviewBugModelRef bug) {
+  if (preset < 1 || preset > kPresetCount || !bug) return false;
+  const Preset& p = kPresets[preset - 1];
+  QVPreviewBugModelSetBugShape(bug, p.shape);
+  QVPreviewBugModelSetHorzRadiusPercent(bug, p.across);
+  QVPreviewBugModelSetVertExtentPercent(bug, p.down);
+  QVPreviewBugModelSetVertTopExtentPercent(bug, p.top);
+  QVPreviewBugModelSetVertBotExtentPercent(bug, p.bottom);
+  QVPreviewBugModelSetTopFeatherPercent(bug, 0.5f);
+  QVPreviewBugModelSetBotFeatherPercent(bug, 0.5f);
+  QVPreviewBugModelSetFeatherAmountPercent(bug, p.feather);
+  QVPreviewBugModelSetMaskOpacityPercent(bug, 1.0f);
+  QVPreviewBugModelSetRotationAngle(bug, p.rotation);
+  QVPreviewBugModelSetInverted(bug, false);
+  return true;
+}
+
+int HMMaskBugToolCtrlr2::presetOf(QVPreviewBugModelRef bug) {
+  if (!bug) return 0;
+  for (int preset = 1; preset <= kPresetCount; ++preset) {
+    QVPreviewBugModelHolder made(QVPreviewBugModelCreate());
+    applyPreset(preset, made.get());
+    QVPreviewBugModelSetBugCenterRI(made.get(), QVPreviewBugModelGetBugCenterRI(bug));
+    if (QVPreviewBugModelEqual(made.get(), bug)) return preset;
+  }
+  return 0;
+}
+
+HMMaskBugToolCtrlr2::HMMaskBugToolCtrlr2() : fTemplate(QVPreviewBugModelCreate()) {
+  fLayer = QVRef<QVCoreViewOverlayTool>(new QVCoreViewOverlayTool());
+  fLayer->setEnabled(false);  // the tool controller hands it the mouse, not the view
+  fLayer->setVisible(false);
+  fLayer->setDrawCB([this](QVCoreViewOverlayTool*, QPainter& painter) { draw(painter); });
+}
+
+HMMaskBugToolCtrlr2::~HMMaskBugToolCtrlr2() {
+  if (fView && fLayer) fView->removeToolLayer(fLayer.get());
+}
+
+PCController* HMMaskBugToolCtrlr2::editController() const { return dynamic_cast<PCController*>(fController); }
+
+void HMMaskBugToolCtrlr2::attachToView(QVCoreViewController* view) {
+  if (view == fView) return;
+  if (fView) fView->removeToolLayer(fLayer.get());
+  fView = view;
+  if (fView) fView->addToolLayer(fLayer.get(), kLayerName);
+}
+
+void HMMaskBugToolCtrlr2::setShown(bool shown) {
+  if (!shown) endDrag();
+  fLayer->setVisible(shown);
+  if (!shown) fSelected = -1;
+  repaint();
+  notify();
+}
+
+bool HMMaskBugToolCtrlr2::viewToPlace(QPointF view, QPointF& place) const {
+  PCController* controller = editController();
+  return fView && controller && controller->maskBugPlaceOfCanvas(fView->localToWorld100(view), place);
+}
+
+bool HMMaskBugToolCtrlr2::placeToView(QPointF place, QPointF& view) const {
+  PCController* controller = editController();
+  QPointF canvas;
+  if (!fView || !controller || !controller->canvasOfMaskBugPlace(place, canvas)) return false;
+  view = fView->world100ToLocal(canvas);
+  return true;
+}
+
+HMMaskBugToolCtrlr2::Marks HMMaskBugToolCtrlr2::marksOf(QVPreviewBugModelRef bug) const {
+  Marks marks;
+  PCController* controller = editController();
+  const QSize photo = controller ? controller->maskBugPhoto() : QSize();
+  if (!bug || photo.isEmpty()) return marks;
+  const _QVPointF c = QVPreviewBugModelGetBugCenterRI(bug);
+  const double angle = QVPreviewBugModelGetRotationAngle(bug);
+  const bool linear = QVPreviewBugModelGetBugShape(bug) == kQVPreviewBugShapeLinear;
+  const double across = linear ? 0.25 * photo.width() : QVPreviewBugModelGetHorzRadiusPercent(bug) * photo.width();
+  const double down = (linear ? QVPreviewBugModelGetVertBotExtentPercent(bug) : QVPreviewBugModelGetVertExtentPercent(bug)) *
+                      photo.height();
+  const double up = linear ? QVPreviewBugModelGetVertTopExtentPercent(bug) * photo.height() : down;
+  // A point of the bug's own frame (x across, y down, turned by its rotation) as a place.
+  const auto place = [&](double x, double y) {
+    const double cs = std::cos(angle), sn = std::sin(angle);
+    return QPointF(c.x + (cs * x - sn * y) / photo.width(), c.y + (sn * x + cs * y) / photo.height());
+  };
+  QPointF top;
+  if (!placeToView(QPointF(c.x, c.y), marks.centre) || !placeToView(place(across, 0), marks.across) ||
+      !placeToView(place(0, down), marks.down) || !placeToView(place(0, -up), top))
+    return marks;
+  const double reach = Distance(top, marks.centre);
+  const QPointF outward = reach > 1e-6 ? (top - marks.centre) / reach : QPointF(0, -1);
+  marks.turn = top + outward * kTurnReach;
+  marks.valid = true;
+  return marks;
+}
+
+HMMaskBugToolCtrlr2::Hit HMMaskBugToolCtrlr2::hitTest(QPointF view, int* which) const {
+  PCController* controller = editController();
+  if (!controller) return Hit::kNone;
+  const std::vector<QVPreviewBugModelHolder> bugs = controller->targetMaskBugs();
+  // The selected bug's handles first, then every bug's centre.
+  if (fSelected >= 0 && fSelected < int(bugs.size())) {
+    const Marks m = marksOf(bugs[size_t(fSelected)].get());
+    if (m.valid) {
+      const struct {
+        QPointF at;
+        Hit hit;
+      } handles[] = {{m.centre, Hit::kBody}, {m.across, Hit::kAcross}, {m.down, Hit::kDown}, {m.turn, Hit::kTurn}};
+      for (const auto& h : handles)
+        if (Distance(view, h.at) <= kGrab) {
+          if (which) *which = fSelected;
+          return h.hit;
+        }
+    }
+  }
+  for (int i = 0; i < int(bugs.size()); ++i) {
+    const Marks m = marksOf(bugs[size_t(i)].get());
+    if (m.valid && Distance(view, m.centre) <= kGrab) {
+      if (which) *which = i;
+      return Hit::kBody;
+    }
+  }
+  return Hit::kNone;
+}
+
+bool HMMaskBugToolCtrlr2::mousePress(QPointF view, Qt::KeyboardModifiers) {
+  PCController* controller = editController();
+  if (!controller || !fView) return false;
+  if (controller->maskBugPhoto().isEmpty()) return false;
+  int which = -1;
+  Hit hit = hitTest(view, &which);
+  std::vector<QVPreviewBugModelHolder> bugs = controller->targetMaskBugs();
+  QPointF place;
+  if (hit == Hit::kNone) {
+    // New bugs start on the photo; one may be dragged off it later.
+    if (!viewToPlace(view, place) || place.x() < 0 || place.x() > 1 || place.y() < 0 || place.y() > 1) return false;
+    if (int(bugs.size()) >= kMaximumMaskBugsAllowed) {
+      if (HMEmitter* hub = HMEmitter::getSharedInstance()) hub->emitWarnOfMaxMaskBugs();
+      return true;
+    }
+    QVPreviewBugModelHolder added = CopyOf(fTemplate.get());
+    QVPreviewBugModelSetBugCenterRI(added.get(), _QVPointF{float(place.x()), float(place.y())});
+    bugs.push_back(std::move(added));
+    which = int(bugs.size()) - 1;
+    hit = Hit::kBody;
+  }
+  if (controller->beginMaskBugEdit() != 0) return false;
+  // Each bug its own copy, so the drag changes only what it shows.
+  fDragBugs.clear();
+  for (const QVPreviewBugModelHolder& bug : bugs) fDragBugs.push_back(CopyOf(bug.get()));
+  fSelected = which;
+  fDrag = hit;
+  fDragStart = view;
+  const _QVPointF c = QVPreviewBugModelGetBugCenterRI(fDragBugs[size_t(which)].get());
+  fDragCentre = QPointF(c.x, c.y);
+  fDragMoved = bugs.size() != controller->targetMaskBugs().size();
+  if (fDragMoved) controller->showMaskBugs(fDragBugs);
+  if (HMUtils::startupTraceEnabled())
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("tools: mask bug press %1 of %2").arg(which).arg(bugs.size()));
+  repaint();
+  notify();
+  return true;
+}
+
+bool HMMaskBugToolCtrlr2::mouseMove(QPointF view, Qt::KeyboardModifiers modifiers) {
+  PCController* controller = editController();
+  if (fDrag == Hit::kNone || !controller || fSelected < 0 || fSelected >= int(fDragBugs.size())) return false;
+  QVPreviewBugModelRef bug = fDragBugs[size_t(fSelected)].get();
+  const QSize photo = controller->maskBugPhoto();
+  QPointF place, start;
+  if (photo.isEmpty() || !viewToPlace(view, place) || !viewToPlace(fDragStart, start)) return true;
+  const _QVPointF c = QVPreviewBugModelGetBugCenterRI(bug);
+  // The pointer in the bug's own frame, in photo pixels.
+  const double px = (place.x() - c.x) * photo.width(), py = (place.y() - c.y) * photo.height();
+  const double angle = QVPreviewBugModelGetRotationAngle(bug);
+  const double along = std::cos(angle) * px + std::sin(angle) * py;
+  const double across = -std::sin(angle) * px + std::cos(angle) * py;
+  switch (fDrag) {
+    case Hit::kBody: {
+      QPointF to = fDragCentre + (place - start);
+      QVPreviewBugModelSetConstraintBitfield(bug, (modifiers & Qt::ShiftModifier) ? kQVPreviewBugConstraintShift : 0);
+      if (modifiers & Qt::ShiftModifier) {
+        // Along the row or the column it started on, whichever the drag is nearer.
+        if (std::fabs((to.x() - fDragCentre.x()) * photo.width()) >= std::fabs((to.y() - fDragCentre.y()) * photo.height()))
+          to.setY(fDragCentre.y());
+        else
+          to.setX(fDragCentre.x());
+      }
+      QVPreviewBugModelSetBugCenterRI(bug, _QVPointF{float(to.x()), float(to.y())});
+      break;
+    }
+    case Hit::kAcross:
+      if (QVPreviewBugModelGetBugShape(bug) != kQVPreviewBugShapeLinear)
+        QVPreviewBugModelSetHorzRadiusPercent(bug, float(std::max(2.0, std::fabs(along)) / photo.width()));
+      break;
+    case Hit::kDown:
+      if (QVPreviewBugModelGetBugShape(bug) == kQVPreviewBugShapeLinear)
+        QVPreviewBugModelSetVertBotExtentPercent(bug, float(std::max(0.0, across) / photo.height()));
+      else
+        QVPreviewBugModelSetVertExtentPercent(bug, float(std::max(2.0, std::fabs(across)) / photo.height()));
+      break;
+    case Hit::kTurn: {
+      // The handle sits above the centre: the bug turns so that its top points at the pointer.
+      const double turned = std::atan2(px, -py);
+      QVPreviewBugModelSetRotationAngle(bug, float(std::remainder(turned, 2 * M_PI)));
+      break;
+    }
+    case Hit::kNone:
+      break;
+  }
+  fDragMoved = true;
+  controller->showMaskBugs(fDragBugs);
+  repaint();
+  return true;
+}
+
+bool HMMaskBugToolCtrlr2::mouseRelease(QPointF) {
+  if (fDrag == Hit::kNone) return false;
+  endDrag();
+  return true;
+}
+
+void HMMaskBugToolCtrlr2::endDrag() {
+  if (fDrag == Hit::kNone) return;
+  fDrag = Hit::kNone;
+  PCController* controller = editController();
+  for (const QVPreviewBugModelHolder& bug : fDragBugs) QVPreviewBugModelSetConstraintBitfield(bug.get(), 0);
+  if (controller && controller->maskBugEditRunning()) {
+    if (fDragMoved) controller->showMaskBugs(fDragBugs);
+    controller->endMaskBugEdit(BugTr("Mask Bug"));
+  }
+  fDragBugs.clear();
+  repaint();
+  notify();
+}
+
+bool HMMaskBugToolCtrlr2::keyPress(int key) {
+  if (key != Qt::Key_Delete && key != Qt::Key_Backspace) return false;
+  if (fSelected < 0) return false;
+  deleteSelectedBug();
+  return true;
+}
+
+void HMMaskBugToolCtrlr2::commit(const std::vector<QVPreviewBugModelHolder>& bugs, const QString& text) {
+  if (PCController* controller = editController()) controller->setTargetMaskBugs(bugs, text);
+  repaint();
+  notify();
+}
+
+int HMMaskBugToolCtrlr2::bugCount() const {
+  PCController* controller = editController();
+  return controller ? int(controller->targetMaskBugs().size()) : 0;
+}
+
+QVPreviewBugModelHolder HMMaskBugToolCtrlr2::currentBug() const {
+  PCController* controller = editController();
+  const std::vector<QVPreviewBugModelHolder> bugs =
+      controller ? controller->targetMaskBugs() : std::vector<QVPreviewBugModelHolder>();
+  if (fSelected >= 0 && fSelected < int(bugs.size())) return bugs[size_t(fSelected)];
+  return CopyOf(fTemplate.get());
+}
+
+int HMMaskBugToolCtrlr2::currentPreset() const { return presetOf(currentBug().get()); }
+int HMMaskBugToolCtrlr2::maskOpacity() const {
+  return int(std::lround(QVPreviewBugModelGetMaskOpacityPercent(currentBug().get()) * 100.0f));
+}
+int HMMaskBugToolCtrlr2::featherSize() const {
+  return int(std::lround(QVPreviewBugModelGetFeatherAmountPercent(currentBug().get()) * 100.0f));
+}
+QVPreviewBugShape HMMaskBugToolCtrlr2::shape() const { return QVPreviewBugModelGetBugShape(currentBug().get()); }
+
+namespace {
+// The bugs with the selected one edited by change; the template when none is selected.
+template <class Change>
+bool EditCurrent(PCController* controller, int selected, QVPreviewBugModelHolder& templ,
+                 std::vector<QVPreviewBugModelHolder>& out, Change change) {
+  const std::vector<QVPreviewBugModelHolder> bugs =
+      controller ? controller->targetMaskBugs() : std::vector<QVPreviewBugModelHolder>();
+  if (selected < 0 || selected >= int(bugs.size())) {
+    change(templ.get());
+    return false;
+  }
+  for (const QVPreviewBugModelHolder& bug : bugs) out.push_back(CopyOf(bug.get()));
+  change(out[size_t(selected)].get());
+  return true;
+}
+}  // namespace
+
+void HMMaskBugToolCtrlr2::setPreset(int preset) {
+  if (preset < 1 || preset > kPresetCount) return;
+  std::vector<QVPreviewBugModelHolder> bugs;
+  if (EditCurrent(editController(), fSelected, fTemplate, bugs, [&](QVPreviewBugModelRef bug) { applyPreset(preset, bug); }))
+    commit(bugs, BugTr("Mask Bug"));
+  else
+    notify();
+}
+
+void HMMaskBugToolCtrlr2::setMaskOpacity(int value) {
+  std::vector<QVPreviewBugModelHolder> bugs;
+  const float opacity = float(std::clamp(value, 0, 100)) / 100.0f;
+  if (EditCurrent(editController(), fSelected, fTemplate, bugs,
+                  [&](QVPreviewBugModelRef bug) { QVPreviewBugModelSetMaskOpacityPercent(bug, opacity); }))
+    commit(bugs, BugTr("Mask Bug Opacity"));
+  else
+    notify();
+}
+
+void HMMaskBugToolCtrlr2::setFeatherSize(int value) {
+  std::vector<QVPreviewBugModelHolder> bugs;
+  const float feather = float(std::clamp(value, 0, 100)) / 100.0f;
+  if (EditCurrent(editController(), fSelected, fTemplate, bugs,
+                  [&](QVPreviewBugModelRef bug) { QVPreviewBugModelSetFeatherAmountPercent(bug, feather); }))
+    commit(bugs, BugTr("Mask Bug Feather"));
+  else
+    notify();
+}
+
+void HMMaskBugToolCtrlr2::setShape(QVPreviewBugShape shape) {
+  std::vector<QVPreviewBugModelHolder> bugs;
+  if (EditCurrent(editController(), fSelected, fTemplate, bugs,
+                  [&](QVPreviewBugModelRef bug) { QVPreviewBugModelSetBugShape(bug, shape); }))
+    commit(bugs, BugTr("Mask Bug Shape"));
+  else
+    notify();
+}
+
+void HMMaskBugToolCtrlr2::addBugAtCentre() {
+  PCController* controller = editController();
+  if (!controller || controller->maskBugPhoto().isEmpty()) return;
+  std::vector<QVPreviewBugModelHolder> bugs = controller->targetMaskBugs();
+  if (int(bugs.size()) >= kMaximumMaskBugsAllowed) {
+    if (HMEmitter* hub = HMEmitter::getSharedInstance()) hub->emitWarnOfMaxMaskBugs();
+    return;
+  }
+  QVPreviewBugModelHolder added = CopyOf(fTemplate.get());
+  QVPreviewBugModelSetBugCenterRI(added.get(), _QVPointF{0.5f, 0.5f});
+  bugs.push_back(std::move(added));
+  fSelected = int(bugs.size()) - 1;
+  commit(bugs, BugTr("Mask Bug"));
+}
+
+void HMMaskBugToolCtrlr2::deleteSelectedBug() {
+  PCController* controller = editController();
+  std::vector<QVPreviewBugModelHolder> bugs =
+      controller ? controller->targetMaskBugs() : std::vector<QVPreviewBugModelHolder>();
+  if (fSelected < 0 || fSelected >= int(bugs.size())) return;
+  bugs.erase(bugs.begin() + fSelected);
+  fSelected = -1;
+  commit(bugs, BugTr("Delete Mask Bug"));
+}
+
+void HMMaskBugToolCtrlr2::resetBugs() {
+  fSelected = -1;
+  if (bugCount() > 0) commit({}, BugTr("Reset Mask Bugs"));
+}
+
+void HMMaskBugToolCtrlr2::notify() {
+  if (changed) changed();
+}
+
+void HMMaskBugToolCtrlr2::repaint() const {
+  if (fView && fView->view()) fView->view()->update();
+}
+
+void HMMaskBugToolCtrlr2::draw(QPainter& painter) const {
+  PCController* controller = editController();
+  if (!controller || !fLayer->visible()) return;
+  const std::vector<QVPreviewBugModelHolder>& bugs = fDrag != Hit::kNone ? fDragBugs : controller->targetMaskBugs();
+  painter.setRenderHint(QPainter::Antialiasing, true);
+  for (int i = 0; i < int(bugs.size()); ++i) {
+    const Marks m = marksOf(bugs[size_t(i)].get());
+    if (!m.valid) continue;
+    const bool selected = i == fSelected;
+    const bool linear = QVPreviewBugModelGetBugShape(bugs[size_t(i)].get()) == kQVPreviewBugShapeLinear;
+    if (selected) {
+      QPainterPath outline;
+      if (linear) {
+        // The top and bottom lines, drawn across the view.
+        const QPointF dir = m.across - m.centre;
+        const double len = std::hypot(dir.x(), dir.y());
+        const QPointF unit = len > 1e-6 ? dir / len : QPointF(1, 0);
+        const QPointF topPoint = m.turn - (m.turn - m.centre) / std::max(1e-6, Distance(m.turn, m.centre)) * kTurnReach;
+        for (const QPointF& through : {topPoint, m.down, m.centre}) {
+          outline.moveTo(through - unit * 4000.0);
+          outline.lineTo(through + unit * 4000.0);
+        }
+      } else {
+        const double rx = Distance(m.across, m.centre), ry = Distance(m.down, m.centre);
+        const QPointF dir = m.across - m.centre;
+        const double angle = std::atan2(dir.y(), dir.x()) * 180.0 / M_PI;
+        painter.save();
+        painter.translate(m.centre);
+        painter.rotate(angle);
+        QPainterPath ellipse;
+        ellipse.addEllipse(QPointF(0, 0), rx, ry);
+        painter.setPen(QPen(QColor(0, 0, 0, 150), 3));
+        painter.drawPath(ellipse);
+        painter.setPen(QPen(QColor(255, 255, 255, 230), 1));
+        painter.drawPath(ellipse);
+        painter.restore();
+      }
+      painter.setPen(QPen(QColor(0, 0, 0, 150), 3));
+      painter.drawPath(outline);
+      painter.setPen(QPen(QColor(255, 255, 255, 230), 1));
+      painter.drawPath(outline);
+      painter.drawLine(m.centre, m.turn);
+      for (const QPointF& handle : {m.across, m.down, m.turn}) {
+        painter.setBrush(QColor(255, 255, 255));
+        painter.setPen(QPen(QColor(0, 0, 0), 1));
+        painter.drawRect(QRectF(handle - QPointF(4, 4), QSizeF(8, 8)));
+      }
+    }
+    painter.setBrush(selected ? QColor(255, 190, 0) : QColor(255, 255, 255));
+    painter.setPen(QPen(QColor(0, 0, 0), 1.5));
+    painter.drawEllipse(m.centre, 6.0, 6.0);
+  }
+}

@@ -1,0 +1,117 @@
+// The mask bug tool: radial and linear gradient masks of the target bundle placed, moved, sized
+// and turned by dragging on the preview, each finished drag one "Mask Bug" step.
+#pragma once
+
+#include <QPointF>
+#include <QPointer>
+
+#include <functional>
+#include <vector>
+
+#include "HMToolCtrlr2.h"
+#include "QVPreviewBugModel.h"
+#include "CBaseCore.h"
+
+class IQVModuleCtrlr;
+class PCController;
+class QPainter;
+class QVCoreViewController;
+class QVCoreViewOverlayTool;
+
+class HMMaskBugToolCtrlr2 : public HMToolCtrlr2 {
+  Q_OBJECT
+
+ public:
+  static constexpr int kMaximumMaskBugsAllowed = 6;
+  // The overlay's name on the view.
+  static constexpr const char* kLayerName = "Mask Bug Tool";
+  // The preset bugs: 0 none, 1 "Vignette", 2 "StrongVignette", 3 "LinearTop", 4 "LinearBottom",
+  // 5 "LinearLeft", 6 "LinearRight".
+  static constexpr int kPresetCount = 6;
+  static const char* presetName(int preset);
+  // A preset's settings copied into a bug (its centre kept); false outside 1..6.
+  static bool applyPreset(int preset, QVPreviewBugModelRef bug);
+  // The preset whose settings a bug has (its centre aside), 0 for none.
+  static int presetOf(QVPreviewBugModelRef bug);
+
+  // Where a press lands: nothing, a bug's centre (moves it), its across or down handle (sizes
+  // it), its turning handle.
+  enum class Hit { kNone, kBody, kAcross, kDown, kTurn };
+
+  HMMaskBugToolCtrlr2();
+  ~HMMaskBugToolCtrlr2() override;
+  bool HasModalState() const override { return true; }
+  bool IsInModalState() const override { return false; }
+  // The view's cursor is the tool controller's.
+  void UpdateCursor() override {}
+
+  // The edit controller the bugs are read and changed through (not owned).
+  void setEditController(IQVModuleCtrlr* controller) { fController = controller; }
+  // The overlay put on a view (none takes it off); shown while the tool is current.
+  void attachToView(QVCoreViewController* view);
+  void setShown(bool shown);
+
+  // Mouse and keys at view points; true when the tool took the event. A press on a bug selects
+  // it and drags the part hit; a press beside every bug adds one there (the template's settings)
+  // and drags it, or with six already warns and adds none. Delete or Backspace removes the
+  // selected bug; Shift while dragging the centre keeps it on its row or column.
+  bool mousePress(QPointF view, Qt::KeyboardModifiers modifiers);
+  bool mouseMove(QPointF view, Qt::KeyboardModifiers modifiers);
+  bool mouseRelease(QPointF view);
+  bool keyPress(int key);
+  bool dragging() const { return fDrag != Hit::kNone; }
+  // A drag left open (another tool was picked) ends as its step.
+  void endDrag();
+
+  // The bugs as the bar shows them.
+  int bugCount() const;
+  int selectedBug() const { return fSelected; }
+  // The selected bug's settings, or the template's when none is selected (copies).
+  QVPreviewBugModelHolder currentBug() const;
+  int currentPreset() const;
+  int maskOpacity() const;  // 0..100
+  int featherSize() const;  // 0..100
+  QVPreviewBugShape shape() const;
+  // The bar's edits, on the selected bug (one step each) or the template.
+  void setPreset(int preset);
+  void setMaskOpacity(int value);
+  void setFeatherSize(int value);
+  void setShape(QVPreviewBugShape shape);
+  // A bug added at the photo's centre, the selected one removed, every bug removed.
+  void addBugAtCentre();
+  void deleteSelectedBug();
+  void resetBugs();
+  // Tells the bar after every change of the bugs or the selection.
+  std::function<void()> changed;
+  // Where the hit would land at a view point (for the cursor and the tests).
+  Hit hitTest(QPointF view, int* bug = nullptr) const;
+  // Tests: the overlay.
+  QVCoreViewOverlayTool* overlay() const { return fLayer.get(); }
+
+ private:
+  PCController* editController() const;
+  void draw(QPainter& painter) const;
+  // The points of a bug on the view: its centre and handles.
+  struct Marks {
+    QPointF centre, across, down, turn;
+    bool valid = false;
+  };
+  Marks marksOf(QVPreviewBugModelRef bug) const;
+  bool viewToPlace(QPointF view, QPointF& place) const;
+  bool placeToView(QPointF place, QPointF& view) const;
+  // The bugs with one of them changed, shown live or as one step.
+  void commit(const std::vector<QVPreviewBugModelHolder>& bugs, const QString& text);
+  void notify();
+  void repaint() const;
+
+  IQVModuleCtrlr* fController = nullptr;
+  QVCoreViewController* fView = nullptr;
+  QVRef<QVCoreViewOverlayTool> fLayer;
+  QVPreviewBugModelHolder fTemplate;
+  int fSelected = -1;
+  // The drag under way: the part, the bugs as they are during it, where it began.
+  Hit fDrag = Hit::kNone;
+  std::vector<QVPreviewBugModelHolder> fDragBugs;
+  QPointF fDragStart, fDragCentre;
+  bool fDragMoved = false;
+};
