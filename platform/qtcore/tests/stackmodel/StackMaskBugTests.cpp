@@ -13,6 +13,7 @@
 #include "QVCoreStackBundle.h"
 #include "QVCoreStackGroup.h"
 #include "QVCoreStackMaskGroup.h"
+#include "QVCoreStatics.h"
 #include "QVPreviewBugModel.h"
 #include "QVQtCF.h"
 #include "StackModelTestSupport.h"

@@ -31,6 +31,7 @@
 #include "PCController.h"
 #include "PCEmitter.h"
 #include "PCMaskBrushOptionsBar.h"
+#include "PCMaskBugOptionsBar.h"
 #include "PCPanAndZoomOptionsBar.h"
 #include "QVCoreStackCtrlr.h"
 #include "QVCoreView.h"
