@@ -1,0 +1,163 @@
+// The edit controller's mask bugs on a local adjustment: a change of the bugs is one step that
+// undo takes back, an edit that changes nothing or is given up leaves none, places on the photo
+// map to the canvas and back; the tool adds six bugs at most, its bar's edits are steps on the
+// selected bug or settings of the next one, and its presets are recognised by all but the centre.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <cmath>
+
+#include "HMEmitter.h"
+#include "HMMaskBugToolCtrlr2.h"
+#include "KTZUndoStack.h"
+#include "LayerOpsSupport.h"
+#include "PCController.h"
+#include "PCStackCtrlr.h"
+#include "PCStackDocCtrlr.h"
+#include "QVCoreStackBundle.h"
+#include "QVCoreStackGroup.h"
+#include "QVCoreStackLayer.h"
+#include "QVCoreStackMaskGroup.h"
+#include "QVPreviewBugModel.h"
+
+namespace {
+
+class MaskBugEdits : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    edit.start(QStringLiteral("Base"));
+    if (HasFatalFailure()) return;
+    QImage picture(60, 40, QImage::Format_RGB32);
+    picture.fill(qRgb(120, 120, 120));
+    const QString path = dir.filePath("grey.png");
+    ASSERT_TRUE(picture.save(path, "PNG"));
+    ASSERT_EQ(edit.controller->insertLayerFiles(-1, {path}), 0);
+    PCStackCtrlr* stack = edit.doc->targetLayer()->stackCtrlr();
+    ASSERT_TRUE(stack);
+    QVCoreStackGroup* group = nullptr;
+    ASSERT_EQ(stack->makeAdjustmentGroup(group), 0);
+    QVCoreStackBundle* made = nullptr;
+    ASSERT_EQ(stack->createBundleInstance(stack->newAdjustmentBundleID(), made), 0);
+    bundle = QVRef<QVCoreStackBundle>(made);
+    ASSERT_EQ(stack->insertBundleAtIndex(group, bundle.get(), -1), 0);
+    ASSERT_EQ(edit.doc->setTargetBundle(bundle.get()), 0);
+    ASSERT_EQ(edit.controller->maskPixelsBundle(), bundle.get());
+  }
+  void TearDown() override { edit.stop(); }
+  static QVPreviewBugModelHolder BugAt(float x, float y) {
+    QVPreviewBugModelHolder bug(QVPreviewBugModelCreate());
+    QVPreviewBugModelSetBugCenterRI(bug.get(), _QVPointF{x, y});
+    return bug;
+  }
+
+  QTemporaryDir dir;
+  layeropssupport::EditOverOneLayer edit;
+  QVRef<QVCoreStackBundle> bundle;
+};
+
+TEST_F(MaskBugEdits, AChangeIsOneStepThatUndoTakesBack) {
+  PCController* controller = edit.controller.get();
+  KTZUndoStack& stack = edit.stack;
+  EXPECT_EQ(controller->maskBugPhoto(), QSize(60, 40));
+  const int first = stack.count();
+  ASSERT_EQ(controller->setTargetMaskBugs({BugAt(0.25f, 0.5f)}, QStringLiteral("Mask Bug")), 0);
+  ASSERT_EQ(stack.count(), first + 1);
+  EXPECT_EQ(stack.text(stack.count() - 1), QStringLiteral("Mask Bug"));
+  ASSERT_EQ(controller->targetMaskBugs().size(), 1u);
+  EXPECT_TRUE(QVPreviewBugModelEqual(controller->targetMaskBugs()[0].get(), BugAt(0.25f, 0.5f).get()));
+  stack.undo();
+  EXPECT_TRUE(controller->targetMaskBugs().empty());
+  stack.redo();
+  EXPECT_EQ(controller->targetMaskBugs().size(), 1u);
+
+  // A drag that ends where it began leaves no step; one given up puts the bugs back.
+  ASSERT_EQ(controller->beginMaskBugEdit(), 0);
+  controller->showMaskBugs({BugAt(0.8f, 0.2f)});
+  controller->showMaskBugs({BugAt(0.25f, 0.5f)});
+  controller->endMaskBugEdit(QStringLiteral("Mask Bug"));
+  EXPECT_EQ(stack.count(), first + 1);
+  ASSERT_EQ(controller->beginMaskBugEdit(), 0);
+  controller->showMaskBugs({BugAt(0.8f, 0.2f), BugAt(0.1f, 0.1f)});
+  EXPECT_EQ(controller->targetMaskBugs().size(), 2u) << "shown as it goes";
+  controller->cancelMaskBugEdit();
+  ASSERT_EQ(controller->targetMaskBugs().size(), 1u);
+  EXPECT_TRUE(QVPreviewBugModelEqual(controller->targetMaskBugs()[0].get(), BugAt(0.25f, 0.5f).get()));
+  EXPECT_EQ(stack.count(), first + 1);
+
+  // Without a bundle whose mask keeps pixels there is nothing to place bugs on.
+  ASSERT_EQ(edit.doc->setTargetBundle(nullptr), 0);
+  EXPECT_EQ(controller->beginMaskBugEdit(), 1026);
+  EXPECT_TRUE(controller->maskBugPhoto().isEmpty());
+}
+
+TEST_F(MaskBugEdits, PlacesOnThePhotoMapToTheCanvasAndBack) {
+  PCController* controller = edit.controller.get();
+  const struct {
+    QPointF canvas, place;
+  } cases[] = {{{30, 20}, {0.5, 0.5}}, {{0, 0}, {0, 0}}, {{15, 30}, {0.25, 0.75}}, {{90, 20}, {1.5, 0.5}}};
+  for (const auto& c : cases) {
+    QPointF place, canvas;
+    ASSERT_TRUE(controller->maskBugPlaceOfCanvas(c.canvas, place));
+    EXPECT_NEAR(place.x(), c.place.x(), 1e-3) << c.canvas.x();
+    EXPECT_NEAR(place.y(), c.place.y(), 1e-3) << c.canvas.y();
+    ASSERT_TRUE(controller->canvasOfMaskBugPlace(c.place, canvas));
+    EXPECT_NEAR(canvas.x(), c.canvas.x(), 0.05);
+    EXPECT_NEAR(canvas.y(), c.canvas.y(), 0.05);
+  }
+}
+
+TEST_F(MaskBugEdits, TheToolAddsSixBugsAtMostAndTheBarsEditsAreSteps) {
+  HMMaskBugToolCtrlr2 tool;
+  tool.setEditController(edit.controller.get());
+  int warnings = 0, told = 0;
+  QObject::connect(HMEmitter::getSharedInstance(), &HMEmitter::warnOfMaxMaskBugs, &tool, [&] { ++warnings; });
+  tool.changed = [&] { ++told; };
+  const int first = edit.stack.count();
+  for (int i = 0; i < 7; ++i) tool.addBugAtCentre();
+  EXPECT_EQ(tool.bugCount(), HMMaskBugToolCtrlr2::kMaximumMaskBugsAllowed);
+  EXPECT_EQ(warnings, 1) << "the seventh is refused with the warning";
+  EXPECT_EQ(edit.stack.count(), first + 6);
+  EXPECT_GE(told, 6);
+  // The last one added is selected: the bar's edits change it alone, each one step.
+  EXPECT_EQ(tool.selectedBug(), 5);
+  tool.setMaskOpacity(40);
+  tool.setShape(kQVPreviewBugShapeLinear);
+  EXPECT_EQ(edit.stack.count(), first + 8);
+  EXPECT_EQ(tool.maskOpacity(), 40);
+  EXPECT_EQ(tool.shape(), kQVPreviewBugShapeLinear);
+  const std::vector<QVPreviewBugModelHolder> bugs = edit.controller->targetMaskBugs();
+  EXPECT_FLOAT_EQ(QVPreviewBugModelGetMaskOpacityPercent(bugs[0].get()), 1.0f);
+  tool.setPreset(1);
+  EXPECT_EQ(tool.currentPreset(), 1);
+  tool.deleteSelectedBug();
+  EXPECT_EQ(tool.bugCount(), 5);
+  EXPECT_EQ(tool.selectedBug(), -1);
+  // With none selected the bar sets the template the next bug takes.
+  tool.setFeatherSize(10);
+  EXPECT_EQ(edit.stack.count(), first + 10);
+  EXPECT_EQ(tool.featherSize(), 10);
+  tool.resetBugs();
+  EXPECT_EQ(tool.bugCount(), 0);
+  EXPECT_EQ(edit.stack.text(edit.stack.count() - 1), QStringLiteral("Reset Mask Bugs"));
+  tool.addBugAtCentre();
+  EXPECT_FLOAT_EQ(QVPreviewBugModelGetFeatherAmountPercent(edit.controller->targetMaskBugs()[0].get()), 0.1f);
+}
+
+TEST(MaskBugPresets, EachIsRecognisedWhereverItStandsAndADefaultBugIsNone) {
+  QVPreviewBugModelHolder bug(QVPreviewBugModelCreate());
+  EXPECT_EQ(HMMaskBugToolCtrlr2::presetOf(bug.get()), 0) << "a default bug is no preset";
+  for (int preset = 1; preset <= HMMaskBugToolCtrlr2::kPresetCount; ++preset) {
+    ASSERT_TRUE(HMMaskBugToolCtrlr2::applyPreset(preset, bug.get()));
+    QVPreviewBugModelSetBugCenterRI(bug.get(), _QVPointF{0.1f * float(preset), 0.3f});
+    EXPECT_EQ(HMMaskBugToolCtrlr2::presetOf(bug.get()), preset) << HMMaskBugToolCtrlr2::presetName(preset);
+    QVPreviewBugModelSetMaskOpacityPercent(bug.get(), 0.5f);
+    EXPECT_EQ(HMMaskBugToolCtrlr2::presetOf(bug.get()), 0) << "an opacity change is no preset any more";
+  }
+  EXPECT_FALSE(HMMaskBugToolCtrlr2::applyPreset(7, bug.get()));
+  EXPECT_STREQ(HMMaskBugToolCtrlr2::presetName(3), "LinearTop");
+}
+
+}  // namespace
