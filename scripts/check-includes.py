@@ -129,7 +129,6 @@ ALLOWED_UPWARD = {
     'PlugIn/Process/Tools -> PlugIn/Process/Controller',  # up, 7
     'PlugIn/ViewStrategies -> PlugIn/Grid',  # sideways, 2
     'PlugIn/Viewer -> MainWindow',  # up, 1
-    'PlugIn/Viewer -> PlugIn/Browse',  # up, 15
 }
 
 

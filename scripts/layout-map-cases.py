@@ -58,6 +58,7 @@ CASES = [
     (f'{C}/Documents/HMDocEditOptions.h', f'{C}/Settings/HMDocEditOptions.h'),
     (f'{C}/Documents/HMDocEditOptions.cpp', f'{C}/Documents/HMDocEditOptions.cpp'),
     (f'{C}/Framework/HMPlugin.h', f'{C}/Framework/HMPlugin.h'),
+    (f'{C}/PlugIn/BRBrowseOptionsBar.cpp', f'{C}/PlugIn/Locations/BRBrowseOptionsBar.cpp'),
     # outside the move
     ('core/Base/QVBase.h', 'core/Base/QVBase.h'),
 ]

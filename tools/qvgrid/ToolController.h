@@ -2,6 +2,7 @@
 // client) and applies nothing.
 #pragma once
 
+#include "BRAutoAdvanceRules.h"
 #include "BRGridController.h"
 #include "IBRController.h"
 #include "QVExploreSearchNode.h"
@@ -44,8 +45,10 @@ class ToolController : public IBRController {
   void onSortChanged(bool) override {}
   void onFilmstripSelectionChanged() override {}
   IBRViewStrategy* getCurrentViewStrategy() const override { return nullptr; }
+  BRAutoAdvanceRules& autoAdvanceRules() override { return autoAdvance; }
 
   BRGridController* grid = nullptr;
   BRModelAdaptor* adaptor = nullptr;
   QVExploreKey folder;
+  BRAutoAdvanceRules autoAdvance;
 };

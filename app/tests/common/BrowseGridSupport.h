@@ -18,6 +18,7 @@
 #include <memory>
 #include <mutex>
 
+#include "BRAutoAdvanceRules.h"
 #include "BRGridController.h"
 #include "BRModelAdaptor.h"
 #include "BrowseFixtures.h"
@@ -72,6 +73,7 @@ class GridBrowseController : public IBRController {
   void onSortChanged(bool) override {}
   void onFilmstripSelectionChanged() override {}
   IBRViewStrategy* getCurrentViewStrategy() const override { return nullptr; }
+  BRAutoAdvanceRules& autoAdvanceRules() override { return autoAdvance; }
 
   BRGridController* grid = nullptr;
   BRModelAdaptor* adaptor = nullptr;
@@ -79,6 +81,7 @@ class GridBrowseController : public IBRController {
   std::atomic<int> clientID{-1};
   // Photos the controller says carry edit settings (main thread only).
   QSet<QVExploreKey> settingsKeys;
+  BRAutoAdvanceRules autoAdvance;
 };
 
 // The browse controller's part as a preview-service listener: reports go to the grid on the

@@ -3,8 +3,12 @@
 #pragma once
 
 #include <QList>
+#include <QMetaObject>
 #include <QString>
 #include <QUrl>
+
+#include <cstdint>
+#include <functional>
 
 #include "BItemMetadataParams.h"
 #include "BREditMetaDataType.h"
@@ -16,15 +20,21 @@
 #include "ZarvoBrowserTypes.h"
 #include "ZarvoViewModeWidget.h"
 
+class BRAutoAdvanceRules;
+class BRBreadcrumbMgr;
+class BRDetailViewController;
 class BRDetailViewIterator;
 class BRGridController;
 class BRModelAdaptor;
 class BRPreviewGeneratorBridge;
+class BRSecondaryWindowController;
 class BRViewLocation;
 class IBRViewStrategy;
 class KTZHost;
 class QVExploreBaseItem;
+class QImage;
 class QNativeGestureEvent;
+class QObject;
 class QWidget;
 class QVExploreSearchNode;
 class QVExploreSortParams;
@@ -40,6 +50,22 @@ class IBRController {
     int previewPolicy = 3;
     int syncPolicy = 0;
   };
+  // What the menus' validations read of the grid's selection.
+  struct MenuSelectionContext {
+    bool singleContainer = false;
+    bool noContainers = false;
+    bool noPreviewError = true;
+    bool allContainers = false;
+    int supportedCount = 0;
+    int selectionCount = 0;
+    int containerCount = 0;
+    int photoCount = 0;
+    int videoCount = 0;
+    int photoTypeCount = 0;
+  };
+  // The grid's column range.
+  static constexpr int kMinGridViewColsNum = 2;
+  static constexpr int kMaxGridViewColsNum = 20;
 
   virtual ZarvoSmallBigSliderWidget* smallBigSliderWidget() const { return nullptr; }
   virtual int getPreviewSvcClientID() const = 0;
@@ -141,6 +167,33 @@ class IBRController {
     return 1025;
   }
   virtual void setPreviewModeEnabled(bool) {}
+  // What the single-photo, compare, full-screen and second-window controllers ask and tell: the
+  // single-photo view's controller, the arrows' steps, a cached preview, the menus' context of the
+  // selection and its first item, the second windows, the view mode's changes (connected for
+  // receiver), the views' messages, the preview quality, the grid view, a second window's
+  // breadcrumbs, a grid item activated, a folder of the breadcrumbs opened, the auto-advance rules.
+  virtual BRDetailViewController* detailViewController() const { return nullptr; }
+  virtual void handleLeftArrow() {}
+  virtual void handleRightArrow() {}
+  virtual void onLeftArrowClicked() {}
+  virtual void onRightArrowClicked() {}
+  virtual int getCachedImage(const QVExploreKey&, int32_t, int32_t, const QString&, QImage&) { return 1025; }
+  // Fills context from the grid's selection; perKey (may be empty) is called with each key.
+  virtual void createMenuContext(MenuSelectionContext&, const std::function<void(QVExploreKey&)>&) {}
+  virtual QVExploreKey makeFirstSelectedItem() const { return QVExploreKey(); }
+  virtual void addSecondaryWindow(BRSecondaryWindowController*) {}
+  virtual void removeSecondaryWindow(BRSecondaryWindowController*) {}
+  virtual QMetaObject::Connection connectViewModeChanged(QObject*, std::function<void(int)>) {
+    return QMetaObject::Connection();
+  }
+  virtual void updateViewMessages() {}
+  virtual void setPreviewQuality(int) {}
+  virtual bool isCompareView() const { return false; }
+  virtual void openGridView() {}
+  virtual void buildSecondaryBreadcrumbs(BRBreadcrumbMgr*) {}
+  virtual void onGridItemActivated(const QVExploreKey&) {}
+  virtual void jumpToDirSlot(const QVExploreKey&) {}
+  virtual BRAutoAdvanceRules& autoAdvanceRules() = 0;
 
   // A search of the catalogue or of the cloud (not a folder's or an album's listing).
   static bool isSearch(const QVExploreSearchNode* node) {

@@ -15,6 +15,7 @@
 
 #include <memory>
 
+#include "BRBrowseOptionsBar.h"
 #include "BRController.h"
 #include "BRDetailViewIterator.h"
 #include "BREditMetaDataMsg.h"
@@ -436,6 +437,31 @@ TEST_F(SecondaryBrowse, FollowsTheMainWindow) {
   EXPECT_EQ(secondary.viewMode(), C::kModeGrid);
   EXPECT_EQ(visible, (std::vector<bool>{true, false, true}));
   secondary.hide();
+}
+
+// The second window's arrows step the main grid's selection. The window outlives the browse
+// controller it was made over: it holds none once the controller has ended, and its arrows and its
+// end then reach nothing.
+TEST_F(SecondaryBrowse, ArrowsStepTheMainGridUntilTheControllerEnds) {
+  auto browse = std::make_unique<browsetest::FooterBrowse>();
+  BRController& controller = *browse->controller;
+  ASSERT_EQ(controller.openPath(QVQtPath(fRoot, true)), 0);
+  const QList<QVExploreKey> keys = controller.gridController()->keys();
+  ASSERT_GE(keys.size(), 3);
+  controller.gridController()->selectKeys({keys[1]}, keys[1]);
+  auto secondary = std::make_unique<C>(&controller, nullptr);
+  EXPECT_EQ(secondary->browseController(), &controller);
+  BRBrowseOptionsBar* bar = secondary->window()->browseOptionsBar();
+  emit bar->rightButtonClicked();
+  EXPECT_EQ(controller.gridController()->mostSelectedKey(), keys[2]);
+  emit bar->leftButtonClicked();
+  EXPECT_EQ(controller.gridController()->mostSelectedKey(), keys[1]);
+
+  browse.reset();
+  EXPECT_EQ(secondary->browseController(), nullptr);
+  emit bar->rightButtonClicked();
+  emit bar->leftButtonClicked();
+  secondary.reset();
 }
 
 // Quick edits from the detail page reach the shown photo; from the grid page every selected photo;

@@ -397,7 +397,7 @@ class BRController : public QObject,
   void applySavedCellStyle();
 
   // ---- grid view, active view, breadcrumbs and location queries (BRControllerGridView.cpp) ----
-  void openGridView();
+  void openGridView() override;
   // The single-photo view over the grid, its photo selected in the expanded strip beneath it
   // (the grid's first photo when no photo is selected); the compare view as far as recorded.
   int openDetailView() override;
@@ -459,7 +459,8 @@ class BRController : public QObject,
   QVImageCacheCollection* createCacheCollectionForPhoto(const QVExploreKey& key, QVExploreBaseItem* photo);
   // kinds and wanted go to both caches' readCopy; the fast-browse picture counts only when it
   // is of the kind wanted.
-  int getCachedImage(const QVExploreKey& key, int32_t kinds, int32_t wanted, const QString& profile, QImage& outImage);
+  int getCachedImage(const QVExploreKey& key, int32_t kinds, int32_t wanted, const QString& profile,
+                     QImage& outImage) override;
   int invalidatePreview(const QVExploreKey& key, bool diskToo, bool serviceToo);
   int invalidatePreview(const QString& guid, bool diskToo, bool serviceToo);
   int invalidatePreview2(const QVExploreKey& key, bool diskToo, bool serviceToo, bool gridToo);
@@ -588,7 +589,7 @@ class BRController : public QObject,
   int cancelSearch();
   // A grid job has ended (the task manager's worker).
   void searchJobDone(BRInitGridJob* job);
-  void updateViewMessages();
+  void updateViewMessages() override;
   void updateNumberOfItems();
   void updateResultsOverlay();
   void onResultsOverlayClose();
@@ -682,9 +683,9 @@ class BRController : public QObject,
   void onFilterChanged();
   void onSearchDlgChanged();
   void onRebuildBreadcrumbs() { rebuildBreadcrumbs(); }
-  void jumpToDirSlot(const QVExploreKey& key);
-  void onLeftArrowClicked();
-  void onRightArrowClicked();
+  void jumpToDirSlot(const QVExploreKey& key) override;
+  void onLeftArrowClicked() override;
+  void onRightArrowClicked() override;
 
  public slots:
   // ---- the window's left tabs (BRControllerLeftTabs.cpp) ----
@@ -1007,7 +1008,10 @@ class BRController : public QObject,
   void onSmartAlbumSelectionChanged(const QString& guid);
 
  public:
-  bool isCompareView() const { return mCompareViewActive; }
+  bool isCompareView() const override { return mCompareViewActive; }
+  QMetaObject::Connection connectViewModeChanged(QObject* receiver, std::function<void(int)> slot) override {
+    return connect(this, &BRController::viewModeChanged, receiver, std::move(slot));
+  }
 
  private:
   // The grid over the detail and compare views after a pane's open (not while the second
@@ -1045,7 +1049,7 @@ class BRController : public QObject,
   // without the catalogue, 1016 for a key that names no photo, or the read's code.
   int createPreviewParams(const QVExploreKey& key, QVPreviewSvcParams*& outParams);
   // 1 fast, 2 accurate previews (stored as "BrowsePreviewMode"; other values change no machine).
-  void setPreviewQuality(int mode);
+  void setPreviewQuality(int mode) override;
   // The host window's screen profile given to the browsers, the filmstrip and the grid.
   void updateDisplayProfiles();
 
@@ -1060,7 +1064,7 @@ class BRController : public QObject,
   // ---- a double click in the grid (BRControllerActivation.cpp) ----
  public:
   // A container opens; a photo shows in the detail view or goes to the develop module.
-  void onGridItemActivated(const QVExploreKey& key);
+  void onGridItemActivated(const QVExploreKey& key) override;
   void activateItem(const QVExploreKey& key);
   // What the switch to the develop module is handed to (the module manager by default).
   void setModuleSwitchHandler(std::function<void(HMPluginSwitchInfo&)> handler) {
@@ -1121,12 +1125,12 @@ class BRController : public QObject,
  public:
   BRPreview* browsePreview() const { return mBrowsePreview; }
   BRMenuController* menuController() const { return mMenuController; }
-  BRDetailViewController* detailViewController() const { return mDetailViewController; }
+  BRDetailViewController* detailViewController() const override { return mDetailViewController; }
   BRDetailViewIterator* detailViewIterator() const override { return mDetailViewIterator; }
   // The single-photo view's steps: the iterator's previous and next photo (the grid and the
   // strip follow its selection).
-  void handleLeftArrow();
-  void handleRightArrow();
+  void handleLeftArrow() override;
+  void handleRightArrow() override;
   // The iterator moved to another photo (queued), and it has no photo left to show.
   void onDetailViewImageChanged(const QVExploreKey& key);
   void onDetailViewSelectionEmpty();
@@ -1135,20 +1139,17 @@ class BRController : public QObject,
   // Second-display windows that follow this controller (not owned; BRControllerSecondary.cpp):
   // they hear the view messages, breadcrumbs, counts, metadata, settings reloads and the
   // preview quality.
-  void addSecondaryWindow(BRSecondaryWindowController* window);
-  void removeSecondaryWindow(BRSecondaryWindowController* window);
+  void addSecondaryWindow(BRSecondaryWindowController* window) override;
+  void removeSecondaryWindow(BRSecondaryWindowController* window) override;
   QList<BRSecondaryWindowController*> secondaryWindows() const { return mSecondaryWindows; }
   // A second window's breadcrumbs of the shown location (by the current view strategy).
-  void buildSecondaryBreadcrumbs(BRBreadcrumbMgr* manager);
+  void buildSecondaryBreadcrumbs(BRBreadcrumbMgr* manager) override;
   void notifySecondaryWindowsOfMessage(const QString& text);
   void notifySecondaryWindowsOfBreadcrumbs();
   void notifySecondaryWindowsOfCounts();
   void notifySecondaryWindowsOfMetadata();
   void notifySecondaryWindowsOfReload(const QVExploreKey& key);
   void notifySecondaryWindowsOfPreviewQuality(int mode);
-  // The grid's column range.
-  static constexpr int kMinGridViewColsNum = 2;
-  static constexpr int kMaxGridViewColsNum = 20;
   BRPreviewWatcher* previewWatcher() const { return mPreviewWatcher; }
   BRPreviewGeneratorBridge* previewBridge() const override { return mPreviewBridge; }
 
@@ -1206,7 +1207,7 @@ class BRController : public QObject,
   void selectNone();
   int selectKey(const QVExploreKey& key);
   // The first key of the grid, in display order, that is no container (empty when none is).
-  QVExploreKey makeFirstSelectedItem() const;
+  QVExploreKey makeFirstSelectedItem() const override;
   void notifySelectionChanged() override;
 
   // The merged metadata of the selection: set on the main thread, copied from any thread (one
@@ -1242,7 +1243,7 @@ class BRController : public QObject,
   bool editMetaDataProperty(BREditMetaDataType type, const QVariant& value, const QList<QVExploreKey>& keys);
   // Asks once before a change of two or more photos (unless the user said not to ask again).
   bool editMetaDataAllowed(const QList<QVExploreKey>& keys);
-  BRAutoAdvanceRules& autoAdvanceRules() { return mAutoAdvanceRules; }
+  BRAutoAdvanceRules& autoAdvanceRules() override { return mAutoAdvanceRules; }
   // The selection moves to the photo after the edited ones, and back (auto-advance's steps).
   void moveToNextItemInView(const QList<QVExploreKey>& keys);
   void moveToPreviousItemInView(const QList<QVExploreKey>& keys);
@@ -1381,21 +1382,9 @@ class BRController : public QObject,
 
   // ---- command availability (BRControllerAvailability.cpp) ----
  public:
-  // What the menus' validations read of the grid's selection.
-  struct MenuSelectionContext {
-    bool singleContainer = false;
-    bool noContainers = false;
-    bool noPreviewError = true;
-    bool allContainers = false;
-    int supportedCount = 0;
-    int selectionCount = 0;
-    int containerCount = 0;
-    int photoCount = 0;
-    int videoCount = 0;
-    int photoTypeCount = 0;
-  };
-  // Fills context from the grid's selection; perKey (may be empty) is called with each key.
-  void createMenuContext(MenuSelectionContext& context, const std::function<void(QVExploreKey&)>& perKey);
+  // Fills context from the grid's selection (IBRController::MenuSelectionContext); perKey (may be
+  // empty) is called with each key.
+  void createMenuContext(MenuSelectionContext& context, const std::function<void(QVExploreKey&)>& perKey) override;
   bool canCopy() const;
   bool canPaste() const;
   bool canBatch() const;

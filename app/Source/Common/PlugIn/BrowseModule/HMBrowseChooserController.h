@@ -10,6 +10,7 @@
 
 #include <memory>
 
+#include "BRAutoAdvanceRules.h"
 #include "CBaseCore.h"
 #include "IBRController.h"
 #include "QVExploreKey.h"
@@ -83,6 +84,8 @@ class HMBrowseChooserController : public QObject, public IBRController {
   void onSortChanged(bool) override {}
   void onFilmstripSelectionChanged() override {}
   IBRViewStrategy* getCurrentViewStrategy() const override { return nullptr; }
+  // Its own marks: no rating, label or flag action of the second window runs in the chooser.
+  BRAutoAdvanceRules& autoAdvanceRules() override { return fAutoAdvanceRules; }
   // The edit refused with 1025: nothing is edited from the chooser (tests read it).
   bool metadataEditRefused() const { return fMetadataRefused; }
 
@@ -107,5 +110,6 @@ class HMBrowseChooserController : public QObject, public IBRController {
   bool fExtrasMode = false;
   bool fMetadataRefused = false;
   QStringList fCrumbs;
+  BRAutoAdvanceRules fAutoAdvanceRules;
   std::shared_ptr<const QVImageCacheParams> fSharedCaches;
 };

@@ -21,11 +21,11 @@
 #include "BRCompareViewItems.h"
 #include "BRCompareViewLayer.h"
 #include "BRCompareViewLoadCmd.h"
-#include "BRController.h"
 #include "BRGridController.h"
 #include "HMCursorChanger.h"
 #include "HMSettings.h"
 #include "HMUtils.h"
+#include "IBRController.h"
 #include "KTZHost.h"
 #include "QVConfig.h"
 #include "QVCoreView.h"
@@ -42,18 +42,18 @@ constexpr uint64_t kCacheFloorBytes = 2147483648ull;
 
 }  // namespace
 
-BRCompareController::BRCompareController(BRController* controller)
+BRCompareController::BRCompareController(IBRController* controller)
     : IPreviewSvcListener(QStringLiteral("BRCompareController")), fBrowse(controller) {
   KTZHost* host = controller ? controller->host() : nullptr;
   construct(host ? host->compareCoreView() : nullptr);
 }
 
-BRCompareController::BRCompareController(BRController* controller, QVCoreView* view)
+BRCompareController::BRCompareController(IBRController* controller, QVCoreView* view)
     : IPreviewSvcListener(QStringLiteral("BRCompareController")), fBrowse(controller) {
   construct(view);
 }
 
-BRCompareController::BRCompareController(BRController* controller, QVCoreView* view, ZarvoCheckBox* lockPanZoom,
+BRCompareController::BRCompareController(IBRController* controller, QVCoreView* view, ZarvoCheckBox* lockPanZoom,
                                          ZarvoButton* matchAll)
     : IPreviewSvcListener(QStringLiteral("BRCompareController")), fBrowse(controller) {
   construct(view, lockPanZoom, matchAll, true);

@@ -18,13 +18,13 @@
 #include <mutex>
 
 #include "BRCompareViewIterator.h"
+#include "BRControllerPointer.h"
 #include "BRPeriodicChange.h"
 #include "BRViewMessage.h"
 #include "IPreviewSvcListener.h"
 #include "IQVSelection.h"
 #include "QVExploreKey.h"
 
-class BRController;
 class BRCompareViewController;
 class BRCompareViewItem;
 class BRCompareViewItems;
@@ -62,11 +62,11 @@ class BRCompareController : public QObject, public IPreviewSvcListener, public I
   enum BRDetailViewCmd { kCmdUnavailable = 0, kCmdLoadPreview = 1, kCmdLoadThumbnail = 2, kCmdNone = 3 };
 
   // The main compare view: the host's compare view and controls.
-  explicit BRCompareController(BRController* controller);
+  explicit BRCompareController(IBRController* controller);
   // A compare view over a view of the caller's (null controls skipped).
-  BRCompareController(BRController* controller, QVCoreView* view);
+  BRCompareController(IBRController* controller, QVCoreView* view);
   // A compare view over a view and lock and match controls of the caller's (a second window's).
-  BRCompareController(BRController* controller, QVCoreView* view, ZarvoCheckBox* lockPanZoom, ZarvoButton* matchAll);
+  BRCompareController(IBRController* controller, QVCoreView* view, ZarvoCheckBox* lockPanZoom, ZarvoButton* matchAll);
   ~BRCompareController() override;
 
   // --- life (BRCompareController.cpp) ---
@@ -221,7 +221,7 @@ class BRCompareController : public QObject, public IPreviewSvcListener, public I
     bool alive = true;
   };
   std::shared_ptr<CompletionGuard> fGuard = std::make_shared<CompletionGuard>();
-  QPointer<BRController> fBrowse;
+  BRControllerPointer fBrowse;
   QPointer<QVCoreView> fView;
   QVPreviewSvc* fPreviewSvc = nullptr;
   bool fActive = false;

@@ -9,7 +9,7 @@
 #include <QScreen>
 #include <QThread>
 
-#include "BRController.h"
+#include "IBRController.h"
 #include "BRDetailViewIterator.h"
 #include "BRDetailViewLoadCmd.h"
 #include "BRDetailViewLoader.h"
@@ -35,14 +35,14 @@
 #include "ZarvoLikeDislikeWidget.h"
 #include "ZarvoRatingWidget.h"
 
-BRDetailViewController::BRDetailViewController(BRController* controller, KTZHost* host)
+BRDetailViewController::BRDetailViewController(IBRController* controller, KTZHost* host)
     : BRDetailViewController(controller, host, nullptr, host ? host->coreViewController() : nullptr,
                              host ? host->coreViewControllerNav() : nullptr) {
   mControlsFromHost = true;
   takeHostControls();
 }
 
-BRDetailViewController::BRDetailViewController(BRController* controller, KTZHost* host, QVCoreView* view,
+BRDetailViewController::BRDetailViewController(IBRController* controller, KTZHost* host, QVCoreView* view,
                                                QVCoreViewController* viewController, QVCoreViewControllerNav* nav,
                                                ZarvoRatingWidget* rating, ZarvoLikeDislikeWidget* likeDislike,
                                                ZarvoColorButton* colorButton)

@@ -26,7 +26,7 @@
 #include "ZarvoBrowserTypes.h"
 #include "QVQtPath.h"
 
-class BRController;
+class IBRController;
 class BRDetailViewLoadCmd;
 class BRDetailViewLoader;
 class BRMainThreadGapWindow;
@@ -69,8 +69,8 @@ class BRDetailViewController : public QObject, public IDetailViewLoaderListener 
   static constexpr int kResizeViewportIntervalMs = 1000;
   static constexpr const char* kConfigExploreService_LogLevel = "detail_view_logging";
 
-  BRDetailViewController(BRController* controller, KTZHost* host);
-  BRDetailViewController(BRController* controller, KTZHost* host, QVCoreView* view, QVCoreViewController* viewController,
+  BRDetailViewController(IBRController* controller, KTZHost* host);
+  BRDetailViewController(IBRController* controller, KTZHost* host, QVCoreView* view, QVCoreViewController* viewController,
                          QVCoreViewControllerNav* nav, ZarvoRatingWidget* rating = nullptr,
                          ZarvoLikeDislikeWidget* likeDislike = nullptr, ZarvoColorButton* colorButton = nullptr);
   ~BRDetailViewController() override;
@@ -277,7 +277,7 @@ class BRDetailViewController : public QObject, public IDetailViewLoaderListener 
 
   QString mName = QStringLiteral("primary");
   QString mDisplayProfileName;
-  BRController* mController = nullptr;
+  IBRController* mController = nullptr;
   KTZHost* mHost = nullptr;
   QPointer<QVCoreView> mView;
   QVCoreViewController* mViewController = nullptr;

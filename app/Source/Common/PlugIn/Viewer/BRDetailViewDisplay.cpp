@@ -2,12 +2,12 @@
 // emptying it, the display's colour profile, drawing it again, and following a photo's rotation.
 #include <QThread>
 
-#include "BRController.h"
 #include "BRDetailViewCache.h"
 #include "BRDetailViewController.h"
 #include "BRDetailViewTrace.h"
 #include "BRViewMessage.h"
 #include "HMImageDataProvider.h"
+#include "IBRController.h"
 #include "PCStackDocCtrlr.h"
 #include "QVCoreView.h"
 #include "QVCoreViewController.h"

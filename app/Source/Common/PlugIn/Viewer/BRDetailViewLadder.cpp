@@ -4,7 +4,7 @@
 #include <QFileInfo>
 #include <QThread>
 
-#include "BRController.h"
+#include "IBRController.h"
 #include "BRDetailViewController.h"
 #include "BRDetailViewIterator.h"
 #include "BRDetailViewLoader.h"

@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "BRController.h"
+#include "IBRController.h"
 #include "BRDetailViewCache.h"
 #include "BRDetailViewIterator.h"
 #include "BRDetailViewController.h"

@@ -8,7 +8,6 @@
 #include <QLayout>
 #include <QTimer>
 
-#include "BRController.h"
 #include "BRDetailViewController.h"
 #include "BRFullscreenPreview.h"
 #include "BRSlideshowFrameMixer.h"
@@ -19,6 +18,7 @@
 #include "HMPluginMgr.h"
 #include "HMSlideshowImageDataProvider.h"
 #include "HMUtils.h"
+#include "IBRController.h"
 #include "KTZRunInfo.h"
 #include "QVCoreImage.h"
 #include "QVCoreViewController.h"
@@ -61,7 +61,7 @@ BRFullscreenPreviewController::~BRFullscreenPreviewController() {
   if (gShared == this) gShared = nullptr;
 }
 
-void BRFullscreenPreviewController::initialize(BRController* controller) { mBrowseController = controller; }
+void BRFullscreenPreviewController::initialize(IBRController* controller) { mBrowseController = controller; }
 
 void BRFullscreenPreviewController::reset() {
   mBrowse = false;
@@ -90,7 +90,7 @@ bool BRFullscreenPreviewController::canToggleFullScreenPreview() {
   HMPlugin* active = manager ? manager->curPlugin() : nullptr;
   if (!active || !active->isBrowse()) return true;
   if (!mBrowseController) return false;
-  BRController::MenuSelectionContext context;
+  IBRController::MenuSelectionContext context;
   mBrowseController->createMenuContext(context, {});
   return context.supportedCount > 0;
 }

@@ -23,7 +23,7 @@
 #include "QVCoreTypes.h"
 #include "QVExploreKey.h"
 
-class BRController;
+class IBRController;
 class BRFullscreenPreview;
 class BRSlideshowFrameMixer;
 class BRSlideshowScreenSaverInhibitor;
@@ -68,8 +68,8 @@ class BRFullscreenPreviewController : public QObject {
   static void setClockForTesting(Clock clock);
   static int64_t now();
 
-  void initialize(BRController* controller);
-  BRController* browseController() const { return mBrowseController; }
+  void initialize(IBRController* controller);
+  IBRController* browseController() const { return mBrowseController; }
 
   // ---- full screen (BRFullscreenPreviewController.cpp) ----
   void startFullScreenPreview();
@@ -219,7 +219,7 @@ class BRFullscreenPreviewController : public QObject {
   void setFadeFrom(QVCoreImage* image);
 
   // Full screen.
-  BRController* mBrowseController = nullptr;
+  IBRController* mBrowseController = nullptr;
   BRFullscreenPreview* mWindow = nullptr;
   QPointer<QWidget> mPreviewer;
   QPointer<QWidget> mPreviewerParent;

@@ -5,7 +5,6 @@
 #include <QScopeGuard>
 #include <QTimer>
 
-#include "BRController.h"
 #include "BRDetailViewController.h"
 #include "BRDetailViewIterator.h"
 #include "BRDetailViewTrace.h"
@@ -14,6 +13,7 @@
 #include "HMConstants.h"
 #include "HMSettings.h"
 #include "HMSlideshowImageDataProvider.h"
+#include "IBRController.h"
 #include "QVCoreImage.h"
 #include "QVCoreViewController.h"
 #include "QVCoreViewLayer.h"

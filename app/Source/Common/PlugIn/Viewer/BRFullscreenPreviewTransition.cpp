@@ -13,10 +13,10 @@
 #include <chrono>
 #include <mutex>
 
-#include "BRController.h"
 #include "BRDetailViewController.h"
 #include "BRSlideshowFrameMixer.h"
 #include "HMUtils.h"
+#include "IBRController.h"
 #include "QVCoreImage.h"
 #include "QVCoreStackCreateImageParams.h"
 #include "QVCoreView.h"

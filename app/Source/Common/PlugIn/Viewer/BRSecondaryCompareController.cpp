@@ -3,7 +3,7 @@
 
 #include "BRSecondaryWindow.h"
 
-BRSecondaryCompareController::BRSecondaryCompareController(BRController* controller, BRSecondaryWindow* window,
+BRSecondaryCompareController::BRSecondaryCompareController(IBRController* controller, BRSecondaryWindow* window,
                                                            BRSecondaryWindowController* windowController)
     : BRCompareController(controller, window ? window->compareView() : nullptr,
                           window ? window->compareViewLockPanAndZoomCheckBox() : nullptr,

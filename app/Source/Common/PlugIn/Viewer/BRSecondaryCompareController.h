@@ -11,7 +11,7 @@ class BRSecondaryCompareController : public BRCompareController {
   Q_OBJECT
 
  public:
-  BRSecondaryCompareController(BRController* controller, BRSecondaryWindow* window,
+  BRSecondaryCompareController(IBRController* controller, BRSecondaryWindow* window,
                                BRSecondaryWindowController* windowController);
 
   BRSecondaryWindow* window() const { return mWindow; }

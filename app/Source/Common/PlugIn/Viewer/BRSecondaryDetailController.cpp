@@ -1,16 +1,16 @@
 // The second display's single-photo view: its iterator over the second grid and how it opens a photo.
 #include "BRSecondaryDetailController.h"
 
-#include "BRController.h"
 #include "BRDetailViewIterator.h"
 #include "BRModelAdaptor.h"
 #include "BRSecondaryGridController.h"
 #include "BRSecondaryWindow.h"
 #include "BRSecondaryWindowController.h"
+#include "IBRController.h"
 #include "QVCoreViewController.h"
 #include "QVLog.h"
 
-BRSecondaryDetailController::BRSecondaryDetailController(BRController* controller, KTZHost* host,
+BRSecondaryDetailController::BRSecondaryDetailController(IBRController* controller, KTZHost* host,
                                                          QVCoreViewController* viewController, BRSecondaryWindow* window,
                                                          BRSecondaryWindowController* windowController)
     : BRDetailViewController(controller, host, viewController ? viewController->view() : nullptr, viewController,

@@ -12,7 +12,7 @@ class BRSecondaryDetailController : public BRDetailViewController {
   Q_OBJECT
 
  public:
-  BRSecondaryDetailController(BRController* controller, KTZHost* host, QVCoreViewController* viewController,
+  BRSecondaryDetailController(IBRController* controller, KTZHost* host, QVCoreViewController* viewController,
                               BRSecondaryWindow* window, BRSecondaryWindowController* windowController);
   ~BRSecondaryDetailController() override;
 

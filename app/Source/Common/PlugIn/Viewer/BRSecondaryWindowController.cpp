@@ -16,7 +16,6 @@
 #include "BRBreadcrumbMgr.h"
 #include "BRBrowseOptionsBar.h"
 #include "BRCompareViewController.h"
-#include "BRController.h"
 #include "BRDetailViewCache.h"
 #include "BRDetailViewIterator.h"
 #include "BRGridController.h"
@@ -31,6 +30,7 @@
 #include "HMPluginMgr.h"
 #include "HMSettings.h"
 #include "HMUtils.h"
+#include "IBRController.h"
 #include "KTZHost.h"
 #include "QVConfig.h"
 #include "QVCoreView.h"
@@ -74,8 +74,8 @@ QPoint BRSecondaryWindowController::centredTopLeft(const QRect& area, const QSiz
 BRSecondaryWindowController::SliderRange BRSecondaryWindowController::gridSliderRange(int columns, int maximum,
                                                                                     int current) {
   SliderRange range{};
-  range.minimum = BRController::kMinGridViewColsNum;
-  range.maximum = maximum == -1 || maximum > BRController::kMaxGridViewColsNum ? BRController::kMaxGridViewColsNum
+  range.minimum = IBRController::kMinGridViewColsNum;
+  range.maximum = maximum == -1 || maximum > IBRController::kMaxGridViewColsNum ? IBRController::kMaxGridViewColsNum
                                                                                 : std::max(maximum, range.minimum);
   range.value = std::clamp(columns == -1 ? current : columns, range.minimum, range.maximum);
   range.pageStep = range.maximum - range.minimum - 2;
@@ -86,12 +86,12 @@ QString BRSecondaryWindowController::titleFor(const QString& mainTitle) {
   return mainTitle.isEmpty() ? tr("Second Window") : tr("Second Window - %1").arg(mainTitle);
 }
 
-BRController* BRSecondaryWindowController::browseController() const { return mController.data(); }
+IBRController* BRSecondaryWindowController::browseController() const { return mController.data(); }
 BRSecondaryWindow* BRSecondaryWindowController::window() const { return mWindow.data(); }
 
 // ---- construction ----
 
-BRSecondaryWindowController::BRSecondaryWindowController(BRController* controller, QAbstractButton* toolbarButton)
+BRSecondaryWindowController::BRSecondaryWindowController(IBRController* controller, QAbstractButton* toolbarButton)
     : mController(controller), mToolbarButton(toolbarButton) {
   KTZHost* host = controller ? controller->host() : nullptr;
   QWidget* hostWindow = host ? host->hostWindow() : nullptr;
@@ -120,8 +120,7 @@ BRSecondaryWindowController::BRSecondaryWindowController(BRController* controlle
   mConnections << connect(HMPluginMgr::sharedInstance(), &HMPluginMgr::pluginSwitched, this,
                           &BRSecondaryWindowController::onPluginSwitched);
   if (mController) {
-    mConnections << connect(mController, &BRController::viewModeChanged, this,
-                            &BRSecondaryWindowController::onMainWindowViewModeChanged);
+    mConnections << mController->connectViewModeChanged(this, [this](int mode) { onMainWindowViewModeChanged(mode); });
     mController->updateViewMessages();
   }
 }
@@ -156,7 +155,7 @@ void BRSecondaryWindowController::placeWindow() {
 void BRSecondaryWindowController::buildPageControllers(const QString& profile) {
   KTZHost* host = mController ? mController->host() : nullptr;
   // Breadcrumbs.
-  mBreadcrumbMgr = new BRBreadcrumbMgr(mController, mWindow->browseOptionsBar());
+  mBreadcrumbMgr = new BRBreadcrumbMgr(mController.object(), mWindow->browseOptionsBar());
   mBreadcrumbMgr->setDetailViewFunc([this](QVExploreKey& key, QString& text) {
     key = mDetailController && mDetailController->iterator() ? mDetailController->iterator()->current() : QVExploreKey();
     text.clear();
@@ -170,10 +169,13 @@ void BRSecondaryWindowController::buildPageControllers(const QString& profile) {
   BRBrowseOptionsBar* bar = mWindow->browseOptionsBar();
   mConnections << connect(bar, &BRBrowseOptionsBar::breadcrumbClicked, this,
                           &BRSecondaryWindowController::onJumpToBreadcrumbSlot);
-  if (mController) {
-    mConnections << connect(bar, &BRBrowseOptionsBar::leftButtonClicked, mController, &BRController::onLeftArrowClicked);
-    mConnections << connect(bar, &BRBrowseOptionsBar::rightButtonClicked, mController,
-                            &BRController::onRightArrowClicked);
+  if (IBRController* browse = mController) {
+    // Connected for the controller's life, as its own slots were.
+    QObject* context = mController.object() ? mController.object() : this;
+    mConnections << connect(bar, &BRBrowseOptionsBar::leftButtonClicked, context,
+                            [browse] { browse->onLeftArrowClicked(); });
+    mConnections << connect(bar, &BRBrowseOptionsBar::rightButtonClicked, context,
+                            [browse] { browse->onRightArrowClicked(); });
   }
   // Grid.
   BRGridController* mainGrid = mController ? mController->gridController() : nullptr;

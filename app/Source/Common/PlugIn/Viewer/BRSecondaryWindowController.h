@@ -15,11 +15,11 @@
 
 #include <functional>
 
+#include "BRControllerPointer.h"
 #include "ZarvoBrowserTypes.h"
 #include "QVExploreKey.h"
 
 class BRBreadcrumbMgr;
-class BRController;
 class BRSecondaryCompareController;
 class BRSecondaryDetailController;
 class BRSecondaryGridController;
@@ -68,7 +68,7 @@ class BRSecondaryWindowController : public QObject {
   // The quick edit of a key sequence: 1 rating, 2 label, 3 like flag, 0 none; value its value.
   static int metadataShortcutValue(const QKeySequence& sequence, QVariant& value);
 
-  BRSecondaryWindowController(BRController* controller, QAbstractButton* toolbarButton);
+  BRSecondaryWindowController(IBRController* controller, QAbstractButton* toolbarButton);
   ~BRSecondaryWindowController() override;
 
   void show();
@@ -86,7 +86,7 @@ class BRSecondaryWindowController : public QObject {
   BRSecondaryDetailController* detailController() const { return mDetailController; }
   BRSecondaryCompareController* compareController() const { return mCompareController; }
   BRBreadcrumbMgr* breadcrumbMgr() const { return mBreadcrumbMgr; }
-  BRController* browseController() const;
+  IBRController* browseController() const;
   int viewMode() const { return mViewMode; }
   int savedViewMode() const { return mSavedViewMode; }
   KTZPluginInterface* moduleInterface() const { return mModuleInterface; }
@@ -175,7 +175,7 @@ class BRSecondaryWindowController : public QObject {
 
   std::function<void(bool)> mVisibilityCB;
   int mViewMode = kModeGrid;
-  QPointer<BRController> mController;
+  BRControllerPointer mController;
   bool mShutDown = false;
   QPointer<BRSecondaryWindow> mWindow;
   QPointer<QAbstractButton> mToolbarButton;

@@ -10,7 +10,6 @@
 #include <QSignalBlocker>
 
 #include "BRAutoAdvanceRules.h"
-#include "BRController.h"
 #include "BRDetailViewIterator.h"
 #include "BREditMetaDataMsg.h"
 #include "BRModelAdaptor.h"
@@ -20,6 +19,7 @@
 #include "BRSecondaryWindowController.h"
 #include "BRUtils.h"
 #include "HMHostConfig.h"
+#include "IBRController.h"
 #include "KTZPluginInterface.h"
 #include "QVExploreMetadataLocker.h"
 #include "QVExploreMetadataProperties.h"
