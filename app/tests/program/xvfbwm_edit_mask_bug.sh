@@ -3,9 +3,10 @@
 # with Exposure 1 added from the Local tab; the Mask group's second entry, Mask Bug, becomes
 # current with its bar ("tools: bar PTb2 shown"); a click on the left of the photo adds a radial
 # bug there as one "Mask Bug" step: the brightening is strongest at its centre, less at its
-# feathered edge and none on the right of the photo; the bar's Delete takes it away as one step
-# (the mask then covers the whole photo again, as before any bug), Ctrl+Z brings it back. The screens are kept as <build>/screenshots/edit_mask_bug_{bright,bug,
-# deleted,undone}.png.
+# feathered edge and none on the right of the photo; a drag of its centre moves it as one more
+# step; the bar's Delete takes it away as one step (the mask then covers the whole photo again,
+# as before any bug), Ctrl+Z brings it back. The screens are kept as
+# <build>/screenshots/edit_mask_bug_{bright,bug,moved,deleted,undone}.png.
 . "$(dirname "$0")/lib.sh"
 grey_in_edit 110
 win=$EDIT_WINDOW
@@ -47,6 +48,17 @@ R=$(grey edit_mask_bug_bug $FAR) || exit 1
 echo "centre $C, feather $E, far $R, before $BEFORE" >&2
 [ "$C" -ge $((BEFORE + 20)) ] || fail "the bug's centre is not brightened ($C over $BEFORE)"
 [ "$E" -lt $((C - 4)) ] && [ "$E" -gt $((R + 2)) ] || fail "no falloff from the centre ($C, $E, $R)"
+
+# A drag of its centre 60 px to the right: one more step, its feather edge now brighter.
+trace_mark
+xdotool mousemove --sync "$BX" "$MID" mousedown 1 || fail "xdotool"
+for dx in 15 30 45 60; do xdotool mousemove --sync $((BX + dx)) "$MID" || fail "xdotool"; done
+xdotool mouseup 1 || fail "xdotool"
+wait_trace_after "$MARK" "tools: mask bug press 0 of 1" 30
+wait_trace_after "$MARK" "edit: history Mask Bug" 30
+CORNER=$EDGE
+wait_corner edit_mask_bug_moved above $((E + 6))
+CORNER=$FAR
 
 # The bar's Delete: the bug gone, the adjustment acting nowhere; Ctrl+Z brings it back.
 wait_trace "edit: mask bug bar maskBugDelete " 30

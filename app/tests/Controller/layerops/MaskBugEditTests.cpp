@@ -146,6 +146,39 @@ TEST_F(MaskBugEdits, TheToolAddsSixBugsAtMostAndTheBarsEditsAreSteps) {
   EXPECT_FLOAT_EQ(QVPreviewBugModelGetFeatherAmountPercent(edit.controller->targetMaskBugs()[0].get()), 0.1f);
 }
 
+TEST_F(MaskBugEdits, TheColourRangeIsOfferedForAnAdjustmentAndEachChangeIsOneStep) {
+  PCController* controller = edit.controller.get();
+  ASSERT_TRUE(controller->maskBugColorRangeOffered());
+  HMMaskBugToolCtrlr2 tool;
+  tool.setEditController(controller);
+  EXPECT_FALSE(tool.colorRangeEnabled());
+  const int first = edit.stack.count();
+  tool.setColorRangeEnabled(true);
+  EXPECT_TRUE(tool.colorRangeEnabled());
+  ASSERT_EQ(edit.stack.count(), first + 1);
+  // A tolerance drag: its steps shown as it goes, one step when it settles.
+  for (int value : {45, 50, 55}) tool.colorRangeValueChanging(value);
+  EXPECT_EQ(tool.colorRangeValue(), 55);
+  tool.colorRangeValueChanged(60);
+  EXPECT_EQ(edit.stack.count(), first + 2);
+  EXPECT_EQ(tool.colorRangeValue(), 60);
+  // Off keeps the colour; the step's undo brings the range back in force.
+  QColor colour;
+  bool inForce = true;
+  int tolerance = 0;
+  ASSERT_EQ(controller->beginMaskBugEdit(), 0);
+  const QColor red(200, 10, 20);
+  controller->showMaskColorRange(true, &red, 60);
+  controller->endMaskBugEdit(QStringLiteral("Mask Color Range"));
+  tool.setColorRangeEnabled(false);
+  ASSERT_TRUE(controller->targetMaskColorRange(colour, inForce, tolerance));
+  EXPECT_FALSE(inForce);
+  EXPECT_EQ(colour, red);
+  edit.stack.undo();
+  ASSERT_TRUE(controller->targetMaskColorRange(colour, inForce, tolerance));
+  EXPECT_TRUE(inForce);
+}
+
 TEST(MaskBugPresets, EachIsRecognisedWhereverItStandsAndADefaultBugIsNone) {
   QVPreviewBugModelHolder bug(QVPreviewBugModelCreate());
   EXPECT_EQ(HMMaskBugToolCtrlr2::presetOf(bug.get()), 0) << "a default bug is no preset";

@@ -663,6 +663,14 @@ class PCController : public IQVModuleCtrlr,
   void cancelMaskBugEdit();
   bool maskBugEditRunning() const { return fMaskBugCommand != nullptr; }
   int setTargetMaskBugs(const std::vector<QVPreviewBugModelHolder>& bugs, const QString& text);
+  // The colour range of the bugs' mask: shown for a bundle of the effects, the local adjustments
+  // or a layer's own settings; its colour (sRGB 0..255), whether it is in force, its tolerance.
+  // False without such a bundle.
+  bool maskBugColorRangeOffered() const;
+  bool targetMaskColorRange(QColor& colour, bool& inForce, int& tolerance) const;
+  // Within a bug edit: the colour range set as it goes (in force or not, the colour's red,
+  // green and blue kept when none is given).
+  int showMaskColorRange(bool inForce, const QColor* colour, int tolerance);
   void continueMaskStroke(QPointF canvas);
   void endMaskStroke();
   bool maskStrokeRunning() const { return fMaskStroke != nullptr; }

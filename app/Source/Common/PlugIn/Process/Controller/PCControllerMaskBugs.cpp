@@ -1,5 +1,6 @@
 // The edit controller's mask bugs: the target bundle's gradients read, placed on the photo and
 // changed as one step on the module's undo stack per edit.
+#include <QColor>
 #include <QCoreApplication>
 
 #include <algorithm>
@@ -11,7 +12,9 @@
 #include "QVCoreStackBundle.h"
 #include "QVCoreStackCmdBundleChange.h"
 #include "QVCoreStackCtrlr.h"
+#include "QVCoreStackGroup.h"
 #include "QVCoreStackMaskGroup.h"
+#include "QVCoreStatics.h"
 #include "QVLog.h"
 #include "QVQtCF.h"
 
@@ -136,4 +139,44 @@ int PCController::setTargetMaskBugs(const std::vector<QVPreviewBugModelHolder>& 
   }
   endMaskBugEdit(text);
   return 0;
+}
+
+bool PCController::maskBugColorRangeOffered() const {
+  const QVCoreStackBundle* bundle = maskPixelsBundle();
+  const QVCoreStackGroup* group = bundle ? bundle->group() : nullptr;
+  if (!group) return false;
+  return group->classID() == PCModel::groupClassID(PCModel::kGroupEffects) ||
+         group->classID() == PCModel::groupClassID(PCModel::kGroupAdjustment) ||
+         group->classID() == PCModel::groupClassID(PCModel::kGroupLayer);
+}
+
+bool PCController::targetMaskColorRange(QColor& colour, bool& inForce, int& tolerance) const {
+  const QVCoreStackBundle* bundle = maskPixelsBundle();
+  const QVCoreStackMaskGroup* mask = bundle ? bundle->maskGroup() : nullptr;
+  if (!mask) return false;
+  int red = 0, green = 0, blue = 0, alpha = 0;
+  mask->colorRangeColor(red, green, blue, alpha);
+  colour = QColor(std::clamp(red, 0, 255), std::clamp(green, 0, 255), std::clamp(blue, 0, 255));
+  inForce = mask->hasColorRange();
+  tolerance = mask->colorRangeTolerance();
+  return true;
+}
+
+int PCController::showMaskColorRange(bool inForce, const QColor* colour, int tolerance) {
+  QVCoreStackBundle* bundle = fMaskBugBundle;
+  QVCoreStackCtrlr* stack = bundle ? bundle->stackCtrlr() : nullptr;
+  if (!stack || !stack->containsBundle(bundle)) return 1026;
+  QVRef<QVCoreStackBundle> copy(bundle->createCopy());
+  QVCoreStackMaskGroup* mask = copy ? copy->maskGroup() : nullptr;
+  if (!mask) return 1026;
+  int red = 0, green = 0, blue = 0, alpha = 0;
+  mask->colorRangeColor(red, green, blue, alpha);
+  if (colour) red = colour->red(), green = colour->green(), blue = colour->blue();
+  bool changed = mask->setColorRangeColor(red, green, blue, inForce ? 255 : QVCoreStackMaskGroup::kNoColorAlpha);
+  changed = mask->setColorRangeTolerance(std::clamp(tolerance, 0, 100)) || changed;
+  if (!changed) return 0;
+  QVQtCF::Ref<CFDictionaryRef> info(copy->createInfo());
+  const int err = stack->reloadBundle(bundle, info.get());
+  if (err) QV_LOG_EVENT(err);
+  return err;
 }

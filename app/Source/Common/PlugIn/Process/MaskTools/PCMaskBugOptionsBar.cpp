@@ -1,6 +1,7 @@
 // The mask bug tool's option bar.
 #include "PCMaskBugOptionsBar.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -60,8 +61,19 @@ PCMaskBugOptionsBar::PCMaskBugOptionsBar(QWidget* parent) : ZarvoToolOptionsBar(
   connect(fAdd, &ZarvoToolButton::clicked, this, &PCMaskBugOptionsBar::addBugClicked);
   connect(fDelete, &ZarvoToolButton::clicked, this, &PCMaskBugOptionsBar::deleteBugClicked);
   connect(fReset, &ZarvoToolButton::clicked, this, &PCMaskBugOptionsBar::resetClicked);
+  fColorRange = new QCheckBox(tr("Color Range"), this);
+  fColorRange->setObjectName(QStringLiteral("maskBugColorRange"));
+  fColorRange->setToolTip(tr("Keeps the bugs to colours like the one under the bug"));
+  fTolerance = makeSlider(QStringLiteral("maskBugColorRangeTolerance"), tr("Tolerance"));
+  fTolerance->setValueAndBlockSignals(40);
+  row->addWidget(fColorRange);
+  row->addWidget(fTolerance, 1);
+  connect(fColorRange, &QCheckBox::clicked, this, &PCMaskBugOptionsBar::colorRangeEnabledChanged);
+  connect(fTolerance, &ZarvoHSliderEditWidget::valueChanging, this, &PCMaskBugOptionsBar::colorRangeValueChanging);
+  connect(fTolerance, &ZarvoHSliderEditWidget::valueChanged, this, &PCMaskBugOptionsBar::colorRangeValueChanged);
   row->addStretch(1);
   if (traced) {
+    HMPlaceTrace::watch(fColorRange, QStringLiteral("edit: mask bug bar maskBugColorRange"));
     HMPlaceTrace::watch(fPreset, QStringLiteral("edit: mask bug bar maskBugPreset"));
     HMPlaceTrace::watch(fShape, QStringLiteral("edit: mask bug bar maskBugShape"));
     HMPlaceTrace::watch(this, QStringLiteral("tools: bar %1 shown").arg(objectName()));
@@ -115,4 +127,15 @@ void PCMaskBugOptionsBar::updateButtonStates(int bugs, bool selected) {
   fAdd->setEnabled(bugs < 6);
   fDelete->setEnabled(bugs > 0 && selected);
   fReset->setEnabled(bugs > 0);
+}
+
+void PCMaskBugOptionsBar::setColorRangeVisible(bool visible) {
+  fColorRange->setVisible(visible);
+  fTolerance->setVisible(visible);
+}
+
+void PCMaskBugOptionsBar::updateColorRange(bool checked, int tolerance) {
+  const QSignalBlocker blocker(fColorRange);
+  fColorRange->setChecked(checked);
+  if (tolerance >= 0) fTolerance->setValueAndBlockSignals(tolerance);
 }

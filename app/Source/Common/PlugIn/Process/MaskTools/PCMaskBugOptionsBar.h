@@ -1,11 +1,12 @@
 // The mask bug tool's option bar: the preset, opacity, feather and shape of the current bug, and
-// the buttons that add, delete and reset bugs. It tells its changes by signals; the tool
+// the buttons that add, delete and reset bugs, the colour range that limits them to like colours. It tells its changes by signals; the tool
 // controller binds them to the tool and shows the tool's state through the update calls.
 #pragma once
 
 #include "QVPreviewBugModel.h"
 #include "ZarvoToolOptionsBar.h"
 
+class QCheckBox;
 class QComboBox;
 class ZarvoHSliderEditWidget;
 class ZarvoToolButton;
@@ -26,6 +27,9 @@ class PCMaskBugOptionsBar : public ZarvoToolOptionsBar {
   void updateBugShapePopup(QVPreviewBugShape shape);
   // Add while fewer than six bugs, Delete while any is selected, Reset while there are bugs.
   void updateButtonStates(int bugs, bool selected);
+  // The colour range's check box and tolerance (the tolerance 40 until a bundle gives one).
+  void setColorRangeVisible(bool visible);
+  void updateColorRange(bool checked, int tolerance);
 
   QComboBox* presetPopup() const { return fPreset; }
   QComboBox* shapePopup() const { return fShape; }
@@ -34,6 +38,8 @@ class PCMaskBugOptionsBar : public ZarvoToolOptionsBar {
   ZarvoToolButton* addButton() const { return fAdd; }
   ZarvoToolButton* deleteButton() const { return fDelete; }
   ZarvoToolButton* resetButton() const { return fReset; }
+  QCheckBox* colorRangeBox() const { return fColorRange; }
+  ZarvoHSliderEditWidget* colorRangeSlider() const { return fTolerance; }
 
  signals:
   // The preset entry's data (1..6), not its place in the popup.
@@ -44,6 +50,9 @@ class PCMaskBugOptionsBar : public ZarvoToolOptionsBar {
   void addBugClicked();
   void deleteBugClicked();
   void resetClicked();
+  void colorRangeEnabledChanged(bool on);
+  void colorRangeValueChanging(int value);
+  void colorRangeValueChanged(int value);
 
  private:
   ZarvoHSliderEditWidget* makeSlider(const QString& name, const QString& label);
@@ -56,4 +65,6 @@ class PCMaskBugOptionsBar : public ZarvoToolOptionsBar {
   ZarvoToolButton* fAdd = nullptr;
   ZarvoToolButton* fDelete = nullptr;
   ZarvoToolButton* fReset = nullptr;
+  QCheckBox* fColorRange = nullptr;
+  ZarvoHSliderEditWidget* fTolerance = nullptr;
 };

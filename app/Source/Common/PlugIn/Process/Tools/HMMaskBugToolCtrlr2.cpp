@@ -2,6 +2,7 @@
 #include "HMMaskBugToolCtrlr2.h"
 
 #include <QCoreApplication>
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
@@ -282,9 +283,31 @@ void HMMaskBugToolCtrlr2::endDrag() {
   for (const QVPreviewBugModelHolder& bug : fDragBugs) QVPreviewBugModelSetConstraintBitfield(bug.get(), 0);
   if (controller && controller->maskBugEditRunning()) {
     if (fDragMoved) controller->showMaskBugs(fDragBugs);
+    // The colour range keeps to the colour under the bug where it now stands.
+    QColor colour;
+    if (colorRangeEnabled() && fSelected >= 0 && fSelected < int(fDragBugs.size())) {
+      const _QVPointF c = QVPreviewBugModelGetBugCenterRI(fDragBugs[size_t(fSelected)].get());
+      if (sampleColourAt(QPointF(c.x, c.y), colour)) controller->showMaskColorRange(true, &colour, colorRangeValue());
+    }
     controller->endMaskBugEdit(BugTr("Mask Bug"));
   }
   fDragBugs.clear();
+  repaint();
+  notify();
+}
+
+void HMMaskBugToolCtrlr2::targetChanged() {
+  // The drag's bundle may be the one that went: its edit is given up, not landed elsewhere.
+  if (fDrag != Hit::kNone) {
+    fDrag = Hit::kNone;
+    fDragBugs.clear();
+    if (PCController* controller = editController()) controller->cancelMaskBugEdit();
+  }
+  if (fRangeEditOpen) {
+    fRangeEditOpen = false;
+    if (PCController* controller = editController()) controller->cancelMaskBugEdit();
+  }
+  fSelected = -1;
   repaint();
   notify();
 }
@@ -407,6 +430,89 @@ void HMMaskBugToolCtrlr2::deleteSelectedBug() {
 void HMMaskBugToolCtrlr2::resetBugs() {
   fSelected = -1;
   if (bugCount() > 0) commit({}, BugTr("Reset Mask Bugs"));
+}
+
+bool HMMaskBugToolCtrlr2::colorRangeShown() const {
+  PCController* controller = editController();
+  return controller && fLayer->visible() && controller->maskBugColorRangeOffered();
+}
+
+bool HMMaskBugToolCtrlr2::colorRangeEnabled() const {
+  PCController* controller = editController();
+  QColor colour;
+  bool inForce = false;
+  int tolerance = 0;
+  return controller && controller->targetMaskColorRange(colour, inForce, tolerance) && inForce;
+}
+
+int HMMaskBugToolCtrlr2::colorRangeValue() const {
+  PCController* controller = editController();
+  QColor colour;
+  bool inForce = false;
+  int tolerance = 0;
+  return controller && controller->targetMaskColorRange(colour, inForce, tolerance) ? tolerance : -1;
+}
+
+void HMMaskBugToolCtrlr2::setColorRangeEnabled(bool on) {
+  PCController* controller = editController();
+  if (!controller || colorRangeValue() < 0 || controller->beginMaskBugEdit() != 0) return;
+  // Switched on, the colour is the one under the selected bug (the one kept, without a bug).
+  QColor colour;
+  const std::vector<QVPreviewBugModelHolder> bugs = controller->targetMaskBugs();
+  bool sampled = false;
+  if (on && fSelected >= 0 && fSelected < int(bugs.size())) {
+    const _QVPointF c = QVPreviewBugModelGetBugCenterRI(bugs[size_t(fSelected)].get());
+    sampled = sampleColourAt(QPointF(c.x, c.y), colour);
+  }
+  controller->showMaskColorRange(on, sampled ? &colour : nullptr, colorRangeValue());
+  controller->endMaskBugEdit(BugTr("Mask Color Range"));
+  repaint();
+  notify();
+}
+
+void HMMaskBugToolCtrlr2::colorRangeValueChanging(int value) {
+  PCController* controller = editController();
+  if (!controller || colorRangeValue() < 0) return;
+  if (!fRangeEditOpen) {
+    if (controller->beginMaskBugEdit() != 0) return;
+    fRangeEditOpen = true;
+  }
+  controller->showMaskColorRange(colorRangeEnabled(), nullptr, value);
+}
+
+void HMMaskBugToolCtrlr2::colorRangeValueChanged(int value) {
+  PCController* controller = editController();
+  if (!controller || colorRangeValue() < 0) return;
+  if (!fRangeEditOpen && controller->beginMaskBugEdit() != 0) return;
+  fRangeEditOpen = false;
+  controller->showMaskColorRange(colorRangeEnabled(), nullptr, value);
+  controller->endMaskBugEdit(BugTr("Mask Color Range Tolerance"));
+  notify();
+}
+
+bool HMMaskBugToolCtrlr2::sampleColourAt(QPointF place, QColor& colour) const {
+  QPointF at;
+  QVCoreView* view = fView ? fView->view() : nullptr;
+  if (!view || !placeToView(place, at)) return false;
+  const QRect area = QRect(at.toPoint() - QPoint(1, 1), QSize(3, 3)).intersected(view->rect());
+  if (area.isEmpty() || !fView->pointInPhotoRect(at)) return false;
+  // The marks would colour the sample: drawn without them.
+  const bool shown = fLayer->visible();
+  fLayer->setVisible(false);
+  const QImage grabbed = view->grab(area).toImage().convertToFormat(QImage::Format_RGB32);
+  fLayer->setVisible(shown);
+  if (grabbed.isNull()) return false;
+  // The view may grab at its device pixel ratio: every pixel of what it gave counts.
+  double r = 0, g = 0, b = 0;
+  const int n = grabbed.width() * grabbed.height();
+  for (int y = 0; y < grabbed.height(); ++y)
+    for (int x = 0; x < grabbed.width(); ++x) {
+      const QRgb p = grabbed.pixel(x, y);
+      r += qRed(p), g += qGreen(p), b += qBlue(p);
+    }
+  if (n <= 0) return false;
+  colour = QColor(int(r / n + 0.5), int(g / n + 0.5), int(b / n + 0.5));
+  return true;
 }
 
 void HMMaskBugToolCtrlr2::notify() {

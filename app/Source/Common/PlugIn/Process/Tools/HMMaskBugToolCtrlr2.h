@@ -2,6 +2,7 @@
 // and turned by dragging on the preview, each finished drag one "Mask Bug" step.
 #pragma once
 
+#include <QColor>
 #include <QPointF>
 #include <QPointer>
 
@@ -62,6 +63,8 @@ class HMMaskBugToolCtrlr2 : public HMToolCtrlr2 {
   bool dragging() const { return fDrag != Hit::kNone; }
   // A drag left open (another tool was picked) ends as its step.
   void endDrag();
+  // Another target bundle or stack: a drag ends, nothing is selected, the bar is told.
+  void targetChanged();
 
   // The bugs as the bar shows them.
   int bugCount() const;
@@ -81,6 +84,18 @@ class HMMaskBugToolCtrlr2 : public HMToolCtrlr2 {
   void addBugAtCentre();
   void deleteSelectedBug();
   void resetBugs();
+  // The colour range of the bugs' mask: shown on the bar for a bundle that offers it; in force,
+  // its colour is the photo's under the bug last pressed or dragged (sampled on the release,
+  // part of the drag's step), so the mask keeps to colours like it.
+  bool colorRangeShown() const;
+  bool colorRangeEnabled() const;
+  int colorRangeValue() const;  // -1 without a bundle
+  void setColorRangeEnabled(bool on);
+  // A slider drag: every step shown, the settled value one step.
+  void colorRangeValueChanging(int value);
+  void colorRangeValueChanged(int value);
+  // The colour the preview shows under a place of the photo (3 x 3 pixels, the marks hidden).
+  bool sampleColourAt(QPointF place, QColor& colour) const;
   // Tells the bar after every change of the bugs or the selection.
   std::function<void()> changed;
   // Where the hit would land at a view point (for the cursor and the tests).
@@ -114,4 +129,5 @@ class HMMaskBugToolCtrlr2 : public HMToolCtrlr2 {
   std::vector<QVPreviewBugModelHolder> fDragBugs;
   QPointF fDragStart, fDragCentre;
   bool fDragMoved = false;
+  bool fRangeEditOpen = false;  // a tolerance drag's edit, begun on its first step
 };

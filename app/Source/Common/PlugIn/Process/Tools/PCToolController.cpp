@@ -137,6 +137,7 @@ HMCropToolCtrlr2* PCToolController::cropToolController() const {
 void PCToolController::stackOrDocChanged() {
   ++stackOrDocChangedCount;
   fCrop->cancel();
+  maskBugTargetChanged();
 }
 
 void PCToolController::endCropSession() { fCrop->cancel(); }

@@ -265,6 +265,8 @@ class PCToolController : public IQVModuleToolCtrlr {
   bool maskBug(QEvent* event);
   void showMaskBugTool(bool current);
   void syncMaskBugBar();
+  // Another target: a bug drag ends, no bug is selected, the bar shows the new target's.
+  void maskBugTargetChanged();
   // The masking brush given the family's values (none before initialize).
   void syncMaskBrush();
   // Tells the masking brush bar the values again.

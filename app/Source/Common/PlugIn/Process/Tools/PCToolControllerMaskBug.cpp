@@ -51,6 +51,15 @@ void PCToolController::showMaskBugTool(bool current) {
     connect(bar, &PCMaskBugOptionsBar::resetClicked, this, [this] {
       if (HMMaskBugToolCtrlr2* t = maskBugController()) t->resetBugs();
     });
+    connect(bar, &PCMaskBugOptionsBar::colorRangeEnabledChanged, this, [this](bool on) {
+      if (HMMaskBugToolCtrlr2* t = maskBugController()) t->setColorRangeEnabled(on);
+    });
+    connect(bar, &PCMaskBugOptionsBar::colorRangeValueChanging, this, [this](int value) {
+      if (HMMaskBugToolCtrlr2* t = maskBugController()) t->colorRangeValueChanging(value);
+    });
+    connect(bar, &PCMaskBugOptionsBar::colorRangeValueChanged, this, [this](int value) {
+      if (HMMaskBugToolCtrlr2* t = maskBugController()) t->colorRangeValueChanged(value);
+    });
   }
   tool->setOptionsBar(fMaskBugBar.data());
   tool->changed = [this] { syncMaskBugBar(); };
@@ -66,6 +75,8 @@ void PCToolController::syncMaskBugBar() {
   fMaskBugBar->updateBugFeatherSlider(tool->featherSize());
   fMaskBugBar->updateBugShapePopup(tool->shape());
   fMaskBugBar->updateButtonStates(tool->bugCount(), tool->selectedBug() >= 0);
+  fMaskBugBar->setColorRangeVisible(tool->colorRangeShown());
+  fMaskBugBar->updateColorRange(tool->colorRangeEnabled(), tool->colorRangeValue());
 }
 
 bool PCToolController::maskBug(QEvent* event) {
@@ -90,4 +101,10 @@ bool PCToolController::maskBug(QEvent* event) {
     default:
       return false;
   }
+}
+
+void PCToolController::maskBugTargetChanged() {
+  HMMaskBugToolCtrlr2* tool = maskBugController();
+  if (!tool) return;
+  tool->targetChanged();
 }
