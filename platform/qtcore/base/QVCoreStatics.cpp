@@ -39,6 +39,7 @@ const QString PCModel::kBundleRetouchBlemish = QStringLiteral("retouch_blemish")
 const QString PCModel::kBundleRetouchClone = QStringLiteral("retouch_clone");
 const QString PCModel::kBundleRetouchErase = QStringLiteral("retouch_erase");
 const QString PCModel::kBundleSky = QStringLiteral("sky");
+const QString PCModel::kBundleBlur = QStringLiteral("blur");
 
 namespace {
 // The class ids by group value (index = PCModel::Group); archives keep these texts.

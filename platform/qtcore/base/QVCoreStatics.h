@@ -67,6 +67,7 @@ class PCModel {
   static const QString kBundleRetouchClone;
   static const QString kBundleRetouchErase;
   static const QString kBundleSky;              // the sky group's sky replacement
+  static const QString kBundleBlur;             // the effects' blur in five kinds
 };
 
 class QVCoreContext {

@@ -3,6 +3,7 @@
 
 #include "QVCoreFilterMgr.h"
 #include "QVCoreStackBundleAdjustmentNew.h"
+#include "QVCoreStackBundleBlur.h"
 #include "QVCoreStackBundleColorTone.h"
 #include "QVCoreStackBundleCurvesData.h"
 #include "QVCoreStackBundlePortrait.h"
@@ -65,6 +66,7 @@ QVCoreStackBundle* QVCoreStackBundle::createWithClassID(const QString& classID) 
   if (classID == PCModel::kBundleAdjustmentRaw) return new QVCoreStackBundleAdjustmentRaw(desc);
   if (classID == PCModel::kBundleAdjustmentNew) return new QVCoreStackBundleAdjustmentNew(desc);
   if (classID == PCModel::kBundleSky) return new QVCoreStackBundleSky(desc);
+  if (classID == PCModel::kBundleBlur) return new QVCoreStackBundleBlur(desc);
   if (classID == PCModel::kBundleQuickMaskOverlay) return new QVCoreStackBundleQuickMaskOverlay(desc);
   return new QVCoreStackBundle(classID, desc);
 }

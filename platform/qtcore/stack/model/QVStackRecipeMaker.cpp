@@ -14,6 +14,7 @@
 #include "QVCoreFilterRAWDecodeStage2.h"
 #include "QVCoreFilterSky.h"
 #include "QVCoreStackBundleAdjustmentRaw.h"
+#include "QVCoreStackBundleBlur.h"
 #include "QVCoreStackBundleColorTone.h"
 #include "QVCoreStackBundleCurvesData.h"
 #include "QVCoreStackBundleDenoiseAIInfo.h"
@@ -373,6 +374,43 @@ void FillEffectsDynamicContrast(const QVCoreStackCtrlr& stack, QVStackRecipe& re
   }
 }
 
+// A blur bundle's kind that is switched on, with its settings; none switched on adds no blur.
+void FillEffectsBlur(const QVCoreStackBundleBlur& bundle, QVStackRecipe& recipe) {
+  int kind = 0;
+  while (kind < QVCoreStackBundleBlur::kKinds && !bundle.isFilterEnabled(kind)) ++kind;
+  if (kind == QVCoreStackBundleBlur::kKinds) return;
+  const QVCoreStackItem* item = bundle.stackItemWithClassID(QLatin1String(QVCoreStackBundleBlur::filterClassID(kind)));
+  if (!item) return;
+  QVStackRecipe::EffectsBlur& blur = recipe.effectsBlurs.emplace_back();
+  blur.kind = kind;
+  switch (kind) {
+    case QVCoreStackBundleBlur::kGaussian:
+      blur.radius = ParamInt(item, "GaussianBlurRadius");
+      break;
+    case QVCoreStackBundleBlur::kMotion:
+      blur.radius = ParamInt(item, "MotionBlurDistance");
+      blur.angle = ParamInt(item, "MotionBlurAngle");
+      blur.smoothing = ParamInt(item, "MotionBlurSmoothing");
+      break;
+    case QVCoreStackBundleBlur::kRadial: {
+      blur.zoom = Param(item, "RadialBlurZooming");
+      blur.quality = ParamInt(item, "RadialBlurQuality");
+      blur.smoothing = ParamInt(item, "RadialBlurSmoothing");
+      const _QVPointF at = bundle.radialBlurCenterPoint();
+      blur.centerX = at.x;
+      blur.centerY = at.y;
+      break;
+    }
+    case QVCoreStackBundleBlur::kSurface:
+      blur.radius = ParamInt(item, "SurfaceBlurRadius");
+      blur.threshold = Param(item, "SurfaceBlurThreshold");
+      break;
+    default:
+      blur.radius = ParamInt(item, "BoxBlurRadius");
+      break;
+  }
+}
+
 // The effects' enabled sunshine, split tone, glow, grunge and black and white bundles, in stack order, while the effects group is
 // switched on.
 void FillEffectsLooks(const QVCoreStackCtrlr& stack, QVStackRecipe& recipe) {
@@ -398,6 +436,8 @@ void FillEffectsLooks(const QVCoreStackCtrlr& stack, QVStackRecipe& recipe) {
       if (!item) continue;
       recipe.effectsGlows.push_back(
           {Param(item, "GlowAmount"), ParamInt(item, "GlowRadius"), ParamInt(item, "GlowStyle")});
+    } else if (const auto* blur = dynamic_cast<const QVCoreStackBundleBlur*>(bundle)) {
+      FillEffectsBlur(*blur, recipe);
     } else if (bundle->classID() == QLatin1String("grunge")) {
       const QVCoreStackItem* item = bundle->stackItemWithClassID(QStringLiteral("QVCoreFilterGrunge"));
       if (!item) continue;

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <vector>
 
+#include "QVStackBlur.h"
 #include "QVStackGeometrySampler.h"
 #include "QVStackScratchBuffer.h"
 #include "QVStackStructure.h"
@@ -18,6 +19,7 @@ class QVStackBandScratch {
     QVStackScratchBuffer<float> rows, detail, effects, painted;
     QVStackGeometrySampler::Scratch geometry;
     stackstructure::Scratch structure;  // the glow stage's too
+    stackblur::Scratch blur;
   };
 
   // One set held for a band; given back when the lease ends.

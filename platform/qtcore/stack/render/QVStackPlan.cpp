@@ -604,6 +604,28 @@ int QVStackPlan::make(const QVStackRecipe& recipe, QVStackPlan& plan) {
     stackglow::StyleMode(g.style, glow.mode, glow.strong);
     if (glow.active()) plan.glows.push_back(glow);
   }
+  // The blurs: their sizes in pixels at 100 %, the radial centre in the output's rows.
+  for (const QVStackRecipe::EffectsBlur& b : recipe.effectsBlurs) {
+    QVStackBlurPlan blur;
+    const double scale = plan.geometry.scale;
+    const auto pixels = [&](int32_t value, int32_t most) {
+      const int32_t held = std::clamp(value, 0, most);
+      return held == 0 ? 0 : std::max(1, int32_t(std::lround(double(held) * scale)));
+    };
+    blur.kind = b.kind >= 0 && b.kind <= 4 ? b.kind : QVStackBlurPlan::kGaussian;
+    const int32_t most = blur.kind == QVStackBlurPlan::kMotion ? 200 : blur.kind == QVStackBlurPlan::kSurface ? 50 : 100;
+    blur.radius = pixels(b.radius, most);
+    blur.angle = float(std::clamp(b.angle, -180, 180));
+    blur.smoothing = float(std::clamp(b.smoothing, 0, 100)) / 100.0f;
+    blur.zoom = 0.5f * std::clamp(b.zoom, 0.0f, 1.0f);
+    blur.quality = float(std::clamp(b.quality, 1, 100)) / 100.0f;
+    const QVStackGeometry& g = plan.geometry;
+    blur.centerX = double(std::clamp(b.centerX, 0.0f, 1.0f)) * g.outWidth - g.region.x;
+    blur.centerY = double(std::clamp(b.centerY, 0.0f, 1.0f)) * g.outHeight - g.region.y;
+    blur.rows = g.region.height;
+    blur.threshold = std::clamp(b.threshold, 0.0f, 1.0f);
+    if (blur.active()) plan.blurs.push_back(blur);
+  }
   // The HDR looks: the base and detail split at the large local contrast's radius, clarity at the
   // medium one's, a glow (screen above 0, multiply below) and grunge's grit and muted colour.
   for (const QVStackRecipe::EffectsHDRLook& h : recipe.effectsHDRLooks) {

@@ -11,6 +11,7 @@
 #include "QVStackBlackAndWhite.h"
 #include "QVStackDefringe.h"
 #include "QVStackFilmGrain.h"
+#include "QVStackBlur.h"
 #include "QVStackGlow.h"
 #include "QVStackGrunge.h"
 #include "QVStackLensProfile.h"
@@ -185,6 +186,7 @@ struct QVStackPlan {
   std::vector<QVStackGrungePlan> grunges;
   std::vector<QVStackBlackAndWhitePlan> blackAndWhites;  // after the grunges, before the glows
   std::vector<QVStackGlowPlan> glows;
+  std::vector<QVStackBlurPlan> blurs;  // after the glows
   QVStackDefringePlan defringe;                // its matrices with the white
   QVStackBundleMaskPlan overallMask;           // the overall settings' mask over every effect
   std::vector<QVStackVignettePlan> vignettes;  // those of a non-zero amount

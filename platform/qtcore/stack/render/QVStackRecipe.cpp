@@ -77,6 +77,9 @@ int QVStackRecipe::validate() const {
       if (!std::isfinite(v)) return kQVResultBadParam;
   for (const EffectsGlow& g : effectsGlows)
     if (!std::isfinite(g.amount)) return kQVResultBadParam;
+  for (const EffectsBlur& b : effectsBlurs)
+    for (float v : {b.zoom, b.centerX, b.centerY, b.threshold})
+      if (!std::isfinite(v)) return kQVResultBadParam;
   for (const EffectsHDRLook& h : effectsHDRLooks)
     for (float v : {h.compression, h.detail, h.clarity, h.glow, h.grunge})
       if (!std::isfinite(v)) return kQVResultBadParam;

@@ -269,6 +269,20 @@ struct QVStackRecipe {
     int32_t style = 0;
   };
   std::vector<EffectsGlow> effectsGlows;
+  // The effects' enabled blur bundles ("blur"), in stack order, after the glows: the one kind
+  // whose filter is switched on (none: no blur) with its settings; QVStackBlur.h.
+  struct EffectsBlur {
+    int32_t kind = 0;  // 0 Gaussian, 1 motion, 2 radial, 3 surface, 4 box
+    // "GaussianBlurRadius", "MotionBlurDistance", "SurfaceBlurRadius", "BoxBlurRadius": pixels at 100 %
+    int32_t radius = 0;
+    int32_t angle = 0;         // "MotionBlurAngle", degrees
+    int32_t smoothing = 0;     // "MotionBlurSmoothing", "RadialBlurSmoothing" 0..100
+    float zoom = 0.0f;         // "RadialBlurZooming" 0..1
+    int32_t quality = 0;       // "RadialBlurQuality" 1..100
+    float centerX = 0.5f, centerY = 0.5f;  // "RadialBlurCenter", shares of the output frame's sides
+    float threshold = 0.0f;    // "SurfaceBlurThreshold" 0..1
+  };
+  std::vector<EffectsBlur> effectsBlurs;
   // The effects' enabled grunge bundles ("QVCoreFilterGrunge"), in stack order, after the glow
   // bundles: grit ("GrungeAmount" 0..1, "GrungeDetail" 0..1), tone ("GrungeBrightness",
   // "GrungeSaturation" -1..1), a glow ("GrungeGlowAmount" 0..1 in the mode of "GrungeGlowStyle"

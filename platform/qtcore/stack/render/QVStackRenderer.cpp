@@ -323,6 +323,7 @@ int QVStackRenderer::State::render(QVStackPlan& plan, const QVStackRenderOptions
   int32_t effectsNeighbourhoodHalo = 0;
   for (const QVStackStructurePlan& pass : plan.localContrast) effectsNeighbourhoodHalo += pass.halo();
   for (const QVStackGlowPlan& glow : plan.glows) effectsNeighbourhoodHalo += glow.halo();
+  for (const QVStackBlurPlan& blur : plan.blurs) effectsNeighbourhoodHalo += blur.halo();
   const int32_t halo = plan.detail.halo() + plan.structure.halo() + effectsNeighbourhoodHalo + plan.defringe.halo() +
                        effectsHalo + stacklocal::Halo(plan);
   const int32_t bandRows =
@@ -419,6 +420,7 @@ int QVStackRenderer::State::render(QVStackPlan& plan, const QVStackRenderOptions
       for (size_t i = 0, n = bandPixels; i < n; ++i) stackblackandwhite::Apply(bw, work + 3 * i);
     for (const QVStackGlowPlan& glow : plan.glows)
       stackglow::ApplyGlow(glow, width, first, last, work, &buffers->structure);
+    for (const QVStackBlurPlan& blur : plan.blurs) stackblur::ApplyBlur(blur, width, first, last, work, &buffers->blur);
     // With the effects' details the develop's are made for their halo's rows around the band too.
     const int32_t d0 = effectsHalo ? std::max(first, y0 - effectsHalo) : y0;
     const int32_t d1 = effectsHalo ? std::min(last, y1 + effectsHalo) : y1;
