@@ -28,7 +28,9 @@ QVCoreStackBundleBlur::~QVCoreStackBundleBlur() = default;
 
 QVCoreStackBundle* QVCoreStackBundleBlur::createCopy() const { return new QVCoreStackBundleBlur(*this); }
 
-const char* QVCoreStackBundleBlur::filterClassID(int kind) { return KnownKind(kind) ? kKindKeys[kind].filter : nullptr; }
+const char* QVCoreStackBundleBlur::filterClassID(int kind) {
+  return KnownKind(kind) ? kKindKeys[kind].filter : nullptr;
+}
 
 QVCoreStackItem* QVCoreStackBundleBlur::kindItem(int kind) const {
   return KnownKind(kind) ? stackItemWithClassID(QLatin1String(kKindKeys[kind].filter)) : nullptr;

@@ -162,8 +162,7 @@ int32_t QVStackBlurPlan::halo() const {
 
 namespace stackblur {
 
-void ApplyBlur(const QVStackBlurPlan& plan, int32_t width, int32_t first, int32_t last, float* rows,
-               Scratch* scratch) {
+void ApplyBlur(const QVStackBlurPlan& plan, int32_t width, int32_t first, int32_t last, float* rows, Scratch* scratch) {
   if (!plan.active() || width <= 0 || last <= first) return;
   const int32_t n = last - first;
   const size_t floats = size_t(width) * size_t(n) * 3;

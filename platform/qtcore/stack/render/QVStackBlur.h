@@ -25,14 +25,14 @@
 struct QVStackBlurPlan {
   enum Kind : int32_t { kGaussian = 0, kMotion = 1, kRadial = 2, kSurface = 3, kBox = 4 };
   int32_t kind = kGaussian;
-  int32_t radius = 0;       // Gaussian, box, surface: R; motion: the distance D
-  float angle = 0;          // motion, degrees
-  float smoothing = 0;      // motion, radial: 0..1
-  float zoom = 0;           // radial: 0..0.5
-  float quality = 0;        // radial: 0..1
+  int32_t radius = 0;               // Gaussian, box, surface: R; motion: the distance D
+  float angle = 0;                  // motion, degrees
+  float smoothing = 0;              // motion, radial: 0..1
+  float zoom = 0;                   // radial: 0..0.5
+  float quality = 0;                // radial: 0..1
   double centerX = 0, centerY = 0;  // radial: the centre in the output rows' pixels
-  float threshold = 0;      // surface: 0..1
-  int32_t rows = 0;         // radial: the output's height (its halo reaches no further)
+  float threshold = 0;              // surface: 0..1
+  int32_t rows = 0;                 // radial: the output's height (its halo reaches no further)
   bool active() const { return kind == kRadial ? zoom > 0 : radius > 0; }
   // Rows of input a band needs on each side.
   int32_t halo() const;

@@ -42,8 +42,11 @@ TEST(EffectsBlur, EachKindSoftensTheStepItShould) {
     const char* name;
     Blur blur;
     bool softens;
-  } rows[] = {{"Gaussian", BlurOf(0, 12), true},   {"box", BlurOf(4, 6), true},      {"motion across", across, true},
-              {"motion along", along, false},    {"surface", surface, false}};
+  } rows[] = {{"Gaussian", BlurOf(0, 12), true},
+              {"box", BlurOf(4, 6), true},
+              {"motion across", across, true},
+              {"motion along", along, false},
+              {"surface", surface, false}};
   for (const auto& row : rows) {
     QVStackRecipe recipe = RecipeFor(Shared(chart));
     recipe.effectsBlurs.push_back(row.blur);

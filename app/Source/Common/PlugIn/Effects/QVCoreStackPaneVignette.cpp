@@ -3,7 +3,6 @@
 
 #include <QCoreApplication>
 #include <QLineEdit>
-#include <QToolButton>
 
 #include <algorithm>
 #include <cmath>
@@ -11,18 +10,16 @@
 
 #include "HMPlaceTrace.h"
 #include "HMUtils.h"
-#include "IQVModuleCtrlr.h"
-#include "IQVModuleToolCtrlr.h"
 #include "PCEmitter.h"
 #include "PCToolController.h"
 #include "QVCoreStackBundle.h"
 #include "QVCoreStackCmdBundleChange.h"
-#include "QVCoreStackCtrlr.h"
 #include "QVCoreStackItem.h"
 #include "QVCoreStackPaneStyleRow.h"
 #include "QVCoreStackPaneTable.h"
 #include "QVLog.h"
 #include "QVQtCF.h"
+#include "ZarvoCenteringToolButton.h"
 #include "ZarvoSteppedHSliderEditWidgetBase.h"
 #include "ui_QVCoreStackPaneVignette.h"
 
@@ -57,7 +54,8 @@ QVCoreStackPaneVignette::QVCoreStackPaneVignette(QWidget* parent)
   // Where the Amount field is on the screen (the program's trace).
   HMPlaceTrace::watch(mUi->vignetteAmountSlider->lineEdit(), QStringLiteral("pane: edit vignetteAmountSlider"));
   HMPlaceTrace::watch(mUi->centerButton, QStringLiteral("pane: widget centerButton"));
-  connect(mUi->centerButton, &QToolButton::clicked, this, &QVCoreStackPaneVignette::onCenteringButtonClicked);
+  connect(mUi->centerButton, &ZarvoCenteringToolButton::clicked, this,
+          &QVCoreStackPaneVignette::onCenteringButtonClicked);
 }
 
 QVCoreStackPaneVignette::~QVCoreStackPaneVignette() {
@@ -82,48 +80,27 @@ void QVCoreStackPaneVignette::onCenteringButtonClicked(bool checked) {
           Qt::UniqueConnection);
   connect(hub, &PCEmitter::clearOneShotToolSession, this, &QVCoreStackPaneVignette::onClearOneShotToolSession,
           Qt::UniqueConnection);
-  if (HMUtils::startupTraceEnabled()) HMUtils::extraLoggingForStartupCrash(QStringLiteral("pane: vignette centring on"));
+  if (HMUtils::startupTraceEnabled())
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("pane: vignette centring on"));
 }
 
 void QVCoreStackPaneVignette::onCenteringPointChanging(float x, float y) {
   QVCoreStackBundle* vignette = bundle();
   QVCoreStackItem* item = vignette ? vignette->stackItemAtIndex(0) : nullptr;
   if (!item || !std::isfinite(x) || !std::isfinite(y)) return;
-  if (!mCenterCommand) {
-    mCenterCommand = new QVCoreStackCmdBundleChange(stackCtrlr(), group(), vignette);
-    mCenterCommand->loadOrigInfoFromBundle(vignette);
-  }
-  // A point off the photo is held to its edge.
-  const _QVPointF at{std::clamp(x, 0.0f, 1.0f), std::clamp(y, 0.0f, 1.0f)};
-  QVQtCF::Ref<CFStringRef> key(QVQtCF::createString(QStringLiteral("VignetteCenter")));
-  item->setParamQVPointF(key.get(), at);
-  reload();
-  docModelChanged(true);
+  moveCenterPoint(
+      [&] {
+        // A point off the photo is held to its edge.
+        QVQtCF::Ref<CFStringRef> key(QVQtCF::createString(QStringLiteral("VignetteCenter")));
+        item->setParamQVPointF(key.get(), _QVPointF{std::clamp(x, 0.0f, 1.0f), std::clamp(y, 0.0f, 1.0f)});
+      },
+      mCenterCommand);
 }
 
 void QVCoreStackPaneVignette::onCenteringPointChanged(float x, float y) {
   Q_UNUSED(x);
   Q_UNUSED(y);
-  if (QVCoreStackCmdBundleChange* command = mCenterCommand) {
-    mCenterCommand = nullptr;
-    command->loadInfoFromBundle(bundle());
-    command->setAlreadyApplied(true);
-    command->setLabelText(tr("Vignette Center"));
-    pushOrDrop(command);
-    reload();
-    docModelChanged(false);
-  }
-  IQVModuleCtrlr* module = moduleCtrlr();
-  if (IQVModuleToolCtrlr* tools = module ? module->toolController() : nullptr)
-    if (mUi->centerButton->isChecked()) tools->endOneShotToolSession();
+  settleCenterPoint(mCenterCommand, tr("Vignette Center"), mUi->centerButton);
 }
 
-void QVCoreStackPaneVignette::onClearOneShotToolSession() {
-  mUi->centerButton->setChecked(false);
-  IQVModuleCtrlr* module = moduleCtrlr();
-  if (PCEmitter* hub = module ? module->emitter() : nullptr) {
-    disconnect(hub, &PCEmitter::centerPointChanging, this, &QVCoreStackPaneVignette::onCenteringPointChanging);
-    disconnect(hub, &PCEmitter::centerPointChanged, this, &QVCoreStackPaneVignette::onCenteringPointChanged);
-    disconnect(hub, &PCEmitter::clearOneShotToolSession, this, &QVCoreStackPaneVignette::onClearOneShotToolSession);
-  }
-}
+void QVCoreStackPaneVignette::onClearOneShotToolSession() { endCenterSession(mUi->centerButton); }

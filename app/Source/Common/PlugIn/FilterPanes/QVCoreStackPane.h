@@ -376,6 +376,15 @@ class QVCoreStackPane : public ZarvoPaneControlsWidget, public CBaseCore {
   // signals (after the begin, so the end of an earlier session does not reach them); else null, and
   // without a module to run the session the button is unchecked.
   PCEmitter* toggleToolSession(QAbstractButton* button, bool checked, int tool);
+  // A centring session's point: the first of a drag opens `pending` with the bundle's state
+  // before it; each one is written by `place` at once (the photo follows the drag).
+  void moveCenterPoint(const std::function<void()>& place, QVCoreStackCmdBundleChange*& pending);
+  // The drag's release: the open change (if any) pushed as one step named `label`, then the
+  // session ended if `button` is still checked.
+  void settleCenterPoint(QVCoreStackCmdBundleChange*& pending, const QString& label, QAbstractButton* button);
+  // The session's end: `button` unchecked, the hub's centre and clearing signals no longer reach
+  // this pane.
+  void endCenterSession(QAbstractButton* button);
   // A range dropper's button: checked, a one-shot eyedropper session whose picks reach changing and
   // changed and whose end reaches clear; unchecked, the session ended.
   using DropperPick = void (QVCoreStackPane::*)(const QVColor&);

@@ -1,10 +1,12 @@
 // The pane base's one-shot tool sessions: a pane's tool button begins and ends the module's
-// session of a tool that reports its picks through the signal hub.
+// session of a tool that reports its picks through the signal hub, and a centring session's
+// drag made one step.
 #include <QAbstractButton>
 
 #include "IQVModuleCtrlr.h"
 #include "IQVModuleToolCtrlr.h"
 #include "PCEmitter.h"
+#include "QVCoreStackCmdBundleChange.h"
 #include "QVCoreStackPane.h"
 
 PCEmitter* QVCoreStackPane::toggleToolSession(QAbstractButton* button, bool checked, int tool) {
@@ -21,4 +23,42 @@ PCEmitter* QVCoreStackPane::toggleToolSession(QAbstractButton* button, bool chec
   }
   tools->beginOneShotToolSession(tool);
   return hub;
+}
+
+void QVCoreStackPane::moveCenterPoint(const std::function<void()>& place, QVCoreStackCmdBundleChange*& pending) {
+  QVCoreStackBundle* target = bundle();
+  if (!target) return;
+  if (!pending) {
+    pending = new QVCoreStackCmdBundleChange(stackCtrlr(), group(), target);
+    pending->loadOrigInfoFromBundle(target);
+  }
+  place();
+  reload();
+  docModelChanged(true);
+}
+
+void QVCoreStackPane::settleCenterPoint(QVCoreStackCmdBundleChange*& pending, const QString& label,
+                                        QAbstractButton* button) {
+  if (QVCoreStackCmdBundleChange* command = pending) {
+    pending = nullptr;
+    command->loadInfoFromBundle(bundle());
+    command->setAlreadyApplied(true);
+    command->setLabelText(label);
+    pushOrDrop(command);
+    reload();
+    docModelChanged(false);
+  }
+  IQVModuleCtrlr* module = moduleCtrlr();
+  if (IQVModuleToolCtrlr* tools = module ? module->toolController() : nullptr)
+    if (button && button->isChecked()) tools->endOneShotToolSession();
+}
+
+void QVCoreStackPane::endCenterSession(QAbstractButton* button) {
+  if (button) button->setChecked(false);
+  IQVModuleCtrlr* module = moduleCtrlr();
+  if (PCEmitter* hub = module ? module->emitter() : nullptr) {
+    disconnect(hub, &PCEmitter::centerPointChanging, this, nullptr);
+    disconnect(hub, &PCEmitter::centerPointChanged, this, nullptr);
+    disconnect(hub, &PCEmitter::clearOneShotToolSession, this, nullptr);
+  }
 }

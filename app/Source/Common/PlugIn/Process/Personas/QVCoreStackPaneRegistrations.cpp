@@ -4,6 +4,7 @@
 #include "QVCoreStackPaneAdjustment.h"
 #include "QVCoreStackPaneAdjustmentNew.h"
 #include "QVCoreStackPaneBlackAndWhite.h"
+#include "QVCoreStackPaneBlur.h"
 #include "QVCoreStackPaneColorEnhancer.h"
 #include "QVCoreStackPaneColorTone.h"
 #include "QVCoreStackPaneCtrlr.h"
@@ -52,7 +53,7 @@ const QList<Row>& Rows() {
       {kEffects, "hdr_look", createPaneInstance<QVCoreStackPaneHDRLook>, true, true},
       {kEffects, "dynamic_contrast", createPaneInstance<QVCoreStackPaneDynamicContrast>, true, true},
       {kEffects, "sunshine", createPaneInstance<QVCoreStackPaneSunshine>, true, true},
-      {kEffects, "blur", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
+      {kEffects, "blur", createPaneInstance<QVCoreStackPaneBlur>, true, true},
       {kEffects, "grunge", createPaneInstance<QVCoreStackPaneGrunge>, true, true},
       {kEffects, "bleach_bypass", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
       {kEffects, "color_enhancer", createPaneInstance<QVCoreStackPaneColorEnhancer>, true, true},
