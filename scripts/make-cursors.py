@@ -116,6 +116,21 @@ def arrows(angle):
     return big
 
 
+def rotate():
+    big, d = canvas()
+    # A quarter-and-more arc about the hot spot with a head at each end.
+    for colour, w in ((WHITE, 4), (BLACK, 2)):
+        d.arc([s(6), s(6), s(26), s(26)], 200, 340, fill=colour, width=int(s(w)))
+    for deg, sign in ((200, -1), (340, 1)):
+        a = math.radians(deg)
+        tip = (16 + 10 * math.cos(a), 16 + 10 * math.sin(a))
+        tx, ty = -math.sin(a) * sign, math.cos(a) * sign
+        back = (tip[0] - 5 * tx, tip[1] - 5 * ty)
+        nx, ny = math.cos(a), math.sin(a)
+        line(d, [(back[0] + 4 * nx, back[1] + 4 * ny), tip, (back[0] - 4 * nx, back[1] - 4 * ny)])
+    return big
+
+
 def bug():
     big, d = canvas()
     ring(d, 16, 16, 6)
@@ -172,6 +187,7 @@ def main():
     save(arrows(90), "Arrows90.png")
     save(arrows(135), "Arrows135.png")
     save(pointing_hand(), "HandPointing.png")
+    save(rotate(), "TransformRotate.png")
     save(bug(), "MaskingBug_Cursor.png")
     save(mouth(True), "RightMouth.png")
     save(mouth(False), "LeftMouth.png")

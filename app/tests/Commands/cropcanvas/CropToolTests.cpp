@@ -12,6 +12,7 @@
 #include "CoordImage.h"
 #include "HMCropToolCtrlr2.h"
 #include "HMImageDataProvider.h"
+#include "HMSettings.h"
 #include "KTZUndoStack.h"
 #include "LayerOpsSupport.h"
 #include "PCController.h"
@@ -400,10 +401,113 @@ TEST_F(CropTool, ALineDrawnWithStraightenTurnsTheCropOnceAndAClickDoesNothing) {
   EXPECT_EQ(tool->undoStack()->count(), 1);
   EXPECT_FALSE(tool->levelling());
   EXPECT_TRUE(HMCropToolCtrlr2::fitsTurned(tool->GetCropRect(), 10, whole));
-  // With Straighten off the same drag is the crop's own again (here, outside it: nothing).
+  // With Straighten off the same drag is the crop's own again (here, outside it: a turn).
   tool->mousePress({1, 1});
   tool->mouseRelease({50, 50});
-  EXPECT_EQ(tool->undoStack()->count(), 1);
+  EXPECT_EQ(tool->undoStack()->count(), 2);
+  EXPECT_NE(tool->GetCropAngle(), 10.0f);
+  tool->cancel();
+  tools->setPreviewForTesting(nullptr);
+}
+
+TEST(CropToolGeometry, ADragTurnsByItsAngleAboutTheCentreClockwiseOnTheScreen) {
+  struct Row {
+    const char* what;
+    QPointF from, to;
+    float want;
+  };
+  const QPointF c(100, 100);
+  const Row rows[] = {{"right to below: a quarter clockwise", {150, 100}, {100, 150}, 90},
+                      {"right to above: a quarter counter-clockwise", {150, 100}, {100, 40}, -90},
+                      {"along the same ray", {150, 100}, {300, 100}, 0},
+                      {"an eighth", {150, 100}, {200, 200}, 45},
+                      {"from the centre itself", {100, 100}, {100, 150}, 0}};
+  for (const Row& row : rows) EXPECT_NEAR(HMCropToolCtrlr2::dragAngle(c, row.from, row.to), row.want, 1e-4) << row.what;
+}
+
+TEST_F(CropTool, ADragOutsideTurnsTheCropShrunkToFitAndGrownBackAsTheTurnReturns) {
+  CropPreview shown;
+  ASSERT_TRUE(shown.ready);
+  QVCoreView& preview = shown.view;
+  tools->setPreviewForTesting(&preview);
+  ChooseCrop();
+  ASSERT_TRUE(tool->sessionActive());
+  const _QVRectF whole{0, 0, 60, 40};
+  tool->SetCropRect({20, 2, 20, 36});
+  QVCoreViewController* view = preview.controller();
+  // Beside the crop's right edge (past a grip's reach), on its middle line; the centre is at (30, 20).
+  const QPointF from = view->world100ToLocal(QPointF(55, 20));
+  ASSERT_EQ(tool->testHit(from), HMCropToolCtrlr2::kRotate);
+  tool->mousePress(from);
+  EXPECT_TRUE(tool->detailedGridShown());
+  tool->mouseMove(view->world100ToLocal(QPointF(55, 20 + 25 * std::tan(20 * 3.14159265358979323846 / 180))));
+  EXPECT_NEAR(tool->GetCropAngle(), 20.0f, 1e-3);
+  EXPECT_TRUE(HMCropToolCtrlr2::fitsTurned(tool->GetCropRect(), 20, whole));
+  EXPECT_LT(tool->GetCropRect().width, 20.0f) << "shrunk to fit the turned photo";
+  // Far round: held at the largest turn.
+  tool->mouseMove(view->world100ToLocal(QPointF(30, 39)));
+  EXPECT_EQ(tool->GetCropAngle(), HMCropToolCtrlr2::kLargestAngle);
+  // Back to where it was pressed: the size at the press again.
+  tool->mouseMove(view->world100ToLocal(QPointF(58, 20)));
+  EXPECT_NEAR(tool->GetCropAngle(), 0.0f, 1e-3);
+  EXPECT_NEAR(tool->GetCropRect().height, 36.0f, 1e-3);
+  tool->mouseMove(view->world100ToLocal(QPointF(55, 7.5)));
+  tool->mouseRelease(view->world100ToLocal(QPointF(55, 7.5)));
+  EXPECT_FALSE(tool->detailedGridShown());
+  EXPECT_NEAR(tool->GetCropAngle(), -26.565f, 1e-2);
+  ASSERT_EQ(tool->undoStack()->count(), 1);
+  EXPECT_EQ(tool->undoStack()->text(0).left(12), QStringLiteral("Crop Rotate "));
+  // Undone, the crop stands straight and whole again.
+  tool->undoStack()->undo();
+  EXPECT_EQ(tool->GetCropAngle(), 0.0f);
+  EXPECT_EQ(CropToolRect(tool->GetCropRect()), CropToolRect(_QVRectF{20, 2, 20, 36}));
+  tool->cancel();
+  tools->setPreviewForTesting(nullptr);
+}
+
+TEST_F(CropTool, TheOKeyCyclesTheGuidesWhichAreRemembered) {
+  CropPreview shown;
+  ASSERT_TRUE(shown.ready);
+  QVCoreView& preview = shown.view;
+  tools->setPreviewForTesting(&preview);
+  ChooseCrop();
+  ASSERT_TRUE(tool->sessionActive());
+  const int start = tool->overlayType();
+  QTest::keyClick(&preview, Qt::Key_O);
+  EXPECT_EQ(tool->overlayType(), (start + 1) % HMCropToolCtrlr2::kOverlayCount);
+  EXPECT_EQ(HMSettings::sharedInstance()->cropOverlayType(), tool->overlayType());
+  for (int i = 1; i < HMCropToolCtrlr2::kOverlayCount; ++i) QTest::keyClick(&preview, Qt::Key_O);
+  EXPECT_EQ(tool->overlayType(), start) << "seven presses come round";
+  EXPECT_EQ(tool->undoStack()->count(), 0) << "guides are no step";
+  // A stored type out of range is the thirds.
+  tool->SetOverlayType(HMCropToolCtrlr2::kGoldenSpiral);
+  tool->cancel();
+  HMSettings::sharedInstance()->setCropOverlayType(42);
+  ChooseCrop();
+  EXPECT_EQ(tool->overlayType(), HMCropToolCtrlr2::kThirds);
+  tool->cancel();
+  tools->setPreviewForTesting(nullptr);
+}
+
+TEST_F(CropTool, AQuarterTurnIsOneRotateStepAndTheCropBeginsAgainOnTheTurnedPhoto) {
+  CropPreview shown;
+  ASSERT_TRUE(shown.ready);
+  tools->setPreviewForTesting(&shown.view);
+  ChooseCrop();
+  ASSERT_TRUE(tool->sessionActive());
+  tool->SetCropRect({10, 10, 20, 10});
+  const int before = history.count();
+  tool->RotateDocument(90);
+  EXPECT_TRUE(tool->sessionActive());
+  EXPECT_EQ(tools->currentTool(), IQVModuleToolCtrlr::kToolCrop);
+  EXPECT_EQ(history.count(), before + 1);
+  EXPECT_EQ(history.text(history.count() - 1), QStringLiteral("Rotate"));
+  EXPECT_EQ(CropToolRect(tool->GetCropRect()), CropToolRect(_QVRectF{0, 0, 40, 60})) << "the whole turned photo";
+  EXPECT_EQ(edit.controller->undoStack(), tool->undoStack()) << "the crop's steps are the module's again";
+  // Counter-clockwise back: upright again, two steps.
+  tool->RotateDocument(-90);
+  EXPECT_EQ(history.count(), before + 2);
+  EXPECT_EQ(CropToolRect(tool->GetCropRect()), CropToolRect(_QVRectF{0, 0, 60, 40}));
   tool->cancel();
   tools->setPreviewForTesting(nullptr);
 }

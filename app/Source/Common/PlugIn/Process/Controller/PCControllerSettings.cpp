@@ -166,7 +166,10 @@ void PCController::rotate90CW() {
   if (!fDocCtrlr) return;
   auto* command = new PCUndoCmdRotate();
   command->initialize(fDocCtrlr, QVCoreRotateDirection(2));
-  undoStack()->pushCommand(command);
+  KTZUndoStack* history = undoStack();
+  history->pushCommand(command);
+  if (HMUtils::startupTraceEnabled())
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: history ") + history->text(history->index() - 1));
 }
 
 void PCController::rotate90CCW() {
@@ -174,5 +177,8 @@ void PCController::rotate90CCW() {
   if (!fDocCtrlr) return;
   auto* command = new PCUndoCmdRotate();
   command->initialize(fDocCtrlr, QVCoreRotateDirection(3));
-  undoStack()->pushCommand(command);
+  KTZUndoStack* history = undoStack();
+  history->pushCommand(command);
+  if (HMUtils::startupTraceEnabled())
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: history ") + history->text(history->index() - 1));
 }

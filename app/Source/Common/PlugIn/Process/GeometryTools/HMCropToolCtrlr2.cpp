@@ -19,6 +19,7 @@
 #include <QSizeF>
 #include <QStringList>
 #include <QToolButton>
+#include <QTransform>
 
 #include <algorithm>
 #include <cmath>
@@ -96,6 +97,15 @@ void HMCropToolCtrlr2::attach(QVCoreViewController* controller) {
 bool HMCropToolCtrlr2::eventFilter(QObject* watched, QEvent* event) {
   if (watched != fView.data() || !sessionActive()) return QObject::eventFilter(watched, event);
   const QEvent::Type type = event->type();
+  if (type == QEvent::ShortcutOverride) {
+    // O is the crop's while it is edited, whatever else would take the letter.
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_O && !(key->modifiers() & ~Qt::KeypadModifier)) {
+      event->accept();
+      return true;
+    }
+    return QObject::eventFilter(watched, event);
+  }
   if (type == QEvent::KeyPress) {
     // The arrows nudge the crop a pixel, ten with Shift; Alt with Left or Right turns it a degree.
     auto* key = static_cast<QKeyEvent*>(event);
@@ -109,6 +119,10 @@ bool HMCropToolCtrlr2::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
     if (others != Qt::NoModifier) return QObject::eventFilter(watched, event);
+    if (key->key() == Qt::Key_O && !(key->modifiers() & Qt::ShiftModifier)) {
+      cycleOverlay();
+      return true;
+    }
     QPointF by;
     switch (key->key()) {
       case Qt::Key_Left:
@@ -139,7 +153,13 @@ bool HMCropToolCtrlr2::eventFilter(QObject* watched, QEvent* event) {
   if (fLevelling) return false;  // the cross of the line to draw
   // Hovering: the pointer says what a press would take.
   Qt::CursorShape shape = Qt::ArrowCursor;
-  switch (testHit(at)) {
+  const Handle hit = testHit(at);
+  if (hit == kRotate) {
+    static const QCursor turn(QPixmap(QStringLiteral(":/QVWidgets/Cursors/TransformRotate.png")));
+    fView->setCursor(turn.pixmap().isNull() ? QCursor(Qt::CrossCursor) : turn);
+    return false;
+  }
+  switch (hit) {
     case kInside:
       shape = Qt::SizeAllCursor;
       break;
@@ -160,6 +180,7 @@ bool HMCropToolCtrlr2::eventFilter(QObject* watched, QEvent* event) {
       shape = Qt::SizeBDiagCursor;
       break;
     case kNone:
+    case kRotate:
       break;
   }
   fView->setCursor(shape);
@@ -215,10 +236,11 @@ int HMCropToolCtrlr2::begin(QVCoreStackCtrlr* stack) {
     fController->zoomToFit(false);
   }
   fillPresets();
+  if (HMSettings* settings = HMSettings::sharedInstance()) SetOverlayType(settings->cropOverlayType());
   // A photo not cropped yet starts with the preset last applied.
   if (!crop.applied) {
-    const QString remembered = HMSettings::sharedInstance() ? HMSettings::sharedInstance()->cropCurrentPresetNameV2()
-                                                            : QString();
+    const QString remembered =
+        HMSettings::sharedInstance() ? HMSettings::sharedInstance()->cropCurrentPresetNameV2() : QString();
     const int at = fPresets ? fPresets->findText(remembered) : -1;
     if (at > 0 && at < fPresetEntries.size()) {
       setPresetNoStep(fPresetEntries.at(at));
@@ -541,7 +563,14 @@ HMCropToolCtrlr2::Handle HMCropToolCtrlr2::testHit(QPointF local) const {
   if (nearT && spanX) return kTop;
   if (nearB && spanX) return kBottom;
   if (std::fabs(x) < a && std::fabs(y) < b) return kInside;
-  return kNone;
+  return kRotate;
+}
+
+float HMCropToolCtrlr2::dragAngle(QPointF centre, QPointF from, QPointF to) {
+  const QPointF a = from - centre, b = to - centre;
+  if (QPointF::dotProduct(a, a) <= 0.0 || QPointF::dotProduct(b, b) <= 0.0) return 0.0f;
+  // y grows downwards: the cross product is positive for a clockwise turn on the screen.
+  return float(std::atan2(a.x() * b.y() - a.y() * b.x(), QPointF::dotProduct(a, b)) / kCropRadiansPerDegree);
 }
 
 QPointF HMCropToolCtrlr2::corner(const _QVRectF& rect, float angle, double sx, double sy) {
@@ -662,6 +691,7 @@ bool HMCropToolCtrlr2::mousePress(QPointF local) {
   if (fActive == kNone) return true;
   fPressWorld = fController->localToWorld100(local);
   fPressRect = fRect;
+  fPressAngle = fAngle;
   fStep = std::make_unique<PCUndoCmdCrop>(this);
   return true;
 }
@@ -673,6 +703,21 @@ bool HMCropToolCtrlr2::mouseMove(QPointF local) {
     return true;
   }
   if (!fController || !fController->view() || fActive == kNone) return false;
+  if (fActive == kRotate) {
+    // Turned about its centre by the drag's turn, shrunk as far as the turned picture asks and
+    // grown back towards its size at the press as the turn comes back.
+    const QPointF centre(fPressRect.x + fPressRect.width / 2.0, fPressRect.y + fPressRect.height / 2.0);
+    const float turn = dragAngle(centre, fPressWorld, fController->localToWorld100(local));
+    fAngle = std::clamp(fPressAngle + turn, -kLargestAngle, kLargestAngle);
+    fRect = fAngle == 0.0f ? dragRect(fPressRect, kInside, QPointF(), cropReach(), 0.0f)
+                           : fitTurned(fPressRect, fAngle, cropReach());
+    fFilling = true;
+    if (fAngleSpin) fAngleSpin->setValue(double(fAngle));
+    fFilling = false;
+    refreshSize();
+    UpdateView();
+    return true;
+  }
   const QPointF offset = fController->localToWorld100(local) - fPressWorld;
   fRect = dragTurned(fPressRect, fActive, offset, fAngle, cropReach(), heldRatio());
   refreshSize();
@@ -693,12 +738,14 @@ bool HMCropToolCtrlr2::mouseRelease(QPointF local) {
   }
   if (fActive == kNone) return false;
   mouseMove(local);
+  const bool turning = fActive == kRotate;
   fActive = kNone;
   std::unique_ptr<PCUndoCmdCrop> step = std::move(fStep);
-  if (step && !CropRectsEqual(fRect, fPressRect)) {
-    step->setText(CropTr("Crop Rectangle"));
+  if (step && (!CropRectsEqual(fRect, fPressRect) || fAngle != fPressAngle)) {
+    step->setText(turning ? CropTr("Crop Rotate %1").arg(double(fAngle)) : CropTr("Crop Rectangle"));
     fUndo->push(step.release());
   }
+  UpdateView();
   trace("rect");
   return true;
 }
@@ -782,6 +829,41 @@ void HMCropToolCtrlr2::makeBar() {
   row->addWidget(fLevelButton.data());
   HMPlaceTrace::watch(fLevelButton.data(), QStringLiteral("edit: crop straighten button"));
   connect(fLevelButton.data(), &QToolButton::toggled, this, [this](bool on) { SetLevelling(on); });
+  // Quarter turns of the photo.
+  const struct {
+    const char* name;
+    const char* text;
+    const char* tip;
+    const char* place;
+    int degrees;
+  } turns[] = {{"cropRotateLeftButton", "Rotate Left", "Turn the photo a quarter counter-clockwise",
+                "edit: crop rotate left button", -90},
+               {"cropRotateRightButton", "Rotate Right", "Turn the photo a quarter clockwise",
+                "edit: crop rotate right button", 90}};
+  for (const auto& turn : turns) {
+    auto* button = new QToolButton(fBarControls.data());
+    button->setObjectName(QLatin1String(turn.name));
+    button->setText(CropTr(turn.text));
+    button->setToolTip(CropTr(turn.tip));
+    row->addWidget(button);
+    HMPlaceTrace::watch(button, QLatin1String(turn.place));
+    const int degrees = turn.degrees;
+    connect(button, &QToolButton::clicked, this, [this, degrees] { RotateDocument(degrees); });
+  }
+  // The guides over the crop.
+  auto* overlayLabel = new QLabel(CropTr("Overlay"), fBarControls.data());
+  row->addWidget(overlayLabel);
+  fOverlayBox = new QComboBox(fBarControls.data());
+  fOverlayBox->setObjectName(QStringLiteral("cropOverlayCombo"));
+  fOverlayBox->setToolTip(CropTr("The guides drawn over the crop (O cycles them)"));
+  fOverlayBox->addItems({CropTr("Thirds"), CropTr("Grid"), CropTr("Diagonal"), CropTr("Triangle"),
+                         CropTr("Golden Ratio"), CropTr("Golden Spiral"), CropTr("None")});
+  overlayLabel->setBuddy(fOverlayBox.data());
+  row->addWidget(fOverlayBox.data());
+  HMPlaceTrace::watch(fOverlayBox.data(), QStringLiteral("edit: crop overlay box"));
+  connect(fOverlayBox.data(), &QComboBox::currentIndexChanged, this, [this](int index) {
+    if (!fFilling) SetOverlayType(index);
+  });
   row->addStretch(1);
   auto* cancelButton = new ZarvoButton(fBarControls.data());
   cancelButton->setObjectName(QStringLiteral("cropCancelButton"));
@@ -850,6 +932,131 @@ void HMCropToolCtrlr2::showBar(bool shown) {
   if (fBarControls) fBarControls->setVisible(shown);
 }
 
+// ---- quarter turns and guides ----
+
+void HMCropToolCtrlr2::RotateDocument(int degrees) {
+  if (!sessionActive()) return;
+  trace(degrees == 90 ? "turn clockwise" : "turn counter-clockwise");
+  emit rotateAsked(degrees == 90);
+}
+
+void HMCropToolCtrlr2::restorePreset(const KTZCropPresetIndex& preset) {
+  if (!sessionActive() || !fPresetEntries.contains(preset)) return;
+  setPresetNoStep(preset);
+  RefreshTOB();
+  UpdateView();
+  trace("rect");
+}
+
+void HMCropToolCtrlr2::SetOverlayType(int type) {
+  fOverlay = type >= 0 && type < kOverlayCount ? type : kThirds;
+  if (HMSettings* settings = HMSettings::sharedInstance(); settings && settings->cropOverlayType() != fOverlay)
+    settings->setCropOverlayType(fOverlay);
+  if (fOverlayBox && fOverlayBox->currentIndex() != fOverlay) {
+    const QSignalBlocker block(fOverlayBox.data());
+    fOverlayBox->setCurrentIndex(fOverlay);
+  }
+  if (HMUtils::startupTraceEnabled())
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: crop overlay %1").arg(fOverlay));
+  UpdateView();
+}
+
+void HMCropToolCtrlr2::cycleOverlay() { SetOverlayType((fOverlay + 1) % kOverlayCount); }
+
+void HMCropToolCtrlr2::drawGuides(QPainter& painter, double w, double h) const {
+  // In the crop's own frame: x across its width, y down its height, both from its top-left corner.
+  QPainterPath path;
+  auto segment = [&path](double x0, double y0, double x1, double y1) {
+    path.moveTo(x0, y0);
+    path.lineTo(x1, y1);
+  };
+  const double lng = std::max(w, h), shrt = std::min(w, h);
+  switch (fOverlay) {
+    case kThirds:
+      for (const double k : {1.0 / 3.0, 2.0 / 3.0}) {
+        segment(w * k, 0, w * k, h);
+        segment(0, h * k, w, h * k);
+      }
+      break;
+    case kGrid: {
+      // Squares of an eighth of the longer side.
+      const double step = lng / 8.0;
+      for (double x = step; x < w - 0.5; x += step) segment(x, 0, x, h);
+      for (double y = step; y < h - 0.5; y += step) segment(0, y, w, y);
+      break;
+    }
+    case kDiagonal:
+      // From each corner at 45 degrees to the far long side.
+      if (w >= h) {
+        segment(0, 0, shrt, h), segment(0, h, shrt, 0), segment(w, 0, w - shrt, h), segment(w, h, w - shrt, 0);
+      } else {
+        segment(0, 0, w, shrt), segment(w, 0, 0, shrt), segment(0, h, w, h - shrt), segment(w, h, 0, h - shrt);
+      }
+      break;
+    case kTriangle: {
+      // The diagonal and the perpendiculars to it from the other two corners.
+      segment(0, 0, w, h);
+      const double d2 = w * w + h * h;
+      for (const QPointF p : {QPointF(w, 0), QPointF(0, h)}) {
+        const double k = (p.x() * w + p.y() * h) / d2;
+        segment(p.x(), p.y(), k * w, k * h);
+      }
+      break;
+    }
+    case kGoldenRatio:
+      for (const double k : {0.381966, 0.618034}) {
+        segment(w * k, 0, w * k, h);
+        segment(0, h * k, w, h * k);
+      }
+      break;
+    case kGoldenSpiral: {
+      // Quarter arcs through the squares cut off the rectangle in turn, laid along its longer side.
+      const bool across = w >= h;
+      double rx = 0, ry = 0, rw = across ? w : h, rh = across ? h : w;
+      auto put = [across](double x, double y) { return across ? QPointF(x, y) : QPointF(y, x); };
+      QPainterPath spiral;
+      spiral.moveTo(put(0, rh));
+      for (int i = 0; i < 10 && rw > 0.5 && rh > 0.5; ++i) {
+        const int side = i % 4;
+        const double s = side == 0 || side == 2 ? rh : rw;
+        double cx = 0, cy = 0, start = 0;
+        switch (side) {
+          case 0:
+            cx = rx + s, cy = ry + s, start = 180, rx += s, rw -= s;
+            break;
+          case 1:
+            cx = rx, cy = ry + s, start = 90, ry += s, rh -= s;
+            break;
+          case 2:
+            cx = rx + rw - s, cy = ry, start = 0, rw -= s;
+            break;
+          default:
+            cx = rx + s, cy = ry + rh - s, start = 270, rh -= s;
+            break;
+        }
+        // A quarter, clockwise on the screen, as points (the frame may be transposed).
+        for (int k = 1; k <= 12; ++k) {
+          const double a = (start - 90.0 * k / 12.0) * kCropRadiansPerDegree;
+          spiral.lineTo(put(cx + s * std::cos(a), cy - s * std::sin(a)));
+        }
+      }
+      path.addPath(spiral);
+      break;
+    }
+    default:
+      break;
+  }
+  if (fActive == kRotate) {
+    // A fine grid to straighten by while the crop is turned.
+    const double step = lng / 24.0;
+    for (double x = step; x < w - 0.5; x += step) segment(x, 0, x, h);
+    for (double y = step; y < h - 0.5; y += step) segment(0, y, w, y);
+  }
+  QPen pen(QColor(255, 255, 255, 120), 1);
+  pen.setCosmetic(true);
+  painter.strokePath(path, pen);
+}
+
 // ---- drawing and traces ----
 
 void HMCropToolCtrlr2::draw(QPainter& painter) const {
@@ -868,11 +1075,15 @@ void HMCropToolCtrlr2::draw(QPainter& painter) const {
   inside.closeSubpath();
   painter.fillPath(outside.subtracted(inside), QColor(0, 0, 0, 150));
   painter.setBrush(Qt::NoBrush);
-  // The thirds.
-  painter.setPen(QPen(QColor(255, 255, 255, 110), 1));
-  for (const double third : {-1.0 / 3.0, 1.0 / 3.0}) {
-    painter.drawLine(at(third, -1), at(third, 1));
-    painter.drawLine(at(-1, third), at(1, third));
+  // The guides, drawn in the crop's frame mapped onto the view.
+  if (fRect.width > 0 && fRect.height > 0) {
+    const QPointF o = at(-1, -1), across = at(1, -1) - o, down = at(-1, 1) - o;
+    const QTransform frame(across.x() / fRect.width, across.y() / fRect.width, down.x() / fRect.height,
+                           down.y() / fRect.height, o.x(), o.y());
+    painter.save();
+    painter.setTransform(frame, true);
+    drawGuides(painter, fRect.width, fRect.height);
+    painter.restore();
   }
   painter.setPen(QPen(QColor(0, 0, 0, 160), 3));
   painter.drawPolygon(crop);

@@ -1,7 +1,7 @@
 // The crop tool: while it is current the preview shows the whole picture with the crop rectangle
-// over it; its handles and inside are dragged, a preset fixes the aspect ratio, an angle
-// straightens it, each change being a step of the tool's own undo stack; Apply (its bar's button,
-// Return or Enter) hands the crop over.
+// over it; its handles and inside are dragged, a drag outside turns it, a preset fixes the aspect
+// ratio, an angle straightens it, each change being a step of the tool's own undo stack; Apply
+// (its bar's button, Return or Enter) hands the crop over.
 #pragma once
 
 #include <QList>
@@ -40,8 +40,11 @@ class HMCropToolCtrlr2 : public QObject {
  public:
   // The name of its layer on the preview.
   static const char* const kLayerName;
-  // What a press takes: nothing, the whole rectangle, an edge or a corner.
-  enum Handle { kNone, kInside, kLeft, kRight, kTop, kBottom, kTopLeft, kTopRight, kBottomLeft, kBottomRight };
+  // What a press takes: nothing, the whole rectangle, an edge or a corner, or (outside the crop)
+  // its turn.
+  enum Handle { kNone, kInside, kLeft, kRight, kTop, kBottom, kTopLeft, kTopRight, kBottomLeft, kBottomRight, kRotate };
+  // The guides drawn over the crop, cycled by the O key and chosen in the bar.
+  enum Overlay { kThirds, kGrid, kDiagonal, kTriangle, kGoldenRatio, kGoldenSpiral, kNoOverlay, kOverlayCount };
   // How near (view points) a press must be to an edge or corner to take it.
   static constexpr double kGripReach = 10.0;
   // The smallest side of a crop, pixels at 100 %, and the largest turn of a straightened one.
@@ -160,6 +163,21 @@ class HMCropToolCtrlr2 : public QObject {
   bool mousePress(QPointF local);
   bool mouseMove(QPointF local);
   bool mouseRelease(QPointF local);
+  // The turn (degrees, clockwise on the screen) a drag from one point to another makes about a
+  // centre; 0 when either point lies on it.
+  static float dragAngle(QPointF centre, QPointF from, QPointF to);
+  // The guides over the crop (an Overlay; one out of range is the thirds), kept in the settings;
+  // cycleOverlay is the O key's: the next, after the last the first.
+  void SetOverlayType(int type);
+  int overlayType() const { return fOverlay; }
+  void cycleOverlay();
+  // While a turn is dragged the crop shows a fine grid to straighten by.
+  bool detailedGridShown() const { return fActive == kRotate; }
+  // A quarter turn of the photo asked for in the bar: 90 clockwise, any other counter-clockwise.
+  // The tool controller turns the document and begins the crop again on the turned photo.
+  void RotateDocument(int degrees);
+  // A preset taken back without a step (after a quarter turn): the crop refitted to its ratio.
+  void restorePreset(const KTZCropPresetIndex& preset);
   // Whether the preview may zoom now: not while a handle is held, whose press point is kept in
   // picture pixels and would no longer lie under the pointer at another magnification.
   bool SupportsZoom() const { return fActive == kNone; }
@@ -167,6 +185,7 @@ class HMCropToolCtrlr2 : public QObject {
  signals:
   void cropApply(const QVCoreStackCropInfo& crop, bool fill);
   void sessionEnded();
+  void rotateAsked(bool clockwise);
 
  protected:
   // The preview's mouse while a session runs.
@@ -175,6 +194,7 @@ class HMCropToolCtrlr2 : public QObject {
  private:
   void end();
   void draw(QPainter& painter) const;
+  void drawGuides(QPainter& painter, double w, double h) const;
   void makeBar();
   void fillPresets();
   void refreshSize();
@@ -199,11 +219,14 @@ class HMCropToolCtrlr2 : public QObject {
   // The drag: its handle, start in pixels at 100 % and rectangle then, and its step.
   Handle fActive = kNone;
   QPointF fPressWorld;
+  float fPressAngle = 0.0f;
   _QVRectF fPressRect{0, 0, 0, 0};
   std::unique_ptr<PCUndoCmdCrop> fStep;
   QPointer<ZarvoToolOptionsBar> fBar;
   QPointer<QWidget> fBarControls;
   QPointer<QComboBox> fPresets;
+  QPointer<QComboBox> fOverlayBox;
+  int fOverlay = kThirds;
   QPointer<QDoubleSpinBox> fAngleSpin;
   QPointer<QCheckBox> fFillCheck;
   QPointer<QToolButton> fLevelButton;

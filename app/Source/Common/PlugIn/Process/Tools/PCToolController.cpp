@@ -69,6 +69,7 @@ PCToolController::PCToolController()
       }
   });
   connect(fCrop.get(), &HMCropToolCtrlr2::sessionEnded, this, &PCToolController::cropEnded);
+  connect(fCrop.get(), &HMCropToolCtrlr2::rotateAsked, this, &PCToolController::turnWhileCropping);
   // The Edit menu's Undo and Redo follow the crop tool's steps while they are the module's.
   connect(fCrop->undoStack(), &QUndoStack::indexChanged, this, [this] {
     if (fController && fController->emitter()) fController->emitter()->emitValidateEditMenu();
@@ -162,7 +163,25 @@ void PCToolController::cropEnded() {
     if (fController->emitter()) fController->emitter()->emitValidateEditMenu();
   }
   // Cancelled or applied, the crop tool is done: pan and zoom again.
-  if (fCurrentTool == kToolCrop) setCurrentTool(kToolPanZoom, false);
+  if (fCurrentTool == kToolCrop && !fCropTurning) setCurrentTool(kToolPanZoom, false);
+}
+
+void PCToolController::turnWhileCropping(bool clockwise) {
+  if (!fController || !fCrop->sessionActive() || fCropTurning) return;
+  const KTZCropPresetIndex preset = fCrop->GetCropPresetData();
+  fCropTurning = true;
+  // The turn gives the crop being edited up first, as every document change does.
+  if (clockwise)
+    fController->rotate90CW();
+  else
+    fController->rotate90CCW();
+  fCropTurning = false;
+  if (fCurrentTool != kToolCrop) return;
+  if (!fCrop->sessionActive() && !beginCrop()) {
+    setCurrentTool(kToolPanZoom, false);
+    return;
+  }
+  fCrop->restorePreset(preset);
 }
 
 HMFaceToolCtrlr2* PCToolController::faceToolController() const {

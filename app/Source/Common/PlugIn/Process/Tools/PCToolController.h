@@ -246,6 +246,9 @@ class PCToolController : public IQVModuleToolCtrlr {
   // false when there is none to crop.
   bool beginCrop();
   void cropEnded();
+  // A quarter turn asked for in the crop bar: the crop being edited given up, the photo turned (a
+  // step of the document's history) and the crop begun again on it, its preset kept.
+  void turnWhileCropping(bool clockwise);
   KTZToolList makeToolGroup(ToolGroup group);
   ZarvoToolButton* makeToolButton(const char* code, const QString& name, bool works);
   QVCoreView* preview() const;
@@ -309,6 +312,7 @@ class PCToolController : public IQVModuleToolCtrlr {
   bool fSession = false;
   bool fDragging = false;
   bool fInSessionSwitch = false;
+  bool fCropTurning = false;  // the crop tool stays current while its photo is turned
   std::map<ToolGroup, KTZToolList> fToolGroups;
   QList<QPointer<ZarvoToolButton>> fToolButtons;
   QList<QPointer<ZarvoToolOptionsBar>> fToolBars;
