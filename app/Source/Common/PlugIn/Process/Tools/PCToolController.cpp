@@ -22,6 +22,7 @@
 #include "HMPanZoomToolCtrlr.h"
 #include "HMSettings.h"
 #include "HMStandInToolCtrlr.h"
+#include "HMTextToolCtrlr2.h"
 #include "HMToolManager.h"
 #include "HMToolZoomTrace.h"
 #include "HMUtils.h"
@@ -34,6 +35,7 @@
 #include "PCMaskBugOptionsBar.h"
 #include "PCPanAndZoomOptionsBar.h"
 #include "QVCoreStackCtrlr.h"
+#include "QVCoreStackDocCtrlr.h"
 #include "QVCoreView.h"
 #include "QVCoreViewController.h"
 #include "QVCoreViewOverlayTool.h"
@@ -58,7 +60,8 @@ PCToolController::PCToolController()
     : fGrid(std::make_unique<HMGridToolCtrlr2>()),
       fKeystone(std::make_unique<HMKeystoneToolCtrlr2>()),
       fFace(std::make_unique<HMFaceToolCtrlr2>()),
-      fCrop(std::make_unique<HMCropToolCtrlr2>()) {
+      fCrop(std::make_unique<HMCropToolCtrlr2>()),
+      fText(std::make_unique<HMTextToolCtrlr2>()) {
   connect(fCrop.get(), &HMCropToolCtrlr2::cropApply, this, [this](const QVCoreStackCropInfo& crop, bool fill) {
     if (fController && fController->emitter()) emit fController->emitter()->cropApply(crop, fill);
     // The cropped picture fills the preview.
@@ -94,6 +97,8 @@ PCToolController::~PCToolController() {
   // The crop being edited goes back to the stack before the tool goes; nothing of it reaches this
   // object afterwards.
   fCrop->cancel();
+  fText->end();
+  fText->attach(nullptr);
   fCrop->undoStack()->disconnect(this);
   fCrop->disconnect(this);
   // What the host took lives in its wells; the rest goes here.
@@ -135,10 +140,31 @@ HMCropToolCtrlr2* PCToolController::cropToolController() const {
   return fCrop.get();
 }
 
+HMTextToolCtrlr2* PCToolController::textToolController() {
+  QVCoreView* view = preview();
+  fText->attach(view ? view->controller() : nullptr);
+  return fText.get();
+}
+
+bool PCToolController::beginText() {
+  QVCoreStackDocCtrlr* doc = fController ? fController->docCtrlr() : nullptr;
+  if (!doc) return false;
+  textToolController();
+  if (fText->begin(doc, fController->undoStack()) != 0) return false;
+  if (KTZHost* host = fController->host()) host->setToolOptionsBar(fText->optionsBar());
+  if (ZarvoToolOptionsBar* bar = fText->optionsBar())
+    if (bar->parentWidget()) bar->show();  // where the host placed it, never a window of its own
+  return true;
+}
+
 void PCToolController::stackOrDocChanged() {
   ++stackOrDocChangedCount;
   fCrop->cancel();
   maskBugTargetChanged();
+  // Another document: the boxes typed in are kept on the one they belong to.
+  if (fText->sessionActive() && fText->document() == (fController ? fController->docCtrlr() : nullptr)) return;
+  fText->end();
+  if (fCurrentTool == kToolText && !beginText()) setCurrentTool(kToolPanZoom, false);
 }
 
 void PCToolController::endCropSession() { fCrop->cancel(); }
@@ -388,6 +414,7 @@ void PCToolController::deactivate() {
   if (HMMaskBrushToolCtrlr2* brush = maskBrushController()) brush->endStroke();
   showMaskBugTool(false);
   fCrop->cancel();
+  fText->end();
   if (fController && fController->emitter()) disconnect(fController->emitter(), nullptr, this, nullptr);
 }
 
@@ -416,6 +443,13 @@ void PCToolController::makeCurrent(toolEnumerations tool) {
     fRetouchOffsetKnown = false;
   }
   if (tool != kToolCrop) fCrop->cancel();
+  // Switching away stores what was typed.
+  if (tool != kToolText) fText->end();
+  if (tool == kToolText && !fText->sessionActive() && !beginText()) {
+    for (const QPointer<ZarvoToolButton>& button : fToolButtons)
+      if (button && button->property("toolNumber").toInt() == kToolText) button->setChecked(fCurrentTool == kToolText);
+    return;
+  }
   // A crop needs a picture: without one the tool stays as it was.
   if (tool == kToolCrop && !fCrop->sessionActive() && !beginCrop()) {
     if (fCropButton) fCropButton->setChecked(fCurrentTool == kToolCrop);

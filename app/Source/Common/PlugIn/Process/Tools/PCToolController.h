@@ -133,7 +133,8 @@ class PCToolController : public IQVModuleToolCtrlr {
   HMKeystoneToolCtrlr2* keystoneToolController() const override;
   // Its layer on the preview the module shows now.
   HMFaceToolCtrlr2* faceToolController() const override;
-  HMTextToolCtrlr2* textToolController() override { return nullptr; }
+  // Its layer on the preview the module shows now.
+  HMTextToolCtrlr2* textToolController() override;
   HMQuickMaskToolCtrlr2* quickMaskController() const override { return nullptr; }
   HMLiquifyToolCtrlr2* liquifyToolController() const override { return nullptr; }
   HMAIQuickMaskToolCtrlr2* aiQuickMaskController() const override { return nullptr; }
@@ -245,6 +246,9 @@ class PCToolController : public IQVModuleToolCtrlr {
   // The crop tool's session begun on the target layer's stack (the tool's steps the module's undo);
   // false when there is none to crop.
   bool beginCrop();
+  // The text tool's session begun on the open document (its steps the module's history); false
+  // without one.
+  bool beginText();
   void cropEnded();
   // A quarter turn asked for in the crop bar: the crop being edited given up, the photo turned (a
   // step of the document's history) and the crop begun again on it, its preset kept.
@@ -322,6 +326,7 @@ class PCToolController : public IQVModuleToolCtrlr {
   std::unique_ptr<HMKeystoneToolCtrlr2> fKeystone;
   std::unique_ptr<HMFaceToolCtrlr2> fFace;
   std::unique_ptr<HMCropToolCtrlr2> fCrop;
+  std::unique_ptr<HMTextToolCtrlr2> fText;
   QPointer<ZarvoToolButton> fCropButton;
   // The level line while it is dragged, in view points, and its layer.
   QVRef<QVCoreViewOverlayTool> fLevelLayer;

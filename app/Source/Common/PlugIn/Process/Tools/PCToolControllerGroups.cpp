@@ -9,6 +9,7 @@
 
 #include "HMCropToolCtrlr2.h"
 #include "HMHostConfig.h"
+#include "HMTextToolCtrlr2.h"
 #include "PCPanAndZoomOptionsBar.h"
 #include "PCToolController.h"
 #include "ZarvoToolButton.h"
@@ -125,7 +126,8 @@ KTZToolList PCToolController::makeToolGroup(ToolGroup group) {
       for (const auto& t : kRetouchTools)
         if (qstrcmp(tool.code, t.code) == 0) retouch = t.tool;
     }
-    const bool works = group == ToolGroup::kView || group == ToolGroup::kCrop || brush || bug || retouch != 0;
+    const bool works = group == ToolGroup::kView || group == ToolGroup::kCrop || group == ToolGroup::kText || brush ||
+                       bug || retouch != 0;
     ZarvoToolButton* button =
         makeToolButton(tool.code, QCoreApplication::translate("PCToolController", tool.name), works);
     // The tool a checkable button makes current (the buttons show which one is).
@@ -148,6 +150,13 @@ KTZToolList PCToolController::makeToolGroup(ToolGroup group) {
         if (fCropButton) fCropButton->setChecked(fCurrentTool == kToolCrop);
       });
       made.append({button, fCrop->optionsBar()});
+      continue;
+    }
+    if (group == ToolGroup::kText) {
+      button->setProperty("toolNumber", kToolText);
+      button->setChecked(fCurrentTool == kToolText);
+      connect(button, &ZarvoToolButton::clicked, this, [this] { onToolSignal(kToolText); });
+      made.append({button, fText->optionsBar()});
       continue;
     }
     if (brush) {

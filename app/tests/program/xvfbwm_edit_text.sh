@@ -1,0 +1,122 @@
+#!/bin/sh
+# Under an X server with a window manager: a black 1200 x 800 photo opened in the edit module, the
+# tool well's Text clicked, a click on the photo opens a box, "Hello" typed, the bar's size set to
+# 96 and its colour to yellow, Done commits it: one "Text Added" step and the screen shows yellow
+# text inside the box and nothing outside it. A drag of the box's body by (100, 50) moves it so as
+# one "Text Move" step; Ctrl+Z twice leaves the photo black again. The screens are kept as
+# <build>/screenshots/edit_text_{typed,typing,added,moved,undone}.png.
+. "$(dirname "$0")/lib.sh"
+[ -n "${DISPLAY:-}" ] || fail "no DISPLAY: run under scripts/with-xvfb.sh --window-manager"
+QT_XCB_GL_INTEGRATION=none
+export QT_XCB_GL_INTEGRATION
+fresh
+F="$T/black.png"
+/usr/bin/convert -size 1200x800 xc:black "$F" || fail "no convert"
+edit_started
+set -- $rect
+PX=$1 PY=$2 PW=$3 PH=$4
+# yellow_count SHOT X Y W H [OUTSIDE_X OUTSIDE_Y OUTSIDE_W OUTSIDE_H]: the number of yellow pixels
+# (red and green 250 or more, blue below 100) inside the box, and inside the photo's rectangle but
+# outside the box.
+yellow_count() {
+  /usr/bin/python3 - "$@" "$PX" "$PY" "$PW" "$PH" <<'PY'
+import sys
+from PIL import Image
+shot = Image.open(sys.argv[1]).convert('RGB')
+x, y, w, h, px, py, pw, ph = (int(v) for v in sys.argv[2:10])
+inside = outside = 0
+pixels = shot.load()
+for j in range(max(py, 0), min(py + ph, shot.height)):
+    for i in range(max(px, 0), min(px + pw, shot.width)):
+        r, g, b = pixels[i, j]
+        if r >= 250 and g >= 250 and b < 100:
+            if x <= i < x + w and y <= j < y + h:
+                inside += 1
+            else:
+                outside += 1
+print(inside, outside)
+PY
+}
+# box_of WHAT: BX BY BW BH, the box on the screen at the last "edit: text WHAT" line.
+box_of() {
+  set -- $(last_line "edit: text $1 " | sed 's/.* screen //')
+  BX=$1 BY=$2 BW=$3 BH=$4
+}
+
+wait_trace "edit: tool well PTte " 60
+set -- $(last_line "edit: tool well PTte " | sed 's/.*edit: tool well PTte //')
+[ "$5" = enabled ] || fail "Text is $5 in the tool well"
+trace_mark
+xdotool mousemove --sync $(($1 + $3 / 2)) $(($2 + $4 / 2)) click 1 || fail "xdotool click on Text"
+wait_trace_after "$MARK" "edit: tool current 36" 30
+wait_trace_after "$MARK" "edit: text begin " 30
+# A click a third of the way into the photo opens a box there, its "Text" selected.
+trace_mark
+xdotool mousemove --sync $((PX + PW / 3)) $((PY + PH / 3)) click 1 || fail "xdotool click on the photo"
+wait_trace_after "$MARK" "edit: text edit " 30
+box_of edit
+[ "$BW" -gt 50 ] && [ "$BH" -gt 50 ] || fail "the box on the screen is $BW x $BH"
+xdotool type --delay 40 Hello || fail "xdotool type"
+sleep 0.5
+screenshot edit_text_typed >/dev/null
+# The size field: 96 points.
+wait_trace "edit: text size field " 30
+box_centre "$(last_line "edit: text size field ")" 6
+trace_mark
+xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool click on the size field"
+xdotool key ctrl+a || fail "xdotool ctrl+a"
+xdotool type --delay 20 96 || fail "xdotool type"
+xdotool key Tab || fail "xdotool Tab"
+sleep 1
+screenshot edit_text_sized >/dev/null
+wait_trace_after "$MARK" "edit: text format " 30
+# The colour button's menu: White, Black, Red, Yellow.
+box_centre "$(last_line "edit: text colour button ")" 6
+trace_mark
+xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool click on the colour button"
+sleep 0.5
+xdotool key Down Down Down Down Return || fail "xdotool menu keys"
+wait_trace_after "$MARK" "edit: text format " 30
+sleep 0.5
+screenshot edit_text_typing >/dev/null
+box_centre "$(last_line "edit: text done button ")" 6
+trace_mark
+xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool click on Done"
+wait_trace_after "$MARK" "edit: history Text Added" 30
+wait_trace_after "$MARK" "edit: text committed " 30
+[ "$(count_lines "edit: history Text")" -eq 1 ] || fail "not one text step: $(grep -a 'edit: history Text' "$T/trace")"
+sleep 1.5
+shot=$(screenshot edit_text_added)
+set -- $(yellow_count "$shot" "$BX" "$BY" "$BW" "$BH")
+echo "added: $1 yellow pixels inside the box, $2 outside"
+[ "$1" -ge 500 ] || fail "only $1 yellow pixels inside the box"
+[ "$2" -eq 0 ] || fail "$2 yellow pixels outside the box"
+FX=$BX FY=$BY
+# The body dragged by (100, 50): one "Text Move".
+trace_mark
+crop_drag $((BX + 10)) $((BY + BH / 2)) $((BX + 110)) $((BY + BH / 2 + 50))
+wait_trace_after "$MARK" "edit: history Text Move" 30
+wait_trace_after "$MARK" "edit: text moved " 30
+box_of moved
+[ $((BX - FX)) -ge 98 ] && [ $((BX - FX)) -le 102 ] && [ $((BY - FY)) -ge 48 ] && [ $((BY - FY)) -le 52 ] ||
+  fail "the box moved by $((BX - FX)) $((BY - FY))"
+# Deselected (Escape), so the frame is not in the way.
+xdotool key Escape || fail "xdotool Escape"
+sleep 1.5
+shot=$(screenshot edit_text_moved)
+set -- $(yellow_count "$shot" "$BX" "$BY" "$BW" "$BH")
+echo "moved: $1 yellow pixels inside the box, $2 outside"
+[ "$1" -ge 500 ] || fail "only $1 yellow pixels inside the moved box"
+[ "$2" -eq 0 ] || fail "$2 yellow pixels outside the moved box"
+[ "$(count_lines "edit: history Text")" -eq 2 ] || fail "not two text steps: $(grep -a 'edit: history Text' "$T/trace")"
+# Ctrl+Z twice: the photo black again.
+xdotool key ctrl+z || fail "xdotool ctrl+z"
+sleep 0.5
+xdotool key ctrl+z || fail "xdotool ctrl+z"
+sleep 2
+shot=$(screenshot edit_text_undone)
+set -- $(yellow_count "$shot" "$BX" "$BY" "$BW" "$BH")
+[ "$1" -eq 0 ] && [ "$2" -eq 0 ] || fail "after two undos $1 + $2 yellow pixels are left"
+stop TERM
+[ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
+exit 0
