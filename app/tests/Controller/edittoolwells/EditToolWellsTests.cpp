@@ -165,24 +165,25 @@ TEST_F(EditToolWells, EachEditionsGroupsInTheirOrderOnceWithOnlyTheBuiltToolsWor
     for (ZarvoToolButton* button : host.buttons) {
       const bool view = button->objectName() == QStringLiteral("PTpz");
       const bool brush = button->objectName() == QStringLiteral("PTm2");
-      // Pan and zoom, crop, the masking brush, the mask bug and the retouch brushes are the tools
-      // built so far.
+      // Pan and zoom, crop, text, the masking brush, the mask bug and the retouch brushes are the
+      // tools built so far.
       const bool retouch = QStringList{"P2he", "P2pe", "P2bl", "P2cs"}.contains(button->objectName());
       const bool works = view || brush || retouch || button->objectName() == QStringLiteral("P2cr") ||
-                         button->objectName() == QStringLiteral("PTb2");
+                         button->objectName() == QStringLiteral("PTb2") || button->objectName() == QStringLiteral("PTte");
       EXPECT_EQ(button->isEnabled(), works) << button->objectName().toStdString();
       EXPECT_FALSE(button->text().isEmpty()) << button->objectName().toStdString();
       if (view) panZoom = button;
       if (brush) maskBrush = button;
     }
     EXPECT_EQ(maskBrush != nullptr, c.groups.contains(QStringLiteral("Mask*: PTm2 PTb2 AIqm PTq2 P2lm")));
-    // The liquify tools share one bar; crop and pan and zoom have their own; no other tool has one.
+    // The liquify tools share one bar; crop, text and pan and zoom have their own; no other tool has one.
     QSet<ZarvoToolOptionsBar*> liquifyBars;
     for (int i = 0; i < host.buttons.size(); ++i) {
       const bool liquify = host.buttons[i]->objectName() == QStringLiteral("PTlq");
       const bool crop = host.buttons[i]->objectName() == QStringLiteral("P2cr");
       const bool zoom = host.buttons[i]->objectName() == QStringLiteral("PTpz");
-      EXPECT_EQ(host.bars[i] != nullptr, liquify || crop || zoom) << i;
+      const bool text = host.buttons[i]->objectName() == QStringLiteral("PTte");
+      EXPECT_EQ(host.bars[i] != nullptr, liquify || crop || zoom || text) << i;
       if (liquify) liquifyBars.insert(host.bars[i]);
     }
     EXPECT_EQ(liquifyBars.size(), c.groups.contains(QStringLiteral("Liquify*: PTlq PTlq PTlq")) ? 1 : 0);
