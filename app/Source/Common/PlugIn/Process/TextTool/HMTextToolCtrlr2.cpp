@@ -393,23 +393,19 @@ bool HMTextToolCtrlr2::canMoveDown(const QString& id) const {
 }
 
 void HMTextToolCtrlr2::moveUp(const QString& id) {
-  if (!canMoveUp(id)) return;
-  finishMove();
-  Areas all = areas();
-  auto it = find(all, id);
-  auto* other = const_cast<QVCoreStackSettingsForTextElement*>(Neighbour(all, *it, true));
-  const int mine = it->stackingNumber();
-  it->setStackingNumber(other->stackingNumber());
-  other->setStackingNumber(mine);
-  record(PCStackCmdTextAreas::Change::kReordered, std::move(all));
+  if (canMoveUp(id)) reorder(id, true);
 }
 
 void HMTextToolCtrlr2::moveDown(const QString& id) {
-  if (!canMoveDown(id)) return;
+  if (canMoveDown(id)) reorder(id, false);
+}
+
+void HMTextToolCtrlr2::reorder(const QString& id, bool up) {
   finishMove();
   Areas all = areas();
   auto it = find(all, id);
-  auto* other = const_cast<QVCoreStackSettingsForTextElement*>(Neighbour(all, *it, false));
+  // The two areas exchange their stacking numbers.
+  auto* other = const_cast<QVCoreStackSettingsForTextElement*>(Neighbour(all, *it, up));
   const int mine = it->stackingNumber();
   it->setStackingNumber(other->stackingNumber());
   other->setStackingNumber(mine);

@@ -169,6 +169,8 @@ class HMTextToolCtrlr2 : public QObject {
   // A change of the selected box's element as one step (move/resize mode) or, while typing, of
   // the element being typed in.
   void changeElement(const std::function<void(QVCoreStackSettingsForTextElement&)>& change);
+  // The area and the one directly above (up) or below it exchange their places; one step.
+  void reorder(const QString& id, bool up);
   void changeFormat(const QTextCharFormat& chars, const QTextBlockFormat* blocks);
   void storeDefault(const std::function<void(_QVTextToolUiProperties&)>& change);
   void setMode(Mode mode);
