@@ -3,6 +3,8 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
+#include <QRect>
+#include <QRectF>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <algorithm>
@@ -101,43 +103,60 @@ int PaintOver(const QVCoreImage& render, QSizeF canvasAt100, const std::vector<Q
     QV_LOG_EVENT(1005);
     return 1005;
   }
-  const size_t samples = size_t(bounds.width) * size_t(bounds.height) * size_t(planes);
-  const size_t bytes = samples * size_t(depth / 8);
-  std::vector<uint8_t> buffer(bytes);
-  if (int err = QVImageRead(pixels, bounds, 0, -1, buffer.data(), 0)) return err;
-  QImage canvas(bounds.width, bounds.height, depth == 8 ? QImage::Format_RGBA8888 : QImage::Format_RGBA64);
-  for (int y = 0; y < bounds.height; ++y)
-    for (int x = 0; x < bounds.width; ++x) {
-      const size_t at = (size_t(y) * size_t(bounds.width) + size_t(x)) * size_t(planes);
-      if (depth == 8) {
-        const uint8_t* p = buffer.data() + at;
-        canvas.setPixel(x, y, qRgba(p[0], p[1], p[2], planes == 4 ? p[3] : 255));
-      } else {
-        const uint16_t* p = reinterpret_cast<const uint16_t*>(buffer.data()) + at;
-        reinterpret_cast<QRgba64*>(canvas.scanLine(y))[x] = QRgba64::fromRgba64(p[0], p[1], p[2], planes == 4 ? p[3] : 65535);
-      }
-    }
   const float scale = render.scale() > 0 ? render.scale() : 1.0f;
   const _QVRectF extent = render.extent();
-  Paint(canvas, canvasAt100, scale, areas, QPointF(extent.x, extent.y));
-  for (int y = 0; y < bounds.height; ++y)
-    for (int x = 0; x < bounds.width; ++x) {
-      const size_t at = (size_t(y) * size_t(bounds.width) + size_t(x)) * size_t(planes);
-      if (depth == 8) {
-        uint8_t* p = buffer.data() + at;
-        const QRgb c = canvas.pixel(x, y);
-        p[0] = uint8_t(qRed(c)), p[1] = uint8_t(qGreen(c)), p[2] = uint8_t(qBlue(c));
-      } else {
-        uint16_t* p = reinterpret_cast<uint16_t*>(buffer.data()) + at;
-        const QRgba64 c = reinterpret_cast<const QRgba64*>(canvas.constScanLine(y))[x];
-        p[0] = c.red(), p[1] = c.green(), p[2] = c.blue();
-      }
-    }
+  // Only the part under the boxes is read, painted and written back: nothing is drawn outside a
+  // box (each is clipped to its own), a pixel more each way for the antialiased edge.
+  QRect part;
+  for (const auto& area : areas) {
+    const _QVRectF r = area.relativeRectAt100();
+    if (!area.shown() || !(r.width > 0) || !(r.height > 0)) continue;
+    const QRectF box(double(r.x) * canvasAt100.width() * scale - extent.x,
+                     double(r.y) * canvasAt100.height() * scale - extent.y, double(r.width) * canvasAt100.width() * scale,
+                     double(r.height) * canvasAt100.height() * scale);
+    part |= box.toAlignedRect().adjusted(-1, -1, 1, 1);
+  }
+  part &= QRect(0, 0, bounds.width, bounds.height);
   QVImageRef copy = nullptr;
   if (int err = QVImageCreateCopy(pixels, &copy)) return err;
-  if (int err = QVImageWrite(copy, bounds, 0, -1, buffer.data(), 0)) {
-    QVImageRelease(copy);
-    return err;
+  if (!part.isEmpty()) {
+    const _QVRect read{bounds.x + part.x(), bounds.y + part.y(), part.width(), part.height()};
+    const size_t rowSamples = size_t(part.width()) * size_t(planes);
+    std::vector<uint8_t> buffer(rowSamples * size_t(part.height()) * size_t(depth / 8));
+    if (int err = QVImageRead(pixels, read, 0, -1, buffer.data(), 0)) {
+      QVImageRelease(copy);
+      return err;
+    }
+    QImage canvas(part.width(), part.height(), depth == 8 ? QImage::Format_RGBA8888 : QImage::Format_RGBA64);
+    for (int y = 0; y < part.height(); ++y) {
+      if (depth == 8) {
+        const uint8_t* p = buffer.data() + size_t(y) * rowSamples;
+        uint8_t* q = canvas.scanLine(y);
+        for (int x = 0; x < part.width(); ++x, p += planes, q += 4)
+          q[0] = p[0], q[1] = p[1], q[2] = p[2], q[3] = planes == 4 ? p[3] : 255;
+      } else {
+        const uint16_t* p = reinterpret_cast<const uint16_t*>(buffer.data()) + size_t(y) * rowSamples;
+        auto* q = reinterpret_cast<QRgba64*>(canvas.scanLine(y));
+        for (int x = 0; x < part.width(); ++x, p += planes)
+          q[x] = QRgba64::fromRgba64(p[0], p[1], p[2], planes == 4 ? p[3] : 65535);
+      }
+    }
+    Paint(canvas, canvasAt100, scale, areas, QPointF(extent.x + part.x(), extent.y + part.y()));
+    for (int y = 0; y < part.height(); ++y) {
+      if (depth == 8) {
+        uint8_t* p = buffer.data() + size_t(y) * rowSamples;
+        const uint8_t* q = canvas.constScanLine(y);
+        for (int x = 0; x < part.width(); ++x, p += planes, q += 4) p[0] = q[0], p[1] = q[1], p[2] = q[2];
+      } else {
+        uint16_t* p = reinterpret_cast<uint16_t*>(buffer.data()) + size_t(y) * rowSamples;
+        const auto* q = reinterpret_cast<const QRgba64*>(canvas.constScanLine(y));
+        for (int x = 0; x < part.width(); ++x, p += planes) p[0] = q[x].red(), p[1] = q[x].green(), p[2] = q[x].blue();
+      }
+    }
+    if (int err = QVImageWrite(copy, read, 0, -1, buffer.data(), 0)) {
+      QVImageRelease(copy);
+      return err;
+    }
   }
   auto* made = new QVCoreImage(copy, extent, render.name());
   QVImageRelease(copy);
