@@ -12,6 +12,10 @@
 
 namespace {
 
+// The colour tables' folder holds text tables, not pictures; at most this large.
+constexpr const char* kColorTablesFolder = "LUTs";
+constexpr qint64 kColorTableFileLimit = 16 * 1024 * 1024;
+
 bool AssetWithinPixelLimit(const QSize& size) {
   if (size.width() <= 0 || size.height() <= 0) return false;
   const int64_t limit = QVImageGetPixelLimit();
@@ -51,6 +55,20 @@ void KTZAssetCollection::loadSide(const QString& root, bool user) {
       const QString path = file.filePath();
       if (!AssetInside(path, inside)) {
         QVLogUTF8("KTZAssetCollection: %s leads outside the extras and is left out", qPrintable(path));
+        continue;
+      }
+      if (fKind == QLatin1String(kColorTablesFolder)) {
+        // Colour tables are text; what they hold is read (with its own limits) when one is used.
+        const QString suffix = file.suffix().toLower();
+        if (suffix != QLatin1String("cube") && suffix != QLatin1String("3dl")) {
+          QVLogUTF8("KTZAssetCollection: %s is not a .cube or .3dl table and is left out", qPrintable(path));
+          continue;
+        }
+        if (file.size() > kColorTableFileLimit) {
+          QVLogUTF8("KTZAssetCollection: %s is larger than 16 MB and is left out (1005)", qPrintable(path));
+          continue;
+        }
+        fItems.append({category.fileName(), file.completeBaseName(), user, path});
         continue;
       }
       QImageReader reader(path);

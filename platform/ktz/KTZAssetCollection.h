@@ -27,7 +27,8 @@ class KTZAssetCollection : public CBaseCore {
   // Reads the folders again: <root>/<kind>/<category>/<picture>, categories and pictures in name
   // order, the program's before the user's. A file that is not a picture, whose size passes the
   // pixel limit, or that lies (through a link) outside its root's kind folder is left out with one
-  // log line. Answers the number of items.
+  // log line; in the colour tables' folder ("LUTs") the files are ".cube" and ".3dl" tables of at
+  // most 16 MB instead of pictures. Answers the number of items.
   int load();
 
   const QString& kindFolder() const { return fKind; }

@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "KTZAssetCollection.h"
+#include "QVCoreFilterColorTable.h"
 #include "QVCoreFilterSky.h"
 #include "QVProduct.h"
 #include "QVProductNames.h"
@@ -33,6 +34,18 @@ bool FindSkyInCollection(const QString& category, const QString& name, bool user
 
 // The edit stack finds its skies from the program's start, whatever asks for them first.
 [[maybe_unused]] const bool kSkyFinderInstalled = (QVCoreFilterSky::setFinder(FindSkyInCollection), true);
+
+// The edit stack's road to the colour tables: the collection lent for the process's life (read
+// again with the others when the extras change), the file of the named table. Main thread.
+bool FindColorTableInCollection(const QString& category, const QString& name, bool user, QString& path) {
+  static KTZAssetCollection* tables = HMAssetMgr::sharedInstance()->acquireColorTableCollection();
+  KTZAssetItem item;
+  if (!tables || !tables->itemWithCategoryCopy(category, name, user, &item)) return false;
+  path = item.path;
+  return true;
+}
+[[maybe_unused]] const bool kColorTableFinderInstalled =
+    (QVCoreFilterColorTable::setFinder(FindColorTableInCollection), true);
 }  // namespace
 
 HMAssetMgr* HMAssetMgr::sharedInstance() {

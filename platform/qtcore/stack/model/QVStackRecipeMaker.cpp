@@ -9,6 +9,7 @@
 
 #include "QVCameraProfileFiles.h"
 #include "QVCoreFilterColorEnhancer.h"
+#include "QVCoreFilterColorTable.h"
 #include "QVCoreFilterFilmGrain.h"
 #include "QVCoreFilterMgr.h"
 #include "QVCoreFilterRAWDecodeStage2.h"
@@ -411,7 +412,7 @@ void FillEffectsBlur(const QVCoreStackBundleBlur& bundle, QVStackRecipe& recipe)
   }
 }
 
-// The effects' enabled sunshine, split tone, glow, grunge and black and white bundles, in stack order, while the effects group is
+// The effects' enabled sunshine, split tone, channel mixer, colour table, glow, grunge and black and white bundles, in stack order, while the effects group is
 // switched on.
 void FillEffectsLooks(const QVCoreStackCtrlr& stack, QVStackRecipe& recipe) {
   QVCoreStackGroup* effects = stack.groupWithClassID(int(PCModel::kGroupEffects));
@@ -431,6 +432,19 @@ void FillEffectsLooks(const QVCoreStackCtrlr& stack, QVStackRecipe& recipe) {
                                           Param(item, "SplitToneHiliteAmount"),
                                           float(ParamInt(item, "SplitToneShadowHue")),
                                           Param(item, "SplitToneShadowAmount"), Param(item, "SplitToneBalance")});
+    } else if (bundle->classID() == QLatin1String("channel_mixer")) {
+      const QVCoreStackItem* item = bundle->stackItemWithClassID(QStringLiteral("QVCoreFilterChannelMixer"));
+      if (!item) continue;
+      QVStackRecipe::EffectsChannelMixer& mixer = recipe.effectsChannelMixers.emplace_back();
+      for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 4; ++c)
+          mixer.mixture[size_t(4 * r + c)] = Param(item, QStringLiteral("ChannelMixerMixture%1%2").arg(r).arg(c).toLatin1().constData());
+    } else if (bundle->classID() == QLatin1String("color_table")) {
+      const QVCoreStackItem* item = bundle->stackItemWithClassID(QString::fromLatin1(QVCoreFilterColorTable::kFilterID));
+      std::shared_ptr<const QVStackColorTable> table;
+      // A table that cannot be had (gone from the extras, refused) renders as none.
+      if (!item || QVCoreFilterColorTable::loadTable(item, table) != 0 || !table) continue;
+      recipe.effectsColorTables.push_back({table, Param(item, "ColorTableContrast"), Param(item, "ColorTableSaturation")});
     } else if (bundle->classID() == QLatin1String("glow")) {
       const QVCoreStackItem* item = bundle->stackItemWithClassID(QStringLiteral("QVCoreFilterGlow"));
       if (!item) continue;

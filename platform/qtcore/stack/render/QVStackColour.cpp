@@ -15,6 +15,17 @@ const Mat3 kXYZToProPhoto = [] {
 }();
 const Mat3 kSRGBToXYZ = {0.412453, 0.357580, 0.180423, 0.212671, 0.715160, 0.072169, 0.019334, 0.119193, 0.950227};
 
+const Mat3 kProPhotoToSRGB = [] {
+  Mat3 fromXYZ{};
+  QVLumoraMatrix3Invert(kSRGBToXYZ, &fromXYZ);
+  return QVLumoraMatrix3Multiply(fromXYZ, QVLumoraMatrix3Multiply(Bradford(kD50, kD65), kProPhotoToXYZ));
+}();
+const Mat3 kSRGBToProPhoto = [] {
+  Mat3 inverse{};
+  QVLumoraMatrix3Invert(kProPhotoToSRGB, &inverse);
+  return inverse;
+}();
+
 namespace {
 constexpr double kDaylightFrom = 4000.0;
 

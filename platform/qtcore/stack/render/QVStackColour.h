@@ -27,6 +27,10 @@ constexpr Vec3 kD65 = {0.95047, 1.0, 1.08883};
 extern const Mat3 kProPhotoToXYZ;
 extern const Mat3 kXYZToProPhoto;
 extern const Mat3 kSRGBToXYZ;
+// Linear ProPhoto to linear sRGB (D50 to D65 by Bradford), and back: the effects that work on
+// display primaries (the channel mixer, colour tables) take the photo there and back.
+extern const Mat3 kProPhotoToSRGB;
+extern const Mat3 kSRGBToProPhoto;
 // Luminance weights of linear ProPhoto (its matrix's middle row).
 constexpr float kLumaR = 0.2880402f, kLumaG = 0.7118741f, kLumaB = 0.0000857f;
 

@@ -582,6 +582,11 @@ int QVStackPlan::make(const QVStackRecipe& recipe, QVStackPlan& plan) {
     tone.shadowTint = stacksplittone::Tint(t.shadowHue);
     if (tone.active()) plan.splitTones.push_back(tone);
   }
+  for (const QVStackRecipe::EffectsChannelMixer& m : recipe.effectsChannelMixers)
+    if (QVStackChannelMixerPlan mixer; stackchannelmixer::MakePlan(m.mixture, mixer)) plan.channelMixers.push_back(mixer);
+  for (const QVStackRecipe::EffectsColorTable& t : recipe.effectsColorTables)
+    if (t.table && t.table->size >= 2)
+      plan.colorTables.push_back({t.table, std::clamp(t.contrast, -1.0f, 1.0f), std::clamp(t.saturation, -1.0f, 1.0f)});
   // The sunshines and their glows (a share of the short side), then the glow bundles (their
   // radius in pixels at 100 %).
   constexpr double kSunshineGlowShare = 0.03;

@@ -17,6 +17,8 @@
 #include "QVStackLensProfile.h"
 #include "QVStackLocal.h"
 #include "QVStackPaintedMask.h"
+#include "QVStackChannelMixer.h"
+#include "QVStackColorTable.h"
 #include "QVStackRecipe.h"
 #include "QVStackSource.h"
 #include "QVStackSplitTone.h"
@@ -183,6 +185,8 @@ struct QVStackPlan {
   // grunges' glows, one after the other.
   std::vector<QVStackSunshinePlan> sunshines;
   std::vector<QVStackSplitTonePlan> splitTones;  // the effects' split toning, before the sunshines
+  std::vector<QVStackChannelMixerPlan> channelMixers;  // after the split toning
+  std::vector<QVStackColorTablePlan> colorTables;      // after the channel mixers
   std::vector<QVStackGrungePlan> grunges;
   std::vector<QVStackBlackAndWhitePlan> blackAndWhites;  // after the grunges, before the glows
   std::vector<QVStackGlowPlan> glows;

@@ -72,6 +72,11 @@ int QVStackRecipe::validate() const {
   for (const EffectsSunshine& u : effectsSunshines)
     for (float v : {u.amount, u.warmth, u.saturation, u.glow})
       if (!std::isfinite(v)) return kQVResultBadParam;
+  for (const EffectsChannelMixer& m : effectsChannelMixers)
+    for (float v : m.mixture)
+      if (!std::isfinite(v)) return kQVResultBadParam;
+  for (const EffectsColorTable& t : effectsColorTables)
+    if (!std::isfinite(t.contrast) || !std::isfinite(t.saturation)) return kQVResultBadParam;
   for (const EffectsSplitTone& t : effectsSplitTones)
     for (float v : {t.hiliteHue, t.hiliteAmount, t.shadowHue, t.shadowAmount, t.balance})
       if (!std::isfinite(v)) return kQVResultBadParam;

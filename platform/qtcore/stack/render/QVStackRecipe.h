@@ -11,6 +11,7 @@
 #include "QVColorProfile.h"
 #include "QVCoreTypes.h"
 #include "QVEffects.h"
+#include "QVStackColorTable.h"
 #include "QVStackFilmGrain.h"
 #include "QVStackMaskPixels.h"
 #include "QVStackOverlay.h"
@@ -260,6 +261,21 @@ struct QVStackRecipe {
     float hiliteHue = 0.0f, hiliteAmount = 0.0f, shadowHue = 0.0f, shadowAmount = 0.0f, balance = 0.0f;
   };
   std::vector<EffectsSplitTone> effectsSplitTones;
+  // The effects' enabled channel mixer bundles ("QVCoreFilterChannelMixer"), in stack order: row r
+  // of the mixture ("ChannelMixerMixture<r><c>") is output channel r's red, green and blue
+  // weights and its constant (-2..2 each); QVStackChannelMixer.h.
+  struct EffectsChannelMixer {
+    std::array<float, 12> mixture{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0};
+  };
+  std::vector<EffectsChannelMixer> effectsChannelMixers;
+  // The effects' enabled colour table bundles ("QVCoreFilterColorTable") whose table was read, in
+  // stack order: the table, its contrast and saturation ("ColorTableContrast",
+  // "ColorTableSaturation", -1..1); QVStackColorTable.h.
+  struct EffectsColorTable {
+    std::shared_ptr<const QVStackColorTable> table;
+    float contrast = 0.0f, saturation = 0.0f;
+  };
+  std::vector<EffectsColorTable> effectsColorTables;
   // The effects' enabled glow bundles ("QVCoreFilterGlow"), in stack order, after the sunshines:
   // the photo blurred ("GlowRadius", pixels at 100 %) laid over itself in a mode ("GlowStyle"
   // 0..7) by its amount ("GlowAmount" 0..1); QVStackGlow.h.

@@ -38,6 +38,8 @@
 #include "QVStackPlan.h"
 #include "QVStackRetouch.h"
 #include "QVStackSky.h"
+#include "QVStackChannelMixer.h"
+#include "QVStackColorTable.h"
 #include "QVStackSplitTone.h"
 #include "QVStackStructure.h"
 #include "QVStackSunshine.h"
@@ -412,6 +414,10 @@ int QVStackRenderer::State::render(QVStackPlan& plan, const QVStackRenderOptions
       stackstructure::ApplyStructure(pass, width, height, first, last, work, &buffers->structure);
     for (const QVStackSplitTonePlan& tone : plan.splitTones)
       for (size_t i = 0, n = bandPixels; i < n; ++i) stacksplittone::Apply(tone, work + 3 * i);
+    for (const QVStackChannelMixerPlan& mixer : plan.channelMixers)
+      for (size_t i = 0, n = bandPixels; i < n; ++i) stackchannelmixer::Apply(mixer, work + 3 * i);
+    for (const QVStackColorTablePlan& table : plan.colorTables)
+      for (size_t i = 0, n = bandPixels; i < n; ++i) stackcolortable::Apply(table, work + 3 * i);
     for (const QVStackSunshinePlan& sun : plan.sunshines)
       for (size_t i = 0, n = bandPixels; i < n; ++i) stacksunshine::Apply(sun, work + 3 * i);
     for (const QVStackGrungePlan& grunge : plan.grunges)

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "QVCoreImage.h"
+#include "QVStackColour.h"
 #include "QVStackRecipe.h"
 #include "QVStackRenderer.h"
 #include "QVStackSource.h"
@@ -216,6 +217,11 @@ inline std::array<double, 3> Lab(const std::array<double, 3>& rgb) {
     f[i] = t > 216.0 / 24389.0 ? std::cbrt(t) : (24389.0 / 27.0 * t + 16.0) / 116.0;
   }
   return {116 * f[1] - 16, 500 * (f[0] - f[1]), 200 * (f[1] - f[2])};
+}
+
+// Linear ProPhoto (D50) to linear sRGB (D65), where the channel mixer and colour tables work.
+inline std::array<double, 3> SRGBOf(const std::array<double, 3>& pro) {
+  return stackcolour::Apply(stackcolour::kProPhotoToSRGB, pro);
 }
 
 inline double HueDegrees(const std::array<double, 3>& lab) { return std::atan2(lab[2], lab[1]) * 180.0 / M_PI; }
