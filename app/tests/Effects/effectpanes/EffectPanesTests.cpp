@@ -21,6 +21,7 @@
 #include "QVCoreStackGroup.h"
 #include "QVCoreStackItem.h"
 #include "QVCoreStackPaneBlackAndWhite.h"
+#include "QVCoreStackPaneChannelMixer.h"
 #include "QVCoreStackPaneColorEnhancer.h"
 #include "QVCoreStackPaneCtrlr.h"
 #include "QVCoreStackPaneDynamicContrast.h"
@@ -207,6 +208,19 @@ const std::vector<PaneRow>& Panes() {
         {"tealButton", "Teal", "SplitToneShadowHue", 185.0f},
         {"warmButton", "Warm", "SplitToneHiliteAmount", 0.45f}},
        "QVCoreStackPaneSplitTone"},
+      {"channel_mixer",
+       "QVCoreFilterChannelMixer",
+       "ChannelMixer",
+       [] { return new QVCoreStackPaneChannelMixer(); },
+       {},
+       {{"mixtureRSlider", "mixtureRLabel", "Red", "ChannelMixerMixture00", 40, 0.4f},
+        {"mixtureGSlider", "mixtureGLabel", "Green", "ChannelMixerMixture01", -150, -1.5f},
+        {"mixtureBSlider", "mixtureBLabel", "Blue", "ChannelMixerMixture02", 200, 2.0f},
+        {"constantSlider", "constantRLabel", "Constant", "ChannelMixerMixture03", -20, -0.2f}},
+       {{"IRSwapButton", "IR Swap", "ChannelMixerMixture02", 1.0f},
+        {"BWInfraredButton", "BW Infrared", "ChannelMixerMixture11", 1.6f},
+        {"VividBlueButton", "Vivid Blue", "ChannelMixerMixture22", 1.25f}},
+       "QVCoreStackPaneChannelMixer"},
   };
   return rows;
 }
@@ -474,4 +488,56 @@ TEST_F(EffectPanesTest, TheVignetteCentreIsPlacedByOneDragAsOneStep) {
   undo.undo();
   EXPECT_FLOAT_EQ(item->paramQVPointF(Key("VignetteCenter")).x, 0.5f);
   EXPECT_FLOAT_EQ(item->paramQVPointF(Key("VignetteCenter")).y, 0.5f);
+}
+
+// The channel mixer shows one output channel's row: choosing a channel is no step and shows that
+// row; a settled change writes the shown row and is one step named "<input> in <channel>"; a
+// double-click gives the identity back; a drag that ends where it began makes no step.
+TEST_F(EffectPanesTest, TheChannelMixerEditsTheShownChannelsRow) {
+  const PaneRow* row = nullptr;
+  for (const PaneRow& r : Panes())
+    if (std::string(r.kind) == "channel_mixer") row = &r;
+  ASSERT_NE(row, nullptr);
+  QVCoreStackBundle* bundle = AddBundle(row->kind);
+  ASSERT_NE(bundle, nullptr);
+  QVCoreStackItem* item = bundle->stackItemWithClassID(QStringLiteral("QVCoreFilterChannelMixer"));
+  ASSERT_NE(item, nullptr);
+  QVRef<QVCoreStackPane> pane = MakePane(*row, bundle);
+  auto* mixer = static_cast<QVCoreStackPaneChannelMixer*>(pane.get());
+  auto* green = pane->findChild<QAbstractButton*>(QStringLiteral("channelGButton"));
+  auto* red = pane->findChild<ZarvoHSliderEditWidgetBase*>(QStringLiteral("mixtureRSlider"));
+  auto* own = pane->findChild<ZarvoHSliderEditWidgetBase*>(QStringLiteral("mixtureGSlider"));
+  ASSERT_TRUE(green && red && own);
+  EXPECT_EQ(own->value(), 0) << "the red output's green weight";
+  const int steps = undo.count();
+  green->click();
+  EXPECT_EQ(mixer->channel(), 1);
+  EXPECT_EQ(undo.count(), steps) << "choosing a channel is no step";
+  EXPECT_EQ(own->value(), 100) << "the green output's own weight";
+  // With the green output shown, the red weight goes to 0.40.
+  ASSERT_TRUE(QMetaObject::invokeMethod(red, "valueChanging", Q_ARG(int, 20)));
+  ASSERT_TRUE(QMetaObject::invokeMethod(red, "valueChanging", Q_ARG(int, 40)));
+  ASSERT_TRUE(QMetaObject::invokeMethod(red, "valueChanged", Q_ARG(int, 40)));
+  EXPECT_NEAR(item->paramFloat(Key("ChannelMixerMixture10")), 0.4f, 1e-6f);
+  EXPECT_NEAR(item->paramFloat(Key("ChannelMixerMixture00")), 1.0f, 1e-6f) << "the red output stays";
+  ASSERT_EQ(undo.count(), steps + 1);
+  EXPECT_EQ(undo.text(steps), QStringLiteral("Red in Green 40"));
+  // A stored 0.999 shows as 99, -0.005 as 0 (truncated toward zero).
+  item->setParamFloat(Key("ChannelMixerMixture11"), 0.999f);
+  item->setParamFloat(Key("ChannelMixerMixture12"), -0.005f);
+  pane->reload();
+  EXPECT_EQ(own->value(), 99);
+  EXPECT_EQ(pane->findChild<ZarvoHSliderEditWidgetBase*>(QStringLiteral("mixtureBSlider"))->value(), 0);
+  // A double-click on the shown channel's own caption gives 1.00 back, one step.
+  ASSERT_TRUE(QMetaObject::invokeMethod(own, "labelDoubleClicked"));
+  EXPECT_NEAR(item->paramFloat(Key("ChannelMixerMixture11")), 1.0f, 1e-6f);
+  EXPECT_EQ(undo.count(), steps + 2);
+  // A drag away and back: no step, the value as it was.
+  ASSERT_TRUE(QMetaObject::invokeMethod(own, "valueChanging", Q_ARG(int, 150)));
+  ASSERT_TRUE(QMetaObject::invokeMethod(own, "valueChanged", Q_ARG(int, 100)));
+  EXPECT_EQ(undo.count(), steps + 2);
+  undo.undo();
+  undo.undo();
+  EXPECT_NEAR(item->paramFloat(Key("ChannelMixerMixture10")), 0.0f, 1e-6f);
+  EXPECT_EQ(mixer->channel(), 1) << "undo does not go back to the other channel";
 }

@@ -5,6 +5,7 @@
 #include "QVCoreStackPaneAdjustmentNew.h"
 #include "QVCoreStackPaneBlackAndWhite.h"
 #include "QVCoreStackPaneBlur.h"
+#include "QVCoreStackPaneChannelMixer.h"
 #include "QVCoreStackPaneColorEnhancer.h"
 #include "QVCoreStackPaneColorTone.h"
 #include "QVCoreStackPaneCtrlr.h"
@@ -73,7 +74,7 @@ const QList<Row>& Rows() {
       {kEffects, "color_table", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
       {kEffects, "curves", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
       {kEffects, "color_adjustment", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
-      {kEffects, "channel_mixer", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
+      {kEffects, "channel_mixer", createPaneInstance<QVCoreStackPaneChannelMixer>, true, true},
       {kEffects, "color_balance", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
       {kEffects, "sun_flare", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
       {kEffects, "replace_color", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
