@@ -3,19 +3,32 @@
 # the red) opened in the edit module; on the Effects tab "Channel Mixer" added from the picker, its
 # red output typed as 0 % red and 100 % blue draws the former blue channel as red while green and
 # blue stay (95 % of the photo's pixels within 4 levels), one "edit: history" step each, and Ctrl+Z
+# gives the screen back. Then "LUT" added: a table of the user's extras that cannot be read is
+# refused with a line on the pane and the photo stays; the user's table that swaps red and blue,
+# chosen in the LUT combo, draws the former blue as red (within 3 levels), one step, and Ctrl+Z
 # gives the screen back.
-# The screens are kept as <build>/screenshots/edit_effects_grading_{start,mixer_added,mixed,mixer_undo}.png.
+# The screens are kept as <build>/screenshots/edit_effects_grading_{start,mixer_added,mixed,mixer_undo,
+# lut_refused,lut_swapped,lut_undo}.png.
 . "$(dirname "$0")/lib.sh"
 [ -n "${DISPLAY:-}" ] || fail "no DISPLAY: run under scripts/with-xvfb.sh"
 QT_XCB_GL_INTEGRATION=none
 export QT_XCB_GL_INTEGRATION
 fresh
+# The user's LUTs: one that swaps red and blue, one whose size is out of bounds.
+LUTS="$ZELK_HOME/.local/share/Zelk/Extras 2023/LUTs/Mine"
+mkdir -p "$LUTS" || fail "no LUTs folder"
+/usr/bin/python3 -c 'import sys
+n = 9
+rows = ["%.6f %.6f %.6f" % (b / (n - 1), g / (n - 1), r / (n - 1)) for b in range(n) for g in range(n) for r in range(n)]
+open(sys.argv[1], "w").write("TITLE \"Swap\"\nLUT_3D_SIZE %d\n" % n + "\n".join(rows) + "\n")' "$LUTS/Swap.cube" ||
+  fail "no LUT"
+printf 'LUT_3D_SIZE 1000\n0 0 0\n' >"$LUTS/Broken.cube" || fail "no broken LUT"
 F="$T/gradients.png"
 /usr/bin/python3 -c 'import sys
 from PIL import Image
 w, h = 600, 400
 im = Image.new("RGB", (w, h))
-im.putdata([(60 + 140 * x // w, 60 + 140 * y // h, 200 - 140 * x // w) for y in range(h) for x in range(w)])
+im.putdata([(80 + 100 * x // w, 80 + 100 * y // h, 180 - 100 * x // w) for y in range(h) for x in range(w)])
 im.save(sys.argv[1])' "$F" || fail "no chart"
 edit_started
 set -- $rect
@@ -68,5 +81,36 @@ sleep 0.5
 xdotool key ctrl+z || fail "xdotool ctrl+z"
 wait_matching edit_effects_grading_start same 95 edit_effects_grading_mixer_undo
 echo "undone: $MATCH_NOW % of the pixels as at the start"
+
+# choose_table NAME: the LUT combo opened and NAME typed and taken in its list.
+choose_table() {
+  sleep 0.3
+  click_traced "pane: combo tableComboBox"
+  sleep 0.6
+  xdotool type --delay 60 "$1" || fail "xdotool type"
+  sleep 0.3
+  xdotool key Return || fail "xdotool key"
+}
+add_effect "LUT" "LUT"
+sleep 1
+steps=$(count_lines "edit: history ")
+choose_table Broken
+sleep 1.5
+screenshot edit_effects_grading_lut_refused >/dev/null
+[ "$(count_lines "edit: history ")" -eq "$steps" ] || fail "the unreadable LUT made a step"
+[ "$(matching edit_effects_grading_start edit_effects_grading_lut_refused same 4)" -ge 95 ] ||
+  fail "the unreadable LUT changed the photo"
+[ "$(grep -ac "Broken.cube is refused" "$(log)")" -eq 1 ] || fail "not one log line for the refused LUT"
+trace_mark
+choose_table Swap
+wait_trace_after "$MARK" "edit: history LUT" 30
+[ "$(count_lines "edit: history ")" -eq $((steps + 1)) ] || fail "choosing the LUT made more than one step"
+wait_matching edit_effects_grading_start swap 95 edit_effects_grading_lut_swapped 3
+echo "LUT: $MATCH_NOW % of the pixels red and blue swapped"
+xdotool mousemove $((X0 + W / 2)) $((Y0 + H + 30)) click 1 || fail "xdotool"
+sleep 0.3
+xdotool key ctrl+z || fail "xdotool ctrl+z"
+wait_matching edit_effects_grading_start same 95 edit_effects_grading_lut_undo
+echo "LUT undone: $MATCH_NOW % of the pixels as at the start"
 stop TERM
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"

@@ -27,4 +27,6 @@ class QVCoreFilterColorTable {
   // that is refused (one log line, *why says why); an item without a name gives 0 and no table.
   static int loadTable(const QVCoreStackItem* item, std::shared_ptr<const QVStackColorTable>& out,
                        QString* why = nullptr);
+  // Whether the table of that category, name and side can be used: 0, or 1005 with *why.
+  static int check(const QString& category, const QString& name, bool user, QString* why = nullptr);
 };

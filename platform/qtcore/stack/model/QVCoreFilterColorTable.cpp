@@ -44,17 +44,29 @@ bool QVCoreFilterColorTable::user(const QVCoreStackItem* item) {
   return item && item->paramBool(CFSTR("ColorTableUser"));
 }
 
+namespace {
+int LoadChosen(const QString& category, const QString& name, bool user, std::shared_ptr<const QVStackColorTable>& out,
+               QString* why) {
+  QString path;
+  if (!QVCoreFilterColorTable::find(category, name, user, path)) {
+    // A table the extras no longer hold: the bundle keeps its name and renders as none.
+    QVLogUTF8("QVCoreFilterColorTable: no LUT \"%s\" in \"%s\" (1005)", qPrintable(name), qPrintable(category));
+    if (why) *why = QStringLiteral("it is no longer in the extras");
+    return kQVResultBadParam;
+  }
+  return stackcolortable::Load(path, out, why);
+}
+}  // namespace
+
 int QVCoreFilterColorTable::loadTable(const QVCoreStackItem* item, std::shared_ptr<const QVStackColorTable>& out,
                                       QString* why) {
   out.reset();
   const QString table = name(item);
   if (table.isEmpty()) return 0;
-  QString path;
-  if (!find(category(item), table, user(item), path)) {
-    // A table the extras no longer hold: the bundle keeps its name and renders as none.
-    QVLogUTF8("QVCoreFilterColorTable: no LUT \"%s\" in \"%s\" (1005)", qPrintable(table), qPrintable(category(item)));
-    if (why) *why = QStringLiteral("it is no longer in the extras");
-    return kQVResultBadParam;
-  }
-  return stackcolortable::Load(path, out, why);
+  return LoadChosen(category(item), table, user(item), out, why);
+}
+
+int QVCoreFilterColorTable::check(const QString& category, const QString& name, bool user, QString* why) {
+  std::shared_ptr<const QVStackColorTable> table;
+  return LoadChosen(category, name, user, table, why);
 }

@@ -7,6 +7,7 @@
 #include "QVCoreStackPaneBlur.h"
 #include "QVCoreStackPaneChannelMixer.h"
 #include "QVCoreStackPaneColorEnhancer.h"
+#include "QVCoreStackPaneColorTable.h"
 #include "QVCoreStackPaneColorTone.h"
 #include "QVCoreStackPaneCtrlr.h"
 #include "QVCoreStackPaneDetails.h"
@@ -71,7 +72,7 @@ const QList<Row>& Rows() {
       {kEffects, "lens_blur", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
       {kEffects, "lens_flare", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
       {kEffects, "photo_filter", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
-      {kEffects, "color_table", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
+      {kEffects, "color_table", createPaneInstance<QVCoreStackPaneColorTable>, true, true},
       {kEffects, "curves", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
       {kEffects, "color_adjustment", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
       {kEffects, "channel_mixer", createPaneInstance<QVCoreStackPaneChannelMixer>, true, true},
