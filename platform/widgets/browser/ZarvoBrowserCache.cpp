@@ -80,6 +80,11 @@ void ZarvoBrowserCache::setCallback(Callback callback) {
   fCallbackIdle.wait(locker, [this] { return fCallbacksRunning == 0; });
 }
 
+bool ZarvoBrowserCache::sharperSource(const QSize& image, const QSize& source, const QSize& box) {
+  const bool sourceShort = source.width() < box.width() && source.height() < box.height();
+  return sourceShort && (image.width() > source.width() || image.height() > source.height());
+}
+
 bool ZarvoBrowserCache::sizeMatches(const QSize& a, const QSize& b, int tolerance) {
   if (!a.isValid()) return true;
   return std::abs(a.width() - b.width()) <= tolerance && std::abs(a.height() - b.height()) <= tolerance;
@@ -131,12 +136,15 @@ bool ZarvoBrowserCache::queuePreviewForResize(const QVExploreKey& key, const QIm
     if (fStop) return false;
     auto stored = fEntries.constFind(ek);
     if (stored != fEntries.constEnd() && !stored->stale && stored->serial >= serial &&
-        sizeMatches(size, stored->box, 0)) {
+        sizeMatches(size, stored->box, 0) &&
+        !(stored->serial == serial && sharperSource(image.size(), stored->source, size))) {
       return false;
     }
     auto pending = fPending.find(ek);
     if (pending != fPending.end()) {
-      if (pending->serial > serial || (pending->serial == serial && pending->box == size)) return false;
+      if (pending->serial > serial || (pending->serial == serial && pending->box == size &&
+                                       !sharperSource(image.size(), pending->image.size(), size)))
+        return false;
       *pending = Request{image, size, serial};  // replaces the older request, keeps its place
     } else {
       fPending.insert(ek, Request{image, size, serial});
@@ -310,7 +318,7 @@ void ZarvoBrowserCache::workerLoop() {
         Entry& entry = fEntries[ek];
         const bool keepPurgeable = entry.serial >= 0 && entry.purgeable;
         released.push_back(std::move(entry.image));
-        entry = Entry{resized, request.box, request.serial, false, keepPurgeable, ++fUseClock};
+        entry = Entry{resized, request.box, request.serial, false, keepPurgeable, ++fUseClock, request.image.size()};
         ++fDone;
         evictLocked(released);
         stored = fEntries.contains(ek);
@@ -361,7 +369,7 @@ bool ZarvoBrowserCache::storePicture(const QVExploreKey& key, const QImage& imag
     Entry& entry = fEntries[ek];
     const bool keepPurgeable = entry.serial >= 0 && entry.purgeable;
     released.push_back(std::move(entry.image));
-    entry = Entry{image, box, serial, false, keepPurgeable, ++fUseClock};
+    entry = Entry{image, box, serial, false, keepPurgeable, ++fUseClock, image.size()};
     int& newest = fNewestSerial[ek];
     newest = std::max(newest, serial);
     ++fDone;

@@ -59,8 +59,9 @@ class ZarvoBrowserCache : public CBaseCore {
   // Queues a resize of image to fit size for (key, label, context), made for serial. Refused
   // (false, no callback, entries untouched) for a null or empty picture or size, one beyond the
   // core's pixel limit, or when a picture of that size with this serial or a newer one is stored
-  // and not stale or already queued. A request replaces an older one for the same (key, label,
-  // context) that has not started.
+  // and not stale or already queued, unless image is larger than the one that picture was made
+  // from and that one fell short of the box (a preview made for larger cells came). A request
+  // replaces an older one for the same (key, label, context) that has not started.
   bool queuePreviewForResize(const QVExploreKey& key, const QImage& image, const QSize& size, int serial,
                              const QString& label, ZarvoBrowserRenderContext* context);
   // Stores a picture already made for box (by the colour transform thread) for (key, label,
@@ -112,12 +113,15 @@ class ZarvoBrowserCache : public CBaseCore {
     bool stale = false;
     bool purgeable = false;
     uint64_t lastUse = 0;
+    QSize source;  // the size of the picture it was made from
   };
   struct Request {
     QImage image;
     QSize box;
     int serial = 0;
   };
+  // Whether a picture of image pixels made for box is sharper than one made from source.
+  static bool sharperSource(const QSize& image, const QSize& source, const QSize& box);
 
   void workerLoop();
   // Runs the callback for a stored entry on this thread; false when the cache was destroyed from

@@ -7,6 +7,7 @@
 #include <CoreFoundation/CFURL.h>
 
 #include <QList>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -173,6 +174,12 @@ void calculateMaxPreviewSize(const QList<ScreenPixels>& screens, double standard
 // The same over the application's screens and the divisors of the settings
 // ("MagicSizePreviewFactor", "MagicSizePreviewFactorBig").
 void calculateMaxPreviewSize(_QVSize& standardSize, _QVSize& largeSize);
+// The box a grid asks its previews at when its largest picture box is cell (device pixels): a
+// square of the cell's longer side rounded up to a multiple of kPreviewCellStep, so a cell that
+// grows a little keeps its pictures, and never more than largest (the standard size above);
+// largest itself when no cell is known (an empty cell).
+inline constexpr int kPreviewCellStep = 128;
+QSize previewSizeForCells(const QSize& cell, const QSize& largest);
 
 // ---- hand-offs and the log (HMUtilsHandOffs.cpp) ----
 // Ends or hides the application once a host's job is complete: 250 ms later the window is

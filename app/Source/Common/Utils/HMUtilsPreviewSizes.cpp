@@ -59,3 +59,11 @@ void HMUtils::calculateMaxPreviewSize(_QVSize& standardSize, _QVSize& largeSize)
   calculateMaxPreviewSize(screens, settings->magicSizePreviewFactor(), settings->magicSizePreviewFactorBig(),
                           standardSize, largeSize);
 }
+
+QSize HMUtils::previewSizeForCells(const QSize& cell, const QSize& largest) {
+  if (cell.isEmpty()) return largest;
+  const int longer = std::max(cell.width(), cell.height());
+  const qint64 stepped = (qint64(longer) + kPreviewCellStep - 1) / kPreviewCellStep * kPreviewCellStep;
+  const QSize box(int(std::min<qint64>(stepped, largest.width())), int(std::min<qint64>(stepped, largest.height())));
+  return box.isEmpty() ? largest : box;
+}

@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QProcess>
 #include <QScreen>
+#include <QSize>
 
 #include <string>
 
@@ -53,6 +54,27 @@ TEST(PreviewSizes, FromTheLargestScreenSide) {
     EXPECT_EQ(large.width, wantLarge.width) << c.what;
     EXPECT_EQ(large.height, wantLarge.height) << c.what;
   }
+}
+
+TEST(PreviewSizes, TheGridsRequestFollowsItsLargestCell) {
+  const QSize standard(632, 632);
+  struct Case {
+    const char* what;
+    QSize cell, largest, want;
+  };
+  const Case cases[] = {
+      {"no cell known yet: the standard size", QSize(), standard, standard},
+      {"an empty cell: the standard size", QSize(0, 55), standard, standard},
+      {"the first screen's 55-pixel cells", QSize(55, 37), standard, QSize(128, 128)},
+      {"the same cells at ratio 2", QSize(110, 74), standard, QSize(128, 128)},
+      {"a whole step stays", QSize(128, 90), standard, QSize(128, 128)},
+      {"one pixel past a step: the next", QSize(90, 129), standard, QSize(256, 256)},
+      {"the longer side counts, portrait too", QSize(60, 300), standard, QSize(384, 384)},
+      {"never past the standard size", QSize(600, 400), standard, standard},
+      {"cells larger than the standard size", QSize(1200, 800), standard, standard},
+      {"a small screen's standard size caps the step", QSize(55, 37), QSize(104, 104), QSize(104, 104)},
+  };
+  for (const Case& c : cases) EXPECT_EQ(HMUtils::previewSizeForCells(c.cell, c.largest), c.want) << c.what;
 }
 
 TEST(PreviewSizes, TheApplicationScreensAndTheSettingsDivisors) {

@@ -183,8 +183,25 @@ void QVPreviewSvcEntry::setState(int32_t state) {
 }
 
 void QVPreviewSvcEntry::setPreview(const QImage& picture, const QString& settingsUuid, const QString& displayProfile,
-                                   int32_t fsmState, int32_t requestSerial) {
-  setPreviewIfCurrent(fGeneration.load(), picture, settingsUuid, displayProfile, fsmState, requestSerial);
+                                   int32_t fsmState, int32_t requestSerial, const QSize& box) {
+  setPreviewIfCurrent(fGeneration.load(), picture, settingsUuid, displayProfile, fsmState, requestSerial, box);
+}
+
+QSize QVPreviewSvcEntry::pictureBox() const {
+  QMutexLocker hold(&fLock);
+  return fPictureBox;
+}
+
+bool QVPreviewSvcEntry::pictureServes(const QSize& picture, const QSize& madeFor, const QSize& wanted) {
+  if (wanted.isEmpty()) return true;
+  if (picture.isEmpty()) return false;
+  if (picture.width() >= wanted.width() || picture.height() >= wanted.height()) return true;
+  return madeFor.width() >= wanted.width() && madeFor.height() >= wanted.height();
+}
+
+bool QVPreviewSvcEntry::servesBox(const QSize& wanted) const {
+  QMutexLocker hold(&fLock);
+  return pictureServes(fPicture.size(), fPictureBox, wanted);
 }
 
 void QVPreviewSvcEntry::dropOutdatedPicture() {
@@ -192,6 +209,7 @@ void QVPreviewSvcEntry::dropOutdatedPicture() {
   QMutexLocker hold(&fLock);
   if (fPicture.isNull() || fPictureGeneration == fGeneration.load()) return;
   dropped.swap(fPicture);
+  fPictureBox = QSize();
   fSettingsUuid.clear();
   fDisplayProfile.clear();
   fRequestSerial = 0;
@@ -202,7 +220,8 @@ void QVPreviewSvcEntry::dropOutdatedPicture() {
 }
 
 bool QVPreviewSvcEntry::setPreviewIfCurrent(uint64_t generation, const QImage& picture, const QString& settingsUuid,
-                                            const QString& displayProfile, int32_t fsmState, int32_t requestSerial) {
+                                            const QString& displayProfile, int32_t fsmState, int32_t requestSerial,
+                                            const QSize& box) {
   if (fGeneration.load() != generation) return false;
   const QImage owned = QVPreviewPicturePages::own(picture);  // copied outside the lock
   QImage replaced;                                            // and the old one let go outside it
@@ -221,6 +240,7 @@ bool QVPreviewSvcEntry::setPreviewIfCurrent(uint64_t generation, const QImage& p
   fPicture = owned;
   fPictureGeneration = generation;
   fRequestSerial = requestSerial;
+  fPictureBox = box;
   fSettingsUuid = settingsUuid;
   fDisplayProfile = displayProfile;
   fFsmState = fsmState;
@@ -236,6 +256,7 @@ bool QVPreviewSvcEntry::rotate90(bool clockwise, int32_t requestSerial) {
   QMutexLocker hold(&fLock);
   if (fPicture.isNull()) return true;
   fPicture = fPicture.transformed(turn);
+  fPictureBox.transpose();
   for (Thumbnail& thumbnail : fThumbnailsHQ) thumbnail.image = thumbnail.image.transformed(turn);
   if (requestSerial >= 0) fRequestSerial = requestSerial;
   fSerial = NextPreviewSerial();
@@ -267,6 +288,7 @@ void QVPreviewSvcEntry::settle() {
 void QVPreviewSvcEntry::clear() {
   QMutexLocker hold(&fLock);
   fPicture = QImage();
+  fPictureBox = QSize();
   fThumbnailsHQ.clear();
   fRequestSerial = 0;
   fError = 0;

@@ -60,6 +60,14 @@ class QVPreviewSvcEntry : public CBaseCore {
   int32_t fsmState() const;
   // The caller's serial the picture was made for (the highest of the requests it served).
   int32_t requestSerial() const;
+  // The box the picture was fitted into (empty when not told).
+  QSize pictureBox() const;
+  // Whether a picture of that size, fitted into madeFor (empty: not known), is sharp in a box of
+  // wanted: it reaches the box on one side, or it was made for a box at least as large (the photo
+  // itself is smaller). An empty wanted box takes any picture.
+  static bool pictureServes(const QSize& picture, const QSize& madeFor, const QSize& wanted);
+  // The same for the held picture.
+  bool servesBox(const QSize& wanted) const;
 
   // The newest picture (the preview or a high-quality thumbnail) made for settingsUuid and
   // displayProfile, with its request serial; false (a null image, serial -1) when none.
@@ -100,7 +108,7 @@ class QVPreviewSvcEntry : public CBaseCore {
   void setState(int32_t state);
   // A new picture: state 3 and a new, higher serial.
   void setPreview(const QImage& picture, const QString& settingsUuid, const QString& displayProfile, int32_t fsmState,
-                  int32_t requestSerial = 0);
+                  int32_t requestSerial = 0, const QSize& box = QSize());
   // The photo's changes (its settings, its file) as a count: every invalidation moves it on. A
   // run reads it before it reads the settings or pixels it renders from.
   uint64_t generation() const { return fGeneration.load(); }
@@ -111,8 +119,10 @@ class QVPreviewSvcEntry : public CBaseCore {
   // Drops the picture when it was made before the photo's latest change (the error mark, the
   // high-quality thumbnails and whether the file can be shown stay).
   void dropOutdatedPicture();
+  // box: the box the picture was fitted into (empty: not known).
   bool setPreviewIfCurrent(uint64_t generation, const QImage& picture, const QString& settingsUuid,
-                           const QString& displayProfile, int32_t fsmState, int32_t requestSerial = 0);
+                           const QString& displayProfile, int32_t fsmState, int32_t requestSerial = 0,
+                           const QSize& box = QSize());
   void setError(int32_t error);
   // The held pictures turned a quarter (clockwise or not) after a rotate of the photo, with a new
   // serial and the caller's request serial when it gives one (not negative). True when there
@@ -143,6 +153,7 @@ class QVPreviewSvcEntry : public CBaseCore {
   QString fDisplayProfile;      // guarded by fLock
   int32_t fFsmState = 0;        // guarded by fLock
   int32_t fRequestSerial = 0;   // guarded by fLock
+  QSize fPictureBox;            // guarded by fLock
   struct Thumbnail {
     QImage image;
     QString settingsUuid;

@@ -6,6 +6,7 @@
 #include "QVPreviewPicture.h"
 #include "QVPreviewRender.h"
 #include "QVPreviewSvc.h"
+#include "QVPreviewSvcEntry.h"
 
 int QVPreviewSvc::queueJob(QVPreviewSvcEntry* entry, QVPreviewSvcParams* params, bool& joined) {
   joined = false;
@@ -92,8 +93,10 @@ bool QVPreviewSvc::finishedFor(QVPreviewSvcEntry* entry, const QVPreviewSvcParam
   if (!memento || !memento->finalState()) return false;
   QImage picture;
   int32_t serial = -1;
+  // A picture made for smaller cells than the request's is not the one asked for.
   return entry->getPreviewCopy(picture, params.fSettingsUuid, params.fDisplayProfile, serial) &&
-         serial >= params.fSerial;
+         serial >= params.fSerial &&
+         QVPreviewSvcEntry::pictureServes(picture.size(), entry->pictureBox(), params.fSize);
 }
 
 void QVPreviewSvc::cancelRequestLocked(const JobPtr& job, QVPreviewSvcRequest& request) {

@@ -3,6 +3,7 @@
 // still wanted. Workers run at nice 10.
 
 #include <QCoreApplication>
+#include <QSize>
 #include <QThread>
 
 #include <algorithm>
@@ -18,7 +19,9 @@
 #include "QVPreviewDisplayTransform.h"
 #include "QVPreviewRender.h"
 #include "QVPreviewRenderLarge.h"
+#include "QVPreviewResize.h"
 #include "QVPreviewSvc.h"
+#include "QVPreviewSvcEntry.h"
 #include "QVPreviewSvcRunnable.h"
 #include "QVThreadNice.h"
 
@@ -312,14 +315,23 @@ void QVPreviewSvc::runJob(const JobPtr& job, size_t worker) {
                                                     : QVPreviewSvcParams::makeDiskCachePKFromExploreKey(job->key);
   if (collection && !diskKey.isEmpty()) {
     QImage cached;
+    // A copy made for smaller cells than these is rendered again; one made for much larger cells
+    // is kept at this box (the memory cache holds what the cells need).
     if (collection->readCopy(diskKey, job->kinds, job->size, job->displayProfile, job->progress, &cached) == 0 &&
-        !cached.isNull()) {
+        QVPreviewSvcEntry::pictureServes(cached.size(), QSize(), job->size)) {
       if (cancelled()) return entry->settle();
+      if (job->size.isValid() && cached.width() > 2 * job->size.width() && cached.height() > 2 * job->size.height()) {
+        QImage fitted;
+        if (QVPreviewResize::resizeAndOrient(cached, job->size, 1, &fitted) == 0 && !fitted.isNull()) {
+          fitted.setColorSpace(cached.colorSpace());
+          cached = fitted;
+        }
+      }
       job->fromDiskCache = true;
       runComputeSteps(job, cached, false);
       if (cancelled()) return entry->settle();
       if (!entry->setPreviewIfCurrent(job->generation, cached, job->settingsUuid, job->displayProfile, 1,
-                                      requestSerialOf(job)))
+                                      requestSerialOf(job), job->size))
         return outdatedRun(job, entry.get());
       recordFSM(job, entry.get(), getStateMachine(job->path.suffix(), job->mode), 1, true);
       announce(job, entry.get(), 0, 1);
@@ -341,7 +353,7 @@ void QVPreviewSvc::runJob(const JobPtr& job, size_t worker) {
   runComputeSteps(job, result.picture, false);
   if (cancelled()) return entry->settle();
   if (!entry->setPreviewIfCurrent(job->generation, result.picture, job->settingsUuid, job->displayProfile, 1,
-                                  requestSerialOf(job)))
+                                  requestSerialOf(job), job->size))
     return outdatedRun(job, entry.get());
   if (collection && !diskKey.isEmpty() && writeBack)
     collection->write(diskKey, job->kinds, result.picture, job->displayProfile);
@@ -360,7 +372,7 @@ void QVPreviewSvc::runJob(const JobPtr& job, size_t worker) {
   if (cancelled() || second.error || QVPreviewDisplayTransform::apply(job->displayProfile, &second.picture) != 0)
     return recordFSM(job, entry.get(), machine, 1, true);
   if (!entry->setPreviewIfCurrent(job->generation, second.picture, job->settingsUuid, job->displayProfile, 2,
-                                  requestSerialOf(job)))
+                                  requestSerialOf(job), job->size))
     return outdatedRun(job, entry.get());
   fMemCache.added(entry->memoryUse());
   recordFSM(job, entry.get(), machine, 2, true);
@@ -398,7 +410,7 @@ void QVPreviewSvc::runSettingsRender(const JobPtr& job, QVPreviewSvcEntry* entry
   runComputeSteps(job, picture, false);
   if (cancelled()) return entry->settle();
   if (!entry->setPreviewIfCurrent(job->generation, picture, job->settingsUuid, job->displayProfile, last,
-                                  requestSerialOf(job)))
+                                  requestSerialOf(job), job->size))
     return outdatedRun(job, entry);
   fMemCache.setBudget(int64_t(fMemoryCacheSize) * 1024);
   fMemCache.added(entry->memoryUse());

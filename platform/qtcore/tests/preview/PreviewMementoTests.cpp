@@ -1,7 +1,9 @@
 // The photo's state-machine memento and the request's marks the browse grid relies on: the
 // memento follows each run to its final state and is reset with the entry; a request that
-// follows the memento renders nothing while the picture is current; the started mark.
+// follows the memento renders nothing while the picture is current and made for cells as large;
+// the started mark; which boxes a picture is sharp in.
 #include <QImage>
+#include <QSize>
 
 #include <atomic>
 #include <condition_variable>
@@ -9,6 +11,7 @@
 #include <vector>
 
 #include "PreviewServiceTestSupport.h"
+#include "QVPreviewSvcEntry.h"
 
 using previewtest::Recorder;
 using previewtest::ServiceTest;
@@ -96,6 +99,7 @@ TEST_F(PreviewMementoTest, ARequestFollowingTheMementoRendersNothingWhileThePict
     QString profile;
     bool resetFirst;
     bool renders;
+    QSize box = QSize(150, 100);  // the second request's (the first's is 150 x 100)
   };
   const std::vector<Case> cases = {
       {"current picture", true, 5, "", false, false},
@@ -104,6 +108,8 @@ TEST_F(PreviewMementoTest, ARequestFollowingTheMementoRendersNothingWhileThePict
       {"not following the memento", false, 5, "", false, true},
       {"another display profile", true, 5, "AdobeRGB1998.icc", false, true},
       {"after the memento's reset", true, 5, "", true, true},
+      {"smaller cells", true, 5, "", false, false, QSize(100, 66)},
+      {"cells grown past the picture", true, 5, "", false, true, QSize(240, 160)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -120,7 +126,7 @@ TEST_F(PreviewMementoTest, ARequestFollowingTheMementoRendersNothingWhileThePict
 
     const int before = renders.load();
     Recorder recorder;
-    auto params = request(file, QSize(150, 100), recorder);
+    auto params = request(file, c.box, recorder);
     params->fBrowseRequest = true;
     params->fBrowseFollowsFSM = c.follows;
     params->fSerial = c.serial;
@@ -139,6 +145,27 @@ TEST_F(PreviewMementoTest, ARequestFollowingTheMementoRendersNothingWhileThePict
       EXPECT_FALSE(params->isStarted());
     }
   }
+}
+
+TEST(PreviewPictureBox, APictureServesTheBoxesItIsSharpIn) {
+  struct Case {
+    const char* what;
+    QSize picture, madeFor, wanted;
+    bool serves;
+  };
+  const Case cases[] = {
+      {"any picture for no box", QSize(10, 10), QSize(), QSize(), true},
+      {"no picture", QSize(), QSize(128, 128), QSize(55, 37), false},
+      {"a larger picture", QSize(128, 85), QSize(128, 128), QSize(55, 37), true},
+      {"the box's width reached", QSize(200, 133), QSize(200, 200), QSize(200, 200), true},
+      {"a portrait's height reached", QSize(85, 128), QSize(128, 128), QSize(128, 128), true},
+      {"grown cells", QSize(128, 85), QSize(128, 128), QSize(256, 171), false},
+      {"grown cells, the box not told", QSize(128, 85), QSize(), QSize(256, 171), false},
+      {"a small photo made for a larger box", QSize(40, 30), QSize(128, 128), QSize(110, 73), true},
+      {"a photo fitted into a smaller box", QSize(32, 24), QSize(32, 32), QSize(110, 73), false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(QVPreviewSvcEntry::pictureServes(c.picture, c.madeFor, c.wanted), c.serves) << c.what;
 }
 
 TEST_F(PreviewMementoTest, ARequestIsMarkedStartedWhenAWorkerTakesItsJob) {

@@ -346,6 +346,81 @@ TEST_F(ImageCacheTest, AJobReadsTheDiskCachesFirstAndWritesBack) {
   cache->Release();
 }
 
+// The disk copies follow the cells: one made for smaller cells than a job's is rendered again
+// (and the copy replaced), one made for much larger cells is kept at the job's box.
+TEST_F(ImageCacheTest, ADiskCopyMadeForOtherCellsIsRenderedAgainOrKeptAtTheBox) {
+  const QString file = fDir.path() + "/cells.jpg";
+  ASSERT_TRUE(Noise(1200, 800, 7).save(file, "JPEG"));
+  ASSERT_EQ(QVPreviewSvc::initialize("Zelk Lumora", "sRGB"), 0);
+  QVPreviewSvc* service = QVPreviewSvc::sharedInstance();
+  QVPreviewSvcClientConfig config;
+  config.fThreads.insert(3, 2);
+  service->setFSMConfig(config);
+  std::atomic<int> decodes{0};
+  QVPreviewSvc::setDecoderHookForTesting([&](const QVPreviewSvcParams&) {
+    ++decodes;
+    return 0;
+  });
+  QVImageCache* cache = open();
+  QVRef<QVImageCacheCollection> collection(new QVImageCacheCollection(QVImageCacheCollection::policyToPreviewTypes(2)));
+  collection->addCache(cache);
+  OneCollection provider(collection.get());
+  service->setPreflightDiskCacheProvider(&provider);
+  QVExploreKey key;
+  ASSERT_EQ(QVExploreService::sharedInstance()->keyFromPath(QVQtPath(file), &key), 0);
+  const QString diskKey = QVPreviewSvcParams::makeDiskCachePKFromExploreKey(key);
+  // Runs one job at box and gives the size of the picture it made.
+  auto run = [&](QSize box) {
+    std::mutex lock;
+    std::condition_variable done;
+    QSize made;
+    bool called = false;
+    QVRef<QVPreviewSvcParams> params(new QVPreviewSvcParams(QVQtPath(file)));
+    params->fKey = key;
+    params->fSize = box;
+    params->fKinds = 4;
+    params->fCompletion = [&](const QVPreviewSvcInfo& info) {
+      EXPECT_EQ(info.result, 0);
+      std::lock_guard<std::mutex> hold(lock);
+      made = info.size;
+      called = true;
+      done.notify_all();
+    };
+    EXPECT_EQ(service->queueJob(params.get()), 0);
+    std::unique_lock<std::mutex> hold(lock);
+    EXPECT_TRUE(done.wait_for(hold, std::chrono::seconds(180), [&] { return called; }));
+    return made;
+  };
+  struct Case {
+    const char* what;
+    QSize copy;  // the copy on the disk before the job (empty: none)
+    QSize box;
+    bool decodes;
+    QSize made;
+  };
+  const Case cases[] = {
+      {"no copy: rendered", QSize(), QSize(128, 128), true, QSize(128, 85)},
+      {"a copy for these cells", QSize(128, 85), QSize(128, 128), false, QSize(128, 85)},
+      {"a copy for smaller cells: rendered again", QSize(128, 85), QSize(256, 256), true, QSize(256, 171)},
+      {"a copy for cells a little larger", QSize(300, 200), QSize(256, 256), false, QSize(300, 200)},
+      {"a copy for much larger cells: kept at the box", QSize(632, 421), QSize(128, 128), false, QSize(128, 85)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    service->emptyMemoryCache({});
+    cache->remove(diskKey);
+    if (!c.copy.isEmpty()) collection->write(diskKey, 4, Noise(c.copy.width(), c.copy.height(), 3), QString());
+    cache->sync();
+    const int before = decodes.load();
+    EXPECT_EQ(run(c.box), c.made);
+    EXPECT_EQ(decodes.load(), before + (c.decodes ? 1 : 0));
+  }
+  service->setPreflightDiskCacheProvider(nullptr);
+  QVPreviewSvc::shutdown();
+  QVPreviewSvc::setDecoderHookForTesting(nullptr);
+  cache->Release();
+}
+
 TEST_F(ImageCacheTest, OneCachePerFolderAndDatabaseAndOneDiskKeyPerPhoto) {
   QVImageCacheParams params(fDir.path() + "/FastBrowse", fDir.path() + "/FastBrowse.db");
   QVImageCache* a = QVImageCacheMgr::sharedInstance()->getCacheCopy(params);

@@ -208,6 +208,40 @@ TEST(BrowserKitCache, RefusedRequestsLeaveTheEntry) {
   EXPECT_FALSE(stale);
 }
 
+// Cells that grew show a resize of the smaller preview held until one made for them comes: that
+// one replaces the stand-in at the same serial and box; once a source reached the box, no other.
+TEST(BrowserKitCache, ALargerSourceReplacesAStandInOfTheSameSerial) {
+  CacheHolder holder;
+  CallbackLog log;
+  holder.cache->setCallback(log.callback());
+  ZarvoBrowserRenderContext context;
+  const QSize box(200, 133);
+  ASSERT_TRUE(holder.cache->queuePreviewForResize(CacheKey(1), CachePicture(128, 85, Qt::red), box, 3, {}, &context));
+  ASSERT_TRUE(log.waitFor(1));
+  // A source no larger than the stand-in's brings nothing.
+  EXPECT_FALSE(holder.cache->queuePreviewForResize(CacheKey(1), CachePicture(128, 85), box, 3, {}, &context));
+  EXPECT_FALSE(holder.cache->queuePreviewForResize(CacheKey(1), CachePicture(100, 66), box, 3, {}, &context));
+  // While a larger one is still queued, a larger one yet replaces it; the same size does not.
+  holder.cache->setQueueHeld(true);
+  ASSERT_TRUE(
+      holder.cache->queuePreviewForResize(CacheKey(1), CachePicture(150, 100, Qt::green), box, 3, {}, &context));
+  EXPECT_FALSE(holder.cache->queuePreviewForResize(CacheKey(1), CachePicture(150, 100), box, 3, {}, &context));
+  ASSERT_TRUE(holder.cache->queuePreviewForResize(CacheKey(1), CachePicture(384, 256, Qt::blue), box, 3, {}, &context));
+  EXPECT_EQ(holder.cache->queued(), 1);
+  holder.cache->setQueueHeld(false);
+  ASSERT_TRUE(log.waitFor(2));
+  int serial = 0;
+  bool stale = true;
+  QImage got = holder.cache->get(CacheKey(1), box, &context, serial, stale);
+  ASSERT_FALSE(got.isNull());
+  EXPECT_EQ(QColor(got.pixel(got.width() / 2, got.height() / 2)), QColor(Qt::blue));
+  EXPECT_EQ(serial, 3);
+  // Made from a source that covers the box: a larger one is refused, as any same serial.
+  EXPECT_FALSE(holder.cache->queuePreviewForResize(CacheKey(1), CachePicture(632, 421), box, 3, {}, &context));
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(log.calls().size(), 2u);
+}
+
 TEST(BrowserKitCache, RekeyRemoveClear) {
   CacheHolder holder;
   CallbackLog log;

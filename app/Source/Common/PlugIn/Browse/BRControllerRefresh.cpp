@@ -37,6 +37,7 @@
 #include "QVExploreSearchNode.h"
 #include "QVExploreService.h"
 #include "QVLog.h"
+#include "QVWidgets.h"
 #include "ZarvoGraphicsView.h"
 
 namespace {
@@ -114,7 +115,8 @@ int BRController::refreshView(const ZarvoBrowserOpenParams_t& given) {
   // A folder explored first may be one never seen: its first screen's previews can be asked
   // while the exploration writes the rest of its rows.
   if (request.exploreFirst && mBrowseModel)
-    mBrowseModel->setFirstScreenHint(mGridController->renderContext(), GridCellsOnScreen(*mGridController));
+    mBrowseModel->setFirstScreenHint(mGridController->renderContext(), GridCellsOnScreen(*mGridController),
+                                     mGridController->cellSize() * QVWidgetsGetDevicePixelRatio());
   auto* params = new BRInitGridJobParams(mGridController, mBrowseModel, nullptr, nullptr, &request);
   int id = 0;
   rc = refreshViewAsync(params, id);

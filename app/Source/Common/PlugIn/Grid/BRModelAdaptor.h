@@ -128,9 +128,10 @@ class BRModelAdaptor : public ZarvoBrowserModel {
   // browse controller before a listing that explores its folder first. Under the name order
   // that exploration writes the folder's first files before the others, and their previews are
   // asked, as the grid would ask them, as soon as their rows exist: they are made while the rest
-  // of the folder is written instead of after the listing. Any thread.
+  // of the folder is written instead of after the listing. cellBox: the grid's cell in device
+  // pixels (empty: unknown), which sizes the requests until a cell has drawn. Any thread.
   static constexpr int kFirstScreenCellsUnknown = 60;
-  void setFirstScreenHint(ZarvoBrowserRenderContext* context, int cells);
+  void setFirstScreenHint(ZarvoBrowserRenderContext* context, int cells, const QSize& cellBox = QSize());
   int logLevel() const { return mLogLevel; }
   bool isActive() const { return mActive; }
   QList<QVQtPath> hiddenRootPaths() const { return mHiddenRootPaths; }
@@ -225,6 +226,8 @@ class BRModelAdaptor : public ZarvoBrowserModel {
   void clearPreviewQueue() {}
   QString getPreviewModeString() const;
   QSize sizeForPreview() const { return requestSize(); }
+  // The box the previews are asked at: suited to the largest picture box a render context drew
+  // (else the first screen's cell), or the filmstrip's when that is larger than the standard size.
   QSize requestSize() const;
   QSize maxPreviewSize() const { return mMaxPreviewSize; }
   void setMaxPreviewSizeForTesting(const QSize& size) { mMaxPreviewSize = size; }
@@ -394,7 +397,7 @@ class BRModelAdaptor : public ZarvoBrowserModel {
   QHash<QVExploreKey, int> mShownSerials;  // the serial each photo's cell last showed (main thread)
   std::atomic<bool> mPreflightWorking{false};
   std::list<ContextCacheEntry> mContextCacheEntries;
-  QMutex mContextCacheLock;
+  mutable QMutex mContextCacheLock;
   QMap<QVExploreKey, QList<QVExploreKey>> mAdditionalVisibleKeys;
   // The same pairs from the photo's side (each photo's containers), so that the container a
   // finished preview stands for is one look-up, not a walk of every folder shown.
@@ -424,6 +427,7 @@ class BRModelAdaptor : public ZarvoBrowserModel {
   mutable QMutex mFirstScreenLock;
   ZarvoBrowserRenderContext* mFirstScreenContext = nullptr;
   int mFirstScreenCells = 0;
+  QSize mFirstScreenCellBox;  // guarded by mFirstScreenLock
   std::function<void()> mDrawFailedCallback;
   CacheCollectionMaker mCacheCollectionMaker;  // under mCallbacksLock
   QMutex mCallbacksLock;

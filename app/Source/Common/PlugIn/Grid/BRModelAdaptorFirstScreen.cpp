@@ -6,10 +6,11 @@
 #include "BRModelAdaptor.h"
 #include "QVPreviewSvc.h"
 
-void BRModelAdaptor::setFirstScreenHint(ZarvoBrowserRenderContext* context, int cells) {
+void BRModelAdaptor::setFirstScreenHint(ZarvoBrowserRenderContext* context, int cells, const QSize& cellBox) {
   QMutexLocker lock(&mFirstScreenLock);
   mFirstScreenContext = context;
   mFirstScreenCells = cells;
+  mFirstScreenCellBox = cellBox;
 }
 
 int BRModelAdaptor::firstScreenEarly(std::function<void(const QList<QVExploreKey>&)>* outWritten,

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QMutexLocker>
 #include <QPainter>
+#include <QSet>
 
 #include <cmath>
 #include <ctime>
@@ -16,6 +17,7 @@
 #include "QVExploreService.h"
 #include "QVLog.h"
 #include "QVPreviewSvc.h"
+#include "QVPreviewSvcEntry.h"
 #include "QVWidgets.h"
 #include "ZarvoBrowserCache.h"
 #include "ZarvoBrowserRenderContext.h"
@@ -533,6 +535,12 @@ int BRModelAdaptor::queuePreviewForResize(QVExploreBaseItem* item, const QVExplo
   logLine(3, QStringLiteral("Queue preview from PS of size: %1x%2  ").arg(image.width()).arg(image.height()) + name);
   queued = mCache->queuePreviewForResize(key, image, size, imageSerial, ref, context);
   if (!queued) logLine(3, QStringLiteral("Cache preview not queued: ") + name);
+  // A picture made for smaller cells stands in while one for these cells is made (grown cells).
+  QVPreviewSvcEntry* entry = mPreviewSvc->checkCacheCopy(key);
+  const QSize madeFor = entry ? entry->pictureBox() : QSize();
+  if (entry) entry->Release();
+  if (!QVPreviewSvcEntry::pictureServes(image.size(), madeFor, size) && mPreviewThread)
+    mPreviewThread->queueJob(key, size, QSet<QString>(), context, !ref.isEmpty(), ref, false);
   return 0;
 }
 

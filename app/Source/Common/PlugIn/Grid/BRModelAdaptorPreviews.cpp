@@ -2,6 +2,7 @@
 // (size, state machine, display transform, caches), a preview the service already holds goes
 // to the thumbnail cache for the cell, and thumbnails set by hand reach every render context.
 #include <QMutexLocker>
+#include <QSize>
 
 #include "BRModelAdapterPreviewThread.h"
 #include "BRModelAdaptor.h"
@@ -38,7 +39,22 @@ QSize BRModelAdaptor::requestSize() const {
     filmstrip = mFilmstripPreviewSize;
   }
   if (filmstrip.width() >= mMaxPreviewSize.width() && filmstrip.height() >= mMaxPreviewSize.height()) return filmstrip;
-  return mMaxPreviewSize;
+  // The largest picture box drawn; before any, the first screen's cell (a bound on its box).
+  QSize cell = filmstrip.expandedTo(QSize(0, 0));
+  bool drawn = false;
+  {
+    QMutexLocker lock(&mContextCacheLock);
+    for (const ContextCacheEntry& entry : mContextCacheEntries) {
+      cell = cell.expandedTo(entry.size);
+      drawn = true;
+    }
+  }
+  if (!drawn) {
+    QMutexLocker lock(&mFirstScreenLock);
+    if (mFirstScreenCellBox.isEmpty()) return mMaxPreviewSize;
+    cell = cell.expandedTo(mFirstScreenCellBox);
+  }
+  return HMUtils::previewSizeForCells(cell, mMaxPreviewSize);
 }
 
 int BRModelAdaptor::queuePreviewImpl(const QVExploreKey& key, const QSize&, const QSet<QString>& transforms,
