@@ -28,6 +28,8 @@
 #include "QVQtCF.h"
 #include "QVQtPath.h"
 #include "QVQtPathUtils.h"
+#include "QVStackRawLayer.h"
+#include "model/QVStackCtrlrPixels.h"
 #include "render/QVStackSource.h"
 
 namespace {
@@ -73,6 +75,20 @@ QImage FileLayerMask(QVLayerRef docLayer, _QVRect layerBounds) {
   }
   if (QVMaskGetInverted(mask)) out.invertPixels();
   return out;
+}
+
+// A layered file's raw layer takes what it kept beside its sensor data: its develop settings,
+// where it lies over the canvas and its mask (its pixels were taken as the stack's source).
+void TakeStoredRaw(QVLayerRef docLayer, QVCoreStackLayer& layer) {
+  QVStackRawLayer::Stored stored;
+  PCStackCtrlr* stack = layer.stackCtrlr();
+  if (!stack || !stack->pixels() || !stack->pixels()->source->isStored() || !QVStackRawLayer::read(docLayer, &stored))
+    return;
+  if (int err = stored.settings ? stack->loadArchive(stored.settings) : 0)
+    QVLogUTF8("QVCoreStackDocBuilder: a raw layer's settings do not load (%d); it opens with its defaults", err);
+  layer.setOrigin(stored.origin);
+  layer.setTransform(stored.transform);
+  layer.setMask(stored.mask);
 }
 }  // namespace
 
@@ -205,6 +221,7 @@ int QVCoreStackDocBuilder::createLayer(int layerIndex, QVCoreStackLayer*& outLay
     if (bounds.width > 0 && bounds.height > 0)
       layer->setOrigin(_QVPointF{float(bounds.x - canvas.x), float(bounds.y - canvas.y)});
     layer->setMask(FileLayerMask(docLayer, bounds));
+    TakeStoredRaw(docLayer, *layer);
   }
   outLayer = layer;
   return 0;
@@ -337,6 +354,7 @@ int QVCoreStackDocBuilder::fillInDocCtrlr(PCStackDocCtrlr* ctrlr) {
       QVCoreStackLayer* layer = ctrlr->layerAtIndex(i);
       QVLayerRef docLayer = ctrlr->numLayers() == docLayers ? QVDocGetLayerAtIndex(fDoc, fileIndex) : nullptr;
       if (docLayer && layer && !layer->hasMask()) layer->setMask(FileLayerMask(docLayer, QVLayerGetBounds(docLayer)));
+      if (docLayer && layer) TakeStoredRaw(docLayer, *layer);
     }
   }
   // A canvas the controller was given (a placeholder's, of the catalogue's size) stays.

@@ -24,6 +24,7 @@
 #include "QVPreviewRender.h"
 #include "QVQtCF.h"
 #include "QVQtPathUtils.h"
+#include "QVStackRawLayer.h"
 #include "model/QVStackCtrlrPixels.h"
 #include "model/QVStackRecipeMaker.h"
 #include "model/QVStackRoadsByView.h"
@@ -315,11 +316,14 @@ int QVCoreStackCtrlr::configureImage(QVDocRef doc, int layerIndex) {
   CFURLRef url = QVDocGetPath(doc);
   const QString path = url ? QVQtPathUtils::pathFromURL(url) : QString();
   const bool raw = QVDocIsRaw(doc) || (!path.isEmpty() && QVQtPath(path).isRawPhoto());
-  if (raw) {
+  QVLayerRef fileLayer = QVDocGetLayerAtIndex(doc, layerIndex);
+  if (!raw && fileLayer && QVStackRawLayer::read(fileLayer, nullptr)) {
+    // A layered file's raw layer: its sensor data is the decode its renders start from.
+    err = QVStackRawLayer::createSource(fileLayer, source);
+  } else if (raw) {
     err = QVStackSource::open(path, source);
   } else {
-    QVLayerRef layer = QVDocGetLayerAtIndex(doc, layerIndex);
-    QVImageRef image = layer ? QVLayerGetImage(layer) : nullptr;
+    QVImageRef image = fileLayer ? QVLayerGetImage(fileLayer) : nullptr;
     if (!image) image = QVDocGetBestPreview(doc);
     err = image ? QVStackSource::createFromImage(image, QVDocGetColorProfile(doc), source) : 1026;
   }

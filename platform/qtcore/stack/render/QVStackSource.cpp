@@ -229,6 +229,49 @@ int QVStackSource::createFromImage(QVImageRef image, QVColorProfileRef profile, 
   return 0;
 }
 
+int QVStackSource::createStored(QVImageRef stageOne, const Description& description, QVStackSource*& out) {
+  out = nullptr;
+  const _QVSize size = description.fullSize;
+  if (!stageOne || QVImageGetDepth(stageOne) != 16 || QVImageGetNumPlanes(stageOne) < 3 ||
+      QVImageGetWidth(stageOne) != size.width || QVImageGetHeight(stageOne) != size.height) {
+    QV_LOG_EVENT(kQVResultBadParam);
+    return kQVResultBadParam;
+  }
+  if (!PixelsAllowed(size.width, size.height)) {
+    QV_LOG_EVENT(kQVResultNotCreated);
+    return kQVResultNotCreated;
+  }
+  auto* source = new QVStackSource();
+  source->fRaw = true;
+  source->fStored = true;
+  source->fFullSize = size;
+  source->fOrientation = description.orientation >= 1 && description.orientation <= 8 ? description.orientation : 1;
+  source->fLens = description.lens;
+  source->fReferenceMul = description.referenceMul;
+  source->fCameraFromXYZ = description.cameraFromXYZ;
+  source->fXYZFromBalanced = description.xyzFromBalanced;
+  source->fBalanceWhite = description.balanceWhite;
+  QVImageRetain(stageOne);
+  source->fStageOne[int(Decode::kFull)] = stageOne;
+  source->fMips = new QVCoreStackMips();
+  source->fMips->loadLazily(stageOne);
+  source->fDecodeCounts[int(Decode::kFull)] = 1;
+  out = source;
+  return 0;
+}
+
+QVStackSource::Description QVStackSource::description() const {
+  Description d;
+  d.fullSize = fFullSize;
+  d.orientation = fOrientation;
+  d.referenceMul = fReferenceMul;
+  d.cameraFromXYZ = fCameraFromXYZ;
+  d.xyzFromBalanced = fXYZFromBalanced;
+  d.balanceWhite = fBalanceWhite;
+  d.lens = fLens;
+  return d;
+}
+
 QVStackSource::~QVStackSource() {
   for (QVImageRef image : fStageOne)
     if (image) QVImageRelease(image);
@@ -256,6 +299,8 @@ int QVStackSource::decodeRaw(Decode which, bool removeHotPixels, QVProgressRef p
 
 int QVStackSource::decode(Decode which, QVProgressRef progress) {
   std::lock_guard<std::mutex> run(fDecodeRun);
+  // A stored stage 1 is the only one there is: it serves every decode asked for.
+  if (fStored) return 0;
   if (hasDecode(which) || hasDecode(Decode::kFull)) return 0;
   if (!fRaw) return kQVResultInvalidRequest;
   QVCoreViewDataProvider::noteHeavyWork("a raw decode");
@@ -295,6 +340,7 @@ int QVStackSource::decode(Decode which, QVProgressRef progress) {
 
 bool QVStackSource::hasDecode(Decode which) const {
   std::lock_guard<std::mutex> guard(fDecodeLock);
+  if (fStored) return fStageOne[static_cast<int>(which)] != nullptr;
   return fStageOne[static_cast<int>(which)] != nullptr && fDecodedRemovingHotPixels == fRemoveHotPixels.load();
 }
 

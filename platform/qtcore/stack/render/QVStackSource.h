@@ -38,6 +38,31 @@ class QVStackSource : public CBaseCore {
   // linearised into linear ProPhoto at once. 0 and one reference in out, or the conversion's code.
   static int createFromImage(QVImageRef image, QVColorProfileRef profile, QVStackSource*& out);
 
+  // What a raw's renders take from its file besides its stage 1: the frame, the camera's colour
+  // and the lens. A layered file keeps it beside a raw layer's sensor data.
+  struct LensInfo {
+    QString cameraMake, cameraModel, lensMake, lensModel;
+    float focalLength = 0;
+  };
+  struct Description {
+    _QVSize fullSize{0, 0};
+    int32_t orientation = 1;
+    std::array<float, 3> referenceMul{1, 1, 1};
+    std::array<double, 9> cameraFromXYZ{1, 0, 0, 0, 1, 0, 0, 0, 1};
+    std::array<double, 9> xyzFromBalanced{1, 0, 0, 0, 1, 0, 0, 0, 1};
+    std::array<double, 3> balanceWhite{0.9642, 1.0, 0.8249};
+    LensInfo lens;
+  };
+  // A raw source over a stage 1 kept elsewhere than in a raw file (a layered file's raw layer):
+  // the image (16-bit camera RGB of the description's frame, retained) is its full decode, which
+  // serves every render; the hot-pixel setting changes nothing of it. 0 and one reference in out;
+  // 1005 for an image of another size or depth, 1002 past the pixel limit.
+  static int createStored(QVImageRef stageOne, const Description& description, QVStackSource*& out);
+  // The description of this source (a raw's as its file gave it).
+  Description description() const;
+  // Whether the source's stage 1 came with it (createStored) rather than from a decode.
+  bool isStored() const { return fStored; }
+
   const QString& path() const { return fPath; }
   bool isRaw() const { return fRaw; }
   // Whether temperature and tint in kelvin apply (raw photos).
@@ -74,10 +99,6 @@ class QVStackSource : public CBaseCore {
   // --- the lens ---
   // The camera and lens as the file names them, and the focal length (mm, 0 unknown): empty for
   // non-raw sources.
-  struct LensInfo {
-    QString cameraMake, cameraModel, lensMake, lensModel;
-    float focalLength = 0;
-  };
   const LensInfo& lensInfo() const { return fLens; }
   // The profile of a lens of the database for this sensor frame at the photo's focal length, made
   // once per lens and kept (null: none for this lens, or not a raw). Any thread.
@@ -118,6 +139,7 @@ class QVStackSource : public CBaseCore {
 
   QString fPath;
   bool fRaw = false;
+  bool fStored = false;
   LensInfo fLens;
   mutable std::mutex fLensLock;
   mutable QString fLensProfileKey;  // maker and model of the profile kept

@@ -15,6 +15,7 @@
 #include "PCStackDocCtrlr.h"
 #include "QVCoreImageUtils.h"
 #include "QVCoreStackDocSave.h"
+#include "QVCoreStackLayer.h"
 #include "QVDoc.h"
 #include "QVExploreItemLocker.h"
 #include "QVExploreMetadataProperties.h"
@@ -33,6 +34,7 @@
 #include "QVProcess.h"
 #include "QVQtCF.h"
 #include "QVQtPathUtils.h"
+#include "QVStackRawLayer.h"
 
 namespace {
 
@@ -328,6 +330,13 @@ int QVCoreStackDocSave::createSaveDocQVPhoto(QVDocRef& outDoc) {
         QVImageRelease(composite);
       }
     }
+    // With the composite made, each raw layer goes into the file as its raw with its settings,
+    // so that it opens raw again (the model counts from the bottom, the file from the top).
+    const int layers = controller->numLayers();
+    if (err == 0 && QVDocGetLayerCount(doc) == layers)
+      for (int i = 0; i < layers && err == 0; ++i)
+        if (const QVCoreStackLayer* layer = controller->layerAtIndex(i))
+          err = QVStackRawLayer::store(*layer, QVDocGetLayerAtIndex(doc, layers - 1 - i), fProgress);
   } else {
     // A controller without pixels of its own: its document's layers as they are.
     QVDocRef source = fDocCtrlr ? fDocCtrlr->doc() : nullptr;

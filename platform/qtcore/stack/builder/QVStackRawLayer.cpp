@@ -1,0 +1,262 @@
+// A raw layer kept raw in a layered file: the mosaic of its decode, its settings archive and a
+// description of the raw (frame, camera colour, lens, the layer's placement) in its file layer.
+#include "QVStackRawLayer.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "PCStackCtrlr.h"
+#include "QVCoreStackLayer.h"
+#include "QVImage.h"
+#include "QVImageLimits.h"
+#include "QVLayer.h"
+#include "QVLog.h"
+#include "QVQtCF.h"
+#include "QVRawImageInfo.h"
+#include "model/QVStackCtrlrPixels.h"
+#include "render/QVStackSource.h"
+
+namespace {
+constexpr int kDescriptionVersion = 1;
+// The mosaic's filter colours (0 red, 1 green, 2 blue) by (row & 1) * 2 + (column & 1): RGGB,
+// the sensor information's pattern 0.
+constexpr int kPattern = 0;
+constexpr int kPatternColours[4] = {0, 1, 1, 2};
+constexpr int32_t kBandRows = 256;
+// A description is a small record; anything larger is no description of ours.
+constexpr qsizetype kLargestDescription = qsizetype(64) << 20;
+
+QJsonArray Numbers(const double* values, int count) {
+  QJsonArray array;
+  for (int i = 0; i < count; ++i) array.append(values[i]);
+  return array;
+}
+
+// count finite numbers of the key into out; false for anything else.
+bool ReadNumbers(const QJsonObject& root, const char* key, double* out, int count) {
+  const QJsonValue value = root.value(QLatin1String(key));
+  if (!value.isArray()) return false;
+  const QJsonArray array = value.toArray();
+  if (array.size() != count) return false;
+  for (int i = 0; i < count; ++i) {
+    if (!array[i].isDouble() || !std::isfinite(array[i].toDouble())) return false;
+    out[i] = array[i].toDouble();
+  }
+  return true;
+}
+
+QByteArray DescriptionOf(const QVStackSource::Description& d, const QVCoreStackLayer& layer) {
+  QJsonObject root;
+  root.insert(QStringLiteral("version"), kDescriptionVersion);
+  root.insert(QStringLiteral("width"), d.fullSize.width);
+  root.insert(QStringLiteral("height"), d.fullSize.height);
+  root.insert(QStringLiteral("orientation"), d.orientation);
+  const double mul[3] = {d.referenceMul[0], d.referenceMul[1], d.referenceMul[2]};
+  root.insert(QStringLiteral("multipliers"), Numbers(mul, 3));
+  root.insert(QStringLiteral("cameraFromXYZ"), Numbers(d.cameraFromXYZ.data(), 9));
+  root.insert(QStringLiteral("xyzFromBalanced"), Numbers(d.xyzFromBalanced.data(), 9));
+  root.insert(QStringLiteral("balanceWhite"), Numbers(d.balanceWhite.data(), 3));
+  root.insert(QStringLiteral("cameraMake"), d.lens.cameraMake);
+  root.insert(QStringLiteral("cameraModel"), d.lens.cameraModel);
+  root.insert(QStringLiteral("lensMake"), d.lens.lensMake);
+  root.insert(QStringLiteral("lensModel"), d.lens.lensModel);
+  root.insert(QStringLiteral("focalLength"), double(d.lens.focalLength));
+  const double origin[2] = {layer.origin().x, layer.origin().y};
+  root.insert(QStringLiteral("origin"), Numbers(origin, 2));
+  const QVOrientation t = layer.transform();
+  const double transform[7] = {t.translationX, t.translationY, t.scaleX, t.scaleY, t.centerX, t.centerY, t.angle};
+  root.insert(QStringLiteral("transform"), Numbers(transform, 7));
+  if (layer.hasMask()) {
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (layer.mask().save(&buffer, "PNG")) root.insert(QStringLiteral("mask"), QString::fromLatin1(png.toBase64()));
+  }
+  return QJsonDocument(root).toJson(QJsonDocument::Compact);
+}
+
+// The description's raw and placement; false for one that does not read whole.
+bool ReadDescription(CFDataRef data, QVStackSource::Description& d, QVStackRawLayer::Stored& placed) {
+  if (!data || CFDataGetLength(data) <= 0 || CFDataGetLength(data) > kLargestDescription) return false;
+  QJsonParseError error{};
+  const QJsonDocument json = QJsonDocument::fromJson(QVQtCF::toByteArray(data), &error);
+  if (error.error != QJsonParseError::NoError || !json.isObject()) return false;
+  const QJsonObject root = json.object();
+  if (root.value(QStringLiteral("version")).toInt(-1) != kDescriptionVersion) return false;
+  const int width = root.value(QStringLiteral("width")).toInt(0), height = root.value(QStringLiteral("height")).toInt(0);
+  const int orientation = root.value(QStringLiteral("orientation")).toInt(0);
+  if (width <= 0 || height <= 0 || int64_t(width) * height > QVImageGetPixelLimit()) return false;
+  if (orientation < 1 || orientation > 8) return false;
+  double mul[3], white[3], origin[2], transform[7];
+  if (!ReadNumbers(root, "multipliers", mul, 3) || !ReadNumbers(root, "cameraFromXYZ", d.cameraFromXYZ.data(), 9) ||
+      !ReadNumbers(root, "xyzFromBalanced", d.xyzFromBalanced.data(), 9) || !ReadNumbers(root, "balanceWhite", white, 3) ||
+      !ReadNumbers(root, "origin", origin, 2) || !ReadNumbers(root, "transform", transform, 7))
+    return false;
+  for (double m : mul)
+    if (!(m > 0)) return false;
+  for (double w : white)
+    if (!(w > 0)) return false;
+  d.fullSize = {width, height};
+  d.orientation = orientation;
+  for (int c = 0; c < 3; ++c) {
+    d.referenceMul[size_t(c)] = float(mul[c]);
+    d.balanceWhite[size_t(c)] = white[c];
+  }
+  d.lens.cameraMake = root.value(QStringLiteral("cameraMake")).toString();
+  d.lens.cameraModel = root.value(QStringLiteral("cameraModel")).toString();
+  d.lens.lensMake = root.value(QStringLiteral("lensMake")).toString();
+  d.lens.lensModel = root.value(QStringLiteral("lensModel")).toString();
+  const double focal = root.value(QStringLiteral("focalLength")).toDouble(0);
+  d.lens.focalLength = std::isfinite(focal) && focal > 0 && focal < 1e5 ? float(focal) : 0.0f;
+  placed.origin = {float(origin[0]), float(origin[1])};
+  placed.transform = {float(transform[0]), float(transform[1]), float(transform[2]), float(transform[3]),
+                      float(transform[4]), float(transform[5]), float(transform[6])};
+  placed.mask = QImage();
+  if (root.contains(QStringLiteral("mask"))) {
+    const QByteArray png = QByteArray::fromBase64(root.value(QStringLiteral("mask")).toString().toLatin1());
+    QImage mask;
+    if (!mask.loadFromData(png, "PNG")) return false;
+    placed.mask = mask.convertToFormat(QImage::Format_Grayscale8);
+  }
+  return true;
+}
+
+// The file layer's smart item of ours (borrowed), or null.
+QVLayerSmartItemRef SettingsItem(QVLayerRef fileLayer) {
+  CFArrayRef items = fileLayer && QVLayerGetSmart(fileLayer) ? QVLayerGetSmartItems(fileLayer) : nullptr;
+  for (CFIndex i = 0, n = items ? CFArrayGetCount(items) : 0; i < n; ++i) {
+    auto item = static_cast<QVLayerSmartItemRef>(const_cast<void*>(CFArrayGetValueAtIndex(items, i)));
+    CFStringRef id = item ? QVLayerSmartItemGetPluginID(item) : nullptr;
+    if (id && CFEqual(id, QVStackRawLayer::settingsItemID())) return item;
+  }
+  return nullptr;
+}
+
+// The sensor mosaic of a stage 1: at each site the sample of the colour its filter passes.
+int MosaicOf(QVImageRef stage, QVImageRef& outMosaic) {
+  outMosaic = nullptr;
+  const _QVRect b = QVImageGetBounds(stage);
+  QVImageRef mosaic = nullptr;
+  if (int err = QVImageCreateWithParams2({0, 0, b.width, b.height}, 16, 1, kQVColorSpaceGray, 0,
+                                         kQVImageDataSourceTiled, &mosaic))
+    return err;
+  std::vector<uint16_t> rgb, sites;
+  int err = 0;
+  for (int32_t y = 0; y < b.height && !err; y += kBandRows) {
+    const int32_t count = std::min(kBandRows, b.height - y);
+    rgb.resize(size_t(b.width) * size_t(count) * 3);
+    sites.resize(size_t(b.width) * size_t(count));
+    err = QVImageRead(stage, {b.x, b.y + y, b.width, count}, QVImageGetLoPlane(stage), QVImageGetLoPlane(stage) + 2,
+                      rgb.data(), int64_t(b.width) * 6);
+    for (int32_t r = 0; r < count && !err; ++r)
+      for (int32_t x = 0; x < b.width; ++x) {
+        const size_t at = size_t(r) * size_t(b.width) + size_t(x);
+        sites[at] = rgb[at * 3 + size_t(kPatternColours[((y + r) & 1) * 2 + (x & 1)])];
+      }
+    if (!err) err = QVImageWrite2(mosaic, {0, y, b.width, count}, 0, 0, sites.data(), int64_t(b.width) * 2, 0);
+  }
+  if (err) {
+    QVImageRelease(mosaic);
+    return err;
+  }
+  outMosaic = mosaic;
+  return 0;
+}
+}  // namespace
+
+namespace QVStackRawLayer {
+
+CFStringRef settingsItemID() { return CFSTR("com.vintrel.develop.raw-layer"); }
+
+int store(const QVCoreStackLayer& layer, QVLayerRef fileLayer, QVProgressRef progress) {
+  PCStackCtrlr* stack = layer.stackCtrlr();
+  QVStackSource* source = stack && stack->pixels() ? stack->pixels()->source.get() : nullptr;
+  QVImageRef rendered = fileLayer ? QVLayerGetImage(fileLayer) : nullptr;
+  if (!source || !source->isRaw() || !rendered || QVImageGetDepth(rendered) != 16) return 0;
+  if (int err = source->decode(QVStackSource::Decode::kFull, progress)) return err;
+  QVImageRef stage = source->stageOne(QVStackSource::Decode::kFull);
+  const QVStackSource::Description d = source->description();
+  if (!stage || QVImageGetWidth(stage) != d.fullSize.width || QVImageGetHeight(stage) != d.fullSize.height) {
+    QV_LOG_EVENT(kQVResultInconsistent);
+    return kQVResultInconsistent;
+  }
+  CFDataRef archive = nullptr;
+  if (int err = stack->createArchive(archive)) return err;
+  QVQtCF::Ref<CFDataRef> heldArchive(archive);
+  QVImageRef mosaic = nullptr;
+  if (int err = MosaicOf(stage, mosaic)) {
+    QV_LOG_EVENT(err);
+    return err;
+  }
+  // The writer keeps the mosaic in the layer's first channel over a frame of the sensor's size;
+  // turned upright only by the description, so the mosaic always lies as the sensor does.
+  QVCFAImageInfoRef cfa = QVCFAImageInfoCreate();
+  QVCFAImageInfoSetVersion(cfa, 2);
+  QVCFAImageInfoSetPattern(cfa, kPattern);
+  QVCFAImageInfoSetFixHotPixels(cfa, source->removesHotPixels());
+  QVCFAImageInfoSetOrientation(cfa, 1);
+  QVCFAImageInfoSetImage(cfa, mosaic);
+  QVImageRelease(mosaic);
+  QVLayerSetCFAImageInfo(fileLayer, cfa);
+  QVCFAImageInfoRelease(cfa);
+  QVLayerSetImage(fileLayer, stage);
+  QVLayerSetBounds(fileLayer, QVImageGetBounds(stage));
+  if (QVLayerGetLayerMask(fileLayer)) QVLayerRemoveLayerMask(fileLayer);
+
+  QVQtCF::Ref<CFDataRef> description(QVQtCF::createData(DescriptionOf(d, layer)));
+  QVLayerSmartItemRef item = QVLayerSmartItemCreate();
+  QVLayerSmartItemSetPluginID(item, settingsItemID());
+  QVLayerSmartItemSetData(item, archive);
+  QVLayerSmartItemSetDataExtended(item, description.get());
+  QVLayerSmartItemSetVisible(item, true);
+  const void* values[1] = {item};
+  CFArrayRef items = CFArrayCreate(nullptr, values, 1, &kCFTypeArrayCallBacks);
+  QVLayerSmartInfoRef info = QVLayerSmartInfoCreateWithParams(1, nullptr);
+  int err = QVLayerSmartInfoAddItems(info, items);
+  if (!err) QVLayerSetSmartInfo(fileLayer, info);
+  QVLayerSmartInfoRelease(info);
+  CFRelease(items);
+  QVLayerSmartItemRelease(item);
+  if (err) QV_LOG_EVENT(err);
+  return err;
+}
+
+bool read(QVLayerRef fileLayer, Stored* out) {
+  QVLayerSmartItemRef item = SettingsItem(fileLayer);
+  QVImageRef pixels = fileLayer ? QVLayerGetImage(fileLayer) : nullptr;
+  if (!item || !pixels) return false;
+  QVStackSource::Description d;
+  Stored stored;
+  if (!ReadDescription(QVLayerSmartItemGetDataExtended(item), d, stored)) {
+    QVLogUTF8("raw layer: the layer's description does not read; it opens as pixels");
+    return false;
+  }
+  if (QVImageGetDepth(pixels) != 16 || QVImageGetNumPlanes(pixels) != 3 || QVImageGetWidth(pixels) != d.fullSize.width ||
+      QVImageGetHeight(pixels) != d.fullSize.height) {
+    QVLogUTF8("raw layer: the layer's pixels are not the sensor data its description names; it opens as pixels");
+    return false;
+  }
+  stored.settings = QVLayerSmartItemGetData(item);
+  if (out) *out = stored;
+  return true;
+}
+
+int createSource(QVLayerRef fileLayer, QVStackSource*& out) {
+  out = nullptr;
+  QVLayerSmartItemRef item = SettingsItem(fileLayer);
+  QVStackSource::Description d;
+  Stored placed;
+  if (!read(fileLayer, nullptr) || !ReadDescription(QVLayerSmartItemGetDataExtended(item), d, placed))
+    return kQVResultInconsistent;
+  return QVStackSource::createStored(QVLayerGetImage(fileLayer), d, out);
+}
+
+}  // namespace QVStackRawLayer
