@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <thread>
 #include <vector>
 
 #include "PCStackCtrlr.h"
@@ -170,6 +172,107 @@ int MosaicOf(QVImageRef stage, QVImageRef& outMosaic) {
   outMosaic = mosaic;
   return 0;
 }
+// The mosaic a stored layer's pixels carry: the reader demosaiced it, keeping each site's own
+// sample in its filter's channel.
+int MosaicFromPixels(QVImageRef pixels, std::vector<uint16_t>& outSites) {
+  const _QVRect b = QVImageGetBounds(pixels);
+  outSites.assign(size_t(b.width) * size_t(b.height), 0);
+  std::vector<uint16_t> rgb(size_t(b.width) * size_t(kBandRows) * 3);
+  for (int32_t y = 0; y < b.height; y += kBandRows) {
+    const int32_t count = std::min(kBandRows, b.height - y);
+    if (int err = QVImageRead(pixels, {b.x, b.y + y, b.width, count}, QVImageGetLoPlane(pixels),
+                              QVImageGetLoPlane(pixels) + 2, rgb.data(), int64_t(b.width) * 6))
+      return err;
+    for (int32_t r = 0; r < count; ++r)
+      for (int32_t x = 0; x < b.width; ++x) {
+        const size_t at = size_t(r) * size_t(b.width) + size_t(x);
+        outSites[size_t(y + r) * size_t(b.width) + size_t(x)] =
+            rgb[at * 3 + size_t(kPatternColours[((y + r) & 1) * 2 + (x & 1)])];
+      }
+  }
+  return 0;
+}
+
+// The stage 1 of a mosaic. Green first, where it is missing along the direction (across the row
+// or down the column) in which the picture changes least, corrected by the site's own colour; red
+// and blue then from their neighbours' differences to green, so an edge keeps one place in every
+// channel and shows no colour fringe. The frame is mirrored past its edges, keeping the pattern.
+int Demosaic(const std::vector<uint16_t>& sites, int32_t width, int32_t height, QVImageRef& outStage) {
+  outStage = nullptr;
+  auto index = [&](int32_t x, int32_t y) {
+    if (x < 0) x = -x;
+    if (x >= width) x = 2 * (width - 1) - x;
+    if (y < 0) y = -y;
+    if (y >= height) y = 2 * (height - 1) - y;
+    return size_t(std::clamp(y, 0, height - 1)) * size_t(width) + size_t(std::clamp(x, 0, width - 1));
+  };
+  auto site = [&](int32_t x, int32_t y) { return int32_t(sites[index(x, y)]); };
+  auto colour = [](int32_t x, int32_t y) { return kPatternColours[(y & 1) * 2 + (x & 1)]; };
+  const int workers = std::clamp(int(std::thread::hardware_concurrency()), 1, 8);
+  auto parallelRows = [&](int32_t count, const std::function<void(int32_t)>& row) {
+    std::vector<std::thread> threads;
+    const int32_t share = (count + workers - 1) / workers;
+    for (int32_t first = 0; first < count; first += share)
+      threads.emplace_back([&, first] {
+        for (int32_t r = first; r < std::min(count, first + share); ++r) row(r);
+      });
+    for (std::thread& t : threads) t.join();
+  };
+  std::vector<int32_t> green(sites.size());
+  parallelRows(height, [&](int32_t y) {
+    for (int32_t x = 0; x < width; ++x) {
+      if (colour(x, y) == 1) {
+        green[size_t(y) * size_t(width) + size_t(x)] = site(x, y);
+        continue;
+      }
+      const int32_t c = 2 * site(x, y);
+      const int32_t h = site(x - 1, y) + site(x + 1, y), v = site(x, y - 1) + site(x, y + 1);
+      const int32_t hc = c - site(x - 2, y) - site(x + 2, y), vc = c - site(x, y - 2) - site(x, y + 2);
+      const int32_t dh = std::abs(site(x - 1, y) - site(x + 1, y)) + std::abs(hc);
+      const int32_t dv = std::abs(site(x, y - 1) - site(x, y + 1)) + std::abs(vc);
+      const int32_t along = dh < dv ? 2 * h + hc : dv < dh ? 2 * v + vc : h + v + (hc + vc) / 2;
+      green[size_t(y) * size_t(width) + size_t(x)] = std::clamp((along + 2) / 4, 0, 65535);
+    }
+  });
+  auto g = [&](int32_t x, int32_t y) { return green[index(x, y)]; };
+  // The colour c at (x, y) from the sites of c among the eight neighbours: its difference to green.
+  auto fromDifferences = [&](int32_t x, int32_t y, int c) {
+    int32_t sum = 0, count = 0;
+    for (int32_t dy = -1; dy <= 1; ++dy)
+      for (int32_t dx = -1; dx <= 1; ++dx)
+        if ((dx || dy) && colour(x + dx, y + dy) == c) {
+          sum += site(x + dx, y + dy) - g(x + dx, y + dy);
+          ++count;
+        }
+    return count ? std::clamp(g(x, y) + (sum + (sum >= 0 ? count / 2 : -count / 2)) / count, 0, 65535) : g(x, y);
+  };
+  QVImageRef stage = nullptr;
+  if (int err = QVImageCreateWithParams2({0, 0, width, height}, 16, 3, kQVColorSpaceRGB, 0, kQVImageDataSourceTiled,
+                                         &stage))
+    return err;
+  std::vector<uint16_t> rows(size_t(width) * size_t(kBandRows) * 3);
+  int err = 0;
+  for (int32_t top = 0; top < height && !err; top += kBandRows) {
+    const int32_t count = std::min(kBandRows, height - top);
+    parallelRows(count, [&](int32_t r) {
+      const int32_t y = top + r;
+      uint16_t* out = &rows[size_t(r) * size_t(width) * 3];
+      for (int32_t x = 0; x < width; ++x, out += 3) {
+        const int own = colour(x, y);
+        out[1] = uint16_t(g(x, y));
+        out[0] = uint16_t(own == 0 ? site(x, y) : fromDifferences(x, y, 0));
+        out[2] = uint16_t(own == 2 ? site(x, y) : fromDifferences(x, y, 2));
+      }
+    });
+    err = QVImageWrite2(stage, {0, top, width, count}, 0, 2, rows.data(), int64_t(width) * 6, 0);
+  }
+  if (err) {
+    QVImageRelease(stage);
+    return err;
+  }
+  outStage = stage;
+  return 0;
+}
 }  // namespace
 
 namespace QVStackRawLayer {
@@ -256,7 +359,14 @@ int createSource(QVLayerRef fileLayer, QVStackSource*& out) {
   Stored placed;
   if (!read(fileLayer, nullptr) || !ReadDescription(QVLayerSmartItemGetDataExtended(item), d, placed))
     return kQVResultInconsistent;
-  return QVStackSource::createStored(QVLayerGetImage(fileLayer), d, out);
+  std::vector<uint16_t> sites;
+  QVImageRef stage = nullptr;
+  int err = MosaicFromPixels(QVLayerGetImage(fileLayer), sites);
+  if (!err) err = Demosaic(sites, d.fullSize.width, d.fullSize.height, stage);
+  if (!err) err = QVStackSource::createStored(stage, d, out);
+  if (stage) QVImageRelease(stage);
+  if (err) QV_LOG_EVENT(err);
+  return err;
 }
 
 }  // namespace QVStackRawLayer

@@ -102,10 +102,10 @@ std::vector<int> Render(PCStackDocCtrlr& doc, int layer) {
   return std::vector<int>(bytes.begin(), bytes.end());
 }
 
-// The mean and the 95th percentile of the samples' differences (256 for renders of other sizes).
+// The mean and the 99th percentile of the samples' differences (256 for renders of other sizes).
 struct Drift {
   double mean = 256;
-  int p95 = 256;
+  int p99 = 256;
 };
 Drift DriftOf(const std::vector<int>& a, const std::vector<int>& b) {
   if (a.size() != b.size() || a.empty()) return {};
@@ -113,7 +113,7 @@ Drift DriftOf(const std::vector<int>& a, const std::vector<int>& b) {
   double sum = 0;
   for (size_t i = 0; i < a.size(); ++i) sum += d[i] = std::abs(a[i] - b[i]);
   std::sort(d.begin(), d.end());
-  return {sum / double(d.size()), d[d.size() * 95 / 100]};
+  return {sum / double(d.size()), d[d.size() * 99 / 100]};
 }
 
 double Mean(const std::vector<int>& v) {
@@ -187,13 +187,13 @@ TEST(StackRawLayer, ARawLayerReopensRawWithItsSettingsAndRendersFromItsRaw) {
     EXPECT_NEAR(back->layerAtIndex(1)->opacity(), 0.5f, 1.0f / 255.0f);
 
     // The same picture, layer by layer and as a whole: the mosaic demosaiced again differs from the
-    // raw's own decode at the patches' edges only (on this chart nine samples in ten are equal).
+    // raw's own decode at a few samples of the patches' edges only.
     const Drift layer = DriftOf(Render(*back.get(), 0), Render(*edit.get(), 0));
-    EXPECT_LE(layer.mean, 1.5);
-    EXPECT_LE(layer.p95, 4);
+    EXPECT_LE(layer.mean, 0.3);
+    EXPECT_LE(layer.p99, 4);
     const Drift whole = DriftOf(Render(*back.get(), -1), Render(*edit.get(), -1));
-    EXPECT_LE(whole.mean, 1.0);
-    EXPECT_LE(whole.p95, 2);
+    EXPECT_LE(whole.mean, 0.2);
+    EXPECT_LE(whole.p99, 3);
 
     // A setting changed after the reopen renders from the raw, as the same change of the edit does.
     const std::vector<int> at1 = Render(*back.get(), 0);
@@ -204,8 +204,8 @@ TEST(StackRawLayer, ARawLayerReopensRawWithItsSettingsAndRendersFromItsRaw) {
     const std::vector<int> darker = Render(*back.get(), 0);
     EXPECT_LT(Mean(darker), Mean(at1) - 20);
     const Drift changed = DriftOf(darker, Render(*edit.get(), 0));
-    EXPECT_LE(changed.mean, 1.5);
-    EXPECT_LE(changed.p95, 4);
+    EXPECT_LE(changed.mean, 0.3);
+    EXPECT_LE(changed.p99, 4);
     for (PCStackDocCtrlr* doc : {back.get(), edit.get()}) {
       RawFilter(doc->localImageStackCtrlr(0))->setParamFloat(Key("ToneEnhancerExposure"), 1.0f);
       doc->localImageStackCtrlr(0)->stackChanged(true);
@@ -239,7 +239,7 @@ TEST(StackRawLayer, AFileOfBakedLayersOpensAsBefore) {
   EXPECT_FALSE(back->localImageStackCtrlr(0)->isRaw());
   EXPECT_FLOAT_EQ(RawFilter(back->localImageStackCtrlr(0))->paramFloat(Key("ToneEnhancerExposure")), 0.0f);
   const Drift whole = DriftOf(Render(*back.get(), -1), Render(*edit.get(), -1));
-  EXPECT_LE(whole.p95, 0);
+  EXPECT_LE(whole.p99, 0);
   EXPECT_LE(whole.mean, 0.1);
 }
 

@@ -95,8 +95,8 @@ bool PCController::showQvPhotoCreationWarning(bool addingLayer) {
     return true;
   ZarvoMessageBox box(SaveTr("Creating Layered Photo"),
                       SaveTr("When you create a layered photo, it is saved as new, non-destructive .QVPhoto. This "
-                             "contains the full raw data for each layer you add. It is re-editable in Zelk Lumora and "
-                             "may be exported to other formats."),
+                             "keeps the raw data and develop settings of each raw layer you add, so it stays "
+                             "re-editable in Zelk Lumora, and it may be exported to other formats."),
                       fHost ? fHost->hostWindow() : nullptr);
   box.setStandardButtons(QMessageBox::NoButton);
   QPushButton* first = box.addButton(addingLayer ? SaveTr("Add Layer") : SaveTr("Okay"), QMessageBox::AcceptRole);
