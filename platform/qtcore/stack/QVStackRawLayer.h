@@ -6,6 +6,8 @@
 
 #include <QImage>
 
+#include <vector>
+
 #include "QVDocumentTypes.h"
 #include "QVCoreTypes.h"
 #include "QVProgress.h"
@@ -34,6 +36,9 @@ struct Stored {
   _QVPointF origin{0, 0};
   QVOrientation transform{0, 0, 1, 1, 0, 0, 0};
   QImage mask;
+  // Quantiles of the sorted linear luminance of the raw's embedded preview ("AI Match"), empty
+  // when it had none.
+  std::vector<float> previewLuminance;
 };
 // Whether the file layer is a stored raw layer whose description reads and agrees with its pixels
 // (its demosaiced sensor data, 16-bit, of the description's frame); fills out when it is.

@@ -55,8 +55,18 @@ bool ReadNumbers(const QJsonObject& root, const char* key, double* out, int coun
   return true;
 }
 
-QByteArray DescriptionOf(const QVStackSource::Description& d, const QVCoreStackLayer& layer) {
+// The preview's luminance kept: at most this many of its quantiles.
+constexpr size_t kPreviewQuantiles = 1024;
+
+QByteArray DescriptionOf(const QVStackSource::Description& d, const QVCoreStackLayer& layer,
+                         const std::vector<float>& previewSorted) {
   QJsonObject root;
+  if (!previewSorted.empty()) {
+    QJsonArray quantiles;
+    const size_t n = previewSorted.size(), k = std::min(n, kPreviewQuantiles);
+    for (size_t i = 0; i < k; ++i) quantiles.append(double(previewSorted[k > 1 ? i * (n - 1) / (k - 1) : 0]));
+    root.insert(QStringLiteral("previewLuminance"), quantiles);
+  }
   root.insert(QStringLiteral("version"), kDescriptionVersion);
   root.insert(QStringLiteral("width"), d.fullSize.width);
   root.insert(QStringLiteral("height"), d.fullSize.height);
@@ -121,6 +131,19 @@ bool ReadDescription(CFDataRef data, QVStackSource::Description& d, QVStackRawLa
   placed.origin = {float(origin[0]), float(origin[1])};
   placed.transform = {float(transform[0]), float(transform[1]), float(transform[2]), float(transform[3]),
                       float(transform[4]), float(transform[5]), float(transform[6])};
+  placed.previewLuminance.clear();
+  if (root.contains(QStringLiteral("previewLuminance"))) {
+    const QJsonValue value = root.value(QStringLiteral("previewLuminance"));
+    const QJsonArray quantiles = value.toArray();
+    if (!value.isArray() || size_t(quantiles.size()) > kPreviewQuantiles) return false;
+    for (const QJsonValue& q : quantiles) {
+      const double v = q.toDouble(-1);
+      if (!q.isDouble() || !(v >= 0 && v <= 1) ||
+          (!placed.previewLuminance.empty() && float(v) < placed.previewLuminance.back()))
+        return false;
+      placed.previewLuminance.push_back(float(v));
+    }
+  }
   placed.mask = QImage();
   if (root.contains(QStringLiteral("mask"))) {
     const QByteArray png = QByteArray::fromBase64(root.value(QStringLiteral("mask")).toString().toLatin1());
@@ -314,7 +337,10 @@ int store(const QVCoreStackLayer& layer, QVLayerRef fileLayer, QVProgressRef pro
   QVLayerSetBounds(fileLayer, QVImageGetBounds(stage));
   if (QVLayerGetLayerMask(fileLayer)) QVLayerRemoveLayerMask(fileLayer);
 
-  QVQtCF::Ref<CFDataRef> description(QVQtCF::createData(DescriptionOf(d, layer)));
+  // What "AI Match" matches (read now when it has not been): the raw file is not in the layer.
+  const bool preview = stack->hasEmbeddedPreview();
+  QVQtCF::Ref<CFDataRef> description(
+      QVQtCF::createData(DescriptionOf(d, layer, preview ? stack->pixels()->previewLuminance : std::vector<float>())));
   QVLayerSmartItemRef item = QVLayerSmartItemCreate();
   QVLayerSmartItemSetPluginID(item, settingsItemID());
   QVLayerSmartItemSetData(item, archive);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <mutex>
 
 #include "PCStackCtrlr.h"
 #include "QVCoreFilterRAWDecodeStage2.h"
@@ -334,6 +335,10 @@ int QVCoreStackCtrlr::configureImage(QVDocRef doc, int layerIndex) {
   }
   auto pixels = std::make_shared<QVStackCtrlrPixels>();
   pixels->source = QVRef<QVStackSource>(source);
+  // A stored raw has no file of its own: what "AI Match" matches came with it.
+  QVStackRawLayer::Stored stored;
+  if (source->isStored() && QVStackRawLayer::read(fileLayer, &stored))
+    std::call_once(pixels->previewOnce, [&] { pixels->previewLuminance = std::move(stored.previewLuminance); });
   setPixels(pixels);
   invalidateCache();
   const _QVSize size = source->fullSize();

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -25,6 +26,7 @@
 #include "QVImageFormat.h"
 #include "QVImageFormatDesc.h"
 #include "QVLayer.h"
+#include "QVMetaData.h"
 #include "QVQtPathUtils.h"
 #include "QVStackRawLayer.h"
 #include "SpawnProgram.h"
@@ -36,13 +38,15 @@ using namespace stackmodeltest;
 
 namespace {
 
-// The chart raw of the fixture script, 600 x 400, made once per binary.
-QString ChartRaw() {
+// The chart raw of the fixture script, 600 x 400 on the sensor, turned by the orientation; made
+// once per binary.
+QString ChartRaw(int orientation = 1) {
   static QTemporaryDir* dir = new QTemporaryDir();  // lives for the binary
-  const QString path = dir->path() + QStringLiteral("/chart.dng");
+  const QString path = dir->path() + QStringLiteral("/chart%1.dng").arg(orientation);
   if (QFile::exists(path)) return path;
-  EXPECT_TRUE(zelktest::SpawnProgram("/usr/bin/python3", {STACK_DNG_FIXTURE_SCRIPT, "cfa", path.toStdString(), "--size",
-                                                          "600x400", "--fill", "chart", "--neutral", "0.5,1,0.8"}));
+  EXPECT_TRUE(zelktest::SpawnProgram(
+      "/usr/bin/python3", {STACK_DNG_FIXTURE_SCRIPT, "cfa", path.toStdString(), "--size", "600x400", "--fill", "chart",
+                           "--neutral", "0.5,1,0.8", "--orientation", std::to_string(orientation)}));
   return path;
 }
 
@@ -72,6 +76,15 @@ QVRef<PCStackDocCtrlr> Open(const QString& path, bool allLayers) {
 int WriteLayered(PCStackDocCtrlr& edit, const QString& path, bool baked) {
   QVDocRef doc = nullptr;
   if (int err = edit.createNativeDoc(doc)) return err;
+  // The layers are rendered upright: the file says so.
+  if (QVMetaDataRef metaData = QVDocGetMetaData(doc)) {
+    QVMetaDataRef upright = nullptr;
+    if (QVMetaDataCreateCopy(metaData, &upright) == 0 && upright) {
+      QVMetaDataSetOrientation(upright, QVMetaDataOrientation(1));
+      QVDocSetMetaData(doc, upright);
+      QVMetaDataRelease(upright);
+    }
+  }
   QVImageRef composite = nullptr;
   int err = QVCoreImageUtils::createCompositePixels(doc, 2, nullptr, &composite);
   if (!err && composite) QVDocSetCompositeImage(doc, composite);
@@ -124,8 +137,8 @@ double Mean(const std::vector<int>& v) {
 
 // A raw (bottom) under a half-transparent orange pixel layer, the raw at +1 EV, cooler and moved
 // a little along its highlights.
-QVRef<PCStackDocCtrlr> EditOfTwoLayers() {
-  QVRef<PCStackDocCtrlr> edit = Open(ChartRaw(), true);
+QVRef<PCStackDocCtrlr> EditOfTwoLayers(int orientation = 1) {
+  QVRef<PCStackDocCtrlr> edit = Open(ChartRaw(orientation), true);
   if (!edit) return edit;
   PCStackCtrlr* raw = edit->localImageStackCtrlr(0);
   RawFilter(raw)->setParamFloat(Key("ToneEnhancerExposure"), 1.0f);
@@ -185,6 +198,13 @@ TEST(StackRawLayer, ARawLayerReopensRawWithItsSettingsAndRendersFromItsRaw) {
     EXPECT_EQ(ArchiveOf(raw), ArchiveOf(edit->localImageStackCtrlr(0))) << "the raw layer's settings";
     EXPECT_FLOAT_EQ(RawFilter(raw)->paramFloat(Key("ToneEnhancerExposure")), 1.0f);
     EXPECT_NEAR(back->layerAtIndex(1)->opacity(), 0.5f, 1.0f / 255.0f);
+    // "AI Match" matches the raw's embedded preview, kept with the layer.
+    ASSERT_TRUE(edit->localImageStackCtrlr(0)->hasEmbeddedPreview());
+    EXPECT_TRUE(raw->hasEmbeddedPreview());
+    std::array<float, 7> matched{}, original{};
+    ASSERT_EQ(raw->computeAutoMatch(matched), 0);
+    ASSERT_EQ(edit->localImageStackCtrlr(0)->computeAutoMatch(original), 0);
+    for (size_t i = 0; i < matched.size(); ++i) EXPECT_NEAR(matched[i], original[i], 0.02f) << "value " << i;
 
     // The same picture, layer by layer and as a whole: the mosaic demosaiced again differs from the
     // raw's own decode at a few samples of the patches' edges only.
@@ -222,6 +242,29 @@ TEST(StackRawLayer, ARawLayerReopensRawWithItsSettingsAndRendersFromItsRaw) {
   ASSERT_TRUE(twice);
   EXPECT_TRUE(twice->localImageStackCtrlr(0)->isRaw());
   EXPECT_EQ(Render(*twice.get(), 0), Render(*back.get(), 0));
+}
+
+TEST(StackRawLayer, ATurnedRawLayerReopensTurnedTheSameWay) {
+  SetUpEngine();
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  for (int orientation : {3, 6, 8}) {
+    SCOPED_TRACE("orientation " + std::to_string(orientation));
+    QVRef<PCStackDocCtrlr> edit = EditOfTwoLayers(orientation);
+    ASSERT_TRUE(edit);
+    const QString path = dir.filePath(QStringLiteral("turned%1.qvphoto").arg(orientation));
+    ASSERT_EQ(WriteLayered(*edit.get(), path, false), 0);
+    QVRef<PCStackDocCtrlr> back = Open(path, true);
+    ASSERT_TRUE(back);
+    ASSERT_EQ(back->numLayers(), 2);
+    EXPECT_TRUE(back->localImageStackCtrlr(0)->isRaw());
+    EXPECT_EQ(back->localImageStackCtrlr(0)->orientation(), edit->localImageStackCtrlr(0)->orientation());
+    EXPECT_EQ(back->canvasRect100().width, edit->canvasRect100().width);
+    EXPECT_EQ(back->canvasRect100().height, edit->canvasRect100().height);
+    const Drift whole = DriftOf(Render(*back.get(), -1), Render(*edit.get(), -1));
+    EXPECT_LE(whole.mean, 0.2);
+    EXPECT_LE(whole.p99, 3);
+  }
 }
 
 TEST(StackRawLayer, AFileOfBakedLayersOpensAsBefore) {
