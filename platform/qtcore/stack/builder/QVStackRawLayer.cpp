@@ -346,13 +346,14 @@ int store(const QVCoreStackLayer& layer, QVLayerRef fileLayer, QVProgressRef pro
   QVLayerSmartItemSetData(item, archive);
   QVLayerSmartItemSetDataExtended(item, description.get());
   QVLayerSmartItemSetVisible(item, true);
-  const void* values[1] = {item};
-  CFArrayRef items = CFArrayCreate(nullptr, values, 1, &kCFTypeArrayCallBacks);
+  // A smart layer of one item (the layer's own item list holds it as the document's objects are held).
   QVLayerSmartInfoRef info = QVLayerSmartInfoCreateWithParams(1, nullptr);
-  int err = QVLayerSmartInfoAddItems(info, items);
-  if (!err) QVLayerSetSmartInfo(fileLayer, info);
-  QVLayerSmartInfoRelease(info);
-  CFRelease(items);
+  const int err = info ? 0 : kQVResultNotCreated;
+  if (info) {
+    QVLayerSetSmartInfo(fileLayer, info);
+    QVLayerSmartInfoRelease(info);
+    QVLayerInsertSmartItem(fileLayer, item, -1);
+  }
   QVLayerSmartItemRelease(item);
   if (err) QV_LOG_EVENT(err);
   return err;
