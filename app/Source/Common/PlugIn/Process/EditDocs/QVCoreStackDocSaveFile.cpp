@@ -77,6 +77,28 @@ bool StackDocSaveKnownFormat(int format) {
          format == 11;
 }
 
+// A settings record an earlier settings-only save left for a layered file would be applied over
+// the layers written now: a baked layer's edit a second time, a raw layer's older settings over
+// the ones it carries. The file holds the edit whole, so the record goes. Logged, never fatal.
+void StackDocSaveDropSettingsRecord(const QVQtPath& path, const QString& context) {
+  QVExploreService* catalogue = QVExploreService::sRunning.load() ? QVExploreService::sharedInstance() : nullptr;
+  QVExploreBaseItem* found = nullptr;
+  bool added = false;
+  if (!catalogue || catalogue->discoverPhoto(path, &found, &added) != 0 || !found) return;
+  QVRef<QVExploreBaseItem> item(found);
+  QString guid;
+  {
+    QVExploreItemLocker lock(item.get());
+    guid = item->guid();
+  }
+  if (guid.isEmpty()) return;
+  QVNDPresetWrapper* stored = nullptr;
+  QVNDService::sharedInstance()->getSettingForPhotoCopy(guid, HMConstants::currentNDESettingsKey(), false, stored);
+  if (!stored) return;
+  stored->Release();
+  PC_LOG_FAILURE(QVNDService::sharedInstance()->removeSettingForPhoto(guid, HMConstants::currentNDESettingsKey(), context));
+}
+
 // The written document's metadata says upright: its pixels were rendered so.
 void StackDocSaveUpright(QVDocRef doc) {
   QVMetaDataRef metaData = QVDocGetMetaData(doc);
@@ -280,6 +302,7 @@ int QVCoreStackDocSave::saveImpl(QVProgressRef progress, const QVQtPath& path, C
       // The written layers carry the edit already: the file's entry takes no settings record, so
       // the next open does not apply the edit a second time.
       if (err == 0) err = updateBrowse(path, fSaveDoc, cached, nullptr, fSaveKey);
+      if (err == 0 && fSaveKey.isValid()) StackDocSaveDropSettingsRecord(path, kChangeContext);
     }
     if (err == 0 && fSaveKey.isValid()) err = updateExploreService(fSaveKey, fDocCtrlr);
   }
