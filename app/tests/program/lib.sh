@@ -1140,12 +1140,26 @@ cell_reset() {
 # Zoom off) and, once its view has painted it, brightened by apply_bright; done_clicked: the edit
 # module's Done clicked.
 cell_opened_bright() {
+  cell_opened "$1"
+  apply_bright
+}
+# cell_opened NAME: NAME's grid cell opened in the edit module, once its view has painted it.
+cell_opened() {
   grid_cell "$1"
   xdotool mousemove "$X" "$Y" click --repeat 2 --delay 80 1 || fail "xdotool"
   wait_trace "edit: document shown" 180
   wait_trace "edit: menus File|Edit|Layer|Mask|Photo|Settings|View|Window|Help" 30
   wait_trace "view: painted generation" 60
-  apply_bright
+}
+# layer_duplicated: the layers panel's Duplicate clicked and the one-time box before the first
+# layer answered with its default.
+layer_duplicated() {
+  wait_trace "edit: layer button duplicateLayerButton " 30
+  set -- $(last_line "edit: layer button duplicateLayerButton " | sed "s/.*edit: layer button duplicateLayerButton //")
+  xdotool mousemove --sync $(($1 + $3 / 2)) $(($2 + $4 / 2)) click 1 || fail "xdotool"
+  wait_window 30 --onlyvisible --pid "$P" --name '^Creating Layered Photo$' >/dev/null || fail "no box before the first layer"
+  xdotool key Return || fail "xdotool"
+  wait_trace "edit: history Duplicate Layer" 30
 }
 done_clicked() {
   dc_line=$(last_line "window: button done ")

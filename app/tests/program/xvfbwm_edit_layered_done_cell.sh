@@ -14,12 +14,7 @@ start
 wait_trace "browse: first screen complete" ${BROWSE_FOLDER_WAIT:-120}
 wait_window 60 --onlyvisible --pid "$P" --name '.' >/dev/null || fail "no visible window of the program"
 cell_opened_bright plain.dng
-wait_trace "edit: layer button duplicateLayerButton " 30
-set -- $(last_line "edit: layer button duplicateLayerButton " | sed "s/.*edit: layer button duplicateLayerButton //")
-xdotool mousemove --sync $(($1 + $3 / 2)) $(($2 + $4 / 2)) click 1 || fail "xdotool"
-wait_window 30 --onlyvisible --pid "$P" --name '^Creating Layered Photo$' >/dev/null || fail "no box before the first layer"
-xdotool key Return || fail "xdotool"
-wait_trace "edit: history Duplicate Layer" 30
+layer_duplicated
 done_clicked
 wait_trace "browse: cell added 1 $P0/plain.qvphoto" 60
 # The layered photo's picture, once it shows the chart: the new cell is the second of the row,

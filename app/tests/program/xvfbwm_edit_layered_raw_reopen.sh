@@ -14,17 +14,8 @@ plain_with_bright
 start
 wait_trace "browse: first screen complete" ${BROWSE_FOLDER_WAIT:-120}
 wait_window 60 --onlyvisible --pid "$P" --name '.' >/dev/null || fail "no visible window of the program"
-grid_cell plain.dng
-xdotool mousemove "$X" "$Y" click --repeat 2 --delay 80 1 || fail "xdotool"
-wait_trace "edit: document shown" 180
-wait_trace "edit: menus File|Edit|Layer|Mask|Photo|Settings|View|Window|Help" 30
-wait_trace "view: painted generation" 60
-wait_trace "edit: layer button duplicateLayerButton " 30
-set -- $(last_line "edit: layer button duplicateLayerButton " | sed "s/.*edit: layer button duplicateLayerButton //")
-xdotool mousemove --sync $(($1 + $3 / 2)) $(($2 + $4 / 2)) click 1 || fail "xdotool"
-wait_window 30 --onlyvisible --pid "$P" --name '^Creating Layered Photo$' >/dev/null || fail "no box before the first layer"
-xdotool key Return || fail "xdotool"
-wait_trace "edit: history Duplicate Layer" 30
+cell_opened plain.dng
+layer_duplicated
 wait_trace "pane: edit exposureSlider " 30
 sleep 0.5
 adjustment_exposure_typed 1

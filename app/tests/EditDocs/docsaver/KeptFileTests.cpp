@@ -7,10 +7,10 @@
 #include <QImage>
 
 #include "CatalogueSuite.h"
+#include "DocSaverTestSupport.h"
 #include "KTZBrowseServices.h"
 #include "KTZHostTestBase.h"
 #include "PCStackDocCtrlr.h"
-#include "QVCoreStackDocBuilder.h"
 #include "QVCoreStackDocSave.h"
 #include "QVDoc.h"
 #include "QVExploreService.h"
@@ -39,16 +39,6 @@ class ThumbnailHost : public KTZHostTestBase {
   KTZBrowseServices* getBrowseServices() override { return store; }
   ThumbnailStore* store;
 };
-
-// The photo opened as the edit module opens it.
-QVRef<PCStackDocCtrlr> KeptOpenEdit(const QString& path) {
-  QVCoreStackDocBuilder builder;
-  builder.loadAllLayers = true;
-  if (builder.loadDoc(path) != 0) return QVRef<PCStackDocCtrlr>();
-  PCStackDocCtrlr* made = nullptr;
-  if (builder.createDocCtrlr(made) != 0) return QVRef<PCStackDocCtrlr>();
-  return QVRef<PCStackDocCtrlr>(made);
-}
 
 // The bounds of the document the file reads as; empty when it does not read.
 _QVRect KeptReadBounds(const QString& path) {
@@ -91,14 +81,14 @@ TEST_F(KeptFile, AFileWrittenWholeStaysWhenALaterStepFails) {
     // A layered file there before is the one the edit opened, rewritten in place.
     QString source = photo;
     if (c.fileBefore) {
-      QVRef<PCStackDocCtrlr> first = KeptOpenEdit(photo);
+      QVRef<PCStackDocCtrlr> first = docsavertest::OpenForEdit(photo);
       ASSERT_TRUE(first);
       QVCoreStackDocSave plain;
       ASSERT_EQ(plain.saveFile(nullptr, QVQtPath(photo), first.get(), progress), 0);
       ASSERT_EQ(plain.savePath().path(), layered);
       source = layered;
     }
-    QVRef<PCStackDocCtrlr> edit = KeptOpenEdit(source);
+    QVRef<PCStackDocCtrlr> edit = docsavertest::OpenForEdit(source);
     ASSERT_TRUE(edit);
     ThumbnailHost host;
     host.store->answer = c.thumbnail;

@@ -6,11 +6,10 @@
 #include <QImage>
 
 #include "CatalogueSuite.h"
+#include "DocSaverTestSupport.h"
 #include "HMConstants.h"
 #include "KTZHostTestBase.h"
-#include "PCStackCtrlr.h"
 #include "PCStackDocCtrlr.h"
-#include "QVCoreStackDocBuilder.h"
 #include "QVCoreStackDocSave.h"
 #include "QVExploreBaseItem.h"
 #include "QVExploreService.h"
@@ -20,15 +19,6 @@
 #include "QVQtCF.h"
 
 namespace {
-
-QVRef<PCStackDocCtrlr> RecordOpenEdit(const QString& path) {
-  QVCoreStackDocBuilder builder;
-  builder.loadAllLayers = true;
-  if (builder.loadDoc(path) != 0) return QVRef<PCStackDocCtrlr>();
-  PCStackDocCtrlr* made = nullptr;
-  if (builder.createDocCtrlr(made) != 0) return QVRef<PCStackDocCtrlr>();
-  return QVRef<PCStackDocCtrlr>(made);
-}
 
 bool HasRecord(const QString& guid) {
   QVNDPresetWrapper* stored = nullptr;
@@ -50,7 +40,7 @@ TEST_F(LayeredRecord, AFileWrittenWholeTakesTheRecordOfAnEarlierSettingsSaveAway
   ASSERT_TRUE(image.save(photo, "JPEG"));
   KTZHostTestBase host;
   QVProgressRef progress = QVProgressCreate();
-  QVRef<PCStackDocCtrlr> edit = RecordOpenEdit(photo);
+  QVRef<PCStackDocCtrlr> edit = docsavertest::OpenForEdit(photo);
   ASSERT_TRUE(edit);
   QVCoreStackDocSave first;
   first.setFileFormat(10);
@@ -67,7 +57,7 @@ TEST_F(LayeredRecord, AFileWrittenWholeTakesTheRecordOfAnEarlierSettingsSaveAway
   EXPECT_FALSE(HasRecord(guid)) << "a new layered file takes no record";
 
   // A settings-only save of the reopened file leaves its record; the next whole write takes it away.
-  QVRef<PCStackDocCtrlr> reopened = RecordOpenEdit(layered);
+  QVRef<PCStackDocCtrlr> reopened = docsavertest::OpenForEdit(layered);
   ASSERT_TRUE(reopened);
   CFDataRef archive = nullptr;
   ASSERT_EQ(reopened->createArchive(archive), 0);
