@@ -1,5 +1,5 @@
-// One brush stroke painted into an 8-bit layer mask: round dabs along the pointer's path, soft by
-// the brush's hardness, painted out towards 0 (hiding the layer) or in towards 255 (showing it).
+// One brush stroke painted into a layer mask of 8 or 16 bits: round or tip-shaped dabs along the
+// pointer's path with spacing, flow and angle, painted out towards 0 or in towards full.
 #pragma once
 
 #include <QImage>
@@ -13,35 +13,67 @@
 class QVCoreStackMaskStroke {
  public:
   struct Brush {
+    Brush() = default;
+    Brush(float radius_, float hardness_, float opacity_, bool paintIn_)
+        : radius(radius_), hardness(hardness_), opacity(opacity_), paintIn(paintIn_) {}
     float radius = 50.0f;   // in mask pixels (at least half a pixel)
-    float hardness = 0.5f;  // 0: soft from the centre out, 1: a hard edge
+    float hardness = 0.5f;  // 0: soft from the centre out, 1: a hard edge (round dabs only)
     float opacity = 1.0f;   // 0..1: how far the stroke moves the mask towards its end
-    bool paintIn = false;   // towards 255, else towards 0
+    bool paintIn = false;   // towards full, else towards 0
+    // 0..1: how far each dab moves a pixel's coverage towards the dab's own; overlapping dabs
+    // build up to the opacity, never past it.
+    float flow = 1.0f;
+    // The distance between dabs as a share of the brush's diameter (0.01..1); 0: a quarter of
+    // the radius.
+    float spacing = 0.0f;
+    // Degrees the tip is turned by (a round dab looks the same at any angle).
+    float angle = 0.0f;
+    // The tip's shape: grey, white painting fully, scaled to the brush's diameter. Null: round.
+    QImage tip;
+    // Smart (edge-aware) painting: each dab paints a pixel fully where its CIE Lab colour in the
+    // guide lies within `threshold` of the colour under the dab's centre, not at all beyond
+    // `threshold + transition`, linearly between. The guide is the photo at the mask's size
+    // (any RGB format); a null guide or a guide of another size paints as a plain brush.
+    bool smart = false;
+    float threshold = 4.0f;
+    float transition = 10.0f;
+    QImage guide;
   };
 
-  // The stroke starts from before (made 8-bit grey), or, for a null mask, from one that shows
-  // the whole layer of size. A mask that cannot be made leaves the stroke empty (isNull).
+  // The stroke starts from before (a 16-bit grey mask stays 16-bit, anything else is made 8-bit
+  // grey), or, for a null mask, from an 8-bit one that shows the whole layer of size. A mask that
+  // cannot be made leaves the stroke empty (isNull).
   QVCoreStackMaskStroke(const QImage& before, const QSize& size, const Brush& brush);
 
   bool isNull() const { return fMask.isNull(); }
-  // Dabs from the last point to this one, spaced a quarter of the radius apart (the first point
-  // is one dab), in mask pixels; points off the mask paint only the part of their dab on it. The
-  // part of the mask that changed (empty when none did). Each pixel keeps the largest coverage
-  // of the stroke's dabs, so a stroke crossing itself never paints past its opacity.
-  QRect addPoint(QPointF at);
+  // Dabs from the last point to this one, spaced by the brush's spacing (the first point is one
+  // dab), in mask pixels; points off the mask paint only the part of their dab on it. sizeScale
+  // and opacityScale (0..1, from a pen's pressure) scale the radius and opacity of the dabs up to
+  // this point. The part of the mask that changed (empty when none did); dabRects() holds each
+  // dab's changed part. Each pixel keeps the coverage the stroke's dabs built up, so a stroke
+  // crossing itself never paints past its opacity.
+  QRect addPoint(QPointF at, float sizeScale = 1.0f, float opacityScale = 1.0f);
+  const std::vector<QRect>& dabRects() const { return fDabRects; }
   // The mask with the stroke so far, and the mask it started from.
   const QImage& mask() const { return fMask; }
   const QImage& before() const { return fBefore; }
+  bool sixteenBit() const { return fMask.format() == QImage::Format_Grayscale16; }
   // Whether any pixel differs from the mask it started from.
   bool changed() const { return fChanged; }
 
  private:
-  void dab(QPointF centre, QRect& dirty);
+  void dab(QPointF centre, float radius, float opacity, QRect& dirty);
+  // The tip's coverage 0..1 at an offset from the dab's centre, in dab radii, turned back by the
+  // angle.
+  double tipCoverage(double dx, double dy, double radius) const;
 
   Brush fBrush;
   QImage fBefore;
   QImage fMask;
-  std::vector<uint8_t> fCoverage;  // per mask pixel, the stroke's largest coverage 0..255
+  QImage fTip;                       // the brush's tip as 8-bit grey, null for a round brush
+  std::vector<uint16_t> fCoverage;   // per mask pixel, the stroke's coverage 0..65535
+  std::vector<QRect> fDabRects;
+  double fCos = 1.0, fSin = 0.0;
   QPointF fLast;
   bool fHasLast = false;
   bool fChanged = false;

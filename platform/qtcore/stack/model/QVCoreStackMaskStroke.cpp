@@ -1,83 +1,194 @@
-// One brush stroke painted into an 8-bit layer mask.
+// One brush stroke painted into a layer mask of 8 or 16 bits.
 #include "QVCoreStackMaskStroke.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "QVCoreStackLayerMasks.h"
 
+namespace {
+float Finite(float v, float lo, float hi, float otherwise) { return std::isfinite(v) ? std::clamp(v, lo, hi) : otherwise; }
+
+// CIE Lab (D65) of an 8-bit sRGB colour.
+struct Lab {
+  double l = 0, a = 0, b = 0;
+};
+
+const std::array<double, 256>& LinearTable() {
+  static const std::array<double, 256> table = [] {
+    std::array<double, 256> t{};
+    for (int i = 0; i < 256; ++i) {
+      const double c = i / 255.0;
+      t[size_t(i)] = c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    }
+    return t;
+  }();
+  return table;
+}
+
+Lab LabOf(QRgb rgb) {
+  const auto& lin = LinearTable();
+  const double r = lin[size_t(qRed(rgb))], g = lin[size_t(qGreen(rgb))], b = lin[size_t(qBlue(rgb))];
+  const double x = (0.4124564 * r + 0.3575761 * g + 0.1804375 * b) / 0.95047;
+  const double y = 0.2126729 * r + 0.7151522 * g + 0.0721750 * b;
+  const double z = (0.0193339 * r + 0.1191920 * g + 0.9503041 * b) / 1.08883;
+  auto f = [](double t) { return t > 216.0 / 24389.0 ? std::cbrt(t) : (24389.0 / 27.0 * t + 16.0) / 116.0; };
+  const double fx = f(x), fy = f(y), fz = f(z);
+  return {116.0 * fy - 16.0, 500.0 * (fx - fy), 200.0 * (fy - fz)};
+}
+}  // namespace
+
 QVCoreStackMaskStroke::QVCoreStackMaskStroke(const QImage& before, const QSize& size, const Brush& brush)
     : fBrush(brush) {
-  fBrush.radius = std::isfinite(fBrush.radius) ? std::clamp(fBrush.radius, 0.5f, 100000.0f) : 0.5f;
-  fBrush.hardness = std::isfinite(fBrush.hardness) ? std::clamp(fBrush.hardness, 0.0f, 1.0f) : 0.5f;
-  fBrush.opacity = std::isfinite(fBrush.opacity) ? std::clamp(fBrush.opacity, 0.0f, 1.0f) : 1.0f;
-  fBefore =
-      before.isNull() ? QVCoreStackLayerMasks::revealAll(size) : before.convertToFormat(QImage::Format_Grayscale8);
+  fBrush.radius = Finite(fBrush.radius, 0.5f, 100000.0f, 0.5f);
+  fBrush.hardness = Finite(fBrush.hardness, 0.0f, 1.0f, 0.5f);
+  fBrush.opacity = Finite(fBrush.opacity, 0.0f, 1.0f, 1.0f);
+  fBrush.flow = Finite(fBrush.flow, 0.0f, 1.0f, 1.0f);
+  fBrush.spacing = fBrush.spacing > 0.0f ? Finite(fBrush.spacing, 0.01f, 1.0f, 0.0f) : 0.0f;
+  fBrush.threshold = Finite(fBrush.threshold, 0.0f, 1000.0f, 4.0f);
+  fBrush.transition = Finite(fBrush.transition, 0.0f, 1000.0f, 10.0f);
+  const double turn = double(Finite(fBrush.angle, -100000.0f, 100000.0f, 0.0f)) * M_PI / 180.0;
+  fCos = std::cos(turn);
+  fSin = std::sin(turn);
+  if (before.isNull())
+    fBefore = QVCoreStackLayerMasks::revealAll(size);
+  else if (before.format() == QImage::Format_Grayscale16)
+    fBefore = before;
+  else
+    fBefore = before.convertToFormat(QImage::Format_Grayscale8);
   if (fBefore.isNull()) return;
+  if (!fBrush.tip.isNull()) fTip = fBrush.tip.convertToFormat(QImage::Format_Grayscale8);
+  fBrush.tip = QImage();
+  if (fBrush.smart && fBrush.guide.size() == fBefore.size())
+    fBrush.guide = fBrush.guide.convertToFormat(QImage::Format_RGB32);
+  else
+    fBrush.guide = QImage();
   fMask = fBefore.copy();
   if (fMask.isNull()) return;
   fCoverage.assign(size_t(fMask.width()) * size_t(fMask.height()), 0);
 }
 
-QRect QVCoreStackMaskStroke::addPoint(QPointF at) {
+QRect QVCoreStackMaskStroke::addPoint(QPointF at, float sizeScale, float opacityScale) {
   QRect dirty;
+  fDabRects.clear();
   if (isNull() || !std::isfinite(at.x()) || !std::isfinite(at.y())) return dirty;
+  const float radius = std::max(0.5f, fBrush.radius * Finite(sizeScale, 0.0f, 1.0f, 1.0f));
+  const float opacity = fBrush.opacity * Finite(opacityScale, 0.0f, 1.0f, 1.0f);
   if (!fHasLast) {
     fHasLast = true;
     fLast = at;
-    dab(at, dirty);
+    dab(at, radius, opacity, dirty);
     return dirty;
   }
   const QPointF step = at - fLast;
   const double length = std::hypot(step.x(), step.y());
-  const double spacing = std::max(0.5, double(fBrush.radius) / 4.0);
+  const double spacing =
+      std::max(0.5, fBrush.spacing > 0.0f ? 2.0 * double(radius) * double(fBrush.spacing) : double(radius) / 4.0);
   // A path longer than the mask's diagonal many times over is clipped to what can lie on it.
-  const double reach = std::hypot(double(fMask.width()), double(fMask.height())) + 2.0 * fBrush.radius;
+  const double reach = std::hypot(double(fMask.width()), double(fMask.height())) + 2.0 * radius;
   const int dabs = int(std::min(std::floor(length / spacing), 4.0 * reach / spacing));
-  for (int i = 1; i <= dabs; ++i) dab(fLast + step * (double(i) * spacing / length), dirty);
+  for (int i = 1; i <= dabs; ++i) dab(fLast + step * (double(i) * spacing / length), radius, opacity, dirty);
   if (dabs > 0) fLast += step * (double(dabs) * spacing / length);
   return dirty;
 }
 
-void QVCoreStackMaskStroke::dab(QPointF centre, QRect& dirty) {
-  const double r = fBrush.radius;
+double QVCoreStackMaskStroke::tipCoverage(double dx, double dy, double radius) const {
+  const double u = (fCos * dx + fSin * dy) / radius, v = (-fSin * dx + fCos * dy) / radius;
+  const double tx = (u + 1.0) * 0.5 * fTip.width() - 0.5, ty = (v + 1.0) * 0.5 * fTip.height() - 0.5;
+  const int x0 = int(std::floor(tx)), y0 = int(std::floor(ty));
+  const double fx = tx - x0, fy = ty - y0;
+  auto at = [this](int x, int y) -> double {
+    if (x < 0 || y < 0 || x >= fTip.width() || y >= fTip.height()) return 0.0;
+    return fTip.constScanLine(y)[x] / 255.0;
+  };
+  const double top = at(x0, y0) * (1.0 - fx) + at(x0 + 1, y0) * fx;
+  const double bottom = at(x0, y0 + 1) * (1.0 - fx) + at(x0 + 1, y0 + 1) * fx;
+  return top * (1.0 - fy) + bottom * fy;
+}
+
+void QVCoreStackMaskStroke::dab(QPointF centre, float radius, float opacity, QRect& dirty) {
+  const double r = radius;
   const int w = fMask.width(), h = fMask.height();
   // A dab wholly off the mask paints nothing (and its bounds need not fit an int).
   if (centre.x() + r < 0.0 || centre.y() + r < 0.0 || centre.x() - r >= double(w) || centre.y() - r >= double(h))
     return;
-  const int x0 = std::max(0, int(std::floor(centre.x() - r))), x1 = std::min(w - 1, int(std::ceil(centre.x() + r)));
-  const int y0 = std::max(0, int(std::floor(centre.y() - r))), y1 = std::min(h - 1, int(std::ceil(centre.y() + r)));
+  // A tip turned by its angle reaches to the corners of its square.
+  const double reach = fTip.isNull() ? r : r * M_SQRT2;
+  const int x0 = std::max(0, int(std::floor(centre.x() - reach))),
+            x1 = std::min(w - 1, int(std::ceil(centre.x() + reach)));
+  const int y0 = std::max(0, int(std::floor(centre.y() - reach))),
+            y1 = std::min(h - 1, int(std::ceil(centre.y() + reach)));
   if (x0 > x1 || y0 > y1) return;
   const double inner = double(fBrush.hardness) * r;
   const double soft = std::max(r - inner, 1e-6);
-  const int target = fBrush.paintIn ? 255 : 0;
+  const bool deep = sixteenBit();
+  const double full = deep ? 65535.0 : 255.0;
+  const double target = fBrush.paintIn ? full : 0.0;
+  const double flow = fBrush.flow;
+  const bool smart = !fBrush.guide.isNull();
+  Lab centreLab;
+  if (smart) {
+    const int cx = std::clamp(int(std::floor(centre.x())), 0, w - 1), cy = std::clamp(int(std::floor(centre.y())), 0, h - 1);
+    centreLab = LabOf(reinterpret_cast<const QRgb*>(fBrush.guide.constScanLine(cy))[cx]);
+  }
+  const double near = fBrush.threshold, band = std::max(double(fBrush.transition), 1e-6);
+  const double far = near + double(fBrush.transition);
   bool any = false;
   for (int y = y0; y <= y1; ++y) {
-    const uint8_t* from = fBefore.constScanLine(y);
-    uint8_t* to = fMask.scanLine(y);
-    uint8_t* cover = fCoverage.data() + size_t(y) * size_t(w);
+    const uint8_t* from8 = fBefore.constScanLine(y);
+    uint8_t* to8 = fMask.scanLine(y);
+    const auto* from16 = reinterpret_cast<const uint16_t*>(from8);
+    auto* to16 = reinterpret_cast<uint16_t*>(to8);
+    const QRgb* guide = smart ? reinterpret_cast<const QRgb*>(fBrush.guide.constScanLine(y)) : nullptr;
+    uint16_t* cover = fCoverage.data() + size_t(y) * size_t(w);
     const double dy = double(y) + 0.5 - centre.y();
     for (int x = x0; x <= x1; ++x) {
       const double dx = double(x) + 0.5 - centre.x();
-      const double d = std::sqrt(dx * dx + dy * dy);
-      if (d >= r) continue;
       double c = 1.0;
-      if (d > inner) {
-        const double t = 1.0 - (d - inner) / soft;  // 1 at the inner edge, 0 at the rim
-        c = t * t * (3.0 - 2.0 * t);
+      if (fTip.isNull()) {
+        const double d = std::sqrt(dx * dx + dy * dy);
+        if (d >= r) continue;
+        if (d > inner) {
+          const double t = 1.0 - (d - inner) / soft;  // 1 at the inner edge, 0 at the rim
+          c = t * t * (3.0 - 2.0 * t);
+        }
+      } else {
+        c = tipCoverage(dx, dy, r);
+        if (c <= 0.0) continue;
       }
-      const int coverage = int(std::lround(c * 255.0));
-      if (coverage <= cover[x]) continue;
-      cover[x] = uint8_t(coverage);
-      const double amount = double(fBrush.opacity) * double(coverage) / 255.0;
-      const int value = int(std::lround(double(from[x]) + (double(target) - double(from[x])) * amount));
-      if (value == to[x]) continue;
-      to[x] = uint8_t(value);
+      if (smart) {
+        const Lab lab = LabOf(guide[x]);
+        const double distance = std::sqrt((lab.l - centreLab.l) * (lab.l - centreLab.l) +
+                                          (lab.a - centreLab.a) * (lab.a - centreLab.a) +
+                                          (lab.b - centreLab.b) * (lab.b - centreLab.b));
+        if (distance >= far && distance > near) continue;
+        if (distance > near) c *= 1.0 - (distance - near) / band;
+      }
+      const double wanted = c * double(opacity) * 65535.0;
+      if (wanted <= double(cover[x])) continue;
+      const double grown = double(cover[x]) + (wanted - double(cover[x])) * flow;
+      // At least one step nearer, never past the dab's own coverage.
+      const int coverage = std::min(std::max(int(cover[x]) + 1, int(std::lround(grown))), int(std::lround(wanted)));
+      if (coverage <= int(cover[x])) continue;
+      cover[x] = uint16_t(std::min(coverage, 65535));
+      const double amount = double(cover[x]) / 65535.0;
+      const double start = deep ? double(from16[x]) : double(from8[x]);
+      const int value = int(std::lround(start + (target - start) * amount));
+      if (deep) {
+        if (value == to16[x]) continue;
+        to16[x] = uint16_t(value);
+      } else {
+        if (value == to8[x]) continue;
+        to8[x] = uint8_t(value);
+      }
       any = true;
     }
   }
   if (!any) return;
   // Coverage only grows within a stroke, so a pixel it moved never comes back to where it began.
   fChanged = true;
-  dirty |= QRect(QPoint(x0, y0), QPoint(x1, y1));
+  const QRect changed(QPoint(x0, y0), QPoint(x1, y1));
+  fDabRects.push_back(changed);
+  dirty |= changed;
 }

@@ -1,5 +1,6 @@
-// A brush stroke in a layer mask: painted out towards 0 and in towards 255 along its path, soft
-// by its hardness, never past its opacity where it crosses itself, clipped to the mask's edges.
+// A brush stroke in a layer mask: painted out towards 0 and in towards full along its path, soft
+// by its hardness, never past its opacity where it crosses itself, clipped to the mask's edges;
+// flow, spacing, tips turned by their angle, 16-bit masks and the smart brush's edges.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -97,6 +98,136 @@ TEST(MaskStroke, ReportsTheChangedPartAndWhetherAnythingChanged) {
   const QRect out = stroke.addPoint({1e12, 40});
   EXPECT_TRUE(out.contains(110, 40));
   EXPECT_TRUE(QRect(0, 0, 120, 80).contains(out));
+}
+
+QVCoreStackMaskStroke::Brush Hard(bool in = false) { return {10.0f, 1.0f, 1.0f, in}; }
+
+TEST(MaskStroke, FlowBuildsUpToTheOpacityOverOverlappingDabs) {
+  // One dab at flow 0.25 moves a pixel a quarter of the way; more passes over it build up
+  // towards the opacity (0.5 here) and never past it.
+  QVCoreStackMaskStroke::Brush brush = Hard();
+  brush.opacity = 0.5f;
+  brush.flow = 0.25f;
+  QVCoreStackMaskStroke one(Filled(255), QSize(), brush);
+  one.addPoint({60, 40});
+  const int once = At(one.mask(), 60, 40);
+  EXPECT_NEAR(once, 255 - int(255 * 0.5 * 0.25), 1);
+  QVCoreStackMaskStroke many(Filled(255), QSize(), brush);
+  int last = 255;
+  for (int pass = 0; pass < 40; ++pass) {
+    many.addPoint({pass % 2 ? 20.0 : 100.0, 40});
+    const int v = At(many.mask(), 60, 40);
+    EXPECT_LE(v, last);
+    last = v;
+  }
+  EXPECT_LT(last, once);
+  EXPECT_GE(last, 127);
+  EXPECT_LE(last, 129);
+}
+
+TEST(MaskStroke, SpacingSetsTheDistanceBetweenDabs) {
+  // A tiny hard brush leaves separate dots when its spacing is its whole diameter; the default
+  // spacing (a quarter of the radius) joins them into a line.
+  struct SpacingCase {
+    float spacing;
+    int gapValue;  // the mask half way between two dabs of the widely spaced one
+  } cases[] = {{1.0f, 255}, {0.0f, 0}, {0.1f, 0}};
+  for (const SpacingCase& c : cases) {
+    SCOPED_TRACE(c.spacing);
+    QVCoreStackMaskStroke::Brush brush{2.0f, 1.0f, 1.0f, false};
+    brush.spacing = c.spacing;
+    QVCoreStackMaskStroke stroke(Filled(255), QSize(), brush);
+    stroke.addPoint({10.5, 40.5});
+    stroke.addPoint({50.5, 40.5});
+    // Dabs at 10.5, 14.5, 18.5 … with spacing 1: x = 12 lies between two of them.
+    EXPECT_EQ(At(stroke.mask(), 12, 40), c.gapValue);
+    EXPECT_EQ(At(stroke.mask(), 14, 40), 0);
+  }
+}
+
+TEST(MaskStroke, ATipShapesTheDabAndTurnsWithTheAngle) {
+  // A tip painted only on its left half: at angle 0 the dab paints left of its centre, turned
+  // by 180 degrees right of it, and by 90 degrees above.
+  QImage tip(32, 32, QImage::Format_Grayscale8);
+  tip.fill(0);
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 12; ++x) tip.scanLine(y)[x] = 255;
+  struct TipCase {
+    float angle;
+    int paintedX, paintedY, clearX, clearY;
+  } cases[] = {{0.0f, 52, 40, 68, 40}, {180.0f, 68, 40, 52, 40}, {90.0f, 60, 32, 60, 48}};
+  for (const TipCase& c : cases) {
+    SCOPED_TRACE(c.angle);
+    QVCoreStackMaskStroke::Brush brush = Hard();
+    brush.radius = 16.0f;
+    brush.tip = tip;
+    brush.angle = c.angle;
+    QVCoreStackMaskStroke stroke(Filled(255), QSize(), brush);
+    stroke.addPoint({60, 40});
+    EXPECT_EQ(At(stroke.mask(), c.paintedX, c.paintedY), 0);
+    EXPECT_EQ(At(stroke.mask(), c.clearX, c.clearY), 255);
+  }
+}
+
+TEST(MaskStroke, ASixteenBitMaskStaysSixteenBit) {
+  QImage deep(120, 80, QImage::Format_Grayscale16);
+  deep.fill(Qt::white);
+  QVCoreStackMaskStroke::Brush brush = Hard();
+  brush.opacity = 0.5f;
+  QVCoreStackMaskStroke stroke(deep, QSize(), brush);
+  ASSERT_TRUE(stroke.sixteenBit());
+  stroke.addPoint({60, 40});
+  const auto value = [&](int x, int y) { return reinterpret_cast<const uint16_t*>(stroke.mask().constScanLine(y))[x]; };
+  EXPECT_NEAR(value(60, 40), 32768, 2);
+  EXPECT_EQ(value(60, 10), 65535);
+  // An 8-bit mask of another format is made 8-bit grey.
+  QVCoreStackMaskStroke eight(Filled(255).convertToFormat(QImage::Format_RGB32), QSize(), brush);
+  EXPECT_FALSE(eight.sixteenBit());
+  EXPECT_EQ(eight.mask().format(), QImage::Format_Grayscale8);
+}
+
+TEST(MaskStroke, TheSmartBrushStopsAtAnEdgeOfColour) {
+  // A guide dark on the left half, light on the right: a dab centred on the dark side paints
+  // the dark side only; the plain brush paints both; a guide of another size paints plainly.
+  QImage guide(120, 80, QImage::Format_RGB32);
+  guide.fill(QColor(40, 40, 40));
+  for (int y = 0; y < 80; ++y)
+    for (int x = 60; x < 120; ++x) reinterpret_cast<QRgb*>(guide.scanLine(y))[x] = qRgb(200, 200, 200);
+  // Right of the edge, a colour a little off the dark one: within the transition, painted part way.
+  for (int y = 60; y < 80; ++y)
+    for (int x = 0; x < 60; ++x) reinterpret_cast<QRgb*>(guide.scanLine(y))[x] = qRgb(48, 48, 48);
+  struct SmartCase {
+    const char* name;
+    bool smart;
+    QImage guide;
+    int right;  // the mask at (66, 40), across the edge
+  } cases[] = {{"smart", true, guide, 255}, {"plain", false, guide, 0}, {"smart, guide of another size", true, guide.scaled(60, 40), 0}};
+  for (const SmartCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    QVCoreStackMaskStroke::Brush brush = Hard();
+    brush.radius = 30.0f;
+    brush.smart = c.smart;
+    brush.guide = c.guide;
+    QVCoreStackMaskStroke stroke(Filled(255), QSize(), brush);
+    stroke.addPoint({50, 40});
+    EXPECT_EQ(At(stroke.mask(), 54, 40), 0);
+    EXPECT_EQ(At(stroke.mask(), 66, 40), c.right);
+    if (c.smart && c.right == 255) {
+      // Lab distance of (48,48,48) from (40,40,40) is about 3.7 … within the threshold of 4.
+      EXPECT_EQ(At(stroke.mask(), 50, 62), 0);
+    }
+  }
+}
+
+TEST(MaskStroke, EachDabReportsItsOwnChangedPart) {
+  QVCoreStackMaskStroke stroke(Filled(255), QSize(), Hard());
+  stroke.addPoint({20, 40});
+  ASSERT_EQ(stroke.dabRects().size(), 1u);
+  stroke.addPoint({40, 40});
+  // Dabs every 2.5 px from 22.5 to 40.
+  ASSERT_EQ(stroke.dabRects().size(), 8u);
+  for (const QRect& r : stroke.dabRects()) EXPECT_EQ(r.height(), 21);
+  EXPECT_LT(stroke.dabRects().front().left(), stroke.dabRects().back().left());
 }
 
 TEST(MaskStroke, AMaskThatCannotBeMadeLeavesTheStrokeEmpty) {
