@@ -543,6 +543,43 @@ TEST_F(LayerMasks, AnEffectsMaskTakesTheBrushAndTheMaskCommands) {
   }
 }
 
+// A click that changes no pixel of a mask not painted yet (off the photo, painting out; at no
+// opacity) makes no step and leaves the mask unpainted: a later Paint In still paints.
+TEST_F(LayerMasks, AStrokeThatChangesNothingLeavesAnUnpaintedMaskUnpainted) {
+  PCStackCtrlr* layerStack = layer->stackCtrlr();
+  ASSERT_TRUE(layerStack);
+  QVCoreStackGroup* effects = nullptr;
+  ASSERT_EQ(layerStack->makeEffectsGroup(effects), 0);
+  QVCoreStackBundle* made = nullptr;
+  ASSERT_EQ(layerStack->createBundleInstance(QStringLiteral("vignette"), made), 0);
+  QVRef<QVCoreStackBundle> bundle(made);
+  ASSERT_EQ(layerStack->insertBundleAtIndex(effects, bundle.get(), -1), 0);
+  ASSERT_EQ(doc->setTargetBundle(bundle.get()), 0);
+  const struct {
+    const char* name;
+    QPointF at;
+    QVCoreStackMaskStroke::Brush brush;
+  } clicks[] = {{"off the photo, out", {-500, -500}, {4.0f, 1.0f, 1.0f, false}},
+                {"off the photo, in", {-500, -500}, {4.0f, 1.0f, 1.0f, true}},
+                {"on the photo, out, no opacity", {20, 20}, {4.0f, 1.0f, 0.0f, false}},
+                {"on the photo, in, no opacity", {20, 20}, {4.0f, 1.0f, 0.0f, true}}};
+  for (const auto& c : clicks) {
+    SCOPED_TRACE(c.name);
+    const int first = stack.index();
+    ASSERT_EQ(controller->beginMaskStroke(c.at, c.brush), 0);
+    controller->endMaskStroke();
+    EXPECT_EQ(stack.index(), first);
+    EXPECT_FALSE(bundle->maskGroup()->hasPixels());
+  }
+  const int first = stack.index();
+  ASSERT_EQ(controller->beginMaskStroke({5, 20}, {4.0f, 1.0f, 1.0f, true}), 0);
+  controller->continueMaskStroke({55, 20});
+  controller->endMaskStroke();
+  ASSERT_EQ(stack.index(), first + 1);
+  EXPECT_EQ(Mean(bundle->maskGroup()->pixels(), QRect(8, 18, 44, 4)), 255);
+  EXPECT_EQ(Mean(bundle->maskGroup()->pixels(), QRect(0, 0, 60, 10)), 0);
+}
+
 // An effect's and the overall settings' masks as the target: Lumen makes the layer's luminosity
 // their pixels (one step), and the grey view shows that mask on the screen only.
 TEST_F(LayerMasks, AnEffectsLuminosityMaskAndItsViewOnTheScreen) {
