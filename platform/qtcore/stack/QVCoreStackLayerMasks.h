@@ -27,11 +27,14 @@ class QVCoreStackLayerMasks {
   static QImage sky(const QVCoreImage* render, const QSize& size);
   // An 8-bit render's samples taken back to light by a 2.2 power: three floats a pixel, rows top
   // down; false (nothing filled) when the render cannot be read.
+  // An 8-bit render's colours as Format_RGB32 at its own size (the smart brush's guide); null when
+  // the render cannot be read.
+  static QImage colours(const QVCoreImage* render);
   static bool linearRGB(const QVCoreImage* render, std::vector<float>& rgb, int32_t& width, int32_t& height);
   // A mask over the frame a stack renders (the crop's, of any resolution) as a mask of size over
   // the photo as oriented (photo: its size at 100 %): each pixel from the frame's pixel where the
-  // crop shows that place of the photo (the nearest edge where it shows none). Null for a null
-  // mask or an empty size.
+  // crop shows that place of the photo (the nearest edge where it shows none). An RGB32 frame
+  // gives an RGB32 picture, any other an 8-bit grey mask. Null for a null mask or an empty size.
   static QImage ofRenderFrame(const QImage& frame, const QSize& photo, const QSize& size,
                               const QVCoreStackCropInfo& crop);
   // The mean of the mask's samples (0-255); 0 for a null mask.

@@ -38,9 +38,15 @@ void ZarvoColorPickerButton::openDialog() {
   });
   connect(fDialog, &QDialog::rejected, this, [this] {
     setColor(fBefore);
-    emit colorCancelled();
+    emit colorPickerCanceled();
   });
   fDialog->open();
+}
+
+QColor ZarvoColorPickerButton::displayColor() const {
+  QColor shown = fColor;
+  if (shown.isValid() && !isEnabled()) shown.setAlpha(90);
+  return shown;
 }
 
 void ZarvoColorPickerButton::paintEvent(QPaintEvent* event) {
@@ -49,9 +55,7 @@ void ZarvoColorPickerButton::paintEvent(QPaintEvent* event) {
   const QRect box = rect().adjusted(1, 1, -2, -2);
   painter.setPen(isEnabled() ? palette().color(QPalette::Mid) : palette().color(QPalette::Dark));
   if (fColor.isValid()) {
-    QColor shown = fColor;
-    if (!isEnabled()) shown.setAlpha(90);
-    painter.setBrush(shown);
+    painter.setBrush(displayColor());
   } else {
     painter.setBrush(Qt::NoBrush);
   }

@@ -1,6 +1,6 @@
 // The widget set's colour swatch button: shows a colour and, clicked, opens a colour dialog whose
 // moving choice it reports as colorChanging, its accepted choice as colorChanged and a cancel as
-// colorCancelled (the colour shown goes back to the one before the dialog).
+// colorPickerCanceled (the colour shown goes back to the one before the dialog).
 #pragma once
 
 #include <QColor>
@@ -18,13 +18,15 @@ class ZarvoColorPickerButton : public QToolButton {
   // The colour shown; an invalid colour shows an empty swatch. No signal.
   void setColor(const QColor& color);
   QColor color() const { return fColor; }
+  // The colour as the swatch paints it: faded while the button is disabled; invalid for none.
+  QColor displayColor() const;
   // The open dialog (null while none is open): tests and the program's trace drive it.
   QColorDialog* dialog() const { return fDialog; }
 
  signals:
   void colorChanging(const QColor& color);
   void colorChanged(const QColor& color);
-  void colorCancelled();
+  void colorPickerCanceled();
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -19,6 +19,9 @@
 #include "PCController.h"
 #include "PCEmitter.h"
 #include "PCMaskBrushOptionsBar.h"
+#include "PCMaskingBrushOptionsBar.h"
+#include "ZarvoPopupSliderEditWidget.h"
+#include "ZarvoSteppedPopupSliderEditWidget.h"
 #include "PCStackDocCtrlr.h"
 #include "PCToolController.h"
 #include "QVProductNames.h"
@@ -72,18 +75,19 @@ class EditToolWells : public ::testing::Test {
 
 // The masking brush's bar writes the brush's mode, size, feather and opacity; the brush keys
 // change them and the bar follows.
-void BrushBarSetsTheBrush(PCToolController* tools, PCMaskBrushOptionsBar* bar, PCEmitter* hub) {
+void BrushBarSetsTheBrush(PCToolController* tools, PCMaskingBrushOptionsBar* bar, PCEmitter* hub) {
   ASSERT_NE(bar, nullptr);
   ASSERT_NE(hub, nullptr);
   constexpr int brush = PCToolController::kToolMaskBrush;
   struct Slider {
-    ZarvoHSliderEditWidget* slider;
+    ZarvoHSliderEditWidgetBase* slider;
     int value;
     std::function<int()> read;
   };
-  const Slider sliders[] = {{bar->sizeSlider(), 200, [&] { return tools->toolBrushSize(brush); }},
-                            {bar->featherSlider(), 20, [&] { return tools->toolBrushFeatherSize(brush); }},
-                            {bar->opacitySlider(), 60, [&] { return tools->toolBrushOpacity(brush); }}};
+  bar->brushSizeWidget()->setValue(200);
+  EXPECT_EQ(tools->toolBrushSize(brush), 200);
+  const Slider sliders[] = {{bar->brushFeatherWidget(), 20, [&] { return tools->toolBrushFeatherSize(brush); }},
+                            {bar->brushOpacityWidget(), 60, [&] { return tools->toolBrushOpacity(brush); }}};
   for (const Slider& s : sliders) {
     s.slider->setValue(s.value);
     EXPECT_EQ(s.read(), s.value) << s.slider->objectName().toStdString();
@@ -97,12 +101,12 @@ void BrushBarSetsTheBrush(PCToolController* tools, PCMaskBrushOptionsBar* bar, P
   tools->activate();  // the keys reach the tools through the hub while the module is active
   emit hub->brushSizeLarger();
   EXPECT_EQ(tools->toolBrushSize(brush), 240);
-  EXPECT_EQ(bar->sizeSlider()->value(), 240);
+  EXPECT_EQ(bar->brushSizeWidget()->value(), 240);
   emit hub->brushFeatherSofter();
   EXPECT_EQ(tools->toolBrushFeatherSize(brush), 30);
   emit hub->brushOpacity30();
   EXPECT_EQ(tools->toolBrushOpacity(brush), 30);
-  EXPECT_EQ(bar->opacitySlider()->value(), 30);
+  EXPECT_EQ(bar->brushOpacityWidget()->value(), 30);
   emit hub->brushOpacityHarder();
   EXPECT_EQ(tools->toolBrushOpacity(brush), 35);
   for (int i = 0; i < 8; ++i) emit hub->brushOpacitySofter();
@@ -210,7 +214,7 @@ TEST_F(EditToolWells, EachEditionsGroupsInTheirOrderOnceWithOnlyTheBuiltToolsWor
       EXPECT_TRUE(tools->isMaskingToolSelected());
       EXPECT_FALSE(panZoom->isChecked());
       EXPECT_EQ(host.shownBar, "PTm2");  // its option bar
-      BrushBarSetsTheBrush(tools, qobject_cast<PCMaskBrushOptionsBar*>(host.shown), controller->emitter());
+      BrushBarSetsTheBrush(tools, qobject_cast<PCMaskingBrushOptionsBar*>(host.shown), controller->emitter());
       panZoom->click();
       EXPECT_EQ(tools->currentTool(), PCToolController::kToolPanZoom);
       EXPECT_FALSE(maskBrush->isChecked());
@@ -245,7 +249,7 @@ TEST_F(EditToolWells, EachEditionsGroupsInTheirOrderOnceWithOnlyTheBuiltToolsWor
       EXPECT_EQ(host.shownBar, "retouchBrush");
       auto* bar = qobject_cast<PCMaskBrushOptionsBar*>(host.shown);
       ASSERT_NE(bar, nullptr);
-      EXPECT_EQ(bar->paintInButton(), nullptr);
+      EXPECT_EQ(bar->findChild<QWidget*>(QStringLiteral("maskBrushPaintIn")), nullptr);
       EXPECT_EQ(bar->sizeSlider()->value(), size * 6 / 5);
       bar->featherSlider()->setValue(70);
       EXPECT_EQ(tools->toolBrushFeatherSize(r.tool), 70);

@@ -155,7 +155,7 @@ TEST_F(AdjustmentPanesTest, ADraggedPaintColourIsOneStepAndTheDropperCountsOnlyW
   // Live colours and then a cancel: the colour from before them, and no step.
   emit swatch->colorChanging(QColor(1, 1, 1));
   EXPECT_EQ(bundle->paintColor().red(), 1);
-  emit swatch->colorCancelled();
+  emit swatch->colorPickerCanceled();
   EXPECT_EQ(bundle->paintColor(), before);
   EXPECT_EQ(undo.count(), 1) << "the undone step above stays the only one";
 

@@ -82,6 +82,9 @@ TEST_F(BrushSettings, StoredValuesOutlastARestartAndBadOnesAreClampedOnLoad) {
     store.setFlow(3, 30);
     store.setAngle(3, 45);
     store.setSpacingEnabled(3, true);
+    store.setSmartThreshold(1, 12);
+    store.setSmartTransition(34, 30);
+    store.setSmartThreshold(25, 50);  // not the masking family's: kept nowhere
     store.setSize(25, 300);
     store.setOpacity(37, 20);
     store.setSize(9, 99);  // not stored
@@ -100,13 +103,18 @@ TEST_F(BrushSettings, StoredValuesOutlastARestartAndBadOnesAreClampedOnLoad) {
       EXPECT_EQ(store.entry(tool).flow, 30);
       EXPECT_EQ(store.entry(tool).angle, 45);
       EXPECT_TRUE(store.entry(tool).spacingEnabled);
+      EXPECT_EQ(store.entry(tool).smartThreshold, 12);
+      EXPECT_EQ(store.entry(tool).smartTransition, 30);
     }
+    EXPECT_EQ(store.entry(25).smartThreshold, 4);
     EXPECT_EQ(store.entry(25).size, 300);
     EXPECT_EQ(store.entry(37).opacity, 20);
     EXPECT_EQ(store.entry(9).size, 150);
     settings->setValue("MaskingBrushSize", 99999);
     settings->setValue("MaskingBrushFeather", -20);
     settings->setValue("MaskingBrushAngle", 400);
+    settings->setValue("SmartBrushThreshold", 500);
+    settings->setValue("SmartBrushTransition", -3);
   }
   auto settings = open();
   PCToolBrushSettings store;
@@ -114,6 +122,8 @@ TEST_F(BrushSettings, StoredValuesOutlastARestartAndBadOnesAreClampedOnLoad) {
   EXPECT_EQ(store.entry(3).size, 2500);
   EXPECT_EQ(store.entry(3).feather, 0);
   EXPECT_EQ(store.entry(3).angle, 40);
+  EXPECT_EQ(store.entry(3).smartThreshold, 100);
+  EXPECT_EQ(store.entry(3).smartTransition, 0);
 }
 
 TEST_F(BrushSettings, TheChiselAndBlurSizesAreTheApplicationsKeys) {

@@ -41,6 +41,39 @@ TEST(MaskBrush, TheDabFollowsSizeFeatherOpacityAndMode) {
   }
 }
 
+TEST(MaskBrush, TheStrokesBrushCarriesFlowSpacingAngleAndTheSmartBrush) {
+  struct Case {
+    int flow, spacing;
+    bool spacingOn;
+    int angle;
+    bool smart;
+    float wantFlow, wantSpacing;
+  } const cases[] = {
+      {100, 50, false, 0, false, 1.0f, 0.0f},
+      {30, 50, true, 45, true, 0.3f, 0.5f},
+      // Spacing on at 0 spaces the dabs by the smallest share, not by the default.
+      {0, 0, true, -90, false, 0.0f, 0.01f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.flow << " " << c.spacing << " " << c.spacingOn);
+    HMMaskBrushToolCtrlr2 tool;
+    tool.setBrushSize(40);
+    tool.setFlow(c.flow);
+    tool.setSpacing(c.spacing);
+    tool.setSpacingEnabled(c.spacingOn);
+    tool.setAngle(c.angle);
+    tool.setSmartBrush(c.smart, 7, 15);
+    const QVCoreStackMaskStroke::Brush brush = tool.strokeBrush(tool.dabAt({30, 40}, Qt::NoModifier));
+    EXPECT_FLOAT_EQ(brush.radius, 20.0f);
+    EXPECT_FLOAT_EQ(brush.flow, c.wantFlow);
+    EXPECT_FLOAT_EQ(brush.spacing, c.wantSpacing);
+    EXPECT_FLOAT_EQ(brush.angle, float(c.angle));
+    EXPECT_EQ(brush.smart, c.smart);
+    EXPECT_FLOAT_EQ(brush.threshold, 7.0f);
+    EXPECT_FLOAT_EQ(brush.transition, 15.0f);
+  }
+}
+
 TEST(MaskBrush, AltHeldSwapsOnceWhetherTheKeyOrThePressSaysIt) {
   HMMaskBrushToolCtrlr2 brush;
   brush.setBrushMode(kQVBrushModePaintIn);

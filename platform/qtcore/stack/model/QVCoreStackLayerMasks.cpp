@@ -111,6 +111,27 @@ bool QVCoreStackLayerMasks::linearRGB(const QVCoreImage* render, std::vector<flo
   return true;
 }
 
+QImage QVCoreStackLayerMasks::colours(const QVCoreImage* render) {
+  QVImageRef pixels = render ? render->image() : nullptr;
+  if (!pixels || QVImageGetDepth(pixels) != 8 || QVImageGetNumPlanes(pixels) < 3) return {};
+  const _QVRect b = QVImageGetBounds(pixels);
+  if (b.width <= 0 || b.height <= 0) return {};
+  const int32_t lo = QVImageGetLoPlane(pixels);
+  std::vector<uint8_t> row(size_t(b.width) * 3);
+  QImage out(b.width, b.height, QImage::Format_RGB32);
+  if (out.isNull()) return {};
+  for (int32_t y = 0; y < b.height; ++y) {
+    const _QVRect line{b.x, b.y + y, b.width, 1};
+    if (int err = QVImageRead(pixels, line, lo, lo + 2, row.data(), int64_t(row.size()))) {
+      QV_LOG_EVENT(err);
+      return {};
+    }
+    auto* to = reinterpret_cast<QRgb*>(out.scanLine(y));
+    for (int32_t x = 0; x < b.width; ++x) to[x] = qRgb(row[size_t(x) * 3], row[size_t(x) * 3 + 1], row[size_t(x) * 3 + 2]);
+  }
+  return out;
+}
+
 QImage QVCoreStackLayerMasks::sky(const QVCoreImage* render, const QSize& size) {
   std::vector<float> rgb;
   _QVRect b{0, 0, 0, 0};
@@ -131,7 +152,8 @@ QImage QVCoreStackLayerMasks::sky(const QVCoreImage* render, const QSize& size) 
 QImage QVCoreStackLayerMasks::ofRenderFrame(const QImage& frame, const QSize& photo, const QSize& size,
                                             const QVCoreStackCropInfo& crop) {
   if (frame.isNull() || photo.isEmpty() || size.isEmpty()) return {};
-  const QImage grey = frame.convertToFormat(QImage::Format_Grayscale8);
+  const bool colour = frame.format() == QImage::Format_RGB32;
+  const QImage grey = colour ? frame : frame.convertToFormat(QImage::Format_Grayscale8);
   // The frame at 100 %: the crop's rectangle, or the whole photo without a crop.
   QPointF centre(photo.width() * 0.5, photo.height() * 0.5);
   QSizeF shown(photo);
@@ -144,16 +166,21 @@ QImage QVCoreStackLayerMasks::ofRenderFrame(const QImage& frame, const QSize& ph
   const double c = std::cos(angle), s = std::sin(angle);
   const double kx = double(photo.width()) / size.width(), ky = double(photo.height()) / size.height();
   const double fx = grey.width() / shown.width(), fy = grey.height() / shown.height();
-  QImage mask(size, QImage::Format_Grayscale8);
+  QImage mask(size, colour ? QImage::Format_RGB32 : QImage::Format_Grayscale8);
+  if (mask.isNull()) return {};
   for (int y = 0; y < size.height(); ++y) {
     uchar* row = mask.scanLine(y);
+    auto* rgbRow = reinterpret_cast<QRgb*>(row);
     for (int x = 0; x < size.width(); ++x) {
       const double dx = (x + 0.5) * kx - centre.x(), dy = (y + 0.5) * ky - centre.y();
       const double rx = (c * dx + s * dy + shown.width() * 0.5) * fx,
                    ry = (-s * dx + c * dy + shown.height() * 0.5) * fy;
       const int px = std::clamp(int(std::floor(rx)), 0, grey.width() - 1);
       const int py = std::clamp(int(std::floor(ry)), 0, grey.height() - 1);
-      row[x] = grey.constScanLine(py)[px];
+      if (colour)
+        rgbRow[x] = reinterpret_cast<const QRgb*>(grey.constScanLine(py))[px];
+      else
+        row[x] = grey.constScanLine(py)[px];
     }
   }
   return mask;

@@ -12,7 +12,7 @@ TEST(ColorPickerButton, TheDialogsChoicesAreReportedAndACancelGivesTheColourBack
   swatch.setColor(QColor(10, 20, 30));
   QSignalSpy changing(&swatch, &ZarvoColorPickerButton::colorChanging);
   QSignalSpy changed(&swatch, &ZarvoColorPickerButton::colorChanged);
-  QSignalSpy cancelled(&swatch, &ZarvoColorPickerButton::colorCancelled);
+  QSignalSpy cancelled(&swatch, &ZarvoColorPickerButton::colorPickerCanceled);
   EXPECT_TRUE(changing.isEmpty()) << "setColor says nothing";
 
   swatch.click();

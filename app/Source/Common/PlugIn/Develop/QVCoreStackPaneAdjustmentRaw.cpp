@@ -131,7 +131,7 @@ QVCoreStackPaneAdjustmentRaw::QVCoreStackPaneAdjustmentRaw(QWidget* parent)
                           &QVCoreStackPaneAdjustmentRaw::onPaintColorChanging)
                << connect(mUi->paintColorButton, &ZarvoColorPickerButton::colorChanged, this,
                           &QVCoreStackPaneAdjustmentRaw::onPaintColorChanged)
-               << connect(mUi->paintColorButton, &ZarvoColorPickerButton::colorCancelled, this,
+               << connect(mUi->paintColorButton, &ZarvoColorPickerButton::colorPickerCanceled, this,
                           &QVCoreStackPaneAdjustmentRaw::onPaintColorCancelled)
                << connect(mUi->paintColorCheckBox, &QCheckBox::stateChanged, this,
                           &QVCoreStackPaneAdjustmentRaw::onPaintColorCheckBoxChanged)

@@ -671,7 +671,9 @@ class PCController : public IQVModuleCtrlr,
   // Within a bug edit: the colour range set as it goes (in force or not, the colour's red,
   // green and blue kept when none is given).
   int showMaskColorRange(bool inForce, const QColor* colour, int tolerance);
-  void continueMaskStroke(QPointF canvas);
+  // The stroke's next point. A smart brush on a bundle's mask without a guide is guided by the
+  // photo's render; sizeScale and opacityScale (a pen's pressure, 0..1) scale the dabs up to a point.
+  void continueMaskStroke(QPointF canvas, float sizeScale = 1.0f, float opacityScale = 1.0f);
   void endMaskStroke();
   bool maskStrokeRunning() const { return fMaskStroke != nullptr; }
   // (PCControllerBundleMasks.cpp) The target bundle when its mask keeps painted pixels (a local
@@ -936,7 +938,7 @@ class PCController : public IQVModuleCtrlr,
   QUndoCommand* fMaskStrokeCommand = nullptr;      // its step, holding the settings before (owned)
   QSize fMaskStrokePhoto;                          // the photo as oriented, which the pixels cover
   int beginBundleMaskStroke(QVCoreStackBundle* bundle, QPointF canvas, const QVCoreStackMaskStroke::Brush& brush);
-  void continueBundleMaskStroke(QPointF canvas);
+  void continueBundleMaskStroke(QPointF canvas, float sizeScale, float opacityScale);
   void endBundleMaskStroke();
   // A canvas point at 100 % in the pixels of the target bundle's mask of the size; outScale:
   // mask pixels per canvas pixel.

@@ -43,6 +43,33 @@ int LoadBundleMaskPixels(QVCoreStackCtrlr* stack, QVCoreStackBundle* bundle, con
   QVQtCF::Ref<CFDictionaryRef> info(copy->createInfo());
   return stack->reloadBundle(bundle, info.get());
 }
+
+// The stack's 8-bit render of its frame at 100 % (released by the caller), and that frame's size;
+// null when it cannot be made (1007, a render given up, is not logged).
+QVCoreImage* RenderedFrame(QVCoreStackCtrlr* stack, const QString& name, QSize& render) {
+  const _QVRectF shown = stack->filteredImageRectAt100();
+  render = QSize(std::max(1, int(std::lround(shown.width))), std::max(1, int(std::lround(shown.height))));
+  QVCoreStackCreateImageParams params(name, 1.0f);
+  params.outputDepth = 8;
+  QVCoreImage* made = nullptr;
+  if (int err = stack->createImage(params, made)) {
+    if (err != 1007) QV_LOG_EVENT(err);
+    return nullptr;
+  }
+  return made;
+}
+
+// The photo's colours over a mask of size (the smart brush's guide); null when no render is made.
+QImage SmartGuide(QVCoreStackCtrlr* stack, const QSize& photo, const QSize& size) {
+  QSize render;
+  QVCoreImage* made = RenderedFrame(stack, QStringLiteral("smart_brush_guide"), render);
+  if (!made) return {};
+  const QImage colours = QVCoreStackLayerMasks::colours(made);
+  made->Release();
+  QVCoreStackCropInfo crop;
+  stack->cropInfo(crop);
+  return QVCoreStackLayerMasks::ofRenderFrame(colours, photo, size, crop);
+}
 }  // namespace
 
 QVCoreStackBundle* PCController::maskPixelsBundle() const {
@@ -137,6 +164,7 @@ int PCController::beginBundleMaskStroke(QVCoreStackBundle* bundle, QPointF canva
   const QPointF at = canvasToBundleMask(canvas, size, scale);
   QVCoreStackMaskStroke::Brush inMask = brush;
   inMask.radius = float(double(brush.radius) * scale);
+  if (inMask.smart && inMask.guide.isNull()) inMask.guide = SmartGuide(stack, photo, size);
   auto stroke = std::make_unique<QVCoreStackMaskStroke>(before, size, inMask);
   if (stroke->isNull()) {
     bundle->Release();
@@ -155,10 +183,10 @@ int PCController::beginBundleMaskStroke(QVCoreStackBundle* bundle, QPointF canva
   return 0;
 }
 
-void PCController::continueBundleMaskStroke(QPointF canvas) {
+void PCController::continueBundleMaskStroke(QPointF canvas, float sizeScale, float opacityScale) {
   double scale = 1.0;
   const QPointF at = canvasToBundleMask(canvas, fMaskStroke->mask().size(), scale);
-  if (!fMaskStroke->addPoint(at).isEmpty()) fMaskStrokeShown = false;
+  if (!fMaskStroke->addPoint(at, sizeScale, opacityScale).isEmpty()) fMaskStrokeShown = false;
   // Shown at most every kMaskStrokeShowMs, as the layer's.
   QVCoreStackCtrlr* stack = fMaskStrokeBundle->stackCtrlr();
   if (!fMaskStrokeShown && fMaskStrokeClock.elapsed() >= kMaskStrokeShowMs && stack &&
@@ -198,16 +226,10 @@ void PCController::createBundleLuminosityMask() {
   if (!stack) return;
   const QSize photo = OrientedPhoto(stack);
   const QSize size = QVCoreStackMaskGroup::pixelsSizeFor(photo);
-  const _QVRectF shown = stack->filteredImageRectAt100();
-  const QSize render(std::max(1, int(std::lround(shown.width))), std::max(1, int(std::lround(shown.height))));
   if (size.isEmpty()) return;
-  QVCoreStackCreateImageParams params(QStringLiteral("luminosity_mask"), 1.0f);
-  params.outputDepth = 8;
-  QVCoreImage* made = nullptr;
-  if (int err = stack->createImage(params, made)) {
-    if (err != 1007) QV_LOG_EVENT(err);
-    return;
-  }
+  QSize render;
+  QVCoreImage* made = RenderedFrame(stack, QStringLiteral("luminosity_mask"), render);
+  if (!made) return;
   const QImage luminosity = QVCoreStackLayerMasks::luminosity(made, render);
   made->Release();
   if (luminosity.isNull()) return;

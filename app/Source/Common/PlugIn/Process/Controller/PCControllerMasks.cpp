@@ -142,12 +142,12 @@ int PCController::beginMaskStroke(QPointF canvas, const QVCoreStackMaskStroke::B
   return 0;
 }
 
-void PCController::continueMaskStroke(QPointF canvas) {
-  if (fMaskStroke && fMaskStrokeBundle) return continueBundleMaskStroke(canvas);
+void PCController::continueMaskStroke(QPointF canvas, float sizeScale, float opacityScale) {
+  if (fMaskStroke && fMaskStrokeBundle) return continueBundleMaskStroke(canvas, sizeScale, opacityScale);
   if (!fMaskStroke || !fMaskStrokeLayer) return;
   double scale = 1.0;
   const QPointF at = CanvasToLayer(fMaskStrokeLayer, fMaskStroke->mask().size(), canvas, scale);
-  if (!fMaskStroke->addPoint(at).isEmpty()) fMaskStrokeShown = false;
+  if (!fMaskStroke->addPoint(at, sizeScale, opacityScale).isEmpty()) fMaskStrokeShown = false;
   // Shown at most every kMaskStrokeShowMs: each showing copies the whole mask (the renders keep
   // the one shown before), 21 ms at 24 MP.
   if (!fMaskStrokeShown && fMaskStrokeClock.elapsed() >= kMaskStrokeShowMs) {

@@ -1,7 +1,6 @@
 // The brushes' option bar.
 #include "PCMaskBrushOptionsBar.h"
 
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QSignalBlocker>
@@ -12,52 +11,28 @@
 #include "PCToolController.h"
 #include "ZarvoHSliderEditWidget.h"
 #include "ZarvoIntLineEditBase.h"
-#include "ZarvoToolButton.h"
 
 PCMaskBrushOptionsBar::PCMaskBrushOptionsBar(IQVModuleToolCtrlr* tools, QWidget* parent,
                                              IQVModuleToolCtrlr::toolEnumerations tool)
     : ZarvoToolOptionsBar(parent), fTools(tools), fTool(tool) {
-  const bool masking = tool == PCToolController::kToolMaskBrush;
-  setObjectName(masking ? QStringLiteral("PTm2") : QStringLiteral("retouchBrush"));
-  const QString prefix = masking ? QStringLiteral("maskBrush") : QStringLiteral("retouchBrush");
+  setObjectName(QStringLiteral("retouchBrush"));
+  const QString prefix = QStringLiteral("retouchBrush");
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(8, 2, 8, 2);
   row->setSpacing(8);
-  auto* modes = new QButtonGroup(this);
-  modes->setExclusive(true);
-  auto mode = [&](const char* name, const QString& text, QVBrushMode value) {
-    auto* button = new ZarvoToolButton(this);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setText(text);
-    button->setToolTip(text);
-    button->setCheckable(true);
-    modes->addButton(button);
-    row->addWidget(button);
-    connect(button, &ZarvoToolButton::clicked, this, [this, value] {
-      if (fTools) fTools->setToolBrushMode(PCToolController::kToolMaskBrush, value);
-    });
-    if (HMUtils::startupTraceEnabled()) HMPlaceTrace::watch(button, QStringLiteral("edit: brush bar %1").arg(name));
-    return button;
-  };
-  if (masking) {
-    fPaintIn = mode("maskBrushPaintIn", tr("Paint In"), kQVBrushModePaintIn);
-    fPaintOut = mode("maskBrushPaintOut", tr("Paint Out"), kQVBrushModePaintOut);
-  }
   fSize = makeSlider(prefix + QStringLiteral("Size"), tr("Size"), 1, 1000);
   fFeather = makeSlider(prefix + QStringLiteral("Feather"), tr("Feather"), 0, 100);
   fOpacity = makeSlider(prefix + QStringLiteral("Opacity"), tr("Opacity"), 1, 100);
   for (ZarvoHSliderEditWidget* slider : {fSize, fFeather, fOpacity}) row->addWidget(slider, 1);
-  if (!masking) {
-    fVisualizeDust = new QCheckBox(tr("Visualize Dust"), this);
-    fVisualizeDust->setObjectName(QStringLiteral("retouchBrushVisualizeDust"));
-    fVisualizeDust->setToolTip(tr("Shows sensor dust on the preview"));
-    row->addWidget(fVisualizeDust);
-    connect(fVisualizeDust, &QCheckBox::toggled, this, [this](bool on) {
-      if (auto* tools = dynamic_cast<PCToolController*>(fTools)) tools->setVisualizeDust(on);
-    });
-    if (HMUtils::startupTraceEnabled())
-      HMPlaceTrace::watch(fVisualizeDust, QStringLiteral("edit: brush bar retouchBrushVisualizeDust"));
-  }
+  fVisualizeDust = new QCheckBox(tr("Visualize Dust"), this);
+  fVisualizeDust->setObjectName(QStringLiteral("retouchBrushVisualizeDust"));
+  fVisualizeDust->setToolTip(tr("Shows sensor dust on the preview"));
+  row->addWidget(fVisualizeDust);
+  connect(fVisualizeDust, &QCheckBox::toggled, this, [this](bool on) {
+    if (auto* tools = dynamic_cast<PCToolController*>(fTools)) tools->setVisualizeDust(on);
+  });
+  if (HMUtils::startupTraceEnabled())
+    HMPlaceTrace::watch(fVisualizeDust, QStringLiteral("edit: brush bar retouchBrushVisualizeDust"));
   row->addStretch(1);
   if (HMUtils::startupTraceEnabled()) HMPlaceTrace::watch(this, QStringLiteral("tools: bar %1 shown").arg(objectName()));
   auto write = [this](ZarvoHSliderEditWidget* slider,
@@ -93,11 +68,6 @@ ZarvoHSliderEditWidget* PCMaskBrushOptionsBar::makeSlider(const QString& name, c
 void PCMaskBrushOptionsBar::sync() {
   if (!fTools) return;
   const IQVModuleToolCtrlr::toolEnumerations brush = fTool;
-  if (fPaintIn && fPaintOut) {
-    const bool in = fTools->brushMode(brush) == kQVBrushModePaintIn;
-    fPaintIn->setChecked(in);
-    fPaintOut->setChecked(!in);
-  }
   fSize->setValueAndBlockSignals(fTools->toolBrushSize(brush));
   fFeather->setValueAndBlockSignals(fTools->toolBrushFeatherSize(brush));
   fOpacity->setValueAndBlockSignals(fTools->toolBrushOpacity(brush));

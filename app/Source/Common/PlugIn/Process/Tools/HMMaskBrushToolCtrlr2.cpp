@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QMouseEvent>
 
+#include <algorithm>
+
 #include "HMUtils.h"
 #include "IQVModuleCtrlr.h"
 #include "PCController.h"
@@ -31,17 +33,26 @@ HMMaskBrushToolCtrlr2::Dab HMMaskBrushToolCtrlr2::dabAt(QPointF viewPoint, Qt::K
   return dab;
 }
 
+QVCoreStackMaskStroke::Brush HMMaskBrushToolCtrlr2::strokeBrush(const Dab& dab) const {
+  QVCoreStackMaskStroke::Brush brush(dab.radius, dab.hardness, dab.opacity, dab.paintIn);
+  brush.flow = float(flow()) / 100.0f;
+  brush.spacing = spacingEnabled() ? float(std::max(1, spacing())) / 100.0f : 0.0f;
+  brush.angle = float(angle());
+  brush.smart = fSmart;
+  brush.threshold = float(fSmartThreshold);
+  brush.transition = float(fSmartTransition);
+  return brush;
+}
+
 void HMMaskBrushToolCtrlr2::handleMouseDown(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
   PCController* controller = editController();
   const QVCoreViewController* view = viewController();
   if (!controller || !view || view->photoSize().isEmpty()) return;
   const Dab dab = dabAt(event->position(), event->modifiers());
-  QVCoreStackMaskStroke::Brush brush;
-  brush.radius = dab.radius;
-  brush.hardness = dab.hardness;
-  brush.opacity = dab.opacity;
-  brush.paintIn = dab.paintIn;
+  const QVCoreStackMaskStroke::Brush brush = strokeBrush(dab);
+  fStrokeRadius = dab.radius;
+  fStrokeOpacity = dab.opacity;
   const int err = controller->beginMaskStroke(dab.canvas, brush);
   fStroking = err == 0;
   // The one-time layered-photo notice may have taken the release: the stroke is then one dab.
@@ -58,14 +69,21 @@ void HMMaskBrushToolCtrlr2::handleMouseDown(QMouseEvent* event) {
 void HMMaskBrushToolCtrlr2::handleMouseMove(QMouseEvent* event) {
   PCController* controller = editController();
   if (!fStroking || !controller) return;
-  controller->continueMaskStroke(createStroke(event->position(), event->modifiers()).position);
+  continueTo(controller, createStroke(event->position(), event->modifiers()));
 }
 
 void HMMaskBrushToolCtrlr2::handleMouseUp(QMouseEvent* event) {
   PCController* controller = editController();
   if (!fStroking || !controller) return;
-  controller->continueMaskStroke(createStroke(event->position(), event->modifiers()).position);
+  continueTo(controller, createStroke(event->position(), event->modifiers()));
   endStroke();
+}
+
+void HMMaskBrushToolCtrlr2::continueTo(PCController* controller, const StrokeElement& element) {
+  // A pen's pressure has changed the size and opacity since the press: the dabs scaled by it.
+  const float size = fStrokeRadius > 0.0f ? element.outerRadius / fStrokeRadius : 1.0f;
+  const float opacity = fStrokeOpacity > 0.0f ? element.opacity / fStrokeOpacity : 1.0f;
+  controller->continueMaskStroke(element.position, size, opacity);
 }
 
 void HMMaskBrushToolCtrlr2::endStroke() {

@@ -5,6 +5,7 @@
 #include <QPointer>
 
 #include "HMBrushToolCtrlr2.h"
+#include "QVCoreStackMaskStroke.h"
 
 class IQVModuleCtrlr;
 class PCController;
@@ -38,10 +39,27 @@ class HMMaskBrushToolCtrlr2 : public HMBrushToolCtrlr2 {
     bool paintIn = false;
   };
   Dab dabAt(QPointF viewPoint, Qt::KeyboardModifiers modifiers) const;
+  // The stroke's whole brush from a dab: with the flow, the spacing (when on, a share of the
+  // diameter), the angle and the smart brush's switch, threshold and transition.
+  QVCoreStackMaskStroke::Brush strokeBrush(const Dab& dab) const;
+
+  // The smart (edge-aware) brush: on, its Lab threshold and transition.
+  void setSmartBrush(bool on, int threshold, int transition) {
+    fSmart = on;
+    fSmartThreshold = threshold;
+    fSmartTransition = transition;
+  }
+  bool smartBrush() const { return fSmart; }
 
  private:
   PCController* editController() const;
+  void continueTo(PCController* controller, const StrokeElement& element);
 
   IQVModuleCtrlr* fController = nullptr;
   bool fStroking = false;
+  bool fSmart = false;
+  int fSmartThreshold = 4;
+  int fSmartTransition = 10;
+  float fStrokeRadius = 0.0f;   // the dab's radius and opacity when the stroke began
+  float fStrokeOpacity = 1.0f;
 };

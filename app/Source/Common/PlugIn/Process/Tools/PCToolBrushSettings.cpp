@@ -93,6 +93,8 @@ void PCToolBrushSettings::load(KTZSettings* settings) {
   setSpacingEnabled(3, readBool("MaskingBrushSpacingEnabled", false));
   setSpacing(3, read("MaskingBrushSpacing", 50));
   setPressureOpacity(kLiquifyTool, readBool("LiquifyBrushWacomOpacity", false));
+  setSmartThreshold(3, read("SmartBrushThreshold", 4));
+  setSmartTransition(3, read("SmartBrushTransition", 10));
   HMSettings* app = HMSettings::sharedInstance();
   for (int member : {1, 3, 34}) {
     fEntries[size_t(member)].mode = app->maskingBrushMode();
@@ -192,4 +194,24 @@ void PCToolBrushSettings::setPressureOpacity(int tool, bool on) {
   e->pressureOpacity = on;
   if (isMaskingFamily(tool) && fSettings) HMSettings::sharedInstance()->setPressureControlsOpacity(on);
   if (tool == kLiquifyTool) store("LiquifyBrushWacomOpacity", on);
+}
+
+void PCToolBrushSettings::setSmart(int tool, bool on) {
+  if (isMaskingFamily(tool)) forFamily(tool, [on](Entry& e) { e.smart = on; });
+}
+
+int PCToolBrushSettings::setSmartThreshold(int tool, int value) {
+  value = std::clamp(value, 0, 100);
+  if (!isMaskingFamily(tool)) return value;
+  forFamily(tool, [value](Entry& e) { e.smartThreshold = value; });
+  store("SmartBrushThreshold", value);
+  return value;
+}
+
+int PCToolBrushSettings::setSmartTransition(int tool, int value) {
+  value = std::clamp(value, 0, 100);
+  if (!isMaskingFamily(tool)) return value;
+  forFamily(tool, [value](Entry& e) { e.smartTransition = value; });
+  store("SmartBrushTransition", value);
+  return value;
 }

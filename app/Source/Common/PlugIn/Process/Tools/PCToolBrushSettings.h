@@ -27,6 +27,10 @@ class PCToolBrushSettings {
     int spacing = 0;
     bool pressureSize = false;
     bool pressureOpacity = false;
+    // The smart (edge-aware) brush: on, and its Lab threshold and transition.
+    bool smart = false;
+    int smartThreshold = 4;
+    int smartTransition = 10;
   };
   // The largest brush size.
   static constexpr int kSizeLimit = 2500;
@@ -58,6 +62,11 @@ class PCToolBrushSettings {
   void setName(int tool, const QString& name);
   void setPressureSize(int tool, bool on);
   void setPressureOpacity(int tool, bool on);
+  // The masking family's smart brush (other numbers keep nothing); threshold and transition
+  // 0 ... 100, stored.
+  void setSmart(int tool, bool on);
+  int setSmartThreshold(int tool, int value);
+  int setSmartTransition(int tool, int value);
 
  private:
   Entry* at(int tool);

@@ -33,6 +33,7 @@
 #include "PCEmitter.h"
 #include "PCMaskBrushOptionsBar.h"
 #include "PCMaskBugOptionsBar.h"
+#include "PCMaskingBrushOptionsBar.h"
 #include "PCPanAndZoomOptionsBar.h"
 #include "QVCoreStackCtrlr.h"
 #include "QVCoreStackDocCtrlr.h"
@@ -476,10 +477,10 @@ void PCToolController::makeCurrent(toolEnumerations tool) {
       showMaskBugTool(true);
     } else if (tool == kToolMaskBrush) {
       if (!fMaskBrushBar) {
-        fMaskBrushBar = new PCMaskBrushOptionsBar(this);
+        fMaskBrushBar = new PCMaskingBrushOptionsBar(fController, this);
         fToolBars.append(fMaskBrushBar.data());
       }
-      fMaskBrushBar->sync();
+      fMaskBrushBar->updateControls();
       host->setToolOptionsBar(fMaskBrushBar);
     } else if (isRetouchTool(tool)) {
       // The retouch brushes share one bar (their size, feather and opacity are one set).

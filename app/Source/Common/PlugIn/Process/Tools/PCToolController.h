@@ -29,6 +29,7 @@ class HMToolManager;
 class PCMaskBrushOptionsBar;
 class PCMaskBugOptionsBar;
 class HMMaskBugToolCtrlr2;
+class PCMaskingBrushOptionsBar;
 class PCPanAndZoomOptionsBar;
 class ZarvoToolButton;
 class ZarvoToolOptionsBar;
@@ -189,13 +190,15 @@ class PCToolController : public IQVModuleToolCtrlr {
   bool isPortraitToolSelected() const override { return fCurrentTool == 34; }
   bool isMaskingToolSelected() const override { return hasMaskingToolOverlay(fCurrentTool); }
   bool isSuperSelectToolSelected() const override { return fCurrentTool == 39; }
-  bool smartBrushEnabled() override { return false; }
-  void setSmartBrushEnabled(bool) override {}
+  // The smart brush of the masking family while one of it is current (false and 0 otherwise,
+  // the setters then doing nothing); turning it on offers the host's smart brush example.
+  bool smartBrushEnabled() override;
+  void setSmartBrushEnabled(bool on) override;
   void setEraseModeEnabled(bool) override {}
-  int smartBrushTransition() override { return 0; }
-  void setSmartBrushTransition(int) override {}
-  int smartBrushThreshold() override { return 0; }
-  void setSmartBrushThreshold(int) override {}
+  int smartBrushTransition() override;
+  void setSmartBrushTransition(int value) override;
+  int smartBrushThreshold() override;
+  void setSmartBrushThreshold(int value) override;
   void orientationDidChange() override { ++orientationChangedCount; }
   bool toolSupportsNudge(toolEnumerations tool) const override { return isNudgeTool(tool); }
   void selectRefineTool() override {}
@@ -335,7 +338,7 @@ class PCToolController : public IQVModuleToolCtrlr {
   // The move drag's start in move units, less the whole units reported so far.
   QPointF fMoveStart;
   PCToolBrushSettings fBrushes;
-  QPointer<PCMaskBrushOptionsBar> fMaskBrushBar;
+  QPointer<PCMaskingBrushOptionsBar> fMaskBrushBar;
   QPointer<PCMaskBrushOptionsBar> fRetouchBrushBar;
   QPointer<PCMaskBugOptionsBar> fMaskBugBar;
   QPointer<ZarvoToolOptionsBar> fNoOptionsBar;

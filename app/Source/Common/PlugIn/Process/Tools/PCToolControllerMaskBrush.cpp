@@ -12,8 +12,9 @@
 #include "HMToolManager.h"
 #include "HMUtils.h"
 #include "IQVModuleCtrlr.h"
+#include "KTZHost.h"
 #include "PCController.h"
-#include "PCMaskBrushOptionsBar.h"
+#include "PCMaskingBrushOptionsBar.h"
 #include "PCToolController.h"
 #include "QVCoreView.h"
 #include "QVCoreViewController.h"
@@ -49,12 +50,45 @@ void PCToolController::syncMaskBrush() {
   tool->setBrushName(brush.name);
   tool->setPressureSetsSize(brush.pressureSize);
   tool->setPressureSetsOpacity(brush.pressureOpacity);
+  tool->setSmartBrush(brush.smart, brush.smartThreshold, brush.smartTransition);
+}
+
+bool PCToolController::smartBrushEnabled() {
+  return PCToolBrushSettings::isMaskingFamily(fCurrentTool) && fBrushes.entry(fCurrentTool).smart;
+}
+
+void PCToolController::setSmartBrushEnabled(bool on) {
+  if (PCToolBrushSettings::isMaskingFamily(fCurrentTool)) {
+    fBrushes.setSmart(fCurrentTool, on);
+    brushChanged(fCurrentTool);
+  }
+  if (KTZHost* host = on && fController ? fController->host() : nullptr) host->showDovraBrushExampleDialogIfAllowed();
+}
+
+int PCToolController::smartBrushTransition() {
+  return PCToolBrushSettings::isMaskingFamily(fCurrentTool) ? fBrushes.entry(fCurrentTool).smartTransition : 0;
+}
+
+void PCToolController::setSmartBrushTransition(int value) {
+  if (!PCToolBrushSettings::isMaskingFamily(fCurrentTool)) return;
+  fBrushes.setSmartTransition(fCurrentTool, value);
+  brushChanged(fCurrentTool);
+}
+
+int PCToolController::smartBrushThreshold() {
+  return PCToolBrushSettings::isMaskingFamily(fCurrentTool) ? fBrushes.entry(fCurrentTool).smartThreshold : 0;
+}
+
+void PCToolController::setSmartBrushThreshold(int value) {
+  if (!PCToolBrushSettings::isMaskingFamily(fCurrentTool)) return;
+  fBrushes.setSmartThreshold(fCurrentTool, value);
+  brushChanged(fCurrentTool);
 }
 
 void PCToolController::brushChanged(toolEnumerations tool) {
   if (!PCToolBrushSettings::isMaskingFamily(tool)) return;
   syncMaskBrush();
-  if (fMaskBrushBar) fMaskBrushBar->sync();
+  if (fMaskBrushBar) fMaskBrushBar->updateControls();
   if (fBrushShown) showBrushOutline(true, fBrushAt);
 }
 
