@@ -41,6 +41,8 @@ struct QVOpenCVCalls {
   int (*align)(int32_t count, int32_t reference, int32_t width, int32_t height, int32_t levels, int32_t iterations,
                double epsilon, const std::function<int(int32_t, float*)>& luminance,
                std::vector<std::array<double, 16>>& matrices, std::vector<float>& values);
+  // One 8-bit plane eroded (dilate false) or dilated in place by a disc of the radius (pixels).
+  void (*morphPlane8)(uint8_t* plane, size_t rowBytes, int32_t width, int32_t height, int32_t radius, bool dilate);
 };
 
 // The module's one exported symbol.

@@ -15,6 +15,16 @@ void QVOpenCVBlurPlane8(uint8_t* plane, size_t rowBytes, int32_t width, int32_t 
   cv::GaussianBlur(m, m, cv::Size(0, 0), sigma);
 }
 
+void QVOpenCVMorphPlane8(uint8_t* plane, size_t rowBytes, int32_t width, int32_t height, int32_t radius, bool dilate) {
+  if (radius <= 0) return;
+  cv::Mat m(height, width, CV_8U, plane, rowBytes);
+  const cv::Mat disc = cv::getStructuringElement(cv::MORPH_ELLIPSE, cv::Size(2 * radius + 1, 2 * radius + 1));
+  if (dilate)
+    cv::dilate(m, m, disc);
+  else
+    cv::erode(m, m, disc);
+}
+
 void QVOpenCVBlurPlaneFloat(float* plane, int32_t width, int32_t height, int32_t size, double sigma) {
   cv::Mat m(height, width, CV_32F, plane);
   cv::GaussianBlur(m, m, cv::Size(size, size), sigma);

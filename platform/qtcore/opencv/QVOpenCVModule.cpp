@@ -4,6 +4,6 @@
 extern "C" __attribute__((visibility("default"))) const QVOpenCVCalls* zelk_opencv_calls() {
   static const QVOpenCVCalls calls{QVOpenCVFillUncovered, QVOpenCVBlurPlane8, QVOpenCVBlurPlaneFloat,
                                    QVOpenCVWarpAffine,    QVOpenCVLineBlur,   QVOpenCVFindSky,
-                                   QVOpenCVAlign};
+                                   QVOpenCVAlign,         QVOpenCVMorphPlane8};
   return &calls;
 }

@@ -1,5 +1,6 @@
 // One brush stroke painted into a layer mask of 8 or 16 bits: round or tip-shaped dabs along the
-// pointer's path with spacing, flow and angle, painted out towards 0 or in towards full.
+// pointer's path with spacing, flow and angle, painted out towards 0 or in towards full; or,
+// chiselling or blurring, towards the mask's edge eroded, dilated or blurred.
 #pragma once
 
 #include <QImage>
@@ -12,6 +13,12 @@
 
 class QVCoreStackMaskStroke {
  public:
+  // What a stroke moves the mask towards: full or 0 (painting), the mask eroded or dilated by a
+  // disc of `amount` pixels (chisel: paint out removes edge pixels, paint in restores them), or
+  // blurred by a Gaussian of sigma `amount` (blur: blurMode 0 only lowers the mask, 1 only raises
+  // it, 2 takes the blur as it is).
+  enum Kind { kPaint = 0, kChisel = 1, kBlur = 2 };
+
   struct Brush {
     Brush() = default;
     Brush(float radius_, float hardness_, float opacity_, bool paintIn_)
@@ -38,11 +45,19 @@ class QVCoreStackMaskStroke {
     float threshold = 4.0f;
     float transition = 10.0f;
     QImage guide;
+    Kind kind = kPaint;
+    float amount = 0.0f;
+    int blurMode = 2;
   };
 
-  // The stroke starts from before (a 16-bit grey mask stays 16-bit, anything else is made 8-bit
-  // grey), or, for a null mask, from an 8-bit one that shows the whole layer of size. A mask that
-  // cannot be made leaves the stroke empty (isNull).
+  // The whole mask (8-bit grey) chiselled or blurred as the brush says (its kind, amount,
+  // paintIn and blurMode); a painting brush gives the mask as it is; null for a null mask or when
+  // the OpenCV module cannot be loaded.
+  static QImage edgeTarget(const QImage& mask, const Brush& brush);
+
+  // The stroke starts from before (a 16-bit grey mask stays 16-bit when painting, anything else
+  // is made 8-bit grey), or, for a null mask, from an 8-bit one that shows the whole layer of
+  // size. A mask that cannot be made (or chiselled or blurred) leaves the stroke empty (isNull).
   QVCoreStackMaskStroke(const QImage& before, const QSize& size, const Brush& brush);
 
   bool isNull() const { return fMask.isNull(); }
@@ -71,6 +86,7 @@ class QVCoreStackMaskStroke {
   QImage fBefore;
   QImage fMask;
   QImage fTip;                       // the brush's tip as 8-bit grey, null for a round brush
+  QImage fTarget;                    // chisel and blur: the mask the dabs move towards
   std::vector<uint16_t> fCoverage;   // per mask pixel, the stroke's coverage 0..65535
   std::vector<QRect> fDabRects;
   double fCos = 1.0, fSin = 0.0;

@@ -6,16 +6,18 @@
 #include <cmath>
 
 #include "QVCoreStackLayerMasks.h"
+#include "QVOpenCVCalls.h"
+#include "QVOpenCVModule.h"
 
 namespace {
-float Finite(float v, float lo, float hi, float otherwise) { return std::isfinite(v) ? std::clamp(v, lo, hi) : otherwise; }
+float StrokeClamp(float v, float lo, float hi, float otherwise) { return std::isfinite(v) ? std::clamp(v, lo, hi) : otherwise; }
 
 // CIE Lab (D65) of an 8-bit sRGB colour.
-struct Lab {
+struct StrokeLab {
   double l = 0, a = 0, b = 0;
 };
 
-const std::array<double, 256>& LinearTable() {
+const std::array<double, 256>& StrokeLinearTable() {
   static const std::array<double, 256> table = [] {
     std::array<double, 256> t{};
     for (int i = 0; i < 256; ++i) {
@@ -27,8 +29,8 @@ const std::array<double, 256>& LinearTable() {
   return table;
 }
 
-Lab LabOf(QRgb rgb) {
-  const auto& lin = LinearTable();
+StrokeLab StrokeLabOf(QRgb rgb) {
+  const auto& lin = StrokeLinearTable();
   const double r = lin[size_t(qRed(rgb))], g = lin[size_t(qGreen(rgb))], b = lin[size_t(qBlue(rgb))];
   const double x = (0.4124564 * r + 0.3575761 * g + 0.1804375 * b) / 0.95047;
   const double y = 0.2126729 * r + 0.7151522 * g + 0.0721750 * b;
@@ -41,23 +43,31 @@ Lab LabOf(QRgb rgb) {
 
 QVCoreStackMaskStroke::QVCoreStackMaskStroke(const QImage& before, const QSize& size, const Brush& brush)
     : fBrush(brush) {
-  fBrush.radius = Finite(fBrush.radius, 0.5f, 100000.0f, 0.5f);
-  fBrush.hardness = Finite(fBrush.hardness, 0.0f, 1.0f, 0.5f);
-  fBrush.opacity = Finite(fBrush.opacity, 0.0f, 1.0f, 1.0f);
-  fBrush.flow = Finite(fBrush.flow, 0.0f, 1.0f, 1.0f);
-  fBrush.spacing = fBrush.spacing > 0.0f ? Finite(fBrush.spacing, 0.01f, 1.0f, 0.0f) : 0.0f;
-  fBrush.threshold = Finite(fBrush.threshold, 0.0f, 1000.0f, 4.0f);
-  fBrush.transition = Finite(fBrush.transition, 0.0f, 1000.0f, 10.0f);
-  const double turn = double(Finite(fBrush.angle, -100000.0f, 100000.0f, 0.0f)) * M_PI / 180.0;
+  fBrush.radius = StrokeClamp(fBrush.radius, 0.5f, 100000.0f, 0.5f);
+  fBrush.hardness = StrokeClamp(fBrush.hardness, 0.0f, 1.0f, 0.5f);
+  fBrush.opacity = StrokeClamp(fBrush.opacity, 0.0f, 1.0f, 1.0f);
+  fBrush.flow = StrokeClamp(fBrush.flow, 0.0f, 1.0f, 1.0f);
+  fBrush.spacing = fBrush.spacing > 0.0f ? StrokeClamp(fBrush.spacing, 0.01f, 1.0f, 0.0f) : 0.0f;
+  fBrush.threshold = StrokeClamp(fBrush.threshold, 0.0f, 1000.0f, 4.0f);
+  fBrush.transition = StrokeClamp(fBrush.transition, 0.0f, 1000.0f, 10.0f);
+  const double turn = double(StrokeClamp(fBrush.angle, -100000.0f, 100000.0f, 0.0f)) * M_PI / 180.0;
   fCos = std::cos(turn);
   fSin = std::sin(turn);
+  fBrush.amount = StrokeClamp(fBrush.amount, 0.0f, 1000.0f, 0.0f);
   if (before.isNull())
     fBefore = QVCoreStackLayerMasks::revealAll(size);
-  else if (before.format() == QImage::Format_Grayscale16)
+  else if (before.format() == QImage::Format_Grayscale16 && fBrush.kind == kPaint)
     fBefore = before;
   else
     fBefore = before.convertToFormat(QImage::Format_Grayscale8);
   if (fBefore.isNull()) return;
+  if (fBrush.kind != kPaint) {
+    fTarget = edgeTarget(fBefore, fBrush);
+    if (fTarget.isNull()) {
+      fBefore = QImage();
+      return;
+    }
+  }
   if (!fBrush.tip.isNull()) fTip = fBrush.tip.convertToFormat(QImage::Format_Grayscale8);
   fBrush.tip = QImage();
   if (fBrush.smart && fBrush.guide.size() == fBefore.size())
@@ -69,12 +79,38 @@ QVCoreStackMaskStroke::QVCoreStackMaskStroke(const QImage& before, const QSize& 
   fCoverage.assign(size_t(fMask.width()) * size_t(fMask.height()), 0);
 }
 
+QImage QVCoreStackMaskStroke::edgeTarget(const QImage& mask, const Brush& brush) {
+  if (mask.isNull()) return {};
+  const QImage grey = mask.convertToFormat(QImage::Format_Grayscale8);
+  if (grey.isNull() || brush.kind == kPaint) return grey;
+  QImage out = grey.copy();
+  if (out.isNull()) return {};
+  const QVOpenCVCalls* opencv = QVOpenCVModule::calls();
+  if (!opencv) return {};
+  const double amount = std::isfinite(brush.amount) ? std::clamp(double(brush.amount), 0.0, 1000.0) : 0.0;
+  if (brush.kind == kChisel) {
+    opencv->morphPlane8(out.bits(), size_t(out.bytesPerLine()), out.width(), out.height(),
+                        std::max(1, int(std::lround(amount))), brush.paintIn);
+    return out;
+  }
+  opencv->blurPlane8(out.bits(), size_t(out.bytesPerLine()), out.width(), out.height(), std::max(0.1, amount));
+  if (brush.blurMode == 0 || brush.blurMode == 1) {
+    for (int y = 0; y < out.height(); ++y) {
+      const uint8_t* was = grey.constScanLine(y);
+      uint8_t* row = out.scanLine(y);
+      for (int x = 0; x < out.width(); ++x)
+        row[x] = brush.blurMode == 0 ? std::min(row[x], was[x]) : std::max(row[x], was[x]);
+    }
+  }
+  return out;
+}
+
 QRect QVCoreStackMaskStroke::addPoint(QPointF at, float sizeScale, float opacityScale) {
   QRect dirty;
   fDabRects.clear();
   if (isNull() || !std::isfinite(at.x()) || !std::isfinite(at.y())) return dirty;
-  const float radius = std::max(0.5f, fBrush.radius * Finite(sizeScale, 0.0f, 1.0f, 1.0f));
-  const float opacity = fBrush.opacity * Finite(opacityScale, 0.0f, 1.0f, 1.0f);
+  const float radius = std::max(0.5f, fBrush.radius * StrokeClamp(sizeScale, 0.0f, 1.0f, 1.0f));
+  const float opacity = fBrush.opacity * StrokeClamp(opacityScale, 0.0f, 1.0f, 1.0f);
   if (!fHasLast) {
     fHasLast = true;
     fLast = at;
@@ -125,12 +161,13 @@ void QVCoreStackMaskStroke::dab(QPointF centre, float radius, float opacity, QRe
   const bool deep = sixteenBit();
   const double full = deep ? 65535.0 : 255.0;
   const double target = fBrush.paintIn ? full : 0.0;
+  const bool edge = !fTarget.isNull();
   const double flow = fBrush.flow;
   const bool smart = !fBrush.guide.isNull();
-  Lab centreLab;
+  StrokeLab centreLab;
   if (smart) {
     const int cx = std::clamp(int(std::floor(centre.x())), 0, w - 1), cy = std::clamp(int(std::floor(centre.y())), 0, h - 1);
-    centreLab = LabOf(reinterpret_cast<const QRgb*>(fBrush.guide.constScanLine(cy))[cx]);
+    centreLab = StrokeLabOf(reinterpret_cast<const QRgb*>(fBrush.guide.constScanLine(cy))[cx]);
   }
   const double near = fBrush.threshold, band = std::max(double(fBrush.transition), 1e-6);
   const double far = near + double(fBrush.transition);
@@ -141,6 +178,7 @@ void QVCoreStackMaskStroke::dab(QPointF centre, float radius, float opacity, QRe
     const auto* from16 = reinterpret_cast<const uint16_t*>(from8);
     auto* to16 = reinterpret_cast<uint16_t*>(to8);
     const QRgb* guide = smart ? reinterpret_cast<const QRgb*>(fBrush.guide.constScanLine(y)) : nullptr;
+    const uint8_t* ends = edge ? fTarget.constScanLine(y) : nullptr;
     uint16_t* cover = fCoverage.data() + size_t(y) * size_t(w);
     const double dy = double(y) + 0.5 - centre.y();
     for (int x = x0; x <= x1; ++x) {
@@ -158,7 +196,7 @@ void QVCoreStackMaskStroke::dab(QPointF centre, float radius, float opacity, QRe
         if (c <= 0.0) continue;
       }
       if (smart) {
-        const Lab lab = LabOf(guide[x]);
+        const StrokeLab lab = StrokeLabOf(guide[x]);
         const double distance = std::sqrt((lab.l - centreLab.l) * (lab.l - centreLab.l) +
                                           (lab.a - centreLab.a) * (lab.a - centreLab.a) +
                                           (lab.b - centreLab.b) * (lab.b - centreLab.b));
@@ -174,7 +212,8 @@ void QVCoreStackMaskStroke::dab(QPointF centre, float radius, float opacity, QRe
       cover[x] = uint16_t(std::min(coverage, 65535));
       const double amount = double(cover[x]) / 65535.0;
       const double start = deep ? double(from16[x]) : double(from8[x]);
-      const int value = int(std::lround(start + (target - start) * amount));
+      const double end = ends ? double(ends[x]) : target;
+      const int value = int(std::lround(start + (end - start) * amount));
       if (deep) {
         if (value == to16[x]) continue;
         to16[x] = uint16_t(value);

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPointF>
 
+#include <algorithm>
 #include <vector>
 
 #include "QVCoreStackMaskStroke.h"
@@ -228,6 +229,65 @@ TEST(MaskStroke, EachDabReportsItsOwnChangedPart) {
   ASSERT_EQ(stroke.dabRects().size(), 8u);
   for (const QRect& r : stroke.dabRects()) EXPECT_EQ(r.height(), 21);
   EXPECT_LT(stroke.dabRects().front().left(), stroke.dabRects().back().left());
+}
+
+// A mask with a band across its middle rows 30 ... 49, hard-edged.
+QImage Band() {
+  QImage mask = Filled(0);
+  for (int y = 30; y < 50; ++y) std::fill_n(mask.scanLine(y), mask.width(), uint8_t(255));
+  return mask;
+}
+
+int BandRows(const QImage& mask, int x) {
+  int rows = 0;
+  for (int y = 0; y < mask.height(); ++y) rows += At(mask, x, y) >= 128;
+  return rows;
+}
+
+TEST(MaskStroke, ChiselAndBlurMoveTheEdgeWhereTheyAreDrawn) {
+  struct EdgeCase {
+    const char* name;
+    QVCoreStackMaskStroke::Kind kind;
+    bool paintIn;
+    int blurMode;
+    float amount;
+    int rowsLo, rowsHi;  // the band's rows at half level under the stroke
+    int edgeLo, edgeHi;  // the pixel just outside the band (row 29)
+    int insideLo, insideHi;  // the pixel just inside it (row 30)
+  } cases[] = {
+      {"chisel out narrows", QVCoreStackMaskStroke::kChisel, false, 2, 3.0f, 14, 14, 0, 0, 0, 0},
+      {"chisel in widens", QVCoreStackMaskStroke::kChisel, true, 2, 3.0f, 26, 26, 255, 255, 255, 255},
+      {"blur softens both sides", QVCoreStackMaskStroke::kBlur, false, 2, 3.0f, 19, 21, 60, 200, 60, 200},
+      {"blur out only lowers", QVCoreStackMaskStroke::kBlur, false, 0, 3.0f, 18, 20, 0, 0, 60, 200},
+      {"blur in only raises", QVCoreStackMaskStroke::kBlur, false, 1, 3.0f, 20, 22, 60, 200, 255, 255},
+  };
+  for (const EdgeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    QVCoreStackMaskStroke::Brush brush{15.0f, 1.0f, 1.0f, c.paintIn};
+    brush.kind = c.kind;
+    brush.amount = c.amount;
+    brush.blurMode = c.blurMode;
+    QVCoreStackMaskStroke stroke(Band(), QSize(), brush);
+    ASSERT_FALSE(stroke.isNull());
+    stroke.addPoint({60, 40});
+    EXPECT_TRUE(stroke.changed());
+    const int rows = BandRows(stroke.mask(), 60);
+    EXPECT_GE(rows, c.rowsLo);
+    EXPECT_LE(rows, c.rowsHi);
+    EXPECT_GE(At(stroke.mask(), 60, 29), c.edgeLo);
+    EXPECT_LE(At(stroke.mask(), 60, 29), c.edgeHi);
+    EXPECT_GE(At(stroke.mask(), 60, 30), c.insideLo);
+    EXPECT_LE(At(stroke.mask(), 60, 30), c.insideHi);
+    // Beyond the dab the band is as it was.
+    EXPECT_EQ(BandRows(stroke.mask(), 5), 20);
+    // The whole mask likewise, everywhere.
+    const QImage whole = QVCoreStackMaskStroke::edgeTarget(Band(), brush);
+    ASSERT_FALSE(whole.isNull());
+    EXPECT_EQ(BandRows(whole, 5), rows);
+  }
+  // A painting brush's target is the mask itself.
+  EXPECT_EQ(QVCoreStackMaskStroke::edgeTarget(Band(), Hard()), Band());
+  EXPECT_TRUE(QVCoreStackMaskStroke::edgeTarget(QImage(), Hard()).isNull());
 }
 
 TEST(MaskStroke, AMaskThatCannotBeMadeLeavesTheStrokeEmpty) {
