@@ -72,6 +72,9 @@ class QVCoreStackMaskStroke {
   // The mask with the stroke so far, and the mask it started from.
   const QImage& mask() const { return fMask; }
   const QImage& before() const { return fBefore; }
+  Kind kind() const { return fBrush.kind; }
+  // The undo step's text of a stroke of the kind: "Mask Brush", "Chisel Brush", "Blur Brush".
+  static const char* stepText(Kind kind);
   bool sixteenBit() const { return fMask.format() == QImage::Format_Grayscale16; }
   // Whether any pixel differs from the mask it started from.
   bool changed() const { return fChanged; }

@@ -79,6 +79,10 @@ QVCoreStackMaskStroke::QVCoreStackMaskStroke(const QImage& before, const QSize& 
   fCoverage.assign(size_t(fMask.width()) * size_t(fMask.height()), 0);
 }
 
+const char* QVCoreStackMaskStroke::stepText(Kind kind) {
+  return kind == kChisel ? "Chisel Brush" : kind == kBlur ? "Blur Brush" : "Mask Brush";
+}
+
 QImage QVCoreStackMaskStroke::edgeTarget(const QImage& mask, const Brush& brush) {
   if (mask.isNull()) return {};
   const QImage grey = mask.convertToFormat(QImage::Format_Grayscale8);

@@ -684,6 +684,10 @@ class PCController : public IQVModuleCtrlr,
   int setTargetBundleMaskPixels(const QImage& pixels, const QString& text);
   // The same with the quick mask's categories the pixels were made from.
   int setTargetBundleMaskPixels(const QImage& pixels, uint64_t categories, bool paintOut, const QString& text);
+  // The target bundle's painted mask chiselled or blurred as a whole by the brush (its kind,
+  // amount and modes) as one undo step with the text. 0 (no step for a mask not painted yet or one
+  // the brush does not change); 1026 without such a bundle; 1003 when it cannot be worked on.
+  int setTargetBundleMaskEdge(const QVCoreStackMaskStroke::Brush& brush, const QString& text);
   // The luminosity of the target bundle's layer as rendered, laid over the photo as oriented, as
   // its mask's pixels in one "Luminosity Mask" step.
   void createBundleLuminosityMask();

@@ -212,12 +212,26 @@ void PCController::endBundleMaskStroke() {
   auto* command = static_cast<QVCoreStackCmdBundleChange*>(owned.get());
   if (inStack && stroke->changed() && command) {
     command->loadInfoFromBundle(bundle);
-    command->setText(BundleMasksTr("Mask Brush"));
+    command->setText(BundleMasksTr(QVCoreStackMaskStroke::stepText(stroke->kind())));
     command->setSkipFirstRedo(true);
     pushLayerCommand(owned.release());
   }
   bundle->Release();
   updateMaskView();
+}
+
+int PCController::setTargetBundleMaskEdge(const QVCoreStackMaskStroke::Brush& brush, const QString& text) {
+  QVCoreStackBundle* bundle = maskPixelsBundle();
+  if (!bundle) return 1026;
+  // A mask not painted yet has no edge to work on.
+  const QImage pixels = bundle->maskGroup()->pixels();
+  if (pixels.isNull()) return 0;
+  const QImage edged = QVCoreStackMaskStroke::edgeTarget(pixels, brush);
+  if (edged.isNull()) {
+    QV_LOG_EVENT(1003);
+    return 1003;
+  }
+  return setTargetBundleMaskPixels(edged, text);
 }
 
 void PCController::createBundleLuminosityMask() {

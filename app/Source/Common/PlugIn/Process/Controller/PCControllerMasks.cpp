@@ -173,7 +173,8 @@ void PCController::endMaskStroke() {
   if (inDoc && !fMaskStrokeShown) QVCoreStackUndoCmdLayerMask::apply(fDocCtrlr, layer, stroke->mask());
   fMaskStrokeShown = true;
   if (inDoc && stroke->changed()) {
-    auto* command = new QVCoreStackUndoCmdLayerMask(fDocCtrlr, layer, before, stroke->mask(), MasksTr("Mask Brush"));
+    auto* command = new QVCoreStackUndoCmdLayerMask(fDocCtrlr, layer, before, stroke->mask(),
+                                                    MasksTr(QVCoreStackMaskStroke::stepText(stroke->kind())));
     command->setSkipFirstRedo(true);
     ++fLayerMaskChangeCount;
     pushLayerCommand(command);
