@@ -59,6 +59,7 @@ int QVCoreStackDocCtrlr::copyStateInto(QVCoreStackDocCtrlr* copy) const {
   copy->fCanvasChanged = fCanvasChanged;
   copy->fDensity = fDensity;
   copy->fDensityUnits = fDensityUnits;
+  copy->fTextSettings = fTextSettings;
   copy->fGeneration.store(generation());
   if (fUnknown) copy->fUnknown = CFDictionaryCreateMutableCopy(nullptr, 0, fUnknown);
   if (fUnknownLayers) copy->fUnknownLayers = CFArrayCreateMutableCopy(nullptr, 0, fUnknownLayers);

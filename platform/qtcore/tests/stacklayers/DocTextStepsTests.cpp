@@ -85,6 +85,11 @@ TEST(DocTextSteps, AreasGoWithTheArchiveAndRecordsThatDoNotReadAreLeftOut) {
   ASSERT_EQ(doc->loadArchive(archive, false), 0);
   CFRelease(archive);
   EXPECT_EQ(doc->textSettings(), areas);
+  // A copy of the document (what a save writes from) holds them too.
+  QVCoreStackDocCtrlr* copy = nullptr;
+  ASSERT_EQ(doc->createCopy(false, &copy), 0);
+  EXPECT_EQ(copy->textSettings(), areas);
+  copy->Release();
 
   // An archive without areas leaves none.
   doc->setTextSettings({});
