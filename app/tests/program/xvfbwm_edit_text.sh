@@ -1,35 +1,46 @@
 #!/bin/sh
-# Under an X server with a window manager: a black 1200 x 800 photo opened in the edit module, the
-# tool well's Text clicked, a click on the photo opens a box, "Hello" typed, the bar's size set to
-# 96 and its colour to yellow, Done commits it: one "Text Added" step and the screen shows yellow
-# text inside the box and nothing outside it. A drag of the box's body by (100, 50) moves it so as
-# one "Text Move" step; Ctrl+Z twice leaves the photo black again. The screens are kept as
-# <build>/screenshots/edit_text_{typed,typing,added,moved,undone}.png.
+# Under an X server with a window manager: a catalogued black 1200 x 800 photo opened from the
+# browse grid in the edit module, the tool well's Text clicked, a click on the photo opens a box,
+# "Hello" typed, the bar's size set to 96 and its colour to yellow, Done commits it: one "Text
+# Added" step and the screen shows yellow text inside the box and nothing outside it. A drag of
+# the box's body by (100, 50) moves it so as one "Text Move" step; Ctrl+Z twice leaves the photo
+# black again, Ctrl+Shift+Z twice brings the text back, and after the edit module's Done the
+# photo's grid cell shows it. The screens are kept as
+# <build>/screenshots/edit_text_{typed,typing,added,moved,undone,cell}.png.
 . "$(dirname "$0")/lib.sh"
-[ -n "${DISPLAY:-}" ] || fail "no DISPLAY: run under scripts/with-xvfb.sh --window-manager"
-QT_XCB_GL_INTEGRATION=none
-export QT_XCB_GL_INTEGRATION
-fresh
-F="$T/black.png"
+browse_fresh
+catalogue_tool
+F="$P0/black.png"
 /usr/bin/convert -size 1200x800 xc:black "$F" || fail "no convert"
-edit_started
+"$QC" add "$P0" >/dev/null || fail "qvcatalog add"
+"$QS" set DoubleClickZoom false --as bool >/dev/null || fail "qvsettings DoubleClickZoom"
+start
+wait_trace "browse: first screen complete" ${BROWSE_FOLDER_WAIT:-120}
+win=$(wait_window 60 --onlyvisible --pid "$P" --name '.') || fail "no visible window of the program"
+grid_cell black.png
+xdotool mousemove "$X" "$Y" click --repeat 2 --delay 80 1 || fail "xdotool"
+wait_trace "edit: document shown" 180
+wait_trace "view: painted generation" 60
+xdotool windowactivate --sync "$win" 2>/dev/null
+sleep 1
+photo_rect
 set -- $rect
 PX=$1 PY=$2 PW=$3 PH=$4
-# yellow_count SHOT X Y W H [OUTSIDE_X OUTSIDE_Y OUTSIDE_W OUTSIDE_H]: the number of yellow pixels
-# (red and green 250 or more, blue below 100) inside the box, and inside the photo's rectangle but
-# outside the box.
+# yellow_count SHOT X Y W H [LEAST]: the number of yellow pixels (red and green LEAST, 250 unless
+# given, or more, blue below 100) inside the box, and inside the photo's rectangle (PX PY PW PH)
+# but outside the box.
 yellow_count() {
-  /usr/bin/python3 - "$@" "$PX" "$PY" "$PW" "$PH" <<'PY'
+  /usr/bin/python3 - "$1" "$2" "$3" "$4" "$5" "$PX" "$PY" "$PW" "$PH" "${6:-250}" <<'PY'
 import sys
 from PIL import Image
 shot = Image.open(sys.argv[1]).convert('RGB')
-x, y, w, h, px, py, pw, ph = (int(v) for v in sys.argv[2:10])
+x, y, w, h, px, py, pw, ph, least = (int(v) for v in sys.argv[2:11])
 inside = outside = 0
 pixels = shot.load()
 for j in range(max(py, 0), min(py + ph, shot.height)):
     for i in range(max(px, 0), min(px + pw, shot.width)):
         r, g, b = pixels[i, j]
-        if r >= 250 and g >= 250 and b < 100:
+        if r >= least and g >= least and b < 100:
             if x <= i < x + w and y <= j < y + h:
                 inside += 1
             else:
@@ -117,6 +128,28 @@ sleep 2
 shot=$(screenshot edit_text_undone)
 set -- $(yellow_count "$shot" "$BX" "$BY" "$BW" "$BH")
 [ "$1" -eq 0 ] && [ "$2" -eq 0 ] || fail "after two undos $1 + $2 yellow pixels are left"
+# Ctrl+Shift+Z twice: the text where it was moved to; the module's Done: the grid's cell shows it.
+xdotool key ctrl+shift+z || fail "xdotool ctrl+shift+z"
+sleep 0.5
+xdotool key ctrl+shift+z || fail "xdotool ctrl+shift+z"
+sleep 2
+set -- $(yellow_count "$(screenshot edit_text_redone)" "$BX" "$BY" "$BW" "$BH")
+[ "$1" -ge 500 ] || fail "after two redos only $1 yellow pixels inside the box"
+done_clicked
+sleep 1
+deadline=$(($(now_ms) + 20000))
+while :; do
+  shot=$(screenshot edit_text_cell)
+  c_line=$(grep -aE " browse: cell [0-9]+ -?[0-9]+ -?[0-9]+ [0-9]+ [0-9]+ .*/black.png" "$T/trace" | tail -n 1)
+  set -- $c_line
+  PX=$5 PY=$6 PW=$7 PH=$8
+  # The cell's picture is small: its letters' strokes are a pixel or two, never quite full yellow.
+  set -- $(yellow_count "$shot" "$PX" "$PY" "$PW" "$PH" 150)
+  [ "$1" -ge 20 ] && break
+  [ "$(now_ms)" -lt "$deadline" ] || fail "the grid cell of black.png shows $1 yellow pixels"
+  sleep 0.5
+done
+echo "grid cell: $1 yellow pixels"
 stop TERM
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
 exit 0
