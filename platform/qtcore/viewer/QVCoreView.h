@@ -72,6 +72,8 @@ class QVCoreView : public QWidget {
   // --- Seams for tests and tools ---
   // Paints run; frames prepared (off the main thread) since the view was made.
   int paintCount() const { return fPaintCount; }
+  // The points the paints covered, summed (a whole paint of the view adds its width x height).
+  int64_t paintedPoints() const { return fPaintedPoints; }
   int renderCount() const;
   // The size of the provider's image the frame drawn last was made from (a mip level, a render),
   // and that image's magnification relative to the photo at 100 %.
@@ -223,6 +225,7 @@ class QVCoreView : public QWidget {
   uint64_t fTracedGeneration = 0;
   bool fTraced = false;  // a frame of the provider was traced
   int fPaintCount = 0;
+  int64_t fPaintedPoints = 0;
   QSize fLastLevelSize;
   float fLastLevelScale = 0;
   QString fDisplayProfileName;

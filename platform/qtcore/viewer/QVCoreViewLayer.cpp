@@ -74,6 +74,8 @@ void QVCoreViewLayer::setOverlayPicture(const QImage& picture) {
   if (!fInOverlayCB) redraw();
 }
 
+bool QVCoreViewLayer::drawsNothing() const { return !fOverlayCB && !fOverlay && fOverlayGiven.isNull(); }
+
 void QVCoreViewLayer::draw(QPainter& painter, QVCoreImage* under) {
   if (fOverlayCB) {
     fInOverlayCB = true;

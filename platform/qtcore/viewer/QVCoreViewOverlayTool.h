@@ -15,6 +15,8 @@ class QVCoreViewOverlayTool : public QVCoreViewLayer {
   void setDrawCB(DrawCB callback) { fDrawCB = std::move(callback); }
 
   void draw(QPainter& painter, QVCoreImage* under) override;
+  // Nothing to draw without a draw callback and the layer's own overlay.
+  bool drawsNothing() const override { return !fDrawCB && QVCoreViewLayer::drawsNothing(); }
   // Whatever the frame: the tool's callback takes the mouse anywhere on the view.
   bool mouseEvent(Mouse kind, QMouseEvent* event) override;
 

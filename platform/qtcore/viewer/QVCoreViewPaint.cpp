@@ -63,6 +63,7 @@ void QVCoreView::paintEvent(QPaintEvent* event) {
     }
   }
   ++fPaintCount;
+  for (const QRect& r : event->region()) fPaintedPoints += int64_t(r.width()) * r.height();
   if (fFrame && fFrame != fPaintedFrame) {
     // The frame drawn before is freed by a frame worker (a pan lets one go each step).
     std::shared_ptr<QVCoreViewFrame> before = std::exchange(fPaintedFrame, fFrame);

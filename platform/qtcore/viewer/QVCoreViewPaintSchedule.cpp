@@ -22,14 +22,15 @@ qint64 DisplayFrameNs(const QScreen* screen) {
 
 bool Whole(double v) { return v == std::floor(v); }
 
-// Whether the screen shows the frame alone, fixed to the photo: no layer, mask or mark drawn in
-// view coordinates, the frame at its own magnification one device pixel to one.
+// Whether the screen shows the frame alone, fixed to the photo: no image layer, mask or mark and
+// no tool layer that draws anything in view coordinates, the frame at its own magnification one
+// device pixel to one.
 bool FrameAlone(const QVCoreViewController* controller, const QVCoreViewFrame* frame, float mag, qreal dpr) {
   if (!controller || !frame || controller->viewFlag() || !controller->imageLayers().isEmpty() ||
       controller->showClipping() || controller->showFocusPeaking())
     return false;
   for (const QVCoreViewLayer* layer : controller->toolLayers())
-    if (layer->visible()) return false;
+    if (layer->visible() && !layer->drawsNothing()) return false;
   return frame->mag == mag && frame->image.devicePixelRatio() == dpr;
 }
 }  // namespace

@@ -1,18 +1,27 @@
 // The view's paints during a pan: one paint per pan step however many frames arrive between the
-// steps, none for a step held at the photo's edge, and the screen (what was scrolled and what was
-// painted into it) showing the photo where the last step put it.
+// steps, none for a step held at the photo's edge, the screen (what was scrolled and what was
+// painted into it) showing the photo where the last step put it, and at 100 % only what came into
+// view painted, under a tool layer too while it draws nothing.
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QPainter>
+#include <QRect>
 #include <QScreen>
 #include <QWindow>
 
+#include "QVCoreViewLayer.h"
+#include "QVCoreViewOverlayTool.h"
 #include "ViewerTestSupport.h"
 
 using namespace viewertest;
 
 namespace {
+
+// The tool layer over the photo during the pan, and the mark one draws (view points).
+enum class Tool { kNone, kDrawsNothing, kDrawsMarks };
+const QRect kMark(20, 20, 30, 30);
 
 struct PanCase {
   const char* name;
@@ -20,6 +29,8 @@ struct PanCase {
   float mag;  // 1: the photo's own pixels; others draw frames resampled
   QPointF step;  // view points a step
   int steps;
+  Tool tool = Tool::kNone;
+  bool scrolls = false;  // each step scrolls the screen and paints only what came into view
 };
 
 // What the screen holds now (the window's backing store, not a fresh paint of the view).
@@ -37,6 +48,16 @@ TEST(ViewPanPaints, OnePaintAPanStepAndTheScreenShowsWhereThePanEnded) {
       {"at 100 % on a dpr 2 screen", 2, 1.0f, {-3, 2}, 30},
       {"at half size, a level of its own", 1, 0.5f, {-6, 0}, 20},
       {"at 75 %, frames resampled", 1, 0.75f, {-6, 4}, 20},
+      {"at 100 %, scrolled", 1, 1.0f, {-8, 0}, 30, Tool::kNone, true},
+      {"at 100 % under a tool layer that draws nothing", 1, 1.0f, {-8, 0}, 30, Tool::kDrawsNothing, true},
+      {"at 100 % on a dpr 2 screen under a tool layer that draws nothing",
+       2,
+       1.0f,
+       {-3, 2},
+       30,
+       Tool::kDrawsNothing,
+       true},
+      {"at 100 % under a tool layer that draws a mark", 1, 1.0f, {-8, 0}, 30, Tool::kDrawsMarks, false},
   };
   for (const PanCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -47,10 +68,21 @@ TEST(ViewPanPaints, OnePaintAPanStepAndTheScreenShowsWhereThePanEnded) {
     }
     QVRef<MipsProvider> provider(new MipsProvider(2400, 1800));
     ASSERT_EQ(rig.controller.setDataProvider(provider.get()), 0);
+    // A tool's layer, as the edit module's pan tools have one shown: nothing drawn, or a mark
+    // fixed in the view.
+    QVRef<QVCoreViewLayer> tool;
+    if (c.tool == Tool::kDrawsNothing) tool = QVRef<QVCoreViewLayer>(new QVCoreViewLayer());
+    if (c.tool == Tool::kDrawsMarks) {
+      auto* marks = new QVCoreViewOverlayTool();
+      marks->setDrawCB([](QVCoreViewOverlayTool*, QPainter& painter) { painter.fillRect(kMark, Qt::red); });
+      tool = QVRef<QVCoreViewLayer>(marks);
+    }
+    if (tool) rig.controller.addToolLayer(tool.get(), "tool");
     rig.controller.zoomToMag(c.mag, QPointF(0.5, 0.5), false);
     ASSERT_TRUE(rig.settle());
     QTest::qWait(50);  // the settled frame painted
     const int before = rig.view.paintCount();
+    const int64_t pointsBefore = rig.view.paintedPoints();
     rig.controller.panStarted();
     // A step that took longer than a display frame (a loaded machine) lets a frame that arrived
     // meanwhile have a paint of its own.
@@ -64,6 +96,7 @@ TEST(ViewPanPaints, OnePaintAPanStepAndTheScreenShowsWhereThePanEnded) {
       if (stepClock.elapsed() > 16) ++slowSteps;
     }
     const int duringPan = rig.view.paintCount() - before;
+    const int64_t pointsDuringPan = rig.view.paintedPoints() - pointsBefore;
     rig.controller.panFinished();
     ASSERT_TRUE(rig.settle());
     QTest::qWait(60);  // the last frame's paint, at the next display frame
@@ -72,6 +105,13 @@ TEST(ViewPanPaints, OnePaintAPanStepAndTheScreenShowsWhereThePanEnded) {
     EXPECT_LE(slowSteps, c.steps / 2) << "the machine is too busy for the steps to mean anything";
     EXPECT_GE(duringPan, c.steps / 2) << "each step is drawn as it comes";
     EXPECT_LE(afterPan, c.steps + slowSteps + 2) << "the last frame adds a paint or two at most";
+    // Scrolled, a step paints the strip it brought into view (and a slow step's frame what that
+    // frame adds); painted whole, each step covers the view.
+    const int64_t view = int64_t(rig.view.width()) * rig.view.height();
+    if (c.scrolls)
+      EXPECT_LT(pointsDuringPan, view * c.steps / 4) << "points painted during the pan";
+    else if (c.tool == Tool::kDrawsMarks)
+      EXPECT_GE(pointsDuringPan, view * (c.steps / 2)) << "a mark fixed in the view: each step painted whole";
 
     // What the pan left on the screen (scrolled, with what came into view painted) is what a
     // whole paint of the view draws now.
@@ -92,6 +132,7 @@ TEST(ViewPanPaints, OnePaintAPanStepAndTheScreenShowsWhereThePanEnded) {
         const QPointF onPhoto = (QPointF(x + 0.5, y + 0.5) - p.origin) / double(p.mag);  // photo pixels
         const QPoint expected(int(onPhoto.x()), int(onPhoto.y()));
         if (expected.x() < 2 || expected.y() < 2 || expected.x() > 2400 - 3 || expected.y() > 1800 - 3) continue;
+        if (c.tool == Tool::kDrawsMarks && kMark.contains(x, y)) continue;
         // Where the named coordinates wrap (every 256), a blend of neighbours names none.
         const auto nearWrap = [&](int v) { return v % 256 < slack + 1 || v % 256 > 254 - slack; };
         if (slack && (nearWrap(expected.x()) || nearWrap(expected.y()))) continue;

@@ -22,6 +22,8 @@ class BRCompareViewLayer : public QVCoreViewLayer {
   QRectF photoRectAt(float screenMag, QPointF center) const;
   // Draws the frame over the visible photo when the layer is the most-selected one.
   void draw(QPainter& painter, QVCoreImage* under) override;
+  // It draws its photo.
+  bool drawsNothing() const override { return false; }
 
   // The bound photo and its position; an unbound layer is free.
   QVExploreKey key;
