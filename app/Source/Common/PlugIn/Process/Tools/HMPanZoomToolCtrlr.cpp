@@ -9,6 +9,7 @@
 
 #include "HMSettings.h"
 #include "HMToolZoomTrace.h"
+#include "HMUtils.h"
 #include "KTZCursorChanger.h"
 #include "PCPanAndZoomOptionsBar.h"
 #include "QVCoreView.h"
@@ -201,6 +202,10 @@ bool HMPanZoomToolCtrlr::handleMouseEvent(int kind, QMouseEvent* event) {
       if (fState != kPanZoomFit) {
         fPressed = true;
         fPressAt = at;
+        if (const QVCoreView* view = controller->view()) {
+          fPanPaints = view->paintCount();
+          fPanPoints = view->paintedPoints();
+        }
         controller->panStarted();
       } else if (canZoomTo100Percent(at)) {
         fPressed = true;
@@ -242,10 +247,18 @@ bool HMPanZoomToolCtrlr::handleMouseEvent(int kind, QMouseEvent* event) {
           controller->panFinished();
           ZoomToMag(0.0f);
           break;
-        case kPanZoomPanning:
+        case kPanZoomPanning: {
           // The view's panFinished is its end of the pan.
           controller->panFinished();
+          const QVCoreView* view = controller->view();
+          if (view && HMUtils::startupTraceEnabled())
+            HMUtils::extraLoggingForStartupCrash(QStringLiteral("tools: pan paints %1 points %2 view %3 %4")
+                                                     .arg(view->paintCount() - fPanPaints)
+                                                     .arg(view->paintedPoints() - fPanPoints)
+                                                     .arg(view->width())
+                                                     .arg(view->height()));
           break;
+        }
       }
       UpdateCursor();
       updateZoomStateFromViewMag();

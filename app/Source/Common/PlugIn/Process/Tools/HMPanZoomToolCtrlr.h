@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <cstdint>
+
 #include "KTZPanZoomToolCtrlr.h"
 
 class PCPanAndZoomOptionsBar;
@@ -86,6 +88,9 @@ class HMPanZoomToolCtrlr : public KTZPanZoomToolCtrlr {
   PanZoomState fState = kPanZoomFit;
   bool fPressed = false;
   bool fDragged = false;
+  // The view's paints and painted points when the pan began (the trace's pan line).
+  int fPanPaints = 0;
+  int64_t fPanPoints = 0;
   QPointF fPressAt;
   bool fSpaceHeld = false;
   QString fLayerName;
