@@ -10,18 +10,12 @@ import sys
 
 from PIL import Image
 
+from cell_places import newest_cells
+
 shot = Image.open(sys.argv[1]).convert("RGB")
 count = int(sys.argv[3])
 bottom = int(sys.argv[4]) if len(sys.argv) > 4 else 0
-cells = {}
-for line in open(sys.argv[2], errors="replace"):
-    f = line.split()
-    if len(f) < 3 or f[1] != "browse:":
-        continue
-    if f[2] == "cell" and len(f) >= 9 and f[3].isdigit():
-        cells[" ".join(f[8:]).rsplit("/", 1)[-1]] = tuple(int(v) for v in f[4:8])
-    elif " ".join(f[2:4]) in ("grid columns", "first screen"):
-        cells = {}
+cells = {path.rsplit("/", 1)[-1]: rect for path, rect in newest_cells(sys.argv[2]).items()}
 bad, seen = [], 0
 for i in range(1, count + 1):
     want = (i * 37 % 256, i * 91 % 256, i * 53 % 256)

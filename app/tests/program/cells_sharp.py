@@ -12,18 +12,12 @@ import sys
 import numpy
 from PIL import Image, ImageChops, ImageStat
 
+from cell_places import newest_cells
+
 shot = Image.open(sys.argv[1]).convert("L")
 ratio = float(sys.argv[3])
 bottom = int(sys.argv[4]) if len(sys.argv) > 4 else 0
-cells = {}
-for line in open(sys.argv[2], errors="replace"):
-    f = line.split()
-    if len(f) < 3 or f[1] != "browse:":
-        continue
-    if f[2] == "cell" and len(f) >= 9 and f[3].isdigit():
-        cells[" ".join(f[8:])] = tuple(int(v) for v in f[4:8])
-    elif " ".join(f[2:4]) in ("grid columns", "first screen"):
-        cells = {}
+cells = newest_cells(sys.argv[2])
 
 
 def detail(picture):

@@ -309,6 +309,54 @@ wait_trace_after() {
   done
 }
 
+# grid_shown: the grid sorted by name, the program started and its first browse screen, its window,
+# the size slider's place and the cell of p1.jpg waited for.
+grid_shown() {
+  "$QS" set BrowseSortType 4 --as int >/dev/null || fail "qvsettings BrowseSortType"
+  start
+  wait_trace "browse: first screen complete" 120
+  wait_window 60 --onlyvisible --pid "$P" --name '.' >/dev/null || fail "no visible window of the program"
+  wait_trace " browse: control size-slider " 30
+  grid_cell p1.jpg
+}
+
+# screen_right SHOT CHECK...: screenshots into $T/shot.png, with the trace's cell places in
+# $T/places, until the command CHECK... prints nothing on its first line (its output in $T/check);
+# fails with that line after 60 seconds, keeping the screen as <screenshots>/SHOT_failed.png;
+# else the screen is kept as <screenshots>/SHOT.png.
+screen_right() {
+  sr_shot=$1
+  shift
+  sr_deadline=$(($(now_ms) + 60000))
+  mkdir -p "$SCREENSHOTS"
+  while :; do
+    import -window root "$T/shot.png" || fail "no screenshot"
+    grep -a " browse: \(cell [0-9]\|grid columns\|first screen complete\)" "$T/trace" >"$T/places"
+    "$@" >"$T/check" || fail "$*"
+    [ -n "$(head -n 1 "$T/check")" ] || break
+    kill -0 "$P" 2>/dev/null || fail "the program ended"
+    if [ "$(now_ms)" -ge "$sr_deadline" ]; then
+      cp "$T/shot.png" "$SCREENSHOTS/${sr_shot}_failed.png"
+      fail "$sr_shot: $(head -n 1 "$T/check")"
+    fi
+    sleep 0.5
+  done
+  cp "$T/shot.png" "$SCREENSHOTS/$sr_shot.png"
+}
+
+# slider_ends CHECK: the size slider's two ends, each by clicks on its groove (a page step each)
+# until it goes no further, the left (smallest cells) first; after each end CHECK left or right.
+slider_ends() {
+  set -- "$1" $(grep -a " browse: control size-slider " "$T/trace" | tail -n 1)
+  se_check=$1 se_x=$6 se_y=$(($7 + $9 / 2)) se_w=$8
+  for se_end in "$((se_x + 2)):left" "$((se_x + se_w - 3)):right"; do
+    se_n=$(count_lines " browse: grid columns ")
+    xdotool mousemove --sync "${se_end%%:*}" "$se_y" click --repeat 12 --delay 150 1 || fail "xdotool clicks on the slider"
+    wait_more "$se_n" " browse: grid columns " 30
+    "$se_check" "${se_end#*:}"
+  done
+}
+
 # grid_cell NAME: sets X Y (the centre of the grid cell of the photo NAME) from the trace's geometry
 # lines (not the "cell renewed/added/removed" lines of a changed listing), the newest; the cells
 # are traced as each is laid out, so it waits up to 30 seconds for the first.

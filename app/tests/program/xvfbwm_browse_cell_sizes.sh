@@ -7,29 +7,14 @@
 . "$(dirname "$0")/lib.sh"
 browse_fresh
 coloured_photos "$P0" 30 600x400
-"$QS" set BrowseSortType 4 --as int >/dev/null || fail "qvsettings BrowseSortType"
-start
-wait_trace "browse: first screen complete" 120
-wait_window 60 --onlyvisible --pid "$P" --name '.' >/dev/null || fail "no visible window of the program"
-wait_trace " browse: control size-slider " 30
-grid_cell p1.jpg
+grid_shown
 
 # cells_right NAME: waits until every cell the trace placed on the screen shows its photo's colour
 # in its middle and over half of it, and every strip cell on the screen its photo's colour; the
 # screen is kept as browse_cell_sizes_NAME.png.
 cells_right() {
-  cr_deadline=$(($(now_ms) + 60000))
-  while :; do
-    import -window root "$T/shot.png" || fail "no screenshot"
-    grep -a " browse: \(cell [0-9]\|grid columns\|first screen complete\)" "$T/trace" >"$T/places"
-    cr_bad=$(/usr/bin/python3 "$(dirname "$0")/cells_coloured.py" "$T/shot.png" "$T/places" 30 200)
-    [ -n "$cr_bad" ] || break
-    kill -0 "$P" 2>/dev/null || fail "the program ended"
-    [ "$(now_ms)" -lt "$cr_deadline" ] || fail "$1: $cr_bad"
-    sleep 0.5
-  done
-  mkdir -p "$SCREENSHOTS"
-  cp "$T/shot.png" "$SCREENSHOTS/browse_cell_sizes_$1.png"
+  screen_right "browse_cell_sizes_$1" /usr/bin/python3 "$(dirname "$0")/cells_coloured.py" "$T/shot.png" \
+    "$T/places" 30 200
 }
 
 # The strip: a row of pictures as tall as itself, each whole. Its cells are not traced: the row
@@ -60,14 +45,7 @@ PY
 
 cells_right default
 strip_whole
-# The slider's two ends, each by clicks on its groove (a page step each) until it goes no further.
-set -- $(grep -a " browse: control size-slider " "$T/trace" | tail -n 1)
-sx=$5 sy=$(($6 + $8 / 2)) sw=$7
-for end in "$((sx + 2)):left" "$((sx + sw - 3)):right"; do
-  n=$(count_lines " browse: grid columns ")
-  xdotool mousemove --sync "${end%%:*}" "$sy" click --repeat 12 --delay 150 1 || fail "xdotool clicks on the slider"
-  wait_more "$n" " browse: grid columns " 30
-  cells_right "${end#*:}"
-done
+# The slider's two ends.
+slider_ends cells_right
 stop TERM
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"

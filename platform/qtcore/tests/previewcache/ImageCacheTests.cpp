@@ -270,24 +270,48 @@ class OneCollection : public IPreviewSvcDiskCacheProvider {
   bool fWriteBack = true;
 };
 
+// The preview service with two workers and a hook counting its decodes, reading cache (whose
+// reference it takes) first and writing back to it; all of it undone when it goes.
+struct CachedService {
+  explicit CachedService(QVImageCache* given)
+      : cache(given),
+        collection(new QVImageCacheCollection(QVImageCacheCollection::policyToPreviewTypes(2))),
+        provider(collection.get()) {
+    started = QVPreviewSvc::initialize("Zelk Lumora", "sRGB") == 0;
+    service = QVPreviewSvc::sharedInstance();
+    QVPreviewSvcClientConfig config;
+    config.fThreads.insert(3, 2);
+    service->setFSMConfig(config);
+    QVPreviewSvc::setDecoderHookForTesting([this](const QVPreviewSvcParams&) {
+      ++decodes;
+      return 0;
+    });
+    collection->addCache(cache);
+    service->setPreflightDiskCacheProvider(&provider);
+  }
+  ~CachedService() {
+    service->setPreflightDiskCacheProvider(nullptr);
+    QVPreviewSvc::shutdown();
+    QVPreviewSvc::setDecoderHookForTesting(nullptr);
+    cache->Release();
+  }
+  bool started = false;
+  QVPreviewSvc* service = nullptr;
+  std::atomic<int> decodes{0};
+  QVImageCache* cache;
+  QVRef<QVImageCacheCollection> collection;
+  OneCollection provider;
+};
+
 TEST_F(ImageCacheTest, AJobReadsTheDiskCachesFirstAndWritesBack) {
   QString file = fDir.path() + "/photo.jpg";
   QImage(300, 200, QImage::Format_RGB888).save(file, "JPEG");
-  ASSERT_EQ(QVPreviewSvc::initialize("Zelk Lumora", "sRGB"), 0);
-  QVPreviewSvc* service = QVPreviewSvc::sharedInstance();
-  QVPreviewSvcClientConfig config;
-  config.fThreads.insert(3, 2);
-  service->setFSMConfig(config);
-  std::atomic<int> decodes{0};
-  QVPreviewSvc::setDecoderHookForTesting([&](const QVPreviewSvcParams&) {
-    ++decodes;
-    return 0;
-  });
-  QVImageCache* cache = open();
-  QVRef<QVImageCacheCollection> collection(new QVImageCacheCollection(QVImageCacheCollection::policyToPreviewTypes(2)));
-  collection->addCache(cache);
-  OneCollection provider(collection.get());
-  service->setPreflightDiskCacheProvider(&provider);
+  CachedService cached(open());
+  ASSERT_TRUE(cached.started);
+  QVPreviewSvc* service = cached.service;
+  std::atomic<int>& decodes = cached.decodes;
+  QVImageCache* cache = cached.cache;
+  OneCollection& provider = cached.provider;
   QVExploreKey key;
   ASSERT_EQ(QVExploreService::sharedInstance()->keyFromPath(QVQtPath(file), &key), 0);
   auto run = [&](const QString& guid = QString()) {
@@ -340,10 +364,6 @@ TEST_F(ImageCacheTest, AJobReadsTheDiskCachesFirstAndWritesBack) {
   EXPECT_EQ(decodes.load(), 3);
   cache->sync();
   EXPECT_TRUE(cache->entryExists(guid, 4));
-  service->setPreflightDiskCacheProvider(nullptr);
-  QVPreviewSvc::shutdown();
-  QVPreviewSvc::setDecoderHookForTesting(nullptr);
-  cache->Release();
 }
 
 // The disk copies follow the cells: one made for smaller cells than a job's is rendered again
@@ -351,21 +371,11 @@ TEST_F(ImageCacheTest, AJobReadsTheDiskCachesFirstAndWritesBack) {
 TEST_F(ImageCacheTest, ADiskCopyMadeForOtherCellsIsRenderedAgainOrKeptAtTheBox) {
   const QString file = fDir.path() + "/cells.jpg";
   ASSERT_TRUE(Noise(1200, 800, 7).save(file, "JPEG"));
-  ASSERT_EQ(QVPreviewSvc::initialize("Zelk Lumora", "sRGB"), 0);
-  QVPreviewSvc* service = QVPreviewSvc::sharedInstance();
-  QVPreviewSvcClientConfig config;
-  config.fThreads.insert(3, 2);
-  service->setFSMConfig(config);
-  std::atomic<int> decodes{0};
-  QVPreviewSvc::setDecoderHookForTesting([&](const QVPreviewSvcParams&) {
-    ++decodes;
-    return 0;
-  });
-  QVImageCache* cache = open();
-  QVRef<QVImageCacheCollection> collection(new QVImageCacheCollection(QVImageCacheCollection::policyToPreviewTypes(2)));
-  collection->addCache(cache);
-  OneCollection provider(collection.get());
-  service->setPreflightDiskCacheProvider(&provider);
+  CachedService cached(open());
+  ASSERT_TRUE(cached.started);
+  QVPreviewSvc* service = cached.service;
+  std::atomic<int>& decodes = cached.decodes;
+  QVImageCache* cache = cached.cache;
   QVExploreKey key;
   ASSERT_EQ(QVExploreService::sharedInstance()->keyFromPath(QVQtPath(file), &key), 0);
   const QString diskKey = QVPreviewSvcParams::makeDiskCachePKFromExploreKey(key);
@@ -409,16 +419,12 @@ TEST_F(ImageCacheTest, ADiskCopyMadeForOtherCellsIsRenderedAgainOrKeptAtTheBox) 
     SCOPED_TRACE(c.what);
     service->emptyMemoryCache({});
     cache->remove(diskKey);
-    if (!c.copy.isEmpty()) collection->write(diskKey, 4, Noise(c.copy.width(), c.copy.height(), 3), QString());
+    if (!c.copy.isEmpty()) cached.collection->write(diskKey, 4, Noise(c.copy.width(), c.copy.height(), 3), QString());
     cache->sync();
     const int before = decodes.load();
     EXPECT_EQ(run(c.box), c.made);
     EXPECT_EQ(decodes.load(), before + (c.decodes ? 1 : 0));
   }
-  service->setPreflightDiskCacheProvider(nullptr);
-  QVPreviewSvc::shutdown();
-  QVPreviewSvc::setDecoderHookForTesting(nullptr);
-  cache->Release();
 }
 
 TEST_F(ImageCacheTest, OneCachePerFolderAndDatabaseAndOneDiskKeyPerPhoto) {
