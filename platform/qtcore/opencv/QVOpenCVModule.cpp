@@ -4,6 +4,6 @@
 extern "C" __attribute__((visibility("default"))) const QVOpenCVCalls* zelk_opencv_calls() {
   static const QVOpenCVCalls calls{QVOpenCVFillUncovered, QVOpenCVBlurPlane8, QVOpenCVBlurPlaneFloat,
                                    QVOpenCVWarpAffine,    QVOpenCVLineBlur,   QVOpenCVFindSky,
-                                   QVOpenCVAlign,         QVOpenCVMorphPlane8};
+                                   QVOpenCVAlign,         QVOpenCVMorphPlane8, QVOpenCVGrabCutMask};
   return &calls;
 }

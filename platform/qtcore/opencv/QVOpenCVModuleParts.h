@@ -18,3 +18,5 @@ void QVOpenCVFindSky(const float* rgb, const float* light, int32_t width, int32_
 int QVOpenCVAlign(int32_t count, int32_t reference, int32_t width, int32_t height, int32_t levels, int32_t iterations,
                   double epsilon, const std::function<int(int32_t, float*)>& luminance,
                   std::vector<std::array<double, 16>>& matrices, std::vector<float>& values);
+int QVOpenCVGrabCutMask(const uint8_t* rgb, int32_t width, int32_t height, const uint8_t* marks, int32_t iterations,
+                        uint8_t* mask);

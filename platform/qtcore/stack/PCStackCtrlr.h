@@ -126,9 +126,27 @@ class PCStackCtrlr : public QVCoreStackCtrlr {
   void setAIQuickMaskOverlayBlurRadius(float radius);
   float aiQuickMaskOverlayBlurRadius() const { return fAIOverlayBlur; }
 
+  // The quick mask's strokes over on-screen previews (a second overlay bundle in the overall
+  // group): made, removed (0; 1026 when there is none to remove; the stack's code); its marks a
+  // picture of the render's frame (as createAIQuickMaskOptimalImage gives, any size): keep
+  // tinted green, drop red, at the opacity (the keep samples' share wins where both are marked).
+  // False when there is no overlay or the sizes do not hold. Main thread.
+  int makeQuickMaskStrokeOverlay(float opacity);
+  int removeQuickMaskStrokeOverlay();
+  bool hasQuickMaskStrokeOverlay() const { return fStrokeOverlay != nullptr; }
+  bool setQuickMaskStrokeMarks(const std::vector<uint8_t>& keep, const std::vector<uint8_t>& drop, int32_t width,
+                               int32_t height);
+
  private:
   // The overlay's marks over the sensor frame for the current selections.
   void updateAIQuickMaskOverlayMarks();
+  // An overlay's marks over the sensor frame from two grey pictures of the render's frame (the
+  // first tinted as kept, the second as dropped); false when the stack has no size yet.
+  bool setOverlayMarksOfRender(QVCoreStackBundleQuickMaskOverlay* overlay, const std::vector<uint8_t>& selected,
+                               const std::vector<uint8_t>& highlighted, int32_t width, int32_t height);
+  // A new overlay bundle at the end of the overall group (the creation's reference for the caller).
+  int makeOverlayBundle(QVCoreStackBundleQuickMaskOverlay*& out);
+  QVCoreStackBundleQuickMaskOverlay* fStrokeOverlay = nullptr;  // one reference while shown
   mutable std::mutex fAIQuickMaskLock;
   std::shared_ptr<const QVAIQuickMask> fAIQuickMask;  // guarded by fAIQuickMaskLock
   // Those a rebuild replaced: pickers may still hold them (borrowed), so they live with the stack.

@@ -11,6 +11,7 @@
 
 PCStackCtrlr::~PCStackCtrlr() {
   if (fAIOverlay) fAIOverlay->Release();
+  if (fStrokeOverlay) fStrokeOverlay->Release();
 }
 
 int PCStackCtrlr::createCopy(QVCoreStackCtrlr*& outCopy) const {

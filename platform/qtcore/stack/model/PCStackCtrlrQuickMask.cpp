@@ -59,9 +59,8 @@ int PCStackCtrlr::makeAIQuickMaskThreadSafe(const std::atomic<bool>* cancel, con
   return 0;
 }
 
-int PCStackCtrlr::makeAIQuickMaskOverlay() {
-  if (!aiQuickMask()) return 1026;
-  if (fAIOverlay) return 0;
+int PCStackCtrlr::makeOverlayBundle(QVCoreStackBundleQuickMaskOverlay*& out) {
+  out = nullptr;
   QVCoreStackGroup* group = nullptr;
   if (int err = makeGroup(PCModel::groupClassID(PCModel::kGroupOverallSettings), group)) return err;
   QVCoreStackBundle* made = nullptr;
@@ -75,6 +74,15 @@ int PCStackCtrlr::makeAIQuickMaskOverlay() {
     made->Release();
     return err;
   }
+  out = overlay;
+  return 0;
+}
+
+int PCStackCtrlr::makeAIQuickMaskOverlay() {
+  if (!aiQuickMask()) return 1026;
+  if (fAIOverlay) return 0;
+  QVCoreStackBundleQuickMaskOverlay* overlay = nullptr;
+  if (int err = makeOverlayBundle(overlay)) return err;
   // Selected categories red, the one under the pointer blue, half strength.
   overlay->setColors({1.0f, 0.15f, 0.15f}, {0.2f, 0.5f, 1.0f}, 0.5f);
   fAIOverlay = overlay;  // the creation's reference
@@ -134,11 +142,19 @@ void PCStackCtrlr::updateAIQuickMaskOverlayMarks() {
       opencv->blurPlane8(highlighted.data(), size_t(sw), sw, sh, sigma);
     }
   }
+  if (setOverlayMarksOfRender(fAIOverlay, selected, highlighted, sw, sh)) stackChanged(false);
+}
+
+bool PCStackCtrlr::setOverlayMarksOfRender(QVCoreStackBundleQuickMaskOverlay* overlay,
+                                           const std::vector<uint8_t>& selected,
+                                           const std::vector<uint8_t>& highlighted, int32_t sw, int32_t sh) {
+  const size_t count = size_t(std::max(0, sw)) * size_t(std::max(0, sh));
+  if (!overlay || sw <= 0 || sh <= 0 || selected.size() < count || highlighted.size() < count) return false;
+  const _QVRectF shown = filteredImageRectAt100();
   const _QVSizeF sensor = baseSizeAt100();
   const _QVRectF photo = origImageRectAt100();
-  if (!(sensor.width > 0) || !(sensor.height > 0) || !(shown.width > 0) || !(shown.height > 0)) return;
-  const double k =
-      std::min(1.0, double(std::max(segments->width(), segments->height())) / std::max(sensor.width, sensor.height));
+  if (!(sensor.width > 0) || !(sensor.height > 0) || !(shown.width > 0) || !(shown.height > 0)) return false;
+  const double k = std::min(1.0, double(std::max(sw, sh)) / std::max(sensor.width, sensor.height));
   const int32_t mw = std::max(1, int32_t(std::lround(sensor.width * k)));
   const int32_t mh = std::max(1, int32_t(std::lround(sensor.height * k)));
   const int32_t turn = std::clamp(int32_t(orientation()), 1, 8);
@@ -153,7 +169,7 @@ void PCStackCtrlr::updateAIQuickMaskOverlayMarks() {
     angle = double(crop.angle) * M_PI / 180.0;
   }
   const double c = std::cos(angle), sn = std::sin(angle);
-  const double fx = segments->width() / shown.width, fy = segments->height() / shown.height;
+  const double fx = sw / shown.width, fy = sh / shown.height;
   std::vector<uint8_t> marks(size_t(mw) * size_t(mh), QVCoreStackBundleQuickMaskOverlay::kUnmarked);
   for (int32_t y = 0; y < mh; ++y)
     for (int32_t x = 0; x < mw; ++x) {
@@ -163,7 +179,7 @@ void PCStackCtrlr::updateAIQuickMaskOverlayMarks() {
       const double ox = m[0] * sx + m[2] * sy, oy = m[1] * sx + m[3] * sy;
       const double dx = ox - cx, dy = oy - cy;
       const double rx = (c * dx + sn * dy + shown.width * 0.5) * fx, ry = (-sn * dx + c * dy + shown.height * 0.5) * fy;
-      if (rx < 0 || ry < 0 || rx >= segments->width() || ry >= segments->height()) continue;
+      if (rx < 0 || ry < 0 || rx >= sw || ry >= sh) continue;
       const int32_t px = int32_t(rx), py = int32_t(ry);
       const size_t at = size_t(py) * size_t(sw) + size_t(px);
       const int sel = selected[at], high = highlighted[at];
@@ -174,6 +190,32 @@ void PCStackCtrlr::updateAIQuickMaskOverlayMarks() {
       else
         mark = uint8_t(128 - (high * 128 + 127) / 255);
     }
-  fAIOverlay->setQuickMaskPixels(marks.data(), mw, mh);
+  return overlay->setQuickMaskPixels(marks.data(), mw, mh);
+}
+
+int PCStackCtrlr::makeQuickMaskStrokeOverlay(float opacity) {
+  if (fStrokeOverlay) return 0;
+  QVCoreStackBundleQuickMaskOverlay* overlay = nullptr;
+  if (int err = makeOverlayBundle(overlay)) return err;
+  // Keep green, drop red.
+  overlay->setColors({0.1f, 0.85f, 0.2f}, {1.0f, 0.15f, 0.1f}, std::clamp(opacity, 0.0f, 1.0f));
+  fStrokeOverlay = overlay;  // the creation's reference
+  return 0;
+}
+
+int PCStackCtrlr::removeQuickMaskStrokeOverlay() {
+  if (!fStrokeOverlay) return 1026;
+  QVCoreStackBundleQuickMaskOverlay* overlay = fStrokeOverlay;
+  fStrokeOverlay = nullptr;
+  const int err = containsBundle(overlay) ? removeBundle(overlay) : 0;
+  overlay->Release();
+  return err;
+}
+
+bool PCStackCtrlr::setQuickMaskStrokeMarks(const std::vector<uint8_t>& keep, const std::vector<uint8_t>& drop,
+                                           int32_t width, int32_t height) {
+  if (!fStrokeOverlay || !containsBundle(fStrokeOverlay)) return false;
+  if (!setOverlayMarksOfRender(fStrokeOverlay, keep, drop, width, height)) return false;
   stackChanged(false);
+  return true;
 }

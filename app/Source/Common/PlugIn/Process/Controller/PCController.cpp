@@ -49,6 +49,7 @@ PCController::PCController(KTZUndoStack& undoStack)
 PCController::~PCController() {
   destroyShortcutKeys();
   cancelMaskBugEdit();
+  endQuickMaskStrokes();
   // A button still in a well leaves it as it goes (the host may be gone already).
   delete fExportButton;
   fExportButton = nullptr;

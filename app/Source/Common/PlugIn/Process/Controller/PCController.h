@@ -287,6 +287,27 @@ class PCController : public IQVModuleCtrlr,
   int quickMaskRebuildRenders() const { return fQuickMaskRebuildRenders.load(); }
   // Tests: cancels the next refine as soon as it starts.
   void setCancelNextQuickMaskRefineForTest(bool cancel) { fCancelNextQuickMaskRefine = cancel; }
+  // The quick mask from strokes (PCControllerQuickMaskStrokes.cpp), on the target bundle whose
+  // mask keeps pixels: begun, the picture the strokes are drawn over made (the layer's render,
+  // its crop's frame, at most 1024 on the long side) and the stroke overlay shown; 0; 1026
+  // without such a bundle or pixels; the render's code.
+  int beginQuickMaskStrokes();
+  bool quickMaskStrokesRunning() const { return fQuickStrokes != nullptr; }
+  QSize quickMaskPictureSize() const;
+  // A canvas point at 100 % in the picture's pixels; outScale: picture pixels per canvas pixel.
+  QPointF quickMaskPictureOfCanvas(QPointF canvas, double& outScale) const;
+  // The marks (Grayscale8 of the picture's size: 255 keep, 0 drop, 128 none) and the mask made
+  // so far (null: none) shown over the preview: the mask's part green, the drop marks red.
+  void showQuickMaskStrokes(const QImage& marks, const QImage& mask);
+  // The mask refined from the marks by a graph cut over the picture on a worker behind
+  // "Building AI Mask": 0 and the mask; 1005 without both keep and drop marks; 1026 when not
+  // begun or without the OpenCV module.
+  int refineQuickMaskStrokes(const QImage& marks, QImage& outMask);
+  // The mask (the picture's size; its edge softened when refineEdge) as the target bundle's mask
+  // pixels in one "Quick Mask" step, then ended. 0; 1026 when not begun; the change's code.
+  int installQuickMaskStrokes(const QImage& mask, bool refineEdge);
+  // Ended without a change: the overlay taken away.
+  void endQuickMaskStrokes();
 
   // ---- the preset browser (its listener) ----
   // A preset applied from the browser as one undo step: inserted as new effects for hints 1 and
@@ -950,6 +971,12 @@ class PCController : public IQVModuleCtrlr,
   // The same for a bundle's mask over a photo as oriented of this size.
   QPointF canvasToBundleMask(const QVCoreStackBundle* bundle, QSize photo, QPointF canvas, QSize mask,
                              double& outScale) const;
+  struct QuickStrokes;
+  QuickStrokes* fQuickStrokes = nullptr;  // the quick mask from strokes while it runs (owned)
+  // Runs job on a worker thread while the main thread runs the modal progress under title over
+  // parent; the worker ends the progress itself. The job's code.
+  static int runQuickMaskWorker(const QString& title, bool cancelVisible, QWidget* parent,
+                                const std::function<int(const std::atomic<bool>* cancel)>& job);
   QVCoreStackCmdBundleChange* fMaskBugCommand = nullptr;  // a bug edit's step, the settings before (owned)
   QVCoreStackBundle* fMaskBugBundle = nullptr;            // its bundle (retained)
   // (PCControllerMasks.cpp) A canvas point at 100 % in the pixels of a mask of the size stretched

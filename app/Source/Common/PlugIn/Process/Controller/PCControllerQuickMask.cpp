@@ -46,10 +46,26 @@ void QuickMaskCancelled(QVProgressRef, void* context, bool cancelled) {
   if (cancelled) static_cast<std::atomic<bool>*>(context)->store(true);
 }
 
-// Runs job on a worker thread while the main thread runs the modal progress under title over
-// parent; the worker ends the progress itself. The job's code.
-int QuickMaskRunWorker(const QString& title, bool cancelVisible, QWidget* parent,
-                       const std::function<int(const std::atomic<bool>* cancel)>& job) {
+
+// A Grayscale8 image as a one-plane 8-bit memory image (one reference for the caller).
+int QuickMaskImageOf(const QImage& grey, __QVImage*& out) {
+  out = nullptr;
+  const _QVRect bounds{0, 0, grey.width(), grey.height()};
+  QVImageRef made = nullptr;
+  if (int err = QVImageCreateWithParams2(bounds, 8, 1, QVColorSpaceType(0), 0, QVImageDataSourceType(1), &made))
+    return err;
+  for (int y = 0; y < grey.height(); ++y)
+    if (int err = QVImageWrite(made, _QVRect{0, y, grey.width(), 1}, 0, 0, grey.constScanLine(y), grey.width())) {
+      QVImageRelease(made);
+      return err;
+    }
+  out = made;
+  return 0;
+}
+}  // namespace
+
+int PCController::runQuickMaskWorker(const QString& title, bool cancelVisible, QWidget* parent,
+                                     const std::function<int(const std::atomic<bool>* cancel)>& job) {
   ZarvoProgressMgr* progress = ZarvoProgressMgr::sharedInstance();
   progress->setTitle(title);
   const int token = progress->beginProgress(parent, 0);
@@ -78,23 +94,6 @@ int QuickMaskRunWorker(const QString& title, bool cancelVisible, QWidget* parent
   return code;
 }
 
-// A Grayscale8 image as a one-plane 8-bit memory image (one reference for the caller).
-int QuickMaskImageOf(const QImage& grey, __QVImage*& out) {
-  out = nullptr;
-  const _QVRect bounds{0, 0, grey.width(), grey.height()};
-  QVImageRef made = nullptr;
-  if (int err = QVImageCreateWithParams2(bounds, 8, 1, QVColorSpaceType(0), 0, QVImageDataSourceType(1), &made))
-    return err;
-  for (int y = 0; y < grey.height(); ++y)
-    if (int err = QVImageWrite(made, _QVRect{0, y, grey.width(), 1}, 0, 0, grey.constScanLine(y), grey.width())) {
-      QVImageRelease(made);
-      return err;
-    }
-  out = made;
-  return 0;
-}
-}  // namespace
-
 int PCController::makeTargetQuickMask(QVAIQuickMask*& outMask) {
   outMask = nullptr;
   QVCoreStackLayer* layer = fDocCtrlr ? fDocCtrlr->targetLayer() : nullptr;
@@ -119,7 +118,7 @@ int PCController::makeTargetQuickMask(QVAIQuickMask*& outMask) {
   QuickMaskTrace(QStringLiteral("progress ") + title);
   auto built = std::make_shared<std::shared_ptr<const QVAIQuickMask>>();
   QRecursiveMutex* mutex = &fRecursiveMutex;
-  const int err = QuickMaskRunWorker(title, false, fHost ? fHost->hostWindow() : nullptr,
+  const int err = runQuickMaskWorker(title, false, fHost ? fHost->hostWindow() : nullptr,
                                      [stack, rgb, width, height, mutex, built](const std::atomic<bool>* cancel) {
                                        const int code =
                                            stack->makeAIQuickMaskThreadSafe(cancel, *rgb, width, height, mutex, *built);
@@ -170,7 +169,7 @@ int PCController::rebuildTargetQuickMask(QVAIQuickMask*& outMask) {
   PCStackDocCtrlr* doc = fDocCtrlr;
   QRecursiveMutex* mutex = &fRecursiveMutex;
   std::atomic<int>* renders = &fQuickMaskRebuildRenders;
-  const int err = QuickMaskRunWorker(
+  const int err = runQuickMaskWorker(
       title, false, fHost ? fHost->hostWindow() : nullptr,
       [doc, stack, index, uses, rgb, width, height, mutex, renders](const std::atomic<bool>* cancel) {
         int code = doc->rebuildAIQuickMask(index, *rgb, width, height, mutex, cancel);
@@ -210,7 +209,7 @@ int PCController::createTargetAIQuickMaskImage(QVAIQuickMaskSelection selection,
   QuickMaskTrace(QStringLiteral("progress ") + title);
   const bool cancelAtOnce = fCancelNextQuickMaskRefine;
   fCancelNextQuickMaskRefine = false;
-  const int err = QuickMaskRunWorker(title, true, fHost ? fHost->hostWindow() : nullptr,
+  const int err = runQuickMaskWorker(title, true, fHost ? fHost->hostWindow() : nullptr,
                                      [job, cancelAtOnce](const std::atomic<bool>* cancel) {
                                        if (cancelAtOnce || cancel->load()) job->cancel();
                                        job->workerStep();

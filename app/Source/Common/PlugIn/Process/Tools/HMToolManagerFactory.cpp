@@ -4,11 +4,12 @@
 //   'P2cr' crop, 'P2cs' clone stamp, 'P2ec' composite eyedropper, 'P2ey' eyedropper, 'P2fc' face,
 //   'P2he' healing brush, 'P2ke' keystone, 'P2le' level, 'P2lm' line mask, 'P2mo' move,
 //   'P2pe' eraser, 'P2rf' refine brush, 'P2ss' super select, 'P2tr' transform, 'P2uc' centering,
-//   'TWgr' grid, 'PTlq' liquify, 'PTq2' quick mask, 'PTte' text.
+//   'TWgr' grid, 'PTlq' liquify, 'PTte' text.
 #include <QString>
 
 #include "HMMaskBrushToolCtrlr2.h"
 #include "HMMaskBugToolCtrlr2.h"
+#include "HMQuickMaskToolCtrlr2.h"
 #include "HMPanToolCtrlr2.h"
 #include "HMPanZoomToolCtrlr.h"
 #include "HMToolManager.h"
@@ -31,6 +32,7 @@ const ToolClass kToolClasses[] = {
     {kKTZPreviewerToolPanZoom, "Pan/Zoom Tool", &Make<HMPanZoomToolCtrlr>},
     {kKTZPreviewerToolMaskBrush2, "Mask Brush Tool", &Make<HMMaskBrushToolCtrlr2>},
     {kKTZPreviewerToolMaskBug2, "Mask Bug Tool", &Make<HMMaskBugToolCtrlr2>},
+    {kKTZPreviewerToolQuickMask2, "Quick Mask Tool", &Make<HMQuickMaskToolCtrlr2>},
 };
 
 const struct {

@@ -34,6 +34,7 @@
 #include "PCMaskBrushOptionsBar.h"
 #include "PCMaskBugOptionsBar.h"
 #include "PCMaskingBrushOptionsBar.h"
+#include "PCQuickMaskOptionsBar.h"
 #include "PCPanAndZoomOptionsBar.h"
 #include "QVCoreStackCtrlr.h"
 #include "QVCoreStackDocCtrlr.h"
@@ -414,6 +415,7 @@ void PCToolController::deactivate() {
   endOneShotToolSession();
   if (HMMaskBrushToolCtrlr2* brush = maskBrushController()) brush->endStroke();
   showMaskBugTool(false);
+  showQuickMaskTool(false);
   fCrop->cancel();
   fText->end();
   if (fController && fController->emitter()) disconnect(fController->emitter(), nullptr, this, nullptr);
@@ -421,7 +423,7 @@ void PCToolController::deactivate() {
 
 void PCToolController::updateEventFilter() {
   const bool on = fSession || fCurrentTool == kToolMaskBrush || fCurrentTool == kToolMaskBug ||
-                  isRetouchTool(fCurrentTool);
+                  fCurrentTool == kToolQuickMask || isRetouchTool(fCurrentTool);
   if (on == fFilterOn) return;
   fFilterOn = on;
   if (on)
@@ -462,6 +464,7 @@ void PCToolController::makeCurrent(toolEnumerations tool) {
   if (fCropButton) fCropButton->setChecked(tool == kToolCrop);
   if (tool != kToolMaskBrush && !isRetouchTool(tool)) showBrushOutline(false, {});
   if (tool != kToolMaskBug) showMaskBugTool(false);
+  if (tool != kToolQuickMask) showQuickMaskTool(false);
   switchedTools.append(tool);
   if (fPanZoomButton) fPanZoomButton->setChecked(tool == kToolPanZoom);
   fKeystone->SetEnabled(tool == kToolKeystone);
@@ -475,6 +478,8 @@ void PCToolController::makeCurrent(toolEnumerations tool) {
   if (KTZHost* host = fController ? fController->host() : nullptr) {
     if (tool == kToolMaskBug) {
       showMaskBugTool(true);
+    } else if (tool == kToolQuickMask) {
+      showQuickMaskTool(true);
     } else if (tool == kToolMaskBrush) {
       if (!fMaskBrushBar) {
         fMaskBrushBar = new PCMaskingBrushOptionsBar(fController, this);
@@ -490,7 +495,7 @@ void PCToolController::makeCurrent(toolEnumerations tool) {
       }
       fRetouchBrushBar->sync();
       host->setToolOptionsBar(fRetouchBrushBar);
-    } else if (fMaskBrushBar || fRetouchBrushBar || fMaskBugBar) {
+    } else if (fMaskBrushBar || fRetouchBrushBar || fMaskBugBar || fQuickMaskBar) {
       if (!fNoOptionsBar) {
         fNoOptionsBar = new ZarvoToolOptionsBar();
         fNoOptionsBar->setObjectName(QStringLiteral("noToolOptions"));
@@ -567,6 +572,7 @@ bool PCToolController::eventFilter(QObject* watched, QEvent* event) {
     if (!view || watched != view) return false;
     if (isRetouchTool(fCurrentTool)) return retouchBrush(event);
     if (fCurrentTool == kToolMaskBug) return maskBug(event);
+    if (fCurrentTool == kToolQuickMask) return quickMask(event);
     return fCurrentTool == kToolMaskBrush ? maskBrush(event) : false;
   }
   if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {

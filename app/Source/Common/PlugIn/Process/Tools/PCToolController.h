@@ -30,6 +30,8 @@ class PCMaskBrushOptionsBar;
 class PCMaskBugOptionsBar;
 class HMMaskBugToolCtrlr2;
 class PCMaskingBrushOptionsBar;
+class PCQuickMaskOptionsBar;
+class HMQuickMaskToolCtrlr2;
 class PCPanAndZoomOptionsBar;
 class ZarvoToolButton;
 class ZarvoToolOptionsBar;
@@ -59,6 +61,8 @@ class PCToolController : public IQVModuleToolCtrlr {
   static constexpr toolEnumerations kToolMaskBrush = 3;
   // The mask bug's number: radial and linear gradients of the target layer's mask.
   static constexpr toolEnumerations kToolMaskBug = 2;
+  // The quick mask's number: keep and drop strokes refined into the target layer's mask.
+  static constexpr toolEnumerations kToolQuickMask = 5;
   // The retouch brushes beside the clone stamp and the healing brush: the blemish brush (a click
   // or drag over a spot heals it from a source it picks) and the erase brush (takes earlier
   // strokes off where it paints).
@@ -121,6 +125,8 @@ class PCToolController : public IQVModuleToolCtrlr {
   HMMaskBrushToolCtrlr2* maskBrushController() const override;
   // The mask bug tool in the preview's tool manager (made by initialize).
   HMMaskBugToolCtrlr2* maskBugController() const;
+  // The quick mask tool in the preview's tool manager (made by initialize).
+  HMQuickMaskToolCtrlr2* quickMaskController() const override;
   HMRefineBrushToolCtrlr2* refineBrushController() const override { return nullptr; }
   // Its layer on the preview the module shows now.
   HMCropToolCtrlr2* cropToolController() const override;
@@ -136,7 +142,6 @@ class PCToolController : public IQVModuleToolCtrlr {
   HMFaceToolCtrlr2* faceToolController() const override;
   // Its layer on the preview the module shows now.
   HMTextToolCtrlr2* textToolController() override;
-  HMQuickMaskToolCtrlr2* quickMaskController() const override { return nullptr; }
   HMLiquifyToolCtrlr2* liquifyToolController() const override { return nullptr; }
   HMAIQuickMaskToolCtrlr2* aiQuickMaskController() const override { return nullptr; }
   HMSuperSelectToolCtrlr* superSelectController() const override { return nullptr; }
@@ -277,6 +282,11 @@ class PCToolController : public IQVModuleToolCtrlr {
   void syncMaskBugBar();
   // Another target: a bug drag ends, no bug is selected, the bar shows the new target's.
   void maskBugTargetChanged();
+  // (PCToolControllerQuickMask.cpp) The quick mask's strokes on the preview, Escape giving it up,
+  // its bar shown and bound while it is current; left, it installs what it made.
+  bool quickMask(QEvent* event);
+  void showQuickMaskTool(bool current);
+  void syncQuickMaskBar();
   // The masking brush given the family's values (none before initialize).
   void syncMaskBrush();
   // Tells the masking brush bar the values again.
@@ -341,6 +351,7 @@ class PCToolController : public IQVModuleToolCtrlr {
   QPointer<PCMaskingBrushOptionsBar> fMaskBrushBar;
   QPointer<PCMaskBrushOptionsBar> fRetouchBrushBar;
   QPointer<PCMaskBugOptionsBar> fMaskBugBar;
+  QPointer<PCQuickMaskOptionsBar> fQuickMaskBar;
   QPointer<ZarvoToolOptionsBar> fNoOptionsBar;
   int fRetouchBrushSize = kRetouchBrushSize;
   int fRetouchBrushFeather = kRetouchBrushFeather;

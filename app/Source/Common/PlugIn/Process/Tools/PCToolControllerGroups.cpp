@@ -114,6 +114,7 @@ KTZToolList PCToolController::makeToolGroup(ToolGroup group) {
     if (!healing && qstrcmp(tool.code, "P2he") == 0) continue;
     const bool brush = group == ToolGroup::kMask && qstrcmp(tool.code, "PTm2") == 0;
     const bool bug = group == ToolGroup::kMask && qstrcmp(tool.code, "PTb2") == 0;
+    const bool quick = group == ToolGroup::kMask && qstrcmp(tool.code, "PTq2") == 0;
     toolEnumerations retouch = 0;
     if (group == ToolGroup::kRetouch) {
       static const struct {
@@ -127,7 +128,7 @@ KTZToolList PCToolController::makeToolGroup(ToolGroup group) {
         if (qstrcmp(tool.code, t.code) == 0) retouch = t.tool;
     }
     const bool works = group == ToolGroup::kView || group == ToolGroup::kCrop || group == ToolGroup::kText || brush ||
-                       bug || retouch != 0;
+                       bug || quick || retouch != 0;
     ZarvoToolButton* button =
         makeToolButton(tool.code, QCoreApplication::translate("PCToolController", tool.name), works);
     // The tool a checkable button makes current (the buttons show which one is).
@@ -135,6 +136,10 @@ KTZToolList PCToolController::makeToolGroup(ToolGroup group) {
     if (bug) {
       button->setProperty("toolNumber", kToolMaskBug);
       connect(button, &ZarvoToolButton::clicked, this, [this] { onToolSignal(kToolMaskBug); });
+    }
+    if (quick) {
+      button->setProperty("toolNumber", kToolQuickMask);
+      connect(button, &ZarvoToolButton::clicked, this, [this] { onToolSignal(kToolQuickMask); });
     }
     if (retouch) {
       button->setProperty("toolNumber", retouch);

@@ -1,7 +1,9 @@
-// The edit controller's mask bugs on a local adjustment: a change of the bugs is one step that
-// undo takes back, an edit that changes nothing or is given up leaves none, places on the photo
+// The edit controller's mask tools on a local adjustment. Mask bugs: a change of the bugs is one
+// step that undo takes back, an edit that changes nothing or is given up leaves none, places on the photo
 // map to the canvas and back; the tool adds six bugs at most, its bar's edits are steps on the
 // selected bug or settings of the next one, and its presets are recognised by all but the centre.
+// The quick mask from strokes: refined only from both kinds of mark, installed as one step, given
+// up without one.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -24,7 +26,7 @@
 
 namespace {
 
-class MaskBugEdits : public ::testing::Test {
+class MaskToolEdits : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
@@ -58,7 +60,7 @@ class MaskBugEdits : public ::testing::Test {
   QVRef<QVCoreStackBundle> bundle;
 };
 
-TEST_F(MaskBugEdits, AChangeIsOneStepThatUndoTakesBack) {
+TEST_F(MaskToolEdits, AChangeIsOneStepThatUndoTakesBack) {
   PCController* controller = edit.controller.get();
   KTZUndoStack& stack = edit.stack;
   EXPECT_EQ(controller->maskBugPhoto(), QSize(60, 40));
@@ -93,7 +95,7 @@ TEST_F(MaskBugEdits, AChangeIsOneStepThatUndoTakesBack) {
   EXPECT_TRUE(controller->maskBugPhoto().isEmpty());
 }
 
-TEST_F(MaskBugEdits, PlacesOnThePhotoMapToTheCanvasAndBack) {
+TEST_F(MaskToolEdits, PlacesOnThePhotoMapToTheCanvasAndBack) {
   PCController* controller = edit.controller.get();
   const struct {
     QPointF canvas, place;
@@ -109,7 +111,7 @@ TEST_F(MaskBugEdits, PlacesOnThePhotoMapToTheCanvasAndBack) {
   }
 }
 
-TEST_F(MaskBugEdits, TheToolAddsSixBugsAtMostAndTheBarsEditsAreSteps) {
+TEST_F(MaskToolEdits, TheToolAddsSixBugsAtMostAndTheBarsEditsAreSteps) {
   HMMaskBugToolCtrlr2 tool;
   tool.setEditController(edit.controller.get());
   int warnings = 0, told = 0;
@@ -146,7 +148,7 @@ TEST_F(MaskBugEdits, TheToolAddsSixBugsAtMostAndTheBarsEditsAreSteps) {
   EXPECT_FLOAT_EQ(QVPreviewBugModelGetFeatherAmountPercent(edit.controller->targetMaskBugs()[0].get()), 0.1f);
 }
 
-TEST_F(MaskBugEdits, TheColourRangeIsOfferedForAnAdjustmentAndEachChangeIsOneStep) {
+TEST_F(MaskToolEdits, TheColourRangeIsOfferedForAnAdjustmentAndEachChangeIsOneStep) {
   PCController* controller = edit.controller.get();
   ASSERT_TRUE(controller->maskBugColorRangeOffered());
   HMMaskBugToolCtrlr2 tool;
@@ -177,6 +179,41 @@ TEST_F(MaskBugEdits, TheColourRangeIsOfferedForAnAdjustmentAndEachChangeIsOneSte
   edit.stack.undo();
   ASSERT_TRUE(controller->targetMaskColorRange(colour, inForce, tolerance));
   EXPECT_TRUE(inForce);
+}
+
+TEST_F(MaskToolEdits, AQuickMaskFromStrokesIsOneStepAndGivenUpNone) {
+  PCController* controller = edit.controller.get();
+  KTZUndoStack& stack = edit.stack;
+  ASSERT_EQ(controller->beginQuickMaskStrokes(), 0);
+  const QSize picture = controller->quickMaskPictureSize();
+  ASSERT_EQ(picture, QSize(60, 40)) << "the layer's render, small enough already";
+  double scale = 0;
+  EXPECT_EQ(controller->quickMaskPictureOfCanvas({30, 20}, scale), QPointF(30, 20));
+  QImage marks(picture, QImage::Format_Grayscale8);
+  marks.fill(128);
+  for (int x = 10; x < 20; ++x) marks.scanLine(20)[x] = 255;
+  QImage made;
+  EXPECT_EQ(controller->refineQuickMaskStrokes(marks, made), 1005) << "keep marks alone";
+  for (int x = 40; x < 55; ++x) marks.scanLine(5)[x] = 0;
+  controller->showQuickMaskStrokes(marks, QImage());
+  ASSERT_EQ(controller->refineQuickMaskStrokes(marks, made), 0);
+  ASSERT_EQ(made.size(), picture);
+  const int first = stack.count();
+  ASSERT_EQ(controller->installQuickMaskStrokes(made, true), 0);
+  EXPECT_FALSE(controller->quickMaskStrokesRunning());
+  ASSERT_EQ(stack.count(), first + 1);
+  EXPECT_EQ(stack.text(stack.count() - 1), QStringLiteral("Quick Mask"));
+  EXPECT_TRUE(bundle->maskGroup()->hasPixels());
+  stack.undo();
+  EXPECT_FALSE(bundle->maskGroup()->hasPixels());
+
+  // Begun and ended: nothing changes.
+  ASSERT_EQ(controller->beginQuickMaskStrokes(), 0);
+  controller->endQuickMaskStrokes();
+  EXPECT_EQ(stack.count(), first + 1);
+  EXPECT_EQ(controller->installQuickMaskStrokes(made, false), 1026) << "not begun";
+  ASSERT_EQ(edit.doc->setTargetBundle(nullptr), 0);
+  EXPECT_EQ(controller->beginQuickMaskStrokes(), 1026) << "no bundle whose mask keeps pixels";
 }
 
 TEST(MaskBugPresets, EachIsRecognisedWhereverItStandsAndADefaultBugIsNone) {

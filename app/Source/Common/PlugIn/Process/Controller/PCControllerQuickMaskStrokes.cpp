@@ -1,0 +1,167 @@
+// The edit controller's quick mask from strokes: the picture the keep and drop strokes are drawn
+// over, their overlay on the preview, the graph cut on a worker, and the mask installed as a step.
+#include <QCoreApplication>
+#include <QImage>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "HMSettings.h"
+#include "HMUtils.h"
+#include "KTZHost.h"
+#include "PCController.h"
+#include "PCStackCtrlr.h"
+#include "PCStackDocCtrlr.h"
+#include "QVCoreStackBundle.h"
+#include "QVCoreStackCropInfo.h"
+#include "QVCoreStackLayer.h"
+#include "QVCoreStackLayerMasks.h"
+#include "QVCoreStackMaskGroup.h"
+#include "QVLog.h"
+#include "QVOpenCVCalls.h"
+#include "QVOpenCVModule.h"
+
+struct PCController::QuickStrokes {
+  QVRef<QVCoreStackBundle> bundle;  // the target bundle the mask is for
+  PCStackCtrlr* stack = nullptr;    // its stack (the bundle's reference keeps it)
+  std::shared_ptr<const std::vector<uint8_t>> rgb;  // the picture, three 8-bit samples a pixel
+  int32_t width = 0, height = 0;
+};
+
+namespace {
+QString StrokesTr(const char* text) { return QCoreApplication::translate("PCController", text); }
+
+// Linear light as display levels (the picture the graph cut compares colours in).
+uint8_t DisplayLevel(float linear) {
+  const float v = std::clamp(linear, 0.0f, 1.0f);
+  return uint8_t(std::lround(255.0f * (v <= 0.0031308f ? 12.92f * v : 1.055f * std::pow(v, 1.0f / 2.4f) - 0.055f)));
+}
+
+void StrokesTrace(const QString& line) {
+  if (HMUtils::startupTraceEnabled()) HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: ") + line);
+}
+}  // namespace
+
+int PCController::beginQuickMaskStrokes() {
+  endQuickMaskStrokes();
+  QVCoreStackBundle* bundle = maskPixelsBundle();
+  auto* stack = bundle ? dynamic_cast<PCStackCtrlr*>(bundle->stackCtrlr()) : nullptr;
+  if (!stack) return 1026;
+  std::vector<float> linear;
+  int32_t width = 0, height = 0;
+  if (int err = stack->createAIQuickMaskOptimalImage(linear, width, height)) {
+    if (err != 1007) QV_LOG_EVENT(err);
+    return err;
+  }
+  if (width <= 0 || height <= 0 || linear.size() < size_t(width) * size_t(height) * 3) return 1003;
+  auto rgb = std::make_shared<std::vector<uint8_t>>(size_t(width) * size_t(height) * 3);
+  for (size_t i = 0; i < rgb->size(); ++i) (*rgb)[i] = DisplayLevel(linear[i]);
+  if (int err = stack->makeQuickMaskStrokeOverlay(HMSettings::sharedInstance()->quickMaskOverlayOpacity())) {
+    QV_LOG_EVENT(err);
+    return err;
+  }
+  auto* strokes = new QuickStrokes();
+  bundle->AddRef();
+  strokes->bundle = QVRef<QVCoreStackBundle>(bundle);
+  strokes->stack = stack;
+  strokes->rgb = std::move(rgb);
+  strokes->width = width;
+  strokes->height = height;
+  fQuickStrokes = strokes;
+  StrokesTrace(QStringLiteral("quick mask strokes begun %1 x %2").arg(width).arg(height));
+  return 0;
+}
+
+QSize PCController::quickMaskPictureSize() const {
+  return fQuickStrokes ? QSize(fQuickStrokes->width, fQuickStrokes->height) : QSize();
+}
+
+QPointF PCController::quickMaskPictureOfCanvas(QPointF canvas, double& outScale) const {
+  outScale = 1.0;
+  if (!fQuickStrokes) return canvas;
+  return canvasToLayerMask(fDocCtrlr ? fDocCtrlr->targetLayer() : nullptr, quickMaskPictureSize(), canvas, outScale);
+}
+
+void PCController::showQuickMaskStrokes(const QImage& marks, const QImage& mask) {
+  if (!fQuickStrokes || marks.size() != quickMaskPictureSize()) return;
+  const int32_t w = fQuickStrokes->width, h = fQuickStrokes->height;
+  std::vector<uint8_t> keep(size_t(w) * size_t(h), 0), drop(size_t(w) * size_t(h), 0);
+  const QImage grey = marks.convertToFormat(QImage::Format_Grayscale8);
+  const QImage made = mask.size() == marks.size() ? mask.convertToFormat(QImage::Format_Grayscale8) : QImage();
+  for (int32_t y = 0; y < h; ++y) {
+    const uint8_t* m = grey.constScanLine(y);
+    const uint8_t* r = made.isNull() ? nullptr : made.constScanLine(y);
+    for (int32_t x = 0; x < w; ++x) {
+      const size_t at = size_t(y) * size_t(w) + size_t(x);
+      // What is kept: the mask made so far and the keep strokes since; the drop strokes on top.
+      keep[at] = std::max<uint8_t>(r ? r[x] : 0, m[x] == 255 ? 255 : 0);
+      if (m[x] == 0) {
+        drop[at] = 255;
+        keep[at] = 0;
+      }
+    }
+  }
+  fQuickStrokes->stack->setQuickMaskStrokeMarks(keep, drop, w, h);
+}
+
+int PCController::refineQuickMaskStrokes(const QImage& marks, QImage& outMask) {
+  outMask = QImage();
+  if (!fQuickStrokes || marks.size() != quickMaskPictureSize()) return 1026;
+  const QVOpenCVCalls* opencv = QVOpenCVModule::calls();
+  if (!opencv || !opencv->grabCutMask) return 1026;
+  const int32_t w = fQuickStrokes->width, h = fQuickStrokes->height;
+  auto labels = std::make_shared<std::vector<uint8_t>>(size_t(w) * size_t(h));
+  const QImage grey = marks.convertToFormat(QImage::Format_Grayscale8);
+  for (int32_t y = 0; y < h; ++y) std::copy_n(grey.constScanLine(y), w, labels->data() + size_t(y) * size_t(w));
+  auto result = std::make_shared<std::vector<uint8_t>>(size_t(w) * size_t(h), 0);
+  const std::shared_ptr<const std::vector<uint8_t>> rgb = fQuickStrokes->rgb;
+  const QString title = StrokesTr("Building AI Mask");
+  ++fQuickMaskProgressRuns;
+  fQuickMaskProgressTitle = title;
+  StrokesTrace(QStringLiteral("progress ") + title);
+  const int err = runQuickMaskWorker(title, false, fHost ? fHost->hostWindow() : nullptr,
+                                     [opencv, rgb, labels, result, w, h](const std::atomic<bool>*) {
+                                       return opencv->grabCutMask(rgb->data(), w, h, labels->data(), 5,
+                                                                  result->data());
+                                     });
+  if (err) {
+    if (err != 1007 && err != 1005) QV_LOG_EVENT(err);
+    return err;
+  }
+  QImage made(w, h, QImage::Format_Grayscale8);
+  for (int32_t y = 0; y < h; ++y) std::copy_n(result->data() + size_t(y) * size_t(w), w, made.scanLine(y));
+  outMask = made;
+  StrokesTrace(QStringLiteral("quick mask refined"));
+  return 0;
+}
+
+int PCController::installQuickMaskStrokes(const QImage& mask, bool refineEdge) {
+  if (!fQuickStrokes || mask.size() != quickMaskPictureSize()) return 1026;
+  PCStackCtrlr* stack = fQuickStrokes->stack;
+  QImage frame = mask.convertToFormat(QImage::Format_Grayscale8);
+  if (refineEdge) {
+    // The cut's hard edge softened over about a pixel and a half of the picture.
+    if (const QVOpenCVCalls* opencv = QVOpenCVModule::calls())
+      opencv->blurPlane8(frame.bits(), size_t(frame.bytesPerLine()), frame.width(), frame.height(), 1.5);
+  }
+  const _QVRectF whole = stack->origImageRectAt100();
+  const QSize photo(int(std::lround(whole.width)), int(std::lround(whole.height)));
+  QVCoreStackCropInfo crop;
+  stack->cropInfo(crop);
+  const QImage pixels = QVCoreStackLayerMasks::ofRenderFrame(frame, photo, QVCoreStackMaskGroup::pixelsSizeFor(photo), crop);
+  // The target may have moved meanwhile: the mask goes to the bundle it was drawn for.
+  const bool target = maskPixelsBundle() == fQuickStrokes->bundle.get();
+  endQuickMaskStrokes();
+  if (pixels.isNull() || !target) return 1026;
+  return setTargetBundleMaskPixels(pixels, StrokesTr("Quick Mask"));
+}
+
+void PCController::endQuickMaskStrokes() {
+  QuickStrokes* strokes = fQuickStrokes;
+  fQuickStrokes = nullptr;
+  if (!strokes) return;
+  if (strokes->stack->hasQuickMaskStrokeOverlay()) strokes->stack->removeQuickMaskStrokeOverlay();
+  delete strokes;
+}

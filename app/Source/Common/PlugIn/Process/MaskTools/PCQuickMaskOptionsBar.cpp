@@ -1,0 +1,96 @@
+// The quick mask tool's option bar.
+#include "PCQuickMaskOptionsBar.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalBlocker>
+
+#include "HMPlaceTrace.h"
+#include "HMUtils.h"
+#include "ZarvoHSliderEditWidget.h"
+#include "ZarvoIntLineEditBase.h"
+#include "ZarvoToolButton.h"
+
+PCQuickMaskOptionsBar::PCQuickMaskOptionsBar(QWidget* parent) : ZarvoToolOptionsBar(parent) {
+  setObjectName(QStringLiteral("PTq2"));
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(8, 2, 8, 2);
+  row->setSpacing(8);
+  fKeep = makeButton(QStringLiteral("quickMaskKeep"), tr("Keep"), true);
+  fDrop = makeButton(QStringLiteral("quickMaskDrop"), tr("Drop"), true);
+  fSize = makeSlider(QStringLiteral("quickMaskSize"), tr("Size"), 1, 500);
+  fReset = makeButton(QStringLiteral("quickMaskReset"), tr("Reset"), false);
+  fApply = makeButton(QStringLiteral("quickMaskApply"), tr("Apply"), false);
+  fDone = makeButton(QStringLiteral("quickMaskDone"), tr("Done"), false);
+  fOpacity = makeSlider(QStringLiteral("quickMaskOpacity"), tr("Overlay"), 0, 100);
+  fRefineEdge = new QCheckBox(tr("Refine Edge"), this);
+  fRefineEdge->setObjectName(QStringLiteral("quickMaskRefineEdge"));
+  fShowHUD = new QCheckBox(tr("Show Panel"), this);
+  fShowHUD->setObjectName(QStringLiteral("quickMaskShowHUD"));
+  fNote = new QLabel(this);
+  fNote->setObjectName(QStringLiteral("quickMaskNote"));
+  for (QWidget* w : std::initializer_list<QWidget*>{fKeep, fDrop}) row->addWidget(w);
+  row->addWidget(fSize, 1);
+  for (QWidget* w : std::initializer_list<QWidget*>{fReset, fApply, fDone}) row->addWidget(w);
+  row->addWidget(fOpacity, 1);
+  row->addWidget(fRefineEdge);
+  row->addWidget(fShowHUD);
+  row->addWidget(fNote);
+  row->addStretch(1);
+  connect(fKeep, &ZarvoToolButton::clicked, this, [this] { emit keepChosen(true); });
+  connect(fDrop, &ZarvoToolButton::clicked, this, [this] { emit keepChosen(false); });
+  connect(fSize, &ZarvoHSliderEditWidget::valueChanged, this, &PCQuickMaskOptionsBar::sizeChanged);
+  connect(fReset, &ZarvoToolButton::clicked, this, &PCQuickMaskOptionsBar::resetClicked);
+  connect(fApply, &ZarvoToolButton::clicked, this, &PCQuickMaskOptionsBar::applyClicked);
+  connect(fDone, &ZarvoToolButton::clicked, this, &PCQuickMaskOptionsBar::doneClicked);
+  connect(fOpacity, &ZarvoHSliderEditWidget::valueChanged, this, &PCQuickMaskOptionsBar::opacityChanged);
+  connect(fRefineEdge, &QCheckBox::clicked, this, &PCQuickMaskOptionsBar::refineEdgeChanged);
+  connect(fShowHUD, &QCheckBox::clicked, this, &PCQuickMaskOptionsBar::showHUDChanged);
+  if (HMUtils::startupTraceEnabled()) HMPlaceTrace::watch(this, QStringLiteral("tools: bar %1 shown").arg(objectName()));
+}
+
+PCQuickMaskOptionsBar::~PCQuickMaskOptionsBar() = default;
+
+ZarvoHSliderEditWidget* PCQuickMaskOptionsBar::makeSlider(const QString& name, const QString& label, int low,
+                                                           int high) {
+  auto* slider = new ZarvoHSliderEditWidget(this);
+  slider->setObjectName(name);
+  if (HMUtils::startupTraceEnabled()) {
+    HMPlaceTrace::watch(slider, QStringLiteral("edit: quick mask bar %1").arg(name));
+    HMPlaceTrace::watch(static_cast<QWidget*>(slider->lineEdit()), QStringLiteral("edit: quick mask bar %1Edit").arg(name));
+  }
+  // A value typed and entered gives the keys back to the module.
+  connect(slider->lineEdit(), &QLineEdit::editingFinished, slider->lineEdit(), &QWidget::clearFocus);
+  slider->setLabelText(label);
+  slider->setRange(low, high);
+  slider->setMinimumWidth(140);
+  return slider;
+}
+
+ZarvoToolButton* PCQuickMaskOptionsBar::makeButton(const QString& name, const QString& text, bool checkable) {
+  auto* button = new ZarvoToolButton(this);
+  button->setObjectName(name);
+  button->setText(text);
+  button->setToolTip(text);
+  button->setCheckable(checkable);
+  if (HMUtils::startupTraceEnabled()) HMPlaceTrace::watch(button, QStringLiteral("edit: quick mask bar %1").arg(name));
+  return button;
+}
+
+void PCQuickMaskOptionsBar::updateQuickMaskControls(bool keep, int size, bool canApply, bool canComplete, bool canReset,
+                                           int opacity, bool refineEdge, bool showHUD, const QString& note) {
+  fKeep->setChecked(keep);
+  fDrop->setChecked(!keep);
+  fSize->setValueAndBlockSignals(size);
+  fApply->setEnabled(canApply);
+  fDone->setEnabled(canComplete);
+  fReset->setEnabled(canReset);
+  fOpacity->setValueAndBlockSignals(opacity);
+  const QSignalBlocker a(fRefineEdge), b(fShowHUD);
+  fRefineEdge->setChecked(refineEdge);
+  fShowHUD->setChecked(showHUD);
+  fNote->setText(note);
+  fNote->setVisible(!note.isEmpty());
+}

@@ -1,0 +1,267 @@
+// The quick mask tool: its strokes, Apply, Done and Reset, the floating panel and the outline.
+#include "HMQuickMaskToolCtrlr2.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QPainter>
+#include <QPen>
+#include <QPushButton>
+
+#include <algorithm>
+#include <cmath>
+
+#include "HMSettings.h"
+#include "HMUtils.h"
+#include "IQVModuleCtrlr.h"
+#include "PCController.h"
+#include "QVCoreView.h"
+#include "QVCoreViewController.h"
+#include "QVCoreViewOverlayTool.h"
+#include "ZarvoQuickMaskHUD.h"
+
+namespace {
+QString QuickTr(const char* text) { return QCoreApplication::translate("HMQuickMaskToolCtrlr2", text); }
+
+void QuickTrace(const QString& line) {
+  if (HMUtils::startupTraceEnabled()) HMUtils::extraLoggingForStartupCrash(QStringLiteral("tools: quick mask ") + line);
+}
+
+bool HasMark(const QImage& marks, uint8_t value) {
+  for (int y = 0; y < marks.height(); ++y) {
+    const uint8_t* row = marks.constScanLine(y);
+    if (std::find(row, row + marks.width(), value) != row + marks.width()) return true;
+  }
+  return false;
+}
+}  // namespace
+
+HMQuickMaskToolCtrlr2::HMQuickMaskToolCtrlr2() {
+  fLayer = QVRef<QVCoreViewOverlayTool>(new QVCoreViewOverlayTool());
+  fLayer->setEnabled(false);  // the tool controller hands it the mouse, not the view
+  fLayer->setVisible(false);
+  fLayer->setDrawCB([this](QVCoreViewOverlayTool*, QPainter& painter) { drawOutline(painter); });
+}
+
+HMQuickMaskToolCtrlr2::~HMQuickMaskToolCtrlr2() {
+  if (fView && fLayer) fView->removeToolLayer(fLayer.get());
+  delete fHUD.data();
+}
+
+PCController* HMQuickMaskToolCtrlr2::editController() const { return dynamic_cast<PCController*>(fController); }
+
+void HMQuickMaskToolCtrlr2::attachToView(QVCoreViewController* view) {
+  if (view == fView) return;
+  if (fView) fView->removeToolLayer(fLayer.get());
+  fView = view;
+  if (fView) fView->addToolLayer(fLayer.get(), kLayerName);
+}
+
+int HMQuickMaskToolCtrlr2::start() {
+  PCController* controller = editController();
+  fMarks = QImage();
+  fMask = QImage();
+  fStrokesSinceApply = false;
+  fRunning = false;
+  const int err = controller ? controller->beginQuickMaskStrokes() : 1026;
+  if (err == 0) {
+    fMarks = QImage(controller->quickMaskPictureSize(), QImage::Format_Grayscale8);
+    fMarks.fill(128);
+    fRunning = true;
+    fNote.clear();
+  } else {
+    fNote = err == 1026 ? QuickTr("Add a local adjustment or an effect to mask first.")
+                        : QuickTr("The photo cannot be masked now.");
+  }
+  fLayer->setVisible(true);
+  QuickTrace(fRunning ? QStringLiteral("started") : QStringLiteral("not started %1").arg(err));
+  updateHUD();
+  notify();
+  return err;
+}
+
+void HMQuickMaskToolCtrlr2::finish(bool install) {
+  PCController* controller = editController();
+  fStroking = false;
+  fLayer->setVisible(false);
+  if (fHUD) {
+    HMSettings::sharedInstance()->setQuickMaskHUDPosition(fHUD->pos());
+    fHUD->hide();
+  }
+  if (!fRunning) {
+    notify();
+    return;
+  }
+  fRunning = false;
+  if (controller) {
+    if (install && !fMask.isNull()) {
+      const int err = controller->installQuickMaskStrokes(fMask, HMSettings::sharedInstance()->quickMaskRefineEdge());
+      QuickTrace(QStringLiteral("installed %1").arg(err));
+    } else {
+      controller->endQuickMaskStrokes();
+      QuickTrace(QStringLiteral("given up"));
+    }
+  }
+  fMarks = QImage();
+  fMask = QImage();
+  if (fView && fView->view()) fView->view()->update();
+  notify();
+}
+
+bool HMQuickMaskToolCtrlr2::pictureOfView(QPointF view, QPointF& picture, double& scale) const {
+  PCController* controller = editController();
+  if (!fView || !controller || !fRunning) return false;
+  picture = controller->quickMaskPictureOfCanvas(fView->localToWorld100(view), scale);
+  // Canvas pixels per view point, so the brush's screen size becomes the picture's.
+  const float mag = fView->effectiveMag();
+  scale /= mag > 0.0f ? double(mag) : 1.0;
+  return std::isfinite(picture.x()) && std::isfinite(picture.y());
+}
+
+bool HMQuickMaskToolCtrlr2::mousePress(QPointF view, Qt::KeyboardModifiers modifiers) {
+  if (!fRunning || fBusy || !fView) return false;
+  QPointF at;
+  double scale = 1.0;
+  if (!pictureOfView(view, at, scale)) return false;
+  fStrokeKeep = (modifiers & Qt::AltModifier) ? !fKeep : fKeep;
+  fStroking = true;
+  fLast = view;
+  paintTo(view);
+  return true;
+}
+
+bool HMQuickMaskToolCtrlr2::mouseMove(QPointF view) {
+  fPointer = view;
+  fPointerShown = true;
+  if (fView && fView->view()) fView->view()->update();
+  if (!fStroking) return false;
+  paintTo(view);
+  return true;
+}
+
+bool HMQuickMaskToolCtrlr2::mouseRelease(QPointF view) {
+  if (!fStroking) return false;
+  paintTo(view);
+  fStroking = false;
+  QuickTrace(QStringLiteral("stroke %1").arg(fStrokeKeep ? QStringLiteral("keep") : QStringLiteral("drop")));
+  updateHUD();
+  notify();
+  return true;
+}
+
+void HMQuickMaskToolCtrlr2::paintTo(QPointF view) {
+  QPointF from, to;
+  double scale = 1.0, unused = 1.0;
+  if (!pictureOfView(fLast, from, unused) || !pictureOfView(view, to, scale)) return;
+  QPainter painter(&fMarks);
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  const int level = fStrokeKeep ? 255 : 0;
+  painter.setPen(QPen(QColor(level, level, level), std::max(1.0, fSize * scale), Qt::SolidLine, Qt::RoundCap,
+                      Qt::RoundJoin));
+  painter.drawLine(from, to);
+  painter.end();
+  fLast = view;
+  fStrokesSinceApply = true;
+  show();
+}
+
+void HMQuickMaskToolCtrlr2::show() {
+  if (PCController* controller = editController()) controller->showQuickMaskStrokes(fMarks, fMask);
+}
+
+bool HMQuickMaskToolCtrlr2::canApply() const {
+  if (!fRunning || fBusy) return false;
+  // Before the first pass both kinds are needed; after it any new stroke refines.
+  return HasMark(fMarks, 255) && HasMark(fMarks, 0) && (fMask.isNull() || fStrokesSinceApply);
+}
+
+bool HMQuickMaskToolCtrlr2::canComplete() const { return fRunning && !fBusy && !fStrokesSinceApply && !fMask.isNull(); }
+
+bool HMQuickMaskToolCtrlr2::canReset() const { return fRunning && !fBusy && (fStrokesSinceApply || !fMask.isNull()); }
+
+void HMQuickMaskToolCtrlr2::apply() {
+  PCController* controller = editController();
+  if (!controller || !canApply()) return;
+  fBusy = true;
+  QImage made;
+  const int err = controller->refineQuickMaskStrokes(fMarks, made);
+  fBusy = false;
+  if (err == 0) {
+    fMask = made;
+    fStrokesSinceApply = false;
+  }
+  QuickTrace(QStringLiteral("applied %1").arg(err));
+  show();
+  updateHUD();
+  notify();
+}
+
+void HMQuickMaskToolCtrlr2::done() {
+  if (!canComplete()) return;
+  finish(true);
+  if (finished) finished();
+}
+
+void HMQuickMaskToolCtrlr2::reset() {
+  if (!canReset()) return;
+  fMarks.fill(128);
+  fMask = QImage();
+  fStrokesSinceApply = false;
+  show();
+  updateHUD();
+  notify();
+}
+
+void HMQuickMaskToolCtrlr2::setKeep(bool keep) {
+  fKeep = keep;
+  notify();
+}
+
+void HMQuickMaskToolCtrlr2::setBrushSize(int size) {
+  fSize = std::clamp(size, 1, 500);
+  notify();
+}
+
+void HMQuickMaskToolCtrlr2::setShowHUD(bool showIt) {
+  HMSettings::sharedInstance()->setShowQuickMaskHUD(showIt);
+  updateHUD();
+  notify();
+}
+
+void HMQuickMaskToolCtrlr2::updateHUD() {
+  QWidget* preview = fView ? fView->view() : nullptr;
+  QWidget* parent = preview ? preview->parentWidget() : nullptr;
+  if (!fHUD && parent && fRunning) {
+    fHUD = new ZarvoQuickMaskHUD(parent);
+    const QPoint at = HMSettings::sharedInstance()->getQuickMaskHUDPosition();
+    fHUD->move(at.x() != 0 && at.y() != 0 ? at : QPoint(preview->x() + 16, preview->y() + 16));
+    connect(fHUD->applyButton(), &QPushButton::clicked, this, [this] { apply(); });
+    connect(fHUD->doneButton(), &QPushButton::clicked, this, [this] { done(); });
+    connect(fHUD->dontShowHUDButton(), &QCheckBox::stateChanged, this,
+            [this](int state) { setShowHUD(state != Qt::Checked); });
+  }
+  if (!fHUD) return;
+  const bool shown = fRunning && HMSettings::sharedInstance()->showQuickMaskHUD();
+  {
+    const QSignalBlocker blocker(fHUD->dontShowHUDButton());
+    fHUD->dontShowHUDButton()->setChecked(!HMSettings::sharedInstance()->showQuickMaskHUD());
+  }
+  fHUD->applyButton()->setEnabled(canApply());
+  fHUD->doneButton()->setEnabled(canComplete());
+  fHUD->setVisible(shown);
+  if (shown) fHUD->raise();
+}
+
+void HMQuickMaskToolCtrlr2::notify() {
+  if (changed) changed();
+}
+
+void HMQuickMaskToolCtrlr2::drawOutline(QPainter& painter) const {
+  if (!fRunning || !fPointerShown || !fView) return;
+  const double radius = 0.5 * fSize;
+  painter.setRenderHint(QPainter::Antialiasing, true);
+  painter.setBrush(Qt::NoBrush);
+  painter.setPen(QPen(QColor(0, 0, 0, 140), 3));
+  painter.drawEllipse(fPointer, radius, radius);
+  painter.setPen(QPen(fKeep ? QColor(120, 255, 140, 230) : QColor(255, 120, 110, 230), 1));
+  painter.drawEllipse(fPointer, radius, radius);
+}

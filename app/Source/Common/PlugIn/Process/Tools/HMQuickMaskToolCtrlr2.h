@@ -1,0 +1,98 @@
+// The quick mask tool: rough keep and drop strokes on the preview refined to the photo's edges
+// (Apply, on a worker), the result installed in the target adjustment's mask as one step on Done
+// or when another tool is picked; Escape gives it up.
+#pragma once
+
+#include <QImage>
+#include <QPointF>
+#include <QPointer>
+
+#include <functional>
+
+#include "CBaseCore.h"
+#include "HMToolCtrlr2.h"
+#include "ZarvoQuickMaskHUD.h"
+
+class IQVModuleCtrlr;
+class PCController;
+class QPainter;
+class QVCoreViewController;
+class QVCoreViewOverlayTool;
+
+class HMQuickMaskToolCtrlr2 : public HMToolCtrlr2 {
+  Q_OBJECT
+
+ public:
+  // The overlay's name on the view (the brush's outline).
+  static constexpr const char* kLayerName = "Quick Mask Tool";
+
+  HMQuickMaskToolCtrlr2();
+  ~HMQuickMaskToolCtrlr2() override;
+  bool HasModalState() const override { return false; }
+  bool IsInModalState() const override { return false; }
+  void UpdateCursor() override {}
+
+  // The edit controller the mask is made through (not owned).
+  void setEditController(IQVModuleCtrlr* controller) { fController = controller; }
+  void attachToView(QVCoreViewController* view);
+
+  // Made current: the strokes' picture made and the overlay shown (0; 1026 without a target
+  // whose mask keeps pixels: the bar says so). Left: the mask made so far installed as one
+  // "Quick Mask" step when install is true and there is one; nothing changes otherwise.
+  int start();
+  void finish(bool install);
+  bool running() const { return fRunning; }
+
+  // Strokes at view points: a left drag paints keep (or drop, or the other with Alt); false when
+  // the tool is not running or is refining.
+  bool mousePress(QPointF view, Qt::KeyboardModifiers modifiers);
+  bool mouseMove(QPointF view);
+  bool mouseRelease(QPointF view);
+  bool stroking() const { return fStroking; }
+
+  // The bar's and the panel's commands.
+  void apply();
+  // Done: the mask installed; then finished is called so another tool is picked.
+  void done();
+  void reset();
+  bool canApply() const;
+  bool canComplete() const;
+  bool canReset() const;
+  bool keep() const { return fKeep; }
+  void setKeep(bool keep);
+  int brushSize() const { return fSize; }  // screen pixels across
+  void setBrushSize(int size);
+  void setShowHUD(bool show);
+  // What the bar shows beside its controls (empty while the tool can work).
+  QString note() const { return fNote; }
+
+  // The marks (255 keep, 0 drop, 128 none) and the mask of the last Apply (null before one).
+  const QImage& marks() const { return fMarks; }
+  const QImage& mask() const { return fMask; }
+  ZarvoQuickMaskHUD* hud() const { return fHUD; }
+  // Tells the bar after every change; finished after Done.
+  std::function<void()> changed;
+  std::function<void()> finished;
+
+ private:
+  PCController* editController() const;
+  bool pictureOfView(QPointF view, QPointF& picture, double& scale) const;
+  void paintTo(QPointF view);
+  void updateHUD();
+  void show();
+  void notify();
+  void drawOutline(QPainter& painter) const;
+
+  IQVModuleCtrlr* fController = nullptr;
+  QVCoreViewController* fView = nullptr;
+  QVRef<QVCoreViewOverlayTool> fLayer;
+  QPointer<ZarvoQuickMaskHUD> fHUD;
+  QImage fMarks, fMask;
+  bool fRunning = false, fStroking = false, fBusy = false;
+  bool fKeep = true, fStrokeKeep = true;
+  bool fStrokesSinceApply = false;
+  int fSize = 40;
+  QPointF fLast, fPointer;
+  bool fPointerShown = false;
+  QString fNote;
+};
