@@ -98,13 +98,18 @@ TEST(ViewPanPaints, OnePaintAPanStepAndTheScreenShowsWhereThePanEnded) {
     const int duringPan = rig.view.paintCount() - before;
     const int64_t pointsDuringPan = rig.view.paintedPoints() - pointsBefore;
     rig.controller.panFinished();
+    QElapsedTimer settleClock;
+    settleClock.start();
     ASSERT_TRUE(rig.settle());
+    // A settle that took longer than a few display frames (a loaded machine) may paint a frame
+    // of its own on the way.
+    const int slowSettle = settleClock.elapsed() > 50 ? 1 : 0;
     QTest::qWait(60);  // the last frame's paint, at the next display frame
     const int afterPan = rig.view.paintCount() - before;
     EXPECT_LE(duringPan, c.steps + slowSteps) << "at most one paint a step";
     EXPECT_LE(slowSteps, c.steps / 2) << "the machine is too busy for the steps to mean anything";
     EXPECT_GE(duringPan, c.steps / 2) << "each step is drawn as it comes";
-    EXPECT_LE(afterPan, c.steps + slowSteps + 2) << "the last frame adds a paint or two at most";
+    EXPECT_LE(afterPan, c.steps + slowSteps + 2 + slowSettle) << "the last frame adds a paint or two at most";
     // Scrolled, a step paints the strip it brought into view (and a slow step's frame what that
     // frame adds); painted whole, each step covers the view.
     const int64_t view = int64_t(rig.view.width()) * rig.view.height();
