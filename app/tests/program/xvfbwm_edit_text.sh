@@ -3,10 +3,11 @@
 # browse grid in the edit module, the tool well's Text clicked, a click on the photo opens a box,
 # "Hello" typed, the bar's size set to 96 and its colour to yellow, Done commits it: one "Text
 # Added" step and the screen shows yellow text inside the box and nothing outside it. A drag of
-# the box's body by (100, 50) moves it so as one "Text Move" step; Ctrl+Z twice leaves the photo
-# black again, Ctrl+Shift+Z twice brings the text back, and after the edit module's Done the
+# the box's body by (100, 50) moves it so as one "Text Move" step; Duplicate from its context menu
+# and the Delete key are a step each; Ctrl+Z four times leaves the photo black again, Ctrl+Shift+Z
+# twice brings the text back, and after the edit module's Done the
 # photo's grid cell shows it. The screens are kept as
-# <build>/screenshots/edit_text_{typed,typing,added,moved,undone,cell}.png.
+# <build>/screenshots/edit_text_{typed,typing,added,moved,duplicated,undone,cell}.png.
 . "$(dirname "$0")/lib.sh"
 browse_fresh
 catalogue_tool
@@ -120,11 +121,23 @@ echo "moved: $1 yellow pixels inside the box, $2 outside"
 [ "$1" -ge 500 ] || fail "only $1 yellow pixels inside the moved box"
 [ "$2" -eq 0 ] || fail "$2 yellow pixels outside the moved box"
 [ "$(count_lines "edit: history Text")" -eq 2 ] || fail "not two text steps: $(grep -a 'edit: history Text' "$T/trace")"
-# Ctrl+Z twice: the photo black again.
-xdotool key ctrl+z || fail "xdotool ctrl+z"
+# The box's context menu (a right click on it): Duplicate, the copy selected; Delete takes it away.
+trace_mark
+xdotool mousemove --sync $((BX + 10)) $((BY + BH / 2)) click 3 || fail "xdotool right click on the box"
 sleep 0.5
-xdotool key ctrl+z || fail "xdotool ctrl+z"
-sleep 2
+xdotool key Down Down Return || fail "xdotool menu keys"
+wait_trace_after "$MARK" "edit: history Text Duplicated" 30
+sleep 1
+screenshot edit_text_duplicated >/dev/null
+trace_mark
+xdotool key Delete || fail "xdotool Delete"
+wait_trace_after "$MARK" "edit: history Text Deleted" 30
+# Ctrl+Z four times: the copy back, then gone, the move and the box taken back: the photo black again.
+for step in 1 2 3 4; do
+  xdotool key ctrl+z || fail "xdotool ctrl+z"
+  sleep 0.5
+done
+sleep 1.5
 shot=$(screenshot edit_text_undone)
 set -- $(yellow_count "$shot" "$BX" "$BY" "$BW" "$BH")
 [ "$1" -eq 0 ] && [ "$2" -eq 0 ] || fail "after two undos $1 + $2 yellow pixels are left"
