@@ -1,7 +1,8 @@
 #!/bin/sh
 # Under an X server with a window manager: a catalogued black 1200 x 800 photo opened from the
 # browse grid in the edit module, the tool well's Text clicked, a click on the photo opens a box,
-# "Hello" typed, the bar's size set to 96 and its colour to yellow, Done commits it: one "Text
+# "Hello" typed, the bar's size set to 96, its colour to yellow, the background filled with a
+# colour picked from the photo, Done commits it: one "Text
 # Added" step and the screen shows yellow text inside the box and nothing outside it. A drag of
 # the box's body by (100, 50) moves it so as one "Text Move" step; Duplicate from its context menu
 # and the Delete key are a step each; Ctrl+Z four times leaves the photo black again, Ctrl+Shift+Z
@@ -89,8 +90,20 @@ xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool click on the colour 
 sleep 0.5
 xdotool key Down Down Down Down Return || fail "xdotool menu keys"
 wait_trace_after "$MARK" "edit: text format " 30
+# The background filled, its colour picked from the photo beside the box (black): typing goes on.
+box_centre "$(last_line "edit: text background check ")" 6
+trace_mark
+xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool click on Fill"
+wait_trace_after "$MARK" "edit: text format " 30
+box_centre "$(last_line "edit: text background dropper button ")" 7
+xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool click on Pick"
+sleep 0.3
+trace_mark
+xdotool mousemove --sync $((PX + 20)) $((PY + 20)) click 1 || fail "xdotool click with the dropper"
+wait_trace_after "$MARK" "edit: text format " 30
 sleep 0.5
 screenshot edit_text_typing >/dev/null
+[ "$(count_lines "edit: text committed ")" -eq 0 ] || fail "the dropper's click ended the typing"
 box_centre "$(last_line "edit: text done button ")" 6
 trace_mark
 xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool click on Done"

@@ -1,7 +1,7 @@
 // The text tool's boxes as steps of the history: added by typing, edited, deleted, duplicated and
 // reordered, each one step with its history text that undo and redo take back and bring again; an
-// empty box left nowhere; the bar's properties over a whole selected box and the typing box's
-// sizes at another scale.
+// empty box left nowhere; the bar's properties over a whole selected box, the background's
+// dropper, and the typing box's sizes at another scale.
 #include <gtest/gtest.h>
 
 #include <QTextCursor>
@@ -167,6 +167,27 @@ TEST_F(TextAreas, TheBarFormatsAWholeSelectedBoxAsOneStepAndKeepsItAsTheDefault)
   history.undo();
   EXPECT_EQ(doc->textSettings()[0].characterSpacing(), 0);
   EXPECT_EQ(doc->textSettings()[0].lineSpacing(), 1.5f);
+  HMSettings::sharedInstance()->setTextToolTextProperties(_QVTextToolUiProperties());
+}
+
+TEST_F(TextAreas, TheDropperTakesTheColourShownAsTheBackgroundWhileTypingGoesOn) {
+  tool.addTextAreaAt({50, 50});
+  ASSERT_EQ(tool.mode(), Tool::kEdit);
+  tool.setBackgroundDropper(true);
+  EXPECT_TRUE(tool.backgroundDropper());
+  // A press beside the box: sampled, not the end of typing nor a new box.
+  const QPoint at(500, 350);
+  const QColor shown = view.grab(QRect(at, QSize(1, 1))).toImage().pixelColor(0, 0);
+  tool.mousePress(at, Qt::LeftButton, false);
+  EXPECT_FALSE(tool.backgroundDropper());
+  EXPECT_EQ(tool.mode(), Tool::kEdit);
+  ASSERT_EQ(doc->textSettings().size(), 1u);
+  EXPECT_EQ(doc->textSettings()[0].backgroundColor(), QColor(shown.red(), shown.green(), shown.blue()));
+  tool.editor()->insertPlainText(QStringLiteral("Kept"));
+  tool.commitEditing();
+  ASSERT_EQ(history.count(), 1);
+  EXPECT_EQ(history.text(0), "Text Added");
+  EXPECT_EQ(doc->textSettings()[0].backgroundColor(), QColor(shown.red(), shown.green(), shown.blue()));
   HMSettings::sharedInstance()->setTextToolTextProperties(_QVTextToolUiProperties());
 }
 

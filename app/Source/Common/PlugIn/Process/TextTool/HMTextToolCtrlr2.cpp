@@ -3,11 +3,13 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPen>
+#include <QRect>
 #include <QTextBlock>
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
@@ -115,6 +117,7 @@ void HMTextToolCtrlr2::end() {
   fBefore.reset();
   fButtonDown = false;
   fGrip = kNoGrip;
+  fDropper = false;
   setMode(kOff);
   fDoc = nullptr;
   fHistory = nullptr;
@@ -682,6 +685,12 @@ void HMTextToolCtrlr2::setLineSpacing(double spacing) {
   storeDefault([&](auto& p) { p.lineSpacing = float(spacing); });
 }
 
+void HMTextToolCtrlr2::setBackgroundDropper(bool on) {
+  fDropper = on && sessionActive();
+  if (fView) fView->setCursor(fDropper ? Qt::CrossCursor : Qt::ArrowCursor);
+  emit stateChanged();
+}
+
 void HMTextToolCtrlr2::setCharacterSpacing(int pixels) {
   changeElement([&](auto& area) { area.setCharacterSpacing(pixels); });
   if (fMode == kEdit && fEdit) {
@@ -860,6 +869,21 @@ bool HMTextToolCtrlr2::eventFilter(QObject* watched, QEvent* event) {
 
 bool HMTextToolCtrlr2::mousePress(QPointF local, Qt::MouseButton button, bool doubleClick) {
   if (!fController || !sessionActive()) return false;
+  if (fDropper && fView) {
+    // The colour shown under the pointer becomes the background's; typing goes on.
+    if (button == Qt::LeftButton) {
+      const QImage sample = fView->grab(QRect(local.toPoint(), QSize(1, 1))).toImage();
+      fDropper = false;
+      fView->setCursor(Qt::ArrowCursor);
+      if (!sample.isNull()) {
+        const QColor shown = sample.pixelColor(0, 0);
+        setBackgroundColor(QColor(shown.red(), shown.green(), shown.blue()));
+      }
+      if (fMode == kEdit && fEdit) fEdit->setFocus(Qt::OtherFocusReason);
+      emit stateChanged();
+    }
+    return true;
+  }
   if (fView) fView->setFocus(Qt::MouseFocusReason);
   // A press on the photo beside the box being typed in ends the typing (the editor takes the
   // presses inside it itself).

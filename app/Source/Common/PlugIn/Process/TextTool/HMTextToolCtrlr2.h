@@ -120,6 +120,10 @@ class HMTextToolCtrlr2 : public QObject {
   void setBackgroundColor(const QColor& color);
   void setBackgroundOpacity(int percent);
   void setLineSpacing(double spacing);
+  // The background colour's dropper: while on, the next press on the preview takes the colour
+  // shown there as the selected box's background colour (typing goes on), then it is off.
+  void setBackgroundDropper(bool on);
+  bool backgroundDropper() const { return fDropper; }
   void setCharacterSpacing(int pixels);
   // What the bar shows: the selected box's formats (its first character's) and its own values,
   // else the defaults of new boxes.
@@ -204,5 +208,5 @@ class HMTextToolCtrlr2 : public QObject {
   QRectF fPressBox;
   QString fPressedId;
   bool fDeferred = false;
-  bool fSyncing = false;
+  bool fDropper = false;
 };

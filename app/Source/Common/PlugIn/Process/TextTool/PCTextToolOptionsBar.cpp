@@ -125,6 +125,16 @@ PCTextToolOptionsBar::PCTextToolOptionsBar(HMTextToolCtrlr2* tool) : fTool(tool)
   fFillColor =
       makeColorButton(QStringLiteral("textBackgroundColorButton"), BarTr("Background colour"), &HMTextToolCtrlr2::setBackgroundColor);
   row->addWidget(fFillColor.data());
+  fDropper = new QToolButton(fControls.data());
+  fDropper->setText(BarTr("Pick"));
+  fDropper->setToolTip(BarTr("Pick the background colour from the photo"));
+  fDropper->setCheckable(true);
+  fDropper->setFocusPolicy(Qt::NoFocus);
+  watch(fDropper.data(), "textBackgroundDropperButton", "background dropper button");
+  row->addWidget(fDropper.data());
+  connect(fDropper.data(), &QToolButton::toggled, this, [this](bool on) {
+    if (!fFilling && fTool) fTool->setBackgroundDropper(on);
+  });
   fFillOpacity = new QSpinBox(fControls.data());
   fFillOpacity->setRange(0, 100);
   fFillOpacity->setSuffix(QStringLiteral(" %"));
@@ -243,6 +253,7 @@ void PCTextToolOptionsBar::updateControls() {
   fFill->setChecked(p.backgroundFill);
   showColor(fFillColor.data(), p.backgroundColor);
   fFillOpacity->setValue(p.backgroundOpacity);
+  fDropper->setChecked(fTool->backgroundDropper());
   fLineSpacing->setValue(double(p.lineSpacing));
   fLetterSpacing->setValue(p.characterSpacing);
   fFilling = false;

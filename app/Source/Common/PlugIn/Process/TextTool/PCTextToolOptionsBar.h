@@ -51,6 +51,7 @@ class PCTextToolOptionsBar : public ZarvoToolOptionsBar {
   QPointer<QSpinBox> fOpacity;
   QPointer<QCheckBox> fFill;
   QPointer<QToolButton> fFillColor;
+  QPointer<QToolButton> fDropper;
   QPointer<QSpinBox> fFillOpacity;
   QPointer<QDoubleSpinBox> fLineSpacing;
   QPointer<QSpinBox> fLetterSpacing;
