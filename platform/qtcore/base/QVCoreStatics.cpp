@@ -40,6 +40,7 @@ const QString PCModel::kBundleRetouchClone = QStringLiteral("retouch_clone");
 const QString PCModel::kBundleRetouchErase = QStringLiteral("retouch_erase");
 const QString PCModel::kBundleSky = QStringLiteral("sky");
 const QString PCModel::kBundleBlur = QStringLiteral("blur");
+const QString PCModel::kBundleSharpening = QStringLiteral("sharpening");
 
 namespace {
 // The class ids by group value (index = PCModel::Group); archives keep these texts.

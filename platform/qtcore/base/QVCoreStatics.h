@@ -68,6 +68,7 @@ class PCModel {
   static const QString kBundleRetouchErase;
   static const QString kBundleSky;              // the sky group's sky replacement
   static const QString kBundleBlur;             // the effects' blur in five kinds
+  static const QString kBundleSharpening;       // the effects' sharpening in three kinds
 };
 
 class QVCoreContext {

@@ -212,7 +212,7 @@ TEST_F(AddFilterTest, VignetteSharpeningAndNoiseReductionComeWithBoundSliders) {
     float end;  // what the slider's right end (100) writes
   } rows[] = {
       {"vignette", "vignette", "QVCoreFilterEffectsVignette", "vignetteAmountSlider", "VignetteAmount", 1.0f},
-      {"sharpening", "sharpening", "QVCoreFilterEffectsSharpening", "sharpeningAmountSlider", "SharpeningAmount", 1.0f},
+      {"sharpening", "sharpening", "QVCoreFilterSharpenHighPass", "hpAmountSlider", "SharpenHighPassAmount", 1.0f},
       {"denoise", "noise_reduction", "QVCoreFilterEffectsNoiseReduction", "noiseColorSlider", "NoiseReductionColor",
        1.0f}};
   for (const auto& row : rows) {

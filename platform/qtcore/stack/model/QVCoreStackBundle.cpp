@@ -8,6 +8,7 @@
 #include "QVCoreStackBundleCurvesData.h"
 #include "QVCoreStackBundlePortrait.h"
 #include "QVCoreStackBundleQuickMaskOverlay.h"
+#include "QVCoreStackBundleSharpening.h"
 #include "QVCoreStackBundleSky.h"
 #include "QVCoreStackBundleToneEnhancer.h"
 #include "QVCoreStackBundleTransform.h"
@@ -19,6 +20,7 @@
 #include "QVQtCF.h"
 #include "model/QVCoreFilterDesc.h"
 #include "model/QVStackDictionary.h"
+#include "model/QVStackRenamedFilters.h"
 
 QVCoreStackBundle::QVCoreStackBundle(const QString& classID, const QVCoreStackBundleDesc* desc)
     : QVCoreStackNode(classID), fDesc(desc) {
@@ -67,6 +69,7 @@ QVCoreStackBundle* QVCoreStackBundle::createWithClassID(const QString& classID) 
   if (classID == PCModel::kBundleAdjustmentNew) return new QVCoreStackBundleAdjustmentNew(desc);
   if (classID == PCModel::kBundleSky) return new QVCoreStackBundleSky(desc);
   if (classID == PCModel::kBundleBlur) return new QVCoreStackBundleBlur(desc);
+  if (classID == PCModel::kBundleSharpening) return new QVCoreStackBundleSharpening(desc);
   if (classID == PCModel::kBundleQuickMaskOverlay) return new QVCoreStackBundleQuickMaskOverlay(desc);
   return new QVCoreStackBundle(classID, desc);
 }
@@ -175,7 +178,10 @@ bool IsBundleKey(CFTypeRef key) {
 }
 }  // namespace
 
-int QVCoreStackBundle::readInfo(CFDictionaryRef info, bool apply) {
+int QVCoreStackBundle::readInfo(CFDictionaryRef stored, bool apply) {
+  // A first-version filter's item is read as today's.
+  QVQtCF::Ref<CFDictionaryRef> renamed(QVStackRenamedFilters::createRenamed(stored));
+  CFDictionaryRef info = renamed.get() ? renamed.get() : stored;
   auto refuse = [this](const char* why) {
     QVLogUTF8("QVCoreStackBundle: the settings of %s are refused: %s (1005)", qPrintable(classID()), why);
     return 1005;

@@ -6,19 +6,15 @@
 
 #include "QVCoreStackItem.h"
 #include "QVCoreStatics.h"
-#include "QVQtCF.h"
+#include "model/QVCoreStackBundleKinds.h"
 
 namespace {
-struct KindKeys {
-  const char* filter;
-  const char* enabled;
-};
-const KindKeys kKindKeys[QVCoreStackBundleBlur::kKinds] = {
+const stackbundlekinds::Kind kKindKeys[QVCoreStackBundleBlur::kKinds] = {
     {"QVCoreFilterGaussianBlur", "GaussianBlurEnabled"}, {"QVCoreFilterMotionBlur", "MotionBlurEnabled"},
     {"QVCoreFilterRadialBlur", "RadialBlurEnabled"},     {"QVCoreFilterSurfaceBlur", "SurfaceBlurEnabled"},
     {"QVCoreFilterBoxBlur", "BoxBlurEnabled"},
 };
-bool KnownKind(int kind) { return kind >= 0 && kind < QVCoreStackBundleBlur::kKinds; }
+bool KnownBlurKind(int kind) { return kind >= 0 && kind < QVCoreStackBundleBlur::kKinds; }
 }  // namespace
 
 QVCoreStackBundleBlur::QVCoreStackBundleBlur(const QVCoreStackBundleDesc* desc)
@@ -29,25 +25,19 @@ QVCoreStackBundleBlur::~QVCoreStackBundleBlur() = default;
 QVCoreStackBundle* QVCoreStackBundleBlur::createCopy() const { return new QVCoreStackBundleBlur(*this); }
 
 const char* QVCoreStackBundleBlur::filterClassID(int kind) {
-  return KnownKind(kind) ? kKindKeys[kind].filter : nullptr;
+  return KnownBlurKind(kind) ? kKindKeys[kind].filter : nullptr;
 }
 
 QVCoreStackItem* QVCoreStackBundleBlur::kindItem(int kind) const {
-  return KnownKind(kind) ? stackItemWithClassID(QLatin1String(kKindKeys[kind].filter)) : nullptr;
+  return KnownBlurKind(kind) ? stackbundlekinds::ItemOf(*this, kKindKeys[kind]) : nullptr;
 }
 
 bool QVCoreStackBundleBlur::isFilterEnabled(int kind) const {
-  const QVCoreStackItem* item = kindItem(kind);
-  if (!item) return false;
-  QVQtCF::Ref<CFStringRef> key(QVQtCF::createString(QLatin1String(kKindKeys[kind].enabled)));
-  return item->paramBool(key.get());
+  return KnownBlurKind(kind) && stackbundlekinds::Enabled(*this, kKindKeys[kind]);
 }
 
 void QVCoreStackBundleBlur::setFilterEnabled(int kind, bool enabled) {
-  QVCoreStackItem* item = kindItem(kind);
-  if (!item) return;
-  QVQtCF::Ref<CFStringRef> key(QVQtCF::createString(QLatin1String(kKindKeys[kind].enabled)));
-  item->setParamBool(key.get(), enabled);
+  if (KnownBlurKind(kind)) stackbundlekinds::SetEnabled(*this, kKindKeys[kind], enabled);
 }
 
 int QVCoreStackBundleBlur::blurTypeIndex() const {

@@ -20,6 +20,7 @@
 #include "QVCoreStackBundleCurvesData.h"
 #include "QVCoreStackBundleDenoiseAIInfo.h"
 #include "QVCoreStackBundleQuickMaskOverlay.h"
+#include "QVCoreStackBundleSharpening.h"
 #include "QVCoreStackBundleTransform.h"
 #include "QVCoreStackCreateImageParams.h"
 #include "QVCoreStackCtrlr.h"
@@ -375,6 +376,36 @@ void FillEffectsDynamicContrast(const QVCoreStackCtrlr& stack, QVStackRecipe& re
   }
 }
 
+// A sharpening bundle's kind that is switched on, with its settings and its protect colours; none
+// switched on adds no sharpening.
+void FillEffectsSharpening(const QVCoreStackBundleSharpening& bundle, QVStackRecipe& recipe) {
+  int kind = 0;
+  while (kind < QVCoreStackBundleSharpening::kKinds && !bundle.isFilterEnabled(kind)) ++kind;
+  if (kind == QVCoreStackBundleSharpening::kKinds) return;
+  const QVCoreStackItem* item =
+      bundle.stackItemWithClassID(QLatin1String(QVCoreStackBundleSharpening::filterClassID(kind)));
+  if (!item) return;
+  QVStackRecipe::EffectsSharpening& sharpen = recipe.effectsSharpenings.emplace_back();
+  sharpen.kind = kind;
+  if (kind == QVCoreStackBundleSharpening::kHighPass) {
+    sharpen.amount = Param(item, "SharpenHighPassAmount");
+    sharpen.radius = float(ParamInt(item, "SharpenHighPassRadius"));
+  } else if (kind == QVCoreStackBundleSharpening::kProgressive) {
+    sharpen.amount = Param(item, "SharpenProgressiveAmount");
+    sharpen.detail = Param(item, "SharpenProgressiveDetail");
+    sharpen.threshold = ParamInt(item, "SharpenProgressiveSmoothing");
+  } else {
+    sharpen.amount = Param(item, "UnsharpMaskStrength");
+    sharpen.radius = Param(item, "UnsharpMaskRadius");
+    sharpen.threshold = ParamInt(item, "UnsharpMaskThreshold");
+  }
+  if (const QVCoreStackItem* protect = bundle.stackItemWithClassID(QStringLiteral("QVCoreFilterProtectColors"))) {
+    sharpen.darks = Param(protect, "ProtectColorsProtectDarks");
+    sharpen.lights = Param(protect, "ProtectColorsProtectLites");
+    sharpen.skin = Param(protect, "ProtectColorsProtectSkin");
+  }
+}
+
 // A blur bundle's kind that is switched on, with its settings; none switched on adds no blur.
 void FillEffectsBlur(const QVCoreStackBundleBlur& bundle, QVStackRecipe& recipe) {
   int kind = 0;
@@ -507,11 +538,8 @@ void FillEffectsDetail(const QVCoreStackCtrlr& stack, QVStackRecipe& recipe) {
   for (int i = 0; i < effects->numBundles(); ++i) {
     QVCoreStackBundle* bundle = effects->bundleAtIndex(i);
     if (!bundle || !bundle->enabled()) continue;
-    if (bundle->classID() == QLatin1String("sharpening")) {
-      const QVCoreStackItem* item = bundle->stackItemWithClassID(QStringLiteral("QVCoreFilterEffectsSharpening"));
-      if (!item) continue;
-      add(recipe.effectsSharpen, Param(item, "SharpeningAmount"));
-      recipe.effectsSharpenThreshold = std::max(recipe.effectsSharpenThreshold, Param(item, "SharpeningThreshold"));
+    if (const auto* sharpening = dynamic_cast<const QVCoreStackBundleSharpening*>(bundle)) {
+      FillEffectsSharpening(*sharpening, recipe);
     } else if (bundle->classID() == QLatin1String("noise_reduction")) {
       const QVCoreStackItem* item = bundle->stackItemWithClassID(QStringLiteral("QVCoreFilterEffectsNoiseReduction"));
       if (!item) continue;

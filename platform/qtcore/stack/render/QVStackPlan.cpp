@@ -631,6 +631,22 @@ int QVStackPlan::make(const QVStackRecipe& recipe, QVStackPlan& plan) {
     blur.threshold = std::clamp(b.threshold, 0.0f, 1.0f);
     if (blur.active()) plan.blurs.push_back(blur);
   }
+  // The sharpenings: their radii in pixels at 100 %, their thresholds as levels of linear luminance.
+  for (const QVStackRecipe::EffectsSharpening& h : recipe.effectsSharpenings) {
+    QVStackSharpenPlan sharpen;
+    sharpen.kind = h.kind >= 0 && h.kind <= 2 ? h.kind : QVStackSharpenPlan::kHighPass;
+    sharpen.amount = std::clamp(h.amount, 0.0f, 1.0f);
+    const float most = sharpen.kind == QVStackSharpenPlan::kUnsharpMask ? 60.0f : 100.0f;
+    const double radius = double(std::clamp(h.radius, 0.0f, most)) * plan.geometry.scale;
+    sharpen.radius = h.radius > 0 ? std::max(1, int32_t(std::lround(radius))) : 0;
+    sharpen.detail = std::clamp(h.detail, 0.0f, 1.0f);
+    const int32_t levels = std::clamp(h.threshold, 0, sharpen.kind == QVStackSharpenPlan::kProgressive ? 64 : 255);
+    sharpen.threshold = float(levels) / 255.0f * (sharpen.kind == QVStackSharpenPlan::kProgressive ? 0.25f : 0.1f);
+    sharpen.darks = std::clamp(h.darks, 0.0f, 64.0f);
+    sharpen.lights = std::clamp(h.lights, 0.0f, 64.0f);
+    sharpen.skin = std::clamp(h.skin, 0.0f, 1.0f);
+    if (sharpen.active()) plan.sharpenings.push_back(sharpen);
+  }
   // The HDR looks: the base and detail split at the large local contrast's radius, clarity at the
   // medium one's, a glow (screen above 0, multiply below) and grunge's grit and muted colour.
   for (const QVStackRecipe::EffectsHDRLook& h : recipe.effectsHDRLooks) {

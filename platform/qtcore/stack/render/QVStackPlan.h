@@ -13,6 +13,7 @@
 #include "QVStackFilmGrain.h"
 #include "QVStackBlur.h"
 #include "QVStackGlow.h"
+#include "QVStackSharpen.h"
 #include "QVStackGrunge.h"
 #include "QVStackLensProfile.h"
 #include "QVStackLocal.h"
@@ -191,6 +192,7 @@ struct QVStackPlan {
   std::vector<QVStackBlackAndWhitePlan> blackAndWhites;  // after the grunges, before the glows
   std::vector<QVStackGlowPlan> glows;
   std::vector<QVStackBlurPlan> blurs;  // after the glows
+  std::vector<QVStackSharpenPlan> sharpenings;  // after the blurs
   QVStackDefringePlan defringe;                // its matrices with the white
   QVStackBundleMaskPlan overallMask;           // the overall settings' mask over every effect
   std::vector<QVStackVignettePlan> vignettes;  // those of a non-zero amount

@@ -82,6 +82,9 @@ int QVStackRecipe::validate() const {
       if (!std::isfinite(v)) return kQVResultBadParam;
   for (const EffectsGlow& g : effectsGlows)
     if (!std::isfinite(g.amount)) return kQVResultBadParam;
+  for (const EffectsSharpening& h : effectsSharpenings)
+    for (float v : {h.amount, h.radius, h.detail, h.darks, h.lights, h.skin})
+      if (!std::isfinite(v)) return kQVResultBadParam;
   for (const EffectsBlur& b : effectsBlurs)
     for (float v : {b.zoom, b.centerX, b.centerY, b.threshold})
       if (!std::isfinite(v)) return kQVResultBadParam;

@@ -299,6 +299,19 @@ struct QVStackRecipe {
     float threshold = 0.0f;    // "SurfaceBlurThreshold" 0..1
   };
   std::vector<EffectsBlur> effectsBlurs;
+  // The effects' enabled sharpening bundles ("sharpening"), in stack order, after the blurs: the
+  // one kind whose filter is switched on (none: no sharpening) with its settings and the bundle's
+  // protect-colours filter; QVStackSharpen.h.
+  struct EffectsSharpening {
+    int32_t kind = 0;      // 0 high pass, 1 progressive, 2 unsharp mask
+    float amount = 0.0f;   // "SharpenHighPassAmount", "SharpenProgressiveAmount", "UnsharpMaskStrength" 0..1
+    float radius = 0.0f;   // "SharpenHighPassRadius", "UnsharpMaskRadius": pixels at 100 %
+    float detail = 0.0f;   // "SharpenProgressiveDetail" 0..1
+    int32_t threshold = 0;  // "SharpenProgressiveSmoothing" 0..64, "UnsharpMaskThreshold" 0..255: levels
+    // "ProtectColorsProtectDarks", "ProtectColorsProtectLites": levels 0..64; "ProtectColorsProtectSkin" 0..1
+    float darks = 0.0f, lights = 0.0f, skin = 0.0f;
+  };
+  std::vector<EffectsSharpening> effectsSharpenings;
   // The effects' enabled grunge bundles ("QVCoreFilterGrunge"), in stack order, after the glow
   // bundles: grit ("GrungeAmount" 0..1, "GrungeDetail" 0..1), tone ("GrungeBrightness",
   // "GrungeSaturation" -1..1), a glow ("GrungeGlowAmount" 0..1 in the mode of "GrungeGlowStyle"

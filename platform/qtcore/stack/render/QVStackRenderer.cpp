@@ -326,6 +326,7 @@ int QVStackRenderer::State::render(QVStackPlan& plan, const QVStackRenderOptions
   for (const QVStackStructurePlan& pass : plan.localContrast) effectsNeighbourhoodHalo += pass.halo();
   for (const QVStackGlowPlan& glow : plan.glows) effectsNeighbourhoodHalo += glow.halo();
   for (const QVStackBlurPlan& blur : plan.blurs) effectsNeighbourhoodHalo += blur.halo();
+  for (const QVStackSharpenPlan& sharpen : plan.sharpenings) effectsNeighbourhoodHalo += sharpen.halo();
   const int32_t halo = plan.detail.halo() + plan.structure.halo() + effectsNeighbourhoodHalo + plan.defringe.halo() +
                        effectsHalo + stacklocal::Halo(plan);
   const int32_t bandRows =
@@ -427,6 +428,8 @@ int QVStackRenderer::State::render(QVStackPlan& plan, const QVStackRenderOptions
     for (const QVStackGlowPlan& glow : plan.glows)
       stackglow::ApplyGlow(glow, width, first, last, work, &buffers->structure);
     for (const QVStackBlurPlan& blur : plan.blurs) stackblur::ApplyBlur(blur, width, first, last, work, &buffers->blur);
+    for (const QVStackSharpenPlan& sharpen : plan.sharpenings)
+      stacksharpen::ApplySharpen(sharpen, width, first, last, work, &buffers->structure);
     // With the effects' details the develop's are made for their halo's rows around the band too.
     const int32_t d0 = effectsHalo ? std::max(first, y0 - effectsHalo) : y0;
     const int32_t d1 = effectsHalo ? std::min(last, y1 + effectsHalo) : y1;

@@ -19,6 +19,7 @@
 #include "QVCoreImage.h"
 #include "QVCorePixelCreator.h"
 #include "QVCorePixelJob.h"
+#include "QVCoreStackBundleSharpening.h"
 #include "QVCoreStackBundleTransform.h"
 #include "QVCoreStackCreateImageParams.h"
 #include "QVCoreStackDocBuilder.h"
@@ -386,8 +387,9 @@ TEST(StackRecipe, TheEffectsFilmGrainsReachTheRecipeWithTheirFilmsPicture) {
   QVCoreFilterFilmGrain::setFilmGrainPathForTesting({});
 }
 
-// The effects' sharpening bundles reach the recipe as one mask: their amounts together (at most
-// 1) and the largest threshold; a switched-off one adds nothing; noise reduction its own amounts.
+// The effects' sharpening bundles reach the recipe one by one, each as the kind switched on with
+// that kind's settings and the bundle's protect colours; a switched-off bundle or one with no kind
+// switched on adds nothing; noise reduction keeps its own amounts.
 TEST(StackRecipe, TheEffectsSharpeningReachesTheRecipe) {
   QVRef<PCStackDocCtrlr> doc = OpenRaw(1);
   ASSERT_TRUE(doc);
@@ -396,16 +398,8 @@ TEST(StackRecipe, TheEffectsSharpeningReachesTheRecipe) {
   ASSERT_EQ(stack->makeEffectsGroup(effects), 0);
   QVCoreStackCreateImageParams params(QStringLiteral("test"));
   QVStackRecipe recipe;
-  const struct {
-    float amount, threshold;
-    bool enabled;
-    float wantAmount, wantThreshold;
-  } rows[] = {{0.5f, 0.1f, true, 0.5f, 0.1f},
-              {0.3f, 0.4f, true, 0.8f, 0.4f},
-              {0.9f, 0.9f, false, 0.8f, 0.4f},
-              {0.7f, 0.0f, true, 1.0f, 0.4f}};
   std::vector<QVRef<QVCoreStackBundle>> kept;
-  // A noise-reduction bundle beside them gives its two amounts and leaves the mask as it is.
+  // A noise-reduction bundle beside them gives its two amounts.
   QVCoreStackBundle* noise = nullptr;
   ASSERT_EQ(stack->createBundleInstance(QStringLiteral("noise_reduction"), noise), 0);
   kept.emplace_back(noise);
@@ -416,21 +410,51 @@ TEST(StackRecipe, TheEffectsSharpeningReachesTheRecipe) {
   ASSERT_EQ(QVStackRecipeMaker::fill(*stack, params, recipe), 0);
   EXPECT_FLOAT_EQ(recipe.effectsDenoiseLuminance, 0.5f) << "its default";
   EXPECT_FLOAT_EQ(recipe.effectsDenoiseChroma, 0.25f);
-  EXPECT_FLOAT_EQ(recipe.effectsSharpen, 0.0f);
+  EXPECT_TRUE(recipe.effectsSharpenings.empty());
+  const struct {
+    int kind;  // -1: none switched on
+    bool enabled;
+    const char* filter;
+    const char* amountKey;
+    float amount;
+    size_t wantCount;
+  } rows[] = {{0, true, "QVCoreFilterSharpenHighPass", "SharpenHighPassAmount", 0.7f, 1},
+              {2, true, "QVCoreFilterUnsharpMask", "UnsharpMaskStrength", 0.4f, 2},
+              {1, false, "QVCoreFilterSharpenProgressive", "SharpenProgressiveAmount", 0.9f, 2},
+              {1, true, "QVCoreFilterSharpenProgressive", "SharpenProgressiveAmount", 0.6f, 3},
+              {-1, true, "QVCoreFilterSharpenHighPass", "SharpenHighPassAmount", 0.8f, 3}};
   for (const auto& row : rows) {
-    QVCoreStackBundle* bundle = nullptr;
-    ASSERT_EQ(stack->createBundleInstance(QStringLiteral("sharpening"), bundle), 0);
-    kept.emplace_back(bundle);
-    QVCoreStackItem* item = bundle->stackItemWithClassID(QStringLiteral("QVCoreFilterEffectsSharpening"));
+    SCOPED_TRACE(row.filter);
+    QVCoreStackBundle* made = nullptr;
+    ASSERT_EQ(stack->createBundleInstance(QStringLiteral("sharpening"), made), 0);
+    kept.emplace_back(made);
+    auto* bundle = dynamic_cast<QVCoreStackBundleSharpening*>(made);
+    ASSERT_NE(bundle, nullptr);
+    EXPECT_EQ(bundle->sharpeningTypeIndex(), 0) << "a new sharpening is a high pass";
+    for (int kind = 0; kind < QVCoreStackBundleSharpening::kKinds; ++kind)
+      bundle->setFilterEnabled(kind, kind == row.kind);
+    QVCoreStackItem* item = bundle->stackItemWithClassID(QString::fromLatin1(row.filter));
     ASSERT_NE(item, nullptr);
-    item->setParamFloat(Key("SharpeningAmount"), row.amount);
-    item->setParamFloat(Key("SharpeningThreshold"), row.threshold);
+    item->setParamFloat(Key(row.amountKey), row.amount);
+    QVCoreStackItem* protect = bundle->stackItemWithClassID(QStringLiteral("QVCoreFilterProtectColors"));
+    ASSERT_NE(protect, nullptr);
+    protect->setParamFloat(Key("ProtectColorsProtectDarks"), 20.0f);
+    protect->setParamFloat(Key("ProtectColorsProtectSkin"), 0.5f);
     bundle->setEnabled(row.enabled);
     ASSERT_EQ(stack->insertBundleAtIndex(effects, bundle, -1), 0);
     ASSERT_EQ(QVStackRecipeMaker::fill(*stack, params, recipe), 0);
-    EXPECT_FLOAT_EQ(recipe.effectsSharpen, row.wantAmount) << row.amount;
-    EXPECT_FLOAT_EQ(recipe.effectsSharpenThreshold, row.wantThreshold) << row.amount;
+    ASSERT_EQ(recipe.effectsSharpenings.size(), row.wantCount);
+    if (row.enabled && row.kind >= 0) {
+      const QVStackRecipe::EffectsSharpening& last = recipe.effectsSharpenings.back();
+      EXPECT_EQ(last.kind, row.kind);
+      EXPECT_FLOAT_EQ(last.amount, row.amount);
+      EXPECT_FLOAT_EQ(last.darks, 20.0f);
+      EXPECT_FLOAT_EQ(last.skin, 0.5f);
+    }
   }
+  EXPECT_FLOAT_EQ(recipe.effectsSharpenings[0].radius, 10.0f) << "the high pass's default halo";
+  EXPECT_FLOAT_EQ(recipe.effectsSharpenings[1].radius, 1.0f) << "the unsharp mask's default radius";
+  EXPECT_FLOAT_EQ(recipe.effectsSharpenings[2].detail, 0.5f) << "the progressive's default detail";
 }
 
 TEST(StackRecipe, ControllersRenderTheirPhotoAndCopiesRenderOnWorkers) {

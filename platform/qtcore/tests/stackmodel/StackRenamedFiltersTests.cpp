@@ -1,0 +1,84 @@
+// Settings stored by the first sharpening read as today's: its unsharp mask switched on with the
+// amount and threshold it kept (the high pass off), an item already stored under today's name
+// left as it is, a form without a first-version item read untouched, and the bundle's settings
+// written back under today's names only.
+#include <gtest/gtest.h>
+
+#include "QVCoreStackBundleSharpening.h"
+#include "QVCoreStackItem.h"
+#include "StackModelTestSupport.h"
+
+using stackmodeltest::Key;
+
+namespace {
+
+// A sharpening bundle's settings form whose items are `items` (item -> key -> number).
+CFDictionaryRef StoredSharpening(std::initializer_list<std::pair<const char*, std::pair<const char*, double>>> items) {
+  CFMutableDictionaryRef byItem =
+      CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks);
+  for (const auto& [item, entry] : items) {
+    CFMutableDictionaryRef params = nullptr;
+    if (CFTypeRef known = CFDictionaryGetValue(byItem, Key(item)))
+      params = static_cast<CFMutableDictionaryRef>(const_cast<void*>(known));
+    else {
+      params = CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks);
+      CFDictionarySetValue(byItem, Key(item), params);
+      CFRelease(params);
+    }
+    QVQtCF::Ref<CFNumberRef> number(CFNumberCreate(nullptr, kCFNumberDoubleType, &entry.second));
+    CFDictionarySetValue(params, Key(entry.first), number.get());
+  }
+  CFMutableDictionaryRef info =
+      CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks);
+  CFDictionarySetValue(info, CFSTR("classID"), CFSTR("sharpening"));
+  CFDictionarySetValue(info, CFSTR("items"), byItem);
+  CFRelease(byItem);
+  return info;
+}
+
+QVRef<QVCoreStackBundleSharpening> MadeSharpening() {
+  return QVRef<QVCoreStackBundleSharpening>(
+      dynamic_cast<QVCoreStackBundleSharpening*>(QVCoreStackBundle::createWithClassID(QStringLiteral("sharpening"))));
+}
+
+TEST(StackRenamedFilters, TheFirstSharpeningReadsAsAnUnsharpMask) {
+  QVRef<QVCoreStackBundleSharpening> bundle = MadeSharpening();
+  ASSERT_TRUE(bundle);
+  QVQtCF::Ref<CFDictionaryRef> stored(
+      StoredSharpening({{"QVCoreFilterEffectsSharpening", {"SharpeningAmount", 0.7}},
+                        {"QVCoreFilterEffectsSharpening", {"SharpeningThreshold", 0.5}}}));
+  ASSERT_EQ(bundle->reloadInfo(stored.get()), 0);
+  EXPECT_EQ(bundle->sharpeningTypeIndex(), QVCoreStackBundleSharpening::kUnsharpMask);
+  EXPECT_FALSE(bundle->isFilterEnabled(QVCoreStackBundleSharpening::kHighPass));
+  const QVCoreStackItem* unsharp = bundle->stackItemWithClassID(QStringLiteral("QVCoreFilterUnsharpMask"));
+  ASSERT_NE(unsharp, nullptr);
+  EXPECT_FLOAT_EQ(unsharp->paramFloat(Key("UnsharpMaskStrength")), 0.7f);
+  EXPECT_EQ(unsharp->paramInt(Key("UnsharpMaskThreshold")), 102);
+  // Written back, the settings name today's items alone.
+  QVQtCF::Ref<CFDictionaryRef> written(bundle->createInfo());
+  auto* items = static_cast<CFDictionaryRef>(CFDictionaryGetValue(written.get(), CFSTR("items")));
+  ASSERT_NE(items, nullptr);
+  EXPECT_FALSE(CFDictionaryContainsKey(items, CFSTR("QVCoreFilterEffectsSharpening")));
+  EXPECT_TRUE(CFDictionaryContainsKey(items, CFSTR("QVCoreFilterUnsharpMask")));
+}
+
+TEST(StackRenamedFilters, TodaysItemWinsAndAFormWithoutTheFirstItemReadsAsItIs) {
+  QVRef<QVCoreStackBundleSharpening> bundle = MadeSharpening();
+  ASSERT_TRUE(bundle);
+  QVQtCF::Ref<CFDictionaryRef> both(StoredSharpening({{"QVCoreFilterEffectsSharpening", {"SharpeningAmount", 0.7}},
+                                                      {"QVCoreFilterUnsharpMask", {"UnsharpMaskStrength", 0.2}}}));
+  ASSERT_EQ(bundle->reloadInfo(both.get()), 0);
+  const QVCoreStackItem* unsharp = bundle->stackItemWithClassID(QStringLiteral("QVCoreFilterUnsharpMask"));
+  ASSERT_NE(unsharp, nullptr);
+  EXPECT_FLOAT_EQ(unsharp->paramFloat(Key("UnsharpMaskStrength")), 0.2f);
+  EXPECT_EQ(bundle->sharpeningTypeIndex(), QVCoreStackBundleSharpening::kHighPass) << "no switch is moved";
+  QVQtCF::Ref<CFDictionaryRef> today(
+      StoredSharpening({{"QVCoreFilterSharpenHighPass", {"SharpenHighPassAmount", 0.9}}}));
+  ASSERT_EQ(bundle->reloadInfo(today.get()), 0);
+  EXPECT_FLOAT_EQ(bundle->stackItemWithClassID(QStringLiteral("QVCoreFilterSharpenHighPass"))
+                      ->paramFloat(Key("SharpenHighPassAmount")),
+                  0.9f);
+  EXPECT_EQ(bundle->sharpeningTypeIndex(), QVCoreStackBundleSharpening::kHighPass);
+}
+
+}  // namespace
