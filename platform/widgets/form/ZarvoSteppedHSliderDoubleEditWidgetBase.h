@@ -41,6 +41,14 @@ class ZarvoSteppedHSliderDoubleEditWidgetBase : public ZarvoSteppedSliderFrame {
   int fDecimals = 0;
 };
 
+class ZarvoSteppedHSliderDoubleEditWidget : public ZarvoSteppedHSliderDoubleEditWidgetBase {
+  Q_OBJECT
+
+ public:
+  explicit ZarvoSteppedHSliderDoubleEditWidget(QWidget* parent = nullptr)
+      : ZarvoSteppedHSliderDoubleEditWidgetBase(parent) {}
+};
+
 class ZarvoGradientSteppedHSliderDoubleEditWidget : public ZarvoSteppedHSliderDoubleEditWidgetBase {
   Q_OBJECT
 

@@ -5,25 +5,16 @@
 // effects column makes this pane for the blur bundle.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QComboBox>
 #include <QMetaObject>
 
-#include "KTZUndoStack.h"
-#include "PCStackCtrlr.h"
-#include "PaneTestSupport.h"
+#include "KindPaneTestSupport.h"
 #include "QVCoreStackBundleBlur.h"
-#include "QVCoreStackBundleInfo.h"
-#include "QVCoreStackGroup.h"
 #include "QVCoreStackItem.h"
 #include "QVCoreStackPaneBlur.h"
 #include "QVCoreStackPaneCtrlr.h"
 #include "QVCoreStackPaneRegistrations.h"
 #include "QVCoreStatics.h"
-#include "QVNDService.h"
-#include "QVNDServiceParams.h"
-#include "QVQtCF.h"
-#include "WidgetTestSupport.h"
 #include "ZarvoLabel.h"
 #include "ZarvoPanes.h"
 #include "ZarvoToolButtonGroup.h"
@@ -36,55 +27,16 @@ namespace {
 const char* const kGroups[] = {"gbWidget", "mbWidget", "rbWidget", "sbWidget", "bbWidget"};
 const char* const kTypes[] = {"Gaussian", "Motion", "Radial", "Surface", "Box"};
 
-class BlurPaneTest : public ::testing::Test {
+class BlurPaneTest : public panetest::KindPaneTest {
  protected:
   void SetUp() override {
-    QVNDService::sharedInstance()->resetForTesting();
-    QVRef<QVNDServiceParams> params(new QVNDServiceParams());
-    params->fDatastoreLocation =
-        QVQtPath(QString::fromStdString(widgettest::HomePath()) + QStringLiteral("/NDService"));
-    ASSERT_EQ(QVNDService::sharedInstance()->initialize(params.get()), 0);
-    doc = panetest::MakeDoc();
-    stack = doc->targetStackCtrlr();
-    ASSERT_EQ(stack->makeEffectsGroup(effects), 0);
-    QVCoreStackBundle* made = nullptr;
-    ASSERT_EQ(stack->createBundleInstance("blur", made), 0);
-    ASSERT_EQ(stack->insertBundleAtIndex(effects, made, -1), 0);
-    made->Release();
-    blur = dynamic_cast<QVCoreStackBundleBlur*>(made);
+    blur = dynamic_cast<QVCoreStackBundleBlur*>(Open("blur", new QVCoreStackPaneBlur()));
     ASSERT_NE(blur, nullptr);
-    pane = QVRef<QVCoreStackPane>(new QVCoreStackPaneBlur());
-    const QVCoreStackBundleInfo info = PCStackCtrlr::bundleInfoWithClassIDStatic("effects", "blur");
-    _QVCoreStackPaneParams p;
-    p.bundle = blur;
-    p.stackCtrlr = stack;
-    p.undoStack = &undo;
-    p.styleCategoryID = info.styleCategoryID;
-    p.styleCategoryName = info.styleCategoryName;
-    ASSERT_EQ(pane->initialize(p), 0);
-    pane->show();
-    QApplication::processEvents();
-  }
-  void TearDown() override {
-    pane = QVRef<QVCoreStackPane>();
-    QVNDService::shutdown();
-    QVNDService::sharedInstance()->resetForTesting();
   }
   QVCoreStackPaneBlur* blurPane() const { return static_cast<QVCoreStackPaneBlur*>(pane.get()); }
-  QComboBox* typeList() const { return pane->findChild<QComboBox*>(QStringLiteral("typeComboBox")); }
-  // The type the list shows once the queued show event of a reload has come.
-  int shownType() const {
-    QApplication::processEvents();
-    return typeList()->currentIndex();
-  }
   // The groups shown, by the type list's order, and whether the centre row is.
   QString shownGroups() const {
-    QApplication::processEvents();  // the queued show event of a reload
-    QStringList shown;
-    for (const char* name : kGroups)
-      if (pane->findChild<QWidget*>(QString::fromLatin1(name))->isVisible()) shown << QString::fromLatin1(name);
-    if (pane->findChild<QWidget*>(QStringLiteral("rbCenteringWidget"))->isVisible()) shown << "rbCenteringWidget";
-    return shown.join(QLatin1Char(' '));
+    return shown({"gbWidget", "mbWidget", "rbWidget", "sbWidget", "bbWidget", "rbCenteringWidget"});
   }
   QString enabledKinds() const {
     QStringList on;
@@ -93,12 +45,7 @@ class BlurPaneTest : public ::testing::Test {
     return on.join(QLatin1Char(' '));
   }
 
-  QVRef<PCStackDocCtrlr> doc;
-  PCStackCtrlr* stack = nullptr;
-  QVCoreStackGroup* effects = nullptr;
   QVCoreStackBundleBlur* blur = nullptr;
-  KTZUndoStack undo;
-  QVRef<QVCoreStackPane> pane;
 };
 
 TEST_F(BlurPaneTest, TheTypeListSwitchesOneFilterOnAsOneStepAndShowsOnlyItsGroup) {

@@ -2,7 +2,6 @@
 #include "QVCoreStackPaneBlur.h"
 
 #include <QCoreApplication>
-#include <QShowEvent>
 
 #include <cmath>
 #include <iterator>
@@ -13,6 +12,7 @@
 #include "PCToolController.h"
 #include "QVCoreStackBundleBlur.h"
 #include "QVCoreStackCmdBundleChange.h"
+#include "QVCoreStackPaneKindGroups.h"
 #include "QVCoreStackPaneStyleRow.h"
 #include "QVCoreStackPaneTable.h"
 #include "QVLog.h"
@@ -98,7 +98,7 @@ int QVCoreStackPaneBlur::initialize(_QVCoreStackPaneParams& params) {
 
 int QVCoreStackPaneBlur::reload() {
   const int result = QVCoreStackPane::reload();
-  if (isVisible()) QCoreApplication::postEvent(this, new QShowEvent());
+  QVCoreStackPaneKindGroups::QueueShowWhileVisible(this);
   return result;
 }
 
@@ -121,37 +121,30 @@ QVCoreStackPaneBlur::BlurTypeIndex QVCoreStackPaneBlur::getBlurTypeIndex(QVCoreS
 }
 
 void QVCoreStackPaneBlur::updateTypeComboBox(BlurTypeIndex index) {
-  const bool blocked = mUi->typeComboBox->blockSignals(true);
-  mUi->typeComboBox->setCurrentIndex(int(index));
-  mUi->typeComboBox->blockSignals(blocked);
+  QVCoreStackPaneKindGroups::SetQuietly(mUi->typeComboBox, int(index));
 }
 
 void QVCoreStackPaneBlur::showHideControls(BlurTypeIndex index) {
-  if (index < kGaussian || index > kBox) return;
-  QWidget* const groups[] = {mUi->gbWidget, mUi->mbWidget, mUi->rbWidget, mUi->sbWidget, mUi->bbWidget};
-  for (int kind = kGaussian; kind <= kBox; ++kind) {
-    if (kind == index) continue;
-    if (groups[kind]->isVisible()) groups[kind]->hide();
-    if (kind == kRadial && mUi->rbCenteringWidget->isVisible()) mUi->rbCenteringWidget->hide();
-  }
-  if (groups[index]->isHidden()) groups[index]->show();
-  if (index == kRadial && mUi->rbCenteringWidget->isHidden()) mUi->rbCenteringWidget->show();
+  QVCoreStackPaneKindGroups::ShowOnly(
+      {{mUi->gbWidget}, {mUi->mbWidget}, {mUi->rbWidget, mUi->rbCenteringWidget}, {mUi->sbWidget}, {mUi->bbWidget}},
+      int(index));
 }
 
 void QVCoreStackPaneBlur::onTypeComboBoxCurrentIndexChanged(int index) {
   auto* blur = dynamic_cast<QVCoreStackBundleBlur*>(bundle());
   if (!blur || index < kGaussian || index > kBox) return;
-  auto* command = new QVCoreStackCmdBundleChange(stackCtrlr(), group(), blur);
-  command->loadOrigInfoFromBundle(blur);
-  blur->setGaussianBlurFilterEnabled(index == kGaussian);
-  blur->setMotionBlurFilterEnabled(index == kMotion);
-  blur->setRadialBlurFilterEnabled(index == kRadial);
-  blur->setSurfaceBlurFilterEnabled(index == kSurface);
-  blur->setBoxBlurFilterEnabled(index == kBox);
-  command->loadInfoFromBundle(blur);
-  command->setAlreadyApplied(true);
-  command->setLabelText(tr("%1 %2").arg(mUi->typeLabel->text(), mUi->typeComboBox->currentText()));
-  pushOrDrop(command);
+  recordBundleStep(
+      [&] {
+        blur->setGaussianBlurFilterEnabled(index == kGaussian);
+        blur->setMotionBlurFilterEnabled(index == kMotion);
+        blur->setRadialBlurFilterEnabled(index == kRadial);
+        blur->setSurfaceBlurFilterEnabled(index == kSurface);
+        blur->setBoxBlurFilterEnabled(index == kBox);
+        return true;
+      },
+      [&](QVCoreStackCmdBundleChange& command) {
+        command.setLabelText(tr("%1 %2").arg(mUi->typeLabel->text(), mUi->typeComboBox->currentText()));
+      });
   reload();
   docModelChanged(false);
 }

@@ -1,0 +1,85 @@
+// The tests of the effect panes whose bundle holds one filter per kind with a type list (blur,
+// sharpening): a document with its effects group, one bundle of the kind and its pane, bound and
+// shown, and what the pane shows once the queued show of a reload has come.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QStringList>
+
+#include <initializer_list>
+
+#include "KTZUndoStack.h"
+#include "PCStackCtrlr.h"
+#include "PaneTestSupport.h"
+#include "QVCoreStackBundleInfo.h"
+#include "QVCoreStackGroup.h"
+#include "QVNDService.h"
+#include "QVNDServiceParams.h"
+#include "QVQtCF.h"
+#include "WidgetTestSupport.h"
+
+namespace panetest {
+
+class KindPaneTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    pane = QVRef<QVCoreStackPane>();
+    QVNDService::shutdown();
+    QVNDService::sharedInstance()->resetForTesting();
+  }
+  // The styles' service, the document, a bundle of `kind` in its effects group and `made` bound
+  // to it and shown; answers the bundle.
+  QVCoreStackBundle* Open(const char* kind, QVCoreStackPane* made) {
+    QVNDService::sharedInstance()->resetForTesting();
+    QVRef<QVNDServiceParams> params(new QVNDServiceParams());
+    params->fDatastoreLocation =
+        QVQtPath(QString::fromStdString(widgettest::HomePath()) + QStringLiteral("/NDService"));
+    EXPECT_EQ(QVNDService::sharedInstance()->initialize(params.get()), 0);
+    doc = MakeDoc();
+    stack = doc->targetStackCtrlr();
+    EXPECT_EQ(stack->makeEffectsGroup(effects), 0);
+    QVCoreStackBundle* bundle = nullptr;
+    EXPECT_EQ(stack->createBundleInstance(kind, bundle), 0);
+    if (!bundle) return nullptr;
+    EXPECT_EQ(stack->insertBundleAtIndex(effects, bundle, -1), 0);
+    bundle->Release();
+    pane = QVRef<QVCoreStackPane>(made);
+    const QVCoreStackBundleInfo info = PCStackCtrlr::bundleInfoWithClassIDStatic("effects", kind);
+    _QVCoreStackPaneParams p;
+    p.bundle = bundle;
+    p.stackCtrlr = stack;
+    p.undoStack = &undo;
+    p.styleCategoryID = info.styleCategoryID;
+    p.styleCategoryName = info.styleCategoryName;
+    EXPECT_EQ(pane->initialize(p), 0);
+    pane->show();
+    QApplication::processEvents();
+    return bundle;
+  }
+  QComboBox* typeList() const { return pane->findChild<QComboBox*>(QStringLiteral("typeComboBox")); }
+  // The type the list shows once the queued show event of a reload has come.
+  int shownType() const {
+    QApplication::processEvents();
+    return typeList()->currentIndex();
+  }
+  // Which of the named widgets are shown, in the order given, once that event has come.
+  QString shown(std::initializer_list<const char*> names) const {
+    QApplication::processEvents();
+    QStringList on;
+    for (const char* name : names)
+      if (QWidget* w = pane->findChild<QWidget*>(QString::fromLatin1(name)); w && w->isVisible())
+        on << QString::fromLatin1(name);
+    return on.join(QLatin1Char(' '));
+  }
+
+  QVRef<PCStackDocCtrlr> doc;
+  PCStackCtrlr* stack = nullptr;
+  QVCoreStackGroup* effects = nullptr;
+  KTZUndoStack undo;
+  QVRef<QVCoreStackPane> pane;
+};
+
+}  // namespace panetest
