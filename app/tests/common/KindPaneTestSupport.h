@@ -65,6 +65,20 @@ class KindPaneTest : public ::testing::Test {
     QApplication::processEvents();
     return typeList()->currentIndex();
   }
+  // The type list's entries.
+  QStringList typeTexts() const {
+    QStringList texts;
+    for (int i = 0; i < typeList()->count(); ++i) texts << typeList()->itemText(i);
+    return texts;
+  }
+  // The names of the bundle's kinds whose filter is switched on, joined by commas.
+  template <class Bundle>
+  static QString switchedOn(const Bundle* bundle, const char* const* names, int kinds) {
+    QStringList on;
+    for (int kind = 0; kind < kinds; ++kind)
+      if (bundle->isFilterEnabled(kind)) on << QString::fromLatin1(names[kind]);
+    return on.join(QLatin1Char(','));
+  }
   // Which of the named widgets are shown, in the order given, once that event has come.
   QString shown(std::initializer_list<const char*> names) const {
     QApplication::processEvents();

@@ -38,12 +38,7 @@ class BlurPaneTest : public panetest::KindPaneTest {
   QString shownGroups() const {
     return shown({"gbWidget", "mbWidget", "rbWidget", "sbWidget", "bbWidget", "rbCenteringWidget"});
   }
-  QString enabledKinds() const {
-    QStringList on;
-    for (int kind = 0; kind < QVCoreStackBundleBlur::kKinds; ++kind)
-      if (blur->isFilterEnabled(kind)) on << QString::fromLatin1(kTypes[kind]);
-    return on.join(QLatin1Char(' '));
-  }
+  QString enabledKinds() const { return switchedOn(blur, kTypes, QVCoreStackBundleBlur::kKinds); }
 
   QVCoreStackBundleBlur* blur = nullptr;
 };
@@ -51,9 +46,7 @@ class BlurPaneTest : public panetest::KindPaneTest {
 TEST_F(BlurPaneTest, TheTypeListSwitchesOneFilterOnAsOneStepAndShowsOnlyItsGroup) {
   QComboBox* types = typeList();
   ASSERT_NE(types, nullptr);
-  QStringList texts;
-  for (int i = 0; i < types->count(); ++i) texts << types->itemText(i);
-  EXPECT_EQ(texts, QStringList({"Gaussian", "Motion", "Radial", "Surface", "Box"}));
+  EXPECT_EQ(typeTexts(), QStringList({"Gaussian", "Motion", "Radial", "Surface", "Box"}));
   EXPECT_EQ(pane->windowTitle(), "Blur");
   EXPECT_EQ(types->currentIndex(), 0) << "a new blur is Gaussian";
   EXPECT_EQ(enabledKinds(), "Gaussian");

@@ -28,12 +28,7 @@ class SharpeningPaneTest : public panetest::KindPaneTest {
     ASSERT_NE(sharpening, nullptr);
   }
   QString shownGroups() const { return shown({"hpWidget", "pgWidget", "umWidget", "protectWidget"}); }
-  QString enabledKinds() const {
-    QStringList on;
-    for (int kind = 0; kind < QVCoreStackBundleSharpening::kKinds; ++kind)
-      if (sharpening->isFilterEnabled(kind)) on << QString::fromLatin1(kTypes[kind]);
-    return on.join(QLatin1Char(','));
-  }
+  QString enabledKinds() const { return switchedOn(sharpening, kTypes, QVCoreStackBundleSharpening::kKinds); }
 
   QVCoreStackBundleSharpening* sharpening = nullptr;
 };
@@ -41,9 +36,7 @@ class SharpeningPaneTest : public panetest::KindPaneTest {
 TEST_F(SharpeningPaneTest, TheTypeListSwitchesOneFilterOnAsOneStepAndTheProtectGroupStays) {
   QComboBox* types = typeList();
   ASSERT_NE(types, nullptr);
-  QStringList texts;
-  for (int i = 0; i < types->count(); ++i) texts << types->itemText(i);
-  EXPECT_EQ(texts, QStringList({"High Pass", "Progressive", "Unsharp Mask"}));
+  EXPECT_EQ(typeTexts(), QStringList({"High Pass", "Progressive", "Unsharp Mask"}));
   EXPECT_EQ(pane->windowTitle(), "Sharpening");
   EXPECT_EQ(shownType(), 0) << "a new sharpening is a high pass";
   EXPECT_EQ(enabledKinds(), "High Pass");
