@@ -977,6 +977,9 @@ class PCController : public IQVModuleCtrlr,
   // parent; the worker ends the progress itself. The job's code.
   static int runQuickMaskWorker(const QString& title, bool cancelVisible, QWidget* parent,
                                 const std::function<int(const std::atomic<bool>* cancel)>& job);
+  // The bug edit ended: pushed as a step of the text when it changed the bundle, or (no text)
+  // given up, the settings before put back.
+  void finishMaskBugEdit(const QString* text);
   QVCoreStackCmdBundleChange* fMaskBugCommand = nullptr;  // a bug edit's step, the settings before (owned)
   QVCoreStackBundle* fMaskBugBundle = nullptr;            // its bundle (retained)
   // (PCControllerMasks.cpp) A canvas point at 100 % in the pixels of a mask of the size stretched

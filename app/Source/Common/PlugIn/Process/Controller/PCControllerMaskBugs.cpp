@@ -101,7 +101,7 @@ int PCController::showMaskBugs(const std::vector<QVPreviewBugModelHolder>& bugs)
   return err;
 }
 
-void PCController::endMaskBugEdit(const QString& text) {
+void PCController::finishMaskBugEdit(const QString* text) {
   std::unique_ptr<QVCoreStackCmdBundleChange> command(fMaskBugCommand);
   fMaskBugCommand = nullptr;
   QVCoreStackBundle* bundle = fMaskBugBundle;
@@ -109,27 +109,24 @@ void PCController::endMaskBugEdit(const QString& text) {
   if (!bundle) return;
   QVCoreStackCtrlr* stack = bundle->stackCtrlr();
   if (command && stack && stack->containsBundle(bundle)) {
-    command->loadInfoFromBundle(bundle);
-    if (!CFEqual(command->origInfo(), command->info())) {
-      command->setText(text);
-      command->setSkipFirstRedo(true);
-      pushLayerCommand(command.release());
+    if (!text) {
+      // Given up: the settings before put back.
+      if (command->origInfo()) stack->reloadBundle(bundle, command->origInfo());
+    } else {
+      command->loadInfoFromBundle(bundle);
+      if (!CFEqual(command->origInfo(), command->info())) {
+        command->setText(*text);
+        command->setSkipFirstRedo(true);
+        pushLayerCommand(command.release());
+      }
     }
   }
   bundle->Release();
 }
 
-void PCController::cancelMaskBugEdit() {
-  std::unique_ptr<QVCoreStackCmdBundleChange> command(fMaskBugCommand);
-  fMaskBugCommand = nullptr;
-  QVCoreStackBundle* bundle = fMaskBugBundle;
-  fMaskBugBundle = nullptr;
-  if (!bundle) return;
-  QVCoreStackCtrlr* stack = bundle->stackCtrlr();
-  if (command && stack && stack->containsBundle(bundle) && command->origInfo())
-    stack->reloadBundle(bundle, command->origInfo());
-  bundle->Release();
-}
+void PCController::endMaskBugEdit(const QString& text) { finishMaskBugEdit(&text); }
+
+void PCController::cancelMaskBugEdit() { finishMaskBugEdit(nullptr); }
 
 int PCController::setTargetMaskBugs(const std::vector<QVPreviewBugModelHolder>& bugs, const QString& text) {
   if (int err = beginMaskBugEdit()) return err;
