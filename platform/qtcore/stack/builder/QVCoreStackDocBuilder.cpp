@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include <QByteArray>
@@ -181,6 +182,9 @@ int QVCoreStackDocBuilder::loadDoc(const QString& path) {
   } else {
     QVImageFormatOptionsRef options = QVImageFormatOptionsCreate();
     if (useMergedComposite) QVImageFormatOptionsSetAlwaysLoadComposite(options, 1);
+    // A layered photo's raw layers are demosaiced as they are read: on every processor.
+    if (QVQtPath(path).isQVPhoto())
+      QVImageFormatOptionsSetThreadCount(options, int32_t(std::max(1u, std::thread::hardware_concurrency())));
     err = QVImageFormatCreateDocFromFile(url.get(), fProgress, options, &doc);
     QVImageFormatOptionsRelease(options);
   }

@@ -229,7 +229,12 @@ int Demosaic(const std::vector<uint16_t>& sites, int32_t width, int32_t height, 
     if (y >= height) y = 2 * (height - 1) - y;
     return size_t(std::clamp(y, 0, height - 1)) * size_t(width) + size_t(std::clamp(x, 0, width - 1));
   };
-  auto site = [&](int32_t x, int32_t y) { return int32_t(sites[index(x, y)]); };
+  // Inside the frame by two sites a sample is read directly; only the border mirrors.
+  auto site = [&](int32_t x, int32_t y) {
+    if (uint32_t(x) < uint32_t(width) && uint32_t(y) < uint32_t(height))
+      return int32_t(sites[size_t(y) * size_t(width) + size_t(x)]);
+    return int32_t(sites[index(x, y)]);
+  };
   auto colour = [](int32_t x, int32_t y) { return kPatternColours[(y & 1) * 2 + (x & 1)]; };
   const int workers = std::clamp(int(std::thread::hardware_concurrency()), 1, 8);
   auto parallelRows = [&](int32_t count, const std::function<void(int32_t)>& row) {
@@ -257,7 +262,11 @@ int Demosaic(const std::vector<uint16_t>& sites, int32_t width, int32_t height, 
       green[size_t(y) * size_t(width) + size_t(x)] = std::clamp((along + 2) / 4, 0, 65535);
     }
   });
-  auto g = [&](int32_t x, int32_t y) { return green[index(x, y)]; };
+  auto g = [&](int32_t x, int32_t y) {
+    if (uint32_t(x) < uint32_t(width) && uint32_t(y) < uint32_t(height))
+      return green[size_t(y) * size_t(width) + size_t(x)];
+    return green[index(x, y)];
+  };
   // The colour c at (x, y) from the sites of c among the eight neighbours: its difference to green.
   auto fromDifferences = [&](int32_t x, int32_t y, int c) {
     int32_t sum = 0, count = 0;
