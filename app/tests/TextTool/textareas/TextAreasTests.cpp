@@ -8,6 +8,12 @@
 #include <QTextDocument>
 #include <QTextFragment>
 #include <QTextBlock>
+#include <QColor>
+#include <QImage>
+
+#include <cmath>
+#include <functional>
+#include <vector>
 
 #include "HMSettings.h"
 #include "TextToolSupport.h"

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QObject>
+#include <QColor>
 #include <QPoint>
 #include <QPointF>
 #include <QPointer>

@@ -3,6 +3,7 @@
 
 #include <QKeyEvent>
 #include <QPalette>
+#include <QColor>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocumentFragment>
