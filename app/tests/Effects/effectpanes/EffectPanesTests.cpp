@@ -22,6 +22,7 @@
 #include "QVCoreStackItem.h"
 #include "QVCoreStackPaneBlackAndWhite.h"
 #include "QVCoreStackPaneChannelMixer.h"
+#include "QVCoreStackPaneColorBalance.h"
 #include "QVCoreStackPaneColorEnhancer.h"
 #include "QVCoreStackPaneCtrlr.h"
 #include "QVCoreStackPaneDynamicContrast.h"
@@ -55,6 +56,7 @@ struct SliderRow {
   const char* key;
   int position;  // a value the slider settles on
   float value;   // what it writes to the key
+  const char* history = nullptr;  // the step's name before its value, when not the label's text
 };
 
 struct StyleRow {
@@ -221,6 +223,19 @@ const std::vector<PaneRow>& Panes() {
         {"BWInfraredButton", "BW Infrared", "ChannelMixerMixture11", 1.6f},
         {"VividBlueButton", "Vivid Blue", "ChannelMixerMixture22", 1.25f}},
        "QVCoreStackPaneChannelMixer"},
+      {"color_balance",
+       "QVCoreFilterColorBalance",
+       "ColorBalance",
+       [] { return new QVCoreStackPaneColorBalance(); },
+       {},
+       {{"hueSlider", "hueLabel", "Hue", "ColorBalanceSettings00", 90, 0.25f, "Highlights Hue"},
+        {"saturationSlider", "saturationLabel", "Amount", "ColorBalanceSettings01", 40, 0.4f, "Highlights Amount"},
+        {"brightnessSlider", "brightnessLabel", "Brightness", "ColorBalanceSettings02", -30, -0.3f,
+         "Highlights Brightness"}},
+       {{"warmCoolButton", "Warm Cool", "ColorBalanceSettings21", 0.35f},
+        {"watermelonButton", "Watermelon", "ColorBalanceSettings00", 0.95f},
+        {"seafoamButton", "Seafoam Shadows", "ColorBalanceSettings20", 0.45f}},
+       "QVCoreStackPaneColorBalance"},
   };
   return rows;
 }
@@ -301,7 +316,7 @@ TEST_F(EffectPanesTest, EachSliderIsItsKeyAndASettledChangeIsOneStepNamedAfterIt
       EXPECT_NEAR(item->paramFloat(Key(s.key)), s.value, 1e-6f);
       ASSERT_EQ(undo.count(), steps + 1);
       // The step's name: the slider's label, then the value its field shows.
-      EXPECT_TRUE(undo.text(steps).startsWith(QString::fromLatin1(s.text) + QLatin1Char(' ')))
+      EXPECT_TRUE(undo.text(steps).startsWith(QString::fromLatin1(s.history ? s.history : s.text) + QLatin1Char(' ')))
           << qPrintable(undo.text(steps));
       undo.undo();
       EXPECT_NEAR(item->paramFloat(Key(s.key)), before, 1e-6f);
@@ -540,4 +555,50 @@ TEST_F(EffectPanesTest, TheChannelMixerEditsTheShownChannelsRow) {
   undo.undo();
   EXPECT_NEAR(item->paramFloat(Key("ChannelMixerMixture10")), 0.0f, 1e-6f);
   EXPECT_EQ(mixer->channel(), 1) << "undo does not go back to the other channel";
+}
+
+// The colour balance shows one tonal range: the range buttons choose it without a step, a
+// settled hue is a fraction of the circle, one step named "<range> <setting>"; truncation
+// toward zero; a double-click on a caption at 0 already makes no step; the swatch shows the
+// range's tint, grey at no amount.
+TEST_F(EffectPanesTest, TheColourBalanceEditsTheShownRange) {
+  const PaneRow* row = nullptr;
+  for (const PaneRow& r : Panes())
+    if (std::string(r.kind) == "color_balance") row = &r;
+  ASSERT_NE(row, nullptr);
+  QVCoreStackBundle* bundle = AddBundle(row->kind);
+  ASSERT_NE(bundle, nullptr);
+  QVCoreStackItem* item = bundle->stackItemWithClassID(QStringLiteral("QVCoreFilterColorBalance"));
+  ASSERT_NE(item, nullptr);
+  QVRef<QVCoreStackPane> pane = MakePane(*row, bundle);
+  auto* balance = static_cast<QVCoreStackPaneColorBalance*>(pane.get());
+  auto* hue = pane->findChild<ZarvoHSliderEditWidgetBase*>(QStringLiteral("hueSlider"));
+  auto* brightness = pane->findChild<ZarvoHSliderEditWidgetBase*>(QStringLiteral("brightnessSlider"));
+  auto* shadows = pane->findChild<QAbstractButton*>(QStringLiteral("shadowsButton"));
+  ASSERT_TRUE(hue && brightness && shadows);
+  EXPECT_EQ(balance->swatchColor(), QColor(127, 127, 127)) << "no amount: grey";
+  const int steps = undo.count();
+  shadows->click();
+  EXPECT_EQ(balance->range(), 2);
+  EXPECT_EQ(undo.count(), steps);
+  ASSERT_TRUE(QMetaObject::invokeMethod(hue, "valueChanging", Q_ARG(int, 45)));
+  ASSERT_TRUE(QMetaObject::invokeMethod(hue, "valueChanged", Q_ARG(int, 90)));
+  EXPECT_NEAR(item->paramFloat(Key("ColorBalanceSettings20")), 0.25f, 1e-6f);
+  EXPECT_NEAR(item->paramFloat(Key("ColorBalanceSettings00")), 0.0f, 1e-6f) << "the highlights stay";
+  ASSERT_EQ(undo.count(), steps + 1);
+  EXPECT_EQ(undo.text(steps), QStringLiteral("Shadows Hue 90"));
+  item->setParamFloat(Key("ColorBalanceSettings20"), 0.999f);
+  item->setParamFloat(Key("ColorBalanceSettings21"), 1.0f);
+  item->setParamFloat(Key("ColorBalanceSettings22"), -0.005f);
+  pane->reload();
+  EXPECT_EQ(hue->value(), 359);
+  EXPECT_EQ(brightness->value(), 0);
+  const QColor tint = balance->swatchColor();
+  EXPECT_GT(tint.red(), 200) << "a full red tint";
+  EXPECT_LT(tint.green(), 10);
+  ASSERT_TRUE(QMetaObject::invokeMethod(brightness, "labelDoubleClicked"));
+  EXPECT_NEAR(item->paramFloat(Key("ColorBalanceSettings22")), 0.0f, 1e-6f);
+  const int before = undo.count();
+  ASSERT_TRUE(QMetaObject::invokeMethod(brightness, "labelDoubleClicked"));
+  EXPECT_EQ(undo.count(), before) << "already 0: no step";
 }

@@ -443,7 +443,7 @@ void FillEffectsBlur(const QVCoreStackBundleBlur& bundle, QVStackRecipe& recipe)
   }
 }
 
-// The effects' enabled sunshine, split tone, channel mixer, colour table, glow, grunge and black and white bundles, in stack order, while the effects group is
+// The effects' enabled sunshine, split tone, channel mixer, colour balance, colour table, glow, grunge and black and white bundles, in stack order, while the effects group is
 // switched on.
 void FillEffectsLooks(const QVCoreStackCtrlr& stack, QVStackRecipe& recipe) {
   QVCoreStackGroup* effects = stack.groupWithClassID(int(PCModel::kGroupEffects));
@@ -470,6 +470,14 @@ void FillEffectsLooks(const QVCoreStackCtrlr& stack, QVStackRecipe& recipe) {
       for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 4; ++c)
           mixer.mixture[size_t(4 * r + c)] = Param(item, QStringLiteral("ChannelMixerMixture%1%2").arg(r).arg(c).toLatin1().constData());
+    } else if (bundle->classID() == QLatin1String("color_balance")) {
+      const QVCoreStackItem* item = bundle->stackItemWithClassID(QStringLiteral("QVCoreFilterColorBalance"));
+      if (!item) continue;
+      QVStackRecipe::EffectsColorBalance& balance = recipe.effectsColorBalances.emplace_back();
+      for (int r = 0; r < 3; ++r)
+        for (int s = 0; s < 3; ++s)
+          balance.settings[size_t(3 * r + s)] =
+              Param(item, QStringLiteral("ColorBalanceSettings%1%2").arg(r).arg(s).toLatin1().constData());
     } else if (bundle->classID() == QLatin1String("color_table")) {
       const QVCoreStackItem* item = bundle->stackItemWithClassID(QString::fromLatin1(QVCoreFilterColorTable::kFilterID));
       std::shared_ptr<const QVStackColorTable> table;

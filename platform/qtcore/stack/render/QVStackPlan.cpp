@@ -584,6 +584,9 @@ int QVStackPlan::make(const QVStackRecipe& recipe, QVStackPlan& plan) {
   }
   for (const QVStackRecipe::EffectsChannelMixer& m : recipe.effectsChannelMixers)
     if (QVStackChannelMixerPlan mixer; stackchannelmixer::MakePlan(m.mixture, mixer)) plan.channelMixers.push_back(mixer);
+  for (const QVStackRecipe::EffectsColorBalance& b : recipe.effectsColorBalances)
+    if (QVStackColorBalancePlan balance; stackcolorbalance::MakePlan(b.settings, balance))
+      plan.colorBalances.push_back(balance);
   for (const QVStackRecipe::EffectsColorTable& t : recipe.effectsColorTables)
     if (t.table && t.table->size >= 2)
       plan.colorTables.push_back({t.table, std::clamp(t.contrast, -1.0f, 1.0f), std::clamp(t.saturation, -1.0f, 1.0f)});

@@ -19,6 +19,7 @@
 #include "QVStackLocal.h"
 #include "QVStackPaintedMask.h"
 #include "QVStackChannelMixer.h"
+#include "QVStackColorBalance.h"
 #include "QVStackColorTable.h"
 #include "QVStackRecipe.h"
 #include "QVStackSource.h"
@@ -187,6 +188,7 @@ struct QVStackPlan {
   std::vector<QVStackSunshinePlan> sunshines;
   std::vector<QVStackSplitTonePlan> splitTones;  // the effects' split toning, before the sunshines
   std::vector<QVStackChannelMixerPlan> channelMixers;  // after the split toning
+  std::vector<QVStackColorBalancePlan> colorBalances;  // after the channel mixers
   std::vector<QVStackColorTablePlan> colorTables;      // after the channel mixers
   std::vector<QVStackGrungePlan> grunges;
   std::vector<QVStackBlackAndWhitePlan> blackAndWhites;  // after the grunges, before the glows

@@ -75,6 +75,9 @@ int QVStackRecipe::validate() const {
   for (const EffectsChannelMixer& m : effectsChannelMixers)
     for (float v : m.mixture)
       if (!std::isfinite(v)) return kQVResultBadParam;
+  for (const EffectsColorBalance& b : effectsColorBalances)
+    for (float v : b.settings)
+      if (!std::isfinite(v)) return kQVResultBadParam;
   for (const EffectsColorTable& t : effectsColorTables)
     if (!std::isfinite(t.contrast) || !std::isfinite(t.saturation)) return kQVResultBadParam;
   for (const EffectsSplitTone& t : effectsSplitTones)

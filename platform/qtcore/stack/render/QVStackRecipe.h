@@ -268,6 +268,13 @@ struct QVStackRecipe {
     std::array<float, 12> mixture{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0};
   };
   std::vector<EffectsChannelMixer> effectsChannelMixers;
+  // The effects' enabled colour balance bundles ("QVCoreFilterColorBalance"), in stack order: per
+  // tonal range (highlights, midtones, shadows) its hue (a fraction of the circle), amount (0..1)
+  // and brightness (-1..1), "ColorBalanceSettings<range><setting>"; QVStackColorBalance.h.
+  struct EffectsColorBalance {
+    std::array<float, 9> settings{};
+  };
+  std::vector<EffectsColorBalance> effectsColorBalances;
   // The effects' enabled colour table bundles ("QVCoreFilterColorTable") whose table was read, in
   // stack order: the table, its contrast and saturation ("ColorTableContrast",
   // "ColorTableSaturation", -1..1); QVStackColorTable.h.

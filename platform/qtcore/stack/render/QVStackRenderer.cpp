@@ -39,6 +39,7 @@
 #include "QVStackRetouch.h"
 #include "QVStackSky.h"
 #include "QVStackChannelMixer.h"
+#include "QVStackColorBalance.h"
 #include "QVStackColorTable.h"
 #include "QVStackSplitTone.h"
 #include "QVStackStructure.h"
@@ -417,6 +418,8 @@ int QVStackRenderer::State::render(QVStackPlan& plan, const QVStackRenderOptions
       for (size_t i = 0, n = bandPixels; i < n; ++i) stacksplittone::Apply(tone, work + 3 * i);
     for (const QVStackChannelMixerPlan& mixer : plan.channelMixers)
       for (size_t i = 0, n = bandPixels; i < n; ++i) stackchannelmixer::Apply(mixer, work + 3 * i);
+    for (const QVStackColorBalancePlan& balance : plan.colorBalances)
+      for (size_t i = 0, n = bandPixels; i < n; ++i) stackcolorbalance::Apply(balance, work + 3 * i);
     for (const QVStackColorTablePlan& table : plan.colorTables)
       for (size_t i = 0, n = bandPixels; i < n; ++i) stackcolortable::Apply(table, work + 3 * i);
     for (const QVStackSunshinePlan& sun : plan.sunshines)

@@ -2,18 +2,13 @@
 // blue weights and its constant, each slider gesture one undo step; with its styles.
 #pragma once
 
-#include <array>
-
-#include "QVCoreStackPane.h"
+#include "QVCoreStackPaneRowSliders.h"
 
 namespace Ui {
 class QVCoreStackPaneChannelMixer;
 }
-class QAbstractButton;
-class QButtonGroup;
-class ZarvoHSliderEditWidget;
 
-class QVCoreStackPaneChannelMixer : public QVCoreStackPane {
+class QVCoreStackPaneChannelMixer : public QVCoreStackPaneRowSliders {
   Q_OBJECT
 
  public:
@@ -26,25 +21,16 @@ class QVCoreStackPaneChannelMixer : public QVCoreStackPane {
   ~QVCoreStackPaneChannelMixer() override;
 
   int initialize(_QVCoreStackPaneParams& params) override;
-  int reload() override;
+  // The output channel shown (0 red, 1 green, 2 blue).
+  int channel() const { return row(); }
 
-  // The output channel shown (0 red, 1 green, 2 blue); 0 without a filter.
-  int channel() const;
+ protected:
+  QString settingKey(int row, int setting) const override { return mixtureKey(row, setting); }
+  // "<input> in <channel>", as Red in Green.
+  QString stepName(int row, int setting) const override;
+  // The identity mix: 1.00 for the channel's own input, 0 for the others and the constant.
+  float resetValue(int row, int setting) const override { return row == setting ? 1.0f : 0.0f; }
 
  private:
-  // One step of a gesture on input i's slider: the value in hundredths; a finished step makes the
-  // gesture's one undo step, named "<input> in <channel>", when any step changed the mixture.
-  void mixtureChanging(int input, int value, bool finished);
-  void onChannelSelected(QAbstractButton* button);
-  // The slider's identity value: 100 for the shown channel's own input, else 0.
-  int resetValue(int input) const;
-  QVCoreStackItem* filter() const;
-
   Ui::QVCoreStackPaneChannelMixer* mUi = nullptr;
-  QButtonGroup* mChannels = nullptr;
-  std::array<QAbstractButton*, 3> mChannelButtons{};
-  std::array<ZarvoHSliderEditWidget*, 4> mSliders{};
-  // The gesture under way: the shown row's four values when it began.
-  bool mPending = false;
-  std::array<float, 4> mStart{};
 };

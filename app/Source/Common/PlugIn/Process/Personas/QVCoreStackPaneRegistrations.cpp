@@ -6,6 +6,7 @@
 #include "QVCoreStackPaneBlackAndWhite.h"
 #include "QVCoreStackPaneBlur.h"
 #include "QVCoreStackPaneChannelMixer.h"
+#include "QVCoreStackPaneColorBalance.h"
 #include "QVCoreStackPaneColorEnhancer.h"
 #include "QVCoreStackPaneColorTable.h"
 #include "QVCoreStackPaneColorTone.h"
@@ -76,7 +77,7 @@ const QList<Row>& Rows() {
       {kEffects, "curves", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
       {kEffects, "color_adjustment", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
       {kEffects, "channel_mixer", createPaneInstance<QVCoreStackPaneChannelMixer>, true, true},
-      {kEffects, "color_balance", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
+      {kEffects, "color_balance", createPaneInstance<QVCoreStackPaneColorBalance>, true, true},
       {kEffects, "sun_flare", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
       {kEffects, "replace_color", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
       {kAdjustment, "adjustment", createPaneInstance<QVCoreStackPaneAdjustment>, true, true},

@@ -1,0 +1,56 @@
+#!/bin/sh
+# Under an X server with a window manager: a flat grey photo with a black bar down its middle
+# opened in the edit module; on the Effects tab "Color Balance" added from the picker, the
+# highlights' Amount typed as 100 (their hue red) reddens the light grey on the screen while its
+# grey level stays; the change is one "edit: history" step, the Shadows button shows the shadows'
+# own amount (0) without a step, and one Ctrl+Z takes the red back.
+# The screens are kept as <build>/screenshots/edit_effects_color_balance_{start,added,full,shadows,undo}.png.
+. "$(dirname "$0")/lib.sh"
+
+# warmth SHOT X Y W H: the box's red less its blue, plus 255 (so never negative).
+warmth() {
+  w_shot=$(screenshot "$1") || exit 1
+  box_colour "$w_shot" "$2" "$3" "$4" "$5" | awk '{ print $1 - $3 + 255 }'
+}
+# wait_warmth SHOT X Y W H above|below LEVEL: until the box's warmth is above (below) LEVEL, within
+# a minute; the warmth in WARM_NOW.
+wait_warmth() {
+  ww_deadline=$(($(now_ms) + 60000))
+  while :; do
+    WARM_NOW=$(warmth "$1" $2 $3 $4 $5) || exit 1
+    if [ "$6" = below ]; then [ "$WARM_NOW" -lt "$7" ] && return 0; else [ "$WARM_NOW" -gt "$7" ] && return 0; fi
+    [ "$(now_ms)" -lt "$ww_deadline" ] || fail "$1: the warmth stays at $WARM_NOW, not $6 $7"
+    sleep 0.2
+  done
+}
+
+bar_in_edit
+bar_boxes
+WARM0=$(warmth edit_effects_color_balance_start $FIELD) || exit 1
+GREY0=$(grey edit_effects_color_balance_start $FIELD) || exit 1
+
+sleep 0.5
+click_traced "edit: tab Effects"
+wait_trace "edit: tab selected Effects " 30
+add_effect "balance" "Color Balance"
+sleep 1
+ADDED=$(warmth edit_effects_color_balance_added $FIELD) || exit 1
+typed_step saturationSlider 100 "Highlights Amount 100"
+wait_warmth edit_effects_color_balance_full $FIELD above $((ADDED + 8))
+FULL=$WARM_NOW
+GREY1=$(grey edit_effects_color_balance_full $FIELD) || exit 1
+[ $((GREY1 - GREY0)) -lt 8 ] && [ $((GREY0 - GREY1)) -lt 8 ] || fail "the grey level moved from $GREY0 to $GREY1"
+steps=$(count_lines "edit: history ")
+click_traced "pane: button shadowsButton"
+sleep 0.5
+screenshot edit_effects_color_balance_shadows >/dev/null
+[ "$(count_lines "edit: history ")" -eq "$steps" ] || fail "choosing the shadows made a step"
+xdotool mousemove $((X0 + W / 2)) $((Y0 + H + 30)) click 1 || fail "xdotool"
+sleep 0.3
+xdotool key ctrl+z || fail "xdotool ctrl+z"
+wait_warmth edit_effects_color_balance_undo $FIELD below $((FULL - 5))
+BACK=$WARM_NOW
+[ $((BACK - ADDED)) -lt 4 ] && [ $((ADDED - BACK)) -lt 4 ] || fail "undo left warmth $BACK, not $ADDED"
+echo "warmth $WARM0 -> $ADDED -> $FULL -> $BACK; grey $GREY0 -> $GREY1"
+stop TERM
+[ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
