@@ -902,6 +902,22 @@ grey() {
   g_shot=$(screenshot "$1") || exit 1
   box_colour "$g_shot" "$2" "$3" "$4" "$5" | awk '{ print int(($1 + $2 + $3) / 3) }'
 }
+# warmth SHOT X Y W H: the box's red less its blue, plus 255 (so never negative).
+warmth() {
+  w_shot=$(screenshot "$1") || exit 1
+  box_colour "$w_shot" "$2" "$3" "$4" "$5" | awk '{ print $1 - $3 + 255 }'
+}
+# wait_warmth SHOT X Y W H above|below LEVEL: until the box's warmth is above (below) LEVEL, within
+# a minute; the warmth in WARM_NOW.
+wait_warmth() {
+  ww_deadline=$(($(now_ms) + 60000))
+  while :; do
+    WARM_NOW=$(warmth "$1" $2 $3 $4 $5) || exit 1
+    if [ "$6" = below ]; then [ "$WARM_NOW" -lt "$7" ] && return 0; else [ "$WARM_NOW" -gt "$7" ] && return 0; fi
+    [ "$(now_ms)" -lt "$ww_deadline" ] || fail "$1: the warmth stays at $WARM_NOW, not $6 $7"
+    sleep 0.2
+  done
+}
 # edit_started: the program started on $F in the edit module under the window manager; returns
 # once its window ($win) shows and the view has painted the photo, its place on the screen in rect.
 edit_started() {
