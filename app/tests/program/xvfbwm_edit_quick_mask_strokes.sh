@@ -3,7 +3,8 @@
 # editing, a local adjustment with Exposure 1 added (the whole photo brightened); the Mask
 # group's Quick Mask becomes current with its bar ("tools: bar PTq2 shown") and its panel; one
 # keep stroke inside the disc and one drop stroke outside it, Apply (the graph cut behind
-# "Building AI Mask"), Done: one "Quick Mask" step, and on the screen the brightened part is the
+# "Building AI Mask"), Done: one "Quick Mask" step (the strokes' own undo and redo meanwhile leave the
+# module's history alone), and on the screen the brightened part is the
 # disc (its overlap with the disc at least 0.9 of their union). A second run given up with
 # Escape leaves no step. The screens are kept as <build>/screenshots/edit_quick_mask_strokes_
 # {bright,strokes,applied,done,escaped}.png.
@@ -67,6 +68,16 @@ wait_trace "tools: quick mask stroke keep" 30
 click_traced "edit: quick mask bar quickMaskDrop"
 drag 60 60 300 50 540 60 560 340
 wait_trace "tools: quick mask stroke drop" 30
+# The strokes are steps of the tool's own history: Ctrl+Z takes the drop stroke back, Ctrl+Shift+Z
+# brings it again, and the module's history stays as it was.
+steps=$(grep -ac "edit: history " "$T/trace")
+trace_mark
+xdotool key ctrl+z || fail "xdotool"
+wait_trace_after "$MARK" "tools: quick mask restored" 30
+trace_mark
+xdotool key ctrl+shift+z || fail "xdotool"
+wait_trace_after "$MARK" "tools: quick mask restored" 30
+[ "$(grep -ac "edit: history " "$T/trace")" -eq "$steps" ] || fail "the strokes' undo reached the module's history"
 screenshot edit_quick_mask_strokes_strokes >/dev/null
 trace_mark
 click_traced "edit: quick mask bar quickMaskApply"

@@ -13,6 +13,8 @@
 #include "HMSettings.h"
 #include "HMUtils.h"
 #include "IQVModuleCtrlr.h"
+#include "KTZUndoStack.h"
+#include "PCEmitter.h"
 #include "PCController.h"
 #include "QVCoreView.h"
 #include "QVCoreViewController.h"
@@ -25,6 +27,27 @@ QString QuickTr(const char* text) { return QCoreApplication::translate("HMQuickM
 void QuickTrace(const QString& line) {
   if (HMUtils::startupTraceEnabled()) HMUtils::extraLoggingForStartupCrash(QStringLiteral("tools: quick mask ") + line);
 }
+
+// One change of the tool's strokes, pass or reset; its first redo is the change already made.
+class QuickMaskStep : public QUndoCommand {
+ public:
+  QuickMaskStep(HMQuickMaskToolCtrlr2* tool, const QString& text, HMQuickMaskToolCtrlr2::State before,
+                HMQuickMaskToolCtrlr2::State after)
+      : QUndoCommand(text), fTool(tool), fBefore(std::move(before)), fAfter(std::move(after)) {}
+  void undo() override { fTool->restore(fBefore); }
+  void redo() override {
+    if (fFirst) {
+      fFirst = false;
+      return;
+    }
+    fTool->restore(fAfter);
+  }
+
+ private:
+  HMQuickMaskToolCtrlr2* fTool;
+  HMQuickMaskToolCtrlr2::State fBefore, fAfter;
+  bool fFirst = true;
+};
 
 bool HasMark(const QImage& marks, uint8_t value) {
   for (int y = 0; y < marks.height(); ++y) {
@@ -43,6 +66,7 @@ HMQuickMaskToolCtrlr2::HMQuickMaskToolCtrlr2() {
 }
 
 HMQuickMaskToolCtrlr2::~HMQuickMaskToolCtrlr2() {
+  if (fRunning) finish(false);
   if (fView && fLayer) fView->removeToolLayer(fLayer.get());
   delete fHUD.data();
 }
@@ -68,6 +92,14 @@ int HMQuickMaskToolCtrlr2::start() {
     fMarks.fill(128);
     fRunning = true;
     fNote.clear();
+    fUndo = std::make_unique<KTZUndoStack>();
+    fUndo->setLimit(50);
+    // The Edit menu's Undo and Redo follow the tool's history once each step is done or undone.
+    connect(fUndo.get(), &QUndoStack::indexChanged, this, [this] {
+      if (PCController* c = editController(); c && c->emitter()) c->emitter()->emitValidateEditMenu();
+    });
+    controller->setOverrideUndoStack(fUndo.get());
+    if (controller->emitter()) controller->emitter()->emitValidateEditMenu();
   } else {
     fNote = err == 1026 ? QuickTr("Add a local adjustment or an effect to mask first.")
                         : QuickTr("The photo cannot be masked now.");
@@ -92,6 +124,10 @@ void HMQuickMaskToolCtrlr2::finish(bool install) {
     return;
   }
   fRunning = false;
+  if (controller && fUndo && controller->overrideUndoStack() == fUndo.get()) {
+    controller->setOverrideUndoStack(nullptr);
+    if (controller->emitter()) controller->emitter()->emitValidateEditMenu();
+  }
   if (controller) {
     if (install && !fMask.isNull()) {
       const int err = controller->installQuickMaskStrokes(fMask, HMSettings::sharedInstance()->quickMaskRefineEdge());
@@ -103,7 +139,23 @@ void HMQuickMaskToolCtrlr2::finish(bool install) {
   }
   fMarks = QImage();
   fMask = QImage();
+  fUndo.reset();
   if (fView && fView->view()) fView->view()->update();
+  notify();
+}
+
+void HMQuickMaskToolCtrlr2::pushStep(const QString& text, const State& before) {
+  if (fUndo) fUndo->pushCommand(new QuickMaskStep(this, text, before, state()));
+}
+
+void HMQuickMaskToolCtrlr2::restore(const State& state) {
+  if (!fRunning || state.marks.size() != fMarks.size()) return;
+  fMarks = state.marks;
+  fMask = state.mask;
+  fStrokesSinceApply = state.strokes;
+  QuickTrace(QStringLiteral("restored"));
+  show();
+  updateHUD();
   notify();
 }
 
@@ -123,6 +175,7 @@ bool HMQuickMaskToolCtrlr2::mousePress(QPointF view, Qt::KeyboardModifiers modif
   double scale = 1.0;
   if (!pictureOfView(view, at, scale)) return false;
   fStrokeKeep = (modifiers & Qt::AltModifier) ? !fKeep : fKeep;
+  fStrokeBefore = state();
   fStroking = true;
   fLast = view;
   paintTo(view);
@@ -142,6 +195,7 @@ bool HMQuickMaskToolCtrlr2::mouseRelease(QPointF view) {
   if (!fStroking) return false;
   paintTo(view);
   fStroking = false;
+  pushStep(fStrokeKeep ? QuickTr("Keep Stroke") : QuickTr("Drop Stroke"), fStrokeBefore);
   QuickTrace(QStringLiteral("stroke %1").arg(fStrokeKeep ? QStringLiteral("keep") : QStringLiteral("drop")));
   updateHUD();
   notify();
@@ -181,6 +235,7 @@ bool HMQuickMaskToolCtrlr2::canReset() const { return fRunning && !fBusy && (fSt
 void HMQuickMaskToolCtrlr2::apply() {
   PCController* controller = editController();
   if (!controller || !canApply()) return;
+  const State before = state();
   fBusy = true;
   QImage made;
   const int err = controller->refineQuickMaskStrokes(fMarks, made);
@@ -188,6 +243,7 @@ void HMQuickMaskToolCtrlr2::apply() {
   if (err == 0) {
     fMask = made;
     fStrokesSinceApply = false;
+    pushStep(QuickTr("Apply Quick Mask"), before);
   }
   QuickTrace(QStringLiteral("applied %1").arg(err));
   show();
@@ -203,9 +259,11 @@ void HMQuickMaskToolCtrlr2::done() {
 
 void HMQuickMaskToolCtrlr2::reset() {
   if (!canReset()) return;
+  const State before = state();
   fMarks.fill(128);
   fMask = QImage();
   fStrokesSinceApply = false;
+  pushStep(QuickTr("Reset Quick Mask"), before);
   show();
   updateHUD();
   notify();

@@ -8,12 +8,14 @@
 #include <QPointer>
 
 #include <functional>
+#include <memory>
 
 #include "CBaseCore.h"
 #include "HMToolCtrlr2.h"
 #include "ZarvoQuickMaskHUD.h"
 
 class IQVModuleCtrlr;
+class KTZUndoStack;
 class PCController;
 class QPainter;
 class QVCoreViewController;
@@ -70,6 +72,15 @@ class HMQuickMaskToolCtrlr2 : public HMToolCtrlr2 {
   const QImage& marks() const { return fMarks; }
   const QImage& mask() const { return fMask; }
   ZarvoQuickMaskHUD* hud() const { return fHUD; }
+  // While the tool runs, its strokes, passes and resets are steps of its own history, which the
+  // module's undo and redo work on; left, the module's history is its own again.
+  KTZUndoStack* undoStack() const { return fUndo.get(); }
+  // What a step gives back.
+  struct State {
+    QImage marks, mask;
+    bool strokes = false;
+  };
+  void restore(const State& state);
   // Tells the bar after every change; finished after Done.
   std::function<void()> changed;
   std::function<void()> finished;
@@ -82,6 +93,9 @@ class HMQuickMaskToolCtrlr2 : public HMToolCtrlr2 {
   void show();
   void notify();
   void drawOutline(QPainter& painter) const;
+  State state() const { return {fMarks, fMask, fStrokesSinceApply}; }
+  // The change from before to now as one step of the tool's history.
+  void pushStep(const QString& text, const State& before);
 
   IQVModuleCtrlr* fController = nullptr;
   QVCoreViewController* fView = nullptr;
@@ -95,4 +109,6 @@ class HMQuickMaskToolCtrlr2 : public HMToolCtrlr2 {
   QPointF fLast, fPointer;
   bool fPointerShown = false;
   QString fNote;
+  std::unique_ptr<KTZUndoStack> fUndo;
+  State fStrokeBefore;
 };
