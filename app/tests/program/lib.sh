@@ -581,6 +581,26 @@ pick_mask_brush() {
   wait_trace_after "$MARK" "edit: tool current 3" 30
 }
 
+# pick_refine_tool CODE NUMBER DOWNS: the Refine group's list opened, the entry DOWNS steps down
+# picked (the first Down lands on the first entry, enabled or not); waits until tool NUMBER is
+# current.
+pick_refine_tool() {
+  wait_trace "edit: tool well Refine " 60
+  set -- "$1" "$2" "$3" $(grep -a "edit: tool well Refine " "$T/trace" | tail -n 1 | sed 's/.*edit: tool well Refine //')
+  xdotool mousemove --sync $(($4 + $6 / 2)) $(($5 + $7 / 2)) click 1 || fail "xdotool"
+  wait_trace "tools: list shown Refine " 30
+  grep -aq "tools: list shown Refine .*$1:enabled" "$T/trace" || fail "$1 is not enabled in the Refine list"
+  sleep 0.3
+  trace_mark
+  prt_i=0
+  while [ "$prt_i" -lt "$3" ]; do
+    xdotool key Down || fail "xdotool"
+    prt_i=$((prt_i + 1))
+  done
+  xdotool key Return || fail "xdotool"
+  wait_trace_after "$MARK" "edit: tool current $2" 30
+}
+
 # brush_bar_value NAME VALUE: types VALUE into the edit field of the brush bar's slider NAME
 # (maskBrushSize, maskBrushFeather, ...); entered, the keys go to the module again.
 brush_bar_value() {

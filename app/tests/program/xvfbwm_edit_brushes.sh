@@ -3,8 +3,10 @@
 # with Exposure 1 added from the Local tab; the Mask group's Masking Brush shows its bar ("tools:
 # bar PTm2 shown"); with Paint In and the bar's size set to 40, one drag across the photo brightens
 # a band about 40 photo pixels high along it and nothing 60 px above or below it (one "Mask Brush"
-# step); Ctrl+Z takes the band away. The screens are kept as <build>/screenshots/edit_brushes_
-# {bright,band,undone}.png.
+# step); the Refine group's Chisel Brush (its bar "tools: bar P2ch shown") narrows the band along a
+# drag (one "Chisel Brush" step, Ctrl+Z gives it back), the Blur Brush shows its bar; Ctrl+Z
+# takes the band away. The screens are kept as <build>/screenshots/edit_brushes_
+# {bright,band,chisel,chisel_undone,blur_bar,undone}.png.
 . "$(dirname "$0")/lib.sh"
 grey_in_edit 110
 win=$EDIT_WINDOW
@@ -52,7 +54,8 @@ LOW=$(grey edit_brushes_band $BELOW) || exit 1
 [ "$LOW" -lt $((BEFORE + 6)) ] || fail "60 px below the stroke the adjustment acts ($LOW over $BEFORE)"
 # The band's height at half the step, in photo pixels (the photo is 600 px wide).
 HALF=$(((BAND + BEFORE) / 2))
-HIGH=$(/usr/bin/python3 - "$SCREENSHOTS/edit_brushes_band.png" "$((X0 + W / 2))" "$Y0" "$H" "$HALF" "$W" <<'PY'
+band_height() {
+  /usr/bin/python3 - "$SCREENSHOTS/$1.png" "$((X0 + W / 2))" "$Y0" "$H" "$HALF" "$W" <<'PY'
 import sys
 from PIL import Image
 shot = Image.open(sys.argv[1]).convert('L')
@@ -60,9 +63,49 @@ x, y0, h, half, w = (int(v) for v in sys.argv[2:7])
 rows = sum(1 for y in range(y0, y0 + h) if shot.getpixel((x, y)) > half)
 print(round(rows * 600 / w))
 PY
-) || fail "no band height"
+}
+HIGH=$(band_height edit_brushes_band) || fail "no band height"
 echo "band $HIGH photo px high at level $HALF" >&2
 [ "$HIGH" -ge 25 ] && [ "$HIGH" -le 48 ] || fail "the band is $HIGH photo px high, not about 40"
+
+# The Refine group's Chisel Brush shows its bar; with a brush wider than the band and the amount
+# at 50 (edge pixels taken ten photo pixels deep), one drag along the band narrows it (one
+# "Chisel Brush" step) and Ctrl+Z gives its width back.
+pick_refine_tool P2ch 7 2
+wait_trace "tools: bar P2ch shown" 30
+brush_bar_value chiselSize 120
+brush_bar_value chiselAmount 50
+trace_mark
+xdotool mousemove --sync "$A" "$MID" mousedown 1 || fail "xdotool"
+x=$A
+while [ "$x" -lt "$B" ]; do
+  x=$((x + 12))
+  xdotool mousemove --sync "$x" "$MID" || fail "xdotool"
+done
+xdotool mouseup 1 || fail "xdotool"
+wait_trace_after "$MARK" "edit: chisel stroke out " 30
+wait_trace_after "$MARK" "edit: history Chisel Brush" 30
+# band_until SHOT below|above N: screenshots until the band is less (more) than N photo px high.
+band_until() {
+  bu_deadline=$(($(now_ms) + 20000))
+  while :; do
+    screenshot "$1" >/dev/null || exit 1
+    BAND_HIGH=$(band_height "$1") || fail "no band height in $1"
+    if [ "$2" = below ]; then [ "$BAND_HIGH" -lt "$3" ] && return 0; else [ "$BAND_HIGH" -gt "$3" ] && return 0; fi
+    [ "$(now_ms)" -lt "$bu_deadline" ] || fail "$1: the band stays $BAND_HIGH photo px high, not $2 $3"
+    sleep 0.3
+  done
+}
+band_until edit_brushes_chisel below $((HIGH - 7))
+echo "chiselled band $BAND_HIGH photo px high (was $HIGH)" >&2
+xdotool key ctrl+z || fail "xdotool"
+band_until edit_brushes_chisel_undone above $((HIGH - 4))
+
+# The Blur Brush shows its own bar.
+pick_refine_tool P2bb 8 3
+wait_trace "tools: bar P2bb shown" 30
+sleep 0.5
+screenshot edit_brushes_blur_bar >/dev/null || exit 1
 
 # Ctrl+Z: the band gone, the photo as it was without the adjustment's mask.
 xdotool key ctrl+z || fail "xdotool"

@@ -1,6 +1,7 @@
-// The tool button's shortcut hand-off.
+// The tool button's shortcut hand-off and its double click.
 #include "ZarvoToolButton.h"
 
+#include <QMouseEvent>
 #include <QShortcutEvent>
 
 ZarvoToolButton::ZarvoToolButton(QWidget* parent) : QToolButton(parent) {}
@@ -15,4 +16,9 @@ bool ZarvoToolButton::event(QEvent* event) {
     return true;
   }
   return QToolButton::event(event);
+}
+
+void ZarvoToolButton::mouseDoubleClickEvent(QMouseEvent* event) {
+  QToolButton::mouseDoubleClickEvent(event);
+  if (event->button() == Qt::LeftButton) emit doubleClicked();
 }

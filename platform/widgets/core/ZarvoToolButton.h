@@ -28,9 +28,12 @@ class ZarvoToolButton : public QToolButton {
   void shortcutActivated(ZarvoToolButton* button);
   // The framework's signal name, spelt as the modules connect to it.
   void shortuctActivatedAmbiguously(ZarvoToolButton* button);
+  // A double click with the left button (after the clicks of its first press).
+  void doubleClicked();
 
  protected:
   bool event(QEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
 
  private:
   bool fShortcutActivatedEnabled = false;

@@ -580,6 +580,53 @@ TEST_F(LayerMasks, AStrokeThatChangesNothingLeavesAnUnpaintedMaskUnpainted) {
   EXPECT_EQ(Mean(bundle->maskGroup()->pixels(), QRect(0, 0, 60, 10)), 0);
 }
 
+// The whole mask chiselled or blurred is one step of its text, undone to the mask before; a mask
+// not painted yet has no edge and makes none.
+TEST_F(LayerMasks, AWholeMaskChiselledOrBlurredIsOneStep) {
+  PCStackCtrlr* layerStack = layer->stackCtrlr();
+  ASSERT_TRUE(layerStack);
+  QVCoreStackGroup* effects = nullptr;
+  ASSERT_EQ(layerStack->makeEffectsGroup(effects), 0);
+  QVCoreStackBundle* made = nullptr;
+  ASSERT_EQ(layerStack->createBundleInstance(QStringLiteral("vignette"), made), 0);
+  QVRef<QVCoreStackBundle> bundle(made);
+  ASSERT_EQ(layerStack->insertBundleAtIndex(effects, bundle.get(), -1), 0);
+  ASSERT_EQ(doc->setTargetBundle(bundle.get()), 0);
+  QVCoreStackMaskStroke::Brush chisel;
+  chisel.kind = QVCoreStackMaskStroke::kChisel;
+  chisel.amount = 2.0f;
+  int first = stack.index();
+  EXPECT_EQ(controller->setTargetBundleMaskEdge(chisel, QStringLiteral("Chisel Entire Mask")), 0);
+  EXPECT_EQ(stack.index(), first) << "nothing painted, no edge";
+  ASSERT_EQ(controller->beginMaskStroke({5, 20}, {6.0f, 1.0f, 1.0f, true}), 0);
+  controller->continueMaskStroke({55, 20});
+  controller->endMaskStroke();
+  const QImage painted = bundle->maskGroup()->pixels();
+  const double before = Mean(painted, QRect(0, 0, painted.width(), painted.height()));
+  QVCoreStackMaskStroke::Brush blur;
+  blur.kind = QVCoreStackMaskStroke::kBlur;
+  blur.amount = 3.0f;
+  blur.blurMode = 1;
+  const struct {
+    const char* text;
+    QVCoreStackMaskStroke::Brush brush;
+    bool less;
+  } cases[] = {{"Chisel Entire Mask", chisel, true}, {"Blur Entire Mask", blur, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    first = stack.index();
+    ASSERT_EQ(controller->setTargetBundleMaskEdge(c.brush, QString::fromLatin1(c.text)), 0);
+    ASSERT_EQ(stack.index(), first + 1);
+    EXPECT_EQ(LastStep(), c.text);
+    const QImage edged = bundle->maskGroup()->pixels();
+    const double after = Mean(edged, QRect(0, 0, edged.width(), edged.height()));
+    EXPECT_EQ(after < before, c.less) << before << " " << after;
+    EXPECT_NE(after, before);
+    stack.undo();
+    EXPECT_EQ(bundle->maskGroup()->pixels(), painted);
+  }
+}
+
 // An effect's and the overall settings' masks as the target: Lumen makes the layer's luminosity
 // their pixels (one step), and the grey view shows that mask on the screen only.
 TEST_F(LayerMasks, AnEffectsLuminosityMaskAndItsViewOnTheScreen) {

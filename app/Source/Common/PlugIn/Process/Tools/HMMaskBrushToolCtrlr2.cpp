@@ -58,12 +58,13 @@ void HMMaskBrushToolCtrlr2::handleMouseDown(QMouseEvent* event) {
   // The one-time layered-photo notice may have taken the release: the stroke is then one dab.
   if (fStroking && !(QApplication::mouseButtons() & Qt::LeftButton)) endStroke();
   if (HMUtils::startupTraceEnabled())
-    HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: mask stroke %1 %2 %3 %4 size %5")
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: %6 stroke %1 %2 %3 %4 size %5")
                                              .arg(brush.paintIn ? QStringLiteral("in") : QStringLiteral("out"))
                                              .arg(int(dab.canvas.x()))
                                              .arg(int(dab.canvas.y()))
                                              .arg(err)
-                                             .arg(brushSize()));
+                                             .arg(brushSize())
+                                             .arg(traceWord()));
 }
 
 void HMMaskBrushToolCtrlr2::handleMouseMove(QMouseEvent* event) {

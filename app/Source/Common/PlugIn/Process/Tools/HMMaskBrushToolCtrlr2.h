@@ -41,7 +41,9 @@ class HMMaskBrushToolCtrlr2 : public HMBrushToolCtrlr2 {
   Dab dabAt(QPointF viewPoint, Qt::KeyboardModifiers modifiers) const;
   // The stroke's whole brush from a dab: with the flow, the spacing (when on, a share of the
   // diameter), the angle and the smart brush's switch, threshold and transition.
-  QVCoreStackMaskStroke::Brush strokeBrush(const Dab& dab) const;
+  virtual QVCoreStackMaskStroke::Brush strokeBrush(const Dab& dab) const;
+  // The stroke's word in the trace line "edit: WORD stroke in|out X Y ERR size N".
+  virtual QString traceWord() const { return QStringLiteral("mask"); }
 
   // The smart (edge-aware) brush: on, its Lab threshold and transition.
   void setSmartBrush(bool on, int threshold, int transition) {
@@ -51,8 +53,10 @@ class HMMaskBrushToolCtrlr2 : public HMBrushToolCtrlr2 {
   }
   bool smartBrush() const { return fSmart; }
 
- private:
+ protected:
   PCController* editController() const;
+
+ private:
   void continueTo(PCController* controller, const StrokeElement& element);
 
   IQVModuleCtrlr* fController = nullptr;

@@ -1,12 +1,14 @@
 // The tool factory: the class behind each tool code, and the codes' names for the log. The
 // codes whose class is not built yet make no tool (their buttons are shown disabled):
-//   'AIqm' AI quick mask, 'P2bb' blur brush, 'P2bl' blemish brush, 'P2ch' chisel brush,
+//   'AIqm' AI quick mask, 'P2bl' blemish brush,
 //   'P2cr' crop, 'P2cs' clone stamp, 'P2ec' composite eyedropper, 'P2ey' eyedropper, 'P2fc' face,
 //   'P2he' healing brush, 'P2ke' keystone, 'P2le' level, 'P2lm' line mask, 'P2mo' move,
 //   'P2pe' eraser, 'P2rf' refine brush, 'P2ss' super select, 'P2tr' transform, 'P2uc' centering,
 //   'TWgr' grid, 'PTlq' liquify, 'PTte' text.
 #include <QString>
 
+#include "HMBlurBrushToolCtrlr2.h"
+#include "HMChiselBrushToolCtrlr2.h"
 #include "HMMaskBrushToolCtrlr2.h"
 #include "HMMaskBugToolCtrlr2.h"
 #include "HMQuickMaskToolCtrlr2.h"
@@ -31,6 +33,8 @@ const ToolClass kToolClasses[] = {
     {kKTZPreviewerToolPan2, "Pan Tool", &Make<HMPanToolCtrlr2>},
     {kKTZPreviewerToolPanZoom, "Pan/Zoom Tool", &Make<HMPanZoomToolCtrlr>},
     {kKTZPreviewerToolMaskBrush2, "Mask Brush Tool", &Make<HMMaskBrushToolCtrlr2>},
+    {kKTZPreviewerToolChiselBrush2, "Chisel Brush Tool", &Make<HMChiselBrushToolCtrlr2>},
+    {kKTZPreviewerToolBlurBrush2, "Blur Brush Tool", &Make<HMBlurBrushToolCtrlr2>},
     {kKTZPreviewerToolMaskBug2, "Mask Bug Tool", &Make<HMMaskBugToolCtrlr2>},
     {kKTZPreviewerToolQuickMask2, "Quick Mask Tool", &Make<HMQuickMaskToolCtrlr2>},
 };

@@ -31,6 +31,10 @@
 #include "KTZUndoStack.h"
 #include "PCController.h"
 #include "PCEmitter.h"
+#include "HMBlurBrushToolCtrlr2.h"
+#include "HMChiselBrushToolCtrlr2.h"
+#include "PCBlurBrushOptionsBar.h"
+#include "PCChiselBrushOptionsBar.h"
 #include "PCMaskBrushOptionsBar.h"
 #include "PCMaskBugOptionsBar.h"
 #include "PCMaskingBrushOptionsBar.h"
@@ -422,7 +426,7 @@ void PCToolController::deactivate() {
 }
 
 void PCToolController::updateEventFilter() {
-  const bool on = fSession || fCurrentTool == kToolMaskBrush || fCurrentTool == kToolMaskBug ||
+  const bool on = fSession || isMaskStrokeTool(fCurrentTool) || fCurrentTool == kToolMaskBug ||
                   fCurrentTool == kToolQuickMask || isRetouchTool(fCurrentTool);
   if (on == fFilterOn) return;
   fFilterOn = on;
@@ -434,8 +438,9 @@ void PCToolController::updateEventFilter() {
 
 void PCToolController::makeCurrent(toolEnumerations tool) {
   // Leaving the brush in the middle of a drag keeps the stroke as one step.
-  if (tool != kToolMaskBrush)
-    if (HMMaskBrushToolCtrlr2* brush = maskBrushController()) brush->endStroke();
+  for (toolEnumerations stroke : {kToolMaskBrush, kToolChiselBrush, kToolBlurBrush})
+    if (tool != stroke)
+      if (HMMaskBrushToolCtrlr2* brush = strokeToolController(stroke)) brush->endStroke();
   if (fRetouchStroking && tool != fCurrentTool) {
     fRetouchStroking = false;
     fRetouchPath.clear();
@@ -462,7 +467,7 @@ void PCToolController::makeCurrent(toolEnumerations tool) {
   // Dust is shown for the retouch brushes only.
   if (!isRetouchTool(tool) && fController && fController->visualizeDust()) fController->setVisualizeDust(false);
   if (fCropButton) fCropButton->setChecked(tool == kToolCrop);
-  if (tool != kToolMaskBrush && !isRetouchTool(tool)) showBrushOutline(false, {});
+  if (!isMaskStrokeTool(tool) && !isRetouchTool(tool)) showBrushOutline(false, {});
   if (tool != kToolMaskBug) showMaskBugTool(false);
   if (tool != kToolQuickMask) showQuickMaskTool(false);
   switchedTools.append(tool);
@@ -487,6 +492,26 @@ void PCToolController::makeCurrent(toolEnumerations tool) {
       }
       fMaskBrushBar->updateControls();
       host->setToolOptionsBar(fMaskBrushBar);
+    } else if (tool == kToolChiselBrush || tool == kToolBlurBrush) {
+      syncStrokeTool(tool);
+      ZarvoToolOptionsBar* bar = nullptr;
+      if (tool == kToolChiselBrush) {
+        if (!fChiselBar) {
+          fChiselBar = new PCChiselBrushOptionsBar(
+              qobject_cast<HMChiselBrushToolCtrlr2*>(strokeToolController(kToolChiselBrush)), this);
+          fToolBars.append(fChiselBar.data());
+        }
+        bar = fChiselBar;
+      } else {
+        if (!fBlurBar) {
+          fBlurBar = new PCBlurBrushOptionsBar(qobject_cast<HMBlurBrushToolCtrlr2*>(strokeToolController(kToolBlurBrush)),
+                                               this);
+          fToolBars.append(fBlurBar.data());
+        }
+        bar = fBlurBar;
+      }
+      bar->updateControls();
+      host->setToolOptionsBar(bar);
     } else if (isRetouchTool(tool)) {
       // The retouch brushes share one bar (their size, feather and opacity are one set).
       if (!fRetouchBrushBar) {
@@ -573,7 +598,7 @@ bool PCToolController::eventFilter(QObject* watched, QEvent* event) {
     if (isRetouchTool(fCurrentTool)) return retouchBrush(event);
     if (fCurrentTool == kToolMaskBug) return maskBug(event);
     if (fCurrentTool == kToolQuickMask) return quickMask(event);
-    return fCurrentTool == kToolMaskBrush ? maskBrush(event) : false;
+    return isMaskStrokeTool(fCurrentTool) ? maskBrush(event) : false;
   }
   if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
     endOneShotToolSession();

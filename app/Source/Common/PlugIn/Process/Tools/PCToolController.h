@@ -32,6 +32,8 @@ class HMMaskBugToolCtrlr2;
 class PCMaskingBrushOptionsBar;
 class PCQuickMaskOptionsBar;
 class HMQuickMaskToolCtrlr2;
+class PCChiselBrushOptionsBar;
+class PCBlurBrushOptionsBar;
 class PCPanAndZoomOptionsBar;
 class ZarvoToolButton;
 class ZarvoToolOptionsBar;
@@ -59,6 +61,14 @@ class PCToolController : public IQVModuleToolCtrlr {
   static constexpr toolEnumerations kToolFace = 33;
   // The masking brush's number: drags on the preview paint the target layer's mask.
   static constexpr toolEnumerations kToolMaskBrush = 3;
+  // The chisel and blur brushes' numbers: drags on the preview harden or soften the target's mask
+  // edge; a double click on their buttons works on the whole mask.
+  static constexpr toolEnumerations kToolChiselBrush = 7;
+  static constexpr toolEnumerations kToolBlurBrush = 8;
+  // The tools whose drags are strokes of the target's mask (masking, chisel, blur).
+  static bool isMaskStrokeTool(toolEnumerations tool) {
+    return tool == kToolMaskBrush || tool == kToolChiselBrush || tool == kToolBlurBrush;
+  }
   // The mask bug's number: radial and linear gradients of the target layer's mask.
   static constexpr toolEnumerations kToolMaskBug = 2;
   // The quick mask's number: keep and drop strokes refined into the target layer's mask.
@@ -123,6 +133,11 @@ class PCToolController : public IQVModuleToolCtrlr {
   void setCurrentTool(toolEnumerations tool, bool flag) override;
   // The masking brush in the preview's tool manager (made by initialize).
   HMMaskBrushToolCtrlr2* maskBrushController() const override;
+  // The stroke tool of a number (masking, chisel or blur brush), null for another number.
+  HMMaskBrushToolCtrlr2* strokeToolController(toolEnumerations tool) const;
+  // The chisel or blur brush's whole-mask operation, its tool made current first; the code.
+  int chiselEntireMask();
+  int blurEntireMask();
   // The mask bug tool in the preview's tool manager (made by initialize).
   HMMaskBugToolCtrlr2* maskBugController() const;
   // The quick mask tool in the preview's tool manager (made by initialize).
@@ -287,8 +302,10 @@ class PCToolController : public IQVModuleToolCtrlr {
   bool quickMask(QEvent* event);
   void showQuickMaskTool(bool current);
   void syncQuickMaskBar();
-  // The masking brush given the family's values (none before initialize).
+  // The masking brush given the family's values (none before initialize); the chisel and blur
+  // brushes given theirs.
   void syncMaskBrush();
+  void syncStrokeTool(toolEnumerations tool);
   // Tells the masking brush bar the values again.
   void brushChanged(toolEnumerations tool);
   // A retouch brush's press, moves and release on the preview: the path drawn becomes one stroke
@@ -349,6 +366,8 @@ class PCToolController : public IQVModuleToolCtrlr {
   QPointF fMoveStart;
   PCToolBrushSettings fBrushes;
   QPointer<PCMaskingBrushOptionsBar> fMaskBrushBar;
+  QPointer<PCChiselBrushOptionsBar> fChiselBar;
+  QPointer<PCBlurBrushOptionsBar> fBlurBar;
   QPointer<PCMaskBrushOptionsBar> fRetouchBrushBar;
   QPointer<PCMaskBugOptionsBar> fMaskBugBar;
   QPointer<PCQuickMaskOptionsBar> fQuickMaskBar;

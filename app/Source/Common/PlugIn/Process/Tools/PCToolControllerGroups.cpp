@@ -1,6 +1,6 @@
 // The placeholder tool controller's tool groups: a button per tool, named by the tool's code and
-// labelled with its name; pan and zoom, crop, the masking brush and the retouch brushes make their
-// tools current, the others have no tool behind them yet and are shown disabled.
+// labelled with its name; pan and zoom, crop, the masking, chisel and blur brushes and the retouch
+// brushes make their tools current, the others have no tool behind them yet and are shown disabled.
 #include <QCoreApplication>
 #include <QVariant>
 
@@ -115,6 +115,8 @@ KTZToolList PCToolController::makeToolGroup(ToolGroup group) {
     const bool brush = group == ToolGroup::kMask && qstrcmp(tool.code, "PTm2") == 0;
     const bool bug = group == ToolGroup::kMask && qstrcmp(tool.code, "PTb2") == 0;
     const bool quick = group == ToolGroup::kMask && qstrcmp(tool.code, "PTq2") == 0;
+    const bool chisel = group == ToolGroup::kRefine && qstrcmp(tool.code, "P2ch") == 0;
+    const bool blur = group == ToolGroup::kRefine && qstrcmp(tool.code, "P2bb") == 0;
     toolEnumerations retouch = 0;
     if (group == ToolGroup::kRetouch) {
       static const struct {
@@ -128,7 +130,7 @@ KTZToolList PCToolController::makeToolGroup(ToolGroup group) {
         if (qstrcmp(tool.code, t.code) == 0) retouch = t.tool;
     }
     const bool works = group == ToolGroup::kView || group == ToolGroup::kCrop || group == ToolGroup::kText || brush ||
-                       bug || quick || retouch != 0;
+                       bug || quick || chisel || blur || retouch != 0;
     ZarvoToolButton* button =
         makeToolButton(tool.code, QCoreApplication::translate("PCToolController", tool.name), works);
     // The tool a checkable button makes current (the buttons show which one is).
@@ -136,6 +138,18 @@ KTZToolList PCToolController::makeToolGroup(ToolGroup group) {
     if (bug) {
       button->setProperty("toolNumber", kToolMaskBug);
       connect(button, &ZarvoToolButton::clicked, this, [this] { onToolSignal(kToolMaskBug); });
+    }
+    if (chisel || blur) {
+      // A click makes the brush current; a double click works on the whole mask.
+      const toolEnumerations number = chisel ? kToolChiselBrush : kToolBlurBrush;
+      button->setProperty("toolNumber", number);
+      connect(button, &ZarvoToolButton::clicked, this, [this, number] { onToolSignal(number); });
+      connect(button, &ZarvoToolButton::doubleClicked, this, [this, chisel] {
+        if (chisel)
+          chiselEntireMask();
+        else
+          blurEntireMask();
+      });
     }
     if (quick) {
       button->setProperty("toolNumber", kToolQuickMask);

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "HMBlurBrushToolCtrlr2.h"
+#include "HMChiselBrushToolCtrlr2.h"
 #include "HMMaskBrushToolCtrlr2.h"
 #include "HMSettings.h"
 #include "HMToolManager.h"
@@ -30,6 +32,42 @@ QVBrushMode PCToolController::brushMode(toolEnumerations tool) {
 HMMaskBrushToolCtrlr2* PCToolController::maskBrushController() const {
   return fToolManager ? qobject_cast<HMMaskBrushToolCtrlr2*>(fToolManager->GetTool(kKTZPreviewerToolMaskBrush2))
                       : nullptr;
+}
+
+HMMaskBrushToolCtrlr2* PCToolController::strokeToolController(toolEnumerations tool) const {
+  if (!fToolManager) return nullptr;
+  const KTZPreviewerToolName code = tool == kToolChiselBrush ? kKTZPreviewerToolChiselBrush2
+                                    : tool == kToolBlurBrush ? kKTZPreviewerToolBlurBrush2
+                                    : PCToolBrushSettings::isMaskingFamily(tool) ? kKTZPreviewerToolMaskBrush2
+                                                                                 : KTZPreviewerToolName(0);
+  return code ? qobject_cast<HMMaskBrushToolCtrlr2*>(fToolManager->GetTool(code)) : nullptr;
+}
+
+void PCToolController::syncStrokeTool(toolEnumerations tool) {
+  if (PCToolBrushSettings::isMaskingFamily(tool)) return syncMaskBrush();
+  HMMaskBrushToolCtrlr2* stroke = strokeToolController(tool);
+  if (!stroke) return;
+  const PCToolBrushSettings::Entry& brush = fBrushes.entry(tool);
+  stroke->setEditController(fController);
+  stroke->setBrushSize(brush.size);
+  stroke->setFeatherPercent(brush.feather);
+  stroke->setOpacity(100.0f);
+  if (auto* chisel = qobject_cast<HMChiselBrushToolCtrlr2*>(stroke)) chisel->setChiselMode(chisel->chiselMode());
+  if (auto* blur = qobject_cast<HMBlurBrushToolCtrlr2*>(stroke)) blur->setBlurMode(blur->blurMode());
+}
+
+int PCToolController::chiselEntireMask() {
+  setCurrentTool(kToolChiselBrush, false);
+  syncStrokeTool(kToolChiselBrush);
+  auto* chisel = qobject_cast<HMChiselBrushToolCtrlr2*>(strokeToolController(kToolChiselBrush));
+  return chisel ? chisel->chiselEntireMask() : -1;
+}
+
+int PCToolController::blurEntireMask() {
+  setCurrentTool(kToolBlurBrush, false);
+  syncStrokeTool(kToolBlurBrush);
+  auto* blur = qobject_cast<HMBlurBrushToolCtrlr2*>(strokeToolController(kToolBlurBrush));
+  return blur ? blur->blurEntireMask() : -1;
 }
 
 void PCToolController::syncMaskBrush() {
@@ -86,9 +124,11 @@ void PCToolController::setSmartBrushThreshold(int value) {
 }
 
 void PCToolController::brushChanged(toolEnumerations tool) {
-  if (!PCToolBrushSettings::isMaskingFamily(tool)) return;
-  syncMaskBrush();
-  if (fMaskBrushBar) fMaskBrushBar->updateControls();
+  if (!PCToolBrushSettings::isMaskingFamily(tool) && tool != kToolChiselBrush && tool != kToolBlurBrush) return;
+  syncStrokeTool(tool);
+  if (fMaskBrushBar && PCToolBrushSettings::isMaskingFamily(tool)) fMaskBrushBar->updateControls();
+  if (fChiselBar && tool == kToolChiselBrush) fChiselBar->updateControls();
+  if (fBlurBar && tool == kToolBlurBrush) fBlurBar->updateControls();
   if (fBrushShown) showBrushOutline(true, fBrushAt);
 }
 
@@ -196,7 +236,7 @@ bool PCToolController::brushEvent(QEvent* event, BrushEvent& out) {
 bool PCToolController::maskBrush(QEvent* event) {
   BrushEvent brushed;
   if (!brushEvent(event, brushed)) return false;
-  HMMaskBrushToolCtrlr2* tool = maskBrushController();
+  HMMaskBrushToolCtrlr2* tool = strokeToolController(fCurrentTool);
   if (!tool) return false;
   const QEvent::Type type = event->type();
   if (type == QEvent::MouseButtonPress) {
@@ -204,7 +244,7 @@ bool PCToolController::maskBrush(QEvent* event) {
     // The brush strokes the view it is used on.
     if (tool->viewController() != brushed.view)
       tool->Init(fToolManager->CursorChanger(), fController ? fController->host() : nullptr, brushed.view);
-    syncMaskBrush();
+    syncStrokeTool(fCurrentTool);
     tool->handleMouseDown(brushed.mouse);
     return true;
   }
@@ -256,16 +296,16 @@ void PCToolController::drawBrushOutline(QPainter& painter) const {
 
 int PCToolController::outlineSize() const {
   if (isRetouchTool(fCurrentTool)) return fRetouchBrushSize;
-  if (fCurrentTool != kToolMaskBrush) return 0;
+  if (!isMaskStrokeTool(fCurrentTool)) return 0;
   // The masking brush's size is in the photo's pixels at 100 %: on the screen at the view's scale.
   QVCoreView* view = preview();
   const QVCoreViewController* viewController = view ? view->controller() : nullptr;
   const float mag = viewController ? viewController->effectiveMag() : 1.0f;
-  return std::max(1, int(std::lround(fBrushes.entry(kToolMaskBrush).size * (mag > 0.0f ? mag : 1.0f))));
+  return std::max(1, int(std::lround(fBrushes.entry(fCurrentTool).size * (mag > 0.0f ? mag : 1.0f))));
 }
 
 int PCToolController::outlineFeather() const {
-  return fCurrentTool == kToolMaskBrush ? fBrushes.entry(kToolMaskBrush).feather
+  return isMaskStrokeTool(fCurrentTool) ? fBrushes.entry(fCurrentTool).feather
          : isRetouchTool(fCurrentTool)  ? fRetouchBrushFeather
                                         : 0;
 }
