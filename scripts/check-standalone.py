@@ -97,11 +97,17 @@ def includer_of(header, entries):
 
 def header_command(header, by_folder, entries):
     """The command compiling header alone: a source beside it (else one that includes it, else one below
-    its folder or in the nearest folder above, within its top folder) lends its flags, and an empty
+    its folder or in the nearest folder above, within its top folder; for a test helper, one that
+    includes it first) lends its flags, and an empty
     source that includes the header stands in for it. None for a header no source of the tree's is
     near (another platform's, a part of the tree not configured)."""
     folder = os.path.dirname(header)
-    entry = by_folder.get(folder) or includer_of(header, entries)
+    # A test helper is compiled as the tests that use it are (their definitions and include
+    # folders), not as the odd support source that lies beside it.
+    if os.sep + 'tests' + os.sep in header:
+        entry = includer_of(header, entries) or by_folder.get(folder)
+    else:
+        entry = by_folder.get(folder) or includer_of(header, entries)
     while entry is None and len(folder) > len(TOP):
         entry = by_folder.get(folder) or next(
             (by_folder[f] for f in sorted(by_folder) if f.startswith(folder + os.sep)), None)
