@@ -9,6 +9,7 @@
 #include "HMUtils.h"
 #include "IQVModuleCtrlr.h"
 #include "ZarvoCheckBox.h"
+#include "ZarvoIntLineEditBase.h"
 #include "ZarvoPopupSliderEditWidget.h"
 #include "ZarvoSteppedPopupSliderEditWidget.h"
 #include "ZarvoToolButton.h"
