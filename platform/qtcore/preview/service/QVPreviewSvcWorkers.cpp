@@ -2,6 +2,7 @@
 // first where the job has them), fills the entry and announces each state to the requests
 // still wanted. Workers run at nice 10.
 
+#include <QColorSpace>
 #include <QCoreApplication>
 #include <QSize>
 #include <QThread>

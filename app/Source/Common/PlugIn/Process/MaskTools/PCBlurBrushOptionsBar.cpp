@@ -1,6 +1,7 @@
 // The blur brush's option bar.
 #include "PCBlurBrushOptionsBar.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QShowEvent>
 

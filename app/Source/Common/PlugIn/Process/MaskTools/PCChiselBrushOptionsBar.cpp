@@ -1,6 +1,7 @@
 // The chisel brush's option bar.
 #include "PCChiselBrushOptionsBar.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QShowEvent>
 
