@@ -3,6 +3,7 @@
 
 #include <QButtonGroup>
 #include <QFrame>
+#include <QLineEdit>
 #include <QBoxLayout>
 #include <QSignalBlocker>
 #include <QToolButton>
