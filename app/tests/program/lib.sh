@@ -601,6 +601,17 @@ pick_refine_tool() {
   wait_trace_after "$MARK" "edit: tool current $2" 30
 }
 
+# drag_along X0 X1 Y: a left drag along the row Y from X0 to X1 in steps of 12 px.
+drag_along() {
+  xdotool mousemove --sync "$1" "$3" mousedown 1 || fail "xdotool"
+  da_x=$1
+  while [ "$da_x" -lt "$2" ]; do
+    da_x=$((da_x + 12))
+    xdotool mousemove --sync "$da_x" "$3" || fail "xdotool"
+  done
+  xdotool mouseup 1 || fail "xdotool"
+}
+
 # brush_bar_value NAME VALUE: types VALUE into the edit field of the brush bar's slider NAME
 # (maskBrushSize, maskBrushFeather, ...); entered, the keys go to the module again.
 brush_bar_value() {

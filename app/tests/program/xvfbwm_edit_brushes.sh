@@ -36,13 +36,7 @@ brush_bar_value maskBrushSize 40
 
 # One drag along the middle row, painting in: on a mask not painted yet the adjustment then acts
 # on the band alone.
-xdotool mousemove --sync "$A" "$MID" mousedown 1 || fail "xdotool"
-x=$A
-while [ "$x" -lt "$B" ]; do
-  x=$((x + 12))
-  xdotool mousemove --sync "$x" "$MID" || fail "xdotool"
-done
-xdotool mouseup 1 || fail "xdotool"
+drag_along "$A" "$B" "$MID"
 wait_trace "edit: mask stroke in " 30
 grep -aq "edit: mask stroke in .* size 40" "$T/trace" || fail "the stroke's brush is not 40 px"
 wait_trace "edit: history Mask Brush" 30
@@ -76,13 +70,7 @@ wait_trace "tools: bar P2ch shown" 30
 brush_bar_value chiselSize 120
 brush_bar_value chiselAmount 50
 trace_mark
-xdotool mousemove --sync "$A" "$MID" mousedown 1 || fail "xdotool"
-x=$A
-while [ "$x" -lt "$B" ]; do
-  x=$((x + 12))
-  xdotool mousemove --sync "$x" "$MID" || fail "xdotool"
-done
-xdotool mouseup 1 || fail "xdotool"
+drag_along "$A" "$B" "$MID"
 wait_trace_after "$MARK" "edit: chisel stroke out " 30
 wait_trace_after "$MARK" "edit: history Chisel Brush" 30
 # band_until SHOT below|above N: screenshots until the band is less (more) than N photo px high.

@@ -34,13 +34,7 @@ pick_mask_brush
 brush_bar_value maskBrushSize 80
 
 # A left drag along the middle row from A to B in steps.
-xdotool mousemove --sync "$A" "$MID" mousedown 1 || fail "xdotool"
-x=$A
-while [ "$x" -lt "$B" ]; do
-  x=$((x + 12))
-  xdotool mousemove --sync "$x" "$MID" || fail "xdotool"
-done
-xdotool mouseup 1 || fail "xdotool"
+drag_along "$A" "$B" "$MID"
 wait_trace "edit: mask stroke out " 30
 wait_trace "edit: history Mask Brush" 30
 wait_corner edit_local_mask_painted below $((BEFORE + 6))

@@ -75,6 +75,18 @@ class LayerMasks : public ::testing::Test {
   }
   void TearDown() override { edit.stop(); }
   QString LastStep() const { return stack.text(stack.count() - 1); }
+  // A vignette effect added to the layer's stack and made the target (its mask not painted yet).
+  void TargetVignette(QVRef<QVCoreStackBundle>& bundle) {
+    PCStackCtrlr* layerStack = layer->stackCtrlr();
+    ASSERT_TRUE(layerStack);
+    QVCoreStackGroup* effects = nullptr;
+    ASSERT_EQ(layerStack->makeEffectsGroup(effects), 0);
+    QVCoreStackBundle* made = nullptr;
+    ASSERT_EQ(layerStack->createBundleInstance(QStringLiteral("vignette"), made), 0);
+    bundle = QVRef<QVCoreStackBundle>(made);
+    ASSERT_EQ(layerStack->insertBundleAtIndex(effects, bundle.get(), -1), 0);
+    ASSERT_EQ(doc->setTargetBundle(bundle.get()), 0);
+  }
 
   QTemporaryDir dir;
   layeropssupport::EditOverOneLayer edit;
@@ -546,15 +558,8 @@ TEST_F(LayerMasks, AnEffectsMaskTakesTheBrushAndTheMaskCommands) {
 // A click that changes no pixel of a mask not painted yet (off the photo, painting out; at no
 // opacity) makes no step and leaves the mask unpainted: a later Paint In still paints.
 TEST_F(LayerMasks, AStrokeThatChangesNothingLeavesAnUnpaintedMaskUnpainted) {
-  PCStackCtrlr* layerStack = layer->stackCtrlr();
-  ASSERT_TRUE(layerStack);
-  QVCoreStackGroup* effects = nullptr;
-  ASSERT_EQ(layerStack->makeEffectsGroup(effects), 0);
-  QVCoreStackBundle* made = nullptr;
-  ASSERT_EQ(layerStack->createBundleInstance(QStringLiteral("vignette"), made), 0);
-  QVRef<QVCoreStackBundle> bundle(made);
-  ASSERT_EQ(layerStack->insertBundleAtIndex(effects, bundle.get(), -1), 0);
-  ASSERT_EQ(doc->setTargetBundle(bundle.get()), 0);
+  QVRef<QVCoreStackBundle> bundle;
+  ASSERT_NO_FATAL_FAILURE(TargetVignette(bundle));
   const struct {
     const char* name;
     QPointF at;
@@ -583,15 +588,8 @@ TEST_F(LayerMasks, AStrokeThatChangesNothingLeavesAnUnpaintedMaskUnpainted) {
 // The whole mask chiselled or blurred is one step of its text, undone to the mask before; a mask
 // not painted yet has no edge and makes none.
 TEST_F(LayerMasks, AWholeMaskChiselledOrBlurredIsOneStep) {
-  PCStackCtrlr* layerStack = layer->stackCtrlr();
-  ASSERT_TRUE(layerStack);
-  QVCoreStackGroup* effects = nullptr;
-  ASSERT_EQ(layerStack->makeEffectsGroup(effects), 0);
-  QVCoreStackBundle* made = nullptr;
-  ASSERT_EQ(layerStack->createBundleInstance(QStringLiteral("vignette"), made), 0);
-  QVRef<QVCoreStackBundle> bundle(made);
-  ASSERT_EQ(layerStack->insertBundleAtIndex(effects, bundle.get(), -1), 0);
-  ASSERT_EQ(doc->setTargetBundle(bundle.get()), 0);
+  QVRef<QVCoreStackBundle> bundle;
+  ASSERT_NO_FATAL_FAILURE(TargetVignette(bundle));
   QVCoreStackMaskStroke::Brush chisel;
   chisel.kind = QVCoreStackMaskStroke::kChisel;
   chisel.amount = 2.0f;
