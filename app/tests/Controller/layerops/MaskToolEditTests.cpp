@@ -125,6 +125,10 @@ TEST_F(MaskToolEdits, TheToolAddsSixBugsAtMostAndTheBarsEditsAreSteps) {
   EXPECT_GE(told, 6);
   // The last one added is selected: the bar's edits change it alone, each one step.
   EXPECT_EQ(tool.selectedBug(), 5);
+  // A slider's drag: shown as it goes, one step when it settles.
+  for (int value : {80, 60, 50}) tool.setMaskOpacity(value, false);
+  EXPECT_FLOAT_EQ(QVPreviewBugModelGetMaskOpacityPercent(edit.controller->targetMaskBugs()[5].get()), 0.5f);
+  EXPECT_EQ(edit.stack.count(), first + 6);
   tool.setMaskOpacity(40);
   tool.setShape(kQVPreviewBugShapeLinear);
   EXPECT_EQ(edit.stack.count(), first + 8);

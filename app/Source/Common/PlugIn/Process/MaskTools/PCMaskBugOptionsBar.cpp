@@ -41,7 +41,9 @@ PCMaskBugOptionsBar::PCMaskBugOptionsBar(QWidget* parent) : ZarvoToolOptionsBar(
   fFeather = makeSlider(QStringLiteral("maskBugFeather"), tr("Feather"));
   row->addWidget(fOpacity, 1);
   row->addWidget(fFeather, 1);
+  connect(fOpacity, &ZarvoHSliderEditWidget::valueChanging, this, &PCMaskBugOptionsBar::opacityChanging);
   connect(fOpacity, &ZarvoHSliderEditWidget::valueChanged, this, &PCMaskBugOptionsBar::opacityChanged);
+  connect(fFeather, &ZarvoHSliderEditWidget::valueChanging, this, &PCMaskBugOptionsBar::featherChanging);
   connect(fFeather, &ZarvoHSliderEditWidget::valueChanged, this, &PCMaskBugOptionsBar::featherChanged);
 
   fShape = new QComboBox(this);

@@ -44,7 +44,10 @@ class PCMaskBugOptionsBar : public ZarvoToolOptionsBar {
  signals:
   // The preset entry's data (1..6), not its place in the popup.
   void bugPresetChanged(int preset);
+  // A slider's drag steps (changing) and its settled value (changed).
+  void opacityChanging(int value);
   void opacityChanged(int value);
+  void featherChanging(int value);
   void featherChanged(int value);
   void bugShapeChanged(QVPreviewBugShape shape);
   void addBugClicked();

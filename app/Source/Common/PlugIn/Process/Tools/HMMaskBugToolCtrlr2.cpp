@@ -303,8 +303,8 @@ void HMMaskBugToolCtrlr2::targetChanged() {
     fDragBugs.clear();
     if (PCController* controller = editController()) controller->cancelMaskBugEdit();
   }
-  if (fRangeEditOpen) {
-    fRangeEditOpen = false;
+  if (fRangeEditOpen || fBarEditOpen) {
+    fRangeEditOpen = fBarEditOpen = false;
     if (PCController* controller = editController()) controller->cancelMaskBugEdit();
   }
   fSelected = -1;
@@ -373,23 +373,48 @@ void HMMaskBugToolCtrlr2::setPreset(int preset) {
     notify();
 }
 
-void HMMaskBugToolCtrlr2::setMaskOpacity(int value) {
+void HMMaskBugToolCtrlr2::barEdit(const std::vector<QVPreviewBugModelHolder>& bugs, const QString& text,
+                                  bool settled) {
+  PCController* controller = editController();
+  if (!controller) return;
+  // A slider's drag: begun at its first step, shown as it goes, one step when it settles.
+  if (!settled) {
+    if (!fBarEditOpen) {
+      if (controller->beginMaskBugEdit() != 0) return;
+      fBarEditOpen = true;
+    }
+    controller->showMaskBugs(bugs);
+    repaint();
+    return;
+  }
+  if (fBarEditOpen) {
+    fBarEditOpen = false;
+    controller->showMaskBugs(bugs);
+    controller->endMaskBugEdit(text);
+    repaint();
+    notify();
+    return;
+  }
+  commit(bugs, text);
+}
+
+void HMMaskBugToolCtrlr2::setMaskOpacity(int value, bool settled) {
   std::vector<QVPreviewBugModelHolder> bugs;
   const float opacity = float(std::clamp(value, 0, 100)) / 100.0f;
   if (EditCurrent(editController(), fSelected, fTemplate, bugs,
                   [&](QVPreviewBugModelRef bug) { QVPreviewBugModelSetMaskOpacityPercent(bug, opacity); }))
-    commit(bugs, BugTr("Mask Bug Opacity"));
-  else
+    barEdit(bugs, BugTr("Mask Bug Opacity"), settled);
+  else if (settled)
     notify();
 }
 
-void HMMaskBugToolCtrlr2::setFeatherSize(int value) {
+void HMMaskBugToolCtrlr2::setFeatherSize(int value, bool settled) {
   std::vector<QVPreviewBugModelHolder> bugs;
   const float feather = float(std::clamp(value, 0, 100)) / 100.0f;
   if (EditCurrent(editController(), fSelected, fTemplate, bugs,
                   [&](QVPreviewBugModelRef bug) { QVPreviewBugModelSetFeatherAmountPercent(bug, feather); }))
-    commit(bugs, BugTr("Mask Bug Feather"));
-  else
+    barEdit(bugs, BugTr("Mask Bug Feather"), settled);
+  else if (settled)
     notify();
 }
 

@@ -77,8 +77,10 @@ class HMMaskBugToolCtrlr2 : public HMToolCtrlr2 {
   QVPreviewBugShape shape() const;
   // The bar's edits, on the selected bug (one step each) or the template.
   void setPreset(int preset);
-  void setMaskOpacity(int value);
-  void setFeatherSize(int value);
+  // The opacity and feather: a slider's steps (settled false) shown as they come, its settled
+  // value one step.
+  void setMaskOpacity(int value, bool settled = true);
+  void setFeatherSize(int value, bool settled = true);
   void setShape(QVPreviewBugShape shape);
   // A bug added at the photo's centre, the selected one removed, every bug removed.
   void addBugAtCentre();
@@ -116,6 +118,7 @@ class HMMaskBugToolCtrlr2 : public HMToolCtrlr2 {
   bool placeToView(QPointF place, QPointF& view) const;
   // The bugs with one of them changed, shown live or as one step.
   void commit(const std::vector<QVPreviewBugModelHolder>& bugs, const QString& text);
+  void barEdit(const std::vector<QVPreviewBugModelHolder>& bugs, const QString& text, bool settled);
   void notify();
   void repaint() const;
 
@@ -130,4 +133,5 @@ class HMMaskBugToolCtrlr2 : public HMToolCtrlr2 {
   QPointF fDragStart, fDragCentre;
   bool fDragMoved = false;
   bool fRangeEditOpen = false;  // a tolerance drag's edit, begun on its first step
+  bool fBarEditOpen = false;    // an opacity or feather drag's edit, begun on its first step
 };

@@ -33,8 +33,14 @@ void PCToolController::showMaskBugTool(bool current) {
     connect(bar, &PCMaskBugOptionsBar::bugPresetChanged, this, [this](int preset) {
       if (HMMaskBugToolCtrlr2* t = maskBugController()) t->setPreset(preset);
     });
+    connect(bar, &PCMaskBugOptionsBar::opacityChanging, this, [this](int value) {
+      if (HMMaskBugToolCtrlr2* t = maskBugController()) t->setMaskOpacity(value, false);
+    });
     connect(bar, &PCMaskBugOptionsBar::opacityChanged, this, [this](int value) {
       if (HMMaskBugToolCtrlr2* t = maskBugController()) t->setMaskOpacity(value);
+    });
+    connect(bar, &PCMaskBugOptionsBar::featherChanging, this, [this](int value) {
+      if (HMMaskBugToolCtrlr2* t = maskBugController()) t->setFeatherSize(value, false);
     });
     connect(bar, &PCMaskBugOptionsBar::featherChanged, this, [this](int value) {
       if (HMMaskBugToolCtrlr2* t = maskBugController()) t->setFeatherSize(value);
