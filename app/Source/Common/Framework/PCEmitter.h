@@ -13,6 +13,8 @@
 #include "QVCoreStackCropInfo.h"
 #include "QVCoreTypes.h"
 
+class QVCoreStackLayer;
+
 class PCEmitter : public QObject, public CBaseCore {
   Q_OBJECT
 
@@ -102,6 +104,8 @@ class PCEmitter : public QObject, public CBaseCore {
   // The crop tool's Apply: the crop the target layer is to take, one step (with fill: what it
   // uncovers of the photo filled).
   void cropApply(const QVCoreStackCropInfo& crop, bool fill);
+  // The transform tool's Apply: the layer's transform as it was and as it is now, one step.
+  void layerTransformApply(QVCoreStackLayer* layer, const QVOrientation& before, const QVOrientation& after);
   void keystoneApply(const _QVPointF& topLeft, const _QVPointF& topRight, const _QVPointF& bottomRight,
                      const _QVPointF& bottomLeft);
   void levelAngleChanged(float& angle);

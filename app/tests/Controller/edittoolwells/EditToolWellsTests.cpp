@@ -169,10 +169,11 @@ TEST_F(EditToolWells, EachEditionsGroupsInTheirOrderOnceWithOnlyTheBuiltToolsWor
     for (ZarvoToolButton* button : host.buttons) {
       const bool view = button->objectName() == QStringLiteral("PTpz");
       const bool brush = button->objectName() == QStringLiteral("PTm2");
-      // Pan and zoom, crop, text, the masking brush, the mask bug, the quick mask, the chisel and
-      // blur brushes and the retouch brushes are the tools built so far.
+      // Pan and zoom, crop, transform, text, the masking brush, the mask bug, the quick mask, the
+      // chisel and blur brushes and the retouch brushes are the tools built so far.
       const bool retouch = QStringList{"P2he", "P2pe", "P2bl", "P2cs"}.contains(button->objectName());
       const bool works = view || brush || retouch || button->objectName() == QStringLiteral("P2cr") ||
+                         button->objectName() == QStringLiteral("P2tr") ||
                          button->objectName() == QStringLiteral("PTb2") || button->objectName() == QStringLiteral("PTq2") ||
                          button->objectName() == QStringLiteral("PTte") || button->objectName() == QStringLiteral("P2ch") ||
                          button->objectName() == QStringLiteral("P2bb");
@@ -182,14 +183,16 @@ TEST_F(EditToolWells, EachEditionsGroupsInTheirOrderOnceWithOnlyTheBuiltToolsWor
       if (brush) maskBrush = button;
     }
     EXPECT_EQ(maskBrush != nullptr, c.groups.contains(QStringLiteral("Mask*: PTm2 PTb2 AIqm PTq2 P2lm")));
-    // The liquify tools share one bar; crop, text and pan and zoom have their own; no other tool has one.
+    // The liquify tools share one bar; crop, transform, text and pan and zoom have their own; no other
+    // tool has one.
     QSet<ZarvoToolOptionsBar*> liquifyBars;
     for (int i = 0; i < host.buttons.size(); ++i) {
       const bool liquify = host.buttons[i]->objectName() == QStringLiteral("PTlq");
       const bool crop = host.buttons[i]->objectName() == QStringLiteral("P2cr");
       const bool zoom = host.buttons[i]->objectName() == QStringLiteral("PTpz");
       const bool text = host.buttons[i]->objectName() == QStringLiteral("PTte");
-      EXPECT_EQ(host.bars[i] != nullptr, liquify || crop || zoom || text) << i;
+      const bool transform = host.buttons[i]->objectName() == QStringLiteral("P2tr");
+      EXPECT_EQ(host.bars[i] != nullptr, liquify || crop || zoom || text || transform) << i;
       if (liquify) liquifyBars.insert(host.bars[i]);
     }
     EXPECT_EQ(liquifyBars.size(), c.groups.contains(QStringLiteral("Liquify*: PTlq PTlq PTlq")) ? 1 : 0);

@@ -32,6 +32,7 @@
 #include "QVCoreStackLayer.h"
 #include "QVCoreView.h"
 #include "QVCoreViewController.h"
+#include "PCUndoCmdLayerTransform.h"
 #include "TWPersona.h"
 #include "WYPersona.h"
 #include "XKPersona.h"
@@ -44,6 +45,11 @@ PCController::PCController(KTZUndoStack& undoStack)
       fEmitter(new PCEmitter(nullptr)) {
   QObject::connect(fEmitter, &PCEmitter::cropApply, fEmitter,
                    [this](const QVCoreStackCropInfo& crop, bool fill) { applyCrop(crop, fill); });
+  QObject::connect(fEmitter, &PCEmitter::layerTransformApply, fEmitter,
+                   [this](QVCoreStackLayer* layer, const QVOrientation& before, const QVOrientation& after) {
+                     if (fDocCtrlr && layer)
+                       pushLayerCommand(new PCUndoCmdLayerTransform(fDocCtrlr, layer, before, after));
+                   });
 }
 
 PCController::~PCController() {

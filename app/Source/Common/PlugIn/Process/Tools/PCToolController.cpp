@@ -25,6 +25,7 @@
 #include "HMTextToolCtrlr2.h"
 #include "HMToolManager.h"
 #include "HMToolZoomTrace.h"
+#include "HMTransformToolCtrlr2.h"
 #include "HMUtils.h"
 #include "IQVModuleCtrlr.h"
 #include "KTZHost.h"
@@ -67,7 +68,13 @@ PCToolController::PCToolController()
       fKeystone(std::make_unique<HMKeystoneToolCtrlr2>()),
       fFace(std::make_unique<HMFaceToolCtrlr2>()),
       fCrop(std::make_unique<HMCropToolCtrlr2>()),
-      fText(std::make_unique<HMTextToolCtrlr2>()) {
+      fText(std::make_unique<HMTextToolCtrlr2>()),
+      fTransform(std::make_unique<HMTransformToolCtrlr2>()) {
+  connect(fTransform.get(), &HMTransformToolCtrlr2::transformApplied, this,
+          [this](QVCoreStackLayer* layer, const QVOrientation& before, const QVOrientation& after) {
+            if (fController && fController->emitter())
+              emit fController->emitter()->layerTransformApply(layer, before, after);
+          });
   connect(fCrop.get(), &HMCropToolCtrlr2::cropApply, this, [this](const QVCoreStackCropInfo& crop, bool fill) {
     if (fController && fController->emitter()) emit fController->emitter()->cropApply(crop, fill);
     // The cropped picture fills the preview.
@@ -107,6 +114,9 @@ PCToolController::~PCToolController() {
   fText->attach(nullptr);
   fCrop->undoStack()->disconnect(this);
   fCrop->disconnect(this);
+  // A transform not applied yet is given up with the document.
+  fTransform->disconnect(this);
+  fTransform->bind(nullptr, nullptr);
   // What the host took lives in its wells; the rest goes here.
   for (const QPointer<ZarvoToolButton>& button : fToolButtons)
     if (button && !button->parent()) delete button.data();
@@ -216,6 +226,12 @@ void PCToolController::turnWhileCropping(bool clockwise) {
   fCrop->restorePreset(preset);
 }
 
+HMTransformToolCtrlr2* PCToolController::transformToolController() const {
+  QVCoreView* view = preview();
+  fTransform->attach(view ? view->controller() : nullptr);
+  return fTransform.get();
+}
+
 HMFaceToolCtrlr2* PCToolController::faceToolController() const {
   QVCoreView* view = preview();
   fFace->attach(view ? view->controller() : nullptr);
@@ -323,7 +339,7 @@ void PCToolController::initialize(IQVModuleCtrlr* controller) {
                    {kKTZPreviewerToolEyeDropper2, false},  {kKTZPreviewerToolCompositeEyeDropper2, false},
                    {kKTZPreviewerToolLevel2, false},       {kKTZPreviewerToolMove2, false},
                    {kKTZPreviewerToolKeystone2, false},    {kKTZPreviewerToolFace2, false},
-                   {kKTZPreviewerToolCrop2, false}};
+                   {kKTZPreviewerToolCrop2, false},        {kKTZPreviewerToolTransform2, false}};
   for (const auto& standIn : kStandIns) {
     auto* tool = new HMStandInToolCtrlr(standIn.blank);
     fToolManager->AddTool(tool, standIn.code);
@@ -422,6 +438,7 @@ void PCToolController::deactivate() {
   showQuickMaskTool(false);
   fCrop->cancel();
   fText->end();
+  fTransform->bind(nullptr, nullptr);
   if (fController && fController->emitter()) disconnect(fController->emitter(), nullptr, this, nullptr);
 }
 
@@ -457,6 +474,13 @@ void PCToolController::makeCurrent(toolEnumerations tool) {
     for (const QPointer<ZarvoToolButton>& button : fToolButtons)
       if (button && button->property("toolNumber").toInt() == kToolText) button->setChecked(fCurrentTool == kToolText);
     return;
+  }
+  // Leaving the transform tool applies its change; it transforms the target layer.
+  if (tool != kToolTransform) fTransform->bind(nullptr, nullptr);
+  if (tool == kToolTransform) {
+    QVCoreStackDocCtrlr* doc = fController ? fController->docCtrlr() : nullptr;
+    transformToolController()->bind(doc, doc ? doc->targetLayer() : nullptr);
+    if (!fTransform->valid()) return;
   }
   // A crop needs a picture: without one the tool stays as it was.
   if (tool == kToolCrop && !fCrop->sessionActive() && !beginCrop()) {
@@ -533,8 +557,14 @@ void PCToolController::makeCurrent(toolEnumerations tool) {
     attachToolManager();
     fToolManager->SetCurrentTool(toolCodeFor(tool), 0);
   }
-  if (KTZHost* host = fController ? fController->host() : nullptr)
+  if (KTZHost* host = fController ? fController->host() : nullptr) {
     if (tool == kToolPanZoom && fPanZoomBar) host->setToolOptionsBar(fPanZoomBar);
+    if (tool == kToolTransform) {
+      host->setToolOptionsBar(fTransform->optionsBar());
+      if (ZarvoToolOptionsBar* bar = fTransform->optionsBar())
+        if (bar->parentWidget()) bar->show();  // where the host placed it, never a window of its own
+    }
+  }
   if (HMUtils::startupTraceEnabled())
     HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: tool current %1").arg(tool));
 }

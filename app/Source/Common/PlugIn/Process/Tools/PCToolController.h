@@ -26,6 +26,7 @@
 #include "PCToolBrushSettings.h"
 
 class HMToolManager;
+class HMTransformToolCtrlr2;
 class PCMaskBrushOptionsBar;
 class PCMaskBugOptionsBar;
 class HMMaskBugToolCtrlr2;
@@ -59,6 +60,7 @@ class PCToolController : public IQVModuleToolCtrlr {
   static constexpr toolEnumerations kToolKeystone = 30;
   // The face tool's number: a rectangle dragged around a face.
   static constexpr toolEnumerations kToolFace = 33;
+  static constexpr toolEnumerations kToolTransform = 35;
   // The masking brush's number: drags on the preview paint the target layer's mask.
   static constexpr toolEnumerations kToolMaskBrush = 3;
   // The chisel and blur brushes' numbers: drags on the preview harden or soften the target's mask
@@ -145,6 +147,8 @@ class PCToolController : public IQVModuleToolCtrlr {
   HMRefineBrushToolCtrlr2* refineBrushController() const override { return nullptr; }
   // Its layer on the preview the module shows now.
   HMCropToolCtrlr2* cropToolController() const override;
+  // The transform tool, on the preview shown now.
+  HMTransformToolCtrlr2* transformToolController() const;
   HMMagicDropperToolCtrlr2* magicDropperToolController() const override { return nullptr; }
   void beginOneShotToolSession(toolEnumerations tool) override;
   void endOneShotToolSession() override;
@@ -357,6 +361,7 @@ class PCToolController : public IQVModuleToolCtrlr {
   std::unique_ptr<HMFaceToolCtrlr2> fFace;
   std::unique_ptr<HMCropToolCtrlr2> fCrop;
   std::unique_ptr<HMTextToolCtrlr2> fText;
+  std::unique_ptr<HMTransformToolCtrlr2> fTransform;
   QPointer<ZarvoToolButton> fCropButton;
   // The level line while it is dragged, in view points, and its layer.
   QVRef<QVCoreViewOverlayTool> fLevelLayer;

@@ -1,6 +1,7 @@
 // The placeholder tool controller's tool groups: a button per tool, named by the tool's code and
-// labelled with its name; pan and zoom, crop, the masking, chisel and blur brushes and the retouch
-// brushes make their tools current, the others have no tool behind them yet and are shown disabled.
+// labelled with its name; pan and zoom, crop, transform, the masking, chisel and blur brushes and
+// the retouch brushes make their tools current, the others have no tool behind them yet and are
+// shown disabled.
 #include <QCoreApplication>
 #include <QVariant>
 
@@ -10,6 +11,7 @@
 #include "HMCropToolCtrlr2.h"
 #include "HMHostConfig.h"
 #include "HMTextToolCtrlr2.h"
+#include "HMTransformToolCtrlr2.h"
 #include "PCPanAndZoomOptionsBar.h"
 #include "PCToolController.h"
 #include "ZarvoToolButton.h"
@@ -129,8 +131,8 @@ KTZToolList PCToolController::makeToolGroup(ToolGroup group) {
       for (const auto& t : kRetouchTools)
         if (qstrcmp(tool.code, t.code) == 0) retouch = t.tool;
     }
-    const bool works = group == ToolGroup::kView || group == ToolGroup::kCrop || group == ToolGroup::kText || brush ||
-                       bug || quick || chisel || blur || retouch != 0;
+    const bool works = group == ToolGroup::kView || group == ToolGroup::kCrop || group == ToolGroup::kText ||
+                       group == ToolGroup::kTransform || brush || bug || quick || chisel || blur || retouch != 0;
     ZarvoToolButton* button =
         makeToolButton(tool.code, QCoreApplication::translate("PCToolController", tool.name), works);
     // The tool a checkable button makes current (the buttons show which one is).
@@ -176,6 +178,13 @@ KTZToolList PCToolController::makeToolGroup(ToolGroup group) {
       button->setChecked(fCurrentTool == kToolText);
       connect(button, &ZarvoToolButton::clicked, this, [this] { onToolSignal(kToolText); });
       made.append({button, fText->optionsBar()});
+      continue;
+    }
+    if (group == ToolGroup::kTransform) {
+      button->setProperty("toolNumber", kToolTransform);
+      button->setChecked(fCurrentTool == kToolTransform);
+      connect(button, &ZarvoToolButton::clicked, this, [this] { onToolSignal(kToolTransform); });
+      made.append({button, transformToolController()->optionsBar()});
       continue;
     }
     if (brush) {

@@ -1,0 +1,75 @@
+#!/bin/sh
+# Under an X server with a window manager: a 3000 x 2000 raw chart opened in the edit module, the
+# tool well's Transform clicked (enabled): a drag of 120 points to the right on the photo moves
+# the photo's layer with the pointer (its outline's corner 120 +- 20 points right on the screen);
+# Return applies it as one "Transform" step; the bar's Flip Horizontal then flips it and Escape
+# takes the flip back, no step; Ctrl+Z (the Transform tool left first) brings the layer back.
+# The screens are kept as <build>/screenshots/edit_transform_{chosen,moved,flipped,undone}.png.
+. "$(dirname "$0")/lib.sh"
+chart_in_edit 3000x2000
+wait_trace "edit: tool well P2tr " 60
+set -- $(grep -a "edit: tool well P2tr " "$T/trace" | tail -n 1 | sed 's/.*edit: tool well P2tr //')
+[ "$5" = enabled ] || fail "Transform is $5 in the tool well"
+xdotool windowactivate --sync "$EDIT_WINDOW" 2>/dev/null || true
+sleep 1
+trace_mark
+xdotool mousemove --sync $(($1 + $3 / 2)) $(($2 + $4 / 2)) click 1 || fail "xdotool click on Transform"
+wait_trace_after "$MARK" "edit: tool current 35" 30
+wait_trace_after "$MARK" "edit: transform begin " 30
+# corner STEP: the outline's first corner on the screen at the newest "edit: transform STEP" line.
+corner() {
+  set -- $(last_line "edit: transform $1 " | sed 's/.* screen //')
+  SX=$1 SY=$2
+}
+corner begin
+BX=$SX BY=$SY
+sleep 1
+screenshot edit_transform_chosen >/dev/null
+# The drag from the photo's middle (its outline spans the whole photo at fit).
+set -- $(last_line "edit: tool well P2tr " | sed 's/.*edit: tool well P2tr //')
+FX=$((BX + 400)) FY=$((BY + 300))
+trace_mark
+xdotool mousemove --sync "$FX" "$FY" mousedown 1 || fail "xdotool press"
+for step in 1 2 3 4 5 6 7 8; do
+  xdotool mousemove --sync $((FX + 120 * step / 8)) "$FY" || fail "xdotool move"
+  sleep 0.03
+done
+xdotool mouseup 1 || fail "xdotool release"
+wait_trace_after "$MARK" "edit: transform moved " 30
+corner moved
+[ $((SX - BX)) -ge 100 ] && [ $((SX - BX)) -le 140 ] && [ $((SY - BY)) -ge -2 ] && [ $((SY - BY)) -le 2 ] ||
+  fail "the drag moved the layer's corner from $BX $BY to $SX $SY"
+echo "moved by $((SX - BX)) $((SY - BY)) screen points"
+trace_mark
+xdotool key Return || fail "xdotool Return"
+wait_trace_after "$MARK" "edit: transform applied " 30
+wait_trace_after "$MARK" "edit: history Transform" 30
+sleep 1.5
+screenshot edit_transform_moved >/dev/null
+# Flip Horizontal from the bar, taken back with Escape: no step.
+wait_trace "edit: transform flip horizontal button " 30
+box_centre "$(last_line "edit: transform flip horizontal button ")" 7
+trace_mark
+xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool click on Flip Horizontal"
+wait_trace_after "$MARK" "edit: transform flipped " 30
+last_line "edit: transform flipped " | grep -q " scale -1 1 " || fail "the flip: $(last_line "edit: transform flipped ")"
+sleep 1.5
+screenshot edit_transform_flipped >/dev/null
+xdotool mousemove --sync "$FX" "$FY" || fail "xdotool move"
+trace_mark
+# The preview takes the keys once clicked; a click without a drag moves nothing.
+xdotool click 1 key Escape || fail "xdotool Escape"
+wait_trace_after "$MARK" "edit: transform cancelled " 30
+last_line "edit: transform cancelled " | grep -q " scale 1 1 " || fail "Escape: $(last_line "edit: transform cancelled ")"
+[ "$(grep -ac "edit: history Transform" "$T/trace")" -eq 1 ] || fail "not one Transform step"
+# Undone from the pan-and-zoom tool: the layer where it was.
+set -- $(last_line "edit: tool well PTpz " | sed 's/.*edit: tool well PTpz //')
+xdotool mousemove --sync $(($1 + $3 / 2)) $(($2 + $4 / 2)) click 1 || fail "xdotool click on Pan and Zoom"
+wait_trace_after "$MARK" "edit: tool current 9" 30
+[ "$(grep -ac "edit: history Transform" "$T/trace")" -eq 1 ] || fail "leaving the tool made another step"
+xdotool key ctrl+z || fail "xdotool ctrl+z"
+sleep 2
+screenshot edit_transform_undone >/dev/null
+stop TERM
+[ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
+exit 0
