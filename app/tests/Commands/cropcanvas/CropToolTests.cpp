@@ -410,6 +410,22 @@ TEST_F(CropTool, ALineDrawnWithStraightenTurnsTheCropOnceAndAClickDoesNothing) {
   tools->setPreviewForTesting(nullptr);
 }
 
+TEST_F(CropTool, UndoingATypedSizeTakesItsLockBackToo) {
+  ChooseCrop();
+  ASSERT_TRUE(tool->sessionActive());
+  ASSERT_TRUE(tool->lockSize().isEmpty());
+  tool->SetWidth(30);
+  EXPECT_EQ(tool->lockSize(), QSizeF(30, 40));
+  EXPECT_EQ(tool->heldRatio(), 0.75f);
+  tool->undoStack()->undo();
+  EXPECT_TRUE(tool->lockSize().isEmpty()) << "the fields and the drags free again";
+  EXPECT_EQ(tool->GetWidth(), tool->GetCropRect().width);
+  EXPECT_EQ(tool->heldRatio(), 0.0f);
+  tool->undoStack()->redo();
+  EXPECT_EQ(tool->lockSize(), QSizeF(30, 40));
+  tool->cancel();
+}
+
 TEST(CropToolGeometry, ADragTurnsByItsAngleAboutTheCentreClockwiseOnTheScreen) {
   struct Row {
     const char* what;

@@ -1,4 +1,4 @@
-// The crop tool's own step: its overlay's rectangle, angle and preset before and after.
+// The crop tool's own step: its overlay's rectangle, angle, preset and locked size before and after.
 #include "PCUndoCmdCrop.h"
 
 #include "HMCropToolCtrlr2.h"
@@ -8,14 +8,16 @@ PCUndoCmdCrop::PCUndoCmdCrop(HMCropToolCtrlr2* tool) : fTool(tool) {
   fRectBefore = tool->GetCropRect();
   fAngleBefore = tool->GetCropAngle();
   fPresetBefore = tool->GetCropPresetData();
+  fLockBefore = tool->lockSize();
 }
 
 PCUndoCmdCrop::~PCUndoCmdCrop() = default;
 
-void PCUndoCmdCrop::put(const _QVRectF& rect, float angle, const KTZCropPresetIndex& preset) {
+void PCUndoCmdCrop::put(const _QVRectF& rect, float angle, const KTZCropPresetIndex& preset, QSizeF lock) {
   fTool->SetCropRect(rect);
   fTool->SetCropAngle(angle);
   fTool->SetCropPresetData(preset);
+  fTool->SetLockSize(lock);
 }
 
 void PCUndoCmdCrop::redo() {
@@ -24,9 +26,10 @@ void PCUndoCmdCrop::redo() {
     fRectAfter = fTool->GetCropRect();
     fAngleAfter = fTool->GetCropAngle();
     fPresetAfter = fTool->GetCropPresetData();
+    fLockAfter = fTool->lockSize();
     fHasAfter = true;
   } else {
-    put(fRectAfter, fAngleAfter, fPresetAfter);
+    put(fRectAfter, fAngleAfter, fPresetAfter, fLockAfter);
   }
   fTool->RefreshTOB();
   fTool->UpdateView();
@@ -34,7 +37,7 @@ void PCUndoCmdCrop::redo() {
 
 void PCUndoCmdCrop::undo() {
   if (!fTool) return;
-  put(fRectBefore, fAngleBefore, fPresetBefore);
+  put(fRectBefore, fAngleBefore, fPresetBefore, fLockBefore);
   fTool->RefreshTOB();
   fTool->UpdateView();
 }

@@ -1,8 +1,10 @@
 // The crop tool's own step while its rectangle is edited, before the crop is applied: the
-// rectangle, angle and preset before and after, put back on the tool (not the document).
+// rectangle, angle, preset and locked size before and after, put back on the tool (not the
+// document).
 #pragma once
 
 #include <QPointer>
+#include <QSizeF>
 #include <QUndoCommand>
 
 #include "KTZCropPresetIndex.h"
@@ -24,14 +26,16 @@ class PCUndoCmdCrop : public QUndoCommand {
   void undo() override;
 
  private:
-  void put(const _QVRectF& rect, float angle, const KTZCropPresetIndex& preset);
+  void put(const _QVRectF& rect, float angle, const KTZCropPresetIndex& preset, QSizeF lock);
 
   QPointer<HMCropToolCtrlr2> fTool;
   bool fHasAfter = false;
   _QVRectF fRectBefore{0, 0, 0, 0};
   float fAngleBefore = 0.0f;
   KTZCropPresetIndex fPresetBefore;
+  QSizeF fLockBefore;
   _QVRectF fRectAfter{0, 0, 0, 0};
   float fAngleAfter = 0.0f;
   KTZCropPresetIndex fPresetAfter;
+  QSizeF fLockAfter;
 };

@@ -98,6 +98,8 @@ class HMCropToolCtrlr2 : public QObject {
   // step. A side or resolution that gives no crop is refused, the fields showing the last good one.
   HMCropUnits& units() { return fUnits; }
   QSizeF lockSize() const { return fLock; }
+  // The locked size put back as it was (the crop's steps keep it): no step.
+  void SetLockSize(QSizeF lock) { fLock = lock; }
   void SetWidth(float value);
   void SetHeight(float value);
   void SetDimensionUnits(int units);
