@@ -100,14 +100,19 @@ chart_in_edit() {
 }
 # crop_tool_chosen: the tool well's Crop clicked in the edit window (enabled), its session begun.
 crop_tool_chosen() {
-  wait_trace "edit: tool well P2cr " 60
-  set -- $(grep -a "edit: tool well P2cr " "$T/trace" | tail -n 1 | sed 's/.*edit: tool well P2cr //')
-  [ "$5" = enabled ] || fail "Crop is $5 in the tool well"
+  tool_well_clicked P2cr
+  wait_trace_after "$MARK" "edit: crop begin " 30
+}
+# tool_well_clicked CODE: the tool well's button of CODE (enabled) clicked in the edit window;
+# MARK is the trace's line count before the click.
+tool_well_clicked() {
+  wait_trace "edit: tool well $1 " 60
+  set -- $1 $(grep -a "edit: tool well $1 " "$T/trace" | tail -n 1 | sed "s/.*edit: tool well $1 //")
+  [ "$6" = enabled ] || fail "$1 is $6 in the tool well"
   xdotool windowactivate --sync "$EDIT_WINDOW" 2>/dev/null || true
   sleep 1
   trace_mark
-  xdotool mousemove --sync $(($1 + $3 / 2)) $(($2 + $4 / 2)) click 1 || fail "xdotool click on Crop"
-  wait_trace_after "$MARK" "edit: crop begin " 30
+  xdotool mousemove --sync $(($2 + $4 / 2)) $(($3 + $5 / 2)) click 1 || fail "xdotool click on $1"
 }
 
 # crop_drag FROM_X FROM_Y TO_X TO_Y: a press, moves in eight steps and a release.

@@ -7,13 +7,7 @@
 # The screens are kept as <build>/screenshots/edit_transform_{chosen,moved,flipped,undone}.png.
 . "$(dirname "$0")/lib.sh"
 chart_in_edit 3000x2000
-wait_trace "edit: tool well P2tr " 60
-set -- $(grep -a "edit: tool well P2tr " "$T/trace" | tail -n 1 | sed 's/.*edit: tool well P2tr //')
-[ "$5" = enabled ] || fail "Transform is $5 in the tool well"
-xdotool windowactivate --sync "$EDIT_WINDOW" 2>/dev/null || true
-sleep 1
-trace_mark
-xdotool mousemove --sync $(($1 + $3 / 2)) $(($2 + $4 / 2)) click 1 || fail "xdotool click on Transform"
+tool_well_clicked P2tr
 wait_trace_after "$MARK" "edit: tool current 35" 30
 wait_trace_after "$MARK" "edit: transform begin " 30
 # corner STEP: the outline's first corner on the screen at the newest "edit: transform STEP" line.
@@ -25,8 +19,7 @@ corner begin
 BX=$SX BY=$SY
 sleep 1
 screenshot edit_transform_chosen >/dev/null
-# The drag from the photo's middle (its outline spans the whole photo at fit).
-set -- $(last_line "edit: tool well P2tr " | sed 's/.*edit: tool well P2tr //')
+# The drag from within the photo (its outline spans the whole photo at fit).
 FX=$((BX + 400)) FY=$((BY + 300))
 trace_mark
 xdotool mousemove --sync "$FX" "$FY" mousedown 1 || fail "xdotool press"
@@ -63,8 +56,7 @@ wait_trace_after "$MARK" "edit: transform cancelled " 30
 last_line "edit: transform cancelled " | grep -q " scale 1 1 " || fail "Escape: $(last_line "edit: transform cancelled ")"
 [ "$(grep -ac "edit: history Transform" "$T/trace")" -eq 1 ] || fail "not one Transform step"
 # Undone from the pan-and-zoom tool: the layer where it was.
-set -- $(last_line "edit: tool well PTpz " | sed 's/.*edit: tool well PTpz //')
-xdotool mousemove --sync $(($1 + $3 / 2)) $(($2 + $4 / 2)) click 1 || fail "xdotool click on Pan and Zoom"
+tool_well_clicked PTpz
 wait_trace_after "$MARK" "edit: tool current 9" 30
 [ "$(grep -ac "edit: history Transform" "$T/trace")" -eq 1 ] || fail "leaving the tool made another step"
 xdotool key ctrl+z || fail "xdotool ctrl+z"

@@ -26,6 +26,7 @@
 #include <limits>
 
 #include "HMPlaceTrace.h"
+#include "HMToolLayerPlace.h"
 #include "HMSettings.h"
 #include "HMUtils.h"
 #include "KTZCropPresets.h"
@@ -84,14 +85,7 @@ HMCropToolCtrlr2::~HMCropToolCtrlr2() {
 }
 
 void HMCropToolCtrlr2::attach(QVCoreViewController* controller) {
-  if (controller == fController.data()) return;
-  if (fController) fController->removeToolLayer(fLayer.get());
-  if (fView) fView->removeEventFilter(this);
-  fController = controller;
-  fView = controller ? controller->view() : nullptr;
-  if (!controller) return;
-  controller->addToolLayer(fLayer.get(), kLayerName);
-  if (fView) fView->installEventFilter(this);
+  HMPlaceToolLayer(fController, fView, controller, fLayer.get(), kLayerName, this);
 }
 
 bool HMCropToolCtrlr2::eventFilter(QObject* watched, QEvent* event) {

@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include "HMPlaceTrace.h"
+#include "HMToolLayerPlace.h"
 #include "HMUtils.h"
 #include "PCStackCtrlr.h"
 #include "QVCoreStackDocCtrlr.h"
@@ -46,14 +47,7 @@ HMTransformToolCtrlr2::~HMTransformToolCtrlr2() {
 }
 
 void HMTransformToolCtrlr2::attach(QVCoreViewController* controller) {
-  if (controller == fController.data()) return;
-  if (fController) fController->removeToolLayer(fOverlay.get());
-  if (fView) fView->removeEventFilter(this);
-  fController = controller;
-  fView = controller ? controller->view() : nullptr;
-  if (!controller) return;
-  controller->addToolLayer(fOverlay.get(), kLayerName);
-  if (fView) fView->installEventFilter(this);
+  HMPlaceToolLayer(fController, fView, controller, fOverlay.get(), kLayerName, this);
 }
 
 void HMTransformToolCtrlr2::bind(QVCoreStackDocCtrlr* doc, QVCoreStackLayer* layer) {
