@@ -6,9 +6,10 @@
 # gives the screen back. Then "LUT" added: a table of the user's extras that cannot be read is
 # refused with a line on the pane and the photo stays; the user's table that swaps red and blue,
 # chosen in the LUT combo, draws the former blue as red (within 3 levels), one step, and Ctrl+Z
-# gives the screen back.
+# gives the screen back; a table added to the extras while the program runs is offered after
+# Import's dialog reloads them.
 # The screens are kept as <build>/screenshots/edit_effects_grading_{start,mixer_added,mixed,mixer_undo,
-# lut_refused,lut_swapped,lut_undo}.png.
+# lut_refused,lut_swapped,lut_undo,import}.png.
 . "$(dirname "$0")/lib.sh"
 [ -n "${DISPLAY:-}" ] || fail "no DISPLAY: run under scripts/with-xvfb.sh"
 QT_XCB_GL_INTEGRATION=none
@@ -112,5 +113,19 @@ sleep 0.3
 xdotool key ctrl+z || fail "xdotool ctrl+z"
 wait_matching edit_effects_grading_start same 95 edit_effects_grading_lut_undo
 echo "LUT undone: $MATCH_NOW % of the pixels as at the start"
+
+# A table put in the extras while the program runs is offered once Import's dialog reloads them.
+cp "$LUTS/Swap.cube" "$LUTS/Late.cube" || fail "no late LUT"
+shown=$(windows_shown)
+click_traced "pane: button btnImport"
+wait_windows_more "$shown" 30
+sleep 0.5
+screenshot edit_effects_grading_import >/dev/null
+xdotool key Return || fail "xdotool key"
+sleep 1
+trace_mark
+choose_table Late
+wait_trace_after "$MARK" "edit: history LUT Late" 30
+echo "Import: the late LUT offered and chosen"
 stop TERM
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
