@@ -4,9 +4,9 @@
 # current with its bar ("tools: bar PTb2 shown"); a click on the left of the photo adds a radial
 # bug there as one "Mask Bug" step: the brightening is strongest at its centre, less at its
 # feathered edge and none on the right of the photo; a drag of its centre moves it as one more
-# step; the bar's Delete takes it away as one step (the mask then covers the whole photo again,
+# step; Invert turns it inside out and back, a step each; the bar's Delete takes it away as one step (the mask then covers the whole photo again,
 # as before any bug), Ctrl+Z brings it back. The screens are kept as
-# <build>/screenshots/edit_mask_bug_{bright,bug,moved,deleted,undone}.png.
+# <build>/screenshots/edit_mask_bug_{bright,bug,moved,inverted,deleted,undone}.png.
 . "$(dirname "$0")/lib.sh"
 grey_in_edit 110
 win=$EDIT_WINDOW
@@ -59,6 +59,15 @@ wait_trace_after "$MARK" "edit: history Mask Bug" 30
 CORNER=$EDGE
 wait_corner edit_mask_bug_moved above $((E + 6))
 CORNER=$FAR
+
+# The bar's Invert: the adjustment acts outside the bug then, one step; again, as before.
+click_traced "edit: mask bug bar maskBugInvert"
+wait_trace "edit: history Invert Mask Bug" 30
+wait_corner edit_mask_bug_inverted above $((BEFORE + 20))
+trace_mark
+click_traced "edit: mask bug bar maskBugInvert"
+wait_trace_after "$MARK" "edit: history Invert Mask Bug" 30
+wait_corner edit_mask_bug_moved below $((BEFORE + 6))
 
 # The bar's Delete: the bug gone, the adjustment acting nowhere; Ctrl+Z brings it back.
 wait_trace "edit: mask bug bar maskBugDelete " 30

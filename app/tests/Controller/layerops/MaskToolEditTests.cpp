@@ -138,12 +138,18 @@ TEST_F(MaskToolEdits, TheToolAddsSixBugsAtMostAndTheBarsEditsAreSteps) {
   EXPECT_FLOAT_EQ(QVPreviewBugModelGetMaskOpacityPercent(bugs[0].get()), 1.0f);
   tool.setPreset(1);
   EXPECT_EQ(tool.currentPreset(), 1);
+  // Inverted, the bug takes the other side: the centre of a vignette then, its rim not.
+  const float rim = QVPreviewBugModelWeightAt(tool.currentBug().get(), 0.5, 0.02, 60, 40);
+  tool.invertBug();
+  EXPECT_TRUE(QVPreviewBugModelGetInverted(tool.currentBug().get()));
+  EXPECT_NEAR(QVPreviewBugModelWeightAt(tool.currentBug().get(), 0.5, 0.02, 60, 40), 1.0f - rim, 1e-5);
+  tool.invertBug();
   tool.deleteSelectedBug();
   EXPECT_EQ(tool.bugCount(), 5);
   EXPECT_EQ(tool.selectedBug(), -1);
   // With none selected the bar sets the template the next bug takes.
   tool.setFeatherSize(10);
-  EXPECT_EQ(edit.stack.count(), first + 10);
+  EXPECT_EQ(edit.stack.count(), first + 12);
   EXPECT_EQ(tool.featherSize(), 10);
   tool.resetBugs();
   EXPECT_EQ(tool.bugCount(), 0);

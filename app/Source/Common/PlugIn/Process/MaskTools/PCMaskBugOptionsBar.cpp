@@ -59,10 +59,12 @@ PCMaskBugOptionsBar::PCMaskBugOptionsBar(QWidget* parent) : ZarvoToolOptionsBar(
   fAdd = makeButton(QStringLiteral("maskBugAdd"), tr("Add"));
   fDelete = makeButton(QStringLiteral("maskBugDelete"), tr("Delete"));
   fReset = makeButton(QStringLiteral("maskBugReset"), tr("Reset"));
-  for (ZarvoToolButton* button : {fAdd, fDelete, fReset}) row->addWidget(button);
+  fInvert = makeButton(QStringLiteral("maskBugInvert"), tr("Invert"));
+  for (ZarvoToolButton* button : {fAdd, fDelete, fReset, fInvert}) row->addWidget(button);
   connect(fAdd, &ZarvoToolButton::clicked, this, &PCMaskBugOptionsBar::addBugClicked);
   connect(fDelete, &ZarvoToolButton::clicked, this, &PCMaskBugOptionsBar::deleteBugClicked);
   connect(fReset, &ZarvoToolButton::clicked, this, &PCMaskBugOptionsBar::resetClicked);
+  connect(fInvert, &ZarvoToolButton::clicked, this, &PCMaskBugOptionsBar::invertClicked);
   fColorRange = new QCheckBox(tr("Color Range"), this);
   fColorRange->setObjectName(QStringLiteral("maskBugColorRange"));
   fColorRange->setToolTip(tr("Keeps the bugs to colours like the one under the bug"));

@@ -38,6 +38,7 @@ class PCMaskBugOptionsBar : public ZarvoToolOptionsBar {
   ZarvoToolButton* addButton() const { return fAdd; }
   ZarvoToolButton* deleteButton() const { return fDelete; }
   ZarvoToolButton* resetButton() const { return fReset; }
+  ZarvoToolButton* invertButton() const { return fInvert; }
   QCheckBox* colorRangeBox() const { return fColorRange; }
   ZarvoHSliderEditWidget* colorRangeSlider() const { return fTolerance; }
 
@@ -53,6 +54,7 @@ class PCMaskBugOptionsBar : public ZarvoToolOptionsBar {
   void addBugClicked();
   void deleteBugClicked();
   void resetClicked();
+  void invertClicked();
   void colorRangeEnabledChanged(bool on);
   void colorRangeValueChanging(int value);
   void colorRangeValueChanged(int value);
@@ -68,6 +70,7 @@ class PCMaskBugOptionsBar : public ZarvoToolOptionsBar {
   ZarvoToolButton* fAdd = nullptr;
   ZarvoToolButton* fDelete = nullptr;
   ZarvoToolButton* fReset = nullptr;
+  ZarvoToolButton* fInvert = nullptr;
   QCheckBox* fColorRange = nullptr;
   ZarvoHSliderEditWidget* fTolerance = nullptr;
 };

@@ -427,6 +427,16 @@ void HMMaskBugToolCtrlr2::setShape(QVPreviewBugShape shape) {
     notify();
 }
 
+void HMMaskBugToolCtrlr2::invertBug() {
+  std::vector<QVPreviewBugModelHolder> bugs;
+  if (EditCurrent(editController(), fSelected, fTemplate, bugs, [](QVPreviewBugModelRef bug) {
+        QVPreviewBugModelSetInverted(bug, !QVPreviewBugModelGetInverted(bug));
+      }))
+    commit(bugs, BugTr("Invert Mask Bug"));
+  else
+    notify();
+}
+
 void HMMaskBugToolCtrlr2::addBugAtCentre() {
   PCController* controller = editController();
   if (!controller || controller->maskBugPhoto().isEmpty()) return;

@@ -82,6 +82,8 @@ class HMMaskBugToolCtrlr2 : public HMToolCtrlr2 {
   void setMaskOpacity(int value, bool settled = true);
   void setFeatherSize(int value, bool settled = true);
   void setShape(QVPreviewBugShape shape);
+  // The selected bug (or the template) turned inside out.
+  void invertBug();
   // A bug added at the photo's centre, the selected one removed, every bug removed.
   void addBugAtCentre();
   void deleteSelectedBug();

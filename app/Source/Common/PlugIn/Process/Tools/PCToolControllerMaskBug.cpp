@@ -57,6 +57,9 @@ void PCToolController::showMaskBugTool(bool current) {
     connect(bar, &PCMaskBugOptionsBar::resetClicked, this, [this] {
       if (HMMaskBugToolCtrlr2* t = maskBugController()) t->resetBugs();
     });
+    connect(bar, &PCMaskBugOptionsBar::invertClicked, this, [this] {
+      if (HMMaskBugToolCtrlr2* t = maskBugController()) t->invertBug();
+    });
     connect(bar, &PCMaskBugOptionsBar::colorRangeEnabledChanged, this, [this](bool on) {
       if (HMMaskBugToolCtrlr2* t = maskBugController()) t->setColorRangeEnabled(on);
     });
