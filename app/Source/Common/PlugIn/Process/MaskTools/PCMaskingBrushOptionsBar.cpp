@@ -25,6 +25,9 @@ PCMaskingBrushOptionsBar::PCMaskingBrushOptionsBar(IQVModuleCtrlr* module, IQVMo
     : ZarvoMaskingBrushOptionsBar(parent, true), fModule(module), fTools(tools) {
   setObjectName(QStringLiteral("PTm2"));
   setResetButtonToolTip(tr("Reset the mask"));
+  // Custom tips and brush styles have no menus yet: their buttons stay hidden until they do.
+  customBrushToolButton()->hide();
+  styleMenuPopup()->hide();
   setInvertButtonToolTip(tr("Invert the mask"));
   using Bar = ZarvoMaskingBrushOptionsBar;
   using Set = void (IQVModuleToolCtrlr::*)(IQVModuleToolCtrlr::toolEnumerations, int);
