@@ -62,6 +62,16 @@ HIGH=$(band_height edit_brushes_band) || fail "no band height"
 echo "band $HIGH photo px high at level $HALF" >&2
 [ "$HIGH" -ge 25 ] && [ "$HIGH" -le 48 ] || fail "the band is $HIGH photo px high, not about 40"
 
+# The bar's More button opens the settings used less often (spacing, pen pressure, the smart
+# brush's threshold and transition); Escape closes them.
+windows_before=$(windows_shown)
+click_traced "edit: brush bar maskBrushMore"
+wait_windows_more "$windows_before" 30
+sleep 0.3
+screenshot edit_brushes_more >/dev/null || exit 1
+xdotool key Escape || fail "xdotool"
+sleep 0.3
+
 # The Refine group's Chisel Brush shows its bar; with a brush wider than the band and the amount
 # at 50 (edge pixels taken ten photo pixels deep), one drag along the band narrows it (one
 # "Chisel Brush" step) and Ctrl+Z gives its width back.
