@@ -72,6 +72,16 @@ screenshot edit_brushes_more >/dev/null || exit 1
 xdotool key Escape || fail "xdotool"
 sleep 0.3
 
+# The bar's Invert turns the mask inside out (one "Invert Mask" step: the adjustment then acts
+# above the band and not on it); Ctrl+Z puts it back.
+trace_mark
+click_traced "edit: brush bar maskBrushInvert"
+wait_trace_after "$MARK" "edit: history Invert Mask" 30
+CORNER=$ABOVE
+wait_corner edit_brushes_inverted above $((BEFORE + 15))
+xdotool key ctrl+z || fail "xdotool"
+wait_corner edit_brushes_inverted_undone below $((BEFORE + 6))
+
 # The Refine group's Chisel Brush shows its bar; with a brush wider than the band and the amount
 # at 50 (edge pixels taken ten photo pixels deep), one drag along the band narrows it (one
 # "Chisel Brush" step) and Ctrl+Z gives its width back.
