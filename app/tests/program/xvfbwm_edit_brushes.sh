@@ -81,6 +81,11 @@ CORNER=$ABOVE
 wait_corner edit_brushes_inverted above $((BEFORE + 15))
 xdotool key ctrl+z || fail "xdotool"
 wait_corner edit_brushes_inverted_undone below $((BEFORE + 6))
+# Its Reset takes the painting away (the adjustment over the whole photo again); Ctrl+Z puts it back.
+click_traced "edit: brush bar maskBrushReset"
+wait_corner edit_brushes_reset above $((BEFORE + 15))
+xdotool key ctrl+z || fail "xdotool"
+wait_corner edit_brushes_reset_undone below $((BEFORE + 6))
 
 # The Refine group's Chisel Brush shows its bar; with a brush wider than the band and the amount
 # at 50 (edge pixels taken ten photo pixels deep), one drag along the band narrows it (one
