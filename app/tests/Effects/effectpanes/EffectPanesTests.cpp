@@ -601,4 +601,14 @@ TEST_F(EffectPanesTest, TheColourBalanceEditsTheShownRange) {
   const int before = undo.count();
   ASSERT_TRUE(QMetaObject::invokeMethod(brightness, "labelDoubleClicked"));
   EXPECT_EQ(undo.count(), before) << "already 0: no step";
+  // Holding the Amount caption previews no amount and gives it back on release, no step.
+  auto* amount = pane->findChild<ZarvoHSliderEditWidgetBase*>(QStringLiteral("saturationSlider"));
+  ASSERT_TRUE(amount);
+  ASSERT_TRUE(QMetaObject::invokeMethod(amount->label(), "holdLabelPressed"));
+  EXPECT_NEAR(item->paramFloat(Key("ColorBalanceSettings21")), 0.0f, 1e-6f);
+  EXPECT_EQ(amount->value(), 0);
+  ASSERT_TRUE(QMetaObject::invokeMethod(amount->label(), "holdLabelReleased"));
+  EXPECT_NEAR(item->paramFloat(Key("ColorBalanceSettings21")), 1.0f, 1e-6f);
+  EXPECT_EQ(amount->value(), 100);
+  EXPECT_EQ(undo.count(), before);
 }

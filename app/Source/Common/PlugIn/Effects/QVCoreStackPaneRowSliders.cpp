@@ -14,6 +14,7 @@
 #include "QVCoreStackItem.h"
 #include "QVQtCF.h"
 #include "ZarvoHSliderEditWidget.h"
+#include "ZarvoLabel.h"
 
 namespace {
 float ParamOf(const QVCoreStackItem* item, const QString& key) {
@@ -50,6 +51,10 @@ void QVCoreStackPaneRowSliders::bindRows(const std::vector<QAbstractButton*>& ro
     connect(slider, &ZarvoHSliderEditWidgetBase::valueChanging, this, [this, s](int v) { settingChanging(s, v, false); });
     connect(slider, &ZarvoHSliderEditWidgetBase::valueChanged, this, [this, s](int v) { settingChanging(s, v, true); });
     connect(slider, &ZarvoHSliderEditWidgetBase::labelDoubleClicked, this, [this, s] { settingReset(s); });
+    // Holding the caption shows the setting at its reset value until the press ends, no step.
+    slider->label()->setPressHoldEnabled(true);
+    connect(slider->label(), &ZarvoLabel::holdLabelPressed, this, [this, s] { settingHoldPressed(s); });
+    connect(slider->label(), &ZarvoLabel::holdLabelReleased, this, &QVCoreStackPaneRowSliders::onLabelHoldReleased);
   }
 }
 
@@ -106,6 +111,20 @@ void QVCoreStackPaneRowSliders::settingReset(int setting) {
   const int r = row();
   const float value = resetValue(r, setting);
   settingChanging(setting, Shown(value, mSettings[size_t(setting)].scale), true);
+}
+
+void QVCoreStackPaneRowSliders::settingHoldPressed(int setting) {
+  QVCoreStackItem* item = filter();
+  if (!item || !stackCtrlr() || setting < 0 || setting >= int(mSettings.size())) return;
+  const int r = row();
+  auto* command = new QVCoreStackCmdBundleChange(stackCtrlr(), group(), bundle());
+  command->loadOrigInfoFromBundle(bundle());
+  SetParamOf(item, settingKey(r, setting), resetValue(r, setting));
+  command->loadInfoFromBundle(bundle());
+  command->setAlreadyApplied(true);
+  setHoldCommand(command);
+  reload();
+  docModelChanged(false);
 }
 
 void QVCoreStackPaneRowSliders::settingChanging(int setting, int value, bool finished) {

@@ -1,6 +1,7 @@
 // The base of the effect panes that show one row of their filter's settings at a time (an
 // output channel, a tonal range): row buttons choose the row without a step, and sliders bound
-// by the pane itself edit its settings, one undo step per settled gesture.
+// by the pane itself edit its settings, one undo step per settled gesture; a double-click on a
+// caption resets its setting, a press held on it previews the reset.
 #pragma once
 
 #include <vector>
@@ -50,6 +51,9 @@ class QVCoreStackPaneRowSliders : public QVCoreStackPane {
   // step, named by stepName, when it settles away from where it began.
   void settingChanging(int setting, int value, bool finished);
   void settingReset(int setting);
+  // A press held on the setting's caption: the setting at its reset value until released (the
+  // framework's hold command undoes it then), no step.
+  void settingHoldPressed(int setting);
   void onRowSelected(QAbstractButton* button);
   float stored(int setting, int value) const;
 
