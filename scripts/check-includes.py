@@ -108,13 +108,10 @@ ALLOWED_UPWARD = {
     'PlugIn/BrowseModule -> MainWindow',  # up, 7
     'PlugIn/FoldersPane2 -> PlugIn/BrowseModule',  # up, 5
     'PlugIn/FoldersPane2 -> PlugIn/DevivIzuvara',  # up, 1
-    'PlugIn/FoldersPane2 -> PlugIn/Grid',  # sideways, 1
     'PlugIn/Grid -> PlugIn/BrowseModule',  # up, 4
     'PlugIn/LightBrowser -> Launch',  # up, 1
     'PlugIn/LightBrowser -> MainWindow',  # up, 7
     'PlugIn/Locations -> PlugIn/BrowseModule',  # up, 2
-    'PlugIn/Locations -> PlugIn/FoldersPane2',  # sideways, 4
-    'PlugIn/Locations -> PlugIn/Grid',  # sideways, 3
     'PlugIn/Process/Commands -> PlugIn/Process/Controller',  # sideways, 2
     'PlugIn/Process/Controller -> MainWindow',  # up, 3
     'PlugIn/Process/Controller -> PlugIn/Process/EditView',  # sideways, 6

@@ -59,6 +59,8 @@ CASES = [
     (f'{C}/Documents/HMDocEditOptions.cpp', f'{C}/Documents/HMDocEditOptions.cpp'),
     (f'{C}/Framework/HMPlugin.h', f'{C}/Framework/HMPlugin.h'),
     (f'{C}/PlugIn/BRBrowseOptionsBar.cpp', f'{C}/PlugIn/Locations/BRBrowseOptionsBar.cpp'),
+    (f'{C}/PlugIn/Locations/BRFolderPreviewDiscoveryThread.h', f'{C}/PlugIn/Grid/BRFolderPreviewDiscoveryThread.h'),
+    (f'{C}/PlugIn/Locations/BRUndoCmdRemoveCatalogFolder.cpp', f'{C}/PlugIn/FoldersPane2/BRUndoCmdRemoveCatalogFolder.cpp'),
     # outside the move
     ('core/Base/QVBase.h', 'core/Base/QVBase.h'),
 ]

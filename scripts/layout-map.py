@@ -104,7 +104,9 @@ LATER_FOLDERS = [
     ('PlugIn/Process/Personas', 'QVCoreStackPaneRegistrations'),
     ('Export', 'HMExportPresetMenu'),
     ('PlugIn/Locations', 'HMOverrideDropFrameStyle BRBrowseOptionsBar'),
-    ('PlugIn/Grid', 'HMGridControllerFileOpDelegate HMBrowseMetadataDelegate'),
+    ('PlugIn/Grid', 'HMGridControllerFileOpDelegate HMBrowseMetadataDelegate BRFolderPreviewDiscoveryThread '
+                    'BRDiscoveryGapTrace'),
+    ('PlugIn/FoldersPane2', 'BRUndoCmdRemoveCatalogFolder BRAddToCatalogDlg BRUndoCmdSetFavorite HMCatalogPreviewPolicyHelper'),
     ('PlugIn/BrowseModule', 'HMImageCacheMoveCmd HMToggleLensCorrectionCmd'),
 ]
 

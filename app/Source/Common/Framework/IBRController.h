@@ -143,6 +143,8 @@ class IBRController {
   virtual int openPath(const QVQtPath&, bool, bool) { return 1025; }
   virtual bool addCatalogFolders(const QList<QVQtPath>&, CreateCatalogParams) { return false; }
   virtual BRPreviewGeneratorBridge* previewBridge() const { return nullptr; }
+  // The preview generator's work under the folder stopped (0 without a generator).
+  virtual int stopPreviewProcessing(const QString&, bool) { return 0; }
   // What the view strategies ask and tell: the views shown and the module's state, the selection,
   // the sort, results added (from the listing's thread too), refreshes and breadcrumbs scheduled,
   // the folders watched, smart albums opened, the preview mode.

@@ -10,6 +10,7 @@
 #include "BRGridView.h"
 #include "BRInitGridJob.h"
 #include "BRModelAdaptor.h"
+#include "BRPreviewGeneratorBridge.h"
 #include "BRViewLocation.h"
 #include "BRViewStrategyFactory.h"
 #include "HMEmitter.h"
@@ -146,6 +147,10 @@ void BRController::setSearchNode(QVExploreSearchNode* node) {
 
 QVExploreSearchNode* BRController::filterNodeAddRef() {
   return mBrowseModel ? mBrowseModel->filterNodeAddRef() : nullptr;
+}
+
+int BRController::stopPreviewProcessing(const QString& folderPath, bool recursive) {
+  return mPreviewBridge ? mPreviewBridge->stopPreviewProcessing(folderPath, recursive) : 0;
 }
 
 void BRController::setFilterNode(QVExploreSearchNode* node) {

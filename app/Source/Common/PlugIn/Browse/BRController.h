@@ -1152,6 +1152,7 @@ class BRController : public QObject,
   void notifySecondaryWindowsOfPreviewQuality(int mode);
   BRPreviewWatcher* previewWatcher() const { return mPreviewWatcher; }
   BRPreviewGeneratorBridge* previewBridge() const override { return mPreviewBridge; }
+  int stopPreviewProcessing(const QString& folderPath, bool recursive) override;
 
  private:
   QList<BRSecondaryWindowController*> mSecondaryWindows;

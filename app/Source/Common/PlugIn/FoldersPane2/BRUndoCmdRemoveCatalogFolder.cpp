@@ -6,7 +6,6 @@
 #include <QMetaObject>
 
 #include "BRPlugin.h"
-#include "BRPreviewGeneratorBridge.h"
 #include "BRSourcesPaneCtrlr.h"
 #include "HMSourcesModel.h"
 #include "HMUtils.h"
@@ -90,9 +89,7 @@ void BRUndoCmdRemoveCatalogFolder::run() {
     if (mIsRedo) {
       if (onMainThread(kReadPolicy) == 0) {
         result = onMainThread(kRemove);
-        if (result == 0 && mController)
-          if (BRPreviewGeneratorBridge* bridge = mController->previewBridge())
-            QV_LOG_EVENT(bridge->stopPreviewProcessing(mPath.path(), true));
+        if (result == 0 && mController) QV_LOG_EVENT(mController->stopPreviewProcessing(mPath.path(), true));
       }
     } else if (onMainThread(kAdd) != 0) {
       result = -1;
