@@ -124,7 +124,6 @@ ALLOWED_UPWARD = {
     'PlugIn/Process/MaskTools -> PlugIn/Process/Tools',  # sideways, 2
     'PlugIn/Process/Personas -> MainWindow',  # up, 2
     'PlugIn/Process/Tools -> PlugIn/Process/Controller',  # up, 7
-    'PlugIn/ViewStrategies -> PlugIn/Grid',  # sideways, 2
     'PlugIn/Viewer -> MainWindow',  # up, 1
 }
 

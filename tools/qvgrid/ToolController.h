@@ -4,6 +4,7 @@
 
 #include "BRAutoAdvanceRules.h"
 #include "BRGridController.h"
+#include "BRModelAdaptor.h"
 #include "IBRController.h"
 #include "QVExploreSearchNode.h"
 
@@ -11,6 +12,7 @@ class ToolController : public IBRController {
  public:
   int getPreviewSvcClientID() const override { return 1; }
   BRGridController* gridController() const override { return grid; }
+  IBRGridSearches* gridSearches() const override { return grid; }
   QVExploreKey mostSelectedKey() const override { return grid ? grid->mostSelectedKey() : QVExploreKey(); }
   bool isShutdown() const override { return false; }
   void setFolderViewNeedsRescan() override {}
@@ -25,6 +27,7 @@ class ToolController : public IBRController {
   }
   void setSearchNode(QVExploreSearchNode*) override {}
   QVExploreSearchNode* filterNodeAddRef() override { return nullptr; }
+  QVExploreSearchNode* searchNodeAddRef() override { return adaptor ? adaptor->searchNodeAddRef() : nullptr; }
   void setFilterNode(QVExploreSearchNode*) override {}
   int refreshView() override { return 0; }
   BRModelAdaptor* browseModel() const override { return adaptor; }

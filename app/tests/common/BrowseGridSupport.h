@@ -38,6 +38,7 @@ class GridBrowseController : public IBRController {
   void onMain() const { EXPECT_EQ(QThread::currentThread(), qApp->thread()); }
   int getPreviewSvcClientID() const override { return clientID.load(); }
   BRGridController* gridController() const override { return grid; }
+  IBRGridSearches* gridSearches() const override { return grid; }
   QVExploreKey mostSelectedKey() const override { return {}; }
   bool isShutdown() const override { return false; }
   void setFolderViewNeedsRescan() override {}
@@ -53,6 +54,7 @@ class GridBrowseController : public IBRController {
   }
   void setSearchNode(QVExploreSearchNode*) override {}
   QVExploreSearchNode* filterNodeAddRef() override { return nullptr; }
+  QVExploreSearchNode* searchNodeAddRef() override { return adaptor ? adaptor->searchNodeAddRef() : nullptr; }
   void setFilterNode(QVExploreSearchNode*) override {}
   int refreshView() override { return 0; }
   BRModelAdaptor* browseModel() const override { return adaptor; }

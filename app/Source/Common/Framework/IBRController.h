@@ -29,6 +29,7 @@ class BRModelAdaptor;
 class BRPreviewGeneratorBridge;
 class BRSecondaryWindowController;
 class BRViewLocation;
+class IBRGridSearches;
 class IBRViewStrategy;
 class KTZHost;
 class QVExploreBaseItem;
@@ -72,6 +73,8 @@ class IBRController {
   virtual bool groupRawPlusJpg() const { return false; }
   virtual KTZHost* host() const { return nullptr; }
   virtual BRGridController* gridController() const = 0;
+  // The same grid as the view strategies ask it (its result, refreshes, searches and filters).
+  virtual IBRGridSearches* gridSearches() const = 0;
   virtual bool requiresResort(BREditMetaDataType) const { return false; }
   virtual bool requiresReinit(BREditMetaDataType) { return false; }
   virtual QVExploreKey mostSelectedKey() const = 0;
@@ -88,6 +91,8 @@ class IBRController {
   virtual void setSearchNode(QVExploreSearchNode* node) = 0;
   // The model adaptor's filter node with one reference for the caller, or null.
   virtual QVExploreSearchNode* filterNodeAddRef() = 0;
+  // The model adaptor's search node with one reference for the caller, or null.
+  virtual QVExploreSearchNode* searchNodeAddRef() = 0;
   virtual void setFilterNode(QVExploreSearchNode* node) = 0;
   virtual int refreshView() = 0;
   virtual int refreshView(const ZarvoBrowserOpenParams_t&) { return 1025; }

@@ -149,6 +149,12 @@ QVExploreSearchNode* BRController::filterNodeAddRef() {
   return mBrowseModel ? mBrowseModel->filterNodeAddRef() : nullptr;
 }
 
+QVExploreSearchNode* BRController::searchNodeAddRef() {
+  return mBrowseModel ? mBrowseModel->searchNodeAddRef() : nullptr;
+}
+
+IBRGridSearches* BRController::gridSearches() const { return mGridController; }
+
 int BRController::stopPreviewProcessing(const QString& folderPath, bool recursive) {
   return mPreviewBridge ? mPreviewBridge->stopPreviewProcessing(folderPath, recursive) : 0;
 }

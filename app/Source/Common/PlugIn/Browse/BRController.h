@@ -225,6 +225,7 @@ class BRController : public QObject,
   int getPreviewSvcClientID() const override { return previewClientID(); }
   KTZHost* host() const override { return mHost; }
   BRGridController* gridController() const override { return mGridController; }
+  IBRGridSearches* gridSearches() const override;
   QVExploreKey mostSelectedKey() const override;
   bool isShutdown() const override { return mShutdown.load(); }
   void setFolderViewNeedsRescan() override { mFolderViewNeedsRescan = true; }
@@ -236,6 +237,7 @@ class BRController : public QObject,
   QVExploreSearchNode* createSearchParams() override;
   void setSearchNode(QVExploreSearchNode* node) override;
   QVExploreSearchNode* filterNodeAddRef() override;
+  QVExploreSearchNode* searchNodeAddRef() override;
   void setFilterNode(QVExploreSearchNode* node) override;
   int refreshView() override;
   int refreshView(const ZarvoBrowserOpenParams_t& request) override;

@@ -164,6 +164,12 @@ QVExploreSearchNode* HMBrowseChooserController::filterNodeAddRef() {
   return fFilterNode;
 }
 
+QVExploreSearchNode* HMBrowseChooserController::searchNodeAddRef() {
+  return fAdaptor ? fAdaptor->searchNodeAddRef() : nullptr;
+}
+
+IBRGridSearches* HMBrowseChooserController::gridSearches() const { return fGrid; }
+
 void HMBrowseChooserController::setFilterNode(QVExploreSearchNode* node) {
   if (node) node->AddRef();
   if (fFilterNode) fFilterNode->Release();

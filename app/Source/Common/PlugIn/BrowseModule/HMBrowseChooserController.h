@@ -53,6 +53,7 @@ class HMBrowseChooserController : public QObject, public IBRController {
   // ---- IBRController ----
   int getPreviewSvcClientID() const override { return fClientID; }
   BRGridController* gridController() const override { return fGrid; }
+  IBRGridSearches* gridSearches() const override;
   QVExploreKey mostSelectedKey() const override;
   bool isShutdown() const override { return false; }
   void setFolderViewNeedsRescan() override {}
@@ -64,6 +65,7 @@ class HMBrowseChooserController : public QObject, public IBRController {
   QVExploreSearchNode* createSearchParams() override;
   void setSearchNode(QVExploreSearchNode*) override {}
   QVExploreSearchNode* filterNodeAddRef() override;
+  QVExploreSearchNode* searchNodeAddRef() override;
   void setFilterNode(QVExploreSearchNode* node) override;
   int refreshView() override { return 0; }
   BRModelAdaptor* browseModel() const override { return fAdaptor; }

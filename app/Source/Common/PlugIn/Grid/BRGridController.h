@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "BRGridControllerBase.h"
+#include "IBRGridSearches.h"
 #include "ZarvoBrowserOpenParams.h"
 
 class BRFilmstripLeader;
@@ -29,16 +30,12 @@ class QVPreviewSvcEntry;
 struct QVPreviewSvcInfo;
 struct __QVProgress;
 
-class BRGridController : public BRGridControllerBase {
+class BRGridController : public BRGridControllerBase, public IBRGridSearches {
   Q_OBJECT
 
  public:
-  struct SearchParams_t {
-    QVExploreSearchNode* searchNode = nullptr;
-    QVExploreSearchNode* filterNode = nullptr;
-    bool useSearchCommand = false;
-    __QVProgress* progress = nullptr;
-  };
+  // IBRGridSearches::SearchParams_t: a search of the catalogue for the grid.
+  using SearchParams_t = IBRGridSearches::SearchParams_t;
 
   // Holds the preview service's state machine paused while a grid is being filled.
   class GridInitializer {
@@ -67,6 +64,10 @@ class BRGridController : public BRGridControllerBase {
   void shutdown();
   bool isShutdown() const;
 
+  // The browser controller's refresh and rebuild of the grid, as the view strategies ask them.
+  void scheduleRefreshGrid(int ms) override { ZarvoBrowserController::scheduleRefreshGrid(ms); }
+  void reinitGrid() override { ZarvoBrowserController::reinitGrid(); }
+
   // ---- opening and searching ----
   int openContainer(const ZarvoBrowserOpenParams_t& request);
   void asyncSearchDone(BRInitGridJob* job);
@@ -74,10 +75,11 @@ class BRGridController : public BRGridControllerBase {
   int searchAdvanced(SearchParams_t& params, QVExploreResultView*& out);
   int searchAdvancedImpl(SearchParams_t& params, QVExploreResultView*& out) const;
   int filterAdvanced(QVExploreSearchNode* filter, QVExploreResultView* view, QVExploreResultView*& out) const;
-  int performSearchAdvanced(SearchParams_t& params);
-  void performSearchAdvancedWithDelay(QVExploreSearchNode* searchNode, QVExploreSearchNode* filterNode, int delayMs);
-  int performFilterAdvanced(QVExploreSearchNode* filter);
-  void resetFilter();
+  int performSearchAdvanced(SearchParams_t& params) override;
+  void performSearchAdvancedWithDelay(QVExploreSearchNode* searchNode, QVExploreSearchNode* filterNode,
+                                      int delayMs) override;
+  int performFilterAdvanced(QVExploreSearchNode* filter) override;
+  void resetFilter() override;
   // Adds a catalogue item found after the listing to the shown result in sort order; with last
   // the grid shows it at once. 0 (also when the grid holds it already), 1005 without an item.
   int addResult(QVExploreBaseItem* item, bool last);
@@ -95,8 +97,8 @@ class BRGridController : public BRGridControllerBase {
   // ---- the result ----
   // Main thread: valid for the event being served (a replaced view is released after it).
   QVExploreResultView* resultView() const override;
-  bool resultContains(const QVExploreKey& key) const;
-  QList<QVExploreKey> getKeysInCachedResults() const;
+  bool resultContains(const QVExploreKey& key) const override;
+  QList<QVExploreKey> getKeysInCachedResults() const override;
   int offlineMatches() const;
   QVExploreKey browseLocation() override;
   BRFilmstripLeader* filmstripLeader() const { return mFilmstripLeader; }

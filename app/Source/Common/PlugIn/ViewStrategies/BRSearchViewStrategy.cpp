@@ -7,7 +7,6 @@
 #include <mutex>
 
 #include "BRBreadcrumbMgr.h"
-#include "BRModelAdaptor.h"
 #include "IBRController.h"
 #include "QVExploreBaseItem.h"
 #include "QVExploreFilter.h"
@@ -98,8 +97,7 @@ void BRSearchViewStrategy::exploreMessage(const _QVExploreServiceChange& change)
 }
 
 void BRSearchViewStrategy::processAddSet() {
-  BRModelAdaptor* model = browseModel();
-  QVExploreSearchNode* node = model ? model->searchNodeAddRef() : nullptr;
+  QVExploreSearchNode* node = mController ? mController->searchNodeAddRef() : nullptr;
   QVExploreService* service = QVExploreService::sharedInstanceAddRef();
   if (!service || !node || !mController) {
     if (node) node->Release();

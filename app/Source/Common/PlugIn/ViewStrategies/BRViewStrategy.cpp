@@ -7,10 +7,10 @@
 #include <deque>
 
 #include "BRBreadcrumbMgr.h"
-#include "BRGridController.h"
 #include "BRSearchDlg.h"
 #include "BRViewLocation.h"
 #include "IBRController.h"
+#include "IBRGridSearches.h"
 #include "QVExploreBaseItem.h"
 #include "QVExploreItemLocker.h"
 #include "QVExploreSearchNode.h"
@@ -80,27 +80,27 @@ int BRViewStrategy::watchPath(const QVQtPath& path) { return mController ? mCont
 int BRViewStrategy::unwatchPaths() { return mController ? mController->unwatchPaths() : 0; }
 
 bool BRViewStrategy::resultContains(const QVExploreKey& key) const {
-  BRGridController* grid = mController ? mController->gridController() : nullptr;
+  IBRGridSearches* grid = mController ? mController->gridSearches() : nullptr;
   return grid && grid->resultContains(key);
 }
 
 QList<QVExploreKey> BRViewStrategy::getKeysInCachedResults() const {
-  BRGridController* grid = mController ? mController->gridController() : nullptr;
+  IBRGridSearches* grid = mController ? mController->gridSearches() : nullptr;
   return grid ? grid->getKeysInCachedResults() : QList<QVExploreKey>();
 }
 
 void BRViewStrategy::scheduleRefreshGrid(int ms) {
-  if (BRGridController* grid = mController ? mController->gridController() : nullptr) grid->scheduleRefreshGrid(ms);
+  if (IBRGridSearches* grid = mController ? mController->gridSearches() : nullptr) grid->scheduleRefreshGrid(ms);
 }
 
 void BRViewStrategy::reinitGrid() {
-  if (BRGridController* grid = mController ? mController->gridController() : nullptr) grid->reinitGrid();
+  if (IBRGridSearches* grid = mController ? mController->gridSearches() : nullptr) grid->reinitGrid();
 }
 
 int BRViewStrategy::performSearchAdvanced(QVExploreSearchNode* scope, QVExploreSearchNode* filter) {
-  BRGridController* grid = mController ? mController->gridController() : nullptr;
+  IBRGridSearches* grid = mController ? mController->gridSearches() : nullptr;
   if (!grid) return 0;
-  BRGridController::SearchParams_t params;
+  IBRGridSearches::SearchParams_t params;
   params.searchNode = scope;
   params.filterNode = filter;
   params.useSearchCommand = true;
@@ -109,17 +109,17 @@ int BRViewStrategy::performSearchAdvanced(QVExploreSearchNode* scope, QVExploreS
 }
 
 void BRViewStrategy::performSearchAdvancedWithDelay(QVExploreSearchNode* scope, QVExploreSearchNode* filter, int ms) {
-  if (BRGridController* grid = mController ? mController->gridController() : nullptr)
+  if (IBRGridSearches* grid = mController ? mController->gridSearches() : nullptr)
     grid->performSearchAdvancedWithDelay(scope, filter, ms);
 }
 
 int BRViewStrategy::performFilterAdvanced(QVExploreSearchNode* filter) {
-  BRGridController* grid = mController ? mController->gridController() : nullptr;
+  IBRGridSearches* grid = mController ? mController->gridSearches() : nullptr;
   return grid ? grid->performFilterAdvanced(filter) : 0;
 }
 
 void BRViewStrategy::resetFilter() {
-  if (BRGridController* grid = mController ? mController->gridController() : nullptr) grid->resetFilter();
+  if (IBRGridSearches* grid = mController ? mController->gridSearches() : nullptr) grid->resetFilter();
 }
 
 bool BRViewStrategy::singleBreadcrumb(BRBreadcrumbMgr* mgr, const QVExploreKey& key, const QString& text) {
