@@ -106,12 +106,9 @@ ALLOWED_UPWARD = {
     'PlugIn/Browse -> PlugIn/Process/Controller',  # sideways, 1
     'PlugIn/Browse -> PlugIn/Process/Personas',  # sideways, 1
     'PlugIn/BrowseModule -> MainWindow',  # up, 7
-    'PlugIn/FoldersPane2 -> PlugIn/BrowseModule',  # up, 5
     'PlugIn/FoldersPane2 -> PlugIn/DevivIzuvara',  # up, 1
-    'PlugIn/Grid -> PlugIn/BrowseModule',  # up, 4
     'PlugIn/LightBrowser -> Launch',  # up, 1
     'PlugIn/LightBrowser -> MainWindow',  # up, 7
-    'PlugIn/Locations -> PlugIn/BrowseModule',  # up, 2
     'PlugIn/Process/Commands -> PlugIn/Process/Controller',  # sideways, 2
     'PlugIn/Process/Controller -> MainWindow',  # up, 3
     'PlugIn/Process/Controller -> PlugIn/Process/EditView',  # sideways, 6

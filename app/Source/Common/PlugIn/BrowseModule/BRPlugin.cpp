@@ -77,6 +77,15 @@ BRPlugin* BRPlugin::sharedInstance() {
 
 BRPlugin* BRPlugin::existingInstance() { return sTestInstance ? sTestInstance : gBRPluginInstance; }
 
+IBRBrowseModule* IBRBrowseModule::shared() { return BRPlugin::sharedInstance(); }
+
+void BRPlugin::clearUndoStackLater() { QMetaObject::invokeMethod(this, "clearUndoStack", Qt::QueuedConnection); }
+
+QWidget* BRPlugin::hostWindow() const {
+  KTZHost* moduleHost = host();
+  return moduleHost ? moduleHost->hostWindow() : nullptr;
+}
+
 void BRPlugin::registerBuiltInModule() {
   HMBuiltInModules::setFactory(HMBuiltInModules::Kind::Browse, [] { return BRPlugin::sharedInstance(); });
   HMBuiltInModules::setBrowseGridViewAction([] { BRPlugin::sharedInstance()->onViewModeGridView(); });

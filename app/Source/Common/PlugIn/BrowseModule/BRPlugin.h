@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 
+#include "IBRBrowseModule.h"
 #include "KTZPluginBase.h"
 #include "KTZUndoStack.h"
 #include "QVColorProfile.h"
@@ -29,7 +30,7 @@ class QUndoCommand;
 class QWidget;
 class QVPhotoLocation;
 
-class BRPlugin : public KTZPluginBase {
+class BRPlugin : public KTZPluginBase, public IBRBrowseModule {
   Q_OBJECT
 
  public:
@@ -66,8 +67,10 @@ class BRPlugin : public KTZPluginBase {
   BRController* controller() const { return mController; }
   BRController* browseController() const { return mController ? mController : testController; }
   KTZUndoStack* undoStack() { return &mUndoStack; }
-  void pushUndoAction(QUndoCommand* command) { mUndoStack.pushCommand(command); }
+  void pushUndoAction(QUndoCommand* command) override { mUndoStack.pushCommand(command); }
   Q_INVOKABLE void clearUndoStack() { mUndoStack.clear(); }
+  void clearUndoStackLater() override;
+  QWidget* hostWindow() const override;
   // The menus' slots (BRPluginMenuSlots.cpp): the history's undo and redo, deselecting, and
   // turning auto-advance on or off.
   void onUndoMenuSlot();
@@ -146,7 +149,7 @@ class BRPlugin : public KTZPluginBase {
   // success. The service's or the album's code (1007: nothing to paste).
   int onPasteMenuSlot();
   // One step on the browse history that forwards undo and redo to the file-operation service.
-  void addFileOpServiceUndoProxy();
+  void addFileOpServiceUndoProxy() override;
   // "Show in File Manager": the selected items, else the folder shown.
   void onShowInFileManager();
 

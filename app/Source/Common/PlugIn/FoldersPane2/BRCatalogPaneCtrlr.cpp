@@ -8,7 +8,6 @@
 #include <QLabel>
 
 #include "BRFavoriteSourceDialog.h"
-#include "BRPlugin.h"
 #include "BRSourcesPane.h"
 #include "BRSourcesSharedModel.h"
 #include "BRSourcesTreeView.h"
@@ -16,6 +15,7 @@
 #include "BRUndoCmdRemoveCatalogFolder.h"
 #include "HMSourcesModel.h"
 #include "HMUtils.h"
+#include "IBRBrowseModule.h"
 #include "IBRController.h"
 #include "QVLog.h"
 #include "QVQtPathUtils.h"
@@ -75,9 +75,9 @@ void BRCatalogPaneCtrlr::removeCatalog(const QString& guid) {
       tr("Are you sure you want to remove the Cataloged Folder '%1'?").arg(data.name),
       ZarvoMessageBox::StandardButtons(ZarvoMessageBox::Yes | ZarvoMessageBox::No), ZarvoMessageBox::No);
   if (answer != ZarvoMessageBox::Yes) return;
-  BRPlugin* plugin = BRPlugin::sharedInstance();
-  if (!plugin) return;
-  plugin->pushUndoAction(new BRUndoCmdRemoveCatalogFolder(controller(), this, data.path));
+  IBRBrowseModule* module = IBRBrowseModule::shared();
+  if (!module) return;
+  module->pushUndoAction(new BRUndoCmdRemoveCatalogFolder(controller(), this, data.path));
 }
 
 QString BRCatalogPaneCtrlr::selectedRootGuid() const {
@@ -117,8 +117,8 @@ bool BRCatalogPaneCtrlr::offerMissingFolder(const QString& guid) {
     return true;
   }
   if (dialog.wasDeletePressed()) {
-    if (BRPlugin* plugin = BRPlugin::sharedInstance())
-      plugin->pushUndoAction(new BRUndoCmdRemoveCatalogFolder(controller(), this, data.path));
+    if (IBRBrowseModule* module = IBRBrowseModule::shared())
+      module->pushUndoAction(new BRUndoCmdRemoveCatalogFolder(controller(), this, data.path));
     return true;
   }
   const QVQtPath found(dialog.favoriteSource().path(), true);

@@ -8,7 +8,6 @@
 #include <QTimer>
 
 #include "BRCatalogPaneCtrlr.h"
-#include "BRPlugin.h"
 #include "BRSourcesPaneCtrlr.h"
 #include "BRSourcesTreeView.h"
 #include "BRSourcesTreeViewModel.h"
@@ -16,6 +15,7 @@
 #include "BRUtils.h"
 #include "HMSourcesModel.h"
 #include "HMUtils.h"
+#include "IBRBrowseModule.h"
 #include "IBRController.h"
 #include "PendingStartupStubs.h"
 #include "QVDevivIzuvara.h"
@@ -204,7 +204,7 @@ QMenu* BRSourcesContextMenu::build(BRSourcesPaneCtrlr* pane, const QModelIndex& 
         case Id::kCopy: HMUtils::copyKeysToPasteBuffer({key}); break;
         case Id::kPaste:
           if (HMFileOpService::sharedInstance()->pasteToTarget(path.path()) == 0)
-            if (BRPlugin* plugin = BRPlugin::sharedInstance()) plugin->addFileOpServiceUndoProxy();
+            if (IBRBrowseModule* module = IBRBrowseModule::shared()) module->addFileOpServiceUndoProxy();
           break;
         case Id::kRename: pane->renamePath(path.path()); break;
         case Id::kDelete: pane->deletePath(path.path()); break;

@@ -5,10 +5,10 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 
-#include "BRPlugin.h"
 #include "BRSourcesPaneCtrlr.h"
 #include "HMSourcesModel.h"
 #include "HMUtils.h"
+#include "IBRBrowseModule.h"
 #include "IBRController.h"
 #include "QVExploreService.h"
 #include "QVLog.h"
@@ -73,8 +73,7 @@ int BRUndoCmdRemoveCatalogFolder::execute() {
     // The stack deletes an obsolete command as soon as this call returns to it; the clear runs
     // after that, from the event loop.
     setObsolete(true);
-    if (BRPlugin* plugin = BRPlugin::sharedInstance())
-      QMetaObject::invokeMethod(plugin, "clearUndoStack", Qt::QueuedConnection);
+    if (IBRBrowseModule* module = IBRBrowseModule::shared()) module->clearUndoStackLater();
   }
   return result;
 }

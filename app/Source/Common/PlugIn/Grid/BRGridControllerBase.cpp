@@ -13,12 +13,12 @@
 #include "BRGridControllerLatencyMonitor.h"
 #include "BRItemEditHandler.h"
 #include "BRModelAdaptor.h"
-#include "BRPlugin.h"
 #include "BRPreflightWorker.h"
 #include "BRSetItemGridOrderUndoCmd.h"
 #include "BRViewLocation.h"
 #include "BrowserItem.h"
 #include "HMUtils.h"
+#include "IBRBrowseModule.h"
 #include "IBRController.h"
 #include "KTZHost.h"
 #include "QVConfig.h"
@@ -415,7 +415,7 @@ int BRGridControllerBase::reorderKeys(const QList<QVExploreKey>& keys, const QVE
     if (KTZHost* host = mController->host())
       if (ZarvoSortComboBox* box = host->sortComboBox()) box->setSortParams(*params.get());
   }
-  BRPlugin::sharedInstance()->pushUndoAction(command);
+  IBRBrowseModule::shared()->pushUndoAction(command);
   return 0;
 }
 

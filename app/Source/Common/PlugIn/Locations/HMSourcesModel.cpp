@@ -7,11 +7,11 @@
 #include <QThread>
 
 #include "BRNoFoldersFoundDialog.h"
-#include "BRPlugin.h"
 #include "HMSettings.h"
 #include "HMSourcesTypes.h"
 #include "HMUtils.h"
 #include "HMVolMgr.h"
+#include "IBRBrowseModule.h"
 #include "KTZHost.h"
 #include "QVAnalytics.h"
 #include "QVBookmark.h"
@@ -363,8 +363,7 @@ bool HMSourcesModel::checkoutBookmarkedVolume(const QVQtPath& path) {
 
 QVQtPath HMSourcesModel::noFolderFoundPromptUser(const QVQtPath& path) {
   QWidget* parent = nullptr;
-  if (BRPlugin* plugin = BRPlugin::sharedInstance())
-    if (KTZHost* host = plugin->host()) parent = host->hostWindow();
+  if (IBRBrowseModule* module = IBRBrowseModule::shared()) parent = module->hostWindow();
   BRNoFoldersFoundDialog dialog(parent, path);
   return dialog.exec() == 1 ? dialog.folderPath() : QVQtPath();
 }
