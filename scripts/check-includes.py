@@ -119,7 +119,6 @@ ALLOWED_UPWARD = {
     'PlugIn/Process/EditView -> PlugIn/Process/Personas',  # sideways, 4
     'PlugIn/Process/GeometryTools -> PlugIn/Process/Commands',  # up, 1
     'PlugIn/Process/MaskTools -> PlugIn/Process/Tools',  # sideways, 2
-    'PlugIn/Process/Personas -> MainWindow',  # up, 2
     'PlugIn/Process/Tools -> PlugIn/Process/Controller',  # up, 7
     'PlugIn/Viewer -> MainWindow',  # up, 1
 }

@@ -129,6 +129,7 @@ HMMainWindow::HMMainWindow(QWidget* parent) : ZarvoMainWindow(parent), ui(new Ui
                                [this]() -> KTZHost* { return this; },
                                [this] { return verifyWithUser(); }});
   HMShareJob::setActiveContentMaker([this](HMShareJob* job) { createShareJobActiveContent(job); });
+  TWStylePreviewCtrlr::setMainWindowQuery([this] { return mStylePreviewCtrlr; });
   // The window takes the document manager's open and close steps over from the plain ones; a
   // step someone else installed first (a tool, a test's recorder) stays.
   HMDocMgr* documents = HMDocMgr::sharedInstance();
@@ -289,6 +290,7 @@ HMMainWindow::~HMMainWindow() {
     sInstance = nullptr;
     HMUtils::setMainWindowHooks({});
     HMShareJob::setActiveContentMaker({});
+    TWStylePreviewCtrlr::setMainWindowQuery({});
   }
   if (HMDocMgr::sharedInstance()->openedHandler() == this) HMDocMgr::sharedInstance()->setOpenedHandler(nullptr);
   if (HMDocMgr::sharedInstance()->closeHandler() == this) HMDocMgr::sharedInstance()->setCloseHandler(nullptr);

@@ -12,7 +12,6 @@
 #include <algorithm>
 
 #include "HMHostConfig.h"
-#include "HMMainWindow.h"
 #include "HMPlaceTrace.h"
 #include "HMUtils.h"
 #include "KTZUndoStack.h"
@@ -24,6 +23,7 @@
 #include "QVCoreStackPaneCtrlr.h"
 #include "QVCoreStatics.h"
 #include "QVWidgetsStyle.h"
+#include "TWStylePreviewCtrlr.h"
 #include "ZarvoButton.h"
 #include "ZarvoFilterInfoPane.h"
 #include "ZarvoFont.h"
@@ -177,8 +177,7 @@ void PCModalFilters::buildForm() {
 }
 
 QStringList PCModalFilters::offeredFilterIDs() {
-  if (HMMainWindow::sInstance)
-    if (TWStylePreviewCtrlr* previews = HMMainWindow::sInstance->stylePreviewCtrlr()) return previews->filterList();
+  if (TWStylePreviewCtrlr* previews = TWStylePreviewCtrlr::ofMainWindow()) return previews->filterList();
   if (HMHostConfig* config = HMHostConfig::sharedInstance()) return config->effectsFilterList();
   return PCModel::kEffectsFilterList;
 }

@@ -4,7 +4,6 @@
 #include <QCoreApplication>
 
 #include "HMConstants.h"
-#include "HMMainWindow.h"
 #include "IQVPlugin.h"
 #include "IQVPreferences.h"
 #include "KTZHost.h"
@@ -61,7 +60,7 @@ int TWPersona::activate() {
 }
 
 void TWPersona::handStyleSource() {
-  TWStylePreviewCtrlr* previews = HMMainWindow::sInstance ? HMMainWindow::sInstance->stylePreviewCtrlr() : nullptr;
+  TWStylePreviewCtrlr* previews = TWStylePreviewCtrlr::ofMainWindow();
   auto* controller = dynamic_cast<PCController*>(this->controller());
   if (!previews || !controller) return;
   // Through the module's record of what the pictures show: coming back to a photo unchanged since

@@ -25,6 +25,22 @@ namespace {
 constexpr int kFiltersCategoryKind = 128;
 }  // namespace
 
+namespace {
+std::function<TWStylePreviewCtrlr*()>& MainWindowQuery() {
+  static std::function<TWStylePreviewCtrlr*()> query;
+  return query;
+}
+}  // namespace
+
+void TWStylePreviewCtrlr::setMainWindowQuery(std::function<TWStylePreviewCtrlr*()> query) {
+  MainWindowQuery() = std::move(query);
+}
+
+TWStylePreviewCtrlr* TWStylePreviewCtrlr::ofMainWindow() {
+  const auto& query = MainWindowQuery();
+  return query ? query() : nullptr;
+}
+
 TWStylePreviewCtrlr::TWStylePreviewCtrlr(ZarvoFilterBrowser* browser, int minimumHeight)
     : TWStylePreviewCtrlr(browser, minimumHeight,
                           HMHostConfig::sharedInstance() ? HMHostConfig::sharedInstance()->effectsFilterList()

@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 #include "TWStylePreviewRenderer.h"
 #include "ZarvoFilterBrowser.h"
 #include "ZarvoFilterStylePreview.h"
@@ -37,6 +39,11 @@ class TWStylePreviewCtrlr : public QObject {
   // The same with a filter list of the caller's.
   TWStylePreviewCtrlr(ZarvoFilterBrowser* browser, int minimumHeight, const QStringList& filterList);
   ~TWStylePreviewCtrlr() override;
+
+  // The main window's preview: null without a window, or before the window's browsers are made.
+  // The window sets the question for its life (empty: none).
+  static void setMainWindowQuery(std::function<TWStylePreviewCtrlr*()> query);
+  static TWStylePreviewCtrlr* ofMainWindow();
 
   // One record per listed class that the registry knows in the effects group; a class listed
   // twice keeps its first record.
