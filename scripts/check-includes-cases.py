@@ -1,7 +1,9 @@
 #!/usr/bin/python3
 # Cases of the application's layer check in scripts/check-includes.py, each over a small tree of
-# its own: includes down a layer and along "over" pass; up a layer, sideways within one, a folder
-# the table does not place, an allowed edge that is gone and a stale copy of the table fail.
+# its own: includes down a layer, along "over" and both ways within a listed pair pass; up a layer,
+# sideways within one, a folder the table does not place, an allowed edge that is gone, a stale copy
+# of the table, a pair across layers or of two folders neither over the other, and more pairs than
+# allowed fail.
 # Exit 1 on a case that fails.
 import importlib.util
 import os
@@ -70,6 +72,20 @@ CASES = [
      {'table': TABLE.replace('Store | over Base |', 'Store | over Base PlugIn/Grid |')}),
     ('a folder twice', TREE, set(), ['Side is on the table twice'],
      {'table': TABLE + 'Side | | again\n'}),
+    ('both ways within a listed pair', changed(**{'Base/Helpers.cpp': ['Store.h']}), set(), None,
+     {'table': TABLE + 'pair Base Store | one subject\n'}),
+    ('a listed pair lets nothing else sideways', changed(**{'Side/Side.cpp': ['Store.h']}), set(),
+     ['sideways within its layer'], {'table': TABLE + 'pair Base Store | one subject\n'}),
+    ('a pair across layers', TREE, set(), ['the pair Base PlugIn/Grid is not two folders of one layer'],
+     {'table': TABLE + 'pair Base PlugIn/Grid | why\n'}),
+    ('a pair neither over the other', TREE, set(), ['in the pair Base Side neither folder is over the other'],
+     {'table': TABLE + 'pair Base Side | why\n'}),
+    ('a pair without its reason', TREE, set(), ['a pair line is "pair FOLDER FOLDER | why'],
+     {'table': TABLE + 'pair Base Store\n'}),
+    ('more pairs than allowed', TREE, set(), ['6 pairs of folders include each other; at most 5'],
+     {'table': TABLE.replace('Store | over Base |', 'Store | over Base F1 F2 F3 F4 F5 |').replace(
+         'Base | | shared helpers\n', 'Base | | shared helpers\n' + ''.join(f'F{n} | | filler\n' for n in range(1, 6))) +
+      ''.join(f'pair Store {f} | why\n' for f in ('Base', 'F1', 'F2', 'F3', 'F4', 'F5'))}),
 ]
 
 

@@ -84,6 +84,9 @@ APP_COMMON = 'app/Source/Common'
 TABLE_BEGIN = '<!-- the layer table: app/layers.txt, written by scripts/check-includes.py --write-table -->'
 TABLE_END = '<!-- end of the layer table -->'
 
+# The most pairs of folders the table may let include each other ("pair" lines).
+MAX_PAIRS = 5
+
 # The includes that reach up a layer or sideways within one and were there before the layers
 # were checked, as "FROM -> TO" (folders under app/Source/Common). The list only shrinks: a
 # change that removes the last include of an edge removes its line (the check says so), and a
@@ -98,11 +101,9 @@ ALLOWED_UPWARD = {
     'Filmstrips -> PlugIn/BrowseModule',  # up, 4
     'Filmstrips -> PlugIn/LightBrowser',  # up, 1
     'FirstRun -> Launch',  # up, 1
-    'Launch -> MainWindow',  # sideways, 3
     'PlugIn/Batch -> PlugIn/Modules',  # up, 3
     'PlugIn/Browse -> Launch',  # up, 1
     'PlugIn/Browse -> MainWindow',  # up, 3
-    'PlugIn/Browse -> PlugIn/BrowseModule',  # sideways, 28
     'PlugIn/Browse -> PlugIn/Process/Controller',  # sideways, 1
     'PlugIn/Browse -> PlugIn/Process/Personas',  # sideways, 1
     'PlugIn/BrowseModule -> MainWindow',  # up, 7
@@ -133,12 +134,21 @@ class Layers:
         self.index = {}
         self.over = {}
         self.what = {}
+        self.pairs = {}  # frozenset of the two folders -> why they include each other
         self.problems = []
         for number, line in enumerate(text.splitlines(), 1):
             line = line.strip()
             if not line or line.startswith('#'):
                 continue
             cells = [c.strip() for c in line.split('|')]
+            if cells[0].startswith('pair '):
+                two = cells[0].split()[1:]
+                if len(cells) != 2 or len(two) != 2 or two[0] == two[1] or not cells[1]:
+                    self.problems.append(f'{source}:{number}: a pair line is "pair FOLDER FOLDER | why they include '
+                                         'each other"')
+                    continue
+                self.pairs[frozenset(two)] = (two, cells[1], number)
+                continue
             if cells[0].startswith('layer '):
                 if len(cells) != 2:
                     self.problems.append(f'{source}:{number}: a layer line is "layer NAME | what it holds"')
@@ -173,10 +183,20 @@ class Layers:
         for folder, below in sorted(self.over.items()):
             if folder in below:
                 self.problems.append(f'{source}: {folder} is over itself through the folders it is over')
+        # A pair lies within one layer, one folder over the other: it lets the lower include the upper too.
+        for (first, second), _, number in self.pairs.values():
+            if first not in self.index or second not in self.index or self.index[first] != self.index[second]:
+                self.problems.append(f'{source}:{number}: the pair {first} {second} is not two folders of one layer')
+            elif first not in self.over[second] and second not in self.over[first]:
+                self.problems.append(f'{source}:{number}: in the pair {first} {second} neither folder is over the other')
+        if len(self.pairs) > MAX_PAIRS:
+            self.problems.append(f'{source}: {len(self.pairs)} pairs of folders include each other; at most {MAX_PAIRS}')
 
     def kind(self, here, there):
         """None when here may include there, else 'up' or 'sideways'."""
         if self.index[there] < self.index[here] or there in self.over[here]:
+            return None
+        if frozenset((here, there)) in self.pairs:
             return None
         return 'up' if self.index[there] > self.index[here] else 'sideways'
 
@@ -188,6 +208,10 @@ class Layers:
                 listed = [f for f in folders if f in self.over[folder]]
                 over = ', '.join(f'`{f}`' for f in listed)
                 lines.append(f'| | `{folder}` | {over} | {self.what[folder]} |')
+        if self.pairs:
+            lines += ['', '| folders that include each other | why |', '|---|---|']
+            for (first, second), why, _ in sorted(self.pairs.values(), key=lambda p: p[2]):
+                lines.append(f'| `{first}` and `{second}` | {why} |')
         return '\n'.join(lines)
 
 
@@ -298,11 +322,14 @@ def main():
     if mode == '--write-table':
         return write_table(top, read_layers(top))
     if mode == '--pairs':
-        edges, _ = app_edges(top, read_layers(top))
+        layers = read_layers(top)
+        edges, _ = app_edges(top, layers)
         pairs = sorted((a, b) for (a, b) in edges if a < b and (b, a) in edges)
+        listed = [p for p in pairs if layers and frozenset(p) in layers.pairs]
         for a, b in pairs:
-            print(f'{a} <-> {b}: {len(edges[(a, b)])} / {len(edges[(b, a)])}')
-        print(f'{len(pairs)} pair(s) of folders include each other')
+            mark = ' (a pair of the table)' if (a, b) in listed else ''
+            print(f'{a} <-> {b}: {len(edges[(a, b)])} / {len(edges[(b, a)])}{mark}')
+        print(f'{len(pairs)} pair(s) of folders include each other, {len(listed)} of them pairs of the table')
         return 0
     if mode == '--upward':
         layers = read_layers(top)
