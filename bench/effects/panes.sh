@@ -36,7 +36,7 @@ photo="$work/photo.png"
 # then its SLIDER typed FIRST, FIRST+STEP, ... FIRST+4 STEP over and over.
 panes='Blur|blur|gbAmountSlider|10|4
 Sharpening|sharpening|hpAmountSlider|20|4
-Vignette|vignette|vignetteAmountSlider|-80|4
+Vignette|vignette|brightnessSlider|-80|4
 Glow|glow|amountSlider|20|4
 Dynamic Contrast|dynamic|mediumSlider|10|4
 Grunge|grunge|amountSlider|20|4

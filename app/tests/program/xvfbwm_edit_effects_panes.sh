@@ -2,7 +2,7 @@
 # Under an X server with a window manager: a flat grey photo with a sharp black bar down its
 # middle opened in the edit module; on the Effects tab "Dynamic Contrast" added from the picker
 # and its Medium typed as 100 lifts the grey beside the bar on the screen while the far field
-# stays; "Vignette" added and its Amount typed as -100 darkens the corners while the centre stays;
+# stays; "Vignette" added and its Brightness typed as -100 darkens the corners while the centre stays;
 # each change is one "edit: history" step, and one Ctrl+Z takes the last back on the screen.
 # The screens are kept as <build>/screenshots/edit_effects_panes_{start,contrast,vignette,undo}.png.
 . "$(dirname "$0")/lib.sh"
@@ -25,18 +25,18 @@ BESIDE1=$LEVEL_NOW
 FIELD1=$(grey edit_effects_panes_contrast $FIELD) || exit 1
 [ $((FIELD1 - FIELD0)) -lt 4 ] && [ $((FIELD0 - FIELD1)) -lt 4 ] || fail "the far field moved: $FIELD0 -> $FIELD1"
 
-# Vignette: its Amount at -100 darkens the corners; the centre's grey stays.
+# Vignette: its Brightness at -100 darkens the corners; the centre's grey stays.
 add_effect "vign" "Vignette"
 wait_grey edit_effects_panes_added $CORNER below $((CORNER0 - 10))
 ADDED=$LEVEL_NOW
 CENTRE1=$(grey edit_effects_panes_added $CENTRE) || exit 1
-typed_step vignetteAmountSlider -100 "Amount "
+typed_step brightnessSlider -100 "Brightness "
 wait_grey edit_effects_panes_vignette $CORNER below $((ADDED - 10))
 DARK=$LEVEL_NOW
 CENTRE2=$(grey edit_effects_panes_vignette $CENTRE) || exit 1
 [ $((CENTRE2 - CENTRE1)) -lt 5 ] && [ $((CENTRE1 - CENTRE2)) -lt 5 ] || fail "the vignette changed the centre: $CENTRE1 -> $CENTRE2"
 
-# One Ctrl+Z: the Amount's step taken back, the corners as the added vignette left them; the
+# One Ctrl+Z: the Brightness step taken back, the corners as the added vignette left them; the
 # dynamic contrast stays.
 undo_to edit_effects_panes_undo $CORNER above $((DARK + 5)) "$ADDED"
 BACK=$LEVEL_NOW

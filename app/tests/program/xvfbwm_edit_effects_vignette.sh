@@ -2,7 +2,7 @@
 # Under an X server with a window manager: a grey photo opened in the edit module; on the Effects
 # tab the Filters browser shows a cell per effect filter made from the photo (Vignette's with dark
 # corners); with the preview switched on, a click on the Vignette cell shows its style preview.
-# Vignette added from the picker darkens the photo's corners on the screen, and its Amount typed
+# Vignette added from the picker darkens the photo's corners on the screen, and its Brightness typed
 # as -100 darkens them further; the browser then shows Vignette's category, and its All Filters
 # button every filter again. The screens are kept as
 # <build>/screenshots/edit_effects_{grid,preview,added,amount}.png.
@@ -51,9 +51,9 @@ ADDED=$CORNER_LEVEL
 MIDDLE=$(grey edit_effects_added $CENTRE) || exit 1
 [ $((MIDDLE - BEFORE)) -lt 4 ] && [ $((BEFORE - MIDDLE)) -lt 4 ] || fail "the vignette changed the centre: $BEFORE -> $MIDDLE"
 
-# The Amount typed as -100: the corners darker still.
-wait_trace "pane: edit vignetteAmountSlider " 30
-click_traced "pane: edit vignetteAmountSlider"
+# The Brightness typed as -100: the corners darker still.
+wait_trace "pane: edit brightnessSlider " 30
+click_traced "pane: edit brightnessSlider"
 xdotool key ctrl+a || fail "xdotool key"
 xdotool type --delay 40 -- "-100" || fail "xdotool type"
 xdotool key Return || fail "xdotool key"

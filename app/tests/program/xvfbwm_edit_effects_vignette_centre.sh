@@ -1,6 +1,6 @@
 #!/bin/sh
 # Under an X server with a window manager: a grey photo with a black bar opened in the edit module;
-# on the Effects tab "Vignette" added and its Amount typed as -100 darkens the four corners alike;
+# on the Effects tab "Vignette" added and its Brightness typed as -100 darkens the four corners alike;
 # its centre button, then a click on the photo at a quarter of its width, moves the darkening's
 # centre there (the left corners lighter than the right) as one "Vignette Center" step; one Ctrl+Z
 # puts the centre back in the middle on the screen. The screens are kept as
@@ -17,7 +17,7 @@ wait_trace "edit: tab selected Effects " 30
 add_effect "vign" "Vignette"
 wait_grey edit_effects_centre_added $CORNER below $((CORNER0 - 10))
 ADDED=$LEVEL_NOW
-typed_step vignetteAmountSlider -100 "Amount "
+typed_step brightnessSlider -100 "Brightness "
 wait_grey edit_effects_centre_dark $CORNER below $((ADDED - 10))
 LEFT1=$LEVEL_NOW
 RIGHT1=$(grey edit_effects_centre_dark $RIGHT) || exit 1

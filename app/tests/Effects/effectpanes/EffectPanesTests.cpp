@@ -474,7 +474,7 @@ TEST_F(EffectPanesTest, TheEffectsColumnMakesEachKindItsOwnPane) {
 TEST_F(EffectPanesTest, TheVignetteCentreIsPlacedByOneDragAsOneStep) {
   QVCoreStackBundle* bundle = AddBundle("vignette");
   ASSERT_NE(bundle, nullptr);
-  QVCoreStackItem* item = bundle->stackItemWithClassID(QStringLiteral("QVCoreFilterEffectsVignette"));
+  QVCoreStackItem* item = bundle->stackItemWithClassID(QStringLiteral("QVCoreFilterVignette"));
   ASSERT_NE(item, nullptr);
   QVRef<QVCoreStackPane> made(new QVCoreStackPaneVignette());
   auto* pane = static_cast<QVCoreStackPaneVignette*>(made.get());

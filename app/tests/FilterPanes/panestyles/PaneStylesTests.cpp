@@ -457,12 +457,12 @@ TEST_F(PaneStylesTest, StyleButtonsStandForTheProgramsStylesAndShowTheSelection)
 TEST_F(PaneStylesTest, TheProgramsStylesAreMadeFromTheListingAndBadEntriesAreLeftOut) {
   const QByteArray listing = R"({"styles": [
     {"group": "effects", "bundle": "vignette", "name": "Dark", "uuid": "u-dark", "separator_after": true,
-     "items": {"QVCoreFilterEffectsVignette": {"VignetteAmount": -0.75, "VignetteMidpoint": 0.5}}},
+     "items": {"QVCoreFilterVignette": {"VignetteBrightness": -0.75, "VignetteMidpoint": 0.5}}},
     {"group": "effects", "bundle": "no_such_kind", "name": "A", "uuid": "u-a", "items": {}},
     {"group": "effects", "bundle": "vignette", "name": "B", "uuid": "u-b",
-     "items": {"QVCoreFilterEffectsVignette": {"NoSuchKey": 1}}},
+     "items": {"QVCoreFilterVignette": {"NoSuchKey": 1}}},
     {"group": "effects", "bundle": "vignette", "name": "C", "uuid": "u-c",
-     "items": {"QVCoreFilterEffectsVignette": {"VignetteAmount": "dark"}}},
+     "items": {"QVCoreFilterVignette": {"VignetteBrightness": "dark"}}},
     {"group": "effects", "bundle": "vignette", "name": "D", "uuid": "u-d", "items": {"QVCoreFilterRAWDecodeStage2": {}}},
     {"group": "effects", "bundle": "vignette", "name": "", "uuid": "u-e", "items": {}},
     {"group": "develop", "bundle": "vignette", "name": "F", "uuid": "u-f", "items": {}}
@@ -494,8 +494,8 @@ TEST_F(PaneStylesTest, TheProgramsStylesAreMadeFromTheListingAndBadEntriesAreLef
   QVQtCF::Ref<CFDictionaryRef> settings(vignettePane->createStyleFromPreset(dark.get()));
   ASSERT_TRUE(settings);
   ASSERT_EQ(vignette->reloadInfo(settings.get()), 0);
-  QVCoreStackItem* item = vignette->stackItemWithClassID("QVCoreFilterEffectsVignette");
-  EXPECT_NEAR(item->paramFloat(Key("VignetteAmount")), -0.75f, 1e-6);
+  QVCoreStackItem* item = vignette->stackItemWithClassID("QVCoreFilterVignette");
+  EXPECT_NEAR(item->paramFloat(Key("VignetteBrightness")), -0.75f, 1e-6);
   EXPECT_NEAR(item->paramFloat(Key("VignetteMidpoint")), 0.5f, 1e-6);
   // Text that is not a listing: nothing, 1005.
   for (const char* text : {"", "[]", "{\"styles\": {}}"}) {
@@ -546,10 +546,10 @@ TEST_F(PaneStylesTest, TheVignettePanesButtonsAreTheProgramsVignetteStyles) {
     group->toolButtons()[1]->click();
     ASSERT_EQ(undo.count(), before + 1);
     EXPECT_EQ(undo.text(undo.count() - 1), "Style Strong");
-    QVCoreStackItem* item = vignette->stackItemWithClassID("QVCoreFilterEffectsVignette");
-    EXPECT_NEAR(item->paramFloat(Key("VignetteAmount")), -0.8f, 1e-6);
+    QVCoreStackItem* item = vignette->stackItemWithClassID("QVCoreFilterVignette");
+    EXPECT_NEAR(item->paramFloat(Key("VignetteBrightness")), -0.8f, 1e-6);
     EXPECT_TRUE(group->toolButtons()[1]->isChecked());
     undo.undo();
-    EXPECT_NEAR(item->paramFloat(Key("VignetteAmount")), -0.5f, 1e-6);
+    EXPECT_NEAR(item->paramFloat(Key("VignetteBrightness")), -0.5f, 1e-6);
   }
 }

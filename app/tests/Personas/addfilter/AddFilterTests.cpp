@@ -211,7 +211,7 @@ TEST_F(AddFilterTest, VignetteSharpeningAndNoiseReductionComeWithBoundSliders) {
     const char* key;
     float end;  // what the slider's right end (100) writes
   } rows[] = {
-      {"vignette", "vignette", "QVCoreFilterEffectsVignette", "vignetteAmountSlider", "VignetteAmount", 1.0f},
+      {"vignette", "vignette", "QVCoreFilterVignette", "brightnessSlider", "VignetteBrightness", 1.0f},
       {"sharpening", "sharpening", "QVCoreFilterSharpenHighPass", "hpAmountSlider", "SharpenHighPassAmount", 1.0f},
       {"denoise", "noise_reduction", "QVCoreFilterEffectsNoiseReduction", "noiseColorSlider", "NoiseReductionColor",
        1.0f}};

@@ -306,10 +306,10 @@ void FillEffectsVignettes(const QVCoreStackCtrlr& stack, QVStackRecipe& recipe) 
   for (int i = 0; i < effects->numBundles(); ++i) {
     QVCoreStackBundle* bundle = effects->bundleAtIndex(i);
     if (!bundle || !bundle->enabled() || bundle->classID() != QLatin1String("vignette")) continue;
-    const QVCoreStackItem* item = bundle->stackItemWithClassID(QStringLiteral("QVCoreFilterEffectsVignette"));
+    const QVCoreStackItem* item = bundle->stackItemWithClassID(QStringLiteral("QVCoreFilterVignette"));
     if (!item) continue;
     QVStackRecipe::EffectsVignette& vignette = recipe.effectsVignettes.emplace_back();
-    vignette.amount = Param(item, "VignetteAmount");
+    vignette.amount = Param(item, "VignetteBrightness");
     vignette.midpoint = Param(item, "VignetteMidpoint");
     QVQtCF::Ref<CFStringRef> center(QVQtCF::createString(QStringLiteral("VignetteCenter")));
     const _QVPointF at = item->paramQVPointF(center.get());

@@ -9,10 +9,11 @@
 namespace {
 
 struct RenamedKey {
-  const char* from;
+  enum How { kAsIs, kScaled, kWhole };
+  const char* from;  // null: no key
   const char* to;
-  double scale;  // the new value is the old one times this
-  bool integer;  // the new key holds a whole number
+  How how;  // the value as stored, or a number times the scale (rounded for kWhole)
+  double scale;
 };
 struct Switch {
   const char* item;
@@ -22,18 +23,26 @@ struct Switch {
 struct RenamedItem {
   const char* from;
   const char* to;
-  RenamedKey keys[2];
-  Switch switches[2];
+  RenamedKey keys[3];
+  Switch switches[2];  // item null: none
 };
 
-// The first sharpening was an unsharp mask with an amount and an edge threshold (0..1).
+// The first sharpening was an unsharp mask with an amount and an edge threshold (0..1); the first
+// vignette's amount is today's brightness.
 const RenamedItem kRenamed[] = {
     {"QVCoreFilterEffectsSharpening",
      "QVCoreFilterUnsharpMask",
-     {{"SharpeningAmount", "UnsharpMaskStrength", 1.0, false},
-      {"SharpeningThreshold", "UnsharpMaskThreshold", 204.0, true}},
+     {{"SharpeningAmount", "UnsharpMaskStrength", RenamedKey::kAsIs, 1.0},
+      {"SharpeningThreshold", "UnsharpMaskThreshold", RenamedKey::kWhole, 204.0},
+      {nullptr, nullptr, RenamedKey::kAsIs, 1.0}},
      {{"QVCoreFilterUnsharpMask", "UnsharpMaskEnabled", true},
       {"QVCoreFilterSharpenHighPass", "SharpenHighPassEnabled", false}}},
+    {"QVCoreFilterEffectsVignette",
+     "QVCoreFilterVignette",
+     {{"VignetteAmount", "VignetteBrightness", RenamedKey::kAsIs, 1.0},
+      {"VignetteMidpoint", "VignetteMidpoint", RenamedKey::kAsIs, 1.0},
+      {"VignetteCenter", "VignetteCenter", RenamedKey::kAsIs, 1.0}},
+     {{nullptr, nullptr, false}, {nullptr, nullptr, false}}},
 };
 
 CFStringRef Str(const char* text) { return QVQtCF::createString(QString::fromLatin1(text)); }
@@ -69,14 +78,19 @@ CFDictionaryRef createRenamed(CFDictionaryRef info) {
     QVLogUTF8("QVStackRenamedFilters: %s read as %s", row.from, row.to);
     CFMutableDictionaryRef item = MutableItem(renamed, to.get());
     for (const RenamedKey& key : row.keys) {
+      if (!key.from) continue;
       QVQtCF::Ref<CFStringRef> oldKey(Str(key.from)), newKey(Str(key.to));
       CFTypeRef value = CFDictionaryGetValue(static_cast<CFDictionaryRef>(old), oldKey.get());
+      if (value && key.how == RenamedKey::kAsIs) {
+        CFDictionarySetValue(item, newKey.get(), value);
+        continue;
+      }
       double number = 0;
       if (!value || CFGetTypeID(value) != CFNumberGetTypeID() ||
           !CFNumberGetValue(static_cast<CFNumberRef>(value), kCFNumberDoubleType, &number) || !std::isfinite(number))
         continue;
       number *= key.scale;
-      if (key.integer) {
+      if (key.how == RenamedKey::kWhole) {
         const int64_t whole = int64_t(std::llround(number));
         QVQtCF::Ref<CFNumberRef> made(CFNumberCreate(nullptr, kCFNumberSInt64Type, &whole));
         CFDictionarySetValue(item, newKey.get(), made.get());
@@ -86,6 +100,7 @@ CFDictionaryRef createRenamed(CFDictionaryRef info) {
       }
     }
     for (const Switch& sw : row.switches) {
+      if (!sw.item) continue;
       QVQtCF::Ref<CFStringRef> name(Str(sw.item)), key(Str(sw.key));
       CFDictionarySetValue(MutableItem(renamed, name.get()), key.get(), sw.on ? kCFBooleanTrue : kCFBooleanFalse);
     }

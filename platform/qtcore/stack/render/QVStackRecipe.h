@@ -220,7 +220,7 @@ struct QVStackRecipe {
   float vignette = 0.0f;
   float vignetteMidpoint = 0.0f;
   // The effects' enabled vignette bundles, in stack order: each a fall-off of the output frame
-  // after the develop ("VignetteAmount", -1..1 stops at the corners, negative darker;
+  // after the develop ("VignetteBrightness", -1..1 stops at the corners, negative darker;
   // "VignetteMidpoint", -1..1 as the lens's midpoint; "VignetteCenter", the fall-off's centre as
   // shares of the frame's sides, (0.5, 0.5) its middle).
   struct EffectsVignette {

@@ -247,10 +247,10 @@ TEST(StackRecipe, TheEffectsVignettesReachTheRecipe) {
   ASSERT_EQ(stack->createBundleInstance(QStringLiteral("vignette"), first), 0);
   ASSERT_EQ(stack->createBundleInstance(QStringLiteral("vignette"), second), 0);
   QVRef<QVCoreStackBundle> keepFirst(first), keepSecond(second);
-  QVCoreStackItem* item = second->stackItemWithClassID(QStringLiteral("QVCoreFilterEffectsVignette"));
+  QVCoreStackItem* item = second->stackItemWithClassID(QStringLiteral("QVCoreFilterVignette"));
   ASSERT_NE(item, nullptr);
-  EXPECT_FLOAT_EQ(item->paramFloat(Key("VignetteAmount")), -0.5f) << "a new vignette darkens at once";
-  item->setParamFloat(Key("VignetteAmount"), 0.25f);
+  EXPECT_FLOAT_EQ(item->paramFloat(Key("VignetteBrightness")), -0.5f) << "a new vignette darkens at once";
+  item->setParamFloat(Key("VignetteBrightness"), 0.25f);
   item->setParamFloat(Key("VignetteMidpoint"), -0.5f);
   ASSERT_EQ(stack->insertBundleAtIndex(effects, first, -1), 0);
   ASSERT_EQ(stack->insertBundleAtIndex(effects, second, -1), 0);
@@ -546,8 +546,8 @@ TEST(StackRecipe, PaintedEffectMasksRenderAlikeOnTheScreenAndInAnExport) {
   QVCoreStackBundle* made = nullptr;
   ASSERT_EQ(stack->createBundleInstance(QStringLiteral("vignette"), made), 0);
   QVRef<QVCoreStackBundle> vignette(made);
-  vignette->stackItemWithClassID(QStringLiteral("QVCoreFilterEffectsVignette"))
-      ->setParamFloat(Key("VignetteAmount"), -1.0f);
+  vignette->stackItemWithClassID(QStringLiteral("QVCoreFilterVignette"))
+      ->setParamFloat(Key("VignetteBrightness"), -1.0f);
   QImage left(96, 64, QImage::Format_Grayscale8);
   left.fill(0);
   for (int y = 0; y < 64; ++y) std::fill(left.scanLine(y), left.scanLine(y) + 48, uchar(255));

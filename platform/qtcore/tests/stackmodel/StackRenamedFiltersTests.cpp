@@ -1,4 +1,4 @@
-// Settings stored by the first sharpening read as today's: its unsharp mask switched on with the
+// Settings stored by the first sharpening and vignette read as today's: the unsharp mask switched on with the
 // amount and threshold it kept (the high pass off), an item already stored under today's name
 // left as it is, a form without a first-version item read untouched, and the bundle's settings
 // written back under today's names only.
@@ -82,3 +82,19 @@ TEST(StackRenamedFilters, TodaysItemWinsAndAFormWithoutTheFirstItemReadsAsItIs) 
 }
 
 }  // namespace
+
+// The first vignette's amount is read as today's brightness, its midpoint kept.
+TEST(StackRenamedFilters, TheFirstVignettesAmountReadsAsItsBrightness) {
+  QVRef<QVCoreStackBundle> bundle(QVCoreStackBundle::createWithClassID(QStringLiteral("vignette")));
+  ASSERT_TRUE(bundle);
+  QVQtCF::Ref<CFDictionaryRef> stored(StoredSharpening({{"QVCoreFilterEffectsVignette", {"VignetteAmount", -0.8}},
+                                                        {"QVCoreFilterEffectsVignette", {"VignetteMidpoint", 0.3}}}));
+  CFMutableDictionaryRef info = CFDictionaryCreateMutableCopy(nullptr, 0, stored.get());
+  CFDictionarySetValue(info, CFSTR("classID"), CFSTR("vignette"));
+  QVQtCF::Ref<CFDictionaryRef> vignette(info);
+  ASSERT_EQ(bundle->reloadInfo(vignette.get()), 0);
+  const QVCoreStackItem* item = bundle->stackItemWithClassID(QStringLiteral("QVCoreFilterVignette"));
+  ASSERT_NE(item, nullptr);
+  EXPECT_FLOAT_EQ(item->paramFloat(Key("VignetteBrightness")), -0.8f);
+  EXPECT_FLOAT_EQ(item->paramFloat(Key("VignetteMidpoint")), 0.3f);
+}

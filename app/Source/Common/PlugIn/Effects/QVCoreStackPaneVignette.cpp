@@ -24,15 +24,15 @@
 #include "ui_QVCoreStackPaneVignette.h"
 
 const char* const QVCoreStackPaneVignette::kCtrlsR = R"([
-{"widget":"styleGroupWidget","stack_item":"QVCoreFilterEffectsVignette","item_type":"groupButtons"},
-{"widget":"vignetteAmountSlider","label":"vignetteAmountLabel","stack_item":"QVCoreFilterEffectsVignette","key":"VignetteAmount","item_type":"sliderSteppedFloat","range":"minus100ToPlus100"},
-{"widget":"vignetteMidpointSlider","label":"vignetteMidpointLabel","stack_item":"QVCoreFilterEffectsVignette","key":"VignetteMidpoint","item_type":"sliderSteppedFloat","range":"minus100ToPlus100"}
+{"widget":"styleGroupWidget","stack_item":"QVCoreFilterVignette","item_type":"groupButtons"},
+{"widget":"brightnessSlider","label":"brightnessLabel","stack_item":"QVCoreFilterVignette","key":"VignetteBrightness","item_type":"sliderSteppedFloat","range":"minus100ToPlus100"},
+{"widget":"vignetteMidpointSlider","label":"vignetteMidpointLabel","stack_item":"QVCoreFilterVignette","key":"VignetteMidpoint","item_type":"sliderSteppedFloat","range":"minus100ToPlus100"}
 ])";
 
 namespace {
 using QVCoreStackPaneTable::Caption;
 const Caption kVignetteCaptions[] = {
-    {"vignetteAmountSlider", "vignetteAmountLabel", QT_TRANSLATE_NOOP("QVCoreStackPaneVignette", "Amount")},
+    {"brightnessSlider", "brightnessLabel", QT_TRANSLATE_NOOP("QVCoreStackPaneVignette", "Brightness")},
     {"vignetteMidpointSlider", "vignetteMidpointLabel", QT_TRANSLATE_NOOP("QVCoreStackPaneVignette", "Midpoint")},
 };
 
@@ -51,8 +51,8 @@ QVCoreStackPaneVignette::QVCoreStackPaneVignette(QWidget* parent)
   nameCaptions(kVignetteCaptions, std::size(kVignetteCaptions), "QVCoreStackPaneVignette");
   QVCoreStackPaneStyleRow::add(this, kVignetteStyleButtons, std::size(kVignetteStyleButtons),
                                "QVCoreStackPaneVignette");
-  // Where the Amount field is on the screen (the program's trace).
-  HMPlaceTrace::watch(mUi->vignetteAmountSlider->lineEdit(), QStringLiteral("pane: edit vignetteAmountSlider"));
+  // Where the Brightness field is on the screen (the program's trace).
+  HMPlaceTrace::watch(mUi->brightnessSlider->lineEdit(), QStringLiteral("pane: edit brightnessSlider"));
   HMPlaceTrace::watch(mUi->centerButton, QStringLiteral("pane: widget centerButton"));
   connect(mUi->centerButton, &ZarvoCenteringToolButton::clicked, this,
           &QVCoreStackPaneVignette::onCenteringButtonClicked);

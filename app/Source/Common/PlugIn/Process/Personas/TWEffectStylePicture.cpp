@@ -93,8 +93,8 @@ struct VignetteDefaults {
   float amount, midpoint;
 };
 const VignetteDefaults& VignetteLook() {
-  static const VignetteDefaults look{RegistryDefault("QVCoreFilterEffectsVignette", "VignetteAmount"),
-                                     RegistryDefault("QVCoreFilterEffectsVignette", "VignetteMidpoint")};
+  static const VignetteDefaults look{RegistryDefault("QVCoreFilterVignette", "VignetteBrightness"),
+                                     RegistryDefault("QVCoreFilterVignette", "VignetteMidpoint")};
   return look;
 }
 
