@@ -15,6 +15,7 @@
 #include "QVCoreTypes.h"
 #include "QVLog.h"
 #include "QVStackColour.h"
+#include "QVStackTrilinear.h"
 
 namespace stackcolortable {
 
@@ -221,20 +222,7 @@ void Lookup(const QVStackColorTable& table, const float rgb[3], float out[3]) {
     i0[k] = std::min(int32_t(x), n - 2);
     f[k] = x - float(i0[k]);
   }
-  const float* base = table.entries.data();
-  const size_t side = size_t(n);
-  auto at = [&](int32_t dr, int32_t dg, int32_t db) {
-    return base + 3 * ((size_t(i0[2] + db) * side + size_t(i0[1] + dg)) * side + size_t(i0[0] + dr));
-  };
-  for (int k = 0; k < 3; ++k) {
-    const float c00 = at(0, 0, 0)[k] + (at(1, 0, 0)[k] - at(0, 0, 0)[k]) * f[0];
-    const float c10 = at(0, 1, 0)[k] + (at(1, 1, 0)[k] - at(0, 1, 0)[k]) * f[0];
-    const float c01 = at(0, 0, 1)[k] + (at(1, 0, 1)[k] - at(0, 0, 1)[k]) * f[0];
-    const float c11 = at(0, 1, 1)[k] + (at(1, 1, 1)[k] - at(0, 1, 1)[k]) * f[0];
-    const float c0 = c00 + (c10 - c00) * f[1];
-    const float c1 = c01 + (c11 - c01) * f[1];
-    out[k] = c0 + (c1 - c0) * f[2];
-  }
+  stacktrilinear::Read(table.entries.data(), size_t(n), i0, f, out);
 }
 
 void Apply(const QVStackColorTablePlan& plan, float* px) {

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "QVStackTrilinear.h"
+
 struct QVStackProfileTable {
   static constexpr int32_t kSide = 33;
   // XYZ of each sample, red fastest: index ((b * kSide + g) * kSide + r) * 3.
@@ -28,18 +30,7 @@ struct QVStackProfileTable {
       i0[k] = std::min(int32_t(x), kSide - 2);
       f[k] = x - float(i0[k]);
     }
-    const float* base = xyz.data();
-    auto at = [&](int32_t dr, int32_t dg, int32_t db) {
-      return base + ((size_t(i0[2] + db) * kSide + size_t(i0[1] + dg)) * kSide + size_t(i0[0] + dr)) * 3;
-    };
-    for (int k = 0; k < 3; ++k) {
-      const float c00 = at(0, 0, 0)[k] + (at(1, 0, 0)[k] - at(0, 0, 0)[k]) * f[0];
-      const float c10 = at(0, 1, 0)[k] + (at(1, 1, 0)[k] - at(0, 1, 0)[k]) * f[0];
-      const float c01 = at(0, 0, 1)[k] + (at(1, 0, 1)[k] - at(0, 0, 1)[k]) * f[0];
-      const float c11 = at(0, 1, 1)[k] + (at(1, 1, 1)[k] - at(0, 1, 1)[k]) * f[0];
-      const float c0 = c00 + (c10 - c00) * f[1];
-      const float c1 = c01 + (c11 - c01) * f[1];
-      out[k] = (c0 + (c1 - c0) * f[2]) * scale;
-    }
+    stacktrilinear::Read(xyz.data(), size_t(kSide), i0, f, out);
+    for (int k = 0; k < 3; ++k) out[k] *= scale;
   }
 };
