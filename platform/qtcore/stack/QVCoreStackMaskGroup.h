@@ -13,6 +13,7 @@
 
 #include "QVCoreFilter.h"
 #include "QVEffects.h"
+#include "QVLineMaskShape.h"
 #include "QVPreviewBugModel.h"
 #include "render/QVStackMaskPixels.h"
 
@@ -94,6 +95,15 @@ class QVCoreStackMaskGroup : public QVCoreFilter {
   // true when the stored form changed.
   bool setBugs(const std::vector<QVPreviewBugModelHolder>& bugs, QSize photo);
 
+  // --- Line shapes ---
+  // Closed shapes of points drawn on the photo, kept under "MaskLines" with the photo's size they
+  // were drawn over ("MaskLinesWidth", "MaskLinesHeight"); joined with the bugs and the painted
+  // pixels like a bug (the larger value counts). Stored shapes that do not read are left out.
+  std::vector<QVLineMaskShape> lineShapes() const;
+  // New shapes over a photo of this size (none removes them; unusable ones are left out); true
+  // when the stored form changed.
+  bool setLineShapes(const std::vector<QVLineMaskShape>& shapes, QSize photo);
+
  protected:
   QVCoreStackMaskGroup(const QVCoreStackMaskGroup& other);
   ~QVCoreStackMaskGroup() override;
@@ -106,6 +116,7 @@ class QVCoreStackMaskGroup : public QVCoreFilter {
   mutable QImage fRead;
   mutable std::shared_ptr<const QVStackMaskPixels> fReadForRender;
   // The painted pixels joined with the bugs, kept until either stored form changes.
-  mutable CFTypeRef fJoinedBugsForm = nullptr;  // retained
+  mutable CFTypeRef fJoinedBugsForm = nullptr;   // retained
+  mutable CFTypeRef fJoinedLinesForm = nullptr;  // retained
   mutable std::shared_ptr<const QVStackMaskPixels> fJoinedPixels, fJoinedFrom;
 };

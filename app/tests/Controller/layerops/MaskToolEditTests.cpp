@@ -3,15 +3,23 @@
 // map to the canvas and back; the tool adds six bugs at most, its bar's edits are steps on the
 // selected bug or settings of the next one, and its presets are recognised by all but the centre.
 // The quick mask from strokes: refined only from both kinds of mark, installed as one step, given
-// up without one.
+// up without one. Line shapes: replaced as one step, joined into the mask with the bugs, drawn
+// filled, feathered and faded; their stored form refuses what is not a shape.
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <CoreFoundation/CFArray.h>
+#include <CoreFoundation/CFNumber.h>
+
+#include <algorithm>
 #include <cmath>
+#include <memory>
+#include <vector>
 
 #include "HMEmitter.h"
+#include "HMLineMaskToolCtrlr.h"
 #include "HMMaskBugToolCtrlr2.h"
 #include "KTZUndoStack.h"
 #include "LayerOpsSupport.h"
@@ -21,7 +29,10 @@
 #include "QVCoreStackBundle.h"
 #include "QVCoreStackGroup.h"
 #include "QVCoreStackLayer.h"
+#include "QVCoreStackMaskBundleLine.h"
 #include "QVCoreStackMaskGroup.h"
+#include "QVLineMaskShape.h"
+#include "QVQtCF.h"
 #include "QVPreviewBugModel.h"
 
 namespace {
@@ -224,6 +235,137 @@ TEST_F(MaskToolEdits, AQuickMaskFromStrokesIsOneStepAndGivenUpNone) {
   EXPECT_EQ(controller->installQuickMaskStrokes(made, false), 1026) << "not begun";
   ASSERT_EQ(edit.doc->setTargetBundle(nullptr), 0);
   EXPECT_EQ(controller->beginQuickMaskStrokes(), 1026) << "no bundle whose mask keeps pixels";
+}
+
+QVLineMaskShape Square(double left, double top, double right, double bottom, int feather = 0, int opacity = 100) {
+  return QVLineMaskShape{{{left, top}, {right, top}, {right, bottom}, {left, bottom}}, false, feather, opacity};
+}
+
+int GreyAt(const std::shared_ptr<const QVStackMaskPixels>& pixels, double u, double v) {
+  const int x = std::clamp(int(u * pixels->width), 0, pixels->width - 1);
+  const int y = std::clamp(int(v * pixels->height), 0, pixels->height - 1);
+  return pixels->grey[size_t(y) * size_t(pixels->width) + size_t(x)];
+}
+
+TEST_F(MaskToolEdits, ALineShapeIsOneStepJoinedIntoTheMaskWithTheBugs) {
+  PCController* controller = edit.controller.get();
+  KTZUndoStack& stack = edit.stack;
+  const int first = stack.count();
+  ASSERT_EQ(controller->setTargetMaskLines({Square(0.1, 0.1, 0.4, 0.9)}, QStringLiteral("Line Mask")), 0);
+  ASSERT_EQ(stack.count(), first + 1);
+  EXPECT_EQ(stack.text(stack.count() - 1), QStringLiteral("Line Mask"));
+  ASSERT_EQ(controller->targetMaskLines().size(), 1u);
+  EXPECT_EQ(controller->targetMaskLines()[0], Square(0.1, 0.1, 0.4, 0.9));
+  std::shared_ptr<const QVStackMaskPixels> mask = bundle->maskGroup()->renderPixels();
+  ASSERT_TRUE(mask);
+  EXPECT_EQ(GreyAt(mask, 0.25, 0.5), 255) << "inside the shape";
+  EXPECT_EQ(GreyAt(mask, 0.8, 0.5), 0) << "a mask of shapes alone covers nothing else";
+  // The same shapes again change nothing and leave no step.
+  ASSERT_EQ(controller->setTargetMaskLines(controller->targetMaskLines(), QStringLiteral("Line Mask")), 0);
+  EXPECT_EQ(stack.count(), first + 1);
+  // A bug on the right joins them: both parts covered.
+  ASSERT_EQ(controller->setTargetMaskBugs({BugAt(0.8f, 0.5f)}, QStringLiteral("Mask Bug")), 0);
+  mask = bundle->maskGroup()->renderPixels();
+  EXPECT_EQ(GreyAt(mask, 0.25, 0.5), 255);
+  EXPECT_GT(GreyAt(mask, 0.8, 0.5), 200);
+  stack.undo();
+  stack.undo();
+  EXPECT_TRUE(controller->targetMaskLines().empty());
+  EXPECT_FALSE(bundle->maskGroup()->renderPixels()) << "back to the whole photo";
+  stack.redo();
+  EXPECT_EQ(controller->targetMaskLines().size(), 1u);
+  // Without a bundle to mask nothing is changed.
+  ASSERT_EQ(edit.doc->setTargetBundle(nullptr), 0);
+  EXPECT_EQ(controller->setTargetMaskLines({Square(0, 0, 1, 1)}, QStringLiteral("Line Mask")), 1026);
+}
+
+TEST_F(MaskToolEdits, TheToolMakesNoStepWithoutTwoPointsAndGivesAShapeUpOnCancel) {
+  HMLineMaskToolCtrlr tool;
+  tool.setEditController(edit.controller.get());
+  const int first = edit.stack.count();
+  EXPECT_FALSE(tool.canComplete());
+  tool.done();
+  tool.cancel();
+  EXPECT_EQ(edit.stack.count(), first);
+  // The settings outlast a Done: the next shape takes them, kept in range.
+  tool.setFeather(140);
+  tool.setOpacity(35);
+  tool.setCurved(true);
+  tool.done();
+  EXPECT_EQ(tool.feather(), 100);
+  EXPECT_EQ(tool.opacity(), 35);
+  EXPECT_TRUE(tool.curved());
+  EXPECT_FALSE(tool.mousePress({10, 10})) << "no view: the press is not the tool's";
+  EXPECT_EQ(edit.stack.count(), first);
+}
+
+TEST(LineMaskShapes, FilledFeatheredAndFadedAsDrawn) {
+  const QSize grid(200, 100);
+  const struct {
+    const char* what;
+    QVLineMaskShape shape;
+    double u, v;
+    int low, high;
+  } cases[] = {
+      {"inside", Square(0.25, 0.25, 0.75, 0.75), 0.5, 0.5, 255, 255},
+      {"outside", Square(0.25, 0.25, 0.75, 0.75), 0.1, 0.5, 0, 0},
+      {"faded inside", Square(0.25, 0.25, 0.75, 0.75, 0, 50), 0.5, 0.5, 126, 129},
+      {"feathered on the side", Square(0.25, 0.25, 0.75, 0.75, 50), 0.25, 0.5, 100, 155},
+      {"feathered just outside", Square(0.25, 0.25, 0.75, 0.75, 50), 0.2, 0.5, 10, 110},
+      {"feathered far outside", Square(0.25, 0.25, 0.75, 0.75, 50), 0.02, 0.5, 0, 5},
+      // A curve through a diamond's corners bulges past its straight sides.
+      {"straight diamond beside a side",
+       QVLineMaskShape{{{0.5, 0.1}, {0.8, 0.5}, {0.5, 0.9}, {0.2, 0.5}}, false, 0, 100}, 0.68, 0.28, 0, 0},
+      {"curved diamond beside a side",
+       QVLineMaskShape{{{0.5, 0.1}, {0.8, 0.5}, {0.5, 0.9}, {0.2, 0.5}}, true, 0, 100}, 0.68, 0.28, 255, 255},
+      {"one point covers nothing", QVLineMaskShape{{{0.5, 0.5}}, false, 0, 100}, 0.5, 0.5, 0, 0},
+  };
+  for (const auto& c : cases) {
+    const QImage drawn = QVCoreStackMaskBundleLine::drawOne(c.shape, grid);
+    ASSERT_EQ(drawn.size(), grid) << c.what;
+    const int at = drawn.pixelColor(int(c.u * grid.width()), int(c.v * grid.height())).red();
+    EXPECT_GE(at, c.low) << c.what;
+    EXPECT_LE(at, c.high) << c.what;
+  }
+  // Two shapes: the larger value counts where they overlap.
+  const QImage both = QVCoreStackMaskBundleLine::draw(
+      {Square(0.1, 0.1, 0.6, 0.9, 0, 40), Square(0.4, 0.1, 0.9, 0.9, 0, 80)}, grid);
+  EXPECT_NEAR(both.pixelColor(100, 50).red(), 204, 1);
+  EXPECT_NEAR(both.pixelColor(40, 50).red(), 102, 1);
+}
+
+TEST(LineMaskShapes, TheStoredFormKeepsAShapeAndRefusesWhatIsNotOne) {
+  const QVLineMaskShape shape{{{0.1, 0.2}, {0.9, 0.3}, {0.5, 1.2}}, true, 30, 70};
+  QVQtCF::Ref<CFDictionaryRef> form(shape.createDictionary());
+  ASSERT_TRUE(form.get());
+  QVLineMaskShape read;
+  ASSERT_TRUE(QVLineMaskShape::fromDictionary(form.get(), read));
+  EXPECT_EQ(read, shape);
+  const QVLineMaskShape onePoint{{{0.5, 0.5}}, false, 0, 100};
+  const QVQtCF::Ref<CFDictionaryRef> none(onePoint.createDictionary());
+  EXPECT_FALSE(none.get()) << "one point is no shape";
+  // A stored form with an odd count of coordinates, one that is not finite, or too many points.
+  const auto formOf = [](std::vector<double> coordinates) {
+    CFMutableDictionaryRef made =
+        CFDictionaryCreateMutableCopy(nullptr, 0, QVQtCF::Ref<CFDictionaryRef>(
+                                                      QVLineMaskShape{{{0, 0}, {1, 1}}, false, 0, 100}.createDictionary())
+                                                      .get());
+    CFMutableArrayRef list = CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks);
+    for (double value : coordinates) {
+      CFNumberRef number = CFNumberCreate(nullptr, kCFNumberDoubleType, &value);
+      CFArrayAppendValue(list, number);
+      CFRelease(number);
+    }
+    CFDictionarySetValue(made, CFSTR("Points"), list);
+    CFRelease(list);
+    return QVQtCF::Ref<CFDictionaryRef>(made);
+  };
+  EXPECT_TRUE(QVLineMaskShape::fromDictionary(formOf({0, 0, 1, 1}).get(), read));
+  EXPECT_FALSE(QVLineMaskShape::fromDictionary(formOf({0, 0, 1}).get(), read));
+  EXPECT_FALSE(QVLineMaskShape::fromDictionary(formOf({0, 0, NAN, 1}).get(), read));
+  const std::vector<double> tooMany(2 * QVLineMaskShape::kMaxPoints + 2, 0.5);
+  EXPECT_FALSE(QVLineMaskShape::fromDictionary(formOf(tooMany).get(), read));
+  EXPECT_FALSE(QVLineMaskShape::fromDictionary(nullptr, read));
 }
 
 TEST(MaskBugPresets, EachIsRecognisedWhereverItStandsAndADefaultBugIsNone) {

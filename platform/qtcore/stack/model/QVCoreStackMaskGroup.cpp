@@ -12,6 +12,7 @@
 #include <CoreFoundation/CFArray.h>
 #include <CoreFoundation/CFNumber.h>
 
+#include "QVCoreStackMaskBundleLine.h"
 #include "QVLog.h"
 #include "QVQtCF.h"
 
@@ -22,6 +23,9 @@ const CFStringRef kMaskAIPaintOutKey = CFSTR("AIQuickMaskPaintOut");
 const CFStringRef kMaskBugsKey = CFSTR("MaskBugs");
 const CFStringRef kMaskBugsWidthKey = CFSTR("MaskBugsWidth");
 const CFStringRef kMaskBugsHeightKey = CFSTR("MaskBugsHeight");
+const CFStringRef kMaskLinesKey = CFSTR("MaskLines");
+const CFStringRef kMaskLinesWidthKey = CFSTR("MaskLinesWidth");
+const CFStringRef kMaskLinesHeightKey = CFSTR("MaskLinesHeight");
 // The long side the bugs' gradients are drawn at when nothing is painted: they are smooth, and
 // the renderer reads the grid bilinearly.
 constexpr int kBugsGridSide = 1024;
@@ -77,6 +81,7 @@ QVCoreStackMaskGroup::QVCoreStackMaskGroup(const QVCoreStackMaskGroup& other) : 
   fRead = other.fRead;
   fReadForRender = other.fReadForRender;
   fJoinedBugsForm = other.fJoinedBugsForm ? CFRetain(other.fJoinedBugsForm) : nullptr;
+  fJoinedLinesForm = other.fJoinedLinesForm ? CFRetain(other.fJoinedLinesForm) : nullptr;
   fJoinedPixels = other.fJoinedPixels;
   fJoinedFrom = other.fJoinedFrom;
 }
@@ -84,6 +89,7 @@ QVCoreStackMaskGroup::QVCoreStackMaskGroup(const QVCoreStackMaskGroup& other) : 
 QVCoreStackMaskGroup::~QVCoreStackMaskGroup() {
   if (fReadForm) CFRelease(fReadForm);
   if (fJoinedBugsForm) CFRelease(fJoinedBugsForm);
+  if (fJoinedLinesForm) CFRelease(fJoinedLinesForm);
 }
 QVCoreStackItem* QVCoreStackMaskGroup::createCopy() const { return new QVCoreStackMaskGroup(*this); }
 
@@ -199,22 +205,31 @@ std::shared_ptr<const QVStackMaskPixels> QVCoreStackMaskGroup::renderPixels() co
   std::lock_guard<std::mutex> guard(fPixelsLock);
   readPixels();
   CFTypeRef bugsForm = keptValue(kMaskBugsKey);
-  if (!bugsForm) return fReadForRender;
-  if (bugsForm == fJoinedBugsForm && fJoinedFrom == fReadForRender) return fJoinedPixels;
-  if (fJoinedBugsForm) CFRelease(fJoinedBugsForm);
-  fJoinedBugsForm = CFRetain(bugsForm);
+  CFTypeRef linesForm = keptValue(kMaskLinesKey);
+  if (!bugsForm && !linesForm) return fReadForRender;
+  if (bugsForm == fJoinedBugsForm && linesForm == fJoinedLinesForm && fJoinedFrom == fReadForRender)
+    return fJoinedPixels;
+  const auto keep = [](CFTypeRef& kept, CFTypeRef form) {
+    if (kept) CFRelease(kept);
+    kept = form ? CFRetain(form) : nullptr;
+  };
+  keep(fJoinedBugsForm, bugsForm);
+  keep(fJoinedLinesForm, linesForm);
   fJoinedFrom = fReadForRender;
-  const std::vector<QVPreviewBugModelHolder> placed = bugs();
-  const QSize photo(KeptInt(keptValue(kMaskBugsWidthKey)), KeptInt(keptValue(kMaskBugsHeightKey)));
+  const std::vector<QVPreviewBugModelHolder> placed = bugsForm ? bugs() : std::vector<QVPreviewBugModelHolder>();
+  const std::vector<QVLineMaskShape> shapes = linesForm ? lineShapes() : std::vector<QVLineMaskShape>();
+  QSize photo(KeptInt(keptValue(kMaskBugsWidthKey)), KeptInt(keptValue(kMaskBugsHeightKey)));
+  if (photo.isEmpty()) photo = QSize(KeptInt(keptValue(kMaskLinesWidthKey)), KeptInt(keptValue(kMaskLinesHeightKey)));
   QSize grid = fReadForRender ? QSize(fReadForRender->width, fReadForRender->height) : QSize();
   if (grid.isEmpty() && !photo.isEmpty()) {
     const double k = std::min(1.0, double(kBugsGridSide) / std::max(photo.width(), photo.height()));
     grid = QSize(std::max(1, int(std::lround(photo.width() * k))), std::max(1, int(std::lround(photo.height() * k))));
   }
-  if (grid.isEmpty() || photo.isEmpty() || placed.empty()) {
+  if (grid.isEmpty() || photo.isEmpty() || (placed.empty() && shapes.empty())) {
     fJoinedPixels = fReadForRender;
     return fJoinedPixels;
   }
+  const QImage drawn = shapes.empty() ? QImage() : QVCoreStackMaskBundleLine::draw(shapes, grid);
   auto joined = std::make_shared<QVStackMaskPixels>();
   joined->width = grid.width();
   joined->height = grid.height();
@@ -223,18 +238,62 @@ std::shared_ptr<const QVStackMaskPixels> QVCoreStackMaskGroup::renderPixels() co
     const double v = (y + 0.5) / grid.height();
     uint8_t* row = joined->grey.data() + size_t(y) * size_t(grid.width());
     const uint8_t* painted = fReadForRender ? fReadForRender->grey.data() + size_t(y) * size_t(grid.width()) : nullptr;
+    const uint8_t* lines = drawn.isNull() ? nullptr : drawn.constScanLine(y);
     for (int x = 0; x < grid.width(); ++x) {
       const double u = (x + 0.5) / grid.width();
-      // The bugs as screens of each other, then the painted pixels: the larger one counts.
+      // The bugs as screens of each other, then the shapes and the painted pixels: the largest counts.
       double none = 1.0;
       for (const QVPreviewBugModelHolder& bug : placed)
         none *= 1.0 - double(QVPreviewBugModelWeightAt(bug.get(), u, v, photo.width(), photo.height()));
-      const int bugs = int(std::lround((1.0 - none) * 255.0));
-      row[x] = uint8_t(std::clamp(std::max(bugs, painted ? int(painted[x]) : 0), 0, 255));
+      const int bugs = placed.empty() ? 0 : int(std::lround((1.0 - none) * 255.0));
+      const int other = std::max(painted ? int(painted[x]) : 0, lines ? int(lines[x]) : 0);
+      row[x] = uint8_t(std::clamp(std::max(bugs, other), 0, 255));
     }
   }
   fJoinedPixels = std::move(joined);
   return fJoinedPixels;
+}
+
+std::vector<QVLineMaskShape> QVCoreStackMaskGroup::lineShapes() const {
+  std::vector<QVLineMaskShape> out;
+  CFTypeRef form = keptValue(kMaskLinesKey);
+  if (!form || CFGetTypeID(form) != CFArrayGetTypeID()) return out;
+  const auto* list = static_cast<CFArrayRef>(form);
+  for (CFIndex i = 0; i < CFArrayGetCount(list); ++i) {
+    CFTypeRef entry = CFArrayGetValueAtIndex(list, i);
+    QVLineMaskShape shape;
+    if (entry && CFGetTypeID(entry) == CFDictionaryGetTypeID() &&
+        QVLineMaskShape::fromDictionary(static_cast<CFDictionaryRef>(entry), shape))
+      out.push_back(std::move(shape));
+  }
+  return out;
+}
+
+bool QVCoreStackMaskGroup::setLineShapes(const std::vector<QVLineMaskShape>& shapes, QSize photo) {
+  std::lock_guard<std::mutex> guard(fPixelsLock);
+  QVQtCF::Ref<CFMutableArrayRef> list(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
+  for (const QVLineMaskShape& shape : shapes) {
+    QVQtCF::Ref<CFDictionaryRef> entry(shape.createDictionary());
+    if (entry.get()) CFArrayAppendValue(list.get(), entry.get());
+  }
+  if (CFArrayGetCount(list.get()) == 0 || photo.isEmpty()) {
+    if (!keptValue(kMaskLinesKey)) return false;
+    setKeptValue(kMaskLinesKey, nullptr);
+    setKeptValue(kMaskLinesWidthKey, nullptr);
+    setKeptValue(kMaskLinesHeightKey, nullptr);
+    return true;
+  }
+  const int32_t width = photo.width(), height = photo.height();
+  CFTypeRef before = keptValue(kMaskLinesKey);
+  if (before && CFEqual(before, list.get()) && KeptInt(keptValue(kMaskLinesWidthKey)) == width &&
+      KeptInt(keptValue(kMaskLinesHeightKey)) == height)
+    return false;
+  QVQtCF::Ref<CFNumberRef> w(CFNumberCreate(nullptr, kCFNumberSInt32Type, &width));
+  QVQtCF::Ref<CFNumberRef> h(CFNumberCreate(nullptr, kCFNumberSInt32Type, &height));
+  setKeptValue(kMaskLinesKey, list.get());
+  setKeptValue(kMaskLinesWidthKey, w.get());
+  setKeptValue(kMaskLinesHeightKey, h.get());
+  return true;
 }
 
 std::vector<QVPreviewBugModelHolder> QVCoreStackMaskGroup::bugs() const {

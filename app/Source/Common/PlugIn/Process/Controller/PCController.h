@@ -32,6 +32,7 @@
 #include "QVCoreStackCropInfo.h"
 #include "QVCoreStackListener.h"
 #include "QVCoreStackMaskStroke.h"
+#include "QVLineMaskShape.h"
 #include "QVPreviewBugModel.h"
 #include "QVCoreStackPath.h"
 #include "QVExploreKey.h"
@@ -684,6 +685,11 @@ class PCController : public IQVModuleCtrlr,
   void cancelMaskBugEdit();
   bool maskBugEditRunning() const { return fMaskBugCommand != nullptr; }
   int setTargetMaskBugs(const std::vector<QVPreviewBugModelHolder>& bugs, const QString& text);
+  // (PCControllerMaskLines.cpp) The target bundle's line shapes (placed like the bugs, on the
+  // photo maskBugPhoto gives): none without such a bundle; replaced as one undo step of the text
+  // (0; 1026 without such a bundle; no step when nothing changed).
+  std::vector<QVLineMaskShape> targetMaskLines() const;
+  int setTargetMaskLines(const std::vector<QVLineMaskShape>& shapes, const QString& text);
   // The colour range of the bugs' mask: shown for a bundle of the effects, the local adjustments
   // or a layer's own settings; its colour (sRGB 0..255), whether it is in force, its tolerance.
   // False without such a bundle.

@@ -2,7 +2,7 @@
 // codes whose class is not built yet make no tool (their buttons are shown disabled):
 //   'AIqm' AI quick mask, 'P2bl' blemish brush,
 //   'P2cr' crop, 'P2cs' clone stamp, 'P2ec' composite eyedropper, 'P2ey' eyedropper, 'P2fc' face,
-//   'P2he' healing brush, 'P2ke' keystone, 'P2le' level, 'P2lm' line mask, 'P2mo' move,
+//   'P2he' healing brush, 'P2ke' keystone, 'P2le' level, 'P2mo' move,
 //   'P2pe' eraser, 'P2rf' refine brush, 'P2ss' super select, 'P2tr' transform, 'P2uc' centering,
 //   'TWgr' grid, 'PTlq' liquify, 'PTte' text.
 #include <QString>
@@ -10,6 +10,7 @@
 #include "HMBlurBrushToolCtrlr2.h"
 #include "HMChiselBrushToolCtrlr2.h"
 #include "HMMaskBrushToolCtrlr2.h"
+#include "HMLineMaskToolCtrlr.h"
 #include "HMMaskBugToolCtrlr2.h"
 #include "HMQuickMaskToolCtrlr2.h"
 #include "HMPanToolCtrlr2.h"
@@ -37,6 +38,7 @@ const ToolClass kToolClasses[] = {
     {kKTZPreviewerToolBlurBrush2, "Blur Brush Tool", &Make<HMBlurBrushToolCtrlr2>},
     {kKTZPreviewerToolMaskBug2, "Mask Bug Tool", &Make<HMMaskBugToolCtrlr2>},
     {kKTZPreviewerToolQuickMask2, "Quick Mask Tool", &Make<HMQuickMaskToolCtrlr2>},
+    {kKTZPreviewerToolLineMask, "Line Mask Tool", &Make<HMLineMaskToolCtrlr>},
 };
 
 const struct {

@@ -40,6 +40,7 @@
 #include "PCMaskBugOptionsBar.h"
 #include "PCMaskingBrushOptionsBar.h"
 #include "PCQuickMaskOptionsBar.h"
+#include "PCLineMaskOptionsBar.h"
 #include "PCPanAndZoomOptionsBar.h"
 #include "QVCoreStackCtrlr.h"
 #include "QVCoreStackDocCtrlr.h"
@@ -436,6 +437,7 @@ void PCToolController::deactivate() {
   if (HMMaskBrushToolCtrlr2* brush = maskBrushController()) brush->endStroke();
   showMaskBugTool(false);
   showQuickMaskTool(false);
+  showLineMaskTool(false);
   fCrop->cancel();
   fText->end();
   fTransform->bind(nullptr, nullptr);
@@ -444,7 +446,7 @@ void PCToolController::deactivate() {
 
 void PCToolController::updateEventFilter() {
   const bool on = fSession || isMaskStrokeTool(fCurrentTool) || fCurrentTool == kToolMaskBug ||
-                  fCurrentTool == kToolQuickMask || isRetouchTool(fCurrentTool);
+                  fCurrentTool == kToolQuickMask || fCurrentTool == kToolLineMask || isRetouchTool(fCurrentTool);
   if (on == fFilterOn) return;
   fFilterOn = on;
   if (on)
@@ -494,6 +496,7 @@ void PCToolController::makeCurrent(toolEnumerations tool) {
   if (!isMaskStrokeTool(tool) && !isRetouchTool(tool)) showBrushOutline(false, {});
   if (tool != kToolMaskBug) showMaskBugTool(false);
   if (tool != kToolQuickMask) showQuickMaskTool(false);
+  if (tool != kToolLineMask) showLineMaskTool(false);
   switchedTools.append(tool);
   if (fPanZoomButton) fPanZoomButton->setChecked(tool == kToolPanZoom);
   fKeystone->SetEnabled(tool == kToolKeystone);
@@ -509,6 +512,8 @@ void PCToolController::makeCurrent(toolEnumerations tool) {
       showMaskBugTool(true);
     } else if (tool == kToolQuickMask) {
       showQuickMaskTool(true);
+    } else if (tool == kToolLineMask) {
+      showLineMaskTool(true);
     } else if (tool == kToolMaskBrush) {
       if (!fMaskBrushBar) {
         fMaskBrushBar = new PCMaskingBrushOptionsBar(fController, this);
@@ -544,7 +549,7 @@ void PCToolController::makeCurrent(toolEnumerations tool) {
       }
       fRetouchBrushBar->sync();
       host->setToolOptionsBar(fRetouchBrushBar);
-    } else if (fMaskBrushBar || fRetouchBrushBar || fMaskBugBar || fQuickMaskBar) {
+    } else if (fMaskBrushBar || fRetouchBrushBar || fMaskBugBar || fQuickMaskBar || fLineMaskBar) {
       if (!fNoOptionsBar) {
         fNoOptionsBar = new ZarvoToolOptionsBar();
         fNoOptionsBar->setObjectName(QStringLiteral("noToolOptions"));
@@ -628,6 +633,7 @@ bool PCToolController::eventFilter(QObject* watched, QEvent* event) {
     if (isRetouchTool(fCurrentTool)) return retouchBrush(event);
     if (fCurrentTool == kToolMaskBug) return maskBug(event);
     if (fCurrentTool == kToolQuickMask) return quickMask(event);
+    if (fCurrentTool == kToolLineMask) return lineMask(event);
     return isMaskStrokeTool(fCurrentTool) ? maskBrush(event) : false;
   }
   if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {

@@ -35,6 +35,8 @@ class PCQuickMaskOptionsBar;
 class HMQuickMaskToolCtrlr2;
 class PCChiselBrushOptionsBar;
 class PCBlurBrushOptionsBar;
+class PCLineMaskOptionsBar;
+class HMLineMaskToolCtrlr;
 class PCPanAndZoomOptionsBar;
 class ZarvoToolButton;
 class ZarvoToolOptionsBar;
@@ -75,6 +77,8 @@ class PCToolController : public IQVModuleToolCtrlr {
   static constexpr toolEnumerations kToolMaskBug = 2;
   // The quick mask's number: keep and drop strokes refined into the target layer's mask.
   static constexpr toolEnumerations kToolQuickMask = 5;
+  // The line mask's number: closed shapes of points in the target layer's mask.
+  static constexpr toolEnumerations kToolLineMask = 15;
   // The retouch brushes beside the clone stamp and the healing brush: the blemish brush (a click
   // or drag over a spot heals it from a source it picks) and the erase brush (takes earlier
   // strokes off where it paints).
@@ -144,6 +148,8 @@ class PCToolController : public IQVModuleToolCtrlr {
   HMMaskBugToolCtrlr2* maskBugController() const;
   // The quick mask tool in the preview's tool manager (made by initialize).
   HMQuickMaskToolCtrlr2* quickMaskController() const override;
+  // The line mask tool in the preview's tool manager (made by initialize).
+  HMLineMaskToolCtrlr* lineMaskController() const;
   HMRefineBrushToolCtrlr2* refineBrushController() const override { return nullptr; }
   // Its layer on the preview the module shows now.
   HMCropToolCtrlr2* cropToolController() const override;
@@ -306,6 +312,11 @@ class PCToolController : public IQVModuleToolCtrlr {
   bool quickMask(QEvent* event);
   void showQuickMaskTool(bool current);
   void syncQuickMaskBar();
+  // (PCToolControllerLineMask.cpp) The line mask's clicks and keys on the preview, its bar shown
+  // and bound while it is current; left, a shape under way is given up.
+  bool lineMask(QEvent* event);
+  void showLineMaskTool(bool current);
+  void syncLineMaskBar();
   // The masking brush given the family's values (none before initialize); the chisel and blur
   // brushes given theirs.
   void syncMaskBrush();
@@ -376,6 +387,7 @@ class PCToolController : public IQVModuleToolCtrlr {
   QPointer<PCMaskBrushOptionsBar> fRetouchBrushBar;
   QPointer<PCMaskBugOptionsBar> fMaskBugBar;
   QPointer<PCQuickMaskOptionsBar> fQuickMaskBar;
+  QPointer<PCLineMaskOptionsBar> fLineMaskBar;
   QPointer<ZarvoToolOptionsBar> fNoOptionsBar;
   int fRetouchBrushSize = kRetouchBrushSize;
   int fRetouchBrushFeather = kRetouchBrushFeather;

@@ -119,6 +119,7 @@ KTZToolList PCToolController::makeToolGroup(ToolGroup group) {
     const bool quick = group == ToolGroup::kMask && qstrcmp(tool.code, "PTq2") == 0;
     const bool chisel = group == ToolGroup::kRefine && qstrcmp(tool.code, "P2ch") == 0;
     const bool blur = group == ToolGroup::kRefine && qstrcmp(tool.code, "P2bb") == 0;
+    const bool line = group == ToolGroup::kMask && qstrcmp(tool.code, "P2lm") == 0;
     toolEnumerations retouch = 0;
     if (group == ToolGroup::kRetouch) {
       static const struct {
@@ -132,7 +133,7 @@ KTZToolList PCToolController::makeToolGroup(ToolGroup group) {
         if (qstrcmp(tool.code, t.code) == 0) retouch = t.tool;
     }
     const bool works = group == ToolGroup::kView || group == ToolGroup::kCrop || group == ToolGroup::kText ||
-                       group == ToolGroup::kTransform || brush || bug || quick || chisel || blur || retouch != 0;
+                       group == ToolGroup::kTransform || brush || bug || quick || line || chisel || blur || retouch != 0;
     ZarvoToolButton* button =
         makeToolButton(tool.code, QCoreApplication::translate("PCToolController", tool.name), works);
     // The tool a checkable button makes current (the buttons show which one is).
@@ -156,6 +157,10 @@ KTZToolList PCToolController::makeToolGroup(ToolGroup group) {
     if (quick) {
       button->setProperty("toolNumber", kToolQuickMask);
       connect(button, &ZarvoToolButton::clicked, this, [this] { onToolSignal(kToolQuickMask); });
+    }
+    if (line) {
+      button->setProperty("toolNumber", kToolLineMask);
+      connect(button, &ZarvoToolButton::clicked, this, [this] { onToolSignal(kToolLineMask); });
     }
     if (retouch) {
       button->setProperty("toolNumber", retouch);

@@ -1,0 +1,77 @@
+// The line mask tool's option bar.
+#include "PCLineMaskOptionsBar.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QSignalBlocker>
+
+#include "HMPlaceTrace.h"
+#include "HMUtils.h"
+#include "ZarvoHSliderEditWidget.h"
+#include "ZarvoIntLineEditBase.h"
+#include "ZarvoToolButton.h"
+
+PCLineMaskOptionsBar::PCLineMaskOptionsBar(QWidget* parent) : ZarvoToolOptionsBar(parent) {
+  setObjectName(QStringLiteral("P2lm"));
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(8, 2, 8, 2);
+  row->setSpacing(8);
+  fCurved = new QCheckBox(tr("Curved"), this);
+  fCurved->setObjectName(QStringLiteral("lineMaskCurved"));
+  if (HMUtils::startupTraceEnabled()) HMPlaceTrace::watch(fCurved, QStringLiteral("edit: line mask bar lineMaskCurved"));
+  fFeather = makeSlider(QStringLiteral("lineMaskFeather"), tr("Feather"));
+  fOpacity = makeSlider(QStringLiteral("lineMaskOpacity"), tr("Opacity"));
+  fDeletePoint = makeButton(QStringLiteral("lineMaskDeletePoint"), tr("Delete Point"));
+  fCancel = makeButton(QStringLiteral("lineMaskCancel"), tr("Cancel"));
+  fDone = makeButton(QStringLiteral("lineMaskDone"), tr("Done"));
+  row->addWidget(fCurved);
+  row->addWidget(fFeather, 1);
+  row->addWidget(fOpacity, 1);
+  for (QWidget* w : std::initializer_list<QWidget*>{fDeletePoint, fCancel, fDone}) row->addWidget(w);
+  row->addStretch(1);
+  connect(fCurved, &QCheckBox::clicked, this, &PCLineMaskOptionsBar::curvedChanged);
+  connect(fFeather, &ZarvoHSliderEditWidget::valueChanged, this, &PCLineMaskOptionsBar::featherChanged);
+  connect(fOpacity, &ZarvoHSliderEditWidget::valueChanged, this, &PCLineMaskOptionsBar::opacityChanged);
+  connect(fDeletePoint, &ZarvoToolButton::clicked, this, &PCLineMaskOptionsBar::deletePointClicked);
+  connect(fCancel, &ZarvoToolButton::clicked, this, &PCLineMaskOptionsBar::cancelClicked);
+  connect(fDone, &ZarvoToolButton::clicked, this, &PCLineMaskOptionsBar::doneClicked);
+  if (HMUtils::startupTraceEnabled()) HMPlaceTrace::watch(this, QStringLiteral("tools: bar %1 shown").arg(objectName()));
+}
+
+PCLineMaskOptionsBar::~PCLineMaskOptionsBar() = default;
+
+ZarvoHSliderEditWidget* PCLineMaskOptionsBar::makeSlider(const QString& name, const QString& label) {
+  auto* slider = new ZarvoHSliderEditWidget(this);
+  slider->setObjectName(name);
+  if (HMUtils::startupTraceEnabled()) {
+    HMPlaceTrace::watch(slider, QStringLiteral("edit: line mask bar %1").arg(name));
+    HMPlaceTrace::watch(static_cast<QWidget*>(slider->lineEdit()), QStringLiteral("edit: line mask bar %1Edit").arg(name));
+  }
+  // A value typed and entered gives the keys back to the module.
+  connect(slider->lineEdit(), &QLineEdit::editingFinished, slider->lineEdit(), &QWidget::clearFocus);
+  slider->setLabelText(label);
+  slider->setRange(0, 100);
+  slider->setMinimumWidth(140);
+  return slider;
+}
+
+ZarvoToolButton* PCLineMaskOptionsBar::makeButton(const QString& name, const QString& text) {
+  auto* button = new ZarvoToolButton(this);
+  button->setObjectName(name);
+  button->setText(text);
+  button->setToolTip(text);
+  if (HMUtils::startupTraceEnabled()) HMPlaceTrace::watch(button, QStringLiteral("edit: line mask bar %1").arg(name));
+  return button;
+}
+
+void PCLineMaskOptionsBar::updateLineMaskControls(bool curved, int feather, int opacity, bool editing,
+                                                  bool canComplete) {
+  const QSignalBlocker block(fCurved);
+  fCurved->setChecked(curved);
+  fFeather->setValueAndBlockSignals(feather);
+  fOpacity->setValueAndBlockSignals(opacity);
+  fDeletePoint->setEnabled(editing);
+  fCancel->setEnabled(editing);
+  fDone->setEnabled(canComplete);
+}

@@ -1,0 +1,294 @@
+// The line mask tool: the shape under way on the preview, its points and the bar's settings.
+#include "HMLineMaskToolCtrlr.h"
+
+#include <QCoreApplication>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPen>
+
+#include <algorithm>
+#include <cmath>
+
+#include "HMUtils.h"
+#include "IQVModuleCtrlr.h"
+#include "PCController.h"
+#include "QVCoreView.h"
+#include "QVCoreViewController.h"
+#include "QVCoreViewOverlayTool.h"
+
+namespace {
+QString LineTr(const char* text) { return QCoreApplication::translate("HMLineMaskToolCtrlr", text); }
+// How near a point or a side a press must land, in view points.
+constexpr double kLineGrab = 8.0;
+
+double PointGap(QPointF a, QPointF b) { return std::hypot(a.x() - b.x(), a.y() - b.y()); }
+
+double SideGap(QPointF p, QPointF a, QPointF b) {
+  const QPointF d = b - a;
+  const double len2 = d.x() * d.x() + d.y() * d.y();
+  const double t = len2 > 1e-9 ? std::clamp(((p.x() - a.x()) * d.x() + (p.y() - a.y()) * d.y()) / len2, 0.0, 1.0) : 0.0;
+  return PointGap(p, a + d * t);
+}
+}  // namespace
+
+HMLineMaskToolCtrlr::HMLineMaskToolCtrlr() {
+  fLayer = QVRef<QVCoreViewOverlayTool>(new QVCoreViewOverlayTool());
+  fLayer->setEnabled(false);  // the tool controller hands it the mouse, not the view
+  fLayer->setVisible(false);
+  fLayer->setDrawCB([this](QVCoreViewOverlayTool*, QPainter& painter) { draw(painter); });
+}
+
+HMLineMaskToolCtrlr::~HMLineMaskToolCtrlr() {
+  if (fView && fLayer) fView->removeToolLayer(fLayer.get());
+}
+
+PCController* HMLineMaskToolCtrlr::editController() const { return dynamic_cast<PCController*>(fController); }
+
+void HMLineMaskToolCtrlr::attachToView(QVCoreViewController* view) {
+  if (view == fView) return;
+  if (fView) fView->removeToolLayer(fLayer.get());
+  fView = view;
+  if (fView) fView->addToolLayer(fLayer.get(), kLayerName);
+}
+
+void HMLineMaskToolCtrlr::setShown(bool shown) {
+  if (!shown) cancel();
+  fLayer->setVisible(shown);
+  repaint();
+  notify();
+}
+
+bool HMLineMaskToolCtrlr::viewToPlace(QPointF view, QPointF& place) const {
+  PCController* controller = editController();
+  return fView && controller && controller->maskBugPlaceOfCanvas(fView->localToWorld100(view), place);
+}
+
+bool HMLineMaskToolCtrlr::placeToView(QPointF place, QPointF& view) const {
+  PCController* controller = editController();
+  QPointF canvas;
+  if (!fView || !controller || !controller->canvasOfMaskBugPlace(place, canvas)) return false;
+  view = fView->world100ToLocal(canvas);
+  return true;
+}
+
+int HMLineMaskToolCtrlr::pointAt(const QVLineMaskShape& shape, QPointF view) const {
+  for (int i = 0; i < int(shape.points.size()); ++i) {
+    QPointF at;
+    if (placeToView(shape.points[size_t(i)], at) && PointGap(at, view) <= kLineGrab) return i;
+  }
+  return -1;
+}
+
+int HMLineMaskToolCtrlr::sideAt(QPointF view) const {
+  const int n = int(fShape.points.size());
+  if (n < 2) return -1;
+  for (int i = 0; i < n; ++i) {
+    QPointF a, b;
+    if (placeToView(fShape.points[size_t(i)], a) && placeToView(fShape.points[size_t((i + 1) % n)], b) &&
+        SideGap(view, a, b) <= kLineGrab)
+      return i;
+  }
+  return -1;
+}
+
+bool HMLineMaskToolCtrlr::mousePress(QPointF view) {
+  PCController* controller = editController();
+  if (!controller || !fView || controller->maskBugPhoto().isEmpty()) return false;
+  const int hit = pointAt(fShape, view);
+  if (hit >= 0) {
+    fSelected = hit;
+    fDragging = true;
+  } else if (fShape.points.empty() && fEditing < 0) {
+    // A finished shape's point takes the shape up again.
+    const std::vector<QVLineMaskShape> shapes = controller->targetMaskLines();
+    for (int i = 0; i < int(shapes.size()); ++i) {
+      const int point = pointAt(shapes[size_t(i)], view);
+      if (point < 0) continue;
+      fShape = shapes[size_t(i)];
+      fEditing = i;
+      fSelected = point;
+      fDragging = true;
+      break;
+    }
+  }
+  if (!fDragging) {
+    QPointF place;
+    if (!viewToPlace(view, place) || place.x() < 0 || place.x() > 1 || place.y() < 0 || place.y() > 1) return false;
+    const int side = sideAt(view);
+    if (side >= 0) {
+      fShape.points.insert(fShape.points.begin() + side + 1, place);
+      fSelected = side + 1;
+    } else {
+      fShape.points.push_back(place);
+      fSelected = int(fShape.points.size()) - 1;
+    }
+    fDragging = true;
+  }
+  if (HMUtils::startupTraceEnabled())
+    HMUtils::extraLoggingForStartupCrash(
+        QStringLiteral("tools: line mask point %1 of %2").arg(fSelected).arg(fShape.points.size()));
+  repaint();
+  notify();
+  return true;
+}
+
+bool HMLineMaskToolCtrlr::mouseMove(QPointF view) {
+  if (!fDragging || fSelected < 0 || fSelected >= int(fShape.points.size())) return false;
+  QPointF place;
+  if (viewToPlace(view, place)) fShape.points[size_t(fSelected)] = place;
+  repaint();
+  return true;
+}
+
+bool HMLineMaskToolCtrlr::mouseRelease(QPointF view) {
+  if (!fDragging) return false;
+  mouseMove(view);
+  fDragging = false;
+  notify();
+  return true;
+}
+
+bool HMLineMaskToolCtrlr::keyPress(int key) {
+  switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      if (!editing()) return false;
+      done();
+      return true;
+    case Qt::Key_Escape:
+      if (!editing()) return false;
+      cancel();
+      return true;
+    case Qt::Key_Delete:
+    case Qt::Key_Backspace:
+      if (!editing()) return false;
+      deletePoint();
+      return true;
+    default:
+      return false;
+  }
+}
+
+void HMLineMaskToolCtrlr::clearShape() {
+  const QVLineMaskShape next{{}, fShape.curved, fShape.feather, fShape.opacity};
+  fShape = next;
+  fEditing = -1;
+  fSelected = -1;
+  fDragging = false;
+}
+
+void HMLineMaskToolCtrlr::done() {
+  PCController* controller = editController();
+  if (controller && fShape.usable()) {
+    std::vector<QVLineMaskShape> shapes = controller->targetMaskLines();
+    if (fEditing >= 0 && fEditing < int(shapes.size()))
+      shapes[size_t(fEditing)] = fShape;
+    else
+      shapes.push_back(fShape);
+    const int err = controller->setTargetMaskLines(shapes, LineTr("Line Mask"));
+    if (HMUtils::startupTraceEnabled())
+      HMUtils::extraLoggingForStartupCrash(
+          QStringLiteral("tools: line mask done points %1 shapes %2 code %3").arg(fShape.points.size()).arg(shapes.size()).arg(err));
+  }
+  clearShape();
+  repaint();
+  notify();
+}
+
+void HMLineMaskToolCtrlr::cancel() {
+  if (!editing()) return;
+  clearShape();
+  repaint();
+  notify();
+}
+
+void HMLineMaskToolCtrlr::deletePoint() {
+  if (fShape.points.empty()) return;
+  const int at = fSelected >= 0 && fSelected < int(fShape.points.size()) ? fSelected : int(fShape.points.size()) - 1;
+  fShape.points.erase(fShape.points.begin() + at);
+  fSelected = fShape.points.empty() ? -1 : std::min(at, int(fShape.points.size()) - 1);
+  fDragging = false;
+  repaint();
+  notify();
+}
+
+void HMLineMaskToolCtrlr::setCurved(bool curved) {
+  fShape.curved = curved;
+  repaint();
+  notify();
+}
+
+void HMLineMaskToolCtrlr::setFeather(int value) {
+  fShape.feather = std::clamp(value, 0, 100);
+  notify();
+}
+
+void HMLineMaskToolCtrlr::setOpacity(int value) {
+  fShape.opacity = std::clamp(value, 0, 100);
+  notify();
+}
+
+void HMLineMaskToolCtrlr::notify() {
+  if (changed) changed();
+}
+
+void HMLineMaskToolCtrlr::repaint() const {
+  if (fView && fView->view()) fView->view()->update();
+}
+
+void HMLineMaskToolCtrlr::draw(QPainter& painter) const {
+  PCController* controller = editController();
+  if (!controller || !fLayer->visible()) return;
+  const QSize photo = controller->maskBugPhoto();
+  if (photo.isEmpty()) return;
+  painter.setRenderHint(QPainter::Antialiasing, true);
+  // The outline drawn through the view: the shape's path over the photo's pixels, each placed.
+  const auto outline = [&](const QVLineMaskShape& shape) {
+    QPainterPath onView;
+    const QPainterPath path = shape.pathIn(photo);
+    for (int i = 0; i < path.elementCount(); ++i) {
+      const QPainterPath::Element e = path.elementAt(i);
+      QPointF at;
+      if (!placeToView(QPointF(e.x / photo.width(), e.y / photo.height()), at)) return QPainterPath();
+      if (e.isMoveTo())
+        onView.moveTo(at);
+      else if (e.isLineTo())
+        onView.lineTo(at);
+      else if (e.type == QPainterPath::CurveToElement && i + 2 < path.elementCount()) {
+        QPointF c2, end;
+        const QPainterPath::Element e2 = path.elementAt(i + 1), e3 = path.elementAt(i + 2);
+        if (!placeToView(QPointF(e2.x / photo.width(), e2.y / photo.height()), c2) ||
+            !placeToView(QPointF(e3.x / photo.width(), e3.y / photo.height()), end))
+          return QPainterPath();
+        onView.cubicTo(at, c2, end);
+        i += 2;
+      }
+    }
+    onView.closeSubpath();
+    return onView;
+  };
+  const auto stroke = [&](const QPainterPath& path, QColor light) {
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(QColor(0, 0, 0, 150), 3));
+    painter.drawPath(path);
+    painter.setPen(QPen(light, 1));
+    painter.drawPath(path);
+  };
+  // The finished shapes faintly, the one under way with its points.
+  const std::vector<QVLineMaskShape> shapes = controller->targetMaskLines();
+  for (int i = 0; i < int(shapes.size()); ++i)
+    if (i != fEditing) stroke(outline(shapes[size_t(i)]), QColor(255, 255, 255, 120));
+  if (fShape.points.empty()) return;
+  if (fShape.usable()) {
+    const QPainterPath path = outline(fShape);
+    painter.fillPath(path, QColor(255, 80, 80, 60));
+    stroke(path, QColor(255, 255, 255, 230));
+  }
+  for (int i = 0; i < int(fShape.points.size()); ++i) {
+    QPointF at;
+    if (!placeToView(fShape.points[size_t(i)], at)) continue;
+    painter.setBrush(i == fSelected ? QColor(255, 190, 0) : QColor(255, 255, 255));
+    painter.setPen(QPen(QColor(0, 0, 0), 1));
+    painter.drawRect(QRectF(at - QPointF(4, 4), QSizeF(8, 8)));
+  }
+}

@@ -1,0 +1,87 @@
+// The line mask tool: a closed shape of points clicked on the photo, straight or curved, its
+// points dragged, added and removed, feathered and faded; Done makes it part of the target
+// bundle's mask as one "Line Mask" step, Cancel (or Escape) gives it up with none.
+#pragma once
+
+#include <QPointF>
+
+#include <functional>
+#include <vector>
+
+#include "CBaseCore.h"
+#include "HMToolCtrlr2.h"
+#include "QVLineMaskShape.h"
+
+class IQVModuleCtrlr;
+class PCController;
+class QPainter;
+class QVCoreViewController;
+class QVCoreViewOverlayTool;
+
+class HMLineMaskToolCtrlr : public HMToolCtrlr2 {
+  Q_OBJECT
+
+ public:
+  static constexpr const char* kLayerName = "Line Mask Tool";
+
+  HMLineMaskToolCtrlr();
+  ~HMLineMaskToolCtrlr() override;
+  bool HasModalState() const override { return true; }
+  bool IsInModalState() const override { return !fShape.points.empty(); }
+  void UpdateCursor() override {}
+
+  void setEditController(IQVModuleCtrlr* controller) { fController = controller; }
+  void attachToView(QVCoreViewController* view);
+  // Shown while the tool is current; hidden, a shape under way is given up.
+  void setShown(bool shown);
+
+  // A press on a point of the shape under way drags it; a press on a point of a finished shape
+  // (none under way) takes that shape up to edit; a press on a side of the shape under way puts a
+  // point into it there; any other press on the photo adds a point at the end.
+  bool mousePress(QPointF view);
+  bool mouseMove(QPointF view);
+  bool mouseRelease(QPointF view);
+  // Return or Enter: Done; Escape: Cancel; Delete or Backspace: the selected (else the last) point removed.
+  bool keyPress(int key);
+
+  // The shape: made part of the mask as one step (fewer than two points: none), or given up.
+  void done();
+  void cancel();
+  void deletePoint();
+  bool canComplete() const { return fShape.usable(); }
+  bool editing() const { return !fShape.points.empty(); }
+  const QVLineMaskShape& shape() const { return fShape; }
+  int selectedPoint() const { return fSelected; }
+
+  // The settings of the shape under way and the next one.
+  bool curved() const { return fShape.curved; }
+  int feather() const { return fShape.feather; }
+  int opacity() const { return fShape.opacity; }
+  void setCurved(bool curved);
+  void setFeather(int value);
+  void setOpacity(int value);
+
+  std::function<void()> changed;
+  QVCoreViewOverlayTool* overlay() const { return fLayer.get(); }
+
+ private:
+  PCController* editController() const;
+  bool viewToPlace(QPointF view, QPointF& place) const;
+  bool placeToView(QPointF place, QPointF& view) const;
+  int pointAt(const QVLineMaskShape& shape, QPointF view) const;
+  // The side (from point i to i + 1) a view point lies on, -1 for none.
+  int sideAt(QPointF view) const;
+  void clearShape();
+  void draw(QPainter& painter) const;
+  void notify();
+  void repaint() const;
+
+  IQVModuleCtrlr* fController = nullptr;
+  QVCoreViewController* fView = nullptr;
+  QVRef<QVCoreViewOverlayTool> fLayer;
+  QVLineMaskShape fShape;
+  // The finished shape taken up to edit (-1: a new one).
+  int fEditing = -1;
+  int fSelected = -1;
+  bool fDragging = false;
+};

@@ -1,0 +1,78 @@
+// The tool controller's line mask: its clicks and keys on the preview, its overlay and its bar.
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include "HMLineMaskToolCtrlr.h"
+#include "HMToolManager.h"
+#include "IQVModuleCtrlr.h"
+#include "KTZHost.h"
+#include "PCLineMaskOptionsBar.h"
+#include "PCToolController.h"
+#include "QVCoreView.h"
+#include "QVCoreViewController.h"
+
+HMLineMaskToolCtrlr* PCToolController::lineMaskController() const {
+  return fToolManager ? qobject_cast<HMLineMaskToolCtrlr*>(fToolManager->GetTool(kKTZPreviewerToolLineMask)) : nullptr;
+}
+
+void PCToolController::showLineMaskTool(bool current) {
+  HMLineMaskToolCtrlr* tool = lineMaskController();
+  if (!tool) return;
+  if (!current) {
+    // Leaving the tool gives a shape under way up: only Done makes a step.
+    tool->setShown(false);
+    return;
+  }
+  QVCoreView* view = preview();
+  tool->setEditController(fController);
+  tool->attachToView(view ? view->controller() : nullptr);
+  if (!fLineMaskBar) {
+    fLineMaskBar = new PCLineMaskOptionsBar();
+    fToolBars.append(fLineMaskBar.data());
+    PCLineMaskOptionsBar* bar = fLineMaskBar.data();
+    const auto with = [this](auto call) {
+      return [this, call](auto... args) {
+        if (HMLineMaskToolCtrlr* t = lineMaskController()) call(t, args...);
+      };
+    };
+    connect(bar, &PCLineMaskOptionsBar::curvedChanged, this, with([](HMLineMaskToolCtrlr* t, bool on) { t->setCurved(on); }));
+    connect(bar, &PCLineMaskOptionsBar::featherChanged, this, with([](HMLineMaskToolCtrlr* t, int v) { t->setFeather(v); }));
+    connect(bar, &PCLineMaskOptionsBar::opacityChanged, this, with([](HMLineMaskToolCtrlr* t, int v) { t->setOpacity(v); }));
+    connect(bar, &PCLineMaskOptionsBar::deletePointClicked, this, with([](HMLineMaskToolCtrlr* t) { t->deletePoint(); }));
+    connect(bar, &PCLineMaskOptionsBar::cancelClicked, this, with([](HMLineMaskToolCtrlr* t) { t->cancel(); }));
+    connect(bar, &PCLineMaskOptionsBar::doneClicked, this, with([](HMLineMaskToolCtrlr* t) { t->done(); }));
+  }
+  tool->setOptionsBar(fLineMaskBar.data());
+  tool->changed = [this] { syncLineMaskBar(); };
+  tool->setShown(true);
+  if (KTZHost* host = fController ? fController->host() : nullptr) host->setToolOptionsBar(fLineMaskBar);
+}
+
+void PCToolController::syncLineMaskBar() {
+  HMLineMaskToolCtrlr* tool = lineMaskController();
+  if (!tool || !fLineMaskBar) return;
+  fLineMaskBar->updateLineMaskControls(tool->curved(), tool->feather(), tool->opacity(), tool->editing(),
+                                       tool->canComplete());
+}
+
+bool PCToolController::lineMask(QEvent* event) {
+  HMLineMaskToolCtrlr* tool = lineMaskController();
+  if (!tool) return false;
+  switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+      auto* mouse = static_cast<QMouseEvent*>(event);
+      if (mouse->button() != Qt::LeftButton) return false;
+      QVCoreView* view = preview();
+      tool->attachToView(view ? view->controller() : nullptr);
+      return tool->mousePress(mouse->position());
+    }
+    case QEvent::MouseMove:
+      return tool->mouseMove(static_cast<QMouseEvent*>(event)->position());
+    case QEvent::MouseButtonRelease:
+      return tool->mouseRelease(static_cast<QMouseEvent*>(event)->position());
+    case QEvent::KeyPress:
+      return tool->keyPress(static_cast<QKeyEvent*>(event)->key());
+    default:
+      return false;
+  }
+}

@@ -1,0 +1,74 @@
+#!/bin/sh
+# Under an X server with a window manager: a mid-grey photo opened for editing, a local adjustment
+# with Exposure 1 added from the Local tab; the Mask group's fifth entry, Line Mask, becomes current
+# with its bar ("tools: bar P2lm shown"); four clicks on the left of the photo make a square, the
+# bar's Done makes it the adjustment's mask as one "Line Mask" step: brightened inside, not on the
+# right of the photo. A single point then Done leaves no step; two points then Cancel leave none.
+# The screens are kept as <build>/screenshots/edit_line_mask_{bright,points,done,cancelled}.png.
+. "$(dirname "$0")/lib.sh"
+grey_in_edit 110
+win=$EDIT_WINDOW
+photo_rect
+set -- $rect
+X0=$1 Y0=$2 W=$3 H=$4
+OUTSIDE="$((X0 - 150)) $((Y0 + 20))"  # local_adjustment_bright clicks there
+MID=$((Y0 + H / 2))
+# The square's corners (the left third of the photo), a box inside it and one on the far right.
+L=$((X0 + W / 10)) R=$((X0 + W * 4 / 10)) T0=$((Y0 + H / 4)) B=$((Y0 + H * 3 / 4))
+INSIDE="$(((L + R) / 2 - 3)) $((MID - 3)) 6 6"
+FAR="$((X0 + W * 85 / 100)) $((MID - 3)) 6 6"
+CORNER=$FAR
+BEFORE=$(grey edit_line_mask_start $CORNER) || exit 1
+
+sleep 0.5
+local_adjustment_bright edit_line_mask_bright
+
+wait_trace "edit: tool well Mask " 60
+set -- $(grep -a "edit: tool well Mask " "$T/trace" | tail -n 1 | sed 's/.*edit: tool well Mask //')
+xdotool mousemove --sync $(($1 + $3 / 2)) $(($2 + $4 / 2)) click 1 || fail "xdotool"
+wait_trace "tools: list shown Mask PTm2:enabled PTb2:enabled AIqm:disabled PTq2:enabled P2lm:enabled" 30
+sleep 0.3
+trace_mark
+xdotool key Down Down Down Down Down Return || fail "xdotool"
+wait_trace_after "$MARK" "edit: tool current 15" 30
+wait_trace "tools: bar P2lm shown" 30
+
+# Four corners clicked, the bar's Done: one step, the adjustment only inside the square.
+n=0
+for p in "$L $T0" "$R $T0" "$R $B" "$L $B"; do
+  xdotool mousemove --sync $p click 1 || fail "xdotool"
+  wait_trace "tools: line mask point $n of $((n + 1))" 30
+  n=$((n + 1))
+done
+sleep 0.3
+screenshot edit_line_mask_points >/dev/null
+steps=$(grep -ac "edit: history " "$T/trace")
+wait_trace "edit: line mask bar lineMaskDone " 30
+click_traced "edit: line mask bar lineMaskDone"
+wait_trace "tools: line mask done points 4 shapes 1 code 0" 30
+wait_trace "edit: history Line Mask" 30
+wait_corner edit_line_mask_done below $((BEFORE + 6))
+I=$(grey edit_line_mask_done $INSIDE) || exit 1
+F2=$(grey edit_line_mask_done $FAR) || exit 1
+echo "inside $I, far $F2, before $BEFORE" >&2
+[ "$I" -ge $((BEFORE + 20)) ] || fail "the square is not brightened ($I over $BEFORE)"
+[ "$F2" -lt $((BEFORE + 6)) ] || fail "the right of the photo is brightened ($F2 over $BEFORE)"
+[ "$(grep -ac "edit: history " "$T/trace")" -eq $((steps + 1)) ] || fail "Done left more or less than one step"
+
+# One point and Done: no step. Two points and Cancel: none either, the mask as it was.
+steps=$(grep -ac "edit: history " "$T/trace")
+xdotool mousemove --sync $((X0 + W * 6 / 10)) $((Y0 + H / 5)) click 1 || fail "xdotool"
+wait_trace "tools: line mask point 0 of 1" 30
+trace_mark
+click_traced "edit: line mask bar lineMaskDone"
+sleep 0.5
+xdotool mousemove --sync $((X0 + W * 6 / 10)) $((Y0 + H / 5)) click 1 || fail "xdotool"
+xdotool mousemove --sync $((X0 + W * 8 / 10)) $((Y0 + H * 4 / 5)) click 1 || fail "xdotool"
+wait_trace_after "$MARK" "tools: line mask point 1 of 2" 30
+click_traced "edit: line mask bar lineMaskCancel"
+sleep 1
+C=$(grey edit_line_mask_cancelled $FAR) || exit 1
+[ "$C" -lt $((BEFORE + 6)) ] || fail "a cancelled shape changed the mask ($C over $BEFORE)"
+[ "$(grep -ac "edit: history " "$T/trace")" -eq "$steps" ] || fail "a shape of one point or a cancelled one left a step"
+stop TERM
+[ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
