@@ -989,22 +989,22 @@ dusty_in_edit() {
   open_near=$(grey "$di_shot" $NEAR) || exit 1
   echo "spot $open_spot, beside it $open_near"
 }
-# retouch_pick CODE TOOL: the edit module's Retouch group's list opened from the tool well and its
-# entry CODE picked by the keys; TOOL then the current tool.
-retouch_pick() {
-  wait_trace "edit: tool well Retouch " 60
-  set -- "$1" "$2" $(grep -a "edit: tool well Retouch " "$T/trace" | tail -n 1 | sed 's/.*edit: tool well Retouch //')
-  [ "$7" = enabled ] || fail "Retouch is $7 in the tool well"
+# group_pick GROUP CODE TOOL: the edit module's GROUP list opened from the tool well and its entry
+# CODE picked by the keys; TOOL then the current tool.
+group_pick() {
+  wait_trace "edit: tool well $1 " 60
+  set -- "$1" "$2" "$3" $(grep -a "edit: tool well $1 " "$T/trace" | tail -n 1 | sed "s/.*edit: tool well $1 //")
+  [ "$8" = enabled ] || fail "$1 is $8 in the tool well"
   trace_mark
-  xdotool mousemove --sync $(($3 + $5 / 2)) $(($4 + $6 / 2)) click 1 || fail "xdotool"
-  wait_trace_after "$MARK" "tools: list shown Retouch " 30
-  listed=$(last_line "tools: list shown Retouch " | sed 's/.*tools: list shown Retouch //')
+  xdotool mousemove --sync $(($4 + $6 / 2)) $(($5 + $7 / 2)) click 1 || fail "xdotool"
+  wait_trace_after "$MARK" "tools: list shown $1 " 30
+  listed=$(last_line "tools: list shown $1 " | sed "s/.*tools: list shown $1 //")
   echo "listed: $listed"
-  case "$listed" in *"$1":enabled*) ;; *) fail "$1 is not offered: $listed" ;; esac
+  case "$listed" in *"$2":enabled*) ;; *) fail "$2 is not offered: $listed" ;; esac
   downs=0
   for entry in $listed; do
     downs=$((downs + 1))
-    [ "${entry%%:*}" = "$1" ] && break
+    [ "${entry%%:*}" = "$2" ] && break
   done
   sleep 0.3
   trace_mark
@@ -1014,8 +1014,10 @@ retouch_pick() {
     i=$((i + 1))
   done
   xdotool key Return || fail "xdotool"
-  wait_trace_after "$MARK" "edit: tool current $2" 30
+  wait_trace_after "$MARK" "edit: tool current $3" 30
 }
+# retouch_pick CODE TOOL: the Retouch group's entry CODE picked; TOOL then the current tool.
+retouch_pick() { group_pick Retouch "$1" "$2"; }
 # wait_corner NAME below|above LEVEL: retakes NAME until the box $CORNER is darker (lighter) than
 # LEVEL; CORNER_LEVEL is its last grey.
 wait_corner() {

@@ -23,14 +23,7 @@ BEFORE=$(grey edit_line_mask_start $CORNER) || exit 1
 sleep 0.5
 local_adjustment_bright edit_line_mask_bright
 
-wait_trace "edit: tool well Mask " 60
-set -- $(grep -a "edit: tool well Mask " "$T/trace" | tail -n 1 | sed 's/.*edit: tool well Mask //')
-xdotool mousemove --sync $(($1 + $3 / 2)) $(($2 + $4 / 2)) click 1 || fail "xdotool"
-wait_trace "tools: list shown Mask PTm2:enabled PTb2:enabled AIqm:disabled PTq2:enabled P2lm:enabled" 30
-sleep 0.3
-trace_mark
-xdotool key Down Down Down Down Down Return || fail "xdotool"
-wait_trace_after "$MARK" "edit: tool current 15" 30
+group_pick Mask P2lm 15
 wait_trace "tools: bar P2lm shown" 30
 
 # Four corners clicked, the bar's Done: one step, the adjustment only inside the square.

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "HMMaskPlaceMap.h"
 #include "HMUtils.h"
 #include "IQVModuleCtrlr.h"
 #include "PCController.h"
@@ -59,16 +60,11 @@ void HMLineMaskToolCtrlr::setShown(bool shown) {
 }
 
 bool HMLineMaskToolCtrlr::viewToPlace(QPointF view, QPointF& place) const {
-  PCController* controller = editController();
-  return fView && controller && controller->maskBugPlaceOfCanvas(fView->localToWorld100(view), place);
+  return HMMaskPlaceMap::viewToPlace(fView, editController(), view, place);
 }
 
 bool HMLineMaskToolCtrlr::placeToView(QPointF place, QPointF& view) const {
-  PCController* controller = editController();
-  QPointF canvas;
-  if (!fView || !controller || !controller->canvasOfMaskBugPlace(place, canvas)) return false;
-  view = fView->world100ToLocal(canvas);
-  return true;
+  return HMMaskPlaceMap::placeToView(fView, editController(), place, view);
 }
 
 int HMLineMaskToolCtrlr::pointAt(const QVLineMaskShape& shape, QPointF view) const {

@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "HMEmitter.h"
+#include "HMMaskPlaceMap.h"
 #include "HMUtils.h"
 #include "IQVModuleCtrlr.h"
 #include "PCController.h"
@@ -110,16 +111,11 @@ void HMMaskBugToolCtrlr2::setShown(bool shown) {
 }
 
 bool HMMaskBugToolCtrlr2::viewToPlace(QPointF view, QPointF& place) const {
-  PCController* controller = editController();
-  return fView && controller && controller->maskBugPlaceOfCanvas(fView->localToWorld100(view), place);
+  return HMMaskPlaceMap::viewToPlace(fView, editController(), view, place);
 }
 
 bool HMMaskBugToolCtrlr2::placeToView(QPointF place, QPointF& view) const {
-  PCController* controller = editController();
-  QPointF canvas;
-  if (!fView || !controller || !controller->canvasOfMaskBugPlace(place, canvas)) return false;
-  view = fView->world100ToLocal(canvas);
-  return true;
+  return HMMaskPlaceMap::placeToView(fView, editController(), place, view);
 }
 
 HMMaskBugToolCtrlr2::Marks HMMaskBugToolCtrlr2::marksOf(QVPreviewBugModelRef bug) const {
