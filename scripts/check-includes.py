@@ -121,7 +121,6 @@ ALLOWED_UPWARD = {
     'PlugIn/Process/GeometryTools -> PlugIn/Process/Commands',  # up, 1
     'PlugIn/Process/MaskTools -> PlugIn/Process/Tools',  # sideways, 2
     'PlugIn/Process/Tools -> PlugIn/Process/Controller',  # up, 7
-    'PlugIn/Viewer -> MainWindow',  # up, 1
 }
 
 

@@ -13,6 +13,7 @@
 #include <QStyleFactory>
 #include <QToolButton>
 
+#include "BRFullscreenPreviewController.h"
 #include "BRSecondaryWindowController.h"
 #include "HMApplication.h"
 #include "HMConstants.h"
@@ -130,6 +131,7 @@ HMMainWindow::HMMainWindow(QWidget* parent) : ZarvoMainWindow(parent), ui(new Ui
                                [this] { return verifyWithUser(); }});
   HMShareJob::setActiveContentMaker([this](HMShareJob* job) { createShareJobActiveContent(job); });
   TWStylePreviewCtrlr::setMainWindowQuery([this] { return mStylePreviewCtrlr; });
+  BRFullscreenPreviewController::setMainWindow(this);
   // The window takes the document manager's open and close steps over from the plain ones; a
   // step someone else installed first (a tool, a test's recorder) stays.
   HMDocMgr* documents = HMDocMgr::sharedInstance();
@@ -291,6 +293,7 @@ HMMainWindow::~HMMainWindow() {
     HMUtils::setMainWindowHooks({});
     HMShareJob::setActiveContentMaker({});
     TWStylePreviewCtrlr::setMainWindowQuery({});
+    BRFullscreenPreviewController::setMainWindow(nullptr);
   }
   if (HMDocMgr::sharedInstance()->openedHandler() == this) HMDocMgr::sharedInstance()->setOpenedHandler(nullptr);
   if (HMDocMgr::sharedInstance()->closeHandler() == this) HMDocMgr::sharedInstance()->setCloseHandler(nullptr);

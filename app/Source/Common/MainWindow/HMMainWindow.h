@@ -26,6 +26,7 @@
 #include "HMPreviewOffOverlay.h"
 #include "HMSessionStats.h"
 #include "HMSettingsBrushKeys.h"
+#include "IBRFullscreenWindow.h"
 #include "KTZHost.h"
 #include "QVCoreView.h"
 #include "QVQtServerMsg.h"
@@ -89,7 +90,7 @@ class HMMainWindow;
 }
 
 class HMMainWindow : public ZarvoMainWindow, public KTZHost, public HMModuleHost, public HMDocOpenedHandler,
-                     public HMDocCloseHandler {
+                     public HMDocCloseHandler, public IBRFullscreenWindow {
   Q_OBJECT
 
  public:
@@ -545,7 +546,16 @@ class HMMainWindow : public ZarvoMainWindow, public KTZHost, public HMModuleHost
   // The width the right side takes now: the expanded right panel and the visible right bumper.
   int getVisibleRightSideWidth() const;
   // Full screen, asked for by the full-screen preview itself.
-  void toggleFullScreenPreview();
+  void toggleFullScreenPreview() override;
+  // What full-screen preview borrows (IBRFullscreenWindow): the central widget, the previewer, the
+  // tool options' area, the full screen, the menu bar, the core view.
+  QWidget* fullscreenReplacedWidget() const override { return centralWidget(); }
+  QWidget* fullscreenPreviewer() override { return preview2(); }
+  QWidget* fullscreenToolbar() const override { return getNdeToolbarWidget(); }
+  void restoreFullscreenToolbar() override { restoreNdeToolbarWidget(); }
+  bool fullscreenShown() override { return isFullScreen(); }
+  QWidget* fullscreenMenuBar() const override { return menuWidget(); }
+  QVCoreViewController* fullscreenCoreView() override { return coreViewController(); }
   // The right panel's scroll area.
   ZarvoScrollArea* rightScrollArea() const;
   // Brings the bumpers' minimum widths up to date with the tool wells.

@@ -13,12 +13,12 @@
 #include "BRSlideshowFrameMixer.h"
 #include "BRSlideshowScreenSaverInhibitor.h"
 #include "HMConduitMgr.h"
-#include "HMMainWindow.h"
 #include "HMPlugin.h"
 #include "HMPluginMgr.h"
 #include "HMSlideshowImageDataProvider.h"
 #include "HMUtils.h"
 #include "IBRController.h"
+#include "IBRFullscreenWindow.h"
 #include "KTZRunInfo.h"
 #include "QVCoreImage.h"
 #include "QVCoreViewController.h"
@@ -27,6 +27,7 @@
 namespace {
 BRFullscreenPreviewController* gShared = nullptr;
 BRFullscreenPreviewController::Clock gClock;
+IBRFullscreenWindow* gMainWindow = nullptr;  // main thread
 }  // namespace
 
 BRFullscreenPreviewController* BRFullscreenPreviewController::sharedInstance() {
@@ -35,6 +36,8 @@ BRFullscreenPreviewController* BRFullscreenPreviewController::sharedInstance() {
 }
 
 bool BRFullscreenPreviewController::exists() { return gShared != nullptr; }
+
+void BRFullscreenPreviewController::setMainWindow(IBRFullscreenWindow* window) { gMainWindow = window; }
 
 void BRFullscreenPreviewController::setClockForTesting(Clock clock) { gClock = std::move(clock); }
 
@@ -96,15 +99,15 @@ bool BRFullscreenPreviewController::canToggleFullScreenPreview() {
 }
 
 QWidget* BRFullscreenPreviewController::getActiveWidgetToReplaceForFullscreenPreview() const {
-  return HMMainWindow::sInstance ? HMMainWindow::sInstance->centralWidget() : nullptr;
+  return gMainWindow ? gMainWindow->fullscreenReplacedWidget() : nullptr;
 }
 
 QWidget* BRFullscreenPreviewController::getActiveWindowPreviewer() const {
-  return HMMainWindow::sInstance ? static_cast<QWidget*>(HMMainWindow::sInstance->preview2()) : nullptr;
+  return gMainWindow ? gMainWindow->fullscreenPreviewer() : nullptr;
 }
 
 QWidget* BRFullscreenPreviewController::getActiveWindowToolbar() const {
-  return HMMainWindow::sInstance ? HMMainWindow::sInstance->getNdeToolbarWidget() : nullptr;
+  return gMainWindow ? gMainWindow->fullscreenToolbar() : nullptr;
 }
 
 void BRFullscreenPreviewController::openActiveWindowDetailView() {
@@ -112,11 +115,11 @@ void BRFullscreenPreviewController::openActiveWindowDetailView() {
 }
 
 void BRFullscreenPreviewController::setFullscreenPreviewFullscreen(bool fullScreen) {
-  HMMainWindow* main = HMMainWindow::sInstance;
-  if (!main || main->isFullScreen() == fullScreen) return;
+  IBRFullscreenWindow* main = gMainWindow;
+  if (!main || main->fullscreenShown() == fullScreen) return;
   // Only the photo fills the screen: the menu bar goes while full-screen preview is on (its
   // shortcuts stay, the window holds them).
-  if (QWidget* bar = main->menuWidget()) {
+  if (QWidget* bar = main->fullscreenMenuBar()) {
     if (fullScreen) {
       mMenuBarWasVisible = bar->isVisible();
       bar->hide();
@@ -243,15 +246,15 @@ void BRFullscreenPreviewController::stopFullScreenPreviewEdit() {
     if (mWindow) mWindow->removeToolbarContents(toolbar);
     if (mToolbarParent) {
       giveBack(nullptr, toolbar, mToolbarParent, false);
-      if (HMMainWindow::sInstance) HMMainWindow::sInstance->restoreNdeToolbarWidget();
+      if (gMainWindow) gMainWindow->restoreFullscreenToolbar();
     }
     toolbar->setGeometry(mToolbarGeometry);
   }
   giveBackPreviewer();
   // The view back at the fit, centred, still drawing the module's photo (emptied, it would stay
   // blank: nothing hands the edit's document to it again).
-  if (HMMainWindow::sInstance)
-    if (QVCoreViewController* view = HMMainWindow::sInstance->coreViewController()) {
+  if (gMainWindow)
+    if (QVCoreViewController* view = gMainWindow->fullscreenCoreView()) {
       QVRef<QVCoreViewDataProvider> shown = QVRef<QVCoreViewDataProvider>::Retain(view->dataProvider());
       if (!shown || view->setDataProvider(shown.get(), true) != 0) view->clear();
     }

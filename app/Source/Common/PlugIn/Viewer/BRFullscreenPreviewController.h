@@ -24,6 +24,7 @@
 #include "QVExploreKey.h"
 
 class IBRController;
+class IBRFullscreenWindow;
 class BRFullscreenPreview;
 class BRSlideshowFrameMixer;
 class BRSlideshowScreenSaverInhibitor;
@@ -63,6 +64,8 @@ class BRFullscreenPreviewController : public QObject {
   using Clock = std::function<int64_t()>;
 
   static BRFullscreenPreviewController* sharedInstance();
+  // The main window full screen borrows from: set by the window for its life (null: none).
+  static void setMainWindow(IBRFullscreenWindow* window);
   // Whether the shared controller was made (callers that must not make it ask first).
   static bool exists();
   static void setClockForTesting(Clock clock);
