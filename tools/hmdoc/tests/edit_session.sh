@@ -48,25 +48,29 @@ assert len(d["layers"]) == 1 and d["width"] == 400 and d["height"] == 300, d
 assert d["composite"] and d["composite"]["width"] == 400 and d["composite"]["height"] == 300, d
 print("file-ok")'
 # Two layers, the copy opaque over its original: any reader of layered files reads a whole
-# composite, and it is the top layer's picture.
+# composite, and it is the top layer's picture: the composite of the same edit saved with one
+# layer (the layers themselves keep their raws' sensor data, not the developed pictures).
 cp "$t/c.dng" "$t/two.dng"
+cp "$t/c.dng" "$t/one.dng"
 "$HMDOC" edit-session "$t/two.dng" --set ToneEnhancerExposure=1.0 --duplicate-layer --save file >/dev/null
-mkdir -p "$work/planes"
+"$HMDOC" edit-session "$t/one.dng" --set ToneEnhancerExposure=1.0 --save file >/dev/null
+mkdir -p "$work/planes" "$work/one"
+/usr/bin/python3 "$SRC/tools/psdcheck.py" "$t/one.qvphoto" --dump "$work/one" >/dev/null 2>&1
 /usr/bin/python3 "$SRC/tools/psdcheck.py" "$t/two.qvphoto" --dump "$work/planes" 2>/dev/null | /usr/bin/python3 -c '
 import json, sys
 d = json.loads(sys.stdin.read())
 assert len(d["layers"]) == 2 and d["composite"] == {"width": 600, "height": 400, "planes": 4}, d
-def plane(name):
-    with open(sys.argv[1] + "/" + name, "rb") as f:
+def plane(folder, name):
+    with open(folder + "/" + name, "rb") as f:
         f.readline(); f.readline(); f.readline()
         data = f.read()
     return [data[i] << 8 | data[i + 1] for i in range(0, len(data), 2)]
 worst = 0
 for channel in range(3):
-    top, composite = plane("layer1_ch%d.pgm" % channel), plane("composite_%d.pgm" % channel)
+    top, composite = plane(sys.argv[2], "composite_%d.pgm" % channel), plane(sys.argv[1], "composite_%d.pgm" % channel)
     assert len(top) == len(composite) == 600 * 400, (len(top), len(composite))
     worst = max(worst, max(abs(a - b) for a, b in zip(top, composite)))
 assert worst <= 2, worst
-print("layered-composite-ok", worst)' "$work/planes"
+print("layered-composite-ok", worst)' "$work/planes" "$work/one"
 # The raw is never replaced.
 [ -s "$t/c.dng" ]

@@ -361,8 +361,8 @@ TEST(EditToolController, OneShotSessionAndItsEnds) {
   PCToolController* tools = controller->pcToolController();
   tools->initialize(controller.get());
   QSignalSpy cleared(controller->emitter(), &PCEmitter::clearOneShotToolSession);
-  // The tool before (crop would need a picture to crop here: the text tool stands in).
-  tools->setCurrentTool(IQVModuleToolCtrlr::kToolText, false);
+  // The tool before (crop and text would need a picture here: the masking brush stands in).
+  tools->setCurrentTool(PCToolController::kToolMaskBrush, false);
   tools->beginOneShotToolSession(PCToolController::kToolCenterPoint);
   EXPECT_EQ(tools->currentTool(), PCToolController::kToolCenterPoint);
   EXPECT_TRUE(tools->oneShotSessionRunning());
@@ -371,7 +371,7 @@ TEST(EditToolController, OneShotSessionAndItsEnds) {
   QObject target;
   QCoreApplication::sendEvent(&target, &escape);
   EXPECT_FALSE(tools->oneShotSessionRunning());
-  EXPECT_EQ(tools->currentTool(), IQVModuleToolCtrlr::kToolText);
+  EXPECT_EQ(tools->currentTool(), PCToolController::kToolMaskBrush);
   const int afterEscape = cleared.size();
   EXPECT_GE(afterEscape, 2);
   // Another tool made current during a session ends it as well.

@@ -353,10 +353,11 @@ int QVCoreStackDocSave::createSaveDocQVPhoto(QVDocRef& outDoc) {
         QVImageRelease(composite);
       }
     }
-    // With the composite made, each raw layer goes into the file as its raw with its settings,
-    // so that it opens raw again (the model counts from the bottom, the file from the top).
+    // With the composite made, each raw layer goes into a layered photo as its raw with its
+    // settings, so that it opens raw again (the model counts from the bottom, the file from the
+    // top). An export writes the developed pixels, cropped as the edit says, never the raw's.
     const int layers = controller->numLayers();
-    if (err == 0 && QVDocGetLayerCount(doc) == layers)
+    if (err == 0 && fWriteFormat == 10 && QVDocGetLayerCount(doc) == layers)
       for (int i = 0; i < layers && err == 0; ++i)
         if (const QVCoreStackLayer* layer = controller->layerAtIndex(i))
           err = QVStackRawLayer::store(*layer, QVDocGetLayerAtIndex(doc, layers - 1 - i), fProgress);
