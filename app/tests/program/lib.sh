@@ -1030,6 +1030,51 @@ wait_corner() {
   done
 }
 
+# disc_in_edit: a 600 x 400 photo of a red disc (radius 100 about its middle) on a blue ground,
+# $T/photos/disc.png ($F), opened in the edit module and painted; win its window, X0 Y0 W H the
+# photo's place on the screen, sx and sy a point of the photo on the screen.
+disc_in_edit() {
+  [ -n "${DISPLAY:-}" ] || fail "no DISPLAY: run under scripts/with-xvfb.sh"
+  QT_XCB_GL_INTEGRATION=none
+  export QT_XCB_GL_INTEGRATION
+  fresh
+  mkdir -p "$T/photos" || fail "cannot make the folders"
+  F="$T/photos/disc.png"
+  /usr/bin/python3 -c 'import sys
+from PIL import Image, ImageDraw
+im = Image.new("RGB", (600, 400), (40, 70, 150))
+ImageDraw.Draw(im).ellipse((200, 100, 400, 300), fill=(180, 40, 35))
+im.save(sys.argv[1])' "$F" || fail "no photo"
+  edit_started
+  set -- $rect
+  X0=$1 Y0=$2 W=$3 H=$4
+}
+sx() { echo $((X0 + $1 * W / 600)); }
+sy() { echo $((Y0 + $1 * H / 400)); }
+# disc_overlap SHOT BRIGHT: whether the part of the photo on screenshot SHOT as light as on BRIGHT
+# (the whole photo brightened) is the disc of disc_in_edit: their overlap at least 0.9 of their union.
+disc_overlap() {
+  /usr/bin/python3 - "$1" "$X0" "$Y0" "$W" "$H" "$2" <<'PY'
+import sys
+from PIL import Image
+shot = Image.open(sys.argv[1]).convert('RGB')
+bright = Image.open(sys.argv[6]).convert('RGB')
+x0, y0, w, h = (int(v) for v in sys.argv[2:6])
+inter = union = 0
+for y in range(y0 + 4, y0 + h - 4, 2):
+    for x in range(x0 + 4, x0 + w - 4, 2):
+        px, py = (x - x0) * 600.0 / w, (y - y0) * 400.0 / h
+        disc = (px - 300) ** 2 + (py - 200) ** 2 <= 100 ** 2
+        a, b = shot.getpixel((x, y)), bright.getpixel((x, y))
+        # Brightened here: as light as the whole-photo brightening, not the photo as it was.
+        lit = sum(a) >= sum(b) - 30
+        inter += disc and lit
+        union += disc or lit
+iou = inter / max(1, union)
+print("IoU %.3f" % iou, file=sys.stderr)
+sys.exit(0 if iou >= 0.9 else 1)
+PY
+}
 # sky_in_edit: a 600 x 400 photo of a blue sky (the top 180 rows) over brown, faintly noisy ground,
 # $T/photos/sky.png ($F), opened in the edit module; returns once its window shows (its id in win)
 # and the view has painted it, with X0 Y0 W H the photo's place on the screen and SKY and GROUND a

@@ -9,43 +9,14 @@
 # Escape leaves no step. The screens are kept as <build>/screenshots/edit_quick_mask_strokes_
 # {bright,strokes,applied,done,escaped}.png.
 . "$(dirname "$0")/lib.sh"
-[ -n "${DISPLAY:-}" ] || fail "no DISPLAY: run under scripts/with-xvfb.sh"
-QT_XCB_GL_INTEGRATION=none
-export QT_XCB_GL_INTEGRATION
-fresh
-mkdir -p "$T/photos" || fail "cannot make the folders"
-F="$T/photos/disc.png"
-/usr/bin/python3 -c 'import sys
-from PIL import Image, ImageDraw
-im = Image.new("RGB", (600, 400), (40, 70, 150))
-ImageDraw.Draw(im).ellipse((200, 100, 400, 300), fill=(180, 40, 35))
-im.save(sys.argv[1])' "$F" || fail "no photo"
-start --PLUGIN=com.tesquali.ktz.processplugin "$F"
-wait_trace "edit: document shown" 180
-win=$(wait_window 60 --onlyvisible --pid "$P" --name '.') || fail "no visible window of the program"
-xdotool windowactivate --sync "$win" 2>/dev/null
-wait_trace "view: painted generation" 60
-sleep 1
-photo_rect
-set -- $rect
-X0=$1 Y0=$2 W=$3 H=$4
+disc_in_edit
 OUTSIDE="$((X0 - 150)) $((Y0 + 20))"
-# A point of the photo (600 x 400) on the screen.
-sx() { echo $((X0 + $1 * W / 600)); }
-sy() { echo $((Y0 + $1 * H / 400)); }
 CORNER="$(sx 20) $(sy 20) 8 8"
 BEFORE=$(grey edit_quick_mask_strokes_start $CORNER) || exit 1
 local_adjustment_bright edit_quick_mask_strokes_bright
 
 pick_quick_mask() {
-  wait_trace "edit: tool well Mask " 60
-  set -- $(grep -a "edit: tool well Mask " "$T/trace" | tail -n 1 | sed 's/.*edit: tool well Mask //')
-  xdotool mousemove --sync $(($1 + $3 / 2)) $(($2 + $4 / 2)) click 1 || fail "xdotool"
-  wait_trace "tools: list shown Mask PTm2:enabled PTb2:enabled AIqm:disabled PTq2:enabled" 30
-  sleep 0.3
-  trace_mark
-  xdotool key Down Down Down Down Return || fail "xdotool"
-  wait_trace_after "$MARK" "edit: tool current 5" 30
+  group_pick Mask PTq2 5
   wait_trace_after "$MARK" "tools: quick mask started" 60
 }
 drag() {
@@ -92,27 +63,7 @@ wait_trace "edit: history Quick Mask" 30
 wait_corner edit_quick_mask_strokes_done below $((BEFORE + 6))
 sleep 0.5
 shot=$(screenshot edit_quick_mask_strokes_done) || exit 1
-# The brightened pixels against the disc, over the photo on the screen.
-/usr/bin/python3 - "$shot" "$X0" "$Y0" "$W" "$H" "$SCREENSHOTS/edit_quick_mask_strokes_bright.png" <<'PY' || fail "the brightened part is not the disc"
-import sys
-from PIL import Image
-shot = Image.open(sys.argv[1]).convert('RGB')
-bright = Image.open(sys.argv[6]).convert('RGB')
-x0, y0, w, h = (int(v) for v in sys.argv[2:6])
-inter = union = 0
-for y in range(y0 + 4, y0 + h - 4, 2):
-    for x in range(x0 + 4, x0 + w - 4, 2):
-        px, py = (x - x0) * 600.0 / w, (y - y0) * 400.0 / h
-        disc = (px - 300) ** 2 + (py - 200) ** 2 <= 100 ** 2
-        a, b = shot.getpixel((x, y)), bright.getpixel((x, y))
-        # Brightened here: as light as the whole-photo brightening, not the photo as it was.
-        lit = sum(a) >= sum(b) - 30
-        inter += disc and lit
-        union += disc or lit
-iou = inter / max(1, union)
-print("IoU %.3f" % iou, file=sys.stderr)
-sys.exit(0 if iou >= 0.9 else 1)
-PY
+disc_overlap "$shot" "$SCREENSHOTS/edit_quick_mask_strokes_bright.png" || fail "the brightened part is not the disc"
 [ "$(grep -ac "edit: history " "$T/trace")" -eq $((steps + 1)) ] || fail "Done left more or less than one step"
 
 # A second run: a stroke, then Escape: nothing installed, no step.

@@ -60,6 +60,18 @@ class QVAIQuickMask {
   int refine(QVAIQuickMaskSelection selection, const float* rgb, int32_t width, int32_t height, bool inverted,
              const std::atomic<bool>* cancel, QImage& out) const;
 
+  // --- Segments ---
+  // The picture split into parts of like colour: its colours grouped by a k-means of kSegmentColours
+  // (display levels), each connected run of one group a segment (4-neighbours), runs under
+  // kMinimumSegmentPixels joined to a neighbour. Labels 1..segmentCount(), 16-bit.
+  static constexpr int kSegmentColours = 8;
+  static constexpr int kMinimumSegmentPixels = 64;
+  int segmentCount() const { return fSegmentCount; }
+  // The segment under a pixel of the segmentation's size; 0 outside it.
+  uint16_t segmentAt(int32_t x, int32_t y) const;
+  // The segments' mask at the segmentation's size: Grayscale8, 255 on them, 0 elsewhere.
+  QImage segmentsMask(const std::vector<uint16_t>& segments) const;
+
  private:
   QVAIQuickMask() = default;
 
@@ -68,4 +80,8 @@ class QVAIQuickMask {
   std::shared_ptr<const stacksky::Mask> fSky;  // null or without horizon: no sky
   std::vector<float> fPlants;                  // width x height, 0..1
   double fShares[kCategoryCount] = {};
+  std::vector<uint16_t> fSegments;  // width x height, 1..fSegmentCount
+  int fSegmentCount = 0;
+  // Fills fSegments from the picture (QVAIQuickMaskSegments.cpp); false when cancel is set.
+  bool findSegments(const float* rgb, const std::atomic<bool>* cancel);
 };

@@ -169,13 +169,14 @@ TEST_F(EditToolWells, EachEditionsGroupsInTheirOrderOnceWithOnlyTheBuiltToolsWor
     for (ZarvoToolButton* button : host.buttons) {
       const bool view = button->objectName() == QStringLiteral("PTpz");
       const bool brush = button->objectName() == QStringLiteral("PTm2");
-      // Pan and zoom, crop, transform, text, the masking brush, the mask bug, the quick mask, the line
-      // mask, the chisel and blur brushes and the retouch brushes are the tools built so far.
+      // Pan and zoom, crop, transform, text, the masking brush, the mask bug, the quick mask, the AI
+      // quick mask, the line mask, the chisel and blur brushes and the retouch brushes are the tools
+      // built so far.
       const bool retouch = QStringList{"P2he", "P2pe", "P2bl", "P2cs"}.contains(button->objectName());
       const bool works = view || brush || retouch || button->objectName() == QStringLiteral("P2cr") ||
                          button->objectName() == QStringLiteral("P2tr") ||
                          button->objectName() == QStringLiteral("PTb2") || button->objectName() == QStringLiteral("PTq2") ||
-                         button->objectName() == QStringLiteral("P2lm") ||
+                         button->objectName() == QStringLiteral("P2lm") || button->objectName() == QStringLiteral("AIqm") ||
                          button->objectName() == QStringLiteral("PTte") || button->objectName() == QStringLiteral("P2ch") ||
                          button->objectName() == QStringLiteral("P2bb");
       EXPECT_EQ(button->isEnabled(), works) << button->objectName().toStdString();

@@ -4,7 +4,8 @@
 // selected bug or settings of the next one, and its presets are recognised by all but the centre.
 // The quick mask from strokes: refined only from both kinds of mark, installed as one step, given
 // up without one. Line shapes: replaced as one step, joined into the mask with the bugs, drawn
-// filled, feathered and faded; their stored form refuses what is not a shape.
+// filled, feathered and faded; their stored form refuses what is not a shape. The AI quick mask:
+// the part clicked picked and installed as one step, given up without one.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -18,6 +19,7 @@
 #include <memory>
 #include <vector>
 
+#include "HMAIQuickMaskToolCtrlr2.h"
 #include "HMEmitter.h"
 #include "HMLineMaskToolCtrlr.h"
 #include "HMMaskBugToolCtrlr2.h"
@@ -235,6 +237,45 @@ TEST_F(MaskToolEdits, AQuickMaskFromStrokesIsOneStepAndGivenUpNone) {
   EXPECT_EQ(controller->installQuickMaskStrokes(made, false), 1026) << "not begun";
   ASSERT_EQ(edit.doc->setTargetBundle(nullptr), 0);
   EXPECT_EQ(controller->beginQuickMaskStrokes(), 1026) << "no bundle whose mask keeps pixels";
+}
+
+TEST_F(MaskToolEdits, AnAIQuickMaskOfThePartsPickedIsOneStepAndGivenUpNone) {
+  HMAIQuickMaskToolCtrlr2 tool;
+  tool.setEditController(edit.controller.get());
+  KTZUndoStack& stack = edit.stack;
+  const int first = stack.count();
+  ASSERT_EQ(tool.start(), 0);
+  EXPECT_TRUE(tool.note().isEmpty());
+  EXPECT_FALSE(tool.canComplete()) << "nothing picked yet";
+  EXPECT_FALSE(tool.pickAt({-1, 5}, true)) << "outside the picture";
+  ASSERT_TRUE(tool.pickAt({30, 20}, true));
+  ASSERT_EQ(tool.picked().size(), 1u);
+  EXPECT_TRUE(tool.pickAt({10, 10}, true)) << "the grey photo is one part: picked already";
+  EXPECT_EQ(tool.picked().size(), 1u);
+  EXPECT_TRUE(tool.pickAt({10, 10}, false));
+  EXPECT_TRUE(tool.picked().empty()) << "dropped again";
+  ASSERT_TRUE(tool.pickAt({30, 20}, true));
+  int finished = 0;
+  tool.finished = [&] { ++finished; };
+  tool.done();
+  EXPECT_EQ(finished, 1);
+  EXPECT_FALSE(tool.running());
+  ASSERT_EQ(stack.count(), first + 1);
+  EXPECT_EQ(stack.text(stack.count() - 1), QStringLiteral("AI Quick Mask"));
+  EXPECT_TRUE(bundle->maskGroup()->hasPixels());
+  EXPECT_FALSE(edit.controller->quickMaskStrokesRunning());
+
+  // Picked, then given up: no step, the overlay gone.
+  ASSERT_EQ(tool.start(), 0);
+  ASSERT_TRUE(tool.pickAt({30, 20}, true));
+  tool.finish(false);
+  EXPECT_EQ(stack.count(), first + 1);
+  EXPECT_FALSE(edit.controller->quickMaskStrokesRunning());
+  // Without a bundle whose mask keeps pixels the tool says so and does nothing.
+  ASSERT_EQ(edit.doc->setTargetBundle(nullptr), 0);
+  EXPECT_EQ(tool.start(), 1026);
+  EXPECT_FALSE(tool.note().isEmpty());
+  EXPECT_FALSE(tool.pickAt({30, 20}, true));
 }
 
 QVLineMaskShape Square(double left, double top, double right, double bottom, int feather = 0, int opacity = 100) {

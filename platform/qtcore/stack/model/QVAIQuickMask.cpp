@@ -74,6 +74,7 @@ std::shared_ptr<const QVAIQuickMask> QVAIQuickMask::build(const float* rgb, int3
   for (uint32_t c = kCategorySky; c < kCategoryCount; ++c)
     if (made->fShares[c] >= kMinimumShare) made->fAvailable |= bit(c);
   if (!made->fSky) made->fAvailable &= ~bit(kCategorySky);
+  if (!made->findSegments(rgb, cancel)) return nullptr;
   return made;
 }
 

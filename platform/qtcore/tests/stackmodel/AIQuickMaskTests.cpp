@@ -8,6 +8,10 @@
 #include <cmath>
 #include <random>
 
+#include <QImage>
+#include <memory>
+#include <vector>
+
 #include "QVAIQuickMask.h"
 
 namespace {
@@ -118,4 +122,55 @@ TEST(AIQuickMask, RefinesAtALargerCopyAndRefusesWhatItCannotDo) {
   const std::vector<float> past = QmLandscape(true, 5);
   EXPECT_FALSE(QVAIQuickMask::build(past.data(), kQmW * 5, kQmH * 5)) << "past the optimal side";
   EXPECT_FALSE(QVAIQuickMask::build(small.data(), kQmW, kQmH, &cancel));
+}
+
+namespace {
+// Linear RGB 120 x 80: a grey ground, a red disc on the left, a yellow one on the right, a second
+// red disc below the first (apart from it), and a red speck of 3 x 3 too small to be a part.
+std::vector<float> QmDiscs() {
+  const int w = 120, h = 80;
+  std::vector<float> rgb(size_t(w) * size_t(h) * 3);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      float* p = rgb.data() + (size_t(y) * size_t(w) + size_t(x)) * 3;
+      const auto in = [&](int cx, int cy, int r) { return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r; };
+      const bool speck = x >= 100 && x < 103 && y >= 70 && y < 73;
+      if (in(30, 25, 15) || in(30, 62, 10) || speck)
+        p[0] = 0.6f, p[1] = 0.03f, p[2] = 0.02f;
+      else if (in(85, 30, 18))
+        p[0] = 0.7f, p[1] = 0.6f, p[2] = 0.05f;
+      else
+        p[0] = p[1] = p[2] = 0.2f;
+    }
+  return rgb;
+}
+}  // namespace
+
+TEST(AIQuickMask, SegmentsAreConnectedPartsOfLikeColourAndTheirMaskIsThePartsPicked) {
+  const std::vector<float> rgb = QmDiscs();
+  const std::shared_ptr<const QVAIQuickMask> made = QVAIQuickMask::build(rgb.data(), 120, 80);
+  ASSERT_TRUE(made);
+  const uint16_t red = made->segmentAt(30, 25), lowerRed = made->segmentAt(30, 62), yellow = made->segmentAt(85, 30),
+                 ground = made->segmentAt(5, 5);
+  for (uint16_t s : {red, lowerRed, yellow, ground}) EXPECT_GT(s, 0);
+  EXPECT_NE(red, yellow);
+  EXPECT_NE(red, ground);
+  EXPECT_NE(red, lowerRed) << "one colour apart is two parts";
+  EXPECT_EQ(made->segmentAt(101, 71), ground) << "a speck too small to pick joins its neighbour";
+  EXPECT_EQ(made->segmentAt(60, 75), ground) << "the ground is one part around the discs";
+  EXPECT_EQ(made->segmentCount(), 4);
+  EXPECT_EQ(made->segmentAt(-1, 0), 0);
+  EXPECT_EQ(made->segmentAt(120, 0), 0);
+
+  const QImage mask = made->segmentsMask({red, yellow, 999});
+  ASSERT_EQ(mask.size(), QSize(120, 80));
+  EXPECT_EQ(mask.pixelColor(30, 25).red(), 255);
+  EXPECT_EQ(mask.pixelColor(85, 30).red(), 255);
+  EXPECT_EQ(mask.pixelColor(30, 62).red(), 0) << "the part not picked";
+  EXPECT_EQ(mask.pixelColor(5, 5).red(), 0);
+  EXPECT_EQ(made->segmentsMask({}).pixelColor(30, 25).red(), 0);
+  // The same picture gives the same parts.
+  const std::shared_ptr<const QVAIQuickMask> again = QVAIQuickMask::build(rgb.data(), 120, 80);
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->segmentAt(85, 30), yellow);
 }

@@ -259,6 +259,8 @@ class PCController : public IQVModuleCtrlr,
   // worker behind "Analyzing Image" when missing; at once without progress when built. 0; 1026
   // without a document or stack; the build's code (logged unless 1007).
   int makeTargetQuickMask(QVAIQuickMask*& outMask) override;
+  // The same, held: the segmentation the target layer keeps (null and the code on failure).
+  std::shared_ptr<const QVAIQuickMask> targetQuickMaskHeld(int& outErr);
   // Built again from the current pixels; a layer that masks by its categories has its change
   // messages and the view's document stopped meanwhile and renders once.
   int rebuildTargetQuickMask(QVAIQuickMask*& outMask) override;
@@ -307,6 +309,8 @@ class PCController : public IQVModuleCtrlr,
   // The mask (the picture's size; its edge softened when refineEdge) as the target bundle's mask
   // pixels in one "Quick Mask" step, then ended. 0; 1026 when not begun; the change's code.
   int installQuickMaskStrokes(const QImage& mask, bool refineEdge);
+  // The same as a step of another text (the AI quick mask's picked segments).
+  int installQuickMaskStrokes(const QImage& mask, bool refineEdge, const QString& text);
   // Ended without a change: the overlay taken away.
   void endQuickMaskStrokes();
 

@@ -132,6 +132,15 @@ int PCController::makeTargetQuickMask(QVAIQuickMask*& outMask) {
   return 0;
 }
 
+std::shared_ptr<const QVAIQuickMask> PCController::targetQuickMaskHeld(int& outErr) {
+  QVAIQuickMask* made = nullptr;
+  outErr = makeTargetQuickMask(made);
+  QVCoreStackLayer* layer = fDocCtrlr ? fDocCtrlr->targetLayer() : nullptr;
+  PCStackCtrlr* stack = layer ? layer->stackCtrlr() : nullptr;
+  if (outErr || !stack) return nullptr;
+  return stack->aiQuickMask();
+}
+
 int PCController::rebuildTargetQuickMask(QVAIQuickMask*& outMask) {
   outMask = nullptr;
   QVCoreStackLayer* layer = fDocCtrlr ? fDocCtrlr->targetLayer() : nullptr;

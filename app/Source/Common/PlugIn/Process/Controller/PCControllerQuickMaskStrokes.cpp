@@ -138,6 +138,10 @@ int PCController::refineQuickMaskStrokes(const QImage& marks, QImage& outMask) {
 }
 
 int PCController::installQuickMaskStrokes(const QImage& mask, bool refineEdge) {
+  return installQuickMaskStrokes(mask, refineEdge, StrokesTr("Quick Mask"));
+}
+
+int PCController::installQuickMaskStrokes(const QImage& mask, bool refineEdge, const QString& text) {
   if (!fQuickStrokes || mask.size() != quickMaskPictureSize()) return 1026;
   PCStackCtrlr* stack = fQuickStrokes->stack;
   QImage frame = mask.convertToFormat(QImage::Format_Grayscale8);
@@ -155,7 +159,7 @@ int PCController::installQuickMaskStrokes(const QImage& mask, bool refineEdge) {
   const bool target = maskPixelsBundle() == fQuickStrokes->bundle.get();
   endQuickMaskStrokes();
   if (pixels.isNull() || !target) return 1026;
-  return setTargetBundleMaskPixels(pixels, StrokesTr("Quick Mask"));
+  return setTargetBundleMaskPixels(pixels, text);
 }
 
 void PCController::endQuickMaskStrokes() {

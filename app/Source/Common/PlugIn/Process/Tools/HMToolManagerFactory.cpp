@@ -1,6 +1,6 @@
 // The tool factory: the class behind each tool code, and the codes' names for the log. The
 // codes whose class is not built yet make no tool (their buttons are shown disabled):
-//   'AIqm' AI quick mask, 'P2bl' blemish brush,
+//   'P2bl' blemish brush,
 //   'P2cr' crop, 'P2cs' clone stamp, 'P2ec' composite eyedropper, 'P2ey' eyedropper, 'P2fc' face,
 //   'P2he' healing brush, 'P2ke' keystone, 'P2le' level, 'P2mo' move,
 //   'P2pe' eraser, 'P2rf' refine brush, 'P2ss' super select, 'P2tr' transform, 'P2uc' centering,
@@ -10,6 +10,7 @@
 #include "HMBlurBrushToolCtrlr2.h"
 #include "HMChiselBrushToolCtrlr2.h"
 #include "HMMaskBrushToolCtrlr2.h"
+#include "HMAIQuickMaskToolCtrlr2.h"
 #include "HMLineMaskToolCtrlr.h"
 #include "HMMaskBugToolCtrlr2.h"
 #include "HMQuickMaskToolCtrlr2.h"
@@ -39,6 +40,7 @@ const ToolClass kToolClasses[] = {
     {kKTZPreviewerToolMaskBug2, "Mask Bug Tool", &Make<HMMaskBugToolCtrlr2>},
     {kKTZPreviewerToolQuickMask2, "Quick Mask Tool", &Make<HMQuickMaskToolCtrlr2>},
     {kKTZPreviewerToolLineMask, "Line Mask Tool", &Make<HMLineMaskToolCtrlr>},
+    {kKTZPreviewerToolAIQuickMask, "AI Quick Mask Tool", &Make<HMAIQuickMaskToolCtrlr2>},
 };
 
 const struct {

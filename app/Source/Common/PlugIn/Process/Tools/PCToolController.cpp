@@ -41,6 +41,7 @@
 #include "PCMaskingBrushOptionsBar.h"
 #include "PCQuickMaskOptionsBar.h"
 #include "PCLineMaskOptionsBar.h"
+#include "PCAIQuickMaskOptionsBar.h"
 #include "PCPanAndZoomOptionsBar.h"
 #include "QVCoreStackCtrlr.h"
 #include "QVCoreStackDocCtrlr.h"
@@ -438,6 +439,7 @@ void PCToolController::deactivate() {
   showMaskBugTool(false);
   showQuickMaskTool(false);
   showLineMaskTool(false);
+  showAIQuickMaskTool(false);
   fCrop->cancel();
   fText->end();
   fTransform->bind(nullptr, nullptr);
@@ -446,7 +448,8 @@ void PCToolController::deactivate() {
 
 void PCToolController::updateEventFilter() {
   const bool on = fSession || isMaskStrokeTool(fCurrentTool) || fCurrentTool == kToolMaskBug ||
-                  fCurrentTool == kToolQuickMask || fCurrentTool == kToolLineMask || isRetouchTool(fCurrentTool);
+                  fCurrentTool == kToolQuickMask || fCurrentTool == kToolLineMask ||
+                  fCurrentTool == kToolAIQuickMask || isRetouchTool(fCurrentTool);
   if (on == fFilterOn) return;
   fFilterOn = on;
   if (on)
@@ -497,6 +500,7 @@ void PCToolController::makeCurrent(toolEnumerations tool) {
   if (tool != kToolMaskBug) showMaskBugTool(false);
   if (tool != kToolQuickMask) showQuickMaskTool(false);
   if (tool != kToolLineMask) showLineMaskTool(false);
+  if (tool != kToolAIQuickMask) showAIQuickMaskTool(false);
   switchedTools.append(tool);
   if (fPanZoomButton) fPanZoomButton->setChecked(tool == kToolPanZoom);
   fKeystone->SetEnabled(tool == kToolKeystone);
@@ -514,6 +518,8 @@ void PCToolController::makeCurrent(toolEnumerations tool) {
       showQuickMaskTool(true);
     } else if (tool == kToolLineMask) {
       showLineMaskTool(true);
+    } else if (tool == kToolAIQuickMask) {
+      showAIQuickMaskTool(true);
     } else if (tool == kToolMaskBrush) {
       if (!fMaskBrushBar) {
         fMaskBrushBar = new PCMaskingBrushOptionsBar(fController, this);
@@ -549,7 +555,7 @@ void PCToolController::makeCurrent(toolEnumerations tool) {
       }
       fRetouchBrushBar->sync();
       host->setToolOptionsBar(fRetouchBrushBar);
-    } else if (fMaskBrushBar || fRetouchBrushBar || fMaskBugBar || fQuickMaskBar || fLineMaskBar) {
+    } else if (fMaskBrushBar || fRetouchBrushBar || fMaskBugBar || fQuickMaskBar || fLineMaskBar || fAIQuickMaskBar) {
       if (!fNoOptionsBar) {
         fNoOptionsBar = new ZarvoToolOptionsBar();
         fNoOptionsBar->setObjectName(QStringLiteral("noToolOptions"));
@@ -634,6 +640,7 @@ bool PCToolController::eventFilter(QObject* watched, QEvent* event) {
     if (fCurrentTool == kToolMaskBug) return maskBug(event);
     if (fCurrentTool == kToolQuickMask) return quickMask(event);
     if (fCurrentTool == kToolLineMask) return lineMask(event);
+    if (fCurrentTool == kToolAIQuickMask) return aiQuickMask(event);
     return isMaskStrokeTool(fCurrentTool) ? maskBrush(event) : false;
   }
   if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {

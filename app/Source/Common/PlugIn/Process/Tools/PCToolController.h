@@ -36,6 +36,7 @@ class HMQuickMaskToolCtrlr2;
 class PCChiselBrushOptionsBar;
 class PCBlurBrushOptionsBar;
 class PCLineMaskOptionsBar;
+class PCAIQuickMaskOptionsBar;
 class HMLineMaskToolCtrlr;
 class PCPanAndZoomOptionsBar;
 class ZarvoToolButton;
@@ -79,6 +80,8 @@ class PCToolController : public IQVModuleToolCtrlr {
   static constexpr toolEnumerations kToolQuickMask = 5;
   // The line mask's number: closed shapes of points in the target layer's mask.
   static constexpr toolEnumerations kToolLineMask = 15;
+  // The AI quick mask's number: parts of the photo picked by clicks as the target layer's mask.
+  static constexpr toolEnumerations kToolAIQuickMask = 38;
   // The retouch brushes beside the clone stamp and the healing brush: the blemish brush (a click
   // or drag over a spot heals it from a source it picks) and the erase brush (takes earlier
   // strokes off where it paints).
@@ -168,7 +171,8 @@ class PCToolController : public IQVModuleToolCtrlr {
   // Its layer on the preview the module shows now.
   HMTextToolCtrlr2* textToolController() override;
   HMLiquifyToolCtrlr2* liquifyToolController() const override { return nullptr; }
-  HMAIQuickMaskToolCtrlr2* aiQuickMaskController() const override { return nullptr; }
+  // The AI quick mask tool in the preview's tool manager (made by initialize).
+  HMAIQuickMaskToolCtrlr2* aiQuickMaskController() const override;
   HMSuperSelectToolCtrlr* superSelectController() const override { return nullptr; }
   // Every tool's brush values by number (the masking brush family sharing one set, the values
   // that outlast a restart in the module's settings); the retouch brushes share theirs while
@@ -317,6 +321,11 @@ class PCToolController : public IQVModuleToolCtrlr {
   bool lineMask(QEvent* event);
   void showLineMaskTool(bool current);
   void syncLineMaskBar();
+  // (PCToolControllerAIQuickMask.cpp) The AI quick mask's clicks on the preview, Escape giving it
+  // up, its bar shown and bound while it is current; left, it installs what was picked.
+  bool aiQuickMask(QEvent* event);
+  void showAIQuickMaskTool(bool current);
+  void syncAIQuickMaskBar();
   // The masking brush given the family's values (none before initialize); the chisel and blur
   // brushes given theirs.
   void syncMaskBrush();
@@ -388,6 +397,7 @@ class PCToolController : public IQVModuleToolCtrlr {
   QPointer<PCMaskBugOptionsBar> fMaskBugBar;
   QPointer<PCQuickMaskOptionsBar> fQuickMaskBar;
   QPointer<PCLineMaskOptionsBar> fLineMaskBar;
+  QPointer<PCAIQuickMaskOptionsBar> fAIQuickMaskBar;
   QPointer<ZarvoToolOptionsBar> fNoOptionsBar;
   int fRetouchBrushSize = kRetouchBrushSize;
   int fRetouchBrushFeather = kRetouchBrushFeather;

@@ -120,6 +120,7 @@ KTZToolList PCToolController::makeToolGroup(ToolGroup group) {
     const bool chisel = group == ToolGroup::kRefine && qstrcmp(tool.code, "P2ch") == 0;
     const bool blur = group == ToolGroup::kRefine && qstrcmp(tool.code, "P2bb") == 0;
     const bool line = group == ToolGroup::kMask && qstrcmp(tool.code, "P2lm") == 0;
+    const bool picks = group == ToolGroup::kMask && qstrcmp(tool.code, "AIqm") == 0;
     toolEnumerations retouch = 0;
     if (group == ToolGroup::kRetouch) {
       static const struct {
@@ -133,7 +134,7 @@ KTZToolList PCToolController::makeToolGroup(ToolGroup group) {
         if (qstrcmp(tool.code, t.code) == 0) retouch = t.tool;
     }
     const bool works = group == ToolGroup::kView || group == ToolGroup::kCrop || group == ToolGroup::kText ||
-                       group == ToolGroup::kTransform || brush || bug || quick || line || chisel || blur || retouch != 0;
+                       group == ToolGroup::kTransform || brush || bug || quick || line || picks || chisel || blur || retouch != 0;
     ZarvoToolButton* button =
         makeToolButton(tool.code, QCoreApplication::translate("PCToolController", tool.name), works);
     // The tool a checkable button makes current (the buttons show which one is).
@@ -161,6 +162,10 @@ KTZToolList PCToolController::makeToolGroup(ToolGroup group) {
     if (line) {
       button->setProperty("toolNumber", kToolLineMask);
       connect(button, &ZarvoToolButton::clicked, this, [this] { onToolSignal(kToolLineMask); });
+    }
+    if (picks) {
+      button->setProperty("toolNumber", kToolAIQuickMask);
+      connect(button, &ZarvoToolButton::clicked, this, [this] { onToolSignal(kToolAIQuickMask); });
     }
     if (retouch) {
       button->setProperty("toolNumber", retouch);

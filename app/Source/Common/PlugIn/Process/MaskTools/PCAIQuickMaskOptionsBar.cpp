@@ -1,0 +1,54 @@
+// The AI quick mask tool's option bar.
+#include "PCAIQuickMaskOptionsBar.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+
+#include "HMPlaceTrace.h"
+#include "HMUtils.h"
+#include "ZarvoToolButton.h"
+
+PCAIQuickMaskOptionsBar::PCAIQuickMaskOptionsBar(QWidget* parent) : ZarvoToolOptionsBar(parent) {
+  setObjectName(QStringLiteral("AIqm"));
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(8, 2, 8, 2);
+  row->setSpacing(8);
+  fAdd = makeButton(QStringLiteral("aiQuickMaskAdd"), tr("Add"), true);
+  fRemove = makeButton(QStringLiteral("aiQuickMaskRemove"), tr("Remove"), true);
+  fReset = makeButton(QStringLiteral("aiQuickMaskReset"), tr("Reset"), false);
+  fCancel = makeButton(QStringLiteral("aiQuickMaskCancel"), tr("Cancel"), false);
+  fDone = makeButton(QStringLiteral("aiQuickMaskDone"), tr("Done"), false);
+  fNote = new QLabel(this);
+  fNote->setObjectName(QStringLiteral("aiQuickMaskNote"));
+  for (QWidget* w : std::initializer_list<QWidget*>{fAdd, fRemove, fReset, fCancel, fDone, fNote}) row->addWidget(w);
+  row->addStretch(1);
+  connect(fAdd, &ZarvoToolButton::clicked, this, [this] { emit addingChosen(true); });
+  connect(fRemove, &ZarvoToolButton::clicked, this, [this] { emit addingChosen(false); });
+  connect(fReset, &ZarvoToolButton::clicked, this, &PCAIQuickMaskOptionsBar::resetClicked);
+  connect(fCancel, &ZarvoToolButton::clicked, this, &PCAIQuickMaskOptionsBar::cancelClicked);
+  connect(fDone, &ZarvoToolButton::clicked, this, &PCAIQuickMaskOptionsBar::doneClicked);
+  if (HMUtils::startupTraceEnabled()) HMPlaceTrace::watch(this, QStringLiteral("tools: bar %1 shown").arg(objectName()));
+}
+
+PCAIQuickMaskOptionsBar::~PCAIQuickMaskOptionsBar() = default;
+
+ZarvoToolButton* PCAIQuickMaskOptionsBar::makeButton(const QString& name, const QString& text, bool checkable) {
+  auto* button = new ZarvoToolButton(this);
+  button->setObjectName(name);
+  button->setText(text);
+  button->setToolTip(text);
+  button->setCheckable(checkable);
+  if (HMUtils::startupTraceEnabled()) HMPlaceTrace::watch(button, QStringLiteral("edit: ai quick mask bar %1").arg(name));
+  return button;
+}
+
+void PCAIQuickMaskOptionsBar::updateAIQuickMaskControls(bool adding, bool running, bool canComplete,
+                                                        const QString& note) {
+  fAdd->setChecked(adding);
+  fRemove->setChecked(!adding);
+  fReset->setEnabled(canComplete);
+  fCancel->setEnabled(running);
+  fDone->setEnabled(canComplete);
+  fNote->setText(note);
+  fNote->setVisible(!note.isEmpty());
+}

@@ -1,0 +1,143 @@
+// The AI quick mask tool: segments picked and dropped by clicks, shown and installed.
+#include "HMAIQuickMaskToolCtrlr2.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <cmath>
+
+#include "HMUtils.h"
+#include "IQVModuleCtrlr.h"
+#include "PCController.h"
+#include "QVAIQuickMask.h"
+#include "QVCoreViewController.h"
+
+namespace {
+QString PickTr(const char* text) { return QCoreApplication::translate("HMAIQuickMaskToolCtrlr2", text); }
+
+void PickTrace(const QString& line) {
+  if (HMUtils::startupTraceEnabled()) HMUtils::extraLoggingForStartupCrash(QStringLiteral("tools: ai quick mask ") + line);
+}
+}  // namespace
+
+HMAIQuickMaskToolCtrlr2::HMAIQuickMaskToolCtrlr2() = default;
+
+HMAIQuickMaskToolCtrlr2::~HMAIQuickMaskToolCtrlr2() {
+  if (fRunning) finish(false);
+}
+
+PCController* HMAIQuickMaskToolCtrlr2::editController() const { return dynamic_cast<PCController*>(fController); }
+
+int HMAIQuickMaskToolCtrlr2::start() {
+  PCController* controller = editController();
+  fPicked.clear();
+  fSegments.reset();
+  fRunning = false;
+  int err = controller ? controller->beginQuickMaskStrokes() : 1026;
+  if (err == 0) {
+    fSegments = controller->targetQuickMaskHeld(err);
+    if (!fSegments || fSegments->segmentCount() <= 0) {
+      controller->endQuickMaskStrokes();
+      if (err == 0) err = 1026;
+      fSegments.reset();
+    }
+  }
+  fRunning = err == 0;
+  if (fRunning)
+    fNote.clear();
+  else
+    fNote = err == 1026 ? PickTr("Add a local adjustment or an effect to mask first.")
+                        : PickTr("The photo cannot be masked now.");
+  PickTrace(fRunning ? QStringLiteral("started segments %1").arg(fSegments->segmentCount())
+                     : QStringLiteral("not started %1").arg(err));
+  show();
+  notify();
+  return err;
+}
+
+void HMAIQuickMaskToolCtrlr2::finish(bool install) {
+  PCController* controller = editController();
+  if (!fRunning) {
+    notify();
+    return;
+  }
+  fRunning = false;
+  if (controller) {
+    if (install && !fPicked.empty()) {
+      const int err = controller->installQuickMaskStrokes(mask().scaled(controller->quickMaskPictureSize()), false,
+                                                          PickTr("AI Quick Mask"));
+      PickTrace(QStringLiteral("installed %1").arg(err));
+    } else {
+      controller->endQuickMaskStrokes();
+      PickTrace(QStringLiteral("given up"));
+    }
+  }
+  fPicked.clear();
+  fSegments.reset();
+  notify();
+}
+
+bool HMAIQuickMaskToolCtrlr2::mousePress(QPointF view, Qt::KeyboardModifiers modifiers) {
+  PCController* controller = editController();
+  if (!fRunning || !fView || !controller) return false;
+  double scale = 1.0;
+  const QPointF at = controller->quickMaskPictureOfCanvas(fView->localToWorld100(view), scale);
+  if (!std::isfinite(at.x()) || !std::isfinite(at.y())) return false;
+  const bool add = (modifiers & Qt::AltModifier) ? !fAdding : fAdding;
+  return pickAt(QPoint(int(std::floor(at.x())), int(std::floor(at.y()))), add);
+}
+
+bool HMAIQuickMaskToolCtrlr2::pickAt(QPoint picture, bool add) {
+  PCController* controller = editController();
+  if (!fRunning || !fSegments || !controller) return false;
+  const QSize size = controller->quickMaskPictureSize();
+  if (size.isEmpty() || picture.x() < 0 || picture.y() < 0 || picture.x() >= size.width() || picture.y() >= size.height())
+    return false;
+  // The picture and the segmentation are made from the same render; their sizes may still differ.
+  const int32_t x = int32_t(int64_t(picture.x()) * fSegments->width() / size.width());
+  const int32_t y = int32_t(int64_t(picture.y()) * fSegments->height() / size.height());
+  const uint16_t segment = fSegments->segmentAt(x, y);
+  if (segment == 0) return false;
+  const auto it = std::find(fPicked.begin(), fPicked.end(), segment);
+  if (add && it == fPicked.end()) fPicked.push_back(segment);
+  if (!add && it != fPicked.end()) fPicked.erase(it);
+  PickTrace(QStringLiteral("%1 segment %2 picked %3").arg(add ? "added" : "removed").arg(segment).arg(fPicked.size()));
+  show();
+  notify();
+  return true;
+}
+
+QImage HMAIQuickMaskToolCtrlr2::mask() const {
+  return fSegments && !fPicked.empty() ? fSegments->segmentsMask(fPicked) : QImage();
+}
+
+void HMAIQuickMaskToolCtrlr2::done() {
+  finish(true);
+  if (finished) finished();
+}
+
+void HMAIQuickMaskToolCtrlr2::reset() {
+  if (fPicked.empty()) return;
+  fPicked.clear();
+  show();
+  notify();
+}
+
+void HMAIQuickMaskToolCtrlr2::setAdding(bool adding) {
+  fAdding = adding;
+  notify();
+}
+
+void HMAIQuickMaskToolCtrlr2::show() {
+  PCController* controller = editController();
+  if (!fRunning || !controller) return;
+  const QSize size = controller->quickMaskPictureSize();
+  QImage marks(size, QImage::Format_Grayscale8);
+  marks.fill(128);
+  const QImage picked = mask();
+  controller->showQuickMaskStrokes(marks, picked.isNull() ? QImage() : picked.scaled(size));
+}
+
+void HMAIQuickMaskToolCtrlr2::notify() {
+  if (changed) changed();
+}

@@ -1,0 +1,70 @@
+// The AI quick mask tool: a click on the photo picks the part of like colour under the pointer
+// (the segmentation's connected segments), Alt or Remove mode takes it off again; the parts
+// picked are shown over the preview and made the target adjustment's mask as one "AI Quick Mask"
+// step on Done (or when another tool is picked); Cancel or Escape leaves none.
+#pragma once
+
+#include <QImage>
+#include <QPointF>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "HMToolCtrlr2.h"
+
+class IQVModuleCtrlr;
+class PCController;
+class QVAIQuickMask;
+class QVCoreViewController;
+
+class HMAIQuickMaskToolCtrlr2 : public HMToolCtrlr2 {
+  Q_OBJECT
+
+ public:
+  HMAIQuickMaskToolCtrlr2();
+  ~HMAIQuickMaskToolCtrlr2() override;
+  bool HasModalState() const override { return false; }
+  bool IsInModalState() const override { return false; }
+  void UpdateCursor() override {}
+
+  void setEditController(IQVModuleCtrlr* controller) { fController = controller; }
+  void attachToView(QVCoreViewController* view) { fView = view; }
+
+  // Made current: the photo segmented (once per photo, behind "Analyzing Image") and the picked
+  // parts' overlay begun; 0, or 1026 without a target whose mask keeps pixels (the bar says so).
+  int start();
+  // Left: the parts picked installed as one step when install is true and any are picked.
+  void finish(bool install);
+  bool running() const { return fRunning; }
+
+  // A press on the photo picks (or with Alt, or in Remove mode, drops) the segment under it.
+  bool mousePress(QPointF view, Qt::KeyboardModifiers modifiers);
+  // Picks or drops the segment under a point of the segmentation's picture; false outside it.
+  bool pickAt(QPoint picture, bool add);
+
+  void done();
+  void reset();
+  bool adding() const { return fAdding; }
+  void setAdding(bool adding);
+  bool canComplete() const { return fRunning && !fPicked.empty(); }
+  const std::vector<uint16_t>& picked() const { return fPicked; }
+  // The picked parts at the segmentation's size (Grayscale8, 255 on them); null when none.
+  QImage mask() const;
+  QString note() const { return fNote; }
+
+  std::function<void()> changed;
+  std::function<void()> finished;
+
+ private:
+  PCController* editController() const;
+  void show();
+  void notify();
+
+  IQVModuleCtrlr* fController = nullptr;
+  QVCoreViewController* fView = nullptr;
+  std::shared_ptr<const QVAIQuickMask> fSegments;
+  std::vector<uint16_t> fPicked;
+  bool fRunning = false, fAdding = true;
+  QString fNote;
+};

@@ -1,0 +1,82 @@
+// The tool controller's AI quick mask: its clicks on the preview, Escape, and its bar.
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include "HMAIQuickMaskToolCtrlr2.h"
+#include "HMToolManager.h"
+#include "IQVModuleCtrlr.h"
+#include "KTZHost.h"
+#include "PCAIQuickMaskOptionsBar.h"
+#include "PCToolController.h"
+#include "QVCoreView.h"
+#include "QVCoreViewController.h"
+
+HMAIQuickMaskToolCtrlr2* PCToolController::aiQuickMaskController() const {
+  return fToolManager ? qobject_cast<HMAIQuickMaskToolCtrlr2*>(fToolManager->GetTool(kKTZPreviewerToolAIQuickMask))
+                      : nullptr;
+}
+
+void PCToolController::showAIQuickMaskTool(bool current) {
+  HMAIQuickMaskToolCtrlr2* tool = aiQuickMaskController();
+  if (!tool) return;
+  if (!current) {
+    // Leaving the tool keeps what was picked.
+    if (tool->running()) tool->finish(true);
+    return;
+  }
+  QVCoreView* view = preview();
+  tool->setEditController(fController);
+  tool->attachToView(view ? view->controller() : nullptr);
+  if (!fAIQuickMaskBar) {
+    fAIQuickMaskBar = new PCAIQuickMaskOptionsBar();
+    fToolBars.append(fAIQuickMaskBar.data());
+    PCAIQuickMaskOptionsBar* bar = fAIQuickMaskBar.data();
+    const auto with = [this](auto call) {
+      return [this, call](auto... args) {
+        if (HMAIQuickMaskToolCtrlr2* t = aiQuickMaskController()) call(t, args...);
+      };
+    };
+    connect(bar, &PCAIQuickMaskOptionsBar::addingChosen, this,
+            with([](HMAIQuickMaskToolCtrlr2* t, bool adding) { t->setAdding(adding); }));
+    connect(bar, &PCAIQuickMaskOptionsBar::resetClicked, this, with([](HMAIQuickMaskToolCtrlr2* t) { t->reset(); }));
+    connect(bar, &PCAIQuickMaskOptionsBar::doneClicked, this, with([](HMAIQuickMaskToolCtrlr2* t) { t->done(); }));
+    connect(bar, &PCAIQuickMaskOptionsBar::cancelClicked, this, [this] {
+      if (HMAIQuickMaskToolCtrlr2* t = aiQuickMaskController()) t->finish(false);
+      setCurrentTool(kToolPanZoom, false);
+    });
+  }
+  tool->setOptionsBar(fAIQuickMaskBar.data());
+  tool->changed = [this] { syncAIQuickMaskBar(); };
+  // Done hands the preview back to the pan and zoom tool.
+  tool->finished = [this] { setCurrentTool(kToolPanZoom, false); };
+  if (KTZHost* host = fController ? fController->host() : nullptr) host->setToolOptionsBar(fAIQuickMaskBar);
+  tool->start();
+}
+
+void PCToolController::syncAIQuickMaskBar() {
+  HMAIQuickMaskToolCtrlr2* tool = aiQuickMaskController();
+  if (!tool || !fAIQuickMaskBar) return;
+  fAIQuickMaskBar->updateAIQuickMaskControls(tool->adding(), tool->running(), tool->canComplete(), tool->note());
+}
+
+bool PCToolController::aiQuickMask(QEvent* event) {
+  HMAIQuickMaskToolCtrlr2* tool = aiQuickMaskController();
+  if (!tool) return false;
+  switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+      auto* mouse = static_cast<QMouseEvent*>(event);
+      if (mouse->button() != Qt::LeftButton) return false;
+      return tool->mousePress(mouse->position(), mouse->modifiers());
+    }
+    case QEvent::KeyPress:
+      // Escape gives the picked parts up: nothing is installed.
+      if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && tool->running()) {
+        tool->finish(false);
+        setCurrentTool(kToolPanZoom, false);
+        return true;
+      }
+      return false;
+    default:
+      return false;
+  }
+}
