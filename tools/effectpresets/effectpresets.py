@@ -6,6 +6,7 @@ Writes, for every preset, its property-list data file (".QVEffects") and its sma
   PhotoFilterPresets        the 25 gradient positions (angle, distance, transition)
   CurvesStylePresets        ten sets of four tone curves (composite, red, green, blue)
   CrossProcessStylePresets  six sets for the cross process pane
+  MaskBugPresets            the mask bug's six gradients (radial vignettes, linear from each side)
 
   effectpresets.py [--out DIR]     write every file (DIR: app/Resources/EffectPresets)
   effectpresets.py --check [DIR]   exit 1 when a data file differs from what would be written
@@ -225,6 +226,62 @@ def rounded(img):
     return out
 
 
+# ---- mask bugs ------------------------------------------------------------------------------
+
+# The bug's shape codes (four characters as a 32-bit number).
+RADIAL_INVERTED = 0x62735249  # 'bsRI': all of the bundle outside the ellipse
+LINEAR = 0x62734752           # 'bsGR': all of it above the line
+PI = 3.14159265358979
+
+# name: (shape, across, down, top, bottom, feather, rotation). Sizes are shares of the photo's
+# width (across) and height (down, top, bottom); the feather a share of the bug's reach; the
+# rotation in radians. The centre is the bug's own: a preset keeps it.
+MASK_BUGS = {
+    "Vignette": (RADIAL_INVERTED, 0.55, 0.55, 0.15, 0.15, 0.6, 0.0),
+    "StrongVignette": (RADIAL_INVERTED, 0.45, 0.45, 0.15, 0.15, 0.4, 0.0),
+    "LinearTop": (LINEAR, 0.25, 0.25, 0.1, 0.25, 0.5, 0.0),
+    "LinearBottom": (LINEAR, 0.25, 0.25, 0.1, 0.25, 0.5, PI),
+    "LinearLeft": (LINEAR, 0.25, 0.25, 0.1, 0.25, 0.5, -PI / 2),
+    "LinearRight": (LINEAR, 0.25, 0.25, 0.1, 0.25, 0.5, PI / 2),
+}
+
+
+def mask_bug_text(key, bug):
+    shape, across, down, top, bottom, feather, rotation = bug
+    reals = [("BotFeatherPercent", 0.5), ("FeatherAmountPercent", feather), ("HorzRadiusPercent", across),
+             ("MaskOpacityPercent", 1.0), ("RotationAngle", rotation), ("TopFeatherPercent", 0.5),
+             ("VertBotExtentPercent", bottom), ("VertExtentPercent", down), ("VertTopExtentPercent", top)]
+    body = "\t<key>BugShape</key>\n\t<integer>%d</integer>\n" % shape
+    for name, value in reals:
+        body += "\t<key>%s</key>\n\t<real>%s</real>\n" % (name, real(value))
+    body += "\t<key>Inverted</key>\n\t<integer>0</integer>\n"
+    body += "\t<key>presetName</key>\n\t<string>%s</string>\n" % key
+    return plist(body)
+
+
+def mask_bug_swatch(bug):
+    """The bug's weight over a square photo: light where the bundle acts."""
+    import math
+    from PIL import Image
+    shape, across, down, top, bottom, feather, rotation = bug
+    img = Image.new("RGBA", (SWATCH, SWATCH))
+    px = img.load()
+    for y in range(SWATCH):
+        for x in range(SWATCH):
+            u, v = (x + 0.5) / SWATCH - 0.5, (y + 0.5) / SWATCH - 0.5
+            if shape == LINEAR:
+                # Above the line all of it, fading to none over the bottom reach.
+                c, s = math.cos(rotation), math.sin(rotation)
+                along = -s * u + c * v
+                w = min(1.0, max(0.0, 0.5 - along / max(1e-6, bottom)))
+            else:
+                r = math.hypot(u / across, v / down)
+                w = min(1.0, max(0.0, (r - (1 - feather)) / max(1e-6, feather)))
+            g = int(40 + 200 * w)
+            px[x, y] = (g, g, g, 255)
+    return img
+
+
 # ---- writing --------------------------------------------------------------------------------
 
 def every_file():
@@ -234,6 +291,8 @@ def every_file():
     for folder, table in (("CurvesStylePresets", CURVES), ("CrossProcessStylePresets", CROSS_PROCESS)):
         for key in sorted(table):
             yield folder, key, curves_text(key, table[key]), (lambda p=table[key]: curves_swatch(p))
+    for key in sorted(MASK_BUGS):
+        yield "MaskBugPresets", key, mask_bug_text(key, MASK_BUGS[key]), (lambda b=MASK_BUGS[key]: mask_bug_swatch(b))
 
 
 def write(out):

@@ -5,9 +5,13 @@
 // The quick mask from strokes: refined only from both kinds of mark, installed as one step, given
 // up without one. Line shapes: replaced as one step, joined into the mask with the bugs, drawn
 // filled, feathered and faded; their stored form refuses what is not a shape. The AI quick mask:
-// the part clicked picked and installed as one step, given up without one.
+// the part clicked picked and installed as one step, given up without one. Mask bug presets: read
+// from the shipped files, stamped only with the switch on, as a user copy that shadows them.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -21,6 +25,8 @@
 
 #include "HMAIQuickMaskToolCtrlr2.h"
 #include "HMEmitter.h"
+#include "HMMaskBugPreset.h"
+#include "HMSettings.h"
 #include "HMLineMaskToolCtrlr.h"
 #include "HMMaskBugToolCtrlr2.h"
 #include "KTZUndoStack.h"
@@ -423,4 +429,55 @@ TEST(MaskBugPresets, EachIsRecognisedWhereverItStandsAndADefaultBugIsNone) {
   EXPECT_STREQ(HMMaskBugToolCtrlr2::presetName(3), "LinearTop");
 }
 
+}  // namespace
+
+namespace {
+TEST(MaskBugPresets, AStampWritesAUserCopyOnlyWithTheSwitchOnAndNeverThroughALink) {
+  const QString home = qEnvironmentVariable("ZELK_HOME");
+  ASSERT_FALSE(home.isEmpty()) << "tests run under a home of their own";
+  const QString folder = HMMaskBugPreset::userFolder();
+  ASSERT_TRUE(folder.startsWith(home)) << folder.toStdString();
+  QDir(folder).removeRecursively();
+  HMSettings* settings = HMSettings::sharedInstance();
+  const bool before = settings->isMaskingBugStampPresetButtonVisible();
+  QVPreviewBugModelHolder bug(QVPreviewBugModelCreate());
+  ASSERT_TRUE(HMMaskBugPreset::load(1, bug.get()));
+  QVPreviewBugModelSetFeatherAmountPercent(bug.get(), 0.25f);
+
+  settings->setMaskingBugStampPresetButtonVisible(false);
+  EXPECT_EQ(HMMaskBugPreset::stamp(1, bug.get()), 1026);
+  EXPECT_FALSE(QFileInfo::exists(folder)) << "nothing written with the switch off";
+
+  settings->setMaskingBugStampPresetButtonVisible(true);
+  EXPECT_EQ(HMMaskBugPreset::stamp(0, bug.get()), 1005);
+  EXPECT_EQ(HMMaskBugPreset::stamp(1, nullptr), 1005);
+  ASSERT_EQ(HMMaskBugPreset::stamp(1, bug.get()), 0);
+  EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{"Vignette.QVEffects"}) << "one new file";
+  EXPECT_EQ(QFileInfo(folder + "/Vignette.QVEffects").permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup),
+            QFileDevice::Permissions());
+  // The user's copy shadows the shipped one, which is as it was.
+  QVPreviewBugModelHolder read(QVPreviewBugModelCreate());
+  ASSERT_TRUE(HMMaskBugPreset::load(1, read.get()));
+  EXPECT_FLOAT_EQ(QVPreviewBugModelGetFeatherAmountPercent(read.get()), 0.25f);
+  QFile shipped(":/MaskBugPresets/Vignette.QVEffects");
+  ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+  EXPECT_FALSE(shipped.readAll().contains("0.25")) << "the shipped preset keeps its own feather";
+  EXPECT_FALSE(QFileInfo(shipped.fileName()).isWritable());
+
+  // A link where a copy would go is refused, and what it points at is left alone.
+  const QString elsewhere = home + "/elsewhere.txt";
+  QFile aside(elsewhere);
+  ASSERT_TRUE(aside.open(QIODevice::WriteOnly));
+  aside.write("mine");
+  aside.close();
+  ASSERT_TRUE(QFile::link(elsewhere, folder + "/LinearTop.QVEffects"));
+  EXPECT_EQ(HMMaskBugPreset::stamp(3, bug.get()), 1006);
+  ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
+  EXPECT_EQ(aside.readAll(), QByteArray("mine"));
+  QVPreviewBugModelHolder linear(QVPreviewBugModelCreate());
+  ASSERT_TRUE(HMMaskBugPreset::load(3, linear.get())) << "the shipped preset, not the link";
+  EXPECT_EQ(QVPreviewBugModelGetBugShape(linear.get()), kQVPreviewBugShapeLinear);
+  settings->setMaskingBugStampPresetButtonVisible(before);
+  QDir(folder).removeRecursively();
+}
 }  // namespace

@@ -60,11 +60,14 @@ PCMaskBugOptionsBar::PCMaskBugOptionsBar(QWidget* parent) : ZarvoToolOptionsBar(
   fDelete = makeButton(QStringLiteral("maskBugDelete"), tr("Delete"));
   fReset = makeButton(QStringLiteral("maskBugReset"), tr("Reset"));
   fInvert = makeButton(QStringLiteral("maskBugInvert"), tr("Invert"));
-  for (ZarvoToolButton* button : {fAdd, fDelete, fReset, fInvert}) row->addWidget(button);
+  fStamp = makeButton(QStringLiteral("maskBugStamp"), tr("Stamp Preset"));
+  fStamp->setVisible(false);
+  for (ZarvoToolButton* button : {fAdd, fDelete, fReset, fInvert, fStamp}) row->addWidget(button);
   connect(fAdd, &ZarvoToolButton::clicked, this, &PCMaskBugOptionsBar::addBugClicked);
   connect(fDelete, &ZarvoToolButton::clicked, this, &PCMaskBugOptionsBar::deleteBugClicked);
   connect(fReset, &ZarvoToolButton::clicked, this, &PCMaskBugOptionsBar::resetClicked);
   connect(fInvert, &ZarvoToolButton::clicked, this, &PCMaskBugOptionsBar::invertClicked);
+  connect(fStamp, &ZarvoToolButton::clicked, this, &PCMaskBugOptionsBar::stampPresetClicked);
   fColorRange = new QCheckBox(tr("Color Range"), this);
   fColorRange->setObjectName(QStringLiteral("maskBugColorRange"));
   fColorRange->setToolTip(tr("Keeps the bugs to colours like the one under the bug"));
@@ -143,3 +146,5 @@ void PCMaskBugOptionsBar::updateColorRange(bool checked, int tolerance) {
   fColorRange->setChecked(checked);
   if (tolerance >= 0) fTolerance->setValueAndBlockSignals(tolerance);
 }
+
+void PCMaskBugOptionsBar::setStampVisible(bool visible) { fStamp->setVisible(visible); }

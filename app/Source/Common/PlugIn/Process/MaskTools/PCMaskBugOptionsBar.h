@@ -30,6 +30,8 @@ class PCMaskBugOptionsBar : public ZarvoToolOptionsBar {
   // The colour range's check box and tolerance (the tolerance 40 until a bundle gives one).
   void setColorRangeVisible(bool visible);
   void updateColorRange(bool checked, int tolerance);
+  // The stamp button, shown only while the stamp switch is on.
+  void setStampVisible(bool visible);
 
   QComboBox* presetPopup() const { return fPreset; }
   QComboBox* shapePopup() const { return fShape; }
@@ -39,6 +41,7 @@ class PCMaskBugOptionsBar : public ZarvoToolOptionsBar {
   ZarvoToolButton* deleteButton() const { return fDelete; }
   ZarvoToolButton* resetButton() const { return fReset; }
   ZarvoToolButton* invertButton() const { return fInvert; }
+  ZarvoToolButton* stampButton() const { return fStamp; }
   QCheckBox* colorRangeBox() const { return fColorRange; }
   ZarvoHSliderEditWidget* colorRangeSlider() const { return fTolerance; }
 
@@ -55,6 +58,7 @@ class PCMaskBugOptionsBar : public ZarvoToolOptionsBar {
   void deleteBugClicked();
   void resetClicked();
   void invertClicked();
+  void stampPresetClicked();
   void colorRangeEnabledChanged(bool on);
   void colorRangeValueChanging(int value);
   void colorRangeValueChanged(int value);
@@ -71,6 +75,7 @@ class PCMaskBugOptionsBar : public ZarvoToolOptionsBar {
   ZarvoToolButton* fDelete = nullptr;
   ZarvoToolButton* fReset = nullptr;
   ZarvoToolButton* fInvert = nullptr;
+  ZarvoToolButton* fStamp = nullptr;
   QCheckBox* fColorRange = nullptr;
   ZarvoHSliderEditWidget* fTolerance = nullptr;
 };

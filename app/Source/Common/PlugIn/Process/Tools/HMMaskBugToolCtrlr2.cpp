@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "HMEmitter.h"
+#include "HMMaskBugPreset.h"
 #include "HMMaskPlaceMap.h"
 #include "HMUtils.h"
 #include "IQVModuleCtrlr.h"
@@ -27,20 +28,6 @@ constexpr double kGrab = 9.0;
 // The turning handle's distance beyond the bug's top, in view points.
 constexpr double kTurnReach = 28.0;
 
-struct Preset {
-  const char* name;
-  QVPreviewBugShape shape;
-  float across, down, top, bottom, feather, rotation;
-};
-const Preset kPresets[HMMaskBugToolCtrlr2::kPresetCount] = {
-    {"Vignette", kQVPreviewBugShapeRadialInverted, 0.55f, 0.55f, 0.15f, 0.15f, 0.6f, 0.0f},
-    {"StrongVignette", kQVPreviewBugShapeRadialInverted, 0.45f, 0.45f, 0.15f, 0.15f, 0.4f, 0.0f},
-    {"LinearTop", kQVPreviewBugShapeLinear, 0.25f, 0.25f, 0.1f, 0.25f, 0.5f, 0.0f},
-    {"LinearBottom", kQVPreviewBugShapeLinear, 0.25f, 0.25f, 0.1f, 0.25f, 0.5f, float(M_PI)},
-    {"LinearLeft", kQVPreviewBugShapeLinear, 0.25f, 0.25f, 0.1f, 0.25f, 0.5f, float(-M_PI / 2)},
-    {"LinearRight", kQVPreviewBugShapeLinear, 0.25f, 0.25f, 0.1f, 0.25f, 0.5f, float(M_PI / 2)},
-};
-
 QVPreviewBugModelHolder CopyOf(QVPreviewBugModelRef bug) {
   QVPreviewBugModelHolder copy(QVPreviewBugModelCreate());
   QVPreviewBugModelCopy(bug, copy.get());
@@ -50,25 +37,10 @@ QVPreviewBugModelHolder CopyOf(QVPreviewBugModelRef bug) {
 double Distance(QPointF a, QPointF b) { return std::hypot(a.x() - b.x(), a.y() - b.y()); }
 }  // namespace
 
-const char* HMMaskBugToolCtrlr2::presetName(int preset) {
-  return preset >= 1 && preset <= kPresetCount ? kPresets[preset - 1].name : "";
-}
+const char* HMMaskBugToolCtrlr2::presetName(int preset) { return HMMaskBugPreset::name(preset); }
 
 bool HMMaskBugToolCtrlr2::applyPreset(int preset, QVPreviewBugModelRef bug) {
-  if (preset < 1 || preset > kPresetCount || !bug) return false;
-  const Preset& p = kPresets[preset - 1];
-  QVPreviewBugModelSetBugShape(bug, p.shape);
-  QVPreviewBugModelSetHorzRadiusPercent(bug, p.across);
-  QVPreviewBugModelSetVertExtentPercent(bug, p.down);
-  QVPreviewBugModelSetVertTopExtentPercent(bug, p.top);
-  QVPreviewBugModelSetVertBotExtentPercent(bug, p.bottom);
-  QVPreviewBugModelSetTopFeatherPercent(bug, 0.5f);
-  QVPreviewBugModelSetBotFeatherPercent(bug, 0.5f);
-  QVPreviewBugModelSetFeatherAmountPercent(bug, p.feather);
-  QVPreviewBugModelSetMaskOpacityPercent(bug, 1.0f);
-  QVPreviewBugModelSetRotationAngle(bug, p.rotation);
-  QVPreviewBugModelSetInverted(bug, false);
-  return true;
+  return HMMaskBugPreset::load(preset, bug);
 }
 
 int HMMaskBugToolCtrlr2::presetOf(QVPreviewBugModelRef bug) {
@@ -360,8 +332,18 @@ bool EditCurrent(PCController* controller, int selected, QVPreviewBugModelHolder
 }
 }  // namespace
 
+int HMMaskBugToolCtrlr2::stampPreset() {
+  const int preset = fStampPreset;
+  const int err = HMMaskBugPreset::stamp(preset, currentBug().get());
+  if (HMUtils::startupTraceEnabled())
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("tools: mask bug stamped %1 code %2").arg(preset).arg(err));
+  notify();
+  return err;
+}
+
 void HMMaskBugToolCtrlr2::setPreset(int preset) {
   if (preset < 1 || preset > kPresetCount) return;
+  fStampPreset = preset;
   std::vector<QVPreviewBugModelHolder> bugs;
   if (EditCurrent(editController(), fSelected, fTemplate, bugs, [&](QVPreviewBugModelRef bug) { applyPreset(preset, bug); }))
     commit(bugs, BugTr("Mask Bug"));

@@ -30,7 +30,8 @@ class HMMaskBugToolCtrlr2 : public HMToolCtrlr2 {
   // 5 "LinearLeft", 6 "LinearRight".
   static constexpr int kPresetCount = 6;
   static const char* presetName(int preset);
-  // A preset's settings copied into a bug (its centre kept); false outside 1..6.
+  // A preset's settings copied into a bug (its centre kept): the user's stamped copy, else the
+  // shipped one; false outside 1..6.
   static bool applyPreset(int preset, QVPreviewBugModelRef bug);
   // The preset whose settings a bug has (its centre aside), 0 for none.
   static int presetOf(QVPreviewBugModelRef bug);
@@ -88,6 +89,10 @@ class HMMaskBugToolCtrlr2 : public HMToolCtrlr2 {
   void addBugAtCentre();
   void deleteSelectedBug();
   void resetBugs();
+  // The current bug (the selected one, else the next one's settings) stamped as the user's copy
+  // of the preset last picked (see HMMaskBugPreset::stamp for the codes; 1005 before any pick).
+  int stampPreset();
+  int stampTarget() const { return fStampPreset; }
   // The colour range of the bugs' mask: shown on the bar for a bundle that offers it; in force,
   // its colour is the photo's under the bug last pressed or dragged (sampled on the release,
   // part of the drag's step), so the mask keeps to colours like it.
@@ -134,6 +139,7 @@ class HMMaskBugToolCtrlr2 : public HMToolCtrlr2 {
   std::vector<QVPreviewBugModelHolder> fDragBugs;
   QPointF fDragStart, fDragCentre;
   bool fDragMoved = false;
+  int fStampPreset = 0;  // the preset last picked on the bar, the one a stamp writes
   bool fRangeEditOpen = false;  // a tolerance drag's edit, begun on its first step
   bool fBarEditOpen = false;    // an opacity or feather drag's edit, begun on its first step
 };

@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 
 #include "HMMaskBugToolCtrlr2.h"
+#include "HMSettings.h"
 #include "HMToolManager.h"
 #include "IQVModuleCtrlr.h"
 #include "KTZHost.h"
@@ -54,6 +55,9 @@ void PCToolController::showMaskBugTool(bool current) {
     connect(bar, &PCMaskBugOptionsBar::deleteBugClicked, this, [this] {
       if (HMMaskBugToolCtrlr2* t = maskBugController()) t->deleteSelectedBug();
     });
+    connect(bar, &PCMaskBugOptionsBar::stampPresetClicked, this, [this] {
+      if (HMMaskBugToolCtrlr2* t = maskBugController()) t->stampPreset();
+    });
     connect(bar, &PCMaskBugOptionsBar::resetClicked, this, [this] {
       if (HMMaskBugToolCtrlr2* t = maskBugController()) t->resetBugs();
     });
@@ -86,6 +90,7 @@ void PCToolController::syncMaskBugBar() {
   fMaskBugBar->updateButtonStates(tool->bugCount(), tool->selectedBug() >= 0);
   fMaskBugBar->setColorRangeVisible(tool->colorRangeShown());
   fMaskBugBar->updateColorRange(tool->colorRangeEnabled(), tool->colorRangeValue());
+  fMaskBugBar->setStampVisible(HMSettings::sharedInstance()->isMaskingBugStampPresetButtonVisible());
 }
 
 bool PCToolController::maskBug(QEvent* event) {
