@@ -1,0 +1,171 @@
+// The mask tools as users wait for them. A mask bug's handle dragged over a 24 MP photo: each frame
+// the bug moved in the bundle's mask record, the record's mask for the renderer made again, and a
+// 1920 x 1080 frame at fit composed with the adjustment through it (p50, p99), beside the same
+// frame with the bug's mask off. The quick mask's refine of a 1024 x 683 view region from a keep
+// and a drop stroke through the OpenCV module's call on a worker while the main thread paints
+// frames (the refine's time, the paints a second meanwhile), beside cv::grabCut called directly
+// on the same picture and seeds.
+#include <QImage>
+#include <QPainter>
+
+#include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <thread>
+#include <vector>
+
+#include "QVCoreFilter.h"
+#include "QVCoreFilterMgr.h"
+#include "QVCoreStackMaskGroup.h"
+#include "QVOpenCVModule.h"
+#include "QVPreviewBugModel.h"
+
+namespace {
+using Clock = std::chrono::steady_clock;
+
+double Ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
+
+double Percentile(std::vector<double> v, double p) {
+  std::sort(v.begin(), v.end());
+  return v[std::min(v.size() - 1, size_t(std::lround(p * double(v.size() - 1))))];
+}
+
+constexpr int kPhotoW = 6000, kPhotoH = 4000, kFrames = 120;
+constexpr int kPictureW = 1024, kPictureH = 683;
+
+// The frame at fit: the photo, and the adjustment's brightening where the mask lets it (none:
+// everywhere).
+void Compose(QImage& frame, const QImage& photo, const QImage* fitMask) {
+  QPainter painter(&frame);
+  painter.fillRect(frame.rect(), QColor(40, 40, 40));
+  const QPoint at((frame.width() - photo.width()) / 2, (frame.height() - photo.height()) / 2);
+  painter.drawImage(at, photo);
+  QImage tint(photo.size(), QImage::Format_ARGB32_Premultiplied);
+  tint.fill(QColor(255, 255, 255));
+  if (fitMask) {
+    QPainter alpha(&tint);
+    alpha.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+    alpha.drawImage(0, 0, *fitMask);
+  }
+  painter.setOpacity(0.4);
+  painter.drawImage(at, tint);
+}
+
+// The view region's picture: a red disc on a blue ground with grain, three 8-bit samples a pixel,
+// and the marks (255 keep along the disc's middle, 0 drop along the ground's edges, 128 none).
+void Region(std::vector<uint8_t>& rgb, std::vector<uint8_t>& marks) {
+  rgb.assign(size_t(kPictureW) * kPictureH * 3, 0);
+  marks.assign(size_t(kPictureW) * kPictureH, 128);
+  uint32_t seed = 7;
+  for (int y = 0; y < kPictureH; ++y)
+    for (int x = 0; x < kPictureW; ++x) {
+      seed = seed * 1664525u + 1013904223u;
+      const int grain = int(seed >> 28) - 8;
+      const bool disc = std::hypot(x - 512.0, y - 341.0) <= 200.0;
+      uint8_t* p = rgb.data() + (size_t(y) * kPictureW + size_t(x)) * 3;
+      p[0] = uint8_t(std::clamp((disc ? 180 : 40) + grain, 0, 255));
+      p[1] = uint8_t(std::clamp((disc ? 40 : 70) + grain, 0, 255));
+      p[2] = uint8_t(std::clamp((disc ? 35 : 150) + grain, 0, 255));
+      uint8_t& m = marks[size_t(y) * kPictureW + size_t(x)];
+      if (std::abs(y - 341) < 6 && std::abs(x - 512) < 120) m = 255;
+      if ((y < 40 || y > kPictureH - 40) && x > 40 && x < kPictureW - 40 && (x / 8) % 2 == 0) m = 0;
+    }
+}
+}  // namespace
+
+int main() {
+  // --- a bug's handle dragged ---
+  const QVCoreFilterDesc* desc = QVCoreFilterMgr::sharedInstance()->filterDesc(QVCoreStackMaskGroup::kFilterID);
+  QVCoreFilter* made = QVCoreFilter::createWithDesc(desc);
+  auto* mask = dynamic_cast<QVCoreStackMaskGroup*>(made);
+  if (!mask) {
+    std::fprintf(stderr, "no mask record\n");
+    return 1;
+  }
+  const double fit = std::min(1920.0 / kPhotoW, 1080.0 / kPhotoH);
+  const QSize shown(int(kPhotoW * fit), int(kPhotoH * fit));
+  QImage photo(shown, QImage::Format_RGB32);
+  photo.fill(QColor(110, 110, 110));
+  QImage frame(1920, 1080, QImage::Format_RGB32);
+  QVPreviewBugModelHolder bug(QVPreviewBugModelCreate());
+  std::vector<double> dragMs, offMs;
+  for (int i = 0; i < kFrames; ++i) {
+    const Clock::time_point start = Clock::now();
+    QVPreviewBugModelSetBugCenterRI(bug.get(), _QVPointF{0.2f + 0.6f * float(i) / kFrames, 0.5f});
+    mask->setBugs({bug}, QSize(kPhotoW, kPhotoH));
+    const std::shared_ptr<const QVStackMaskPixels> pixels = mask->renderPixels();
+    if (!pixels) return 1;
+    const QImage grid(pixels->grey.data(), pixels->width, pixels->height, pixels->width, QImage::Format_Alpha8);
+    const QImage fitMask = grid.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    Compose(frame, photo, &fitMask);
+    dragMs.push_back(Ms(start, Clock::now()));
+    const Clock::time_point off = Clock::now();
+    Compose(frame, photo, nullptr);
+    offMs.push_back(Ms(off, Clock::now()));
+  }
+  made->Release();
+
+  // --- the quick mask's refine ---
+  std::vector<uint8_t> rgb, marks, ours(size_t(kPictureW) * kPictureH), theirs(size_t(kPictureW) * kPictureH);
+  Region(rgb, marks);
+  const QVOpenCVCalls* opencv = QVOpenCVModule::calls();
+  if (!opencv || !opencv->grabCutMask) {
+    std::fprintf(stderr, "no OpenCV module\n");
+    return 1;
+  }
+  std::atomic<bool> running{true};
+  int code = 0;
+  const Clock::time_point refineStart = Clock::now();
+  Clock::time_point refineEnd;
+  std::thread worker([&] {
+    code = opencv->grabCutMask(rgb.data(), kPictureW, kPictureH, marks.data(), 5, ours.data());
+    refineEnd = Clock::now();
+    running = false;
+  });
+  // The main thread paints a frame every 16 ms meanwhile, as the window does behind the progress.
+  int paints = 0;
+  while (running.load()) {
+    const Clock::time_point next = Clock::now() + std::chrono::milliseconds(16);
+    Compose(frame, photo, nullptr);
+    ++paints;
+    std::this_thread::sleep_until(next);
+  }
+  worker.join();
+  const double refineMs = Ms(refineStart, refineEnd);
+  // The peer: the graph cut called directly on the same picture and seeds.
+  const Clock::time_point peerStart = Clock::now();
+  {
+    const cv::Mat picture(kPictureH, kPictureW, CV_8UC3, rgb.data());
+    cv::Mat labels(kPictureH, kPictureW, CV_8U);
+    for (int y = 0; y < kPictureH; ++y)
+      for (int x = 0; x < kPictureW; ++x) {
+        const uint8_t m = marks[size_t(y) * kPictureW + size_t(x)];
+        labels.at<uint8_t>(y, x) = m == 255 ? cv::GC_FGD : m == 0 ? cv::GC_BGD : cv::GC_PR_BGD;
+      }
+    cv::Mat background, foreground;
+    cv::grabCut(picture, labels, cv::Rect(), background, foreground, 5, cv::GC_INIT_WITH_MASK);
+    for (int y = 0; y < kPictureH; ++y)
+      for (int x = 0; x < kPictureW; ++x) {
+        const uint8_t l = labels.at<uint8_t>(y, x);
+        theirs[size_t(y) * kPictureW + size_t(x)] = l == cv::GC_FGD || l == cv::GC_PR_FGD ? 255 : 0;
+      }
+  }
+  const double peerMs = Ms(peerStart, Clock::now());
+  size_t same = 0;
+  for (size_t i = 0; i < ours.size(); ++i) same += ours[i] == theirs[i];
+  const double dragP99 = Percentile(dragMs, 0.99), offP99 = Percentile(offMs, 0.99);
+  std::printf("{\"frames\": %d, \"photo\": \"%dx%d\", \"drag_p50_ms\": %.3f, \"drag_p99_ms\": %.3f, "
+              "\"mask_off_p50_ms\": %.3f, \"mask_off_p99_ms\": %.3f, \"drag_ratio_p99\": %.3f, "
+              "\"refine\": \"%dx%d\", \"refine_code\": %d, \"refine_ms\": %.1f, \"paints_per_s\": %.1f, "
+              "\"grabcut_direct_ms\": %.1f, \"refine_ratio\": %.3f, \"same_as_direct\": %.4f}\n",
+              kFrames, kPhotoW, kPhotoH, Percentile(dragMs, 0.5), dragP99, Percentile(offMs, 0.5), offP99,
+              dragP99 / std::max(1e-9, offP99), kPictureW, kPictureH, code, refineMs,
+              paints / std::max(1e-9, refineMs / 1000.0), peerMs, refineMs / std::max(1e-9, peerMs),
+              double(same) / double(ours.size()));
+  return code == 0 ? 0 : 1;
+}

@@ -1,0 +1,18 @@
+#!/bin/sh
+# The mask tools: a mask bug's handle dragged over a 24 MP photo until a 1920 x 1080 frame at fit
+# shows it (goal p99 < 33 ms, and at most 1.3 times the same frame with the bug's mask off), and
+# the quick mask's refine of a 1024 x 683 view region (goal < 1.5 s, the main thread painting at
+# least 10 frames a second meanwhile, at most 1.2 times cv::grabCut called directly on the same
+# picture and seeds); bench_masks on processors 0-7, one JSON line per run.
+# usage: bench/tools/masks.sh BUILD [RUNS]   (a release tree configured with -DZELK_BUILD_BENCH=ON)
+set -eu
+B=$1 RUNS=${2:-3}
+[ -x "$B/bench/tools/bench_masks" ] || { echo "bench_masks is not built in $B" >&2; exit 1; }
+t=$(mktemp -d)
+trap 'rm -rf "$t"' EXIT
+export ZELK_HOME="$t/home"
+mkdir -p "$ZELK_HOME" && chmod 700 "$ZELK_HOME"
+for r in $(seq "$RUNS"); do
+  echo "load $(cut -d' ' -f1 /proc/loadavg)"
+  QT_QPA_PLATFORM=offscreen taskset -c 0-7 "$B/bench/tools/bench_masks"
+done
