@@ -18,17 +18,12 @@
 #include <vector>
 
 #include "QVCoreStackMaskStroke.h"
+#include "ToolBenchTiming.h"
 
 namespace {
-using Clock = std::chrono::steady_clock;
-
-double Ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
-
-double Percentile(std::vector<double> v, double p) {
-  std::sort(v.begin(), v.end());
-  return v[std::min(v.size() - 1, size_t(std::lround(p * double(v.size() - 1))))];
-}
-
+using toolbench::Clock;
+using toolbench::Ms;
+using toolbench::Percentile;
 constexpr int kWidth = 6000, kHeight = 4000, kDabs = 200;
 constexpr float kRadius = 150.0f;
 

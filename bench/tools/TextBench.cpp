@@ -19,16 +19,9 @@
 #include "QVCoreStackSettingsForTextElement.h"
 #include "QVImage.h"
 #include "render/QVStackText.h"
+#include "ToolBenchTiming.h"
 
-namespace {
-
-double Percentile(std::vector<double> v, double p) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  return v[std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5))];
-}
-
-}  // namespace
+using toolbench::Percentile;
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
