@@ -66,6 +66,11 @@ class PCModel {
   static const QString kBundleRetouchBlemish;
   static const QString kBundleRetouchClone;
   static const QString kBundleRetouchErase;
+  // The retouch group's liquify strokes: push (drags the photo along the stroke), twirl (turns it
+  // about the brush) and restore (takes the warp back where it paints).
+  static const QString kBundleLiquifyPush;
+  static const QString kBundleLiquifyTwirl;
+  static const QString kBundleLiquifyRestore;
   static const QString kBundleSky;              // the sky group's sky replacement
   static const QString kBundleBlur;             // the effects' blur in five kinds
   static const QString kBundleSharpening;       // the effects' sharpening in three kinds

@@ -170,10 +170,11 @@ TEST_F(EditToolWells, EachEditionsGroupsInTheirOrderOnceWithOnlyTheBuiltToolsWor
       const bool view = button->objectName() == QStringLiteral("PTpz");
       const bool brush = button->objectName() == QStringLiteral("PTm2");
       // Pan and zoom, crop, transform, text, the masking brush, the mask bug, the quick mask, the AI
-      // quick mask, the line mask, the chisel and blur brushes and the retouch brushes are the tools
-      // built so far.
+      // quick mask, the line mask, the chisel and blur brushes, the retouch brushes and the liquify
+      // tools are the tools built so far.
       const bool retouch = QStringList{"P2he", "P2pe", "P2bl", "P2cs"}.contains(button->objectName());
-      const bool works = view || brush || retouch || button->objectName() == QStringLiteral("P2cr") ||
+      const bool works = view || brush || retouch || button->objectName() == QStringLiteral("PTlq") ||
+                         button->objectName() == QStringLiteral("P2cr") ||
                          button->objectName() == QStringLiteral("P2tr") ||
                          button->objectName() == QStringLiteral("PTb2") || button->objectName() == QStringLiteral("PTq2") ||
                          button->objectName() == QStringLiteral("P2lm") || button->objectName() == QStringLiteral("AIqm") ||
@@ -226,6 +227,23 @@ TEST_F(EditToolWells, EachEditionsGroupsInTheirOrderOnceWithOnlyTheBuiltToolsWor
       EXPECT_EQ(tools->currentTool(), PCToolController::kToolPanZoom);
       EXPECT_FALSE(maskBrush->isChecked());
       EXPECT_EQ(host.shownBar, "panAndZoomOptions");  // the zoom bar
+    }
+    // Each liquify button makes the liquify tool current with its own kind, shown checked alone,
+    // and its bar shown.
+    QList<ZarvoToolButton*> liquify;
+    for (ZarvoToolButton* b : host.buttons)
+      if (b->objectName() == QStringLiteral("PTlq")) liquify.append(b);
+    for (int k = 0; k < liquify.size(); ++k) {
+      SCOPED_TRACE(k);
+      liquify[k]->click();
+      EXPECT_EQ(tools->currentTool(), PCToolController::kToolLiquify);
+      for (int j = 0; j < liquify.size(); ++j) EXPECT_EQ(liquify[j]->isChecked(), j == k) << j;
+      EXPECT_FALSE(panZoom->isChecked());
+      EXPECT_EQ(host.shownBar, "PTlq");
+    }
+    if (!liquify.isEmpty()) {
+      panZoom->click();
+      for (ZarvoToolButton* b : liquify) EXPECT_FALSE(b->isChecked());
     }
     // Each retouch brush makes its tool current and shows it so; the brush keys change its size
     // (the masking brush's stays), and the retouch tool asked for again is the one used last.

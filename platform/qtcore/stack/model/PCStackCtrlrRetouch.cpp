@@ -10,6 +10,7 @@
 #include "QVLog.h"
 #include "model/QVStackCtrlrPixels.h"
 #include "model/QVStackRecipeMaker.h"
+#include "render/QVStackLiquify.h"
 #include "render/QVStackPlan.h"
 #include "render/QVStackRetouch.h"
 
@@ -119,6 +120,17 @@ int PCStackCtrlr::pickRetouchSource(const std::vector<float>& path, float radius
 
 _QVRectF PCStackCtrlr::retouchStrokeArea(const QVCoreStackBundle* bundle) {
   stackretouch::Stroke stroke;
+  stackliquify::Stroke warp;
+  if (bundle && QVStackRecipeMaker::liquifyStroke(*bundle, warp) && !warp.path.empty()) {
+    // A warp reaches its radius around the path.
+    float x0 = warp.path[0], y0 = warp.path[1], x1 = x0, y1 = y0;
+    for (size_t i = 0; i + 1 < warp.path.size(); i += 2) {
+      x0 = std::min(x0, warp.path[i]), x1 = std::max(x1, warp.path[i]);
+      y0 = std::min(y0, warp.path[i + 1]), y1 = std::max(y1, warp.path[i + 1]);
+    }
+    const float r = std::max(1.0f, warp.radius);
+    return {x0 - r, y0 - r, x1 - x0 + 2 * r, y1 - y0 + 2 * r};
+  }
   if (!bundle || !QVStackRecipeMaker::retouchStroke(*bundle, stroke)) return {0, 0, 0, 0};
   return stackretouch::Area(stroke);
 }

@@ -675,12 +675,19 @@ void FillEffectsMaskView(const QVCoreStackCtrlr& stack, const QVCoreStackCreateI
 void FillRetouch(const QVCoreStackCtrlr& stack, QVStackRecipe& recipe) {
   QVCoreStackGroup* group = stack.groupWithClassID(int(PCModel::kGroupRetouch));
   if (!group || !group->enabled()) return;
+  std::vector<stackliquify::Stroke> warps;
   for (int i = 0; i < group->numBundles(); ++i) {
     const QVCoreStackBundle* bundle = group->bundleAtIndex(i);
     stackretouch::Stroke stroke;
+    stackliquify::Stroke warp;
     if (bundle && bundle->enabled() && QVStackRecipeMaker::retouchStroke(*bundle, stroke))
       recipe.retouch.push_back(std::move(stroke));
+    else if (bundle && bundle->enabled() && QVStackRecipeMaker::liquifyStroke(*bundle, warp))
+      warps.push_back(std::move(warp));
   }
+  if (warps.size() > stackliquify::kMaxStrokes)
+    QVLogUTF8("liquify: %zu strokes stored, the first %zu kept", warps.size(), stackliquify::kMaxStrokes);
+  recipe.liquify = stackliquify::Field::make(warps);
 }
 
 // The sky group's first enabled sky bundle with a picture the collection holds, while the group
@@ -799,6 +806,26 @@ int QVStackRecipeMaker::fill(const QVCoreStackCtrlr& stack, const QVCoreStackCre
     return err;
   }
   return 0;
+}
+
+bool QVStackRecipeMaker::liquifyStroke(const QVCoreStackBundle& bundle, stackliquify::Stroke& out) {
+  const QString& kind = bundle.classID();
+  if (kind == PCModel::kBundleLiquifyPush)
+    out.kind = stackliquify::Stroke::Kind::kPush;
+  else if (kind == PCModel::kBundleLiquifyTwirl)
+    out.kind = stackliquify::Stroke::Kind::kTwirl;
+  else if (kind == PCModel::kBundleLiquifyRestore)
+    out.kind = stackliquify::Stroke::Kind::kRestore;
+  else
+    return false;
+  const QVCoreStackItem* item = bundle.stackItemWithClassID(QStringLiteral("QVCoreFilterRetouchStroke"));
+  if (!item) return false;
+  QVQtCF::Ref<CFStringRef> path(QVQtCF::createString(QStringLiteral("RetouchPath")));
+  out.path = item->paramPath(path.get());
+  out.radius = Param(item, "RetouchRadius");
+  out.strength = Param(item, "RetouchOpacity");
+  // A stroke of one point or no radius moves nothing; it stays in the record all the same.
+  return true;
 }
 
 bool QVStackRecipeMaker::retouchStroke(const QVCoreStackBundle& bundle, stackretouch::Stroke& out) {

@@ -19,4 +19,6 @@ class QVStackRecipeMaker {
   // A retouch stroke bundle (heal, blemish, clone, erase) as the renderer lays it; false for a
   // bundle of another kind or without a path.
   static bool retouchStroke(const QVCoreStackBundle& bundle, stackretouch::Stroke& out);
+  // A liquify stroke bundle (push, twirl, restore) as the field takes it; false for another kind.
+  static bool liquifyStroke(const QVCoreStackBundle& bundle, stackliquify::Stroke& out);
 };

@@ -186,6 +186,7 @@ int MakeGeometry(const QVStackRecipe& r, const QVStackSource& source, QVStackGeo
   // A profile made for another frame (another decode of the file) does not apply.
   if (r.lensProfile && r.lensProfile->width() == sensor.width && r.lensProfile->height() == sensor.height)
     g.lens = r.lensProfile;
+  g.liquify = r.liquify;
   return 0;
 }
 }  // namespace

@@ -16,6 +16,7 @@
 #include "QVStackSharpen.h"
 #include "QVStackGrunge.h"
 #include "QVStackLensProfile.h"
+#include "QVStackLiquify.h"
 #include "QVStackLocal.h"
 #include "QVStackPaintedMask.h"
 #include "QVStackChannelMixer.h"
@@ -52,9 +53,12 @@ struct QVStackGeometry {
   float distortion = 0;                            // the recipe's, -1..1
   float vignette = 0, vignetteMidpoint = 0;        // the recipe's, -1..1
   std::shared_ptr<const QVStackLensProfile> lens;  // the recipe's, for this frame
+  // The liquify strokes' field, in the sensor frame: the map's point moved by it before the lens
+  // corrections read it.
+  std::shared_ptr<const stackliquify::Field> liquify;
   // Whether the map is not affine (the lens corrections, the transform): each pixel is sampled
   // where it lands.
-  bool bent() const { return distortion != 0 || lens || projective; }
+  bool bent() const { return distortion != 0 || lens || projective || liquify; }
   // Where the corrected sensor-frame point (sx, sy) was recorded, per channel (red, green, blue:
   // x then y of each): the Distortion slider, then the lens profile nearest the sensor.
   void recorded(double sx, double sy, double out[6]) const;

@@ -13,6 +13,7 @@
 #include "QVEffects.h"
 #include "QVStackColorTable.h"
 #include "QVStackFilmGrain.h"
+#include "QVStackLiquify.h"
 #include "QVStackMaskPixels.h"
 #include "QVStackOverlay.h"
 #include "QVStackProfileTable.h"
@@ -203,6 +204,9 @@ struct QVStackRecipe {
   // Laid over the photo's own pixels before anything else (QVStackRetouch.h); none: the photo's
   // pixels as decoded.
   std::vector<stackretouch::Stroke> retouch;
+  // The group's liquify strokes as the field they make (null: none moves anything), a geometry
+  // stage between the output's map and the lens corrections.
+  std::shared_ptr<const stackliquify::Field> liquify;
 
   // --- the sky group's first enabled sky bundle ("QVCoreFilterSky" and its mask's edges) ---
   // Its picture laid into the sky the photo shows (QVStackSky.h), after the develop and before the

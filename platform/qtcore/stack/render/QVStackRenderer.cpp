@@ -94,7 +94,7 @@ struct GeometryKey {
            a.region.x == b.region.x && a.region.y == b.region.y && a.region.width == b.region.width &&
            a.region.height == b.region.height && a.a == b.a && a.b == b.b && a.c == b.c && a.d == b.d && a.tx == b.tx &&
            a.ty == b.ty && a.distortion == b.distortion && a.vignette == b.vignette &&
-           a.vignetteMidpoint == b.vignetteMidpoint && a.lens == b.lens && a.projective == b.projective &&
+           a.vignetteMidpoint == b.vignetteMidpoint && a.lens == b.lens && a.liquify == b.liquify && a.projective == b.projective &&
            std::equal(std::begin(a.h), std::end(a.h), std::begin(b.h));
   }
 };

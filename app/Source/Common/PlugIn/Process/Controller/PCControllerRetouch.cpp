@@ -20,7 +20,9 @@ int PCController::applyRetouchStroke(const QString& kind, const QVector<QPointF>
                                      const QPointF* source) {
   const bool sourced = kind == PCModel::kBundleRetouchHeal || kind == PCModel::kBundleRetouchClone ||
                        kind == PCModel::kBundleRetouchBlemish;
-  if (!sourced && kind != PCModel::kBundleRetouchErase) return 1005;
+  const bool warp = kind == PCModel::kBundleLiquifyPush || kind == PCModel::kBundleLiquifyTwirl ||
+                    kind == PCModel::kBundleLiquifyRestore;
+  if (!sourced && !warp && kind != PCModel::kBundleRetouchErase) return 1005;
   PCStackCtrlr* stack = fDocCtrlr ? fDocCtrlr->targetStackCtrlr() : nullptr;
   QVCoreStackLayer* layer = fDocCtrlr ? fDocCtrlr->targetLayer() : nullptr;
   if (!stack || !stack->hasPixels() || !layer) return 1026;

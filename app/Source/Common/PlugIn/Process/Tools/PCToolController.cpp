@@ -449,7 +449,7 @@ void PCToolController::deactivate() {
 void PCToolController::updateEventFilter() {
   const bool on = fSession || isMaskStrokeTool(fCurrentTool) || fCurrentTool == kToolMaskBug ||
                   fCurrentTool == kToolQuickMask || fCurrentTool == kToolLineMask ||
-                  fCurrentTool == kToolAIQuickMask || isRetouchTool(fCurrentTool);
+                  fCurrentTool == kToolAIQuickMask || fCurrentTool == kToolLiquify || isRetouchTool(fCurrentTool);
   if (on == fFilterOn) return;
   fFilterOn = on;
   if (on)
@@ -463,6 +463,10 @@ void PCToolController::makeCurrent(toolEnumerations tool) {
   for (toolEnumerations stroke : {kToolMaskBrush, kToolChiselBrush, kToolBlurBrush})
     if (tool != stroke)
       if (HMMaskBrushToolCtrlr2* brush = strokeToolController(stroke)) brush->endStroke();
+  if (fLiquifyStroking && tool != kToolLiquify) {
+    fLiquifyStroking = false;
+    fLiquifyPath.clear();
+  }
   if (fRetouchStroking && tool != fCurrentTool) {
     fRetouchStroking = false;
     fRetouchPath.clear();
@@ -496,7 +500,7 @@ void PCToolController::makeCurrent(toolEnumerations tool) {
   // Dust is shown for the retouch brushes only.
   if (!isRetouchTool(tool) && fController && fController->visualizeDust()) fController->setVisualizeDust(false);
   if (fCropButton) fCropButton->setChecked(tool == kToolCrop);
-  if (!isMaskStrokeTool(tool) && !isRetouchTool(tool)) showBrushOutline(false, {});
+  if (!isMaskStrokeTool(tool) && !isRetouchTool(tool) && tool != kToolLiquify) showBrushOutline(false, {});
   if (tool != kToolMaskBug) showMaskBugTool(false);
   if (tool != kToolQuickMask) showQuickMaskTool(false);
   if (tool != kToolLineMask) showLineMaskTool(false);
@@ -507,7 +511,9 @@ void PCToolController::makeCurrent(toolEnumerations tool) {
   fKeystone->SetVisible(tool == kToolKeystone);
   for (const QPointer<ZarvoToolButton>& button : fToolButtons)
     if (button && button->isCheckable() && button != fPanZoomButton)
-      button->setChecked(button->property("toolNumber").toInt() == tool);
+      button->setChecked(button->property("toolNumber").toInt() == tool &&
+                         (!button->property("liquifyKind").isValid() ||
+                          button->property("liquifyKind").toInt() == int(fLiquifyKind)));
   updateEventFilter();
   // The brush's bar shows while it is current, an empty one after it (made on first use; the
   // host keeps them in its options stack).
@@ -547,6 +553,8 @@ void PCToolController::makeCurrent(toolEnumerations tool) {
       }
       bar->updateControls();
       host->setToolOptionsBar(bar);
+    } else if (tool == kToolLiquify && fLiquifyBar) {
+      host->setToolOptionsBar(fLiquifyBar);
     } else if (isRetouchTool(tool)) {
       // The retouch brushes share one bar (their size, feather and opacity are one set).
       if (!fRetouchBrushBar) {
@@ -641,6 +649,7 @@ bool PCToolController::eventFilter(QObject* watched, QEvent* event) {
     if (fCurrentTool == kToolQuickMask) return quickMask(event);
     if (fCurrentTool == kToolLineMask) return lineMask(event);
     if (fCurrentTool == kToolAIQuickMask) return aiQuickMask(event);
+    if (fCurrentTool == kToolLiquify) return liquifyBrush(event);
     return isMaskStrokeTool(fCurrentTool) ? maskBrush(event) : false;
   }
   if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {

@@ -82,6 +82,12 @@ class PCToolController : public IQVModuleToolCtrlr {
   static constexpr toolEnumerations kToolLineMask = 15;
   // The AI quick mask's number: parts of the photo picked by clicks as the target layer's mask.
   static constexpr toolEnumerations kToolAIQuickMask = 38;
+  // The liquify tools' number (push, twirl and restore share it; the button picks the kind): a
+  // drag on the preview warps the photo as one stroke of the target layer. The brush's size is a
+  // diameter in the photo's pixels at 100 %.
+  static constexpr toolEnumerations kToolLiquify = 37;
+  enum class LiquifyKind { kPush, kTwirl, kRestore };
+  static constexpr int kLiquifyBrushSize = 250;
   // The retouch brushes beside the clone stamp and the healing brush: the blemish brush (a click
   // or drag over a spot heals it from a source it picks) and the erase brush (takes earlier
   // strokes off where it paints).
@@ -314,6 +320,9 @@ class PCToolController : public IQVModuleToolCtrlr {
   // (PCToolControllerQuickMask.cpp) The quick mask's strokes on the preview, Escape giving it up,
   // its bar shown and bound while it is current; left, it installs what it made.
   bool quickMask(QEvent* event);
+  // A liquify tool's press, moves and release on the preview: the path drawn becomes one warp
+  // stroke of the kind picked through the edit controller.
+  bool liquifyBrush(QEvent* event);
   void showQuickMaskTool(bool current);
   void syncQuickMaskBar();
   // (PCToolControllerLineMask.cpp) The line mask's clicks and keys on the preview, its bar shown
@@ -398,6 +407,11 @@ class PCToolController : public IQVModuleToolCtrlr {
   QPointer<PCQuickMaskOptionsBar> fQuickMaskBar;
   QPointer<PCLineMaskOptionsBar> fLineMaskBar;
   QPointer<PCAIQuickMaskOptionsBar> fAIQuickMaskBar;
+  QPointer<ZarvoToolOptionsBar> fLiquifyBar;
+  LiquifyKind fLiquifyKind = LiquifyKind::kPush;
+  int fLiquifySize = kLiquifyBrushSize;
+  bool fLiquifyStroking = false;
+  QVector<QPointF> fLiquifyPath;  // canvas pixels at 100 %
   QPointer<ZarvoToolOptionsBar> fNoOptionsBar;
   int fRetouchBrushSize = kRetouchBrushSize;
   int fRetouchBrushFeather = kRetouchBrushFeather;

@@ -1,7 +1,7 @@
 // The placeholder tool controller's tool groups: a button per tool, named by the tool's code and
-// labelled with its name; pan and zoom, crop, transform, the masking, chisel and blur brushes and
-// the retouch brushes make their tools current, the others have no tool behind them yet and are
-// shown disabled.
+// labelled with its name; pan and zoom, crop, transform, the masking, chisel and blur brushes, the
+// retouch brushes and the liquify tools make their tools current, the others have no tool behind
+// them yet and are shown disabled.
 #include <QCoreApplication>
 #include <QVariant>
 
@@ -109,6 +109,7 @@ KTZToolList PCToolController::makeToolGroup(ToolGroup group) {
     liquifyBar = new ZarvoToolOptionsBar();
     liquifyBar->setObjectName(QStringLiteral("PTlq"));
     fToolBars.append(liquifyBar);
+    fLiquifyBar = liquifyBar;
   }
   KTZToolList made;
   for (size_t i = 0; i < list.count; ++i) {
@@ -133,8 +134,10 @@ KTZToolList PCToolController::makeToolGroup(ToolGroup group) {
       for (const auto& t : kRetouchTools)
         if (qstrcmp(tool.code, t.code) == 0) retouch = t.tool;
     }
-    const bool works = group == ToolGroup::kView || group == ToolGroup::kCrop || group == ToolGroup::kText ||
-                       group == ToolGroup::kTransform || brush || bug || quick || line || picks || chisel || blur || retouch != 0;
+    const bool liquify = group == ToolGroup::kLiquify;
+    const bool works = liquify || group == ToolGroup::kView || group == ToolGroup::kCrop || group == ToolGroup::kText ||
+                       group == ToolGroup::kTransform || brush || bug || quick || line || picks || chisel || blur ||
+                       retouch != 0;
     ZarvoToolButton* button =
         makeToolButton(tool.code, QCoreApplication::translate("PCToolController", tool.name), works);
     // The tool a checkable button makes current (the buttons show which one is).
@@ -153,6 +156,17 @@ KTZToolList PCToolController::makeToolGroup(ToolGroup group) {
           chiselEntireMask();
         else
           blurEntireMask();
+      });
+    }
+    if (liquify) {
+      // The three share the tool's number; each picks its kind of stroke.
+      const auto kind = LiquifyKind(int(i));
+      button->setProperty("toolNumber", kToolLiquify);
+      button->setProperty("liquifyKind", int(kind));
+      button->setChecked(fCurrentTool == kToolLiquify && fLiquifyKind == kind);
+      connect(button, &ZarvoToolButton::clicked, this, [this, kind] {
+        fLiquifyKind = kind;
+        onToolSignal(kToolLiquify);
       });
     }
     if (quick) {

@@ -299,12 +299,14 @@ void PCToolController::drawBrushOutline(QPainter& painter) const {
 
 int PCToolController::outlineSize() const {
   if (isRetouchTool(fCurrentTool)) return fRetouchBrushSize;
-  if (!isMaskStrokeTool(fCurrentTool)) return 0;
-  // The masking brush's size is in the photo's pixels at 100 %: on the screen at the view's scale.
+  if (!isMaskStrokeTool(fCurrentTool) && fCurrentTool != kToolLiquify) return 0;
+  // The masking and liquify brushes' sizes are in the photo's pixels at 100 %: on the screen at
+  // the view's scale.
   QVCoreView* view = preview();
   const QVCoreViewController* viewController = view ? view->controller() : nullptr;
   const float mag = viewController ? viewController->effectiveMag() : 1.0f;
-  return std::max(1, int(std::lround(fBrushes.entry(fCurrentTool).size * (mag > 0.0f ? mag : 1.0f))));
+  const int size = fCurrentTool == kToolLiquify ? fLiquifySize : fBrushes.entry(fCurrentTool).size;
+  return std::max(1, int(std::lround(size * (mag > 0.0f ? mag : 1.0f))));
 }
 
 int PCToolController::outlineFeather() const {

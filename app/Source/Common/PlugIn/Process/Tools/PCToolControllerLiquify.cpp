@@ -1,0 +1,46 @@
+// The placeholder tool controller's liquify tools: a press, drag and release on the preview made
+// one push, twirl or restore stroke of the target layer through the edit controller.
+#include <QMouseEvent>
+
+#include <cmath>
+
+#include "HMUtils.h"
+#include "PCController.h"
+#include "PCToolController.h"
+#include "QVCoreStatics.h"
+#include "QVCoreViewController.h"
+
+bool PCToolController::liquifyBrush(QEvent* event) {
+  BrushEvent brushed;
+  if (!brushEvent(event, brushed)) return false;
+  const QEvent::Type type = event->type();
+  const QPointF canvas = brushed.canvas;
+  const double radius = 0.5 * double(fLiquifySize);  // photo pixels at 100 %
+  if (type == QEvent::MouseButtonPress) {
+    if (brushed.mouse->button() != Qt::LeftButton) return false;
+    fLiquifyStroking = true;
+    fLiquifyPath = {canvas};
+    return true;
+  }
+  if (!fLiquifyStroking) return type != QEvent::MouseMove;
+  // Points a tenth of the radius apart at least: the path is a polyline through them.
+  const QPointF last = fLiquifyPath.back();
+  if (std::hypot(canvas.x() - last.x(), canvas.y() - last.y()) >= 0.1 * radius || type == QEvent::MouseButtonRelease)
+    if (canvas != last) fLiquifyPath.append(canvas);
+  if (type == QEvent::MouseMove) return true;
+  fLiquifyStroking = false;
+  const QVector<QPointF> path = std::move(fLiquifyPath);
+  fLiquifyPath.clear();
+  const QString kind = fLiquifyKind == LiquifyKind::kTwirl     ? PCModel::kBundleLiquifyTwirl
+                       : fLiquifyKind == LiquifyKind::kRestore ? PCModel::kBundleLiquifyRestore
+                                                               : PCModel::kBundleLiquifyPush;
+  PCController::RetouchBrush brush;
+  // The stroke's radius in the canvas's pixels; its strength as the stroke's opacity.
+  brush.radius = float(radius);
+  brush.feather = 1.0f;
+  brush.opacity = 1.0f;
+  const int err = brushed.controller->applyRetouchStroke(kind, path, brush, nullptr);
+  if (err && HMUtils::startupTraceEnabled())
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: liquify %1 failed %2").arg(kind).arg(err));
+  return true;
+}
