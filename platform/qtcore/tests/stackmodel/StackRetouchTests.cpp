@@ -1,6 +1,6 @@
 // Retouch strokes in the model: the stroke's path as a parameter (its settings form, what a value
 // from outside must be to be taken), a stroke bundle kept through the stack's archive, and the
-// strokes read back as the render takes them.
+// strokes read back as the render takes them; the liquify strokes beside them likewise.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -10,6 +10,7 @@
 #include "QVCoreStackGroup.h"
 #include "QVCoreStatics.h"
 #include "StackModelTestSupport.h"
+#include "render/QVStackLiquify.h"
 #include "model/QVStackRecipeMaker.h"
 #include "model/QVStackValues.h"
 
@@ -122,6 +123,56 @@ TEST(StackRetouch, StrokesSurviveTheArchiveAndReadBackAsTheRenderTakesThem) {
   EXPECT_FLOAT_EQ(area.y, 34.0f);
   EXPECT_FLOAT_EQ(area.width, 55.0f);
   EXPECT_FLOAT_EQ(area.height, 29.0f);
+}
+
+TEST(StackRetouch, LiquifyStrokesSurviveTheArchiveAndReadBackAsTheFieldTakesThem) {
+  QVRef<PCStackDocCtrlr> doc = MakeDoc();
+  PCStackCtrlr* stack = doc->targetStackCtrlr();
+  QVCoreStackGroup* group = nullptr;
+  ASSERT_EQ(stack->makeRetouchGroup(group), 0);
+  using Kind = stackliquify::Stroke::Kind;
+  const struct {
+    const QString& id;
+    Kind kind;
+    std::vector<float> path;
+  } strokes[] = {{PCModel::kBundleLiquifyPush, Kind::kPush, {100, 100, 130, 100, 160, 100}},
+                 {PCModel::kBundleLiquifyTwirl, Kind::kTwirl, {50, 60, 55, 60}},
+                 {PCModel::kBundleLiquifyRestore, Kind::kRestore, {120.5f, 99}}};  // one point: kept
+  for (const auto& s : strokes) {
+    QVRef<QVCoreStackBundle> b = Stroke(stack, s.id, s.path);
+    ASSERT_TRUE(b);
+    b->stackItemAtIndex(0)->setParamFloat(Key("RetouchOpacity"), 0.5f);
+    ASSERT_EQ(stack->insertBundleAtIndex(group, b.get(), -1), 0);
+  }
+  QVRef<PCStackDocCtrlr> other = MakeDoc();
+  PCStackCtrlr* reopened = other->targetStackCtrlr();
+  ASSERT_EQ(LoadArchive(reopened, ArchiveOf(stack)), 0);
+  QVCoreStackGroup* kept = reopened->groupWithClassID(int(PCModel::kGroupRetouch));
+  ASSERT_NE(kept, nullptr);
+  ASSERT_EQ(kept->numBundles(), 3);
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    const QVCoreStackBundle& bundle = *kept->bundleAtIndex(i);
+    EXPECT_EQ(bundle.classID(), strokes[i].id);
+    stackliquify::Stroke warp;
+    ASSERT_TRUE(QVStackRecipeMaker::liquifyStroke(bundle, warp));
+    EXPECT_EQ(warp.kind, strokes[i].kind);
+    EXPECT_EQ(warp.path, strokes[i].path);
+    EXPECT_FLOAT_EQ(warp.radius, 12.5f);
+    EXPECT_FLOAT_EQ(warp.strength, 0.5f);
+    // A liquify stroke is no retouch stroke, and the other way round.
+    stackretouch::Stroke none;
+    EXPECT_FALSE(QVStackRecipeMaker::retouchStroke(bundle, none));
+  }
+  stackliquify::Stroke none;
+  QVRef<QVCoreStackBundle> heal = Stroke(stack, PCModel::kBundleRetouchHeal, {10, 10});
+  EXPECT_FALSE(QVStackRecipeMaker::liquifyStroke(*heal.get(), none));
+  // The push's area: its path and its radius about it.
+  const _QVRectF area = PCStackCtrlr::retouchStrokeArea(kept->bundleAtIndex(0));
+  EXPECT_FLOAT_EQ(area.x, 87.5f);
+  EXPECT_FLOAT_EQ(area.y, 87.5f);
+  EXPECT_FLOAT_EQ(area.width, 85.0f);
+  EXPECT_FLOAT_EQ(area.height, 25.0f);
 }
 
 }  // namespace
