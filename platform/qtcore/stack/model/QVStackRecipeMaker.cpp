@@ -443,7 +443,7 @@ void FillEffectsBlur(const QVCoreStackBundleBlur& bundle, QVStackRecipe& recipe)
   }
 }
 
-// The effects' enabled sunshine, split tone, channel mixer, colour balance, colour table, glow, grunge and black and white bundles, in stack order, while the effects group is
+// The effects' enabled sunshine, split tone, photo filter, channel mixer, colour balance, colour table, glow, grunge and black and white bundles, in stack order, while the effects group is
 // switched on.
 void FillEffectsLooks(const QVCoreStackCtrlr& stack, QVStackRecipe& recipe) {
   QVCoreStackGroup* effects = stack.groupWithClassID(int(PCModel::kGroupEffects));
@@ -463,6 +463,24 @@ void FillEffectsLooks(const QVCoreStackCtrlr& stack, QVStackRecipe& recipe) {
                                           Param(item, "SplitToneHiliteAmount"),
                                           float(ParamInt(item, "SplitToneShadowHue")),
                                           Param(item, "SplitToneShadowAmount"), Param(item, "SplitToneBalance")});
+    } else if (bundle->classID() == QLatin1String("photo_filter")) {
+      const QVCoreStackItem* item = bundle->stackItemWithClassID(QStringLiteral("QVCoreFilterPhoto"));
+      if (!item) continue;
+      QVStackRecipe::EffectsPhotoFilter& filter = recipe.effectsPhotoFilters.emplace_back();
+      filter.type = ParamInt(item, "PhotoGradientType");
+      filter.color1 = {ParamInt(item, "PhotoColor1Red"), ParamInt(item, "PhotoColor1Green"),
+                       ParamInt(item, "PhotoColor1Blue")};
+      filter.color2 = {ParamInt(item, "PhotoColor2Red"), ParamInt(item, "PhotoColor2Green"),
+                       ParamInt(item, "PhotoColor2Blue")};
+      filter.amount1 = Param(item, "PhotoColor1Amount");
+      filter.amount2 = Param(item, "PhotoColor2Amount");
+      filter.saturation = Param(item, "PhotoSaturationAmount");
+      filter.mode = ParamInt(item, "PhotoBlendMode");
+      filter.rotation = float(ParamInt(item, "PhotoRotationAngle"));
+      filter.distance = Param(item, "PhotoDistance");
+      filter.transition = Param(item, "PhotoTransitionAmount");
+      filter.size = Param(item, "PhotoRadialSize");
+      filter.direction = ParamInt(item, "PhotoRadialDirection");
     } else if (bundle->classID() == QLatin1String("channel_mixer")) {
       const QVCoreStackItem* item = bundle->stackItemWithClassID(QStringLiteral("QVCoreFilterChannelMixer"));
       if (!item) continue;

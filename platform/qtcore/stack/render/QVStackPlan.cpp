@@ -574,6 +574,22 @@ int QVStackPlan::make(const QVStackRecipe& recipe, QVStackPlan& plan) {
     if (const float amount = std::clamp(recipe.effectsLocalContrast[k], -1.0f, 1.0f); amount != 0.0f)
       plan.localContrast.push_back(
           {amount, std::max(1, int32_t(std::lround(kLocalContrastShares[k] * shortSide * plan.geometry.scale)))});
+  for (const QVStackRecipe::EffectsPhotoFilter& f : recipe.effectsPhotoFilters) {
+    QVStackPhotoFilterPlan filter;
+    filter.type = (f.type == 1 || f.type == 2 || f.type == 4) ? f.type : QVStackPhotoFilterPlan::kSolid;
+    filter.tint1 = stackphotofilter::Tint(f.color1[0], f.color1[1], f.color1[2]);
+    filter.tint2 = stackphotofilter::Tint(f.color2[0], f.color2[1], f.color2[2]);
+    filter.amount1 = std::clamp(f.amount1, 0.0f, 1.0f);
+    filter.amount2 = std::clamp(f.amount2, 0.0f, 1.0f);
+    filter.saturation = std::clamp(f.saturation, -1.0f, 1.0f);
+    filter.mode = std::clamp(f.mode, 0, 3);
+    filter.rotation = std::clamp(f.rotation, -360.0f, 360.0f);
+    filter.distance = std::clamp(f.distance, -1.0f, 1.0f);
+    filter.transition = std::clamp(f.transition, 0.0f, 1.0f);
+    filter.size = std::clamp(f.size, 0.0f, 1.0f);
+    filter.centre = f.direction != 0;
+    if (filter.active()) plan.photoFilters.push_back(filter);
+  }
   for (const QVStackRecipe::EffectsSplitTone& t : recipe.effectsSplitTones) {
     QVStackSplitTonePlan tone;
     tone.hiliteAmount = std::clamp(t.hiliteAmount, 0.0f, 1.0f);

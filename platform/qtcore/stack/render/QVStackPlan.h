@@ -19,6 +19,7 @@
 #include "QVStackLiquify.h"
 #include "QVStackLocal.h"
 #include "QVStackPaintedMask.h"
+#include "QVStackPhotoFilter.h"
 #include "QVStackChannelMixer.h"
 #include "QVStackColorBalance.h"
 #include "QVStackColorTable.h"
@@ -190,6 +191,7 @@ struct QVStackPlan {
   // The effects' sunshines and grunges' tone, then the sunshines', the glow bundles' and the
   // grunges' glows, one after the other.
   std::vector<QVStackSunshinePlan> sunshines;
+  std::vector<QVStackPhotoFilterPlan> photoFilters;  // the effects' photo filters, after the colour tables
   std::vector<QVStackSplitTonePlan> splitTones;  // the effects' split toning, before the sunshines
   std::vector<QVStackChannelMixerPlan> channelMixers;  // after the split toning
   std::vector<QVStackColorBalancePlan> colorBalances;  // after the channel mixers

@@ -83,6 +83,9 @@ int QVStackRecipe::validate() const {
   for (const EffectsSplitTone& t : effectsSplitTones)
     for (float v : {t.hiliteHue, t.hiliteAmount, t.shadowHue, t.shadowAmount, t.balance})
       if (!std::isfinite(v)) return kQVResultBadParam;
+  for (const EffectsPhotoFilter& f : effectsPhotoFilters)
+    for (float v : {f.amount1, f.amount2, f.saturation, f.rotation, f.distance, f.transition, f.size})
+      if (!std::isfinite(v)) return kQVResultBadParam;
   for (const EffectsGlow& g : effectsGlows)
     if (!std::isfinite(g.amount)) return kQVResultBadParam;
   for (const EffectsSharpening& h : effectsSharpenings)

@@ -265,6 +265,22 @@ struct QVStackRecipe {
     float hiliteHue = 0.0f, hiliteAmount = 0.0f, shadowHue = 0.0f, shadowAmount = 0.0f, balance = 0.0f;
   };
   std::vector<EffectsSplitTone> effectsSplitTones;
+  // The effects' enabled photo filter bundles ("QVCoreFilterPhoto"), in stack order: the type
+  // ("PhotoGradientType" 0, 1, 2, 4), the two colours ("PhotoColor1Red" … "PhotoColor2Blue",
+  // 0..255) and amounts ("PhotoColor1Amount", "PhotoColor2Amount" 0..1), the saturation
+  // ("PhotoSaturationAmount" -1..1), the mode ("PhotoBlendMode" 0..3), the gradient's rotation
+  // ("PhotoRotationAngle" degrees), distance ("PhotoDistance" -1..1) and transition
+  // ("PhotoTransitionAmount" 0..1), the centre's size ("PhotoRadialSize" 0..1) and side
+  // ("PhotoRadialDirection" 1 centre, 0 edges); QVStackPhotoFilter.h.
+  struct EffectsPhotoFilter {
+    int type = 0;
+    std::array<int, 3> color1{236, 138, 0}, color2{0, 110, 236};
+    float amount1 = 0.0f, amount2 = 0.0f, saturation = 0.0f;
+    int mode = 0;
+    float rotation = -90.0f, distance = 0.0f, transition = 0.05f, size = 0.5f;
+    int direction = 1;
+  };
+  std::vector<EffectsPhotoFilter> effectsPhotoFilters;
   // The effects' enabled channel mixer bundles ("QVCoreFilterChannelMixer"), in stack order: row r
   // of the mixture ("ChannelMixerMixture<r><c>") is output channel r's red, green and blue
   // weights and its constant (-2..2 each); QVStackChannelMixer.h.

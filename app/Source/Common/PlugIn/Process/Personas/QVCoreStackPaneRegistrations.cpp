@@ -20,6 +20,7 @@
 #include "QVCoreStackPaneHDRLook.h"
 #include "QVCoreStackPaneLensCorrection.h"
 #include "QVCoreStackPaneNoiseReduction.h"
+#include "QVCoreStackPanePhotoFilter.h"
 #include "QVCoreStackPanePortrait.h"
 #include "QVCoreStackPaneSharpening.h"
 #include "QVCoreStackPaneSplitTone.h"
@@ -72,7 +73,7 @@ const QList<Row>& Rows() {
       {kEffects, "empty", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
       {kEffects, "lens_blur", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
       {kEffects, "lens_flare", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
-      {kEffects, "photo_filter", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
+      {kEffects, "photo_filter", createPaneInstance<QVCoreStackPanePhotoFilter>, true, true},
       {kEffects, "color_table", createPaneInstance<QVCoreStackPaneColorTable>, true, true},
       {kEffects, "curves", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
       {kEffects, "color_adjustment", createPaneInstance<QVCoreStackPaneEmpty>, true, true},

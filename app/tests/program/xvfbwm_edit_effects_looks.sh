@@ -1,0 +1,63 @@
+#!/bin/sh
+# Under an X server with a window manager: a flat grey photo with a black bar down its middle
+# opened in the edit module; on the Effects tab "Photo Filter" added from the picker tints it
+# orange at once; its type set to Graduated and its position to "Top Half Fast", then its Amount
+# typed as 100: the top of the photo turns orange while the bottom stays grey; each change is one
+# "edit: history" step, and Ctrl+Z takes the last back.
+# The screens are kept as <build>/screenshots/edit_effects_looks_*.png.
+. "$(dirname "$0")/lib.sh"
+
+bar_in_edit
+bar_boxes
+TOP="$((X0 + W * 120 / 600)) $((Y0 + H / 20)) $((W / 20)) $((H / 10))"
+BOTTOM="$((X0 + W * 120 / 600)) $((Y0 + H * 17 / 20)) $((W / 20)) $((H / 10))"
+WARM0=$(warmth edit_effects_looks_start $FIELD) || exit 1
+GREY0=$(grey edit_effects_looks_start $BOTTOM) || exit 1
+
+sleep 0.5
+click_traced "edit: tab Effects"
+wait_trace "edit: tab selected Effects " 30
+add_effect "photo" "Photo Filter"
+wait_warmth edit_effects_looks_added $FIELD above $((WARM0 + 6))
+echo "added: warmth $WARM0 -> $WARM_NOW"
+
+# The type list: Graduated, one step (the position is still "All": the whole photo stays tinted).
+steps=$(count_lines "edit: history ")
+trace_mark
+click_traced "pane: button filterTypeComboBox"
+sleep 0.6
+xdotool key Down Return || fail "xdotool key"
+wait_trace_after "$MARK" "edit: history " 30
+sleep 0.5
+[ "$(count_lines "edit: history ")" -eq $((steps + 1)) ] || fail "the type made more than one step"
+
+# The position list: "Top Half Fast" typed into the open list, one step.
+steps=$(count_lines "edit: history ")
+trace_mark
+wait_trace "pane: button positionCombo " 30
+click_traced "pane: button positionCombo"
+sleep 0.6
+screenshot edit_effects_looks_list >/dev/null || exit 1
+xdotool type --delay 40 "Top Half Fast" || fail "xdotool type"
+sleep 0.3
+xdotool key Return || fail "xdotool key"
+wait_trace_after "$MARK" "edit: history Position Top Half Fast" 30
+sleep 0.5
+[ "$(count_lines "edit: history ")" -eq $((steps + 1)) ] || fail "the position made more than one step"
+wait_grey edit_effects_looks_position $BOTTOM above $((GREY0 - 4))
+
+typed_step amount1Slider 100 "Amount 100"
+wait_warmth edit_effects_looks_full $TOP above $((255 + 20))
+FULL=$WARM_NOW
+BOTTOM_WARM=$(warmth edit_effects_looks_full $BOTTOM) || exit 1
+GREY1=$(grey edit_effects_looks_full $BOTTOM) || exit 1
+[ $((BOTTOM_WARM - 255)) -le 3 ] && [ $((255 - BOTTOM_WARM)) -le 3 ] || fail "the bottom warmed to $BOTTOM_WARM"
+[ $((GREY1 - GREY0)) -le 3 ] && [ $((GREY0 - GREY1)) -le 3 ] || fail "the bottom's grey moved from $GREY0 to $GREY1"
+
+xdotool mousemove $((X0 + W / 2)) $((Y0 + H + 30)) click 1 || fail "xdotool"
+sleep 0.3
+xdotool key ctrl+z || fail "xdotool ctrl+z"
+wait_warmth edit_effects_looks_undo $TOP below $((FULL - 10))
+echo "top warmth $FULL -> $WARM_NOW after undo; bottom warmth $BOTTOM_WARM, grey $GREY0 -> $GREY1"
+stop TERM
+[ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
