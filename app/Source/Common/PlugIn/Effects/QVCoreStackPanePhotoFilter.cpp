@@ -6,7 +6,6 @@
 #include <QSignalBlocker>
 
 #include <algorithm>
-#include <array>
 #include <iterator>
 
 #include "HMPlaceTrace.h"
@@ -15,9 +14,7 @@
 #include "QVCoreStackItem.h"
 #include "QVCoreStackPaneTable.h"
 #include "QVLog.h"
-#include "QVQtCF.h"
 #include "ZarvoButton.h"
-#include "ZarvoColorPickerButton.h"
 #include "ZarvoComboBox.h"
 #include "ui_QVCoreStackPanePhotoFilter.h"
 
@@ -57,30 +54,10 @@ const char* const kPhotoFilterTracedSliders[] = {"amount1Slider", "amount2Slider
                                                  "distanceSlider", "rotationSlider", "transitionSlider",
                                                  "centerPosSizeSlider", "centerPosTransitionSlider"};
 
-// The keys of colour 0 and colour 1, red, green, blue.
-const std::array<std::array<const char*, 3>, 2> kColorKeys = {{{"PhotoColor1Red", "PhotoColor1Green", "PhotoColor1Blue"},
-                                                               {"PhotoColor2Red", "PhotoColor2Green", "PhotoColor2Blue"}}};
-
-int IntOf(const QVCoreStackItem* item, const char* key) {
-  QVQtCF::Ref<CFStringRef> name(QVQtCF::createString(QString::fromLatin1(key)));
-  return item->paramInt(name.get());
-}
-float FloatOf(const QVCoreStackItem* item, const char* key) {
-  QVQtCF::Ref<CFStringRef> name(QVQtCF::createString(QString::fromLatin1(key)));
-  return item->paramFloat(name.get());
-}
-void SetInt(QVCoreStackItem* item, const char* key, int value) {
-  QVQtCF::Ref<CFStringRef> name(QVQtCF::createString(QString::fromLatin1(key)));
-  item->setParamInt(name.get(), value);
-}
-void SetFloat(QVCoreStackItem* item, const char* key, float value) {
-  QVQtCF::Ref<CFStringRef> name(QVQtCF::createString(QString::fromLatin1(key)));
-  item->setParamFloat(name.get(), value);
-}
 }  // namespace
 
 QVCoreStackPanePhotoFilter::QVCoreStackPanePhotoFilter(QWidget* parent)
-    : QVCoreStackPane(parent), mUi(new Ui::QVCoreStackPanePhotoFilter) {
+    : QVCoreStackPaneColorWells(parent, "QVCoreFilterPhoto"), mUi(new Ui::QVCoreStackPanePhotoFilter) {
   mUi->setupUi(this);
   nameCaptions(kPhotoFilterCaptions, std::size(kPhotoFilterCaptions), kPhotoFilterContext);
   traceEditFields(kPhotoFilterTracedSliders, std::size(kPhotoFilterTracedSliders));
@@ -91,15 +68,8 @@ QVCoreStackPanePhotoFilter::QVCoreStackPanePhotoFilter(QWidget* parent)
                      static_cast<QWidget*>(mUi->swapColorsButton)})
     HMPlaceTrace::watch(w, QStringLiteral("pane: button ") + w->objectName());
   connect(mUi->swapColorsButton, &QAbstractButton::clicked, this, [this] { onSwapColorsButtonClicked(); });
-  const std::array<ZarvoColorPickerButton*, 2> wells = {mUi->color1Button, mUi->color2Button};
-  for (int which = 0; which < 2; ++which) {
-    ZarvoColorPickerButton* well = wells[size_t(which)];
-    connect(well, &ZarvoColorPickerButton::colorChanging, this,
-            [this, which](const QColor& c) { onColorChanging(which, c); });
-    connect(well, &ZarvoColorPickerButton::colorChanged, this,
-            [this, which](const QColor& c) { onColorChanged(which, c); });
-    connect(well, &ZarvoColorPickerButton::colorPickerCanceled, this, [this, which] { onColorCanceled(which); });
-  }
+  bindColorWell(mUi->color1Button, {"PhotoColor1Red", "PhotoColor1Green", "PhotoColor1Blue"}, tr("Color"));
+  bindColorWell(mUi->color2Button, {"PhotoColor2Red", "PhotoColor2Green", "PhotoColor2Blue"}, tr("Color 2"));
   connect(mUi->positionCombo, &QComboBox::currentIndexChanged, this,
           [this](int index) { onPositionComboBoxChanged(index); });
 }
@@ -111,11 +81,6 @@ QVCoreStackPanePhotoFilter::~QVCoreStackPanePhotoFilter() {
 
 ZarvoComboBox* QVCoreStackPanePhotoFilter::positionComboBox() const { return mUi ? mUi->positionCombo : nullptr; }
 
-QVCoreStackItem* QVCoreStackPanePhotoFilter::filter() const {
-  QVCoreStackBundle* b = bundle();
-  return b ? b->stackItemWithClassID(QStringLiteral("QVCoreFilterPhoto")) : nullptr;
-}
-
 int QVCoreStackPanePhotoFilter::initialize(_QVCoreStackPaneParams& params) {
   int result = QVCoreStackPane::initialize(params);
   if (result == 0) result = initCtrls(bundle(), kCtrlsR);
@@ -125,31 +90,12 @@ int QVCoreStackPanePhotoFilter::initialize(_QVCoreStackPaneParams& params) {
 }
 
 int QVCoreStackPanePhotoFilter::reload() {
-  const int result = QVCoreStackPane::reload();
+  const int result = QVCoreStackPaneColorWells::reload();
   const QVCoreStackItem* item = filter();
   if (!item) return result;
-  mUi->color1Button->setColor(color(0));
-  mUi->color2Button->setColor(color(1));
-  showHideControls(IntOf(item, "PhotoGradientType"));
+  showHideControls(intParam(item, "PhotoGradientType"));
   updatePositionComboBox();
   return result;
-}
-
-QColor QVCoreStackPanePhotoFilter::color(int which) const {
-  const QVCoreStackItem* item = filter();
-  if (!item || which < 0 || which > 1) return QColor();
-  const auto& keys = kColorKeys[size_t(which)];
-  return QColor(std::clamp(IntOf(item, keys[0]), 0, 255), std::clamp(IntOf(item, keys[1]), 0, 255),
-                std::clamp(IntOf(item, keys[2]), 0, 255));
-}
-
-void QVCoreStackPanePhotoFilter::writeColor(int which, const QColor& c) {
-  QVCoreStackItem* item = filter();
-  if (!item || !c.isValid()) return;
-  const auto& keys = kColorKeys[size_t(which)];
-  SetInt(item, keys[0], c.red());
-  SetInt(item, keys[1], c.green());
-  SetInt(item, keys[2], c.blue());
 }
 
 void QVCoreStackPanePhotoFilter::showHideControls(int type) {
@@ -162,55 +108,14 @@ void QVCoreStackPanePhotoFilter::showHideControls(int type) {
 }
 
 void QVCoreStackPanePhotoFilter::showEvent(QShowEvent* event) {
-  QVCoreStackPane::showEvent(event);
-  if (const QVCoreStackItem* item = filter()) showHideControls(IntOf(item, "PhotoGradientType"));
+  QVCoreStackPaneColorWells::showEvent(event);
+  if (const QVCoreStackItem* item = filter()) showHideControls(intParam(item, "PhotoGradientType"));
 }
 
 void QVCoreStackPanePhotoFilter::itemDescChanged(QVCoreStackPaneItemDesc* desc) {
   Q_UNUSED(desc);
-  if (const QVCoreStackItem* item = filter()) showHideControls(IntOf(item, "PhotoGradientType"));
+  if (const QVCoreStackItem* item = filter()) showHideControls(intParam(item, "PhotoGradientType"));
   updatePositionComboBox();
-}
-
-void QVCoreStackPanePhotoFilter::onColorChanging(int which, const QColor& c) {
-  if (!filter() || !c.isValid()) return;
-  if (!mColorPending) {
-    mColorStart = color(which);
-    mColorPending = true;
-  }
-  beginLiveUpdate();
-  writeColor(which, c);
-  docModelChanged(true);
-}
-
-void QVCoreStackPanePhotoFilter::onColorChanged(int which, const QColor& c) {
-  if (!filter() || !c.isValid()) return;
-  // A colour set with no live step before it (a typed value) is a gesture of its own.
-  const QColor start = mColorPending ? mColorStart : color(which);
-  if (mColorPending) endLiveUpdate();
-  mColorPending = false;
-  writeColor(which, start);
-  if (start.rgb() != c.rgb())
-    recordBundleStep(
-        [&] {
-          writeColor(which, c);
-          return true;
-        },
-        [&](QVCoreStackCmdBundleChange& command) {
-          command.setValueText(which == 0 ? tr("Color") : tr("Color 2"), c.name());
-        });
-  docModelChanged(false);
-  reload();
-}
-
-void QVCoreStackPanePhotoFilter::onColorCanceled(int which) {
-  // The colour from before the dialog comes back; no step.
-  if (!mColorPending) return;
-  endLiveUpdate();
-  mColorPending = false;
-  writeColor(which, mColorStart);
-  docModelChanged(false);
-  reload();
 }
 
 void QVCoreStackPanePhotoFilter::onSwapColorsButtonClicked() {
@@ -237,9 +142,9 @@ void QVCoreStackPanePhotoFilter::onPositionComboBoxChanged(int index) {
   const QString name = mUi->positionCombo->itemText(index);
   recordBundleStep(
       [&] {
-        SetInt(item, "PhotoRotationAngle", data.angle);
-        SetFloat(item, "PhotoDistance", data.distance);
-        SetFloat(item, "PhotoTransitionAmount", data.transition);
+        setIntParam(item, "PhotoRotationAngle", data.angle);
+        setFloatParam(item, "PhotoDistance", data.distance);
+        setFloatParam(item, "PhotoTransitionAmount", data.transition);
         return true;
       },
       [&](QVCoreStackCmdBundleChange& command) { command.setValueText(tr("Position"), name); });
@@ -255,9 +160,9 @@ void QVCoreStackPanePhotoFilter::updatePositionComboBox() {
   const int last = box->count() - 1;
   if (last >= 0 && box->itemText(last) == QLatin1String(kCustomStr)) box->removeItem(last);
   PositionData now;
-  now.angle = IntOf(item, "PhotoRotationAngle");
-  now.distance = FloatOf(item, "PhotoDistance");
-  now.transition = FloatOf(item, "PhotoTransitionAmount");
+  now.angle = intParam(item, "PhotoRotationAngle");
+  now.distance = floatParam(item, "PhotoDistance");
+  now.transition = floatParam(item, "PhotoTransitionAmount");
   int index = indexOfPositionData(now);
   if (index < 0) {
     box->addItem(QString::fromLatin1(kCustomStr), QVariant::fromValue(now));

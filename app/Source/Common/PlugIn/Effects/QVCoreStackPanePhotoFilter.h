@@ -2,17 +2,13 @@
 // saturation and mode, and where the filter lies (solid, graduated, bi-colour or about the centre).
 #pragma once
 
-#include <QColor>
-
-#include "QVCoreStackPane.h"
+#include "QVCoreStackPaneColorWells.h"
 #include "QVCoreStackPanePositionData.h"
 
 namespace Ui {
 class QVCoreStackPanePhotoFilter;
 }
-class QVCoreStackItem;
-
-class QVCoreStackPanePhotoFilter : public QVCoreStackPane, public QVCoreStackPanePositionData {
+class QVCoreStackPanePhotoFilter : public QVCoreStackPaneColorWells, public QVCoreStackPanePositionData {
   Q_OBJECT
 
  public:
@@ -28,8 +24,6 @@ class QVCoreStackPanePhotoFilter : public QVCoreStackPane, public QVCoreStackPan
   int reload() override;
   ZarvoComboBox* positionComboBox() const override;
 
-  // Colour 0 or 1 of the filter as its well shows it (invalid without a filter).
-  QColor color(int which) const;
   // Which groups the filter type shows: colour 2 for Bi-Color, the gradient's position for
   // Graduated and Bi-Color, the centre's for Center.
   void showHideControls(int type);
@@ -39,18 +33,10 @@ class QVCoreStackPanePhotoFilter : public QVCoreStackPane, public QVCoreStackPan
   void itemDescChanged(QVCoreStackPaneItemDesc* desc) override;
 
  private:
-  QVCoreStackItem* filter() const;
-  void writeColor(int which, const QColor& color);
-  void onColorChanging(int which, const QColor& color);
-  void onColorChanged(int which, const QColor& color);
-  void onColorCanceled(int which);
   void onSwapColorsButtonClicked();
   void onPositionComboBoxChanged(int index);
   // The list's entry for the filter's position, with "Custom" as its last entry when none matches.
   void updatePositionComboBox();
 
   Ui::QVCoreStackPanePhotoFilter* mUi = nullptr;
-  // A colour gesture under way: the colour it began from.
-  bool mColorPending = false;
-  QColor mColorStart;
 };

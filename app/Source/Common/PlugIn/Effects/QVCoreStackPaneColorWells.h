@@ -1,0 +1,56 @@
+// The base of the effect panes with colour wells bound by hand to three 0..255 keys of a filter
+// (red, green, blue): a pick previews live and is one step when accepted, a cancel restores.
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+#include <array>
+#include <vector>
+
+#include "QVCoreStackPane.h"
+
+class QVCoreStackItem;
+class ZarvoColorPickerButton;
+
+class QVCoreStackPaneColorWells : public QVCoreStackPane {
+  Q_OBJECT
+
+ public:
+  using Keys = std::array<const char*, 3>;
+
+  QVCoreStackPaneColorWells(QWidget* parent, const char* filterID);
+
+  // Well `which`'s colour as the filter holds it (invalid without a filter).
+  QColor color(int which) const;
+  int reload() override;
+
+ protected:
+  // Binds the next well (its index is the order of binding) to the filter's keys; `step` names
+  // its undo step.
+  void bindColorWell(ZarvoColorPickerButton* well, const Keys& keys, const QString& step);
+  QVCoreStackItem* filter() const;
+  // A filter key's value, read or written by its name, no step.
+  static int intParam(const QVCoreStackItem* item, const char* key);
+  static float floatParam(const QVCoreStackItem* item, const char* key);
+  static void setIntParam(QVCoreStackItem* item, const char* key, int value);
+  static void setFloatParam(QVCoreStackItem* item, const char* key, float value);
+  // Writes the colour to well `which`'s keys, no step.
+  void writeColor(int which, const QColor& color);
+
+ private:
+  struct Well {
+    ZarvoColorPickerButton* button = nullptr;
+    Keys keys{};
+    QString step;
+  };
+  void onColorChanging(int which, const QColor& color);
+  void onColorChanged(int which, const QColor& color);
+  void onColorCanceled(int which);
+
+  const char* mFilterID;
+  std::vector<Well> mWells;
+  // A pick under way: the colour it began from.
+  bool mColorPending = false;
+  QColor mColorStart;
+};
