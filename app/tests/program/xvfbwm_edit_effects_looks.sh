@@ -3,7 +3,8 @@
 # opened in the edit module; on the Effects tab "Photo Filter" added from the picker tints it
 # orange at once; its type set to Graduated and its position to "Top Half Fast", then its Amount
 # typed as 100: the top of the photo turns orange while the bottom stays grey; each change is one
-# "edit: history" step, and Ctrl+Z takes the last back.
+# "edit: history" step, and Ctrl+Z takes the last back. Then "Bleach Bypass" added lightens the
+# grey at once and its tint Amount typed as 100 warms it, one step, undone by Ctrl+Z.
 # The screens are kept as <build>/screenshots/edit_effects_looks_*.png.
 . "$(dirname "$0")/lib.sh"
 
@@ -59,5 +60,18 @@ sleep 0.3
 xdotool key ctrl+z || fail "xdotool ctrl+z"
 wait_warmth edit_effects_looks_undo $TOP below $((FULL - 10))
 echo "top warmth $FULL -> $WARM_NOW after undo; bottom warmth $BOTTOM_WARM, grey $GREY0 -> $GREY1"
+
+add_effect "bleach" "Bleach Bypass"
+wait_grey edit_effects_looks_bleach $BOTTOM above $((GREY0 + 6))
+BLEACHED=$LEVEL_NOW
+WARM1=$(warmth edit_effects_looks_bleach $BOTTOM) || exit 1
+typed_step tintAmountSlider 100 "Amount 100"
+wait_warmth edit_effects_looks_bleach_tint $BOTTOM above $((WARM1 + 10))
+TINTED=$WARM_NOW
+xdotool mousemove $((X0 + W / 2)) $((Y0 + H + 30)) click 1 || fail "xdotool"
+sleep 0.3
+xdotool key ctrl+z || fail "xdotool ctrl+z"
+wait_warmth edit_effects_looks_bleach_undo $BOTTOM below $((TINTED - 5))
+echo "bleach: grey $GREY0 -> $BLEACHED, warmth $WARM1 -> $TINTED -> $WARM_NOW"
 stop TERM
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"

@@ -443,7 +443,7 @@ void FillEffectsBlur(const QVCoreStackBundleBlur& bundle, QVStackRecipe& recipe)
   }
 }
 
-// The effects' enabled sunshine, split tone, photo filter, channel mixer, colour balance, colour table, glow, grunge and black and white bundles, in stack order, while the effects group is
+// The effects' enabled sunshine, split tone, photo filter, bleach bypass, channel mixer, colour balance, colour table, glow, grunge and black and white bundles, in stack order, while the effects group is
 // switched on.
 void FillEffectsLooks(const QVCoreStackCtrlr& stack, QVStackRecipe& recipe) {
   QVCoreStackGroup* effects = stack.groupWithClassID(int(PCModel::kGroupEffects));
@@ -481,6 +481,15 @@ void FillEffectsLooks(const QVCoreStackCtrlr& stack, QVStackRecipe& recipe) {
       filter.transition = Param(item, "PhotoTransitionAmount");
       filter.size = Param(item, "PhotoRadialSize");
       filter.direction = ParamInt(item, "PhotoRadialDirection");
+    } else if (bundle->classID() == QLatin1String("bleach_bypass")) {
+      const QVCoreStackItem* item = bundle->stackItemWithClassID(QStringLiteral("QVCoreFilterBleachBypass"));
+      if (!item) continue;
+      recipe.effectsBleachBypasses.push_back(
+          {Param(item, "BleachBypassAmount"), Param(item, "BleachBypassBrightness"), Param(item, "BleachBypassContrast"),
+           Param(item, "BleachBypassSaturation"),
+           {ParamInt(item, "BleachBypassTintRed"), ParamInt(item, "BleachBypassTintGreen"),
+            ParamInt(item, "BleachBypassTintBlue")},
+           Param(item, "BleachBypassTintAmount")});
     } else if (bundle->classID() == QLatin1String("channel_mixer")) {
       const QVCoreStackItem* item = bundle->stackItemWithClassID(QStringLiteral("QVCoreFilterChannelMixer"));
       if (!item) continue;

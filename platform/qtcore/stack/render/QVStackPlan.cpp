@@ -590,6 +590,16 @@ int QVStackPlan::make(const QVStackRecipe& recipe, QVStackPlan& plan) {
     filter.centre = f.direction != 0;
     if (filter.active()) plan.photoFilters.push_back(filter);
   }
+  for (const QVStackRecipe::EffectsBleachBypass& b : recipe.effectsBleachBypasses) {
+    QVStackBleachBypassPlan bleach;
+    bleach.amount = std::clamp(b.amount, 0.0f, 1.0f);
+    bleach.brightness = std::clamp(b.brightness, -1.0f, 1.0f);
+    bleach.contrast = std::clamp(b.contrast, -1.0f, 1.0f);
+    bleach.saturation = std::clamp(b.saturation, -1.0f, 1.0f);
+    bleach.tint = stackphotofilter::Tint(b.tint[0], b.tint[1], b.tint[2]);
+    bleach.tintAmount = std::clamp(b.tintAmount, 0.0f, 1.0f);
+    if (bleach.active()) plan.bleachBypasses.push_back(bleach);
+  }
   for (const QVStackRecipe::EffectsSplitTone& t : recipe.effectsSplitTones) {
     QVStackSplitTonePlan tone;
     tone.hiliteAmount = std::clamp(t.hiliteAmount, 0.0f, 1.0f);

@@ -18,6 +18,7 @@
 #include "QVStackLensProfile.h"
 #include "QVStackLiquify.h"
 #include "QVStackLocal.h"
+#include "QVStackBleachBypass.h"
 #include "QVStackPaintedMask.h"
 #include "QVStackPhotoFilter.h"
 #include "QVStackChannelMixer.h"
@@ -192,6 +193,7 @@ struct QVStackPlan {
   // grunges' glows, one after the other.
   std::vector<QVStackSunshinePlan> sunshines;
   std::vector<QVStackPhotoFilterPlan> photoFilters;  // the effects' photo filters, after the colour tables
+  std::vector<QVStackBleachBypassPlan> bleachBypasses;  // after the photo filters
   std::vector<QVStackSplitTonePlan> splitTones;  // the effects' split toning, before the sunshines
   std::vector<QVStackChannelMixerPlan> channelMixers;  // after the split toning
   std::vector<QVStackColorBalancePlan> colorBalances;  // after the channel mixers

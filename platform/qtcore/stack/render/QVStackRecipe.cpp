@@ -86,6 +86,9 @@ int QVStackRecipe::validate() const {
   for (const EffectsPhotoFilter& f : effectsPhotoFilters)
     for (float v : {f.amount1, f.amount2, f.saturation, f.rotation, f.distance, f.transition, f.size})
       if (!std::isfinite(v)) return kQVResultBadParam;
+  for (const EffectsBleachBypass& b : effectsBleachBypasses)
+    for (float v : {b.amount, b.brightness, b.contrast, b.saturation, b.tintAmount})
+      if (!std::isfinite(v)) return kQVResultBadParam;
   for (const EffectsGlow& g : effectsGlows)
     if (!std::isfinite(g.amount)) return kQVResultBadParam;
   for (const EffectsSharpening& h : effectsSharpenings)

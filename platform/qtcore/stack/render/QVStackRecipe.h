@@ -281,6 +281,17 @@ struct QVStackRecipe {
     int direction = 1;
   };
   std::vector<EffectsPhotoFilter> effectsPhotoFilters;
+  // The effects' enabled bleach bypass bundles ("QVCoreFilterBleachBypass"), in stack order: the
+  // amount ("BleachBypassAmount" 0..1), brightness, contrast and saturation
+  // ("BleachBypassBrightness", "BleachBypassContrast", "BleachBypassSaturation" -1..1), the tint
+  // ("BleachBypassTintRed" … "BleachBypassTintBlue" 0..255) and its amount
+  // ("BleachBypassTintAmount" 0..1); QVStackBleachBypass.h.
+  struct EffectsBleachBypass {
+    float amount = 0.0f, brightness = 0.0f, contrast = 0.0f, saturation = 0.0f;
+    std::array<int, 3> tint{255, 255, 255};
+    float tintAmount = 0.0f;
+  };
+  std::vector<EffectsBleachBypass> effectsBleachBypasses;
   // The effects' enabled channel mixer bundles ("QVCoreFilterChannelMixer"), in stack order: row r
   // of the mixture ("ChannelMixerMixture<r><c>") is output channel r's red, green and blue
   // weights and its constant (-2..2 each); QVStackChannelMixer.h.

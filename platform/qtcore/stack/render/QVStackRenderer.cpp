@@ -35,6 +35,7 @@
 #include "QVStackLocal.h"
 #include "QVStackLocalDetail.h"
 #include "QVStackOutput.h"
+#include "QVStackBleachBypass.h"
 #include "QVStackPhotoFilter.h"
 #include "QVStackPlan.h"
 #include "QVStackRetouch.h"
@@ -425,6 +426,8 @@ int QVStackRenderer::State::render(QVStackPlan& plan, const QVStackRenderOptions
       for (size_t i = 0, n = bandPixels; i < n; ++i) stackcolortable::Apply(table, work + 3 * i);
     for (const QVStackPhotoFilterPlan& filter : plan.photoFilters)
       stackphotofilter::ApplyRows(filter, g.region.x, g.region.y, g.outWidth, g.outHeight, width, first, last, work);
+    for (const QVStackBleachBypassPlan& bleach : plan.bleachBypasses)
+      for (size_t i = 0, n = bandPixels; i < n; ++i) stackbleachbypass::Apply(bleach, work + 3 * i);
     for (const QVStackSunshinePlan& sun : plan.sunshines)
       for (size_t i = 0, n = bandPixels; i < n; ++i) stacksunshine::Apply(sun, work + 3 * i);
     for (const QVStackGrungePlan& grunge : plan.grunges)

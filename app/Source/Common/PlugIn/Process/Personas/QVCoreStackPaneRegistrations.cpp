@@ -4,6 +4,7 @@
 #include "QVCoreStackPaneAdjustment.h"
 #include "QVCoreStackPaneAdjustmentNew.h"
 #include "QVCoreStackPaneBlackAndWhite.h"
+#include "QVCoreStackPaneBleachBypass.h"
 #include "QVCoreStackPaneBlur.h"
 #include "QVCoreStackPaneChannelMixer.h"
 #include "QVCoreStackPaneColorBalance.h"
@@ -59,7 +60,7 @@ const QList<Row>& Rows() {
       {kEffects, "sunshine", createPaneInstance<QVCoreStackPaneSunshine>, true, true},
       {kEffects, "blur", createPaneInstance<QVCoreStackPaneBlur>, true, true},
       {kEffects, "grunge", createPaneInstance<QVCoreStackPaneGrunge>, true, true},
-      {kEffects, "bleach_bypass", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
+      {kEffects, "bleach_bypass", createPaneInstance<QVCoreStackPaneBleachBypass>, true, true},
       {kEffects, "color_enhancer", createPaneInstance<QVCoreStackPaneColorEnhancer>, true, true},
       {kEffects, "tone_enhancer", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
       {kEffects, "textures", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
