@@ -15,10 +15,14 @@
 #include "PCStackCtrlr.h"
 #include "PaneTestSupport.h"
 #include "QVCoreStackBundleInfo.h"
+#include "QVCoreStackPaneCtrlr.h"
+#include "QVCoreStackPaneRegistrations.h"
 #include "QVCoreStackGroup.h"
 #include "QVNDService.h"
 #include "QVNDServiceParams.h"
 #include "QVQtCF.h"
+#include "QVCoreStatics.h"
+#include "ZarvoPanes.h"
 #include "WidgetTestSupport.h"
 
 namespace panetest {
@@ -78,6 +82,21 @@ class KindPaneTest : public ::testing::Test {
     for (int kind = 0; kind < kinds; ++kind)
       if (bundle->isFilterEnabled(kind)) on << QString::fromLatin1(names[kind]);
     return on.join(QLatin1Char(','));
+  }
+  // The class of the pane the effects column makes for the bundle (empty when it makes none).
+  QString columnPaneClass(QVCoreStackBundle* bundle) {
+    QVRef<QVCoreStackPaneCtrlr> ctrlr(new QVCoreStackPaneCtrlr());
+    ZarvoPanes column;
+    ctrlr->mStackCtrlr = stack;
+    ctrlr->mUndoStack = &undo;
+    ctrlr->mGroupID = PCModel::groupClassID(PCModel::kGroupEffects);
+    ctrlr->mPanes = &column;
+    QVCoreStackPaneRegistrations::registerPanes(ctrlr.get(), QVCoreStackPaneRegistrations::kEffects);
+    ctrlr->syncWithStack();
+    const QVCoreStackPane* made = ctrlr->paneForBundle(bundle);
+    const QString name = made ? QString::fromLatin1(made->metaObject()->className()) : QString();
+    ctrlr->destroyPanels();
+    return name;
   }
   // Which of the named widgets are shown, in the order given, once that event has come.
   QString shown(std::initializer_list<const char*> names) const {

@@ -3,17 +3,11 @@
 // colour with none), and the effects column makes this pane.
 #include <gtest/gtest.h>
 
-#include <QMetaObject>
-
 #include "KindPaneTestSupport.h"
 #include "QVCoreStackItem.h"
 #include "QVCoreStackPaneBleachBypass.h"
-#include "QVCoreStackPaneCtrlr.h"
-#include "QVCoreStackPaneRegistrations.h"
-#include "QVCoreStatics.h"
 #include "ZarvoColorPickerButton.h"
 #include "ZarvoHSliderEditWidgetBase.h"
-#include "ZarvoPanes.h"
 
 using panetest::Key;
 
@@ -82,18 +76,7 @@ TEST_F(BleachBypassPaneTest, TheTintWellsPickIsOneStepAndACancelRestores) {
 }
 
 TEST_F(BleachBypassPaneTest, TheEffectsColumnMakesTheBleachBypassPane) {
-  QVRef<QVCoreStackPaneCtrlr> ctrlr(new QVCoreStackPaneCtrlr());
-  ZarvoPanes column;
-  ctrlr->mStackCtrlr = stack;
-  ctrlr->mUndoStack = &undo;
-  ctrlr->mGroupID = PCModel::groupClassID(PCModel::kGroupEffects);
-  ctrlr->mPanes = &column;
-  QVCoreStackPaneRegistrations::registerPanes(ctrlr.get(), QVCoreStackPaneRegistrations::kEffects);
-  ctrlr->syncWithStack();
-  QVCoreStackPane* made = ctrlr->paneForBundle(bundle);
-  ASSERT_NE(made, nullptr);
-  EXPECT_STREQ(made->metaObject()->className(), "QVCoreStackPaneBleachBypass");
-  ctrlr->destroyPanels();
+  EXPECT_EQ(columnPaneClass(bundle), "QVCoreStackPaneBleachBypass");
 }
 
 }  // namespace

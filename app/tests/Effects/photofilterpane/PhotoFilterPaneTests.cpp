@@ -6,18 +6,12 @@
 
 #include <QColorDialog>
 #include <QComboBox>
-#include <QMetaObject>
-
 #include "KindPaneTestSupport.h"
 #include "QVCoreStackItem.h"
-#include "QVCoreStackPaneCtrlr.h"
 #include "QVCoreStackPanePhotoFilter.h"
-#include "QVCoreStackPaneRegistrations.h"
-#include "QVCoreStatics.h"
 #include "ZarvoButton.h"
 #include "ZarvoColorPickerButton.h"
 #include "ZarvoComboBox.h"
-#include "ZarvoPanes.h"
 
 using panetest::Key;
 
@@ -137,18 +131,7 @@ TEST_F(PhotoFilterPaneTest, AColourGestureIsOneStepACancelRestoresAndTheSwapExch
 }
 
 TEST_F(PhotoFilterPaneTest, TheEffectsColumnMakesThePhotoFilterPane) {
-  QVRef<QVCoreStackPaneCtrlr> ctrlr(new QVCoreStackPaneCtrlr());
-  ZarvoPanes column;
-  ctrlr->mStackCtrlr = stack;
-  ctrlr->mUndoStack = &undo;
-  ctrlr->mGroupID = PCModel::groupClassID(PCModel::kGroupEffects);
-  ctrlr->mPanes = &column;
-  QVCoreStackPaneRegistrations::registerPanes(ctrlr.get(), QVCoreStackPaneRegistrations::kEffects);
-  ctrlr->syncWithStack();
-  QVCoreStackPane* made = ctrlr->paneForBundle(bundle);
-  ASSERT_NE(made, nullptr);
-  EXPECT_STREQ(made->metaObject()->className(), "QVCoreStackPanePhotoFilter");
-  ctrlr->destroyPanels();
+  EXPECT_EQ(columnPaneClass(bundle), "QVCoreStackPanePhotoFilter");
 }
 
 }  // namespace
