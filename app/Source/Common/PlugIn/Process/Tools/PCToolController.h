@@ -29,6 +29,7 @@ class HMToolManager;
 class HMTransformToolCtrlr2;
 class PCMaskBrushOptionsBar;
 class PCMaskBugOptionsBar;
+class KTZToolCtrlrBase;
 class HMMaskBugToolCtrlr2;
 class PCMaskingBrushOptionsBar;
 class PCQuickMaskOptionsBar;
@@ -312,6 +313,20 @@ class PCToolController : public IQVModuleToolCtrlr {
   bool maskBrush(QEvent* event);
   // (PCToolControllerMaskBug.cpp) The mask bug's events on the preview, its bar shown and bound
   // while it is current, and the bar showing the tool's state.
+  // The preview's tool of a code (null without the tool manager), and as its class.
+  KTZToolCtrlrBase* previewToolOf(KTZPreviewerToolName code) const;
+  template <class Tool>
+  Tool* previewTool(KTZPreviewerToolName code) const {
+    return qobject_cast<Tool*>(previewToolOf(code));
+  }
+  // A slot for a bar's signal: call(tool, the signal's arguments...) while the tool of the code is
+  // there.
+  template <class Tool, class Call>
+  auto withTool(KTZPreviewerToolName code, Call call) {
+    return [this, code, call](auto... args) {
+      if (Tool* tool = previewTool<Tool>(code)) call(tool, args...);
+    };
+  }
   bool maskBug(QEvent* event);
   void showMaskBugTool(bool current);
   void syncMaskBugBar();

@@ -12,8 +12,7 @@
 #include "QVCoreViewController.h"
 
 HMAIQuickMaskToolCtrlr2* PCToolController::aiQuickMaskController() const {
-  return fToolManager ? qobject_cast<HMAIQuickMaskToolCtrlr2*>(fToolManager->GetTool(kKTZPreviewerToolAIQuickMask))
-                      : nullptr;
+  return previewTool<HMAIQuickMaskToolCtrlr2>(kKTZPreviewerToolAIQuickMask);
 }
 
 void PCToolController::showAIQuickMaskTool(bool current) {
@@ -32,9 +31,7 @@ void PCToolController::showAIQuickMaskTool(bool current) {
     fToolBars.append(fAIQuickMaskBar.data());
     PCAIQuickMaskOptionsBar* bar = fAIQuickMaskBar.data();
     const auto with = [this](auto call) {
-      return [this, call](auto... args) {
-        if (HMAIQuickMaskToolCtrlr2* t = aiQuickMaskController()) call(t, args...);
-      };
+      return withTool<HMAIQuickMaskToolCtrlr2>(kKTZPreviewerToolAIQuickMask, call);
     };
     connect(bar, &PCAIQuickMaskOptionsBar::addingChosen, this,
             with([](HMAIQuickMaskToolCtrlr2* t, bool adding) { t->setAdding(adding); }));

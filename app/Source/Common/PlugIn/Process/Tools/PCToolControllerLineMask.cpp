@@ -12,7 +12,7 @@
 #include "QVCoreViewController.h"
 
 HMLineMaskToolCtrlr* PCToolController::lineMaskController() const {
-  return fToolManager ? qobject_cast<HMLineMaskToolCtrlr*>(fToolManager->GetTool(kKTZPreviewerToolLineMask)) : nullptr;
+  return previewTool<HMLineMaskToolCtrlr>(kKTZPreviewerToolLineMask);
 }
 
 void PCToolController::showLineMaskTool(bool current) {
@@ -30,15 +30,15 @@ void PCToolController::showLineMaskTool(bool current) {
     fLineMaskBar = new PCLineMaskOptionsBar();
     fToolBars.append(fLineMaskBar.data());
     PCLineMaskOptionsBar* bar = fLineMaskBar.data();
-    const auto with = [this](auto call) {
-      return [this, call](auto... args) {
-        if (HMLineMaskToolCtrlr* t = lineMaskController()) call(t, args...);
-      };
-    };
-    connect(bar, &PCLineMaskOptionsBar::curvedChanged, this, with([](HMLineMaskToolCtrlr* t, bool on) { t->setCurved(on); }));
-    connect(bar, &PCLineMaskOptionsBar::featherChanged, this, with([](HMLineMaskToolCtrlr* t, int v) { t->setFeather(v); }));
-    connect(bar, &PCLineMaskOptionsBar::opacityChanged, this, with([](HMLineMaskToolCtrlr* t, int v) { t->setOpacity(v); }));
-    connect(bar, &PCLineMaskOptionsBar::deletePointClicked, this, with([](HMLineMaskToolCtrlr* t) { t->deletePoint(); }));
+    const auto with = [this](auto call) { return withTool<HMLineMaskToolCtrlr>(kKTZPreviewerToolLineMask, call); };
+    connect(bar, &PCLineMaskOptionsBar::curvedChanged, this,
+            with([](HMLineMaskToolCtrlr* t, bool on) { t->setCurved(on); }));
+    connect(bar, &PCLineMaskOptionsBar::featherChanged, this,
+            with([](HMLineMaskToolCtrlr* t, int v) { t->setFeather(v); }));
+    connect(bar, &PCLineMaskOptionsBar::opacityChanged, this,
+            with([](HMLineMaskToolCtrlr* t, int v) { t->setOpacity(v); }));
+    connect(bar, &PCLineMaskOptionsBar::deletePointClicked, this,
+            with([](HMLineMaskToolCtrlr* t) { t->deletePoint(); }));
     connect(bar, &PCLineMaskOptionsBar::cancelClicked, this, with([](HMLineMaskToolCtrlr* t) { t->cancel(); }));
     connect(bar, &PCLineMaskOptionsBar::doneClicked, this, with([](HMLineMaskToolCtrlr* t) { t->done(); }));
   }

@@ -12,8 +12,12 @@
 #include "QVCoreView.h"
 #include "QVCoreViewController.h"
 
+KTZToolCtrlrBase* PCToolController::previewToolOf(KTZPreviewerToolName code) const {
+  return fToolManager ? fToolManager->GetTool(code) : nullptr;
+}
+
 HMMaskBugToolCtrlr2* PCToolController::maskBugController() const {
-  return fToolManager ? qobject_cast<HMMaskBugToolCtrlr2*>(fToolManager->GetTool(kKTZPreviewerToolMaskBug2)) : nullptr;
+  return previewTool<HMMaskBugToolCtrlr2>(kKTZPreviewerToolMaskBug2);
 }
 
 void PCToolController::showMaskBugTool(bool current) {
@@ -31,48 +35,32 @@ void PCToolController::showMaskBugTool(bool current) {
     fMaskBugBar = new PCMaskBugOptionsBar();
     fToolBars.append(fMaskBugBar.data());
     PCMaskBugOptionsBar* bar = fMaskBugBar.data();
-    connect(bar, &PCMaskBugOptionsBar::bugPresetChanged, this, [this](int preset) {
-      if (HMMaskBugToolCtrlr2* t = maskBugController()) t->setPreset(preset);
-    });
-    connect(bar, &PCMaskBugOptionsBar::opacityChanging, this, [this](int value) {
-      if (HMMaskBugToolCtrlr2* t = maskBugController()) t->setMaskOpacity(value, false);
-    });
-    connect(bar, &PCMaskBugOptionsBar::opacityChanged, this, [this](int value) {
-      if (HMMaskBugToolCtrlr2* t = maskBugController()) t->setMaskOpacity(value);
-    });
-    connect(bar, &PCMaskBugOptionsBar::featherChanging, this, [this](int value) {
-      if (HMMaskBugToolCtrlr2* t = maskBugController()) t->setFeatherSize(value, false);
-    });
-    connect(bar, &PCMaskBugOptionsBar::featherChanged, this, [this](int value) {
-      if (HMMaskBugToolCtrlr2* t = maskBugController()) t->setFeatherSize(value);
-    });
-    connect(bar, &PCMaskBugOptionsBar::bugShapeChanged, this, [this](QVPreviewBugShape shape) {
-      if (HMMaskBugToolCtrlr2* t = maskBugController()) t->setShape(shape);
-    });
-    connect(bar, &PCMaskBugOptionsBar::addBugClicked, this, [this] {
-      if (HMMaskBugToolCtrlr2* t = maskBugController()) t->addBugAtCentre();
-    });
-    connect(bar, &PCMaskBugOptionsBar::deleteBugClicked, this, [this] {
-      if (HMMaskBugToolCtrlr2* t = maskBugController()) t->deleteSelectedBug();
-    });
-    connect(bar, &PCMaskBugOptionsBar::stampPresetClicked, this, [this] {
-      if (HMMaskBugToolCtrlr2* t = maskBugController()) t->stampPreset();
-    });
-    connect(bar, &PCMaskBugOptionsBar::resetClicked, this, [this] {
-      if (HMMaskBugToolCtrlr2* t = maskBugController()) t->resetBugs();
-    });
-    connect(bar, &PCMaskBugOptionsBar::invertClicked, this, [this] {
-      if (HMMaskBugToolCtrlr2* t = maskBugController()) t->invertBug();
-    });
-    connect(bar, &PCMaskBugOptionsBar::colorRangeEnabledChanged, this, [this](bool on) {
-      if (HMMaskBugToolCtrlr2* t = maskBugController()) t->setColorRangeEnabled(on);
-    });
-    connect(bar, &PCMaskBugOptionsBar::colorRangeValueChanging, this, [this](int value) {
-      if (HMMaskBugToolCtrlr2* t = maskBugController()) t->colorRangeValueChanging(value);
-    });
-    connect(bar, &PCMaskBugOptionsBar::colorRangeValueChanged, this, [this](int value) {
-      if (HMMaskBugToolCtrlr2* t = maskBugController()) t->colorRangeValueChanged(value);
-    });
+    const auto with = [this](auto call) { return withTool<HMMaskBugToolCtrlr2>(kKTZPreviewerToolMaskBug2, call); };
+    connect(bar, &PCMaskBugOptionsBar::bugPresetChanged, this,
+            with([](HMMaskBugToolCtrlr2* t, int preset) { t->setPreset(preset); }));
+    connect(bar, &PCMaskBugOptionsBar::opacityChanging, this,
+            with([](HMMaskBugToolCtrlr2* t, int value) { t->setMaskOpacity(value, false); }));
+    connect(bar, &PCMaskBugOptionsBar::opacityChanged, this,
+            with([](HMMaskBugToolCtrlr2* t, int value) { t->setMaskOpacity(value); }));
+    connect(bar, &PCMaskBugOptionsBar::featherChanging, this,
+            with([](HMMaskBugToolCtrlr2* t, int value) { t->setFeatherSize(value, false); }));
+    connect(bar, &PCMaskBugOptionsBar::featherChanged, this,
+            with([](HMMaskBugToolCtrlr2* t, int value) { t->setFeatherSize(value); }));
+    connect(bar, &PCMaskBugOptionsBar::bugShapeChanged, this,
+            with([](HMMaskBugToolCtrlr2* t, QVPreviewBugShape shape) { t->setShape(shape); }));
+    connect(bar, &PCMaskBugOptionsBar::addBugClicked, this, with([](HMMaskBugToolCtrlr2* t) { t->addBugAtCentre(); }));
+    connect(bar, &PCMaskBugOptionsBar::deleteBugClicked, this,
+            with([](HMMaskBugToolCtrlr2* t) { t->deleteSelectedBug(); }));
+    connect(bar, &PCMaskBugOptionsBar::stampPresetClicked, this,
+            with([](HMMaskBugToolCtrlr2* t) { t->stampPreset(); }));
+    connect(bar, &PCMaskBugOptionsBar::resetClicked, this, with([](HMMaskBugToolCtrlr2* t) { t->resetBugs(); }));
+    connect(bar, &PCMaskBugOptionsBar::invertClicked, this, with([](HMMaskBugToolCtrlr2* t) { t->invertBug(); }));
+    connect(bar, &PCMaskBugOptionsBar::colorRangeEnabledChanged, this,
+            with([](HMMaskBugToolCtrlr2* t, bool on) { t->setColorRangeEnabled(on); }));
+    connect(bar, &PCMaskBugOptionsBar::colorRangeValueChanging, this,
+            with([](HMMaskBugToolCtrlr2* t, int value) { t->colorRangeValueChanging(value); }));
+    connect(bar, &PCMaskBugOptionsBar::colorRangeValueChanged, this,
+            with([](HMMaskBugToolCtrlr2* t, int value) { t->colorRangeValueChanged(value); }));
   }
   tool->setOptionsBar(fMaskBugBar.data());
   tool->changed = [this] { syncMaskBugBar(); };

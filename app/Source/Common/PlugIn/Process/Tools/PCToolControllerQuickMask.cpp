@@ -13,8 +13,7 @@
 #include "QVCoreViewController.h"
 
 HMQuickMaskToolCtrlr2* PCToolController::quickMaskController() const {
-  return fToolManager ? qobject_cast<HMQuickMaskToolCtrlr2*>(fToolManager->GetTool(kKTZPreviewerToolQuickMask2))
-                      : nullptr;
+  return previewTool<HMQuickMaskToolCtrlr2>(kKTZPreviewerToolQuickMask2);
 }
 
 void PCToolController::showQuickMaskTool(bool current) {
@@ -32,12 +31,9 @@ void PCToolController::showQuickMaskTool(bool current) {
     fQuickMaskBar = new PCQuickMaskOptionsBar();
     fToolBars.append(fQuickMaskBar.data());
     PCQuickMaskOptionsBar* bar = fQuickMaskBar.data();
-    const auto with = [this](auto call) {
-      return [this, call](auto... args) {
-        if (HMQuickMaskToolCtrlr2* t = quickMaskController()) call(t, args...);
-      };
-    };
-    connect(bar, &PCQuickMaskOptionsBar::keepChosen, this, with([](HMQuickMaskToolCtrlr2* t, bool k) { t->setKeep(k); }));
+    const auto with = [this](auto call) { return withTool<HMQuickMaskToolCtrlr2>(kKTZPreviewerToolQuickMask2, call); };
+    connect(bar, &PCQuickMaskOptionsBar::keepChosen, this,
+            with([](HMQuickMaskToolCtrlr2* t, bool k) { t->setKeep(k); }));
     connect(bar, &PCQuickMaskOptionsBar::sizeChanged, this,
             with([](HMQuickMaskToolCtrlr2* t, int v) { t->setBrushSize(v); }));
     connect(bar, &PCQuickMaskOptionsBar::applyClicked, this, with([](HMQuickMaskToolCtrlr2* t) { t->apply(); }));
@@ -67,8 +63,8 @@ void PCToolController::syncQuickMaskBar() {
   if (!tool || !fQuickMaskBar) return;
   HMSettings* settings = HMSettings::sharedInstance();
   fQuickMaskBar->updateQuickMaskControls(tool->keep(), tool->brushSize(), tool->canApply(), tool->canComplete(),
-                                tool->canReset(), int(settings->quickMaskOverlayOpacity() * 100.0f + 0.5f),
-                                settings->quickMaskRefineEdge(), settings->showQuickMaskHUD(), tool->note());
+                                         tool->canReset(), int(settings->quickMaskOverlayOpacity() * 100.0f + 0.5f),
+                                         settings->quickMaskRefineEdge(), settings->showQuickMaskHUD(), tool->note());
 }
 
 bool PCToolController::quickMask(QEvent* event) {
