@@ -1,11 +1,12 @@
 #!/bin/sh
 # Under an X server with a window manager: a white 1200 x 800 photo with a black vertical line
 # 2 px wide at x = 600 opened for editing; the Liquify group's Liquify Push made current
-# ("edit: tool current 37"), one stroke from (600, 400) to (660, 400) with the default brush
+# ("edit: tool current 37", its bar of size and strength shown), one stroke from (600, 400) to (660, 400) with the default brush
 # (250 px across): one "Liquify Push Stroke" step, and on the screen the line at the stroke's row
 # lies 25-65 px (the photo's) right of 600 while at the top row it stays within 2 px of 600;
 # Ctrl+Z puts the line back straight, Ctrl+Shift+Z warps it again, and the warp is kept through a
-# reopen. Liquify Restore brushed over the stroke takes the warp most of the way back. The screens
+# reopen. Liquify Restore, its size typed into the bar, brushed over the stroke takes the warp most of
+# the way back. The screens
 # are kept as <build>/screenshots/edit_liquify_{open,pushed,undone,redone,reopened,restored}.png.
 . "$(dirname "$0")/lib.sh"
 [ -n "${DISPLAY:-}" ] || fail "no DISPLAY: run under scripts/with-xvfb.sh"
@@ -84,6 +85,9 @@ stroke() {
 }
 
 liquify_pick 1
+# Its bar: the brush's size at 250 and its strength at 100.
+wait_trace "tools: bar PTlq shown" 30
+wait_trace "edit: liquify bar liquifySize " 30
 steps=$(grep -ac "edit: history " "$T/trace")
 trace_mark
 stroke 600 400 660 400
@@ -111,6 +115,12 @@ line_check edit_liquify_reopened 400 625 665
 
 # Liquify Restore brushed back and forth over the stroke's end takes the warp back towards the line.
 liquify_pick 3
+# A wider brush typed into the bar's Size.
+click_traced "edit: liquify bar liquifySizeEdit"
+xdotool key ctrl+a type 300 || fail "xdotool"
+trace_mark
+xdotool key Return || fail "xdotool"
+wait_trace_after "$MARK" "edit: liquify brush 300 100" 30
 trace_mark
 stroke 620 400 680 400
 stroke 680 400 620 400

@@ -18,6 +18,7 @@
 #include "KTZUndoStack.h"
 #include "PCController.h"
 #include "PCEmitter.h"
+#include "PCLiquifyOptionsBar.h"
 #include "PCMaskBrushOptionsBar.h"
 #include "PCMaskingBrushOptionsBar.h"
 #include "ZarvoPopupSliderEditWidget.h"
@@ -242,6 +243,21 @@ TEST_F(EditToolWells, EachEditionsGroupsInTheirOrderOnceWithOnlyTheBuiltToolsWor
       EXPECT_EQ(host.shownBar, "PTlq");
     }
     if (!liquify.isEmpty()) {
+      // The bar shows the brush (250 across, full strength) and sets it, kept within its range.
+      auto* bar = qobject_cast<PCLiquifyOptionsBar*>(host.shown);
+      ASSERT_NE(bar, nullptr);
+      EXPECT_EQ(bar->sizeSlider()->value(), PCToolController::kLiquifyBrushSize);
+      EXPECT_EQ(bar->strengthSlider()->value(), 100);
+      bar->sizeSlider()->setValue(400);
+      bar->strengthSlider()->setValue(35);
+      EXPECT_EQ(tools->liquifyBrushSize(), 400);
+      EXPECT_EQ(tools->liquifyStrength(), 35);
+      tools->setLiquifyBrush(5000, 0);
+      EXPECT_EQ(tools->liquifyBrushSize(), PCLiquifyOptionsBar::kMaxSize);
+      EXPECT_EQ(tools->liquifyStrength(), 1);
+      EXPECT_EQ(bar->sizeSlider()->value(), PCLiquifyOptionsBar::kMaxSize);
+      EXPECT_EQ(bar->strengthSlider()->value(), 1);
+      tools->setLiquifyBrush(PCToolController::kLiquifyBrushSize, 100);
       panZoom->click();
       for (ZarvoToolButton* b : liquify) EXPECT_FALSE(b->isChecked());
     }

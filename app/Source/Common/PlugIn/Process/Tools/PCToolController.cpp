@@ -37,6 +37,7 @@
 #include "PCBlurBrushOptionsBar.h"
 #include "PCChiselBrushOptionsBar.h"
 #include "PCMaskBrushOptionsBar.h"
+#include "PCLiquifyOptionsBar.h"
 #include "PCMaskBugOptionsBar.h"
 #include "PCMaskingBrushOptionsBar.h"
 #include "PCQuickMaskOptionsBar.h"

@@ -40,6 +40,7 @@ class PCLineMaskOptionsBar;
 class PCAIQuickMaskOptionsBar;
 class HMLineMaskToolCtrlr;
 class PCPanAndZoomOptionsBar;
+class PCLiquifyOptionsBar;
 class ZarvoToolButton;
 class ZarvoToolOptionsBar;
 
@@ -89,6 +90,11 @@ class PCToolController : public IQVModuleToolCtrlr {
   static constexpr toolEnumerations kToolLiquify = 37;
   enum class LiquifyKind { kPush, kTwirl, kRestore };
   static constexpr int kLiquifyBrushSize = 250;
+  // The liquify brush's size (clamped to 1 ... 1000) and strength (1 ... 100 percent), which its bar
+  // shows and sets.
+  int liquifyBrushSize() const { return fLiquifySize; }
+  int liquifyStrength() const { return fLiquifyStrength; }
+  void setLiquifyBrush(int size, int strength);
   // The retouch brushes beside the clone stamp and the healing brush: the blemish brush (a click
   // or drag over a spot heals it from a source it picks) and the erase brush (takes earlier
   // strokes off where it paints).
@@ -422,9 +428,10 @@ class PCToolController : public IQVModuleToolCtrlr {
   QPointer<PCQuickMaskOptionsBar> fQuickMaskBar;
   QPointer<PCLineMaskOptionsBar> fLineMaskBar;
   QPointer<PCAIQuickMaskOptionsBar> fAIQuickMaskBar;
-  QPointer<ZarvoToolOptionsBar> fLiquifyBar;
+  QPointer<PCLiquifyOptionsBar> fLiquifyBar;
   LiquifyKind fLiquifyKind = LiquifyKind::kPush;
   int fLiquifySize = kLiquifyBrushSize;
+  int fLiquifyStrength = 100;  // percent
   bool fLiquifyStroking = false;
   QVector<QPointF> fLiquifyPath;  // canvas pixels at 100 %
   QPointer<ZarvoToolOptionsBar> fNoOptionsBar;

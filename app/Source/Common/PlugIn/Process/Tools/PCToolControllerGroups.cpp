@@ -12,6 +12,7 @@
 #include "HMHostConfig.h"
 #include "HMTextToolCtrlr2.h"
 #include "HMTransformToolCtrlr2.h"
+#include "PCLiquifyOptionsBar.h"
 #include "PCPanAndZoomOptionsBar.h"
 #include "PCToolController.h"
 #include "ZarvoToolButton.h"
@@ -104,12 +105,16 @@ KTZToolList PCToolController::makeToolGroup(ToolGroup group) {
   }
   const bool healing = HMHostConfig::sharedInstance()->supportsHealingBrushTool();
   // The liquify tools change the photo through one bar.
-  ZarvoToolOptionsBar* liquifyBar = nullptr;
+  PCLiquifyOptionsBar* liquifyBar = nullptr;
   if (group == ToolGroup::kLiquify) {
-    liquifyBar = new ZarvoToolOptionsBar();
-    liquifyBar->setObjectName(QStringLiteral("PTlq"));
+    liquifyBar = new PCLiquifyOptionsBar();
     fToolBars.append(liquifyBar);
     fLiquifyBar = liquifyBar;
+    liquifyBar->setValues(fLiquifySize, fLiquifyStrength);
+    connect(liquifyBar, &PCLiquifyOptionsBar::sizeChanged, this,
+            [this](int size) { setLiquifyBrush(size, fLiquifyStrength); });
+    connect(liquifyBar, &PCLiquifyOptionsBar::strengthChanged, this,
+            [this](int strength) { setLiquifyBrush(fLiquifySize, strength); });
   }
   KTZToolList made;
   for (size_t i = 0; i < list.count; ++i) {

@@ -2,13 +2,24 @@
 // one push, twirl or restore stroke of the target layer through the edit controller.
 #include <QMouseEvent>
 
+#include <algorithm>
 #include <cmath>
 
 #include "HMUtils.h"
 #include "PCController.h"
+#include "PCLiquifyOptionsBar.h"
 #include "PCToolController.h"
 #include "QVCoreStatics.h"
 #include "QVCoreViewController.h"
+
+void PCToolController::setLiquifyBrush(int size, int strength) {
+  fLiquifySize = std::clamp(size, 1, PCLiquifyOptionsBar::kMaxSize);
+  fLiquifyStrength = std::clamp(strength, 1, 100);
+  if (fLiquifyBar) fLiquifyBar->setValues(fLiquifySize, fLiquifyStrength);
+  if (HMUtils::startupTraceEnabled())
+    HMUtils::extraLoggingForStartupCrash(
+        QStringLiteral("edit: liquify brush %1 %2").arg(fLiquifySize).arg(fLiquifyStrength));
+}
 
 bool PCToolController::liquifyBrush(QEvent* event) {
   BrushEvent brushed;
@@ -38,7 +49,7 @@ bool PCToolController::liquifyBrush(QEvent* event) {
   // The stroke's radius in the canvas's pixels; its strength as the stroke's opacity.
   brush.radius = float(radius);
   brush.feather = 1.0f;
-  brush.opacity = 1.0f;
+  brush.opacity = float(fLiquifyStrength) / 100.0f;
   const int err = brushed.controller->applyRetouchStroke(kind, path, brush, nullptr);
   if (err && HMUtils::startupTraceEnabled())
     HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: liquify %1 failed %2").arg(kind).arg(err));

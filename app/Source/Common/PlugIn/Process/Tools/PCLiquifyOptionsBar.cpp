@@ -1,0 +1,47 @@
+// The liquify tools' option bar.
+#include "PCLiquifyOptionsBar.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+
+#include "HMPlaceTrace.h"
+#include "HMUtils.h"
+#include "ZarvoHSliderEditWidget.h"
+#include "ZarvoIntLineEditBase.h"
+
+PCLiquifyOptionsBar::PCLiquifyOptionsBar(QWidget* parent) : ZarvoToolOptionsBar(parent) {
+  setObjectName(QStringLiteral("PTlq"));
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(8, 2, 8, 2);
+  row->setSpacing(8);
+  fSize = makeSlider(QStringLiteral("liquifySize"), tr("Size"), 1, kMaxSize);
+  fStrength = makeSlider(QStringLiteral("liquifyStrength"), tr("Strength"), 1, 100);
+  row->addWidget(fSize, 1);
+  row->addWidget(fStrength, 1);
+  row->addStretch(1);
+  connect(fSize, &ZarvoHSliderEditWidget::valueChanged, this, &PCLiquifyOptionsBar::sizeChanged);
+  connect(fStrength, &ZarvoHSliderEditWidget::valueChanged, this, &PCLiquifyOptionsBar::strengthChanged);
+  if (HMUtils::startupTraceEnabled()) HMPlaceTrace::watch(this, QStringLiteral("tools: bar %1 shown").arg(objectName()));
+}
+
+PCLiquifyOptionsBar::~PCLiquifyOptionsBar() = default;
+
+void PCLiquifyOptionsBar::setValues(int size, int strength) {
+  fSize->setValueAndBlockSignals(size);
+  fStrength->setValueAndBlockSignals(strength);
+}
+
+ZarvoHSliderEditWidget* PCLiquifyOptionsBar::makeSlider(const QString& name, const QString& label, int low, int high) {
+  auto* slider = new ZarvoHSliderEditWidget(this);
+  slider->setObjectName(name);
+  if (HMUtils::startupTraceEnabled()) {
+    HMPlaceTrace::watch(slider, QStringLiteral("edit: liquify bar %1").arg(name));
+    HMPlaceTrace::watch(static_cast<QWidget*>(slider->lineEdit()), QStringLiteral("edit: liquify bar %1Edit").arg(name));
+  }
+  // A value typed and entered gives the keys back to the module.
+  connect(slider->lineEdit(), &QLineEdit::editingFinished, slider->lineEdit(), &QWidget::clearFocus);
+  slider->setLabelText(label);
+  slider->setRange(low, high);
+  slider->setMinimumWidth(140);
+  return slider;
+}

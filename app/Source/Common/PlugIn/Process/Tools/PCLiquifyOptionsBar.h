@@ -1,0 +1,32 @@
+// The liquify tools' option bar: the brush's size (across, in the photo's pixels at 100 %) and
+// strength (percent); it reports changes by signals and shows the values the tool controller sets.
+#pragma once
+
+#include "ZarvoToolOptionsBar.h"
+
+class ZarvoHSliderEditWidget;
+
+class PCLiquifyOptionsBar : public ZarvoToolOptionsBar {
+  Q_OBJECT
+
+ public:
+  static constexpr int kMaxSize = 1000;
+
+  explicit PCLiquifyOptionsBar(QWidget* parent = nullptr);
+  ~PCLiquifyOptionsBar() override;
+
+  // The brush's values shown without echoing signals.
+  void setValues(int size, int strength);
+  ZarvoHSliderEditWidget* sizeSlider() const { return fSize; }
+  ZarvoHSliderEditWidget* strengthSlider() const { return fStrength; }
+
+ signals:
+  void sizeChanged(int size);
+  void strengthChanged(int strength);
+
+ private:
+  ZarvoHSliderEditWidget* makeSlider(const QString& name, const QString& label, int low, int high);
+
+  ZarvoHSliderEditWidget* fSize = nullptr;
+  ZarvoHSliderEditWidget* fStrength = nullptr;
+};
