@@ -4,7 +4,8 @@
 # orange at once; its type set to Graduated and its position to "Top Half Fast", then its Amount
 # typed as 100: the top of the photo turns orange while the bottom stays grey; each change is one
 # "edit: history" step, and Ctrl+Z takes the last back. Then "Bleach Bypass" added lightens the
-# grey at once and its tint Amount typed as 100 warms it, one step, undone by Ctrl+Z.
+# grey at once and its tint Amount typed as 100 warms it, one step, undone by Ctrl+Z; and "Cross
+# Process" added with its colour list set to "Blue" cools the grey, one step.
 # The screens are kept as <build>/screenshots/edit_effects_looks_*.png.
 . "$(dirname "$0")/lib.sh"
 
@@ -73,5 +74,21 @@ sleep 0.3
 xdotool key ctrl+z || fail "xdotool ctrl+z"
 wait_warmth edit_effects_looks_bleach_undo $BOTTOM below $((TINTED - 5))
 echo "bleach: grey $GREY0 -> $BLEACHED, warmth $WARM1 -> $TINTED -> $WARM_NOW"
+WARM2=$WARM_NOW
+
+add_effect "cross" "Cross Process"
+steps=$(count_lines "edit: history ")
+trace_mark
+wait_trace "pane: button colorComboBox " 30
+click_traced "pane: button colorComboBox"
+sleep 0.6
+xdotool type --delay 40 "Blue" || fail "xdotool type"
+sleep 0.3
+xdotool key Return || fail "xdotool key"
+wait_trace_after "$MARK" "edit: history Color Blue" 30
+sleep 0.5
+[ "$(count_lines "edit: history ")" -eq $((steps + 1)) ] || fail "the colour made more than one step"
+wait_warmth edit_effects_looks_cross $BOTTOM below $((WARM2 - 10))
+echo "cross process: warmth $WARM2 -> $WARM_NOW"
 stop TERM
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"

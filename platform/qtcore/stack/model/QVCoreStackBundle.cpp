@@ -10,6 +10,7 @@
 #include "QVCoreStackBundleQuickMaskOverlay.h"
 #include "QVCoreStackBundleSharpening.h"
 #include "QVCoreStackBundleSky.h"
+#include "QVCoreStackBundleCrossProcess.h"
 #include "QVCoreStackBundleToneEnhancer.h"
 #include "QVCoreStackBundleTransform.h"
 #include "QVCoreStackGroup.h"
@@ -62,6 +63,7 @@ QVCoreStackBundle* QVCoreStackBundle::createWithClassID(const QString& classID) 
   if (!desc) return nullptr;
   if (classID == PCModel::kBundleColorTone) return new QVCoreStackBundleColorTone(desc);
   if (classID == PCModel::kBundleCurves) return new QVCoreStackBundleToneEnhancer(desc);
+  if (classID == QLatin1String("cross_process")) return new QVCoreStackBundleCrossProcess(desc);
   if (classID == PCModel::kBundleTransform) return new QVCoreStackBundleTransform(desc);
   if (classID == PCModel::kBundlePortrait) return new QVCoreStackBundlePortrait(desc);
   if (classID == PCModel::kBundleAdjustment) return new QVCoreStackBundleAdjustment(desc);

@@ -3,6 +3,8 @@
 #include "model/QVStackRecipeMaker.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 #include <array>
 #include <cmath>
 #include <memory>
@@ -45,6 +47,10 @@ const QVCoreStackBundleColorTone* RenderedColorTone(const QVCoreStackCtrlr& stac
   return (tone && tone->enabled()) ? tone : nullptr;
 }
 
+float Param(const QVCoreStackItem* item, const char* key) {
+  QVQtCF::Ref<CFStringRef> name(QVQtCF::createString(QString::fromLatin1(key)));
+  return item ? item->paramFloat(name.get()) : 0.0f;
+}
 int ParamInt(const QVCoreStackItem* item, const char* key) {
   QVQtCF::Ref<CFStringRef> name(QVQtCF::createString(QString::fromLatin1(key)));
   return item ? item->paramInt(name.get()) : 0;
@@ -140,24 +146,34 @@ void FillMask(const QVCoreStackMaskGroup* mask, QVStackRecipe::Mask& m) {
 }
 
 // The curves that render: the tone and colour bundle's, then those of an enabled curves bundle of
-// the effects; when both hold curves, the second applied to the first's output.
+// the effects, then the enabled cross process bundles' by their amounts; each applied to the
+// output of those before.
 void FillCurves(const QVCoreStackCtrlr& stack, const QVCoreStackBundleColorTone* tone, QVStackRecipe& recipe) {
   const QVCoreStackBundleCurvesData* sets[2] = {nullptr, nullptr};
   const QVCoreStackItem* blending = nullptr;
   const QVCoreStackMaskGroup* mask = nullptr;
+  // The cross process bundles' curves, each mixed over its input by its amount, after the others.
+  std::vector<std::pair<const QVCoreStackBundleCurvesData*, float>> looks;
   if (tone && !tone->curvesAreIdentity()) sets[0] = tone;
   if (QVCoreStackGroup* effects = stack.groupWithClassID(int(PCModel::kGroupEffects)); effects && effects->enabled())
     for (int i = 0; i < effects->numBundles(); ++i) {
       QVCoreStackBundle* bundle = effects->bundleAtIndex(i);
-      if (bundle->classID() != PCModel::kBundleCurves || !bundle->enabled()) continue;
+      if (bundle->classID() == QLatin1String("cross_process") && bundle->enabled()) {
+        const QVCoreStackBundleCurvesData* data = bundle->curvesData();
+        const float amount = std::clamp(
+            Param(bundle->stackItemWithClassID(QStringLiteral("QVCoreFilterCrossProcess")), "CrossProcessAmount"), 0.0f,
+            1.0f);
+        if (data && !data->curvesAreIdentity() && amount > 0.0f) looks.push_back({data, amount});
+        continue;
+      }
+      if (sets[1] || bundle->classID() != PCModel::kBundleCurves || !bundle->enabled()) continue;
       if (const QVCoreStackBundleCurvesData* data = bundle->curvesData(); data && !data->curvesAreIdentity()) {
         sets[1] = data;
         blending = bundle->stackItemWithClassID(QStringLiteral("blending_options"));
         mask = bundle->maskGroup();
-        break;
       }
     }
-  if (!sets[0] && !sets[1]) return;
+  if (!sets[0] && !sets[1] && looks.empty()) return;
   const auto sample = [&](int count, std::array<std::vector<QVStackCurvePoint>, 4>& out) {
     for (int type = 0; type < QVCoreStackBundleCurvesData::kCurveCount; ++type) {
       std::vector<QVStackCurvePoint>& points = out[size_t(type)];
@@ -167,6 +183,8 @@ void FillCurves(const QVCoreStackCtrlr& stack, const QVCoreStackBundleColorTone*
         float y = x;
         for (int s = 0; s < count; ++s)
           if (sets[s]) y = sets[s]->curveValue(type, y);
+        if (count == 2)
+          for (const auto& [look, amount] : looks) y += amount * (look->curveValue(type, y) - y);
         points[size_t(i)] = {x, y};
       }
     }
@@ -185,10 +203,6 @@ void FillCurves(const QVCoreStackCtrlr& stack, const QVCoreStackBundleColorTone*
     sample(1, recipe.curvesBelow);
 }
 
-float Param(const QVCoreStackItem* item, const char* key) {
-  QVQtCF::Ref<CFStringRef> name(QVQtCF::createString(QString::fromLatin1(key)));
-  return item ? item->paramFloat(name.get()) : 0.0f;
-}
 bool ParamBool(const QVCoreStackItem* item, const char* key) {
   QVQtCF::Ref<CFStringRef> name(QVQtCF::createString(QString::fromLatin1(key)));
   return item && item->paramBool(name.get());

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QPolygonF>
 
+#include "CBaseCore.h"
 #include "QVCoreTypes.h"
 #include "QVQtCF.h"
 

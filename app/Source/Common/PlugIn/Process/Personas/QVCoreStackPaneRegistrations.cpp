@@ -5,6 +5,7 @@
 #include "QVCoreStackPaneAdjustmentNew.h"
 #include "QVCoreStackPaneBlackAndWhite.h"
 #include "QVCoreStackPaneBleachBypass.h"
+#include "QVCoreStackPaneCrossProcess.h"
 #include "QVCoreStackPaneBlur.h"
 #include "QVCoreStackPaneChannelMixer.h"
 #include "QVCoreStackPaneColorBalance.h"
@@ -67,7 +68,7 @@ const QList<Row>& Rows() {
       {kEffects, "weather", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
       {kEffects, "borders", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
       {kEffects, "vintage", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
-      {kEffects, "cross_process", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
+      {kEffects, "cross_process", createPaneInstance<QVCoreStackPaneCrossProcess>, true, true},
       {kEffects, "antique", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
       {kEffects, "effects_black_and_white", createPaneInstance<QVCoreStackPaneBlackAndWhite>, true, true},
       {kEffects, "film_grain", createPaneInstance<QVCoreStackPaneFilmGrain>, true, true},
