@@ -9,6 +9,22 @@
 # The screens are kept as <build>/screenshots/edit_effects_looks_*.png.
 . "$(dirname "$0")/lib.sh"
 
+# list_step LIST TEXT HISTORY: the pane's list LIST opened, TEXT typed into it and entered makes
+# exactly one history step, its trace line beginning "edit: history HISTORY".
+list_step() {
+  ls_steps=$(count_lines "edit: history ")
+  trace_mark
+  wait_trace "pane: button $1 " 30
+  click_traced "pane: button $1"
+  sleep 0.6
+  xdotool type --delay 40 "$2" || fail "xdotool type"
+  sleep 0.3
+  xdotool key Return || fail "xdotool key"
+  wait_trace_after "$MARK" "edit: history $3" 30
+  sleep 0.5
+  [ "$(count_lines "edit: history ")" -eq $((ls_steps + 1)) ] || fail "$1 made more than one step"
+}
+
 bar_in_edit
 bar_boxes
 TOP="$((X0 + W * 120 / 600)) $((Y0 + H / 20)) $((W / 20)) $((H / 10))"
@@ -34,18 +50,7 @@ sleep 0.5
 [ "$(count_lines "edit: history ")" -eq $((steps + 1)) ] || fail "the type made more than one step"
 
 # The position list: "Top Half Fast" typed into the open list, one step.
-steps=$(count_lines "edit: history ")
-trace_mark
-wait_trace "pane: button positionCombo " 30
-click_traced "pane: button positionCombo"
-sleep 0.6
-screenshot edit_effects_looks_list >/dev/null || exit 1
-xdotool type --delay 40 "Top Half Fast" || fail "xdotool type"
-sleep 0.3
-xdotool key Return || fail "xdotool key"
-wait_trace_after "$MARK" "edit: history Position Top Half Fast" 30
-sleep 0.5
-[ "$(count_lines "edit: history ")" -eq $((steps + 1)) ] || fail "the position made more than one step"
+list_step positionCombo "Top Half Fast" "Position Top Half Fast"
 wait_grey edit_effects_looks_position $BOTTOM above $((GREY0 - 4))
 
 typed_step amount1Slider 100 "Amount 100"
@@ -77,17 +82,7 @@ echo "bleach: grey $GREY0 -> $BLEACHED, warmth $WARM1 -> $TINTED -> $WARM_NOW"
 WARM2=$WARM_NOW
 
 add_effect "cross" "Cross Process"
-steps=$(count_lines "edit: history ")
-trace_mark
-wait_trace "pane: button colorComboBox " 30
-click_traced "pane: button colorComboBox"
-sleep 0.6
-xdotool type --delay 40 "Blue" || fail "xdotool type"
-sleep 0.3
-xdotool key Return || fail "xdotool key"
-wait_trace_after "$MARK" "edit: history Color Blue" 30
-sleep 0.5
-[ "$(count_lines "edit: history ")" -eq $((steps + 1)) ] || fail "the colour made more than one step"
+list_step colorComboBox "Blue" "Color Blue"
 wait_warmth edit_effects_looks_cross $BOTTOM below $((WARM2 - 10))
 echo "cross process: warmth $WARM2 -> $WARM_NOW"
 stop TERM
