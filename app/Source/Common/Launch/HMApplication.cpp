@@ -26,6 +26,8 @@
 #include "HMRawImageTester.h"
 #include "HMScreenProfile.h"
 #include "HMShutdownStops.h"
+#include "HMAssetMgr.h"
+#include "HMAssetMgrDlg.h"
 #include "HMSettings.h"
 #include "HMSleepWatcher.h"
 #include "HMStartupHeartbeat.h"
@@ -190,6 +192,8 @@ int HMApplication::run() {
   HMShutdownStops::install();
   // The edit module's "Add Layers" chooses with the browse module's chooser.
   PCController::setLayerFileChooser(&HMBrowseChooser::chooseLayerFiles);
+  // File > Manage Extras... and the panes' extras buttons open the Extras Manager.
+  HMAssetMgr::setDialogRunner(&HMAssetMgrDlg::runModal);
   HMDocMgr::sharedInstance();
   Breadcrumb("HMApplication::initialize>");
   InitializeUI();

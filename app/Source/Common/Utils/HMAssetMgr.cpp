@@ -154,8 +154,20 @@ void HMAssetMgr::reloadLentCollections() {
   emit assetsChanged();
 }
 
+namespace {
+HMAssetMgr::DialogRunner gDialogRunner = nullptr;
+}
+
+void HMAssetMgr::setDialogRunner(DialogRunner runner) { gDialogRunner = runner; }
+
 void HMAssetMgr::manageAssets(QWidget* parent, KTZAssetMgrUIHint hint) {
-  (void)hint;
+  if (gDialogRunner) {
+    if (gDialogRunner(parent, hint))
+      reloadLentCollections();
+    else
+      emit assetsDlgClosed();
+    return;
+  }
   // The extras manager's pages come with the extras service; until then the folders are the
   // user's to fill, and the extras are read again when asked to.
   ZarvoMessageBox box(

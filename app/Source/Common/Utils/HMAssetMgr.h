@@ -46,7 +46,13 @@ class HMAssetMgr : public QObject, public KTZAssetMgr {
   void unregisterAssetsChangedMsg(QObject* receiver, const char* slot) override;
   int registerAssetsDlgClosedMsg(QObject* receiver, const char* slot) override;
   void unregisterAssetsDlgCloseddMsg(QObject* receiver, const char* slot) override;
+  // Runs the Extras Manager over parent on the hinted page; the extras are read again when it
+  // imported files, else assetsDlgClosed() is told.
   void manageAssets(QWidget* parent, KTZAssetMgrUIHint hint) override;
+  // The Extras Manager's run, set at the program's start (true: files were imported); until set,
+  // a message box names the user's extras folder.
+  using DialogRunner = bool (*)(QWidget* parent, KTZAssetMgrUIHint hint);
+  static void setDialogRunner(DialogRunner runner);
   // Reads every lent collection's folders again, then tells assetsChanged().
   void reloadLentCollections();
 

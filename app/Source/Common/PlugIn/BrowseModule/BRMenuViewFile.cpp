@@ -18,6 +18,7 @@
 #include "BRPlugin.h"
 #include "BRTetheredShootingPane.h"
 #include "BRUtils.h"
+#include "HMAssetMgr.h"
 #include "HMExportMgr.h"
 #include "HMHostConfig.h"
 #include "HMMainWindow.h"
@@ -107,8 +108,9 @@ int BRMenuView::buildFileMenu() {
   addItem(menu, kFileRemoveCatalogedFolder, QVMenuText::kFileMenuRemoveCatalogedFolder, QKeySequence(), [controller] {
     if (BRCatalogPaneCtrlr* pane = catalogPaneOf(controller)) pane->removeSelectedItem();
   });
-  addItem(menu, kFileManageExtras, QVMenuText::kFileMenuManageExtras, QKeySequence(),
-          unavailable(controller, plain(QVMenuText::kFileMenuManageExtras)));
+  addItem(menu, kFileManageExtras, QVMenuText::kFileMenuManageExtras, QKeySequence(), [controller] {
+    HMAssetMgr::sharedInstance()->manageAssets(controller ? controller->hostWindow() : nullptr, 0);
+  });
   addItem(menu, kFileQuickExport, QVMenuText::kFileMenuQuickExport, QVKeySequence::kQuickExport(),
           unavailable(controller, QVMenuText::kFileMenuQuickExport))
       ->setEnabled(false);

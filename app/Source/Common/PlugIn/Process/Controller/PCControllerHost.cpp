@@ -12,7 +12,7 @@
 #include <atomic>
 #include <memory>
 
-#include "BRUtils.h"
+#include "HMAssetMgr.h"
 #include "IQVModuleView.h"
 #include "KTZAssetMgr.h"
 #include "KTZHost.h"
@@ -68,7 +68,7 @@ void PCController::onPrint() {
   if (fHost) fHost->printActiveContent();
 }
 void PCController::onManageExtras() {
-  BRUtils::notAvailable(fHost ? fHost->hostWindow() : nullptr, tr("Manage Extras"));
+  HMAssetMgr::sharedInstance()->manageAssets(fHost ? fHost->hostWindow() : nullptr, 0);
 }
 void PCController::onQuit() {
   if (QWidget* window = fView ? view()->mainWindow() : nullptr) window->close();
