@@ -14,6 +14,7 @@
 
 #include "BRDiagnostics.h"
 #include "BrowseEditSupport.h"
+#include "HMAssetMgr.h"
 #include "HMHostConfig.h"
 #include "HMSettings.h"
 #include "QVKeySequence.h"
@@ -198,7 +199,6 @@ TEST_F(FileHelpMenus, ItemsOfSubsystemsNotInThisVersionSaySo) {
     const char* text;
   } rows[] = {
       {BRMenuView::kFileAdvancedSearch, "Advanced Search is not available in this version."},
-      {BRMenuView::kFileManageExtras, "Manage Extras is not available in this version."},
       {BRMenuView::kFileQuickExport, "Quick Export is not available in this version."},
       {BRMenuView::kFileExport, "Export is not available in this version."},
   };
@@ -208,6 +208,21 @@ TEST_F(FileHelpMenus, ItemsOfSubsystemsNotInThisVersionSaySo) {
     boxes.clear();
     action->trigger();
     EXPECT_EQ(boxes, QStringList({row.text})) << row.id;
+  }
+  // Manage Extras runs the Extras Manager on its first page, nothing said in a box.
+  if (QAction* extras = item(BRMenuView::kFileManageExtras)) {
+    static int sRuns, sHint;
+    sRuns = 0, sHint = -1;
+    HMAssetMgr::setDialogRunner([](QWidget*, KTZAssetMgr::KTZAssetMgrUIHint hint) {
+      ++sRuns, sHint = hint;
+      return false;
+    });
+    boxes.clear();
+    extras->trigger();
+    HMAssetMgr::setDialogRunner(nullptr);
+    EXPECT_EQ(sRuns, 1);
+    EXPECT_EQ(sHint, 0);
+    EXPECT_TRUE(boxes.isEmpty());
   }
   // Edit Single Photo asks for the photo to edit (cancelled here: nothing opens, nothing said).
   if (QAction* single = item(BRMenuView::kFileEditSinglePhoto)) {

@@ -9,6 +9,7 @@
 #include <QUndoCommand>
 
 #include "EditMenusSupport.h"
+#include "HMAssetMgr.h"
 #include "HMConstants.h"
 #include "HMCopyPasteBuffer.h"
 #include "HMExportMgr.h"
@@ -871,8 +872,8 @@ TEST_F(EditMenusTest, ForAHostWithItsButtonsFileBeginsWithApplyAndCancel) {
   controller = QVRef<PCController>(new PCController(stack));
 }
 
-// Manage Extras names what this version lacks instead of doing nothing.
-TEST_F(EditMenusTest, ManageExtrasSaysItIsNotInThisVersion) {
+// Manage Extras runs the Extras Manager on its first page, nothing said in a box.
+TEST_F(EditMenusTest, ManageExtrasRunsTheExtrasManager) {
   ASSERT_TRUE(HMHostConfig::sharedInstance()->supportsManageExtras()) << "the test edition offers extras";
   Activate();
   QAction* extras = Item(PCMenuView::kFileManageExtras);
@@ -883,9 +884,18 @@ TEST_F(EditMenusTest, ManageExtrasSaysItIsNotInThisVersion) {
     shown << box.title + QStringLiteral(": ") + box.text;
     return QStringLiteral("OK");
   });
+  static int sRuns, sHint;
+  sRuns = 0, sHint = -1;
+  HMAssetMgr::setDialogRunner([](QWidget*, KTZAssetMgr::KTZAssetMgrUIHint hint) {
+    ++sRuns, sHint = hint;
+    return false;
+  });
   extras->trigger();
+  HMAssetMgr::setDialogRunner(nullptr);
   ZarvoMessageBox::setResponder({});
-  EXPECT_EQ(shown, QStringList({"Manage Extras: Manage Extras is not available in this version."}));
+  EXPECT_EQ(sRuns, 1);
+  EXPECT_EQ(sHint, 0);
+  EXPECT_TRUE(shown.isEmpty());
 }
 
 }  // namespace
