@@ -5,7 +5,8 @@
 # typed as 100: the top of the photo turns orange while the bottom stays grey; each change is one
 # "edit: history" step, and Ctrl+Z takes the last back. Then "Bleach Bypass" added lightens the
 # grey at once and its tint Amount typed as 100 warms it, one step, undone by Ctrl+Z; and "Cross
-# Process" added with its colour list set to "Blue" cools the grey, one step.
+# Process" added with its colour list set to "Blue" cools the grey, one step; "Vintage" added
+# with its list set to "Warm" warms it again, one step.
 # The screens are kept as <build>/screenshots/edit_effects_looks_*.png.
 . "$(dirname "$0")/lib.sh"
 
@@ -85,5 +86,11 @@ add_effect "cross" "Cross Process"
 list_step colorComboBox "Blue" "Color Blue"
 wait_warmth edit_effects_looks_cross $BOTTOM below $((WARM2 - 10))
 echo "cross process: warmth $WARM2 -> $WARM_NOW"
+WARM3=$WARM_NOW
+
+add_effect "vintage" "Vintage"
+list_step colorComboBox "Warm" "Color Warm"
+wait_warmth edit_effects_looks_vintage $BOTTOM above $((WARM3 + 10))
+echo "vintage: warmth $WARM3 -> $WARM_NOW"
 stop TERM
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"

@@ -12,6 +12,7 @@
 #include "QVCoreStackBundleSky.h"
 #include "QVCoreStackBundleCrossProcess.h"
 #include "QVCoreStackBundleToneEnhancer.h"
+#include "QVCoreStackBundleVintage.h"
 #include "QVCoreStackBundleTransform.h"
 #include "QVCoreStackGroup.h"
 #include "QVCoreStackItem.h"
@@ -64,6 +65,7 @@ QVCoreStackBundle* QVCoreStackBundle::createWithClassID(const QString& classID) 
   if (classID == PCModel::kBundleColorTone) return new QVCoreStackBundleColorTone(desc);
   if (classID == PCModel::kBundleCurves) return new QVCoreStackBundleToneEnhancer(desc);
   if (classID == QLatin1String("cross_process")) return new QVCoreStackBundleCrossProcess(desc);
+  if (classID == QLatin1String("vintage")) return new QVCoreStackBundleVintage(desc);
   if (classID == PCModel::kBundleTransform) return new QVCoreStackBundleTransform(desc);
   if (classID == PCModel::kBundlePortrait) return new QVCoreStackBundlePortrait(desc);
   if (classID == PCModel::kBundleAdjustment) return new QVCoreStackBundleAdjustment(desc);

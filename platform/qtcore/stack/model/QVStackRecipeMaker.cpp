@@ -146,26 +146,35 @@ void FillMask(const QVCoreStackMaskGroup* mask, QVStackRecipe::Mask& m) {
 }
 
 // The curves that render: the tone and colour bundle's, then those of an enabled curves bundle of
-// the effects, then the enabled cross process bundles' by their amounts; each applied to the
+// the effects, then the enabled cross process and vintage bundles' by their amounts; each applied to the
 // output of those before.
 void FillCurves(const QVCoreStackCtrlr& stack, const QVCoreStackBundleColorTone* tone, QVStackRecipe& recipe) {
   const QVCoreStackBundleCurvesData* sets[2] = {nullptr, nullptr};
   const QVCoreStackItem* blending = nullptr;
   const QVCoreStackMaskGroup* mask = nullptr;
-  // The cross process bundles' curves, each mixed over its input by its amount, after the others.
+  // The cross process and vintage bundles' curves, each mixed over its input by its amount, after the others.
   std::vector<std::pair<const QVCoreStackBundleCurvesData*, float>> looks;
   if (tone && !tone->curvesAreIdentity()) sets[0] = tone;
   if (QVCoreStackGroup* effects = stack.groupWithClassID(int(PCModel::kGroupEffects)); effects && effects->enabled())
     for (int i = 0; i < effects->numBundles(); ++i) {
       QVCoreStackBundle* bundle = effects->bundleAtIndex(i);
-      if (bundle->classID() == QLatin1String("cross_process") && bundle->enabled()) {
+      // The looks made of curves: their bundle, filter and amount key.
+      static const struct {
+        const char* bundle;
+        const char* filter;
+        const char* amount;
+      } kLooks[] = {{"cross_process", "QVCoreFilterCrossProcess", "CrossProcessAmount"},
+                    {"vintage", "QVCoreFilterVintage", "VintageAmount"}};
+      bool isLook = false;
+      for (const auto& look : kLooks) {
+        if (bundle->classID() != QLatin1String(look.bundle)) continue;
+        isLook = true;
         const QVCoreStackBundleCurvesData* data = bundle->curvesData();
         const float amount = std::clamp(
-            Param(bundle->stackItemWithClassID(QStringLiteral("QVCoreFilterCrossProcess")), "CrossProcessAmount"), 0.0f,
-            1.0f);
-        if (data && !data->curvesAreIdentity() && amount > 0.0f) looks.push_back({data, amount});
-        continue;
+            Param(bundle->stackItemWithClassID(QString::fromLatin1(look.filter)), look.amount), 0.0f, 1.0f);
+        if (bundle->enabled() && data && !data->curvesAreIdentity() && amount > 0.0f) looks.push_back({data, amount});
       }
+      if (isLook) continue;
       if (sets[1] || bundle->classID() != PCModel::kBundleCurves || !bundle->enabled()) continue;
       if (const QVCoreStackBundleCurvesData* data = bundle->curvesData(); data && !data->curvesAreIdentity()) {
         sets[1] = data;

@@ -2,14 +2,13 @@
 // built-in cross process presets, and its amount.
 #pragma once
 
-#include "QVCoreStackPane.h"
-#include "QVCoreStackPaneCurvesData.h"
+#include "QVCoreStackPaneCurvesLook.h"
 
 namespace Ui {
 class QVCoreStackPaneCrossProcess;
 }
 
-class QVCoreStackPaneCrossProcess : public QVCoreStackPane, public QVCoreStackPaneCurvesData {
+class QVCoreStackPaneCrossProcess : public QVCoreStackPaneCurvesLook {
   Q_OBJECT
 
  public:
@@ -19,15 +18,11 @@ class QVCoreStackPaneCrossProcess : public QVCoreStackPane, public QVCoreStackPa
   explicit QVCoreStackPaneCrossProcess(QWidget* parent = nullptr);
   ~QVCoreStackPaneCrossProcess() override;
 
-  int initialize(_QVCoreStackPaneParams& params) override;
-  int reload() override;
+  int initialize(_QVCoreStackPaneParams& params) override { return initializeWith(params, kCtrlsR); }
   ZarvoComboBox* curvesComboBox() const override;
   QString resourceUrlPrefix() const override;
   const KeyToDisplayName& curvesKeyToDisplayNameMap() const override;
 
  private:
-  // The list's entry index: its four curves become the bundle's, one step.
-  void onColorComboBoxChanged(int index);
-
   Ui::QVCoreStackPaneCrossProcess* mUi = nullptr;
 };

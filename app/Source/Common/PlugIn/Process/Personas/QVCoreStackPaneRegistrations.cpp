@@ -30,6 +30,7 @@
 #include "QVCoreStackPaneSunshine.h"
 #include "QVCoreStackPaneTransform.h"
 #include "QVCoreStackPaneVignette.h"
+#include "QVCoreStackPaneVintage.h"
 #include "QVCoreStatics.h"
 
 namespace {
@@ -67,7 +68,7 @@ const QList<Row>& Rows() {
       {kEffects, "textures", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
       {kEffects, "weather", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
       {kEffects, "borders", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
-      {kEffects, "vintage", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
+      {kEffects, "vintage", createPaneInstance<QVCoreStackPaneVintage>, true, true},
       {kEffects, "cross_process", createPaneInstance<QVCoreStackPaneCrossProcess>, true, true},
       {kEffects, "antique", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
       {kEffects, "effects_black_and_white", createPaneInstance<QVCoreStackPaneBlackAndWhite>, true, true},

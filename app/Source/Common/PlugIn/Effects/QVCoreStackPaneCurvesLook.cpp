@@ -1,0 +1,67 @@
+// The curves-look panes' list: filled from the presets, set from the bundle's curves on reload,
+// and a chosen entry's copies of its curves made the bundle's as one step.
+#include "QVCoreStackPaneCurvesLook.h"
+
+#include <QSignalBlocker>
+
+#include "HMPlaceTrace.h"
+#include "QVBezierCurve.h"
+#include "QVCoreStackBundle.h"
+#include "QVCoreStackBundleCurvesData.h"
+#include "QVCoreStackCmdBundleChange.h"
+#include "QVLog.h"
+#include "ZarvoComboBox.h"
+
+QVCoreStackPaneCurvesLook::QVCoreStackPaneCurvesLook(QWidget* parent) : QVCoreStackPane(parent) {}
+
+QVCoreStackPaneCurvesLook::~QVCoreStackPaneCurvesLook() = default;
+
+void QVCoreStackPaneCurvesLook::bindCurvesList() {
+  ZarvoComboBox* list = curvesComboBox();
+  if (!list) return;
+  populateComboBoxCurvesData();
+  HMPlaceTrace::watch(list, QStringLiteral("pane: button ") + list->objectName());
+  connect(list, &QComboBox::currentIndexChanged, this, [this](int index) { onCurvesListChanged(index); });
+}
+
+int QVCoreStackPaneCurvesLook::initializeWith(_QVCoreStackPaneParams& params, const char* ctrls) {
+  int result = QVCoreStackPane::initialize(params);
+  if (result == 0) result = initCtrls(bundle(), ctrls);
+  if (result == 0) result = reload();
+  if (result != 0 && result != 1007) QV_LOG_EVENT(result);
+  return result;
+}
+
+int QVCoreStackPaneCurvesLook::reload() {
+  const int result = QVCoreStackPane::reload();
+  QVCoreStackBundle* b = bundle();
+  const QVCoreStackBundleCurvesData* curves = b ? b->curvesData() : nullptr;
+  ZarvoComboBox* list = curvesComboBox();
+  if (!curves || !list) return result;
+  // The entry whose curves the bundle holds; none while it holds other curves (or none yet).
+  const CurvesData now{curves->curve(0), curves->curve(1), curves->curve(2), curves->curve(3)};
+  const QSignalBlocker quiet(list);
+  list->setCurrentIndex(indexOfCurvesData(now));
+  return result;
+}
+
+void QVCoreStackPaneCurvesLook::onCurvesListChanged(int index) {
+  QVCoreStackBundle* b = bundle();
+  ZarvoComboBox* list = curvesComboBox();
+  if (!b || !b->curvesData() || !list || index < 0) return;
+  const QVariant value = list->itemData(index);
+  if (!value.canConvert<CurvesData>()) return;
+  const CurvesData data = value.value<CurvesData>();
+  const QString name = list->itemText(index);
+  recordBundleStep(
+      [&] {
+        QVCoreStackBundleCurvesData* curves = b->curvesData();
+        const QVBezierCurve* from[4] = {data.composite, data.red, data.green, data.blue};
+        for (int type = 0; type < 4; ++type)
+          if (from[type]) curves->setCurve(type, new QVBezierCurve(*from[type]));
+        return true;
+      },
+      [&](QVCoreStackCmdBundleChange& command) { command.setValueText(tr("Color"), name); });
+  docModelChanged(false);
+  reload();
+}
