@@ -7,10 +7,9 @@
 #include <QSizeF>
 #include <QUndoCommand>
 
+#include "HMCropToolCtrlr2.h"
 #include "KTZCropPresetIndex.h"
 #include "QVCoreTypes.h"
-
-class HMCropToolCtrlr2;
 
 class PCUndoCmdCrop : public QUndoCommand {
  public:
