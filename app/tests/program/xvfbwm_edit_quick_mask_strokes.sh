@@ -31,14 +31,19 @@ drag() {
 
 pick_quick_mask
 wait_trace "tools: bar PTq2 shown" 30
-# A keep stroke across the disc's middle, a drop stroke along the ground above and left of it.
+# A keep stroke across the disc's middle, drop strokes along the ground above and right of it.
 wait_trace "edit: quick mask bar quickMaskKeep " 30
 click_traced "edit: quick mask bar quickMaskKeep"
-drag 260 200 300 190 340 200
+drag 260 200 340 200
 wait_trace "tools: quick mask stroke keep" 30
 click_traced "edit: quick mask bar quickMaskDrop"
-drag 60 60 300 50 540 60 560 340
-wait_trace "tools: quick mask stroke drop" 30
+# Straight strokes: a loaded machine may hand the program only a drag's ends.
+trace_mark
+drag 60 50 540 50
+wait_trace_after "$MARK" "tools: quick mask stroke drop" 30
+trace_mark
+drag 565 60 565 340
+wait_trace_after "$MARK" "tools: quick mask stroke drop" 30
 # The strokes are steps of the tool's own history: Ctrl+Z takes the drop stroke back, Ctrl+Shift+Z
 # brings it again, and the module's history stays as it was.
 steps=$(grep -ac "edit: history " "$T/trace")

@@ -162,10 +162,11 @@ void HMAssetMgr::setDialogRunner(DialogRunner runner) { gDialogRunner = runner; 
 
 void HMAssetMgr::manageAssets(QWidget* parent, KTZAssetMgrUIHint hint) {
   if (gDialogRunner) {
-    if (gDialogRunner(parent, hint))
-      reloadLentCollections();
-    else
-      emit assetsDlgClosed();
+    // The manager lists the folders as they are: whatever the person put in them meanwhile, by an
+    // import or beside it, is read again when it closes; a close without an import is told too.
+    const bool imported = gDialogRunner(parent, hint);
+    reloadLentCollections();
+    if (!imported) emit assetsDlgClosed();
     return;
   }
   // The extras manager's pages come with the extras service; until then the folders are the

@@ -1,6 +1,6 @@
 // The Extras Manager: files imported into the user's extras are copied (never linked, moved or
 // replacing one), 0600, under a legal name; the hint picks the tab; the manager reads the extras
-// again after an import and tells a plain close.
+// again when it closes (a file may have been put beside it meanwhile) and tells a plain close.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -100,7 +100,7 @@ bool FakeRun(QWidget*, KTZAssetMgr::KTZAssetMgrUIHint hint) {
   return gImports;
 }
 
-TEST(AssetMgrDlg, TheManagerReloadsAfterAnImportAndTellsAPlainClose) {
+TEST(AssetMgrDlg, TheManagerReloadsWhenItClosesAndTellsAPlainClose) {
   HMAssetMgr* manager = HMAssetMgr::sharedInstance();
   HMAssetMgr::setDialogRunner(&FakeRun);
   int changed = 0, closed = 0;
@@ -114,7 +114,7 @@ TEST(AssetMgrDlg, TheManagerReloadsAfterAnImportAndTellsAPlainClose) {
   EXPECT_EQ(closed, 0);
   gImports = false;
   manager->manageAssets(nullptr, 6);
-  EXPECT_EQ(changed, 1);
+  EXPECT_EQ(changed, 2) << "a plain close reads the folders again too";
   EXPECT_EQ(closed, 1);
   HMAssetMgr::setDialogRunner(nullptr);
 }
