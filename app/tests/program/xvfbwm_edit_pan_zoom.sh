@@ -39,7 +39,9 @@ wait_trace_after "$MARK" "edit: tool current 9" 30
 trace_mark
 xdotool mousemove --sync "$CX" "$CY" sleep 0.3 click 1 || fail "xdotool"
 wait_trace_after "$MARK" "tools: zoom z100 1" 30
-zoomed=$(last_line "view: painted generation" | sed 's/.* rect //')
+# The screens are compared inside the fit's rectangle, which the photo covers at 100 % (the last
+# painted line may be the navigator's small copy, and the view traces no paint for the zoom).
+zoomed=$rect
 echo "zoomed: $zoomed"
 # The screen at 100 % once it is drawn for good: two screens half a second apart agree (a busy
 # machine may take a while).
