@@ -99,19 +99,12 @@ ALLOWED_UPWARD = {
     'Export -> PlugIn/ExportRun',  # sideways, 1
     'Filmstrips -> PlugIn/Browse',  # up, 1
     'Filmstrips -> PlugIn/BrowseModule',  # up, 4
-    'Filmstrips -> PlugIn/LightBrowser',  # up, 1
     'FirstRun -> Launch',  # up, 1
     'PlugIn/Batch -> PlugIn/Modules',  # up, 3
-    'PlugIn/Browse -> Launch',  # up, 1
-    'PlugIn/Browse -> MainWindow',  # up, 3
     'PlugIn/Browse -> PlugIn/Process/Controller',  # sideways, 1
     'PlugIn/Browse -> PlugIn/Process/Personas',  # sideways, 1
-    'PlugIn/BrowseModule -> MainWindow',  # up, 7
     'PlugIn/FoldersPane2 -> PlugIn/DevivIzuvara',  # up, 1
-    'PlugIn/LightBrowser -> Launch',  # up, 1
-    'PlugIn/LightBrowser -> MainWindow',  # up, 7
     'PlugIn/Process/Commands -> PlugIn/Process/Controller',  # sideways, 2
-    'PlugIn/Process/Controller -> MainWindow',  # up, 3
     'PlugIn/Process/Controller -> PlugIn/Process/EditView',  # sideways, 6
     'PlugIn/Process/Controller -> PlugIn/Process/Menus',  # sideways, 6
     'PlugIn/Process/Controller -> PlugIn/Process/Personas',  # sideways, 19

@@ -94,7 +94,7 @@ STAND_IN_FOLDERS = [
 LATER_FOLDERS = [
     ('Framework', 'HMBuiltInModules HMHostConfig* HMEmitter* HMConstants HMUpdateMsg HMDocModelMsg HMLayersLog IQVModuleCtrlr '
                   'IQVModuleView IQVModuleToolCtrlr HMPlugin HMPluginConfig HMPluginSwitchInfo HMPhotoSettingsLookup '
-                  'HMPluginMgr.h IBRController BREditMetaDataType PCEmitter PCConfig PCMaskClipboard PCEditDocsLog'),
+                  'HMPluginMgr.h HMModuleHost IBRController BREditMetaDataType PCEmitter PCConfig PCMaskClipboard PCEditDocsLog'),
     ('Settings', 'HMDocEditOptions.h'),
     ('Undo', 'HMMaskType'),
     ('Documents', 'LayerUndoObjectUtils'),

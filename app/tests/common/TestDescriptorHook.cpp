@@ -2,8 +2,8 @@
 // come from ZELK_TEST_HOSTCONFIG, and it makes the tile store's volume count as roomy, so that a
 // launch under test does not warn because the build machine's disk is nearly full (the rule
 // itself is tested with hooks of its own). The program and the application library do neither.
+#include "HMCacheVolumes.h"
 #include "HMHostConfig.h"
-#include "HMPreviewCaches.h"
 
 namespace {
 

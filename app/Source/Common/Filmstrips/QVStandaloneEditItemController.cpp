@@ -1,16 +1,16 @@
 // The list of the photos opened for editing, a record each.
 #include "QVStandaloneEditItemController.h"
 
-#include "BLCtrlr.h"
 #include "BRModelAdaptor.h"
 #include "QVExploreResultView.h"
 #include "QVImageCacheParams.h"
+#include "QVStandaloneDiskCache.h"
 
 QVStandaloneEditItemController::QVStandaloneEditItemController()
     : fAdaptor(std::make_unique<BRModelAdaptor>()), fResultView(new QVExploreResultView()) {
   fAdaptor->setIsBrowser(true);
   // The adaptor copies the parameters (null when the cache folder cannot be made).
-  std::unique_ptr<QVImageCacheParams> params(BLCtrlr::createStandaloneDiskCacheParams());
+  std::unique_ptr<QVImageCacheParams> params(QVStandaloneDiskCache::createParams());
   fAdaptor->setDiskCacheParams(params.get());
 }
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "HMBadFileTracker.h"
+#include "HMCacheVolumes.h"
 #include "HMConstants.h"
 #include "HMMainWindow.h"
 #include "HMPreviewSvcMetadataTools.h"
@@ -24,7 +25,6 @@
 #include "HMUtils.h"
 #include "QVBookmark.h"
 #include "QVConfig.h"
-#include "QVFileMgr.h"
 #include "QVImage.h"
 #include "QVLog.h"
 #include "QVPreviewSettingsRender.h"
@@ -188,28 +188,9 @@ int HMPreviewCaches::cleanupTileStore(const QString& folder, int* outRemoved) {
   return 0;
 }
 
-namespace {
-// Set before main by the test binaries' hook, read afterwards on the main thread only.
-std::function<int(const QString&, uint64_t*)>& FreeBytesForTesting() {
-  static std::function<int(const QString&, uint64_t*)> query;
-  return query;
-}
-}  // namespace
-
-void HMPreviewCaches::setDefaultFreeBytesForTesting(std::function<int(const QString& path, uint64_t* outBytes)> query) {
-  FreeBytesForTesting() = std::move(query);
-}
-
 HMPreviewCaches::TileStoreHooks HMPreviewCaches::defaultTileStoreHooks() {
   TileStoreHooks hooks;
-  if (FreeBytesForTesting()) {
-    hooks.freeBytes = FreeBytesForTesting();
-  } else {
-    hooks.freeBytes = [](const QString& path, uint64_t* outBytes) {
-      QVQtCF::Ref<CFURLRef> url(QVQtPathUtils::createURL(QVQtPath(path, true)));
-      return QVFileMgrGetBytesFreeFromPath(url.get(), outBytes);
-    };
-  }
+  hooks.freeBytes = defaultFreeBytes();
   hooks.appDataFolder = [](QString* outPath) {
     CFURLRef url = nullptr;
     const int rc = HMUtils::userAppDataPath(url);
@@ -273,57 +254,6 @@ int HMPreviewCaches::prepareTileStore(HMSettings* settings, const QString& produ
     QVImageSetCacheMemPercent(settings->qvImageCacheMemoryPercent());
   if (outFolder) *outFolder = folder;
   return 0;
-}
-
-namespace {
-// A browse disk-cache folder the caches may use: a real folder, never a link or a file in its
-// place (a planted link would send the caches' files elsewhere).
-bool DiskCacheFolderUsable(const QVQtPath& path) {
-  struct stat info {};
-  return ::lstat(QFile::encodeName(path.path()).constData(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-bool DiskCachePathPresent(const QVQtPath& path) {
-  struct stat info {};
-  return ::lstat(QFile::encodeName(path.path()).constData(), &info) == 0;
-}
-}  // namespace
-
-QVQtPath HMPreviewCaches::diskCacheLocation(HMSettings* settings, bool& warningPending, const DiskCacheWarning& ask) {
-  QVQtPath path = settings->browseDiskCacheLocation();
-  if (!path.isEmpty() && DiskCacheFolderUsable(path)) return path;
-  const QVQtPath defaultPath = HMSettings::DefaultBrowseCachePath();
-  // The default made when missing (0700); a link or a file in its place stays and is refused
-  // by the caches when they make their folders in it.
-  if (path.isEmpty() || path.path() == defaultPath.path()) {
-    if (!DiskCachePathPresent(defaultPath)) QVPrivateFolder::make(defaultPath.path());
-    return defaultPath;
-  }
-  if (DiskCachePathPresent(path))
-    QVLogUTF8("The browse disk-cache location %s is not a folder; the default location is used.\n",
-              QFile::encodeName(path.path()).constData());
-  if (!DiskCachePathPresent(defaultPath)) QVPrivateFolder::make(defaultPath.path());
-  if (!settings->isMemoryCacheShowPathNotExistWarning() || !warningPending) return defaultPath;
-  warningPending = false;
-  const bool reset = ask ? ask(path.path()) : false;
-  if (reset) settings->setBrowseDiskCacheLocation(defaultPath);
-  return defaultPath;
-}
-
-QVQtPath HMPreviewCaches::browseCacheBase(HMMainWindow* window) {
-  QVQtPath base;
-  if (window) {
-    window->makeDiskCacheLocation(base);
-    return base;
-  }
-  // Without a window (tools, tests) the same resolution; its warning is a log line, once per
-  // process, never a box nobody may be there to answer.
-  static bool sWarningPending = true;
-  return diskCacheLocation(HMSettings::sharedInstance(), sWarningPending, [](const QString& missing) {
-    QVLogUTF8("The disk cache location %s cannot be found.  The default location is used.\n",
-              QFile::encodeName(missing).constData());
-    return false;
-  });
 }
 
 void HMPreviewCaches::showMemoryCacheLocationWarning(QWidget* parent, HMSettings* settings, const QString& path) {

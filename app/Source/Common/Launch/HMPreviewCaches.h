@@ -9,9 +9,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "QVQtPath.h"
 
-class HMMainWindow;
 class HMSettings;
 class QWidget;
 
@@ -55,9 +53,6 @@ struct TileStoreHooks {
   std::function<int(QString* outPath)> appDataFolder;
 };
 TileStoreHooks defaultTileStoreHooks();
-// Test binaries only (app/tests/common): the free-space query of defaultTileStoreHooks, so that a
-// launch under test does not depend on how full the machine's disk is. Empty restores statvfs.
-void setDefaultFreeBytesForTesting(std::function<int(const QString& path, uint64_t* outBytes)> query);
 
 // Chooses and prepares the tile store's folder and hands it and the memory budget to the image
 // records: the settings' memory cache folder when it exists, is writable and has 2 GiB free,
@@ -68,13 +63,6 @@ void setDefaultFreeBytesForTesting(std::function<int(const QString& path, uint64
 int prepareTileStore(HMSettings* settings, const QString& productName, bool supportsNonDestructive, bool storeBuild,
                      const TileStoreHooks& hooks, QString* outFolder = nullptr);
 
-// The browse disk-cache folder (the window's makeDiskCacheLocation). warningPending is the
-// window's once-per-run flag; the warning is asked of ask (answers true for Reset).
-using DiskCacheWarning = std::function<bool(const QString& missingPath)>;
-QVQtPath diskCacheLocation(HMSettings* settings, bool& warningPending, const DiskCacheWarning& ask);
-// The browse disk-cache base the caches use: the window's (its warning box once per run), or
-// without one the same resolution with its warning logged once per process.
-QVQtPath browseCacheBase(HMMainWindow* window);
 
 // The two warnings as message boxes over parent.
 void showMemoryCacheLocationWarning(QWidget* parent, HMSettings* settings, const QString& path);

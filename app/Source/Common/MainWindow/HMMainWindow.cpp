@@ -132,6 +132,7 @@ HMMainWindow::HMMainWindow(QWidget* parent) : ZarvoMainWindow(parent), ui(new Ui
   HMShareJob::setActiveContentMaker([this](HMShareJob* job) { createShareJobActiveContent(job); });
   TWStylePreviewCtrlr::setMainWindowQuery([this] { return mStylePreviewCtrlr; });
   BRFullscreenPreviewController::setMainWindow(this);
+  IHMMainWindow::setShared(this);
   // The window takes the document manager's open and close steps over from the plain ones; a
   // step someone else installed first (a tool, a test's recorder) stays.
   HMDocMgr* documents = HMDocMgr::sharedInstance();
@@ -294,6 +295,7 @@ HMMainWindow::~HMMainWindow() {
     HMShareJob::setActiveContentMaker({});
     TWStylePreviewCtrlr::setMainWindowQuery({});
     BRFullscreenPreviewController::setMainWindow(nullptr);
+    IHMMainWindow::setShared(nullptr);
   }
   if (HMDocMgr::sharedInstance()->openedHandler() == this) HMDocMgr::sharedInstance()->setOpenedHandler(nullptr);
   if (HMDocMgr::sharedInstance()->closeHandler() == this) HMDocMgr::sharedInstance()->setCloseHandler(nullptr);

@@ -27,6 +27,7 @@
 #include "HMSessionStats.h"
 #include "HMSettingsBrushKeys.h"
 #include "IBRFullscreenWindow.h"
+#include "IHMMainWindow.h"
 #include "KTZHost.h"
 #include "QVCoreView.h"
 #include "QVQtServerMsg.h"
@@ -90,7 +91,7 @@ class HMMainWindow;
 }
 
 class HMMainWindow : public ZarvoMainWindow, public KTZHost, public HMModuleHost, public HMDocOpenedHandler,
-                     public HMDocCloseHandler, public IBRFullscreenWindow {
+                     public HMDocCloseHandler, public IBRFullscreenWindow, public IHMMainWindow {
   Q_OBJECT
 
  public:
@@ -145,9 +146,9 @@ class HMMainWindow : public ZarvoMainWindow, public KTZHost, public HMModuleHost
   // What the set-ups made (none before them).
   ZarvoPresetBrowserFacade* presetBrowserFacade() const { return mPresetBrowserFacade; }
   ZarvoPresetBrowserFacade* filterBrowserFacade() const { return mFilterBrowserFacade; }
-  ZarvoPresetBrowserController* presetBrowserController() const { return mPresetBrowserController; }
+  ZarvoPresetBrowserController* presetBrowserController() const override { return mPresetBrowserController; }
   ZarvoPresetBrowserController* filterBrowserController() const { return mFilterBrowserController; }
-  QVNDModelAdapter* presetBrowserModel() const { return mPresetBrowserModel; }
+  QVNDModelAdapter* presetBrowserModel() const override { return mPresetBrowserModel; }
   QVNDStylesModelAdapter* stylesModel() const { return mStylesModel; }
   TWStylePreviewCtrlr* stylePreviewCtrlr() const { return mStylePreviewCtrlr; }
   HMFilmstrip* hmFilmstrip() const { return mHMFilmstrip; }
@@ -186,7 +187,7 @@ class HMMainWindow : public ZarvoMainWindow, public KTZHost, public HMModuleHost
   static void importLegacyEffectsPresets();
   int loadDefaultPresets();
   int initializePreviewService(HMSettings* settings);
-  void makeDiskCacheLocation(QVQtPath& path);
+  void makeDiskCacheLocation(QVQtPath& path) override;
   void showMemoryCacheLocWarningDialog(const QString& path);
   int cleanupTileStore(const __CFURL* folder);
   int initializeDevivIzuvara(const QString& productKey);
@@ -203,6 +204,7 @@ class HMMainWindow : public ZarvoMainWindow, public KTZHost, public HMModuleHost
   // Asks "Quit Confirmation" while background jobs run; true to quit.
   bool taskMgrCanQuit();
   HMSessionStats& sessionStats() { return mSessionStats; }
+  void addPhotosSeenInBrowse(int32_t count) override { mSessionStats.addPhotosSeenInBrowse(count); }
 
   // --- Views ---
   // The form, for the window's own parts and tests.
@@ -213,7 +215,7 @@ class HMMainWindow : public ZarvoMainWindow, public KTZHost, public HMModuleHost
   uint32_t displayModeCode() const { return mDisplayMode; }
   ZarvoFilmstrip* filmstripWidget() const { return mFilmstrip; }
   ZarvoFilterBrowser* filtersBrowserWidget() const { return mFilterBrowser; }
-  ZarvoPresetBrowser* presetBrowserWidget() const { return mPresetBrowser; }
+  ZarvoPresetBrowser* presetBrowserWidget() const override { return mPresetBrowser; }
   const QStringList& saveAsFilters() const { return mSaveAsFilters; }
   HMMainWindowVolumeChangeListener* volumeChangeListener() const { return mVolumeListener; }
   QTimer& openFileTimer() { return mOpenFileTimer; }
@@ -556,6 +558,9 @@ class HMMainWindow : public ZarvoMainWindow, public KTZHost, public HMModuleHost
   bool fullscreenShown() override { return isFullScreen(); }
   QWidget* fullscreenMenuBar() const override { return menuWidget(); }
   QVCoreViewController* fullscreenCoreView() override { return coreViewController(); }
+  // The window as the modules below it reach it (IHMMainWindow).
+  KTZHost* host() override { return this; }
+  HMModuleHost* moduleHost() override { return this; }
   // The right panel's scroll area.
   ZarvoScrollArea* rightScrollArea() const;
   // Brings the bumpers' minimum widths up to date with the tool wells.
@@ -863,10 +868,10 @@ class HMMainWindow : public ZarvoMainWindow, public KTZHost, public HMModuleHost
   // The developer's testers: legacy presets of the desktop's "TestPresets" folder converted under
   // a modal progress (debug builds only), the raw-photo and effects regression testers, and the
   // widget set's button dialog (modal over the window).
-  void onTestPresetConverter();
+  void onTestPresetConverter() override;
   void onTestRawPhotos();
   void onTestEffects();
-  void onTestUIButtons();
+  void onTestUIButtons() override;
 
  private:
   std::unique_ptr<HMToolbox> mToolbox;

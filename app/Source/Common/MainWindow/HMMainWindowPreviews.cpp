@@ -1,5 +1,6 @@
 // The main window's preview service, tile store and disk-cache folder (their decisions live in
 // HMPreviewCaches); the tile store is the first part of the modules' start.
+#include "HMCacheVolumes.h"
 #include "HMHostConfig.h"
 #include "HMMainWindow.h"
 #include "HMPreviewCaches.h"

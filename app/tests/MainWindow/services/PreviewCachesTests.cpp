@@ -11,6 +11,7 @@
 #include <QFileInfo>
 
 #include "HMBadFileTracker.h"
+#include "HMCacheVolumes.h"
 #include "HMPreviewCaches.h"
 #include "HMSettings.h"
 #include "QVBookmark.h"

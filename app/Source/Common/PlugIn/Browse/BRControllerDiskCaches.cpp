@@ -10,11 +10,11 @@
 #include "BRGridController.h"
 #include "BRModelAdaptor.h"
 #include "BRPreviewGeneratorBridge.h"
+#include "HMCacheVolumes.h"
 #include "HMHostConfig.h"
-#include "HMMainWindow.h"
-#include "HMPreviewCaches.h"
 #include "HMSettings.h"
 #include "HMUtils.h"
+#include "IHMMainWindow.h"
 #include "KTZHost.h"
 #include "QVImageCache.h"
 #include "QVImageCacheMgr.h"
@@ -63,7 +63,7 @@ QString BrowseCacheDbPathIn(const QVQtPath& base, const char* name) {
 QVQtPath BRController::cacheBase() const {
   // The controller's own window warns about a missing folder; without one (tools, tests) it is
   // a log line.
-  return HMPreviewCaches::browseCacheBase(dynamic_cast<HMMainWindow*>(mHost));
+  return HMPreviewCaches::browseCacheBase(dynamic_cast<IHMMainWindow*>(mHost));
 }
 
 QString BRController::getFastBrowseCacheSubPath() {
@@ -309,8 +309,8 @@ void BRController::onImageCacheWriteError(int code) {
   } release{mCacheWriteErrorBusy};
   if (mCacheVolumeFull) return;
   uint64_t freeBytes = 0;
-  const HMPreviewCaches::TileStoreHooks hooks = HMPreviewCaches::defaultTileStoreHooks();
-  const int rc = hooks.freeBytes(HMSettings::sharedInstance()->browseDiskCacheLocation().path(), &freeBytes);
+  const HMPreviewCaches::FreeBytesQuery freeBytesOf = HMPreviewCaches::defaultFreeBytes();
+  const int rc = freeBytesOf(HMSettings::sharedInstance()->browseDiskCacheLocation().path(), &freeBytes);
   if (rc != 0 || freeBytes != 0) return;
   mCacheVolumeFull = true;
   const QString message = tr("The volume that contains Browse's disk cache is out of space. Please free up space.");

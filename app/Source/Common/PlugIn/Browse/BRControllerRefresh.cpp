@@ -24,10 +24,10 @@
 #include "BRSearchDlg.h"
 #include "BRViewLocation.h"
 #include "BRViewMessage.h"
-#include "HMMainWindow.h"
 #include "HMPluginMgr.h"
 #include "HMSettings.h"
 #include "HMUtils.h"
+#include "IHMMainWindow.h"
 #include "QVBackgroundTaskMgr.h"
 #include "QVBackgroundTaskMgrJobParams.h"
 #include "QVConfig.h"
@@ -340,7 +340,7 @@ void BRController::onAsyncSearchDone(BRInitGridJob* job) {
   }
   const int seen = mGridController->count();
   mPhotosSeen += seen;
-  if (HMMainWindow::sInstance) HMMainWindow::sInstance->sessionStats().addPhotosSeenInBrowse(seen);
+  if (IHMMainWindow* window = IHMMainWindow::shared()) window->addPhotosSeenInBrowse(seen);
   onGridViewItemsInitialzied(seen);
   mFilledGeneration = job->generation();
   trace(QStringLiteral("browse: grid filled %1").arg(seen));

@@ -3,7 +3,7 @@
 
 #include <utility>
 
-#include "HMMainWindow.h"
+#include "IHMMainWindow.h"
 #include "PCPresetThumbnails.h"
 #include "PCStackDocCtrlr.h"
 #include "QVCoreStackDocBuilder.h"
@@ -94,7 +94,7 @@ void BRPresetPictures::photoBuilt() {
     return;
   }
   if (!fThumbnails) {
-    HMMainWindow* window = HMMainWindow::sInstance;
+    IHMMainWindow* window = IHMMainWindow::shared();
     if (!window || !window->presetBrowserModel() || !window->presetBrowserController()) return;
     fThumbnails = new PCPresetThumbnails(window->presetBrowserModel(), window->presetBrowserController(), this);
   }

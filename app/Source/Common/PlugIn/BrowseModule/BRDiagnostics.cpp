@@ -19,8 +19,8 @@
 
 #include "BRController.h"
 #include "BRPlugin.h"
-#include "HMMainWindow.h"
 #include "HMSettings.h"
+#include "HMUtils.h"
 #include "QVExploreMediaItem.h"
 #include "QVExploreService.h"
 #include "QVFileMgr.h"
@@ -199,7 +199,7 @@ void BRPlugin::onDumpMetaDataDatabase() {
   const QString caption = tr("Save MetaData Database...");
   const QString proposed = tr("database.txt");
   const QString chosen = BRDiagnostics::sSaveFileHook ? BRDiagnostics::sSaveFileHook(caption, proposed)
-                                                      : QFileDialog::getSaveFileName(HMMainWindow::sInstance, caption,
+                                                      : QFileDialog::getSaveFileName(HMUtils::mainHostWindow(), caption,
                                                                                      QDir::home().filePath(proposed));
   if (!chosen.isEmpty()) BRDiagnostics::writePrivately(chosen, text.toUtf8());
 }
@@ -208,7 +208,7 @@ void BRPlugin::onExtractMetadata() {
   const QString path =
       BRDiagnostics::sChooseFileHook
           ? BRDiagnostics::sChooseFileHook()
-          : QFileDialog::getOpenFileName(HMMainWindow::sInstance, tr("Extract Metadata"),
+          : QFileDialog::getOpenFileName(HMUtils::mainHostWindow(), tr("Extract Metadata"),
                                          HMSettings::sharedInstance()->browseDefaultPhotoLocation().path());
   if (path.isEmpty()) return;
   showText(tr("Metadata of ") + QFileInfo(path).fileName(), BRDiagnostics::prepareExtractedMetadata(path));
@@ -224,6 +224,6 @@ void BRPlugin::onDumpMetaData() {
   const QString chosen =
       BRDiagnostics::sSaveFileHook
           ? BRDiagnostics::sSaveFileHook(caption, proposed)
-          : QFileDialog::getSaveFileName(HMMainWindow::sInstance, caption, QDir::home().filePath(proposed));
+          : QFileDialog::getSaveFileName(HMUtils::mainHostWindow(), caption, QDir::home().filePath(proposed));
   if (!chosen.isEmpty()) BRDiagnostics::writePrivately(chosen, text.toUtf8());
 }

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QDir>
 #include <QStandardPaths>
+#include <QWidget>
 
 #include <string>
 #include <vector>
@@ -21,7 +22,6 @@
 #include "HMAssetMgr.h"
 #include "HMExportMgr.h"
 #include "HMHostConfig.h"
-#include "HMMainWindow.h"
 #include "HMSettings.h"
 #include "HMUtils.h"
 #include "KTZHost.h"
@@ -203,7 +203,7 @@ int BRMenuView::buildFileMenu() {
     if (KTZHost* host = controller ? controller->host() : nullptr) host->backupData();
   });
   QAction* quit = addItem(menu, kFileExit, QVMenuText::kFileMenuExit, QVKeySequence::kExit(), [] {
-    if (HMMainWindow* main = HMMainWindow::sInstance) main->close();
+    if (QWidget* main = HMUtils::mainHostWindow()) main->close();
   });
   quit->setMenuRole(QAction::QuitRole);
   return 0;

@@ -13,8 +13,9 @@
 #include "BRMenuView.h"
 #include "BRPlugin.h"
 #include "BRUtils.h"
-#include "HMMainWindow.h"
 #include "HMSettings.h"
+#include "HMUtils.h"
+#include "IHMMainWindow.h"
 #include "KTZHost.h"
 #include "QVExploreService.h"
 #include "QVQtSysInfo.h"
@@ -25,7 +26,7 @@ namespace {
 // The repair runs once the user agreed to it.
 bool confirmRepair(const QString& question) {
   if (BRMenuView::sConfirmRepairHook) return BRMenuView::sConfirmRepairHook(question);
-  return QMessageBox::question(HMMainWindow::sInstance, QObject::tr("Repair Catalog"), question,
+  return QMessageBox::question(HMUtils::mainHostWindow(), QObject::tr("Repair Catalog"), question,
                                QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
 }
 }  // namespace
@@ -100,13 +101,13 @@ int BRMenuView::buildHelpMenu() {
   });
   menu->addSeparator();
   addItem(menu, kHelpTestUIButtons, QStringLiteral("Test UI Buttons"), QKeySequence(), [] {
-    if (HMMainWindow* main = HMMainWindow::sInstance) main->onTestUIButtons();
+    if (IHMMainWindow* main = IHMMainWindow::shared()) main->onTestUIButtons();
   });
   // The preset converter runs in a debug build only; the photo and effects testers are not part
   // of this version. Each says so rather than doing nothing.
   const auto window = [controller] { return controller ? controller->hostWindow() : nullptr; };
   addItem(menu, kHelpTestPresetConverter, QStringLiteral("Test Preset Converter"), QKeySequence(), [window] {
-    HMMainWindow* main = HMMainWindow::sInstance;
+    IHMMainWindow* main = IHMMainWindow::shared();
     if (main && QVQtSysInfo::isDebugBuild())
       main->onTestPresetConverter();
     else

@@ -16,8 +16,8 @@
 #include "BRPlugin.h"
 #include "BRUtils.h"
 #include "HMHostConfig.h"
-#include "HMMainWindow.h"
 #include "HMSettings.h"
+#include "HMUtils.h"
 #include "KTZHost.h"
 #include "KTZPresetBrowser.h"
 #include "QVExploreSearchNode.h"
@@ -74,17 +74,17 @@ struct BackgroundRow {
   int id;
   const QString* text;
   QColor color;
-  void (HMMainWindow::*apply)();
+  void (KTZHost::*apply)();
 };
 const BackgroundRow kBackgroundRows[] = {
     {BRMenuView::kViewBackgroundBlack, &QVMenuText::kPreviewBackgroundColorMenuBlack, QColor(Qt::black),
-     &HMMainWindow::previewBackgroundColorBlack},
+     &KTZHost::previewBackgroundColorBlack},
     {BRMenuView::kViewBackgroundDarkGray, &QVMenuText::kPreviewBackgroundColorMenuDarkGray, QColor(20, 20, 20),
-     &HMMainWindow::previewBackgroundColorDarkGray},
+     &KTZHost::previewBackgroundColorDarkGray},
     {BRMenuView::kViewBackgroundLightGray, &QVMenuText::kPreviewBackgroundColorMenuLightGray, QColor(128, 128, 128),
-     &HMMainWindow::previewBackgroundColorLightGray},
+     &KTZHost::previewBackgroundColorLightGray},
     {BRMenuView::kViewBackgroundWhite, &QVMenuText::kPreviewBackgroundColorMenuWhite, QColor(Qt::white),
-     &HMMainWindow::previewBackgroundColorWhite},
+     &KTZHost::previewBackgroundColorWhite},
 };
 
 // The filter's criteria as the filter bar holds them.
@@ -231,11 +231,11 @@ int BRMenuView::buildViewMenu() {
     int id;
     const QString* text;
     QKeySequence key;
-    void (HMMainWindow::*apply)(bool);
+    void (KTZHost::*apply)(bool);
   } kMasks[] = {{kViewShowClipping, &QVMenuText::kViewMenuShowClipping, QVKeySequence::kMaskShowClipping(),
-                 &HMMainWindow::setShowClippingEnabled},
+                 &KTZHost::setShowClippingEnabled},
                 {kViewShowFocusMask, &QVMenuText::kViewMenuShowFocusMask, QVKeySequence::kMaskShowFocusMask(),
-                 &HMMainWindow::setShowFocusPeakingEnabled}};
+                 &KTZHost::setShowFocusPeakingEnabled}};
   for (const auto& row : kMasks) {
     QAction* item = addItem(menu, row.id, *row.text, row.key, nullptr);
     item->setShortcutContext(Qt::WidgetShortcut);
@@ -243,7 +243,7 @@ int BRMenuView::buildViewMenu() {
     item->setEnabled(true);
     auto apply = row.apply;
     connect(item, &QAction::triggered, this, [apply](bool checked) {
-      if (HMMainWindow* main = HMMainWindow::sInstance) (main->*apply)(checked);
+      if (KTZHost* main = HMUtils::mainHost()) (main->*apply)(checked);
     });
   }
   menu->addSeparator();
@@ -294,7 +294,7 @@ int BRMenuView::buildViewMenu() {
   for (const BackgroundRow& row : kBackgroundRows) {
     auto apply = row.apply;
     addItem(background, row.id, *row.text, QKeySequence(), [apply] {
-      if (HMMainWindow* main = HMMainWindow::sInstance) (main->*apply)();
+      if (KTZHost* main = HMUtils::mainHost()) (main->*apply)();
     })->setCheckable(true);
   }
   return 0;
@@ -326,7 +326,7 @@ void BRMenuView::validateViewMenu() {
   set(kViewZoomOut, photoView && context.photoCount > 0);
   set(kViewZoomFit, photoView);
   set(kViewZoomActualPixels, photoView);
-  HMMainWindow* main = HMMainWindow::sInstance;
+  KTZHost* main = HMUtils::mainHost();
   const bool masks = photoView && context.photoCount > 0;
   if (QAction* clipping = action(kViewShowClipping)) {
     clipping->setVisible(masks);

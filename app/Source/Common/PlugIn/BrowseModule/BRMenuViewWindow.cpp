@@ -9,8 +9,9 @@
 #include "BRMenuView.h"
 #include "HMConstants.h"
 #include "HMHostConfig.h"
-#include "HMMainWindow.h"
 #include "HMSettings.h"
+#include "HMUtils.h"
+#include "KTZHost.h"
 #include "QVKeySequence.h"
 #include "QVMenuText.h"
 #include "QVQtSysInfo.h"
@@ -30,7 +31,7 @@ const DurationRow kDurations[] = {
     {10, BRMenuView::kWindowSlideshow10Seconds, &QVMenuText::kQuickSlideshowMenu10Seconds},
 };
 
-HMMainWindow* mainWindow() { return HMMainWindow::sInstance; }
+KTZHost* mainWindow() { return HMUtils::mainHost(); }
 }  // namespace
 
 int BRMenuView::buildWindowMenu() {
@@ -38,16 +39,16 @@ int BRMenuView::buildWindowMenu() {
   BRController* controller = fController;
   const HMHostConfig* config = HMHostConfig::sharedInstance();
   addItem(menu, kWindowMinimize, QVMenuText::kWindowMenuMinimize, QVQtSysInfo::minimizeScreenKeySequence(), [] {
-    if (HMMainWindow* main = mainWindow()) main->toggleMinimizeScreen();
+    if (KTZHost* main = mainWindow()) main->toggleMinimizeScreen();
   });
   const bool mac = QVQtSysInfo::isMacPlatform();
   QAction* zoom = addItem(menu, kWindowZoom, mac ? QVMenuText::kWindowMenuZoom : QVMenuText::kWindowMenuMaximize,
                           QKeySequence(), [] {
-                            if (HMMainWindow* main = mainWindow()) main->toggleZoomScreen();
+                            if (KTZHost* main = mainWindow()) main->toggleZoomScreen();
                           });
   if (mac) QVShortcutManager::instance()->attachShortcutKey(zoom, 243);
   addItem(menu, kWindowFullScreen, QVMenuText::kWindowMenuFullScreen, QVQtSysInfo::fullScreenKeySequence(), [] {
-    if (HMMainWindow* main = mainWindow()) main->toggleFullScreen();
+    if (KTZHost* main = mainWindow()) main->toggleFullScreen();
   });
   if (config && config->supportsSecondaryWindow()) {
     QMenu* dual = menu->addMenu(QVMenuText::kDualModeMenu);
@@ -57,14 +58,14 @@ int BRMenuView::buildWindowMenu() {
     show->setCheckable(true);
     show->setEnabled(true);
     connect(show, &QAction::triggered, this, [](bool checked) {
-      if (HMMainWindow* main = mainWindow()) main->setSecondaryDisplayVisible(checked);
+      if (KTZHost* main = mainWindow()) main->setSecondaryDisplayVisible(checked);
     });
     QAction* full = addItem(dual, kWindowDualModeFullScreen, QVMenuText::kDualModeMenuFullScreenMode,
                             QVKeySequence::kDualModeFullScreenMode(), nullptr);
     full->setCheckable(true);
     full->setEnabled(true);
     connect(full, &QAction::triggered, this, [](bool checked) {
-      if (HMMainWindow* main = mainWindow()) main->setSecondaryDisplayFullScreen(checked);
+      if (KTZHost* main = mainWindow()) main->setSecondaryDisplayFullScreen(checked);
     });
   }
   if (config && config->supportsFullScreenPreview())
@@ -146,28 +147,28 @@ int BRMenuView::buildWindowMenu() {
     labels->setCheckable(true);
     labels->setEnabled(true);
     connect(labels, &QAction::triggered, this, [](bool checked) {
-      if (HMMainWindow* main = mainWindow()) main->setToolWellButtonLabelsVisible(checked);
+      if (KTZHost* main = mainWindow()) main->setToolWellButtonLabelsVisible(checked);
     });
     fBumperLabels = true;
-  } else if (HMMainWindow* main = mainWindow()) {
+  } else if (KTZHost* main = mainWindow()) {
     main->setToolWellButtonLabelsVisible(false);
   }
   auto panelItem = [this, menu](int id, const QString& text, const QKeySequence& shortcut,
-                                std::function<void(HMMainWindow*, bool)> apply) {
+                                std::function<void(KTZHost*, bool)> apply) {
     QAction* item = addItem(menu, id, text, shortcut, nullptr);
     item->setCheckable(true);
     item->setEnabled(true);
     connect(item, &QAction::triggered, this, [apply](bool checked) {
-      if (HMMainWindow* main = mainWindow()) apply(main, checked);
+      if (KTZHost* main = mainWindow()) apply(main, checked);
     });
   };
   if (config && config->supportsLeftPanel())
     panelItem(kWindowShowBrowserPanel, QVMenuText::kWindowMenuShowBrowserPanel, QVKeySequence::kTogglePanelLeft(),
-              [](HMMainWindow* main, bool checked) { main->setLeftSidePanelExpanded(checked); });
+              [](KTZHost* main, bool checked) { main->setLeftSidePanelExpanded(checked); });
   panelItem(kWindowShowPhotoPanel, QVMenuText::kWindowMenuShowPhotoPanel, QVKeySequence::kTogglePanelRight(),
-            [](HMMainWindow* main, bool checked) { main->setRightSidePanelExpanded(checked); });
+            [](KTZHost* main, bool checked) { main->setRightSidePanelExpanded(checked); });
   panelItem(kWindowHidePanels, QVMenuText::kWindowMenuHidePanels, QVKeySequence::kTogglePanelLeftAndRight(),
-            [](HMMainWindow* main, bool checked) { main->setLeftAndRightPanelExpanded(!checked); });
+            [](KTZHost* main, bool checked) { main->setLeftAndRightPanelExpanded(!checked); });
   return 0;
 }
 
@@ -182,7 +183,7 @@ void BRMenuView::setSlideshowMenuText() {
 void BRMenuView::validateWindowMenu() {
   BRController* controller = fController;
   const HMHostConfig* config = HMHostConfig::sharedInstance();
-  HMMainWindow* main = mainWindow();
+  KTZHost* main = mainWindow();
   if (QAction* info = action(kWindowInfo))
     info->setText(controller && controller->isDetailView() ? tr("Info/Navigator") : tr("Info"));
   if (fBumperLabels && main)

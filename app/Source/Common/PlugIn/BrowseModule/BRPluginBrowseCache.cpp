@@ -6,8 +6,8 @@
 #include "BRPlugin.h"
 #include "HMBrowseCacheMove.h"
 #include "HMImageCacheMoveCmd.h"
-#include "HMMainWindow.h"
 #include "HMSettings.h"
+#include "HMUtils.h"
 #include "KTZHost.h"
 #include "QVAnalytics.h"
 #include "QVQtCF.h"
@@ -25,9 +25,10 @@ int BRPlugin::moveBrowseCache(const QVQtPath& target) {
     const QFileInfo info(current);
     if (info.exists() || info.isSymLink()) rc = HMBrowseCacheMove(current, target.path());
   }
-  if (rc == 0 && HMMainWindow::sInstance) {
+  KTZHost* window = HMUtils::mainHost();
+  if (rc == 0 && window) {
     QVQtCF::Ref<CFStringRef> feature(QVQtCF::createString(QString::fromLatin1(kQVAnalyticsBrowseMoveCache)));
-    HMMainWindow::sInstance->trackFeatureOncePerRun(feature.get());
+    window->trackFeatureOncePerRun(feature.get());
   }
   return rc;
 }

@@ -6,7 +6,7 @@
 #include <QElapsedTimer>
 
 #include "HMConstants.h"
-#include "HMMainWindow.h"
+#include "HMUtils.h"
 #include "PCEditDocsLog.h"
 #include "QVExploreBaseItem.h"
 #include "QVExploreResultView.h"
@@ -51,7 +51,7 @@ int BRUpgrade351::updatedCount() const {
 int BRUpgrade351::upgrade() {
   ZarvoProgressMgr* window = ZarvoProgressMgr::sharedInstance();
   window->setTitle(UpgradeTr("Upgrading Cache"));
-  QWidget* parent = HMMainWindow::sInstance ? HMMainWindow::sInstance->hostWindow() : nullptr;
+  QWidget* parent = HMUtils::mainHostWindow();
   const int handle = window->beginProgress(parent, 0);
   window->setCancelEnabled(false);
   window->setCancelVisible(false);

@@ -3,13 +3,13 @@
 #include "BLCtrlr.h"
 
 #include <QFileInfo>
+#include <QWidget>
 
 #include <atomic>
 
 #include "HMChooser.h"
 #include "HMConstants.h"
 #include "HMHostConfig.h"
-#include "HMMainWindow.h"
 #include "HMSettings.h"
 #include "HMUtils.h"
 #include "KTZHost.h"
@@ -88,7 +88,7 @@ void BLCtrlr::runPortraitBatch() {
 }
 
 void BLCtrlr::quit() {
-  if (HMMainWindow::sInstance) HMMainWindow::sInstance->close();
+  if (QWidget* window = HMUtils::mainHostWindow()) window->close();
 }
 
 QList<QVExploreKey> BLCtrlr::getPhotoKeys(const QList<QVPhotoLocation*>& locations) {

@@ -2,7 +2,7 @@
 // item list and leader handed to the window's filmstrip, and the editions' fast cache collection.
 #include "BLCtrlr.h"
 #include "HMHostConfig.h"
-#include "HMMainWindow.h"
+#include "HMUtils.h"
 #include "KTZHost.h"
 #include "QVImageCacheCollection.h"
 #include "QVStandaloneEditFilmstripController.h"
@@ -23,7 +23,8 @@ void BLCtrlr::initializeEditFilmstrip() {
     fLeader = new QVStandaloneEditFilmstripLeader();
     fLeader->setModelAdaptor(fItemController->modelAdaptor());
   }
-  KTZFilmstrip* strip = HMMainWindow::sInstance ? HMMainWindow::sInstance->filmstrip() : nullptr;
+  KTZHost* window = HMUtils::mainHost();
+  KTZFilmstrip* strip = window ? window->filmstrip() : nullptr;
   if (!strip && fHost) strip = fHost->filmstrip();
   if (!strip) return;
   ZarvoBrowserTheme theme = ZarvoBrowserTheme::createDefaultTheme();

@@ -8,7 +8,6 @@
 #include "BLHDRMgr.h"
 #include "BRModelAdaptor.h"
 #include "HMConduitMgr.h"
-#include "HMMainWindow.h"
 #include "HMSettings.h"
 #include "HMUtils.h"
 #include "KTZHost.h"
@@ -80,7 +79,7 @@ void DeleteTemporary(const QString& path, const char* kind, bool ours) {
 
 BRModelAdaptor* BLCtrlr::makeHDRModelAdaptor() {
   QString profile;
-  if (HMUtils::GetWidgetColorProfileName(HMMainWindow::sInstance, profile) == 0) displayProfileName = profile;
+  if (HMUtils::GetWidgetColorProfileName(HMUtils::mainHostWindow(), profile) == 0) displayProfileName = profile;
   auto* adaptor = new BRModelAdaptor();
   adaptor->setIsBrowser(true);
   adaptor->setSortType(QVExploreSortParams::kSortModified);

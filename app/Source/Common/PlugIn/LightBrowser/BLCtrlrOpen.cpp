@@ -7,9 +7,10 @@
 #include "HMConduitMgr.h"
 #include "HMConstants.h"
 #include "HMHostConfig.h"
-#include "HMMainWindow.h"
+#include "HMModuleHost.h"
 #include "HMPluginMgr.h"
 #include "HMPluginSwitchInfo.h"
+#include "IHMMainWindow.h"
 #include "KTZHost.h"
 #include "QVStandaloneEditFilmstripLeader.h"
 #include "QVStandaloneEditItemController.h"
@@ -43,7 +44,7 @@ void EditSingle(QVPhotoLocation* location, const QString& personality, bool save
 void SwitchWithPhotos(const QString& moduleID, const QList<QVPhotoLocation*>& locations) {
   HMPluginSwitchInfo request(moduleID);
   for (QVPhotoLocation* location : locations) request.addDoc(location, false, false);
-  if (HMMainWindow::sInstance) HMMainWindow::sInstance->setFilmstripExpanded(true);
+  if (IHMMainWindow* window = IHMMainWindow::shared()) window->moduleHost()->setFilmstripExpanded(true);
   HMPluginMgr::sharedInstance()->switchToPluginID(request);
 }
 

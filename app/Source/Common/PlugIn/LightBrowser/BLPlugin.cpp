@@ -11,7 +11,7 @@
 #include "HMConstants.h"
 #include "HMFirstRunPolicy.h"
 #include "HMHostConfig.h"
-#include "HMMainWindow.h"
+#include "HMUtils.h"
 #include "KTZHost.h"
 #include "KTZPluginInfo.h"
 #include "QVAnalytics.h"
@@ -45,7 +45,7 @@ int BLPlugin::info(KTZPluginInfo& info) {
 
 int BLPlugin::startup(KTZHost* host, KTZSettings* settings) {
   const int result = KTZPluginBase::startup(host, settings);
-  fView = new BLView(HMMainWindow::sInstance);
+  fView = new BLView(HMUtils::mainHostWindow());
   BLCtrlr::sharedInstance()->setHost(host);
   if (host) host->registerEnvironment(kKTZPluginEnvironmentBrowseLight, fView);
   return result;
@@ -118,7 +118,7 @@ void BLPlugin::buildHelpMenu() {
   const QString product = HMHostConfig::sharedInstance()->productName();
   fLearningHubAction = fHelpMenu->addAction(tr("Learning Hub..."));
   connect(fLearningHubAction, &QAction::triggered, this, [] {
-    if (HMMainWindow::sInstance) HMMainWindow::sInstance->doLearningHub();
+    if (KTZHost* window = HMUtils::mainHost()) window->doLearningHub();
   });
   fOnlineHelpAction = addHelpItem(tr("%1 Online Help...").arg(product), &KTZPluginBase::onBrowseOnlineHelp);
   fVideoTutorialsAction = addHelpItem(tr("Video Tutorials"), &KTZPluginBase::onVideoTutorials);

@@ -9,7 +9,6 @@
 #include "BLCtrlr.h"
 #include "BLViewForm.h"
 #include "HMHostConfig.h"
-#include "HMMainWindow.h"
 #include "HMUtils.h"
 #include "QVTheme.h"
 #include "ZarvoButton.h"
@@ -99,7 +98,7 @@ void BLView::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (fFirstShow) {
     fFirstShow = false;
-    if (HMMainWindow::sInstance) HMMainWindow::sInstance->setAcceptDrops(false);
+    if (QWidget* window = HMUtils::mainHostWindow()) window->setAcceptDrops(false);
     equaliseWidths();
     // Test tooling (only with the start-up trace): which edition page the user sees.
     if (HMUtils::startupTraceEnabled())
@@ -108,7 +107,8 @@ void BLView::showEvent(QShowEvent* event) {
               .arg(fPage >= 0 ? fForm->pages[fPage]->objectName() : QStringLiteral("none")));
   }
   QString name;
-  if (HMMainWindow::sInstance && HMUtils::GetWidgetColorProfileName(HMMainWindow::sInstance, name) == 0)
+  QWidget* window = HMUtils::mainHostWindow();
+  if (window && HMUtils::GetWidgetColorProfileName(window, name) == 0)
     controller()->displayProfileName = name;
   if (fRecentFilmstrip) {
     updateRecentWidget();

@@ -5,7 +5,6 @@
 #include <QPointer>
 
 #include "HMConstants.h"
-#include "HMMainWindow.h"
 #include "HMSettings.h"
 #include "KTZHost.h"
 #include "KTZPresetBrowser.h"
@@ -14,7 +13,7 @@
 
 namespace {
 TWStylePreviewCtrlr* FiltersBrowserStyles() {
-  return HMMainWindow::sInstance ? HMMainWindow::sInstance->stylePreviewCtrlr() : nullptr;
+  return TWStylePreviewCtrlr::ofMainWindow();
 }
 }  // namespace
 

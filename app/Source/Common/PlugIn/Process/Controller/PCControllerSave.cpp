@@ -7,9 +7,10 @@
 #include <QPushButton>
 
 #include "HMHostConfig.h"
-#include "HMMainWindow.h"
+#include "HMModuleHost.h"
 #include "HMSettings.h"
 #include "HMUtils.h"
+#include "IHMMainWindow.h"
 #include "KTZHost.h"
 #include "PCBackupMgr.h"
 #include "PCConfig.h"
@@ -120,7 +121,8 @@ int PCController::canCloseDoc() {
   const QVQtPath path = documentPath();
   if (path.path().isEmpty() || !QFileInfo::exists(path.path())) return 1059;
   // Quitting never removes a photo: the file stays, and the question waits for the next visit.
-  if (HMMainWindow::sInstance && HMMainWindow::sInstance->isClosing()) {
+  IHMMainWindow* window = IHMMainWindow::shared();
+  if (window && window->moduleHost()->isClosing()) {
     QVLogUTF8("Kept the layer-less document %s at quit", path.path().toUtf8().constData());
     return 1059;
   }

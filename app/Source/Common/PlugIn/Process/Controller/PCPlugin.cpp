@@ -14,7 +14,7 @@
 #include "HMDoc.h"
 #include "HMExportMgr.h"
 #include "HMHostConfig.h"
-#include "HMMainWindow.h"
+#include "IHMMainWindow.h"
 #include "IQVNDPluginMenuContext.h"
 #include "KTZHost.h"
 #include "KTZPluginInfo.h"
@@ -333,7 +333,7 @@ int PCPlugin::updatePresetBrowserThumbnailImpl(bool force) {
     return 0;
   }
   if (!fPresetThumbnails) {
-    HMMainWindow* window = HMMainWindow::sInstance;
+    IHMMainWindow* window = IHMMainWindow::shared();
     if (!window || !window->presetBrowserModel() || !window->presetBrowserController()) return 1026;
     fPresetThumbnails = new PCPresetThumbnails(window->presetBrowserModel(), window->presetBrowserController(), this);
     // Presets stored or removed meanwhile get their pictures with the next refresh.
@@ -358,7 +358,7 @@ int PCPlugin::updatePresetBrowserThumbnailImpl(bool force) {
 }
 
 bool PCPlugin::resetFilterCache(PCStackDocCtrlr* doc, bool force) {
-  TWStylePreviewCtrlr* styles = HMMainWindow::sInstance ? HMMainWindow::sInstance->stylePreviewCtrlr() : nullptr;
+  TWStylePreviewCtrlr* styles = TWStylePreviewCtrlr::ofMainWindow();
   if (!styles) return false;
   if (const int err = fFilterThumbnails.resetFilterCache(doc, styles, force)) PC_LOG_FAILURE(err);
   return true;
