@@ -100,7 +100,6 @@ ALLOWED_UPWARD = {
     'Filmstrips -> PlugIn/Browse',  # up, 1
     'Filmstrips -> PlugIn/BrowseModule',  # up, 4
     'FirstRun -> Launch',  # up, 1
-    'PlugIn/Batch -> PlugIn/Modules',  # up, 3
     'PlugIn/Browse -> PlugIn/Process/Controller',  # sideways, 1
     'PlugIn/Browse -> PlugIn/Process/Personas',  # sideways, 1
     'PlugIn/FoldersPane2 -> PlugIn/DevivIzuvara',  # up, 1

@@ -108,6 +108,7 @@ LATER_FOLDERS = [
                     'BRDiscoveryGapTrace'),
     ('PlugIn/FoldersPane2', 'BRUndoCmdRemoveCatalogFolder BRAddToCatalogDlg BRUndoCmdSetFavorite HMCatalogPreviewPolicyHelper'),
     ('PlugIn/BrowseModule', 'HMImageCacheMoveCmd HMToggleLensCorrectionCmd'),
+    ('Conduit', 'HMPluginWizardFileDesc HMPluginWizardFileDescs'),
 ]
 
 # The test folders of app/tests by topic (a topic is the name of the source folder they test).

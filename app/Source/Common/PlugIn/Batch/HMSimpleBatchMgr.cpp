@@ -2,7 +2,6 @@
 #include "HMSimpleBatchMgr.h"
 
 #include "HMConduitFileOptions.h"
-#include "HMPluginWizard.h"
 #include "HMPluginWizardFileDesc.h"
 #include "HMPluginWizardFileDescs.h"
 #include "HMSimpleBatchResult.h"
@@ -42,8 +41,8 @@ int HMSimpleBatchMgr::applyPresetCopy(HMPluginWizardFileDescs& files, const QStr
                                                 QVDocGetLayerCount(doc) > 1, false, true, nullptr, controller);
     QVQtPath written;
     if (err == 0)
-      err = HMPluginWizard::writeResult(controller, desc->path, desc->writePathText(), QVQtPath(), fileOptions, nullptr,
-                                        written);
+      err = fWrite ? fWrite(controller, desc->path, desc->writePathText(), QVQtPath(), fileOptions, nullptr, written)
+                   : 1005;
     if (controller) controller->Release();
     if (doc) QVDocRelease(doc);
     if (err != 0) {

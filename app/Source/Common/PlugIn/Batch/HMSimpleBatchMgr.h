@@ -7,13 +7,27 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <utility>
+
 class HMConduitFileOptions;
 class HMPluginWizardFileDescs;
 class HMSimpleBatchResult;
+class KTZHost;
+class QVCoreStackDocCtrlr;
+class QVQtPath;
 class QWidget;
 
 class HMSimpleBatchMgr {
  public:
+  // How the wizard writes a result: the photo's controller, the file read, the write path's text
+  // (empty: back over the file), the HDR output path, the host's file options and the host; the
+  // path written. 0 or the failing code.
+  using ResultWriter = std::function<int(QVCoreStackDocCtrlr* controller, const QVQtPath& readPath,
+                                         const QString& writePathText, const QVQtPath& hdrOutputPath,
+                                         const HMConduitFileOptions& options, KTZHost* host, QVQtPath& outWritten)>;
+  explicit HMSimpleBatchMgr(ResultWriter write) : fWrite(std::move(write)) {}
+
   // Prepares the manager with a parent window (may be null). 0, or the result a test set.
   int initialize(QWidget* parent);
   // One copy per queued file, written as the wizard writes a result (a refused write path or a
@@ -27,4 +41,7 @@ class HMSimpleBatchMgr {
   static inline QStringList sCalls;
   static inline int sInitializeResult = 0;
   static inline int sApplyResult = 0;
+
+ private:
+  ResultWriter fWrite;
 };

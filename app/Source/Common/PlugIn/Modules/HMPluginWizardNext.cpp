@@ -144,7 +144,7 @@ void HMPluginWizard::completeBatchPauseOnFirstImage() {
   HMPluginWizardFileDescs rest(fFileDescs);
   closeImage();
   rest.pop_front();
-  HMSimpleBatchMgr batch;
+  HMSimpleBatchMgr batch(&HMPluginWizard::writeResult);
   HMPluginMgr* manager = HMPluginMgr::sharedInstance();
   KTZHost* window = hostInterface ? hostInterface : manager->host();
   int err = batch.initialize(window ? window->hostWindow() : nullptr);

@@ -27,7 +27,7 @@ int HMPluginWizard::startBatchUseAIAutoForAllFoundFaces(HMPluginWizardFileDescs&
     return 1005;
   }
   auto* result = new HMSimpleBatchResult;
-  HMSimpleBatchMgr batch;
+  HMSimpleBatchMgr batch(&HMPluginWizard::writeResult);
   CFDataRef data = nullptr;
   KTZHost* window = hostInterface ? hostInterface : HMPluginMgr::sharedInstance()->host();
   int err = portraitAIAutoCreateFirstSettingsCtrlr(files.at(0)->path, data);
