@@ -108,9 +108,6 @@ ALLOWED_UPWARD = {
     'PlugIn/Process/Controller -> PlugIn/Process/Menus',  # sideways, 6
     'PlugIn/Process/Controller -> PlugIn/Process/Personas',  # sideways, 19
     'PlugIn/Process/EditDocs -> PlugIn/Process/Tools',  # up, 1
-    'PlugIn/Process/EditDocs -> PlugIn/Viewer',  # up, 1
-    'PlugIn/Process/EditView -> PlugIn/Process/Personas',  # sideways, 4
-    'PlugIn/Process/GeometryTools -> PlugIn/Process/Commands',  # up, 1
     'PlugIn/Process/MaskTools -> PlugIn/Process/Tools',  # sideways, 2
     'PlugIn/Process/Tools -> PlugIn/Process/Controller',  # up, 7
 }

@@ -12,7 +12,6 @@
 #include "HMHostConfig.h"
 #include "HMSettings.h"
 #include "HMUtils.h"
-#include "JXSubView.h"
 #include "KTZHost.h"
 #include "PCController.h"
 #include "PCEditDocsLog.h"
@@ -27,7 +26,6 @@
 #include "QVCoreStackPaneOverallSettings.h"
 #include "QVCoreViewController.h"
 #include "QVTheme.h"
-#include "WYSubView.h"
 #include "ZarvoPanes.h"
 #include "ZarvoScrollArea.h"
 #include "ZarvoTabbedWidget.h"
@@ -477,17 +475,17 @@ void PCView::selectLocalAdjustmentsTab() {
 void PCView::initializeFacesIfNecessary() {
   if (!fController || !fController->isDocFullyLoaded() || !HMHostConfig::sharedInstance()->supportsPortrait()) return;
   if (!fTabs || fTabs->selectedTab() != kPortraitTab) return;
-  auto* portrait = dynamic_cast<WYSubView*>(subViewWithPeronalityID(HMConstants::kQVKTZPluginIDDovraPortrait));
+  PCSubView* portrait = subViewWithPeronalityID(HMConstants::kQVKTZPluginIDDovraPortrait);
   if (portrait && portrait->paneController() && portrait->paneController()->panesCount() == 0)
-    portrait->initializeFacesToolbarIfNecessary();
+    portrait->initializeShownTabIfNecessary(fController);
 }
 
 void PCView::initializeSkyIfNecessary() {
   if (!fController || !fController->isDocFullyLoaded() || !HMHostConfig::sharedInstance()->supportsZandrel()) return;
   if (!fTabs || fTabs->selectedTab() != kZandrelTab) return;
-  auto* sky = dynamic_cast<JXSubView*>(subViewWithPeronalityID(HMConstants::kQVKTZPluginIDZandrel));
+  PCSubView* sky = subViewWithPeronalityID(HMConstants::kQVKTZPluginIDZandrel);
   if (sky && sky->paneController() && sky->paneController()->panesCount() == 0)
-    sky->initalizeSkyIfNecessary(fController);
+    sky->initializeShownTabIfNecessary(fController);
 }
 
 void PCView::selectPortraitTab() {

@@ -23,6 +23,7 @@ class JXSubView : public PCSubView {
   // Replaces the sky of a photo whose sky group has no bundle yet and inserts the new bundle as
   // one undo step; a sky already in the stack is never replaced. 0, or the replacement's code.
   virtual int initalizeSkyIfNecessary(IQVModuleCtrlr* controller);
+  int initializeShownTabIfNecessary(IQVModuleCtrlr* controller) override { return initalizeSkyIfNecessary(controller); }
   // The progress callback of the replacement: "Swapping Sky..." in the progress window; true
   // when the user cancelled.
   static bool swappingProgress(int command);

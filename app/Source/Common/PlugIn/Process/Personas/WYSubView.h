@@ -55,6 +55,10 @@ class WYSubView : public PCSubView, public QVCoreStackListener {
   // The first search for faces: when the found-face list was empty and is not after it, a button
   // per face, and the first face into the edit when the column has no pane. 0 or the search's code.
   int initializeFacesToolbarIfNecessary();
+  int initializeShownTabIfNecessary(IQVModuleCtrlr* controller) override {
+    (void)controller;
+    return initializeFacesToolbarIfNecessary();
+  }
 
   // The user's actions on a face button.
   void onFaceButtonClicked(ZarvoToolButton* button, bool checked);

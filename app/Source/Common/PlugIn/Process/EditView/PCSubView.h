@@ -56,6 +56,12 @@ class PCSubView : public CBaseCore {
   // The record that binds the personality's overall-settings pane (at creation and on rebinding):
   // in the base, filters mode with the module's reset and nothing else.
   virtual _QVCoreStackPaneOverallSettingsParams overallSettingsParams(QVCoreStackPaneCtrlr* panes);
+  // What the personality's tab fills in once it is shown over a loaded photo with no pane yet (the
+  // portrait's faces, the sky persona's sky); nothing in the base. 0, or the filling's code.
+  virtual int initializeShownTabIfNecessary(IQVModuleCtrlr* controller) {
+    (void)controller;
+    return 0;
+  }
 
   void setSoloMode(bool solo);
   QString personalityID() const { return fPersonalityID; }
