@@ -103,7 +103,6 @@ ALLOWED_UPWARD = {
     'PlugIn/Browse -> PlugIn/Process/Controller',  # sideways, 1
     'PlugIn/Browse -> PlugIn/Process/Personas',  # sideways, 1
     'PlugIn/FoldersPane2 -> PlugIn/DevivIzuvara',  # up, 1
-    'PlugIn/Process/Commands -> PlugIn/Process/Controller',  # sideways, 2
     'PlugIn/Process/Controller -> PlugIn/Process/EditView',  # sideways, 6
     'PlugIn/Process/Controller -> PlugIn/Process/Menus',  # sideways, 6
     'PlugIn/Process/Controller -> PlugIn/Process/Personas',  # sideways, 19

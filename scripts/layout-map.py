@@ -99,6 +99,7 @@ LATER_FOLDERS = [
     ('Undo', 'HMMaskType'),
     ('DataSource', 'HMImageDataProvider'),
     ('PlugIn/Process/GeometryTools', 'PCUndoCmdCrop'),
+    ('PlugIn/Process/Commands', 'PCModalRun PCStackConfig'),
     ('Documents', 'LayerUndoObjectUtils'),
     ('Utils', 'HMTreeView HMTreeViewColors HMItemViewDelegate HMScreenProfile BRMainThreadSteps BRMainThreadGapWindow BRUtils BRUtilsLabels BRUtilsMenus BRUtilsPaths'),
     ('PlugIn/ViewStrategies', 'BRListingChanges'),
