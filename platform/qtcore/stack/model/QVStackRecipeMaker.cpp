@@ -342,6 +342,19 @@ void FillEffectsVignettes(const QVCoreStackCtrlr& stack, QVStackRecipe& recipe) 
   }
 }
 
+// One film grain of a bundle's grain item; its seed is its place among the recipe's grains, so two
+// grains never repeat each other.
+void AddFilmGrain(const QVCoreStackBundle& bundle, const QVCoreStackItem& item, QVStackRecipe& recipe) {
+  const uint32_t seed = 0x5eed0001u + uint32_t(recipe.effectsFilmGrains.size());
+  const QString name = QVQtCF::toQString(item.paramCFString(CFSTR("FilmGrainName")));
+  QVStackRecipe::EffectsFilmGrain& grain = recipe.effectsFilmGrains.emplace_back();
+  grain.amount = Param(&item, "FilmGrainAmount");
+  grain.size = Param(&item, "FilmGrainSize");
+  grain.seed = seed;
+  grain.picture = QVCoreFilterFilmGrain::loadGrainPicture(name);
+  FillMask(bundle.maskGroup(), grain.mask);
+}
+
 // The effects' enabled film-grain bundles, in stack order, while the effects group is switched on;
 // each bundle's seed is its place among them, so two grains never repeat each other.
 void FillEffectsFilmGrains(const QVCoreStackCtrlr& stack, QVStackRecipe& recipe) {
@@ -352,14 +365,7 @@ void FillEffectsFilmGrains(const QVCoreStackCtrlr& stack, QVStackRecipe& recipe)
     if (!bundle || !bundle->enabled() || bundle->classID() != QLatin1String("film_grain")) continue;
     const QVCoreStackItem* item = bundle->stackItemWithClassID(QStringLiteral("QVCoreFilterFilmGrain"));
     if (!item) continue;
-    const uint32_t seed = 0x5eed0001u + uint32_t(recipe.effectsFilmGrains.size());
-    const QString name = QVQtCF::toQString(item->paramCFString(CFSTR("FilmGrainName")));
-    QVStackRecipe::EffectsFilmGrain& grain = recipe.effectsFilmGrains.emplace_back();
-    grain.amount = Param(item, "FilmGrainAmount");
-    grain.size = Param(item, "FilmGrainSize");
-    grain.seed = seed;
-    grain.picture = QVCoreFilterFilmGrain::loadGrainPicture(name);
-    FillMask(bundle->maskGroup(), grain.mask);
+    AddFilmGrain(*bundle, *item, recipe);
   }
 }
 
@@ -562,7 +568,20 @@ void FillEffectsLooks(const QVCoreStackCtrlr& stack, QVStackRecipe& recipe) {
       for (size_t b = 0; b < 6; ++b) bw.responses[b] = Param(response, kResponses[b]);
       bw.brightness = Param(tone, "BlackAndWhiteBrightness");
       bw.contrast = Param(tone, "BlackAndWhiteContrast");
+      QVStackBlackAndWhiteToning& toning = bw.toning;
+      toning.hiliteAmount = Param(tone, "BlackAndWhiteHiliteAmount");
+      toning.shadowAmount = Param(tone, "BlackAndWhiteShadowAmount");
+      toning.balance = Param(tone, "BlackAndWhiteTonerBalance");
+      toning.preserve = ParamBool(tone, "BlackAndWhiteTonerPreserve");
+      toning.hiliteColour = {ParamInt(tone, "BlackAndWhiteHiliteRed"), ParamInt(tone, "BlackAndWhiteHiliteGreen"),
+                             ParamInt(tone, "BlackAndWhiteHiliteBlue")};
+      toning.shadowColour = {ParamInt(tone, "BlackAndWhiteShadowRed"), ParamInt(tone, "BlackAndWhiteShadowGreen"),
+                             ParamInt(tone, "BlackAndWhiteShadowBlue")};
       recipe.effectsBlackAndWhites.push_back(bw);
+      // Its film grain only once a film is chosen ("None" is no grain).
+      const QVCoreStackItem* grain = bundle->stackItemWithClassID(QStringLiteral("QVCoreFilterFilmGrain"));
+      if (grain && !QVQtCF::toQString(grain->paramCFString(CFSTR("FilmGrainName"))).isEmpty())
+        AddFilmGrain(*bundle, *grain, recipe);
     }
   }
 }

@@ -5,19 +5,36 @@
 //   y max(0, 1 + 2 s sum(weight response)) (each response -1..1: a colour's grey darkened to black
 //   or brought to three times its luminance), then scaled by 2^brightness (-1..1) and taken about
 //   0.18 by (g / 0.18)^(1 + contrast) (contrast -1..1 from flat to twice the slope).
+// The toning then colours that grey g: q = clamp(g, 0, 1)^(1/2.2); the highlights' weight
+//   h = smoothstep(clamp(2 (q - balance) + 0.5, 0, 1)) (balance 0..1: the tone where both toners
+//   meet; the tones a quarter above it are all highlights, a quarter below all shadows), the
+//   shadows' 1 - h; a toner colour's tint t is its sRGB colour in linear ProPhoto
+//   divided by its luminance; each channel becomes g (1 + k (h a_h (t_h - 1) + (1 - h) a_s (t_s - 1)))
+//   for the amounts a (0..1), so the grey's luminance stays and zero amounts change nothing. With
+//   whites and blacks preserved k = min(1, 4 q (1 - q)), which fades the toner out towards black
+//   and white; otherwise k = 1.
 #pragma once
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 
+#include "QVStackBlackAndWhiteToning.h"
 #include "QVStackColour.h"
+#include "QVStackSplitTone.h"
 
 struct QVStackBlackAndWhitePlan {
   std::array<float, 6> responses{};  // red, yellow, green, aqua, blue, magenta: -1..1
   float gain = 1;                    // 2^brightness
   float contrast = 1;                // the exponent about 0.18
+  // The toning (none while both amounts are 0).
+  std::array<float, 3> hiliteTint{1, 1, 1}, shadowTint{1, 1, 1};
+  float hiliteAmount = 0, shadowAmount = 0;  // 0..1
+  float balance = 0.5f;                      // 0..1
+  bool preserve = false;                     // fade the toner out towards black and white
+  bool toned() const { return hiliteAmount > 0 || shadowAmount > 0; }
 };
+
 
 namespace stackblackandwhite {
 
@@ -28,6 +45,22 @@ inline QVStackBlackAndWhitePlan MakePlan(const std::array<float, 6>& responses, 
   plan.gain = std::exp2(std::clamp(brightness, -1.0f, 1.0f));
   plan.contrast = 1.0f + std::clamp(contrast, -1.0f, 1.0f);
   return plan;
+}
+
+// The plan's toning (amounts and balance clamped to 0..1, colours to 0..255; NaN as 0 or even).
+inline void SetToning(QVStackBlackAndWhitePlan& plan, const QVStackBlackAndWhiteToning& toning) {
+  const auto unit = [](float v, float otherwise) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : otherwise; };
+  const auto tint = [](const std::array<int, 3>& c) {
+    stackcolour::Vec3 rgb{};
+    for (size_t i = 0; i < 3; ++i) rgb[i] = std::clamp(c[i], 0, 255) / 255.0;
+    return stacksplittone::TintOfColour(rgb);
+  };
+  plan.hiliteAmount = unit(toning.hiliteAmount, 0.0f);
+  plan.shadowAmount = unit(toning.shadowAmount, 0.0f);
+  plan.balance = unit(toning.balance, 0.5f);
+  plan.preserve = toning.preserve;
+  plan.hiliteTint = tint(toning.hiliteColour);
+  plan.shadowTint = tint(toning.shadowColour);
 }
 
 // The sum of the bands' weights times their responses for a pixel of hue h (0..360).
@@ -61,6 +94,14 @@ inline void Apply(const QVStackBlackAndWhitePlan& plan, float* px) {
   grey *= plan.gain;
   if (plan.contrast != 1.0f && grey > 0.0f) grey = 0.18f * std::pow(grey / 0.18f, plan.contrast);
   px[0] = px[1] = px[2] = grey;
+  if (!plan.toned()) return;
+  const float q = std::pow(std::clamp(grey, 0.0f, 1.0f), 1.0f / 2.2f);
+  const float t = std::clamp(2.0f * (q - plan.balance) + 0.5f, 0.0f, 1.0f);
+  const float h = t * t * (3.0f - 2.0f * t);
+  const float k = plan.preserve ? std::min(1.0f, 4.0f * q * (1.0f - q)) : 1.0f;
+  const float wh = k * h * plan.hiliteAmount, ws = k * (1.0f - h) * plan.shadowAmount;
+  for (int c = 0; c < 3; ++c)
+    px[c] = grey * (1.0f + wh * (plan.hiliteTint[size_t(c)] - 1.0f) + ws * (plan.shadowTint[size_t(c)] - 1.0f));
 }
 
 }  // namespace stackblackandwhite

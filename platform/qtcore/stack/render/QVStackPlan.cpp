@@ -718,8 +718,11 @@ int QVStackPlan::make(const QVStackRecipe& recipe, QVStackPlan& plan) {
       grain.seed = u.seed;
     }
   }
-  for (const QVStackRecipe::EffectsBlackAndWhite& bw : recipe.effectsBlackAndWhites)
-    plan.blackAndWhites.push_back(stackblackandwhite::MakePlan(bw.responses, bw.brightness, bw.contrast));
+  for (const QVStackRecipe::EffectsBlackAndWhite& bw : recipe.effectsBlackAndWhites) {
+    QVStackBlackAndWhitePlan& made =
+        plan.blackAndWhites.emplace_back(stackblackandwhite::MakePlan(bw.responses, bw.brightness, bw.contrast));
+    stackblackandwhite::SetToning(made, bw.toning);
+  }
   const float structure = std::clamp(recipe.structure, -1.0f, 1.0f);
   if (structure != 0.0f) {
     plan.structure.amount = structure;

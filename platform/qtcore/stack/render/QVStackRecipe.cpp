@@ -104,6 +104,8 @@ int QVStackRecipe::validate() const {
     for (float v : bw.responses)
       if (!std::isfinite(v)) return kQVResultBadParam;
     if (!std::isfinite(bw.brightness) || !std::isfinite(bw.contrast)) return kQVResultBadParam;
+    for (float v : {bw.toning.hiliteAmount, bw.toning.shadowAmount, bw.toning.balance})
+      if (!std::isfinite(v)) return kQVResultBadParam;
   }
   for (const EffectsGrunge& u : effectsGrunges)
     for (float v : {u.amount, u.brightness, u.saturation, u.detail, u.glowAmount, u.grainAmount, u.grainSize})

@@ -11,6 +11,7 @@
 #include "QVColorProfile.h"
 #include "QVCoreTypes.h"
 #include "QVEffects.h"
+#include "QVStackBlackAndWhiteToning.h"
 #include "QVStackColorTable.h"
 #include "QVStackFilmGrain.h"
 #include "QVStackLiquify.h"
@@ -378,6 +379,9 @@ struct QVStackRecipe {
   struct EffectsBlackAndWhite {
     std::array<float, 6> responses{};
     float brightness = 0.0f, contrast = 0.0f;
+    // The toner ("BlackAndWhiteHiliteAmount", "BlackAndWhiteShadowAmount", "BlackAndWhiteTonerBalance"
+    // 0..1, "BlackAndWhiteTonerPreserve", the two colours' 0..255 keys).
+    QVStackBlackAndWhiteToning toning;
   };
   std::vector<EffectsBlackAndWhite> effectsBlackAndWhites;
   // The effects' enabled sharpening bundles, as one unsharp mask after the develop's details: the

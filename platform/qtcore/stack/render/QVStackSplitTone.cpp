@@ -2,6 +2,7 @@
 // and scaled to unit luminance.
 #include "QVStackSplitTone.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace stacksplittone {
@@ -20,6 +21,11 @@ std::array<float, 3> Tint(float hueDegrees) {
     case 4: rgb = {f, 0, 1}; break;
     default: rgb = {1, 0, 1 - f}; break;
   }
+  return TintOfColour(rgb);
+}
+
+std::array<float, 3> TintOfColour(stackcolour::Vec3 rgb) {
+  for (double& v : rgb) v = std::isfinite(v) ? std::clamp(v, 0.0, 1.0) : 0.0;
   for (double& v : rgb) v = v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
   const stackcolour::Vec3 xyz =
       stackcolour::Apply(stackcolour::Bradford(stackcolour::kD65, stackcolour::kD50),

@@ -28,6 +28,9 @@ namespace stacksplittone {
 // The tint of a hue in degrees (any value, taken round the circle): its sRGB colour at full
 // saturation and brightness, in linear ProPhoto, divided by its luminance.
 std::array<float, 3> Tint(float hueDegrees);
+// The tint of an sRGB colour (three encoded values 0..1): the colour in linear ProPhoto divided by
+// its luminance; a black gives no tint (1, 1, 1).
+std::array<float, 3> TintOfColour(stackcolour::Vec3 rgb);
 
 // The plan's split toning on one pixel (three linear floats), in place.
 inline void Apply(const QVStackSplitTonePlan& plan, float* px) {

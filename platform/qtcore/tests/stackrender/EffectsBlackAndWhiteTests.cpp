@@ -1,6 +1,7 @@
 // The effects' black and white: every pixel grey, a colour's response moves that colour's grey
 // and leaves a neutral patch and other colours, brightness and contrast move the grey, a stored
-// value outside its range is clamped, and the bytes do not depend on threads or bands.
+// value outside its range is clamped, the toner colours the highlights and the shadows keeping the
+// grey's luminance, and the bytes do not depend on threads or bands.
 #include <cmath>
 
 #include "QVStackBlackAndWhite.h"
@@ -85,9 +86,55 @@ TEST(EffectsBlackAndWhite, AStoredValueOutsideItsRangeIsClampedAndANaNRefused) {
   EXPECT_NE(recipe.validate(), 0);
 }
 
+// A toning (amounts, balance, preserve), a patch, and how its red and blue must stand against the
+// untoned grey: +1 red above blue by more than 2 %, -1 blue above red so, 0 within half a level.
+struct ToningCase {
+  const char* what;
+  QVStackBlackAndWhiteToning toning;
+  const char* patch;
+  int warmth;
+};
+
+TEST(EffectsBlackAndWhite, TheTonerColoursHighlightsAndShadowsKeepingTheirLuminance) {
+  const Fixture& chart = Chart();
+  const Picture plain = RenderBlackAndWhite(chart, {});
+  const std::array<int, 3> cream{255, 244, 208}, brown{182, 78, 5}, navy{6, 23, 68};
+  const ToningCase cases[] = {
+      {"none", {cream, brown, 0, 0, 0.5f, false}, "grey5", 0},
+      {"sepia highlights", {cream, brown, 1, 0, 0.5f, false}, "grey8", +1},
+      {"sepia shadows", {cream, brown, 0, 1, 0.5f, false}, "grey2", +1},
+      {"blue shadows leave the highlights", {cream, navy, 0, 1, 0.5f, false}, "grey9", 0},
+      {"blue shadows", {cream, navy, 0, 1, 0.5f, false}, "grey2", -1},
+      {"a high balance makes the light grey a shadow", {cream, navy, 0, 1, 1.0f, false}, "grey7", -1},
+      {"toned white", {navy, navy, 1, 1, 0.5f, false}, "grey10", -1},
+      {"whites kept", {navy, navy, 1, 1, 0.5f, true}, "grey10", 0},
+  };
+  for (const ToningCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    QVStackRecipe::EffectsBlackAndWhite bw;
+    bw.toning = c.toning;
+    const Picture p = RenderBlackAndWhite(chart, bw);
+    const Stats toned = PatchStats(p, chart.patches[c.patch]), grey = PatchStats(plain, chart.patches[c.patch]);
+    const double warmth = toned.mean[0] - toned.mean[2];
+    if (c.warmth > 0) EXPECT_GT(warmth, 0.02 * grey.mean[1]);
+    if (c.warmth < 0) EXPECT_LT(warmth, -0.02 * grey.mean[1]);
+    if (c.warmth == 0) EXPECT_NEAR(warmth, 0.0, 0.5 / 255.0);
+    EXPECT_NEAR(toned.luma(), grey.luma(), 0.01 * grey.luma() + 0.5 / 255.0) << "the grey's luminance stays";
+  }
+  // No amount: the very bytes of the plain black and white.
+  QVStackRecipe::EffectsBlackAndWhite none;
+  none.toning = {navy, brown, 0, 0, 0.2f, true};
+  EXPECT_EQ(RenderBlackAndWhite(chart, none).values, plain.values);
+  QVStackRecipe recipe = RecipeFor(Shared(chart));
+  recipe.effectsBlackAndWhites.push_back(none);
+  recipe.effectsBlackAndWhites[0].toning.balance = std::nanf("");
+  EXPECT_NE(recipe.validate(), 0);
+}
+
 TEST(EffectsBlackAndWhite, TheSameBytesForAnyThreadsAndBands) {
   QVStackRecipe recipe = RecipeFor(Shared(Chart()));
-  recipe.effectsBlackAndWhites.push_back({{0.4f, -0.2f, 0.3f, 0.1f, -0.6f, 0.2f}, 0.2f, 0.3f});
+  recipe.effectsBlackAndWhites.push_back(
+      {{0.4f, -0.2f, 0.3f, 0.1f, -0.6f, 0.2f}, 0.2f, 0.3f, {{255, 244, 208}, {182, 78, 5}, 0.4f, 0.6f, 0.55f, true}});
   ExpectSameBytesForAnyThreadsAndBands(recipe);
 }
 
