@@ -1473,6 +1473,21 @@ typed_step() {
   [ "$(count_lines "edit: history ")" -eq $((ts_steps + 1)) ] ||
     fail "$1 made $(($(count_lines "edit: history ") - ts_steps)) history steps"
 }
+# list_step LIST TEXT HISTORY: the pane's list LIST opened, TEXT typed into it and entered makes
+# exactly one history step, its trace line beginning "edit: history HISTORY".
+list_step() {
+  ls_steps=$(count_lines "edit: history ")
+  trace_mark
+  wait_trace "pane: button $1 " 30
+  click_traced "pane: button $1"
+  sleep 0.6
+  xdotool type --delay 40 "$2" || fail "xdotool type"
+  sleep 0.3
+  xdotool key Return || fail "xdotool key"
+  wait_trace_after "$MARK" "edit: history $3" 30
+  sleep 0.5
+  [ "$(count_lines "edit: history ")" -eq $((ls_steps + 1)) ] || fail "$1 made more than one step"
+}
 # undo_to SHOT X Y W H below|above LEVEL EXPECTED: one Ctrl+Z (after a click beside the photo,
 # which leaves the pane's field) until the box's grey is below (above) LEVEL, then within 3 of
 # EXPECTED; its grey in LEVEL_NOW.

@@ -10,22 +10,6 @@
 # The screens are kept as <build>/screenshots/edit_effects_looks_*.png.
 . "$(dirname "$0")/lib.sh"
 
-# list_step LIST TEXT HISTORY: the pane's list LIST opened, TEXT typed into it and entered makes
-# exactly one history step, its trace line beginning "edit: history HISTORY".
-list_step() {
-  ls_steps=$(count_lines "edit: history ")
-  trace_mark
-  wait_trace "pane: button $1 " 30
-  click_traced "pane: button $1"
-  sleep 0.6
-  xdotool type --delay 40 "$2" || fail "xdotool type"
-  sleep 0.3
-  xdotool key Return || fail "xdotool key"
-  wait_trace_after "$MARK" "edit: history $3" 30
-  sleep 0.5
-  [ "$(count_lines "edit: history ")" -eq $((ls_steps + 1)) ] || fail "$1 made more than one step"
-}
-
 bar_in_edit
 bar_boxes
 TOP="$((X0 + W * 120 / 600)) $((Y0 + H / 20)) $((W / 20)) $((H / 10))"

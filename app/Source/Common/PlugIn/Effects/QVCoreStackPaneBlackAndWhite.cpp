@@ -1,13 +1,24 @@
-// The black and white pane: its form, style row and control table.
+// The black and white pane: its form, style row and control table, the toner type list with its
+// "Custom" entry, the two toner wells and their swap, and the film grain's combo.
 #include "QVCoreStackPaneBlackAndWhite.h"
 
 #include <QCoreApplication>
+#include <QSignalBlocker>
 
+#include <cmath>
 #include <iterator>
 
+#include "HMPlaceTrace.h"
+#include "QVCoreStackCmdBundleChange.h"
+#include "QVCoreStackItem.h"
+#include "QVCoreStackPaneItemDesc.h"
 #include "QVCoreStackPaneStyleRow.h"
 #include "QVCoreStackPaneTable.h"
 #include "QVLog.h"
+#include "ZarvoButton.h"
+#include "ZarvoColorPickerButton.h"
+#include "ZarvoComboBox.h"
+#include "ZarvoHSliderEditWidget.h"
 #include "ui_QVCoreStackPaneBlackAndWhite.h"
 
 const char* const QVCoreStackPaneBlackAndWhite::kCtrlsR = R"([
@@ -19,8 +30,17 @@ const char* const QVCoreStackPaneBlackAndWhite::kCtrlsR = R"([
 {"widget":"magentaSlider","label":"magentaLabel","stack_item":"QVCoreFilterBlackAndWhiteColorResponse","key":"BlackAndWhiteColorResponseMagenta","item_type":"sliderSteppedFloat","range":"minus100ToPlus100","gradient_colors":[[62,64,62],[128,8,61],[193,86,140]]},
 {"widget":"brightnessSlider","label":"brightnessLabel","stack_item":"QVCoreFilterBlackAndWhite","key":"BlackAndWhiteBrightness","item_type":"sliderSteppedFloat","range":"minus100ToPlus100","gradient_colors":[[0,0,0],[64,64,64],[255,255,255]]},
 {"widget":"contrastSlider","label":"contrastLabel","stack_item":"QVCoreFilterBlackAndWhite","key":"BlackAndWhiteContrast","item_type":"sliderSteppedFloat","range":"minus100ToPlus100","gradient_colors":[[128,128,128],[128,128,128]]},
+{"widget":"hiliteAmountSlider","label":"hiliteAmountLabel","stack_item":"QVCoreFilterBlackAndWhite","key":"BlackAndWhiteHiliteAmount","item_type":"sliderFloat","range":"Automatic"},
+{"widget":"balanceSlider","label":"balanceLabel","stack_item":"QVCoreFilterBlackAndWhite","key":"BlackAndWhiteTonerBalance","item_type":"sliderFloat","range":"Automatic"},
+{"widget":"shadowAmountSlider","label":"shadowAmountLabel","stack_item":"QVCoreFilterBlackAndWhite","key":"BlackAndWhiteShadowAmount","item_type":"sliderFloat","range":"Automatic"},
+{"widget":"cbPreserveWB","stack_item":"QVCoreFilterBlackAndWhite","key":"BlackAndWhiteTonerPreserve","item_type":"checkbox"},
+{"widget":"filmGrainComboBox","label":"filmLabel","stack_item":"QVCoreFilterFilmGrain","key":"FilmGrainName","item_type":"combo","item_value_type":"string"},
+{"widget":"amountSlider","label":"amountLabel","stack_item":"QVCoreFilterFilmGrain","key":"FilmGrainAmount","item_type":"sliderFloat","range":"Automatic"},
+{"widget":"sizeSlider","label":"sizeLabel","stack_item":"QVCoreFilterFilmGrain","key":"FilmGrainSize","item_type":"sliderFloat","range":"Automatic"},
 {"widget":"styleGroupWidget","stack_item":"QVCoreFilterBlackAndWhiteColorResponse","item_type":"groupButtons"}
 ])";
+
+const char* const QVCoreStackPaneBlackAndWhite::kCustomStr = "Custom";
 
 namespace {
 const char* const kBlackAndWhiteContext = "QVCoreStackPaneBlackAndWhite";
@@ -35,6 +55,24 @@ const Caption kBlackAndWhiteCaptions[] = {
     {"magentaSlider", "magentaLabel", QT_TRANSLATE_NOOP("QVCoreStackPaneBlackAndWhite", "Magenta")},
     {"brightnessSlider", "brightnessLabel", QT_TRANSLATE_NOOP("QVCoreStackPaneBlackAndWhite", "Brightness")},
     {"contrastSlider", "contrastLabel", QT_TRANSLATE_NOOP("QVCoreStackPaneBlackAndWhite", "Contrast")},
+    {"hiliteAmountSlider", "hiliteAmountLabel", QT_TRANSLATE_NOOP("QVCoreStackPaneBlackAndWhite", "Amount")},
+    {"balanceSlider", "balanceLabel", QT_TRANSLATE_NOOP("QVCoreStackPaneBlackAndWhite", "Balance")},
+    {"shadowAmountSlider", "shadowAmountLabel", QT_TRANSLATE_NOOP("QVCoreStackPaneBlackAndWhite", "Amount")},
+    {"amountSlider", "amountLabel", QT_TRANSLATE_NOOP("QVCoreStackPaneBlackAndWhite", "Amount")},
+    {"sizeSlider", "sizeLabel", QT_TRANSLATE_NOOP("QVCoreStackPaneBlackAndWhite", "Size")},
+};
+
+// The history names of the controls whose captions alone would not tell them apart.
+const struct {
+  const char* widget;
+  const char* history;
+} kBlackAndWhiteHistoryNames[] = {
+    {"hiliteAmountSlider", QT_TRANSLATE_NOOP("QVCoreStackPaneBlackAndWhite", "Toner Highlights Amount")},
+    {"balanceSlider", QT_TRANSLATE_NOOP("QVCoreStackPaneBlackAndWhite", "Toner Highlights Balance")},
+    {"shadowAmountSlider", QT_TRANSLATE_NOOP("QVCoreStackPaneBlackAndWhite", "Toner Shadows Amount")},
+    {"filmGrainComboBox", QT_TRANSLATE_NOOP("QVCoreStackPaneBlackAndWhite", "Film Grain")},
+    {"amountSlider", QT_TRANSLATE_NOOP("QVCoreStackPaneBlackAndWhite", "Film Grain Amount")},
+    {"sizeSlider", QT_TRANSLATE_NOOP("QVCoreStackPaneBlackAndWhite", "Film Grain Size")},
 };
 
 // The style row: the colour filters of black and white film.
@@ -48,24 +86,147 @@ const QVCoreStackPaneStyleRow::Button kBlackAndWhiteStyleButtons[] = {
 // The sliders whose numeric fields the program's trace places ("pane: edit NAME ...").
 const char* const kBlackAndWhiteTracedSliders[] = {"redSlider",   "yellowSlider",  "greenSlider",
                                                    "aquaSlider",  "blueSlider",    "magentaSlider",
-                                                   "brightnessSlider", "contrastSlider"};
+                                                   "brightnessSlider", "contrastSlider", "hiliteAmountSlider",
+                                                   "balanceSlider", "shadowAmountSlider", "amountSlider",
+                                                   "sizeSlider"};
+
+// The toner wells' keys on "QVCoreFilterBlackAndWhite": well 0 the highlights', 1 the shadows'.
+const QVCoreStackPaneColorWells::Keys kHiliteKeys{"BlackAndWhiteHiliteRed", "BlackAndWhiteHiliteGreen",
+                                                  "BlackAndWhiteHiliteBlue"};
+const QVCoreStackPaneColorWells::Keys kShadowKeys{"BlackAndWhiteShadowRed", "BlackAndWhiteShadowGreen",
+                                                  "BlackAndWhiteShadowBlue"};
+
+// A stored amount as the presets keep it: whole hundredths.
+float Hundredths(float v) { return float(std::lround(double(v) * 100.0)) / 100.0f; }
+QVColor ToQVColor(const QColor& c) { return QVColor(c.red(), c.green(), c.blue(), 255); }
+QColor ToQColor(const QVColor& c) { return QColor(c.red(), c.green(), c.blue()); }
 }  // namespace
 
 QVCoreStackPaneBlackAndWhite::QVCoreStackPaneBlackAndWhite(QWidget* parent)
-    : QVCoreStackPane(parent), mUi(new Ui::QVCoreStackPaneBlackAndWhite) {
+    : QVCoreStackPaneColorWells(parent, "QVCoreFilterBlackAndWhite"), mUi(new Ui::QVCoreStackPaneBlackAndWhite) {
   mUi->setupUi(this);
   nameCaptions(kBlackAndWhiteCaptions, std::size(kBlackAndWhiteCaptions), kBlackAndWhiteContext);
   QVCoreStackPaneStyleRow::add(this, kBlackAndWhiteStyleButtons, std::size(kBlackAndWhiteStyleButtons),
                                kBlackAndWhiteContext);
   traceEditFields(kBlackAndWhiteTracedSliders, std::size(kBlackAndWhiteTracedSliders));
+  for (QWidget* w : {static_cast<QWidget*>(mUi->tonerTypeComboBox), static_cast<QWidget*>(mUi->hiliteColorButton),
+                     static_cast<QWidget*>(mUi->shadowColorButton), static_cast<QWidget*>(mUi->swapColorsButton),
+                     static_cast<QWidget*>(mUi->cbPreserveWB), static_cast<QWidget*>(mUi->filmGrainComboBox)})
+    HMPlaceTrace::watch(w, QStringLiteral("pane: button ") + w->objectName());
+  bindColorWell(mUi->hiliteColorButton, kHiliteKeys, tr("Toner Highlights Color"));
+  bindColorWell(mUi->shadowColorButton, kShadowKeys, tr("Toner Shadows Color"));
+  connect(mUi->swapColorsButton, &QAbstractButton::clicked, this, [this] { onSwapColorsButtonClicked(); });
+  populateComboBoxColorData();
+  // A preset is taken when chosen; moving through the open list previews nothing, so a list closed
+  // without a choice leaves the toning as it was.
+  connect(mUi->tonerTypeComboBox, &QComboBox::activated, this, [this](int index) { onTonerTypeChosen(index); });
 }
 
-QVCoreStackPaneBlackAndWhite::~QVCoreStackPaneBlackAndWhite() { delete mUi; }
+QVCoreStackPaneBlackAndWhite::~QVCoreStackPaneBlackAndWhite() {
+  releaseComboBoxColorData();
+  delete mUi;
+}
+
+ZarvoComboBox* QVCoreStackPaneBlackAndWhite::colorComboBox() const { return mUi ? mUi->tonerTypeComboBox : nullptr; }
+QString QVCoreStackPaneBlackAndWhite::resourceUrlPrefix() const { return kBWTonerTypeResourceUrlPrefix; }
+QVCoreStackPaneColorData::KeyToDisplayNameMap QVCoreStackPaneBlackAndWhite::colorKeyToDisplayNameMap() {
+  return kBWToneTypeKeyToDisplayNameMap();
+}
 
 int QVCoreStackPaneBlackAndWhite::initialize(_QVCoreStackPaneParams& params) {
+  // Once per pane: the film combo holds its films before the table binds it.
+  populateFilmGrainComboBox(*mUi->filmGrainComboBox);
   int result = QVCoreStackPane::initialize(params);
   if (result == 0) result = initCtrls(bundle(), kCtrlsR);
+  if (result == 0)
+    for (const auto& named : kBlackAndWhiteHistoryNames)
+      if (QVCoreStackPaneItemDesc* desc = itemForKey(QString::fromLatin1(named.widget)))
+        desc->historyName = QCoreApplication::translate(kBlackAndWhiteContext, named.history);
   if (result == 0) result = reload();
   if (result != 0 && result != 1007) QV_LOG_EVENT(result);
   return result;
+}
+
+int QVCoreStackPaneBlackAndWhite::reload() {
+  const int result = QVCoreStackPaneColorWells::reload();
+  updateTonerTypeComboBox();
+  updateFilmGrain();
+  return result;
+}
+
+void QVCoreStackPaneBlackAndWhite::itemDescChanged(QVCoreStackPaneItemDesc* desc) {
+  // An amount or the balance moved by hand names no preset any more, unless it matches one.
+  updateTonerTypeComboBox();
+  if (desc && desc->widget == mUi->filmGrainComboBox) updateFilmGrain();
+}
+
+QVCoreStackPaneColorData::ColorData QVCoreStackPaneBlackAndWhite::tonerType() const {
+  ColorData now;
+  const QVCoreStackItem* item = filter();
+  if (!item) return now;
+  now.balance = Hundredths(floatParam(item, "BlackAndWhiteTonerBalance"));
+  now.highlightAmount = Hundredths(floatParam(item, "BlackAndWhiteHiliteAmount"));
+  now.shadowAmount = Hundredths(floatParam(item, "BlackAndWhiteShadowAmount"));
+  now.highlightColor = ToQVColor(color(0));
+  now.shadowColor = ToQVColor(color(1));
+  return now;
+}
+
+void QVCoreStackPaneBlackAndWhite::updateTonerTypeComboBox() {
+  ZarvoComboBox* box = mUi->tonerTypeComboBox;
+  if (!filter() || !box) return;
+  const QSignalBlocker quiet(box);
+  const int custom = box->findText(QString::fromLatin1(kCustomStr), Qt::MatchExactly);
+  const int index = indexOfColorData(tonerType());
+  if (index >= 0) {
+    if (custom >= 0) box->removeItem(custom);
+    box->setCurrentIndex(index);
+    return;
+  }
+  if (custom < 0) box->addItem(QString::fromLatin1(kCustomStr));
+  box->setCurrentIndex(box->findText(QString::fromLatin1(kCustomStr), Qt::MatchExactly));
+}
+
+void QVCoreStackPaneBlackAndWhite::onTonerTypeChosen(int index) {
+  QVCoreStackItem* item = filter();
+  ZarvoComboBox* box = mUi->tonerTypeComboBox;
+  if (!item || index < 0 || index >= box->count()) return;
+  const QVariant value = box->itemData(index);
+  if (value.metaType() != QMetaType::fromType<ColorData>()) return;  // "Custom" holds no preset
+  const ColorData preset = value.value<ColorData>();
+  if (preset == tonerType()) return;
+  const QString name = box->itemText(index);
+  recordBundleStep(
+      [&] {
+        setFloatParam(item, "BlackAndWhiteTonerBalance", preset.balance);
+        setFloatParam(item, "BlackAndWhiteHiliteAmount", preset.highlightAmount);
+        setFloatParam(item, "BlackAndWhiteShadowAmount", preset.shadowAmount);
+        writeColor(0, ToQColor(preset.highlightColor));
+        writeColor(1, ToQColor(preset.shadowColor));
+        return true;
+      },
+      [&](QVCoreStackCmdBundleChange& command) { command.setValueText(tr("Toner %1").arg(name), QString()); });
+  docModelChanged(false);
+  reload();
+}
+
+void QVCoreStackPaneBlackAndWhite::onSwapColorsButtonClicked() {
+  if (!filter()) return;
+  const QColor a = color(0), b = color(1);
+  if (a.rgb() == b.rgb()) return;
+  recordBundleStep(
+      [&] {
+        writeColor(0, b);
+        writeColor(1, a);
+        return true;
+      },
+      [&](QVCoreStackCmdBundleChange& command) { command.setValueText(tr("Toner Swap Colors"), QString()); });
+  docModelChanged(false);
+  reload();
+}
+
+void QVCoreStackPaneBlackAndWhite::updateFilmGrain() {
+  const bool none = mUi->filmGrainComboBox->currentData().toString().isEmpty();
+  mUi->amountSlider->setEnabled(!none);
+  mUi->sizeSlider->setEnabled(!none);
 }

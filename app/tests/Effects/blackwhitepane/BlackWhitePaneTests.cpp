@@ -1,0 +1,151 @@
+// The black and white pane's toning and grain over a real stack: a toner preset chosen is one step
+// with the preset's values, a hand-moved balance shows "Custom" until the toning matches a preset
+// again, the swap and the toner wells are one step each (a cancel restores), and the film combo's
+// "None" keeps the grain's sliders off.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include "KindPaneTestSupport.h"
+#include "QVCoreFilterFilmGrain.h"
+#include "QVCoreStackItem.h"
+#include "QVCoreStackPaneBlackAndWhite.h"
+#include "ZarvoButton.h"
+#include "ZarvoColorPickerButton.h"
+#include "ZarvoComboBox.h"
+#include "ZarvoHSliderEditWidgetBase.h"
+
+using panetest::Key;
+
+namespace {
+
+class BlackWhitePaneTest : public panetest::KindPaneTest {
+ protected:
+  void SetUp() override {
+    QImage grain(8, 8, QImage::Format_Grayscale8);
+    for (int i = 0; i < 64; ++i) grain.setPixel(i % 8, i / 8, qRgb(i * 4, 0, 0));
+    ASSERT_TRUE(grain.save(grains.filePath(QStringLiteral("Coarse.png"))));
+    QVCoreFilterFilmGrain::setFilmGrainPathForTesting(grains.path());
+    bundle = Open("effects_black_and_white", new QVCoreStackPaneBlackAndWhite());
+    ASSERT_NE(bundle, nullptr);
+    item = bundle->stackItemWithClassID(QStringLiteral("QVCoreFilterBlackAndWhite"));
+    ASSERT_NE(item, nullptr);
+    toner = child<ZarvoComboBox>("tonerTypeComboBox");
+    ASSERT_NE(toner, nullptr);
+  }
+  void TearDown() override {
+    KindPaneTest::TearDown();
+    QVCoreFilterFilmGrain::setFilmGrainPathForTesting({});
+  }
+  template <class W>
+  W* child(const char* name) const {
+    return pane->findChild<W*>(QString::fromLatin1(name));
+  }
+  QVCoreStackPaneBlackAndWhite* bwPane() const { return static_cast<QVCoreStackPaneBlackAndWhite*>(pane.get()); }
+  float value(const char* key) const { return item->paramFloat(Key(key)); }
+  // Chooses the toner list's entry `text` as a click in the open list does.
+  void choose(const QString& text) {
+    const int index = toner->findText(text);
+    ASSERT_GE(index, 0) << text.toStdString();
+    toner->setCurrentIndex(index);
+    emit toner->activated(index);
+  }
+
+  QTemporaryDir grains;
+  QVCoreStackBundle* bundle = nullptr;
+  QVCoreStackItem* item = nullptr;
+  ZarvoComboBox* toner = nullptr;
+};
+
+TEST_F(BlackWhitePaneTest, AChosenTonerPresetIsOneStepWithThePresetsValues) {
+  ASSERT_EQ(toner->count(), 30);
+  EXPECT_EQ(toner->currentText(), "None") << "a new black and white is untoned";
+  const int steps = undo.count();
+  choose(QStringLiteral("Sepia 2"));
+  ASSERT_EQ(undo.count(), steps + 1);
+  EXPECT_EQ(undo.text(steps), "Toner Sepia 2");
+  EXPECT_NEAR(value("BlackAndWhiteTonerBalance"), 0.65f, 1e-5);
+  EXPECT_NEAR(value("BlackAndWhiteHiliteAmount"), 0.10f, 1e-5);
+  EXPECT_NEAR(value("BlackAndWhiteShadowAmount"), 0.10f, 1e-5);
+  EXPECT_EQ(bwPane()->color(0), QColor(255, 244, 208));
+  EXPECT_EQ(bwPane()->color(1), QColor(182, 78, 5));
+  EXPECT_EQ(child<ZarvoColorPickerButton>("shadowColorButton")->color(), QColor(182, 78, 5)) << "the well shows it";
+  choose(QStringLiteral("Sepia 2"));
+  EXPECT_EQ(undo.count(), steps + 1) << "the same preset again is no step";
+  undo.undo();
+  bwPane()->reload();
+  EXPECT_EQ(toner->currentText(), "None");
+  EXPECT_EQ(bwPane()->color(1), QColor(39, 48, 51));
+}
+
+TEST_F(BlackWhitePaneTest, AHandMovedBalanceShowsCustomUntilTheToningMatchesAPreset) {
+  choose(QStringLiteral("Coffee 1"));
+  auto* balance = child<ZarvoHSliderEditWidgetBase>("balanceSlider");
+  ASSERT_NE(balance, nullptr);
+  const int steps = undo.count();
+  balance->setValue(30);
+  emit balance->valueChanged(30);
+  ASSERT_EQ(undo.count(), steps + 1);
+  EXPECT_TRUE(undo.text(steps).startsWith("Toner Highlights Balance")) << undo.text(steps).toStdString();
+  EXPECT_NEAR(value("BlackAndWhiteTonerBalance"), 0.30f, 1e-4);
+  EXPECT_EQ(toner->currentText(), "Custom");
+  EXPECT_EQ(toner->currentIndex(), 30) << "after the thirty presets";
+  choose(QStringLiteral("Custom"));
+  EXPECT_EQ(undo.count(), steps + 1) << "Custom holds no preset";
+  undo.undo();
+  bwPane()->reload();
+  EXPECT_EQ(toner->currentText(), "Coffee 1");
+  EXPECT_EQ(toner->findText("Custom"), -1) << "Custom goes once the toning matches";
+}
+
+TEST_F(BlackWhitePaneTest, TheSwapAndTheTonerWellsAreOneStepEachAndACancelRestores) {
+  auto* hilite = child<ZarvoColorPickerButton>("hiliteColorButton");
+  auto* swap = child<ZarvoButton>("swapColorsButton");
+  ASSERT_NE(hilite, nullptr);
+  ASSERT_NE(swap, nullptr);
+  const QColor a = bwPane()->color(0), b = bwPane()->color(1);
+  const int steps = undo.count();
+  swap->click();
+  ASSERT_EQ(undo.count(), steps + 1);
+  EXPECT_EQ(undo.text(steps), "Toner Swap Colors");
+  EXPECT_EQ(bwPane()->color(0), b);
+  EXPECT_EQ(bwPane()->color(1), a);
+  swap->click();
+  EXPECT_EQ(bwPane()->color(0), a) << "twice: as before";
+  emit hilite->colorChanging(QColor(250, 200, 120));
+  emit hilite->colorChanged(QColor(250, 210, 130));
+  ASSERT_EQ(undo.count(), steps + 3);
+  EXPECT_EQ(item->paramInt(Key("BlackAndWhiteHiliteGreen")), 210);
+  EXPECT_EQ(toner->currentText(), "Custom");
+  emit hilite->colorChanging(QColor(0, 0, 255));
+  EXPECT_EQ(item->paramInt(Key("BlackAndWhiteHiliteBlue")), 255) << "previewed";
+  emit hilite->colorPickerCanceled();
+  EXPECT_EQ(undo.count(), steps + 3);
+  EXPECT_EQ(bwPane()->color(0), QColor(250, 210, 130));
+}
+
+TEST_F(BlackWhitePaneTest, TheFilmNoneKeepsTheGrainSlidersOffAndAFilmIsOneStep) {
+  auto* films = child<ZarvoComboBox>("filmGrainComboBox");
+  auto* amount = child<QWidget>("amountSlider");
+  auto* size = child<QWidget>("sizeSlider");
+  ASSERT_NE(films, nullptr);
+  ASSERT_EQ(films->count(), 2);
+  EXPECT_EQ(films->currentIndex(), 0);
+  EXPECT_FALSE(amount->isEnabled());
+  EXPECT_FALSE(size->isEnabled());
+  const int steps = undo.count();
+  films->setCurrentIndex(1);
+  ASSERT_EQ(undo.count(), steps + 1);
+  const QVCoreStackItem* grain = bundle->stackItemWithClassID(QStringLiteral("QVCoreFilterFilmGrain"));
+  ASSERT_NE(grain, nullptr);
+  EXPECT_EQ(QVQtCF::toQString(grain->paramCFString(Key("FilmGrainName"))), "Coarse.png");
+  EXPECT_TRUE(amount->isEnabled());
+  EXPECT_TRUE(size->isEnabled());
+  undo.undo();
+  bwPane()->reload();
+  EXPECT_FALSE(amount->isEnabled());
+}
+
+}  // namespace
