@@ -5,7 +5,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QIcon>
+#include <QPixmap>
 #include <QStandardItemModel>
+
+#include <algorithm>
 
 #include "QVImageLimits.h"
 #include "QVLog.h"
@@ -111,6 +115,38 @@ void KTZAssetCollection::loadItemComboWithFileData(const QString& category, bool
   combo->clear();
   for (const KTZAssetItem& item : fItems)
     if (item.user == user && item.category == category) combo->addItem(item.name, item.path);
+}
+
+void KTZAssetCollection::loadStandardItemModel(QStandardItemModel* model, int columns) const {
+  if (!model) return;
+  columns = std::max(columns, 1);
+  for (const bool user : {false, true})
+    for (const QString& name : categories(user)) {
+      auto* category = new QStandardItem(name);
+      category->setData(user, Qt::UserRole + 2);
+      category->setSelectable(false);
+      QList<QStandardItem*> row;
+      auto flush = [&] {
+        if (row.isEmpty()) return;
+        category->appendRow(row);
+        row.clear();
+      };
+      for (const KTZAssetItem& item : fItems) {
+        if (item.user != user || item.category != name) continue;
+        // The icon is read small: a large picture costs no more than its thumbnail.
+        QImageReader reader(item.path);
+        const QSize size = reader.size();
+        if (size.isValid()) reader.setScaledSize(size.scaled(48, 48, Qt::KeepAspectRatio));
+        const QImage picture = reader.read();
+        auto* cell = new QStandardItem(QIcon(QPixmap::fromImage(picture)), item.name);
+        cell->setToolTip(item.name);
+        cell->setData(QFileInfo(item.path).fileName(), Qt::UserRole + 1);
+        row.append(cell);
+        if (row.size() == columns) flush();
+      }
+      flush();
+      model->appendRow(category);
+    }
 }
 
 bool KTZAssetCollection::itemWithCategoryCopy(const QString& category, const QString& name, bool user,

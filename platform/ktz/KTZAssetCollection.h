@@ -8,6 +8,7 @@
 #include "CBaseCore.h"
 
 class QComboBox;
+class QStandardItemModel;
 
 // One asset: its category, its name (the file's name without its suffix), whether it is the user's,
 // and where its file lies.
@@ -41,6 +42,11 @@ class KTZAssetCollection : public CBaseCore {
   void loadCategoryComboWithFileData(QComboBox* combo, const QString& heading) const;
   // The items of one category and side; each entry's data is the file's path. Cleared first.
   void loadItemComboWithFileData(const QString& category, bool user, QComboBox* combo) const;
+
+  // Appends a row per category (the program's, then the user's; its user flag under
+  // Qt::UserRole + 2) holding its items in rows of at most columns (1 or more): each item's text its
+  // name, its icon its picture, its file's name under Qt::UserRole + 1.
+  void loadStandardItemModel(QStandardItemModel* model, int columns) const;
 
   // The item of that category, name and side (names compared ignoring case): true and *out.
   bool itemWithCategoryCopy(const QString& category, const QString& name, bool user, KTZAssetItem* out) const;

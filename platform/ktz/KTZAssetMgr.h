@@ -9,7 +9,7 @@ class QWidget;
 class KTZAssetMgr {
  public:
   // The kinds of asset collections, in the order their folders are named by kindFolder.
-  enum Kind { kTextures, kBorders, kColorTables, kSunFlares, kSkies, kKinds };
+  enum Kind { kTextures, kBorders, kColorTables, kSunFlares, kSkies, kCustomBrushes, kKinds };
   // Which page the extras manager opens on (11: the skies).
   using KTZAssetMgrUIHint = int;
 
@@ -27,11 +27,14 @@ class KTZAssetMgr {
   KTZAssetCollection* acquireColorTableCollection() { return acquireCollection(kColorTables); }
   KTZAssetCollection* acquireSunFlareCollection() { return acquireCollection(kSunFlares); }
   KTZAssetCollection* acquireSkyCollection() { return acquireCollection(kSkies); }
+  // The brush tips the masking brushes paint with.
+  KTZAssetCollection* acquireCustomBrushCollection() { return acquireCollection(kCustomBrushes); }
   void releaseTextureCollection() { releaseCollection(kTextures); }
   void releaseBorderCollection() { releaseCollection(kBorders); }
   void releaseColorTableCollection() { releaseCollection(kColorTables); }
   void releaseSunFlareCollection() { releaseCollection(kSunFlares); }
   void releaseSkyCollection() { releaseCollection(kSkies); }
+  void releaseCustomBrushCollection() { releaseCollection(kCustomBrushes); }
 
   // Connects the manager's assetsChanged() (or assetsDlgClosed()) to the receiver's slot, given
   // as SLOT(...): 0, or -1 when no connection was made.

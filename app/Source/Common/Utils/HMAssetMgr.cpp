@@ -83,6 +83,8 @@ const char* HMAssetMgr::kindFolder(Kind kind) {
       return "Sun Flares";
     case kSkies:
       return "Skies";
+    case kCustomBrushes:
+      return "Brushes";
     default:
       return "";
   }

@@ -32,7 +32,8 @@ class HMAssetMgr : public QObject, public KTZAssetMgr {
   // The root folder of the user extras (user true) or of the factory extras; nothing is
   // created. An empty path when the product is not known.
   QVQtPath extrasPath(bool user) const;
-  // The folder of a kind's extras under the roots ("Textures", "Borders", "LUTs", "Sun Flares", "Skies").
+  // The folder of a kind's extras under the roots ("Textures", "Borders", "LUTs", "Sun Flares", "Skies",
+  // "Brushes").
   static const char* kindFolder(Kind kind);
   // Test tooling: the roots the collections read instead of the product's (empty: the product's).
   void setRootsForTesting(const QString& factoryRoot, const QString& userRoot);

@@ -21,7 +21,8 @@ const char* const kAssetHeadings[KTZAssetMgr::kKinds] = {QT_TRANSLATE_NOOP("QVCo
                                                          QT_TRANSLATE_NOOP("QVCoreStackPane", "--- My Borders ---"),
                                                          QT_TRANSLATE_NOOP("QVCoreStackPane", "--- My LUTs ---"),
                                                          QT_TRANSLATE_NOOP("QVCoreStackPane", "--- My Sun Flares ---"),
-                                                         QT_TRANSLATE_NOOP("QVCoreStackPane", "--- My Skys ---")};
+                                                         QT_TRANSLATE_NOOP("QVCoreStackPane", "--- My Skys ---"),
+                                                         QT_TRANSLATE_NOOP("QVCoreStackPane", "--- My Brushes ---")};
 }  // namespace
 
 void QVCoreStackPane::setAssetMgr(KTZAssetMgr* manager) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "HMBrushTipReader.h"
 #include "HMUtils.h"
 #include "IQVModuleCtrlr.h"
 #include "PCController.h"
@@ -41,7 +42,16 @@ QVCoreStackMaskStroke::Brush HMMaskBrushToolCtrlr2::strokeBrush(const Dab& dab) 
   brush.smart = fSmart;
   brush.threshold = float(fSmartThreshold);
   brush.transition = float(fSmartTransition);
+  brush.tip = tip();
   return brush;
+}
+
+QImage HMMaskBrushToolCtrlr2::tip() const {
+  if (fTipStale) {
+    fTip = HMBrushTipReader::tipFor(brushCategory(), brushName(), brushIsUser());
+    fTipStale = false;
+  }
+  return fTip;
 }
 
 void HMMaskBrushToolCtrlr2::handleMouseDown(QMouseEvent* event) {

@@ -2,6 +2,7 @@
 // edit controller, painted in or out as the mode says (Alt or a pen's eraser end swap them).
 #pragma once
 
+#include <QImage>
 #include <QPointer>
 
 #include "HMBrushToolCtrlr2.h"
@@ -52,9 +53,13 @@ class HMMaskBrushToolCtrlr2 : public HMBrushToolCtrlr2 {
     fSmartTransition = transition;
   }
   bool smartBrush() const { return fSmart; }
+  // The custom tip the strokes paint with, read when first needed after the brush's category,
+  // name or side changed (null: the round brush).
+  QImage tip() const;
 
  protected:
   PCController* editController() const;
+  void updateBrushImage() override { fTipStale = true; }
 
  private:
   void continueTo(PCController* controller, const StrokeElement& element);
@@ -66,4 +71,6 @@ class HMMaskBrushToolCtrlr2 : public HMBrushToolCtrlr2 {
   int fSmartTransition = 10;
   float fStrokeRadius = 0.0f;   // the dab's radius and opacity when the stroke began
   float fStrokeOpacity = 1.0f;
+  mutable QImage fTip;
+  mutable bool fTipStale = false;
 };
