@@ -1130,12 +1130,14 @@ tick_sky() {
 # opened alone in the edit module, once the document is shown, TRACE has been traced and a first
 # frame is painted. Sets SRC.
 # grey_in_edit LEVEL: a flat 600 x 400 photo of that grey level, $T/grey.png, opened in the edit
-# module; returns once its window shows (its id in EDIT_WINDOW) and the view has painted it.
+# module; returns once its window shows (its id in EDIT_WINDOW) and the view has painted it. The
+# command BEFORE_START names, when set, runs in the fresh home before the program starts.
 grey_in_edit() {
   [ -n "${DISPLAY:-}" ] || fail "no DISPLAY: run under scripts/with-xvfb.sh"
   QT_XCB_GL_INTEGRATION=none
   export QT_XCB_GL_INTEGRATION
   fresh
+  [ -z "${BEFORE_START:-}" ] || $BEFORE_START
   F="$T/grey.png"
   /usr/bin/convert -size 600x400 "xc:rgb($1,$1,$1)" "$F" || fail "no convert"
   start --PLUGIN=com.tesquali.ktz.processplugin "$F"

@@ -41,6 +41,7 @@
 #include "QVServiceStandIns.h"
 #include "QVShortcutManager.h"
 #include "QVStandInResults.h"
+#include "QVStylesMgr.h"
 #include "ui_HMMainWindow.h"
 
 namespace {
@@ -60,8 +61,8 @@ void StartupTrackFeature(KTZHost* host, const char* feature) {
 
 bool StartupIsStoreBuild() { return HMHostConfig::sharedInstance()->mode() == 1; }
 
-// The styles manager the shortcut manager is given: a stand-in until the user styles of the
-// stack panes land; one for the process, as the window is.
+// The styles manager the shortcut manager is given (it lists no category until one is set up);
+// one for the process, as the window is.
 QVStylesMgr* StartupStylesMgr() {
   static QVStylesMgr styles;
   return &styles;

@@ -16,9 +16,6 @@
 class QStackedWidget;
 class QWidget;
 
-// The styles of the adjustment presets.
-class QVStylesMgr {};
-
 // The cloud connection's control centre, registered with the connection at start and released
 // through its interface at quit; a centre being destroyed unregisters itself.
 class HMDevivIzuvaraControlCenter : public IQVDevivIzuvaraControlCenter {

@@ -360,8 +360,9 @@ class PCToolController : public IQVModuleToolCtrlr {
   // brushes given theirs.
   void syncMaskBrush();
   void syncStrokeTool(toolEnumerations tool);
-  // Tells the masking brush bar the values again.
-  void brushChanged(toolEnumerations tool);
+  // Tells the masking brush bar the values again, and (styleChanged) that they may no longer
+  // match its style.
+  void brushChanged(toolEnumerations tool, bool styleChanged = true);
   // A retouch brush's press, moves and release on the preview: the path drawn becomes one stroke
   // through the edit controller; with the clone stamp or the healing brush, Alt+click sets the
   // source (Ctrl+click too; kept as an offset from the next stroke's start for the strokes after it).

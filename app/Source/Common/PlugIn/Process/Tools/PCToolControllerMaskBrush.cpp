@@ -126,10 +126,14 @@ void PCToolController::setSmartBrushThreshold(int value) {
   brushChanged(fCurrentTool);
 }
 
-void PCToolController::brushChanged(toolEnumerations tool) {
+void PCToolController::brushChanged(toolEnumerations tool, bool styleChanged) {
   if (!PCToolBrushSettings::isMaskingFamily(tool) && tool != kToolChiselBrush && tool != kToolBlurBrush) return;
   syncStrokeTool(tool);
-  if (fMaskBrushBar && PCToolBrushSettings::isMaskingFamily(tool)) fMaskBrushBar->updateControls();
+  if (fMaskBrushBar && PCToolBrushSettings::isMaskingFamily(tool)) {
+    fMaskBrushBar->updateControls();
+    // The style's mark follows the settings (the mode alone does not move it).
+    if (styleChanged) emit fMaskBrushBar->brushStyleChanged();
+  }
   if (fChiselBar && tool == kToolChiselBrush) fChiselBar->updateControls();
   if (fBlurBar && tool == kToolBlurBrush) fBlurBar->updateControls();
   if (fBrushShown) showBrushOutline(true, fBrushAt);
@@ -141,7 +145,7 @@ void PCToolController::setToolBrushMode(toolEnumerations tool, QVBrushMode mode)
     HMSettings::sharedInstance()->setMaskingBrushMode(mode);
   }
   fBrushes.setMode(tool, mode);
-  brushChanged(tool);
+  brushChanged(tool, false);
 }
 
 void PCToolController::setToolBrushSize(toolEnumerations tool, int value) {
