@@ -71,6 +71,8 @@ class PCModel {
   static const QString kBundleLiquifyPush;
   static const QString kBundleLiquifyTwirl;
   static const QString kBundleLiquifyRestore;
+  static const QString kBundleLiquifyPinch;
+  static const QString kBundleLiquifyBloat;
   static const QString kBundleSky;              // the sky group's sky replacement
   static const QString kBundleBlur;             // the effects' blur in five kinds
   static const QString kBundleSharpening;       // the effects' sharpening in three kinds

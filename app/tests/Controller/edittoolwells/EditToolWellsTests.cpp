@@ -135,10 +135,10 @@ TEST_F(EditToolWells, EachEditionsGroupsInTheirOrderOnceWithOnlyTheBuiltToolsWor
       {kQVProductDovraPhotoPellora,
        {"Crop: P2cr", "Transform: P2tr", "Text: PTte", "Super: P2ss", "Local*: P2ab P2ag", "Faces: P2pb",
         "Mask*: PTm2 PTb2 AIqm PTq2 P2lm", "Refine*: P2rf P2ch P2bb", "Retouch*: P2he P2pe P2bl P2cs",
-        "Liquify*: PTlq PTlq PTlq", "View: PTpz"}},
+        "Liquify*: PTlq PTlq PTlq PTlq PTlq", "View: PTpz"}},
       // No transform, text, super select, masks or refining.
       {kQVProductDovraPortrait,
-       {"Crop: P2cr", "Local*: P2ab P2ag", "Faces: P2pb", "Retouch*: P2he P2pe P2bl P2cs", "Liquify*: PTlq PTlq PTlq",
+       {"Crop: P2cr", "Local*: P2ab P2ag", "Faces: P2pb", "Retouch*: P2he P2pe P2bl P2cs", "Liquify*: PTlq PTlq PTlq PTlq PTlq",
         "View: PTpz"}},
       // No healing brush: Retouch starts with the erase brush.
       {kQVProductStelvo,
@@ -199,7 +199,7 @@ TEST_F(EditToolWells, EachEditionsGroupsInTheirOrderOnceWithOnlyTheBuiltToolsWor
       EXPECT_EQ(host.bars[i] != nullptr, liquify || crop || zoom || text || transform) << i;
       if (liquify) liquifyBars.insert(host.bars[i]);
     }
-    EXPECT_EQ(liquifyBars.size(), c.groups.contains(QStringLiteral("Liquify*: PTlq PTlq PTlq")) ? 1 : 0);
+    EXPECT_EQ(liquifyBars.size(), c.groups.contains(QStringLiteral("Liquify*: PTlq PTlq PTlq PTlq PTlq")) ? 1 : 0);
     // Pan and zoom makes its tool current and shows it so.
     ASSERT_NE(panZoom, nullptr);
     PCToolController* tools = controller->pcToolController();

@@ -885,6 +885,10 @@ bool QVStackRecipeMaker::liquifyStroke(const QVCoreStackBundle& bundle, stackliq
     out.kind = stackliquify::Stroke::Kind::kTwirl;
   else if (kind == PCModel::kBundleLiquifyRestore)
     out.kind = stackliquify::Stroke::Kind::kRestore;
+  else if (kind == PCModel::kBundleLiquifyPinch)
+    out.kind = stackliquify::Stroke::Kind::kPinch;
+  else if (kind == PCModel::kBundleLiquifyBloat)
+    out.kind = stackliquify::Stroke::Kind::kBloat;
   else
     return false;
   const QVCoreStackItem* item = bundle.stackItemWithClassID(QStringLiteral("QVCoreFilterRetouchStroke"));

@@ -1,6 +1,6 @@
 // The liquify field: each stroke walked in dabs a tenth of its radius apart, each dab a small warp
 // composed onto the field so far (push drags along the dab's step, twirl turns about its centre,
-// restore shrinks what is there).
+// restore shrinks what is there, pinch draws the photo in towards the centre, bloat swells it out).
 #include "QVStackLiquify.h"
 
 #include <algorithm>
@@ -11,6 +11,8 @@ namespace {
 
 // How much of a dab's step the photo under the brush's centre follows (it lags behind the brush).
 constexpr double kPush = 0.75;
+// How much one dab of pinch or bloat scales the photo about its centre, at the centre.
+constexpr double kScale = 0.1;
 
 // The brush's weight at distance r of a radius: 1 at the centre, smoothly 0 at the rim.
 double Weight(double r2, double radius2) {
@@ -111,6 +113,13 @@ void Field::dab(const Stroke& stroke, double cx, double cy, double mx, double my
           const double angle = -w * std::hypot(mx, my) / radius;
           const double c = std::cos(angle), s = std::sin(angle);
           wx = cx + c * rx - s * ry, wy = cy + s * rx + c * ry;
+          break;
+        }
+        case Stroke::Kind::kPinch:
+        case Stroke::Kind::kBloat: {
+          // Bloat reads nearer the centre (the photo swells), pinch farther out (it shrinks in).
+          const double scale = stroke.kind == Stroke::Kind::kBloat ? 1.0 - kScale * w : 1.0 + kScale * w;
+          wx = cx + rx * scale, wy = cy + ry * scale;
           break;
         }
         case Stroke::Kind::kRestore: {

@@ -1,4 +1,4 @@
-// The liquify strokes (push, twirl, restore) as one coarse displacement field of the sensor frame:
+// The liquify strokes (push, twirl, restore, pinch, bloat) as one coarse displacement field of the sensor frame:
 // where each point of the warped photo reads the photo, bilinear between the field's nodes.
 #pragma once
 
@@ -9,7 +9,7 @@
 namespace stackliquify {
 
 struct Stroke {
-  enum class Kind { kPush, kTwirl, kRestore };
+  enum class Kind { kPush, kTwirl, kRestore, kPinch, kBloat };
   Kind kind = Kind::kPush;
   std::vector<float> path;  // x, y pairs in the sensor frame
   float radius = 0;         // sensor-frame pixels

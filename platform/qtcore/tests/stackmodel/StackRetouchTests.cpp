@@ -3,6 +3,7 @@
 // strokes read back as the render takes them; the liquify strokes beside them likewise.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <vector>
 
 #include "QVCoreStackBundle.h"
@@ -137,7 +138,9 @@ TEST(StackRetouch, LiquifyStrokesSurviveTheArchiveAndReadBackAsTheFieldTakesThem
     std::vector<float> path;
   } strokes[] = {{PCModel::kBundleLiquifyPush, Kind::kPush, {100, 100, 130, 100, 160, 100}},
                  {PCModel::kBundleLiquifyTwirl, Kind::kTwirl, {50, 60, 55, 60}},
-                 {PCModel::kBundleLiquifyRestore, Kind::kRestore, {120.5f, 99}}};  // one point: kept
+                 {PCModel::kBundleLiquifyRestore, Kind::kRestore, {120.5f, 99}},  // one point: kept
+                 {PCModel::kBundleLiquifyPinch, Kind::kPinch, {80, 80, 80, 80}},
+                 {PCModel::kBundleLiquifyBloat, Kind::kBloat, {90, 70, 90, 70, 91, 70}}};
   for (const auto& s : strokes) {
     QVRef<QVCoreStackBundle> b = Stroke(stack, s.id, s.path);
     ASSERT_TRUE(b);
@@ -149,8 +152,8 @@ TEST(StackRetouch, LiquifyStrokesSurviveTheArchiveAndReadBackAsTheFieldTakesThem
   ASSERT_EQ(LoadArchive(reopened, ArchiveOf(stack)), 0);
   QVCoreStackGroup* kept = reopened->groupWithClassID(int(PCModel::kGroupRetouch));
   ASSERT_NE(kept, nullptr);
-  ASSERT_EQ(kept->numBundles(), 3);
-  for (int i = 0; i < 3; ++i) {
+  ASSERT_EQ(kept->numBundles(), int(std::size(strokes)));
+  for (int i = 0; i < int(std::size(strokes)); ++i) {
     SCOPED_TRACE(i);
     const QVCoreStackBundle& bundle = *kept->bundleAtIndex(i);
     EXPECT_EQ(bundle.classID(), strokes[i].id);

@@ -1,4 +1,4 @@
-// Liquify strokes in the render: a table of push, twirl and restore strokes against the field's
+// Liquify strokes in the render: a table of push, twirl, restore, pinch and bloat strokes against the field's
 // displacement at fixed points, the strokes that move nothing, the cap on stored strokes, and a
 // vertical line pushed sideways by the renderer where the stroke went and nowhere else.
 #include <cmath>
@@ -84,6 +84,14 @@ TEST(Liquify, StrokesDisplaceTheFieldWhereTheyGo) {
         Stroke(Kind::kRestore, Row(200, 100, 100))},
        160, 100, -20, 0, -0.5, 0.5},
       {"restore alone", {Stroke(Kind::kRestore, Row(100, 200, 100))}, 150, 100, 0, 0, 0, 0},
+      // A click of bloat swells the photo about its point: beside it the photo comes from nearer
+      // the centre; held, each repeated sample swells it more. Pinch draws it in from farther out.
+      {"bloat, a click, right of it", {Stroke(Kind::kBloat, {200, 200, 200, 200}, 100)}, 250, 200, -4, -2, -0.1, 0.1},
+      {"bloat, held for three samples",
+       {Stroke(Kind::kBloat, {200, 200, 200, 200, 200, 200, 200, 200}, 100)}, 250, 200, -10, -7, -0.1, 0.1},
+      {"pinch, a click, below it", {Stroke(Kind::kPinch, {200, 200, 200, 200}, 100)}, 200, 250, -0.1, 0.1, 2, 4},
+      {"pinch, nothing at its centre", {Stroke(Kind::kPinch, {200, 200, 200, 200}, 100)}, 200, 200, 0, 0, 0, 0},
+      {"bloat, nothing past its radius", {Stroke(Kind::kBloat, {200, 200, 200, 200}, 100)}, 310, 200, 0, 0, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -21,7 +21,8 @@ int PCController::applyRetouchStroke(const QString& kind, const QVector<QPointF>
   const bool sourced = kind == PCModel::kBundleRetouchHeal || kind == PCModel::kBundleRetouchClone ||
                        kind == PCModel::kBundleRetouchBlemish;
   const bool warp = kind == PCModel::kBundleLiquifyPush || kind == PCModel::kBundleLiquifyTwirl ||
-                    kind == PCModel::kBundleLiquifyRestore;
+                    kind == PCModel::kBundleLiquifyRestore || kind == PCModel::kBundleLiquifyPinch ||
+                    kind == PCModel::kBundleLiquifyBloat;
   if (!sourced && !warp && kind != PCModel::kBundleRetouchErase) return 1005;
   PCStackCtrlr* stack = fDocCtrlr ? fDocCtrlr->targetStackCtrlr() : nullptr;
   QVCoreStackLayer* layer = fDocCtrlr ? fDocCtrlr->targetLayer() : nullptr;

@@ -41,6 +41,7 @@ class PCAIQuickMaskOptionsBar;
 class HMLineMaskToolCtrlr;
 class PCPanAndZoomOptionsBar;
 class PCLiquifyOptionsBar;
+class QTimer;
 class ZarvoToolButton;
 class ZarvoToolOptionsBar;
 
@@ -84,11 +85,13 @@ class PCToolController : public IQVModuleToolCtrlr {
   static constexpr toolEnumerations kToolLineMask = 15;
   // The AI quick mask's number: parts of the photo picked by clicks as the target layer's mask.
   static constexpr toolEnumerations kToolAIQuickMask = 38;
-  // The liquify tools' number (push, twirl and restore share it; the button picks the kind): a
-  // drag on the preview warps the photo as one stroke of the target layer. The brush's size is a
-  // diameter in the photo's pixels at 100 %.
+  // The liquify tools' number (push, twirl, restore, pinch and bloat share it; the button picks the
+  // kind): a drag on the preview warps the photo as one stroke of the target layer. The brush's
+  // size is a diameter in the photo's pixels at 100 %. Pinch and bloat go on working while the
+  // pointer stands still: a sample every kLiquifyRateMs.
   static constexpr toolEnumerations kToolLiquify = 37;
-  enum class LiquifyKind { kPush, kTwirl, kRestore };
+  enum class LiquifyKind { kPush, kTwirl, kRestore, kPinch, kBloat };
+  static constexpr int kLiquifyRateMs = 100;
   static constexpr int kLiquifyBrushSize = 250;
   // The liquify brush's size (clamped to 1 ... 1000) and strength (1 ... 100 percent), which its bar
   // shows and sets.
@@ -344,6 +347,8 @@ class PCToolController : public IQVModuleToolCtrlr {
   // A liquify tool's press, moves and release on the preview: the path drawn becomes one warp
   // stroke of the kind picked through the edit controller.
   bool liquifyBrush(QEvent* event);
+  // The pinch or bloat's resting repeat started again from now (push, twirl, restore: none).
+  void restartLiquifyRate();
   void showQuickMaskTool(bool current);
   void syncQuickMaskBar();
   // (PCToolControllerLineMask.cpp) The line mask's clicks and keys on the preview, its bar shown
@@ -435,6 +440,8 @@ class PCToolController : public IQVModuleToolCtrlr {
   int fLiquifyStrength = 100;  // percent
   bool fLiquifyStroking = false;
   QVector<QPointF> fLiquifyPath;  // canvas pixels at 100 %
+  QPointF fLiquifyAt;              // the pointer's last place in the stroke, canvas pixels
+  QTimer* fLiquifyRate = nullptr;  // repeats a pinch or bloat's last sample while the pointer rests
   QPointer<ZarvoToolOptionsBar> fNoOptionsBar;
   int fRetouchBrushSize = kRetouchBrushSize;
   int fRetouchBrushFeather = kRetouchBrushFeather;

@@ -60,7 +60,9 @@ KTZToolList PCToolController::makeToolGroup(ToolGroup group) {
                                             {"P2cs", QT_TRANSLATE_NOOP("PCToolController", "Clone Stamp")}};
   static const ToolGroupsTool kLiquify[] = {{"PTlq", QT_TRANSLATE_NOOP("PCToolController", "Liquify Push")},
                                             {"PTlq", QT_TRANSLATE_NOOP("PCToolController", "Liquify Twirl")},
-                                            {"PTlq", QT_TRANSLATE_NOOP("PCToolController", "Liquify Restore")}};
+                                            {"PTlq", QT_TRANSLATE_NOOP("PCToolController", "Liquify Restore")},
+                                            {"PTlq", QT_TRANSLATE_NOOP("PCToolController", "Liquify Pinch")},
+                                            {"PTlq", QT_TRANSLATE_NOOP("PCToolController", "Liquify Bloat")}};
   static const ToolGroupsTool kView[] = {{"PTpz", QT_TRANSLATE_NOOP("PCToolController", "Pan and Zoom")}};
   struct Tools {
     const ToolGroupsTool* first;

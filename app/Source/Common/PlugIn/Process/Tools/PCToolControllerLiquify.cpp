@@ -1,6 +1,7 @@
 // The placeholder tool controller's liquify tools: a press, drag and release on the preview made
-// one push, twirl or restore stroke of the target layer through the edit controller.
+// one push, twirl, restore, pinch or bloat stroke of the target layer through the edit controller.
 #include <QMouseEvent>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -31,19 +32,31 @@ bool PCToolController::liquifyBrush(QEvent* event) {
     if (brushed.mouse->button() != Qt::LeftButton) return false;
     fLiquifyStroking = true;
     fLiquifyPath = {canvas};
+    fLiquifyAt = canvas;
+    restartLiquifyRate();
     return true;
   }
   if (!fLiquifyStroking) return type != QEvent::MouseMove;
+  fLiquifyAt = canvas;
   // Points a tenth of the radius apart at least: the path is a polyline through them.
   const QPointF last = fLiquifyPath.back();
+  const bool swells = fLiquifyKind == LiquifyKind::kPinch || fLiquifyKind == LiquifyKind::kBloat;
   if (std::hypot(canvas.x() - last.x(), canvas.y() - last.y()) >= 0.1 * radius || type == QEvent::MouseButtonRelease)
     if (canvas != last) fLiquifyPath.append(canvas);
-  if (type == QEvent::MouseMove) return true;
+  if (type == QEvent::MouseMove) {
+    if (fLiquifyPath.back() != last) restartLiquifyRate();  // it rests once it stops moving
+    return true;
+  }
   fLiquifyStroking = false;
+  if (fLiquifyRate) fLiquifyRate->stop();
+  // A click of pinch or bloat works once where it was.
+  if (swells && fLiquifyPath.size() == 1) fLiquifyPath.append(fLiquifyPath.back());
   const QVector<QPointF> path = std::move(fLiquifyPath);
   fLiquifyPath.clear();
   const QString kind = fLiquifyKind == LiquifyKind::kTwirl     ? PCModel::kBundleLiquifyTwirl
                        : fLiquifyKind == LiquifyKind::kRestore ? PCModel::kBundleLiquifyRestore
+                       : fLiquifyKind == LiquifyKind::kPinch   ? PCModel::kBundleLiquifyPinch
+                       : fLiquifyKind == LiquifyKind::kBloat   ? PCModel::kBundleLiquifyBloat
                                                                : PCModel::kBundleLiquifyPush;
   PCController::RetouchBrush brush;
   // The stroke's radius in the canvas's pixels; its strength as the stroke's opacity.
@@ -54,4 +67,21 @@ bool PCToolController::liquifyBrush(QEvent* event) {
   if (err && HMUtils::startupTraceEnabled())
     HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: liquify %1 failed %2").arg(kind).arg(err));
   return true;
+}
+
+void PCToolController::restartLiquifyRate() {
+  if (fLiquifyKind != LiquifyKind::kPinch && fLiquifyKind != LiquifyKind::kBloat) return;
+  if (!fLiquifyRate) {
+    fLiquifyRate = new QTimer(this);
+    fLiquifyRate->setObjectName(QStringLiteral("liquifyRate"));
+    fLiquifyRate->setSingleShot(true);
+    fLiquifyRate->setInterval(kLiquifyRateMs);
+    // The pointer resting: its last place once more, so the pinch or bloat goes on there.
+    connect(fLiquifyRate, &QTimer::timeout, this, [this] {
+      if (!fLiquifyStroking || fLiquifyPath.isEmpty()) return;
+      fLiquifyPath.append(fLiquifyAt);
+      fLiquifyRate->start();
+    });
+  }
+  fLiquifyRate->start();
 }
