@@ -69,6 +69,9 @@ class QVAIQuickMask {
   int segmentCount() const { return fSegmentCount; }
   // The segment under a pixel of the segmentation's size; 0 outside it.
   uint16_t segmentAt(int32_t x, int32_t y) const;
+  // The segment under a point of a picture of the same view at another size (the tools' picture
+  // of the photo); 0 outside it or for an empty picture.
+  uint16_t segmentUnder(double x, double y, int32_t pictureWidth, int32_t pictureHeight) const;
   // The segments' mask at the segmentation's size: Grayscale8, 255 on them, 0 elsewhere.
   QImage segmentsMask(const std::vector<uint16_t>& segments) const;
 

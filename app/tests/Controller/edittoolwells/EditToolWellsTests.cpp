@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include <QLabel>
 #include <QSet>
 #include <QSignalSpy>
 #include <QString>
@@ -19,6 +20,7 @@
 #include "PCController.h"
 #include "PCEmitter.h"
 #include "PCLiquifyOptionsBar.h"
+#include "PCSuperSelectOptionsBar.h"
 #include "PCMaskBrushOptionsBar.h"
 #include "PCMaskingBrushOptionsBar.h"
 #include "ZarvoPopupSliderEditWidget.h"
@@ -180,7 +182,7 @@ TEST_F(EditToolWells, EachEditionsGroupsInTheirOrderOnceWithOnlyTheBuiltToolsWor
                          button->objectName() == QStringLiteral("PTb2") || button->objectName() == QStringLiteral("PTq2") ||
                          button->objectName() == QStringLiteral("P2lm") || button->objectName() == QStringLiteral("AIqm") ||
                          button->objectName() == QStringLiteral("PTte") || button->objectName() == QStringLiteral("P2ch") ||
-                         button->objectName() == QStringLiteral("P2bb");
+                         button->objectName() == QStringLiteral("P2bb") || button->objectName() == QStringLiteral("P2ss");
       EXPECT_EQ(button->isEnabled(), works) << button->objectName().toStdString();
       EXPECT_FALSE(button->text().isEmpty()) << button->objectName().toStdString();
       if (view) panZoom = button;
@@ -260,6 +262,21 @@ TEST_F(EditToolWells, EachEditionsGroupsInTheirOrderOnceWithOnlyTheBuiltToolsWor
       tools->setLiquifyBrush(PCToolController::kLiquifyBrushSize, 100);
       panZoom->click();
       for (ZarvoToolButton* b : liquify) EXPECT_FALSE(b->isChecked());
+    }
+    // Super select is current from its button with its bar, which says why it cannot work without
+    // a photo; pan and zoom takes over again.
+    for (ZarvoToolButton* b : host.buttons) {
+      if (b->objectName() != QStringLiteral("P2ss")) continue;
+      b->click();
+      EXPECT_EQ(tools->currentTool(), PCToolController::kToolSuperSelect);
+      EXPECT_TRUE(b->isChecked());
+      EXPECT_EQ(host.shownBar, "P2ss");
+      auto* bar = qobject_cast<PCSuperSelectOptionsBar*>(host.shown);
+      ASSERT_NE(bar, nullptr);
+      EXPECT_FALSE(bar->noteLabel()->text().isEmpty());
+      EXPECT_FALSE(bar->addButton()->isEnabled());
+      panZoom->click();
+      EXPECT_FALSE(b->isChecked());
     }
     // Each retouch brush makes its tool current and shows it so; the brush keys change its size
     // (the masking brush's stays), and the retouch tool asked for again is the one used last.

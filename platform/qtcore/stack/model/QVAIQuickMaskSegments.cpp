@@ -123,6 +123,13 @@ uint16_t QVAIQuickMask::segmentAt(int32_t x, int32_t y) const {
   return fSegments[size_t(y) * size_t(fWidth) + size_t(x)];
 }
 
+uint16_t QVAIQuickMask::segmentUnder(double x, double y, int32_t pictureWidth, int32_t pictureHeight) const {
+  if (pictureWidth <= 0 || pictureHeight <= 0 || !(x >= 0 && y >= 0 && x < pictureWidth && y < pictureHeight))
+    return 0;
+  const int64_t px = int64_t(std::floor(x)), py = int64_t(std::floor(y));
+  return segmentAt(int32_t(px * fWidth / pictureWidth), int32_t(py * fHeight / pictureHeight));
+}
+
 QImage QVAIQuickMask::segmentsMask(const std::vector<uint16_t>& segments) const {
   if (fWidth <= 0 || fHeight <= 0) return {};
   QImage out(fWidth, fHeight, QImage::Format_Grayscale8);

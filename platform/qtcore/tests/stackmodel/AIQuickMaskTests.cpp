@@ -161,6 +161,14 @@ TEST(AIQuickMask, SegmentsAreConnectedPartsOfLikeColourAndTheirMaskIsThePartsPic
   EXPECT_EQ(made->segmentCount(), 4);
   EXPECT_EQ(made->segmentAt(-1, 0), 0);
   EXPECT_EQ(made->segmentAt(120, 0), 0);
+  // A point of a picture of the same view at another size reads the part under it there.
+  const struct {
+    double x, y;
+    int32_t w, h;
+    uint16_t want;
+  } under[] = {{60, 50, 240, 160, red},  {42.5, 15, 60, 40, yellow}, {2.5, 2.5, 60, 40, ground},
+               {-0.5, 10, 60, 40, 0},    {60, 10, 60, 40, 0},       {10, 10, 0, 40, 0}};
+  for (const auto& u : under) EXPECT_EQ(made->segmentUnder(u.x, u.y, u.w, u.h), u.want) << u.x << " " << u.y;
 
   const QImage mask = made->segmentsMask({red, yellow, 999});
   ASSERT_EQ(mask.size(), QSize(120, 80));

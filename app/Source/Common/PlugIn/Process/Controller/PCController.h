@@ -313,6 +313,13 @@ class PCController : public IQVModuleCtrlr,
   int installQuickMaskStrokes(const QImage& mask, bool refineEdge, const QString& text);
   // Ended without a change: the overlay taken away.
   void endQuickMaskStrokes();
+  // The same picture and overlay for super select, over the target layer whatever its target
+  // bundle (the mask it makes goes to a new adjustment): 0; 1026 without a layer with pixels.
+  int beginSuperSelectPicture();
+  // (PCControllerSuperSelect.cpp) The mask (the picture's size) as the mask of a new local
+  // adjustment of the target layer, inserted as one "Super Select" step and made the target;
+  // the picture ended. 0; 1026 when not begun; the model's code.
+  int addSuperSelectAdjustment(const QImage& mask);
 
   // ---- the preset browser (its listener) ----
   // A preset applied from the browser as one undo step: inserted as new effects for hints 1 and
@@ -981,6 +988,10 @@ class PCController : public IQVModuleCtrlr,
   // The same for a bundle's mask over a photo as oriented of this size.
   QPointF canvasToBundleMask(const QVCoreStackBundle* bundle, QSize photo, QPointF canvas, QSize mask,
                              double& outScale) const;
+  // The picture's overlay begun over the stack, for the bundle (null: for a new one).
+  int beginQuickMaskPicture(PCStackCtrlr* stack, QVCoreStackBundle* bundle);
+  // A mask of the picture's size as mask pixels of the layer's photo; null when not begun.
+  QImage quickMaskPixelsOf(const QImage& mask, bool refineEdge) const;
   struct QuickStrokes;
   QuickStrokes* fQuickStrokes = nullptr;  // the quick mask from strokes while it runs (owned)
   // Runs job on a worker thread while the main thread runs the modal progress under title over

@@ -24,7 +24,7 @@
 #include "QVOpenCVModule.h"
 
 struct PCController::QuickStrokes {
-  QVRef<QVCoreStackBundle> bundle;  // the target bundle the mask is for
+  QVRef<QVCoreStackBundle> bundle;  // the target bundle the mask is for (none for super select's)
   PCStackCtrlr* stack = nullptr;    // its stack (the bundle's reference keeps it)
   std::shared_ptr<const std::vector<uint8_t>> rgb;  // the picture, three 8-bit samples a pixel
   int32_t width = 0, height = 0;
@@ -48,6 +48,15 @@ int PCController::beginQuickMaskStrokes() {
   endQuickMaskStrokes();
   QVCoreStackBundle* bundle = maskPixelsBundle();
   auto* stack = bundle ? dynamic_cast<PCStackCtrlr*>(bundle->stackCtrlr()) : nullptr;
+  return beginQuickMaskPicture(stack, bundle);
+}
+
+int PCController::beginSuperSelectPicture() {
+  endQuickMaskStrokes();
+  return beginQuickMaskPicture(fDocCtrlr ? fDocCtrlr->targetStackCtrlr() : nullptr, nullptr);
+}
+
+int PCController::beginQuickMaskPicture(PCStackCtrlr* stack, QVCoreStackBundle* bundle) {
   if (!stack) return 1026;
   std::vector<float> linear;
   int32_t width = 0, height = 0;
@@ -63,8 +72,10 @@ int PCController::beginQuickMaskStrokes() {
     return err;
   }
   auto* strokes = new QuickStrokes();
-  bundle->AddRef();
-  strokes->bundle = QVRef<QVCoreStackBundle>(bundle);
+  if (bundle) {
+    bundle->AddRef();
+    strokes->bundle = QVRef<QVCoreStackBundle>(bundle);
+  }
   strokes->stack = stack;
   strokes->rgb = std::move(rgb);
   strokes->width = width;
@@ -142,7 +153,17 @@ int PCController::installQuickMaskStrokes(const QImage& mask, bool refineEdge) {
 }
 
 int PCController::installQuickMaskStrokes(const QImage& mask, bool refineEdge, const QString& text) {
-  if (!fQuickStrokes || mask.size() != quickMaskPictureSize()) return 1026;
+  if (!fQuickStrokes || !fQuickStrokes->bundle || mask.size() != quickMaskPictureSize()) return 1026;
+  const QImage pixels = quickMaskPixelsOf(mask, refineEdge);
+  // The target may have moved meanwhile: the mask goes to the bundle it was drawn for.
+  const bool target = maskPixelsBundle() == fQuickStrokes->bundle.get();
+  endQuickMaskStrokes();
+  if (pixels.isNull() || !target) return 1026;
+  return setTargetBundleMaskPixels(pixels, text);
+}
+
+QImage PCController::quickMaskPixelsOf(const QImage& mask, bool refineEdge) const {
+  if (!fQuickStrokes || mask.size() != quickMaskPictureSize()) return QImage();
   PCStackCtrlr* stack = fQuickStrokes->stack;
   QImage frame = mask.convertToFormat(QImage::Format_Grayscale8);
   if (refineEdge) {
@@ -154,12 +175,7 @@ int PCController::installQuickMaskStrokes(const QImage& mask, bool refineEdge, c
   const QSize photo(int(std::lround(whole.width)), int(std::lround(whole.height)));
   QVCoreStackCropInfo crop;
   stack->cropInfo(crop);
-  const QImage pixels = QVCoreStackLayerMasks::ofRenderFrame(frame, photo, QVCoreStackMaskGroup::pixelsSizeFor(photo), crop);
-  // The target may have moved meanwhile: the mask goes to the bundle it was drawn for.
-  const bool target = maskPixelsBundle() == fQuickStrokes->bundle.get();
-  endQuickMaskStrokes();
-  if (pixels.isNull() || !target) return 1026;
-  return setTargetBundleMaskPixels(pixels, text);
+  return QVCoreStackLayerMasks::ofRenderFrame(frame, photo, QVCoreStackMaskGroup::pixelsSizeFor(photo), crop);
 }
 
 void PCController::endQuickMaskStrokes() {

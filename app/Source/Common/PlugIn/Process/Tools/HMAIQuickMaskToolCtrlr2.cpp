@@ -91,12 +91,8 @@ bool HMAIQuickMaskToolCtrlr2::pickAt(QPoint picture, bool add) {
   PCController* controller = editController();
   if (!fRunning || !fSegments || !controller) return false;
   const QSize size = controller->quickMaskPictureSize();
-  if (size.isEmpty() || picture.x() < 0 || picture.y() < 0 || picture.x() >= size.width() || picture.y() >= size.height())
-    return false;
   // The picture and the segmentation are made from the same render; their sizes may still differ.
-  const int32_t x = int32_t(int64_t(picture.x()) * fSegments->width() / size.width());
-  const int32_t y = int32_t(int64_t(picture.y()) * fSegments->height() / size.height());
-  const uint16_t segment = fSegments->segmentAt(x, y);
+  const uint16_t segment = fSegments->segmentUnder(picture.x(), picture.y(), size.width(), size.height());
   if (segment == 0) return false;
   const auto it = std::find(fPicked.begin(), fPicked.end(), segment);
   if (add && it == fPicked.end()) fPicked.push_back(segment);

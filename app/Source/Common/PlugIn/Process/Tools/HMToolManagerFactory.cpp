@@ -11,6 +11,7 @@
 #include "HMChiselBrushToolCtrlr2.h"
 #include "HMMaskBrushToolCtrlr2.h"
 #include "HMAIQuickMaskToolCtrlr2.h"
+#include "HMSuperSelectToolCtrlr.h"
 #include "HMLineMaskToolCtrlr.h"
 #include "HMMaskBugToolCtrlr2.h"
 #include "HMQuickMaskToolCtrlr2.h"
@@ -41,6 +42,7 @@ const ToolClass kToolClasses[] = {
     {kKTZPreviewerToolQuickMask2, "Quick Mask Tool", &Make<HMQuickMaskToolCtrlr2>},
     {kKTZPreviewerToolLineMask, "Line Mask Tool", &Make<HMLineMaskToolCtrlr>},
     {kKTZPreviewerToolAIQuickMask, "AI Quick Mask Tool", &Make<HMAIQuickMaskToolCtrlr2>},
+    {kKTZPreviewerToolSuperSelect, "Super Select Tool", &Make<HMSuperSelectToolCtrlr>},
 };
 
 const struct {

@@ -441,6 +441,7 @@ void PCToolController::deactivate() {
   showQuickMaskTool(false);
   showLineMaskTool(false);
   showAIQuickMaskTool(false);
+  showSuperSelectTool(false);
   fCrop->cancel();
   fText->end();
   fTransform->bind(nullptr, nullptr);
@@ -450,7 +451,8 @@ void PCToolController::deactivate() {
 void PCToolController::updateEventFilter() {
   const bool on = fSession || isMaskStrokeTool(fCurrentTool) || fCurrentTool == kToolMaskBug ||
                   fCurrentTool == kToolQuickMask || fCurrentTool == kToolLineMask ||
-                  fCurrentTool == kToolAIQuickMask || fCurrentTool == kToolLiquify || isRetouchTool(fCurrentTool);
+                  fCurrentTool == kToolAIQuickMask || fCurrentTool == kToolSuperSelect || fCurrentTool == kToolLiquify ||
+                  isRetouchTool(fCurrentTool);
   if (on == fFilterOn) return;
   fFilterOn = on;
   if (on)
@@ -506,6 +508,7 @@ void PCToolController::makeCurrent(toolEnumerations tool) {
   if (tool != kToolQuickMask) showQuickMaskTool(false);
   if (tool != kToolLineMask) showLineMaskTool(false);
   if (tool != kToolAIQuickMask) showAIQuickMaskTool(false);
+  if (tool != kToolSuperSelect) showSuperSelectTool(false);
   switchedTools.append(tool);
   if (fPanZoomButton) fPanZoomButton->setChecked(tool == kToolPanZoom);
   fKeystone->SetEnabled(tool == kToolKeystone);
@@ -527,6 +530,8 @@ void PCToolController::makeCurrent(toolEnumerations tool) {
       showLineMaskTool(true);
     } else if (tool == kToolAIQuickMask) {
       showAIQuickMaskTool(true);
+    } else if (tool == kToolSuperSelect) {
+      showSuperSelectTool(true);
     } else if (tool == kToolMaskBrush) {
       if (!fMaskBrushBar) {
         fMaskBrushBar = new PCMaskingBrushOptionsBar(fController, this);
@@ -564,7 +569,8 @@ void PCToolController::makeCurrent(toolEnumerations tool) {
       }
       fRetouchBrushBar->sync();
       host->setToolOptionsBar(fRetouchBrushBar);
-    } else if (fMaskBrushBar || fRetouchBrushBar || fMaskBugBar || fQuickMaskBar || fLineMaskBar || fAIQuickMaskBar) {
+    } else if (fMaskBrushBar || fRetouchBrushBar || fMaskBugBar || fQuickMaskBar || fLineMaskBar || fAIQuickMaskBar ||
+               fSuperSelectBar) {
       if (!fNoOptionsBar) {
         fNoOptionsBar = new ZarvoToolOptionsBar();
         fNoOptionsBar->setObjectName(QStringLiteral("noToolOptions"));
@@ -650,6 +656,7 @@ bool PCToolController::eventFilter(QObject* watched, QEvent* event) {
     if (fCurrentTool == kToolQuickMask) return quickMask(event);
     if (fCurrentTool == kToolLineMask) return lineMask(event);
     if (fCurrentTool == kToolAIQuickMask) return aiQuickMask(event);
+    if (fCurrentTool == kToolSuperSelect) return superSelect(event);
     if (fCurrentTool == kToolLiquify) return liquifyBrush(event);
     return isMaskStrokeTool(fCurrentTool) ? maskBrush(event) : false;
   }

@@ -38,6 +38,7 @@ class PCChiselBrushOptionsBar;
 class PCBlurBrushOptionsBar;
 class PCLineMaskOptionsBar;
 class PCAIQuickMaskOptionsBar;
+class PCSuperSelectOptionsBar;
 class HMLineMaskToolCtrlr;
 class PCPanAndZoomOptionsBar;
 class PCLiquifyOptionsBar;
@@ -85,6 +86,8 @@ class PCToolController : public IQVModuleToolCtrlr {
   static constexpr toolEnumerations kToolLineMask = 15;
   // The AI quick mask's number: parts of the photo picked by clicks as the target layer's mask.
   static constexpr toolEnumerations kToolAIQuickMask = 38;
+  // Super select's number: parts of the photo picked by clicks as the mask of a new adjustment.
+  static constexpr toolEnumerations kToolSuperSelect = 39;
   // The liquify tools' number (push, twirl, restore, pinch and bloat share it; the button picks the
   // kind): a drag on the preview warps the photo as one stroke of the target layer. The brush's
   // size is a diameter in the photo's pixels at 100 %. Pinch and bloat go on working while the
@@ -189,7 +192,7 @@ class PCToolController : public IQVModuleToolCtrlr {
   HMLiquifyToolCtrlr2* liquifyToolController() const override { return nullptr; }
   // The AI quick mask tool in the preview's tool manager (made by initialize).
   HMAIQuickMaskToolCtrlr2* aiQuickMaskController() const override;
-  HMSuperSelectToolCtrlr* superSelectController() const override { return nullptr; }
+  HMSuperSelectToolCtrlr* superSelectController() const override;
   // Every tool's brush values by number (the masking brush family sharing one set, the values
   // that outlast a restart in the module's settings); the retouch brushes share theirs while
   // the program runs. A change reaches the masking brush and its bar.
@@ -361,6 +364,11 @@ class PCToolController : public IQVModuleToolCtrlr {
   bool aiQuickMask(QEvent* event);
   void showAIQuickMaskTool(bool current);
   void syncAIQuickMaskBar();
+  // (PCToolControllerSuperSelect.cpp) Super select's hover and clicks on the preview, Return
+  // adding, Escape leaving it, and its bar.
+  bool superSelect(QEvent* event);
+  void showSuperSelectTool(bool current);
+  void syncSuperSelectBar();
   // The masking brush given the family's values (none before initialize); the chisel and blur
   // brushes given theirs.
   void syncMaskBrush();
@@ -434,6 +442,7 @@ class PCToolController : public IQVModuleToolCtrlr {
   QPointer<PCQuickMaskOptionsBar> fQuickMaskBar;
   QPointer<PCLineMaskOptionsBar> fLineMaskBar;
   QPointer<PCAIQuickMaskOptionsBar> fAIQuickMaskBar;
+  QPointer<PCSuperSelectOptionsBar> fSuperSelectBar;
   QPointer<PCLiquifyOptionsBar> fLiquifyBar;
   LiquifyKind fLiquifyKind = LiquifyKind::kPush;
   int fLiquifySize = kLiquifyBrushSize;

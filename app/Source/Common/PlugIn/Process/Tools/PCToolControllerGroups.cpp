@@ -1,7 +1,7 @@
 // The placeholder tool controller's tool groups: a button per tool, named by the tool's code and
 // labelled with its name; pan and zoom, crop, transform, the masking, chisel and blur brushes, the
-// retouch brushes and the liquify tools make their tools current, the others have no tool behind
-// them yet and are shown disabled.
+// retouch brushes, super select and the liquify tools make their tools current, the others have no
+// tool behind them yet and are shown disabled.
 #include <QCoreApplication>
 #include <QVariant>
 
@@ -129,6 +129,7 @@ KTZToolList PCToolController::makeToolGroup(ToolGroup group) {
     const bool blur = group == ToolGroup::kRefine && qstrcmp(tool.code, "P2bb") == 0;
     const bool line = group == ToolGroup::kMask && qstrcmp(tool.code, "P2lm") == 0;
     const bool picks = group == ToolGroup::kMask && qstrcmp(tool.code, "AIqm") == 0;
+    const bool super = group == ToolGroup::kSuper;
     toolEnumerations retouch = 0;
     if (group == ToolGroup::kRetouch) {
       static const struct {
@@ -143,8 +144,8 @@ KTZToolList PCToolController::makeToolGroup(ToolGroup group) {
     }
     const bool liquify = group == ToolGroup::kLiquify;
     const bool works = liquify || group == ToolGroup::kView || group == ToolGroup::kCrop || group == ToolGroup::kText ||
-                       group == ToolGroup::kTransform || brush || bug || quick || line || picks || chisel || blur ||
-                       retouch != 0;
+                       group == ToolGroup::kTransform || brush || bug || quick || line || picks || super || chisel ||
+                       blur || retouch != 0;
     ZarvoToolButton* button =
         makeToolButton(tool.code, QCoreApplication::translate("PCToolController", tool.name), works);
     // The tool a checkable button makes current (the buttons show which one is).
@@ -187,6 +188,11 @@ KTZToolList PCToolController::makeToolGroup(ToolGroup group) {
     if (picks) {
       button->setProperty("toolNumber", kToolAIQuickMask);
       connect(button, &ZarvoToolButton::clicked, this, [this] { onToolSignal(kToolAIQuickMask); });
+    }
+    if (super) {
+      button->setProperty("toolNumber", kToolSuperSelect);
+      button->setChecked(fCurrentTool == kToolSuperSelect);
+      connect(button, &ZarvoToolButton::clicked, this, [this] { onToolSignal(kToolSuperSelect); });
     }
     if (retouch) {
       button->setProperty("toolNumber", retouch);

@@ -1,0 +1,50 @@
+// The super select tool's option bar.
+#include "PCSuperSelectOptionsBar.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+
+#include "HMPlaceTrace.h"
+#include "HMUtils.h"
+#include "ZarvoToolButton.h"
+
+PCSuperSelectOptionsBar::PCSuperSelectOptionsBar(QWidget* parent) : ZarvoToolOptionsBar(parent) {
+  setObjectName(QStringLiteral("P2ss"));
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(8, 2, 8, 2);
+  row->setSpacing(8);
+  fNote = new QLabel(this);
+  fNote->setObjectName(QStringLiteral("superSelectNote"));
+  fAdd = makeButton(QStringLiteral("superSelectAdd"), tr("Add"));
+  fAdd->setToolTip(tr("Add a local adjustment masked to the parts picked"));
+  fDone = makeButton(QStringLiteral("superSelectDone"), tr("Done"));
+  row->addWidget(fNote);
+  row->addWidget(fAdd);
+  row->addWidget(fDone);
+  row->addStretch(1);
+  connect(fAdd, &ZarvoToolButton::clicked, this, &PCSuperSelectOptionsBar::addClicked);
+  connect(fDone, &ZarvoToolButton::clicked, this, &PCSuperSelectOptionsBar::doneClicked);
+  if (HMUtils::startupTraceEnabled()) HMPlaceTrace::watch(this, QStringLiteral("tools: bar %1 shown").arg(objectName()));
+}
+
+PCSuperSelectOptionsBar::~PCSuperSelectOptionsBar() = default;
+
+ZarvoToolButton* PCSuperSelectOptionsBar::makeButton(const QString& name, const QString& text) {
+  auto* button = new ZarvoToolButton(this);
+  button->setObjectName(name);
+  button->setText(text);
+  button->setToolTip(text);
+  if (HMUtils::startupTraceEnabled()) HMPlaceTrace::watch(button, QStringLiteral("edit: super select bar %1").arg(name));
+  return button;
+}
+
+void PCSuperSelectOptionsBar::updateSuperSelectControls(bool running, bool canAdd, int picked, const QString& note) {
+  fAdd->setEnabled(canAdd);
+  fDone->setEnabled(true);
+  if (!note.isEmpty())
+    fNote->setText(note);
+  else if (!running)
+    fNote->clear();
+  else
+    fNote->setText(picked == 0 ? tr("Click the parts of the photo to select") : tr("%n part(s) selected", nullptr, picked));
+}

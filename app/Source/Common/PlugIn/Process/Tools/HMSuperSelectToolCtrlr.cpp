@@ -1,0 +1,224 @@
+// The super select tool: hover, clicks on the tool's own undo, and the addition.
+#include "HMSuperSelectToolCtrlr.h"
+
+#include <QCoreApplication>
+#include <QUndoCommand>
+
+#include <algorithm>
+#include <cmath>
+
+#include "HMUtils.h"
+#include "IQVModuleCtrlr.h"
+#include "KTZUndoStack.h"
+#include "PCController.h"
+#include "PCEmitter.h"
+#include "QVAIQuickMask.h"
+#include "QVCoreViewController.h"
+
+namespace {
+QString SelectTr(const char* text) { return QCoreApplication::translate("HMSuperSelectToolCtrlr", text); }
+
+void SelectTrace(const QString& line) {
+  if (HMUtils::startupTraceEnabled()) HMUtils::extraLoggingForStartupCrash(QStringLiteral("tools: super select ") + line);
+}
+
+// One click's change of the parts picked; its first redo is the change already made.
+class SelectStep : public QUndoCommand {
+ public:
+  SelectStep(HMSuperSelectToolCtrlr* tool, const QString& text, std::vector<uint16_t> before,
+             std::vector<uint16_t> after)
+      : QUndoCommand(text), fTool(tool), fBefore(std::move(before)), fAfter(std::move(after)) {}
+  void undo() override { fTool->setPicked(fBefore); }
+  void redo() override {
+    if (fFirst) {
+      fFirst = false;
+      return;
+    }
+    fTool->setPicked(fAfter);
+  }
+
+ private:
+  HMSuperSelectToolCtrlr* fTool;
+  std::vector<uint16_t> fBefore, fAfter;
+  bool fFirst = true;
+};
+}  // namespace
+
+HMSuperSelectToolCtrlr::HMSuperSelectToolCtrlr() = default;
+
+HMSuperSelectToolCtrlr::~HMSuperSelectToolCtrlr() {
+  if (fRunning) finish(false);
+}
+
+PCController* HMSuperSelectToolCtrlr::editController() const { return dynamic_cast<PCController*>(fController); }
+
+int HMSuperSelectToolCtrlr::start() {
+  PCController* controller = editController();
+  if (fRunning) finish(false);
+  fPicked.clear();
+  fHovered = 0;
+  fSegments.reset();
+  int err = controller ? controller->beginSuperSelectPicture() : 1026;
+  if (err == 0) {
+    fSegments = controller->targetQuickMaskHeld(err);
+    if (!fSegments || fSegments->segmentCount() <= 0) {
+      controller->endQuickMaskStrokes();
+      if (err == 0) err = 1026;
+      fSegments.reset();
+    }
+  }
+  fRunning = err == 0;
+  if (fRunning) {
+    fNote.clear();
+  } else {
+    fNote = SelectTr("Open a photo to select its parts.");
+  }
+  SelectTrace(fRunning ? QStringLiteral("started segments %1").arg(fSegments->segmentCount())
+                       : QStringLiteral("not started %1").arg(err));
+  show();
+  notify();
+  return err;
+}
+
+void HMSuperSelectToolCtrlr::finish(bool add) {
+  PCController* controller = editController();
+  if (!fRunning) {
+    notify();
+    return;
+  }
+  fRunning = false;
+  if (controller && fUndo && controller->overrideUndoStack() == fUndo.get()) {
+    controller->setOverrideUndoStack(nullptr);
+    if (controller->emitter()) controller->emitter()->emitValidateEditMenu();
+  }
+  if (controller) {
+    if (add && !fPicked.empty()) {
+      const int err = controller->addSuperSelectAdjustment(mask().scaled(controller->quickMaskPictureSize()));
+      SelectTrace(QStringLiteral("added %1 parts %2").arg(fPicked.size()).arg(err));
+    } else {
+      controller->endQuickMaskStrokes();
+      SelectTrace(QStringLiteral("ended"));
+    }
+  }
+  fUndo.reset();
+  fPicked.clear();
+  fHovered = 0;
+  fSegments.reset();
+  notify();
+}
+
+QPointF HMSuperSelectToolCtrlr::pictureOf(QPointF view) const {
+  PCController* controller = editController();
+  if (!fView || !controller) return QPointF(-1, -1);
+  double scale = 1.0;
+  return controller->quickMaskPictureOfCanvas(fView->localToWorld100(view), scale);
+}
+
+uint16_t HMSuperSelectToolCtrlr::segmentUnder(QPointF picture) const {
+  PCController* controller = editController();
+  if (!fRunning || !fSegments || !controller) return 0;
+  const QSize size = controller->quickMaskPictureSize();
+  return fSegments->segmentUnder(picture.x(), picture.y(), size.width(), size.height());
+}
+
+bool HMSuperSelectToolCtrlr::hover(QPointF view) { return fRunning && hoverAt(pictureOf(view)); }
+
+bool HMSuperSelectToolCtrlr::click(QPointF view) { return fRunning && clickAt(pictureOf(view)); }
+
+bool HMSuperSelectToolCtrlr::hoverAt(QPointF picture) {
+  if (!fRunning) return false;
+  const uint16_t segment = segmentUnder(picture);
+  if (segment == fHovered) return false;
+  const bool shown = fHovered && std::find(fPicked.begin(), fPicked.end(), fHovered) == fPicked.end();
+  fHovered = segment;
+  const bool showing = segment && std::find(fPicked.begin(), fPicked.end(), segment) == fPicked.end();
+  // Only a highlight that comes or goes is drawn again.
+  if (!shown && !showing) return false;
+  SelectTrace(QStringLiteral("hover %1").arg(segment));
+  show();
+  return true;
+}
+
+bool HMSuperSelectToolCtrlr::clickAt(QPointF picture) {
+  const uint16_t segment = segmentUnder(picture);
+  if (segment == 0) return false;
+  std::vector<uint16_t> before = fPicked;
+  const auto it = std::find(fPicked.begin(), fPicked.end(), segment);
+  const bool adding = it == fPicked.end();
+  if (adding)
+    fPicked.push_back(segment);
+  else
+    fPicked.erase(it);
+  fHovered = segment;
+  // The first click puts the tool's own undo in front of the document's until the selection ends.
+  PCController* controller = editController();
+  if (!fUndo && controller) {
+    fUndo = std::make_unique<KTZUndoStack>();
+    fUndo->setLimit(100);
+    // The Edit menu's Undo and Redo follow the tool's steps.
+    connect(fUndo.get(), &QUndoStack::indexChanged, this, [this] {
+      if (PCController* c = editController(); c && c->emitter()) c->emitter()->emitValidateEditMenu();
+    });
+    controller->setOverrideUndoStack(fUndo.get());
+  }
+  if (fUndo)
+    fUndo->pushCommand(new SelectStep(this, adding ? SelectTr("Select Part") : SelectTr("Deselect Part"),
+                                      std::move(before), fPicked));
+  SelectTrace(QStringLiteral("%1 segment %2 picked %3").arg(adding ? "added" : "removed").arg(segment).arg(fPicked.size()));
+  show();
+  notify();
+  return true;
+}
+
+void HMSuperSelectToolCtrlr::setPicked(const std::vector<uint16_t>& picked) {
+  if (!fRunning) return;
+  fPicked = picked;
+  SelectTrace(QStringLiteral("picked %1").arg(fPicked.size()));
+  show();
+  notify();
+}
+
+QImage HMSuperSelectToolCtrlr::mask() const {
+  return fSegments && !fPicked.empty() ? fSegments->segmentsMask(fPicked) : QImage();
+}
+
+void HMSuperSelectToolCtrlr::add() {
+  const bool any = canAdd();
+  finish(true);
+  // A fresh selection, as when the tool was picked.
+  start();
+  if (!any) SelectTrace(QStringLiteral("nothing to add"));
+}
+
+void HMSuperSelectToolCtrlr::done() {
+  finish(false);
+  if (finished) finished();
+}
+
+void HMSuperSelectToolCtrlr::show() {
+  PCController* controller = editController();
+  if (!fRunning || !controller || !fSegments) return;
+  const QSize size = controller->quickMaskPictureSize();
+  QImage marks(size, QImage::Format_Grayscale8);
+  marks.fill(128);
+  // The parts picked in full, the one under the pointer lighter.
+  std::vector<uint16_t> shown = fPicked;
+  const bool hovering = fHovered && std::find(fPicked.begin(), fPicked.end(), fHovered) == fPicked.end();
+  QImage tint = shown.empty() ? QImage(fSegments->width(), fSegments->height(), QImage::Format_Grayscale8)
+                              : fSegments->segmentsMask(shown);
+  if (shown.empty()) tint.fill(0);
+  if (hovering) {
+    const QImage light = fSegments->segmentsMask({fHovered});
+    for (int y = 0; y < tint.height() && y < light.height(); ++y) {
+      uint8_t* row = tint.scanLine(y);
+      const uint8_t* l = light.constScanLine(y);
+      for (int x = 0; x < tint.width() && x < light.width(); ++x)
+        if (l[x]) row[x] = std::max<uint8_t>(row[x], 110);
+    }
+  }
+  controller->showQuickMaskStrokes(marks, tint.scaled(size));
+}
+
+void HMSuperSelectToolCtrlr::notify() {
+  if (changed) changed();
+}

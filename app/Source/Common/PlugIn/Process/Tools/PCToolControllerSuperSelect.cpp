@@ -1,0 +1,92 @@
+// The tool controller's super select: the pointer's moves and clicks on the preview, Return and
+// Escape, and its bar.
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include "HMSuperSelectToolCtrlr.h"
+#include "HMToolManager.h"
+#include "IQVModuleCtrlr.h"
+#include "KTZHost.h"
+#include "PCSuperSelectOptionsBar.h"
+#include "PCToolController.h"
+#include "QVCoreView.h"
+#include "QVCoreViewController.h"
+
+HMSuperSelectToolCtrlr* PCToolController::superSelectController() const {
+  return previewTool<HMSuperSelectToolCtrlr>(kKTZPreviewerToolSuperSelect);
+}
+
+void PCToolController::showSuperSelectTool(bool current) {
+  HMSuperSelectToolCtrlr* tool = superSelectController();
+  if (!tool) return;
+  if (!current) {
+    // Leaving the tool never adds.
+    if (tool->running()) tool->finish(false);
+    return;
+  }
+  QVCoreView* view = preview();
+  tool->setEditController(fController);
+  tool->attachToView(view ? view->controller() : nullptr);
+  if (!fSuperSelectBar) {
+    fSuperSelectBar = new PCSuperSelectOptionsBar();
+    fToolBars.append(fSuperSelectBar.data());
+    PCSuperSelectOptionsBar* bar = fSuperSelectBar.data();
+    const auto with = [this](auto call) {
+      return withTool<HMSuperSelectToolCtrlr>(kKTZPreviewerToolSuperSelect, call);
+    };
+    connect(bar, &PCSuperSelectOptionsBar::addClicked, this, with([](HMSuperSelectToolCtrlr* t) { t->add(); }));
+    connect(bar, &PCSuperSelectOptionsBar::doneClicked, this, with([](HMSuperSelectToolCtrlr* t) { t->done(); }));
+  }
+  tool->setOptionsBar(fSuperSelectBar.data());
+  tool->changed = [this] { syncSuperSelectBar(); };
+  // Done hands the preview back to the pan and zoom tool.
+  tool->finished = [this] { setCurrentTool(kToolPanZoom, false); };
+  if (KTZHost* host = fController ? fController->host() : nullptr) host->setToolOptionsBar(fSuperSelectBar);
+  if (view) view->setMouseTracking(true);
+  tool->start();
+}
+
+void PCToolController::syncSuperSelectBar() {
+  HMSuperSelectToolCtrlr* tool = superSelectController();
+  if (!tool || !fSuperSelectBar) return;
+  fSuperSelectBar->updateSuperSelectControls(tool->running(), tool->canAdd(), int(tool->picked().size()),
+                                             tool->note());
+}
+
+bool PCToolController::superSelect(QEvent* event) {
+  HMSuperSelectToolCtrlr* tool = superSelectController();
+  if (!tool) return false;
+  switch (event->type()) {
+    case QEvent::MouseMove: {
+      auto* mouse = static_cast<QMouseEvent*>(event);
+      if (mouse->buttons() == Qt::NoButton) tool->hover(mouse->position());
+      return false;
+    }
+    case QEvent::MouseButtonPress: {
+      auto* mouse = static_cast<QMouseEvent*>(event);
+      if (mouse->button() != Qt::LeftButton) return false;
+      return tool->running();
+    }
+    case QEvent::MouseButtonRelease: {
+      auto* mouse = static_cast<QMouseEvent*>(event);
+      if (mouse->button() != Qt::LeftButton || !tool->running()) return false;
+      tool->click(mouse->position());
+      return true;
+    }
+    case QEvent::KeyPress: {
+      const int key = static_cast<QKeyEvent*>(event)->key();
+      // Return adds what is picked and starts afresh; Escape leaves without adding.
+      if ((key == Qt::Key_Return || key == Qt::Key_Enter) && tool->running()) {
+        tool->add();
+        return true;
+      }
+      if (key == Qt::Key_Escape) {
+        tool->done();
+        return true;
+      }
+      return false;
+    }
+    default:
+      return false;
+  }
+}

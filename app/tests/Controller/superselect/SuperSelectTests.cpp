@@ -1,0 +1,153 @@
+// Super select over a layer of two colours, left and right: the hover highlights the part under
+// the pointer and changes nothing while it stays on it; clicks pick and drop parts as steps of the
+// tool's own undo only; Add makes the parts the mask of a new local adjustment as one step and
+// starts afresh; Add with nothing picked, leaving and Done add nothing.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <vector>
+
+#include "HMSuperSelectToolCtrlr.h"
+#include "KTZUndoStack.h"
+#include "LayerOpsSupport.h"
+#include "PCController.h"
+#include "PCStackCtrlr.h"
+#include "PCStackDocCtrlr.h"
+#include "QVCoreStackBundle.h"
+#include "QVCoreStackGroup.h"
+#include "QVCoreStackLayer.h"
+#include "QVCoreStackMaskGroup.h"
+#include "QVCoreStatics.h"
+
+namespace {
+
+class SuperSelect : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    edit.start(QStringLiteral("Base"));
+    if (HasFatalFailure()) return;
+    QImage picture(60, 40, QImage::Format_RGB32);
+    picture.fill(qRgb(40, 70, 150));
+    for (int y = 0; y < 40; ++y)
+      for (int x = 30; x < 60; ++x) picture.setPixel(x, y, qRgb(180, 40, 35));
+    const QString path = dir.filePath("halves.png");
+    ASSERT_TRUE(picture.save(path, "PNG"));
+    ASSERT_EQ(edit.controller->insertLayerFiles(-1, {path}), 0);
+    tool.setEditController(edit.controller.get());
+  }
+  void TearDown() override {
+    tool.finish(false);
+    edit.stop();
+  }
+  // A point of the tool's picture at a share of its width and height.
+  QPointF At(double u, double v) const {
+    const QSize size = edit.controller->quickMaskPictureSize();
+    return QPointF(u * size.width(), v * size.height());
+  }
+  PCStackCtrlr* Stack() const { return edit.doc->targetLayer()->stackCtrlr(); }
+
+  QTemporaryDir dir;
+  layeropssupport::EditOverOneLayer edit;
+  HMSuperSelectToolCtrlr tool;
+};
+
+TEST_F(SuperSelect, TheHoverFollowsThePartsAndClicksAreTheToolsOwnSteps) {
+  KTZUndoStack& document = edit.stack;
+  const int first = document.count();
+  ASSERT_EQ(tool.start(), 0) << "no target bundle is needed";
+  EXPECT_TRUE(tool.note().isEmpty());
+  EXPECT_FALSE(tool.canAdd());
+  // Over the left part: highlighted; elsewhere on it: nothing drawn again.
+  EXPECT_TRUE(tool.hoverAt(At(0.2, 0.5)));
+  const uint16_t left = tool.hovered();
+  ASSERT_NE(left, 0);
+  EXPECT_FALSE(tool.hoverAt(At(0.1, 0.2)));
+  EXPECT_TRUE(tool.hoverAt(At(0.8, 0.5)));
+  const uint16_t right = tool.hovered();
+  ASSERT_NE(right, 0);
+  ASSERT_NE(right, left);
+  EXPECT_FALSE(tool.clickAt(QPointF(-3, 2))) << "outside the picture";
+  EXPECT_EQ(tool.undoStack(), nullptr) << "no click yet: the document's undo";
+
+  // Pick left, pick right, drop right: three steps of the tool's undo, none of the document's.
+  ASSERT_TRUE(tool.clickAt(At(0.2, 0.5)));
+  ASSERT_NE(tool.undoStack(), nullptr);
+  EXPECT_EQ(edit.controller->undoStack(), tool.undoStack()) << "the Edit menu's undo is the tool's";
+  ASSERT_TRUE(tool.clickAt(At(0.8, 0.5)));
+  EXPECT_EQ(tool.picked(), (std::vector<uint16_t>{left, right}));
+  ASSERT_TRUE(tool.clickAt(At(0.9, 0.1)));
+  EXPECT_EQ(tool.picked(), (std::vector<uint16_t>{left})) << "a second click drops it";
+  EXPECT_EQ(tool.undoStack()->count(), 3);
+  EXPECT_EQ(document.count(), first);
+  tool.undoStack()->undo();
+  EXPECT_EQ(tool.picked(), (std::vector<uint16_t>{left, right}));
+  tool.undoStack()->undo();
+  EXPECT_EQ(tool.picked(), (std::vector<uint16_t>{left}));
+  tool.undoStack()->redo();
+  EXPECT_EQ(tool.picked(), (std::vector<uint16_t>{left, right}));
+  tool.undoStack()->undo();
+  EXPECT_TRUE(tool.canAdd());
+
+  // Add: one step, a new adjustment whose mask is the left part only, made the target; the tool
+  // starts afresh, its undo gone.
+  tool.add();
+  ASSERT_EQ(document.count(), first + 1);
+  EXPECT_EQ(document.text(document.count() - 1), QStringLiteral("Super Select"));
+  EXPECT_EQ(edit.controller->undoStack(), &document);
+  EXPECT_TRUE(tool.running());
+  EXPECT_TRUE(tool.picked().empty());
+  QVCoreStackGroup* adjustments = Stack()->groupWithClassID(int(PCModel::kGroupAdjustment));
+  ASSERT_NE(adjustments, nullptr);
+  ASSERT_EQ(adjustments->numBundles(), 1);
+  QVCoreStackBundle* added = adjustments->bundleAtIndex(0);
+  EXPECT_EQ(added->classID(), PCModel::kBundleAdjustmentNew);
+  EXPECT_EQ(Stack()->targetBundle(), added);
+  ASSERT_TRUE(added->maskGroup() && added->maskGroup()->hasPixels());
+  const QImage mask = added->maskGroup()->pixels().convertToFormat(QImage::Format_Grayscale8);
+  ASSERT_FALSE(mask.isNull());
+  EXPECT_GT(qGray(mask.pixel(mask.width() / 5, mask.height() / 2)), 200);
+  EXPECT_LT(qGray(mask.pixel(mask.width() * 4 / 5, mask.height() / 2)), 50);
+  document.undo();
+  EXPECT_EQ(adjustments->numBundles(), 0) << "undo takes the adjustment away";
+  document.redo();
+  EXPECT_EQ(adjustments->numBundles(), 1);
+
+  // Add with nothing picked adds nothing; picked then left, or Done, neither.
+  tool.add();
+  EXPECT_EQ(document.count(), first + 1);
+  ASSERT_TRUE(tool.clickAt(At(0.8, 0.5)));
+  tool.finish(false);
+  EXPECT_EQ(document.count(), first + 1);
+  EXPECT_EQ(edit.controller->undoStack(), &document);
+  EXPECT_FALSE(edit.controller->quickMaskStrokesRunning());
+  int finished = 0;
+  tool.finished = [&] { ++finished; };
+  ASSERT_EQ(tool.start(), 0);
+  ASSERT_TRUE(tool.clickAt(At(0.2, 0.5)));
+  tool.done();
+  EXPECT_EQ(finished, 1);
+  EXPECT_FALSE(tool.running());
+  EXPECT_EQ(document.count(), first + 1);
+  EXPECT_FALSE(tool.clickAt(At(0.2, 0.5))) << "not running";
+}
+
+TEST(SuperSelectWithoutPhoto, SaysSoAndDoesNothing) {
+  layeropssupport::EditOverOneLayer edit;
+  edit.start(QStringLiteral("Empty"));
+  if (::testing::Test::HasFatalFailure()) return;
+  HMSuperSelectToolCtrlr tool;
+  tool.setEditController(edit.controller.get());
+  EXPECT_EQ(tool.start(), 1026);
+  EXPECT_FALSE(tool.running());
+  EXPECT_FALSE(tool.note().isEmpty());
+  EXPECT_FALSE(tool.hoverAt(QPointF(5, 5)));
+  EXPECT_FALSE(tool.clickAt(QPointF(5, 5)));
+  tool.add();
+  EXPECT_EQ(edit.stack.count(), 0);
+  edit.stop();
+}
+
+}  // namespace
