@@ -97,8 +97,6 @@ ALLOWED_UPWARD = {
     'Documents -> PlugIn/Process/Commands',  # up, 3
     'Documents -> PlugIn/Process/Tools',  # up, 1
     'Export -> PlugIn/ExportRun',  # sideways, 1
-    'Filmstrips -> PlugIn/Browse',  # up, 1
-    'Filmstrips -> PlugIn/BrowseModule',  # up, 4
     'FirstRun -> Launch',  # up, 1
     'PlugIn/Browse -> PlugIn/Process/Controller',  # sideways, 1
     'PlugIn/Browse -> PlugIn/Process/Personas',  # sideways, 1

@@ -100,6 +100,7 @@ LATER_FOLDERS = [
     ('DataSource', 'HMImageDataProvider'),
     ('PlugIn/Process/GeometryTools', 'PCUndoCmdCrop'),
     ('PlugIn/Process/Commands', 'PCModalRun PCStackConfig'),
+    ('FileOps', 'BRFileOpUndoCmdProxy'),
     ('Documents', 'LayerUndoObjectUtils'),
     ('Utils', 'HMTreeView HMTreeViewColors HMItemViewDelegate HMScreenProfile BRMainThreadSteps BRMainThreadGapWindow BRUtils BRUtilsLabels BRUtilsMenus BRUtilsPaths'),
     ('PlugIn/ViewStrategies', 'BRListingChanges'),

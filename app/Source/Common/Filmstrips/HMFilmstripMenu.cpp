@@ -14,15 +14,15 @@
 #include <vector>
 
 #include "BRAutoAdvanceRules.h"
-#include "BRController.h"
 #include "BRFileOpUndoCmdProxy.h"
 #include "BRGridController.h"
 #include "BRModelAdaptor.h"
-#include "BRPlugin.h"
 #include "BRUndoCmdEditMetaData.h"
 #include "BRUtils.h"
 #include "HMFilmstrip.h"
 #include "HMHostConfig.h"
+#include "IBRBrowseModule.h"
+#include "IBRController.h"
 #include "KTZPluginInterface.h"
 #include "KTZUndoStack.h"
 #include "PendingStartupStubs.h"
@@ -139,9 +139,9 @@ StripSelectionCounts StripCountSelection(const QList<QVExploreKey>& keys, BRMode
   return counts;
 }
 
-BRController* StripBrowseController() {
-  BRPlugin* plugin = BRPlugin::existingInstance();
-  return plugin ? plugin->browseController() : nullptr;
+IBRController* StripBrowseController() {
+  IBRBrowseModule* module = IBRBrowseModule::existing();
+  return module ? module->currentController() : nullptr;
 }
 
 }  // namespace
@@ -160,7 +160,7 @@ void HMFilmstrip::rotate90CCW() {
 
 QMenu* HMFilmstrip::createContextMenu() {
   ZarvoFilmstripController* strip = fStrip ? fStrip->controller() : nullptr;
-  BRController* browse = StripBrowseController();
+  IBRController* browse = StripBrowseController();
   BRModelAdaptor* model = browse ? browse->browseModel() : nullptr;
   KTZPluginInterface* module = activeModule();
   if (!strip || !model || !module) return nullptr;
@@ -315,7 +315,7 @@ int HMFilmstrip::setUserFlag(KTZUndoStack* stack, int flag) {
 
 int HMFilmstrip::deleteSelection(KTZUndoStack* stack, bool mostSelectedOnly) {
   ZarvoFilmstripController* strip = fStrip ? fStrip->controller() : nullptr;
-  BRController* browse = StripBrowseController();
+  IBRController* browse = StripBrowseController();
   BRModelAdaptor* model = browse ? browse->browseModel() : nullptr;
   if (!strip || !model) return 0;
   QList<QVExploreKey> keys;
@@ -344,7 +344,7 @@ int HMFilmstrip::deleteSelection(KTZUndoStack* stack, bool mostSelectedOnly) {
 }
 
 int HMFilmstrip::pushMetadataEdit(KTZUndoStack* stack, int type, const QVariant& value) {
-  BRController* browse = StripBrowseController();
+  IBRController* browse = StripBrowseController();
   if (!browse || !stack) return 0;
   const QList<QVExploreKey> keys = selectionForMetadataChanges();
   if (keys.isEmpty()) return 0;
@@ -375,7 +375,7 @@ int HMFilmstrip::pushMetadataEdit(KTZUndoStack* stack, int type, const QVariant&
 
 void HMFilmstrip::onBrowserItemOrderChange(const QList<QVExploreKey>& keys, const QVExploreKey& target,
                                            bool dropBefore) {
-  BRController* browse = StripBrowseController();
+  IBRController* browse = StripBrowseController();
   BRGridController* grid = browse ? browse->gridController() : nullptr;
   if (!grid || keys.isEmpty() || keys.contains(target)) return;
   grid->reorderKeys(keys, target, dropBefore, true);

@@ -79,6 +79,10 @@ BRPlugin* BRPlugin::existingInstance() { return sTestInstance ? sTestInstance : 
 
 IBRBrowseModule* IBRBrowseModule::shared() { return BRPlugin::sharedInstance(); }
 
+IBRBrowseModule* IBRBrowseModule::existing() { return BRPlugin::existingInstance(); }
+
+IBRController* BRPlugin::currentController() const { return browseController(); }
+
 void BRPlugin::clearUndoStackLater() { QMetaObject::invokeMethod(this, "clearUndoStack", Qt::QueuedConnection); }
 
 QWidget* BRPlugin::hostWindow() const {

@@ -66,6 +66,7 @@ class BRPlugin : public KTZPluginBase, public IBRBrowseModule {
   void rotate90CCW() override;
   BRController* controller() const { return mController; }
   BRController* browseController() const { return mController ? mController : testController; }
+  IBRController* currentController() const override;
   KTZUndoStack* undoStack() { return &mUndoStack; }
   void pushUndoAction(QUndoCommand* command) override { mUndoStack.pushCommand(command); }
   Q_INVOKABLE void clearUndoStack() { mUndoStack.clear(); }

@@ -16,10 +16,6 @@
 #include "QVLog.h"
 #include "QVPhotoLocation.h"
 
-void BRFileOpUndoCmdProxy::undo() { HMFileOpService::sharedInstance()->undo(); }
-
-void BRFileOpUndoCmdProxy::redo() { HMFileOpService::sharedInstance()->redo(); }
-
 void BRPlugin::addFileOpServiceUndoProxy() { pushUndoAction(new BRFileOpUndoCmdProxy()); }
 
 void BRPlugin::onCopyMenuSlot() {
