@@ -4,7 +4,8 @@
 # with its bar ("tools: bar P2lm shown"); four clicks on the left of the photo make a square, the
 # bar's Done makes it the adjustment's mask as one "Line Mask" step: brightened inside, not on the
 # right of the photo. A single point then Done leaves no step; two points then Cancel leave none.
-# The screens are kept as <build>/screenshots/edit_line_mask_{bright,points,done,cancelled}.png.
+# The feather typed into the bar is kept for the next session. The screens are kept as
+# <build>/screenshots/edit_line_mask_{bright,points,done,cancelled,feather_kept}.png.
 . "$(dirname "$0")/lib.sh"
 grey_in_edit 110
 win=$EDIT_WINDOW
@@ -63,5 +64,20 @@ sleep 1
 C=$(grey edit_line_mask_cancelled $FAR) || exit 1
 [ "$C" -lt $((BEFORE + 6)) ] || fail "a cancelled shape changed the mask ($C over $BEFORE)"
 [ "$(grep -ac "edit: history " "$T/trace")" -eq "$steps" ] || fail "a shape of one point or a cancelled one left a step"
+
+# The feather typed into the bar outlasts the session: stored in the module's settings, and the
+# bar shows it when the tool is picked in the program opened again.
+click_traced "edit: line mask bar lineMaskFeatherEdit"
+xdotool key ctrl+a type 35 || fail "xdotool"
+xdotool key Return || fail "xdotool"
+sleep 0.5
+stop TERM
+[ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
+grep -rqs "^LineMaskToolFeather=35$" "$ZELK_HOME" || fail "the line mask's feather is not stored: $(grep -rs LineMaskToolFeather "$ZELK_HOME")"
+edit_started
+group_pick Mask P2lm 15
+wait_trace_after "$MARK" "tools: bar P2lm shown" 30
+sleep 0.5
+screenshot edit_line_mask_feather_kept >/dev/null
 stop TERM
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"

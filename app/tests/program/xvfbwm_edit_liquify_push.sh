@@ -6,8 +6,8 @@
 # lies 25-65 px (the photo's) right of 600 while at the top row it stays within 2 px of 600;
 # Ctrl+Z puts the line back straight, Ctrl+Shift+Z warps it again, and the warp is kept through a
 # reopen. Liquify Restore, its size typed into the bar, brushed over the stroke takes the warp most of
-# the way back. The screens
-# are kept as <build>/screenshots/edit_liquify_{open,pushed,undone,redone,reopened,restored}.png.
+# the way back; the size typed is kept for the next session. The screens
+# are kept as <build>/screenshots/edit_liquify_{open,pushed,undone,redone,reopened,restored,size_kept}.png.
 . "$(dirname "$0")/lib.sh"
 [ -n "${DISPLAY:-}" ] || fail "no DISPLAY: run under scripts/with-xvfb.sh"
 QT_XCB_GL_INTEGRATION=none
@@ -60,6 +60,17 @@ liquify_stroke 680 400 620 400
 wait_trace_after "$MARK" "edit: history Liquify Restore Stroke" 30
 line_check edit_liquify_restored 400 596 620
 echo "restored: line at $LINE (pushed $pushed)"
+stop TERM
+[ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
+
+# The brush typed into the bar outlasts the session: stored in the module's settings, and shown by
+# the bar when the program is opened again.
+grep -rqs "^LiquifyBrushSize=300$" "$ZELK_HOME" || fail "the liquify size is not stored: $(grep -rs LiquifyBrushSize "$ZELK_HOME")"
+edit_started
+liquify_pick 1
+wait_trace_after "$MARK" "tools: bar PTlq shown" 30
+sleep 0.5
+screenshot edit_liquify_size_kept >/dev/null
 stop TERM
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
 exit 0

@@ -19,6 +19,7 @@
 #include "KTZUndoStack.h"
 #include "PCController.h"
 #include "PCEmitter.h"
+#include "PCLineMaskOptionsBar.h"
 #include "PCLiquifyOptionsBar.h"
 #include "PCSuperSelectOptionsBar.h"
 #include "PCMaskBrushOptionsBar.h"
@@ -254,6 +255,9 @@ TEST_F(EditToolWells, EachEditionsGroupsInTheirOrderOnceWithOnlyTheBuiltToolsWor
       bar->strengthSlider()->setValue(35);
       EXPECT_EQ(tools->liquifyBrushSize(), 400);
       EXPECT_EQ(tools->liquifyStrength(), 35);
+      // They are the liquify tool's brush values, which outlast the session.
+      EXPECT_EQ(tools->toolBrushSize(PCToolController::kToolLiquify), 400);
+      EXPECT_EQ(tools->toolBrushOpacity(PCToolController::kToolLiquify), 35);
       tools->setLiquifyBrush(5000, 0);
       EXPECT_EQ(tools->liquifyBrushSize(), PCLiquifyOptionsBar::kMaxSize);
       EXPECT_EQ(tools->liquifyStrength(), 1);
@@ -262,6 +266,26 @@ TEST_F(EditToolWells, EachEditionsGroupsInTheirOrderOnceWithOnlyTheBuiltToolsWor
       tools->setLiquifyBrush(PCToolController::kLiquifyBrushSize, 100);
       panZoom->click();
       for (ZarvoToolButton* b : liquify) EXPECT_FALSE(b->isChecked());
+    }
+    // The line mask's bar sets its tool's feather and opacity, kept as its brush values; the
+    // tool takes them when it is picked again.
+    for (ZarvoToolButton* b : host.buttons) {
+      if (b->objectName() != QStringLiteral("P2lm")) continue;
+      b->click();
+      auto* bar = qobject_cast<PCLineMaskOptionsBar*>(host.shown);
+      ASSERT_NE(bar, nullptr);
+      bar->featherSlider()->setValue(40);
+      bar->opacitySlider()->setValue(70);
+      EXPECT_EQ(tools->toolBrushFeatherSize(PCToolController::kToolLineMask), 40);
+      EXPECT_EQ(tools->toolBrushOpacity(PCToolController::kToolLineMask), 70);
+      panZoom->click();
+      tools->setToolBrushFeatherSize(PCToolController::kToolLineMask, 15);
+      b->click();
+      EXPECT_EQ(bar->featherSlider()->value(), 15);
+      EXPECT_EQ(bar->opacitySlider()->value(), 70);
+      tools->setToolBrushFeatherSize(PCToolController::kToolLineMask, 0);
+      tools->setToolBrushOpacity(PCToolController::kToolLineMask, 100);
+      panZoom->click();
     }
     // Super select is current from its button with its bar, which says why it cannot work without
     // a photo; pan and zoom takes over again.

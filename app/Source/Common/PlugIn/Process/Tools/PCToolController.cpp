@@ -351,6 +351,9 @@ void PCToolController::initialize(IQVModuleCtrlr* controller) {
   // The masking brush (the tool manager makes it), its values from the store.
   fBrushes.load(controller->settings());
   syncMaskBrush();
+  fLiquifySize = std::clamp(fBrushes.entry(kToolLiquify).size, 1, PCLiquifyOptionsBar::kMaxSize);
+  fLiquifyStrength = std::clamp(fBrushes.entry(kToolLiquify).opacity, 1, 100);
+  if (fLiquifyBar) fLiquifyBar->setValues(fLiquifySize, fLiquifyStrength);
   // The wheel's brush steps resize the brush in use.
   connect(fToolManager.get(), &HMToolManager::incrementBrushSizeSignal, this, [this] {
     const toolEnumerations brush = isRetouchTool(fCurrentTool) ? fCurrentTool : kToolMaskBrush;

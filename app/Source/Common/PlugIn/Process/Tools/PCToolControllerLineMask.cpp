@@ -33,10 +33,10 @@ void PCToolController::showLineMaskTool(bool current) {
     const auto with = [this](auto call) { return withTool<HMLineMaskToolCtrlr>(kKTZPreviewerToolLineMask, call); };
     connect(bar, &PCLineMaskOptionsBar::curvedChanged, this,
             with([](HMLineMaskToolCtrlr* t, bool on) { t->setCurved(on); }));
+    // Feather and opacity are the tool's brush values, kept for the next session.
     connect(bar, &PCLineMaskOptionsBar::featherChanged, this,
-            with([](HMLineMaskToolCtrlr* t, int v) { t->setFeather(v); }));
-    connect(bar, &PCLineMaskOptionsBar::opacityChanged, this,
-            with([](HMLineMaskToolCtrlr* t, int v) { t->setOpacity(v); }));
+            [this](int v) { setToolBrushFeatherSize(kToolLineMask, v); });
+    connect(bar, &PCLineMaskOptionsBar::opacityChanged, this, [this](int v) { setToolBrushOpacity(kToolLineMask, v); });
     connect(bar, &PCLineMaskOptionsBar::deletePointClicked, this,
             with([](HMLineMaskToolCtrlr* t) { t->deletePoint(); }));
     connect(bar, &PCLineMaskOptionsBar::cancelClicked, this, with([](HMLineMaskToolCtrlr* t) { t->cancel(); }));
@@ -44,6 +44,8 @@ void PCToolController::showLineMaskTool(bool current) {
   }
   tool->setOptionsBar(fLineMaskBar.data());
   tool->changed = [this] { syncLineMaskBar(); };
+  tool->setFeather(fBrushes.entry(kToolLineMask).feather);
+  tool->setOpacity(fBrushes.entry(kToolLineMask).opacity);
   tool->setShown(true);
   if (KTZHost* host = fController ? fController->host() : nullptr) host->setToolOptionsBar(fLineMaskBar);
 }

@@ -16,6 +16,9 @@
 void PCToolController::setLiquifyBrush(int size, int strength) {
   fLiquifySize = std::clamp(size, 1, PCLiquifyOptionsBar::kMaxSize);
   fLiquifyStrength = std::clamp(strength, 1, 100);
+  // Kept for the next session ("LiquifyBrushSize", "LiquifyBrushPressure").
+  fBrushes.setSize(kToolLiquify, fLiquifySize);
+  fBrushes.setOpacity(kToolLiquify, fLiquifyStrength);
   if (fLiquifyBar) fLiquifyBar->setValues(fLiquifySize, fLiquifyStrength);
   if (HMUtils::startupTraceEnabled())
     HMUtils::extraLoggingForStartupCrash(

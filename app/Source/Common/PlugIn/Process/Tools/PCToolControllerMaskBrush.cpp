@@ -20,6 +20,7 @@
 #include "PCController.h"
 #include "PCMaskBrushOptionsBar.h"
 #include "PCMaskingBrushOptionsBar.h"
+#include "HMLineMaskToolCtrlr.h"
 #include "PCToolController.h"
 #include "QVCoreView.h"
 #include "QVCoreViewController.h"
