@@ -16,7 +16,6 @@
 #include <QTcpSocket>
 #include <QTimer>
 
-#include "HMApplication.h"
 #include "HMFirstRunPolicy.h"
 #include "HMHostConfig.h"
 #include "HMLearningHub.h"
@@ -193,7 +192,7 @@ bool HMToolbox::doShowFirstRunGreeting(const QString& startModule, QVToolsForGre
 void HMToolbox::startupAutoUpdate() {
   HMHostConfig* config = HMHostConfig::sharedInstance();
   if (!config->supportsAutoUpdate()) return;
-  if (!fUpdateChecker) fUpdateChecker = QVAutoUpdateCreate(fMainWindowID, HMApplication::launchedFromHost() == 0);
+  if (!fUpdateChecker) fUpdateChecker = QVAutoUpdateCreate(fMainWindowID, config->launchedFromHost() == 0);
   HMSettings* settings = HMSettings::sharedInstance();
   setFeedServer(settings->updateFeedServer());
   QVAutoUpdateStartup(fUpdateChecker, QVQtCF::toQString(config->productKey()), config->productName(),
@@ -284,7 +283,7 @@ QString HMToolbox::getFeatureCodeForHost() {
                                           kQVAnalyticsLightroomLaunched,     kQVAnalyticsPhotosLaunched,
                                           kQVAnalyticsAffinityPhotoLaunched, kQVAnalyticsCorelPaintLaunched,
                                           kQVAnalyticsCaptureOneLaunched};
-  const int host = HMApplication::launchedFromHost();
+  const int host = HMHostConfig::sharedInstance()->launchedFromHost();
   return QString::fromLatin1(host >= 0 && host <= 6 ? kLaunched[host] : kQVAnalyticsInvalidLaunched);
 }
 
