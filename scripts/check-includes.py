@@ -103,7 +103,6 @@ ALLOWED_UPWARD = {
     'PlugIn/Process/Controller -> PlugIn/Process/Menus',  # sideways, 6
     'PlugIn/Process/Controller -> PlugIn/Process/Personas',  # sideways, 19
     'PlugIn/Process/EditDocs -> PlugIn/Process/Tools',  # up, 1
-    'PlugIn/Process/MaskTools -> PlugIn/Process/Tools',  # sideways, 2
     'PlugIn/Process/Tools -> PlugIn/Process/Controller',  # up, 7
 }
 

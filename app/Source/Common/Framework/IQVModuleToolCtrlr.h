@@ -26,12 +26,13 @@ class IQVModuleToolCtrlr : public QObject, public CBaseCore {
 
  public:
   // Tool numbers: 9 pan and zoom, 11 the eyedropper, 12 the composite eyedropper (the rendered
-  // photo's colour for a pane's colour), 18 crop, 25 clone stamp, 26 healing brush,
-  // 36 text (the tool controller's numbering).
+  // photo's colour for a pane's colour), 16 the blemish brush, 18 crop, 25 clone stamp,
+  // 26 healing brush, 36 text (the tool controller's numbering).
   using toolEnumerations = int;
   static constexpr toolEnumerations kToolPanZoom = 9;
   static constexpr toolEnumerations kToolEyedropper = 11;
   static constexpr toolEnumerations kToolCompositeEyedropper = 12;
+  static constexpr toolEnumerations kToolBlemishBrush = 16;
   static constexpr toolEnumerations kToolCrop = 18;
   static constexpr toolEnumerations kToolCloneStamp = 25;
   static constexpr toolEnumerations kToolHealingBrush = 26;
@@ -41,6 +42,9 @@ class IQVModuleToolCtrlr : public QObject, public CBaseCore {
   ~IQVModuleToolCtrlr() override;
 
   virtual toolEnumerations currentTool() const = 0;
+  // The retouch bar's Visualize Dust switch; off, and nothing to switch, without retouch brushes.
+  virtual bool visualizeDust() const { return false; }
+  virtual void setVisualizeDust(bool on) { (void)on; }
   virtual void setCurrentTool(toolEnumerations tool, bool flag) = 0;
   virtual HMMaskBrushToolCtrlr2* maskBrushController() const = 0;
   virtual HMRefineBrushToolCtrlr2* refineBrushController() const = 0;

@@ -5,15 +5,15 @@
 #include <QLineEdit>
 #include <QShowEvent>
 
-#include "HMBlurBrushToolCtrlr2.h"
 #include "HMPlaceTrace.h"
 #include "HMUtils.h"
+#include "IPCBrushModeAmount.h"
 #include "IQVModuleToolCtrlr.h"
 #include "ZarvoIntLineEditBase.h"
 #include "ZarvoPopupSliderEditWidget.h"
 #include "ZarvoSteppedPopupSliderEditWidget.h"
 
-PCBlurBrushOptionsBar::PCBlurBrushOptionsBar(HMBlurBrushToolCtrlr2* tool, IQVModuleToolCtrlr* tools, QWidget* parent)
+PCBlurBrushOptionsBar::PCBlurBrushOptionsBar(IPCBrushModeAmount* tool, IQVModuleToolCtrlr* tools, QWidget* parent)
     : ZarvoCleanupToolsOptionsBar(
           {{tr("Remove"), kQVBrushModePaintOut}, {tr("Restore"), kQVBrushModePaintIn}, {tr("Both"), kQVBrushModeErase}},
           QStringLiteral("blur"), parent),
@@ -27,7 +27,7 @@ PCBlurBrushOptionsBar::PCBlurBrushOptionsBar(HMBlurBrushToolCtrlr2* tool, IQVMod
   brushSizeWidget()->setDefaultValue(kDefaultSize);
   amountWidget()->setDefaultValue(kDefaultAmount);
   connect(this, &ZarvoCleanupToolsOptionsBar::modeChanged, this, [this](int index) {
-    if (current()) fTool->setBlurMode(static_cast<QVBrushMode>(indexToMode(index)));
+    if (current()) fTool->setOptionsMode(static_cast<QVBrushMode>(indexToMode(index)));
   });
   auto size = [this](int value) {
     if (current()) fTools->setToolBrushSize(kBlurTool, value);
@@ -35,7 +35,7 @@ PCBlurBrushOptionsBar::PCBlurBrushOptionsBar(HMBlurBrushToolCtrlr2* tool, IQVMod
   connect(this, &ZarvoCleanupToolsOptionsBar::brushSizeChanging, this, size);
   connect(this, &ZarvoCleanupToolsOptionsBar::brushSizeChanged, this, size);
   auto amount = [this](int value) {
-    if (current()) fTool->setBlurAmount(value);
+    if (current()) fTool->setOptionsAmount(value);
   };
   connect(this, &ZarvoCleanupToolsOptionsBar::amountChanging, this, amount);
   connect(this, &ZarvoCleanupToolsOptionsBar::amountChanged, this, amount);
@@ -56,9 +56,9 @@ bool PCBlurBrushOptionsBar::current() const { return fTool && fTools && fTools->
 
 void PCBlurBrushOptionsBar::updateControls() {
   if (!current()) return;
-  setBrushModeIndexAndBlockSignals(modeToIndex(quint32(fTool->blurMode())));
+  setBrushModeIndexAndBlockSignals(modeToIndex(quint32(fTool->optionsMode())));
   setBrushSizeAndBlockSignals(fTools->toolBrushSize(kBlurTool));
-  setAmountAndBlockSignals(fTool->blurAmount());
+  setAmountAndBlockSignals(fTool->optionsAmount());
 }
 
 void PCBlurBrushOptionsBar::showEvent(QShowEvent* event) {

@@ -5,7 +5,7 @@
 #include "HMEmitterTypes.h"
 #include "ZarvoCleanupToolsOptionsBar.h"
 
-class HMBlurBrushToolCtrlr2;
+class IPCBrushModeAmount;
 class IQVModuleToolCtrlr;
 class QShowEvent;
 
@@ -18,7 +18,7 @@ class PCBlurBrushOptionsBar : public ZarvoCleanupToolsOptionsBar {
   static constexpr int kDefaultAmount = 30;
 
   // tool and tools: not owned; they outlive the bar.
-  PCBlurBrushOptionsBar(HMBlurBrushToolCtrlr2* tool, IQVModuleToolCtrlr* tools, QWidget* parent = nullptr);
+  PCBlurBrushOptionsBar(IPCBrushModeAmount* tool, IQVModuleToolCtrlr* tools, QWidget* parent = nullptr);
   ~PCBlurBrushOptionsBar() override;
 
   // The settings shown again (only while the blur brush is current).
@@ -30,6 +30,6 @@ class PCBlurBrushOptionsBar : public ZarvoCleanupToolsOptionsBar {
  private:
   bool current() const;
 
-  HMBlurBrushToolCtrlr2* fTool;
+  IPCBrushModeAmount* fTool;
   IQVModuleToolCtrlr* fTools;
 };

@@ -5,15 +5,15 @@
 #include <QLineEdit>
 #include <QShowEvent>
 
-#include "HMChiselBrushToolCtrlr2.h"
 #include "HMPlaceTrace.h"
 #include "HMUtils.h"
+#include "IPCBrushModeAmount.h"
 #include "IQVModuleToolCtrlr.h"
 #include "ZarvoIntLineEditBase.h"
 #include "ZarvoPopupSliderEditWidget.h"
 #include "ZarvoSteppedPopupSliderEditWidget.h"
 
-PCChiselBrushOptionsBar::PCChiselBrushOptionsBar(HMChiselBrushToolCtrlr2* tool, IQVModuleToolCtrlr* tools,
+PCChiselBrushOptionsBar::PCChiselBrushOptionsBar(IPCBrushModeAmount* tool, IQVModuleToolCtrlr* tools,
                                                  QWidget* parent)
     : ZarvoCleanupToolsOptionsBar({{tr("Remove"), kQVBrushModePaintOut}, {tr("Restore"), kQVBrushModePaintIn}},
                                   QStringLiteral("chisel"), parent),
@@ -28,7 +28,7 @@ PCChiselBrushOptionsBar::PCChiselBrushOptionsBar(HMChiselBrushToolCtrlr2* tool, 
   brushSizeWidget()->setDefaultValue(kDefaultSize);
   amountWidget()->setDefaultValue(kDefaultAmount);
   connect(this, &ZarvoCleanupToolsOptionsBar::modeChanged, this, [this](int index) {
-    if (current()) fTool->setChiselMode(static_cast<QVBrushMode>(indexToMode(index)));
+    if (current()) fTool->setOptionsMode(static_cast<QVBrushMode>(indexToMode(index)));
   });
   auto size = [this](int value) {
     if (current()) fTools->setToolBrushSize(kChiselTool, value);
@@ -36,7 +36,7 @@ PCChiselBrushOptionsBar::PCChiselBrushOptionsBar(HMChiselBrushToolCtrlr2* tool, 
   connect(this, &ZarvoCleanupToolsOptionsBar::brushSizeChanging, this, size);
   connect(this, &ZarvoCleanupToolsOptionsBar::brushSizeChanged, this, size);
   auto amount = [this](int value) {
-    if (current()) fTool->setChiselAmount(value);
+    if (current()) fTool->setOptionsAmount(value);
   };
   connect(this, &ZarvoCleanupToolsOptionsBar::amountChanging, this, amount);
   connect(this, &ZarvoCleanupToolsOptionsBar::amountChanged, this, amount);
@@ -57,9 +57,9 @@ bool PCChiselBrushOptionsBar::current() const { return fTool && fTools && fTools
 
 void PCChiselBrushOptionsBar::updateControls() {
   if (!current()) return;
-  setBrushModeIndexAndBlockSignals(modeToIndex(quint32(fTool->chiselMode())));
+  setBrushModeIndexAndBlockSignals(modeToIndex(quint32(fTool->optionsMode())));
   setBrushSizeAndBlockSignals(fTools->toolBrushSize(kChiselTool));
-  setAmountAndBlockSignals(fTool->chiselAmount());
+  setAmountAndBlockSignals(fTool->optionsAmount());
 }
 
 void PCChiselBrushOptionsBar::showEvent(QShowEvent* event) {

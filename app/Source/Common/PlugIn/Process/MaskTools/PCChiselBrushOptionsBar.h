@@ -5,7 +5,7 @@
 #include "HMEmitterTypes.h"
 #include "ZarvoCleanupToolsOptionsBar.h"
 
-class HMChiselBrushToolCtrlr2;
+class IPCBrushModeAmount;
 class IQVModuleToolCtrlr;
 class QShowEvent;
 
@@ -19,7 +19,7 @@ class PCChiselBrushOptionsBar : public ZarvoCleanupToolsOptionsBar {
   static constexpr int kMinimumAmount = 5;
 
   // tool and tools: not owned; they outlive the bar.
-  PCChiselBrushOptionsBar(HMChiselBrushToolCtrlr2* tool, IQVModuleToolCtrlr* tools, QWidget* parent = nullptr);
+  PCChiselBrushOptionsBar(IPCBrushModeAmount* tool, IQVModuleToolCtrlr* tools, QWidget* parent = nullptr);
   ~PCChiselBrushOptionsBar() override;
 
   // The settings shown again (only while the chisel brush is current).
@@ -31,6 +31,6 @@ class PCChiselBrushOptionsBar : public ZarvoCleanupToolsOptionsBar {
  private:
   bool current() const;
 
-  HMChiselBrushToolCtrlr2* fTool;
+  IPCBrushModeAmount* fTool;
   IQVModuleToolCtrlr* fTools;
 };

@@ -8,7 +8,6 @@
 #include "HMPlaceTrace.h"
 #include "HMUtils.h"
 #include "IQVModuleToolCtrlr.h"
-#include "PCToolController.h"
 #include "ZarvoHSliderEditWidget.h"
 #include "ZarvoIntLineEditBase.h"
 
@@ -29,7 +28,7 @@ PCMaskBrushOptionsBar::PCMaskBrushOptionsBar(IQVModuleToolCtrlr* tools, QWidget*
   fVisualizeDust->setToolTip(tr("Shows sensor dust on the preview"));
   row->addWidget(fVisualizeDust);
   connect(fVisualizeDust, &QCheckBox::toggled, this, [this](bool on) {
-    if (auto* tools = dynamic_cast<PCToolController*>(fTools)) tools->setVisualizeDust(on);
+    if (fTools) fTools->setVisualizeDust(on);
   });
   if (HMUtils::startupTraceEnabled())
     HMPlaceTrace::watch(fVisualizeDust, QStringLiteral("edit: brush bar retouchBrushVisualizeDust"));
@@ -72,8 +71,7 @@ void PCMaskBrushOptionsBar::sync() {
   fFeather->setValueAndBlockSignals(fTools->toolBrushFeatherSize(brush));
   fOpacity->setValueAndBlockSignals(fTools->toolBrushOpacity(brush));
   if (fVisualizeDust) {
-    const auto* tools = dynamic_cast<PCToolController*>(fTools);
     const QSignalBlocker blocker(fVisualizeDust);
-    fVisualizeDust->setChecked(tools && tools->visualizeDust());
+    fVisualizeDust->setChecked(fTools && fTools->visualizeDust());
   }
 }

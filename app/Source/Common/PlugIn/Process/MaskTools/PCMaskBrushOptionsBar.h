@@ -3,7 +3,6 @@
 #pragma once
 
 #include "IQVModuleToolCtrlr.h"
-#include "PCToolController.h"
 #include "ZarvoToolOptionsBar.h"
 
 class QCheckBox;
@@ -16,7 +15,7 @@ class PCMaskBrushOptionsBar : public ZarvoToolOptionsBar {
   // tools: the controller whose brush the bar sets (not owned; it outlives the bar); tool: a
   // retouch brush (the bar "retouchBrush", its controls "retouchBrush…").
   explicit PCMaskBrushOptionsBar(IQVModuleToolCtrlr* tools, QWidget* parent = nullptr,
-                                 IQVModuleToolCtrlr::toolEnumerations tool = PCToolController::kToolBlemishBrush);
+                                 IQVModuleToolCtrlr::toolEnumerations tool = IQVModuleToolCtrlr::kToolBlemishBrush);
   ~PCMaskBrushOptionsBar() override;
 
   // The controls set from the brush's settings, without writing them back.
@@ -31,7 +30,7 @@ class PCMaskBrushOptionsBar : public ZarvoToolOptionsBar {
   ZarvoHSliderEditWidget* makeSlider(const QString& name, const QString& label, int low, int high);
 
   IQVModuleToolCtrlr* fTools = nullptr;
-  IQVModuleToolCtrlr::toolEnumerations fTool = PCToolController::kToolBlemishBrush;
+  IQVModuleToolCtrlr::toolEnumerations fTool = IQVModuleToolCtrlr::kToolBlemishBrush;
   ZarvoHSliderEditWidget* fSize = nullptr;
   ZarvoHSliderEditWidget* fFeather = nullptr;
   ZarvoHSliderEditWidget* fOpacity = nullptr;

@@ -3,8 +3,9 @@
 #pragma once
 
 #include "HMMaskBrushToolCtrlr2.h"
+#include "IPCBrushModeAmount.h"
 
-class HMBlurBrushToolCtrlr2 : public HMMaskBrushToolCtrlr2 {
+class HMBlurBrushToolCtrlr2 : public HMMaskBrushToolCtrlr2, public IPCBrushModeAmount {
   Q_OBJECT
 
  public:
@@ -22,6 +23,11 @@ class HMBlurBrushToolCtrlr2 : public HMMaskBrushToolCtrlr2 {
   void setBlurMode(QVBrushMode mode);
   int blurAmount() const;
   void setBlurAmount(int amount);
+  // The same, as the option bar sets them.
+  QVBrushMode optionsMode() const override { return blurMode(); }
+  void setOptionsMode(QVBrushMode mode) override { setBlurMode(mode); }
+  int optionsAmount() const override { return blurAmount(); }
+  void setOptionsAmount(int amount) override { setBlurAmount(amount); }
 
   // The brush of a blur stroke: the dab's radius and opacity, the ramped amount and the mode.
   QVCoreStackMaskStroke::Brush strokeBrush(const Dab& dab) const override;

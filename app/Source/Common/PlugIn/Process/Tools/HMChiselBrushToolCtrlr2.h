@@ -3,8 +3,9 @@
 #pragma once
 
 #include "HMMaskBrushToolCtrlr2.h"
+#include "IPCBrushModeAmount.h"
 
-class HMChiselBrushToolCtrlr2 : public HMMaskBrushToolCtrlr2 {
+class HMChiselBrushToolCtrlr2 : public HMMaskBrushToolCtrlr2, public IPCBrushModeAmount {
   Q_OBJECT
 
  public:
@@ -21,6 +22,11 @@ class HMChiselBrushToolCtrlr2 : public HMMaskBrushToolCtrlr2 {
   void setChiselMode(QVBrushMode mode);
   int chiselAmount() const;
   void setChiselAmount(int amount);
+  // The same, as the option bar sets them.
+  QVBrushMode optionsMode() const override { return chiselMode(); }
+  void setOptionsMode(QVBrushMode mode) override { setChiselMode(mode); }
+  int optionsAmount() const override { return chiselAmount(); }
+  void setOptionsAmount(int amount) override { setChiselAmount(amount); }
 
   // The brush of a chisel stroke: the dab's radius, opacity and in or out, the scaled amount;
   // flow, spacing, angle and the smart brush left at their defaults.

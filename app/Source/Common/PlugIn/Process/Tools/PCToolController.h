@@ -101,10 +101,9 @@ class PCToolController : public IQVModuleToolCtrlr {
   int liquifyBrushSize() const { return fLiquifySize; }
   int liquifyStrength() const { return fLiquifyStrength; }
   void setLiquifyBrush(int size, int strength);
-  // The retouch brushes beside the clone stamp and the healing brush: the blemish brush (a click
-  // or drag over a spot heals it from a source it picks) and the erase brush (takes earlier
-  // strokes off where it paints).
-  static constexpr toolEnumerations kToolBlemishBrush = 16;
+  // The retouch brushes beside the clone stamp and the healing brush: the blemish brush
+  // (kToolBlemishBrush, a click or drag over a spot heals it from a source it picks) and the erase
+  // brush (takes earlier strokes off where it paints).
   static constexpr toolEnumerations kToolEraseBrush = 17;
   // The retouch brushes' size (a diameter in screen pixels), feather and opacity (percent) when
   // nothing set them.
@@ -153,8 +152,8 @@ class PCToolController : public IQVModuleToolCtrlr {
   bool isHealToolSelected() const { return fCurrentTool == kToolHealingBrush; }
   // The retouch bar's Visualize Dust switch, through the edit controller; the controller tells
   // a change back (didChangeVisualizeDust), and a tool other than a retouch brush turns it off.
-  bool visualizeDust() const;
-  void setVisualizeDust(bool on);
+  bool visualizeDust() const override;
+  void setVisualizeDust(bool on) override;
   void didChangeVisualizeDust(bool on);
 
   toolEnumerations currentTool() const override { return fCurrentTool; }
