@@ -1,12 +1,18 @@
 // The transform tool over the edit controller: a drag moves the target layer at once and Apply
 // makes it one "Transform" step whose undo and redo give the layer its transforms exactly; the
-// keys nudge, turn, cancel and apply; flips; leaving the tool applies a pending change.
+// keys nudge, turn, cancel and apply; flips; leaving the tool applies a pending change; the grips'
+// arithmetic (size, ratio, about the middle, turn, landing on whole pixels, fill) and the bar.
 #include <gtest/gtest.h>
 
+#include <QDoubleSpinBox>
 #include <QTest>
+
+#include <cmath>
 
 #include "CoordImage.h"
 #include "HMImageDataProvider.h"
+#include "HMTransformGeometry.h"
+#include "HMTransformOptionsBar2.h"
 #include "HMTransformToolCtrlr2.h"
 #include "KTZUndoStack.h"
 #include "LayerOpsSupport.h"
@@ -17,10 +23,117 @@
 #include "QVCoreView.h"
 #include "QVCoreViewController.h"
 #include "QVImage.h"
+#include "ZarvoButton.h"
+#include "ZarvoPopupSliderEditWidget.h"
+#include "ZarvoSteppedPopupSliderEditWidget.h"
+#include "ZarvoWidthHeightWidget.h"
 
 namespace {
 
 using T = HMTransformToolCtrlr2;
+namespace G = HMTransformGeometry;
+
+QVOrientation Scaled(float sx, float sy, float angle = 0) { return QVOrientation{0, 0, sx, sy, 0, 0, angle}; }
+
+TEST(TransformGeometry, AGripStepSizesMovesAndTurnsTheLayerAsItsSideOrMiddleStaysPut) {
+  // A layer of 60 x 40 whose middle lies at (30, 20); steps in canvas pixels at 100 %.
+  const QSizeF size(60, 40);
+  const QPointF middle(30, 20);
+  struct Row {
+    const char* what;
+    QVOrientation from;
+    uint32_t gripper;
+    QPointF step;
+    bool shift, option;
+    float tx, ty, width, height, angle;
+  };
+  const Row rows[] = {
+      {"right edge: the left edge stays", Scaled(1, 1), G::kRight, {10, 0}, false, false, 5, 0, 70, 40, 0},
+      {"right edge with Alt: about the middle", Scaled(1, 1), G::kRight, {10, 0}, false, true, 0, 0, 80, 40, 0},
+      {"left edge to the left widens", Scaled(1, 1), G::kLeft, {-10, 0}, false, false, -5, 0, 70, 40, 0},
+      {"top-left corner up and left", Scaled(1, 1), G::kTopLeft, {-10, -10}, false, false, -5, -5, 70, 50, 0},
+      {"bottom edge, the top stays", Scaled(1, 1), G::kBottom, {3, 8}, false, false, 0, 4, 60, 48, 0},
+      {"right edge with Shift: the height in proportion, centred", Scaled(1, 1), G::kRight, {15, 0}, true, false,
+       7.5f, 0, 75, 50, 0},
+      {"corner with Shift keeps the ratio", Scaled(1, 1), G::kBottomRight, {12, 2}, true, false, 0, 0, 0, 0, 0},
+      {"turned a quarter: the right grip runs down the screen", Scaled(1, 1, 90), G::kRight, {0, 10}, false, false,
+       0, 5, 70, 40, 90},
+      {"the body moves it", Scaled(2, 2), G::kBody, {7, -4}, false, false, 7, -4, 120, 80, 0},
+      {"the body with Alt still moves it", Scaled(1, 1), G::kBody, {7, -4}, false, true, 7, -4, 60, 40, 0},
+      {"an edge past the other mirrors it", Scaled(1, 1), G::kRight, {-80, 0}, false, false, -40, 0, -20, 40, 0},
+  };
+  for (const Row& row : rows) {
+    const QPointF start(60, 20);
+    const QVOrientation o = G::dragStep(row.from, size, middle, row.gripper, start, start + row.step, row.shift,
+                                        row.option);
+    if (row.gripper == G::kBottomRight && row.shift) {
+      EXPECT_NEAR(double(o.scaleX) * 60 / (double(o.scaleY) * 40), 1.5, 1e-5) << row.what;
+      EXPECT_GT(o.scaleX, 1.0f) << row.what;
+      EXPECT_NEAR(o.translationX, (o.scaleX - 1) * 30, 1e-4) << row.what << ": the top-left corner stays";
+      continue;
+    }
+    EXPECT_NEAR(o.translationX, row.tx, 1e-4) << row.what;
+    EXPECT_NEAR(o.translationY, row.ty, 1e-4) << row.what;
+    EXPECT_NEAR(o.scaleX * 60, row.width, 1e-3) << row.what;
+    EXPECT_NEAR(o.scaleY * 40, row.height, 1e-3) << row.what;
+    EXPECT_EQ(o.angle, row.angle) << row.what;
+  }
+}
+
+TEST(TransformGeometry, TheRotationGripTurnsByTheDraggedAngleAboutTheMiddleAndWraps) {
+  const QSizeF size(60, 40);
+  const QPointF middle(30, 20);
+  struct Row {
+    float from;
+    QPointF start, current;
+    float angle;
+  };
+  // The middle at (30, 20) moved by (10, 0): (40, 20).
+  const Row rows[] = {
+      {0, {40, -80}, {140, 20}, 90},     // a quarter clockwise on the screen
+      {0, {140, 20}, {40, -80}, -90},    // and back
+      {350, {40, -80}, {140, 20}, 80},   // 440 wraps by 360
+      {-350, {140, 20}, {40, -80}, -80}, // -440 likewise
+      {12, {40, 20}, {140, 20}, 12},     // pressed on the middle: no turn
+  };
+  for (const Row& row : rows) {
+    QVOrientation from = Scaled(1, 1, row.from);
+    from.translationX = 10;
+    const QVOrientation o = G::dragStep(from, size, middle, G::kRotate, row.start, row.current, false, false);
+    EXPECT_NEAR(o.angle, row.angle, 1e-3) << row.from;
+    EXPECT_EQ(o.translationX, 10.0f);
+    EXPECT_EQ(o.scaleX, 1.0f);
+  }
+}
+
+TEST(TransformGeometry, AReleaseLandsOnWholePixelsAndFillCovers) {
+  QVOrientation o{3.7f, -2.2f, 61.3f / 60, -40.6f / 40, 0, 0, 10};
+  const QVOrientation s = G::snapped(o, QSizeF(60, 40));
+  EXPECT_EQ(s.translationX, 3.0f);
+  EXPECT_EQ(s.translationY, -3.0f);
+  EXPECT_NEAR(s.scaleX * 60, 61, 1e-4);
+  EXPECT_NEAR(s.scaleY * 40, -41, 1e-4) << "the flip kept";
+  EXPECT_EQ(s.angle, 10.0f);
+  // Halves go away from zero: 2.5 shown pixels of 4 become 3.
+  EXPECT_EQ(G::snapped(Scaled(0.625f, -0.625f), QSizeF(4, 4)).scaleX, 0.75f);
+  EXPECT_EQ(G::snapped(Scaled(0.625f, -0.625f), QSizeF(4, 4)).scaleY, -0.75f);
+  // A whole number a float's noise under stays.
+  EXPECT_EQ(G::snapped(QVOrientation{11.99999f, 0, 1, 1, 0, 0, 0}, QSizeF(60, 40)).translationX, 12.0f);
+  // A 1000 x 500 layer on a 2000 x 2000 canvas covers it at 4, centred; turned a quarter, too.
+  for (const float angle : {0.0f, 90.0f}) {
+    const QVOrientation f = G::filled(QVOrientation{5, 5, -1, 1, 0, 0, angle}, QSizeF(1000, 500), QPointF(0, 0),
+                                      QRectF(0, 0, 2000, 2000));
+    EXPECT_NEAR(f.scaleX, -4, 1e-4) << angle;
+    EXPECT_NEAR(f.scaleY, 4, 1e-4) << angle;
+    EXPECT_EQ(f.translationX, 500.0f) << angle;
+    EXPECT_EQ(f.translationY, 750.0f) << angle;
+    EXPECT_EQ(f.angle, angle);
+  }
+  // Turned by 45 the canvas's diagonal has to be covered.
+  const QVOrientation d =
+      G::filled(Scaled(1, 1, 45), QSizeF(1000, 1000), QPointF(0, 0), QRectF(0, 0, 1000, 1000));
+  EXPECT_NEAR(d.scaleX, std::sqrt(2.0), 1e-4);
+}
 
 class TransformTool : public ::testing::Test {
  protected:
@@ -124,6 +237,107 @@ TEST_F(TransformTool, FlippingTwiceGivesTheTransformBackExactly) {
   tool->flipHorizontal();
   tool->flipVertical();
   EXPECT_TRUE(T::sameTransform(layer->transform(), moved));
+}
+
+TEST_F(TransformTool, TheGripsOnThePreviewSizeAndTurnTheLayerAndTheReleaseLandsOnWholePixels) {
+  // The grips where the box's corners and sides are on the screen.
+  const QPolygonF box = tool->outline();
+  ASSERT_EQ(box.size(), 4);
+  EXPECT_EQ(tool->gripperAt(box[2]), uint32_t(G::kBottomRight));
+  EXPECT_EQ(tool->gripperAt((box[1] + box[2]) / 2), uint32_t(G::kRight));
+  EXPECT_EQ(tool->gripperAt((box[0] + box[2]) / 2), uint32_t(G::kBody));
+  EXPECT_EQ(tool->gripperAt(box[2] + QPointF(40, 40)), uint32_t(G::kRotate)) << "outside the box turns it";
+  // Hovering says what a press will do.
+  tool->mouseMove(box[2]);
+  EXPECT_EQ(preview.cursor().shape(), Qt::SizeFDiagCursor);
+  tool->mouseMove((box[1] + box[2]) / 2);
+  EXPECT_EQ(preview.cursor().shape(), Qt::SizeHorCursor);
+  // The bottom-right corner with Shift: 60 x 40 grows in its ratio, the top-left corner stays.
+  const QPointF corner = box[2];
+  const QPointF to = previewController.world100ToLocal(QPointF(60 + 13.3, 40 + 4));
+  ASSERT_TRUE(tool->mousePress(corner));
+  tool->mouseMove((corner + to) / 2, Qt::ShiftModifier);
+  tool->mouseRelease(to, Qt::ShiftModifier);
+  const QVOrientation sized = layer->transform();
+  const double w = sized.scaleX * 60, h = sized.scaleY * 40;
+  EXPECT_EQ(w, std::round(w)) << "whole pixels after the release";
+  EXPECT_EQ(h, std::round(h));
+  EXPECT_NEAR(w / h, 1.5, 0.03);
+  EXPECT_GT(w, 65);
+  EXPECT_EQ(sized.translationX, std::floor(sized.translationX));
+  EXPECT_NEAR(30 + sized.translationX - w / 2, 0, 1.0) << "the left edge stayed";
+  // The rotation handle stands off the top; a quarter turn of it about the middle turns the layer.
+  const QPointF handle = tool->gripperPoint(G::kRotate);
+  EXPECT_EQ(tool->gripperAt(handle), uint32_t(G::kRotate));
+  const QPointF centre = (tool->outline()[0] + tool->outline()[2]) / 2;
+  const QPointF arm = handle - centre;
+  ASSERT_TRUE(tool->mousePress(handle));
+  tool->mouseRelease(centre + QPointF(-arm.y(), arm.x()));
+  EXPECT_NEAR(layer->transform().angle, 90, 0.01);
+  EXPECT_EQ(history.count(), 0);
+  tool->apply();
+  EXPECT_EQ(history.count(), 1) << "sized and turned: one step";
+}
+
+TEST_F(TransformTool, TheBarShowsTheTransformAndItsFieldsAndButtonsSetIt) {
+  HMTransformOptionsBar2* bar = tool->transformBar();
+  ASSERT_NE(bar, nullptr);
+  // At half size the scale reads 50 from the last apply; 60 of it is 0.3, read as 30.
+  tool->setTransform(Scaled(0.5f, 0.5f));
+  tool->apply();
+  bar->onResetBaseScale();
+  bar->updateControls();
+  EXPECT_EQ(bar->scaleWidget()->value(), 50);
+  EXPECT_FALSE(bar->applyButton()->isEnabled()) << "nothing to apply";
+  EXPECT_FALSE(bar->cancelButton()->isEnabled());
+  bar->onResetBaseScale();
+  bar->onScaleSliderChanging(60);
+  EXPECT_FLOAT_EQ(layer->transform().scaleX, 0.3f);
+  EXPECT_FLOAT_EQ(layer->transform().scaleY, 0.3f);
+  EXPECT_EQ(bar->scaleWidget()->value(), 30);
+  EXPECT_TRUE(bar->applyButton()->isEnabled());
+  EXPECT_TRUE(bar->cancelButton()->isEnabled());
+  // Unevenly scaled: 100 and the slider changes nothing.
+  tool->setTransform(Scaled(0.5f, 0.25f));
+  EXPECT_EQ(bar->scaleWidget()->value(), 100);
+  bar->onScaleSliderChanging(80);
+  EXPECT_FLOAT_EQ(layer->transform().scaleX, 0.5f);
+  // The angle shown in -180 … 180.
+  for (const auto& [angle, shown] : {std::pair{270.0f, -90}, {-200.0f, 160}, {180.0f, 180}, {-180.5f, -180}}) {
+    tool->setTransform(Scaled(1, 1, angle));
+    EXPECT_EQ(bar->rotationWidget()->value(), shown) << angle;
+  }
+  // Quarter turns stay in 0 … 360.
+  for (const auto& [from, clockwise, to] : {std::tuple{300.0f, true, 30.0f}, {30.0f, false, 300.0f}, {0.0f, false, 270.0f}}) {
+    tool->setTransform(Scaled(1, 1, from));
+    if (clockwise)
+      bar->onRotateClockwiseClicked();
+    else
+      bar->onRotateCounterClockwiseClicked();
+    EXPECT_EQ(layer->transform().angle, to) << from;
+  }
+  bar->onRotationSliderChanging(-30);
+  EXPECT_EQ(layer->transform().angle, -30.0f);
+  // A typed width keeps the height and a flip; a width of nothing is refused.
+  tool->setTransform(Scaled(-1, 1));
+  bar->sizeWidget()->widthField()->setValue(90);
+  EXPECT_FLOAT_EQ(layer->transform().scaleX, -1.5f);
+  EXPECT_FLOAT_EQ(layer->transform().scaleY, 1.0f);
+  EXPECT_EQ(bar->sizeWidget()->widthField()->value(), 90);
+  EXPECT_EQ(bar->sizeWidget()->heightField()->value(), 40);
+  bar->sizeWidget()->widthField()->setValue(0);
+  EXPECT_FLOAT_EQ(layer->transform().scaleX, -1.5f);
+  EXPECT_EQ(bar->sizeWidget()->widthField()->value(), 90) << "the last good width shown again";
+  bar->sizeWidget()->heightField()->setValue(20);
+  EXPECT_FLOAT_EQ(layer->transform().scaleY, 0.5f);
+  // Cancel goes back to the last apply; Apply makes the next one step.
+  bar->onCancelClicked();
+  EXPECT_TRUE(T::sameTransform(layer->transform(), Scaled(0.5f, 0.5f)));
+  EXPECT_FALSE(bar->applyButton()->isEnabled());
+  bar->onRotateClockwiseClicked();
+  bar->onApplyClicked();
+  EXPECT_EQ(history.count(), 2);
+  EXPECT_EQ(layer->transform().angle, 90.0f);
 }
 
 TEST_F(TransformTool, LeavingTheToolAppliesAPendingChangeAsOneStep) {

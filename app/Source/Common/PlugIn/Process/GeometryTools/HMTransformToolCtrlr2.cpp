@@ -1,19 +1,20 @@
-// The transform tool: its binding to a layer, its drag and keys, its outline, bar and step.
+// The transform tool: its binding to a layer, its grips, drags and keys, its box, bar and step.
 #include "HMTransformToolCtrlr2.h"
 
 #include <QCoreApplication>
 #include <QCursor>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPen>
-#include <QToolButton>
+#include <QPixmap>
 
 #include <cmath>
 
 #include "HMPlaceTrace.h"
 #include "HMToolLayerPlace.h"
+#include "HMTransformGeometry.h"
+#include "HMTransformOptionsBar2.h"
 #include "HMUtils.h"
 #include "PCStackCtrlr.h"
 #include "QVCoreStackDocCtrlr.h"
@@ -21,15 +22,16 @@
 #include "QVCoreView.h"
 #include "QVCoreViewController.h"
 #include "QVCoreViewOverlayTool.h"
-#include "ZarvoButton.h"
-#include "ZarvoToolOptionsBar.h"
 
 const char* const HMTransformToolCtrlr2::kLayerName = "Transform Tool";
 
-namespace {
-constexpr double kTransformRadiansPerDegree = 3.14159265358979323846 / 180.0;
+namespace G = HMTransformGeometry;
 
-QString TransformTr(const char* text) { return QCoreApplication::translate("HMTransformToolCtrlr2", text); }
+namespace {
+// How near a grip the pointer takes it, and how far off the box's top the rotation handle stands
+// (view points).
+constexpr double kGripReach = 7.0;
+constexpr double kHandleOut = 24.0;
 }  // namespace
 
 HMTransformToolCtrlr2::HMTransformToolCtrlr2() : fOverlay(new QVCoreViewOverlayTool()) {
@@ -43,6 +45,7 @@ HMTransformToolCtrlr2::~HMTransformToolCtrlr2() {
   bind(nullptr, nullptr);
   attach(nullptr);
   fOverlay->setDrawCB({});
+  if (fBar) fBar->setTool(nullptr);
   if (fBar && !fBar->parent()) delete fBar.data();
 }
 
@@ -64,7 +67,10 @@ void HMTransformToolCtrlr2::bind(QVCoreStackDocCtrlr* doc, QVCoreStackLayer* lay
   fLayer = layer;
   fSaved = transform();
   fOverlay->setVisible(valid());
-  if (fBarControls) fBarControls->setVisible(valid());
+  if (fBar) {
+    fBar->onResetBaseScale();
+    fBar->updateControls();
+  }
   if (fView) {
     if (valid())
       fView->setCursor(Qt::SizeAllCursor);
@@ -81,6 +87,7 @@ void HMTransformToolCtrlr2::setTransform(const QVOrientation& transform) {
   if (!valid()) return;
   fLayer->setTransform(transform);
   fDoc->layerPropertiesChanged(fLayer, !fPressed);
+  if (fBar) fBar->updateControls();
   updateView();
 }
 
@@ -97,6 +104,7 @@ void HMTransformToolCtrlr2::apply() {
   fSaved = transform();
   trace("applied");
   emit transformApplied(fLayer, before, fSaved);
+  if (fBar) fBar->updateControls();
 }
 
 void HMTransformToolCtrlr2::cancel() {
@@ -104,6 +112,21 @@ void HMTransformToolCtrlr2::cancel() {
   fPressed = false;
   setTransform(fSaved);
   trace("cancelled");
+}
+
+QRect HMTransformToolCtrlr2::bounds() const {
+  if (!valid() || !fLayer->stackCtrlr()) return QRect();
+  const _QVRectF b = fLayer->stackCtrlr()->filteredImageRectAt100();
+  return QRect(0, 0, int(b.width), int(b.height));
+}
+
+void HMTransformToolCtrlr2::fill() {
+  if (!valid() || !fLayer->stackCtrlr()) return;
+  const _QVRectF b = fLayer->stackCtrlr()->filteredImageRectAt100();
+  const _QVRectF c = fDoc->canvasRect100();
+  const QRectF canvas = c.width > 0 && c.height > 0 ? QRectF(c.x, c.y, c.width, c.height) : QRectF(b.x, b.y, b.width, b.height);
+  setTransform(G::filled(transform(), QSizeF(b.width, b.height), QPointF(b.x, b.y), canvas));
+  trace("filled");
 }
 
 void HMTransformToolCtrlr2::flipHorizontal() {
@@ -138,30 +161,144 @@ void HMTransformToolCtrlr2::turn(float degrees) {
 bool HMTransformToolCtrlr2::mousePress(QPointF local) {
   if (!valid() || !fController) return false;
   if (fView) fView->setFocus(Qt::MouseFocusReason);  // the arrows and Return are the tool's then
-  fPressed = true;
-  fPressWorld = fController->localToWorld100(local);
-  fPressTransform = transform();
+  fGripper = gripperAt(local);
+  fPressed = fGripper != 0;
+  fDragWorld = fController->localToWorld100(local);
+  updateCursor(fGripper);
   return true;
 }
 
-bool HMTransformToolCtrlr2::mouseMove(QPointF local) {
-  if (!fPressed || !valid() || !fController) return false;
-  const QPointF by = fController->localToWorld100(local) - fPressWorld;
-  QVOrientation t = fPressTransform;
-  t.translationX = float(t.translationX + by.x());
-  t.translationY = float(t.translationY + by.y());
-  setTransform(t);
+bool HMTransformToolCtrlr2::mouseMove(QPointF local, Qt::KeyboardModifiers modifiers) {
+  if (!valid() || !fController) return false;
+  if (!fPressed) {
+    // The cursor says what a press would do.
+    const uint32_t under = gripperAt(local);
+    if (under != fGripper) {
+      fGripper = under;
+      updateCursor(under);
+    }
+    return false;
+  }
+  const QPointF at = fController->localToWorld100(local);
+  const _QVRectF b = fLayer->stackCtrlr() ? fLayer->stackCtrlr()->filteredImageRectAt100() : _QVRectF{0, 0, 0, 0};
+  const QVOrientation next =
+      G::dragStep(transform(), QSizeF(b.width, b.height), QPointF(b.x + b.width / 2.0, b.y + b.height / 2.0),
+                  fGripper, fDragWorld, at, modifiers.testFlag(Qt::ShiftModifier),
+                  modifiers.testFlag(Qt::AltModifier));
+  fDragWorld = at;
+  setTransform(next);
   return true;
 }
 
-bool HMTransformToolCtrlr2::mouseRelease(QPointF local) {
-  if (!fPressed) return false;
-  mouseMove(local);
+bool HMTransformToolCtrlr2::mouseRelease(QPointF local, Qt::KeyboardModifiers modifiers) {
+  if (!valid()) return false;
+  const bool dragged = fPressed;
+  if (fPressed) mouseMove(local, modifiers);
   fPressed = false;
-  // The last step rendered in full.
-  setTransform(transform());
-  trace("moved");
-  return true;
+  // Every release lands the layer on whole pixels, the last step rendered in full.
+  const _QVRectF b = fLayer->stackCtrlr() ? fLayer->stackCtrlr()->filteredImageRectAt100() : _QVRectF{0, 0, 0, 0};
+  setTransform(G::snapped(transform(), QSizeF(b.width, b.height)));
+  fGripper = fController ? gripperAt(local) : 0;
+  updateCursor(fGripper);
+  if (dragged) trace("moved");
+  return dragged;
+}
+
+QPolygonF HMTransformToolCtrlr2::worldCorners() const {
+  QPolygonF corners;
+  if (!valid() || !fLayer->stackCtrlr()) return corners;
+  const _QVRectF b = fLayer->stackCtrlr()->filteredImageRectAt100();
+  const QVOrientation t = transform();
+  // As the render places it: turned and scaled about its middle, then moved.
+  const QPointF middle = worldMiddle();
+  for (const QPointF p : {QPointF(b.x, b.y), QPointF(b.x + b.width, b.y), QPointF(b.x + b.width, b.y + b.height),
+                          QPointF(b.x, b.y + b.height)}) {
+    const QPointF d = p - middle;
+    corners << middle + G::turned(QPointF(t.scaleX * d.x(), t.scaleY * d.y()), t.angle) +
+                   QPointF(t.translationX, t.translationY);
+  }
+  return corners;
+}
+
+QPointF HMTransformToolCtrlr2::worldMiddle() const {
+  if (!valid() || !fLayer->stackCtrlr()) return QPointF();
+  const _QVRectF b = fLayer->stackCtrlr()->filteredImageRectAt100();
+  return QPointF(b.x + b.width / 2.0, b.y + b.height / 2.0);
+}
+
+QPointF HMTransformToolCtrlr2::gripperPoint(uint32_t gripper) const {
+  const QPolygonF world = worldCorners();
+  if (world.size() != 4 || !fController) return QPointF();
+  const QVOrientation t = transform();
+  const QPointF centre = worldMiddle() + QPointF(t.translationX, t.translationY);
+  // The grips named as the box lies turned on the canvas, flips or not: the top-left grip is the
+  // one up and to the left in the layer's turned axes.
+  QPointF candidates[8];
+  for (int i = 0; i < 4; ++i) {
+    candidates[2 * i] = world[i];
+    candidates[2 * i + 1] = (world[i] + world[(i + 1) % 4]) / 2;
+  }
+  auto codeOf = [&](QPointF p) {
+    const QPointF v = G::turned(p - centre, -double(t.angle));
+    const double ex = std::fabs(v.x()) * 1e-6 + 1e-9, ey = std::fabs(v.y()) * 1e-6 + 1e-9;
+    const int sx = v.x() > ex ? 1 : (v.x() < -ex ? -1 : 0), sy = v.y() > ey ? 1 : (v.y() < -ey ? -1 : 0);
+    static const uint32_t kCodes[3][3] = {{G::kTopLeft, G::kTop, G::kTopRight},
+                                          {G::kLeft, G::kBody, G::kRight},
+                                          {G::kBottomLeft, G::kBottom, G::kBottomRight}};
+    return kCodes[sy + 1][sx + 1];
+  };
+  const uint32_t wanted = gripper == G::kRotate ? uint32_t(G::kTop) : gripper;
+  for (const QPointF p : candidates) {
+    if (codeOf(p) != wanted) continue;
+    const QPointF local = fController->world100ToLocal(p);
+    if (gripper != G::kRotate) return local;
+    // The handle stands off the top edge, away from the middle.
+    const QPointF mid = fController->world100ToLocal(centre);
+    const QPointF out = local - mid;
+    const double len = std::hypot(out.x(), out.y());
+    return len > 0 ? local + out * (kHandleOut / len) : local - QPointF(0, kHandleOut);
+  }
+  return QPointF();
+}
+
+uint32_t HMTransformToolCtrlr2::gripperAt(QPointF local) const {
+  const QPolygonF box = outline();
+  if (box.size() != 4) return G::kNoGripper;
+  auto near = [&](uint32_t g) {
+    const QPointF p = gripperPoint(g) - local;
+    return std::hypot(p.x(), p.y()) <= kGripReach;
+  };
+  if (near(G::kRotate)) return G::kRotate;
+  for (const uint32_t g : {G::kTopLeft, G::kTopRight, G::kBottomLeft, G::kBottomRight, G::kTop, G::kBottom, G::kLeft,
+                           G::kRight})
+    if (near(g)) return g;
+  return box.containsPoint(local, Qt::OddEvenFill) ? G::kBody : G::kRotate;
+}
+
+void HMTransformToolCtrlr2::updateCursor(uint32_t gripper) {
+  if (!fView) return;
+  if (!valid()) {
+    fView->unsetCursor();
+    return;
+  }
+  if (gripper == G::kRotate) {
+    static const QCursor turn(QPixmap(QStringLiteral(":/QVWidgets/Cursors/TransformRotate.png")));
+    fView->setCursor(turn.pixmap().isNull() ? QCursor(Qt::CrossCursor) : turn);
+    return;
+  }
+  if (gripper == G::kBody || gripper == G::kNoGripper || !fController) {
+    fView->setCursor(Qt::SizeAllCursor);
+    return;
+  }
+  // A two-headed arrow along the grip's direction from the box's middle on the screen.
+  const QVOrientation t = transform();
+  const QPointF mid = fController->world100ToLocal(worldMiddle() + QPointF(t.translationX, t.translationY));
+  const QPointF d = gripperPoint(gripper) - mid;
+  double degrees = std::atan2(d.y(), d.x()) * 180.0 / 3.14159265358979323846;
+  degrees = std::fmod(degrees + 360.0 + 22.5, 180.0);
+  static const Qt::CursorShape kShapes[4] = {Qt::SizeHorCursor, Qt::SizeFDiagCursor, Qt::SizeVerCursor,
+                                             Qt::SizeBDiagCursor};
+  fView->setCursor(kShapes[int(degrees / 45.0) % 4]);
 }
 
 bool HMTransformToolCtrlr2::eventFilter(QObject* watched, QEvent* event) {
@@ -209,26 +346,15 @@ bool HMTransformToolCtrlr2::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
   auto* mouse = static_cast<QMouseEvent*>(event);
   if (type == QEvent::MouseButtonPress) return mouse->button() == Qt::LeftButton && mousePress(mouse->position());
-  if (type == QEvent::MouseButtonRelease) return mouse->button() == Qt::LeftButton && mouseRelease(mouse->position());
-  return mouseMove(mouse->position());
+  if (type == QEvent::MouseButtonRelease)
+    return mouse->button() == Qt::LeftButton && mouseRelease(mouse->position(), mouse->modifiers());
+  return mouseMove(mouse->position(), mouse->modifiers());
 }
 
 QPolygonF HMTransformToolCtrlr2::outline() const {
   QPolygonF corners;
-  if (!valid() || !fController || !fLayer->stackCtrlr()) return corners;
-  const _QVRectF b = fLayer->stackCtrlr()->filteredImageRectAt100();
-  const QVOrientation t = transform();
-  // As the render places it: turned and scaled about its middle, then moved.
-  const double cx = b.x + b.width / 2.0, cy = b.y + b.height / 2.0;
-  const double a = double(t.angle) * kTransformRadiansPerDegree;
-  const double l00 = t.scaleX * std::cos(a), l01 = -t.scaleY * std::sin(a);
-  const double l10 = t.scaleX * std::sin(a), l11 = t.scaleY * std::cos(a);
-  for (const QPointF p : {QPointF(b.x, b.y), QPointF(b.x + b.width, b.y), QPointF(b.x + b.width, b.y + b.height),
-                          QPointF(b.x, b.y + b.height)}) {
-    const double dx = p.x() - cx, dy = p.y() - cy;
-    corners << fController->world100ToLocal(
-        QPointF(cx + l00 * dx + l01 * dy + t.translationX, cy + l10 * dx + l11 * dy + t.translationY));
-  }
+  if (!fController) return corners;
+  for (const QPointF p : worldCorners()) corners << fController->world100ToLocal(p);
   return corners;
 }
 
@@ -242,6 +368,18 @@ void HMTransformToolCtrlr2::draw(QPainter& painter) const {
   painter.drawPolygon(box);
   painter.setPen(QPen(QColor(255, 255, 255, 235), 1));
   painter.drawPolygon(box);
+  // The rotation handle on its stalk, then the eight grips.
+  const QPointF handle = gripperPoint(G::kRotate), top = gripperPoint(G::kTop);
+  painter.setPen(QPen(QColor(255, 255, 255, 235), 1));
+  painter.drawLine(top, handle);
+  painter.setPen(QPen(QColor(0, 0, 0, 200), 1));
+  painter.setBrush(QColor(255, 255, 255, 235));
+  painter.drawEllipse(handle, 4.5, 4.5);
+  for (const uint32_t g : {G::kTopLeft, G::kTop, G::kTopRight, G::kRight, G::kBottomRight, G::kBottom, G::kBottomLeft,
+                           G::kLeft}) {
+    const QPointF p = gripperPoint(g);
+    painter.drawRect(QRectF(p.x() - 4, p.y() - 4, 8, 8));
+  }
   painter.restore();
 }
 
@@ -251,46 +389,11 @@ void HMTransformToolCtrlr2::updateView() const {
 
 ZarvoToolOptionsBar* HMTransformToolCtrlr2::optionsBar() const { return fBar.data(); }
 
+HMTransformOptionsBar2* HMTransformToolCtrlr2::transformBar() const { return fBar.data(); }
+
 void HMTransformToolCtrlr2::makeBar() {
-  fBar = new ZarvoToolOptionsBar();
-  fBar->setObjectName(QStringLiteral("P2tr"));
-  auto* outer = new QHBoxLayout(fBar.data());
-  outer->setContentsMargins(0, 0, 0, 0);
-  fBarControls = new QWidget(fBar.data());
-  outer->addWidget(fBarControls.data());
-  auto* row = new QHBoxLayout(fBarControls.data());
-  row->setContentsMargins(8, 2, 8, 2);
-  const struct {
-    const char* name;
-    const char* text;
-    const char* place;
-    void (HMTransformToolCtrlr2::*act)();
-  } flips[] = {{"transformFlipHorizontalButton", "Flip Horizontal", "edit: transform flip horizontal button",
-                &HMTransformToolCtrlr2::flipHorizontal},
-               {"transformFlipVerticalButton", "Flip Vertical", "edit: transform flip vertical button",
-                &HMTransformToolCtrlr2::flipVertical}};
-  for (const auto& flip : flips) {
-    auto* button = new QToolButton(fBarControls.data());
-    button->setObjectName(QLatin1String(flip.name));
-    button->setText(TransformTr(flip.text));
-    row->addWidget(button);
-    HMPlaceTrace::watch(button, QLatin1String(flip.place));
-    connect(button, &QToolButton::clicked, this, flip.act);
-  }
-  row->addStretch(1);
-  auto* cancelButton = new ZarvoButton(fBarControls.data());
-  cancelButton->setObjectName(QStringLiteral("transformCancelButton"));
-  cancelButton->setText(TransformTr("Cancel"));
-  row->addWidget(cancelButton);
-  HMPlaceTrace::watch(cancelButton, QStringLiteral("edit: transform cancel button"));
-  auto* applyButton = new ZarvoButton(fBarControls.data());
-  applyButton->setObjectName(QStringLiteral("transformApplyButton"));
-  applyButton->setText(TransformTr("Apply"));
-  row->addWidget(applyButton);
-  HMPlaceTrace::watch(applyButton, QStringLiteral("edit: transform apply button"));
-  connect(cancelButton, &QPushButton::clicked, this, &HMTransformToolCtrlr2::cancel);
-  connect(applyButton, &QPushButton::clicked, this, &HMTransformToolCtrlr2::apply);
-  fBarControls->hide();
+  fBar = new HMTransformOptionsBar2();
+  fBar->setTool(this);
 }
 
 void HMTransformToolCtrlr2::trace(const char* what) const {
@@ -304,10 +407,15 @@ void HMTransformToolCtrlr2::trace(const char* what) const {
                      .arg(double(t.scaleX))
                      .arg(double(t.scaleY));
   // The outline's first corner on the screen, where the preview shows it.
+  // The outline's corners on the screen (top-left, top-right, bottom-right, bottom-left of the
+  // layer's own pixels), where the preview shows them.
   const QPolygonF box = outline();
   if (box.size() == 4 && fView) {
-    const QPoint corner = fView->mapToGlobal(box.first().toPoint());
-    line += QStringLiteral(" screen %1 %2").arg(corner.x()).arg(corner.y());
+    line += QStringLiteral(" screen");
+    for (const QPointF p : box) {
+      const QPoint corner = fView->mapToGlobal(p.toPoint());
+      line += QStringLiteral(" %1 %2").arg(corner.x()).arg(corner.y());
+    }
   }
   HMUtils::extraLoggingForStartupCrash(line);
 }

@@ -1,13 +1,16 @@
-// The transform tool: while it is current the target layer is moved by a drag on the preview,
-// nudged by the arrows, turned a degree by Alt with Left or Right and flipped from its bar, the
-// preview following at once; Apply (Return, Enter, its bar's button or leaving the tool) makes the
-// change one step, Cancel (Escape) takes it back.
+// The transform tool: while it is current the target layer is moved, sized and turned by the grips
+// of its box on the preview, nudged by the arrows, turned a degree by Alt with Left or Right,
+// flipped, filled and typed from its bar, the preview following at once; Apply (Return, Enter, its
+// bar's button or leaving the tool) makes the change one step, Cancel (Escape) takes it back.
 #pragma once
 
 #include <QObject>
 #include <QPointF>
 #include <QPointer>
 #include <QPolygonF>
+#include <QRect>
+
+#include <cstdint>
 
 #include "CBaseCore.h"
 #include "QVCoreTypes.h"
@@ -18,6 +21,7 @@ class QVCoreStackDocCtrlr;
 class QVCoreStackLayer;
 class QVCoreViewController;
 class QVCoreViewOverlayTool;
+class HMTransformOptionsBar2;
 class ZarvoToolOptionsBar;
 
 class HMTransformToolCtrlr2 : public QObject {
@@ -49,19 +53,32 @@ class HMTransformToolCtrlr2 : public QObject {
   void cancel();
   void flipHorizontal();
   void flipVertical();
+  // Scaled evenly to the least scale that covers the canvas under its turn, centred on it.
+  void fill();
+  // The layer's own pixels at 100 % as (0, 0, w, h); empty without a layer.
+  QRect bounds() const;
   // The layer moved by an offset (pixels at 100 %) or turned by an angle (degrees).
   void nudge(QPointF by);
   void turn(float degrees);
-  // The mouse on the preview (view points): a drag moves the layer. True where it took the event.
+  // The mouse on the preview (view points): a press on a grip sizes the layer (Shift keeps its
+  // ratio, Alt sizes it about its middle), on the rotation handle or outside the box turns it,
+  // inside moves it; the release lands it on whole pixels. True where it took the event.
   bool mousePress(QPointF local);
-  bool mouseMove(QPointF local);
-  bool mouseRelease(QPointF local);
+  bool mouseMove(QPointF local, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+  bool mouseRelease(QPointF local, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+  // The grip under a point of the preview (an HMTransformGeometry::Gripper; 0 without a layer).
+  uint32_t gripperAt(QPointF local) const;
+  // Where a grip is drawn on the preview (view points); the rotation handle's stands off the top.
+  QPointF gripperPoint(uint32_t gripper) const;
   // The layer's outline on the preview (view points): its corners under the transform.
   QPolygonF outline() const;
-  // Its bar: Flip Horizontal, Flip Vertical, Cancel and Apply.
+  // Its bar: size, scale and rotation, quarter turns, flips, fill, Cancel and Apply.
   ZarvoToolOptionsBar* optionsBar() const;
+  HMTransformOptionsBar2* transformBar() const;
 
   static bool sameTransform(const QVOrientation& a, const QVOrientation& b);
+  // The start-up trace's line of the transform after a change ("edit: transform WHAT …").
+  void trace(const char* what) const;
 
  signals:
   void transformApplied(QVCoreStackLayer* layer, const QVOrientation& before, const QVOrientation& after);
@@ -71,8 +88,11 @@ class HMTransformToolCtrlr2 : public QObject {
 
  private:
   void draw(QPainter& painter) const;
+  // The layer's corners on the canvas at 100 % under the transform, and its middle.
+  QPolygonF worldCorners() const;
+  QPointF worldMiddle() const;
+  void updateCursor(uint32_t gripper);
   void makeBar();
-  void trace(const char* what) const;
   void updateView() const;
 
   QVRef<QVCoreViewOverlayTool> fOverlay;
@@ -82,8 +102,7 @@ class HMTransformToolCtrlr2 : public QObject {
   QVCoreStackLayer* fLayer = nullptr;   // one reference
   QVOrientation fSaved = kIdentity;
   bool fPressed = false;
-  QPointF fPressWorld;
-  QVOrientation fPressTransform = kIdentity;
-  QPointer<ZarvoToolOptionsBar> fBar;
-  QPointer<QWidget> fBarControls;
+  uint32_t fGripper = 0;   // the grip being dragged, or under the pointer
+  QPointF fDragWorld;      // the drag's last step, canvas pixels at 100 %
+  QPointer<HMTransformOptionsBar2> fBar;
 };
