@@ -4,7 +4,7 @@
 # sky turns blue (the collection's first sky) while the ground keeps its colour; 0 typed into the
 # pane's Opacity brings the pale sky back, Undo takes the blue one again, the "Storm" style lays
 # in the storm sky, and the lighting dropper picks a colour on the photo. The screens are kept as
-# <build>/screenshots/edit_sky_{before,swapped,opacity,undone,storm}.png.
+# <build>/screenshots/edit_sky_{before,swapped,opacity,undone,storm,picked}.png.
 . "$(dirname "$0")/lib.sh"
 [ -n "${DISPLAY:-}" ] || fail "no DISPLAY: run under scripts/with-xvfb.sh"
 QT_XCB_GL_INTEGRATION=none
@@ -103,6 +103,11 @@ wait_trace "edit: tool current 12" 20
 xdotool mousemove $(($1 + $3 / 2)) $(($2 + $4 * 9 / 10)) click 1 || fail "xdotool"
 wait_trace "sky: lighting colour #" 20
 wait_trace "edit: tool current 9" 20
+# The photo's own colour there at full size (the ground's green), not the screen's.
+set -- $(last_line "tools: dropper colour " | sed 's/.*tools: dropper colour //')
+echo "the dropper picked $1 $2 $3"
+[ "$#" -eq 3 ] && [ "$2" -gt $(($1 + 20)) ] && [ "$2" -gt $(($3 + 20)) ] || fail "the dropper picked $* on the ground"
+screenshot edit_sky_picked >/dev/null
 kill -0 "$P" || fail "the program ended"
 stop TERM
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"

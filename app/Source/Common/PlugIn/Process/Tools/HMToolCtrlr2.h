@@ -2,13 +2,16 @@
 // and stack it works on, and showing, hiding and enabling the tool through its layer.
 #pragma once
 
+#include <QPointF>
 #include <QPointer>
 
 #include "KTZToolCtrlrBase.h"
 #include "ZarvoToolOptionsBar.h"
 
+class QVColor;
 class QVCoreStackCtrlr;
 class QVCoreStackDocCtrlr;
+class QVCoreViewDataProvider;
 
 class HMToolCtrlr2 : public KTZToolCtrlrBase {
   Q_OBJECT
@@ -33,6 +36,12 @@ class HMToolCtrlr2 : public KTZToolCtrlrBase {
   // The tool's option bar, written by the tool controller once it has made it (not owned).
   ZarvoToolOptionsBar* optionsBar() const { return fOptionsBar.data(); }
   void setOptionsBar(ZarvoToolOptionsBar* bar) { fOptionsBar = bar; }
+
+  // The photo's colour at a point of a render at 100 % (`source`: the document's composite or one
+  // layer's stack): the average of the 3 x 3 pixels about it that lie inside the render, made in
+  // sRGB, weighted by their cover; its alpha left as it was. False, the colour untouched, outside
+  // the render, where nothing covers it, or when the render fails (its code logged).
+  static bool calcColorAt(QVCoreViewDataProvider* source, QPointF point, QVColor& colour);
 
  protected:
   HMToolCtrlr2() = default;

@@ -705,40 +705,6 @@ bool PCToolController::face(QEvent* event) {
   return fFace->mouseRelease(mouse->position());
 }
 
-bool PCToolController::eyedropper(QObject* watched, QEvent* event) {
-  (void)watched;
-  const QEvent::Type type = event->type();
-  if (!IsDragStep(type)) return false;
-  QVCoreView* view = preview();
-  PCEmitter* emitter = fController ? fController->emitter() : nullptr;
-  if (!view || !emitter) return false;
-  auto* mouse = static_cast<QMouseEvent*>(event);
-  const bool press = type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton;
-  if (!press && !fDragging) return false;
-  // The colour the preview shows there: one pixel of the view as it is drawn.
-  const QPoint at = mouse->position().toPoint();
-  const QRect pixel = QRect(at, QSize(1, 1)).intersected(view->rect());
-  if (pixel.isEmpty()) return true;
-  const QImage sample = view->grab(pixel).toImage();
-  if (sample.isNull()) return true;
-  const QColor shown = sample.pixelColor(0, 0);
-  const QVColor colour(shown.red(), shown.green(), shown.blue(), 255);
-  const bool composite = fCurrentTool == kToolCompositeEyedropper;
-  if (type == QEvent::MouseButtonRelease) {
-    fDragging = false;
-    if (composite)
-      emit emitter->compositeDropperColorChanged(colour);
-    else
-      emitter->emitDropperColorChanged(colour);
-  } else {
-    fDragging = true;
-    if (composite)
-      emit emitter->compositeDropperColorChanging(colour);
-    else
-      emitter->emitDropperColorChanging(colour);
-  }
-  return true;
-}
 
 void PCToolController::drawLevelLine(QPainter& painter) const {
   if (!fDragging || fCurrentTool != kToolLevel) return;

@@ -24,6 +24,7 @@
 #include "KTZHost.h"
 #include "KTZPreviewerToolName.h"
 #include "PCToolBrushSettings.h"
+#include "QVColor.h"
 
 class HMToolManager;
 class HMTransformToolCtrlr2;
@@ -312,9 +313,14 @@ class PCToolController : public IQVModuleToolCtrlr {
   ZarvoToolButton* makeToolButton(const char* code, const QString& name, bool works);
   QVCoreView* preview() const;
   bool centerPoint(QObject* watched, QEvent* event);
-  // The eyedropper's press, moves and release on the preview: the colour shown under the pointer
-  // while it moves (dropperColorChanging), then where it is released (dropperColorChanged).
+  // The eyedropper's press, moves and release on the preview: the photo's colour under the
+  // pointer (3 x 3 pixels at 100 %, the target layer's alone or, for the composite dropper, the
+  // document's) while it moves (dropperColorChanging), then the last one sampled when it is
+  // released (dropperColorChanged); a gesture that sampled nothing (off the photo) reports
+  // nothing. Without a document, the colour the preview shows there.
   bool eyedropper(QObject* watched, QEvent* event);
+  // (PCToolControllerEyedropper.cpp) The photo's colour under a preview point: false off the photo.
+  bool sampleDropperColour(QPointF local, bool composite, QVColor& colour) const;
   bool level(QEvent* event);
   bool move(QEvent* event);
   bool keystone(QEvent* event);
@@ -412,6 +418,9 @@ class PCToolController : public IQVModuleToolCtrlr {
   toolEnumerations fSessionPrevious = kToolPanZoom;
   bool fSession = false;
   bool fDragging = false;
+  // The eyedropper's gesture sampled a colour; the last colour sampled.
+  bool fDropperSampled = false;
+  QVColor fDropperColour;
   bool fInSessionSwitch = false;
   bool fCropTurning = false;  // the crop tool stays current while its photo is turned
   std::map<ToolGroup, KTZToolList> fToolGroups;
