@@ -340,6 +340,23 @@ TEST_F(TransformTool, TheBarShowsTheTransformAndItsFieldsAndButtonsSetIt) {
   EXPECT_EQ(layer->transform().angle, 90.0f);
 }
 
+TEST_F(TransformTool, AnUndoWhileTheToolIsCurrentIsWhereCancelGoesBack) {
+  Drag(QPointF(8, 0));
+  tool->apply();
+  ASSERT_EQ(history.count(), 1);
+  history.undo();
+  EXPECT_TRUE(T::sameTransform(layer->transform(), T::kIdentity));
+  EXPECT_FALSE(tool->hasTransformChanged()) << "the undone state is the last apply";
+  EXPECT_FALSE(tool->transformBar()->applyButton()->isEnabled());
+  tool->cancel();
+  EXPECT_TRUE(T::sameTransform(layer->transform(), T::kIdentity)) << "Cancel keeps the undo";
+  history.redo();
+  EXPECT_FLOAT_EQ(layer->transform().translationX, 8.0f);
+  tool->apply();
+  EXPECT_EQ(history.count(), 1) << "the redone state is nothing new to apply";
+  EXPECT_EQ(history.index(), 1);
+}
+
 TEST_F(TransformTool, LeavingTheToolAppliesAPendingChangeAsOneStep) {
   Drag(QPointF(5, 0));
   tools->setCurrentTool(PCToolController::kToolPanZoom, false);

@@ -17,6 +17,7 @@
 #include "HMTransformOptionsBar2.h"
 #include "HMUtils.h"
 #include "PCStackCtrlr.h"
+#include "QVCoreStackChangeMsg.h"
 #include "QVCoreStackDocCtrlr.h"
 #include "QVCoreStackLayer.h"
 #include "QVCoreView.h"
@@ -62,7 +63,11 @@ void HMTransformToolCtrlr2::bind(QVCoreStackDocCtrlr* doc, QVCoreStackLayer* lay
   if (layer) layer->AddRef();
   if (doc) doc->AddRef();
   if (fLayer) fLayer->Release();
-  if (fDoc) fDoc->Release();
+  if (fDoc) {
+    fDoc->removeListener(this);
+    fDoc->Release();
+  }
+  if (doc) doc->addListener(this);
   fDoc = doc;
   fLayer = layer;
   fSaved = transform();
@@ -86,7 +91,9 @@ QVOrientation HMTransformToolCtrlr2::transform() const { return valid() ? fLayer
 void HMTransformToolCtrlr2::setTransform(const QVOrientation& transform) {
   if (!valid()) return;
   fLayer->setTransform(transform);
+  fSetting = true;
   fDoc->layerPropertiesChanged(fLayer, !fPressed);
+  fSetting = false;
   if (fBar) fBar->updateControls();
   updateView();
 }
@@ -94,6 +101,23 @@ void HMTransformToolCtrlr2::setTransform(const QVOrientation& transform) {
 bool HMTransformToolCtrlr2::sameTransform(const QVOrientation& a, const QVOrientation& b) {
   return a.translationX == b.translationX && a.translationY == b.translationY && a.scaleX == b.scaleX &&
          a.scaleY == b.scaleY && a.centerX == b.centerX && a.centerY == b.centerY && a.angle == b.angle;
+}
+
+void HMTransformToolCtrlr2::docModelDidChange(QVCoreStackChangeMsg* message) {
+  if (fSetting || !valid() || !message) return;
+  for (const QVCoreStackChange& change : message->changes()) {
+    if (change.type != kQVCoreStackChangeLayerSettings || change.layer != fLayer) continue;
+    fPressed = false;
+    const bool moved = !sameTransform(fSaved, transform());
+    fSaved = transform();
+    if (fBar) {
+      fBar->onResetBaseScale();
+      fBar->updateControls();
+    }
+    updateView();
+    if (moved) trace("outside");
+    return;
+  }
 }
 
 bool HMTransformToolCtrlr2::hasTransformChanged() const { return valid() && !sameTransform(transform(), fSaved); }

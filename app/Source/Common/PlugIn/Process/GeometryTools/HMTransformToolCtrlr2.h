@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "CBaseCore.h"
+#include "QVCoreStackListener.h"
 #include "QVCoreTypes.h"
 #include "QVQtCF.h"
 
@@ -24,7 +25,7 @@ class QVCoreViewOverlayTool;
 class HMTransformOptionsBar2;
 class ZarvoToolOptionsBar;
 
-class HMTransformToolCtrlr2 : public QObject {
+class HMTransformToolCtrlr2 : public QObject, public QVCoreStackListener {
   Q_OBJECT
 
  public:
@@ -77,6 +78,8 @@ class HMTransformToolCtrlr2 : public QObject {
   HMTransformOptionsBar2* transformBar() const;
 
   static bool sameTransform(const QVOrientation& a, const QVOrientation& b);
+  // A change of the held layer from outside (an undo or redo): its transform is the last apply.
+  void docModelDidChange(QVCoreStackChangeMsg* message) override;
   // The start-up trace's line of the transform after a change ("edit: transform WHAT …").
   void trace(const char* what) const;
 
@@ -102,6 +105,7 @@ class HMTransformToolCtrlr2 : public QObject {
   QVCoreStackLayer* fLayer = nullptr;   // one reference
   QVOrientation fSaved = kIdentity;
   bool fPressed = false;
+  bool fSetting = false;   // the tool's own change of the layer is being announced
   uint32_t fGripper = 0;   // the grip being dragged, or under the pointer
   QPointF fDragWorld;      // the drag's last step, canvas pixels at 100 %
   QPointer<HMTransformOptionsBar2> fBar;
