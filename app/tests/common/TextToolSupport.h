@@ -9,15 +9,13 @@
 #include <cmath>
 #include <QTextCursor>
 
-#include "CoordImage.h"
-#include "HMImageDataProvider.h"
 #include "HMTextToolCtrlr2.h"
 #include "HMTextToolEdit.h"
 #include "KTZUndoStack.h"
 #include "PCStackDocCtrlr.h"
 #include "QVCoreView.h"
 #include "QVCoreViewController.h"
-#include "QVImage.h"
+#include "ToolPreviewSupport.h"
 
 namespace texttoolsupport {
 
@@ -36,13 +34,7 @@ class TextToolTest : public ::testing::Test {
   void SetUp() override {
     doc = QVRef<PCStackDocCtrlr>(new PCStackDocCtrlr());
     doc->setCanvasRect100(_QVRectF{0, 0, 600, 400});
-    controller.setView(&view);
-    view.resize(600, 400);
-    QVImageRef image = zelktest::MakeCoordImage(600, 400);
-    provider->setImage(image);
-    provider->setOriginalRect({0, 0, 600, 400});
-    QVImageRelease(image);
-    ASSERT_EQ(controller.setDataProvider(provider.get()), 0);
+    ASSERT_TRUE(shown.ready);
     controller.setMagnification(1.0f);
     tool.attach(&controller);
     ASSERT_EQ(tool.begin(doc.get(), &history), 0);
@@ -71,9 +63,9 @@ class TextToolTest : public ::testing::Test {
   }
   QVRef<PCStackDocCtrlr> doc;
   KTZUndoStack history;
-  QVCoreView view;
-  QVCoreViewController controller;
-  QVRef<HMImageDataProvider> provider{new HMImageDataProvider};
+  toolpreviewsupport::ToolPreview shown{600, 400};
+  QVCoreView& view = shown.view;
+  QVCoreViewController& controller = shown.controller;
   HMTextToolCtrlr2 tool;
 };
 

@@ -38,12 +38,9 @@ X2=$((X2 - 3)) Y2=$((Y2 - 3))
 
 # The bottom-right grip with Shift, 200 points left and 40 up: the box shrinks in its 3:2 ratio.
 trace_mark
-xdotool mousemove --sync "$X2" "$Y2" sleep 0.2 keydown shift mousedown 1 || fail "xdotool press"
-for step in 1 2 3 4 5 6 7 8; do
-  xdotool mousemove --sync $((X2 - 200 * step / 8)) $((Y2 - 40 * step / 8)) || fail "xdotool move"
-  sleep 0.03
-done
-xdotool mouseup 1 keyup shift || fail "xdotool release"
+xdotool keydown shift || fail "xdotool shift"
+crop_drag "$X2" "$Y2" $((X2 - 200)) $((Y2 - 40))
+xdotool keyup shift || fail "xdotool shift"
 wait_trace_after "$MARK" "edit: transform moved " 30
 at moved
 echo "sized: scale $SX $SY, top-left $X0 $Y0 (was $BX0 $BY0)"
@@ -79,12 +76,7 @@ at filled
 CX=$(((X0 + X2) / 2)) CY=$(((Y0 + Y2) / 2))
 HX=$(((X0 + X1) / 2)) HY=$(((Y0 + Y1) / 2 - 24))
 trace_mark
-xdotool mousemove --sync "$HX" "$HY" sleep 0.2 mousedown 1 || fail "xdotool press on the handle"
-for step in 1 2 3 4 5 6 7 8; do
-  xdotool mousemove --sync $((HX + 100 * step / 8)) "$HY" || fail "xdotool move"
-  sleep 0.03
-done
-xdotool mouseup 1 || fail "xdotool release"
+crop_drag "$HX" "$HY" $((HX + 100)) "$HY"
 wait_trace_after "$MARK" "edit: transform moved " 30
 at moved
 WANT=$(awk -v dx=100 -v dy=$((CY - HY)) 'BEGIN { printf "%.2f", atan2(dx, dy) * 57.29578 }')

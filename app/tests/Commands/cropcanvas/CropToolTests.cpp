@@ -23,6 +23,7 @@
 #include "QVCoreView.h"
 #include "QVCoreViewController.h"
 #include "QVImage.h"
+#include "ToolPreviewSupport.h"
 
 namespace {
 
@@ -97,21 +98,7 @@ TEST(CropToolGeometry, ATurnedCropIsShrunkAboutItsCentreUntilItsCornersLieInTheP
 }
 
 // A preview (not shown) of a picture of the layer's size, which the tool maps its handles on.
-struct CropPreview {
-  CropPreview() {
-    controller.setView(&view);
-    view.resize(600, 400);
-    QVImageRef image = zelktest::MakeCoordImage(60, 40);
-    provider->setImage(image);
-    provider->setOriginalRect({0, 0, 60, 40});
-    QVImageRelease(image);
-    ready = controller.setDataProvider(provider.get()) == 0;
-  }
-  QVCoreView view;
-  QVCoreViewController controller;
-  QVRef<HMImageDataProvider> provider{new HMImageDataProvider};
-  bool ready = false;
-};
+using CropPreview = toolpreviewsupport::ToolPreview;
 
 class CropTool : public ::testing::Test {
  protected:

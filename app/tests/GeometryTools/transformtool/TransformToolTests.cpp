@@ -9,8 +9,6 @@
 
 #include <cmath>
 
-#include "CoordImage.h"
-#include "HMImageDataProvider.h"
 #include "HMTransformGeometry.h"
 #include "HMTransformOptionsBar2.h"
 #include "HMTransformToolCtrlr2.h"
@@ -22,7 +20,7 @@
 #include "QVCoreStackLayer.h"
 #include "QVCoreView.h"
 #include "QVCoreViewController.h"
-#include "QVImage.h"
+#include "ToolPreviewSupport.h"
 #include "ZarvoButton.h"
 #include "ZarvoPopupSliderEditWidget.h"
 #include "ZarvoSteppedPopupSliderEditWidget.h"
@@ -141,13 +139,7 @@ class TransformTool : public ::testing::Test {
     edit.start(QStringLiteral("Base"));
     if (HasFatalFailure()) return;
     // A preview (not shown) of a picture of the layer's size.
-    previewController.setView(&preview);
-    preview.resize(600, 400);
-    QVImageRef image = zelktest::MakeCoordImage(60, 40);
-    provider->setImage(image);
-    provider->setOriginalRect({0, 0, 60, 40});
-    QVImageRelease(image);
-    ASSERT_EQ(previewController.setDataProvider(provider.get()), 0);
+    ASSERT_TRUE(shown.ready);
     tools = edit.controller->pcToolController();
     ASSERT_NE(tools, nullptr);
     tools->setPreviewForTesting(&preview);
@@ -174,9 +166,9 @@ class TransformTool : public ::testing::Test {
   }
   layeropssupport::EditOverOneLayer edit;
   KTZUndoStack& history = edit.stack;
-  QVCoreView preview;
-  QVCoreViewController previewController;
-  QVRef<HMImageDataProvider> provider{new HMImageDataProvider};
+  toolpreviewsupport::ToolPreview shown;
+  QVCoreView& preview = shown.view;
+  QVCoreViewController& previewController = shown.controller;
   PCToolController* tools = nullptr;
   HMTransformToolCtrlr2* tool = nullptr;
   QVCoreStackLayer* layer = nullptr;

@@ -6,8 +6,6 @@
 #include <QApplication>
 #include <QMouseEvent>
 
-#include "CoordImage.h"
-#include "HMImageDataProvider.h"
 #include "HMToolCtrlr2.h"
 #include "LayerOpsSupport.h"
 #include "PCController.h"
@@ -19,7 +17,7 @@
 #include "QVCoreStackLayer.h"
 #include "QVCoreView.h"
 #include "QVCoreViewController.h"
-#include "QVImage.h"
+#include "ToolPreviewSupport.h"
 
 namespace {
 
@@ -38,13 +36,7 @@ class Eyedropper : public ::testing::Test {
     ASSERT_EQ(edit.doc->numLayers(), 3);
     edit.doc->targetLayer()->setOpacity(0.5f);
     // A preview (not shown) whose mapping is the canvas's: 60 x 40.
-    previewController.setView(&preview);
-    preview.resize(600, 400);
-    QVImageRef image = zelktest::MakeCoordImage(60, 40);
-    provider->setImage(image);
-    provider->setOriginalRect({0, 0, 60, 40});
-    QVImageRelease(image);
-    ASSERT_EQ(previewController.setDataProvider(provider.get()), 0);
+    ASSERT_TRUE(shown.ready);
     tools = edit.controller->pcToolController();
     tools->setPreviewForTesting(&preview);
     for (auto* list : {&changing, &changed}) list->clear();
@@ -80,9 +72,9 @@ class Eyedropper : public ::testing::Test {
            std::abs(a.blue() - b.blue()) <= 2;
   }
   layeropssupport::EditOverOneLayer edit;
-  QVCoreView preview;
-  QVCoreViewController previewController;
-  QVRef<HMImageDataProvider> provider{new HMImageDataProvider};
+  toolpreviewsupport::ToolPreview shown;
+  QVCoreView& preview = shown.view;
+  QVCoreViewController& previewController = shown.controller;
   PCToolController* tools = nullptr;
   QList<QColor> changing, changed;
 };

@@ -103,6 +103,12 @@ HMTransformOptionsBar2::HMTransformOptionsBar2(QWidget* parent) : ZarvoToolOptio
        "edit: transform rotate left button", &HMTransformOptionsBar2::onRotateCounterClockwiseClicked},
       {"transformRotateRightButton", "Rotate Right", "Turn the layer a quarter clockwise",
        "edit: transform rotate right button", &HMTransformOptionsBar2::onRotateClockwiseClicked},
+      {"transformFlipHorizontalButton", "Flip Horizontal", "Mirror the layer left to right",
+       "edit: transform flip horizontal button", &HMTransformOptionsBar2::onFlipHorizontalClicked},
+      {"transformFlipVerticalButton", "Flip Vertical", "Mirror the layer top to bottom",
+       "edit: transform flip vertical button", &HMTransformOptionsBar2::onFlipVerticalClicked},
+      {"transformFillButton", "Fill", "Scale the layer to cover the canvas, centred", "edit: transform fill button",
+       &HMTransformOptionsBar2::onFillClicked},
   };
   for (const auto& b : kButtons) {
     auto* button = new QToolButton(buttons);
@@ -112,32 +118,6 @@ HMTransformOptionsBar2::HMTransformOptionsBar2(QWidget* parent) : ZarvoToolOptio
     buttonRow->addWidget(button);
     HMPlaceTrace::watch(button, QLatin1String(b.place));
     connect(button, &QToolButton::clicked, this, b.act);
-  }
-  const struct {
-    const char* name;
-    const char* text;
-    const char* tip;
-    const char* place;
-    void (HMTransformToolCtrlr2::*act)();
-  } kToolButtons[] = {
-      {"transformFlipHorizontalButton", "Flip Horizontal", "Mirror the layer left to right",
-       "edit: transform flip horizontal button", &HMTransformToolCtrlr2::flipHorizontal},
-      {"transformFlipVerticalButton", "Flip Vertical", "Mirror the layer top to bottom",
-       "edit: transform flip vertical button", &HMTransformToolCtrlr2::flipVertical},
-      {"transformFillButton", "Fill", "Scale the layer to cover the canvas, centred",
-       "edit: transform fill button", &HMTransformToolCtrlr2::fill},
-  };
-  for (const auto& b : kToolButtons) {
-    auto* button = new QToolButton(buttons);
-    button->setObjectName(QLatin1String(b.name));
-    button->setText(BarTr(b.text));
-    button->setToolTip(BarTr(b.tip));
-    buttonRow->addWidget(button);
-    HMPlaceTrace::watch(button, QLatin1String(b.place));
-    const auto act = b.act;
-    connect(button, &QToolButton::clicked, this, [this, act] {
-      if (validTool()) (fTool.data()->*act)();
-    });
   }
   row->addWidget(buttons);
   row->addStretch(1);
@@ -229,31 +209,23 @@ void HMTransformOptionsBar2::updateControls() {
                                       : 100);
 }
 
-void HMTransformOptionsBar2::onWidthChanged(double value) {
-  const QRect b = validTool() ? fTool->bounds() : QRect();
-  // A width of nothing (or a layer of none) is refused: the field shows the layer's again.
-  if (b.width() <= 0 || value < 1) {
-    updateControls();
-    return;
-  }
-  QVOrientation o = fTool->transform();
-  const double x = value / b.width();
-  if (std::fabs(double(o.scaleX)) == x) return;
-  o.scaleX = float(std::copysign(x, double(o.scaleX)));
-  fTool->setTransform(o);
-  fTool->trace("typed");
-}
+void HMTransformOptionsBar2::onWidthChanged(double value) { setShownSide(true, value); }
 
-void HMTransformOptionsBar2::onHeightChanged(double value) {
+void HMTransformOptionsBar2::onHeightChanged(double value) { setShownSide(false, value); }
+
+void HMTransformOptionsBar2::setShownSide(bool width, double value) {
   const QRect b = validTool() ? fTool->bounds() : QRect();
-  if (b.height() <= 0 || value < 1) {
+  const int side = width ? b.width() : b.height();
+  // A side of nothing (or a layer of none) is refused: the field shows the layer's again.
+  if (side <= 0 || value < 1) {
     updateControls();
     return;
   }
   QVOrientation o = fTool->transform();
-  const double y = value / b.height();
-  if (std::fabs(double(o.scaleY)) == y) return;
-  o.scaleY = float(std::copysign(y, double(o.scaleY)));
+  float& scale = width ? o.scaleX : o.scaleY;
+  const double wanted = value / side;
+  if (std::fabs(double(scale)) == wanted) return;
+  scale = float(std::copysign(wanted, double(scale)));
   fTool->setTransform(o);
   fTool->trace("typed");
 }
@@ -300,6 +272,18 @@ void HMTransformOptionsBar2::onRotateCounterClockwiseClicked() {
   if (o.angle < 0) o.angle += 360;
   fTool->setTransform(o);
   fTool->trace("turned");
+}
+
+void HMTransformOptionsBar2::onFlipHorizontalClicked() {
+  if (validTool()) fTool->flipHorizontal();
+}
+
+void HMTransformOptionsBar2::onFlipVerticalClicked() {
+  if (validTool()) fTool->flipVertical();
+}
+
+void HMTransformOptionsBar2::onFillClicked() {
+  if (validTool()) fTool->fill();
 }
 
 void HMTransformOptionsBar2::onCancelClicked() {

@@ -38,6 +38,9 @@ class HMTransformOptionsBar2 : public ZarvoToolOptionsBar {
   void onRotationSliderChanging(int value);
   void onRotateClockwiseClicked();
   void onRotateCounterClockwiseClicked();
+  void onFlipHorizontalClicked();
+  void onFlipVerticalClicked();
+  void onFillClicked();
   void onCancelClicked();
   void onApplyClicked();
 
@@ -52,6 +55,8 @@ class HMTransformOptionsBar2 : public ZarvoToolOptionsBar {
 
  private:
   bool validTool() const;
+  // The layer's shown width (or height) typed: its scale on that side, its flip kept.
+  void setShownSide(bool width, double value);
 
   QPointer<HMTransformToolCtrlr2> fTool;
   double fBaseX = 1, fBaseY = 1;
