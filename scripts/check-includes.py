@@ -97,7 +97,6 @@ ALLOWED_UPWARD = {
     'Documents -> PlugIn/Process/Commands',  # up, 3
     'Documents -> PlugIn/Process/Tools',  # up, 1
     'PlugIn/Browse -> PlugIn/Process/Controller',  # sideways, 1
-    'PlugIn/Browse -> PlugIn/Process/Personas',  # sideways, 1
     'PlugIn/FoldersPane2 -> PlugIn/DevivIzuvara',  # up, 1
     'PlugIn/Process/Controller -> PlugIn/Process/EditView',  # sideways, 6
     'PlugIn/Process/Controller -> PlugIn/Process/Menus',  # sideways, 6

@@ -101,6 +101,7 @@ LATER_FOLDERS = [
     ('PlugIn/Process/GeometryTools', 'PCUndoCmdCrop'),
     ('PlugIn/Process/Commands', 'PCModalRun PCStackConfig'),
     ('FileOps', 'BRFileOpUndoCmdProxy'),
+    ('PlugIn/Process/Controller', 'TWStylePreviewCtrlr TWStylePreviewRenderer TWStyleSource TWEffectStylePicture'),
     ('Documents', 'LayerUndoObjectUtils'),
     ('Utils', 'HMTreeView HMTreeViewColors HMItemViewDelegate HMScreenProfile BRMainThreadSteps BRMainThreadGapWindow BRUtils BRUtilsLabels BRUtilsMenus BRUtilsPaths'),
     ('PlugIn/ViewStrategies', 'BRListingChanges'),
