@@ -711,9 +711,21 @@ void FillEffectsColorEnhancers(const QVCoreStackCtrlr& stack, QVStackRecipe& rec
   if (!effects || !effects->enabled()) return;
   for (int i = 0; i < effects->numBundles(); ++i) {
     QVCoreStackBundle* bundle = effects->bundleAtIndex(i);
-    if (!bundle || !bundle->enabled() || bundle->classID() != QLatin1String("color_enhancer")) continue;
+    if (!bundle || !bundle->enabled()) continue;
+    const bool enhancer = bundle->classID() == QLatin1String("color_enhancer");
+    if (!enhancer && bundle->classID() != QLatin1String("color_adjustment")) continue;
     const QVCoreStackItem* item = bundle->stackItemWithClassID(QStringLiteral("QVCoreFilterColorEnhancer"));
     if (!item) continue;
+    // Both kinds have the colour targets; the colour adjustment has nothing else.
+    QVStackRecipe::EffectsColorTargets& targets = recipe.effectsColorTargets.emplace_back();
+    for (size_t t = 0; t < 8; ++t) {
+      const auto key = [t](const char* name) { return QStringLiteral("%1%2").arg(QLatin1String(name)).arg(t); };
+      targets.range[t] = Param(item, key("ColorEnhancerRange").toLatin1().constData());
+      targets.hue[t] = Param(item, key("ColorEnhancerHue").toLatin1().constData());
+      targets.saturation[t] = Param(item, key("ColorEnhancerSat").toLatin1().constData());
+      targets.brightness[t] = Param(item, key("ColorEnhancerBrightness").toLatin1().constData());
+    }
+    if (!enhancer) continue;
     QVStackRecipe::Local local;
     local.temperature = std::clamp(Param(item, "ColorEnhancerTemp"), -1.0f, 1.0f);
     local.tint = std::clamp(Param(item, "ColorEnhancerTint"), -1.0f, 1.0f);

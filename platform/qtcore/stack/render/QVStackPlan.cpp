@@ -600,6 +600,10 @@ int QVStackPlan::make(const QVStackRecipe& recipe, QVStackPlan& plan) {
     bleach.tintAmount = std::clamp(b.tintAmount, 0.0f, 1.0f);
     if (bleach.active()) plan.bleachBypasses.push_back(bleach);
   }
+  for (const QVStackRecipe::EffectsColorTargets& t : recipe.effectsColorTargets)
+    if (QVStackColorTargetsPlan targets = stackcolortargets::MakePlan(t.range, t.hue, t.saturation, t.brightness);
+        targets.active())
+      plan.colorTargets.push_back(targets);
   for (const QVStackRecipe::EffectsSplitTone& t : recipe.effectsSplitTones) {
     QVStackSplitTonePlan tone;
     tone.hiliteAmount = std::clamp(t.hiliteAmount, 0.0f, 1.0f);

@@ -24,6 +24,7 @@
 #include "QVStackChannelMixer.h"
 #include "QVStackColorBalance.h"
 #include "QVStackColorTable.h"
+#include "QVStackColorTargets.h"
 #include "QVStackRecipe.h"
 #include "QVStackSource.h"
 #include "QVStackSplitTone.h"
@@ -194,6 +195,7 @@ struct QVStackPlan {
   std::vector<QVStackSunshinePlan> sunshines;
   std::vector<QVStackPhotoFilterPlan> photoFilters;  // the effects' photo filters, after the colour tables
   std::vector<QVStackBleachBypassPlan> bleachBypasses;  // after the photo filters
+  std::vector<QVStackColorTargetsPlan> colorTargets;  // the colour targets, before the split toning
   std::vector<QVStackSplitTonePlan> splitTones;  // the effects' split toning, before the sunshines
   std::vector<QVStackChannelMixerPlan> channelMixers;  // after the split toning
   std::vector<QVStackColorBalancePlan> colorBalances;  // after the channel mixers

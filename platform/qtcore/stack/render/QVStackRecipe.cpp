@@ -80,6 +80,10 @@ int QVStackRecipe::validate() const {
       if (!std::isfinite(v)) return kQVResultBadParam;
   for (const EffectsColorTable& t : effectsColorTables)
     if (!std::isfinite(t.contrast) || !std::isfinite(t.saturation)) return kQVResultBadParam;
+  for (const EffectsColorTargets& t : effectsColorTargets)
+    for (const auto* values : {&t.range, &t.hue, &t.saturation, &t.brightness})
+      for (float v : *values)
+        if (!std::isfinite(v)) return kQVResultBadParam;
   for (const EffectsSplitTone& t : effectsSplitTones)
     for (float v : {t.hiliteHue, t.hiliteAmount, t.shadowHue, t.shadowAmount, t.balance})
       if (!std::isfinite(v)) return kQVResultBadParam;

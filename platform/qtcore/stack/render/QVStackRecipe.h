@@ -266,6 +266,14 @@ struct QVStackRecipe {
     float hiliteHue = 0.0f, hiliteAmount = 0.0f, shadowHue = 0.0f, shadowAmount = 0.0f, balance = 0.0f;
   };
   std::vector<EffectsSplitTone> effectsSplitTones;
+  // The colour targets of the enabled colour enhancer and colour adjustment bundles, in stack
+  // order: per target (red, orange, yellow, green, aqua, blue, purple, magenta) its
+  // "ColorEnhancerRange<t>", "ColorEnhancerHue<t>", "ColorEnhancerSat<t>" and
+  // "ColorEnhancerBrightness<t>" (-1..1); QVStackColorTargets.h.
+  struct EffectsColorTargets {
+    std::array<float, 8> range{}, hue{}, saturation{}, brightness{};
+  };
+  std::vector<EffectsColorTargets> effectsColorTargets;
   // The effects' enabled photo filter bundles ("QVCoreFilterPhoto"), in stack order: the type
   // ("PhotoGradientType" 0, 1, 2, 4), the two colours ("PhotoColor1Red" … "PhotoColor2Blue",
   // 0..255) and amounts ("PhotoColor1Amount", "PhotoColor2Amount" 0..1), the saturation
