@@ -1,4 +1,5 @@
-// The colour enhancer pane: its form, style row and control table, and its automatic colour.
+// The colour enhancer pane: its form, style row and control table, its colour targets and its
+// automatic colour.
 #include "QVCoreStackPaneColorEnhancer.h"
 
 #include <QCoreApplication>
@@ -19,6 +20,8 @@
 #include "QVQtCF.h"
 #include "QVCoreStackPaneTable.h"
 #include "QVLog.h"
+#include "ZarvoColorButton.h"
+#include "ZarvoHSliderEditWidget.h"
 #include "ui_QVCoreStackPaneColorEnhancer.h"
 
 const char* const QVCoreStackPaneColorEnhancer::kCtrlsR = R"([
@@ -50,12 +53,16 @@ const QVCoreStackPaneStyleRow::Button kColorEnhancerStyleButtons[] = {
 
 // The sliders whose numeric fields the program's trace places ("pane: edit NAME ...").
 const char* const kColorEnhancerTracedSliders[] = {"temperatureSlider", "tintSlider", "saturationSlider",
-                                                   "vibranceSlider"};
+                                                   "vibranceSlider",    "rangeSlider", "hueSlider",
+                                                   "satSlider",         "brightnessSlider"};
 }  // namespace
 
 QVCoreStackPaneColorEnhancer::QVCoreStackPaneColorEnhancer(QWidget* parent)
-    : QVCoreStackPane(parent), mUi(new Ui::QVCoreStackPaneColorEnhancer) {
+    : QVCoreStackPaneColorTargets(parent), mUi(new Ui::QVCoreStackPaneColorEnhancer) {
   mUi->setupUi(this);
+  bindTargets({mUi->btnRed, mUi->btnOrange, mUi->btnYellow, mUi->btnGreen, mUi->btnAqua, mUi->btnBlue, mUi->btnPurple,
+               mUi->btnMagenta},
+              mUi->labelColorName, mUi->rangeSlider, mUi->hueSlider, mUi->satSlider, mUi->brightnessSlider);
   nameCaptions(kColorEnhancerCaptions, std::size(kColorEnhancerCaptions), kColorEnhancerContext);
   QVCoreStackPaneStyleRow::add(this, kColorEnhancerStyleButtons, std::size(kColorEnhancerStyleButtons),
                                kColorEnhancerContext);
@@ -94,7 +101,7 @@ void SetParamOf(QVCoreStackItem* item, const char* key, float value) {
 }  // namespace
 
 int QVCoreStackPaneColorEnhancer::reload() {
-  const int result = QVCoreStackPane::reload();
+  const int result = QVCoreStackPaneColorTargets::reload();
   updateAutoText();
   return result;
 }

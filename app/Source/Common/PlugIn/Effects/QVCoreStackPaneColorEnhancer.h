@@ -1,18 +1,19 @@
 // The effects column's "Color Enhancer" pane: temperature and tint, saturation and vibrance over
-// the whole photo, with its styles; its Auto toggle sets the temperature and tint that make the
+// the whole photo and the eight colour targets' hue, saturation and brightness, with its styles;
+// its Auto toggle sets the temperature and tint that make the
 // photo neutral and, switched off, gives back the ones it replaced; its grey dropper makes the
 // clicked spot neutral.
 #pragma once
 
 #include <QMap>
 
-#include "QVCoreStackPane.h"
+#include "QVCoreStackPaneColorTargets.h"
 
 namespace Ui {
 class QVCoreStackPaneColorEnhancer;
 }
 
-class QVCoreStackPaneColorEnhancer : public QVCoreStackPane {
+class QVCoreStackPaneColorEnhancer : public QVCoreStackPaneColorTargets {
   Q_OBJECT
 
  public:

@@ -9,6 +9,7 @@
 #include "QVCoreStackPaneBlur.h"
 #include "QVCoreStackPaneChannelMixer.h"
 #include "QVCoreStackPaneColorBalance.h"
+#include "QVCoreStackPaneColorAdjustment.h"
 #include "QVCoreStackPaneColorEnhancer.h"
 #include "QVCoreStackPaneColorTable.h"
 #include "QVCoreStackPaneColorTone.h"
@@ -79,7 +80,7 @@ const QList<Row>& Rows() {
       {kEffects, "photo_filter", createPaneInstance<QVCoreStackPanePhotoFilter>, true, true},
       {kEffects, "color_table", createPaneInstance<QVCoreStackPaneColorTable>, true, true},
       {kEffects, "curves", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
-      {kEffects, "color_adjustment", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
+      {kEffects, "color_adjustment", createPaneInstance<QVCoreStackPaneColorAdjustment>, true, true},
       {kEffects, "channel_mixer", createPaneInstance<QVCoreStackPaneChannelMixer>, true, true},
       {kEffects, "color_balance", createPaneInstance<QVCoreStackPaneColorBalance>, true, true},
       {kEffects, "sun_flare", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
