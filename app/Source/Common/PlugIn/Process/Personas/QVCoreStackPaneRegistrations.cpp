@@ -6,6 +6,7 @@
 #include "QVCoreStackPaneBlackAndWhite.h"
 #include "QVCoreStackPaneBleachBypass.h"
 #include "QVCoreStackPaneCrossProcess.h"
+#include "QVCoreStackPaneCurves.h"
 #include "QVCoreStackPaneBlur.h"
 #include "QVCoreStackPaneChannelMixer.h"
 #include "QVCoreStackPaneColorBalance.h"
@@ -79,7 +80,7 @@ const QList<Row>& Rows() {
       {kEffects, "lens_flare", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
       {kEffects, "photo_filter", createPaneInstance<QVCoreStackPanePhotoFilter>, true, true},
       {kEffects, "color_table", createPaneInstance<QVCoreStackPaneColorTable>, true, true},
-      {kEffects, "curves", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
+      {kEffects, "curves", createPaneInstance<QVCoreStackPaneCurves>, true, true},
       {kEffects, "color_adjustment", createPaneInstance<QVCoreStackPaneColorAdjustment>, true, true},
       {kEffects, "channel_mixer", createPaneInstance<QVCoreStackPaneChannelMixer>, true, true},
       {kEffects, "color_balance", createPaneInstance<QVCoreStackPaneColorBalance>, true, true},
