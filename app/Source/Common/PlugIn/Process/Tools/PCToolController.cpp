@@ -41,6 +41,7 @@
 #include "PCMaskBugOptionsBar.h"
 #include "PCMaskingBrushOptionsBar.h"
 #include "PCQuickMaskOptionsBar.h"
+#include "PCSuperSelectOptionsBar.h"
 #include "PCLineMaskOptionsBar.h"
 #include "PCAIQuickMaskOptionsBar.h"
 #include "PCPanAndZoomOptionsBar.h"
