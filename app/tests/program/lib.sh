@@ -1022,9 +1022,15 @@ retouch_pick() { group_pick Retouch "$1" "$2"; }
 # LEVEL; CORNER_LEVEL is its last grey.
 wait_corner() {
   wc_deadline=$(($(now_ms) + 60000))
+  wc_last=
   while :; do
     CORNER_LEVEL=$(grey "$1" $CORNER) || exit 1
-    if [ "$2" = below ]; then [ "$CORNER_LEVEL" -lt "$3" ] && return 0; else [ "$CORNER_LEVEL" -gt "$3" ] && return 0; fi
+    # Two screens in a row agree first: a busy machine may show the view half drawn anew (a black
+    # corner for a moment), which is no level to compare the next change with.
+    if [ -n "$wc_last" ] && [ $((CORNER_LEVEL - wc_last)) -le 2 ] && [ $((wc_last - CORNER_LEVEL)) -le 2 ]; then
+      if [ "$2" = below ]; then [ "$CORNER_LEVEL" -lt "$3" ] && return 0; else [ "$CORNER_LEVEL" -gt "$3" ] && return 0; fi
+    fi
+    wc_last=$CORNER_LEVEL
     [ "$(now_ms)" -lt "$wc_deadline" ] || fail "$1: the corner stays at $CORNER_LEVEL, not $2 $3"
     sleep 0.2
   done
