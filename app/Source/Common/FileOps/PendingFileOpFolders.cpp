@@ -14,7 +14,7 @@
 #include <functional>
 
 #include "HMUtils.h"
-#include "PendingStartupStubs.h"
+#include "PendingFileOpService.h"
 #include "QVExploreService.h"
 #include "QVFileMgr.h"
 #include "QVLog.h"

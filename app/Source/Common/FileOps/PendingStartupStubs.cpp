@@ -1,12 +1,7 @@
 // Stand-ins of the services the main window's start-up starts.
 #include "PendingStartupStubs.h"
 
-#include <algorithm>
-
 #include <QList>
-#include <QMutex>
-#include <QMutexLocker>
-#include <atomic>
 
 #include "QVCoreTypes.h"
 #include "QVLog.h"
@@ -27,55 +22,6 @@ HMExploreSvcListener::HMExploreSvcListener() {
 
 HMNDSvcListener::HMNDSvcListener() {
   QVStandInJournal::started(QStringLiteral("HMNDSvcListener"), QStringLiteral("HMNDSvcListener"));
-}
-
-HMServicesBridgeFileOpServiceDelegate::HMServicesBridgeFileOpServiceDelegate() {
-  QVStandInJournal::started(QStringLiteral("HMServicesBridgeFileOpServiceDelegate"),
-                            QStringLiteral("HMServicesBridgeFileOpServiceDelegate"));
-}
-
-HMFileOpServiceDelegateShared::HMFileOpServiceDelegateShared() {
-  QVStandInJournal::started(QStringLiteral("HMFileOpServiceDelegateShared"),
-                            QStringLiteral("HMFileOpServiceDelegateShared"));
-}
-
-namespace {
-
-QMutex gPendingFileOpLock;
-QList<HMFileOpServiceDelegate*> gPendingFileOpDelegates;
-
-}  // namespace
-
-HMFileOpService* HMFileOpService::sharedInstance() {
-  static HMFileOpService service;
-  return &service;
-}
-
-void HMFileOpService::addDelegate(HMFileOpServiceDelegate* delegate) {
-  QMutexLocker lock(&gPendingFileOpLock);
-  if (delegate && !gPendingFileOpDelegates.contains(delegate)) gPendingFileOpDelegates.append(delegate);
-}
-
-void HMFileOpService::removeDelegate(HMFileOpServiceDelegate* delegate) {
-  QMutexLocker lock(&gPendingFileOpLock);
-  gPendingFileOpDelegates.removeAll(delegate);
-}
-
-int HMFileOpService::delegateCount() const {
-  QMutexLocker lock(&gPendingFileOpLock);
-  return int(gPendingFileOpDelegates.size());
-}
-
-QList<HMFileOpServiceDelegate*> HMFileOpService::delegates() const {
-  QList<HMFileOpServiceDelegate*> sorted;
-  {
-    QMutexLocker lock(&gPendingFileOpLock);
-    sorted = gPendingFileOpDelegates;
-  }
-  std::stable_sort(
-      sorted.begin(), sorted.end(),
-      [](const HMFileOpServiceDelegate* a, const HMFileOpServiceDelegate* b) { return a->order() < b->order(); });
-  return sorted;
 }
 
 int BRImportMgr::initialize(QVBackgroundTaskMgr*) {

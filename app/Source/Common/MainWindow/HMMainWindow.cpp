@@ -29,6 +29,7 @@
 #include "HMPlaceTrace.h"
 #include "HMUtils.h"
 #include "KTZTypes.h"
+#include "PendingFileOpService.h"
 #include "PendingStartupStubs.h"
 #include "PendingWindowStubs.h"
 #include "HMPhotoSettingsLookup.h"

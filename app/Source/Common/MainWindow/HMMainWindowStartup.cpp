@@ -22,6 +22,7 @@
 #include "HMToolbox.h"
 #include "HMUtils.h"
 #include "BRDetailViewCache.h"
+#include "PendingFileOpService.h"
 #include "PendingStartupStubs.h"
 #include "PendingWindowStubs.h"
 #include "QVAnalytics.h"

@@ -21,7 +21,7 @@
 #include "FakeOpenerSupport.h"
 #include "HMSourcesModel.h"
 #include "PendingPresetCloudStubs.h"
-#include "PendingStartupStubs.h"
+#include "PendingFileOpService.h"
 #include "QVExploreFolder.h"
 #include "QVExploreService.h"
 #include "ZarvoMessageBox.h"

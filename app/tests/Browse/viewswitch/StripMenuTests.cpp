@@ -23,7 +23,7 @@
 #include "KTZPluginBase.h"
 #include "KTZPluginInterface.h"
 #include "KTZUndoStack.h"
-#include "PendingStartupStubs.h"
+#include "PendingFileOpService.h"
 #include "QVExploreMetadataLocker.h"
 #include "QVExploreService.h"
 #include "QVExploreSortParams.h"

@@ -29,7 +29,7 @@
 #include "HMExportMgr.h"
 #include "HMSettings.h"
 #include "KTZRunInfo.h"
-#include "PendingStartupStubs.h"
+#include "PendingFileOpService.h"
 #include "QVDevivIzuvara.h"
 #include "QVExploreService.h"
 #include "SettingsTestSupport.h"

@@ -10,7 +10,7 @@
 
 #include "BRCatalogPaneCtrlr.h"
 #include "BRSourcesSharedModel.h"
-#include "PendingStartupStubs.h"
+#include "PendingFileOpService.h"
 #include "QVExploreService.h"
 #include "SettingsTestSupport.h"
 #include "SourcesTestSupport.h"

@@ -11,6 +11,7 @@
 #include "HMMainWindow.h"
 #include "HMSettings.h"
 #include "BRDetailViewCache.h"
+#include "PendingFileOpService.h"
 #include "PendingStartupStubs.h"
 #include "QVExploreService.h"
 #include "QVPreviewSvc.h"

@@ -22,6 +22,7 @@
 #include "HMUtils.h"
 #include "PCUndoCmdResetPhotoSettings.h"
 #include "PendingPresetCloudStubs.h"
+#include "PendingFileOpService.h"
 #include "PendingStartupStubs.h"
 #include "QVDevivIzuvara.h"
 #include "QVExploreBaseItem.h"

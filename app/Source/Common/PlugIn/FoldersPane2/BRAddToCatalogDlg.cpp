@@ -20,7 +20,7 @@
 #include "HMUtils.h"
 #include "IBRController.h"
 #include "KTZHost.h"
-#include "PendingStartupStubs.h"
+#include "PendingFileOpService.h"
 #include "QVExploreBaseItem.h"
 #include "QVExploreService.h"
 #include "QVLog.h"
