@@ -43,76 +43,8 @@ Grunge|grunge|amountSlider|20|4
 HDR Look|hdr look|detailSlider|10|4
 Sunshine|sunshine|amountSlider|20|4'
 
-# One pane in a program of its own (the column then holds only its sliders' fields).
-run_one() {
-  cpus=$1 line=$2
-  "$src/scripts/with-xvfb.sh" --window-manager bash -c '
-    set -u
-    . "$(dirname "$0")/lib.sh"
-    QT_XCB_GL_INTEGRATION=none; export QT_XCB_GL_INTEGRATION
-    fresh
-    : >"$T/trace"
-    ZELK_STARTUP_TRACE=1 taskset -c '"$cpus"' "$VINTREL" --PLUGIN=com.tesquali.ktz.processplugin "'"$photo"'" >"$T/stdout" 2>"$T/trace" &
-    P=$!
-    wait_trace "edit: document shown" 180
-    wait_trace "view: painted generation" 60
-    sleep 1
-    click_traced "edit: tab Effects"
-    wait_trace "edit: tab selected Effects " 30
-    echo "'"$line"'" | while IFS="|" read -r name search slider value step; do
-      trace_mark
-      click_traced "edit: filters button"
-      wait_trace_after "$MARK" "edit: picker search " 30
-      sleep 0.4
-      click_traced "edit: picker search"
-      xdotool type --delay 40 "$search"
-      wait_trace_after "$MARK" "edit: picker listed " 30
-      sleep 0.3
-      xdotool key Return
-      wait_trace_after "$MARK" "edit: history Add $name" 30
-      wait_trace_after "$MARK" "pane: edit $slider " 30
-      sleep 1
-      first=$(grep -ac "pane: input" "$T/trace" || true)
-      for i in $(seq '"$VALUES"'); do
-        click_traced "pane: edit $slider"
-        xdotool key ctrl+a
-        xdotool type --delay 10 -- "$((value + (i % 5) * step))"
-        xdotool key Return
-        sleep 0.15
-      done
-      sleep 1.5
-      /usr/bin/python3 - "$T/trace" "$name" "$first" <<'"'PY'"'
-import re, sys
-lines = open(sys.argv[1], errors="replace").read().splitlines()
-skip = int(sys.argv[3])
-inputs = [int(m.group(1)) for m in (re.search(r"pane: input (\d+) ", l) for l in lines) if m][skip:]
-frames = [(int(m.group(1)), float(m.group(2)), int(m.group(3)) * int(m.group(4)))
-          for m in (re.search(r"view: painted generation \d+ input (\d+) ([0-9.]+) ms rect \S+ \S+ (\d+) (\d+)", l) for l in lines) if m]
-mine = [f for f in frames if f[0] in inputs]
-largest = max((area for _, _, area in mine), default=0)
-shown = {}
-for serial, ms, area in mine:
-    if area == largest and serial not in shown: shown[serial] = ms
-lat = sorted(shown.values())
-def q(p): return lat[min(len(lat) - 1, int(p * (len(lat) - 1) + 0.5))] if lat else float("nan")
-print(f"{sys.argv[2]:18s} inputs {len(inputs):3d} shown {len(lat):3d} p50 {q(0.5):6.1f} ms p99 {q(0.99):6.1f} ms")
-PY
-    done
-    stop TERM
-  ' "$src/app/tests/program/effects_panes"
-}
+. "$(dirname "$0")/panelatency.sh"
 
-# The peers: RUNS runs of an operation less RUNS runs of a plain copy, per run.
-peer() {
-  cpus=$1 label=$2
-  shift 2
-  t0=$(date +%s%N)
-  for i in $(seq "$RUNS"); do taskset -c "$cpus" "$@" >/dev/null; done
-  t1=$(date +%s%N)
-  for i in $(seq "$RUNS"); do taskset -c "$cpus" vips copy "$photo" "$work/copy.v" >/dev/null; done
-  t2=$(date +%s%N)
-  echo "$label $(( ((t1 - t0) - (t2 - t1)) / RUNS / 1000000 )) ms per run (with reading and writing $(( (t1 - t0) / RUNS / 1000000 )) ms)"
-}
 grain() {
   vips gaussnoise "$work/noise.v" 1920 1080 --sigma 12 && vips add "$photo" "$work/noise.v" "$work/grain.v"
 }

@@ -75,6 +75,7 @@ void QVCoreStackPaneCurves::onCurvesChanging(int type, QVBezierCurve* curve) {
     beginLiveUpdate();
   }
   curves->setCurve(type, new QVBezierCurve(*curve));
+  traceInput(QStringLiteral("QVCoreFilterToneEnhancer"), typeName(type), selectedPointText(*curve), true);
   docModelChanged(true);
 }
 
@@ -95,6 +96,12 @@ void QVCoreStackPaneCurves::onCurvesChanged(int type, QVBezierCurve* curve) {
         return true;
       },
       [&](QVCoreStackCmdBundleChange& command) { command.setValueText(tr("Curve"), typeName(type)); });
+  traceInput(QStringLiteral("QVCoreFilterToneEnhancer"), typeName(type), selectedPointText(*curve), false);
   docModelChanged(false);
   reload();
+}
+
+QString QVCoreStackPaneCurves::selectedPointText(const QVBezierCurve& curve) {
+  const _QVPointF point = curve.pointAt(curve.selectedControlPoint());
+  return QStringLiteral("%1,%2").arg(double(point.x), 0, 'f', 3).arg(double(1.0f - point.y), 0, 'f', 3);
 }

@@ -30,6 +30,8 @@ class QVCoreStackPaneCurves : public QVCoreStackPane {
   void onCurvesChanging(int type, QVBezierCurve* curve);
   void onCurvesChanged(int type, QVBezierCurve* curve);
   QString typeName(int type) const;
+  // The curve's selected point as "input,output" (the trace's value of a drag).
+  static QString selectedPointText(const QVBezierCurve& curve);
 
   Ui::QVCoreStackPaneCurves* mUi = nullptr;
   // The drag under way: the curve of its type from before it (null: the identity).

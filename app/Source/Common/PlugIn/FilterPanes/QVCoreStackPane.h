@@ -456,6 +456,9 @@ class QVCoreStackPane : public ZarvoPaneControlsWidget, public CBaseCore {
   // One undo step over the pane's bundle that the pane drives itself (not a bound control): the
   // settings before, the change (false: nothing changed, no step), the settings after, the
   // command's text, the step pushed as already applied. True when a step was recorded.
+  // The trace's line of a change the pane makes itself, named by its filter, key and value text,
+  // and the input mark every render from now on carries.
+  void traceInput(const QString& item, const QString& key, const QString& value, bool live) const;
   bool recordBundleStep(const std::function<bool()>& change,
                         const std::function<void(QVCoreStackCmdBundleChange&)>& describe);
   bool slider_valueChangedDoubleImpl(QVCoreStackPaneItemDesc* desc, double value);

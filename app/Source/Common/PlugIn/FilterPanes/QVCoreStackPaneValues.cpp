@@ -61,6 +61,12 @@ QVCoreStackCmdBundleChange* QVCoreStackPane::newCommand() const {
 }
 
 void QVCoreStackPane::traceInput(QVCoreStackPaneItemDesc* desc, bool live, const QString* given) const {
+  if (!desc) return;
+  traceInput(desc->stackItemID, QVQtCF::toQString(desc->key),
+             given ? *given : ModelValueText(desc->stackItem, desc->key, desc->itemType), live);
+}
+
+void QVCoreStackPane::traceInput(const QString& item, const QString& key, const QString& value, bool live) const {
   const quint64 serial = ++sInputSerial;
   // Every render asked from now on carries this input (the view's latency trace).
   if (QVCoreStackDocCtrlr* doc = fStackCtrlr ? fStackCtrlr->docCtrlr() : nullptr)
@@ -68,11 +74,10 @@ void QVCoreStackPane::traceInput(QVCoreStackPaneItemDesc* desc, bool live, const
                                std::chrono::steady_clock::now().time_since_epoch())
                                .count());
   if (!HMUtils::startupTraceEnabled()) return;
-  const QString value = given ? *given : ModelValueText(desc->stackItem, desc->key, desc->itemType);
-  HMUtils::extraLoggingForStartupCrash(QStringLiteral("pane: input %1 %2 %3 %4 %5")
-                                           .arg(serial)
-                                           .arg(desc->stackItemID, QVQtCF::toQString(desc->key), value,
-                                                live ? QStringLiteral("live") : QStringLiteral("settled")));
+  HMUtils::extraLoggingForStartupCrash(
+      QStringLiteral("pane: input %1 %2 %3 %4 %5")
+          .arg(serial)
+          .arg(item, key, value, live ? QStringLiteral("live") : QStringLiteral("settled")));
 }
 
 // --- Live update ---
