@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "QVStackBlackAndWhite.h"
 #include "QVStackColour.h"
+#include "QVStackHSV.h"
 
 bool QVStackColorTargetsPlan::active() const {
   for (size_t t = 0; t < 8; ++t)
@@ -35,9 +35,7 @@ QVStackColorTargetsPlan MakePlan(const std::array<float, 8>& range, const std::a
 
 float Weight(int t, float h, float range) {
   const float c = kCentres[size_t(t)];
-  float d = h - c;
-  if (d > 180.0f) d -= 360.0f;
-  if (d <= -180.0f) d += 360.0f;
+  const float d = stackhsv::Turn(c, h);
   const float below = kCentres[size_t((t + 7) % 8)], above = kCentres[size_t((t + 1) % 8)];
   const float gap = d < 0 ? std::fmod(c - below + 360.0f, 360.0f) : std::fmod(above - c + 360.0f, 360.0f);
   const float reach = gap * (1.0f + 0.75f * range);
@@ -55,40 +53,23 @@ void Multiply(const std::array<float, 9>& m, const float* in, float* out) {
 void Apply(const QVStackColorTargetsPlan& plan, float* pixel) {
   float px[3];
   Multiply(plan.toSRGB, pixel, px);
-  const float v = std::max({px[0], px[1], px[2]}), mn = std::min({px[0], px[1], px[2]});
-  if (!(v > 0.0f) || v <= mn) return;
-  const float s = std::min(1.0f, (v - std::max(mn, 0.0f)) / v);
+  const stackhsv::HSV c = stackhsv::FromRGB(px);
+  if (!(c.s > 0.0f)) return;
   const float y0 = kLumaR * px[0] + kLumaG * px[1] + kLumaB * px[2];
-  const float h = stackblackandwhite::Hue(px, v, mn);
   float shift = 0, sat = 0, bright = 0, weight = 0;
   for (int t = 0; t < 8; ++t) {
-    const float w = Weight(t, h, plan.range[size_t(t)]);
+    const float w = Weight(t, c.h, plan.range[size_t(t)]);
     weight += w;
     shift += w * plan.hue[size_t(t)];
     sat += w * plan.saturation[size_t(t)];
     bright += w * plan.brightness[size_t(t)];
   }
   if (weight <= 0.0f || (shift == 0 && sat == 0 && bright == 0)) return;
-  float hue = std::fmod(h + 30.0f * shift + 360.0f, 360.0f);
-  const float s2 = std::clamp(s * (1.0f + sat), 0.0f, 1.0f);
-  const float v2 = v;
-  // Back from hue, saturation and the largest channel.
-  const float sector = hue / 60.0f;
-  const int i = int(sector) % 6;
-  const float f = sector - std::floor(sector);
-  const float p = v2 * (1.0f - s2), q = v2 * (1.0f - s2 * f), r = v2 * (1.0f - s2 * (1.0f - f));
-  switch (i) {
-    case 0: px[0] = v2, px[1] = r, px[2] = p; break;
-    case 1: px[0] = q, px[1] = v2, px[2] = p; break;
-    case 2: px[0] = p, px[1] = v2, px[2] = r; break;
-    case 3: px[0] = p, px[1] = q, px[2] = v2; break;
-    case 4: px[0] = r, px[1] = p, px[2] = v2; break;
-    default: px[0] = v2, px[1] = p, px[2] = q; break;
-  }
+  stackhsv::ToRGB(c.h + 30.0f * shift, std::clamp(c.s * (1.0f + sat), 0.0f, 1.0f), c.v, px);
   // The hue and saturation keep the pixel's luminance; the brightness moves it.
   const float y1 = kLumaR * px[0] + kLumaG * px[1] + kLumaB * px[2];
-  const float gain = (y1 > 0.0f ? y0 / y1 : 1.0f) * std::exp2(s * bright);
-  for (float& c : px) c *= gain;
+  const float gain = (y1 > 0.0f ? y0 / y1 : 1.0f) * std::exp2(c.s * bright);
+  for (float& v : px) v *= gain;
   Multiply(plan.fromSRGB, px, pixel);
 }
 
