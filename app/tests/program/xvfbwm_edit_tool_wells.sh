@@ -2,7 +2,7 @@
 # Under an X server with a window manager: a raw opened in the edit module shows the full
 # edition's tool well, top to bottom Crop, Transform, Text, Super, Local, Faces, Mask, Refine,
 # Retouch, Liquify and pan and zoom ("edit: tool well CODE X Y W H enabled|disabled"); pan and
-# zoom, crop, transform, text, the masking brush and the retouch brushes are the working tools, the nested groups' buttons open the
+# zoom, crop, transform, text, super select, the masking brush and the retouch brushes are the working tools, the nested groups' buttons open the
 # list of their tools (the retouch group's four enabled: "tools: list shown NAME CODE:enabled|disabled ..."), and a click on pan and zoom makes tool 9 current ("edit: tool current 9"). The screens
 # are kept as <build>/screenshots/edit_tool_wells{,_retouch}.png.
 . "$(dirname "$0")/lib.sh"
@@ -12,10 +12,10 @@ wells=$(grep -a "edit: tool well " "$T/trace")
 order=$(echo "$wells" | awk '{ printf "%s%s", sep, $5; sep = " " }')
 [ "$order" = "P2cr P2tr PTte P2ss Local P2pb Mask Refine Retouch Liquify PTpz" ] || fail "the well's order: $order"
 echo "$wells" | awk '{ if ($7 <= last) exit 1; last = $7 }' || fail "the buttons are not top to bottom: $wells"
-for code in P2ss P2pb; do
+for code in P2pb; do
   echo "$wells" | grep -q "edit: tool well $code .* disabled$" || fail "$code is not shown disabled"
 done
-for code in P2cr P2tr PTte Local Mask Refine Retouch Liquify PTpz; do
+for code in P2cr P2tr PTte P2ss Local Mask Refine Retouch Liquify PTpz; do
   echo "$wells" | grep -q "edit: tool well $code .* enabled$" || fail "$code is not enabled"
 done
 sleep 0.3
