@@ -2,7 +2,7 @@
 # Draws the preview tools' cursors of the widget set as 32 x 32 glyphs on transparency, black with
 # a white edge so they read on any photo, drawn at 4x and reduced for smooth edges. Run from the
 # repository's top: writes platform/widgets/core/resources/Cursors/*.png (the hand's hot spot is
-# its finger tip, every other cursor's its centre).
+# its finger tip, the level's its top-left corner, every other cursor's its centre).
 import math
 import os
 
@@ -131,6 +131,27 @@ def rotate():
     return big
 
 
+def level():
+    big, d = canvas()
+    # The line starts at the hot spot, the top-left corner: a short cross there, and a spirit
+    # level's vial with its bubble below and to the right.
+    line(d, [(1, 1), (9, 1)], 1.5)
+    line(d, [(1, 1), (1, 9)], 1.5)
+    for colour, w in ((WHITE, 4), (BLACK, 2)):
+        d.rounded_rectangle([s(8), s(16), s(30), s(25)], radius=s(4), outline=colour, width=int(s(w)))
+    dot(d, 19, 20.5, 2)
+    return big
+
+
+def crosshairs():
+    big, d = canvas()
+    # A ring about the hot spot (the centre) with four ticks that leave the centre free.
+    ring(d, 16, 16, 7)
+    for a, b in (((16, 2), (16, 11)), ((16, 21), (16, 30)), ((2, 16), (11, 16)), ((21, 16), (30, 16))):
+        line(d, [a, b], 1.5)
+    return big
+
+
 def bug():
     big, d = canvas()
     ring(d, 16, 16, 6)
@@ -188,6 +209,8 @@ def main():
     save(arrows(135), "Arrows135.png")
     save(pointing_hand(), "HandPointing.png")
     save(rotate(), "TransformRotate.png")
+    save(level(), "Level_Cursor.png")
+    save(crosshairs(), "crosshairs_cursor.png")
     save(bug(), "MaskingBug_Cursor.png")
     save(mouth(True), "RightMouth.png")
     save(mouth(False), "LeftMouth.png")

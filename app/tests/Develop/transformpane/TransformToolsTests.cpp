@@ -18,6 +18,7 @@
 #include "DevelopPaneTestSupport.h"
 #include "HMGridToolCtrlr2.h"
 #include "HMKeystoneToolCtrlr2.h"
+#include "HMLevelToolCtrlr2.h"
 #include "HMSettings.h"
 #include "KTZUndoStack.h"
 #include "PCController.h"
@@ -57,7 +58,7 @@ TEST(LevelTool, TheAngleLevelsOrPlumbsTheDrawnLine) {
     const double a = line.drawn * kPi / 180.0;
     const QPointF from(400, 300), to(400 + 300 * std::cos(a), 300 - 300 * std::sin(a));
     for (bool reversed : {false, true}) {
-      const float angle = reversed ? PCToolController::levelAngle(to, from) : PCToolController::levelAngle(from, to);
+      const float angle = reversed ? HMLevelToolCtrlr2::calculateAngle(to, from) : HMLevelToolCtrlr2::calculateAngle(from, to);
       const QPointF after = Turned(to - from, angle);
       if (line.plumb)
         EXPECT_NEAR(after.x() / std::hypot(after.x(), after.y()), 0.0, 1e-5) << line.drawn << " plumb";
@@ -83,7 +84,7 @@ TEST(LevelTool, AnglesOfThePointsAndTheirBounds) {
       {{0, 0}, {0, 100}, 0.0f},     {{5, 5}, {5, 5}, 0.0f},  // no line, no turn
   };
   for (const auto& r : rows)
-    EXPECT_NEAR(PCToolController::levelAngle(r.from, r.to), r.angle, 0.01f)
+    EXPECT_NEAR(HMLevelToolCtrlr2::calculateAngle(r.from, r.to), r.angle, 0.01f)
         << r.from.x() << "," << r.from.y() << " " << r.to.x() << "," << r.to.y();
 }
 

@@ -6,6 +6,8 @@
 
 HMStandInToolCtrlr::HMStandInToolCtrlr(bool blankCursor) : fBlank(blankCursor) {}
 
+HMStandInToolCtrlr::HMStandInToolCtrlr(const QString& cursorImage) : fBlank(false), fCursorImage(cursorImage) {}
+
 HMStandInToolCtrlr::~HMStandInToolCtrlr() = default;
 
 int HMStandInToolCtrlr::Init(KTZCursorChanger* cursorChanger, KTZHost* host, QVCoreViewController* controller) {
@@ -19,7 +21,9 @@ int HMStandInToolCtrlr::Init(KTZCursorChanger* cursorChanger, KTZHost* host, QVC
 
 void HMStandInToolCtrlr::UpdateCursor() {
   if (!cursorChanger()) return;
-  if (fBlank)
+  if (!fCursorImage.isEmpty())
+    cursorChanger()->setCursorImage(fCursorImage, -1, -1);
+  else if (fBlank)
     cursorChanger()->setBlankCursor();
   else
     cursorChanger()->setArrowCursor();

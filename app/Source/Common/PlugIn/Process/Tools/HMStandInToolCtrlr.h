@@ -3,6 +3,8 @@
 // free layer, and the cursor that says what a click does (blank where a brush outline shows).
 #pragma once
 
+#include <QString>
+
 #include "HMToolCtrlr2.h"
 
 class HMStandInToolCtrlr : public HMToolCtrlr2 {
@@ -10,6 +12,8 @@ class HMStandInToolCtrlr : public HMToolCtrlr2 {
 
  public:
   explicit HMStandInToolCtrlr(bool blankCursor);
+  // With the cursor of an image (its hot spot at its centre).
+  explicit HMStandInToolCtrlr(const QString& cursorImage);
   ~HMStandInToolCtrlr() override;
 
   int Init(KTZCursorChanger* cursorChanger, KTZHost* host, QVCoreViewController* controller) override;
@@ -19,4 +23,5 @@ class HMStandInToolCtrlr : public HMToolCtrlr2 {
 
  private:
   bool fBlank;
+  QString fCursorImage;
 };

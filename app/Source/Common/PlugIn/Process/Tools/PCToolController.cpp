@@ -18,6 +18,7 @@
 #include "HMFaceToolCtrlr2.h"
 #include "HMGridToolCtrlr2.h"
 #include "HMKeystoneToolCtrlr2.h"
+#include "HMLevelToolCtrlr2.h"
 #include "HMMaskBrushToolCtrlr2.h"
 #include "HMPanZoomToolCtrlr.h"
 #include "HMSettings.h"
@@ -54,12 +55,8 @@
 #include "ZarvoToolButton.h"
 #include "ZarvoToolOptionsBar.h"
 
-const char* const PCToolController::kLevelLayerName = "Level Tool";
 
 namespace {
-// A level line shorter than this many view points is a click: it has no direction.
-constexpr double kShortestLevelLine = 3.0;
-constexpr double kDegreesPerRadian = 57.29577951308232;
 
 // A press, move or release: the steps of a drag every preview tool here follows.
 bool IsDragStep(QEvent::Type type) {
@@ -126,10 +123,6 @@ PCToolController::~PCToolController() {
     if (button && !button->parent()) delete button.data();
   for (const QPointer<ZarvoToolOptionsBar>& bar : fToolBars)
     if (bar && !bar->parent()) delete bar.data();
-  if (fLevelLayer) {
-    if (fLevelOn) fLevelOn->removeToolLayer(fLevelLayer.get());
-    fLevelLayer->setDrawCB({});
-  }
   if (fBrushLayer) {
     if (fBrushOn) fBrushOn->removeToolLayer(fBrushLayer.get());
     fBrushLayer->setDrawCB({});
@@ -242,25 +235,6 @@ HMFaceToolCtrlr2* PCToolController::faceToolController() const {
   return fFace.get();
 }
 
-float PCToolController::levelAngle(QPointF from, QPointF to) {
-  // The turn is counted counter-clockwise on the screen (y down), as the rotation is.
-  QPointF v = to - from;
-  const double length = std::hypot(v.x(), v.y());
-  if (!(length > 0)) return 0.0f;
-  v /= length;
-  if (v.x() < 0) v = -v;
-  double angle = std::acos(std::clamp(v.x(), 0.0, 1.0)) * kDegreesPerRadian;
-  if (v.y() < 0) angle = -angle;  // rising to the right: a clockwise turn levels it
-  if (std::fabs(angle) > 30.0) {
-    // Steeper: plumb it against the vertical.
-    QPointF u = (to - from) / length;
-    if (u.y() < 0) u = -u;
-    angle = std::acos(std::clamp(u.y(), 0.0, 1.0)) * kDegreesPerRadian;
-    if (u.x() > 0) angle = -angle;  // leaning to the right below: a clockwise turn plumbs it
-  }
-  return float(std::clamp(angle, -45.0, 45.0));
-}
-
 QPointF PCToolController::moveUnits(QPointF photo, QSizeF photoSize) {
   if (!(photoSize.width() > 0) || !(photoSize.height() > 0)) return QPointF();
   return QPointF(200.0 * photo.x() / photoSize.width(), -200.0 * photo.y() / photoSize.height());
@@ -339,9 +313,8 @@ void PCToolController::initialize(IQVModuleCtrlr* controller) {
     bool blank;
   } kStandIns[] = {{kKTZPreviewerToolBlemishBrush2, true},
                    {kKTZPreviewerToolDovraEraser2, true},  {kKTZPreviewerToolCloneStamp2, true},
-                   {kKTZPreviewerToolHealingBrush, true},  {kKTZPreviewerToolCentering2, false},
-                   {kKTZPreviewerToolEyeDropper2, false},  {kKTZPreviewerToolCompositeEyeDropper2, false},
-                   {kKTZPreviewerToolLevel2, false},       {kKTZPreviewerToolMove2, false},
+                   {kKTZPreviewerToolHealingBrush, true},  {kKTZPreviewerToolEyeDropper2, false},
+                   {kKTZPreviewerToolCompositeEyeDropper2, false},
                    {kKTZPreviewerToolKeystone2, false},    {kKTZPreviewerToolFace2, false},
                    {kKTZPreviewerToolCrop2, false},        {kKTZPreviewerToolTransform2, false}};
   for (const auto& standIn : kStandIns) {
@@ -349,6 +322,24 @@ void PCToolController::initialize(IQVModuleCtrlr* controller) {
     fToolManager->AddTool(tool, standIn.code);
     tool->Release();
   }
+  // The centre pick's crosshair and the move tool's open hand say what a click does.
+  const struct {
+    KTZPreviewerToolName code;
+    const char* cursor;
+  } kPointed[] = {{kKTZPreviewerToolCentering2, "crosshairs_cursor.png"}, {kKTZPreviewerToolMove2, "Pan_Cursor.png"}};
+  for (const auto& pointed : kPointed) {
+    auto* tool = new HMStandInToolCtrlr(QStringLiteral(":/QVWidgets/Cursors/") + QLatin1String(pointed.cursor));
+    fToolManager->AddTool(tool, pointed.code);
+    tool->Release();
+  }
+  // The level tool draws its line and tells the angle that levels it.
+  auto* levelTool = new HMLevelToolCtrlr2();
+  fLevelTool = levelTool;
+  fToolManager->AddTool(levelTool, kKTZPreviewerToolLevel2);
+  levelTool->Release();
+  connect(levelTool, &HMLevelToolCtrlr2::levelAngleChanged, this, [this](float& angle) {
+    if (PCEmitter* hub = fController ? fController->emitter() : nullptr) emit hub->levelAngleChanged(angle);
+  });
   // The masking brush (the tool manager makes it), its values from the store.
   fBrushes.load(controller->settings());
   syncMaskBrush();
@@ -707,54 +698,21 @@ bool PCToolController::face(QEvent* event) {
 }
 
 
-void PCToolController::drawLevelLine(QPainter& painter) const {
-  if (!fDragging || fCurrentTool != kToolLevel) return;
-  painter.setRenderHint(QPainter::Antialiasing, true);
-  painter.setPen(QPen(QColor(0, 0, 0, 160), 3));
-  painter.drawLine(fLevelFrom, fLevelTo);
-  painter.setPen(QPen(QColor(255, 255, 255, 230), 1));
-  painter.drawLine(fLevelFrom, fLevelTo);
-}
-
 bool PCToolController::level(QEvent* event) {
   const QEvent::Type type = event->type();
   if (!IsDragStep(type)) return false;
   QVCoreView* view = preview();
   QVCoreViewController* viewController = view ? view->controller() : nullptr;
-  PCEmitter* emitter = fController ? fController->emitter() : nullptr;
-  if (!viewController || !emitter || viewController->photoSize().isEmpty()) return false;
+  if (!viewController || !fLevelTool) return false;
   auto* mouse = static_cast<QMouseEvent*>(event);
   if (type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
-    if (!fLevelLayer) {
-      fLevelLayer = QVRef<QVCoreViewOverlayTool>(new QVCoreViewOverlayTool());
-      fLevelLayer->setEnabled(false);  // the filter hands it the mouse, not the view
-      fLevelLayer->setDrawCB([this](QVCoreViewOverlayTool*, QPainter& painter) { drawLevelLine(painter); });
-    }
-    if (fLevelOn != viewController) {
-      if (fLevelOn) fLevelOn->removeToolLayer(fLevelLayer.get());
-      fLevelOn = viewController;
-      viewController->addToolLayer(fLevelLayer.get(), kLevelLayerName);
-    }
-    fDragging = true;
-    fLevelFrom = fLevelTo = mouse->position();
-    fLevelLayer->setVisible(true);
-    if (HMUtils::startupTraceEnabled())
-      HMUtils::extraLoggingForStartupCrash(
-          QStringLiteral("edit: level drag from %1 %2").arg(fLevelFrom.x()).arg(fLevelFrom.y()));
-    view->update();
-    return true;
+    fDragging = fLevelTool->mousePress(viewController, mouse->position());
+    return fDragging;
   }
   if (!fDragging) return type == QEvent::MouseMove ? false : type == QEvent::MouseButtonRelease;
-  fLevelTo = mouse->position();
-  view->update();
-  if (type == QEvent::MouseMove) return true;
+  if (type == QEvent::MouseMove) return fLevelTool->mouseMove(mouse->position());
   fDragging = false;
-  if (fLevelLayer) fLevelLayer->setVisible(false);
-  const QPointF line = fLevelTo - fLevelFrom;
-  if (std::hypot(line.x(), line.y()) < kShortestLevelLine) return true;  // a click: nothing to level
-  float angle = levelAngle(viewController->localToWorld100(fLevelFrom), viewController->localToWorld100(fLevelTo));
-  emit emitter->levelAngleChanged(angle);
-  return true;
+  return fLevelTool->mouseRelease(mouse->position());
 }
 
 bool PCToolController::move(QEvent* event) {

@@ -26,6 +26,7 @@
 #include "PCToolBrushSettings.h"
 #include "QVColor.h"
 
+class HMLevelToolCtrlr2;
 class HMToolManager;
 class HMTransformToolCtrlr2;
 class PCMaskBrushOptionsBar;
@@ -114,15 +115,9 @@ class PCToolController : public IQVModuleToolCtrlr {
   static bool isRetouchTool(toolEnumerations tool) {
     return tool == kToolBlemishBrush || tool == kToolEraseBrush || tool == kToolCloneStamp || tool == kToolHealingBrush;
   }
-  // The name of the level tool's layer on the preview, which draws the line being dragged.
-  static const char* const kLevelLayerName;
   // The name of the masking brush's outline layer on the preview.
   static const char* const kMaskBrushLayerName;
 
-  // The angle in degrees to add to the rotation so that a line drawn between two photo points
-  // (y down) lies level, or plumb when it is steeper than 30 degrees; within -45 ... 45, the
-  // direction it was drawn in aside.
-  static float levelAngle(QPointF from, QPointF to);
   // A photo point at 100 % in the move tool's units: the photo's width and height are 200 units
   // each, the vertical counted upwards as the rise is.
   static QPointF moveUnits(QPointF photo, QSizeF photoSize);
@@ -404,7 +399,6 @@ class PCToolController : public IQVModuleToolCtrlr {
   // The brush's outline at a point of the preview (hidden: false), and its drawing.
   void showBrushOutline(bool show, QPointF at);
   void drawBrushOutline(QPainter& painter) const;
-  void drawLevelLine(QPainter& painter) const;
 
   // The tool manager follows the preview shown now; the tools this controller still drives
   // itself hold their places in it.
@@ -436,9 +430,8 @@ class PCToolController : public IQVModuleToolCtrlr {
   std::unique_ptr<HMTransformToolCtrlr2> fTransform;
   QPointer<ZarvoToolButton> fCropButton;
   // The level line while it is dragged, in view points, and its layer.
-  QVRef<QVCoreViewOverlayTool> fLevelLayer;
-  QPointer<QVCoreViewController> fLevelOn;
-  QPointF fLevelFrom, fLevelTo;
+  // The level tool (the tool manager holds it).
+  QPointer<HMLevelToolCtrlr2> fLevelTool;
   // The move drag's start in move units, less the whole units reported so far.
   QPointF fMoveStart;
   PCToolBrushSettings fBrushes;
