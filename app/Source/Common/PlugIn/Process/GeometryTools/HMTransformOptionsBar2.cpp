@@ -156,6 +156,8 @@ void HMTransformOptionsBar2::setTool(HMTransformToolCtrlr2* tool) {
   updateControls();
 }
 
+HMTransformToolCtrlr2* HMTransformOptionsBar2::tool() const { return fTool.data(); }
+
 bool HMTransformOptionsBar2::validTool() const { return fTool && fTool->valid(); }
 
 void HMTransformOptionsBar2::showEvent(QShowEvent* event) {

@@ -25,7 +25,7 @@ class HMTransformOptionsBar2 : public ZarvoToolOptionsBar {
 
   // The tool it edits (not owned); null: none.
   void setTool(HMTransformToolCtrlr2* tool);
-  HMTransformToolCtrlr2* tool() const { return fTool; }
+  HMTransformToolCtrlr2* tool() const;
 
   // Shows the tool's transform again, without emitting.
   void updateControls() override;
