@@ -492,6 +492,16 @@ void FillEffectsLooks(const QVCoreStackCtrlr& stack, QVStackRecipe& recipe) {
                                           Param(item, "SplitToneHiliteAmount"),
                                           float(ParamInt(item, "SplitToneShadowHue")),
                                           Param(item, "SplitToneShadowAmount"), Param(item, "SplitToneBalance")});
+    } else if (bundle->classID() == QLatin1String("replace_color")) {
+      const QVCoreStackItem* item = bundle->stackItemWithClassID(QStringLiteral("QVCoreFilterReplaceColor"));
+      if (!item) continue;
+      QVStackRecipe::EffectsReplaceColor& replace = recipe.effectsReplaceColors.emplace_back();
+      replace.source = {ParamInt(item, "ReplaceColorSourceRed"), ParamInt(item, "ReplaceColorSourceGreen"),
+                        ParamInt(item, "ReplaceColorSourceBlue")};
+      replace.dest = {ParamInt(item, "ReplaceColorDestRed"), ParamInt(item, "ReplaceColorDestGreen"),
+                      ParamInt(item, "ReplaceColorDestBlue")};
+      replace.range = Param(item, "ReplaceColorSourceColorRange");
+      replace.amount = Param(item, "ReplaceColorAmount");
     } else if (bundle->classID() == QLatin1String("photo_filter")) {
       const QVCoreStackItem* item = bundle->stackItemWithClassID(QStringLiteral("QVCoreFilterPhoto"));
       if (!item) continue;

@@ -604,6 +604,10 @@ int QVStackPlan::make(const QVStackRecipe& recipe, QVStackPlan& plan) {
     if (QVStackColorTargetsPlan targets = stackcolortargets::MakePlan(t.range, t.hue, t.saturation, t.brightness);
         targets.active())
       plan.colorTargets.push_back(targets);
+  for (const QVStackRecipe::EffectsReplaceColor& r : recipe.effectsReplaceColors)
+    if (QVStackReplaceColorPlan replace = stackreplacecolor::MakePlan(r.source, r.dest, r.range, r.amount);
+        replace.active())
+      plan.replaceColors.push_back(replace);
   for (const QVStackRecipe::EffectsSplitTone& t : recipe.effectsSplitTones) {
     QVStackSplitTonePlan tone;
     tone.hiliteAmount = std::clamp(t.hiliteAmount, 0.0f, 1.0f);

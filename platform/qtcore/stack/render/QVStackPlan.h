@@ -25,6 +25,7 @@
 #include "QVStackColorBalance.h"
 #include "QVStackColorTable.h"
 #include "QVStackColorTargets.h"
+#include "QVStackReplaceColor.h"
 #include "QVStackRecipe.h"
 #include "QVStackSource.h"
 #include "QVStackSplitTone.h"
@@ -196,6 +197,7 @@ struct QVStackPlan {
   std::vector<QVStackPhotoFilterPlan> photoFilters;  // the effects' photo filters, after the colour tables
   std::vector<QVStackBleachBypassPlan> bleachBypasses;  // after the photo filters
   std::vector<QVStackColorTargetsPlan> colorTargets;  // the colour targets, before the split toning
+  std::vector<QVStackReplaceColorPlan> replaceColors;  // after the colour targets
   std::vector<QVStackSplitTonePlan> splitTones;  // the effects' split toning, before the sunshines
   std::vector<QVStackChannelMixerPlan> channelMixers;  // after the split toning
   std::vector<QVStackColorBalancePlan> colorBalances;  // after the channel mixers

@@ -84,6 +84,8 @@ int QVStackRecipe::validate() const {
     for (const auto* values : {&t.range, &t.hue, &t.saturation, &t.brightness})
       for (float v : *values)
         if (!std::isfinite(v)) return kQVResultBadParam;
+  for (const EffectsReplaceColor& r : effectsReplaceColors)
+    if (!std::isfinite(r.range) || !std::isfinite(r.amount)) return kQVResultBadParam;
   for (const EffectsSplitTone& t : effectsSplitTones)
     for (float v : {t.hiliteHue, t.hiliteAmount, t.shadowHue, t.shadowAmount, t.balance})
       if (!std::isfinite(v)) return kQVResultBadParam;

@@ -274,6 +274,15 @@ struct QVStackRecipe {
     std::array<float, 8> range{}, hue{}, saturation{}, brightness{};
   };
   std::vector<EffectsColorTargets> effectsColorTargets;
+  // The enabled replace colour bundles, in stack order: the source and destination colours
+  // ("ReplaceColorSource<Red|Green|Blue>", "ReplaceColorDest..." 0..255), the range
+  // ("ReplaceColorSourceColorRange" 0..1) and the amount ("ReplaceColorAmount" 0..1);
+  // QVStackReplaceColor.h.
+  struct EffectsReplaceColor {
+    std::array<int, 3> source{}, dest{};
+    float range = 0.0f, amount = 0.0f;
+  };
+  std::vector<EffectsReplaceColor> effectsReplaceColors;
   // The effects' enabled photo filter bundles ("QVCoreFilterPhoto"), in stack order: the type
   // ("PhotoGradientType" 0, 1, 2, 4), the two colours ("PhotoColor1Red" … "PhotoColor2Blue",
   // 0..255) and amounts ("PhotoColor1Amount", "PhotoColor2Amount" 0..1), the saturation

@@ -418,6 +418,8 @@ int QVStackRenderer::State::render(QVStackPlan& plan, const QVStackRenderOptions
       stackstructure::ApplyStructure(pass, width, height, first, last, work, &buffers->structure);
     for (const QVStackColorTargetsPlan& targets : plan.colorTargets)
       for (size_t i = 0, n = bandPixels; i < n; ++i) stackcolortargets::Apply(targets, work + 3 * i);
+    for (const QVStackReplaceColorPlan& replace : plan.replaceColors)
+      for (size_t i = 0, n = bandPixels; i < n; ++i) stackreplacecolor::Apply(replace, work + 3 * i);
     for (const QVStackSplitTonePlan& tone : plan.splitTones)
       for (size_t i = 0, n = bandPixels; i < n; ++i) stacksplittone::Apply(tone, work + 3 * i);
     for (const QVStackChannelMixerPlan& mixer : plan.channelMixers)
