@@ -38,15 +38,19 @@ class QVCoreStackPaneColorWells : public QVCoreStackPane {
   // Writes the colour to well `which`'s keys, no step.
   void writeColor(int which, const QColor& color);
 
+  // A live colour of well `which` (the first opens the gesture), its settled colour (one step,
+  // or none when it settles where it began) and a cancel (the colour from before, no step): what
+  // the well's own picker reports, and what the pane's other colour controls report too.
+  void onColorChanging(int which, const QColor& color);
+  void onColorChanged(int which, const QColor& color);
+  void onColorCanceled(int which);
+
  private:
   struct Well {
     ZarvoColorPickerButton* button = nullptr;
     Keys keys{};
     QString step;
   };
-  void onColorChanging(int which, const QColor& color);
-  void onColorChanged(int which, const QColor& color);
-  void onColorCanceled(int which);
 
   const char* mFilterID;
   std::vector<Well> mWells;

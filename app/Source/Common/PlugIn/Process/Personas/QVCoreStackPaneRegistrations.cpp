@@ -14,6 +14,7 @@
 #include "QVCoreStackPaneColorEnhancer.h"
 #include "QVCoreStackPaneColorTable.h"
 #include "QVCoreStackPaneColorTone.h"
+#include "QVCoreStackPaneReplaceColor.h"
 #include "QVCoreStackPaneCtrlr.h"
 #include "QVCoreStackPaneDetails.h"
 #include "QVCoreStackPaneDynamicContrast.h"
@@ -85,7 +86,7 @@ const QList<Row>& Rows() {
       {kEffects, "channel_mixer", createPaneInstance<QVCoreStackPaneChannelMixer>, true, true},
       {kEffects, "color_balance", createPaneInstance<QVCoreStackPaneColorBalance>, true, true},
       {kEffects, "sun_flare", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
-      {kEffects, "replace_color", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
+      {kEffects, "replace_color", createPaneInstance<QVCoreStackPaneReplaceColor>, true, true},
       {kAdjustment, "adjustment", createPaneInstance<QVCoreStackPaneAdjustment>, true, true},
       {kAdjustment, "adjustment_raw", createPaneInstance<QVCoreStackPaneAdjustmentRaw>, true, true},
       {kAdjustment, "adjustment_new", createPaneInstance<QVCoreStackPaneAdjustmentNew>, true, true},

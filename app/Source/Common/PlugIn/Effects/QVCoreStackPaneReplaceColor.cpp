@@ -1,0 +1,151 @@
+// The replace colour pane: its form and control table, the two colour wells, the destination's
+// hue, saturation and brightness sliders and the target colour's dropper.
+#include "QVCoreStackPaneReplaceColor.h"
+
+#include <QCoreApplication>
+#include <QSignalBlocker>
+
+#include <iterator>
+
+#include "HMPlaceTrace.h"
+#include "IQVModuleCtrlr.h"
+#include "IQVModuleToolCtrlr.h"
+#include "PCEmitter.h"
+#include "QVColor.h"
+#include "QVCoreStackPaneTable.h"
+#include "QVLog.h"
+#include "ZarvoColorPickerButton.h"
+#include "ZarvoDropperToolButton.h"
+#include "ZarvoHSliderEditWidget.h"
+#include "ui_QVCoreStackPaneReplaceColor.h"
+
+const char* const QVCoreStackPaneReplaceColor::kCtrlsR = R"([
+{"widget":"rangeSlider","label":"rangeLabel","stack_item":"QVCoreFilterReplaceColor","key":"ReplaceColorSourceColorRange","item_type":"sliderFloat","range":"Automatic"},
+{"widget":"amountSlider","label":"amountLabel","stack_item":"QVCoreFilterReplaceColor","key":"ReplaceColorAmount","item_type":"sliderFloat","range":"Automatic"}
+])";
+
+namespace {
+const char* const kReplaceColorContext = "QVCoreStackPaneReplaceColor";
+
+using QVCoreStackPaneTable::Caption;
+const Caption kReplaceColorCaptions[] = {
+    {"rangeSlider", "rangeLabel", QT_TRANSLATE_NOOP("QVCoreStackPaneReplaceColor", "Range")},
+    {"amountSlider", "amountLabel", QT_TRANSLATE_NOOP("QVCoreStackPaneReplaceColor", "Amount")},
+};
+
+const char* const kReplaceColorTracedSliders[] = {"rangeSlider", "amountSlider", "hueSlider", "satSlider",
+                                                  "brightnessSlider"};
+}  // namespace
+
+QVCoreStackPaneReplaceColor::QVCoreStackPaneReplaceColor(QWidget* parent)
+    : QVCoreStackPaneColorWells(parent, "QVCoreFilterReplaceColor"), mUi(new Ui::QVCoreStackPaneReplaceColor) {
+  mUi->setupUi(this);
+  nameCaptions(kReplaceColorCaptions, std::size(kReplaceColorCaptions), kReplaceColorContext);
+  traceEditFields(kReplaceColorTracedSliders, std::size(kReplaceColorTracedSliders));
+  for (QWidget* w : {static_cast<QWidget*>(mUi->sourceColorPickerBtn), static_cast<QWidget*>(mUi->destColorPickerBtn),
+                     static_cast<QWidget*>(mUi->sourceColorDropperBtn)})
+    HMPlaceTrace::watch(w, QStringLiteral("pane: button ") + w->objectName());
+  bindColorWell(mUi->sourceColorPickerBtn, {"ReplaceColorSourceRed", "ReplaceColorSourceGreen", "ReplaceColorSourceBlue"},
+                tr("Target Color"));
+  bindColorWell(mUi->destColorPickerBtn, {"ReplaceColorDestRed", "ReplaceColorDestGreen", "ReplaceColorDestBlue"},
+                tr("Changed Color"));
+  mUi->hueSlider->setRange(0, 359);
+  mUi->satSlider->setRange(0, 100);
+  mUi->brightnessSlider->setRange(0, 100);
+  mUi->hueSlider->setGradientColors({QColor(255, 0, 0), QColor(255, 255, 0), QColor(0, 255, 0), QColor(0, 255, 255),
+                                     QColor(0, 0, 255), QColor(255, 0, 255), QColor(255, 0, 0)});
+  mUi->brightnessSlider->setGradientColors({QColor(0, 0, 0), QColor(255, 255, 255)});
+  // The three sliders are a view of the destination colour: a gesture on one is a gesture on it.
+  for (ZarvoHSliderEditWidget* slider : {static_cast<ZarvoHSliderEditWidget*>(mUi->hueSlider),
+                                         static_cast<ZarvoHSliderEditWidget*>(mUi->satSlider),
+                                         static_cast<ZarvoHSliderEditWidget*>(mUi->brightnessSlider)}) {
+    connect(slider, &ZarvoHSliderEditWidgetBase::valueChanging, this, [this](int) { onColorChanging(1, createDestColor()); });
+    connect(slider, &ZarvoHSliderEditWidgetBase::valueChanged, this, [this](int) { onColorChanged(1, createDestColor()); });
+  }
+  mUi->sourceColorDropperBtn->setCheckable(true);
+  connect(mUi->sourceColorDropperBtn, &QAbstractButton::clicked, this, &QVCoreStackPaneReplaceColor::onDropperClicked);
+}
+
+QVCoreStackPaneReplaceColor::~QVCoreStackPaneReplaceColor() {
+  for (const QMetaObject::Connection& connection : mDropperConnections) disconnect(connection);
+  delete mUi;
+}
+
+int QVCoreStackPaneReplaceColor::initialize(_QVCoreStackPaneParams& params) {
+  int result = QVCoreStackPane::initialize(params);
+  if (result == 0) result = initCtrls(bundle(), kCtrlsR);
+  if (result == 0) result = reload();
+  if (result != 0 && result != 1007) QV_LOG_EVENT(result);
+  return result;
+}
+
+int QVCoreStackPaneReplaceColor::reload() {
+  const int result = QVCoreStackPaneColorWells::reload();
+  if (filter()) showDestColor(color(1));
+  return result;
+}
+
+QColor QVCoreStackPaneReplaceColor::createDestColor() const {
+  return QColor::fromHsvF(float(double(mUi->hueSlider->value()) / 360.0), float(mUi->satSlider->value()) / 100.0f,
+                          float(mUi->brightnessSlider->value()) / 100.0f)
+      .toRgb();
+}
+
+void QVCoreStackPaneReplaceColor::showDestColor(const QColor& c) {
+  const QSignalBlocker hue(mUi->hueSlider), sat(mUi->satSlider), bright(mUi->brightnessSlider);
+  const QColor hsv = c.toHsv();
+  // A grey keeps the hue the slider shows.
+  if (hsv.hsvHue() >= 0) mUi->hueSlider->setValue(hsv.hsvHue());
+  mUi->satSlider->setValue(int(hsv.hsvSaturationF() * 100.0f));
+  mUi->brightnessSlider->setValue(int(hsv.valueF() * 100.0f));
+  const QColor pure = QColor::fromHsv(std::max(0, hsv.hsvHue()), 255, 255);
+  mUi->satSlider->setGradientColors({QColor(67, 66, 65), pure});
+  mUi->amountSlider->setGradientColors({QColor(67, 66, 65), pure});
+}
+
+void QVCoreStackPaneReplaceColor::onDropperClicked(bool checked) {
+  // The session begins before the pane listens: beginning it ends any other one.
+  PCEmitter* hub = toggleToolSession(mUi->sourceColorDropperBtn, checked, IQVModuleToolCtrlr::kToolEyedropper);
+  if (!hub) {
+    onDropperCleared();
+    return;
+  }
+  if (mDropperConnections.isEmpty())
+    mDropperConnections << connect(hub, &PCEmitter::dropperColorChanging, this,
+                                   &QVCoreStackPaneReplaceColor::onDropperColorChanging)
+                        << connect(hub, &PCEmitter::dropperColorChanged, this,
+                                   &QVCoreStackPaneReplaceColor::onDropperColorChanged)
+                        << connect(hub, &PCEmitter::clearOneShotToolSession, this,
+                                   &QVCoreStackPaneReplaceColor::onDropperCleared);
+}
+
+namespace {
+// A sampled colour as the well shows it; invalid when it is not an 8-bit colour.
+QColor WellColor(const QVColor& c) {
+  if (c.red() > 255 || c.green() > 255 || c.blue() > 255) return {};
+  return QColor(c.red(), c.green(), c.blue());
+}
+}  // namespace
+
+void QVCoreStackPaneReplaceColor::onDropperColorChanging(const QVColor& c) {
+  // Only the well shows the colour under the pointer while it moves: the photo stays as it was,
+  // so the dropper keeps sampling the photo's own colours, not the ones this effect would make.
+  if (!mUi->sourceColorDropperBtn->isChecked()) return;
+  if (const QColor shown = WellColor(c); shown.isValid()) mUi->sourceColorPickerBtn->setColor(shown);
+}
+
+void QVCoreStackPaneReplaceColor::onDropperColorChanged(const QVColor& c) {
+  if (!mUi->sourceColorDropperBtn->isChecked()) return;
+  if (const QColor shown = WellColor(c); shown.isValid()) onColorChanged(0, shown);
+  IQVModuleCtrlr* module = moduleCtrlr();
+  if (IQVModuleToolCtrlr* tools = module ? module->toolController() : nullptr) tools->endOneShotToolSession();
+}
+
+void QVCoreStackPaneReplaceColor::onDropperCleared() {
+  {
+    const QSignalBlocker blocker(mUi->sourceColorDropperBtn);
+    mUi->sourceColorDropperBtn->setChecked(false);
+  }
+  for (const QMetaObject::Connection& connection : mDropperConnections) disconnect(connection);
+  mDropperConnections.clear();
+}
