@@ -80,7 +80,8 @@ int PCStackCtrlr::photoPointOfCanvas(QPointF canvas, QPointF& oriented, double& 
   // The map's matrix is a signed permutation: its inverse is its transpose.
   const auto toPhoto = [&](double x, double y, QPointF& out) {
     double sx = 0, sy = 0;
-    if (!std::isfinite(x) || !std::isfinite(y) || !g.sensorOf(x, y, sx, sy)) return false;
+    // Where the photo shown there lies, warp and all: masks drawn there cover what is seen.
+    if (!std::isfinite(x) || !std::isfinite(y) || !g.placeOf(x, y, sx, sy)) return false;
     sx -= t[0], sy -= t[1];
     out = QPointF(m[0] * sx + m[2] * sy, m[1] * sx + m[3] * sy);
     return true;

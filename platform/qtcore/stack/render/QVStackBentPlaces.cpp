@@ -21,8 +21,7 @@ QVStackBentPlaces::QVStackBentPlaces(const QVStackGeometry& geometry, double kx,
 
 bool QVStackBentPlaces::exact(double px, double py, double* w) const {
   double sx = 0, sy = 0;
-  if (!fGeometry.sensorOf(px, py, sx, sy)) return false;
-  if (fGeometry.liquify) fGeometry.liquify->displace(sx, sy);
+  if (!fGeometry.placeOf(px, py, sx, sy)) return false;
   fGeometry.recorded(sx, sy, w);
   for (int c = 0; c < 3; ++c) {
     w[2 * c] *= fKX;

@@ -17,7 +17,7 @@ void ApplyRows(const QVStackOverlay& overlay, const QVStackGeometry& g, int32_t 
     float* row = rows + int64_t(y - y0) * rowFloats;
     for (int32_t i = 0; i < g.region.width; ++i) {
       double sx = 0, sy = 0;
-      if (!g.sensorOf(g.region.x + i + 0.5, g.region.y + y + 0.5, sx, sy)) continue;
+      if (!g.placeOf(g.region.x + i + 0.5, g.region.y + y + 0.5, sx, sy)) continue;
       const int64_t mx = int64_t(std::floor(sx * kx)), my = int64_t(std::floor(sy * ky));
       if (mx < 0 || my < 0 || mx >= overlay.width || my >= overlay.height) continue;
       const int mark = marks[size_t(my) * size_t(overlay.width) + size_t(mx)];

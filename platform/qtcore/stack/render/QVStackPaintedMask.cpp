@@ -99,7 +99,7 @@ bool QVStackPaintedMask::row(const QVStackGeometry& g, int32_t y, float* out) co
   for (int32_t x = 0; x < width; ++x) {
     out[x] = 0.0f;
     double sx = 0, sy = 0;
-    if (!g.sensorOf(double(g.region.x + x) + 0.5, double(g.region.y + y) + 0.5, sx, sy)) continue;
+    if (!g.placeOf(double(g.region.x + x) + 0.5, double(g.region.y + y) + 0.5, sx, sy)) continue;
     const double ox = fromSensor[0] * sx + fromSensor[1] * sy + fromSensor[2];
     const double oy = fromSensor[3] * sx + fromSensor[4] * sy + fromSensor[5];
     const double u = ox / orientedWidth, v = oy / orientedHeight;

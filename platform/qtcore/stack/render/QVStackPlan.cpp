@@ -11,6 +11,7 @@
 #include "QVImageLimits.h"
 #include "QVStackColour.h"
 #include "QVStackFilmGrain.h"
+#include "QVStackLiquify.h"
 #include "QVStackLocal.h"
 #include "QVStackLocalDetail.h"
 #include "QVStackVignette.h"
@@ -235,6 +236,12 @@ bool QVStackGeometry::sensorOf(double x, double y, double& sx, double& sy) const
   sy = (h[3] * x + h[4] * y + h[5]) / w;
   // Up to the frame's edge (half a pixel past the outer pixels' centres) the edge's value.
   return sx >= 0 && sy >= 0 && sx <= frameWidth && sy <= frameHeight;
+}
+
+bool QVStackGeometry::placeOf(double x, double y, double& sx, double& sy) const {
+  if (!sensorOf(x, y, sx, sy)) return false;
+  if (liquify) liquify->displace(sx, sy);
+  return true;
 }
 
 void QVStackGeometry::recorded(double sx, double sy, double out[6]) const {

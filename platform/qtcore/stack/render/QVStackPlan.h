@@ -60,6 +60,9 @@ struct QVStackGeometry {
   // The liquify strokes' field, in the sensor frame: the map's point moved by it before the lens
   // corrections read it.
   std::shared_ptr<const stackliquify::Field> liquify;
+  // Where the photo shown at the output position lies in the sensor frame: the map, then the
+  // liquify strokes' warp (what is laid over the photo, as masks, follows it so).
+  bool placeOf(double x, double y, double& sx, double& sy) const;
   // Whether the map is not affine (the lens corrections, the transform): each pixel is sampled
   // where it lands.
   bool bent() const { return distortion != 0 || lens || projective || liquify; }

@@ -285,7 +285,7 @@ void ApplyRows(const Plan& plan, const QVStackGeometry& g, int32_t y0, int32_t y
     float* row = rows + int64_t(y - y0) * int64_t(g.region.width) * 3;
     for (int32_t x = 0; x < g.region.width; ++x) {
       double sx = 0, sy = 0;
-      if (!g.sensorOf(double(g.region.x + x) + 0.5, double(g.region.y + y) + 0.5, sx, sy)) continue;
+      if (!g.placeOf(double(g.region.x + x) + 0.5, double(g.region.y + y) + 0.5, sx, sy)) continue;
       const double ox = plan.fromSensor[0] * sx + plan.fromSensor[1] * sy + plan.fromSensor[2];
       const double oy = plan.fromSensor[3] * sx + plan.fromSensor[4] * sy + plan.fromSensor[5];
       const double u = ox / W, v = oy / H;

@@ -162,3 +162,32 @@ TEST(Liquify, ThePushedLineMovesWhereTheStrokeWentAndStaysElsewhere) {
   EXPECT_NEAR(LineAt(render(nullptr), 150), 199.0, 0.5);
   EXPECT_NEAR(LineAt(render(field), 150), LineAt(pushed, 150), 0.5);
 }
+
+// A mask painted on the photo follows the warp: the line photo's left half darkened by a local
+// adjustment, then pushed right across the mask's edge at one row. There the darkening goes right
+// with the pushed photo; rows past the stroke's reach keep it where it was painted.
+TEST(Liquify, APaintedMaskGoesWithThePhotoItCovers) {
+  const QVRef<QVStackSource> photo = LinePhoto();
+  auto pixels = std::make_shared<QVStackMaskPixels>();
+  pixels->width = kLineW / 2;
+  pixels->height = kLineH / 2;
+  pixels->grey.assign(size_t(pixels->width) * size_t(pixels->height), 0);
+  for (int y = 0; y < pixels->height; ++y)
+    for (int x = 0; x < pixels->width / 2; ++x) pixels->grey[size_t(y) * size_t(pixels->width) + size_t(x)] = 255;
+  QVStackRecipe recipe = RecipeFor(photo);
+  QVStackRecipe::Local local;
+  local.exposure = -1.0f;
+  local.pixels = pixels;
+  recipe.locals.push_back(local);
+  const Picture flat = Render(recipe);
+  recipe.liquify = stackliquify::Field::make({Stroke(Kind::kPush, Row(199, 259, 150))});
+  const Picture pushed = Render(recipe);
+  const double white = flat.at(300, 150)[1], dark = flat.at(100, 150)[1];
+  ASSERT_LT(dark, white - 0.1) << "the painted half is darker";
+  // Between the mask's painted edge (200) and the pushed line the photo came from its left half.
+  EXPECT_NEAR(pushed.at(215, 150)[1], dark, 0.02);
+  EXPECT_NEAR(flat.at(215, 150)[1], white, 0.02);
+  // Far from the stroke the edge stays where it was painted.
+  EXPECT_NEAR(pushed.at(215, 2)[1], white, 0.02);
+  EXPECT_NEAR(pushed.at(185, 2)[1], dark, 0.02);
+}

@@ -6,8 +6,9 @@
 # back and again on the tool's own undo (the document's history unchanged); Add makes the disc the
 # mask of a new local adjustment as one "Super Select" step, and with its Exposure at 1 the
 # brightened part of the screen is the disc (overlap at least 0.9 of the union). Done then leaves
-# the tool without a step, and so does Escape with a part picked. The screens are kept as
-# <build>/screenshots/edit_superselect_{bright,hover,ground,picked,added,left}.png.
+# the tool without a step, and so does Escape with a part picked. Liquify Bloat held at the disc's
+# middle then swells it, and the brightening goes with it past the disc's old edge. The screens are
+# kept as <build>/screenshots/edit_superselect_{bright,hover,ground,picked,added,left,bloated}.png.
 . "$(dirname "$0")/lib.sh"
 disc_in_edit
 OUTSIDE="$((X0 - 150)) $((Y0 + 20))"
@@ -88,6 +89,28 @@ wait_trace_after "$MARK" "tools: super select ended" 30
 sleep 0.5
 screenshot edit_superselect_left >/dev/null
 [ "$(steps)" -eq "$steps_now" ] || fail "Done or Escape left a step"
+
+# The mask follows the warp: Liquify Bloat (size 400) held at the disc's middle swells the disc,
+# and the brightening goes with it, past the disc's old edge.
+EDGE="$(sx 297) $(sy 306) 6 6"
+edge_before=$(grey edit_superselect_edge $EDGE) || exit 1
+centre=$(grey edit_superselect_edge $DISC) || exit 1
+liquify_pick 5
+click_traced "edit: liquify bar liquifySizeEdit"
+xdotool key ctrl+a type 400 || fail "xdotool"
+trace_mark
+xdotool key Return || fail "xdotool"
+wait_trace_after "$MARK" "edit: liquify brush 400 100" 30
+trace_mark
+xdotool mousemove --sync "$(sx 300)" "$(sy 200)" mousedown 1 || fail "xdotool"
+sleep 1.5
+xdotool mouseup 1 || fail "xdotool"
+xdotool mousemove --sync $((X0 + W / 2)) $((Y0 + H + 40)) || fail "xdotool"
+wait_trace_after "$MARK" "edit: history Liquify Bloat Stroke" 30
+sleep 1
+edge=$(grey edit_superselect_bloated $EDGE) || exit 1
+echo "past the old edge: $edge_before before, $edge bloated (the brightened disc $centre)"
+[ $((edge - centre)) -lt 12 ] && [ $((centre - edge)) -lt 12 ] || fail "past the old edge the swollen disc is not brightened ($edge, the disc $centre)"
 stop TERM
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
 exit 0
