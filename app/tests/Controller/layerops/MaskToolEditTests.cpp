@@ -284,6 +284,30 @@ TEST_F(MaskToolEdits, AnAIQuickMaskOfThePartsPickedIsOneStepAndGivenUpNone) {
   EXPECT_FALSE(tool.pickAt({30, 20}, true));
 }
 
+// The mode is the stored "AIQuickMaskBrushMode": painted in, the mask is the parts picked;
+// painted out, all but them.
+TEST_F(MaskToolEdits, TheAIQuickMasksModeInstallsThePartsOrAllButThem) {
+  HMAIQuickMaskToolCtrlr2 tool;
+  tool.setEditController(edit.controller.get());
+  const struct {
+    bool paintOut;
+    QVBrushMode stored;
+    int grey;  // the mask at the photo's middle (the grey photo is one part)
+  } cases[] = {{false, kQVBrushModePaintIn, 255}, {true, kQVBrushModePaintOut, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.paintOut);
+    tool.setPaintOut(c.paintOut);
+    EXPECT_EQ(HMSettings::sharedInstance()->aiQuickMaskBrushMode(), c.stored);
+    EXPECT_EQ(tool.paintOut(), c.paintOut);
+    ASSERT_EQ(tool.start(), 0);
+    ASSERT_TRUE(tool.pickAt({30, 20}, true));
+    tool.done();
+    const QImage pixels = bundle->maskGroup()->pixels().convertToFormat(QImage::Format_Grayscale8);
+    ASSERT_FALSE(pixels.isNull());
+    EXPECT_NEAR(qGray(pixels.pixel(pixels.width() / 2, pixels.height() / 2)), c.grey, 2);
+  }
+}
+
 QVLineMaskShape Square(double left, double top, double right, double bottom, int feather = 0, int opacity = 100) {
   return QVLineMaskShape{{{left, top}, {right, top}, {right, bottom}, {left, bottom}}, false, feather, opacity};
 }

@@ -3,9 +3,11 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QSignalBlocker>
 
 #include "HMPlaceTrace.h"
 #include "HMUtils.h"
+#include "ZarvoComboBox.h"
 #include "ZarvoToolButton.h"
 
 PCAIQuickMaskOptionsBar::PCAIQuickMaskOptionsBar(QWidget* parent) : ZarvoToolOptionsBar(parent) {
@@ -18,12 +20,21 @@ PCAIQuickMaskOptionsBar::PCAIQuickMaskOptionsBar(QWidget* parent) : ZarvoToolOpt
   fReset = makeButton(QStringLiteral("aiQuickMaskReset"), tr("Reset"), false);
   fCancel = makeButton(QStringLiteral("aiQuickMaskCancel"), tr("Cancel"), false);
   fDone = makeButton(QStringLiteral("aiQuickMaskDone"), tr("Done"), false);
+  auto* modeLabel = new QLabel(tr("Mode"), this);
+  fMode = new ZarvoComboBox(this);
+  fMode->setObjectName(QStringLiteral("aiQuickMaskMode"));
+  fMode->addItem(tr("Paint In"));
+  fMode->addItem(tr("Paint Out"));
+  fMode->setToolTip(tr("Paint In: the mask is the parts picked. Paint Out: it is all but them."));
+  if (HMUtils::startupTraceEnabled()) HMPlaceTrace::watch(fMode, QStringLiteral("edit: ai quick mask bar aiQuickMaskMode"));
   fNote = new QLabel(this);
   fNote->setObjectName(QStringLiteral("aiQuickMaskNote"));
-  for (QWidget* w : std::initializer_list<QWidget*>{fAdd, fRemove, fReset, fCancel, fDone, fNote}) row->addWidget(w);
+  for (QWidget* w : std::initializer_list<QWidget*>{fAdd, fRemove, modeLabel, fMode, fReset, fCancel, fDone, fNote})
+    row->addWidget(w);
   row->addStretch(1);
   connect(fAdd, &ZarvoToolButton::clicked, this, [this] { emit addingChosen(true); });
   connect(fRemove, &ZarvoToolButton::clicked, this, [this] { emit addingChosen(false); });
+  connect(fMode, &QComboBox::activated, this, [this](int index) { emit paintOutChosen(index == 1); });
   connect(fReset, &ZarvoToolButton::clicked, this, &PCAIQuickMaskOptionsBar::resetClicked);
   connect(fCancel, &ZarvoToolButton::clicked, this, &PCAIQuickMaskOptionsBar::cancelClicked);
   connect(fDone, &ZarvoToolButton::clicked, this, &PCAIQuickMaskOptionsBar::doneClicked);
@@ -51,4 +62,9 @@ void PCAIQuickMaskOptionsBar::updateAIQuickMaskControls(bool adding, bool runnin
   fDone->setEnabled(canComplete);
   fNote->setText(note);
   fNote->setVisible(!note.isEmpty());
+}
+
+void PCAIQuickMaskOptionsBar::setPaintOut(bool paintOut) {
+  const QSignalBlocker quiet(fMode);
+  fMode->setCurrentIndex(paintOut ? 1 : 0);
 }

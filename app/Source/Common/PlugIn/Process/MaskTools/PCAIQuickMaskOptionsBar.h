@@ -1,11 +1,13 @@
-// The AI quick mask tool's option bar: clicks add or remove the parts picked, Reset, Cancel and
-// Done, and a note while the tool cannot work. It tells its changes by signals; the tool
+// The AI quick mask tool's option bar: clicks add or remove the parts picked, the mode (the mask
+// is the parts picked, painted in, or all but them, painted out), Reset, Cancel and Done, and a
+// note while the tool cannot work. It tells its changes by signals; the tool
 // controller binds them to the tool and shows its state.
 #pragma once
 
 #include "ZarvoToolOptionsBar.h"
 
 class QLabel;
+class ZarvoComboBox;
 class ZarvoToolButton;
 
 class PCAIQuickMaskOptionsBar : public ZarvoToolOptionsBar {
@@ -18,16 +20,20 @@ class PCAIQuickMaskOptionsBar : public ZarvoToolOptionsBar {
 
   // The tool's state shown without echoing signals (note empty: none).
   void updateAIQuickMaskControls(bool adding, bool running, bool canComplete, const QString& note);
+  // The mode shown without echoing a signal: true for painted out.
+  void setPaintOut(bool paintOut);
 
   ZarvoToolButton* addButton() const { return fAdd; }
   ZarvoToolButton* removeButton() const { return fRemove; }
   ZarvoToolButton* resetButton() const { return fReset; }
   ZarvoToolButton* cancelButton() const { return fCancel; }
   ZarvoToolButton* doneButton() const { return fDone; }
+  ZarvoComboBox* modeCombo() const { return fMode; }
   QLabel* noteLabel() const { return fNote; }
 
  signals:
   void addingChosen(bool adding);
+  void paintOutChosen(bool paintOut);
   void resetClicked();
   void cancelClicked();
   void doneClicked();
@@ -40,5 +46,6 @@ class PCAIQuickMaskOptionsBar : public ZarvoToolOptionsBar {
   ZarvoToolButton* fReset = nullptr;
   ZarvoToolButton* fCancel = nullptr;
   ZarvoToolButton* fDone = nullptr;
+  ZarvoComboBox* fMode = nullptr;
   QLabel* fNote = nullptr;
 };

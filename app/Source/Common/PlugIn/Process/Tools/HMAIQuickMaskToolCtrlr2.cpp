@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "HMEmitterTypes.h"
+#include "HMSettings.h"
 #include "HMUtils.h"
 #include "IQVModuleCtrlr.h"
 #include "PCController.h"
@@ -64,8 +66,8 @@ void HMAIQuickMaskToolCtrlr2::finish(bool install) {
   fRunning = false;
   if (controller) {
     if (install && !fPicked.empty()) {
-      const int err = controller->installQuickMaskStrokes(mask().scaled(controller->quickMaskPictureSize()), false,
-                                                          PickTr("AI Quick Mask"));
+      const int err = controller->installQuickMaskStrokes(
+          installedMask().scaled(controller->quickMaskPictureSize()), false, PickTr("AI Quick Mask"));
       PickTrace(QStringLiteral("installed %1").arg(err));
     } else {
       controller->endQuickMaskStrokes();
@@ -105,6 +107,22 @@ bool HMAIQuickMaskToolCtrlr2::pickAt(QPoint picture, bool add) {
 
 QImage HMAIQuickMaskToolCtrlr2::mask() const {
   return fSegments && !fPicked.empty() ? fSegments->segmentsMask(fPicked) : QImage();
+}
+
+QImage HMAIQuickMaskToolCtrlr2::installedMask() const {
+  QImage made = mask();
+  if (!made.isNull() && paintOut()) made.invertPixels();
+  return made;
+}
+
+bool HMAIQuickMaskToolCtrlr2::paintOut() const {
+  return HMSettings::sharedInstance()->aiQuickMaskBrushMode() != kQVBrushModePaintIn;
+}
+
+void HMAIQuickMaskToolCtrlr2::setPaintOut(bool paintOut) {
+  HMSettings::sharedInstance()->setAIQuickMaskBrushMode(paintOut ? kQVBrushModePaintOut : kQVBrushModePaintIn);
+  PickTrace(paintOut ? QStringLiteral("mode paint out") : QStringLiteral("mode paint in"));
+  notify();
 }
 
 void HMAIQuickMaskToolCtrlr2::done() {

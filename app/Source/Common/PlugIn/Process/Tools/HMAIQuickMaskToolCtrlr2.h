@@ -47,10 +47,16 @@ class HMAIQuickMaskToolCtrlr2 : public HMToolCtrlr2 {
   void reset();
   bool adding() const { return fAdding; }
   void setAdding(bool adding);
+  // The mode, the application's "AIQuickMaskBrushMode": painted out, the mask installed is all
+  // but the parts picked; painted in, the parts themselves.
+  bool paintOut() const;
+  void setPaintOut(bool paintOut);
   bool canComplete() const { return fRunning && !fPicked.empty(); }
   const std::vector<uint16_t>& picked() const { return fPicked; }
   // The picked parts at the segmentation's size (Grayscale8, 255 on them); null when none.
   QImage mask() const;
+  // The mask Done installs: the picked parts, or all but them when painted out.
+  QImage installedMask() const;
   QString note() const { return fNote; }
 
   std::function<void()> changed;

@@ -35,6 +35,8 @@ void PCToolController::showAIQuickMaskTool(bool current) {
     };
     connect(bar, &PCAIQuickMaskOptionsBar::addingChosen, this,
             with([](HMAIQuickMaskToolCtrlr2* t, bool adding) { t->setAdding(adding); }));
+    connect(bar, &PCAIQuickMaskOptionsBar::paintOutChosen, this,
+            with([](HMAIQuickMaskToolCtrlr2* t, bool out) { t->setPaintOut(out); }));
     connect(bar, &PCAIQuickMaskOptionsBar::resetClicked, this, with([](HMAIQuickMaskToolCtrlr2* t) { t->reset(); }));
     connect(bar, &PCAIQuickMaskOptionsBar::doneClicked, this, with([](HMAIQuickMaskToolCtrlr2* t) { t->done(); }));
     connect(bar, &PCAIQuickMaskOptionsBar::cancelClicked, this, [this] {
@@ -54,6 +56,7 @@ void PCToolController::syncAIQuickMaskBar() {
   HMAIQuickMaskToolCtrlr2* tool = aiQuickMaskController();
   if (!tool || !fAIQuickMaskBar) return;
   fAIQuickMaskBar->updateAIQuickMaskControls(tool->adding(), tool->running(), tool->canComplete(), tool->note());
+  fAIQuickMaskBar->setPaintOut(tool->paintOut());
 }
 
 bool PCToolController::aiQuickMask(QEvent* event) {
