@@ -1,10 +1,10 @@
 // The mask tools as users wait for them. A mask bug's handle dragged over a 24 MP photo: each frame
 // the bug moved in the bundle's mask record, the record's mask for the renderer made again, and a
 // 1920 x 1080 frame at fit composed with the adjustment through it (p50, p99), beside the same
-// frame with the bug's mask off. The quick mask's refine of a 1024 x 683 view region from a keep
-// and a drop stroke through the OpenCV module's call on a worker while the main thread paints
-// frames (the refine's time, the paints a second meanwhile), beside cv::grabCut called directly
-// on the same picture and seeds.
+// frame with the bug's mask off, and the record's own part (the bug moved, its mask made). The
+// quick mask's refine of a 1024 x 683 view region from a keep and a drop stroke through the OpenCV
+// module's call on a worker while the main thread paints frames (the refine's time, the paints a
+// second meanwhile), beside cv::grabCut called directly on the same picture and seeds.
 #include <QImage>
 #include <QPainter>
 
@@ -88,13 +88,15 @@ int main() {
   photo.fill(QColor(110, 110, 110));
   QImage frame(1920, 1080, QImage::Format_RGB32);
   QVPreviewBugModelHolder bug(QVPreviewBugModelCreate());
-  std::vector<double> dragMs, offMs;
+  std::vector<double> dragMs, offMs, maskMs;
   for (int i = 0; i < kFrames; ++i) {
     const Clock::time_point start = Clock::now();
     QVPreviewBugModelSetBugCenterRI(bug.get(), _QVPointF{0.2f + 0.6f * float(i) / kFrames, 0.5f});
     mask->setBugs({bug}, QSize(kPhotoW, kPhotoH));
     const std::shared_ptr<const QVStackMaskPixels> pixels = mask->renderPixels();
     if (!pixels) return 1;
+    // The record's own part of the frame: the bug moved and its mask made.
+    maskMs.push_back(Ms(start, Clock::now()));
     const QImage grid(pixels->grey.data(), pixels->width, pixels->height, pixels->width, QImage::Format_Alpha8);
     const QImage fitMask = grid.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     Compose(frame, photo, &fitMask);
@@ -156,10 +158,11 @@ int main() {
   const double dragP99 = Percentile(dragMs, 0.99), offP99 = Percentile(offMs, 0.99);
   std::printf("{\"frames\": %d, \"photo\": \"%dx%d\", \"drag_p50_ms\": %.3f, \"drag_p99_ms\": %.3f, "
               "\"mask_off_p50_ms\": %.3f, \"mask_off_p99_ms\": %.3f, \"drag_ratio_p99\": %.3f, "
+              "\"mask_p50_ms\": %.3f, \"mask_p99_ms\": %.3f, "
               "\"refine\": \"%dx%d\", \"refine_code\": %d, \"refine_ms\": %.1f, \"paints_per_s\": %.1f, "
               "\"grabcut_direct_ms\": %.1f, \"refine_ratio\": %.3f, \"same_as_direct\": %.4f}\n",
               kFrames, kPhotoW, kPhotoH, Percentile(dragMs, 0.5), dragP99, Percentile(offMs, 0.5), offP99,
-              dragP99 / std::max(1e-9, offP99), kPictureW, kPictureH, code, refineMs,
+              dragP99 / std::max(1e-9, offP99), Percentile(maskMs, 0.5), Percentile(maskMs, 0.99), kPictureW, kPictureH, code, refineMs,
               paints / std::max(1e-9, refineMs / 1000.0), peerMs, refineMs / std::max(1e-9, peerMs),
               double(same) / double(ours.size()));
   return code == 0 ? 0 : 1;

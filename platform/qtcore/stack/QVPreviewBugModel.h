@@ -73,6 +73,11 @@ _QVRect QVPreviewBugModelGetBugBoundsInImageCoords(QVPreviewBugModelRef model, i
 // How much of the bundle the bug takes at a point of the photo (u, v 0..1 across and down) of
 // this size: 0..1, the opacity at most.
 float QVPreviewBugModelWeightAt(QVPreviewBugModelRef model, double u, double v, int32_t width, int32_t height);
+// The same along a row of a grid over the photo: out[x] the weight at u = (x + 0.5) / count, v,
+// each the value WeightAt gives, the rotation's turn taken once and the round bugs' outside
+// filled without their fall-off.
+void QVPreviewBugModelWeightsOfRow(QVPreviewBugModelRef model, double v, int32_t width, int32_t height, int32_t count,
+                                   float* out);
 
 // Holds one reference to a bug (copies retain, the end releases).
 class QVPreviewBugModelHolder {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include <CoreFoundation/CFArray.h>
 #include <CoreFoundation/CFNumber.h>
@@ -234,17 +235,19 @@ std::shared_ptr<const QVStackMaskPixels> QVCoreStackMaskGroup::renderPixels() co
   joined->width = grid.width();
   joined->height = grid.height();
   joined->grey.assign(size_t(grid.width()) * size_t(grid.height()), 0);
+  // Each bug's weights along the row being joined.
+  std::vector<std::vector<float>> weights(placed.size(), std::vector<float>(size_t(grid.width())));
   for (int y = 0; y < grid.height(); ++y) {
     const double v = (y + 0.5) / grid.height();
+    for (size_t b = 0; b < placed.size(); ++b)
+      QVPreviewBugModelWeightsOfRow(placed[b].get(), v, photo.width(), photo.height(), grid.width(), weights[b].data());
     uint8_t* row = joined->grey.data() + size_t(y) * size_t(grid.width());
     const uint8_t* painted = fReadForRender ? fReadForRender->grey.data() + size_t(y) * size_t(grid.width()) : nullptr;
     const uint8_t* lines = drawn.isNull() ? nullptr : drawn.constScanLine(y);
     for (int x = 0; x < grid.width(); ++x) {
-      const double u = (x + 0.5) / grid.width();
       // The bugs as screens of each other, then the shapes and the painted pixels: the largest counts.
       double none = 1.0;
-      for (const QVPreviewBugModelHolder& bug : placed)
-        none *= 1.0 - double(QVPreviewBugModelWeightAt(bug.get(), u, v, photo.width(), photo.height()));
+      for (const std::vector<float>& w : weights) none *= 1.0 - double(w[size_t(x)]);
       const int bugs = placed.empty() ? 0 : int(std::lround((1.0 - none) * 255.0));
       const int other = std::max(painted ? int(painted[x]) : 0, lines ? int(lines[x]) : 0);
       row[x] = uint8_t(std::clamp(std::max(bugs, other), 0, 255));

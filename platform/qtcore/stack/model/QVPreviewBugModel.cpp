@@ -284,3 +284,53 @@ float QVPreviewBugModelWeightAt(QVPreviewBugModelRef model, double u, double v, 
   if (model->inverted) weight = 1.0f - weight;
   return std::clamp(weight, 0.0f, 1.0f) * std::clamp(model->opacity, 0.0f, 1.0f);
 }
+
+void QVPreviewBugModelWeightsOfRow(QVPreviewBugModelRef model, double v, int32_t width, int32_t height, int32_t count,
+                                   float* out) {
+  if (count <= 0 || !out) return;
+  if (!model || width <= 0 || height <= 0 || model->shape == kQVPreviewBugShapeNone) {
+    std::fill(out, out + count, 0.0f);
+    return;
+  }
+  const double c = std::cos(double(model->rotation)), s = std::sin(double(model->rotation));
+  const double py = (v - double(model->centre.y)) * height;
+  const float opacity = std::clamp(model->opacity, 0.0f, 1.0f);
+  const auto finish = [&](float weight) {
+    if (model->inverted) weight = 1.0f - weight;
+    return std::clamp(weight, 0.0f, 1.0f) * opacity;
+  };
+  if (model->shape == kQVPreviewBugShapeLinear) {
+    const double top = double(model->vertTopExtent) * height, bottom = double(model->vertBotExtent) * height;
+    for (int32_t x = 0; x < count; ++x) {
+      const double px = ((x + 0.5) / count - double(model->centre.x)) * width;
+      const double dy = -s * px + c * py;
+      float weight = 0.0f;
+      if (top + bottom <= 1e-9)
+        weight = dy <= 0 ? 1.0f : 0.0f;
+      else
+        weight = Falloff(std::clamp((dy + top) / (top + bottom), 0.0, 1.0), 0.0, 1.0);
+      out[x] = finish(weight);
+    }
+    return;
+  }
+  const double rx = std::max(1e-6, double(model->horzRadius) * width);
+  const double ry = std::max(1e-6, double(model->vertExtent) * height);
+  const double inner = 1.0 - double(std::clamp(model->feather, 0.0f, 1.0f)), outer = 1.0 + 1e-9;
+  const bool outside = model->shape == kQVPreviewBugShapeRadialInverted;
+  // Past the rim the fall-off is 0 (the inverted shape's 1) wherever the point lies.
+  const float rim = finish(outside ? 1.0f : 0.0f);
+  // A little inside the rim's square, so that the points the shortcut takes are past it.
+  const double beyond = outer * outer * (1.0 + 1e-6);
+  for (int32_t x = 0; x < count; ++x) {
+    const double px = ((x + 0.5) / count - double(model->centre.x)) * width;
+    const double dx = c * px + s * py, dy = -s * px + c * py;
+    const double qx = dx / rx, qy = dy / ry;
+    if (qx * qx + qy * qy > beyond) {
+      out[x] = rim;
+      continue;
+    }
+    float weight = Falloff(std::hypot(qx, qy), inner, outer);
+    if (outside) weight = 1.0f - weight;
+    out[x] = finish(weight);
+  }
+}

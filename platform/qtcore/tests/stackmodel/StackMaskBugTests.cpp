@@ -1,4 +1,4 @@
-// Mask bugs: the gradient each shape makes, their stored dictionary (numbers out of range brought
+// Mask bugs: the gradient each shape makes (a grid's row as each point), their stored dictionary (numbers out of range brought
 // in), and a bundle mask's bugs travelling with its settings, capped at six, joined with painted
 // pixels for the renderer.
 #include <gtest/gtest.h>
@@ -7,6 +7,7 @@
 
 #include <QImage>
 #include <cmath>
+#include <vector>
 
 #include "PCStackCtrlr.h"
 #include "PCStackDocCtrlr.h"
@@ -76,6 +77,37 @@ TEST(MaskBugModel, EachShapeMakesItsGradient) {
   EXPECT_EQ(QVPreviewBugModelSetBugShape(radial.get(), 0x41424344), 1005) << "an unknown shape is refused";
   EXPECT_EQ(QVPreviewBugModelGetBugShape(radial.get()), kQVPreviewBugShapeRadial);
   EXPECT_EQ(QVPreviewBugModelSetRotationAngle(nullptr, 1.0f), 1005);
+}
+
+// A row of a grid gives each cell the weight the point gives, for every shape, turned, inverted,
+// faded, feathered to nothing, and off the photo's middle.
+TEST(MaskBugModel, ARowsWeightsAreThePointsWeights) {
+  std::vector<QVPreviewBugModelHolder> bugs = {
+      Bug(kQVPreviewBugShapeRadial, {0.5f, 0.5f}, 0.25f, 0.25f, 0.5f),
+      Bug(kQVPreviewBugShapeRadialInverted, {0.3f, 0.6f}, 0.4f, 0.2f, 0.9f),
+      Bug(kQVPreviewBugShapeRadial, {1.1f, -0.1f}, 0.3f, 0.5f, 0.0f),
+      Bug(kQVPreviewBugShapeLinear, {0.5f, 0.4f}, 0.25f, 0.25f, 0.5f),
+      Bug(kQVPreviewBugShapeNone, {0.5f, 0.5f}, 0.25f, 0.25f, 0.5f),
+  };
+  QVPreviewBugModelSetVertTopExtentPercent(bugs[3].get(), 0.1f);
+  QVPreviewBugModelSetVertBotExtentPercent(bugs[3].get(), 0.2f);
+  QVPreviewBugModelSetRotationAngle(bugs[0].get(), 0.7f);
+  QVPreviewBugModelSetRotationAngle(bugs[3].get(), -0.4f);
+  QVPreviewBugModelSetInverted(bugs[1].get(), true);
+  QVPreviewBugModelSetMaskOpacityPercent(bugs[2].get(), 0.6f);
+  constexpr int32_t kCells = 97, kRows = 61;
+  std::vector<float> row(kCells);
+  for (size_t b = 0; b < bugs.size(); ++b) {
+    SCOPED_TRACE(b);
+    int differ = 0;
+    for (int32_t y = 0; y < kRows; ++y) {
+      const double v = (y + 0.5) / kRows;
+      QVPreviewBugModelWeightsOfRow(bugs[b].get(), v, 600, 400, kCells, row.data());
+      for (int32_t x = 0; x < kCells; ++x)
+        differ += row[size_t(x)] != QVPreviewBugModelWeightAt(bugs[b].get(), (x + 0.5) / kCells, v, 600, 400);
+    }
+    EXPECT_EQ(differ, 0);
+  }
 }
 
 TEST(MaskBugModel, TheDictionaryKeepsEveryFieldAndBringsBadNumbersIn) {
