@@ -23,7 +23,7 @@ class HMDocCloseHandler;
 class HMDocEditOptions;
 class HMDocOpenedHandler;
 class HMSaveInfo;
-class HMToolbox;
+class IHMFeatureTracker;
 class QVNDPresetWrapper;
 class QVPhotoLocation;
 class QWidget;
@@ -65,8 +65,10 @@ class HMDocMgr : public QObject {
   // listed); null with fewer than two.
   HMDoc* previousOpenDoc() const;
   void setHomePluginID(const QString& id);
-  void setToolbox(HMToolbox* toolbox) { fToolbox = toolbox; }
-  HMToolbox* toolbox() const { return fToolbox; }
+  // The analytics the opened and saved documents' features go to (the window's toolbox); none
+  // at first.
+  void setToolbox(IHMFeatureTracker* toolbox) { fToolbox = toolbox; }
+  IHMFeatureTracker* toolbox() const { return fToolbox; }
 
   // ---- opening (HMDocMgrLoad.cpp) ----
   // The number of documents opened (0: nothing). Main thread.
@@ -145,7 +147,7 @@ class HMDocMgr : public QObject {
   std::atomic<int> fCrossThreadSerial{0};
   std::atomic<HMOpenInfo*> fCrossThreadRequest{nullptr};
   std::mutex fCrossThreadCalls;  // one worker's call at a time (the main thread never takes it)
-  HMToolbox* fToolbox = nullptr;
+  IHMFeatureTracker* fToolbox = nullptr;
   HMDoc* fCurrent = nullptr;
   HMDocOpenedHandler* fOpenedHandler = nullptr;
   HMDocCloseHandler* fCloseHandler = nullptr;

@@ -4,8 +4,8 @@
 
 #include "HMDoc.h"
 #include "HMDocMgr.h"
-#include "HMToolbox.h"
 #include "HMUtils.h"
+#include "IHMFeatureTracker.h"
 #include "QVAnalytics.h"
 #include "QVDoc.h"
 #include "QVFileMgr.h"

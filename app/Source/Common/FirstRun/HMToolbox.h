@@ -11,6 +11,7 @@
 
 #include <functional>
 
+#include "IHMFeatureTracker.h"
 #include "IQVLearningHubToolbox.h"
 #include "KTZHostTypes.h"
 #include "QVAnalyticsClient.h"
@@ -20,7 +21,7 @@ class QVSplashScreen;
 class QVToolsForGreetings;
 struct __CFString;
 
-class HMToolbox : public IQVLearningHubToolbox {
+class HMToolbox : public IQVLearningHubToolbox, public IHMFeatureTracker {
  public:
   // The reachability test's wait per address.
   static constexpr int kReachabilityTimeoutMs = 2500;
@@ -85,11 +86,11 @@ class HMToolbox : public IQVLearningHubToolbox {
   static QString getFeatureCodeForHost();
   QVAnalyticsRef analyticsClient() const { return fAnalytics; }
   // Each passes the feature's name to the client while analytics is enabled and started.
-  void trackFeature(const __CFString* feature);
+  void trackFeature(const __CFString* feature) override;
   void trackFeatureOncePerRun(const __CFString* feature);
   void trackFeatureStart(const __CFString* feature);
   void trackFeatureStop(const __CFString* feature);
-  void trackFeatureValue(const __CFString* feature, long value);
+  void trackFeatureValue(const __CFString* feature, long value) override;
 
  private:
   void StartAnalyticsClient();
