@@ -1,12 +1,8 @@
-// The OpenGL probe: one core-profile context on an offscreen surface, asked for its texts.
+// The OpenGL probe's answers: the check program's, or one core-profile context made here.
 #include "QVCoreImageHardwareInfo.h"
 
-#include <QGuiApplication>
-#include <QOffscreenSurface>
-#include <QOpenGLContext>
-#include <QOpenGLFunctions>
-#include <QSurfaceFormat>
-
+#include "QVGraphicsCheckProcess.h"
+#include "QVGraphicsProbe.h"
 #include "QVLog.h"
 #include "QVStandInResults.h"
 
@@ -20,30 +16,14 @@ struct OpenGLProbe {
   QString version;
 };
 
-QString glText(QOpenGLFunctions* functions, GLenum name) {
-  const GLubyte* text = functions->glGetString(name);
-  return text ? QString::fromUtf8(reinterpret_cast<const char*>(text)) : QString();
-}
-
+// The check program's answers when it ran (begun with the Vulkan check), else a probe here.
 void runOpenGLProbe(OpenGLProbe& probe) {
-  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
-  QSurfaceFormat format;
-  format.setRenderableType(QSurfaceFormat::OpenGL);
-  format.setVersion(3, 3);
-  format.setProfile(QSurfaceFormat::CoreProfile);
-  QOffscreenSurface surface;
-  surface.setFormat(format);
-  surface.create();
-  QOpenGLContext context;
-  context.setFormat(format);
-  if (!surface.isValid() || !context.create() || !context.makeCurrent(&surface)) return;
-  QOpenGLFunctions* functions = context.functions();
-  probe.vendor = glText(functions, GL_VENDOR);
-  probe.renderer = glText(functions, GL_RENDERER);
-  probe.version = glText(functions, GL_VERSION);
-  QSurfaceFormat made = context.format();
-  probe.usable = !context.isOpenGLES() && made.version() >= qMakePair(3, 3);
-  context.doneCurrent();
+  QVGraphicsProbeAnswers answers;
+  if (!QVGraphicsCheckProcess::answers(answers)) QVGraphicsProbe::probeOpenGL(answers);
+  probe.usable = answers.openGLUsable;
+  probe.vendor = answers.vendor;
+  probe.renderer = answers.renderer;
+  probe.version = answers.version;
 }
 
 // What the process knows of its OpenGL context, probed or not.

@@ -13,7 +13,8 @@ class QVCoreImageHardwareInfo {
   static int validateOpenGL();
   // Whether an OpenGL 3.3 core context could be made on an offscreen surface. The probe runs
   // once per process, on the user-interface thread after the application object exists;
-  // without a GUI application there is no context.
+  // without a GUI application there is no context. When the check program was begun
+  // (QVCoreImageUtils::startVulkanProbe) its answer is taken instead.
   static bool hasOpenGL33();
   // The driver's GL_VENDOR, GL_RENDERER and GL_VERSION texts ("4.5 (Core Profile) Mesa
   // 22.3.6"); null strings when no context was made.

@@ -3,13 +3,13 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QVersionNumber>
-#include <QVulkanInstance>
 
 #include <atomic>
 #include <mutex>
 #include <thread>
 
+#include "QVGraphicsCheckProcess.h"
+#include "QVGraphicsProbe.h"
 #include "QVLog.h"
 #include "QVStandInResults.h"
 #include "QVSystem.h"
@@ -18,17 +18,13 @@ namespace {
 
 std::atomic<int> sPhysicalVRAMInMegabytes{0};
 
-bool probeVulkan11() {
-  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return false;
-  const QVersionNumber required(1, 1);
-  QVulkanInstance instance;
-  if (instance.supportedApiVersion() < required) return false;
-  instance.setApiVersion(required);
-  return instance.create();
-}
-
+// The check program's answer when it ran, else a probe in this process.
 bool probedVulkan11() {
-  static const bool available = probeVulkan11();
+  static const bool available = [] {
+    QVGraphicsProbeAnswers answers;
+    if (QVGraphicsCheckProcess::answers(answers)) return answers.vulkan11;
+    return QVGraphicsProbe::probeVulkan11();
+  }();
   return available;
 }
 
@@ -57,12 +53,17 @@ void QVCoreImageUtils::startVulkanProbe() {
   static bool started = false;
   if (started) return;
   started = true;
-  probe.thread = std::thread([] { (void)probedVulkan11(); });
   // Joined before the application object takes its platform integration down, whoever ends it.
   qAddPostRoutine(QVCoreImageUtils::finishVulkanProbe);
+  // Both checks in the program beside this one when it is there: its drivers stay out of here.
+  if (QVGraphicsCheckProcess::start()) return;
+  probe.thread = std::thread([] { (void)probedVulkan11(); });
 }
 
-void QVCoreImageUtils::finishVulkanProbe() { vulkanProbeThread().join(); }
+void QVCoreImageUtils::finishVulkanProbe() {
+  vulkanProbeThread().join();
+  QVGraphicsCheckProcess::finish();
+}
 
 int QVCoreImageUtils::initializeVulkan(CFStringRef productKey) {
   (void)productKey;

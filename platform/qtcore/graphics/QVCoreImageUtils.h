@@ -22,10 +22,12 @@ class QVCoreImageUtils {
   // Whether a Vulkan 1.1 instance could be created (probed once per process; waits for a probe
   // startVulkanProbe began).
   static bool hasVulkan11();
-  // Begins the probe on a thread of its own, so that loading the Vulkan loader and the drivers
-  // it finds overlaps the start's other steps; its answer is still taken (and acted on) where
-  // hasVulkan11 is first asked. Once per process, on the user-interface thread after the
-  // application object exists (which waits for it as it goes); nothing without a QGuiApplication.
+  // Begins the probe, so that loading the Vulkan loader and the drivers it finds overlaps the
+  // start's other steps: in the check program beside the running program when it is there (with
+  // the OpenGL probe, so neither's drivers map into this process; QVGraphicsCheckProcess), else
+  // on a thread of its own. Its answer is still taken (and acted on) where hasVulkan11 is first
+  // asked. Once per process, on the user-interface thread after the application object exists
+  // (which waits for it as it goes); nothing without a QGuiApplication.
   static void startVulkanProbe();
   // Waits for a probe startVulkanProbe began (before the application object goes). Any thread
   // but the probe's.

@@ -19,6 +19,7 @@
 #include "KTZSettings.h"
 #include "QVAccelerate.h"
 #include "QVConfig.h"
+#include "QVGraphicsCheckProcess.h"
 #include "QVLog.h"
 #include "QVProcess.h"
 #include "QVQtCF.h"
@@ -163,6 +164,9 @@ int HMMain(int argc, char** argv) {
     MainStep("singleInstance");
     if (MainMayRun(config->productKey(), &code)) {
       MainStep("run");
+      // The graphics checks' program starts now: its own start and drivers run beside this
+      // process's libraries and window; the checks take its answers where they stand.
+      (void)QVGraphicsCheckProcess::start();
       HMApplication application(argc, argv);
       BRPlugin::registerBuiltInModule();
       PCPlugin::registerBuiltInModule();

@@ -5,6 +5,8 @@
 
 #include <xcb/xcb.h>
 
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QWidget>
 
@@ -19,6 +21,7 @@
 #include "QVCoreGraphicsDeviceManager.h"
 #include "QVCoreImageHardwareInfo.h"
 #include "QVCoreImageUtils.h"
+#include "QVGraphicsCheckProcess.h"
 #include "QVQtCF.h"
 #include "ZelkTestSupport.h"
 
@@ -80,6 +83,22 @@ TEST_F(Display, TheVulkanProbeBegunOnAThreadAnswersTheChecks) {
   EXPECT_TRUE(QVCoreImageUtils::hasVulkan11());
   QVCoreImageUtils::finishVulkanProbe();
   EXPECT_FALSE(log.Contains("not available")) << log.All();
+}
+
+// Beside its check program (the test lies in the program's folder) a process takes both answers
+// from it and maps none of the drivers: not the Vulkan ones, the OpenGL one nor the compiler
+// library both bring (about 45 MiB of a first browse's memory when they were loaded here).
+TEST_F(Display, TheChecksProgramKeepsTheDriversOutOfThisProcess) {
+  ASSERT_TRUE(QFileInfo(QVGraphicsCheckProcess::programPath()).isExecutable());
+  QVCoreImageUtils::startVulkanProbe();
+  EXPECT_TRUE(QVCoreImageHardwareInfo::hasOpenGL33());
+  EXPECT_TRUE(QVCoreImageUtils::hasVulkan11());
+  EXPECT_TRUE(QVCoreImageHardwareInfo::openGLVersionEx().contains(QLatin1String("Core Profile")));
+  QFile maps(QStringLiteral("/proc/self/maps"));
+  ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+  const QByteArray mapped = maps.readAll();
+  for (const char* driver : {"libLLVM", "libvulkan_", "_dri.so", "libgallium", "libGLX_mesa"})
+    EXPECT_FALSE(mapped.contains(driver)) << driver << " is mapped";
 }
 
 TEST_F(Display, MesaPassesTheOpenGLAndVulkanChecks) {
