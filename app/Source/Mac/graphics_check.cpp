@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 
 #include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 #include "QVGraphicsProbe.h"
@@ -16,6 +17,9 @@ int main(int argc, char** argv) {
   QVGraphicsProbe::probeOpenGL(answers);
   vulkan.join();
   const QByteArray lines = QVGraphicsProbe::encode(answers);
-  if (std::fwrite(lines.constData(), 1, size_t(lines.size()), stdout) != size_t(lines.size())) return 1;
-  return std::fflush(stdout) == 0 ? 0 : 1;
+  const bool written =
+      std::fwrite(lines.constData(), 1, size_t(lines.size()), stdout) == size_t(lines.size()) && std::fflush(stdout) == 0;
+  // Ended here, without the drivers' teardown: the answers are out, and some drivers leave a
+  // block behind when they are unloaded, which a leak checker would report as this program's.
+  std::_Exit(written ? 0 : 1);
 }
