@@ -125,7 +125,9 @@ class QVCoreStackDocCtrlr : public QVCoreViewDataProvider {
 
   // --- Text areas ---
   // The photo's text areas, drawn over every render the document answers, a viewer's included
-  // (over the frame it is handed). Setting them is a change a render shows.
+  // (over the frame it is handed). Setting them is a change a render shows, and only the text's:
+  // the layers' renders are kept, and the areas drawn over them again (a render's generation is
+  // its layers' generation plus the text's of when the areas were drawn).
   const std::vector<QVCoreStackSettingsForTextElement>& textSettings() const { return fTextSettings; }
   void setTextSettings(std::vector<QVCoreStackSettingsForTextElement> areas);
 
@@ -193,8 +195,16 @@ class QVCoreStackDocCtrlr : public QVCoreViewDataProvider {
   bool msgBroadcastingEnabled() const { return fBroadcasting; }
   // The document changed outside the stacks (listeners: docDidChange).
   void docChanged(bool final);
+  // The text areas changed (setTextSettings): the listeners are told as by docChanged, and the
+  // layers' renders stay.
+  void textChanged(bool final);
   // Grows with every change a render would show.
-  uint64_t generation() const { return fGeneration.load(std::memory_order_acquire); }
+  uint64_t generation() const {
+    return fGeneration.load(std::memory_order_acquire) + fTextGeneration.load(std::memory_order_acquire);
+  }
+  // Grows with every such change but the text areas': the layers' renders, which the areas are
+  // drawn over afterwards, are made again only when it grows (the stacks' generation).
+  uint64_t layersGeneration() const { return fGeneration.load(std::memory_order_acquire); }
   // The newest control input that wrote the model (its serial and steady-clock nanoseconds):
   // every render asked after it carries it, so a view can say which input a frame shows.
   void noteInput(uint64_t serial, int64_t ns) {
@@ -263,6 +273,7 @@ class QVCoreStackDocCtrlr : public QVCoreViewDataProvider {
   bool fBroadcasting = true;
   std::vector<QVCoreStackSettingsForTextElement> fTextSettings;
   std::atomic<uint64_t> fGeneration{1};
+  std::atomic<uint64_t> fTextGeneration{0};  // the text areas' changes
   std::atomic<uint64_t> fInputSerial{0};
   std::atomic<int64_t> fInputNs{0};
   CFMutableDictionaryRef fUnknown = nullptr;   // archive keys of a newer model

@@ -34,7 +34,7 @@ PCStackCmdTextAreas::PCStackCmdTextAreas(QVCoreStackDocCtrlr* docCtrlr, Change c
 void PCStackCmdTextAreas::apply(const std::vector<QVCoreStackSettingsForTextElement>& areas) {
   if (!docCtrlr()) return;
   docCtrlr()->setTextSettings(areas);
-  docCtrlr()->docChanged(true);
+  docCtrlr()->textChanged(true);
 }
 
 void PCStackCmdTextAreas::undo() { apply(fBefore); }

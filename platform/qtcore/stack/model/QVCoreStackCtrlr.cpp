@@ -312,7 +312,7 @@ bool QVCoreStackCtrlr::mayAnnounce() const {
 }
 
 uint64_t QVCoreStackCtrlr::generation() const {
-  return fDocCtrlr ? fDocCtrlr->generation() : fGeneration.load(std::memory_order_acquire);
+  return fDocCtrlr ? fDocCtrlr->layersGeneration() : fGeneration.load(std::memory_order_acquire);
 }
 
 void QVCoreStackCtrlr::stackChanged(bool final) {

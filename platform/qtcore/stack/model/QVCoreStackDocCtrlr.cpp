@@ -372,6 +372,10 @@ void QVCoreStackDocCtrlr::sendDocMessage(QVCoreStackChangeMsg* message) {
 
 void QVCoreStackDocCtrlr::docChanged(bool final) {
   fGeneration.fetch_add(1);
+  textChanged(final);
+}
+
+void QVCoreStackDocCtrlr::textChanged(bool final) {
   if (!fBroadcasting || fListeners.empty() || !mayAnnounce()) return;
   EachListener(fListeners, [final](QVCoreStackListener* l) { l->docDidChange(final); });
 }

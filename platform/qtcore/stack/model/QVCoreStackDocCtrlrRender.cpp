@@ -252,15 +252,29 @@ int QVCoreStackDocCtrlr::layersDoc(QVCoreStackCreateImageParams& params, bool sh
 
 void QVCoreStackDocCtrlr::setTextSettings(std::vector<QVCoreStackSettingsForTextElement> areas) {
   fTextSettings = std::move(areas);
-  fGeneration.fetch_add(1, std::memory_order_acq_rel);
-  invalidateCache();
+  // The layers' renders stay: the areas are drawn over them again (createImage).
+  fTextGeneration.fetch_add(1, std::memory_order_acq_rel);
 }
 
 int QVCoreStackDocCtrlr::createImage(QVCoreStackCreateImageParams& params, QVCoreImage*& outImage) {
   QVCoreImage* image = nullptr;
   if (int err = createImageWithoutText(params, image)) return err;
+  // The layers' render carries the layers' generation; the areas drawn over it now are the
+  // current ones, so the answer carries the text's generation of now as well.
+  const uint64_t textGeneration = fTextGeneration.load(std::memory_order_acquire);
   if (!stacktext::AnyShown(fTextSettings)) {
-    outImage = image;
+    if (textGeneration == 0) {
+      outImage = image;
+      return 0;
+    }
+    // The same pixels under the generation (the layers' image may be a road's, shared).
+    auto* stamped = new QVCoreImage(image->image(), image->extent(), image->name());
+    stamped->setScale(image->scale());
+    stamped->setGeneration(image->generation() + textGeneration);
+    stamped->setInput(image->inputSerial(), image->inputNs());
+    stamped->setColorProfile(image->colorProfile());
+    image->Release();
+    outImage = stamped;
     return 0;
   }
   QSizeF canvas(fCanvasRect100.width, fCanvasRect100.height);
@@ -269,9 +283,10 @@ int QVCoreStackDocCtrlr::createImage(QVCoreStackCreateImageParams& params, QVCor
     canvas = QSizeF(photo.width, photo.height);
   }
   QVCoreImage* painted = nullptr;
-  const int err = stacktext::PaintOver(*image, canvas, fTextSettings, painted);
+  const int err = stacktext::PaintOver(*image, canvas, fTextSettings, painted, params.threads);
   image->Release();
   if (err) return err;
+  painted->setGeneration(painted->generation() + textGeneration);
   outImage = painted;
   return 0;
 }

@@ -13,6 +13,7 @@
 #include "QVCoreImage.h"
 #include "QVImage.h"
 #include "QVLog.h"
+#include "QVStackBands.h"
 #include "QVStackTextDocument.h"
 
 namespace stacktext {
@@ -64,6 +65,9 @@ void Paint(QImage& image, QSizeF canvasAt100, double scale, const std::vector<QV
     if (a.shown() && a.relativeRectAt100().width > 0 && a.relativeRectAt100().height > 0) order.push_back(&a);
   std::stable_sort(order.begin(), order.end(),
                    [](auto* a, auto* b) { return a->stackingNumber() < b->stackingNumber(); });
+  // The image's own rectangle in canvas points at scale, a pixel wider each way for the
+  // antialiased edge: an area wholly outside it draws nothing there and is not laid out.
+  const QRectF shown = QRectF(origin, QSizeF(image.size())).adjusted(-1, -1, 1, 1);
   QPainter painter(&image);
   painter.translate(-origin);
   painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
@@ -71,6 +75,8 @@ void Paint(QImage& image, QSizeF canvasAt100, double scale, const std::vector<QV
     const _QVRectF r = area->relativeRectAt100();
     const QRectF box100(double(r.x) * canvasAt100.width(), double(r.y) * canvasAt100.height(),
                         double(r.width) * canvasAt100.width(), double(r.height) * canvasAt100.height());
+    const QRectF boxAtScale(box100.topLeft() * scale, box100.size() * scale);
+    if (!boxAtScale.intersects(shown)) continue;
     painter.save();
     painter.scale(scale, scale);
     painter.setClipRect(box100);
@@ -93,7 +99,7 @@ void Paint(QImage& image, QSizeF canvasAt100, double scale, const std::vector<QV
 }
 
 int PaintOver(const QVCoreImage& render, QSizeF canvasAt100, const std::vector<QVCoreStackSettingsForTextElement>& areas,
-              QVCoreImage*& out) {
+              QVCoreImage*& out, int threads) {
   out = nullptr;
   QVImageRef pixels = render.image();
   if (!pixels) return 1026;
@@ -105,8 +111,8 @@ int PaintOver(const QVCoreImage& render, QSizeF canvasAt100, const std::vector<Q
   }
   const float scale = render.scale() > 0 ? render.scale() : 1.0f;
   const _QVRectF extent = render.extent();
-  // Only the part under the boxes is read, painted and written back: nothing is drawn outside a
-  // box (each is clipped to its own), a pixel more each way for the antialiased edge.
+  // Only the part under the boxes is converted, painted and converted back: nothing is drawn
+  // outside a box (each is clipped to its own), a pixel more each way for the antialiased edge.
   QRect part;
   for (const auto& area : areas) {
     const _QVRectF r = area.relativeRectAt100();
@@ -117,51 +123,63 @@ int PaintOver(const QVCoreImage& render, QSizeF canvasAt100, const std::vector<Q
     part |= box.toAlignedRect().adjusted(-1, -1, 1, 1);
   }
   part &= QRect(0, 0, bounds.width, bounds.height);
+  // A new image like the render, its rows copied band by band with the text painted in.
+  _QVImageCreateParams like{};
+  if (int err = QVImageGetCreateParams(pixels, &like)) return err;
   QVImageRef copy = nullptr;
-  if (int err = QVImageCreateCopy(pixels, &copy)) return err;
-  if (!part.isEmpty()) {
-    const _QVRect read{bounds.x + part.x(), bounds.y + part.y(), part.width(), part.height()};
-    const size_t rowSamples = size_t(part.width()) * size_t(planes);
-    std::vector<uint8_t> buffer(rowSamples * size_t(part.height()) * size_t(depth / 8));
-    if (int err = QVImageRead(pixels, read, 0, -1, buffer.data(), 0)) {
-      QVImageRelease(copy);
-      return err;
-    }
-    QImage canvas(part.width(), part.height(), depth == 8 ? QImage::Format_RGBA8888 : QImage::Format_RGBA64);
-    for (int y = 0; y < part.height(); ++y) {
-      if (depth == 8) {
-        const uint8_t* p = buffer.data() + size_t(y) * rowSamples;
-        uint8_t* q = canvas.scanLine(y);
-        for (int x = 0; x < part.width(); ++x, p += planes, q += 4)
-          q[0] = p[0], q[1] = p[1], q[2] = p[2], q[3] = planes == 4 ? p[3] : 255;
-      } else {
-        const uint16_t* p = reinterpret_cast<const uint16_t*>(buffer.data()) + size_t(y) * rowSamples;
-        auto* q = reinterpret_cast<QRgba64*>(canvas.scanLine(y));
-        for (int x = 0; x < part.width(); ++x, p += planes)
-          q[x] = QRgba64::fromRgba64(p[0], p[1], p[2], planes == 4 ? p[3] : 65535);
+  if (int err = QVImageCreateWithParams3(&like, &copy)) return err;
+  QVImageSetType(copy, QVImageGetType(pixels));
+  bool burned = false;
+  if (QVImageGetLensCorrectionBurned(pixels, &burned) == 0 && burned) QVImageSetLensCorrectionBurned(copy, true);
+  const size_t rowSamples = size_t(bounds.width) * size_t(planes);
+  const int bands = (bounds.height + kBandRows - 1) / kBandRows;
+  const int err = stackbands::Run(bands, threads, nullptr, nullptr, [&](int64_t band) -> int {
+    const int top = int(band) * kBandRows, rows = std::min(kBandRows, bounds.height - top);
+    const _QVRect rowsRect{bounds.x, bounds.y + top, bounds.width, rows};
+    std::vector<uint8_t> buffer(rowSamples * size_t(rows) * size_t(depth / 8));
+    if (int e = QVImageRead(pixels, rowsRect, 0, -1, buffer.data(), 0)) return e;
+    const QRect mine = part & QRect(0, top, bounds.width, rows);
+    if (!mine.isEmpty()) {
+      QImage canvas(mine.width(), mine.height(), depth == 8 ? QImage::Format_RGBA8888 : QImage::Format_RGBA64);
+      for (int y = 0; y < mine.height(); ++y) {
+        const size_t at = size_t(mine.y() - top + y) * rowSamples + size_t(mine.x()) * size_t(planes);
+        if (depth == 8) {
+          const uint8_t* p = buffer.data() + at;
+          uint8_t* q = canvas.scanLine(y);
+          for (int x = 0; x < mine.width(); ++x, p += planes, q += 4)
+            q[0] = p[0], q[1] = p[1], q[2] = p[2], q[3] = planes == 4 ? p[3] : 255;
+        } else {
+          const uint16_t* p = reinterpret_cast<const uint16_t*>(buffer.data()) + at;
+          auto* q = reinterpret_cast<QRgba64*>(canvas.scanLine(y));
+          for (int x = 0; x < mine.width(); ++x, p += planes)
+            q[x] = QRgba64::fromRgba64(p[0], p[1], p[2], planes == 4 ? p[3] : 65535);
+        }
+      }
+      Paint(canvas, canvasAt100, scale, areas, QPointF(extent.x + mine.x(), extent.y + mine.y()));
+      for (int y = 0; y < mine.height(); ++y) {
+        const size_t at = size_t(mine.y() - top + y) * rowSamples + size_t(mine.x()) * size_t(planes);
+        if (depth == 8) {
+          uint8_t* p = buffer.data() + at;
+          const uint8_t* q = canvas.constScanLine(y);
+          for (int x = 0; x < mine.width(); ++x, p += planes, q += 4) p[0] = q[0], p[1] = q[1], p[2] = q[2];
+        } else {
+          uint16_t* p = reinterpret_cast<uint16_t*>(buffer.data()) + at;
+          const auto* q = reinterpret_cast<const QRgba64*>(canvas.constScanLine(y));
+          for (int x = 0; x < mine.width(); ++x, p += planes) p[0] = q[x].red(), p[1] = q[x].green(), p[2] = q[x].blue();
+        }
       }
     }
-    Paint(canvas, canvasAt100, scale, areas, QPointF(extent.x + part.x(), extent.y + part.y()));
-    for (int y = 0; y < part.height(); ++y) {
-      if (depth == 8) {
-        uint8_t* p = buffer.data() + size_t(y) * rowSamples;
-        const uint8_t* q = canvas.constScanLine(y);
-        for (int x = 0; x < part.width(); ++x, p += planes, q += 4) p[0] = q[0], p[1] = q[1], p[2] = q[2];
-      } else {
-        uint16_t* p = reinterpret_cast<uint16_t*>(buffer.data()) + size_t(y) * rowSamples;
-        const auto* q = reinterpret_cast<const QRgba64*>(canvas.constScanLine(y));
-        for (int x = 0; x < part.width(); ++x, p += planes) p[0] = q[x].red(), p[1] = q[x].green(), p[2] = q[x].blue();
-      }
-    }
-    if (int err = QVImageWrite(copy, read, 0, -1, buffer.data(), 0)) {
-      QVImageRelease(copy);
-      return err;
-    }
+    return QVImageWrite(copy, rowsRect, 0, -1, buffer.data(), 0);
+  });
+  if (err) {
+    QVImageRelease(copy);
+    return err;
   }
   auto* made = new QVCoreImage(copy, extent, render.name());
   QVImageRelease(copy);
   made->setScale(render.scale());
   made->setGeneration(render.generation());
+  made->setInput(render.inputSerial(), render.inputNs());
   made->setColorProfile(render.colorProfile());
   out = made;
   return 0;

@@ -28,9 +28,14 @@ void Paint(QImage& image, QSizeF canvasAt100, double scale, const std::vector<QV
 bool AnyShown(const std::vector<QVCoreStackSettingsForTextElement>& areas);
 
 // The areas over a render (8 or 16 bits, 3 or 4 channels; its scale and extent say which part of
-// the canvas it shows): a new image of the same size, name, place, profile and generation, one
-// reference for the caller. 0; 1005 for pixels of another kind, or the image library's code.
+// the canvas it shows): a new image of the same size, kind, name, place, profile, input and
+// generation, one reference for the caller. 0; 1005 for pixels of another kind, or the image
+// library's code. The render's rows go in bands of kBandRows, each copied, and the areas that
+// cross it laid out and painted into it, on its own, the bands shared out to up to `threads`
+// threads (0: the processors): the bands do not depend on the threads, so every count makes the
+// same bytes.
+constexpr int kBandRows = 128;
 int PaintOver(const QVCoreImage& render, QSizeF canvasAt100, const std::vector<QVCoreStackSettingsForTextElement>& areas,
-              QVCoreImage*& out);
+              QVCoreImage*& out, int threads = 0);
 
 }  // namespace stacktext

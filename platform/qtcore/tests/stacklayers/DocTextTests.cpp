@@ -1,6 +1,7 @@
 // A document's text areas in its renders: drawn where their boxes lie, at the render's scale, on
 // one layer and on several, and in a viewer's frames; a render asked again after the areas change
-// shows the change, and a document without shown areas renders as before.
+// shows the change, without the layers rendered again, and a document without shown areas renders
+// as before.
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
@@ -126,4 +127,47 @@ TEST_F(DocText, AViewersFramesCarryTheAreas) {
   ASSERT_NE(frame, nullptr);
   EXPECT_EQ(WhiteIn(frame, box).second, 0);
   frame->Release();
+}
+
+// A change of the areas alone renders no layer again: the viewer's next answer, at once and
+// without a ready call, holds the new areas and carries the document's generation; a change of
+// a layer after it renders again as before.
+TEST_F(DocText, AChangeOfTheAreasAloneDrawsThemOverTheLayersRenderAtOnce) {
+  Open(1);
+  QVCoreStackCreateImageParams params(QStringLiteral("text viewer"), 1.0f);
+  params.outputDepth = 8;
+  params.threads = 2;
+  stacklayerstest::Viewer viewer(doc.get(), params);
+  const QRect box(kW / 2, kH / 2, kW / 2, kH / 2);
+  QVCoreImage* plain = viewer.askUntil([&](QVCoreImage* image) { return image->generation() == doc->generation(); });
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(WhiteIn(plain, box).first, 0);
+  plain->Release();
+  const uint64_t layers = doc->targetStackCtrlr()->generation();
+  struct Step {
+    const char* what;
+    std::vector<QVCoreStackSettingsForTextElement> areas;
+    bool white;
+  } steps[] = {{"added", {WhiteBlock()}, true}, {"hidden", {}, false}, {"shown again", {WhiteBlock()}, true}};
+  steps[1].areas = {WhiteBlock()};
+  steps[1].areas[0].setShown(false);
+  for (const Step& step : steps) {
+    const int calls = viewer.calls();
+    doc->setTextSettings(step.areas);
+    doc->textChanged(true);
+    QVCoreImage* frame = nullptr;
+    ASSERT_EQ(doc->createImage(params, frame), 0) << step.what;
+    EXPECT_EQ(frame->generation(), doc->generation()) << step.what << ": the frame is the document's newest";
+    EXPECT_EQ(WhiteIn(frame, box).first > 100, step.white) << step.what;
+    EXPECT_EQ(WhiteIn(frame, box).second, 0) << step.what;
+    frame->Release();
+    EXPECT_EQ(viewer.calls(), calls) << step.what << ": no render was started";
+    EXPECT_EQ(doc->targetStackCtrlr()->generation(), layers) << step.what;
+  }
+  doc->docChanged(true);
+  EXPECT_GT(doc->targetStackCtrlr()->generation(), layers) << "any other change is the layers' too";
+  QVCoreImage* again = viewer.askUntil([&](QVCoreImage* image) { return image->generation() == doc->generation(); });
+  ASSERT_NE(again, nullptr);
+  EXPECT_GT(WhiteIn(again, box).first, 100) << "the new render carries the areas";
+  again->Release();
 }

@@ -1,7 +1,8 @@
 // Text areas over the photo: white text lands inside its box and nowhere else, at full and half
 // scale; hidden, transparent and empty areas leave the pixels; a background box fills its area;
 // stored HTML keeps its text and loses what it would load; the stored record round-trips and
-// bad values are kept in range.
+// bad values are kept in range; over a render the areas are painted in bands, the same bytes
+// whatever the number of threads.
 #include <gtest/gtest.h>
 
 #include <QColor>
@@ -13,7 +14,9 @@
 #include <memory>
 #include <vector>
 
+#include "QVCoreImage.h"
 #include "QVCoreStackSettingsForTextElement.h"
+#include "QVImage.h"
 #include "QVStackText.h"
 #include "QVStackTextDocument.h"
 
@@ -181,4 +184,51 @@ TEST_F(TextAreas, FontSizesAreKeptBetweenOneAndAThousandPoints) {
                            {0.1f, 0.1f, 0.1f, 0.2f})});
     EXPECT_EQ(TextWhiteCount(img, QRect(40, 20, 40, 40)).second, 0);
   }
+}
+
+// Over a render the areas are painted band by band (each band lays out the areas that cross it):
+// one, two and eight threads make the same bytes, at 8 and 16 bits, with and without alpha, for
+// areas across band edges, with a background and without; the render itself is left as it was.
+TEST_F(TextAreas, EveryThreadCountPaintsTheSameBytesOverARender) {
+  constexpr int kW = 600, kH = 5 * stacktext::kBandRows + 60;  // six bands, the last a short one
+  auto across = TextArea(kWhiteABC, {0.05f, 0.12f, 0.9f, 0.25f});  // rows 84-259: over two band edges
+  auto filled = TextArea("<p><span style=\"font-size:90pt; color:#20e040\">Filled</span></p>",
+                         {0.3f, 0.35f, 0.6f, 0.4f});
+  filled.setBackgroundFill(true);
+  filled.setBackgroundColor(QColor(200, 40, 0));
+  filled.setBackgroundOpacity(60);
+  filled.setStackingNumber(1);
+  auto low = TextArea("<p><span style=\"font-size:40pt; color:#ffffff\">Low line</span></p>", {0.0f, 0.9f, 0.5f, 0.1f});
+  const std::vector<QVCoreStackSettingsForTextElement> areas{across, filled, low};
+  for (int depth : {8, 16})
+    for (int planes : {3, 4}) {
+      SCOPED_TRACE(testing::Message() << depth << " bits, " << planes << " planes");
+      QVImageRef pixels = nullptr;
+      ASSERT_EQ(QVImageCreateWithParams2({0, 0, kW, kH}, depth, planes, kQVColorSpaceRGB, planes == 4 ? 1 : 0,
+                                         kQVImageDataSourceMemory, &pixels),
+                0);
+      const float grey[4] = {0.3f, 0.35f, 0.4f, 1.0f};
+      ASSERT_EQ(QVImageFillColor(pixels, grey, 0, -1), 0);
+      QVImageRef before = nullptr;
+      ASSERT_EQ(QVImageCreateCopy(pixels, &before), 0);
+      QVRef<QVCoreImage> render(new QVCoreImage(pixels, {0, 0, float(kW), float(kH)}, QStringLiteral("bands")));
+      QVImageRelease(pixels);
+      render->setScale(0.5f);  // the canvas is twice the render each way
+      render->setGeneration(7);
+      const QSizeF canvas(2 * kW, 2 * kH);
+      QVCoreImage* one = nullptr;
+      ASSERT_EQ(stacktext::PaintOver(*render.get(), canvas, areas, one, 1), 0);
+      EXPECT_FALSE(QVImageEqual(one->image(), before)) << "the areas were painted";
+      EXPECT_TRUE(QVImageEqual(render->image(), before)) << "the render is not written";
+      EXPECT_EQ(one->generation(), 7u);
+      EXPECT_EQ(one->scale(), 0.5f);
+      for (int threads : {2, 8}) {
+        QVCoreImage* many = nullptr;
+        ASSERT_EQ(stacktext::PaintOver(*render.get(), canvas, areas, many, threads), 0);
+        EXPECT_TRUE(QVImageEqual(many->image(), one->image())) << threads << " threads";
+        many->Release();
+      }
+      one->Release();
+      QVImageRelease(before);
+    }
 }

@@ -193,7 +193,7 @@ QString HMTextToolCtrlr2::areaAt(QPointF photo) const {
 void HMTextToolCtrlr2::showLive(Areas areas) {
   if (!fDoc) return;
   fDoc->setTextSettings(std::move(areas));
-  fDoc->docChanged(false);
+  fDoc->textChanged(false);
   if (fView) fView->update();
 }
 
@@ -207,7 +207,7 @@ void HMTextToolCtrlr2::record(PCStackCmdTextAreas::Change change, Areas after) {
   }
   if (!fHistory) {
     showLive(std::move(after));
-    fDoc->docChanged(true);
+    fDoc->textChanged(true);
     return;
   }
   // The step reads the state before from the document, then applies after (and tells the views).
