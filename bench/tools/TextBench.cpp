@@ -1,6 +1,7 @@
 // The text tool's timings: keys typed into a box over a 24 MP photo holding ten boxes, each timed
 // from the key press to the box painted again, and the photo's text stage at fit (the ten boxes
-// painted over a fit-size 16-bit frame, as every render after a commit does). Prints one JSON line.
+// painted over a fit-size 16-bit frame, as every render after a commit does, on one thread and on
+// the processors). Prints one JSON line.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QJsonDocument>
@@ -13,13 +14,13 @@
 #include <cstdio>
 #include <vector>
 
-#include "HMTextToolCtrlr2.h"
 #include "HMTextToolEdit.h"
 #include "QVCoreImage.h"
 #include "QVCoreStackSettingsForTextElement.h"
 #include "QVImage.h"
 #include "render/QVStackText.h"
 #include "ToolBenchTiming.h"
+#include "ZelkCaptionAreas.h"
 
 using toolbench::Percentile;
 
@@ -28,20 +29,7 @@ int main(int argc, char** argv) {
   const QSizeF canvas(6000, 4000);
   // The view of the benchmark on the viewer's slider drag: 1674 x 1080, the photo at fit 1620 x 1080.
   const double fit = 1080.0 / 4000.0;
-  std::vector<QVCoreStackSettingsForTextElement> areas;
-  _QVTextToolUiProperties properties;
-  for (int i = 0; i < 10; ++i) {
-    QVCoreStackSettingsForTextElement area;
-    area.setUniqueTextAreaId(QStringLiteral("box%1").arg(i));
-    properties.pointSize = 72.0f + 24.0f * float(i % 3);
-    QString html = HMTextToolCtrlr2::defaultHtml(properties);
-    html.replace(QStringLiteral(">Text<"), QStringLiteral(">Caption number %1 on the photo<").arg(i));
-    area.setHtml(html);
-    area.setoRelativeRectAt100({0.05f + 0.09f * float(i), 0.05f + 0.08f * float(i), 0.3f, 0.15f});
-    area.setStackingNumber(i);
-    area.setBackgroundFill(i % 2 == 1);
-    areas.push_back(area);
-  }
+  const std::vector<QVCoreStackSettingsForTextElement> areas = zelktools::CaptionAreas();
   QWidget view;
   view.resize(1674, 1080);
   view.show();
@@ -78,18 +66,25 @@ int main(int argc, char** argv) {
   QVRef<QVCoreImage> frame(new QVCoreImage(pixels, {0, 0, 1620, 1080}, QStringLiteral("fit")));
   QVImageRelease(pixels);
   frame->setScale(float(fit));
-  std::vector<double> stage;
-  for (int i = 0; i < 40; ++i) {
-    QVCoreImage* painted = nullptr;
-    timer.start();
-    const int err = stacktext::PaintOver(*frame.get(), canvas, areas, painted);
-    stage.push_back(double(timer.nsecsElapsed()) / 1e6);
-    if (err) return 2;
-    painted->Release();
-  }
-  QJsonObject out{{"keyP50Ms", Percentile(keys, 0.5)},   {"keyP99Ms", Percentile(keys, 0.99)},
-                  {"keyMaxMs", Percentile(keys, 1.0)},   {"keys", int(keys.size())},
-                  {"stageP50Ms", Percentile(stage, 0.5)}, {"stageP99Ms", Percentile(stage, 0.99)}};
+  // On one thread and on the processors (the bands shared out), each run 40 times after one
+  // untimed call (each thread's fonts loaded once).
+  auto stageTimes = [&](int threads, std::vector<double>& times) {
+    for (int i = 0; i <= 40; ++i) {
+      QVCoreImage* painted = nullptr;
+      timer.start();
+      const int err = stacktext::PaintOver(*frame.get(), canvas, areas, painted, threads);
+      if (i > 0) times.push_back(double(timer.nsecsElapsed()) / 1e6);
+      if (err) return false;
+      painted->Release();
+    }
+    return true;
+  };
+  std::vector<double> stage, stageOne;
+  if (!stageTimes(1, stageOne) || !stageTimes(0, stage)) return 2;
+  QJsonObject out{{"keyP50Ms", Percentile(keys, 0.5)},          {"keyP99Ms", Percentile(keys, 0.99)},
+                  {"keyMaxMs", Percentile(keys, 1.0)},          {"keys", int(keys.size())},
+                  {"stageP50Ms", Percentile(stage, 0.5)},        {"stageP99Ms", Percentile(stage, 0.99)},
+                  {"stageOneThreadP50Ms", Percentile(stageOne, 0.5)}, {"stageOneThreadP99Ms", Percentile(stageOne, 0.99)}};
   std::printf("%s\n", QJsonDocument(out).toJson(QJsonDocument::Compact).constData());
   return 0;
 }

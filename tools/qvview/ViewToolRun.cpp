@@ -9,11 +9,16 @@
 #include <QSlider>
 
 #include <cstdio>
+#include <utility>
+#include <vector>
 
+#include "KTZUndoStack.h"
 #include "PCStackCtrlr.h"
+#include "PCStackCmdTextAreas.h"
 #include "PCStackDocCtrlr.h"
 #include "QVCoreViewZoomStopMgr.h"
 #include "ViewToolWindow.h"
+#include "ZelkCaptionAreas.h"
 #include "ZelkPercentile.h"
 
 namespace {
@@ -76,7 +81,7 @@ bool ViewToolRun::settled() {
   // Current, of the newest recipe, and sharp: drawn from a render at the magnification itself,
   // not one of another magnification scaled while that render runs.
   return view->frameIsCurrent() && view->paintCount() > 0 &&
-         view->paintedGeneration() == fWindow->document()->targetStackCtrlr()->generation() &&
+         view->paintedGeneration() == fWindow->document()->generation() &&
          view->lastLevelScale() >= view->magnification() * 0.999f;
 }
 
@@ -124,29 +129,50 @@ void ViewToolRun::nextZoom() {
 }
 
 void ViewToolRun::beginDrag() {
-  if (fOptions.dragKey.isEmpty()) {
+  if (fOptions.dragKey.isEmpty() && fOptions.textCommits == 0) {
     fPhase = Phase::kLastFrame;
     return;
   }
   fPhase = Phase::kDragging;
-  fWindow->slider(fOptions.dragKey)->setSliderDown(true);
+  if (!fOptions.dragKey.isEmpty()) fWindow->slider(fOptions.dragKey)->setSliderDown(true);
   fMeasureGaps = true;
   fLastBeatNs = 0;
   QTimer::singleShot(0, this, &ViewToolRun::step);
 }
 
+int ViewToolRun::steps() const { return fOptions.textCommits > 0 ? fOptions.textCommits : fOptions.dragSteps; }
+
+// A text commit as the text tool makes it: one history step holding the areas after, pushed on the
+// window's undo stack (its redo sets them on the document and tells the views), the view asked to
+// draw. The first puts the ten captions on the photo; each later one changes one caption's words.
+void ViewToolRun::commitText() {
+  PCStackDocCtrlr* doc = fWindow->document();
+  std::vector<QVCoreStackSettingsForTextElement> after = zelktools::CaptionAreas();
+  if (fStep > 1) after[size_t(fStep % 10)] = zelktools::CaptionAreas(fStep)[size_t(fStep % 10)];
+  const auto change = fStep == 1 ? PCStackCmdTextAreas::Change::kAdded : PCStackCmdTextAreas::Change::kEdited;
+  fWindow->undoStack()->push(new PCStackCmdTextAreas(doc, change, std::move(after)));
+  fWindow->view()->setNeedsDisplay(true);
+}
+
 void ViewToolRun::step() {
-  QSlider* slider = fWindow->slider(fOptions.dragKey);
   ++fStep;
+  if (fOptions.textCommits > 0) {
+    fStepNs = fClock.nsecsElapsed();
+    fWaitingStep = true;
+    commitText();
+    fWanted = fWindow->document()->generation();
+    return;
+  }
+  QSlider* slider = fWindow->slider(fOptions.dragKey);
   const double value = fOptions.dragFrom + (fOptions.dragTo - fOptions.dragFrom) * fStep / fOptions.dragSteps;
   const ViewToolWindow::Key* key = nullptr;
   for (const auto& k : ViewToolWindow::keys())
     if (fOptions.dragKey == QLatin1String(k.name)) key = &k;
   fStepNs = fClock.nsecsElapsed();
   fWaitingStep = true;
-  const uint64_t before = fWindow->document()->targetStackCtrlr()->generation();
+  const uint64_t before = fWindow->document()->generation();
   slider->setSliderPosition(ViewToolWindow::positionFor(*key, value));
-  fWanted = fWindow->document()->targetStackCtrlr()->generation();
+  fWanted = fWindow->document()->generation();
   if (fWanted == before) {
     // The step lands on the slider's position already (finer than its steps): nothing to draw.
     fWaitingStep = false;
@@ -170,7 +196,7 @@ void ViewToolRun::painted(quint64 generation) {
   if (fPhase != Phase::kDragging || !fWaitingStep || generation < fWanted) return;
   fWaitingStep = false;
   fTimes.push_back(double(fClock.nsecsElapsed() - fStepNs) / 1e6);
-  if (fStep < fOptions.dragSteps) {
+  if (fStep < steps()) {
     QTimer::singleShot(0, this, &ViewToolRun::step);
     return;
   }
@@ -180,7 +206,7 @@ void ViewToolRun::painted(quint64 generation) {
 void ViewToolRun::endDrag() {
   fMeasureGaps = false;
   // The release pushes the drag's one undo step.
-  fWindow->slider(fOptions.dragKey)->setSliderDown(false);
+  if (!fOptions.dragKey.isEmpty()) fWindow->slider(fOptions.dragKey)->setSliderDown(false);
   fPhase = Phase::kLastFrame;
 }
 
@@ -214,6 +240,7 @@ void ViewToolRun::finish(int code, QString error) {
         {"drag_p99_ms", zelktools::Percentile(fTimes, 0.99)},
         {"drag_max_ms", zelktools::Percentile(fTimes, 1.0)},
         {"gap_max_ms", fGapMaxMs},
+        {"text_commits", fOptions.textCommits},
     });
     if (!fZoomTimes.empty()) {
       QJsonArray zooms;

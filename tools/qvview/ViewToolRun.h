@@ -20,6 +20,7 @@ struct ViewToolOptions {
   QString dragKey;                       // empty: no drag
   double dragFrom = 0, dragTo = 0;
   int dragSteps = 0;
+  int textCommits = 0;  // instead of a drag: this many text commits (ten captions, one changed each)
   QStringList zoomSteps;  // zooms after the first frame, each timed to its first current frame
   QString shotBefore, shotAfter;
   QString shotWindow;  // the whole window, grabbed at the end
@@ -44,11 +45,13 @@ class ViewToolRun : public QObject {
   void poll();
   void painted(quint64 generation);
   void step();
+  void commitText();
   void endDrag();
   void nextZoom();
   void beginDrag();
   void finish(int code, QString error);
   bool settled();
+  int steps() const;  // the drag's steps or the text commits
   bool saveShot(const QString& path);
 
   ViewToolWindow* fWindow;

@@ -1,6 +1,6 @@
 // qvview: a photo opened as an edit-stack document in the viewer, with plain sliders bound to the
-// develop keys. `qvview --file F [--size WxH] [--zoom fit|1|STOP|M] [--drag KEY:FROM:TO:STEPS]
-// [--shot-before B.png] [--shot A.png] [--json]`; or a photo through the preview service's
+// develop keys. `qvview --file F [--size WxH] [--zoom fit|1|STOP|M] [--drag KEY:FROM:TO:STEPS |
+// --text-commits N] [--shot-before B.png] [--shot A.png] [--json]`; or a photo through the preview service's
 // full-size road: `qvview --image F [--zoom fit|M] [--center X,Y] [--size WxH] [--dpr N]
 // [--shot OUT.png] [--pan DX,DY --over MS] [--wheel fit,0.25,4,fit]`; exit 0, or the failing code.
 #include <QApplication>
@@ -22,7 +22,7 @@ namespace {
 int Usage(const char* why) {
   if (why) std::fprintf(stderr, "qvview: %s\n", why);
   std::fputs(
-      "usage: qvview --file F [--size WxH] [--zoom fit|1|STOP|M] [--drag KEY:FROM:TO:STEPS]\n"
+      "usage: qvview --file F [--size WxH] [--zoom fit|1|STOP|M] [--drag KEY:FROM:TO:STEPS | --text-commits N]\n"
       "              [--zoom-steps Z,Z...] [--shot-before B.png] [--shot A.png]\n"
       "              [--shot-undo U.png] [--shot-window W.png] [--json]\n"
       "       qvview --image F [--zoom fit|M] [--center X,Y] [--size WxH] [--dpr N] [--shot OUT.png]\n"
@@ -73,6 +73,10 @@ const char* Parse(const QStringList& args, ViewToolOptions& options) {
       bool known = false;
       for (const auto& k : ViewToolWindow::keys()) known = known || options.dragKey == QLatin1String(k.name);
       if (!known) return "--drag names a key without a slider";
+    } else if (a == QLatin1String("--text-commits")) {
+      bool ok = false;
+      options.textCommits = args[++i].toInt(&ok);
+      if (!ok || options.textCommits < 1 || options.textCommits > 10000) return "--text-commits takes 1 to 10000";
     } else if (a == QLatin1String("--zoom-steps")) {
       options.zoomSteps = args[++i].split(QLatin1Char(','));
       float m = 0;
@@ -90,6 +94,7 @@ const char* Parse(const QStringList& args, ViewToolOptions& options) {
       return "unknown option";
     }
   }
+  if (options.textCommits > 0 && !options.dragKey.isEmpty()) return "--drag and --text-commits exclude each other";
   return options.file.isEmpty() ? "--file is required" : nullptr;
 }
 
