@@ -12,12 +12,10 @@
 
 #include "HMCropToolCtrlr2.h"
 #include "HMHostConfig.h"
-#include "HMImageDataProvider.h"
 #include "PCStackCtrlr.h"
 #include "PCStackDocCtrlr.h"
 #include "QVCoreView.h"
 #include "QVCoreViewController.h"
-#include "QVImage.h"
 #include "ToolBenchTiming.h"
 #include "ToolBenchView.h"
 
@@ -33,18 +31,10 @@ constexpr int kWidth = toolbench::kPhotoWidth, kHeight = toolbench::kPhotoHeight
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   HMHostConfig::sharedInstance()->initialize();
-  QVImageRef photo = toolbench::NoisePhoto();
-  if (!photo) return 1;
-  QVRef<HMImageDataProvider> provider(new HMImageDataProvider);
-  provider->setImage(photo);
-  provider->setOriginalRect({0, 0, float(kWidth), float(kHeight)});
-  QVImageRelease(photo);
-  QVCoreView view;
-  QVCoreViewController controller;
-  controller.setView(&view);
-  view.resize(1920, 1080);
-  view.show();
-  if (controller.setDataProvider(provider.get()) != 0) return 1;
+  toolbench::BenchPreview shown;
+  if (!shown.ready) return 1;
+  QVCoreView& view = shown.view;
+  QVCoreViewController& controller = shown.controller;
   controller.zoomToFit(false);
   if (!Settle(view, 20000)) {
     std::fprintf(stderr, "no frame at fit\n");

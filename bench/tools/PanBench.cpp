@@ -12,11 +12,9 @@
 #include <vector>
 
 #include "HMHostConfig.h"
-#include "HMImageDataProvider.h"
 #include "HMPanToolCtrlr2.h"
 #include "QVCoreView.h"
 #include "QVCoreViewController.h"
-#include "QVImage.h"
 #include "ToolBenchTiming.h"
 #include "ToolBenchView.h"
 
@@ -41,18 +39,10 @@ void Send(QVCoreView& view, QEvent::Type type, QPointF at) {
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   HMHostConfig::sharedInstance()->initialize();
-  QVImageRef photo = toolbench::NoisePhoto();
-  if (!photo) return 1;
-  QVRef<HMImageDataProvider> provider(new HMImageDataProvider);
-  provider->setImage(photo);
-  provider->setOriginalRect({0, 0, float(toolbench::kPhotoWidth), float(toolbench::kPhotoHeight)});
-  QVImageRelease(photo);
-  QVCoreView view;
-  QVCoreViewController controller;
-  controller.setView(&view);
-  view.resize(1920, 1080);
-  view.show();
-  if (controller.setDataProvider(provider.get()) != 0) return 1;
+  toolbench::BenchPreview shown;
+  if (!shown.ready) return 1;
+  QVCoreView& view = shown.view;
+  QVCoreViewController& controller = shown.controller;
   controller.zoomToMag(1.0f, QPointF(toolbench::kPhotoWidth / 2.0, toolbench::kPhotoHeight / 2.0), false);
   if (!Settle(view, 20000)) {
     std::fprintf(stderr, "no frame at 100 %%\n");

@@ -1,5 +1,5 @@
-// The tool benchmarks' preview: a 24 MP photo of noise, the wait until a view has drawn a current
-// frame, and the raster floor (a bare widget painting one drawImage of a frame a paint).
+// The tool benchmarks' preview: a 24 MP photo of noise shown in a 1920 x 1080 view, the wait until
+// the view has painted, and the raster floor (a bare widget painting one drawImage a paint).
 #pragma once
 
 #include <QApplication>
@@ -12,7 +12,10 @@
 #include <random>
 #include <vector>
 
+#include "CBaseCore.h"
+#include "HMImageDataProvider.h"
 #include "QVCoreView.h"
+#include "QVCoreViewController.h"
 #include "QVImage.h"
 #include "ToolBenchTiming.h"
 
@@ -34,6 +37,26 @@ inline QVImageRef NoisePhoto() {
   }
   return image;
 }
+
+// A shown 1920 x 1080 preview over the noise photo (the image data provider); ready when the
+// photo was made and taken.
+struct BenchPreview {
+  BenchPreview() {
+    QVImageRef photo = NoisePhoto();
+    if (!photo) return;
+    provider->setImage(photo);
+    provider->setOriginalRect({0, 0, float(kPhotoWidth), float(kPhotoHeight)});
+    QVImageRelease(photo);
+    controller.setView(&view);
+    view.resize(1920, 1080);
+    view.show();
+    ready = controller.setDataProvider(provider.get()) == 0;
+  }
+  QVRef<HMImageDataProvider> provider{new HMImageDataProvider};
+  QVCoreView view;
+  QVCoreViewController controller;
+  bool ready = false;
+};
 
 // Runs the event loop until the view has painted more often than after and, with current, the
 // frame it drew is current; at most the time given.
