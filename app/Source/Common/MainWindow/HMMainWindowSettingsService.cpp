@@ -16,7 +16,7 @@
 #include "HMMainWindow.h"
 #include "HMSettings.h"
 #include "HMThreadedProgressCmd.h"
-#include "PendingPresetCloudStubs.h"
+#include "PendingPresetStubs.h"
 #include "QVAnalytics.h"
 #include "QVConfig.h"
 #include "QVExploreService.h"

@@ -18,7 +18,7 @@
 #include "HMMainWindow.h"
 #include "HMSettings.h"
 #include "HostWindowHarness.h"
-#include "PendingPresetCloudStubs.h"
+#include "PendingPresetStubs.h"
 #include "QVQtSysInfo.h"
 #include "QVShortcutManager.h"
 #include "QVShortcutsDlg.h"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "HMServerRouting.h"
-#include "PendingPresetCloudStubs.h"
+#include "PendingPresetStubs.h"
 #include "QVHttpMessage.h"
 #include "QVQtCF.h"
 #include "QVQtServer.h"

@@ -19,7 +19,7 @@
 #include "HMHostConfig.h"
 #include "HMMainWindow.h"
 #include "HMSettings.h"
-#include "PendingPresetCloudStubs.h"
+#include "PendingPresetStubs.h"
 #include "QVExploreService.h"
 #include "QVNDCommonPresetMgr.h"
 #include "QVNDService.h"

@@ -1,10 +1,5 @@
-// Stand-ins of the later objects of the settings-and-presets and cloud start-ups.
+// Stand-ins of the later objects of the cloud start-up.
 #include "PendingPresetCloudStubs.h"
-
-#include <QMutex>
-#include <QMutexLocker>
-
-#include <atomic>
 
 #include "HMUtils.h"
 #include "KTZHost.h"
@@ -14,33 +9,10 @@
 
 namespace {
 
-std::atomic<int> gPendingDefaultPresetUpdates{0};
-QMutex gPendingPresetCloudLock;
-QStringList gPendingConvertedFolders;  // guarded by gPendingPresetCloudLock
 bool gPendingMigratorFirstLaunch = false;
 QString gPendingCloudConfigKey;
 
 }  // namespace
-
-int HMDefaultPresets::updateCount() { return gPendingDefaultPresetUpdates.load(); }
-
-void HMDefaultPresets::update() { ++gPendingDefaultPresetUpdates; }
-
-int QVPresetConverter::convert(const QString& folder) {
-  QMutexLocker hold(&gPendingPresetCloudLock);
-  gPendingConvertedFolders.append(folder);
-  return kQVResultUnsupported;
-}
-
-QStringList QVPresetConverter::convertedFoldersForTesting() {
-  QMutexLocker hold(&gPendingPresetCloudLock);
-  return gPendingConvertedFolders;
-}
-
-void QVPresetConverter::clearForTesting() {
-  QMutexLocker hold(&gPendingPresetCloudLock);
-  gPendingConvertedFolders.clear();
-}
 
 void HMDevivIzuvaraMigrator::initialize(bool firstLaunch) {
   QVStandInJournal::started(QStringLiteral("HMDevivIzuvaraMigrator"),

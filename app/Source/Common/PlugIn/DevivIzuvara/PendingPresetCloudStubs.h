@@ -1,6 +1,6 @@
-// Stand-ins of the later objects that the settings-and-presets start-up and the cloud start-up
-// make and hand to their services: they start (journalled), keep what they are given and find
-// nothing to act on.
+// Stand-ins of the later objects that the cloud start-up makes and hands to the sync service:
+// they start (journalled), keep what they are given and find nothing to act on. The
+// settings-and-presets start-up's stand-ins have their own header (PendingPresetStubs.h).
 #pragma once
 
 #include <QObject>
@@ -8,40 +8,11 @@
 #include <QStringList>
 
 #include "QVDevivIzuvara.h"
-#include "QVNDServiceParams.h"
 #include "QVProduct.h"
 
 class QWidget;
 
 class KTZAssetMgr;
-
-// Renders photos with settings for the settings-and-presets service.
-class HMPresetProcessor : public IQVNDPresetProcessor {};
-
-// Finds a photo's settings sidecar for the settings-and-presets service.
-class HMNDSidecarPathResolver : public IQVNDSidecarPathResolver {};
-
-// The first-launch installation of the default presets and sample photos: nothing to install.
-class HMDefaultPresets : public QObject {
- public:
-  // The number of updates run (tests).
-  static int updateCount();
-  void update();
-};
-
-// The converter of legacy effects presets: nothing to convert yet; it records the folders it
-// was given (tests).
-class QVPresetConverter {
- public:
-  void setUseFixedPresetIDs(bool fixed) { fFixedIDs = fixed; }
-  // 1025 (not supported): nothing is converted yet; the folder is recorded.
-  int convert(const QString& folder);
-  static QStringList convertedFoldersForTesting();
-  static void clearForTesting();
-
- private:
-  bool fFixedIDs = false;
-};
 
 // The one-time migration of the previous version's sync data: nothing to migrate.
 class HMDevivIzuvaraMigrator {

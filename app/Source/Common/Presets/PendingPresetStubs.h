@@ -1,0 +1,38 @@
+// Stand-ins of the later objects that the settings-and-presets start-up makes and hands to its
+// service: the photo renderer and sidecar finder (nothing of their own yet), the default presets'
+// installation (counted) and the legacy presets' converter (records its folders).
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include "QVNDServiceParams.h"
+
+// Renders photos with settings for the settings-and-presets service.
+class HMPresetProcessor : public IQVNDPresetProcessor {};
+
+// Finds a photo's settings sidecar for the settings-and-presets service.
+class HMNDSidecarPathResolver : public IQVNDSidecarPathResolver {};
+
+// The first-launch installation of the default presets and sample photos: nothing to install.
+class HMDefaultPresets : public QObject {
+ public:
+  // The number of updates run (tests).
+  static int updateCount();
+  void update();
+};
+
+// The converter of legacy effects presets: nothing to convert yet; it records the folders it
+// was given (tests).
+class QVPresetConverter {
+ public:
+  void setUseFixedPresetIDs(bool fixed) { fFixedIDs = fixed; }
+  // 1025 (not supported): nothing is converted yet; the folder is recorded.
+  int convert(const QString& folder);
+  static QStringList convertedFoldersForTesting();
+  static void clearForTesting();
+
+ private:
+  bool fFixedIDs = false;
+};
