@@ -1,6 +1,7 @@
 // The effects framework's blend of two images with opacities and masks (the eight rendered modes
-// with at most a top mask; other modes and a bottom mask answer 1025), its colour fill and its
-// image mode conversion (only the luminosity of an RGB image here; other modes answer 1025).
+// with at most a top mask; other modes and a bottom mask answer 1025), its colour fill, the mean
+// colour of a spot and its colour bands (the droppers'), and its image mode conversion (only the
+// luminosity of an RGB image here; other modes answer 1025).
 #pragma once
 
 #include <cstdint>
@@ -47,6 +48,25 @@ int QVEffectsBlendImagesWithOpacitiesAndMasks(QVImageRef top, QVImageRef bottom,
 // (a grey image takes the red component and, with transparency, the alpha). 0; 1005 (logged) for
 // a missing image or colour; the image's write errors.
 int QVEffectsFillColor(QVImageRef image, _QVRect rect, const float color[4]);
+
+// The mean colour of the rectangle (clipped to the image's bounds) into outRGB (red, green, blue
+// as fractions 0 to 1; a grey image gives its grey three times), each pixel weighted by its alpha
+// when the image has a transparency plane and by the mask (null: none; one plane of 8 or 16 bits,
+// the image's bounds); outCoverage the mean weight (0 for a rectangle outside the image: then
+// the colour is 0). 0; 1005 (logged) for a missing argument or an unlike mask; 1025 (logged) for
+// a depth other than 8, 16 or 32 bits (floats read as they are); the image's read errors.
+int QVEffectsGetAvgColor(QVImageRef image, QVImageRef mask, _QVRect rect, float outRGB[3], float* outCoverage);
+
+// The colour bands of a colour (red, green, blue as fractions 0 to 1, clipped): each band's
+// strength is the colour's chroma (its largest component less its smallest) times the coverage
+// (clipped to 0 to 1) times a tent of the hue about the band's centre that falls to 0 at the
+// neighbouring bands' centres; a grey gives 0 in every band. The six bands, in this order (hue
+// centres in degrees): 0 red (0), 1 yellow (60), 2 green (120), 3 aqua (180), 4 blue (240), 5
+// magenta (300). The nine bands of the tune colours: 0 red (0), 1 orange (30), 2 yellow (60),
+// 3 green (120), 4 aqua (180), 5 azure (210), 6 blue (240), 7 purple (270), 8 magenta (300).
+// components holds six (nine) floats. 0; 1005 (logged) for a missing colour or array.
+int QVEffectsGetColorComponents(const float rgb[3], float* components, float coverage);
+int QVEffectsGetColorComponentsForTuneColors(const float rgb[3], float* components, float coverage);
 
 // The image modes of QVEffectsConvertImageMode.
 constexpr int32_t kQVEffectsModeLuminosity = 8;

@@ -328,6 +328,8 @@ void QVCoreStackPaneAdjustmentRaw::onPaintColorDropperClicked(bool checked) {
     onPaintColorDropperClear();
     return;
   }
+  // The session begins first: beginning it tells the one before to clear, which is not this one.
+  tools->beginOneShotToolSession(IQVModuleToolCtrlr::kToolEyedropper);
   if (mDropperConnections.isEmpty())
     mDropperConnections << connect(hub, &PCEmitter::dropperColorChanging, this,
                                    &QVCoreStackPaneAdjustmentRaw::onPaintColorDropperChanging)
@@ -335,7 +337,6 @@ void QVCoreStackPaneAdjustmentRaw::onPaintColorDropperClicked(bool checked) {
                                    &QVCoreStackPaneAdjustmentRaw::onPaintColorDropperChanged)
                         << connect(hub, &PCEmitter::clearOneShotToolSession, this,
                                    &QVCoreStackPaneAdjustmentRaw::onPaintColorDropperClear);
-  tools->beginOneShotToolSession(IQVModuleToolCtrlr::kToolEyedropper);
 }
 
 void QVCoreStackPaneAdjustmentRaw::onPaintColorDropperChanging(const QVColor& color) {
