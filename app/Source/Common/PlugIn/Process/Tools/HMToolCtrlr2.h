@@ -42,6 +42,9 @@ class HMToolCtrlr2 : public KTZToolCtrlrBase {
   // sRGB, weighted by their cover; its alpha left as it was. False, the colour untouched, outside
   // the render, where nothing covers it, or when the render fails (its code logged).
   static bool calcColorAt(QVCoreViewDataProvider* source, QPointF point, QVColor& colour);
+  // The same spot's mean as fractions 0 to 1 (sRGB) and its cover (the mean alpha; above 0 when
+  // true).
+  static bool calcAverageAt(QVCoreViewDataProvider* source, QPointF point, float rgb[3], float& cover);
 
  protected:
   HMToolCtrlr2() = default;

@@ -1,9 +1,6 @@
 // The tool base's colour under the pointer: a 3 x 3 render of the photo at 100 %, averaged.
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <cstring>
-#include <vector>
 
 #include "HMToolCtrlr2.h"
 #include "QVColor.h"
@@ -11,10 +8,11 @@
 #include "QVCoreImage.h"
 #include "QVCoreStackCreateImageParams.h"
 #include "QVCoreViewDataProvider.h"
+#include "QVEffects.h"
 #include "QVImage.h"
 #include "QVLog.h"
 
-bool HMToolCtrlr2::calcColorAt(QVCoreViewDataProvider* source, QPointF point, QVColor& colour) {
+bool HMToolCtrlr2::calcAverageAt(QVCoreViewDataProvider* source, QPointF point, float rgb[3], float& cover) {
   if (!source || !std::isfinite(point.x()) || !std::isfinite(point.y())) return false;
   // The spot about the pixel under the point, as much of it as lies in the render.
   const _QVRectF whole = source->filteredImageRectAt100();
@@ -42,35 +40,20 @@ bool HMToolCtrlr2::calcColorAt(QVCoreViewDataProvider* source, QPointF point, QV
   }
   QVImageRef pixels = image->image();
   const _QVRect b = QVImageGetBounds(pixels);
-  const int32_t depth = QVImageGetDepth(pixels), planes = QVImageGetNumPlanes(pixels), lo = QVImageGetLoPlane(pixels);
-  if ((depth != 8 && depth != 16) || planes < 3 || b.width <= 0 || b.height <= 0 || b.width > 64 || b.height > 64)
-    return false;
-  const int read = planes >= 4 ? 4 : 3;
-  const size_t sample = depth == 16 ? 2 : 1;
-  const size_t rowBytes = size_t(b.width) * size_t(read) * sample;
-  std::vector<uint8_t> bytes(rowBytes * size_t(b.height));
-  if (int readErr = QVImageRead(pixels, b, lo, lo + read - 1, bytes.data(), int64_t(rowBytes))) {
-    QV_LOG_EVENT(readErr);
-    return false;
-  }
-  const double full = depth == 16 ? 65535.0 : 255.0;
-  auto at = [&](size_t i) {
-    if (sample == 1) return double(bytes[i]);
-    uint16_t v = 0;
-    std::memcpy(&v, bytes.data() + i * 2, 2);
-    return double(v);
-  };
-  double sum[3] = {0, 0, 0}, cover = 0;
-  const size_t count = size_t(b.width) * size_t(b.height);
-  for (size_t p = 0; p < count; ++p) {
-    const size_t base = p * size_t(read);
-    const double weight = read == 4 ? at(base + 3) / full : 1.0;
-    for (int c = 0; c < 3; ++c) sum[c] += weight * at(base + size_t(c)) / full;
-    cover += weight;
-  }
-  if (!(cover > 0)) return false;
+  if (b.width <= 0 || b.height <= 0 || b.width > 64 || b.height > 64 || QVImageGetNumPlanes(pixels) < 3) return false;
   // Straight (not premultiplied) channels are averaged by their cover.
-  auto channel = [&](int c) { return int(std::clamp(sum[c] / cover, 0.0, 1.0) * 255.0 + 0.5); };
+  if (int err = QVEffectsGetAvgColor(pixels, nullptr, b, rgb, &cover)) {
+    QV_LOG_EVENT(err);
+    return false;
+  }
+  return cover > 0;
+}
+
+bool HMToolCtrlr2::calcColorAt(QVCoreViewDataProvider* source, QPointF point, QVColor& colour) {
+  float rgb[3] = {0, 0, 0};
+  float cover = 0;
+  if (!calcAverageAt(source, point, rgb, cover)) return false;
+  auto channel = [&](int c) { return int(std::clamp(rgb[c], 0.0f, 1.0f) * 255.0f + 0.5f); };
   colour.setRed(channel(0));
   colour.setGreen(channel(1));
   colour.setBlue(channel(2));
