@@ -1135,9 +1135,10 @@ tick_sky() {
 # develop_open NAME TRACE DNGGEN-ARGS...: a raw "$T/NAME" ($F) made by dnggen.py cfa with DNGGEN-ARGS,
 # opened alone in the edit module, once the document is shown, TRACE has been traced and a first
 # frame is painted. Sets SRC.
-# grey_in_edit LEVEL: a flat 600 x 400 photo of that grey level, $T/grey.png, opened in the edit
-# module; returns once its window shows (its id in EDIT_WINDOW) and the view has painted it. The
-# command BEFORE_START names, when set, runs in the fresh home before the program starts.
+# grey_in_edit LEVEL [DRAW...]: a flat 600 x 400 photo of that grey level (with convert's DRAW
+# options drawn over it), $T/grey.png, opened in the edit module; returns once its window shows
+# (its id in EDIT_WINDOW) and the view has painted it. The command BEFORE_START names, when set,
+# runs in the fresh home before the program starts.
 grey_in_edit() {
   [ -n "${DISPLAY:-}" ] || fail "no DISPLAY: run under scripts/with-xvfb.sh"
   QT_XCB_GL_INTEGRATION=none
@@ -1145,7 +1146,9 @@ grey_in_edit() {
   fresh
   [ -z "${BEFORE_START:-}" ] || $BEFORE_START
   F="$T/grey.png"
-  /usr/bin/convert -size 600x400 "xc:rgb($1,$1,$1)" "$F" || fail "no convert"
+  gie_level=$1
+  shift
+  /usr/bin/convert -size 600x400 "xc:rgb($gie_level,$gie_level,$gie_level)" "$@" "$F" || fail "no convert"
   start --PLUGIN=com.tesquali.ktz.processplugin "$F"
   wait_trace "edit: document shown" 180
   EDIT_WINDOW=$(wait_window 60 --onlyvisible --pid "$P" --name '.') || fail "no visible window of the program"
