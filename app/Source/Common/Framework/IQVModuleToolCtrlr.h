@@ -14,7 +14,7 @@ class HMFaceToolCtrlr2;
 class HMGridToolCtrlr2;
 class HMKeystoneToolCtrlr2;
 class HMLiquifyToolCtrlr2;
-class HMMagicDropperToolCtrlr2;
+class PCMagicDropperToolCtrlr;
 class HMMaskBrushToolCtrlr2;
 class HMQuickMaskToolCtrlr2;
 class HMRefineBrushToolCtrlr2;
@@ -26,12 +26,13 @@ class IQVModuleToolCtrlr : public QObject, public CBaseCore {
 
  public:
   // Tool numbers: 9 pan and zoom, 11 the eyedropper, 12 the composite eyedropper (the rendered
-  // photo's colour for a pane's colour), 16 the blemish brush, 18 crop, 25 clone stamp,
-  // 26 healing brush, 36 text (the tool controller's numbering).
+  // photo's colour for a pane's colour), 13 the magic dropper (a colour band), 16 the blemish
+  // brush, 18 crop, 25 clone stamp, 26 healing brush, 36 text (the tool controller's numbering).
   using toolEnumerations = int;
   static constexpr toolEnumerations kToolPanZoom = 9;
   static constexpr toolEnumerations kToolEyedropper = 11;
   static constexpr toolEnumerations kToolCompositeEyedropper = 12;
+  static constexpr toolEnumerations kToolMagicDropper = 13;
   static constexpr toolEnumerations kToolBlemishBrush = 16;
   static constexpr toolEnumerations kToolCrop = 18;
   static constexpr toolEnumerations kToolCloneStamp = 25;
@@ -49,7 +50,7 @@ class IQVModuleToolCtrlr : public QObject, public CBaseCore {
   virtual HMMaskBrushToolCtrlr2* maskBrushController() const = 0;
   virtual HMRefineBrushToolCtrlr2* refineBrushController() const = 0;
   virtual HMCropToolCtrlr2* cropToolController() const = 0;
-  virtual HMMagicDropperToolCtrlr2* magicDropperToolController() const = 0;
+  virtual PCMagicDropperToolCtrlr* magicDropperToolController() const = 0;
   // A tool chosen for one use; the tool current before it comes back when the session ends.
   virtual void beginOneShotToolSession(toolEnumerations tool) = 0;
   virtual void endOneShotToolSession() = 0;

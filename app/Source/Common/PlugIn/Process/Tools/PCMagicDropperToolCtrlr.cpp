@@ -3,7 +3,6 @@
 
 #include <QCursor>
 
-#include "HMPhotoSpot.h"
 #include "KTZCursorChanger.h"
 #include "QVCoreViewController.h"
 #include "QVCoreViewLayer.h"
@@ -77,7 +76,8 @@ void PCMagicDropperToolCtrlr::HandleMagicDropperMouseDown(QPointF world) {
   float components[9] = {};
   float rgb[3] = {0, 0, 0};
   float coverage = 0;
-  if (!HMPhotoSpot::average(viewController(), world, true, rgb, coverage)) return;
+  const QVCoreViewController* view = viewController();
+  if (!view || !calcAverageAt(view->dataProvider(), world, rgb, coverage)) return;
   const int err = tuneColors ? QVEffectsGetColorComponentsForTuneColors(rgb, components, coverage)
                              : QVEffectsGetColorComponents(rgb, components, coverage);
   if (err) return;

@@ -305,6 +305,7 @@ void PCToolController::initialize(IQVModuleCtrlr* controller) {
   if (fToolManager || !controller) return;
   fToolManager = std::make_unique<HMToolManager>();
   fToolManager->Init(controller->host());
+  setupMagicDropper();
   // The tools this controller still drives itself: their places in the manager, so that one of
   // them is current there, shown while the pointer is over the preview, and the space bar lends
   // the hand over it. The brushes' outline is their cursor.
@@ -676,6 +677,7 @@ bool PCToolController::eventFilter(QObject* watched, QEvent* event) {
     return centerPoint(watched, event);
   if (onPreview && (fCurrentTool == kToolEyedropper || fCurrentTool == kToolCompositeEyedropper))
     return eyedropper(watched, event);
+  if (onPreview && fCurrentTool == kToolMagicDropper) return magicDropper(event);
   if (onPreview && fCurrentTool == kToolLevel) return level(event);
   if (onPreview && fCurrentTool == kToolMove) return move(event);
   if (onPreview && fCurrentTool == kToolKeystone) return keystone(event);

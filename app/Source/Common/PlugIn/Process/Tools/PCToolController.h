@@ -172,7 +172,10 @@ class PCToolController : public IQVModuleToolCtrlr {
   HMCropToolCtrlr2* cropToolController() const override;
   // The transform tool, on the preview shown now.
   HMTransformToolCtrlr2* transformToolController() const;
-  HMMagicDropperToolCtrlr2* magicDropperToolController() const override { return nullptr; }
+  // (PCToolControllerMagicDropper.cpp) The module's one magic dropper (made with the tool
+  // manager; null before), and the warning its press on a grey spot gets.
+  PCMagicDropperToolCtrlr* magicDropperToolController() const override { return fMagicDropper; }
+  void magicDropperOutOfRangeSlot();
   void beginOneShotToolSession(toolEnumerations tool) override;
   void endOneShotToolSession() override;
   bool oneShotSessionRunning() const { return fSession; }
@@ -314,6 +317,10 @@ class PCToolController : public IQVModuleToolCtrlr {
   // released (dropperColorChanged); a gesture that sampled nothing (off the photo) reports
   // nothing. Without a document, the colour the preview shows there.
   bool eyedropper(QObject* watched, QEvent* event);
+  // The magic dropper made and registered with the tool manager; its press, moves and release on
+  // the preview.
+  void setupMagicDropper();
+  bool magicDropper(QEvent* event);
   // (PCToolControllerEyedropper.cpp) The photo's colour under a preview point: false off the photo.
   bool sampleDropperColour(QPointF local, bool composite, QVColor& colour) const;
   bool level(QEvent* event);
@@ -407,6 +414,7 @@ class PCToolController : public IQVModuleToolCtrlr {
 
   IQVModuleCtrlr* fController = nullptr;
   std::unique_ptr<HMToolManager> fToolManager;
+  PCMagicDropperToolCtrlr* fMagicDropper = nullptr;  // the tool manager holds it
   QPointer<PCPanAndZoomOptionsBar> fPanZoomBar;
   toolEnumerations fCurrentTool = kToolPanZoom;
   toolEnumerations fSessionPrevious = kToolPanZoom;
