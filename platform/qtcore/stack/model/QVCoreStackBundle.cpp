@@ -63,7 +63,8 @@ QVCoreStackBundle* QVCoreStackBundle::createWithClassID(const QString& classID) 
   const QVCoreStackBundleDesc* desc = QVCoreFilterMgr::sharedInstance()->bundleDesc(classID);
   if (!desc) return nullptr;
   if (classID == PCModel::kBundleColorTone) return new QVCoreStackBundleColorTone(desc);
-  if (classID == PCModel::kBundleCurves) return new QVCoreStackBundleToneEnhancer(desc);
+  if (classID == PCModel::kBundleCurves || classID == QLatin1String("tone_enhancer"))
+    return new QVCoreStackBundleToneEnhancer(desc);
   if (classID == QLatin1String("cross_process")) return new QVCoreStackBundleCrossProcess(desc);
   if (classID == QLatin1String("vintage")) return new QVCoreStackBundleVintage(desc);
   if (classID == PCModel::kBundleTransform) return new QVCoreStackBundleTransform(desc);

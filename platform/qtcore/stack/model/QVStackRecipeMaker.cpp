@@ -175,7 +175,10 @@ void FillCurves(const QVCoreStackCtrlr& stack, const QVCoreStackBundleColorTone*
         if (bundle->enabled() && data && !data->curvesAreIdentity() && amount > 0.0f) looks.push_back({data, amount});
       }
       if (isLook) continue;
-      if (sets[1] || bundle->classID() != PCModel::kBundleCurves || !bundle->enabled()) continue;
+      // The curves of the first enabled curves or tone enhancer bundle.
+      if (sets[1] || !bundle->enabled() ||
+          (bundle->classID() != PCModel::kBundleCurves && bundle->classID() != QLatin1String("tone_enhancer")))
+        continue;
       if (const QVCoreStackBundleCurvesData* data = bundle->curvesData(); data && !data->curvesAreIdentity()) {
         sets[1] = data;
         blending = bundle->stackItemWithClassID(QStringLiteral("blending_options"));
@@ -371,8 +374,8 @@ void FillEffectsFilmGrains(const QVCoreStackCtrlr& stack, QVStackRecipe& recipe)
 
 // The effects' enabled dynamic-contrast bundles, while the effects group is switched on: their
 // local contrast at three sizes added (each at most 1 in size), their tone and vibrance added to
-// the develop's (at most 1 in size); then the HDR look bundles, whose tone and vibrance are added
-// the same way.
+// the develop's (at most 1 in size); then the tone enhancers' exposure, tone and clarity and the
+// HDR look bundles' tone and vibrance, added the same way.
 void FillEffectsDynamicContrast(const QVCoreStackCtrlr& stack, QVStackRecipe& recipe) {
   QVCoreStackGroup* effects = stack.groupWithClassID(int(PCModel::kGroupEffects));
   if (!effects || !effects->enabled()) return;
@@ -390,6 +393,20 @@ void FillEffectsDynamicContrast(const QVCoreStackCtrlr& stack, QVStackRecipe& re
     add(recipe.whites, Param(item, "DynamicContrastWhites"));
     add(recipe.blacks, Param(item, "DynamicContrastBlacks"));
     add(recipe.vibrance, Param(item, "DynamicContrastVibrance"));
+  }
+  // The tone enhancers' tone, added to the develop's the same way (the exposure up to 5 stops).
+  for (int i = 0; i < effects->numBundles(); ++i) {
+    QVCoreStackBundle* bundle = effects->bundleAtIndex(i);
+    if (!bundle || !bundle->enabled() || bundle->classID() != QLatin1String("tone_enhancer")) continue;
+    const QVCoreStackItem* item = bundle->stackItemWithClassID(QStringLiteral("QVCoreFilterToneEnhancer"));
+    if (!item) continue;
+    recipe.exposure = std::clamp(recipe.exposure + Param(item, "ToneEnhancerExposure"), -5.0f, 5.0f);
+    add(recipe.contrast, Param(item, "ToneEnhancerContrast"));
+    add(recipe.highlights, Param(item, "ToneEnhancerHilites"));
+    add(recipe.shadows, Param(item, "ToneEnhancerShadows"));
+    add(recipe.whites, Param(item, "ToneEnhancerWhites"));
+    add(recipe.blacks, Param(item, "ToneEnhancerBlacks"));
+    add(recipe.structure, Param(item, "ToneEnhancerClarity"));
   }
   for (int i = 0; i < effects->numBundles(); ++i) {
     QVCoreStackBundle* bundle = effects->bundleAtIndex(i);

@@ -19,6 +19,7 @@
 #include "QVCoreImage.h"
 #include "QVCorePixelCreator.h"
 #include "QVCorePixelJob.h"
+#include "QVCoreStackBundleCurvesData.h"
 #include "QVCoreStackBundleSharpening.h"
 #include "QVCoreStackBundleTransform.h"
 #include "QVCoreStackCreateImageParams.h"
@@ -316,6 +317,77 @@ TEST(StackRecipe, TheEffectsBlackAndWhiteAndColourEnhancerReachTheRecipe) {
   ASSERT_EQ(QVStackRecipeMaker::fill(*stack, params, recipe), 0);
   EXPECT_TRUE(recipe.effectsBlackAndWhites.empty());
   EXPECT_TRUE(recipe.locals.empty());
+}
+
+// The colour effects' settings as the renderer gets them: the tone enhancer's tone added to the
+// develop's and its curves as the effects' curves, the colour adjustment's targets (and no local
+// adjustment), the replace colour's colours, and the black and white's toning, with its grain only
+// once a film is chosen.
+TEST(StackRecipe, TheColourEffectsReachTheRecipe) {
+  QVRef<PCStackDocCtrlr> doc = OpenRaw(1);
+  ASSERT_TRUE(doc);
+  PCStackCtrlr* stack = doc->targetStackCtrlr();
+  QVCoreStackGroup* effects = nullptr;
+  ASSERT_EQ(stack->makeEffectsGroup(effects), 0);
+  QVCoreStackCreateImageParams params(QStringLiteral("test"));
+  QVStackRecipe plain;
+  ASSERT_EQ(QVStackRecipeMaker::fill(*stack, params, plain), 0);
+  const struct {
+    const char* kind;
+    const char* item;
+    const char* key;
+    float value;
+  } settings[] = {
+      {"tone_enhancer", "QVCoreFilterToneEnhancer", "ToneEnhancerExposure", 0.5f},
+      {"tone_enhancer", "QVCoreFilterToneEnhancer", "ToneEnhancerWhites", 0.25f},
+      {"tone_enhancer", "QVCoreFilterToneEnhancer", "ToneEnhancerClarity", 0.4f},
+      {"color_adjustment", "QVCoreFilterColorEnhancer", "ColorEnhancerSat5", -0.75f},
+      {"replace_color", "QVCoreFilterReplaceColor", "ReplaceColorAmount", 0.6f},
+      {"effects_black_and_white", "QVCoreFilterBlackAndWhite", "BlackAndWhiteShadowAmount", 0.3f},
+  };
+  std::vector<QVRef<QVCoreStackBundle>> kept;
+  QVCoreStackBundle* last = nullptr;
+  for (const auto& s : settings) {
+    if (!last || last->classID() != QLatin1String(s.kind)) {
+      QVCoreStackBundle* made = nullptr;
+      ASSERT_EQ(stack->createBundleInstance(QString::fromLatin1(s.kind), made), 0) << s.kind;
+      kept.emplace_back(made);
+      ASSERT_EQ(stack->insertBundleAtIndex(effects, made, -1), 0);
+      last = made;
+    }
+    QVCoreStackItem* item = last->stackItemWithClassID(QString::fromLatin1(s.item));
+    ASSERT_NE(item, nullptr) << s.kind;
+    item->setParamFloat(Key(s.key), s.value);
+  }
+  // A lifted composite curve on the tone enhancer.
+  QVCoreStackBundleCurvesData* curves = kept[0]->curvesData();
+  ASSERT_NE(curves, nullptr);
+  auto* lifted = new QVBezierCurve(0, 210, 11);
+  lifted->setControlPoints({{0, 0.8f}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1},
+                            {-1, -1}, {-1, -1}, {1, 0}});
+  lifted->calculateCurve();
+  ASSERT_EQ(curves->setCurve(0, lifted), 0);
+  stack->stackChanged(false);
+  QVStackRecipe recipe;
+  ASSERT_EQ(QVStackRecipeMaker::fill(*stack, params, recipe), 0);
+  EXPECT_FLOAT_EQ(recipe.exposure, plain.exposure + 0.5f);
+  EXPECT_FLOAT_EQ(recipe.whites, plain.whites + 0.25f);
+  EXPECT_FLOAT_EQ(recipe.structure, plain.structure + 0.4f);
+  EXPECT_TRUE(recipe.effectsCurves) << "the tone enhancer's curves";
+  ASSERT_EQ(recipe.effectsColorTargets.size(), 1u);
+  EXPECT_FLOAT_EQ(recipe.effectsColorTargets[0].saturation[5], -0.75f);
+  EXPECT_TRUE(recipe.locals.empty()) << "a colour adjustment has no temperature of its own";
+  ASSERT_EQ(recipe.effectsReplaceColors.size(), 1u);
+  EXPECT_FLOAT_EQ(recipe.effectsReplaceColors[0].amount, 0.6f);
+  ASSERT_EQ(recipe.effectsBlackAndWhites.size(), 1u);
+  EXPECT_FLOAT_EQ(recipe.effectsBlackAndWhites[0].toning.shadowAmount, 0.3f);
+  EXPECT_EQ(recipe.effectsBlackAndWhites[0].toning.shadowColour, (std::array<int, 3>{39, 48, 51}));
+  EXPECT_TRUE(recipe.effectsFilmGrains.empty()) << "no film chosen: no grain";
+  QVCoreStackItem* grain = kept.back()->stackItemWithClassID(QStringLiteral("QVCoreFilterFilmGrain"));
+  ASSERT_NE(grain, nullptr);
+  grain->setParamCFString(Key("FilmGrainName"), CFSTR("Coarse.png"));
+  ASSERT_EQ(QVStackRecipeMaker::fill(*stack, params, recipe), 0);
+  EXPECT_EQ(recipe.effectsFilmGrains.size(), 1u) << "a film chosen: its grain (a missing file falls back to the seeded grain)";
 }
 
 // The effects' film-grain bundles reach the recipe with their amount, size and seeds of their own,
