@@ -2,15 +2,13 @@
 // the curve shown chosen in its list; each choice and each finished drag is one step.
 #pragma once
 
-#include "QVCoreStackPane.h"
-
-class QVBezierCurve;
+#include "QVCoreStackPaneCurvesEditing.h"
 
 namespace Ui {
 class QVCoreStackPaneCurves;
 }
 
-class QVCoreStackPaneCurves : public QVCoreStackPane {
+class QVCoreStackPaneCurves : public QVCoreStackPaneCurvesEditing {
   Q_OBJECT
 
  public:
@@ -21,20 +19,7 @@ class QVCoreStackPaneCurves : public QVCoreStackPane {
   ~QVCoreStackPaneCurves() override;
 
   int initialize(_QVCoreStackPaneParams& params) override;
-  int reload() override;
 
  private:
-  void onCurveTypeChanged(int type);
-  // A drag shows its curve live; its release puts the curve from before back and makes the
-  // dragged one the bundle's as one step.
-  void onCurvesChanging(int type, QVBezierCurve* curve);
-  void onCurvesChanged(int type, QVBezierCurve* curve);
-  QString typeName(int type) const;
-  // The curve's selected point as "input,output" (the trace's value of a drag).
-  static QString selectedPointText(const QVBezierCurve& curve);
-
   Ui::QVCoreStackPaneCurves* mUi = nullptr;
-  // The drag under way: the curve of its type from before it (null: the identity).
-  bool mDragging = false;
-  QVBezierCurve* mStart = nullptr;
 };

@@ -15,6 +15,7 @@
 #include "QVCoreStackPaneColorTable.h"
 #include "QVCoreStackPaneColorTone.h"
 #include "QVCoreStackPaneReplaceColor.h"
+#include "QVCoreStackPaneToneEnhancer.h"
 #include "QVCoreStackPaneCtrlr.h"
 #include "QVCoreStackPaneDetails.h"
 #include "QVCoreStackPaneDynamicContrast.h"
@@ -67,7 +68,7 @@ const QList<Row>& Rows() {
       {kEffects, "grunge", createPaneInstance<QVCoreStackPaneGrunge>, true, true},
       {kEffects, "bleach_bypass", createPaneInstance<QVCoreStackPaneBleachBypass>, true, true},
       {kEffects, "color_enhancer", createPaneInstance<QVCoreStackPaneColorEnhancer>, true, true},
-      {kEffects, "tone_enhancer", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
+      {kEffects, "tone_enhancer", createPaneInstance<QVCoreStackPaneToneEnhancer>, true, true},
       {kEffects, "textures", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
       {kEffects, "weather", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
       {kEffects, "borders", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
