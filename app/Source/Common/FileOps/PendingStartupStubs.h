@@ -1,12 +1,10 @@
 // Stand-ins of the application's services that later work builds, started by the main window's
 // start-up: each start is logged and journalled and answers what a test forced. The file-operation
-// service's stand-in has its own header (PendingFileOpService.h).
+// service's and the publishing controller's stand-ins have their own headers
+// (PendingFileOpService.h, Share/PendingPublishController.h).
 #pragma once
 
-#include <QList>
 #include <QObject>
-
-#include "QVExploreKey.h"
 
 class IQVHostConfig;
 class QVBackgroundTaskMgr;
@@ -34,16 +32,8 @@ class HMNDSvcListener : public QObject {
   HMNDSvcListener();
 };
 
-// The import and publishing managers.
+// The import manager.
 class BRImportMgr {
  public:
   static int initialize(QVBackgroundTaskMgr* taskMgr);
-};
-class BRPublishController {
- public:
-  static int initialize();
-  // Publishes the photos to the photo-sharing service: not available yet, so one log line and
-  // "not supported" (1025); counted for tests.
-  static int publish(const QList<QVExploreKey>& keys, QWidget* parent);
-  static inline int sPublishCount = 0;
 };

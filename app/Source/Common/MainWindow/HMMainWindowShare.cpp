@@ -16,7 +16,7 @@
 #include "HMShareJob.h"
 #include "KTZShareManager.h"
 #include "KTZShareService.h"
-#include "PendingStartupStubs.h"
+#include "PendingPublishController.h"
 #include "QVPhotoLocation.h"
 #include "ZarvoMenu.h"
 #include "ZarvoMessageBox.h"

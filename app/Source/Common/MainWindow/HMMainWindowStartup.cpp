@@ -23,6 +23,7 @@
 #include "HMUtils.h"
 #include "BRDetailViewCache.h"
 #include "PendingFileOpService.h"
+#include "PendingPublishController.h"
 #include "PendingStartupStubs.h"
 #include "PendingWindowStubs.h"
 #include "QVAnalytics.h"

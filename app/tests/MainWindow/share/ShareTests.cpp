@@ -27,7 +27,7 @@
 #include "HostWindowHarness.h"
 #include "KTZShareManager.h"
 #include "KTZShareService.h"
-#include "PendingStartupStubs.h"
+#include "PendingPublishController.h"
 #include "QVExploreService.h"
 #include "QVPhotoLocation.h"
 #include "QVQtPathUtils.h"

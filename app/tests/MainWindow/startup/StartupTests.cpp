@@ -12,6 +12,7 @@
 #include "HMSettings.h"
 #include "BRDetailViewCache.h"
 #include "PendingFileOpService.h"
+#include "PendingPublishController.h"
 #include "PendingStartupStubs.h"
 #include "QVExploreService.h"
 #include "QVPreviewSvc.h"

@@ -23,7 +23,7 @@
 #include "PCUndoCmdResetPhotoSettings.h"
 #include "PendingPresetCloudStubs.h"
 #include "PendingFileOpService.h"
-#include "PendingStartupStubs.h"
+#include "PendingPublishController.h"
 #include "QVDevivIzuvara.h"
 #include "QVExploreBaseItem.h"
 #include "QVExploreFolder.h"

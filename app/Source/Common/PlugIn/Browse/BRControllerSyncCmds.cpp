@@ -12,7 +12,7 @@
 #include "BRUtils.h"
 #include "HMThreadedProgressCmd.h"
 #include "KTZHost.h"
-#include "PendingStartupStubs.h"
+#include "PendingPublishController.h"
 #include "QVDevivIzuvara.h"
 #include "QVExploreBaseItem.h"
 #include "QVExploreService.h"
