@@ -7,6 +7,9 @@ Writes, for every preset, its property-list data file (".QVEffects") and its sma
   CurvesStylePresets        ten sets of four tone curves (composite, red, green, blue)
   CrossProcessStylePresets  six sets for the cross process pane
   MaskBugPresets            the mask bug's six gradients (radial vignettes, linear from each side)
+  LUTs/<category>           the program's own colour tables (".cube", no swatch): identity, red and
+                            blue swapped, a warm look; the build copies them into the program's
+                            extras
 
   effectpresets.py [--out DIR]     write every file (DIR: app/Resources/EffectPresets)
   effectpresets.py --check [DIR]   exit 1 when a data file differs from what would be written
@@ -282,6 +285,50 @@ def mask_bug_swatch(bug):
     return img
 
 
+# ---- colour tables ---------------------------------------------------------------------------
+
+def warm(r, g, b):
+    """A warm look on encoded sRGB values 0..1: reds up and blues down by the tone (most in the
+    midtones), a gentle S-curve of contrast, and the result kept inside 0..1."""
+    def s_curve(v):
+        return v + 0.08 * (v - 0.5) * (1.0 - abs(2.0 * v - 1.0))
+    mid = 4.0 * ((r + g + b) / 3.0) * (1.0 - (r + g + b) / 3.0)
+    r2 = s_curve(r) + 0.06 * mid
+    g2 = s_curve(g) + 0.015 * mid
+    b2 = s_curve(b) - 0.07 * mid
+    return tuple(min(1.0, max(0.0, v)) for v in (r2, g2, b2))
+
+
+# category: [(name, size, function of (r, g, b) in 0..1 to (r, g, b))]
+LUTS = {
+    "Basic": [
+        ("Identity", 9, lambda r, g, b: (r, g, b)),
+        ("Swap Red Blue", 9, lambda r, g, b: (b, g, r)),
+        ("Warm", 17, warm),
+    ],
+}
+
+
+def cube_text(name, size, f):
+    """A .cube table: red changes fastest, then green, then blue; six decimals."""
+    lines = ["# %s: made by tools/effectpresets/effectpresets.py (the program's own colour table)" % name,
+             'TITLE "%s"' % name, "LUT_3D_SIZE %d" % size, "DOMAIN_MIN 0.0 0.0 0.0", "DOMAIN_MAX 1.0 1.0 1.0"]
+    n = size - 1
+    for b in range(size):
+        for g in range(size):
+            for r in range(size):
+                out = f(r / n, g / n, b / n)
+                lines.append("%.6f %.6f %.6f" % out)
+    return "\n".join(lines) + "\n"
+
+
+def every_table():
+    """(relative path, text) of every colour table."""
+    for category in sorted(LUTS):
+        for name, size, f in LUTS[category]:
+            yield os.path.join("LUTs", category, name + ".cube"), cube_text(name, size, f)
+
+
 # ---- writing --------------------------------------------------------------------------------
 
 def every_file():
@@ -301,6 +348,10 @@ def write(out):
         with open(os.path.join(out, folder, key + ".QVEffects"), "w", encoding="utf-8", newline="\n") as f:
             f.write(text)
         rounded(swatch()).save(os.path.join(out, folder, key + ".png"), optimize=True)
+    for rel, text in every_table():
+        os.makedirs(os.path.dirname(os.path.join(out, rel)), exist_ok=True)
+        with open(os.path.join(out, rel), "w", encoding="utf-8", newline="\n") as f:
+            f.write(text)
 
 
 def check(out):
@@ -317,6 +368,16 @@ def check(out):
             bad += 1
         if not os.path.isfile(os.path.join(out, folder, key + ".png")):
             print("missing: %s.png" % os.path.join(out, folder, key))
+            bad += 1
+    for rel, text in every_table():
+        path = os.path.join(out, rel)
+        try:
+            with open(path, encoding="utf-8") as f:
+                same = f.read() == text
+        except OSError:
+            same = False
+        if not same:
+            print("differs: %s" % path)
             bad += 1
     return bad
 

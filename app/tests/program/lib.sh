@@ -1484,6 +1484,12 @@ typed_step() {
   [ "$(count_lines "edit: history ")" -eq $((ts_steps + 1)) ] ||
     fail "$1 made $(($(count_lines "edit: history ") - ts_steps)) history steps"
 }
+# factory_content DIR: the program's extras read from DIR (made if missing), which the user's store
+# names, instead of from beside the program; after fresh.
+factory_content() {
+  mkdir -p "$1" "$ZELK_HOME/.config/Zelk" || fail "no factory content folder"
+  printf '[General]\nFactoryContent=%s\n' "$1" >"$ZELK_HOME/.config/Zelk/Zelk Lumora 2023.ini" || fail "no store"
+}
 # list_step LIST TEXT HISTORY: the pane's list LIST opened, TEXT typed into it and entered makes
 # exactly one history step, its trace line beginning "edit: history HISTORY".
 list_step() {

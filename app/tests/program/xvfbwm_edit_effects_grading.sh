@@ -15,6 +15,8 @@
 QT_XCB_GL_INTEGRATION=none
 export QT_XCB_GL_INTEGRATION
 fresh
+# The program's extras hold no LUTs of their own here: the user's are the only ones.
+factory_content "$T/content"
 # The user's LUTs: one that swaps red and blue, one whose size is out of bounds.
 LUTS="$ZELK_HOME/.local/share/Zelk/Extras 2023/LUTs/Mine"
 mkdir -p "$LUTS" || fail "no LUTs folder"

@@ -11,11 +11,10 @@
 QT_XCB_GL_INTEGRATION=none
 export QT_XCB_GL_INTEGRATION
 fresh
-# The program's extras: a folder of the test's, named by the user's store of the factory content.
+# The program's extras: a folder of the test's.
+factory_content "$T/content"
 FILMS="$T/content/FilmGrains"
-mkdir -p "$FILMS" "$ZELK_HOME/.config/Zelk" || fail "no film-grain folder"
-printf '[General]\nFactoryContent=%s\n' "$T/content" >"$ZELK_HOME/.config/Zelk/Zelk Lumora 2023.ini" ||
-  fail "no store"
+mkdir -p "$FILMS" || fail "no film-grain folder"
 /usr/bin/convert -size 256x256 xc:gray50 -seed 7 +noise Gaussian -colorspace Gray "$FILMS/Coarse.png" ||
   fail "no convert"
 F="$T/grey.png"

@@ -193,6 +193,37 @@ TEST(EffectsColorTable, ContrastAndSaturationWorkOnTheLook) {
   EXPECT_LT(spread(-0.5f), 0.9 * spread(0.0f));
 }
 
+// The program's own tables (the effect presets' generator writes them) read with the file limits:
+// the identity gives each colour back, the swap exchanges red and blue, the warm look warms a grey
+// and keeps black and white.
+TEST(EffectsColorTable, TheProgramsOwnTablesDoWhatTheirNamesSay) {
+  const QString folder = QStringLiteral(ZELK_SOURCE_DIR "/app/Resources/EffectPresets/LUTs/Basic/");
+  const struct {
+    const char* name;
+    std::array<float, 3> in;
+    std::array<float, 3> least, most;
+  } rows[] = {
+      {"Identity", {0.2f, 0.5f, 0.9f}, {0.199f, 0.499f, 0.899f}, {0.201f, 0.501f, 0.901f}},
+      {"Swap Red Blue", {0.2f, 0.5f, 0.9f}, {0.899f, 0.499f, 0.199f}, {0.901f, 0.501f, 0.201f}},
+      {"Warm", {0.5f, 0.5f, 0.5f}, {0.53f, 0.5f, 0.40f}, {0.6f, 0.53f, 0.47f}},
+      {"Warm", {0.0f, 0.0f, 0.0f}, {0, 0, 0}, {0.001f, 0.001f, 0.001f}},
+      {"Warm", {1.0f, 1.0f, 1.0f}, {0.999f, 0.999f, 0.999f}, {1, 1, 1}},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    std::shared_ptr<const QVStackColorTable> table;
+    QString why;
+    ASSERT_EQ(stackcolortable::Load(folder + QString::fromLatin1(r.name) + QStringLiteral(".cube"), table, &why), 0)
+        << why.toStdString();
+    float out[3];
+    stackcolortable::Lookup(*table, r.in.data(), out);
+    for (size_t c = 0; c < 3; ++c) {
+      EXPECT_GE(out[c], r.least[c]) << "channel " << c;
+      EXPECT_LE(out[c], r.most[c]) << "channel " << c;
+    }
+  }
+}
+
 TEST(EffectsColorTable, TheSameBytesForAnyThreadsAndBands) {
   QVStackRecipe recipe = RecipeFor(Shared(Chart()));
   recipe.effectsColorTables.push_back(
