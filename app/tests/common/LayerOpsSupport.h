@@ -15,9 +15,11 @@
 
 namespace layeropssupport {
 
-struct EditOverOneLayer {
+// Host: the host the controller runs in (a KTZHostTestBase or one that records more).
+template <class Host = KTZHostTestBase>
+struct EditOverOneLayerIn {
   KTZUndoStack stack;
-  KTZHostTestBase host;
+  Host host;
   KTZRunInfo run;
   QVRef<PCController> controller;
   QVRef<PCStackDocCtrlr> doc;
@@ -40,5 +42,6 @@ struct EditOverOneLayer {
     controller->cleanup(true);
   }
 };
+using EditOverOneLayer = EditOverOneLayerIn<>;
 
 }  // namespace layeropssupport

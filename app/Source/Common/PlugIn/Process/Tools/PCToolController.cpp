@@ -495,7 +495,9 @@ void PCToolController::makeCurrent(toolEnumerations tool) {
     if (fCropButton) fCropButton->setChecked(fCurrentTool == kToolCrop);
     return;
   }
+  const toolEnumerations previous = fCurrentTool;
   fCurrentTool = tool;
+  if (tool != previous && (tool == kToolCrop || previous == kToolCrop)) cropViewRules(tool == kToolCrop);
   // Dust is shown for the retouch brushes only.
   if (!isRetouchTool(tool) && fController && fController->visualizeDust()) fController->setVisualizeDust(false);
   if (fCropButton) fCropButton->setChecked(tool == kToolCrop);

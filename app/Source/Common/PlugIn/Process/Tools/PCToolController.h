@@ -321,6 +321,11 @@ class PCToolController : public IQVModuleToolCtrlr {
   // the preview.
   void setupMagicDropper();
   bool magicDropper(QEvent* event);
+  // (PCToolControllerCropView.cpp) While the crop tool is current the edited photo shows whole in
+  // one view: the preview switched on (its state before kept), soft proof and the mask display
+  // off, the single view, and the host's preview, soft-proof, display-mode and mask buttons
+  // disabled; leaving the crop puts the preview's state back and enables them.
+  void cropViewRules(bool cropping);
   // (PCToolControllerEyedropper.cpp) The photo's colour under a preview point: false off the photo.
   bool sampleDropperColour(QPointF local, bool composite, QVColor& colour) const;
   bool level(QEvent* event);
@@ -422,6 +427,8 @@ class PCToolController : public IQVModuleToolCtrlr {
   bool fDragging = false;
   // The eyedropper's gesture sampled a colour; the last colour sampled.
   bool fDropperSampled = false;
+  // The host's preview state when the crop tool became current.
+  bool fSavedShowPreview = true;
   QVColor fDropperColour;
   bool fInSessionSwitch = false;
   bool fCropTurning = false;  // the crop tool stays current while its photo is turned
