@@ -4,7 +4,8 @@
 # unity batch, or an include before it, brings in. A header is compiled as the one include of an empty
 # source, with the flags of a source beside it (else of the nearest folder above). The tree is
 # configured with -DZELK_UNITY=OFF and -DCMAKE_EXPORT_COMPILE_COMMANDS=ON (and clang); nothing needs to
-# be built first (the Qt Designer forms' headers are made here with uic when the tree has none).
+# be built first (the Qt Designer forms' headers are made here with uic, and the moc output a source
+# includes with moc, when the tree has none).
 # usage: check-standalone.py TREE [JOBS] [PATH FILTER]
 #        check-standalone.py TREE [JOBS] --changed [BASE]
 #   --changed: only the sources and headers that differ from BASE (git; the working tree's changes
@@ -82,6 +83,23 @@ def form_headers(folder):
     return folder
 
 
+def moc_outputs(folder, sources):
+    """Makes Name.moc in folder for every source of sources that includes its own moc output (a class
+    with Q_OBJECT declared in the source), which the build's automoc would have made."""
+    moc = '/usr/lib/qt6/libexec/moc'
+    if not os.access(moc, os.X_OK):
+        return
+    line = re.compile(r'^\s*#\s*include\s*"([^"/]+\.moc)"', re.M)
+    for source in sources:
+        try:
+            with open(source, errors='replace') as f:
+                names = line.findall(f.read())
+        except OSError:
+            continue
+        for name in names:
+            subprocess.run([moc, source, '-o', os.path.join(folder, name)], check=True, capture_output=True)
+
+
 def includer_of(header, entries):
     """A compile entry whose source includes header by its name, or None."""
     line = re.compile(r'^\s*#\s*include\s*"(?:[^"]*/)?%s"' % re.escape(os.path.basename(header)), re.M)
@@ -157,7 +175,9 @@ def main():
                 todo.append((header, *found))
 
     with tempfile.TemporaryDirectory() as forms:
-        extra = ['-I' + forms] if form_headers(forms) else []
+        form_headers(forms)
+        extra = ['-I' + forms]
+        moc_outputs(forms, [source for source, _, _, text in todo if text is None])
 
         def check(item):
             source, folder, command, text = item
