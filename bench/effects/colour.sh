@@ -11,23 +11,8 @@
 # CPU_SETS ("0-7 0,1"), VALUES (20) and RUNS (20) change the run.
 set -euo pipefail
 . "$(dirname "$0")/../lib.sh"
-bench_build "bench/effects/colour.sh BUILD" "${1:-}"
-VINTREL="$build/app/Vintrel"
-SCREENSHOTS="$(mktemp -d)"
-export VINTREL SCREENSHOTS
-[ -x "$VINTREL" ] || { echo "no Vintrel in $build" >&2; exit 1; }
-bench_require "util-linux" taskset
-bench_require "xdotool" xdotool
-bench_require "libvips-tools" vips
-bench_require "imagemagick" convert
-bench_machine
-src=$(cd "$(dirname "$0")/../.." && pwd)
-CPU_SETS=${CPU_SETS:-0-7 0,1}
-VALUES=${VALUES:-20}
-RUNS=${RUNS:-20}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-photo="$work/photo.png"
+. "$(dirname "$0")/panelatency.sh"
+pane_bench_start "bench/effects/colour.sh BUILD" "${1:-}"
 # A colourful photo: red to blue across, noise over it.
 /usr/bin/convert -size 1920x1080 gradient:'rgb(200,40,40)-rgb(40,80,220)' -rotate 0 \( -size 1920x1080 xc:gray50 +noise Gaussian \) \
   -compose overlay -composite "$photo"
@@ -35,8 +20,6 @@ photo="$work/photo.png"
 # PANE SEARCH SLIDER FIRST STEP (see panelatency.sh; "@curve" drags the curves editor).
 panes='Black & White|black|redSlider|-50|20
 Curves|levels|@curve|10|6'
-
-. "$(dirname "$0")/panelatency.sh"
 
 # The peers' tables: the grey's weights and a curve lifting the middle tones.
 printf '3 1\n0.2126 0.7152 0.0722\n' >"$work/grey.mat"

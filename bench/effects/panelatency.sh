@@ -1,6 +1,27 @@
 # The effect panes' latency runs, shared by the benchmarks of this folder (sourced): one pane in a
 # program of its own, its input given over and over, and the peers' operations timed beside it.
-# The caller sets src, photo, work, VALUES and RUNS and has VINTREL and SCREENSHOTS exported.
+# pane_bench_start USAGE BUILD: the tree's program and the tools checked, the machine said, and
+# src, work (removed at exit), photo (its path there), CPU_SETS, VALUES and RUNS set.
+
+pane_bench_start() {
+  bench_build "$1" "$2"
+  VINTREL="$build/app/Vintrel"
+  SCREENSHOTS="$(mktemp -d)"
+  export VINTREL SCREENSHOTS
+  [ -x "$VINTREL" ] || { echo "no Vintrel in $build" >&2; exit 1; }
+  bench_require "util-linux" taskset
+  bench_require "xdotool" xdotool
+  bench_require "libvips-tools" vips
+  bench_require "imagemagick" convert
+  bench_machine
+  src=$(cd "$(dirname "$0")/../.." && pwd)
+  CPU_SETS=${CPU_SETS:-0-7 0,1}
+  VALUES=${VALUES:-20}
+  RUNS=${RUNS:-20}
+  work=$(mktemp -d)
+  trap 'rm -rf "$work"' EXIT
+  photo="$work/photo.png"
+}
 
 # One pane in a program of its own (the column then holds only its sliders' fields).
 run_one() {

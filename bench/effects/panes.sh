@@ -11,23 +11,8 @@
 # CPU_SETS ("0-7 0,1"), VALUES (20) and RUNS (20) change the run.
 set -euo pipefail
 . "$(dirname "$0")/../lib.sh"
-bench_build "bench/effects/panes.sh BUILD" "${1:-}"
-VINTREL="$build/app/Vintrel"
-SCREENSHOTS="$(mktemp -d)"
-export VINTREL SCREENSHOTS
-[ -x "$VINTREL" ] || { echo "no Vintrel in $build" >&2; exit 1; }
-bench_require "util-linux" taskset
-bench_require "xdotool" xdotool
-bench_require "libvips-tools" vips
-bench_require "imagemagick" convert
-bench_machine
-src=$(cd "$(dirname "$0")/../.." && pwd)
-CPU_SETS=${CPU_SETS:-0-7 0,1}
-VALUES=${VALUES:-20}
-RUNS=${RUNS:-20}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-photo="$work/photo.png"
+. "$(dirname "$0")/panelatency.sh"
+pane_bench_start "bench/effects/panes.sh BUILD" "${1:-}"
 # A photo with texture and edges everywhere: noise over a gradient, a dark bar across it.
 /usr/bin/convert -size 1920x1080 gradient:'rgb(60,70,90)-rgb(220,200,170)' \( -size 1920x1080 xc:gray50 +noise Gaussian \) \
   -compose overlay -composite -fill black -draw "rectangle 940,0 979,1079" "$photo"
@@ -42,8 +27,6 @@ Dynamic Contrast|dynamic|mediumSlider|10|4
 Grunge|grunge|amountSlider|20|4
 HDR Look|hdr look|detailSlider|10|4
 Sunshine|sunshine|amountSlider|20|4'
-
-. "$(dirname "$0")/panelatency.sh"
 
 grain() {
   vips gaussnoise "$work/noise.v" 1920 1080 --sigma 12 && vips add "$photo" "$work/noise.v" "$work/grain.v"

@@ -1484,6 +1484,29 @@ typed_step() {
   [ "$(count_lines "edit: history ")" -eq $((ts_steps + 1)) ] ||
     fail "$1 made $(($(count_lines "edit: history ") - ts_steps)) history steps"
 }
+# patches_in_edit: a six-patch chart (red, green, blue / cyan, magenta, yellow; 600 x 400) as $F,
+# opened in the edit module from a fresh home; X0 Y0 W H the photo's place on the screen. Then
+# patch N (0 red ... 5 yellow) is the box of patch N on the screen and patch_colours SHOT N its mean
+# red, green and blue on the screenshot SHOT.
+patches_in_edit() {
+  [ -n "${DISPLAY:-}" ] || fail "no DISPLAY: run under scripts/with-xvfb.sh"
+  QT_XCB_GL_INTEGRATION=none
+  export QT_XCB_GL_INTEGRATION
+  fresh
+  F="$T/patches.png"
+  /usr/bin/convert -size 600x400 xc:black \
+    -fill "rgb(200,30,30)" -draw "rectangle 0,0 199,199" -fill "rgb(30,170,30)" -draw "rectangle 200,0 399,199" \
+    -fill "rgb(30,30,200)" -draw "rectangle 400,0 599,199" -fill "rgb(30,170,170)" -draw "rectangle 0,200 199,399" \
+    -fill "rgb(180,30,180)" -draw "rectangle 200,200 399,399" -fill "rgb(210,190,30)" -draw "rectangle 400,200 599,399" \
+    "$F" || fail "no convert"
+  edit_started
+  set -- $rect
+  X0=$1 Y0=$2 W=$3 H=$4
+}
+patch() { echo "$((X0 + W * ($1 % 3) / 3 + W / 24)) $((Y0 + H * ($1 / 3) / 2 + H / 16)) $((W / 4)) $((H * 3 / 8))"; }
+patch_colours() { box_colour "$SCREENSHOTS/$1.png" $(patch $2); }
+# near_levels A B: "ok" when the two triples of levels lie within 3 of each other, else "no".
+near_levels() { echo "$1 $2" | awk '{ for (i = 1; i <= 3; ++i) { d = $i - $(i + 3); if (d > 3 || d < -3) { print "no"; exit } } print "ok" }'; }
 # factory_content DIR: the program's extras read from DIR (made if missing), which the user's store
 # names, instead of from beside the program; after fresh.
 factory_content() {

@@ -7,31 +7,13 @@
 # Green target's Saturation typed as -100 turns the green patch grey, one step.
 # The screens are kept as <build>/screenshots/edit_effects_targets_{start,added,blue,undo,green}.png.
 . "$(dirname "$0")/lib.sh"
-[ -n "${DISPLAY:-}" ] || fail "no DISPLAY: run under scripts/with-xvfb.sh"
-QT_XCB_GL_INTEGRATION=none
-export QT_XCB_GL_INTEGRATION
-fresh
-F="$T/patches.png"
-/usr/bin/convert -size 600x400 xc:black \
-  -fill "rgb(200,30,30)" -draw "rectangle 0,0 199,199" -fill "rgb(30,170,30)" -draw "rectangle 200,0 399,199" \
-  -fill "rgb(30,30,200)" -draw "rectangle 400,0 599,199" -fill "rgb(30,170,170)" -draw "rectangle 0,200 199,399" \
-  -fill "rgb(180,30,180)" -draw "rectangle 200,200 399,399" -fill "rgb(210,190,30)" -draw "rectangle 400,200 599,399" \
-  "$F" || fail "no convert"
-edit_started
-set -- $rect
-X0=$1 Y0=$2 W=$3 H=$4
-# patch N (0 red, 1 green, 2 blue, 3 cyan, 4 magenta, 5 yellow): its box on the screen.
-patch() { echo "$((X0 + W * ($1 % 3) / 3 + W / 24)) $((Y0 + H * ($1 / 3) / 2 + H / 16)) $((W / 4)) $((H * 3 / 8))"; }
-# colours SHOT N: patch N's mean red, green and blue on SHOT.
-colours() { box_colour "$SCREENSHOTS/$1.png" $(patch $2); }
+patches_in_edit
 # chroma SHOT N: patch N's largest channel less its smallest.
-chroma() { colours "$1" "$2" | awk '{ mx = $1; mn = $1; for (i = 2; i <= 3; ++i) { if ($i > mx) mx = $i; if ($i < mn) mn = $i } print mx - mn }'; }
-# near A B: the two triples of levels within 3 of each other.
-near() { echo "$1 $2" | awk '{ for (i = 1; i <= 3; ++i) { d = $i - $(i + 3); if (d > 3 || d < -3) { print "no"; exit } } print "ok" }'; }
+chroma() { patch_colours "$1" "$2" | awk '{ mx = $1; mn = $1; for (i = 2; i <= 3; ++i) { if ($i > mx) mx = $i; if ($i < mn) mn = $i } print mx - mn }'; }
 
 screenshot edit_effects_targets_start >/dev/null
-RED0=$(colours edit_effects_targets_start 0)
-YELLOW0=$(colours edit_effects_targets_start 5)
+RED0=$(patch_colours edit_effects_targets_start 0)
+YELLOW0=$(patch_colours edit_effects_targets_start 5)
 BLUE0=$(chroma edit_effects_targets_start 2)
 [ "$BLUE0" -gt 100 ] || fail "the blue patch is not blue: chroma $BLUE0"
 
@@ -41,7 +23,7 @@ wait_trace "edit: tab selected Effects " 30
 add_effect "adjustable" "Adjustable Gradient"
 sleep 1
 screenshot edit_effects_targets_added >/dev/null
-[ "$(near "$(colours edit_effects_targets_added 0)" "$RED0")" = ok ] || fail "adding it moved the red patch"
+[ "$(near_levels "$(patch_colours edit_effects_targets_added 0)" "$RED0")" = ok ] || fail "adding it moved the red patch"
 
 steps=$(count_lines "edit: history ")
 wait_trace "pane: button btnBlue " 30
@@ -57,8 +39,8 @@ while :; do
   [ "$(now_ms)" -lt "$deadline" ] || fail "blue saturation -100: the blue patch's chroma stays $BLUE"
   sleep 0.3
 done
-[ "$(near "$(colours edit_effects_targets_blue 0)" "$RED0")" = ok ] || fail "the red patch moved"
-[ "$(near "$(colours edit_effects_targets_blue 5)" "$YELLOW0")" = ok ] || fail "the yellow patch moved"
+[ "$(near_levels "$(patch_colours edit_effects_targets_blue 0)" "$RED0")" = ok ] || fail "the red patch moved"
+[ "$(near_levels "$(patch_colours edit_effects_targets_blue 5)" "$YELLOW0")" = ok ] || fail "the yellow patch moved"
 
 xdotool mousemove $((X0 + W / 2)) $((Y0 + H + 30)) click 1 || fail "xdotool"
 sleep 0.3
@@ -87,7 +69,7 @@ while :; do
   [ "$(now_ms)" -lt "$deadline" ] || fail "green saturation -100: the green patch's chroma stays $GREEN"
   sleep 0.3
 done
-[ "$(near "$(colours edit_effects_targets_green 0)" "$RED0")" = ok ] || fail "the enhancer moved the red patch"
+[ "$(near_levels "$(patch_colours edit_effects_targets_green 0)" "$RED0")" = ok ] || fail "the enhancer moved the red patch"
 echo "green patch chroma $GREEN0 -> $GREEN"
 stop TERM
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"

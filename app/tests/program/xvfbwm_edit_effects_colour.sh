@@ -7,21 +7,7 @@
 # undone, its Temperature warms the photo.
 # The screens are kept as <build>/screenshots/edit_effects_colour_{start,grey,red,undo,again,warm}.png.
 . "$(dirname "$0")/lib.sh"
-[ -n "${DISPLAY:-}" ] || fail "no DISPLAY: run under scripts/with-xvfb.sh"
-QT_XCB_GL_INTEGRATION=none
-export QT_XCB_GL_INTEGRATION
-fresh
-F="$T/patches.png"
-/usr/bin/convert -size 600x400 xc:black \
-  -fill "rgb(200,30,30)" -draw "rectangle 0,0 199,199" -fill "rgb(30,170,30)" -draw "rectangle 200,0 399,199" \
-  -fill "rgb(30,30,200)" -draw "rectangle 400,0 599,199" -fill "rgb(30,170,170)" -draw "rectangle 0,200 199,399" \
-  -fill "rgb(180,30,180)" -draw "rectangle 200,200 399,399" -fill "rgb(210,190,30)" -draw "rectangle 400,200 599,399" \
-  "$F" || fail "no convert"
-edit_started
-set -- $rect
-X0=$1 Y0=$2 W=$3 H=$4
-# patch N (0 red, 1 green, 2 blue, 3 cyan, 4 magenta, 5 yellow): its box on the screen.
-patch() { echo "$((X0 + W * ($1 % 3) / 3 + W / 24)) $((Y0 + H * ($1 / 3) / 2 + H / 16)) $((W / 4)) $((H * 3 / 8))"; }
+patches_in_edit
 # levels SHOT: the grey level of each patch on the screenshot SHOT, in patch order.
 levels() {
   for n in 0 1 2 3 4 5; do box_colour "$SCREENSHOTS/$1.png" $(patch $n) | awk '{ printf "%d ", ($1 + $2 + $3) / 3 }'; done

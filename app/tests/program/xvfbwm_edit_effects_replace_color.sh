@@ -7,28 +7,13 @@
 # blue patches stay, one step, which Ctrl+Z takes back.
 # The screens are kept as <build>/screenshots/edit_effects_replace_{start,added,picked,blue,undo}.png.
 . "$(dirname "$0")/lib.sh"
-[ -n "${DISPLAY:-}" ] || fail "no DISPLAY: run under scripts/with-xvfb.sh"
-QT_XCB_GL_INTEGRATION=none
-export QT_XCB_GL_INTEGRATION
-fresh
-F="$T/patches.png"
-/usr/bin/convert -size 600x400 xc:black \
-  -fill "rgb(200,30,30)" -draw "rectangle 0,0 199,199" -fill "rgb(30,170,30)" -draw "rectangle 200,0 399,199" \
-  -fill "rgb(30,30,200)" -draw "rectangle 400,0 599,199" -fill "rgb(30,170,170)" -draw "rectangle 0,200 199,399" \
-  -fill "rgb(180,30,180)" -draw "rectangle 200,200 399,399" -fill "rgb(210,190,30)" -draw "rectangle 400,200 599,399" \
-  "$F" || fail "no convert"
-edit_started
-set -- $rect
-X0=$1 Y0=$2 W=$3 H=$4
-patch() { echo "$((X0 + W * ($1 % 3) / 3 + W / 24)) $((Y0 + H * ($1 / 3) / 2 + H / 16)) $((W / 4)) $((H * 3 / 8))"; }
-colours() { box_colour "$SCREENSHOTS/$1.png" $(patch $2); }
+patches_in_edit
 # blue_less_red SHOT N: patch N's blue less its red.
-blue_less_red() { colours "$1" "$2" | awk '{ print $3 - $1 }'; }
-near() { echo "$1 $2" | awk '{ for (i = 1; i <= 3; ++i) { d = $i - $(i + 3); if (d > 3 || d < -3) { print "no"; exit } } print "ok" }'; }
+blue_less_red() { patch_colours "$1" "$2" | awk '{ print $3 - $1 }'; }
 
 screenshot edit_effects_replace_start >/dev/null
-GREEN0=$(colours edit_effects_replace_start 1)
-BLUE0=$(colours edit_effects_replace_start 2)
+GREEN0=$(patch_colours edit_effects_replace_start 1)
+BLUE0=$(patch_colours edit_effects_replace_start 2)
 RED0=$(blue_less_red edit_effects_replace_start 0)
 
 sleep 0.5
@@ -52,7 +37,7 @@ deadline=$(($(now_ms) + 60000))
 while :; do
   screenshot edit_effects_replace_picked >/dev/null
   # The red patch takes the changed colour, a yellow: its green comes up.
-  G=$(colours edit_effects_replace_picked 0 | awk '{ print $2 }')
+  G=$(patch_colours edit_effects_replace_picked 0 | awk '{ print $2 }')
   [ "$G" -gt 120 ] && break
   [ "$(now_ms)" -lt "$deadline" ] || fail "the red patch did not take the changed colour: green $G"
   sleep 0.3
@@ -67,8 +52,8 @@ while :; do
   [ "$(now_ms)" -lt "$deadline" ] || fail "hue 240: the red patch's blue less red stays $BLUE"
   sleep 0.3
 done
-[ "$(near "$(colours edit_effects_replace_blue 1)" "$GREEN0")" = ok ] || fail "the green patch moved"
-[ "$(near "$(colours edit_effects_replace_blue 2)" "$BLUE0")" = ok ] || fail "the blue patch moved"
+[ "$(near_levels "$(patch_colours edit_effects_replace_blue 1)" "$GREEN0")" = ok ] || fail "the green patch moved"
+[ "$(near_levels "$(patch_colours edit_effects_replace_blue 2)" "$BLUE0")" = ok ] || fail "the blue patch moved"
 
 xdotool mousemove $((X0 + W / 2)) $((Y0 + H + 30)) click 1 || fail "xdotool"
 sleep 0.3
