@@ -11,6 +11,7 @@
 chart_in_edit 3000x2000
 crop_tool_chosen
 wait_trace_after "$MARK" "edit: preview buttons disabled" 30
+wait_trace_after "$MARK" "tools: bar P2cr shown " 30
 # crop_screen: the crop's place on the screen at the newest "edit: crop" line: X Y W H.
 crop_screen() {
   set -- $(grep -a "edit: crop [a-z]* [-0-9.e]* .* screen " "$T/trace" | tail -n 1 | sed 's/.* screen //; s/ angle .*//')

@@ -11,6 +11,7 @@ chart_in_edit 3000x2000
 tool_well_clicked P2tr
 wait_trace_after "$MARK" "edit: tool current 35" 30
 wait_trace_after "$MARK" "edit: transform begin " 30
+wait_trace_after "$MARK" "tools: bar P2tr shown " 30
 # at STEP: the newest "edit: transform STEP" line's numbers: TX TY ANGLE SX SY, the outline's
 # corners on the screen X0 Y0 (top-left) … X3 Y3.
 at() {

@@ -751,6 +751,7 @@ ZarvoToolOptionsBar* HMCropToolCtrlr2::optionsBar() const { return fBar.data(); 
 void HMCropToolCtrlr2::makeBar() {
   fBar = new ZarvoToolOptionsBar();
   fBar->setObjectName(QStringLiteral("P2cr"));
+  HMPlaceTrace::watch(fBar.data(), QStringLiteral("tools: bar P2cr shown"));
   // The host's options stack shows the bar as soon as it takes it: its controls show only while a
   // session runs (a hidden button's keys do not fire either).
   auto* outer = new QHBoxLayout(fBar.data());

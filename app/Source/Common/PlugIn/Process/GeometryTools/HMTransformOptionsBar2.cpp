@@ -39,6 +39,7 @@ QList<int> HMTransformOptionsBar2::scaleSteps() {
 HMTransformOptionsBar2::HMTransformOptionsBar2(QWidget* parent) : ZarvoToolOptionsBar(parent) {
   setObjectName(QStringLiteral("P2tr"));
   setMinimumHeight(20);
+  HMPlaceTrace::watch(this, QStringLiteral("tools: bar P2tr shown"));
   auto* row = new QHBoxLayout(this);
   row->setSpacing(2);
   row->setContentsMargins(4, 0, 4, 0);
