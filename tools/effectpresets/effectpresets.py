@@ -14,6 +14,8 @@ Writes, for every preset, its property-list data file (".QVEffects") and its sma
   effectpresets.py [--out DIR]     write every file (DIR: app/Resources/EffectPresets)
   effectpresets.py --check [DIR]   exit 1 when a data file differs from what would be written
   effectpresets.py --sheet PNG     one review picture of every swatch, large, with its name
+  effectpresets.py --extras [DIR]  draw the program's own textures into DIR/Textures/<category>/
+                                   (DIR: app/Resources), the texture collection's program side
 
 Curves are given as (input level, output level) pairs in 0..255. A curve file stores them as
 control points in the curve's own unit form: x = input / 255, y = 1 - output / 255 (y grows
@@ -27,6 +29,7 @@ import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 DEFAULT_OUT = os.path.join(ROOT, "app", "Resources", "EffectPresets")
+DEFAULT_EXTRAS = os.path.join(ROOT, "app", "Resources")
 
 SLOTS = 11
 SWATCH = 32  # shown at 16 x 16; drawn twice that for sharp high-density screens
@@ -329,6 +332,96 @@ def every_table():
             yield os.path.join("LUTs", category, name + ".cube"), cube_text(name, size, f)
 
 
+# ---- the program's own textures ---------------------------------------------------------------
+# Drawn here from seeded noise and shapes, so they are the program's own: 512 x 512, repeating
+# without a seam where they are noise.
+
+TEXTURE_SIDE = 512
+
+
+def tiled_noise(rng, side, cells):
+    """Smooth noise in 0..1 that repeats every side pixels: random values on a cells x cells grid,
+    interpolated with a cosine ease and wrapped."""
+    grid = rng.random((cells, cells))
+    t = np.arange(side) * cells / side
+    i0 = np.floor(t).astype(int)
+    f = t - i0
+    f = (1 - np.cos(np.pi * f)) / 2
+    i1 = (i0 + 1) % cells
+    rows = grid[i0][:, i0] * (1 - f)[None, :] + grid[i0][:, i1] * f[None, :]
+    rows1 = grid[i1][:, i0] * (1 - f)[None, :] + grid[i1][:, i1] * f[None, :]
+    return rows * (1 - f)[:, None] + rows1 * f[:, None]
+
+
+def octaves(rng, side, cells, count):
+    out = np.zeros((side, side))
+    weight, total = 1.0, 0.0
+    for k in range(count):
+        out += weight * tiled_noise(rng, side, cells * 2 ** k)
+        total += weight
+        weight /= 2
+    return out / total
+
+
+def texture_paper():
+    rng = np.random.default_rng(1501)
+    n = TEXTURE_SIDE
+    tone = octaves(rng, n, 4, 6)
+    fibre = tiled_noise(rng, n, 128)  # fine grain
+    v = 0.82 + 0.12 * (tone - 0.5) + 0.06 * (fibre - 0.5)
+    rgb = np.stack([v * 1.0, v * 0.96, v * 0.86], axis=-1)
+    return np.clip(rgb * 255, 0, 255)
+
+
+def texture_scratches():
+    rng = np.random.default_rng(1502)
+    n = TEXTURE_SIDE
+    v = 0.6 + 0.25 * (octaves(rng, n, 8, 5) - 0.5)
+    for _ in range(140):  # thin dark scratches, mostly upright
+        x, y = rng.integers(0, n, 2)
+        length = int(rng.integers(20, 160))
+        slope = rng.normal(0, 0.15)
+        depth = rng.uniform(0.15, 0.45)
+        for k in range(length):
+            v[(y + k) % n, int(x + slope * k) % n] -= depth
+    for _ in range(900):  # specks
+        x, y = rng.integers(0, n, 2)
+        v[y, x] -= rng.uniform(0.2, 0.5)
+    grey = np.clip(v, 0, 1)
+    return np.clip(np.stack([grey, grey * 0.98, grey * 0.94], axis=-1) * 255, 0, 255)
+
+
+def texture_leak():
+    rng = np.random.default_rng(1503)
+    n = TEXTURE_SIDE
+    yy, xx = np.mgrid[0:n, 0:n] / n
+    rgb = np.zeros((n, n, 3))
+    for cx, cy, r, colour in ((0.05, 0.1, 0.45, (1.0, 0.45, 0.1)), (0.95, 0.85, 0.35, (0.95, 0.2, 0.35)),
+                              (0.1, 0.9, 0.25, (1.0, 0.75, 0.3))):
+        d = np.sqrt((xx - cx) ** 2 + (yy - cy) ** 2) / r
+        glow = np.exp(-d * d * 2.5)
+        rgb += glow[..., None] * np.array(colour)[None, None, :]
+    rgb *= 0.9 + 0.1 * octaves(rng, n, 4, 3)[..., None]
+    return np.clip(rgb * 255, 0, 255)
+
+
+TEXTURES = [
+    ("Paper", "Warm Paper", texture_paper),
+    ("Grunge", "Scratches", texture_scratches),
+    ("Light", "Light Leak", texture_leak),
+]
+
+
+def write_extras(out):
+    global np
+    import numpy as np
+    from PIL import Image
+    for category, name, draw in TEXTURES:
+        folder = os.path.join(out, "Textures", category)
+        os.makedirs(folder, exist_ok=True)
+        Image.fromarray(draw().astype("uint8"), "RGB").save(os.path.join(folder, name + ".jpg"), quality=90)
+
+
 # ---- writing --------------------------------------------------------------------------------
 
 def every_file():
@@ -403,7 +496,11 @@ def main():
     ap.add_argument("--out", default=DEFAULT_OUT)
     ap.add_argument("--check", nargs="?", const=DEFAULT_OUT, metavar="DIR")
     ap.add_argument("--sheet", metavar="PNG")
+    ap.add_argument("--extras", nargs="?", const=DEFAULT_EXTRAS, metavar="DIR")
     args = ap.parse_args()
+    if args.extras:
+        write_extras(args.extras)
+        return 0
     if args.check:
         bad = check(args.check)
         print("presets: %d differ" % bad)

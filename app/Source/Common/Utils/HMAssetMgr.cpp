@@ -9,6 +9,7 @@
 #include "KTZAssetCollection.h"
 #include "QVCoreFilterColorTable.h"
 #include "QVCoreFilterSky.h"
+#include "QVCoreFilterTexturizer.h"
 #include "QVProduct.h"
 #include "QVProductNames.h"
 #include "QVQtPathUtils.h"
@@ -16,7 +17,8 @@
 #include "ZarvoMessageBox.h"
 
 namespace {
-// The program's own skies, in the resources, while the product's extras hold no "Skies" folder.
+// The program's own skies and textures, in the resources, while the product's extras hold no
+// folder of that kind.
 constexpr const char* kBuiltInExtras = ":/";
 
 // The edit stack's road to the sky collection: one collection lent for the process's life, read
@@ -46,6 +48,21 @@ bool FindColorTableInCollection(const QString& category, const QString& name, bo
 }
 [[maybe_unused]] const bool kColorTableFinderInstalled =
     (QVCoreFilterColorTable::setFinder(FindColorTableInCollection), true);
+
+// The edit stack's road to the textures: the collection lent for the process's life, the file of
+// the named texture, or of the first texture of the first category for an empty category.
+bool FindTextureInCollection(const QString& category, const QString& name, bool user, QString& path) {
+  static KTZAssetCollection* textures = HMAssetMgr::sharedInstance()->acquireCollection(KTZAssetMgr::kTextures);
+  KTZAssetItem item;
+  if (!textures) return false;
+  const bool found = category.isEmpty() ? textures->firstCategoryWithItemCopy(&item)
+                                        : textures->itemWithCategoryCopy(category, name, user, &item);
+  if (!found) return false;
+  path = item.path;
+  return true;
+}
+[[maybe_unused]] const bool kTextureFinderInstalled =
+    (QVCoreFilterTexturizer::setFinder(FindTextureInCollection), true);
 }  // namespace
 
 HMAssetMgr* HMAssetMgr::sharedInstance() {
@@ -102,7 +119,7 @@ KTZAssetCollection* HMAssetMgr::acquireCollection(Kind kind) {
   if (!fCollections[kind]) {
     const bool testing = !fTestRoots[0].isEmpty() || !fTestRoots[1].isEmpty();
     QString factory = testing ? fTestRoots[0] : extrasPath(false).path();
-    if (!testing && kind == kSkies && !QDir(factory).exists(QString::fromLatin1(kindFolder(kind))))
+    if (!testing && (kind == kSkies || kind == kTextures) && !QDir(factory).exists(QString::fromLatin1(kindFolder(kind))))
       factory = QString::fromLatin1(kBuiltInExtras);
     const QString user = testing ? fTestRoots[1] : extrasPath(true).path();
     fCollections[kind] = new KTZAssetCollection(QString::fromLatin1(kindFolder(kind)), factory, user);

@@ -12,6 +12,7 @@
 #include "QVCameraProfileFiles.h"
 #include "QVCoreFilterColorEnhancer.h"
 #include "QVCoreFilterColorTable.h"
+#include "QVCoreFilterTexturizer.h"
 #include "QVCoreFilterFilmGrain.h"
 #include "QVCoreFilterMgr.h"
 #include "QVCoreFilterRAWDecodeStage2.h"
@@ -567,6 +568,15 @@ void FillEffectsLooks(const QVCoreStackCtrlr& stack, QVStackRecipe& recipe) {
       // A table that cannot be had (gone from the extras, refused) renders as none.
       if (!item || QVCoreFilterColorTable::loadTable(item, table) != 0 || !table) continue;
       recipe.effectsColorTables.push_back({table, Param(item, "ColorTableContrast"), Param(item, "ColorTableSaturation")});
+    } else if (bundle->classID() == QLatin1String("textures")) {
+      const QVCoreStackItem* item = bundle->stackItemWithClassID(QString::fromLatin1(QVCoreFilterTexturizer::kFilterID));
+      // A texture that cannot be had (gone from the extras, refused) renders as none.
+      std::shared_ptr<const QVStackTexture> picture = item ? QVCoreFilterTexturizer::loadTexture(item) : nullptr;
+      if (!picture) continue;
+      recipe.effectsTextures.push_back({std::move(picture), ParamInt(item, "TexturizerMode"),
+                                        Param(item, "TexturizerOpacity"), Param(item, "TexturizerScale"),
+                                        ParamInt(item, "TexturizerRotation"), ParamBool(item, "TexturizerFlipHorizontal"),
+                                        ParamBool(item, "TexturizerFlipVertical")});
     } else if (bundle->classID() == QLatin1String("glow")) {
       const QVCoreStackItem* item = bundle->stackItemWithClassID(QStringLiteral("QVCoreFilterGlow"));
       if (!item) continue;

@@ -80,6 +80,8 @@ int QVStackRecipe::validate() const {
       if (!std::isfinite(v)) return kQVResultBadParam;
   for (const EffectsColorTable& t : effectsColorTables)
     if (!std::isfinite(t.contrast) || !std::isfinite(t.saturation)) return kQVResultBadParam;
+  for (const EffectsTexture& t : effectsTextures)
+    if (!std::isfinite(t.opacity) || !std::isfinite(t.scale)) return kQVResultBadParam;
   for (const EffectsColorTargets& t : effectsColorTargets)
     for (const auto* values : {&t.range, &t.hue, &t.saturation, &t.brightness})
       for (float v : *values)

@@ -13,6 +13,7 @@
 #include "QVEffects.h"
 #include "QVStackBlackAndWhiteToning.h"
 #include "QVStackColorTable.h"
+#include "QVStackTexture.h"
 #include "QVStackFilmGrain.h"
 #include "QVStackLiquify.h"
 #include "QVStackMaskPixels.h"
@@ -332,6 +333,18 @@ struct QVStackRecipe {
     float contrast = 0.0f, saturation = 0.0f;
   };
   std::vector<EffectsColorTable> effectsColorTables;
+  // The effects' enabled texture bundles ("QVCoreFilterTexturizer") whose picture was read, in
+  // stack order, over the frame after the vignettes: the picture, its mode ("TexturizerMode"
+  // 0..4), opacity ("TexturizerOpacity" 0..1), scale ("TexturizerScale" 0.1..4), quarter turns
+  // ("TexturizerRotation" 0..3) and flips; QVStackTexture.h.
+  struct EffectsTexture {
+    std::shared_ptr<const QVStackTexture> picture;
+    int32_t mode = 0;
+    float opacity = 0.5f, scale = 1.0f;
+    int32_t rotation = 0;
+    bool flipHorizontal = false, flipVertical = false;
+  };
+  std::vector<EffectsTexture> effectsTextures;
   // The effects' enabled glow bundles ("QVCoreFilterGlow"), in stack order, after the sunshines:
   // the photo blurred ("GlowRadius", pixels at 100 %) laid over itself in a mode ("GlowStyle"
   // 0..7) by its amount ("GlowAmount" 0..1); QVStackGlow.h.

@@ -46,6 +46,7 @@
 #include "QVStackSplitTone.h"
 #include "QVStackStructure.h"
 #include "QVStackSunshine.h"
+#include "QVStackTexture.h"
 #include "QVStackVignette.h"
 #include "QVThreadPool.h"
 #include "model/QVStackCanvas.h"
@@ -147,6 +148,32 @@ void ApplyVignettes(const QVStackPlan& plan, int32_t y0, int32_t y1, float* rows
         if (overall.active()) weight *= overall.weight(px[0], px[1], px[2], painted[count * w + size_t(x)]);
         if (weight < 1.0f) gain = 1.0 + double(weight) * (gain - 1.0);
         for (int c = 0; c < 3; ++c) px[c] = float(double(px[c]) * gain);
+      }
+    }
+  }
+}
+
+// The effects' textures over the region's rows y0..y1: each pixel centre as shares of the whole
+// output frame, so a texture covers the frame the same way at any scale and in any band.
+void ApplyTextures(const QVStackPlan& plan, int32_t y0, int32_t y1, float* rows) {
+  const std::vector<QVStackRecipe::EffectsTexture>& textures = plan.recipe.effectsTextures;
+  if (textures.empty()) return;
+  const QVStackGeometry& g = plan.geometry;
+  const int32_t width = g.region.width;
+  if (g.outWidth <= 0 || g.outHeight <= 0) return;
+  for (const QVStackRecipe::EffectsTexture& t : textures) {
+    const float opacity = std::clamp(t.opacity, 0.0f, 1.0f);
+    if (!t.picture || t.picture->width <= 0 || t.picture->height <= 0 || !(opacity > 0.0f)) continue;
+    const uint32_t mode = stacktexture::BlendMode(t.mode);
+    for (int32_t y = y0; y < y1; ++y) {
+      float* row = rows + size_t(y - y0) * size_t(width) * 3;
+      const double v = (double(g.region.y + y) + 0.5) / double(g.outHeight);
+      for (int32_t x = 0; x < width; ++x) {
+        double uu = (double(g.region.x + x) + 0.5) / double(g.outWidth), vv = v;
+        stacktexture::Orient(uu, vv, t.rotation, t.flipHorizontal, t.flipVertical);
+        float value[3];
+        stacktexture::Sample(*t.picture, uu, vv, t.scale, value);
+        stacktexture::Blend(row + size_t(x) * 3, value, mode, opacity);
       }
     }
   }
@@ -460,6 +487,7 @@ int QVStackRenderer::State::render(QVStackPlan& plan, const QVStackRenderOptions
     }
     stacksky::ApplyRows(plan.sky, g, y0, y1, result);
     ApplyVignettes(plan, y0, y1, result);
+    ApplyTextures(plan, y0, y1, result);
     ApplyFilmGrains(plan, y0, y1, result);
     if (plan.recipe.overlay) stackoverlay::ApplyRows(*plan.recipe.overlay, g, y0, y1, result, rowFloats);
     if (plan.recipe.dustView) stackdust::ApplyRows(width, y0, y1, result, size_t(rowFloats));

@@ -32,6 +32,7 @@
 #include "QVCoreStackPaneSplitTone.h"
 #include "QVCoreStackPaneSky.h"
 #include "QVCoreStackPaneSunshine.h"
+#include "QVCoreStackPaneTextures.h"
 #include "QVCoreStackPaneTransform.h"
 #include "QVCoreStackPaneVignette.h"
 #include "QVCoreStackPaneVintage.h"
@@ -69,7 +70,7 @@ const QList<Row>& Rows() {
       {kEffects, "bleach_bypass", createPaneInstance<QVCoreStackPaneBleachBypass>, true, true},
       {kEffects, "color_enhancer", createPaneInstance<QVCoreStackPaneColorEnhancer>, true, true},
       {kEffects, "tone_enhancer", createPaneInstance<QVCoreStackPaneToneEnhancer>, true, true},
-      {kEffects, "textures", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
+      {kEffects, "textures", createPaneInstance<QVCoreStackPaneTextures>, true, true},
       {kEffects, "weather", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
       {kEffects, "borders", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
       {kEffects, "vintage", createPaneInstance<QVCoreStackPaneVintage>, true, true},

@@ -1,0 +1,109 @@
+#!/bin/sh
+# Under an X server with a window manager: a flat grey photo opened in the edit module; on the
+# Effects tab "Textures" added from the picker shows the program's first texture at once (the photo
+# drawn with a spread of levels). A 64 x 64 black-and-white checker, the only texture of a category
+# of the user's extras, chosen in the category list at 100 % opacity in the normal mode draws the
+# checker over the photo (correlation >= 0.9 with the checker stretched to the photo), and the
+# rotate button turns it a quarter clockwise (correlation >= 0.9 with the checker turned); each
+# change is one "edit: history" step.
+# The screens are kept as <build>/screenshots/edit_effects_assets_{start,added,checker,rotated}.png.
+. "$(dirname "$0")/lib.sh"
+[ -n "${DISPLAY:-}" ] || fail "no DISPLAY: run under scripts/with-xvfb.sh"
+QT_XCB_GL_INTEGRATION=none
+export QT_XCB_GL_INTEGRATION
+fresh
+CHECKS="$ZELK_HOME/.local/share/Zelk/Extras 2023/Textures/Checks"
+mkdir -p "$CHECKS" || fail "no textures folder"
+/usr/bin/python3 -c 'import sys
+from PIL import Image
+im = Image.new("L", (64, 64))
+im.putdata([255 * ((x // 8 + y // 8) % 2) for y in range(64) for x in range(64)])
+im.save(sys.argv[1])' "$CHECKS/Checker.png" || fail "no checker"
+F="$T/grey.png"
+/usr/bin/convert -size 600x400 "xc:rgb(128,128,128)" "$F" || fail "no convert"
+edit_started
+set -- $rect
+X0=$1 Y0=$2 W=$3 H=$4
+
+# spread SHOT: the deviation of the photo's grey levels (4 in from its edges) on SHOT.
+spread() {
+  /usr/bin/python3 -c 'import sys
+from PIL import Image, ImageStat
+x, y, w, h = map(int, sys.argv[2:6])
+print(int(ImageStat.Stat(Image.open(sys.argv[1]).convert("L").crop((x + 4, y + 4, x + w - 4, y + h - 4))).stddev[0]))' \
+    "$SCREENSHOTS/$1.png" $X0 $Y0 $W $H
+}
+# checker_correlation SHOT TURNS: the correlation (per cent) of the photo's grey levels on SHOT with
+# the checker turned TURNS quarters clockwise and stretched over the photo.
+checker_correlation() {
+  /usr/bin/python3 -c 'import sys
+from PIL import Image
+x, y, w, h, turns = map(int, sys.argv[3:8])
+shot = Image.open(sys.argv[1]).convert("L").crop((x, y, x + w, y + h))
+checker = Image.open(sys.argv[2]).convert("L")
+for _ in range(turns):
+    checker = checker.transpose(Image.Transpose.ROTATE_270)
+checker = checker.resize((w, h), Image.BILINEAR)
+a, b = list(shot.getdata()), list(checker.getdata())
+n = len(a)
+ma, mb = sum(a) / n, sum(b) / n
+cov = sum((p - ma) * (q - mb) for p, q in zip(a, b))
+va = sum((p - ma) ** 2 for p in a) ** 0.5
+vb = sum((q - mb) ** 2 for q in b) ** 0.5
+print(int(100 * cov / (va * vb)) if va and vb else 0)' "$SCREENSHOTS/$1.png" "$CHECKS/Checker.png" $X0 $Y0 $W $H "$2"
+}
+# wait_correlation NAME TURNS PERCENT: screenshots NAME until the checker correlates by PERCENT, a
+# minute at most; the last in CORR_NOW.
+wait_correlation() {
+  wc_deadline=$(($(now_ms) + 60000))
+  while :; do
+    screenshot "$1" >/dev/null
+    CORR_NOW=$(checker_correlation "$1" "$2") || exit 1
+    [ "$CORR_NOW" -ge "$3" ] && return 0
+    [ "$(now_ms)" -lt "$wc_deadline" ] || fail "$1: the checker turned $2 correlates by $CORR_NOW %, not $3 %"
+    sleep 0.3
+  done
+}
+# one_step_after STEPS TEXT: exactly one history step more than STEPS, its line "edit: history TEXT".
+one_step_after() {
+  wait_trace_after "$MARK" "edit: history $2" 30
+  [ "$(count_lines "edit: history ")" -eq $(($1 + 1)) ] ||
+    fail "$(($(count_lines "edit: history ") - $1)) history steps for $2"
+}
+
+screenshot edit_effects_assets_start >/dev/null
+START=$(spread edit_effects_assets_start) || exit 1
+sleep 0.5
+click_traced "edit: tab Effects"
+wait_trace "edit: tab selected Effects " 30
+add_effect "textures" "Textures"
+ad_deadline=$(($(now_ms) + 60000))
+while :; do
+  screenshot edit_effects_assets_added >/dev/null
+  ADDED=$(spread edit_effects_assets_added) || exit 1
+  [ "$ADDED" -ge $((START + 3)) ] && break
+  [ "$(now_ms)" -lt "$ad_deadline" ] || fail "the texture as added spreads the photo's levels by $ADDED, from $START"
+  sleep 0.3
+done
+echo "added: the photo's spread $START -> $ADDED"
+
+steps=$(count_lines "edit: history ")
+trace_mark
+click_traced "pane: combo categoryComboBox"
+sleep 0.6
+xdotool type --delay 60 "Checks" || fail "xdotool type"
+sleep 0.3
+xdotool key Return || fail "xdotool key"
+one_step_after "$steps" "Category"
+typed_step opacitySlider 100 "Opacity"
+wait_correlation edit_effects_assets_checker 0 90
+echo "checker: correlation $CORR_NOW %"
+
+steps=$(count_lines "edit: history ")
+trace_mark
+click_traced "pane: button rotateCWButton"
+one_step_after "$steps" "Rotate"
+wait_correlation edit_effects_assets_rotated 1 90
+echo "rotated: correlation $CORR_NOW %"
+stop TERM
+[ "$STATUS" -eq 0 ] || fail "exit status $STATUS"

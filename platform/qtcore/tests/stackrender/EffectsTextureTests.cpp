@@ -1,0 +1,179 @@
+// The effects' textures in the develop render: a texture at full opacity in the normal mode
+// replaces the photo, its quarter turns and flips move it over the frame, the modes blend it as
+// their formulas say, opacity 0 changes no value, the bytes do not depend on threads or bands; and
+// a texture file is read into the develop's linear colour, with what cannot be one refused.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <memory>
+
+#include "QVCoreFilterTexturizer.h"
+#include "QVStackTexture.h"
+#include "StackRenderTestSupport.h"
+
+using namespace stackrendertest;
+
+namespace {
+
+// A texture of side x side pixels of one linear value, or with its top-left quarter at bright and
+// the rest at dark.
+std::shared_ptr<const QVStackTexture> Texture(int side, float dark, float bright) {
+  auto t = std::make_shared<QVStackTexture>();
+  t->width = t->height = side;
+  t->values.resize(size_t(side) * size_t(side) * 3);
+  for (int y = 0; y < side; ++y)
+    for (int x = 0; x < side; ++x)
+      for (int c = 0; c < 3; ++c)
+        t->values[(size_t(y) * size_t(side) + size_t(x)) * 3 + size_t(c)] =
+            x < side / 2 && y < side / 2 ? bright : dark;
+  return t;
+}
+std::shared_ptr<const QVStackTexture> Flat(float value) { return Texture(2, value, value); }
+
+QVStackRecipe WithTexture(const QVStackRecipe::EffectsTexture& texture) {
+  QVStackRecipe recipe = RecipeFor(Shared(Chart()));
+  recipe.effectsTextures.push_back(texture);
+  return recipe;
+}
+
+// The largest difference between two renders' values.
+double MaxDifference(const Picture& a, const Picture& b) {
+  double most = 0;
+  for (size_t i = 0; i < a.values.size() && i < b.values.size(); ++i) most = std::max(most, std::abs(a.values[i] - b.values[i]));
+  return most;
+}
+
+// The green value a tenth of the way in from a corner (0 top-left, 1 top-right, 2 bottom-right,
+// 3 bottom-left).
+double Corner(const Picture& p, int corner) {
+  const int x = corner == 1 || corner == 2 ? p.width * 9 / 10 : p.width / 10;
+  const int y = corner >= 2 ? p.height * 9 / 10 : p.height / 10;
+  return p.at(x, y)[1];
+}
+
+TEST(EffectsTexture, FullNormalReplacesThePhotoAndOpacityZeroChangesNothing) {
+  const Picture plain = Render(RecipeFor(Shared(Chart())));
+  const Picture flat = Render(WithTexture({Flat(0.2f), 0, 1.0f, 1.0f, 0, false, false}));
+  ASSERT_EQ(flat.values.size(), plain.values.size());
+  double lo = flat.values[1], hi = flat.values[1];
+  for (size_t i = 1; i < flat.values.size(); i += 3) lo = std::min(lo, flat.values[i]), hi = std::max(hi, flat.values[i]);
+  EXPECT_LT(hi - lo, 1e-3) << "the chart's patches are gone under the texture";
+  EXPECT_EQ(Render(WithTexture({Flat(0.2f), 0, 0.0f, 1.0f, 0, false, false})).values, plain.values);
+  EXPECT_EQ(Render(WithTexture({nullptr, 0, 1.0f, 1.0f, 0, false, false})).values, plain.values);
+  // Half opacity lies between the photo and the texture.
+  const Picture half = Render(WithTexture({Flat(0.2f), 0, 0.5f, 1.0f, 0, false, false}));
+  const Patch white = Chart().patches["grey40"];
+  const double p = PatchStats(plain, white).mean[1], h = PatchStats(half, white).mean[1],
+               f = PatchStats(flat, white).mean[1];
+  EXPECT_LT(std::min(p, f) + 0.02, h);
+  EXPECT_LT(h, std::max(p, f) - 0.02);
+}
+
+TEST(EffectsTexture, TurnsAndFlipsMoveTheBrightQuarter) {
+  struct Case {
+    int rotation;
+    bool flipH, flipV;
+    int brightCorner;
+  };
+  const Case cases[] = {{0, false, false, 0}, {1, false, false, 1}, {2, false, false, 2}, {3, false, false, 3},
+                        {4, false, false, 0}, {0, true, false, 1},  {0, false, true, 3},  {1, true, false, 2},
+                        {0, true, true, 2}};
+  for (const Case& c : cases) {
+    const Picture p = Render(WithTexture({Texture(4, 0.05f, 0.8f), 0, 1.0f, 1.0f, c.rotation, c.flipH, c.flipV}));
+    for (int corner = 0; corner < 4; ++corner) {
+      if (corner == c.brightCorner)
+        EXPECT_GT(Corner(p, corner), 0.5) << "rotation " << c.rotation << " flips " << c.flipH << c.flipV;
+      else
+        EXPECT_LT(Corner(p, corner), 0.4) << "rotation " << c.rotation << " flips " << c.flipH << c.flipV
+                                          << " corner " << corner;
+    }
+  }
+}
+
+TEST(EffectsTexture, TheScaleRepeatsOrEnlargesAboutTheCentre) {
+  // Read at ((u - 0.5) / scale + 0.5): the bright quarter (the picture's u, v < 0.5) lies over
+  // the frame's points (u, v) where that falls in it, the picture repeated.
+  struct Case {
+    float scale;
+    double u, v;
+    bool bright;
+  };
+  const Case cases[] = {{0.5f, 0.375, 0.375, true},  {0.5f, 0.875, 0.875, true}, {0.5f, 0.875, 0.375, true},
+                        {0.5f, 0.1, 0.1, false},     {0.5f, 0.625, 0.375, false}, {2.0f, 0.25, 0.25, true},
+                        {2.0f, 0.05, 0.05, true},    {2.0f, 0.95, 0.05, false},   {2.0f, 0.7, 0.7, false}};
+  for (const Case& c : cases) {
+    const Picture p = Render(WithTexture({Texture(4, 0.05f, 0.8f), 0, 1.0f, c.scale, 0, false, false}));
+    const double level = p.at(int(c.u * p.width), int(c.v * p.height))[1];
+    if (c.bright)
+      EXPECT_GT(level, 0.5) << "scale " << c.scale << " at " << c.u << ", " << c.v;
+    else
+      EXPECT_LT(level, 0.4) << "scale " << c.scale << " at " << c.u << ", " << c.v;
+  }
+  // A scale of 0 (a faulty stored bundle) is the smallest, 0.1.
+  EXPECT_EQ(Render(WithTexture({Texture(4, 0.05f, 0.8f), 0, 1.0f, 0.0f, 0, false, false})).values,
+            Render(WithTexture({Texture(4, 0.05f, 0.8f), 0, 1.0f, 0.1f, 0, false, false})).values);
+}
+
+TEST(EffectsTexture, TheModesBlendAsTheirFormulasSay) {
+  const Picture plain = Render(RecipeFor(Shared(Chart())));
+  struct Case {
+    int mode;
+    float value;
+    bool keepsPhoto;  // else every pixel at the texture's level
+  };
+  // Darker multiplies (white keeps the photo, black gives black), lighter screens (black keeps it,
+  // white gives white), subtle and replace (soft light, overlay) keep the photo under a mid grey.
+  const Case cases[] = {{3, 1.0f, true}, {3, 0.0f, false}, {2, 0.0f, true}, {2, 1.0f, false}, {1, 0.5f, true}, {4, 0.5f, true}};
+  for (const Case& c : cases) {
+    const Picture p = Render(WithTexture({Flat(c.value), c.mode, 1.0f, 1.0f, 0, false, false}));
+    const Picture level = Render(WithTexture({Flat(c.value), 0, 1.0f, 1.0f, 0, false, false}));
+    if (c.keepsPhoto)
+      EXPECT_LT(MaxDifference(p, plain), 0.02) << "mode " << c.mode << " value " << c.value;
+    else
+      EXPECT_LT(MaxDifference(p, level), 0.02) << "mode " << c.mode << " value " << c.value;
+  }
+}
+
+TEST(EffectsTexture, TheSameBytesForAnyThreadsAndBandsAndAFaultyValueIsRefused) {
+  QVStackRecipe recipe = WithTexture({Texture(16, 0.1f, 0.7f), 1, 0.6f, 0.7f, 3, true, false});
+  ExpectSameBytesForAnyThreadsAndBands(recipe);
+  recipe.effectsTextures[0].opacity = std::nanf("");
+  EXPECT_NE(recipe.validate(), 0);
+}
+
+TEST(EffectsTexture, AFileIsReadIntoLinearColourAndWhatIsNoPictureIsRefused) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  QImage white(8, 4, QImage::Format_RGB888);
+  white.fill(QColor(255, 255, 255));
+  const QString path = dir.filePath("white.png");
+  ASSERT_TRUE(white.save(path));
+  const std::shared_ptr<const QVStackTexture> read = QVCoreFilterTexturizer::readTexture(path);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read->width, 8);
+  EXPECT_EQ(read->height, 4);
+  for (int c = 0; c < 3; ++c) EXPECT_NEAR(read->values[size_t(c)], 1.0, 0.01) << "sRGB white is the develop's white";
+  QImage grey(2, 2, QImage::Format_RGB888);
+  grey.fill(QColor(128, 128, 128));
+  ASSERT_TRUE(grey.save(dir.filePath("grey.png")));
+  const auto mid = QVCoreFilterTexturizer::readTexture(dir.filePath("grey.png"));
+  ASSERT_TRUE(mid);
+  EXPECT_NEAR(mid->values[1], 0.2158, 0.01) << "level 128 decoded from sRGB";
+  QFile text(dir.filePath("notes.png"));
+  ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+  text.write("not a picture");
+  text.close();
+  EXPECT_FALSE(QVCoreFilterTexturizer::readTexture(text.fileName()));
+  EXPECT_FALSE(QVCoreFilterTexturizer::readTexture(dir.path())) << "a folder";
+  EXPECT_FALSE(QVCoreFilterTexturizer::readTexture(dir.filePath("missing.png")));
+  QImage wide(QVCoreFilterTexturizer::kMaxSide + 1, 1, QImage::Format_RGB888);
+  wide.fill(Qt::gray);
+  ASSERT_TRUE(wide.save(dir.filePath("wide.png")));
+  EXPECT_FALSE(QVCoreFilterTexturizer::readTexture(dir.filePath("wide.png"))) << "past the side limit";
+}
+
+}  // namespace
