@@ -261,6 +261,9 @@ class PCController : public IQVModuleCtrlr,
   int makeTargetQuickMask(QVAIQuickMask*& outMask) override;
   // The same, held: the segmentation the target layer keeps (null and the code on failure).
   std::shared_ptr<const QVAIQuickMask> targetQuickMaskHeld(int& outErr);
+  // The same for the tools that pick segments over the begun picture: null, the picture ended and
+  // 1026 (or the build's code) when the photo has no segments.
+  std::shared_ptr<const QVAIQuickMask> targetSegmentsHeld(int& outErr);
   // Built again from the current pixels; a layer that masks by its categories has its change
   // messages and the view's document stopped meanwhile and renders once.
   int rebuildTargetQuickMask(QVAIQuickMask*& outMask) override;

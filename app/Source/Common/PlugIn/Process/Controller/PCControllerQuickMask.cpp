@@ -141,6 +141,14 @@ std::shared_ptr<const QVAIQuickMask> PCController::targetQuickMaskHeld(int& outE
   return stack->aiQuickMask();
 }
 
+std::shared_ptr<const QVAIQuickMask> PCController::targetSegmentsHeld(int& outErr) {
+  std::shared_ptr<const QVAIQuickMask> segments = targetQuickMaskHeld(outErr);
+  if (segments && segments->segmentCount() > 0) return segments;
+  endQuickMaskStrokes();
+  if (outErr == 0) outErr = 1026;
+  return nullptr;
+}
+
 int PCController::rebuildTargetQuickMask(QVAIQuickMask*& outMask) {
   outMask = nullptr;
   QVCoreStackLayer* layer = fDocCtrlr ? fDocCtrlr->targetLayer() : nullptr;

@@ -36,14 +36,7 @@ int HMAIQuickMaskToolCtrlr2::start() {
   fSegments.reset();
   fRunning = false;
   int err = controller ? controller->beginQuickMaskStrokes() : 1026;
-  if (err == 0) {
-    fSegments = controller->targetQuickMaskHeld(err);
-    if (!fSegments || fSegments->segmentCount() <= 0) {
-      controller->endQuickMaskStrokes();
-      if (err == 0) err = 1026;
-      fSegments.reset();
-    }
-  }
+  if (err == 0) fSegments = controller->targetSegmentsHeld(err);
   fRunning = err == 0;
   if (fRunning)
     fNote.clear();

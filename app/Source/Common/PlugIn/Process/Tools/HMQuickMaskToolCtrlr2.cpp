@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "HMSettings.h"
+#include "HMToolStateStep.h"
 #include "HMUtils.h"
 #include "IQVModuleCtrlr.h"
 #include "KTZUndoStack.h"
@@ -28,26 +29,6 @@ void QuickTrace(const QString& line) {
   if (HMUtils::startupTraceEnabled()) HMUtils::extraLoggingForStartupCrash(QStringLiteral("tools: quick mask ") + line);
 }
 
-// One change of the tool's strokes, pass or reset; its first redo is the change already made.
-class QuickMaskStep : public QUndoCommand {
- public:
-  QuickMaskStep(HMQuickMaskToolCtrlr2* tool, const QString& text, HMQuickMaskToolCtrlr2::State before,
-                HMQuickMaskToolCtrlr2::State after)
-      : QUndoCommand(text), fTool(tool), fBefore(std::move(before)), fAfter(std::move(after)) {}
-  void undo() override { fTool->restore(fBefore); }
-  void redo() override {
-    if (fFirst) {
-      fFirst = false;
-      return;
-    }
-    fTool->restore(fAfter);
-  }
-
- private:
-  HMQuickMaskToolCtrlr2* fTool;
-  HMQuickMaskToolCtrlr2::State fBefore, fAfter;
-  bool fFirst = true;
-};
 
 bool HasMark(const QImage& marks, uint8_t value) {
   for (int y = 0; y < marks.height(); ++y) {
@@ -145,7 +126,9 @@ void HMQuickMaskToolCtrlr2::finish(bool install) {
 }
 
 void HMQuickMaskToolCtrlr2::pushStep(const QString& text, const State& before) {
-  if (fUndo) fUndo->pushCommand(new QuickMaskStep(this, text, before, state()));
+  if (fUndo)
+    fUndo->pushCommand(
+        new HMToolStateStep<HMQuickMaskToolCtrlr2, State>(this, &HMQuickMaskToolCtrlr2::restore, text, before, state()));
 }
 
 void HMQuickMaskToolCtrlr2::restore(const State& state) {

@@ -2,11 +2,11 @@
 #include "HMSuperSelectToolCtrlr.h"
 
 #include <QCoreApplication>
-#include <QUndoCommand>
 
 #include <algorithm>
 #include <cmath>
 
+#include "HMToolStateStep.h"
 #include "HMUtils.h"
 #include "IQVModuleCtrlr.h"
 #include "KTZUndoStack.h"
@@ -22,26 +22,6 @@ void SelectTrace(const QString& line) {
   if (HMUtils::startupTraceEnabled()) HMUtils::extraLoggingForStartupCrash(QStringLiteral("tools: super select ") + line);
 }
 
-// One click's change of the parts picked; its first redo is the change already made.
-class SelectStep : public QUndoCommand {
- public:
-  SelectStep(HMSuperSelectToolCtrlr* tool, const QString& text, std::vector<uint16_t> before,
-             std::vector<uint16_t> after)
-      : QUndoCommand(text), fTool(tool), fBefore(std::move(before)), fAfter(std::move(after)) {}
-  void undo() override { fTool->setPicked(fBefore); }
-  void redo() override {
-    if (fFirst) {
-      fFirst = false;
-      return;
-    }
-    fTool->setPicked(fAfter);
-  }
-
- private:
-  HMSuperSelectToolCtrlr* fTool;
-  std::vector<uint16_t> fBefore, fAfter;
-  bool fFirst = true;
-};
 }  // namespace
 
 HMSuperSelectToolCtrlr::HMSuperSelectToolCtrlr() = default;
@@ -59,14 +39,7 @@ int HMSuperSelectToolCtrlr::start() {
   fHovered = 0;
   fSegments.reset();
   int err = controller ? controller->beginSuperSelectPicture() : 1026;
-  if (err == 0) {
-    fSegments = controller->targetQuickMaskHeld(err);
-    if (!fSegments || fSegments->segmentCount() <= 0) {
-      controller->endQuickMaskStrokes();
-      if (err == 0) err = 1026;
-      fSegments.reset();
-    }
-  }
+  if (err == 0) fSegments = controller->targetSegmentsHeld(err);
   fRunning = err == 0;
   if (fRunning) {
     fNote.clear();
@@ -162,8 +135,9 @@ bool HMSuperSelectToolCtrlr::clickAt(QPointF picture) {
     controller->setOverrideUndoStack(fUndo.get());
   }
   if (fUndo)
-    fUndo->pushCommand(new SelectStep(this, adding ? SelectTr("Select Part") : SelectTr("Deselect Part"),
-                                      std::move(before), fPicked));
+    fUndo->pushCommand(new HMToolStateStep<HMSuperSelectToolCtrlr, std::vector<uint16_t>>(
+        this, &HMSuperSelectToolCtrlr::setPicked, adding ? SelectTr("Select Part") : SelectTr("Deselect Part"),
+        std::move(before), fPicked));
   SelectTrace(QStringLiteral("%1 segment %2 picked %3").arg(adding ? "added" : "removed").arg(segment).arg(fPicked.size()));
   show();
   notify();
