@@ -2,8 +2,9 @@
 # Under an X server with a window manager: on the white photo with its black line at x = 600, the
 # Liquify group's Bloat held still beside the line swells the photo about the pointer, so the line
 # moves away from it, and the longer it is held the farther; Pinch held at the same place draws the
-# line in towards the pointer. Each is one step, undone by Ctrl+Z. The screens are kept as
-# <build>/screenshots/edit_liquify_{bloat_open,bloated_click,bloated,pinched}.png.
+# line in towards the pointer. Each is one step, undone by Ctrl+Z. The bar's Show Mesh draws the
+# photo's grid over it and takes it off again. The screens are kept as
+# <build>/screenshots/edit_liquify_{bloat_open,bloated_click,bloated,pinched,mesh,mesh_off}.png.
 . "$(dirname "$0")/lib.sh"
 [ -n "${DISPLAY:-}" ] || fail "no DISPLAY: run under scripts/with-xvfb.sh"
 QT_XCB_GL_INTEGRATION=none
@@ -55,6 +56,32 @@ wait_trace_after "$MARK" "edit: history Liquify Pinch Stroke" 30
 line_check edit_liquify_pinched 370 606 640
 echo "pinch held: line at $LINE"
 line_check edit_liquify_pinched 2 598 602
+
+# Show Mesh draws the photo's grid over it, bent by the warp; off again, or another tool, it goes.
+# grid_dark SHOT: the pixels of the photo's upper half darker than the white ground, in thousands.
+grid_dark() {
+  /usr/bin/python3 - "$1" "$X0" "$Y0" "$W" "$H" <<'PY'
+import sys
+from PIL import Image
+shot = Image.open(sys.argv[1]).convert('L')
+x0, y0, w, h = (int(v) for v in sys.argv[2:6])
+print(sum(1 for y in range(y0 + 2, y0 + h // 2) for x in range(x0 + 2, x0 + w - 2) if shot.getpixel((x, y)) < 235) // 1000)
+PY
+}
+plain=$(grid_dark "$(screenshot edit_liquify_mesh_off)") || fail "no count"
+trace_mark
+click_traced "edit: liquify bar liquifyMesh"
+wait_trace_after "$MARK" "edit: liquify mesh 1" 30
+sleep 1.5
+meshed=$(grid_dark "$(screenshot edit_liquify_mesh)") || fail "no count"
+echo "dark pixels (thousands): $plain without the mesh, $meshed with it"
+[ "$meshed" -gt $((plain + 10)) ] || fail "the mesh is not drawn ($meshed, $plain without)"
+trace_mark
+click_traced "edit: liquify bar liquifyMesh"
+wait_trace_after "$MARK" "edit: liquify mesh 0" 30
+sleep 1.5
+again=$(grid_dark "$(screenshot edit_liquify_mesh_off)") || fail "no count"
+[ "$again" -le $((plain + 2)) ] || fail "the mesh stays drawn ($again)"
 stop TERM
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
 exit 0

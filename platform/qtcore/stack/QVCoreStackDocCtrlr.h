@@ -122,6 +122,9 @@ class QVCoreStackDocCtrlr : public QVCoreViewDataProvider {
   // A change is told to the listeners (didChangeVisualizeDust) and the views render again.
   bool visualizeDust() const { return fVisualizeDust; }
   void setVisualizeDust(bool on);
+  // The liquify tools' mesh over the on-screen previews (QVStackMesh.h); they render again.
+  bool showLiquifyMesh() const { return fShowLiquifyMesh; }
+  void setShowLiquifyMesh(bool on);
 
   // --- Text areas ---
   // The photo's text areas, drawn over every render the document answers, a viewer's included
@@ -265,6 +268,7 @@ class QVCoreStackDocCtrlr : public QVCoreViewDataProvider {
   int fTargetLayer = -1;
   uint32_t fMaskView = 0x636d534e;  // 'cmSN'
   bool fVisualizeDust = false;
+  bool fShowLiquifyMesh = false;
   _QVRectF fCanvasRect100{0, 0, 0, 0};
   bool fCanvasChanged = false;
   double fDensity = 300.0;

@@ -240,6 +240,13 @@ void QVCoreStackDocCtrlr::setVisualizeDust(bool on) {
   docChanged(true);
 }
 
+void QVCoreStackDocCtrlr::setShowLiquifyMesh(bool on) {
+  if (on == fShowLiquifyMesh) return;
+  fShowLiquifyMesh = on;
+  invalidateCache();
+  docChanged(true);
+}
+
 int QVCoreStackDocCtrlr::layersDoc(QVCoreStackCreateImageParams& params, bool shownOnly, QVDocRef& outDoc) {
   outDoc = nullptr;
   QVCoreStackCreateImageParams now = params;

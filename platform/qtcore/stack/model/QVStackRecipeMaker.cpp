@@ -880,6 +880,7 @@ int QVStackRecipeMaker::fill(const QVCoreStackCtrlr& stack, const QVCoreStackCre
   FillTransform(stack, recipe.transform, recipe.keystone);
   FillOverlay(stack, params, recipe);
   recipe.dustView = IsOnScreenPreview(params) && stack.docCtrlr() && stack.docCtrlr()->visualizeDust();
+  recipe.liquifyMesh = IsOnScreenPreview(params) && stack.docCtrlr() && stack.docCtrlr()->showLiquifyMesh();
 
   QVCoreStackCropInfo crop;
   stack.cropInfo(crop);

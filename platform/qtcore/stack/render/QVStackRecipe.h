@@ -198,6 +198,8 @@ struct QVStackRecipe {
   std::shared_ptr<const QVStackOverlay> overlay;
   // An on-screen preview shown for spotting sensor dust (QVStackDust.h; off in every other render).
   bool dustView = false;
+  // An on-screen preview with the liquify tools' mesh over it (QVStackMesh.h; off in every other render).
+  bool liquifyMesh = false;
   // While either blending is active: the curves under the effects' (the tone and colour bundle's
   // alone; empty: the identity), the input they are blended over.
   std::array<std::vector<QVStackCurvePoint>, 4> curvesBelow;

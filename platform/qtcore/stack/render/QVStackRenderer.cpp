@@ -1,6 +1,7 @@
 // The develop renderer: decode, level, geometry (cached for a view), develop, detail and output
 // in bands on the core's thread pool; a view's requests on one worker, the newest winning.
 #include "QVStackRenderer.h"
+#include "QVStackMesh.h"
 #include "QVStackOverlay.h"
 
 #include <algorithm>
@@ -491,6 +492,7 @@ int QVStackRenderer::State::render(QVStackPlan& plan, const QVStackRenderOptions
     ApplyFilmGrains(plan, y0, y1, result);
     if (plan.recipe.overlay) stackoverlay::ApplyRows(*plan.recipe.overlay, g, y0, y1, result, rowFloats);
     if (plan.recipe.dustView) stackdust::ApplyRows(width, y0, y1, result, size_t(rowFloats));
+    if (plan.recipe.liquifyMesh) stackmesh::ApplyRows(g, y0, y1, result, rowFloats);
     lap(developMicros);
     const int e = output.writeRows(y0, y1, result);
     lap(outputMicros);

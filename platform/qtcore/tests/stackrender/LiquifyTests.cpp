@@ -191,3 +191,35 @@ TEST(Liquify, APaintedMaskGoesWithThePhotoItCovers) {
   EXPECT_NEAR(pushed.at(215, 2)[1], white, 0.02);
   EXPECT_NEAR(pushed.at(185, 2)[1], dark, 0.02);
 }
+
+// The mesh over a preview: grid lines of the photo every 24th of its long side, about an output
+// pixel wide; with a stroke they bend where it went and stay put elsewhere.
+TEST(Liquify, TheMeshIsAGridOnThePhotoThatBendsWithTheWarp) {
+  std::vector<uint16_t> white(size_t(kLineW) * kLineH * 3, 65535);
+  QVImageRef image = nullptr;
+  ASSERT_EQ(QVImageCreateMemory({0, 0, kLineW, kLineH}, 16, 3, kQVColorSpaceRGB, 0, white.data(), &image), 0);
+  QVStackSource* made = nullptr;
+  ASSERT_EQ(QVStackSource::createFromImage(image, nullptr, made), 0);
+  QVImageRelease(image);
+  const QVRef<QVStackSource> photo(made);
+  QVStackRecipe recipe = RecipeFor(photo);
+  const Picture plain = Render(recipe);
+  recipe.liquifyMesh = true;
+  const Picture mesh = Render(recipe);
+  // 400 / 24: lines from 0, 16.7, 33.3 ...; row 8 lies between two.
+  const double spacing = 400.0 / 24.0;
+  for (int x = 0; x < kLineW; ++x) {
+    const bool line = std::fmod(x + 0.5, spacing) < 1.0;
+    EXPECT_EQ(mesh.at(x, 8)[1] < plain.at(x, 8)[1] - 0.1f, line) << x;
+  }
+  EXPECT_LT(mesh.at(30, 50)[1], plain.at(30, 50)[1] - 0.1f) << "a row on a line is dark across";
+  recipe.liquify = stackliquify::Field::make({Stroke(Kind::kPush, Row(199, 259, 150))});
+  const Picture bent = Render(recipe);
+  int near = 0, far = 0;
+  for (int x = 0; x < kLineW; ++x) {
+    near += bent.at(x, 158)[1] != mesh.at(x, 158)[1];
+    far += bent.at(x, 8)[1] != mesh.at(x, 8)[1];
+  }
+  EXPECT_GT(near, 4) << "the lines move by the stroke";
+  EXPECT_EQ(far, 0) << "past its reach they stay";
+}

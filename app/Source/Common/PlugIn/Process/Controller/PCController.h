@@ -319,6 +319,9 @@ class PCController : public IQVModuleCtrlr,
   // The same picture and overlay for super select, over the target layer whatever its target
   // bundle (the mask it makes goes to a new adjustment): 0; 1026 without a layer with pixels.
   int beginSuperSelectPicture();
+  // The liquify tools' mesh over the preview, on or off (the view renders again).
+  void setShowLiquifyMesh(bool on);
+  bool showLiquifyMesh() const;
   // (PCControllerSuperSelect.cpp) The mask (the picture's size) as the mask of a new local
   // adjustment of the target layer, inserted as one "Super Select" step and made the target;
   // the picture ended. 0; 1026 when not begun; the model's code.

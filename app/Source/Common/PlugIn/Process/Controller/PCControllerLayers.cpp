@@ -368,6 +368,12 @@ void PCController::followStack(PCStackCtrlr* stack) {
   if (fUserSnapshotReload) fUserSnapshotReload();
 }
 
+void PCController::setShowLiquifyMesh(bool on) {
+  if (fDocCtrlr) fDocCtrlr->setShowLiquifyMesh(on);
+}
+
+bool PCController::showLiquifyMesh() const { return fDocCtrlr && fDocCtrlr->showLiquifyMesh(); }
+
 void PCController::setVisualizeDust(bool on) {
   if (fDocCtrlr) fDocCtrlr->setVisualizeDust(on);
 }

@@ -1,6 +1,7 @@
 // The liquify tools' option bar.
 #include "PCLiquifyOptionsBar.h"
 
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
 
@@ -17,8 +18,14 @@ PCLiquifyOptionsBar::PCLiquifyOptionsBar(QWidget* parent) : ZarvoToolOptionsBar(
   fSize = makeSlider(QStringLiteral("liquifySize"), tr("Size"), 1, kMaxSize);
   fStrength = makeSlider(QStringLiteral("liquifyStrength"), tr("Strength"), 1, 100);
   row->addWidget(fSize, 1);
+  fMesh = new QCheckBox(tr("Show Mesh"), this);
+  fMesh->setObjectName(QStringLiteral("liquifyMesh"));
+  fMesh->setFocusPolicy(Qt::NoFocus);
+  if (HMUtils::startupTraceEnabled()) HMPlaceTrace::watch(fMesh, QStringLiteral("edit: liquify bar liquifyMesh"));
   row->addWidget(fStrength, 1);
+  row->addWidget(fMesh);
   row->addStretch(1);
+  connect(fMesh, &QCheckBox::toggled, this, &PCLiquifyOptionsBar::meshChanged);
   connect(fSize, &ZarvoHSliderEditWidget::valueChanged, this, &PCLiquifyOptionsBar::sizeChanged);
   connect(fStrength, &ZarvoHSliderEditWidget::valueChanged, this, &PCLiquifyOptionsBar::strengthChanged);
   if (HMUtils::startupTraceEnabled()) HMPlaceTrace::watch(this, QStringLiteral("tools: bar %1 shown").arg(objectName()));

@@ -1,9 +1,11 @@
 // The liquify tools' option bar: the brush's size (across, in the photo's pixels at 100 %) and
-// strength (percent); it reports changes by signals and shows the values the tool controller sets.
+// strength (percent), and Show Mesh (the warp drawn as a bent grid over the photo); it reports
+// changes by signals and shows the values the tool controller sets.
 #pragma once
 
 #include "ZarvoToolOptionsBar.h"
 
+class QCheckBox;
 class ZarvoHSliderEditWidget;
 
 class PCLiquifyOptionsBar : public ZarvoToolOptionsBar {
@@ -19,14 +21,17 @@ class PCLiquifyOptionsBar : public ZarvoToolOptionsBar {
   void setValues(int size, int strength);
   ZarvoHSliderEditWidget* sizeSlider() const { return fSize; }
   ZarvoHSliderEditWidget* strengthSlider() const { return fStrength; }
+  QCheckBox* meshBox() const { return fMesh; }
 
  signals:
   void sizeChanged(int size);
   void strengthChanged(int strength);
+  void meshChanged(bool shown);
 
  private:
   ZarvoHSliderEditWidget* makeSlider(const QString& name, const QString& label, int low, int high);
 
   ZarvoHSliderEditWidget* fSize = nullptr;
   ZarvoHSliderEditWidget* fStrength = nullptr;
+  QCheckBox* fMesh = nullptr;
 };

@@ -438,6 +438,7 @@ void PCToolController::deactivate() {
   showLineMaskTool(false);
   showAIQuickMaskTool(false);
   showSuperSelectTool(false);
+  showLiquifyMesh(false);
   fCrop->cancel();
   fText->end();
   fTransform->bind(nullptr, nullptr);
@@ -507,6 +508,7 @@ void PCToolController::makeCurrent(toolEnumerations tool) {
   if (tool != kToolLineMask) showLineMaskTool(false);
   if (tool != kToolAIQuickMask) showAIQuickMaskTool(false);
   if (tool != kToolSuperSelect) showSuperSelectTool(false);
+  showLiquifyMesh(tool == kToolLiquify);
   switchedTools.append(tool);
   if (fPanZoomButton) fPanZoomButton->setChecked(tool == kToolPanZoom);
   fKeystone->SetEnabled(tool == kToolKeystone);

@@ -364,6 +364,8 @@ class PCToolController : public IQVModuleToolCtrlr {
   bool liquifyBrush(QEvent* event);
   // The pinch or bloat's resting repeat started again from now (push, twirl, restore: none).
   void restartLiquifyRate();
+  // The mesh over the preview while a liquify tool is current and its bar's Show Mesh is on.
+  void showLiquifyMesh(bool current);
   void showQuickMaskTool(bool current);
   void syncQuickMaskBar();
   // (PCToolControllerLineMask.cpp) The line mask's clicks and keys on the preview, its bar shown
@@ -466,7 +468,8 @@ class PCToolController : public IQVModuleToolCtrlr {
   bool fLiquifyStroking = false;
   QVector<QPointF> fLiquifyPath;  // canvas pixels at 100 %
   QPointF fLiquifyAt;              // the pointer's last place in the stroke, canvas pixels
-  QTimer* fLiquifyRate = nullptr;  // repeats a pinch or bloat's last sample while the pointer rests
+  QTimer* fLiquifyRate = nullptr;
+  bool fLiquifyMesh = false;       // the bar's Show Mesh  // repeats a pinch or bloat's last sample while the pointer rests
   QPointer<ZarvoToolOptionsBar> fNoOptionsBar;
   int fRetouchBrushSize = kRetouchBrushSize;
   int fRetouchBrushFeather = kRetouchBrushFeather;

@@ -117,6 +117,10 @@ KTZToolList PCToolController::makeToolGroup(ToolGroup group) {
             [this](int size) { setLiquifyBrush(size, fLiquifyStrength); });
     connect(liquifyBar, &PCLiquifyOptionsBar::strengthChanged, this,
             [this](int strength) { setLiquifyBrush(fLiquifySize, strength); });
+    connect(liquifyBar, &PCLiquifyOptionsBar::meshChanged, this, [this](bool shown) {
+      fLiquifyMesh = shown;
+      showLiquifyMesh(fCurrentTool == kToolLiquify);
+    });
   }
   KTZToolList made;
   for (size_t i = 0; i < list.count; ++i) {

@@ -88,3 +88,12 @@ void PCToolController::restartLiquifyRate() {
   }
   fLiquifyRate->start();
 }
+
+void PCToolController::showLiquifyMesh(bool current) {
+  auto* controller = dynamic_cast<PCController*>(fController);
+  if (!controller) return;
+  const bool on = current && fLiquifyMesh;
+  if (controller->showLiquifyMesh() == on) return;
+  controller->setShowLiquifyMesh(on);
+  if (HMUtils::startupTraceEnabled()) HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: liquify mesh %1").arg(on));
+}
