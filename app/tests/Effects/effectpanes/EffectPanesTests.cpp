@@ -236,6 +236,20 @@ const std::vector<PaneRow>& Panes() {
         {"watermelonButton", "Watermelon", "ColorBalanceSettings00", 0.95f},
         {"seafoamButton", "Seafoam Shadows", "ColorBalanceSettings20", 0.45f}},
        "QVCoreStackPaneColorBalance"},
+      {"vignette",
+       "QVCoreFilterVignette",
+       "Vignette",
+       [] { return new QVCoreStackPaneVignette(); },
+       {},
+       {{"brightnessSlider", "brightnessLabel", "Brightness", "VignetteBrightness", -40, -0.4f},
+        {"sizeSlider", "sizeLabel", "Size", "VignetteMidpoint", 30, 0.3f},
+        {"featherSlider", "featherLabel", "Feather", "VignetteFeather", 40, 0.4f},
+        {"roundnessSlider", "roundnessLabel", "Roundness", "VignetteRoundness", -60, -0.6f}},
+       {{"subtleButton", "Subtle", "VignetteBrightness", -0.3f},
+        {"strongButton", "Strong", "VignetteBrightness", -0.8f},
+        {"bigSoftyButton", "Big Softy", "VignetteMidpoint", 0.8f},
+        {"edgesButton", "Edges", "VignetteRoundness", -0.8f}},
+       "QVCoreStackPaneVignette"},
   };
   return rows;
 }

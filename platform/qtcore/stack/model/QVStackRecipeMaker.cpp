@@ -338,6 +338,8 @@ void FillEffectsVignettes(const QVCoreStackCtrlr& stack, QVStackRecipe& recipe) 
     QVStackRecipe::EffectsVignette& vignette = recipe.effectsVignettes.emplace_back();
     vignette.amount = Param(item, "VignetteBrightness");
     vignette.midpoint = Param(item, "VignetteMidpoint");
+    vignette.feather = Param(item, "VignetteFeather");
+    vignette.roundness = Param(item, "VignetteRoundness");
     QVQtCF::Ref<CFStringRef> center(QVQtCF::createString(QStringLiteral("VignetteCenter")));
     const _QVPointF at = item->paramQVPointF(center.get());
     vignette.centerX = at.x;

@@ -501,6 +501,8 @@ int QVStackPlan::make(const QVStackRecipe& recipe, QVStackPlan& plan) {
       QVStackVignettePlan& made = plan.vignettes.emplace_back();
       made.amount = std::clamp(v.amount, -1.0f, 1.0f);
       made.midpoint = std::clamp(v.midpoint, -1.0f, 1.0f);
+      made.feather = std::clamp(v.feather, 0.0f, 1.0f);
+      made.roundness = std::clamp(v.roundness, -1.0f, 1.0f);
       // A centre off the frame (or not a number) is held to the frame.
       made.centerX = std::isfinite(v.centerX) ? std::clamp(double(v.centerX), 0.0, 1.0) : 0.5;
       made.centerY = std::isfinite(v.centerY) ? std::clamp(double(v.centerY), 0.0, 1.0) : 0.5;

@@ -169,7 +169,7 @@ struct QVStackLocalDetailPlan {
 
 // The effects' vignettes, in the output frame, one after the other (QVStackVignette.h).
 struct QVStackVignettePlan {
-  float amount = 0, midpoint = 0;
+  float amount = 0, midpoint = 0, feather = 1, roundness = 0;
   double centerX = 0.5, centerY = 0.5;  // the centre as shares of the output frame's sides
   QVStackBundleMaskPlan mask;  // its bundle's mask record
 };

@@ -134,7 +134,9 @@ int QVStackRecipe::validate() const {
       if (!std::isfinite(v)) return kQVResultBadParam;
   }
   for (const EffectsVignette& v : effectsVignettes)
-    if (!std::isfinite(v.amount) || !std::isfinite(v.midpoint)) return kQVResultBadParam;
+    if (!std::isfinite(v.amount) || !std::isfinite(v.midpoint) || !std::isfinite(v.feather) ||
+        !std::isfinite(v.roundness))
+      return kQVResultBadParam;
   for (const EffectsFilmGrain& f : effectsFilmGrains)
     if (!std::isfinite(f.amount) || !std::isfinite(f.size)) return kQVResultBadParam;
   if (keystone.defined)

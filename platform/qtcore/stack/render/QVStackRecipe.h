@@ -229,13 +229,16 @@ struct QVStackRecipe {
   float vignetteMidpoint = 0.0f;
   // The effects' enabled vignette bundles, in stack order: each a fall-off of the output frame
   // after the develop ("VignetteBrightness", -1..1 stops at the corners, negative darker;
-  // "VignetteMidpoint", -1..1 as the lens's midpoint; "VignetteCenter", the fall-off's centre as
-  // shares of the frame's sides, (0.5, 0.5) its middle).
+  // "VignetteMidpoint", -1..1 as the lens's midpoint; "VignetteFeather", 0..1 the share of the way
+  // out the fall-off takes; "VignetteRoundness", -1 rectangular, 0 round, 1 the frame's ellipse;
+  // "VignetteCenter", the fall-off's centre as shares of the frame's sides, (0.5, 0.5) its middle).
   struct EffectsVignette {
     float amount = 0.0f;
     float midpoint = 0.0f;
     Mask mask;  // its bundle's mask record: where, and how much, the fall-off applies
     float centerX = 0.5f, centerY = 0.5f;
+    float feather = 1.0f;
+    float roundness = 0.0f;
   };
   std::vector<EffectsVignette> effectsVignettes;
   // The effects' enabled film-grain bundles, in stack order, after the vignettes: a grain fixed to

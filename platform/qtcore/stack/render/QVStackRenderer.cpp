@@ -132,18 +132,19 @@ void ApplyVignettes(const QVStackPlan& plan, int32_t y0, int32_t y1, float* rows
     for (int32_t x = 0; x < width; ++x) {
       const double ox = double(g.region.x + x) + 0.5;
       const auto radius = [&](const QVStackVignettePlan& v) {
-        return stackvignette::RadiusAbout(ox, oy, v.centerX, v.centerY, g.outWidth, g.outHeight);
+        return stackvignette::ShapedRadiusAbout(ox, oy, v.centerX, v.centerY, g.outWidth, g.outHeight, v.roundness);
       };
       float* px = row + size_t(x) * 3;
       if (!masked) {
         double gain = 1.0;
-        for (const QVStackVignettePlan& v : plan.vignettes) gain *= stackvignette::Gain(radius(v), v.amount, v.midpoint);
+        for (const QVStackVignettePlan& v : plan.vignettes)
+          gain *= stackvignette::Gain(radius(v), v.amount, v.midpoint, v.feather);
         for (int c = 0; c < 3; ++c) px[c] = float(double(px[c]) * gain);
         continue;
       }
       for (size_t k = 0; k < count; ++k) {
         const QVStackVignettePlan& v = plan.vignettes[k];
-        double gain = stackvignette::Gain(radius(v), v.amount, v.midpoint);
+        double gain = stackvignette::Gain(radius(v), v.amount, v.midpoint, v.feather);
         float weight = 1.0f;
         if (v.mask.active()) weight = v.mask.weight(px[0], px[1], px[2], painted[k * w + size_t(x)]);
         if (overall.active()) weight *= overall.weight(px[0], px[1], px[2], painted[count * w + size_t(x)]);

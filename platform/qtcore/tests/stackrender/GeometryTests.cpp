@@ -431,7 +431,13 @@ TEST(Geometry, TheEffectsVignettesAreRadialGainsOfTheOutputFrame) {
               {"lightened from near the centre", {{0.5f, 0.8f, {}}}},
               {"two, one after the other", {{-0.5f, 0.0f, {}}, {-0.5f, 0.0f, {}}}},
               {"about a centre at a quarter of the width", {{-1.0f, 0.0f, {}, 0.25f, 0.5f}}},
-              {"about a centre off the frame, held to its corner", {{-1.0f, 0.0f, {}, 2.0f, -1.0f}}}};
+              {"about a centre off the frame, held to its corner", {{-1.0f, 0.0f, {}, 2.0f, -1.0f}}},
+              // A short feather: full darkening a third of the way out; roundness: the frame's
+              // ellipse, a rounded rectangle, half way to one.
+              {"a hard edge", {{-1.0f, 0.0f, {}, 0.5f, 0.5f, 0.3f}}},
+              {"the frame's ellipse", {{-1.0f, 0.0f, {}, 0.5f, 0.5f, 1.0f, 1.0f}}},
+              {"a rounded rectangle", {{-1.0f, 0.4f, {}, 0.5f, 0.5f, 0.6f, -1.0f}}},
+              {"half way to the rectangle", {{-1.0f, 0.0f, {}, 0.5f, 0.5f, 1.0f, -0.5f}}}};
   for (const auto& r : rows) {
     QVStackRecipe recipe = base;
     recipe.effectsVignettes = r.vignettes;
@@ -445,10 +451,17 @@ TEST(Geometry, TheEffectsVignettesAreRadialGainsOfTheOutputFrame) {
           // The distance from the vignette's centre on the cropped frame, not the sensor's.
           const double cx = 400 * std::clamp(double(v.centerX), 0.0, 1.0);
           const double cy = 300 * std::clamp(double(v.centerY), 0.0, 1.0);
-          const double rr = std::hypot(x + 0.5 - cx, y + 0.5 - cy) / std::hypot(200.0, 150.0);
+          const double circle = std::hypot(x + 0.5 - cx, y + 0.5 - cy) / std::hypot(200.0, 150.0);
+          // The shaped distance: corners at 1, the frame's own proportions.
+          const double p = v.roundness > 0 ? 2.0 : 8.0;
+          const double ex = std::fabs(x + 0.5 - cx) / 200.0, ey = std::fabs(y + 0.5 - cy) / 150.0;
+          const double shaped = std::pow(std::pow(ex, p) + std::pow(ey, p), 1.0 / p) / std::pow(2.0, 1.0 / p);
+          const double k = std::fabs(v.roundness);
+          const double rr = (1 - k) * circle + k * shaped;
           const double r0 = (1.0 - v.midpoint) / 3.0;
-          // Beyond a half diagonal from its centre the fall-off stays at its full amount.
-          const double t = rr > r0 ? std::min(1.0, (rr - r0) / (1 - r0)) : 0;
+          // Beyond the feather's share of the way out the fall-off stays at its full amount.
+          const double width = (1 - r0) * std::max(0.02, double(v.feather));
+          const double t = rr > r0 ? std::min(1.0, (rr - r0) / width) : 0;
           gain *= std::exp2(v.amount * t * t);
         }
         for (int c = 0; c < 3; ++c) {

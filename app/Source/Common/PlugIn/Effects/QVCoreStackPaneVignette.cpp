@@ -26,14 +26,18 @@
 const char* const QVCoreStackPaneVignette::kCtrlsR = R"([
 {"widget":"styleGroupWidget","stack_item":"QVCoreFilterVignette","item_type":"groupButtons"},
 {"widget":"brightnessSlider","label":"brightnessLabel","stack_item":"QVCoreFilterVignette","key":"VignetteBrightness","item_type":"sliderSteppedFloat","range":"minus100ToPlus100"},
-{"widget":"vignetteMidpointSlider","label":"vignetteMidpointLabel","stack_item":"QVCoreFilterVignette","key":"VignetteMidpoint","item_type":"sliderSteppedFloat","range":"minus100ToPlus100"}
+{"widget":"sizeSlider","label":"sizeLabel","stack_item":"QVCoreFilterVignette","key":"VignetteMidpoint","item_type":"sliderSteppedFloat","range":"minus100ToPlus100"},
+{"widget":"featherSlider","label":"featherLabel","stack_item":"QVCoreFilterVignette","key":"VignetteFeather","item_type":"sliderSteppedFloat","range":"0To100"},
+{"widget":"roundnessSlider","label":"roundnessLabel","stack_item":"QVCoreFilterVignette","key":"VignetteRoundness","item_type":"sliderSteppedFloat","range":"minus100ToPlus100"}
 ])";
 
 namespace {
 using QVCoreStackPaneTable::Caption;
 const Caption kVignetteCaptions[] = {
     {"brightnessSlider", "brightnessLabel", QT_TRANSLATE_NOOP("QVCoreStackPaneVignette", "Brightness")},
-    {"vignetteMidpointSlider", "vignetteMidpointLabel", QT_TRANSLATE_NOOP("QVCoreStackPaneVignette", "Midpoint")},
+    {"sizeSlider", "sizeLabel", QT_TRANSLATE_NOOP("QVCoreStackPaneVignette", "Size")},
+    {"featherSlider", "featherLabel", QT_TRANSLATE_NOOP("QVCoreStackPaneVignette", "Feather")},
+    {"roundnessSlider", "roundnessLabel", QT_TRANSLATE_NOOP("QVCoreStackPaneVignette", "Roundness")},
 };
 
 // The style row: the program's vignette styles.
@@ -53,6 +57,8 @@ QVCoreStackPaneVignette::QVCoreStackPaneVignette(QWidget* parent)
                                "QVCoreStackPaneVignette");
   // Where the Brightness field is on the screen (the program's trace).
   HMPlaceTrace::watch(mUi->brightnessSlider->lineEdit(), QStringLiteral("pane: edit brightnessSlider"));
+  HMPlaceTrace::watch(mUi->featherSlider->lineEdit(), QStringLiteral("pane: edit featherSlider"));
+  HMPlaceTrace::watch(mUi->roundnessSlider->lineEdit(), QStringLiteral("pane: edit roundnessSlider"));
   HMPlaceTrace::watch(mUi->centerButton, QStringLiteral("pane: widget centerButton"));
   connect(mUi->centerButton, &ZarvoCenteringToolButton::clicked, this,
           &QVCoreStackPaneVignette::onCenteringButtonClicked);

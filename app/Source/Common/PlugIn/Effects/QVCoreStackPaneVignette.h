@@ -1,5 +1,5 @@
-// The effects column's "Vignette" pane: the amount and midpoint of a soft fall-off towards the
-// corners of the frame about a centre placed by a click on the photo (a one-shot session of the
+// The effects column's "Vignette" pane: the brightness, size, feather and roundness of a fall-off
+// towards the corners of the frame about a centre placed by a click on the photo (a one-shot session of the
 // centring tool), which the develop renderer draws after the photo's own settings, and its styles.
 #pragma once
 
