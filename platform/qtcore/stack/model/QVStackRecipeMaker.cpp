@@ -512,6 +512,29 @@ void FillEffectsLooks(const QVCoreStackCtrlr& stack, QVStackRecipe& recipe) {
                                           Param(item, "SplitToneHiliteAmount"),
                                           float(ParamInt(item, "SplitToneShadowHue")),
                                           Param(item, "SplitToneShadowAmount"), Param(item, "SplitToneBalance")});
+    } else if (bundle->classID() == QLatin1String("antique")) {
+      const QVCoreStackItem* item = bundle->stackItemWithClassID(QStringLiteral("QVCoreFilterAntique"));
+      if (!item) continue;
+      QVStackRecipe::EffectsAntique& antique = recipe.effectsAntiques.emplace_back();
+      antique.toning.balance = Param(item, "AntiqueBalance");
+      antique.toning.hiliteAmount = Param(item, "AntiqueHiliteAmount");
+      antique.toning.shadowAmount = Param(item, "AntiqueShadowAmount");
+      antique.toning.hiliteColour = {ParamInt(item, "AntiqueHiliteRed"), ParamInt(item, "AntiqueHiliteGreen"),
+                                     ParamInt(item, "AntiqueHiliteBlue")};
+      antique.toning.shadowColour = {ParamInt(item, "AntiqueShadowRed"), ParamInt(item, "AntiqueShadowGreen"),
+                                     ParamInt(item, "AntiqueShadowBlue")};
+      antique.saturation = Param(item, "AntiqueSaturation");
+      antique.brightness = Param(item, "AntiqueBrightness");
+      antique.fade = Param(item, "AntiqueHaze");
+      // Its grain, the seeded one, whenever it has an amount.
+      if (Param(item, "AntiqueGrainAmount") > 0.0f) {
+        const uint32_t seed = 0x5eed0001u + uint32_t(recipe.effectsFilmGrains.size());
+        QVStackRecipe::EffectsFilmGrain& grain = recipe.effectsFilmGrains.emplace_back();
+        grain.amount = Param(item, "AntiqueGrainAmount");
+        grain.size = Param(item, "AntiqueGrainSize");
+        grain.seed = seed;
+        FillMask(bundle->maskGroup(), grain.mask);
+      }
     } else if (bundle->classID() == QLatin1String("replace_color")) {
       const QVCoreStackItem* item = bundle->stackItemWithClassID(QStringLiteral("QVCoreFilterReplaceColor"));
       if (!item) continue;

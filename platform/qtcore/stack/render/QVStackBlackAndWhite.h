@@ -82,6 +82,18 @@ inline float Hue(const float* px, float mx, float mn) {
   return h < 0.0f ? h + 360.0f : h;
 }
 
+// The toning's factor of each channel for a grey g (all 1 without toning).
+inline void ToningFactors(const QVStackBlackAndWhitePlan& plan, float grey, float* f) {
+  f[0] = f[1] = f[2] = 1.0f;
+  if (!plan.toned()) return;
+  const float q = std::pow(std::clamp(grey, 0.0f, 1.0f), 1.0f / 2.2f);
+  const float t = std::clamp(2.0f * (q - plan.balance) + 0.5f, 0.0f, 1.0f);
+  const float h = t * t * (3.0f - 2.0f * t);
+  const float k = plan.preserve ? std::min(1.0f, 4.0f * q * (1.0f - q)) : 1.0f;
+  const float wh = k * h * plan.hiliteAmount, ws = k * (1.0f - h) * plan.shadowAmount;
+  for (size_t c = 0; c < 3; ++c) f[c] = 1.0f + wh * (plan.hiliteTint[c] - 1.0f) + ws * (plan.shadowTint[c] - 1.0f);
+}
+
 // The plan's grey on one pixel (three linear floats), in place.
 inline void Apply(const QVStackBlackAndWhitePlan& plan, float* px) {
   const float y = stackcolour::kLumaR * px[0] + stackcolour::kLumaG * px[1] + stackcolour::kLumaB * px[2];
@@ -93,15 +105,9 @@ inline void Apply(const QVStackBlackAndWhitePlan& plan, float* px) {
   }
   grey *= plan.gain;
   if (plan.contrast != 1.0f && grey > 0.0f) grey = 0.18f * std::pow(grey / 0.18f, plan.contrast);
-  px[0] = px[1] = px[2] = grey;
-  if (!plan.toned()) return;
-  const float q = std::pow(std::clamp(grey, 0.0f, 1.0f), 1.0f / 2.2f);
-  const float t = std::clamp(2.0f * (q - plan.balance) + 0.5f, 0.0f, 1.0f);
-  const float h = t * t * (3.0f - 2.0f * t);
-  const float k = plan.preserve ? std::min(1.0f, 4.0f * q * (1.0f - q)) : 1.0f;
-  const float wh = k * h * plan.hiliteAmount, ws = k * (1.0f - h) * plan.shadowAmount;
-  for (int c = 0; c < 3; ++c)
-    px[c] = grey * (1.0f + wh * (plan.hiliteTint[size_t(c)] - 1.0f) + ws * (plan.shadowTint[size_t(c)] - 1.0f));
+  float f[3];
+  ToningFactors(plan, grey, f);
+  for (int c = 0; c < 3; ++c) px[c] = grey * f[c];
 }
 
 }  // namespace stackblackandwhite

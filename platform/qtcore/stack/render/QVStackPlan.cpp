@@ -735,6 +735,8 @@ int QVStackPlan::make(const QVStackRecipe& recipe, QVStackPlan& plan) {
       grain.seed = u.seed;
     }
   }
+  for (const QVStackRecipe::EffectsAntique& a : recipe.effectsAntiques)
+    plan.antiques.push_back(stackantique::MakePlan(a.toning, a.saturation, a.brightness, a.fade));
   for (const QVStackRecipe::EffectsBlackAndWhite& bw : recipe.effectsBlackAndWhites) {
     QVStackBlackAndWhitePlan& made =
         plan.blackAndWhites.emplace_back(stackblackandwhite::MakePlan(bw.responses, bw.brightness, bw.contrast));

@@ -8,6 +8,7 @@
 
 #include "QVCoreStackMips.h"
 #include "QVStackBlendWeight.h"
+#include "QVStackAntique.h"
 #include "QVStackBlackAndWhite.h"
 #include "QVStackDefringe.h"
 #include "QVStackFilmGrain.h"
@@ -206,6 +207,7 @@ struct QVStackPlan {
   std::vector<QVStackColorBalancePlan> colorBalances;  // after the channel mixers
   std::vector<QVStackColorTablePlan> colorTables;      // after the channel mixers
   std::vector<QVStackGrungePlan> grunges;
+  std::vector<QVStackAntiquePlan> antiques;  // after the black and whites
   std::vector<QVStackBlackAndWhitePlan> blackAndWhites;  // after the grunges, before the glows
   std::vector<QVStackGlowPlan> glows;
   std::vector<QVStackBlurPlan> blurs;  // after the glows

@@ -86,6 +86,9 @@ int QVStackRecipe::validate() const {
     for (const auto* values : {&t.range, &t.hue, &t.saturation, &t.brightness})
       for (float v : *values)
         if (!std::isfinite(v)) return kQVResultBadParam;
+  for (const EffectsAntique& a : effectsAntiques)
+    for (float v : {a.toning.hiliteAmount, a.toning.shadowAmount, a.toning.balance, a.saturation, a.brightness, a.fade})
+      if (!std::isfinite(v)) return kQVResultBadParam;
   for (const EffectsReplaceColor& r : effectsReplaceColors)
     if (!std::isfinite(r.range) || !std::isfinite(r.amount)) return kQVResultBadParam;
   for (const EffectsSplitTone& t : effectsSplitTones)

@@ -289,6 +289,15 @@ struct QVStackRecipe {
     float range = 0.0f, amount = 0.0f;
   };
   std::vector<EffectsReplaceColor> effectsReplaceColors;
+  // The enabled antique bundles, in stack order: the toning ("AntiqueBalance", "AntiqueHiliteAmount",
+  // "AntiqueShadowAmount" 0..1, the colours' 0..255 keys), "AntiqueSaturation" and
+  // "AntiqueBrightness" (-1..1) and "AntiqueHaze" (the fade, 0..1); QVStackAntique.h. Their grain
+  // joins the film grains.
+  struct EffectsAntique {
+    QVStackBlackAndWhiteToning toning;
+    float saturation = 0.0f, brightness = 0.0f, fade = 0.0f;
+  };
+  std::vector<EffectsAntique> effectsAntiques;
   // The effects' enabled photo filter bundles ("QVCoreFilterPhoto"), in stack order: the type
   // ("PhotoGradientType" 0, 1, 2, 4), the two colours ("PhotoColor1Red" … "PhotoColor2Blue",
   // 0..255) and amounts ("PhotoColor1Amount", "PhotoColor2Amount" 0..1), the saturation

@@ -467,6 +467,8 @@ int QVStackRenderer::State::render(QVStackPlan& plan, const QVStackRenderOptions
       for (size_t i = 0, n = bandPixels; i < n; ++i) stackgrunge::Apply(grunge, work + 3 * i);
     for (const QVStackBlackAndWhitePlan& bw : plan.blackAndWhites)
       for (size_t i = 0, n = bandPixels; i < n; ++i) stackblackandwhite::Apply(bw, work + 3 * i);
+    for (const QVStackAntiquePlan& antique : plan.antiques)
+      for (size_t i = 0, n = bandPixels; i < n; ++i) stackantique::Apply(antique, work + 3 * i);
     for (const QVStackGlowPlan& glow : plan.glows)
       stackglow::ApplyGlow(glow, width, first, last, work, &buffers->structure);
     for (const QVStackBlurPlan& blur : plan.blurs) stackblur::ApplyBlur(blur, width, first, last, work, &buffers->blur);
