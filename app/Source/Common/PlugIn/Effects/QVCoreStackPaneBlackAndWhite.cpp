@@ -40,8 +40,6 @@ const char* const QVCoreStackPaneBlackAndWhite::kCtrlsR = R"([
 {"widget":"styleGroupWidget","stack_item":"QVCoreFilterBlackAndWhiteColorResponse","item_type":"groupButtons"}
 ])";
 
-const char* const QVCoreStackPaneBlackAndWhite::kCustomStr = "Custom";
-
 namespace {
 const char* const kBlackAndWhiteContext = "QVCoreStackPaneBlackAndWhite";
 
@@ -96,14 +94,14 @@ const QVCoreStackPaneColorWells::Keys kHiliteKeys{"BlackAndWhiteHiliteRed", "Bla
 const QVCoreStackPaneColorWells::Keys kShadowKeys{"BlackAndWhiteShadowRed", "BlackAndWhiteShadowGreen",
                                                   "BlackAndWhiteShadowBlue"};
 
-// A stored amount as the presets keep it: whole hundredths.
-float Hundredths(float v) { return float(std::lround(double(v) * 100.0)) / 100.0f; }
-QVColor ToQVColor(const QColor& c) { return QVColor(c.red(), c.green(), c.blue(), 255); }
-QColor ToQColor(const QVColor& c) { return QColor(c.red(), c.green(), c.blue()); }
 }  // namespace
 
 QVCoreStackPaneBlackAndWhite::QVCoreStackPaneBlackAndWhite(QWidget* parent)
-    : QVCoreStackPaneColorWells(parent, "QVCoreFilterBlackAndWhite"), mUi(new Ui::QVCoreStackPaneBlackAndWhite) {
+    : QVCoreStackPaneToning(parent, "QVCoreFilterBlackAndWhite",
+                            {"BlackAndWhiteTonerBalance", "BlackAndWhiteHiliteAmount", "BlackAndWhiteShadowAmount",
+                             kHiliteKeys, kShadowKeys},
+                            tr("Toner %1")),
+      mUi(new Ui::QVCoreStackPaneBlackAndWhite) {
   mUi->setupUi(this);
   nameCaptions(kBlackAndWhiteCaptions, std::size(kBlackAndWhiteCaptions), kBlackAndWhiteContext);
   QVCoreStackPaneStyleRow::add(this, kBlackAndWhiteStyleButtons, std::size(kBlackAndWhiteStyleButtons),
@@ -116,10 +114,7 @@ QVCoreStackPaneBlackAndWhite::QVCoreStackPaneBlackAndWhite(QWidget* parent)
   bindColorWell(mUi->hiliteColorButton, kHiliteKeys, tr("Toner Highlights Color"));
   bindColorWell(mUi->shadowColorButton, kShadowKeys, tr("Toner Shadows Color"));
   connect(mUi->swapColorsButton, &QAbstractButton::clicked, this, [this] { onSwapColorsButtonClicked(); });
-  populateComboBoxColorData();
-  // A preset is taken when chosen; moving through the open list previews nothing, so a list closed
-  // without a choice leaves the toning as it was.
-  connect(mUi->tonerTypeComboBox, &QComboBox::activated, this, [this](int index) { onTonerTypeChosen(index); });
+  bindTonerList(mUi->tonerTypeComboBox);
 }
 
 QVCoreStackPaneBlackAndWhite::~QVCoreStackPaneBlackAndWhite() {
@@ -127,7 +122,6 @@ QVCoreStackPaneBlackAndWhite::~QVCoreStackPaneBlackAndWhite() {
   delete mUi;
 }
 
-ZarvoComboBox* QVCoreStackPaneBlackAndWhite::colorComboBox() const { return mUi ? mUi->tonerTypeComboBox : nullptr; }
 QString QVCoreStackPaneBlackAndWhite::resourceUrlPrefix() const { return kBWTonerTypeResourceUrlPrefix; }
 QVCoreStackPaneColorData::KeyToDisplayNameMap QVCoreStackPaneBlackAndWhite::colorKeyToDisplayNameMap() {
   return kBWToneTypeKeyToDisplayNameMap();
@@ -148,66 +142,16 @@ int QVCoreStackPaneBlackAndWhite::initialize(_QVCoreStackPaneParams& params) {
 }
 
 int QVCoreStackPaneBlackAndWhite::reload() {
-  const int result = QVCoreStackPaneColorWells::reload();
-  updateTonerTypeComboBox();
+  const int result = QVCoreStackPaneToning::reload();
+  updateTonerList();
   updateFilmGrain();
   return result;
 }
 
 void QVCoreStackPaneBlackAndWhite::itemDescChanged(QVCoreStackPaneItemDesc* desc) {
   // An amount or the balance moved by hand names no preset any more, unless it matches one.
-  updateTonerTypeComboBox();
+  updateTonerList();
   if (desc && desc->widget == mUi->filmGrainComboBox) updateFilmGrain();
-}
-
-QVCoreStackPaneColorData::ColorData QVCoreStackPaneBlackAndWhite::tonerType() const {
-  ColorData now;
-  const QVCoreStackItem* item = filter();
-  if (!item) return now;
-  now.balance = Hundredths(floatParam(item, "BlackAndWhiteTonerBalance"));
-  now.highlightAmount = Hundredths(floatParam(item, "BlackAndWhiteHiliteAmount"));
-  now.shadowAmount = Hundredths(floatParam(item, "BlackAndWhiteShadowAmount"));
-  now.highlightColor = ToQVColor(color(0));
-  now.shadowColor = ToQVColor(color(1));
-  return now;
-}
-
-void QVCoreStackPaneBlackAndWhite::updateTonerTypeComboBox() {
-  ZarvoComboBox* box = mUi->tonerTypeComboBox;
-  if (!filter() || !box) return;
-  const QSignalBlocker quiet(box);
-  const int custom = box->findText(QString::fromLatin1(kCustomStr), Qt::MatchExactly);
-  const int index = indexOfColorData(tonerType());
-  if (index >= 0) {
-    if (custom >= 0) box->removeItem(custom);
-    box->setCurrentIndex(index);
-    return;
-  }
-  if (custom < 0) box->addItem(QString::fromLatin1(kCustomStr));
-  box->setCurrentIndex(box->findText(QString::fromLatin1(kCustomStr), Qt::MatchExactly));
-}
-
-void QVCoreStackPaneBlackAndWhite::onTonerTypeChosen(int index) {
-  QVCoreStackItem* item = filter();
-  ZarvoComboBox* box = mUi->tonerTypeComboBox;
-  if (!item || index < 0 || index >= box->count()) return;
-  const QVariant value = box->itemData(index);
-  if (value.metaType() != QMetaType::fromType<ColorData>()) return;  // "Custom" holds no preset
-  const ColorData preset = value.value<ColorData>();
-  if (preset == tonerType()) return;
-  const QString name = box->itemText(index);
-  recordBundleStep(
-      [&] {
-        setFloatParam(item, "BlackAndWhiteTonerBalance", preset.balance);
-        setFloatParam(item, "BlackAndWhiteHiliteAmount", preset.highlightAmount);
-        setFloatParam(item, "BlackAndWhiteShadowAmount", preset.shadowAmount);
-        writeColor(0, ToQColor(preset.highlightColor));
-        writeColor(1, ToQColor(preset.shadowColor));
-        return true;
-      },
-      [&](QVCoreStackCmdBundleChange& command) { command.setValueText(tr("Toner %1").arg(name), QString()); });
-  docModelChanged(false);
-  reload();
 }
 
 void QVCoreStackPaneBlackAndWhite::onSwapColorsButtonClicked() {
