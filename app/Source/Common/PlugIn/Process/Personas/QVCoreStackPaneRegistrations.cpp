@@ -3,6 +3,7 @@
 
 #include "QVCoreStackPaneAdjustment.h"
 #include "QVCoreStackPaneAdjustmentNew.h"
+#include "QVCoreStackPaneAntique.h"
 #include "QVCoreStackPaneBlackAndWhite.h"
 #include "QVCoreStackPaneBleachBypass.h"
 #include "QVCoreStackPaneCrossProcess.h"
@@ -75,7 +76,7 @@ const QList<Row>& Rows() {
       {kEffects, "borders", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
       {kEffects, "vintage", createPaneInstance<QVCoreStackPaneVintage>, true, true},
       {kEffects, "cross_process", createPaneInstance<QVCoreStackPaneCrossProcess>, true, true},
-      {kEffects, "antique", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
+      {kEffects, "antique", createPaneInstance<QVCoreStackPaneAntique>, true, true},
       {kEffects, "effects_black_and_white", createPaneInstance<QVCoreStackPaneBlackAndWhite>, true, true},
       {kEffects, "film_grain", createPaneInstance<QVCoreStackPaneFilmGrain>, true, true},
       {kEffects, "empty", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
