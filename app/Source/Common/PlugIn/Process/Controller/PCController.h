@@ -29,6 +29,8 @@
 #include "IUserSnapshotCtrlr.h"
 #include "KTZHostTypes.h"
 #include "PCSavePresetDialog.h"
+#include "CBaseCore.h"
+#include "QVCoreStackBundle.h"
 #include "QVCoreStackCropInfo.h"
 #include "QVCoreStackListener.h"
 #include "QVCoreStackMaskStroke.h"
@@ -750,6 +752,13 @@ class PCController : public IQVModuleCtrlr,
   };
   int applyRetouchStroke(const QString& kind, const QVector<QPointF>& path, const RetouchBrush& brush,
                          const QPointF* source);
+  // The heal stroke applyRetouchStroke made last, while it is still in the target layer's
+  // retouch group (undone: false): where it paints and takes its pixels from on the canvas, and
+  // its radius there (canvas pixels at 100 %).
+  bool lastHeal(QPointF& destination, QPointF& source, double& radius) const;
+  // That heal's source moved to a canvas point as one "Healing Stroke Change" step. 0; 1026
+  // without such a heal; 1005 for a point off the photo.
+  int moveLastHealSource(QPointF source);
   // Tests: the files "Add Layers" chooses (empty shows the file dialog).
   std::function<QStringList()> askLayerFiles;
   // The dialog "Add Layers" shows without askLayerFiles: the files chosen over parent, opened at
@@ -940,6 +949,11 @@ class PCController : public IQVModuleCtrlr,
   // The name dialog's answer for a proposed name (null: cancelled).
   QString askUserSnapshotName(const QString& proposed);
   KTZUndoStack& fUndoStack;
+  // The heal last painted (applyRetouchStroke), its first point on the canvas, and the photo's
+  // pixels per canvas pixel there.
+  QVRef<QVCoreStackBundle> fLastHeal;
+  QPointF fLastHealAt;
+  double fLastHealScale = 1.0;
   KTZUndoStack* fOverrideUndoStack = nullptr;
   QString fPersonalityID;
   KTZSettings* fSettings = nullptr;

@@ -7,6 +7,7 @@
 #include "PCController.h"
 #include "PCEditDocsLog.h"
 #include "PCStackCmdBundleInsertRetouch.h"
+#include "QVCoreStackCmdBundleChange.h"
 #include "PCStackCtrlr.h"
 #include "PCStackDocCtrlr.h"
 #include "QVCoreStackBundle.h"
@@ -91,5 +92,62 @@ int PCController::applyRetouchStroke(const QString& kind, const QVector<QPointF>
             .arg(double(offset.x), 0, 'f', 1)
             .arg(double(offset.y), 0, 'f', 1)
             .arg(fUndoStack.index() > before ? QStringLiteral("pushed") : QStringLiteral("refused")));
+  if (fUndoStack.index() <= before) return 1005;
+  if (kind == PCModel::kBundleRetouchHeal) {
+    fLastHeal = bundle;
+    fLastHealAt = path.front();
+    fLastHealScale = stack->sensorScaleOfCanvas(path.front() - origin);
+  }
+  return 0;
+}
+
+namespace {
+
+// The stroke's retouch group of the target layer holds it (an undone stroke has left it).
+bool InRetouchGroup(PCStackCtrlr* stack, const QVCoreStackBundle* bundle) {
+  const QVCoreStackGroup* group = stack ? stack->groupWithClassID(int(PCModel::kGroupRetouch)) : nullptr;
+  return group && bundle && group->indexOfBundle(bundle) >= 0;
+}
+
+}  // namespace
+
+bool PCController::lastHeal(QPointF& destination, QPointF& source, double& radius) const {
+  PCStackCtrlr* stack = fDocCtrlr ? fDocCtrlr->targetStackCtrlr() : nullptr;
+  if (!fLastHeal || !InRetouchGroup(stack, fLastHeal.get())) return false;
+  const QVCoreStackItem* item = fLastHeal->stackItemAtIndex(0);
+  if (!item) return false;
+  const double scale = fLastHealScale > 1e-9 ? fLastHealScale : 1.0;
+  const _QVPointF offset = item->paramQVPointF(CFSTR("RetouchSourceOffset"));
+  destination = fLastHealAt;
+  source = fLastHealAt + QPointF(offset.x, offset.y) / scale;
+  radius = double(item->paramFloat(CFSTR("RetouchRadius"))) / scale;
+  return true;
+}
+
+int PCController::moveLastHealSource(QPointF source) {
+  PCStackCtrlr* stack = fDocCtrlr ? fDocCtrlr->targetStackCtrlr() : nullptr;
+  QVCoreStackLayer* layer = fDocCtrlr ? fDocCtrlr->targetLayer() : nullptr;
+  if (!stack || !layer || !fLastHeal || !InRetouchGroup(stack, fLastHeal.get())) return 1026;
+  QVCoreStackItem* item = fLastHeal->stackItemAtIndex(0);
+  if (!item) return 1026;
+  const QPointF origin(layer->origin().x, layer->origin().y);
+  _QVPointF from{0, 0}, to{0, 0};
+  if (stack->sensorPointOfCanvas(source - origin, from) != 0 || stack->sensorPointOfCanvas(fLastHealAt - origin, to) != 0)
+    return 1005;
+  QVCoreStackGroup* group = stack->groupWithClassID(int(PCModel::kGroupRetouch));
+  auto* command = new QVCoreStackCmdBundleChange(stack, group, fLastHeal.get());
+  command->loadOrigInfoFromBundle(fLastHeal.get());
+  item->setParamQVPointF(CFSTR("RetouchSourceOffset"), _QVPointF{from.x - to.x, from.y - to.y});
+  command->loadInfoFromBundle(fLastHeal.get());
+  // The push's redo applies the settings after through the stack, which renders them.
+  command->setText(tr("%1 Change").arg(tr("Healing Stroke")));
+  const int before = fUndoStack.index();
+  pushLayerCommand(command);
+  if (HMUtils::startupTraceEnabled())
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: heal source %1 %2 %3")
+                                             .arg(double(from.x - to.x), 0, 'f', 1)
+                                             .arg(double(from.y - to.y), 0, 'f', 1)
+                                             .arg(fUndoStack.index() > before ? QStringLiteral("pushed")
+                                                                              : QStringLiteral("refused")));
   return fUndoStack.index() > before ? 0 : 1005;
 }

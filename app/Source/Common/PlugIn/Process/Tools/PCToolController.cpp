@@ -16,6 +16,7 @@
 
 #include "HMCropToolCtrlr2.h"
 #include "HMFaceToolCtrlr2.h"
+#include "HMHealingBrushToolCtrlr.h"
 #include "HMGridToolCtrlr2.h"
 #include "HMKeystoneToolCtrlr2.h"
 #include "HMLevelToolCtrlr2.h"
@@ -68,6 +69,7 @@ PCToolController::PCToolController()
     : fGrid(std::make_unique<HMGridToolCtrlr2>()),
       fKeystone(std::make_unique<HMKeystoneToolCtrlr2>()),
       fFace(std::make_unique<HMFaceToolCtrlr2>()),
+      fHealing(std::make_unique<HMHealingBrushToolCtrlr>()),
       fCrop(std::make_unique<HMCropToolCtrlr2>()),
       fText(std::make_unique<HMTextToolCtrlr2>()),
       fTransform(std::make_unique<HMTransformToolCtrlr2>()) {

@@ -41,6 +41,7 @@ class PCBlurBrushOptionsBar;
 class PCLineMaskOptionsBar;
 class PCAIQuickMaskOptionsBar;
 class PCSuperSelectOptionsBar;
+class HMHealingBrushToolCtrlr;
 class HMLineMaskToolCtrlr;
 class PCPanAndZoomOptionsBar;
 class PCLiquifyOptionsBar;
@@ -404,6 +405,12 @@ class PCToolController : public IQVModuleToolCtrlr {
     QPointF canvas;
   };
   bool brushEvent(QEvent* event, BrushEvent& out);
+  // The healing brush's press, moves and release on its last heal's source (true: taken), and
+  // that heal read again from the edit controller (after a stroke, an undo, a drag).
+  bool healSourceDrag(const BrushEvent& brushed, double slop);
+  void syncHeal();
+  // The same without a repaint (the drawing's own look, so an undo shows at once).
+  void refreshHeal() const;
   // The brush the outline shows (the masking brush's or the retouch brushes'), 0 for none.
   int outlineSize() const;
   int outlineFeather() const;
@@ -442,6 +449,8 @@ class PCToolController : public IQVModuleToolCtrlr {
   std::unique_ptr<HMGridToolCtrlr2> fGrid;
   std::unique_ptr<HMKeystoneToolCtrlr2> fKeystone;
   std::unique_ptr<HMFaceToolCtrlr2> fFace;
+  // The healing brush's last heal on the photo, whose source a drag moves.
+  std::unique_ptr<HMHealingBrushToolCtrlr> fHealing;
   std::unique_ptr<HMCropToolCtrlr2> fCrop;
   std::unique_ptr<HMTextToolCtrlr2> fText;
   std::unique_ptr<HMTransformToolCtrlr2> fTransform;

@@ -9,6 +9,7 @@
 
 #include "HMBlurBrushToolCtrlr2.h"
 #include "HMChiselBrushToolCtrlr2.h"
+#include "HMHealingBrushToolCtrlr.h"
 #include "HMMaskBrushToolCtrlr2.h"
 #include "HMSettings.h"
 #include "HMToolManager.h"
@@ -299,6 +300,15 @@ void PCToolController::drawBrushOutline(QPainter& painter) const {
   if (inner > 2.0 && inner < outer - 2.0) {
     painter.setPen(QPen(QColor(255, 255, 255, 150), 1, Qt::DashLine));
     painter.drawEllipse(fBrushAt, inner, inner);
+  }
+  // The healing brush's last heal: its source and destination, the source to drag.
+  QVCoreView* view = fCurrentTool == kToolHealingBrush ? preview() : nullptr;
+  if (const QVCoreViewController* viewController = view ? view->controller() : nullptr) {
+    if (!fHealing->dragging()) refreshHeal();
+    const float mag = viewController->effectiveMag();
+    fHealing->draw(
+        painter, [viewController](QPointF canvas) { return viewController->world100ToLocal(canvas); },
+        mag > 0.0f ? double(mag) : 1.0);
   }
 }
 

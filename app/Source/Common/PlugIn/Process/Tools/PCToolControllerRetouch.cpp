@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "HMHealingBrushToolCtrlr.h"
 #include "HMUtils.h"
 #include "PCController.h"
 #include "PCMaskBrushOptionsBar.h"
@@ -36,6 +37,8 @@ bool PCToolController::retouchBrush(QEvent* event) {
   // The size is on the screen: at 50 % a stroke covers twice as many of the photo's pixels.
   const double radius = 0.5 * double(fRetouchBrushSize) / double(mag);
   const bool sourced = fCurrentTool == kToolCloneStamp || fCurrentTool == kToolHealingBrush;
+  // The healing brush's handles stay a few screen pixels wide at any scale.
+  if (fCurrentTool == kToolHealingBrush && healSourceDrag(brushed, 4.0 / double(mag))) return true;
   if (type == QEvent::MouseButtonPress) {
     if (mouse->button() != Qt::LeftButton) return false;
     // Alt+click, or Ctrl+click where the window manager takes Alt with the mouse.
@@ -83,5 +86,47 @@ bool PCToolController::retouchBrush(QEvent* event) {
   const int err = controller->applyRetouchStroke(kind, path, brush, hasSource ? &source : nullptr);
   if (err && HMUtils::startupTraceEnabled())
     HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: retouch %1 failed %2").arg(kind).arg(err));
+  if (fCurrentTool == kToolHealingBrush) syncHeal();
+  return true;
+}
+
+void PCToolController::refreshHeal() const {
+  auto* controller = dynamic_cast<PCController*>(fController);
+  HMHealingBrushToolCtrlr::Heal heal;
+  const bool shown = controller && controller->lastHeal(heal.destination, heal.source, heal.radius);
+  fHealing->setHeal(heal, shown);
+}
+
+void PCToolController::syncHeal() {
+  refreshHeal();
+  if (QVCoreView* view = preview()) view->update();
+}
+
+bool PCToolController::healSourceDrag(const BrushEvent& brushed, double slop) {
+  const QEvent::Type type = brushed.mouse ? brushed.mouse->type() : QEvent::None;
+  // An undo or redo since the last look may have taken the heal away or moved its source.
+  if (!fHealing->dragging()) refreshHeal();
+  if (type == QEvent::MouseButtonPress) {
+    // Alt or Ctrl with the press sets a source for the next stroke instead.
+    if (brushed.mouse->button() != Qt::LeftButton ||
+        (brushed.mouse->modifiers() & (Qt::AltModifier | Qt::ControlModifier)))
+      return false;
+    if (!fHealing->press(brushed.canvas, slop)) return false;
+    if (HMUtils::startupTraceEnabled())
+      HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: heal source drag"));
+    return true;
+  }
+  if (!fHealing->dragging()) return false;
+  if (type == QEvent::MouseMove) {
+    fHealing->move(brushed.canvas);
+    if (QVCoreView* view = preview()) view->update();
+    return true;
+  }
+  QPointF source;
+  if (fHealing->release(brushed.canvas, source)) {
+    if (int err = brushed.controller->moveLastHealSource(source); err && HMUtils::startupTraceEnabled())
+      HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: heal source failed %1").arg(err));
+  }
+  syncHeal();
   return true;
 }

@@ -1,0 +1,91 @@
+// The healing brush's heal editing: hit test, source drag and the outlines on the photo.
+#include "HMHealingBrushToolCtrlr.h"
+
+#include <QColor>
+#include <QPainter>
+#include <QPen>
+#include <QRectF>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+double HealDistance(QPointF a, QPointF b) { return std::hypot(a.x() - b.x(), a.y() - b.y()); }
+
+}  // namespace
+
+void HMHealingBrushToolCtrlr::setHeal(const Heal& heal, bool shown) {
+  // A drag under way keeps its own source until it ends.
+  if (fDragging) {
+    fShown = shown;
+    if (!shown) fDragging = false;
+    return;
+  }
+  fHeal = heal;
+  fShown = shown;
+}
+
+HMHealingBrushToolCtrlr::Part HMHealingBrushToolCtrlr::hitTest(QPointF canvas, double slop) const {
+  if (!fShown || !std::isfinite(canvas.x()) || !std::isfinite(canvas.y())) return Part::kNone;
+  const double reach = std::max(0.0, fHeal.radius) + std::max(0.0, slop);
+  if (HealDistance(canvas, fHeal.source) <= reach) return Part::kSource;
+  if (HealDistance(canvas, fHeal.destination) <= reach) return Part::kDestination;
+  return Part::kNone;
+}
+
+bool HMHealingBrushToolCtrlr::press(QPointF canvas, double slop) {
+  fDragging = hitTest(canvas, slop) == Part::kSource;
+  if (!fDragging) return false;
+  fGrab = canvas - fHeal.source;
+  fDragStart = fHeal.source;
+  return true;
+}
+
+void HMHealingBrushToolCtrlr::move(QPointF canvas) {
+  if (fDragging && std::isfinite(canvas.x()) && std::isfinite(canvas.y())) fHeal.source = canvas - fGrab;
+}
+
+bool HMHealingBrushToolCtrlr::release(QPointF canvas, QPointF& source) {
+  if (!fDragging) return false;
+  move(canvas);
+  fDragging = false;
+  // Under half a pixel is where it began: no change to record.
+  if (HealDistance(fHeal.source, fDragStart) < 0.5) {
+    fHeal.source = fDragStart;
+    return false;
+  }
+  source = fHeal.source;
+  return true;
+}
+
+void HMHealingBrushToolCtrlr::draw(QPainter& painter, const std::function<QPointF(QPointF)>& toView,
+                                   double scale) const {
+  if (!fShown || !toView) return;
+  const double r = std::max(2.0, fHeal.radius * (scale > 0.0 ? scale : 1.0));
+  const QPointF to = toView(fHeal.destination), from = toView(fHeal.source);
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing, true);
+  painter.setBrush(Qt::NoBrush);
+  // Dark under light, so the outlines read on any photo; the source dashed.
+  for (const bool dark : {true, false}) {
+    const QColor colour = dark ? QColor(0, 0, 0, 150) : QColor(255, 255, 255, 230);
+    painter.setPen(QPen(colour, dark ? 3 : 1));
+    painter.drawEllipse(to, r, r);
+    painter.setPen(QPen(colour, dark ? 3 : 1, dark ? Qt::SolidLine : Qt::DashLine));
+    painter.drawEllipse(from, r, r);
+    // The line from the source's edge to the destination's.
+    const QPointF d = to - from;
+    const double length = std::hypot(d.x(), d.y());
+    if (length > 2.0 * r) {
+      const QPointF unit = d / length;
+      painter.setPen(QPen(colour, dark ? 3 : 1));
+      painter.drawLine(from + unit * r, to - unit * r);
+    }
+    // The handles: squares at the centres.
+    painter.setPen(QPen(colour, dark ? 3 : 1));
+    painter.drawRect(QRectF(to - QPointF(3, 3), QSizeF(6, 6)));
+    painter.drawRect(QRectF(from - QPointF(3, 3), QSizeF(6, 6)));
+  }
+  painter.restore();
+}

@@ -1,0 +1,50 @@
+// The healing brush's editing of a heal already painted: its source and destination outlines
+// and handles on the photo, the hit test, and a drag of the source that ends in one new place.
+#pragma once
+
+#include <QPointF>
+
+#include <functional>
+
+class QPainter;
+
+class HMHealingBrushToolCtrlr {
+ public:
+  // The part of a heal under the pointer.
+  enum class Part { kNone = 0, kSource = 1, kDestination = 2 };
+  // A heal on the canvas (pixels at 100 %): where it paints, where it takes its pixels from, and
+  // the brush's radius.
+  struct Heal {
+    QPointF destination;
+    QPointF source;
+    double radius = 0.0;
+  };
+
+  // The heal shown and edited (shown false: none, e.g. after its stroke was undone).
+  void setHeal(const Heal& heal, bool shown);
+  bool shown() const { return fShown; }
+  const Heal& heal() const { return fHeal; }
+
+  // The part under a canvas point; slop widens the hit in canvas pixels (the handles' size on
+  // the screen). The source wins where the two overlap, as it is the one that moves.
+  Part hitTest(QPointF canvas, double slop) const;
+
+  // A press on the source starts dragging it (true); any other press is the brush's.
+  bool press(QPointF canvas, double slop);
+  void move(QPointF canvas);
+  // The drag's end: true with the source's new place when it moved; a drag that ends where it
+  // began (or none under way) gives false.
+  bool release(QPointF canvas, QPointF& source);
+  bool dragging() const { return fDragging; }
+
+  // The outlines and handles, through the map from canvas points to the screen's and the
+  // view's scale (screen pixels per canvas pixel).
+  void draw(QPainter& painter, const std::function<QPointF(QPointF)>& toView, double scale) const;
+
+ private:
+  Heal fHeal;
+  bool fShown = false;
+  bool fDragging = false;
+  QPointF fGrab;        // the press's point less the source
+  QPointF fDragStart;   // the source at the press
+};

@@ -1,0 +1,127 @@
+// The healing brush's heal editing: which part of a heal a point hits, a drag of its source that
+// ends in one new place (or none when it ends where it began), and the outlines it draws.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+#include <QPointF>
+
+#include "HMHealingBrushToolCtrlr.h"
+
+namespace {
+
+using H = HMHealingBrushToolCtrlr;
+
+H::Heal TestHeal() {
+  H::Heal heal;
+  heal.destination = QPointF(100, 100);
+  heal.source = QPointF(100, 160);
+  heal.radius = 20;
+  return heal;
+}
+
+TEST(HealingBrush, HitTestFindsTheSourceAndTheDestination) {
+  H tool;
+  tool.setHeal(TestHeal(), true);
+  const struct {
+    QPointF at;
+    double slop;
+    H::Part part;
+    const char* name;
+  } cases[] = {
+      {{100, 160}, 0, H::Part::kSource, "source centre"},
+      {{119, 160}, 0, H::Part::kSource, "inside the source's edge"},
+      {{123, 160}, 0, H::Part::kNone, "just outside the source"},
+      {{123, 160}, 4, H::Part::kSource, "outside, within the slop"},
+      {{100, 100}, 0, H::Part::kDestination, "destination centre"},
+      // Both circles reach (100, 130) with the slop: the source, the one that moves, wins.
+      {{100, 130}, 10, H::Part::kSource, "where both reach"},
+      {{300, 300}, 4, H::Part::kNone, "elsewhere"},
+      {{qInf(), 100}, 4, H::Part::kNone, "no point"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(tool.hitTest(c.at, c.slop), c.part) << c.name;
+  tool.setHeal(TestHeal(), false);
+  EXPECT_EQ(tool.hitTest({100, 160}, 0), H::Part::kNone) << "no heal shown";
+}
+
+TEST(HealingBrush, SourceDragEndsInOneNewPlace) {
+  H tool;
+  tool.setHeal(TestHeal(), true);
+  // Grabbed off its centre: the grab's offset is kept.
+  ASSERT_TRUE(tool.press({110, 165}, 4));
+  EXPECT_TRUE(tool.dragging());
+  tool.move({150, 180});
+  EXPECT_EQ(tool.heal().source, QPointF(140, 175));
+  QPointF source;
+  ASSERT_TRUE(tool.release({170, 205}, source));
+  EXPECT_EQ(source, QPointF(160, 200));
+  EXPECT_FALSE(tool.dragging());
+  EXPECT_EQ(tool.heal().destination, QPointF(100, 100));
+  // Released without a drag under way: nothing.
+  EXPECT_FALSE(tool.release({10, 10}, source));
+}
+
+TEST(HealingBrush, PressesOffTheSourceAndStillDragsMakeNoChange) {
+  H tool;
+  tool.setHeal(TestHeal(), true);
+  // The destination and the photo elsewhere are the brush's.
+  EXPECT_FALSE(tool.press({100, 100}, 4));
+  EXPECT_FALSE(tool.press({300, 300}, 4));
+  EXPECT_FALSE(tool.dragging());
+  // Back where it began (under half a pixel off): no change.
+  ASSERT_TRUE(tool.press({100, 160}, 4));
+  tool.move({140, 200});
+  QPointF source(-1, -1);
+  EXPECT_FALSE(tool.release({100.3, 160.2}, source));
+  EXPECT_EQ(source, QPointF(-1, -1));
+  EXPECT_EQ(tool.heal().source, QPointF(100, 160));
+}
+
+TEST(HealingBrush, HealReadAgainDuringADragKeepsTheDrag) {
+  H tool;
+  tool.setHeal(TestHeal(), true);
+  ASSERT_TRUE(tool.press({100, 160}, 0));
+  tool.move({100, 200});
+  H::Heal other = TestHeal();
+  other.source = QPointF(0, 0);
+  tool.setHeal(other, true);
+  EXPECT_EQ(tool.heal().source, QPointF(100, 200));
+  // The heal gone meanwhile (its stroke undone): the drag ends with no change.
+  tool.setHeal(other, false);
+  QPointF source;
+  EXPECT_FALSE(tool.release({100, 220}, source));
+  EXPECT_FALSE(tool.shown());
+}
+
+// The share of the image's pixels in a box that are not black.
+int Marked(const QImage& image, int x0, int y0, int x1, int y1) {
+  int marked = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) marked += qGray(image.pixel(x, y)) > 0 ? 1 : 0;
+  return marked;
+}
+
+TEST(HealingBrush, DrawsBothOutlinesAtTheViewsScale) {
+  H tool;
+  tool.setHeal(TestHeal(), true);
+  QImage image(200, 300, QImage::Format_RGB32);
+  image.fill(Qt::black);
+  {
+    QPainter painter(&image);
+    // The view at 50 % with the canvas's origin at (50, 50).
+    tool.draw(painter, [](QPointF canvas) { return QPointF(50, 50) + canvas * 0.5; }, 0.5);
+  }
+  // The circles of radius 10 about (100, 100) and (100, 130); far from them nothing.
+  EXPECT_GT(Marked(image, 108, 97, 113, 103), 0) << "destination's edge";
+  EXPECT_GT(Marked(image, 108, 127, 113, 133), 0) << "source's edge";
+  EXPECT_EQ(Marked(image, 150, 200, 200, 300), 0) << "elsewhere";
+  tool.setHeal(TestHeal(), false);
+  image.fill(Qt::black);
+  {
+    QPainter painter(&image);
+    tool.draw(painter, [](QPointF canvas) { return canvas; }, 1.0);
+  }
+  EXPECT_EQ(Marked(image, 0, 0, 200, 300), 0) << "no heal shown";
+}
+
+}  // namespace
