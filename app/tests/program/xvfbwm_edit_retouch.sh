@@ -5,8 +5,8 @@
 # Ctrl+Z brings the spot back and Ctrl+Shift+Z takes it away again; the program closed and started
 # again on the photo shows it healed; the Clone Stamp, its source set by Ctrl+click in the dark part,
 # copies that grey into the light part with a click, one "Clone Stroke" step kept through the
-# reopen too. The screens are kept as
-# <build>/screenshots/edit_retouch_{open,healed,undone,redone,cloned,reopened}.png.
+# reopen too (a click before the source is set asks for one and makes no step). The screens are kept as
+# <build>/screenshots/edit_retouch_{open,healed,undone,redone,ask_source,cloned,reopened}.png.
 . "$(dirname "$0")/lib.sh"
 dusty_in_edit edit_retouch_open "rgb(25,25,25)"
 [ $((open_near - open_spot)) -gt 60 ] || fail "no dark spot on the first screen ($open_spot beside $open_near)"
@@ -51,6 +51,21 @@ target_grey=$(grey edit_retouch_redone $TARGET) || exit 1
 echo "clone source $source_grey, target $target_grey"
 [ $((target_grey - source_grey)) -gt 25 ] || fail "the gradient is too flat to see a clone"
 retouch_pick P2cs 25
+# A click before any source is set: a box asks for one, and no stroke is made.
+shown_before=$(windows_shown)
+trace_mark
+xdotool mousemove --sync "$TO_X" "$ROW" click 1 || fail "xdotool"
+wait_trace_after "$MARK" "edit: retouch clone needs a source" 30
+wait_windows_more "$shown_before"
+sleep 0.5
+screenshot edit_retouch_ask_source >/dev/null
+xdotool key Return || fail "xdotool"
+ws_deadline=$(($(now_ms) + 30000))
+until [ "$(windows_shown)" -le "$shown_before" ]; do
+  [ "$(now_ms)" -lt "$ws_deadline" ] || fail "the box asking for a source stays"
+  sleep 0.1
+done
+grep -aq "edit: history Clone Stroke" "$T/trace" && fail "a clone stroke without a source"
 trace_mark
 xdotool mousemove --sync "$FROM_X" "$ROW" keydown ctrl click 1 keyup ctrl || fail "xdotool"
 wait_trace_after "$MARK" "edit: retouch source " 30

@@ -395,6 +395,8 @@ class PCToolController : public IQVModuleToolCtrlr {
   // through the edit controller; with the clone stamp or the healing brush, Alt+click sets the
   // source (Ctrl+click too; kept as an offset from the next stroke's start for the strokes after it).
   bool retouchBrush(QEvent* event);
+  // A clone stamp stroke without a source: the box that asks for one (no stroke).
+  void askCloneSource();
   // A brush's press, move or release over a photo in the preview, its outline shown there: the
   // edit controller, the view's controller, the event and its point on the photo at 100 %. False
   // for any other event (a Leave hides the outline) or without a photo shown.

@@ -1,10 +1,12 @@
 // The placeholder tool controller's retouch brushes: a press, drag and release on the preview
 // made one heal, blemish, clone or erase stroke of the target layer through the edit controller.
+#include <QMetaObject>
 #include <QMouseEvent>
 
 #include <cmath>
 
 #include "HMHealingBrushToolCtrlr.h"
+#include "HMHostConfig.h"
 #include "HMUtils.h"
 #include "PCController.h"
 #include "PCMaskBrushOptionsBar.h"
@@ -12,6 +14,8 @@
 #include "QVCoreStatics.h"
 #include "QVCoreView.h"
 #include "QVCoreViewController.h"
+#include "ZarvoMainWindow.h"
+#include "ZarvoMessageBox.h"
 
 bool PCToolController::visualizeDust() const { return fController && fController->visualizeDust(); }
 
@@ -49,6 +53,11 @@ bool PCToolController::retouchBrush(QEvent* event) {
       if (HMUtils::startupTraceEnabled())
         HMUtils::extraLoggingForStartupCrash(
             QStringLiteral("edit: retouch source %1 %2").arg(int(canvas.x())).arg(int(canvas.y())));
+      return true;
+    }
+    // The clone stamp copies from the source the user set, never one of its own choosing.
+    if (fCurrentTool == kToolCloneStamp && !fRetouchSourcePending && !fRetouchOffsetKnown) {
+      askCloneSource();
       return true;
     }
     fRetouchStroking = true;
@@ -129,4 +138,19 @@ bool PCToolController::healSourceDrag(const BrushEvent& brushed, double slop) {
   }
   syncHeal();
   return true;
+}
+
+void PCToolController::askCloneSource() {
+  if (HMUtils::startupTraceEnabled())
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: retouch clone needs a source"));
+  // After the press has been handled: the box's own event loop does not run inside the filter.
+  QMetaObject::invokeMethod(
+      this,
+      [] {
+        ZarvoMessageBox::warning(
+            ZarvoMainWindow::activeWindow(), HMHostConfig::sharedInstance()->productName(),
+            tr("The clone brush requires an anchor point. Please (option-click) to select an anchor point first."),
+            ZarvoMessageBox::Ok, ZarvoMessageBox::NoButton);
+      },
+      Qt::QueuedConnection);
 }
