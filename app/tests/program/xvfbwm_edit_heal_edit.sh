@@ -3,8 +3,10 @@
 # edit module; the Retouch group's Healing Brush made current ("edit: tool current 26"), a click on
 # the spot heals it as one "Heal Stroke" step (within 8 levels of the grey beside it); the heal's
 # source, shown on the photo, dragged to another place of the same grey is one "Healing Stroke
-# Change" step and the spot stays healed; Ctrl+Z twice brings the spot back; the Blemish Brush is
-# tool 16. The screens are kept as <build>/screenshots/heal_edit_{open,healed,moved,undone}.png.
+# Change" step and the spot stays healed; its destination dragged off the spot is one more (the
+# spot shows again) and Ctrl+Z takes it back; Ctrl+Z twice more brings the spot back; the Blemish
+# Brush is tool 16. The screens are kept as
+# <build>/screenshots/heal_edit_{open,healed,moved,away,back,undone}.png.
 . "$(dirname "$0")/lib.sh"
 dusty_in_edit heal_edit_open "rgb(25,25,25)"
 [ $((open_near - open_spot)) -gt 60 ] || fail "no dark spot on the first screen ($open_spot beside $open_near)"
@@ -45,22 +47,48 @@ if [ "$FY" -gt "$SY" ]; then TY=$((SY - W / 8)); else TY=$((SY + W / 8)); fi
 echo "source at $FX $FY (offset $DX $DY), dragged to $SX $TY"
 trace_mark
 xdotool mousemove --sync "$FX" "$FY" mousedown 1 || fail "xdotool"
-wait_trace_after "$MARK" "edit: heal source drag" 30
+wait_trace_after "$MARK" "edit: heal drag source" 30
 for step in 1 2 3 4 5 6 7 8; do
   xdotool mousemove --sync $((FX + (SX - FX) * step / 8)) $((FY + (TY - FY) * step / 8)) || fail "xdotool"
   sleep 0.05
 done
 xdotool mouseup 1 || fail "xdotool"
-wait_trace_after "$MARK" "edit: heal source " 30
+wait_trace_after "$MARK" "edit: heal moved " 30
 wait_trace_after "$MARK" "edit: history Healing Stroke Change" 30
-last_line "edit: heal source " | grep -q "pushed" || fail "the source's move made no step"
+last_line "edit: heal moved " | grep -q "pushed" || fail "the source's move made no step"
 [ "$(grep -ac "edit: history Healing Stroke Change" "$T/trace")" -eq 1 ] || fail "not one change step"
 [ "$(grep -ac "edit: history Heal Stroke" "$T/trace")" -eq 1 ] || fail "the drag painted a stroke"
 sleep 1
 spot_near heal_edit_moved
 echo "moved: $LEVEL"
 
-# Twice back: the move, then the heal.
+# The destination dragged sideways off the spot (away from the source): the spot shows again,
+# one more step; undone, the spot is healed again.
+AX=$((SX + W / 6))
+trace_mark
+xdotool mousemove --sync "$SX" "$SY" mousedown 1 || fail "xdotool"
+wait_trace_after "$MARK" "edit: heal drag destination" 30
+for step in 1 2 3 4 5 6 7 8; do
+  xdotool mousemove --sync $((SX + (AX - SX) * step / 8)) "$SY" || fail "xdotool"
+  sleep 0.05
+done
+xdotool mouseup 1 || fail "xdotool"
+wait_trace_after "$MARK" "edit: heal moved " 30
+last_line "edit: heal moved " | grep -q "pushed" || fail "the destination's move made no step"
+[ "$(grep -ac "edit: history Healing Stroke Change" "$T/trace")" -eq 2 ] || fail "not one more change step"
+aw_deadline=$(($(now_ms) + 30000))
+while :; do
+  LEVEL=$(grey heal_edit_away $SPOT) || exit 1
+  [ "$LEVEL" -lt $((open_spot + 25)) ] && break
+  [ "$(now_ms)" -lt "$aw_deadline" ] || fail "the spot stays at $LEVEL with the heal moved away"
+  sleep 0.2
+done
+echo "away: $LEVEL"
+xdotool key ctrl+z || fail "xdotool"
+spot_near heal_edit_back
+echo "back: $LEVEL"
+
+# Twice back: the source's move, then the heal.
 xdotool key ctrl+z || fail "xdotool"
 sleep 1
 xdotool key ctrl+z || fail "xdotool"

@@ -1,5 +1,5 @@
-// The healing brush's heal editing: which part of a heal a point hits, a drag of its source that
-// ends in one new place (or none when it ends where it began), and the outlines it draws.
+// The healing brush's heal editing: which part of a heal a point hits, a drag of its source or
+// destination that ends in one new place (or none when it ends where it began), and the outlines.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -44,36 +44,47 @@ TEST(HealingBrush, HitTestFindsTheSourceAndTheDestination) {
   EXPECT_EQ(tool.hitTest({100, 160}, 0), H::Part::kNone) << "no heal shown";
 }
 
-TEST(HealingBrush, SourceDragEndsInOneNewPlace) {
-  H tool;
-  tool.setHeal(TestHeal(), true);
-  // Grabbed off its centre: the grab's offset is kept.
-  ASSERT_TRUE(tool.press({110, 165}, 4));
-  EXPECT_TRUE(tool.dragging());
-  tool.move({150, 180});
-  EXPECT_EQ(tool.heal().source, QPointF(140, 175));
-  QPointF source;
-  ASSERT_TRUE(tool.release({170, 205}, source));
-  EXPECT_EQ(source, QPointF(160, 200));
-  EXPECT_FALSE(tool.dragging());
-  EXPECT_EQ(tool.heal().destination, QPointF(100, 100));
-  // Released without a drag under way: nothing.
-  EXPECT_FALSE(tool.release({10, 10}, source));
+TEST(HealingBrush, DragEndsInOneNewPlaceOfThePartGrabbed) {
+  const struct {
+    QPointF press, release;
+    H::Part part;
+    QPointF source, destination;
+    const char* name;
+  } cases[] = {
+      // Grabbed off its centre: the grab's offset is kept; the other part stays.
+      {{110, 165}, {170, 205}, H::Part::kSource, {160, 200}, {100, 100}, "source"},
+      {{95, 90}, {25, 40}, H::Part::kDestination, {100, 160}, {30, 50}, "destination"},
+  };
+  for (const auto& c : cases) {
+    H tool;
+    tool.setHeal(TestHeal(), true);
+    ASSERT_TRUE(tool.press(c.press, 4)) << c.name;
+    EXPECT_EQ(tool.draggedPart(), c.part) << c.name;
+    H::Heal moved;
+    ASSERT_TRUE(tool.release(c.release, moved)) << c.name;
+    EXPECT_EQ(moved.source, c.source) << c.name;
+    EXPECT_EQ(moved.destination, c.destination) << c.name;
+    EXPECT_EQ(moved.radius, 20) << c.name;
+    EXPECT_FALSE(tool.dragging()) << c.name;
+    // Released without a drag under way: nothing.
+    EXPECT_FALSE(tool.release({10, 10}, moved)) << c.name;
+  }
 }
 
-TEST(HealingBrush, PressesOffTheSourceAndStillDragsMakeNoChange) {
+TEST(HealingBrush, PressesOffTheHealAndStillDragsMakeNoChange) {
   H tool;
   tool.setHeal(TestHeal(), true);
-  // The destination and the photo elsewhere are the brush's.
-  EXPECT_FALSE(tool.press({100, 100}, 4));
+  // The photo elsewhere is the brush's.
   EXPECT_FALSE(tool.press({300, 300}, 4));
   EXPECT_FALSE(tool.dragging());
   // Back where it began (under half a pixel off): no change.
   ASSERT_TRUE(tool.press({100, 160}, 4));
   tool.move({140, 200});
-  QPointF source(-1, -1);
-  EXPECT_FALSE(tool.release({100.3, 160.2}, source));
-  EXPECT_EQ(source, QPointF(-1, -1));
+  EXPECT_EQ(tool.heal().source, QPointF(140, 200));
+  H::Heal moved;
+  moved.radius = -1;
+  EXPECT_FALSE(tool.release({100.3, 160.2}, moved));
+  EXPECT_EQ(moved.radius, -1);
   EXPECT_EQ(tool.heal().source, QPointF(100, 160));
 }
 
@@ -88,8 +99,8 @@ TEST(HealingBrush, HealReadAgainDuringADragKeepsTheDrag) {
   EXPECT_EQ(tool.heal().source, QPointF(100, 200));
   // The heal gone meanwhile (its stroke undone): the drag ends with no change.
   tool.setHeal(other, false);
-  QPointF source;
-  EXPECT_FALSE(tool.release({100, 220}, source));
+  H::Heal moved;
+  EXPECT_FALSE(tool.release({100, 220}, moved));
   EXPECT_FALSE(tool.shown());
 }
 

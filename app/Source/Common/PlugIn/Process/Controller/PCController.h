@@ -756,9 +756,10 @@ class PCController : public IQVModuleCtrlr,
   // retouch group (undone: false): where it paints and takes its pixels from on the canvas, and
   // its radius there (canvas pixels at 100 %).
   bool lastHeal(QPointF& destination, QPointF& source, double& radius) const;
-  // That heal's source moved to a canvas point as one "Healing Stroke Change" step. 0; 1026
-  // without such a heal; 1005 for a point off the photo.
-  int moveLastHealSource(QPointF source);
+  // That heal moved as one "Healing Stroke Change" step: its first point to the canvas point
+  // destination (the rest of its path along), its source to the canvas point source. 0 (no step
+  // when neither moved); 1026 without such a heal; 1005 for a point off the photo.
+  int moveLastHeal(QPointF destination, QPointF source);
   // Tests: the files "Add Layers" chooses (empty shows the file dialog).
   std::function<QStringList()> askLayerFiles;
   // The dialog "Add Layers" shows without askLayerFiles: the files chosen over parent, opened at
@@ -949,10 +950,11 @@ class PCController : public IQVModuleCtrlr,
   // The name dialog's answer for a proposed name (null: cancelled).
   QString askUserSnapshotName(const QString& proposed);
   KTZUndoStack& fUndoStack;
-  // The heal last painted (applyRetouchStroke), its first point on the canvas, and the photo's
-  // pixels per canvas pixel there.
+  // The heal last painted (applyRetouchStroke), its first point on the canvas as drawn, and the
+  // photo's pixels per canvas pixel there.
   QVRef<QVCoreStackBundle> fLastHeal;
   QPointF fLastHealAt;
+  QPointF fLastHealSensorAt;  // the same point in the photo's frame
   double fLastHealScale = 1.0;
   KTZUndoStack* fOverrideUndoStack = nullptr;
   QString fPersonalityID;

@@ -1,5 +1,6 @@
 // The edit controller's retouch strokes: a heal, blemish, clone or erase stroke drawn on the
 // canvas made one bundle of the target layer's retouch group and one undo step.
+#include <cmath>
 #include <vector>
 
 #include "HMUtils.h"
@@ -96,6 +97,7 @@ int PCController::applyRetouchStroke(const QString& kind, const QVector<QPointF>
   if (kind == PCModel::kBundleRetouchHeal) {
     fLastHeal = bundle;
     fLastHealAt = path.front();
+    fLastHealSensorAt = QPointF(points[0], points[1]);
     fLastHealScale = stack->sensorScaleOfCanvas(path.front() - origin);
   }
   return 0;
@@ -118,13 +120,16 @@ bool PCController::lastHeal(QPointF& destination, QPointF& source, double& radiu
   if (!item) return false;
   const double scale = fLastHealScale > 1e-9 ? fLastHealScale : 1.0;
   const _QVPointF offset = item->paramQVPointF(CFSTR("RetouchSourceOffset"));
-  destination = fLastHealAt;
-  source = fLastHealAt + QPointF(offset.x, offset.y) / scale;
+  const std::vector<float> path = item->paramPath(CFSTR("RetouchPath"));
+  if (path.size() < 2) return false;
+  // Where the path's first point lies now (a move or its undo shifts it), from where it was drawn.
+  destination = fLastHealAt + (QPointF(path[0], path[1]) - fLastHealSensorAt) / scale;
+  source = destination + QPointF(offset.x, offset.y) / scale;
   radius = double(item->paramFloat(CFSTR("RetouchRadius"))) / scale;
   return true;
 }
 
-int PCController::moveLastHealSource(QPointF source) {
+int PCController::moveLastHeal(QPointF destination, QPointF source) {
   PCStackCtrlr* stack = fDocCtrlr ? fDocCtrlr->targetStackCtrlr() : nullptr;
   QVCoreStackLayer* layer = fDocCtrlr ? fDocCtrlr->targetLayer() : nullptr;
   if (!stack || !layer || !fLastHeal || !InRetouchGroup(stack, fLastHeal.get())) return 1026;
@@ -132,22 +137,35 @@ int PCController::moveLastHealSource(QPointF source) {
   if (!item) return 1026;
   const QPointF origin(layer->origin().x, layer->origin().y);
   _QVPointF from{0, 0}, to{0, 0};
-  if (stack->sensorPointOfCanvas(source - origin, from) != 0 || stack->sensorPointOfCanvas(fLastHealAt - origin, to) != 0)
+  if (stack->sensorPointOfCanvas(source - origin, from) != 0 || stack->sensorPointOfCanvas(destination - origin, to) != 0)
     return 1005;
+  std::vector<float> path = item->paramPath(CFSTR("RetouchPath"));
+  if (path.size() < 2) return 1026;
+  // The path moves with its first point, where the offset is measured from.
+  const float shiftX = to.x - path[0], shiftY = to.y - path[1];
+  const _QVPointF offset{from.x - to.x, from.y - to.y};
+  const _QVPointF before = item->paramQVPointF(CFSTR("RetouchSourceOffset"));
+  if (std::fabs(shiftX) < 0.01f && std::fabs(shiftY) < 0.01f && std::fabs(offset.x - before.x) < 0.01f &&
+      std::fabs(offset.y - before.y) < 0.01f)
+    return 0;
+  for (size_t i = 0; i + 1 < path.size(); i += 2) path[i] += shiftX, path[i + 1] += shiftY;
   QVCoreStackGroup* group = stack->groupWithClassID(int(PCModel::kGroupRetouch));
   auto* command = new QVCoreStackCmdBundleChange(stack, group, fLastHeal.get());
   command->loadOrigInfoFromBundle(fLastHeal.get());
-  item->setParamQVPointF(CFSTR("RetouchSourceOffset"), _QVPointF{from.x - to.x, from.y - to.y});
+  item->setParamPath(CFSTR("RetouchPath"), path);
+  item->setParamQVPointF(CFSTR("RetouchSourceOffset"), offset);
   command->loadInfoFromBundle(fLastHeal.get());
   // The push's redo applies the settings after through the stack, which renders them.
   command->setText(tr("%1 Change").arg(tr("Healing Stroke")));
-  const int before = fUndoStack.index();
+  const int pushedBefore = fUndoStack.index();
   pushLayerCommand(command);
+  const bool pushed = fUndoStack.index() > pushedBefore;
   if (HMUtils::startupTraceEnabled())
-    HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: heal source %1 %2 %3")
-                                             .arg(double(from.x - to.x), 0, 'f', 1)
-                                             .arg(double(from.y - to.y), 0, 'f', 1)
-                                             .arg(fUndoStack.index() > before ? QStringLiteral("pushed")
-                                                                              : QStringLiteral("refused")));
-  return fUndoStack.index() > before ? 0 : 1005;
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: heal moved %1 %2 offset %3 %4 %5")
+                                             .arg(double(shiftX), 0, 'f', 1)
+                                             .arg(double(shiftY), 0, 'f', 1)
+                                             .arg(double(offset.x), 0, 'f', 1)
+                                             .arg(double(offset.y), 0, 'f', 1)
+                                             .arg(pushed ? QStringLiteral("pushed") : QStringLiteral("refused")));
+  return pushed ? 0 : 1005;
 }

@@ -1,4 +1,4 @@
-// The healing brush's heal editing: hit test, source drag and the outlines on the photo.
+// The healing brush's heal editing: hit test, source and destination drags, the outlines.
 #include "HMHealingBrushToolCtrlr.h"
 
 #include <QColor>
@@ -16,10 +16,10 @@ double HealDistance(QPointF a, QPointF b) { return std::hypot(a.x() - b.x(), a.y
 }  // namespace
 
 void HMHealingBrushToolCtrlr::setHeal(const Heal& heal, bool shown) {
-  // A drag under way keeps its own source until it ends.
-  if (fDragging) {
+  // A drag under way keeps its own places until it ends.
+  if (dragging()) {
     fShown = shown;
-    if (!shown) fDragging = false;
+    if (!shown) fDragging = Part::kNone;
     return;
   }
   fHeal = heal;
@@ -35,27 +35,29 @@ HMHealingBrushToolCtrlr::Part HMHealingBrushToolCtrlr::hitTest(QPointF canvas, d
 }
 
 bool HMHealingBrushToolCtrlr::press(QPointF canvas, double slop) {
-  fDragging = hitTest(canvas, slop) == Part::kSource;
-  if (!fDragging) return false;
-  fGrab = canvas - fHeal.source;
-  fDragStart = fHeal.source;
+  fDragging = hitTest(canvas, slop);
+  if (!dragging()) return false;
+  fDragStart = fDragging == Part::kSource ? fHeal.source : fHeal.destination;
+  fGrab = canvas - fDragStart;
   return true;
 }
 
 void HMHealingBrushToolCtrlr::move(QPointF canvas) {
-  if (fDragging && std::isfinite(canvas.x()) && std::isfinite(canvas.y())) fHeal.source = canvas - fGrab;
+  if (!dragging() || !std::isfinite(canvas.x()) || !std::isfinite(canvas.y())) return;
+  (fDragging == Part::kSource ? fHeal.source : fHeal.destination) = canvas - fGrab;
 }
 
-bool HMHealingBrushToolCtrlr::release(QPointF canvas, QPointF& source) {
-  if (!fDragging) return false;
+bool HMHealingBrushToolCtrlr::release(QPointF canvas, Heal& moved) {
+  if (!dragging()) return false;
   move(canvas);
-  fDragging = false;
+  QPointF& at = fDragging == Part::kSource ? fHeal.source : fHeal.destination;
+  fDragging = Part::kNone;
   // Under half a pixel is where it began: no change to record.
-  if (HealDistance(fHeal.source, fDragStart) < 0.5) {
-    fHeal.source = fDragStart;
+  if (HealDistance(at, fDragStart) < 0.5) {
+    at = fDragStart;
     return false;
   }
-  source = fHeal.source;
+  moved = fHeal;
   return true;
 }
 

@@ -1,5 +1,5 @@
 // The healing brush's editing of a heal already painted: its source and destination outlines
-// and handles on the photo, the hit test, and a drag of the source that ends in one new place.
+// and handles on the photo, the hit test, and a drag of either that ends in one new place.
 #pragma once
 
 #include <QPointF>
@@ -29,13 +29,15 @@ class HMHealingBrushToolCtrlr {
   // the screen). The source wins where the two overlap, as it is the one that moves.
   Part hitTest(QPointF canvas, double slop) const;
 
-  // A press on the source starts dragging it (true); any other press is the brush's.
+  // A press on the source or the destination starts dragging it (true); any other press is the
+  // brush's.
   bool press(QPointF canvas, double slop);
   void move(QPointF canvas);
-  // The drag's end: true with the source's new place when it moved; a drag that ends where it
-  // began (or none under way) gives false.
-  bool release(QPointF canvas, QPointF& source);
-  bool dragging() const { return fDragging; }
+  // The drag's end: true with the heal's new places when the part moved; a drag that ends where
+  // it began (or none under way) gives false.
+  bool release(QPointF canvas, Heal& moved);
+  bool dragging() const { return fDragging != Part::kNone; }
+  Part draggedPart() const { return fDragging; }
 
   // The outlines and handles, through the map from canvas points to the screen's and the
   // view's scale (screen pixels per canvas pixel).
@@ -44,7 +46,7 @@ class HMHealingBrushToolCtrlr {
  private:
   Heal fHeal;
   bool fShown = false;
-  bool fDragging = false;
-  QPointF fGrab;        // the press's point less the source
-  QPointF fDragStart;   // the source at the press
+  Part fDragging = Part::kNone;
+  QPointF fGrab;       // the press's point less the dragged part's centre
+  QPointF fDragStart;  // that centre at the press
 };

@@ -407,7 +407,8 @@ class PCToolController : public IQVModuleToolCtrlr {
     QPointF canvas;
   };
   bool brushEvent(QEvent* event, BrushEvent& out);
-  // The healing brush's press, moves and release on its last heal's source (true: taken), and
+  // The healing brush's press, moves and release on its last heal's source or destination (true:
+  // taken), and
   // that heal read again from the edit controller (after a stroke, an undo, a drag).
   bool healSourceDrag(const BrushEvent& brushed, double slop);
   void syncHeal();
@@ -451,7 +452,7 @@ class PCToolController : public IQVModuleToolCtrlr {
   std::unique_ptr<HMGridToolCtrlr2> fGrid;
   std::unique_ptr<HMKeystoneToolCtrlr2> fKeystone;
   std::unique_ptr<HMFaceToolCtrlr2> fFace;
-  // The healing brush's last heal on the photo, whose source a drag moves.
+  // The healing brush's last heal on the photo, whose source and destination a drag moves.
   std::unique_ptr<HMHealingBrushToolCtrlr> fHealing;
   std::unique_ptr<HMCropToolCtrlr2> fCrop;
   std::unique_ptr<HMTextToolCtrlr2> fText;

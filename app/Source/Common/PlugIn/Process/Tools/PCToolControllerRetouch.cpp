@@ -122,7 +122,10 @@ bool PCToolController::healSourceDrag(const BrushEvent& brushed, double slop) {
       return false;
     if (!fHealing->press(brushed.canvas, slop)) return false;
     if (HMUtils::startupTraceEnabled())
-      HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: heal source drag"));
+      HMUtils::extraLoggingForStartupCrash(
+          QStringLiteral("edit: heal drag %1")
+              .arg(fHealing->draggedPart() == HMHealingBrushToolCtrlr::Part::kSource ? QStringLiteral("source")
+                                                                                      : QStringLiteral("destination")));
     return true;
   }
   if (!fHealing->dragging()) return false;
@@ -131,10 +134,11 @@ bool PCToolController::healSourceDrag(const BrushEvent& brushed, double slop) {
     if (QVCoreView* view = preview()) view->update();
     return true;
   }
-  QPointF source;
-  if (fHealing->release(brushed.canvas, source)) {
-    if (int err = brushed.controller->moveLastHealSource(source); err && HMUtils::startupTraceEnabled())
-      HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: heal source failed %1").arg(err));
+  HMHealingBrushToolCtrlr::Heal moved;
+  if (fHealing->release(brushed.canvas, moved)) {
+    if (int err = brushed.controller->moveLastHeal(moved.destination, moved.source);
+        err && HMUtils::startupTraceEnabled())
+      HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: heal move failed %1").arg(err));
   }
   syncHeal();
   return true;
