@@ -49,6 +49,13 @@ struct QVOpenCVCalls {
   // picture under 8 x 8 or without both kinds of mark; 1003 when OpenCV fails.
   int (*grabCutMask)(const uint8_t* rgb, int32_t width, int32_t height, const uint8_t* marks, int32_t iterations,
                      uint8_t* mask);
+  // Where a template (tw x th floats, weighted by mask: 0 leaves a pixel out) matches a plane
+  // (floats, rows of width) best by squared difference, over the places whose offset from the
+  // template's own place (tx, ty: its top left in the plane) is minDistance to maxDistance long;
+  // the offset in dx, dy. False when no such place fits in the plane or OpenCV fails.
+  bool (*matchRing)(const float* plane, int32_t width, int32_t height, const float* templ, const float* mask,
+                    int32_t tw, int32_t th, int32_t tx, int32_t ty, double minDistance, double maxDistance,
+                    int32_t& dx, int32_t& dy);
 };
 
 // The module's one exported symbol.

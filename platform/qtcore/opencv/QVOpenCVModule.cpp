@@ -4,6 +4,7 @@
 extern "C" __attribute__((visibility("default"))) const QVOpenCVCalls* zelk_opencv_calls() {
   static const QVOpenCVCalls calls{QVOpenCVFillUncovered, QVOpenCVBlurPlane8, QVOpenCVBlurPlaneFloat,
                                    QVOpenCVWarpAffine,    QVOpenCVLineBlur,   QVOpenCVFindSky,
-                                   QVOpenCVAlign,         QVOpenCVMorphPlane8, QVOpenCVGrabCutMask};
+                                   QVOpenCVAlign,         QVOpenCVMorphPlane8, QVOpenCVGrabCutMask,
+                                   QVOpenCVMatchRing};
   return &calls;
 }

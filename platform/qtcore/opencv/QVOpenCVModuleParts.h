@@ -20,3 +20,6 @@ int QVOpenCVAlign(int32_t count, int32_t reference, int32_t width, int32_t heigh
                   std::vector<std::array<double, 16>>& matrices, std::vector<float>& values);
 int QVOpenCVGrabCutMask(const uint8_t* rgb, int32_t width, int32_t height, const uint8_t* marks, int32_t iterations,
                         uint8_t* mask);
+bool QVOpenCVMatchRing(const float* plane, int32_t width, int32_t height, const float* templ, const float* mask,
+                       int32_t tw, int32_t th, int32_t tx, int32_t ty, double minDistance, double maxDistance,
+                       int32_t& dx, int32_t& dy);

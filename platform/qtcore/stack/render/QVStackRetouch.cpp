@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "QVOpenCVCalls.h"
+#include "QVOpenCVModule.h"
+
 namespace stackretouch {
 
 namespace {
@@ -309,6 +312,28 @@ int ChooseSource(QVImageRef level, double kx, double ky, const std::vector<float
       const double d = PathDistance(pts, around.x0 + x + 0.5, around.y0 + y + 0.5);
       zone[size_t(y) * size_t(around.width()) + size_t(x)] = d < r ? 1 : d < 1.6 * r ? 2 : 0;
     }
+  // OpenCV's template match of the ring over every place 2.2 to 4 radii away whose surroundings
+  // lie on the photo; where the module cannot be loaded, the sixteen places below.
+  if (const QVOpenCVCalls* opencv = QVOpenCVModule::calls()) {
+    const double farthest = 4.0 * r;
+    const Box search = Clip(PathBox(path, kx, ky, 1.6 * r + 1.0 + farthest), bounds.width, bounds.height);
+    std::vector<float> wide;
+    if (int err = ReadBox(level, bounds, planes, search, wide)) return err;
+    std::vector<float> plane(size_t(search.width()) * size_t(search.height()));
+    for (size_t i = 0; i < plane.size(); ++i) plane[i] = tone(wide.data() + i * size_t(planes));
+    std::vector<float> templ(zone.size()), mask(zone.size());
+    for (size_t i = 0; i < zone.size(); ++i) {
+      templ[i] = tone(here.data() + i * size_t(planes));
+      mask[i] = zone[i] == 2 ? 1.0f : 0.0f;
+    }
+    int32_t ox = 0, oy = 0;
+    if (opencv->matchRing(plane.data(), search.width(), search.height(), templ.data(), mask.data(), around.width(),
+                          around.height(), around.x0 - search.x0, around.y0 - search.y0, 2.2 * r, farthest, ox, oy)) {
+      dx = float(ox / kx);
+      dy = float(oy / ky);
+      return 0;
+    }
+  }
   const Box reach = PathBox(path, kx, ky, r);
   double bestScore = 1e300;
   bool found = false;
