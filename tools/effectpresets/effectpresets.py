@@ -14,8 +14,9 @@ Writes, for every preset, its property-list data file (".QVEffects") and its sma
   effectpresets.py [--out DIR]     write every file (DIR: app/Resources/EffectPresets)
   effectpresets.py --check [DIR]   exit 1 when a data file differs from what would be written
   effectpresets.py --sheet PNG     one review picture of every swatch, large, with its name
-  effectpresets.py --extras [DIR]  draw the program's own textures into DIR/Textures/<category>/
-                                   (DIR: app/Resources), the texture collection's program side
+  effectpresets.py --extras [DIR]  draw the program's own textures and borders into
+                                   DIR/Textures/<category>/ and DIR/Borders/<category>/ (DIR:
+                                   app/Resources), the collections' program side
 
 Curves are given as (input level, output level) pairs in 0..255. A curve file stores them as
 control points in the curve's own unit form: x = input / 255, y = 1 - output / 255 (y grows
@@ -412,6 +413,33 @@ TEXTURES = [
 ]
 
 
+# Borders: 900 x 600 pictures whose middle is transparent, the frame opaque; drawn with a rough
+# inner edge from seeded noise.
+BORDER_SIZE = (900, 600)
+
+
+def border_picture(seed, colour, width, roughness, corner):
+    rng = np.random.default_rng(seed)
+    w, h = BORDER_SIZE
+    yy, xx = np.mgrid[0:h, 0:w].astype(float)
+    # The signed distance from the frame's inner rectangle (rounded at its corners): above 0 in
+    # the frame.
+    qx = np.abs(xx - (w - 1) / 2) - ((w - 1) / 2 - width - corner)
+    qy = np.abs(yy - (h - 1) / 2) - ((h - 1) / 2 - width - corner)
+    outside = np.sqrt(np.maximum(qx, 0) ** 2 + np.maximum(qy, 0) ** 2) + np.minimum(np.maximum(qx, qy), 0) - corner
+    edge = roughness * (tiled_noise(rng, max(w, h), 64)[:h, :w] - 0.5)
+    alpha = np.clip((outside + edge) / 1.5 + 0.5, 0, 1)
+    rgb = np.empty((h, w, 3))
+    rgb[...] = np.array(colour)[None, None, :]
+    return np.dstack([rgb * 255, alpha * 255])
+
+
+BORDERS = [
+    ("Film", "Film Edge", lambda: border_picture(1601, (0.05, 0.05, 0.05), 36, 6.0, 18)),
+    ("Simple", "White", lambda: border_picture(1602, (0.97, 0.97, 0.95), 28, 2.0, 2)),
+]
+
+
 def write_extras(out):
     global np
     import numpy as np
@@ -420,6 +448,10 @@ def write_extras(out):
         folder = os.path.join(out, "Textures", category)
         os.makedirs(folder, exist_ok=True)
         Image.fromarray(draw().astype("uint8"), "RGB").save(os.path.join(folder, name + ".jpg"), quality=90)
+    for category, name, draw in BORDERS:
+        folder = os.path.join(out, "Borders", category)
+        os.makedirs(folder, exist_ok=True)
+        Image.fromarray(draw().astype("uint8"), "RGBA").save(os.path.join(folder, name + ".png"), optimize=True)
 
 
 # ---- writing --------------------------------------------------------------------------------

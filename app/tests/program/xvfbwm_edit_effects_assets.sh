@@ -1,12 +1,13 @@
 #!/bin/sh
 # Under an X server with a window manager: a flat grey photo opened in the edit module; on the
-# Effects tab "Textures" added from the picker shows the program's first texture at once (the photo
+# Effects tab "Borders" added from the picker frames the photo with the program's first border at
+# once (its edges dark); "Textures" added then shows the program's first texture at once (the photo
 # drawn with a spread of levels). A 64 x 64 black-and-white checker, the only texture of a category
 # of the user's extras, chosen in the category list at 100 % opacity in the normal mode draws the
 # checker over the photo (correlation >= 0.9 with the checker stretched to the photo), and the
 # rotate button turns it a quarter clockwise (correlation >= 0.9 with the checker turned); each
 # change is one "edit: history" step.
-# The screens are kept as <build>/screenshots/edit_effects_assets_{start,added,checker,rotated}.png.
+# The screens are kept as <build>/screenshots/edit_effects_assets_{start,border,added,checker,rotated}.png.
 . "$(dirname "$0")/lib.sh"
 [ -n "${DISPLAY:-}" ] || fail "no DISPLAY: run under scripts/with-xvfb.sh"
 QT_XCB_GL_INTEGRATION=none
@@ -34,7 +35,8 @@ print(int(ImageStat.Stat(Image.open(sys.argv[1]).convert("L").crop((x + 4, y + 4
     "$SCREENSHOTS/$1.png" $X0 $Y0 $W $H
 }
 # checker_correlation SHOT TURNS: the correlation (per cent) of the photo's grey levels on SHOT with
-# the checker turned TURNS quarters clockwise and stretched over the photo.
+# the checker turned TURNS quarters clockwise and stretched over the photo, inside the border (a
+# twelfth of each side in).
 checker_correlation() {
   /usr/bin/python3 -c 'import sys
 from PIL import Image
@@ -44,7 +46,8 @@ checker = Image.open(sys.argv[2]).convert("L")
 for _ in range(turns):
     checker = checker.transpose(Image.Transpose.ROTATE_270)
 checker = checker.resize((w, h), Image.BILINEAR)
-a, b = list(shot.getdata()), list(checker.getdata())
+inside = (w // 12, h // 12, w - w // 12, h - h // 12)
+a, b = list(shot.crop(inside).getdata()), list(checker.crop(inside).getdata())
 n = len(a)
 ma, mb = sum(a) / n, sum(b) / n
 cov = sum((p - ma) * (q - mb) for p, q in zip(a, b))
@@ -76,16 +79,36 @@ START=$(spread edit_effects_assets_start) || exit 1
 sleep 0.5
 click_traced "edit: tab Effects"
 wait_trace "edit: tab selected Effects " 30
+# edge_grey SHOT: the mean grey of a strip 3 to 9 pixels in from the photo's left edge.
+edge_grey() {
+  /usr/bin/python3 -c 'import sys
+from PIL import Image, ImageStat
+x, y, w, h = map(int, sys.argv[2:6])
+print(int(ImageStat.Stat(Image.open(sys.argv[1]).convert("L").crop((x + 3, y + h // 4, x + 9, y + 3 * h // 4))).mean[0]))' \
+    "$SCREENSHOTS/$1.png" $X0 $Y0 $W $H
+}
+EDGE0=$(edge_grey edit_effects_assets_start) || exit 1
+add_effect "borders" "Borders"
+bd_deadline=$(($(now_ms) + 60000))
+while :; do
+  screenshot edit_effects_assets_border >/dev/null
+  EDGE=$(edge_grey edit_effects_assets_border) || exit 1
+  [ "$EDGE" -le 40 ] && break
+  [ "$(now_ms)" -lt "$bd_deadline" ] || fail "the border as added leaves the photo's edge at grey $EDGE (from $EDGE0)"
+  sleep 0.3
+done
+BORDERED=$(spread edit_effects_assets_border) || exit 1
+echo "border: the edge's grey $EDGE0 -> $EDGE"
 add_effect "textures" "Textures"
 ad_deadline=$(($(now_ms) + 60000))
 while :; do
   screenshot edit_effects_assets_added >/dev/null
   ADDED=$(spread edit_effects_assets_added) || exit 1
-  [ "$ADDED" -ge $((START + 3)) ] && break
-  [ "$(now_ms)" -lt "$ad_deadline" ] || fail "the texture as added spreads the photo's levels by $ADDED, from $START"
+  [ "$ADDED" -ge $((BORDERED + 3)) ] && break
+  [ "$(now_ms)" -lt "$ad_deadline" ] || fail "the texture as added spreads the photo's levels by $ADDED, from $BORDERED"
   sleep 0.3
 done
-echo "added: the photo's spread $START -> $ADDED"
+echo "added: the photo's spread $START -> $BORDERED (the border) -> $ADDED"
 
 steps=$(count_lines "edit: history ")
 trace_mark
@@ -105,5 +128,6 @@ click_traced "pane: button rotateCWButton"
 one_step_after "$steps" "Rotate"
 wait_correlation edit_effects_assets_rotated 1 90
 echo "rotated: correlation $CORR_NOW %"
+
 stop TERM
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"

@@ -1,9 +1,11 @@
 // The texture filter "QVCoreFilterTexturizer" of a textures bundle: which picture of the texture
-// collection it lays over the photo (found through the application's finder) and the picture read.
+// collection it lays over the photo (found through the application's finder), the picture read,
+// and the road of the pictures of both overlay kinds (textures, borders) to their collections.
 #pragma once
 
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -13,12 +15,21 @@ struct QVStackTexture;
 class QVCoreFilterTexturizer {
  public:
   static constexpr const char* kFilterID = "QVCoreFilterTexturizer";
-  // The application's road to its texture collection: the file of the texture of that category,
-  // name and side (an empty category: the first texture of the first category); false when the
+  // The collections of the pictures laid over the photo.
+  enum Kind { kTextures = 0, kBorders = 1 };
+  // The application's road to a kind's collection: the file of the picture of that category,
+  // name and side (an empty category: the first picture of the first category); false when the
   // collection holds none.
   using Finder = std::function<bool(const QString& category, const QString& name, bool user, QString& path)>;
-  static void setFinder(Finder finder);
-  static bool find(const QString& category, const QString& name, bool user, QString& path);
+  static void setFinder(Kind kind, Finder finder);
+  static bool find(Kind kind, const QString& category, const QString& name, bool user, QString& path);
+  // The kind's chosen picture (an empty name: the collection's first), read as readTexture does;
+  // null (one log line) for a picture the collection no longer holds.
+  static std::shared_ptr<const QVStackTexture> loadPicture(Kind kind, const QString& category, const QString& name,
+                                                           bool user);
+  // The texture mode ("TexturizerMode" 0..4: normal, subtle, lighter, darker, replace) as the
+  // render's blend (normal, soft light, screen, multiply, overlay).
+  static uint32_t blendOfMode(int mode);
 
   // The item's chosen texture ("TexturizerCategoryName", "TexturizerTextureName",
   // "TexturizerUserTexture").
@@ -31,6 +42,7 @@ class QVCoreFilterTexturizer {
   // while the file stays as it is.
   static constexpr int kMaxSide = 8192;
   static std::shared_ptr<const QVStackTexture> loadTexture(const QVCoreStackItem* item);
-  // The picture of a file as the render uses it (sRGB to the develop's linear colour); null as above.
+  // The picture of a file as the render uses it (sRGB to the develop's linear colour, its alpha
+  // kept when it has one); null as above.
   static std::shared_ptr<const QVStackTexture> readTexture(const QString& path);
 };

@@ -68,8 +68,8 @@ ZarvoTransformButtons::ZarvoTransformButtons(QWidget* parent) : QWidget(parent) 
   mRotateCW = make("rotateCWButton", Sign::kRotateCW, tr("Rotate clockwise"), &ZarvoTransformButtons::rotate90Clicked);
   mFlipHorizontal = make("flipHorizontalButton", Sign::kFlipHorizontal, tr("Flip horizontal"),
                          &ZarvoTransformButtons::flipHorizontalClicked);
-  mFlipVertical = make("flipVerticalButton", Sign::kFlipVertical, tr("Flip vertical"),
-                       &ZarvoTransformButtons::flipVerticalClicked);
+  mFlipVertical =
+      make("flipVerticalButton", Sign::kFlipVertical, tr("Flip vertical"), &ZarvoTransformButtons::flipVerticalClicked);
   mFill = make("fillButton", Sign::kFill, tr("Fill"), &ZarvoTransformButtons::fillClicked);
   row->addStretch(1);
 }

@@ -17,7 +17,7 @@
 #include "ZarvoMessageBox.h"
 
 namespace {
-// The program's own skies and textures, in the resources, while the product's extras hold no
+// The program's own skies, textures and borders, in the resources, while the product's extras hold no
 // folder of that kind.
 constexpr const char* kBuiltInExtras = ":/";
 
@@ -49,20 +49,30 @@ bool FindColorTableInCollection(const QString& category, const QString& name, bo
 [[maybe_unused]] const bool kColorTableFinderInstalled =
     (QVCoreFilterColorTable::setFinder(FindColorTableInCollection), true);
 
-// The edit stack's road to the textures: the collection lent for the process's life, the file of
-// the named texture, or of the first texture of the first category for an empty category.
-bool FindTextureInCollection(const QString& category, const QString& name, bool user, QString& path) {
-  static KTZAssetCollection* textures = HMAssetMgr::sharedInstance()->acquireCollection(KTZAssetMgr::kTextures);
+// The edit stack's road to the textures and borders: each kind's collection lent for the
+// process's life, the file of the named picture, or of the first picture of the first category
+// for an empty category.
+bool FindPictureIn(KTZAssetCollection* pictures, const QString& category, const QString& name, bool user,
+                   QString& path) {
   KTZAssetItem item;
-  if (!textures) return false;
-  const bool found = category.isEmpty() ? textures->firstCategoryWithItemCopy(&item)
-                                        : textures->itemWithCategoryCopy(category, name, user, &item);
+  if (!pictures) return false;
+  const bool found = category.isEmpty() ? pictures->firstCategoryWithItemCopy(&item)
+                                        : pictures->itemWithCategoryCopy(category, name, user, &item);
   if (!found) return false;
   path = item.path;
   return true;
 }
-[[maybe_unused]] const bool kTextureFinderInstalled =
-    (QVCoreFilterTexturizer::setFinder(FindTextureInCollection), true);
+bool FindTextureInCollection(const QString& category, const QString& name, bool user, QString& path) {
+  static KTZAssetCollection* textures = HMAssetMgr::sharedInstance()->acquireCollection(KTZAssetMgr::kTextures);
+  return FindPictureIn(textures, category, name, user, path);
+}
+bool FindBorderInCollection(const QString& category, const QString& name, bool user, QString& path) {
+  static KTZAssetCollection* borders = HMAssetMgr::sharedInstance()->acquireCollection(KTZAssetMgr::kBorders);
+  return FindPictureIn(borders, category, name, user, path);
+}
+[[maybe_unused]] const bool kOverlayFindersInstalled =
+    (QVCoreFilterTexturizer::setFinder(QVCoreFilterTexturizer::kTextures, FindTextureInCollection),
+     QVCoreFilterTexturizer::setFinder(QVCoreFilterTexturizer::kBorders, FindBorderInCollection), true);
 }  // namespace
 
 HMAssetMgr* HMAssetMgr::sharedInstance() {
@@ -119,7 +129,8 @@ KTZAssetCollection* HMAssetMgr::acquireCollection(Kind kind) {
   if (!fCollections[kind]) {
     const bool testing = !fTestRoots[0].isEmpty() || !fTestRoots[1].isEmpty();
     QString factory = testing ? fTestRoots[0] : extrasPath(false).path();
-    if (!testing && (kind == kSkies || kind == kTextures) && !QDir(factory).exists(QString::fromLatin1(kindFolder(kind))))
+    const bool builtIn = kind == kSkies || kind == kTextures || kind == kBorders;
+    if (!testing && builtIn && !QDir(factory).exists(QString::fromLatin1(kindFolder(kind))))
       factory = QString::fromLatin1(kBuiltInExtras);
     const QString user = testing ? fTestRoots[1] : extrasPath(true).path();
     fCollections[kind] = new KTZAssetCollection(QString::fromLatin1(kindFolder(kind)), factory, user);

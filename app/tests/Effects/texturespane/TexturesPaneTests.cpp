@@ -25,8 +25,8 @@
 #include "QVNDService.h"
 #include "QVNDServiceParams.h"
 #include "QVQtCF.h"
-#include "render/QVStackTexture.h"
 #include "WidgetTestSupport.h"
+#include "render/QVStackTexture.h"
 
 using panetest::Key;
 
@@ -39,9 +39,9 @@ class Textures : public ::testing::Environment {
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
     int grey = 40;
-    for (const char* path : {"factory/Textures/Grain/Coarse.png", "factory/Textures/Grain/Fine.png",
-                             "factory/Textures/Paper/Fine.png", "factory/Textures/Paper/Laid.png",
-                             "user/Textures/Checks/Checker.png"})
+    for (const char* path :
+         {"factory/Textures/Grain/Coarse.png", "factory/Textures/Grain/Fine.png", "factory/Textures/Paper/Fine.png",
+          "factory/Textures/Paper/Laid.png", "user/Textures/Checks/Checker.png"})
       put(QString::fromLatin1(path), grey += 30);
     HMAssetMgr::sharedInstance()->setRootsForTesting(dir.filePath("factory"), dir.filePath("user"));
   }
@@ -56,9 +56,7 @@ class Textures : public ::testing::Environment {
 };
 auto* const kTextures = static_cast<Textures*>(::testing::AddGlobalTestEnvironment(new Textures));
 
-QString Param(const QVCoreStackItem* item, const char* key) {
-  return QVQtCF::toQString(item->paramCFString(Key(key)));
-}
+QString Param(const QVCoreStackItem* item, const char* key) { return QVQtCF::toQString(item->paramCFString(Key(key))); }
 
 class TexturesPaneTest : public ::testing::Test {
  protected:

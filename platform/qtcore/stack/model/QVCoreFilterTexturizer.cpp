@@ -11,8 +11,10 @@
 
 #include <array>
 #include <cmath>
+#include <iterator>
 
 #include "QVCoreStackItem.h"
+#include "QVEffects.h"
 #include "QVImageLimits.h"
 #include "QVLog.h"
 #include "QVQtCF.h"
@@ -21,9 +23,9 @@
 
 namespace {
 QMutex gTextureFinderLock;
-QVCoreFilterTexturizer::Finder& TextureFinder() {
-  static QVCoreFilterTexturizer::Finder finder;
-  return finder;
+QVCoreFilterTexturizer::Finder& TextureFinder(QVCoreFilterTexturizer::Kind kind) {
+  static QVCoreFilterTexturizer::Finder finders[2];
+  return finders[kind == QVCoreFilterTexturizer::kBorders ? 1 : 0];
 }
 
 // The pictures read so far, by canonical path, with the time of the file they came from.
@@ -53,18 +55,24 @@ const std::array<float, 256>& SRGBLevels() {
 }
 }  // namespace
 
-void QVCoreFilterTexturizer::setFinder(Finder finder) {
+void QVCoreFilterTexturizer::setFinder(Kind kind, Finder finder) {
   QMutexLocker hold(&gTextureFinderLock);
-  TextureFinder() = std::move(finder);
+  TextureFinder(kind) = std::move(finder);
 }
 
-bool QVCoreFilterTexturizer::find(const QString& category, const QString& name, bool user, QString& path) {
+bool QVCoreFilterTexturizer::find(Kind kind, const QString& category, const QString& name, bool user, QString& path) {
   Finder finder;
   {
     QMutexLocker hold(&gTextureFinderLock);
-    finder = TextureFinder();
+    finder = TextureFinder(kind);
   }
   return finder && finder(category, name, user, path);
+}
+
+uint32_t QVCoreFilterTexturizer::blendOfMode(int mode) {
+  static constexpr uint32_t kModes[] = {kQVEffectsBlendNormal, kQVEffectsBlendSoftLight, kQVEffectsBlendScreen,
+                                        kQVEffectsBlendMultiply, kQVEffectsBlendOverlay};
+  return mode >= 0 && mode < int(std::size(kModes)) ? kModes[mode] : kQVEffectsBlendNormal;
 }
 
 QString QVCoreFilterTexturizer::category(const QVCoreStackItem* item) {
@@ -79,16 +87,19 @@ bool QVCoreFilterTexturizer::user(const QVCoreStackItem* item) {
   return item && item->paramBool(CFSTR("TexturizerUserTexture"));
 }
 
-std::shared_ptr<const QVStackTexture> QVCoreFilterTexturizer::loadTexture(const QVCoreStackItem* item) {
-  if (!item) return nullptr;
-  const QString texture = name(item);
+std::shared_ptr<const QVStackTexture> QVCoreFilterTexturizer::loadPicture(Kind kind, const QString& category,
+                                                                          const QString& name, bool user) {
   QString path;
-  if (!find(texture.isEmpty() ? QString() : category(item), texture, user(item), path)) {
-    QVLogUTF8("QVCoreFilterTexturizer: no texture \"%s\" in \"%s\" (1005)", qPrintable(texture),
-              qPrintable(category(item)));
+  if (!find(kind, name.isEmpty() ? QString() : category, name, user, path)) {
+    QVLogUTF8("QVCoreFilterTexturizer: no %s \"%s\" in \"%s\" (1005)", kind == kBorders ? "border" : "texture",
+              qPrintable(name), qPrintable(category));
     return nullptr;
   }
   return readTexture(path);
+}
+
+std::shared_ptr<const QVStackTexture> QVCoreFilterTexturizer::loadTexture(const QVCoreStackItem* item) {
+  return item ? loadPicture(kTextures, category(item), name(item), user(item)) : nullptr;
 }
 
 std::shared_ptr<const QVStackTexture> QVCoreFilterTexturizer::readTexture(const QString& path) {
@@ -112,18 +123,23 @@ std::shared_ptr<const QVStackTexture> QVCoreFilterTexturizer::readTexture(const 
     return Refused(path, "too large");
   QImage image;
   if (!reader.read(&image) || image.isNull()) return Refused(path, "does not decode");
-  image = image.convertToFormat(QImage::Format_RGB888);
+  const bool alpha = image.hasAlphaChannel();
+  image = image.convertToFormat(alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
+  const int step = alpha ? 4 : 3;
   auto picture = std::make_shared<QVStackTexture>();
   picture->width = image.width();
   picture->height = image.height();
   picture->values.resize(size_t(image.width()) * size_t(image.height()) * 3);
+  if (alpha) picture->alpha.resize(size_t(image.width()) * size_t(image.height()));
   const std::array<float, 256>& levels = SRGBLevels();
   const stackcolour::Mat3& m = stackcolour::kSRGBToProPhoto;
   for (int y = 0; y < image.height(); ++y) {
     const uchar* row = image.constScanLine(y);
     float* out = picture->values.data() + size_t(y) * size_t(image.width()) * 3;
     for (int x = 0; x < image.width(); ++x) {
-      const double r = levels[row[3 * x]], g = levels[row[3 * x + 1]], b = levels[row[3 * x + 2]];
+      const uchar* in = row + step * x;
+      const double r = levels[in[0]], g = levels[in[1]], b = levels[in[2]];
+      if (alpha) picture->alpha[size_t(y) * size_t(image.width()) + size_t(x)] = in[3] / 255.0f;
       for (int c = 0; c < 3; ++c)
         out[3 * x + c] = float(m[size_t(3 * c)] * r + m[size_t(3 * c + 1)] * g + m[size_t(3 * c + 2)] * b);
     }

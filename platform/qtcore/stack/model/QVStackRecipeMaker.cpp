@@ -11,6 +11,7 @@
 
 #include "QVCameraProfileFiles.h"
 #include "QVCoreFilterColorEnhancer.h"
+#include "QVCoreFilterBorders.h"
 #include "QVCoreFilterColorTable.h"
 #include "QVCoreFilterTexturizer.h"
 #include "QVCoreFilterFilmGrain.h"
@@ -594,14 +595,25 @@ void FillEffectsLooks(const QVCoreStackCtrlr& stack, QVStackRecipe& recipe) {
       if (!item || QVCoreFilterColorTable::loadTable(item, table) != 0 || !table) continue;
       recipe.effectsColorTables.push_back({table, Param(item, "ColorTableContrast"), Param(item, "ColorTableSaturation")});
     } else if (bundle->classID() == QLatin1String("textures")) {
-      const QVCoreStackItem* item = bundle->stackItemWithClassID(QString::fromLatin1(QVCoreFilterTexturizer::kFilterID));
+      const QVCoreStackItem* item =
+          bundle->stackItemWithClassID(QString::fromLatin1(QVCoreFilterTexturizer::kFilterID));
       // A texture that cannot be had (gone from the extras, refused) renders as none.
       std::shared_ptr<const QVStackTexture> picture = item ? QVCoreFilterTexturizer::loadTexture(item) : nullptr;
       if (!picture) continue;
-      recipe.effectsTextures.push_back({std::move(picture), ParamInt(item, "TexturizerMode"),
-                                        Param(item, "TexturizerOpacity"), Param(item, "TexturizerScale"),
-                                        ParamInt(item, "TexturizerRotation"), ParamBool(item, "TexturizerFlipHorizontal"),
-                                        ParamBool(item, "TexturizerFlipVertical")});
+      recipe.effectsTextures.push_back(
+          {std::move(picture), QVCoreFilterTexturizer::blendOfMode(ParamInt(item, "TexturizerMode")),
+           Param(item, "TexturizerOpacity"), Param(item, "TexturizerScale"), ParamInt(item, "TexturizerRotation"),
+           ParamBool(item, "TexturizerFlipHorizontal"), ParamBool(item, "TexturizerFlipVertical"), true});
+    } else if (bundle->classID() == QLatin1String("borders")) {
+      const QVCoreStackItem* item =
+          bundle->stackItemWithClassID(QString::fromLatin1(QVCoreFilterBorders::kFilterID));
+      std::shared_ptr<const QVStackTexture> picture = item ? QVCoreFilterBorders::loadBorder(item) : nullptr;
+      if (!picture) continue;
+      recipe.effectsTextures.push_back(
+          {std::move(picture), QVCoreFilterBorders::blendOfMode(ParamInt(item, "BordersMode")),
+           Param(item, "BordersOpacity"), QVCoreFilterBorders::scaleOfThickness(Param(item, "BordersThickness")),
+           ParamInt(item, "BordersRotation"), ParamBool(item, "BordersFlipHorizontal"),
+           ParamBool(item, "BordersFlipVertical"), false});
     } else if (bundle->classID() == QLatin1String("glow")) {
       const QVCoreStackItem* item = bundle->stackItemWithClassID(QStringLiteral("QVCoreFilterGlow"));
       if (!item) continue;

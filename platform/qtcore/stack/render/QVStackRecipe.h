@@ -347,16 +347,18 @@ struct QVStackRecipe {
     float contrast = 0.0f, saturation = 0.0f;
   };
   std::vector<EffectsColorTable> effectsColorTables;
-  // The effects' enabled texture bundles ("QVCoreFilterTexturizer") whose picture was read, in
-  // stack order, over the frame after the vignettes: the picture, its mode ("TexturizerMode"
-  // 0..4), opacity ("TexturizerOpacity" 0..1), scale ("TexturizerScale" 0.1..4), quarter turns
-  // ("TexturizerRotation" 0..3) and flips; QVStackTexture.h.
+  // The effects' enabled texture and border bundles ("QVCoreFilterTexturizer",
+  // "QVCoreFilterBorders") whose picture was read, in stack order, over the frame after the
+  // vignettes: the picture, its blend (a mode of QVEffects.h or QVStackTexture.h), opacity 0..1,
+  // scale 0.1..4, quarter turns 0..3, flips, and whether it repeats (a texture) or is transparent
+  // outside itself (a border); QVStackTexture.h.
   struct EffectsTexture {
     std::shared_ptr<const QVStackTexture> picture;
-    int32_t mode = 0;
+    uint32_t blend = kQVEffectsBlendNormal;
     float opacity = 0.5f, scale = 1.0f;
     int32_t rotation = 0;
     bool flipHorizontal = false, flipVertical = false;
+    bool repeat = true;
   };
   std::vector<EffectsTexture> effectsTextures;
   // The effects' enabled glow bundles ("QVCoreFilterGlow"), in stack order, after the sunshines:

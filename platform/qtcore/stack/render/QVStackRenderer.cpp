@@ -155,7 +155,7 @@ void ApplyVignettes(const QVStackPlan& plan, int32_t y0, int32_t y1, float* rows
   }
 }
 
-// The effects' textures over the region's rows y0..y1: each pixel centre as shares of the whole
+// The effects' textures and borders over the region's rows y0..y1: each pixel centre as shares of the whole
 // output frame, so a texture covers the frame the same way at any scale and in any band.
 void ApplyTextures(const QVStackPlan& plan, int32_t y0, int32_t y1, float* rows) {
   const std::vector<QVStackRecipe::EffectsTexture>& textures = plan.recipe.effectsTextures;
@@ -166,7 +166,6 @@ void ApplyTextures(const QVStackPlan& plan, int32_t y0, int32_t y1, float* rows)
   for (const QVStackRecipe::EffectsTexture& t : textures) {
     const float opacity = std::clamp(t.opacity, 0.0f, 1.0f);
     if (!t.picture || t.picture->width <= 0 || t.picture->height <= 0 || !(opacity > 0.0f)) continue;
-    const uint32_t mode = stacktexture::BlendMode(t.mode);
     for (int32_t y = y0; y < y1; ++y) {
       float* row = rows + size_t(y - y0) * size_t(width) * 3;
       const double v = (double(g.region.y + y) + 0.5) / double(g.outHeight);
@@ -174,8 +173,8 @@ void ApplyTextures(const QVStackPlan& plan, int32_t y0, int32_t y1, float* rows)
         double uu = (double(g.region.x + x) + 0.5) / double(g.outWidth), vv = v;
         stacktexture::Orient(uu, vv, t.rotation, t.flipHorizontal, t.flipVertical);
         float value[3];
-        stacktexture::Sample(*t.picture, uu, vv, t.scale, value);
-        stacktexture::Blend(row + size_t(x) * 3, value, mode, opacity);
+        const float alpha = stacktexture::Sample(*t.picture, uu, vv, t.scale, t.repeat, value);
+        if (alpha > 0.0f) stacktexture::Blend(row + size_t(x) * 3, value, t.blend, opacity * alpha);
       }
     }
   }

@@ -1,7 +1,9 @@
-// The effects' textures in the develop render: a texture at full opacity in the normal mode
-// replaces the photo, its quarter turns and flips move it over the frame, the modes blend it as
-// their formulas say, opacity 0 changes no value, the bytes do not depend on threads or bands; and
-// a texture file is read into the develop's linear colour, with what cannot be one refused.
+// The effects' textures and borders in the develop render: a texture at full opacity in the
+// normal mode replaces the photo, its quarter turns and flips move it over the frame, the modes
+// blend it as their formulas say, a border shows the photo where it is transparent and nothing
+// outside itself, opacity 0 changes no value, the bytes do not depend on threads or bands; and a
+// texture file is read into the develop's linear colour (its alpha kept), with what cannot be one
+// refused.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -12,6 +14,7 @@
 #include <memory>
 
 #include "QVCoreFilterTexturizer.h"
+#include "QVEffects.h"
 #include "QVStackTexture.h"
 #include "StackRenderTestSupport.h"
 
@@ -43,7 +46,8 @@ QVStackRecipe WithTexture(const QVStackRecipe::EffectsTexture& texture) {
 // The largest difference between two renders' values.
 double MaxDifference(const Picture& a, const Picture& b) {
   double most = 0;
-  for (size_t i = 0; i < a.values.size() && i < b.values.size(); ++i) most = std::max(most, std::abs(a.values[i] - b.values[i]));
+  for (size_t i = 0; i < a.values.size() && i < b.values.size(); ++i)
+    most = std::max(most, std::abs(a.values[i] - b.values[i]));
   return most;
 }
 
@@ -60,7 +64,8 @@ TEST(EffectsTexture, FullNormalReplacesThePhotoAndOpacityZeroChangesNothing) {
   const Picture flat = Render(WithTexture({Flat(0.2f), 0, 1.0f, 1.0f, 0, false, false}));
   ASSERT_EQ(flat.values.size(), plain.values.size());
   double lo = flat.values[1], hi = flat.values[1];
-  for (size_t i = 1; i < flat.values.size(); i += 3) lo = std::min(lo, flat.values[i]), hi = std::max(hi, flat.values[i]);
+  for (size_t i = 1; i < flat.values.size(); i += 3)
+    lo = std::min(lo, flat.values[i]), hi = std::max(hi, flat.values[i]);
   EXPECT_LT(hi - lo, 1e-3) << "the chart's patches are gone under the texture";
   EXPECT_EQ(Render(WithTexture({Flat(0.2f), 0, 0.0f, 1.0f, 0, false, false})).values, plain.values);
   EXPECT_EQ(Render(WithTexture({nullptr, 0, 1.0f, 1.0f, 0, false, false})).values, plain.values);
@@ -79,17 +84,17 @@ TEST(EffectsTexture, TurnsAndFlipsMoveTheBrightQuarter) {
     bool flipH, flipV;
     int brightCorner;
   };
-  const Case cases[] = {{0, false, false, 0}, {1, false, false, 1}, {2, false, false, 2}, {3, false, false, 3},
-                        {4, false, false, 0}, {0, true, false, 1},  {0, false, true, 3},  {1, true, false, 2},
-                        {0, true, true, 2}};
+  const Case cases[] = {{0, false, false, 0}, {1, false, false, 1}, {2, false, false, 2},
+                        {3, false, false, 3}, {4, false, false, 0}, {0, true, false, 1},
+                        {0, false, true, 3},  {1, true, false, 2},  {0, true, true, 2}};
   for (const Case& c : cases) {
     const Picture p = Render(WithTexture({Texture(4, 0.05f, 0.8f), 0, 1.0f, 1.0f, c.rotation, c.flipH, c.flipV}));
     for (int corner = 0; corner < 4; ++corner) {
       if (corner == c.brightCorner)
         EXPECT_GT(Corner(p, corner), 0.5) << "rotation " << c.rotation << " flips " << c.flipH << c.flipV;
       else
-        EXPECT_LT(Corner(p, corner), 0.4) << "rotation " << c.rotation << " flips " << c.flipH << c.flipV
-                                          << " corner " << corner;
+        EXPECT_LT(Corner(p, corner), 0.4)
+            << "rotation " << c.rotation << " flips " << c.flipH << c.flipV << " corner " << corner;
     }
   }
 }
@@ -102,9 +107,9 @@ TEST(EffectsTexture, TheScaleRepeatsOrEnlargesAboutTheCentre) {
     double u, v;
     bool bright;
   };
-  const Case cases[] = {{0.5f, 0.375, 0.375, true},  {0.5f, 0.875, 0.875, true}, {0.5f, 0.875, 0.375, true},
-                        {0.5f, 0.1, 0.1, false},     {0.5f, 0.625, 0.375, false}, {2.0f, 0.25, 0.25, true},
-                        {2.0f, 0.05, 0.05, true},    {2.0f, 0.95, 0.05, false},   {2.0f, 0.7, 0.7, false}};
+  const Case cases[] = {{0.5f, 0.375, 0.375, true}, {0.5f, 0.875, 0.875, true},  {0.5f, 0.875, 0.375, true},
+                        {0.5f, 0.1, 0.1, false},    {0.5f, 0.625, 0.375, false}, {2.0f, 0.25, 0.25, true},
+                        {2.0f, 0.05, 0.05, true},   {2.0f, 0.95, 0.05, false},   {2.0f, 0.7, 0.7, false}};
   for (const Case& c : cases) {
     const Picture p = Render(WithTexture({Texture(4, 0.05f, 0.8f), 0, 1.0f, c.scale, 0, false, false}));
     const double level = p.at(int(c.u * p.width), int(c.v * p.height))[1];
@@ -121,25 +126,53 @@ TEST(EffectsTexture, TheScaleRepeatsOrEnlargesAboutTheCentre) {
 TEST(EffectsTexture, TheModesBlendAsTheirFormulasSay) {
   const Picture plain = Render(RecipeFor(Shared(Chart())));
   struct Case {
-    int mode;
+    uint32_t blend;
     float value;
     bool keepsPhoto;  // else every pixel at the texture's level
   };
-  // Darker multiplies (white keeps the photo, black gives black), lighter screens (black keeps it,
-  // white gives white), subtle and replace (soft light, overlay) keep the photo under a mid grey.
-  const Case cases[] = {{3, 1.0f, true}, {3, 0.0f, false}, {2, 0.0f, true}, {2, 1.0f, false}, {1, 0.5f, true}, {4, 0.5f, true}};
+  // Multiply: white keeps the photo, black gives black; screen: black keeps it, white gives white;
+  // soft light and overlay keep the photo under a mid grey; hard light (overlay the other way
+  // round) gives the grey itself there, and colour keeps a grey photo's levels under a grey.
+  const Case cases[] = {{kQVEffectsBlendMultiply, 1.0f, true},      {kQVEffectsBlendMultiply, 0.0f, false},
+                        {kQVEffectsBlendScreen, 0.0f, true},        {kQVEffectsBlendScreen, 1.0f, false},
+                        {kQVEffectsBlendSoftLight, 0.5f, true},     {kQVEffectsBlendOverlay, 0.5f, true},
+                        {kQVEffectsBlendLighten, 0.0f, true},       {kQVEffectsBlendDarken, 1.0f, true},
+                        {stacktexture::kBlendHardLight, 0.5f, true}};
   for (const Case& c : cases) {
-    const Picture p = Render(WithTexture({Flat(c.value), c.mode, 1.0f, 1.0f, 0, false, false}));
-    const Picture level = Render(WithTexture({Flat(c.value), 0, 1.0f, 1.0f, 0, false, false}));
+    const Picture p = Render(WithTexture({Flat(c.value), c.blend, 1.0f, 1.0f, 0, false, false}));
+    const Picture level = Render(WithTexture({Flat(c.value), kQVEffectsBlendNormal, 1.0f, 1.0f, 0, false, false}));
     if (c.keepsPhoto)
-      EXPECT_LT(MaxDifference(p, plain), 0.02) << "mode " << c.mode << " value " << c.value;
+      EXPECT_LT(MaxDifference(p, plain), 0.02) << std::hex << c.blend << " value " << c.value;
     else
-      EXPECT_LT(MaxDifference(p, level), 0.02) << "mode " << c.mode << " value " << c.value;
+      EXPECT_LT(MaxDifference(p, level), 0.02) << std::hex << c.blend << " value " << c.value;
   }
+  // Colour: the photo's luminance under the picture's colour; a grey patch stays as bright.
+  const Picture coloured = Render(WithTexture({Flat(0.3f), stacktexture::kBlendColor, 1.0f, 1.0f, 0, false, false}));
+  const Patch grey = Chart().patches["grey40"];
+  EXPECT_NEAR(PatchStats(coloured, grey).luma(), PatchStats(plain, grey).luma(), 0.01);
+}
+
+TEST(EffectsTexture, ABorderIsTransparentWhereItsAlphaIsAndOutsideItself) {
+  const Picture plain = Render(RecipeFor(Shared(Chart())));
+  // A 40 x 40 black frame one pixel wide, its middle transparent.
+  auto frame = std::make_shared<QVStackTexture>();
+  frame->width = frame->height = 40;
+  frame->values.assign(40 * 40 * 3, 0.0f);
+  frame->alpha.assign(40 * 40, 0.0f);
+  for (int i = 0; i < 40; ++i)
+    for (int k : {0, 39}) frame->alpha[size_t(k * 40 + i)] = frame->alpha[size_t(i * 40 + k)] = 1.0f;
+  QVStackRecipe::EffectsTexture border{frame, kQVEffectsBlendNormal, 1.0f, 1.0f, 0, false, false, false};
+  const Picture framed = Render(WithTexture(border));
+  EXPECT_LT(framed.at(1, framed.height / 2)[1], 0.01) << "the frame's edge is black";
+  const Patch grey = Chart().patches["grey40"];
+  EXPECT_NEAR(PatchStats(framed, grey).mean[1], PatchStats(plain, grey).mean[1], 1e-6) << "the middle shows the photo";
+  // Enlarged, the frame lies outside the photo: nothing of it shows, nor is it repeated.
+  border.scale = 1.5f;
+  EXPECT_LT(MaxDifference(Render(WithTexture(border)), plain), 1e-6);
 }
 
 TEST(EffectsTexture, TheSameBytesForAnyThreadsAndBandsAndAFaultyValueIsRefused) {
-  QVStackRecipe recipe = WithTexture({Texture(16, 0.1f, 0.7f), 1, 0.6f, 0.7f, 3, true, false});
+  QVStackRecipe recipe = WithTexture({Texture(16, 0.1f, 0.7f), kQVEffectsBlendSoftLight, 0.6f, 0.7f, 3, true, false});
   ExpectSameBytesForAnyThreadsAndBands(recipe);
   recipe.effectsTextures[0].opacity = std::nanf("");
   EXPECT_NE(recipe.validate(), 0);
@@ -157,6 +190,15 @@ TEST(EffectsTexture, AFileIsReadIntoLinearColourAndWhatIsNoPictureIsRefused) {
   EXPECT_EQ(read->width, 8);
   EXPECT_EQ(read->height, 4);
   for (int c = 0; c < 3; ++c) EXPECT_NEAR(read->values[size_t(c)], 1.0, 0.01) << "sRGB white is the develop's white";
+  QImage clear(2, 2, QImage::Format_ARGB32);
+  clear.fill(QColor(255, 255, 255, 64));
+  ASSERT_TRUE(clear.save(dir.filePath("clear.png")));
+  const auto seeThrough = QVCoreFilterTexturizer::readTexture(dir.filePath("clear.png"));
+  ASSERT_TRUE(seeThrough);
+  ASSERT_EQ(seeThrough->alpha.size(), 4u);
+  EXPECT_NEAR(seeThrough->alpha[0], 64 / 255.0, 1e-3);
+  EXPECT_NEAR(seeThrough->values[0], 1.0, 0.01) << "the colour is not premultiplied";
+  EXPECT_TRUE(read->alpha.empty()) << "a picture without alpha is opaque";
   QImage grey(2, 2, QImage::Format_RGB888);
   grey.fill(QColor(128, 128, 128));
   ASSERT_TRUE(grey.save(dir.filePath("grey.png")));

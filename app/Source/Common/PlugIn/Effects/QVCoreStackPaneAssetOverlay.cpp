@@ -39,7 +39,8 @@ void QVCoreStackPaneAssetOverlay::bindAssetWidgets(QAbstractButton* import, QCom
   HMPlaceTrace::watch(import, QStringLiteral("pane: button ") + import->objectName());
   transform->rotateCCWButton()->hide();
   transform->fillButton()->hide();
-  for (QToolButton* button : {transform->rotateCWButton(), transform->flipHorizontalButton(), transform->flipVerticalButton()})
+  for (QToolButton* button :
+       {transform->rotateCWButton(), transform->flipHorizontalButton(), transform->flipVerticalButton()})
     HMPlaceTrace::watch(button, QStringLiteral("pane: button ") + button->objectName());
   connect(import, &QAbstractButton::clicked, this, &QVCoreStackPaneAssetOverlay::onImportClicked);
   connect(categories, qOverload<int>(&QComboBox::activated), this, &QVCoreStackPaneAssetOverlay::onCategoryActivated);
@@ -174,7 +175,9 @@ void QVCoreStackPaneAssetOverlay::rotateAndFlip(int kind) {
         return true;
       },
       [&](QVCoreStackCmdBundleChange& command) {
-        command.setValueText(kind == 0 ? tr("Rotate 90°") : kind == 1 ? tr("Flip Horizontal") : tr("Flip Vertical"),
+        command.setValueText(kind == 0   ? tr("Rotate 90°")
+                             : kind == 1 ? tr("Flip Horizontal")
+                                         : tr("Flip Vertical"),
                              QString());
       });
   if (taken) docModelChanged(false);

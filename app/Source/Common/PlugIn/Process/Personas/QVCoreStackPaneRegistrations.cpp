@@ -9,6 +9,7 @@
 #include "QVCoreStackPaneCrossProcess.h"
 #include "QVCoreStackPaneCurves.h"
 #include "QVCoreStackPaneBlur.h"
+#include "QVCoreStackPaneBorders.h"
 #include "QVCoreStackPaneChannelMixer.h"
 #include "QVCoreStackPaneColorBalance.h"
 #include "QVCoreStackPaneColorAdjustment.h"
@@ -73,7 +74,7 @@ const QList<Row>& Rows() {
       {kEffects, "tone_enhancer", createPaneInstance<QVCoreStackPaneToneEnhancer>, true, true},
       {kEffects, "textures", createPaneInstance<QVCoreStackPaneTextures>, true, true},
       {kEffects, "weather", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
-      {kEffects, "borders", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
+      {kEffects, "borders", createPaneInstance<QVCoreStackPaneBorders>, true, true},
       {kEffects, "vintage", createPaneInstance<QVCoreStackPaneVintage>, true, true},
       {kEffects, "cross_process", createPaneInstance<QVCoreStackPaneCrossProcess>, true, true},
       {kEffects, "antique", createPaneInstance<QVCoreStackPaneAntique>, true, true},
