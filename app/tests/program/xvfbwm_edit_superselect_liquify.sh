@@ -7,8 +7,9 @@
 # mask of a new local adjustment as one "Super Select" step, and with its Exposure at 1 the
 # brightened part of the screen is the disc (overlap at least 0.9 of the union). Done then leaves
 # the tool without a step, and so does Escape with a part picked. Liquify Bloat held at the disc's
-# middle then swells it, and the brightening goes with it past the disc's old edge. The screens are
-# kept as <build>/screenshots/edit_superselect_{bright,hover,ground,picked,added,left,bloated}.png.
+# middle then swells it, and the brightening goes with it past the disc's old edge. Painted out,
+# a new adjustment brightens the ground. The screens are kept as
+# <build>/screenshots/edit_superselect_{bright,hover,ground,picked,added,left,bloated,painted_out}.png.
 . "$(dirname "$0")/lib.sh"
 disc_in_edit
 OUTSIDE="$((X0 - 150)) $((Y0 + 20))"
@@ -111,6 +112,25 @@ sleep 1
 edge=$(grey edit_superselect_bloated $EDGE) || exit 1
 echo "past the old edge: $edge_before before, $edge bloated (the brightened disc $centre)"
 [ $((edge - centre)) -lt 12 ] && [ $((centre - edge)) -lt 12 ] || fail "past the old edge the swollen disc is not brightened ($edge, the disc $centre)"
+
+# Painted out, Add puts the new adjustment on all but the part picked: the ground brightens.
+tool_well_clicked P2ss
+wait_trace_after "$MARK" "tools: super select started segments" 60
+wait_trace "edit: super select bar superSelectMode " 30
+trace_mark
+click_traced "edit: super select bar superSelectMode"
+sleep 0.5
+xdotool key Down Return || fail "xdotool"
+wait_trace_after "$MARK" "tools: super select mode paint out" 30
+xdotool mousemove --sync "$(sx 300)" "$(sy 200)" click 1 || fail "xdotool"
+wait_trace_after "$MARK" "tools: super select added segment" 30
+steps_now=$(steps)
+click_traced "edit: super select bar superSelectAdd"
+wait_trace_after "$MARK" "tools: super select added 1 parts 0" 30
+[ "$(steps)" -eq $((steps_now + 1)) ] || fail "Add painted out left more or less than one step"
+sleep 1
+adjustment_exposure_typed 1
+wait_corner edit_superselect_painted_out above $((BEFORE + 25))
 stop TERM
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
 exit 0

@@ -1,7 +1,8 @@
 // Super select over a layer of two colours, left and right: the hover highlights the part under
 // the pointer and changes nothing while it stays on it; clicks pick and drop parts as steps of the
 // tool's own undo only; Add makes the parts the mask of a new local adjustment as one step and
-// starts afresh; Add with nothing picked, leaving and Done add nothing.
+// starts afresh; painted out it masks all but them; Add with nothing picked, leaving and Done add
+// nothing.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -9,6 +10,8 @@
 
 #include <vector>
 
+#include "HMEmitterTypes.h"
+#include "HMSettings.h"
 #include "HMSuperSelectToolCtrlr.h"
 #include "KTZUndoStack.h"
 #include "LayerOpsSupport.h"
@@ -132,6 +135,25 @@ TEST_F(SuperSelect, TheHoverFollowsThePartsAndClicksAreTheToolsOwnSteps) {
   EXPECT_FALSE(tool.running());
   EXPECT_EQ(document.count(), first + 1);
   EXPECT_FALSE(tool.clickAt(At(0.2, 0.5))) << "not running";
+}
+
+// Painted out, Add masks all but the parts picked; each selection starts painted in again.
+TEST_F(SuperSelect, PaintedOutTheNewAdjustmentIsOnAllButTheParts) {
+  HMSettings::sharedInstance()->setSuperSelectBrushMode(kQVBrushModePaintOut);
+  ASSERT_EQ(tool.start(), 0);
+  EXPECT_FALSE(tool.paintOut()) << "a selection starts painted in";
+  tool.setPaintOut(true);
+  EXPECT_EQ(HMSettings::sharedInstance()->superSelectBrushMode(), kQVBrushModePaintOut);
+  ASSERT_TRUE(tool.clickAt(At(0.2, 0.5)));
+  tool.add();
+  QVCoreStackGroup* adjustments = Stack()->groupWithClassID(int(PCModel::kGroupAdjustment));
+  ASSERT_NE(adjustments, nullptr);
+  ASSERT_EQ(adjustments->numBundles(), 1);
+  const QImage mask = adjustments->bundleAtIndex(0)->maskGroup()->pixels().convertToFormat(QImage::Format_Grayscale8);
+  ASSERT_FALSE(mask.isNull());
+  EXPECT_LT(qGray(mask.pixel(mask.width() / 5, mask.height() / 2)), 50);
+  EXPECT_GT(qGray(mask.pixel(mask.width() * 4 / 5, mask.height() / 2)), 200);
+  EXPECT_FALSE(tool.paintOut()) << "the fresh selection after Add is painted in";
 }
 
 TEST(SuperSelectWithoutPhoto, SaysSoAndDoesNothing) {

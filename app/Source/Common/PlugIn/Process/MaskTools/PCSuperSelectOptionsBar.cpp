@@ -3,9 +3,11 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QSignalBlocker>
 
 #include "HMPlaceTrace.h"
 #include "HMUtils.h"
+#include "ZarvoComboBox.h"
 #include "ZarvoToolButton.h"
 
 PCSuperSelectOptionsBar::PCSuperSelectOptionsBar(QWidget* parent) : ZarvoToolOptionsBar(parent) {
@@ -18,12 +20,22 @@ PCSuperSelectOptionsBar::PCSuperSelectOptionsBar(QWidget* parent) : ZarvoToolOpt
   fAdd = makeButton(QStringLiteral("superSelectAdd"), tr("Add"));
   fAdd->setToolTip(tr("Add a local adjustment masked to the parts picked"));
   fDone = makeButton(QStringLiteral("superSelectDone"), tr("Done"));
+  auto* modeLabel = new QLabel(tr("Mode"), this);
+  fMode = new ZarvoComboBox(this);
+  fMode->setObjectName(QStringLiteral("superSelectMode"));
+  fMode->addItem(tr("Paint In"));
+  fMode->addItem(tr("Paint Out"));
+  fMode->setToolTip(tr("Paint In: the adjustment on the parts picked. Paint Out: on all but them."));
+  if (HMUtils::startupTraceEnabled()) HMPlaceTrace::watch(fMode, QStringLiteral("edit: super select bar superSelectMode"));
   row->addWidget(fNote);
+  row->addWidget(modeLabel);
+  row->addWidget(fMode);
   row->addWidget(fAdd);
   row->addWidget(fDone);
   row->addStretch(1);
   connect(fAdd, &ZarvoToolButton::clicked, this, &PCSuperSelectOptionsBar::addClicked);
   connect(fDone, &ZarvoToolButton::clicked, this, &PCSuperSelectOptionsBar::doneClicked);
+  connect(fMode, &QComboBox::activated, this, [this](int index) { emit paintOutChosen(index == 1); });
   if (HMUtils::startupTraceEnabled()) HMPlaceTrace::watch(this, QStringLiteral("tools: bar %1 shown").arg(objectName()));
 }
 
@@ -38,8 +50,13 @@ ZarvoToolButton* PCSuperSelectOptionsBar::makeButton(const QString& name, const 
   return button;
 }
 
-void PCSuperSelectOptionsBar::updateSuperSelectControls(bool running, bool canAdd, int picked, const QString& note) {
+void PCSuperSelectOptionsBar::updateSuperSelectControls(bool running, bool canAdd, int picked, bool paintOut,
+                                                        const QString& note) {
   fAdd->setEnabled(canAdd);
+  {
+    const QSignalBlocker quiet(fMode);
+    fMode->setCurrentIndex(paintOut ? 1 : 0);
+  }
   fDone->setEnabled(true);
   if (!note.isEmpty())
     fNote->setText(note);

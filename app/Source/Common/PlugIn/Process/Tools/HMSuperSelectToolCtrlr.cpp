@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "HMEmitterTypes.h"
+#include "HMSettings.h"
 #include "HMToolStateStep.h"
 #include "HMUtils.h"
 #include "IQVModuleCtrlr.h"
@@ -38,6 +40,7 @@ int HMSuperSelectToolCtrlr::start() {
   fPicked.clear();
   fHovered = 0;
   fSegments.reset();
+  HMSettings::sharedInstance()->setSuperSelectBrushMode(kQVBrushModePaintIn);
   int err = controller ? controller->beginSuperSelectPicture() : 1026;
   if (err == 0) fSegments = controller->targetSegmentsHeld(err);
   fRunning = err == 0;
@@ -66,7 +69,9 @@ void HMSuperSelectToolCtrlr::finish(bool add) {
   }
   if (controller) {
     if (add && !fPicked.empty()) {
-      const int err = controller->addSuperSelectAdjustment(mask().scaled(controller->quickMaskPictureSize()));
+      QImage made = mask();
+      if (paintOut()) made.invertPixels();
+      const int err = controller->addSuperSelectAdjustment(made.scaled(controller->quickMaskPictureSize()));
       SelectTrace(QStringLiteral("added %1 parts %2").arg(fPicked.size()).arg(err));
     } else {
       controller->endQuickMaskStrokes();
@@ -154,6 +159,16 @@ void HMSuperSelectToolCtrlr::setPicked(const std::vector<uint16_t>& picked) {
 
 QImage HMSuperSelectToolCtrlr::mask() const {
   return fSegments && !fPicked.empty() ? fSegments->segmentsMask(fPicked) : QImage();
+}
+
+bool HMSuperSelectToolCtrlr::paintOut() const {
+  return HMSettings::sharedInstance()->superSelectBrushMode() == kQVBrushModePaintOut;
+}
+
+void HMSuperSelectToolCtrlr::setPaintOut(bool paintOut) {
+  HMSettings::sharedInstance()->setSuperSelectBrushMode(paintOut ? kQVBrushModePaintOut : kQVBrushModePaintIn);
+  SelectTrace(paintOut ? QStringLiteral("mode paint out") : QStringLiteral("mode paint in"));
+  notify();
 }
 
 void HMSuperSelectToolCtrlr::add() {

@@ -56,6 +56,11 @@ class HMSuperSelectToolCtrlr : public HMToolCtrlr2 {
   void add();
   void done();
 
+  // The mode, the application's "SuperSelectBrushMode": painted out, Add masks all but the parts
+  // picked. Every selection starts painted in.
+  bool paintOut() const;
+  void setPaintOut(bool paintOut);
+
   bool canAdd() const { return fRunning && !fPicked.empty(); }
   const std::vector<uint16_t>& picked() const { return fPicked; }
   uint16_t hovered() const { return fHovered; }

@@ -36,6 +36,8 @@ void PCToolController::showSuperSelectTool(bool current) {
     };
     connect(bar, &PCSuperSelectOptionsBar::addClicked, this, with([](HMSuperSelectToolCtrlr* t) { t->add(); }));
     connect(bar, &PCSuperSelectOptionsBar::doneClicked, this, with([](HMSuperSelectToolCtrlr* t) { t->done(); }));
+    connect(bar, &PCSuperSelectOptionsBar::paintOutChosen, this,
+            with([](HMSuperSelectToolCtrlr* t, bool out) { t->setPaintOut(out); }));
   }
   tool->setOptionsBar(fSuperSelectBar.data());
   tool->changed = [this] { syncSuperSelectBar(); };
@@ -50,7 +52,7 @@ void PCToolController::syncSuperSelectBar() {
   HMSuperSelectToolCtrlr* tool = superSelectController();
   if (!tool || !fSuperSelectBar) return;
   fSuperSelectBar->updateSuperSelectControls(tool->running(), tool->canAdd(), int(tool->picked().size()),
-                                             tool->note());
+                                             tool->paintOut(), tool->note());
 }
 
 bool PCToolController::superSelect(QEvent* event) {
