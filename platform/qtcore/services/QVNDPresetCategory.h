@@ -1,5 +1,6 @@
 // A category of the preset service: the styles of one kind of filter pane (usage 3), with its
-// name, uuid, whether menus show it, the modules it belongs to and the uuid of its default style.
+// name, uuid, whether menus show it, the modules it belongs to and the uuid of its default style;
+// its kind, whether it is hidden and its place among its siblings are kept with it.
 #pragma once
 
 #include <QString>
@@ -21,6 +22,9 @@ class QVNDPresetCategory : public CBaseCore {
     made->fPluginIDs = fPluginIDs;
     made->fDefaultStyleUuid = fDefaultStyleUuid;
     made->fParentUuid = fParentUuid;
+    made->fType = fType;
+    made->fHidden = fHidden;
+    made->fPosition = fPosition;
     return made;
   }
 
@@ -40,6 +44,15 @@ class QVNDPresetCategory : public CBaseCore {
   // The category it lies in (empty: a top-level category).
   void setParentUuid(const QString& uuid) { fParentUuid = uuid; }
   const QString& parentUuid() const { return fParentUuid; }
+  // The preset type it holds (0: styles of a pane).
+  void setType(int type) { fType = type; }
+  int type() const { return fType; }
+  // Hidden categories are kept but listed nowhere.
+  void setHidden(bool hidden) { fHidden = hidden; }
+  bool hidden() const { return fHidden; }
+  // Its place among the categories of its parent.
+  void setPosition(int position) { fPosition = position; }
+  int position() const { return fPosition; }
 
  private:
   ~QVNDPresetCategory() override = default;
@@ -51,4 +64,7 @@ class QVNDPresetCategory : public CBaseCore {
   QStringList fPluginIDs;
   QString fDefaultStyleUuid;
   QString fParentUuid;
+  int fType = 0;
+  bool fHidden = false;
+  int fPosition = 0;
 };

@@ -62,7 +62,7 @@ int QVNDService::openStore(const QString& folder) {
     previous = std::move(fStore);
     fStore = std::move(made);
   }
-  return 0;  // the previous store closes with its last user
+  return loadCategories();  // the previous store closes with its last user
 }
 
 QVNDSettingsStore::Recovery QVNDService::storeRecovery() const {

@@ -119,9 +119,10 @@ class QVNDService : public CBaseCore {
   int getPhotoSettingCopyByUuid(const QString& uuid, QVNDPresetWrapper*& outRecord);
 
   // ---- style categories and styles (any thread) ----
-  // Categories are made by the panes at each start and kept in memory; the program's styles are
-  // held in memory as they are added; the user's are records of the settings database (usage 3,
-  // under their category's uuid as the settings key).
+  // Categories are kept in the settings database and read at each start (the panes make theirs
+  // again at each start); the program's styles are held in memory as they are added; the user's
+  // are records of the settings database (usage 3, under their category's uuid as the settings
+  // key), each a member of that category.
   // A copy of the category of that usage and uuid (one reference), or null: 0 either way; 1005
   // for an empty uuid. The plug-in id is not part of the look-up.
   int getCategoryCopy(int usage, const QString& uuid, const QString& pluginID, QVNDPresetCategory*& outCategory);
@@ -136,15 +137,30 @@ class QVNDService : public CBaseCore {
   // 0; 1005 for none or one without data; 1003 when the file cannot be written. The category
   // is not recorded in the file.
   int writePreset(QVNDPresetWrapper* preset, const QString& path, QVNDPresetCategory* category);
-  // Keeps a copy of the category (replacing one of its usage and uuid): 0; 1005 for none or an
-  // empty uuid.
+  // Keeps a copy of the category (replacing one of its usage and uuid) in the settings database,
+  // then tells the listeners (kMsgCategorySaved, its uuid, the context): 0; 1005 for none, an
+  // empty uuid, a name over kMaxCategoryNameBytes of UTF-8, a parent at or below itself, or a
+  // place deeper than kMaxCategoryDepth levels (with what lies below it); the store's code.
   int saveCategory(QVNDPresetCategory* category, const QString& context);
+  // Deletes the category, every category below it and the presets they hold, in one
+  // transaction, then tells the listeners (kMsgCategoryDeleted per category): 0; 1005 for an
+  // empty uuid; 1016 for an unknown one; the store's code.
+  int deleteCategory(const QString& uuid, const QString& context);
+  static constexpr int kMaxCategoryNameBytes = 1024;
+  static constexpr int kMaxCategoryDepth = 64;
+  // Change messages of presets and categories (QVNDServiceMsg::kind; presetID names the preset
+  // or the category).
+  static constexpr int kMsgPresetSaved = 202;
+  static constexpr int kMsgCategorySaved = 205;
+  static constexpr int kMsgCategoryDeleted = 206;
   // Copies of the category's styles (one reference each): the user's in name order, then the
   // program's in the order they were added; with visibleOnly those menus hide are left out. 0;
   // 1005 for no category; the store's code.
   int presetsByCategoryCopy(QVNDPresetCategory* category, bool visibleOnly, QList<QVNDPresetWrapper*>& outPresets);
-  // Stores a user style or preset (replacing the one of its uuid): 0; 1005 for none, one without
-  // uuid, data or category; 1026 for one of the program's; the store's code.
+  // Stores a user style or preset (replacing the one of its uuid) as a member of its first
+  // category; with notify, then tells the listeners (kMsgPresetSaved, its uuid, the context): 0;
+  // 1005 for none, one without uuid, data or category; 1026 for one of the program's; the
+  // store's code.
   int savePreset(QVNDPresetWrapper* preset, bool notify, const QString& context);
   // Gives a stored user preset or style a new name (its settings, category and uuid kept): 0; 1005
   // for an empty name (spaces alone count as empty); 1026 for one of the program's; 1016 for an
@@ -223,8 +239,11 @@ class QVNDService : public CBaseCore {
   // on first use; null when it cannot be opened). Replaced by initialize, dropped by shutdown;
   // a caller's copy keeps the one it took alive.
   std::shared_ptr<QVNDSettingsStore> store();
-  // Opens the store in folder (empty: in memory) in place of the current one.
+  // Opens the store in folder (empty: in memory) in place of the current one, and reads its
+  // categories.
   int openStore(const QString& folder);
+  // Takes the store's categories into memory (replacing those of the same usage and uuid).
+  int loadCategories();
   void postMessage(int kind, const QString& guid, const QString& key, const QString& context);
   std::shared_ptr<QVNDSettingsStore> fStore;  // guarded by fLock
 };

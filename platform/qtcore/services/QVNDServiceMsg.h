@@ -6,7 +6,8 @@
 #include <QString>
 
 struct QVNDServiceMsg {
-  // 203 a photo's settings changed, 204 and 206 presets changed, 208 a photo's settings removed.
+  // 202 a preset was saved, 203 a photo's settings changed, 204 a preset was deleted, 205 a
+  // category was saved, 206 one was deleted, 208 a photo's settings removed.
   int kind = 0;
   QString guid;
   QByteArray presetID;

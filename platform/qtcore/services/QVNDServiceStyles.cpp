@@ -1,10 +1,11 @@
-// The preset service's style categories and styles: categories and the program's styles in
-// memory, the user's styles as records of the settings database under their category's uuid; the
-// category tree and a preset written as a file.
+// The preset service's style categories and styles: the program's styles in memory, the
+// categories in memory and in the settings database, the user's styles as records of the settings
+// database under their category's uuid; the category tree and a preset written as a file.
 #include <QFileDevice>
 #include <QMutexLocker>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <functional>
 
 #include "QVCoreTypes.h"
@@ -46,16 +47,95 @@ int QVNDService::getCategoryCopy(int usage, const QString& uuid, const QString&,
   return 0;
 }
 
-int QVNDService::saveCategory(QVNDPresetCategory* category, const QString&) {
+int QVNDService::saveCategory(QVNDPresetCategory* category, const QString& context) {
   if (!category || category->uuid().isEmpty()) return kQVResultBadParam;
+  if (category->name().toUtf8().size() > kMaxCategoryNameBytes) {
+    QV_LOG_EVENT(kQVResultBadParam);
+    return kQVResultBadParam;
+  }
   QVRef<QVNDPresetCategory> kept(category->copy());
-  QMutexLocker hold(&fLock);
-  for (QVRef<QVNDPresetCategory>& existing : fCategories)
-    if (existing->usage() == kept->usage() && existing->uuid() == kept->uuid()) {
-      existing = kept;
-      return 0;
+  {
+    // Its depth once kept (its own level, those above it, the deepest below it); a parent at or
+    // below itself would make a loop.
+    QMutexLocker hold(&fLock);
+    int above = 0;
+    QString at = kept->parentUuid();
+    while (!at.isEmpty() && above <= kMaxCategoryDepth) {
+      if (at == kept->uuid()) return kQVResultBadParam;
+      ++above;
+      QString next;
+      for (const QVRef<QVNDPresetCategory>& existing : fCategories)
+        if (existing->uuid() == at) next = existing->parentUuid();
+      at = next;
     }
-  fCategories.append(kept);
+    std::function<int(const QString&, int)> below = [&](const QString& uuid, int depth) {
+      int deepest = depth;
+      if (depth > kMaxCategoryDepth) return deepest;
+      for (const QVRef<QVNDPresetCategory>& existing : fCategories)
+        if (existing->parentUuid() == uuid && existing->uuid() != uuid)
+          deepest = std::max(deepest, below(existing->uuid(), depth + 1));
+      return deepest;
+    };
+    if (above + 1 + below(kept->uuid(), 0) > kMaxCategoryDepth) {
+      QV_LOG_EVENT(kQVResultBadParam);
+      return kQVResultBadParam;
+    }
+  }
+  const std::shared_ptr<QVNDSettingsStore> held = store();
+  if (!held) return 1003;
+  if (const int err = held->writeCategory(*kept.get())) return err;
+  {
+    QMutexLocker hold(&fLock);
+    bool replaced = false;
+    for (QVRef<QVNDPresetCategory>& existing : fCategories)
+      if (existing->usage() == kept->usage() && existing->uuid() == kept->uuid()) {
+        existing = kept;
+        replaced = true;
+        break;
+      }
+    if (!replaced) fCategories.append(kept);
+  }
+  postMessage(kMsgCategorySaved, QString(), kept->uuid(), context);
+  return 0;
+}
+
+int QVNDService::deleteCategory(const QString& uuid, const QString& context) {
+  if (uuid.isEmpty()) return kQVResultBadParam;
+  QList<QVNDPresetCategory*> tree;
+  categoryTreeCopy(uuid, tree);
+  if (tree.isEmpty()) return kQVResultMissingEntry;
+  QStringList uuids;
+  for (QVNDPresetCategory* category : tree) {
+    uuids << category->uuid();
+    category->Release();
+  }
+  const std::shared_ptr<QVNDSettingsStore> held = store();
+  if (!held) return 1003;
+  int presets = 0;
+  if (const int err = held->removeCategories(uuids, &presets)) return err;
+  {
+    QMutexLocker hold(&fLock);
+    fCategories.removeIf([&](const QVRef<QVNDPresetCategory>& c) { return uuids.contains(c->uuid()); });
+  }
+  for (const QString& gone : uuids) postMessage(kMsgCategoryDeleted, QString(), gone, context);
+  return 0;
+}
+
+int QVNDService::loadCategories() {
+  const std::shared_ptr<QVNDSettingsStore> held = store();
+  if (!held) return 1003;
+  QList<QVRef<QVNDPresetCategory>> stored;
+  if (const int err = held->readCategories(&stored)) return err;
+  QMutexLocker hold(&fLock);
+  for (const QVRef<QVNDPresetCategory>& category : stored) {
+    bool replaced = false;
+    for (QVRef<QVNDPresetCategory>& existing : fCategories)
+      if (existing->usage() == category->usage() && existing->uuid() == category->uuid()) {
+        existing = category;
+        replaced = true;
+      }
+    if (!replaced) fCategories.append(category);
+  }
   return 0;
 }
 
@@ -78,7 +158,7 @@ int QVNDService::presetsByCategoryCopy(QVNDPresetCategory* category, bool visibl
   return 0;
 }
 
-int QVNDService::savePreset(QVNDPresetWrapper* preset, bool, const QString&) {
+int QVNDService::savePreset(QVNDPresetWrapper* preset, bool notify, const QString& context) {
   if (!preset || preset->uuid().isEmpty() || preset->data().isEmpty() || preset->categories().isEmpty() ||
       preset->categories().first().isEmpty())
     return kQVResultBadParam;
@@ -95,10 +175,10 @@ int QVNDService::savePreset(QVNDPresetWrapper* preset, bool, const QString&) {
   row.uuid = preset->uuid();
   row.name = preset->name();
   row.pluginIDs = preset->pluginIDs();
-  // One record per style: an earlier one under another category goes.
-  int removed = 0;
-  if (const int err = held->removeByUuid(row.uuid, row.usage, &removed)) return err;
-  return held->write(row.uuid, preset->categories().first(), row);
+  // One record per style, in its one category: an earlier one under another category goes.
+  if (const int err = held->writePreset(row.uuid, preset->categories().first(), row)) return err;
+  if (notify) postMessage(kMsgPresetSaved, QString(), row.uuid, context);
+  return 0;
 }
 
 int QVNDService::renamePreset(const QString& presetID, const QString& name) {

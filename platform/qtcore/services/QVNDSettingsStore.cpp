@@ -10,6 +10,7 @@
 #include <QFileInfo>
 
 #include <cstdio>
+#include <functional>
 #include <future>
 
 #include "QVCatalogFileCheck.h"
@@ -26,6 +27,24 @@ const char* const kNDSettingsSchema =
     "usage INTEGER NOT NULL DEFAULT 1, uuid TEXT NOT NULL DEFAULT '', name TEXT NOT NULL DEFAULT '', "
     "plugin_ids TEXT NOT NULL DEFAULT '', modified INTEGER NOT NULL DEFAULT 0, PRIMARY KEY(photo_guid, key));"
     "CREATE INDEX IF NOT EXISTS photo_settings_uuid ON photo_settings(uuid);";
+
+// Schema 1: the user's preset categories and which category holds each preset. A database of
+// schema 0 keeps its user presets under their category's uuid as settings key: each becomes a
+// membership, in the order they were stored.
+const char* const kNDSettingsUpgrade1 =
+    "CREATE TABLE IF NOT EXISTS preset_category(uuid TEXT PRIMARY KEY NOT NULL, parent_uuid TEXT NOT NULL "
+    "DEFAULT '', name TEXT NOT NULL, type INTEGER NOT NULL DEFAULT 0, usage INTEGER NOT NULL, plugin_ids TEXT NOT "
+    "NULL DEFAULT '', visible INTEGER NOT NULL DEFAULT 1, hidden INTEGER NOT NULL DEFAULT 0, default_style_uuid "
+    "TEXT NOT NULL DEFAULT '', position INTEGER NOT NULL DEFAULT 0);"
+    "CREATE TABLE IF NOT EXISTS preset_member(preset_uuid TEXT NOT NULL, category_uuid TEXT NOT NULL, position "
+    "INTEGER NOT NULL DEFAULT 0, PRIMARY KEY(preset_uuid, category_uuid));"
+    "CREATE INDEX IF NOT EXISTS preset_member_category ON preset_member(category_uuid);"
+    "INSERT OR IGNORE INTO preset_member(preset_uuid, category_uuid, position) "
+    "SELECT uuid, key, rowid FROM photo_settings WHERE usage = 3 AND uuid <> '' AND key <> '';"
+    "PRAGMA user_version = 1;";
+
+// Connect's answer for a database of a newer schema (SQLite itself never answers it).
+constexpr int kNDSettingsNewerSchema = SQLITE_FORMAT;
 
 // A statement prepared on the connection, finalised with its scope.
 struct NDSettingsStatement {
@@ -83,6 +102,19 @@ int NDSettingsConnect(const QByteArray& name, bool wal, sqlite3** out) {
                            nullptr);
   if (rc == SQLITE_OK) sqlite3_busy_timeout(db, 5000);
   if (rc == SQLITE_OK && sqlite3_db_readonly(db, "main") == 1) rc = SQLITE_READONLY;
+  // A newer version's database is left as it is: nothing below runs on it.
+  int version = 0;
+  if (rc == SQLITE_OK) {
+    sqlite3_stmt* stmt = nullptr;
+    rc = sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &stmt, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_step(stmt) == SQLITE_ROW ? SQLITE_OK : sqlite3_errcode(db);
+    if (rc == SQLITE_OK) version = sqlite3_column_int(stmt, 0);
+    sqlite3_finalize(stmt);
+    if (rc == SQLITE_OK && version > QVNDSettingsStore::kSchemaVersion) {
+      sqlite3_close_v2(db);
+      return kNDSettingsNewerSchema;
+    }
+  }
   // The write-ahead log synced at its checkpoints, as the catalogue's: every commit stays atomic
   // and survives the program's end; only a power cut can take the last commits back. A commit that
   // synced the log itself held a leave of the edit module for as long as the disk took (50 to
@@ -91,6 +123,12 @@ int NDSettingsConnect(const QByteArray& name, bool wal, sqlite3** out) {
     rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr);
   if (rc == SQLITE_OK) rc = sqlite3_exec(db, "PRAGMA trusted_schema=OFF;", nullptr, nullptr, nullptr);
   if (rc == SQLITE_OK) rc = sqlite3_exec(db, kNDSettingsSchema, nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK && version < 1) {
+    rc = sqlite3_exec(db, "BEGIN IMMEDIATE;", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, kNDSettingsUpgrade1, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) sqlite3_exec(db, "ROLLBACK;", nullptr, nullptr, nullptr);
+  }
   if (rc != SQLITE_OK) {
     if (db && sqlite3_extended_errcode(db) != SQLITE_OK && rc != SQLITE_READONLY) rc = sqlite3_extended_errcode(db);
     NDSettingsFail(db, rc);
@@ -99,6 +137,19 @@ int NDSettingsConnect(const QByteArray& name, bool wal, sqlite3** out) {
   }
   *out = db;
   return SQLITE_OK;
+}
+
+// Runs steps in one transaction on db: committed when every step answers SQLITE_DONE or
+// SQLITE_OK, rolled back (and logged) at the first that does not. The store's result.
+int NDSettingsTransaction(sqlite3* db, const std::function<int()>& steps) {
+  int rc = sqlite3_exec(db, "BEGIN IMMEDIATE;", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return NDSettingsFail(db, rc);
+  rc = steps();
+  if (rc == SQLITE_OK || rc == SQLITE_DONE) rc = sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK) return 0;
+  const int failed = NDSettingsFail(db, rc);
+  sqlite3_exec(db, "ROLLBACK;", nullptr, nullptr, nullptr);
+  return failed;
 }
 
 bool NDSettingsLogHoldsPages(const QString& path) { return QFileInfo(path + QStringLiteral("-wal")).size() > 0; }
@@ -248,6 +299,12 @@ int QVNDSettingsStore::open(const QString& folder) {
       why = QStringLiteral("the store is shorter than its header says");
     } else {
       rc = NDSettingsConnect(name, true, &db);
+      if (rc == kNDSettingsNewerSchema) {
+        fRecovery.newerSchema = true;
+        return openInMemory(path, QStringLiteral("the settings database was written by a newer version; it is left "
+                                                 "as it is and the user's presets are not read"),
+                            false);
+      }
       // The store's own folder and file made read-only: given back their private modes.
       if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_NOTADB && (rc & 0xff) != SQLITE_CORRUPT &&
           NDSettingsMakeWritable(folder, path))
@@ -429,13 +486,18 @@ int QVNDSettingsStore::remove(const QString& guid, const QString& key, bool* rem
 int QVNDSettingsStore::removeByUuid(const QString& uuid, int usage, int* removed) {
   *removed = 0;
   return onWriter([&] {
-    NDSettingsStatement erase(fDb, "DELETE FROM photo_settings WHERE uuid = ?1 AND usage = ?2");
-    erase.bind(1, uuid);
-    erase.bind(2, int64_t(usage));
-    const int rc = erase.step();
-    if (rc != SQLITE_DONE) return NDSettingsFail(fDb, rc);
-    *removed = sqlite3_changes(fDb);
-    return 0;
+    return NDSettingsTransaction(fDb, [&] {
+      NDSettingsStatement erase(fDb, "DELETE FROM photo_settings WHERE uuid = ?1 AND usage = ?2");
+      erase.bind(1, uuid);
+      erase.bind(2, int64_t(usage));
+      int rc = erase.step();
+      if (rc != SQLITE_DONE) return rc;
+      *removed = sqlite3_changes(fDb);
+      if (usage != kUsageStyle) return rc;
+      NDSettingsStatement leave(fDb, "DELETE FROM preset_member WHERE preset_uuid = ?1");
+      leave.bind(1, uuid);
+      return leave.step();
+    });
   });
 }
 
@@ -443,5 +505,120 @@ int QVNDSettingsStore::clear() {
   return onWriter([&] {
     const int rc = sqlite3_exec(fDb, "DELETE FROM photo_settings;", nullptr, nullptr, nullptr);
     return rc == SQLITE_OK ? 0 : NDSettingsFail(fDb, rc);
+  });
+}
+
+int QVNDSettingsStore::writePreset(const QString& guid, const QString& category, const Row& row) {
+  return onWriter([&] {
+    return NDSettingsTransaction(fDb, [&] {
+      NDSettingsStatement erase(fDb, "DELETE FROM photo_settings WHERE uuid = ?1 AND usage = ?2");
+      erase.bind(1, row.uuid);
+      erase.bind(2, int64_t(row.usage));
+      int rc = erase.step();
+      if (rc != SQLITE_DONE) return rc;
+      NDSettingsStatement insert(fDb,
+                                 "INSERT OR REPLACE INTO photo_settings(photo_guid, key, data, usage, uuid, name, "
+                                 "plugin_ids, modified) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
+      insert.bind(1, guid);
+      insert.bind(2, category);
+      insert.bind(3, row.data);
+      insert.bind(4, int64_t(row.usage));
+      insert.bind(5, row.uuid);
+      insert.bind(6, row.name);
+      insert.bind(7, row.pluginIDs.join(QLatin1Char('\n')));
+      const QDateTime when = row.modified.isValid() ? row.modified : QDateTime::currentDateTimeUtc();
+      insert.bind(8, int64_t(when.toMSecsSinceEpoch()));
+      if ((rc = insert.step()) != SQLITE_DONE) return rc;
+      NDSettingsStatement leave(fDb, "DELETE FROM preset_member WHERE preset_uuid = ?1");
+      leave.bind(1, row.uuid);
+      if ((rc = leave.step()) != SQLITE_DONE) return rc;
+      NDSettingsStatement join(fDb,
+                               "INSERT INTO preset_member(preset_uuid, category_uuid, position) SELECT ?1, ?2, "
+                               "coalesce(max(position), 0) + 1 FROM preset_member WHERE category_uuid = ?2");
+      join.bind(1, row.uuid);
+      join.bind(2, category);
+      return join.step();
+    });
+  });
+}
+
+int QVNDSettingsStore::writeCategory(const QVNDPresetCategory& category) {
+  return onWriter([&] {
+    NDSettingsStatement insert(fDb,
+                               "INSERT OR REPLACE INTO preset_category(uuid, parent_uuid, name, type, usage, "
+                               "plugin_ids, visible, hidden, default_style_uuid, position) "
+                               "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)");
+    insert.bind(1, category.uuid());
+    insert.bind(2, category.parentUuid());
+    insert.bind(3, category.name());
+    insert.bind(4, int64_t(category.type()));
+    insert.bind(5, int64_t(category.usage()));
+    insert.bind(6, category.pluginIDs().join(QLatin1Char('\n')));
+    insert.bind(7, int64_t(category.visibleToUser() ? 1 : 0));
+    insert.bind(8, int64_t(category.hidden() ? 1 : 0));
+    insert.bind(9, category.defaultStyleUuid());
+    insert.bind(10, int64_t(category.position()));
+    const int rc = insert.step();
+    return rc == SQLITE_DONE ? 0 : NDSettingsFail(fDb, rc);
+  });
+}
+
+int QVNDSettingsStore::readCategories(QList<QVRef<QVNDPresetCategory>>* out) const {
+  out->clear();
+  NDSettingsStatement select(fDb,
+                             "SELECT uuid, parent_uuid, name, type, usage, plugin_ids, visible, hidden, "
+                             "default_style_uuid, position FROM preset_category ORDER BY position, rowid");
+  int rc = SQLITE_ROW;
+  while ((rc = select.step()) == SQLITE_ROW) {
+    QVRef<QVNDPresetCategory> category(new QVNDPresetCategory());
+    category->setUuid(select.text(0));
+    category->setParentUuid(select.text(1));
+    category->setName(select.text(2));
+    category->setType(sqlite3_column_int(select.stmt, 3));
+    category->setUsage(sqlite3_column_int(select.stmt, 4));
+    const QString ids = select.text(5);
+    category->setPluginIDs(ids.isEmpty() ? QStringList() : ids.split(QLatin1Char('\n')));
+    category->setVisibleToUser(sqlite3_column_int(select.stmt, 6) != 0);
+    category->setHidden(sqlite3_column_int(select.stmt, 7) != 0);
+    category->setDefaultStyleUuid(select.text(8));
+    category->setPosition(sqlite3_column_int(select.stmt, 9));
+    out->append(category);
+  }
+  return rc == SQLITE_DONE ? 0 : NDSettingsFail(fDb, rc);
+}
+
+int QVNDSettingsStore::members(const QString& category, QStringList* out) const {
+  out->clear();
+  NDSettingsStatement select(fDb,
+                             "SELECT preset_uuid FROM preset_member WHERE category_uuid = ?1 ORDER BY position, rowid");
+  select.bind(1, category);
+  int rc = SQLITE_ROW;
+  while ((rc = select.step()) == SQLITE_ROW) out->append(select.text(0));
+  return rc == SQLITE_DONE ? 0 : NDSettingsFail(fDb, rc);
+}
+
+int QVNDSettingsStore::removeCategories(const QStringList& uuids, int* presets) {
+  *presets = 0;
+  return onWriter([&] {
+    return NDSettingsTransaction(fDb, [&] {
+      for (const QString& uuid : uuids) {
+        // Its presets: those it holds and any stored under its uuid.
+        NDSettingsStatement erase(fDb,
+                                  "DELETE FROM photo_settings WHERE usage = ?2 AND (key = ?1 OR uuid IN (SELECT "
+                                  "preset_uuid FROM preset_member WHERE category_uuid = ?1))");
+        erase.bind(1, uuid);
+        erase.bind(2, int64_t(kUsageStyle));
+        int rc = erase.step();
+        if (rc != SQLITE_DONE) return rc;
+        *presets += sqlite3_changes(fDb);
+        NDSettingsStatement leave(fDb, "DELETE FROM preset_member WHERE category_uuid = ?1");
+        leave.bind(1, uuid);
+        if ((rc = leave.step()) != SQLITE_DONE) return rc;
+        NDSettingsStatement drop(fDb, "DELETE FROM preset_category WHERE uuid = ?1");
+        drop.bind(1, uuid);
+        if ((rc = drop.step()) != SQLITE_DONE) return rc;
+      }
+      return int(SQLITE_DONE);
+    });
   });
 }

@@ -1,6 +1,7 @@
-// The settings-and-presets service's store of settings records: one SQLite table in the settings
-// database (a photo's record under each settings key), read on the caller's thread and written on
-// the store's own thread, each write waited for so a later read on any thread sees it.
+// The settings-and-presets service's store: the settings records (a photo's record under each
+// settings key), the user's preset categories and which category holds each preset, in the SQLite
+// settings database; read on the caller's thread and written on the store's own thread, each write
+// waited for so a later read on any thread sees it.
 #pragma once
 
 #include <QByteArray>
@@ -16,12 +17,20 @@
 #include <mutex>
 #include <thread>
 
+#include "CBaseCore.h"
+#include "QVNDPresetCategory.h"
+
 struct sqlite3;
 
 class QVNDSettingsStore {
  public:
   // The file name of the settings database in the service's datastore folder.
   static constexpr const char* kDatabaseName = "Settings.db";
+  // The schema this version writes (the database's user_version): 0 was the settings records
+  // alone; 1 adds the preset categories and memberships. A newer one is never opened for writing.
+  static constexpr int kSchemaVersion = 1;
+  // The record usage of presets and styles, whose settings key is the uuid of their category.
+  static constexpr int kUsageStyle = 3;
 
   struct Row {
     QByteArray data;
@@ -49,6 +58,9 @@ class QVNDSettingsStore {
     bool recovered = false;
     bool notAFile = false;
     bool inMemory = false;
+    // The file was written by a newer version: it is left as it is, unread, and this session
+    // keeps an empty store in memory (inMemory is set too).
+    bool newerSchema = false;
     QString keptAt;
     QString why;
     int64_t records = 0;
@@ -85,6 +97,19 @@ class QVNDSettingsStore {
   int removeByUuid(const QString& uuid, int usage, int* removed);
   // Removes every record.
   int clear();
+
+  // Stores a preset (usage kUsageStyle) under its category's uuid as key, in one transaction
+  // with its membership of that category (last in it), in place of any earlier one of its uuid.
+  int writePreset(const QString& guid, const QString& category, const Row& row);
+  // Keeps the category (replacing the one of its uuid).
+  int writeCategory(const QVNDPresetCategory& category);
+  // Every kept category, in position order (one reference each, held by the list).
+  int readCategories(QList<QVRef<QVNDPresetCategory>>* out) const;
+  // The uuids of the presets the category holds, in their order.
+  int members(const QString& category, QStringList* out) const;
+  // Removes the categories with their presets and memberships in one transaction; presets tells
+  // how many presets went.
+  int removeCategories(const QStringList& uuids, int* presets);
 
  private:
   // Opens a store in memory holding what can be read of the store at path (when read: never
