@@ -202,11 +202,7 @@ void QVCoreStackPane::pushOrDrop(QVCoreStackCmdBundleChange* command) {
     delete command;
     return;
   }
-  const int before = fUndoStack->index();
   fUndoStack->pushCommand(command);
-  // The program's trace names each new step (a step merged into the one before adds none).
-  if (HMUtils::startupTraceEnabled() && fUndoStack->index() > before)
-    HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: history ") + fUndoStack->text(fUndoStack->index() - 1));
 }
 
 bool QVCoreStackPane::recordBundleStep(const std::function<bool()>& change,

@@ -8,6 +8,7 @@
 #include "HMHostConfig.h"
 #include "HMPluginMgr.h"
 #include "HMSettings.h"
+#include "HMUtils.h"
 #include "IQVPlugin.h"
 #include "JXPersona.h"
 #include "KTZDoc.h"
@@ -50,9 +51,18 @@ PCController::PCController(KTZUndoStack& undoStack)
                      if (fDocCtrlr && layer)
                        pushLayerCommand(new PCUndoCmdLayerTransform(fDocCtrlr, layer, before, after));
                    });
+  // The program's trace tells every step of the photo's history once, whoever took it.
+  fHistoryTrace = QObject::connect(&fUndoStack, &KTZUndoStack::stepTaken, [](KTZUndoStack::Step step, const QString& text) {
+    if (!HMUtils::startupTraceEnabled()) return;
+    const char* kind = step == KTZUndoStack::Step::Pushed   ? "edit: history "
+                       : step == KTZUndoStack::Step::Undone ? "edit: undo "
+                                                            : "edit: redo ";
+    HMUtils::extraLoggingForStartupCrash(QLatin1String(kind) + text);
+  });
 }
 
 PCController::~PCController() {
+  QObject::disconnect(fHistoryTrace);
   destroyShortcutKeys();
   cancelMaskBugEdit();
   endQuickMaskStrokes();

@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QList>
 #include <QMap>
+#include <QMetaObject>
 #include <QMutex>
 #include <QRecursiveMutex>
 #include <QShortcut>
@@ -956,6 +957,8 @@ class PCController : public IQVModuleCtrlr,
   QPointF fLastHealAt;
   QPointF fLastHealSensorAt;  // the same point in the photo's frame
   double fLastHealScale = 1.0;
+  // The trace of the history's steps; the stack is the module's and outlives this controller.
+  QMetaObject::Connection fHistoryTrace;
   KTZUndoStack* fOverrideUndoStack = nullptr;
   QString fPersonalityID;
   KTZSettings* fSettings = nullptr;

@@ -10,7 +10,6 @@
 #include <utility>
 
 #include "HMHostConfig.h"
-#include "HMUtils.h"
 #include "KTZHost.h"
 #include "KTZUndoStack.h"
 #include "PCController.h"
@@ -81,11 +80,7 @@ void CentreOnCanvas(QVCoreStackLayer* layer, const _QVRectF& canvas) {
 void PCController::setLayerFileChooser(LayerFileChooser chooser) { LayerFileChooserStore() = std::move(chooser); }
 
 void PCController::pushLayerCommand(QUndoCommand* command) {
-  const int before = fUndoStack.index();
-  fUndoStack.push(command);
-  // A command whose first redo failed leaves the stack as it was.
-  if (HMUtils::startupTraceEnabled() && fUndoStack.index() > before)
-    HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: history ") + fUndoStack.text(fUndoStack.index() - 1));
+  fUndoStack.pushCommand(command);
 }
 
 bool PCController::supportLayerOperations() const { return fDocKind != 2 && fDocKind != 4 && fDocKind != 5; }

@@ -10,7 +10,6 @@
 #include <QGuiApplication>
 
 #include "HMConstants.h"
-#include "HMUtils.h"
 #include "KTZHost.h"
 #include "KTZPresetBrowser.h"
 #include "KTZUndoStack.h"
@@ -75,8 +74,6 @@ void PCController::savePhotoSettingsAsPreset() {
     listPresets();
   });
   history->pushCommand(command);
-  if (HMUtils::startupTraceEnabled())
-    HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: history ") + history->text(history->index() - 1));
 }
 
 void PCController::listPresets() {
@@ -110,8 +107,6 @@ int PCController::applyPreset(const QString& presetID, bool insert) {
   }
   command->setSkipFirstRedo(true);
   undoStack()->pushCommand(command);
-  if (HMUtils::startupTraceEnabled())
-    HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: history ") + command->text());
   return 0;
 }
 

@@ -24,7 +24,6 @@ int PCController::resetStack(int kind, const QString& historyText) {
   auto* command = new PCUndoCmdResetPhotoSettings(PCUndoCmdResetPhotoSettingsType(kind), fDocCtrlr);
   command->setText(historyText);
   undoStack()->pushCommand(command);
-  if (HMUtils::startupTraceEnabled()) HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: history ") + command->text());
   return 0;
 }
 

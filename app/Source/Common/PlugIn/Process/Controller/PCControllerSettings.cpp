@@ -6,7 +6,6 @@
 
 #include "HMCopyPasteBuffer.h"
 #include "HMSettings.h"
-#include "HMUtils.h"
 #include "KTZHost.h"
 #include "KTZUndoStack.h"
 #include "PCController.h"
@@ -131,8 +130,6 @@ void PCController::pastePhotoSettingsFromPrevious() {
   KTZUndoStack* history = undoStack();
   history->pushCommand(new PCUndoCmdPaste(blob.get(), merge, parts, fDocCtrlr, layer, photos,
                                           new PCNDProgressProvider(PasteParent(fHost)), {}));
-  if (HMUtils::startupTraceEnabled())
-    HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: history ") + history->text(history->index() - 1));
 }
 
 void PCController::syncPhotoSettingsImpl(bool all) {
@@ -168,8 +165,6 @@ void PCController::rotate90CW() {
   command->initialize(fDocCtrlr, QVCoreRotateDirection(2));
   KTZUndoStack* history = undoStack();
   history->pushCommand(command);
-  if (HMUtils::startupTraceEnabled())
-    HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: history ") + history->text(history->index() - 1));
 }
 
 void PCController::rotate90CCW() {
@@ -179,6 +174,4 @@ void PCController::rotate90CCW() {
   command->initialize(fDocCtrlr, QVCoreRotateDirection(3));
   KTZUndoStack* history = undoStack();
   history->pushCommand(command);
-  if (HMUtils::startupTraceEnabled())
-    HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: history ") + history->text(history->index() - 1));
 }

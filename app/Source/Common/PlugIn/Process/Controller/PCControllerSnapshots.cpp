@@ -119,8 +119,6 @@ int PCController::applyUserSnapshot(PCStackUserSnapshot* snapshot) {
   }
   command->setText(QStringLiteral("%1 - %2").arg(SnapshotTr("Load Snapshot"), snapshot->name()));
   undoStack()->pushCommand(command);
-  if (HMUtils::startupTraceEnabled())
-    HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: history ") + command->text());
   return 0;
 }
 

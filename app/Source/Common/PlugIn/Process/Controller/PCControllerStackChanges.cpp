@@ -10,7 +10,6 @@
 
 #include <algorithm>
 
-#include "HMUtils.h"
 #include "IQVPlugin.h"
 #include "KTZHost.h"
 #include "KTZUndoStack.h"
@@ -277,6 +276,4 @@ void PCController::moveBundle(QString groupID, int from, int to) {
   auto* command = new QVCoreStackCmdBundleMove(fStackCtrlr, group, from, to);
   command->setText(QCoreApplication::translate("PCController", "Move Filter"));
   fUndoStack.pushCommand(command);
-  if (HMUtils::startupTraceEnabled())
-    HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: history ") + command->text());
 }

@@ -92,7 +92,5 @@ int PCController::pushVersionCommand(CFDataRef archive) {
     return 1007;
   }
   history->pushCommand(command);
-  if (HMUtils::startupTraceEnabled())
-    HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: history ") + command->text());
   return 0;
 }

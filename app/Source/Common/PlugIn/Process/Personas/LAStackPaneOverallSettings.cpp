@@ -15,15 +15,6 @@
 #include "QVCoreStatics.h"
 #include "QVLog.h"
 
-namespace {
-// The step just pushed, for the program's scripts.
-void LATraceLastStep(QVCoreStackPaneCtrlr* registry) {
-  KTZUndoStack* undo = registry ? registry->mUndoStack : nullptr;
-  if (undo && HMUtils::startupTraceEnabled())
-    HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: history ") + undo->text(undo->index() - 1));
-}
-}  // namespace
-
 LAStackPaneOverallSettings::LAStackPaneOverallSettings(QWidget* parent) : QVCoreStackPaneOverallSettings(parent) {}
 
 // The picker goes before the button that holds its popup.
@@ -70,7 +61,6 @@ int LAStackPaneOverallSettings::addAdjustmentLayer() {
   if (const int err = adjustmentStack(stack)) return err;
   const int err = registry->insertBundle(stack->newAdjustmentBundleID(), nullptr, nullptr);
   if (err != 0 && err != 1007) QV_LOG_EVENT(err);
-  if (err == 0) LATraceLastStep(registry);
   return err;
 }
 
@@ -92,7 +82,6 @@ int LAStackPaneOverallSettings::addAdjustmentFromPicker() {
   const QVRef<QVCoreStackBundle> held(made);
   const int err = registry->insertBundle(PCModel::kBundleAdjustmentNew, nullptr, made);
   if (err != 0 && err != 1007) QV_LOG_EVENT(err);
-  if (err == 0) LATraceLastStep(registry);
   return err;
 }
 

@@ -357,12 +357,8 @@ void PCModalFilters::onAddFilter(const QString& classID) {
         PC_LOG_FAILURE(err);
       } else {
         fAddedClassID = classID;
-        if (HMUtils::startupTraceEnabled()) {
+        if (HMUtils::startupTraceEnabled())
           HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: picker added ") + classID);
-          if (fPanes->mUndoStack && fPanes->mUndoStack->index() > 0)
-            HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: history ") +
-                                                 fPanes->mUndoStack->text(fPanes->mUndoStack->index() - 1));
-        }
       }
       fPanes->setForceNewlyCreatedPanelOpen(false);
     } else if (result != 1007) {

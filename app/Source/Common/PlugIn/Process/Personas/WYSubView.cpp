@@ -297,8 +297,6 @@ void WYSubView::onFaceMarked(const _QVRectF& rect) {
     group->insertFaceAtIndex(-1, face);
     insertPane(face);
     undo->endMacro();
-    if (HMUtils::startupTraceEnabled())
-      HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: history ") + undo->text(undo->index() - 1));
   }
   // One face a session: the tool is left once this turn of the event loop is over.
   if (IQVModuleToolCtrlr* tools = controller() ? controller()->toolController() : nullptr)
@@ -462,8 +460,6 @@ void WYSubView::deleteFace(ZarvoToolButton* button) {
   if (paneController()->paneForBundle(bundle)) removePane(bundle);
   undo->push(new WYSubViewDeleteFaceCmd(this, bundle));
   undo->endMacro();
-  if (HMUtils::startupTraceEnabled())
-    HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: history ") + undo->text(undo->index() - 1));
 }
 
 void WYSubView::onFaceButtonContextMenu(const QPoint& position, ZarvoToolButton* button) {

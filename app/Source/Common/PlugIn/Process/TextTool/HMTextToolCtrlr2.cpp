@@ -213,9 +213,7 @@ void HMTextToolCtrlr2::record(PCStackCmdTextAreas::Change change, Areas after) {
   // The step reads the state before from the document, then applies after (and tells the views).
   fDoc->setTextSettings(std::move(before));
   auto* step = new PCStackCmdTextAreas(fDoc, change, std::move(after));
-  const QString text = step->text();
   fHistory->pushCommand(step);
-  if (HMUtils::startupTraceEnabled()) HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: history ") + text);
   trace("step");
 }
 
