@@ -4,8 +4,9 @@
 # in its ratio with its top-left corner where it was, landed on whole pixels; the bar's width
 # field typed 1500 halves the width only; Fill covers the canvas again; the rotation handle
 # dragged turns the layer by the dragged angle; Rotate Right adds a quarter and Fill covers the
-# turned canvas (scale 1.5); the bar's Apply makes it all one "Transform" step, Ctrl+Z takes it back.
-# The screens are kept as <build>/screenshots/edit_transform_grips_{sized,typed,turned,filled,undone}.png.
+# turned canvas (scale 1.5); the bar's Apply makes it all one "Transform" step, Ctrl+Z takes it back and
+# Ctrl+Shift+Z does it again, each step traced once.
+# The screens are kept as <build>/screenshots/edit_transform_grips_{sized,typed,turned,filled,undone,redone}.png.
 . "$(dirname "$0")/lib.sh"
 chart_in_edit 3000x2000
 tool_well_clicked P2tr
@@ -103,7 +104,7 @@ awk -v s="$SX" 'BEGIN { exit !(s >= 1.5) }' || fail "fill of the turned layer ga
 sleep 1.5
 screenshot edit_transform_grips_filled >/dev/null
 
-# The bar's Apply: one step; Ctrl+Z from the pan-and-zoom tool takes it back.
+# The bar's Apply: one step; Ctrl+Z from the pan-and-zoom tool takes it back, Ctrl+Shift+Z again.
 trace_mark
 click_traced "edit: transform apply button"
 wait_trace_after "$MARK" "edit: transform applied " 30
@@ -112,8 +113,17 @@ tool_well_clicked PTpz
 wait_trace_after "$MARK" "edit: tool current 9" 30
 [ "$(grep -ac "edit: history Transform" "$T/trace")" -eq 1 ] || fail "not one Transform step"
 xdotool key ctrl+z || fail "xdotool ctrl+z"
+wait_trace_after "$MARK" "edit: undo Transform" 30
 sleep 2
 screenshot edit_transform_grips_undone >/dev/null
+# Ctrl+Shift+Z does it again; the push, the undo and the redo are traced once each.
+xdotool key ctrl+shift+z || fail "xdotool ctrl+shift+z"
+wait_trace_after "$MARK" "edit: redo Transform" 30
+sleep 2
+screenshot edit_transform_grips_redone >/dev/null
+for line in "edit: history Transform" "edit: undo Transform" "edit: redo Transform"; do
+  [ "$(grep -ac "$line" "$T/trace")" -eq 1 ] || fail "not one \"$line\" line"
+done
 stop TERM
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
 exit 0
