@@ -24,7 +24,7 @@ RingPlane MakeRingPlane() {
   p.pixels.resize(size_t(kPlaneW) * kPlaneH);
   for (int32_t y = 0; y < kPlaneH; ++y)
     for (int32_t x = 0; x < kPlaneW; ++x)
-      p.pixels[size_t(y) * kPlaneW + x] = float(((x * 73856093) ^ (y * 19349663)) % 97) / 97.0f;
+      p.pixels[size_t(y) * kPlaneW + x] = float(((uint32_t(x) * 73856093u) ^ (uint32_t(y) * 19349663u)) % 97u) / 97.0f;
   p.templ.resize(size_t(kRingSide) * kRingSide);
   p.mask.resize(p.templ.size());
   for (int32_t y = 0; y < kRingSide; ++y)
