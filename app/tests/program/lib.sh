@@ -1528,13 +1528,21 @@ list_step() {
   sleep 0.5
   [ "$(count_lines "edit: history ")" -eq $((ls_steps + 1)) ] || fail "$1 made more than one step"
 }
+# undo_below: a click below the photo (X0 Y0 W H) takes the keys from any field, then Ctrl+Z; waits
+# until the photo's history has undone a step (its "edit: undo" line), so that a slow redraw and a
+# lost key are told apart.
+undo_below() {
+  xdotool mousemove $((X0 + W / 2)) $((Y0 + H + 30)) click 1 || fail "xdotool"
+  sleep 0.3
+  trace_mark
+  xdotool key ctrl+z || fail "xdotool ctrl+z"
+  wait_trace_after "$MARK" "edit: undo " 30
+}
 # undo_to SHOT X Y W H below|above LEVEL EXPECTED: one Ctrl+Z (after a click beside the photo,
 # which leaves the pane's field) until the box's grey is below (above) LEVEL, then within 3 of
 # EXPECTED; its grey in LEVEL_NOW.
 undo_to() {
-  xdotool mousemove $((X0 + W / 2)) $((Y0 + H + 30)) click 1 || fail "xdotool"
-  sleep 0.3
-  xdotool key ctrl+z || fail "xdotool ctrl+z"
+  undo_below
   wait_grey "$@"
   [ $((LEVEL_NOW - $8)) -lt 4 ] && [ $(($8 - LEVEL_NOW)) -lt 4 ] || fail "$1: undo left $LEVEL_NOW, not $8"
 }

@@ -46,9 +46,7 @@ GREY1=$(grey edit_effects_looks_full $BOTTOM) || exit 1
 [ $((BOTTOM_WARM - 255)) -le 3 ] && [ $((255 - BOTTOM_WARM)) -le 3 ] || fail "the bottom warmed to $BOTTOM_WARM"
 [ $((GREY1 - GREY0)) -le 3 ] && [ $((GREY0 - GREY1)) -le 3 ] || fail "the bottom's grey moved from $GREY0 to $GREY1"
 
-xdotool mousemove $((X0 + W / 2)) $((Y0 + H + 30)) click 1 || fail "xdotool"
-sleep 0.3
-xdotool key ctrl+z || fail "xdotool ctrl+z"
+undo_below
 wait_warmth edit_effects_looks_undo $TOP below $((FULL - 10))
 echo "top warmth $FULL -> $WARM_NOW after undo; bottom warmth $BOTTOM_WARM, grey $GREY0 -> $GREY1"
 
@@ -59,9 +57,7 @@ WARM1=$(warmth edit_effects_looks_bleach $BOTTOM) || exit 1
 typed_step tintAmountSlider 100 "Amount 100"
 wait_warmth edit_effects_looks_bleach_tint $BOTTOM above $((WARM1 + 10))
 TINTED=$WARM_NOW
-xdotool mousemove $((X0 + W / 2)) $((Y0 + H + 30)) click 1 || fail "xdotool"
-sleep 0.3
-xdotool key ctrl+z || fail "xdotool ctrl+z"
+undo_below
 wait_warmth edit_effects_looks_bleach_undo $BOTTOM below $((TINTED - 5))
 echo "bleach: grey $GREY0 -> $BLEACHED, warmth $WARM1 -> $TINTED -> $WARM_NOW"
 WARM2=$WARM_NOW
