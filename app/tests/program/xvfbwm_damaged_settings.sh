@@ -1,10 +1,11 @@
 #!/bin/sh
 # Under an X server with a window manager: the store of the photos' edits (NDService/Settings.db)
-# damaged while the program was closed, in each of the ways a file can be: cut to half, its header
-# overwritten, a FIFO, a link to a device, a folder. Each start opens its window all the same,
-# says once in a box how many photos' edits were kept and where the damaged store lies, keeps the
-# damaged store aside as it was, and the edits that could be read are there (hmdoc reads them
-# back). The boxes are kept as <build>/screenshots/damaged_settings/<kind>.png.
+# damaged while the program was closed, in each of the ways a file can be: its last quarter cut off
+# (the first photos' rows lie past the tables' own first pages), its header overwritten, a FIFO, a
+# link to a device, a folder. Each start opens its window all the same, says once in a box how many
+# photos' edits were kept and where the damaged store lies, keeps the damaged store aside as it was,
+# and the edits that could be read are there (hmdoc reads them back). The boxes are kept as
+# <build>/screenshots/damaged_settings/<kind>.png.
 . "$(dirname "$0")/lib.sh"
 browse_fresh
 HMDOC=${HMDOC:-$(dirname "$VINTREL")/../tools/hmdoc/hmdoc}
@@ -39,13 +40,13 @@ edited() {
 damaged() {
   rm -rf "$nd" && cp -a "$T/nd.whole" "$nd" || fail "$1: restore"
   case "$1" in
-    half) truncate -s $(($(stat -c %s "$db") / 2)) "$db" ;;
+    short) truncate -s $(($(stat -c %s "$db") * 3 / 4)) "$db" ;;
     header) printf '%0100d' 0 | dd of="$db" bs=100 count=1 conv=notrunc 2>/dev/null ;;
     fifo) rm -f "$db" && mkfifo "$db" ;;
     device) rm -f "$db" && ln -s /dev/zero "$db" ;;
     folder) rm -f "$db" && mkdir "$db" ;;
   esac || fail "$1: cannot damage the store"
-  [ "$1" = header ] || [ "$1" = half ] && cp "$db" "$T/damaged.db"
+  [ "$1" = header ] || [ "$1" = short ] && cp "$db" "$T/damaged.db"
   start_only
   box=$(wait_window 120 --onlyvisible --name '^Photo Edits Recovered$') || fail "$1: no box after the start"
   sleep 0.5
@@ -61,7 +62,7 @@ damaged() {
   aside=$(find "$nd" -maxdepth 1 -name 'Settings.db.damaged-*' ! -name '*-wal' ! -name '*-shm' | head -n 1)
   [ -n "$aside" ] || [ -L "$aside" ] || fail "$1: the damaged store was not kept"
   case "$1" in
-    half | header) cmp -s "$aside" "$T/damaged.db" || fail "$1: the damaged store was not kept as it was" ;;
+    short | header) cmp -s "$aside" "$T/damaged.db" || fail "$1: the damaged store was not kept as it was" ;;
     fifo) [ -p "$aside" ] || fail "fifo: not kept as a FIFO" ;;
     device) [ "$(readlink "$aside")" = /dev/zero ] || fail "device: the link was not kept" ;;
     folder) [ -d "$aside" ] || fail "folder: not kept as a folder" ;;
@@ -73,7 +74,7 @@ damaged() {
 }
 seen=1
 damaged header 8
-damaged half 1
+damaged short 1
 damaged fifo 0
 damaged device 0
 damaged folder 0
