@@ -9,7 +9,6 @@
 #include <iterator>
 
 #include "HMPlaceTrace.h"
-#include "QVCoreStackCmdBundleChange.h"
 #include "QVCoreStackItem.h"
 #include "QVCoreStackPaneItemDesc.h"
 #include "QVCoreStackPaneStyleRow.h"
@@ -155,18 +154,7 @@ void QVCoreStackPaneBlackAndWhite::itemDescChanged(QVCoreStackPaneItemDesc* desc
 }
 
 void QVCoreStackPaneBlackAndWhite::onSwapColorsButtonClicked() {
-  if (!filter()) return;
-  const QColor a = color(0), b = color(1);
-  if (a.rgb() == b.rgb()) return;
-  recordBundleStep(
-      [&] {
-        writeColor(0, b);
-        writeColor(1, a);
-        return true;
-      },
-      [&](QVCoreStackCmdBundleChange& command) { command.setValueText(tr("Toner Swap Colors"), QString()); });
-  docModelChanged(false);
-  reload();
+  swapColors(tr("Toner Swap Colors"));
 }
 
 void QVCoreStackPaneBlackAndWhite::updateFilmGrain() {

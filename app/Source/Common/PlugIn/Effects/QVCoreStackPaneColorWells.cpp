@@ -106,3 +106,18 @@ void QVCoreStackPaneColorWells::onColorCanceled(int which) {
   docModelChanged(false);
   reload();
 }
+
+void QVCoreStackPaneColorWells::swapColors(const QString& step) {
+  if (!filter()) return;
+  const QColor a = color(0), b = color(1);
+  if (a.rgb() == b.rgb()) return;
+  recordBundleStep(
+      [&] {
+        writeColor(0, b);
+        writeColor(1, a);
+        return true;
+      },
+      [&](QVCoreStackCmdBundleChange& command) { command.setValueText(step, QString()); });
+  docModelChanged(false);
+  reload();
+}

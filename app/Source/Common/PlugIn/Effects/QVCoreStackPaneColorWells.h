@@ -37,6 +37,9 @@ class QVCoreStackPaneColorWells : public QVCoreStackPane {
   static void setFloatParam(QVCoreStackItem* item, const char* key, float value);
   // Writes the colour to well `which`'s keys, no step.
   void writeColor(int which, const QColor& color);
+  // The first two wells' colours traded as one step named `step` (none when they are alike),
+  // then the pane shown anew.
+  void swapColors(const QString& step);
 
   // A live colour of well `which` (the first opens the gesture), its settled colour (one step,
   // or none when it settles where it began) and a cancel (the colour from before, no step): what

@@ -119,18 +119,7 @@ void QVCoreStackPanePhotoFilter::itemDescChanged(QVCoreStackPaneItemDesc* desc) 
 }
 
 void QVCoreStackPanePhotoFilter::onSwapColorsButtonClicked() {
-  if (!filter()) return;
-  const QColor a = color(0), b = color(1);
-  if (a.rgb() == b.rgb()) return;
-  recordBundleStep(
-      [&] {
-        writeColor(0, b);
-        writeColor(1, a);
-        return true;
-      },
-      [&](QVCoreStackCmdBundleChange& command) { command.setValueText(tr("Swap Colors"), QString()); });
-  docModelChanged(false);
-  reload();
+  swapColors(tr("Swap Colors"));
 }
 
 void QVCoreStackPanePhotoFilter::onPositionComboBoxChanged(int index) {
