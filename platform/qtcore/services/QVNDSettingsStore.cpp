@@ -152,6 +152,24 @@ int NDSettingsTransaction(sqlite3* db, const std::function<int()>& steps) {
   return failed;
 }
 
+// Writes row under (guid, key), replacing what was there; modified now when the row has no time.
+// SQLite's answer to the step.
+int NDSettingsInsertRow(sqlite3* db, const QString& guid, const QString& key, const QVNDSettingsStore::Row& row) {
+  NDSettingsStatement insert(db,
+                             "INSERT OR REPLACE INTO photo_settings(photo_guid, key, data, usage, uuid, name, "
+                             "plugin_ids, modified) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
+  insert.bind(1, guid);
+  insert.bind(2, key);
+  insert.bind(3, row.data);
+  insert.bind(4, int64_t(row.usage));
+  insert.bind(5, row.uuid);
+  insert.bind(6, row.name);
+  insert.bind(7, row.pluginIDs.join(QLatin1Char('\n')));
+  const QDateTime when = row.modified.isValid() ? row.modified : QDateTime::currentDateTimeUtc();
+  insert.bind(8, int64_t(when.toMSecsSinceEpoch()));
+  return insert.step();
+}
+
 bool NDSettingsLogHoldsPages(const QString& path) { return QFileInfo(path + QStringLiteral("-wal")).size() > 0; }
 
 // Whether the opened store at path reads whole: its records' table reads, and SQLite's quick
@@ -453,19 +471,7 @@ int QVNDSettingsStore::findAll(int usage, QList<Row>* out, QStringList* guids) c
 
 int QVNDSettingsStore::write(const QString& guid, const QString& key, const Row& row) {
   return onWriter([&] {
-    NDSettingsStatement insert(fDb,
-                               "INSERT OR REPLACE INTO photo_settings(photo_guid, key, data, usage, uuid, name, "
-                               "plugin_ids, modified) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
-    insert.bind(1, guid);
-    insert.bind(2, key);
-    insert.bind(3, row.data);
-    insert.bind(4, int64_t(row.usage));
-    insert.bind(5, row.uuid);
-    insert.bind(6, row.name);
-    insert.bind(7, row.pluginIDs.join(QLatin1Char('\n')));
-    const QDateTime when = row.modified.isValid() ? row.modified : QDateTime::currentDateTimeUtc();
-    insert.bind(8, int64_t(when.toMSecsSinceEpoch()));
-    const int rc = insert.step();
+    const int rc = NDSettingsInsertRow(fDb, guid, key, row);
     return rc == SQLITE_DONE ? 0 : NDSettingsFail(fDb, rc);
   });
 }
@@ -516,19 +522,7 @@ int QVNDSettingsStore::writePreset(const QString& guid, const QString& category,
       erase.bind(2, int64_t(row.usage));
       int rc = erase.step();
       if (rc != SQLITE_DONE) return rc;
-      NDSettingsStatement insert(fDb,
-                                 "INSERT OR REPLACE INTO photo_settings(photo_guid, key, data, usage, uuid, name, "
-                                 "plugin_ids, modified) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
-      insert.bind(1, guid);
-      insert.bind(2, category);
-      insert.bind(3, row.data);
-      insert.bind(4, int64_t(row.usage));
-      insert.bind(5, row.uuid);
-      insert.bind(6, row.name);
-      insert.bind(7, row.pluginIDs.join(QLatin1Char('\n')));
-      const QDateTime when = row.modified.isValid() ? row.modified : QDateTime::currentDateTimeUtc();
-      insert.bind(8, int64_t(when.toMSecsSinceEpoch()));
-      if ((rc = insert.step()) != SQLITE_DONE) return rc;
+      if ((rc = NDSettingsInsertRow(fDb, guid, category, row)) != SQLITE_DONE) return rc;
       NDSettingsStatement leave(fDb, "DELETE FROM preset_member WHERE preset_uuid = ?1");
       leave.bind(1, row.uuid);
       if ((rc = leave.step()) != SQLITE_DONE) return rc;
