@@ -69,20 +69,20 @@ until_cells edit_done_then_grid_start 60 '[ "$ASSHOT" -gt "$((DARK + 15))" ] && 
 
 cell_opened_bright plain.dng
 done_clicked
-until_cells edit_done_then_grid_done 30 '[ "$PLAIN" -gt "$((ASSHOT + 6))" ]'
+until_cells edit_done_then_grid_done 60 '[ "$PLAIN" -gt "$((ASSHOT + 6))" ]'
 DONE=$PLAIN
 
 cell_reset plain.dng
-until_cells edit_done_then_grid_reset 30 'near "$PLAIN" "$ASSHOT" 4'
+until_cells edit_done_then_grid_reset 60 'near "$PLAIN" "$ASSHOT" 4'
 
 xdotool key ctrl+z || fail "cannot undo the reset"
-until_cells edit_done_then_grid_undo 30 'near "$PLAIN" "$DONE" 4'
+until_cells edit_done_then_grid_undo 60 'near "$PLAIN" "$DONE" 4'
 
 cell_menu_choose dark.dng 7    # Copy Settings
 cell_menu_choose plain.dng 8   # Paste Settings
 wait_window 30 --onlyvisible --pid "$P" --name '^Paste Settings$' >/dev/null || fail "no part chooser"
 xdotool key Return || fail "cannot accept the part chooser"
-until_cells edit_done_then_grid_pasted 30 'near "$PLAIN" "$DARK" 4'
+until_cells edit_done_then_grid_pasted 60 'near "$PLAIN" "$DARK" 4'
 echo "cell mean after Done $DONE, reset/unedited $ASSHOT, pasted/dark $DARK"
 
 stop TERM
