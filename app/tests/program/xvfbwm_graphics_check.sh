@@ -28,7 +28,12 @@ else
 fi
 ! grep -qF "Vulkan 1.1 not available" "$(log)" || fail "Vulkan was found missing"
 ! grep -qF "graphics check:" "$(log)" || fail "the check program failed: $(grep -F 'graphics check:' "$(log)")"
-for driver in libLLVM libvulkan_ _dri.so libgallium libGLX_mesa; do
+# Under the sanitizers every program of ours keeps Mesa's software GL driver (and LLVM with it)
+# mapped from its start on purpose (scripts/with-xvfb.sh): there only the Vulkan drivers and the
+# GLX vendor library tell whether the checks ran here.
+drivers="libLLVM libvulkan_ _dri.so libgallium libGLX_mesa"
+[ -z "${ZELK_ASAN_KEEP_LIBRARY:-}" ] || drivers="libvulkan_ libGLX_mesa"
+for driver in $drivers; do
   ! grep -qF "$driver" "/proc/$P/maps" || fail "$driver is mapped in the program"
 done
 stop TERM

@@ -5,10 +5,12 @@
 
 #include <xcb/xcb.h>
 
+#include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QWidget>
+#include <QtGlobal>
 
 #include <cstdlib>
 #include <vector>
@@ -97,8 +99,14 @@ TEST_F(Display, TheChecksProgramKeepsTheDriversOutOfThisProcess) {
   QFile maps(QStringLiteral("/proc/self/maps"));
   ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
   const QByteArray mapped = maps.readAll();
-  for (const char* driver : {"libLLVM", "libvulkan_", "_dri.so", "libgallium", "libGLX_mesa"})
-    EXPECT_FALSE(mapped.contains(driver)) << driver << " is mapped";
+  // Under the sanitizers every program of ours keeps Mesa's software GL driver (and LLVM with it)
+  // mapped from its start on purpose (scripts/with-xvfb.sh): there only the Vulkan drivers and the
+  // GLX vendor library tell whether the checks ran here.
+  const bool keptByTheSanitizerRun = qEnvironmentVariableIsSet("ZELK_ASAN_KEEP_LIBRARY");
+  for (const char* driver : {"libLLVM", "libvulkan_", "_dri.so", "libgallium", "libGLX_mesa"}) {
+    const bool kept = keptByTheSanitizerRun && QByteArray("libLLVM _dri.so libgallium").contains(driver);
+    if (!kept) EXPECT_FALSE(mapped.contains(driver)) << driver << " is mapped";
+  }
 }
 
 TEST_F(Display, MesaPassesTheOpenGLAndVulkanChecks) {
