@@ -38,8 +38,13 @@ sleep 0.5
 list_step positionCombo "Top Half Fast" "Position Top Half Fast"
 wait_grey edit_effects_looks_position $BOTTOM above $((GREY0 - 4))
 
+# The Amount at 100: the top warmer than at the default amount (not only warm: a slow machine may
+# still show the screen from before the step).
+POSITIONED=$(warmth edit_effects_looks_position $TOP) || exit 1
+FULL_AT_LEAST=$((POSITIONED + 10))
+[ "$FULL_AT_LEAST" -ge $((255 + 20)) ] || FULL_AT_LEAST=$((255 + 20))
 typed_step amount1Slider 100 "Amount 100"
-wait_warmth edit_effects_looks_full $TOP above $((255 + 20))
+wait_warmth edit_effects_looks_full $TOP above "$FULL_AT_LEAST"
 FULL=$WARM_NOW
 BOTTOM_WARM=$(warmth edit_effects_looks_full $BOTTOM) || exit 1
 GREY1=$(grey edit_effects_looks_full $BOTTOM) || exit 1
