@@ -116,7 +116,9 @@ echo "past the old edge: $edge_before before, $edge bloated (the brightened disc
 # Painted out, Add puts the new adjustment on all but the part picked: the ground brightens.
 tool_well_clicked P2ss
 wait_trace_after "$MARK" "tools: super select started segments" 60
-wait_trace "edit: super select bar superSelectMode " 30
+# The bar placed anew for this start (its lines from the first start name other places).
+wait_trace_after "$MARK" "edit: super select bar superSelectMode " 30
+sleep 0.5
 trace_mark
 click_traced "edit: super select bar superSelectMode"
 sleep 0.5
