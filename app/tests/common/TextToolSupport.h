@@ -16,6 +16,7 @@
 #include "QVCoreView.h"
 #include "QVCoreViewController.h"
 #include "ToolPreviewSupport.h"
+#include "ZarvoToolOptionsBar.h"
 
 namespace texttoolsupport {
 
@@ -60,6 +61,13 @@ class TextToolTest : public ::testing::Test {
         return text.toPlainText();
       }
     return QString();
+  }
+  // A control of the tool's bar by its object name.
+  template <class T>
+  T* barControl(const char* name) const {
+    T* found = tool.optionsBar()->findChild<T*>(QLatin1String(name));
+    EXPECT_NE(found, nullptr) << name;
+    return found;
   }
   QVRef<PCStackDocCtrlr> doc;
   KTZUndoStack history;

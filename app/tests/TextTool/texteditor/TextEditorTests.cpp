@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "HMSettings.h"
-#include "ZarvoToolOptionsBar.h"
 #include "TextToolSupport.h"
 
 namespace {
@@ -46,12 +45,6 @@ class TextEditor : public TextToolTest {
     HMSettings::sharedInstance()->setTextToolTextProperties(_QVTextToolUiProperties());
   }
   QString html() const { return doc->textSettings().empty() ? QString() : doc->textSettings()[0].html(); }
-  template <class T>
-  T* control(const char* name) const {
-    T* found = tool.optionsBar()->findChild<T*>(QLatin1String(name));
-    EXPECT_NE(found, nullptr) << name;
-    return found;
-  }
 };
 
 TEST_F(TextEditor, EscapeEndsTypingAndKeepsTheText) {
@@ -133,10 +126,10 @@ TEST_F(TextEditor, StoredHtmlOpensAsItsTextAndFormatsOnly) {
 }
 
 TEST_F(TextEditor, TheBarsButtonsActAndAreOfferedOnlyWhereTheyApply) {
-  auto* add = control<QPushButton>("textAddButton");
-  auto* remove = control<QPushButton>("textDeleteButton");
-  auto* done = control<QPushButton>("textDoneButton");
-  auto* bold = control<QToolButton>("textBoldButton");
+  auto* add = barControl<QPushButton>("textAddButton");
+  auto* remove = barControl<QPushButton>("textDeleteButton");
+  auto* done = barControl<QPushButton>("textDoneButton");
+  auto* bold = barControl<QToolButton>("textBoldButton");
   ASSERT_TRUE(add && remove && done && bold);
   const struct {
     Tool::Mode mode;

@@ -13,7 +13,6 @@
 #include <functional>
 
 #include "HMSettings.h"
-#include "ZarvoToolOptionsBar.h"
 #include "TextToolSupport.h"
 
 namespace {
@@ -36,12 +35,6 @@ class TextStorage : public TextToolTest {
     for (const auto& a : doc->textSettings())
       if (a.uniqueTextAreaId() == id) return &a;
     return nullptr;
-  }
-  template <class T>
-  T* control(const char* name) const {
-    T* found = tool.optionsBar()->findChild<T*>(QLatin1String(name));
-    EXPECT_NE(found, nullptr) << name;
-    return found;
   }
 };
 
@@ -124,15 +117,15 @@ TEST_F(TextStorage, TheBarShowsTheSelectedBoxAndFollowsUndo) {
   tool.setBackgroundFill(true);
   tool.setLineSpacing(2.0);
   tool.setCharacterSpacing(4);
-  // The changes became the defaults; the plain box keeps its own.
+  // Back to the stock defaults: what the bar shows below comes from the boxes alone.
   HMSettings::sharedInstance()->setTextToolTextProperties(_QVTextToolUiProperties());
-  auto* size = control<QDoubleSpinBox>("textSizeField");
-  auto* bold = control<QToolButton>("textBoldButton");
-  auto* align = control<QComboBox>("textAlignBox");
-  auto* opacity = control<QSpinBox>("textOpacityField");
-  auto* fill = control<QCheckBox>("textBackgroundCheck");
-  auto* line = control<QDoubleSpinBox>("textLineSpacingField");
-  auto* letter = control<QSpinBox>("textLetterSpacingField");
+  auto* size = barControl<QDoubleSpinBox>("textSizeField");
+  auto* bold = barControl<QToolButton>("textBoldButton");
+  auto* align = barControl<QComboBox>("textAlignBox");
+  auto* opacity = barControl<QSpinBox>("textOpacityField");
+  auto* fill = barControl<QCheckBox>("textBackgroundCheck");
+  auto* line = barControl<QDoubleSpinBox>("textLineSpacingField");
+  auto* letter = barControl<QSpinBox>("textLetterSpacingField");
   ASSERT_TRUE(size && bold && align && opacity && fill && line && letter);
   const struct {
     QString id;
