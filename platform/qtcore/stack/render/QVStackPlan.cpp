@@ -735,6 +735,14 @@ int QVStackPlan::make(const QVStackRecipe& recipe, QVStackPlan& plan) {
       grain.seed = u.seed;
     }
   }
+  // The skin retouchings' blur: a share of the short side.
+  constexpr double kSkinBlurShare = 0.006;
+  for (const QVStackRecipe::EffectsSkinRetouch& k : recipe.effectsSkinRetouches) {
+    const int32_t radius = std::max(1, int32_t(std::lround(kSkinBlurShare * shortSide * plan.geometry.scale)));
+    const QVStackSkinRetouchPlan skin = stackskinretouch::MakePlan(k.skinColour, k.range, k.smoothing, k.blemishes,
+                                                                   k.shine, k.evenness, k.showSkin, radius);
+    if (skin.active()) plan.skinRetouches.push_back(skin);
+  }
   for (const QVStackRecipe::EffectsAntique& a : recipe.effectsAntiques)
     plan.antiques.push_back(stackantique::MakePlan(a.toning, a.saturation, a.brightness, a.fade));
   for (const QVStackRecipe::EffectsBlackAndWhite& bw : recipe.effectsBlackAndWhites) {

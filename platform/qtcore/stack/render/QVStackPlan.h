@@ -30,6 +30,7 @@
 #include "QVStackRecipe.h"
 #include "QVStackSource.h"
 #include "QVStackSplitTone.h"
+#include "QVStackSkinRetouch.h"
 #include "QVStackSunshine.h"
 #include "QVStackTone.h"
 
@@ -209,6 +210,7 @@ struct QVStackPlan {
   std::vector<QVStackGrungePlan> grunges;
   std::vector<QVStackAntiquePlan> antiques;  // after the black and whites
   std::vector<QVStackBlackAndWhitePlan> blackAndWhites;  // after the grunges, before the glows
+  std::vector<QVStackSkinRetouchPlan> skinRetouches;  // after the black and whites, before the glows
   std::vector<QVStackGlowPlan> glows;
   std::vector<QVStackBlurPlan> blurs;  // after the glows
   std::vector<QVStackSharpenPlan> sharpenings;  // after the blurs

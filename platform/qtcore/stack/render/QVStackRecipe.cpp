@@ -89,6 +89,10 @@ int QVStackRecipe::validate() const {
   for (const EffectsAntique& a : effectsAntiques)
     for (float v : {a.toning.hiliteAmount, a.toning.shadowAmount, a.toning.balance, a.saturation, a.brightness, a.fade})
       if (!std::isfinite(v)) return kQVResultBadParam;
+  for (const EffectsSkinRetouch& k : effectsSkinRetouches)
+    for (float v : {k.skinColour[0], k.skinColour[1], k.skinColour[2], k.range, k.smoothing, k.blemishes, k.shine,
+                    k.evenness})
+      if (!std::isfinite(v)) return kQVResultBadParam;
   for (const EffectsReplaceColor& r : effectsReplaceColors)
     if (!std::isfinite(r.range) || !std::isfinite(r.amount)) return kQVResultBadParam;
   for (const EffectsSplitTone& t : effectsSplitTones)

@@ -298,6 +298,16 @@ struct QVStackRecipe {
     float saturation = 0.0f, brightness = 0.0f, fade = 0.0f;
   };
   std::vector<EffectsAntique> effectsAntiques;
+  // Skin retouchings, in stack order: the skin colour ("PortraitEnhancerSkinColor", encoded sRGB
+  // 0..1), its range ("PortraitEnhancerSkinRange" 0..2), "PortraitEnhancerSmoothing",
+  // "PortraitEnhancerBlemishes", "PortraitEnhancerShine", "PortraitEnhancerEvenness" (0..1) and the
+  // skin mask view ("PortraitEnhancerShowSkin"); QVStackSkinRetouch.h.
+  struct EffectsSkinRetouch {
+    std::array<float, 3> skinColour{0.85f, 0.64f, 0.52f};
+    float range = 1.0f, smoothing = 0.0f, blemishes = 0.0f, shine = 0.0f, evenness = 0.0f;
+    bool showSkin = false;
+  };
+  std::vector<EffectsSkinRetouch> effectsSkinRetouches;
   // The effects' enabled photo filter bundles ("QVCoreFilterPhoto"), in stack order: the type
   // ("PhotoGradientType" 0, 1, 2, 4), the two colours ("PhotoColor1Red" … "PhotoColor2Blue",
   // 0..255) and amounts ("PhotoColor1Amount", "PhotoColor2Amount" 0..1), the saturation

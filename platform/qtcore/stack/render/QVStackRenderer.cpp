@@ -46,6 +46,7 @@
 #include "QVStackColorTable.h"
 #include "QVStackSplitTone.h"
 #include "QVStackStructure.h"
+#include "QVStackSkinRetouch.h"
 #include "QVStackSunshine.h"
 #include "QVStackTexture.h"
 #include "QVStackVignette.h"
@@ -355,6 +356,7 @@ int QVStackRenderer::State::render(QVStackPlan& plan, const QVStackRenderOptions
   const int32_t effectsHalo = plan.effectsDetail.halo();
   int32_t effectsNeighbourhoodHalo = 0;
   for (const QVStackStructurePlan& pass : plan.localContrast) effectsNeighbourhoodHalo += pass.halo();
+  for (const QVStackSkinRetouchPlan& skin : plan.skinRetouches) effectsNeighbourhoodHalo += skin.halo();
   for (const QVStackGlowPlan& glow : plan.glows) effectsNeighbourhoodHalo += glow.halo();
   for (const QVStackBlurPlan& blur : plan.blurs) effectsNeighbourhoodHalo += blur.halo();
   for (const QVStackSharpenPlan& sharpen : plan.sharpenings) effectsNeighbourhoodHalo += sharpen.halo();
@@ -468,6 +470,8 @@ int QVStackRenderer::State::render(QVStackPlan& plan, const QVStackRenderOptions
       for (size_t i = 0, n = bandPixels; i < n; ++i) stackblackandwhite::Apply(bw, work + 3 * i);
     for (const QVStackAntiquePlan& antique : plan.antiques)
       for (size_t i = 0, n = bandPixels; i < n; ++i) stackantique::Apply(antique, work + 3 * i);
+    for (const QVStackSkinRetouchPlan& skin : plan.skinRetouches)
+      stackskinretouch::Apply(skin, width, first, last, work, &buffers->structure);
     for (const QVStackGlowPlan& glow : plan.glows)
       stackglow::ApplyGlow(glow, width, first, last, work, &buffers->structure);
     for (const QVStackBlurPlan& blur : plan.blurs) stackblur::ApplyBlur(blur, width, first, last, work, &buffers->blur);
