@@ -124,8 +124,12 @@ click_traced "edit: super select bar superSelectMode"
 sleep 0.5
 xdotool key Down Return || fail "xdotool"
 wait_trace_after "$MARK" "tools: super select mode paint out" 30
+trace_mark
 xdotool mousemove --sync "$(sx 300)" "$(sy 200)" click 1 || fail "xdotool"
 wait_trace_after "$MARK" "tools: super select added segment" 30
+# A pick shows the bar anew (its Add button moves): Add is clicked where the new bar has it.
+wait_trace_after "$MARK" "tools: bar P2ss shown" 30
+sleep 0.5
 steps_now=$(steps)
 click_traced "edit: super select bar superSelectAdd"
 wait_trace_after "$MARK" "tools: super select added 1 parts 0" 30
