@@ -14,8 +14,8 @@ Writes, for every preset, its property-list data file (".QVEffects") and its sma
   effectpresets.py [--out DIR]     write every file (DIR: app/Resources/EffectPresets)
   effectpresets.py --check [DIR]   exit 1 when a data file differs from what would be written
   effectpresets.py --sheet PNG     one review picture of every swatch, large, with its name
-  effectpresets.py --extras [DIR]  draw the program's own textures and borders into
-                                   DIR/Textures/<category>/ and DIR/Borders/<category>/ (DIR:
+  effectpresets.py --extras [DIR]  draw the program's own textures, borders and sun flares into
+                                   DIR/{Textures,Borders,Sun Flares}/<category>/ (DIR:
                                    app/Resources), the collections' program side
 
 Curves are given as (input level, output level) pairs in 0..255. A curve file stores them as
@@ -440,6 +440,32 @@ BORDERS = [
 ]
 
 
+# Sun flares: a light on black (screened over the photo, the black leaves it as it is), a hot
+# core, a soft halo and thin rays from seeded noise, its middle the flare's centre.
+FLARE_SIDE = 512
+
+
+def flare_sun():
+    rng = np.random.default_rng(1701)
+    n = FLARE_SIDE
+    yy, xx = (np.mgrid[0:n, 0:n] + 0.5) / n - 0.5
+    r = np.sqrt(xx * xx + yy * yy)
+    angle = np.arctan2(yy, xx)
+    rays = np.zeros_like(r)
+    for _ in range(24):
+        a, width, reach = rng.uniform(-np.pi, np.pi), rng.uniform(0.004, 0.012), rng.uniform(0.25, 0.5)
+        d = np.abs(np.angle(np.exp(1j * (angle - a))))
+        rays += np.exp(-(d / width) ** 2) * np.clip(1 - r / reach, 0, 1) * rng.uniform(0.3, 0.7)
+    light = np.exp(-(r / 0.035) ** 2) + 0.55 * np.exp(-(r / 0.14) ** 2) + 0.5 * rays
+    colour = np.array((1.0, 0.9, 0.7))
+    return np.clip(light[..., None] * colour[None, None, :] * 255, 0, 255)
+
+
+SUN_FLARES = [
+    ("Sun", "Warm Sun", flare_sun),
+]
+
+
 def write_extras(out):
     global np
     import numpy as np
@@ -452,6 +478,10 @@ def write_extras(out):
         folder = os.path.join(out, "Borders", category)
         os.makedirs(folder, exist_ok=True)
         Image.fromarray(draw().astype("uint8"), "RGBA").save(os.path.join(folder, name + ".png"), optimize=True)
+    for category, name, draw in SUN_FLARES:
+        folder = os.path.join(out, "Sun Flares", category)
+        os.makedirs(folder, exist_ok=True)
+        Image.fromarray(draw().astype("uint8"), "RGB").save(os.path.join(folder, name + ".jpg"), quality=90)
 
 
 # ---- writing --------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 // The texture filter "QVCoreFilterTexturizer" of a textures bundle: which picture of the texture
 // collection it lays over the photo (found through the application's finder), the picture read,
-// and the road of the pictures of both overlay kinds (textures, borders) to their collections.
+// and the road of the pictures of the overlay kinds (textures, borders, sun flares) to their
+// collections.
 #pragma once
 
 #include <QString>
@@ -16,7 +17,7 @@ class QVCoreFilterTexturizer {
  public:
   static constexpr const char* kFilterID = "QVCoreFilterTexturizer";
   // The collections of the pictures laid over the photo.
-  enum Kind { kTextures = 0, kBorders = 1 };
+  enum Kind { kTextures = 0, kBorders = 1, kSunFlares = 2 };
   // The application's road to a kind's collection: the file of the picture of that category,
   // name and side (an empty category: the first picture of the first category); false when the
   // collection holds none.

@@ -17,7 +17,7 @@
 #include "ZarvoMessageBox.h"
 
 namespace {
-// The program's own skies, textures and borders, in the resources, while the product's extras hold no
+// The program's own skies, textures, borders and sun flares, in the resources, while the product's extras hold no
 // folder of that kind.
 constexpr const char* kBuiltInExtras = ":/";
 
@@ -70,9 +70,14 @@ bool FindBorderInCollection(const QString& category, const QString& name, bool u
   static KTZAssetCollection* borders = HMAssetMgr::sharedInstance()->acquireCollection(KTZAssetMgr::kBorders);
   return FindPictureIn(borders, category, name, user, path);
 }
+bool FindSunFlareInCollection(const QString& category, const QString& name, bool user, QString& path) {
+  static KTZAssetCollection* flares = HMAssetMgr::sharedInstance()->acquireCollection(KTZAssetMgr::kSunFlares);
+  return FindPictureIn(flares, category, name, user, path);
+}
 [[maybe_unused]] const bool kOverlayFindersInstalled =
     (QVCoreFilterTexturizer::setFinder(QVCoreFilterTexturizer::kTextures, FindTextureInCollection),
-     QVCoreFilterTexturizer::setFinder(QVCoreFilterTexturizer::kBorders, FindBorderInCollection), true);
+     QVCoreFilterTexturizer::setFinder(QVCoreFilterTexturizer::kBorders, FindBorderInCollection),
+     QVCoreFilterTexturizer::setFinder(QVCoreFilterTexturizer::kSunFlares, FindSunFlareInCollection), true);
 }  // namespace
 
 HMAssetMgr* HMAssetMgr::sharedInstance() {
@@ -129,7 +134,7 @@ KTZAssetCollection* HMAssetMgr::acquireCollection(Kind kind) {
   if (!fCollections[kind]) {
     const bool testing = !fTestRoots[0].isEmpty() || !fTestRoots[1].isEmpty();
     QString factory = testing ? fTestRoots[0] : extrasPath(false).path();
-    const bool builtIn = kind == kSkies || kind == kTextures || kind == kBorders;
+    const bool builtIn = kind == kSkies || kind == kTextures || kind == kBorders || kind == kSunFlares;
     if (!testing && builtIn && !QDir(factory).exists(QString::fromLatin1(kindFolder(kind))))
       factory = QString::fromLatin1(kBuiltInExtras);
     const QString user = testing ? fTestRoots[1] : extrasPath(true).path();

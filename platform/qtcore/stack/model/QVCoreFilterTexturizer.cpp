@@ -24,8 +24,8 @@
 namespace {
 QMutex gTextureFinderLock;
 QVCoreFilterTexturizer::Finder& TextureFinder(QVCoreFilterTexturizer::Kind kind) {
-  static QVCoreFilterTexturizer::Finder finders[2];
-  return finders[kind == QVCoreFilterTexturizer::kBorders ? 1 : 0];
+  static QVCoreFilterTexturizer::Finder finders[3];
+  return finders[kind == QVCoreFilterTexturizer::kBorders ? 1 : kind == QVCoreFilterTexturizer::kSunFlares ? 2 : 0];
 }
 
 // The pictures read so far, by canonical path, with the time of the file they came from.
@@ -91,7 +91,7 @@ std::shared_ptr<const QVStackTexture> QVCoreFilterTexturizer::loadPicture(Kind k
                                                                           const QString& name, bool user) {
   QString path;
   if (!find(kind, name.isEmpty() ? QString() : category, name, user, path)) {
-    QVLogUTF8("QVCoreFilterTexturizer: no %s \"%s\" in \"%s\" (1005)", kind == kBorders ? "border" : "texture",
+    QVLogUTF8("QVCoreFilterTexturizer: no %s \"%s\" in \"%s\" (1005)", kind == kBorders ? "border" : kind == kSunFlares ? "sun flare" : "texture",
               qPrintable(name), qPrintable(category));
     return nullptr;
   }

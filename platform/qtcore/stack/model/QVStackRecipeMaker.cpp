@@ -12,6 +12,7 @@
 #include "QVCameraProfileFiles.h"
 #include "QVCoreFilterColorEnhancer.h"
 #include "QVCoreFilterBorders.h"
+#include "QVCoreFilterSunFlare.h"
 #include "QVCoreFilterColorTable.h"
 #include "QVCoreFilterTexturizer.h"
 #include "QVCoreFilterFilmGrain.h"
@@ -614,6 +615,22 @@ void FillEffectsLooks(const QVCoreStackCtrlr& stack, QVStackRecipe& recipe) {
            Param(item, "BordersOpacity"), QVCoreFilterBorders::scaleOfThickness(Param(item, "BordersThickness")),
            ParamInt(item, "BordersRotation"), ParamBool(item, "BordersFlipHorizontal"),
            ParamBool(item, "BordersFlipVertical"), false});
+    } else if (bundle->classID() == QLatin1String("sun_flare")) {
+      const QVCoreStackItem* item =
+          bundle->stackItemWithClassID(QString::fromLatin1(QVCoreFilterSunFlare::kFilterID));
+      std::shared_ptr<const QVStackTexture> picture = item ? QVCoreFilterSunFlare::loadFlare(item) : nullptr;
+      if (!picture) continue;
+      // The flare is light over the photo: screened, so its black leaves the photo as it is.
+      QVStackRecipe::EffectsTexture& flare = recipe.effectsTextures.emplace_back();
+      flare.picture = std::move(picture);
+      flare.blend = kQVEffectsBlendScreen;
+      flare.opacity = Param(item, "TexturizerOpacity");
+      flare.scale = Param(item, "TexturizerScale");
+      flare.rotation = ParamInt(item, "TexturizerRotation");
+      flare.flipHorizontal = ParamBool(item, "TexturizerFlipHorizontal");
+      flare.flipVertical = ParamBool(item, "TexturizerFlipVertical");
+      flare.repeat = false;
+      QVCoreFilterSunFlare::center(item, flare.centerX, flare.centerY);
     } else if (bundle->classID() == QLatin1String("glow")) {
       const QVCoreStackItem* item = bundle->stackItemWithClassID(QStringLiteral("QVCoreFilterGlow"));
       if (!item) continue;

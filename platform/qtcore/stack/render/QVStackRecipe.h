@@ -369,6 +369,9 @@ struct QVStackRecipe {
     int32_t rotation = 0;
     bool flipHorizontal = false, flipVertical = false;
     bool repeat = true;
+    // Where the picture's centre stands on the frame (shares of its sides): the middle for a
+    // texture or border, the placed centre of a sun flare ("QVCoreFilterSunFlare").
+    float centerX = 0.5f, centerY = 0.5f;
   };
   std::vector<EffectsTexture> effectsTextures;
   // The effects' enabled glow bundles ("QVCoreFilterGlow"), in stack order, after the sunshines:

@@ -171,7 +171,8 @@ void ApplyTextures(const QVStackPlan& plan, int32_t y0, int32_t y1, float* rows)
       float* row = rows + size_t(y - y0) * size_t(width) * 3;
       const double v = (double(g.region.y + y) + 0.5) / double(g.outHeight);
       for (int32_t x = 0; x < width; ++x) {
-        double uu = (double(g.region.x + x) + 0.5) / double(g.outWidth), vv = v;
+        double uu = (double(g.region.x + x) + 0.5) / double(g.outWidth) - (double(t.centerX) - 0.5),
+               vv = v - (double(t.centerY) - 0.5);
         stacktexture::Orient(uu, vv, t.rotation, t.flipHorizontal, t.flipVertical);
         float value[3];
         const float alpha = stacktexture::Sample(*t.picture, uu, vv, t.scale, t.repeat, value);

@@ -1,7 +1,7 @@
 // The effects' textures and borders: a picture laid over the output frame through the effects'
 // blend.
 //   The picture covers the whole output frame; a point (u, v) of the frame (shares of its sides)
-//   is turned a quarter clockwise per rotation, mirrored by the flips, then read at
+//   is first moved by the picture's centre (cx, cy) to (u - cx + 0.5, v - cy + 0.5), then turned a quarter clockwise per rotation, mirrored by the flips, then read at
 //   ((u' - 0.5) / scale + 0.5, (v' - 0.5) / scale + 0.5) (scale 0.1..4: below 1 a repeating
 //   picture repeats, above 1 it is enlarged about the centre; a picture that does not repeat is
 //   transparent outside itself), bilinearly. A pixel p (linear floats, clamped to 0..1) becomes

@@ -1,7 +1,8 @@
 // The effects' textures and borders in the develop render: a texture at full opacity in the
 // normal mode replaces the photo, its quarter turns and flips move it over the frame, the modes
 // blend it as their formulas say, a border shows the photo where it is transparent and nothing
-// outside itself, opacity 0 changes no value, the bytes do not depend on threads or bands; and a
+// outside itself, a flare screened over the photo lights it where its centre is placed and leaves
+// the rest, opacity 0 changes no value, the bytes do not depend on threads or bands; and a
 // texture file is read into the develop's linear colour (its alpha kept), with what cannot be one
 // refused.
 #include <gtest/gtest.h>
@@ -169,6 +170,31 @@ TEST(EffectsTexture, ABorderIsTransparentWhereItsAlphaIsAndOutsideItself) {
   // Enlarged, the frame lies outside the photo: nothing of it shows, nor is it repeated.
   border.scale = 1.5f;
   EXPECT_LT(MaxDifference(Render(WithTexture(border)), plain), 1e-6);
+}
+
+TEST(EffectsTexture, AFlareLightsThePhotoAtItsPlacedCentreAndLeavesTheRest) {
+  const Picture plain = Render(RecipeFor(Shared(Chart())));
+  // A 40 x 40 black picture with a white spot in its middle, laid at half the frame.
+  auto spot = std::make_shared<QVStackTexture>();
+  spot->width = spot->height = 40;
+  spot->values.assign(40 * 40 * 3, 0.0f);
+  for (int y = 16; y < 24; ++y)
+    for (int x = 16; x < 24; ++x)
+      for (int c = 0; c < 3; ++c) spot->values[size_t(y * 40 + x) * 3 + size_t(c)] = 1.0f;
+  const struct {
+    float x, y;
+    int lit, untouched;
+  } rows[] = {{0.1f, 0.1f, 0, 2}, {0.9f, 0.1f, 1, 3}, {0.9f, 0.9f, 2, 0}, {0.1f, 0.9f, 3, 1}};
+  for (const auto& row : rows) {
+    QVStackRecipe::EffectsTexture flare{spot, kQVEffectsBlendScreen, 1.0f, 0.5f, 0, false, false, false, row.x, row.y};
+    const Picture lit = Render(WithTexture(flare));
+    EXPECT_GT(Corner(lit, row.lit), 0.99) << "the spot at " << row.x << ", " << row.y;
+    EXPECT_NEAR(Corner(lit, row.untouched), Corner(plain, row.untouched), 1e-6) << "the opposite corner";
+  }
+  // Its black screened over the photo leaves the photo's values as they were.
+  QVStackRecipe::EffectsTexture black{Flat(0.0f), kQVEffectsBlendScreen, 1.0f, 1.0f, 0, false, false, false, 0.3f, 0.7f};
+  const Patch grey = Chart().patches["grey40"];
+  EXPECT_NEAR(PatchStats(Render(WithTexture(black)), grey).mean[1], PatchStats(plain, grey).mean[1], 1e-6);
 }
 
 TEST(EffectsTexture, TheSameBytesForAnyThreadsAndBandsAndAFaultyValueIsRefused) {

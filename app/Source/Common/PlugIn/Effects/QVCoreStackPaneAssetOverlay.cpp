@@ -53,10 +53,7 @@ void QVCoreStackPaneAssetOverlay::bindAssetWidgets(QAbstractButton* import, QCom
 int QVCoreStackPaneAssetOverlay::initializeOverlay(_QVCoreStackPaneParams& params, const char* ctrls) {
   int result = QVCoreStackPane::initialize(params);
   if (result == 0) {
-    if (mKeys.kind == KTZAssetMgr::kBorders)
-      populateBordersCategoryComboBox(mCategories);
-    else
-      populateTexturesCategoryComboBox(mCategories);
+    fillCategories();
     if (KTZAssetMgr* manager = assetMgr(); manager && !mRegistered) {
       manager->registerAssetsChangedMsg(this, SLOT(overlayAssetsChanged()));
       manager->registerAssetsDlgClosedMsg(this, SLOT(overlayAssetsDlgClosed()));
@@ -75,7 +72,51 @@ QVCoreStackItem* QVCoreStackPaneAssetOverlay::filter() const {
 }
 
 KTZAssetCollection* QVCoreStackPaneAssetOverlay::collection() {
-  return mKeys.kind == KTZAssetMgr::kBorders ? getBordersAsset() : getTexturesAsset();
+  switch (mKeys.kind) {
+    case KTZAssetMgr::kBorders:
+      return getBordersAsset();
+    case KTZAssetMgr::kSunFlares:
+      return getSunFlareAsset();
+    default:
+      return getTexturesAsset();
+  }
+}
+
+void QVCoreStackPaneAssetOverlay::fillCategories() {
+  switch (mKeys.kind) {
+    case KTZAssetMgr::kBorders:
+      populateBordersCategoryComboBox(mCategories);
+      break;
+    case KTZAssetMgr::kSunFlares:
+      populateSunFlareCategoryComboBox(mCategories);
+      break;
+    default:
+      populateTexturesCategoryComboBox(mCategories);
+  }
+}
+
+void QVCoreStackPaneAssetOverlay::reloadStored(QString& category, QString& name, bool& user) {
+  switch (mKeys.kind) {
+    case KTZAssetMgr::kBorders:
+      reloadBordersAsset(category, name, user);
+      break;
+    case KTZAssetMgr::kSunFlares:
+      reloadSunFlareAsset(category, name, user);
+      break;
+    default:
+      reloadTexturesAsset(category, name, user);
+  }
+}
+
+QString QVCoreStackPaneAssetOverlay::stepName() const {
+  switch (mKeys.kind) {
+    case KTZAssetMgr::kBorders:
+      return tr("Border");
+    case KTZAssetMgr::kSunFlares:
+      return tr("Sun Flare");
+    default:
+      return tr("Texture");
+  }
 }
 
 QString QVCoreStackPaneAssetOverlay::text(CFStringRef key) const {
@@ -158,7 +199,7 @@ void QVCoreStackPaneAssetOverlay::onNameActivated(int index) {
   const int c = mCategories->currentIndex();
   if (index < 0 || c < 0) return;
   setAsset(mCategories->itemText(c), mNames->itemData(index).toString(), mCategories->itemData(c).toBool(),
-           mKeys.kind == KTZAssetMgr::kBorders ? tr("Border") : tr("Texture"));
+           stepName());
 }
 
 void QVCoreStackPaneAssetOverlay::rotateAndFlip(int kind) {
@@ -195,20 +236,14 @@ void QVCoreStackPaneAssetOverlay::onImportClicked() {
 
 void QVCoreStackPaneAssetOverlay::overlayAssetsChanged() {
   mImport->setChecked(false);
-  if (mKeys.kind == KTZAssetMgr::kBorders)
-    populateBordersCategoryComboBox(mCategories);
-  else
-    populateTexturesCategoryComboBox(mCategories);
+  fillCategories();
   // A stored asset the extras no longer hold gives way to the first of the first category that
   // holds one, as one undo step; one still there changes nothing.
   if (const QVCoreStackItem* item = filter(); item && !text(mKeys.name).isEmpty()) {
     QString category = text(mKeys.category), name = text(mKeys.name);
     bool user = item->paramBool(mKeys.user);
-    if (mKeys.kind == KTZAssetMgr::kBorders)
-      reloadBordersAsset(category, name, user);
-    else
-      reloadTexturesAsset(category, name, user);
-    if (setAsset(category, name, user, mKeys.kind == KTZAssetMgr::kBorders ? tr("Border") : tr("Texture"))) return;
+    reloadStored(category, name, user);
+    if (setAsset(category, name, user, stepName())) return;
   }
   reload();
 }

@@ -1,6 +1,6 @@
-// The effects panes that lay an asset of the extras over the photo (textures, borders): the
-// category and name combos, the transform buttons and the extras' Import button over the keys of
-// the pane's filter.
+// The effects panes that lay an asset of the extras over the photo (textures, borders, sun
+// flares): the category and name combos, the transform buttons and the extras' Import button over
+// the keys of the pane's filter.
 #pragma once
 
 #include "KTZAssetMgr.h"
@@ -47,6 +47,11 @@ class QVCoreStackPaneAssetOverlay : public QVCoreStackPane {
 
  private:
   KTZAssetCollection* collection();
+  // The kind's categories into the category combo; a stored asset found again (or the first of
+  // its kind) by the kind's reload; the kind's word in an undo step's name.
+  void fillCategories();
+  void reloadStored(QString& category, QString& name, bool& user);
+  QString stepName() const;
   void fillNames(const QString& category, bool user);
   void onCategoryActivated(int index);
   void onNameActivated(int index);

@@ -10,6 +10,7 @@
 #include "QVCoreStackPaneCurves.h"
 #include "QVCoreStackPaneBlur.h"
 #include "QVCoreStackPaneBorders.h"
+#include "QVCoreStackPaneSunFlare.h"
 #include "QVCoreStackPaneChannelMixer.h"
 #include "QVCoreStackPaneColorBalance.h"
 #include "QVCoreStackPaneColorAdjustment.h"
@@ -89,7 +90,7 @@ const QList<Row>& Rows() {
       {kEffects, "color_adjustment", createPaneInstance<QVCoreStackPaneColorAdjustment>, true, true},
       {kEffects, "channel_mixer", createPaneInstance<QVCoreStackPaneChannelMixer>, true, true},
       {kEffects, "color_balance", createPaneInstance<QVCoreStackPaneColorBalance>, true, true},
-      {kEffects, "sun_flare", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
+      {kEffects, "sun_flare", createPaneInstance<QVCoreStackPaneSunFlare>, true, true},
       {kEffects, "replace_color", createPaneInstance<QVCoreStackPaneReplaceColor>, true, true},
       {kAdjustment, "adjustment", createPaneInstance<QVCoreStackPaneAdjustment>, true, true},
       {kAdjustment, "adjustment_raw", createPaneInstance<QVCoreStackPaneAdjustmentRaw>, true, true},

@@ -1,0 +1,110 @@
+// The sun flare pane: its form, control table, the sun flare filter's keys and the centring of
+// the flare on the photo.
+#include "QVCoreStackPaneSunFlare.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+#include "HMPlaceTrace.h"
+#include "HMUtils.h"
+#include "PCEmitter.h"
+#include "PCToolController.h"
+#include "QVCoreFilterSunFlare.h"
+#include "QVCoreStackCmdBundleChange.h"
+#include "QVCoreStackItem.h"
+#include "QVCoreStackPaneStyleRow.h"
+#include "QVCoreStackPaneTable.h"
+#include "QVQtCF.h"
+#include "ZarvoButton.h"
+#include "ZarvoCenteringToolButton.h"
+#include "ZarvoComboBox.h"
+#include "ZarvoLabel.h"
+#include "ZarvoTransformButtons.h"
+#include "ui_QVCoreStackPaneSunFlare.h"
+
+const char* const QVCoreStackPaneSunFlare::kCtrlsR = R"([
+{"widget":"styleGroupWidget","stack_item":"QVCoreFilterSunFlare","item_type":"groupButtons"},
+{"widget":"opacitySlider","label":"opacityLabel","stack_item":"QVCoreFilterSunFlare","key":"TexturizerOpacity","item_type":"sliderFloat","range":"Automatic"},
+{"widget":"thicknessSlider","label":"thicknessLabel","stack_item":"QVCoreFilterSunFlare","key":"TexturizerScale","item_type":"sliderFloat","range":"Automatic"}
+])";
+
+namespace {
+const char* const kSunFlareContext = "QVCoreStackPaneSunFlare";
+
+using QVCoreStackPaneTable::Caption;
+const Caption kSunFlareCaptions[] = {
+    {"opacitySlider", "opacityLabel", QT_TRANSLATE_NOOP("QVCoreStackPaneSunFlare", "Amount")},
+    {"thicknessSlider", "thicknessLabel", QT_TRANSLATE_NOOP("QVCoreStackPaneSunFlare", "Scale")},
+};
+
+const char* const kSunFlareTracedSliders[] = {"opacitySlider", "thicknessSlider"};
+
+QVCoreStackPaneAssetOverlay::Keys SunFlareKeys() {
+  QVCoreStackPaneAssetOverlay::Keys keys;
+  keys.kind = KTZAssetMgr::kSunFlares;
+  keys.page = 10;
+  keys.filterID = QVCoreFilterSunFlare::kFilterID;
+  keys.category = CFSTR("TexturizerCategoryName");
+  keys.name = CFSTR("TexturizerTextureName");
+  keys.user = CFSTR("TexturizerUserTexture");
+  keys.rotation = CFSTR("TexturizerRotation");
+  keys.flipHorizontal = CFSTR("TexturizerFlipHorizontal");
+  keys.flipVertical = CFSTR("TexturizerFlipVertical");
+  return keys;
+}
+}  // namespace
+
+QVCoreStackPaneSunFlare::QVCoreStackPaneSunFlare(QWidget* parent)
+    : QVCoreStackPaneAssetOverlay(SunFlareKeys(), parent), mUi(new Ui::QVCoreStackPaneSunFlare) {
+  mUi->setupUi(this);
+  nameCaptions(kSunFlareCaptions, std::size(kSunFlareCaptions), kSunFlareContext);
+  QVCoreStackPaneStyleRow::add(this, nullptr, 0, kSunFlareContext);
+  traceEditFields(kSunFlareTracedSliders, std::size(kSunFlareTracedSliders));
+  bindAssetWidgets(mUi->btnImport, mUi->categoryComboBox, mUi->textureComboBox, mUi->transformButtons);
+  HMPlaceTrace::watch(mUi->centerButton, QStringLiteral("pane: widget centerButton"));
+  connect(mUi->centerButton, &ZarvoCenteringToolButton::clicked, this,
+          &QVCoreStackPaneSunFlare::onCenteringButtonClicked);
+}
+
+QVCoreStackPaneSunFlare::~QVCoreStackPaneSunFlare() {
+  delete mCenterCommand;
+  delete mUi;
+}
+
+int QVCoreStackPaneSunFlare::initialize(_QVCoreStackPaneParams& params) { return initializeOverlay(params, kCtrlsR); }
+
+void QVCoreStackPaneSunFlare::onCenteringButtonClicked(bool checked) {
+  PCEmitter* hub = toggleToolSession(mUi->centerButton, checked, PCToolController::kToolCenterPoint);
+  if (!hub) return;
+  connect(hub, &PCEmitter::centerPointChanging, this, &QVCoreStackPaneSunFlare::onCenteringPointChanging,
+          Qt::UniqueConnection);
+  connect(hub, &PCEmitter::centerPointChanged, this, &QVCoreStackPaneSunFlare::onCenteringPointChanged,
+          Qt::UniqueConnection);
+  connect(hub, &PCEmitter::clearOneShotToolSession, this, &QVCoreStackPaneSunFlare::onClearOneShotToolSession,
+          Qt::UniqueConnection);
+  if (HMUtils::startupTraceEnabled())
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("pane: sun flare centring on"));
+}
+
+void QVCoreStackPaneSunFlare::onCenteringPointChanging(float x, float y) {
+  QVCoreStackItem* item = filter();
+  if (!item || !std::isfinite(x) || !std::isfinite(y)) return;
+  moveCenterPoint(
+      [&] {
+        // A point off the photo is held to its edge.
+        QVQtCF::Ref<CFStringRef> key(QVQtCF::createString(QStringLiteral("TexturizerCenter")));
+        item->setParamQVPointF(key.get(), _QVPointF{std::clamp(x, 0.0f, 1.0f), std::clamp(y, 0.0f, 1.0f)});
+      },
+      mCenterCommand);
+}
+
+void QVCoreStackPaneSunFlare::onCenteringPointChanged(float x, float y) {
+  Q_UNUSED(x);
+  Q_UNUSED(y);
+  settleCenterPoint(mCenterCommand, tr("Sun Flare Center"), mUi->centerButton);
+}
+
+void QVCoreStackPaneSunFlare::onClearOneShotToolSession() { endCenterSession(mUi->centerButton); }

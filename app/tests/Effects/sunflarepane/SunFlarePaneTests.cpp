@@ -1,0 +1,76 @@
+// The Sunrays pane over a real stack and a sun flare collection of the test's own: a new bundle
+// draws the first flare of the first category at its full amount in the photo's middle; a flare
+// chosen is one step; a drag of the centring tool places the flare's centre as one step, held to
+// the photo; the rotate and flip buttons are one step each on the flare's keys.
+#include <gtest/gtest.h>
+
+#include "AssetPaneTestSupport.h"
+#include "QVCoreFilterSunFlare.h"
+#include "QVCoreStackPaneSunFlare.h"
+#include "render/QVStackTexture.h"
+
+using panetest::Key;
+
+namespace {
+
+// The fixture's flares: the program's "Sun" (Warm, Cool), the user's "Mine" (Star).
+[[maybe_unused]] auto* const kFlares = ::testing::AddGlobalTestEnvironment(new panetest::AssetFolders(
+    {"factory/Sun Flares/Sun/Warm.png", "factory/Sun Flares/Sun/Cool.png", "user/Sun Flares/Mine/Star.png"}, false));
+
+class SunFlarePaneTest : public panetest::AssetPaneTest {
+ protected:
+  void SetUp() override {
+    panetest::AssetPaneTest::SetUp();
+    OpenAssetPane("sun_flare", new QVCoreStackPaneSunFlare(), QVCoreFilterSunFlare::kFilterID, "textureComboBox");
+  }
+  QVCoreStackPaneSunFlare* flarePane() const { return static_cast<QVCoreStackPaneSunFlare*>(pane.get()); }
+  void ExpectCenter(float x, float y) const {
+    float cx = 0, cy = 0;
+    QVCoreFilterSunFlare::center(item, cx, cy);
+    EXPECT_FLOAT_EQ(cx, x);
+    EXPECT_FLOAT_EQ(cy, y);
+  }
+};
+
+TEST_F(SunFlarePaneTest, ANewBundleDrawsTheFirstFlareAtFullAmountInTheMiddle) {
+  EXPECT_EQ(categories->currentText(), "Sun");
+  EXPECT_EQ(names->currentText(), "Cool");
+  EXPECT_FLOAT_EQ(item->paramFloat(Key("TexturizerOpacity")), 1.0f);
+  ExpectCenter(0.5f, 0.5f);
+  const std::shared_ptr<const QVStackTexture> drawn = QVCoreFilterSunFlare::loadFlare(item);
+  ASSERT_TRUE(drawn);
+  EXPECT_EQ(drawn->width, 8);
+  EXPECT_EQ(undo.count(), 0);
+  Pick(categories, "Mine");
+  EXPECT_EQ(Param("TexturizerTextureName"), "Star");
+  EXPECT_TRUE(item->paramBool(Key("TexturizerUserTexture")));
+  EXPECT_EQ(undo.count(), 1);
+}
+
+TEST_F(SunFlarePaneTest, TheCentreIsPlacedByOneDragAsOneStepHeldToThePhoto) {
+  ASSERT_NE(pane->findChild<QWidget*>(QStringLiteral("centerButton")), nullptr);
+  flarePane()->onCenteringPointChanging(0.25f, 0.4f);
+  ExpectCenter(0.25f, 0.4f);
+  flarePane()->onCenteringPointChanging(-0.5f, 1.75f);
+  EXPECT_EQ(undo.count(), 0) << "no step while the drag goes on";
+  flarePane()->onCenteringPointChanged(-0.5f, 1.75f);
+  ASSERT_EQ(undo.count(), 1);
+  EXPECT_EQ(undo.text(0), "Sun Flare Center");
+  ExpectCenter(0.0f, 1.0f);
+  flarePane()->onCenteringPointChanged(0.1f, 0.1f);
+  EXPECT_EQ(undo.count(), 1) << "a release with no point before it leaves no step";
+  undo.undo();
+  ExpectCenter(0.5f, 0.5f);
+}
+
+TEST_F(SunFlarePaneTest, RotateAndFlipAreOneStepEachOnTheFlaresKeys) {
+  Click("rotateCWButton");
+  Click("flipHorizontalButton");
+  EXPECT_EQ(item->paramInt(Key("TexturizerRotation")), 1);
+  EXPECT_TRUE(item->paramBool(Key("TexturizerFlipHorizontal")));
+  EXPECT_EQ(undo.count(), 2);
+  undo.undo();
+  EXPECT_FALSE(item->paramBool(Key("TexturizerFlipHorizontal")));
+}
+
+}  // namespace

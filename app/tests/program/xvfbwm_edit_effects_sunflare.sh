@@ -1,0 +1,44 @@
+#!/bin/sh
+# Under an X server with a window manager: a grey photo with a black bar opened in the edit module;
+# on the Effects tab "Sunrays" added from the picker lays the program's first sun flare over the
+# photo's middle at once (the middle lighter); its centre button, then a click near the photo's
+# top-left corner, moves the flare there as one "Sun Flare Center" step: the top-left corner
+# lighter than before and than the bottom-right one. One Ctrl+Z puts the flare back in the middle.
+# The screens are kept as <build>/screenshots/edit_effects_sunflare_{start,added,moved,undo}.png.
+. "$(dirname "$0")/lib.sh"
+bar_in_edit
+bar_boxes
+OPPOSITE="$((X0 + W - W / 12)) $((Y0 + H - H / 12)) $((W / 12)) $((H / 12))"
+CORNER0=$(grey edit_effects_sunflare_start $CORNER) || exit 1
+FIELD0=$(grey edit_effects_sunflare_start $FIELD) || exit 1
+# The flare's light in the middle of the photo, beside the bar.
+MIDDLE=$BESIDE
+MIDDLE0=$(grey edit_effects_sunflare_start $MIDDLE) || exit 1
+
+sleep 0.5
+click_traced "edit: tab Effects"
+wait_trace "edit: tab selected Effects " 30
+add_effect "sunrays" "Sunrays"
+wait_grey edit_effects_sunflare_added $MIDDLE above $((MIDDLE0 + 15))
+MIDDLE1=$LEVEL_NOW
+CORNER1=$(grey edit_effects_sunflare_added $CORNER) || exit 1
+
+steps=$(count_lines "edit: history ")
+trace_mark
+wait_trace "pane: widget centerButton " 30
+click_traced "pane: widget centerButton"
+wait_trace_after "$MARK" "pane: sun flare centring on" 30
+sleep 0.3
+xdotool mousemove $((X0 + W / 10)) $((Y0 + H / 10)) click 1 || fail "xdotool"
+wait_trace_after "$MARK" "edit: history Sun Flare Center" 30
+[ "$(count_lines "edit: history ")" -eq $((steps + 1)) ] || fail "the centre made more than one step"
+wait_grey edit_effects_sunflare_moved $CORNER above $((CORNER1 + 8))
+CORNER2=$LEVEL_NOW
+OPPOSITE2=$(grey edit_effects_sunflare_moved $OPPOSITE) || exit 1
+[ "$OPPOSITE2" -lt $((CORNER2 - 8)) ] || fail "the bottom-right corner is not darker: top-left $CORNER2 bottom-right $OPPOSITE2"
+
+# One Ctrl+Z: the flare back in the middle, the corner as before.
+undo_to edit_effects_sunflare_undo $CORNER below $((CORNER2 - 5)) "$CORNER1"
+echo "field $FIELD0; middle $MIDDLE0 -> $MIDDLE1; top-left $CORNER0 -> $CORNER1 -> moved $CORNER2 (bottom-right $OPPOSITE2) -> undo $LEVEL_NOW"
+stop TERM
+[ "$STATUS" -eq 0 ] || fail "exit status $STATUS"

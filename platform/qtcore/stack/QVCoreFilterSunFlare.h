@@ -1,0 +1,21 @@
+// The sun flare filter "QVCoreFilterSunFlare" of a sun flare bundle: which picture of the sun
+// flare collection it lays over the photo, and where on the photo the flare's centre stands.
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+class QVCoreStackItem;
+struct QVStackTexture;
+
+class QVCoreFilterSunFlare {
+ public:
+  static constexpr const char* kFilterID = "QVCoreFilterSunFlare";
+  // The picture the item lays over the photo: its chosen flare ("TexturizerCategoryName",
+  // "TexturizerTextureName", "TexturizerUserTexture"), or the collection's first while it has
+  // chosen none; null (one log line) as QVCoreFilterTexturizer::loadPicture.
+  static std::shared_ptr<const QVStackTexture> loadFlare(const QVCoreStackItem* item);
+  // The flare's centre ("TexturizerCenter") as shares of the photo's sides, held to 0..1.
+  static void center(const QVCoreStackItem* item, float& x, float& y);
+};
