@@ -16,6 +16,21 @@
 #include "QVQtCF.h"
 #include "ZarvoTransformButtons.h"
 
+QVCoreStackPaneAssetOverlay::Keys QVCoreStackPaneAssetOverlay::texturizerKeys(
+    KTZAssetMgr::Kind kind, KTZAssetMgr::KTZAssetMgrUIHint page, const char* filterID) {
+  Keys keys;
+  keys.kind = kind;
+  keys.page = page;
+  keys.filterID = filterID;
+  keys.category = CFSTR("TexturizerCategoryName");
+  keys.name = CFSTR("TexturizerTextureName");
+  keys.user = CFSTR("TexturizerUserTexture");
+  keys.rotation = CFSTR("TexturizerRotation");
+  keys.flipHorizontal = CFSTR("TexturizerFlipHorizontal");
+  keys.flipVertical = CFSTR("TexturizerFlipVertical");
+  return keys;
+}
+
 QVCoreStackPaneAssetOverlay::QVCoreStackPaneAssetOverlay(const Keys& keys, QWidget* parent)
     : QVCoreStackPane(parent), mKeys(keys) {}
 

@@ -22,6 +22,9 @@ class QVCoreStackPaneAssetOverlay : public QVCoreStackPane {
     CFStringRef category = nullptr, name = nullptr, user = nullptr;
     CFStringRef rotation = nullptr, flipHorizontal = nullptr, flipVertical = nullptr;
   };
+  // The keys of a filter that keeps its picture as the texturizer does (the textures' and the sun
+  // flares' filters).
+  static Keys texturizerKeys(KTZAssetMgr::Kind kind, KTZAssetMgr::KTZAssetMgrUIHint page, const char* filterID);
 
   ~QVCoreStackPaneAssetOverlay() override;
 

@@ -41,24 +41,11 @@ const Caption kSunFlareCaptions[] = {
 };
 
 const char* const kSunFlareTracedSliders[] = {"opacitySlider", "thicknessSlider"};
-
-QVCoreStackPaneAssetOverlay::Keys SunFlareKeys() {
-  QVCoreStackPaneAssetOverlay::Keys keys;
-  keys.kind = KTZAssetMgr::kSunFlares;
-  keys.page = 10;
-  keys.filterID = QVCoreFilterSunFlare::kFilterID;
-  keys.category = CFSTR("TexturizerCategoryName");
-  keys.name = CFSTR("TexturizerTextureName");
-  keys.user = CFSTR("TexturizerUserTexture");
-  keys.rotation = CFSTR("TexturizerRotation");
-  keys.flipHorizontal = CFSTR("TexturizerFlipHorizontal");
-  keys.flipVertical = CFSTR("TexturizerFlipVertical");
-  return keys;
-}
 }  // namespace
 
 QVCoreStackPaneSunFlare::QVCoreStackPaneSunFlare(QWidget* parent)
-    : QVCoreStackPaneAssetOverlay(SunFlareKeys(), parent), mUi(new Ui::QVCoreStackPaneSunFlare) {
+    : QVCoreStackPaneAssetOverlay(texturizerKeys(KTZAssetMgr::kSunFlares, 10, QVCoreFilterSunFlare::kFilterID), parent),
+      mUi(new Ui::QVCoreStackPaneSunFlare) {
   mUi->setupUi(this);
   nameCaptions(kSunFlareCaptions, std::size(kSunFlareCaptions), kSunFlareContext);
   QVCoreStackPaneStyleRow::add(this, nullptr, 0, kSunFlareContext);

@@ -31,24 +31,11 @@ const Caption kTexturesCaptions[] = {
 };
 
 const char* const kTexturesTracedSliders[] = {"opacitySlider", "thicknessSlider"};
-
-QVCoreStackPaneAssetOverlay::Keys TextureKeys() {
-  QVCoreStackPaneAssetOverlay::Keys keys;
-  keys.kind = KTZAssetMgr::kTextures;
-  keys.page = 7;
-  keys.filterID = QVCoreFilterTexturizer::kFilterID;
-  keys.category = CFSTR("TexturizerCategoryName");
-  keys.name = CFSTR("TexturizerTextureName");
-  keys.user = CFSTR("TexturizerUserTexture");
-  keys.rotation = CFSTR("TexturizerRotation");
-  keys.flipHorizontal = CFSTR("TexturizerFlipHorizontal");
-  keys.flipVertical = CFSTR("TexturizerFlipVertical");
-  return keys;
-}
 }  // namespace
 
 QVCoreStackPaneTextures::QVCoreStackPaneTextures(QWidget* parent)
-    : QVCoreStackPaneAssetOverlay(TextureKeys(), parent), mUi(new Ui::QVCoreStackPaneTextures) {
+    : QVCoreStackPaneAssetOverlay(texturizerKeys(KTZAssetMgr::kTextures, 7, QVCoreFilterTexturizer::kFilterID), parent),
+      mUi(new Ui::QVCoreStackPaneTextures) {
   mUi->setupUi(this);
   nameCaptions(kTexturesCaptions, std::size(kTexturesCaptions), kTexturesContext);
   QVCoreStackPaneStyleRow::add(this, nullptr, 0, kTexturesContext);
