@@ -116,8 +116,19 @@ class FolderCellPicture : public browsetest::GridTest<> {
 
 TEST_F(FolderCellPicture, EachFolderCellShowsThePhotoFoundForItElseTheFolderIcon) {
   const auto cellOf = [this](int index) { return fGrid->cellRect(index); };
-  fView->viewport()->repaint();
-  const QColor icon = Shown(fView.get(), cellOf(indexOf("only")));
+  // The window may not be on the screen yet when the first paint runs: an unpainted window reads
+  // black, so the icon is the first colour two reads agree on once the cell has been painted.
+  QColor icon;
+  ASSERT_TRUE(apptest::WaitFor(
+      [&] {
+        fView->viewport()->repaint();
+        const QColor first = Shown(fView.get(), cellOf(indexOf("only")));
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        icon = Shown(fView.get(), cellOf(indexOf("only")));
+        return icon == first && icon != QColor(Qt::black);
+      },
+      60000))
+      << "the folder cell was never painted";
   for (const Folder& folder : kFolders)
     EXPECT_EQ(Shown(fView.get(), cellOf(indexOf(folder.name))), icon) << folder.name << ": the folder icon at first";
   BRFolderPreviewDiscoveryThread* discovery = BRFolderPreviewDiscoveryThread::sharedInstance();
