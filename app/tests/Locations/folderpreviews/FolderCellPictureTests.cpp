@@ -8,6 +8,7 @@
 // cells in the grid's look-ahead, the others' once the grid scrolls to them.
 #include <gtest/gtest.h>
 
+#include <QAbstractScrollArea>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -88,6 +89,21 @@ class FolderCellPicture : public browsetest::GridTest<> {
         QGuiApplication::primaryScreen()->grabWindow(window->winId(), middle.x(), middle.y(), 1, 1).toImage();
     return shot.isNull() ? QColor() : QColor(shot.pixel(0, 0));
   }
+  // The colour a cell shows once its window is on the screen: an unpainted window reads black, so
+  // the first colour two reads agree on after a paint; invalid if none came in a minute.
+  static QColor PaintedIcon(QAbstractScrollArea* view, const QRect& cell) {
+    QColor seen;
+    const bool painted = apptest::WaitFor(
+        [&] {
+          view->viewport()->repaint();
+          const QColor first = Shown(view, cell);
+          QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+          seen = Shown(view, cell);
+          return seen == first && seen != QColor(Qt::black);
+        },
+        60000);
+    return painted ? seen : QColor();
+  }
   // Lets events run until every folder with a photo shows its colour; the cells seen, by folder.
   bool WaitForColours(QWidget* window, const std::function<QRect(int)>& cellOf, QList<QColor>& seen) {
     QElapsedTimer clock;
@@ -116,19 +132,8 @@ class FolderCellPicture : public browsetest::GridTest<> {
 
 TEST_F(FolderCellPicture, EachFolderCellShowsThePhotoFoundForItElseTheFolderIcon) {
   const auto cellOf = [this](int index) { return fGrid->cellRect(index); };
-  // The window may not be on the screen yet when the first paint runs: an unpainted window reads
-  // black, so the icon is the first colour two reads agree on once the cell has been painted.
-  QColor icon;
-  ASSERT_TRUE(apptest::WaitFor(
-      [&] {
-        fView->viewport()->repaint();
-        const QColor first = Shown(fView.get(), cellOf(indexOf("only")));
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        icon = Shown(fView.get(), cellOf(indexOf("only")));
-        return icon == first && icon != QColor(Qt::black);
-      },
-      60000))
-      << "the folder cell was never painted";
+  const QColor icon = PaintedIcon(fView.get(), cellOf(indexOf("only")));
+  ASSERT_TRUE(icon.isValid()) << "the folder cell was never painted";
   for (const Folder& folder : kFolders)
     EXPECT_EQ(Shown(fView.get(), cellOf(indexOf(folder.name))), icon) << folder.name << ": the folder icon at first";
   BRFolderPreviewDiscoveryThread* discovery = BRFolderPreviewDiscoveryThread::sharedInstance();
@@ -213,8 +218,8 @@ TEST_F(FolderCellPicture, TheFilmstripsFolderCellsShowTheSamePictures) {
   QCoreApplication::processEvents();
   ASSERT_EQ(strip->count(), 4);
   const auto cellOf = [strip](int index) { return strip->cellRect(index); };
-  stripView.viewport()->repaint();
-  const QColor icon = Shown(&stripView, cellOf(indexOf("only")));
+  const QColor icon = PaintedIcon(&stripView, cellOf(indexOf("only")));
+  ASSERT_TRUE(icon.isValid()) << "the folder cell was never painted";
   EXPECT_NE(icon, QColor(strip->theme().placeholder)) << "a folder cell is no grey placeholder";
   for (const Folder& folder : kFolders)
     EXPECT_EQ(Shown(&stripView, cellOf(indexOf(folder.name))), icon) << folder.name << ": the folder icon at first";
