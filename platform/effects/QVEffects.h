@@ -63,7 +63,8 @@ int QVEffectsGetAvgColor(QVImageRef image, QVImageRef mask, _QVRect rect, float 
 // neighbouring bands' centres; a grey gives 0 in every band. The six bands, in this order (hue
 // centres in degrees): 0 red (0), 1 yellow (60), 2 green (120), 3 aqua (180), 4 blue (240), 5
 // magenta (300). The nine bands of the tune colours: 0 red (0), 1 orange (30), 2 yellow (60),
-// 3 green (120), 4 aqua (180), 5 azure (210), 6 blue (240), 7 purple (270), 8 magenta (300).
+// 3 green (120), 4 aqua (180), 5 blue (240), 6 purple (270), 7 magenta (300), 8 azure (210):
+// the first eight are the colour panes' targets by index; azure's neighbours are aqua and blue.
 // components holds six (nine) floats. 0; 1005 (logged) for a missing colour or array.
 int QVEffectsGetColorComponents(const float rgb[3], float* components, float coverage);
 int QVEffectsGetColorComponentsForTuneColors(const float rgb[3], float* components, float coverage);

@@ -55,6 +55,13 @@ int QVEffectsGetColorComponents(const float rgb[3], float* components, float cov
 }
 
 int QVEffectsGetColorComponentsForTuneColors(const float rgb[3], float* components, float coverage) {
+  // In hue order; azure, between aqua and blue, is reported last so that the first eight bands
+  // are the colour panes' eight targets by their index.
   static const float kCentres[9] = {0.0f, 30.0f, 60.0f, 120.0f, 180.0f, 210.0f, 240.0f, 270.0f, 300.0f};
-  return Bands(rgb, components, coverage, kCentres, 9);
+  static const int kReported[9] = {0, 1, 2, 3, 4, 8, 5, 6, 7};
+  if (!components) return Bands(rgb, components, coverage, kCentres, 9);
+  float inHueOrder[9] = {};
+  const int err = Bands(rgb, inHueOrder, coverage, kCentres, 9);
+  for (int i = 0; i < 9; ++i) components[kReported[i]] = inHueOrder[i];
+  return err;
 }

@@ -55,7 +55,8 @@ TEST_F(Magic, APressPicksTheSpotsStrongestBandAndAGreySpotIsOutOfRange) {
       {25.5, false, 0}, {175.5, false, 4},  {275.5, false, 5},
       // Orange lies just short of halfway from red to yellow: red; the tune colours' orange.
       {75.5, false, 0}, {75.5, true, 1},    {125.5, true, 2},
-      {275.5, true, 8},
+      // The tune colours' blue and magenta: the colour targets' indices.
+      {175.5, true, 5}, {275.5, true, 7},
       // Half red, half orange at their border (x 49 to 51): still red.
       {50.0, false, 0},
   };
@@ -68,7 +69,7 @@ TEST_F(Magic, APressPicksTheSpotsStrongestBandAndAGreySpotIsOutOfRange) {
     tool.mouseReleased();
   }
   EXPECT_EQ(outOfRange, 0);
-  EXPECT_EQ(changed.size(), 8);
+  EXPECT_EQ(changed.size(), 9);
   // A grey spot: out of range, no moves told, the release tells -1.
   tool.mousePressed(at(225.5, 100.5));
   EXPECT_EQ(outOfRange, 1);

@@ -20,8 +20,12 @@ TEST(ColorBands, EachColourFallsInTheBandsOfItsHue) {
       // Halfway between red and yellow; the nine bands' orange.
       {"orange", {1, 0.5f, 0}, 1, {0.5f, 0.5f, 0, 0, 0, 0}, {0, 1, 0, 0, 0, 0, 0, 0, 0}},
       {"aqua", {0, 1, 1}, 1, {0, 0, 0, 1, 0, 0}, {0, 0, 0, 0, 1, 0, 0, 0, 0}},
-      {"blue", {0, 0, 1}, 1, {0, 0, 0, 0, 1, 0}, {0, 0, 0, 0, 0, 0, 1, 0, 0}},
-      {"magenta", {1, 0, 1}, 1, {0, 0, 0, 0, 0, 1}, {0, 0, 0, 0, 0, 0, 0, 0, 1}},
+      {"blue", {0, 0, 1}, 1, {0, 0, 0, 0, 1, 0}, {0, 0, 0, 0, 0, 1, 0, 0, 0}},
+      {"magenta", {1, 0, 1}, 1, {0, 0, 0, 0, 0, 1}, {0, 0, 0, 0, 0, 0, 0, 1, 0}},
+      // Hue 210: the nine bands' azure, reported last; halfway between aqua and blue in six.
+      {"azure", {0, 0.5f, 1}, 1, {0, 0, 0, 0.5f, 0.5f, 0}, {0, 0, 0, 0, 0, 0, 0, 0, 1}},
+      // Hue 225, between azure and blue: those two share it.
+      {"azure-blue", {0, 0.25f, 1}, 1, {0, 0, 0, 0.25f, 0.75f, 0}, {0, 0, 0, 0, 0, 0.5f, 0, 0, 0.5f}},
       // A pale red: half the chroma; half covered: half again.
       {"pale red", {1, 0.5f, 0.5f}, 1, {0.5f, 0, 0, 0, 0, 0}, {0.5f, 0, 0, 0, 0, 0, 0, 0, 0}},
       {"half seen", {1, 0, 0}, 0.5f, {0.5f, 0, 0, 0, 0, 0}, {0.5f, 0, 0, 0, 0, 0, 0, 0, 0}},
