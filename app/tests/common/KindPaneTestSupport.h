@@ -56,6 +56,7 @@ class KindPaneTest : public ::testing::Test {
     p.bundle = bundle;
     p.stackCtrlr = stack;
     p.undoStack = &undo;
+    p.moduleCtrlr = module;
     p.styleCategoryID = info.styleCategoryID;
     p.styleCategoryName = info.styleCategoryName;
     EXPECT_EQ(pane->initialize(p), 0);
@@ -112,6 +113,8 @@ class KindPaneTest : public ::testing::Test {
   PCStackCtrlr* stack = nullptr;
   QVCoreStackGroup* effects = nullptr;
   KTZUndoStack undo;
+  // The edit module the pane's tool sessions run on (none unless a test gives one).
+  IQVModuleCtrlr* module = nullptr;
   QVRef<QVCoreStackPane> pane;
 };
 

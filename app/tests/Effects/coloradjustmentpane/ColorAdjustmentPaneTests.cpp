@@ -1,12 +1,19 @@
 // The colour targets of the colour adjustment and the colour enhancer panes over a real stack: a
 // target's button shows its own settings with no step, a slider gesture is one step named after
 // the target and stored as that target's key, the gradients follow the target, and the effects
-// column makes the colour adjustment pane.
+// column makes the colour adjustment pane; the target adjustment's drag on the photo (the magic
+// dropper's session) changes the colour under the pointer, one step.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QMetaObject>
 
+#include <string>
+
 #include "KindPaneTestSupport.h"
+#include "PCController.h"
+#include "PCMagicDropperToolCtrlr.h"
+#include "PCToolController.h"
 #include "QVCoreStackItem.h"
 #include "QVCoreStackPaneColorAdjustment.h"
 #include "QVCoreStackPaneColorEnhancer.h"
@@ -86,6 +93,130 @@ TEST_F(ColorTargetsPaneTest, ATargetShowsItsOwnSettingsAndEachGestureIsOneStepOf
     TearDown();
     undo.clear();
   }
+}
+
+// Both panes over an edit module whose tool controller runs the magic dropper's session.
+class TargetAdjustmentTest : public ColorTargetsPaneTest {
+ protected:
+  void SetUp() override {
+    controller = QVRef<PCController>(new PCController(undo));
+    tools = controller->pcToolController();
+    tools->initialize(controller.get());
+    magic = tools->magicDropperToolController();
+    module = controller.get();
+  }
+  // A drag as the dropper reports it: events `dx` photo pixels from the anchor, then the release.
+  void drag(int band, std::initializer_list<double> dx) {
+    for (double d : dx) emit magic->colorResponseChangingSignal(QPointF(2000 + d, 50), band, QPointF(2000, 50));
+    emit magic->colorResponseChangedSignal(band);
+  }
+  QVRef<PCController> controller;
+  PCToolController* tools = nullptr;
+  PCMagicDropperToolCtrlr* magic = nullptr;
+};
+
+TEST_F(TargetAdjustmentTest, ADragOnTheColourUnderThePointerIsOneStepOfItsTarget) {
+  const struct {
+    const char* kind;
+    QVCoreStackPane* (*make)();
+  } panes[] = {
+      {"color_adjustment", [] { return static_cast<QVCoreStackPane*>(new QVCoreStackPaneColorAdjustment()); }},
+      {"color_enhancer", [] { return static_cast<QVCoreStackPane*>(new QVCoreStackPaneColorEnhancer()); }},
+  };
+  // The list's entry, the band under the press, the events' distances from the anchor; the key
+  // changed, its value and the step.
+  const struct {
+    int adjusts;
+    int band;
+    std::initializer_list<double> dx;
+    const char* key;
+    float value;
+    const char* step;
+  } drags[] = {
+      // 20000 px left of the anchor three times: -0.2 each.
+      {1, 5, {-20000, -20000, -20000}, "ColorEnhancerSat5", -0.6f, "Blue Saturation -60"},
+      {0, 0, {500}, "ColorEnhancerHue0", 0.005f, "Red Hue 0"},
+      // However far, the value stays within -1 to 1.
+      {2, 3, {90000, 90000, 90000}, "ColorEnhancerBrightness3", 1.0f, "Green Brightness 100"},
+      {1, 7, {-500}, "ColorEnhancerSat7", -0.005f, "Magenta Saturation 0"},
+  };
+  for (const auto& p : panes) {
+    SCOPED_TRACE(p.kind);
+    QVCoreStackBundle* bundle = Open(p.kind, p.make());
+    ASSERT_NE(bundle, nullptr);
+    QVCoreStackItem* item = bundle->stackItemWithClassID(QStringLiteral("QVCoreFilterColorEnhancer"));
+    auto* dropper = child<QAbstractButton>("btnDropper");
+    auto* adjusts = child<QComboBox>("comboHSB");
+    ASSERT_NE(dropper, nullptr);
+    ASSERT_EQ(adjusts->count(), 3);
+    EXPECT_EQ(adjusts->itemText(1), "Adjust Saturation");
+    EXPECT_EQ(adjusts->itemData(1).toString(), "ColorEnhancerSat");
+    for (const auto& d : drags) {
+      SCOPED_TRACE(d.step);
+      adjusts->setCurrentIndex(d.adjusts);
+      dropper->click();
+      ASSERT_TRUE(dropper->isChecked());
+      EXPECT_TRUE(tools->oneShotSessionRunning());
+      EXPECT_EQ(tools->currentTool(), IQVModuleToolCtrlr::kToolMagicDropper);
+      EXPECT_TRUE(magic->tuneColors) << "the panes' targets are the nine bands'";
+      const int steps = undo.count();
+      drag(d.band, d.dx);
+      ASSERT_EQ(undo.count(), steps + 1) << "a whole drag is one step";
+      EXPECT_EQ(undo.text(steps), QString::fromLatin1(d.step));
+      EXPECT_NEAR(item->paramFloat(Key(d.key)), d.value, 1e-5f);
+      EXPECT_EQ(item->paramInt(Key("ColorEnhancerColorIndex")), d.band) << "the pane shows the dragged target";
+      EXPECT_FALSE(dropper->isChecked());
+      EXPECT_FALSE(tools->oneShotSessionRunning());
+      EXPECT_FALSE(magic->tuneColors);
+    }
+    // Each drag undoes on its own: three back, the blue saturation is still there; four, gone.
+    undo.undo();
+    undo.undo();
+    undo.undo();
+    EXPECT_NEAR(item->paramFloat(Key("ColorEnhancerBrightness3")), 0.0f, 1e-6f);
+    EXPECT_NEAR(item->paramFloat(Key("ColorEnhancerSat5")), -0.6f, 1e-5f);
+    undo.undo();
+    EXPECT_NEAR(item->paramFloat(Key("ColorEnhancerSat5")), 0.0f, 1e-6f);
+    // A spot without colour (-1), or the ninth band (no target), changes nothing and makes no
+    // step; the release still ends the session.
+    for (int band : {-1, 8}) {
+      SCOPED_TRACE(band);
+      const int steps = undo.count();
+      dropper->click();
+      drag(band, {-20000, -20000});
+      EXPECT_EQ(undo.count(), steps);
+      for (int t = 0; t < 8; ++t) {
+        const std::string key = "ColorEnhancerSat" + std::to_string(t);
+        EXPECT_EQ(item->paramFloat(Key(key.c_str())), 0.0f);
+      }
+      EXPECT_FALSE(tools->oneShotSessionRunning());
+      EXPECT_FALSE(dropper->isChecked());
+    }
+    // Escape (the session ended without a release) unchecks the button and leaves no step.
+    dropper->click();
+    tools->endOneShotToolSession();
+    EXPECT_FALSE(dropper->isChecked());
+    EXPECT_FALSE(magic->tuneColors);
+    TearDown();
+    undo.clear();
+  }
+}
+
+TEST_F(TargetAdjustmentTest, TheGreyPointAndTheTargetAdjustmentEndEachOther) {
+  ASSERT_NE(Open("color_enhancer", new QVCoreStackPaneColorEnhancer()), nullptr);
+  auto* grey = child<QAbstractButton>("grayDropperButton");
+  auto* dropper = child<QAbstractButton>("btnDropper");
+  grey->click();
+  ASSERT_TRUE(grey->isChecked());
+  dropper->click();
+  EXPECT_FALSE(grey->isChecked());
+  EXPECT_TRUE(dropper->isChecked());
+  EXPECT_EQ(tools->currentTool(), IQVModuleToolCtrlr::kToolMagicDropper);
+  EXPECT_TRUE(magic->tuneColors);
+  grey->click();
+  EXPECT_FALSE(dropper->isChecked());
+  EXPECT_FALSE(magic->tuneColors);
+  EXPECT_EQ(tools->currentTool(), PCToolController::kToolGrayPoint);
 }
 
 TEST_F(ColorTargetsPaneTest, TheEffectsColumnMakesTheColourAdjustmentPane) {

@@ -5,6 +5,8 @@
 
 #include "QVLog.h"
 #include "ZarvoColorButton.h"
+#include "ZarvoComboBox.h"
+#include "ZarvoDropperToolButton.h"
 #include "ZarvoHSliderEditWidget.h"
 #include "ui_QVCoreStackPaneColorAdjustment.h"
 
@@ -21,7 +23,8 @@ QVCoreStackPaneColorAdjustment::QVCoreStackPaneColorAdjustment(QWidget* parent)
   traceEditFields(kColorAdjustmentTracedSliders, std::size(kColorAdjustmentTracedSliders));
   bindTargets({mUi->btnRed, mUi->btnOrange, mUi->btnYellow, mUi->btnGreen, mUi->btnAqua, mUi->btnBlue, mUi->btnPurple,
                mUi->btnMagenta},
-              mUi->labelColorName, mUi->rangeSlider, mUi->hueSlider, mUi->satSlider, mUi->brightnessSlider);
+              mUi->labelColorName, mUi->rangeSlider, mUi->hueSlider, mUi->satSlider, mUi->brightnessSlider,
+              mUi->btnDropper, mUi->comboHSB);
 }
 
 QVCoreStackPaneColorAdjustment::~QVCoreStackPaneColorAdjustment() { delete mUi; }

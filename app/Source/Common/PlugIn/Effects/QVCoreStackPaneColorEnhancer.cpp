@@ -21,6 +21,8 @@
 #include "QVCoreStackPaneTable.h"
 #include "QVLog.h"
 #include "ZarvoColorButton.h"
+#include "ZarvoComboBox.h"
+#include "ZarvoDropperToolButton.h"
 #include "ZarvoHSliderEditWidget.h"
 #include "ui_QVCoreStackPaneColorEnhancer.h"
 
@@ -62,7 +64,8 @@ QVCoreStackPaneColorEnhancer::QVCoreStackPaneColorEnhancer(QWidget* parent)
   mUi->setupUi(this);
   bindTargets({mUi->btnRed, mUi->btnOrange, mUi->btnYellow, mUi->btnGreen, mUi->btnAqua, mUi->btnBlue, mUi->btnPurple,
                mUi->btnMagenta},
-              mUi->labelColorName, mUi->rangeSlider, mUi->hueSlider, mUi->satSlider, mUi->brightnessSlider);
+              mUi->labelColorName, mUi->rangeSlider, mUi->hueSlider, mUi->satSlider, mUi->brightnessSlider,
+              mUi->btnDropper, mUi->comboHSB);
   nameCaptions(kColorEnhancerCaptions, std::size(kColorEnhancerCaptions), kColorEnhancerContext);
   QVCoreStackPaneStyleRow::add(this, kColorEnhancerStyleButtons, std::size(kColorEnhancerStyleButtons),
                                kColorEnhancerContext);

@@ -382,6 +382,9 @@ class QVCoreStackPane : public ZarvoPaneControlsWidget, public CBaseCore {
   // The drag's release: the open change (if any) pushed as one step named `label`, then the
   // session ended if `button` is still checked.
   void settleCenterPoint(QVCoreStackCmdBundleChange*& pending, const QString& label, QAbstractButton* button);
+  // The same, the step's text given by `describe`.
+  void settleCenterPoint(QVCoreStackCmdBundleChange*& pending,
+                         const std::function<void(QVCoreStackCmdBundleChange&)>& describe, QAbstractButton* button);
   // The session's end: `button` unchecked, the hub's centre and clearing signals no longer reach
   // this pane.
   void endCenterSession(QAbstractButton* button);

@@ -39,11 +39,17 @@ void QVCoreStackPane::moveCenterPoint(const std::function<void()>& place, QVCore
 
 void QVCoreStackPane::settleCenterPoint(QVCoreStackCmdBundleChange*& pending, const QString& label,
                                         QAbstractButton* button) {
+  settleCenterPoint(pending, [&](QVCoreStackCmdBundleChange& command) { command.setLabelText(label); }, button);
+}
+
+void QVCoreStackPane::settleCenterPoint(QVCoreStackCmdBundleChange*& pending,
+                                        const std::function<void(QVCoreStackCmdBundleChange&)>& describe,
+                                        QAbstractButton* button) {
   if (QVCoreStackCmdBundleChange* command = pending) {
     pending = nullptr;
     command->loadInfoFromBundle(bundle());
     command->setAlreadyApplied(true);
-    command->setLabelText(label);
+    describe(*command);
     pushOrDrop(command);
     reload();
     docModelChanged(false);
