@@ -46,6 +46,12 @@ echo "toner: warmth $GREY -> $TONED -> $WARM_NOW after undo"
 shot=$(screenshot edit_effects_toning_flat) || exit 1
 FLAT=$(box_spread "$shot" $BOX) || fail "cannot sample $shot"
 MEAN=$(grey edit_effects_toning_flat $BOX) || exit 1
+# The film list lies below the toner's rows: the column wheeled there from its left margin.
+screen_h=$(xdpyinfo | awk '/dimensions:/ { split($2, d, "x"); print d[2] }')
+wait_trace "pane: button cbPreserveWB " 30
+set -- $(last_line "pane: button cbPreserveWB ")
+wx=$(($5 - 4)) wy=$(($6 + 8))
+scroll_to "pane: button filmGrainComboBox "
 list_step filmGrainComboBox "Coarse" "Film Grain"
 deadline=$(($(now_ms) + 60000))
 while :; do

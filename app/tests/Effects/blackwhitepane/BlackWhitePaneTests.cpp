@@ -1,7 +1,8 @@
 // The black and white pane's toning and grain over a real stack: a toner preset chosen is one step
 // with the preset's values, a hand-moved balance shows "Custom" until the toning matches a preset
-// again, the swap and the toner wells are one step each (a cancel restores), and the film combo's
-// "None" keeps the grain's sliders off.
+// again, the swap and the toner wells are one step each (a cancel restores), a toner's hue slider
+// turns its colour round the hue circle (its caption resets it), and the film combo's "None" keeps
+// the grain's sliders off.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -16,6 +17,7 @@
 #include "ZarvoColorPickerButton.h"
 #include "ZarvoComboBox.h"
 #include "ZarvoHSliderEditWidgetBase.h"
+#include "ZarvoLabel.h"
 
 using panetest::Key;
 
@@ -124,6 +126,51 @@ TEST_F(BlackWhitePaneTest, TheSwapAndTheTonerWellsAreOneStepEachAndACancelRestor
   emit hilite->colorPickerCanceled();
   EXPECT_EQ(undo.count(), steps + 3);
   EXPECT_EQ(bwPane()->color(0), QColor(250, 210, 130));
+}
+
+TEST_F(BlackWhitePaneTest, AHueSliderTurnsItsTonerColourAndItsCaptionResetsIt) {
+  auto* hue = child<ZarvoHSliderEditWidgetBase>("hiliteHueSlider");
+  auto* shadowHue = child<ZarvoHSliderEditWidgetBase>("shadowHueSlider");
+  auto* hilite = child<ZarvoColorPickerButton>("hiliteColorButton");
+  ASSERT_NE(hue, nullptr);
+  ASSERT_NE(shadowHue, nullptr);
+  choose(QStringLiteral("Sepia 2"));
+  const QColor sepia(255, 244, 208), sepiaShadow(182, 78, 5);
+  EXPECT_EQ(hue->value(), sepia.hsvHue()) << "the slider shows the toner's hue";
+  EXPECT_EQ(shadowHue->value(), sepiaShadow.hsvHue());
+  // A drag to 200: live, then one step with the hue; saturation and value kept.
+  const int steps = undo.count();
+  emit hue->valueChanging(100);
+  EXPECT_EQ(bwPane()->color(0).rgb(), QColor::fromHsv(100, sepia.hsvSaturation(), sepia.value()).rgb()) << "previewed";
+  EXPECT_EQ(undo.count(), steps);
+  emit hue->valueChanging(200);
+  emit hue->valueChanged(200);
+  ASSERT_EQ(undo.count(), steps + 1);
+  EXPECT_EQ(undo.text(steps), "Toner Highlights Hue 200");
+  EXPECT_EQ(bwPane()->color(0).rgb(), QColor::fromHsv(200, sepia.hsvSaturation(), sepia.value()).rgb());
+  bwPane()->reload();
+  EXPECT_NEAR(hue->value(), 200, 1) << "shown again, the slider follows the colour";
+  EXPECT_EQ(bwPane()->color(1), sepiaShadow) << "the shadow toner is left";
+  EXPECT_EQ(toner->currentText(), "Custom");
+  // A grey toner has no hue to turn: the slider moves nothing and makes no step.
+  emit hilite->colorChanged(QColor(128, 128, 128));
+  const int grey = undo.count();
+  emit hue->valueChanging(40);
+  emit hue->valueChanged(40);
+  EXPECT_EQ(undo.count(), grey);
+  EXPECT_EQ(bwPane()->color(0), QColor(128, 128, 128));
+  // The caption held shows the default toner until let go, no step; double-clicked, it is one.
+  const QColor none(146, 148, 134);
+  emit shadowHue->label()->holdLabelPressed();
+  EXPECT_EQ(bwPane()->color(1), QColor(39, 48, 51));
+  emit shadowHue->label()->holdLabelReleased();
+  EXPECT_EQ(bwPane()->color(1), sepiaShadow);
+  EXPECT_EQ(undo.count(), grey);
+  emit hue->labelDoubleClicked();
+  ASSERT_EQ(undo.count(), grey + 1);
+  EXPECT_EQ(bwPane()->color(0), none);
+  undo.undo();
+  EXPECT_EQ(bwPane()->color(0), QColor(128, 128, 128));
 }
 
 TEST_F(BlackWhitePaneTest, TheFilmNoneKeepsTheGrainSlidersOffAndAFilmIsOneStep) {

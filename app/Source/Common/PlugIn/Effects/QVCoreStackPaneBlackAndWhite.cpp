@@ -85,7 +85,7 @@ const char* const kBlackAndWhiteTracedSliders[] = {"redSlider",   "yellowSlider"
                                                    "aquaSlider",  "blueSlider",    "magentaSlider",
                                                    "brightnessSlider", "contrastSlider", "hiliteAmountSlider",
                                                    "balanceSlider", "shadowAmountSlider", "amountSlider",
-                                                   "sizeSlider"};
+                                                   "sizeSlider", "hiliteHueSlider", "shadowHueSlider"};
 
 // The toner wells' keys on "QVCoreFilterBlackAndWhite": well 0 the highlights', 1 the shadows'.
 const QVCoreStackPaneColorWells::Keys kHiliteKeys{"BlackAndWhiteHiliteRed", "BlackAndWhiteHiliteGreen",
@@ -112,6 +112,8 @@ QVCoreStackPaneBlackAndWhite::QVCoreStackPaneBlackAndWhite(QWidget* parent)
     HMPlaceTrace::watch(w, QStringLiteral("pane: button ") + w->objectName());
   bindColorWell(mUi->hiliteColorButton, kHiliteKeys, tr("Toner Highlights Color"));
   bindColorWell(mUi->shadowColorButton, kShadowKeys, tr("Toner Shadows Color"));
+  bindHueSlider(0, mUi->hiliteHueSlider, tr("Toner Highlights Hue"));
+  bindHueSlider(1, mUi->shadowHueSlider, tr("Toner Shadows Hue"));
   connect(mUi->swapColorsButton, &QAbstractButton::clicked, this, [this] { onSwapColorsButtonClicked(); });
   bindTonerList(mUi->tonerTypeComboBox);
 }

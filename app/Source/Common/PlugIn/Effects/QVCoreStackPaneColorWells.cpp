@@ -1,5 +1,5 @@
 // The colour wells' binding: the filter's three keys read and written, the live preview of a
-// pick, its one step when accepted and the colour restored when cancelled.
+// pick, its one step when accepted and the colour restored when cancelled; the wells' hue sliders.
 #include "QVCoreStackPaneColorWells.h"
 
 #include <algorithm>
@@ -9,6 +9,8 @@
 #include "QVCoreStackItem.h"
 #include "QVQtCF.h"
 #include "ZarvoColorPickerButton.h"
+#include "ZarvoHSliderEditWidget.h"
+#include "ZarvoLabel.h"
 
 int QVCoreStackPaneColorWells::intParam(const QVCoreStackItem* item, const char* key) {
   QVQtCF::Ref<CFStringRef> name(QVQtCF::createString(QString::fromLatin1(key)));
@@ -64,8 +66,73 @@ void QVCoreStackPaneColorWells::writeColor(int which, const QColor& c) {
 
 int QVCoreStackPaneColorWells::reload() {
   const int result = QVCoreStackPane::reload();
-  for (int which = 0; which < int(mWells.size()); ++which) mWells[size_t(which)].button->setColor(color(which));
+  for (int which = 0; which < int(mWells.size()); ++which) {
+    const Well& well = mWells[size_t(which)];
+    const QColor c = color(which);
+    well.button->setColor(c);
+    // A grey has no hue: the slider stays where it is.
+    if (well.hue && mHueFollows && c.isValid() && c.hsvHue() >= 0) well.hue->setValueAndBlockSignals(c.hsvHue());
+  }
   return result;
+}
+
+void QVCoreStackPaneColorWells::bindHueSlider(int which, ZarvoHSliderEditWidget* slider, const QString& step) {
+  if (which < 0 || which >= int(mWells.size()) || !slider) return;
+  mWells[size_t(which)].hue = slider;
+  slider->setRange(0, 359);
+  slider->setGradientColors({QColor(255, 0, 0), QColor(255, 255, 0), QColor(0, 255, 0), QColor(0, 255, 255),
+                             QColor(0, 0, 255), QColor(255, 0, 255), QColor(255, 0, 0)});
+  connect(slider, &ZarvoHSliderEditWidgetBase::valueChanging, this,
+          [this, which](int h) { onColorChanging(which, colorWithHue(which, h)); });
+  connect(slider, &ZarvoHSliderEditWidgetBase::valueChanged, this, [this, which, step](int h) {
+    mHueFollows = false;
+    onColorChanged(which, colorWithHue(which, h), step, QString::number(h));
+    mHueFollows = true;
+  });
+  connect(slider, &ZarvoHSliderEditWidgetBase::labelDoubleClicked, this, [this, which] { resetColor(which); });
+  slider->label()->setPressHoldEnabled(true);
+  connect(slider->label(), &ZarvoLabel::holdLabelPressed, this, [this, which] { hueHoldPressed(which); });
+  connect(slider->label(), &ZarvoLabel::holdLabelReleased, this, &QVCoreStackPaneColorWells::onLabelHoldReleased);
+}
+
+QColor QVCoreStackPaneColorWells::colorWithHue(int which, int h) const {
+  const QColor c = color(which);
+  if (!c.isValid()) return c;
+  return QColor::fromHsv(std::clamp(h, 0, 359), c.hsvSaturation(), c.value());
+}
+
+void QVCoreStackPaneColorWells::resetColor(int which) {
+  QVCoreStackItem* item = filter();
+  if (!item || which < 0 || which >= int(mWells.size())) return;
+  const Keys& keys = mWells[size_t(which)].keys;
+  recordBundleStep(
+      [&] {
+        bool changed = false;
+        for (const char* key : keys) {
+          QVQtCF::Ref<CFStringRef> name(QVQtCF::createString(QString::fromLatin1(key)));
+          changed = item->resetKey(name.get()) || changed;
+        }
+        return changed;
+      },
+      [](QVCoreStackCmdBundleChange&) {});
+  docModelChanged(false);
+  reload();
+}
+
+void QVCoreStackPaneColorWells::hueHoldPressed(int which) {
+  QVCoreStackItem* item = filter();
+  if (!item || !stackCtrlr() || which < 0 || which >= int(mWells.size())) return;
+  auto* command = new QVCoreStackCmdBundleChange(stackCtrlr(), group(), bundle());
+  command->loadOrigInfoFromBundle(bundle());
+  for (const char* key : mWells[size_t(which)].keys) {
+    QVQtCF::Ref<CFStringRef> name(QVQtCF::createString(QString::fromLatin1(key)));
+    item->resetKey(name.get());
+  }
+  command->loadInfoFromBundle(bundle());
+  command->setAlreadyApplied(true);
+  setHoldCommand(command);
+  reload();
+  docModelChanged(false);
 }
 
 void QVCoreStackPaneColorWells::onColorChanging(int which, const QColor& c) {
@@ -80,6 +147,11 @@ void QVCoreStackPaneColorWells::onColorChanging(int which, const QColor& c) {
 }
 
 void QVCoreStackPaneColorWells::onColorChanged(int which, const QColor& c) {
+  if (which < 0 || which >= int(mWells.size())) return;
+  onColorChanged(which, c, mWells[size_t(which)].step, c.name());
+}
+
+void QVCoreStackPaneColorWells::onColorChanged(int which, const QColor& c, const QString& step, const QString& value) {
   if (!filter() || !c.isValid()) return;
   // A colour set with no live step before it (a typed value) is a gesture of its own.
   const QColor start = mColorPending ? mColorStart : color(which);
@@ -92,7 +164,7 @@ void QVCoreStackPaneColorWells::onColorChanged(int which, const QColor& c) {
           writeColor(which, c);
           return true;
         },
-        [&](QVCoreStackCmdBundleChange& command) { command.setValueText(mWells[size_t(which)].step, c.name()); });
+        [&](QVCoreStackCmdBundleChange& command) { command.setValueText(step, value); });
   docModelChanged(false);
   reload();
 }

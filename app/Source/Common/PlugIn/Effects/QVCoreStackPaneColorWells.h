@@ -1,5 +1,6 @@
 // The base of the effect panes with colour wells bound by hand to three 0..255 keys of a filter
-// (red, green, blue): a pick previews live and is one step when accepted, a cancel restores.
+// (red, green, blue): a pick previews live and is one step when accepted, a cancel restores; a
+// well's hue slider turns its colour round the hue circle.
 #pragma once
 
 #include <QColor>
@@ -12,6 +13,7 @@
 
 class QVCoreStackItem;
 class ZarvoColorPickerButton;
+class ZarvoHSliderEditWidget;
 
 class QVCoreStackPaneColorWells : public QVCoreStackPane {
   Q_OBJECT
@@ -29,6 +31,12 @@ class QVCoreStackPaneColorWells : public QVCoreStackPane {
   // Binds the next well (its index is the order of binding) to the filter's keys; `step` names
   // its undo step.
   void bindColorWell(ZarvoColorPickerButton* well, const Keys& keys, const QString& step);
+  // A hue slider (0 to 359 degrees) of well `which`, bound after it: it shows the well colour's
+  // hue (a grey keeps the slider where it is); moved, the well takes the colour of that hue at
+  // its own saturation and value, live, one step named `step` with the hue; a double-click on its
+  // caption gives the well the filter's default colour back, one step; a press held on the caption
+  // shows that default until released, no step.
+  void bindHueSlider(int which, ZarvoHSliderEditWidget* slider, const QString& step);
   QVCoreStackItem* filter() const;
   // A filter key's value, read or written by its name, no step.
   static int intParam(const QVCoreStackItem* item, const char* key);
@@ -46,6 +54,8 @@ class QVCoreStackPaneColorWells : public QVCoreStackPane {
   // the well's own picker reports, and what the pane's other colour controls report too.
   void onColorChanging(int which, const QColor& color);
   void onColorChanged(int which, const QColor& color);
+  // The same, the step named `step` with `value`.
+  void onColorChanged(int which, const QColor& color, const QString& step, const QString& value);
   void onColorCanceled(int which);
 
  private:
@@ -53,7 +63,15 @@ class QVCoreStackPaneColorWells : public QVCoreStackPane {
     ZarvoColorPickerButton* button = nullptr;
     Keys keys{};
     QString step;
+    ZarvoHSliderEditWidget* hue = nullptr;
   };
+  // Well `which`'s colour turned to hue h; its default colour (the filter's, no step).
+  QColor colorWithHue(int which, int h) const;
+  void resetColor(int which);
+  void hueHoldPressed(int which);
+
+  // Off while a hue slider's own step is shown: the slider keeps the hue it was let go at.
+  bool mHueFollows = true;
 
   const char* mFilterID;
   std::vector<Well> mWells;
