@@ -7,6 +7,8 @@
 #   wait_window SECONDS ARGS... the first window found, looking again until SECONDS pass;
 #                               status 1 when none came
 #   uptime_ms                  sets UPTIME_MS to the milliseconds of the monotonic clock
+#   xdotool ARGS...            xdotool itself, but "mousemove --sync X Y ..." to where the pointer
+#                              already is goes without --sync (see below)
 
 # Read by the shell itself: the waits look at the clock every few milliseconds, and an awk per
 # look spent more processor time than the program they wait for.
@@ -15,6 +17,25 @@ uptime_ms() {
   um_frac=${um_up#*.}
   um_frac=${um_frac#0}
   UPTIME_MS=$((${um_up%.*} * 1000 + um_frac * 10))
+}
+
+# xdotool's "mousemove --sync" waits until the pointer has left the place it was at, which never
+# happens when it already is where it is sent, and then gives up after 15 s; a second click on
+# the same control stalled a test that long. Such a move needs no wait.
+xdotool() {
+  if [ "$#" -ge 4 ] && [ "$1" = mousemove ] && [ "$2" = --sync ]; then
+    case "$3 $4" in
+      *[!0-9\ ]*) ;;
+      *)
+        if [ "$(command xdotool getmouselocation 2>/dev/null | cut -d' ' -f1-2)" = "x:$3 y:$4" ]; then
+          shift 2
+          command xdotool mousemove "$@"
+          return
+        fi
+        ;;
+    esac
+  fi
+  command xdotool "$@"
 }
 
 windows() {
