@@ -59,10 +59,13 @@ class PCStackCtrlr : public QVCoreStackCtrlr {
   // recorded in the photo's full sensor frame, where retouch strokes are kept: through the same map
   // the render samples by, lens corrections included (a stroke lands where it is drawn on a
   // corrected photo). 0; 1026 without pixels; 1005 where the render shows no part of the photo.
-  int sensorPointOfCanvas(QPointF canvas, _QVPointF& out) const;
+  // Through the warp, the point is where the photo shown there lies after the liquify strokes
+  // (heal and clone strokes go on what is seen); without it, before them (the liquify strokes' own
+  // frame).
+  int sensorPointOfCanvas(QPointF canvas, _QVPointF& out, bool throughWarp) const;
   // The full-frame pixels one canvas pixel at 100 % covers about a canvas point (the crop,
-  // transform and lens corrections' scale there).
-  double sensorScaleOfCanvas(QPointF canvas) const;
+  // transform and lens corrections' scale there, and the warp's when asked).
+  double sensorScaleOfCanvas(QPointF canvas, bool throughWarp) const;
   // Where the render at 100 % shows the photo as oriented (pixels at 100 %) at a canvas point,
   // where local adjustments' masks are kept, and that photo's pixels one canvas pixel covers there
   // (crop, transform and orientation as the render takes them). 0; 1026 without pixels; 1005

@@ -3,7 +3,7 @@
 // was set, an erase taking a stroke off, strokes drawn on a turned or cropped photo staying on the
 // spot, and strokes wholly off the photo or of no retouch kind leaving no step; a stroke on a photo
 // with strong lens corrections landing where the spot shows, and undoing every stroke giving back
-// the settings as they were.
+// the settings as they were; a stroke on a liquified photo landing where the pushed spot shows.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -80,6 +80,15 @@ class RetouchStroke : public ::testing::Test {
     EXPECT_EQ(QVImageRead(image->image(), {b.x + x, b.y + y, 1, 1}, 0, -1, px, 4), 0);
     image->Release();
     return px[1];
+  }
+  // Where the spot shows on the canvas about a point: the middle of its dark pixels within reach.
+  QPointF DarkMiddle(QPoint about, int reach, int& dark) {
+    double mx = 0, my = 0;
+    dark = 0;
+    for (int y = about.y() - reach; y <= about.y() + reach; ++y)
+      for (int x = about.x() - reach; x <= about.x() + reach; ++x)
+        if (Grey(x, y) < 60) mx += x + 0.5, my += y + 0.5, ++dark;
+    return dark ? QPointF(mx / dark, my / dark) : QPointF(-1, -1);
   }
   int Strokes() {
     QVCoreStackGroup* group = stack->groupWithClassID(int(PCModel::kGroupRetouch));
@@ -234,6 +243,26 @@ TEST_F(RetouchStroke, UndoingEveryStrokeGivesBackTheSettingsAsTheyWere) {
   EXPECT_EQ(Settings(), after);
   undo.undo();
   EXPECT_EQ(Strokes(), 1) << "the group stays while it holds a stroke";
+}
+
+TEST_F(RetouchStroke, AStrokeOnALiquifiedPhotoLandsWhereThePushedSpotShows) {
+  // A push across the spot carries it right; a heal then drawn on the spot where it shows mends
+  // it, as a heal drawn before the push would have.
+  ASSERT_EQ(controller->applyRetouchStroke(PCModel::kBundleLiquifyPush, {QPointF(30, 40), QPointF(46, 40)},
+                                           {20.0f, 0.5f, 1.0f}, nullptr),
+            0);
+  int dark = 0;
+  const QPointF shown = DarkMiddle(QPoint(48, 40), 14, dark);
+  ASSERT_GT(dark, 4);
+  ASSERT_GT(shown.x() - spotAt.x(), 4.0) << "the push moves the spot on the canvas";
+  const int sx = int(shown.x()), sy = int(shown.y());
+  const int beside = Grey(sx, sy - 8);
+  ASSERT_EQ(controller->applyRetouchStroke(PCModel::kBundleRetouchBlemish, {shown}, {4.5f, 0.3f, 1.0f}, nullptr), 0);
+  EXPECT_NEAR(Grey(sx, sy), beside, 12) << "the spot healed where it shows";
+  DarkMiddle(QPoint(48, 40), 14, dark);
+  EXPECT_EQ(dark, 0) << "nothing of the spot left about it";
+  undo.undo();
+  EXPECT_LT(Grey(sx, sy), 60) << "the heal undone: the pushed spot back";
 }
 
 // The spot near the top left corner, where the Distortion slider moves pixels the most.

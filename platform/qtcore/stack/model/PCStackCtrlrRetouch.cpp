@@ -32,10 +32,12 @@ int CanvasGeometry(const QVCoreStackCtrlr& stack, QVStackGeometry& out, int32_t*
   return 0;
 }
 
-// Where the render takes the pixel at a canvas point from: the map to the corrected frame, then
-// where the lenses recorded it (green, between the other two channels).
-bool RecordedOf(const QVStackGeometry& g, double x, double y, double& sx, double& sy) {
-  if (!std::isfinite(x) || !std::isfinite(y) || !g.sensorOf(x, y, sx, sy)) return false;
+// Where the render takes the pixel at a canvas point from: the map to the corrected frame (and the
+// liquify warp when asked), then where the lenses recorded it (green, between the other two
+// channels).
+bool RecordedOf(const QVStackGeometry& g, double x, double y, bool throughWarp, double& sx, double& sy) {
+  if (!std::isfinite(x) || !std::isfinite(y)) return false;
+  if (!(throughWarp ? g.placeOf(x, y, sx, sy) : g.sensorOf(x, y, sx, sy))) return false;
   double recorded[6];
   g.recorded(sx, sy, recorded);
   sx = recorded[2];
@@ -45,24 +47,25 @@ bool RecordedOf(const QVStackGeometry& g, double x, double y, double& sx, double
 
 }  // namespace
 
-int PCStackCtrlr::sensorPointOfCanvas(QPointF canvas, _QVPointF& out) const {
+int PCStackCtrlr::sensorPointOfCanvas(QPointF canvas, _QVPointF& out, bool throughWarp) const {
   if (!hasPixels()) return 1026;
   QVStackGeometry g;
   if (int err = CanvasGeometry(*this, g)) return err;
   double sx = 0, sy = 0;
-  if (!RecordedOf(g, canvas.x(), canvas.y(), sx, sy) || sx < 0 || sy < 0 || sx > g.frameWidth || sy > g.frameHeight)
+  if (!RecordedOf(g, canvas.x(), canvas.y(), throughWarp, sx, sy) || sx < 0 || sy < 0 || sx > g.frameWidth || sy > g.frameHeight)
     return 1005;
   out = {float(sx), float(sy)};
   return 0;
 }
 
-double PCStackCtrlr::sensorScaleOfCanvas(QPointF canvas) const {
+double PCStackCtrlr::sensorScaleOfCanvas(QPointF canvas, bool throughWarp) const {
   QVStackGeometry g;
   if (!hasPixels() || CanvasGeometry(*this, g)) return 1.0;
   // The map's local area scale: a canvas pixel's two sides taken through it.
   double x0 = 0, y0 = 0, x1 = 0, y1 = 0, x2 = 0, y2 = 0;
   const double x = canvas.x(), y = canvas.y();
-  if (!RecordedOf(g, x, y, x0, y0) || !RecordedOf(g, x + 1.0, y, x1, y1) || !RecordedOf(g, x, y + 1.0, x2, y2)) {
+  if (!RecordedOf(g, x, y, throughWarp, x0, y0) || !RecordedOf(g, x + 1.0, y, throughWarp, x1, y1) ||
+      !RecordedOf(g, x, y + 1.0, throughWarp, x2, y2)) {
     const double det = std::fabs(g.a * g.d - g.b * g.c);
     return det > 1e-12 && std::isfinite(det) ? std::sqrt(det) : 1.0;
   }

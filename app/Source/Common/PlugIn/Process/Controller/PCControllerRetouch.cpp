@@ -33,21 +33,24 @@ int PCController::applyRetouchStroke(const QString& kind, const QVector<QPointF>
   // there would take the stroke elsewhere than it was drawn: refused.
   if (!layer->hasIdentityTransform()) return 1026;
   const QPointF origin(layer->origin().x, layer->origin().y);
-  // The path in the photo's own frame, where the strokes stay put whatever the crop does later.
+  // The path in the photo's own frame, where the strokes stay put whatever the crop does later. A
+  // retouch stroke goes on the photo shown under it, past the liquify strokes' warp; a liquify
+  // stroke is kept in the frame before the warp, which it makes.
+  const bool throughWarp = !warp;
   std::vector<float> points;
   for (const QPointF& at : path) {
     _QVPointF sensor{0, 0};
-    if (stack->sensorPointOfCanvas(at - origin, sensor) != 0) continue;
+    if (stack->sensorPointOfCanvas(at - origin, sensor, throughWarp) != 0) continue;
     points.push_back(sensor.x);
     points.push_back(sensor.y);
   }
   if (points.empty()) return 1005;
-  const float radius = float(double(brush.radius) * stack->sensorScaleOfCanvas(path.front() - origin));
+  const float radius = float(double(brush.radius) * stack->sensorScaleOfCanvas(path.front() - origin, throughWarp));
   _QVPointF offset{0, 0};
   if (sourced) {
     _QVPointF from{0, 0};
     const bool given =
-        source && kind != PCModel::kBundleRetouchBlemish && stack->sensorPointOfCanvas(*source - origin, from) == 0;
+        source && kind != PCModel::kBundleRetouchBlemish && stack->sensorPointOfCanvas(*source - origin, from, true) == 0;
     if (given) {
       offset = {from.x - points[0], from.y - points[1]};
     } else if (int err = stack->pickRetouchSource(points, radius, offset)) {
@@ -98,7 +101,7 @@ int PCController::applyRetouchStroke(const QString& kind, const QVector<QPointF>
     fLastHeal = bundle;
     fLastHealAt = path.front();
     fLastHealSensorAt = QPointF(points[0], points[1]);
-    fLastHealScale = stack->sensorScaleOfCanvas(path.front() - origin);
+    fLastHealScale = stack->sensorScaleOfCanvas(path.front() - origin, true);
   }
   return 0;
 }
@@ -137,7 +140,8 @@ int PCController::moveLastHeal(QPointF destination, QPointF source) {
   if (!item) return 1026;
   const QPointF origin(layer->origin().x, layer->origin().y);
   _QVPointF from{0, 0}, to{0, 0};
-  if (stack->sensorPointOfCanvas(source - origin, from) != 0 || stack->sensorPointOfCanvas(destination - origin, to) != 0)
+  if (stack->sensorPointOfCanvas(source - origin, from, true) != 0 ||
+      stack->sensorPointOfCanvas(destination - origin, to, true) != 0)
     return 1005;
   std::vector<float> path = item->paramPath(CFSTR("RetouchPath"));
   if (path.size() < 2) return 1026;
