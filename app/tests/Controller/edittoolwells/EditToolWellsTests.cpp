@@ -299,6 +299,7 @@ TEST_F(EditToolWells, EachEditionsGroupsInTheirOrderOnceWithOnlyTheBuiltToolsWor
       ASSERT_NE(bar, nullptr);
       EXPECT_FALSE(bar->noteLabel()->text().isEmpty());
       EXPECT_FALSE(bar->addButton()->isEnabled());
+      EXPECT_FALSE(bar->featherSlider()->isEnabled()) << "no adjustment to feather";
       panZoom->click();
       EXPECT_FALSE(b->isChecked());
     }

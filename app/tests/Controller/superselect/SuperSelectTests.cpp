@@ -2,7 +2,7 @@
 // the pointer and changes nothing while it stays on it; clicks pick and drop parts as steps of the
 // tool's own undo only; Add makes the parts the mask of a new local adjustment as one step and
 // starts afresh; painted out it masks all but them; Add with nothing picked, leaving and Done add
-// nothing.
+// nothing; the feather of the added adjustment's mask, one drag one step.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -154,6 +154,57 @@ TEST_F(SuperSelect, PaintedOutTheNewAdjustmentIsOnAllButTheParts) {
   EXPECT_LT(qGray(mask.pixel(mask.width() / 5, mask.height() / 2)), 50);
   EXPECT_GT(qGray(mask.pixel(mask.width() * 4 / 5, mask.height() / 2)), 200);
   EXPECT_FALSE(tool.paintOut()) << "the fresh selection after Add is painted in";
+}
+
+// After Add, with nothing picked, the feather edits the new adjustment's mask: the drag's values
+// go into the mask as it moves, its release is one step whose undo gives back the feather before
+// the drag; a drag that ends where it began is none; while parts are picked it is not editable.
+TEST_F(SuperSelect, TheFeatherOfTheAddedAdjustmentsMaskIsOneStepPerDrag) {
+  KTZUndoStack& document = edit.stack;
+  ASSERT_EQ(tool.start(), 0);
+  ASSERT_TRUE(tool.clickAt(At(0.2, 0.5)));
+  EXPECT_FALSE(tool.canEditFeather()) << "parts picked";
+  tool.startFeatherChange(40);
+  tool.add();
+  const int added = document.count();
+  QVCoreStackGroup* adjustments = Stack()->groupWithClassID(int(PCModel::kGroupAdjustment));
+  ASSERT_TRUE(adjustments && adjustments->numBundles() == 1);
+  QVCoreStackMaskGroup* mask = adjustments->bundleAtIndex(0)->maskGroup();
+  ASSERT_NE(mask, nullptr);
+  EXPECT_EQ(mask->feather(), 0) << "nothing changed while parts were picked";
+  ASSERT_TRUE(tool.canEditFeather());
+  EXPECT_EQ(tool.featherValue(), 0);
+
+  for (int value : {60, 140, 250}) {
+    tool.startFeatherChange(value);
+    EXPECT_EQ(mask->feather(), value) << "the drag's value in the mask";
+  }
+  EXPECT_EQ(document.count(), added) << "no step while dragging";
+  tool.endFeatherChange(250);
+  ASSERT_EQ(document.count(), added + 1);
+  EXPECT_EQ(document.text(document.count() - 1), QStringLiteral("Mask Feather 250"));
+  EXPECT_EQ(tool.featherValue(), 250);
+  document.undo();
+  EXPECT_EQ(mask->feather(), 0) << "undo: the feather before the drag";
+  document.redo();
+  EXPECT_EQ(mask->feather(), 250);
+
+  // Dragged away and back: no step. A value typed (no drag): one step.
+  tool.startFeatherChange(500);
+  tool.endFeatherChange(250);
+  EXPECT_EQ(document.count(), added + 1);
+  EXPECT_EQ(mask->feather(), 250);
+  tool.endFeatherChange(80);
+  EXPECT_EQ(document.count(), added + 2);
+  EXPECT_EQ(mask->feather(), 80);
+
+  // Parts picked again: not editable, and a drag changes nothing.
+  ASSERT_TRUE(tool.clickAt(At(0.8, 0.5)));
+  EXPECT_FALSE(tool.canEditFeather());
+  EXPECT_EQ(tool.featherValue(), 0);
+  tool.startFeatherChange(300);
+  tool.endFeatherChange(300);
+  EXPECT_EQ(mask->feather(), 80);
 }
 
 TEST(SuperSelectWithoutPhoto, SaysSoAndDoesNothing) {

@@ -29,6 +29,7 @@
 #include "PCToolController.h"
 #include "PCView.h"
 #include "PendingPersonas.h"
+#include "QVCoreStackCmdBundleChange.h"
 #include "QVCoreStackBundle.h"
 #include "QVCoreStackLayer.h"
 #include "QVCoreView.h"

@@ -329,6 +329,13 @@ class PCController : public IQVModuleCtrlr,
   // adjustment of the target layer, inserted as one "Super Select" step and made the target;
   // the picture ended. 0; 1026 when not begun; the model's code.
   int addSuperSelectAdjustment(const QImage& mask);
+  // The feather of the target bundle's mask; -1 without a target bundle holding a mask.
+  int targetMaskFeather() const;
+  // The target bundle's mask feathered to value while a control moves (final false, the view
+  // renders it) and as it settles (final true): one "Mask Feather N" step per gesture, whose undo
+  // gives back the feather before it; none when it ends where it began. 0; 1026 without a target
+  // bundle holding a mask.
+  int featherTargetMask(int value, bool final);
 
   // ---- the preset browser (its listener) ----
   // A preset applied from the browser as one undo step: inserted as new effects for hints 1 and
@@ -954,6 +961,8 @@ class PCController : public IQVModuleCtrlr,
   // The heal last painted (applyRetouchStroke), its first point on the canvas as drawn, and the
   // photo's pixels per canvas pixel there.
   QVRef<QVCoreStackBundle> fLastHeal;
+  // The mask feather gesture under way (featherTargetMask): its step, holding its bundle.
+  std::unique_ptr<QVCoreStackCmdBundleChange> fFeatherStep;
   QPointF fLastHealAt;
   QPointF fLastHealSensorAt;  // the same point in the photo's frame
   double fLastHealScale = 1.0;

@@ -1,7 +1,10 @@
 // The edit controller's super select addition: the parts picked become the mask of a new local
-// adjustment of the target layer, inserted as one step.
+// adjustment of the target layer, inserted as one step; the feather of the target's mask after it.
 #include <QCoreApplication>
 #include <QImage>
+
+#include <algorithm>
+#include <memory>
 
 #include "CBaseCore.h"
 
@@ -9,6 +12,7 @@
 #include "PCStackCtrlr.h"
 #include "PCStackDocCtrlr.h"
 #include "QVCoreStackBundle.h"
+#include "QVCoreStackCmdBundleChange.h"
 #include "QVCoreStackCmdBundleInsert.h"
 #include "QVCoreStackGroup.h"
 #include "QVCoreStackMaskGroup.h"
@@ -38,5 +42,38 @@ int PCController::addSuperSelectAdjustment(const QImage& mask) {
   pushLayerCommand(insert);
   stack->setTargetBundle(group->bundleAtIndex(0));
   switchToLocalAdjustments();
+  return 0;
+}
+
+int PCController::targetMaskFeather() const {
+  const PCStackCtrlr* stack = fDocCtrlr ? fDocCtrlr->targetStackCtrlr() : nullptr;
+  const QVCoreStackBundle* bundle = stack ? stack->targetBundle() : nullptr;
+  const QVCoreStackMaskGroup* mask = bundle ? bundle->maskGroup() : nullptr;
+  return mask ? mask->feather() : -1;
+}
+
+int PCController::featherTargetMask(int value, bool final) {
+  PCStackCtrlr* stack = fDocCtrlr ? fDocCtrlr->targetStackCtrlr() : nullptr;
+  QVCoreStackBundle* bundle = stack ? stack->targetBundle() : nullptr;
+  QVCoreStackMaskGroup* mask = bundle ? bundle->maskGroup() : nullptr;
+  // A gesture begun on another bundle (the target changed under it) is dropped unpushed.
+  if (fFeatherStep && fFeatherStep->bundle() != bundle) fFeatherStep.reset();
+  if (!mask) return 1026;
+  if (!fFeatherStep) {
+    fFeatherStep = std::make_unique<QVCoreStackCmdBundleChange>(stack, bundle->group(), bundle);
+    fFeatherStep->loadOrigInfoFromBundle(bundle);
+  }
+  if (mask->setFeather(std::max(0, value))) docModelChanged(false);
+  if (!final) return 0;
+  std::unique_ptr<QVCoreStackCmdBundleChange> step = std::move(fFeatherStep);
+  if (bundle->compareInfo(step->origInfo())) {
+    docModelChanged(false);
+    return 0;
+  }
+  step->loadInfoFromBundle(bundle);
+  step->setLabelText(QCoreApplication::translate("PCController", "Mask Feather %1").arg(mask->feather()));
+  step->setAlreadyApplied(true);
+  pushLayerCommand(step.release());
+  docModelChanged(false);
   return 0;
 }

@@ -3,11 +3,16 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSignalBlocker>
+
+#include <algorithm>
 
 #include "HMPlaceTrace.h"
 #include "HMUtils.h"
 #include "ZarvoComboBox.h"
+#include "ZarvoHSliderEditWidget.h"
+#include "ZarvoIntLineEditBase.h"
 #include "ZarvoToolButton.h"
 
 PCSuperSelectOptionsBar::PCSuperSelectOptionsBar(QWidget* parent) : ZarvoToolOptionsBar(parent) {
@@ -27,14 +32,30 @@ PCSuperSelectOptionsBar::PCSuperSelectOptionsBar(QWidget* parent) : ZarvoToolOpt
   fMode->addItem(tr("Paint Out"));
   fMode->setToolTip(tr("Paint In: the adjustment on the parts picked. Paint Out: on all but them."));
   if (HMUtils::startupTraceEnabled()) HMPlaceTrace::watch(fMode, QStringLiteral("edit: super select bar superSelectMode"));
+  fFeather = new ZarvoHSliderEditWidget(this);
+  fFeather->setObjectName(QStringLiteral("superSelectFeather"));
+  fFeather->setLabelText(tr("Feather"));
+  fFeather->setRange(0, 1000);
+  fFeather->setMinimumWidth(160);
+  fFeather->setToolTip(tr("The softness of the mask of the adjustment last added"));
+  // A value typed and entered gives the keys back to the module.
+  connect(fFeather->lineEdit(), &QLineEdit::editingFinished, fFeather->lineEdit(), &QWidget::clearFocus);
+  if (HMUtils::startupTraceEnabled()) {
+    HMPlaceTrace::watch(fFeather, QStringLiteral("edit: super select bar superSelectFeather"));
+    HMPlaceTrace::watch(static_cast<QWidget*>(fFeather->lineEdit()),
+                        QStringLiteral("edit: super select bar superSelectFeatherEdit"));
+  }
   row->addWidget(fNote);
   row->addWidget(modeLabel);
   row->addWidget(fMode);
+  row->addWidget(fFeather);
   row->addWidget(fAdd);
   row->addWidget(fDone);
   row->addStretch(1);
   connect(fAdd, &ZarvoToolButton::clicked, this, &PCSuperSelectOptionsBar::addClicked);
   connect(fDone, &ZarvoToolButton::clicked, this, &PCSuperSelectOptionsBar::doneClicked);
+  connect(fFeather, &ZarvoHSliderEditWidget::valueChanging, this, &PCSuperSelectOptionsBar::featherChanging);
+  connect(fFeather, &ZarvoHSliderEditWidget::valueChanged, this, &PCSuperSelectOptionsBar::featherChanged);
   connect(fMode, &QComboBox::activated, this, [this](int index) { emit paintOutChosen(index == 1); });
   if (HMUtils::startupTraceEnabled()) HMPlaceTrace::watch(this, QStringLiteral("tools: bar %1 shown").arg(objectName()));
 }
@@ -51,8 +72,10 @@ ZarvoToolButton* PCSuperSelectOptionsBar::makeButton(const QString& name, const 
 }
 
 void PCSuperSelectOptionsBar::updateSuperSelectControls(bool running, bool canAdd, int picked, bool paintOut,
-                                                        const QString& note) {
+                                                        int feather, const QString& note) {
   fAdd->setEnabled(canAdd);
+  fFeather->setEnabled(feather >= 0);
+  fFeather->setValueAndBlockSignals(std::max(0, feather));
   {
     const QSignalBlocker quiet(fMode);
     fMode->setCurrentIndex(paintOut ? 1 : 0);

@@ -1,5 +1,6 @@
 // The super select tool's option bar: the mode (the new adjustment's mask the parts picked, or all
-// but them), Add (the parts picked as a new masked adjustment), Done, and a line that says how
+// but them), the feather of the adjustment last added, Add (the parts picked as a new masked
+// adjustment), Done, and a line that says how
 // many parts are picked or why the tool cannot work. It tells its
 // clicks by signals; the tool controller binds them to the tool and shows its state.
 #pragma once
@@ -8,6 +9,7 @@
 
 class QLabel;
 class ZarvoComboBox;
+class ZarvoHSliderEditWidget;
 class ZarvoToolButton;
 
 class PCSuperSelectOptionsBar : public ZarvoToolOptionsBar {
@@ -19,17 +21,23 @@ class PCSuperSelectOptionsBar : public ZarvoToolOptionsBar {
   ~PCSuperSelectOptionsBar() override;
 
   // The tool's state shown (note empty: the count of the parts picked is shown instead).
-  void updateSuperSelectControls(bool running, bool canAdd, int picked, bool paintOut, const QString& note);
+  // The feather control is enabled only when feather is 0 or more.
+  void updateSuperSelectControls(bool running, bool canAdd, int picked, bool paintOut, int feather,
+                                 const QString& note);
 
   ZarvoToolButton* addButton() const { return fAdd; }
   ZarvoToolButton* doneButton() const { return fDone; }
   ZarvoComboBox* modeCombo() const { return fMode; }
+  ZarvoHSliderEditWidget* featherSlider() const { return fFeather; }
   QLabel* noteLabel() const { return fNote; }
 
  signals:
   void addClicked();
   void paintOutChosen(bool paintOut);
   void doneClicked();
+  // The feather moving (each step of a drag) and settled.
+  void featherChanging(int value);
+  void featherChanged(int value);
 
  private:
   ZarvoToolButton* makeButton(const QString& name, const QString& text);
@@ -37,5 +45,6 @@ class PCSuperSelectOptionsBar : public ZarvoToolOptionsBar {
   ZarvoToolButton* fAdd = nullptr;
   ZarvoToolButton* fDone = nullptr;
   ZarvoComboBox* fMode = nullptr;
+  ZarvoHSliderEditWidget* fFeather = nullptr;
   QLabel* fNote = nullptr;
 };

@@ -171,6 +171,24 @@ void HMSuperSelectToolCtrlr::setPaintOut(bool paintOut) {
   notify();
 }
 
+bool HMSuperSelectToolCtrlr::canEditFeather() const {
+  const PCController* controller = editController();
+  return fRunning && fPicked.empty() && controller && controller->targetMaskFeather() >= 0;
+}
+
+int HMSuperSelectToolCtrlr::featherValue() const { return canEditFeather() ? editController()->targetMaskFeather() : 0; }
+
+void HMSuperSelectToolCtrlr::startFeatherChange(int value) {
+  if (canEditFeather()) editController()->featherTargetMask(value, false);
+}
+
+void HMSuperSelectToolCtrlr::endFeatherChange(int value) {
+  if (!canEditFeather()) return;
+  const int err = editController()->featherTargetMask(value, true);
+  SelectTrace(QStringLiteral("feather %1 %2").arg(featherValue()).arg(err));
+  notify();
+}
+
 void HMSuperSelectToolCtrlr::add() {
   const bool any = canAdd();
   finish(true);

@@ -1,7 +1,8 @@
 // The super select tool: the part of like colour under the pointer is highlighted, a click adds it
 // to the parts picked or takes it off (each click a step of the tool's own undo, Ctrl+Z while it is
 // current), and Add (or Return) makes them the mask of a new local adjustment as one step and
-// starts afresh; Done (or Escape) leaves without adding.
+// starts afresh; Done (or Escape) leaves without adding. While nothing is picked, the feather of the
+// target's mask (the adjustment last added) can be changed, a drag one step.
 #pragma once
 
 #include <QImage>
@@ -62,6 +63,13 @@ class HMSuperSelectToolCtrlr : public HMToolCtrlr2 {
   void setPaintOut(bool paintOut);
 
   bool canAdd() const { return fRunning && !fPicked.empty(); }
+  // The feather of the target bundle's mask: editable while a selection runs with nothing picked
+  // and the target holds a mask; its value then (0 otherwise).
+  bool canEditFeather() const;
+  int featherValue() const;
+  // The feather control moving (each value shown on the photo) and settled: one step per drag.
+  void startFeatherChange(int value);
+  void endFeatherChange(int value);
   const std::vector<uint16_t>& picked() const { return fPicked; }
   uint16_t hovered() const { return fHovered; }
   KTZUndoStack* undoStack() const { return fUndo.get(); }

@@ -36,6 +36,10 @@ void PCToolController::showSuperSelectTool(bool current) {
     };
     connect(bar, &PCSuperSelectOptionsBar::addClicked, this, with([](HMSuperSelectToolCtrlr* t) { t->add(); }));
     connect(bar, &PCSuperSelectOptionsBar::doneClicked, this, with([](HMSuperSelectToolCtrlr* t) { t->done(); }));
+    connect(bar, &PCSuperSelectOptionsBar::featherChanging, this,
+            with([](HMSuperSelectToolCtrlr* t, int value) { t->startFeatherChange(value); }));
+    connect(bar, &PCSuperSelectOptionsBar::featherChanged, this,
+            with([](HMSuperSelectToolCtrlr* t, int value) { t->endFeatherChange(value); }));
     connect(bar, &PCSuperSelectOptionsBar::paintOutChosen, this,
             with([](HMSuperSelectToolCtrlr* t, bool out) { t->setPaintOut(out); }));
   }
@@ -52,7 +56,8 @@ void PCToolController::syncSuperSelectBar() {
   HMSuperSelectToolCtrlr* tool = superSelectController();
   if (!tool || !fSuperSelectBar) return;
   fSuperSelectBar->updateSuperSelectControls(tool->running(), tool->canAdd(), int(tool->picked().size()),
-                                             tool->paintOut(), tool->note());
+                                             tool->paintOut(), tool->canEditFeather() ? tool->featherValue() : -1,
+                                             tool->note());
 }
 
 bool PCToolController::superSelect(QEvent* event) {
