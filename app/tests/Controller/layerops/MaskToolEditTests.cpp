@@ -4,7 +4,8 @@
 // selected bug or settings of the next one, and its presets are recognised by all but the centre.
 // The quick mask from strokes: refined only from both kinds of mark, installed as one step, given
 // up without one. Line shapes: replaced as one step, joined into the mask with the bugs, drawn
-// filled, feathered and faded; their stored form refuses what is not a shape. The AI quick mask:
+// filled, feathered and faded; their stored form refuses what is not a shape; the line mask tool's
+// cursor over the view says what a press there does. The AI quick mask:
 // the part clicked picked and installed as one step, given up without one. Mask bug presets: read
 // from the shipped files, stamped only with the switch on, as a user copy that shadows them.
 #include <gtest/gtest.h>
@@ -24,6 +25,7 @@
 #include <vector>
 
 #include "HMAIQuickMaskToolCtrlr2.h"
+#include "HMCursorChanger.h"
 #include "HMEmitter.h"
 #include "HMMaskBugPreset.h"
 #include "HMSettings.h"
@@ -39,6 +41,8 @@
 #include "QVCoreStackLayer.h"
 #include "QVCoreStackMaskBundleLine.h"
 #include "QVCoreStackMaskGroup.h"
+#include "QVCoreView.h"
+#include "QVCoreViewController.h"
 #include "QVLineMaskShape.h"
 #include "QVQtCF.h"
 #include "QVPreviewBugModel.h"
@@ -368,6 +372,87 @@ TEST_F(MaskToolEdits, TheToolMakesNoStepWithoutTwoPointsAndGivesAShapeUpOnCancel
   EXPECT_TRUE(tool.curved());
   EXPECT_FALSE(tool.mousePress({10, 10})) << "no view: the press is not the tool's";
   EXPECT_EQ(edit.stack.count(), first);
+}
+
+// Over a view of the photo, the line mask tool's cursor on the view: the line mask cursor where a
+// press adds a point, the add-point cursor on a side of the shape under way, the arrow on a point a
+// press drags (the shape's under way, or a finished one's while none is under way).
+TEST_F(MaskToolEdits, TheLineMaskCursorSaysWhatAPressThereDoes) {
+  QWidget window;
+  window.resize(600, 400);
+  auto* view = new QVCoreView(&window);
+  view->setGeometry(0, 0, 600, 400);
+  QVCoreViewController viewCtrlr;
+  viewCtrlr.setView(view);
+  ASSERT_EQ(viewCtrlr.setDataProvider(edit.doc.get()), 0);
+  window.show();
+  viewCtrlr.zoomToMag(8.0f, false);  // the 60 x 40 photo as large as the view lets it
+  const QRectF photo = view->controller()->photoRectInView();
+  ASSERT_GT(photo.width(), 200);
+  const auto at = [&](double u, double v) {
+    return QPointF(photo.x() + u * photo.width(), photo.y() + v * photo.height());
+  };
+  HMCursorChanger cursors;
+  ASSERT_EQ(cursors.init(view), 0);
+  // The cursors as the changer makes them, to tell the view's apart.
+  QWidget other;
+  HMCursorChanger made;
+  ASSERT_EQ(made.init(&other), 0);
+  made.setLineMaskCursor();
+  const QImage lineMask = made.cursor().pixmap().toImage();
+  made.setLineMaskCursorAddPoint();
+  const QImage addPoint = made.cursor().pixmap().toImage();
+  ASSERT_NE(lineMask, addPoint);
+  const auto shown = [&] {
+    const QCursor c = view->cursor();
+    if (c.shape() == Qt::ArrowCursor) return QStringLiteral("arrow");
+    if (c.shape() != Qt::BitmapCursor) return QStringLiteral("other");
+    const QImage image = c.pixmap().toImage();
+    return image == lineMask ? QStringLiteral("line mask") : image == addPoint ? QStringLiteral("add point")
+                                                                               : QStringLiteral("other");
+  };
+
+  HMLineMaskToolCtrlr tool;
+  tool.setEditController(edit.controller.get());
+  tool.attachToView(view->controller());
+  ASSERT_EQ(tool.Init(&cursors, nullptr, view->controller()), 0);
+  tool.setShown(true);
+  EXPECT_FALSE(tool.mouseMove(at(0.5, 0.5))) << "a move without a drag is not the tool's";
+  EXPECT_EQ(shown(), QStringLiteral("line mask"));
+  for (QPointF p : {at(0.2, 0.2), at(0.8, 0.2), at(0.8, 0.8)}) {
+    ASSERT_TRUE(tool.mousePress(p));
+    EXPECT_EQ(shown(), QStringLiteral("arrow")) << "the point added is dragged";
+    ASSERT_TRUE(tool.mouseRelease(p));
+  }
+  const struct {
+    const char* what;
+    QPointF pointer;
+    const char* cursor;
+  } underWay[] = {
+      {"on a point", at(0.2, 0.2) + QPointF(3, 2), "arrow"},
+      {"on a side", at(0.5, 0.2) + QPointF(0, 3), "add point"},
+      {"on the closing side", at(0.5, 0.5), "add point"},
+      {"inside, off the sides", at(0.7, 0.45), "line mask"},
+      {"outside", at(0.1, 0.9), "line mask"},
+  };
+  for (const auto& c : underWay) {
+    tool.mouseMove(c.pointer);
+    EXPECT_EQ(shown(), QString::fromLatin1(c.cursor)) << c.what;
+  }
+  tool.done();
+  ASSERT_EQ(edit.controller->targetMaskLines().size(), 1u);
+  const struct {
+    const char* what;
+    QPointF pointer;
+    const char* cursor;
+  } finished[] = {
+      {"on a finished shape's point", at(0.8, 0.8), "arrow"},
+      {"on its side: a press there starts a new shape", at(0.5, 0.2), "line mask"},
+  };
+  for (const auto& c : finished) {
+    tool.mouseMove(c.pointer);
+    EXPECT_EQ(shown(), QString::fromLatin1(c.cursor)) << c.what;
+  }
 }
 
 TEST(LineMaskShapes, FilledFeatheredAndFadedAsDrawn) {

@@ -12,6 +12,7 @@
 #include "HMMaskPlaceMap.h"
 #include "HMUtils.h"
 #include "IQVModuleCtrlr.h"
+#include "KTZCursorChanger.h"
 #include "PCController.h"
 #include "QVCoreView.h"
 #include "QVCoreViewController.h"
@@ -123,13 +124,19 @@ bool HMLineMaskToolCtrlr::mousePress(QPointF view) {
   if (HMUtils::startupTraceEnabled())
     HMUtils::extraLoggingForStartupCrash(
         QStringLiteral("tools: line mask point %1 of %2").arg(fSelected).arg(fShape.points.size()));
+  fPointer = view;
+  UpdateCursor();
   repaint();
   notify();
   return true;
 }
 
 bool HMLineMaskToolCtrlr::mouseMove(QPointF view) {
-  if (!fDragging || fSelected < 0 || fSelected >= int(fShape.points.size())) return false;
+  fPointer = view;
+  if (!fDragging || fSelected < 0 || fSelected >= int(fShape.points.size())) {
+    UpdateCursor();
+    return false;
+  }
   QPointF place;
   if (viewToPlace(view, place)) fShape.points[size_t(fSelected)] = place;
   repaint();
@@ -140,8 +147,28 @@ bool HMLineMaskToolCtrlr::mouseRelease(QPointF view) {
   if (!fDragging) return false;
   mouseMove(view);
   fDragging = false;
+  UpdateCursor();
   notify();
   return true;
+}
+
+void HMLineMaskToolCtrlr::UpdateCursor() {
+  KTZCursorChanger* cursors = cursorChanger();
+  if (!cursors) return;
+  const PCController* controller = editController();
+  bool onPoint = fDragging || pointAt(fShape, fPointer) >= 0;
+  if (!onPoint && fShape.points.empty() && fEditing < 0 && controller)
+    for (const QVLineMaskShape& shape : controller->targetMaskLines())
+      if (pointAt(shape, fPointer) >= 0) {
+        onPoint = true;
+        break;
+      }
+  if (onPoint)
+    cursors->setArrowCursor();
+  else if (sideAt(fPointer) >= 0)
+    cursors->setLineMaskCursorAddPoint();
+  else
+    cursors->setLineMaskCursor();
 }
 
 bool HMLineMaskToolCtrlr::keyPress(int key) {
@@ -188,6 +215,7 @@ void HMLineMaskToolCtrlr::done() {
   }
   clearShape();
   repaint();
+  UpdateCursor();
   notify();
 }
 
@@ -195,6 +223,7 @@ void HMLineMaskToolCtrlr::cancel() {
   if (!editing()) return;
   clearShape();
   repaint();
+  UpdateCursor();
   notify();
 }
 

@@ -1,6 +1,7 @@
 // The line mask tool: a closed shape of points clicked on the photo, straight or curved, its
 // points dragged, added and removed, feathered and faded; Done makes it part of the target
-// bundle's mask as one "Line Mask" step, Cancel (or Escape) gives it up with none.
+// bundle's mask as one "Line Mask" step, Cancel (or Escape) gives it up with none. The cursor says
+// what a press under the pointer does.
 #pragma once
 
 #include <QPointF>
@@ -28,7 +29,10 @@ class HMLineMaskToolCtrlr : public HMToolCtrlr2 {
   ~HMLineMaskToolCtrlr() override;
   bool HasModalState() const override { return true; }
   bool IsInModalState() const override { return !fShape.points.empty(); }
-  void UpdateCursor() override {}
+  // The arrow over a point a press would drag (of the shape under way, or of a finished shape
+  // while none is), the add-point cursor over a side of the shape under way, the line mask cursor
+  // where a press adds a point.
+  void UpdateCursor() override;
 
   void setEditController(IQVModuleCtrlr* controller) { fController = controller; }
   void attachToView(QVCoreViewController* view);
@@ -39,6 +43,7 @@ class HMLineMaskToolCtrlr : public HMToolCtrlr2 {
   // (none under way) takes that shape up to edit; a press on a side of the shape under way puts a
   // point into it there; any other press on the photo adds a point at the end.
   bool mousePress(QPointF view);
+  // A drag's move (true), or the pointer moving over the view (false; the cursor follows it).
   bool mouseMove(QPointF view);
   bool mouseRelease(QPointF view);
   // Return or Enter: Done; Escape: Cancel; Delete or Backspace: the selected (else the last) point removed.
@@ -84,4 +89,6 @@ class HMLineMaskToolCtrlr : public HMToolCtrlr2 {
   int fEditing = -1;
   int fSelected = -1;
   bool fDragging = false;
+  // The pointer's last place on the view (none yet: no point is under it).
+  QPointF fPointer{-1e9, -1e9};
 };
