@@ -16,6 +16,7 @@ namespace stackboxblur {
 struct Scratch {
   QVStackScratchBuffer<int32_t> level, blur, tmp;
   QVStackScratchBuffer<int64_t> sums;
+  QVStackScratchBuffer<int32_t> square;  // the structure stage's fourth plane
 };
 
 // The planes of a band of count values, width a row, taken from the scratch.
@@ -105,7 +106,7 @@ inline void BoxColumns(const int32_t* in, int32_t* out, int32_t width, int32_t n
 
 // Two box passes of the radius along the rows and down the columns of a width x n block, from
 // `from` into `blur` (tmp: a block of the same size); the block's rows stand in for the image's,
-// so a caller hands a halo of 2 radius rows.
+// so a caller hands a halo of 2 radius rows. `from` may be `blur` itself.
 inline void BlurTwice(const int32_t* from, int32_t* blur, int32_t* tmp, int32_t width, int32_t n, int32_t radius,
                       int64_t* sums) {
   const BoxDivider divide(radius);

@@ -118,14 +118,14 @@ struct QVStackDevelopPlan {
   uint32_t overallMode = 0x6e6f726d;
 };
 
-// Structure: the local contrast of log luminance, a box blur twice over of this radius (output
-// pixels) as the local mean.
+// Structure: the local contrast of log luminance against an edge-keeping base, box blurs twice
+// over of this radius (output pixels) as its local means.
 struct QVStackStructurePlan {
   float amount = 0;
   int32_t radius = 0;
   float compress = 0;  // 0..1: the blurred base's distance from middle grey shrunk by this share
   bool active() const { return (amount != 0 || compress != 0) && radius > 0; }
-  int32_t halo() const { return active() ? 2 * radius : 0; }
+  int32_t halo() const { return active() ? 4 * radius : 0; }
 };
 
 struct QVStackDetailPlan {

@@ -9,9 +9,11 @@
 namespace stackstructure {
 
 namespace {
-// Log luminance in fixed point (1/65536 of a stop): box sums are exact integers, so a running
-// sum gives the same result wherever a line starts.
-constexpr float kFixed = 65536.0f;
+// L in the square's coarser fixed point, rounded halves away from zero.
+int32_t Coarse(int32_t level) {
+  constexpr int32_t half = 1 << (kSquareShift - 1);
+  return level >= 0 ? (level + half) >> kSquareShift : -((-level + half) >> kSquareShift);
+}
 }  // namespace
 
 void ApplyStructure(const QVStackStructurePlan& plan, int32_t width, int32_t height, int32_t first, int32_t last,
@@ -21,22 +23,39 @@ void ApplyStructure(const QVStackStructurePlan& plan, int32_t width, int32_t hei
   const int32_t n = last - first;
   const size_t count = size_t(width) * size_t(n);
   Scratch own;
-  const stackboxblur::Planes planes = stackboxblur::Take(scratch ? *scratch : own, count, width);
+  Scratch& s = scratch ? *scratch : own;
+  const stackboxblur::Planes planes = stackboxblur::Take(s, count, width);
   int32_t* const level = planes.level;
-  int32_t* const blur = planes.blur;
+  int32_t* const mean = planes.blur;
+  int32_t* const square = s.square.get(count);
   for (size_t i = 0; i < count; ++i) {
     const float* v = rows + 3 * i;
     const float y = stackcolour::kLumaR * v[0] + stackcolour::kLumaG * v[1] + stackcolour::kLumaB * v[2];
     level[i] = stackboxblur::RoundHalfAway(std::log2(std::clamp(y, 1e-4f, 1e4f)) * kFixed);
+    const int32_t q = Coarse(level[i]);
+    square[i] = q * q;
   }
   // Along the rows, then down the columns, twice. The band's rows stand in for the image's: the
-  // caller hands a halo of 2 radius rows, and at the image's edges the band's edge is the image's.
-  stackboxblur::BlurTwice(level, blur, planes.tmp, width, n, plan.radius, planes.sums);
-  const float a = 0.75f * plan.amount / kFixed, c = plan.compress / kFixed;
-  const int32_t pivot = stackboxblur::RoundHalfAway(std::log2(0.18f) * kFixed);
+  // caller hands a halo of 4 radius rows, and at the image's edges the band's edge is the image's.
+  stackboxblur::BlurTwice(level, mean, planes.tmp, width, n, plan.radius, planes.sums);
+  stackboxblur::BlurTwice(square, square, planes.tmp, width, n, plan.radius, planes.sums);
+  // The guided filter's share a (into the square's plane) and offset b (into the mean's).
+  constexpr double coarse = double(1 << kSquareShift);
   for (size_t i = 0; i < count; ++i) {
-    const float gain = std::exp2(std::clamp(a * float(level[i] - blur[i]), -2.0f, 2.0f) +
-                                 std::clamp(c * float(pivot - blur[i]), -1.0f, 1.0f));
+    const double m = double(mean[i]) / coarse;
+    const double variance = std::max(double(square[i]) - m * m, 0.0);
+    const int32_t share = int32_t(std::llround(variance / (variance + kEdgeVariance) * kShareFixed));
+    square[i] = share;
+    mean[i] = int32_t(std::llround(double(mean[i]) * (1.0 - double(share) / kShareFixed)));
+  }
+  stackboxblur::BlurTwice(square, square, planes.tmp, width, n, plan.radius, planes.sums);
+  stackboxblur::BlurTwice(mean, mean, planes.tmp, width, n, plan.radius, planes.sums);
+  const float a = 0.75f * plan.amount / kFixed, c = plan.compress / kFixed;
+  const float pivot = float(stackboxblur::RoundHalfAway(std::log2(0.18f) * kFixed));
+  for (size_t i = 0; i < count; ++i) {
+    const float base = float(double(square[i]) / kShareFixed * double(level[i]) + double(mean[i]));
+    const float gain =
+        std::exp2(std::clamp(a * (float(level[i]) - base), -2.0f, 2.0f) + std::clamp(c * (pivot - base), -1.0f, 1.0f));
     float* v = rows + 3 * i;
     v[0] *= gain;
     v[1] *= gain;

@@ -182,42 +182,92 @@ TEST(DevelopLocal, StructureIsItsFormulaSummedOutForEveryBlock) {
     plan.radius = c.radius;
     std::vector<float> made = rows;
     stackstructure::ApplyStructure(plan, c.width, c.rows, 0, c.rows, made.data());
-    // The reference: log luminance in 1/65536 stops, two box passes along then down with the
-    // edges repeated, each sum divided with halves away from zero.
-    std::vector<int64_t> level(count), blur(count), along(count);
+    // The reference: log luminance in 1/65536 stops (its square of 1/256 stops), two box passes
+    // along then down with the edges repeated, each sum divided with halves away from zero.
+    std::vector<int64_t> level(count), square(count);
+    auto halfAway = [](int64_t s, int64_t d) { return s >= 0 ? (s + d / 2) / d : -((-s + d / 2) / d); };
     for (size_t i = 0; i < count; ++i) {
       const float y = stackcolour::kLumaR * rows[3 * i] + stackcolour::kLumaG * rows[3 * i + 1] +
                       stackcolour::kLumaB * rows[3 * i + 2];
       level[i] = std::lround(std::log2(std::clamp(y, 1e-4f, 1e4f)) * 65536.0f);
+      const int64_t q = halfAway(level[i], 256);
+      square[i] = q * q;
     }
     const int64_t taps = 2 * int64_t(c.radius) + 1;
-    auto divide = [&](int64_t s) { return s >= 0 ? (s + taps / 2) / taps : -((-s + taps / 2) / taps); };
     auto at = [&](const std::vector<int64_t>& v, int32_t x, int32_t y) {
       return v[size_t(std::clamp(y, 0, c.rows - 1)) * size_t(c.width) + size_t(std::clamp(x, 0, c.width - 1))];
     };
-    blur = level;
-    for (int pass = 0; pass < 2; ++pass) {
-      for (int32_t y = 0; y < c.rows; ++y)
-        for (int32_t x = 0; x < c.width; ++x) {
-          int64_t s = 0;
-          for (int32_t k = -c.radius; k <= c.radius; ++k) s += at(blur, x + k, y);
-          along[size_t(y) * size_t(c.width) + size_t(x)] = divide(s);
-        }
-      for (int32_t y = 0; y < c.rows; ++y)
-        for (int32_t x = 0; x < c.width; ++x) {
-          int64_t s = 0;
-          for (int32_t k = -c.radius; k <= c.radius; ++k) s += at(along, x, y + k);
-          blur[size_t(y) * size_t(c.width) + size_t(x)] = divide(s);
-        }
+    auto blurTwice = [&](std::vector<int64_t> blur) {
+      std::vector<int64_t> along(count);
+      for (int pass = 0; pass < 2; ++pass) {
+        for (int32_t y = 0; y < c.rows; ++y)
+          for (int32_t x = 0; x < c.width; ++x) {
+            int64_t s = 0;
+            for (int32_t k = -c.radius; k <= c.radius; ++k) s += at(blur, x + k, y);
+            along[size_t(y) * size_t(c.width) + size_t(x)] = halfAway(s, taps);
+          }
+        for (int32_t y = 0; y < c.rows; ++y)
+          for (int32_t x = 0; x < c.width; ++x) {
+            int64_t s = 0;
+            for (int32_t k = -c.radius; k <= c.radius; ++k) s += at(along, x, y + k);
+            blur[size_t(y) * size_t(c.width) + size_t(x)] = halfAway(s, taps);
+          }
+      }
+      return blur;
+    };
+    const std::vector<int64_t> mean = blurTwice(level), meanSquare = blurTwice(square);
+    std::vector<int64_t> share(count), offset(count);
+    for (size_t i = 0; i < count; ++i) {
+      const double m = double(mean[i]) / 256.0;
+      const double variance = std::max(double(meanSquare[i]) - m * m, 0.0);
+      share[i] = std::llround(variance / (variance + 96.0 * 96.0) * 65536.0);
+      offset[i] = std::llround(double(mean[i]) * (1.0 - double(share[i]) / 65536.0));
     }
+    const std::vector<int64_t> meanShare = blurTwice(share), meanOffset = blurTwice(offset);
     const float a = 0.75f * c.amount / 65536.0f;
     int mismatches = 0;
     for (size_t i = 0; i < count; ++i) {
-      const float gain = std::exp2(std::clamp(a * float(level[i] - blur[i]), -2.0f, 2.0f));
+      const float base = float(double(meanShare[i]) / 65536.0 * double(level[i]) + double(meanOffset[i]));
+      const float gain = std::exp2(std::clamp(a * (float(level[i]) - base), -2.0f, 2.0f));
       for (size_t k = 0; k < 3; ++k) mismatches += made[3 * i + k] != rows[3 * i + k] * gain;
     }
     EXPECT_EQ(mismatches, 0) << c.width << " x " << c.rows << ", radius " << c.radius;
   }
+}
+
+// A bar of pure black, deep shadow or white across a grey field: at full structure the grey beside
+// the bar keeps its level (no bright or dark halo runs along the edge), while a fine texture of
+// the same field still gains contrast.
+TEST(DevelopLocal, StructureLeavesNoHaloBesideAStrongEdge) {
+  constexpr int32_t kWidth = 96, kRows = 64, kRadius = 8, kBar0 = 40, kBar1 = 48;
+  constexpr float kGrey = 0.18f;
+  QVStackStructurePlan plan;
+  plan.amount = 1.0f;
+  plan.radius = kRadius;
+  for (const float bar : {0.0f, 0.002f, 1.0f}) {
+    SCOPED_TRACE(bar);
+    std::vector<float> rows(size_t(kWidth) * kRows * 3, kGrey);
+    for (int32_t y = 0; y < kRows; ++y)
+      for (int32_t x = kBar0; x < kBar1; ++x)
+        for (int k = 0; k < 3; ++k) rows[(size_t(y) * kWidth + size_t(x)) * 3 + size_t(k)] = bar;
+    stackstructure::ApplyStructure(plan, kWidth, kRows, 0, kRows, rows.data());
+    double worst = 0;
+    for (int32_t y = 0; y < kRows; ++y)
+      for (int32_t x = 0; x < kWidth; ++x) {
+        if (x >= kBar0 && x < kBar1) continue;
+        worst = std::max(worst, std::fabs(double(rows[(size_t(y) * kWidth + size_t(x)) * 3 + 1]) / kGrey - 1.0));
+      }
+    EXPECT_LT(worst, 0.06);
+  }
+  // The same field with a fine checker of a quarter stop: its contrast is raised.
+  std::vector<float> rows(size_t(kWidth) * kRows * 3);
+  for (int32_t y = 0; y < kRows; ++y)
+    for (int32_t x = 0; x < kWidth; ++x)
+      for (int k = 0; k < 3; ++k)
+        rows[(size_t(y) * kWidth + size_t(x)) * 3 + size_t(k)] = kGrey * ((x + y) % 2 ? 1.19f : 1.0f / 1.19f);
+  stackstructure::ApplyStructure(plan, kWidth, kRows, 0, kRows, rows.data());
+  const size_t middle = (size_t(kRows / 2) * kWidth + kWidth / 2) * 3;
+  EXPECT_GT(std::fabs(std::log2(rows[middle + 1] / rows[middle + 4])), 1.3 * 2 * std::log2(1.19));
 }
 
 // The effects' local contrast at three sizes: each size raises (or, below 0, lowers) the
