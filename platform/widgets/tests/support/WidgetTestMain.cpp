@@ -7,9 +7,11 @@
 #include <QApplication>
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "WidgetTestSupport.h"
 #include "ZelkTestSupport.h"
@@ -17,6 +19,9 @@
 namespace {
 
 std::string gHomePath;
+// Every per-test home made: a service a test started may write its cache into its home once the
+// test has ended and the home is gone (when the application quits), making it again.
+std::vector<std::string> gTestHomes;
 
 // Points ZELK_HOME at a new temporary folder and XDG_RUNTIME_DIR at a 0700 folder inside it
 // (Qt refuses a runtime folder that others may enter).
@@ -33,6 +38,7 @@ class PrivateHome {
     gHomePath = fHome.Path();
   }
   ~PrivateHome() { gHomePath = fPrevious; }
+  const std::string& Path() const { return fHome.Path(); }
 
  private:
   zelktest::TempHome fHome;
@@ -42,7 +48,10 @@ class PrivateHome {
 // Gives every test a home of its own, made before its fixture and removed after it.
 class HomePerTest : public ::testing::EmptyTestEventListener {
  public:
-  void OnTestStart(const ::testing::TestInfo&) override { fHome.emplace("zelk-widget-test"); }
+  void OnTestStart(const ::testing::TestInfo&) override {
+    fHome.emplace("zelk-widget-test");
+    gTestHomes.push_back(fHome->Path());
+  }
   void OnTestEnd(const ::testing::TestInfo&) override { fHome.reset(); }
 
  private:
@@ -67,6 +76,11 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new HomePerTest);
     result = RUN_ALL_TESTS();
+  }
+  // The application has gone with every service it held: what they wrote late goes too.
+  for (const std::string& home : gTestHomes) {
+    std::error_code ec;
+    std::filesystem::remove_all(home, ec);
   }
   return result;
 }
