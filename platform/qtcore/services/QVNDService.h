@@ -44,7 +44,8 @@ class QVConfig;
 class QVNDService : public CBaseCore {
  public:
   // The one service, made on first use: sharedInstance lends it, sharedInstanceAddRef hands out
-  // a new reference.
+  // a new reference (null while a test forces a result for "QVNDService::sharedInstanceAddRef":
+  // the service unavailable).
   static QVNDService* sharedInstance();
   static QVNDService* sharedInstanceAddRef();
   // The debug configuration group of the service.

@@ -15,6 +15,7 @@ QVNDService* QVNDService::sharedInstance() {
 }
 
 QVNDService* QVNDService::sharedInstanceAddRef() {
+  if (QVStandInResults::forced(QStringLiteral("QVNDService::sharedInstanceAddRef"))) return nullptr;
   QVNDService* service = sharedInstance();
   service->AddRef();
   return service;

@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
@@ -323,7 +324,7 @@ TEST_F(PortraitPaneTest, DeletingTheSelectedStyleGoesBackToTheDefaultStyleAsARes
     auto* dialog = qobject_cast<QVCoreDeleteStyleDialog*>(QApplication::activeModalWidget());
     ASSERT_NE(dialog, nullptr);
     dialog->styles()->setCurrentIndex(1);
-    dialog->findChild<QPushButton*>("deleteStyleDelete")->click();
+    dialog->findChild<QDialogButtonBox*>("mButtonBox")->button(QDialogButtonBox::Ok)->click();
   });
   const int before = undo.count();
   pane->onTriggeredStylesMenu(remove);

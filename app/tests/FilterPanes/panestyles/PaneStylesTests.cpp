@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -231,10 +232,10 @@ TEST_F(PaneStylesTest, ASavedStyleIsAppliedUpdatedAndDeletedAndTheModifiedStateF
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->styles()->count(), 2);
     EXPECT_EQ(dialog->styles()->itemText(0), " - Select Style to Delete - ");
-    EXPECT_FALSE(dialog->findChild<QPushButton*>("deleteStyleDelete")->isEnabled());
+    EXPECT_FALSE(dialog->findChild<QDialogButtonBox*>("mButtonBox")->button(QDialogButtonBox::Ok)->isEnabled());
     dialog->styles()->setCurrentIndex(1);
-    EXPECT_TRUE(dialog->findChild<QPushButton*>("deleteStyleDelete")->isEnabled());
-    dialog->findChild<QPushButton*>("deleteStyleDelete")->click();
+    EXPECT_TRUE(dialog->findChild<QDialogButtonBox*>("mButtonBox")->button(QDialogButtonBox::Ok)->isEnabled());
+    dialog->findChild<QDialogButtonBox*>("mButtonBox")->button(QDialogButtonBox::Ok)->click();
   });
   pane->doDeleteStyle();
   EXPECT_FALSE(Exists(id));
@@ -367,13 +368,15 @@ TEST_F(PaneStylesTest, TheSaveDialogRefusesBadAndTakenNamesAndTheProgramsStylesS
   const QString vivid = AddFactoryStyle("Vivid", 40);
   QString id;
   ASSERT_EQ(pane->createStyle("Punchy", id), 0);
-  QVCoreSaveStyleDialog dialog(nullptr, pane.get());
+  QVCoreSaveStyleDialog dialog;
+  dialog.nameTest = [this](const QString& name) { return !pane->isStyleExists(name); };
   const QString invalid = "This name is not valid. Please enter another name.";
+  // Any text is a name a style may have; only an empty one and a taken one are refused.
   const struct {
     const char* name;
     QString why;
-  } cases[] = {{"..", invalid},
-               {"a/b", invalid},
+  } cases[] = {{"a/b", QString()},
+               {"   ", invalid},
                {"", invalid},
                {"punchy", "Style 'punchy' already exists. Please enter another name."},
                {"VIVID", "Style 'VIVID' already exists. Please enter another name."},
@@ -388,8 +391,8 @@ TEST_F(PaneStylesTest, TheSaveDialogRefusesBadAndTakenNamesAndTheProgramsStylesS
   QTimer::singleShot(0, [] {
     auto* shown = qobject_cast<QVCoreSaveStyleDialog*>(QApplication::activeModalWidget());
     ASSERT_NE(shown, nullptr);
-    auto* name = shown->findChild<QLineEdit*>("saveStyleName");
-    auto* save = shown->findChild<QPushButton*>("saveStyleSave");
+    auto* name = shown->findChild<QLineEdit*>("mStyleEditField");
+    auto* save = shown->findChild<QDialogButtonBox*>("mButtonBox")->button(QDialogButtonBox::Save);
     EXPECT_FALSE(save->isEnabled());
     name->setText(" Punchy ");
     save->click();

@@ -337,7 +337,8 @@ TEST_F(MaskingBar, AStyleSavedFromTheMenuIsMarkedWhenChangedAndLoadedBack) {
   EXPECT_TRUE(bar->stylesManager()->saveStyle(name.toUpper()).isEmpty());
   QStringList texts = menuTexts();
   EXPECT_TRUE(texts.contains(name));
-  EXPECT_EQ(texts.mid(texts.size() - 3), QStringList({QStringLiteral("Update Style With Current Settings"),
+  // Unchanged, the style has nothing to update.
+  EXPECT_EQ(texts.mid(texts.size() - 3), QStringList({QStringLiteral("Update Style With Current Settings(off)"),
                                                       QStringLiteral("Save New Style..."),
                                                       QStringLiteral("Delete a Style...")}));
 
@@ -353,7 +354,8 @@ TEST_F(MaskingBar, AStyleSavedFromTheMenuIsMarkedWhenChangedAndLoadedBack) {
   // Picked from the menu: its settings back, unmarked.
   tools->setToolBrushSize(kBrush, 300);
   tools->setToolBrushFeatherSize(kBrush, 5);
-  QAction* entry = menuEntry(name);
+  EXPECT_TRUE(menuTexts().contains(QStringLiteral("Update Style With Current Settings")));
+  QAction* entry = menuEntry(name + QStringLiteral("*"));
   ASSERT_NE(entry, nullptr);
   entry->trigger();
   EXPECT_EQ(tools->toolBrushSize(kBrush), 80);
@@ -365,7 +367,7 @@ TEST_F(MaskingBar, AStyleSavedFromTheMenuIsMarkedWhenChangedAndLoadedBack) {
   EXPECT_EQ(bar->stylesManager()->updateCurrentStyle(), 0);
   EXPECT_EQ(bar->styleMenuPopup()->text(), name);
   tools->setToolBrushSize(kBrush, 20);
-  menuEntry(name)->trigger();
+  menuEntry(name + QStringLiteral("*"))->trigger();
   EXPECT_EQ(tools->toolBrushSize(kBrush), 150);
 
   // Deleted: gone from the menu; its entry triggered afterwards changes nothing.

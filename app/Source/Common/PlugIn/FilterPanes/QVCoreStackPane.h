@@ -22,6 +22,7 @@
 #include "CBaseCore.h"
 #include "KTZAssetMgr.h"
 #include "QVCoreStackPaneTable.h"
+#include "QVStylesMgr.h"
 #include "ZarvoPaneControlsWidget.h"
 #include "ZarvoToolButtonGroup.h"
 
@@ -289,6 +290,10 @@ class QVCoreStackPane : public ZarvoPaneControlsWidget, public CBaseCore {
   int createStyle(const QString& name, QString& outID);
   QVNDPresetWrapper* createNewUserStyle(const QString& name, CFDataRef data);
   bool deleteUserStyle(const QString& uuid);
+  // Whether a user or program style of the pane's kind has the name (the pane's name rule).
+  bool isStyleExists(const QString& name);
+  // The manager every look-up of the pane's styles goes through.
+  QVStylesMgr* stylesManager() { return &fStyles; }
   QStringList pluginIDsForGroup() const;
   void updateStyleModifiedState();
   // Binds the form's first tool button group: a button whose text names one of the program's
@@ -521,6 +526,7 @@ class QVCoreStackPane : public ZarvoPaneControlsWidget, public CBaseCore {
   int fBundlePaneID = 0;
   QString fStyleCategoryID;
   QString fStyleCategoryName;
+  QVStylesMgr fStyles;
   bool fMovable = false;
   bool fStyleModified = false;
   bool fInLiveUpdate = false;

@@ -1,13 +1,14 @@
-// The filter pane's styles: the kind's category in the preset service, the styles menu, a preview
-// while a style is hovered, a chosen style as one undo step, saving, updating and deleting the
-// user's styles, and whether the settings still equal the bundle's style.
+// The filter pane's styles: the kind's category in the preset service (reached through the pane's
+// styles manager), the styles menu, a preview while a style is hovered, a chosen style as one
+// undo step, saving, updating and deleting the user's styles, and whether the settings still
+// equal the bundle's style.
 #include "QVCoreStackPane.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QPushButton>
-#include <QUuid>
 
+#include "HMUtils.h"
 #include "KTZUndoStack.h"
 #include "PCStackArchive.h"
 #include "QVCoreDeleteStyleDialog.h"
@@ -22,6 +23,7 @@
 #include "QVLog.h"
 #include "QVNDService.h"
 #include "QVQtCF.h"
+#include "QVStylesMgr.h"
 #include "ZarvoMessageBox.h"
 #include "ZarvoToolButtonGroup.h"
 #include "ZarvoToolButtonItem.h"
@@ -68,24 +70,24 @@ int QVCoreStackPane::startupNDService(const QString& categoryName, const QString
   }
   // The program's own styles are in the service before the first pane lists its kind's.
   QVCoreStackPaneFactoryStyles::ensureLoaded();
-  QVNDService* service = QVNDService::sharedInstance();
-  QVNDPresetCategory* category = nullptr;
-  if (const int err =
-          service->getCategoryCopy(QVNDPresetWrapper::kUsageFilterPreset, categoryID, fPluginID, category)) {
+  // The pane keeps its own modified state: its manager has no delegate.
+  QVStyleMgrSetupInfo setup;
+  setup.categoryKey = categoryID;
+  setup.categoryName = categoryName;
+  setup.pluginID = fPluginID;
+  if (const int err = fStyles.initialize(nullptr, setup)) {
     PaneStylesLog(err, __LINE__);
     return err;
   }
-  if (category) {
-    category->Release();
-    return 0;
-  }
-  QVRef<QVNDPresetCategory> made(new QVNDPresetCategory());
-  made->setUsage(QVNDPresetWrapper::kUsageFilterPreset);
-  made->setName(categoryName);
-  made->setUuid(categoryID);
-  made->setVisibleToUser(isStyleVisibleToUser());
-  made->setPluginIDs(fPluginID.isEmpty() ? QStringList() : QStringList{fPluginID});
-  const int err = service->saveCategory(made.get(), QString());
+  if (isStyleVisibleToUser()) return 0;
+  // A kind whose styles are not the user's to see keeps a category hidden too.
+  QVNDPresetCategory* category = nullptr;
+  fStyles.findCategoryCopy(category);
+  if (!category) return 0;
+  QVRef<QVNDPresetCategory> held(category);
+  if (!category->visibleToUser()) return 0;
+  category->setVisibleToUser(false);
+  const int err = QVNDService::sharedInstance()->saveCategory(category, QString());
   PaneStylesLog(err, __LINE__);
   return err;
 }
@@ -105,17 +107,11 @@ QStringList QVCoreStackPane::pluginIDsForGroup() const {
 
 // --- Finding and reading styles ---
 
-QVNDPresetWrapper* QVCoreStackPane::findStyleByIDCopy(const QString& uuid) {
-  QVNDPresetWrapper* style = nullptr;
-  if (QVNDService::sharedInstance()->getPresetCopy(uuid, style) != 0) return nullptr;
-  return style;
-}
+QVNDPresetWrapper* QVCoreStackPane::findStyleByIDCopy(const QString& uuid) { return fStyles.findStyleByIDCopy(uuid); }
 
 QVNDPresetWrapper* QVCoreStackPane::findDefaultStyleCopy() {
   QVNDPresetCategory* category = nullptr;
-  const int err = QVNDService::sharedInstance()->getCategoryCopy(QVNDPresetWrapper::kUsageFilterPreset,
-                                                                 fStyleCategoryID, fPluginID, category);
-  PaneStylesLog(err, __LINE__);
+  fStyles.findCategoryCopy(category);
   if (!category) return nullptr;
   const QString id = category->defaultStyleUuid();
   category->Release();
@@ -123,14 +119,9 @@ QVNDPresetWrapper* QVCoreStackPane::findDefaultStyleCopy() {
 }
 
 QVNDPresetWrapper* QVCoreStackPane::findStyleByNameCopy(const QString& name, bool factory) {
-  QVNDService* service = QVNDService::sharedInstance();
-  QVNDPresetCategory* category = nullptr;
-  PaneStylesLog(service->getCategoryCopy(QVNDPresetWrapper::kUsageFilterPreset, fStyleCategoryID, fPluginID, category),
-                __LINE__);
-  if (!category) return nullptr;
+  // The pane's own name rule (a pane may map button names onto style names).
   QList<QVNDPresetWrapper*> styles;
-  PaneStylesLog(service->presetsByCategoryCopy(category, false, styles), __LINE__);
-  category->Release();
+  fStyles.createPresetIterator(styles, false);
   QVNDPresetWrapper* found = nullptr;
   for (QVNDPresetWrapper* style : styles) {
     if (!found && styleNameCompare(style->name(), name, style->factory(), factory))
@@ -212,14 +203,8 @@ CFDictionaryRef QVCoreStackPane::createStyleFromStyleID(const QString& uuid) {
 void QVCoreStackPane::getStylesByType(QList<QPair<QString, QString>>& user, QList<QPair<QString, QString>>& factory) {
   user.clear();
   factory.clear();
-  QVNDService* service = QVNDService::sharedInstance();
-  QVNDPresetCategory* category = nullptr;
-  PaneStylesLog(service->getCategoryCopy(QVNDPresetWrapper::kUsageFilterPreset, fStyleCategoryID, fPluginID, category),
-                __LINE__);
-  if (!category) return;
   QList<QVNDPresetWrapper*> styles;
-  PaneStylesLog(service->presetsByCategoryCopy(category, true, styles), __LINE__);
-  category->Release();
+  fStyles.createPresetIterator(styles);
   for (QVNDPresetWrapper* style : styles) {
     QList<QPair<QString, QString>>& list = style->factory() ? factory : user;
     list.append({style->name(), style->uuid()});
@@ -253,9 +238,7 @@ void QVCoreStackPane::setStyleCategory(const QString& categoryID, const QString&
 
 // --- The menu ---
 
-bool QVCoreStackPane::isEditingStyleMenuCommand(const QString& id) {
-  return id == kUpdateStyleCommand || id == kSaveStyleCommand || id == kDeleteStyleCommand;
-}
+bool QVCoreStackPane::isEditingStyleMenuCommand(const QString& id) { return QVStylesMgr::isEditingStyleMenuCommand(id); }
 
 void QVCoreStackPane::addMenuToMap(QList<QVCoreStackPaneStyleEntry>& entries, const QString& text, const QString& id,
                                    bool enabled) {
@@ -270,14 +253,12 @@ void QVCoreStackPane::addMenuToMap(QList<QVCoreStackPaneStyleEntry>& entries, co
 
 QList<QVCoreStackPaneStyleEntry> QVCoreStackPane::createMenuMapForStyles() {
   QList<QVCoreStackPaneStyleEntry> entries;
-  QVNDService* service = QVNDService::sharedInstance();
   QVNDPresetCategory* category = nullptr;
-  PaneStylesLog(service->getCategoryCopy(QVNDPresetWrapper::kUsageFilterPreset, fStyleCategoryID, fPluginID, category),
-                __LINE__);
+  fStyles.findCategoryCopy(category);
   QList<QVNDPresetWrapper*> styles;
   QString defaultID;
   if (category) {
-    PaneStylesLog(service->presetsByCategoryCopy(category, true, styles), __LINE__);
+    fStyles.createPresetIterator(styles);
     defaultID = category->defaultStyleUuid();
     category->Release();
   }
@@ -317,6 +298,8 @@ QList<QVCoreStackPaneStyleEntry> QVCoreStackPane::createMenuMapForStyles() {
 void QVCoreStackPane::initStylesMenu(QMenu* menu) {
   if (!menu) return;
   menu->clear();
+  QStringList names[2];  // the program's, the user's
+  const bool traced = HMUtils::startupTraceEnabled();
   for (const QVCoreStackPaneStyleEntry& entry : createMenuMapForStyles()) {
     if (entry.text.isEmpty()) {
       menu->addSeparator();
@@ -327,7 +310,10 @@ void QVCoreStackPane::initStylesMenu(QMenu* menu) {
     action->setCheckable(true);
     action->setEnabled(entry.enabled);
     action->setChecked(entry.checked);
+    if (traced && !isEditingStyleMenuCommand(entry.id))
+      if (QVRef<QVNDPresetWrapper> style{findStyleByIDCopy(entry.id)}) names[style->factory() ? 0 : 1] << style->name();
   }
+  QVStylesMgr::traceMenuWhenShown(menu, fStyleCategoryID, names[0], names[1]);
 }
 
 // --- Applying and previewing ---
@@ -509,27 +495,15 @@ void QVCoreStackPane::doUpdateStyle() {
   QVQtCF::Ref<CFDataRef> data(createCurrentStyleData());
   if (!data) return;
   style->setData(QVQtCF::toByteArray(data.get()));
-  PaneStylesLog(QVNDService::sharedInstance()->savePreset(style.get(), false, QString()), __LINE__);
-  onStyleUpdateButtonTextIfModified(nullptr);
+  if (fStyles.savePreset(style.get(), false) == 0) onStyleUpdateButtonTextIfModified(nullptr);
 }
 
 QVNDPresetWrapper* QVCoreStackPane::createNewUserStyle(const QString& name, CFDataRef data) {
-  if (name.isEmpty() || !data) return nullptr;
-  QVNDService* service = QVNDService::sharedInstance();
-  QVNDPresetCategory* category = nullptr;
-  PaneStylesLog(service->getCategoryCopy(QVNDPresetWrapper::kUsageFilterPreset, fStyleCategoryID, fPluginID, category),
-                __LINE__);
-  if (!category) return nullptr;
-  auto* style = new QVNDPresetWrapper(QVQtCF::toByteArray(data), QString());
-  style->setUsage(QVNDPresetWrapper::kUsageFilterPreset);
-  style->setFactory(false);
-  style->setName(name);
+  QVNDPresetWrapper* style = fStyles.createNewUserStyle(name, data);
+  if (!style) return nullptr;
+  // What the pane's kind says of its styles, kept by the second save.
   style->setVisibleToUser(isStyleVisibleToUser());
-  style->setUuid(QUuid::createUuid().toString(QUuid::WithoutBraces));
-  style->setCategories({category->uuid()});
   style->setPluginIDs(pluginIDsForGroup());
-  category->Release();
-  PaneStylesLog(service->savePreset(style, false, QString()), __LINE__);
   return style;
 }
 
@@ -554,32 +528,36 @@ int QVCoreStackPane::createStyle(const QString& name, QString& outID) {
     return 1002;
   }
   style->setData(QVQtCF::toByteArray(again.get()));
-  const int err = QVNDService::sharedInstance()->savePreset(style.get(), true, QString());
-  PaneStylesLog(err, __LINE__);
+  const int err = fStyles.savePreset(style.get(), true);
   if (err == 0) {
     onStyleUpdateButtonTextIfModified(nullptr);
     outID = id;
+    QVStylesMgr::traceSaved(style->name(), id);
   }
   return err;
 }
 
+bool QVCoreStackPane::isStyleExists(const QString& name) {
+  for (bool factory : {false, true})
+    if (QVRef<QVNDPresetWrapper> found{findStyleByNameCopy(name, factory)}) return true;
+  return false;
+}
+
 void QVCoreStackPane::doSaveStyle() {
   if (!fBundle) return;
-  QVCoreSaveStyleDialog dialog(window(), this);
+  QVCoreSaveStyleDialog dialog(window());
+  dialog.nameTest = [this](const QString& name) { return !isStyleExists(name); };
   if (dialog.exec() != QDialog::Accepted) return;
   QString id;
   createStyle(dialog.getName(), id);
 }
 
-bool QVCoreStackPane::deleteUserStyle(const QString& uuid) {
-  if (uuid.isEmpty()) return false;
-  const int err = QVNDService::sharedInstance()->deletePreset(uuid, true, QString());
-  PaneStylesLog(err, __LINE__);
-  return err == 0;
-}
+bool QVCoreStackPane::deleteUserStyle(const QString& uuid) { return fStyles.deleteUserStyle(uuid); }
 
 void QVCoreStackPane::doDeleteStyle() {
-  QVCoreDeleteStyleDialog dialog(window(), this);
+  QList<QPair<QString, QString>> user, factory;
+  getStylesByType(user, factory);
+  QVCoreDeleteStyleDialog dialog(window(), user);
   if (dialog.exec() != QDialog::Accepted) return;
   const QString id = dialog.presetStyleID();
   if (!deleteUserStyle(id)) return;

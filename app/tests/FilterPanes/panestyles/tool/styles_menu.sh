@@ -44,7 +44,7 @@ xdotool mousemove "$x" "$y" click 1
 wait_for 'styles item .* Save New Style...$' "the styles menu did not open"
 eval "$(centre 'styles item .* Save New Style...$')"
 xdotool mousemove "$x" "$y" click 1
-wait_for 'pane_demo: dialog saveStyleDialog shown' "the save dialog did not open"
+wait_for 'pane_demo: dialog QVCoreSaveStyleDialog shown' "the save dialog did not open"
 xdotool type Punchy
 xdotool key Return
 wait_for 'pane_demo: styles text Punchy$' "the new style was not selected"

@@ -380,9 +380,19 @@ void PCMaskingBrushOptionsBar::updateStyleText(const QString& id, const QString&
 void PCMaskingBrushOptionsBar::onStyleMenuTriggered(QAction* action) {
   if (!action) return;
   const QString id = action->data().toString();
-  if (QVStylesMgr::isUpdateStyleCommand(id)) return fStyles.doUpdateStyle(window());
-  if (QVStylesMgr::isSaveStyleCommand(id)) return fStyles.doSaveStyle(window());
-  if (QVStylesMgr::isDeleteStyleCommand(id)) return fStyles.doDeleteStyle(window());
+  fStyles.setParentWidget(window());
+  if (QVStylesMgr::isUpdateStyleCommand(id)) {
+    fStyles.doUpdateStyle();
+    return;
+  }
+  if (QVStylesMgr::isSaveStyleCommand(id)) {
+    fStyles.doSaveStyle();
+    return;
+  }
+  if (QVStylesMgr::isDeleteStyleCommand(id)) {
+    fStyles.doDeleteStyle();
+    return;
+  }
   QVRef<QVNDPresetWrapper> style(fStyles.findStyleByIDCopy(id));
   if (!style) return;
   QVQtCF::Ref<CFDataRef> data(QVQtCF::createData(style->data()));
