@@ -127,9 +127,7 @@ void DevelopRow(const QVStackDevelopPlan& p, const float* in, float* out, int32_
     }
     if (purity) {
       const float y = Luma(r, g, b);
-      const float l = std::sqrt(std::clamp(y, 0.0f, 1.0f));
-      const float k = (1.0f - 0.5f * p.purityHighlights * Smoothstep(0.5f, 0.85f, l)) *
-                      (1.0f - 0.5f * p.purityShadows * (1.0f - Smoothstep(0.2f, 0.5f, l)));
+      const float k = PurityGain(p.purityHighlights, p.purityShadows, y);
       r = y + k * (r - y);
       g = y + k * (g - y);
       b = y + k * (b - y);

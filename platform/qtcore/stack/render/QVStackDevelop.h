@@ -15,6 +15,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "QVStackPlan.h"
@@ -33,6 +34,14 @@ inline float Smoothstep(float a, float b, float x) {
   const float t = (x - a) / (b - a);
   const float u = t <= 0.0f ? 0.0f : (t >= 1.0f ? 1.0f : t);
   return u * u * (3.0f - 2.0f * u);
+}
+
+// The purity's chroma factor at luminance y for the highlights' and the shadows' purity (-1..1),
+// as the header's formula: 1 where neither reaches.
+inline float PurityGain(float highlights, float shadows, float y) {
+  const float l = y <= 0.0f ? 0.0f : (y >= 1.0f ? 1.0f : std::sqrt(y));
+  return (1.0f - 0.5f * highlights * Smoothstep(0.5f, 0.85f, l)) *
+         (1.0f - 0.5f * shadows * (1.0f - Smoothstep(0.2f, 0.5f, l)));
 }
 
 // Haze of amount h (-1..1) taken from (or added to) one linear pixel against the airlight air

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "QVStackColour.h"
+#include "QVStackDevelop.h"
 
 namespace stacklocal {
 
@@ -86,11 +87,13 @@ bool MakePlan(const QVStackRecipe::Local& local, QVStackLocalPlan& out) {
   if (out.white) out.whiteShift = WhiteShift(temperature, tint);
   out.saturation = Clamp1(local.saturation);
   out.vibrance = Clamp1(local.vibrance);
+  out.purityHighlights = Clamp1(local.purityHighlights);
+  out.purityShadows = Clamp1(local.purityShadows);
   out.paint = local.paint;
   out.paintMode = std::clamp(local.paintMode, 0, 2);
   if (out.paint) out.paintColour = ProPhotoOfSRGB(local.paintSRGB);
   return out.view != 0 || out.paint || exposure != 0.0f || !out.luminance.identity || out.white ||
-         out.saturation != 0.0f || out.vibrance != 0.0f;
+         out.saturation != 0.0f || out.vibrance != 0.0f || out.purityHighlights != 0.0f || out.purityShadows != 0.0f;
 }
 
 void ApplyRow(const std::vector<QVStackLocalPlan>& plans, float* pixels, int32_t n, const float* const* pixelWeights) {
@@ -133,6 +136,13 @@ void ApplyRow(const QVStackLocalPlan* plans, size_t count, float* pixels, int32_
           const float chroma = hi > 0.0f ? std::clamp((hi - lo) / hi, 0.0f, 1.0f) : 0.0f;
           k *= 1.0f + p.vibrance * (1.0f - chroma);
         }
+        r = y + k * (r - y);
+        g = y + k * (g - y);
+        b = y + k * (b - y);
+      }
+      if (p.purityHighlights != 0.0f || p.purityShadows != 0.0f) {
+        const float y = LocalLuma(r, g, b);
+        const float k = stackdevelop::PurityGain(p.purityHighlights, p.purityShadows, y);
         r = y + k * (r - y);
         g = y + k * (g - y);
         b = y + k * (b - y);

@@ -127,7 +127,7 @@ int QVStackRecipe::validate() const {
       if (!std::isfinite(v)) return kQVResultBadParam;
   for (const Local& l : locals)
     for (float v : {l.exposure, l.contrast, l.highlights, l.midtones, l.shadows, l.whites, l.blacks, l.temperature,
-                    l.tint, l.saturation, l.vibrance, l.structure, l.dehaze, l.noise, l.opacity, l.paintSRGB[0],
+                    l.tint, l.saturation, l.vibrance, l.purityHighlights, l.purityShadows, l.structure, l.dehaze, l.noise, l.opacity, l.paintSRGB[0],
                     l.paintSRGB[1], l.paintSRGB[2]})
       if (!std::isfinite(v)) return kQVResultBadParam;
   for (float v : {sky.opacity, sky.shiftHorizon, sky.scale, sky.level, sky.warmth, sky.brightness, sky.haze,

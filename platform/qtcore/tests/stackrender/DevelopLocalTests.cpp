@@ -109,6 +109,8 @@ TEST(DevelopLocal, HazeRemovalBarelyTouchesAClearPhoto) {
   }
 }
 
+// The develop's purity, and a local adjustment's over the whole photo (the colour enhancer
+// effect's), do the same.
 TEST(DevelopLocal, PurityHalvesTheChromaOfItsTonesAndLeavesTheOthers) {
   // A bright and a dark saturated colour, each a whole photo, unclipped under the as-shot white.
   const Fixture& bright = MakeDng({"--size", "64x64", "--fill", "flat:0.4,0.6,0.2"});
@@ -126,20 +128,29 @@ TEST(DevelopLocal, PurityHalvesTheChromaOfItsTonesAndLeavesTheOthers) {
       {&bright, 0.0f, 1.0f, 1.0, 0.01},   // bright tones untouched by the shadows' purity
       {&bright, -1.0f, 0.0f, 1.5, 0.05},  // negative purity enriches
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.fixture->path.toStdString() << " " << c.highlights << " " << c.shadows);
-    QVStackRecipe recipe = RecipeFor(Shared(*c.fixture));
-    // Exposure puts the bright photo's luminance near 0.8 and the dark one's near 0.02.
-    const Stats base = PatchStats(Render(recipe), whole);
-    recipe.exposure = float(std::log2((c.fixture == &bright ? 0.8 : 0.02) / base.luma()));
-    const Stats before = PatchStats(Render(recipe), whole);
-    ASSERT_GT(ChannelSpread(before), 0.2 * before.luma());  // a saturated colour
-    recipe.purityHighlights = c.highlights;
-    recipe.purityShadows = c.shadows;
-    const Stats after = PatchStats(Render(recipe), whole);
-    EXPECT_NEAR(ChannelSpread(after) / ChannelSpread(before), c.ratio, c.tolerance);
-    EXPECT_NEAR(after.luma(), before.luma(), 0.01 * before.luma());
-  }
+  for (const Case& c : cases)
+    for (const bool local : {false, true}) {
+      SCOPED_TRACE(testing::Message() << c.fixture->path.toStdString() << " " << c.highlights << " " << c.shadows
+                                      << (local ? " local" : " develop"));
+      QVStackRecipe recipe = RecipeFor(Shared(*c.fixture));
+      // Exposure puts the bright photo's luminance near 0.8 and the dark one's near 0.02.
+      const Stats base = PatchStats(Render(recipe), whole);
+      recipe.exposure = float(std::log2((c.fixture == &bright ? 0.8 : 0.02) / base.luma()));
+      const Stats before = PatchStats(Render(recipe), whole);
+      ASSERT_GT(ChannelSpread(before), 0.2 * before.luma());  // a saturated colour
+      if (local) {
+        QVStackRecipe::Local l;
+        l.purityHighlights = c.highlights;
+        l.purityShadows = c.shadows;
+        recipe.locals.push_back(l);
+      } else {
+        recipe.purityHighlights = c.highlights;
+        recipe.purityShadows = c.shadows;
+      }
+      const Stats after = PatchStats(Render(recipe), whole);
+      EXPECT_NEAR(ChannelSpread(after) / ChannelSpread(before), c.ratio, c.tolerance);
+      EXPECT_NEAR(after.luma(), before.luma(), 0.01 * before.luma());
+    }
 }
 
 TEST(DevelopLocal, RecoveringTheHighlightHueKeepsAPatchClippedInOneChannelColoured) {

@@ -356,7 +356,8 @@ TEST(LocalAdjustment, ValuesThatAreNotFiniteAreRefused) {
   recipe.locals.push_back(local);
   EXPECT_NE(recipe.validate(), 0);
   for (float QVStackRecipe::Local::*field :
-       {&QVStackRecipe::Local::structure, &QVStackRecipe::Local::dehaze, &QVStackRecipe::Local::noise}) {
+       {&QVStackRecipe::Local::structure, &QVStackRecipe::Local::dehaze, &QVStackRecipe::Local::noise,
+        &QVStackRecipe::Local::purityHighlights, &QVStackRecipe::Local::purityShadows}) {
     recipe.locals.back() = QVStackRecipe::Local();
     recipe.locals.back().*field = std::numeric_limits<float>::infinity();
     EXPECT_NE(recipe.validate(), 0);

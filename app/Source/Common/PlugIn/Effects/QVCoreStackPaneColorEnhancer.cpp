@@ -31,6 +31,8 @@ const char* const QVCoreStackPaneColorEnhancer::kCtrlsR = R"([
 {"widget":"tintSlider","label":"tintLabel","stack_item":"QVCoreFilterColorEnhancer","key":"ColorEnhancerTint","item_type":"sliderSteppedFloat","range":"minus100ToPlus100","gradient_colors":[[45,130,42],[130,43,129]]},
 {"widget":"saturationSlider","label":"saturationLabel","stack_item":"QVCoreFilterColorEnhancer","key":"ColorEnhancerSaturation","item_type":"sliderSteppedFloat","range":"minus100ToPlus100","gradient_colors":[[90,90,90],[72,149,192]]},
 {"widget":"vibranceSlider","label":"vibranceLabel","stack_item":"QVCoreFilterColorEnhancer","key":"ColorEnhancerVibrance","item_type":"sliderSteppedFloat","range":"minus100ToPlus100","gradient_colors":[[90,90,90],[191,119,50]]},
+{"widget":"highlightsSlider","label":"highlightsLabel","stack_item":"QVCoreFilterColorEnhancer","key":"ColorEnhancerHilites","item_type":"sliderSteppedFloat","range":"0To100","gradient_colors":[[175,173,123],[255,255,255]]},
+{"widget":"shadowsSlider","label":"shadowsLabel","stack_item":"QVCoreFilterColorEnhancer","key":"ColorEnhancerShadows","item_type":"sliderSteppedFloat","range":"0To100","gradient_colors":[[72,79,108],[106,106,106]]},
 {"widget":"styleGroupWidget","stack_item":"QVCoreFilterColorEnhancer","item_type":"groupButtons"}
 ])";
 
@@ -43,6 +45,8 @@ const Caption kColorEnhancerCaptions[] = {
     {"tintSlider", "tintLabel", QT_TRANSLATE_NOOP("QVCoreStackPaneColorEnhancer", "Tint")},
     {"saturationSlider", "saturationLabel", QT_TRANSLATE_NOOP("QVCoreStackPaneColorEnhancer", "Saturation")},
     {"vibranceSlider", "vibranceLabel", QT_TRANSLATE_NOOP("QVCoreStackPaneColorEnhancer", "Vibrance")},
+    {"highlightsSlider", "highlightsLabel", QT_TRANSLATE_NOOP("QVCoreStackPaneColorEnhancer", "Highlights")},
+    {"shadowsSlider", "shadowsLabel", QT_TRANSLATE_NOOP("QVCoreStackPaneColorEnhancer", "Shadows")},
 };
 
 // The style row: the program's colour styles.
@@ -56,7 +60,8 @@ const QVCoreStackPaneStyleRow::Button kColorEnhancerStyleButtons[] = {
 // The sliders whose numeric fields the program's trace places ("pane: edit NAME ...").
 const char* const kColorEnhancerTracedSliders[] = {"temperatureSlider", "tintSlider", "saturationSlider",
                                                    "vibranceSlider",    "rangeSlider", "hueSlider",
-                                                   "satSlider",         "brightnessSlider"};
+                                                   "satSlider",         "brightnessSlider",
+                                                   "highlightsSlider",  "shadowsSlider"};
 }  // namespace
 
 QVCoreStackPaneColorEnhancer::QVCoreStackPaneColorEnhancer(QWidget* parent)

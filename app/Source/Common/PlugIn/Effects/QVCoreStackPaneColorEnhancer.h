@@ -1,5 +1,5 @@
-// The effects column's "Color Enhancer" pane: temperature and tint, saturation and vibrance over
-// the whole photo and the eight colour targets' hue, saturation and brightness, with its styles;
+// The effects column's "Color Enhancer" pane: temperature and tint, saturation, vibrance and the
+// highlights' and shadows' purity over the whole photo and the eight colour targets' hue, saturation and brightness, with its styles;
 // its Auto toggle sets the temperature and tint that make the
 // photo neutral and, switched off, gives back the ones it replaced; its grey dropper makes the
 // clicked spot neutral.
