@@ -53,6 +53,20 @@ class QVCoreImage : public CBaseCore {
   // did not say, which viewers read as sRGB.
   QVColorProfileRef colorProfile() const { return fProfile; }
   void setColorProfile(QVColorProfileRef profile);
+  // What the maker tells of an image it made from an earlier answer of its own: outside rect
+  // (this image's pixels) the pixels are those of its answer of generation since at the same
+  // extent and scale. A viewer showing that answer then draws only the rectangle anew. Without
+  // it (since 0) the image may differ anywhere.
+  void setChangedSince(uint64_t since, const _QVRect& rect) {
+    fChangedSince = since;
+    fChanged = rect;
+  }
+  // Whether the image tells that it differs from the answer of generation since only inside rect.
+  bool changedSince(uint64_t since, _QVRect& rect) const {
+    if (fChangedSince == 0 || fChangedSince != since) return false;
+    rect = fChanged;
+    return true;
+  }
 
  protected:
   ~QVCoreImage() override;
@@ -66,4 +80,6 @@ class QVCoreImage : public CBaseCore {
   uint64_t fInputSerial = 0;
   int64_t fInputNs = 0;
   QVColorProfileRef fProfile = nullptr;
+  uint64_t fChangedSince = 0;
+  _QVRect fChanged{0, 0, 0, 0};
 };

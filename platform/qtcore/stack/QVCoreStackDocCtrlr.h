@@ -13,6 +13,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -278,6 +279,23 @@ class QVCoreStackDocCtrlr : public QVCoreViewDataProvider {
   std::vector<QVCoreStackSettingsForTextElement> fTextSettings;
   std::atomic<uint64_t> fGeneration{1};
   std::atomic<uint64_t> fTextGeneration{0};  // the text areas' changes
+  // The last answers with text drawn over a layers' render, one per render (a view's, the
+  // navigator's): which render (its pixels, generation, extent and scale), the answer's
+  // generation and the part the areas drew. An answer over the same render tells the views that
+  // only its part and the earlier one's differ.
+  struct TextAnswer {
+    const void* under = nullptr;
+    uint64_t layers = 0;
+    _QVRectF extent{0, 0, 0, 0};
+    float scale = 0;
+    uint64_t generation = 0;
+    _QVRect part{0, 0, 0, 0};
+  };
+  // Notes an answer over a layers' render (part: what its areas drew, in the render's pixels) and
+  // tells it the part it changed since the answer noted before over the same render.
+  void noteTextAnswer(const QVCoreImage& under, const _QVRect& part, QVCoreImage& answer);
+  std::mutex fTextAnswersLock;
+  std::vector<TextAnswer> fTextAnswers;
   std::atomic<uint64_t> fInputSerial{0};
   std::atomic<int64_t> fInputNs{0};
   CFMutableDictionaryRef fUnknown = nullptr;   // archive keys of a newer model

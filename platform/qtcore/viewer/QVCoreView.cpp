@@ -132,7 +132,8 @@ void QVCoreView::issueRequest() {
   // Paint requests end at a paint: one that came while this request was posted finds the frame
   // not yet current, and a request that changes nothing on the screen paints nothing by itself.
   const auto paintForWaitingUpdates = qScopeGuard([this] {
-    if (!fUpdates.empty()) update();
+    // A frame on its way ends them with its own paint.
+    if (!fUpdates.empty() && !fAskedJob && !fProviderBusy) update();
   });
   const bool force = fForce;
   fForce = false;

@@ -194,6 +194,12 @@ class QVCoreView : public QWidget {
   // A frame arrived: painted with the next input's paint, or at the next display frame at the
   // latest; a frame that only extends the one drawn paints the part it adds.
   void paintArrivedFrame(const std::shared_ptr<QVCoreViewFrame>& before);
+  // The frame is the one the screen shows now (painted, or the same pixels as the one that was):
+  // the seams and the trace follow it, and the frame before is let go.
+  void frameOnScreen();
+  // Whether the frame that arrived differs from the one drawn only where its provider's image
+  // tells it changed; if so, that part of the view (maybe empty) in region.
+  bool changedOnly(const QVCoreViewFrame& before, QRegion& region) const;
   // Where a frame lies on the view now, in points.
   QRectF frameRectInView(const QVCoreViewFrame& frame) const;
   void providerChanged();

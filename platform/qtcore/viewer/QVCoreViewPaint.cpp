@@ -64,24 +64,27 @@ void QVCoreView::paintEvent(QPaintEvent* event) {
   }
   ++fPaintCount;
   for (const QRect& r : event->region()) fPaintedPoints += int64_t(r.width()) * r.height();
-  if (fFrame && fFrame != fPaintedFrame) {
-    // The frame drawn before is freed by a frame worker (a pan lets one go each step).
-    std::shared_ptr<QVCoreViewFrame> before = std::exchange(fPaintedFrame, fFrame);
-    if (before && before.use_count() == 1) fQueue->retire(std::move(before));
-    fLastLevelSize = fFrame->levelSize;
-    fLastLevelScale = fFrame->scale;
-    fPaintedGeneration = fFrame->generation;
-    if (!fTraced || fFrame->generation > fTracedGeneration) {
-      fTraced = true;
-      fTracedGeneration = fFrame->generation;
-      if (TraceOn()) traceFrame(*fFrame, nowNs());
-    }
-    emit framePainted(fPaintedGeneration);
-  }
+  frameOnScreen();
   if (fFrameTimeHook) fFrameTimeHook(double(clock.nsecsElapsed()) / 1e6);
   postRequestAfterPaint();
   // Requests answered by what was just drawn end now (a callback may change the view).
   finishUpdates();
+}
+
+void QVCoreView::frameOnScreen() {
+  if (!fFrame || fFrame == fPaintedFrame) return;
+  // The frame drawn before is freed by a frame worker (a pan lets one go each step).
+  std::shared_ptr<QVCoreViewFrame> before = std::exchange(fPaintedFrame, fFrame);
+  if (before && before.use_count() == 1) fQueue->retire(std::move(before));
+  fLastLevelSize = fFrame->levelSize;
+  fLastLevelScale = fFrame->scale;
+  fPaintedGeneration = fFrame->generation;
+  if (!fTraced || fFrame->generation > fTracedGeneration) {
+    fTraced = true;
+    fTracedGeneration = fFrame->generation;
+    if (TraceOn()) traceFrame(*fFrame, nowNs());
+  }
+  emit framePainted(fPaintedGeneration);
 }
 
 void QVCoreView::paintMask(QPainter& painter) {

@@ -92,6 +92,43 @@ QRectF QVCoreView::frameRectInView(const QVCoreViewFrame& frame) const {
   return QRectF(device.topLeft() / p.dpr, device.size() / p.dpr).intersected(QRectF(p.origin / p.dpr, p.size / p.dpr));
 }
 
+bool QVCoreView::changedOnly(const QVCoreViewFrame& before, QRegion& region) const {
+  const QVCoreViewFrame& now = *fFrame;
+  const QVCoreViewController::Placement p = fController->placement();
+  _QVRect changed{0, 0, 0, 0};
+  // The provider's image tells where it differs from the one the frame drawn was made from; the
+  // frames are of one placement, magnification and colours, drawn one to one.
+  if (!now.source || !now.source->changedSince(before.generation, changed) || now.extent.x != before.extent.x ||
+      now.extent.y != before.extent.y || now.extent.width != before.extent.width ||
+      now.extent.height != before.extent.height || now.scale != before.scale || now.mag != before.mag ||
+      now.mag != p.mag || now.region != before.region || now.covered != before.covered || !(now.color == before.color) ||
+      now.image.devicePixelRatio() != p.dpr || before.image.devicePixelRatio() != p.dpr)
+    return false;
+  // Masks are made from the whole frame, and image layers draw from their own images.
+  if (fController->viewFlag() || !fController->imageLayers().isEmpty() || fController->showClipping() ||
+      fController->showFocusPeaking())
+    return false;
+  region = QRegion();
+  if (changed.width <= 0 || changed.height <= 0) return true;
+  // Image pixel i lies at (i + extent origin) * k - region origin in the frame; a resampled frame
+  // pixel blends the image pixels around it, so the part grows by two each way.
+  const double k = double(now.mag) / double(now.scale > 0 ? now.scale : 1.0f);
+  const int margin = k == 1.0 ? 0 : 2;
+  const QRect inFrame =
+      QRect(QPoint(int(std::floor((changed.x + now.extent.x) * k)) - now.region.x() - margin,
+                   int(std::floor((changed.y + now.extent.y) * k)) - now.region.y() - margin),
+            QPoint(int(std::ceil((changed.x + changed.width + now.extent.x) * k)) - now.region.x() + margin - 1,
+                   int(std::ceil((changed.y + changed.height + now.extent.y) * k)) - now.region.y() + margin - 1))
+          .intersected(now.covered);
+  if (inFrame.isEmpty()) return true;
+  // Frame pixel f lies at origin + region origin + f on the view, in device pixels.
+  const QRectF device(p.origin.x() + now.region.x() + inFrame.x(), p.origin.y() + now.region.y() + inFrame.y(),
+                      inFrame.width(), inFrame.height());
+  const QRectF points(device.topLeft() / p.dpr, device.size() / p.dpr);
+  region = QRegion(points.intersected(frameRectInView(now)).toAlignedRect());
+  return true;
+}
+
 void QVCoreView::paintArrivedFrame(const std::shared_ptr<QVCoreViewFrame>& before) {
   // What the screen shows: the frame before, or the one it extends with the rest waiting.
   const bool shown = fPaintedFrame == before || fFrameExtendsPainted;
@@ -121,6 +158,13 @@ void QVCoreView::paintArrivedFrame(const std::shared_ptr<QVCoreViewFrame>& befor
     region = QRegion(frameRectInView(now).toAlignedRect()).subtracted(QRegion(inner));
     fFrameExtendsPainted = true;
     if (region.isEmpty()) return;
+  } else if (changedOnly(*before, region)) {
+    if (region.isEmpty() && !fInputPaintAsked) {
+      // The screen already shows the new frame's pixels: nothing to paint.
+      frameOnScreen();
+      finishUpdates();
+      return;
+    }
   }
   if (fInputPaintAsked) {  // the change's paint is on its way: it draws this too
     update(region);

@@ -45,7 +45,11 @@ void QVCoreView::queueUpdate(QVCoreViewUpdateInfo* info) {
   fUpdates.push_back(held);
   for (auto& old : superseded)
     if (old.get() != info) old->drop();
-  scheduleRequest(info->renderAnew());
+  // A change of the provider's pictures: the screen keeps the frame drawn until the new one
+  // comes, which paints what it changes (a view that shows none paints now).
+  const bool shown = fFrame && fFrame == fPaintedFrame;
+  if (shown) fChangeNs = nowNs();
+  scheduleRequest(info->renderAnew(), !shown);
 }
 
 void QVCoreView::dropUpdates() {

@@ -1,10 +1,12 @@
 // The document controller's renders: its composite (the data provider's image: one layer's own
 // render, or the shown layers' renders composited in their modes and opacities) and the layered
 // core document of the edit.
+#include <QRect>
 #include <QSizeF>
 #include <QThread>
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <vector>
 
 #include "PCStackCtrlr.h"
@@ -271,6 +273,7 @@ int QVCoreStackDocCtrlr::createImage(QVCoreStackCreateImageParams& params, QVCor
   const uint64_t textGeneration = fTextGeneration.load(std::memory_order_acquire);
   if (!stacktext::AnyShown(fTextSettings)) {
     if (textGeneration == 0) {
+      noteTextAnswer(*image, _QVRect{0, 0, 0, 0}, *image);
       outImage = image;
       return 0;
     }
@@ -280,6 +283,7 @@ int QVCoreStackDocCtrlr::createImage(QVCoreStackCreateImageParams& params, QVCor
     stamped->setGeneration(image->generation() + textGeneration);
     stamped->setInput(image->inputSerial(), image->inputNs());
     stamped->setColorProfile(image->colorProfile());
+    noteTextAnswer(*image, _QVRect{0, 0, 0, 0}, *stamped);
     image->Release();
     outImage = stamped;
     return 0;
@@ -291,11 +295,39 @@ int QVCoreStackDocCtrlr::createImage(QVCoreStackCreateImageParams& params, QVCor
   }
   QVCoreImage* painted = nullptr;
   const int err = stacktext::PaintOver(*image, canvas, fTextSettings, painted, params.threads);
-  image->Release();
-  if (err) return err;
+  if (err) {
+    image->Release();
+    return err;
+  }
   painted->setGeneration(painted->generation() + textGeneration);
+  const QRect part = stacktext::PaintedPart(*image, canvas, fTextSettings);
+  noteTextAnswer(*image, _QVRect{part.x(), part.y(), part.width(), part.height()}, *painted);
+  image->Release();
   outImage = painted;
   return 0;
+}
+
+void QVCoreStackDocCtrlr::noteTextAnswer(const QVCoreImage& under, const _QVRect& part, QVCoreImage& answer) {
+  const auto same = [&](const TextAnswer& a) {
+    const _QVRectF& e = under.extent();
+    return a.under == under.image() && a.layers == under.generation() && a.scale == under.scale() &&
+           a.extent.x == e.x && a.extent.y == e.y && a.extent.width == e.width && a.extent.height == e.height;
+  };
+  std::lock_guard<std::mutex> hold(fTextAnswersLock);
+  auto it = std::find_if(fTextAnswers.begin(), fTextAnswers.end(), same);
+  if (it != fTextAnswers.end()) {
+    // Over the same render both answers keep its pixels outside the parts their areas drew.
+    const QRect before(it->part.x, it->part.y, it->part.width, it->part.height);
+    const QRect changed = before | QRect(part.x, part.y, part.width, part.height);
+    // The layers' render itself (no area ever drawn) is shared by the road: only noted.
+    if (&answer != &under)
+      answer.setChangedSince(it->generation, _QVRect{changed.x(), changed.y(), changed.width(), changed.height()});
+    fTextAnswers.erase(it);
+  } else if (fTextAnswers.size() >= 4) {
+    fTextAnswers.erase(fTextAnswers.begin());
+  }
+  fTextAnswers.push_back(TextAnswer{under.image(), under.generation(), under.extent(), under.scale(),
+                                    answer.generation(), part});
 }
 
 int QVCoreStackDocCtrlr::createImageWithoutText(QVCoreStackCreateImageParams& params, QVCoreImage*& outImage) {

@@ -98,6 +98,25 @@ void Paint(QImage& image, QSizeF canvasAt100, double scale, const std::vector<QV
   }
 }
 
+QRect PaintedPart(const QVCoreImage& render, QSizeF canvasAt100,
+                  const std::vector<QVCoreStackSettingsForTextElement>& areas) {
+  QVImageRef pixels = render.image();
+  if (!pixels) return QRect();
+  const _QVRect bounds = QVImageGetBounds(pixels);
+  const float scale = render.scale() > 0 ? render.scale() : 1.0f;
+  const _QVRectF extent = render.extent();
+  QRect part;
+  for (const auto& area : areas) {
+    const _QVRectF r = area.relativeRectAt100();
+    if (!area.shown() || !(r.width > 0) || !(r.height > 0)) continue;
+    const QRectF box(double(r.x) * canvasAt100.width() * scale - extent.x,
+                     double(r.y) * canvasAt100.height() * scale - extent.y, double(r.width) * canvasAt100.width() * scale,
+                     double(r.height) * canvasAt100.height() * scale);
+    part |= box.toAlignedRect().adjusted(-1, -1, 1, 1);
+  }
+  return part & QRect(0, 0, bounds.width, bounds.height);
+}
+
 int PaintOver(const QVCoreImage& render, QSizeF canvasAt100, const std::vector<QVCoreStackSettingsForTextElement>& areas,
               QVCoreImage*& out, int threads) {
   out = nullptr;
@@ -112,17 +131,8 @@ int PaintOver(const QVCoreImage& render, QSizeF canvasAt100, const std::vector<Q
   const float scale = render.scale() > 0 ? render.scale() : 1.0f;
   const _QVRectF extent = render.extent();
   // Only the part under the boxes is converted, painted and converted back: nothing is drawn
-  // outside a box (each is clipped to its own), a pixel more each way for the antialiased edge.
-  QRect part;
-  for (const auto& area : areas) {
-    const _QVRectF r = area.relativeRectAt100();
-    if (!area.shown() || !(r.width > 0) || !(r.height > 0)) continue;
-    const QRectF box(double(r.x) * canvasAt100.width() * scale - extent.x,
-                     double(r.y) * canvasAt100.height() * scale - extent.y, double(r.width) * canvasAt100.width() * scale,
-                     double(r.height) * canvasAt100.height() * scale);
-    part |= box.toAlignedRect().adjusted(-1, -1, 1, 1);
-  }
-  part &= QRect(0, 0, bounds.width, bounds.height);
+  // outside a box (each is clipped to its own).
+  const QRect part = PaintedPart(render, canvasAt100, areas);
   // A new image like the render, its rows copied band by band with the text painted in.
   _QVImageCreateParams like{};
   if (int err = QVImageGetCreateParams(pixels, &like)) return err;

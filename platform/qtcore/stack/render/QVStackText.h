@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QPointF>
+#include <QRect>
 #include <QSizeF>
 #include <vector>
 
@@ -26,6 +27,12 @@ void Paint(QImage& image, QSizeF canvasAt100, double scale, const std::vector<QV
 
 // Whether any area would paint something.
 bool AnyShown(const std::vector<QVCoreStackSettingsForTextElement>& areas);
+
+// The part of a render (its pixels, inside its bounds) that PaintOver may change: every shown
+// area's box at the render's scale and place, rounded out and a pixel wider each way for the
+// antialiased edge. Outside it the painted image keeps the render's pixels.
+QRect PaintedPart(const QVCoreImage& render, QSizeF canvasAt100,
+                  const std::vector<QVCoreStackSettingsForTextElement>& areas);
 
 // The areas over a render (8 or 16 bits, 3 or 4 channels; its scale and extent say which part of
 // the canvas it shows): a new image of the same size, kind, name, place, profile, input and

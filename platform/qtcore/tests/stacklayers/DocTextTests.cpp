@@ -22,6 +22,15 @@ namespace {
 using stacklayerstest::kH;
 using stacklayerstest::kW;
 
+// The bytes of an image's pixels.
+std::vector<uint8_t> BytesOf(QVCoreImage* image) {
+  QVImageRef pixels = image->image();
+  const _QVRect r = QVImageGetBounds(pixels);
+  std::vector<uint8_t> bytes(size_t(r.width) * r.height * QVImageGetNumPlanes(pixels));
+  EXPECT_EQ(QVImageRead(pixels, r, 0, -1, bytes.data(), 0), 0);
+  return bytes;
+}
+
 // Pixels of an 8-bit render whose red, green and blue are all 250 or more, inside a box and not.
 std::pair<int, int> WhiteIn(QVCoreImage* image, QRect box) {
   QVImageRef pixels = image->image();
@@ -170,4 +179,70 @@ TEST_F(DocText, AChangeOfTheAreasAloneDrawsThemOverTheLayersRenderAtOnce) {
   ASSERT_NE(again, nullptr);
   EXPECT_GT(WhiteIn(again, box).first, 100) << "the new render carries the areas";
   again->Release();
+}
+
+// An answer after a change of the areas alone tells the part it changed since the answer before
+// over the same layers' render: the old boxes and the new ones, outside which its pixels are the
+// earlier answer's; after a change of a layer it tells nothing.
+TEST_F(DocText, AnAnswerOverTheSameRenderTellsThePartTheAreasChanged) {
+  Open(1);
+  QVCoreStackCreateImageParams params(QStringLiteral("text viewer"), 1.0f);
+  params.outputDepth = 8;
+  params.threads = 2;
+  stacklayerstest::Viewer viewer(doc.get(), params);
+  QVCoreImage* last = viewer.askUntil([&](QVCoreImage* image) { return image->generation() == doc->generation(); });
+  ASSERT_NE(last, nullptr);
+  auto at = [](float x, float y, float w, float h) {
+    QVCoreStackSettingsForTextElement e = WhiteBlock();
+    e.setoRelativeRectAt100({x, y, w, h});
+    return e;
+  };
+  // The boxes' pixels (96 x 64: the second from 9.6, 6.4 to 38.4, 25.6).
+  const QRect lowRight(48, 32, 48, 32), highLeft(9, 6, 30, 20);
+  struct Step {
+    const char* what;
+    std::vector<QVCoreStackSettingsForTextElement> areas;
+    QRect within;  // where the changed part lies (the boxes of both answers)
+  } steps[] = {{"added", {at(0.5f, 0.5f, 0.5f, 0.5f)}, lowRight},
+               {"moved", {at(0.1f, 0.1f, 0.3f, 0.3f)}, lowRight | highLeft},
+               {"hidden", {}, highLeft},
+               {"nothing shown, changed again", {}, QRect()}};
+  steps[2].areas = {at(0.1f, 0.1f, 0.3f, 0.3f)};
+  steps[2].areas[0].setShown(false);
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    doc->setTextSettings(step.areas);
+    doc->textChanged(true);
+    QVCoreImage* now = nullptr;
+    ASSERT_EQ(doc->createImage(params, now), 0);
+    _QVRect told{0, 0, 0, 0};
+    ASSERT_TRUE(now->changedSince(last->generation(), told));
+    const QRect part(told.x, told.y, told.width, told.height);
+    // A pixel more each way for the antialiased edge.
+    EXPECT_TRUE(step.within.adjusted(-1, -1, 1, 1).contains(part) || part.isEmpty()) << "the boxes' part alone";
+    EXPECT_EQ(part.isEmpty(), step.within.isEmpty());
+    // Outside the part every byte is the earlier answer's.
+    const std::vector<uint8_t> a = BytesOf(last), b = BytesOf(now);
+    ASSERT_EQ(a.size(), b.size());
+    const size_t planes = a.size() / (size_t(kW) * kH);
+    int differ = 0, outside = 0;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        const size_t i = (size_t(y) * kW + x) * planes;
+        const bool same = a[i] == b[i] && a[i + 1] == b[i + 1] && a[i + 2] == b[i + 2];
+        if (!same) ++differ;
+        if (!same && !part.contains(x, y)) ++outside;
+      }
+    EXPECT_EQ(outside, 0) << "pixels changed outside the part told";
+    if (!step.within.isEmpty()) EXPECT_GT(differ, 100) << "the areas changed the answer";
+    last->Release();
+    last = now;
+  }
+  doc->docChanged(true);
+  QVCoreImage* rendered = viewer.askUntil([&](QVCoreImage* image) { return image->generation() == doc->generation(); });
+  ASSERT_NE(rendered, nullptr);
+  _QVRect told{0, 0, 0, 0};
+  EXPECT_FALSE(rendered->changedSince(last->generation(), told)) << "a new layers' render may differ anywhere";
+  rendered->Release();
+  last->Release();
 }
