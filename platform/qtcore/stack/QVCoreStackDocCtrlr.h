@@ -8,6 +8,7 @@
 #include <CoreFoundation/CoreFoundation.h>
 
 #include <QByteArray>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 #include <atomic>
@@ -280,20 +281,21 @@ class QVCoreStackDocCtrlr : public QVCoreViewDataProvider {
   std::atomic<uint64_t> fGeneration{1};
   std::atomic<uint64_t> fTextGeneration{0};  // the text areas' changes
   // The last answers with text drawn over a layers' render, one per render (a view's, the
-  // navigator's): which render (its pixels, generation, extent and scale), the answer's
-  // generation and the part the areas drew. An answer over the same render tells the views that
-  // only its part and the earlier one's differ.
+  // navigator's): which render (its pixels, generation, extent and scale, the canvas), the
+  // answer's generation and the areas drawn. An answer over the same render tells the views that
+  // only the parts of the areas that changed differ.
   struct TextAnswer {
     const void* under = nullptr;
     uint64_t layers = 0;
     _QVRectF extent{0, 0, 0, 0};
     float scale = 0;
+    double canvasWidth = 0, canvasHeight = 0;
     uint64_t generation = 0;
-    _QVRect part{0, 0, 0, 0};
+    std::vector<QVCoreStackSettingsForTextElement> areas;
   };
-  // Notes an answer over a layers' render (part: what its areas drew, in the render's pixels) and
-  // tells it the part it changed since the answer noted before over the same render.
-  void noteTextAnswer(const QVCoreImage& under, const _QVRect& part, QVCoreImage& answer);
+  // Notes an answer over a layers' render with the areas of now, and tells it the part it
+  // changed since the answer noted before over the same render.
+  void noteTextAnswer(const QVCoreImage& under, QSizeF canvas, QVCoreImage& answer);
   std::mutex fTextAnswersLock;
   std::vector<TextAnswer> fTextAnswers;
   std::atomic<uint64_t> fInputSerial{0};

@@ -271,9 +271,14 @@ int QVCoreStackDocCtrlr::createImage(QVCoreStackCreateImageParams& params, QVCor
   // The layers' render carries the layers' generation; the areas drawn over it now are the
   // current ones, so the answer carries the text's generation of now as well.
   const uint64_t textGeneration = fTextGeneration.load(std::memory_order_acquire);
+  QSizeF canvas(fCanvasRect100.width, fCanvasRect100.height);
+  if (canvas.isEmpty()) {
+    const _QVRectF photo = origImageRectAt100();
+    canvas = QSizeF(photo.width, photo.height);
+  }
   if (!stacktext::AnyShown(fTextSettings)) {
     if (textGeneration == 0) {
-      noteTextAnswer(*image, _QVRect{0, 0, 0, 0}, *image);
+      noteTextAnswer(*image, canvas, *image);
       outImage = image;
       return 0;
     }
@@ -283,15 +288,10 @@ int QVCoreStackDocCtrlr::createImage(QVCoreStackCreateImageParams& params, QVCor
     stamped->setGeneration(image->generation() + textGeneration);
     stamped->setInput(image->inputSerial(), image->inputNs());
     stamped->setColorProfile(image->colorProfile());
-    noteTextAnswer(*image, _QVRect{0, 0, 0, 0}, *stamped);
+    noteTextAnswer(*image, canvas, *stamped);
     image->Release();
     outImage = stamped;
     return 0;
-  }
-  QSizeF canvas(fCanvasRect100.width, fCanvasRect100.height);
-  if (canvas.isEmpty()) {
-    const _QVRectF photo = origImageRectAt100();
-    canvas = QSizeF(photo.width, photo.height);
   }
   QVCoreImage* painted = nullptr;
   const int err = stacktext::PaintOver(*image, canvas, fTextSettings, painted, params.threads);
@@ -300,34 +300,34 @@ int QVCoreStackDocCtrlr::createImage(QVCoreStackCreateImageParams& params, QVCor
     return err;
   }
   painted->setGeneration(painted->generation() + textGeneration);
-  const QRect part = stacktext::PaintedPart(*image, canvas, fTextSettings);
-  noteTextAnswer(*image, _QVRect{part.x(), part.y(), part.width(), part.height()}, *painted);
+  noteTextAnswer(*image, canvas, *painted);
   image->Release();
   outImage = painted;
   return 0;
 }
 
-void QVCoreStackDocCtrlr::noteTextAnswer(const QVCoreImage& under, const _QVRect& part, QVCoreImage& answer) {
+void QVCoreStackDocCtrlr::noteTextAnswer(const QVCoreImage& under, QSizeF canvas, QVCoreImage& answer) {
   const auto same = [&](const TextAnswer& a) {
     const _QVRectF& e = under.extent();
     return a.under == under.image() && a.layers == under.generation() && a.scale == under.scale() &&
-           a.extent.x == e.x && a.extent.y == e.y && a.extent.width == e.width && a.extent.height == e.height;
+           a.extent.x == e.x && a.extent.y == e.y && a.extent.width == e.width && a.extent.height == e.height &&
+           a.canvasWidth == canvas.width() && a.canvasHeight == canvas.height();
   };
   std::lock_guard<std::mutex> hold(fTextAnswersLock);
   auto it = std::find_if(fTextAnswers.begin(), fTextAnswers.end(), same);
   if (it != fTextAnswers.end()) {
-    // Over the same render both answers keep its pixels outside the parts their areas drew.
-    const QRect before(it->part.x, it->part.y, it->part.width, it->part.height);
-    const QRect changed = before | QRect(part.x, part.y, part.width, part.height);
-    // The layers' render itself (no area ever drawn) is shared by the road: only noted.
-    if (&answer != &under)
+    // Over the same render both answers keep its pixels outside the parts of the areas that
+    // differ. The layers' render itself (no area ever drawn) is shared by the road: only noted.
+    if (&answer != &under) {
+      const QRect changed = stacktext::ChangedPart(under, canvas, it->areas, fTextSettings);
       answer.setChangedSince(it->generation, _QVRect{changed.x(), changed.y(), changed.width(), changed.height()});
+    }
     fTextAnswers.erase(it);
   } else if (fTextAnswers.size() >= 4) {
     fTextAnswers.erase(fTextAnswers.begin());
   }
-  fTextAnswers.push_back(TextAnswer{under.image(), under.generation(), under.extent(), under.scale(),
-                                    answer.generation(), part});
+  fTextAnswers.push_back(TextAnswer{under.image(), under.generation(), under.extent(), under.scale(), canvas.width(),
+                                    canvas.height(), answer.generation(), fTextSettings});
 }
 
 int QVCoreStackDocCtrlr::createImageWithoutText(QVCoreStackCreateImageParams& params, QVCoreImage*& outImage) {

@@ -98,23 +98,40 @@ void Paint(QImage& image, QSizeF canvasAt100, double scale, const std::vector<QV
   }
 }
 
-QRect PaintedPart(const QVCoreImage& render, QSizeF canvasAt100,
-                  const std::vector<QVCoreStackSettingsForTextElement>& areas) {
+namespace {
+// The pixels of the render an area may paint: its box at the render's scale and place, rounded
+// out and a pixel wider each way, inside the render (empty for an area not shown).
+QRect AreaPart(const QVCoreImage& render, QSizeF canvasAt100, const QVCoreStackSettingsForTextElement& area) {
   QVImageRef pixels = render.image();
-  if (!pixels) return QRect();
+  const _QVRectF r = area.relativeRectAt100();
+  if (!pixels || !area.shown() || !(r.width > 0) || !(r.height > 0)) return QRect();
   const _QVRect bounds = QVImageGetBounds(pixels);
   const float scale = render.scale() > 0 ? render.scale() : 1.0f;
   const _QVRectF extent = render.extent();
+  const QRectF box(double(r.x) * canvasAt100.width() * scale - extent.x,
+                   double(r.y) * canvasAt100.height() * scale - extent.y, double(r.width) * canvasAt100.width() * scale,
+                   double(r.height) * canvasAt100.height() * scale);
+  return box.toAlignedRect().adjusted(-1, -1, 1, 1) & QRect(0, 0, bounds.width, bounds.height);
+}
+}  // namespace
+
+QRect PaintedPart(const QVCoreImage& render, QSizeF canvasAt100,
+                  const std::vector<QVCoreStackSettingsForTextElement>& areas) {
   QRect part;
-  for (const auto& area : areas) {
-    const _QVRectF r = area.relativeRectAt100();
-    if (!area.shown() || !(r.width > 0) || !(r.height > 0)) continue;
-    const QRectF box(double(r.x) * canvasAt100.width() * scale - extent.x,
-                     double(r.y) * canvasAt100.height() * scale - extent.y, double(r.width) * canvasAt100.width() * scale,
-                     double(r.height) * canvasAt100.height() * scale);
-    part |= box.toAlignedRect().adjusted(-1, -1, 1, 1);
+  for (const auto& area : areas) part |= AreaPart(render, canvasAt100, area);
+  return part;
+}
+
+QRect ChangedPart(const QVCoreImage& render, QSizeF canvasAt100,
+                  const std::vector<QVCoreStackSettingsForTextElement>& before,
+                  const std::vector<QVCoreStackSettingsForTextElement>& after) {
+  QRect part;
+  for (size_t i = 0; i < std::max(before.size(), after.size()); ++i) {
+    if (i < before.size() && i < after.size() && before[i] == after[i]) continue;
+    if (i < before.size()) part |= AreaPart(render, canvasAt100, before[i]);
+    if (i < after.size()) part |= AreaPart(render, canvasAt100, after[i]);
   }
-  return part & QRect(0, 0, bounds.width, bounds.height);
+  return part;
 }
 
 int PaintOver(const QVCoreImage& render, QSizeF canvasAt100, const std::vector<QVCoreStackSettingsForTextElement>& areas,

@@ -33,6 +33,12 @@ bool AnyShown(const std::vector<QVCoreStackSettingsForTextElement>& areas);
 // antialiased edge. Outside it the painted image keeps the render's pixels.
 QRect PaintedPart(const QVCoreImage& render, QSizeF canvasAt100,
                   const std::vector<QVCoreStackSettingsForTextElement>& areas);
+// Where the areas painted over the same render differ between two lists: the parts of the areas
+// that are not the same at the same place in both lists (an area's place sets its order among
+// those of one stacking number), of both lists. Outside it the two paintings are the same.
+QRect ChangedPart(const QVCoreImage& render, QSizeF canvasAt100,
+                  const std::vector<QVCoreStackSettingsForTextElement>& before,
+                  const std::vector<QVCoreStackSettingsForTextElement>& after);
 
 // The areas over a render (8 or 16 bits, 3 or 4 channels; its scale and extent say which part of
 // the canvas it shows): a new image of the same size, kind, name, place, profile, input and

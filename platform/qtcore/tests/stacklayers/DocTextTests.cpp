@@ -182,8 +182,8 @@ TEST_F(DocText, AChangeOfTheAreasAloneDrawsThemOverTheLayersRenderAtOnce) {
 }
 
 // An answer after a change of the areas alone tells the part it changed since the answer before
-// over the same layers' render: the old boxes and the new ones, outside which its pixels are the
-// earlier answer's; after a change of a layer it tells nothing.
+// over the same layers' render: the boxes, old and new, of the areas that changed, outside which
+// its pixels are the earlier answer's; after a change of a layer it tells nothing.
 TEST_F(DocText, AnAnswerOverTheSameRenderTellsThePartTheAreasChanged) {
   Open(1);
   QVCoreStackCreateImageParams params(QStringLiteral("text viewer"), 1.0f);
@@ -197,18 +197,27 @@ TEST_F(DocText, AnAnswerOverTheSameRenderTellsThePartTheAreasChanged) {
     e.setoRelativeRectAt100({x, y, w, h});
     return e;
   };
-  // The boxes' pixels (96 x 64: the second from 9.6, 6.4 to 38.4, 25.6).
-  const QRect lowRight(48, 32, 48, 32), highLeft(9, 6, 30, 20);
+  // The boxes' pixels (96 x 64: the second from 9.6, 6.4 to 38.4, 25.6, the third from 57.6).
+  const QRect lowRight(48, 32, 48, 32), highLeft(9, 6, 30, 20), highRight(57, 6, 30, 20);
+  QVCoreStackSettingsForTextElement first = at(0.5f, 0.5f, 0.5f, 0.5f), second = at(0.1f, 0.1f, 0.3f, 0.3f);
+  second.setUniqueTextAreaId("u");
+  QVCoreStackSettingsForTextElement reworded = second, moved = first, hiddenFirst = first, hiddenSecond = second;
+  reworded.setHtml("<p><span style=\"font-size:20pt; color:#ffffff\">\u2588</span></p>");
+  moved.setoRelativeRectAt100({0.6f, 0.1f, 0.3f, 0.3f});
+  hiddenFirst = moved;
+  hiddenFirst.setShown(false);
+  hiddenSecond = reworded;
+  hiddenSecond.setShown(false);
   struct Step {
     const char* what;
     std::vector<QVCoreStackSettingsForTextElement> areas;
-    QRect within;  // where the changed part lies (the boxes of both answers)
-  } steps[] = {{"added", {at(0.5f, 0.5f, 0.5f, 0.5f)}, lowRight},
-               {"moved", {at(0.1f, 0.1f, 0.3f, 0.3f)}, lowRight | highLeft},
-               {"hidden", {}, highLeft},
+    QRect within;  // where the changed part lies: the boxes of the areas that changed, before and after
+  } steps[] = {{"added", {first}, lowRight},
+               {"a second added", {first, second}, highLeft},
+               {"the second reworded", {first, reworded}, highLeft},
+               {"the first moved", {moved, reworded}, lowRight | highRight},
+               {"both hidden", {hiddenFirst, hiddenSecond}, highRight | highLeft},
                {"nothing shown, changed again", {}, QRect()}};
-  steps[2].areas = {at(0.1f, 0.1f, 0.3f, 0.3f)};
-  steps[2].areas[0].setShown(false);
   for (const Step& step : steps) {
     SCOPED_TRACE(step.what);
     doc->setTextSettings(step.areas);
@@ -219,7 +228,7 @@ TEST_F(DocText, AnAnswerOverTheSameRenderTellsThePartTheAreasChanged) {
     ASSERT_TRUE(now->changedSince(last->generation(), told));
     const QRect part(told.x, told.y, told.width, told.height);
     // A pixel more each way for the antialiased edge.
-    EXPECT_TRUE(step.within.adjusted(-1, -1, 1, 1).contains(part) || part.isEmpty()) << "the boxes' part alone";
+    EXPECT_TRUE(step.within.adjusted(-1, -1, 1, 1).contains(part) || part.isEmpty()) << "the changed boxes alone";
     EXPECT_EQ(part.isEmpty(), step.within.isEmpty());
     // Outside the part every byte is the earlier answer's.
     const std::vector<uint8_t> a = BytesOf(last), b = BytesOf(now);
