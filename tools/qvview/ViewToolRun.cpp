@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QSlider>
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 #include <vector>
@@ -137,6 +138,7 @@ void ViewToolRun::beginDrag() {
   if (!fOptions.dragKey.isEmpty()) fWindow->slider(fOptions.dragKey)->setSliderDown(true);
   fMeasureGaps = true;
   fLastBeatNs = 0;
+  fPointsAtStart = fWindow->view()->paintedPoints();
   QTimer::singleShot(0, this, &ViewToolRun::step);
 }
 
@@ -151,7 +153,7 @@ void ViewToolRun::commitText() {
   if (fStep > 1) after[size_t(fStep % 10)] = zelktools::CaptionAreas(fStep)[size_t(fStep % 10)];
   const auto change = fStep == 1 ? PCStackCmdTextAreas::Change::kAdded : PCStackCmdTextAreas::Change::kEdited;
   fWindow->undoStack()->push(new PCStackCmdTextAreas(doc, change, std::move(after)));
-  fWindow->view()->setNeedsDisplay(true);
+  fWindow->documentChanged();
 }
 
 void ViewToolRun::step() {
@@ -205,6 +207,7 @@ void ViewToolRun::painted(quint64 generation) {
 
 void ViewToolRun::endDrag() {
   fMeasureGaps = false;
+  fStepPoints = fWindow->view()->paintedPoints() - fPointsAtStart;
   // The release pushes the drag's one undo step.
   if (!fOptions.dragKey.isEmpty()) fWindow->slider(fOptions.dragKey)->setSliderDown(false);
   fPhase = Phase::kLastFrame;
@@ -241,6 +244,8 @@ void ViewToolRun::finish(int code, QString error) {
         {"drag_max_ms", zelktools::Percentile(fTimes, 1.0)},
         {"gap_max_ms", fGapMaxMs},
         {"text_commits", fOptions.textCommits},
+        // The view's points painted during the steps, in whole views.
+        {"painted_views", double(fStepPoints) / std::max(1.0, double(view->width()) * view->height())},
     });
     if (!fZoomTimes.empty()) {
       QJsonArray zooms;

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <cstdint>
 #include <vector>
 
 class ViewToolWindow;
@@ -64,6 +65,7 @@ class ViewToolRun : public QObject {
   qint64 fLastBeatNs = 0;
   double fGapMaxMs = 0;
   bool fMeasureGaps = false;
+  int64_t fPointsAtStart = 0, fStepPoints = 0;  // the view's painted points at the steps' start, during them
   int fStep = 0;
   qint64 fStepNs = 0;
   quint64 fWanted = 0;

@@ -13,6 +13,7 @@
 #include "PCStackCtrlr.h"
 #include "QVCoreStackBundleColorTone.h"
 #include "QVCoreStackCmdBundleChange.h"
+#include "QVCoreViewUpdateInfo.h"
 
 const std::vector<ViewToolWindow::Key>& ViewToolWindow::keys() {
   using Tone = QVCoreStackBundleColorTone;
@@ -75,7 +76,7 @@ ViewToolWindow::ViewToolWindow(PCStackDocCtrlr* doc) : fDoc(QVRef<PCStackDocCtrl
   // Undo and redo reload the bundle through the stack: the sliders and the view follow.
   connect(fUndo, &QUndoStack::indexChanged, this, [this] {
     syncSliders();
-    fView.setNeedsDisplay(true);
+    documentChanged();
   });
   buttons->addWidget(undo);
   buttons->addWidget(redo);
@@ -93,6 +94,12 @@ ViewToolWindow::~ViewToolWindow() {
   delete fUndo;
   delete fGesture;
   fController.clearDataProvider();
+}
+
+void ViewToolWindow::documentChanged() {
+  fController.refreshPhotoSize();
+  QVRef<QVCoreViewUpdateInfo> request(new QVCoreViewUpdateInfo());
+  fController.setNeedsImage(request.get());
 }
 
 QSlider* ViewToolWindow::slider(const QString& key) const {
@@ -129,7 +136,7 @@ void ViewToolWindow::moved(size_t index, int position) {
     return;
   }
   stack->stackChanged(false);
-  fView.setNeedsDisplay(true);
+  documentChanged();
   if (alone) released(index);
 }
 

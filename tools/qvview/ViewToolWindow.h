@@ -46,6 +46,9 @@ class ViewToolWindow : public QWidget {
   QSlider* slider(const QString& key) const;
   // The slider's position for a value of its key, in model units.
   static int positionFor(const Key& key, double value);
+  // The view asked to draw the document anew after a change of it, as the edit module asks (a
+  // request that renders anew, ended by the paint of its frame).
+  void documentChanged();
 
  private:
   void pressed(size_t index);
