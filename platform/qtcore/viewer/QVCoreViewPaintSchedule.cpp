@@ -157,14 +157,17 @@ void QVCoreView::paintArrivedFrame(const std::shared_ptr<QVCoreViewFrame>& befor
                       QPoint(int(std::floor(drawn.right())) - 1, int(std::floor(drawn.bottom())) - 1));
     region = QRegion(frameRectInView(now).toAlignedRect()).subtracted(QRegion(inner));
     fFrameExtendsPainted = true;
-    if (region.isEmpty()) return;
-  } else if (changedOnly(*before, region)) {
-    if (region.isEmpty() && !fInputPaintAsked) {
-      // The screen already shows the new frame's pixels: nothing to paint.
+  } else if (!changedOnly(*before, region)) {
+    region = QRegion(rect());
+  }
+  if (region.isEmpty()) {
+    // The screen already shows the new frame's pixels: nothing to paint, and the requests it
+    // answers end now (no paint may come to end them).
+    if (!fInputPaintAsked) {
       frameOnScreen();
       finishUpdates();
-      return;
     }
+    return;
   }
   if (fInputPaintAsked) {  // the change's paint is on its way: it draws this too
     update(region);

@@ -141,3 +141,26 @@ TEST(ViewChangedPart, APartTheProviderTellsIsAllThatIsPaintedAndTheScreenIsAWhol
     EXPECT_EQ(shot.pixel(middle), qRgb(10, 200, 90));
   }
 }
+
+// A request while a frame is shown whose new frame shows the very pixels on the screen (the same
+// image prepared again) paints nothing and still ends, with the new frame the one drawn.
+TEST(ViewChangedPart, ARequestWhoseFrameChangesNothingOnTheScreenEndsWithoutAPaint) {
+  ViewRig rig;
+  ASSERT_TRUE(rig.show({400, 300}, 1));
+  QVRef<ChangingProvider> provider(new ChangingProvider());
+  ASSERT_EQ(rig.controller.setDataProvider(provider.get()), 0);
+  rig.controller.zoomToMag(1.0f, QPointF(0.5, 0.5), false);
+  ASSERT_TRUE(rig.settle());
+  QTest::qWait(50);
+  const int paints = rig.view.paintCount();
+  const int frames = rig.view.renderCount();
+  bool completed = false;
+  QVRef<QVCoreViewUpdateInfo> request(new QVCoreViewUpdateInfo());
+  request->setCompletionCB([&](QVCoreViewUpdateInfo*) { completed = true; });
+  rig.controller.setNeedsImage(request.get());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return completed; }, 20000)) << "the request never ended";
+  EXPECT_GT(rig.view.renderCount(), frames) << "the request's frame was made anew";
+  EXPECT_TRUE(rig.view.frameIsCurrent());
+  QTest::qWait(60);
+  EXPECT_EQ(rig.view.paintCount(), paints) << "nothing on the screen changed";
+}
