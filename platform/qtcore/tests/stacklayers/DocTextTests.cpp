@@ -71,6 +71,13 @@ class DocText : public ::testing::Test {
     file = stacklayerstest::MakeFileDoc(list);
     doc = stacklayerstest::ModelOf(file);
   }
+  // A viewer's request at 100 %: 8 bits, two threads.
+  static QVCoreStackCreateImageParams ViewerParams() {
+    QVCoreStackCreateImageParams params(QStringLiteral("text viewer"), 1.0f);
+    params.outputDepth = 8;
+    params.threads = 2;
+    return params;
+  }
   QVCoreImage* Render(float scale) {
     QVCoreStackCreateImageParams params(QStringLiteral("text test"), scale);
     params.outputDepth = 8;
@@ -127,9 +134,7 @@ TEST_F(DocText, AreasAreDrawnWhereTheirBoxesLieOnEveryRender) {
 TEST_F(DocText, AViewersFramesCarryTheAreas) {
   Open(1);
   doc->setTextSettings({WhiteBlock()});
-  QVCoreStackCreateImageParams params(QStringLiteral("text viewer"), 1.0f);
-  params.outputDepth = 8;
-  params.threads = 2;
+  QVCoreStackCreateImageParams params = ViewerParams();
   stacklayerstest::Viewer viewer(doc.get(), params);
   const QRect box(kW / 2, kH / 2, kW / 2, kH / 2);
   QVCoreImage* frame = viewer.askUntil([&](QVCoreImage* image) { return WhiteIn(image, box).first > 100; });
@@ -143,9 +148,7 @@ TEST_F(DocText, AViewersFramesCarryTheAreas) {
 // a layer after it renders again as before.
 TEST_F(DocText, AChangeOfTheAreasAloneDrawsThemOverTheLayersRenderAtOnce) {
   Open(1);
-  QVCoreStackCreateImageParams params(QStringLiteral("text viewer"), 1.0f);
-  params.outputDepth = 8;
-  params.threads = 2;
+  QVCoreStackCreateImageParams params = ViewerParams();
   stacklayerstest::Viewer viewer(doc.get(), params);
   const QRect box(kW / 2, kH / 2, kW / 2, kH / 2);
   QVCoreImage* plain = viewer.askUntil([&](QVCoreImage* image) { return image->generation() == doc->generation(); });
@@ -186,9 +189,7 @@ TEST_F(DocText, AChangeOfTheAreasAloneDrawsThemOverTheLayersRenderAtOnce) {
 // its pixels are the earlier answer's; after a change of a layer it tells nothing.
 TEST_F(DocText, AnAnswerOverTheSameRenderTellsThePartTheAreasChanged) {
   Open(1);
-  QVCoreStackCreateImageParams params(QStringLiteral("text viewer"), 1.0f);
-  params.outputDepth = 8;
-  params.threads = 2;
+  QVCoreStackCreateImageParams params = ViewerParams();
   stacklayerstest::Viewer viewer(doc.get(), params);
   QVCoreImage* last = viewer.askUntil([&](QVCoreImage* image) { return image->generation() == doc->generation(); });
   ASSERT_NE(last, nullptr);
