@@ -46,6 +46,10 @@ class IQVModuleToolCtrlr : public QObject, public CBaseCore {
   // The retouch bar's Visualize Dust switch; off, and nothing to switch, without retouch brushes.
   virtual bool visualizeDust() const { return false; }
   virtual void setVisualizeDust(bool on) { (void)on; }
+  // The healing brush's mode for its next strokes (0 heal, 1 stamp, 2 copy, 3 move); always a
+  // heal without one.
+  virtual int healMode() const { return 0; }
+  virtual void setHealMode(int mode) { (void)mode; }
   virtual void setCurrentTool(toolEnumerations tool, bool flag) = 0;
   virtual HMMaskBrushToolCtrlr2* maskBrushController() const = 0;
   virtual HMRefineBrushToolCtrlr2* refineBrushController() const = 0;

@@ -24,6 +24,8 @@
 #include "PCSuperSelectOptionsBar.h"
 #include "PCMaskBrushOptionsBar.h"
 #include "PCMaskingBrushOptionsBar.h"
+#include "PCOptionsBarRetouchHeal.h"
+#include "ZarvoComboBox.h"
 #include "ZarvoPopupSliderEditWidget.h"
 #include "ZarvoSteppedPopupSliderEditWidget.h"
 #include "PCStackDocCtrlr.h"
@@ -328,10 +330,27 @@ TEST_F(EditToolWells, EachEditionsGroupsInTheirOrderOnceWithOnlyTheBuiltToolsWor
       emit controller->emitter()->brushSizeLarger();
       EXPECT_EQ(tools->toolBrushSize(r.tool), size * 6 / 5);
       EXPECT_EQ(tools->toolBrushSize(PCToolController::kToolMaskBrush), masking);
-      // The retouch brushes' bar: its sliders follow and set the brush; no paint in or out.
-      EXPECT_EQ(host.shownBar, "retouchBrush");
+      // The retouch brushes' bar (the healing brush's with its mode too): its sliders follow
+      // and set the brush; no paint in or out.
+      const bool healing = r.tool == PCToolController::kToolHealingBrush;
+      EXPECT_EQ(host.shownBar, healing ? "PCOptionsBarRetouchHeal" : "retouchBrush");
       auto* bar = qobject_cast<PCMaskBrushOptionsBar*>(host.shown);
       ASSERT_NE(bar, nullptr);
+      if (auto* heal = qobject_cast<PCOptionsBarRetouchHeal*>(bar)) {
+        EXPECT_TRUE(healing);
+        // The four modes in their order; without the module's store to keep one, every stroke
+        // heals and the bar shows so again.
+        ASSERT_EQ(heal->modeBox()->count(), 4);
+        const char* names[] = {"Heal", "Stamp", "Copy", "Move"};
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(heal->modeBox()->itemText(i), QLatin1String(names[i]));
+        EXPECT_EQ(heal->healMode(), 0);
+        heal->modeBox()->setCurrentIndex(3);
+        EXPECT_EQ(tools->healMode(), 0);
+        heal->sync();
+        EXPECT_EQ(heal->healMode(), 0);
+      } else {
+        EXPECT_FALSE(healing);
+      }
       EXPECT_EQ(bar->findChild<QWidget*>(QStringLiteral("maskBrushPaintIn")), nullptr);
       EXPECT_EQ(bar->sizeSlider()->value(), size * 6 / 5);
       bar->featherSlider()->setValue(70);

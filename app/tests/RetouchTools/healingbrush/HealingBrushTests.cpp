@@ -1,12 +1,18 @@
-// The healing brush's heal editing: which part of a heal a point hits, a drag of its source or
-// destination that ends in one new place (or none when it ends where it began), and the outlines.
+// The healing brush: the mode of its next strokes kept in the module's store; its heal editing:
+// which part of a heal a point hits, a drag of its source or destination that ends in one new
+// place (or none when it ends where it began), and the outlines.
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <QPainter>
 #include <QPointF>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <memory>
 
 #include "HMHealingBrushToolCtrlr.h"
+#include "KTZSettings.h"
 
 namespace {
 
@@ -18,6 +24,43 @@ H::Heal TestHeal() {
   heal.source = QPointF(100, 160);
   heal.radius = 20;
   return heal;
+}
+
+TEST(HealingBrush, TheModeIsKeptInTheModulesStoreAndABadOneIsNeverTaken) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.path());
+  auto open = [] {
+    return std::make_unique<KTZSettings>(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("heal"),
+                                         QStringLiteral("edit"));
+  };
+  H tool;
+  EXPECT_EQ(tool.healMode(), H::Mode::kHeal) << "no store";
+  tool.setHealMode(3);
+  EXPECT_EQ(tool.healMode(), H::Mode::kHeal) << "no store to keep it in";
+  auto store = open();
+  tool.setSettings(store.get());
+  EXPECT_EQ(tool.healMode(), H::Mode::kHeal) << "an empty store";
+  const struct {
+    int set;
+    H::Mode mode;
+  } cases[] = {{1, H::Mode::kStamp}, {3, H::Mode::kMove}, {-1, H::Mode::kMove}, {4, H::Mode::kMove},
+               {2, H::Mode::kCopy},  {0, H::Mode::kHeal}, {2, H::Mode::kCopy}};
+  for (const auto& c : cases) {
+    tool.setHealMode(c.set);
+    EXPECT_EQ(tool.healMode(), c.mode) << "set " << c.set;
+  }
+  EXPECT_EQ(store->value("HealingBrushMode").toInt(), 2);
+  store->sync();
+  // A later session reads the mode back; one written by hand out of range reads as a heal.
+  auto again = open();
+  H later;
+  later.setSettings(again.get());
+  EXPECT_EQ(later.healMode(), H::Mode::kCopy);
+  for (const char* stored : {"7", "-2", "move"}) {
+    again->setValue("HealingBrushMode", QString::fromLatin1(stored));
+    EXPECT_EQ(later.healMode(), H::Mode::kHeal) << stored;
+  }
 }
 
 TEST(HealingBrush, HitTestFindsTheSourceAndTheDestination) {

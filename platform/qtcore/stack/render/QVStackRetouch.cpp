@@ -174,6 +174,74 @@ bool LevelReadable(QVImageRef level, int32_t& planes, _QVRect& bounds) {
   return planes >= 1 && planes <= kMaxPlanes && bounds.width > 0 && bounds.height > 0;
 }
 
+// A stroke's path in the level's pixels, shifted by (sx, sy) full-frame pixels.
+std::vector<double> LevelPath(const Stroke& stroke, double kx, double ky, double sx, double sy) {
+  std::vector<double> pts;
+  pts.reserve(stroke.path.size());
+  for (size_t i = 0; i + 1 < stroke.path.size(); i += 2) {
+    pts.push_back((stroke.path[i] + sx) * kx);
+    pts.push_back((stroke.path[i + 1] + sy) * ky);
+  }
+  return pts;
+}
+
+// How much of the stroke about pts reaches each pixel of the box; false when none does.
+bool CoverBox(const Stroke& stroke, const std::vector<double>& pts, double radius, const Box& box,
+              std::vector<float>& cover) {
+  const int32_t w = box.width(), h = box.height();
+  cover.assign(size_t(w) * size_t(h), 0.0f);
+  bool touched = false;
+  for (int32_t y = 0; y < h; ++y)
+    for (int32_t x = 0; x < w; ++x) {
+      const float a = Coverage(stroke, radius, PathDistance(pts, box.x0 + x + 0.5, box.y0 + y + 0.5));
+      cover[size_t(y) * size_t(w) + size_t(x)] = a;
+      touched = touched || a > 0.0f;
+    }
+  return touched;
+}
+
+// now moved towards wanted by each pixel's cover.
+void Blend(std::vector<float>& now, const std::vector<float>& wanted, const std::vector<float>& cover,
+           int32_t planes) {
+  for (size_t p = 0; p < cover.size(); ++p) {
+    const float a = cover[p];
+    if (a <= 0.0f) continue;
+    for (int32_t c = 0; c < planes; ++c) {
+      float& v = now[p * size_t(planes) + size_t(c)];
+      v += a * (wanted[p * size_t(planes) + size_t(c)] - v);
+    }
+  }
+}
+
+// A move's source, where the heal took its pixels from, filled from about it: the membrane over
+// the pixels the stroke's source covers, the healed place itself kept as it now is.
+int FillSource(QVImageRef out, const _QVRect& bounds, int32_t planes, double kx, double ky, double radius,
+               const Stroke& stroke, const std::vector<double>& destPts) {
+  const std::vector<double> pts = LevelPath(stroke, kx, ky, stroke.dx, stroke.dy);
+  std::vector<float> fromPath;
+  for (double v : pts) fromPath.push_back(float(v));
+  // One pixel of ring about the reach: the membrane's boundary.
+  const Box box = Clip(PathBox(fromPath, 1.0, 1.0, radius + 2.0), bounds.width, bounds.height);
+  if (box.empty()) return 0;
+  std::vector<float> cover;
+  if (!CoverBox(stroke, pts, radius, box, cover)) return 0;
+  std::vector<float> keep;
+  CoverBox(stroke, destPts, radius, box, keep);
+  std::vector<uint8_t> unknown(cover.size(), 0);
+  for (size_t p = 0; p < cover.size(); ++p) {
+    if (keep[p] > 0.0f) cover[p] = 0.0f;
+    unknown[p] = cover[p] > 0.0f;
+  }
+  std::vector<float> now;
+  if (int err = ReadBox(out, bounds, planes, box, now)) return err;
+  std::vector<float> filled = now;
+  Membrane(filled, unknown, box.width(), box.height(), planes);
+  // The fill takes the whole opacity: what is left of the moved content would show as a ghost.
+  for (float& a : cover) a = a > 0.0f ? 1.0f : 0.0f;
+  Blend(now, filled, cover, planes);
+  return WriteBox(out, bounds, planes, box, now);
+}
+
 // One stroke over the image (the level's own pixels in base, for erase).
 int ApplyStroke(QVImageRef out, QVImageRef base, const _QVRect& bounds, int32_t planes, double kx, double ky,
                 const Stroke& stroke) {
@@ -181,24 +249,12 @@ int ApplyStroke(QVImageRef out, QVImageRef base, const _QVRect& bounds, int32_t 
   const double radius = std::max(0.5, double(stroke.radius) * scale);
   const Box dest = Clip(PathBox(stroke.path, kx, ky, radius + 1.0), bounds.width, bounds.height);
   if (dest.empty() || stroke.opacity <= 0.0f) return 0;
-  std::vector<double> pts;
-  pts.reserve(stroke.path.size());
-  for (size_t i = 0; i + 1 < stroke.path.size(); i += 2) {
-    pts.push_back(stroke.path[i] * kx);
-    pts.push_back(stroke.path[i + 1] * ky);
-  }
+  const std::vector<double> pts = LevelPath(stroke, kx, ky, 0.0, 0.0);
   const int32_t w = dest.width(), h = dest.height();
-  std::vector<float> cover(size_t(w) * size_t(h), 0.0f);
+  std::vector<float> cover;
+  if (!CoverBox(stroke, pts, radius, dest, cover)) return 0;
   std::vector<uint8_t> inside(cover.size(), 0);
-  bool touched = false;
-  for (int32_t y = 0; y < h; ++y)
-    for (int32_t x = 0; x < w; ++x) {
-      const float a = Coverage(stroke, radius, PathDistance(pts, dest.x0 + x + 0.5, dest.y0 + y + 0.5));
-      cover[size_t(y) * size_t(w) + size_t(x)] = a;
-      inside[size_t(y) * size_t(w) + size_t(x)] = a > 0.0f;
-      touched = touched || a > 0.0f;
-    }
-  if (!touched) return 0;
+  for (size_t p = 0; p < cover.size(); ++p) inside[p] = cover[p] > 0.0f;
   std::vector<float> now;
   if (int err = ReadBox(out, bounds, planes, dest, now)) return err;
   std::vector<float> wanted;
@@ -208,7 +264,7 @@ int ApplyStroke(QVImageRef out, QVImageRef base, const _QVRect& bounds, int32_t 
     const int32_t ox = int32_t(std::lround(double(stroke.dx) * kx)), oy = int32_t(std::lround(double(stroke.dy) * ky));
     const Box from{dest.x0 + ox, dest.y0 + oy, dest.x1 + ox, dest.y1 + oy};
     if (int err = ReadBox(out, bounds, planes, from, wanted)) return err;
-    if (stroke.kind == Stroke::Kind::kHeal) {
+    if (stroke.kind == Stroke::Kind::kHeal && stroke.mode != Stroke::Mode::kStamp) {
       // The difference the source must take on, known along the edge, smooth inside.
       std::vector<float> diff(now.size());
       for (size_t i = 0; i < now.size(); ++i) diff[i] = now[i] - wanted[i];
@@ -216,15 +272,11 @@ int ApplyStroke(QVImageRef out, QVImageRef base, const _QVRect& bounds, int32_t 
       for (size_t i = 0; i < now.size(); ++i) wanted[i] += diff[i];
     }
   }
-  for (size_t p = 0; p < cover.size(); ++p) {
-    const float a = cover[p];
-    if (a <= 0.0f) continue;
-    for (int32_t c = 0; c < planes; ++c) {
-      float& v = now[p * size_t(planes) + size_t(c)];
-      v += a * (wanted[p * size_t(planes) + size_t(c)] - v);
-    }
-  }
-  return WriteBox(out, bounds, planes, dest, now);
+  Blend(now, wanted, cover, planes);
+  if (int err = WriteBox(out, bounds, planes, dest, now)) return err;
+  if (stroke.kind == Stroke::Kind::kHeal && stroke.mode == Stroke::Mode::kMove)
+    return FillSource(out, bounds, planes, kx, ky, radius, stroke, pts);
+  return 0;
 }
 
 }  // namespace

@@ -12,7 +12,12 @@ namespace stackretouch {
 
 struct Stroke {
   enum class Kind : int32_t { kHeal = 0, kClone = 1, kErase = 2 };
+  // How a heal takes its source: blended into the tone about the stroke (heal, and copy, whose
+  // painted area was the source), copied as it is (stamp), or blended and its own place filled
+  // from about it (move).
+  enum class Mode : int32_t { kHeal = 0, kStamp = 1, kCopy = 2, kMove = 3 };
   Kind kind = Kind::kHeal;
+  Mode mode = Mode::kHeal;  // heal strokes only
   // x, y pairs in the full sensor frame (continuous: a pixel's centre at +0.5), not turned.
   std::vector<float> path;
   float radius = 20.0f;  // full-frame pixels
@@ -20,7 +25,7 @@ struct Stroke {
   float opacity = 1.0f;  // 0..1
   float dx = 0, dy = 0;  // heal and clone: a point's pixels come from the point plus this offset
   bool operator==(const Stroke& o) const {
-    return kind == o.kind && path == o.path && radius == o.radius && feather == o.feather && opacity == o.opacity &&
+    return kind == o.kind && mode == o.mode && path == o.path && radius == o.radius && feather == o.feather && opacity == o.opacity &&
            dx == o.dx && dy == o.dy;
   }
 };
@@ -35,8 +40,9 @@ float Coverage(const Stroke& stroke, double radius, double d);
 
 // The strokes in order over a copy of a 16-bit level (kx, ky: its pixels per full-frame pixel):
 // a heal solves the membrane of the difference between the pixels under the stroke and its source
-// along the stroke's edge (so the source's detail takes the surrounding tone), a clone copies the
-// source over, an erase puts the level's own pixels back. out: a new image (one reference); 1005
+// along the stroke's edge (so the source's detail takes the surrounding tone; a stamp leaves the
+// difference out, a move then fills its source from about it), a clone copies the source over, an
+// erase puts the level's own pixels back. out: a new image (one reference); 1005
 // for a level that is not 16-bit, or the image library's code.
 int Apply(QVImageRef level, double kx, double ky, const std::vector<Stroke>& strokes, QVImageRef& out);
 

@@ -1,5 +1,5 @@
 // Retouch strokes in the render: a dust spot on a gradient healed into the tone around it, cloned
-// from its source, taken back by an erase; at half scale too; a source picked for a blemish away
+// from its source, taken back by an erase; at half scale too; a heal's four ways with its source; a source picked for a blemish away
 // from the spot and from what does not look like its surroundings; one renderer following the
 // strokes as they change.
 #include <cmath>
@@ -96,6 +96,47 @@ TEST(Retouch, ASpotIsHealedIntoTheToneAroundItClonedFromItsSourceAndErasedBack) 
     }
     // Away from the stroke the photo is as it was.
     EXPECT_LT(WorstRelative(done, spotted, 0, 0, int(30 * c.scale), int(30 * c.scale)), 1e-9);
+  }
+}
+
+TEST(Retouch, AHealsModeStampsCopiesOrMovesTheSpotToItsPlace) {
+  // The spot is the source of a heal 30 pixels to its right.
+  const QVRef<QVStackSource> dusty = Photo(true), clean = Photo(false);
+  const Picture spotted = Render(RecipeFor(dusty)), wanted = Render(RecipeFor(clean));
+  using Mode = stackretouch::Stroke::Mode;
+  struct Case {
+    const char* what;
+    Mode mode;
+    bool spotStays;     // the spot itself is left as it was
+    bool exactCopy;     // the place takes the spot's own pixels, not its detail in the tone there
+  };
+  const Case cases[] = {
+      {"heal", Mode::kHeal, true, false},
+      {"stamp", Mode::kStamp, true, true},
+      {"copy", Mode::kCopy, true, false},
+      {"move", Mode::kMove, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QVStackRecipe recipe = RecipeFor(dusty);
+    stackretouch::Stroke s = Spot(stackretouch::Stroke::Kind::kHeal, -30);
+    s.path = {kSpotX + 30, kSpotY};
+    s.mode = c.mode;
+    recipe.retouch = {s};
+    const Picture done = Render(recipe);
+    const double there = Grey(done, 80, 50), gradient = Grey(wanted, 80, 50);
+    // The spot's darkness arrives at its new place in every mode.
+    EXPECT_LT(there, 0.4 * gradient);
+    if (c.exactCopy)
+      EXPECT_NEAR(there, Grey(spotted, 50, 50), 1e-6);
+    else
+      EXPECT_GT(there - Grey(spotted, 50, 50), 0.1 * gradient);  // lifted by the brighter tone there
+    if (c.spotStays)
+      EXPECT_LT(WorstRelative(done, spotted, 40, 40, 61, 61), 1e-9);
+    else
+      EXPECT_LT(WorstRelative(done, wanted, 40, 40, 61, 61), 0.03);  // filled from the gradient about it
+    // Beyond both places the photo is as it was.
+    EXPECT_LT(WorstRelative(done, spotted, 0, 0, 30, 30), 1e-9);
   }
 }
 

@@ -757,6 +757,9 @@ class PCController : public IQVModuleCtrlr,
     float radius = 20.0f;
     float feather = 0.5f;
     float opacity = 1.0f;
+    // A heal's (0 heal, 1 stamp, 2 copy, 3 move). A copy or a move takes the painted area as its
+    // source and puts the heal beside it, where the source would have been (or at the Alt-click).
+    int healMode = 0;
   };
   int applyRetouchStroke(const QString& kind, const QVector<QPointF>& path, const RetouchBrush& brush,
                          const QPointF* source);

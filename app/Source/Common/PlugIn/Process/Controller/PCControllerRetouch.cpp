@@ -58,6 +58,15 @@ int PCController::applyRetouchStroke(const QString& kind, const QVector<QPointF>
       return err;
     }
   }
+  const bool heal = kind == PCModel::kBundleRetouchHeal;
+  const int healMode = heal && brush.healMode >= 0 && brush.healMode <= 3 ? brush.healMode : 0;
+  const QPointF painted(points[0], points[1]);
+  if (healMode == 2 || healMode == 3) {
+    // What was painted is copied or moved: the heal lies where its source was chosen, and takes
+    // its pixels from the painted place.
+    for (size_t i = 0; i + 1 < points.size(); i += 2) points[i] += offset.x, points[i + 1] += offset.y;
+    offset = {-offset.x, -offset.y};
+  }
   const bool hadGroup = stack->groupWithClassID(int(PCModel::kGroupRetouch)) != nullptr;
   QVCoreStackGroup* group = nullptr;
   if (int err = stack->makeRetouchGroup(group)) {
@@ -79,6 +88,7 @@ int PCController::applyRetouchStroke(const QString& kind, const QVector<QPointF>
   item->setParamFloat(CFSTR("RetouchFeather"), brush.feather);
   item->setParamFloat(CFSTR("RetouchOpacity"), brush.opacity);
   item->setParamQVPointF(CFSTR("RetouchSourceOffset"), offset);
+  if (heal) item->setParamInt(CFSTR("RetouchHealMode"), healMode);
   const _QVRectF area = PCStackCtrlr::retouchStrokeArea(bundle.get());
   auto* command = new PCStackCmdBundleInsertRetouch(stack, group, bundle.get());
   command->setBeforeArea(area);
@@ -89,18 +99,21 @@ int PCController::applyRetouchStroke(const QString& kind, const QVector<QPointF>
   pushLayerCommand(command);
   if (HMUtils::startupTraceEnabled())
     HMUtils::extraLoggingForStartupCrash(
-        QStringLiteral("edit: retouch %1 %2 points radius %3 offset %4 %5 %6")
+        QStringLiteral("edit: retouch %1 %2 points radius %3 offset %4 %5 mode %6 %7")
             .arg(kind)
             .arg(points.size() / 2)
             .arg(double(radius), 0, 'f', 1)
             .arg(double(offset.x), 0, 'f', 1)
             .arg(double(offset.y), 0, 'f', 1)
+            .arg(healMode)
             .arg(fUndoStack.index() > before ? QStringLiteral("pushed") : QStringLiteral("refused")));
   if (fUndoStack.index() <= before) return 1005;
-  if (kind == PCModel::kBundleRetouchHeal) {
+  if (heal) {
     fLastHeal = bundle;
+    // The canvas point drawn and its place in the photo then: the heal's first point lies where
+    // the path's does now, a copy's beside it.
     fLastHealAt = path.front();
-    fLastHealSensorAt = QPointF(points[0], points[1]);
+    fLastHealSensorAt = painted;
     fLastHealScale = stack->sensorScaleOfCanvas(path.front() - origin, true);
   }
   return 0;

@@ -12,9 +12,9 @@
 #include "ZarvoIntLineEditBase.h"
 
 PCMaskBrushOptionsBar::PCMaskBrushOptionsBar(IQVModuleToolCtrlr* tools, QWidget* parent,
-                                             IQVModuleToolCtrlr::toolEnumerations tool)
+                                             IQVModuleToolCtrlr::toolEnumerations tool, const QString& name)
     : ZarvoToolOptionsBar(parent), fTools(tools), fTool(tool) {
-  setObjectName(QStringLiteral("retouchBrush"));
+  setObjectName(name);
   const QString prefix = QStringLiteral("retouchBrush");
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(8, 2, 8, 2);
@@ -62,6 +62,11 @@ ZarvoHSliderEditWidget* PCMaskBrushOptionsBar::makeSlider(const QString& name, c
   slider->setRange(low, high);
   slider->setMinimumWidth(160);
   return slider;
+}
+
+void PCMaskBrushOptionsBar::insertControl(QWidget* control) {
+  auto* row = static_cast<QHBoxLayout*>(layout());
+  row->insertWidget(row->indexOf(fVisualizeDust), control);
 }
 
 void PCMaskBrushOptionsBar::sync() {

@@ -13,18 +13,23 @@ class PCMaskBrushOptionsBar : public ZarvoToolOptionsBar {
 
  public:
   // tools: the controller whose brush the bar sets (not owned; it outlives the bar); tool: a
-  // retouch brush (the bar "retouchBrush", its controls "retouchBrush…").
+  // retouch brush (the bar named name, "retouchBrush" unless told, its controls "retouchBrush…").
   explicit PCMaskBrushOptionsBar(IQVModuleToolCtrlr* tools, QWidget* parent = nullptr,
-                                 IQVModuleToolCtrlr::toolEnumerations tool = IQVModuleToolCtrlr::kToolBlemishBrush);
+                                 IQVModuleToolCtrlr::toolEnumerations tool = IQVModuleToolCtrlr::kToolBlemishBrush,
+                                 const QString& name = QStringLiteral("retouchBrush"));
   ~PCMaskBrushOptionsBar() override;
 
   // The controls set from the brush's settings, without writing them back.
-  void sync();
+  virtual void sync();
 
   ZarvoHSliderEditWidget* sizeSlider() const { return fSize; }
   ZarvoHSliderEditWidget* featherSlider() const { return fFeather; }
   ZarvoHSliderEditWidget* opacitySlider() const { return fOpacity; }
   QCheckBox* visualizeDustBox() const { return fVisualizeDust; }
+
+ protected:
+  // A control of a bar over this one, put before the dust view's switch.
+  void insertControl(QWidget* control);
 
  private:
   ZarvoHSliderEditWidget* makeSlider(const QString& name, const QString& label, int low, int high);

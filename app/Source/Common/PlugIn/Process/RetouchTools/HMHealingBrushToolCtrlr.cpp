@@ -1,4 +1,5 @@
-// The healing brush's heal editing: hit test, source and destination drags, the outlines.
+// The healing brush's mode, and its heal editing: hit test, source and destination drags, the
+// outlines.
 #include "HMHealingBrushToolCtrlr.h"
 
 #include <QColor>
@@ -9,11 +10,29 @@
 #include <algorithm>
 #include <cmath>
 
+#include "HMUtils.h"
+#include "KTZSettings.h"
+
 namespace {
 
 double HealDistance(QPointF a, QPointF b) { return std::hypot(a.x() - b.x(), a.y() - b.y()); }
 
+constexpr const char* kHealingBrushModeKey = "HealingBrushMode";
+
 }  // namespace
+
+HMHealingBrushToolCtrlr::Mode HMHealingBrushToolCtrlr::healMode() const {
+  bool ok = false;
+  const int mode = fSettings ? fSettings->value(kHealingBrushModeKey, 0).toInt(&ok) : 0;
+  return ok && mode >= 0 && mode < kModeCount ? Mode(mode) : Mode::kHeal;
+}
+
+void HMHealingBrushToolCtrlr::setHealMode(int mode) {
+  if (!fSettings || mode < 0 || mode >= kModeCount) return;
+  fSettings->setValue(kHealingBrushModeKey, mode);
+  if (HMUtils::startupTraceEnabled())
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: heal mode %1").arg(mode));
+}
 
 void HMHealingBrushToolCtrlr::setHeal(const Heal& heal, bool shown) {
   // A drag under way keeps its own places until it ends.

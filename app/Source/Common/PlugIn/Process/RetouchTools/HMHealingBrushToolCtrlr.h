@@ -1,11 +1,12 @@
-// The healing brush's editing of a heal already painted: its source and destination outlines
-// and handles on the photo, the hit test, and a drag of either that ends in one new place.
+// The healing brush: the mode of the strokes it paints, and the editing of a heal already painted
+// (its outlines and handles on the photo, the hit test, a drag of either that ends in one place).
 #pragma once
 
 #include <QPointF>
 
 #include <functional>
 
+class KTZSettings;
 class QPainter;
 
 class HMHealingBrushToolCtrlr {
@@ -19,6 +20,17 @@ class HMHealingBrushToolCtrlr {
     QPointF source;
     double radius = 0.0;
   };
+
+  // How a new stroke takes its source (the bar's order): blended into the tone about the stroke,
+  // copied as it is, the painted area copied beside itself, or moved there (its place filled).
+  enum class Mode { kHeal = 0, kStamp = 1, kCopy = 2, kMove = 3 };
+  static constexpr int kModeCount = 4;
+  // The module's store that keeps the mode (not owned; none: every stroke heals).
+  void setSettings(KTZSettings* settings) { fSettings = settings; }
+  // The mode of the strokes still to be painted; strokes painted keep their own. A stored value
+  // out of range reads as a heal; setHealMode ignores one.
+  Mode healMode() const;
+  void setHealMode(int mode);
 
   // The heal shown and edited (shown false: none, e.g. after its stroke was undone).
   void setHeal(const Heal& heal, bool shown);
@@ -44,6 +56,7 @@ class HMHealingBrushToolCtrlr {
   void draw(QPainter& painter, const std::function<QPointF(QPointF)>& toView, double scale) const;
 
  private:
+  KTZSettings* fSettings = nullptr;
   Heal fHeal;
   bool fShown = false;
   Part fDragging = Part::kNone;

@@ -39,6 +39,7 @@
 #include "PCBlurBrushOptionsBar.h"
 #include "PCChiselBrushOptionsBar.h"
 #include "PCMaskBrushOptionsBar.h"
+#include "PCOptionsBarRetouchHeal.h"
 #include "PCLiquifyOptionsBar.h"
 #include "PCMaskBugOptionsBar.h"
 #include "PCMaskingBrushOptionsBar.h"
@@ -563,6 +564,15 @@ void PCToolController::makeCurrent(toolEnumerations tool) {
       host->setToolOptionsBar(bar);
     } else if (tool == kToolLiquify && fLiquifyBar) {
       host->setToolOptionsBar(fLiquifyBar);
+    } else if (tool == kToolHealingBrush) {
+      // The retouch brushes' size, feather and opacity, and the heal's mode.
+      if (!fHealBar) {
+        fHealing->setSettings(fController ? fController->settings() : nullptr);
+        fHealBar = new PCOptionsBarRetouchHeal(this);
+        fToolBars.append(fHealBar.data());
+      }
+      fHealBar->sync();
+      host->setToolOptionsBar(fHealBar);
     } else if (isRetouchTool(tool)) {
       // The retouch brushes share one bar (their size, feather and opacity are one set).
       if (!fRetouchBrushBar) {
@@ -571,7 +581,7 @@ void PCToolController::makeCurrent(toolEnumerations tool) {
       }
       fRetouchBrushBar->sync();
       host->setToolOptionsBar(fRetouchBrushBar);
-    } else if (fMaskBrushBar || fRetouchBrushBar || fMaskBugBar || fQuickMaskBar || fLineMaskBar || fAIQuickMaskBar ||
+    } else if (fMaskBrushBar || fRetouchBrushBar || fHealBar || fMaskBugBar || fQuickMaskBar || fLineMaskBar || fAIQuickMaskBar ||
                fSuperSelectBar) {
       if (!fNoOptionsBar) {
         fNoOptionsBar = new ZarvoToolOptionsBar();

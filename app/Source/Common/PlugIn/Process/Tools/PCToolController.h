@@ -30,6 +30,7 @@ class HMLevelToolCtrlr2;
 class HMToolManager;
 class HMTransformToolCtrlr2;
 class PCMaskBrushOptionsBar;
+class PCOptionsBarRetouchHeal;
 class PCMaskBugOptionsBar;
 class KTZToolCtrlrBase;
 class HMMaskBugToolCtrlr2;
@@ -152,6 +153,11 @@ class PCToolController : public IQVModuleToolCtrlr {
   bool visualizeDust() const override;
   void setVisualizeDust(bool on) override;
   void didChangeVisualizeDust(bool on);
+  // The retouch brushes' bars set from their values again.
+  void syncRetouchBars();
+  // The healing brush's, kept in the module's settings.
+  int healMode() const override;
+  void setHealMode(int mode) override;
 
   toolEnumerations currentTool() const override { return fCurrentTool; }
   void setCurrentTool(toolEnumerations tool, bool flag) override;
@@ -468,6 +474,7 @@ class PCToolController : public IQVModuleToolCtrlr {
   QPointer<PCChiselBrushOptionsBar> fChiselBar;
   QPointer<PCBlurBrushOptionsBar> fBlurBar;
   QPointer<PCMaskBrushOptionsBar> fRetouchBrushBar;
+  QPointer<PCOptionsBarRetouchHeal> fHealBar;
   QPointer<PCMaskBugOptionsBar> fMaskBugBar;
   QPointer<PCQuickMaskOptionsBar> fQuickMaskBar;
   QPointer<PCLineMaskOptionsBar> fLineMaskBar;

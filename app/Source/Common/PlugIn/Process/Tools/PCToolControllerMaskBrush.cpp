@@ -153,7 +153,7 @@ void PCToolController::setToolBrushMode(toolEnumerations tool, QVBrushMode mode)
 void PCToolController::setToolBrushSize(toolEnumerations tool, int value) {
   if (isRetouchTool(tool)) {
     fRetouchBrushSize = std::clamp(value, 1, 1000);
-    if (fRetouchBrushBar) fRetouchBrushBar->sync();
+    syncRetouchBars();
     if (fBrushShown) showBrushOutline(true, fBrushAt);
     return;
   }
@@ -164,7 +164,7 @@ void PCToolController::setToolBrushSize(toolEnumerations tool, int value) {
 void PCToolController::setToolBrushFeatherSize(toolEnumerations tool, int value) {
   if (isRetouchTool(tool)) {
     fRetouchBrushFeather = std::clamp(value, 0, 100);
-    if (fRetouchBrushBar) fRetouchBrushBar->sync();
+    syncRetouchBars();
     return;
   }
   fBrushes.setFeather(tool, value);
@@ -174,7 +174,7 @@ void PCToolController::setToolBrushFeatherSize(toolEnumerations tool, int value)
 void PCToolController::setToolBrushOpacity(toolEnumerations tool, int value) {
   if (isRetouchTool(tool)) {
     fRetouchBrushOpacity = std::clamp(value, 1, 100);
-    if (fRetouchBrushBar) fRetouchBrushBar->sync();
+    syncRetouchBars();
     return;
   }
   fBrushes.setOpacity(tool, value);

@@ -10,6 +10,7 @@
 #include "HMUtils.h"
 #include "PCController.h"
 #include "PCMaskBrushOptionsBar.h"
+#include "PCOptionsBarRetouchHeal.h"
 #include "PCToolController.h"
 #include "QVCoreStatics.h"
 #include "QVCoreView.h"
@@ -24,9 +25,21 @@ void PCToolController::setVisualizeDust(bool on) {
 }
 
 void PCToolController::didChangeVisualizeDust(bool on) {
-  if (fRetouchBrushBar) fRetouchBrushBar->sync();
+  syncRetouchBars();
   if (HMUtils::startupTraceEnabled())
     HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: visualize dust %1").arg(on ? 1 : 0));
+}
+
+void PCToolController::syncRetouchBars() {
+  if (fRetouchBrushBar) fRetouchBrushBar->sync();
+  if (fHealBar) fHealBar->sync();
+}
+
+int PCToolController::healMode() const { return int(fHealing->healMode()); }
+
+void PCToolController::setHealMode(int mode) {
+  if (fController) fHealing->setSettings(fController->settings());
+  fHealing->setHealMode(mode);
 }
 
 bool PCToolController::retouchBrush(QEvent* event) {
@@ -92,6 +105,10 @@ bool PCToolController::retouchBrush(QEvent* event) {
   brush.radius = float(radius);
   brush.feather = float(fRetouchBrushFeather) / 100.0f;
   brush.opacity = float(fRetouchBrushOpacity) / 100.0f;
+  if (fCurrentTool == kToolHealingBrush) {
+    fHealing->setSettings(controller->settings());
+    brush.healMode = int(fHealing->healMode());
+  }
   const int err = controller->applyRetouchStroke(kind, path, brush, hasSource ? &source : nullptr);
   if (err && HMUtils::startupTraceEnabled())
     HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: retouch %1 failed %2").arg(kind).arg(err));
