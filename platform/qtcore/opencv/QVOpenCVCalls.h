@@ -56,6 +56,10 @@ struct QVOpenCVCalls {
   bool (*matchRing)(const float* plane, int32_t width, int32_t height, const float* templ, const float* mask,
                     int32_t tw, int32_t th, int32_t tx, int32_t ty, double minDistance, double maxDistance,
                     int32_t& dx, int32_t& dy);
+  // The uncovered pixels of a picture as fillUncovered takes it filled from the covered ones at
+  // full size, by the Navier-Stokes inpainting (method 0) or Telea's (1, and any other).
+  void (*inpaint)(void* pixels, size_t rowBytes, int32_t width, int32_t height, int32_t channels, int32_t bytes,
+                  const uint8_t* uncovered, int32_t method);
 };
 
 // The module's one exported symbol.

@@ -1,4 +1,5 @@
-// The canvas's uncovered area filled by Telea's inpainting, inside the OpenCV module.
+// The canvas's uncovered area filled by Telea's inpainting, and a retouch's area by Telea's or
+// the Navier-Stokes inpainting, inside the OpenCV module.
 #include <opencv2/core.hpp>
 #include <opencv2/photo.hpp>
 
@@ -70,26 +71,27 @@ void Enlarge(const cv::Mat& small, const cv::Mat& uncovered, cv::Mat& plane, int
 
 // A float plane's fill made on 16 bits over its covered range: OpenCV's Telea fill of 32-bit
 // floats gave values far outside the edges' (6.3 beside edges of 0.18).
-void FillFloatPlane(cv::Mat& plane, const cv::Mat& uncovered, const cv::Mat& holes, int k);
+void FillFloatPlane(cv::Mat& plane, const cv::Mat& uncovered, const cv::Mat& holes, int k, int method);
 
-// One plane's uncovered part filled by Telea's inpainting, on the canvas or reduced k times.
+// One plane's uncovered part filled by OpenCV's inpainting of the method (cv::INPAINT_TELEA or
+// cv::INPAINT_NS), on the picture or reduced k times.
 template <class T>
-void FillPlane(cv::Mat& plane, const cv::Mat& uncovered, const cv::Mat& holes, int k) {
+void FillPlane(cv::Mat& plane, const cv::Mat& uncovered, const cv::Mat& holes, int k, int method) {
   if constexpr (std::is_floating_point_v<T>) {
-    FillFloatPlane(plane, uncovered, holes, k);
+    FillFloatPlane(plane, uncovered, holes, k, method);
     return;
   }
   cv::Mat filled;
   if (k == 1) {
-    cv::inpaint(plane, uncovered, filled, kFillRadius, cv::INPAINT_TELEA);
+    cv::inpaint(plane, uncovered, filled, kFillRadius, method);
     plane = filled;
     return;
   }
-  cv::inpaint(Reduced<T>(plane, k), holes, filled, kFillRadius, cv::INPAINT_TELEA);
+  cv::inpaint(Reduced<T>(plane, k), holes, filled, kFillRadius, method);
   Enlarge<T>(filled, uncovered, plane, k);
 }
 
-void FillFloatPlane(cv::Mat& plane, const cv::Mat& uncovered, const cv::Mat& holes, int k) {
+void FillFloatPlane(cv::Mat& plane, const cv::Mat& uncovered, const cv::Mat& holes, int k, int method) {
   double low = 0, high = 0;
   cv::Mat covered;
   cv::bitwise_not(uncovered, covered);
@@ -99,15 +101,14 @@ void FillFloatPlane(cv::Mat& plane, const cv::Mat& uncovered, const cv::Mat& hol
   cv::Mat levels;
   plane.convertTo(levels, CV_16U, 65535.0 / span, -low * 65535.0 / span);
   cv::Mat filled = levels.clone();
-  FillPlane<uint16_t>(filled, uncovered, holes, k);
+  FillPlane<uint16_t>(filled, uncovered, holes, k, method);
   cv::Mat back;
   filled.convertTo(back, CV_32F, span / 65535.0, low);
   back.copyTo(plane, uncovered);
 }
-}  // namespace
-
-void QVOpenCVFillUncovered(void* pixels, size_t rowBytes, int32_t width, int32_t height, int32_t channels,
-                           int32_t bytes, const uint8_t* uncoveredPixels, int32_t fillSide) {
+// The uncovered pixels of an interleaved picture filled plane by plane (an alpha made opaque).
+void FillPicture(void* pixels, size_t rowBytes, int32_t width, int32_t height, int32_t channels, int32_t bytes,
+                 const uint8_t* uncoveredPixels, int32_t fillSide, int method) {
   const int cvDepth = bytes == 1 ? CV_8U : bytes == 2 ? CV_16U : CV_32F;
   cv::Mat placed(height, width, CV_MAKETYPE(cvDepth, channels), pixels, rowBytes);
   // The mask as Telea's fill wants it: 255 where uncovered.
@@ -127,13 +128,25 @@ void QVOpenCVFillUncovered(void* pixels, size_t rowBytes, int32_t width, int32_t
     if (alpha && c == channels - 1) {
       planes[size_t(c)].setTo(bytes == 4 ? cv::Scalar(1.0) : cv::Scalar(bytes == 1 ? 255 : 65535), uncovered);
     } else if (bytes == 1) {
-      FillPlane<uint8_t>(planes[size_t(c)], uncovered, holes, k);
+      FillPlane<uint8_t>(planes[size_t(c)], uncovered, holes, k, method);
     } else if (bytes == 2) {
-      FillPlane<uint16_t>(planes[size_t(c)], uncovered, holes, k);
+      FillPlane<uint16_t>(planes[size_t(c)], uncovered, holes, k, method);
     } else {
-      FillPlane<float>(planes[size_t(c)], uncovered, holes, k);
+      FillPlane<float>(planes[size_t(c)], uncovered, holes, k, method);
     }
   }
   // Merged back into the caller's buffer (placed wraps it).
   cv::merge(planes, placed);
+}
+}  // namespace
+
+void QVOpenCVFillUncovered(void* pixels, size_t rowBytes, int32_t width, int32_t height, int32_t channels,
+                           int32_t bytes, const uint8_t* uncovered, int32_t fillSide) {
+  FillPicture(pixels, rowBytes, width, height, channels, bytes, uncovered, fillSide, cv::INPAINT_TELEA);
+}
+
+void QVOpenCVInpaint(void* pixels, size_t rowBytes, int32_t width, int32_t height, int32_t channels, int32_t bytes,
+                     const uint8_t* uncovered, int32_t method) {
+  FillPicture(pixels, rowBytes, width, height, channels, bytes, uncovered, 0,
+              method == 0 ? cv::INPAINT_NS : cv::INPAINT_TELEA);
 }

@@ -6,6 +6,8 @@
 
 void QVOpenCVFillUncovered(void* pixels, size_t rowBytes, int32_t width, int32_t height, int32_t channels,
                            int32_t bytes, const uint8_t* uncovered, int32_t fillSide);
+void QVOpenCVInpaint(void* pixels, size_t rowBytes, int32_t width, int32_t height, int32_t channels, int32_t bytes,
+                     const uint8_t* uncovered, int32_t method);
 void QVOpenCVBlurPlane8(uint8_t* plane, size_t rowBytes, int32_t width, int32_t height, double sigma);
 void QVOpenCVMorphPlane8(uint8_t* plane, size_t rowBytes, int32_t width, int32_t height, int32_t radius, bool dilate);
 void QVOpenCVBlurPlaneFloat(float* plane, int32_t width, int32_t height, int32_t size, double sigma);

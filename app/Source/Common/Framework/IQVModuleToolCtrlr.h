@@ -34,6 +34,7 @@ class IQVModuleToolCtrlr : public QObject, public CBaseCore {
   static constexpr toolEnumerations kToolCompositeEyedropper = 12;
   static constexpr toolEnumerations kToolMagicDropper = 13;
   static constexpr toolEnumerations kToolBlemishBrush = 16;
+  static constexpr toolEnumerations kToolEraseBrush = 17;
   static constexpr toolEnumerations kToolCrop = 18;
   static constexpr toolEnumerations kToolCloneStamp = 25;
   static constexpr toolEnumerations kToolHealingBrush = 26;

@@ -1,7 +1,7 @@
 // A retouch stroke drawn through the edit controller over a photo with a dust spot: one step that
 // heals the spot in the render and whose undo brings it back, the source of a clone kept where it
-// was set, an erase taking a stroke off, strokes drawn on a turned or cropped photo staying on the
-// spot, and strokes wholly off the photo or of no retouch kind leaving no step; a stroke on a photo
+// was set, an erase filling its area from about it (by either inpainting), strokes drawn on a
+// turned or cropped photo staying on the spot, and strokes wholly off the photo or of no retouch kind leaving no step; a stroke on a photo
 // with strong lens corrections landing where the spot shows, and undoing every stroke giving back
 // the settings as they were; a stroke on a liquified photo landing where the pushed spot shows.
 #include <gtest/gtest.h>
@@ -23,6 +23,7 @@
 #include "PCStackDocCtrlr.h"
 #include "PCToolController.h"
 #include "QVCoreImage.h"
+#include "QVCoreStackBundle.h"
 #include "QVCoreStackBundleColorTone.h"
 #include "QVCoreStackCreateImageParams.h"
 #include "QVCoreStackCropInfo.h"
@@ -158,11 +159,35 @@ TEST_F(RetouchStroke, AClickOnASpotHealsItAsOneStepAndUndoBringsItBack) {
   EXPECT_EQ(Grey(40, 40), spot);
   undo.redo();
   EXPECT_NEAR(Grey(40, 40), beside, 3);
-  // An erase over it takes it off again, as a step of its own.
+  // An erase over it fills the place from about it, as a step of its own.
   ASSERT_EQ(
       controller->applyRetouchStroke(PCModel::kBundleRetouchErase, {QPointF(40, 40)}, {12.0f, 0.2f, 1.0f}, nullptr), 0);
   EXPECT_EQ(undo.text(1), QStringLiteral("Erase Stroke"));
-  EXPECT_EQ(Grey(40, 40), spot);
+  EXPECT_NEAR(Grey(40, 40), beside, 6);
+}
+
+TEST_F(RetouchStroke, AnEraseFillsTheSpotFromAboutItByEitherInpainting) {
+  const int spot = Grey(40, 40), beside = Grey(40, 30);
+  const struct {
+    int asked, stored;
+    const char* name;
+  } cases[] = {{1, 1, "Telea's"}, {0, 0, "the older, Navier-Stokes"}, {5, 1, "an unknown type: Telea's"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PCController::RetouchBrush brush{8.0f, 0.2f, 1.0f};
+    brush.inpaintType = c.asked;
+    ASSERT_EQ(controller->applyRetouchStroke(PCModel::kBundleRetouchErase, {QPointF(40, 40)}, brush, nullptr), 0);
+    EXPECT_EQ(undo.text(undo.index() - 1), QStringLiteral("Erase Stroke"));
+    EXPECT_NEAR(Grey(40, 40), beside, 8);
+    QVCoreStackGroup* group = stack->groupWithClassID(int(PCModel::kGroupRetouch));
+    ASSERT_NE(group, nullptr);
+    ASSERT_EQ(group->numBundles(), 1);
+    const QVCoreStackItem* item = group->bundleAtIndex(0)->stackItemAtIndex(0);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->paramInt(CFSTR("kInpaintFilterType")), c.stored);
+    undo.undo();
+    EXPECT_EQ(Grey(40, 40), spot);
+  }
 }
 
 TEST_F(RetouchStroke, ACloneTakesItsPixelsFromTheSourceSet) {

@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QSet>
 #include <QSignalSpy>
@@ -24,6 +25,7 @@
 #include "PCSuperSelectOptionsBar.h"
 #include "PCMaskBrushOptionsBar.h"
 #include "PCMaskingBrushOptionsBar.h"
+#include "PCOptionsBarDovraEraser.h"
 #include "PCOptionsBarRetouchHeal.h"
 #include "ZarvoComboBox.h"
 #include "ZarvoPopupSliderEditWidget.h"
@@ -330,10 +332,11 @@ TEST_F(EditToolWells, EachEditionsGroupsInTheirOrderOnceWithOnlyTheBuiltToolsWor
       emit controller->emitter()->brushSizeLarger();
       EXPECT_EQ(tools->toolBrushSize(r.tool), size * 6 / 5);
       EXPECT_EQ(tools->toolBrushSize(PCToolController::kToolMaskBrush), masking);
-      // The retouch brushes' bar (the healing brush's with its mode too): its sliders follow
-      // and set the brush; no paint in or out.
+      // The retouch brushes' bar (the healing brush's with its mode too, the eraser's with its
+      // inpainting): its sliders follow and set the brush; no paint in or out.
       const bool healing = r.tool == PCToolController::kToolHealingBrush;
-      EXPECT_EQ(host.shownBar, healing ? "PCOptionsBarRetouchHeal" : "retouchBrush");
+      const bool erasing = r.tool == PCToolController::kToolEraseBrush;
+      EXPECT_EQ(host.shownBar, healing ? "PCOptionsBarRetouchHeal" : erasing ? "PCOptionsBarDovraEraser" : "retouchBrush");
       auto* bar = qobject_cast<PCMaskBrushOptionsBar*>(host.shown);
       ASSERT_NE(bar, nullptr);
       if (auto* heal = qobject_cast<PCOptionsBarRetouchHeal*>(bar)) {
@@ -348,8 +351,19 @@ TEST_F(EditToolWells, EachEditionsGroupsInTheirOrderOnceWithOnlyTheBuiltToolsWor
         EXPECT_EQ(tools->healMode(), 0);
         heal->sync();
         EXPECT_EQ(heal->healMode(), 0);
+      } else if (auto* eraser = qobject_cast<PCOptionsBarDovraEraser*>(bar)) {
+        // No feather or opacity of its own; the older inpainting lasts while the eraser is the tool.
+        EXPECT_TRUE(erasing);
+        EXPECT_TRUE(eraser->featherSlider()->isHidden());
+        EXPECT_TRUE(eraser->opacitySlider()->isHidden());
+        eraser->legacyInpaintBox()->setChecked(true);
+        EXPECT_TRUE(eraser->legacyInpaint());
+        panZoom->click();
+        button->click();
+        EXPECT_FALSE(eraser->legacyInpaint());
+        EXPECT_FALSE(eraser->legacyInpaintBox()->isChecked());
       } else {
-        EXPECT_FALSE(healing);
+        EXPECT_FALSE(healing || erasing);
       }
       EXPECT_EQ(bar->findChild<QWidget*>(QStringLiteral("maskBrushPaintIn")), nullptr);
       EXPECT_EQ(bar->sizeSlider()->value(), size * 6 / 5);

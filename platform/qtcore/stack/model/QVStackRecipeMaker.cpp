@@ -1032,5 +1032,6 @@ bool QVStackRecipeMaker::retouchStroke(const QVCoreStackBundle& bundle, stackret
   // A blemish always heals; a stored mode out of range is read as a heal.
   const int mode = kind == PCModel::kBundleRetouchHeal ? ParamInt(item, "RetouchHealMode") : 0;
   out.mode = mode >= 0 && mode <= 3 ? stackretouch::Stroke::Mode(mode) : stackretouch::Stroke::Mode::kHeal;
+  out.inpaint = kind == PCModel::kBundleRetouchErase && ParamInt(item, "kInpaintFilterType") == 0 ? 0 : 1;
   return true;
 }

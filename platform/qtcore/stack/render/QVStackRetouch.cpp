@@ -14,6 +14,8 @@ namespace {
 
 constexpr int32_t kCopyRows = 256;
 constexpr int32_t kMaxPlanes = 4;
+// How far about an erase the fill reads (the inpainting looks 3 pixels in).
+constexpr double kEraseRing = 4.0;
 
 // A rectangle of level pixels: x0 <= x < x1, y0 <= y < y1.
 struct Box {
@@ -242,11 +244,42 @@ int FillSource(QVImageRef out, const _QVRect& bounds, int32_t planes, double kx,
   return WriteBox(out, bounds, planes, box, now);
 }
 
-// One stroke over the image (the level's own pixels in base, for erase).
-int ApplyStroke(QVImageRef out, QVImageRef base, const _QVRect& bounds, int32_t planes, double kx, double ky,
+// An erase: the pixels it covers filled from those about it, by OpenCV's inpainting of the
+// stroke's kind (the membrane without the module), and blended in by the cover.
+int EraseStroke(QVImageRef out, const _QVRect& bounds, int32_t planes, double kx, double ky, double radius,
                 const Stroke& stroke) {
+  // A ring about the reach that the fill reads from.
+  const Box box = Clip(PathBox(stroke.path, kx, ky, radius + kEraseRing), bounds.width, bounds.height);
+  if (box.empty()) return 0;
+  const std::vector<double> pts = LevelPath(stroke, kx, ky, 0.0, 0.0);
+  std::vector<float> cover;
+  if (!CoverBox(stroke, pts, radius, box, cover)) return 0;
+  std::vector<uint8_t> unknown(cover.size(), 0);
+  bool knownAny = false;
+  for (size_t p = 0; p < cover.size(); ++p) {
+    unknown[p] = cover[p] > 0.0f;
+    knownAny = knownAny || !unknown[p];
+  }
+  // Nothing about it to fill from (a stroke over the whole level): left as it is.
+  if (!knownAny) return 0;
+  std::vector<float> now;
+  if (int err = ReadBox(out, bounds, planes, box, now)) return err;
+  std::vector<float> filled = now;
+  if (const QVOpenCVCalls* opencv = QVOpenCVModule::calls(); opencv && opencv->inpaint)
+    opencv->inpaint(filled.data(), size_t(box.width()) * size_t(planes) * sizeof(float), box.width(), box.height(),
+                    planes, 4, unknown.data(), stroke.inpaint);
+  else
+    Membrane(filled, unknown, box.width(), box.height(), planes);
+  Blend(now, filled, cover, planes);
+  return WriteBox(out, bounds, planes, box, now);
+}
+
+// One stroke over the image.
+int ApplyStroke(QVImageRef out, const _QVRect& bounds, int32_t planes, double kx, double ky, const Stroke& stroke) {
   const double scale = std::sqrt(kx * ky);
   const double radius = std::max(0.5, double(stroke.radius) * scale);
+  if (stroke.kind == Stroke::Kind::kErase)
+    return stroke.opacity <= 0.0f ? 0 : EraseStroke(out, bounds, planes, kx, ky, radius, stroke);
   const Box dest = Clip(PathBox(stroke.path, kx, ky, radius + 1.0), bounds.width, bounds.height);
   if (dest.empty() || stroke.opacity <= 0.0f) return 0;
   const std::vector<double> pts = LevelPath(stroke, kx, ky, 0.0, 0.0);
@@ -258,19 +291,15 @@ int ApplyStroke(QVImageRef out, QVImageRef base, const _QVRect& bounds, int32_t 
   std::vector<float> now;
   if (int err = ReadBox(out, bounds, planes, dest, now)) return err;
   std::vector<float> wanted;
-  if (stroke.kind == Stroke::Kind::kErase) {
-    if (int err = ReadBox(base, bounds, planes, dest, wanted)) return err;
-  } else {
-    const int32_t ox = int32_t(std::lround(double(stroke.dx) * kx)), oy = int32_t(std::lround(double(stroke.dy) * ky));
-    const Box from{dest.x0 + ox, dest.y0 + oy, dest.x1 + ox, dest.y1 + oy};
-    if (int err = ReadBox(out, bounds, planes, from, wanted)) return err;
-    if (stroke.kind == Stroke::Kind::kHeal && stroke.mode != Stroke::Mode::kStamp) {
-      // The difference the source must take on, known along the edge, smooth inside.
-      std::vector<float> diff(now.size());
-      for (size_t i = 0; i < now.size(); ++i) diff[i] = now[i] - wanted[i];
-      Membrane(diff, inside, w, h, planes);
-      for (size_t i = 0; i < now.size(); ++i) wanted[i] += diff[i];
-    }
+  const int32_t ox = int32_t(std::lround(double(stroke.dx) * kx)), oy = int32_t(std::lround(double(stroke.dy) * ky));
+  const Box from{dest.x0 + ox, dest.y0 + oy, dest.x1 + ox, dest.y1 + oy};
+  if (int err = ReadBox(out, bounds, planes, from, wanted)) return err;
+  if (stroke.kind == Stroke::Kind::kHeal && stroke.mode != Stroke::Mode::kStamp) {
+    // The difference the source must take on, known along the edge, smooth inside.
+    std::vector<float> diff(now.size());
+    for (size_t i = 0; i < now.size(); ++i) diff[i] = now[i] - wanted[i];
+    Membrane(diff, inside, w, h, planes);
+    for (size_t i = 0; i < now.size(); ++i) wanted[i] += diff[i];
   }
   Blend(now, wanted, cover, planes);
   if (int err = WriteBox(out, bounds, planes, dest, now)) return err;
@@ -326,7 +355,7 @@ int Apply(QVImageRef level, double kx, double ky, const std::vector<Stroke>& str
   }
   for (const Stroke& stroke : strokes) {
     if (err) break;
-    err = ApplyStroke(copy, level, bounds, planes, kx, ky, stroke);
+    err = ApplyStroke(copy, bounds, planes, kx, ky, stroke);
   }
   if (err) {
     QVImageRelease(copy);

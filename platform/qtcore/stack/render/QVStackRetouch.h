@@ -1,5 +1,5 @@
 // The retouch strokes over the photo's own pixels: heal (a source's detail laid into the tone
-// around the stroke), clone (a source's pixels copied) and erase (earlier strokes taken off).
+// around the stroke), clone (a source's pixels copied) and erase (the area filled from about it).
 #pragma once
 
 #include <cstdint>
@@ -18,6 +18,8 @@ struct Stroke {
   enum class Mode : int32_t { kHeal = 0, kStamp = 1, kCopy = 2, kMove = 3 };
   Kind kind = Kind::kHeal;
   Mode mode = Mode::kHeal;  // heal strokes only
+  // An erase's fill: 0 the Navier-Stokes inpainting, 1 Telea's (without OpenCV: the membrane).
+  int32_t inpaint = 1;
   // x, y pairs in the full sensor frame (continuous: a pixel's centre at +0.5), not turned.
   std::vector<float> path;
   float radius = 20.0f;  // full-frame pixels
@@ -25,7 +27,7 @@ struct Stroke {
   float opacity = 1.0f;  // 0..1
   float dx = 0, dy = 0;  // heal and clone: a point's pixels come from the point plus this offset
   bool operator==(const Stroke& o) const {
-    return kind == o.kind && mode == o.mode && path == o.path && radius == o.radius && feather == o.feather && opacity == o.opacity &&
+    return kind == o.kind && mode == o.mode && inpaint == o.inpaint && path == o.path && radius == o.radius && feather == o.feather && opacity == o.opacity &&
            dx == o.dx && dy == o.dy;
   }
 };
@@ -42,7 +44,7 @@ float Coverage(const Stroke& stroke, double radius, double d);
 // a heal solves the membrane of the difference between the pixels under the stroke and its source
 // along the stroke's edge (so the source's detail takes the surrounding tone; a stamp leaves the
 // difference out, a move then fills its source from about it), a clone copies the source over, an
-// erase puts the level's own pixels back. out: a new image (one reference); 1005
+// erase fills what it covers from the pixels about it (OpenCV's inpainting). out: a new image (one reference); 1005
 // for a level that is not 16-bit, or the image library's code.
 int Apply(QVImageRef level, double kx, double ky, const std::vector<Stroke>& strokes, QVImageRef& out);
 

@@ -1,5 +1,5 @@
 // Retouch strokes in the render: a dust spot on a gradient healed into the tone around it, cloned
-// from its source, taken back by an erase; at half scale too; a heal's four ways with its source; a source picked for a blemish away
+// from its source, filled from about it by an erase; at half scale too; a heal's four ways with its source; a source picked for a blemish away
 // from the spot and from what does not look like its surroundings; one renderer following the
 // strokes as they change.
 #include <cmath>
@@ -48,6 +48,11 @@ stackretouch::Stroke Spot(stackretouch::Stroke::Kind kind, float dx, float radiu
   return s;
 }
 
+stackretouch::Stroke NavierStokes(stackretouch::Stroke s) {
+  s.inpaint = 0;
+  return s;
+}
+
 double Grey(const Picture& p, int x, int y) { return p.at(x, y)[1]; }
 
 // The largest difference from a reference relative to it over a box.
@@ -58,7 +63,7 @@ double WorstRelative(const Picture& a, const Picture& b, int x0, int y0, int x1,
   return worst;
 }
 
-TEST(Retouch, ASpotIsHealedIntoTheToneAroundItClonedFromItsSourceAndErasedBack) {
+TEST(Retouch, ASpotIsHealedIntoTheToneAroundItClonedFromItsSourceAndErasedAway) {
   const QVRef<QVStackSource> dusty = Photo(true), clean = Photo(false);
   const Picture withSpot = Render(RecipeFor(dusty)), without = Render(RecipeFor(clean));
   ASSERT_LT(Grey(withSpot, 50, 50), 0.2 * Grey(without, 50, 50));
@@ -67,6 +72,9 @@ TEST(Retouch, ASpotIsHealedIntoTheToneAroundItClonedFromItsSourceAndErasedBack) 
     const char* what;
     std::vector<stackretouch::Stroke> strokes;
     double scale;
+    // The largest difference from the clean photo about the spot: the heal's membrane follows
+    // the gradient, an inpainting flattens it towards the edges it starts from.
+    double worst = 0.03;
   };
   const Case cases[] = {
       // From 30 pixels to the right, where the gradient is brighter: the heal takes the tone here.
@@ -74,7 +82,11 @@ TEST(Retouch, ASpotIsHealedIntoTheToneAroundItClonedFromItsSourceAndErasedBack) 
       {"heal from the left", {Spot(Kind::kHeal, -25)}, 1.0},
       {"heal at half scale", {Spot(Kind::kHeal, 30)}, 0.5},
       {"clone", {Spot(Kind::kClone, 30)}, 1.0},
-      {"heal, then erased", {Spot(Kind::kHeal, 30), Spot(Kind::kErase, 0, 20)}, 1.0},
+      // The eraser fills the spot from the gradient about it, by either inpainting.
+      {"erased (Telea)", {Spot(Kind::kErase, 0)}, 1.0, 0.1},
+      {"erased (Navier-Stokes)", {NavierStokes(Spot(Kind::kErase, 0))}, 1.0, 0.1},
+      {"erased at half scale", {Spot(Kind::kErase, 0)}, 0.5, 0.1},
+      {"cloned, then erased", {Spot(Kind::kClone, 30), Spot(Kind::kErase, 0, 12)}, 1.0, 0.16},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -89,10 +101,9 @@ TEST(Retouch, ASpotIsHealedIntoTheToneAroundItClonedFromItsSourceAndErasedBack) 
       // The source's pixels themselves, brighter than the gradient here.
       EXPECT_NEAR(Grey(done, cx, cy), Grey(wanted, cx + 30, cy), 1e-6);
       EXPECT_GT(Grey(done, cx, cy), 1.2 * Grey(wanted, cx, cy));
-    } else if (c.strokes.back().kind == Kind::kErase) {
-      EXPECT_LT(WorstRelative(done, spotted, cx - r, cy - r, cx + r, cy + r), 1e-6);
     } else {
-      EXPECT_LT(WorstRelative(done, wanted, cx - r, cy - r, cx + r, cy + r), 0.03);
+      EXPECT_LT(WorstRelative(done, wanted, cx - r, cy - r, cx + r, cy + r), c.worst);
+      EXPECT_LT(WorstRelative(done, wanted, cx, cy, cx + 1, cy + 1), 0.03) << "the spot's centre";
     }
     // Away from the stroke the photo is as it was.
     EXPECT_LT(WorstRelative(done, spotted, 0, 0, int(30 * c.scale), int(30 * c.scale)), 1e-9);

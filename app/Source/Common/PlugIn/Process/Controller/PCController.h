@@ -760,6 +760,8 @@ class PCController : public IQVModuleCtrlr,
     // A heal's (0 heal, 1 stamp, 2 copy, 3 move). A copy or a move takes the painted area as its
     // source and puts the heal beside it, where the source would have been (or at the Alt-click).
     int healMode = 0;
+    // An erase's fill: 0 the older inpainting (Navier-Stokes), 1 Telea's.
+    int inpaintType = 1;
   };
   int applyRetouchStroke(const QString& kind, const QVector<QPointF>& path, const RetouchBrush& brush,
                          const QPointF* source);

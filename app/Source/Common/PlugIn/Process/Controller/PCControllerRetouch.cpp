@@ -89,6 +89,7 @@ int PCController::applyRetouchStroke(const QString& kind, const QVector<QPointF>
   item->setParamFloat(CFSTR("RetouchOpacity"), brush.opacity);
   item->setParamQVPointF(CFSTR("RetouchSourceOffset"), offset);
   if (heal) item->setParamInt(CFSTR("RetouchHealMode"), healMode);
+  if (kind == PCModel::kBundleRetouchErase) item->setParamInt(CFSTR("kInpaintFilterType"), brush.inpaintType == 0 ? 0 : 1);
   const _QVRectF area = PCStackCtrlr::retouchStrokeArea(bundle.get());
   auto* command = new PCStackCmdBundleInsertRetouch(stack, group, bundle.get());
   command->setBeforeArea(area);
@@ -99,13 +100,15 @@ int PCController::applyRetouchStroke(const QString& kind, const QVector<QPointF>
   pushLayerCommand(command);
   if (HMUtils::startupTraceEnabled())
     HMUtils::extraLoggingForStartupCrash(
-        QStringLiteral("edit: retouch %1 %2 points radius %3 offset %4 %5 mode %6 %7")
+        QStringLiteral("edit: retouch %1 %2 points radius %3 offset %4 %5 %6 %7")
             .arg(kind)
             .arg(points.size() / 2)
             .arg(double(radius), 0, 'f', 1)
             .arg(double(offset.x), 0, 'f', 1)
             .arg(double(offset.y), 0, 'f', 1)
-            .arg(healMode)
+            .arg(kind == PCModel::kBundleRetouchErase
+                     ? QStringLiteral("inpaint %1").arg(brush.inpaintType == 0 ? 0 : 1)
+                     : QStringLiteral("mode %1").arg(healMode))
             .arg(fUndoStack.index() > before ? QStringLiteral("pushed") : QStringLiteral("refused")));
   if (fUndoStack.index() <= before) return 1005;
   if (heal) {

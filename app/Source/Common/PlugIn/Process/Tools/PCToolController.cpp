@@ -39,6 +39,7 @@
 #include "PCBlurBrushOptionsBar.h"
 #include "PCChiselBrushOptionsBar.h"
 #include "PCMaskBrushOptionsBar.h"
+#include "PCOptionsBarDovraEraser.h"
 #include "PCOptionsBarRetouchHeal.h"
 #include "PCLiquifyOptionsBar.h"
 #include "PCMaskBugOptionsBar.h"
@@ -474,6 +475,8 @@ void PCToolController::makeCurrent(toolEnumerations tool) {
     fRetouchStroking = false;
     fRetouchPath.clear();
   }
+  // The eraser's older inpainting lasts while it is the tool.
+  if (fEraseBar && tool != kToolEraseBrush) fEraseBar->orderOut();
   if (isRetouchTool(tool) && tool != fCurrentTool) {
     fLastRetouchTool = tool;
     fRetouchSourcePending = false;
@@ -564,6 +567,14 @@ void PCToolController::makeCurrent(toolEnumerations tool) {
       host->setToolOptionsBar(bar);
     } else if (tool == kToolLiquify && fLiquifyBar) {
       host->setToolOptionsBar(fLiquifyBar);
+    } else if (tool == kToolEraseBrush) {
+      // The retouch brushes' size, and the choice of inpainting.
+      if (!fEraseBar) {
+        fEraseBar = new PCOptionsBarDovraEraser(this);
+        fToolBars.append(fEraseBar.data());
+      }
+      fEraseBar->sync();
+      host->setToolOptionsBar(fEraseBar);
     } else if (tool == kToolHealingBrush) {
       // The retouch brushes' size, feather and opacity, and the heal's mode.
       if (!fHealBar) {
@@ -581,7 +592,7 @@ void PCToolController::makeCurrent(toolEnumerations tool) {
       }
       fRetouchBrushBar->sync();
       host->setToolOptionsBar(fRetouchBrushBar);
-    } else if (fMaskBrushBar || fRetouchBrushBar || fHealBar || fMaskBugBar || fQuickMaskBar || fLineMaskBar || fAIQuickMaskBar ||
+    } else if (fMaskBrushBar || fRetouchBrushBar || fHealBar || fEraseBar || fMaskBugBar || fQuickMaskBar || fLineMaskBar || fAIQuickMaskBar ||
                fSuperSelectBar) {
       if (!fNoOptionsBar) {
         fNoOptionsBar = new ZarvoToolOptionsBar();

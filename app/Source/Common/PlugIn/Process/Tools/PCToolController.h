@@ -31,6 +31,7 @@ class HMToolManager;
 class HMTransformToolCtrlr2;
 class PCMaskBrushOptionsBar;
 class PCOptionsBarRetouchHeal;
+class PCOptionsBarDovraEraser;
 class PCMaskBugOptionsBar;
 class KTZToolCtrlrBase;
 class HMMaskBugToolCtrlr2;
@@ -107,8 +108,7 @@ class PCToolController : public IQVModuleToolCtrlr {
   void setLiquifyBrush(int size, int strength);
   // The retouch brushes beside the clone stamp and the healing brush: the blemish brush
   // (kToolBlemishBrush, a click or drag over a spot heals it from a source it picks) and the erase
-  // brush (takes earlier strokes off where it paints).
-  static constexpr toolEnumerations kToolEraseBrush = 17;
+  // brush (kToolEraseBrush, fills what it paints from about it).
   // The retouch brushes' size (a diameter in screen pixels), feather and opacity (percent) when
   // nothing set them.
   static constexpr int kRetouchBrushSize = 40;
@@ -475,6 +475,7 @@ class PCToolController : public IQVModuleToolCtrlr {
   QPointer<PCBlurBrushOptionsBar> fBlurBar;
   QPointer<PCMaskBrushOptionsBar> fRetouchBrushBar;
   QPointer<PCOptionsBarRetouchHeal> fHealBar;
+  QPointer<PCOptionsBarDovraEraser> fEraseBar;
   QPointer<PCMaskBugOptionsBar> fMaskBugBar;
   QPointer<PCQuickMaskOptionsBar> fQuickMaskBar;
   QPointer<PCLineMaskOptionsBar> fLineMaskBar;

@@ -10,6 +10,7 @@
 #include "HMUtils.h"
 #include "PCController.h"
 #include "PCMaskBrushOptionsBar.h"
+#include "PCOptionsBarDovraEraser.h"
 #include "PCOptionsBarRetouchHeal.h"
 #include "PCToolController.h"
 #include "QVCoreStatics.h"
@@ -109,6 +110,7 @@ bool PCToolController::retouchBrush(QEvent* event) {
     fHealing->setSettings(controller->settings());
     brush.healMode = int(fHealing->healMode());
   }
+  if (fCurrentTool == kToolEraseBrush) brush.inpaintType = fEraseBar && fEraseBar->legacyInpaint() ? 0 : 1;
   const int err = controller->applyRetouchStroke(kind, path, brush, hasSource ? &source : nullptr);
   if (err && HMUtils::startupTraceEnabled())
     HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: retouch %1 failed %2").arg(kind).arg(err));
