@@ -1018,6 +1018,21 @@ group_pick() {
 }
 # retouch_pick CODE TOOL: the Retouch group's entry CODE picked; TOOL then the current tool.
 retouch_pick() { group_pick Retouch "$1" "$2"; }
+# until_spot NAME near|dark: after dusty_in_edit, retakes NAME until the spot is within 8 levels
+# of the grey beside it (near) or dark again (dark), a minute at most; LEVEL is its last grey.
+until_spot() {
+  us_deadline=$(($(now_ms) + 60000))
+  while :; do
+    LEVEL=$(grey "$1" $SPOT) || exit 1
+    if [ "$2" = near ]; then
+      [ $((LEVEL - open_near)) -le 8 ] && [ $((open_near - LEVEL)) -le 8 ] && return 0
+    else
+      [ "$LEVEL" -lt $((open_spot + 25)) ] && return 0
+    fi
+    [ "$(now_ms)" -lt "$us_deadline" ] || fail "$1: the spot stays at $LEVEL, not $2 ($open_spot, beside it $open_near)"
+    sleep 0.2
+  done
+}
 # wait_corner NAME below|above LEVEL: retakes NAME until the box $CORNER is darker (lighter) than
 # LEVEL; CORNER_LEVEL is its last grey.
 wait_corner() {

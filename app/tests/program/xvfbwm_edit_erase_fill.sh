@@ -15,22 +15,6 @@ retouch_pick P2pe 17
 wait_trace_after "$MARK" "tools: bar PCOptionsBarDovraEraser shown" 30
 screenshot erase_fill_bar >/dev/null || exit 1
 
-# until_spot NAME near|dark: retakes NAME until the spot is within 8 levels of the grey beside it
-# (near), or dark again.
-until_spot() {
-  us_deadline=$(($(now_ms) + 60000))
-  while :; do
-    LEVEL=$(grey "$1" $SPOT) || exit 1
-    if [ "$2" = near ]; then
-      [ $((LEVEL - open_near)) -le 8 ] && [ $((open_near - LEVEL)) -le 8 ] && return 0
-    else
-      [ "$LEVEL" -lt $((open_spot + 25)) ] && return 0
-    fi
-    [ "$(now_ms)" -lt "$us_deadline" ] || fail "$1: the spot stays at $LEVEL, not $2 ($open_spot, beside it $open_near)"
-    sleep 0.2
-  done
-}
-
 # erase_click TYPE: a click on the spot, one stroke of that inpainting, one step.
 erase_click() {
   trace_mark

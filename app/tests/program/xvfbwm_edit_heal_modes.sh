@@ -26,13 +26,7 @@ wait_trace_after "$MARK" "edit: retouch retouch_heal 1 points" 30
 line=$(last_line "edit: retouch retouch_heal 1 points")
 echo "$line" | grep -q " mode 3 pushed" || fail "not a move: $line"
 wait_trace_after "$MARK" "edit: history Heal Stroke" 30
-sn_deadline=$(($(now_ms) + 60000))
-while :; do
-  LEVEL=$(grey heal_modes_moved $SPOT) || exit 1
-  [ $((LEVEL - open_near)) -le 8 ] && [ $((open_near - LEVEL)) -le 8 ] && break
-  [ "$(now_ms)" -lt "$sn_deadline" ] || fail "the spot's place stays at $LEVEL, not near $open_near"
-  sleep 0.2
-done
+until_spot heal_modes_moved near
 echo "spot's place: $LEVEL"
 # Where the heal lies: the stroke's offset (the photo's pixels, 600 across, shown $W wide) leads
 # from there back to the spot.
@@ -48,13 +42,7 @@ THERE=$(grey heal_modes_moved $((HX - 1)) $((HY - 1)) 3 3) || exit 1
 echo "moved there: $THERE"
 
 xdotool key ctrl+z || fail "xdotool"
-un_deadline=$(($(now_ms) + 60000))
-while :; do
-  LEVEL=$(grey heal_modes_undone $SPOT) || exit 1
-  [ "$LEVEL" -lt $((open_spot + 25)) ] && break
-  [ "$(now_ms)" -lt "$un_deadline" ] || fail "the spot stays at $LEVEL after the undo"
-  sleep 0.2
-done
+until_spot heal_modes_undone dark
 echo "undone: $LEVEL"
 stop TERM
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
