@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QWidget>
 
 #include <deque>
 
@@ -19,7 +20,6 @@ class QMenu;
 class QVNDPresetCategory;
 class QVNDPresetWrapper;
 class QVNDService;
-class QWidget;
 
 struct QVStyleMgrSetupInfo {
   QString categoryKey;   // the preset type: the category's uuid in the preset service
