@@ -4,13 +4,14 @@
 # turns the photo a quarter (one "Rotate" step) and the crop begins again on the 2000 x 3000 photo;
 # a drag outside the crop turns it about its centre by the drag's angle (a fine grid shown while
 # it is held), shrunk to fit the photo; Return applies one "Crop" step, the painted photo upright
-# at 2 : 3. While the crop is edited the host's preview buttons are disabled, and enabled again
-# once it is applied. The screens are kept as
+# at 2 : 3. While the crop is edited the host's preview buttons and the panes beside the photo are
+# disabled, and enabled again once it is applied. The screens are kept as
 # <build>/screenshots/edit_crop_turns_{guides,turned,dragging,applied}.png.
 . "$(dirname "$0")/lib.sh"
 chart_in_edit 3000x2000
 crop_tool_chosen
 wait_trace_after "$MARK" "edit: preview buttons disabled" 30
+wait_trace_after "$MARK" "edit: panes disabled" 30
 wait_trace_after "$MARK" "tools: bar P2cr shown " 30
 # crop_screen: the crop's place on the screen at the newest "edit: crop" line: X Y W H.
 crop_screen() {
@@ -69,11 +70,14 @@ xdotool key Return || fail "xdotool Return"
 wait_trace_after "$MARK" "edit: crop applied " 30
 wait_trace_after "$MARK" "edit: history Crop" 30
 wait_trace_after "$MARK" "edit: preview buttons enabled" 30
+wait_trace_after "$MARK" "edit: panes enabled" 30
 painted_aspect "$MARK" 0.6667 0.01
 sleep 1
 screenshot edit_crop_turns_applied >/dev/null
 [ "$(grep -ac "edit: history Crop" "$T/trace")" -eq 1 ] || fail "not one Crop step"
 [ "$(grep -ac "edit: history Rotate" "$T/trace")" -eq 1 ] || fail "not one Rotate step"
+# The quarter turn begins the crop again within the same tool: the panes stay disabled until the end.
+[ "$(grep -ac "edit: panes disabled" "$T/trace")" -eq 1 ] || fail "the panes were disabled more than once"
 stop TERM
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
 exit 0

@@ -6,7 +6,9 @@
 #include "IQVModuleToolCtrlr.h"
 #include "KTZHostTestBase.h"
 #include "LayerOpsSupport.h"
+#include "PCController.h"
 #include "PCToolController.h"
+#include "PCView.h"
 
 namespace {
 
@@ -50,6 +52,38 @@ TEST(CropViewRules, TheCropShowsTheEditedPhotoInOneViewAndLeavingItGivesThePrevi
   tools->setCurrentTool(PCToolController::kToolMaskBrush, false);
   EXPECT_TRUE(host.preview);
   EXPECT_TRUE(host.buttons);
+  edit.stop();
+}
+
+TEST(CropViewRules, ThePanesWaitWhileTheCropIsCurrentWhateverTheModalStateSays) {
+  layeropssupport::EditOverOneLayerIn<PreviewHost> edit;
+  edit.start(QStringLiteral("Base"));
+  if (::testing::Test::HasFatalFailure()) return;
+  PCToolController* tools = edit.controller->pcToolController();
+  PCView* view = edit.controller->pcView();
+  ASSERT_NE(view, nullptr);
+  ASSERT_EQ(edit.controller->setupUI(&edit.host), 0);
+  QWidget* container = view->container();
+  ASSERT_NE(container, nullptr) << "the tabs, columns and layers section";
+  const auto takesInput = [&] { return view->panesEnabled() && container->isEnabled(); };
+  ASSERT_TRUE(takesInput());
+  tools->setCurrentTool(IQVModuleToolCtrlr::kToolCrop, false);
+  ASSERT_EQ(tools->currentTool(), IQVModuleToolCtrlr::kToolCrop);
+  EXPECT_FALSE(view->panesEnabled());
+  EXPECT_FALSE(container->isEnabled());
+  // A modal state ending during the crop does not give the panes back, nor does choosing it again.
+  view->setModal(kKTZModalNone);
+  tools->setCurrentTool(IQVModuleToolCtrlr::kToolCrop, false);
+  EXPECT_FALSE(takesInput());
+  tools->setCurrentTool(IQVModuleToolCtrlr::kToolPanZoom, false);
+  EXPECT_TRUE(takesInput());
+  // Nor does leaving the crop end a modal state.
+  view->setModal(kKTZModalTool);
+  tools->setCurrentTool(IQVModuleToolCtrlr::kToolCrop, false);
+  tools->setCurrentTool(IQVModuleToolCtrlr::kToolPanZoom, false);
+  EXPECT_FALSE(container->isEnabled());
+  view->setModal(kKTZModalNone);
+  EXPECT_TRUE(container->isEnabled());
   edit.stop();
 }
 

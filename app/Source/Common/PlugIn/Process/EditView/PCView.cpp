@@ -15,6 +15,7 @@
 #include "KTZHost.h"
 #include "PCController.h"
 #include "PCEditDocsLog.h"
+#include "PCEmitter.h"
 #include "PCOverallSettingsWidget.h"
 #include "PCSubView.h"
 #include "PCUpdateThumbnailMgr.h"
@@ -155,6 +156,9 @@ int PCView::initialize(PCController* controller, QObject* parent) {
   fEmitter = controller->emitter();
   fHost = controller->host();
   fMainWindow = fHost ? fHost->hostWindow() : nullptr;
+  if (fPanesConnection) disconnect(fPanesConnection);
+  fPanesConnection = {};
+  if (fEmitter) fPanesConnection = connect(fEmitter, &PCEmitter::enablePanes, this, &PCView::setPanesEnabled);
   for (auto& entry : fSubViews) {
     PCOverallSettingsWidget* widget = WidgetOf(entry.second);
     if (!widget) continue;
@@ -249,6 +253,9 @@ void PCView::cleanup(bool final) {
   delete fUndoDock.data();
   delete fOverrideUndoDock.data();
   if (fLayersView) fLayersView->setController(nullptr);
+  if (fPanesConnection) disconnect(fPanesConnection);
+  fPanesConnection = {};
+  setPanesEnabled(true);
   fController = nullptr;
   fTools = nullptr;
   fEmitter = nullptr;
@@ -440,9 +447,22 @@ void PCView::didChangeTargetBundle(QVCoreStackBundle* bundle) {
 
 void PCView::setModal(KTZModalState state) {
   // The tabs and columns take input only while nothing modal holds the edit or in a dialog.
-  const bool enabled = state == kKTZModalNone || state == kKTZModalDialog;
-  if (fContainer) fContainer->setEnabled(enabled);
+  fModalAllows = state == kKTZModalNone || state == kKTZModalDialog;
+  updateContainerEnabled();
   if (fHost) fHost->setNDEModal(state);
+}
+
+void PCView::setPanesEnabled(bool enabled) {
+  const bool changed = enabled != fPanesEnabled;
+  fPanesEnabled = enabled;
+  updateContainerEnabled();
+  if (changed && HMUtils::startupTraceEnabled())
+    HMUtils::extraLoggingForStartupCrash(
+        QStringLiteral("edit: panes %1").arg(enabled ? QStringLiteral("enabled") : QStringLiteral("disabled")));
+}
+
+void PCView::updateContainerEnabled() {
+  if (fContainer) fContainer->setEnabled(fPanesEnabled && fModalAllows);
 }
 
 void PCView::setSoloMode(bool solo) {

@@ -87,6 +87,10 @@ class PCView : public IQVModuleView, public IPCThumbnailView {
   void setLayersPaneVisible(bool visible);
   void setLayersPaneExpanded(bool expanded);
   void setModal(KTZModalState state);
+  // The tabs, columns and layers section take input only while the tool in use allows it (the
+  // crop tool does not) and nothing modal holds the edit.
+  void setPanesEnabled(bool enabled);
+  bool panesEnabled() const { return fPanesEnabled; }
   void setSoloMode(bool solo);
 
   // ---- what tests and the demo read ----
@@ -181,6 +185,8 @@ class PCView : public IQVModuleView, public IPCThumbnailView {
   PCOverallSettingsWidget* WidgetOf(const PCSubView* subView) const;
   // With the start-up trace on: the tab buttons' places on the screen, once laid out.
   void TraceTabs() const;
+  // The container enabled when both the tool and the modal state allow it.
+  void updateContainerEnabled();
   // The preview's controls connected for a visit (activate) and let go (deactivate).
   void connectPreviewControls();
   void disconnectPreviewControls();
@@ -202,6 +208,9 @@ class PCView : public IQVModuleView, public IPCThumbnailView {
   QPointer<QWidget> fContainer;
   QPointer<PCViewLayers> fLayersView;  // in the container
   QMetaObject::Connection fTabConnection;
+  QMetaObject::Connection fPanesConnection;
+  bool fPanesEnabled = true;  // as the tool in use says
+  bool fModalAllows = true;   // as the modal state says
   QPointer<QDockWidget> fUndoDock;
   QPointer<QDockWidget> fOverrideUndoDock;
 };

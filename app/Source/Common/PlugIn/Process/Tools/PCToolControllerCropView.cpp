@@ -3,9 +3,12 @@
 #include "HMUtils.h"
 #include "IQVModuleCtrlr.h"
 #include "KTZHost.h"
+#include "PCEmitter.h"
 #include "PCToolController.h"
 
 void PCToolController::cropViewRules(bool cropping) {
+  // The panes edit the photo the crop shows whole: they wait until the crop is left.
+  if (PCEmitter* hub = fController ? fController->emitter() : nullptr) hub->emitEnablePanes(!cropping);
   KTZHost* host = fController ? fController->host() : nullptr;
   if (!host) return;
   if (cropping) {
