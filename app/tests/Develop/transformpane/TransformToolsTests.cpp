@@ -19,6 +19,7 @@
 #include "HMGridToolCtrlr2.h"
 #include "HMKeystoneToolCtrlr2.h"
 #include "HMLevelToolCtrlr2.h"
+#include "HMMoveToolCtrlr2.h"
 #include "HMSettings.h"
 #include "KTZUndoStack.h"
 #include "PCController.h"
@@ -93,8 +94,8 @@ TEST(MoveTool, UnitsAreTwoHundredAcrossThePhotoAndUpwards) {
   const struct {
     QPointF photo, units;
   } rows[] = {{{0, 0}, {0, 0}}, {{2000, 1000}, {200, -200}}, {{1000, 250}, {100, -50}}, {{10, 0}, {1, 0}}};
-  for (const auto& r : rows) EXPECT_EQ(PCToolController::moveUnits(r.photo, size), r.units) << r.photo.x();
-  EXPECT_EQ(PCToolController::moveUnits({10, 10}, QSizeF()), QPointF()) << "no photo, no offset";
+  for (const auto& r : rows) EXPECT_EQ(HMMoveToolCtrlr2::moveUnits(r.photo, size), r.units) << r.photo.x();
+  EXPECT_EQ(HMMoveToolCtrlr2::moveUnits({10, 10}, QSizeF()), QPointF()) << "no photo, no offset";
 }
 
 TEST(MoveTool, ADragReportsWholeUnitsAndTheRestAtTheEnd) {
@@ -102,18 +103,18 @@ TEST(MoveTool, ADragReportsWholeUnitsAndTheRestAtTheEnd) {
   // 0.8 units a step. Whole units only while dragging, what is left on release; the total is the
   // drag itself (to the right and down give negative x and positive y offsets).
   const QSizeF size(2000, 1000);
-  QPointF start = PCToolController::moveUnits({500, 500}, size);
+  QPointF start = HMMoveToolCtrlr2::moveUnits({500, 500}, size);
   QPointF total;
   int reports = 0;
   for (int i = 1; i <= 25; ++i) {
     const QPointF d =
-        PCToolController::takeWholeUnits(start, PCToolController::moveUnits({500.0 + 3 * i, 500.0 + 4 * i}, size));
+        HMMoveToolCtrlr2::takeWholeUnits(start, HMMoveToolCtrlr2::moveUnits({500.0 + 3 * i, 500.0 + 4 * i}, size));
     EXPECT_EQ(d.x(), std::trunc(d.x()));
     EXPECT_EQ(d.y(), std::trunc(d.y()));
     if (d != QPointF()) ++reports;
     total += d;
   }
-  const QPointF end = PCToolController::moveUnits({575, 600}, size);
+  const QPointF end = HMMoveToolCtrlr2::moveUnits({575, 600}, size);
   const QPointF rest = start - end;
   EXPECT_LT(std::fabs(rest.x()), 1.0);
   EXPECT_LT(std::fabs(rest.y()), 1.0);

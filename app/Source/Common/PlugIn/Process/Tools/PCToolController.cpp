@@ -19,7 +19,9 @@
 #include "HMHealingBrushToolCtrlr.h"
 #include "HMGridToolCtrlr2.h"
 #include "HMKeystoneToolCtrlr2.h"
+#include "HMCenteringToolCtrlr2.h"
 #include "HMLevelToolCtrlr2.h"
+#include "HMMoveToolCtrlr2.h"
 #include "HMMaskBrushToolCtrlr2.h"
 #include "HMPanZoomToolCtrlr.h"
 #include "HMSettings.h"
@@ -239,11 +241,6 @@ HMFaceToolCtrlr2* PCToolController::faceToolController() const {
   return fFace.get();
 }
 
-QPointF PCToolController::moveUnits(QPointF photo, QSizeF photoSize) {
-  if (!(photoSize.width() > 0) || !(photoSize.height() > 0)) return QPointF();
-  return QPointF(200.0 * photo.x() / photoSize.width(), -200.0 * photo.y() / photoSize.height());
-}
-
 KTZPreviewerToolName PCToolController::toolCodeFor(toolEnumerations tool) {
   static const struct {
     toolEnumerations tool;
@@ -327,16 +324,26 @@ void PCToolController::initialize(IQVModuleCtrlr* controller) {
     fToolManager->AddTool(tool, standIn.code);
     tool->Release();
   }
-  // The centre pick's crosshair and the move tool's open hand say what a click does.
-  const struct {
-    KTZPreviewerToolName code;
-    const char* cursor;
-  } kPointed[] = {{kKTZPreviewerToolCentering2, "crosshairs_cursor.png"}, {kKTZPreviewerToolMove2, "Pan_Cursor.png"}};
-  for (const auto& pointed : kPointed) {
-    auto* tool = new HMStandInToolCtrlr(QStringLiteral(":/QVWidgets/Cursors/") + QLatin1String(pointed.cursor));
-    fToolManager->AddTool(tool, pointed.code);
-    tool->Release();
+  // The centre pick (its crosshair) tells the hub the centre placed; the move tool (its hand) the
+  // shift dragged.
+  auto* centering = new HMCenteringToolCtrlr2();
+  fCenteringTool = centering;
+  fToolManager->AddTool(centering, kKTZPreviewerToolCentering2);
+  centering->Release();
+  if (PCEmitter* hub = controller->emitter()) {
+    centering->ConnectCenteringToolChangingSignalToReceiver(hub, SIGNAL(centerPointChanging(float, float)));
+    centering->ConnectCenteringToolChangedSignalToReceiver(hub, SIGNAL(centerPointChanged(float, float)));
   }
+  auto* moveTool = new HMMoveToolCtrlr2();
+  fMoveTool = moveTool;
+  fToolManager->AddTool(moveTool, kKTZPreviewerToolMove2);
+  moveTool->Release();
+  connect(moveTool, &HMMoveToolCtrlr2::movePositionChanging, this, [this](float dx, float dy) {
+    if (PCEmitter* hub = fController ? fController->emitter() : nullptr) emit hub->movePositionChanging(dx, dy);
+  });
+  connect(moveTool, &HMMoveToolCtrlr2::movePositionChanged, this, [this](float dx, float dy) {
+    if (PCEmitter* hub = fController ? fController->emitter() : nullptr) emit hub->movePositionChanged(dx, dy);
+  });
   // The level tool draws its line and tells the angle that levels it.
   auto* levelTool = new HMLevelToolCtrlr2();
   fLevelTool = levelTool;
@@ -662,12 +669,6 @@ QVCoreView* PCToolController::preview() const {
   return fController ? fController->coreView() : nullptr;
 }
 
-QPointF PCToolController::takeWholeUnits(QPointF& start, QPointF at) {
-  const QPointF d(std::trunc(start.x() - at.x()), std::trunc(start.y() - at.y()));
-  start -= d;
-  return d;
-}
-
 bool PCToolController::eventFilter(QObject* watched, QEvent* event) {
   // While the space bar lends the hand, the preview's mouse is the pan tool's.
   if (toolManagerLendsHand() && watched == preview()) return false;
@@ -701,7 +702,7 @@ bool PCToolController::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   if (onPreview && (fCurrentTool == kToolCenterPoint || fCurrentTool == kToolGrayPoint))
-    return centerPoint(watched, event);
+    return centerPoint(event);
   if (onPreview && (fCurrentTool == kToolEyedropper || fCurrentTool == kToolCompositeEyedropper))
     return eyedropper(watched, event);
   if (onPreview && fCurrentTool == kToolMagicDropper) return magicDropper(event);
@@ -749,27 +750,13 @@ bool PCToolController::move(QEvent* event) {
   if (!IsDragStep(type)) return false;
   QVCoreView* view = preview();
   QVCoreViewController* viewController = view ? view->controller() : nullptr;
-  PCEmitter* emitter = fController ? fController->emitter() : nullptr;
-  if (!viewController || !emitter) return false;
-  const QSizeF size = viewController->photoSize();
-  if (size.isEmpty()) return false;
+  if (!viewController || !fMoveTool) return false;
   auto* mouse = static_cast<QMouseEvent*>(event);
-  const QPointF at = moveUnits(viewController->localToWorld100(mouse->position()), size);
-  if (type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
-    fDragging = true;
-    fMoveStart = at;
-    return true;
-  }
-  if (!fDragging) return type == QEvent::MouseButtonRelease;
-  if (type == QEvent::MouseMove) {
-    // Only whole units are reported while dragging; the fractions stay in the start.
-    const QPointF d = takeWholeUnits(fMoveStart, at);
-    if (d.x() != 0 || d.y() != 0) emit emitter->movePositionChanging(float(d.x()), float(d.y()));
-    return true;
-  }
-  fDragging = false;
-  const QPointF rest = fMoveStart - at;
-  emit emitter->movePositionChanged(float(rest.x()), float(rest.y()));
+  if (type == QEvent::MouseButtonPress)
+    return mouse->button() == Qt::LeftButton && fMoveTool->mousePress(viewController, mouse->position());
+  if (type == QEvent::MouseMove) return fMoveTool->mouseMove(mouse->position());
+  // A release after a press the tool did not take is still the tool's.
+  fMoveTool->mouseRelease(mouse->position());
   return true;
 }
 
@@ -783,35 +770,17 @@ bool PCToolController::keystone(QEvent* event) {
   return fKeystone->mouseRelease(mouse->position());
 }
 
-bool PCToolController::centerPoint(QObject* watched, QEvent* event) {
-  (void)watched;
+bool PCToolController::centerPoint(QEvent* event) {
   const QEvent::Type type = event->type();
   if (!IsDragStep(type)) return false;
   QVCoreView* view = preview();
   QVCoreViewController* viewController = view ? view->controller() : nullptr;
-  PCEmitter* emitter = fController ? fController->emitter() : nullptr;
-  if (!viewController || !emitter) return false;
-  const QSizeF size = viewController->photoSize();
-  if (size.isEmpty()) return false;
+  if (!viewController || !fCenteringTool) return false;
   auto* mouse = static_cast<QMouseEvent*>(event);
-  const QPointF photo = viewController->localToWorld100(mouse->position());
-  const float x = float(std::clamp(photo.x() / size.width(), 0.0, 1.0));
-  const float y = float(std::clamp(photo.y() / size.height(), 0.0, 1.0));
-  if (type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
-    fDragging = true;
-    emit emitter->centerPointChanging(x, y);
-    return true;
-  }
-  if (type == QEvent::MouseMove && fDragging) {
-    emit emitter->centerPointChanging(x, y);
-    return true;
-  }
-  if (type == QEvent::MouseButtonRelease && fDragging) {
-    fDragging = false;
-    emit emitter->centerPointChanged(x, y);
-    return true;
-  }
-  return false;
+  if (type == QEvent::MouseButtonPress)
+    return mouse->button() == Qt::LeftButton && fCenteringTool->mousePress(viewController, mouse->position());
+  if (type == QEvent::MouseMove) return fCenteringTool->mouseMove(mouse->position());
+  return fCenteringTool->mouseRelease(mouse->position());
 }
 
 void PCToolController::zoomIn() {

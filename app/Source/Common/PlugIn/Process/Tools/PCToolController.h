@@ -1,7 +1,7 @@
 // Placeholder for the edit module's tool controller until the tool framework lands: it records
 // the tools made current, runs one-shot tool sessions (the tool before comes back on Escape, a
-// press outside the preview or another tool), turns drags on the preview into the hub's signals
-// for the centre-point, level and move tools, runs the keystone tool's corner drags (its Apply
+// press outside the preview or another tool), hands drags on the preview to the centring, level
+// and move tools (their signals reach the hub), runs the keystone tool's corner drags (its Apply
 // reaches the hub as keystoneApply), runs the face tool's rectangle (the hub's faceAdded), paints the target layer's
 // mask with the masking brush, runs the crop tool while it is current (its Apply reaches the hub as cropApply, its own
 // steps are the module's undo meanwhile), keeps the grid overlay, draws retouch strokes (heal, blemish, clone, erase)
@@ -26,7 +26,9 @@
 #include "PCToolBrushSettings.h"
 #include "QVColor.h"
 
+class HMCenteringToolCtrlr2;
 class HMLevelToolCtrlr2;
+class HMMoveToolCtrlr2;
 class HMToolManager;
 class HMTransformToolCtrlr2;
 class PCMaskBrushOptionsBar;
@@ -119,13 +121,6 @@ class PCToolController : public IQVModuleToolCtrlr {
   }
   // The name of the masking brush's outline layer on the preview.
   static const char* const kMaskBrushLayerName;
-
-  // A photo point at 100 % in the move tool's units: the photo's width and height are 200 units
-  // each, the vertical counted upwards as the rise is.
-  static QPointF moveUnits(QPointF photo, QSizeF photoSize);
-  // A move drag's offset from its start to a point, in whole units cut toward zero (the start
-  // less them keeps the fractions for later).
-  static QPointF takeWholeUnits(QPointF& start, QPointF at);
 
   // The tool groups of the tool well, in the order the edit controller hands them to the host.
   enum class ToolGroup { kCrop, kTransform, kText, kSuper, kLocal, kFaces, kMask, kRefine, kRetouch, kLiquify, kView };
@@ -317,7 +312,7 @@ class PCToolController : public IQVModuleToolCtrlr {
   KTZToolList makeToolGroup(ToolGroup group);
   ZarvoToolButton* makeToolButton(const char* code, const QString& name, bool works);
   QVCoreView* preview() const;
-  bool centerPoint(QObject* watched, QEvent* event);
+  bool centerPoint(QEvent* event);
   // The eyedropper's press, moves and release on the preview: the photo's colour under the
   // pointer (3 x 3 pixels at 100 %, the target layer's alone or, for the composite dropper, the
   // document's) while it moves (dropperColorChanging), then the last one sampled when it is
@@ -331,7 +326,8 @@ class PCToolController : public IQVModuleToolCtrlr {
   // (PCToolControllerCropView.cpp) While the crop tool is current the edited photo shows whole in
   // one view: the preview switched on (its state before kept), soft proof and the mask display
   // off, the single view, and the host's preview, soft-proof, display-mode and mask buttons
-  // disabled; leaving the crop puts the preview's state back and enables them.
+  // disabled, and the panes too (the hub's enablePanes); leaving the crop puts the preview's
+  // state back and enables them.
   void cropViewRules(bool cropping);
   // (PCToolControllerEyedropper.cpp) The photo's colour under a preview point: false off the photo.
   bool sampleDropperColour(QPointF local, bool composite, QVColor& colour) const;
@@ -467,8 +463,9 @@ class PCToolController : public IQVModuleToolCtrlr {
   // The level line while it is dragged, in view points, and its layer.
   // The level tool (the tool manager holds it).
   QPointer<HMLevelToolCtrlr2> fLevelTool;
-  // The move drag's start in move units, less the whole units reported so far.
-  QPointF fMoveStart;
+  // The move and centring tools (the tool manager holds them).
+  QPointer<HMMoveToolCtrlr2> fMoveTool;
+  QPointer<HMCenteringToolCtrlr2> fCenteringTool;
   PCToolBrushSettings fBrushes;
   QPointer<PCMaskingBrushOptionsBar> fMaskBrushBar;
   QPointer<PCChiselBrushOptionsBar> fChiselBar;
