@@ -9,6 +9,7 @@
 
 #include <cmath>
 
+#include "HMEmitter.h"
 #include "HMTransformGeometry.h"
 #include "HMTransformOptionsBar2.h"
 #include "HMTransformToolCtrlr2.h"
@@ -330,6 +331,38 @@ TEST_F(TransformTool, TheBarShowsTheTransformAndItsFieldsAndButtonsSetIt) {
   bar->onApplyClicked();
   EXPECT_EQ(history.count(), 2);
   EXPECT_EQ(layer->transform().angle, 90.0f);
+}
+
+TEST_F(TransformTool, TheBarFollowsTheHubsTransformGripAndCommitButtonSignals) {
+  HMTransformOptionsBar2* bar = tool->transformBar();
+  ASSERT_NE(bar, nullptr);
+  HMEmitter* hub = HMEmitter::getSharedInstance();
+  // A transform changed elsewhere: the controls show the tool's again.
+  tool->setTransform(Scaled(1, 1, 40));
+  bar->rotationWidget()->setValueAndBlockSignals(7);
+  hub->emitTransformChanged(layer->transform());
+  EXPECT_EQ(bar->rotationWidget()->value(), 40);
+  // A grip that sized the layer: the scale slider's 100 % is the size now.
+  tool->setTransform(Scaled(0.5f, 0.5f));
+  EXPECT_EQ(bar->scaleWidget()->value(), 50);
+  hub->emitTransformGripperChangedSize();
+  bar->onScaleSliderChanging(50);
+  EXPECT_FLOAT_EQ(layer->transform().scaleX, 0.25f) << "half of the size at the grip's word";
+  // The commit buttons as the hub says.
+  ASSERT_TRUE(bar->applyButton()->isEnabled());
+  hub->emitHideToolbarCommitWidget();
+  EXPECT_FALSE(bar->applyButton()->isEnabled());
+  EXPECT_FALSE(bar->cancelButton()->isEnabled());
+  hub->emitShowToolbarCommitWidget();
+  EXPECT_TRUE(bar->applyButton()->isEnabled());
+  EXPECT_TRUE(bar->cancelButton()->isEnabled());
+  // A bar gone hears nothing more.
+  auto* gone = new HMTransformOptionsBar2();
+  gone->setTool(tool);
+  delete gone;
+  hub->emitTransformChanged(layer->transform());
+  hub->emitHideToolbarCommitWidget();
+  EXPECT_FALSE(bar->applyButton()->isEnabled());
 }
 
 TEST_F(TransformTool, AnUndoWhileTheToolIsCurrentIsWhereCancelGoesBack) {

@@ -10,6 +10,7 @@
 
 #include <cmath>
 
+#include "HMEmitter.h"
 #include "HMPlaceTrace.h"
 #include "HMTransformToolCtrlr2.h"
 #include "ZarvoButton.h"
@@ -145,11 +146,34 @@ HMTransformOptionsBar2::HMTransformOptionsBar2(QWidget* parent) : ZarvoToolOptio
   connect(fCancel, &QPushButton::clicked, this, &HMTransformOptionsBar2::onCancelClicked);
   connect(fApply, &QPushButton::clicked, this, &HMTransformOptionsBar2::onApplyClicked);
   setFocusPolicy(Qt::NoFocus);
+  // The process-wide hub: a transform changed elsewhere, a grip that sized the layer (a new base
+  // for the scale slider), and the commit buttons shown or hidden.
+  if (HMEmitter* hub = HMEmitter::getSharedInstance()) {
+    fHubConnections << connect(hub, &HMEmitter::transformChanged, this, &HMTransformOptionsBar2::onTransformChanged)
+                    << connect(hub, &HMEmitter::transformGripperChangedSize, this,
+                               &HMTransformOptionsBar2::onResetBaseScale)
+                    << connect(hub, &HMEmitter::hideToolbarCommitWidget, this, &HMTransformOptionsBar2::hideCancelApply)
+                    << connect(hub, &HMEmitter::showToolbarCommitWidget, this, &HMTransformOptionsBar2::showCancelApply);
+  }
   onResetBaseScale();
   updateControls();
 }
 
-HMTransformOptionsBar2::~HMTransformOptionsBar2() = default;
+HMTransformOptionsBar2::~HMTransformOptionsBar2() {
+  for (const QMetaObject::Connection& connection : std::as_const(fHubConnections)) disconnect(connection);
+}
+
+void HMTransformOptionsBar2::onTransformChanged(QVOrientation) { updateControls(); }
+
+void HMTransformOptionsBar2::hideCancelApply() {
+  fCancel->setEnabled(false);
+  fApply->setEnabled(false);
+}
+
+void HMTransformOptionsBar2::showCancelApply() {
+  fCancel->setEnabled(true);
+  fApply->setEnabled(true);
+}
 
 void HMTransformOptionsBar2::setTool(HMTransformToolCtrlr2* tool) {
   fTool = tool;

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QPointer>
 
+#include "QVCoreTypes.h"
 #include "ZarvoToolOptionsBar.h"
 
 class HMTransformToolCtrlr2;
@@ -43,6 +44,11 @@ class HMTransformOptionsBar2 : public ZarvoToolOptionsBar {
   void onFillClicked();
   void onCancelClicked();
   void onApplyClicked();
+  // The hub's word that a transform changed: the controls show the tool's again.
+  void onTransformChanged(QVOrientation orientation);
+  // Cancel and Apply disabled, or enabled, as the hub asks.
+  void hideCancelApply();
+  void showCancelApply();
 
   ZarvoWidthHeightWidget* sizeWidget() const { return fSize; }
   ZarvoSteppedPopupSliderEditWidget* scaleWidget() const { return fScale; }
@@ -66,4 +72,5 @@ class HMTransformOptionsBar2 : public ZarvoToolOptionsBar {
   QWidget* fButtons = nullptr;
   ZarvoButton* fCancel = nullptr;
   ZarvoButton* fApply = nullptr;
+  QList<QMetaObject::Connection> fHubConnections;
 };
