@@ -22,6 +22,9 @@
 #include "PCViewLayers.h"
 #include "QVCoreStackBundle.h"
 #include "QVCoreStackChangeMsg.h"
+#include "QVCoreStatics.h"
+#include "QVCoreStackGroup.h"
+#include "QVCoreStackCtrlr.h"
 #include "QVCoreStackPane.h"
 #include "QVCoreStackPaneCtrlr.h"
 #include "QVCoreStackPaneOverallSettings.h"
@@ -443,6 +446,31 @@ void PCView::didChangeTargetBundle(QVCoreStackBundle* bundle) {
     PCOverallSettingsWidget* widget = WidgetOf(entry.second);
     if (pane && widget) widget->scrollArea()->ensureWidgetVisible(pane);
   }
+  tellMaskTools(bundle);
+}
+
+bool PCView::maskToolsCanWork(QVCoreStackBundle* bundle, QVCoreStackCtrlr* stack) {
+  // Without layers the effects are what a mask limits: there must be one.
+  HMHostConfig* config = HMHostConfig::sharedInstance();
+  if (!config->supportsLayers() && config->supportsEffects() && stack) {
+    QVCoreStackGroup* effects = stack->groupWithClassID(int(PCModel::kGroupEffects));
+    if (!effects || effects->numBundles() == 0) return false;
+  }
+  // No bundle targeted: the layer itself is masked. The empty placeholder has nothing to mask.
+  return !bundle || bundle->classID() != PCModel::kBundleEmpty;
+}
+
+void PCView::tellMaskTools(QVCoreStackBundle* bundle) {
+  if (!fEmitter) return;
+  const bool can = maskToolsCanWork(bundle, fController ? fController->stackCtrlr() : nullptr);
+  fEmitter->emitEnableMaskBrushTool(can);
+  fEmitter->emitEnableChiselBrushTool(can);
+  fEmitter->emitEnableBlurBrushTool(can);
+  fEmitter->emitEnableMaskBugTool(can);
+  fEmitter->emitEnableRefineBrushTool(can);
+  fEmitter->emitEnableQuickMaskTool(can);
+  fEmitter->emitEnableAIQuickMaskTool(can);
+  fEmitter->emitEnableLineMaskTool(can);
 }
 
 void PCView::setModal(KTZModalState state) {

@@ -29,6 +29,7 @@ class PCOverallSettingsWidget;
 class IQVModuleToolCtrlr;
 class QVCoreStackBundle;
 class QVCoreStackChangeMsg;
+class QVCoreStackCtrlr;
 class QVCoreViewController;
 class QKeyEvent;
 class QTimer;
@@ -76,8 +77,12 @@ class PCView : public IQVModuleView, public IPCThumbnailView {
   // Bundles entered, left, changed or moved: the columns that show their groups follow; a
   // settings archive loaded whole (undo of a reset, a preset) rebinds every column.
   void stackModelDidChange(QVCoreStackChangeMsg* message);
-  // The pane of the new target bundle becomes the current one and is scrolled to.
+  // The pane of the new target bundle becomes the current one and is scrolled to; the hub tells
+  // the mask tools whether they can work on it.
   void didChangeTargetBundle(QVCoreStackBundle* bundle);
+  // The mask tools have something to mask: the layer (no bundle targeted) or a bundle other than
+  // the effects' empty placeholder; in an edition without layers, only once it has an effect.
+  static bool maskToolsCanWork(QVCoreStackBundle* bundle, QVCoreStackCtrlr* stack);
   // The document's layers or target layer changed: the layers section follows.
   void layersDidChange();
   PCViewLayers* layersView() const;
@@ -185,6 +190,8 @@ class PCView : public IQVModuleView, public IPCThumbnailView {
   PCOverallSettingsWidget* WidgetOf(const PCSubView* subView) const;
   // With the start-up trace on: the tab buttons' places on the screen, once laid out.
   void TraceTabs() const;
+  // The hub's enable signals of the mask tools, for a new target.
+  void tellMaskTools(QVCoreStackBundle* bundle);
   // The container enabled when both the tool and the modal state allow it.
   void updateContainerEnabled();
   // The preview's controls connected for a visit (activate) and let go (deactivate).

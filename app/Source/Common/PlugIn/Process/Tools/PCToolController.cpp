@@ -334,6 +334,8 @@ void PCToolController::initialize(IQVModuleCtrlr* controller) {
     centering->ConnectCenteringToolChangingSignalToReceiver(hub, SIGNAL(centerPointChanging(float, float)));
     centering->ConnectCenteringToolChangedSignalToReceiver(hub, SIGNAL(centerPointChanged(float, float)));
   }
+  // The hub says which tools can work on the document's state.
+  connectEnableSlots(controller->emitter());
   auto* moveTool = new HMMoveToolCtrlr2();
   fMoveTool = moveTool;
   fToolManager->AddTool(moveTool, kKTZPreviewerToolMove2);

@@ -55,6 +55,7 @@ class ZarvoToolOptionsBar;
 
 class IQVModuleCtrlr;
 class PCController;
+class PCEmitter;
 class QMouseEvent;
 class QPainter;
 class QVCoreView;
@@ -89,6 +90,8 @@ class PCToolController : public IQVModuleToolCtrlr {
   static constexpr toolEnumerations kToolMaskBug = 2;
   // The quick mask's number: keep and drop strokes refined into the target layer's mask.
   static constexpr toolEnumerations kToolQuickMask = 5;
+  // The refine brush's number (no tool behind it yet).
+  static constexpr toolEnumerations kToolRefineBrush = 6;
   // The line mask's number: closed shapes of points in the target layer's mask.
   static constexpr toolEnumerations kToolLineMask = 15;
   // The AI quick mask's number: parts of the photo picked by clicks as the target layer's mask.
@@ -293,12 +296,27 @@ class PCToolController : public IQVModuleToolCtrlr {
  public slots:
   // A tool button was clicked: its tool is made current (again, when it is already).
   void onToolSignal(int tool);
+  // (PCToolControllerEnable.cpp) Whether the tool can work on the document's state now, from the
+  // hub: its button is enabled or disabled, and disabled while it is current, pan and zoom takes
+  // over.
+  void onEnableMaskBrushTool(bool enable);
+  void onEnableMaskBugTool(bool enable);
+  void onEnableQuickMaskTool(bool enable);
+  void onEnableAIQuickMaskTool(bool enable);
+  void onEnableRefineBrushTool(bool enable);
+  void onEnableLineMaskTool(bool enable);
+  void onEnableChiselBrushTool(bool enable);
+  void onEnableBlurBrushTool(bool enable);
+  void onEnableSuperSelectMaskTool(bool enable);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void makeCurrent(toolEnumerations tool);
+  // The enable slots' work, and the hub's enable signals connected to it.
+  void enableToolButton(toolEnumerations tool, bool enable);
+  void connectEnableSlots(PCEmitter* hub);
   // The crop tool's session begun on the target layer's stack (the tool's steps the module's undo);
   // false when there is none to crop.
   bool beginCrop();
