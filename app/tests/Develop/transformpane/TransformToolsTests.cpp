@@ -26,6 +26,7 @@
 #include "PCEmitter.h"
 #include "PCToolController.h"
 #include "QVCoreStackBundleTransform.h"
+#include "QVCoreStackCropInfo.h"
 #include "QVCoreStackItem.h"
 #include "QVCoreStackPaneTransform.h"
 #include "QVCoreView.h"
@@ -416,6 +417,28 @@ class KeystonePaneTest : public TransformToolsPaneTest {
   QVCoreView* view = nullptr;
   QVCoreViewController viewCtrlr;
 };
+
+TEST_F(KeystonePaneTest, TheCornersStayInsideThePictureAsItIsAfterACropMadeWhileTheToolIsUp) {
+  const _QVRectF picture = stack->filteredImageRectAt100();
+  HMKeystoneToolCtrlr2 keystone;
+  keystone.setStackCtrlr(stack);
+  EXPECT_EQ(keystone.imageBounds().width, picture.width);
+  // The picture cropped to its top-left quarter while the tool is up (heard through the
+  // document): the bounds the corners are kept in follow.
+  QVCoreStackCropInfo crop;
+  crop.applied = true;
+  crop.rect = {0, 0, picture.width / 2, picture.height / 2};
+  ASSERT_EQ(stack->setCropInfo(crop), 0);
+  const _QVRectF cropped = stack->filteredImageRectAt100();
+  ASSERT_LT(cropped.width, picture.width);
+  EXPECT_EQ(keystone.imageBounds().width, cropped.width);
+  EXPECT_EQ(keystone.imageBounds().height, cropped.height);
+  // Let go, the tool hears no more.
+  keystone.setStackCtrlr(nullptr);
+  crop.applied = false;
+  ASSERT_EQ(stack->setCropInfo(crop), 0);
+  EXPECT_EQ(keystone.imageBounds().width, cropped.width);
+}
 
 TEST_F(KeystonePaneTest, ACornerDraggedAndAppliedIsOneStep) {
   const _QVRectF picture = stack->filteredImageRectAt100();

@@ -13,6 +13,8 @@
 #include <cmath>
 
 #include "HMUtils.h"
+#include "QVCoreStackCtrlr.h"
+#include "QVCoreStackDocCtrlr.h"
 #include "QVCoreStackKeystone.h"
 #include "QVCoreView.h"
 #include "QVCoreViewController.h"
@@ -39,8 +41,39 @@ HMKeystoneToolCtrlr2::HMKeystoneToolCtrlr2() : fLayer(new QVCoreViewOverlayTool(
 }
 
 HMKeystoneToolCtrlr2::~HMKeystoneToolCtrlr2() {
+  setStackCtrlr(nullptr);
   attach(nullptr);
   fLayer->setDrawCB({});
+}
+
+void HMKeystoneToolCtrlr2::setStackCtrlr(QVCoreStackCtrlr* stack) {
+  if (stack != fStack) {
+    // A stack of a document announces its changes through the document.
+    if (fStackDoc) {
+      fStackDoc->removeListener(this);
+      fStackDoc->Release();
+      fStackDoc = nullptr;
+    } else if (fStack) {
+      fStack->removeListener(this);
+    }
+    if (stack) stack->AddRef();
+    if (fStack) fStack->Release();
+    fStack = stack;
+    if (stack && stack->docCtrlr()) {
+      fStackDoc = stack->docCtrlr();
+      fStackDoc->AddRef();
+      fStackDoc->addListener(this);
+    } else if (stack) {
+      stack->addListener(this);
+    }
+  }
+  if (fStack) fBounds = fStack->filteredImageRectAt100();
+}
+
+void HMKeystoneToolCtrlr2::stackModelDidChange(QVCoreStackChangeMsg*) {
+  if (!fStack) return;
+  fBounds = fStack->filteredImageRectAt100();
+  redraw();
 }
 
 void HMKeystoneToolCtrlr2::attach(QVCoreViewController* controller) {

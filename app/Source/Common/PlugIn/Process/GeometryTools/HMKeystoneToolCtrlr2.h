@@ -7,15 +7,18 @@
 #include <QPointer>
 
 #include "CBaseCore.h"
+#include "QVCoreStackListener.h"
 #include "QVCoreTypes.h"
 
 class QPainter;
 class QShortcut;
+class QVCoreStackCtrlr;
+class QVCoreStackDocCtrlr;
 class QVCoreViewController;
 class QVCoreViewOverlayTool;
 class ZarvoButton;
 
-class HMKeystoneToolCtrlr2 : public QObject {
+class HMKeystoneToolCtrlr2 : public QObject, public QVCoreStackListener {
   Q_OBJECT
 
  public:
@@ -35,6 +38,12 @@ class HMKeystoneToolCtrlr2 : public QObject {
   void attach(QVCoreViewController* controller);
   // The picture's rectangle at 100 % the corners stay in.
   void setImageBounds(const _QVRectF& bounds) { fBounds = bounds; }
+  // The stack whose picture at 100 % the corners stay in (one reference held): its bounds now,
+  // and again after every change of it (a crop, a turn, an undo), heard through its document when
+  // it has one. Null: none, nothing heard.
+  void setStackCtrlr(QVCoreStackCtrlr* stack);
+  QVCoreStackCtrlr* stackCtrlr() const { return fStack; }
+  void stackModelDidChange(QVCoreStackChangeMsg* message) override;
   _QVRectF imageBounds() const { return fBounds; }
   // The four corners to start from (photo pixels at 100 %); one that is none (-1, -1, or not
   // finite) starts at the picture's corner. Defined when they are not the picture's corners.
@@ -85,6 +94,8 @@ class HMKeystoneToolCtrlr2 : public QObject {
   void redraw() const;
 
   QVRef<QVCoreViewOverlayTool> fLayer;
+  QVCoreStackCtrlr* fStack = nullptr;        // one reference
+  QVCoreStackDocCtrlr* fStackDoc = nullptr;  // one reference, while listened to
   QPointer<QVCoreViewController> fController;
   QPointer<QWidget> fView;
   QPointer<ZarvoButton> fApply;

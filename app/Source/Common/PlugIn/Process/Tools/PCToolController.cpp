@@ -146,7 +146,7 @@ HMKeystoneToolCtrlr2* PCToolController::keystoneToolController() const {
   QVCoreView* view = preview();
   fKeystone->attach(view ? view->controller() : nullptr);
   if (QVCoreStackCtrlr* stack = fController ? fController->stackCtrlr() : nullptr)
-    fKeystone->setImageBounds(stack->filteredImageRectAt100());
+    fKeystone->setStackCtrlr(stack);
   else if (view && view->controller())
     fKeystone->setImageBounds(
         {0, 0, float(view->controller()->photoSize().width()), float(view->controller()->photoSize().height())});
@@ -528,6 +528,8 @@ void PCToolController::makeCurrent(toolEnumerations tool) {
   if (fPanZoomButton) fPanZoomButton->setChecked(tool == kToolPanZoom);
   fKeystone->SetEnabled(tool == kToolKeystone);
   fKeystone->SetVisible(tool == kToolKeystone);
+  // Left, it no longer follows the stack (nor holds it).
+  if (tool != kToolKeystone) fKeystone->setStackCtrlr(nullptr);
   for (const QPointer<ZarvoToolButton>& button : fToolButtons)
     if (button && button->isCheckable() && button != fPanZoomButton)
       button->setChecked(button->property("toolNumber").toInt() == tool &&
