@@ -7,36 +7,12 @@
 
 #include "KTZCursorChanger.h"
 #include "QVCoreViewController.h"
-#include "QVCoreViewLayer.h"
 
 const char* const HMCenteringToolCtrlr2::kLayerName = "Centering Tool";
 
-HMCenteringToolCtrlr2::HMCenteringToolCtrlr2() = default;
+HMCenteringToolCtrlr2::HMCenteringToolCtrlr2() : HMPointerToolCtrlr(kLayerName) {}
 
 HMCenteringToolCtrlr2::~HMCenteringToolCtrlr2() = default;
-
-int HMCenteringToolCtrlr2::Init(KTZCursorChanger* cursorChanger, KTZHost* host, QVCoreViewController* controller) {
-  const int code = KTZToolCtrlrBase::Init(cursorChanger, host, controller);
-  if (code != 0 || !controller) return code;
-  // A layer that takes no input: the tool controller hands the tool the preview's mouse.
-  QVRef<QVCoreViewLayer> layer(new QVCoreViewLayer());
-  setLayer(layer.get(), kLayerName);
-  SetVisible(false);
-  SetEnabled(false);
-  return 0;
-}
-
-bool HMCenteringToolCtrlr2::IsEnabled() const { return layer() && layer()->enabled(); }
-
-bool HMCenteringToolCtrlr2::IsVisible() const { return layer() && layer()->visible(); }
-
-void HMCenteringToolCtrlr2::SetEnabled(bool enabled) {
-  if (layer()) layer()->setEnabled(enabled);
-}
-
-void HMCenteringToolCtrlr2::SetVisible(bool visible) {
-  if (layer()) layer()->setVisible(visible);
-}
 
 void HMCenteringToolCtrlr2::UpdateCursor() {
   if (cursorChanger())

@@ -6,11 +6,11 @@
 #include <QPointF>
 #include <QPointer>
 
-#include "KTZToolCtrlrBase.h"
+#include "HMPointerToolCtrlr.h"
 
 class QVCoreViewController;
 
-class HMCenteringToolCtrlr2 : public KTZToolCtrlrBase {
+class HMCenteringToolCtrlr2 : public HMPointerToolCtrlr {
   Q_OBJECT
 
  public:
@@ -20,13 +20,6 @@ class HMCenteringToolCtrlr2 : public KTZToolCtrlrBase {
   HMCenteringToolCtrlr2();
   ~HMCenteringToolCtrlr2() override;
 
-  int Init(KTZCursorChanger* cursorChanger, KTZHost* host, QVCoreViewController* controller) override;
-  bool IsEnabled() const override;
-  bool IsVisible() const override;
-  void SetEnabled(bool enabled) override;
-  void SetVisible(bool visible) override;
-  bool HasModalState() const override { return false; }
-  bool IsInModalState() const override { return false; }
   // The crosshair, its hot spot at its middle.
   void UpdateCursor() override;
 

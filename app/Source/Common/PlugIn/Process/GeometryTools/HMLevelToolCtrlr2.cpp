@@ -11,7 +11,6 @@
 #include "KTZCursorChanger.h"
 #include "QVCoreView.h"
 #include "QVCoreViewController.h"
-#include "QVCoreViewLayer.h"
 #include "QVCoreViewOverlayTool.h"
 
 const char* const HMLevelToolCtrlr2::kLayerName = "Level Tool";
@@ -21,7 +20,7 @@ namespace {
 constexpr double kLevelDegreesPerRadian = 57.29577951308232;
 }  // namespace
 
-HMLevelToolCtrlr2::HMLevelToolCtrlr2() : fLine(new QVCoreViewOverlayTool()) {
+HMLevelToolCtrlr2::HMLevelToolCtrlr2() : HMPointerToolCtrlr(kLayerName), fLine(new QVCoreViewOverlayTool()) {
   fLine->setVisible(false);
   fLine->setEnabled(false);  // the tool controller hands it the mouse, not the view
   fLine->setDrawCB([this](QVCoreViewOverlayTool*, QPainter& painter) { draw(painter); });
@@ -30,30 +29,6 @@ HMLevelToolCtrlr2::HMLevelToolCtrlr2() : fLine(new QVCoreViewOverlayTool()) {
 HMLevelToolCtrlr2::~HMLevelToolCtrlr2() {
   if (fLineOn) fLineOn->removeToolLayer(fLine.get());
   fLine->setDrawCB({});
-}
-
-int HMLevelToolCtrlr2::Init(KTZCursorChanger* cursorChanger, KTZHost* host, QVCoreViewController* controller) {
-  const int code = KTZToolCtrlrBase::Init(cursorChanger, host, controller);
-  if (code != 0 || !controller) return code;
-  // Its place among the tools: a layer that takes no input and carries the shown and enabled
-  // states; the line has a layer of its own on the preview it is drawn on.
-  QVRef<QVCoreViewLayer> layer(new QVCoreViewLayer());
-  setLayer(layer.get(), kLayerName);
-  SetVisible(false);
-  SetEnabled(false);
-  return 0;
-}
-
-bool HMLevelToolCtrlr2::IsEnabled() const { return layer() && layer()->enabled(); }
-
-bool HMLevelToolCtrlr2::IsVisible() const { return layer() && layer()->visible(); }
-
-void HMLevelToolCtrlr2::SetEnabled(bool enabled) {
-  if (layer()) layer()->setEnabled(enabled);
-}
-
-void HMLevelToolCtrlr2::SetVisible(bool visible) {
-  if (layer()) layer()->setVisible(visible);
 }
 
 void HMLevelToolCtrlr2::UpdateCursor() {

@@ -7,14 +7,14 @@
 #include <QPointer>
 
 #include "CBaseCore.h"
-#include "KTZToolCtrlrBase.h"
+#include "HMPointerToolCtrlr.h"
 #include "QVCoreTypes.h"
 
 class QPainter;
 class QVCoreViewController;
 class QVCoreViewOverlayTool;
 
-class HMLevelToolCtrlr2 : public KTZToolCtrlrBase {
+class HMLevelToolCtrlr2 : public HMPointerToolCtrlr {
   Q_OBJECT
 
  public:
@@ -27,13 +27,6 @@ class HMLevelToolCtrlr2 : public KTZToolCtrlrBase {
   HMLevelToolCtrlr2();
   ~HMLevelToolCtrlr2() override;
 
-  int Init(KTZCursorChanger* cursorChanger, KTZHost* host, QVCoreViewController* controller) override;
-  bool IsEnabled() const override;
-  bool IsVisible() const override;
-  void SetEnabled(bool enabled) override;
-  void SetVisible(bool visible) override;
-  bool HasModalState() const override { return false; }
-  bool IsInModalState() const override { return false; }
   // The level cursor, its hot spot at its top-left corner (where the line starts).
   void UpdateCursor() override;
 

@@ -7,36 +7,15 @@
 
 #include "KTZCursorChanger.h"
 #include "QVCoreViewController.h"
-#include "QVCoreViewLayer.h"
 
 const char* const HMMoveToolCtrlr2::kLayerName = "Move Tool";
 
-HMMoveToolCtrlr2::HMMoveToolCtrlr2() = default;
+HMMoveToolCtrlr2::HMMoveToolCtrlr2() : HMPointerToolCtrlr(kLayerName) {}
 
 HMMoveToolCtrlr2::~HMMoveToolCtrlr2() = default;
 
-int HMMoveToolCtrlr2::Init(KTZCursorChanger* cursorChanger, KTZHost* host, QVCoreViewController* controller) {
-  const int code = KTZToolCtrlrBase::Init(cursorChanger, host, controller);
-  if (code != 0 || !controller) return code;
-  // A layer that takes no input: the tool controller hands the tool the preview's mouse.
-  QVRef<QVCoreViewLayer> layer(new QVCoreViewLayer());
-  setLayer(layer.get(), kLayerName);
-  SetVisible(false);
-  SetEnabled(false);
-  return 0;
-}
-
-bool HMMoveToolCtrlr2::IsEnabled() const { return layer() && layer()->enabled(); }
-
-bool HMMoveToolCtrlr2::IsVisible() const { return layer() && layer()->visible(); }
-
-void HMMoveToolCtrlr2::SetEnabled(bool enabled) {
-  if (layer()) layer()->setEnabled(enabled);
-}
-
 void HMMoveToolCtrlr2::SetVisible(bool visible) {
-  if (!layer()) return;
-  layer()->setVisible(visible);
+  HMPointerToolCtrlr::SetVisible(visible);
   UpdateCursor();
 }
 

@@ -6,11 +6,11 @@
 #include <QPointer>
 #include <QSizeF>
 
-#include "KTZToolCtrlrBase.h"
+#include "HMPointerToolCtrlr.h"
 
 class QVCoreViewController;
 
-class HMMoveToolCtrlr2 : public KTZToolCtrlrBase {
+class HMMoveToolCtrlr2 : public HMPointerToolCtrlr {
   Q_OBJECT
 
  public:
@@ -20,14 +20,8 @@ class HMMoveToolCtrlr2 : public KTZToolCtrlrBase {
   HMMoveToolCtrlr2();
   ~HMMoveToolCtrlr2() override;
 
-  int Init(KTZCursorChanger* cursorChanger, KTZHost* host, QVCoreViewController* controller) override;
-  bool IsEnabled() const override;
-  bool IsVisible() const override;
-  void SetEnabled(bool enabled) override;
   // Shown or hidden, the cursor follows.
   void SetVisible(bool visible) override;
-  bool HasModalState() const override { return false; }
-  bool IsInModalState() const override { return false; }
   // While the tool is enabled and shown: the closed hand while pressed, else the open hand.
   void UpdateCursor() override;
 
