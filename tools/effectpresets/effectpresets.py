@@ -406,10 +406,40 @@ def texture_leak():
     return np.clip(rgb * 255, 0, 255)
 
 
+# The weather's precipitation: light on black (screened over the photo), repeating every side.
+def texture_rain():
+    rng = np.random.default_rng(1504)
+    n = TEXTURE_SIDE
+    v = np.zeros((n, n))
+    for _ in range(700):  # thin streaks falling a little to the right
+        x, y = rng.integers(0, n, 2)
+        length = int(rng.integers(12, 40))
+        bright = rng.uniform(0.35, 0.9)
+        for k in range(length):
+            v[(y + k) % n, int(x + 0.18 * k) % n] = max(v[(y + k) % n, int(x + 0.18 * k) % n], bright * (1 - k / (2 * length)))
+    return np.clip(np.stack([v, v, v * 1.02], axis=-1) * 255, 0, 255)
+
+
+def texture_snow():
+    rng = np.random.default_rng(1505)
+    n = TEXTURE_SIDE
+    yy, xx = np.mgrid[0:n, 0:n]
+    v = np.zeros((n, n))
+    for _ in range(420):  # soft round flakes of a few sizes, wrapped at the edges
+        cx, cy = rng.uniform(0, n, 2)
+        r = rng.uniform(1.0, 3.5)
+        dx = (xx - cx + n / 2) % n - n / 2
+        dy = (yy - cy + n / 2) % n - n / 2
+        v = np.maximum(v, rng.uniform(0.6, 1.0) * np.exp(-(dx * dx + dy * dy) / (r * r)))
+    return np.clip(np.stack([v, v, v], axis=-1) * 255, 0, 255)
+
+
 TEXTURES = [
     ("Paper", "Warm Paper", texture_paper),
     ("Grunge", "Scratches", texture_scratches),
     ("Light", "Light Leak", texture_leak),
+    ("Weather", "Weather Rain", texture_rain),
+    ("Weather", "Weather Snow", texture_snow),
 ]
 
 

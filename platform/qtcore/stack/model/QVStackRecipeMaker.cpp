@@ -13,6 +13,7 @@
 #include "QVCoreFilterColorEnhancer.h"
 #include "QVCoreFilterBorders.h"
 #include "QVCoreFilterSunFlare.h"
+#include "QVCoreFilterWeather.h"
 #include "QVCoreFilterColorTable.h"
 #include "QVCoreFilterTexturizer.h"
 #include "QVCoreFilterFilmGrain.h"
@@ -631,6 +632,23 @@ void FillEffectsLooks(const QVCoreStackCtrlr& stack, QVStackRecipe& recipe) {
       flare.flipVertical = ParamBool(item, "TexturizerFlipVertical");
       flare.repeat = false;
       QVCoreFilterSunFlare::center(item, flare.centerX, flare.centerY);
+    } else if (bundle->classID() == QLatin1String("weather")) {
+      const QVCoreStackItem* item = bundle->stackItemWithClassID(QString::fromLatin1(QVCoreFilterWeather::kFilterID));
+      if (!item) continue;
+      // Rain or snow is light over the photo: screened and repeated over the frame.
+      QVStackRecipe::EffectsTexture weather;
+      weather.picture = QVCoreFilterWeather::loadPrecipitation(item);
+      weather.blend = kQVEffectsBlendScreen;
+      weather.opacity = Param(item, "WeatherOpacity");
+      weather.scale = Param(item, "WeatherScale");
+      weather.rotation = ParamInt(item, "WeatherRotation");
+      weather.flipHorizontal = ParamBool(item, "WeatherFlipHorizontal");
+      weather.flipVertical = ParamBool(item, "WeatherFlipVertical");
+      weather.fogAmount = Param(item, "WeatherFogAmount");
+      weather.fogRotation = float(ParamInt(item, "WeatherFogRotation"));
+      weather.fogDistance = Param(item, "WeatherFogDistance");
+      weather.fogTransition = Param(item, "WeatherFogTransition");
+      if (weather.picture || weather.fogAmount > 0.0f) recipe.effectsTextures.push_back(std::move(weather));
     } else if (bundle->classID() == QLatin1String("glow")) {
       const QVCoreStackItem* item = bundle->stackItemWithClassID(QStringLiteral("QVCoreFilterGlow"));
       if (!item) continue;

@@ -81,7 +81,8 @@ int QVStackRecipe::validate() const {
   for (const EffectsColorTable& t : effectsColorTables)
     if (!std::isfinite(t.contrast) || !std::isfinite(t.saturation)) return kQVResultBadParam;
   for (const EffectsTexture& t : effectsTextures)
-    if (!std::isfinite(t.opacity) || !std::isfinite(t.scale)) return kQVResultBadParam;
+    for (float v : {t.opacity, t.scale, t.fogAmount, t.fogRotation, t.fogDistance, t.fogTransition})
+      if (!std::isfinite(v)) return kQVResultBadParam;
   for (const EffectsColorTargets& t : effectsColorTargets)
     for (const auto* values : {&t.range, &t.hue, &t.saturation, &t.brightness})
       for (float v : *values)

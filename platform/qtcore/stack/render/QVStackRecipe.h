@@ -359,8 +359,9 @@ struct QVStackRecipe {
     float contrast = 0.0f, saturation = 0.0f;
   };
   std::vector<EffectsColorTable> effectsColorTables;
-  // The effects' enabled texture and border bundles ("QVCoreFilterTexturizer",
-  // "QVCoreFilterBorders") whose picture was read, in stack order, over the frame after the
+  // The effects' enabled texture, border, sun flare and weather bundles ("QVCoreFilterTexturizer",
+  // "QVCoreFilterBorders", "QVCoreFilterSunFlare", "QVCoreFilterWeather") whose picture was read
+  // (or, for a weather, that has a fog), in stack order, over the frame after the
   // vignettes: the picture, its blend (a mode of QVEffects.h or QVStackTexture.h), opacity 0..1,
   // scale 0.1..4, quarter turns 0..3, flips, and whether it repeats (a texture) or is transparent
   // outside itself (a border); QVStackTexture.h.
@@ -374,6 +375,10 @@ struct QVStackRecipe {
     // Where the picture's centre stands on the frame (shares of its sides): the middle for a
     // texture or border, the placed centre of a sun flare ("QVCoreFilterSunFlare").
     float centerX = 0.5f, centerY = 0.5f;
+    // A weather's fog ("QVCoreFilterWeather"), laid before its picture: white over the frame by
+    // the amount (0..1) times a straight gradient's coverage (the photo filter's: rotation in
+    // degrees, distance -1..1, transition 0..1); QVStackTexture.h. No picture: the fog alone.
+    float fogAmount = 0.0f, fogRotation = 90.0f, fogDistance = 0.0f, fogTransition = 0.05f;
   };
   std::vector<EffectsTexture> effectsTextures;
   // The effects' enabled glow bundles ("QVCoreFilterGlow"), in stack order, after the sunshines:

@@ -156,15 +156,33 @@ void ApplyVignettes(const QVStackPlan& plan, int32_t y0, int32_t y1, float* rows
   }
 }
 
-// The effects' textures and borders over the region's rows y0..y1: each pixel centre as shares of the whole
-// output frame, so a texture covers the frame the same way at any scale and in any band.
+// The effects' textures, borders, sun flares and weathers (a fog, then its picture) over the region's rows
+// y0..y1: each pixel centre as shares of the whole output frame, so a texture covers the frame the same way
+// at any scale and in any band.
 void ApplyTextures(const QVStackPlan& plan, int32_t y0, int32_t y1, float* rows) {
   const std::vector<QVStackRecipe::EffectsTexture>& textures = plan.recipe.effectsTextures;
   if (textures.empty()) return;
   const QVStackGeometry& g = plan.geometry;
   const int32_t width = g.region.width;
   if (g.outWidth <= 0 || g.outHeight <= 0) return;
+  const double aspect = double(g.outWidth) / double(g.outHeight);
   for (const QVStackRecipe::EffectsTexture& t : textures) {
+    if (t.fogAmount > 0.0f) {
+      QVStackPhotoFilterPlan gradient;
+      gradient.type = QVStackPhotoFilterPlan::kGraduated;
+      gradient.rotation = t.fogRotation;
+      gradient.distance = t.fogDistance;
+      gradient.transition = t.fogTransition;
+      const float amount = std::min(t.fogAmount, 1.0f);
+      for (int32_t y = y0; y < y1; ++y) {
+        float* row = rows + size_t(y - y0) * size_t(width) * 3;
+        const double v = (double(g.region.y + y) + 0.5) / double(g.outHeight);
+        for (int32_t x = 0; x < width; ++x) {
+          const double u = (double(g.region.x + x) + 0.5) / double(g.outWidth);
+          stacktexture::Fog(row + size_t(x) * 3, amount * stackphotofilter::Place(gradient, u, v, aspect));
+        }
+      }
+    }
     const float opacity = std::clamp(t.opacity, 0.0f, 1.0f);
     if (!t.picture || t.picture->width <= 0 || t.picture->height <= 0 || !(opacity > 0.0f)) continue;
     for (int32_t y = y0; y < y1; ++y) {

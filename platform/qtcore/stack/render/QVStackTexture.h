@@ -1,5 +1,5 @@
-// The effects' textures and borders: a picture laid over the output frame through the effects'
-// blend.
+// The effects' textures, borders, sun flares and weathers: a picture laid over the output frame
+// through the effects' blend, and a weather's fog.
 //   The picture covers the whole output frame; a point (u, v) of the frame (shares of its sides)
 //   is first moved by the picture's centre (cx, cy) to (u - cx + 0.5, v - cy + 0.5), then turned a quarter clockwise per rotation, mirrored by the flips, then read at
 //   ((u' - 0.5) / scale + 0.5, (v' - 0.5) / scale + 0.5) (scale 0.1..4: below 1 a repeating
@@ -8,6 +8,8 @@
 //   p + opacity a (blend(mode, p, t) - p) for the picture's value t and alpha a. Besides the
 //   effects' blend modes, hard light is overlay with the two sides swapped and colour keeps the
 //   pixel's luminance Y under the picture's colour: t + (Y(p) - Y(t)).
+//   A weather's fog, laid before its picture, makes a pixel p + w (1 - p): white by the weight w,
+//   the fog's amount times its gradient's coverage at the pixel (QVStackPhotoFilter.h's Place).
 #pragma once
 
 #include <algorithm>
@@ -73,5 +75,10 @@ inline float Sample(const QVStackTexture& t, double u, double v, float scale, bo
 
 // One pixel (three linear floats) with the picture's value t blended over it at that opacity.
 void Blend(float* px, const float* t, uint32_t mode, float opacity);
+
+// One pixel (three linear floats) under fog of the weight w (0..1).
+inline void Fog(float* px, float w) {
+  for (int c = 0; c < 3; ++c) px[c] += w * (1.0f - px[c]);
+}
 
 }  // namespace stacktexture

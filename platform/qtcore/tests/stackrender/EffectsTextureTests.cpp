@@ -2,7 +2,7 @@
 // normal mode replaces the photo, its quarter turns and flips move it over the frame, the modes
 // blend it as their formulas say, a border shows the photo where it is transparent and nothing
 // outside itself, a flare screened over the photo lights it where its centre is placed and leaves
-// the rest, opacity 0 changes no value, the bytes do not depend on threads or bands; and a
+// the rest, a weather's fog whitens the side its position covers, opacity 0 changes no value, the bytes do not depend on threads or bands; and a
 // texture file is read into the develop's linear colour (its alpha kept), with what cannot be one
 // refused.
 #include <gtest/gtest.h>
@@ -197,10 +197,58 @@ TEST(EffectsTexture, AFlareLightsThePhotoAtItsPlacedCentreAndLeavesTheRest) {
   EXPECT_NEAR(PatchStats(Render(WithTexture(black)), grey).mean[1], PatchStats(plain, grey).mean[1], 1e-6);
 }
 
+// A weather's fog whitens the side its gradient covers (by its amount) and leaves the other; the
+// "All" position covers the whole frame.
+TEST(EffectsTexture, AFogWhitensTheSideItsPositionCovers) {
+  const Picture plain = Render(RecipeFor(Shared(Chart())));
+  const struct {
+    float rotation, distance, amount;
+    int covered[2], clear[2];  // corners (0 top-left, 1 top-right, 2 bottom-right, 3 bottom-left)
+  } rows[] = {
+      {90, 0, 1, {2, 3}, {0, 1}},     // bottom half
+      {-90, 0, 1, {0, 1}, {2, 3}},    // top half
+      {180, 0.35f, 1, {0, 3}, {1, 2}},  // left third
+      {0, -0.35f, 1, {1, 2}, {0, 3}},   // right two thirds
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.rotation);
+    QVStackRecipe::EffectsTexture fog;
+    fog.picture = nullptr;
+    fog.fogAmount = row.amount;
+    fog.fogRotation = row.rotation;
+    fog.fogDistance = row.distance;
+    fog.fogTransition = 0.05f;
+    const Picture fogged = Render(WithTexture(fog));
+    for (int c : row.covered) EXPECT_GT(Corner(fogged, c), 0.99) << "corner " << c;
+    for (int c : row.clear) EXPECT_NEAR(Corner(fogged, c), Corner(plain, c), 1e-6) << "corner " << c;
+  }
+  // All of the frame at half the amount: every corner half way to white.
+  QVStackRecipe::EffectsTexture all;
+  all.picture = nullptr;
+  all.fogAmount = 0.5f;
+  all.fogRotation = -90;
+  all.fogDistance = -1;
+  const Picture half = Render(WithTexture(all));
+  for (int c = 0; c < 4; ++c)
+    EXPECT_NEAR(Corner(half, c), Corner(plain, c) + 0.5 * (1 - Corner(plain, c)), 1e-4) << "corner " << c;
+  // No amount: no value changes.
+  all.picture = nullptr;
+  all.fogAmount = 0;
+  EXPECT_EQ(MaxDifference(Render(WithTexture(all)), plain), 0.0);
+}
+
 TEST(EffectsTexture, TheSameBytesForAnyThreadsAndBandsAndAFaultyValueIsRefused) {
   QVStackRecipe recipe = WithTexture({Texture(16, 0.1f, 0.7f), kQVEffectsBlendSoftLight, 0.6f, 0.7f, 3, true, false});
   ExpectSameBytesForAnyThreadsAndBands(recipe);
   recipe.effectsTextures[0].opacity = std::nanf("");
+  EXPECT_NE(recipe.validate(), 0);
+  // A fog under its picture, likewise.
+  recipe.effectsTextures[0].opacity = 0.6f;
+  recipe.effectsTextures[0].fogAmount = 0.7f;
+  recipe.effectsTextures[0].fogRotation = 30;
+  recipe.effectsTextures[0].fogTransition = 0.2f;
+  ExpectSameBytesForAnyThreadsAndBands(recipe);
+  recipe.effectsTextures[0].fogDistance = std::nanf("");
   EXPECT_NE(recipe.validate(), 0);
 }
 

@@ -52,14 +52,18 @@ void QVCoreStackPaneAssetOverlay::bindAssetWidgets(QAbstractButton* import, QCom
   }
   import->setCheckable(true);
   HMPlaceTrace::watch(import, QStringLiteral("pane: button ") + import->objectName());
+  connect(import, &QAbstractButton::clicked, this, &QVCoreStackPaneAssetOverlay::onImportClicked);
+  connect(categories, qOverload<int>(&QComboBox::activated), this, &QVCoreStackPaneAssetOverlay::onCategoryActivated);
+  connect(names, qOverload<int>(&QComboBox::activated), this, &QVCoreStackPaneAssetOverlay::onNameActivated);
+  bindTransformButtons(transform);
+}
+
+void QVCoreStackPaneAssetOverlay::bindTransformButtons(ZarvoTransformButtons* transform) {
   transform->rotateCCWButton()->hide();
   transform->fillButton()->hide();
   for (QToolButton* button :
        {transform->rotateCWButton(), transform->flipHorizontalButton(), transform->flipVerticalButton()})
     HMPlaceTrace::watch(button, QStringLiteral("pane: button ") + button->objectName());
-  connect(import, &QAbstractButton::clicked, this, &QVCoreStackPaneAssetOverlay::onImportClicked);
-  connect(categories, qOverload<int>(&QComboBox::activated), this, &QVCoreStackPaneAssetOverlay::onCategoryActivated);
-  connect(names, qOverload<int>(&QComboBox::activated), this, &QVCoreStackPaneAssetOverlay::onNameActivated);
   connect(transform, &ZarvoTransformButtons::rotate90Clicked, this, [this] { rotateAndFlip(0); });
   connect(transform, &ZarvoTransformButtons::flipHorizontalClicked, this, [this] { rotateAndFlip(1); });
   connect(transform, &ZarvoTransformButtons::flipVerticalClicked, this, [this] { rotateAndFlip(2); });

@@ -1,5 +1,5 @@
 // The effects panes that lay an asset of the extras over the photo (textures, borders, sun
-// flares): the category and name combos, the transform buttons and the extras' Import button over
+// flares, weather): the category and name combos, the transform buttons and the extras' Import button over
 // the keys of the pane's filter.
 #pragma once
 
@@ -39,6 +39,8 @@ class QVCoreStackPaneAssetOverlay : public QVCoreStackPane {
   // The form's widgets, once set up: traced for the program tests and wired.
   void bindAssetWidgets(QAbstractButton* import, QComboBox* categories, QComboBox* names,
                         ZarvoTransformButtons* transform);
+  // The transform buttons alone (rotate clockwise and the flips), traced and wired to rotateAndFlip.
+  void bindTransformButtons(ZarvoTransformButtons* transform);
   // The base's initialisation, the category combo filled, the extras' messages registered, then
   // the control table and a reload; the first failing code (logged unless 1007).
   int initializeOverlay(_QVCoreStackPaneParams& params, const char* ctrls);

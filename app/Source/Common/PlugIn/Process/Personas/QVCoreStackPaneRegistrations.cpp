@@ -11,6 +11,7 @@
 #include "QVCoreStackPaneBlur.h"
 #include "QVCoreStackPaneBorders.h"
 #include "QVCoreStackPaneSunFlare.h"
+#include "QVCoreStackPaneWeather.h"
 #include "QVCoreStackPaneChannelMixer.h"
 #include "QVCoreStackPaneColorBalance.h"
 #include "QVCoreStackPaneColorAdjustment.h"
@@ -74,7 +75,7 @@ const QList<Row>& Rows() {
       {kEffects, "color_enhancer", createPaneInstance<QVCoreStackPaneColorEnhancer>, true, true},
       {kEffects, "tone_enhancer", createPaneInstance<QVCoreStackPaneToneEnhancer>, true, true},
       {kEffects, "textures", createPaneInstance<QVCoreStackPaneTextures>, true, true},
-      {kEffects, "weather", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
+      {kEffects, "weather", createPaneInstance<QVCoreStackPaneWeather>, true, true},
       {kEffects, "borders", createPaneInstance<QVCoreStackPaneBorders>, true, true},
       {kEffects, "vintage", createPaneInstance<QVCoreStackPaneVintage>, true, true},
       {kEffects, "cross_process", createPaneInstance<QVCoreStackPaneCrossProcess>, true, true},
