@@ -1437,15 +1437,22 @@ chart_to_edit() {
 }
 
 # bar_in_edit: a 600 x 400 grey (150) photo with a black bar down its middle (columns 288 to 311)
-# as $F, opened in the edit module under the window manager and painted (its window in EDIT_WINDOW).
+# as $F, opened in the edit module under the window manager and painted (its window in EDIT_WINDOW);
+# with BAR_TEXTURE set, a patch of fine noise (220 x 200 at 350, 100) right of the bar.
 bar_in_edit() {
   [ -n "${DISPLAY:-}" ] || fail "no DISPLAY: run under scripts/with-xvfb.sh"
   QT_XCB_GL_INTEGRATION=none
   export QT_XCB_GL_INTEGRATION
   fresh
   F="$T/bar.png"
-  /usr/bin/convert -size 600x400 "xc:rgb(150,150,150)" -fill black -draw "rectangle 288,0 311,399" "$F" ||
-    fail "no convert"
+  if [ -n "${BAR_TEXTURE:-}" ]; then
+    /usr/bin/convert -size 600x400 "xc:rgb(150,150,150)" -fill black -draw "rectangle 288,0 311,399" \
+      \( -size 220x200 "xc:rgb(150,150,150)" -attenuate 1.0 +noise Gaussian -colorspace Gray \) -geometry +350+100 \
+      -composite "$F" || fail "no convert"
+  else
+    /usr/bin/convert -size 600x400 "xc:rgb(150,150,150)" -fill black -draw "rectangle 288,0 311,399" "$F" ||
+      fail "no convert"
+  fi
   start --PLUGIN=com.tesquali.ktz.processplugin "$F"
   wait_trace "edit: document shown" 180
   EDIT_WINDOW=$(wait_window 60 --onlyvisible --pid "$P" --name '.') || fail "no visible window of the program"
@@ -1453,7 +1460,8 @@ bar_in_edit() {
 }
 # bar_boxes: after bar_in_edit, the photo's place on the screen (X0 Y0 W H) and boxes on it:
 # BESIDE the grey just left of the bar, FIELD the far field left of it, BAR the bar's middle,
-# CORNER the top left corner, CENTRE the grey a little left of the middle (the middle is the bar).
+# CORNER the top left corner, CENTRE the grey a little left of the middle (the middle is the bar),
+# TEXTURED the noise patch right of the bar (with BAR_TEXTURE set before bar_in_edit).
 bar_boxes() {
   photo_rect
   set -- $rect
@@ -1463,6 +1471,24 @@ bar_boxes() {
   BAR="$((X0 + W * 296 / 600)) $((Y0 + H * 2 / 5)) $((W * 8 / 600)) $((H / 5))"
   CORNER="$X0 $Y0 $((W / 12)) $((H / 12))"
   CENTRE="$((X0 + W * 200 / 600)) $((Y0 + H * 11 / 24)) $((W / 24)) $((H / 12))"
+  TEXTURED="$((X0 + W * 360 / 600)) $((Y0 + H * 110 / 400)) $((W * 200 / 600)) $((H * 180 / 400))"
+}
+# texture_spread SHOT: the spread of grey levels over the middle of the TEXTURED box (bar_boxes) on
+# a new screenshot SHOT.
+texture_spread() {
+  ts_shot=$(screenshot "$1") || exit 1
+  box_spread "$ts_shot" $TEXTURED
+}
+# wait_texture_spread SHOT above LEVEL: until that spread is above LEVEL, within a minute; the
+# spread in SPREAD_NOW.
+wait_texture_spread() {
+  wts_deadline=$(($(now_ms) + 60000))
+  while :; do
+    SPREAD_NOW=$(texture_spread "$1") || exit 1
+    [ "$SPREAD_NOW" -gt "$3" ] && return 0
+    [ "$(now_ms)" -lt "$wts_deadline" ] || fail "$1: the texture's spread stays at $SPREAD_NOW, not $2 $3"
+    sleep 0.2
+  done
 }
 # add_effect SEARCH NAME: on the Effects tab, the effect NAME added through the picker's search,
 # one "Add NAME" step.
