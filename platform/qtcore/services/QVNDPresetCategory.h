@@ -11,6 +11,12 @@
 class QVNDPresetCategory : public CBaseCore {
  public:
   QVNDPresetCategory() = default;
+  // The usage of the categories of the user's presets (as the preset trees list them).
+  static constexpr int kUsagePreset = 2;
+  // The kind of a category the user made (0: one of the program's).
+  static constexpr int kTypeUser = 1;
+  // The name a top-level category may not take: the favourites' own.
+  static constexpr const char* kFavoritesCategoryName = "Favorites";
 
   // A new category with every field of this one (one reference for the caller).
   QVNDPresetCategory* copy() const {

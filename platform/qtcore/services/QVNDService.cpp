@@ -189,8 +189,10 @@ int QVNDService::getPresetCopy(const QString& presetID, QVNDPresetWrapper*& outP
   QVNDSettingsStore::Row row;
   QString guid;
   bool found = false;
-  if (const int err = held->findByUuid(presetID, QVNDPresetWrapper::kUsageFilterPreset, &row, &guid, &found))
-    return err;
+  for (int usage : {int(QVNDPresetWrapper::kUsageFilterPreset), int(QVNDPresetCategory::kUsagePreset)}) {
+    if (found) break;
+    if (const int err = held->findByUuid(presetID, usage, &row, &guid, &found)) return err;
+  }
   if (found) {
     outPreset = NDServiceRecord(row, guid);
     outPreset->setCategories({row.key});
@@ -224,8 +226,12 @@ int QVNDService::deletePreset(const QString& presetID, bool, const QString&) {
   }
   const std::shared_ptr<QVNDSettingsStore> held = store();
   if (!held) return 1003;
-  int removed = 0;
-  return held->removeByUuid(presetID, QVNDPresetWrapper::kUsageFilterPreset, &removed);
+  // A style, or one of the user's presets.
+  for (int usage : {int(QVNDPresetWrapper::kUsageFilterPreset), int(QVNDPresetCategory::kUsagePreset)}) {
+    int removed = 0;
+    if (const int err = held->removeByUuid(presetID, usage, &removed)) return err;
+  }
+  return 0;
 }
 
 int QVNDService::getPresetsCopy(QList<QVNDPresetWrapper*>& outPresets) {

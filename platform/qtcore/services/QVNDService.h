@@ -134,6 +134,9 @@ class QVNDService : public CBaseCore {
   // Copies of the category of that uuid and of every category below it, each before the ones it
   // holds (one reference each): 0, with nothing for an unknown uuid.
   int categoryTreeCopy(const QString& uuid, QList<QVNDPresetCategory*>& outCategories);
+  // Copies of the categories of that usage lying directly in parentUuid (empty: the top level), in
+  // the order they were kept (one reference each): 0.
+  int childCategoriesCopy(const QString& parentUuid, int usage, QList<QVNDPresetCategory*>& outCategories);
   // Writes the preset's data as a preset file at path (0600, replaced whole or left as it was):
   // 0; 1005 for none or one without data; 1003 when the file cannot be written. The category
   // is not recorded in the file.

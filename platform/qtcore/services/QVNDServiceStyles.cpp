@@ -254,6 +254,15 @@ int QVNDService::categoryTreeCopy(const QString& uuid, QList<QVNDPresetCategory*
   return 0;
 }
 
+int QVNDService::childCategoriesCopy(const QString& parentUuid, int usage, QList<QVNDPresetCategory*>& outCategories) {
+  outCategories.clear();
+  QMutexLocker hold(&fLock);
+  for (const QVRef<QVNDPresetCategory>& category : fCategories)
+    if (category->usage() == usage && category->parentUuid() == parentUuid && category->uuid() != parentUuid)
+      outCategories.append(category->copy());
+  return 0;
+}
+
 int QVNDService::writePreset(QVNDPresetWrapper* preset, const QString& path, QVNDPresetCategory*) {
   if (!preset || preset->data().isEmpty() || path.isEmpty()) return kQVResultBadParam;
   QSaveFile file(path);

@@ -598,10 +598,11 @@ int QVNDSettingsStore::removeCategories(const QStringList& uuids, int* presets) 
       for (const QString& uuid : uuids) {
         // Its presets: those it holds and any stored under its uuid.
         NDSettingsStatement erase(fDb,
-                                  "DELETE FROM photo_settings WHERE usage = ?2 AND (key = ?1 OR uuid IN (SELECT "
-                                  "preset_uuid FROM preset_member WHERE category_uuid = ?1))");
+                                  "DELETE FROM photo_settings WHERE usage IN (?2, ?3) AND (key = ?1 OR uuid IN "
+                                  "(SELECT preset_uuid FROM preset_member WHERE category_uuid = ?1))");
         erase.bind(1, uuid);
         erase.bind(2, int64_t(kUsageStyle));
+        erase.bind(3, int64_t(kUsagePreset));
         int rc = erase.step();
         if (rc != SQLITE_DONE) return rc;
         *presets += sqlite3_changes(fDb);

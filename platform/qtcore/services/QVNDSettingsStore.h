@@ -31,6 +31,8 @@ class QVNDSettingsStore {
   static constexpr int kSchemaVersion = 1;
   // The record usage of presets and styles, whose settings key is the uuid of their category.
   static constexpr int kUsageStyle = 3;
+  // The user's presets (of preset categories).
+  static constexpr int kUsagePreset = 2;
 
   struct Row {
     QByteArray data;

@@ -1,0 +1,2 @@
+// The drag data of the preset models.
+#include "QVAssetModelMimeData.h"

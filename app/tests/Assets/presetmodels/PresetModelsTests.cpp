@@ -1,0 +1,318 @@
+// The preset models over the real preset service, each under QAbstractItemModelTester: the item
+// tree's answers, the category tree's order (the program's first, then natural name order), a
+// table of drops with the tree they leave, the drag data, renames, deletion with the presets,
+// rows following another sender's changes, the preset list and the category-and-preset tree.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModelTester>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFont>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QThread>
+
+#include <functional>
+
+#include "HMConstants.h"
+#include "QVAssetItemCategory.h"
+#include "QVAssetItemPreset.h"
+#include "QVAssetModelCategory.h"
+#include "QVAssetModelCategoryAndPreset.h"
+#include "QVAssetModelMimeData.h"
+#include "QVAssetModelPreset.h"
+#include "QVNDPresetCategory.h"
+#include "QVNDService.h"
+#include "QVNDServiceParams.h"
+#include "WidgetTestSupport.h"
+
+namespace {
+
+class PresetModelsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    QVNDService::sharedInstance()->resetForTesting();
+    QVRef<QVNDServiceParams> params(new QVNDServiceParams());
+    params->fDatastoreLocation =
+        QVQtPath(QString::fromStdString(widgettest::HomePath()) + QStringLiteral("/NDService"));
+    ASSERT_EQ(QVNDService::sharedInstance()->initialize(params.get()), 0);
+  }
+  void TearDown() override {
+    QVNDService::shutdown();
+    QVNDService::sharedInstance()->resetForTesting();
+  }
+  // A category kept in the service: the user's unless program is set.
+  QString Category(const QString& name, const QString& parent = QString(), bool program = false,
+                   const QStringList& plugins = {}) {
+    QVRef<QVNDPresetCategory> made(new QVNDPresetCategory());
+    made->setUsage(QVNDPresetCategory::kUsagePreset);
+    made->setUuid("cat-" + name);
+    made->setName(name);
+    made->setParentUuid(parent.isEmpty() ? QString() : "cat-" + parent);
+    made->setType(program ? 0 : QVNDPresetCategory::kTypeUser);
+    made->setPluginIDs(plugins);
+    EXPECT_EQ(QVNDService::sharedInstance()->saveCategory(made.get(), QString()), 0);
+    return made->uuid();
+  }
+  QString Preset(const QString& name, const QString& category) {
+    QVRef<QVNDPresetWrapper> preset(new QVNDPresetWrapper(QByteArray("settings of ") + name.toUtf8(), QString()));
+    preset->setUsage(QVNDPresetCategory::kUsagePreset);
+    preset->setUuid("preset-" + name);
+    preset->setName(name);
+    preset->setCategories({"cat-" + category});
+    EXPECT_EQ(QVNDService::sharedInstance()->savePreset(preset.get(), false, QString()), 0);
+    return preset->uuid();
+  }
+  // The loaded rows as "name(children...)" in display order.
+  static QString Tree(const QAbstractItemModel& model, const QModelIndex& parent = QModelIndex()) {
+    QStringList rows;
+    for (int row = 0; row < model.rowCount(parent); ++row) {
+      const QModelIndex at = model.index(row, 0, parent);
+      const QString below = Tree(model, at);
+      rows << at.data().toString() + (below.isEmpty() ? QString() : "(" + below + ")");
+    }
+    return rows.join(' ');
+  }
+  static QModelIndex Find(const QAbstractItemModel& model, const QString& name, const QModelIndex& parent = QModelIndex()) {
+    for (int row = 0; row < model.rowCount(parent); ++row) {
+      const QModelIndex at = model.index(row, 0, parent);
+      if (at.data().toString() == name) return at;
+      const QModelIndex deeper = Find(model, name, at);
+      if (deeper.isValid()) return deeper;
+    }
+    return QModelIndex();
+  }
+  static bool WaitFor(const std::function<bool()>& done) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < 10000) {
+      QCoreApplication::processEvents();
+      QThread::msleep(5);
+    }
+    return done();
+  }
+};
+
+TEST_F(PresetModelsTest, TheItemTreeAnswersForItsRootChildrenAndIdentifiers) {
+  QVAssetItemCategory root;
+  EXPECT_TRUE(root.isRoot());
+  EXPECT_EQ(root.name(), "root");
+  EXPECT_TRUE(root.uuid().isEmpty());
+  EXPECT_FALSE(root.isTopLevelCategory());
+  EXPECT_FALSE(root.isReservedCategory());
+  QVRef<QVNDPresetCategory> favourites(new QVNDPresetCategory());
+  favourites->setUuid("f");
+  favourites->setName("Favorites");
+  QVRef<QVNDPresetCategory> lower(favourites->copy());
+  lower->setUuid("g");
+  lower->setName("favorites");
+  auto* first = new QVAssetItemCategory(nullptr, favourites.get());
+  auto* second = new QVAssetItemCategory(nullptr, lower.get());
+  root.insertChildren(99, {first});
+  root.insertChildren(-5, {second});
+  EXPECT_EQ(root.child(0), second);
+  EXPECT_EQ(root.child(1), first);
+  EXPECT_EQ(root.child(-1), nullptr);
+  EXPECT_EQ(root.child(root.childCount()), nullptr);
+  EXPECT_TRUE(first->isReservedCategory());
+  EXPECT_FALSE(second->isReservedCategory());
+  EXPECT_EQ(first->row(), 1);
+  // Another parent's item is left alone; two records of one identifier are equal.
+  QVAssetItemCategory other;
+  auto* stranger = new QVAssetItemCategory(nullptr, favourites.get());
+  other.insertChildren(0, {stranger});
+  root.removeChildren({stranger});
+  EXPECT_EQ(root.childCount(), 2);
+  EXPECT_EQ(other.childCount(), 1);
+  QVRef<QVNDPresetCategory> same(favourites->copy());
+  QVAssetItemCategory twin(nullptr, same.get());
+  EXPECT_TRUE(*first == &twin);
+  EXPECT_FALSE(*first == nullptr);
+}
+
+TEST_F(PresetModelsTest, TheCategoryTreeListsTheProgramsCategoriesFirstThenTheUsersInNaturalOrder) {
+  Category("style 10");
+  Category("Style 2");
+  Category("Zebra", QString(), true);
+  Category("Inner b", "Style 2");
+  Category("Inner A", "Style 2");
+  Category("Resize only", QString(), false, {HMConstants::kQVKTZPluginIDResize});
+  QVAssetModelCategory model;
+  QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+  model.preloadCategories();
+  EXPECT_EQ(Tree(model), "Zebra Style 2(Inner A Inner b) style 10");
+  // The uuid and parent roles.
+  const QModelIndex inner = Find(model, "Inner A");
+  EXPECT_EQ(model.uuid(inner), "cat-Inner A");
+  EXPECT_EQ(model.parentUUID(inner), "cat-Style 2");
+  EXPECT_EQ(model.findCategoryByName(QModelIndex(), "Style 2"), "cat-Style 2");
+  EXPECT_TRUE(model.findCategoryByName(QModelIndex(), "style 2").isEmpty());
+}
+
+TEST_F(PresetModelsTest, DropsMoveCategoriesAndPresetsAndRefuseLoops) {
+  const struct {
+    const char* what;
+    const char* dragged;
+    const char* target;  // "" for the top level
+    bool allowed;
+    const char* tree;
+  } cases[] = {
+      {"a category onto another", "B", "A", true, "A(A1 B) C"},
+      {"a category onto itself", "A", "A", false, "A(A1) B C"},
+      {"a category onto its own subcategory", "A", "A1", false, "A(A1) B C"},
+      {"a category onto the parent it has", "A1", "A", false, "A(A1) B C"},
+      {"a subcategory onto the top level", "A1", "", true, "A A1 B C"},
+      {"a preset onto a category", "p1", "C", true, "A(A1) B C"},
+      {"a preset onto the top level", "p1", "", false, "A(A1) B C"},
+  };
+  for (const auto& c : cases) {
+    TearDown();
+    SetUp();
+    Category("A");
+    Category("A1", "A");
+    Category("B");
+    Category("C");
+    const QString preset = Preset("p1", "B");
+    QVAssetModelCategory model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    model.preloadCategories();
+    QVAssetModelPreset list;
+    QAbstractItemModelTester listTester(&list, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    list.initPresets("cat-B");
+    const bool isPreset = QString(c.dragged).startsWith('p');
+    const QModelIndex source = isPreset ? Find(list, c.dragged) : Find(model, c.dragged);
+    ASSERT_TRUE(source.isValid()) << c.what;
+    std::unique_ptr<QMimeData> data(isPreset ? list.mimeData({source}) : model.mimeData({source}));
+    ASSERT_TRUE(data) << c.what;
+    // The drag data says its kind and keeps the row.
+    EXPECT_TRUE(data->hasFormat(isPreset ? kQVAssetModelPresetMimeType : kQVAssetModelCategoryMimeType)) << c.what;
+    EXPECT_EQ(qobject_cast<QVAssetModelMimeData*>(data.get())->indexes.value(0), QPersistentModelIndex(source));
+    const QModelIndex target = QString(c.target).isEmpty() ? QModelIndex() : Find(model, c.target);
+    QSignalSpy selected(&model, &QVAssetModelCategory::categorySelect);
+    EXPECT_EQ(model.canDropMimeData(data.get(), Qt::MoveAction, -1, 0, target), c.allowed) << c.what;
+    model.dropMimeData(data.get(), Qt::MoveAction, -1, 0, target);
+    EXPECT_EQ(Tree(model).toStdString(), c.tree) << c.what;
+    // What the service keeps agrees.
+    QVAssetModelCategory fresh;
+    fresh.preloadCategories();
+    EXPECT_EQ(Tree(fresh).toStdString(), c.tree) << c.what;
+    QVNDPresetWrapper* stored = nullptr;
+    ASSERT_EQ(QVNDService::sharedInstance()->getPresetCopy(preset, stored), 0);
+    QVRef<QVNDPresetWrapper> held(stored);
+    ASSERT_TRUE(stored);
+    const bool moved = isPreset && c.allowed;
+    EXPECT_EQ(stored->categories().value(0), moved ? "cat-C" : "cat-B") << c.what;
+    EXPECT_EQ(selected.size(), moved ? 1 : 0) << c.what;
+  }
+}
+
+TEST_F(PresetModelsTest, RenamesFollowTheRulesAndAreKept) {
+  Category("Top");
+  Category("Sub", "Top");
+  QVAssetModelCategory model;
+  QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+  model.preloadCategories();
+  QSignalSpy errors(&model, &QVAssetModel::renameError);
+  const QModelIndex top = Find(model, "Top");
+  EXPECT_FALSE(model.setData(top, "Top "));
+  EXPECT_EQ(errors.size(), 0);
+  const struct {
+    const char* category;
+    QString name;
+    bool kept;
+    int error;
+  } cases[] = {{"Top", "Favorites", false, QVAssetModel::ReservedName},
+               {"Top", "", false, QVAssetModel::InvalidName},
+               {"Top", QString(256, 'x'), false, QVAssetModel::InvalidName},
+               {"Sub", "Favorites", true, 0},
+               {"Top", "  Renamed  ", true, 0}};
+  for (const auto& c : cases) {
+    errors.clear();
+    const QModelIndex at = Find(model, c.category);
+    ASSERT_TRUE(at.isValid()) << c.category;
+    EXPECT_EQ(model.setData(at, c.name), c.kept) << c.category;
+    EXPECT_EQ(errors.isEmpty() ? 0 : errors.first().at(0).value<QVAssetModel::RenameErrorType>(), c.error);
+  }
+  QVNDPresetCategory* stored = nullptr;
+  QVNDService::sharedInstance()->getCategoryCopy(QVNDPresetCategory::kUsagePreset, "cat-Top", QString(), stored);
+  QVRef<QVNDPresetCategory> held(stored);
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(stored->name(), "Renamed");
+}
+
+TEST_F(PresetModelsTest, ANewCategoryComesFirstAndADeletedOneTakesItsPresetsAlong) {
+  Category("Old");
+  Category("Inner", "Old");
+  const QString kept = Preset("kept", "Inner");
+  QVAssetModelCategory model;
+  QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+  model.preloadCategories();
+  const QString made = model.insertNewCategory(QModelIndex(), QString());
+  ASSERT_FALSE(made.isEmpty());
+  EXPECT_EQ(Tree(model), "New Category Old(Inner)");
+  model.deleteCategory(Find(model, "Old"));
+  EXPECT_EQ(Tree(model), "New Category");
+  QVNDPresetWrapper* gone = nullptr;
+  QVNDService::sharedInstance()->getPresetCopy(kept, gone);
+  EXPECT_EQ(gone, nullptr);
+  if (gone) gone->Release();
+}
+
+TEST_F(PresetModelsTest, AnOpenModelFollowsAnotherSendersChanges) {
+  Category("Alpha");
+  Category("Beta");
+  QVAssetModelCategory model;
+  QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+  model.preloadCategories();
+  // Another sender renames one, makes one and deletes one.
+  QVNDPresetCategory* alpha = nullptr;
+  QVNDService::sharedInstance()->getCategoryCopy(QVNDPresetCategory::kUsagePreset, "cat-Alpha", QString(), alpha);
+  QVRef<QVNDPresetCategory> held(alpha);
+  ASSERT_TRUE(alpha);
+  alpha->setName("Zulu");
+  ASSERT_EQ(QVNDService::sharedInstance()->saveCategory(alpha, "elsewhere"), 0);
+  EXPECT_TRUE(WaitFor([&] { return Tree(model) == "Beta Zulu" || Tree(model) == "Zulu Beta"; })) << Tree(model).toStdString();
+  Category("Gamma");
+  EXPECT_TRUE(WaitFor([&] { return Find(model, "Gamma").isValid(); })) << Tree(model).toStdString();
+  ASSERT_EQ(QVNDService::sharedInstance()->deleteCategory("cat-Beta", "elsewhere"), 0);
+  EXPECT_TRUE(WaitFor([&] { return !Find(model, "Beta").isValid(); })) << Tree(model).toStdString();
+  EXPECT_EQ(Tree(model), "Gamma Zulu");
+}
+
+TEST_F(PresetModelsTest, ThePresetListSortsRenamesAndDeletesFromTheBottomUp) {
+  Category("Box");
+  for (const char* name : {"look 10", "Look 2", "Look 3", "Look 1"}) Preset(name, "Box");
+  QVAssetModelPreset list;
+  QAbstractItemModelTester tester(&list, QAbstractItemModelTester::FailureReportingMode::Fatal);
+  list.initPresets("cat-Box");
+  EXPECT_EQ(Tree(list), "Look 1 Look 2 Look 3 look 10");
+  QSignalSpy errors(&list, &QVAssetModel::renameError);
+  EXPECT_FALSE(list.setData(list.index(0, 0), "Look 2"));
+  ASSERT_EQ(errors.size(), 1);
+  EXPECT_EQ(errors.first().at(0).value<QVAssetModel::RenameErrorType>(), QVAssetModel::DuplicateName);
+  QSignalSpy removed(&list, &QAbstractItemModel::rowsAboutToBeRemoved);
+  list.deletePresets({list.index(1, 0), list.index(3, 0)});
+  ASSERT_EQ(removed.size(), 2);
+  EXPECT_EQ(removed.at(0).at(1).toInt(), 3);
+  EXPECT_EQ(removed.at(1).at(1).toInt(), 1);
+  EXPECT_EQ(Tree(list), "Look 1 Look 3");
+  list.initPresets("cat-Box");
+  EXPECT_EQ(Tree(list), "Look 1 Look 3");
+  list.initPresets(QString());
+  EXPECT_EQ(list.rowCount(), 0);
+}
+
+TEST_F(PresetModelsTest, TheCategoryAndPresetTreeListsPresetsThenSubcategoriesOfEffectsCategoriesOnly) {
+  Category("Effects");
+  Category("Empty", "Effects");
+  Category("Module", QString(), false, {"com.tesquali.some.module"});
+  Category("Below module", "Module");
+  Preset("Glow", "Effects");
+  QVAssetModelCategoryAndPreset model;
+  QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+  model.load();
+  EXPECT_EQ(Tree(model), "Effects(Glow Empty)");
+  EXPECT_TRUE(Find(model, "Effects").data(Qt::FontRole).value<QFont>().italic());
+}
+
+}  // namespace
