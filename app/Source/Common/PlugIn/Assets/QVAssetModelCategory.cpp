@@ -61,9 +61,6 @@ void QVAssetModelCategory::Listener::detach() {
 
 QVAssetModelCategory::QVAssetModelCategory(QObject* parent, int usage) : QVAssetModel(parent) {
   fUsage = usage;
-  fFolder = QFileIconProvider().icon(QFileIconProvider::Folder);
-  fReserved = CategoryTinted(fFolder, Qt::red);
-  fHidden = CategoryTinted(fFolder, Qt::lightGray);
   // The rows follow the service on this model's thread, whichever thread told it.
   connect(this, &QVAssetModelCategory::categoryChanged, this, &QVAssetModelCategory::onCategoryChanged,
           Qt::QueuedConnection);
@@ -288,8 +285,15 @@ QVariant QVAssetModelCategory::data(const QModelIndex& index, int role) const {
   if (!index.isValid()) return QVariant();
   const QVAssetItem* item = itemAt(index);
   if (item->isAssetCategory()) {
-    if (role == Qt::DecorationRole)
+    if (role == Qt::DecorationRole) {
+      // Made when first shown: a model read without a screen (a tool, a benchmark) needs none.
+      if (fFolder.isNull()) {
+        fFolder = QFileIconProvider().icon(QFileIconProvider::Folder);
+        fReserved = CategoryTinted(fFolder, Qt::red);
+        fHidden = CategoryTinted(fFolder, Qt::lightGray);
+      }
       return item->isReservedCategory() ? fReserved : (item->isUserHiddenCategory() ? fHidden : fFolder);
+    }
     if (role == kParentUuidRole) return item->parentUUID();
   }
   return QVAssetModel::data(index, role);

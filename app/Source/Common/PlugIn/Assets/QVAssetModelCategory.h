@@ -97,8 +97,8 @@ class QVAssetModelCategory : public QVAssetModel {
 
   QSet<QString> fPluginFilter;
   bool fShowAll = false;
-  QIcon fFolder;
-  QIcon fReserved;
-  QIcon fHidden;
+  mutable QIcon fFolder;
+  mutable QIcon fReserved;
+  mutable QIcon fHidden;
   Listener* fListener = nullptr;
 };

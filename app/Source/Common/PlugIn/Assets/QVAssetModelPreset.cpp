@@ -21,9 +21,7 @@ bool PresetBefore(const QVNDPresetWrapper* a, const QVNDPresetWrapper* b) {
 
 }  // namespace
 
-QVAssetModelPreset::QVAssetModelPreset(QObject* parent) : QVAssetModel(parent) {
-  fIcon = QVWidgetsLoadIcon(QStringLiteral(":/QVWidgets/Files/QVPreset.png"));
-}
+QVAssetModelPreset::QVAssetModelPreset(QObject* parent) : QVAssetModel(parent) {}
 
 void QVAssetModelPreset::initPresets(const QString& categoryId) {
   if (fRoot->childCount() > 0) {
@@ -68,7 +66,11 @@ void QVAssetModelPreset::deletePresets(const QModelIndexList& indexes) {
 }
 
 QVariant QVAssetModelPreset::data(const QModelIndex& index, int role) const {
-  if (index.isValid() && role == Qt::DecorationRole && itemAt(index)->isAssetPreset()) return fIcon;
+  if (index.isValid() && role == Qt::DecorationRole && itemAt(index)->isAssetPreset()) {
+    // Made when first shown.
+    if (fIcon.isNull()) fIcon = QVWidgetsLoadIcon(QStringLiteral(":/QVWidgets/Files/QVPreset.png"));
+    return fIcon;
+  }
   return QVAssetModel::data(index, role);
 }
 

@@ -28,5 +28,5 @@ class QVAssetModelPreset : public QVAssetModel {
   void onDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) override;
 
  private:
-  QIcon fIcon;
+  mutable QIcon fIcon;
 };
