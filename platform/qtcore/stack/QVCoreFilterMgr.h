@@ -29,6 +29,8 @@ class QVCoreFilterMgr {
   int groupWeight(const QString& groupClassID) const;
   // White-balance preset 0-8; null outside.
   const QVCoreWhiteBalancePreset* whiteBalancePreset(int index) const;
+  // The Kelvin and tint of a fixed preset (Daylight ... Flash); false for any other index.
+  bool whiteBalanceLight(int index, float& kelvin, float& tint) const;
   QStringList filterIDs() const;
   QStringList bundleClassIDs() const;
 

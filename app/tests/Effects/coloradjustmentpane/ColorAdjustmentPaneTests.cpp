@@ -31,7 +31,7 @@ class ColorTargetsPaneTest : public panetest::KindPaneTest {
     return pane->findChild<W*>(QString::fromLatin1(name));
   }
   // A gesture on a slider: two live values, then the settled one.
-  static void drag(ZarvoHSliderEditWidgetBase* slider, int value) {
+  static void drag(QObject* slider, int value) {
     ASSERT_TRUE(QMetaObject::invokeMethod(slider, "valueChanging", Q_ARG(int, value / 2)));
     ASSERT_TRUE(QMetaObject::invokeMethod(slider, "valueChanging", Q_ARG(int, value)));
     ASSERT_TRUE(QMetaObject::invokeMethod(slider, "valueChanged", Q_ARG(int, value)));
@@ -93,6 +93,53 @@ TEST_F(ColorTargetsPaneTest, ATargetShowsItsOwnSettingsAndEachGestureIsOneStepOf
     TearDown();
     undo.clear();
   }
+}
+
+TEST_F(ColorTargetsPaneTest, TheWhiteBalanceListSetsTheTemperatureAndTintOfALight) {
+  QVCoreStackBundle* bundle = Open("color_enhancer", new QVCoreStackPaneColorEnhancer());
+  ASSERT_NE(bundle, nullptr);
+  QVCoreStackItem* item = bundle->stackItemWithClassID(QStringLiteral("QVCoreFilterColorEnhancer"));
+  auto* list = child<QComboBox>("whiteBalanceComboBox");
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->count(), 9);
+  EXPECT_EQ(list->currentText(), "As Shot");
+  // The entry, the temperature and tint it sets (the develop's Kelvin against 5500 K daylight).
+  const struct {
+    const char* entry;
+    float temperature, tint;
+  } rows[] = {
+      {"Cloudy", float((1e6 / 5500 - 1e6 / 6500) / 100), 0.0f},
+      {"Tungsten", -1.0f, 0.0f},  // 2850 K lies beyond the slider's end
+      {"Fluorescent", float((1e6 / 5500 - 1e6 / 4000) / 100), 0.1f},
+      {"Daylight", 0.0f, 0.0f},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.entry);
+    const int steps = undo.count(), index = list->findText(QString::fromLatin1(r.entry));
+    ASSERT_GE(index, 0);
+    list->setCurrentIndex(index);
+    emit list->activated(index);
+    ASSERT_EQ(undo.count(), steps + 1);
+    EXPECT_EQ(undo.text(steps), QStringLiteral("WB %1").arg(QString::fromLatin1(r.entry)));
+    EXPECT_NEAR(item->paramFloat(Key("ColorEnhancerTemp")), r.temperature, 1e-4f);
+    EXPECT_NEAR(item->paramFloat(Key("ColorEnhancerTint")), r.tint, 1e-4f);
+    EXPECT_EQ(list->currentText(), QString::fromLatin1(r.entry));
+  }
+  // A hand on the temperature makes it "Custom"; undone, "Daylight" again.
+  drag(child<QWidget>("temperatureSlider"), 30);
+  EXPECT_EQ(list->currentText(), "Custom");
+  undo.undo();
+  pane->reload();
+  EXPECT_EQ(list->currentText(), "Daylight");
+  // "Custom" chosen changes nothing; Ctrl+Z walks back through the lights.
+  const int steps = undo.count();
+  emit list->activated(list->findText("Custom"));
+  EXPECT_EQ(undo.count(), steps);
+  EXPECT_EQ(list->currentText(), "Daylight");
+  undo.undo();
+  pane->reload();
+  EXPECT_EQ(list->currentText(), "Fluorescent");
+  EXPECT_NEAR(item->paramFloat(Key("ColorEnhancerTint")), 0.1f, 1e-4f);
 }
 
 // Both panes over an edit module whose tool controller runs the magic dropper's session.

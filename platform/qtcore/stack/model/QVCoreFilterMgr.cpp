@@ -280,6 +280,14 @@ const QVCoreWhiteBalancePreset* QVCoreFilterMgr::whiteBalancePreset(int index) c
   return nullptr;
 }
 
+bool QVCoreFilterMgr::whiteBalanceLight(int index, float& kelvin, float& tint) const {
+  const QVCoreWhiteBalancePreset* preset = whiteBalancePreset(index);
+  if (!preset || !preset->fixed || !(preset->kelvin > 0)) return false;
+  kelvin = preset->kelvin;
+  tint = preset->tint;
+  return true;
+}
+
 QStringList QVCoreFilterMgr::filterIDs() const {
   QMutexLocker lock(&fLock);
   QStringList ids;

@@ -2,8 +2,12 @@
 // automatic colour.
 #include "QVCoreStackPaneColorEnhancer.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QSignalBlocker>
 
+#include <algorithm>
+#include <cmath>
 #include <iterator>
 
 #include "HMPlaceTrace.h"
@@ -11,6 +15,7 @@
 #include "IQVModuleToolCtrlr.h"
 #include "PCEmitter.h"
 #include "PCToolController.h"
+#include "QVCoreFilterMgr.h"
 #include "QVCoreStackBundle.h"
 #include "QVCoreStackCmdBundleChange.h"
 #include "QVCoreStackCtrlr.h"
@@ -57,6 +62,20 @@ const QVCoreStackPaneStyleRow::Button kColorEnhancerStyleButtons[] = {
     {"foliageButton", "Foliage", QT_TRANSLATE_NOOP("QVCoreStackPaneColorEnhancer", "Foliage")},
 };
 
+// The white-balance list's entries, by mode.
+const char* const kWhiteBalanceEntries[] = {
+    QT_TRANSLATE_NOOP("QVCoreStackPaneColorEnhancer", "As Shot"),
+    QT_TRANSLATE_NOOP("QVCoreStackPaneColorEnhancer", "Auto"),
+    QT_TRANSLATE_NOOP("QVCoreStackPaneColorEnhancer", "Daylight"),
+    QT_TRANSLATE_NOOP("QVCoreStackPaneColorEnhancer", "Cloudy"),
+    QT_TRANSLATE_NOOP("QVCoreStackPaneColorEnhancer", "Shade"),
+    QT_TRANSLATE_NOOP("QVCoreStackPaneColorEnhancer", "Tungsten"),
+    QT_TRANSLATE_NOOP("QVCoreStackPaneColorEnhancer", "Fluorescent"),
+    QT_TRANSLATE_NOOP("QVCoreStackPaneColorEnhancer", "Flash"),
+    QT_TRANSLATE_NOOP("QVCoreStackPaneColorEnhancer", "Custom"),
+};
+const char* const kWhiteBalanceKey = "ColorEnhancerWhiteBalance";
+
 // The sliders whose numeric fields the program's trace places ("pane: edit NAME ...").
 const char* const kColorEnhancerTracedSliders[] = {"temperatureSlider", "tintSlider", "saturationSlider",
                                                    "vibranceSlider",    "rangeSlider", "hueSlider",
@@ -80,6 +99,10 @@ QVCoreStackPaneColorEnhancer::QVCoreStackPaneColorEnhancer(QWidget* parent)
   updateAutoText();
   HMPlaceTrace::watch(mUi->btnAutoColor, QStringLiteral("pane: button btnAutoColor"));
   connect(mUi->btnAutoColor, &QAbstractButton::clicked, this, &QVCoreStackPaneColorEnhancer::onAutoButtonClicked);
+  for (const char* entry : kWhiteBalanceEntries)
+    mUi->whiteBalanceComboBox->addItem(QCoreApplication::translate(kColorEnhancerContext, entry));
+  HMPlaceTrace::watch(mUi->whiteBalanceComboBox, QStringLiteral("pane: combo whiteBalanceComboBox"));
+  connect(mUi->whiteBalanceComboBox, &QComboBox::activated, this, &QVCoreStackPaneColorEnhancer::onWhiteBalanceChosen);
   HMPlaceTrace::watch(mUi->grayDropperButton, QStringLiteral("pane: button grayDropperButton"));
   connect(mUi->grayDropperButton, &QAbstractButton::clicked, this, &QVCoreStackPaneColorEnhancer::onGrayDropperClicked);
 }
@@ -106,12 +129,86 @@ void SetParamOf(QVCoreStackItem* item, const char* key, float value) {
   QVQtCF::Ref<CFStringRef> name(QVQtCF::createString(QString::fromLatin1(key)));
   item->setParamFloat(name.get(), value);
 }
+int ModeOf(const QVCoreStackItem* item) {
+  QVQtCF::Ref<CFStringRef> name(QVQtCF::createString(QString::fromLatin1(kWhiteBalanceKey)));
+  return std::clamp(item->paramInt(name.get()), 0, QVCoreStackPaneColorEnhancer::kWhiteBalanceCustom);
+}
+void SetModeOf(QVCoreStackItem* item, int mode) {
+  QVQtCF::Ref<CFStringRef> name(QVQtCF::createString(QString::fromLatin1(kWhiteBalanceKey)));
+  item->setParamInt(name.get(), mode);
+}
 }  // namespace
+
+bool QVCoreStackPaneColorEnhancer::whiteBalanceMove(int mode, float& temperature, float& tint) {
+  if (mode == 0) {
+    temperature = tint = 0.0f;
+    return true;
+  }
+  float kelvin = 0.0f, presetTint = 0.0f;
+  if (mode == kWhiteBalanceAuto || mode == kWhiteBalanceCustom ||
+      !QVCoreFilterMgr::sharedInstance()->whiteBalanceLight(mode, kelvin, presetTint))
+    return false;
+  // A bluer light than daylight (fewer mired) makes the photo warmer, as the develop's preset does.
+  const double mired = 1e6 / 5500.0 - 1e6 / double(kelvin);
+  temperature = float(std::clamp(mired / 100.0, -1.0, 1.0));
+  tint = std::clamp(presetTint / 100.0f, -1.0f, 1.0f);
+  return true;
+}
+
+int QVCoreStackPaneColorEnhancer::shownWhiteBalance() const {
+  const QVCoreStackItem* item = ColourItem(bundle());
+  if (!item) return 0;
+  const int mode = ModeOf(item);
+  if (mode == kWhiteBalanceAuto) return mAutoOn ? mode : kWhiteBalanceCustom;
+  float temperature = 0.0f, tint = 0.0f;
+  if (!whiteBalanceMove(mode, temperature, tint)) return kWhiteBalanceCustom;
+  // The sliders show hundredths: a value within half of one is the entry's.
+  const bool same = std::fabs(ParamOf(item, "ColorEnhancerTemp") - temperature) < 0.005f &&
+                    std::fabs(ParamOf(item, "ColorEnhancerTint") - tint) < 0.005f;
+  return same ? mode : kWhiteBalanceCustom;
+}
+
+void QVCoreStackPaneColorEnhancer::onWhiteBalanceChosen(int index) {
+  QVCoreStackItem* item = ColourItem(bundle());
+  QVCoreStackCtrlr* stack = stackCtrlr();
+  if (!item || !stack) return;
+  if (index == kWhiteBalanceAuto) {
+    if (!mAutoOn) {
+      mUi->btnAutoColor->setChecked(true);
+      onAutoButtonClicked();
+    }
+    reload();
+    return;
+  }
+  float temperature = 0.0f, tint = 0.0f;
+  if (!whiteBalanceMove(index, temperature, tint)) {
+    reload();
+    return;
+  }
+  const QString entry = mUi->whiteBalanceComboBox->itemText(index);
+  recordBundleStep(
+      [&] {
+        SetParamOf(item, "ColorEnhancerTemp", temperature);
+        SetParamOf(item, "ColorEnhancerTint", tint);
+        SetModeOf(item, index);
+        return true;
+      },
+      [&](QVCoreStackCmdBundleChange& command) { command.setLabelText(tr("%1 %2").arg(tr("WB"), entry)); });
+  mAutoOn = false;
+  stack->stackChanged(false);
+  reload();
+}
 
 int QVCoreStackPaneColorEnhancer::reload() {
   const int result = QVCoreStackPaneColorTargets::reload();
   updateAutoText();
+  showWhiteBalance();
   return result;
+}
+
+void QVCoreStackPaneColorEnhancer::showWhiteBalance() {
+  const QSignalBlocker block(mUi->whiteBalanceComboBox);
+  mUi->whiteBalanceComboBox->setCurrentIndex(shownWhiteBalance());
 }
 
 void QVCoreStackPaneColorEnhancer::updateAutoText() {
@@ -121,10 +218,12 @@ void QVCoreStackPaneColorEnhancer::updateAutoText() {
 }
 
 void QVCoreStackPaneColorEnhancer::itemDescChanged(QVCoreStackPaneItemDesc* desc) {
-  if (mAutoOn && desc && (desc->widget == mUi->temperatureSlider || desc->widget == mUi->tintSlider)) {
+  if (!desc || (desc->widget != mUi->temperatureSlider && desc->widget != mUi->tintSlider)) return;
+  if (mAutoOn) {
     mAutoOn = false;
     updateAutoText();
   }
+  showWhiteBalance();
 }
 
 void QVCoreStackPaneColorEnhancer::onAutoButtonClicked() {
@@ -145,16 +244,19 @@ void QVCoreStackPaneColorEnhancer::onAutoButtonClicked() {
     }
   }
   const float before[2] = {ParamOf(item, "ColorEnhancerTemp"), ParamOf(item, "ColorEnhancerTint")};
+  const int modeBefore = shownWhiteBalance();
   recordBundleStep(
       [&] {
         SetParamOf(item, "ColorEnhancerTemp", temperature);
         SetParamOf(item, "ColorEnhancerTint", tint);
+        SetModeOf(item, on ? kWhiteBalanceAuto : mSavedWhiteBalance);
         return true;
       },
       [&](QVCoreStackCmdBundleChange& command) { command.setValueTextAutoColor(on); });
   if (on) {
     mSavedTemperature = before[0];
     mSavedTint = before[1];
+    mSavedWhiteBalance = modeBefore;
   }
   mAutoOn = on;
   stack->stackChanged(false);
