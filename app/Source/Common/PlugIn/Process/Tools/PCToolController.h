@@ -1,13 +1,11 @@
-// Placeholder for the edit module's tool controller until the tool framework lands: it records
-// the tools made current, runs one-shot tool sessions (the tool before comes back on Escape, a
-// press outside the preview or another tool), hands drags on the preview to the centring, level
-// and move tools (their signals reach the hub), runs the keystone tool's corner drags (its Apply
-// reaches the hub as keystoneApply), runs the face tool's rectangle (the hub's faceAdded), paints the target layer's
-// mask with the masking brush, runs the crop tool while it is current (its Apply reaches the hub as cropApply, its own
-// steps are the module's undo meanwhile), keeps the grid overlay, draws retouch strokes (heal, blemish, clone, erase)
-// through the edit controller, offers an eyedropper that turns one into the colours under the pointer (the hub's
-// dropper signals), and zooms the preview; the other tool objects are none and the brush settings answer nothing. Its
-// tool groups hold a button per tool, named by the tool's code: every button without a working tool is shown disabled.
+// The edit module's tool controller: the current tool by number (one-shot sessions lend one to a
+// pane: the tool before comes back on Escape, a press outside the preview or another tool), the
+// tool groups of the tool well (a button per tool, named by the tool's code; a button without a
+// working tool is shown disabled, and the hub's enable signals enable or disable the mask tools'),
+// and the preview's mouse handed to the tool in use: the centring, level, move, keystone and face
+// tools (their signals reach the hub), the masking family and retouch brushes, the crop (its Apply
+// reaches the hub as cropApply, its own steps the module's undo meanwhile), transform, text, the
+// droppers, the grid overlay, and zoom.
 #pragma once
 
 #include <QList>
