@@ -11,7 +11,11 @@
 //   qvpresets category delete UUID
 //   qvpresets preset add --category UUID --name NAME --data FILE [--usage N]
 //   qvpresets preset list UUID [--usage N]   (a line per preset: uuid, name, usage, sha256 of its data)
+//   qvpresets time [--runs N]         (benchmark tooling: per run, the category model's preload and
+//                                      the time until a rename by another sender shows in it)
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QCryptographicHash>
 #include <QFile>
 #include <QJsonDocument>
@@ -172,6 +176,36 @@ int PresetCommand(QVNDService* service, QStringList args, int usage) {
   return Usage();
 }
 
+// Per run one line: the preload's milliseconds, then the milliseconds from a rename stored by
+// another sender until the open model shows it (a minute at most).
+int Time(QVNDService* service, int usage, int runs) {
+  for (int run = 0; run < runs; ++run) {
+    QElapsedTimer clock;
+    clock.start();
+    QVAssetModelCategory model(nullptr, usage);
+    model.preloadCategories();
+    const double preloadMs = clock.nsecsElapsed() / 1e6;
+    const QModelIndex first = model.index(0, 0);
+    if (!first.isValid()) return Fail("no category to rename", 1016);
+    QVRef<QVNDPresetCategory> category(CategoryCopy(service, model.uuid(first), usage));
+    if (!category) return Fail("no such category", 1016);
+    const QString was = category->name();
+    category->setName(was + QStringLiteral(" renamed %1").arg(run));
+    clock.restart();
+    if (const int err = service->saveCategory(category.get(), QStringLiteral("elsewhere"))) return Fail("not renamed", err);
+    while (model.index(0, 0).data().toString() != category->name() && clock.elapsed() < 60000) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+      QThread::usleep(200);
+    }
+    const double renameMs = clock.nsecsElapsed() / 1e6;
+    if (model.index(0, 0).data().toString() != category->name()) return Fail("the rename never showed", 1002);
+    Line({{"run", run}, {"rows", model.rowCount()}, {"preloadMs", preloadMs}, {"renameMs", renameMs}});
+    category->setName(was);
+    service->saveCategory(category.get(), QString());
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -200,6 +234,8 @@ int main(int argc, char** argv) {
     result = CategoryCommand(service, args, usage);
   else if (command == "preset")
     result = PresetCommand(service, args, usage);
+  else if (command == "time" && (args.isEmpty() || (args.size() == 2 && args.first() == "--runs")))
+    result = Time(service, usage, args.isEmpty() ? 5 : qBound(1, args.at(1).toInt(), 100));
   else
     result = Usage();
   QVNDService::shutdown();
