@@ -2,6 +2,7 @@
 #include "QVAssetModel.h"
 
 #include <QCoreApplication>
+#include <QIODevice>
 
 #include "QVAssetItemCategory.h"
 #include "QVAssetItemPreset.h"
