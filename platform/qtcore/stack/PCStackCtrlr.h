@@ -63,6 +63,10 @@ class PCStackCtrlr : public QVCoreStackCtrlr {
   // (heal and clone strokes go on what is seen); without it, before them (the liquify strokes' own
   // frame).
   int sensorPointOfCanvas(QPointF canvas, _QVPointF& out, bool throughWarp) const;
+  // The other way: the canvas point (pixels of the render at 100 %) whose sensorPointOfCanvas is
+  // the sensor point, found to a thousandth of a pixel. 0; 1026 without pixels; 1005 where no
+  // canvas point shows it.
+  int canvasPointOfSensor(_QVPointF sensor, QPointF& canvas, bool throughWarp) const;
   // The full-frame pixels one canvas pixel at 100 % covers about a canvas point (the crop,
   // transform and lens corrections' scale there, and the warp's when asked).
   double sensorScaleOfCanvas(QPointF canvas, bool throughWarp) const;

@@ -290,6 +290,92 @@ TEST_F(RetouchStroke, AStrokeOnALiquifiedPhotoLandsWhereThePushedSpotShows) {
   EXPECT_LT(Grey(sx, sy), 60) << "the heal undone: the pushed spot back";
 }
 
+TEST_F(RetouchStroke, AnyHealIsFoundOnTheCanvasAndMovedAsOneStep) {
+  // Two heals with their sources given: one on the spot, one beside it; on a cropped photo, so
+  // the canvas is not the photo's frame.
+  QVCoreStackCropInfo crop;
+  crop.applied = true;
+  crop.rect = {10, 10, 100, 60};
+  ASSERT_EQ(stack->setCropInfo(crop), 0);
+  const QPointF first(30, 30), second(60, 45), firstFrom(30, 45), secondFrom(80, 45);
+  ASSERT_EQ(controller->applyRetouchStroke(PCModel::kBundleRetouchHeal, {first}, {6.0f, 0.3f, 1.0f}, &firstFrom), 0);
+  PCController::RetouchBrush stamp{4.0f, 0.3f, 1.0f};
+  stamp.healMode = 1;
+  ASSERT_EQ(controller->applyRetouchStroke(PCModel::kBundleRetouchHeal, {second}, stamp, &secondFrom), 0);
+  int last = -2;
+  QVector<PCController::HealOnCanvas> heals = controller->heals(&last);
+  ASSERT_EQ(heals.size(), 2);
+  ASSERT_GE(last, 0);
+  const PCController::HealOnCanvas painted = heals[last], earlier = heals[1 - last];
+  EXPECT_NEAR(painted.destination.x(), second.x(), 0.01);
+  EXPECT_NEAR(painted.source.x(), secondFrom.x(), 0.01);
+  EXPECT_NEAR(painted.radius, 4.0, 0.01);
+  EXPECT_NEAR(earlier.destination.y(), first.y(), 0.01);
+  EXPECT_NEAR(earlier.source.y(), firstFrom.y(), 0.01);
+  // The earlier heal moved, not the last: one step, its places read back so.
+  const int steps = undo.count();
+  ASSERT_EQ(controller->moveHeal(earlier.bundle.get(), {35, 25}, {35, 50}), 0);
+  EXPECT_EQ(undo.count(), steps + 1);
+  EXPECT_EQ(undo.text(undo.index() - 1), QStringLiteral("Healing Stroke Change"));
+  heals = controller->heals(&last);
+  ASSERT_EQ(heals.size(), 2);
+  EXPECT_NEAR(heals[1 - last].destination.x(), 35, 0.01);
+  EXPECT_NEAR(heals[1 - last].source.y(), 50, 0.01);
+  EXPECT_NEAR(heals[last].destination.x(), second.x(), 0.01) << "the other heal stays";
+  // The stamp's step says so; a move to where it is makes none; off the photo, refused.
+  ASSERT_EQ(controller->moveHeal(heals[last].bundle.get(), {62, 45}, secondFrom), 0);
+  EXPECT_EQ(undo.text(undo.index() - 1), QStringLiteral("Healing Stamp Change"));
+  EXPECT_EQ(controller->moveHeal(heals[last].bundle.get(), {62, 45}, secondFrom), 0);
+  EXPECT_EQ(undo.count(), steps + 2);
+  EXPECT_EQ(controller->moveHeal(heals[last].bundle.get(), {500, 45}, secondFrom), 1005);
+  EXPECT_EQ(controller->moveHeal(nullptr, {62, 45}, secondFrom), 1026);
+  // Undone, the earlier heal is back where it was painted; the stroke undone is no heal to show.
+  undo.undo();
+  undo.undo();
+  heals = controller->heals(&last);
+  EXPECT_NEAR(heals[1 - last].destination.x(), first.x(), 0.01);
+  undo.undo();
+  heals = controller->heals(&last);
+  EXPECT_EQ(heals.size(), 1);
+  EXPECT_EQ(last, -1);
+}
+
+TEST_F(RetouchStroke, ACanvasPointFoundAgainFromWhereItLiesInThePhoto) {
+  QVCoreStackItem* raw =
+      stack->colorToneBundle()
+          ? stack->colorToneBundle()->stackItemWithClassID(QStringLiteral("QVCoreFilterRAWDecodeStage2"))
+          : nullptr;
+  ASSERT_NE(raw, nullptr);
+  const struct {
+    const char* what;
+    int orientation;
+    bool cropped;
+    float distortion;
+  } rows[] = {{"as shot", 1, false, 0.0f},
+              {"turned a quarter", 6, false, 0.0f},
+              {"cropped", 1, true, 0.0f},
+              {"barrel corrected", 1, false, 1.0f}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    ASSERT_EQ(stack->rotate(QVMetaDataOrientation(r.orientation), false, true, nullptr), 0);
+    QVCoreStackCropInfo crop;
+    crop.applied = r.cropped;
+    crop.rect = {20, 20, 60, 40};
+    ASSERT_EQ(stack->setCropInfo(crop), 0);
+    raw->setParamFloat(CFSTR("RAWDecodeDistortionKey"), r.distortion);
+    for (const QPointF at : {QPointF(30.5, 20.5), QPointF(5.25, 33.75), QPointF(52, 12)}) {
+      _QVPointF sensor{0, 0};
+      ASSERT_EQ(stack->sensorPointOfCanvas(at, sensor, true), 0);
+      QPointF back;
+      ASSERT_EQ(stack->canvasPointOfSensor(sensor, back, true), 0);
+      EXPECT_NEAR(back.x(), at.x(), 0.01);
+      EXPECT_NEAR(back.y(), at.y(), 0.01);
+    }
+    QPointF none;
+    EXPECT_EQ(stack->canvasPointOfSensor({std::nanf(""), 4}, none, true), 1005);
+  }
+}
+
 // The spot near the top left corner, where the Distortion slider moves pixels the most.
 class RetouchStrokeNearACorner : public RetouchStroke {
  public:

@@ -178,4 +178,66 @@ TEST(HealingBrush, DrawsBothOutlinesAtTheViewsScale) {
   EXPECT_EQ(Marked(image, 0, 0, 200, 300), 0) << "no heal shown";
 }
 
+TEST(HealingBrush, APressOnAnotherHealsDestinationSelectsItAndDragsIt) {
+  H::Heal other;
+  other.destination = QPointF(300, 100);
+  other.source = QPointF(300, 40);
+  other.radius = 15;
+  H tool;
+  tool.setHeals({TestHeal(), other}, 0);
+  H::Part part = H::Part::kNone;
+  const struct {
+    QPointF at;
+    int held;
+    H::Part part;
+    const char* name;
+  } cases[] = {
+      {{100, 160}, 0, H::Part::kSource, "the selected heal's source"},
+      {{310, 100}, 1, H::Part::kDestination, "the other's destination"},
+      {{300, 40}, -1, H::Part::kNone, "the other's source, not shown"},
+      {{200, 200}, -1, H::Part::kNone, "no heal"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(tool.heldAt(c.at, 2, part), c.held) << c.name;
+    EXPECT_EQ(part, c.part) << c.name;
+  }
+  ASSERT_TRUE(tool.press({305, 100}, 2));
+  EXPECT_EQ(tool.target(), 1);
+  tool.move({355, 120});
+  // A heal read again during the drag keeps the drag's places.
+  tool.setHeals({TestHeal(), other}, 0);
+  H::Heal moved;
+  ASSERT_TRUE(tool.release({355, 120}, moved));
+  EXPECT_EQ(moved.destination, QPointF(350, 120));
+  EXPECT_EQ(moved.source, QPointF(300, 40));
+  EXPECT_EQ(tool.target(), 1);
+  EXPECT_EQ(tool.heal().destination, QPointF(350, 120));
+  // Its heal gone (undone) during a drag: the drag ends with nothing to record.
+  ASSERT_TRUE(tool.press({350, 120}, 2));
+  tool.setHeals({TestHeal()}, -1);
+  EXPECT_FALSE(tool.dragging());
+  EXPECT_FALSE(tool.release({400, 120}, moved));
+}
+
+TEST(HealingBrush, DrawsTheOtherHealsDestinationsOnly) {
+  H::Heal other;
+  other.destination = QPointF(100, 400);
+  other.source = QPointF(100, 500);
+  other.radius = 20;
+  H tool;
+  tool.setHeals({TestHeal(), other}, 0);
+  QImage image(200, 300, QImage::Format_RGB32);
+  image.fill(Qt::black);
+  {
+    QPainter painter(&image);
+    tool.draw(painter, [](QPointF canvas) { return QPointF(50, 50) + canvas * 0.5; }, 0.5);
+  }
+  // The other heal's destination: a circle of radius 10 about (100, 250); its source about
+  // (100, 300) is not drawn, nor handles at its centre.
+  EXPECT_GT(Marked(image, 108, 247, 113, 253), 0) << "the other's destination";
+  EXPECT_EQ(Marked(image, 97, 247, 103, 253), 0) << "no handle on the other";
+  EXPECT_EQ(Marked(image, 85, 285, 115, 300), 0) << "the other's source";
+  EXPECT_GT(Marked(image, 108, 127, 113, 133), 0) << "the selected heal's source";
+}
+
 }  // namespace

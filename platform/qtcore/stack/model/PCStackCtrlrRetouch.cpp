@@ -58,6 +58,37 @@ int PCStackCtrlr::sensorPointOfCanvas(QPointF canvas, _QVPointF& out, bool throu
   return 0;
 }
 
+int PCStackCtrlr::canvasPointOfSensor(_QVPointF sensor, QPointF& canvas, bool throughWarp) const {
+  if (!hasPixels()) return 1026;
+  QVStackGeometry g;
+  if (int err = CanvasGeometry(*this, g)) return err;
+  if (!std::isfinite(sensor.x) || !std::isfinite(sensor.y)) return 1005;
+  // From the map's affine part, then Newton's steps through the whole map (lens corrections and
+  // warp), its derivative taken over a canvas pixel.
+  const double det = g.a * g.d - g.b * g.c;
+  if (!(std::fabs(det) > 1e-12)) return 1005;
+  const double rx = sensor.x - g.tx, ry = sensor.y - g.ty;
+  double x = (g.d * rx - g.b * ry) / det, y = (-g.c * rx + g.a * ry) / det;
+  for (int step = 0; step < 16; ++step) {
+    double sx = 0, sy = 0, ax = 0, ay = 0, bx = 0, by = 0;
+    if (!RecordedOf(g, x, y, throughWarp, sx, sy)) return 1005;
+    const double ex = sensor.x - sx, ey = sensor.y - sy;
+    if (std::hypot(ex, ey) < 1e-3) {
+      canvas = QPointF(x, y);
+      return 0;
+    }
+    if (!RecordedOf(g, x + 1.0, y, throughWarp, ax, ay) || !RecordedOf(g, x, y + 1.0, throughWarp, bx, by))
+      return 1005;
+    const double j00 = ax - sx, j01 = bx - sx, j10 = ay - sy, j11 = by - sy;
+    const double jd = j00 * j11 - j01 * j10;
+    if (!(std::fabs(jd) > 1e-12)) return 1005;
+    x += (j11 * ex - j01 * ey) / jd;
+    y += (-j10 * ex + j00 * ey) / jd;
+    if (!std::isfinite(x) || !std::isfinite(y)) return 1005;
+  }
+  return 1005;
+}
+
 double PCStackCtrlr::sensorScaleOfCanvas(QPointF canvas, bool throughWarp) const {
   QVStackGeometry g;
   if (!hasPixels() || CanvasGeometry(*this, g)) return 1.0;

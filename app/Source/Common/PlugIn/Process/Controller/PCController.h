@@ -765,14 +765,22 @@ class PCController : public IQVModuleCtrlr,
   };
   int applyRetouchStroke(const QString& kind, const QVector<QPointF>& path, const RetouchBrush& brush,
                          const QPointF* source);
-  // The heal stroke applyRetouchStroke made last, while it is still in the target layer's
-  // retouch group (undone: false): where it paints and takes its pixels from on the canvas, and
-  // its radius there (canvas pixels at 100 %).
-  bool lastHeal(QPointF& destination, QPointF& source, double& radius) const;
-  // That heal moved as one "Healing Stroke Change" step: its first point to the canvas point
-  // destination (the rest of its path along), its source to the canvas point source. 0 (no step
-  // when neither moved); 1026 without such a heal; 1005 for a point off the photo.
-  int moveLastHeal(QPointF destination, QPointF source);
+  // A heal stroke of the target layer's retouch group where the canvas shows it: where its path's
+  // first point and its source lie (canvas pixels at 100 %), and its radius there.
+  struct HealOnCanvas {
+    QVRef<QVCoreStackBundle> bundle;
+    QPointF destination, source;
+    double radius = 0.0;
+  };
+  // Every such heal, in the group's order (an undone one has left it; one the canvas does not
+  // show is left out); last: the index of the heal applyRetouchStroke made last, -1 when it is not
+  // among them.
+  QVector<HealOnCanvas> heals(int* last = nullptr) const;
+  // A heal of the group moved as one "Healing Stroke Change" step ("Healing Stamp Change" for a
+  // stamp): its first point to the canvas point destination (the rest of its path along), its
+  // source to the canvas point source. 0 (no step when neither moved); 1026 without such a heal
+  // in the group; 1005 for a point off the photo.
+  int moveHeal(QVCoreStackBundle* heal, QPointF destination, QPointF source);
   // Tests: the files "Add Layers" chooses (empty shows the file dialog).
   std::function<QStringList()> askLayerFiles;
   // The dialog "Add Layers" shows without askLayerFiles: the files chosen over parent, opened at
@@ -963,14 +971,10 @@ class PCController : public IQVModuleCtrlr,
   // The name dialog's answer for a proposed name (null: cancelled).
   QString askUserSnapshotName(const QString& proposed);
   KTZUndoStack& fUndoStack;
-  // The heal last painted (applyRetouchStroke), its first point on the canvas as drawn, and the
-  // photo's pixels per canvas pixel there.
+  // The heal last painted (applyRetouchStroke), selected on the photo after it.
   QVRef<QVCoreStackBundle> fLastHeal;
   // The mask feather gesture under way (featherTargetMask): its step, holding its bundle.
   std::unique_ptr<QVCoreStackCmdBundleChange> fFeatherStep;
-  QPointF fLastHealAt;
-  QPointF fLastHealSensorAt;  // the same point in the photo's frame
-  double fLastHealScale = 1.0;
   // The trace of the history's steps; the stack is the module's and outlives this controller.
   QMetaObject::Connection fHistoryTrace;
   KTZUndoStack* fOverrideUndoStack = nullptr;

@@ -60,7 +60,6 @@ int PCController::applyRetouchStroke(const QString& kind, const QVector<QPointF>
   }
   const bool heal = kind == PCModel::kBundleRetouchHeal;
   const int healMode = heal && brush.healMode >= 0 && brush.healMode <= 3 ? brush.healMode : 0;
-  const QPointF painted(points[0], points[1]);
   if (healMode == 2 || healMode == 3) {
     // What was painted is copied or moved: the heal lies where its source was chosen, and takes
     // its pixels from the painted place.
@@ -111,14 +110,7 @@ int PCController::applyRetouchStroke(const QString& kind, const QVector<QPointF>
                      : QStringLiteral("mode %1").arg(healMode))
             .arg(fUndoStack.index() > before ? QStringLiteral("pushed") : QStringLiteral("refused")));
   if (fUndoStack.index() <= before) return 1005;
-  if (heal) {
-    fLastHeal = bundle;
-    // The canvas point drawn and its place in the photo then: the heal's first point lies where
-    // the path's does now, a copy's beside it.
-    fLastHealAt = path.front();
-    fLastHealSensorAt = painted;
-    fLastHealScale = stack->sensorScaleOfCanvas(path.front() - origin, true);
-  }
+  if (heal) fLastHeal = bundle;
   return 0;
 }
 
@@ -132,27 +124,44 @@ bool InRetouchGroup(PCStackCtrlr* stack, const QVCoreStackBundle* bundle) {
 
 }  // namespace
 
-bool PCController::lastHeal(QPointF& destination, QPointF& source, double& radius) const {
-  PCStackCtrlr* stack = fDocCtrlr ? fDocCtrlr->targetStackCtrlr() : nullptr;
-  if (!fLastHeal || !InRetouchGroup(stack, fLastHeal.get())) return false;
-  const QVCoreStackItem* item = fLastHeal->stackItemAtIndex(0);
-  if (!item) return false;
-  const double scale = fLastHealScale > 1e-9 ? fLastHealScale : 1.0;
-  const _QVPointF offset = item->paramQVPointF(CFSTR("RetouchSourceOffset"));
-  const std::vector<float> path = item->paramPath(CFSTR("RetouchPath"));
-  if (path.size() < 2) return false;
-  // Where the path's first point lies now (a move or its undo shifts it), from where it was drawn.
-  destination = fLastHealAt + (QPointF(path[0], path[1]) - fLastHealSensorAt) / scale;
-  source = destination + QPointF(offset.x, offset.y) / scale;
-  radius = double(item->paramFloat(CFSTR("RetouchRadius"))) / scale;
-  return true;
-}
-
-int PCController::moveLastHeal(QPointF destination, QPointF source) {
+QVector<PCController::HealOnCanvas> PCController::heals(int* last) const {
+  QVector<HealOnCanvas> out;
+  if (last) *last = -1;
   PCStackCtrlr* stack = fDocCtrlr ? fDocCtrlr->targetStackCtrlr() : nullptr;
   QVCoreStackLayer* layer = fDocCtrlr ? fDocCtrlr->targetLayer() : nullptr;
-  if (!stack || !layer || !fLastHeal || !InRetouchGroup(stack, fLastHeal.get())) return 1026;
-  QVCoreStackItem* item = fLastHeal->stackItemAtIndex(0);
+  const QVCoreStackGroup* group = stack ? stack->groupWithClassID(int(PCModel::kGroupRetouch)) : nullptr;
+  if (!group || !layer) return out;
+  const QPointF origin(layer->origin().x, layer->origin().y);
+  for (int i = 0; i < group->numBundles(); ++i) {
+    QVCoreStackBundle* bundle = group->bundleAtIndex(i);
+    if (!bundle || bundle->classID() != PCModel::kBundleRetouchHeal) continue;
+    const QVCoreStackItem* item = bundle->stackItemAtIndex(0);
+    const std::vector<float> path = item ? item->paramPath(CFSTR("RetouchPath")) : std::vector<float>();
+    if (path.size() < 2) continue;
+    const _QVPointF offset = item->paramQVPointF(CFSTR("RetouchSourceOffset"));
+    // Where the path's first point and its source show on the canvas now.
+    QPointF to, from;
+    if (stack->canvasPointOfSensor({path[0], path[1]}, to, true) != 0 ||
+        stack->canvasPointOfSensor({path[0] + offset.x, path[1] + offset.y}, from, true) != 0)
+      continue;
+    const double scale = stack->sensorScaleOfCanvas(to, true);
+    HealOnCanvas heal;
+    heal.bundle = QVRef<QVCoreStackBundle>::Retain(bundle);
+    heal.destination = to + origin;
+    heal.source = from + origin;
+    heal.radius = double(item->paramFloat(CFSTR("RetouchRadius"))) / (scale > 1e-9 ? scale : 1.0);
+    if (last && bundle == fLastHeal.get()) *last = int(out.size());
+    out.append(heal);
+  }
+  return out;
+}
+
+int PCController::moveHeal(QVCoreStackBundle* heal, QPointF destination, QPointF source) {
+  PCStackCtrlr* stack = fDocCtrlr ? fDocCtrlr->targetStackCtrlr() : nullptr;
+  QVCoreStackLayer* layer = fDocCtrlr ? fDocCtrlr->targetLayer() : nullptr;
+  if (!stack || !layer || !heal || heal->classID() != PCModel::kBundleRetouchHeal || !InRetouchGroup(stack, heal))
+    return 1026;
+  QVCoreStackItem* item = heal->stackItemAtIndex(0);
   if (!item) return 1026;
   const QPointF origin(layer->origin().x, layer->origin().y);
   _QVPointF from{0, 0}, to{0, 0};
@@ -170,13 +179,15 @@ int PCController::moveLastHeal(QPointF destination, QPointF source) {
     return 0;
   for (size_t i = 0; i + 1 < path.size(); i += 2) path[i] += shiftX, path[i + 1] += shiftY;
   QVCoreStackGroup* group = stack->groupWithClassID(int(PCModel::kGroupRetouch));
-  auto* command = new QVCoreStackCmdBundleChange(stack, group, fLastHeal.get());
-  command->loadOrigInfoFromBundle(fLastHeal.get());
+  auto* command = new QVCoreStackCmdBundleChange(stack, group, heal);
+  command->loadOrigInfoFromBundle(heal);
   item->setParamPath(CFSTR("RetouchPath"), path);
   item->setParamQVPointF(CFSTR("RetouchSourceOffset"), offset);
-  command->loadInfoFromBundle(fLastHeal.get());
-  // The push's redo applies the settings after through the stack, which renders them.
-  command->setText(tr("%1 Change").arg(tr("Healing Stroke")));
+  command->loadInfoFromBundle(heal);
+  // The push's redo applies the settings after through the stack, which renders them. A stamp's
+  // step says so.
+  const bool stamp = item->paramInt(CFSTR("RetouchHealMode")) == 1;
+  command->setText(tr("%1 Change").arg(stamp ? tr("Healing Stamp") : tr("Healing Stroke")));
   const int pushedBefore = fUndoStack.index();
   pushLayerCommand(command);
   const bool pushed = fUndoStack.index() > pushedBefore;

@@ -5,6 +5,7 @@
 #include <QPointF>
 
 #include <functional>
+#include <vector>
 
 class KTZSettings;
 class QPainter;
@@ -32,17 +33,26 @@ class HMHealingBrushToolCtrlr {
   Mode healMode() const;
   void setHealMode(int mode);
 
-  // The heal shown and edited (shown false: none, e.g. after its stroke was undone).
-  void setHeal(const Heal& heal, bool shown);
-  bool shown() const { return fShown; }
-  const Heal& heal() const { return fHeal; }
+  // The heals on the photo and the one selected (target: an index of heals, or -1 for none).
+  void setHeals(const std::vector<Heal>& heals, int target);
+  // One heal, selected (shown false: none, e.g. after its stroke was undone).
+  void setHeal(const Heal& heal, bool shown) { shown ? setHeals({heal}, 0) : setHeals({}, -1); }
+  bool shown() const { return fTarget >= 0; }
+  int target() const { return fTarget; }
+  const std::vector<Heal>& heals() const { return fHeals; }
+  // The selected heal (an empty one without).
+  Heal heal() const { return shown() ? fHeals[size_t(fTarget)] : Heal(); }
 
-  // The part under a canvas point; slop widens the hit in canvas pixels (the handles' size on
-  // the screen). The source wins where the two overlap, as it is the one that moves.
+  // The selected heal's part under a canvas point; slop widens the hit in canvas pixels (the
+  // handles' size on the screen). The source wins where the two overlap, as it is the one that
+  // moves.
   Part hitTest(QPointF canvas, double slop) const;
+  // Of every heal, the one under a canvas point, the selected one first (-1 for none), and its
+  // part.
+  int heldAt(QPointF canvas, double slop, Part& part) const;
 
-  // A press on the source or the destination starts dragging it (true); any other press is the
-  // brush's.
+  // A press on a heal's source or destination selects that heal and starts dragging the part
+  // (true); any other press is the brush's.
   bool press(QPointF canvas, double slop);
   void move(QPointF canvas);
   // The drag's end: true with the heal's new places when the part moved; a drag that ends where
@@ -51,14 +61,17 @@ class HMHealingBrushToolCtrlr {
   bool dragging() const { return fDragging != Part::kNone; }
   Part draggedPart() const { return fDragging; }
 
-  // The outlines and handles, through the map from canvas points to the screen's and the
-  // view's scale (screen pixels per canvas pixel).
+  // The outlines, through the map from canvas points to the screen's and the view's scale
+  // (screen pixels per canvas pixel): every heal's destination, thin, and the selected heal's
+  // source and destination with their handles.
   void draw(QPainter& painter, const std::function<QPointF(QPointF)>& toView, double scale) const;
 
  private:
+  Part partOf(const Heal& heal, QPointF canvas, double slop) const;
+
   KTZSettings* fSettings = nullptr;
-  Heal fHeal;
-  bool fShown = false;
+  std::vector<Heal> fHeals;
+  int fTarget = -1;
   Part fDragging = Part::kNone;
   QPointF fGrab;       // the press's point less the dragged part's centre
   QPointF fDragStart;  // that centre at the press

@@ -16,6 +16,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "CBaseCore.h"
 #include "IQVModuleToolCtrlr.h"
@@ -425,13 +426,16 @@ class PCToolController : public IQVModuleToolCtrlr {
     QPointF canvas;
   };
   bool brushEvent(QEvent* event, BrushEvent& out);
-  // The healing brush's press, moves and release on its last heal's source or destination (true:
-  // taken), and
-  // that heal read again from the edit controller (after a stroke, an undo, a drag).
+  // The healing brush's press, moves and release on a heal's source or destination (true:
+  // taken), and the heals read again from the edit controller (after a stroke, an undo, a drag).
   bool healSourceDrag(const BrushEvent& brushed, double slop);
-  void syncHeal();
+  void syncHeal(bool takeLast = false);
   // The same without a repaint (the drawing's own look, so an undo shows at once).
-  void refreshHeal() const;
+  // takeLast: the heal painted last becomes the one selected.
+  void refreshHeal(bool takeLast = false) const;
+  // The heals' bundles as the tool was last given them, and as they were when the selection was
+  // made (compared only, never followed: an undo may have taken one away).
+  mutable std::vector<const void*> fHealIds, fHealSelected;
   // The brush the outline shows (the masking brush's or the retouch brushes'), 0 for none.
   int outlineSize() const;
   int outlineFeather() const;

@@ -114,19 +114,33 @@ bool PCToolController::retouchBrush(QEvent* event) {
   const int err = controller->applyRetouchStroke(kind, path, brush, hasSource ? &source : nullptr);
   if (err && HMUtils::startupTraceEnabled())
     HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: retouch %1 failed %2").arg(kind).arg(err));
-  if (fCurrentTool == kToolHealingBrush) syncHeal();
+  if (fCurrentTool == kToolHealingBrush) syncHeal(err == 0);
   return true;
 }
 
-void PCToolController::refreshHeal() const {
+void PCToolController::refreshHeal(bool takeLast) const {
   auto* controller = dynamic_cast<PCController*>(fController);
-  HMHealingBrushToolCtrlr::Heal heal;
-  const bool shown = controller && controller->lastHeal(heal.destination, heal.source, heal.radius);
-  fHealing->setHeal(heal, shown);
+  std::vector<HMHealingBrushToolCtrlr::Heal> heals;
+  fHealIds.clear();
+  int last = -1;
+  if (controller)
+    for (const PCController::HealOnCanvas& on : controller->heals(&last)) {
+      heals.push_back({on.destination, on.source, on.radius});
+      fHealIds.push_back(on.bundle.get());
+    }
+  // The heal selected stays so while it is there; else the one painted last.
+  int target = -1;
+  const int kept = fHealing->target();
+  if (!takeLast && kept >= 0 && size_t(kept) < fHealSelected.size())
+    for (size_t i = 0; i < fHealIds.size(); ++i)
+      if (fHealIds[i] == fHealSelected[size_t(kept)]) target = int(i);
+  if (target < 0) target = last;
+  fHealing->setHeals(heals, target);
+  fHealSelected = fHealIds;
 }
 
-void PCToolController::syncHeal() {
-  refreshHeal();
+void PCToolController::syncHeal(bool takeLast) {
+  refreshHeal(takeLast);
   if (QVCoreView* view = preview()) view->update();
 }
 
@@ -154,9 +168,14 @@ bool PCToolController::healSourceDrag(const BrushEvent& brushed, double slop) {
     return true;
   }
   HMHealingBrushToolCtrlr::Heal moved;
-  if (fHealing->release(brushed.canvas, moved)) {
-    if (int err = brushed.controller->moveLastHeal(moved.destination, moved.source);
-        err && HMUtils::startupTraceEnabled())
+  const int target = fHealing->target();
+  if (fHealing->release(brushed.canvas, moved) && target >= 0 && size_t(target) < fHealIds.size()) {
+    // The heal dragged, found again by its bundle (compared, never followed, until found).
+    QVCoreStackBundle* bundle = nullptr;
+    for (const PCController::HealOnCanvas& on : brushed.controller->heals())
+      if (on.bundle.get() == fHealIds[size_t(target)]) bundle = on.bundle.get();
+    const int err = bundle ? brushed.controller->moveHeal(bundle, moved.destination, moved.source) : 1026;
+    if (err && HMUtils::startupTraceEnabled())
       HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: heal move failed %1").arg(err));
   }
   syncHeal();

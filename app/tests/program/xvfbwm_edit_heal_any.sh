@@ -1,0 +1,59 @@
+#!/bin/sh
+# Under an X server with a window manager: a grey gradient with a dark 12-pixel spot opens in the
+# edit module; with the Healing Brush a click heals the spot and a second click paints another heal
+# beside it, which is the one selected. A press on the first heal's destination (shown as a thin
+# circle) selects it and drags it off the spot: one "Healing Stroke Change" step, the spot shows
+# again and the second heal stays; Ctrl+Z heals the spot again. The screens are kept as
+# <build>/screenshots/heal_any_{open,two,moved,back}.png.
+. "$(dirname "$0")/lib.sh"
+dusty_in_edit heal_any_open "rgb(25,25,25)"
+[ $((open_near - open_spot)) -gt 60 ] || fail "no dark spot on the first screen ($open_spot beside $open_near)"
+retouch_pick P2he 26
+set -- $rect
+W=$3
+
+# heal_click X Y N: a click there, the Nth heal stroke step.
+heal_click() {
+  trace_mark
+  xdotool mousemove --sync "$1" "$2" click 1 || fail "xdotool"
+  wait_trace_after "$MARK" "edit: retouch retouch_heal 1 points" 30
+  wait_trace_after "$MARK" "edit: history Heal Stroke" 30
+  [ "$(grep -ac "edit: history Heal Stroke" "$T/trace")" -eq "$3" ] || fail "not heal step $3"
+}
+heal_click "$SX" "$SY" 1
+until_spot heal_any_healed near
+OX=$((SX + W / 4))
+heal_click "$OX" "$SY" 2
+sleep 1
+screenshot heal_any_two >/dev/null || exit 1
+
+# The first heal's destination dragged down and to the left, off the spot (the line to its source
+# passing beside the spot).
+TX=$((SX - W / 6)) TY=$((SY + W / 8))
+trace_mark
+xdotool mousemove --sync "$SX" "$SY" mousedown 1 || fail "xdotool"
+wait_trace_after "$MARK" "edit: heal drag destination" 30
+for step in 1 2 3 4 5 6 7 8; do
+  xdotool mousemove --sync $((SX + (TX - SX) * step / 8)) $((SY + (TY - SY) * step / 8)) || fail "xdotool"
+  sleep 0.05
+done
+xdotool mouseup 1 || fail "xdotool"
+wait_trace_after "$MARK" "edit: heal moved " 30
+wait_trace_after "$MARK" "edit: history Healing Stroke Change" 30
+last_line "edit: heal moved " | grep -q "pushed" || fail "the move made no step"
+[ "$(grep -ac "edit: history Heal Stroke" "$T/trace")" -eq 2 ] || fail "the drag painted a stroke"
+until_spot heal_any_moved dark
+echo "moved off the spot: $LEVEL"
+# The second heal stays where it was painted: its place as healed as before.
+BESIDE=$(grey heal_any_moved $((OX - 1)) $((SY - 1)) 3 3) || exit 1
+AROUND=$(grey heal_any_moved $((OX - 1)) $((SY - W / 8)) 3 3) || exit 1
+[ $((BESIDE - AROUND)) -le 8 ] && [ $((AROUND - BESIDE)) -le 8 ] || fail "the second heal's place changed ($BESIDE beside $AROUND)"
+
+trace_mark
+xdotool key ctrl+z || fail "xdotool"
+wait_trace_after "$MARK" "edit: undo Healing Stroke Change" 30
+until_spot heal_any_back near
+echo "back: $LEVEL"
+stop TERM
+[ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
+exit 0
