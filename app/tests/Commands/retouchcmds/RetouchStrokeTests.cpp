@@ -91,6 +91,12 @@ class RetouchStroke : public ::testing::Test {
         if (Grey(x, y) < 60) mx += x + 0.5, my += y + 0.5, ++dark;
     return dark ? QPointF(mx / dark, my / dark) : QPointF(-1, -1);
   }
+  // The tone and colour bundle's item that holds the lens corrections' Distortion.
+  QVCoreStackItem* LensStage() {
+    return stack->colorToneBundle()
+               ? stack->colorToneBundle()->stackItemWithClassID(QStringLiteral("QVCoreFilterRAWDecodeStage2"))
+               : nullptr;
+  }
   int Strokes() {
     QVCoreStackGroup* group = stack->groupWithClassID(int(PCModel::kGroupRetouch));
     return group ? group->numBundles() : 0;
@@ -341,10 +347,7 @@ TEST_F(RetouchStroke, AnyHealIsFoundOnTheCanvasAndMovedAsOneStep) {
 }
 
 TEST_F(RetouchStroke, ACanvasPointFoundAgainFromWhereItLiesInThePhoto) {
-  QVCoreStackItem* raw =
-      stack->colorToneBundle()
-          ? stack->colorToneBundle()->stackItemWithClassID(QStringLiteral("QVCoreFilterRAWDecodeStage2"))
-          : nullptr;
+  QVCoreStackItem* raw = LensStage();
   ASSERT_NE(raw, nullptr);
   const struct {
     const char* what;
@@ -383,10 +386,7 @@ class RetouchStrokeNearACorner : public RetouchStroke {
 };
 
 TEST_F(RetouchStrokeNearACorner, AStrokeOnAPhotoWithStrongLensCorrectionsLandsWhereTheSpotShows) {
-  QVCoreStackItem* raw =
-      stack->colorToneBundle()
-          ? stack->colorToneBundle()->stackItemWithClassID(QStringLiteral("QVCoreFilterRAWDecodeStage2"))
-          : nullptr;
+  QVCoreStackItem* raw = LensStage();
   ASSERT_NE(raw, nullptr);
   const struct {
     const char* what;
