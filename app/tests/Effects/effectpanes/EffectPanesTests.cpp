@@ -32,6 +32,7 @@
 #include "QVCoreStackPaneHDRLook.h"
 #include "QVCoreStackPaneRegistrations.h"
 #include "QVCoreStackPaneSplitTone.h"
+#include "QVCoreStackPaneLensBlur.h"
 #include "QVCoreStackPaneSunshine.h"
 #include "QVCoreStackPaneVignette.h"
 #include "QVCoreStatics.h"
@@ -252,6 +253,23 @@ const std::vector<PaneRow>& Panes() {
         {"bigSoftyButton", "Big Softy", "VignetteMidpoint", 0.8f},
         {"edgesButton", "Edges", "VignetteRoundness", -0.8f}},
        "QVCoreStackPaneVignette"},
+      {"lens_blur",
+       "QVCoreFilterLensBlur",
+       "Lens Blur",
+       [] { return new QVCoreStackPaneLensBlur(); },
+       {"apertureGroupLabel"},
+       {{"amountSlider", "amountLabel", "Amount", "LensBlurRadius", 30, 30.0f},
+        {"opticQualitySlider", "opticQualityLabel", "Optic Quality", "LensBlurOpticQuality", -40, -0.4f},
+        {"sidesSlider", "sidesLabel", "Sides", "LensBlurSides", 6, 6.0f},
+        {"curvatureSlider", "curvatureLabel", "Curvature", "LensBlurCurvature", 70, 0.7f},
+        {"bloomingSlider", "bloomingLabel", "Blooming", "LensBlurBlooming", 250, 2.5f},
+        {"brightnessSlider", "brightnessLabel", "Brightness", "LensBlurBrightness", -20, -0.2f},
+        {"contrastSlider", "contrastLabel", "Contrast", "LensBlurContrast", 35, 0.35f},
+        {"noiseSlider", "noiseLabel", "Noise", "LensBlurGrainAmount", 20, 0.2f}},
+       {{"tiltShiftButton", "Tilt Shift", "LensBlurRadius", 12.0f},
+        {"sidesButton", "Sides", "LensBlurSides", 6.0f},
+        {"roundButton", "Round", "LensBlurCurvature", 1.0f}},
+       "QVCoreStackPaneLensBlur"},
   };
   return rows;
 }

@@ -632,6 +632,13 @@ void FillEffectsLooks(const QVCoreStackCtrlr& stack, QVStackRecipe& recipe) {
       flare.flipVertical = ParamBool(item, "TexturizerFlipVertical");
       flare.repeat = false;
       QVCoreFilterSunFlare::center(item, flare.centerX, flare.centerY);
+    } else if (bundle->classID() == QLatin1String("lens_blur")) {
+      const QVCoreStackItem* item = bundle->stackItemWithClassID(QStringLiteral("QVCoreFilterLensBlur"));
+      if (!item) continue;
+      recipe.effectsLensBlurs.push_back({ParamInt(item, "LensBlurRadius"), ParamInt(item, "LensBlurSides"),
+                                         Param(item, "LensBlurCurvature"), Param(item, "LensBlurOpticQuality"),
+                                         Param(item, "LensBlurBlooming"), Param(item, "LensBlurBrightness"),
+                                         Param(item, "LensBlurContrast"), Param(item, "LensBlurGrainAmount")});
     } else if (bundle->classID() == QLatin1String("weather")) {
       const QVCoreStackItem* item = bundle->stackItemWithClassID(QString::fromLatin1(QVCoreFilterWeather::kFilterID));
       if (!item) continue;

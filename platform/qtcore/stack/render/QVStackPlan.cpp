@@ -678,6 +678,22 @@ int QVStackPlan::make(const QVStackRecipe& recipe, QVStackPlan& plan) {
     blur.threshold = std::clamp(b.threshold, 0.0f, 1.0f);
     if (blur.active()) plan.blurs.push_back(blur);
   }
+  // The lens blurs: their radii in pixels at 100 %, the grain's place on the output.
+  for (const QVStackRecipe::EffectsLensBlur& b : recipe.effectsLensBlurs) {
+    QVStackLensBlurPlan lens;
+    const int32_t held = std::clamp(b.radius, 0, 100);
+    lens.radius = held == 0 ? 0 : std::max(1, int32_t(std::lround(double(held) * plan.geometry.scale)));
+    lens.sides = std::clamp(b.sides, 3, 11);
+    lens.curvature = std::clamp(b.curvature, -1.0f, 1.0f);
+    lens.quality = std::clamp(b.quality, -1.0f, 1.0f);
+    lens.blooming = std::clamp(b.blooming, 0.0f, 10.0f);
+    lens.brightness = std::clamp(b.brightness, -1.0f, 1.0f);
+    lens.contrast = std::clamp(b.contrast, -1.0f, 1.0f);
+    lens.grain = std::clamp(b.grain, 0.0f, 1.0f);
+    lens.x0 = plan.geometry.region.x;
+    lens.y0 = plan.geometry.region.y;
+    if (lens.active()) plan.lensBlurs.push_back(lens);
+  }
   // The sharpenings: their radii in pixels at 100 %, their thresholds as levels of linear luminance.
   for (const QVStackRecipe::EffectsSharpening& h : recipe.effectsSharpenings) {
     QVStackSharpenPlan sharpen;

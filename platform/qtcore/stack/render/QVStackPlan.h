@@ -13,6 +13,7 @@
 #include "QVStackDefringe.h"
 #include "QVStackFilmGrain.h"
 #include "QVStackBlur.h"
+#include "QVStackLensBlur.h"
 #include "QVStackGlow.h"
 #include "QVStackSharpen.h"
 #include "QVStackGrunge.h"
@@ -213,6 +214,7 @@ struct QVStackPlan {
   std::vector<QVStackSkinRetouchPlan> skinRetouches;  // after the black and whites, before the glows
   std::vector<QVStackGlowPlan> glows;
   std::vector<QVStackBlurPlan> blurs;  // after the glows
+  std::vector<QVStackLensBlurPlan> lensBlurs;  // after the blurs
   std::vector<QVStackSharpenPlan> sharpenings;  // after the blurs
   QVStackDefringePlan defringe;                // its matrices with the white
   QVStackBundleMaskPlan overallMask;           // the overall settings' mask over every effect

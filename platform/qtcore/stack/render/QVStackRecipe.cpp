@@ -113,6 +113,9 @@ int QVStackRecipe::validate() const {
   for (const EffectsBlur& b : effectsBlurs)
     for (float v : {b.zoom, b.centerX, b.centerY, b.threshold})
       if (!std::isfinite(v)) return kQVResultBadParam;
+  for (const EffectsLensBlur& b : effectsLensBlurs)
+    for (float v : {b.curvature, b.quality, b.blooming, b.brightness, b.contrast, b.grain})
+      if (!std::isfinite(v)) return kQVResultBadParam;
   for (const EffectsHDRLook& h : effectsHDRLooks)
     for (float v : {h.compression, h.detail, h.clarity, h.glow, h.grunge})
       if (!std::isfinite(v)) return kQVResultBadParam;

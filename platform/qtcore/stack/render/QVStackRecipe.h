@@ -404,6 +404,15 @@ struct QVStackRecipe {
     float threshold = 0.0f;    // "SurfaceBlurThreshold" 0..1
   };
   std::vector<EffectsBlur> effectsBlurs;
+  // The effects' enabled lens blur bundles ("QVCoreFilterLensBlur"), in stack order, after the
+  // blurs: the radius ("LensBlurRadius", pixels at 100 %), blades ("LensBlurSides" 3..11), their
+  // curvature and the optic quality (-1..1), blooming (0..10), brightness and contrast (-1..1) and
+  // grain (0..1); QVStackLensBlur.h.
+  struct EffectsLensBlur {
+    int32_t radius = 0, sides = 9;
+    float curvature = 0.0f, quality = 0.0f, blooming = 1.0f, brightness = 0.0f, contrast = 0.0f, grain = 0.0f;
+  };
+  std::vector<EffectsLensBlur> effectsLensBlurs;
   // The effects' enabled sharpening bundles ("sharpening"), in stack order, after the blurs: the
   // one kind whose filter is switched on (none: no sharpening) with its settings and the bundle's
   // protect-colours filter; QVStackSharpen.h.

@@ -378,6 +378,7 @@ int QVStackRenderer::State::render(QVStackPlan& plan, const QVStackRenderOptions
   for (const QVStackSkinRetouchPlan& skin : plan.skinRetouches) effectsNeighbourhoodHalo += skin.halo();
   for (const QVStackGlowPlan& glow : plan.glows) effectsNeighbourhoodHalo += glow.halo();
   for (const QVStackBlurPlan& blur : plan.blurs) effectsNeighbourhoodHalo += blur.halo();
+  for (const QVStackLensBlurPlan& lens : plan.lensBlurs) effectsNeighbourhoodHalo += lens.halo();
   for (const QVStackSharpenPlan& sharpen : plan.sharpenings) effectsNeighbourhoodHalo += sharpen.halo();
   const int32_t halo = plan.detail.halo() + plan.structure.halo() + effectsNeighbourhoodHalo + plan.defringe.halo() +
                        effectsHalo + stacklocal::Halo(plan);
@@ -494,6 +495,7 @@ int QVStackRenderer::State::render(QVStackPlan& plan, const QVStackRenderOptions
     for (const QVStackGlowPlan& glow : plan.glows)
       stackglow::ApplyGlow(glow, width, first, last, work, &buffers->structure);
     for (const QVStackBlurPlan& blur : plan.blurs) stackblur::ApplyBlur(blur, width, first, last, work, &buffers->blur);
+    for (const QVStackLensBlurPlan& lens : plan.lensBlurs) stacklensblur::Apply(lens, width, first, last, work);
     for (const QVStackSharpenPlan& sharpen : plan.sharpenings)
       stacksharpen::ApplySharpen(sharpen, width, first, last, work, &buffers->structure);
     // With the effects' details the develop's are made for their halo's rows around the band too.

@@ -10,6 +10,7 @@
 #include "QVCoreStackPaneCurves.h"
 #include "QVCoreStackPaneBlur.h"
 #include "QVCoreStackPaneBorders.h"
+#include "QVCoreStackPaneLensBlur.h"
 #include "QVCoreStackPaneSunFlare.h"
 #include "QVCoreStackPaneWeather.h"
 #include "QVCoreStackPaneChannelMixer.h"
@@ -83,7 +84,7 @@ const QList<Row>& Rows() {
       {kEffects, "effects_black_and_white", createPaneInstance<QVCoreStackPaneBlackAndWhite>, true, true},
       {kEffects, "film_grain", createPaneInstance<QVCoreStackPaneFilmGrain>, true, true},
       {kEffects, "empty", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
-      {kEffects, "lens_blur", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
+      {kEffects, "lens_blur", createPaneInstance<QVCoreStackPaneLensBlur>, true, true},
       {kEffects, "lens_flare", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
       {kEffects, "photo_filter", createPaneInstance<QVCoreStackPanePhotoFilter>, true, true},
       {kEffects, "color_table", createPaneInstance<QVCoreStackPaneColorTable>, true, true},
