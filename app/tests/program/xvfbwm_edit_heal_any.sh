@@ -3,8 +3,9 @@
 # edit module; with the Healing Brush a click heals the spot and a second click paints another heal
 # beside it, which is the one selected. A press on the first heal's destination (shown as a thin
 # circle) selects it and drags it off the spot: one "Healing Stroke Change" step, the spot shows
-# again and the second heal stays; Ctrl+Z heals the spot again. The screens are kept as
-# <build>/screenshots/heal_any_{open,two,moved,back}.png.
+# again and the second heal stays; Ctrl+Z heals the spot again. Delete takes the selected heal out
+# as one step (undone, it is back); Escape leaves none selected. The screens are kept as
+# <build>/screenshots/heal_any_{open,two,moved,back,deleted,restored,none}.png.
 . "$(dirname "$0")/lib.sh"
 dusty_in_edit heal_any_open "rgb(25,25,25)"
 [ $((open_near - open_spot)) -gt 60 ] || fail "no dark spot on the first screen ($open_spot beside $open_near)"
@@ -54,6 +55,22 @@ xdotool key ctrl+z || fail "xdotool"
 wait_trace_after "$MARK" "edit: undo Healing Stroke Change" 30
 until_spot heal_any_back near
 echo "back: $LEVEL"
+
+# Delete takes the selected heal, the first, out as one step: the spot shows; undone, healed again.
+trace_mark
+xdotool key Delete || fail "xdotool"
+wait_trace_after "$MARK" "edit: heal deleted pushed" 30
+wait_trace_after "$MARK" "edit: history Delete Healing Stroke" 30
+until_spot heal_any_deleted dark
+echo "deleted: $LEVEL"
+trace_mark
+xdotool key ctrl+z || fail "xdotool"
+wait_trace_after "$MARK" "edit: undo Delete Healing Stroke" 30
+until_spot heal_any_restored near
+# Escape selects none: no handles drawn, the heals stay.
+xdotool key Escape || fail "xdotool"
+sleep 1
+screenshot heal_any_none >/dev/null || exit 1
 stop TERM
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
 exit 0

@@ -296,7 +296,7 @@ TEST_F(RetouchStroke, AStrokeOnALiquifiedPhotoLandsWhereThePushedSpotShows) {
   EXPECT_LT(Grey(sx, sy), 60) << "the heal undone: the pushed spot back";
 }
 
-TEST_F(RetouchStroke, AnyHealIsFoundOnTheCanvasAndMovedAsOneStep) {
+TEST_F(RetouchStroke, AnyHealIsFoundOnTheCanvasMovedOrDeletedAsOneStep) {
   // Two heals with their sources given: one on the spot, one beside it; on a cropped photo, so
   // the canvas is not the photo's frame.
   QVCoreStackCropInfo crop;
@@ -335,6 +335,14 @@ TEST_F(RetouchStroke, AnyHealIsFoundOnTheCanvasAndMovedAsOneStep) {
   EXPECT_EQ(undo.count(), steps + 2);
   EXPECT_EQ(controller->moveHeal(heals[last].bundle.get(), {500, 45}, secondFrom), 1005);
   EXPECT_EQ(controller->moveHeal(nullptr, {62, 45}, secondFrom), 1026);
+  // Deleted, one step; undone, back in the group; a bundle that is not a heal of it is refused.
+  ASSERT_EQ(controller->deleteHeal(heals[1 - last].bundle.get()), 0);
+  EXPECT_EQ(undo.text(undo.index() - 1), QStringLiteral("Delete Healing Stroke"));
+  EXPECT_EQ(controller->heals().size(), 1);
+  EXPECT_EQ(controller->deleteHeal(heals[1 - last].bundle.get()), 1026);
+  EXPECT_EQ(controller->deleteHeal(nullptr), 1026);
+  undo.undo();
+  ASSERT_EQ(controller->heals().size(), 2);
   // Undone, the earlier heal is back where it was painted; the stroke undone is no heal to show.
   undo.undo();
   undo.undo();

@@ -781,6 +781,9 @@ class PCController : public IQVModuleCtrlr,
   // source to the canvas point source. 0 (no step when neither moved); 1026 without such a heal
   // in the group; 1005 for a point off the photo.
   int moveHeal(QVCoreStackBundle* heal, QPointF destination, QPointF source);
+  // A heal of the group taken out as one step (its undo puts it back). 0; 1026 without such a
+  // heal in the group.
+  int deleteHeal(QVCoreStackBundle* heal);
   // Tests: the files "Add Layers" chooses (empty shows the file dialog).
   std::function<QStringList()> askLayerFiles;
   // The dialog "Add Layers" shows without askLayerFiles: the files chosen over parent, opened at

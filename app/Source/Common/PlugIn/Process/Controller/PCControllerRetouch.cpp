@@ -9,6 +9,7 @@
 #include "PCEditDocsLog.h"
 #include "PCStackCmdBundleInsertRetouch.h"
 #include "QVCoreStackCmdBundleChange.h"
+#include "QVCoreStackCmdBundleDelete.h"
 #include "PCStackCtrlr.h"
 #include "PCStackDocCtrlr.h"
 #include "QVCoreStackBundle.h"
@@ -198,5 +199,21 @@ int PCController::moveHeal(QVCoreStackBundle* heal, QPointF destination, QPointF
                                              .arg(double(offset.x), 0, 'f', 1)
                                              .arg(double(offset.y), 0, 'f', 1)
                                              .arg(pushed ? QStringLiteral("pushed") : QStringLiteral("refused")));
+  return pushed ? 0 : 1005;
+}
+
+int PCController::deleteHeal(QVCoreStackBundle* heal) {
+  PCStackCtrlr* stack = fDocCtrlr ? fDocCtrlr->targetStackCtrlr() : nullptr;
+  if (!stack || !heal || heal->classID() != PCModel::kBundleRetouchHeal || !InRetouchGroup(stack, heal)) return 1026;
+  QVCoreStackGroup* group = stack->groupWithClassID(int(PCModel::kGroupRetouch));
+  auto* command = new QVCoreStackCmdBundleDelete(stack, group, heal);
+  const bool stamp = heal->stackItemAtIndex(0) && heal->stackItemAtIndex(0)->paramInt(CFSTR("RetouchHealMode")) == 1;
+  command->setText(tr("Delete %1").arg(stamp ? tr("Healing Stamp") : tr("Healing Stroke")));
+  const int before = fUndoStack.index();
+  pushLayerCommand(command);
+  const bool pushed = fUndoStack.index() > before;
+  if (HMUtils::startupTraceEnabled())
+    HMUtils::extraLoggingForStartupCrash(
+        QStringLiteral("edit: heal deleted %1").arg(pushed ? QStringLiteral("pushed") : QStringLiteral("refused")));
   return pushed ? 0 : 1005;
 }

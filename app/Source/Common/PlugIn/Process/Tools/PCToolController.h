@@ -429,6 +429,9 @@ class PCToolController : public IQVModuleToolCtrlr {
   // The healing brush's press, moves and release on a heal's source or destination (true:
   // taken), and the heals read again from the edit controller (after a stroke, an undo, a drag).
   bool healSourceDrag(const BrushEvent& brushed, double slop);
+  // The healing brush's keys on the preview: Escape selects no heal, Delete or Backspace takes
+  // the selected heal out as one step (the newest left then selected); true when taken.
+  bool healKey(QEvent* event);
   void syncHeal(bool takeLast = false);
   // The same without a repaint (the drawing's own look, so an undo shows at once).
   // takeLast: the heal painted last becomes the one selected.
@@ -436,6 +439,7 @@ class PCToolController : public IQVModuleToolCtrlr {
   // The heals' bundles as the tool was last given them, and as they were when the selection was
   // made (compared only, never followed: an undo may have taken one away).
   mutable std::vector<const void*> fHealIds, fHealSelected;
+  mutable bool fHealNoneSelected = false;  // Escape took the selection away
   // The brush the outline shows (the masking brush's or the retouch brushes'), 0 for none.
   int outlineSize() const;
   int outlineFeather() const;

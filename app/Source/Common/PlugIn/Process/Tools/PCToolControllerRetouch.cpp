@@ -1,5 +1,6 @@
 // The placeholder tool controller's retouch brushes: a press, drag and release on the preview
 // made one heal, blemish, clone or erase stroke of the target layer through the edit controller.
+#include <QKeyEvent>
 #include <QMetaObject>
 #include <QMouseEvent>
 
@@ -43,7 +44,41 @@ void PCToolController::setHealMode(int mode) {
   fHealing->setHealMode(mode);
 }
 
+bool PCToolController::healKey(QEvent* event) {
+  auto* key = static_cast<QKeyEvent*>(event);
+  const bool deleting = key->key() == Qt::Key_Delete || key->key() == Qt::Key_Backspace;
+  if (!deleting && key->key() != Qt::Key_Escape) return false;
+  if (fHealing->dragging()) return false;
+  refreshHeal();
+  const int target = fHealing->target();
+  if (target < 0) return false;
+  // The key is the tool's while a heal is selected, before any shortcut of the window takes it.
+  if (event->type() == QEvent::ShortcutOverride) {
+    event->accept();
+    return true;
+  }
+  if (!deleting) {
+    // Escape: none selected until a press or a stroke selects one.
+    fHealNoneSelected = true;
+    fHealing->setHeals(fHealing->heals(), -1);
+  } else if (auto* controller = dynamic_cast<PCController*>(fController)) {
+    QVCoreStackBundle* bundle = nullptr;
+    for (const PCController::HealOnCanvas& on : controller->heals())
+      if (size_t(target) < fHealIds.size() && on.bundle.get() == fHealIds[size_t(target)]) bundle = on.bundle.get();
+    if (int err = bundle ? controller->deleteHeal(bundle) : 1026; err && HMUtils::startupTraceEnabled())
+      HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: heal delete failed %1").arg(err));
+    // The newest heal left becomes the one selected.
+    syncHeal(true);
+    return true;
+  }
+  if (QVCoreView* view = preview()) view->update();
+  return true;
+}
+
 bool PCToolController::retouchBrush(QEvent* event) {
+  if (fCurrentTool == kToolHealingBrush &&
+      (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride))
+    return healKey(event);
   BrushEvent brushed;
   if (!brushEvent(event, brushed)) return false;
   const QEvent::Type type = event->type();
@@ -128,13 +163,15 @@ void PCToolController::refreshHeal(bool takeLast) const {
       heals.push_back({on.destination, on.source, on.radius});
       fHealIds.push_back(on.bundle.get());
     }
-  // The heal selected stays so while it is there; else the one painted last.
+  // The heal selected stays so while it is there; else the one painted last, unless Escape left
+  // none selected since.
   int target = -1;
   const int kept = fHealing->target();
+  if (takeLast || kept >= 0) fHealNoneSelected = false;
   if (!takeLast && kept >= 0 && size_t(kept) < fHealSelected.size())
     for (size_t i = 0; i < fHealIds.size(); ++i)
       if (fHealIds[i] == fHealSelected[size_t(kept)]) target = int(i);
-  if (target < 0) target = last;
+  if (target < 0 && !fHealNoneSelected) target = last;
   fHealing->setHeals(heals, target);
   fHealSelected = fHealIds;
 }
