@@ -4,7 +4,8 @@
 # beside it, which is the one selected. A press on the first heal's destination (shown as a thin
 # circle) selects it and drags it off the spot: one "Healing Stroke Change" step, the spot shows
 # again and the second heal stays; Ctrl+Z heals the spot again. Delete takes the selected heal out
-# as one step (undone, it is back); Escape leaves none selected. The screens are kept as
+# as one step (undone, it is back), and so does the bar's Delete; Escape leaves none selected; the
+# bar's Done gives the pan and zoom tool. The screens are kept as
 # <build>/screenshots/heal_any_{open,two,moved,back,deleted,restored,none}.png.
 . "$(dirname "$0")/lib.sh"
 dusty_in_edit heal_any_open "rgb(25,25,25)"
@@ -67,10 +68,22 @@ trace_mark
 xdotool key ctrl+z || fail "xdotool"
 wait_trace_after "$MARK" "edit: undo Delete Healing Stroke" 30
 until_spot heal_any_restored near
+# The bar's Delete takes the heal selected now, the second, out too; undone, back.
+trace_mark
+click_traced "edit: brush bar mDeleteButton"
+wait_trace_after "$MARK" "edit: heal deleted pushed" 30
+[ "$(grep -ac "edit: history Delete Healing Stroke" "$T/trace")" -eq 2 ] || fail "Delete made not one more step"
+trace_mark
+xdotool key ctrl+z || fail "xdotool"
+wait_trace_after "$MARK" "edit: undo Delete Healing Stroke" 30
 # Escape selects none: no handles drawn, the heals stay.
 xdotool key Escape || fail "xdotool"
 sleep 1
 screenshot heal_any_none >/dev/null || exit 1
+# Done: the pan and zoom tool.
+trace_mark
+click_traced "edit: brush bar mDoneButton"
+wait_trace_after "$MARK" "edit: tool current 9" 30
 stop TERM
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
 exit 0

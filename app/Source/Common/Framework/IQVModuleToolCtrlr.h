@@ -51,6 +51,9 @@ class IQVModuleToolCtrlr : public QObject, public CBaseCore {
   // heal without one.
   virtual int healMode() const { return 0; }
   virtual void setHealMode(int mode) { (void)mode; }
+  // The healing brush's selected heal taken out as one step; whether there is one to take.
+  virtual void deleteHeal() {}
+  virtual bool canDeleteHeal() const { return false; }
   virtual void setCurrentTool(toolEnumerations tool, bool flag) = 0;
   virtual HMMaskBrushToolCtrlr2* maskBrushController() const = 0;
   virtual HMRefineBrushToolCtrlr2* refineBrushController() const = 0;

@@ -27,6 +27,7 @@
 #include "PCMaskingBrushOptionsBar.h"
 #include "PCOptionsBarDovraEraser.h"
 #include "PCOptionsBarRetouchHeal.h"
+#include "ZarvoButton.h"
 #include "ZarvoComboBox.h"
 #include "ZarvoPopupSliderEditWidget.h"
 #include "ZarvoSteppedPopupSliderEditWidget.h"
@@ -351,6 +352,11 @@ TEST_F(EditToolWells, EachEditionsGroupsInTheirOrderOnceWithOnlyTheBuiltToolsWor
         EXPECT_EQ(tools->healMode(), 0);
         heal->sync();
         EXPECT_EQ(heal->healMode(), 0);
+        // No heal to delete; Done gives the pan and zoom tool.
+        EXPECT_FALSE(heal->deleteButton()->isEnabled());
+        heal->doneButton()->click();
+        EXPECT_EQ(tools->currentTool(), PCToolController::kToolPanZoom);
+        button->click();
       } else if (auto* eraser = qobject_cast<PCOptionsBarDovraEraser*>(bar)) {
         // No feather or opacity of its own; the older inpainting lasts while the eraser is the tool.
         EXPECT_TRUE(erasing);

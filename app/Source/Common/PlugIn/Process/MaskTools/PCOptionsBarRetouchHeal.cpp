@@ -1,11 +1,13 @@
 // The healing brush's option bar.
 #include "PCOptionsBarRetouchHeal.h"
 
+#include <QHBoxLayout>
 #include <QSignalBlocker>
 
 #include "HMPlaceTrace.h"
 #include "HMUtils.h"
 #include "IQVModuleToolCtrlr.h"
+#include "ZarvoButton.h"
 #include "ZarvoComboBox.h"
 #include "ZarvoLabel.h"
 
@@ -29,16 +31,43 @@ PCOptionsBarRetouchHeal::PCOptionsBarRetouchHeal(IQVModuleToolCtrlr* tools, QWid
   connect(fMode, &QComboBox::currentIndexChanged, this, [this](int index) {
     if (fHealTools) fHealTools->setHealMode(index);
   });
+  // After the dust view: Delete for the heal selected, Done for the pan and zoom tool.
+  auto* row = static_cast<QHBoxLayout*>(layout());
+  const int after = row->indexOf(visualizeDustBox()) + 1;
+  fDelete = new ZarvoButton(this);
+  fDelete->setText(tr("Delete"));
+  fDelete->setObjectName(QStringLiteral("mDeleteButton"));
+  fDelete->setMinimumSize(39, 20);
+  fDone = new ZarvoButton(this);
+  fDone->setText(tr("Done"));
+  fDone->setObjectName(QStringLiteral("mDoneButton"));
+  row->insertWidget(after, fDelete);
+  row->insertWidget(after + 1, fDone);
+  if (HMUtils::startupTraceEnabled()) {
+    HMPlaceTrace::watch(fDelete, QStringLiteral("edit: brush bar mDeleteButton"));
+    HMPlaceTrace::watch(fDone, QStringLiteral("edit: brush bar mDoneButton"));
+  }
+  connect(fDelete, &QPushButton::clicked, this, [this] {
+    if (fHealTools) fHealTools->deleteHeal();
+  });
+  connect(fDone, &QPushButton::clicked, this, [this] {
+    if (fHealTools) fHealTools->selectPanZoomTool();
+  });
   sync();
 }
 
 PCOptionsBarRetouchHeal::~PCOptionsBarRetouchHeal() = default;
+
+void PCOptionsBarRetouchHeal::setDeleteEnabled(bool on) {
+  if (fDelete) fDelete->setEnabled(on);
+}
 
 void PCOptionsBarRetouchHeal::sync() {
   PCMaskBrushOptionsBar::sync();
   if (!fMode || !fHealTools) return;
   const QSignalBlocker blocker(fMode);
   fMode->setCurrentIndex(fHealTools->healMode());
+  setDeleteEnabled(fHealTools->canDeleteHeal());
 }
 
 void PCOptionsBarRetouchHeal::setHealMode(int index) {

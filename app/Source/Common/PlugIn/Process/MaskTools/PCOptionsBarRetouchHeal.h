@@ -1,9 +1,10 @@
-// The healing brush's option bar: the retouch brushes' size, feather, opacity and dust view, and
-// the mode of the heals it paints next.
+// The healing brush's option bar: the retouch brushes' size, feather, opacity and dust view, the
+// mode of the heals it paints next, Delete for the heal selected and Done.
 #pragma once
 
 #include "PCMaskBrushOptionsBar.h"
 
+class ZarvoButton;
 class ZarvoComboBox;
 
 class PCOptionsBarRetouchHeal : public PCMaskBrushOptionsBar {
@@ -20,8 +21,14 @@ class PCOptionsBarRetouchHeal : public PCMaskBrushOptionsBar {
   void setHealMode(int index);
   int healMode() const;
   ZarvoComboBox* modeBox() const { return fMode; }
+  // Delete is enabled while a heal is selected.
+  void setDeleteEnabled(bool on);
+  ZarvoButton* deleteButton() const { return fDelete; }
+  ZarvoButton* doneButton() const { return fDone; }
 
  private:
   IQVModuleToolCtrlr* fHealTools = nullptr;
   ZarvoComboBox* fMode = nullptr;
+  ZarvoButton* fDelete = nullptr;
+  ZarvoButton* fDone = nullptr;
 };

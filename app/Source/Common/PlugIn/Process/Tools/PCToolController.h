@@ -155,6 +155,8 @@ class PCToolController : public IQVModuleToolCtrlr {
   // The healing brush's, kept in the module's settings.
   int healMode() const override;
   void setHealMode(int mode) override;
+  void deleteHeal() override;
+  bool canDeleteHeal() const override;
 
   toolEnumerations currentTool() const override { return fCurrentTool; }
   void setCurrentTool(toolEnumerations tool, bool flag) override;

@@ -61,18 +61,33 @@ bool PCToolController::healKey(QEvent* event) {
     // Escape: none selected until a press or a stroke selects one.
     fHealNoneSelected = true;
     fHealing->setHeals(fHealing->heals(), -1);
-  } else if (auto* controller = dynamic_cast<PCController*>(fController)) {
-    QVCoreStackBundle* bundle = nullptr;
-    for (const PCController::HealOnCanvas& on : controller->heals())
-      if (size_t(target) < fHealIds.size() && on.bundle.get() == fHealIds[size_t(target)]) bundle = on.bundle.get();
-    if (int err = bundle ? controller->deleteHeal(bundle) : 1026; err && HMUtils::startupTraceEnabled())
-      HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: heal delete failed %1").arg(err));
-    // The newest heal left becomes the one selected.
-    syncHeal(true);
+    if (fHealBar) fHealBar->setDeleteEnabled(false);
+  } else {
+    deleteHeal();
     return true;
   }
   if (QVCoreView* view = preview()) view->update();
   return true;
+}
+
+void PCToolController::deleteHeal() {
+  auto* controller = dynamic_cast<PCController*>(fController);
+  if (!controller || fHealing->dragging()) return;
+  refreshHeal();
+  const int target = fHealing->target();
+  if (target < 0) return;
+  QVCoreStackBundle* bundle = nullptr;
+  for (const PCController::HealOnCanvas& on : controller->heals())
+    if (size_t(target) < fHealIds.size() && on.bundle.get() == fHealIds[size_t(target)]) bundle = on.bundle.get();
+  if (int err = bundle ? controller->deleteHeal(bundle) : 1026; err && HMUtils::startupTraceEnabled())
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: heal delete failed %1").arg(err));
+  // The newest heal left becomes the one selected.
+  syncHeal(true);
+}
+
+bool PCToolController::canDeleteHeal() const {
+  refreshHeal();
+  return fHealing->shown();
 }
 
 bool PCToolController::retouchBrush(QEvent* event) {
@@ -174,6 +189,7 @@ void PCToolController::refreshHeal(bool takeLast) const {
   if (target < 0 && !fHealNoneSelected) target = last;
   fHealing->setHeals(heals, target);
   fHealSelected = fHealIds;
+  if (fHealBar) fHealBar->setDeleteEnabled(fHealing->shown());
 }
 
 void PCToolController::syncHeal(bool takeLast) {
