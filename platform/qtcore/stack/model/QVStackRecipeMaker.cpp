@@ -515,6 +515,19 @@ void FillEffectsLooks(const QVCoreStackCtrlr& stack, QVStackRecipe& recipe) {
                                           Param(item, "SplitToneHiliteAmount"),
                                           float(ParamInt(item, "SplitToneShadowHue")),
                                           Param(item, "SplitToneShadowAmount"), Param(item, "SplitToneBalance")});
+    } else if (bundle->classID() == QLatin1String("skin_retouching")) {
+      const QVCoreStackItem* item = bundle->stackItemWithClassID(QStringLiteral("QVCoreFilterPortraitEnhancer"));
+      if (!item) continue;
+      QVStackRecipe::EffectsSkinRetouch& skin = recipe.effectsSkinRetouches.emplace_back();
+      skin.skinColour = {std::clamp(ParamInt(item, "PortraitEnhancerSkinRed"), 0, 255) / 255.0f,
+                         std::clamp(ParamInt(item, "PortraitEnhancerSkinGreen"), 0, 255) / 255.0f,
+                         std::clamp(ParamInt(item, "PortraitEnhancerSkinBlue"), 0, 255) / 255.0f};
+      skin.range = Param(item, "PortraitEnhancerSkinRange");
+      skin.smoothing = Param(item, "PortraitEnhancerSmoothing");
+      skin.blemishes = Param(item, "PortraitEnhancerBlemishes");
+      skin.shine = Param(item, "PortraitEnhancerShine");
+      skin.evenness = Param(item, "PortraitEnhancerEvenness");
+      skin.showSkin = ParamBool(item, "PortraitEnhancerShowSkin");
     } else if (bundle->classID() == QLatin1String("antique")) {
       const QVCoreStackItem* item = bundle->stackItemWithClassID(QStringLiteral("QVCoreFilterAntique"));
       if (!item) continue;

@@ -533,6 +533,54 @@ TEST(StackRecipe, TheEffectsSharpeningReachesTheRecipe) {
   EXPECT_FLOAT_EQ(recipe.effectsSharpenings[2].detail, 0.5f) << "the progressive's default detail";
 }
 
+// The skin retouching's settings as the renderer gets them: a new bundle's skin colour is the
+// renderer's own default; its keys reach the recipe, the colour as fractions of 255; switched off,
+// it is gone.
+TEST(StackRecipe, TheSkinRetouchingReachesTheRecipe) {
+  QVRef<PCStackDocCtrlr> doc = OpenRaw(1);
+  ASSERT_TRUE(doc);
+  PCStackCtrlr* stack = doc->targetStackCtrlr();
+  QVCoreStackGroup* effects = nullptr;
+  ASSERT_EQ(stack->makeEffectsGroup(effects), 0);
+  QVCoreStackBundle* skin = nullptr;
+  ASSERT_EQ(stack->createBundleInstance(QStringLiteral("skin_retouching"), skin), 0);
+  QVRef<QVCoreStackBundle> keep(skin);
+  QVCoreStackItem* item = skin->stackItemWithClassID(QStringLiteral("QVCoreFilterPortraitEnhancer"));
+  ASSERT_NE(item, nullptr);
+  ASSERT_EQ(stack->insertBundleAtIndex(effects, skin, -1), 0);
+  QVCoreStackCreateImageParams params(QStringLiteral("test"));
+  QVStackRecipe recipe;
+  ASSERT_EQ(QVStackRecipeMaker::fill(*stack, params, recipe), 0);
+  ASSERT_EQ(recipe.effectsSkinRetouches.size(), 1u);
+  const QVStackRecipe::EffectsSkinRetouch plain;
+  for (size_t c = 0; c < 3; ++c)
+    EXPECT_NEAR(recipe.effectsSkinRetouches[0].skinColour[c], plain.skinColour[c], 0.5f / 255) << "channel " << c;
+  item->setParamInt(Key("PortraitEnhancerSkinRed"), 128);
+  item->setParamInt(Key("PortraitEnhancerSkinGreen"), 64);
+  item->setParamInt(Key("PortraitEnhancerSkinBlue"), 255);
+  item->setParamFloat(Key("PortraitEnhancerSmoothing"), 0.6f);
+  item->setParamFloat(Key("PortraitEnhancerBlemishes"), 0.3f);
+  item->setParamFloat(Key("PortraitEnhancerShine"), 0.2f);
+  item->setParamFloat(Key("PortraitEnhancerEvenness"), 0.1f);
+  item->setParamFloat(Key("PortraitEnhancerSkinRange"), 1.5f);
+  item->setParamBool(Key("PortraitEnhancerShowSkin"), true);
+  ASSERT_EQ(QVStackRecipeMaker::fill(*stack, params, recipe), 0);
+  ASSERT_EQ(recipe.effectsSkinRetouches.size(), 1u);
+  const QVStackRecipe::EffectsSkinRetouch& got = recipe.effectsSkinRetouches[0];
+  EXPECT_FLOAT_EQ(got.skinColour[0], 128 / 255.0f);
+  EXPECT_FLOAT_EQ(got.skinColour[1], 64 / 255.0f);
+  EXPECT_FLOAT_EQ(got.skinColour[2], 1.0f);
+  EXPECT_FLOAT_EQ(got.smoothing, 0.6f);
+  EXPECT_FLOAT_EQ(got.blemishes, 0.3f);
+  EXPECT_FLOAT_EQ(got.shine, 0.2f);
+  EXPECT_FLOAT_EQ(got.evenness, 0.1f);
+  EXPECT_FLOAT_EQ(got.range, 1.5f);
+  EXPECT_TRUE(got.showSkin);
+  skin->setEnabled(false);
+  ASSERT_EQ(QVStackRecipeMaker::fill(*stack, params, recipe), 0);
+  EXPECT_TRUE(recipe.effectsSkinRetouches.empty());
+}
+
 TEST(StackRecipe, ControllersRenderTheirPhotoAndCopiesRenderOnWorkers) {
   QVRef<PCStackDocCtrlr> doc = OpenRaw(6);
   ASSERT_TRUE(doc);

@@ -2,8 +2,15 @@
 // pick, its one step when accepted and the colour restored when cancelled; the wells' hue sliders.
 #include "QVCoreStackPaneColorWells.h"
 
+#include <QAbstractButton>
+#include <QSignalBlocker>
+
 #include <algorithm>
 
+#include "IQVModuleCtrlr.h"
+#include "IQVModuleToolCtrlr.h"
+#include "PCEmitter.h"
+#include "QVColor.h"
 #include "QVCoreStackBundle.h"
 #include "QVCoreStackCmdBundleChange.h"
 #include "QVCoreStackItem.h"
@@ -31,6 +38,67 @@ void QVCoreStackPaneColorWells::setFloatParam(QVCoreStackItem* item, const char*
 
 QVCoreStackPaneColorWells::QVCoreStackPaneColorWells(QWidget* parent, const char* filterID)
     : QVCoreStackPane(parent), mFilterID(filterID) {}
+
+QVCoreStackPaneColorWells::~QVCoreStackPaneColorWells() {
+  for (const QMetaObject::Connection& connection : mDropperConnections) disconnect(connection);
+}
+
+QList<QColor> QVCoreStackPaneColorWells::hueTrack() {
+  return {QColor(255, 0, 0),   QColor(255, 255, 0), QColor(0, 255, 0), QColor(0, 255, 255),
+          QColor(0, 0, 255),   QColor(255, 0, 255), QColor(255, 0, 0)};
+}
+
+void QVCoreStackPaneColorWells::bindWellDropper(int which, QAbstractButton* dropper) {
+  mDropper = dropper;
+  mDropperWell = which;
+  dropper->setCheckable(true);
+  connect(dropper, &QAbstractButton::clicked, this, &QVCoreStackPaneColorWells::onDropperClicked);
+}
+
+void QVCoreStackPaneColorWells::onDropperClicked(bool checked) {
+  // The session begins before the pane listens: beginning it ends any other one.
+  PCEmitter* hub = toggleToolSession(mDropper, checked, IQVModuleToolCtrlr::kToolEyedropper);
+  if (!hub) {
+    onDropperCleared();
+    return;
+  }
+  if (mDropperConnections.isEmpty())
+    mDropperConnections << connect(hub, &PCEmitter::dropperColorChanging, this,
+                                   &QVCoreStackPaneColorWells::onDropperColorChanging)
+                        << connect(hub, &PCEmitter::dropperColorChanged, this,
+                                   &QVCoreStackPaneColorWells::onDropperColorChanged)
+                        << connect(hub, &PCEmitter::clearOneShotToolSession, this,
+                                   &QVCoreStackPaneColorWells::onDropperCleared);
+}
+
+namespace {
+// A sampled colour as the well shows it; invalid when it is not an 8-bit colour.
+QColor WellColor(const QVColor& c) {
+  if (c.red() > 255 || c.green() > 255 || c.blue() > 255) return {};
+  return QColor(c.red(), c.green(), c.blue());
+}
+}  // namespace
+
+void QVCoreStackPaneColorWells::onDropperColorChanging(const QVColor& c) {
+  if (!mDropper || !mDropper->isChecked() || mDropperWell >= int(mWells.size())) return;
+  if (const QColor shown = WellColor(c); shown.isValid()) mWells[size_t(mDropperWell)].button->setColor(shown);
+}
+
+void QVCoreStackPaneColorWells::onDropperColorChanged(const QVColor& c) {
+  if (!mDropper || !mDropper->isChecked()) return;
+  if (const QColor shown = WellColor(c); shown.isValid()) onColorChanged(mDropperWell, shown);
+  IQVModuleCtrlr* module = moduleCtrlr();
+  if (IQVModuleToolCtrlr* tools = module ? module->toolController() : nullptr) tools->endOneShotToolSession();
+}
+
+void QVCoreStackPaneColorWells::onDropperCleared() {
+  if (mDropper) {
+    const QSignalBlocker blocker(mDropper);
+    mDropper->setChecked(false);
+  }
+  for (const QMetaObject::Connection& connection : mDropperConnections) disconnect(connection);
+  mDropperConnections.clear();
+}
 
 QVCoreStackItem* QVCoreStackPaneColorWells::filter() const {
   QVCoreStackBundle* b = bundle();
@@ -80,8 +148,7 @@ void QVCoreStackPaneColorWells::bindHueSlider(int which, ZarvoHSliderEditWidget*
   if (which < 0 || which >= int(mWells.size()) || !slider) return;
   mWells[size_t(which)].hue = slider;
   slider->setRange(0, 359);
-  slider->setGradientColors({QColor(255, 0, 0), QColor(255, 255, 0), QColor(0, 255, 0), QColor(0, 255, 255),
-                             QColor(0, 0, 255), QColor(255, 0, 255), QColor(255, 0, 0)});
+  slider->setGradientColors(hueTrack());
   connect(slider, &ZarvoHSliderEditWidgetBase::valueChanging, this,
           [this, which](int h) { onColorChanging(which, colorWithHue(which, h)); });
   connect(slider, &ZarvoHSliderEditWidgetBase::valueChanged, this, [this, which, step](int h) {

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <QColor>
+#include <QList>
+#include <QMetaObject>
 #include <QString>
 
 #include <array>
@@ -11,6 +13,8 @@
 
 #include "QVCoreStackPane.h"
 
+class QAbstractButton;
+class QVColor;
 class QVCoreStackItem;
 class ZarvoColorPickerButton;
 class ZarvoHSliderEditWidget;
@@ -22,6 +26,7 @@ class QVCoreStackPaneColorWells : public QVCoreStackPane {
   using Keys = std::array<const char*, 3>;
 
   QVCoreStackPaneColorWells(QWidget* parent, const char* filterID);
+  ~QVCoreStackPaneColorWells() override;
 
   // Well `which`'s colour as the filter holds it (invalid without a filter).
   QColor color(int which) const;
@@ -37,6 +42,13 @@ class QVCoreStackPaneColorWells : public QVCoreStackPane {
   // caption gives the well the filter's default colour back, one step; a press held on the caption
   // shows that default until released, no step.
   void bindHueSlider(int which, ZarvoHSliderEditWidget* slider, const QString& step);
+  // A dropper button of well `which`: checked, a one-shot eyedropper session in which the well
+  // follows the colour under the pointer and the colour where it is released is the well's, one
+  // step (the photo stays as it was while the pointer moves, so the dropper keeps sampling the
+  // photo's own colours, not the ones the effect would make); the session's end unchecks it.
+  void bindWellDropper(int which, QAbstractButton* dropper);
+  // The colours of a hue track, round the circle from red to red.
+  static QList<QColor> hueTrack();
   QVCoreStackItem* filter() const;
   // A filter key's value, read or written by its name, no step.
   static int intParam(const QVCoreStackItem* item, const char* key);
@@ -69,6 +81,14 @@ class QVCoreStackPaneColorWells : public QVCoreStackPane {
   QColor colorWithHue(int which, int h) const;
   void resetColor(int which);
   void hueHoldPressed(int which);
+  void onDropperClicked(bool checked);
+  void onDropperColorChanging(const QVColor& color);
+  void onDropperColorChanged(const QVColor& color);
+  void onDropperCleared();
+
+  QAbstractButton* mDropper = nullptr;
+  int mDropperWell = 0;
+  QList<QMetaObject::Connection> mDropperConnections;
 
   // Off while a hue slider's own step is shown: the slider keeps the hue it was let go at.
   bool mHueFollows = true;

@@ -52,8 +52,7 @@ QVCoreStackPaneReplaceColor::QVCoreStackPaneReplaceColor(QWidget* parent)
   mUi->hueSlider->setRange(0, 359);
   mUi->satSlider->setRange(0, 100);
   mUi->brightnessSlider->setRange(0, 100);
-  mUi->hueSlider->setGradientColors({QColor(255, 0, 0), QColor(255, 255, 0), QColor(0, 255, 0), QColor(0, 255, 255),
-                                     QColor(0, 0, 255), QColor(255, 0, 255), QColor(255, 0, 0)});
+  mUi->hueSlider->setGradientColors(hueTrack());
   mUi->brightnessSlider->setGradientColors({QColor(0, 0, 0), QColor(255, 255, 255)});
   // The three sliders are a view of the destination colour: a gesture on one is a gesture on it.
   for (ZarvoHSliderEditWidget* slider : {static_cast<ZarvoHSliderEditWidget*>(mUi->hueSlider),
@@ -62,14 +61,10 @@ QVCoreStackPaneReplaceColor::QVCoreStackPaneReplaceColor(QWidget* parent)
     connect(slider, &ZarvoHSliderEditWidgetBase::valueChanging, this, [this](int) { onColorChanging(1, createDestColor()); });
     connect(slider, &ZarvoHSliderEditWidgetBase::valueChanged, this, [this](int) { onColorChanged(1, createDestColor()); });
   }
-  mUi->sourceColorDropperBtn->setCheckable(true);
-  connect(mUi->sourceColorDropperBtn, &QAbstractButton::clicked, this, &QVCoreStackPaneReplaceColor::onDropperClicked);
+  bindWellDropper(0, mUi->sourceColorDropperBtn);
 }
 
-QVCoreStackPaneReplaceColor::~QVCoreStackPaneReplaceColor() {
-  for (const QMetaObject::Connection& connection : mDropperConnections) disconnect(connection);
-  delete mUi;
-}
+QVCoreStackPaneReplaceColor::~QVCoreStackPaneReplaceColor() { delete mUi; }
 
 int QVCoreStackPaneReplaceColor::initialize(_QVCoreStackPaneParams& params) {
   int result = QVCoreStackPane::initialize(params);
@@ -103,49 +98,3 @@ void QVCoreStackPaneReplaceColor::showDestColor(const QColor& c) {
   mUi->amountSlider->setGradientColors({QColor(67, 66, 65), pure});
 }
 
-void QVCoreStackPaneReplaceColor::onDropperClicked(bool checked) {
-  // The session begins before the pane listens: beginning it ends any other one.
-  PCEmitter* hub = toggleToolSession(mUi->sourceColorDropperBtn, checked, IQVModuleToolCtrlr::kToolEyedropper);
-  if (!hub) {
-    onDropperCleared();
-    return;
-  }
-  if (mDropperConnections.isEmpty())
-    mDropperConnections << connect(hub, &PCEmitter::dropperColorChanging, this,
-                                   &QVCoreStackPaneReplaceColor::onDropperColorChanging)
-                        << connect(hub, &PCEmitter::dropperColorChanged, this,
-                                   &QVCoreStackPaneReplaceColor::onDropperColorChanged)
-                        << connect(hub, &PCEmitter::clearOneShotToolSession, this,
-                                   &QVCoreStackPaneReplaceColor::onDropperCleared);
-}
-
-namespace {
-// A sampled colour as the well shows it; invalid when it is not an 8-bit colour.
-QColor WellColor(const QVColor& c) {
-  if (c.red() > 255 || c.green() > 255 || c.blue() > 255) return {};
-  return QColor(c.red(), c.green(), c.blue());
-}
-}  // namespace
-
-void QVCoreStackPaneReplaceColor::onDropperColorChanging(const QVColor& c) {
-  // Only the well shows the colour under the pointer while it moves: the photo stays as it was,
-  // so the dropper keeps sampling the photo's own colours, not the ones this effect would make.
-  if (!mUi->sourceColorDropperBtn->isChecked()) return;
-  if (const QColor shown = WellColor(c); shown.isValid()) mUi->sourceColorPickerBtn->setColor(shown);
-}
-
-void QVCoreStackPaneReplaceColor::onDropperColorChanged(const QVColor& c) {
-  if (!mUi->sourceColorDropperBtn->isChecked()) return;
-  if (const QColor shown = WellColor(c); shown.isValid()) onColorChanged(0, shown);
-  IQVModuleCtrlr* module = moduleCtrlr();
-  if (IQVModuleToolCtrlr* tools = module ? module->toolController() : nullptr) tools->endOneShotToolSession();
-}
-
-void QVCoreStackPaneReplaceColor::onDropperCleared() {
-  {
-    const QSignalBlocker blocker(mUi->sourceColorDropperBtn);
-    mUi->sourceColorDropperBtn->setChecked(false);
-  }
-  for (const QMetaObject::Connection& connection : mDropperConnections) disconnect(connection);
-  mDropperConnections.clear();
-}

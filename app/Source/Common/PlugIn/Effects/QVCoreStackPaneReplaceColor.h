@@ -3,12 +3,7 @@
 // picked in its well or set by its hue, saturation and brightness.
 #pragma once
 
-#include <QList>
-#include <QMetaObject>
-
 #include "QVCoreStackPaneColorWells.h"
-
-class QVColor;
 
 namespace Ui {
 class QVCoreStackPaneReplaceColor;
@@ -31,15 +26,8 @@ class QVCoreStackPaneReplaceColor : public QVCoreStackPaneColorWells {
   QColor createDestColor() const;
 
  private:
-  // The dropper: a one-shot eyedropper session; the well follows the colour under the pointer and
-  // the colour where it is released is the target colour, one step.
-  void onDropperClicked(bool checked);
-  void onDropperColorChanging(const QVColor& color);
-  void onDropperColorChanged(const QVColor& color);
-  void onDropperCleared();
   // The destination colour shown in the three sliders, no signal.
   void showDestColor(const QColor& color);
 
   Ui::QVCoreStackPaneReplaceColor* mUi = nullptr;
-  QList<QMetaObject::Connection> mDropperConnections;
 };

@@ -11,6 +11,7 @@
 #include "QVCoreStackPaneBlur.h"
 #include "QVCoreStackPaneBorders.h"
 #include "QVCoreStackPaneLensBlur.h"
+#include "QVCoreStackPaneSkinRetouching.h"
 #include "QVCoreStackPaneSunFlare.h"
 #include "QVCoreStackPaneWeather.h"
 #include "QVCoreStackPaneChannelMixer.h"
@@ -65,7 +66,7 @@ const QList<Row>& Rows() {
       {kEffects, "noise_reduction", createPaneInstance<QVCoreStackPaneNoiseReduction>, true, true},
       {kEffects, "sharpening", createPaneInstance<QVCoreStackPaneSharpening>, true, true},
       {kEffects, "vignette", createPaneInstance<QVCoreStackPaneVignette>, true, true},
-      {kEffects, "skin_retouching", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
+      {kEffects, "skin_retouching", createPaneInstance<QVCoreStackPaneSkinRetouching>, true, true},
       {kEffects, "split_tone", createPaneInstance<QVCoreStackPaneSplitTone>, true, true},
       {kEffects, "hdr_look", createPaneInstance<QVCoreStackPaneHDRLook>, true, true},
       {kEffects, "dynamic_contrast", createPaneInstance<QVCoreStackPaneDynamicContrast>, true, true},
