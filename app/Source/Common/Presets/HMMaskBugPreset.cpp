@@ -15,6 +15,7 @@
 #include "QVQtPathUtils.h"
 
 namespace {
+const CFStringRef kBugModelKey = CFSTR("BugModel");
 const char* const kNames[HMMaskBugPreset::kCount] = {"Vignette",   "StrongVignette", "LinearTop",
                                                      "LinearBottom", "LinearLeft",   "LinearRight"};
 
@@ -79,3 +80,23 @@ int HMMaskBugPreset::stamp(int preset, QVPreviewBugModelRef bug) {
   QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
   return 0;
 }
+
+void HMMaskBugPreset::initWithPresetData(CFMutableDictionaryRef dict) {
+  CFDictionaryRef model = nullptr;
+  if (dict) {
+    CFTypeRef found = CFDictionaryGetValue(dict, kBugModelKey);
+    if (found && CFGetTypeID(found) == CFDictionaryGetTypeID()) model = static_cast<CFDictionaryRef>(CFRetain(found));
+  }
+  QVPreset::initWithPresetData(dict);
+  setBugModelDict(model);
+  if (model) CFRelease(model);
+}
+
+void HMMaskBugPreset::setBugModelDict(CFDictionaryRef model) {
+  if (model)
+    fPresetData->setDictionaryValue(kBugModelKey, model);
+  else if (CFMutableDictionaryRef data = fPresetData->getPresetData())
+    CFDictionaryRemoveValue(data, kBugModelKey);
+}
+
+CFDictionaryRef HMMaskBugPreset::bugModelDict() const { return fPresetData->getDictionaryValue(kBugModelKey); }
