@@ -14,13 +14,13 @@
 //   qvpresets time [--runs N]         (benchmark tooling: per run, the category model's preload and
 //                                      the time until a rename by another sender shows in it)
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QThread>
 #include <QCryptographicHash>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStringList>
+#include <QThread>
 #include <QUuid>
 
 #include <cstdio>
@@ -168,7 +168,8 @@ int PresetCommand(QVNDService* service, QStringList args, int usage) {
       Line({{"uuid", preset->uuid()},
             {"name", preset->name()},
             {"usage", preset->usage()},
-            {"sha256", QString::fromLatin1(QCryptographicHash::hash(preset->data(), QCryptographicHash::Sha256).toHex())}});
+            {"sha256",
+             QString::fromLatin1(QCryptographicHash::hash(preset->data(), QCryptographicHash::Sha256).toHex())}});
       preset->Release();
     }
     return 0;
@@ -192,7 +193,8 @@ int Time(QVNDService* service, int usage, int runs) {
     const QString was = category->name();
     category->setName(was + QStringLiteral(" renamed %1").arg(run));
     clock.restart();
-    if (const int err = service->saveCategory(category.get(), QStringLiteral("elsewhere"))) return Fail("not renamed", err);
+    if (const int err = service->saveCategory(category.get(), QStringLiteral("elsewhere")))
+      return Fail("not renamed", err);
     while (model.index(0, 0).data().toString() != category->name() && clock.elapsed() < 60000) {
       QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
       QThread::usleep(200);

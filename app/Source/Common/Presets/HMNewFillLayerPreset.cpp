@@ -5,8 +5,8 @@
 
 HMNewFillLayerPreset::HMNewFillLayerPreset() = default;
 
-HMNewFillLayerPreset::HMNewFillLayerPreset(CFStringRef displayName, uint32_t colour, int32_t blendMode,
-                                           int32_t opacity, bool separatorAfter)
+HMNewFillLayerPreset::HMNewFillLayerPreset(CFStringRef displayName, uint32_t colour, int32_t blendMode, int32_t opacity,
+                                           bool separatorAfter)
     : fColour(colour), fBlendMode(blendMode), fOpacity(opacity), fSeparatorAfter(separatorAfter) {
   setDisplayName(displayName);
 }
@@ -63,7 +63,7 @@ CFMutableDictionaryRef HMNewFillLayerPreset::presetData() {
   return out.copyDictionary();
 }
 
-int HMNewFillLayerPreset::applyToImage(struct __QVImage*, struct __QVImage*, int, struct __QVImage*,
-                                       struct __QVImage*, _QVRect, int) {
+int HMNewFillLayerPreset::applyToImage(struct __QVImage*, struct __QVImage*, int, struct __QVImage*, struct __QVImage*,
+                                       _QVRect, int) {
   return 0;
 }

@@ -96,8 +96,8 @@ int QVStylesMgr::startupNDService(const QString& categoryName, const QString& pr
 int QVStylesMgr::findCategoryCopy(QVNDPresetCategory*& outCategory) const {
   outCategory = nullptr;
   if (!fService) return kNoService;
-  return StylesLog(fService->getCategoryCopy(QVNDPresetWrapper::kUsageFilterPreset, fSetup.categoryKey,
-                                             fSetup.pluginID, outCategory),
+  return StylesLog(fService->getCategoryCopy(QVNDPresetWrapper::kUsageFilterPreset, fSetup.categoryKey, fSetup.pluginID,
+                                             outCategory),
                    __LINE__);
 }
 

@@ -45,7 +45,8 @@ TEST(AssetMgrDlg, ImportCopiesPrivatelyAndNeverReplaces) {
                from.filePath(QStringLiteral("folder.png")), from.filePath(QStringLiteral("missing.png")),
                from.filePath(QStringLiteral(".hidden")), from.filePath(QStringLiteral("paper.png"))});
 
-  EXPECT_EQ(written, QStringList({QStringLiteral("paper 2.png"), QStringLiteral("_hidden"), QStringLiteral("paper 3.png")}));
+  EXPECT_EQ(written,
+            QStringList({QStringLiteral("paper 2.png"), QStringLiteral("_hidden"), QStringLiteral("paper 3.png")}));
   EXPECT_EQ(Read(target + QStringLiteral("/paper.png")), QByteArray("old"));
   EXPECT_EQ(Read(target + QStringLiteral("/paper 2.png")), QByteArray("new"));
   EXPECT_TRUE(QFileInfo::exists(from.filePath(QStringLiteral("paper.png"))));  // copied, not moved
@@ -60,15 +61,16 @@ TEST(AssetMgrDlg, LegalNamesAndTheHintedKinds) {
   const struct {
     const char* in;
     const char* out;
-  } names[] = {{"paper.png", "paper.png"}, {"a/b\\c.png", "a_b_c.png"}, {".profile", "_profile"}, {"x\ny", "x_y"}, {"", ""}};
+  } names[] = {
+      {"paper.png", "paper.png"}, {"a/b\\c.png", "a_b_c.png"}, {".profile", "_profile"}, {"x\ny", "x_y"}, {"", ""}};
   for (const auto& row : names)
     EXPECT_EQ(HMAssetMgrDlg::legalName(QString::fromUtf8(row.in)), QString::fromUtf8(row.out)) << row.in;
   const struct {
     int hint;
     KTZAssetMgr::Kind kind;
-  } hints[] = {{0, KTZAssetMgr::kTextures},     {4, KTZAssetMgr::kTextures},    {7, KTZAssetMgr::kTextures},
-               {3, KTZAssetMgr::kBorders},      {6, KTZAssetMgr::kBorders},     {5, KTZAssetMgr::kColorTables},
-               {8, KTZAssetMgr::kColorTables},  {10, KTZAssetMgr::kSunFlares},  {11, KTZAssetMgr::kSkies},
+  } hints[] = {{0, KTZAssetMgr::kTextures},    {4, KTZAssetMgr::kTextures},   {7, KTZAssetMgr::kTextures},
+               {3, KTZAssetMgr::kBorders},     {6, KTZAssetMgr::kBorders},    {5, KTZAssetMgr::kColorTables},
+               {8, KTZAssetMgr::kColorTables}, {10, KTZAssetMgr::kSunFlares}, {11, KTZAssetMgr::kSkies},
                {-4, KTZAssetMgr::kTextures}};
   for (const auto& row : hints) EXPECT_EQ(HMAssetMgrDlg::kindForHint(row.hint), row.kind) << row.hint;
 }

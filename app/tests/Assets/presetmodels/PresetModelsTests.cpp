@@ -15,6 +15,7 @@
 #include <functional>
 
 #include "HMConstants.h"
+#include "PresetServiceSupport.h"
 #include "QVAssetItemCategory.h"
 #include "QVAssetItemPreset.h"
 #include "QVAssetModelCategory.h"
@@ -23,24 +24,13 @@
 #include "QVAssetModelPreset.h"
 #include "QVNDPresetCategory.h"
 #include "QVNDService.h"
-#include "QVNDServiceParams.h"
-#include "WidgetTestSupport.h"
 
 namespace {
 
 class PresetModelsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    QVNDService::sharedInstance()->resetForTesting();
-    QVRef<QVNDServiceParams> params(new QVNDServiceParams());
-    params->fDatastoreLocation =
-        QVQtPath(QString::fromStdString(widgettest::HomePath()) + QStringLiteral("/NDService"));
-    ASSERT_EQ(QVNDService::sharedInstance()->initialize(params.get()), 0);
-  }
-  void TearDown() override {
-    QVNDService::shutdown();
-    QVNDService::sharedInstance()->resetForTesting();
-  }
+  void SetUp() override { ASSERT_EQ(presettest::StartPresetService(), 0); }
+  void TearDown() override { presettest::StopPresetService(); }
   // A category kept in the service: the user's unless program is set.
   QString Category(const QString& name, const QString& parent = QString(), bool program = false,
                    const QStringList& plugins = {}) {
@@ -73,7 +63,8 @@ class PresetModelsTest : public ::testing::Test {
     }
     return rows.join(' ');
   }
-  static QModelIndex Find(const QAbstractItemModel& model, const QString& name, const QModelIndex& parent = QModelIndex()) {
+  static QModelIndex Find(const QAbstractItemModel& model, const QString& name,
+                          const QModelIndex& parent = QModelIndex()) {
     for (int row = 0; row < model.rowCount(parent); ++row) {
       const QModelIndex at = model.index(row, 0, parent);
       if (at.data().toString() == name) return at;
@@ -271,7 +262,8 @@ TEST_F(PresetModelsTest, AnOpenModelFollowsAnotherSendersChanges) {
   ASSERT_TRUE(alpha);
   alpha->setName("Zulu");
   ASSERT_EQ(QVNDService::sharedInstance()->saveCategory(alpha, "elsewhere"), 0);
-  EXPECT_TRUE(WaitFor([&] { return Tree(model) == "Beta Zulu" || Tree(model) == "Zulu Beta"; })) << Tree(model).toStdString();
+  EXPECT_TRUE(WaitFor([&] { return Tree(model) == "Beta Zulu" || Tree(model) == "Zulu Beta"; }))
+      << Tree(model).toStdString();
   Category("Gamma");
   EXPECT_TRUE(WaitFor([&] { return Find(model, "Gamma").isValid(); })) << Tree(model).toStdString();
   ASSERT_EQ(QVNDService::sharedInstance()->deleteCategory("cat-Beta", "elsewhere"), 0);

@@ -67,8 +67,8 @@ TEST(ResizePreset, EveryValueSurvivesAStoredRoundTripAndAnEmptyOneLoadsAsZeros) 
 
   // Nothing stored: every value zero, every flag off, names empty, no bookmark.
   HMResizePreset empty;
-  CFMutableDictionaryRef none = CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks,
-                                                          &kCFTypeDictionaryValueCallBacks);
+  CFMutableDictionaryRef none =
+      CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks);
   empty.initWithPresetData(none);
   CFRelease(none);
   EXPECT_FALSE(empty.getPhotoSizeEnabled());

@@ -42,8 +42,8 @@ TEST(FillLayerPreset, OnlyVersionOneLoadsAndColoursAreCutToEightBitsWithAlphaNev
     EXPECT_EQ(record.separatorAfter(), c.read) << c.version;
   }
   // Saved, it gives back version 1 and the same values, without alpha; loaded again, the same.
-  HMNewFillLayerPreset* made = HMNewFillLayerPreset::createDefault(CFSTR("Warm Fill"), CFSTR("Warm"), 0x80FF8040u, 3,
-                                                                  75, true, 4);
+  HMNewFillLayerPreset* made =
+      HMNewFillLayerPreset::createDefault(CFSTR("Warm Fill"), CFSTR("Warm"), 0x80FF8040u, 3, 75, true, 4);
   CFMutableDictionaryRef stored = made->presetData();
   QVDictionary saved(static_cast<CFDictionaryRef>(stored));
   EXPECT_EQ(saved.getIntValue(CFSTR("version"), 0), 1);
@@ -83,7 +83,8 @@ TEST(MaskBugPreset, TheBugModelIsKeptReplacedSavedBesideTheCommonEntriesAndMayBe
   EXPECT_DOUBLE_EQ(QVDictionary(model).getDoubleValue(CFSTR("feather"), 0), 0.9);
   EXPECT_TRUE(stored.containsKey(CFSTR("presetName")));
 
-  CFDataRef bytes = CFPropertyListCreateData(nullptr, record.presetData(), kCFPropertyListBinaryFormat_v1_0, 0, nullptr);
+  CFDataRef bytes =
+      CFPropertyListCreateData(nullptr, record.presetData(), kCFPropertyListBinaryFormat_v1_0, 0, nullptr);
   HMMaskBugPreset loaded;
   ASSERT_EQ(loaded.initWithPresetRawData(bytes), 0);
   CFRelease(bytes);
@@ -92,8 +93,8 @@ TEST(MaskBugPreset, TheBugModelIsKeptReplacedSavedBesideTheCommonEntriesAndMayBe
   EXPECT_EQ(loaded.name(), QVString("Soft top"));
 
   HMMaskBugPreset bare;
-  CFMutableDictionaryRef none = CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks,
-                                                          &kCFTypeDictionaryValueCallBacks);
+  CFMutableDictionaryRef none =
+      CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks);
   bare.initWithPresetData(none);
   CFRelease(none);
   EXPECT_EQ(bare.bugModelDict(), nullptr);

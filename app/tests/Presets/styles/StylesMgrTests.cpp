@@ -17,14 +17,13 @@
 #include <map>
 
 #include "IQVStyleMgrDelegate.h"
+#include "PresetServiceSupport.h"
 #include "QVCoreDeleteStyleDialog.h"
 #include "QVCoreSaveStyleDialog.h"
 #include "QVNDService.h"
-#include "QVNDServiceParams.h"
 #include "QVQtCF.h"
 #include "QVStandInResults.h"
 #include "QVStylesMgr.h"
-#include "WidgetTestSupport.h"
 #include "ZarvoMessageBox.h"
 
 namespace {
@@ -65,11 +64,7 @@ class Owner : public IQVStyleMgrDelegate {
 class StylesMgrTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    QVNDService::sharedInstance()->resetForTesting();
-    QVRef<QVNDServiceParams> params(new QVNDServiceParams());
-    params->fDatastoreLocation =
-        QVQtPath(QString::fromStdString(widgettest::HomePath()) + QStringLiteral("/NDService"));
-    ASSERT_EQ(QVNDService::sharedInstance()->initialize(params.get()), 0);
+    ASSERT_EQ(presettest::StartPresetService(), 0);
     QVStyleMgrSetupInfo setup;
     setup.categoryKey = kKind;
     setup.categoryName = QStringLiteral("Test Styles");
@@ -79,8 +74,7 @@ class StylesMgrTest : public ::testing::Test {
   void TearDown() override {
     ZarvoMessageBox::setResponder({});
     QVStandInResults::clear();
-    QVNDService::shutdown();
-    QVNDService::sharedInstance()->resetForTesting();
+    presettest::StopPresetService();
   }
   void AddFactory(const QString& name, int value) {
     QVRef<QVNDPresetWrapper> style(new QVNDPresetWrapper(Settings(value), QString()));
@@ -125,9 +119,9 @@ TEST_F(StylesMgrTest, TheMenuListsTheUsersStylesThenTheProgramsEachInNaturalOrde
   for (const auto& entry : entries) listed << entry.name;
   EXPECT_EQ(listed, QStringList({"Alpha", "Zeta", "Style 2", "style 10"}));
   // "Style 2" was saved last: it is current and unchanged.
-  EXPECT_EQ(Menu(), QStringList({"Style 2|on|checked", "style 10|on|", "-", "Alpha|on|", "Zeta|on|", "-",
-                                 "Update Style With Current Settings|off|", "Save New Style...|on|",
-                                 "Delete a Style...|on|"}));
+  EXPECT_EQ(Menu(),
+            QStringList({"Style 2|on|checked", "style 10|on|", "-", "Alpha|on|", "Zeta|on|", "-",
+                         "Update Style With Current Settings|off|", "Save New Style...|on|", "Delete a Style...|on|"}));
 }
 
 TEST_F(StylesMgrTest, TheModifiedMarkFollowsTheSettingsAndUpdateTakesThem) {

@@ -13,50 +13,49 @@ struct ResizeKey {
 };
 
 // Every key of the record and how it is stored.
-const ResizeKey kResizeKeys[] = {
-    {"PhotoSizeEnabled", ResizeKind::Flag},
-    {"ResizeToFit", ResizeKind::Int},
-    {"PhotoSizePresetName", ResizeKind::String},
-    {"WidthPref", ResizeKind::Double},
-    {"HeightPref", ResizeKind::Double},
-    {"UnitsPref", ResizeKind::Int},
-    {"ResolutionPref", ResizeKind::Double},
-    {"DocResUnitsPref", ResizeKind::Int},
-    {"ImageType", ResizeKind::Int},
-    {"Algorithm", ResizeKind::Int},
-    {"BiasYPref", ResizeKind::Int},
-    {"ThresholdPref", ResizeKind::Int},
-    {"Smoothness", ResizeKind::Int},
-    {"SharpeningEnabledPref", ResizeKind::Flag},
-    {"SharpeningAlgoType", ResizeKind::Int},
-    {"SharpeningPrefHalo", ResizeKind::Float},
-    {"SharpeningPrefAmount", ResizeKind::Float},
-    {"SharpeningPrefDetail", ResizeKind::Float},
-    {"SharpeningPrefThreshold", ResizeKind::Float},
-    {"SharpeningPrefHiliteThreshold", ResizeKind::Float},
-    {"SharpeningPrefShadowThresholx", ResizeKind::Float},
-    {"SharpeningPrefSkinThreshold", ResizeKind::Float},
-    {"SharpeningPrefMethod", ResizeKind::Int},
-    {"TilingEnabled", ResizeKind::Flag},
-    {"TilingUseCount", ResizeKind::Flag},
-    {"TilingColumns", ResizeKind::Int},
-    {"TilingRows", ResizeKind::Int},
-    {"TilingWidth", ResizeKind::Double},
-    {"TilingHeight", ResizeKind::Double},
-    {"TilingSizeUnits", ResizeKind::Int},
-    {"TilingOverlapUnits", ResizeKind::Int},
-    {"TilingOverlap", ResizeKind::Double},
-    {"TilingFileType", ResizeKind::Int},
-    {"TilingFileName", ResizeKind::String},
-    {"Dynamic", ResizeKind::Int},
-    {"GalleryWrapEnabled", ResizeKind::Flag},
-    {"GalleryWrapMethod", ResizeKind::Int},
-    {"GalleryWrapThickness", ResizeKind::Double},
-    {"GalleryWrapUnits", ResizeKind::Int},
-    {"GalleryWrapOverlayColorR", ResizeKind::Double},
-    {"GalleryWrapOverlayColorG", ResizeKind::Double},
-    {"GalleryWrapOverlayColorB", ResizeKind::Double},
-    {"GalleryWrapOverlayColorA", ResizeKind::Double}};
+const ResizeKey kResizeKeys[] = {{"PhotoSizeEnabled", ResizeKind::Flag},
+                                 {"ResizeToFit", ResizeKind::Int},
+                                 {"PhotoSizePresetName", ResizeKind::String},
+                                 {"WidthPref", ResizeKind::Double},
+                                 {"HeightPref", ResizeKind::Double},
+                                 {"UnitsPref", ResizeKind::Int},
+                                 {"ResolutionPref", ResizeKind::Double},
+                                 {"DocResUnitsPref", ResizeKind::Int},
+                                 {"ImageType", ResizeKind::Int},
+                                 {"Algorithm", ResizeKind::Int},
+                                 {"BiasYPref", ResizeKind::Int},
+                                 {"ThresholdPref", ResizeKind::Int},
+                                 {"Smoothness", ResizeKind::Int},
+                                 {"SharpeningEnabledPref", ResizeKind::Flag},
+                                 {"SharpeningAlgoType", ResizeKind::Int},
+                                 {"SharpeningPrefHalo", ResizeKind::Float},
+                                 {"SharpeningPrefAmount", ResizeKind::Float},
+                                 {"SharpeningPrefDetail", ResizeKind::Float},
+                                 {"SharpeningPrefThreshold", ResizeKind::Float},
+                                 {"SharpeningPrefHiliteThreshold", ResizeKind::Float},
+                                 {"SharpeningPrefShadowThresholx", ResizeKind::Float},
+                                 {"SharpeningPrefSkinThreshold", ResizeKind::Float},
+                                 {"SharpeningPrefMethod", ResizeKind::Int},
+                                 {"TilingEnabled", ResizeKind::Flag},
+                                 {"TilingUseCount", ResizeKind::Flag},
+                                 {"TilingColumns", ResizeKind::Int},
+                                 {"TilingRows", ResizeKind::Int},
+                                 {"TilingWidth", ResizeKind::Double},
+                                 {"TilingHeight", ResizeKind::Double},
+                                 {"TilingSizeUnits", ResizeKind::Int},
+                                 {"TilingOverlapUnits", ResizeKind::Int},
+                                 {"TilingOverlap", ResizeKind::Double},
+                                 {"TilingFileType", ResizeKind::Int},
+                                 {"TilingFileName", ResizeKind::String},
+                                 {"Dynamic", ResizeKind::Int},
+                                 {"GalleryWrapEnabled", ResizeKind::Flag},
+                                 {"GalleryWrapMethod", ResizeKind::Int},
+                                 {"GalleryWrapThickness", ResizeKind::Double},
+                                 {"GalleryWrapUnits", ResizeKind::Int},
+                                 {"GalleryWrapOverlayColorR", ResizeKind::Double},
+                                 {"GalleryWrapOverlayColorG", ResizeKind::Double},
+                                 {"GalleryWrapOverlayColorB", ResizeKind::Double},
+                                 {"GalleryWrapOverlayColorA", ResizeKind::Double}};
 
 const CFStringRef kFileBookmarkKey = CFSTR("file_bookmark");
 
@@ -119,9 +118,13 @@ void HMResizePreset::setSharpeningDetail(float value) { setFloat(CFSTR("Sharpeni
 float HMResizePreset::getSharpeningDetail() const { return getFloat(CFSTR("SharpeningPrefDetail")); }
 void HMResizePreset::setSharpeningThreshold(float value) { setFloat(CFSTR("SharpeningPrefThreshold"), value); }
 float HMResizePreset::getSharpeningThreshold() const { return getFloat(CFSTR("SharpeningPrefThreshold")); }
-void HMResizePreset::setSharpeningHiliteThreshold(float value) { setFloat(CFSTR("SharpeningPrefHiliteThreshold"), value); }
+void HMResizePreset::setSharpeningHiliteThreshold(float value) {
+  setFloat(CFSTR("SharpeningPrefHiliteThreshold"), value);
+}
 float HMResizePreset::getSharpeningHiliteThreshold() const { return getFloat(CFSTR("SharpeningPrefHiliteThreshold")); }
-void HMResizePreset::setSharpeningShadowThreshold(float value) { setFloat(CFSTR("SharpeningPrefShadowThresholx"), value); }
+void HMResizePreset::setSharpeningShadowThreshold(float value) {
+  setFloat(CFSTR("SharpeningPrefShadowThresholx"), value);
+}
 float HMResizePreset::getSharpeningShadowThreshold() const { return getFloat(CFSTR("SharpeningPrefShadowThresholx")); }
 void HMResizePreset::setSharpeningSkinThreshold(float value) { setFloat(CFSTR("SharpeningPrefSkinThreshold"), value); }
 float HMResizePreset::getSharpeningSkinThreshold() const { return getFloat(CFSTR("SharpeningPrefSkinThreshold")); }

@@ -121,12 +121,13 @@ void QVAssetModel::deletePreset(const QString& categoryId, QVNDPresetWrapper* pr
   if (kept.size() == 1) {
     QVNDPresetCategory* last = nullptr;
     fService->getCategoryCopy(fUsage, kept.first(), QString(), last);
-    if (last && last->parentUuid().isEmpty() && last->name() == QLatin1String(QVNDPresetCategory::kFavoritesCategoryName))
+    if (last && last->parentUuid().isEmpty() &&
+        last->name() == QLatin1String(QVNDPresetCategory::kFavoritesCategoryName))
       kept.clear();
     if (last) last->Release();
   }
   preset->setCategories(kept);
-  const int err =
-      kept.isEmpty() ? fService->deletePreset(preset->uuid(), true, QString()) : fService->savePreset(preset, true, QString());
+  const int err = kept.isEmpty() ? fService->deletePreset(preset->uuid(), true, QString())
+                                 : fService->savePreset(preset, true, QString());
   QV_LOG_EVENT(err);
 }

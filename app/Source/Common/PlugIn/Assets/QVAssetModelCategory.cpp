@@ -119,8 +119,8 @@ void QVAssetModelCategory::preload(QVAssetItem* item, const std::function<bool(c
 void QVAssetModelCategory::preloadCategories() {
   QElapsedTimer clock;
   clock.start();
-  preload(fRoot, [this](const QVNDPresetCategory* category) { return canCategoryBeUsedWithThisPlugin(category); },
-          false);
+  preload(
+      fRoot, [this](const QVNDPresetCategory* category) { return canCategoryBeUsedWithThisPlugin(category); }, false);
   if (HMUtils::startupTraceEnabled()) traceTree(clock.elapsed());
 }
 
@@ -239,7 +239,8 @@ QVAssetItem* QVAssetModelCategory::findLoadedItem(const QString& uuid) const {
 int QVAssetModelCategory::sortedRow(QVAssetItem* parent, const QVNDPresetCategory* category) const {
   int row = 0;
   for (QVAssetItem* child : parent->children()) {
-    const QVNDPresetCategory* there = child->isAssetCategory() ? static_cast<QVAssetItemCategory*>(child)->categoryData() : nullptr;
+    const QVNDPresetCategory* there =
+        child->isAssetCategory() ? static_cast<QVAssetItemCategory*>(child)->categoryData() : nullptr;
     if (!there || !CategoryBefore(there, category)) break;
     ++row;
   }
