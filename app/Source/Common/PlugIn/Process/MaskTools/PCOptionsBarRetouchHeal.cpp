@@ -1,6 +1,7 @@
 // The healing brush's option bar.
 #include "PCOptionsBarRetouchHeal.h"
 
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QSignalBlocker>
 
