@@ -1,6 +1,7 @@
 // The preset service's category and style writes from two threads at once: every one is kept
 // across a reopening, each style a member of the category it was saved in, and every write is told
-// on the bus once.
+// on the bus once; a listener removed while a delivery to it is under way (from another thread or
+// from inside its own message) hears nothing after the removal.
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
@@ -97,6 +98,89 @@ TEST(NDPresetsThreads, WritesFromTwoThreadsAreAllKept) {
     }
   QVNDService::shutdown();
   service->resetForTesting();
+}
+
+// Holds its first delivery until released; with removeItself it takes itself off the bus from
+// inside that delivery.
+class NDHoldingListener : public QVNDService::Bus::IQVMessageBusListener {
+ public:
+  explicit NDHoldingListener(bool removeItself) : fRemoveItself(removeItself) {}
+  void message(const std::vector<QVNDServiceMsg>&) override {
+    std::unique_lock<std::mutex> hold(lock);
+    ++deliveries;
+    if (deliveries == 1) {
+      entered = true;
+      changed.notify_all();
+      changed.wait_for(hold, std::chrono::seconds(60), [&] { return released; });
+      // The removal on the other thread waits for this delivery to end.
+      removedDuringDelivery = removeReturned.load();
+    }
+    if (fRemoveItself && !removedItself) {
+      removedItself = true;
+      hold.unlock();
+      QVNDService::sharedInstance()->removeListener(this);
+    }
+  }
+  std::mutex lock;
+  std::condition_variable changed;
+  int deliveries = 0;
+  bool entered = false;
+  bool released = false;
+  bool removedItself = false;
+  bool removedDuringDelivery = false;
+  std::atomic<bool> removeReturned{false};
+
+ private:
+  const bool fRemoveItself;
+};
+
+void NDThreadsSaveCategory(const QString& uuid) {
+  QVRef<QVNDPresetCategory> category(new QVNDPresetCategory());
+  category->setUsage(QVNDPresetWrapper::kUsageFilterPreset);
+  category->setUuid(uuid);
+  category->setName(uuid);
+  EXPECT_EQ(QVNDService::sharedInstance()->saveCategory(category.get(), QString()), 0);
+}
+
+TEST(NDPresetsThreads, AListenerRemovedDuringADeliveryHearsNothingAfterwards) {
+  for (bool removeItself : {false, true}) {
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    ASSERT_EQ(NDThreadsStart(home.path() + QStringLiteral("/NDService")), 0);
+    QVNDService* service = QVNDService::sharedInstance();
+    QVRef<NDHoldingListener> held(new NDHoldingListener(removeItself));
+    QVRef<NDThreadsListener> witness(new NDThreadsListener());
+    service->addListener(held.get());
+    service->addListener(witness.get());
+    NDThreadsSaveCategory(QStringLiteral("first"));
+    {
+      std::unique_lock<std::mutex> hold(held->lock);
+      ASSERT_TRUE(held->changed.wait_for(hold, std::chrono::seconds(60), [&] { return held->entered; }));
+    }
+    std::thread remover;
+    if (!removeItself)
+      remover = std::thread([&] {
+        service->removeListener(held.get());
+        held->removeReturned = true;
+      });
+    {
+      std::lock_guard<std::mutex> hold(held->lock);
+      held->released = true;
+      held->changed.notify_all();
+    }
+    if (remover.joinable()) remover.join();
+    // Once the witness has heard a later write, the removed listener would have too.
+    NDThreadsSaveCategory(QStringLiteral("second"));
+    EXPECT_TRUE(witness->waitFor(QVNDService::kMsgCategorySaved, 2)) << removeItself;
+    {
+      std::lock_guard<std::mutex> hold(held->lock);
+      EXPECT_EQ(held->deliveries, 1) << removeItself;
+      EXPECT_FALSE(held->removedDuringDelivery) << removeItself;
+    }
+    service->removeListener(witness.get());
+    QVNDService::shutdown();
+    service->resetForTesting();
+  }
 }
 
 }  // namespace
