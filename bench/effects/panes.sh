@@ -26,7 +26,8 @@ Glow|glow|amountSlider|20|4
 Dynamic Contrast|dynamic|mediumSlider|10|4
 Grunge|grunge|amountSlider|20|4
 HDR Look|hdr look|detailSlider|10|4
-Sunshine|sunshine|amountSlider|20|4'
+Sunshine|sunshine|amountSlider|20|4
+Lens Blur|bokeh|amountSlider|10|4'
 
 grain() {
   vips gaussnoise "$work/noise.v" 1920 1080 --sigma 12 && vips add "$photo" "$work/noise.v" "$work/grain.v"

@@ -126,7 +126,7 @@ struct QVStackStructurePlan {
   int32_t radius = 0;
   float compress = 0;  // 0..1: the blurred base's distance from middle grey shrunk by this share
   bool active() const { return (amount != 0 || compress != 0) && radius > 0; }
-  int32_t halo() const { return active() ? 4 * radius : 0; }
+  int32_t halo() const { return active() ? 2 * radius : 0; }
 };
 
 struct QVStackDetailPlan {

@@ -36,24 +36,18 @@ void ApplyStructure(const QVStackStructurePlan& plan, int32_t width, int32_t hei
     square[i] = q * q;
   }
   // Along the rows, then down the columns, twice. The band's rows stand in for the image's: the
-  // caller hands a halo of 4 radius rows, and at the image's edges the band's edge is the image's.
+  // caller hands a halo of 2 radius rows, and at the image's edges the band's edge is the image's.
   stackboxblur::BlurTwice(level, mean, planes.tmp, width, n, plan.radius, planes.sums);
   stackboxblur::BlurTwice(square, square, planes.tmp, width, n, plan.radius, planes.sums);
-  // The guided filter's share a (into the square's plane) and offset b (into the mean's).
+  // The base: the pixel itself by the share a of the window's variance, its mean by the rest.
   constexpr double coarse = double(1 << kSquareShift);
-  for (size_t i = 0; i < count; ++i) {
-    const double m = double(mean[i]) / coarse;
-    const double variance = std::max(double(square[i]) - m * m, 0.0);
-    const int32_t share = int32_t(std::llround(variance / (variance + kEdgeVariance) * kShareFixed));
-    square[i] = share;
-    mean[i] = int32_t(std::llround(double(mean[i]) * (1.0 - double(share) / kShareFixed)));
-  }
-  stackboxblur::BlurTwice(square, square, planes.tmp, width, n, plan.radius, planes.sums);
-  stackboxblur::BlurTwice(mean, mean, planes.tmp, width, n, plan.radius, planes.sums);
   const float a = 0.75f * plan.amount / kFixed, c = plan.compress / kFixed;
   const float pivot = float(stackboxblur::RoundHalfAway(std::log2(0.18f) * kFixed));
   for (size_t i = 0; i < count; ++i) {
-    const float base = float(double(square[i]) / kShareFixed * double(level[i]) + double(mean[i]));
+    const double m = double(mean[i]) / coarse;
+    const double variance = std::max(double(square[i]) - m * m, 0.0);
+    const double share = variance / (variance + kEdgeVariance);
+    const float base = float(share * double(level[i]) + (1.0 - share) * double(mean[i]));
     const float gain =
         std::exp2(std::clamp(a * (float(level[i]) - base), -2.0f, 2.0f) + std::clamp(c * (pivot - base), -1.0f, 1.0f));
     float* v = rows + 3 * i;

@@ -227,18 +227,13 @@ TEST(DevelopLocal, StructureIsItsFormulaSummedOutForEveryBlock) {
       return blur;
     };
     const std::vector<int64_t> mean = blurTwice(level), meanSquare = blurTwice(square);
-    std::vector<int64_t> share(count), offset(count);
-    for (size_t i = 0; i < count; ++i) {
-      const double m = double(mean[i]) / 256.0;
-      const double variance = std::max(double(meanSquare[i]) - m * m, 0.0);
-      share[i] = std::llround(variance / (variance + 96.0 * 96.0) * 65536.0);
-      offset[i] = std::llround(double(mean[i]) * (1.0 - double(share[i]) / 65536.0));
-    }
-    const std::vector<int64_t> meanShare = blurTwice(share), meanOffset = blurTwice(offset);
     const float a = 0.75f * c.amount / 65536.0f;
     int mismatches = 0;
     for (size_t i = 0; i < count; ++i) {
-      const float base = float(double(meanShare[i]) / 65536.0 * double(level[i]) + double(meanOffset[i]));
+      const double m = double(mean[i]) / 256.0;
+      const double variance = std::max(double(meanSquare[i]) - m * m, 0.0);
+      const double share = variance / (variance + 96.0 * 96.0);
+      const float base = float(share * double(level[i]) + (1.0 - share) * double(mean[i]));
       const float gain = std::exp2(std::clamp(a * (float(level[i]) - base), -2.0f, 2.0f));
       for (size_t k = 0; k < 3; ++k) mismatches += made[3 * i + k] != rows[3 * i + k] * gain;
     }
