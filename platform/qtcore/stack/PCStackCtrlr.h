@@ -67,6 +67,9 @@ class PCStackCtrlr : public QVCoreStackCtrlr {
   // the sensor point, found to a thousandth of a pixel. 0; 1026 without pixels; 1005 where no
   // canvas point shows it.
   int canvasPointOfSensor(_QVPointF sensor, QPointF& canvas, bool throughWarp) const;
+  // The liquify stroke a bundle holds (made, not inserted) shown on the screen's previews as the
+  // stroke under way; null, or a bundle of no liquify kind, takes it away.
+  void showLiquifyStrokeUnderWay(const QVCoreStackBundle* bundle);
   // The full-frame pixels one canvas pixel at 100 % covers about a canvas point (the crop,
   // transform and lens corrections' scale there, and the warp's when asked).
   double sensorScaleOfCanvas(QPointF canvas, bool throughWarp) const;

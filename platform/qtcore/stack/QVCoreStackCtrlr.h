@@ -33,6 +33,9 @@ struct QVCoreRotateParams;
 struct QVStackCtrlrPixels;
 class QVStackRenderer;
 class QVStackViewRoad;
+namespace stackliquify {
+struct Stroke;
+}
 
 class QVCoreStackCtrlr : public QVCoreViewDataProvider {
  public:
@@ -245,6 +248,11 @@ class QVCoreStackCtrlr : public QVCoreViewDataProvider {
   float asShotTint() const { return fAsShotTint; }
   void setPhotoWhite(bool supportsKelvin, float asShotKelvin, float asShotTint);
 
+  // A liquify stroke under way (drawn, not yet let go): the screen's previews warp by it after the
+  // stored strokes, other renders never; null for none. A change renders the views again (live).
+  void setLiquifyStrokeUnderWay(std::shared_ptr<const stackliquify::Stroke> stroke);
+  const std::shared_ptr<const stackliquify::Stroke>& liquifyStrokeUnderWay() const { return fLiquifyUnderWay; }
+
  protected:
   QVCoreStackCtrlr(const QVCoreStackCtrlr& other);
   ~QVCoreStackCtrlr() override;
@@ -276,6 +284,7 @@ class QVCoreStackCtrlr : public QVCoreViewDataProvider {
   _QVSizeF fBaseSize{0.0f, 0.0f};
   std::atomic<uint64_t> fGeneration{1};
   std::shared_ptr<QVStackCtrlrPixels> fPixels;  // shared read-only with the copies
+  std::shared_ptr<const stackliquify::Stroke> fLiquifyUnderWay;  // shared read-only with the copies
   bool fSupportsKelvin = false;
   float fAsShotKelvin = 5500.0f;
   float fAsShotTint = 0.0f;

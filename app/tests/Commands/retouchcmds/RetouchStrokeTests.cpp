@@ -3,7 +3,8 @@
 // was set, an erase filling its area from about it (by either inpainting), strokes drawn on a
 // turned or cropped photo staying on the spot, and strokes wholly off the photo or of no retouch kind leaving no step; a stroke on a photo
 // with strong lens corrections landing where the spot shows, and undoing every stroke giving back
-// the settings as they were; a stroke on a liquified photo landing where the pushed spot shows.
+// the settings as they were; a stroke on a liquified photo landing where the pushed spot shows; a
+// liquify stroke shown on the screen's previews while it is drawn, and nowhere else, with no step.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -83,12 +84,12 @@ class RetouchStroke : public ::testing::Test {
     return px[1];
   }
   // Where the spot shows on the canvas about a point: the middle of its dark pixels within reach.
-  QPointF DarkMiddle(QPoint about, int reach, int& dark) {
+  QPointF DarkMiddle(QPoint about, int reach, int& dark, const QString& renderID = QStringLiteral("retouch_test")) {
     double mx = 0, my = 0;
     dark = 0;
     for (int y = about.y() - reach; y <= about.y() + reach; ++y)
       for (int x = about.x() - reach; x <= about.x() + reach; ++x)
-        if (Grey(x, y) < 60) mx += x + 0.5, my += y + 0.5, ++dark;
+        if (Grey(x, y, renderID) < 60) mx += x + 0.5, my += y + 0.5, ++dark;
     return dark ? QPointF(mx / dark, my / dark) : QPointF(-1, -1);
   }
   // The tone and colour bundle's item that holds the lens corrections' Distortion.
@@ -385,6 +386,51 @@ TEST_F(RetouchStroke, ACanvasPointFoundAgainFromWhereItLiesInThePhoto) {
     QPointF none;
     EXPECT_EQ(stack->canvasPointOfSensor({std::nanf(""), 4}, none, true), 1005);
   }
+}
+
+TEST_F(RetouchStroke, ALiquifyStrokeBeingDrawnShowsOnTheScreensPreviewsOnly) {
+  const QString view = QStringLiteral("view 1");
+  const QByteArray before = Settings();
+  // Where the spot shows across, on the screen's previews and elsewhere.
+  const auto spotX = [&](const QString& renderID) {
+    int dark = 0;
+    const QPointF at = DarkMiddle(QPoint(48, 40), 14, dark, renderID);
+    EXPECT_GT(dark, 4) << renderID.toStdString();
+    return at.x();
+  };
+  ASSERT_NEAR(spotX(view), 40, 1);
+  const PCController::RetouchBrush brush{20.0f, 1.0f, 1.0f};
+  const QVector<QPointF> path{QPointF(30, 40), QPointF(38, 40), QPointF(46, 40)};
+  ASSERT_EQ(controller->showLiquifyStrokeUnderWay(PCModel::kBundleLiquifyPush, path, brush), 0);
+  const double shown = spotX(view);
+  EXPECT_GT(shown, 44) << "the preview: the spot pushed on";
+  EXPECT_NEAR(spotX(QStringLiteral("retouch_test")), 40, 1) << "not a preview: the photo as it is";
+  EXPECT_EQ(undo.count(), 0);
+  EXPECT_EQ(Strokes(), 0);
+  EXPECT_EQ(Settings(), before) << "nothing of it stored";
+  const struct {
+    const char* what;
+    QString kind;
+    QVector<QPointF> path;
+    int code;
+  } refused[] = {{"not a liquify kind", PCModel::kBundleRetouchHeal, path, 1005},
+                 {"wholly off the photo", PCModel::kBundleLiquifyPush, {QPointF(-50, -50), QPointF(-60, -50)}, 1005}};
+  for (const auto& r : refused)
+    EXPECT_EQ(controller->showLiquifyStrokeUnderWay(r.kind, r.path, brush), r.code) << r.what;
+  EXPECT_NEAR(spotX(view), shown, 0.01) << "a refused one leaves the one shown";
+  // Let go: the stroke applied takes its place as one step, every render showing it once.
+  ASSERT_EQ(controller->applyRetouchStroke(PCModel::kBundleLiquifyPush, path, brush, nullptr), 0);
+  EXPECT_EQ(undo.count(), 1);
+  EXPECT_EQ(stack->liquifyStrokeUnderWay(), nullptr);
+  EXPECT_NEAR(spotX(view), shown, 0.01) << "not pushed twice";
+  EXPECT_NEAR(spotX(QStringLiteral("retouch_test")), shown, 0.01);
+  undo.undo();
+  EXPECT_NEAR(spotX(view), 40, 1) << "undone: nothing left shown";
+  // Given up (an empty path): shown no longer.
+  ASSERT_EQ(controller->showLiquifyStrokeUnderWay(PCModel::kBundleLiquifyPush, path, brush), 0);
+  ASSERT_GT(spotX(view), 44);
+  ASSERT_EQ(controller->showLiquifyStrokeUnderWay({}, {}, brush), 0);
+  EXPECT_NEAR(spotX(view), 40, 1);
 }
 
 // The spot near the top left corner, where the Distortion slider moves pixels the most.

@@ -2,6 +2,7 @@
 // and as oriented), and the source of a blemish stroke.
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "PCStackCtrlr.h"
 #include "QVCoreImage.h"
@@ -87,6 +88,14 @@ int PCStackCtrlr::canvasPointOfSensor(_QVPointF sensor, QPointF& canvas, bool th
     if (!std::isfinite(x) || !std::isfinite(y)) return 1005;
   }
   return 1005;
+}
+
+void PCStackCtrlr::showLiquifyStrokeUnderWay(const QVCoreStackBundle* bundle) {
+  stackliquify::Stroke warp;
+  if (bundle && QVStackRecipeMaker::liquifyStroke(*bundle, warp))
+    setLiquifyStrokeUnderWay(std::make_shared<const stackliquify::Stroke>(std::move(warp)));
+  else
+    setLiquifyStrokeUnderWay(nullptr);
 }
 
 double PCStackCtrlr::sensorScaleOfCanvas(QPointF canvas, bool throughWarp) const {

@@ -41,6 +41,7 @@ QVCoreStackCtrlr::QVCoreStackCtrlr(const QVCoreStackCtrlr& other)
       fBaseSize(other.fBaseSize),
       fGeneration(other.generation()),
       fPixels(other.fPixels),
+      fLiquifyUnderWay(other.fLiquifyUnderWay),
       fSupportsKelvin(other.fSupportsKelvin),
       fAsShotKelvin(other.fAsShotKelvin),
       fAsShotTint(other.fAsShotTint),
@@ -313,6 +314,12 @@ bool QVCoreStackCtrlr::mayAnnounce() const {
 
 uint64_t QVCoreStackCtrlr::generation() const {
   return fDocCtrlr ? fDocCtrlr->layersGeneration() : fGeneration.load(std::memory_order_acquire);
+}
+
+void QVCoreStackCtrlr::setLiquifyStrokeUnderWay(std::shared_ptr<const stackliquify::Stroke> stroke) {
+  if (!stroke && !fLiquifyUnderWay) return;
+  fLiquifyUnderWay = std::move(stroke);
+  stackChanged(false);
 }
 
 void QVCoreStackCtrlr::stackChanged(bool final) {

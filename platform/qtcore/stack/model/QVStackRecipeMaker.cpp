@@ -883,12 +883,14 @@ void FillEffectsMaskView(const QVCoreStackCtrlr& stack, const QVCoreStackCreateI
   recipe.locals.push_back(local);
 }
 
-// The retouch group's enabled strokes in stack order, while the group is switched on.
-void FillRetouch(const QVCoreStackCtrlr& stack, QVStackRecipe& recipe) {
+// The retouch group's enabled strokes in stack order, while the group is switched on; on the
+// screen's previews the liquify stroke under way after them.
+void FillRetouch(const QVCoreStackCtrlr& stack, bool onScreen, QVStackRecipe& recipe) {
   QVCoreStackGroup* group = stack.groupWithClassID(int(PCModel::kGroupRetouch));
-  if (!group || !group->enabled()) return;
+  const std::shared_ptr<const stackliquify::Stroke> underWay = onScreen ? stack.liquifyStrokeUnderWay() : nullptr;
+  if ((!group || !group->enabled()) && !underWay) return;
   std::vector<stackliquify::Stroke> warps;
-  for (int i = 0; i < group->numBundles(); ++i) {
+  for (int i = 0; group && group->enabled() && i < group->numBundles(); ++i) {
     const QVCoreStackBundle* bundle = group->bundleAtIndex(i);
     stackretouch::Stroke stroke;
     stackliquify::Stroke warp;
@@ -899,6 +901,10 @@ void FillRetouch(const QVCoreStackCtrlr& stack, QVStackRecipe& recipe) {
   }
   if (warps.size() > stackliquify::kMaxStrokes)
     QVLogUTF8("liquify: %zu strokes stored, the first %zu kept", warps.size(), stackliquify::kMaxStrokes);
+  if (underWay) {
+    warps.resize(std::min(warps.size(), stackliquify::kMaxStrokes - 1));
+    warps.push_back(*underWay);
+  }
   recipe.liquify = stackliquify::Field::make(warps);
 }
 
@@ -968,7 +974,7 @@ int QVStackRecipeMaker::fill(const QVCoreStackCtrlr& stack, const QVCoreStackCre
   FillLocals(stack, params, recipe);
   FillEffectsColorEnhancers(stack, recipe);
   FillEffectsMaskView(stack, params, recipe);
-  FillRetouch(stack, recipe);
+  FillRetouch(stack, IsOnScreenPreview(params), recipe);
   FillSky(stack, recipe);
 
   FillTransform(stack, recipe.transform, recipe.keystone);

@@ -765,6 +765,9 @@ class PCController : public IQVModuleCtrlr,
   };
   int applyRetouchStroke(const QString& kind, const QVector<QPointF>& path, const RetouchBrush& brush,
                          const QPointF* source);
+  // A liquify stroke being drawn, shown on the screen's previews as it goes (no step; the stroke
+  // applied takes its place); an empty path takes it away. 0; 1026 and 1005 as above.
+  int showLiquifyStrokeUnderWay(const QString& kind, const QVector<QPointF>& path, const RetouchBrush& brush);
   // A heal stroke of the target layer's retouch group where the canvas shows it: where its path's
   // first point and its source lie (canvas pixels at 100 %), and its radius there.
   struct HealOnCanvas {

@@ -19,34 +19,68 @@
 #include "QVCoreStatics.h"
 #include "QVLog.h"
 
+namespace {
+
+bool IsLiquifyKind(const QString& kind) {
+  return kind == PCModel::kBundleLiquifyPush || kind == PCModel::kBundleLiquifyTwirl ||
+         kind == PCModel::kBundleLiquifyRestore || kind == PCModel::kBundleLiquifyPinch ||
+         kind == PCModel::kBundleLiquifyBloat;
+}
+
+// The canvas path in the photo's own frame, where the strokes stay put whatever the crop does
+// later (points off the photo left out), and the brush's radius there. A retouch stroke goes on
+// the photo shown under it, past the liquify strokes' warp; a liquify stroke is kept in the frame
+// before the warp, which it makes.
+std::vector<float> SensorPath(const PCStackCtrlr& stack, const QVector<QPointF>& path, QPointF origin,
+                              bool throughWarp, float canvasRadius, float& radius) {
+  std::vector<float> points;
+  for (const QPointF& at : path) {
+    _QVPointF sensor{0, 0};
+    if (stack.sensorPointOfCanvas(at - origin, sensor, throughWarp) != 0) continue;
+    points.push_back(sensor.x);
+    points.push_back(sensor.y);
+  }
+  radius = path.isEmpty() ? canvasRadius
+                          : float(double(canvasRadius) * stack.sensorScaleOfCanvas(path.front() - origin, throughWarp));
+  return points;
+}
+
+// A stroke bundle of the kind over the points, not inserted anywhere. 0; the model's code.
+int StrokeBundle(PCStackCtrlr& stack, const QString& kind, const std::vector<float>& points, float radius,
+                 const PCController::RetouchBrush& brush, _QVPointF offset, QVRef<QVCoreStackBundle>& out) {
+  QVCoreStackBundle* made = nullptr;
+  if (int err = stack.createBundleInstance(kind, made)) return err;
+  QVRef<QVCoreStackBundle> bundle(made);
+  QVCoreStackItem* item = bundle->stackItemAtIndex(0);
+  if (!item || !item->setParamPath(CFSTR("RetouchPath"), points)) return 1005;
+  item->setParamFloat(CFSTR("RetouchRadius"), radius);
+  item->setParamFloat(CFSTR("RetouchFeather"), brush.feather);
+  item->setParamFloat(CFSTR("RetouchOpacity"), brush.opacity);
+  item->setParamQVPointF(CFSTR("RetouchSourceOffset"), offset);
+  out = std::move(bundle);
+  return 0;
+}
+
+}  // namespace
+
 int PCController::applyRetouchStroke(const QString& kind, const QVector<QPointF>& path, const RetouchBrush& brush,
                                      const QPointF* source) {
   const bool sourced = kind == PCModel::kBundleRetouchHeal || kind == PCModel::kBundleRetouchClone ||
                        kind == PCModel::kBundleRetouchBlemish;
-  const bool warp = kind == PCModel::kBundleLiquifyPush || kind == PCModel::kBundleLiquifyTwirl ||
-                    kind == PCModel::kBundleLiquifyRestore || kind == PCModel::kBundleLiquifyPinch ||
-                    kind == PCModel::kBundleLiquifyBloat;
+  const bool warp = IsLiquifyKind(kind);
   if (!sourced && !warp && kind != PCModel::kBundleRetouchErase) return 1005;
   PCStackCtrlr* stack = fDocCtrlr ? fDocCtrlr->targetStackCtrlr() : nullptr;
   QVCoreStackLayer* layer = fDocCtrlr ? fDocCtrlr->targetLayer() : nullptr;
+  // The stroke drawn so far is shown no longer: the stroke itself takes its place.
+  if (warp && stack) stack->showLiquifyStrokeUnderWay(nullptr);
   if (!stack || !stack->hasPixels() || !layer) return 1026;
   // A layer moved on the canvas takes the canvas's points less its origin; one turned or scaled
   // there would take the stroke elsewhere than it was drawn: refused.
   if (!layer->hasIdentityTransform()) return 1026;
   const QPointF origin(layer->origin().x, layer->origin().y);
-  // The path in the photo's own frame, where the strokes stay put whatever the crop does later. A
-  // retouch stroke goes on the photo shown under it, past the liquify strokes' warp; a liquify
-  // stroke is kept in the frame before the warp, which it makes.
-  const bool throughWarp = !warp;
-  std::vector<float> points;
-  for (const QPointF& at : path) {
-    _QVPointF sensor{0, 0};
-    if (stack->sensorPointOfCanvas(at - origin, sensor, throughWarp) != 0) continue;
-    points.push_back(sensor.x);
-    points.push_back(sensor.y);
-  }
+  float radius = 0;
+  std::vector<float> points = SensorPath(*stack, path, origin, !warp, brush.radius, radius);
   if (points.empty()) return 1005;
-  const float radius = float(double(brush.radius) * stack->sensorScaleOfCanvas(path.front() - origin, throughWarp));
   _QVPointF offset{0, 0};
   if (sourced) {
     _QVPointF from{0, 0};
@@ -73,21 +107,12 @@ int PCController::applyRetouchStroke(const QString& kind, const QVector<QPointF>
     PC_LOG_FAILURE(err);
     return err;
   }
-  QVCoreStackBundle* made = nullptr;
-  if (int err = stack->createBundleInstance(kind, made)) {
+  QVRef<QVCoreStackBundle> bundle;
+  if (int err = StrokeBundle(*stack, kind, points, radius, brush, offset, bundle)) {
     PC_LOG_FAILURE(err);
     return err;
   }
-  QVRef<QVCoreStackBundle> bundle(made);
   QVCoreStackItem* item = bundle->stackItemAtIndex(0);
-  if (!item || !item->setParamPath(CFSTR("RetouchPath"), points)) {
-    PC_LOG_FAILURE(1005);
-    return 1005;
-  }
-  item->setParamFloat(CFSTR("RetouchRadius"), radius);
-  item->setParamFloat(CFSTR("RetouchFeather"), brush.feather);
-  item->setParamFloat(CFSTR("RetouchOpacity"), brush.opacity);
-  item->setParamQVPointF(CFSTR("RetouchSourceOffset"), offset);
   if (heal) item->setParamInt(CFSTR("RetouchHealMode"), healMode);
   if (kind == PCModel::kBundleRetouchErase) item->setParamInt(CFSTR("kInpaintFilterType"), brush.inpaintType == 0 ? 0 : 1);
   const _QVRectF area = PCStackCtrlr::retouchStrokeArea(bundle.get());
@@ -112,6 +137,27 @@ int PCController::applyRetouchStroke(const QString& kind, const QVector<QPointF>
             .arg(fUndoStack.index() > before ? QStringLiteral("pushed") : QStringLiteral("refused")));
   if (fUndoStack.index() <= before) return 1005;
   if (heal) fLastHeal = bundle;
+  return 0;
+}
+
+int PCController::showLiquifyStrokeUnderWay(const QString& kind, const QVector<QPointF>& path,
+                                            const RetouchBrush& brush) {
+  PCStackCtrlr* stack = fDocCtrlr ? fDocCtrlr->targetStackCtrlr() : nullptr;
+  QVCoreStackLayer* layer = fDocCtrlr ? fDocCtrlr->targetLayer() : nullptr;
+  if (!stack) return 1026;
+  if (path.isEmpty()) {
+    stack->showLiquifyStrokeUnderWay(nullptr);
+    return 0;
+  }
+  if (!IsLiquifyKind(kind)) return 1005;
+  if (!stack->hasPixels() || !layer || !layer->hasIdentityTransform()) return 1026;
+  float radius = 0;
+  const std::vector<float> points =
+      SensorPath(*stack, path, QPointF(layer->origin().x, layer->origin().y), false, brush.radius, radius);
+  if (points.empty()) return 1005;
+  QVRef<QVCoreStackBundle> bundle;
+  if (int err = StrokeBundle(*stack, kind, points, radius, brush, {0, 0}, bundle)) return err;
+  stack->showLiquifyStrokeUnderWay(bundle.get());
   return 0;
 }
 

@@ -479,6 +479,8 @@ void PCToolController::makeCurrent(toolEnumerations tool) {
   if (fLiquifyStroking && tool != kToolLiquify) {
     fLiquifyStroking = false;
     fLiquifyPath.clear();
+    // Left in the middle of a drag: the stroke is given up, and shown no longer.
+    if (auto* controller = dynamic_cast<PCController*>(fController)) controller->showLiquifyStrokeUnderWay({}, {}, {});
   }
   if (fRetouchStroking && tool != fCurrentTool) {
     fRetouchStroking = false;

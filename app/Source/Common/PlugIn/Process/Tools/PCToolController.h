@@ -386,6 +386,9 @@ class PCToolController : public IQVModuleToolCtrlr {
   bool liquifyBrush(QEvent* event);
   // The pinch or bloat's resting repeat started again from now (push, twirl, restore: none).
   void restartLiquifyRate();
+  // The bundle kind of the liquify tool picked, and the path drawn so far shown on the preview.
+  QString liquifyKindID() const;
+  void showLiquifyUnderWay();
   // The mesh over the preview while a liquify tool is current and its bar's Show Mesh is on.
   void showLiquifyMesh(bool current);
   void showQuickMaskTool(bool current);

@@ -1,5 +1,6 @@
 // The placeholder tool controller's liquify tools: a press, drag and release on the preview made
-// one push, twirl, restore, pinch or bloat stroke of the target layer through the edit controller.
+// one push, twirl, restore, pinch or bloat stroke of the target layer through the edit controller,
+// the stroke shown on the preview as it is drawn.
 #include <QMouseEvent>
 #include <QTimer>
 
@@ -25,6 +26,37 @@ void PCToolController::setLiquifyBrush(int size, int strength) {
         QStringLiteral("edit: liquify brush %1 %2").arg(fLiquifySize).arg(fLiquifyStrength));
 }
 
+QString PCToolController::liquifyKindID() const {
+  return fLiquifyKind == LiquifyKind::kTwirl     ? PCModel::kBundleLiquifyTwirl
+         : fLiquifyKind == LiquifyKind::kRestore ? PCModel::kBundleLiquifyRestore
+         : fLiquifyKind == LiquifyKind::kPinch   ? PCModel::kBundleLiquifyPinch
+         : fLiquifyKind == LiquifyKind::kBloat   ? PCModel::kBundleLiquifyBloat
+                                                 : PCModel::kBundleLiquifyPush;
+}
+
+namespace {
+// A stroke of the bar's size (across) and strength: its radius in the canvas's pixels, its strength
+// as the stroke's opacity.
+PCController::RetouchBrush LiquifyStrokeBrush(int size, int strength) {
+  PCController::RetouchBrush brush;
+  brush.radius = float(0.5 * double(size));
+  brush.feather = 1.0f;
+  brush.opacity = float(strength) / 100.0f;
+  return brush;
+}
+}  // namespace
+
+void PCToolController::showLiquifyUnderWay() {
+  auto* controller = dynamic_cast<PCController*>(fController);
+  if (!controller || fLiquifyPath.isEmpty()) return;
+  // The pointer's place ends it, as a release there would; a single place of pinch or bloat works
+  // there once, as its click does.
+  QVector<QPointF> path = fLiquifyPath;
+  if (fLiquifyAt != path.back()) path.append(fLiquifyAt);
+  if (path.size() == 1) path.append(path.back());
+  controller->showLiquifyStrokeUnderWay(liquifyKindID(), path, LiquifyStrokeBrush(fLiquifySize, fLiquifyStrength));
+}
+
 bool PCToolController::liquifyBrush(QEvent* event) {
   BrushEvent brushed;
   if (!brushEvent(event, brushed)) return false;
@@ -48,6 +80,7 @@ bool PCToolController::liquifyBrush(QEvent* event) {
     if (canvas != last) fLiquifyPath.append(canvas);
   if (type == QEvent::MouseMove) {
     if (fLiquifyPath.back() != last) restartLiquifyRate();  // it rests once it stops moving
+    showLiquifyUnderWay();
     return true;
   }
   fLiquifyStroking = false;
@@ -56,17 +89,9 @@ bool PCToolController::liquifyBrush(QEvent* event) {
   if (swells && fLiquifyPath.size() == 1) fLiquifyPath.append(fLiquifyPath.back());
   const QVector<QPointF> path = std::move(fLiquifyPath);
   fLiquifyPath.clear();
-  const QString kind = fLiquifyKind == LiquifyKind::kTwirl     ? PCModel::kBundleLiquifyTwirl
-                       : fLiquifyKind == LiquifyKind::kRestore ? PCModel::kBundleLiquifyRestore
-                       : fLiquifyKind == LiquifyKind::kPinch   ? PCModel::kBundleLiquifyPinch
-                       : fLiquifyKind == LiquifyKind::kBloat   ? PCModel::kBundleLiquifyBloat
-                                                               : PCModel::kBundleLiquifyPush;
-  PCController::RetouchBrush brush;
-  // The stroke's radius in the canvas's pixels; its strength as the stroke's opacity.
-  brush.radius = float(radius);
-  brush.feather = 1.0f;
-  brush.opacity = float(fLiquifyStrength) / 100.0f;
-  const int err = brushed.controller->applyRetouchStroke(kind, path, brush, nullptr);
+  const QString kind = liquifyKindID();
+  const int err =
+      brushed.controller->applyRetouchStroke(kind, path, LiquifyStrokeBrush(fLiquifySize, fLiquifyStrength), nullptr);
   if (err && HMUtils::startupTraceEnabled())
     HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: liquify %1 failed %2").arg(kind).arg(err));
   return true;
@@ -84,6 +109,7 @@ void PCToolController::restartLiquifyRate() {
       if (!fLiquifyStroking || fLiquifyPath.isEmpty()) return;
       fLiquifyPath.append(fLiquifyAt);
       fLiquifyRate->start();
+      showLiquifyUnderWay();
     });
   }
   fLiquifyRate->start();
