@@ -4,7 +4,8 @@
 // turned or cropped photo staying on the spot, and strokes wholly off the photo or of no retouch kind leaving no step; a stroke on a photo
 // with strong lens corrections landing where the spot shows, and undoing every stroke giving back
 // the settings as they were; a stroke on a liquified photo landing where the pushed spot shows; a
-// liquify stroke shown on the screen's previews while it is drawn, and nowhere else, with no step.
+// liquify stroke shown on the screen's previews while it is drawn, and nowhere else, with no step;
+// liquify strokes found where they were begun, moved and deleted as one step each.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -431,6 +432,57 @@ TEST_F(RetouchStroke, ALiquifyStrokeBeingDrawnShowsOnTheScreensPreviewsOnly) {
   ASSERT_GT(spotX(view), 44);
   ASSERT_EQ(controller->showLiquifyStrokeUnderWay({}, {}, brush), 0);
   EXPECT_NEAR(spotX(view), 40, 1);
+}
+
+TEST_F(RetouchStroke, ALiquifyStrokeIsFoundWhereItWasBegunAndMovedOrDeletedAsOneStep) {
+  const PCController::RetouchBrush brush{20.0f, 1.0f, 1.0f};
+  const QVector<QPointF> path{QPointF(30, 40), QPointF(38, 40), QPointF(46, 40)};
+  ASSERT_EQ(controller->applyRetouchStroke(PCModel::kBundleLiquifyPush, path, brush, nullptr), 0);
+  // A retouch stroke beside it is no liquify stroke.
+  ASSERT_EQ(controller->applyRetouchStroke(PCModel::kBundleRetouchBlemish, {QPointF(100, 10)}, brush, nullptr), 0);
+  ASSERT_EQ(controller->liquifyStrokeStarts().size(), 1);
+  EXPECT_NEAR(controller->liquifyStrokeStarts()[0].x(), 30, 0.01);
+  EXPECT_NEAR(controller->liquifyStrokeStarts()[0].y(), 40, 0.01);
+  int dark = 0;
+  const double pushed = DarkMiddle(QPoint(48, 40), 14, dark).x();
+  ASSERT_GT(pushed, 44);
+  const int steps = undo.count();
+
+  // Moved up by 20: one "Move" step; the spot is left as it was, and undo brings the push back.
+  ASSERT_EQ(controller->moveLiquifyStroke(0, QPointF(0, -20)), 0);
+  ASSERT_EQ(undo.count(), steps + 1);
+  EXPECT_EQ(undo.text(steps), QStringLiteral("Move"));
+  EXPECT_NEAR(controller->liquifyStrokeStarts()[0].y(), 20, 0.01);
+  EXPECT_NEAR(DarkMiddle(QPoint(40, 40), 8, dark).x(), 40, 1) << "the push moved off the spot";
+  undo.undo();
+  EXPECT_NEAR(controller->liquifyStrokeStarts()[0].y(), 40, 0.01);
+  EXPECT_NEAR(DarkMiddle(QPoint(48, 40), 14, dark).x(), pushed, 0.01);
+
+  // Deleted: one "Delete" step; undo puts it back where it was.
+  ASSERT_EQ(controller->deleteLiquifyStroke(0), 0);
+  EXPECT_EQ(undo.text(undo.count() - 1), QStringLiteral("Delete"));
+  EXPECT_TRUE(controller->liquifyStrokeStarts().isEmpty());
+  EXPECT_NEAR(DarkMiddle(QPoint(40, 40), 8, dark).x(), 40, 1);
+  EXPECT_EQ(Strokes(), 1) << "the blemish stroke stays";
+  undo.undo();
+  ASSERT_EQ(controller->liquifyStrokeStarts().size(), 1);
+  EXPECT_NEAR(DarkMiddle(QPoint(48, 40), 14, dark).x(), pushed, 0.01);
+
+  // None of that index: refused, no step.
+  const int now = undo.count();
+  EXPECT_EQ(controller->deleteLiquifyStroke(1), 1026);
+  EXPECT_EQ(controller->moveLiquifyStroke(-1, QPointF(5, 5)), 1026);
+  EXPECT_EQ(controller->moveLiquifyStroke(0, QPointF(0, 0)), 0) << "no move: no step";
+  EXPECT_EQ(undo.count(), now);
+
+  // On a cropped canvas the start is where the crop shows it.
+  QVCoreStackCropInfo crop;
+  crop.applied = true;
+  crop.rect = {20, 20, 60, 40};
+  ASSERT_EQ(stack->setCropInfo(crop), 0);
+  ASSERT_EQ(controller->liquifyStrokeStarts().size(), 1);
+  EXPECT_NEAR(controller->liquifyStrokeStarts()[0].x(), 10, 0.01);
+  EXPECT_NEAR(controller->liquifyStrokeStarts()[0].y(), 20, 0.01);
 }
 
 // The spot near the top left corner, where the Distortion slider moves pixels the most.

@@ -256,6 +256,7 @@ TEST_F(EditToolWells, EachEditionsGroupsInTheirOrderOnceWithOnlyTheBuiltToolsWor
       ASSERT_NE(bar, nullptr);
       EXPECT_EQ(bar->sizeSlider()->value(), PCToolController::kLiquifyBrushSize);
       EXPECT_EQ(bar->strengthSlider()->value(), 100);
+      EXPECT_FALSE(bar->deleteButton()->isEnabled()) << "no stroke picked";
       bar->sizeSlider()->setValue(400);
       bar->strengthSlider()->setValue(35);
       EXPECT_EQ(tools->liquifyBrushSize(), 400);

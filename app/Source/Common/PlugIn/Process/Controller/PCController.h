@@ -768,6 +768,13 @@ class PCController : public IQVModuleCtrlr,
   // A liquify stroke being drawn, shown on the screen's previews as it goes (no step; the stroke
   // applied takes its place); an empty path takes it away. 0; 1026 and 1005 as above.
   int showLiquifyStrokeUnderWay(const QString& kind, const QVector<QPointF>& path, const RetouchBrush& brush);
+  // The target layer's liquify strokes in stack order: where each was begun on the canvas at
+  // 100 % (NaN where the canvas shows no such place).
+  QVector<QPointF> liquifyStrokeStarts() const;
+  // The index-th liquify stroke taken out ("Delete"), or moved by a canvas offset ("Move"), as one
+  // step. 0; 1026 without such a stroke; 1005 for an offset the photo does not take.
+  int deleteLiquifyStroke(int index);
+  int moveLiquifyStroke(int index, QPointF by);
   // A heal stroke of the target layer's retouch group where the canvas shows it: where its path's
   // first point and its source lie (canvas pixels at 100 %), and its radius there.
   struct HealOnCanvas {

@@ -1,5 +1,7 @@
 // The edit controller's retouch strokes: a heal, blemish, clone or erase stroke drawn on the
 // canvas made one bundle of the target layer's retouch group and one undo step.
+#include <QtNumeric>
+
 #include <cmath>
 #include <vector>
 
@@ -159,6 +161,74 @@ int PCController::showLiquifyStrokeUnderWay(const QString& kind, const QVector<Q
   if (int err = StrokeBundle(*stack, kind, points, radius, brush, {0, 0}, bundle)) return err;
   stack->showLiquifyStrokeUnderWay(bundle.get());
   return 0;
+}
+
+namespace {
+
+// The index-th liquify stroke of the target layer's retouch group (null: none).
+QVCoreStackBundle* LiquifyStroke(const PCStackCtrlr* stack, int index) {
+  const QVCoreStackGroup* group = stack ? stack->groupWithClassID(int(PCModel::kGroupRetouch)) : nullptr;
+  for (int i = 0, n = 0; group && index >= 0 && i < group->numBundles(); ++i) {
+    QVCoreStackBundle* bundle = group->bundleAtIndex(i);
+    if (bundle && IsLiquifyKind(bundle->classID()) && n++ == index) return bundle;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+QVector<QPointF> PCController::liquifyStrokeStarts() const {
+  const PCStackCtrlr* stack = fDocCtrlr ? fDocCtrlr->targetStackCtrlr() : nullptr;
+  const QVCoreStackLayer* layer = fDocCtrlr ? fDocCtrlr->targetLayer() : nullptr;
+  QVector<QPointF> starts;
+  if (!layer) return starts;
+  const QPointF origin(layer->origin().x, layer->origin().y);
+  for (int i = 0; const QVCoreStackBundle* bundle = LiquifyStroke(stack, i); ++i) {
+    const QVCoreStackItem* item = bundle->stackItemAtIndex(0);
+    const std::vector<float> path = item ? item->paramPath(CFSTR("RetouchPath")) : std::vector<float>();
+    QPointF at(qQNaN(), qQNaN());
+    if (path.size() >= 2 && stack->canvasPointOfSensor({path[0], path[1]}, at, false) == 0) at += origin;
+    starts.append(at);
+  }
+  return starts;
+}
+
+int PCController::deleteLiquifyStroke(int index) {
+  PCStackCtrlr* stack = fDocCtrlr ? fDocCtrlr->targetStackCtrlr() : nullptr;
+  QVCoreStackBundle* bundle = LiquifyStroke(stack, index);
+  if (!bundle) return 1026;
+  auto* command = new QVCoreStackCmdBundleDelete(stack, stack->groupWithClassID(int(PCModel::kGroupRetouch)), bundle);
+  command->setLabelText(tr("Delete"));
+  const int before = fUndoStack.index();
+  pushLayerCommand(command);
+  return fUndoStack.index() > before ? 0 : 1005;
+}
+
+int PCController::moveLiquifyStroke(int index, QPointF by) {
+  PCStackCtrlr* stack = fDocCtrlr ? fDocCtrlr->targetStackCtrlr() : nullptr;
+  QVCoreStackBundle* bundle = LiquifyStroke(stack, index);
+  QVCoreStackItem* item = bundle ? bundle->stackItemAtIndex(0) : nullptr;
+  const QVCoreStackLayer* layer = fDocCtrlr ? fDocCtrlr->targetLayer() : nullptr;
+  if (!item || !layer) return 1026;
+  std::vector<float> path = item->paramPath(CFSTR("RetouchPath"));
+  const QVector<QPointF> starts = liquifyStrokeStarts();
+  if (path.size() < 2 || index >= starts.size() || std::isnan(starts[index].x())) return 1026;
+  // The path moves with its first point, by where the canvas puts the start moved.
+  const QPointF origin(layer->origin().x, layer->origin().y);
+  _QVPointF to{0, 0};
+  if (stack->sensorPointOfCanvas(starts[index] + by - origin, to, false) != 0) return 1005;
+  const float shiftX = to.x - path[0], shiftY = to.y - path[1];
+  if (std::fabs(shiftX) < 0.01f && std::fabs(shiftY) < 0.01f) return 0;
+  for (size_t i = 0; i + 1 < path.size(); i += 2) path[i] += shiftX, path[i + 1] += shiftY;
+  auto* command =
+      new QVCoreStackCmdBundleChange(stack, stack->groupWithClassID(int(PCModel::kGroupRetouch)), bundle);
+  command->loadOrigInfoFromBundle(bundle);
+  item->setParamPath(CFSTR("RetouchPath"), path);
+  command->loadInfoFromBundle(bundle);
+  command->setLabelText(tr("Move"));
+  const int before = fUndoStack.index();
+  pushLayerCommand(command);
+  return fUndoStack.index() > before ? 0 : 1005;
 }
 
 namespace {

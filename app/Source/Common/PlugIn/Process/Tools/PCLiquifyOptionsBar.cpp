@@ -9,6 +9,7 @@
 #include "HMUtils.h"
 #include "ZarvoHSliderEditWidget.h"
 #include "ZarvoIntLineEditBase.h"
+#include "ZarvoToolButton.h"
 
 PCLiquifyOptionsBar::PCLiquifyOptionsBar(QWidget* parent) : ZarvoToolOptionsBar(parent) {
   setObjectName(QStringLiteral("PTlq"));
@@ -24,7 +25,15 @@ PCLiquifyOptionsBar::PCLiquifyOptionsBar(QWidget* parent) : ZarvoToolOptionsBar(
   if (HMUtils::startupTraceEnabled()) HMPlaceTrace::watch(fMesh, QStringLiteral("edit: liquify bar liquifyMesh"));
   row->addWidget(fStrength, 1);
   row->addWidget(fMesh);
+  fDelete = new ZarvoToolButton(this);
+  fDelete->setObjectName(QStringLiteral("liquifyDelete"));
+  fDelete->setText(tr("Delete"));
+  fDelete->setToolTip(tr("Delete the stroke picked by its mark"));
+  fDelete->setEnabled(false);
+  if (HMUtils::startupTraceEnabled()) HMPlaceTrace::watch(fDelete, QStringLiteral("edit: liquify bar liquifyDelete"));
+  row->addWidget(fDelete);
   row->addStretch(1);
+  connect(fDelete, &ZarvoToolButton::clicked, this, &PCLiquifyOptionsBar::deleteClicked);
   connect(fMesh, &QCheckBox::toggled, this, &PCLiquifyOptionsBar::meshChanged);
   connect(fSize, &ZarvoHSliderEditWidget::valueChanged, this, &PCLiquifyOptionsBar::sizeChanged);
   connect(fStrength, &ZarvoHSliderEditWidget::valueChanged, this, &PCLiquifyOptionsBar::strengthChanged);
@@ -32,6 +41,8 @@ PCLiquifyOptionsBar::PCLiquifyOptionsBar(QWidget* parent) : ZarvoToolOptionsBar(
 }
 
 PCLiquifyOptionsBar::~PCLiquifyOptionsBar() = default;
+
+void PCLiquifyOptionsBar::setDeleteEnabled(bool enabled) { fDelete->setEnabled(enabled); }
 
 void PCLiquifyOptionsBar::setValues(int size, int strength) {
   fSize->setValueAndBlockSignals(size);

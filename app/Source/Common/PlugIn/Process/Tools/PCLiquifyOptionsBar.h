@@ -1,12 +1,14 @@
 // The liquify tools' option bar: the brush's size (across, in the photo's pixels at 100 %) and
-// strength (percent), and Show Mesh (the warp drawn as a bent grid over the photo); it reports
-// changes by signals and shows the values the tool controller sets.
+// strength (percent), Show Mesh (the warp drawn as a bent grid over the photo) and Delete (the
+// stroke picked by its mark taken out); it reports changes by signals and shows the values the
+// tool controller sets.
 #pragma once
 
 #include "ZarvoToolOptionsBar.h"
 
 class QCheckBox;
 class ZarvoHSliderEditWidget;
+class ZarvoToolButton;
 
 class PCLiquifyOptionsBar : public ZarvoToolOptionsBar {
   Q_OBJECT
@@ -22,11 +24,15 @@ class PCLiquifyOptionsBar : public ZarvoToolOptionsBar {
   ZarvoHSliderEditWidget* sizeSlider() const { return fSize; }
   ZarvoHSliderEditWidget* strengthSlider() const { return fStrength; }
   QCheckBox* meshBox() const { return fMesh; }
+  ZarvoToolButton* deleteButton() const { return fDelete; }
+  // Delete is offered while a stroke is picked.
+  void setDeleteEnabled(bool enabled);
 
  signals:
   void sizeChanged(int size);
   void strengthChanged(int strength);
   void meshChanged(bool shown);
+  void deleteClicked();
 
  private:
   ZarvoHSliderEditWidget* makeSlider(const QString& name, const QString& label, int low, int high);
@@ -34,4 +40,5 @@ class PCLiquifyOptionsBar : public ZarvoToolOptionsBar {
   ZarvoHSliderEditWidget* fSize = nullptr;
   ZarvoHSliderEditWidget* fStrength = nullptr;
   QCheckBox* fMesh = nullptr;
+  ZarvoToolButton* fDelete = nullptr;
 };

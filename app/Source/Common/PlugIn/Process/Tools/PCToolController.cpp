@@ -482,6 +482,10 @@ void PCToolController::makeCurrent(toolEnumerations tool) {
     // Left in the middle of a drag: the stroke is given up, and shown no longer.
     if (auto* controller = dynamic_cast<PCController*>(fController)) controller->showLiquifyStrokeUnderWay({}, {}, {});
   }
+  if (tool != kToolLiquify) {
+    fLiquifyMoving = false;
+    pickLiquifyStroke(-1);
+  }
   if (fRetouchStroking && tool != fCurrentTool) {
     fRetouchStroking = false;
     fRetouchPath.clear();

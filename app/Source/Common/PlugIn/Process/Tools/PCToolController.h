@@ -431,6 +431,13 @@ class PCToolController : public IQVModuleToolCtrlr {
     QPointF canvas;
   };
   bool brushEvent(QEvent* event, BrushEvent& out);
+  // The liquify strokes' marks (where each was begun): a press on one picks the stroke and a drag
+  // moves it (one "Move" step), Delete or Backspace takes the picked one out (one "Delete" step),
+  // Escape lets it go. True where the event was theirs.
+  bool liquifyStrokeEdit(QEvent* event, const BrushEvent* brushed);
+  int liquifyMarkAt(const BrushEvent& brushed) const;
+  void pickLiquifyStroke(int index);
+  void drawLiquifyMarks(QPainter& painter) const;
   // The healing brush's press, moves and release on a heal's source or destination (true:
   // taken), and the heals read again from the edit controller (after a stroke, an undo, a drag).
   bool healSourceDrag(const BrushEvent& brushed, double slop);
@@ -514,6 +521,10 @@ class PCToolController : public IQVModuleToolCtrlr {
   bool fLiquifyStroking = false;
   QVector<QPointF> fLiquifyPath;  // canvas pixels at 100 %
   QPointF fLiquifyAt;              // the pointer's last place in the stroke, canvas pixels
+  // The liquify stroke picked by its mark (-1: none), and a drag of it under way (from, to: canvas).
+  int fLiquifyPicked = -1;
+  bool fLiquifyMoving = false;
+  QPointF fLiquifyMoveFrom, fLiquifyMoveTo;
   QTimer* fLiquifyRate = nullptr;
   bool fLiquifyMesh = false;       // the bar's Show Mesh  // repeats a pinch or bloat's last sample while the pointer rests
   QPointer<ZarvoToolOptionsBar> fNoOptionsBar;

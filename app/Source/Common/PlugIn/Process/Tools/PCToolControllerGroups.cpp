@@ -12,6 +12,7 @@
 #include "HMHostConfig.h"
 #include "HMTextToolCtrlr2.h"
 #include "HMTransformToolCtrlr2.h"
+#include "PCController.h"
 #include "PCLiquifyOptionsBar.h"
 #include "PCPanAndZoomOptionsBar.h"
 #include "PCToolController.h"
@@ -120,6 +121,14 @@ KTZToolList PCToolController::makeToolGroup(ToolGroup group) {
     connect(liquifyBar, &PCLiquifyOptionsBar::meshChanged, this, [this](bool shown) {
       fLiquifyMesh = shown;
       showLiquifyMesh(fCurrentTool == kToolLiquify);
+    });
+    // Delete takes the stroke picked by its mark out.
+    connect(liquifyBar, &PCLiquifyOptionsBar::deleteClicked, this, [this] {
+      auto* controller = dynamic_cast<PCController*>(fController);
+      const int picked = fLiquifyPicked;
+      if (!controller || picked < 0) return;
+      pickLiquifyStroke(-1);
+      controller->deleteLiquifyStroke(picked);
     });
   }
   KTZToolList made;

@@ -1,7 +1,10 @@
 // The placeholder tool controller's liquify tools: a press, drag and release on the preview made
 // one push, twirl, restore, pinch or bloat stroke of the target layer through the edit controller,
 // the stroke shown on the preview as it is drawn.
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPen>
 #include <QTimer>
 
 #include <algorithm>
@@ -12,6 +15,7 @@
 #include "PCLiquifyOptionsBar.h"
 #include "PCToolController.h"
 #include "QVCoreStatics.h"
+#include "QVCoreView.h"
 #include "QVCoreViewController.h"
 
 void PCToolController::setLiquifyBrush(int size, int strength) {
@@ -57,9 +61,116 @@ void PCToolController::showLiquifyUnderWay() {
   controller->showLiquifyStrokeUnderWay(liquifyKindID(), path, LiquifyStrokeBrush(fLiquifySize, fLiquifyStrength));
 }
 
+namespace {
+// How near a mark a press must land to pick its stroke, and the mark's half side, in view points.
+constexpr double kLiquifyMarkGrab = 8.0, kLiquifyMarkHalf = 5.0;
+}  // namespace
+
+int PCToolController::liquifyMarkAt(const BrushEvent& brushed) const {
+  if (!brushed.controller || !brushed.view || !brushed.mouse) return -1;
+  const QVector<QPointF> starts = brushed.controller->liquifyStrokeStarts();
+  // Where marks stand on one another, the first stroke's is picked.
+  for (int i = 0; i < starts.size(); ++i) {
+    if (std::isnan(starts[i].x())) continue;
+    const QPointF at = brushed.view->world100ToLocal(starts[i]) - brushed.mouse->position();
+    if (std::hypot(at.x(), at.y()) <= kLiquifyMarkGrab) return i;
+  }
+  return -1;
+}
+
+void PCToolController::pickLiquifyStroke(int index) {
+  // Picking the one picked again is told too (a press on its mark); letting none go is not.
+  if (index < 0 && fLiquifyPicked < 0) return;
+  fLiquifyPicked = index;
+  if (fLiquifyBar) fLiquifyBar->setDeleteEnabled(index >= 0);
+  if (HMUtils::startupTraceEnabled())
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: liquify stroke picked %1").arg(index));
+  if (QVCoreView* view = preview()) view->update();
+}
+
+bool PCToolController::liquifyStrokeEdit(QEvent* event, const BrushEvent* brushed) {
+  auto* controller = dynamic_cast<PCController*>(fController);
+  if (!controller) return false;
+  // A stroke picked before an undo took it away is picked no longer.
+  if (fLiquifyPicked >= controller->liquifyStrokeStarts().size()) pickLiquifyStroke(-1);
+  const QEvent::Type type = event->type();
+  if (type == QEvent::KeyPress || type == QEvent::ShortcutOverride) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (fLiquifyPicked < 0 || fLiquifyStroking) return false;
+    const bool ours = key == Qt::Key_Escape || key == Qt::Key_Delete || key == Qt::Key_Backspace;
+    // The keys are the picked stroke's before any menu shortcut of theirs.
+    if (type == QEvent::ShortcutOverride) {
+      if (!ours) return false;
+      event->accept();
+      return true;
+    }
+    if (key == Qt::Key_Escape) {
+      pickLiquifyStroke(-1);
+      return true;
+    }
+    if (key == Qt::Key_Delete || key == Qt::Key_Backspace) {
+      const int picked = fLiquifyPicked;
+      pickLiquifyStroke(-1);
+      controller->deleteLiquifyStroke(picked);
+      return true;
+    }
+    return false;
+  }
+  if (!brushed) return false;
+  if (type == QEvent::MouseButtonPress) {
+    if (brushed->mouse->button() != Qt::LeftButton) return false;
+    const int mark = liquifyMarkAt(*brushed);
+    if (mark < 0) {
+      // A press elsewhere paints a stroke, and lets the picked one go.
+      pickLiquifyStroke(-1);
+      return false;
+    }
+    pickLiquifyStroke(mark);
+    fLiquifyMoving = true;
+    fLiquifyMoveFrom = fLiquifyMoveTo = brushed->canvas;
+    return true;
+  }
+  if (!fLiquifyMoving) return false;
+  fLiquifyMoveTo = brushed->canvas;
+  if (type == QEvent::MouseMove) {
+    if (QVCoreView* view = preview()) view->update();
+    return true;
+  }
+  fLiquifyMoving = false;
+  const QPointF by = fLiquifyMoveTo - fLiquifyMoveFrom;
+  if (std::hypot(by.x(), by.y()) >= 0.5) controller->moveLiquifyStroke(fLiquifyPicked, by);
+  if (QVCoreView* view = preview()) view->update();
+  return true;
+}
+
+void PCToolController::drawLiquifyMarks(QPainter& painter) const {
+  auto* controller = dynamic_cast<PCController*>(fController);
+  QVCoreView* view = preview();
+  const QVCoreViewController* viewController = view ? view->controller() : nullptr;
+  // Shown while the pointer is over the photo, and not while a stroke is drawn.
+  if (!controller || !viewController || fLiquifyStroking || !viewController->photoRectInView().contains(fBrushAt))
+    return;
+  const QVector<QPointF> starts = controller->liquifyStrokeStarts();
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  for (int i = 0; i < starts.size(); ++i) {
+    if (std::isnan(starts[i].x())) continue;
+    QPointF at = viewController->world100ToLocal(starts[i]);
+    // The picked one follows a drag of it.
+    if (i == fLiquifyPicked && fLiquifyMoving) at += viewController->world100ToLocal(fLiquifyMoveTo) -
+                                                     viewController->world100ToLocal(fLiquifyMoveFrom);
+    const QRectF mark(at - QPointF(kLiquifyMarkHalf, kLiquifyMarkHalf), QSizeF(2 * kLiquifyMarkHalf, 2 * kLiquifyMarkHalf));
+    painter.setPen(QPen(QColor(0, 0, 0, 200), 1));
+    painter.setBrush(i == fLiquifyPicked ? QColor(0, 255, 255, 200) : QColor(128, 128, 128, 230));
+    painter.drawRect(mark);
+  }
+}
+
 bool PCToolController::liquifyBrush(QEvent* event) {
+  if (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)
+    return liquifyStrokeEdit(event, nullptr);
   BrushEvent brushed;
   if (!brushEvent(event, brushed)) return false;
+  if (!fLiquifyStroking && liquifyStrokeEdit(event, &brushed)) return true;
   const QEvent::Type type = event->type();
   const QPointF canvas = brushed.canvas;
   const double radius = 0.5 * double(fLiquifySize);  // photo pixels at 100 %

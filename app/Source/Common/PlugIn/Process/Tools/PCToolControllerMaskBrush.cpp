@@ -287,6 +287,7 @@ void PCToolController::showBrushOutline(bool show, QPointF at) {
 }
 
 void PCToolController::drawBrushOutline(QPainter& painter) const {
+  if (fCurrentTool == kToolLiquify) drawLiquifyMarks(painter);
   if (!fBrushShown || outlineSize() <= 0) return;
   // The brush's reach, and inside it where it paints fully, in screen pixels.
   const double outer = 0.5 * outlineSize();
