@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "QVColorProfile.h"
+#include "QVCoreImage.h"
 #include "QVCoreStackLayer.h"
 #include "QVCoreStackSettingsForTextElement.h"
 #include "QVCoreViewDataProvider.h"
@@ -292,10 +293,15 @@ class QVCoreStackDocCtrlr : public QVCoreViewDataProvider {
     double canvasWidth = 0, canvasHeight = 0;
     uint64_t generation = 0;
     std::vector<QVCoreStackSettingsForTextElement> areas;
+    QVRef<QVCoreImage> answer;  // the answer itself, given again while nothing changed (none for the render itself)
+    // Whether the note is of the render given, over the canvas given.
+    bool over(const QVCoreImage& render, QSizeF canvas) const;
   };
   // Notes an answer over a layers' render with the areas of now, and tells it the part it
   // changed since the answer noted before over the same render.
   void noteTextAnswer(const QVCoreImage& under, QSizeF canvas, QVCoreImage& answer);
+  // The answer noted over the same render for the generation given, retained; null if none.
+  QVCoreImage* notedTextAnswer(const QVCoreImage& under, QSizeF canvas, uint64_t generation);
   std::mutex fTextAnswersLock;
   std::vector<TextAnswer> fTextAnswers;
   std::atomic<uint64_t> fInputSerial{0};

@@ -276,6 +276,14 @@ int QVCoreStackDocCtrlr::createImage(QVCoreStackCreateImageParams& params, QVCor
     const _QVRectF photo = origImageRectAt100();
     canvas = QSizeF(photo.width, photo.height);
   }
+  // The same areas over the same render: the answer made for them, not painted again.
+  if (textGeneration != 0) {
+    if (QVCoreImage* noted = notedTextAnswer(*image, canvas, image->generation() + textGeneration)) {
+      image->Release();
+      outImage = noted;
+      return 0;
+    }
+  }
   if (!stacktext::AnyShown(fTextSettings)) {
     if (textGeneration == 0) {
       noteTextAnswer(*image, canvas, *image);
@@ -306,13 +314,25 @@ int QVCoreStackDocCtrlr::createImage(QVCoreStackCreateImageParams& params, QVCor
   return 0;
 }
 
+bool QVCoreStackDocCtrlr::TextAnswer::over(const QVCoreImage& render, QSizeF canvas) const {
+  const _QVRectF& e = render.extent();
+  return under == render.image() && layers == render.generation() && scale == render.scale() && extent.x == e.x &&
+         extent.y == e.y && extent.width == e.width && extent.height == e.height && canvasWidth == canvas.width() &&
+         canvasHeight == canvas.height();
+}
+
+QVCoreImage* QVCoreStackDocCtrlr::notedTextAnswer(const QVCoreImage& under, QSizeF canvas, uint64_t generation) {
+  std::lock_guard<std::mutex> hold(fTextAnswersLock);
+  for (const TextAnswer& a : fTextAnswers)
+    if (a.over(under, canvas) && a.generation == generation && a.answer) {
+      a.answer->AddRef();
+      return a.answer.get();
+    }
+  return nullptr;
+}
+
 void QVCoreStackDocCtrlr::noteTextAnswer(const QVCoreImage& under, QSizeF canvas, QVCoreImage& answer) {
-  const auto same = [&](const TextAnswer& a) {
-    const _QVRectF& e = under.extent();
-    return a.under == under.image() && a.layers == under.generation() && a.scale == under.scale() &&
-           a.extent.x == e.x && a.extent.y == e.y && a.extent.width == e.width && a.extent.height == e.height &&
-           a.canvasWidth == canvas.width() && a.canvasHeight == canvas.height();
-  };
+  const auto same = [&](const TextAnswer& a) { return a.over(under, canvas); };
   std::lock_guard<std::mutex> hold(fTextAnswersLock);
   auto it = std::find_if(fTextAnswers.begin(), fTextAnswers.end(), same);
   if (it != fTextAnswers.end()) {
@@ -327,7 +347,9 @@ void QVCoreStackDocCtrlr::noteTextAnswer(const QVCoreImage& under, QSizeF canvas
     fTextAnswers.erase(fTextAnswers.begin());
   }
   fTextAnswers.push_back(TextAnswer{under.image(), under.generation(), under.extent(), under.scale(), canvas.width(),
-                                    canvas.height(), answer.generation(), fTextSettings});
+                                    canvas.height(), answer.generation(), fTextSettings,
+                                    &answer == &under ? QVRef<QVCoreImage>()
+                                                      : QVRef<QVCoreImage>::Retain(&answer)});
 }
 
 int QVCoreStackDocCtrlr::createImageWithoutText(QVCoreStackCreateImageParams& params, QVCoreImage*& outImage) {
@@ -426,6 +448,8 @@ bool QVCoreStackDocCtrlr::imageLoaded() {
 void QVCoreStackDocCtrlr::invalidateCache() {
   for (int i = 0; i < numLayers(); ++i) localImageStackCtrlr(i)->invalidateCache();
   fLayersRoads.clear();
+  std::lock_guard<std::mutex> hold(fTextAnswersLock);
+  fTextAnswers.clear();
 }
 
 int PCStackDocCtrlr::createNativeDoc(QVDocRef& outDoc) {

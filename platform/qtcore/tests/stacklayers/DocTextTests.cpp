@@ -186,7 +186,8 @@ TEST_F(DocText, AChangeOfTheAreasAloneDrawsThemOverTheLayersRenderAtOnce) {
 
 // An answer after a change of the areas alone tells the part it changed since the answer before
 // over the same layers' render: the boxes, old and new, of the areas that changed, outside which
-// its pixels are the earlier answer's; after a change of a layer it tells nothing.
+// its pixels are the earlier answer's; asked again it is the same answer; after a change of a
+// layer it tells nothing.
 TEST_F(DocText, AnAnswerOverTheSameRenderTellsThePartTheAreasChanged) {
   Open(1);
   QVCoreStackCreateImageParams params = ViewerParams();
@@ -245,6 +246,11 @@ TEST_F(DocText, AnAnswerOverTheSameRenderTellsThePartTheAreasChanged) {
       }
     EXPECT_EQ(outside, 0) << "pixels changed outside the part told";
     if (!step.within.isEmpty()) EXPECT_GT(differ, 100) << "the areas changed the answer";
+    // Asked again with nothing changed: the same answer, not painted anew.
+    QVCoreImage* again = nullptr;
+    ASSERT_EQ(doc->createImage(params, again), 0);
+    EXPECT_EQ(again, now);
+    again->Release();
     last->Release();
     last = now;
   }
