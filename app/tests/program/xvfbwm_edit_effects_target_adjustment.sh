@@ -60,9 +60,7 @@ done
 [ "$(near_levels "$(patch_colours edit_effects_adjust_drag 0)" "$RED0")" = ok ] || fail "the red patch moved"
 [ "$(near_levels "$(patch_colours edit_effects_adjust_drag 5)" "$YELLOW0")" = ok ] || fail "the yellow patch moved"
 
-xdotool mousemove $((X0 + W / 2)) $((Y0 + H + 30)) click 1 || fail "xdotool"
-sleep 0.3
-xdotool key ctrl+z || fail "xdotool ctrl+z"
+undo_below
 deadline=$(($(now_ms) + 60000))
 while :; do
   screenshot edit_effects_adjust_undo >/dev/null

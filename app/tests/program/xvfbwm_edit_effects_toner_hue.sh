@@ -5,13 +5,10 @@
 # Hue 30" and one "Toner Shadows Hue 30"; Ctrl+Z twice gives the blue back.
 # The screens are kept as <build>/screenshots/edit_effects_toner_hue_{toned,warm,undo}.png.
 . "$(dirname "$0")/lib.sh"
-[ -n "${DISPLAY:-}" ] || fail "no DISPLAY: run under scripts/with-xvfb.sh"
-QT_XCB_GL_INTEGRATION=none
-export QT_XCB_GL_INTEGRATION
-fresh
-F="$T/grey.png"
-/usr/bin/convert -size 600x400 "xc:rgb(150,150,150)" "$F" || fail "no convert"
-edit_started
+grey_in_edit 150
+xdotool windowactivate --sync "$EDIT_WINDOW" 2>/dev/null
+sleep 1
+photo_rect
 set -- $rect
 X0=$1 Y0=$2 W=$3 H=$4
 BOX="$((X0 + W / 4)) $((Y0 + H / 4)) $((W / 2)) $((H / 2))"
