@@ -5,8 +5,8 @@
 # its amount given VALUES typed values, on each processor set, the load before each. Per pane the
 # latency from the control's input ("pane: input SERIAL") to the photo view's first painted frame
 # that holds it, p50 and p99. In the same run the peers' operations on the same photo: `vips recomb`
-# then `vips linear` (a tint: the colour's weights and a gain) and `vips median 3` (the noise
-# reduction's peer, recorded), each as RUNS runs less RUNS runs of `vips copy`, per run.
+# then `vips linear` (a tint: the colour's weights and a gain) and `vips rank` 3 x 3 median (the
+# noise reduction's peer, recorded), each as RUNS runs less RUNS runs of `vips copy`, per run.
 # Usage: bench/effects/looks.sh BUILD   (a tree with app/Vintrel)
 # CPU_SETS ("0-7 0,1"), VALUES (20) and RUNS (20) change the run.
 set -euo pipefail
@@ -28,5 +28,5 @@ for cpus in $CPU_SETS; do
   echo "$panes" | while read -r line; do run_one "$cpus" "$line"; done
   peer "$cpus" "peer vips recomb (3 x 3) + linear:" \
     sh -c 'vips recomb "$1" "$2/tinted.v" "$2/tint.mat" && vips linear "$2/tinted.v" "$2/tint.v" 1.05 0' sh "$photo" "$work"
-  peer "$cpus" "peer vips median 3 (recorded):" vips median "$photo" "$work/median.v" 3
+  peer "$cpus" "peer vips rank 3 x 3 median (recorded):" vips rank "$photo" "$work/median.v" 3 3 4
 done

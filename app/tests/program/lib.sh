@@ -1546,6 +1546,8 @@ patches_in_edit() {
 }
 patch() { echo "$((X0 + W * ($1 % 3) / 3 + W / 24)) $((Y0 + H * ($1 / 3) / 2 + H / 16)) $((W / 4)) $((H * 3 / 8))"; }
 patch_colours() { box_colour "$SCREENSHOTS/$1.png" $(patch $2); }
+# patch_chroma SHOT N: patch N's largest channel less its smallest on the screenshot SHOT.
+patch_chroma() { patch_colours "$1" "$2" | awk '{ mx = $1; mn = $1; for (i = 2; i <= 3; ++i) { if ($i > mx) mx = $i; if ($i < mn) mn = $i } print mx - mn }'; }
 # near_levels A B: "ok" when the two triples of levels lie within 3 of each other, else "no".
 near_levels() { echo "$1 $2" | awk '{ for (i = 1; i <= 3; ++i) { d = $i - $(i + 3); if (d > 3 || d < -3) { print "no"; exit } } print "ok" }'; }
 # factory_content DIR: the program's extras read from DIR (made if missing), which the user's store

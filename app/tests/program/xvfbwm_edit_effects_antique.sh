@@ -6,11 +6,9 @@
 # The screens are kept as <build>/screenshots/edit_effects_antique_{start,added,stockholm,undo}.png.
 . "$(dirname "$0")/lib.sh"
 patches_in_edit
-# chroma SHOT N: patch N's largest channel less its smallest; blue_less_red SHOT N likewise.
-chroma() { patch_colours "$1" "$2" | awk '{ mx = $1; mn = $1; for (i = 2; i <= 3; ++i) { if ($i > mx) mx = $i; if ($i < mn) mn = $i } print mx - mn }'; }
 blue_less_red() { patch_colours "$1" "$2" | awk '{ print $3 - $1 }'; }
 screenshot edit_effects_antique_start >/dev/null
-CHROMA0=$(chroma edit_effects_antique_start 2)
+CHROMA0=$(patch_chroma edit_effects_antique_start 2)
 sleep 0.5
 click_traced "edit: tab Effects"
 wait_trace "edit: tab selected Effects " 30
@@ -18,7 +16,7 @@ add_effect "antique" "Antique"
 deadline=$(($(now_ms) + 60000))
 while :; do
   screenshot edit_effects_antique_added >/dev/null
-  CHROMA=$(chroma edit_effects_antique_added 2)
+  CHROMA=$(patch_chroma edit_effects_antique_added 2)
   [ "$CHROMA" -lt $((CHROMA0 / 2)) ] && break
   [ "$(now_ms)" -lt "$deadline" ] || fail "the antique left the blue patch's chroma at $CHROMA (was $CHROMA0)"
   sleep 0.3

@@ -8,13 +8,11 @@
 # The screens are kept as <build>/screenshots/edit_effects_targets_{start,added,blue,undo,green}.png.
 . "$(dirname "$0")/lib.sh"
 patches_in_edit
-# chroma SHOT N: patch N's largest channel less its smallest.
-chroma() { patch_colours "$1" "$2" | awk '{ mx = $1; mn = $1; for (i = 2; i <= 3; ++i) { if ($i > mx) mx = $i; if ($i < mn) mn = $i } print mx - mn }'; }
 
 screenshot edit_effects_targets_start >/dev/null
 RED0=$(patch_colours edit_effects_targets_start 0)
 YELLOW0=$(patch_colours edit_effects_targets_start 5)
-BLUE0=$(chroma edit_effects_targets_start 2)
+BLUE0=$(patch_chroma edit_effects_targets_start 2)
 [ "$BLUE0" -gt 100 ] || fail "the blue patch is not blue: chroma $BLUE0"
 
 sleep 0.5
@@ -34,7 +32,7 @@ typed_step satSlider -100 "Blue Saturation -100"
 deadline=$(($(now_ms) + 60000))
 while :; do
   screenshot edit_effects_targets_blue >/dev/null
-  BLUE=$(chroma edit_effects_targets_blue 2)
+  BLUE=$(patch_chroma edit_effects_targets_blue 2)
   [ "$BLUE" -le 6 ] && break
   [ "$(now_ms)" -lt "$deadline" ] || fail "blue saturation -100: the blue patch's chroma stays $BLUE"
   sleep 0.3
@@ -48,14 +46,14 @@ xdotool key ctrl+z || fail "xdotool ctrl+z"
 deadline=$(($(now_ms) + 60000))
 while :; do
   screenshot edit_effects_targets_undo >/dev/null
-  BACK=$(chroma edit_effects_targets_undo 2)
+  BACK=$(patch_chroma edit_effects_targets_undo 2)
   [ $((BACK - BLUE0)) -le 3 ] && [ $((BLUE0 - BACK)) -le 3 ] && break
   [ "$(now_ms)" -lt "$deadline" ] || fail "undo left the blue patch's chroma at $BACK, not $BLUE0"
   sleep 0.3
 done
 echo "blue patch chroma $BLUE0 -> $BLUE -> $BACK after undo"
 
-GREEN0=$(chroma edit_effects_targets_undo 1)
+GREEN0=$(patch_chroma edit_effects_targets_undo 1)
 add_effect "vivid" "Color Enhancer"
 wait_trace "pane: button btnGreen " 30
 click_traced "pane: button btnGreen"
@@ -64,7 +62,7 @@ typed_step satSlider -100 "Green Saturation -100"
 deadline=$(($(now_ms) + 60000))
 while :; do
   screenshot edit_effects_targets_green >/dev/null
-  GREEN=$(chroma edit_effects_targets_green 1)
+  GREEN=$(patch_chroma edit_effects_targets_green 1)
   [ "$GREEN" -le 6 ] && break
   [ "$(now_ms)" -lt "$deadline" ] || fail "green saturation -100: the green patch's chroma stays $GREEN"
   sleep 0.3

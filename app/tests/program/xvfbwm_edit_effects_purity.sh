@@ -6,12 +6,10 @@
 # The screens are kept as <build>/screenshots/edit_effects_purity_{start,highlights,shadows}.png.
 . "$(dirname "$0")/lib.sh"
 patches_in_edit
-# chroma SHOT N: patch N's largest channel less its smallest.
-chroma() { patch_colours "$1" "$2" | awk '{ mx = $1; mn = $1; for (i = 2; i <= 3; ++i) { if ($i > mx) mx = $i; if ($i < mn) mn = $i } print mx - mn }'; }
 
 screenshot edit_effects_purity_start >/dev/null
-YELLOW0=$(chroma edit_effects_purity_start 5)
-BLUE0=$(chroma edit_effects_purity_start 2)
+YELLOW0=$(patch_chroma edit_effects_purity_start 5)
+BLUE0=$(patch_chroma edit_effects_purity_start 2)
 
 sleep 0.5
 click_traced "edit: tab Effects"
@@ -22,19 +20,19 @@ typed_step highlightsSlider 100 "Highlights"
 deadline=$(($(now_ms) + 60000))
 while :; do
   screenshot edit_effects_purity_highlights >/dev/null
-  YELLOW=$(chroma edit_effects_purity_highlights 5)
+  YELLOW=$(patch_chroma edit_effects_purity_highlights 5)
   [ "$YELLOW" -le $((YELLOW0 * 17 / 20)) ] && break
   [ "$(now_ms)" -lt "$deadline" ] || fail "highlights purity 100: the yellow patch's chroma stays $YELLOW (from $YELLOW0)"
   sleep 0.3
 done
-BLUE=$(chroma edit_effects_purity_highlights 2)
+BLUE=$(patch_chroma edit_effects_purity_highlights 2)
 [ $((BLUE0 - BLUE)) -le 3 ] && [ $((BLUE - BLUE0)) -le 3 ] || fail "the highlights' purity moved the dark blue patch: $BLUE0 -> $BLUE"
 
 typed_step shadowsSlider 100 "Shadows"
 deadline=$(($(now_ms) + 60000))
 while :; do
   screenshot edit_effects_purity_shadows >/dev/null
-  BLUE=$(chroma edit_effects_purity_shadows 2)
+  BLUE=$(patch_chroma edit_effects_purity_shadows 2)
   [ "$BLUE" -le $((BLUE0 * 17 / 20)) ] && break
   [ "$(now_ms)" -lt "$deadline" ] || fail "shadows purity 100: the blue patch's chroma stays $BLUE (from $BLUE0)"
   sleep 0.3

@@ -8,13 +8,11 @@
 # The screens are kept as <build>/screenshots/edit_effects_adjust_{start,drag,undo}.png.
 . "$(dirname "$0")/lib.sh"
 patches_in_edit
-# chroma SHOT N: patch N's largest channel less its smallest.
-chroma() { patch_colours "$1" "$2" | awk '{ mx = $1; mn = $1; for (i = 2; i <= 3; ++i) { if ($i > mx) mx = $i; if ($i < mn) mn = $i } print mx - mn }'; }
 
 screenshot edit_effects_adjust_start >/dev/null
 RED0=$(patch_colours edit_effects_adjust_start 0)
 YELLOW0=$(patch_colours edit_effects_adjust_start 5)
-BLUE0=$(chroma edit_effects_adjust_start 2)
+BLUE0=$(patch_chroma edit_effects_adjust_start 2)
 [ "$BLUE0" -gt 100 ] || fail "the blue patch is not blue: chroma $BLUE0"
 
 sleep 0.5
@@ -52,7 +50,7 @@ STEP=$(last_line "edit: history Blue Saturation -")
 deadline=$(($(now_ms) + 60000))
 while :; do
   screenshot edit_effects_adjust_drag >/dev/null
-  BLUE=$(chroma edit_effects_adjust_drag 2)
+  BLUE=$(patch_chroma edit_effects_adjust_drag 2)
   [ "$BLUE" -le $((BLUE0 * 3 / 4)) ] && break
   [ "$(now_ms)" -lt "$deadline" ] || fail "the drag left the blue patch's chroma at $BLUE (from $BLUE0)"
   sleep 0.3
@@ -64,7 +62,7 @@ undo_below
 deadline=$(($(now_ms) + 60000))
 while :; do
   screenshot edit_effects_adjust_undo >/dev/null
-  BACK=$(chroma edit_effects_adjust_undo 2)
+  BACK=$(patch_chroma edit_effects_adjust_undo 2)
   [ $((BACK - BLUE0)) -le 3 ] && [ $((BLUE0 - BACK)) -le 3 ] && break
   [ "$(now_ms)" -lt "$deadline" ] || fail "undo left the blue patch's chroma at $BACK, not $BLUE0"
   sleep 0.3

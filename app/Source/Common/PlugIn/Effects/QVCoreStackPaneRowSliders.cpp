@@ -138,6 +138,8 @@ void QVCoreStackPaneRowSliders::settingChanging(int setting, int value, bool fin
     mPending = true;
   }
   const float target = stored(setting, value);
+  // The trace's input mark: the renders from now on carry it.
+  traceInput(QString::fromLatin1(mFilterID), settingKey(r, setting), QString::number(value), !finished);
   if (!finished) {
     beginLiveUpdate();
     if (SetParamOf(item, settingKey(r, setting), target)) {
