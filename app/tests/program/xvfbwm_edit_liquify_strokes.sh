@@ -4,8 +4,9 @@
 # it began, dragged up to (600, 200), moves the stroke: one "Move" step, the line straight again
 # at row 400 and pushed at row 200. A click on the mark picks the stroke (the bar's Delete
 # offered) and the Delete key takes it out: one "Delete" step, the line straight; Ctrl+Z brings it
-# back, and the bar's Delete takes it out again. Screens:
-# <build>/screenshots/edit_liquify_strokes_{pushed,moved,picked,deleted,undone,bar_deleted}.png.
+# back; picked again, the bar's Size typed narrows it (one "Size 60" step) and the bar's Delete
+# takes it out. Screens:
+# <build>/screenshots/edit_liquify_strokes_{pushed,moved,picked,deleted,undone,resized,bar_deleted}.png.
 . "$(dirname "$0")/lib.sh"
 [ -n "${DISPLAY:-}" ] || fail "no DISPLAY: run under scripts/with-xvfb.sh"
 QT_XCB_GL_INTEGRATION=none
@@ -46,12 +47,22 @@ trace_mark
 xdotool key ctrl+z || fail "xdotool"
 wait_trace_after "$MARK" "edit: undo Delete" 30
 line_check edit_liquify_strokes_undone 200 625 665
+wide=$LINE
 
-# Picked again, taken out by the bar's Delete.
+# Picked again: the bar's Size typed is the stroke's (one "Size 60" step, a narrower push), and
+# the bar's Delete takes it out.
 trace_mark
 xdotool mousemove --sync "$(sx 600)" "$(sy 200)" click 1 || fail "xdotool"
 wait_trace_after "$MARK" "edit: liquify stroke picked 0" 30
 sleep 0.5
+trace_mark
+click_traced "edit: liquify bar liquifySizeEdit"
+xdotool key ctrl+a type 60 || fail "xdotool"
+xdotool key Return || fail "xdotool"
+wait_trace_after "$MARK" "edit: history Size 60" 30
+xdotool mousemove --sync $((X0 + W / 2)) $((Y0 + H + 40)) || fail "xdotool"
+line_check edit_liquify_strokes_resized 200 600 "$(awk -v v="$wide" 'BEGIN { print v - 5 }')"
+echo "resized: line at $LINE on row 200 (was $wide)"
 trace_mark
 click_traced "edit: liquify bar liquifyDelete"
 wait_trace_after "$MARK" "edit: history Delete" 30

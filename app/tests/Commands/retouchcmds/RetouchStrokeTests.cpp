@@ -5,7 +5,7 @@
 // with strong lens corrections landing where the spot shows, and undoing every stroke giving back
 // the settings as they were; a stroke on a liquified photo landing where the pushed spot shows; a
 // liquify stroke shown on the screen's previews while it is drawn, and nowhere else, with no step;
-// liquify strokes found where they were begun, moved and deleted as one step each.
+// liquify strokes found where they were begun, moved, resized and deleted as one step each.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -468,8 +468,22 @@ TEST_F(RetouchStroke, ALiquifyStrokeIsFoundWhereItWasBegunAndMovedOrDeletedAsOne
   ASSERT_EQ(controller->liquifyStrokeStarts().size(), 1);
   EXPECT_NEAR(DarkMiddle(QPoint(48, 40), 14, dark).x(), pushed, 0.01);
 
+  // Its size and pressure set: one step each, named by the value; the same value again, none.
+  const int sized = undo.index();
+  ASSERT_EQ(controller->setLiquifyStrokeBrush(0, true, 10), 0);
+  EXPECT_EQ(undo.text(sized), QStringLiteral("Size 10"));
+  EXPECT_LT(DarkMiddle(QPoint(48, 40), 14, dark).x(), pushed - 1) << "a narrower push moves the spot less";
+  ASSERT_EQ(controller->setLiquifyStrokeBrush(0, false, 30), 0);
+  EXPECT_EQ(undo.text(sized + 1), QStringLiteral("Pressure 30"));
+  EXPECT_EQ(controller->setLiquifyStrokeBrush(0, false, 30), 0);
+  EXPECT_EQ(undo.index(), sized + 2);
+  undo.undo();
+  undo.undo();
+  EXPECT_NEAR(DarkMiddle(QPoint(48, 40), 14, dark).x(), pushed, 0.01);
+
   // None of that index: refused, no step.
   const int now = undo.count();
+  EXPECT_EQ(controller->setLiquifyStrokeBrush(3, true, 50), 1026);
   EXPECT_EQ(controller->deleteLiquifyStroke(1), 1026);
   EXPECT_EQ(controller->moveLiquifyStroke(-1, QPointF(5, 5)), 1026);
   EXPECT_EQ(controller->moveLiquifyStroke(0, QPointF(0, 0)), 0) << "no move: no step";

@@ -775,6 +775,10 @@ class PCController : public IQVModuleCtrlr,
   // step. 0; 1026 without such a stroke; 1005 for an offset the photo does not take.
   int deleteLiquifyStroke(int index);
   int moveLiquifyStroke(int index, QPointF by);
+  // The index-th liquify stroke's size (across, canvas pixels at 100 %) or pressure (percent) set
+  // as one "Size N" or "Pressure N" step (none when it has that value). 0; 1026 without such a
+  // stroke or for a value below 1.
+  int setLiquifyStrokeBrush(int index, bool size, int value);
   // A heal stroke of the target layer's retouch group where the canvas shows it: where its path's
   // first point and its source lie (canvas pixels at 100 %), and its radius there.
   struct HealOnCanvas {

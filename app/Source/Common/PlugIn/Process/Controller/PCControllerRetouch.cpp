@@ -231,6 +231,33 @@ int PCController::moveLiquifyStroke(int index, QPointF by) {
   return fUndoStack.index() > before ? 0 : 1005;
 }
 
+int PCController::setLiquifyStrokeBrush(int index, bool size, int value) {
+  PCStackCtrlr* stack = fDocCtrlr ? fDocCtrlr->targetStackCtrlr() : nullptr;
+  QVCoreStackBundle* bundle = LiquifyStroke(stack, index);
+  QVCoreStackItem* item = bundle ? bundle->stackItemAtIndex(0) : nullptr;
+  const QVCoreStackLayer* layer = fDocCtrlr ? fDocCtrlr->targetLayer() : nullptr;
+  if (!item || !layer || value < 1) return 1026;
+  const QVector<QPointF> starts = liquifyStrokeStarts();
+  const QPointF origin(layer->origin().x, layer->origin().y);
+  // The size across in canvas pixels, kept as the radius in the photo's frame where the stroke
+  // begins; the pressure in percent, kept as the stroke's strength.
+  const float radius = size && index < starts.size() && !std::isnan(starts[index].x())
+                           ? float(0.5 * value * stack->sensorScaleOfCanvas(starts[index] - origin, false))
+                           : float(0.5 * value);
+  const CFStringRef key = size ? CFSTR("RetouchRadius") : CFSTR("RetouchOpacity");
+  const float now = item->paramFloat(key), next = size ? radius : float(value) / 100.0f;
+  if (std::fabs(now - next) < 1e-4f) return 0;
+  auto* command =
+      new QVCoreStackCmdBundleChange(stack, stack->groupWithClassID(int(PCModel::kGroupRetouch)), bundle);
+  command->loadOrigInfoFromBundle(bundle);
+  item->setParamFloat(key, next);
+  command->loadInfoFromBundle(bundle);
+  command->setValueText(size ? tr("Size") : tr("Pressure"), QString::number(value));
+  const int before = fUndoStack.index();
+  pushLayerCommand(command);
+  return fUndoStack.index() > before ? 0 : 1005;
+}
+
 namespace {
 
 // The stroke's retouch group of the target layer holds it (an undone stroke has left it).

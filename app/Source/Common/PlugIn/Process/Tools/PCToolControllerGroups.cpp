@@ -114,10 +114,17 @@ KTZToolList PCToolController::makeToolGroup(ToolGroup group) {
     fToolBars.append(liquifyBar);
     fLiquifyBar = liquifyBar;
     liquifyBar->setValues(fLiquifySize, fLiquifyStrength);
-    connect(liquifyBar, &PCLiquifyOptionsBar::sizeChanged, this,
-            [this](int size) { setLiquifyBrush(size, fLiquifyStrength); });
-    connect(liquifyBar, &PCLiquifyOptionsBar::strengthChanged, this,
-            [this](int strength) { setLiquifyBrush(fLiquifySize, strength); });
+    // With a stroke picked by its mark, the bar's size and strength are that stroke's too.
+    connect(liquifyBar, &PCLiquifyOptionsBar::sizeChanged, this, [this](int size) {
+      setLiquifyBrush(size, fLiquifyStrength);
+      if (auto* controller = dynamic_cast<PCController*>(fController); controller && fLiquifyPicked >= 0)
+        controller->setLiquifyStrokeBrush(fLiquifyPicked, true, fLiquifySize);
+    });
+    connect(liquifyBar, &PCLiquifyOptionsBar::strengthChanged, this, [this](int strength) {
+      setLiquifyBrush(fLiquifySize, strength);
+      if (auto* controller = dynamic_cast<PCController*>(fController); controller && fLiquifyPicked >= 0)
+        controller->setLiquifyStrokeBrush(fLiquifyPicked, false, fLiquifyStrength);
+    });
     connect(liquifyBar, &PCLiquifyOptionsBar::meshChanged, this, [this](bool shown) {
       fLiquifyMesh = shown;
       showLiquifyMesh(fCurrentTool == kToolLiquify);
