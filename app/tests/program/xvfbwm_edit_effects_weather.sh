@@ -3,8 +3,9 @@
 # on the Effects tab "Weather" added from the picker lays the program's rain over the photo at once
 # (the flat field no longer flat); the fog's Amount typed as 100 whitens the photo's bottom half
 # (the default position) and leaves its top; "Top Half Fast" chosen in the position list moves
-# the fog to the top as one "Position" step; one Ctrl+Z puts it back at the bottom. The screens are
-# kept as <build>/screenshots/edit_effects_weather_{start,rain,fog,top,undo}.png.
+# the fog to the top as one "Position" step; one Ctrl+Z puts it back at the bottom; the "Blizzard"
+# style lays snow and an even fog. The screens are kept as
+# <build>/screenshots/edit_effects_weather_{start,rain,fog,top,undo,blizzard}.png.
 . "$(dirname "$0")/lib.sh"
 bar_in_edit
 bar_boxes
@@ -59,9 +60,20 @@ BOTTOM3=$(grey edit_effects_weather_top $BOTTOM) || exit 1
 
 # One Ctrl+Z: the fog back at the bottom.
 undo_to edit_effects_weather_undo $TOP below $((TOP3 - 30)) "$TOP1"
+TOP4=$LEVEL_NOW
 BOTTOM4=$(grey edit_effects_weather_undo $BOTTOM) || exit 1
 [ "$BOTTOM4" -gt $((BOTTOM1 + 60)) ] || fail "the undo leaves no fog at the bottom: $BOTTOM4"
-echo "spread $SPREAD0 -> rain $SPREAD1; top $TOP0 -> $TOP1 -> fog $TOP2 -> top $TOP3 -> undo $LEVEL_NOW;" \
+# The "Blizzard" style: snow and a light fog over the whole photo, one "Style Blizzard" step.
+trace_mark
+wait_trace "pane: style button Blizzard " 30
+click_traced "pane: style button Blizzard"
+wait_trace_after "$MARK" "edit: history Style Blizzard" 30
+wait_grey edit_effects_weather_blizzard $TOP above $((TOP1 + 40))
+TOP5=$LEVEL_NOW
+BOTTOM5=$(grey edit_effects_weather_blizzard $BOTTOM) || exit 1
+[ "$BOTTOM5" -lt $((BOTTOM4 - 30)) ] || fail "the blizzard's fog is not even: top $TOP5 bottom $BOTTOM5"
+echo "blizzard: top $TOP5 bottom $BOTTOM5"
+echo "spread $SPREAD0 -> rain $SPREAD1; top $TOP0 -> $TOP1 -> fog $TOP2 -> top $TOP3 -> undo $TOP4;" \
   "bottom $BOTTOM0 -> $BOTTOM1 -> fog $BOTTOM2 -> top $BOTTOM3 -> undo $BOTTOM4"
 stop TERM
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"

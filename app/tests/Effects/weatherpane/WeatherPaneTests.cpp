@@ -2,7 +2,8 @@
 // holds the weather category's pictures without their "Weather " and writes their whole names as
 // one step; the fog's position list follows the filter (a preset, else "Custom"), previews the
 // entries the open list highlights, makes a choice one step and reverts a list closed without
-// one; a fog slider moved by hand shows "Custom"; rotate and flip are one step each.
+// one; a fog slider moved by hand shows "Custom"; rotate and flip are one step each; the style
+// buttons apply the weather styles.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -144,6 +145,24 @@ TEST_F(WeatherPaneTest, RotateAndFlipAreOneStepEachOnTheWeathersKeys) {
   EXPECT_FALSE(item->paramBool(Key("WeatherFlipVertical")));
   undo.undo();
   EXPECT_EQ(item->paramInt(Key("WeatherRotation")), 3);
+}
+
+TEST_F(WeatherPaneTest, TheStyleButtonsApplyTheWeatherStyles) {
+  auto* snow = pane->findChild<QToolButton*>(QStringLiteral("snowButton"));
+  auto* fog = pane->findChild<QToolButton*>(QStringLiteral("fogButton"));
+  ASSERT_TRUE(snow && fog && pane->findChild<QToolButton*>(QStringLiteral("rainButton")));
+  snow->click();
+  ASSERT_EQ(undo.count(), 1);
+  EXPECT_EQ(undo.text(0), "Style Blizzard");
+  EXPECT_EQ(QVQtCF::toQString(item->paramCFString(Key("WeatherTextureName"))), "Weather Snow");
+  EXPECT_EQ(textures->currentText(), "Snow");
+  EXPECT_EQ(positions->currentText(), "All");
+  fog->click();
+  EXPECT_FLOAT_EQ(item->paramFloat(Key("WeatherFogAmount")), 0.8f);
+  EXPECT_EQ(positions->currentText(), "Bottom Two Thirds Slow");
+  undo.undo();
+  pane->reload();
+  EXPECT_EQ(positions->currentText(), "All");
 }
 
 TEST_F(WeatherPaneTest, TheEffectsColumnMakesTheWeatherPane) {

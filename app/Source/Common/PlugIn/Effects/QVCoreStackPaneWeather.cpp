@@ -48,6 +48,13 @@ const Caption kWeatherCaptions[] = {
     {"transitionSlider", "transitionLabel", QT_TRANSLATE_NOOP("QVCoreStackPaneWeather", "Transition")},
 };
 
+// The style row: the program's weather styles.
+const QVCoreStackPaneStyleRow::Button kWeatherStyleButtons[] = {
+    {"fogButton", "Foghorn", QT_TRANSLATE_NOOP("QVCoreStackPaneWeather", "Foghorn")},
+    {"rainButton", "Eugene", QT_TRANSLATE_NOOP("QVCoreStackPaneWeather", "Eugene")},
+    {"snowButton", "Blizzard", QT_TRANSLATE_NOOP("QVCoreStackPaneWeather", "Blizzard")},
+};
+
 const char* const kWeatherTracedSliders[] = {"opacitySlider",  "thicknessSlider", "amountSlider",
                                              "distanceSlider", "rotationSlider",  "transitionSlider"};
 
@@ -67,7 +74,7 @@ QVCoreStackPaneWeather::QVCoreStackPaneWeather(QWidget* parent)
     : QVCoreStackPaneAssetOverlay(WeatherKeys(), parent), mUi(new Ui::QVCoreStackPaneWeather) {
   mUi->setupUi(this);
   nameCaptions(kWeatherCaptions, std::size(kWeatherCaptions), kWeatherContext);
-  QVCoreStackPaneStyleRow::add(this, nullptr, 0, kWeatherContext);
+  QVCoreStackPaneStyleRow::add(this, kWeatherStyleButtons, std::size(kWeatherStyleButtons), kWeatherContext);
   traceEditFields(kWeatherTracedSliders, std::size(kWeatherTracedSliders));
   // No thumbnails in the texture list.
   mUi->textureComboBox->setIconSize(QSize(0, 0));
