@@ -255,15 +255,16 @@ void QVStylesMgr::traceMenuWhenShown(QMenu* menu, const QString& kind, const QSt
                            .arg(factoryNames.size())
                            .arg(userNames.size())
                            .arg((userNames + factoryNames).join(QLatin1Char('|')));
-  // The menu is filled just before it opens: its places are known once it is on screen.
-  auto tries = std::make_shared<int>(0);
-  auto report = std::make_shared<std::function<void()>>();
-  *report = [menu = QPointer<QMenu>(menu), head, tries, report] {
-    if (!menu) return;
+  // The menu is filled just before it opens: its places are known once it is on screen. The
+  // timer is the menu's child, so it goes with the menu whether or not the menu ever showed.
+  auto* timer = new QTimer(menu);
+  timer->setInterval(20);
+  QObject::connect(timer, &QTimer::timeout, menu, [menu, timer, head, tries = 0]() mutable {
     if (!menu->isVisible()) {
-      if (++*tries < 500) QTimer::singleShot(20, menu, *report);
+      if (++tries >= 500) timer->deleteLater();
       return;
     }
+    timer->deleteLater();
     HMUtils::extraLoggingForStartupCrash(head);
     for (QAction* action : menu->actions()) {
       if (action->isSeparator()) continue;
@@ -276,10 +277,8 @@ void QVStylesMgr::traceMenuWhenShown(QMenu* menu, const QString& kind, const QSt
                                                .arg(place.height())
                                                .arg(action->isEnabled() ? "enabled" : "disabled", action->text()));
     }
-    // Breaks the function's hold on itself.
-    QTimer::singleShot(0, [report] { *report = nullptr; });
-  };
-  QTimer::singleShot(0, menu, *report);
+  });
+  timer->start();
 }
 
 void QVStylesMgr::traceSaved(const QString& name, const QString& uuid) {
