@@ -14,9 +14,7 @@ set -euo pipefail
 . "$(dirname "$0")/../lib.sh"
 . "$(dirname "$0")/panelatency.sh"
 pane_bench_start "bench/effects/assets.sh BUILD" "${1:-}"
-# A photo with texture and edges everywhere: noise over a gradient, a dark bar across it.
-/usr/bin/convert -size 1920x1080 gradient:'rgb(60,70,90)-rgb(220,200,170)' \( -size 1920x1080 xc:gray50 +noise Gaussian \) \
-  -compose overlay -composite -fill black -draw "rectangle 940,0 979,1079" "$photo"
+bench_photo
 # The program's first texture at the photo's size, for the peers.
 texture="$work/texture.png"
 /usr/bin/convert "$src/app/Resources/Textures/Grunge/Scratches.jpg" -resize 1920x1080! "$texture"

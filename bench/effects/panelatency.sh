@@ -23,6 +23,13 @@ pane_bench_start() {
   photo="$work/photo.png"
 }
 
+# bench_photo: the benchmarks' photo at $photo, with texture and edges everywhere (noise over a
+# gradient, a dark bar across it), 1920 x 1080.
+bench_photo() {
+  /usr/bin/convert -size 1920x1080 gradient:'rgb(60,70,90)-rgb(220,200,170)' \( -size 1920x1080 xc:gray50 +noise Gaussian \) \
+    -compose overlay -composite -fill black -draw "rectangle 940,0 979,1079" "$photo"
+}
+
 # One pane in a program of its own (the column then holds only its sliders' fields).
 run_one() {
   cpus=$1 line=$2
