@@ -44,6 +44,8 @@ TEST_F(ToneEnhancerPaneTest, EachToneSliderWritesItsKeyAsOneStep) {
       {"whitesSlider", "Whites", "ToneEnhancerWhites", 20, 0.2f},
       {"blacksSlider", "Blacks", "ToneEnhancerBlacks", -10, -0.1f},
       {"claritySlider", "Clarity", "ToneEnhancerClarity", 50, 0.5f},
+      {"compressionSlider", "Compression", "ToneEnhancerCompression", 150, 1.5f},
+      {"detailSlider", "Detail", "ToneEnhancerDetail", -40, -0.4f},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.slider);

@@ -401,6 +401,8 @@ void FillEffectsDynamicContrast(const QVCoreStackCtrlr& stack, QVStackRecipe& re
     add(recipe.vibrance, Param(item, "DynamicContrastVibrance"));
   }
   // The tone enhancers' tone, added to the develop's the same way (the exposure up to 5 stops).
+  // Their compression (0..2) brings the highlights down and the shadows up by half of it each;
+  // their detail adds half of itself to the structure, as a finer share of the clarity.
   for (int i = 0; i < effects->numBundles(); ++i) {
     QVCoreStackBundle* bundle = effects->bundleAtIndex(i);
     if (!bundle || !bundle->enabled() || bundle->classID() != QLatin1String("tone_enhancer")) continue;
@@ -413,6 +415,10 @@ void FillEffectsDynamicContrast(const QVCoreStackCtrlr& stack, QVStackRecipe& re
     add(recipe.whites, Param(item, "ToneEnhancerWhites"));
     add(recipe.blacks, Param(item, "ToneEnhancerBlacks"));
     add(recipe.structure, Param(item, "ToneEnhancerClarity"));
+    const float compression = 0.5f * std::clamp(Param(item, "ToneEnhancerCompression"), 0.0f, 2.0f);
+    add(recipe.highlights, -compression);
+    add(recipe.shadows, compression);
+    add(recipe.structure, 0.5f * std::clamp(Param(item, "ToneEnhancerDetail"), -1.0f, 1.0f));
   }
   for (int i = 0; i < effects->numBundles(); ++i) {
     QVCoreStackBundle* bundle = effects->bundleAtIndex(i);

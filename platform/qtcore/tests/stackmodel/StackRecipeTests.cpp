@@ -345,6 +345,8 @@ TEST(StackRecipe, TheColourEffectsReachTheRecipe) {
       {"tone_enhancer", "QVCoreFilterToneEnhancer", "ToneEnhancerExposure", 0.5f},
       {"tone_enhancer", "QVCoreFilterToneEnhancer", "ToneEnhancerWhites", 0.25f},
       {"tone_enhancer", "QVCoreFilterToneEnhancer", "ToneEnhancerClarity", 0.4f},
+      {"tone_enhancer", "QVCoreFilterToneEnhancer", "ToneEnhancerCompression", 1.2f},
+      {"tone_enhancer", "QVCoreFilterToneEnhancer", "ToneEnhancerDetail", -0.2f},
       {"color_adjustment", "QVCoreFilterColorEnhancer", "ColorEnhancerSat5", -0.75f},
       {"replace_color", "QVCoreFilterReplaceColor", "ReplaceColorAmount", 0.6f},
       {"effects_black_and_white", "QVCoreFilterBlackAndWhite", "BlackAndWhiteShadowAmount", 0.3f},
@@ -376,7 +378,9 @@ TEST(StackRecipe, TheColourEffectsReachTheRecipe) {
   ASSERT_EQ(QVStackRecipeMaker::fill(*stack, params, recipe), 0);
   EXPECT_FLOAT_EQ(recipe.exposure, plain.exposure + 0.5f);
   EXPECT_FLOAT_EQ(recipe.whites, plain.whites + 0.25f);
-  EXPECT_FLOAT_EQ(recipe.structure, plain.structure + 0.4f);
+  EXPECT_FLOAT_EQ(recipe.structure, plain.structure + 0.4f - 0.1f) << "the clarity and half the detail";
+  EXPECT_FLOAT_EQ(recipe.highlights, std::clamp(plain.highlights - 0.6f, -1.0f, 1.0f)) << "half the compression";
+  EXPECT_FLOAT_EQ(recipe.shadows, std::clamp(plain.shadows + 0.6f, -1.0f, 1.0f));
   EXPECT_TRUE(recipe.effectsCurves) << "the tone enhancer's curves";
   ASSERT_EQ(recipe.effectsColorTargets.size(), 1u);
   EXPECT_FLOAT_EQ(recipe.effectsColorTargets[0].saturation[5], -0.75f);

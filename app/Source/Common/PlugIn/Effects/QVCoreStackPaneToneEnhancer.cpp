@@ -26,7 +26,9 @@ const char* const QVCoreStackPaneToneEnhancer::kCtrlsR = R"([
 {"widget":"shadowsSlider","label":"shadowsLabel","stack_item":"QVCoreFilterToneEnhancer","key":"ToneEnhancerShadows","item_type":"sliderSteppedFloat","range":"minus100ToPlus100","gradient_colors":[[0,0,0],[128,128,128]]},
 {"widget":"whitesSlider","label":"whitesLabel","stack_item":"QVCoreFilterToneEnhancer","key":"ToneEnhancerWhites","item_type":"sliderSteppedFloat","range":"minus100ToPlus100","gradient_colors":[[128,128,128],[255,255,255]]},
 {"widget":"blacksSlider","label":"blacksLabel","stack_item":"QVCoreFilterToneEnhancer","key":"ToneEnhancerBlacks","item_type":"sliderSteppedFloat","range":"minus100ToPlus100","gradient_colors":[[0,0,0],[128,128,128]]},
-{"widget":"claritySlider","label":"clarityLabel","stack_item":"QVCoreFilterToneEnhancer","key":"ToneEnhancerClarity","item_type":"sliderFloat","range":"Automatic"}
+{"widget":"claritySlider","label":"clarityLabel","stack_item":"QVCoreFilterToneEnhancer","key":"ToneEnhancerClarity","item_type":"sliderFloat","range":"Automatic"},
+{"widget":"compressionSlider","label":"compressionLabel","stack_item":"QVCoreFilterToneEnhancer","key":"ToneEnhancerCompression","item_type":"sliderSteppedFloat","range":"0To200","gradient_colors":[[128,128,128],[128,128,128]]},
+{"widget":"detailSlider","label":"detailLabel","stack_item":"QVCoreFilterToneEnhancer","key":"ToneEnhancerDetail","item_type":"sliderSteppedFloat","range":"minus100ToPlus100","gradient_colors":[[128,128,128],[128,128,128]]}
 ])";
 
 namespace {
@@ -41,11 +43,13 @@ const Caption kToneEnhancerCaptions[] = {
     {"whitesSlider", "whitesLabel", QT_TRANSLATE_NOOP("QVCoreStackPaneToneEnhancer", "Whites")},
     {"blacksSlider", "blacksLabel", QT_TRANSLATE_NOOP("QVCoreStackPaneToneEnhancer", "Blacks")},
     {"claritySlider", "clarityLabel", QT_TRANSLATE_NOOP("QVCoreStackPaneToneEnhancer", "Clarity")},
+    {"compressionSlider", "compressionLabel", QT_TRANSLATE_NOOP("QVCoreStackPaneToneEnhancer", "Compression")},
+    {"detailSlider", "detailLabel", QT_TRANSLATE_NOOP("QVCoreStackPaneToneEnhancer", "Detail")},
 };
 
 const char* const kToneEnhancerTracedSliders[] = {"exposureSlider", "contrastSlider", "highlightsSlider",
                                                   "shadowsSlider",  "whitesSlider",   "blacksSlider",
-                                                  "claritySlider"};
+                                                  "claritySlider",  "compressionSlider", "detailSlider"};
 
 // The keys the automatic tone sets, in the order of `mSaved`, and their places among the
 // automatic tone's values (blacks, whites, exposure, contrast, shadows, midtones, highlights).
@@ -102,7 +106,10 @@ void QVCoreStackPaneToneEnhancer::updateAutoText() {
 }
 
 void QVCoreStackPaneToneEnhancer::itemDescChanged(QVCoreStackPaneItemDesc* desc) {
-  if (!mAutoOn || !desc || desc->widget == mUi->claritySlider) return;
+  // The neighbourhood's sliders and the compression are no part of the automatic tone.
+  if (!mAutoOn || !desc || desc->widget == mUi->claritySlider || desc->widget == mUi->compressionSlider ||
+      desc->widget == mUi->detailSlider)
+    return;
   mAutoOn = false;
   updateAutoText();
 }
