@@ -149,6 +149,7 @@ TEST_F(PresetModelsTest, DropsMoveCategoriesAndPresetsAndRefuseLoops) {
     const char* tree;
   } cases[] = {
       {"a category onto another", "B", "A", true, "A(A1 B) C"},
+      {"a category with its subcategory onto one without", "A", "C", true, "B C(A(A1))"},
       {"a category onto itself", "A", "A", false, "A(A1) B C"},
       {"a category onto its own subcategory", "A", "A1", false, "A(A1) B C"},
       {"a category onto the parent it has", "A1", "A", false, "A(A1) B C"},

@@ -109,7 +109,12 @@ void QVAssetModelCategory::preload(QVAssetItem* item, const std::function<bool(c
     if (accept(category)) {
       auto* child = new QVAssetItemCategory(nullptr, category);
       item->insertChildren(item->categoryChildCount(), {child});
-      if (serviceHasCategories(category->uuid())) preload(child, accept, needsCount);
+      // A category without subcategories is read whole already: a category dropped or made
+      // below it later is a row inserted, not one that appears unannounced.
+      if (serviceHasCategories(category->uuid()))
+        preload(child, accept, needsCount);
+      else
+        child->childrenLoaded = true;
     }
     category->Release();
   }
@@ -410,21 +415,30 @@ bool QVAssetModelCategory::moveCategory(const QModelIndex& source, const QModelI
   QVAssetItem* newParent = itemAt(to);
   QVRef<QVNDPresetCategory> category(static_cast<QVAssetItemCategory*>(item)->categoryData()->copy());
   category->setParentUuid(newParent == fRoot ? QString() : newParent->uuid());
+  // A target whose subcategories were never read: empty until now, it is read whole (and shows
+  // the moved row as an insertion); else it is read again after the move.
+  const bool unread = newParent != fRoot && !newParent->childrenLoaded;
+  if (unread && !serviceHasCategories(newParent->uuid())) newParent->childrenLoaded = true;
   if (const int err = fService->saveCategory(category.get(), QString())) {
     // Refused (a loop, too deep): the tree stays as it was.
     QV_LOG_EVENT(err);
     return true;
   }
+  // The row goes with what lies below it.
   beginRemoveRows(oldParent, from.row(), from.row());
-  itemAt(oldParent)->removeChildren({item});
+  QVAssetItem* taken = itemAt(oldParent)->takeChild(from.row());
   itemAt(oldParent)->childrenLoaded = true;
   endRemoveRows();
+  static_cast<QVAssetItemCategory*>(taken)->setCategoryData(category.get());
   QVAssetItem* landing = itemAt(to);
   if (landing == fRoot || landing->childrenLoaded) {
     const int at = sortedRow(landing, category.get());
     beginInsertRows(to, at, at);
-    landing->insertChildren(at, {new QVAssetItemCategory(nullptr, category.get())});
+    landing->insertChildren(at, {taken});
     endInsertRows();
+  } else {
+    delete taken;
+    loadCategories(to);
   }
   return true;
 }
