@@ -27,6 +27,7 @@
 #include "HMSettingsWrapper.h"
 #include "HMToolbox.h"
 #include "HMPlaceTrace.h"
+#include "HMPresetCategoryTree.h"
 #include "HMUtils.h"
 #include "KTZTypes.h"
 #include "PendingFileOpService.h"
@@ -237,7 +238,16 @@ void HMMainWindow::SetUpLeftTabs() {
   addLeftTabWidget(HMConstants::kBrowseTabName, tr("Browse"), mBrowsePanesScrollArea, true);
   mPresetBrowser = new ZarvoPresetBrowser(nullptr, 0);
   mPresetBrowser->setStyleSheet(QStringLiteral("background-color: transparent;"));
-  addLeftTabWidget(HMConstants::kPresetsTabName, tr("Presets"), mPresetBrowser, false);
+  // The Presets tab: the category tree over the preset browser, the two parted by a splitter.
+  auto* presetsSplitter = new QSplitter(Qt::Vertical);
+  presetsSplitter->setObjectName(QStringLiteral("presetsSplitter"));
+  presetsSplitter->setChildrenCollapsible(false);
+  mPresetCategoryTree = new HMPresetCategoryTree(presetsSplitter);
+  presetsSplitter->addWidget(mPresetCategoryTree);
+  presetsSplitter->addWidget(mPresetBrowser);
+  presetsSplitter->setStretchFactor(0, 1);
+  presetsSplitter->setStretchFactor(1, 2);
+  addLeftTabWidget(HMConstants::kPresetsTabName, tr("Presets"), presetsSplitter, false);
   mFilterBrowser = new ZarvoFilterBrowser(nullptr, 0, false);
   mFilterBrowser->setStyleSheet(QStringLiteral("background-color: transparent;"));
   addLeftTabWidget(HMConstants::kFiltersTabName, tr("Filters"), mFilterBrowser, false);

@@ -81,6 +81,7 @@ class ZarvoFilmstrip;
 class ZarvoFilterBrowser;
 class ZarvoPanes;
 class ZarvoPresetBrowser;
+class HMPresetCategoryTree;
 class ZarvoPresetBrowserController;
 class ZarvoPresetBrowserFacade;
 class ZarvoScrollArea;
@@ -465,6 +466,8 @@ class HMMainWindow : public ZarvoMainWindow, public KTZHost, public HMModuleHost
   ZarvoPanes* mBrowsePanes = nullptr;
   ZarvoScrollArea* mBrowsePanesScrollArea = nullptr;
   ZarvoPresetBrowser* mPresetBrowser = nullptr;
+  // Above the preset browser in the Presets tab.
+  HMPresetCategoryTree* mPresetCategoryTree = nullptr;
   ZarvoFilterBrowser* mFilterBrowser = nullptr;
   ZarvoFilmstrip* mFilmstrip = nullptr;
   QVNDModelAdapter* mPresetBrowserModel = nullptr;

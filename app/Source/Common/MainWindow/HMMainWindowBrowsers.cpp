@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 #include <QTimer>
+#include <QToolButton>
+#include <QTreeView>
 #include <QWidget>
 
 #include <memory>
@@ -23,6 +25,7 @@
 #include "HMMainWindow.h"
 #include "HMPhotoBuilder.h"
 #include "HMPlaceTrace.h"
+#include "HMPresetCategoryTree.h"
 #include "HMSettings.h"
 #include "HMSettingsWrapper.h"
 #include "HMUtils.h"
@@ -164,6 +167,18 @@ int HMMainWindow::initializePresetBrowser() {
     if (err != 0 && err != 1007) QVLogEvent(err, __FILE__, __LINE__);
     if (err == 0 && mPresetBrowser) mPresetBrowser->reloadPresets();
   });
+  // The category tree, read now the preset service is there; the trace's "presets: tree X Y W H
+  // rows DEPTH:NAME:X:Y:W:H|..." at each new place or listing, and its buttons' places.
+  if (mPresetCategoryTree) {
+    mPresetCategoryTree->load();
+    HMPlaceTrace::watch(mPresetCategoryTree->view()->viewport(), QStringLiteral("presets: tree"),
+                        [tree = mPresetCategoryTree] { return tree->rowsText(); });
+    for (QToolButton* button :
+         {mPresetCategoryTree->newButton(), mPresetCategoryTree->renameButton(), mPresetCategoryTree->deleteButton()})
+      HMPlaceTrace::watch(button, QStringLiteral("presets: button ") + button->objectName(), [button] {
+        return button->isEnabled() ? QStringLiteral("enabled") : QStringLiteral("disabled");
+      });
+  }
   mPresetBrowserFacade = new ZarvoPresetBrowserFacade(mPresetBrowser, mSharedPreferences);
   QString profile;
   HMUtils::GetWidgetColorProfileName(this, profile);
