@@ -2,7 +2,7 @@
 # The film-look panes as a photographer feels them (Xvfb 1920 x 1080, the program itself): a 1920 x
 # 1080 photo opened in the edit module; on the Effects tab "Photo Filter" added and its first
 # colour's amount given VALUES typed values, and (in a program of its own) "Bleach Bypass" added and
-# its amount given VALUES typed values, on each processor set, the load before each. Per pane the
+# its amount given VALUES typed values, and "Noise Reduction" its luminance, on each processor set, the load before each. Per pane the
 # latency from the control's input ("pane: input SERIAL") to the photo view's first painted frame
 # that holds it, p50 and p99. In the same run the peers' operations on the same photo: `vips recomb`
 # then `vips linear` (a tint: the colour's weights and a gain) and `vips rank` 3 x 3 median (the
@@ -19,7 +19,8 @@ pane_bench_start "bench/effects/looks.sh BUILD" "${1:-}"
 
 # PANE SEARCH SLIDER FIRST STEP (see panelatency.sh).
 panes='Photo Filter|photo|amount1Slider|30|10
-Bleach Bypass|bleach|amountSlider|30|10'
+Bleach Bypass|bleach|amountSlider|30|10
+Noise Reduction|denoise|noiseLuminanceSlider|30|10'
 
 # The tint's peer: an orange filter's weights (each channel from its own), then a gain.
 printf '3 3\n1.0 0.08 0\n0 0.92 0\n0 0 0.7\n' >"$work/tint.mat"

@@ -27,6 +27,9 @@ QVCoreStackPaneNoiseReduction::QVCoreStackPaneNoiseReduction(QWidget* parent)
     : QVCoreStackPane(parent), mUi(new Ui::QVCoreStackPaneNoiseReduction) {
   mUi->setupUi(this);
   nameCaptions(kNoiseCaptions, std::size(kNoiseCaptions), "QVCoreStackPaneNoiseReduction");
+  // The sliders whose numeric fields the program's trace places ("pane: edit NAME ...").
+  static const char* const kTracedSliders[] = {"noiseLuminanceSlider", "noiseColorSlider"};
+  traceEditFields(kTracedSliders, std::size(kTracedSliders));
 }
 
 QVCoreStackPaneNoiseReduction::~QVCoreStackPaneNoiseReduction() { delete mUi; }
