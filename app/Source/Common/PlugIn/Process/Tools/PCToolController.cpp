@@ -24,6 +24,8 @@
 #include "HMMoveToolCtrlr2.h"
 #include "HMMaskBrushToolCtrlr2.h"
 #include "HMPanZoomToolCtrlr.h"
+#include "HMRetouchToolCtrlrBase2.h"
+#include "HMRetouchToolCtrlrClone2.h"
 #include "HMSettings.h"
 #include "HMStandInToolCtrlr.h"
 #include "HMTextToolCtrlr2.h"
@@ -76,7 +78,9 @@ PCToolController::PCToolController()
       fHealing(std::make_unique<HMHealingBrushToolCtrlr>()),
       fCrop(std::make_unique<HMCropToolCtrlr2>()),
       fText(std::make_unique<HMTextToolCtrlr2>()),
-      fTransform(std::make_unique<HMTransformToolCtrlr2>()) {
+      fTransform(std::make_unique<HMTransformToolCtrlr2>()),
+      fClone(std::make_unique<HMRetouchToolCtrlrClone2>()),
+      fRetouchStroke(std::make_unique<HMRetouchToolCtrlrBase2>()) {
   connect(fTransform.get(), &HMTransformToolCtrlr2::transformApplied, this,
           [this](QVCoreStackLayer* layer, const QVOrientation& before, const QVOrientation& after) {
             if (fController && fController->emitter())
@@ -486,16 +490,16 @@ void PCToolController::makeCurrent(toolEnumerations tool) {
     fLiquifyMoving = false;
     pickLiquifyStroke(-1);
   }
-  if (fRetouchStroking && tool != fCurrentTool) {
-    fRetouchStroking = false;
-    fRetouchPath.clear();
+  if (tool != fCurrentTool) {
+    fRetouchStroke->cancelStroke();
+    if (fCurrentTool == kToolCloneStamp) fClone->orderOut();
+    if (tool == kToolCloneStamp) fClone->orderIn();
   }
   // The eraser's older inpainting lasts while it is the tool.
   if (fEraseBar && tool != kToolEraseBrush) fEraseBar->orderOut();
   if (isRetouchTool(tool) && tool != fCurrentTool) {
     fLastRetouchTool = tool;
-    fRetouchSourcePending = false;
-    fRetouchOffsetKnown = false;
+    fRetouchStroke->clearAnchor();
   }
   if (tool != kToolCrop) fCrop->cancel();
   // Switching away stores what was typed.

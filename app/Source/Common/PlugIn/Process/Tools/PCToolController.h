@@ -45,6 +45,8 @@ class PCLineMaskOptionsBar;
 class PCAIQuickMaskOptionsBar;
 class PCSuperSelectOptionsBar;
 class HMHealingBrushToolCtrlr;
+class HMRetouchToolCtrlrBase2;
+class HMRetouchToolCtrlrClone2;
 class HMLineMaskToolCtrlr;
 class PCPanAndZoomOptionsBar;
 class PCLiquifyOptionsBar;
@@ -419,6 +421,8 @@ class PCToolController : public IQVModuleToolCtrlr {
   // through the edit controller; with the clone stamp or the healing brush, Alt+click sets the
   // source (Ctrl+click too; kept as an offset from the next stroke's start for the strokes after it).
   bool retouchBrush(QEvent* event);
+  // The clone stamp for itself, the shared path and source for the other retouch brushes.
+  HMRetouchToolCtrlrBase2& retouchStroke(toolEnumerations tool);
   // A clone stamp stroke without a source: the box that asks for one (no stroke).
   void askCloneSource();
   // A brush's press, move or release over a photo in the preview, its outline shown there: the
@@ -532,13 +536,10 @@ class PCToolController : public IQVModuleToolCtrlr {
   int fRetouchBrushFeather = kRetouchBrushFeather;
   int fRetouchBrushOpacity = kRetouchBrushOpacity;
   toolEnumerations fLastRetouchTool = kToolBlemishBrush;
-  bool fRetouchStroking = false;
-  QVector<QPointF> fRetouchPath;  // canvas pixels at 100 %
-  // The source Alt+click set (canvas), waiting for the next stroke; then the offset kept.
-  bool fRetouchSourcePending = false;
-  QPointF fRetouchSource;
-  bool fRetouchOffsetKnown = false;
-  QPointF fRetouchOffset;
+  // The clone stamp (its anchor lasting while other tools are used), and the path and Alt+click
+  // source of the other retouch brushes (the source forgotten when another retouch brush is taken).
+  std::unique_ptr<HMRetouchToolCtrlrClone2> fClone;
+  std::unique_ptr<HMRetouchToolCtrlrBase2> fRetouchStroke;
   QVRef<QVCoreViewOverlayTool> fBrushLayer;
   QPointer<QVCoreViewController> fBrushOn;
   QPointF fBrushAt;

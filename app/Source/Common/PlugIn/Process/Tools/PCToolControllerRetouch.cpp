@@ -8,6 +8,8 @@
 
 #include "HMHealingBrushToolCtrlr.h"
 #include "HMHostConfig.h"
+#include "HMRetouchToolCtrlrBase2.h"
+#include "HMRetouchToolCtrlrClone2.h"
 #include "HMUtils.h"
 #include "PCController.h"
 #include "PCMaskBrushOptionsBar.h"
@@ -90,6 +92,11 @@ bool PCToolController::canDeleteHeal() const {
   return fHealing->shown();
 }
 
+HMRetouchToolCtrlrBase2& PCToolController::retouchStroke(toolEnumerations tool) {
+  if (tool == kToolCloneStamp) return *fClone;
+  return *fRetouchStroke;
+}
+
 bool PCToolController::retouchBrush(QEvent* event) {
   if (fCurrentTool == kToolHealingBrush &&
       (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride))
@@ -107,51 +114,39 @@ bool PCToolController::retouchBrush(QEvent* event) {
   const bool sourced = fCurrentTool == kToolCloneStamp || fCurrentTool == kToolHealingBrush;
   // The healing brush's handles stay a few screen pixels wide at any scale.
   if (fCurrentTool == kToolHealingBrush && healSourceDrag(brushed, 4.0 / double(mag))) return true;
+  HMRetouchToolCtrlrBase2& stroke = retouchStroke(fCurrentTool);
   if (type == QEvent::MouseButtonPress) {
     if (mouse->button() != Qt::LeftButton) return false;
     // Alt+click, or Ctrl+click where the window manager takes Alt with the mouse.
-    if (sourced && (mouse->modifiers() & (Qt::AltModifier | Qt::ControlModifier))) {
-      fRetouchSourcePending = true;
-      fRetouchOffsetKnown = false;
-      fRetouchSource = canvas;
-      if (HMUtils::startupTraceEnabled())
-        HMUtils::extraLoggingForStartupCrash(
-            QStringLiteral("edit: retouch source %1 %2").arg(int(canvas.x())).arg(int(canvas.y())));
-      return true;
+    const bool anchorPick = sourced && (mouse->modifiers() & (Qt::AltModifier | Qt::ControlModifier));
+    if (fCurrentTool == kToolCloneStamp) {
+      // The clone stamp copies from the source the user set, never one of its own choosing.
+      QPointF from;
+      const HMRetouchToolCtrlrClone2::Press press = fClone->startCloneStroke(canvas, anchorPick, from);
+      if (press == HMRetouchToolCtrlrClone2::Press::kNeedsAnchor) askCloneSource();
+    } else if (anchorPick) {
+      stroke.setAnchor(canvas);
+    } else {
+      stroke.beginStroke(canvas);
     }
-    // The clone stamp copies from the source the user set, never one of its own choosing.
-    if (fCurrentTool == kToolCloneStamp && !fRetouchSourcePending && !fRetouchOffsetKnown) {
-      askCloneSource();
-      return true;
-    }
-    fRetouchStroking = true;
-    fRetouchPath = {canvas};
+    if (anchorPick && HMUtils::startupTraceEnabled())
+      HMUtils::extraLoggingForStartupCrash(
+          QStringLiteral("edit: retouch source %1 %2").arg(int(canvas.x())).arg(int(canvas.y())));
     return true;
   }
-  if (!fRetouchStroking) return type != QEvent::MouseMove;
-  // Points a quarter of the radius apart at least: the path is a polyline through them.
-  const QPointF last = fRetouchPath.back();
-  if (std::hypot(canvas.x() - last.x(), canvas.y() - last.y()) >= 0.25 * radius) fRetouchPath.append(canvas);
-  if (type == QEvent::MouseMove) return true;
-  fRetouchStroking = false;
-  const QVector<QPointF> path = std::move(fRetouchPath);
-  fRetouchPath.clear();
+  if (!stroke.stroking()) return type != QEvent::MouseMove;
+  if (type == QEvent::MouseMove) {
+    stroke.addPoint(canvas, radius);
+    return true;
+  }
+  const QVector<QPointF> path = stroke.endStroke(canvas, radius);
   QString kind = PCModel::kBundleRetouchBlemish;
   if (fCurrentTool == kToolCloneStamp) kind = PCModel::kBundleRetouchClone;
   if (fCurrentTool == kToolHealingBrush) kind = PCModel::kBundleRetouchHeal;
   if (fCurrentTool == kToolEraseBrush) kind = PCModel::kBundleRetouchErase;
   // The source set by Alt+click is the first stroke's; the strokes after it keep its offset.
   QPointF source;
-  bool hasSource = false;
-  if (sourced && fRetouchSourcePending) {
-    fRetouchOffset = fRetouchSource - path.front();
-    fRetouchOffsetKnown = true;
-    fRetouchSourcePending = false;
-  }
-  if (sourced && fRetouchOffsetKnown) {
-    source = path.front() + fRetouchOffset;
-    hasSource = true;
-  }
+  const bool hasSource = sourced && stroke.sourceFor(path.front(), source);
   PCController::RetouchBrush brush;
   brush.radius = float(radius);
   brush.feather = float(fRetouchBrushFeather) / 100.0f;

@@ -1,0 +1,53 @@
+// The retouch brushes' common part: the stroke's path and the Alt-click source with its offset.
+#include "HMRetouchToolCtrlrBase2.h"
+
+#include <cmath>
+#include <utility>
+
+void HMRetouchToolCtrlrBase2::beginStroke(QPointF canvas) {
+  fStroking = true;
+  fPath = {canvas};
+}
+
+void HMRetouchToolCtrlrBase2::addPoint(QPointF canvas, double radius) {
+  if (!fStroking) return;
+  const QPointF last = fPath.back();
+  if (std::hypot(canvas.x() - last.x(), canvas.y() - last.y()) >= 0.25 * radius) fPath.append(canvas);
+}
+
+QVector<QPointF> HMRetouchToolCtrlrBase2::endStroke(QPointF canvas, double radius) {
+  if (!fStroking) return {};
+  addPoint(canvas, radius);
+  fStroking = false;
+  QVector<QPointF> path = std::move(fPath);
+  fPath.clear();
+  return path;
+}
+
+void HMRetouchToolCtrlrBase2::cancelStroke() {
+  fStroking = false;
+  fPath.clear();
+}
+
+void HMRetouchToolCtrlrBase2::setAnchor(QPointF canvas) {
+  fAnchor = canvas;
+  fAnchorSet = true;
+  fOffsetFixed = false;
+  fOffset = QPointF();
+}
+
+void HMRetouchToolCtrlrBase2::clearAnchor() {
+  fAnchorSet = false;
+  fOffsetFixed = false;
+  fAnchor = fOffset = QPointF();
+}
+
+bool HMRetouchToolCtrlrBase2::sourceFor(QPointF start, QPointF& source) {
+  if (!fAnchorSet) return false;
+  if (!fOffsetFixed) {
+    fOffset = fAnchor - start;
+    fOffsetFixed = true;
+  }
+  source = start + fOffset;
+  return true;
+}

@@ -1,0 +1,42 @@
+// The retouch brushes' common part: the path a press, drags and release draw on the photo, and
+// the source an Alt-click sets, kept as an offset from the next stroke's start for the strokes after it.
+#pragma once
+
+#include <QPointF>
+#include <QVector>
+
+class HMRetouchToolCtrlrBase2 {
+ public:
+  virtual ~HMRetouchToolCtrlrBase2() = default;
+
+  // The path, in canvas pixels at 100 %: a press starts it, moves add points a quarter of the
+  // brush's radius apart at least (the stroke is a polyline through them), the release ends it.
+  void beginStroke(QPointF canvas);
+  bool stroking() const { return fStroking; }
+  void addPoint(QPointF canvas, double radius);
+  // The release: the path with its last point, none left under way.
+  QVector<QPointF> endStroke(QPointF canvas, double radius);
+  // A stroke dropped unfinished (another tool taken).
+  void cancelStroke();
+
+  // A source picked: the next stroke's start fixes the offset to it, anew.
+  void setAnchor(QPointF canvas);
+  // Forgets the source and its offset.
+  void clearAnchor();
+  bool hasAnchor() const { return fAnchorSet; }
+  bool offsetFixed() const { return fOffsetFixed; }
+  QPointF anchor() const { return fAnchor; }
+  QPointF offset() const { return fOffset; }
+  // The source of a stroke starting at a point (false: none set): the first stroke after an
+  // anchor fixes the offset, the strokes after it keep it.
+  bool sourceFor(QPointF start, QPointF& source);
+
+ private:
+  bool fStroking = false;
+  QVector<QPointF> fPath;
+  // Flags, not (0, 0) as "unset": the photo's first pixel is a place like any other.
+  bool fAnchorSet = false;
+  bool fOffsetFixed = false;
+  QPointF fAnchor;
+  QPointF fOffset;
+};
