@@ -1,7 +1,8 @@
 #!/bin/sh
 # Under an X server with a window manager: the Presets tab's category tree. Before the start the
 # store holds "Portraits" and "Travel" (with the preset "Sunny"). In the tree the user makes a
-# category with New Category and names it "Weddings", renames Travel to "Journeys", drags Weddings
+# category with New Category and names it "Weddings", renames Travel to "Journeys" (each named row
+# takes its sorted place), drags Weddings
 # onto Portraits and deletes Journeys with its preset (the question answered Delete); each change
 # is read from the tree's "presets: tree ... rows DEPTH:NAME:X:Y:W:H|..." trace. After a restart
 # the tree's preload lists "Portraits" then "Weddings" below it ("presets: category DEPTH UUID
@@ -61,7 +62,7 @@ button presetCategoryNew
 xdotool mousemove "$X" "$Y" click 1 || fail "xdotool"
 wait_rows "0 New Category|0 Portraits|0 Travel"
 xdotool key --delay 60 ctrl+a && xdotool type --delay 60 "Weddings" && xdotool key Return || fail "xdotool"
-wait_rows "0 Weddings|0 Portraits|0 Travel"
+wait_rows "0 Portraits|0 Travel|0 Weddings"
 sleep 0.3
 screenshot presets_category_tree/made >/dev/null
 
@@ -72,7 +73,7 @@ button presetCategoryRename
 xdotool mousemove "$X" "$Y" click 1 || fail "xdotool"
 sleep 0.3
 xdotool key --delay 60 ctrl+a && xdotool type --delay 60 "Journeys" && xdotool key Return || fail "xdotool"
-wait_rows "0 Weddings|0 Portraits|0 Journeys"
+wait_rows "0 Journeys|0 Portraits|0 Weddings"
 
 # Weddings dragged onto Portraits nests there.
 row_centre Portraits
@@ -87,7 +88,7 @@ while [ $step -lt 12 ]; do
   sleep 0.05
 done
 xdotool mousemove --sync "$TX" "$TY" && sleep 0.3 && xdotool mouseup 1 || fail "xdotool"
-wait_rows "0 Portraits|1 Weddings|0 Journeys"
+wait_rows "0 Journeys|0 Portraits|1 Weddings"
 sleep 0.3
 screenshot presets_category_tree/nested >/dev/null
 

@@ -242,8 +242,11 @@ TEST_F(PresetModelsTest, ANewCategoryComesFirstAndADeletedOneTakesItsPresetsAlon
   const QString made = model.insertNewCategory(QModelIndex(), QString());
   ASSERT_FALSE(made.isEmpty());
   EXPECT_EQ(Tree(model), "New Category Old(Inner)");
+  // Named, it takes its sorted place once the store has it.
+  ASSERT_TRUE(model.setData(Find(model, "New Category"), "Zed"));
+  EXPECT_TRUE(WaitFor([&] { return Tree(model) == "Old(Inner) Zed"; })) << Tree(model).toStdString();
   model.deleteCategory(Find(model, "Old"));
-  EXPECT_EQ(Tree(model), "New Category");
+  EXPECT_EQ(Tree(model), "Zed");
   QVNDPresetWrapper* gone = nullptr;
   QVNDService::sharedInstance()->getPresetCopy(kept, gone);
   EXPECT_EQ(gone, nullptr);
@@ -263,8 +266,8 @@ TEST_F(PresetModelsTest, AnOpenModelFollowsAnotherSendersChanges) {
   ASSERT_TRUE(alpha);
   alpha->setName("Zulu");
   ASSERT_EQ(QVNDService::sharedInstance()->saveCategory(alpha, "elsewhere"), 0);
-  EXPECT_TRUE(WaitFor([&] { return Tree(model) == "Beta Zulu" || Tree(model) == "Zulu Beta"; }))
-      << Tree(model).toStdString();
+  // The renamed row takes its sorted place.
+  EXPECT_TRUE(WaitFor([&] { return Tree(model) == "Beta Zulu"; })) << Tree(model).toStdString();
   Category("Gamma");
   EXPECT_TRUE(WaitFor([&] { return Find(model, "Gamma").isValid(); })) << Tree(model).toStdString();
   ASSERT_EQ(QVNDService::sharedInstance()->deleteCategory("cat-Beta", "elsewhere"), 0);

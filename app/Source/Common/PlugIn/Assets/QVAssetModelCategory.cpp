@@ -479,10 +479,26 @@ void QVAssetModelCategory::onCategoryChanged(const QString& uuid) {
   QVRef<QVNDPresetCategory> now(fetched);
   QVAssetItem* shown = findLoadedItem(uuid);
   if (shown && now && shown->parentUUID() == now->parentUuid()) {
-    // Renamed or otherwise changed in place.
+    // Renamed or otherwise changed in place; a new name takes its sorted place among the others.
     static_cast<QVAssetItemCategory*>(shown)->setCategoryData(now.get());
     const QModelIndex at = indexOfItem(shown);
     emit dataChanged(at, at, {Qt::DisplayRole});
+    QVAssetItem* parent = shown->parentItem();
+    const int from = at.row();
+    int to = 0;
+    for (QVAssetItem* child : parent->children()) {
+      if (child == shown) continue;
+      const QVNDPresetCategory* there =
+          child->isAssetCategory() ? static_cast<QVAssetItemCategory*>(child)->categoryData() : nullptr;
+      if (!there || !CategoryBefore(there, now.get())) break;
+      ++to;
+    }
+    if (to != from) {
+      const QModelIndex parentIndex = at.parent();
+      beginMoveRows(parentIndex, from, from, parentIndex, to > from ? to + 1 : to);
+      parent->insertChildren(to, {parent->takeChild(from)});
+      endMoveRows();
+    }
     return;
   }
   if (shown) {
