@@ -253,6 +253,20 @@ TEST_F(PresetModelsTest, ANewCategoryComesFirstAndADeletedOneTakesItsPresetsAlon
   if (gone) gone->Release();
 }
 
+// A delete the store refuses keeps the rows and says so: here another sender took the category
+// first, and its message has not reached the model yet.
+TEST_F(PresetModelsTest, ADeleteTheStoreRefusesKeepsTheRows) {
+  const QString uuid = Category("Gone");
+  Category("Kept");
+  QVAssetModelCategory model;
+  QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+  model.preloadCategories();
+  ASSERT_EQ(QVNDService::sharedInstance()->deleteCategory(uuid, QString()), 0);
+  EXPECT_NE(model.deleteCategory(Find(model, "Gone")), 0);
+  EXPECT_EQ(Tree(model), "Gone Kept") << "rows the store did not delete stay";
+  EXPECT_TRUE(WaitFor([&] { return Tree(model) == "Kept"; })) << Tree(model).toStdString();
+}
+
 TEST_F(PresetModelsTest, AnOpenModelFollowsAnotherSendersChanges) {
   Category("Alpha");
   Category("Beta");

@@ -136,7 +136,14 @@ void HMPresetCategoryTree::deleteCurrent() {
   if (ask.clickedButton() != remove) return;
   // The question ran an event loop: the row may have gone meanwhile.
   const QPersistentModelIndex still(current);
-  if (still.isValid()) fModel->deleteCategory(still);
+  if (!still.isValid()) return;
+  if (fModel->deleteCategory(still) != 0) {
+    QMessageBox failed(QMessageBox::Warning, tr("Delete Category"),
+                       tr("The category \"%1\" could not be deleted.").arg(still.data(Qt::DisplayRole).toString()),
+                       QMessageBox::Ok, this);
+    failed.setObjectName(QStringLiteral("presetCategoryDeleteFailed"));
+    failed.exec();
+  }
 }
 
 QString HMPresetCategoryTree::rowsText() const {

@@ -351,14 +351,19 @@ bool QVAssetModelCategory::hasChildren(const QModelIndex& parent) const {
   return serviceHasCategories(item->uuid());
 }
 
-void QVAssetModelCategory::deleteCategory(const QModelIndex& index) {
-  if (!index.isValid() || !fService) return;
+int QVAssetModelCategory::deleteCategory(const QModelIndex& index) {
+  if (!index.isValid() || !fService) return kQVResultBadParam;
   QVAssetItem* item = itemAt(index);
   // The service takes the category, what lies below it and its presets in one transaction.
-  QV_LOG_EVENT(fService->deleteCategory(item->uuid(), QString()));
+  const int rc = fService->deleteCategory(item->uuid(), QString());
+  if (rc != 0) {
+    QV_LOG_EVENT(rc);
+    return rc;
+  }
   beginRemoveRows(index.parent(), index.row(), index.row());
   itemAt(index.parent())->removeChildren({item});
   endRemoveRows();
+  return 0;
 }
 
 // --- Drag and drop ---

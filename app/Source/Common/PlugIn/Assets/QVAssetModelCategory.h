@@ -66,8 +66,9 @@ class QVAssetModelCategory : public QVAssetModel {
   bool isValidCategoryName(const QVAssetItem* item, const QString& name) const;
   bool isReservedFavoritesName(const QVAssetItem* item, const QString& name) const;
 
-  // Deletes the category, what lies below it and its presets in the service, then its rows.
-  void deleteCategory(const QModelIndex& index);
+  // Deletes the category, what lies below it and its presets in the service, then its rows; the
+  // service's answer (0 when done). Rows the service did not delete stay.
+  int deleteCategory(const QModelIndex& index);
 
   bool canDropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
                        const QModelIndex& parent) const override;
