@@ -21,6 +21,8 @@
 #include "HMLevelToolCtrlr2.h"
 #include "HMMoveToolCtrlr2.h"
 #include "HMSettings.h"
+#include "HMToolManager.h"
+#include "KTZToolCtrlrBase.h"
 #include "KTZUndoStack.h"
 #include "PCController.h"
 #include "PCEmitter.h"
@@ -506,6 +508,43 @@ TEST_F(KeystonePaneTest, ACornerDraggedAndAppliedIsOneStep) {
   EXPECT_FALSE(transform->isKeystoneDefined());
   undo.undo();
   EXPECT_TRUE(transform->isKeystoneDefined());
+}
+
+TEST_F(KeystonePaneTest, TheToolManagerMakesAndHoldsTheToolAndMovesItOntoAnotherPreview) {
+  HMToolManager* manager = tools->localToolManager();
+  ASSERT_NE(manager, nullptr);
+  KTZToolCtrlrBase* held = manager->GetTool(kKTZPreviewerToolKeystone2);
+  auto* keystone = qobject_cast<HMKeystoneToolCtrlr2*>(held);
+  ASSERT_NE(keystone, nullptr) << "the manager's tool under its code is the keystone itself";
+  EXPECT_EQ(tools->keystoneToolController(), keystone);
+  EXPECT_EQ(keystone->objectName(), QStringLiteral("Keystone Tool"));
+  EXPECT_EQ(keystone->Name(), kKTZPreviewerToolKeystone2);
+  EXPECT_EQ(manager->ReleaseToolInstance(kKTZPreviewerToolKeystone2), -1) << "kept for the module's life";
+  EXPECT_EQ(manager->GetTool(kKTZPreviewerToolKeystone2), held);
+  // Current in the manager, shown wherever the pointer is; another tool hides it.
+  Child<QToolButton>("keystoneToolButton")->click();
+  EXPECT_EQ(manager->currentTool(), kKTZPreviewerToolKeystone2);
+  EXPECT_TRUE(keystone->IsVisible());
+  EXPECT_TRUE(keystone->IsEnabled());
+  EXPECT_FALSE(keystone->ShouldShowOnEnter());
+  EXPECT_FALSE(keystone->ShouldHideOnLeave());
+  tools->setCurrentTool(PCToolController::kToolPanZoom, false);
+  EXPECT_FALSE(keystone->IsVisible());
+  EXPECT_FALSE(keystone->IsEnabled());
+  // The manager on another preview: the tool's layer and Apply button go there, hidden.
+  QWidget other;
+  auto* otherView = new QVCoreView(&other);
+  QVCoreViewController otherCtrlr;
+  otherCtrlr.setView(otherView);
+  manager->setViewController(&otherCtrlr);
+  EXPECT_EQ(keystone->viewController(), &otherCtrlr);
+  ASSERT_NE(keystone->applyButton(), nullptr);
+  EXPECT_EQ(keystone->applyButton()->parentWidget(), &other);
+  EXPECT_FALSE(keystone->IsVisible());
+  manager->setViewController(&viewCtrlr);
+  EXPECT_EQ(keystone->applyButton()->parentWidget(), &window);
+  // The manager's is the one reference: the tool goes with it.
+  EXPECT_EQ(held->RefCount(), 1);
 }
 
 TEST_F(KeystonePaneTest, CornersThatCrossAreNotApplied) {

@@ -1,12 +1,13 @@
 // The keystone tool: four corner handles over the preview that the user drags onto lines that
 // should be upright or level, and an Apply button (Return or Enter) that hands the corners over.
+// The tool manager makes it under 'P2ke' and holds it.
 #pragma once
 
-#include <QObject>
 #include <QPointF>
 #include <QPointer>
 
 #include "CBaseCore.h"
+#include "KTZToolCtrlrBase.h"
 #include "QVCoreStackListener.h"
 #include "QVCoreTypes.h"
 
@@ -18,7 +19,7 @@ class QVCoreViewController;
 class QVCoreViewOverlayTool;
 class ZarvoButton;
 
-class HMKeystoneToolCtrlr2 : public QObject, public QVCoreStackListener {
+class HMKeystoneToolCtrlr2 : public KTZToolCtrlrBase, public QVCoreStackListener {
   Q_OBJECT
 
  public:
@@ -33,6 +34,9 @@ class HMKeystoneToolCtrlr2 : public QObject, public QVCoreStackListener {
   HMKeystoneToolCtrlr2();
   ~HMKeystoneToolCtrlr2() override;
 
+  // The base's, then its layer and Apply button onto the controller's preview (see attach);
+  // on a preview it was not on before it starts hidden and disabled.
+  int Init(KTZCursorChanger* cursorChanger, KTZHost* host, QVCoreViewController* controller) override;
   // Puts its layer on a preview (off the one before) and its Apply button over the preview's view;
   // null takes them off.
   void attach(QVCoreViewController* controller);
@@ -50,7 +54,7 @@ class HMKeystoneToolCtrlr2 : public QObject, public QVCoreStackListener {
   void InitializeOverlay(const _QVPointF& topLeft, const _QVPointF& topRight, const _QVPointF& bottomLeft,
                          const _QVPointF& bottomRight);
   // The picture's corners again, nothing defined.
-  void ResetState();
+  void ResetState() override;
   _QVPointF topLeft() const { return fCorners[0]; }
   _QVPointF topRight() const { return fCorners[1]; }
   _QVPointF bottomRight() const { return fCorners[2]; }
@@ -58,10 +62,17 @@ class HMKeystoneToolCtrlr2 : public QObject, public QVCoreStackListener {
   // A keystone is placed and not yet applied.
   bool isKeystoneDefined() const { return fDefined; }
 
-  bool IsEnabled() const { return fEnabled; }
-  bool IsVisible() const { return fVisible; }
-  void SetEnabled(bool enabled);
-  void SetVisible(bool visible);
+  bool IsEnabled() const override { return fEnabled; }
+  bool IsVisible() const override { return fVisible; }
+  void SetEnabled(bool enabled) override;
+  void SetVisible(bool visible) override;
+  // The pane shows and hides it; the pointer entering or leaving the preview does not.
+  bool ShouldShowOnEnter() const override { return false; }
+  bool ShouldHideOnLeave() const override { return false; }
+  bool HasModalState() const override { return false; }
+  bool IsInModalState() const override { return false; }
+  // The arrow stays: the corners are the tool's marks.
+  void UpdateCursor() override {}
 
   // The corner under a view point, or 0.
   int testGripperHit(QPointF local) const;

@@ -2,13 +2,14 @@
 // codes whose class is not built yet make no tool (their buttons are shown disabled):
 //   'P2bl' blemish brush,
 //   'P2cr' crop, 'P2cs' clone stamp, 'P2ec' composite eyedropper, 'P2ey' eyedropper, 'P2fc' face,
-//   'P2he' healing brush, 'P2ke' keystone, 'P2le' level, 'P2mo' move,
+//   'P2he' healing brush, 'P2le' level, 'P2mo' move,
 //   'P2pe' eraser, 'P2rf' refine brush, 'P2ss' super select, 'P2tr' transform, 'P2uc' centering,
 //   'TWgr' grid, 'PTlq' liquify, 'PTte' text.
 #include <QString>
 
 #include "HMBlurBrushToolCtrlr2.h"
 #include "HMChiselBrushToolCtrlr2.h"
+#include "HMKeystoneToolCtrlr2.h"
 #include "HMMaskBrushToolCtrlr2.h"
 #include "HMAIQuickMaskToolCtrlr2.h"
 #include "HMSuperSelectToolCtrlr.h"
@@ -43,6 +44,7 @@ const ToolClass kToolClasses[] = {
     {kKTZPreviewerToolLineMask, "Line Mask Tool", &Make<HMLineMaskToolCtrlr>},
     {kKTZPreviewerToolAIQuickMask, "AI Quick Mask Tool", &Make<HMAIQuickMaskToolCtrlr2>},
     {kKTZPreviewerToolSuperSelect, "Super Select Tool", &Make<HMSuperSelectToolCtrlr>},
+    {kKTZPreviewerToolKeystone2, "Keystone Tool", &Make<HMKeystoneToolCtrlr2>},
 };
 
 const struct {

@@ -73,7 +73,6 @@ bool IsDragStep(QEvent::Type type) {
 
 PCToolController::PCToolController()
     : fGrid(std::make_unique<HMGridToolCtrlr2>()),
-      fKeystone(std::make_unique<HMKeystoneToolCtrlr2>()),
       fFace(std::make_unique<HMFaceToolCtrlr2>()),
       fHealing(std::make_unique<HMHealingBrushToolCtrlr>()),
       fCrop(std::make_unique<HMCropToolCtrlr2>()),
@@ -107,12 +106,6 @@ PCToolController::PCToolController()
   connect(fFace.get(), &HMFaceToolCtrlr2::featuresAdded, this, [this] {
     if (fController && fController->emitter()) emit fController->emitter()->faceFeaturesAdded();
   });
-  connect(fKeystone.get(), &HMKeystoneToolCtrlr2::keystoneApply, this,
-          [this](const _QVPointF& topLeft, const _QVPointF& topRight, const _QVPointF& bottomLeft,
-                 const _QVPointF& bottomRight) {
-            if (fController && fController->emitter())
-              emit fController->emitter()->keystoneApply(topLeft, topRight, bottomLeft, bottomRight);
-          });
 }
 
 PCToolController::~PCToolController() {
@@ -147,6 +140,7 @@ HMGridToolCtrlr2* PCToolController::gridToolController() const {
 }
 
 HMKeystoneToolCtrlr2* PCToolController::keystoneToolController() const {
+  if (!fKeystone) return nullptr;
   QVCoreView* view = preview();
   fKeystone->attach(view ? view->controller() : nullptr);
   if (QVCoreStackCtrlr* stack = fController ? fController->stackCtrlr() : nullptr)
@@ -154,7 +148,7 @@ HMKeystoneToolCtrlr2* PCToolController::keystoneToolController() const {
   else if (view && view->controller())
     fKeystone->setImageBounds(
         {0, 0, float(view->controller()->photoSize().width()), float(view->controller()->photoSize().height())});
-  return fKeystone.get();
+  return fKeystone.data();
 }
 
 HMCropToolCtrlr2* PCToolController::cropToolController() const {
@@ -321,8 +315,8 @@ void PCToolController::initialize(IQVModuleCtrlr* controller) {
                    {kKTZPreviewerToolDovraEraser2, true},  {kKTZPreviewerToolCloneStamp2, true},
                    {kKTZPreviewerToolHealingBrush, true},  {kKTZPreviewerToolEyeDropper2, false},
                    {kKTZPreviewerToolCompositeEyeDropper2, false},
-                   {kKTZPreviewerToolKeystone2, false},    {kKTZPreviewerToolFace2, false},
-                   {kKTZPreviewerToolCrop2, false},        {kKTZPreviewerToolTransform2, false}};
+                   {kKTZPreviewerToolFace2, false},        {kKTZPreviewerToolCrop2, false},
+                   {kKTZPreviewerToolTransform2, false}};
   for (const auto& standIn : kStandIns) {
     auto* tool = new HMStandInToolCtrlr(standIn.blank);
     fToolManager->AddTool(tool, standIn.code);
@@ -350,6 +344,15 @@ void PCToolController::initialize(IQVModuleCtrlr* controller) {
   connect(moveTool, &HMMoveToolCtrlr2::movePositionChanged, this, [this](float dx, float dy) {
     if (PCEmitter* hub = fController ? fController->emitter() : nullptr) emit hub->movePositionChanged(dx, dy);
   });
+  // The keystone tool (the manager makes it) hands the hub the corners applied.
+  fKeystone = qobject_cast<HMKeystoneToolCtrlr2*>(fToolManager->GetTool(kKTZPreviewerToolKeystone2));
+  if (fKeystone)
+    connect(fKeystone.data(), &HMKeystoneToolCtrlr2::keystoneApply, this,
+            [this](const _QVPointF& topLeft, const _QVPointF& topRight, const _QVPointF& bottomLeft,
+                   const _QVPointF& bottomRight) {
+              if (fController && fController->emitter())
+                emit fController->emitter()->keystoneApply(topLeft, topRight, bottomLeft, bottomRight);
+            });
   // The level tool draws its line and tells the angle that levels it.
   auto* levelTool = new HMLevelToolCtrlr2();
   fLevelTool = levelTool;
@@ -536,10 +539,12 @@ void PCToolController::makeCurrent(toolEnumerations tool) {
   showLiquifyMesh(tool == kToolLiquify);
   switchedTools.append(tool);
   if (fPanZoomButton) fPanZoomButton->setChecked(tool == kToolPanZoom);
-  fKeystone->SetEnabled(tool == kToolKeystone);
-  fKeystone->SetVisible(tool == kToolKeystone);
-  // Left, it no longer follows the stack (nor holds it).
-  if (tool != kToolKeystone) fKeystone->setStackCtrlr(nullptr);
+  if (fKeystone) {
+    fKeystone->SetEnabled(tool == kToolKeystone);
+    fKeystone->SetVisible(tool == kToolKeystone);
+    // Left, it no longer follows the stack (nor holds it).
+    if (tool != kToolKeystone) fKeystone->setStackCtrlr(nullptr);
+  }
   for (const QPointer<ZarvoToolButton>& button : fToolButtons)
     if (button && button->isCheckable() && button != fPanZoomButton)
       button->setChecked(button->property("toolNumber").toInt() == tool &&
@@ -708,7 +713,7 @@ bool PCToolController::eventFilter(QObject* watched, QEvent* event) {
     // Only the press on the widget itself counts (the filter also sees its parents' copies).
     auto* widget = static_cast<QWidget*>(watched);
     // The keystone's Apply button floats over the preview: a press on it is the tool's.
-    QWidget* apply = fKeystone->applyButton();
+    QWidget* apply = fKeystone ? fKeystone->applyButton() : nullptr;
     const bool onApply = apply && (widget == apply || apply->isAncestorOf(widget));
     if (!onApply && (!view || (widget != view && !view->isAncestorOf(widget)))) {
       endOneShotToolSession();
@@ -777,6 +782,7 @@ bool PCToolController::move(QEvent* event) {
 bool PCToolController::keystone(QEvent* event) {
   const QEvent::Type type = event->type();
   if (!IsDragStep(type)) return false;
+  if (!fKeystone) return false;
   auto* mouse = static_cast<QMouseEvent*>(event);
   if (type == QEvent::MouseButtonPress)
     return mouse->button() == Qt::LeftButton && fKeystone->mousePress(mouse->position());

@@ -492,7 +492,8 @@ class PCToolController : public IQVModuleToolCtrlr {
   QPointer<ZarvoToolButton> fPanZoomButton;
   QPointer<QVCoreView> fPreviewForTesting;
   std::unique_ptr<HMGridToolCtrlr2> fGrid;
-  std::unique_ptr<HMKeystoneToolCtrlr2> fKeystone;
+  // The keystone tool (the tool manager makes and holds it; none before initialize).
+  QPointer<HMKeystoneToolCtrlr2> fKeystone;
   std::unique_ptr<HMFaceToolCtrlr2> fFace;
   // The healing brush's last heal on the photo, whose source and destination a drag moves.
   std::unique_ptr<HMHealingBrushToolCtrlr> fHealing;
