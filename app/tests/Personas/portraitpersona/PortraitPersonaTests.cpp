@@ -19,6 +19,8 @@
 #include "HMConstants.h"
 #include "HMFaceToolCtrlr2.h"
 #include "HMHostConfig.h"
+#include "HMToolManager.h"
+#include "KTZToolCtrlrBase.h"
 #include "KTZPluginInfo.h"
 #include "KTZPluginPersonality.h"
 #include "KTZRunInfo.h"
@@ -268,6 +270,35 @@ class AddFaceTest : public PortraitTest {
   QVCoreViewController viewCtrlr;
   PCToolController* tools = nullptr;
 };
+
+TEST_F(AddFaceTest, TheToolManagerMakesAndHoldsTheFaceToolAndMakesItCurrent) {
+  HMToolManager* manager = tools->localToolManager();
+  ASSERT_NE(manager, nullptr);
+  KTZToolCtrlrBase* held = manager->GetTool(kKTZPreviewerToolFace2);
+  auto* face = qobject_cast<HMFaceToolCtrlr2*>(held);
+  ASSERT_NE(face, nullptr) << "the manager's tool under its code is the face tool itself";
+  EXPECT_EQ(tools->faceToolController(), face);
+  EXPECT_EQ(face->objectName(), QStringLiteral("Portrait Eye Tool"));
+  EXPECT_EQ(face->Name(), kKTZPreviewerToolFace2);
+  EXPECT_TRUE(face->HasModalState());
+  EXPECT_FALSE(face->IsInModalState());
+  EXPECT_EQ(manager->ReleaseToolInstance(kKTZPreviewerToolFace2), -1) << "kept for the module's life";
+  EXPECT_EQ(held->RefCount(), 1) << "the manager's is the one reference";
+  view->addFaceButton()->click();
+  EXPECT_EQ(manager->currentTool(), kKTZPreviewerToolFace2);
+  // On another preview the tool's layer goes there and it starts hidden and disabled.
+  QWidget other;
+  auto* otherView = new QVCoreView(&other);
+  QVCoreViewController otherCtrlr;
+  otherCtrlr.setView(otherView);
+  face->SetVisible(true);
+  manager->setViewController(&otherCtrlr);
+  EXPECT_EQ(face->viewController(), &otherCtrlr);
+  EXPECT_FALSE(face->IsVisible());
+  EXPECT_FALSE(face->IsEnabled());
+  manager->setViewController(preview->controller());
+  EXPECT_EQ(face->viewController(), preview->controller());
+}
 
 TEST_F(AddFaceTest, AFaceMarkedWithTheToolIsOneStepRightAfterTheAddFaceButton) {
   ASSERT_TRUE(view->addFaceButton()->isEnabled());

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "HMUtils.h"
+#include "KTZCursorChanger.h"
 #include "QVCoreStackBundle.h"
 #include "QVCoreStackBundlePortrait.h"
 #include "QVCoreStackItem.h"
@@ -28,6 +29,20 @@ HMFaceToolCtrlr2::~HMFaceToolCtrlr2() {
   attach(nullptr);
   fLayer->setDrawCB({});
   Clear();
+}
+
+int HMFaceToolCtrlr2::Init(KTZCursorChanger* cursorChanger, KTZHost* host, QVCoreViewController* controller) {
+  const int code = KTZToolCtrlrBase::Init(cursorChanger, host, controller);
+  if (code != 0) return code;
+  if (controller == fController.data()) return 0;
+  attach(controller);
+  SetVisible(false);
+  SetEnabled(false);
+  return 0;
+}
+
+void HMFaceToolCtrlr2::UpdateCursor() {
+  if (KTZCursorChanger* changer = cursorChanger()) changer->setArrowCursor();
 }
 
 void HMFaceToolCtrlr2::attach(QVCoreViewController* controller) {

@@ -1,14 +1,15 @@
 // The face tool: the user drags a rectangle around a face on the preview; let go, it hands the
 // rectangle over in photo pixels at 100 % for the face it was given (a portrait bundle's skin).
 // Given a face's eye or mouth enhancer instead, a click on the face places that feature.
+// The tool manager makes it under 'P2fc' and holds it.
 #pragma once
 
-#include <QObject>
 #include <QPointF>
 #include <QPointer>
 #include <QRectF>
 
 #include "CBaseCore.h"
+#include "KTZToolCtrlrBase.h"
 #include "QVCoreTypes.h"
 
 class QPainter;
@@ -17,7 +18,7 @@ class QVCoreStackItem;
 class QVCoreViewController;
 class QVCoreViewOverlayTool;
 
-class HMFaceToolCtrlr2 : public QObject {
+class HMFaceToolCtrlr2 : public KTZToolCtrlrBase {
   Q_OBJECT
 
  public:
@@ -29,8 +30,21 @@ class HMFaceToolCtrlr2 : public QObject {
   HMFaceToolCtrlr2();
   ~HMFaceToolCtrlr2() override;
 
+  // The base's, then its layer onto the controller's preview (see attach); on a preview it was
+  // not on before it starts hidden and disabled.
+  int Init(KTZCursorChanger* cursorChanger, KTZHost* host, QVCoreViewController* controller) override;
   // Puts its layer on a preview (off the one before); null takes it off.
   void attach(QVCoreViewController* controller);
+  // Shown and enabled while it is the current tool (the rectangle is drawn only while dragged).
+  bool IsEnabled() const override { return fEnabled; }
+  bool IsVisible() const override { return fVisible; }
+  void SetEnabled(bool enabled) override { fEnabled = enabled; }
+  void SetVisible(bool visible) override { fVisible = visible; }
+  // A one-shot tool of the panes that hand it a face; it has no modal state of its own yet.
+  bool HasModalState() const override { return true; }
+  bool IsInModalState() const override { return false; }
+  // The arrow.
+  void UpdateCursor() override;
   // The face being marked: the portrait bundle's skin enhancer and the bundle (references held).
   void setFace(QVCoreStackItem* skin);
   void setTargetBundle(QVCoreStackBundle* bundle);
@@ -77,5 +91,7 @@ class HMFaceToolCtrlr2 : public QObject {
   bool fEyes = false;
   bool fPlacing = false;  // a press of a feature's click, waiting for its release
   bool fDragging = false;
+  bool fEnabled = false;
+  bool fVisible = false;
   QPointF fFrom, fTo;  // the drag, view points
 };

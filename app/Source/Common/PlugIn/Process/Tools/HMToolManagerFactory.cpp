@@ -1,7 +1,7 @@
 // The tool factory: the class behind each tool code, and the codes' names for the log. The
 // codes whose class is not built yet make no tool (their buttons are shown disabled):
 //   'P2bl' blemish brush,
-//   'P2cr' crop, 'P2cs' clone stamp, 'P2ec' composite eyedropper, 'P2ey' eyedropper, 'P2fc' face,
+//   'P2cr' crop, 'P2cs' clone stamp, 'P2ec' composite eyedropper, 'P2ey' eyedropper,
 //   'P2he' healing brush, 'P2le' level, 'P2mo' move,
 //   'P2pe' eraser, 'P2rf' refine brush, 'P2ss' super select, 'P2tr' transform, 'P2uc' centering,
 //   'TWgr' grid, 'PTlq' liquify, 'PTte' text.
@@ -9,6 +9,7 @@
 
 #include "HMBlurBrushToolCtrlr2.h"
 #include "HMChiselBrushToolCtrlr2.h"
+#include "HMFaceToolCtrlr2.h"
 #include "HMKeystoneToolCtrlr2.h"
 #include "HMMaskBrushToolCtrlr2.h"
 #include "HMAIQuickMaskToolCtrlr2.h"
@@ -45,6 +46,7 @@ const ToolClass kToolClasses[] = {
     {kKTZPreviewerToolAIQuickMask, "AI Quick Mask Tool", &Make<HMAIQuickMaskToolCtrlr2>},
     {kKTZPreviewerToolSuperSelect, "Super Select Tool", &Make<HMSuperSelectToolCtrlr>},
     {kKTZPreviewerToolKeystone2, "Keystone Tool", &Make<HMKeystoneToolCtrlr2>},
+    {kKTZPreviewerToolFace2, "Portrait Eye Tool", &Make<HMFaceToolCtrlr2>},
 };
 
 const struct {

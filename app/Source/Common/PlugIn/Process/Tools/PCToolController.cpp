@@ -73,7 +73,6 @@ bool IsDragStep(QEvent::Type type) {
 
 PCToolController::PCToolController()
     : fGrid(std::make_unique<HMGridToolCtrlr2>()),
-      fFace(std::make_unique<HMFaceToolCtrlr2>()),
       fHealing(std::make_unique<HMHealingBrushToolCtrlr>()),
       fCrop(std::make_unique<HMCropToolCtrlr2>()),
       fText(std::make_unique<HMTextToolCtrlr2>()),
@@ -99,12 +98,6 @@ PCToolController::PCToolController()
   // The Edit menu's Undo and Redo follow the crop tool's steps while they are the module's.
   connect(fCrop->undoStack(), &QUndoStack::indexChanged, this, [this] {
     if (fController && fController->emitter()) fController->emitter()->emitValidateEditMenu();
-  });
-  connect(fFace.get(), &HMFaceToolCtrlr2::faceAdded, this, [this](const _QVRectF& rect) {
-    if (fController && fController->emitter()) emit fController->emitter()->faceAdded(rect);
-  });
-  connect(fFace.get(), &HMFaceToolCtrlr2::featuresAdded, this, [this] {
-    if (fController && fController->emitter()) emit fController->emitter()->faceFeaturesAdded();
   });
 }
 
@@ -234,9 +227,10 @@ HMTransformToolCtrlr2* PCToolController::transformToolController() const {
 }
 
 HMFaceToolCtrlr2* PCToolController::faceToolController() const {
+  if (!fFace) return nullptr;
   QVCoreView* view = preview();
   fFace->attach(view ? view->controller() : nullptr);
-  return fFace.get();
+  return fFace.data();
 }
 
 KTZPreviewerToolName PCToolController::toolCodeFor(toolEnumerations tool) {
@@ -315,8 +309,7 @@ void PCToolController::initialize(IQVModuleCtrlr* controller) {
                    {kKTZPreviewerToolDovraEraser2, true},  {kKTZPreviewerToolCloneStamp2, true},
                    {kKTZPreviewerToolHealingBrush, true},  {kKTZPreviewerToolEyeDropper2, false},
                    {kKTZPreviewerToolCompositeEyeDropper2, false},
-                   {kKTZPreviewerToolFace2, false},        {kKTZPreviewerToolCrop2, false},
-                   {kKTZPreviewerToolTransform2, false}};
+                   {kKTZPreviewerToolCrop2, false},        {kKTZPreviewerToolTransform2, false}};
   for (const auto& standIn : kStandIns) {
     auto* tool = new HMStandInToolCtrlr(standIn.blank);
     fToolManager->AddTool(tool, standIn.code);
@@ -353,6 +346,16 @@ void PCToolController::initialize(IQVModuleCtrlr* controller) {
               if (fController && fController->emitter())
                 emit fController->emitter()->keystoneApply(topLeft, topRight, bottomLeft, bottomRight);
             });
+  // The face tool (the manager makes it) hands the hub the face marked and the features placed.
+  fFace = qobject_cast<HMFaceToolCtrlr2*>(fToolManager->GetTool(kKTZPreviewerToolFace2));
+  if (fFace) {
+    connect(fFace.data(), &HMFaceToolCtrlr2::faceAdded, this, [this](const _QVRectF& rect) {
+      if (fController && fController->emitter()) emit fController->emitter()->faceAdded(rect);
+    });
+    connect(fFace.data(), &HMFaceToolCtrlr2::featuresAdded, this, [this] {
+      if (fController && fController->emitter()) emit fController->emitter()->faceFeaturesAdded();
+    });
+  }
   // The level tool draws its line and tells the angle that levels it.
   auto* levelTool = new HMLevelToolCtrlr2();
   fLevelTool = levelTool;
@@ -735,6 +738,7 @@ bool PCToolController::eventFilter(QObject* watched, QEvent* event) {
 bool PCToolController::face(QEvent* event) {
   const QEvent::Type type = event->type();
   if (!IsDragStep(type)) return false;
+  if (!fFace) return false;
   auto* mouse = static_cast<QMouseEvent*>(event);
   if (type == QEvent::MouseButtonPress) {
     if (mouse->button() != Qt::LeftButton) return false;

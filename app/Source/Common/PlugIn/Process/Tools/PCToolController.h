@@ -494,7 +494,8 @@ class PCToolController : public IQVModuleToolCtrlr {
   std::unique_ptr<HMGridToolCtrlr2> fGrid;
   // The keystone tool (the tool manager makes and holds it; none before initialize).
   QPointer<HMKeystoneToolCtrlr2> fKeystone;
-  std::unique_ptr<HMFaceToolCtrlr2> fFace;
+  // The face tool (the tool manager makes and holds it; none before initialize).
+  QPointer<HMFaceToolCtrlr2> fFace;
   // The healing brush's last heal on the photo, whose source and destination a drag moves.
   std::unique_ptr<HMHealingBrushToolCtrlr> fHealing;
   std::unique_ptr<HMCropToolCtrlr2> fCrop;
