@@ -31,19 +31,11 @@ HMFaceToolCtrlr2::~HMFaceToolCtrlr2() {
   Clear();
 }
 
-int HMFaceToolCtrlr2::Init(KTZCursorChanger* cursorChanger, KTZHost* host, QVCoreViewController* controller) {
-  const int code = KTZToolCtrlrBase::Init(cursorChanger, host, controller);
-  if (code != 0) return code;
-  if (controller == fController.data()) return 0;
-  attach(controller);
-  SetVisible(false);
-  SetEnabled(false);
-  return 0;
-}
-
 void HMFaceToolCtrlr2::UpdateCursor() {
   if (KTZCursorChanger* changer = cursorChanger()) changer->setArrowCursor();
 }
+
+QVCoreViewController* HMFaceToolCtrlr2::attachedController() const { return fController.data(); }
 
 void HMFaceToolCtrlr2::attach(QVCoreViewController* controller) {
   if (controller == fController.data()) return;

@@ -9,7 +9,7 @@
 #include <QRectF>
 
 #include "CBaseCore.h"
-#include "KTZToolCtrlrBase.h"
+#include "HMAttachedToolCtrlr.h"
 #include "QVCoreTypes.h"
 
 class QPainter;
@@ -18,7 +18,7 @@ class QVCoreStackItem;
 class QVCoreViewController;
 class QVCoreViewOverlayTool;
 
-class HMFaceToolCtrlr2 : public KTZToolCtrlrBase {
+class HMFaceToolCtrlr2 : public HMAttachedToolCtrlr {
   Q_OBJECT
 
  public:
@@ -30,11 +30,9 @@ class HMFaceToolCtrlr2 : public KTZToolCtrlrBase {
   HMFaceToolCtrlr2();
   ~HMFaceToolCtrlr2() override;
 
-  // The base's, then its layer onto the controller's preview (see attach); on a preview it was
-  // not on before it starts hidden and disabled.
-  int Init(KTZCursorChanger* cursorChanger, KTZHost* host, QVCoreViewController* controller) override;
   // Puts its layer on a preview (off the one before); null takes it off.
-  void attach(QVCoreViewController* controller);
+  void attach(QVCoreViewController* controller) override;
+  QVCoreViewController* attachedController() const override;
   // Shown and enabled while it is the current tool (the rectangle is drawn only while dragged).
   bool IsEnabled() const override { return fEnabled; }
   bool IsVisible() const override { return fVisible; }

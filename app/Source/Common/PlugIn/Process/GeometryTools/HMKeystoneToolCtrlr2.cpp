@@ -76,15 +76,7 @@ void HMKeystoneToolCtrlr2::stackModelDidChange(QVCoreStackChangeMsg*) {
   redraw();
 }
 
-int HMKeystoneToolCtrlr2::Init(KTZCursorChanger* cursorChanger, KTZHost* host, QVCoreViewController* controller) {
-  const int code = KTZToolCtrlrBase::Init(cursorChanger, host, controller);
-  if (code != 0) return code;
-  if (controller == fController.data()) return 0;
-  attach(controller);
-  SetVisible(false);
-  SetEnabled(false);
-  return 0;
-}
+QVCoreViewController* HMKeystoneToolCtrlr2::attachedController() const { return fController.data(); }
 
 void HMKeystoneToolCtrlr2::attach(QVCoreViewController* controller) {
   if (controller == fController.data()) return;

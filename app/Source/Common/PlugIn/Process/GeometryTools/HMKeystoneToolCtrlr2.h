@@ -7,7 +7,7 @@
 #include <QPointer>
 
 #include "CBaseCore.h"
-#include "KTZToolCtrlrBase.h"
+#include "HMAttachedToolCtrlr.h"
 #include "QVCoreStackListener.h"
 #include "QVCoreTypes.h"
 
@@ -19,7 +19,7 @@ class QVCoreViewController;
 class QVCoreViewOverlayTool;
 class ZarvoButton;
 
-class HMKeystoneToolCtrlr2 : public KTZToolCtrlrBase, public QVCoreStackListener {
+class HMKeystoneToolCtrlr2 : public HMAttachedToolCtrlr, public QVCoreStackListener {
   Q_OBJECT
 
  public:
@@ -34,12 +34,10 @@ class HMKeystoneToolCtrlr2 : public KTZToolCtrlrBase, public QVCoreStackListener
   HMKeystoneToolCtrlr2();
   ~HMKeystoneToolCtrlr2() override;
 
-  // The base's, then its layer and Apply button onto the controller's preview (see attach);
-  // on a preview it was not on before it starts hidden and disabled.
-  int Init(KTZCursorChanger* cursorChanger, KTZHost* host, QVCoreViewController* controller) override;
   // Puts its layer on a preview (off the one before) and its Apply button over the preview's view;
   // null takes them off.
-  void attach(QVCoreViewController* controller);
+  void attach(QVCoreViewController* controller) override;
+  QVCoreViewController* attachedController() const override;
   // The picture's rectangle at 100 % the corners stay in.
   void setImageBounds(const _QVRectF& bounds) { fBounds = bounds; }
   // The stack whose picture at 100 % the corners stay in (one reference held): its bounds now,
