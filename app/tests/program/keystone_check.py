@@ -2,7 +2,8 @@
 #   spread SHOT X Y W H: prints the spacing of the grid's upright lines in a row near the photo's
 #     top over their spacing in a row near its bottom (1: parallel; below 1: converging upwards).
 #     Each row is the one of its neighbourhood that crosses the fewest dark pixels (between the
-#     grid's level lines); a line is a dark run at most 10 pixels wide.
+#     grid's level lines; a row without contrast lies along one and is passed over); a line is a
+#     dark run at most 10 pixels wide.
 import sys
 
 import numpy as np
@@ -27,7 +28,10 @@ def centres(row):
 
 
 def spacing(image, y0, y1):
-    rows = [image[y] for y in range(y0, y1)]
+    # A row along a level line is dark from end to end: it shows no upright line.
+    rows = [image[y] for y in range(y0, y1) if float(image[y].max()) - float(image[y].min()) >= 40]
+    if not rows:
+        return None
     row = min(rows, key=lambda r: int(np.count_nonzero(r < (float(r.max()) + float(r.min())) / 2)))
     c = centres(row)
     if len(c) < 4:
