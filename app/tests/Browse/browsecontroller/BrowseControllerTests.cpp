@@ -933,7 +933,11 @@ TEST_F(BrowseNavigation, TheSyncListenerOnlyWhenSyncCanBeUsed) {
   HMDevivIzuvaraConfig::sharedInstance()->setUsableForTesting(false);
 }
 
-TEST(BrowseLocation, StoredFormRoundTripsAndUnreadableBytesLeaveTheLocationAsItWas) {
+// A stored key names a photo of the catalogue it was written in: the round trip runs with a
+// catalogue open, whose identity no service started or stopped on the side changes meanwhile.
+using BrowseLocation = ServicesTest;
+
+TEST_F(BrowseLocation, StoredFormRoundTripsAndUnreadableBytesLeaveTheLocationAsItWas) {
   auto* location = new BRViewLocation(BRViewLocation::kFolder, QVExploreKey(1, 42), QStringLiteral("/a/b, c"));
   const QByteArray bytes = location->getData();
   auto* read = new BRViewLocation();
