@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "Commands.h"
+#include "HMEditModuleParts.h"
 #include "HMHostConfig.h"
 #include "HmdocSupport.h"
 
@@ -90,6 +91,8 @@ int main(int argc, char** argv) {
   // The edition first: its product names the boxes and its settings store opens for it.
   if (int err = HMHostConfig::sharedInstance()->initialize())
     return hmdoc::Fail(QStringLiteral("cannot set up the edition"), err);
+  // The edit module's parts its controller makes, as the program's start installs them.
+  HMEditModuleParts::install();
   QStringList words = QCoreApplication::arguments();
   words.removeFirst();
   if (words.isEmpty() || words.first() == QStringLiteral("--help") || words.first() == QStringLiteral("-h")) {

@@ -183,7 +183,7 @@ class EditMenusTest : public ::testing::Test {
     ASSERT_EQ(controller->deactivate(false), 0);
     active = false;
   }
-  PCMenuView* view() const { return controller->menuController()->menuView(); }
+  PCMenuView* view() const { return PCMenuController::of(controller.get())->menuView(); }
   QAction* Item(int key) const { return view()->action(key); }
   QMenu* Menu(int key) const { return view()->menu(key); }
 

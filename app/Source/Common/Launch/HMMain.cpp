@@ -12,6 +12,7 @@
 #include "BRPlugin.h"
 #include "PCPlugin.h"
 #include "HMApplication.h"
+#include "HMEditModuleParts.h"
 #include "HMHostConfig.h"
 #include "HMLaunchFailure.h"
 #include "HMLaunchServices.h"
@@ -156,6 +157,7 @@ int HMMain(int argc, char** argv) {
   HMApplication::setFactoryContentLocation();
   MainStep("QVConfig");
   QVConfig::sharedInstance()->initialize(QVQtCF::toQString(config->productKey()));
+  HMEditModuleParts::install();
   BLPlugin::registerBuiltInModule();
 
   int code = editionCode;

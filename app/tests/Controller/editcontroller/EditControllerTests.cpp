@@ -165,7 +165,7 @@ TEST_F(EditControllerTest, ModalStatesMenusAndExport) {
   for (const Case& c : cases) {
     controller->setModal(c.state);
     EXPECT_EQ(controller->menusEnabled(), c.menus) << int(c.state);
-    EXPECT_EQ(controller->menuController()->menuView()->menu(PCMenuView::kEditMenu)->isEnabled(), c.menus)
+    EXPECT_EQ(PCMenuController::of(controller.get())->menuView()->menu(PCMenuView::kEditMenu)->isEnabled(), c.menus)
         << int(c.state);
     EXPECT_EQ(controller->exportButtonVisible(), exportSupported) << int(c.state);
     EXPECT_EQ(controller->exportButtonEnabled(), exportSupported && c.state == kKTZModalNone) << int(c.state);
@@ -191,7 +191,7 @@ TEST_F(EditControllerTest, DeactivationOfTheDocumentAndOfTheVisit) {
   ASSERT_EQ(controller->setupUI(&host), 0);
   ASSERT_EQ(Activate(), 0);
   EXPECT_EQ(docCtrlr->numLayers(), 1) << "a document without layers gets one";
-  PCMenuController* menus = controller->menuController();
+  PCMenuController* menus = PCMenuController::of(controller.get());
   ASSERT_NE(menus, nullptr);
   EXPECT_TRUE(menus->menusAdded());
   EXPECT_TRUE(controller->uiUp());

@@ -20,7 +20,7 @@ class Step : public QUndoCommand {
 
 class EditMenuContext : public EditMenusTest {
  protected:
-  PCNDMenuContext* context() const { return controller->menuController()->ndMenuContext(); }
+  PCNDMenuContext* context() const { return PCMenuController::of(controller.get())->ndMenuContext(); }
   // The state words the context gives the items.
   QMap<int, int> States(bool visible, const QList<int>& items) {
     QList<NDMenuItemStatus> records(items.size());

@@ -96,7 +96,7 @@ class PresetBrowserContext : public EditMenusTest {
                                                                 false, QString()),
               0);
   }
-  PCPresetBrowserContextMenuContext* context() const { return controller->presetBrowserMenuContext(); }
+  IQVPresetBrowserMenuContext* context() const { return controller->presetBrowserMenuContext(); }
   BrowserHost window;
 };
 
@@ -219,7 +219,7 @@ TEST_F(PresetBrowserContext, TheSettingsMenusPresetCommandsActOnTheBrowsersSelec
   StorePreset(QStringLiteral("p1"));
   ActivateInBrowserHost();
   EditPhoto();
-  PCNDMenuContext* nd = controller->menuController()->ndMenuContext();
+  PCNDMenuContext* nd = PCMenuController::of(controller.get())->ndMenuContext();
   ASSERT_NE(nd, nullptr);
   EXPECT_FALSE(nd->exportPresetCallback()) << "exporting one preset is not offered";
   const QList<int> items = {kQVNDMenuItemApplyPreset, kQVNDMenuItemUpdatePreset, kQVNDMenuItemDeletePreset,

@@ -56,14 +56,14 @@ TEST_F(EditMenusTest, BuiltOnceAndHandedOverOncePerVisitInTheBarsOrder) {
   EXPECT_EQ(Titles(first),
             QStringList({"File", "Edit", "Layer", "Mask", "Photo", "Settings", "View", "Window", "Help"}));
   // A second hand-over while the menus are in the bar changes nothing.
-  EXPECT_EQ(controller->menuController()->addMenus(), 0);
+  EXPECT_EQ(PCMenuController::of(controller.get())->addMenus(), 0);
   EXPECT_EQ(host.added.size(), first.size());
   Deactivate();
   EXPECT_EQ(host.removed, first);
   host.added.clear();
   Activate();
   EXPECT_EQ(host.added, first) << "the second visit hands the same menus over";
-  EXPECT_EQ(controller->menuController()->buildCount(), 1);
+  EXPECT_EQ(PCMenuController::of(controller.get())->buildCount(), 1);
   ASSERT_NE(controller->getMaskMenu(), nullptr);
   EXPECT_EQ(controller->getMaskMenu(), Menu(PCMenuView::kMaskMenu));
 }

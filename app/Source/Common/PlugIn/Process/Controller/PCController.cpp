@@ -9,7 +9,9 @@
 #include "HMPluginMgr.h"
 #include "HMSettings.h"
 #include "HMUtils.h"
+#include "IPCEditMenus.h"
 #include "IQVPlugin.h"
+#include "IQVPresetBrowserMenuContext.h"
 #include "JXPersona.h"
 #include "KTZDoc.h"
 #include "KTZHost.h"
@@ -19,9 +21,7 @@
 #include "PCEditDocsLog.h"
 #include "PCEmitter.h"
 #include "PCMaskClipboard.h"
-#include "PCMenuController.h"
 #include "PCPhotoshopPluginMgr.h"
-#include "PCPresetBrowserContextMenuContext.h"
 #include "PCPresetPreview.h"
 #include "PCStackCtrlr.h"
 #include "PCStackDocCtrlr.h"
@@ -145,7 +145,7 @@ void PCController::addPersona(PCPersona* persona) {
 }
 
 int PCController::startup() {
-  if (!fMenuController) fMenuController = new PCMenuController(this);
+  if (!fMenuController) fMenuController = IPCEditMenus::make(this);
   return 0;
 }
 

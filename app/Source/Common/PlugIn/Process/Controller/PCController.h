@@ -47,9 +47,9 @@ class KTZPresetBrowser;
 class KTZRunInfo;
 class KTZUndoStack;
 class PCBackupMgr;
-class PCMenuController;
+class IPCEditMenus;
+class IQVPresetBrowserMenuContext;
 class PCPersona;
-class PCPresetBrowserContextMenuContext;
 class PCPresetPreview;
 class PCPhotoshopPlugin;
 class PCStackCmdBundleCrop;
@@ -385,7 +385,7 @@ class PCController : public IQVModuleCtrlr,
   // A preset hook that does nothing.
   void beginPresetPreview() {}
   // The preset browser's context menu, from activation to deactivation (null otherwise).
-  PCPresetBrowserContextMenuContext* presetBrowserMenuContext() const { return fPresetBrowserMenuContext; }
+  IQVPresetBrowserMenuContext* presetBrowserMenuContext() const { return fPresetBrowserMenuContext; }
 
   // ---- the filters browser ----
   // Points the left panel's filters browser at every filter category, or at one (a newly
@@ -416,7 +416,8 @@ class PCController : public IQVModuleCtrlr,
   // Shows or hides the layers section; shown, it is unfolded too.
   void setLayersPaneVisible(bool visible);
   PCToolController* pcToolController() const { return fToolController; }
-  PCMenuController* menuController() const { return fMenuController; }
+  // The module's menu bar, made at start-up (null before, and without a maker).
+  IPCEditMenus* editMenus() const { return fMenuController; }
   PCStackDocCtrlr* pcDocCtrlr() const { return fDocCtrlr; }
   PCStackCtrlr* pcStackCtrlr() const { return fStackCtrlr; }
   QVCoreStackLayer* targetLayer() const;
@@ -1002,8 +1003,8 @@ class PCController : public IQVModuleCtrlr,
   PCToolController* fToolController = nullptr;                             // owned
   PCView* fView = nullptr;                                                 // one reference
   PCEmitter* fEmitter = nullptr;                                           // one reference
-  PCMenuController* fMenuController = nullptr;                             // one reference
-  PCPresetBrowserContextMenuContext* fPresetBrowserMenuContext = nullptr;  // one reference
+  IPCEditMenus* fMenuController = nullptr;                                 // one reference
+  IQVPresetBrowserMenuContext* fPresetBrowserMenuContext = nullptr;        // one reference
   KTZHost* fHost = nullptr;
   KTZDoc* fDoc = nullptr;
   int fRunMode = 1;

@@ -4,15 +4,15 @@
 
 #include "HMConstants.h"
 #include "HMSettings.h"
+#include "IPCEditMenus.h"
 #include "IQVPlugin.h"
+#include "IQVPresetBrowserMenuContext.h"
 #include "KTZHost.h"
 #include "KTZPresetBrowser.h"
 #include "KTZRunInfo.h"
 #include "KTZUndoStack.h"
 #include "PCEditDocsLog.h"
-#include "PCMenuController.h"
 #include "PCPersona.h"
-#include "PCPresetBrowserContextMenuContext.h"
 #include "PCStackCtrlr.h"
 #include "PCStackDocCtrlr.h"
 #include "PCToolController.h"
@@ -82,9 +82,8 @@ int PCController::activate(KTZHost* host, KTZRunInfo& run, KTZDoc* doc, bool dis
     }
     if (!fPresetBrowserMenuContext) {
       auto* facade = dynamic_cast<ZarvoPresetBrowserFacade*>(host ? host->presetBrowser() : nullptr);
-      fPresetBrowserMenuContext =
-          new PCPresetBrowserContextMenuContext(this, facade ? facade->browser() : nullptr,
-                                                [this](QUndoCommand* command) { fUndoStack.pushCommand(command); });
+      fPresetBrowserMenuContext = fMenuController->makePresetBrowserContext(
+          facade ? facade->browser() : nullptr, [this](QUndoCommand* command) { fUndoStack.pushCommand(command); });
     }
   }
   // 13-16.

@@ -9,10 +9,9 @@
 #include "HMHostConfig.h"
 #include "HMSettings.h"
 #include "HMUtils.h"
+#include "IPCEditMenus.h"
 #include "KTZHost.h"
 #include "PCController.h"
-#include "PCMenuController.h"
-#include "PCMenuView.h"
 #include "PCStackCtrlr.h"
 #include "PCStackDocCtrlr.h"
 #include "QVCoreImage.h"
@@ -79,8 +78,7 @@ QPointF CanvasToLayer(const QVCoreStackLayer* layer, QSize mask, QPointF canvas,
 }  // namespace
 
 QMenu* PCController::getMaskMenu() {
-  PCMenuView* menus = fMenuController ? fMenuController->menuView() : nullptr;
-  return menus ? menus->getMaskMenu() : nullptr;
+  return fMenuController ? fMenuController->getMaskMenu() : nullptr;
 }
 
 bool PCController::canMaskLayer() const {

@@ -1,11 +1,21 @@
 // The edit menus' controller: the view's life and the hand-over of its menus, once each way.
 #include "PCMenuController.h"
 
+#include "PCController.h"
 #include "PCMenuView.h"
 #include "PCNDMenuContext.h"
+#include "PCPresetBrowserContextMenuContext.h"
 
 PCMenuController::PCMenuController(PCController* controller)
     : fController(controller), fContext(new PCNDMenuContext(this)), fView(new PCMenuView(this, controller)) {}
+
+void PCMenuController::registerMaker() {
+  IPCEditMenus::setMaker([](PCController* controller) -> IPCEditMenus* { return new PCMenuController(controller); });
+}
+
+PCMenuController* PCMenuController::of(const PCController* controller) {
+  return controller ? dynamic_cast<PCMenuController*>(controller->editMenus()) : nullptr;
+}
 
 PCMenuController::~PCMenuController() {
   destroyMenus();
@@ -47,3 +57,8 @@ QMenu* PCMenuController::getMaskMenu() const { return fView->getMaskMenu(); }
 void PCMenuController::validateEditMenu() { fView->validateEditMenu(); }
 
 void PCMenuController::setMenusEnabled(bool enabled) { fView->setEnabled(enabled); }
+
+IQVPresetBrowserMenuContext* PCMenuController::makePresetBrowserContext(ZarvoPresetBrowser* browser,
+                                                                        PushUndo pushUndo) {
+  return new PCPresetBrowserContextMenuContext(fController, browser, std::move(pushUndo));
+}

@@ -1,30 +1,35 @@
-// The edit module's menus' controller: made once by the edit controller, it builds the menu view
-// on the first activation, hands its menus to the window at each activation and takes them back.
+// The edit module's menus' controller: made once for the edit controller (its menu bar), it builds
+// the menu view on the first activation, hands its menus to the window at each activation and takes
+// them back.
 #pragma once
 
 #include <QObject>
 
-#include "CBaseCore.h"
+#include "IPCEditMenus.h"
 
 class PCController;
 class PCMenuView;
 class PCNDMenuContext;
 class QMenu;
 
-class PCMenuController : public QObject, public CBaseCore {
+class PCMenuController : public QObject, public IPCEditMenus {
   Q_OBJECT
 
  public:
   explicit PCMenuController(PCController* controller);
-  // Builds the menus the first time; later calls change nothing.
-  virtual void initializeMenus();
-  virtual void destroyMenus();
-  // The menus to the window and back; 0.
-  virtual int addMenus();
-  virtual int removeMenus();
-  virtual QMenu* getMaskMenu() const;
+  // Makes the edit controllers' menu bars from now on (the program's start, the tests' hook).
+  static void registerMaker();
+  // The menu bar of controller, null without one.
+  static PCMenuController* of(const PCController* controller);
+
+  void initializeMenus() override;
+  void destroyMenus() override;
+  int addMenus() override;
+  int removeMenus() override;
+  QMenu* getMaskMenu() const override;
+  void setMenusEnabled(bool enabled) override;
+  IQVPresetBrowserMenuContext* makePresetBrowserContext(ZarvoPresetBrowser* browser, PushUndo pushUndo) override;
   virtual void validateEditMenu();
-  virtual void setMenusEnabled(bool enabled);
   // The context the shared Settings menu asks (owned, lives as long as this).
   virtual PCNDMenuContext* ndMenuContext() const { return fContext; }
 
