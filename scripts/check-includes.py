@@ -97,8 +97,6 @@ ALLOWED_UPWARD = {
     'Documents -> PlugIn/Process/Tools',  # up, 1
     'PlugIn/Browse -> PlugIn/Process/Controller',  # sideways, 1
     'PlugIn/FoldersPane2 -> PlugIn/DevivIzuvara',  # up, 1
-    'PlugIn/Process/Controller -> PlugIn/Process/EditView',  # sideways, 6
-    'PlugIn/Process/Controller -> PlugIn/Process/Personas',  # sideways, 19
     'PlugIn/Process/EditDocs -> PlugIn/Process/Tools',  # up, 1
     'PlugIn/Process/Tools -> PlugIn/Process/Controller',  # up, 7
 }

@@ -2,5 +2,11 @@
 #include "HMEditModuleParts.h"
 
 #include "PCMenuController.h"
+#include "PCPersonas.h"
+#include "PCView.h"
 
-void HMEditModuleParts::install() { PCMenuController::registerMaker(); }
+void HMEditModuleParts::install() {
+  PCMenuController::registerMaker();
+  PCPersonas::registerMaker();
+  PCView::registerMaker();
+}

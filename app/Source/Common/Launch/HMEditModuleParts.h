@@ -1,5 +1,5 @@
-// The edit module's parts that its controller makes through the makers it declares (its menu
-// bar): installed once by the program's start and by the test binaries' hook, before any module.
+// The edit module's parts that its controller makes through the makers it declares (its view, its
+// menu bar, its personas): installed once by the program's start and by the test binaries' hook.
 #pragma once
 
 namespace HMEditModuleParts {

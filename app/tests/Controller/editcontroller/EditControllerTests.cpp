@@ -82,7 +82,7 @@ TEST_F(EditControllerTest, PersonasAndTheirPersonalities) {
   ASSERT_EQ(info.personalities.size(), 2);
   EXPECT_LT(info.personalities[0].personalityID, info.personalities[1].personalityID);
   EXPECT_EQ(info.personalities[0].personalityID, Develop());
-  EXPECT_EQ(controller->pcView()->subViewCount(), 2);
+  EXPECT_EQ(PCView::of(controller.get())->subViewCount(), 2);
   // An id that names no persona ends the set-up; the personas made stay.
   EXPECT_EQ(controller->setupPersonas({HMConstants::kQVKTZPluginIDLocalAdjustments, "no.such.persona"}), 1026);
   EXPECT_EQ(controller->personas().size(), 3u);
@@ -121,7 +121,7 @@ TEST_F(EditControllerTest, ModuleBarOrder) {
 TEST_F(EditControllerTest, PersonalitySwitch) {
   ASSERT_EQ(controller->setupPersonas({Develop(), Effects()}), 0);
   ASSERT_EQ(Activate(), 0);
-  PCView* view = controller->pcView();
+  PCView* view = PCView::of(controller.get());
   PCPersona* develop = controller->personaWithID(Develop());
   PCPersona* effects = controller->personaWithID(Effects());
   ASSERT_EQ(controller->currentPersonalityID(), Develop());
@@ -198,7 +198,7 @@ TEST_F(EditControllerTest, DeactivationOfTheDocumentAndOfTheVisit) {
   EXPECT_EQ(controller->pcToolController()->activateCount, 1);
 
   // The document only: the panels go, the menus and the persona stay.
-  PCSubView* developView = controller->pcView()->subViewWithPeronalityID(Develop());
+  PCSubView* developView = PCView::of(controller.get())->subViewWithPeronalityID(Develop());
   ASSERT_NE(developView, nullptr);
   EXPECT_TRUE(developView->panelsShown());
   EXPECT_EQ(developView->paneController()->panesCount(), 4);

@@ -80,7 +80,7 @@ class PreviewControls : public ::testing::Test {
     doc->setCanvasRect100(_QVRectF{0, 0, 6000, 4000});
     run.personalityID = HMConstants::kQVKTZPluginIDDevelop;
     ASSERT_EQ(edit->activate(&host, run, nullptr, true, doc.get(), false), 0);
-    view = edit->pcView();
+    view = PCView::of(edit.get());
     ASSERT_NE(view, nullptr);
   }
   void TearDown() override {

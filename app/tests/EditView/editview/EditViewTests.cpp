@@ -87,7 +87,7 @@ class EditViewTest : public ::testing::Test {
     active = true;
     return controller->activate(&host, run, nullptr, true, docCtrlr.get(), false);
   }
-  PCView* View() { return controller->pcView(); }
+  PCView* View() { return PCView::of(controller.get()); }
   KTZUndoStack stack;
   PanelHost host;
   KTZRunInfo run;

@@ -64,7 +64,7 @@ class LayersView : public ::testing::Test {
     controller->deactivate(false);
     controller->cleanup(true);
   }
-  PCViewLayers* Layers() { return controller->pcView()->layersView(); }
+  PCViewLayers* Layers() { return PCView::of(controller.get())->layersView(); }
   // The document grows to count layers, each a copy of the first.
   void LayersUpTo(int count) {
     while (doc->numLayers() < count) {

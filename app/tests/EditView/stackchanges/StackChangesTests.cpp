@@ -512,7 +512,7 @@ TEST_F(StackChanges, MovingABundleAndChoosingAPath) {
   QVCoreStackBundle* first = effects->bundleAtIndex(0);
   // The effects column shows the two filters in the group's order.
   ASSERT_EQ(controller->switchPersonality(HMConstants::kQVKTZPluginIDDovraEffects, false), 0);
-  PCSubView* effectsView = controller->pcView()->subViewWithPeronalityID(HMConstants::kQVKTZPluginIDDovraEffects);
+  PCSubView* effectsView = PCView::of(controller.get())->subViewWithPeronalityID(HMConstants::kQVKTZPluginIDDovraEffects);
   ASSERT_NE(effectsView, nullptr);
   QVCoreStackPaneCtrlr* column = effectsView->paneController();
   const QStringList shown = column->paneTitles();

@@ -653,8 +653,8 @@ TEST_F(EditMenusTest, TheLayersEntriesFoldShowAndHideTheLayersSection) {
   ASSERT_EQ(controller->setupUI(&host), 0);
   Activate();
   ASSERT_TRUE(HMHostConfig::sharedInstance()->supportsLayerMenu());
-  ASSERT_NE(controller->pcView(), nullptr);
-  ASSERT_NE(controller->pcView()->layersView(), nullptr);
+  ASSERT_NE(PCView::of(controller.get()), nullptr);
+  ASSERT_NE(PCView::of(controller.get())->layersView(), nullptr);
   EXPECT_EQ(Item(PCMenuView::kWindowLayers)->shortcut(), QVKeySequence::kTogglePane2());
   const struct {
     const char* name;
@@ -669,8 +669,8 @@ TEST_F(EditMenusTest, TheLayersEntriesFoldShowAndHideTheLayersSection) {
       {"Show Layers shows a hidden one unfolded", false, false, PCMenuView::kWindowShowLayers, true, true},
   };
   for (const auto& c : cases) {
-    controller->pcView()->setLayersPaneVisible(c.visible);
-    controller->pcView()->setLayersPaneExpanded(c.expanded);
+    PCView::of(controller.get())->setLayersPaneVisible(c.visible);
+    PCView::of(controller.get())->setLayersPaneExpanded(c.expanded);
     Open(Menu(PCMenuView::kWindowMenu));
     EXPECT_EQ(Item(PCMenuView::kWindowShowLayers)->isChecked(), c.visible) << c.name;
     Item(c.key)->trigger();

@@ -124,7 +124,7 @@ class EffectsSubViewTest : public EffectsPersonaTest {
     run.personalityID = HMConstants::kQVKTZPluginIDDovraEffects;
     ASSERT_EQ(controller->activate(&host, run, nullptr, false, doc.get(), false), 0);
     view = dynamic_cast<TWSubView*>(
-        controller->pcView()->subViewWithPeronalityID(HMConstants::kQVKTZPluginIDDovraEffects));
+        PCView::of(controller.get())->subViewWithPeronalityID(HMConstants::kQVKTZPluginIDDovraEffects));
     ASSERT_NE(view, nullptr);
     ASSERT_EQ(view->initialize(&overall, &panes, controller.get()), 0);
     view->destroyPanels();

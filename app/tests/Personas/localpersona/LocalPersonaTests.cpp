@@ -57,7 +57,7 @@ class LocalSubViewTest : public ::testing::Test {
     run.personalityID = HMConstants::kQVKTZPluginIDLocalAdjustments;
     ASSERT_EQ(controller->activate(&host, run, nullptr, false, doc.get(), false), 0);
     view = dynamic_cast<LASubView*>(
-        controller->pcView()->subViewWithPeronalityID(HMConstants::kQVKTZPluginIDLocalAdjustments));
+        PCView::of(controller.get())->subViewWithPeronalityID(HMConstants::kQVKTZPluginIDLocalAdjustments));
     ASSERT_NE(view, nullptr) << "the local persona has its own sub-view";
     ASSERT_EQ(view->initialize(&overall, &panes, controller.get()), 0);
     view->destroyPanels();
@@ -167,7 +167,7 @@ class LocalAddPopupTest : public ::testing::Test {
     ASSERT_EQ(controller->insertLayerFiles(-1, {path}), 0);
     ASSERT_TRUE(doc->targetLayer() && doc->targetLayer()->stackCtrlr() == controller->pcStackCtrlr());
     view = dynamic_cast<LASubView*>(
-        controller->pcView()->subViewWithPeronalityID(HMConstants::kQVKTZPluginIDLocalAdjustments));
+        PCView::of(controller.get())->subViewWithPeronalityID(HMConstants::kQVKTZPluginIDLocalAdjustments));
     ASSERT_NE(view, nullptr);
     first = undo.count();
     ASSERT_EQ(view->initialize(&overall, &panes, controller.get()), 0);

@@ -34,7 +34,7 @@ class NoiseReductionTest : public ::testing::Test {
     KTZRunInfo run;
     run.personalityID = HMConstants::kQVKTZPluginIDStelvo;
     ASSERT_EQ(controller->activate(&host, run, nullptr, false, doc.get(), false), 0);
-    view = dynamic_cast<XKSubView*>(controller->pcView()->subViewWithPeronalityID(HMConstants::kQVKTZPluginIDStelvo));
+    view = dynamic_cast<XKSubView*>(PCView::of(controller.get())->subViewWithPeronalityID(HMConstants::kQVKTZPluginIDStelvo));
     ASSERT_NE(view, nullptr);
     ASSERT_EQ(view->initialize(&overall, &panes, controller.get()), 0);
     view->destroyPanels();

@@ -140,7 +140,7 @@ TEST_F(PersonasTest, DevelopSubViewGroupsAndItsPanesMadeOnce) {
   run.personalityID = HMConstants::kQVKTZPluginIDDevelop;
   // The view's columns, as its tab would hold them.
   ZarvoPanes overall, panes;
-  PCSubView* develop = controller->pcView()->subViewWithPeronalityID(HMConstants::kQVKTZPluginIDDevelop);
+  PCSubView* develop = PCView::of(controller.get())->subViewWithPeronalityID(HMConstants::kQVKTZPluginIDDevelop);
   ASSERT_NE(develop, nullptr);
   ASSERT_EQ(controller->activate(&host, run, nullptr, false, doc.get(), false), 0);
   ASSERT_EQ(develop->initialize(&overall, &panes, controller.get()), 0);

@@ -76,7 +76,7 @@ class PortraitTest : public ::testing::Test {
     run.personalityID = HMConstants::kQVKTZPluginIDDovraPortrait;
     ASSERT_EQ(controller->activate(&host, run, nullptr, false, doc.get(), false), 0);
     view = dynamic_cast<WYSubView*>(
-        controller->pcView()->subViewWithPeronalityID(HMConstants::kQVKTZPluginIDDovraPortrait));
+        PCView::of(controller.get())->subViewWithPeronalityID(HMConstants::kQVKTZPluginIDDovraPortrait));
     ASSERT_NE(view, nullptr);
     ASSERT_EQ(view->initialize(&overall, &panes, controller.get()), 0);
     view->destroyPanels();

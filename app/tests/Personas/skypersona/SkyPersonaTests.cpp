@@ -46,7 +46,7 @@ class SkyPersonaTest : public ::testing::Test {
     KTZRunInfo run;
     run.personalityID = HMConstants::kQVKTZPluginIDZandrel;
     ASSERT_EQ(controller->activate(&host, run, nullptr, false, doc.get(), false), 0);
-    view = dynamic_cast<JXSubView*>(controller->pcView()->subViewWithPeronalityID(HMConstants::kQVKTZPluginIDZandrel));
+    view = dynamic_cast<JXSubView*>(PCView::of(controller.get())->subViewWithPeronalityID(HMConstants::kQVKTZPluginIDZandrel));
     ASSERT_NE(view, nullptr);
     ASSERT_EQ(view->initialize(&overall, &panes, controller.get()), 0);
     view->destroyPanels();

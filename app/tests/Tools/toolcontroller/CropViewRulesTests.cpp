@@ -60,7 +60,7 @@ TEST(CropViewRules, ThePanesWaitWhileTheCropIsCurrentWhateverTheModalStateSays) 
   edit.start(QStringLiteral("Base"));
   if (::testing::Test::HasFatalFailure()) return;
   PCToolController* tools = edit.controller->pcToolController();
-  PCView* view = edit.controller->pcView();
+  PCView* view = PCView::of(edit.controller.get());
   ASSERT_NE(view, nullptr);
   ASSERT_EQ(edit.controller->setupUI(&edit.host), 0);
   QWidget* container = view->container();

@@ -84,7 +84,7 @@ TEST(ToolEnableSlots, ANewTargetTellsTheMaskToolsWhetherThereIsSomethingToMask) 
   layeropssupport::EditOverOneLayer edit;
   edit.start(QStringLiteral("Base"));
   if (::testing::Test::HasFatalFailure()) return;
-  PCView* view = edit.controller->pcView();
+  PCView* view = PCView::of(edit.controller.get());
   ASSERT_NE(view, nullptr);
   PCEmitter* hub = edit.controller->emitter();
   QSignalSpy brush(hub, &PCEmitter::enableMaskBrushTool);

@@ -204,7 +204,7 @@ int main(int argc, char** argv) {
     host.controller.setDataProvider(doc.get());
     host.window.show();
     host.window.activateWindow();
-    PCView* view = controller->pcView();
+    PCView* view = PCView::of(controller.get());
     // The persona is chosen as a person does: a click on its tab.
     if (!noiseReduction) ClickTab(view, tabs.value(persona));
     QCoreApplication::processEvents();

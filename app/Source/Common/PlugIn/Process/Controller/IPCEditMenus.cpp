@@ -3,16 +3,16 @@
 
 namespace {
 
-IPCEditMenus::Maker& TheMaker() {
+IPCEditMenus::Maker& MenusMaker() {
   static IPCEditMenus::Maker maker;
   return maker;
 }
 
 }  // namespace
 
-void IPCEditMenus::setMaker(Maker maker) { TheMaker() = std::move(maker); }
+void IPCEditMenus::setMaker(Maker maker) { MenusMaker() = std::move(maker); }
 
 IPCEditMenus* IPCEditMenus::make(PCController* controller) {
-  const Maker& maker = TheMaker();
+  const Maker& maker = MenusMaker();
   return maker ? maker(controller) : nullptr;
 }

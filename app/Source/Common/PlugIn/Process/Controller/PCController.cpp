@@ -3,16 +3,15 @@
 
 #include <QKeyEvent>
 
-#include "DPPersona.h"
 #include "HMConstants.h"
 #include "HMHostConfig.h"
 #include "HMPluginMgr.h"
 #include "HMSettings.h"
 #include "HMUtils.h"
 #include "IPCEditMenus.h"
+#include "IPCEditView.h"
 #include "IQVPlugin.h"
 #include "IQVPresetBrowserMenuContext.h"
-#include "JXPersona.h"
 #include "KTZDoc.h"
 #include "KTZHost.h"
 #include "KTZPluginInfo.h"
@@ -22,28 +21,24 @@
 #include "PCEmitter.h"
 #include "PCMaskClipboard.h"
 #include "PCPhotoshopPluginMgr.h"
+#include "PCPersona.h"
 #include "PCPresetPreview.h"
 #include "PCStackCtrlr.h"
 #include "PCStackDocCtrlr.h"
 #include "PCSubView.h"
 #include "PCToolController.h"
-#include "PCView.h"
-#include "PendingPersonas.h"
 #include "QVCoreStackCmdBundleChange.h"
 #include "QVCoreStackBundle.h"
 #include "QVCoreStackLayer.h"
 #include "QVCoreView.h"
 #include "QVCoreViewController.h"
 #include "PCUndoCmdLayerTransform.h"
-#include "TWPersona.h"
-#include "WYPersona.h"
-#include "XKPersona.h"
 #include "ZarvoToolButton.h"
 
 PCController::PCController(KTZUndoStack& undoStack)
     : fUndoStack(undoStack),
       fToolController(new PCToolController()),
-      fView(new PCView(HMConstants::kQVKTZPluginIDDevelop)),
+      fView(IPCEditView::make(HMConstants::kQVKTZPluginIDDevelop)),
       fEmitter(new PCEmitter(nullptr)) {
   QObject::connect(fEmitter, &PCEmitter::cropApply, fEmitter,
                    [this](const QVCoreStackCropInfo& crop, bool fill) { applyCrop(crop, fill); });
@@ -104,19 +99,7 @@ PCController::~PCController() {
 
 int PCController::setupPersonas(const QList<QString>& personalityIDs) {
   for (const QString& id : personalityIDs) {
-    PCPersona* persona = nullptr;
-    if (id == HMConstants::kQVKTZPluginIDDevelop)
-      persona = new DPPersona();
-    else if (id == HMConstants::kQVKTZPluginIDDovraEffects)
-      persona = new TWPersona();
-    else if (id == HMConstants::kQVKTZPluginIDDovraPortrait)
-      persona = new WYPersona();
-    else if (id == HMConstants::kQVKTZPluginIDLocalAdjustments)
-      persona = new LAPersona();
-    else if (id == HMConstants::kQVKTZPluginIDStelvo)
-      persona = new XKPersona();
-    else if (id == HMConstants::kQVKTZPluginIDZandrel)
-      persona = new JXPersona();
+    PCPersona* persona = PCPersona::make(id);
     if (!persona) return 1026;
     persona->setView(fView);
     persona->setController(this);

@@ -48,6 +48,7 @@ class KTZRunInfo;
 class KTZUndoStack;
 class PCBackupMgr;
 class IPCEditMenus;
+class IPCEditView;
 class IQVPresetBrowserMenuContext;
 class PCPersona;
 class PCPresetPreview;
@@ -60,7 +61,6 @@ class QVCoreStackCmdBundleChange;
 class PCStackCtrlr;
 class PCStackDocCtrlr;
 class PCToolController;
-class PCView;
 class QKeyEvent;
 class QVCoreStackLayer;
 class QUndoCommand;
@@ -407,7 +407,8 @@ class PCController : public IQVModuleCtrlr,
   PCPersona* personaWithID(const QString& personalityID) const;
   const std::map<QString, PCPersona*>& personas() const { return fPersonas; }
   QString currentPersonalityID() const { return fPersonalityID; }
-  PCView* pcView() const { return fView; }
+  // The module's view, made with the controller.
+  IPCEditView* editView() const { return fView; }
   // ---- the layers pane (Window menu) ----
   // Folds or unfolds the layers section; a hidden section is shown (unfolded) instead.
   void toggleLayersPaneSlot();
@@ -1001,7 +1002,7 @@ class PCController : public IQVModuleCtrlr,
   IQVPlugin* fPlugin = nullptr;
   QString fLastProxySourceFolder;                                          // where "Open Photos" starts, for this run
   PCToolController* fToolController = nullptr;                             // owned
-  PCView* fView = nullptr;                                                 // one reference
+  IPCEditView* fView = nullptr;                                            // one reference
   PCEmitter* fEmitter = nullptr;                                           // one reference
   IPCEditMenus* fMenuController = nullptr;                                 // one reference
   IQVPresetBrowserMenuContext* fPresetBrowserMenuContext = nullptr;        // one reference

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "HMHostConfig.h"
+#include "IPCEditView.h"
 #include "KTZHost.h"
 #include "KTZUndoStack.h"
 #include "PCController.h"
@@ -18,7 +19,6 @@
 #include "PCStackDocCtrlr.h"
 #include "PCToolController.h"
 #include "PCUndoCmdMergeLayers.h"
-#include "PCView.h"
 #include "QVCoreStackChangeMsg.h"
 #include "QVCoreStackDocBuilder.h"
 #include "QVCoreStackLayer.h"

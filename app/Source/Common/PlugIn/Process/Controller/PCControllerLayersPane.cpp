@@ -1,7 +1,8 @@
 // The edit controller's layers pane commands: the Window menu folds, unfolds, shows and hides the
 // edit view's layers section.
 #include "PCController.h"
-#include "PCView.h"
+
+#include "IPCEditView.h"
 
 void PCController::toggleLayersPaneSlot() {
   if (!fView) return;

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 
+#include "IPCEditView.h"
 #include "IQVPlugin.h"
 #include "KTZHost.h"
 #include "KTZUndoStack.h"
@@ -19,7 +20,6 @@
 #include "PCStackCtrlr.h"
 #include "PCStackDocCtrlr.h"
 #include "PCToolController.h"
-#include "PCView.h"
 #include "QVCoreStackBundle.h"
 #include "QVCoreStackBundleColorTone.h"
 #include "QVCoreStackChangeMsg.h"

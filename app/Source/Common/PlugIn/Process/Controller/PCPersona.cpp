@@ -1,4 +1,4 @@
-// The persona base: identity queries, the tool groups handed back, the preset-tab base.
+// The persona base: its maker, identity queries, the tool groups handed back, the preset-tab base.
 #include "PCPersona.h"
 
 #include <QCoreApplication>
@@ -6,6 +6,22 @@
 #include "HMConstants.h"
 #include "HMHostConfig.h"
 #include "KTZHost.h"
+
+namespace {
+
+PCPersona::Maker& PersonaMaker() {
+  static PCPersona::Maker maker;
+  return maker;
+}
+
+}  // namespace
+
+void PCPersona::setMaker(Maker maker) { PersonaMaker() = std::move(maker); }
+
+PCPersona* PCPersona::make(const QString& personalityID) {
+  const Maker& maker = PersonaMaker();
+  return maker ? maker(personalityID) : nullptr;
+}
 
 PCPersona::PCPersona(const QString& personalityID) : fPersonalityID(personalityID) {}
 

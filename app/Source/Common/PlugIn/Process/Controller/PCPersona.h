@@ -1,10 +1,12 @@
 // One personality of the edit module as the controller sees it: its identity and module-bar
-// entry, its reset, its preset tabs, the tool groups it lent the host and its activation hooks.
+// entry, its reset, its preset tabs, the tool groups it lent the host and its activation hooks;
+// the personas themselves are made by their folder's maker, set at start-up.
 #pragma once
 
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <utility>
 
 #include "CBaseCore.h"
@@ -21,6 +23,13 @@ class ZarvoToolOptionsBar;
 
 class PCPersona : public CBaseCore {
  public:
+  using Maker = std::function<PCPersona*(const QString& personalityID)>;
+  // Who makes the persona of a personality id, with a reference (null for an id it does not
+  // know): the personas' folder, at start-up (the program's start and the test binaries' hook).
+  // Without a maker no persona is made.
+  static void setMaker(Maker maker);
+  static PCPersona* make(const QString& personalityID);
+
   explicit PCPersona(const QString& personalityID);
 
   // A new sub-view, one reference for the caller.

@@ -55,6 +55,14 @@ QList<PCView::TabRow> PCView::Tabs() {
   };
 }
 
+void PCView::registerMaker() {
+  IPCEditView::setMaker([](const QString& personalityID) -> IPCEditView* { return new PCView(personalityID); });
+}
+
+PCView* PCView::of(const PCController* controller) {
+  return controller ? dynamic_cast<PCView*>(controller->editView()) : nullptr;
+}
+
 PCView::PCView(const QString& personalityID) : fPersonalityID(personalityID) {}
 
 PCView::~PCView() {

@@ -14,7 +14,7 @@
 #include <map>
 
 #include "IPCThumbnailView.h"
-#include "IQVModuleView.h"
+#include "IPCEditView.h"
 #include "KTZHostTypes.h"
 #include "KTZOverallSettingsPane.h"
 #include "ZarvoTabbedWidget.h"
@@ -34,7 +34,7 @@ class QVCoreViewController;
 class QKeyEvent;
 class QTimer;
 
-class PCView : public IQVModuleView, public IPCThumbnailView {
+class PCView : public IPCEditView, public IPCThumbnailView {
   Q_OBJECT
 
  public:
@@ -47,56 +47,60 @@ class PCView : public IQVModuleView, public IPCThumbnailView {
 
   explicit PCView(const QString& personalityID);
   ~PCView() override;
+  // Makes the edit controllers' views from now on (the program's start, the tests' hook).
+  static void registerMaker();
+  // The view of controller, null without one.
+  static PCView* of(const PCController* controller);
 
   QWidget* mainWindow() const override;
   // Files the sub-view under its personality id, with a reference: 0; 1026 for none.
-  int addSubView(PCSubView* subView);
+  int addSubView(PCSubView* subView) override;
   int subViewCount() const { return int(fSubViews.size()); }
   // Builds the widget tree in the host's right panel. 0.
-  int setupUI(KTZHost* host);
+  int setupUI(KTZHost* host) override;
   int setupUIStack(QWidget* holder);
-  int initialize(PCController* controller, QObject* parent);
-  int activate(const QString& personalityID);
-  int deactivate();
-  void cleanup(bool final);
+  int initialize(PCController* controller, QObject* parent) override;
+  int activate(const QString& personalityID) override;
+  int deactivate() override;
+  void cleanup(bool final) override;
   // 1016 for an id without a sub-view (nothing changes); else the tab follows. 0.
-  int switchPersonality(const QString& personalityID);
+  int switchPersonality(const QString& personalityID) override;
   void setPersonalityView(const QString& personalityID);
-  int reload(bool rebuild);
+  int reload(bool rebuild) override;
   PCSubView* currentSubView() const;
-  PCSubView* subViewWithPeronalityID(const QString& personalityID) const;
+  PCSubView* subViewWithPeronalityID(const QString& personalityID) const override;
   KTZOverallSettingsPane overallSettingsPaneID() const;
   QString personalityID() const { return fPersonalityID; }
 
   // ---- the pane sets (every sub-view's at once) ----
-  int createPanels();
-  int showPanels(KTZHost* host);
-  void hidePanels(KTZHost* host);
-  void destroyPanels();
-  int stackChanged(PCStackCtrlr* stack);
+  int createPanels() override;
+  int showPanels(KTZHost* host) override;
+  void hidePanels(KTZHost* host) override;
+  void destroyPanels() override;
+  int stackChanged(PCStackCtrlr* stack) override;
   // Bundles entered, left, changed or moved: the columns that show their groups follow; a
   // settings archive loaded whole (undo of a reset, a preset) rebinds every column.
-  void stackModelDidChange(QVCoreStackChangeMsg* message);
+  void stackModelDidChange(QVCoreStackChangeMsg* message) override;
   // The pane of the new target bundle becomes the current one and is scrolled to; the hub tells
   // the mask tools whether they can work on it.
-  void didChangeTargetBundle(QVCoreStackBundle* bundle);
+  void didChangeTargetBundle(QVCoreStackBundle* bundle) override;
   // The mask tools have something to mask: the layer (no bundle targeted) or a bundle other than
   // the effects' empty placeholder; in an edition without layers, only once it has an effect.
   static bool maskToolsCanWork(QVCoreStackBundle* bundle, QVCoreStackCtrlr* stack);
   // The document's layers or target layer changed: the layers section follows.
-  void layersDidChange();
+  void layersDidChange() override;
   PCViewLayers* layersView() const;
   // The layers section shown, and unfolded under its header (false without one).
-  bool layersPaneVisible() const;
-  bool layersPaneExpanded() const;
-  void setLayersPaneVisible(bool visible);
-  void setLayersPaneExpanded(bool expanded);
-  void setModal(KTZModalState state);
+  bool layersPaneVisible() const override;
+  bool layersPaneExpanded() const override;
+  void setLayersPaneVisible(bool visible) override;
+  void setLayersPaneExpanded(bool expanded) override;
+  void setModal(KTZModalState state) override;
   // The tabs, columns and layers section take input only while the tool in use allows it (the
   // crop tool does not) and nothing modal holds the edit.
   void setPanesEnabled(bool enabled);
   bool panesEnabled() const { return fPanesEnabled; }
-  void setSoloMode(bool solo);
+  void setSoloMode(bool solo) override;
 
   // ---- what tests and the demo read ----
   ZarvoTabbedWidget* tabStrip() const { return fTabs; }
@@ -132,10 +136,10 @@ class PCView : public IQVModuleView, public IPCThumbnailView {
   void selectPortraitTab() override;
   // The first search for the photo's faces: once the document is loaded, while the Portrait tab
   // is selected and its column holds no pane.
-  void initializeFacesIfNecessary();
+  void initializeFacesIfNecessary() override;
   // The first sky replacement of the photo, once it is loaded and while the sky tab is shown
   // with an empty column.
-  void initializeSkyIfNecessary();
+  void initializeSkyIfNecessary() override;
   void setPreviewEnabled(bool enabled, bool showOverlay) override;
   void onDocLoaded() override {}
   // Developer views: the module's undo stack (none while an override stack is in force) and the
