@@ -98,7 +98,6 @@ ALLOWED_UPWARD = {
     'PlugIn/Browse -> PlugIn/Process/Controller',  # sideways, 1
     'PlugIn/FoldersPane2 -> PlugIn/DevivIzuvara',  # up, 1
     'PlugIn/Process/EditDocs -> PlugIn/Process/Tools',  # up, 1
-    'PlugIn/Process/Tools -> PlugIn/Process/Controller',  # up, 7
 }
 
 

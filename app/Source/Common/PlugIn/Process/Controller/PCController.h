@@ -25,6 +25,7 @@
 #include <map>
 #include <memory>
 
+#include "IPCMaskEditing.h"
 #include "IQVModuleCtrlr.h"
 #include "IQVPresetBrowserListener.h"
 #include "IUserSnapshotCtrlr.h"
@@ -73,7 +74,8 @@ struct KTZPluginInfo;
 class PCController : public IQVModuleCtrlr,
                      public QVCoreStackListener,
                      public IUserSnapshotCtrlr,
-                     public IQVPresetBrowserListener {
+                     public IQVPresetBrowserListener,
+                     public IPCMaskEditing {
   Q_OBJECT
 
  public:
@@ -266,7 +268,7 @@ class PCController : public IQVModuleCtrlr,
   std::shared_ptr<const QVAIQuickMask> targetQuickMaskHeld(int& outErr);
   // The same for the tools that pick segments over the begun picture: null, the picture ended and
   // 1026 (or the build's code) when the photo has no segments.
-  std::shared_ptr<const QVAIQuickMask> targetSegmentsHeld(int& outErr);
+  std::shared_ptr<const QVAIQuickMask> targetSegmentsHeld(int& outErr) override;
   // Built again from the current pixels; a layer that masks by its categories has its change
   // messages and the view's document stopped meanwhile and renders once.
   int rebuildTargetQuickMask(QVAIQuickMask*& outMask) override;
@@ -300,42 +302,42 @@ class PCController : public IQVModuleCtrlr,
   // mask keeps pixels: begun, the picture the strokes are drawn over made (the layer's render,
   // its crop's frame, at most 1024 on the long side) and the stroke overlay shown; 0; 1026
   // without such a bundle or pixels; the render's code.
-  int beginQuickMaskStrokes();
+  int beginQuickMaskStrokes() override;
   bool quickMaskStrokesRunning() const { return fQuickStrokes != nullptr; }
-  QSize quickMaskPictureSize() const;
+  QSize quickMaskPictureSize() const override;
   // A canvas point at 100 % in the picture's pixels; outScale: picture pixels per canvas pixel.
-  QPointF quickMaskPictureOfCanvas(QPointF canvas, double& outScale) const;
+  QPointF quickMaskPictureOfCanvas(QPointF canvas, double& outScale) const override;
   // The marks (Grayscale8 of the picture's size: 255 keep, 0 drop, 128 none) and the mask made
   // so far (null: none) shown over the preview: the mask's part green, the drop marks red.
-  void showQuickMaskStrokes(const QImage& marks, const QImage& mask);
+  void showQuickMaskStrokes(const QImage& marks, const QImage& mask) override;
   // The mask refined from the marks by a graph cut over the picture on a worker behind
   // "Building AI Mask": 0 and the mask; 1005 without both keep and drop marks; 1026 when not
   // begun or without the OpenCV module.
-  int refineQuickMaskStrokes(const QImage& marks, QImage& outMask);
+  int refineQuickMaskStrokes(const QImage& marks, QImage& outMask) override;
   // The mask (the picture's size; its edge softened when refineEdge) as the target bundle's mask
   // pixels in one "Quick Mask" step, then ended. 0; 1026 when not begun; the change's code.
-  int installQuickMaskStrokes(const QImage& mask, bool refineEdge);
+  int installQuickMaskStrokes(const QImage& mask, bool refineEdge) override;
   // The same as a step of another text (the AI quick mask's picked segments).
-  int installQuickMaskStrokes(const QImage& mask, bool refineEdge, const QString& text);
+  int installQuickMaskStrokes(const QImage& mask, bool refineEdge, const QString& text) override;
   // Ended without a change: the overlay taken away.
-  void endQuickMaskStrokes();
+  void endQuickMaskStrokes() override;
   // The same picture and overlay for super select, over the target layer whatever its target
   // bundle (the mask it makes goes to a new adjustment): 0; 1026 without a layer with pixels.
-  int beginSuperSelectPicture();
+  int beginSuperSelectPicture() override;
   // The liquify tools' mesh over the preview, on or off (the view renders again).
-  void setShowLiquifyMesh(bool on);
-  bool showLiquifyMesh() const;
+  void setShowLiquifyMesh(bool on) override;
+  bool showLiquifyMesh() const override;
   // (PCControllerSuperSelect.cpp) The mask (the picture's size) as the mask of a new local
   // adjustment of the target layer, inserted as one "Super Select" step and made the target;
   // the picture ended. 0; 1026 when not begun; the model's code.
-  int addSuperSelectAdjustment(const QImage& mask);
+  int addSuperSelectAdjustment(const QImage& mask) override;
   // The feather of the target bundle's mask; -1 without a target bundle holding a mask.
-  int targetMaskFeather() const;
+  int targetMaskFeather() const override;
   // The target bundle's mask feathered to value while a control moves (final false, the view
   // renders it) and as it settles (final true): one "Mask Feather N" step per gesture, whose undo
   // gives back the feather before it; none when it ends where it began. 0; 1026 without a target
   // bundle holding a mask.
-  int featherTargetMask(int value, bool final);
+  int featherTargetMask(int value, bool final) override;
 
   // ---- the preset browser (its listener) ----
   // A preset applied from the browser as one undo step: inserted as new effects for hints 1 and
@@ -421,7 +423,7 @@ class PCController : public IQVModuleCtrlr,
   IPCEditMenus* editMenus() const { return fMenuController; }
   PCStackDocCtrlr* pcDocCtrlr() const { return fDocCtrlr; }
   PCStackCtrlr* pcStackCtrlr() const { return fStackCtrlr; }
-  QVCoreStackLayer* targetLayer() const;
+  QVCoreStackLayer* targetLayer() const override;
   QVCoreViewControllerNav* coreViewControllerNav();
   KTZModalState modal() const { return fModalState; }
   bool uiUp() const { return fUIUp; }
@@ -694,43 +696,43 @@ class PCController : public IQVModuleCtrlr,
   // after the one-time layered-photo notice (0; 1026 without a target layer that can be masked,
   // 1007 when the notice is declined), the mask shown as it goes, ended as one "Mask Brush" undo
   // step when it changed anything (a stroke that changed nothing leaves no step).
-  int beginMaskStroke(QPointF canvas, const QVCoreStackMaskStroke::Brush& brush);
+  int beginMaskStroke(QPointF canvas, const QVCoreStackMaskStroke::Brush& brush) override;
   // (PCControllerMaskBugs.cpp) The target bundle's mask bugs (a bundle whose mask keeps pixels,
   // as maskPixelsBundle): none without one.
-  std::vector<QVPreviewBugModelHolder> targetMaskBugs() const;
+  std::vector<QVPreviewBugModelHolder> targetMaskBugs() const override;
   // The photo as oriented at 100 % that the bugs are placed over; empty without such a bundle.
-  QSize maskBugPhoto() const;
+  QSize maskBugPhoto() const override;
   // A canvas point at 100 % as a place on that photo (0..1 across and down), and back; false
   // without such a bundle or where the render shows no part of the photo.
-  bool maskBugPlaceOfCanvas(QPointF canvas, QPointF& place) const;
-  bool canvasOfMaskBugPlace(QPointF place, QPointF& canvas) const;
+  bool maskBugPlaceOfCanvas(QPointF canvas, QPointF& place) const override;
+  bool canvasOfMaskBugPlace(QPointF place, QPointF& canvas) const override;
   // An edit of the bugs: begun (0; 1026 without such a bundle), shown as it goes (each call the
   // bugs as they are now), ended as one undo step of the text when it changed them (none when
   // it did not), or given up (the bugs before put back, no step). setTargetMaskBugs is the three
   // at once.
-  int beginMaskBugEdit();
-  int showMaskBugs(const std::vector<QVPreviewBugModelHolder>& bugs);
-  void endMaskBugEdit(const QString& text);
-  void cancelMaskBugEdit();
-  bool maskBugEditRunning() const { return fMaskBugCommand != nullptr; }
-  int setTargetMaskBugs(const std::vector<QVPreviewBugModelHolder>& bugs, const QString& text);
+  int beginMaskBugEdit() override;
+  int showMaskBugs(const std::vector<QVPreviewBugModelHolder>& bugs) override;
+  void endMaskBugEdit(const QString& text) override;
+  void cancelMaskBugEdit() override;
+  bool maskBugEditRunning() const override { return fMaskBugCommand != nullptr; }
+  int setTargetMaskBugs(const std::vector<QVPreviewBugModelHolder>& bugs, const QString& text) override;
   // (PCControllerMaskLines.cpp) The target bundle's line shapes (placed like the bugs, on the
   // photo maskBugPhoto gives): none without such a bundle; replaced as one undo step of the text
   // (0; 1026 without such a bundle; no step when nothing changed).
-  std::vector<QVLineMaskShape> targetMaskLines() const;
-  int setTargetMaskLines(const std::vector<QVLineMaskShape>& shapes, const QString& text);
+  std::vector<QVLineMaskShape> targetMaskLines() const override;
+  int setTargetMaskLines(const std::vector<QVLineMaskShape>& shapes, const QString& text) override;
   // The colour range of the bugs' mask: shown for a bundle of the effects, the local adjustments
   // or a layer's own settings; its colour (sRGB 0..255), whether it is in force, its tolerance.
   // False without such a bundle.
-  bool maskBugColorRangeOffered() const;
-  bool targetMaskColorRange(QColor& colour, bool& inForce, int& tolerance) const;
+  bool maskBugColorRangeOffered() const override;
+  bool targetMaskColorRange(QColor& colour, bool& inForce, int& tolerance) const override;
   // Within a bug edit: the colour range set as it goes (in force or not, the colour's red,
   // green and blue kept when none is given).
-  int showMaskColorRange(bool inForce, const QColor* colour, int tolerance);
+  int showMaskColorRange(bool inForce, const QColor* colour, int tolerance) override;
   // The stroke's next point. A smart brush on a bundle's mask without a guide is guided by the
   // photo's render; sizeScale and opacityScale (a pen's pressure, 0..1) scale the dabs up to a point.
-  void continueMaskStroke(QPointF canvas, float sizeScale = 1.0f, float opacityScale = 1.0f);
-  void endMaskStroke();
+  void continueMaskStroke(QPointF canvas, float sizeScale = 1.0f, float opacityScale = 1.0f) override;
+  void endMaskStroke() override;
   bool maskStrokeRunning() const { return fMaskStroke != nullptr; }
   // (PCControllerBundleMasks.cpp) The target bundle when its mask keeps painted pixels (a local
   // adjustment): the brush, invert, reset, copy and paste then work on that mask, not the layer's.
@@ -743,7 +745,7 @@ class PCController : public IQVModuleCtrlr,
   // The target bundle's painted mask chiselled or blurred as a whole by the brush (its kind,
   // amount and modes) as one undo step with the text. 0 (no step for a mask not painted yet or one
   // the brush does not change); 1026 without such a bundle; 1003 when it cannot be worked on.
-  int setTargetBundleMaskEdge(const QVCoreStackMaskStroke::Brush& brush, const QString& text);
+  int setTargetBundleMaskEdge(const QVCoreStackMaskStroke::Brush& brush, const QString& text) override;
   // The luminosity of the target bundle's layer as rendered, laid over the photo as oriented, as
   // its mask's pixels in one "Luminosity Mask" step.
   void createBundleLuminosityMask();
@@ -755,51 +757,34 @@ class PCController : public IQVModuleCtrlr,
   // 0..1, and for heal and clone the canvas point the path's first point takes its pixels from
   // (none: one picked as for a blemish). 0; 1026 without a target layer with pixels or for one
   // turned or scaled on the canvas; 1005 for a path wholly off the photo; the model's code.
-  struct RetouchBrush {
-    float radius = 20.0f;
-    float feather = 0.5f;
-    float opacity = 1.0f;
-    // A heal's (0 heal, 1 stamp, 2 copy, 3 move). A copy or a move takes the painted area as its
-    // source and puts the heal beside it, where the source would have been (or at the Alt-click).
-    int healMode = 0;
-    // An erase's fill: 0 the older inpainting (Navier-Stokes), 1 Telea's.
-    int inpaintType = 1;
-  };
   int applyRetouchStroke(const QString& kind, const QVector<QPointF>& path, const RetouchBrush& brush,
-                         const QPointF* source);
+                         const QPointF* source) override;
   // A liquify stroke being drawn, shown on the screen's previews as it goes (no step; the stroke
   // applied takes its place); an empty path takes it away. 0; 1026 and 1005 as above.
-  int showLiquifyStrokeUnderWay(const QString& kind, const QVector<QPointF>& path, const RetouchBrush& brush);
+  int showLiquifyStrokeUnderWay(const QString& kind, const QVector<QPointF>& path, const RetouchBrush& brush) override;
   // The target layer's liquify strokes in stack order: where each was begun on the canvas at
   // 100 % (NaN where the canvas shows no such place).
-  QVector<QPointF> liquifyStrokeStarts() const;
+  QVector<QPointF> liquifyStrokeStarts() const override;
   // The index-th liquify stroke taken out ("Delete"), or moved by a canvas offset ("Move"), as one
   // step. 0; 1026 without such a stroke; 1005 for an offset the photo does not take.
-  int deleteLiquifyStroke(int index);
-  int moveLiquifyStroke(int index, QPointF by);
+  int deleteLiquifyStroke(int index) override;
+  int moveLiquifyStroke(int index, QPointF by) override;
   // The index-th liquify stroke's size (across, canvas pixels at 100 %) or pressure (percent) set
   // as one "Size N" or "Pressure N" step (none when it has that value). 0; 1026 without such a
   // stroke or for a value below 1.
-  int setLiquifyStrokeBrush(int index, bool size, int value);
-  // A heal stroke of the target layer's retouch group where the canvas shows it: where its path's
-  // first point and its source lie (canvas pixels at 100 %), and its radius there.
-  struct HealOnCanvas {
-    QVRef<QVCoreStackBundle> bundle;
-    QPointF destination, source;
-    double radius = 0.0;
-  };
-  // Every such heal, in the group's order (an undone one has left it; one the canvas does not
-  // show is left out); last: the index of the heal applyRetouchStroke made last, -1 when it is not
-  // among them.
-  QVector<HealOnCanvas> heals(int* last = nullptr) const;
+  int setLiquifyStrokeBrush(int index, bool size, int value) override;
+  // Every heal of the target layer's retouch group the canvas shows (HealOnCanvas), in the
+  // group's order (an undone one has left it; one the canvas does not show is left out); last:
+  // the index of the heal applyRetouchStroke made last, -1 when it is not among them.
+  QVector<HealOnCanvas> heals(int* last = nullptr) const override;
   // A heal of the group moved as one "Healing Stroke Change" step ("Healing Stamp Change" for a
   // stamp): its first point to the canvas point destination (the rest of its path along), its
   // source to the canvas point source. 0 (no step when neither moved); 1026 without such a heal
   // in the group; 1005 for a point off the photo.
-  int moveHeal(QVCoreStackBundle* heal, QPointF destination, QPointF source);
+  int moveHeal(QVCoreStackBundle* heal, QPointF destination, QPointF source) override;
   // A heal of the group taken out as one step (its undo puts it back). 0; 1026 without such a
   // heal in the group.
-  int deleteHeal(QVCoreStackBundle* heal);
+  int deleteHeal(QVCoreStackBundle* heal) override;
   // Tests: the files "Add Layers" chooses (empty shows the file dialog).
   std::function<QStringList()> askLayerFiles;
   // The dialog "Add Layers" shows without askLayerFiles: the files chosen over parent, opened at

@@ -10,7 +10,7 @@
 #include "HMSettings.h"
 #include "HMUtils.h"
 #include "IQVModuleCtrlr.h"
-#include "PCController.h"
+#include "IPCMaskEditing.h"
 #include "QVAIQuickMask.h"
 #include "QVCoreViewController.h"
 
@@ -28,10 +28,10 @@ HMAIQuickMaskToolCtrlr2::~HMAIQuickMaskToolCtrlr2() {
   if (fRunning) finish(false);
 }
 
-PCController* HMAIQuickMaskToolCtrlr2::editController() const { return dynamic_cast<PCController*>(fController); }
+IPCMaskEditing* HMAIQuickMaskToolCtrlr2::editController() const { return dynamic_cast<IPCMaskEditing*>(fController); }
 
 int HMAIQuickMaskToolCtrlr2::start() {
-  PCController* controller = editController();
+  IPCMaskEditing* controller = editController();
   fPicked.clear();
   fSegments.reset();
   fRunning = false;
@@ -51,7 +51,7 @@ int HMAIQuickMaskToolCtrlr2::start() {
 }
 
 void HMAIQuickMaskToolCtrlr2::finish(bool install) {
-  PCController* controller = editController();
+  IPCMaskEditing* controller = editController();
   if (!fRunning) {
     notify();
     return;
@@ -73,7 +73,7 @@ void HMAIQuickMaskToolCtrlr2::finish(bool install) {
 }
 
 bool HMAIQuickMaskToolCtrlr2::mousePress(QPointF view, Qt::KeyboardModifiers modifiers) {
-  PCController* controller = editController();
+  IPCMaskEditing* controller = editController();
   if (!fRunning || !fView || !controller) return false;
   double scale = 1.0;
   const QPointF at = controller->quickMaskPictureOfCanvas(fView->localToWorld100(view), scale);
@@ -83,7 +83,7 @@ bool HMAIQuickMaskToolCtrlr2::mousePress(QPointF view, Qt::KeyboardModifiers mod
 }
 
 bool HMAIQuickMaskToolCtrlr2::pickAt(QPoint picture, bool add) {
-  PCController* controller = editController();
+  IPCMaskEditing* controller = editController();
   if (!fRunning || !fSegments || !controller) return false;
   const QSize size = controller->quickMaskPictureSize();
   // The picture and the segmentation are made from the same render; their sizes may still differ.
@@ -136,7 +136,7 @@ void HMAIQuickMaskToolCtrlr2::setAdding(bool adding) {
 }
 
 void HMAIQuickMaskToolCtrlr2::show() {
-  PCController* controller = editController();
+  IPCMaskEditing* controller = editController();
   if (!fRunning || !controller) return;
   const QSize size = controller->quickMaskPictureSize();
   QImage marks(size, QImage::Format_Grayscale8);

@@ -14,7 +14,7 @@
 #include "HMToolCtrlr2.h"
 
 class IQVModuleCtrlr;
-class PCController;
+class IPCMaskEditing;
 class QVAIQuickMask;
 class QVCoreViewController;
 
@@ -63,7 +63,7 @@ class HMAIQuickMaskToolCtrlr2 : public HMToolCtrlr2 {
   std::function<void()> finished;
 
  private:
-  PCController* editController() const;
+  IPCMaskEditing* editController() const;
   void show();
   void notify();
 

@@ -6,7 +6,8 @@
 #include <algorithm>
 
 #include "HMSettings.h"
-#include "PCController.h"
+#include "IPCMaskEditing.h"
+#include "IQVModuleCtrlr.h"
 #include "QVLog.h"
 
 HMBlurBrushToolCtrlr2::HMBlurBrushToolCtrlr2() { setObjectName(QStringLiteral("Blur Brush Tool")); }
@@ -47,7 +48,7 @@ QVCoreStackMaskStroke::Brush HMBlurBrushToolCtrlr2::strokeBrush(const Dab& dab) 
 }
 
 int HMBlurBrushToolCtrlr2::blurEntireMask() {
-  PCController* controller = editController();
+  IPCMaskEditing* controller = editController();
   if (!controller) {
     QV_LOG_EVENT(-1);
     return -1;

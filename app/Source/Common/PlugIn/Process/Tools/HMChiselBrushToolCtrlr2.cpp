@@ -6,7 +6,8 @@
 #include <algorithm>
 
 #include "HMSettings.h"
-#include "PCController.h"
+#include "IPCMaskEditing.h"
+#include "IQVModuleCtrlr.h"
 #include "QVLog.h"
 
 HMChiselBrushToolCtrlr2::HMChiselBrushToolCtrlr2() { setObjectName(QStringLiteral("Chisel Brush Tool")); }
@@ -39,7 +40,7 @@ QVCoreStackMaskStroke::Brush HMChiselBrushToolCtrlr2::strokeBrush(const Dab& dab
 }
 
 int HMChiselBrushToolCtrlr2::chiselEntireMask() {
-  PCController* controller = editController();
+  IPCMaskEditing* controller = editController();
   if (!controller) {
     QV_LOG_EVENT(-1);
     return -1;

@@ -11,9 +11,9 @@
 
 #include "HMMaskPlaceMap.h"
 #include "HMUtils.h"
+#include "IPCMaskEditing.h"
 #include "IQVModuleCtrlr.h"
 #include "KTZCursorChanger.h"
-#include "PCController.h"
 #include "QVCoreView.h"
 #include "QVCoreViewController.h"
 #include "QVCoreViewOverlayTool.h"
@@ -44,7 +44,7 @@ HMLineMaskToolCtrlr::~HMLineMaskToolCtrlr() {
   if (fView && fLayer) fView->removeToolLayer(fLayer.get());
 }
 
-PCController* HMLineMaskToolCtrlr::editController() const { return dynamic_cast<PCController*>(fController); }
+IPCMaskEditing* HMLineMaskToolCtrlr::editController() const { return dynamic_cast<IPCMaskEditing*>(fController); }
 
 void HMLineMaskToolCtrlr::attachToView(QVCoreViewController* view) {
   if (view == fView) return;
@@ -89,7 +89,7 @@ int HMLineMaskToolCtrlr::sideAt(QPointF view) const {
 }
 
 bool HMLineMaskToolCtrlr::mousePress(QPointF view) {
-  PCController* controller = editController();
+  IPCMaskEditing* controller = editController();
   if (!controller || !fView || controller->maskBugPhoto().isEmpty()) return false;
   const int hit = pointAt(fShape, view);
   if (hit >= 0) {
@@ -155,7 +155,7 @@ bool HMLineMaskToolCtrlr::mouseRelease(QPointF view) {
 void HMLineMaskToolCtrlr::UpdateCursor() {
   KTZCursorChanger* cursors = cursorChanger();
   if (!cursors) return;
-  const PCController* controller = editController();
+  const IPCMaskEditing* controller = editController();
   bool onPoint = fDragging || pointAt(fShape, fPointer) >= 0;
   if (!onPoint && fShape.points.empty() && fEditing < 0 && controller)
     for (const QVLineMaskShape& shape : controller->targetMaskLines())
@@ -201,7 +201,7 @@ void HMLineMaskToolCtrlr::clearShape() {
 }
 
 void HMLineMaskToolCtrlr::done() {
-  PCController* controller = editController();
+  IPCMaskEditing* controller = editController();
   if (controller && fShape.usable()) {
     std::vector<QVLineMaskShape> shapes = controller->targetMaskLines();
     if (fEditing >= 0 && fEditing < int(shapes.size()))
@@ -262,7 +262,7 @@ void HMLineMaskToolCtrlr::repaint() const {
 }
 
 void HMLineMaskToolCtrlr::draw(QPainter& painter) const {
-  PCController* controller = editController();
+  IPCMaskEditing* controller = editController();
   if (!controller || !fLayer->visible()) return;
   const QSize photo = controller->maskBugPhoto();
   if (photo.isEmpty()) return;

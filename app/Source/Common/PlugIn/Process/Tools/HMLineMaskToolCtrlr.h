@@ -14,7 +14,7 @@
 #include "QVLineMaskShape.h"
 
 class IQVModuleCtrlr;
-class PCController;
+class IPCMaskEditing;
 class QPainter;
 class QVCoreViewController;
 class QVCoreViewOverlayTool;
@@ -70,7 +70,7 @@ class HMLineMaskToolCtrlr : public HMToolCtrlr2 {
   QVCoreViewOverlayTool* overlay() const { return fLayer.get(); }
 
  private:
-  PCController* editController() const;
+  IPCMaskEditing* editController() const;
   bool viewToPlace(QPointF view, QPointF& place) const;
   bool placeToView(QPointF place, QPointF& view) const;
   int pointAt(const QVLineMaskShape& shape, QPointF view) const;

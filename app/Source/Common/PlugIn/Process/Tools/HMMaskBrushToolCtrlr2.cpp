@@ -9,7 +9,7 @@
 #include "HMBrushTipReader.h"
 #include "HMUtils.h"
 #include "IQVModuleCtrlr.h"
-#include "PCController.h"
+#include "IPCMaskEditing.h"
 #include "QVCoreStackMaskStroke.h"
 #include "QVCoreViewController.h"
 
@@ -20,7 +20,7 @@ HMMaskBrushToolCtrlr2::HMMaskBrushToolCtrlr2() {
 
 HMMaskBrushToolCtrlr2::~HMMaskBrushToolCtrlr2() = default;
 
-PCController* HMMaskBrushToolCtrlr2::editController() const { return dynamic_cast<PCController*>(fController); }
+IPCMaskEditing* HMMaskBrushToolCtrlr2::editController() const { return dynamic_cast<IPCMaskEditing*>(fController); }
 
 HMMaskBrushToolCtrlr2::Dab HMMaskBrushToolCtrlr2::dabAt(QPointF viewPoint, Qt::KeyboardModifiers modifiers) const {
   const StrokeElement element = createStroke(viewPoint, modifiers);
@@ -56,7 +56,7 @@ QImage HMMaskBrushToolCtrlr2::tip() const {
 
 void HMMaskBrushToolCtrlr2::handleMouseDown(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
-  PCController* controller = editController();
+  IPCMaskEditing* controller = editController();
   const QVCoreViewController* view = viewController();
   if (!controller || !view || view->photoSize().isEmpty()) return;
   const Dab dab = dabAt(event->position(), event->modifiers());
@@ -78,19 +78,19 @@ void HMMaskBrushToolCtrlr2::handleMouseDown(QMouseEvent* event) {
 }
 
 void HMMaskBrushToolCtrlr2::handleMouseMove(QMouseEvent* event) {
-  PCController* controller = editController();
+  IPCMaskEditing* controller = editController();
   if (!fStroking || !controller) return;
   continueTo(controller, createStroke(event->position(), event->modifiers()));
 }
 
 void HMMaskBrushToolCtrlr2::handleMouseUp(QMouseEvent* event) {
-  PCController* controller = editController();
+  IPCMaskEditing* controller = editController();
   if (!fStroking || !controller) return;
   continueTo(controller, createStroke(event->position(), event->modifiers()));
   endStroke();
 }
 
-void HMMaskBrushToolCtrlr2::continueTo(PCController* controller, const StrokeElement& element) {
+void HMMaskBrushToolCtrlr2::continueTo(IPCMaskEditing* controller, const StrokeElement& element) {
   // A pen's pressure has changed the size and opacity since the press: the dabs scaled by it.
   const float size = fStrokeRadius > 0.0f ? element.outerRadius / fStrokeRadius : 1.0f;
   const float opacity = fStrokeOpacity > 0.0f ? element.opacity / fStrokeOpacity : 1.0f;
@@ -100,5 +100,5 @@ void HMMaskBrushToolCtrlr2::continueTo(PCController* controller, const StrokeEle
 void HMMaskBrushToolCtrlr2::endStroke() {
   if (!fStroking) return;
   fStroking = false;
-  if (PCController* controller = editController()) controller->endMaskStroke();
+  if (IPCMaskEditing* controller = editController()) controller->endMaskStroke();
 }

@@ -9,7 +9,7 @@
 #include "QVCoreStackMaskStroke.h"
 
 class IQVModuleCtrlr;
-class PCController;
+class IPCMaskEditing;
 
 class HMMaskBrushToolCtrlr2 : public HMBrushToolCtrlr2 {
   Q_OBJECT
@@ -58,11 +58,11 @@ class HMMaskBrushToolCtrlr2 : public HMBrushToolCtrlr2 {
   QImage tip() const;
 
  protected:
-  PCController* editController() const;
+  IPCMaskEditing* editController() const;
   void updateBrushImage() override { fTipStale = true; }
 
  private:
-  void continueTo(PCController* controller, const StrokeElement& element);
+  void continueTo(IPCMaskEditing* controller, const StrokeElement& element);
 
   IQVModuleCtrlr* fController = nullptr;
   bool fStroking = false;

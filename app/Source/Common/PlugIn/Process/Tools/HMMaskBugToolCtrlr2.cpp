@@ -15,7 +15,7 @@
 #include "HMMaskPlaceMap.h"
 #include "HMUtils.h"
 #include "IQVModuleCtrlr.h"
-#include "PCController.h"
+#include "IPCMaskEditing.h"
 #include "QVCoreView.h"
 #include "QVCoreViewController.h"
 #include "QVCoreViewOverlayTool.h"
@@ -65,7 +65,7 @@ HMMaskBugToolCtrlr2::~HMMaskBugToolCtrlr2() {
   if (fView && fLayer) fView->removeToolLayer(fLayer.get());
 }
 
-PCController* HMMaskBugToolCtrlr2::editController() const { return dynamic_cast<PCController*>(fController); }
+IPCMaskEditing* HMMaskBugToolCtrlr2::editController() const { return dynamic_cast<IPCMaskEditing*>(fController); }
 
 void HMMaskBugToolCtrlr2::attachToView(QVCoreViewController* view) {
   if (view == fView) return;
@@ -92,7 +92,7 @@ bool HMMaskBugToolCtrlr2::placeToView(QPointF place, QPointF& view) const {
 
 HMMaskBugToolCtrlr2::Marks HMMaskBugToolCtrlr2::marksOf(QVPreviewBugModelRef bug) const {
   Marks marks;
-  PCController* controller = editController();
+  IPCMaskEditing* controller = editController();
   const QSize photo = controller ? controller->maskBugPhoto() : QSize();
   if (!bug || photo.isEmpty()) return marks;
   const _QVPointF c = QVPreviewBugModelGetBugCenterRI(bug);
@@ -119,7 +119,7 @@ HMMaskBugToolCtrlr2::Marks HMMaskBugToolCtrlr2::marksOf(QVPreviewBugModelRef bug
 }
 
 HMMaskBugToolCtrlr2::Hit HMMaskBugToolCtrlr2::hitTest(QPointF view, int* which) const {
-  PCController* controller = editController();
+  IPCMaskEditing* controller = editController();
   if (!controller) return Hit::kNone;
   const std::vector<QVPreviewBugModelHolder> bugs = controller->targetMaskBugs();
   // The selected bug's handles first, then every bug's centre.
@@ -148,7 +148,7 @@ HMMaskBugToolCtrlr2::Hit HMMaskBugToolCtrlr2::hitTest(QPointF view, int* which) 
 }
 
 bool HMMaskBugToolCtrlr2::mousePress(QPointF view, Qt::KeyboardModifiers) {
-  PCController* controller = editController();
+  IPCMaskEditing* controller = editController();
   if (!controller || !fView) return false;
   if (controller->maskBugPhoto().isEmpty()) return false;
   int which = -1;
@@ -187,7 +187,7 @@ bool HMMaskBugToolCtrlr2::mousePress(QPointF view, Qt::KeyboardModifiers) {
 }
 
 bool HMMaskBugToolCtrlr2::mouseMove(QPointF view, Qt::KeyboardModifiers modifiers) {
-  PCController* controller = editController();
+  IPCMaskEditing* controller = editController();
   if (fDrag == Hit::kNone || !controller || fSelected < 0 || fSelected >= int(fDragBugs.size())) return false;
   QVPreviewBugModelRef bug = fDragBugs[size_t(fSelected)].get();
   const QSize photo = controller->maskBugPhoto();
@@ -247,7 +247,7 @@ bool HMMaskBugToolCtrlr2::mouseRelease(QPointF) {
 void HMMaskBugToolCtrlr2::endDrag() {
   if (fDrag == Hit::kNone) return;
   fDrag = Hit::kNone;
-  PCController* controller = editController();
+  IPCMaskEditing* controller = editController();
   for (const QVPreviewBugModelHolder& bug : fDragBugs) QVPreviewBugModelSetConstraintBitfield(bug.get(), 0);
   if (controller && controller->maskBugEditRunning()) {
     if (fDragMoved) controller->showMaskBugs(fDragBugs);
@@ -269,11 +269,11 @@ void HMMaskBugToolCtrlr2::targetChanged() {
   if (fDrag != Hit::kNone) {
     fDrag = Hit::kNone;
     fDragBugs.clear();
-    if (PCController* controller = editController()) controller->cancelMaskBugEdit();
+    if (IPCMaskEditing* controller = editController()) controller->cancelMaskBugEdit();
   }
   if (fRangeEditOpen || fBarEditOpen) {
     fRangeEditOpen = fBarEditOpen = false;
-    if (PCController* controller = editController()) controller->cancelMaskBugEdit();
+    if (IPCMaskEditing* controller = editController()) controller->cancelMaskBugEdit();
   }
   fSelected = -1;
   repaint();
@@ -288,18 +288,18 @@ bool HMMaskBugToolCtrlr2::keyPress(int key) {
 }
 
 void HMMaskBugToolCtrlr2::commit(const std::vector<QVPreviewBugModelHolder>& bugs, const QString& text) {
-  if (PCController* controller = editController()) controller->setTargetMaskBugs(bugs, text);
+  if (IPCMaskEditing* controller = editController()) controller->setTargetMaskBugs(bugs, text);
   repaint();
   notify();
 }
 
 int HMMaskBugToolCtrlr2::bugCount() const {
-  PCController* controller = editController();
+  IPCMaskEditing* controller = editController();
   return controller ? int(controller->targetMaskBugs().size()) : 0;
 }
 
 QVPreviewBugModelHolder HMMaskBugToolCtrlr2::currentBug() const {
-  PCController* controller = editController();
+  IPCMaskEditing* controller = editController();
   const std::vector<QVPreviewBugModelHolder> bugs =
       controller ? controller->targetMaskBugs() : std::vector<QVPreviewBugModelHolder>();
   if (fSelected >= 0 && fSelected < int(bugs.size())) return bugs[size_t(fSelected)];
@@ -318,7 +318,7 @@ QVPreviewBugShape HMMaskBugToolCtrlr2::shape() const { return QVPreviewBugModelG
 namespace {
 // The bugs with the selected one edited by change; the template when none is selected.
 template <class Change>
-bool EditCurrent(PCController* controller, int selected, QVPreviewBugModelHolder& templ,
+bool EditCurrent(IPCMaskEditing* controller, int selected, QVPreviewBugModelHolder& templ,
                  std::vector<QVPreviewBugModelHolder>& out, Change change) {
   const std::vector<QVPreviewBugModelHolder> bugs =
       controller ? controller->targetMaskBugs() : std::vector<QVPreviewBugModelHolder>();
@@ -353,7 +353,7 @@ void HMMaskBugToolCtrlr2::setPreset(int preset) {
 
 void HMMaskBugToolCtrlr2::barEdit(const std::vector<QVPreviewBugModelHolder>& bugs, const QString& text,
                                   bool settled) {
-  PCController* controller = editController();
+  IPCMaskEditing* controller = editController();
   if (!controller) return;
   // A slider's drag: begun at its first step, shown as it goes, one step when it settles.
   if (!settled) {
@@ -416,7 +416,7 @@ void HMMaskBugToolCtrlr2::invertBug() {
 }
 
 void HMMaskBugToolCtrlr2::addBugAtCentre() {
-  PCController* controller = editController();
+  IPCMaskEditing* controller = editController();
   if (!controller || controller->maskBugPhoto().isEmpty()) return;
   std::vector<QVPreviewBugModelHolder> bugs = controller->targetMaskBugs();
   if (int(bugs.size()) >= kMaximumMaskBugsAllowed) {
@@ -431,7 +431,7 @@ void HMMaskBugToolCtrlr2::addBugAtCentre() {
 }
 
 void HMMaskBugToolCtrlr2::deleteSelectedBug() {
-  PCController* controller = editController();
+  IPCMaskEditing* controller = editController();
   std::vector<QVPreviewBugModelHolder> bugs =
       controller ? controller->targetMaskBugs() : std::vector<QVPreviewBugModelHolder>();
   if (fSelected < 0 || fSelected >= int(bugs.size())) return;
@@ -446,12 +446,12 @@ void HMMaskBugToolCtrlr2::resetBugs() {
 }
 
 bool HMMaskBugToolCtrlr2::colorRangeShown() const {
-  PCController* controller = editController();
+  IPCMaskEditing* controller = editController();
   return controller && fLayer->visible() && controller->maskBugColorRangeOffered();
 }
 
 bool HMMaskBugToolCtrlr2::colorRangeEnabled() const {
-  PCController* controller = editController();
+  IPCMaskEditing* controller = editController();
   QColor colour;
   bool inForce = false;
   int tolerance = 0;
@@ -459,7 +459,7 @@ bool HMMaskBugToolCtrlr2::colorRangeEnabled() const {
 }
 
 int HMMaskBugToolCtrlr2::colorRangeValue() const {
-  PCController* controller = editController();
+  IPCMaskEditing* controller = editController();
   QColor colour;
   bool inForce = false;
   int tolerance = 0;
@@ -467,7 +467,7 @@ int HMMaskBugToolCtrlr2::colorRangeValue() const {
 }
 
 void HMMaskBugToolCtrlr2::setColorRangeEnabled(bool on) {
-  PCController* controller = editController();
+  IPCMaskEditing* controller = editController();
   if (!controller || colorRangeValue() < 0 || controller->beginMaskBugEdit() != 0) return;
   // Switched on, the colour is the one under the selected bug (the one kept, without a bug).
   QColor colour;
@@ -484,7 +484,7 @@ void HMMaskBugToolCtrlr2::setColorRangeEnabled(bool on) {
 }
 
 void HMMaskBugToolCtrlr2::colorRangeValueChanging(int value) {
-  PCController* controller = editController();
+  IPCMaskEditing* controller = editController();
   if (!controller || colorRangeValue() < 0) return;
   if (!fRangeEditOpen) {
     if (controller->beginMaskBugEdit() != 0) return;
@@ -494,7 +494,7 @@ void HMMaskBugToolCtrlr2::colorRangeValueChanging(int value) {
 }
 
 void HMMaskBugToolCtrlr2::colorRangeValueChanged(int value) {
-  PCController* controller = editController();
+  IPCMaskEditing* controller = editController();
   if (!controller || colorRangeValue() < 0) return;
   if (!fRangeEditOpen && controller->beginMaskBugEdit() != 0) return;
   fRangeEditOpen = false;
@@ -537,7 +537,7 @@ void HMMaskBugToolCtrlr2::repaint() const {
 }
 
 void HMMaskBugToolCtrlr2::draw(QPainter& painter) const {
-  PCController* controller = editController();
+  IPCMaskEditing* controller = editController();
   if (!controller || !fLayer->visible()) return;
   const std::vector<QVPreviewBugModelHolder>& bugs = fDrag != Hit::kNone ? fDragBugs : controller->targetMaskBugs();
   painter.setRenderHint(QPainter::Antialiasing, true);

@@ -14,7 +14,7 @@
 #include "CBaseCore.h"
 
 class IQVModuleCtrlr;
-class PCController;
+class IPCMaskEditing;
 class QPainter;
 class QVCoreViewController;
 class QVCoreViewOverlayTool;
@@ -113,7 +113,7 @@ class HMMaskBugToolCtrlr2 : public HMToolCtrlr2 {
   QVCoreViewOverlayTool* overlay() const { return fLayer.get(); }
 
  private:
-  PCController* editController() const;
+  IPCMaskEditing* editController() const;
   void draw(QPainter& painter) const;
   // The points of a bug on the view: its centre and handles.
   struct Marks {

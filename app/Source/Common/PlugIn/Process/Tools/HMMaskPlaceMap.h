@@ -4,11 +4,11 @@
 
 #include <QPointF>
 
-class PCController;
+class IPCMaskEditing;
 class QVCoreViewController;
 
 namespace HMMaskPlaceMap {
 // False without a view or a controller, or where the render shows no part of the photo.
-bool viewToPlace(const QVCoreViewController* view, const PCController* controller, QPointF at, QPointF& place);
-bool placeToView(const QVCoreViewController* view, const PCController* controller, QPointF place, QPointF& at);
+bool viewToPlace(const QVCoreViewController* view, const IPCMaskEditing* controller, QPointF at, QPointF& place);
+bool placeToView(const QVCoreViewController* view, const IPCMaskEditing* controller, QPointF place, QPointF& at);
 }  // namespace HMMaskPlaceMap

@@ -16,7 +16,7 @@
 #include "IQVModuleCtrlr.h"
 #include "KTZUndoStack.h"
 #include "PCEmitter.h"
-#include "PCController.h"
+#include "IPCMaskEditing.h"
 #include "QVCoreView.h"
 #include "QVCoreViewController.h"
 #include "QVCoreViewOverlayTool.h"
@@ -52,7 +52,7 @@ HMQuickMaskToolCtrlr2::~HMQuickMaskToolCtrlr2() {
   delete fHUD.data();
 }
 
-PCController* HMQuickMaskToolCtrlr2::editController() const { return dynamic_cast<PCController*>(fController); }
+IPCMaskEditing* HMQuickMaskToolCtrlr2::editController() const { return dynamic_cast<IPCMaskEditing*>(fController); }
 
 void HMQuickMaskToolCtrlr2::attachToView(QVCoreViewController* view) {
   if (view == fView) return;
@@ -62,7 +62,7 @@ void HMQuickMaskToolCtrlr2::attachToView(QVCoreViewController* view) {
 }
 
 int HMQuickMaskToolCtrlr2::start() {
-  PCController* controller = editController();
+  IPCMaskEditing* controller = editController();
   fMarks = QImage();
   fMask = QImage();
   fStrokesSinceApply = false;
@@ -77,10 +77,10 @@ int HMQuickMaskToolCtrlr2::start() {
     fUndo->setLimit(50);
     // The Edit menu's Undo and Redo follow the tool's history once each step is done or undone.
     connect(fUndo.get(), &QUndoStack::indexChanged, this, [this] {
-      if (PCController* c = editController(); c && c->emitter()) c->emitter()->emitValidateEditMenu();
+      if (IPCMaskEditing* c = editController(); c && fController->emitter()) fController->emitter()->emitValidateEditMenu();
     });
-    controller->setOverrideUndoStack(fUndo.get());
-    if (controller->emitter()) controller->emitter()->emitValidateEditMenu();
+    fController->setOverrideUndoStack(fUndo.get());
+    if (fController->emitter()) fController->emitter()->emitValidateEditMenu();
   } else {
     fNote = err == 1026 ? QuickTr("Add a local adjustment or an effect to mask first.")
                         : QuickTr("The photo cannot be masked now.");
@@ -93,7 +93,7 @@ int HMQuickMaskToolCtrlr2::start() {
 }
 
 void HMQuickMaskToolCtrlr2::finish(bool install) {
-  PCController* controller = editController();
+  IPCMaskEditing* controller = editController();
   fStroking = false;
   fLayer->setVisible(false);
   if (fHUD) {
@@ -105,9 +105,9 @@ void HMQuickMaskToolCtrlr2::finish(bool install) {
     return;
   }
   fRunning = false;
-  if (controller && fUndo && controller->overrideUndoStack() == fUndo.get()) {
-    controller->setOverrideUndoStack(nullptr);
-    if (controller->emitter()) controller->emitter()->emitValidateEditMenu();
+  if (controller && fUndo && fController->overrideUndoStack() == fUndo.get()) {
+    fController->setOverrideUndoStack(nullptr);
+    if (fController->emitter()) fController->emitter()->emitValidateEditMenu();
   }
   if (controller) {
     if (install && !fMask.isNull()) {
@@ -143,7 +143,7 @@ void HMQuickMaskToolCtrlr2::restore(const State& state) {
 }
 
 bool HMQuickMaskToolCtrlr2::pictureOfView(QPointF view, QPointF& picture, double& scale) const {
-  PCController* controller = editController();
+  IPCMaskEditing* controller = editController();
   if (!fView || !controller || !fRunning) return false;
   picture = controller->quickMaskPictureOfCanvas(fView->localToWorld100(view), scale);
   // Canvas pixels per view point, so the brush's screen size becomes the picture's.
@@ -202,7 +202,7 @@ void HMQuickMaskToolCtrlr2::paintTo(QPointF view) {
 }
 
 void HMQuickMaskToolCtrlr2::show() {
-  if (PCController* controller = editController()) controller->showQuickMaskStrokes(fMarks, fMask);
+  if (IPCMaskEditing* controller = editController()) controller->showQuickMaskStrokes(fMarks, fMask);
 }
 
 bool HMQuickMaskToolCtrlr2::canApply() const {
@@ -216,7 +216,7 @@ bool HMQuickMaskToolCtrlr2::canComplete() const { return fRunning && !fBusy && !
 bool HMQuickMaskToolCtrlr2::canReset() const { return fRunning && !fBusy && (fStrokesSinceApply || !fMask.isNull()); }
 
 void HMQuickMaskToolCtrlr2::apply() {
-  PCController* controller = editController();
+  IPCMaskEditing* controller = editController();
   if (!controller || !canApply()) return;
   const State before = state();
   fBusy = true;

@@ -16,7 +16,7 @@
 
 class IQVModuleCtrlr;
 class KTZUndoStack;
-class PCController;
+class IPCMaskEditing;
 class QPainter;
 class QVCoreViewController;
 class QVCoreViewOverlayTool;
@@ -86,7 +86,7 @@ class HMQuickMaskToolCtrlr2 : public HMToolCtrlr2 {
   std::function<void()> finished;
 
  private:
-  PCController* editController() const;
+  IPCMaskEditing* editController() const;
   bool pictureOfView(QPointF view, QPointF& picture, double& scale) const;
   void paintTo(QPointF view);
   void updateHUD();

@@ -12,7 +12,7 @@
 #include "HMUtils.h"
 #include "IQVModuleCtrlr.h"
 #include "KTZUndoStack.h"
-#include "PCController.h"
+#include "IPCMaskEditing.h"
 #include "PCEmitter.h"
 #include "QVAIQuickMask.h"
 #include "QVCoreViewController.h"
@@ -32,10 +32,10 @@ HMSuperSelectToolCtrlr::~HMSuperSelectToolCtrlr() {
   if (fRunning) finish(false);
 }
 
-PCController* HMSuperSelectToolCtrlr::editController() const { return dynamic_cast<PCController*>(fController); }
+IPCMaskEditing* HMSuperSelectToolCtrlr::editController() const { return dynamic_cast<IPCMaskEditing*>(fController); }
 
 int HMSuperSelectToolCtrlr::start() {
-  PCController* controller = editController();
+  IPCMaskEditing* controller = editController();
   if (fRunning) finish(false);
   fPicked.clear();
   fHovered = 0;
@@ -57,15 +57,15 @@ int HMSuperSelectToolCtrlr::start() {
 }
 
 void HMSuperSelectToolCtrlr::finish(bool add) {
-  PCController* controller = editController();
+  IPCMaskEditing* controller = editController();
   if (!fRunning) {
     notify();
     return;
   }
   fRunning = false;
-  if (controller && fUndo && controller->overrideUndoStack() == fUndo.get()) {
-    controller->setOverrideUndoStack(nullptr);
-    if (controller->emitter()) controller->emitter()->emitValidateEditMenu();
+  if (controller && fUndo && fController->overrideUndoStack() == fUndo.get()) {
+    fController->setOverrideUndoStack(nullptr);
+    if (fController->emitter()) fController->emitter()->emitValidateEditMenu();
   }
   if (controller) {
     if (add && !fPicked.empty()) {
@@ -86,14 +86,14 @@ void HMSuperSelectToolCtrlr::finish(bool add) {
 }
 
 QPointF HMSuperSelectToolCtrlr::pictureOf(QPointF view) const {
-  PCController* controller = editController();
+  IPCMaskEditing* controller = editController();
   if (!fView || !controller) return QPointF(-1, -1);
   double scale = 1.0;
   return controller->quickMaskPictureOfCanvas(fView->localToWorld100(view), scale);
 }
 
 uint16_t HMSuperSelectToolCtrlr::segmentUnder(QPointF picture) const {
-  PCController* controller = editController();
+  IPCMaskEditing* controller = editController();
   if (!fRunning || !fSegments || !controller) return 0;
   const QSize size = controller->quickMaskPictureSize();
   return fSegments->segmentUnder(picture.x(), picture.y(), size.width(), size.height());
@@ -129,15 +129,15 @@ bool HMSuperSelectToolCtrlr::clickAt(QPointF picture) {
     fPicked.erase(it);
   fHovered = segment;
   // The first click puts the tool's own undo in front of the document's until the selection ends.
-  PCController* controller = editController();
+  IPCMaskEditing* controller = editController();
   if (!fUndo && controller) {
     fUndo = std::make_unique<KTZUndoStack>();
     fUndo->setLimit(100);
     // The Edit menu's Undo and Redo follow the tool's steps.
     connect(fUndo.get(), &QUndoStack::indexChanged, this, [this] {
-      if (PCController* c = editController(); c && c->emitter()) c->emitter()->emitValidateEditMenu();
+      if (IPCMaskEditing* c = editController(); c && fController->emitter()) fController->emitter()->emitValidateEditMenu();
     });
-    controller->setOverrideUndoStack(fUndo.get());
+    fController->setOverrideUndoStack(fUndo.get());
   }
   if (fUndo)
     fUndo->pushCommand(new HMToolStateStep<HMSuperSelectToolCtrlr, std::vector<uint16_t>>(
@@ -172,7 +172,7 @@ void HMSuperSelectToolCtrlr::setPaintOut(bool paintOut) {
 }
 
 bool HMSuperSelectToolCtrlr::canEditFeather() const {
-  const PCController* controller = editController();
+  const IPCMaskEditing* controller = editController();
   return fRunning && fPicked.empty() && controller && controller->targetMaskFeather() >= 0;
 }
 
@@ -203,7 +203,7 @@ void HMSuperSelectToolCtrlr::done() {
 }
 
 void HMSuperSelectToolCtrlr::show() {
-  PCController* controller = editController();
+  IPCMaskEditing* controller = editController();
   if (!fRunning || !controller || !fSegments) return;
   const QSize size = controller->quickMaskPictureSize();
   QImage marks(size, QImage::Format_Grayscale8);

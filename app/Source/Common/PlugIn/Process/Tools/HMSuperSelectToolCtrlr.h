@@ -17,7 +17,7 @@
 
 class IQVModuleCtrlr;
 class KTZUndoStack;
-class PCController;
+class IPCMaskEditing;
 class QVAIQuickMask;
 class QVCoreViewController;
 
@@ -83,7 +83,7 @@ class HMSuperSelectToolCtrlr : public HMToolCtrlr2 {
   std::function<void()> finished;
 
  private:
-  PCController* editController() const;
+  IPCMaskEditing* editController() const;
   QPointF pictureOf(QPointF view) const;
   uint16_t segmentUnder(QPointF picture) const;
   void show();

@@ -36,7 +36,7 @@
 #include "IQVModuleCtrlr.h"
 #include "KTZHost.h"
 #include "KTZUndoStack.h"
-#include "PCController.h"
+#include "IPCMaskEditing.h"
 #include "PCEmitter.h"
 #include "HMBlurBrushToolCtrlr2.h"
 #include "HMChiselBrushToolCtrlr2.h"
@@ -490,7 +490,7 @@ void PCToolController::makeCurrent(toolEnumerations tool) {
     fLiquifyStroking = false;
     fLiquifyPath.clear();
     // Left in the middle of a drag: the stroke is given up, and shown no longer.
-    if (auto* controller = dynamic_cast<PCController*>(fController)) controller->showLiquifyStrokeUnderWay({}, {}, {});
+    if (auto* controller = dynamic_cast<IPCMaskEditing*>(fController)) controller->showLiquifyStrokeUnderWay({}, {}, {});
   }
   if (tool != kToolLiquify) {
     fLiquifyMoving = false;

@@ -55,7 +55,7 @@ class ZarvoToolButton;
 class ZarvoToolOptionsBar;
 
 class IQVModuleCtrlr;
-class PCController;
+class IPCMaskEditing;
 class PCEmitter;
 class QMouseEvent;
 class QPainter;
@@ -429,7 +429,7 @@ class PCToolController : public IQVModuleToolCtrlr {
   // edit controller, the view's controller, the event and its point on the photo at 100 %. False
   // for any other event (a Leave hides the outline) or without a photo shown.
   struct BrushEvent {
-    PCController* controller = nullptr;
+    IPCMaskEditing* controller = nullptr;
     QVCoreViewController* view = nullptr;
     QMouseEvent* mouse = nullptr;
     QPointF canvas;

@@ -12,7 +12,8 @@
 #include "HMHostConfig.h"
 #include "HMTextToolCtrlr2.h"
 #include "HMTransformToolCtrlr2.h"
-#include "PCController.h"
+#include "IPCMaskEditing.h"
+#include "IQVModuleCtrlr.h"
 #include "PCLiquifyOptionsBar.h"
 #include "PCPanAndZoomOptionsBar.h"
 #include "PCToolController.h"
@@ -117,12 +118,12 @@ KTZToolList PCToolController::makeToolGroup(ToolGroup group) {
     // With a stroke picked by its mark, the bar's size and strength are that stroke's too.
     connect(liquifyBar, &PCLiquifyOptionsBar::sizeChanged, this, [this](int size) {
       setLiquifyBrush(size, fLiquifyStrength);
-      if (auto* controller = dynamic_cast<PCController*>(fController); controller && fLiquifyPicked >= 0)
+      if (auto* controller = dynamic_cast<IPCMaskEditing*>(fController); controller && fLiquifyPicked >= 0)
         controller->setLiquifyStrokeBrush(fLiquifyPicked, true, fLiquifySize);
     });
     connect(liquifyBar, &PCLiquifyOptionsBar::strengthChanged, this, [this](int strength) {
       setLiquifyBrush(fLiquifySize, strength);
-      if (auto* controller = dynamic_cast<PCController*>(fController); controller && fLiquifyPicked >= 0)
+      if (auto* controller = dynamic_cast<IPCMaskEditing*>(fController); controller && fLiquifyPicked >= 0)
         controller->setLiquifyStrokeBrush(fLiquifyPicked, false, fLiquifyStrength);
     });
     connect(liquifyBar, &PCLiquifyOptionsBar::meshChanged, this, [this](bool shown) {
@@ -131,7 +132,7 @@ KTZToolList PCToolController::makeToolGroup(ToolGroup group) {
     });
     // Delete takes the stroke picked by its mark out.
     connect(liquifyBar, &PCLiquifyOptionsBar::deleteClicked, this, [this] {
-      auto* controller = dynamic_cast<PCController*>(fController);
+      auto* controller = dynamic_cast<IPCMaskEditing*>(fController);
       const int picked = fLiquifyPicked;
       if (!controller || picked < 0) return;
       pickLiquifyStroke(-1);

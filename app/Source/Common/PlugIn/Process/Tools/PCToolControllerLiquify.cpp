@@ -11,7 +11,8 @@
 #include <cmath>
 
 #include "HMUtils.h"
-#include "PCController.h"
+#include "IPCMaskEditing.h"
+#include "IQVModuleCtrlr.h"
 #include "PCLiquifyOptionsBar.h"
 #include "PCToolController.h"
 #include "QVCoreStatics.h"
@@ -41,8 +42,8 @@ QString PCToolController::liquifyKindID() const {
 namespace {
 // A stroke of the bar's size (across) and strength: its radius in the canvas's pixels, its strength
 // as the stroke's opacity.
-PCController::RetouchBrush LiquifyStrokeBrush(int size, int strength) {
-  PCController::RetouchBrush brush;
+IPCMaskEditing::RetouchBrush LiquifyStrokeBrush(int size, int strength) {
+  IPCMaskEditing::RetouchBrush brush;
   brush.radius = float(0.5 * double(size));
   brush.feather = 1.0f;
   brush.opacity = float(strength) / 100.0f;
@@ -51,7 +52,7 @@ PCController::RetouchBrush LiquifyStrokeBrush(int size, int strength) {
 }  // namespace
 
 void PCToolController::showLiquifyUnderWay() {
-  auto* controller = dynamic_cast<PCController*>(fController);
+  auto* controller = dynamic_cast<IPCMaskEditing*>(fController);
   if (!controller || fLiquifyPath.isEmpty()) return;
   // The pointer's place ends it, as a release there would; a single place of pinch or bloat works
   // there once, as its click does.
@@ -89,7 +90,7 @@ void PCToolController::pickLiquifyStroke(int index) {
 }
 
 bool PCToolController::liquifyStrokeEdit(QEvent* event, const BrushEvent* brushed) {
-  auto* controller = dynamic_cast<PCController*>(fController);
+  auto* controller = dynamic_cast<IPCMaskEditing*>(fController);
   if (!controller) return false;
   // A stroke picked before an undo took it away is picked no longer.
   if (fLiquifyPicked >= controller->liquifyStrokeStarts().size()) pickLiquifyStroke(-1);
@@ -144,7 +145,7 @@ bool PCToolController::liquifyStrokeEdit(QEvent* event, const BrushEvent* brushe
 }
 
 void PCToolController::drawLiquifyMarks(QPainter& painter) const {
-  auto* controller = dynamic_cast<PCController*>(fController);
+  auto* controller = dynamic_cast<IPCMaskEditing*>(fController);
   QVCoreView* view = preview();
   const QVCoreViewController* viewController = view ? view->controller() : nullptr;
   // Shown while the pointer is over the photo, and not while a stroke is drawn.
@@ -227,7 +228,7 @@ void PCToolController::restartLiquifyRate() {
 }
 
 void PCToolController::showLiquifyMesh(bool current) {
-  auto* controller = dynamic_cast<PCController*>(fController);
+  auto* controller = dynamic_cast<IPCMaskEditing*>(fController);
   if (!controller) return;
   const bool on = current && fLiquifyMesh;
   if (controller->showLiquifyMesh() == on) return;

@@ -18,7 +18,7 @@
 #include "KTZHost.h"
 #include "PCBlurBrushOptionsBar.h"
 #include "PCChiselBrushOptionsBar.h"
-#include "PCController.h"
+#include "IPCMaskEditing.h"
 #include "PCMaskBrushOptionsBar.h"
 #include "PCMaskingBrushOptionsBar.h"
 #include "HMLineMaskToolCtrlr.h"
@@ -232,7 +232,7 @@ bool PCToolController::brushEvent(QEvent* event, BrushEvent& out) {
     if (type == QEvent::Leave) showBrushOutline(false, {});
     return false;
   }
-  out.controller = dynamic_cast<PCController*>(fController);
+  out.controller = dynamic_cast<IPCMaskEditing*>(fController);
   QVCoreView* view = preview();
   out.view = view ? view->controller() : nullptr;
   if (!out.controller || !out.view || out.view->photoSize().isEmpty()) return false;

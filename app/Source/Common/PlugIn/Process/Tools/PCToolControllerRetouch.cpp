@@ -11,7 +11,8 @@
 #include "HMRetouchToolCtrlrBase2.h"
 #include "HMRetouchToolCtrlrClone2.h"
 #include "HMUtils.h"
-#include "PCController.h"
+#include "IPCMaskEditing.h"
+#include "IQVModuleCtrlr.h"
 #include "PCMaskBrushOptionsBar.h"
 #include "PCOptionsBarDovraEraser.h"
 #include "PCOptionsBarRetouchHeal.h"
@@ -73,13 +74,13 @@ bool PCToolController::healKey(QEvent* event) {
 }
 
 void PCToolController::deleteHeal() {
-  auto* controller = dynamic_cast<PCController*>(fController);
+  auto* controller = dynamic_cast<IPCMaskEditing*>(fController);
   if (!controller || fHealing->dragging()) return;
   refreshHeal();
   const int target = fHealing->target();
   if (target < 0) return;
   QVCoreStackBundle* bundle = nullptr;
-  for (const PCController::HealOnCanvas& on : controller->heals())
+  for (const IPCMaskEditing::HealOnCanvas& on : controller->heals())
     if (size_t(target) < fHealIds.size() && on.bundle.get() == fHealIds[size_t(target)]) bundle = on.bundle.get();
   if (int err = bundle ? controller->deleteHeal(bundle) : 1026; err && HMUtils::startupTraceEnabled())
     HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: heal delete failed %1").arg(err));
@@ -104,7 +105,7 @@ bool PCToolController::retouchBrush(QEvent* event) {
   BrushEvent brushed;
   if (!brushEvent(event, brushed)) return false;
   const QEvent::Type type = event->type();
-  PCController* controller = brushed.controller;
+  IPCMaskEditing* controller = brushed.controller;
   QVCoreViewController* viewController = brushed.view;
   QMouseEvent* mouse = brushed.mouse;
   const QPointF canvas = brushed.canvas;
@@ -147,12 +148,12 @@ bool PCToolController::retouchBrush(QEvent* event) {
   // The source set by Alt+click is the first stroke's; the strokes after it keep its offset.
   QPointF source;
   const bool hasSource = sourced && stroke.sourceFor(path.front(), source);
-  PCController::RetouchBrush brush;
+  IPCMaskEditing::RetouchBrush brush;
   brush.radius = float(radius);
   brush.feather = float(fRetouchBrushFeather) / 100.0f;
   brush.opacity = float(fRetouchBrushOpacity) / 100.0f;
   if (fCurrentTool == kToolHealingBrush) {
-    fHealing->setSettings(controller->settings());
+    fHealing->setSettings(fController->settings());
     brush.healMode = int(fHealing->healMode());
   }
   if (fCurrentTool == kToolEraseBrush) brush.inpaintType = fEraseBar && fEraseBar->legacyInpaint() ? 0 : 1;
@@ -164,12 +165,12 @@ bool PCToolController::retouchBrush(QEvent* event) {
 }
 
 void PCToolController::refreshHeal(bool takeLast) const {
-  auto* controller = dynamic_cast<PCController*>(fController);
+  auto* controller = dynamic_cast<IPCMaskEditing*>(fController);
   std::vector<HMHealingBrushToolCtrlr::Heal> heals;
   fHealIds.clear();
   int last = -1;
   if (controller)
-    for (const PCController::HealOnCanvas& on : controller->heals(&last)) {
+    for (const IPCMaskEditing::HealOnCanvas& on : controller->heals(&last)) {
       heals.push_back({on.destination, on.source, on.radius});
       fHealIds.push_back(on.bundle.get());
     }
@@ -220,7 +221,7 @@ bool PCToolController::healSourceDrag(const BrushEvent& brushed, double slop) {
   if (fHealing->release(brushed.canvas, moved) && target >= 0 && size_t(target) < fHealIds.size()) {
     // The heal dragged, found again by its bundle (compared, never followed, until found).
     QVCoreStackBundle* bundle = nullptr;
-    for (const PCController::HealOnCanvas& on : brushed.controller->heals())
+    for (const IPCMaskEditing::HealOnCanvas& on : brushed.controller->heals())
       if (on.bundle.get() == fHealIds[size_t(target)]) bundle = on.bundle.get();
     const int err = bundle ? brushed.controller->moveHeal(bundle, moved.destination, moved.source) : 1026;
     if (err && HMUtils::startupTraceEnabled())

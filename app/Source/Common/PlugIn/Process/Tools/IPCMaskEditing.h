@@ -1,0 +1,112 @@
+// The edit controller as the masking, quick mask, super select, liquify and retouch tools drive
+// it: strokes and shapes on the target's mask, the quick mask's picture, the retouch strokes.
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QPointF>
+#include <QSize>
+#include <QString>
+#include <QVector>
+
+#include <memory>
+#include <vector>
+
+#include "CBaseCore.h"
+#include "QVCoreStackBundle.h"
+#include "QVCoreStackMaskStroke.h"
+#include "QVLineMaskShape.h"
+#include "QVPreviewBugModel.h"
+
+class QVAIQuickMask;
+class QVCoreStackLayer;
+
+class IPCMaskEditing {
+ public:
+  // A retouch stroke's brush: the radius in canvas pixels at 100 %, feather and opacity 0..1.
+  struct RetouchBrush {
+    float radius = 20.0f;
+    float feather = 0.5f;
+    float opacity = 1.0f;
+    // A heal's (0 heal, 1 stamp, 2 copy, 3 move). A copy or a move takes the painted area as its
+    // source and puts the heal beside it, where the source would have been (or at the Alt-click).
+    int healMode = 0;
+    // An erase's fill: 0 the older inpainting (Navier-Stokes), 1 Telea's.
+    int inpaintType = 1;
+  };
+
+  // A heal stroke of the target layer's retouch group where the canvas shows it: where its path's
+  // first point and its source lie (canvas pixels at 100 %), and its radius there.
+  struct HealOnCanvas {
+    QVRef<QVCoreStackBundle> bundle;
+    QPointF destination, source;
+    double radius = 0.0;
+  };
+
+  virtual QVCoreStackLayer* targetLayer() const = 0;
+
+  // A brush stroke in the target layer's or bundle's mask, at points of the canvas at 100 %.
+  virtual int beginMaskStroke(QPointF canvas, const QVCoreStackMaskStroke::Brush& brush) = 0;
+  virtual void continueMaskStroke(QPointF canvas, float sizeScale = 1.0f, float opacityScale = 1.0f) = 0;
+  virtual void endMaskStroke() = 0;
+  // The target bundle's painted mask chiselled or blurred as a whole, as one step of the text.
+  virtual int setTargetBundleMaskEdge(const QVCoreStackMaskStroke::Brush& brush, const QString& text) = 0;
+
+  // The target bundle's mask bugs and line shapes, placed on the photo maskBugPhoto gives.
+  virtual std::vector<QVPreviewBugModelHolder> targetMaskBugs() const = 0;
+  virtual QSize maskBugPhoto() const = 0;
+  virtual bool maskBugPlaceOfCanvas(QPointF canvas, QPointF& place) const = 0;
+  virtual bool canvasOfMaskBugPlace(QPointF place, QPointF& canvas) const = 0;
+  virtual int beginMaskBugEdit() = 0;
+  virtual int showMaskBugs(const std::vector<QVPreviewBugModelHolder>& bugs) = 0;
+  virtual void endMaskBugEdit(const QString& text) = 0;
+  virtual void cancelMaskBugEdit() = 0;
+  virtual bool maskBugEditRunning() const = 0;
+  virtual int setTargetMaskBugs(const std::vector<QVPreviewBugModelHolder>& bugs, const QString& text) = 0;
+  virtual std::vector<QVLineMaskShape> targetMaskLines() const = 0;
+  virtual int setTargetMaskLines(const std::vector<QVLineMaskShape>& shapes, const QString& text) = 0;
+  // The colour range of the bugs' mask.
+  virtual bool maskBugColorRangeOffered() const = 0;
+  virtual bool targetMaskColorRange(QColor& colour, bool& inForce, int& tolerance) const = 0;
+  virtual int showMaskColorRange(bool inForce, const QColor* colour, int tolerance) = 0;
+
+  // The quick mask from strokes over a picture of the target, and super select over the same.
+  virtual int beginQuickMaskStrokes() = 0;
+  virtual QSize quickMaskPictureSize() const = 0;
+  virtual QPointF quickMaskPictureOfCanvas(QPointF canvas, double& outScale) const = 0;
+  virtual void showQuickMaskStrokes(const QImage& marks, const QImage& mask) = 0;
+  virtual int refineQuickMaskStrokes(const QImage& marks, QImage& outMask) = 0;
+  virtual int installQuickMaskStrokes(const QImage& mask, bool refineEdge) = 0;
+  virtual int installQuickMaskStrokes(const QImage& mask, bool refineEdge, const QString& text) = 0;
+  virtual void endQuickMaskStrokes() = 0;
+  virtual std::shared_ptr<const QVAIQuickMask> targetSegmentsHeld(int& outErr) = 0;
+  virtual int beginSuperSelectPicture() = 0;
+  virtual int addSuperSelectAdjustment(const QImage& mask) = 0;
+  // The feather of the target bundle's mask (-1 without one), and the mask feathered while a
+  // control moves (final false) and as it settles (final true, one step a gesture).
+  virtual int targetMaskFeather() const = 0;
+  virtual int featherTargetMask(int value, bool final) = 0;
+
+  // The liquify tools' mesh over the preview.
+  virtual void setShowLiquifyMesh(bool on) = 0;
+  virtual bool showLiquifyMesh() const = 0;
+
+  // Retouch strokes of the target layer, and its heals read and moved.
+  virtual int applyRetouchStroke(const QString& kind, const QVector<QPointF>& path, const RetouchBrush& brush,
+                                 const QPointF* source) = 0;
+  virtual QVector<HealOnCanvas> heals(int* last = nullptr) const = 0;
+  virtual int moveHeal(QVCoreStackBundle* heal, QPointF destination, QPointF source) = 0;
+  virtual int deleteHeal(QVCoreStackBundle* heal) = 0;
+  // A liquify stroke shown as it is drawn (no step), and the target layer's liquify strokes:
+  // where each was begun on the canvas, taken out or moved as one step.
+  virtual int showLiquifyStrokeUnderWay(const QString& kind, const QVector<QPointF>& path,
+                                        const RetouchBrush& brush) = 0;
+  virtual QVector<QPointF> liquifyStrokeStarts() const = 0;
+  virtual int deleteLiquifyStroke(int index) = 0;
+  virtual int moveLiquifyStroke(int index, QPointF by) = 0;
+  // The index-th liquify stroke's size (size true) or pressure set as one step.
+  virtual int setLiquifyStrokeBrush(int index, bool size, int value) = 0;
+
+ protected:
+  ~IPCMaskEditing() = default;
+};
