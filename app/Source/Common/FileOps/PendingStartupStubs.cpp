@@ -1,11 +1,7 @@
-// Stand-ins of the services the main window's start-up starts.
+// Stand-ins of the file operations' services the main window's start-up starts.
 #include "PendingStartupStubs.h"
 
 #include "QVStandInJournal.h"
-
-int GDStackCtrlr::registerModel(IQVHostConfig*) {
-  return QVStandInJournal::started(QStringLiteral("GDStackCtrlr"), QStringLiteral("GDStackCtrlr::registerModel"));
-}
 
 void HMSidecarUpdateDialog::initialize(QWidget*) {
   QVStandInJournal::started(QStringLiteral("HMSidecarUpdateDialog"),
@@ -18,8 +14,4 @@ HMExploreSvcListener::HMExploreSvcListener() {
 
 HMNDSvcListener::HMNDSvcListener() {
   QVStandInJournal::started(QStringLiteral("HMNDSvcListener"), QStringLiteral("HMNDSvcListener"));
-}
-
-int BRImportMgr::initialize(QVBackgroundTaskMgr*) {
-  return QVStandInJournal::started(QStringLiteral("BRImportMgr"), QStringLiteral("BRImportMgr::initialize"));
 }

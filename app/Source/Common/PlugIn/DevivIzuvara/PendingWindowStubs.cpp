@@ -1,4 +1,4 @@
-// Stand-ins of the later objects the main window makes and touches.
+// Stand-in of the cloud connection's control centre.
 #include "PendingWindowStubs.h"
 
 #include <atomic>
@@ -6,7 +6,6 @@
 namespace {
 
 std::atomic<int> gPendingControlCentres{0};
-QVPresetManager::SortCallback gPendingPresetSort;
 
 }  // namespace
 
@@ -18,7 +17,3 @@ HMDevivIzuvaraControlCenter::~HMDevivIzuvaraControlCenter() {
 }
 
 int HMDevivIzuvaraControlCenter::liveCount() { return gPendingControlCentres.load(); }
-
-void QVPresetManager::setPresetSortCallback(SortCallback callback) { gPendingPresetSort = std::move(callback); }
-
-QVPresetManager::SortCallback QVPresetManager::presetSortCallback() { return gPendingPresetSort; }

@@ -1,20 +1,12 @@
-// Stand-ins of the later objects the main window makes at construction and touches when it
-// quits: they hold what they are given and find nothing to act on.
+// Stand-in: the cloud connection's control centre that the main window makes at construction and
+// releases when it quits, until it is built: it holds what it is given and shows nothing.
 #pragma once
 
-#include <QObject>
 #include <QPoint>
 #include <QPointer>
-#include <QStringList>
-#include <QUrl>
+#include <QWidget>
 
-#include <functional>
-
-#include "HMToolViewCtrlr.h"
 #include "QVDevivIzuvara.h"
-
-class QStackedWidget;
-class QWidget;
 
 // The cloud connection's control centre, registered with the connection at start and released
 // through its interface at quit; a centre being destroyed unregisters itself.
@@ -44,24 +36,4 @@ class HMDevivIzuvaraControlCenter : public IQVDevivIzuvaraControlCenter {
   QPointer<QWidget> fOpenedOver;
   QPoint fOpenedAt;
   int fOpenCount = 0;
-};
-
-// The factory of edit stacks migrated from a host catalogue application.
-class HMMigrationStackFactory {
- public:
-  static int init() { return 0; }
-};
-
-// The developer's stack tester: nothing to test without a stack.
-class PCStackTester {
- public:
-  void test() {}
-};
-
-// The preset manager: presets are listed in the order its sort callback gives.
-class QVPresetManager {
- public:
-  using SortCallback = std::function<QStringList(const QStringList&)>;
-  static void setPresetSortCallback(SortCallback callback);
-  static SortCallback presetSortCallback();
 };
