@@ -96,7 +96,6 @@ ALLOWED_UPWARD = {
     'Documents -> PlugIn/Process/Commands',  # up, 3
     'Documents -> PlugIn/Process/Tools',  # up, 1
     'PlugIn/Browse -> PlugIn/Process/Controller',  # sideways, 1
-    'PlugIn/FoldersPane2 -> PlugIn/DevivIzuvara',  # up, 1
     'PlugIn/Process/EditDocs -> PlugIn/Process/Tools',  # up, 1
 }
 
