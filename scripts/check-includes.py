@@ -93,9 +93,7 @@ MAX_PAIRS = 5
 # new edge is refused. --upward prints the edges the tree has.
 ALLOWED_UPWARD = {
     'Documents -> Conduit',  # sideways, 5
-    'Documents -> PlugIn/Process/Commands',  # up, 3
     'Documents -> PlugIn/Process/Tools',  # up, 1
-    'PlugIn/Browse -> PlugIn/Process/Controller',  # sideways, 1
     'PlugIn/Process/EditDocs -> PlugIn/Process/Tools',  # up, 1
 }
 
