@@ -92,7 +92,6 @@ MAX_PAIRS = 5
 # change that removes the last include of an edge removes its line (the check says so), and a
 # new edge is refused. --upward prints the edges the tree has.
 ALLOWED_UPWARD = {
-    'Documents -> Conduit',  # sideways, 5
     'Documents -> PlugIn/Process/Tools',  # up, 1
     'PlugIn/Process/EditDocs -> PlugIn/Process/Tools',  # up, 1
 }
