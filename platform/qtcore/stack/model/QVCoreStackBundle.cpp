@@ -12,6 +12,7 @@
 #include "QVCoreStackBundleSky.h"
 #include "QVCoreStackBundleCrossProcess.h"
 #include "QVCoreStackBundleToneEnhancer.h"
+#include "QVCoreStackBundleLensFlare.h"
 #include "QVCoreStackBundleVintage.h"
 #include "QVCoreStackBundleTransform.h"
 #include "QVCoreStackGroup.h"
@@ -67,6 +68,7 @@ QVCoreStackBundle* QVCoreStackBundle::createWithClassID(const QString& classID) 
     return new QVCoreStackBundleToneEnhancer(desc);
   if (classID == QLatin1String("cross_process")) return new QVCoreStackBundleCrossProcess(desc);
   if (classID == QLatin1String("vintage")) return new QVCoreStackBundleVintage(desc);
+  if (classID == QLatin1String("lens_flare")) return new QVCoreStackBundleLensFlare(desc);
   if (classID == PCModel::kBundleTransform) return new QVCoreStackBundleTransform(desc);
   if (classID == PCModel::kBundlePortrait) return new QVCoreStackBundlePortrait(desc);
   if (classID == PCModel::kBundleAdjustment) return new QVCoreStackBundleAdjustment(desc);

@@ -12,6 +12,7 @@
 #include "QVCameraProfileFiles.h"
 #include "QVCoreFilterColorEnhancer.h"
 #include "QVCoreFilterBorders.h"
+#include "QVCoreFilterLensFlare.h"
 #include "QVCoreFilterSunFlare.h"
 #include "QVCoreFilterWeather.h"
 #include "QVCoreFilterColorTable.h"
@@ -150,7 +151,7 @@ void FillMask(const QVCoreStackMaskGroup* mask, QVStackRecipe::Mask& m) {
 }
 
 // The curves that render: the tone and colour bundle's, then those of an enabled curves bundle of
-// the effects, then the enabled cross process and vintage bundles' by their amounts; each applied to the
+// the effects, then the enabled cross process, vintage and lens flare (its tint) bundles' by their amounts; each applied to the
 // output of those before.
 void FillCurves(const QVCoreStackCtrlr& stack, const QVCoreStackBundleColorTone* tone, QVStackRecipe& recipe) {
   const QVCoreStackBundleCurvesData* sets[2] = {nullptr, nullptr};
@@ -168,7 +169,8 @@ void FillCurves(const QVCoreStackCtrlr& stack, const QVCoreStackBundleColorTone*
         const char* filter;
         const char* amount;
       } kLooks[] = {{"cross_process", "QVCoreFilterCrossProcess", "CrossProcessAmount"},
-                    {"vintage", "QVCoreFilterVintage", "VintageAmount"}};
+                    {"vintage", "QVCoreFilterVintage", "VintageAmount"},
+                    {"lens_flare", "QVCoreFilterCrossProcess", "CrossProcessAmount"}};
       bool isLook = false;
       for (const auto& look : kLooks) {
         if (bundle->classID() != QLatin1String(look.bundle)) continue;
@@ -651,6 +653,16 @@ void FillEffectsLooks(const QVCoreStackCtrlr& stack, QVStackRecipe& recipe) {
       flare.flipVertical = ParamBool(item, "TexturizerFlipVertical");
       flare.repeat = false;
       QVCoreFilterSunFlare::center(item, flare.centerX, flare.centerY);
+    } else if (bundle->classID() == QLatin1String("lens_flare")) {
+      const QVCoreStackItem* item =
+          bundle->stackItemWithClassID(QString::fromLatin1(QVCoreFilterLensFlare::kFilterID));
+      if (!item) continue;
+      // The flare is light over the photo: screened, drawn over the frame from its light source.
+      QVStackRecipe::EffectsTexture& flare = recipe.effectsTextures.emplace_back();
+      flare.blend = kQVEffectsBlendScreen;
+      flare.opacity = Param(item, "LensFlareIntensity");
+      flare.lensFlare = true;
+      flare.flare = QVCoreFilterLensFlare::flare(item);
     } else if (bundle->classID() == QLatin1String("lens_blur")) {
       const QVCoreStackItem* item = bundle->stackItemWithClassID(QStringLiteral("QVCoreFilterLensBlur"));
       if (!item) continue;

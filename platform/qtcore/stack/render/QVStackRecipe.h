@@ -15,6 +15,7 @@
 #include "QVStackColorTable.h"
 #include "QVStackTexture.h"
 #include "QVStackFilmGrain.h"
+#include "QVStackLensFlare.h"
 #include "QVStackLiquify.h"
 #include "QVStackMaskPixels.h"
 #include "QVStackOverlay.h"
@@ -359,8 +360,8 @@ struct QVStackRecipe {
     float contrast = 0.0f, saturation = 0.0f;
   };
   std::vector<EffectsColorTable> effectsColorTables;
-  // The effects' enabled texture, border, sun flare and weather bundles ("QVCoreFilterTexturizer",
-  // "QVCoreFilterBorders", "QVCoreFilterSunFlare", "QVCoreFilterWeather") whose picture was read
+  // The effects' enabled texture, border, sun flare, weather and lens flare bundles ("QVCoreFilterTexturizer",
+  // "QVCoreFilterBorders", "QVCoreFilterSunFlare", "QVCoreFilterWeather", "QVCoreFilterLensFlare") whose picture was read
   // (or, for a weather, that has a fog), in stack order, over the frame after the
   // vignettes: the picture, its blend (a mode of QVEffects.h or QVStackTexture.h), opacity 0..1,
   // scale 0.1..4, quarter turns 0..3, flips, and whether it repeats (a texture) or is transparent
@@ -379,6 +380,10 @@ struct QVStackRecipe {
     // the amount (0..1) times a straight gradient's coverage (the photo filter's: rotation in
     // degrees, distance -1..1, transition 0..1); QVStackTexture.h. No picture: the fog alone.
     float fogAmount = 0.0f, fogRotation = 90.0f, fogDistance = 0.0f, fogTransition = 0.05f;
+    // A lens flare ("QVCoreFilterLensFlare"): its light drawn over the frame instead of a picture,
+    // screened at the opacity; QVStackLensFlare.h.
+    bool lensFlare = false;
+    stacklensflare::Flare flare = {};
   };
   std::vector<EffectsTexture> effectsTextures;
   // The effects' enabled glow bundles ("QVCoreFilterGlow"), in stack order, after the sunshines:

@@ -33,6 +33,7 @@
 #include "QVStackGeometrySampler.h"
 #include "QVStackGlow.h"
 #include "QVStackGrunge.h"
+#include "QVStackLensFlare.h"
 #include "QVStackLocal.h"
 #include "QVStackLocalDetail.h"
 #include "QVStackOutput.h"
@@ -49,6 +50,7 @@
 #include "QVStackSkinRetouch.h"
 #include "QVStackSunshine.h"
 #include "QVStackTexture.h"
+#include "QVEffects.h"
 #include "QVStackVignette.h"
 #include "QVThreadPool.h"
 #include "model/QVStackCanvas.h"
@@ -156,7 +158,7 @@ void ApplyVignettes(const QVStackPlan& plan, int32_t y0, int32_t y1, float* rows
   }
 }
 
-// The effects' textures, borders, sun flares and weathers (a fog, then its picture) over the region's rows
+// The effects' textures, borders, sun flares, weathers (a fog, then its picture) and lens flares over the region's rows
 // y0..y1: each pixel centre as shares of the whole output frame, so a texture covers the frame the same way
 // at any scale and in any band.
 void ApplyTextures(const QVStackPlan& plan, int32_t y0, int32_t y1, float* rows) {
@@ -184,6 +186,18 @@ void ApplyTextures(const QVStackPlan& plan, int32_t y0, int32_t y1, float* rows)
       }
     }
     const float opacity = std::clamp(t.opacity, 0.0f, 1.0f);
+    if (t.lensFlare && opacity > 0.0f) {
+      for (int32_t y = y0; y < y1; ++y) {
+        float* row = rows + size_t(y - y0) * size_t(width) * 3;
+        const double v = (double(g.region.y + y) + 0.5) / double(g.outHeight);
+        for (int32_t x = 0; x < width; ++x) {
+          float light[3];
+          stacklensflare::Light(t.flare, (double(g.region.x + x) + 0.5) / double(g.outWidth), v, aspect, light);
+          stacktexture::Blend(row + size_t(x) * 3, light, kQVEffectsBlendScreen, opacity);
+        }
+      }
+      continue;
+    }
     if (!t.picture || t.picture->width <= 0 || t.picture->height <= 0 || !(opacity > 0.0f)) continue;
     for (int32_t y = y0; y < y1; ++y) {
       float* row = rows + size_t(y - y0) * size_t(width) * 3;

@@ -2,7 +2,8 @@
 // normal mode replaces the photo, its quarter turns and flips move it over the frame, the modes
 // blend it as their formulas say, a border shows the photo where it is transparent and nothing
 // outside itself, a flare screened over the photo lights it where its centre is placed and leaves
-// the rest, a weather's fog whitens the side its position covers, opacity 0 changes no value, the bytes do not depend on threads or bands; and a
+// the rest, a weather's fog whitens the side its position covers, a lens flare lights its light source's corner
+// and its ghosts the corner across the camera centre, opacity 0 changes no value, the bytes do not depend on threads or bands; and a
 // texture file is read into the develop's linear colour (its alpha kept), with what cannot be one
 // refused.
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -195,6 +197,55 @@ TEST(EffectsTexture, AFlareLightsThePhotoAtItsPlacedCentreAndLeavesTheRest) {
   QVStackRecipe::EffectsTexture black{Flat(0.0f), kQVEffectsBlendScreen, 1.0f, 1.0f, 0, false, false, false, 0.3f, 0.7f};
   const Patch grey = Chart().patches["grey40"];
   EXPECT_NEAR(PatchStats(Render(WithTexture(black)), grey).mean[1], PatchStats(plain, grey).mean[1], 1e-6);
+}
+
+// A lens flare drawn from its light source: the corner it stands in is lit; a lens flare's ghosts
+// light the corner across the camera centre and leave the two beside; a sun spot throws no ghost;
+// its rays light the angles they stand at and not those between; amount 0 changes nothing.
+TEST(EffectsTexture, ALensFlareLightsItsSourceAndItsGhostsAcrossTheCameraCentre) {
+  const Picture plain = Render(RecipeFor(Shared(Chart())));
+  const auto flareAt = [](int style, float x, float y, float amount) {
+    QVStackRecipe::EffectsTexture t;
+    t.blend = kQVEffectsBlendScreen;
+    t.opacity = amount;
+    t.lensFlare = true;
+    t.flare.style = style;
+    t.flare.size = 0.5f;
+    t.flare.lightX = x, t.flare.lightY = y;
+    return t;
+  };
+  const struct {
+    float x, y;
+    int lit, across, beside[2];
+  } rows[] = {{0.1f, 0.1f, 0, 2, {1, 3}}, {0.9f, 0.1f, 1, 3, {0, 2}}, {0.9f, 0.9f, 2, 0, {1, 3}}, {0.1f, 0.9f, 3, 1, {0, 2}}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(testing::Message() << "light at " << row.x << ", " << row.y);
+    const Picture lens = Render(WithTexture(flareAt(1, row.x, row.y, 1.0f)));
+    EXPECT_GT(Corner(lens, row.lit), std::min(0.99, Corner(plain, row.lit) + 0.3));
+    EXPECT_GT(Corner(lens, row.across), Corner(plain, row.across) + 0.03) << "a ghost across the camera centre";
+    for (int c : row.beside) EXPECT_NEAR(Corner(lens, c), Corner(plain, c), 0.02);
+    const Picture spot = Render(WithTexture(flareAt(0, row.x, row.y, 1.0f)));
+    EXPECT_GT(Corner(spot, row.lit), std::min(0.99, Corner(plain, row.lit) + 0.3));
+    EXPECT_NEAR(Corner(spot, row.across), Corner(plain, row.across), 0.02) << "a sun spot throws no ghost";
+  }
+  // Four rays from the middle stand left, right, up and down; the diagonals lie between them.
+  QVStackRecipe::EffectsTexture rayed = flareAt(0, 0.5f, 0.5f, 1.0f);
+  rayed.flare.rays = 4;
+  const auto gain = [&](const Picture& p, double dx, double dy) {
+    const int x = int((0.5 + dx * p.height / p.width) * p.width), y = int((0.5 + dy) * p.height);
+    return p.at(x, y)[1] - plain.at(x, y)[1];
+  };
+  const Picture rays = Render(WithTexture(rayed));
+  EXPECT_GT(gain(rays, 0.3, 0.0), gain(rays, 0.21, 0.21) + 0.1);
+  EXPECT_GT(gain(rays, 0.0, -0.3), gain(rays, -0.21, 0.21) + 0.1);
+  rayed.flare.rays = 0;
+  const Picture none = Render(WithTexture(rayed));
+  EXPECT_NEAR(gain(none, 0.3, 0.0), gain(none, 0.21, 0.21), 0.01);
+  EXPECT_EQ(Render(WithTexture(flareAt(1, 0.3f, 0.3f, 0.0f))).values, plain.values);
+  QVStackRecipe recipe = WithTexture(flareAt(1, 0.3f, 0.3f, 0.8f));
+  ExpectSameBytesForAnyThreadsAndBands(recipe);
+  recipe.effectsTextures[0].flare.lightX = std::nanf("");
+  EXPECT_NE(recipe.validate(), 0);
 }
 
 // A weather's fog whitens the side its gradient covers (by its amount) and leaves the other; the

@@ -7,6 +7,7 @@
 #include "QVCoreStackPaneBlackAndWhite.h"
 #include "QVCoreStackPaneBleachBypass.h"
 #include "QVCoreStackPaneCrossProcess.h"
+#include "QVCoreStackPaneLensFlare.h"
 #include "QVCoreStackPaneCurves.h"
 #include "QVCoreStackPaneBlur.h"
 #include "QVCoreStackPaneBorders.h"
@@ -86,7 +87,7 @@ const QList<Row>& Rows() {
       {kEffects, "film_grain", createPaneInstance<QVCoreStackPaneFilmGrain>, true, true},
       {kEffects, "empty", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
       {kEffects, "lens_blur", createPaneInstance<QVCoreStackPaneLensBlur>, true, true},
-      {kEffects, "lens_flare", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
+      {kEffects, "lens_flare", createPaneInstance<QVCoreStackPaneLensFlare>, true, true},
       {kEffects, "photo_filter", createPaneInstance<QVCoreStackPanePhotoFilter>, true, true},
       {kEffects, "color_table", createPaneInstance<QVCoreStackPaneColorTable>, true, true},
       {kEffects, "curves", createPaneInstance<QVCoreStackPaneCurves>, true, true},

@@ -1,0 +1,96 @@
+// The Lens Flare pane over a real stack: the style's own controls follow the type (by a choice and
+// by its undo), the light source and camera centre are placed by one drag each as one step, held
+// to their reach about the photo, the tint is a curves preset chosen as one step, and the effects
+// column makes the pane.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+
+#include "KindPaneTestSupport.h"
+#include "QVCoreFilterLensFlare.h"
+#include "QVCoreStackBundleCurvesData.h"
+#include "QVCoreStackItem.h"
+#include "QVCoreStackPaneLensFlare.h"
+
+namespace {
+
+const char* const kStyleControls[] = {"raysSlider", "scaleSlider", "cameraCenterButton", "cbShowRings"};
+
+class LensFlarePaneTest : public panetest::KindPaneTest {
+ protected:
+  void SetUp() override {
+    bundle = Open("lens_flare", new QVCoreStackPaneLensFlare());
+    ASSERT_NE(bundle, nullptr);
+    item = bundle->stackItemWithClassID(QString::fromLatin1(QVCoreFilterLensFlare::kFilterID));
+    ASSERT_NE(item, nullptr);
+  }
+  QVCoreStackPaneLensFlare* flarePane() const { return static_cast<QVCoreStackPaneLensFlare*>(pane.get()); }
+  QString styleControls() const {
+    return shown({kStyleControls[0], kStyleControls[1], kStyleControls[2], kStyleControls[3]});
+  }
+
+  QVCoreStackBundle* bundle = nullptr;
+  QVCoreStackItem* item = nullptr;
+};
+
+TEST_F(LensFlarePaneTest, TheTypeShowsItsOwnControlsAndItsUndoSwapsThemBack) {
+  EXPECT_EQ(pane->windowTitle(), "Lens Flare");
+  EXPECT_EQ(typeTexts(), QStringList({"SunSpot", "Lens Flare"}));
+  EXPECT_EQ(shownType(), 1) << "a new flare is a lens flare";
+  EXPECT_EQ(styleControls(), "scaleSlider cameraCenterButton cbShowRings");
+  typeList()->setCurrentIndex(0);
+  EXPECT_EQ(QVCoreFilterLensFlare::flare(item).style, 0);
+  ASSERT_EQ(undo.count(), 1);
+  EXPECT_EQ(styleControls(), "raysSlider");
+  undo.undo();
+  pane->reload();
+  EXPECT_EQ(shownType(), 1);
+  EXPECT_EQ(styleControls(), "scaleSlider cameraCenterButton cbShowRings");
+  EXPECT_EQ(columnPaneClass(bundle), "QVCoreStackPaneLensFlare");
+}
+
+TEST_F(LensFlarePaneTest, EachCentreIsPlacedByOneDragAsOneStepHeldToItsReach) {
+  const stacklensflare::Flare before = QVCoreFilterLensFlare::flare(item);
+  flarePane()->onLightSrcCenteringPointChanging(0.2f, 0.3f);
+  flarePane()->onLightSrcCenteringPointChanging(-3.0f, 0.7f);
+  EXPECT_EQ(undo.count(), 0) << "no step while the drag goes on";
+  flarePane()->onLightSrcCenteringPointChanged(-3.0f, 0.7f);
+  ASSERT_EQ(undo.count(), 1);
+  EXPECT_EQ(undo.text(0), "Light Source Center");
+  stacklensflare::Flare now = QVCoreFilterLensFlare::flare(item);
+  EXPECT_FLOAT_EQ(now.lightX, -1.0f) << "a light source may stand off the photo, up to a photo's width";
+  EXPECT_FLOAT_EQ(now.lightY, 0.7f);
+  EXPECT_FLOAT_EQ(now.cameraX, before.cameraX);
+  flarePane()->onCameraCenteringPointChanging(0.6f, 2.5f);
+  flarePane()->onCameraCenteringPointChanged(0.6f, 2.5f);
+  ASSERT_EQ(undo.count(), 2);
+  EXPECT_EQ(undo.text(1), "Camera Center");
+  now = QVCoreFilterLensFlare::flare(item);
+  EXPECT_FLOAT_EQ(now.cameraX, 0.6f);
+  EXPECT_FLOAT_EQ(now.cameraY, 2.0f);
+  flarePane()->onCameraCenteringPointChanged(0.1f, 0.1f);
+  EXPECT_EQ(undo.count(), 2) << "a release with no point before it leaves no step";
+  undo.undo();
+  undo.undo();
+  now = QVCoreFilterLensFlare::flare(item);
+  EXPECT_FLOAT_EQ(now.lightX, before.lightX);
+  EXPECT_FLOAT_EQ(now.lightY, before.lightY);
+  EXPECT_FLOAT_EQ(now.cameraY, before.cameraY);
+}
+
+TEST_F(LensFlarePaneTest, TheTintIsACurvesPresetChosenAsOneStep) {
+  auto* list = pane->findChild<QComboBox*>(QStringLiteral("colorComboBox"));
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->count(), 10);
+  EXPECT_EQ(list->itemText(9), "Warm");
+  ASSERT_NE(bundle->curvesData(), nullptr);
+  EXPECT_TRUE(bundle->curvesData()->curvesAreIdentity()) << "a new flare is not tinted";
+  list->setCurrentIndex(9);
+  ASSERT_EQ(undo.count(), 1);
+  EXPECT_EQ(undo.text(0), "Color Warm");
+  EXPECT_FALSE(bundle->curvesData()->curvesAreIdentity());
+  undo.undo();
+  EXPECT_TRUE(bundle->curvesData()->curvesAreIdentity());
+}
+
+}  // namespace
