@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The asset overlay panes as a photographer feels them (Xvfb 1920 x 1080, the program itself): a
 # 1920 x 1080 photo opened in the edit module; on the Effects tab "Textures" (the program's first
-# texture) and "Sunrays" (its first sun flare) added through the picker, each in a program of its
-# own, then one of its sliders given VALUES typed values (each entered into its field, 150 ms apart),
+# texture), "Sunrays" (its first sun flare) and "Lens Flare" (drawn from its light source) added
+# through the picker, each in a program of its own, then one of its sliders given VALUES typed values (each entered into its field, 150 ms apart),
 # on each processor set, the load before each. Per pane the latency from the control's input
 # ("pane: input SERIAL") to the photo view's first painted frame that holds it, p50 and p99. In the
 # same run the peers' same operation on the same photo and the same texture at the photo's size:
@@ -21,7 +21,8 @@ texture="$work/texture.png"
 
 # PANE SEARCH SLIDER FIRST STEP, as the effect panes' benchmark reads them.
 panes='Textures|textures|opacitySlider|20|4
-Sunrays|sunrays|thicknessSlider|60|8'
+Sunrays|sunrays|thicknessSlider|60|8
+Lens Flare|glare|scaleSlider|30|3'
 
 for cpus in $CPU_SETS; do
   echo "cpus $cpus, load $(bench_load)"
