@@ -2,8 +2,9 @@
 # Under an X server with a window manager: a photo with two faces in its side file opened in the
 # edit module; the Portrait tab's first search shows "Finding Faces..." and two face buttons with
 # the faces' pictures; Add Face, then a rectangle dragged on the photo, is one history step
-# "Change Face - Add Face" and a third face button. The screens are kept as
-# <build>/screenshots/edit_add_face_{faces,added}.png.
+# "Change Face - Add Face" and a third face button; the tool's panel says to adjust the face box
+# and its Done, on a second Add Face, leaves the tool with no step. The screens are kept as
+# <build>/screenshots/edit_add_face_{faces,panel,added,done}.png.
 . "$(dirname "$0")/lib.sh"
 [ -n "${DISPLAY:-}" ] || fail "no DISPLAY: run under scripts/with-xvfb.sh"
 QT_XCB_GL_INTEGRATION=none
@@ -30,6 +31,11 @@ X0=$(($1 + $3 * 2 / 3)) Y0=$(($2 + $4 / 2)) X1=$(($1 + $3 * 13 / 15)) Y1=$(($2 +
 trace_mark
 click_traced "edit: add face button"
 wait_trace_after "$MARK" "edit: tool current 33" 30
+wait_trace_after "$MARK" "so only the face is in the box" 30
+last_line "edit: face panel " | grep -q "Please adjust the face box, so only the face is in the box$" ||
+  fail "the panel does not say what to do: $(last_line "edit: face panel ")"
+sleep 0.8
+screenshot edit_add_face_panel >/dev/null
 xdotool mousemove "$X0" "$Y0" mousedown 1 mousemove $(((X0 + X1) / 2)) $(((Y0 + Y1) / 2)) \
   mousemove "$X1" "$Y1" mouseup 1 || fail "xdotool drag"
 wait_trace_after "$MARK" "edit: face marked " 30
@@ -38,5 +44,18 @@ wait_trace_after "$MARK" "edit: history Change Face - Add Face" 30
 wait_trace_after "$MARK" "edit: tool current 9" 30
 sleep 0.8
 screenshot edit_add_face_added >/dev/null
+
+# Again, and Done on the panel: the tool is left, nothing is marked.
+trace_mark
+click_traced "edit: add face button"
+wait_trace_after "$MARK" "edit: tool current 33" 30
+wait_trace_after "$MARK" "so only the face is in the box" 30
+set -- $(last_line "edit: face panel " | sed 's/.* done \([0-9-]*\) \([0-9-]*\) .*/\1 \2/')
+[ $# -eq 2 ] || fail "no Done in the panel's trace"
+xdotool mousemove "$1" "$2" click 1 || fail "xdotool click Done"
+wait_trace_after "$MARK" "edit: tool current 9" 30
+[ "$(grep -c "edit: history Change Face - Add Face" "$T/trace")" -eq 1 ] || fail "Done marked a face"
+sleep 0.8
+screenshot edit_add_face_done >/dev/null
 stop TERM
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"

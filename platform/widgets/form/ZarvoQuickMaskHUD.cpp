@@ -4,16 +4,11 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <algorithm>
-
-ZarvoQuickMaskHUD::ZarvoQuickMaskHUD(QWidget* parent) : QFrame(parent) {
+ZarvoQuickMaskHUD::ZarvoQuickMaskHUD(QWidget* parent) : ZarvoHUDFrame(parent) {
   setObjectName(QStringLiteral("quickMaskHUD"));
-  setFrameShape(QFrame::StyledPanel);
-  setAutoFillBackground(true);
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(10, 8, 10, 8);
   auto* hint = new QLabel(tr("Paint green over what to keep and red over what to drop, then Apply."), this);
@@ -35,17 +30,3 @@ ZarvoQuickMaskHUD::ZarvoQuickMaskHUD(QWidget* parent) : QFrame(parent) {
 }
 
 ZarvoQuickMaskHUD::~ZarvoQuickMaskHUD() = default;
-
-void ZarvoQuickMaskHUD::mousePressEvent(QMouseEvent* event) {
-  fGrab = event->position().toPoint();
-  QFrame::mousePressEvent(event);
-}
-
-void ZarvoQuickMaskHUD::mouseMoveEvent(QMouseEvent* event) {
-  if (!(event->buttons() & Qt::LeftButton) || !parentWidget()) return QFrame::mouseMoveEvent(event);
-  QPoint to = mapToParent(event->position().toPoint() - fGrab);
-  const QSize room = parentWidget()->size() - size();
-  to.setX(std::clamp(to.x(), 0, std::max(0, room.width())));
-  to.setY(std::clamp(to.y(), 0, std::max(0, room.height())));
-  move(to);
-}

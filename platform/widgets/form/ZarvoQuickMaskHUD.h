@@ -2,12 +2,12 @@
 // panel for good (the tool's bar shows it again).
 #pragma once
 
-#include <QFrame>
+#include "ZarvoHUDFrame.h"
 
 class QCheckBox;
 class QPushButton;
 
-class ZarvoQuickMaskHUD : public QFrame {
+class ZarvoQuickMaskHUD : public ZarvoHUDFrame {
   Q_OBJECT
 
  public:
@@ -18,14 +18,8 @@ class ZarvoQuickMaskHUD : public QFrame {
   QPushButton* doneButton() const { return fDone; }
   QCheckBox* dontShowHUDButton() const { return fDontShow; }
 
- protected:
-  // Dragged by its background within its parent.
-  void mousePressEvent(QMouseEvent* event) override;
-  void mouseMoveEvent(QMouseEvent* event) override;
-
  private:
   QPushButton* fApply = nullptr;
   QPushButton* fDone = nullptr;
   QCheckBox* fDontShow = nullptr;
-  QPoint fGrab;
 };

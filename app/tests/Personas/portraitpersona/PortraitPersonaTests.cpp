@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -19,6 +20,7 @@
 #include "HMConstants.h"
 #include "HMFaceToolCtrlr2.h"
 #include "HMHostConfig.h"
+#include "HMSettings.h"
 #include "HMToolManager.h"
 #include "KTZToolCtrlrBase.h"
 #include "KTZPluginInfo.h"
@@ -30,6 +32,7 @@
 #include "PCStackDocSnapShot.h"
 #include "PCToolController.h"
 #include "PCView.h"
+#include "ZarvoPortraitHUD.h"
 #include "PaneTestSupport.h"
 #include "PersonaTabsHost.h"
 #include "QVCoreStackBundlePortrait.h"
@@ -371,6 +374,67 @@ TEST_F(AddFaceTest, TheFacesPanePlacesItsEyesAndMouthWithTheFaceToolOneStepEach)
   undo.undo();
   EXPECT_FALSE(flag(pane->mouthEnhancer(), "MouthEnhancerMouthEnabled"));
   EXPECT_TRUE(flag(pane->eyeEnhancer(), "EyeEnhancerLeftEnabled"));
+}
+
+TEST_F(AddFaceTest, TheToolsPanelSaysWhatToDoItsDoneLeavesTheFaceBoxAndItsPlaceIsKept) {
+  HMFaceToolCtrlr2* face = tools->faceToolController();
+  ASSERT_NE(face, nullptr);
+  EXPECT_EQ(face->hud(), nullptr) << "no panel before the tool is current";
+  const int steps = undo.index();
+  view->addFaceButton()->click();
+  ZarvoPortraitHUD* hud = face->hud();
+  ASSERT_NE(hud, nullptr);
+  EXPECT_TRUE(hud->isVisibleTo(&window));
+  EXPECT_EQ(hud->parentWidget(), &window) << "it floats over the preview";
+  EXPECT_EQ(hud->text(), QStringLiteral("Please adjust the face box, so only the face is in the box"));
+  EXPECT_TRUE(hud->doneButton()->isVisibleTo(hud));
+  EXPECT_TRUE(hud->doneButton()->isEnabled());
+  EXPECT_FALSE(hud->enhanceTeethBox()->isVisibleTo(hud));
+  // Done leaves the tool, marks nothing, and the panel's place is kept for the next time.
+  hud->move(30, 40);
+  hud->doneButton()->click();
+  QCoreApplication::processEvents();
+  EXPECT_NE(tools->currentTool(), PCToolController::kToolFace);
+  EXPECT_FALSE(view->faceSessionRunning());
+  EXPECT_EQ(face->hud(), nullptr);
+  EXPECT_EQ(undo.index(), steps);
+  EXPECT_EQ(HMSettings::sharedInstance()->getPortraitHUDPosition(), QPoint(30, 40));
+  view->addFaceButton()->click();
+  ASSERT_NE(face->hud(), nullptr);
+  EXPECT_EQ(face->hud()->pos(), QPoint(30, 40));
+  tools->endOneShotToolSession();
+  QCoreApplication::processEvents();
+  // A place with a side of 0 was never set: the panel keeps its own.
+  HMSettings::sharedInstance()->setPortraitHUDPosition(QPoint(0, 55));
+  view->addFaceButton()->click();
+  ASSERT_NE(face->hud(), nullptr);
+  EXPECT_EQ(face->hud()->pos(), QPoint(0, 0));
+  tools->endOneShotToolSession();
+  QCoreApplication::processEvents();
+
+  // The eyes: Done shown but off, until both are placed; the mouth: Enhance Teeth instead, and a
+  // mouth placed without it is closed.
+  auto* pane = dynamic_cast<QVCoreStackPanePortrait*>(view->paneController()->paneAtIndex(0));
+  ASSERT_NE(pane, nullptr);
+  pane->findChild<QToolButton*>("eyeToolButton")->click();
+  ASSERT_EQ(tools->currentTool(), PCToolController::kToolFace);
+  ASSERT_NE(face->hud(), nullptr);
+  EXPECT_EQ(face->hud()->text(), QStringLiteral("Click on the center of each eye"));
+  EXPECT_TRUE(face->hud()->doneButton()->isVisibleTo(face->hud()));
+  EXPECT_FALSE(face->hud()->doneButton()->isEnabled());
+  EXPECT_FALSE(face->hud()->enhanceTeethBox()->isVisibleTo(face->hud()));
+  pane->findChild<QToolButton*>("mouthToolButton")->click();
+  ASSERT_NE(face->hud(), nullptr);
+  EXPECT_EQ(face->hud()->text(), QStringLiteral("Click on the corners of the mouth"));
+  EXPECT_FALSE(face->hud()->doneButton()->isVisibleTo(face->hud()));
+  ASSERT_TRUE(face->hud()->enhanceTeethBox()->isVisibleTo(face->hud()));
+  EXPECT_TRUE(face->hud()->enhanceTeethBox()->isChecked());
+  face->hud()->enhanceTeethBox()->setChecked(false);
+  Drag(QPointF(160, 220), QPointF(160, 220));
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(pane->mouthEnhancer()->paramBool(panetest::Key("MouthEnhancerMouthEnabled")));
+  EXPECT_TRUE(pane->mouthEnhancer()->paramBool(panetest::Key("MouthEnhancerMouthClosed")));
+  EXPECT_EQ(face->hud(), nullptr) << "the mouth placed, the session and its panel end";
 }
 
 TEST_F(AddFaceTest, LeavingTheToolUnmarkedAddsNothing) {

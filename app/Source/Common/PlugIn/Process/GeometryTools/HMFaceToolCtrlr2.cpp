@@ -1,12 +1,16 @@
 // The face tool: its layer, the drag of a face's rectangle and the face it marks.
 #include "HMFaceToolCtrlr2.h"
 
+#include <QCheckBox>
+#include <QCoreApplication>
 #include <QPainter>
+#include <QPushButton>
 #include <QPen>
 
 #include <algorithm>
 #include <cmath>
 
+#include "HMSettings.h"
 #include "HMUtils.h"
 #include "KTZCursorChanger.h"
 #include "QVCoreStackBundle.h"
@@ -16,6 +20,7 @@
 #include "QVCoreViewController.h"
 #include "QVCoreViewOverlayTool.h"
 #include "QVQtCF.h"
+#include "ZarvoPortraitHUD.h"
 
 const char* const HMFaceToolCtrlr2::kLayerName = "Face Tool";
 
@@ -37,6 +42,72 @@ void HMFaceToolCtrlr2::UpdateCursor() {
 
 QVCoreViewController* HMFaceToolCtrlr2::attachedController() const { return fController.data(); }
 
+ZarvoPortraitHUD* HMFaceToolCtrlr2::hud() const { return fHUD.data(); }
+
+void HMFaceToolCtrlr2::OrderIn() {
+  QWidget* view = fController ? fController->view() : nullptr;
+  if (!fHUD && view) {
+    fHUD = new ZarvoPortraitHUD(view->parentWidget() ? view->parentWidget() : view);
+    // A place of 0 on either side was never set: the panel keeps its own.
+    const QPoint at = HMSettings::sharedInstance()->getPortraitHUDPosition();
+    if (at.x() != 0 && at.y() != 0) fHUD->move(at);
+    connect(fHUD->doneButton(), &QPushButton::clicked, this, &HMFaceToolCtrlr2::onDoneButton);
+    fHUD->enhanceTeethBox()->setChecked(true);
+  }
+  updateHUD();
+}
+
+void HMFaceToolCtrlr2::OrderOut() {
+  if (fHUD) fHUD->hide();
+}
+
+void HMFaceToolCtrlr2::updateHUD() {
+  if (!fHUD) return;
+  auto tr = [](const char* text) { return QCoreApplication::translate("HMFaceToolCtrlr2", text); };
+  auto param = [this](const char* key) {
+    QVQtCF::Ref<CFStringRef> name(QVQtCF::createString(QString::fromLatin1(key)));
+    return fFeature && fFeature->paramBool(name.get());
+  };
+  bool doneOn = false, doneShown = true, teeth = false, shown = true;
+  if (fFace) {
+    doneOn = true;
+    fHUD->setText(tr("Please adjust the face box, so only the face is in the box"));
+  } else if (fFeature && fEyes) {
+    fHUD->setText(tr("Click on the center of each eye"));
+    shown = !param("EyeEnhancerLeftEnabled") && !param("EyeEnhancerRightEnabled");
+  } else if (fFeature) {
+    doneShown = false;
+    teeth = true;
+    fHUD->setText(tr("Click on the corners of the mouth"));
+    shown = !param("MouthEnhancerMouthEnabled");
+  }
+  fHUD->doneButton()->setEnabled(doneOn);
+  fHUD->doneButton()->setVisible(doneShown);
+  fHUD->enhanceTeethBox()->setVisible(teeth);
+  fHUD->adjustSize();
+  fHUD->setVisible(shown);
+  if (shown) fHUD->raise();
+  if (shown && HMUtils::startupTraceEnabled()) {
+    // On the screen: the panel's rectangle and its Done button's middle.
+    const QPoint at = fHUD->mapToGlobal(QPoint(0, 0));
+    const QPoint done = fHUD->doneButton()->mapToGlobal(fHUD->doneButton()->rect().center());
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: face panel %1 %2 %3 %4 done %5 %6 %7")
+                                             .arg(at.x())
+                                             .arg(at.y())
+                                             .arg(fHUD->width())
+                                             .arg(fHUD->height())
+                                             .arg(done.x())
+                                             .arg(done.y())
+                                             .arg(fHUD->text()));
+  }
+}
+
+void HMFaceToolCtrlr2::onDoneButton() {
+  if (!fFace) return;
+  // The last thing done: the receiver ends the session, which clears this tool.
+  emit doneAsked();
+}
+
 void HMFaceToolCtrlr2::attach(QVCoreViewController* controller) {
   if (controller == fController.data()) return;
   if (fController) fController->removeToolLayer(fLayer.get());
@@ -50,6 +121,7 @@ void HMFaceToolCtrlr2::setFace(QVCoreStackItem* skin) {
   if (fFace) fFace->Release();
   fFace = skin;
   if (skin) setFeature(nullptr, false);
+  updateHUD();
 }
 
 void HMFaceToolCtrlr2::setFeature(QVCoreStackItem* item, bool eyes) {
@@ -58,6 +130,7 @@ void HMFaceToolCtrlr2::setFeature(QVCoreStackItem* item, bool eyes) {
   fFeature = item;
   fEyes = eyes;
   if (item) setFace(nullptr);
+  updateHUD();
 }
 
 void HMFaceToolCtrlr2::setEyes(QVCoreStackItem* eyes) { setFeature(eyes, true); }
@@ -78,6 +151,12 @@ bool HMFaceToolCtrlr2::placeFeature(QPointF local) {
   if (!key) return true;  // off the face: nothing placed
   QVQtCF::Ref<CFStringRef> name(QVQtCF::createString(QString::fromLatin1(key)));
   fFeature->setParamBool(name.get(), true);
+  if (!fEyes && fHUD) {
+    // A mouth placed without Enhance Teeth is a closed one.
+    QVQtCF::Ref<CFStringRef> closed(QVQtCF::createString(QStringLiteral("MouthEnhancerMouthClosed")));
+    fFeature->setParamBool(closed.get(), !fHUD->enhanceTeethBox()->isChecked());
+  }
+  updateHUD();
   if (HMUtils::startupTraceEnabled())
     HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: face feature %1 %2 %3")
                                              .arg(QString::fromLatin1(key))
@@ -95,6 +174,13 @@ void HMFaceToolCtrlr2::setTargetBundle(QVCoreStackBundle* bundle) {
 }
 
 void HMFaceToolCtrlr2::Clear() {
+  if (fHUD) {
+    disconnect(fHUD->doneButton(), nullptr, this, nullptr);
+    HMSettings::sharedInstance()->setPortraitHUDPosition(fHUD->pos());
+    fHUD->hide();
+    fHUD->deleteLater();
+    fHUD = nullptr;
+  }
   setFace(nullptr);
   setFeature(nullptr, false);
   setTargetBundle(nullptr);

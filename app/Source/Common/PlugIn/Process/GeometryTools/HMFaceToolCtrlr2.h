@@ -17,6 +17,7 @@ class QVCoreStackBundle;
 class QVCoreStackItem;
 class QVCoreViewController;
 class QVCoreViewOverlayTool;
+class ZarvoPortraitHUD;
 
 class HMFaceToolCtrlr2 : public HMAttachedToolCtrlr {
   Q_OBJECT
@@ -43,6 +44,15 @@ class HMFaceToolCtrlr2 : public HMAttachedToolCtrlr {
   bool IsInModalState() const override { return false; }
   // The arrow.
   void UpdateCursor() override;
+  // Current: its panel over the preview (made at the first, at the place it was left, see
+  // "PortraitHUDPosition"), telling what to do with what it was given. Left: the panel hidden.
+  void OrderIn() override;
+  void OrderOut() override;
+  // The panel while the tool is current (none before, nor after Clear).
+  ZarvoPortraitHUD* hud() const;
+  // The panel's Done: with a face's box to adjust it asks for the tool to be left (doneAsked);
+  // otherwise nothing.
+  void onDoneButton();
   // The face being marked: the portrait bundle's skin enhancer and the bundle (references held).
   void setFace(QVCoreStackItem* skin);
   void setTargetBundle(QVCoreStackBundle* bundle);
@@ -54,7 +64,8 @@ class HMFaceToolCtrlr2 : public HMAttachedToolCtrlr {
   void setMouth(QVCoreStackItem* mouth);
   QVCoreStackItem* feature() const { return fFeature; }
   QVCoreStackBundle* targetBundle() const { return fTarget; }
-  // Lets the face and its bundle go and forgets a drag.
+  // Lets the face and its bundle go and forgets a drag; the panel's place is kept in the
+  // settings and the panel goes.
   void Clear();
 
   // The mouse on the preview (view points); true where the tool took the event. The release of a
@@ -74,15 +85,20 @@ class HMFaceToolCtrlr2 : public HMAttachedToolCtrlr {
   void faceAdded(const _QVRectF& rect);
   // A feature was placed (its switch is set in the enhancer).
   void featuresAdded();
+  // Done on the panel while a face's box is being adjusted: the tool's work is over.
+  void doneAsked();
 
  private:
   void draw(QPainter& painter) const;
   void redraw() const;
   void setFeature(QVCoreStackItem* item, bool eyes);
   bool placeFeature(QPointF local);
+  // The panel's text, Done and Enhance Teeth for what the tool was given.
+  void updateHUD();
 
   QVRef<QVCoreViewOverlayTool> fLayer;
   QPointer<QVCoreViewController> fController;
+  QPointer<ZarvoPortraitHUD> fHUD;
   QVCoreStackItem* fFace = nullptr;      // one reference
   QVCoreStackBundle* fTarget = nullptr;  // one reference
   QVCoreStackItem* fFeature = nullptr;   // one reference: the eye or mouth enhancer to place

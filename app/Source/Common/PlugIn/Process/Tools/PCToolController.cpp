@@ -355,6 +355,8 @@ void PCToolController::initialize(IQVModuleCtrlr* controller) {
     connect(fFace.data(), &HMFaceToolCtrlr2::featuresAdded, this, [this] {
       if (fController && fController->emitter()) emit fController->emitter()->faceFeaturesAdded();
     });
+    // Done on its panel leaves the tool as a finished session.
+    connect(fFace.data(), &HMFaceToolCtrlr2::doneAsked, this, &PCToolController::endOneShotToolSession);
   }
   // The level tool draws its line and tells the angle that levels it.
   auto* levelTool = new HMLevelToolCtrlr2();
