@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRect>
+#include <QSize>
 #include <QStringList>
 #include <QToolButton>
 #include <QTreeView>
@@ -62,6 +63,8 @@ HMPresetCategoryTree::HMPresetCategoryTree(QWidget* parent) : QWidget(parent) {
 }
 
 HMPresetCategoryTree::~HMPresetCategoryTree() = default;
+
+QSize HMPresetCategoryTree::sizeHint() const { return {minimumSizeHint().width(), QWidget::sizeHint().height()}; }
 
 void HMPresetCategoryTree::load() {
   // The model holds the preset service from its making on: made once the service is there.

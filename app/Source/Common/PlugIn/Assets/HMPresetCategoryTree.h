@@ -17,6 +17,10 @@ class HMPresetCategoryTree : public QWidget {
   explicit HMPresetCategoryTree(QWidget* parent = nullptr);
   ~HMPresetCategoryTree() override;
 
+  // As wide as its button row needs: the column beside the photo keeps the width the preset
+  // browser gives it (a tree view alone asks for more, which moved the photo's view).
+  QSize sizeHint() const override;
+
   // Reads the categories (with the start-up trace, the model's preload lines).
   void load();
 
