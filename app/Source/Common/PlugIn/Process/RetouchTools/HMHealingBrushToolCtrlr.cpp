@@ -34,6 +34,22 @@ void HMHealingBrushToolCtrlr::setHealMode(int mode) {
     HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: heal mode %1").arg(mode));
 }
 
+void HMHealingBrushToolCtrlr::update(const std::vector<Heal>& heals, int last, bool takeLast) {
+  const void* kept = targetId();
+  if (takeLast || kept) fNoneSelected = false;
+  int target = -1;
+  if (!takeLast && kept)
+    for (size_t i = 0; i < heals.size(); ++i)
+      if (heals[i].id == kept) target = int(i);
+  if (target < 0 && !fNoneSelected) target = last;
+  setHeals(heals, target);
+}
+
+void HMHealingBrushToolCtrlr::selectNone() {
+  fNoneSelected = true;
+  setHeals(fHeals, -1);
+}
+
 void HMHealingBrushToolCtrlr::setHeals(const std::vector<Heal>& heals, int target) {
   const bool valid = target >= 0 && size_t(target) < heals.size();
   // A drag under way keeps its own places until it ends; a heal gone ends it.

@@ -20,6 +20,7 @@ class HMHealingBrushToolCtrlr {
     QPointF destination;
     QPointF source;
     double radius = 0.0;
+    const void* id = nullptr;  // what the heal is kept in (compared, never followed)
   };
 
   // How a new stroke takes its source (the bar's order): blended into the tone about the stroke,
@@ -35,6 +36,14 @@ class HMHealingBrushToolCtrlr {
 
   // The heals on the photo and the one selected (target: an index of heals, or -1 for none).
   void setHeals(const std::vector<Heal>& heals, int target);
+  // The heals on the photo read again (after a stroke, an undo, a drag) and the one painted last
+  // (an index, or -1): the heal selected stays so while it is there, found by its id; else the
+  // one painted last, unless none was asked for since. takeLast: the one painted last, always.
+  void update(const std::vector<Heal>& heals, int last, bool takeLast);
+  // None selected until a press or a stroke selects one (Escape).
+  void selectNone();
+  // The selected heal's id (none without).
+  const void* targetId() const { return shown() ? fHeals[size_t(fTarget)].id : nullptr; }
   // One heal, selected (shown false: none, e.g. after its stroke was undone).
   void setHeal(const Heal& heal, bool shown) { shown ? setHeals({heal}, 0) : setHeals({}, -1); }
   bool shown() const { return fTarget >= 0; }
@@ -72,6 +81,7 @@ class HMHealingBrushToolCtrlr {
   KTZSettings* fSettings = nullptr;
   std::vector<Heal> fHeals;
   int fTarget = -1;
+  bool fNoneSelected = false;  // Escape took the selection away
   Part fDragging = Part::kNone;
   QPointF fGrab;       // the press's point less the dragged part's centre
   QPointF fDragStart;  // that centre at the press

@@ -1,4 +1,4 @@
-// Placeholder for the edit module's tool controller.
+// The edit module's tool controller: its tools, the current one, the tool well and the preview's events.
 #include "PCToolController.h"
 
 #include <QApplication>
@@ -30,7 +30,6 @@
 #include "HMStandInToolCtrlr.h"
 #include "HMTextToolCtrlr2.h"
 #include "HMToolManager.h"
-#include "HMToolZoomTrace.h"
 #include "HMTransformToolCtrlr2.h"
 #include "HMUtils.h"
 #include "IQVModuleCtrlr.h"
@@ -396,10 +395,6 @@ void PCToolController::attachToolManager() {
 
 bool PCToolController::toolManagerLendsHand() const { return fToolManager && fToolManager->spacePanActive(); }
 
-QVPreviewZoomStop PCToolController::zoomStopFromMag(float magnification) {
-  QVCoreView* view = preview();
-  return HMToolZoomTrace::stopFromMag(view ? view->controller() : nullptr, magnification);
-}
 
 void PCToolController::activate() {
   ++activateCount;
@@ -809,45 +804,6 @@ bool PCToolController::centerPoint(QEvent* event) {
   return fCenteringTool->mouseRelease(mouse->position());
 }
 
-void PCToolController::zoomIn() {
-  attachToolManager();
-  if (auto* panZoom = fToolManager ? qobject_cast<HMPanZoomToolCtrlr*>(fToolManager->GetTool(kKTZPreviewerToolPanZoom))
-                                   : nullptr) {
-    panZoom->ZoomIn();
-    return;
-  }
-  if (QVCoreView* view = preview())
-    if (view->controller()) view->controller()->zoomIn(false);
-}
 
-void PCToolController::zoomOut() {
-  attachToolManager();
-  if (auto* panZoom = fToolManager ? qobject_cast<HMPanZoomToolCtrlr*>(fToolManager->GetTool(kKTZPreviewerToolPanZoom))
-                                   : nullptr) {
-    panZoom->ZoomOut();
-    return;
-  }
-  if (QVCoreView* view = preview())
-    if (view->controller()) view->controller()->zoomOut(false);
-}
 
-float PCToolController::currentZoom() {
-  QVCoreView* view = preview();
-  return view && view->controller() ? view->controller()->effectiveMag() : 0.0f;
-}
 
-void PCToolController::setZoomByMag(bool resizing, float magnification) {
-  (void)resizing;
-  QVCoreView* view = preview();
-  if (!view || !view->controller()) return;
-  attachToolManager();
-  if (auto* panZoom = fToolManager ? qobject_cast<HMPanZoomToolCtrlr*>(fToolManager->GetTool(kKTZPreviewerToolPanZoom))
-                                   : nullptr) {
-    panZoom->ZoomToMag(std::max(magnification, 0.0f));
-    return;
-  }
-  if (magnification <= 0.0f)
-    view->controller()->zoomToFit(false);
-  else
-    view->controller()->zoomToMag(magnification, false);
-}

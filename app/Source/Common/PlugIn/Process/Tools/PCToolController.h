@@ -239,7 +239,8 @@ class PCToolController : public IQVModuleToolCtrlr {
   bool toolWacomPressureBrushSize(toolEnumerations tool) override { return fBrushes.entry(tool).pressureSize; }
   void setToolWacomPressureBrushOpacity(toolEnumerations tool, bool on) override;
   bool toolWacomPressureBrushOpacity(toolEnumerations tool) override { return fBrushes.entry(tool).pressureOpacity; }
-  void updateZoomOptionsBar() override {}
+  // The pan-and-zoom bar shows the zoom again.
+  void updateZoomOptionsBar() override;
   // The tools that show the target's mask while current (21 ... 24 among them, though they select
   // no tool), the tools the arrow keys nudge, and the adjustment tools.
   static bool hasMaskingToolOverlay(toolEnumerations tool);
@@ -271,8 +272,10 @@ class PCToolController : public IQVModuleToolCtrlr {
   void zoomOut() override;
   float currentZoom() override;
   QVPreviewZoomStop zoomStopFromMag(float magnification) override;
-  void setZoomByMag(bool resizing, float magnification) override;
-  void zoomTo(float magnification) override { setZoomByMag(false, magnification); }
+  // Zoom commands: a current tool that refuses zoom is told by a beep (setZoomByMag: none while
+  // quiet, a window resizing, or for the crop tool); zoomTo zooms whatever the tool.
+  void setZoomByMag(bool quiet, float magnification) override;
+  void zoomTo(float magnification) override { zoomToMag(magnification); }
   void resetAll() override {}
 
   // The tool code a number selects ('PTun' for a number without a tool).
@@ -421,6 +424,12 @@ class PCToolController : public IQVModuleToolCtrlr {
   // through the edit controller; with the clone stamp or the healing brush, Alt+click sets the
   // source (Ctrl+click too; kept as an offset from the next stroke's start for the strokes after it).
   bool retouchBrush(QEvent* event);
+  // The current tool refuses zoom (the crop tool while a grip is held), and the zoom to a
+  // magnification (0: the fit) whatever the tool.
+  bool zoomRefused();
+  void zoomToMag(float magnification);
+  // A step in (or out) to the next zoom stop.
+  void zoomStep(bool in);
   // The clone stamp for itself, the shared path and source for the other retouch brushes.
   HMRetouchToolCtrlrBase2& retouchStroke(toolEnumerations tool);
   // A clone stamp stroke without a source: the box that asks for one (no stroke).
@@ -452,10 +461,6 @@ class PCToolController : public IQVModuleToolCtrlr {
   // The same without a repaint (the drawing's own look, so an undo shows at once).
   // takeLast: the heal painted last becomes the one selected.
   void refreshHeal(bool takeLast = false) const;
-  // The heals' bundles as the tool was last given them, and as they were when the selection was
-  // made (compared only, never followed: an undo may have taken one away).
-  mutable std::vector<const void*> fHealIds, fHealSelected;
-  mutable bool fHealNoneSelected = false;  // Escape took the selection away
   // The brush the outline shows (the masking brush's or the retouch brushes'), 0 for none.
   int outlineSize() const;
   int outlineFeather() const;

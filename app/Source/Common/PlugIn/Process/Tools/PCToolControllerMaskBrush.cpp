@@ -1,5 +1,5 @@
 // The tool controller's brushes: every tool's brush values (the retouch brushes' apart), the
-// masking brush's drags on the preview handed to it, and the brushes' outline.
+// masking brush's drags on the preview handed to it, the retouch brushes' strokes, and the outline.
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPen>
@@ -11,6 +11,8 @@
 #include "HMChiselBrushToolCtrlr2.h"
 #include "HMHealingBrushToolCtrlr.h"
 #include "HMMaskBrushToolCtrlr2.h"
+#include "HMRetouchToolCtrlrBase2.h"
+#include "HMRetouchToolCtrlrClone2.h"
 #include "HMSettings.h"
 #include "HMToolManager.h"
 #include "HMUtils.h"
@@ -21,8 +23,10 @@
 #include "IPCMaskEditing.h"
 #include "PCMaskBrushOptionsBar.h"
 #include "PCMaskingBrushOptionsBar.h"
+#include "PCOptionsBarDovraEraser.h"
 #include "HMLineMaskToolCtrlr.h"
 #include "PCToolController.h"
+#include "QVCoreStatics.h"
 #include "QVCoreView.h"
 #include "QVCoreViewController.h"
 #include "QVCoreViewOverlayTool.h"
@@ -329,4 +333,75 @@ int PCToolController::outlineFeather() const {
   return isMaskStrokeTool(fCurrentTool) ? fBrushes.entry(fCurrentTool).feather
          : isRetouchTool(fCurrentTool)  ? fRetouchBrushFeather
                                         : 0;
+}
+
+HMRetouchToolCtrlrBase2& PCToolController::retouchStroke(toolEnumerations tool) {
+  if (tool == kToolCloneStamp) return *fClone;
+  return *fRetouchStroke;
+}
+
+bool PCToolController::retouchBrush(QEvent* event) {
+  if (fCurrentTool == kToolHealingBrush &&
+      (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride))
+    return healKey(event);
+  BrushEvent brushed;
+  if (!brushEvent(event, brushed)) return false;
+  const QEvent::Type type = event->type();
+  IPCMaskEditing* controller = brushed.controller;
+  QVCoreViewController* viewController = brushed.view;
+  QMouseEvent* mouse = brushed.mouse;
+  const QPointF canvas = brushed.canvas;
+  const float mag = viewController->effectiveMag() > 0.0f ? viewController->effectiveMag() : 1.0f;
+  // The size is on the screen: at 50 % a stroke covers twice as many of the photo's pixels.
+  const double radius = 0.5 * double(fRetouchBrushSize) / double(mag);
+  const bool sourced = fCurrentTool == kToolCloneStamp || fCurrentTool == kToolHealingBrush;
+  // The healing brush's handles stay a few screen pixels wide at any scale.
+  if (fCurrentTool == kToolHealingBrush && healSourceDrag(brushed, 4.0 / double(mag))) return true;
+  HMRetouchToolCtrlrBase2& stroke = retouchStroke(fCurrentTool);
+  if (type == QEvent::MouseButtonPress) {
+    if (mouse->button() != Qt::LeftButton) return false;
+    // Alt+click, or Ctrl+click where the window manager takes Alt with the mouse.
+    const bool anchorPick = sourced && (mouse->modifiers() & (Qt::AltModifier | Qt::ControlModifier));
+    if (fCurrentTool == kToolCloneStamp) {
+      // The clone stamp copies from the source the user set, never one of its own choosing.
+      QPointF from;
+      const HMRetouchToolCtrlrClone2::Press press = fClone->startCloneStroke(canvas, anchorPick, from);
+      if (press == HMRetouchToolCtrlrClone2::Press::kNeedsAnchor) askCloneSource();
+    } else if (anchorPick) {
+      stroke.setAnchor(canvas);
+    } else {
+      stroke.beginStroke(canvas);
+    }
+    if (anchorPick && HMUtils::startupTraceEnabled())
+      HMUtils::extraLoggingForStartupCrash(
+          QStringLiteral("edit: retouch source %1 %2").arg(int(canvas.x())).arg(int(canvas.y())));
+    return true;
+  }
+  if (!stroke.stroking()) return type != QEvent::MouseMove;
+  if (type == QEvent::MouseMove) {
+    stroke.addPoint(canvas, radius);
+    return true;
+  }
+  const QVector<QPointF> path = stroke.endStroke(canvas, radius);
+  QString kind = PCModel::kBundleRetouchBlemish;
+  if (fCurrentTool == kToolCloneStamp) kind = PCModel::kBundleRetouchClone;
+  if (fCurrentTool == kToolHealingBrush) kind = PCModel::kBundleRetouchHeal;
+  if (fCurrentTool == kToolEraseBrush) kind = PCModel::kBundleRetouchErase;
+  // The source set by Alt+click is the first stroke's; the strokes after it keep its offset.
+  QPointF source;
+  const bool hasSource = sourced && stroke.sourceFor(path.front(), source);
+  IPCMaskEditing::RetouchBrush brush;
+  brush.radius = float(radius);
+  brush.feather = float(fRetouchBrushFeather) / 100.0f;
+  brush.opacity = float(fRetouchBrushOpacity) / 100.0f;
+  if (fCurrentTool == kToolHealingBrush) {
+    fHealing->setSettings(fController->settings());
+    brush.healMode = int(fHealing->healMode());
+  }
+  if (fCurrentTool == kToolEraseBrush) brush.inpaintType = fEraseBar && fEraseBar->legacyInpaint() ? 0 : 1;
+  const int err = controller->applyRetouchStroke(kind, path, brush, hasSource ? &source : nullptr);
+  if (err && HMUtils::startupTraceEnabled())
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: retouch %1 failed %2").arg(kind).arg(err));
+  if (fCurrentTool == kToolHealingBrush) syncHeal(err == 0);
+  return true;
 }
