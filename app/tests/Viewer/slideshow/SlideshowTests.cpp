@@ -286,7 +286,10 @@ TEST_F(Slideshow, TheTimerTicksAtTheFadesPaceOnlyWhileAFadeRuns) {
   QElapsedTimer clock;
   clock.start();
   while (fullscreen()->getSlideshowRunningTransitionEffectState() != kTransitionIdle && clock.elapsed() < 20000) {
-    tick(gNow + BRFullscreenPreviewController::kTransitionStepIntervalMs);
+    // The incoming photo loads in real time: while the fade waits for it the test's clock stands,
+    // else a busy machine runs out the fade's three-second wait in a few real milliseconds.
+    const bool waiting = fullscreen()->getSlideshowRunningTransitionEffectState() == kTransitionWaitingToRun;
+    tick(waiting ? gNow : gNow + BRFullscreenPreviewController::kTransitionStepIntervalMs);
     apptest::WaitFor([&] { return !fullscreen()->isFramePending(); }, 2000);
     QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
   }
