@@ -380,6 +380,9 @@ TEST(ImageDataProvider, LevelsBuiltInTheBackgroundServeTheImageUntilTheyAreIn) {
       QVCoreViewDataProvider::CheapCall cheap;
       answer = background->createImage(params, out);
     }
+    // Still building after the call: the call found them building too. On a busy machine the
+    // pool may have built them before the call, which is then served without a wait.
+    const bool stillBuilding = !background->levelsReady();
     EXPECT_EQ(QVCoreViewDataProvider::heavyWorkCount(), heavyBefore);
     QVRef<QVCoreImage> first(out);
     if (answer == kQVResultInUse) {
@@ -394,8 +397,12 @@ TEST(ImageDataProvider, LevelsBuiltInTheBackgroundServeTheImageUntilTheyAreIn) {
       // come again.
       if (first) EXPECT_FLOAT_EQ(first->scale(), 1.0f);
       if (first) EXPECT_GT(scale, 0.5f) << "a smaller level serves this view: it waits for the levels";
-      ASSERT_TRUE(WaitUntil([&] { return readyCalls.load() > 0; }));
-      EXPECT_EQ(readyCalls.load(), 1);
+      if (answer == kQVResultInUse || stillBuilding) {
+        ASSERT_TRUE(WaitUntil([&] { return readyCalls.load() > 0; }));
+        EXPECT_EQ(readyCalls.load(), 1);
+      } else {
+        EXPECT_LE(readyCalls.load(), 1);
+      }
     }
     // The task's reference goes back once its levels are in.
     ASSERT_TRUE(WaitUntil([&] { return background->RefCount() == 1; }));
