@@ -15,6 +15,7 @@
 #include "render/QVStackRecipe.h"
 #include "render/QVStackRenderer.h"
 #include "render/QVStackSource.h"
+#include "ToolBenchRender.h"
 #include "ToolBenchTiming.h"
 
 namespace {
@@ -58,14 +59,7 @@ int main(int argc, char** argv) {
   QVStackRecipe recipe;
   recipe.source = source;
   recipe.depth = 16;
-  const auto render = [&](double& ms) {
-    const Clock::time_point start = Clock::now();
-    QVCoreImage* out = nullptr;
-    const int err = renderer->render(recipe, {}, out);
-    ms = Ms(start, Clock::now());
-    if (out) out->Release();
-    return err;
-  };
+  const auto render = [&](double& ms) { return toolbench::TimedRender(*renderer.get(), recipe, ms); };
   double ms = 0;
   // The first render decodes the photo: not timed.
   if (int err = render(ms)) {

@@ -19,6 +19,7 @@
 #include "QVCoreImage.h"
 #include "QVOpenCVCalls.h"
 #include "QVOpenCVModule.h"
+#include "ToolBenchRender.h"
 #include "ToolBenchTiming.h"
 #include "render/QVStackRecipe.h"
 #include "render/QVStackRenderer.h"
@@ -87,14 +88,7 @@ int main() {
   recipe.source = source;
   recipe.depth = 16;
   recipe.scale = 1920.0f / kW;
-  const auto render = [&](double& ms) {
-    const Clock::time_point start = Clock::now();
-    QVCoreImage* out = nullptr;
-    const int err = renderer->render(recipe, {}, out);
-    ms = Ms(start, Clock::now());
-    if (out) out->Release();
-    return err;
-  };
+  const auto render = [&](double& ms) { return toolbench::TimedRender(*renderer.get(), recipe, ms); };
   double ms = 0;
   // The first render decodes the photo and makes its levels: not timed.
   if (int err = render(ms)) {
