@@ -63,7 +63,9 @@ TEST(FilmstripReducer, PicturesOverTwiceTheCellsPixelsAreScaledOffTheInterfaceTh
       EXPECT_EQ(reducer.waitingForTesting(), 0);
       continue;
     }
-    EXPECT_TRUE(first.isNull()) << "no copy yet: the cell shows its placeholder, the scaling is queued";
+    // No copy yet as a rule (the cell shows its placeholder, the scaling is queued); a worker quick
+    // enough may have made it before the call looked again, and then it is the copy itself.
+    EXPECT_TRUE(first.isNull() || first.size() == row.copy) << "a placeholder, or the finished copy";
     ASSERT_TRUE(WaitReduced(reducer, key));
     const QImage copy = reducer.pictureFor(key, picture, box, 2);
     ASSERT_FALSE(copy.isNull());
