@@ -29,17 +29,17 @@
 #include "HMToolbox.h"
 #include "HMPlaceTrace.h"
 #include "HMPresetCategoryTree.h"
+#include "HMPresetSortOrder.h"
+#include "QVPresetManager.h"
 #include "HMUtils.h"
 #include "KTZTypes.h"
 #include "PendingFileOpService.h"
-#include "PendingPresetSort.h"
 #include "PendingStartupStubs.h"
 #include "PendingWindowStubs.h"
 #include "HMPhotoSettingsLookup.h"
 #include "QVBackgroundTaskMgr.h"
 #include "QVCoreView.h"
 #include "QVCoreViewController.h"
-#include "QVNaturalStringCompare.h"
 #include "QVQtServer.h"
 #include "QVWidgets.h"
 #include "QVWidgetsStyle.h"
@@ -153,11 +153,7 @@ HMMainWindow::HMMainWindow(QWidget* parent) : ZarvoMainWindow(parent), ui(new Ui
   QApplication::setStartDragDistance(8);
 
   // 14. Presets are listed in natural order, case-sensitively.
-  QVPresetManager::setPresetSortCallback([](const QStringList& names) {
-    QStringList sorted = names;
-    NaturalStringSort(sorted, Qt::CaseSensitive);
-    return sorted;
-  });
+  QVPresetManager::setPresetSortCallback(&HMPresetNaturalOrder);
 
   // 15. The filters browser's style preview and its toggle on the left tabs.
   HMSettings* settings = HMSettings::sharedInstance();

@@ -13,17 +13,6 @@ HMNewFillLayerPreset::HMNewFillLayerPreset(CFStringRef displayName, uint32_t col
 
 HMNewFillLayerPreset::~HMNewFillLayerPreset() { setDisplayName(nullptr); }
 
-HMNewFillLayerPreset* HMNewFillLayerPreset::createDefault(CFStringRef presetName, CFStringRef displayName,
-                                                          uint32_t colour, int32_t blendMode, int32_t opacity,
-                                                          bool separatorAfter, int sortOrder) {
-  auto* preset = new HMNewFillLayerPreset(displayName, colour, blendMode, opacity, separatorAfter);
-  preset->setName(QVString(presetName));
-  preset->setAuthor(QVString(CFSTR("Zelk")));
-  preset->setDescription(QVString(CFSTR("Default Color Fill Layer Preset")));
-  preset->setCustomSortOrder(sortOrder);
-  return preset;
-}
-
 void HMNewFillLayerPreset::setDisplayName(CFStringRef name) {
   if (name) CFRetain(name);
   if (fDisplayName) CFRelease(fDisplayName);

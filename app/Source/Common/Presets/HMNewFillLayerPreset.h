@@ -18,10 +18,6 @@ class HMNewFillLayerPreset : public QVPreset {
   HMNewFillLayerPreset(CFStringRef displayName, uint32_t colour, int32_t blendMode, int32_t opacity,
                        bool separatorAfter);
   ~HMNewFillLayerPreset() override;
-  // One of the program's default records (author "Zelk", description "Default Color Fill Layer
-  // Preset", its place in the list); the caller owns it.
-  static HMNewFillLayerPreset* createDefault(CFStringRef presetName, CFStringRef displayName, uint32_t colour,
-                                             int32_t blendMode, int32_t opacity, bool separatorAfter, int sortOrder);
 
   QString displayName() const;
   uint32_t rgb() const { return fColour; }

@@ -7,6 +7,7 @@
 
 #include "HMMaskBugPreset.h"
 #include "HMNewFillLayerPreset.h"
+#include "HMNewFillLayerPresetFactory.h"
 #include "QVDictionary.h"
 #include "QVQtCF.h"
 
@@ -43,7 +44,7 @@ TEST(FillLayerPreset, OnlyVersionOneLoadsAndColoursAreCutToEightBitsWithAlphaNev
   }
   // Saved, it gives back version 1 and the same values, without alpha; loaded again, the same.
   HMNewFillLayerPreset* made =
-      HMNewFillLayerPreset::createDefault(CFSTR("Warm Fill"), CFSTR("Warm"), 0x80FF8040u, 3, 75, true, 4);
+      HMNewFillLayerPresetFactory::create(CFSTR("Warm Fill"), CFSTR("Warm"), 0x80FF8040u, 3, 75, true, 4);
   CFMutableDictionaryRef stored = made->presetData();
   QVDictionary saved(static_cast<CFDictionaryRef>(stored));
   EXPECT_EQ(saved.getIntValue(CFSTR("version"), 0), 1);
