@@ -10,6 +10,8 @@
 #include <QString>
 #include <QTime>
 
+#include <QSet>
+
 #include <cmath>
 #include <limits>
 
@@ -28,6 +30,24 @@ QJsonValue MetadataToJson(int32_t value) { return value; }
 QJsonValue MetadataToJson(double value) { return value; }
 QJsonValue MetadataToJson(const QDateTime& value) { return value.toString(kMetadataDateFormat); }
 QJsonValue MetadataToJson(const QStringList& value) { return QJsonArray::fromStringList(value); }
+QJsonValue MetadataToJson(bool value) { return value; }
+QJsonValue MetadataToJson(uint32_t value) { return double(value); }
+
+bool MetadataFromJson(const QJsonValue& value, bool* out) {
+  if (!value.isBool()) return false;
+  *out = value.toBool();
+  return true;
+}
+
+bool MetadataFromJson(const QJsonValue& value, uint32_t* out) {
+  if (!value.isDouble()) return false;
+  const double number = value.toDouble();
+  if (!std::isfinite(number) || number != std::floor(number) || number < 0 ||
+      number > std::numeric_limits<uint32_t>::max())
+    return false;
+  *out = uint32_t(number);
+  return true;
+}
 
 bool MetadataFromJson(const QJsonValue& value, QString* out) {
   if (!value.isString()) return false;
@@ -276,4 +296,80 @@ void QVExploreMetadataProperties::mergeLocked(const QVExploreMetadataProperties*
   }
   QV_EXPLORE_METADATA_FIELDS(QV_EXPLORE_METADATA_MERGE)
 #undef QV_EXPLORE_METADATA_MERGE
+}
+
+namespace {
+
+// Each field's block (its index in QVExploreMetadataBlocks) by JSON key; a key not listed belongs
+// to no block.
+struct MetadataBlockOfKey {
+  const char* key;
+  int block;
+};
+constexpr MetadataBlockOfKey kMetadataBlockOfKey[] = {
+    {"keywords", 0},          {"hierarchicalKeywords", 0}, {"title", 1},
+    {"description", 1},       {"rating", 2},               {"label", 2},
+    {"userFlag", 2},          {"userComment", 3},          {"gps", 4},
+    {"gpsLatitude", 4},       {"gpsLongitude", 4},         {"gpsAltitude", 4},
+    {"gpsDirection", 4},      {"artists", 5},              {"jobTitle", 5},
+    {"contactAddress", 5},    {"contactCity", 5},          {"contactState", 5},
+    {"contactPostalCode", 5}, {"contactCountry", 5},       {"contactPhone", 5},
+    {"contactEmail", 5},      {"contactWebsite", 5},       {"headline", 6},
+    {"subjectCode", 6},       {"descriptionWriter", 6},    {"intellectualGenre", 7},
+    {"sceneCode", 7},         {"sublocation", 7},          {"city", 7},
+    {"state", 7},             {"country", 7},              {"isoCountryCode", 7},
+    {"jobIdentifier", 8},     {"instructions", 8},         {"creditLine", 8},
+    {"source", 8},            {"copyright", 9},            {"copyrightStatus", 9},
+    {"rightsMarked", 9},      {"usageTerms", 9},           {"copyrightURL", 9},
+    {"make", 10},             {"model", 10},               {"lens", 10},
+    {"captureDate", 10},      {"captureOffset", 10},       {"editDate", 10},
+    {"iso", 10},              {"aperture", 10},            {"shutter", 10},
+    {"focalLength", 10},      {"exposureBias", 10},        {"width", 10},
+    {"height", 10},           {"orientation", 10},         {"resolutionUnit", 10},
+    {"xResolution", 10},      {"yResolution", 10},
+};
+
+QSet<QString> MetadataKeywordSet(const QStringList& flat, const QStringList& tree) {
+  QSet<QString> set;
+  for (const QString& k : flat) set.insert(k.trimmed());
+  for (const QString& k : tree) set.insert(QLatin1String("|") + k.trimmed());
+  return set;
+}
+
+}  // namespace
+
+int QVExploreMetadataProperties::blockOfKey(const QString& key) {
+  for (const MetadataBlockOfKey& entry : kMetadataBlockOfKey)
+    if (key == QLatin1String(entry.key)) return entry.block;
+  return -1;
+}
+
+int QVExploreMetadataProperties::copyBlocks(const QVExploreMetadataProperties* from,
+                                            const QVExploreMetadataBlocks& blocks) {
+  if (!from) return 1005;
+  if (from == this) return 0;
+  std::scoped_lock locks(fMutex, from->fMutex);
+#define QV_EXPLORE_METADATA_COPY_BLOCK(Type, name, Name, key)           \
+  if (from->fHas##Name) {                                               \
+    const int block = blockOfKey(QStringLiteral(key));                  \
+    if (block >= 0 && blocks.flag(block)) {                             \
+      f##Name = from->f##Name;                                          \
+      fHas##Name = true;                                                \
+    }                                                                   \
+  }
+  QV_EXPLORE_METADATA_FIELDS(QV_EXPLORE_METADATA_COPY_BLOCK)
+#undef QV_EXPLORE_METADATA_COPY_BLOCK
+  return 0;
+}
+
+bool QVExploreMetadataProperties::keywordsEqual(const QVExploreMetadataProperties* other) const {
+  if (!fHasKeywords && !fHasHierarchicalKeywords) return true;
+  if (!other) return false;
+  std::scoped_lock locks(fMutex, other->fMutex);
+  const QSet<QString> mine = MetadataKeywordSet(fHasKeywords ? fKeywords : QStringList(),
+                                                fHasHierarchicalKeywords ? fHierarchicalKeywords : QStringList());
+  const QSet<QString> theirs =
+      MetadataKeywordSet(other->fHasKeywords ? other->fKeywords : QStringList(),
+                         other->fHasHierarchicalKeywords ? other->fHierarchicalKeywords : QStringList());
+  return mine == theirs;
 }

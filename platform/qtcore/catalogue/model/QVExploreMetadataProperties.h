@@ -11,6 +11,7 @@
 #include <mutex>
 
 #include "CBaseCore.h"
+#include "QVExploreMetadataBlocks.h"
 #include "QVDocumentTypes.h"
 #include "QVImageFormatOptions.h"
 
@@ -41,7 +42,42 @@
   X(int32_t, userFlag, UserFlag, "userFlag")                   \
   X(int32_t, resolutionUnit, ResolutionUnit, "resolutionUnit") \
   X(double, xResolution, XResolution, "xResolution")           \
-  X(double, yResolution, YResolution, "yResolution")
+  X(double, yResolution, YResolution, "yResolution")                                   \
+  X(QStringList, keywords, Keywords, "keywords")                                       \
+  X(QStringList, hierarchicalKeywords, HierarchicalKeywords, "hierarchicalKeywords")   \
+  X(QString, userComments, UserComments, "userComment")                                \
+  X(QString, gps, GPS, "gps")                                                          \
+  X(QString, gpsDirection, GPSDirection, "gpsDirection")                               \
+  X(QString, jobTitle, JobTitle, "jobTitle")                                           \
+  X(QString, contactAddress, ContactAddress, "contactAddress")                         \
+  X(QString, contactCity, ContactCity, "contactCity")                                  \
+  X(QString, contactState, ContactState, "contactState")                               \
+  X(QString, contactPostalCode, ContactPostalCode, "contactPostalCode")                \
+  X(QString, contactCountry, ContactCountry, "contactCountry")                         \
+  X(QString, contactPhone, ContactPhone, "contactPhone")                               \
+  X(QString, contactEmail, ContactEmail, "contactEmail")                               \
+  X(QString, contactWebsite, ContactWebsite, "contactWebsite")                         \
+  X(QString, headline, Headline, "headline")                                           \
+  X(QString, subjectCode, SubjectCode, "subjectCode")                                  \
+  X(QString, descriptionWriter, DescriptionWriter, "descriptionWriter")                \
+  X(QString, intellectualGenre, IntellectualGenre, "intellectualGenre")                \
+  X(QString, sceneCode, SceneCode, "sceneCode")                                        \
+  X(QString, sublocation, Sublocation, "sublocation")                                  \
+  X(QString, locationCity, LocationCity, "city")                                       \
+  X(QString, locationState, LocationState, "state")                                    \
+  X(QString, locationCountry, LocationCountry, "country")                              \
+  X(QString, locationISOCountryCode, LocationISOCountryCode, "isoCountryCode")         \
+  X(QString, jobIdentifier, JobIdentifier, "jobIdentifier")                            \
+  X(QString, instructions, Instructions, "instructions")                               \
+  X(QString, creditLine, CreditLine, "creditLine")                                     \
+  X(QString, source, Source, "source")                                                 \
+  X(QString, copyright, Copyright, "copyright")                                         \
+  X(QString, usageTerms, UsageTerms, "usageTerms")                                     \
+  X(QString, copyrightURL, CopyrightURL, "copyrightURL")                               \
+  X(QString, copyrightStatus, CopyrightStatus, "copyrightStatus")                      \
+  X(bool, rightsMarked, RightsMarked, "rightsMarked")                                  \
+  X(QString, metadataTemplateGUID, MetadataTemplateGUID, "metadataTemplateGUID")       \
+  X(uint32_t, metadataTemplateChecksum, MetadataTemplateChecksum, "metadataTemplateChecksum")
 
 class QVExploreMetadataProperties : public CBaseCore {
  public:
@@ -63,6 +99,18 @@ class QVExploreMetadataProperties : public CBaseCore {
 #undef QV_EXPLORE_METADATA_ACCESSORS
 
   void setLabelToNull() { setLabel(QString(), false); }
+  void clearArtists() { setArtists(QStringList(), false); }
+  void clearRightsMarked() { setRightsMarked(false, false); }
+  // Copies the fields of the chosen blocks that from holds (present ones only) into this record,
+  // under both records' locks; the fields of other blocks are left as they are. 0, or 1005 for a
+  // null from.
+  int copyBlocks(const QVExploreMetadataProperties* from, const QVExploreMetadataBlocks& blocks);
+  // The block a field of this record belongs to by its JSON key: its index in
+  // QVExploreMetadataBlocks, or -1 for a field of no block (the preset reference).
+  static int blockOfKey(const QString& key);
+  // Whether other holds the keywords this record holds (flat and hierarchical lists compared as
+  // sets); a record with neither list present matches any other.
+  bool keywordsEqual(const QVExploreMetadataProperties* other) const;
   // "make model" (the model alone when it starts with the make); empty when neither is present.
   QString camera() const;
   // The lens-correction record of the photo (one reference for the caller): camera make and

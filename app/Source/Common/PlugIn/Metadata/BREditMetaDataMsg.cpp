@@ -5,6 +5,8 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <cmath>
+
 #include "BRUtils.h"
 #include "QVExploreBaseItem.h"
 #include "QVExploreItemLocker.h"
@@ -24,6 +26,75 @@ QStringList EditMetaDataSplitList(const QString& text) {
   QStringList parts = joined.trimmed().split(QLatin1Char(','), Qt::SkipEmptyParts);
   parts.removeDuplicates();
   return parts;
+}
+
+// A text field of the record: the change's type and the record's accessors of it.
+struct EditMetaDataTextField {
+  BREditMetaDataType type;
+  QString (QVExploreMetadataProperties::*get)() const;
+  bool (QVExploreMetadataProperties::*has)() const;
+  void (QVExploreMetadataProperties::*set)(const QString&, bool);
+};
+
+#define EDIT_METADATA_TEXT(Type, Name) \
+  {BREditMetaDataType##Type, &QVExploreMetadataProperties::Name, &QVExploreMetadataProperties::has##Type, \
+   &QVExploreMetadataProperties::set##Type}
+#define EDIT_METADATA_TEXT_AS(Type, Field, Name)                                                      \
+  {BREditMetaDataType##Type, &QVExploreMetadataProperties::Name, &QVExploreMetadataProperties::has##Field, \
+   &QVExploreMetadataProperties::set##Field}
+const EditMetaDataTextField kEditMetaDataTextFields[] = {
+    EDIT_METADATA_TEXT_AS(UserComment, UserComments, userComments),
+    EDIT_METADATA_TEXT(GPS, gps),
+    EDIT_METADATA_TEXT(JobTitle, jobTitle),
+    EDIT_METADATA_TEXT(ContactAddress, contactAddress),
+    EDIT_METADATA_TEXT(ContactCity, contactCity),
+    EDIT_METADATA_TEXT(ContactState, contactState),
+    EDIT_METADATA_TEXT(ContactPostalCode, contactPostalCode),
+    EDIT_METADATA_TEXT(ContactCountry, contactCountry),
+    EDIT_METADATA_TEXT(ContactPhone, contactPhone),
+    EDIT_METADATA_TEXT(ContactEmail, contactEmail),
+    EDIT_METADATA_TEXT(ContactWebsite, contactWebsite),
+    EDIT_METADATA_TEXT(Headline, headline),
+    EDIT_METADATA_TEXT(Description, description),
+    EDIT_METADATA_TEXT(SubjectCode, subjectCode),
+    EDIT_METADATA_TEXT(DescriptionWriter, descriptionWriter),
+    EDIT_METADATA_TEXT(IntellectualGenre, intellectualGenre),
+    EDIT_METADATA_TEXT(SceneCode, sceneCode),
+    EDIT_METADATA_TEXT(Sublocation, sublocation),
+    EDIT_METADATA_TEXT(LocationCity, locationCity),
+    EDIT_METADATA_TEXT(LocationState, locationState),
+    EDIT_METADATA_TEXT(LocationCountry, locationCountry),
+    EDIT_METADATA_TEXT(LocationISOCountryCode, locationISOCountryCode),
+    EDIT_METADATA_TEXT(GPSDirection, gpsDirection),
+    EDIT_METADATA_TEXT(Title, title),
+    EDIT_METADATA_TEXT(JobIdentifier, jobIdentifier),
+    EDIT_METADATA_TEXT(Instructions, instructions),
+    EDIT_METADATA_TEXT(CreditLine, creditLine),
+    EDIT_METADATA_TEXT(Source, source),
+    EDIT_METADATA_TEXT(Copyright, copyright),
+    EDIT_METADATA_TEXT(UsageTerms, usageTerms),
+    EDIT_METADATA_TEXT(CopyrightURL, copyrightURL),
+    EDIT_METADATA_TEXT_AS(TemplateGUID, MetadataTemplateGUID, metadataTemplateGUID),
+    EDIT_METADATA_TEXT(CopyrightStatus, copyrightStatus),
+};
+#undef EDIT_METADATA_TEXT
+#undef EDIT_METADATA_TEXT_AS
+
+const EditMetaDataTextField* EditMetaDataTextFieldOf(BREditMetaDataType type) {
+  for (const EditMetaDataTextField& field : kEditMetaDataTextFields)
+    if (field.type == type) return &field;
+  return nullptr;
+}
+
+// An altitude text ("12.5", "-3 m", "140 metres"): its leading number; false for a text that
+// starts with none.
+bool EditMetaDataAltitude(const QString& text, double* out) {
+  static const QRegularExpression kNumber(QStringLiteral("^\\s*([+-]?(?:\\d+(?:\\.\\d*)?|\\.\\d+))"));
+  const QRegularExpressionMatch match = kNumber.match(text);
+  if (!match.hasMatch()) return false;
+  bool ok = false;
+  *out = match.captured(1).toDouble(&ok);
+  return ok && std::isfinite(*out);
 }
 
 }  // namespace
@@ -76,18 +147,34 @@ QVExploreMetadataProperties* BREditMetaDataMsg::metaDataCopy() {
 QVExploreMetadataProperties* BREditMetaDataMsg::createMetaDataProperties(BREditMetaDataType type,
                                                                          const QVariant& value) {
   auto* record = new QVExploreMetadataProperties();
+  if (const EditMetaDataTextField* field = EditMetaDataTextFieldOf(type)) {
+    (record->*field->set)(value.toString(), true);
+    if (type == BREditMetaDataTypeCopyrightStatus) {
+      // The rights mark follows the status's code: public domain, protected, or neither.
+      const QString status = value.toString();
+      if (status.contains(QLatin1String("CS-PUB")))
+        record->setRightsMarked(false);
+      else if (status.contains(QLatin1String("CS-PRO")))
+        record->setRightsMarked(true);
+      else
+        record->clearRightsMarked();
+    }
+    return record;
+  }
   switch (type) {
     case BREditMetaDataTypeCreator: {
-      const QStringList names = EditMetaDataSplitList(value.toString());
-      record->setArtists(names, true);
+      // A list (the creators read back out of a record, which an undo puts back) is taken as it
+      // stands; a text is split at its commas.
+      QStringList names = value.typeId() == QMetaType::QStringList ? value.toStringList()
+                                                                    : EditMetaDataSplitList(value.toString());
+      names.removeAll(QString());
+      names.removeDuplicates();
+      if (names.isEmpty())
+        record->clearArtists();
+      else
+        record->setArtists(names, true);
       break;
     }
-    case BREditMetaDataTypeDescription:
-      record->setDescription(value.toString());
-      break;
-    case BREditMetaDataTypeTitle:
-      record->setTitle(value.toString());
-      break;
     case BREditMetaDataTypeRating:
       record->setRating(value.toInt());
       break;
@@ -104,6 +191,11 @@ QVExploreMetadataProperties* BREditMetaDataMsg::createMetaDataProperties(BREditM
     case BREditMetaDataTypeCaptureDateAlias:
       record->setCaptureDate(value.toDateTime(), value.toDateTime().isValid());
       break;
+    case BREditMetaDataTypeGPSAltitude: {
+      double altitude = 0;
+      if (EditMetaDataAltitude(value.toString(), &altitude)) record->setGPSAltitude(altitude);
+      break;
+    }
     default:
       break;
   }
@@ -113,24 +205,58 @@ QVExploreMetadataProperties* BREditMetaDataMsg::createMetaDataProperties(BREditM
 QVariant BREditMetaDataMsg::getValueForMetaDataType(BREditMetaDataType type, QVExploreMetadataProperties* record) {
   if (!record) return QVariant();
   QVExploreMetadataLocker lock(record);
+  // A field the record does not hold reads as no value, so that putting it back takes it away.
+  if (const EditMetaDataTextField* field = EditMetaDataTextFieldOf(type))
+    return (record->*field->has)() ? QVariant((record->*field->get)()) : QVariant();
   switch (type) {
     case BREditMetaDataTypeCreator:
-      return record->artists();
-    case BREditMetaDataTypeDescription:
-      return record->description();
-    case BREditMetaDataTypeTitle:
-      return record->title();
+      return record->hasArtists() ? QVariant(record->artists()) : QVariant();
     case BREditMetaDataTypeRating:
-      return record->rating();
+      return record->hasRating() ? QVariant(record->rating()) : QVariant();
     case BREditMetaDataTypeLabel:
       return record->label();
     case BREditMetaDataTypeUserFlag:
-      return record->userFlag();
+      return record->hasUserFlag() ? QVariant(record->userFlag()) : QVariant();
     case BREditMetaDataTypeCaptureDate:
     case BREditMetaDataTypeCaptureDateAlias:
       return record->captureDate();
+    case BREditMetaDataTypeGPSAltitude:
+      return record->hasGPSAltitude() ? QVariant(QString::number(record->gpsAltitude(), 'g', 15)) : QVariant();
     default:
       return QVariant();
+  }
+}
+
+void BREditMetaDataMsg::clearField(BREditMetaDataType type, QVExploreMetadataProperties* record) {
+  if (!record) return;
+  QVExploreMetadataLocker lock(record);
+  if (const EditMetaDataTextField* field = EditMetaDataTextFieldOf(type)) {
+    (record->*field->set)(QString(), false);
+    if (type == BREditMetaDataTypeCopyrightStatus) record->clearRightsMarked();
+    return;
+  }
+  switch (type) {
+    case BREditMetaDataTypeCreator:
+      record->clearArtists();
+      break;
+    case BREditMetaDataTypeRating:
+      record->setRating(0, false);
+      break;
+    case BREditMetaDataTypeLabel:
+      record->setLabelToNull();
+      break;
+    case BREditMetaDataTypeUserFlag:
+      record->setUserFlag(0, false);
+      break;
+    case BREditMetaDataTypeCaptureDate:
+    case BREditMetaDataTypeCaptureDateAlias:
+      record->setCaptureDate(QDateTime(), false);
+      break;
+    case BREditMetaDataTypeGPSAltitude:
+      record->setGPSAltitude(0, false);
+      break;
+    default:
+      break;
   }
 }
 

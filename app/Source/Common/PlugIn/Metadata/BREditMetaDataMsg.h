@@ -33,8 +33,12 @@ class BREditMetaDataMsg {
   // A new record (one reference for the caller) holding only the type's field; empty for a type
   // this catalogue's record has no field for.
   static QVExploreMetadataProperties* createMetaDataProperties(BREditMetaDataType type, const QVariant& value);
-  // The type's field of record under its lock; null for a null record or a type without a field.
+  // The type's field of record under its lock; null for a null record, a type without a field or
+  // a field the record does not hold.
   static QVariant getValueForMetaDataType(BREditMetaDataType type, QVExploreMetadataProperties* record);
+  // Takes the type's field out of record (not present, under its lock): what putting back a
+  // field the photo did not hold does.
+  static void clearField(BREditMetaDataType type, QVExploreMetadataProperties* record);
   // The record an edit of a photo starts from: the photo's record with its marks and capture date
   // as the catalogue keeps them on the item (the record holds what the file said when read).
   // One reference for the caller.

@@ -262,6 +262,9 @@ int BRUndoCmdEditMetaData::restoreMetadata(const QVExploreKey& key, QVExploreMet
   } else if (saved.metaDataType() == BREditMetaDataTypeCaptureDate && !saved.value().toDateTime().isValid()) {
     QVExploreMetadataLocker lock(record);
     record->setCaptureDate(QDateTime(), false);
+  } else if (!saved.value().isValid()) {
+    // The photo did not hold the field: it goes again (absent, not empty).
+    BREditMetaDataMsg::clearField(saved.metaDataType(), record);
   } else {
     record->mergeLocked(old, false, false);
   }
