@@ -55,6 +55,9 @@ enum {
 /* ---- registry (version NULL means kQVProductVersionNumber, "2023") ---- */
 /* The product filed under name + version, or NULL. */
 QV_EXPORT QVProductRef QVProductGetProduct(CFStringRef name, CFStringRef version);
+/* The product filed under name with the current version, else the first product in table order
+   whose table key is name (a product of its own version, as "Vintrel" is); NULL for another. */
+QV_EXPORT QVProductRef QVProductGetProductNamed(CFStringRef name);
 /* The first product in table order with that id and version (compared ignoring case). */
 QV_EXPORT QVProductRef QVProductGetProductByID(QVProductIDType productID, CFStringRef version);
 /* The first product in table order with that module identifier (case-sensitive). */

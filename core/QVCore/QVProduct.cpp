@@ -24,6 +24,10 @@ QVProductRef QVProductGetProductByID(QVProductIDType productID, CFStringRef vers
   return QVGuardValue<QVProductRef>(nullptr, [&] { return H(Registry().GetProductByID(productID, version)); });
 }
 
+QVProductRef QVProductGetProductNamed(CFStringRef name) {
+  return QVGuardValue<QVProductRef>(nullptr, [&] { return H(Registry().GetProductForFileName(name)); });
+}
+
 QVProductRef QVProductGetProductWithKTZPluginID(CFStringRef pluginID) {
   return QVGuardValue<QVProductRef>(nullptr, [&] { return H(Registry().GetProductWithKTZPluginID(pluginID)); });
 }

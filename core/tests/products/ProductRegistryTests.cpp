@@ -53,6 +53,10 @@ TEST(ProductRegistry, LookupsByKeyIdAndModule) {
        20},
       {"module case", QVProductGetProductWithKTZPluginID(CFSTR("com.tesquali.ktz.RESIZE")), nullptr, 0},
       {"browse module", QVProductGetProductWithKTZPluginID(kQVKTZPluginIDBrowse), "Zelk Browse 2023", 9},
+      // By name alone: the current version first, else the row of its own version.
+      {"named, current version", QVProductGetProductNamed(CFSTR("Zelk Browse")), "Zelk Browse 2023", 9},
+      {"named, own version", QVProductGetProductNamed(CFSTR("Vintrel")), "Zelk Lumora 10", 1},
+      {"named, unknown", QVProductGetProductNamed(CFSTR("No Such Product")), nullptr, 0},
   };
   for (const Case& c : cases) {
     if (!c.displayName) {
