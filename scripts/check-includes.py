@@ -24,10 +24,14 @@ FLOORS = {
     'platform/lumora': 2, 'platform/quendra': 2, 'platform/imageio': 2, 'platform/effects': 2,
     'platform/credentials': 2,
     'document': 3,
+    # the launcher helper stands on the core alone; the proxies' shared client sources on the core
+    # and the document framework
+    'helper': 2,
+    'conduit/Photoshop/ServerAPI': 3,
     # over the document framework: the application's stand-ins of outside frameworks
     'platform/qtcore': 4, 'platform/widgets': 4, 'platform/ktz': 4, 'platform/toolbox': 4,
     # the application and the tools over everything
-    'app': 5, 'tools': 5,
+    'app': 5, 'tools': 5, 'conduit/Photos': 5,
 }
 
 

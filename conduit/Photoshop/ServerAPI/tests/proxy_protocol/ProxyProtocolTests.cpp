@@ -1,0 +1,457 @@
+// The plug-in proxy protocol between a proxy's requester and a fake application server: the
+// connection pair, every command in both directions, what a lying peer gets, and the run
+// description's dictionary and proxy info file.
+#include <CoreFoundation/CoreFoundation.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "CHTTPMessage.h"
+#include "CPluginInfo.h"
+#include "CProxyPluginAPI.h"
+#include "CRemotePluginAPI.h"
+#include "CRunInfo.h"
+#include "QVDoc.h"
+#include "QVHttpMessage.h"
+#include "QVProxyProtocol.h"
+#include "QVServer.h"
+#include "QVStream.h"
+#include "QVTile.h"
+#include "QVUtilsDictionary.h"
+
+using namespace QVProxyProtocol;
+
+namespace {
+
+CFStringRef Str(const char* s) { return CFStringCreateWithCString(nullptr, s, kCFStringEncodingUTF8); }
+
+std::string Std(CFStringRef s) {
+  if (!s) return {};
+  char buffer[1024] = {};
+  CFStringGetCString(s, buffer, sizeof buffer, kCFStringEncodingUTF8);
+  return buffer;
+}
+
+// The fake application: answers the proxy's commands and records the connection that asked,
+// so the test can send the application's requests over its listening link.
+struct FakeApp {
+  std::mutex lock;
+  QVServerConnectionRef connection = nullptr;
+  std::vector<std::string> commands;
+  int32_t ktzHostID = 0;
+
+  static int Handle(QVServerConnectionRef connection, QVHttpMessageRef request, void* user) {
+    auto* app = static_cast<FakeApp*>(user);
+    const std::string cmd = Std(QVHttpMessageGetParamCmd(request));
+    QVHttpMessageRef response = QVHttpMessageCreateResponse();
+    {
+      std::lock_guard<std::mutex> guard(app->lock);
+      app->commands.push_back(cmd);
+      if (!app->connection) {
+        app->connection = connection;
+        QVServerConnectionRetain(connection);
+      }
+    }
+    if (!CFEqual(QVHttpMessageGetUri(request), kURI)) {
+      QVHttpMessageSetContentInt(response, kBaseResponseResult, -1);
+    } else if (cmd == "server_info") {
+      QVHttpMessageSetContentInt(response, kInUse, 0);
+      QVHttpMessageSetContentInt(response, kReadyToRun, 1);
+      QVHttpMessageSetContentInt(response, kSupportsNonRGB, 1);
+    } else if (cmd == "get_process_pid") {
+      QVHttpMessageSetContentInt(response, kProcessID, 4242);
+    } else if (cmd == "run_plugin") {
+      CRunInfo run;
+      run.Load(QVHttpMessageGetContent(request));
+      app->ktzHostID = static_cast<int32_t>(run.fHostID);
+    } else if (cmd != "proxy_finished" && cmd != "proxy_cancel" && cmd != "apply_changes") {
+      QVHttpMessageSetContentInt(response, kBaseResponseResult, -1);
+    }
+    const int rc = QVHttpMessageSendResponse(request, response);
+    QVHttpMessageRelease(response);
+    return rc;
+  }
+  static int Install(QVServerConnectionRef connection, QVHttpMessageRef, void* context) {
+    static const QVServerConnectionCallbacks callbacks{nullptr, Handle, nullptr};
+    return QVServerConnectionSetCallbacks(connection, &callbacks, context);
+  }
+  ~FakeApp() {
+    if (connection) QVServerConnectionRelease(connection);
+  }
+};
+
+class AppServer {
+ public:
+  explicit AppServer(FakeApp& app) {
+    server = QVServerCreate();
+    EXPECT_EQ(QVServerInitialize(server), 0);
+    token = Str("0123456789abcdef0123456789abcdef");
+    QVServerSetToken(server, token);
+    QVServerSetConnectionCreateCB(server, FakeApp::Install, &app);
+    EXPECT_EQ(QVServerStartListening(server, kQVServerListenLoopback, 0), 0);
+    port = QVServerGetListeningPort(server);
+  }
+  ~AppServer() {
+    QVServerShutdown(server);
+    QVServerRelease(server);
+    QVServerSetConnectionCreateCB(nullptr, nullptr, nullptr);
+    CFRelease(token);
+  }
+  QVServerRef server;
+  CFStringRef token;
+  uint16_t port = 0;
+};
+
+// The proxy's side of the message connection: answers the application's requests as the
+// photo-library extension and the host proxy would, one at a time, until the link closes.
+struct FakeProxy {
+  std::vector<std::string> seen;
+  CFDataRef jpeg = nullptr;
+  bool lyingTile = false;
+  std::thread thread;
+
+  void Serve(QVStreamRef stream) {
+    thread = std::thread([this, stream] {
+      for (;;) {
+        QVRef<CHTTPMessage> request(new CHTTPMessage(kHTTPMessageRequest));
+        if (request->Read(stream) != 0) return;
+        const std::string cmd = Std(request->GetParamCmd());
+        seen.push_back(cmd);
+        QVRef<CHTTPMessage> response(new CHTTPMessage(kHTTPMessageResponse));
+        Answer(cmd, *request.get(), *response.get());
+        if (request->SendResponse(*response.get()) != 0) return;
+      }
+    });
+  }
+  void Answer(const std::string& cmd, CHTTPMessage& request, CHTTPMessage& response) {
+    if (cmd == "get_doc_file_path") {
+      response.SetContentString(kDocFilePath, CFSTR("/photos/IMG_0001.jpg"));
+    } else if (cmd == "get_doc_file_contents") {
+      static const UInt8 bytes[] = {0xFF, 0xD8, 0xFF, 0xD9};
+      CFDataRef data = CFDataCreate(nullptr, bytes, sizeof bytes);
+      response.SetContentBinary(data);
+      CFRelease(data);
+    } else if (cmd == "save_jpeg_data") {
+      if (request.isBinaryContent() && request.GetRawContent())
+        jpeg = static_cast<CFDataRef>(CFRetain(request.GetRawContent()));
+      else
+        response.SetContentInt(kBaseResponseResult, -1);
+    } else if (cmd == "run_completed" || cmd == "proxy_finished") {
+      CFDictionaryRef body = request.GetResponse();
+      if (cmd == "run_completed" && body) response.SetContent(body);
+    } else if (cmd == "get_image_tile") {
+      CFDictionaryRef asked = request.GetResponse();
+      QVTileRef tile = QVTileCreateWithInfo(asked);
+      const int32_t width = QVTileGetWidth(tile), height = QVTileGetHeight(tile);
+      QVTileRelease(tile);
+      CFMutableDictionaryRef out = CFDictionaryCreateMutableCopy(nullptr, 0, asked);
+      QVUtilsCFDictionarySetValueInt(out, CFSTR("depth"), 8);
+      QVUtilsCFDictionarySetValueInt(out, CFSTR("colbytes"), 4);
+      QVUtilsCFDictionarySetValueInt(out, CFSTR("rowbytes"), width * 4);
+      std::vector<UInt8> pixels(static_cast<size_t>(width * 4 * (lyingTile ? height - 1 : height)), 0x7F);
+      CFDataRef raw = CFDataCreate(nullptr, pixels.data(), static_cast<CFIndex>(pixels.size()));
+      CFDictionarySetValue(out, kRaw, raw);
+      CFRelease(raw);
+      response.SetContent(out);
+      CFRelease(out);
+    } else if (cmd == "create_layer") {
+      response.SetContentInt(kLayerID, 7);
+    } else if (cmd == "get_color_profile") {
+      // a document without a profile: an empty answer
+    } else if (cmd == "set_image_tile" || cmd == "begin_image_transaction" || cmd == "end_image_transaction" ||
+               cmd == "set_selection_path" || cmd == "resize_doc" || cmd == "progress") {
+    } else {
+      response.SetContentInt(kBaseResponseResult, -1);
+    }
+  }
+  ~FakeProxy() {
+    if (thread.joinable()) thread.join();
+    if (jpeg) CFRelease(jpeg);
+  }
+};
+
+QVStreamRef WaitForListeningStream(FakeApp& app) {
+  for (int i = 0; i < 2000; ++i) {
+    {
+      std::lock_guard<std::mutex> guard(app.lock);
+      if (app.connection)
+        if (QVStreamRef stream = QVServerConnectionGetListeningStream(app.connection)) return stream;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return nullptr;
+}
+
+TEST(ProxyProtocol, EveryCommandTravelsBothWaysOverTheConnectionPair) {
+  FakeApp app;
+  AppServer server(app);
+  QVRef<CRemotePluginAPI> proxy(new CRemotePluginAPI());
+  ASSERT_EQ(proxy->ConnectToServer(CFSTR("LOCALHOST"), server.port, server.token), 0);
+
+  bool inUse = true, ready = false, nonRGB = false;
+  EXPECT_EQ(proxy->GetServerInfo(inUse, ready, nonRGB), 0);
+  EXPECT_FALSE(inUse);
+  EXPECT_TRUE(ready);
+  EXPECT_TRUE(nonRGB);
+  uint32_t pid = 0;
+  EXPECT_EQ(proxy->GetServerPID(pid), 0);
+  EXPECT_EQ(pid, 4242u);
+
+  FakeProxy fake;
+  fake.Serve(proxy->GetMsgStream());
+  CRunInfo run;
+  run.fHostID = kHostApplePhotos;
+  EXPECT_EQ(proxy->RunPlugin(run), 0);
+  EXPECT_EQ(app.ktzHostID, static_cast<int32_t>(kHostApplePhotos));
+
+  // The application's requests on the listening link of the same connection.
+  QVRef<CProxyPluginAPI> appSide(new CProxyPluginAPI());
+  appSide->SetStream(WaitForListeningStream(app));
+  ASSERT_NE(appSide->GetStream(), nullptr);
+  CFStringRef path = nullptr;
+  EXPECT_EQ(appSide->GetDocPathCopy(&path), 0);
+  EXPECT_EQ(Std(path), "/photos/IMG_0001.jpg");
+  if (path) CFRelease(path);
+  CFDataRef contents = nullptr;
+  EXPECT_EQ(appSide->GetDocContentsCopy(&contents), 0);
+  ASSERT_NE(contents, nullptr);
+  EXPECT_EQ(CFDataGetLength(contents), 4);
+  CFRelease(contents);
+
+  QVTileRef ask = QVTileCreateWithParams(256, 0, 232, 88, 4, 8, false);
+  QVTileRef tile = nullptr;
+  EXPECT_EQ(appSide->BeginImageTransaction(kTransactionRead, kImageLayer, nullptr, 3), 0);
+  EXPECT_EQ(appSide->GetImageTileCopy(ask, &tile), 0);
+  ASSERT_NE(tile, nullptr);
+  EXPECT_EQ(QVTileGetWidth(tile), 232);
+  EXPECT_EQ(CFDataGetLength(QVTileGetData(tile)), 232 * 4 * 88);
+  EXPECT_EQ(appSide->SetImageTile(tile), 0);
+  EXPECT_EQ(appSide->EndImageTransaction(), 0);
+  QVTileRelease(tile);
+  fake.lyingTile = true;  // one row short of what its sizes say
+  EXPECT_EQ(appSide->GetImageTileCopy(ask, &tile), kQVResultBadParam);
+  EXPECT_EQ(tile, nullptr);
+  QVTileRelease(ask);
+
+  QVColorProfileRef profile = nullptr;
+  EXPECT_EQ(appSide->GetColorProfileCopy(&profile), -1);
+  int32_t layerID = 0;
+  EXPECT_EQ(appSide->CreateLayer(CFSTR("Sky"), layerID), 0);
+  EXPECT_EQ(layerID, 7);
+  EXPECT_EQ(appSide->SetSelectionPath(nullptr, 1), 0);
+  EXPECT_EQ(appSide->ResizeDoc(1), 0);
+  EXPECT_EQ(appSide->Progress(1, 50), 0);
+
+  CRunInfo* back = nullptr;
+  run.fProductType = 13;
+  EXPECT_EQ(appSide->RunCompleted(run, &back), 0);
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->fProductType, 13);
+  back->Release();
+  static const UInt8 jpegBytes[] = {0xFF, 0xD8, 1, 2, 3, 0xFF, 0xD9};
+  CFDataRef jpeg = CFDataCreate(nullptr, jpegBytes, sizeof jpegBytes);
+  EXPECT_EQ(appSide->SaveJpegData(jpeg), 0);
+  CFRelease(jpeg);
+  EXPECT_EQ(appSide->ProxyFinished(run), 0);
+
+  EXPECT_EQ(proxy->ProxyApplyChanges(), 0);
+  EXPECT_EQ(proxy->ProxyCancel(), 0);
+  EXPECT_EQ(proxy->ProxyFinished(), 0);
+  proxy->Disconnect();  // ends the fake proxy's reads
+  fake.thread.join();
+  ASSERT_NE(fake.jpeg, nullptr);
+  EXPECT_EQ(CFDataGetLength(fake.jpeg), static_cast<CFIndex>(sizeof jpegBytes));
+  const std::vector<std::string> expected{"get_doc_file_path",
+                                          "get_doc_file_contents",
+                                          "begin_image_transaction",
+                                          "get_image_tile",
+                                          "set_image_tile",
+                                          "end_image_transaction",
+                                          "get_image_tile",
+                                          "get_color_profile",
+                                          "create_layer",
+                                          "set_selection_path",
+                                          "resize_doc",
+                                          "progress",
+                                          "run_completed",
+                                          "save_jpeg_data",
+                                          "proxy_finished"};
+  EXPECT_EQ(fake.seen, expected);
+}
+
+TEST(ProxyProtocol, TheProxyAnswersUnknownCommandsWithMinusOne) {
+  FakeApp app;
+  AppServer server(app);
+  QVRef<CRemotePluginAPI> proxy(new CRemotePluginAPI());
+  ASSERT_EQ(proxy->ConnectToServer(CFSTR("localhost"), server.port, server.token), 0);
+  FakeProxy fake;
+  fake.Serve(proxy->GetMsgStream());
+  uint32_t pid = 0;
+  ASSERT_EQ(proxy->GetServerPID(pid), 0);
+  QVStreamRef link = WaitForListeningStream(app);
+  ASSERT_NE(link, nullptr);
+  QVRef<CHTTPMessage> request(new CHTTPMessage(kHTTPMethodGet, kURI, kCmdCreateImage));
+  QVRef<CHTTPMessage> response(new CHTTPMessage(kHTTPMessageResponse));
+  ASSERT_EQ(request->Write(link), 0);
+  ASSERT_EQ(response->Read(link), 0);
+  EXPECT_EQ(QVUtilsCFDictionaryGetValueInt(response->GetResponse(), kBaseResponseResult), -1);
+  // A JPEG that was never sent is refused by the extension's side with -1.
+  QVRef<CProxyPluginAPI> appSide(new CProxyPluginAPI());
+  appSide->SetStream(link);
+  CFDataRef empty = CFDataCreate(nullptr, nullptr, 0);
+  EXPECT_EQ(appSide->SaveJpegData(empty), kQVResultBadParam);
+  CFRelease(empty);
+  proxy->Disconnect();
+}
+
+TEST(ProxyProtocol, ConnectionsAreRefusedWithoutTheTokenOrOffTheLoopback) {
+  FakeApp app;
+  AppServer server(app);
+  QVRef<CRemotePluginAPI> proxy(new CRemotePluginAPI());
+  EXPECT_NE(proxy->ConnectToServer(CFSTR("localhost"), server.port, nullptr), 0);
+  EXPECT_EQ(proxy->GetConnectionID(), nullptr);
+  EXPECT_EQ(proxy->ConnectToServer(CFSTR("example.org"), server.port, server.token), kQVResultBadParam);
+  EXPECT_EQ(proxy->ConnectToServer(CFSTR("localhost"), server.port, server.token), 0);
+}
+
+// A server that answers every request with an empty body, as no server of this system does.
+class SilentBodyServer {
+ public:
+  SilentBodyServer() {
+    fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    socklen_t len = sizeof addr;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    port = ntohs(addr.sin_port);
+    listen(fd, 1);
+    thread = std::thread([this] {
+      const int client = accept(fd, nullptr, nullptr);
+      std::string seen;
+      char buffer[4096];
+      while (seen.find("\r\n\r\n") == std::string::npos) {
+        const ssize_t n = read(client, buffer, sizeof buffer);
+        if (n <= 0) break;
+        seen.append(buffer, static_cast<size_t>(n));
+      }
+      const char answer[] = "HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n";
+      if (write(client, answer, sizeof answer - 1) < 0) return;
+      close(client);
+    });
+  }
+  ~SilentBodyServer() {
+    thread.join();
+    close(fd);
+  }
+  int fd;
+  uint16_t port = 0;
+  std::thread thread;
+};
+
+TEST(ProxyProtocol, ServerInfoWithoutABodyIsMinusOneAndNotInUse) {
+  SilentBodyServer silent;
+  QVRef<CRemotePluginAPI> proxy(new CRemotePluginAPI());
+  QVStreamRef stream = nullptr;
+  ASSERT_EQ(CBaseServerAPI::CreateLoopbackStream(silent.port, &stream), 0);
+  proxy->SetCmdStream(stream);
+  QVStreamRelease(stream);
+  ASSERT_EQ(QVStreamOpen(proxy->GetCmdStream()), 0);
+  bool inUse = true, ready = true, nonRGB = true;
+  EXPECT_EQ(proxy->GetServerInfo(inUse, ready, nonRGB), -1);
+  EXPECT_FALSE(inUse);
+}
+
+TEST(RunInfo, AFreshRunRoundTripsWithItsDefaults) {
+  CRunInfo run;
+  CFDictionaryRef info = run.GetInfoCopy();
+  EXPECT_EQ(QVUtilsCFDictionaryGetValueInt(info, CFSTR("plugin_display_options")), 1);
+  EXPECT_EQ(QVUtilsCFDictionaryGetValueInt(info, CFSTR("save_doc")), 1);
+  EXPECT_EQ(QVUtilsCFDictionaryGetValueInt(info, CFSTR("host_supports_resize")), 1);
+  EXPECT_FALSE(CFDictionaryContainsKey(info, CFSTR("preset_type")));
+  CFTypeRef plugins = CFDictionaryGetValue(info, CFSTR("plugins"));
+  ASSERT_NE(plugins, nullptr);
+  EXPECT_EQ(CFArrayGetCount(static_cast<CFArrayRef>(plugins)), 0);
+  CFRelease(info);
+
+  CRunInfo full;
+  full.AddPlugin(nullptr, CFSTR("com.tesquali.emptyplugin"), CPluginInfo::kAutomation);
+  full.AddPlugin(nullptr, CFSTR("second"), CPluginInfo::kFilter);
+  static const UInt8 params[] = {'c', 'o', 'm', 'b'};
+  CFDataRef data = CFDataCreate(nullptr, params, sizeof params);
+  full.SetScriptingParams(data);
+  CFRelease(data);
+  full.SetKTZPluginID(CFSTR("com.tesquali.ktz.zandrelplugin"));
+  full.SetPresetPath(CFSTR("/presets/a.preset"));
+  full.fPresetType = 2;
+  full.fHostID = kHostApplePhotos;
+  full.fSmartObject = true;
+  full.fHostSupportsResize = 0;
+  full.fResult = -128;
+  info = full.GetInfoCopy();
+  CRunInfo back;
+  back.Load(info);
+  back.Load(info);  // a second load appends the plug-ins again
+  CFRelease(info);
+  EXPECT_EQ(back.GetPluginCount(), 4);
+  EXPECT_TRUE(back.IsAutomation());
+  EXPECT_EQ(Std(back.GetPluginToRun()->GetUniqueID()), "com.tesquali.emptyplugin");
+  EXPECT_EQ(CFDataGetLength(back.GetScriptingParams()), 4);
+  EXPECT_EQ(Std(back.GetKTZPluginID()), "com.tesquali.ktz.zandrelplugin");
+  EXPECT_EQ(Std(back.GetPresetPath()), "/presets/a.preset");
+  EXPECT_EQ(back.fPresetType, 2);
+  EXPECT_EQ(back.fHostID, kHostApplePhotos);
+  EXPECT_TRUE(back.fSmartObject);
+  EXPECT_EQ(back.fHostSupportsResize, 0);
+  EXPECT_EQ(back.fResult, -128);
+}
+
+TEST(RunInfo, ProductNamesByType) {
+  struct Case {
+    int32_t type;
+    const char* name;
+  } const cases[] = {{0, "Unknown"}, {1, "Quillet"}, {2, "Ferrolin"}, {3, "Test Plugin"}, {99, "Unknown"}};
+  for (const Case& c : cases) {
+    CRunInfo run;
+    run.fProductType = c.type;
+    EXPECT_EQ(Std(run.GetProductName()), c.name) << c.type;
+  }
+  CRunInfo sky;
+  sky.fProductType = 13;
+  ASSERT_NE(sky.GetProduct(), nullptr);
+  EXPECT_EQ(Std(sky.GetProductName()), Std(QVProductGetDisplayName(sky.GetProduct())));
+}
+
+TEST(RunInfo, TheProxyInfoFileSetsWhatItNames) {
+  const char xml[] =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict>"
+      "<key>appdata_folder_name</key><string>Zelk Corvane</string>"
+      "<key>host_key</key><string>Vintrel</string>"
+      "<key>smartfilterid_key</key><string>com.tesquali.sf</string>"
+      "</dict></plist>";
+  CFDataRef data = CFDataCreate(nullptr, reinterpret_cast<const UInt8*>(xml), static_cast<CFIndex>(strlen(xml)));
+  CRunInfo run;
+  run.SetKTZPluginID(CFSTR("set.by.the.entry.point"));
+  run.LoadAppInfoFromData(data);
+  EXPECT_EQ(Std(run.GetUserAppDataFolderName()), "Zelk Corvane");
+  EXPECT_EQ(Std(run.GetHostKey()), "Vintrel");
+  EXPECT_EQ(Std(run.GetSmartFilterID()), "com.tesquali.sf");
+  EXPECT_EQ(Std(run.GetKTZPluginID()), "set.by.the.entry.point");
+  CFRelease(data);
+  CFDataRef garbage = CFDataCreate(nullptr, reinterpret_cast<const UInt8*>("not a plist"), 11);
+  CRunInfo untouched;
+  untouched.LoadAppInfoFromData(garbage);
+  EXPECT_EQ(untouched.GetHostKey(), nullptr);
+  CFRelease(garbage);
+}
+
+}  // namespace
