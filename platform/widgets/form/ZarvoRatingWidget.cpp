@@ -20,10 +20,22 @@ ZarvoRatingWidget::~ZarvoRatingWidget() = default;
 
 void ZarvoRatingWidget::setRating(int rating) {
   const int clamped = qBound(0, rating, 5);
-  const bool changed = clamped != fRating;
+  const bool changed = clamped != fRating || fMixed;
   fRating = clamped;
+  fMixed = false;
+  fStars->setStyleSheet(QString());
+  setToolTip(QString());
   fStars->setText(QString(fRating, QChar(0x2605)) + QString(5 - fRating, QChar(0x2606)));
   if (changed) emit ratingChanged(fRating);
+}
+
+void ZarvoRatingWidget::setMixed() {
+  fRating = 0;
+  fMixed = true;
+  // Filled but dimmed: neither no rating (hollow) nor five stars.
+  fStars->setStyleSheet(QStringLiteral("color: rgba(150, 150, 150, 110);"));
+  setToolTip(tr("Mixed"));
+  fStars->setText(QString(5, QChar(0x2605)));
 }
 
 QRect ZarvoRatingWidget::starRect(int n) const {

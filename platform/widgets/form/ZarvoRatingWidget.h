@@ -14,9 +14,13 @@ class ZarvoRatingWidget : public QWidget {
  public:
   explicit ZarvoRatingWidget(QWidget* parent = nullptr);
   ~ZarvoRatingWidget() override;
-  // Clamped to 0..5.
+  // Clamped to 0..5; ends a mixed display.
   void setRating(int rating);
   int rating() const { return fRating; }
+  // The ratings of several photos that differ: five dimmed stars, the rating 0 (a click on a
+  // star gives every photo that many).
+  void setMixed();
+  bool isMixed() const { return fMixed; }
   // The star under a point of the widget (1..5; 0: left of the first), and star n's box.
   int starAt(int x) const;
   QRect starRect(int n) const;
@@ -31,4 +35,5 @@ class ZarvoRatingWidget : public QWidget {
  private:
   QLabel* fStars = nullptr;
   int fRating = 0;
+  bool fMixed = false;
 };

@@ -62,6 +62,7 @@ class BRDetailViewController;
 class BRDetailViewIterator;
 class BRKeywordsPane;
 class BRMapViewController;
+class BRCommonMetadataController;
 class BRMenuController;
 class BRMetaDataPane;
 class BRPreview;
@@ -1183,6 +1184,9 @@ class BRController : public QObject,
   void deactivateDetailView(bool clearViewer = true);
   BRCompareController* mCompareController = nullptr;
   BRMapViewController* mMapViewController = nullptr;
+  // The main window's rating, like and colour controls while the grid view is shown.
+  BRCommonMetadataController* mCommonMetadata = nullptr;
+  void syncCommonMetadataControls();
   BRPreviewWatcher* mPreviewWatcher = nullptr;
   BRPreviewGeneratorBridge* mPreviewBridge = nullptr;
 

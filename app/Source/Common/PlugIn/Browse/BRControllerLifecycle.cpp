@@ -96,6 +96,7 @@ int BRController::activate() {
     if (mBrowseFilter) mBrowseFilter->show();
     if (KTZPresetBrowser* presets = mHost ? mHost->presetBrowser() : nullptr) presets->setListener(this);
     schedulePresetBrowserUpdate();
+    syncCommonMetadataControls();
   }
   trace(QStringLiteral("browse: activate end"));
   return 0;
@@ -113,6 +114,7 @@ int BRController::deactivate() {
     if (KTZNavigatorCtrlr* navigator = mHost ? mHost->navigatorCtrlr() : nullptr)
       navigator->deactivateInfoNavigatorBrowse();
     mActive = false;
+    syncCommonMetadataControls();
     if (mBrowseModel) mBrowseModel->deactivate();
     if (mHost) mHost->setToolWellAlwaysOn(false);
     tearDownUtilityToolWellButtons();

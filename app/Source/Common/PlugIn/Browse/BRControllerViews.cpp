@@ -3,6 +3,7 @@
 // catalogue's preview generator made at start-up; the browse menus made at the first activation,
 // added at every activation and removed at every deactivation; all of them stopped at shut-down.
 #include "BRCompareController.h"
+#include "BRCommonMetadataController.h"
 #include "BRController.h"
 #include "BRDetailViewController.h"
 #include "BRDetailViewIterator.h"
@@ -39,6 +40,15 @@ QString BRController::hostDisplayProfile() const {
   return profile;
 }
 
+void BRController::syncCommonMetadataControls() {
+  if (!mCommonMetadata) return;
+  // The single-photo, compare and map views drive the controls themselves.
+  if (mActive && !mShutdown && !mDetailViewActive && !mCompareViewActive && !mMapViewActive)
+    mCommonMetadata->activate();
+  else
+    mCommonMetadata->deactivate();
+}
+
 void BRController::startupViews() {
   mBrowsePreview = new BRPreview(this, mGridController);
   mResultsOverlay = new BRResultsOverlay(this);
@@ -58,7 +68,11 @@ void BRController::startupViews() {
       activateDetailView();
     else
       deactivateDetailView();
+    syncCommonMetadataControls();
   });
+  // The common controls show the selection's values each time its merged record is made again.
+  mCommonMetadata = new BRCommonMetadataController(this);
+  connect(this, &BRController::updateMetaDataPane, mCommonMetadata, &BRCommonMetadataController::selectionDidChange);
   mDetailViewController->loadConfig(QVConfig::sharedInstance(), QStringLiteral("primary"));
   mDetailViewController->setDisplayProfile(profile);
   connect(mDetailViewController, &BRDetailViewController::titleChanged, this, &BRController::rebuildBreadcrumbs);
@@ -164,6 +178,8 @@ void BRController::destroyViews() {
     mMenuController->Release();
     mMenuController = nullptr;
   }
+  delete mCommonMetadata;
+  mCommonMetadata = nullptr;
   delete mDetailViewController;
   mDetailViewController = nullptr;
   delete mDetailViewIterator;

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 
 #include "BRGridControllerBase.h"
@@ -128,11 +129,18 @@ void BRUndoCmdEditMetaData::redo() {
     return;
   }
   fIsRedo = true;
+  QElapsedTimer clock;
+  clock.start();
   if (fKeys.size() < 2)
     run();
   else
     runWithProgress(true);
   if (fResult != 0) return;
+  if (HMUtils::startupTraceEnabled())
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("metadata: edit done %1 %2 items %3 ms")
+                                             .arg(int(fChange.metaDataType()))
+                                             .arg(fKeys.size())
+                                             .arg(clock.elapsed()));
   if (redoCallback) redoCallback();
   if (fController && fNeedsReinit) {
     ZarvoBrowserOpenParams_t params;
@@ -150,6 +158,9 @@ void BRUndoCmdEditMetaData::undo() {
     run();
   else
     runWithProgress(false);
+  if (HMUtils::startupTraceEnabled() && fResult == 0)
+    HMUtils::extraLoggingForStartupCrash(
+        QStringLiteral("metadata: edit undone %1 %2 items").arg(int(fChange.metaDataType())).arg(fKeys.size()));
   if (fNeedsReinit && fController)
     fController->refreshView();
   else if (fNeedsResort && fGrid)

@@ -1,0 +1,134 @@
+// The main window's common rating, like and colour controls over a started browse of the real
+// catalogue: they show the selection's values (mixed where the photos differ), a change rates
+// every selected photo in one undoable step, and nothing is saved while inactive or unselected.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "BRCommonMetadataController.h"
+#include "BrowseEditSupport.h"
+#include "KTZUndoStack.h"
+#include "ZarvoColorButton.h"
+#include "ZarvoLikeDislikeWidget.h"
+#include "ZarvoRatingWidget.h"
+
+namespace {
+
+using browsetest::CatalogueMarks;
+
+// A host whose window holds the three common controls.
+class ControlsHost : public browsetest::MenuBarHost {
+ public:
+  QWidget* ratingWidget() const override { return rating.get(); }
+  QWidget* likeDislikeWidget() const override { return like.get(); }
+  QWidget* colorButton() const override { return color.get(); }
+  std::unique_ptr<ZarvoRatingWidget> rating = std::make_unique<ZarvoRatingWidget>();
+  std::unique_ptr<ZarvoLikeDislikeWidget> like = std::make_unique<ZarvoLikeDislikeWidget>();
+  std::unique_ptr<ZarvoColorButton> color = std::make_unique<ZarvoColorButton>();
+};
+
+class ControlsBrowse : public browsetest::HostHolder<ControlsHost>, public browsetest::StartedBrowse {
+ public:
+  ControlsBrowse() : StartedBrowse(&host) {}
+};
+
+class CommonControls : public browsetest::ServicesTest {
+ protected:
+  void SetUp() override {
+    apptest::ConfigureEdition();
+    HMSettings::sharedInstance()->setBrowseDoAutoAdvance(false);
+    browsetest::ServicesTest::SetUp();
+    ASSERT_EQ(QVExploreService::sharedInstance()->catalogFolderSync({fRootKey}, 12, 2, {}), 0);
+    fBrowse = std::make_unique<ControlsBrowse>();
+    ASSERT_EQ(controller().openPath(QVQtPath(fRoot, true)), 0);
+    ASSERT_TRUE(browsetest::WaitFor([&] { return controller().gridController()->count() > 0; }, 20000));
+    // Each photo's own rating to start from: 2, 4 and 3.
+    for (const auto& [i, stars] : {std::pair{1, 2}, std::pair{2, 4}, std::pair{3, 3}})
+      ASSERT_EQ(controller().saveRating({photo(i)}, stars), 1);
+  }
+  void TearDown() override {
+    fBrowse.reset();
+    browsetest::ServicesTest::TearDown();
+  }
+  BRController& controller() { return *fBrowse->controller; }
+  ZarvoRatingWidget* stars() { return fBrowse->host.rating.get(); }
+  QVExploreKey photo(int i) { return keyOf(jpeg(i)); }
+  // Selects the photos and waits for the stars to show the selection (the controls are set
+  // through a queued signal).
+  void select(const QList<int>& photos) {
+    QList<QVExploreKey> keys;
+    for (int i : photos) keys << photo(i);
+    controller().setSelection(keys, true);
+    controller().updateMetadataEditPane();
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  }
+  std::unique_ptr<ControlsBrowse> fBrowse;
+};
+
+TEST_F(CommonControls, TheStarsShowTheSelectionMixedOrItsOneRating) {
+  select({1, 2});
+  EXPECT_TRUE(stars()->isMixed());
+  EXPECT_EQ(stars()->rating(), 0);
+  select({3});
+  EXPECT_FALSE(stars()->isMixed());
+  EXPECT_EQ(stars()->rating(), 3);
+  // Two photos that agree show their rating, not the mixed state.
+  ASSERT_EQ(controller().saveRating({photo(1)}, 4), 1);
+  select({1, 2});
+  EXPECT_FALSE(stars()->isMixed());
+  EXPECT_EQ(stars()->rating(), 4);
+  // Showing values is no edit.
+  EXPECT_EQ(CatalogueMarks(photo(3)).rating, 3);
+}
+
+TEST_F(CommonControls, AStarRatesEverySelectedPhotoInOneStepAndUndoGivesEachItsOwn) {
+  select({1, 2, 3});
+  ASSERT_TRUE(stars()->isMixed());
+  KTZUndoStack* history = BRPlugin::sharedInstance()->undoStack();
+  QSignalSpy steps(history, &KTZUndoStack::undoCommandPushed);
+  stars()->setRating(5);  // what a click on the fifth star does
+  for (int i : {1, 2, 3}) EXPECT_EQ(CatalogueMarks(photo(i)).rating, 5) << i;
+  EXPECT_EQ(steps.count(), 1);
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  EXPECT_EQ(stars()->rating(), 5);
+  history->undo();
+  EXPECT_EQ(CatalogueMarks(photo(1)).rating, 2);
+  EXPECT_EQ(CatalogueMarks(photo(2)).rating, 4);
+  EXPECT_EQ(CatalogueMarks(photo(3)).rating, 3);
+}
+
+TEST_F(CommonControls, NothingIsSavedWithoutASelectionOrWhileInactiveAndActivatingTwiceConnectsOnce) {
+  KTZUndoStack* history = BRPlugin::sharedInstance()->undoStack();
+  QSignalSpy steps(history, &KTZUndoStack::undoCommandPushed);
+  select({});
+  stars()->setRating(1);
+  EXPECT_EQ(steps.count(), 0);
+  EXPECT_EQ(CatalogueMarks(photo(1)).rating, 2);
+
+  // Each connected controller makes its own edit of a change: a second one activated twice adds
+  // one, and none once it is deactivated.
+  select({1});
+  auto edits = [&](int to) {
+    const int before = int(steps.count());
+    stars()->setRating(to);
+    return int(steps.count()) - before;
+  };
+  EXPECT_EQ(edits(1), 1);
+  BRCommonMetadataController common(&controller());
+  EXPECT_EQ(common.activate(), 0);
+  EXPECT_EQ(common.activate(), 0);
+  EXPECT_TRUE(common.isActive());
+  EXPECT_EQ(edits(2), 2);
+  EXPECT_EQ(common.deactivate(), 0);
+  EXPECT_EQ(common.deactivate(), 0);
+  EXPECT_FALSE(common.isActive());
+  EXPECT_EQ(edits(3), 1);
+  // Without a browse controller nothing connects.
+  BRCommonMetadataController none(nullptr);
+  EXPECT_EQ(none.activate(), 0);
+  EXPECT_FALSE(none.isActive());
+}
+
+}  // namespace
