@@ -24,6 +24,7 @@ void LogUnlessCancelled(int rc) {
 QVHelperCommunicator::~QVHelperCommunicator() {
   CloseStream();
   if (fToken) CFRelease(fToken);
+  if (fProductName) CFRelease(fProductName);
 }
 
 int QVHelperCommunicator::initialize(CFStringRef productName) {
@@ -32,6 +33,9 @@ int QVHelperCommunicator::initialize(CFStringRef productName) {
     QV_LOG_EVENT(kQVResultMissingEntry);
     return kQVResultMissingEntry;
   }
+  CFRetain(productName);
+  if (fProductName) CFRelease(fProductName);
+  fProductName = productName;
   return 0;
 }
 
@@ -97,7 +101,7 @@ int QVHelperCommunicator::LaunchApp(uint16_t port, CFStringRef hostArgument) {
   bool dictionary = false;
   int32_t result = 0;
   const int rc =
-      Send(port, CFSTR("launch_app"), QVProductGetName(fProduct), hostArgument, 0, dictionary, result);
+      Send(port, CFSTR("launch_app"), fProductName, hostArgument, 0, dictionary, result);
   return rc != 0 ? rc : result;
 }
 

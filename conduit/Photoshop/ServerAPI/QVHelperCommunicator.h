@@ -15,7 +15,8 @@ class QVHelperCommunicator {
   QVHelperCommunicator(const QVHelperCommunicator&) = delete;
   QVHelperCommunicator& operator=(const QVHelperCommunicator&) = delete;
 
-  // The application's product by name (the table's default version): 0, or 1016 (logged).
+  // The application's product by its table name (its own version when it has one): 0, or 1016
+  // (logged). The name is what "launch_app" names the product by.
   int initialize(CFStringRef productName);
   // The helper's port from the registry (0 outside a sandbox or when none is published); its
   // token is kept for the requests.
@@ -25,7 +26,7 @@ class QVHelperCommunicator {
   // Each request opens its own connection to 127.0.0.1:port and closes it before returning.
   // True when the helper answered with a dictionary.
   bool Ping(uint16_t port);
-  // "launch_app" with the product's name and the host argument when given; 0, the connection's
+  // "launch_app" with the product's table name and the host argument when given; 0, the connection's
   // code, or the helper's non-zero "result".
   int LaunchApp(uint16_t port, CFStringRef hostArgument);
   // Finds the helper, pings it, asks it to launch: 1006 when it is not found or does not answer.
@@ -47,6 +48,7 @@ class QVHelperCommunicator {
            bool& answeredWithDictionary, int32_t& outResult);
 
   QVProductRef fProduct = nullptr;
+  CFStringRef fProductName = nullptr;
   struct __QVStream* fStream = nullptr;
   CFStringRef fToken = nullptr;
 };
