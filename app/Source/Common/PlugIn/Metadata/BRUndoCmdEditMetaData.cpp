@@ -182,6 +182,11 @@ int BRUndoCmdEditMetaData::writeItem(QVExploreService* service, QVExploreBaseIte
   int rc = redo ? changeMetadata(item->key(), record) : restoreMetadata(item->key(), record);
   if (rc == 0) rc = EditMetaDataGiveItemFields(record, media);
   record->Release();
+  if (rc == 0 && !redo)
+    if (const QJsonObject* stored = storedRecordBefore(item->key())) {
+      QVExploreItemLocker itemLock(media);
+      media->setMetadata(*stored);
+    }
   if (rc == 0) rc = service->update(item, updateOptions(), QString::fromLatin1(redo ? kRedoSource : kUndoSource));
   return rc;
 }
@@ -322,20 +327,26 @@ bool BRUndoCmdEditBulkMetaData::preflight() {
     EditMetaDataLog(rc, __LINE__);
     if (!item) continue;
     if (EditMetaDataIsMedia(item->type())) {
-      QVExploreMetadataProperties* record = BREditMetaDataMsg::itemRecordCopy(static_cast<QVExploreMediaItem*>(item));
+      auto* media = static_cast<QVExploreMediaItem*>(item);
+      QVExploreMetadataProperties* record = BREditMetaDataMsg::itemRecordCopy(media);
       if (QVExploreMetadataProperties* old = fSaved.value(item->key())) old->Release();
       fSaved.insert(item->key(), record);
+      QVExploreItemLocker itemLock(media);
+      if (media->hasMetadata()) fSavedStored.insert(item->key(), media->metadata());
     }
     item->Release();
   }
   return ok;
 }
 
-int BRUndoCmdEditBulkMetaData::changeMetadata(const QVExploreKey&, QVExploreMetadataProperties* record) {
+int BRUndoCmdEditBulkMetaData::changeMetadata(const QVExploreKey& key, QVExploreMetadataProperties* record) {
   if (!fBulk) {
     QVLogEvent(1026, "BRUndoCmdEditMetaData", __LINE__);
     return 1026;
   }
+  // The key was written: its undo puts back the record saved for it (before, no key was marked
+  // and an undo of a preset's stamp changed nothing).
+  fUndoMap.insert(key, BREditMetaDataMsg());
   QStringList artists;
   {
     QVExploreMetadataLocker lock(record);
@@ -355,6 +366,11 @@ int BRUndoCmdEditBulkMetaData::changeMetadata(const QVExploreKey&, QVExploreMeta
 int BRUndoCmdEditBulkMetaData::restoreMetadata(const QVExploreKey& key, QVExploreMetadataProperties* record) {
   if (QVExploreMetadataProperties* saved = fSaved.value(key)) record->mergeLocked(saved, true, false);
   return 0;
+}
+
+const QJsonObject* BRUndoCmdEditBulkMetaData::storedRecordBefore(const QVExploreKey& key) const {
+  const auto it = fSavedStored.constFind(key);
+  return it == fSavedStored.constEnd() ? nullptr : &it.value();
 }
 
 void BRUndoCmdEditBulkMetaData::manageGrid() {

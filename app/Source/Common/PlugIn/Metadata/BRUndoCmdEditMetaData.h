@@ -2,6 +2,7 @@
 // bulk form) written to a list of catalogue items, each item's old value kept for undo.
 #pragma once
 
+#include <QJsonObject>
 #include <QList>
 #include <QMap>
 #include <QThread>
@@ -58,6 +59,9 @@ class BRUndoCmdEditMetaData : public QThread, public QUndoCommand, public CBaseC
   virtual void manageGrid();
   virtual int changeMetadata(const QVExploreKey& key, QVExploreMetadataProperties* record);
   virtual int restoreMetadata(const QVExploreKey& key, QVExploreMetadataProperties* record);
+  // The record an undo stores for key exactly as it was kept before the command (null: the
+  // restored record's own form).
+  virtual const QJsonObject* storedRecordBefore(const QVExploreKey&) const { return nullptr; }
   int changeFolderDisplayColor(QVExploreBaseItem* item, const BREditMetaDataMsg& change, bool isUndo);
   // Runs the worker under the progress window (cancel as given), or here for fewer than two keys
   // on a redo.
@@ -97,8 +101,11 @@ class BRUndoCmdEditBulkMetaData : public BRUndoCmdEditMetaData {
   void manageGrid() override;
   int changeMetadata(const QVExploreKey& key, QVExploreMetadataProperties* record) override;
   int restoreMetadata(const QVExploreKey& key, QVExploreMetadataProperties* record) override;
+  const QJsonObject* storedRecordBefore(const QVExploreKey& key) const override;
 
  private:
   QVExploreMetadataProperties* fBulk = nullptr;
   QMap<QVExploreKey, QVExploreMetadataProperties*> fSaved;
+  // Each photo's record as the catalogue kept it (an undo stores it byte for byte again).
+  QMap<QVExploreKey, QJsonObject> fSavedStored;
 };
