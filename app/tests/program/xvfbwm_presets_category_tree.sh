@@ -1,37 +1,44 @@
 #!/bin/sh
-# Under an X server with a window manager: the Presets tab's category tree. Before the start the
-# store holds "Portraits" and "Travel" (with the preset "Sunny"). In the tree the user makes a
-# category with New Category and names it "Weddings", renames Travel to "Journeys" (each named row
-# takes its sorted place), drags Weddings
-# onto Portraits and deletes Journeys with its preset (the question answered Delete); each change
-# is read from the tree's "presets: tree ... rows DEPTH:NAME:X:Y:W:H|..." trace. After a restart
-# the tree's preload lists "Portraits" then "Weddings" below it ("presets: category DEPTH UUID
-# NAME N"), Journeys and Sunny are gone from the store. The screens are kept as
-# <build>/screenshots/presets_category_tree/{made,nested,restart}.png.
+# Under an X server with a window manager: the Presets tab's category tree and the preset grid
+# below it. Before the start the store holds "Portraits" (with the preset "Soft") and "Travel"
+# (with "Sunny"). In the tree the user makes a category with New Category and names it
+# "Weddings", renames Travel to "Journeys" (each named row takes its sorted place), drags Weddings
+# onto Portraits and deletes Journeys with its preset (the question answered Delete); Ctrl+Z
+# brings Journeys back with Sunny. Choosing a category lists its presets in the grid; Sunny
+# dragged from the grid onto Portraits moves there (the grid then lists Portraits' "Soft|Sunny");
+# Journeys, empty now, is deleted again. Each change is read from the tree's "presets: tree ...
+# rows DEPTH:NAME:X:Y:W:H|..." and the grid's "browser: preset grid ... cells NAME:X:Y:W:H|..."
+# traces. After a restart the tree's preload lists "Portraits" with its two presets, then
+# "Weddings" below it ("presets: category DEPTH UUID NAME N"), and the store agrees. The screens
+# are kept as <build>/screenshots/presets_category_tree/{made,nested,question,undone,chosen,
+# dropped,restart}.png.
 . "$(dirname "$0")/lib.sh"
 menus_fresh presets_category_tree 1
 QP=$(dirname "$VINTREL")/../tools/qvpresets/qvpresets
 [ -x "$QP" ] || fail "no $QP (build qvpresets)"
 uuid_of() { sed -n 's/.*"uuid":"\([^"]*\)".*/\1/p'; }
-"$QP" category add "Portraits" >/dev/null || fail "qvpresets category add"
+PORTRAITS=$("$QP" category add "Portraits" | uuid_of)
+[ -n "$PORTRAITS" ] || fail "qvpresets category add Portraits"
 TRAVEL=$("$QP" category add "Travel" | uuid_of)
 [ -n "$TRAVEL" ] || fail "qvpresets category add Travel"
 printf '<?xml version="1.0"?><plist version="1.0"><dict/></plist>\n' >"$ZELK_HOME/sunny.xml"
 "$QP" preset add --category "$TRAVEL" --name "Sunny" --data "$ZELK_HOME/sunny.xml" >/dev/null || fail "qvpresets preset"
+"$QP" preset add --category "$PORTRAITS" --name "Soft" --data "$ZELK_HOME/sunny.xml" >/dev/null || fail "qvpresets preset"
 
 # rows: the newest listing of the tree, "DEPTH NAME|..." in display order.
 rows() {
   last_line "presets: tree " | sed 's/.* rows //' | tr '|' '\n' |
     sed 's/^\([0-9]*\):\(.*\):[0-9-]*:[0-9-]*:[0-9]*:[0-9]*$/\1 \2/' | tr '\n' '|' | sed 's/|$//'
 }
-# wait_rows EXPECTED: waits a minute for the tree to list EXPECTED.
-wait_rows() {
-  wr_deadline=$(($(now_ms) + 60000))
-  until [ "$(rows)" = "$1" ]; do
-    [ "$(now_ms)" -lt "$wr_deadline" ] || fail "the tree lists \"$(rows)\", not \"$1\""
+# wait_listing WHAT LISTING EXPECTED: waits a minute for LISTING (rows or cells) to give EXPECTED.
+wait_listing() {
+  wl_deadline=$(($(now_ms) + 60000))
+  until [ "$($2)" = "$3" ]; do
+    [ "$(now_ms)" -lt "$wl_deadline" ] || fail "the $1 lists \"$($2)\", not \"$3\""
     sleep 0.05
   done
 }
+wait_rows() { wait_listing tree rows "$1"; }
 # row_centre NAME: X Y on the screen at the middle of the row's text.
 row_centre() {
   rc_line=$(last_line "presets: tree ")
@@ -40,6 +47,31 @@ row_centre() {
   [ $# -eq 6 ] || fail "no row $1 in the tree"
   X=$(($1 + $3 + 30))
   Y=$(($2 + $4 + $6 / 2))
+}
+# cells: the names of the grid's newest listing, "NAME|..." in display order.
+cells() {
+  last_line "browser: preset grid " | sed 's/.* cells //' | tr '|' '\n' | cut -d: -f1 | tr '\n' '|' | sed 's/|$//'
+}
+wait_cells() { wait_listing grid cells "$1"; }
+# cell_centre NAME: X Y on the screen at the middle of the grid's cell NAME.
+cell_centre() {
+  cc_line=$(last_line "browser: preset grid " | sed 's/.*browser: preset grid //')
+  set -- $(echo "$cc_line" | cut -d' ' -f1-2) \
+    $(echo "$cc_line" | sed 's/.* cells //' | tr '|' '\n' | grep "^$1:" | head -n 1 | cut -d: -f2- | tr ':' ' ')
+  [ $# -eq 6 ] || fail "no cell $1 in the grid"
+  X=$(($1 + $3 + $5 / 2))
+  Y=$(($2 + $4 + $6 / 2))
+}
+# drag_to TX TY: the left button pressed at X Y, moved there in steps and let go.
+drag_to() {
+  xdotool mousemove --sync "$X" "$Y" mousedown 1 || fail "xdotool"
+  step=0
+  while [ $step -lt 12 ]; do
+    step=$((step + 1))
+    xdotool mousemove --sync $((X + ($1 - X) * step / 12)) $((Y + ($2 - Y) * step / 12)) || fail "xdotool"
+    sleep 0.05
+  done
+  xdotool mousemove --sync "$1" "$2" && sleep 0.3 && xdotool mouseup 1 || fail "xdotool"
 }
 # button NAME: X Y at the middle of the tree's button NAME once it is enabled.
 button() {
@@ -80,14 +112,7 @@ row_centre Portraits
 TX=$X
 TY=$Y
 row_centre Weddings
-xdotool mousemove --sync "$X" "$Y" mousedown 1 || fail "xdotool"
-step=0
-while [ $step -lt 12 ]; do
-  step=$((step + 1))
-  xdotool mousemove --sync "$X" $((Y + (TY - Y) * step / 12)) || fail "xdotool"
-  sleep 0.05
-done
-xdotool mousemove --sync "$TX" "$TY" && sleep 0.3 && xdotool mouseup 1 || fail "xdotool"
+drag_to "$X" "$TY"
 wait_rows "0 Journeys|0 Portraits|1 Weddings"
 sleep 0.3
 screenshot presets_category_tree/nested >/dev/null
@@ -103,15 +128,55 @@ sleep 0.3
 screenshot presets_category_tree/question >/dev/null
 xdotool key alt+d || fail "xdotool"
 wait_rows "0 Portraits|1 Weddings"
+
+# The delete is one step of the browse module's history: undone, Journeys is back with Sunny.
+xdotool key --clearmodifiers ctrl+z || fail "xdotool"
+wait_rows "0 Journeys|0 Portraits|1 Weddings"
+sleep 0.3
+screenshot presets_category_tree/undone >/dev/null
+
+# Choosing a category lists its presets in the grid.
+row_centre Journeys
+xdotool mousemove "$X" "$Y" click 1 || fail "xdotool"
+wait_cells "Sunny"
+row_centre Portraits
+xdotool mousemove "$X" "$Y" click 1 || fail "xdotool"
+wait_cells "Soft"
+row_centre Journeys
+xdotool mousemove "$X" "$Y" click 1 || fail "xdotool"
+wait_cells "Sunny"
+sleep 0.3
+screenshot presets_category_tree/chosen >/dev/null
+
+# Sunny dragged from the grid onto Portraits moves there; the tree chooses Portraits.
+row_centre Portraits
+TX=$X
+TY=$Y
+cell_centre Sunny
+drag_to "$TX" "$TY"
+wait_cells "Soft|Sunny"
+sleep 0.3
+screenshot presets_category_tree/dropped >/dev/null
+row_centre Journeys
+xdotool mousemove "$X" "$Y" click 1 || fail "xdotool"
+wait_cells ""
+
+# Journeys, empty now, deleted again.
+button presetCategoryDelete
+shown=$(windows_shown)
+xdotool mousemove "$X" "$Y" click 1 || fail "xdotool"
+wait_windows_more "$shown" 60
+xdotool key alt+d || fail "xdotool"
+wait_rows "0 Portraits|1 Weddings"
 stop TERM
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
 
 # The next start lists what the user left.
 menus_start
-wait_trace "presets: category model ready 2 categories 0 presets " 60
+wait_trace "presets: category model ready 2 categories 2 presets " 60
 listed=$(grep -a "presets: category [0-9]" "$T/trace" | head -n 2 |
   sed 's/.*presets: category \([0-9]*\) [^ ]* \(.*\)/\1 \2/' | tr '\n' '|' | sed 's/|$//')
-[ "$listed" = "0 Portraits 0|1 Weddings 0" ] || fail "the preset tree after the restart: $listed"
+[ "$listed" = "0 Portraits 2|1 Weddings 0" ] || fail "the preset tree after the restart: $listed"
 wait_trace "window: left tab Presets " 30
 box_centre "$(last_line "window: left tab Presets ")" 6
 xdotool mousemove "$X" "$Y" click 1 || fail "xdotool"
@@ -123,5 +188,7 @@ stop TERM
 tree=$("$QP" tree | /usr/bin/python3 -c '
 import json, sys
 print("|".join("%d %s %d" % (r["depth"], r["name"], r["presets"]) for r in map(json.loads, sys.stdin)))')
-[ "$tree" = "0 Portraits 0|1 Weddings 0" ] || fail "the store's tree: $tree"
-[ -z "$("$QP" preset list "$TRAVEL" 2>/dev/null)" ] || fail "Sunny is still stored"
+[ "$tree" = "0 Portraits 2|1 Weddings 0" ] || fail "the store's tree: $tree"
+[ -z "$("$QP" preset list "$TRAVEL" 2>/dev/null)" ] || fail "Travel's presets are still stored"
+held=$("$QP" preset list "$PORTRAITS" | sed 's/.*"name":"\([^"]*\)".*/\1/' | sort | tr '\n' '|')
+[ "$held" = "Soft|Sunny|" ] || fail "Portraits holds: $held"

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QList>
 
+#include "QVCoreTypes.h"
 #include "QVExploreKey.h"
 #include "QVNDPresetWrapper.h"
 #include "QVNDService.h"
@@ -15,11 +16,14 @@ QVNDModelAdapter::QVNDModelAdapter(QObject* parent) : ZarvoBrowserModel(parent) 
 QVNDModelAdapter::~QVNDModelAdapter() = default;
 
 int QVNDModelAdapter::createScene(const QVExploreKey& container, ZarvoBrowserControllerScene*& scene) {
-  (void)container;
   scene = new ZarvoBrowserControllerScene();
   fNames.clear();
   QList<QVNDPresetWrapper*> presets;
-  const int err = QVNDService::sharedInstance()->getPresetsCopy(presets);
+  QVNDService* service = QVNDService::sharedInstance();
+  // A category's presets when the container names a stored category; every preset otherwise.
+  const QString category = container.origin() == QVExploreKey::kOriginSync ? container.remoteIdentifier() : QString();
+  int err = category.isEmpty() ? kQVResultMissingEntry : service->categoryMembersCopy(category, presets);
+  if (err == kQVResultMissingEntry) err = service->getPresetsCopy(presets);
   for (QVNDPresetWrapper* preset : presets) {
     const QString id = preset->uuid();
     // A record without an id cannot be applied by it; one listed twice keeps its first cell.

@@ -1,7 +1,6 @@
 // The preset browser's model over the presets of the settings-and-presets service: one cell per
-// stored preset, in name order, named by the preset's name, showing the picture given for it (the
-// open photo with the preset applied). The service's categories are not offered yet (every stored
-// preset is listed at the top).
+// preset, in name order, named by the preset's name, showing the picture given for it (the open
+// photo with the preset applied); a preset category's own presets while the browser stands in it.
 #pragma once
 
 #include <QHash>
@@ -20,9 +19,11 @@ class QVNDModelAdapter : public ZarvoBrowserModel {
   // The number of preset categories offered (none yet).
   int categoryCount() const { return 0; }
 
-  // The stored presets as read now, whatever the container: a cell's key is the preset's id as a
-  // remote identifier of the sync origin (QVExploreKey::remoteIdentifier gives the id back). 0,
-  // or the service's code (an empty scene then). The caller owns the reference it is given.
+  // The presets as read now: those of the preset category a sync-origin container names by its
+  // uuid (its remote identifier), else every stored preset (also for a category no longer
+  // stored). A cell's key is the preset's id as a remote identifier of the sync origin
+  // (QVExploreKey::remoteIdentifier gives the id back). 0, or the service's code (an empty scene
+  // then). The caller owns the reference it is given.
   int createScene(const QVExploreKey& container, ZarvoBrowserControllerScene*& scene) override;
   // The preset's name, for every label of its cell and its tool tip (empty for another key).
   QString labelForItem(const QVExploreKey& key, ZarvoBrowserLabelType type) override;

@@ -161,6 +161,10 @@ class QVNDService : public CBaseCore {
   // program's in the order they were added; with visibleOnly those menus hide are left out. 0;
   // 1005 for no category; the store's code.
   int presetsByCategoryCopy(QVNDPresetCategory* category, bool visibleOnly, QList<QVNDPresetWrapper*>& outPresets);
+  // Copies of what the category of that uuid holds, presets and styles alike (one reference each),
+  // in name order: 0; 1005 for an empty uuid; 1016 for one no category is kept under; the store's
+  // code.
+  int categoryMembersCopy(const QString& uuid, QList<QVNDPresetWrapper*>& outPresets);
   // Stores a user style or preset (replacing the one of its uuid) as a member of its first
   // category; with notify, then tells the listeners (kMsgPresetSaved, its uuid, the context): 0;
   // 1005 for none, one without uuid, data or category; 1026 for one of the program's; the

@@ -7,9 +7,13 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 
+#include "CBaseCore.h"
 #include "QVCoreTypes.h"
 #include "QVLog.h"
+#include "QVNDPresetCategory.h"
+#include "QVNDPresetWrapper.h"
 #include "QVNDService.h"
 #include "QVNDSettingsStore.h"
 
@@ -155,6 +159,31 @@ int QVNDService::presetsByCategoryCopy(QVNDPresetCategory* category, bool visibl
     if (preset->usage() == category->usage() && preset->categories().contains(category->uuid()) &&
         (!visibleOnly || preset->visibleToUser()))
       outPresets.append(preset->shallowCopy());
+  return 0;
+}
+
+int QVNDService::categoryMembersCopy(const QString& uuid, QList<QVNDPresetWrapper*>& outPresets) {
+  outPresets.clear();
+  if (uuid.isEmpty()) return kQVResultBadParam;
+  QVNDPresetCategory* found = nullptr;
+  for (const int usage : {QVNDPresetCategory::kUsagePreset, QVNDPresetWrapper::kUsageFilterPreset})
+    if (!found) getCategoryCopy(usage, uuid, QString(), found);
+  QVRef<QVNDPresetCategory> category(found);
+  if (!category) return kQVResultMissingEntry;
+  // A preset keeps its usage when it is moved into a category of the other kind.
+  for (const int usage : {QVNDPresetCategory::kUsagePreset, QVNDPresetWrapper::kUsageFilterPreset}) {
+    QVRef<QVNDPresetCategory> asUsage(category->copy());
+    asUsage->setUsage(usage);
+    QList<QVNDPresetWrapper*> some;
+    if (const int err = presetsByCategoryCopy(asUsage.get(), false, some)) {
+      for (QVNDPresetWrapper* preset : std::as_const(outPresets)) preset->Release();
+      outPresets.clear();
+      return err;
+    }
+    outPresets.append(some);
+  }
+  std::stable_sort(outPresets.begin(), outPresets.end(),
+                   [](const QVNDPresetWrapper* a, const QVNDPresetWrapper* b) { return a->name() < b->name(); });
   return 0;
 }
 

@@ -2,10 +2,13 @@
 #include "ZarvoPresetBrowser.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDrag>
 #include <QEvent>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -156,7 +159,10 @@ bool ZarvoPresetBrowser::enterPresetCategory(int kind, const QVExploreKey& key) 
   const bool changed = fCategory != key || fCategoryKind != kind;
   fCategory = key;
   fCategoryKind = kind;
-  if (changed) emit categoryChanged(key);
+  if (changed) {
+    emit categoryChanged(key);
+    reloadPresets();
+  }
   return true;
 }
 
@@ -165,6 +171,19 @@ void ZarvoPresetBrowser::leaveCategory() {
   fCategory = QVExploreKey();
   fCategoryKind = 0;
   emit categoryChanged(fCategory);
+  reloadPresets();
+}
+
+void ZarvoPresetBrowser::dragPreset() {
+  const QString preset = fPressedPreset;
+  fPressedPreset.clear();
+  QMimeData* data = fDragData ? fDragData(preset) : nullptr;
+  if (!data) return;
+  endHoverPreview(true);
+  auto* drag = new QDrag(fView->viewport());
+  drag->setMimeData(data);
+  emit presetDragStarted(preset);
+  drag->exec(Qt::MoveAction | Qt::CopyAction, Qt::MoveAction);
 }
 
 void ZarvoPresetBrowser::setNoticeText(const QString& text) {
@@ -268,8 +287,15 @@ bool ZarvoPresetBrowser::eventFilter(QObject* watched, QEvent* event) {
       if (fListener) fListener->PresetEnter();
       break;
     case QEvent::MouseMove: {
+      auto* mouse = static_cast<QMouseEvent*>(event);
+      // A press on a preset moved far enough carries the preset away (when a drag is offered).
+      if (fDragData && !fPressedPreset.isEmpty() && (mouse->buttons() & Qt::LeftButton) &&
+          (mouse->position().toPoint() - fPressPoint).manhattanLength() >= QApplication::startDragDistance()) {
+        dragPreset();
+        return true;
+      }
       // A preset under the pointer is shown once; between cells the last one stays shown.
-      const QString preset = presetAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+      const QString preset = presetAt(mouse->position().toPoint());
       if (!preset.isEmpty() && preset != fHoveredPreset) {
         fHoveredPreset = preset;
         if (fListener) fListener->PresetPreview(preset, true, 0);
@@ -286,6 +312,7 @@ bool ZarvoPresetBrowser::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonPress: {
       auto* mouse = static_cast<QMouseEvent*>(event);
       fPressedPreset = mouse->button() == Qt::LeftButton ? presetAt(mouse->position().toPoint()) : QString();
+      fPressPoint = mouse->position().toPoint();
       break;
     }
     case QEvent::MouseButtonRelease: {

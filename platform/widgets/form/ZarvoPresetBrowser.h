@@ -6,11 +6,13 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QPoint>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 
 #include <functional>
+#include <utility>
 
 #include "QVExploreKey.h"
 #include "ZarvoBrowserModel.h"
@@ -20,6 +22,7 @@ class IQVPresetBrowserListener;
 class IQVPresetBrowserMenuContext;
 class QLabel;
 class QMenu;
+class QMimeData;
 
 class ZarvoGraphicsView;
 class ZarvoQuickViewBrowser;
@@ -73,9 +76,10 @@ class ZarvoPresetBrowser : public QWidget {
   int viewMode() const { return fViewMode; }
 
   // Enters a category of a kind (8 presets, 128 filters). An invalid key, or a browser without a
-  // model, leaves the browser where it is and answers false. A change announces categoryChanged.
+  // model, leaves the browser where it is and answers false. A change announces categoryChanged
+  // and lists the category's presets (when the browser lists presets).
   bool enterPresetCategory(int kind, const QVExploreKey& key);
-  // Back at the top level (announced when that is a change).
+  // Back at the top level (announced and listed again when that is a change).
   void leaveCategory();
   QVExploreKey currentCategory() const { return fCategory; }
   int currentCategoryKind() const { return fCategoryKind; }
@@ -140,6 +144,11 @@ class ZarvoPresetBrowser : public QWidget {
   // Opens the quick view over the window (window-modal, gone once closed): false, and nothing
   // opened, when quickViewMode is not 1; finished is told its result when it closes.
   bool showQuickView(const std::function<void(int)>& finished = {});
+  // What a preset dragged from the grid carries (made for the preset's id; null: no drag). While
+  // one is given, a press on a cell moved by the start-drag distance drags the preset, moved by
+  // default or copied.
+  using DragData = std::function<QMimeData*(const QString& presetID)>;
+  void setDragData(DragData make) { fDragData = std::move(make); }
   // Forgets the preset under the pointer (the next one the pointer rests on is shown again); the
   // listener hears PresetLeave only when tell is true.
   void endHoverPreview(bool tell);
@@ -163,6 +172,8 @@ class ZarvoPresetBrowser : public QWidget {
   // applied, 0 not).
   void quickViewShown(ZarvoQuickViewBrowser* quickView);
   void quickViewFinished(int result);
+  // A preset's drag is about to begin.
+  void presetDragStarted(const QString& presetID);
 
  private:
   void setViewMode(int mode);
@@ -170,6 +181,8 @@ class ZarvoPresetBrowser : public QWidget {
   void applyViewMode();
   void showContextMenu(const QPoint& globalPos);
   QString presetAt(const QPoint& viewportPoint) const;
+  // Drags the pressed preset with what fDragData makes for it (returns once it is dropped).
+  void dragPreset();
 
   int fFlags = 0;
   ZarvoGraphicsView* fView = nullptr;
@@ -190,4 +203,6 @@ class ZarvoPresetBrowser : public QWidget {
   bool fListsPresets = false;
   QString fHoveredPreset;  // the preset last previewed under the pointer
   QString fPressedPreset;  // the preset a press began on
+  QPoint fPressPoint;      // where that press was, in the viewport
+  DragData fDragData;
 };

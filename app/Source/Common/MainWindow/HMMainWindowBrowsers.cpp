@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
+#include <QUndoCommand>
 #include <QWidget>
 
 #include <memory>
@@ -29,8 +30,12 @@
 #include "HMSettings.h"
 #include "HMSettingsWrapper.h"
 #include "HMUtils.h"
+#include "IBRBrowseModule.h"
+#include "KTZPluginInterface.h"
+#include "QVAssetModel.h"
 #include "QVCoreTypes.h"
 #include "QVCoreViewController.h"
+#include "QVExploreKey.h"
 #include "QVLog.h"
 #include "QVNDModelAdapter.h"
 #include "QVNDPresetWrapper.h"
@@ -171,6 +176,29 @@ int HMMainWindow::initializePresetBrowser() {
   // rows DEPTH:NAME:X:Y:W:H|..." at each new place or listing, and its buttons' places.
   if (mPresetCategoryTree) {
     mPresetCategoryTree->load();
+    // The grid lists the chosen category's presets, every preset while none is chosen; the last
+    // category the grid stood in is chosen again when it is a preset category still kept.
+    HMPresetCategoryTree* tree = mPresetCategoryTree;
+    ZarvoPresetBrowser* grid = mPresetBrowser;
+    connect(tree, &HMPresetCategoryTree::categoryChosen, grid, [grid](const QString& uuid) {
+      if (uuid.isEmpty())
+        grid->leaveCategory();
+      else
+        grid->enterPresetCategory(kPresetCategoryKind, QVExploreKey(QVExploreKey::kOriginSync, uuid));
+    });
+    const QVExploreKey standing = grid->currentCategory();
+    if (standing.isValid() && standing.origin() == QVExploreKey::kOriginSync)
+      tree->selectCategory(standing.remoteIdentifier());
+    // A preset dragged from the grid onto a category moves there.
+    grid->setDragData([](const QString& presetID) { return QVAssetModel::presetsMimeData({presetID}); });
+    // A category's delete is a step of the browse module's history (the other modules' histories
+    // hold their photo's edits).
+    tree->setUndoPush([this](QUndoCommand* step) {
+      if (auto* browse = dynamic_cast<IBRBrowseModule*>(activeModule()))
+        browse->pushUndoAction(step);
+      else
+        delete step;
+    });
     HMPlaceTrace::watch(mPresetCategoryTree->view()->viewport(), QStringLiteral("presets: tree"),
                         [tree = mPresetCategoryTree] { return tree->rowsText(); });
     for (QToolButton* button :

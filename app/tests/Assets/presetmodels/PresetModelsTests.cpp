@@ -13,8 +13,10 @@
 #include <QThread>
 
 #include <functional>
+#include <memory>
 
 #include "HMConstants.h"
+#include "HMUndoCmdDeletePresetCategory.h"
 #include "PresetServiceSupport.h"
 #include "QVAssetItemCategory.h"
 #include "QVAssetItemPreset.h"
@@ -22,8 +24,12 @@
 #include "QVAssetModelCategoryAndPreset.h"
 #include "QVAssetModelMimeData.h"
 #include "QVAssetModelPreset.h"
+#include "QVExploreKey.h"
+#include "QVNDModelAdapter.h"
 #include "QVNDPresetCategory.h"
+#include "QVNDPresetWrapper.h"
 #include "QVNDService.h"
+#include "ZarvoBrowserControllerScene.h"
 
 namespace {
 
@@ -156,6 +162,8 @@ TEST_F(PresetModelsTest, DropsMoveCategoriesAndPresetsAndRefuseLoops) {
       {"a subcategory onto the top level", "A1", "", true, "A A1 B C"},
       {"a preset onto a category", "p1", "C", true, "A(A1) B C"},
       {"a preset onto the top level", "p1", "", false, "A(A1) B C"},
+      {"a preset from the grid onto a category", "grid p1", "C", true, "A(A1) B C"},
+      {"a preset from the grid onto the top level", "grid p1", "", false, "A(A1) B C"},
   };
   for (const auto& c : cases) {
     TearDown();
@@ -171,14 +179,21 @@ TEST_F(PresetModelsTest, DropsMoveCategoriesAndPresetsAndRefuseLoops) {
     QVAssetModelPreset list;
     QAbstractItemModelTester listTester(&list, QAbstractItemModelTester::FailureReportingMode::Fatal);
     list.initPresets("cat-B");
-    const bool isPreset = QString(c.dragged).startsWith('p');
-    const QModelIndex source = isPreset ? Find(list, c.dragged) : Find(model, c.dragged);
-    ASSERT_TRUE(source.isValid()) << c.what;
-    std::unique_ptr<QMimeData> data(isPreset ? list.mimeData({source}) : model.mimeData({source}));
+    // The grid's presets are no model's rows: their drag names them by uuid.
+    const bool fromGrid = QString(c.dragged).startsWith("grid ");
+    const bool isPreset = fromGrid || QString(c.dragged).startsWith('p');
+    const QModelIndex source = fromGrid ? QModelIndex() : isPreset ? Find(list, c.dragged) : Find(model, c.dragged);
+    ASSERT_TRUE(fromGrid || source.isValid()) << c.what;
+    std::unique_ptr<QMimeData> data(fromGrid   ? QVAssetModel::presetsMimeData({preset})
+                                    : isPreset ? list.mimeData({source})
+                                               : model.mimeData({source}));
     ASSERT_TRUE(data) << c.what;
-    // The drag data says its kind and keeps the row.
+    // The drag data says its kind and keeps the row (or the uuid).
     EXPECT_TRUE(data->hasFormat(isPreset ? kQVAssetModelPresetMimeType : kQVAssetModelCategoryMimeType)) << c.what;
-    EXPECT_EQ(qobject_cast<QVAssetModelMimeData*>(data.get())->indexes.value(0), QPersistentModelIndex(source));
+    if (fromGrid)
+      EXPECT_EQ(QVAssetModel::presetUuids(data.get()), QStringList{preset});
+    else
+      EXPECT_EQ(qobject_cast<QVAssetModelMimeData*>(data.get())->indexes.value(0), QPersistentModelIndex(source));
     const QModelIndex target = QString(c.target).isEmpty() ? QModelIndex() : Find(model, c.target);
     QSignalSpy selected(&model, &QVAssetModelCategory::categorySelect);
     EXPECT_EQ(model.canDropMimeData(data.get(), Qt::MoveAction, -1, 0, target), c.allowed) << c.what;
@@ -196,6 +211,88 @@ TEST_F(PresetModelsTest, DropsMoveCategoriesAndPresetsAndRefuseLoops) {
     EXPECT_EQ(stored->categories().value(0), moved ? "cat-C" : "cat-B") << c.what;
     EXPECT_EQ(selected.size(), moved ? 1 : 0) << c.what;
   }
+}
+
+// The grid's drags: a copy leaves the preset where it was, one of the program's is copied even
+// when moved, unknown uuids store nothing; a category lists what it holds of either usage.
+TEST_F(PresetModelsTest, PresetsFromTheGridAreCopiedOrMovedByUuidAndACategoryListsThemWhateverTheirUsage) {
+  Category("From");
+  Category("To");
+  QVNDService* service = QVNDService::sharedInstance();
+  const QString mine = Preset("mine", "From");
+  // A style-usage preset (the edit module's) and one of the program's, both in "From".
+  QVRef<QVNDPresetWrapper> style(new QVNDPresetWrapper(QByteArray("style data"), QString()));
+  style->setUsage(QVNDPresetWrapper::kUsageFilterPreset);
+  style->setUuid("preset-style");
+  style->setName("a style");
+  style->setCategories({"cat-From"});
+  ASSERT_EQ(service->savePreset(style.get(), false, QString()), 0);
+  QVRef<QVNDPresetWrapper> program(style->shallowCopy());
+  program->setUuid("preset-program");
+  program->setName("program's");
+  program->setFactory(true);
+  ASSERT_EQ(service->addFactoryPreset(program.get()), 0);
+  auto members = [&](const QString& category) {
+    QList<QVNDPresetWrapper*> listed;
+    const int err = service->categoryMembersCopy(category, listed);
+    QStringList names;
+    for (QVNDPresetWrapper* preset : listed) {
+      names << preset->name();
+      preset->Release();
+    }
+    return err == 0 ? names.join('|') : QString("error %1").arg(err);
+  };
+  EXPECT_EQ(members("cat-From"), "a style|mine|program's");
+  EXPECT_EQ(members("cat-nothing"), "error 1016");
+
+  QVAssetModelCategory model;
+  QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+  model.preloadCategories();
+  const QModelIndex to = Find(model, "To");
+  std::unique_ptr<QMimeData> copied(QVAssetModel::presetsMimeData({mine}));
+  EXPECT_TRUE(model.dropMimeData(copied.get(), Qt::CopyAction, -1, 0, to));
+  EXPECT_EQ(members("cat-From"), "a style|mine|program's");
+  EXPECT_EQ(members("cat-To"), "mine");
+  std::unique_ptr<QMimeData> moved(QVAssetModel::presetsMimeData({"preset-style", "preset-program"}));
+  EXPECT_TRUE(model.dropMimeData(moved.get(), Qt::MoveAction, -1, 0, Find(model, "To")));
+  EXPECT_EQ(members("cat-From"), "mine|program's");
+  EXPECT_EQ(members("cat-To"), "a style|mine|program's");
+  std::unique_ptr<QMimeData> unknown(QVAssetModel::presetsMimeData({"preset-none", ""}));
+  EXPECT_FALSE(model.dropMimeData(unknown.get(), Qt::MoveAction, -1, 0, Find(model, "To")));
+  EXPECT_TRUE(QVAssetModel::presetUuids(nullptr).isEmpty());
+}
+
+// The preset grid's listing: the presets of the category its container names, every stored
+// style-usage preset for no container, another origin's key or a category no longer kept.
+TEST_F(PresetModelsTest, TheGridListsTheChosenCategorysPresetsAndEveryPresetOtherwise) {
+  Category("Portraits");
+  Category("Travel");
+  Preset("Sunny", "Travel");
+  Preset("Soft", "Portraits");
+  QVRef<QVNDPresetWrapper> made(new QVNDPresetWrapper(QByteArray("made in the edit module"), QString()));
+  made->setUsage(QVNDPresetWrapper::kUsageFilterPreset);
+  made->setUuid("preset-edit");
+  made->setName("Edited");
+  made->setCategories({"cat-Travel"});
+  ASSERT_EQ(QVNDService::sharedInstance()->savePreset(made.get(), false, QString()), 0);
+  QVNDModelAdapter grid;
+  auto listed = [&](const QVExploreKey& container) {
+    ZarvoBrowserControllerScene* scene = nullptr;
+    const int err = grid.createScene(container, scene);
+    QStringList names;
+    for (const QVExploreKey& key : scene->keys()) names << grid.labelForItem(key, 0);
+    scene->Release();
+    return err == 0 ? names.join('|') : QString("error %1").arg(err);
+  };
+  const struct {
+    QVExploreKey container;
+    const char* names;
+  } cases[] = {{QVExploreKey(QVExploreKey::kOriginSync, "cat-Travel"), "Edited|Sunny"},
+               {QVExploreKey(QVExploreKey::kOriginSync, "cat-Portraits"), "Soft"},
+               {QVExploreKey(), "Edited"},
+               {QVExploreKey(QVExploreKey::kOriginCatalogue, int64_t(41)), "Edited"},
+               {QVExploreKey(QVExploreKey::kOriginSync, "cat-gone"), "Edited"}};
+  for (const auto& c : cases) EXPECT_EQ(listed(c.container).toStdString(), c.names);
 }
 
 TEST_F(PresetModelsTest, RenamesFollowTheRulesAndAreKept) {
@@ -251,6 +348,46 @@ TEST_F(PresetModelsTest, ANewCategoryComesFirstAndADeletedOneTakesItsPresetsAlon
   QVNDService::sharedInstance()->getPresetCopy(kept, gone);
   EXPECT_EQ(gone, nullptr);
   if (gone) gone->Release();
+}
+
+// A category's delete as an undo step: undone, the category, its subcategory and their presets
+// are kept again under their own uuids and an open model shows them; redone, they go again.
+TEST_F(PresetModelsTest, ACategorysDeleteIsUndoneWithItsSubcategoriesAndPresets) {
+  Category("Trips");
+  Category("Alps", "Trips");
+  Category("Home");
+  QVNDService* service = QVNDService::sharedInstance();
+  const QString top = Preset("sunset", "Trips");
+  const QString deep = Preset("snow", "Alps");
+  QVAssetModelCategory model;
+  QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+  model.preloadCategories();
+  ASSERT_EQ(Tree(model), "Home Trips(Alps)");
+  HMUndoCmdDeletePresetCategory step(service, "cat-Trips");
+  EXPECT_EQ(step.categoryCount(), 2);
+  EXPECT_EQ(step.presetCount(), 2);
+  ASSERT_EQ(model.deleteCategory(Find(model, "Trips")), 0);
+  step.redo();  // pushed: the delete is done already
+  EXPECT_EQ(Tree(model), "Home");
+  auto stored = [&](const QString& uuid) {
+    QVNDPresetWrapper* found = nullptr;
+    service->getPresetCopy(uuid, found);
+    QVRef<QVNDPresetWrapper> held(found);
+    return found ? found->categories().value(0) + " " + QString::fromUtf8(found->data()) : QString();
+  };
+  EXPECT_TRUE(stored(top).isEmpty());
+  step.undo();
+  EXPECT_EQ(step.lastResult(), 0);
+  EXPECT_TRUE(WaitFor([&] { return Tree(model) == "Home Trips(Alps)"; })) << Tree(model).toStdString();
+  EXPECT_EQ(stored(top), "cat-Trips settings of sunset");
+  EXPECT_EQ(stored(deep), "cat-Alps settings of snow");
+  QVAssetModelCategory fresh;
+  fresh.preloadCategories();
+  EXPECT_EQ(Tree(fresh), "Home Trips(Alps)");
+  step.redo();
+  EXPECT_EQ(step.lastResult(), 0);
+  EXPECT_TRUE(WaitFor([&] { return Tree(model) == "Home"; })) << Tree(model).toStdString();
+  EXPECT_TRUE(stored(deep).isEmpty());
 }
 
 // A delete the store refuses keeps the rows and says so: here another sender took the category

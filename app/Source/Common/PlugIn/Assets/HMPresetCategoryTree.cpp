@@ -5,21 +5,25 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QMessageBox>
+#include <QModelIndex>
 #include <QPushButton>
 #include <QRect>
 #include <QSize>
 #include <QStringList>
 #include <QToolButton>
 #include <QTreeView>
+#include <QUndoCommand>
 #include <QVBoxLayout>
 
 #include <functional>
 
+#include "HMUndoCmdDeletePresetCategory.h"
 #include "QVAssetItem.h"
 #include "QVAssetItemCategory.h"
 #include "QVAssetModel.h"
 #include "QVAssetModelCategory.h"
 #include "QVNDPresetCategory.h"
+#include "QVNDService.h"
 
 HMPresetCategoryTree::HMPresetCategoryTree(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("presetCategoryTree"));
@@ -83,6 +87,23 @@ void HMPresetCategoryTree::load() {
                                        : tr("A category needs a name of 1 to 255 characters."));
             });
     connect(fView->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { updateButtons(); });
+    // The chosen category is the selected row (a click beside the rows chooses none).
+    connect(fView->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+      const QString now = chosenCategory();
+      if (now == fChosen) return;
+      fChosen = now;
+      emit categoryChosen(now);
+    });
+    connect(fModel, &QAbstractItemModel::rowsRemoved, this, [this] {
+      const QString now = chosenCategory();
+      if (now == fChosen) return;
+      fChosen = now;
+      emit categoryChosen(now);
+    });
+    // Presets dropped on a category: it is chosen, to show them there.
+    connect(fModel, &QVAssetModelCategory::categorySelect, this, [this](const QModelIndex& index) {
+      if (index.isValid()) selectCategory(fModel->uuid(index));
+    });
     connect(fModel, &QAbstractItemModel::rowsRemoved, this, [this] { updateButtons(); });
   }
   fModel->preloadCategories();
@@ -140,13 +161,38 @@ void HMPresetCategoryTree::deleteCurrent() {
   // The question ran an event loop: the row may have gone meanwhile.
   const QPersistentModelIndex still(current);
   if (!still.isValid()) return;
-  if (fModel->deleteCategory(still) != 0) {
+  // What the delete takes is copied first: the undo step brings it back.
+  auto* step = new HMUndoCmdDeletePresetCategory(QVNDService::sharedInstance(), fModel->uuid(still));
+  const int err = fModel->deleteCategory(still);
+  if (err == 0 && fUndoPush)
+    fUndoPush(step);
+  else
+    delete step;
+  if (err != 0) {
     QMessageBox failed(QMessageBox::Warning, tr("Delete Category"),
                        tr("The category \"%1\" could not be deleted.").arg(still.data(Qt::DisplayRole).toString()),
                        QMessageBox::Ok, this);
     failed.setObjectName(QStringLiteral("presetCategoryDeleteFailed"));
     failed.exec();
   }
+}
+
+QString HMPresetCategoryTree::chosenCategory() const {
+  if (!fModel) return {};
+  const QModelIndexList rows = fView->selectionModel()->selectedRows();
+  return rows.isEmpty() ? QString() : fModel->uuid(rows.first());
+}
+
+void HMPresetCategoryTree::selectCategory(const QString& uuid) {
+  if (!fModel) return;
+  QVAssetItem* item = uuid.isEmpty() ? nullptr : fModel->findLoadedItem(uuid);
+  const QModelIndex at = item ? fModel->indexOfItem(item) : QModelIndex();
+  if (!at.isValid()) {
+    fView->selectionModel()->clearSelection();
+    return;
+  }
+  fView->setCurrentIndex(at);
+  fView->scrollTo(at);
 }
 
 QString HMPresetCategoryTree::rowsText() const {

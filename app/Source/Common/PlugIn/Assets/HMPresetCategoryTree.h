@@ -1,13 +1,18 @@
 // The preset category tree of the Presets tab: the category model shown as a tree the user drags
-// categories about in, with buttons to make, rename and delete (with its presets) a category.
+// categories and presets about in, with buttons to make, rename and delete (with its presets, as
+// one undo step) a category; the category chosen in it is announced.
 #pragma once
 
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+#include <utility>
+
 class QModelIndex;
 class QToolButton;
 class QTreeView;
+class QUndoCommand;
 class QVAssetModelCategory;
 
 class HMPresetCategoryTree : public QWidget {
@@ -34,11 +39,22 @@ class HMPresetCategoryTree : public QWidget {
   void newCategory();
   // The current category's name edited in place (a user category only).
   void renameCurrent();
-  // The current user category, what lies below it and their presets, once the user agrees.
+  // The current user category, what lies below it and their presets, once the user agrees; the
+  // delete is one undo step, pushed with the function given (without one it cannot be undone).
   void deleteCurrent();
+  void setUndoPush(std::function<void(QUndoCommand*)> push) { fUndoPush = std::move(push); }
+
+  // The category chosen (selected) in the tree, empty when none is; selectCategory chooses the
+  // row of that uuid (none for an empty or unknown one).
+  QString chosenCategory() const;
+  void selectCategory(const QString& uuid);
 
   // The shown rows in display order, "DEPTH:NAME:X:Y:W:H|..." in the viewport's coordinates.
   QString rowsText() const;
+
+ signals:
+  // Another category (or none: empty) was chosen.
+  void categoryChosen(const QString& uuid);
 
  private:
   bool isUserCategory(const QModelIndex& index) const;
@@ -49,4 +65,6 @@ class HMPresetCategoryTree : public QWidget {
   QToolButton* fNew = nullptr;
   QToolButton* fRename = nullptr;
   QToolButton* fDelete = nullptr;
+  std::function<void(QUndoCommand*)> fUndoPush;
+  QString fChosen;
 };

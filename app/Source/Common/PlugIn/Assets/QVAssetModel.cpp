@@ -109,6 +109,23 @@ QMimeData* QVAssetModel::mimeData(const QModelIndexList& indexes) const {
   return data;
 }
 
+QStringList QVAssetModel::mimeTypes() const {
+  return {QAbstractItemModel::mimeTypes().value(0), QString::fromLatin1(kQVAssetModelCategoryMimeType),
+          QString::fromLatin1(kQVAssetModelPresetMimeType)};
+}
+
+QMimeData* QVAssetModel::presetsMimeData(const QStringList& uuids) {
+  auto* data = new QVAssetModelMimeData();
+  data->setData(QString::fromLatin1(kQVAssetModelPresetMimeType), uuids.join(QLatin1Char('\n')).toUtf8());
+  return data;
+}
+
+QStringList QVAssetModel::presetUuids(const QMimeData* data) {
+  if (!data || !data->hasFormat(QString::fromLatin1(kQVAssetModelPresetMimeType))) return {};
+  const QString text = QString::fromUtf8(data->data(QString::fromLatin1(kQVAssetModelPresetMimeType)));
+  return text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
 Qt::DropActions QVAssetModel::supportedDropActions() const { return Qt::CopyAction | Qt::MoveAction; }
 
 void QVAssetModel::onDataChanged(const QModelIndex&, const QModelIndex&, const QList<int>&) {}

@@ -5,7 +5,9 @@
 
 #include <QAbstractItemModel>
 #include <QString>
+#include <QStringList>
 
+class QMimeData;
 class QVAssetItem;
 class QVAssetItemCategory;
 class QVNDPresetWrapper;
@@ -34,7 +36,13 @@ class QVAssetModel : public QAbstractItemModel {
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   int columnCount(const QModelIndex& parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+  // The item models' own list format, then the category and preset kinds.
+  QStringList mimeTypes() const override;
   QMimeData* mimeData(const QModelIndexList& indexes) const override;
+  // The drag data of presets that no model lists (the preset grid's): the preset kind naming them
+  // by uuid; the caller owns it. presetUuids reads them back (empty for any other data).
+  static QMimeData* presetsMimeData(const QStringList& uuids);
+  static QStringList presetUuids(const QMimeData* data);
   Qt::DropActions supportedDropActions() const override;
 
   QString uuid(const QModelIndex& index) const;

@@ -406,7 +406,9 @@ bool QVAssetModelCategory::dropMimeData(const QMimeData* data, Qt::DropAction ac
   }
   if (data->hasFormat(QString::fromLatin1(kQVAssetModelPresetMimeType)) &&
       (action == Qt::MoveAction || action == Qt::CopyAction)) {
-    const bool done = moveOrCopyPresets(action, dragged, parent);
+    // Presets from outside the models come by their uuids.
+    const bool done = dragged.isEmpty() ? moveOrCopyPresetsByUuid(action, presetUuids(data), parent)
+                                        : moveOrCopyPresets(action, dragged, parent);
     if (done && parent.isValid()) emit categorySelect(parent);
     return done;
   }
@@ -457,22 +459,47 @@ bool QVAssetModelCategory::moveOrCopyPresets(Qt::DropAction action, const QList<
     auto* item = dynamic_cast<QVAssetItemPreset*>(static_cast<QVAssetItem*>(index.internalPointer()));
     QVNDPresetWrapper* preset = item ? item->presetData() : nullptr;
     if (!preset) continue;
-    if (action == Qt::MoveAction) {
-      QStringList categories = preset->categories();
-      categories.removeAll(item->parentUUID());
-      categories.prepend(targetID);
-      preset->setCategories(categories);
+    if (storePresetIn(action, preset, item->parentUUID(), targetID) == 0 && action == Qt::MoveAction)
       item->setParentUUID(targetID);
-      QV_LOG_EVENT(fService->savePreset(preset, true, QString()));
-    } else {
-      QVRef<QVNDPresetWrapper> copy(preset->shallowCopy());
-      copy->setUuid(QUuid::createUuid().toString(QUuid::WithoutBraces));
-      copy->setFactory(false);
-      copy->setCategories({targetID});
-      QV_LOG_EVENT(fService->savePreset(copy.get(), true, QString()));
-    }
   }
   return !presets.isEmpty();
+}
+
+bool QVAssetModelCategory::moveOrCopyPresetsByUuid(Qt::DropAction action, const QStringList& uuids,
+                                                   const QModelIndex& target) {
+  if (!fService || !target.isValid()) return false;
+  const QString targetID = itemAt(target)->uuid();
+  bool stored = false;
+  for (const QString& uuid : uuids) {
+    QVNDPresetWrapper* found = nullptr;
+    if (uuid.isEmpty() || fService->getPresetCopy(uuid, found) != 0 || !found) continue;
+    QVRef<QVNDPresetWrapper> preset(found);
+    // One of the program's stays where it is: the category gets a copy.
+    const Qt::DropAction done = preset->factory() ? Qt::CopyAction : action;
+    stored = storePresetIn(done, preset.get(), preset->categories().value(0), targetID) == 0 || stored;
+  }
+  return stored;
+}
+
+int QVAssetModelCategory::storePresetIn(Qt::DropAction action, QVNDPresetWrapper* preset, const QString& from,
+                                        const QString& targetID) {
+  int err = 0;
+  if (action == Qt::MoveAction) {
+    QStringList categories = preset->categories();
+    categories.removeAll(from);
+    categories.removeAll(targetID);
+    categories.prepend(targetID);
+    preset->setCategories(categories);
+    err = fService->savePreset(preset, true, QString());
+  } else {
+    QVRef<QVNDPresetWrapper> copy(preset->shallowCopy());
+    copy->setUuid(QUuid::createUuid().toString(QUuid::WithoutBraces));
+    copy->setFactory(false);
+    copy->setCategories({targetID});
+    err = fService->savePreset(copy.get(), true, QString());
+  }
+  QV_LOG_EVENT(err);
+  return err;
 }
 
 // --- The service's messages ---
@@ -518,8 +545,15 @@ void QVAssetModelCategory::onCategoryChanged(const QString& uuid) {
   if (!parent || (parent != fRoot && !parent->childrenLoaded)) return;
   const QModelIndex parentIndex = indexOfItem(parent);
   const int at = sortedRow(parent, now.get());
+  // It comes with what already lies below it (a category kept again with its subcategories).
+  auto* made = new QVAssetItemCategory(nullptr, now.get());
+  if (serviceHasCategories(now->uuid()))
+    preload(
+        made, [this](const QVNDPresetCategory* category) { return canCategoryBeUsedWithThisPlugin(category); }, false);
+  else
+    made->childrenLoaded = true;
   beginInsertRows(parentIndex, at, at);
-  parent->insertChildren(at, {new QVAssetItemCategory(nullptr, now.get())});
+  parent->insertChildren(at, {made});
   parent->childrenLoaded = true;
   endInsertRows();
 }

@@ -7,6 +7,7 @@
 #include <QIcon>
 #include <QMutex>
 #include <QSet>
+#include <QStringList>
 
 #include <functional>
 
@@ -14,6 +15,7 @@
 #include "QVNDService.h"
 
 class QVNDPresetCategory;
+class QVNDPresetWrapper;
 
 class QVAssetModelCategory : public QVAssetModel {
   Q_OBJECT
@@ -76,6 +78,9 @@ class QVAssetModelCategory : public QVAssetModel {
                     const QModelIndex& parent) override;
   bool moveCategory(const QModelIndex& source, const QModelIndex& target);
   bool moveOrCopyPresets(Qt::DropAction action, const QList<QPersistentModelIndex>& presets, const QModelIndex& target);
+  // The stored presets of those uuids moved or copied into the target category (one of the
+  // program's is copied): whether any was stored.
+  bool moveOrCopyPresetsByUuid(Qt::DropAction action, const QStringList& uuids, const QModelIndex& target);
 
   // The loaded item of that category's uuid anywhere in the tree, or null.
   QVAssetItem* findLoadedItem(const QString& uuid) const;
@@ -95,6 +100,9 @@ class QVAssetModelCategory : public QVAssetModel {
   // The sorted place of a category among an item's category children.
   int sortedRow(QVAssetItem* parent, const QVNDPresetCategory* category) const;
   void traceTree(qint64 ms) const;
+  // Stores the preset as a member of the target in place of from (a move), or a user copy of it
+  // in the target: the service's answer.
+  int storePresetIn(Qt::DropAction action, QVNDPresetWrapper* preset, const QString& from, const QString& targetID);
 
   QSet<QString> fPluginFilter;
   bool fShowAll = false;
