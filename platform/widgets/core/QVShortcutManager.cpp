@@ -15,7 +15,7 @@ QVShortcutManager* QVShortcutManager::instance() {
   return sInstance;
 }
 
-void QVShortcutManager::initialize(IQVShortcutSettings* settings, QVStylesMgr* styles, IQVHostConfig* hostConfig) {
+void QVShortcutManager::initialize(IQVShortcutSettings* settings, IQVStylesMgr* styles, IQVHostConfig* hostConfig) {
   QVStandInJournal::started(QStringLiteral("QVShortcutManager"), QStringLiteral("QVShortcutManager::initialize"));
   fSettings = settings;
   fStyles = styles;

@@ -16,7 +16,7 @@
 class IQVHostConfig;
 class IQVShortcutSettings;
 class QShortcut;
-class QVStylesMgr;
+class IQVStylesMgr;
 class ZarvoToolButton;
 
 // Name of the button property that holds the manager's id of its shortcut (an int).
@@ -31,10 +31,10 @@ class QVShortcutManager : public QObject {
   // Keeps the store of its state, the styles manager and the edition for the life of the
   // application (none is owned). Until the shortcut sets land it keeps them only; the start is
   // journalled as a stand-in's.
-  void initialize(IQVShortcutSettings* settings, QVStylesMgr* styles, IQVHostConfig* hostConfig);
+  void initialize(IQVShortcutSettings* settings, IQVStylesMgr* styles, IQVHostConfig* hostConfig);
   bool isInitialized() const { return fSettings != nullptr; }
   IQVShortcutSettings* shortcutSettings() const { return fSettings; }
-  QVStylesMgr* stylesManager() const { return fStyles; }
+  IQVStylesMgr* stylesManager() const { return fStyles; }
   IQVHostConfig* hostConfig() const { return fHostConfig; }
 
   // Listeners are told when the shortcuts change. Registering twice keeps one entry; a destroyed
@@ -89,6 +89,6 @@ class QVShortcutManager : public QObject {
   QSet<QString> fCollisionsReported;
   QList<QPointer<QObject>> fListeners;
   IQVShortcutSettings* fSettings = nullptr;
-  QVStylesMgr* fStyles = nullptr;
+  IQVStylesMgr* fStyles = nullptr;
   IQVHostConfig* fHostConfig = nullptr;
 };

@@ -10,17 +10,21 @@
 
 #include <algorithm>
 
+#include "CBaseCore.h"
 #include "HMUtils.h"
 #include "IQVStyleMgrDelegate.h"
 #include "PCStackArchive.h"
 #include "QVCoreDeleteStyleDialog.h"
 #include "QVCoreSaveStyleDialog.h"
 #include "QVLog.h"
+#include "QVNDPresetWrapper.h"
 #include "QVNDService.h"
 #include "QVNaturalStringCompare.h"
 #include "QVQtCF.h"
 #include "ZarvoMainWindow.h"
 #include "ZarvoMessageBox.h"
+#include "ZarvoToolButtonGroup.h"
+#include "ZarvoToolButtonItem.h"
 
 namespace {
 
@@ -203,11 +207,30 @@ int QVStylesMgr::createStyleWithID(const QString& uuid, CFMutableDictionaryRef& 
 
 // --- The menu ---
 
-bool QVStylesMgr::isUpdateStyleCommand(const QString& text) { return text == kUpdateCommand; }
-bool QVStylesMgr::isSaveStyleCommand(const QString& text) { return text == kSaveCommand; }
-bool QVStylesMgr::isDeleteStyleCommand(const QString& text) { return text == kDeleteCommand; }
+bool QVStylesMgr::isUpdateCommand(const QString& text) { return text == kUpdateCommand; }
+bool QVStylesMgr::isSaveCommand(const QString& text) { return text == kSaveCommand; }
+bool QVStylesMgr::isDeleteCommand(const QString& text) { return text == kDeleteCommand; }
 bool QVStylesMgr::isEditingStyleMenuCommand(const QString& text) {
-  return isUpdateStyleCommand(text) || isSaveStyleCommand(text) || isDeleteStyleCommand(text);
+  return isUpdateCommand(text) || isSaveCommand(text) || isDeleteCommand(text);
+}
+
+int QVStylesMgr::initStylesToolButtons(ZarvoToolButtonGroup* group) {
+  if (!group) return 0;
+  for (ZarvoToolButtonItem* button : group->toolButtons()) {
+    QVNDPresetWrapper* found = findStyleByNameCopy(button->baseText(), true);
+    QVRef<QVNDPresetWrapper> style(found);
+    const QString id = style ? style->uuid() : QString();
+    if (!id.isEmpty()) {
+      button->setValue(id);
+      connect(button, &ZarvoToolButtonItem::valueChanging, this, &QVStylesMgr::valueChanging);
+      connect(button, &ZarvoToolButtonItem::valueChanged, this, &QVStylesMgr::valueChanged);
+    } else if (button->menu() || button->hasMenuProvider()) {
+      button->setMenuProvider([this](QMenu* menu) { initStylesMenu(menu); });
+    } else {
+      button->setEnabled(false);
+    }
+  }
+  return 0;
 }
 
 int QVStylesMgr::initStylesMenu(QMenu* menu) {

@@ -15,22 +15,16 @@
 
 #include <deque>
 
+#include "IQVStylesMgr.h"
+
 class IQVStyleMgrDelegate;
 class QMenu;
+class ZarvoToolButtonGroup;
 class QVNDPresetCategory;
 class QVNDPresetWrapper;
 class QVNDService;
 
-struct QVStyleMgrSetupInfo {
-  QString categoryKey;   // the preset type: the category's uuid in the preset service
-  QString categoryName;  // its name when it has to be made
-  QString pluginID;
-  bool showUpdateStyle = true;
-  bool showSaveStyle = true;
-  bool showDeleteStyle = true;
-};
-
-class QVStylesMgr : public QObject {
+class QVStylesMgr : public QObject, public IQVStylesMgr {
   Q_OBJECT
 
  public:
@@ -50,7 +44,7 @@ class QVStylesMgr : public QObject {
   // Keeps the delegate (not owned, may be null) and the setup and makes the category when
   // missing: 0; 1005 for an empty preset type or name; the service's code (logged). Without a
   // preset service it answers 0 and every later operation answers 1006.
-  int initialize(IQVStyleMgrDelegate* delegate, const QVStyleMgrSetupInfo& setup);
+  int initialize(IQVStyleMgrDelegate* delegate, const QVStyleMgrSetupInfo& setup) override;
   int startupNDService(const QString& categoryName, const QString& presetType);
   // Whether a service is held (an initialisation that found one).
   bool hasService() const { return fService != nullptr; }
@@ -63,17 +57,26 @@ class QVStylesMgr : public QObject {
   // current one checked and marked "*" when changed), then the commands the setup shows: 0, or
   // the listing's code (the menu is left empty). With the start-up trace the menu says what it
   // holds once it is shown.
-  int initStylesMenu(QMenu* menu);
-  static bool isUpdateStyleCommand(const QString& text);
-  static bool isSaveStyleCommand(const QString& text);
-  static bool isDeleteStyleCommand(const QString& text);
+  int initStylesMenu(QMenu* menu) override;
+  // Binds a group's buttons to the program's styles of their names (letter case aside): a
+  // button's value becomes its style's uuid and its hover and click are the manager's
+  // valueChanging and valueChanged; a button no style is named by shows the styles menu when it
+  // has a menu, else it is disabled. 0.
+  int initStylesToolButtons(ZarvoToolButtonGroup* group);
+  bool isUpdateStyleCommand(const QString& text) const override { return isUpdateCommand(text); }
+  bool isSaveStyleCommand(const QString& text) const override { return isSaveCommand(text); }
+  bool isDeleteStyleCommand(const QString& text) const override { return isDeleteCommand(text); }
+  // The same tests for owners without a manager at hand.
+  static bool isUpdateCommand(const QString& text);
+  static bool isSaveCommand(const QString& text);
+  static bool isDeleteCommand(const QString& text);
   static bool isEditingStyleMenuCommand(const QString& text);
 
   // The flows over the parent widget: save asks for a name, update asks first, delete for the
   // style to go. 0 when done or cancelled, 1006 without a service, or the failing step's code.
-  int doSaveStyle();
-  int doUpdateStyle();
-  int doDeleteStyle();
+  int doSaveStyle() override;
+  int doUpdateStyle() override;
+  int doDeleteStyle() override;
   // Save without asking: the new style's uuid, made current (empty: not saved, for an empty
   // name, a name a style of the category has letter case aside, or a failure).
   QString saveStyle(const QString& name);
@@ -85,10 +88,10 @@ class QVStylesMgr : public QObject {
   int deleteStyle(const QString& uuid);
 
   // The service's save of a preset (notify as given, no sender): 0, 1006, or its code (logged).
-  int savePreset(QVNDPresetWrapper* preset, bool notify);
+  int savePreset(QVNDPresetWrapper* preset, bool notify) override;
   // A new user style of the category holding the data, saved once (a failed save still hands it
   // back): a new reference, or null for an empty name, no data, no service or no category.
-  QVNDPresetWrapper* createNewUserStyle(const QString& name, CFDataRef data);
+  QVNDPresetWrapper* createNewUserStyle(const QString& name, CFDataRef data) override;
   // Deletes a preset by uuid: whether the service did.
   bool deleteUserStyle(const QString& uuid);
   // The category (a new reference, null when missing): 0, 1006, or the service's code.
@@ -98,7 +101,7 @@ class QVStylesMgr : public QObject {
   int createPresetIterator(QList<QVNDPresetWrapper*>& outPresets, bool visibleOnly = true) const;
 
   // A new reference on the preset of that uuid, or null (no service, no such preset).
-  QVNDPresetWrapper* findStyleByIDCopy(const QString& uuid) const;
+  QVNDPresetWrapper* findStyleByIDCopy(const QString& uuid) const override;
   // The same for a user style of this category only.
   QVNDPresetWrapper* findUserStyleCopy(const QString& uuid) const;
   // The first style of the category of that name, letter case aside, whose program flag is
@@ -106,14 +109,14 @@ class QVStylesMgr : public QObject {
   QVNDPresetWrapper* findStyleByNameCopy(const QString& name, bool factory) const;
   // Whether a user or program style of the category has the name (letter case aside).
   bool isStyleExists(const QString& name) const;
-  bool userStyleExists(const QString& name) const;
+  bool userStyleExists(const QString& name) const override;
   // The category's user styles' names and uuids, in the listing's order.
   QList<QPair<QString, QString>> userStyles() const;
   // A style's settings by uuid without a manager: 0 and a new dictionary the caller releases;
   // 1006 without a service; 1016 for no such style; 1005 for data that is no property list.
   static int createStyleWithID(const QString& uuid, CFMutableDictionaryRef& outSettings);
 
-  void setParentWidget(QWidget* parent) { fParent = parent; }
+  void setParentWidget(QWidget* parent) override { fParent = parent; }
   // The dialogs' parent: the one set, else the active window.
   QWidget* parentWidget() const;
   bool isCurrentStyleModified() const { return fModified; }
@@ -129,7 +132,7 @@ class QVStylesMgr : public QObject {
 
  public slots:
   // Whether the current settings still match the current style; tells the delegate.
-  void updateStyleModifiedState();
+  void updateStyleModifiedState() override;
 
  signals:
   void valueChanging(const QString& id);

@@ -11,12 +11,14 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTimer>
 
 #include <map>
 
 #include "IQVStyleMgrDelegate.h"
+#include "IQVStylesMgr.h"
 #include "PresetServiceSupport.h"
 #include "QVCoreDeleteStyleDialog.h"
 #include "QVCoreSaveStyleDialog.h"
@@ -25,6 +27,8 @@
 #include "QVStandInResults.h"
 #include "QVStylesMgr.h"
 #include "ZarvoMessageBox.h"
+#include "ZarvoToolButtonGroup.h"
+#include "ZarvoToolButtonItem.h"
 
 namespace {
 
@@ -292,6 +296,76 @@ TEST_F(StylesMgrTest, AStylesSettingsAreLoadedByIdAndDamagedDataIsRefused) {
   ASSERT_FALSE(damaged.isEmpty());
   EXPECT_EQ(QVStylesMgr::createStyleWithID(damaged, settings), 1005);
   EXPECT_EQ(settings, nullptr);
+}
+
+// A row of style buttons bound by the manager: a button named (letter case aside) by one of the
+// program's styles stands for it and its hover and click become the manager's; one named by no
+// program style shows the styles menu when it has a menu, else it is disabled.
+TEST_F(StylesMgrTest, ToolButtonsStandForTheProgramsStylesOfTheirNames) {
+  AddFactory("Subtle", 2);
+  ASSERT_FALSE(SaveUser("Mine", 3).isEmpty());
+  ZarvoToolButtonGroup group;
+  ZarvoToolButtonItem* subtle = group.addButton("subtle");
+  ZarvoToolButtonItem* mine = group.addButton("Mine");  // a user style's name: no button of it
+  ZarvoToolButtonItem* more = group.addButton("More");
+  more->setMenuProvider([](QMenu*) {});
+  EXPECT_EQ(styles.initStylesToolButtons(&group), 0);
+  EXPECT_EQ(subtle->value(), "factory-Subtle");
+  EXPECT_TRUE(subtle->isEnabled());
+  EXPECT_TRUE(mine->value().isEmpty());
+  EXPECT_FALSE(mine->isEnabled());
+  EXPECT_TRUE(more->isEnabled());
+  QSignalSpy changing(&styles, &QVStylesMgr::valueChanging);
+  QSignalSpy changed(&styles, &QVStylesMgr::valueChanged);
+  emit subtle->valueChanging(subtle->value());
+  emit subtle->valueChanged(subtle->value());
+  ASSERT_EQ(changing.size(), 1);
+  EXPECT_EQ(changing.first().first().toString(), "factory-Subtle");
+  ASSERT_EQ(changed.size(), 1);
+  EXPECT_EQ(changed.first().first().toString(), "factory-Subtle");
+  // The menu button's menu is the styles menu, filled as it opens.
+  ASSERT_TRUE(more->hasMenuProvider());
+  QMenu* popup = more->popupMenu();
+  ASSERT_NE(popup, nullptr);
+  emit popup->aboutToShow();
+  QStringList listed;
+  for (QAction* action : popup->actions()) listed << action->text();
+  EXPECT_TRUE(listed.contains("Mine")) << listed.join('|').toStdString();
+  EXPECT_TRUE(listed.contains("Subtle")) << listed.join('|').toStdString();
+  EXPECT_EQ(styles.initStylesToolButtons(nullptr), 0);
+}
+
+// Held as the interface its users see, the manager answers the same.
+TEST_F(StylesMgrTest, TheInterfaceReachesTheManagersCommandsAndLookUps) {
+  const QString mine = SaveUser("Mine", 3);
+  ASSERT_FALSE(mine.isEmpty());
+  IQVStylesMgr* held = &styles;
+  const struct {
+    const char* text;
+    bool save, update, remove;
+  } cases[] = {{"save_style_menu_command", true, false, false},
+               {"update_style_menu_command", false, true, false},
+               {"delete_style_menu_command", false, false, true},
+               {"Save_style_menu_command", false, false, false},
+               {"", false, false, false}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(held->isSaveStyleCommand(c.text), c.save) << c.text;
+    EXPECT_EQ(held->isUpdateStyleCommand(c.text), c.update) << c.text;
+    EXPECT_EQ(held->isDeleteStyleCommand(c.text), c.remove) << c.text;
+    EXPECT_EQ(QVStylesMgr::isEditingStyleMenuCommand(c.text), c.save || c.update || c.remove) << c.text;
+  }
+  EXPECT_TRUE(held->userStyleExists("Mine"));
+  EXPECT_FALSE(held->userStyleExists("Theirs"));
+  QVRef<QVNDPresetWrapper> found(held->findStyleByIDCopy(mine));
+  ASSERT_TRUE(found);
+  EXPECT_EQ(found->name(), "Mine");
+  QVQtCF::Ref<CFDataRef> data(QVQtCF::createData(Settings(7)));
+  QVRef<QVNDPresetWrapper> made(held->createNewUserStyle("Made", data.get()));
+  ASSERT_TRUE(made);
+  EXPECT_TRUE(held->userStyleExists("Made"));
+  QMenu menu;
+  EXPECT_EQ(held->initStylesMenu(&menu), 0);
+  EXPECT_FALSE(menu.actions().isEmpty());
 }
 
 TEST_F(StylesMgrTest, WithoutAServiceAtInitialisationEveryOperationAnswers1006) {

@@ -381,15 +381,15 @@ void PCMaskingBrushOptionsBar::onStyleMenuTriggered(QAction* action) {
   if (!action) return;
   const QString id = action->data().toString();
   fStyles.setParentWidget(window());
-  if (QVStylesMgr::isUpdateStyleCommand(id)) {
+  if (fStyles.isUpdateStyleCommand(id)) {
     fStyles.doUpdateStyle();
     return;
   }
-  if (QVStylesMgr::isSaveStyleCommand(id)) {
+  if (fStyles.isSaveStyleCommand(id)) {
     fStyles.doSaveStyle();
     return;
   }
-  if (QVStylesMgr::isDeleteStyleCommand(id)) {
+  if (fStyles.isDeleteStyleCommand(id)) {
     fStyles.doDeleteStyle();
     return;
   }
