@@ -2,99 +2,67 @@
 #include "KTZAssetCollection.h"
 
 #include <QComboBox>
-#include <QDir>
 #include <QFileInfo>
-#include <QImageReader>
-#include <QIcon>
-#include <QPixmap>
 #include <QStandardItemModel>
 
 #include <algorithm>
 
-#include "QVImageLimits.h"
-#include "QVLog.h"
-
 namespace {
-
-// The colour tables' folder holds text tables, not pictures; at most this large.
-constexpr const char* kColorTablesFolder = "LUTs";
-constexpr qint64 kColorTableFileLimit = 16 * 1024 * 1024;
-
-bool AssetWithinPixelLimit(const QSize& size) {
-  if (size.width() <= 0 || size.height() <= 0) return false;
-  const int64_t limit = QVImageGetPixelLimit();
-  return int64_t(size.width()) <= limit / int64_t(size.height());
+const QString kProduct = QStringLiteral("Zelk Layers");
 }
-
-// Whether path lies inside folder once links are followed (both made canonical).
-bool AssetInside(const QString& path, const QString& folder) {
-  const QString real = QFileInfo(path).canonicalFilePath();
-  return !real.isEmpty() && !folder.isEmpty() && real.startsWith(folder + QLatin1Char('/'));
-}
-
-}  // namespace
 
 KTZAssetCollection::KTZAssetCollection(const QString& kindFolder, const QString& factoryRoot, const QString& userRoot)
-    : fKind(kindFolder), fRoots{factoryRoot, userRoot} {}
+    : fKind(kindFolder),
+      fRoots{factoryRoot, userRoot},
+      fStandardType(KTZAssetPath::typeForKindFolder(kindFolder)),
+      fSmallType(KTZAssetPath::smallTypeForType(fStandardType)) {}
 
-int KTZAssetCollection::load() {
-  fItems.clear();
-  loadSide(fRoots[0], false);
-  loadSide(fRoots[1], true);
-  return int(fItems.size());
+KTZAssetCollection::~KTZAssetCollection() {
+  for (KTZAssetCategory* top : fTop)
+    if (top) top->Release();
 }
 
-void KTZAssetCollection::loadSide(const QString& root, bool user) {
-  if (root.isEmpty() || fKind.isEmpty()) return;
-  const QDir kind(QDir(root).filePath(fKind));
-  const QString inside = QFileInfo(kind.path()).canonicalFilePath();
-  if (inside.isEmpty()) return;
-  const QDir::SortFlags order = QDir::Name | QDir::IgnoreCase;
-  for (const QFileInfo& category : kind.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, order)) {
-    if (!AssetInside(category.filePath(), inside)) {
-      QVLogUTF8("KTZAssetCollection: %s leads outside the extras and is left out", qPrintable(category.filePath()));
-      continue;
-    }
-    for (const QFileInfo& file : QDir(category.filePath()).entryInfoList(QDir::Files, order)) {
-      const QString path = file.filePath();
-      if (!AssetInside(path, inside)) {
-        QVLogUTF8("KTZAssetCollection: %s leads outside the extras and is left out", qPrintable(path));
-        continue;
-      }
-      if (fKind == QLatin1String(kColorTablesFolder)) {
-        // Colour tables are text; what they hold is read (with its own limits) when one is used.
-        const QString suffix = file.suffix().toLower();
-        if (suffix != QLatin1String("cube") && suffix != QLatin1String("3dl")) {
-          QVLogUTF8("KTZAssetCollection: %s is not a .cube or .3dl table and is left out", qPrintable(path));
-          continue;
-        }
-        if (file.size() > kColorTableFileLimit) {
-          QVLogUTF8("KTZAssetCollection: %s is larger than 16 MB and is left out (1005)", qPrintable(path));
-          continue;
-        }
-        fItems.append({category.fileName(), file.completeBaseName(), user, path});
-        continue;
-      }
-      QImageReader reader(path);
-      const QSize size = reader.canRead() ? reader.size() : QSize();
-      if (!size.isValid()) {
-        QVLogUTF8("KTZAssetCollection: %s is not a picture and is left out", qPrintable(path));
-        continue;
-      }
-      if (!AssetWithinPixelLimit(size)) {
-        QVLogUTF8("KTZAssetCollection: %s passes the pixel limit and is left out (1002)", qPrintable(path));
-        continue;
-      }
-      fItems.append({category.fileName(), file.completeBaseName(), user, path});
-    }
+int KTZAssetCollection::load() {
+  int count = 0;
+  for (int side = 0; side < 2; ++side) {
+    if (fTop[side]) fTop[side]->Release();
+    auto* top = new KTZAssetCategory();
+    top->setPath(KTZAssetPath(kProduct, fStandardType, fSmallType, side == 1, fRoots[side]));
+    top->setName(fKind);
+    fTop[side] = top;
+    if (fRoots[side].isEmpty() || fStandardType == 0) continue;
+    top->loadCategories(false);
+    for (int row = 0; row < top->numChildren(); ++row)
+      count += static_cast<KTZAssetCategory*>(top->childAtIndex(row))->loadItems();
   }
+  return count;
+}
+
+void KTZAssetCollection::clearIcons() {
+  for (const QVRef<KTZAssetItem>& item : items()) item->clearIcon();
 }
 
 QStringList KTZAssetCollection::categories(bool user) const {
   QStringList names;
-  for (const KTZAssetItem& item : fItems)
-    if (item.user == user && !names.contains(item.category)) names << item.category;
+  // A category without extras is no category to choose.
+  if (const KTZAssetCategory* top = fTop[user ? 1 : 0])
+    for (int row = 0; row < top->numChildren(); ++row)
+      if (top->childAtIndex(row)->numChildren() > 0) names.append(top->childAtIndex(row)->name());
   return names;
+}
+
+QList<QVRef<KTZAssetItem>> KTZAssetCollection::items() const {
+  QList<QVRef<KTZAssetItem>> out;
+  for (const KTZAssetCategory* top : fTop) {
+    if (!top) continue;
+    for (int row = 0; row < top->numChildren(); ++row) {
+      const KTZAssetBase* category = top->childAtIndex(row);
+      for (int i = 0; i < category->numChildren(); ++i)
+        if (category->childAtIndex(i)->nodeKind() == KTZAssetBase::kItem)
+          out.append(QVRef<KTZAssetItem>::Retain(static_cast<KTZAssetItem*>(category->childAtIndex(i))));
+    }
+  }
+  return out;
 }
 
 void KTZAssetCollection::loadCategoryComboWithFileData(QComboBox* combo, const QString& heading) const {
@@ -113,13 +81,14 @@ void KTZAssetCollection::loadCategoryComboWithFileData(QComboBox* combo, const Q
 void KTZAssetCollection::loadItemComboWithFileData(const QString& category, bool user, QComboBox* combo) const {
   if (!combo) return;
   combo->clear();
-  for (const KTZAssetItem& item : fItems)
-    if (item.user == user && item.category == category) combo->addItem(item.name, item.path);
+  for (const QVRef<KTZAssetItem>& item : items())
+    if (item->user() == user && item->category() == category) combo->addItem(item->name(), item->filePath());
 }
 
 void KTZAssetCollection::loadStandardItemModel(QStandardItemModel* model, int columns) const {
   if (!model) return;
   columns = std::max(columns, 1);
+  const QList<QVRef<KTZAssetItem>> all = items();
   for (const bool user : {false, true})
     for (const QString& name : categories(user)) {
       auto* category = new QStandardItem(name);
@@ -131,16 +100,11 @@ void KTZAssetCollection::loadStandardItemModel(QStandardItemModel* model, int co
         category->appendRow(row);
         row.clear();
       };
-      for (const KTZAssetItem& item : fItems) {
-        if (item.user != user || item.category != name) continue;
-        // The icon is read small: a large picture costs no more than its thumbnail.
-        QImageReader reader(item.path);
-        const QSize size = reader.size();
-        if (size.isValid()) reader.setScaledSize(size.scaled(48, 48, Qt::KeepAspectRatio));
-        const QImage picture = reader.read();
-        auto* cell = new QStandardItem(QIcon(QPixmap::fromImage(picture)), item.name);
-        cell->setToolTip(item.name);
-        cell->setData(QFileInfo(item.path).fileName(), Qt::UserRole + 1);
+      for (const QVRef<KTZAssetItem>& item : all) {
+        if (item->user() != user || item->category() != name) continue;
+        auto* cell = new QStandardItem(item->icon(), item->name());
+        cell->setToolTip(item->name());
+        cell->setData(QFileInfo(item->filePath()).fileName(), Qt::UserRole + 1);
         row.append(cell);
         if (row.size() == columns) flush();
       }
@@ -150,18 +114,19 @@ void KTZAssetCollection::loadStandardItemModel(QStandardItemModel* model, int co
 }
 
 bool KTZAssetCollection::itemWithCategoryCopy(const QString& category, const QString& name, bool user,
-                                              KTZAssetItem* out) const {
-  for (const KTZAssetItem& item : fItems)
-    if (item.user == user && item.category.compare(category, Qt::CaseInsensitive) == 0 &&
-        item.name.compare(name, Qt::CaseInsensitive) == 0) {
+                                              QVRef<KTZAssetItem>* out) const {
+  for (const QVRef<KTZAssetItem>& item : items())
+    if (item->user() == user && item->category().compare(category, Qt::CaseInsensitive) == 0 &&
+        item->name().compare(name, Qt::CaseInsensitive) == 0) {
       if (out) *out = item;
       return true;
     }
   return false;
 }
 
-bool KTZAssetCollection::firstCategoryWithItemCopy(KTZAssetItem* out) const {
-  if (fItems.isEmpty()) return false;
-  if (out) *out = fItems.first();
+bool KTZAssetCollection::firstCategoryWithItemCopy(QVRef<KTZAssetItem>* out) const {
+  const QList<QVRef<KTZAssetItem>> all = items();
+  if (all.isEmpty()) return false;
+  if (out) *out = all.first();
   return true;
 }

@@ -1,41 +1,43 @@
-// The extras of one kind (textures, borders, colour tables, sun flares, skies): categories of
-// pictures from the program's extras folder and the user's, and the combos the panes fill from them.
+// The extras of one kind (textures, borders, colour tables, brushes, sun flares, skies,
+// backgrounds, watermarks): the categories of the program's extras folder and of the user's, each
+// holding its extras, and the combos the panes fill from them.
 #pragma once
 
 #include <QList>
 #include <QString>
 
+#include <cstdint>
+
 #include "CBaseCore.h"
+#include "KTZAssetCategory.h"
+#include "KTZAssetItem.h"
 
 class QComboBox;
 class QStandardItemModel;
 
-// One asset: its category, its name (the file's name without its suffix), whether it is the user's,
-// and where its file lies.
-struct KTZAssetItem {
-  QString category;
-  QString name;
-  bool user = false;
-  QString path;
-};
-
 class KTZAssetCollection : public CBaseCore {
  public:
   // The collection of the kind's folder (such as "Textures") under the two extras roots, empty
-  // until loaded. An empty root has no categories.
+  // until loaded. An empty root has no categories. The support types follow the kind's folder.
   KTZAssetCollection(const QString& kindFolder, const QString& factoryRoot, const QString& userRoot);
 
-  // Reads the folders again: <root>/<kind>/<category>/<picture>, categories and pictures in name
-  // order, the program's before the user's. A file that is not a picture, whose size passes the
-  // pixel limit, or that lies (through a link) outside its root's kind folder is left out with one
-  // log line; in the colour tables' folder ("LUTs") the files are ".cube" and ".3dl" tables of at
-  // most 16 MB instead of pictures. Answers the number of items.
+  // Reads the folders again: <root>/<kind>/<category>/<extra>, categories and extras in name
+  // order, the program's before the user's (each extra as its category's loadItems takes it).
+  // Answers the number of extras.
   int load();
+  // Drops the icons the extras keep.
+  void clearIcons();
 
   const QString& kindFolder() const { return fKind; }
+  int32_t standardType() const { return fStandardType; }
+  int32_t smallType() const { return fSmallType; }
+  // The category of the kind's folder on one side (its children the categories), borrowed;
+  // loaded by load().
+  KTZAssetCategory* topCategory(bool user) const { return fTop[user ? 1 : 0]; }
   // The categories of one side (user false: the program's), in order.
   QStringList categories(bool user) const;
-  QList<KTZAssetItem> items() const { return fItems; }
+  // Every extra, the program's categories first, each category's in order.
+  QList<QVRef<KTZAssetItem>> items() const;
 
   // The program's categories, then the heading (not selectable), then the user's; each entry's data
   // is whether it is the user's. The combo is cleared first.
@@ -48,16 +50,18 @@ class KTZAssetCollection : public CBaseCore {
   // name, its icon its picture, its file's name under Qt::UserRole + 1.
   void loadStandardItemModel(QStandardItemModel* model, int columns) const;
 
-  // The item of that category, name and side (names compared ignoring case): true and *out.
-  bool itemWithCategoryCopy(const QString& category, const QString& name, bool user, KTZAssetItem* out) const;
+  // The item of that category, name and side (names compared ignoring case): true and *out holds
+  // a reference to it.
+  bool itemWithCategoryCopy(const QString& category, const QString& name, bool user, QVRef<KTZAssetItem>* out) const;
   // The first item of the first category that holds one: true and *out; false when empty.
-  bool firstCategoryWithItemCopy(KTZAssetItem* out) const;
+  bool firstCategoryWithItemCopy(QVRef<KTZAssetItem>* out) const;
 
  private:
-  ~KTZAssetCollection() override = default;
-  void loadSide(const QString& root, bool user);
+  ~KTZAssetCollection() override;
 
   QString fKind;
   QString fRoots[2];
-  QList<KTZAssetItem> fItems;
+  int32_t fStandardType = 0;
+  int32_t fSmallType = 0;
+  KTZAssetCategory* fTop[2] = {};
 };

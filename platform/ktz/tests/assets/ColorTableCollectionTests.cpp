@@ -30,12 +30,12 @@ TEST(ColorTableCollection, TablesAreItsItemsAndNothingElse) {
   KTZAssetCollection* tables = new KTZAssetCollection(QStringLiteral("LUTs"), factory, user);
   EXPECT_EQ(tables->load(), 3);
   QStringList names;
-  for (const KTZAssetItem& item : tables->items())
-    names << item.category + QLatin1Char('/') + item.name + (item.user ? QStringLiteral(" (user)") : QString());
+  for (const QVRef<KTZAssetItem>& item : tables->items())
+    names << item->category() + QLatin1Char('/') + item->name() + (item->user() ? QStringLiteral(" (user)") : QString());
   EXPECT_EQ(names, QStringList({"Film/Old", "Film/Warm", "Mine/Swap (user)"}));
-  KTZAssetItem found;
+  QVRef<KTZAssetItem> found;
   EXPECT_TRUE(tables->itemWithCategoryCopy(QStringLiteral("Mine"), QStringLiteral("swap"), true, &found));
-  EXPECT_TRUE(found.path.endsWith(QStringLiteral("/LUTs/Mine/Swap.cube")));
+  EXPECT_TRUE(found->filePath().endsWith(QStringLiteral("/LUTs/Mine/Swap.cube")));
   tables->Release();
 }
 

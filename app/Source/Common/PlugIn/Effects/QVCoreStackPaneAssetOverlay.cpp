@@ -148,8 +148,8 @@ void QVCoreStackPaneAssetOverlay::fillNames(const QString& category, bool user) 
   mNames->clear();
   KTZAssetCollection* assets = collection();
   if (!assets) return;
-  for (const KTZAssetItem& item : assets->items())
-    if (item.user == user && item.category == category) mNames->addItem(item.name, item.name);
+  for (const QVRef<KTZAssetItem>& item : assets->items())
+    if (item->user() == user && item->category() == category) mNames->addItem(item->name(), item->name());
 }
 
 int QVCoreStackPaneAssetOverlay::reload() {
@@ -160,11 +160,11 @@ int QVCoreStackPaneAssetOverlay::reload() {
   bool user = item->paramBool(mKeys.user);
   // A bundle that has chosen none draws the first asset of the first category: it is shown so.
   if (name.isEmpty()) {
-    KTZAssetItem first;
+    QVRef<KTZAssetItem> first;
     if (KTZAssetCollection* assets = collection(); assets && assets->firstCategoryWithItemCopy(&first)) {
-      category = first.category;
-      name = first.name;
-      user = first.user;
+      category = first->category();
+      name = first->name();
+      user = first->user();
     }
   }
   int c = -1;

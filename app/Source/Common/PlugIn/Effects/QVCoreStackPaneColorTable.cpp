@@ -110,8 +110,8 @@ void QVCoreStackPaneColorTable::fillTables(const QString& category, bool user) {
   mUi->tableComboBox->clear();
   KTZAssetCollection* tables = getColorTableAsset();
   if (!tables) return;
-  for (const KTZAssetItem& item : tables->items())
-    if (item.user == user && item.category == category) mUi->tableComboBox->addItem(item.name, item.name);
+  for (const QVRef<KTZAssetItem>& item : tables->items())
+    if (item->user() == user && item->category() == category) mUi->tableComboBox->addItem(item->name(), item->name());
 }
 
 int QVCoreStackPaneColorTable::reload() {

@@ -116,9 +116,9 @@ void QVCoreStackPaneWeather::populateTexturesNameComboBox() {
   if (!textures) return;
   const QString category = QVCoreFilterWeather::categoryName();
   const QString prefix = QString::fromLatin1(QVCoreFilterWeather::kNamePrefix);
-  for (const KTZAssetItem& item : textures->items()) {
-    if (item.user || item.category != category) continue;
-    box->addItem(item.name.startsWith(prefix) ? item.name.mid(prefix.size()) : item.name, item.name);
+  for (const QVRef<KTZAssetItem>& item : textures->items()) {
+    if (item->user() || item->category() != category) continue;
+    box->addItem(item->name().startsWith(prefix) ? item->name().mid(prefix.size()) : item->name(), item->name());
   }
 }
 

@@ -22,7 +22,9 @@ const char* const kAssetHeadings[KTZAssetMgr::kKinds] = {QT_TRANSLATE_NOOP("QVCo
                                                          QT_TRANSLATE_NOOP("QVCoreStackPane", "--- My LUTs ---"),
                                                          QT_TRANSLATE_NOOP("QVCoreStackPane", "--- My Sun Flares ---"),
                                                          QT_TRANSLATE_NOOP("QVCoreStackPane", "--- My Skys ---"),
-                                                         QT_TRANSLATE_NOOP("QVCoreStackPane", "--- My Brushes ---")};
+                                                         QT_TRANSLATE_NOOP("QVCoreStackPane", "--- My Brushes ---"),
+                                                         QT_TRANSLATE_NOOP("QVCoreStackPane", "--- My Backgrounds ---"),
+                                                         QT_TRANSLATE_NOOP("QVCoreStackPane", "--- My Watermarks ---")};
 }  // namespace
 
 void QVCoreStackPane::setAssetMgr(KTZAssetMgr* manager) {
@@ -69,15 +71,15 @@ void QVCoreStackPane::reloadAsset(KTZAssetMgr::Kind kind, QString& category, QSt
     QV_LOG_EVENT(1026);
     return;
   }
-  KTZAssetItem item;
+  QVRef<KTZAssetItem> item;
   if (collection->itemWithCategoryCopy(category, name, user, &item)) {
-    name = item.name;
+    name = item->name();
     return;
   }
   if (!collection->firstCategoryWithItemCopy(&item)) return;
-  category = item.category;
-  name = item.name;
-  user = item.user;
+  category = item->category();
+  name = item->name();
+  user = item->user();
 }
 
 void QVCoreStackPane::populateFilmGrainComboBox(ZarvoComboBox& combo) {

@@ -348,7 +348,7 @@ int PCMaskingBrushOptionsBar::loadStyleData(CFDataRef data) {
   const QString category = StyleText(record.value(QStringLiteral("brush_category")));
   const QString name = StyleText(record.value(QStringLiteral("brush_name")));
   const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-  KTZAssetItem item;
+  QVRef<KTZAssetItem> item;
   KTZAssetMgr* assets = fModule ? fModule->assetMgr() : nullptr;
   bool found = false;
   if (KTZAssetCollection* brushes = assets ? assets->acquireCustomBrushCollection() : nullptr) {
@@ -356,9 +356,9 @@ int PCMaskingBrushOptionsBar::loadStyleData(CFDataRef data) {
     assets->releaseCustomBrushCollection();
   }
   if (found) {
-    QImageReader reader(item.path);
+    QImageReader reader(item->filePath());
     if (reader.size().isValid()) reader.setScaledSize(reader.size().scaled(48, 48, Qt::KeepAspectRatio));
-    onCustomBrushChanged(item.category, item.user, name, QIcon(QPixmap::fromImage(reader.read())), name);
+    onCustomBrushChanged(item->category(), item->user(), name, QIcon(QPixmap::fromImage(reader.read())), name);
   } else {
     onCustomBrushChanged(QString(), false, QString(), QIcon(), QString());
   }

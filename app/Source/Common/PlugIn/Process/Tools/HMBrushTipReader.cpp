@@ -43,11 +43,11 @@ QImage HMBrushTipReader::tipFor(const QString& category, const QString& name, bo
   const QString shortName = dot < 0 ? name : name.left(dot);
   HMAssetMgr* assets = HMAssetMgr::sharedInstance();
   KTZAssetCollection* brushes = assets->acquireCustomBrushCollection();
-  KTZAssetItem item;
+  QVRef<KTZAssetItem> item;
   const bool found = brushes && brushes->itemWithCategoryCopy(category, shortName, user, &item);
   assets->releaseCustomBrushCollection();
   QString why = QStringLiteral("it is not in the extras");
-  const QImage tip = found ? read(item.path, QFileInfo(item.path).absolutePath(), &why) : QImage();
+  const QImage tip = found ? read(item->filePath(), QFileInfo(item->filePath()).absolutePath(), &why) : QImage();
   if (tip.isNull())
     QVLogUTF8("HMBrushTipReader: the brush tip %s/%s paints round: %s", qPrintable(category), qPrintable(name),
               qPrintable(why));
