@@ -2,6 +2,8 @@
 // the asset collections of each kind and tells when the extras changed.
 #pragma once
 
+#include "KTZAssetMessage.h"
+
 class KTZAssetCollection;
 class QObject;
 class QWidget;
@@ -9,8 +11,20 @@ class QWidget;
 class KTZAssetMgr {
  public:
   // The kinds of asset collections, in the order their folders are named by kindFolder.
-  enum Kind { kTextures, kBorders, kColorTables, kSunFlares, kSkies, kCustomBrushes, kKinds };
-  // Which page the extras manager opens on (11: the skies).
+  enum Kind {
+    kTextures,
+    kBorders,
+    kColorTables,
+    kSunFlares,
+    kSkies,
+    kCustomBrushes,
+    kBackgrounds,
+    kWatermarks,
+    kKinds
+  };
+  // Which page the extras manager opens on: 0 presets, 1 resize, 2 backgrounds, 3 borders, 4
+  // textures, 5 colour tables, 6 to 9 borders, textures, colour tables and brushes with an import
+  // started, 10 sun flares, 11 skies, 12 watermarks.
   using KTZAssetMgrUIHint = int;
 
   virtual ~KTZAssetMgr() = default;
@@ -35,6 +49,14 @@ class KTZAssetMgr {
   void releaseSunFlareCollection() { releaseCollection(kSunFlares); }
   void releaseSkyCollection() { releaseCollection(kSkies); }
   void releaseCustomBrushCollection() { releaseCollection(kCustomBrushes); }
+  KTZAssetCollection* acquireBackgroundCollection() { return acquireCollection(kBackgrounds); }
+  void releaseBackgroundCollection() { releaseCollection(kBackgrounds); }
+  KTZAssetCollection* acquireWatermarkCollection() { return acquireCollection(kWatermarks); }
+  void releaseWatermarkCollection() { releaseCollection(kWatermarks); }
+  // Drops the icons the held collections keep (backgrounds and watermarks excepted).
+  virtual void clearIcons() {}
+  // The bus that carries the extras' changes to their listeners (borrowed); null when none.
+  virtual KTZAssetMessageBus* messageBus() { return nullptr; }
 
   // Connects the manager's assetsChanged() (or assetsDlgClosed()) to the receiver's slot, given
   // as SLOT(...): 0, or -1 when no connection was made.

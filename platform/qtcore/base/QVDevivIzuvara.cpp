@@ -42,6 +42,23 @@ int QVDevivIzuvara::storeExtra(const _QVDevivIzuvaraExtraParams& params) {
   return 0;
 }
 
+int QVDevivIzuvara::deleteExtra(const _QVDevivIzuvaraExtraParams& params) {
+  if (int forced = QVStandInResults::forced(QStringLiteral("QVDevivIzuvara::deleteExtra"))) return forced;
+  QMutexLocker lock(&fLock);
+  fDeletedExtras.append(params);
+  return 0;
+}
+
+bool QVDevivIzuvara::syncsExtras() const {
+  QMutexLocker lock(&fLock);
+  return fHookup.syncExtras;
+}
+
+QList<_QVDevivIzuvaraExtraParams> QVDevivIzuvara::deletedExtrasForTesting() const {
+  QMutexLocker lock(&fLock);
+  return fDeletedExtras;
+}
+
 void QVDevivIzuvara::setDatastoreNameForTesting(const QString& name) {
   QMutexLocker lock(&datastoreNameLock());
   datastoreNameValue() = name;

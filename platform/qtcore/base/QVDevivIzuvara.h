@@ -81,6 +81,11 @@ class QVDevivIzuvara {
   // Keeps a copy of the record: 0, or the result a test forced for "QVDevivIzuvara::storeExtra"
   // (then nothing is kept). Any thread.
   int storeExtra(const _QVDevivIzuvaraExtraParams& params);
+  // Keeps a copy of the record of an extra the user deleted: 0, or the result a test forced for
+  // "QVDevivIzuvara::deleteExtra". Any thread.
+  int deleteExtra(const _QVDevivIzuvaraExtraParams& params);
+  // Whether extras are synced (the settings' switch).
+  bool syncsExtras() const;
 
   // The start over the catalogue and the settings-and-presets service, then the start with the
   // task manager and configuration (the out-flag is set false): journalled starts answering 0,
@@ -236,6 +241,7 @@ class QVDevivIzuvara {
   void setAvailableForTesting(const QString& guid, bool editable, bool original);
   void setStorageProviderForTesting(bool configured) { fStorageProviderForTesting.store(configured); }
   QList<_QVDevivIzuvaraExtraParams> storedExtrasForTesting() const;
+  QList<_QVDevivIzuvaraExtraParams> deletedExtrasForTesting() const;
 
  private:
   mutable QMutex fLock;
@@ -244,6 +250,7 @@ class QVDevivIzuvara {
   QMap<QString, QPair<bool, bool>> fAvailable;  // guid: editable preview, original
   std::atomic<bool> fStorageProviderForTesting{false};
   QList<_QVDevivIzuvaraExtraParams> fExtras;
+  QList<_QVDevivIzuvaraExtraParams> fDeletedExtras;
   QStringList fDeveloperCalls;
   Hookup fHookup;
   ProxyBuilder fProxyBuilder;

@@ -2,6 +2,7 @@
 // configuration and start, the photos a catalogue upgrade asks to sync again, and the asset
 // listener.
 #include "HMAssetMgr.h"
+#include "HMAssetMgrListener.h"
 #include "HMExploreUpgradeDatabaseCmd.h"
 #include "HMHostConfig.h"
 #include "HMMainWindow.h"
@@ -81,6 +82,7 @@ int HMMainWindow::initializeDevivIzuvara(const QString& productKey) {
     mUpgradeCmd.reset();
   }
 
-  HMAssetMgr::sharedInstance()->addListener(std::make_unique<HMAssetMgrListener>(), kCloudAssetDeliveryMs);
+  QVRef<HMAssetMgrListener> listener(new HMAssetMgrListener());
+  HMAssetMgr::sharedInstance()->addListener(listener.get(), kCloudAssetDeliveryMs);
   return result;
 }

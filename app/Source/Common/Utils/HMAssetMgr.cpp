@@ -26,11 +26,11 @@ constexpr const char* kBuiltInExtras = ":/";
 bool FindSkyInCollection(const QString& category, const QString& name, bool user, QVCoreSkyChoice& out) {
   static KTZAssetCollection* skies = HMAssetMgr::sharedInstance()->acquireSkyCollection();
   if (!skies) return false;
-  KTZAssetItem item;
+  QVRef<KTZAssetItem> item;
   const bool found = category.isEmpty() ? skies->firstCategoryWithItemCopy(&item)
                                         : skies->itemWithCategoryCopy(category, name, user, &item);
   if (!found) return false;
-  out = {item.category, item.name, item.user, item.path};
+  out = {item->category(), item->name(), item->user(), item->filePath()};
   return true;
 }
 
@@ -41,9 +41,9 @@ bool FindSkyInCollection(const QString& category, const QString& name, bool user
 // again with the others when the extras change), the file of the named table. Main thread.
 bool FindColorTableInCollection(const QString& category, const QString& name, bool user, QString& path) {
   static KTZAssetCollection* tables = HMAssetMgr::sharedInstance()->acquireColorTableCollection();
-  KTZAssetItem item;
+  QVRef<KTZAssetItem> item;
   if (!tables || !tables->itemWithCategoryCopy(category, name, user, &item)) return false;
-  path = item.path;
+  path = item->filePath();
   return true;
 }
 [[maybe_unused]] const bool kColorTableFinderInstalled =
@@ -54,12 +54,12 @@ bool FindColorTableInCollection(const QString& category, const QString& name, bo
 // for an empty category.
 bool FindPictureIn(KTZAssetCollection* pictures, const QString& category, const QString& name, bool user,
                    QString& path) {
-  KTZAssetItem item;
+  QVRef<KTZAssetItem> item;
   if (!pictures) return false;
   const bool found = category.isEmpty() ? pictures->firstCategoryWithItemCopy(&item)
                                         : pictures->itemWithCategoryCopy(category, name, user, &item);
   if (!found) return false;
-  path = item.path;
+  path = item->filePath();
   return true;
 }
 bool FindTextureInCollection(const QString& category, const QString& name, bool user, QString& path) {
@@ -85,16 +85,22 @@ HMAssetMgr* HMAssetMgr::sharedInstance() {
   return sInstance;
 }
 
+HMAssetMgr::HMAssetMgr() : fBus(new KTZAssetMessageBus()) {}
+
 HMAssetMgr::~HMAssetMgr() {
   for (KTZAssetCollection*& collection : fCollections)
     if (collection) collection->Release();
+  fBus->Release();
 }
 
-void HMAssetMgr::addListener(std::unique_ptr<HMAssetMgrListener> listener, int intervalMs) {
+void HMAssetMgr::addListener(KTZAssetMessageBus::IQVMessageBusListener* listener, int intervalMs) {
+  if (!listener) return;
   QVStandInJournal::started(QStringLiteral("HMAssetMgrListener"), QStringLiteral("HMAssetMgr::addListener"));
-  fListeners.push_back(std::move(listener));
+  fBus->addListener(listener, intervalMs);
   fIntervals.append(intervalMs);
 }
+
+QString HMAssetMgr::extrasDisplayName(bool user) { return user ? tr("My Extras") : tr("Zelk Extras"); }
 
 QVQtPath HMAssetMgr::extrasPath(bool user) const {
   QVProductRef layers = QVProductGetProduct(kQVProductDovraLayers, nullptr);
@@ -117,9 +123,41 @@ const char* HMAssetMgr::kindFolder(Kind kind) {
       return "Skies";
     case kCustomBrushes:
       return "Brushes";
+    case kBackgrounds:
+      return "Backgrounds";
+    case kWatermarks:
+      return "Watermarks";
     default:
       return "";
   }
+}
+
+int32_t HMAssetMgr::standardSupportType(Kind kind) {
+  return KTZAssetPath::typeForKindFolder(QString::fromLatin1(kindFolder(kind)));
+}
+
+int32_t HMAssetMgr::smallSupportType(Kind kind) { return KTZAssetPath::smallTypeForType(standardSupportType(kind)); }
+
+KTZAssetMgr::Kind HMAssetMgr::kindOfFolder(const QString& folder) {
+  for (int kind = 0; kind < kKinds; ++kind)
+    if (folder == QLatin1String(kindFolder(Kind(kind)))) return Kind(kind);
+  return kKinds;
+}
+
+QString HMAssetMgr::factoryRoot(Kind kind) const {
+  QMutexLocker hold(&fLock);
+  const bool testing = !fTestRoots[0].isEmpty() || !fTestRoots[1].isEmpty();
+  if (testing) return fTestRoots[0];
+  const QString factory = extrasPath(false).path();
+  const bool builtIn = kind == kSkies || kind == kTextures || kind == kBorders || kind == kSunFlares;
+  if (builtIn && !QDir(factory).exists(QString::fromLatin1(kindFolder(kind)))) return QString::fromLatin1(kBuiltInExtras);
+  return factory;
+}
+
+QString HMAssetMgr::userRoot() const {
+  QMutexLocker hold(&fLock);
+  const bool testing = !fTestRoots[0].isEmpty() || !fTestRoots[1].isEmpty();
+  return testing ? fTestRoots[1] : extrasPath(true).path();
 }
 
 void HMAssetMgr::setRootsForTesting(const QString& factoryRoot, const QString& userRoot) {
@@ -132,13 +170,7 @@ KTZAssetCollection* HMAssetMgr::acquireCollection(Kind kind) {
   if (kind < 0 || kind >= kKinds) return nullptr;
   QMutexLocker hold(&fLock);
   if (!fCollections[kind]) {
-    const bool testing = !fTestRoots[0].isEmpty() || !fTestRoots[1].isEmpty();
-    QString factory = testing ? fTestRoots[0] : extrasPath(false).path();
-    const bool builtIn = kind == kSkies || kind == kTextures || kind == kBorders || kind == kSunFlares;
-    if (!testing && builtIn && !QDir(factory).exists(QString::fromLatin1(kindFolder(kind))))
-      factory = QString::fromLatin1(kBuiltInExtras);
-    const QString user = testing ? fTestRoots[1] : extrasPath(true).path();
-    fCollections[kind] = new KTZAssetCollection(QString::fromLatin1(kindFolder(kind)), factory, user);
+    fCollections[kind] = new KTZAssetCollection(QString::fromLatin1(kindFolder(kind)), factoryRoot(kind), userRoot());
     fCollections[kind]->load();
   }
   ++fLent[kind];
@@ -180,13 +212,19 @@ void HMAssetMgr::unregisterAssetsDlgCloseddMsg(QObject* receiver, const char* sl
   if (receiver && slot) disconnect(this, SIGNAL(assetsDlgClosed()), receiver, slot);
 }
 
-void HMAssetMgr::reloadLentCollections() {
+void HMAssetMgr::reloadAssets() {
   {
     QMutexLocker hold(&fLock);
-    for (KTZAssetCollection* collection : fCollections)
-      if (collection) collection->load();
+    for (int kind = 0; kind < kKinds; ++kind)
+      if (fCollections[kind] && kind != kBackgrounds) fCollections[kind]->load();
   }
   emit assetsChanged();
+}
+
+void HMAssetMgr::clearIcons() {
+  QMutexLocker hold(&fLock);
+  for (int kind = 0; kind < kKinds; ++kind)
+    if (fCollections[kind] && kind != kBackgrounds && kind != kWatermarks) fCollections[kind]->clearIcons();
 }
 
 namespace {
@@ -200,7 +238,7 @@ void HMAssetMgr::manageAssets(QWidget* parent, KTZAssetMgrUIHint hint) {
     // The manager lists the folders as they are: whatever the person put in them meanwhile, by an
     // import or beside it, is read again when it closes; a close without an import is told too.
     const bool imported = gDialogRunner(parent, hint);
-    reloadLentCollections();
+    reloadAssets();
     if (!imported) emit assetsDlgClosed();
     return;
   }
@@ -213,7 +251,7 @@ void HMAssetMgr::manageAssets(QWidget* parent, KTZAssetMgrUIHint hint) {
   box.setDefaultButton(QMessageBox::Ok);
   box.button(QMessageBox::Ok)->setText(tr("Reload"));
   if (box.exec() == QMessageBox::Ok)
-    reloadLentCollections();
+    reloadAssets();
   else
     emit assetsDlgClosed();
 }

@@ -3,19 +3,16 @@
 #pragma once
 
 #include <QList>
-#include <QMutex>
-#include <QObject>
+#include <QRecursiveMutex>
+#include <QString>
 
-#include <memory>
-#include <vector>
+#include <cstdint>
+#include <QObject>
 
 #include "KTZAssetMgr.h"
 #include "QVQtPath.h"
 
 class KTZAssetCollection;
-
-// Takes the asset messages of the bus in batches: none arrive until the bus exists.
-class HMAssetMgrListener {};
 
 class HMAssetMgr : public QObject, public KTZAssetMgr {
   Q_OBJECT
@@ -23,18 +20,30 @@ class HMAssetMgr : public QObject, public KTZAssetMgr {
  public:
   static HMAssetMgr* sharedInstance();
 
-  // Registers listener on the asset messages' bus, delivered at most once every intervalMs
-  // (journalled). User-interface thread.
-  void addListener(std::unique_ptr<HMAssetMgrListener> listener, int intervalMs);
+  // Registers listener (retained) on the asset messages' bus, delivered at most once every
+  // intervalMs (journalled). User-interface thread.
+  void addListener(KTZAssetMessageBus::IQVMessageBusListener* listener, int intervalMs);
   // The delivery intervals of the registrations so far, oldest first.
   const QList<int>& listenerIntervals() const { return fIntervals; }
 
   // The root folder of the user extras (user true) or of the factory extras; nothing is
   // created. An empty path when the product is not known.
   QVQtPath extrasPath(bool user) const;
+  // "My Extras" for the user's extras, else "Zelk Extras".
+  static QString extrasDisplayName(bool user);
   // The folder of a kind's extras under the roots ("Textures", "Borders", "LUTs", "Sun Flares", "Skies",
-  // "Brushes").
+  // "Brushes", "Backgrounds", "Watermarks").
   static const char* kindFolder(Kind kind);
+  // The kind's standard support type (6 borders, 8 textures, 9 backgrounds, 20 colour tables, 21
+  // brushes, 22 watermarks, 24 sun flares, 26 skies) and its small one (0: no small files).
+  static int32_t standardSupportType(Kind kind);
+  static int32_t smallSupportType(Kind kind);
+  // The kind of a kind's folder name as kindFolder gives it; kKinds for none.
+  static Kind kindOfFolder(const QString& folder);
+  // The extras roots the collections read: the program's (the built-in pictures while the
+  // product's extras hold no folder of the kind) and the user's.
+  QString factoryRoot(Kind kind) const;
+  QString userRoot() const;
   // Test tooling: the roots the collections read instead of the product's (empty: the product's).
   void setRootsForTesting(const QString& factoryRoot, const QString& userRoot);
 
@@ -54,20 +63,23 @@ class HMAssetMgr : public QObject, public KTZAssetMgr {
   // a message box names the user's extras folder.
   using DialogRunner = bool (*)(QWidget* parent, KTZAssetMgrUIHint hint);
   static void setDialogRunner(DialogRunner runner);
-  // Reads every lent collection's folders again, then tells assetsChanged().
-  void reloadLentCollections();
+  // Reads every lent collection's folders again (the backgrounds excepted), then tells
+  // assetsChanged().
+  void reloadAssets();
+  void clearIcons() override;
+  KTZAssetMessageBus* messageBus() override { return fBus; }
 
  signals:
   void assetsChanged();
   void assetsDlgClosed();
 
  private:
-  HMAssetMgr() = default;
+  HMAssetMgr();
   ~HMAssetMgr() override;
 
-  std::vector<std::unique_ptr<HMAssetMgrListener>> fListeners;
+  KTZAssetMessageBus* fBus = nullptr;  // one reference, for the process's life
   QList<int> fIntervals;
-  mutable QMutex fLock;
+  mutable QRecursiveMutex fLock;
   KTZAssetCollection* fCollections[kKinds] = {};
   int fLent[kKinds] = {};
   QString fTestRoots[2];

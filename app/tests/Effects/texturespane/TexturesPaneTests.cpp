@@ -90,16 +90,16 @@ TEST_F(TexturesPaneTest, ATextureTheExtrasLostGivesWayToTheFirstAsOneStep) {
   Pick(categories, "Paper");
   Pick(names, "Laid");
   const int steps = undo.count();
-  HMAssetMgr::sharedInstance()->reloadLentCollections();
+  HMAssetMgr::sharedInstance()->reloadAssets();
   EXPECT_EQ(undo.count(), steps) << "the texture is still there";
   const QString laid = kTextures->dir.filePath("factory/Textures/Paper/Laid.png");
   ASSERT_TRUE(QFile::rename(laid, laid + ".away"));
-  HMAssetMgr::sharedInstance()->reloadLentCollections();
+  HMAssetMgr::sharedInstance()->reloadAssets();
   ASSERT_TRUE(QFile::rename(laid + ".away", laid));
   EXPECT_EQ(undo.count(), steps + 1);
   EXPECT_EQ(Param("TexturizerCategoryName"), "Grain");
   EXPECT_EQ(Param("TexturizerTextureName"), "Coarse");
-  HMAssetMgr::sharedInstance()->reloadLentCollections();
+  HMAssetMgr::sharedInstance()->reloadAssets();
 }
 
 }  // namespace

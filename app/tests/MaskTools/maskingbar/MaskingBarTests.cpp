@@ -251,7 +251,7 @@ TEST_F(MaskingBar, ATipPickedFromTheExtrasIsTheToolsAndTheCircleGivesItBack) {
   // The extras changed: the picker is rebuilt with the circle current, and nothing is picked.
   picker->setCurrentIndex(star);
   tools->setToolBrushFeatherSize(kBrush, 40);
-  HMAssetMgr::sharedInstance()->reloadLentCollections();
+  HMAssetMgr::sharedInstance()->reloadAssets();
   ASSERT_NE(bar->brushPicker(), nullptr);
   EXPECT_EQ(bar->brushPicker()->currentIndex(), bar->brushPicker()->model()->index(0, 0));
   EXPECT_EQ(tools->toolBrushCategory(kBrush), QStringLiteral("Shapes"));
