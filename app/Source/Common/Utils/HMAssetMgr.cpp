@@ -166,6 +166,12 @@ void HMAssetMgr::setRootsForTesting(const QString& factoryRoot, const QString& u
   fTestRoots[1] = userRoot;
 }
 
+KTZAssetPath HMAssetMgr::userCategoryPath(Kind kind, const QString& category) const {
+  KTZAssetPath path(QStringLiteral("Zelk Layers"), standardSupportType(kind), smallSupportType(kind), true, userRoot());
+  path.category = category;
+  return path;
+}
+
 KTZAssetCollection* HMAssetMgr::acquireCollection(Kind kind) {
   if (kind < 0 || kind >= kKinds) return nullptr;
   QMutexLocker hold(&fLock);

@@ -10,6 +10,7 @@
 #include <QObject>
 
 #include "KTZAssetMgr.h"
+#include "KTZAssetPath.h"
 #include "QVQtPath.h"
 
 class KTZAssetCollection;
@@ -44,6 +45,8 @@ class HMAssetMgr : public QObject, public KTZAssetMgr {
   // product's extras hold no folder of the kind) and the user's.
   QString factoryRoot(Kind kind) const;
   QString userRoot() const;
+  // The path of the user's category of that name for a kind (its folders may not exist yet).
+  KTZAssetPath userCategoryPath(Kind kind, const QString& category) const;
   // Test tooling: the roots the collections read instead of the product's (empty: the product's).
   void setRootsForTesting(const QString& factoryRoot, const QString& userRoot);
 

@@ -1,0 +1,295 @@
+// The import of files into one category of extras.
+#include "HMAssetImportJob.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <sys/stat.h>
+
+#include "QVDoc.h"
+#include "QVFileMgr.h"
+#include "QVImage.h"
+#include "QVImageFormat.h"
+#include "QVImageFormatOptions.h"
+#include "QVLog.h"
+#include "QVQtCF.h"
+#include "QVQtPathUtils.h"
+
+namespace {
+
+using URL = QVQtCF::Ref<CFURLRef>;
+using Text = QVQtCF::Ref<CFStringRef>;
+
+constexpr int kSmallSide = 512;
+constexpr int kRefused = -1;
+constexpr int kPathProblem = 1002;
+constexpr int kMissingSource = 1005;
+constexpr qint64 kColorTableFileLimit = 16 * 1024 * 1024;
+
+QString JobText(const char* text) { return QCoreApplication::translate("HMAssetImportJob", text); }
+
+// A document or image reference dropped at scope end.
+struct DocHolder {
+  QVDocRef doc = nullptr;
+  ~DocHolder() {
+    if (doc) QVDocRelease(doc);
+  }
+};
+struct ImageHolder {
+  QVImageRef image = nullptr;
+  ~ImageHolder() {
+    if (image) QVImageRelease(image);
+  }
+};
+
+// Whether path is a regular file of its own (not a link, FIFO or device).
+bool RegularFile(const QString& path) {
+  struct stat info {};
+  return lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// Whether a PNG file holds transparency (an alpha colour type or a transparency chunk before its
+// image data): its reader gives every picture an alpha plane, opaque when the file has none.
+// -1 when the file is no PNG.
+int PngHasTransparency(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return -1;
+  const QByteArray head = file.read(33);
+  if (head.size() < 33 || !head.startsWith(QByteArray("\x89PNG\r\n\x1a\n", 8)) || head.mid(12, 4) != "IHDR") return -1;
+  const int colourType = uchar(head[25]);
+  if (colourType == 4 || colourType == 6) return 1;
+  // The chunks after the header, up to the image data; at most 64 of them are looked at.
+  for (int chunk = 0; chunk < 64; ++chunk) {
+    const QByteArray top = file.read(8);
+    if (top.size() < 8) return 0;
+    const quint32 length = (quint32(uchar(top[0])) << 24) | (quint32(uchar(top[1])) << 16) | (quint32(uchar(top[2])) << 8) |
+                           quint32(uchar(top[3]));
+    const QByteArray type = top.mid(4, 4);
+    if (type == "tRNS") return 1;
+    if (type == "IDAT" || type == "IEND" || length > 0x7fffffffu) return 0;
+    if (!file.seek(file.pos() + qint64(length) + 4)) return 0;
+  }
+  return 0;
+}
+
+bool MakeFolder(const QString& folder) {
+  if (folder.isEmpty()) return false;
+  if (QFileInfo(folder).isDir()) return true;
+  if (!QDir().mkpath(folder)) return false;
+  QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  return true;
+}
+
+}  // namespace
+
+HMAssetImportJob::ImportKind HMAssetImportJob::importKindForType(int32_t type, bool* transparencyOptional) {
+  if (transparencyOptional) *transparencyOptional = type == 22;
+  switch (type) {
+    case 6:
+    case 22:
+      return kTransparentImage;
+    case 3:
+    case 20:
+      return kCopiedFile;
+    case 21:
+      return kBrushFile;
+    default:
+      return kOpaqueImage;
+  }
+}
+
+void HMAssetImportJob::setCategory(const KTZAssetPath& category) {
+  fCategory = category;
+  fKind = importKindForType(category.standardType, &fTransparencyOptional);
+}
+
+QString HMAssetImportJob::destinationPath(const QString& folder, const QString& source, const QString& extension) {
+  const QFileInfo info(source);
+  QString stem = info.completeBaseName();
+  for (QChar& c : stem)
+    if (c.unicode() < 0x20 || c.unicode() == 0x7f) c = u' ';
+  Text legal(QVFileMgrCreateLegalFileName(Text(QVQtCF::createString(stem)).get()));
+  stem = legal.get() ? QVQtCF::toQString(legal.get()).trimmed() : QString();
+  // A hidden file would be no extra the lists show.
+  if (stem.startsWith(u'.')) stem[0] = u'_';
+  if (stem.isEmpty()) return QString();
+  const QString suffix = extension.isEmpty() ? info.suffix() : extension;
+  const QString name = suffix.isEmpty() ? stem : stem + u'.' + suffix;
+  URL folderURL(QVQtPathUtils::createURL(QVQtPath(folder, true)));
+  if (!folderURL.get()) return QString();
+  URL unique(QVFileMgrCreateUniquePathName(folderURL.get(), Text(QVQtCF::createString(name)).get(), true, nullptr, nullptr));
+  if (!unique.get()) return QString();
+  const QString path = QVQtPathUtils::pathFromURL(unique.get());
+  // Whatever the name became, it stays in its category's folder.
+  return QFileInfo(path).absolutePath() == QFileInfo(folder).absoluteFilePath() ? path : QString();
+}
+
+void HMAssetImportJob::post(const QString& path) {
+  if (!fBus) return;
+  _KTZAssetMessage message;
+  message.kind = _KTZAssetMessage::kExtraAdded;
+  message.supportType = fCategory.standardType;
+  message.path = QVQtPath(path);
+  message.userExtras = fCategory.user;
+  fBus->sendMessage(message, false);
+}
+
+void HMAssetImportJob::fail(Outcome& outcome, int code, const QString& reason) {
+  outcome.code = code;
+  outcome.reason = reason;
+  if (reason.isEmpty())
+    QVLogUTF8("Import Failed - %s (%d)", qPrintable(outcome.source), code);
+  else
+    QVLogUTF8("Import Failed - %s - %s", qPrintable(outcome.source), qPrintable(reason));
+  fFailures.fetch_add(1);
+}
+
+HMAssetImportJob::Outcome HMAssetImportJob::processImageFile(const QString& file) {
+  Outcome outcome;
+  outcome.source = file;
+  if (!RegularFile(file)) {
+    fail(outcome, kMissingSource, JobText("The file is not a regular file."));
+    return outcome;
+  }
+  const bool png = fKind == kTransparentImage;
+  const QString extension = png ? QStringLiteral("png") : QStringLiteral("jpg");
+  const QString folder = fCategory.standardPath();
+  const QString smallFolder = fCategory.smallPath();
+  if (!MakeFolder(folder) || (!smallFolder.isEmpty() && !MakeFolder(smallFolder))) {
+    fail(outcome, kPathProblem, JobText("The category's folder could not be made."));
+    return outcome;
+  }
+
+  URL url(QVQtPathUtils::createURL(QVQtPath(file)));
+  QVImageFormatOptionsRef options = QVImageFormatOptionsCreate();
+  if (options) QVImageFormatOptionsSetCompositeOnly(options, 1);
+  DocHolder doc;
+  const int read = url.get() ? QVImageFormatCreateDocFromFile(url.get(), nullptr, options, &doc.doc) : kMissingSource;
+  if (options) QVImageFormatOptionsRelease(options);
+  if (read != 0 || !doc.doc) {
+    fail(outcome, read ? read : kMissingSource, JobText("The file could not be read (%1).").arg(read ? read : kMissingSource));
+    return outcome;
+  }
+  const int32_t depth = QVDocGetDepth(doc.doc);
+  if (depth < 8 || depth > 16 || QVDocGetColorSpaceType(doc.doc) != kQVColorSpaceRGB) {
+    fail(outcome, kRefused, JobText("The file must be RGB 8 or RGB 16"));
+    return outcome;
+  }
+  QVImageRef image = QVDocGetCompositeOrFirstLayerImage(doc.doc);
+  if (!image) {
+    fail(outcome, kMissingSource, JobText("The file could not be read (%1).").arg(kMissingSource));
+    return outcome;
+  }
+  const int pngAlpha = PngHasTransparency(file);
+  const bool transparent = pngAlpha >= 0 ? pngAlpha == 1 : QVImageGetNumPlanes(image) > 3;
+  if (png && !fTransparencyOptional && !transparent) {
+    fail(outcome, kRefused, JobText("The file must have a transparency channel."));
+    return outcome;
+  }
+
+  const QString large = destinationPath(folder, file, extension);
+  const QString small = smallFolder.isEmpty() ? QString() : destinationPath(smallFolder, large, QString());
+  if (large.isEmpty() || (!smallFolder.isEmpty() && small.isEmpty())) {
+    fail(outcome, kPathProblem, JobText("The file's name cannot be used."));
+    return outcome;
+  }
+  // Both files are written through a temporary name and renamed; a failure leaves neither.
+  const auto cleanUp = [&] {
+    QFile::remove(large);
+    if (!small.isEmpty()) QFile::remove(small);
+  };
+  const QVImageFormatType type = png ? kQVImageFormatPNG : kQVImageFormatJPEG;
+  DocHolder normal;
+  int result = QVDocCreateNormalizedDoc(doc.doc, false, &normal.doc);
+  URL largeURL(QVQtPathUtils::createURL(QVQtPath(large)));
+  if (result == 0) result = largeURL.get() ? QVImageFormatSaveDoc(largeURL.get(), type, nullptr, normal.doc, nullptr) : kPathProblem;
+  if (result == 0 && !small.isEmpty()) {
+    ImageHolder preview;
+    result = QVImageFormatCreateThumbnailFromImage(image, kSmallSide, kSmallSide, &preview.image);
+    CFDataRef data = nullptr;
+    if (result == 0) result = QVImageFormatSaveImageToData(preview.image, type, &data);
+    QVQtCF::Ref<CFDataRef> bytes(data);
+    URL smallURL(QVQtPathUtils::createURL(QVQtPath(small)));
+    if (result == 0) result = smallURL.get() ? QVImageFormatSaveData(smallURL.get(), bytes.get()) : kPathProblem;
+  }
+  if (result != 0) {
+    cleanUp();
+    fail(outcome, result, JobText("The file could not be stored (%1).").arg(result));
+    return outcome;
+  }
+  for (const QString& written : {large, small})
+    if (!written.isEmpty()) QFile::setPermissions(written, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  outcome.stored = large;
+  outcome.small = small;
+  post(large);
+  return outcome;
+}
+
+HMAssetImportJob::Outcome HMAssetImportJob::processCopiedFile(const QString& file) {
+  Outcome outcome;
+  outcome.source = file;
+  if (!RegularFile(file)) {
+    fail(outcome, kMissingSource, JobText("The file is not a regular file."));
+    return outcome;
+  }
+  if (fKind == kBrushFile && QFileInfo(file).suffix().compare(QLatin1String("abr"), Qt::CaseInsensitive) == 0) {
+    fail(outcome, kRefused, JobText("Brush files (.abr) cannot be imported yet."));
+    return outcome;
+  }
+  const QString suffix = QFileInfo(file).suffix().toLower();
+  if (fCategory.standardType == 20 && suffix != QLatin1String("cube") && suffix != QLatin1String("3dl")) {
+    fail(outcome, kRefused, JobText("The file must be a .cube or .3dl colour table."));
+    return outcome;
+  }
+  if (fCategory.standardType == 20 && QFileInfo(file).size() > kColorTableFileLimit) {
+    fail(outcome, kRefused, JobText("The file is larger than 16 MB."));
+    return outcome;
+  }
+  if (fKind == kBrushFile) {
+    // A brush tip is a picture: the same reader as the pictures, within its limits.
+    URL url(QVQtPathUtils::createURL(QVQtPath(file)));
+    DocHolder doc;
+    const int read = url.get() ? QVImageFormatCreateDocFromFile(url.get(), nullptr, nullptr, &doc.doc) : kMissingSource;
+    if (read != 0 || !doc.doc) {
+      fail(outcome, read ? read : kMissingSource, JobText("The file could not be read (%1).").arg(read ? read : kMissingSource));
+      return outcome;
+    }
+  }
+  const QString folder = fCategory.standardPath();
+  if (!MakeFolder(folder)) {
+    fail(outcome, kPathProblem, JobText("The category's folder could not be made."));
+    return outcome;
+  }
+  const QString target = destinationPath(folder, file, QString());
+  QFile in(file);
+  if (target.isEmpty() || !in.open(QIODevice::ReadOnly)) {
+    fail(outcome, 1026, JobText("The file's name cannot be used."));
+    return outcome;
+  }
+  // Written through a temporary name and renamed, so nothing half-written stays.
+  URL targetURL(QVQtPathUtils::createURL(QVQtPath(target)));
+  QVQtCF::Ref<CFDataRef> bytes(QVQtCF::createData(in.readAll()));
+  const int result = targetURL.get() ? QVImageFormatSaveData(targetURL.get(), bytes.get()) : kPathProblem;
+  if (result != 0) {
+    QFile::remove(target);
+    fail(outcome, result, JobText("The file could not be stored (%1).").arg(result));
+    return outcome;
+  }
+  QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  outcome.stored = target;
+  post(target);
+  return outcome;
+}
+
+void HMAssetImportJob::Run() {
+  for (const QString& file : fFiles) {
+    if (GetStop()) break;
+    fOutcomes.append(fKind == kCopiedFile || fKind == kBrushFile ? processCopiedFile(file) : processImageFile(file));
+  }
+}
+
+void HMAssetImportJob::TaskComplete() {
+  if (fOnComplete) fOnComplete();
+}

@@ -1,0 +1,75 @@
+// The import of files into one category of extras: pictures become a standard file and, for kinds
+// with previews, a 512-pixel small file; colour tables and brush tips are copied; each file stored
+// is told on the extras' bus, each refused one logged with its reason and counted.
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <functional>
+
+#include "CBaseTask.h"
+#include "KTZAssetMessage.h"
+#include "KTZAssetPath.h"
+
+class HMAssetImportJob : public CBaseTask {
+ public:
+  // 1 opaque picture (stored as JPEG), 2 picture with transparency (PNG), 3 file copied unchanged,
+  // 4 brush file.
+  enum ImportKind { kOpaqueImage = 1, kTransparentImage = 2, kCopiedFile = 3, kBrushFile = 4 };
+  // What became of one source: the files stored (empty when refused), the code (0 stored, -1
+  // refused with a reason, else the failing call's) and the reason shown to the user.
+  struct Outcome {
+    QString source;
+    QString stored;
+    QString small;
+    int code = 0;
+    QString reason;
+  };
+
+  // The import kind of a kind's standard support type, and whether its pictures may lack
+  // transparency (watermarks).
+  static ImportKind importKindForType(int32_t standardType, bool* transparencyOptional);
+
+  HMAssetImportJob() = default;
+
+  // The category the files go to (its standard and small folders, its side); the kind and the
+  // transparency rule follow its standard type.
+  void setCategory(const KTZAssetPath& category);
+  void setFiles(const QStringList& files) { fFiles = files; }
+  // The bus the stored files are told on (borrowed; null: none).
+  void setBus(KTZAssetMessageBus* bus) { fBus = bus; }
+  // Called on the worker thread when the job is complete.
+  void setOnComplete(std::function<void()> done) { fOnComplete = std::move(done); }
+
+  void Run() override;
+  void TaskComplete() override;
+
+  ImportKind importKind() const { return fKind; }
+  QList<Outcome> outcomes() const { return fOutcomes; }
+  int failureCount() const { return fFailures.load(); }
+  int importedCount() const { return int(fOutcomes.size()) - failureCount(); }
+
+ protected:
+  ~HMAssetImportJob() override = default;
+
+ private:
+  Outcome processImageFile(const QString& file);
+  Outcome processCopiedFile(const QString& file);
+  // A free name for source's base name in folder with that extension (the source's own when
+  // empty), made legal; empty when none.
+  static QString destinationPath(const QString& folder, const QString& source, const QString& extension);
+  void post(const QString& path);
+  void fail(Outcome& outcome, int code, const QString& reason);
+
+  KTZAssetPath fCategory;
+  QStringList fFiles;
+  ImportKind fKind = kOpaqueImage;
+  bool fTransparencyOptional = false;
+  KTZAssetMessageBus* fBus = nullptr;
+  std::function<void()> fOnComplete;
+  QList<Outcome> fOutcomes;
+  std::atomic<int> fFailures{0};
+};

@@ -1,0 +1,180 @@
+// The extras import: pictures become a standard file and, for kinds with previews, a 512-pixel
+// small file, through the format framework; a border without transparency, a grey picture, a
+// damaged file, one over the pixel limit, a link and a FIFO are refused with their reasons; names
+// are made unique and nothing is replaced; colour tables are copied; every stored file is told on
+// the bus.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+
+#include <mutex>
+
+#include "HMAssetImportJob.h"
+#include "QVImageLimits.h"
+
+namespace {
+
+void Picture(const QString& path, int w, int h, QImage::Format format = QImage::Format_ARGB32) {
+  QImage image(w, h, format);
+  image.fill(format == QImage::Format_Grayscale8 ? QColor(Qt::gray) : QColor(200, 100, 50, 128));
+  ASSERT_TRUE(image.save(path, "PNG")) << qPrintable(path);
+}
+
+QSize SizeOf(const QString& path) { return QImageReader(path).size(); }
+
+KTZAssetPath Category(const QString& root, int32_t type, const QString& name) {
+  KTZAssetPath path(QStringLiteral("Zelk Layers"), type, KTZAssetPath::smallTypeForType(type), true, root);
+  path.category = name;
+  return path;
+}
+
+QList<HMAssetImportJob::Outcome> Import(const KTZAssetPath& category, const QStringList& files,
+                                        KTZAssetMessageBus* bus = nullptr) {
+  QVRef<HMAssetImportJob> job(new HMAssetImportJob());
+  job->setCategory(category);
+  job->setFiles(files);
+  job->setBus(bus);
+  job->Run();
+  return job->outcomes();
+}
+
+TEST(ExtrasImport, StandardAndSmallFiles) {
+  QTemporaryDir from, extras;
+  Picture(from.filePath(QStringLiteral("wide.png")), 2000, 1000);
+  Picture(from.filePath(QStringLiteral("tiny.png")), 100, 50);
+  const KTZAssetPath frames = Category(extras.path(), 6, QStringLiteral("Frames"));
+  const auto outcomes = Import(frames, {from.filePath(QStringLiteral("wide.png")), from.filePath(QStringLiteral("tiny.png"))});
+  ASSERT_EQ(outcomes.size(), 2);
+  const struct {
+    const char* stored;
+    QSize large;
+  } rows[] = {{"wide.png", {2000, 1000}}, {"tiny.png", {100, 50}}};
+  for (int i = 0; i < 2; ++i) {
+    const QString folder = extras.filePath(QStringLiteral("Borders/Frames/"));
+    EXPECT_EQ(outcomes[i].code, 0) << qPrintable(outcomes[i].reason);
+    EXPECT_EQ(outcomes[i].stored, folder + QLatin1String(rows[i].stored));
+    EXPECT_EQ(outcomes[i].small, folder + QStringLiteral("Small/") + QLatin1String(rows[i].stored));
+    EXPECT_EQ(SizeOf(outcomes[i].stored), rows[i].large);
+    EXPECT_EQ(SizeOf(outcomes[i].small), QSize(512, 256)) << "the small file fits 512 pixels, a smaller one enlarged";
+    EXPECT_TRUE(QImage(outcomes[i].small).hasAlphaChannel());
+    struct stat info {};
+    ASSERT_EQ(stat(QFile::encodeName(outcomes[i].stored).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+  }
+  EXPECT_TRUE(QFileInfo::exists(from.filePath(QStringLiteral("wide.png")))) << "the chosen file stays";
+}
+
+TEST(ExtrasImport, TexturesAreStoredAsJpegUnderUniqueNames) {
+  QTemporaryDir from, extras;
+  Picture(from.filePath(QStringLiteral("a.png")), 64, 32, QImage::Format_RGB32);
+  const KTZAssetPath paper = Category(extras.path(), 8, QStringLiteral("Paper"));
+  const auto first = Import(paper, {from.filePath(QStringLiteral("a.png"))});
+  const auto second = Import(paper, {from.filePath(QStringLiteral("a.png"))});
+  ASSERT_EQ(first.size(), 1);
+  ASSERT_EQ(second.size(), 1);
+  EXPECT_EQ(QFileInfo(first[0].stored).fileName(), QStringLiteral("a.jpg"));
+  EXPECT_NE(second[0].stored, first[0].stored) << "nothing is replaced";
+  EXPECT_EQ(QFileInfo(second[0].stored).absolutePath(), QFileInfo(first[0].stored).absolutePath());
+  EXPECT_TRUE(second[0].stored.endsWith(QStringLiteral(".jpg")));
+  EXPECT_EQ(SizeOf(first[0].small), QSize(512, 256));
+  EXPECT_EQ(QImageReader(first[0].stored).format(), QByteArray("jpeg"));
+}
+
+TEST(ExtrasImport, WhatIsRefusedAndWhy) {
+  QTemporaryDir from, extras;
+  Picture(from.filePath(QStringLiteral("opaque.png")), 40, 20, QImage::Format_RGB32);
+  Picture(from.filePath(QStringLiteral("grey.png")), 40, 20, QImage::Format_Grayscale8);
+  QFile damaged(from.filePath(QStringLiteral("damaged.png")));
+  ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+  damaged.write(QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(40, 'x'));
+  damaged.close();
+  Picture(from.filePath(QStringLiteral("large.png")), 300, 300);
+  ASSERT_TRUE(QFile::link(from.filePath(QStringLiteral("large.png")), from.filePath(QStringLiteral("link.png"))));
+  ASSERT_EQ(mkfifo(QFile::encodeName(from.filePath(QStringLiteral("pipe.png"))).constData(), 0600), 0);
+  const KTZAssetPath borders = Category(extras.path(), 6, QStringLiteral("Frames"));
+
+  const int64_t limit = QVImageGetPixelLimit();
+  QVImageSetPixelLimit(200 * 200);
+  const auto outcomes = Import(borders, {from.filePath(QStringLiteral("opaque.png")), from.filePath(QStringLiteral("grey.png")),
+                                         from.filePath(QStringLiteral("damaged.png")), from.filePath(QStringLiteral("large.png")),
+                                         from.filePath(QStringLiteral("link.png")), from.filePath(QStringLiteral("pipe.png"))});
+  QVImageSetPixelLimit(limit);
+  ASSERT_EQ(outcomes.size(), 6);
+  EXPECT_EQ(outcomes[0].reason, QStringLiteral("The file must have a transparency channel."));
+  EXPECT_EQ(outcomes[0].code, -1);
+  EXPECT_EQ(outcomes[1].reason, QStringLiteral("The file must be RGB 8 or RGB 16"));
+  EXPECT_NE(outcomes[2].code, 0) << "the reader's own code";
+  EXPECT_TRUE(outcomes[2].reason.startsWith(QStringLiteral("The file could not be read"))) << qPrintable(outcomes[2].reason);
+  EXPECT_NE(outcomes[3].code, 0) << "over the pixel limit";
+  EXPECT_EQ(outcomes[4].reason, QStringLiteral("The file is not a regular file."));
+  EXPECT_EQ(outcomes[5].reason, QStringLiteral("The file is not a regular file."));
+  for (const auto& outcome : outcomes) EXPECT_TRUE(outcome.stored.isEmpty()) << qPrintable(outcome.source);
+  const QDir folder(extras.filePath(QStringLiteral("Borders/Frames")));
+  EXPECT_TRUE(folder.entryList(QDir::Files).isEmpty());
+  EXPECT_TRUE(QDir(folder.filePath(QStringLiteral("Small"))).entryList(QDir::Files).isEmpty()) << "nothing half-written stays";
+
+  // The opaque picture is a watermark well enough.
+  const auto watermark = Import(Category(extras.path(), 22, QStringLiteral("Logos")), {from.filePath(QStringLiteral("opaque.png"))});
+  ASSERT_EQ(watermark.size(), 1);
+  EXPECT_EQ(watermark[0].code, 0);
+  EXPECT_TRUE(watermark[0].small.isEmpty()) << "watermarks have no small files";
+}
+
+TEST(ExtrasImport, ColourTablesAndBrushFilesAreCopiedOrRefused) {
+  QTemporaryDir from, extras;
+  const QByteArray table = "LUT_3D_SIZE 2\n0 0 0\n1 0 0\n0 1 0\n1 1 0\n0 0 1\n1 0 1\n0 1 1\n1 1 1\n";
+  for (const char* name : {"warm.cube", "notes.txt", "soft.abr"}) {
+    QFile file(from.filePath(QLatin1String(name)));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(table);
+  }
+  const auto luts = Import(Category(extras.path(), 20, QStringLiteral("Film")),
+                           {from.filePath(QStringLiteral("warm.cube")), from.filePath(QStringLiteral("notes.txt"))});
+  ASSERT_EQ(luts.size(), 2);
+  EXPECT_EQ(luts[0].code, 0);
+  QFile copy(luts[0].stored);
+  ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+  EXPECT_EQ(copy.readAll(), table);
+  EXPECT_EQ(luts[1].code, -1);
+  const auto brushes = Import(Category(extras.path(), 21, QStringLiteral("Mine")), {from.filePath(QStringLiteral("soft.abr"))});
+  ASSERT_EQ(brushes.size(), 1);
+  EXPECT_EQ(brushes[0].reason, QStringLiteral("Brush files (.abr) cannot be imported yet."));
+}
+
+class Recorder : public KTZAssetMessageBus::IQVMessageBusListener {
+ public:
+  void message(const std::vector<_KTZAssetMessage>& messages) override {
+    std::lock_guard<std::mutex> hold(lock);
+    for (const auto& m : messages) paths << m.path.path();
+    kinds += int(messages.size());
+  }
+  std::mutex lock;
+  QStringList paths;
+  int kinds = 0;
+};
+
+TEST(ExtrasImport, EachStoredFileIsToldOnTheBus) {
+  QTemporaryDir from, extras;
+  Picture(from.filePath(QStringLiteral("one.png")), 20, 10);
+  Picture(from.filePath(QStringLiteral("two.png")), 20, 10, QImage::Format_RGB32);
+  auto* bus = new KTZAssetMessageBus();
+  auto* recorder = new Recorder();
+  bus->addListener(recorder, 0);
+  const auto outcomes = Import(Category(extras.path(), 6, QStringLiteral("Frames")),
+                               {from.filePath(QStringLiteral("one.png")), from.filePath(QStringLiteral("two.png"))}, bus);
+  bus->flush();
+  {
+    std::lock_guard<std::mutex> hold(recorder->lock);
+    EXPECT_EQ(recorder->paths, QStringList({outcomes[0].stored})) << "a refused file is not told";
+  }
+  bus->Release();
+  recorder->Release();
+}
+
+}  // namespace
