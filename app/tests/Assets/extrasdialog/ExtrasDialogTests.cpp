@@ -1,98 +1,151 @@
-// The Extras Manager: files imported into the user's extras are copied (never linked, moved or
-// replacing one), 0600, under a legal name; the hint picks the tab; the manager reads the extras
-// again when it closes (a file may have been put beside it meanwhile) and tells a plain close.
+// The Extras Manager: its tabs in order and the tab a hint opens; each extras tab's tree holds the
+// program's categories, then the user's, and its list the chosen category's extras; the buttons
+// follow the choice (only the user's own are theirs to delete); the tree model's rows and
+// parents; the manager reads the extras again when the dialog closes and tells a plain close.
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QListWidget>
+#include <QImage>
+#include <QListView>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QToolButton>
+#include <QTreeView>
 
-#include <sys/stat.h>
-
+#include "HMAssetItemModel.h"
 #include "HMAssetMgr.h"
 #include "HMAssetMgrDlg.h"
+#include "HMAssetModel.h"
+#include "KTZAssetCategory.h"
+#include "KTZAssetItem.h"
 #include "ZelkTestSupport.h"
 
 namespace {
 
-void Write(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(bytes);
+void Picture(const QString& path) {
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QImage image(16, 8, QImage::Format_ARGB32);
+  image.fill(Qt::transparent);
+  ASSERT_TRUE(image.save(path, "PNG"));
 }
 
-QByteArray Read(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-TEST(AssetMgrDlg, ImportCopiesPrivatelyAndNeverReplaces) {
-  QTemporaryDir from, to;
-  ASSERT_TRUE(from.isValid() && to.isValid());
-  const QString target = to.filePath(QStringLiteral("Textures/Paper"));
-  Write(from.filePath(QStringLiteral("paper.png")), "new");
-  Write(from.filePath(QStringLiteral(".hidden")), "dot");
-  ASSERT_TRUE(QDir().mkpath(target));
-  Write(target + QStringLiteral("/paper.png"), "old");
-  ASSERT_TRUE(QFile::link(from.filePath(QStringLiteral("paper.png")), from.filePath(QStringLiteral("link.png"))));
-  ASSERT_TRUE(QDir(from.path()).mkdir(QStringLiteral("folder.png")));
-
-  const QStringList written = HMAssetMgrDlg::importFiles(
-      target, {from.filePath(QStringLiteral("paper.png")), from.filePath(QStringLiteral("link.png")),
-               from.filePath(QStringLiteral("folder.png")), from.filePath(QStringLiteral("missing.png")),
-               from.filePath(QStringLiteral(".hidden")), from.filePath(QStringLiteral("paper.png"))});
-
-  EXPECT_EQ(written,
-            QStringList({QStringLiteral("paper 2.png"), QStringLiteral("_hidden"), QStringLiteral("paper 3.png")}));
-  EXPECT_EQ(Read(target + QStringLiteral("/paper.png")), QByteArray("old"));
-  EXPECT_EQ(Read(target + QStringLiteral("/paper 2.png")), QByteArray("new"));
-  EXPECT_TRUE(QFileInfo::exists(from.filePath(QStringLiteral("paper.png"))));  // copied, not moved
-  EXPECT_FALSE(QFileInfo(target + QStringLiteral("/paper 2.png")).isSymLink());
-  EXPECT_FALSE(QFileInfo::exists(target + QStringLiteral("/link.png")));
-  struct stat info {};
-  ASSERT_EQ(stat(QFile::encodeName(target + QStringLiteral("/paper 2.png")).constData(), &info), 0);
-  EXPECT_EQ(info.st_mode & 0777, 0600u);
-}
-
-TEST(AssetMgrDlg, LegalNamesAndTheHintedKinds) {
-  const struct {
-    const char* in;
-    const char* out;
-  } names[] = {
-      {"paper.png", "paper.png"}, {"a/b\\c.png", "a_b_c.png"}, {".profile", "_profile"}, {"x\ny", "x_y"}, {"", ""}};
-  for (const auto& row : names)
-    EXPECT_EQ(HMAssetMgrDlg::legalName(QString::fromUtf8(row.in)), QString::fromUtf8(row.out)) << row.in;
+TEST(ExtrasDialog, TheTabsInOrderAndTheHintedTab) {
+  zelktest::TempHome home("zelk-extrasdialog");
+  HMAssetMgrDlg dialog(nullptr, 0);
+  QTabWidget* tabs = dialog.tabWidget();
+  QStringList titles;
+  for (int i = 0; i < tabs->count(); ++i) titles << tabs->tabText(i);
+  EXPECT_EQ(titles, QStringList({"Presets", "Resize", "Backgrounds", "Borders", "Textures", "LUTs", "Brush Shapes",
+                                 "Sun Flares", "Watermarks", "Skies"}));
   const struct {
     int hint;
-    KTZAssetMgr::Kind kind;
-  } hints[] = {{0, KTZAssetMgr::kTextures},    {4, KTZAssetMgr::kTextures},   {7, KTZAssetMgr::kTextures},
-               {3, KTZAssetMgr::kBorders},     {6, KTZAssetMgr::kBorders},    {5, KTZAssetMgr::kColorTables},
-               {8, KTZAssetMgr::kColorTables}, {10, KTZAssetMgr::kSunFlares}, {11, KTZAssetMgr::kSkies},
-               {-4, KTZAssetMgr::kTextures}};
-  for (const auto& row : hints) EXPECT_EQ(HMAssetMgrDlg::kindForHint(row.hint), row.kind) << row.hint;
+    const char* title;
+  } hints[] = {{0, "Presets"},  {1, "Resize"},       {2, "Backgrounds"}, {3, "Borders"},    {4, "Textures"},
+               {5, "LUTs"},     {6, "Borders"},      {7, "Textures"},    {8, "LUTs"},       {9, "Brush Shapes"},
+               {10, "Sun Flares"}, {11, "Skies"},    {12, "Watermarks"}, {13, "Watermarks"}, {-1, "Watermarks"}};
+  for (const auto& row : hints) {
+    HMAssetMgrDlg hinted(nullptr, row.hint);
+    EXPECT_EQ(hinted.tabWidget()->tabText(hinted.tabWidget()->currentIndex()), QString::fromLatin1(row.title)) << row.hint;
+  }
+  EXPECT_EQ(HMAssetMgrDlg::tabName(HMAssetMgrDlg::kBrushShapes), QStringLiteral("brushshapes"));
+  EXPECT_EQ(HMAssetMgrDlg::tabOfName(QStringLiteral("borders")), HMAssetMgrDlg::kBorders);
+  EXPECT_EQ(HMAssetMgrDlg::tabOfName(QStringLiteral("frames")), -1);
 }
 
-TEST(AssetMgrDlg, TheHintedTabListsWhatIsImported) {
-  zelktest::TempHome home("zelk-assetmgrdlg");
-  QTemporaryDir from;
-  Write(from.filePath(QStringLiteral("frame.png")), "png");
-  HMAssetMgrDlg dialog(nullptr, 6);
-  auto* tabs = dialog.findChild<QTabWidget*>(QStringLiteral("tabWidget"));
-  ASSERT_NE(tabs, nullptr);
-  EXPECT_EQ(tabs->tabText(tabs->currentIndex()), QStringLiteral("Borders"));
-  const QString root = HMAssetMgr::sharedInstance()->extrasPath(true).path();
-  ASSERT_FALSE(root.isEmpty());
-  EXPECT_EQ(dialog.currentFolder(), QDir(root).filePath(QStringLiteral("Borders")));
-  EXPECT_FALSE(dialog.imported());
-  EXPECT_EQ(dialog.importIntoCurrent({from.filePath(QStringLiteral("frame.png"))}), 1);
-  EXPECT_TRUE(dialog.imported());
-  auto* list = qobject_cast<QListWidget*>(tabs->currentWidget());
-  ASSERT_NE(list, nullptr);
-  ASSERT_EQ(list->count(), 1);
-  EXPECT_EQ(list->item(0)->text(), QStringLiteral("frame.png"));
+TEST(ExtrasDialog, CategoriesTheProgramsFirstAndButtonsByTheChoice) {
+  zelktest::TempHome home("zelk-extrasdialog");
+  QTemporaryDir factory, user;
+  Picture(factory.filePath(QStringLiteral("Borders/Film/edge.png")));
+  Picture(factory.filePath(QStringLiteral("Borders/Simple/white.png")));
+  Picture(user.filePath(QStringLiteral("Borders/Mine/frame.png")));
+  Picture(user.filePath(QStringLiteral("Borders/Mine/frame2.png")));
+  HMAssetMgr::sharedInstance()->setRootsForTesting(factory.path(), user.path());
+  HMAssetMgrDlg dialog(nullptr, 3);
+  dialog.initialize();
+  HMAssetModel* model = dialog.currentCategoryModel();
+  ASSERT_NE(model, nullptr);
+  ASSERT_EQ(model->rowCount(), 2);
+  const QModelIndex program = model->index(0, 0), mine = model->index(1, 0);
+  EXPECT_EQ(program.data().toString(), HMAssetMgr::extrasDisplayName(false));
+  EXPECT_EQ(mine.data().toString(), HMAssetMgr::extrasDisplayName(true));
+  EXPECT_EQ(model->index(0, 0, program).data().toString(), QStringLiteral("Film"));
+  EXPECT_EQ(model->index(1, 0, program).data().toString(), QStringLiteral("Simple"));
+  EXPECT_EQ(model->index(0, 0, mine).data().toString(), QStringLiteral("Mine"));
+
+  const int tab = HMAssetMgrDlg::kBorders;
+  QToolButton* import = dialog.importButton(tab);
+  QToolButton* deleteCategory = dialog.deleteCategoryButton(tab);
+  QToolButton* deleteItem = dialog.deleteItemButton(tab);
+  const auto state = [&] {
+    return QString::fromLatin1("%1%2%3").arg(import->isEnabled()).arg(deleteCategory->isEnabled()).arg(deleteItem->isEnabled());
+  };
+  EXPECT_EQ(state(), QStringLiteral("100")) << "nothing chosen";
+  dialog.setCategorySelection(dialog.categoryIndex(false, QStringLiteral("Film")));
+  EXPECT_EQ(dialog.currentItemModel()->rowCount(), 1);
+  EXPECT_EQ(state(), QStringLiteral("100")) << "the program's category is not the user's to delete";
+  dialog.setCategorySelection(mine);
+  EXPECT_EQ(state(), QStringLiteral("100")) << "a side's heading is no category";
+  EXPECT_EQ(dialog.currentItemModel()->rowCount(), 0);
+  dialog.setCategorySelection(dialog.categoryIndex(true, QStringLiteral("Mine")));
+  EXPECT_EQ(state(), QStringLiteral("110"));
+  HMAssetItemModel* items = dialog.currentItemModel();
+  ASSERT_EQ(items->rowCount(), 2);
+  EXPECT_EQ(items->index(0, 0).data().toString(), QStringLiteral("frame"));
+  EXPECT_FALSE(items->index(0, 0).data(Qt::DecorationRole).value<QIcon>().isNull());
+  dialog.currentItemListView()->selectionModel()->select(items->index(1, 0), QItemSelectionModel::Select);
+  EXPECT_EQ(state(), QStringLiteral("111"));
+  dialog.setCategorySelection(QModelIndex());
+  EXPECT_EQ(state(), QStringLiteral("100"));
+  HMAssetMgr::sharedInstance()->setRootsForTesting(QString(), QString());
+}
+
+TEST(ExtrasDialog, TheTreeModelsRowsAndParents) {
+  QTemporaryDir user;
+  ASSERT_TRUE(QDir().mkpath(user.filePath(QStringLiteral("LUTs/Film"))));
+  QFile table(user.filePath(QStringLiteral("LUTs/Film/warm.cube")));
+  ASSERT_TRUE(table.open(QIODevice::WriteOnly));
+  table.write("LUT_3D_SIZE 2\n");
+  table.close();
+  HMAssetModel model;
+  auto* kind = new KTZAssetCategory();
+  kind->setName(QStringLiteral("LUTs"));
+  kind->setPath(KTZAssetPath(QStringLiteral("Zelk Layers"), 20, 0, true, user.path()));
+  EXPECT_EQ(kind->loadCategories(false), 1);
+  model.rootNode()->addChild(kind);
+  kind->Release();
+  const QModelIndex topic = model.index(0, 0);
+  const QModelIndex film = model.index(0, 0, topic);
+  EXPECT_FALSE(model.parent(topic).isValid());
+  EXPECT_EQ(model.parent(film), topic);
+  EXPECT_EQ(model.rowCount(film), 0) << "the tree holds no extras, only categories";
+  EXPECT_EQ(model.flags(QModelIndex()), Qt::NoItemFlags);
+  EXPECT_FALSE(model.data(QModelIndex(), Qt::DisplayRole).isValid());
+  EXPECT_TRUE(model.isTopic(model.nodeForIndex(topic)));
+  EXPECT_EQ(model.createCategoryIndex(QStringLiteral("LUTs"), QStringLiteral("Film")), film);
+
+  const QModelIndex added = model.insertCategory(QStringLiteral("LUTs"), QStringLiteral("New"));
+  ASSERT_TRUE(added.isValid());
+  EXPECT_EQ(added.row(), 1);
+  KTZAssetBase* node = model.nodeForIndex(added);
+  EXPECT_EQ(node->path().standardType, 20);
+  EXPECT_TRUE(node->path().user);
+  EXPECT_EQ(node->path().category, QStringLiteral("New"));
+  EXPECT_EQ(node->RefCount(), 1) << "the kind's node holds the only reference";
+  EXPECT_TRUE(model.removeRows(1, 1, topic));
+  EXPECT_EQ(model.rowCount(topic), 1);
+
+  // A colour table is listed by its name without an icon.
+  HMAssetItemModel items;
+  auto* category = new KTZAssetCategory();
+  category->setPath(model.nodeForIndex(film)->path());
+  items.setCategory(category);
+  category->Release();
+  items.load();
+  ASSERT_EQ(items.rowCount(), 1);
+  EXPECT_EQ(items.index(0, 0).data().toString(), QStringLiteral("warm"));
+  EXPECT_TRUE(items.index(0, 0).data(Qt::DecorationRole).value<QIcon>().isNull());
+  items.removeItems({items.itemAt(0)});
+  EXPECT_EQ(items.rowCount(), 0);
 }
 
 bool gImports = false;
@@ -102,7 +155,7 @@ bool FakeRun(QWidget*, KTZAssetMgr::KTZAssetMgrUIHint hint) {
   return gImports;
 }
 
-TEST(AssetMgrDlg, TheManagerReloadsWhenItClosesAndTellsAPlainClose) {
+TEST(ExtrasDialog, TheManagerReloadsWhenItClosesAndTellsAPlainClose) {
   HMAssetMgr* manager = HMAssetMgr::sharedInstance();
   HMAssetMgr::setDialogRunner(&FakeRun);
   int changed = 0, closed = 0;

@@ -1,146 +1,645 @@
-// The Extras Manager: the user's extras by kind, and files imported into them.
+// The Extras Manager: the kinds' categories and extras, imported into and deleted from the
+// user's extras.
 #include "HMAssetMgrDlg.h"
 
-#include <QDialogButtonBox>
+#include <QApplication>
 #include <QDir>
-#include <QDirIterator>
-#include <QFile>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QItemSelectionModel>
 #include <QLabel>
-#include <QListWidget>
-#include <QPushButton>
+#include <QListView>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QShowEvent>
+#include <QSpacerItem>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeView>
 #include <QVBoxLayout>
 
+#include "CBaseTaskQueue.h"
+#include "HMAssetImportJob.h"
+#include "HMAssetItemModel.h"
 #include "HMAssetMgr.h"
+#include "HMAssetModel.h"
+#include "HMConstants.h"
+#include "HMUtils.h"
+#include "KTZAssetCategory.h"
+#include "KTZAssetItem.h"
+#include "QVAssetModel.h"
+#include "QVAssetModelCategory.h"
+#include "QVAssetModelPreset.h"
+#include "QVFileMgr.h"
+#include "QVQtCF.h"
+#include "ZarvoMessageBox.h"
 
 namespace {
-constexpr KTZAssetMgr::Kind kTabKinds[] = {KTZAssetMgr::kTextures, KTZAssetMgr::kBorders, KTZAssetMgr::kColorTables,
-                                           KTZAssetMgr::kSunFlares, KTZAssetMgr::kSkies};
-constexpr int kTabCount = int(sizeof(kTabKinds) / sizeof(kTabKinds[0]));
 
-int TabOfKind(KTZAssetMgr::Kind kind) {
-  for (int i = 0; i < kTabCount; ++i)
-    if (kTabKinds[i] == kind) return i;
-  return 0;
+const QString kProduct = QStringLiteral("Zelk Layers");
+
+struct TabInfo {
+  const char* prefix;
+  const char* title;
+  KTZAssetMgr::Kind kind;
+  const char* importTip;
+  const char* deleteCategoryTip;
+  const char* deleteItemTip;
+};
+
+const TabInfo kTabInfo[HMAssetMgrDlg::kTabs] = {
+    {"presets", QT_TRANSLATE_NOOP("HMAssetMgrDlg", "Presets"), KTZAssetMgr::kKinds, "", "", ""},
+    {"resize", QT_TRANSLATE_NOOP("HMAssetMgrDlg", "Resize"), KTZAssetMgr::kKinds, "", "", ""},
+    {"backgrounds", QT_TRANSLATE_NOOP("HMAssetMgrDlg", "Backgrounds"), KTZAssetMgr::kBackgrounds,
+     QT_TRANSLATE_NOOP("HMAssetMgrDlg", "Import Backgrounds"),
+     QT_TRANSLATE_NOOP("HMAssetMgrDlg", "Delete Background Category"),
+     QT_TRANSLATE_NOOP("HMAssetMgrDlg", "Delete Background")},
+    {"borders", QT_TRANSLATE_NOOP("HMAssetMgrDlg", "Borders"), KTZAssetMgr::kBorders,
+     QT_TRANSLATE_NOOP("HMAssetMgrDlg", "Import Borders"), QT_TRANSLATE_NOOP("HMAssetMgrDlg", "Delete Border Category"),
+     QT_TRANSLATE_NOOP("HMAssetMgrDlg", "Delete Borders")},
+    {"textures", QT_TRANSLATE_NOOP("HMAssetMgrDlg", "Textures"), KTZAssetMgr::kTextures,
+     QT_TRANSLATE_NOOP("HMAssetMgrDlg", "Import Textures"), QT_TRANSLATE_NOOP("HMAssetMgrDlg", "Delete Texture Category"),
+     QT_TRANSLATE_NOOP("HMAssetMgrDlg", "Delete Textures")},
+    {"colorTables", QT_TRANSLATE_NOOP("HMAssetMgrDlg", "LUTs"), KTZAssetMgr::kColorTables,
+     QT_TRANSLATE_NOOP("HMAssetMgrDlg", "Import LUTs"), QT_TRANSLATE_NOOP("HMAssetMgrDlg", "Delete LUTs Category"),
+     QT_TRANSLATE_NOOP("HMAssetMgrDlg", "Delete LUTs")},
+    {"customBrushes", QT_TRANSLATE_NOOP("HMAssetMgrDlg", "Brush Shapes"), KTZAssetMgr::kCustomBrushes,
+     QT_TRANSLATE_NOOP("HMAssetMgrDlg", "Import Brush Shapes"),
+     QT_TRANSLATE_NOOP("HMAssetMgrDlg", "Delete Brush Shapes Category"),
+     QT_TRANSLATE_NOOP("HMAssetMgrDlg", "Delete Brush Shapes")},
+    {"sunFlares", QT_TRANSLATE_NOOP("HMAssetMgrDlg", "Sun Flares"), KTZAssetMgr::kSunFlares,
+     QT_TRANSLATE_NOOP("HMAssetMgrDlg", "Import Sun Flares"), QT_TRANSLATE_NOOP("HMAssetMgrDlg", "Delete Sun Flare Category"),
+     QT_TRANSLATE_NOOP("HMAssetMgrDlg", "Delete Sun Flares")},
+    {"watermarks", QT_TRANSLATE_NOOP("HMAssetMgrDlg", "Watermarks"), KTZAssetMgr::kWatermarks,
+     QT_TRANSLATE_NOOP("HMAssetMgrDlg", "Import Watermarks"), QT_TRANSLATE_NOOP("HMAssetMgrDlg", "Delete Watermark Category"),
+     QT_TRANSLATE_NOOP("HMAssetMgrDlg", "Delete Watermarks")},
+    {"skies", QT_TRANSLATE_NOOP("HMAssetMgrDlg", "Skies"), KTZAssetMgr::kSkies,
+     QT_TRANSLATE_NOOP("HMAssetMgrDlg", "Import Skies"), QT_TRANSLATE_NOOP("HMAssetMgrDlg", "Delete Skies Category"),
+     QT_TRANSLATE_NOOP("HMAssetMgrDlg", "Delete Skies")},
+};
+
+QString DialogText(const char* text) { return QCoreApplication::translate("HMAssetMgrDlg", text); }
+
+QToolButton* TextButton(QWidget* parent, const QString& name, const QString& text, const QString& tip) {
+  auto* button = new QToolButton(parent);
+  button->setObjectName(name);
+  button->setText(text);
+  button->setToolTip(tip);
+  button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+  return button;
 }
 
-QString UserFolder(KTZAssetMgr::Kind kind) {
-  const QString root = HMAssetMgr::sharedInstance()->extrasPath(true).path();
-  if (root.isEmpty()) return QString();
-  return QDir(root).filePath(QString::fromLatin1(HMAssetMgr::kindFolder(kind)));
-}
 }  // namespace
 
-HMAssetMgrDlg::HMAssetMgrDlg(QWidget* parent, KTZAssetMgr::KTZAssetMgrUIHint hint) : QDialog(parent) {
+QString HMAssetMgrDlg::legalCategoryName(const QString& name) {
+  QVQtCF::Ref<CFStringRef> in(QVQtCF::createString(name.trimmed()));
+  QVQtCF::Ref<CFStringRef> legal(QVFileMgrCreateLegalFileName(in.get()));
+  QString out = legal.get() ? QVQtCF::toQString(legal.get()).trimmed() : QString();
+  for (QChar& c : out)
+    if (c.unicode() < 0x20 || c.unicode() == 0x7f) c = u' ';
+  while (out.startsWith(u'.')) out.remove(0, 1);
+  // "Small" holds a category's previews; it is no category of its own.
+  return out == QLatin1String("Small") ? QString() : out.trimmed();
+}
+
+int HMAssetMgrDlg::tabForHint(KTZAssetMgr::KTZAssetMgrUIHint hint) {
+  static const int kTabsByHint[] = {kPresets,  kResize,      kBackgrounds, kBorders,    kTextures,  kColorTables, kBorders,
+                                    kTextures, kColorTables, kBrushShapes, kSunFlares, kSkies,     kWatermarks};
+  return hint >= 0 && hint < int(sizeof(kTabsByHint) / sizeof(kTabsByHint[0])) ? kTabsByHint[hint] : -1;
+}
+
+KTZAssetMgr::Kind HMAssetMgrDlg::kindOfTab(int tab) { return tab >= 0 && tab < kTabs ? kTabInfo[tab].kind : KTZAssetMgr::kKinds; }
+
+QString HMAssetMgrDlg::tabName(int tab) {
+  if (tab < 0 || tab >= kTabs) return QString();
+  return QString::fromLatin1(kTabInfo[tab].title).toLower().remove(u' ');
+}
+
+int HMAssetMgrDlg::tabOfName(const QString& name) {
+  for (int tab = 0; tab < kTabs; ++tab)
+    if (tabName(tab) == name) return tab;
+  return -1;
+}
+
+HMAssetMgrDlg::HMAssetMgrDlg(QWidget* parent, KTZAssetMgr::KTZAssetMgrUIHint hint)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), fHint(hint) {
   setObjectName(QStringLiteral("HMAssetMgrDlg"));
   setWindowTitle(tr("Extras Manager"));
-  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   resize(700, 600);
   setMinimumSize(700, 400);
-  setMaximumWidth(1024);
+  setMaximumSize(1024, 16777215);
   auto* layout = new QVBoxLayout(this);
+  layout->setSpacing(0);
   fTabs = new QTabWidget(this);
   fTabs->setObjectName(QStringLiteral("tabWidget"));
-  const QString titles[kTabCount] = {tr("Textures"), tr("Borders"), tr("LUTs"), tr("Sun Flares"), tr("Skies")};
-  for (int i = 0; i < kTabCount; ++i) {
-    auto* list = new QListWidget(fTabs);
-    list->setObjectName(QStringLiteral("list_%1").arg(QString::fromLatin1(HMAssetMgr::kindFolder(kTabKinds[i]))));
-    fLists.append(list);
-    fTabs->addTab(list, titles[i]);
+  for (int tab = 0; tab < kTabs; ++tab) {
+    const QString prefix = QString::fromLatin1(kTabInfo[tab].prefix);
+    fPages[tab] = tab == kPresets || tab == kResize ? buildPresetsTab(tab, prefix) : buildExtrasTab(tab, prefix);
+    fTabs->addTab(fPages[tab], DialogText(kTabInfo[tab].title));
   }
   layout->addWidget(fTabs);
-  auto* buttons = new QDialogButtonBox(this);
-  QPushButton* import = buttons->addButton(tr("&Import..."), QDialogButtonBox::ActionRole);
-  import->setObjectName(QStringLiteral("btnImport"));
-  QPushButton* close = buttons->addButton(tr("&Close"), QDialogButtonBox::AcceptRole);
+  auto* bottom = new QWidget(this);
+  bottom->setObjectName(QStringLiteral("bottomWidget"));
+  auto* bottomLayout = new QHBoxLayout(bottom);
+  bottomLayout->addItem(new QSpacerItem(183, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+  auto* close = new QPushButton(tr("&Close"), bottom);
   close->setObjectName(QStringLiteral("btnOK"));
-  layout->addWidget(buttons);
-  connect(import, &QPushButton::clicked, this, &HMAssetMgrDlg::onImport);
-  connect(close, &QPushButton::clicked, this, &QDialog::accept);
-  connect(fTabs, &QTabWidget::currentChanged, this, &HMAssetMgrDlg::refresh);
-  fTabs->setCurrentIndex(TabOfKind(kindForHint(hint)));
-  refresh(fTabs->currentIndex());
+  bottomLayout->addWidget(close);
+  layout->addWidget(bottom);
+  connect(close, &QPushButton::clicked, close, [this] { accept(); });
+  // The form's tab is the watermarks'; the hint's replaces it.
+  fTabs->setCurrentIndex(kWatermarks);
+  const int hinted = tabForHint(hint);
+  if (hinted >= 0) fTabs->setCurrentWidget(fPages[hinted]);
+  connect(fTabs, &QTabWidget::currentChanged, this, &HMAssetMgrDlg::onTabChanged);
 }
 
-KTZAssetMgr::Kind HMAssetMgrDlg::kindForHint(KTZAssetMgr::KTZAssetMgrUIHint hint) {
-  switch (hint) {
-    case 3:
-    case 6:
-      return KTZAssetMgr::kBorders;
-    case 5:
-    case 8:
-      return KTZAssetMgr::kColorTables;
-    case 10:
-      return KTZAssetMgr::kSunFlares;
-    case 11:
-      return KTZAssetMgr::kSkies;
-    default:
-      return KTZAssetMgr::kTextures;
+HMAssetMgrDlg::~HMAssetMgrDlg() {
+  if (fImportQueue) {
+    fImportQueue->Stop();
+    fImportQueue->Release();
   }
 }
 
-QString HMAssetMgrDlg::legalName(const QString& name) {
-  QString out = name;
-  for (QChar& c : out)
-    if (c == u'/' || c == u'\\' || c.unicode() < 0x20 || c.unicode() == 0x7f) c = u'_';
-  if (out.startsWith(u'.')) out[0] = u'_';
-  return out;
+QWidget* HMAssetMgrDlg::buildPresetsTab(int tab, const QString& prefix) {
+  const int which = tab == kPresets ? 0 : 1;
+  auto* page = new QWidget(fTabs);
+  page->setObjectName(prefix + QStringLiteral("Tab"));
+  auto* outer = new QVBoxLayout(page);
+  outer->setContentsMargins(12, outer->contentsMargins().top(), 12, 12);
+  auto* split = new QWidget(page);
+  auto* row = new QHBoxLayout(split);
+  row->setContentsMargins(0, 0, 0, 0);
+  auto* tree = new QTreeView(split);
+  tree->setObjectName(prefix + QStringLiteral("TreeViewAssets"));
+  tree->setHeaderHidden(true);
+  tree->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  auto* list = new QListView(split);
+  list->setObjectName(prefix + QStringLiteral("ListViewItems"));
+  list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  row->addWidget(tree);
+  row->addWidget(list);
+  outer->addWidget(split);
+  auto* categories = new QVAssetModelCategory(this);
+  if (tab == kResize) categories->setPluginIDFilter({HMConstants::kQVKTZPluginIDResize});
+  categories->preloadCategories();
+  tree->setModel(categories);
+  auto* presets = new QVAssetModelPreset(this);
+  list->setModel(presets);
+  fPresetTrees[which] = tree;
+  fPresetLists[which] = list;
+  fPresetCategories[which] = categories;
+  fPresetItems[which] = presets;
+  connect(tree->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this, tab] { onPresetCategoryChanged(tab); });
+  return page;
 }
 
-QStringList HMAssetMgrDlg::importFiles(const QString& folder, const QStringList& sources) {
-  QStringList written;
-  if (folder.isEmpty() || !QDir().mkpath(folder)) return written;
-  QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-  const QDir dir(folder);
-  for (const QString& source : sources) {
-    const QFileInfo info(source);
-    if (info.isSymLink() || !info.isFile()) continue;
-    const QString name = legalName(info.fileName());
-    if (name.isEmpty()) continue;
-    const QString base = info.completeBaseName().isEmpty() ? name : legalName(info.completeBaseName());
-    const QString suffix = info.suffix().isEmpty() || info.completeBaseName().isEmpty() ? QString()
-                                                                                          : u'.' + legalName(info.suffix());
-    QString target = name;
-    for (int n = 2; dir.exists(target) && n < 10000; ++n) target = QStringLiteral("%1 %2%3").arg(base).arg(n).arg(suffix);
-    if (dir.exists(target) || !QFile::copy(info.absoluteFilePath(), dir.filePath(target))) continue;
-    QFile::setPermissions(dir.filePath(target), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    written.append(target);
+QWidget* HMAssetMgrDlg::buildExtrasTab(int tab, const QString& prefix) {
+  ExtrasTab& extras = fExtras[tab];
+  extras.kind = kTabInfo[tab].kind;
+  auto* page = new QWidget(fTabs);
+  page->setObjectName(prefix + QStringLiteral("Tab"));
+  auto* outer = new QVBoxLayout(page);
+  outer->setContentsMargins(12, outer->contentsMargins().top(), 12, 12);
+  auto* split = new QWidget(page);
+  auto* row = new QHBoxLayout(split);
+  row->setContentsMargins(0, 0, 0, 0);
+
+  auto* left = new QWidget(split);
+  auto* leftLayout = new QVBoxLayout(left);
+  leftLayout->setContentsMargins(0, 0, 0, 0);
+  leftLayout->setSpacing(0);
+  extras.tree = new QTreeView(left);
+  extras.tree->setObjectName(prefix + QStringLiteral("TreeViewAssets"));
+  extras.tree->setHeaderHidden(true);
+  extras.tree->setRootIsDecorated(false);
+  extras.tree->setAttribute(Qt::WA_MacShowFocusRect, false);
+  leftLayout->addWidget(extras.tree);
+  auto* leftBar = new QWidget(left);
+  leftBar->setObjectName(prefix + QStringLiteral("LeftBottomWidget"));
+  auto* leftBarLayout = new QHBoxLayout(leftBar);
+  leftBarLayout->setContentsMargins(0, 0, 0, 0);
+  leftBarLayout->setSpacing(0);
+  extras.import = TextButton(leftBar, prefix + QStringLiteral("BtnImport"), tr("&Import"), DialogText(kTabInfo[tab].importTip));
+  extras.deleteCategory =
+      TextButton(leftBar, prefix + QStringLiteral("BtnDeleteCategory"), tr("Delete"), DialogText(kTabInfo[tab].deleteCategoryTip));
+  leftBarLayout->addWidget(extras.import);
+  leftBarLayout->addWidget(extras.deleteCategory);
+  leftBarLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+  leftLayout->addWidget(leftBar);
+
+  auto* right = new QWidget(split);
+  auto* rightLayout = new QVBoxLayout(right);
+  rightLayout->setContentsMargins(0, 0, 0, 0);
+  rightLayout->setSpacing(0);
+  extras.list = new QListView(right);
+  extras.list->setObjectName(prefix + QStringLiteral("ListViewItems"));
+  extras.list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  extras.list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  extras.list->setIconSize(QSize(48, 48));
+  extras.list->setAttribute(Qt::WA_MacShowFocusRect, false);
+  rightLayout->addWidget(extras.list);
+  auto* rightBar = new QWidget(right);
+  rightBar->setObjectName(prefix + QStringLiteral("RightBottomWidget"));
+  auto* rightBarLayout = new QHBoxLayout(rightBar);
+  rightBarLayout->setContentsMargins(0, 0, 0, 0);
+  extras.deleteItem =
+      TextButton(rightBar, prefix + QStringLiteral("BtnDeleteItem"), tr("Delete"), DialogText(kTabInfo[tab].deleteItemTip));
+  extras.label = new QLabel(rightBar);
+  extras.label->setObjectName(tab == kBackgrounds ? QStringLiteral("labelAvailable") : prefix + QStringLiteral("LabelAvailable"));
+  extras.label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::LinksAccessibleByMouse);
+  rightBarLayout->addWidget(extras.deleteItem);
+  rightBarLayout->addWidget(extras.label, 1);
+  rightLayout->addWidget(rightBar);
+
+  row->addWidget(left);
+  row->addWidget(right, 1);
+  outer->addWidget(split);
+
+  extras.model = new HMAssetModel(this);
+  extras.tree->setModel(extras.model);
+  extras.items = new HMAssetItemModel(this);
+  extras.list->setModel(extras.items);
+  // Imports start from the event loop, with the dialog on screen.
+  connect(extras.import, &QToolButton::clicked, this, &HMAssetMgrDlg::onImportButtonClicked, Qt::QueuedConnection);
+  connect(extras.deleteCategory, &QToolButton::clicked, this, &HMAssetMgrDlg::onDeleteCategoryButtonClicked);
+  connect(extras.deleteItem, &QToolButton::clicked, this, &HMAssetMgrDlg::onDeleteItemButtonClicked);
+  return page;
+}
+
+void HMAssetMgrDlg::fillExtrasTab(int tab) {
+  ExtrasTab& extras = fExtras[tab];
+  if (extras.kind == KTZAssetMgr::kKinds) return;
+  HMAssetMgr* manager = HMAssetMgr::sharedInstance();
+  auto* model = new HMAssetModel(this);
+  // The program's categories, then the user's, each side under its own heading.
+  for (const bool user : {false, true}) {
+    auto* top = new KTZAssetCategory();
+    top->setPath(KTZAssetPath(kProduct, HMAssetMgr::standardSupportType(extras.kind), HMAssetMgr::smallSupportType(extras.kind),
+                              user, user ? manager->userRoot() : manager->factoryRoot(extras.kind)));
+    top->setName(HMAssetMgr::extrasDisplayName(user));
+    top->loadCategories(false);
+    model->rootNode()->addChild(top);
+    top->Release();
   }
-  return written;
+  HMAssetModel* old = extras.model;
+  extras.model = model;
+  extras.tree->setModel(model);
+  delete old;
+  extras.tree->expandAll();
+  connect(extras.tree->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this, tab] {
+    if (currentTab() == tab) reloadItemsForCategory();
+  });
+  if (currentTab() == tab) reloadItemsForCategory();
 }
 
-QString HMAssetMgrDlg::currentFolder() const { return UserFolder(kTabKinds[qBound(0, fTabs->currentIndex(), kTabCount - 1)]); }
-
-int HMAssetMgrDlg::importIntoCurrent(const QStringList& sources) {
-  const int count = int(importFiles(currentFolder(), sources).size());
-  if (count > 0) fImported = true;
-  refresh(fTabs->currentIndex());
-  return count;
+void HMAssetMgrDlg::initialize() {
+  if (fInitialized) return;
+  fInitialized = true;
+  for (int tab = 0; tab < kTabs; ++tab) fillExtrasTab(tab);
+  onTabChanged(fTabs->currentIndex());
+  if (fHint >= 6 && fHint <= 9) {
+    const int tab = tabForHint(fHint);
+    if (QToolButton* import = importButton(tab)) import->click();
+  }
 }
 
-void HMAssetMgrDlg::onImport() {
-  const QStringList files = QFileDialog::getOpenFileNames(this, tr("Import Extras"));
-  if (!files.isEmpty()) importIntoCurrent(files);
-}
-
-void HMAssetMgrDlg::refresh(int tab) {
-  if (tab < 0 || tab >= fLists.size()) return;
-  QListWidget* list = fLists[tab];
-  list->clear();
-  const QString folder = UserFolder(kTabKinds[tab]);
-  if (folder.isEmpty() || !QDir(folder).exists()) return;
-  // Categories are the folder's subfolders; each file is listed as "category / name".
-  QDirIterator it(folder, QDir::Files | QDir::NoSymLinks, QDirIterator::Subdirectories);
-  QStringList names;
-  while (it.hasNext()) names.append(QDir(folder).relativeFilePath(it.next()));
-  names.sort(Qt::CaseInsensitive);
-  for (const QString& name : names) list->addItem(QString(name).replace(u'/', QStringLiteral(" / ")));
+bool HMAssetMgrDlg::run() {
+  initialize();
+  exec();
+  if (fImportQueue) fImportQueue->Stop();
+  return fAssetsChanged;
 }
 
 bool HMAssetMgrDlg::runModal(QWidget* parent, KTZAssetMgr::KTZAssetMgrUIHint hint) {
   HMAssetMgrDlg dialog(parent, hint);
-  dialog.exec();
-  return dialog.imported();
+  return dialog.run();
+}
+
+int HMAssetMgrDlg::currentTab() const {
+  QWidget* page = fTabs->currentWidget();
+  for (int tab = 0; tab < kTabs; ++tab)
+    if (fPages[tab] == page) return tab;
+  return -1;
+}
+
+QTreeView* HMAssetMgrDlg::currentTreeView() const {
+  const int tab = currentTab();
+  if (tab == kPresets || tab == kResize) return fPresetTrees[tab];
+  return tab < 0 ? nullptr : fExtras[tab].tree;
+}
+
+QListView* HMAssetMgrDlg::currentItemListView() const {
+  const int tab = currentTab();
+  if (tab == kPresets || tab == kResize) return fPresetLists[tab];
+  return tab < 0 ? nullptr : fExtras[tab].list;
+}
+
+HMAssetModel* HMAssetMgrDlg::currentCategoryModel() const {
+  const int tab = currentTab();
+  return tab < 0 ? nullptr : fExtras[tab].model;
+}
+
+HMAssetItemModel* HMAssetMgrDlg::currentItemModel() const {
+  const int tab = currentTab();
+  return tab < 0 ? nullptr : fExtras[tab].items;
+}
+
+QToolButton* HMAssetMgrDlg::importButton(int tab) const { return tab >= 0 && tab < kTabs ? fExtras[tab].import : nullptr; }
+QToolButton* HMAssetMgrDlg::deleteCategoryButton(int tab) const {
+  return tab >= 0 && tab < kTabs ? fExtras[tab].deleteCategory : nullptr;
+}
+QToolButton* HMAssetMgrDlg::deleteItemButton(int tab) const { return tab >= 0 && tab < kTabs ? fExtras[tab].deleteItem : nullptr; }
+
+KTZAssetBase* HMAssetMgrDlg::currentSelectedCategory() const {
+  HMAssetModel* model = currentCategoryModel();
+  QTreeView* tree = currentTreeView();
+  if (!model || !tree || !tree->selectionModel()) return nullptr;
+  const QModelIndexList rows = tree->selectionModel()->selectedRows(0);
+  return rows.isEmpty() ? nullptr : model->nodeForIndex(rows.first());
+}
+
+void HMAssetMgrDlg::setCategorySelection(const QModelIndex& index) {
+  QTreeView* tree = currentTreeView();
+  if (!tree || !tree->selectionModel()) return;
+  if (!index.isValid()) {
+    tree->selectionModel()->clearSelection();
+    return;
+  }
+  tree->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  tree->setCurrentIndex(index);
+}
+
+QModelIndex HMAssetMgrDlg::categoryIndex(bool user, const QString& name) const {
+  HMAssetModel* model = currentCategoryModel();
+  return model ? model->createCategoryIndex(HMAssetMgr::extrasDisplayName(user), name) : QModelIndex();
+}
+
+void HMAssetMgrDlg::enableDisableButtons() {
+  const int tab = currentTab();
+  if (tab < 0 || fExtras[tab].kind == KTZAssetMgr::kKinds) return;
+  ExtrasTab& extras = fExtras[tab];
+  KTZAssetBase* category = currentSelectedCategory();
+  // Only the user's own categories and extras are theirs to delete.
+  const bool mine = category && !extras.model->isTopic(category) && category != extras.model->rootNode() && category->path().user;
+  extras.import->setEnabled(true);
+  extras.deleteCategory->setEnabled(mine);
+  const bool chosen = extras.list->selectionModel() && !extras.list->selectionModel()->selectedRows(0).isEmpty();
+  extras.deleteItem->setEnabled(mine && chosen);
+}
+
+void HMAssetMgrDlg::reloadItemsForCategory() {
+  const int tab = currentTab();
+  if (tab < 0 || fExtras[tab].kind == KTZAssetMgr::kKinds) return;
+  ExtrasTab& extras = fExtras[tab];
+  auto* items = new HMAssetItemModel(this);
+  KTZAssetBase* chosen = currentSelectedCategory();
+  if (chosen && !extras.model->isTopic(chosen) && chosen != extras.model->rootNode()) {
+    // The list reads its own copy of the category: the tree keeps only categories.
+    auto* category = new KTZAssetCategory();
+    category->setPath(chosen->path());
+    category->setName(chosen->name());
+    category->loadItems();
+    items->setCategory(category);
+    category->Release();
+  }
+  HMAssetItemModel* old = extras.items;
+  extras.items = items;
+  extras.list->setModel(items);
+  delete old;
+  connect(extras.list->selectionModel(), &QItemSelectionModel::selectionChanged, this, &HMAssetMgrDlg::enableDisableButtons);
+  enableDisableButtons();
+  if (HMUtils::startupTraceEnabled() && items->category())
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("extras: list %1 %2 items %3")
+                                             .arg(tabName(tab))
+                                             .arg(items->rowCount())
+                                             .arg(items->category()->name()));
+}
+
+void HMAssetMgrDlg::onTabChanged(int) {
+  enableDisableButtons();
+  // Once the tab's views have their places.
+  if (isVisible() && HMUtils::startupTraceEnabled()) QTimer::singleShot(0, this, [this] { traceTab(currentTab()); });
+}
+
+void HMAssetMgrDlg::onPresetCategoryChanged(int tab) {
+  const int which = tab == kPresets ? 0 : 1;
+  QTreeView* tree = fPresetTrees[which];
+  const QModelIndexList rows = tree->selectionModel() ? tree->selectionModel()->selectedRows(0) : QModelIndexList();
+  fPresetItems[which]->initPresets(rows.size() == 1 ? rows.first().data(QVAssetModel::kUuidRole).toString() : QString());
+}
+
+void HMAssetMgrDlg::post(int kind, int32_t supportType, const QString& path) {
+  KTZAssetMessageBus* bus = HMAssetMgr::sharedInstance()->messageBus();
+  if (!bus) return;
+  _KTZAssetMessage message;
+  message.kind = kind;
+  message.supportType = supportType;
+  message.path = QVQtPath(path, kind == _KTZAssetMessage::kCategoryAdded || kind == _KTZAssetMessage::kCategoryRemoved);
+  message.userExtras = true;
+  bus->sendMessage(message, false);
+}
+
+int HMAssetMgrDlg::importIntoCategory(const QString& name, const QStringList& files, bool quiet) {
+  const int tab = currentTab();
+  if (tab < 0 || fExtras[tab].kind == KTZAssetMgr::kKinds || files.isEmpty()) return 0;
+  const KTZAssetMgr::Kind kind = fExtras[tab].kind;
+  const QString category = legalCategoryName(name);
+  if (category.isEmpty()) return 0;
+  const KTZAssetPath path = HMAssetMgr::sharedInstance()->userCategoryPath(kind, category);
+  const QString folder = path.standardPath();
+  if (folder.isEmpty()) return 0;
+  if (!QFileInfo(folder).isDir()) {
+    if (!QDir().mkpath(folder)) return 0;
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    post(_KTZAssetMessage::kCategoryAdded, path.standardType, folder);
+    fAssetsChanged = true;
+  }
+  if (!fImportQueue) {
+    fImportQueue = new CBaseTaskQueue();
+    QVQtCF::Ref<CFStringRef> queueName(QVQtCF::createString(QStringLiteral("Asset Import")));
+    fImportQueue->Initialize(queueName.get(), 1, 1);
+  }
+  QVRef<HMAssetImportJob> job(new HMAssetImportJob());
+  job->setCategory(path);
+  job->setFiles(files);
+  job->setBus(HMAssetMgr::sharedInstance()->messageBus());
+  QEventLoop wait;
+  job->setOnComplete([&wait] { QMetaObject::invokeMethod(&wait, "quit", Qt::QueuedConnection); });
+  QProgressDialog progress(tr("Importing..."), QString(), 0, 0, this);
+  progress.setWindowModality(Qt::WindowModal);
+  progress.setMinimumDuration(500);
+  if (fImportQueue->Push(job.get()) == 0) wait.exec(QEventLoop::ExcludeUserInputEvents);
+  progress.reset();
+  const int imported = job->importedCount();
+  const int refused = job->failureCount();
+  if (imported > 0) fAssetsChanged = true;
+  if (HMUtils::startupTraceEnabled())
+    HMUtils::extraLoggingForStartupCrash(
+        QStringLiteral("extras: imported %1 %2 files %3 refused").arg(tabName(tab)).arg(imported).arg(refused));
+  fillExtrasTab(tab);
+  setCategorySelection(categoryIndex(true, category));
+  traceTab(tab);
+  if (refused > 0 && !quiet) {
+    QStringList lines;
+    for (const HMAssetImportJob::Outcome& outcome : job->outcomes())
+      if (outcome.stored.isEmpty()) lines << QStringLiteral("%1: %2").arg(QFileInfo(outcome.source).fileName(), outcome.reason);
+    ZarvoMessageBox box(tr("Import Extras"),
+                        tr("%n file(s) could not be imported.", nullptr, refused) + QStringLiteral("\n\n") + lines.join(u'\n'), this);
+    box.setStandardButtons(QMessageBox::Ok);
+    box.exec();
+  }
+  return imported;
+}
+
+void HMAssetMgrDlg::onImportButtonClicked() {
+  const int tab = currentTab();
+  if (tab < 0 || fExtras[tab].kind == KTZAssetMgr::kKinds) return;
+  const QString title = DialogText(kTabInfo[tab].importTip);
+  const QString filter = fExtras[tab].kind == KTZAssetMgr::kColorTables
+                             ? tr("Colour tables (*.cube *.3dl)")
+                             : tr("Images (*.png *.jpg *.jpeg *.tif *.tiff *.psd *.heic *.webp);;All files (*)");
+  const QStringList files = QFileDialog::getOpenFileNames(this, title, QString(), filter);
+  if (files.isEmpty()) return;
+  KTZAssetBase* chosen = currentSelectedCategory();
+  QString category;
+  if (chosen && chosen->path().user && !fExtras[tab].model->isTopic(chosen) && chosen != fExtras[tab].model->rootNode()) {
+    category = chosen->name();
+  } else {
+    bool ok = false;
+    const QString suggested = chosen && !fExtras[tab].model->isTopic(chosen) ? chosen->name() : tr("Imported");
+    category = QInputDialog::getText(this, title, tr("Import into the category:"), QLineEdit::Normal, suggested, &ok);
+    if (!ok) return;
+    if (legalCategoryName(category).isEmpty()) {
+      ZarvoMessageBox box(title, tr("\"%1\" cannot be the name of a category.").arg(category), this);
+      box.exec();
+      return;
+    }
+  }
+  importIntoCategory(category, files);
+}
+
+void HMAssetMgrDlg::onDeleteCategoryButtonClicked() {
+  const int tab = currentTab();
+  if (tab < 0 || fExtras[tab].kind == KTZAssetMgr::kKinds) return;
+  KTZAssetBase* chosen = currentSelectedCategory();
+  if (!chosen || !chosen->path().user || fExtras[tab].model->isTopic(chosen)) return;
+  const QString name = chosen->name();
+  ZarvoMessageBox ask(DialogText(kTabInfo[tab].deleteCategoryTip),
+                      tr("Delete the category \"%1\" and the extras in it? This cannot be undone.").arg(name), this);
+  ask.setStandardButtons(QMessageBox::Yes | QMessageBox::Cancel);
+  ask.setDefaultButton(QMessageBox::Cancel);
+  if (ask.exec() != QMessageBox::Yes) return;
+  const QString folder = chosen->path().standardPath();
+  const int32_t type = chosen->path().standardType;
+  if (static_cast<KTZAssetCategory*>(chosen)->removeFromDisk() != 0) {
+    ZarvoMessageBox box(DialogText(kTabInfo[tab].deleteCategoryTip), tr("The category \"%1\" could not be deleted.").arg(name), this);
+    box.exec();
+  } else {
+    post(_KTZAssetMessage::kCategoryRemoved, type, folder);
+    fAssetsChanged = true;
+  }
+  fillExtrasTab(tab);
+  traceTab(tab);
+}
+
+void HMAssetMgrDlg::onDeleteItemButtonClicked() {
+  const int tab = currentTab();
+  if (tab < 0 || fExtras[tab].kind == KTZAssetMgr::kKinds) return;
+  ExtrasTab& extras = fExtras[tab];
+  if (!extras.items->category() || !extras.items->category()->path().user || !extras.list->selectionModel()) return;
+  QList<KTZAssetItem*> chosen;
+  for (const QModelIndex& row : extras.list->selectionModel()->selectedRows(0))
+    if (KTZAssetItem* item = extras.items->itemAt(row.row())) chosen << item;
+  if (chosen.isEmpty()) return;
+  ZarvoMessageBox ask(DialogText(kTabInfo[tab].deleteItemTip),
+                      tr("Delete %n extra(s)? This cannot be undone.", nullptr, int(chosen.size())), this);
+  ask.setStandardButtons(QMessageBox::Yes | QMessageBox::Cancel);
+  ask.setDefaultButton(QMessageBox::Cancel);
+  if (ask.exec() != QMessageBox::Yes) return;
+  int failed = 0;
+  for (KTZAssetItem* item : chosen) {
+    if (item->removeFromDisk() != 0) {
+      ++failed;
+      continue;
+    }
+    post(_KTZAssetMessage::kExtraRemoved, item->path().standardType, item->filePath());
+    fAssetsChanged = true;
+  }
+  reloadItemsForCategory();
+  traceTab(tab);
+  if (failed > 0) {
+    ZarvoMessageBox box(DialogText(kTabInfo[tab].deleteItemTip), tr("%n extra(s) could not be deleted.", nullptr, failed), this);
+    box.exec();
+  }
+}
+
+void HMAssetMgrDlg::traceTab(int tab) const {
+  if (!HMUtils::startupTraceEnabled() || tab < 0 || fExtras[tab].kind == KTZAssetMgr::kKinds) return;
+  KTZAssetCategory* root = fExtras[tab].model->rootNode();
+  QStringList lines;
+  int categories = 0, items = 0;
+  for (int side = 0; side < root->numChildren(); ++side) {
+    KTZAssetBase* top = root->childAtIndex(side);
+    for (int row = 0; row < top->numChildren(); ++row) {
+      KTZAssetBase* node = top->childAtIndex(row);
+      auto* copy = new KTZAssetCategory();
+      copy->setPath(node->path());
+      const int count = copy->loadItems();
+      copy->Release();
+      ++categories;
+      items += count;
+      lines << QStringLiteral("extras: category %1 %2 %3").arg(tabName(tab)).arg(count).arg(node->name());
+      // Where the category's row lies in the tree, for a test to click.
+      QTreeView* tree = fExtras[tab].tree;
+      const QRect r = tree->visualRect(fExtras[tab].model->createNodeIndex(row, fExtras[tab].model->index(side, 0)));
+      if (r.isValid() && tree->isVisible()) {
+        const QPoint at = tree->viewport()->mapToGlobal(r.topLeft());
+        lines << QStringLiteral("extras: row %1 %2|%3 %4 %5 %6 %7")
+                     .arg(tabName(tab), top->path().user ? QStringLiteral("user") : QStringLiteral("program"), node->name())
+                     .arg(at.x())
+                     .arg(at.y())
+                     .arg(r.width())
+                     .arg(r.height());
+      }
+    }
+  }
+  HMUtils::extraLoggingForStartupCrash(
+      QStringLiteral("extras: tab %1 %2 categories %3 items").arg(tabName(tab)).arg(categories).arg(items));
+  for (const QString& line : lines) HMUtils::extraLoggingForStartupCrash(line);
+}
+
+void HMAssetMgrDlg::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (!fFirstShow) return;
+  fFirstShow = false;
+  // Where each tab's button lies, once the window has its place, then what the current tab shows.
+  QTimer::singleShot(0, this, [this] {
+    if (!HMUtils::startupTraceEnabled()) return;
+    QTabBar* bar = fTabs->tabBar();
+    for (int i = 0; i < fTabs->count(); ++i) {
+      const int tab = [&] {
+        for (int t = 0; t < kTabs; ++t)
+          if (fPages[t] == fTabs->widget(i)) return t;
+        return -1;
+      }();
+      const QRect r = bar->tabRect(i);
+      const QPoint at = bar->mapToGlobal(r.topLeft());
+      HMUtils::extraLoggingForStartupCrash(QStringLiteral("extras: tab button %1 %2 %3 %4 %5")
+                                               .arg(tabName(tab))
+                                               .arg(at.x())
+                                               .arg(at.y())
+                                               .arg(r.width())
+                                               .arg(r.height()));
+    }
+    traceTab(currentTab());
+  });
 }

@@ -1,45 +1,123 @@
-// The Extras Manager: one tab per kind of extra listing the user's extras folder of that kind,
-// with an Import button that copies chosen files into it.
+// The Extras Manager: a tab per kind (presets, resize presets, backgrounds, borders, textures,
+// colour tables, brush shapes, sun flares, watermarks, skies) with the kind's categories, the
+// program's then the user's, beside the extras of the chosen one; the user's extras imported,
+// and deleted, there.
 #pragma once
 
 #include <QDialog>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
 #include "KTZAssetMgr.h"
 
-class QListWidget;
+class CBaseTaskQueue;
+class HMAssetItemModel;
+class HMAssetModel;
+class KTZAssetBase;
+class KTZAssetCategory;
+class QItemSelectionModel;
+class QLabel;
+class QListView;
 class QTabWidget;
+class QToolButton;
+class QTreeView;
+class QVAssetModelCategory;
+class QVAssetModelPreset;
 
 class HMAssetMgrDlg : public QDialog {
   Q_OBJECT
 
  public:
+  // The tabs in their order.
+  enum Tab { kPresets, kResize, kBackgrounds, kBorders, kTextures, kColorTables, kBrushShapes, kSunFlares, kWatermarks, kSkies, kTabs };
+
   HMAssetMgrDlg(QWidget* parent = nullptr, KTZAssetMgr::KTZAssetMgrUIHint hint = 0);
+  ~HMAssetMgrDlg() override;
 
-  // Runs the dialog modally over parent on the hinted tab; true when files were imported.
+  // Runs the dialog modally over parent on the hinted tab; true when extras were imported or
+  // deleted.
   static bool runModal(QWidget* parent, KTZAssetMgr::KTZAssetMgrUIHint hint);
-  // The kind whose tab the hint names (textures for hints that name no kind of this dialog).
-  static KTZAssetMgr::Kind kindForHint(KTZAssetMgr::KTZAssetMgrUIHint hint);
-  // Copies each regular file of sources into folder (made 0700 when missing) under its own name made
-  // legal, numbered " 2", " 3"... rather than replacing a file there; each copy is 0600. Links and
-  // anything not a regular file are skipped. Returns the names written, in order.
-  static QStringList importFiles(const QString& folder, const QStringList& sources);
-  // The name a file is stored under: path separators, control characters and a leading dot
-  // replaced by "_"; empty stays empty.
-  static QString legalName(const QString& name);
+  // Fills the extras tabs, sets the buttons, then runs the dialog; answers whether extras changed.
+  bool run();
+  // Fills the extras trees and sets the buttons (run() does it first); hints 6 to 9 then start an
+  // import on their tab once the dialog runs.
+  void initialize();
 
-  // The folder of the current tab's kind in the user's extras.
-  QString currentFolder() const;
-  // Imports sources into the current tab's folder and lists it again; the count written.
-  int importIntoCurrent(const QStringList& sources);
-  bool imported() const { return fImported; }
+  // The tab a hint opens (-1: none, the Watermarks tab stays).
+  static int tabForHint(KTZAssetMgr::KTZAssetMgrUIHint hint);
+  // The extras kind of a tab (kKinds for the preset tabs), and a tab's name as the traces and
+  // the tools give it: its title in lower case without blanks ("borders", "brushshapes").
+  static KTZAssetMgr::Kind kindOfTab(int tab);
+  static QString tabName(int tab);
+  static int tabOfName(const QString& name);
+  // A user category's name as its folder is called: legal, not hidden; empty when none is left.
+  static QString legalCategoryName(const QString& name);
+
+  QTabWidget* tabWidget() const { return fTabs; }
+  // The current tab (one of Tab; -1 when its page is none of them).
+  int currentTab() const;
+  QTreeView* currentTreeView() const;
+  QListView* currentItemListView() const;
+  HMAssetModel* currentCategoryModel() const;
+  HMAssetItemModel* currentItemModel() const;
+  // The node of the first selected row of the current extras tab's tree; null when none.
+  KTZAssetBase* currentSelectedCategory() const;
+  // Selects index (an invalid one clears the selection) in the current tree.
+  void setCategorySelection(const QModelIndex& index);
+  // The index of a category of the current extras tab by side and name (invalid when none).
+  QModelIndex categoryIndex(bool user, const QString& name) const;
+  // Enables the current tab's buttons by what is chosen.
+  void enableDisableButtons();
+  // The buttons of a tab: Import, Delete (category), Delete (extras).
+  QToolButton* importButton(int tab) const;
+  QToolButton* deleteCategoryButton(int tab) const;
+  QToolButton* deleteItemButton(int tab) const;
+
+  // Imports files into the user's category of that name on the current extras tab (made when
+  // missing) through the import queue, waiting for it: the number imported. Refusals are
+  // listed to the user unless quiet.
+  int importIntoCategory(const QString& category, const QStringList& files, bool quiet = false);
+  bool assetsChanged() const { return fAssetsChanged; }
+
+ protected:
+  void showEvent(QShowEvent* event) override;
 
  private:
-  void onImport();
-  void refresh(int tab);
+  struct ExtrasTab {
+    KTZAssetMgr::Kind kind = KTZAssetMgr::kKinds;
+    QTreeView* tree = nullptr;
+    QListView* list = nullptr;
+    HMAssetModel* model = nullptr;
+    HMAssetItemModel* items = nullptr;
+    QToolButton* import = nullptr;
+    QToolButton* deleteCategory = nullptr;
+    QToolButton* deleteItem = nullptr;
+    QLabel* label = nullptr;
+  };
+
+  QWidget* buildPresetsTab(int tab, const QString& prefix);
+  QWidget* buildExtrasTab(int tab, const QString& prefix);
+  void fillExtrasTab(int tab);
+  void reloadItemsForCategory();
+  void onTabChanged(int index);
+  void onImportButtonClicked();
+  void onDeleteCategoryButtonClicked();
+  void onDeleteItemButtonClicked();
+  void onPresetCategoryChanged(int tab);
+  void traceTab(int tab) const;
+  void post(int kind, int32_t supportType, const QString& path);
 
   QTabWidget* fTabs = nullptr;
-  QList<QListWidget*> fLists;
-  bool fImported = false;
+  KTZAssetMgr::KTZAssetMgrUIHint fHint = 0;
+  bool fFirstShow = true;
+  bool fAssetsChanged = false;
+  bool fInitialized = false;
+  QWidget* fPages[kTabs] = {};
+  ExtrasTab fExtras[kTabs];
+  QTreeView* fPresetTrees[2] = {};
+  QListView* fPresetLists[2] = {};
+  QVAssetModelCategory* fPresetCategories[2] = {};
+  QVAssetModelPreset* fPresetItems[2] = {};
+  CBaseTaskQueue* fImportQueue = nullptr;
 };
