@@ -175,7 +175,33 @@ QMenu* BRMenuView::makeMenu(Menu key, const QString& title, void (BRMenuView::*v
   auto* menu = new QMenu(title);
   fMenus[key] = menu;
   if (validate) connect(menu, &QMenu::aboutToShow, this, [this, menu, validate] { runValidation(menu, validate); });
+  if (HMUtils::startupTraceEnabled()) traceWhenShown(menu);
   return menu;
+}
+
+void BRMenuView::traceWhenShown(QMenu* menu) {
+  if (!menu || menu->property("zelkTraced").toBool()) return;
+  menu->setProperty("zelkTraced", true);
+  // Where its entries lie once it is on screen, with their state; its submenus likewise.
+  connect(menu, &QMenu::aboutToShow, this, [this, menu] { QTimer::singleShot(0, this, [this, menu] { traceShownMenu(menu); }); });
+}
+
+void BRMenuView::traceShownMenu(QMenu* menu) {
+  if (!menu || !menu->isVisible()) return;
+  const QString title = menu->title().remove(QLatin1Char('&'));
+  for (QAction* entry : menu->actions()) {
+    if (entry->isSeparator() || !entry->isVisible()) continue;
+    if (entry->menu()) traceWhenShown(entry->menu());
+    const QRect r = menu->actionGeometry(entry);
+    const QPoint at = menu->mapToGlobal(r.topLeft());
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("browse: menu item %1|%2 %3 %4 %5 %6 %7")
+                                             .arg(title, entry->text().remove(QLatin1Char('&')))
+                                             .arg(at.x())
+                                             .arg(at.y())
+                                             .arg(r.width())
+                                             .arg(r.height())
+                                             .arg(entry->isEnabled() ? QStringLiteral("enabled") : QStringLiteral("disabled")));
+  }
 }
 
 QAction* BRMenuView::addItem(QMenu* menu, int id, const QString& text, const QKeySequence& shortcut,

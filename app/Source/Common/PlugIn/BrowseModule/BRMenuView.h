@@ -321,6 +321,10 @@ class BRMenuView : public QObject {
   QAction* addItem(QMenu* menu, int id, const QString& text, const QKeySequence& shortcut,
                    std::function<void()> handler);
   // Runs a menu's validation as it opens, timed; the trace tells its items and the time.
+  // With the start-up trace: "browse: menu item MENU|TEXT X Y W H enabled|disabled" for each entry
+  // of the menu (and of its submenus) each time it shows.
+  void traceWhenShown(QMenu* menu);
+  void traceShownMenu(QMenu* menu);
   void runValidation(QMenu* menu, void (BRMenuView::*validate)());
   // The trace of where each menu's title sits on the bar; tried again later (attempts in all)
   // while the bar is not shown yet.
