@@ -182,7 +182,6 @@ void ZarvoPresetBrowser::dragPreset() {
   endHoverPreview(true);
   auto* drag = new QDrag(fView->viewport());
   drag->setMimeData(data);
-  emit presetDragStarted(preset);
   drag->exec(Qt::MoveAction | Qt::CopyAction, Qt::MoveAction);
 }
 

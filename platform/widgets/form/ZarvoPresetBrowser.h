@@ -172,8 +172,6 @@ class ZarvoPresetBrowser : public QWidget {
   // applied, 0 not).
   void quickViewShown(ZarvoQuickViewBrowser* quickView);
   void quickViewFinished(int result);
-  // A preset's drag is about to begin.
-  void presetDragStarted(const QString& presetID);
 
  private:
   void setViewMode(int mode);
