@@ -129,7 +129,9 @@ screenshot presets_category_tree/question >/dev/null
 xdotool key alt+d || fail "xdotool"
 wait_rows "0 Portraits|1 Weddings"
 
-# The delete is one step of the browse module's history: undone, Journeys is back with Sunny.
+# The delete is one step of the browse module's history: undone, Journeys is back with Sunny (the
+# key goes to the window once the window manager has given it back the focus the question took).
+xdotool windowactivate --sync "$win" 2>/dev/null
 xdotool key --clearmodifiers ctrl+z || fail "xdotool"
 wait_rows "0 Journeys|0 Portraits|1 Weddings"
 sleep 0.3
