@@ -1,186 +1,229 @@
-// The export manager, until the export engine is built: a shared instance whose preset list
-// tests fill, and export parameters that carry only a preset's name and identifier.
+// The export manager: every export of the application goes through it. It keeps the export
+// presets in the preset service, turns photos into the data of a run, checks the run before
+// it starts, runs it in the foreground or the background and carries out its finish actions.
 #pragma once
 
 #include <QString>
 
-#include "CBaseCore.h"
-#include "HMExportPhoto.h"
-#include "QVExploreKey.h"
-#include "QVLog.h"
-#include "QVPhotoLocation.h"
-#include "QVStandInJournal.h"
-
-class KTZPluginInterface;
-class QVBackgroundTaskMgr;
-class QVConfig;
-class QWidget;
-
 #include <atomic>
 #include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
-// One export preset's parameters, reference counted (made with one reference).
-class HMExportParams2 {
- public:
-  HMExportParams2(const QString& name, const std::string& presetID) : fName(name), fPresetID(presetID) {}
-  void AddRef() { fRefs.fetch_add(1, std::memory_order_relaxed); }
-  void Release() {
-    if (fRefs.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
-  }
-  const QString& name() const { return fName; }
-  // The preset's unique identifier (bytes).
-  const std::string& presetID() const { return fPresetID; }
+#include "CBaseCore.h"
+#include "HMExportJobData.h"
+#include "HMExportParams2.h"
+#include "HMExportPhoto.h"
+#include "HMExportPhotoList.h"
+#include "HMExportResult.h"
+#include "HMTaskMgrExportJob.h"
+#include "QVExploreKey.h"
+#include "QVPhotoLocation.h"
+#include "QVProgress.h"
+#include "QVQtPath.h"
 
- private:
-  ~HMExportParams2() = default;
-  std::atomic<int> fRefs{1};
-  QString fName;
-  std::string fPresetID;
-};
+class HMPlugin;
+class KTZPluginInterface;
+class QFile;
+class QVBackgroundTaskMgr;
+class QVConfig;
+class QVNDPresetCategory;
+class QWidget;
 
 class HMExportMgr {
  public:
-  struct Preset {
-    QString name;
-    std::string presetID;
-  };
+  // The configuration section and key of the export logging level.
+  static constexpr const char* kConfigExportMgr = "export_mgr";
+  static constexpr const char* kConfigExportMgr_LogLevel = "log_level";
+  // The export presets' category in the preset service.
+  static constexpr int kExportPresetUsage = 3;
+  static const QString kBrowseExportPresetType;      // "export_style"
+  static const QString kBrowseExportPresetPluginID;  // "export.styles"
+  static const QString kExportPresetName;            // "Export"
+  static const QString kExportPresetCategoryUuid;
+  static const QString kExportFolder;                // "Batch"
+  // The status of a run the preflight stopped after warning the user.
+  static constexpr int kPreflightFailed = 1115;
 
-  // The debug configuration group of the export manager.
-  static constexpr const char* kConfigExportMgr = "HMExportMgr";
+  static HMExportMgr* sharedInstance();
 
-  // Start-up: the manager runs its background exports on the task manager.
-  static int initialize(QVBackgroundTaskMgr* taskMgr) {
-    (void)taskMgr;
-    return QVStandInJournal::started(QStringLiteral("HMExportMgr"), QStringLiteral("HMExportMgr::initialize"));
-  }
-  // Reads its log level from the debug configuration; nothing to read yet.
-  static void loadConfig(QVConfig* config) { (void)config; }
+  // ---- set-up ----
+  // Start-up: the task manager runs background exports. 0.
+  static int initialize(QVBackgroundTaskMgr* taskMgr);
+  // Reads the logging level from "export_mgr"/"log_level" (kept when the key is missing).
+  static void loadConfig(QVConfig* config);
+  static void LoadConfigCB(QVConfig* config) { loadConfig(config); }
+  static int loggingLevel() { return sLoggingLevel.load(std::memory_order_relaxed); }
+  static void setLoggingLevel(int level) { sLoggingLevel.store(level, std::memory_order_relaxed); }
 
-  static HMExportMgr* sharedInstance() {
-    static HMExportMgr instance;
-    return &instance;
-  }
+  // ---- unit conversions ----
+  // A resolution between pixels per inch (1) and per centimetre (2), in single precision.
+  static double convertResizeFromToResolutionUnits(int from, double value, int to);
+  // A length between pixels (1), inches (2), centimetres (3) and millimetres (4) at a
+  // resolution in pixels per inch, in single precision.
+  static float convertFromToDimensionUnit(int from, float value, int to, double resolution, float extra);
 
-  // Appends one new object per listed preset with a name, in the list's order; the caller
-  // releases them. The code set with the list (0 unless a test says otherwise); with an
-  // error the presets before the failing one are appended, as the real service does.
-  int getPresets(std::vector<HMExportParams2*>& presets) {
-    for (size_t i = 0; i < fPresets.size(); ++i) {
-      if (fCode != 0 && i == fFailAt) return fCode;
-      if (!fPresets[i].name.isEmpty()) presets.push_back(new HMExportParams2(fPresets[i].name, fPresets[i].presetID));
-    }
-    return fCode;
-  }
-
-  // Runs the export dialog and the jobs over the photos (their references stay the caller's):
-  // 1005 (logged) for an empty list; otherwise, until the export engine exists, the answer a
-  // test set (1025 by default). Each call is recorded.
+  // ---- entry points (main thread; 0 done, 1007 cancelled, other codes failures) ----
+  // The browse selection: the export dialog over its photos. Until the dialog exists, 1025.
+  int exportPhotosWithSelection(const QVExploreKey& mostSelected, const std::vector<QVPhotoLocation*>& locations,
+                                QWidget* parent, bool dialog);
+  // Prepared photos through the export dialog (1005 for none); until the dialog exists the
+  // exporter set below (the edit module's export to a named file), else 1025.
   int exportPhotosNdeSettingsPath(const std::vector<HMExportPhoto*>& photos, KTZPluginInterface* module,
-                                  QWidget* parent, bool background, bool lastPresets, bool dialog) {
-    (void)module;
-    (void)parent;
-    (void)lastPresets;
-    (void)dialog;
-    ExportCall call;
-    call.background = background;
-    for (HMExportPhoto* photo : photos) call.photos.push_back(QVRef<HMExportPhoto>::Retain(photo));
-    fCalls.push_back(std::move(call));
-    if (photos.empty()) {
-      QVLogEvent(1005, __FILE__, __LINE__);
-      return 1005;
-    }
-    if (dialog && fExporter) return fExporter(photos, parent);
-    return fExportResult;
-  }
-  // What the dialog road runs in the program until the export engine exists (the edit module's
-  // export of its open photo to a named file); none answers as a test set.
+                                  QWidget* parent, bool background, bool lastPresets, bool dialog);
+  // Prepared photos with stored presets, without the dialog: 1005 for no photos or presets,
+  // 1016 for a preset the service does not know, 1001 for one whose text does not parse, the
+  // preflight's 1115 after its warning, else the run's status. The presets become the
+  // previous ones.
+  int runExportPhotos(const std::vector<HMExportPhoto*>& photos, const std::vector<std::string>& presetIDs,
+                      bool background, bool dialog, QWidget* parent);
   using Exporter = std::function<int(const std::vector<HMExportPhoto*>& photos, QWidget* parent)>;
   void setExporter(Exporter exporter) { fExporter = std::move(exporter); }
-  // The export presets used last and whether that export ran in the background: false when no
-  // export with presets ran yet.
-  bool previousSettings(std::vector<std::string>& presetIDs, bool& background) const {
-    presetIDs = fPreviousPresets;
-    background = fPreviousBackground;
-    return !fPreviousPresets.empty();
-  }
-  // Runs the jobs over the photos with the presets (their references stay the caller's), without
-  // the dialog: recorded; the presets become the previous ones. The answer a test set.
-  int runExportPhotos(const std::vector<HMExportPhoto*>& photos, const std::vector<std::string>& presetIDs,
-                      bool background, bool lastPresets, QWidget* parent) {
-    (void)lastPresets;
-    (void)parent;
-    ExportCall call;
-    call.background = background;
-    call.presetIDs = presetIDs;
-    for (HMExportPhoto* photo : photos) call.photos.push_back(QVRef<HMExportPhoto>::Retain(photo));
-    fCalls.push_back(std::move(call));
-    fPreviousPresets = presetIDs;
-    fPreviousBackground = background;
-    return fExportResult;
-  }
-  // Runs the export dialog over the photos of a selection, the primary photo first (their
-  // references stay the caller's): 1005 (logged) for an empty list; otherwise, until the export
-  // engine exists, the answer a test set (1007: the dialog was cancelled). Each call is recorded.
-  int exportPhotosWithSelection(const QVExploreKey& primary, const std::vector<QVPhotoLocation*>& photos,
-                                QWidget* parent, bool dialog) {
-    (void)parent;
-    SelectionCall call;
-    call.primary = primary;
-    call.dialog = dialog;
-    for (QVPhotoLocation* photo : photos) call.keys.push_back(photo ? photo->exploreKey() : QVExploreKey());
-    fSelectionCalls.push_back(std::move(call));
-    if (fDialogHook) fDialogHook();
-    if (photos.empty()) {
-      QVLogEvent(1005, __FILE__, __LINE__);
-      return 1005;
-    }
-    return fExportResult;
-  }
-  struct SelectionCall {
-    QVExploreKey primary;
-    std::vector<QVExploreKey> keys;
-    bool dialog = false;
-  };
-  const std::vector<SelectionCall>& selectionCalls() const { return fSelectionCalls; }
-  // Tests: the calls so far (the photos held as they were handed over), and the answer.
+
+  // ---- a run ----
+  // Checks the job, asks for a folder where a preset says so, runs the preflight, then the run.
+  int runJobs(HMExportJobData* job);
+  // Every preset that says "Ask When Exporting..." gets one chosen folder: 0, 1007 cancelled,
+  // 1001 for a folder that cannot be written (after a warning).
+  int promptForExportLocation(HMExportJobData* job);
+  // 0, 1115 after a warning, 1026 without photos.
+  int preflight(HMExportJobData* job);
+  bool preflightDestParams(HMExportParams2* params, HMExportJobData* job, QWidget* parent);
+  bool preflightDestinationPath(HMExportParams2* params, const QVQtPath& folder, QWidget* parent);
+  bool preflightWatermarks(HMExportParams2* params, HMExportJobData* job, QWidget* parent);
+  // Whether the destination volumes have room for the estimate; the message when not.
+  static bool enoughSpace(HMExportParams2* params, HMExportPhotoList* photos, int loggingLevel, QString& message);
+  // The estimated output of one photo in megabytes of 1,000,000 bytes.
+  static double estimateFileSize(HMExportParams2* params, HMExportPhoto* photo);
+  // The photo's source file, by its catalogue key (empty when unknown).
+  static QVQtPath sourcePath(const HMExportPhoto* photo);
+  // The photo's size after its crop (empty when it cannot be read).
+  static _QVRect filteredRect(const HMExportPhoto* photo);
+
+  int runForeground(HMExportJobData* job);
+  int runBackground(HMExportJobData* job);
+  void exportJobDone(HMTaskMgrExportJob* task);
+  void pluginChanged(HMPlugin* module);
+  void setJobThreadUsage(int threads);
+  int jobThreadUsage() const { return fJobThreadUsage; }
+  // The run's log "ExportLog.txt", open for writing (the caller owns and closes it): in the
+  // folder of the job's first preset when it names one that is there, else in a new private
+  // folder of its own that stays after the run; null when it cannot be made.
+  void createExportLog(QFile*& out, HMExportJobData* job = nullptr);
+  // The report of a foreground run with failures ("Show Log" opens the log).
+  void showErrorDialog(int exported, int failed, const QString& logPath);
+  // Background runs that have not finished.
+  size_t runningJobCount() const;
+
+  // ---- finish actions ----
+  int runFinishActions(HMExportJobData* job, std::map<HMExportParams2*, std::vector<HMExportResult>>& results,
+                       QVProgressRef progress);
+  int runFinishAction(HMExportParams2* params, HMExportAction* action, const std::vector<HMExportResult>& results);
+  int createZipOutputPath(const std::vector<HMExportResult>& results, QVQtPath& out);
+  int createZipArchive(HMExportParams2* params, HMExportAction* action, const std::vector<HMExportResult>& results);
+  // Replaces the variables ("%filename%", "%preset%" ...) in text; always 0.
+  static int computeTemplatedString(HMExportPhoto* photo, HMExportParams2* params, const HMExportResult& result,
+                                    QString& text);
+  // The text of a script action as a program and its arguments: blanks separate, double quotes
+  // group, a backslash before a double quote gives a literal quote. Each variable's value is one
+  // argument, whatever it holds.
+  static QStringList splitCommandLine(const QString& line, HMExportPhoto* photo, HMExportParams2* params,
+                                      const HMExportResult& result);
+
+  // ---- presets ----
+  int getExportPresetCategoryCopy(QVNDPresetCategory*& out);
+  // The stored preset (a new record for the caller), or null when there is none: 0; 1005 for
+  // an empty uuid; 1001 for text that does not parse.
+  int getPresetCopy(const std::string& uuid, HMExportParams2*& out);
+  int saveExportPreset(HMExportParams2* params, std::string& outUuid);
+  int deletePreset(const std::string& uuid);
+  // One new record per stored preset with a name, each owned by the caller; a preset whose
+  // text does not parse is listed by its name alone (running it answers 1001).
+  int getPresets(std::vector<HMExportParams2*>& presets);
+  // The open catalogue's default preset (a new record), or null without a catalogue.
+  HMExportParams2* createDefault();
+  // The presets of the last export and whether it ran in the background.
+  bool previousSettings(std::vector<std::string>& presetIDs, bool& background) const;
+  static QString extensionFromFileType(int fileType);
+  void createExportPresetStoragePath(QVQtPath& out);
+
+  // ---- tests ----
   struct ExportCall {
     std::vector<QVRef<HMExportPhoto>> photos;
     bool background = false;
     std::vector<std::string> presetIDs;
   };
-  void setPreviousSettingsForTesting(std::vector<std::string> presetIDs, bool background) {
-    fPreviousPresets = std::move(presetIDs);
-    fPreviousBackground = background;
-  }
+  struct SelectionCall {
+    QVExploreKey primary;
+    std::vector<QVExploreKey> keys;
+    bool dialog = false;
+  };
+  struct Preset {
+    QString name;
+    std::string presetID;
+  };
+  // Records the entry points' calls from now on (the photos held as they were handed over).
+  void clearExportCallsForTesting();
   const std::vector<ExportCall>& exportCalls() const { return fCalls; }
-  void setExportResultForTesting(int code) { fExportResult = code; }
-  // Called while the export dialog would run (tests look at the caller's state then).
+  const std::vector<SelectionCall>& selectionCalls() const { return fSelectionCalls; }
+  // The entry points answer this without running anything.
+  void setExportResultForTesting(int code) { fForcedResult = code; }
+  void setPreviousSettingsForTesting(std::vector<std::string> presetIDs, bool background) {
+    fForcedPrevious = std::make_pair(std::move(presetIDs), background);
+  }
   void setDialogHookForTesting(std::function<void()> hook) { fDialogHook = std::move(hook); }
-  void clearExportCallsForTesting() {
-    fCalls.clear();
-    fSelectionCalls.clear();
-  }
-
-  // Test seam: what getPresets lists and answers; with an error code it stops after failAt
-  // presets.
+  // What getPresets lists and answers (an error after failAt presets).
   void setPresetsForTesting(std::vector<Preset> presets, int code = 0, size_t failAt = size_t(-1)) {
-    fPresets = std::move(presets);
-    fCode = code;
-    fFailAt = failAt;
+    fForcedPresets = std::move(presets);
+    fForcedPresetsCode = code;
+    fForcedPresetsFailAt = failAt;
   }
+  // The folder a preset that says "Ask When Exporting..." gets (empty: cancelled).
+  void setFolderPromptForTesting(std::function<QString()> prompt) { fFolderPrompt = std::move(prompt); }
+  // Why the last preflight stopped: 1113 a missing folder, 1122 a missing watermark file,
+  // 1115 no write permission or too little space; 0 when it passed.
+  int lastPreflightReason() const { return fPreflightReason; }
+  // The free bytes of a volume (empty: the file system's).
+  void setFreeBytesForTesting(std::function<int64_t(const QString& path)> free) { fFreeBytes = std::move(free); }
+  // Waits until the background runs have ended.
+  void waitForBackgroundJobsForTesting();
 
  private:
-  std::vector<Preset> fPresets;
-  std::vector<ExportCall> fCalls;
-  std::vector<SelectionCall> fSelectionCalls;
+  HMExportMgr() = default;
+  void warn(const QString& title, const QString& text);
+  // A check that failed: its reason kept and traced, then the warning.
+  void refusePreflight(int reason, const QString& title, const QString& text);
+  int64_t freeBytes(const QString& path) const;
+  // Loads each preset (1016 for an unknown one), marks async as asked.
+  int loadPresets(const std::vector<std::string>& presetIDs, bool background, std::vector<QVRef<HMExportParams2>>& out);
+
+  static std::atomic<int> sLoggingLevel;
+  QVBackgroundTaskMgr* fTaskMgr = nullptr;
+  int fClientId = 0;
+  int fJobCounter = 0;
+  int fJobThreadUsage = 1;
+  std::mutex fPresetMutex;
+  mutable std::mutex fJobsMutex;
+  std::vector<QVRef<HMTaskMgrExportJob>> fRunningJobs;
   Exporter fExporter;
-  std::function<void()> fDialogHook;
+  // The presets of the last run with presets, for "Export with Previous".
   std::vector<std::string> fPreviousPresets;
   bool fPreviousBackground = false;
-  int fExportResult = 1025;
-  int fCode = 0;
-  size_t fFailAt = size_t(-1);
+
+  bool fRecording = false;
+  std::vector<ExportCall> fCalls;
+  std::vector<SelectionCall> fSelectionCalls;
+  std::optional<int> fForcedResult;
+  std::optional<std::pair<std::vector<std::string>, bool>> fForcedPrevious;
+  std::optional<std::vector<Preset>> fForcedPresets;
+  int fForcedPresetsCode = 0;
+  size_t fForcedPresetsFailAt = size_t(-1);
+  std::function<void()> fDialogHook;
+  std::function<QString()> fFolderPrompt;
+  int fPreflightReason = 0;
+  std::function<int64_t(const QString&)> fFreeBytes;
 };

@@ -1,10 +1,16 @@
-// Placeholder for the export engine's watermark preset until it lands: it keeps its JSON
-// description (a version, the settings and an optional style identifier) and nothing else.
+// The watermark preset: its JSON description as the print settings keep it, the watermark
+// folders, and the rendering of a logo or text watermark onto a photo's pixels: placed on the
+// three-by-three grid with its size, inset and opacity, a logo repeated along its row on request.
 #pragma once
 
 #include <QByteArray>
+#include <QColor>
+#include <QImage>
 #include <QJsonObject>
 #include <QString>
+
+#include "QVCoreTypes.h"
+#include "QVQtPath.h"
 
 class HMWatermarkPreset2 {
  public:
@@ -18,9 +24,65 @@ class HMWatermarkPreset2 {
   void setSettings(const QJsonObject& settings) { fSettings = settings; }
   QString styleID() const { return fStyleID; }
   void setStyleID(const QString& styleID) { fStyleID = styleID; }
-  bool operator==(const HMWatermarkPreset2&) const = default;
+  bool operator==(const HMWatermarkPreset2& other) const {
+    return fSettings == other.fSettings && fStyleID == other.fStyleID;
+  }
+
+  // ---- placement and rendering (not part of the description) ----
+  void setLogging(int logging) { fLogging = logging; }
+  void setSize(int percent) { fSize = percent; }
+  int size() const { return fSize; }
+  void setInset(int percent) { fInset = percent; }
+  int inset() const { return fInset; }
+  void setOpacity(int percent) { fOpacity = percent; }
+  int opacity() const { return fOpacity; }
+  // 0 top-left ... 8 bottom-right, rows from the top; another value: the photo's origin.
+  void setLocation(int location) { fLocation = location; }
+  int location() const { return fLocation; }
+  void setRepeat(bool repeat) { fRepeat = repeat; }
+  void setText(const QString& text) { fText = text; }
+  void setFontFamily(const QString& family) { fFontFamily = family; }
+  void setTextColor(const QColor& color) { fTextColor = color; }
+  void setTextFillColor(const QColor& color) {
+    fTextFillColor = color;
+    fHasFillColor = color.isValid();
+  }
+  // 0 left, 1 centre, 2 right.
+  void setTextAlignment(int alignment) { fTextAlignment = alignment; }
+  // Bits: 2 bold, 4 italic, 8 underlined.
+  void setTextStyle(int style) { fTextStyle = style; }
+
+  // The cell a location reaches when the photo turns 90 degrees clockwise.
+  static int watermarkLocationRotate90Clockwise(int location);
+  // Where a logo of the watermark's size goes on the photo (relative to its origin).
+  _QVRect createWatermarkFrame(const _QVRect& photo, bool rotate, const _QVRect& watermark) const;
+  // The photo with the logo drawn into its frame (repeated to the right along the row on
+  // request) at opacity (0 to 1). 1005 for a null photo or logo.
+  int createImage(QImage& photo, const QImage& logo, const _QVRect& frame, float opacity) const;
+  // The photo with the text drawn in its box at opacity (0 to 1). 1002 when the text layer
+  // cannot be made.
+  int createTextWatermark(QImage& photo, float opacity) const;
+  // The text alone over a transparent picture of width by height. 1002 for no picture.
+  int renderTextImage(QImage& target) const;
+
+  // The watermark folder "Watermarks/Zelk" of the user's (or the shared) extras, made on
+  // request: 0, or 1002 when there is none.
+  static int watermarkPath(bool user, bool create, QVQtPath& out);
 
  private:
   QJsonObject fSettings;
   QString fStyleID;
+  int fLogging = 0;
+  int fSize = 50;
+  int fInset = 0;
+  int fOpacity = 100;
+  int fLocation = 4;
+  bool fRepeat = false;
+  QString fText;
+  QString fFontFamily;
+  QColor fTextColor;
+  QColor fTextFillColor;
+  bool fHasFillColor = false;
+  int fTextAlignment = 0;
+  int fTextStyle = 0;
 };

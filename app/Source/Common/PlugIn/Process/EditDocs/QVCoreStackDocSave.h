@@ -76,6 +76,11 @@ class QVCoreStackDocSave : public QObject {
   void setSaveQuality(int quality) { saveQuality = quality; }
   void setProxyQuality(int quality) { proxyQuality = quality; }
   void setProxyCompressType(int type) { proxyCompressType = type; }
+  // A step over the flat document of an export before it is written: it may put another
+  // document (one reference) in its place, releasing the one it was given; its failure ends the
+  // save with nothing written.
+  using DocStep = std::function<int(QVDocRef& doc)>;
+  void setExportDocStep(DocStep step) { fExportDocStep = std::move(step); }
 
   // ---- the saves (entered on the main thread) ----
   // Writes the controller as a file beside the photo's path in saveFormat: the layered photo
@@ -201,4 +206,5 @@ class QVCoreStackDocSave : public QObject {
   // The uuid of the record the last settings save stored (the settings store learns it on the
   // main thread once the save is done).
   QString fStoredSettingUuid;
+  DocStep fExportDocStep;
 };

@@ -277,7 +277,8 @@ int QVCoreStackDocSave::saveImpl(QVProgressRef progress, const QVQtPath& path, C
     err = createSaveDoc(settingsArchive, progress, doc);
     if (err == 0) {
       QVDocSetPath(doc, url.get());
-      setSaveDoc(doc);
+      if (fExportDocStep && format != 10) err = fExportDocStep(doc);
+      if (err == 0) setSaveDoc(doc);
       QVDocRelease(doc);
     }
   }

@@ -1,0 +1,27 @@
+// What exporting one photo with one preset gave: the files written, where, the failure code,
+// whether it was skipped, and what the catalogue keeps of the written file.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+
+struct HMExportResult {
+  // Not written because a file of that name was there and the preset says "Skip".
+  bool skipped = false;
+  // The photo is the selection's most-selected one.
+  bool mostSelected = false;
+  QStringList outputFiles;
+  int errorCode = 0;
+  QString outputFolder;
+  QString fileName;
+  // The written file's catalogue entry: its GUID (empty when not catalogued), size, and the
+  // rating and pick flag of its metadata (hasMetadata false: none).
+  QString catalogGuid;
+  uint64_t size = 0;
+  bool catalogued = false;
+  bool hasMetadata = false;
+  int rating = 0;
+  int pickFlag = 0;
+};
