@@ -1,0 +1,90 @@
+#!/bin/sh
+# Under an X server with a window manager, from a fresh home: an export preset stored with
+# qvexport ("Web 300": JPEG at quality 85, long edge 300 px, into a folder, then a ZIP), the three
+# photos of Pictures selected (Ctrl+A), File > Export with Preset > Web 300 clicked: the run
+# passes its preflight and writes one file per photo into the folder, each with its long edge
+# 300 px and the photo's aspect, plus "ExportLog.txt" and "Zelk-Export.zip" with the three. A
+# second preset whose folder is gone is refused by the preflight with its warning on screen, and
+# nothing is written. Screens in <build>/screenshots/export_preset/*.png.
+. "$(dirname "$0")/lib.sh"
+catalogued_photos export_preset 2 640x480
+/usr/bin/convert -size 480x720 "xc:rgb(20,160,90)" "$P0/p3.jpg" || fail "no convert"
+"$QC" add "$P0" >/dev/null || fail "qvcatalog add"
+QE=$(dirname "$VINTREL")/../tools/qvexport/qvexport
+[ -x "$QE" ] || fail "no $QE (build qvexport)"
+OUT="$T/out"
+mkdir -p "$OUT" || fail "cannot make the output folder"
+cat >"$T/web.json" <<JSON
+{"name": "Web 300", "fileType": 2, "quality": 85, "dest": 1,
+ "destFolder": {"version": 1, "path": "$OUT", "folder": true},
+ "resize": {"enabled": true, "type": 2, "resizeByLongEdge": 300},
+ "finishActions": [{"order": 0, "type": 2, "basis": 1, "time": 2, "data1": ""}]}
+JSON
+cat >"$T/gone.json" <<JSON
+{"name": "Gone Folder", "fileType": 2, "quality": 85, "dest": 1,
+ "destFolder": {"version": 1, "path": "$T/no-such-folder", "folder": true}}
+JSON
+"$QE" preset add --json "$T/web.json" | grep -q '"name":"Web 300"' || fail "qvexport preset add"
+"$QE" preset add --json "$T/gone.json" | grep -q '"name":"Gone Folder"' || fail "qvexport preset add (gone)"
+
+start
+wait_trace "browse: first screen complete" ${BROWSE_FOLDER_WAIT:-120}
+win=$(wait_window 60 --onlyvisible --pid "$P" --name '.') || fail "no visible window of the program"
+xdotool windowactivate --sync "$win" 2>/dev/null
+wait_trace "browse: menu title File " 60
+
+# export_with PRESET: the photos selected, File > Export with Preset > PRESET clicked.
+export_with() {
+  grid_cell p1.jpg
+  xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool click on p1.jpg"
+  xdotool key --clearmodifiers ctrl+a
+  wait_trace "browse: selection 3 of" 30
+  trace_mark
+  open_menu File
+  wait_trace_after "$MARK" "export: preset menu item Export with Preset|" 30
+  line=$(grep -aF "export: preset menu item Export with Preset|" "$T/trace" | tail -n 1)
+  set -- $(echo "${line#*|}")
+  [ "$5" = enabled ] || fail "Export with Preset is disabled: $line"
+  xdotool mousemove --sync $(($1 + $3 / 2)) $(($2 + $4 / 2)) click 1 || fail "xdotool on Export with Preset"
+  wait_trace_after "$MARK" "export: preset menu item $PRESET|" 30
+  line=$(grep -aF "export: preset menu item $PRESET|" "$T/trace" | tail -n 1)
+  set -- $(echo "${line#*|}")
+  screenshot "export_preset/menu_$SHOT" >/dev/null
+  xdotool mousemove --sync $(($1 + $3 / 2)) $(($2 + $4 / 2)) click 1 || fail "xdotool on $PRESET"
+}
+mkdir -p "$SCREENSHOTS/export_preset"
+
+PRESET="Web 300" SHOT=web
+export_with "$PRESET"
+wait_trace_after "$MARK" "export: preflight 0" 60
+wait_trace_after "$MARK" "export: done 3 written 0 failed" 180
+sleep 1
+screenshot export_preset/done >/dev/null
+for name in p1 p2 p3; do
+  [ -f "$OUT/$name.jpg" ] || fail "no $name.jpg in the folder: $(ls "$OUT")"
+done
+[ "$(identify -format '%wx%h' "$OUT/p1.jpg")" = 300x225 ] || fail "p1.jpg is $(identify -format '%wx%h' "$OUT/p1.jpg")"
+[ "$(identify -format '%wx%h' "$OUT/p3.jpg")" = 200x300 ] || fail "p3.jpg is $(identify -format '%wx%h' "$OUT/p3.jpg")"
+[ -f "$OUT/ExportLog.txt" ] || fail "no ExportLog.txt"
+grep -q "Exported $P0/p2.jpg" "$OUT/ExportLog.txt" || fail "the log does not name p2.jpg: $(cat "$OUT/ExportLog.txt")"
+[ "$(unzip -Z1 "$OUT/Zelk-Export.zip" | sort | tr '\n' ' ')" = "p1.jpg p2.jpg p3.jpg " ] || fail "the archive holds $(unzip -Z1 "$OUT/Zelk-Export.zip")"
+
+# A preset whose folder is gone: the preflight's warning, nothing written.
+BEFORE=$(windows --pid "$P" --name '.' | tr '\n' ' ')
+PRESET="Gone Folder" SHOT=gone
+export_with "$PRESET"
+wait_trace_after "$MARK" "export: preflight 1113" 60
+found=
+deadline=$(($(now_ms) + 30000))
+while [ -z "$found" ] && [ "$(now_ms)" -lt "$deadline" ]; do
+  for id in $(windows --onlyvisible --pid "$P" --name '^Export Warning$'); do found=$id; done
+  sleep 0.1
+done
+[ -n "$found" ] || fail "no warning of the missing folder"
+sleep 0.5
+screenshot export_preset/gone_warning >/dev/null
+xdotool key Return || fail "cannot close the warning"
+[ ! -e "$T/no-such-folder" ] || fail "the missing folder was made"
+
+stop TERM
+[ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
