@@ -10,13 +10,6 @@ bool Flag(const QJsonObject& object, const char* key) {
 }
 }  // namespace
 
-const char* HMExportMetadata::blockKey(Block block) {
-  static const char* const kKeys[kBlockCount] = {"keywords",     "descriptions", "ratingsLabels",  "EXIF_UserComments",
-                                                 "EXIF_GPS",     "IPTC_Contact", "IPTC_Content",   "IPTC_Image",
-                                                 "IPTC_Status",  "IPTC_Copyright", "cameraInfo"};
-  return block >= 0 && block < kBlockCount ? kKeys[block] : "";
-}
-
 HMExportMetadata* HMExportMetadata::copy() const {
   auto* made = new HMExportMetadata();
   made->fEnabled = fEnabled;
@@ -28,13 +21,11 @@ HMExportMetadata* HMExportMetadata::copy() const {
 }
 
 QJsonObject HMExportMetadata::toJson() const {
-  QJsonObject filter;
-  for (int i = 0; i < kBlockCount; ++i) filter.insert(QLatin1String(blockKey(Block(i))), fBlocks[i]);
   return QJsonObject{{QStringLiteral("enabled"), fEnabled},
                      {QStringLiteral("expanded"), fExpanded},
                      {QStringLiteral("removeUnmanagedXMP"), fRemoveUnmanagedXMP},
                      {QStringLiteral("presetGuid"), QString::fromStdString(fPresetGuid)},
-                     {QStringLiteral("filter"), filter}};
+                     {QStringLiteral("filter"), fBlocks.toJson()}};
 }
 
 int HMExportMetadata::fromJson(const QJsonObject& object) {
@@ -43,7 +34,6 @@ int HMExportMetadata::fromJson(const QJsonObject& object) {
   fRemoveUnmanagedXMP = Flag(object, "removeUnmanagedXMP");
   const QJsonValue guid = object.value(QLatin1String("presetGuid"));
   fPresetGuid = guid.isString() ? guid.toString().toStdString() : std::string();
-  const QJsonObject filter = object.value(QLatin1String("filter")).toObject();
-  for (int i = 0; i < kBlockCount; ++i) fBlocks[i] = Flag(filter, blockKey(Block(i)));
-  return 0;
+  // A filter that is missing or no object reads as an empty one: every block off.
+  return fBlocks.fromJson(object.value(QLatin1String("filter")).toObject());
 }

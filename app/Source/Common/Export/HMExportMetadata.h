@@ -5,19 +5,13 @@
 #include <QJsonObject>
 #include <QString>
 
-#include <array>
 #include <string>
 
 #include "CBaseCore.h"
+#include "QVExploreMetadataBlocks.h"
 
 class HMExportMetadata : public CBaseCore {
  public:
-  // The blocks of metadata a written file keeps or drops, in the order of the "filter" object.
-  enum Block { kKeywords, kDescriptions, kRatingsLabels, kUserComments, kGPS, kIPTCContact, kIPTCContent, kIPTCImage,
-               kIPTCStatus, kIPTCCopyright, kCameraInfo, kBlockCount };
-  // The JSON key of a block inside "filter".
-  static const char* blockKey(Block block);
-
   HMExportMetadata() = default;
 
   bool dirty() const { return fDirty; }
@@ -38,8 +32,9 @@ class HMExportMetadata : public CBaseCore {
   // The metadata template merged into each exported photo (empty: none).
   const std::string& presetGuid() const { return fPresetGuid; }
   void setPresetGuid(const std::string& guid) { fPresetGuid = guid; }
-  bool keeps(Block block) const { return fBlocks[block]; }
-  void setKeeps(Block block, bool keep) { fBlocks[block] = keep; }
+  // The blocks of metadata the written file keeps.
+  const QVExploreMetadataBlocks& filter() const { return fBlocks; }
+  QVExploreMetadataBlocks& filter() { return fBlocks; }
 
  protected:
   ~HMExportMetadata() override = default;
@@ -50,5 +45,5 @@ class HMExportMetadata : public CBaseCore {
   bool fExpanded = false;
   bool fRemoveUnmanagedXMP = false;
   std::string fPresetGuid;
-  std::array<bool, kBlockCount> fBlocks{true, true, true, true, true, true, true, true, true, true, true};
+  QVExploreMetadataBlocks fBlocks = QVExploreMetadataBlocks::all();
 };

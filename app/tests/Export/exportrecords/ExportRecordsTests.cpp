@@ -104,14 +104,14 @@ TEST(ExportMetadata, TheFilterReadsOffWhenMissingOrMistyped) {
   for (const QJsonObject& read : {QJsonObject{{"enabled", true}}, QJsonObject{{"filter", "keywords"}}}) {
     QVRef<HMExportMetadata> metadata(new HMExportMetadata());
     ASSERT_EQ(metadata->fromJson(read), 0);
-    for (int i = 0; i < HMExportMetadata::kBlockCount; ++i) EXPECT_FALSE(metadata->keeps(HMExportMetadata::Block(i)));
+    EXPECT_EQ(metadata->filter().count(), 0);
   }
-  made->setKeeps(HMExportMetadata::kGPS, false);
+  made->filter().EXIF_GPS = false;
   made->setDirty(true);
   QVRef<HMExportMetadata> copy(made->copy());
   EXPECT_FALSE(copy->dirty());
-  EXPECT_FALSE(copy->keeps(HMExportMetadata::kGPS));
-  EXPECT_TRUE(copy->keeps(HMExportMetadata::kKeywords));
+  EXPECT_EQ(copy->filter(), made->filter());
+  EXPECT_EQ(copy->filter().count(), 10);
 }
 
 TEST(ExportParams, ANewRecordAndTheReadDefaultsOfAnEmptyObject) {

@@ -2,6 +2,9 @@
 // one flag per group, in the order the block selection pane lists them.
 #pragma once
 
+#include <QJsonObject>
+#include <QJsonValue>
+
 struct QVExploreMetadataBlocks {
   bool keywords = false;
   bool descriptions = false;
@@ -46,4 +49,26 @@ struct QVExploreMetadataBlocks {
     return n;
   }
   bool operator==(const QVExploreMetadataBlocks&) const = default;
+
+  // The JSON key of the block of index (the field's own name).
+  static const char* key(int index) {
+    static const char* const kKeys[kCount] = {"keywords",     "descriptions", "ratingsLabels", "EXIF_UserComments",
+                                              "EXIF_GPS",     "IPTC_Contact", "IPTC_Content",  "IPTC_Image",
+                                              "IPTC_Status",  "IPTC_Copyright", "cameraInfo"};
+    return index >= 0 && index < kCount ? kKeys[index] : kKeys[0];
+  }
+  // The block object: every block under its key.
+  QJsonObject toJson() const {
+    QJsonObject object;
+    for (int i = 0; i < kCount; ++i) object.insert(QLatin1String(key(i)), flag(i));
+    return object;
+  }
+  // Each block from its key; a missing key or one of another type reads false. Always 0.
+  int fromJson(const QJsonObject& object) {
+    for (int i = 0; i < kCount; ++i) {
+      const QJsonValue value = object.value(QLatin1String(key(i)));
+      flag(i) = value.isBool() && value.toBool();
+    }
+    return 0;
+  }
 };
