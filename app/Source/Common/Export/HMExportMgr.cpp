@@ -30,9 +30,12 @@ int HMExportMgr::initialize(QVBackgroundTaskMgr* taskMgr) {
   HMExportMgr* manager = sharedInstance();
   manager->fTaskMgr = taskMgr;
   if (taskMgr) manager->fClientId = taskMgr->makeClientID();
-  if (HMPluginMgr* modules = HMPluginMgr::sharedInstance())
+  static bool connected = false;
+  if (HMPluginMgr* modules = connected ? nullptr : HMPluginMgr::sharedInstance()) {
     QObject::connect(modules, &HMPluginMgr::pluginSwitched, modules,
                      [manager](HMPlugin* module) { manager->pluginChanged(module); });
+    connected = true;
+  }
   return 0;
 }
 

@@ -1,0 +1,128 @@
+// Watermarks on a photo's pixels: the logo's frame on the three-by-three grid with its size and
+// inset, the rotation of a place, a logo repeated along its row, the opacity of the stamp, and a
+// text with line breaks fitted into its box.
+#include "HMWatermarkPreset2.h"
+#include "ZelkTestSupport.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+// The mean red, green and blue of a patch.
+QColor Mean(const QImage& image, const QRect& patch) {
+  double r = 0, g = 0, b = 0;
+  for (int y = patch.top(); y <= patch.bottom(); ++y)
+    for (int x = patch.left(); x <= patch.right(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      r += c.red();
+      g += c.green();
+      b += c.blue();
+    }
+  const double n = double(patch.width()) * patch.height();
+  return QColor(int(std::lround(r / n)), int(std::lround(g / n)), int(std::lround(b / n)));
+}
+
+bool Near(const QColor& a, const QColor& b, int tolerance = 6) {
+  return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
+         std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+TEST(WatermarkPlace, FramesOnTheGridWithSizeAndInset) {
+  HMWatermarkPreset2 preset;
+  const struct {
+    int size, inset, location;
+    _QVRect logo;
+    _QVRect frame;
+  } cases[] = {
+      {25, 2, 8, {0, 0, 200, 100}, {2920, 2440, 1000, 500}},   // bottom-right, inset from both edges
+      {25, 2, 0, {0, 0, 200, 100}, {80, 60, 1000, 500}},       // top-left
+      {25, 0, 4, {0, 0, 200, 100}, {1500, 1250, 1000, 500}},   // centre
+      {25, 2, 9, {0, 0, 200, 100}, {0, 0, 1000, 500}},         // no cell: the origin
+      {50, 0, 4, {0, 0, 8000, 8000}, {1000, 500, 2000, 2000}}, // larger than the photo: the larger scale
+  };
+  for (const auto& c : cases) {
+    preset.setSize(c.size);
+    preset.setInset(c.inset);
+    preset.setLocation(c.location);
+    const _QVRect frame = preset.createWatermarkFrame(_QVRect{0, 0, 4000, 3000}, false, c.logo);
+    EXPECT_EQ(frame.x, c.frame.x) << c.location;
+    EXPECT_EQ(frame.y, c.frame.y) << c.location;
+    EXPECT_EQ(frame.width, c.frame.width) << c.location;
+    EXPECT_EQ(frame.height, c.frame.height) << c.location;
+  }
+  EXPECT_EQ(HMWatermarkPreset2::watermarkLocationRotate90Clockwise(0), 2);
+  EXPECT_EQ(HMWatermarkPreset2::watermarkLocationRotate90Clockwise(6), 0);
+  EXPECT_EQ(HMWatermarkPreset2::watermarkLocationRotate90Clockwise(9), 0);
+}
+
+TEST(WatermarkStamp, TheLogoAtItsOpacityAndRepeatedAlongItsRow) {
+  QImage logo(20, 10, QImage::Format_RGB888);
+  logo.fill(QColor(255, 255, 255));
+  HMWatermarkPreset2 preset;
+  preset.setSize(25);
+  preset.setLocation(6);
+  for (const auto& [opacity, expected] : {std::pair<float, int>{1.0f, 255}, std::pair<float, int>{0.5f, 128}}) {
+    QImage photo(400, 300, QImage::Format_RGB888);
+    photo.fill(QColor(0, 0, 0));
+    const _QVRect frame = preset.createWatermarkFrame(_QVRect{0, 0, 400, 300}, false, _QVRect{0, 0, 20, 10});
+    ASSERT_EQ(preset.createImage(photo, logo, frame, opacity), 0);
+    EXPECT_TRUE(Near(Mean(photo, QRect(frame.x + 5, frame.y + 5, 10, 10)), QColor(expected, expected, expected)))
+        << opacity;
+    EXPECT_TRUE(Near(Mean(photo, QRect(300, 20, 10, 10)), QColor(0, 0, 0))) << "outside the frame";
+  }
+  // Repeated: tiles to the right edge, the last one cut.
+  preset.setRepeat(true);
+  preset.setLocation(0);
+  QImage photo(400, 300, QImage::Format_RGB888);
+  photo.fill(QColor(0, 0, 0));
+  const _QVRect frame{150, 0, 100, 50};
+  ASSERT_EQ(preset.createImage(photo, logo, frame, 1.0f), 0);
+  EXPECT_TRUE(Near(Mean(photo, QRect(160, 10, 20, 20)), QColor(255, 255, 255)));
+  EXPECT_TRUE(Near(Mean(photo, QRect(360, 10, 30, 20)), QColor(255, 255, 255))) << "the cut tile";
+  EXPECT_TRUE(Near(Mean(photo, QRect(20, 10, 20, 20)), QColor(0, 0, 0))) << "no tiles to the left";
+  EXPECT_TRUE(Near(Mean(photo, QRect(160, 80, 20, 20)), QColor(0, 0, 0))) << "no tiles below";
+  EXPECT_EQ(preset.createImage(photo, QImage(), frame, 1.0f), 1005);
+}
+
+TEST(WatermarkText, LineBreaksStartNewLinesInsideTheBox) {
+  HMWatermarkPreset2 preset;
+  preset.setSize(50);
+  preset.setLocation(8);
+  preset.setInset(5);
+  preset.setTextColor(QColor(255, 255, 255));
+  // The rows the text reaches, for one line and for two.
+  int rows[2] = {0, 0};
+  int i = 0;
+  for (const char* text : {"Zelk", "Zelk\nZelk"}) {
+    preset.setText(text);
+    QImage photo(400, 300, QImage::Format_RGB888);
+    photo.fill(QColor(0, 0, 0));
+    ASSERT_EQ(preset.createTextWatermark(photo, 1.0f), 0);
+    int top = 300, bottom = -1, left = 400;
+    for (int y = 0; y < 300; ++y)
+      for (int x = 0; x < 400; ++x)
+        if (photo.pixelColor(x, y).red() > 128) {
+          top = std::min(top, y);
+          bottom = std::max(bottom, y);
+          left = std::min(left, x);
+        }
+    ASSERT_GE(bottom, 0) << text;
+    // Inside the bottom-right box of half the photo, kept off the edges by the inset.
+    EXPECT_GE(left, 400 - 200 - 20) << text;
+    EXPECT_GE(top, 300 - 150 - 15) << text;
+    EXPECT_LE(bottom, 300 - 15) << text;
+    rows[i++] = bottom - top;
+  }
+  EXPECT_GT(rows[1], rows[0] * 3 / 2) << "two lines stand taller than one";
+  // At opacity 0 the photo stays as it was.
+  QImage photo(100, 100, QImage::Format_RGB888);
+  photo.fill(QColor(10, 20, 30));
+  ASSERT_EQ(preset.createTextWatermark(photo, 0.0f), 0);
+  EXPECT_TRUE(Near(Mean(photo, QRect(0, 0, 100, 100)), QColor(10, 20, 30), 1));
+}
+
+}  // namespace

@@ -1,0 +1,342 @@
+// Export runs: the preflight's checks and warnings, the foreground run with its log and report,
+// a cancelled run, the background run on the task manager, the finish actions with the ZIP
+// archive, and the script's arguments and templated text.
+#include "CatalogueSuite.h"
+#include "HMExportMgr.h"
+#include "HMExportRunner.h"
+#include "QVBackgroundTaskMgr.h"
+#include "QVExploreService.h"
+#include "ZarvoMessageBox.h"
+#include "ZelkTestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ExportRuns : public apptest::CatalogueSuite {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(sStarted);
+    ASSERT_TRUE(fDir.isValid());
+    fOut = fDir.path() + "/out";
+    ASSERT_TRUE(QDir().mkpath(fOut));
+    ZarvoMessageBox::setResponder([this](const ZarvoMessageBoxRecord& box) {
+      fBoxes << box.title + ": " + box.text;
+      return box.buttons.isEmpty() ? QString() : box.buttons.first();
+    });
+  }
+  void TearDown() override {
+    ZarvoMessageBox::setResponder({});
+    HMExportMgr::sharedInstance()->setFreeBytesForTesting({});
+    HMExportMgr::sharedInstance()->setFolderPromptForTesting({});
+  }
+
+  // A catalogued JPEG of one colour.
+  QVRef<HMExportPhoto> Photo(const QString& name, int width, int height) {
+    const QString path = fDir.path() + "/" + name;
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(QColor(200, 120, 40));
+    EXPECT_TRUE(image.save(path, "JPEG"));
+    QVExploreKey key;
+    EXPECT_EQ(QVExploreService::sharedInstance()->catalogFileSync(QVQtPath(path), &key), 0);
+    QVRef<HMExportPhoto> photo(new HMExportPhoto());
+    photo->setExploreKey(key);
+    return photo;
+  }
+  // A preset writing JPEGs with their long edge at edge pixels into the output folder.
+  QVRef<HMExportParams2> Web(int edge) {
+    QVRef<HMExportParams2> params(new HMExportParams2());
+    params->setName("Web");
+    params->setDest(HMExportParams2::kOtherFolder);
+    params->setDestFolder(QVQtPath(fOut, true), true);
+    params->resizeParams()->setEnabled(true);
+    params->resizeParams()->setType(HMExportResizeParams::kLongEdge);
+    params->resizeParams()->setResizeByLongEdge(edge);
+    return params;
+  }
+  QVRef<HMExportJobData> Job(const std::vector<HMExportPhoto*>& photos, const std::vector<HMExportParams2*>& sets) {
+    QVRef<HMExportJobData> job(new HMExportJobData());
+    QVRef<HMExportPhotoList> list(HMExportPhotoList::create(photos));
+    job->setPhotoList(list.get());
+    job->setExportParams(sets);
+    return job;
+  }
+
+  QTemporaryDir fDir;
+  QString fOut;
+  QStringList fBoxes;
+};
+
+TEST_F(ExportRuns, ThePreflightSaysWhyARunCannotStart) {
+  HMExportMgr* manager = HMExportMgr::sharedInstance();
+  QVRef<HMExportPhoto> photo = Photo("big.jpg", 4000, 3000);
+  QVRef<HMExportParams2> gone = Web(500);
+  gone->setDestFolder(QVQtPath(fDir.path() + "/gone", true), false);
+  QVRef<HMExportParams2> logo = Web(500);
+  logo->watermarkParams()->setEnabled(true);
+  QVRef<HMExportWatermarkEntry> entry(new HMExportWatermarkEntry());
+  entry->setType(HMExportWatermarkEntry::kImage);
+  entry->setLogo(fDir.path() + "/missing-logo.png", true);
+  logo->watermarkParams()->addEntry(entry.get());
+  QVRef<HMExportParams2> offLogo = Web(500);
+  QVRef<HMExportWatermarkParams> off(logo->watermarkParams()->copy());
+  off->setEnabled(false);
+  offLogo->setWatermarkParams(off.get());
+  // Uncompressed 16-bit TIFF with transparency: 96 MB, 105.6 MB with the margin.
+  QVRef<HMExportParams2> tiff = Web(500);
+  tiff->resizeParams()->setEnabled(false);
+  tiff->setFileType(3);
+  tiff->setCompressionType(0);
+  manager->setFreeBytesForTesting([](const QString&) { return int64_t(100) * 1000000; });
+  const struct {
+    const char* what;
+    HMExportParams2* params;
+    int code, reason;
+    const char* box;
+  } cases[] = {
+      {"missing folder", gone.get(), 1115, 1113, "Export Warning: The export destination path does not exist for preset \"Web\"."},
+      {"missing logo", logo.get(), 1115, 1122, "Missing Watermark: The watermark missing-logo.png is missing. Export will not run."},
+      {"logo of a watermark that is off", offLogo.get(), 0, 0, nullptr},
+      {"too little space", tiff.get(), 1115, 1115,
+       "Not Enough Space!: The volume / does not have enough space. You need an additional 5MB."},
+  };
+  for (const auto& c : cases) {
+    fBoxes.clear();
+    QVRef<HMExportJobData> job = Job({photo.get()}, {c.params});
+    EXPECT_EQ(manager->preflight(job.get()), c.code) << c.what;
+    EXPECT_EQ(manager->lastPreflightReason(), c.reason) << c.what;
+    if (c.box) {
+      ASSERT_EQ(fBoxes.size(), 1) << c.what;
+      // The volume's root depends on where the temporary folder lies.
+      const QString shown = fBoxes.front();
+      EXPECT_TRUE(shown.startsWith(QString(c.box).section(':', 0, 0))) << c.what << ": " << shown.toStdString();
+      if (c.reason != 1115) EXPECT_EQ(shown, QString(c.box)) << c.what;
+      else EXPECT_TRUE(shown.endsWith("You need an additional 5MB.")) << shown.toStdString();
+    } else {
+      EXPECT_TRUE(fBoxes.isEmpty()) << c.what;
+    }
+  }
+  EXPECT_TRUE(QDir(fOut).isEmpty()) << "nothing written";
+}
+
+TEST_F(ExportRuns, OneFolderAnswersEveryPresetThatAsks) {
+  HMExportMgr* manager = HMExportMgr::sharedInstance();
+  QVRef<HMExportPhoto> photo = Photo("ask.jpg", 64, 48);
+  QVRef<HMExportParams2> a = Web(32), b = Web(16);
+  a->setDest(HMExportParams2::kAskWhenExporting);
+  b->setDest(HMExportParams2::kAskWhenExporting);
+  int asked = 0;
+  manager->setFolderPromptForTesting([&] {
+    ++asked;
+    return asked == 1 ? QString() : fOut;
+  });
+  QVRef<HMExportJobData> job = Job({photo.get()}, {a.get(), b.get()});
+  EXPECT_EQ(manager->promptForExportLocation(job.get()), 1007) << "cancelled";
+  EXPECT_EQ(a->dest(), HMExportParams2::kAskWhenExporting);
+  EXPECT_EQ(manager->promptForExportLocation(job.get()), 0);
+  EXPECT_EQ(asked, 2);
+  for (HMExportParams2* set : {a.get(), b.get()}) {
+    EXPECT_EQ(set->dest(), HMExportParams2::kOtherFolder);
+    EXPECT_EQ(set->destFolder().path(), fOut);
+  }
+}
+
+TEST_F(ExportRuns, AForegroundRunWritesTheFilesItsLogAndReportsFailures) {
+  QVRef<HMExportPhoto> wide = Photo("wide.jpg", 400, 300), tall = Photo("tall.jpg", 300, 600),
+                       lost = Photo("lost.jpg", 100, 100);
+  ASSERT_TRUE(QFile::remove(fDir.path() + "/lost.jpg"));
+  QVRef<HMExportParams2> web = Web(200);
+  QVRef<HMExportJobData> job = Job({wide.get(), lost.get(), tall.get()}, {web.get()});
+  EXPECT_EQ(HMExportMgr::sharedInstance()->runJobs(job.get()), 0);
+  EXPECT_EQ(QImage(fOut + "/wide.jpg").size(), QSize(200, 150));
+  EXPECT_EQ(QImage(fOut + "/tall.jpg").size(), QSize(100, 200));
+  EXPECT_FALSE(QFile::exists(fOut + "/lost.jpg"));
+  QFile log(fOut + "/ExportLog.txt");
+  ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+  const QString text = QString::fromUtf8(log.readAll());
+  EXPECT_TRUE(text.contains("Could not export " + fDir.path() + "/lost.jpg")) << text.toStdString();
+  EXPECT_TRUE(text.contains("Exported " + fDir.path() + "/tall.jpg")) << text.toStdString();
+  ASSERT_EQ(fBoxes.size(), 1);
+  EXPECT_EQ(fBoxes.front(),
+            "Export Report: 2 Photos Exported.\n\nThere were 1 errors. Press the Show Log button to see the errors.");
+
+  // The same names again: "Keep Both" takes free names, "Skip" writes nothing, "Replace" the same.
+  const struct {
+    int policy;
+    const char* name;
+    int files;
+  } policies[] = {{HMExportParams2::kKeepBoth, "wide 1.jpg", 4}, {HMExportParams2::kSkip, nullptr, 4},
+                  {HMExportParams2::kReplace, nullptr, 4}};
+  for (const auto& p : policies) {
+    web->setCollisionAction(p.policy);
+    QVRef<HMExportJobData> again = Job({wide.get()}, {web.get()});
+    EXPECT_EQ(HMExportMgr::sharedInstance()->runJobs(again.get()), 0) << p.policy;
+    if (p.name) EXPECT_TRUE(QFile::exists(fOut + "/" + p.name)) << QDir(fOut).entryList().join(",").toStdString();
+    EXPECT_EQ(QDir(fOut).entryList(QDir::Files).size(), p.files) << p.policy;
+  }
+}
+
+int CancelAtOnce(QVProgressRef, QVProgressCmdType) { return 1007; }
+
+TEST_F(ExportRuns, ACancelledRunStopsAndRunsNoFinishActions) {
+  QVRef<HMExportPhoto> photo = Photo("cancel.jpg", 64, 48);
+  QVRef<HMExportParams2> web = Web(32);
+  web->setCreateZIP(true);
+  QVRef<HMExportJobData> job = Job({photo.get()}, {web.get()});
+  QVProgressRef progress = QVProgressCreate();
+  QVProgressSetCB(progress, CancelAtOnce, nullptr);
+  HMExportRunner::RunCounts counts;
+  EXPECT_EQ(HMExportRunner::runJob(job.get(), 1, progress, nullptr, counts), 1007);
+  QVProgressRelease(progress);
+  EXPECT_EQ(counts.exported, 0);
+  EXPECT_TRUE(QDir(fOut).isEmpty());
+}
+
+TEST_F(ExportRuns, ABackgroundRunGoesOnTheTaskManager) {
+  HMExportMgr* manager = HMExportMgr::sharedInstance();
+  QVRef<QVBackgroundTaskMgr> tasks(new QVBackgroundTaskMgr());
+  ASSERT_EQ(HMExportMgr::initialize(tasks.get()), 0);
+  std::vector<QVRef<HMExportPhoto>> photos;
+  std::vector<HMExportPhoto*> handed;
+  for (int i = 0; i < 4; ++i) {
+    photos.push_back(Photo(QString("bg%1.jpg").arg(i), 120, 80));
+    handed.push_back(photos.back().get());
+  }
+  QVRef<HMExportParams2> web = Web(60);
+  web->setAsync(true);
+  QVRef<HMExportJobData> job = Job(handed, {web.get()});
+  ASSERT_TRUE(job->exportInBackground());
+  EXPECT_EQ(manager->runJobs(job.get()), 0);
+  manager->waitForBackgroundJobsForTesting();
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(QImage(fOut + QString("/bg%1.jpg").arg(i)).size(), QSize(60, 40)) << i;
+  EXPECT_TRUE(QFile::exists(fOut + "/ExportLog.txt"));
+  // A second run while the manager shuts down: it ends with the manager, never after it.
+  QVRef<HMExportJobData> second = Job(handed, {web.get()});
+  web->setCollisionAction(HMExportParams2::kReplace);
+  EXPECT_EQ(manager->runJobs(second.get()), 0);
+  tasks->shutdown();
+  manager->waitForBackgroundJobsForTesting();
+  EXPECT_EQ(manager->runningJobCount(), 0u);
+  HMExportMgr::initialize(nullptr);
+}
+
+TEST_F(ExportRuns, UnknownPresetsExportNothing) {
+  QVRef<HMExportPhoto> photo = Photo("unknown.jpg", 64, 48);
+  QVRef<HMExportParams2> web = Web(32);
+  std::string uuid;
+  ASSERT_EQ(HMExportMgr::sharedInstance()->saveExportPreset(web.get(), uuid), 0);
+  EXPECT_EQ(HMExportMgr::sharedInstance()->runExportPhotos({photo.get()}, {uuid, "no-such-preset", uuid}, false, true,
+                                                           nullptr),
+            1016);
+  EXPECT_TRUE(QDir(fOut).isEmpty());
+  HMExportMgr::sharedInstance()->deletePreset(uuid);
+}
+
+class FinishActions : public ::testing::Test {
+ protected:
+  // count small files in the folder and their results.
+  std::vector<HMExportResult> Results(int count, const QString& folder) {
+    std::vector<HMExportResult> results;
+    for (int i = 0; i < count; ++i) {
+      const QString path = QString("%1/f%2.jpg").arg(folder).arg(i, 2, 10, QChar('0'));
+      QFile file(path);
+      EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+      file.write(QByteArray(100 + i, char('a' + i % 26)));
+      HMExportResult result;
+      result.outputFiles << path;
+      result.outputFolder = folder;
+      results.push_back(result);
+    }
+    return results;
+  }
+  static QStringList Entries(const QString& zip) {
+    QProcess unzip;
+    unzip.start("unzip", {"-Z1", zip});
+    unzip.waitForFinished();
+    QStringList names = QString::fromUtf8(unzip.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    names.sort();
+    return names;
+  }
+  QTemporaryDir fDir;
+};
+
+TEST_F(FinishActions, TheArchiveTakesEveryFileUnderAFreeName) {
+  HMExportMgr* manager = HMExportMgr::sharedInstance();
+  const std::vector<HMExportResult> results = Results(20, fDir.path());
+  QVRef<HMExportParams2> params(new HMExportParams2());
+  params->setCreateZIP(true);
+  QVRef<HMExportAction> zip(params->findActionCopy(HMExportAction::kCreateZIP));
+  ASSERT_EQ(manager->runFinishAction(params.get(), zip.get(), results), 0);
+  const QStringList names = Entries(fDir.path() + "/Zelk-Export.zip");
+  ASSERT_EQ(names.size(), 20);
+  EXPECT_EQ(names.front(), "f00.jpg");
+  ASSERT_EQ(manager->runFinishAction(params.get(), zip.get(), results), 0);
+  ASSERT_EQ(manager->runFinishAction(params.get(), zip.get(), results), 0);
+  EXPECT_TRUE(QFile::exists(fDir.path() + "/Zelk-Export 2.zip")) << "Keep Both";
+  zip->setData1("Photos.zip");
+  ASSERT_EQ(manager->runFinishAction(params.get(), zip.get(), results), 0);
+  ASSERT_EQ(manager->runFinishAction(params.get(), zip.get(), results), 0);
+  EXPECT_TRUE(QFile::exists(fDir.path() + "/Photos 1.zip")) << "the extension stays last";
+  params->setCollisionAction(HMExportParams2::kReplace);
+  const qint64 before = QFileInfo(fDir.path() + "/Photos.zip").size();
+  std::vector<HMExportResult> fewer(results.begin(), results.begin() + 2);
+  ASSERT_EQ(manager->runFinishAction(params.get(), zip.get(), fewer), 0);
+  EXPECT_EQ(Entries(fDir.path() + "/Photos.zip").size(), 2) << "replaced";
+  EXPECT_LT(QFileInfo(fDir.path() + "/Photos.zip").size(), before);
+  EXPECT_FALSE(QFile::exists(fDir.path() + "/Photos 2.zip"));
+
+  // Every photo skipped or failed: no archive.
+  std::vector<HMExportResult> none = fewer;
+  none[0].skipped = true;
+  none[1].errorCode = 1002;
+  zip->setData1("Nothing");
+  ASSERT_EQ(manager->runFinishAction(params.get(), zip.get(), none), 0);
+  EXPECT_FALSE(QFile::exists(fDir.path() + "/Nothing.zip"));
+}
+
+TEST(ExportTemplates, VariablesAndTheScriptsArguments) {
+  QVRef<HMExportParams2> params(new HMExportParams2());
+  params->setName("Web");
+  HMExportResult result;
+  result.outputFiles << "/tmp/out/My Photo.jpg";
+  const struct {
+    const char* text;
+    const char* expected;
+  } cases[] = {{"%filename%-%preset%", "\"My Photo.jpg\"-Web"},
+               {"no tokens at all", "no tokens at all"},
+               {"%rating%/%userflag%", "0/"},
+               {"%PRESET%", "%PRESET%"}};
+  for (const auto& c : cases) {
+    QString text = c.text;
+    EXPECT_EQ(HMExportMgr::computeTemplatedString(nullptr, params.get(), result, text), 0);
+    EXPECT_EQ(text, QString(c.expected)) << c.text;
+  }
+  // A hostile name is one argument, read once: its quotes and its token stay as they are.
+  QTemporaryDir dir;
+  const QString hostile = dir.path() + "/a \"b\" %preset%.jpg";
+  HMExportResult named;
+  named.outputFiles << hostile;
+  EXPECT_EQ(HMExportMgr::splitCommandLine("/bin/echo \"two words\" %filename% %preset% \\\"q", nullptr, params.get(), named),
+            (QStringList{"/bin/echo", "two words", "a \"b\" %preset%.jpg", "Web", "\"q"}));
+  const QString script = dir.path() + "/args.sh";
+  QFile file(script);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(QString("#!/bin/sh\nfor a in \"$@\"; do echo \"[$a]\"; done > '%1/args.txt'\n").arg(dir.path()).toUtf8());
+  file.close();
+  file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  QVRef<HMExportAction> action(new HMExportAction(3, HMExportAction::kRunScript, 0, 2, script + " %filepath% %preset%"));
+  EXPECT_EQ(HMExportRunner::runScript(params.get(), action.get(), nullptr, named, nullptr), 0);
+  QFile out(dir.path() + "/args.txt");
+  ASSERT_TRUE(out.open(QIODevice::ReadOnly));
+  EXPECT_EQ(QString::fromUtf8(out.readAll()), "[" + hostile + "]\n[Web]\n");
+  action->setData1(QString());
+  EXPECT_EQ(HMExportRunner::runScript(params.get(), action.get(), nullptr, named, nullptr), 1003);
+}
+
+}  // namespace
