@@ -1,7 +1,7 @@
 // The finish action's JSON object.
 #include "HMExportAction.h"
 
-#include <QJsonValue>
+#include "HMExportJsonRead.h"
 
 QJsonObject HMExportAction::toJson() const {
   return QJsonObject{{QStringLiteral("order"), fOrder},
@@ -12,15 +12,11 @@ QJsonObject HMExportAction::toJson() const {
 }
 
 int HMExportAction::fromJson(const QJsonObject& object) {
-  const auto number = [&](const char* key, int fallback) {
-    const QJsonValue value = object.value(QLatin1String(key));
-    return value.isDouble() ? value.toInt(fallback) : fallback;
-  };
-  fOrder = number("order", 0);
-  fType = number("type", 0);
-  fBasis = number("basis", 0);
-  fTime = number("time", kAfterExport);
-  const QJsonValue data = object.value(QLatin1String("data1"));
-  fData1 = data.isString() ? data.toString() : QString();
+  using namespace HMExportJsonRead;
+  fOrder = integer(object, "order", 0);
+  fType = integer(object, "type", 0);
+  fBasis = integer(object, "basis", 0);
+  fTime = integer(object, "time", kAfterExport);
+  fData1 = text(object, "data1");
   return 0;
 }

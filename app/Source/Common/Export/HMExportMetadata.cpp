@@ -3,12 +3,8 @@
 
 #include <QJsonValue>
 
-namespace {
-bool Flag(const QJsonObject& object, const char* key) {
-  const QJsonValue value = object.value(QLatin1String(key));
-  return value.isBool() && value.toBool();
-}
-}  // namespace
+#include "HMExportJsonRead.h"
+
 
 HMExportMetadata* HMExportMetadata::copy() const {
   auto* made = new HMExportMetadata();
@@ -29,11 +25,10 @@ QJsonObject HMExportMetadata::toJson() const {
 }
 
 int HMExportMetadata::fromJson(const QJsonObject& object) {
-  fEnabled = Flag(object, "enabled");
-  fExpanded = Flag(object, "expanded");
-  fRemoveUnmanagedXMP = Flag(object, "removeUnmanagedXMP");
-  const QJsonValue guid = object.value(QLatin1String("presetGuid"));
-  fPresetGuid = guid.isString() ? guid.toString().toStdString() : std::string();
+  fEnabled = HMExportJsonRead::flag(object, "enabled", false);
+  fExpanded = HMExportJsonRead::flag(object, "expanded", false);
+  fRemoveUnmanagedXMP = HMExportJsonRead::flag(object, "removeUnmanagedXMP", false);
+  fPresetGuid = HMExportJsonRead::text(object, "presetGuid").toStdString();
   // A filter that is missing or no object reads as an empty one: every block off.
   return fBlocks.fromJson(object.value(QLatin1String("filter")).toObject());
 }

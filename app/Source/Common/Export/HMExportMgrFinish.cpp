@@ -14,22 +14,22 @@
 #include "QVQtCF.h"
 
 namespace {
-struct TemplateEntry {
+struct ExportTemplateEntry {
   const char* name;
   std::function<QString(HMExportPhoto*, HMExportParams2*, const HMExportResult&)> fn;
 };
 
-QString Quoted(const QString& text) { return text.contains(QLatin1Char(' ')) ? QLatin1Char('"') + text + QLatin1Char('"') : text; }
+QString ExportQuoted(const QString& text) { return text.contains(QLatin1Char(' ')) ? QLatin1Char('"') + text + QLatin1Char('"') : text; }
 
-const std::vector<TemplateEntry>& Variables() {
-  static const std::vector<TemplateEntry> kVariables = {
+const std::vector<ExportTemplateEntry>& ExportVariables() {
+  static const std::vector<ExportTemplateEntry> kVariables = {
       {"filename",
        [](HMExportPhoto*, HMExportParams2*, const HMExportResult& result) {
-         return result.outputFiles.isEmpty() ? QString() : Quoted(QFileInfo(result.outputFiles.front()).fileName());
+         return result.outputFiles.isEmpty() ? QString() : ExportQuoted(QFileInfo(result.outputFiles.front()).fileName());
        }},
       {"filepath",
        [](HMExportPhoto*, HMExportParams2*, const HMExportResult& result) {
-         return result.outputFiles.isEmpty() ? QString() : Quoted(result.outputFiles.front());
+         return result.outputFiles.isEmpty() ? QString() : ExportQuoted(result.outputFiles.front());
        }},
       {"guid", [](HMExportPhoto*, HMExportParams2*, const HMExportResult& result) { return result.catalogGuid; }},
       {"size",
@@ -59,7 +59,7 @@ const std::vector<TemplateEntry>& Variables() {
 
 int HMExportMgr::computeTemplatedString(HMExportPhoto* photo, HMExportParams2* params, const HMExportResult& result,
                                         QString& text) {
-  for (const TemplateEntry& entry : Variables()) {
+  for (const ExportTemplateEntry& entry : ExportVariables()) {
     const QString token = QStringLiteral("%%1%").arg(QLatin1String(entry.name));
     if (!text.contains(token)) continue;
     text.replace(token, entry.fn(photo, params, result));
@@ -88,7 +88,7 @@ QStringList HMExportMgr::splitCommandLine(const QString& line, HMExportPhoto* ph
       bool matched = false;
       if (end > i) {
         const QString name = line.mid(i + 1, end - i - 1);
-        for (const TemplateEntry& entry : Variables())
+        for (const ExportTemplateEntry& entry : ExportVariables())
           if (name == QLatin1String(entry.name)) {
             QString value = entry.fn(photo, params, result);
             // The quotes that keep a value with blanks together in a shell line are not part of it.

@@ -21,18 +21,18 @@
 #include "ZarvoMessageBox.h"
 
 namespace {
-QString Tr(const char* text) { return QCoreApplication::translate("HMExportMgr", text); }
+QString ExportTr(const char* text) { return QCoreApplication::translate("HMExportMgr", text); }
 
 // A path for the log: every "%" doubled.
-QByteArray LogPath(const QString& path) { return QString(path).replace(QLatin1Char('%'), QStringLiteral("%%")).toUtf8(); }
+QByteArray ExportLogPath(const QString& path) { return QString(path).replace(QLatin1Char('%'), QStringLiteral("%%")).toUtf8(); }
 
-double EstimateJpegSize(const _QVRect& rect, int quality) {
+double ExportEstimateJpegSize(const _QVRect& rect, int quality) {
   const float q = float(quality) / 100.0f;
   const float divisor = static_cast<float>(56.1 - 4.57 * q - 46.3 * q * q);
   return 3.0 * double(int64_t(rect.width) * rect.height) / divisor;
 }
 
-double EstimateCompressedTiff(const _QVRect& rect, HMExportParams2* params, float sixteen, float eight) {
+double ExportEstimateCompressedTiff(const _QVRect& rect, HMExportParams2* params, float sixteen, float eight) {
   const int bytes = params->saveTo16Bit() ? (params->preserveTransparency() ? 8 : 6) : (params->preserveTransparency() ? 4 : 3);
   return float(int64_t(rect.width) * rect.height) * float(bytes) * (params->saveTo16Bit() ? sixteen : eight);
 }
@@ -69,14 +69,14 @@ int HMExportMgr::promptForExportLocation(HMExportJobData* job) {
   if (asking.empty()) return 0;
   const QString chosen = fFolderPrompt ? fFolderPrompt()
                                        : QFileDialog::getExistingDirectory(ZarvoMainWindow::activeWindow(),
-                                                                           Tr("Choose the destination directory"),
+                                                                           ExportTr("Choose the destination directory"),
                                                                            QString(), QFileDialog::ShowDirsOnly);
   if (chosen.isEmpty()) return 1007;
   const QFileInfo folder(chosen);
   if (!folder.isDir() || !folder.isWritable()) {
     const HMHostConfig* config = HMHostConfig::sharedInstance();
     warn(config ? config->productName() : QString(),
-         Tr("You do not have write permissions for the chosen directory.  Please choose another."));
+         ExportTr("You do not have write permissions for the chosen directory.  Please choose another."));
     QV_LOG_EVENT(1001);
     return 1001;
   }
@@ -112,7 +112,7 @@ bool HMExportMgr::preflightDestParams(HMExportParams2* params, HMExportJobData* 
   }
   QString message;
   if (!enoughSpace(params, job->photoList(), loggingLevel(), message)) {
-    refusePreflight(kPreflightFailed, Tr("Not Enough Space!"), message);
+    refusePreflight(kPreflightFailed, ExportTr("Not Enough Space!"), message);
     QVLogUTF8("Export: Warned user there is not enough space for export.\n");
     return false;
   }
@@ -124,15 +124,15 @@ bool HMExportMgr::preflightDestinationPath(HMExportParams2* params, const QVQtPa
   const QFileInfo info(folder.path());
   if (!folder.isEmpty() && info.isDir()) {
     if (info.isWritable()) return true;
-    refusePreflight(kPreflightFailed, Tr("Export Warning"), Tr("You do not have write permissions for the destination path."));
-    QVLogUTF8("Export: User does not have write permissions for %s.\n", LogPath(folder.path()).constData());
+    refusePreflight(kPreflightFailed, ExportTr("Export Warning"), ExportTr("You do not have write permissions for the destination path."));
+    QVLogUTF8("Export: User does not have write permissions for %s.\n", ExportLogPath(folder.path()).constData());
     return false;
   }
   const QString text = !params->name().isEmpty()
-                           ? Tr("The export destination path does not exist for preset \"%1\".").arg(params->name())
-                           : Tr("The export destination path \"%1\" does not exist.").arg(folder.path());
-  refusePreflight(1113, Tr("Export Warning"), text);
-  QVLogUTF8("Export: Destination %s does not exist.\n", LogPath(folder.path()).constData());
+                           ? ExportTr("The export destination path does not exist for preset \"%1\".").arg(params->name())
+                           : ExportTr("The export destination path \"%1\" does not exist.").arg(folder.path());
+  refusePreflight(1113, ExportTr("Export Warning"), text);
+  QVLogUTF8("Export: Destination %s does not exist.\n", ExportLogPath(folder.path()).constData());
   return false;
 }
 
@@ -147,8 +147,8 @@ bool HMExportMgr::preflightWatermarks(HMExportParams2* params, HMExportJobData* 
     const QVQtPath logo = entry->logoFullPath();
     if (!logo.isEmpty() && QFileInfo(logo.path()).isFile()) continue;
     const QString name = logo.isEmpty() ? entry->logoName() : logo.filename();
-    refusePreflight(1122, Tr("Missing Watermark"), Tr("The watermark %1 is missing. Export will not run.").arg(name));
-    QVLogUTF8("Export: Warned user water mark %s is missing.\n", LogPath(logo.isEmpty() ? name : logo.path()).constData());
+    refusePreflight(1122, ExportTr("Missing Watermark"), ExportTr("The watermark %1 is missing. Export will not run.").arg(name));
+    QVLogUTF8("Export: Warned user water mark %s is missing.\n", ExportLogPath(logo.isEmpty() ? name : logo.path()).constData());
     return false;
   }
   return true;
@@ -171,8 +171,8 @@ bool HMExportMgr::enoughSpace(HMExportParams2* params, HMExportPhotoList* photos
     const int64_t freeMB = free / 1000000;
     if (need * 1.1 <= double(freeMB)) return true;
     if (loggingLevel != 0)
-      QVLogUTF8("Export: Volume %s does not have enough space (%ldMB free).\n", LogPath(volume).constData(), long(freeMB));
-    message = Tr("The volume %1 does not have enough space. You need an additional %2MB.")
+      QVLogUTF8("Export: Volume %s does not have enough space (%ldMB free).\n", ExportLogPath(volume).constData(), long(freeMB));
+    message = ExportTr("The volume %1 does not have enough space. You need an additional %2MB.")
                   .arg(volume)
                   .arg(static_cast<qint64>(std::fabs(double(freeMB) - need * 1.1)));
     return false;
@@ -230,12 +230,12 @@ double HMExportMgr::estimateFileSize(HMExportParams2* params, HMExportPhoto* pho
   const int depth = params->saveTo16Bit() ? 2 : 1;
   double bytes = 0;
   switch (params->fileType()) {
-    case 2: bytes = EstimateJpegSize(rect, params->quality()); break;
+    case 2: bytes = ExportEstimateJpegSize(rect, params->quality()); break;
     case 3:
       switch (params->compressionType()) {
         case 0: bytes = double(pixels * channels * depth); break;
-        case 1: bytes = EstimateCompressedTiff(rect, params, 0.83f, 0.81f); break;
-        case 2: bytes = EstimateCompressedTiff(rect, params, 0.65f, 0.62f); break;
+        case 1: bytes = ExportEstimateCompressedTiff(rect, params, 0.83f, 0.81f); break;
+        case 2: bytes = ExportEstimateCompressedTiff(rect, params, 0.65f, 0.62f); break;
         default: bytes = 0; break;
       }
       break;

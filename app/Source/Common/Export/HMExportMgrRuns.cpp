@@ -31,7 +31,7 @@
 #include "ZarvoMessageBox.h"
 
 namespace {
-QString Tr(const char* text) { return QCoreApplication::translate("HMExportMgr", text); }
+QString RunsTr(const char* text) { return QCoreApplication::translate("HMExportMgr", text); }
 }  // namespace
 
 void HMExportMgr::createExportLog(QFile*& out, HMExportJobData* job) {
@@ -76,7 +76,7 @@ int HMExportMgr::runForeground(HMExportJobData* job) {
   command.setCancelEnabled(true);
   const int steps = int(job->photoList()->count() * job->exportParamsCount()) + 1;
   const int status = command.execute(
-      Tr("Starting Export"), false,
+      RunsTr("Starting Export"), false,
       [&](QVProgressRef progress) {
         if (progress) QVProgressDoProgressBeginStage(progress, 1, nullptr, steps);
         return HMExportRunner::runJob(job, QVProcessGetNumProcessors(), progress, log.get(), counts);
@@ -96,12 +96,12 @@ int HMExportMgr::runForeground(HMExportJobData* job) {
 }
 
 void HMExportMgr::showErrorDialog(int exported, int failed, const QString& logPath) {
-  const QString text = Tr("%1 Photos Exported.\n\n").arg(exported) +
-                       Tr("There were %1 errors. Press the Show Log button to see the errors.").arg(failed);
-  ZarvoMessageBox box(Tr("Export Report"), text, ZarvoMainWindow::activeWindow());
+  const QString text = RunsTr("%1 Photos Exported.\n\n").arg(exported) +
+                       RunsTr("There were %1 errors. Press the Show Log button to see the errors.").arg(failed);
+  ZarvoMessageBox box(RunsTr("Export Report"), text, ZarvoMainWindow::activeWindow());
   box.setIcon(QMessageBox::Warning);
-  box.addButton(Tr("Close"), QMessageBox::AcceptRole);
-  QAbstractButton* showLog = logPath.isEmpty() ? nullptr : box.addButton(Tr("Show Log"), QMessageBox::RejectRole);
+  box.addButton(RunsTr("Close"), QMessageBox::AcceptRole);
+  QAbstractButton* showLog = logPath.isEmpty() ? nullptr : box.addButton(RunsTr("Show Log"), QMessageBox::RejectRole);
   box.exec();
   if (showLog && box.clickedButton() == showLog) QDesktopServices::openUrl(QUrl::fromLocalFile(logPath));
 }

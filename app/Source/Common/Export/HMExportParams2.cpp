@@ -27,18 +27,18 @@ void HMExportParams2::setExportOriginal(bool on) {
 
 namespace {
 template <class T>
-T* Held(QVRef<T>& held) {
+T* ExportHeld(QVRef<T>& held) {
   if (!held) held = QVRef<T>(new T());
   return held.get();
 }
 }  // namespace
 
-HMRenameRules* HMExportParams2::generateSubfolders() { return Held(fGenerateSubfolders); }
-HMRenameRules* HMExportParams2::renameRules() { return Held(fRename); }
-HMExportResizeParams* HMExportParams2::resizeParams() { return Held(fResize); }
-HMExportWatermarkParams* HMExportParams2::watermarkParams() { return Held(fWatermark); }
-HMExportMetadata* HMExportParams2::metadataParams() { return Held(fMetadata); }
-HMExportSharpeningParams* HMExportParams2::sharpeningParams() { return Held(fSharpening); }
+HMRenameRules* HMExportParams2::generateSubfolders() { return ExportHeld(fGenerateSubfolders); }
+HMRenameRules* HMExportParams2::renameRules() { return ExportHeld(fRename); }
+HMExportResizeParams* HMExportParams2::resizeParams() { return ExportHeld(fResize); }
+HMExportWatermarkParams* HMExportParams2::watermarkParams() { return ExportHeld(fWatermark); }
+HMExportMetadata* HMExportParams2::metadataParams() { return ExportHeld(fMetadata); }
+HMExportSharpeningParams* HMExportParams2::sharpeningParams() { return ExportHeld(fSharpening); }
 
 void HMExportParams2::addAction(HMExportAction* action) {
   if (!action) return;

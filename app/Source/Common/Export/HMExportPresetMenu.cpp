@@ -10,34 +10,12 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QMenu>
-#include <QPointer>
-#include <QTimer>
 
 #include <vector>
 
 namespace {
-// The trace's "export: preset menu item TEXT|X Y W H enabled|disabled" of each entry of a shown
-// menu, once it is placed (test tooling: with the start-up trace only). Of the parent menu only
-// the submenu's own entry is traced.
-void TraceEntries(QMenu* shown, QAction* only) {
-  if (!HMUtils::startupTraceEnabled()) return;
-  QPointer<QMenu> menu(shown);
-  QTimer::singleShot(0, shown, [menu, only] {
-    if (!menu || !menu->isVisible()) return;
-    for (QAction* entry : menu->actions()) {
-      if (entry->isSeparator() || (only && entry != only)) continue;
-      const QRect r = menu->actionGeometry(entry);
-      const QPoint at = menu->mapToGlobal(r.topLeft());
-      HMUtils::extraLoggingForStartupCrash(QStringLiteral("export: preset menu item %1|%2 %3 %4 %5 %6")
-                                               .arg(entry->text())
-                                               .arg(at.x())
-                                               .arg(at.y())
-                                               .arg(r.width())
-                                               .arg(r.height())
-                                               .arg(entry->isEnabled() ? "enabled" : "disabled"));
-    }
-  });
-}
+// The trace's "export: preset menu item TEXT|X Y W H enabled|disabled" lines (test tooling).
+const QString kTracePrefix = QStringLiteral("export: preset menu item");
 }  // namespace
 
 void setupExportWithPresetMenu(QMenu* menu, const std::function<void(const std::string&)>& callback) {
@@ -57,7 +35,7 @@ void setupExportWithPresetMenu(QMenu* menu, const std::function<void(const std::
     });
     preset->Release();
   }
-  TraceEntries(menu, nullptr);
+  HMUtils::traceMenuEntries(menu, kTracePrefix);
 }
 
 QMenu* HMUtils::createExportWithPresetMenu(QMenu* parent, bool styled,
@@ -66,7 +44,7 @@ QMenu* HMUtils::createExportWithPresetMenu(QMenu* parent, bool styled,
   QMenu* menu = styled ? QVWidgetsCreateStyledMenu(title, parent) : new QMenu(title, parent);
   if (parent) {
     parent->addMenu(menu);
-    QObject::connect(parent, &QMenu::aboutToShow, menu, [parent, menu]() { TraceEntries(parent, menu->menuAction()); });
+    QObject::connect(parent, &QMenu::aboutToShow, menu, [parent, menu]() { HMUtils::traceMenuEntries(parent, kTracePrefix, menu->menuAction()); });
   }
   QObject::connect(menu, &QMenu::aboutToShow, menu, [menu, callback]() { setupExportWithPresetMenu(menu, callback); });
   return menu;

@@ -7,25 +7,16 @@
 
 #include <cmath>
 
+#include "HMExportJsonRead.h"
 #include "HMExportMgr.h"
 #include "QVLog.h"
 
+using namespace HMExportJsonRead;
+
 namespace {
-double Number(const QJsonObject& object, const char* key, double fallback) {
-  const QJsonValue value = object.value(QLatin1String(key));
-  return value.isDouble() ? value.toDouble() : fallback;
-}
-int Integer(const QJsonObject& object, const char* key, int fallback) {
-  const QJsonValue value = object.value(QLatin1String(key));
-  return value.isDouble() ? value.toInt(static_cast<int>(value.toDouble())) : fallback;
-}
-bool Flag(const QJsonObject& object, const char* key, bool fallback) {
-  const QJsonValue value = object.value(QLatin1String(key));
-  return value.isBool() ? value.toBool() : fallback;
-}
 // Rounds to the nearest integer, halves away from zero.
-int32_t Round(double value) { return static_cast<int32_t>(std::lround(value)); }
-int32_t RoundF(float value) { return static_cast<int32_t>(std::lroundf(value)); }
+int32_t ResizeRound(double value) { return static_cast<int32_t>(std::lround(value)); }
+int32_t ResizeRoundF(float value) { return static_cast<int32_t>(std::lroundf(value)); }
 }  // namespace
 
 HMExportResizeParams* HMExportResizeParams::copy() const {
@@ -77,27 +68,27 @@ QJsonObject HMExportResizeParams::toJson() const {
 }
 
 int HMExportResizeParams::fromJson(const QJsonObject& object) {
-  fEnabled = Flag(object, "enabled", false);
-  fExpanded = Flag(object, "expanded", false);
-  fType = Integer(object, "type", kDimensions);
-  fDontEnlarge = Flag(object, "dontEnlarge", false);
-  fRotateToMatch = Flag(object, "rotateToMatch", false);
-  fDimensionUnits = Integer(object, "dimensionUnits", kPixels);
-  fResolution = Number(object, "resolution", sDefaultResolution);
-  fResUnits = Integer(object, "resUnits", sDefaultResolutionUnits);
-  fLockProportions = Flag(object, "lockProportions", true);
-  fLongEdge = Number(object, "resizeByLongEdge", 0.0);
-  fLongEdgeUnits = Integer(object, "resizeByLongEdgeUnits", kPixels);
-  fShortEdge = Number(object, "resizeByShortEdge", 0.0);
-  fShortEdgeUnits = Integer(object, "resizeByShortEdgeUnits", kPixels);
-  fPercentage = Number(object, "percentage", 100.0);
-  fMegapixels = Integer(object, "megapixels", 0);
-  fCrop = Integer(object, "crop", kCropUnset);
-  fMethod = Integer(object, "method", kBicubic);
+  fEnabled = flag(object, "enabled", false);
+  fExpanded = flag(object, "expanded", false);
+  fType = integer(object, "type", kDimensions);
+  fDontEnlarge = flag(object, "dontEnlarge", false);
+  fRotateToMatch = flag(object, "rotateToMatch", false);
+  fDimensionUnits = integer(object, "dimensionUnits", kPixels);
+  fResolution = number(object, "resolution", sDefaultResolution);
+  fResUnits = integer(object, "resUnits", sDefaultResolutionUnits);
+  fLockProportions = flag(object, "lockProportions", true);
+  fLongEdge = number(object, "resizeByLongEdge", 0.0);
+  fLongEdgeUnits = integer(object, "resizeByLongEdgeUnits", kPixels);
+  fShortEdge = number(object, "resizeByShortEdge", 0.0);
+  fShortEdgeUnits = integer(object, "resizeByShortEdgeUnits", kPixels);
+  fPercentage = number(object, "percentage", 100.0);
+  fMegapixels = integer(object, "megapixels", 0);
+  fCrop = integer(object, "crop", kCropUnset);
+  fMethod = integer(object, "method", kBicubic);
   if (object.contains(QLatin1String("fixedDimensions"))) {
     const QJsonObject fixed = object.value(QLatin1String("fixedDimensions")).toObject();
-    fWidth = static_cast<float>(Number(fixed, "width", 0));
-    fHeight = static_cast<float>(Number(fixed, "height", 0));
+    fWidth = static_cast<float>(number(fixed, "width", 0));
+    fHeight = static_cast<float>(number(fixed, "height", 0));
   }
   return 0;
 }
@@ -136,12 +127,12 @@ int HMExportResizeParams::calculateByVariableEdge(const _QVRect& source, _QVRect
   const float value = static_cast<float>(longEdge ? fLongEdge : fShortEdge);
   const int units = longEdge ? fLongEdgeUnits : fShortEdgeUnits;
   const float length = HMExportMgr::convertFromToDimensionUnit(units, value, kPixels, ppi(), 0);
-  const int32_t edge = Round(length);
+  const int32_t edge = ResizeRound(length);
   const bool widthSide = longEdge ? source.width >= source.height : source.width <= source.height;
   if (widthSide) {
-    out = _QVRect{0, 0, edge, RoundF(static_cast<float>(double(length) / source.width * source.height))};
+    out = _QVRect{0, 0, edge, ResizeRoundF(static_cast<float>(double(length) / source.width * source.height))};
   } else {
-    out = _QVRect{0, 0, RoundF(static_cast<float>(double(length) / source.height * source.width)), edge};
+    out = _QVRect{0, 0, ResizeRoundF(static_cast<float>(double(length) / source.height * source.width)), edge};
   }
   return 0;
 }
@@ -151,9 +142,9 @@ int HMExportResizeParams::calculateByFixedEdge(const _QVRect& source, _QVRect& o
   int boxWidth = 0, boxHeight = 0;
   if (!box(boxWidth, boxHeight)) boxWidth = boxHeight = 0;
   if (fType == kWidth) {
-    out = _QVRect{0, 0, boxWidth, RoundF(float(boxWidth) / float(source.width) * float(source.height))};
+    out = _QVRect{0, 0, boxWidth, ResizeRoundF(float(boxWidth) / float(source.width) * float(source.height))};
   } else {
-    out = _QVRect{0, 0, RoundF(float(boxHeight) / float(source.height) * float(source.width)), boxHeight};
+    out = _QVRect{0, 0, ResizeRoundF(float(boxHeight) / float(source.height) * float(source.width)), boxHeight};
   }
   return 0;
 }
@@ -162,13 +153,13 @@ int HMExportResizeParams::calculateByMegapixel(const _QVRect& source, _QVRect& o
   if (fPercentage <= 0 || fPercentage > 400) return 1005;
   const double pixels = double(int64_t(source.width) * int64_t(source.height)) / 1000000.0;
   const double scale = std::sqrt(double(fMegapixels) / pixels);
-  out = _QVRect{0, 0, Round(source.width * scale), Round(source.height * scale)};
+  out = _QVRect{0, 0, ResizeRound(source.width * scale), ResizeRound(source.height * scale)};
   return 0;
 }
 
 int HMExportResizeParams::calculateByPercentage(const _QVRect& source, _QVRect& out) const {
   if (fPercentage <= 0 || fPercentage > 400) return 1005;
-  out = _QVRect{0, 0, Round(source.width * fPercentage / 100.0), Round(source.height * fPercentage / 100.0)};
+  out = _QVRect{0, 0, ResizeRound(source.width * fPercentage / 100.0), ResizeRound(source.height * fPercentage / 100.0)};
   return 0;
 }
 

@@ -30,13 +30,13 @@
 
 namespace {
 // One file name, legal on every volume: no separator, no "." or ".." (empty when none is left).
-QString LegalName(const QString& name) {
+QString RunnerLegalName(const QString& name) {
   QVQtCF::Ref<CFStringRef> text(QVQtCF::createString(name));
   QVQtCF::Ref<CFStringRef> legal(text ? QVFileMgrCreateLegalFileName(text.get()) : nullptr);
   return legal ? QVQtCF::toQString(legal.get()) : QString();
 }
 
-QVRef<QVCoreStackDocCtrlr> OpenForExport(HMExportPhoto* photo) {
+QVRef<QVCoreStackDocCtrlr> RunnerOpenForExport(HMExportPhoto* photo) {
   if (QVCoreStackDocCtrlr* open = photo->stackDocCtrlr()) return QVRef<QVCoreStackDocCtrlr>::Retain(open);
   if (!photo->exploreKey().isValid()) return {};
   HMStackDocBuilder builder;
@@ -51,12 +51,12 @@ QVRef<QVCoreStackDocCtrlr> OpenForExport(HMExportPhoto* photo) {
   return doc;
 }
 
-bool NeedsPixelSteps(HMExportParams2* params) {
+bool RunnerNeedsPixelSteps(HMExportParams2* params) {
   return params->resizeParams()->enabled() || (params->watermarkParams()->enabled() && params->watermarkParams()->entryCount() > 0);
 }
 
 // The flat document's pixels through the resize and watermark steps, as a new 8-bit document.
-int StepDocument(HMExportParams2* params, QVDocRef& doc) {
+int RunnerStepDocument(HMExportParams2* params, QVDocRef& doc) {
   QImage picture;
   if (int err = QVPreviewSvc::pictureOfImage(QVDocGetCompositeOrFirstLayerImage(doc), &picture)) return err;
   if (int err = HMExportRunner::resize(params, picture)) return err;
@@ -108,7 +108,7 @@ int HMExportRunner::createExportPath(HMExportParams2* params, HMExportPhoto* pho
     QString name = params->subfolder();
     HMExportMgr::computeTemplatedString(photo, params, HMExportResult(), name);
     // One folder inside the destination, whatever the preset's text holds.
-    name = LegalName(name);
+    name = RunnerLegalName(name);
     if (!name.isEmpty()) {
       folder = QDir(folder).filePath(name);
       if (!QDir().mkpath(folder)) return 1113;
@@ -195,7 +195,7 @@ int HMExportRunner::exportPhoto(HMExportParams2* params, HMExportPhoto* photo, Q
   if (!params->exportOriginal() && type != 2 && type != 3 && type != 8) return result.errorCode = 1025;
   QString base = !params->destFileName().isEmpty() && !params->renameRules()->enabled() ? params->destFileName()
                                                                                        : source.baseName();
-  base = LegalName(base);
+  base = RunnerLegalName(base);
   if (base.isEmpty()) base = QStringLiteral("Photo");
   const QString name = extension.isEmpty() ? base : base + QLatin1Char('.') + extension;
   const QString target = QDir(folder.path()).filePath(name);
@@ -227,7 +227,7 @@ int HMExportRunner::exportPhoto(HMExportParams2* params, HMExportPhoto* photo, Q
     }
     written = destination;
   } else {
-    QVRef<QVCoreStackDocCtrlr> doc = OpenForExport(photo);
+    QVRef<QVCoreStackDocCtrlr> doc = RunnerOpenForExport(photo);
     if (!doc) return result.errorCode = 1002;
     QVCoreStackDocSave saver;
     saver.setFileFormat(type);
@@ -238,7 +238,7 @@ int HMExportRunner::exportPhoto(HMExportParams2* params, HMExportPhoto* photo, Q
     if (srgb) QVColorProfileRelease(srgb);
     if (params->resizeParams()->enabled()) saver.setResolution(HMExportMgr::convertResizeFromToResolutionUnits(
         params->resizeParams()->resUnits(), params->resizeParams()->resolution(), 1));
-    if (NeedsPixelSteps(params)) saver.setExportDocStep([params](QVDocRef& flat) { return StepDocument(params, flat); });
+    if (RunnerNeedsPixelSteps(params)) saver.setExportDocStep([params](QVDocRef& flat) { return RunnerStepDocument(params, flat); });
     if (int err = saver.exportFile(nullptr, QVQtPath(target), doc.get(), replace, progress)) return result.errorCode = err;
     written = saver.writtenPath().path();
   }

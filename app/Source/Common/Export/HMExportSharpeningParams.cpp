@@ -1,7 +1,7 @@
 // The output-sharpening section and its JSON object.
 #include "HMExportSharpeningParams.h"
 
-#include <QJsonValue>
+#include "HMExportJsonRead.h"
 
 HMExportSharpeningParams* HMExportSharpeningParams::copy() const {
   auto* made = new HMExportSharpeningParams();
@@ -21,19 +21,12 @@ QJsonObject HMExportSharpeningParams::toJson() const {
 }
 
 int HMExportSharpeningParams::fromJson(const QJsonObject& object) {
-  const auto flag = [&](const char* key) {
-    const QJsonValue value = object.value(QLatin1String(key));
-    return value.isBool() && value.toBool();
-  };
-  const auto number = [&](const char* key, double fallback) {
-    const QJsonValue value = object.value(QLatin1String(key));
-    return value.isDouble() ? value.toDouble() : fallback;
-  };
-  fEnabled = flag("enabled");
-  fExpanded = flag("expanded");
-  fManualPaneOpen = flag("manualPaneOpen");
-  fAmount = static_cast<int>(number("amount", 100));
-  fRadius = number("radius", 1.0);
-  fThreshold = static_cast<int>(number("threshold", 4));
+  using namespace HMExportJsonRead;
+  fEnabled = flag(object, "enabled", false);
+  fExpanded = flag(object, "expanded", false);
+  fManualPaneOpen = flag(object, "manualPaneOpen", false);
+  fAmount = integer(object, "amount", 100);
+  fRadius = number(object, "radius", 1.0);
+  fThreshold = integer(object, "threshold", 4);
   return 0;
 }

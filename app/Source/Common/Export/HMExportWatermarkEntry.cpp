@@ -2,8 +2,8 @@
 #include "HMExportWatermarkEntry.h"
 
 #include <QFileInfo>
-#include <QJsonValue>
 
+#include "HMExportJsonRead.h"
 #include "HMWatermarkPreset2.h"
 
 HMExportWatermarkEntry* HMExportWatermarkEntry::copy() const {
@@ -38,32 +38,23 @@ QJsonObject HMExportWatermarkEntry::toJson() const {
 }
 
 int HMExportWatermarkEntry::fromJson(const QJsonObject& object) {
-  const auto number = [&](const char* key, int fallback) {
-    const QJsonValue value = object.value(QLatin1String(key));
-    return value.isDouble() ? value.toInt(fallback) : fallback;
-  };
-  const auto text = [&](const char* key) {
-    const QJsonValue value = object.value(QLatin1String(key));
-    return value.isString() ? value.toString() : QString();
-  };
-  const QJsonValue user = object.value(QLatin1String("logoUser"));
-  const QJsonValue repeat = object.value(QLatin1String("repeat"));
-  fType = number("type", kText);
-  fLogoName = text("logoName");
-  fLogoUser = user.isBool() ? user.toBool() : true;
-  fSize = number("size", 50);
-  fInset = number("inset", 0);
-  fOpacity = number("opacity", 100);
-  fLocation = number("location", 4);
-  fRepeat = repeat.isBool() && repeat.toBool();
-  fText = text("text");
-  fFontFamily = text("fontFamily");
-  const QString color = text("textColor");
+  using namespace HMExportJsonRead;
+  fType = integer(object, "type", kText);
+  fLogoName = HMExportJsonRead::text(object, "logoName");
+  fLogoUser = flag(object, "logoUser", true);
+  fSize = integer(object, "size", 50);
+  fInset = integer(object, "inset", 0);
+  fOpacity = integer(object, "opacity", 100);
+  fLocation = integer(object, "location", 4);
+  fRepeat = flag(object, "repeat", false);
+  fText = HMExportJsonRead::text(object, "text");
+  fFontFamily = HMExportJsonRead::text(object, "fontFamily");
+  const QString color = HMExportJsonRead::text(object, "textColor");
   fTextColor = color.isEmpty() ? QColor(Qt::white) : QColor(color);
-  const QString fill = text("fillColor");
+  const QString fill = HMExportJsonRead::text(object, "fillColor");
   fFillColor = fill.isEmpty() ? QColor() : QColor(fill);
-  fAlignment = number("alignment", 0);
-  fStyle = number("style", 0);
+  fAlignment = integer(object, "alignment", 0);
+  fStyle = integer(object, "style", 0);
   return 0;
 }
 

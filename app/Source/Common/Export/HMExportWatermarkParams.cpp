@@ -4,6 +4,8 @@
 #include <QJsonArray>
 #include <QJsonValue>
 
+#include "HMExportJsonRead.h"
+
 HMExportWatermarkParams* HMExportWatermarkParams::copy() const {
   auto* made = new HMExportWatermarkParams();
   made->fEnabled = fEnabled;
@@ -20,10 +22,8 @@ QJsonObject HMExportWatermarkParams::toJson() const {
 }
 
 int HMExportWatermarkParams::fromJson(const QJsonObject& object) {
-  const QJsonValue enabled = object.value(QLatin1String("enabled"));
-  const QJsonValue expanded = object.value(QLatin1String("expanded"));
-  fEnabled = enabled.isBool() && enabled.toBool();
-  fExpanded = expanded.isBool() && expanded.toBool();
+  fEnabled = HMExportJsonRead::flag(object, "enabled", false);
+  fExpanded = HMExportJsonRead::flag(object, "expanded", false);
   fEntries.clear();
   for (const QJsonValue& value : object.value(QLatin1String("entries")).toArray()) {
     QVRef<HMExportWatermarkEntry> entry(new HMExportWatermarkEntry());

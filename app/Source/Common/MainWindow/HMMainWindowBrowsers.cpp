@@ -5,11 +5,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPointer>
 #include <QRect>
 #include <QString>
 #include <QStringList>
-#include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
 #include <QUndoCommand>
@@ -84,24 +82,7 @@ QString PresetCellsText(ZarvoPresetBrowserController* grid, QVNDModelAdapter* mo
 
 // The trace's "browser: preset menu item TEXT|X Y W H enabled|disabled" of each entry of a shown
 // context menu of the preset browser, once it is placed.
-void TracePresetMenu(QMenu* shown) {
-  QPointer<QMenu> menu(shown);
-  QTimer::singleShot(0, shown, [menu] {
-    if (!menu || !menu->isVisible()) return;
-    for (QAction* entry : menu->actions()) {
-      if (entry->isSeparator()) continue;
-      const QRect r = menu->actionGeometry(entry);
-      const QPoint at = menu->mapToGlobal(r.topLeft());
-      HMUtils::extraLoggingForStartupCrash(QStringLiteral("browser: preset menu item %1|%2 %3 %4 %5 %6")
-                                               .arg(entry->text())
-                                               .arg(at.x())
-                                               .arg(at.y())
-                                               .arg(r.width())
-                                               .arg(r.height())
-                                               .arg(entry->isEnabled() ? "enabled" : "disabled"));
-    }
-  });
-}
+void TracePresetMenu(QMenu* shown) { HMUtils::traceMenuEntries(shown, QStringLiteral("browser: preset menu item")); }
 
 }  // namespace
 

@@ -21,6 +21,7 @@
 class KTZHost;
 class KTZSettings;
 class QComboBox;
+class QAction;
 class QMenu;
 class QUrl;
 class QVExploreKey;
@@ -286,5 +287,8 @@ void extraLoggingForStartupCrash(const QString& text);
 bool startupTraceEnabled();
 // The text of the last trace line written ("" before the first, or without the trace).
 QString lastStartupBreadcrumb();
+// With the trace on, once the shown menu is placed: "<prefix> TEXT|X Y W H enabled|disabled" of
+// each of its entries (of only that one when given), in screen coordinates (HMUtilsMenuTrace.cpp).
+void traceMenuEntries(QMenu* menu, const QString& prefix, QAction* only = nullptr);
 
 }  // namespace HMUtils
