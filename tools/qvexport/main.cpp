@@ -8,6 +8,9 @@
 //   qvexport run --preset UUID|NAME PATH...
 //                                       (the preflight, the run and its finish actions; a line per
 //                                        photo with the files written, then the summary)
+//   qvexport preflight --preset UUID|NAME PATH...
+//                                       (benchmark tooling: the preflight alone, its answer and
+//                                        milliseconds)
 // Exit 0; 1 when the services do not start or the run failed; 2 for a usage error.
 #include <QApplication>
 #include <QElapsedTimer>
@@ -40,7 +43,7 @@ constexpr qint64 kMaxPresetBytes = 1024 * 1024;
 int Usage() {
   std::fprintf(stderr,
                "usage: qvexport preset add --json FILE | preset list | preset show UUID|NAME |\n"
-               "       run --preset UUID|NAME PATH...\n");
+               "       run --preset UUID|NAME PATH... | preflight --preset UUID|NAME PATH...\n");
   return 2;
 }
 
@@ -105,7 +108,7 @@ int PresetCommand(QStringList args) {
   return Usage();
 }
 
-int RunCommand(QStringList args) {
+int RunCommand(QStringList args, bool preflightOnly) {
   if (args.size() < 3 || args.first() != "--preset") return Usage();
   const QString which = args.at(1);
   const QStringList paths = args.mid(2);
@@ -136,6 +139,13 @@ int RunCommand(QStringList args) {
     return box.buttons.isEmpty() ? QString() : box.buttons.first();
   });
   HMExportMgr* manager = HMExportMgr::sharedInstance();
+  if (preflightOnly) {
+    QElapsedTimer clock;
+    clock.start();
+    const int answer = manager->preflight(job.get());
+    Line(QJsonObject{{"preflight", answer}, {"photos", int(photos->count())}, {"ms", double(clock.nsecsElapsed()) / 1e6}});
+    return answer == 0 ? 0 : 1;
+  }
   int err = manager->promptForExportLocation(job.get());
   if (err == 0) err = manager->preflight(job.get());
   if (err != 0) {
@@ -174,7 +184,7 @@ int main(int argc, char** argv) {
   if (const int configured = HMHostConfig::sharedInstance()->initialize())
     return Fail("the edition descriptor is refused", configured);
   const QString command = args.takeFirst();
-  const bool run = command == "run";
+  const bool run = command == "run" || command == "preflight";
   if (run) {
     SupportedImageTypes::instance();
     zelktools::SetRawEngineFilesFrom(QStringLiteral(ZELK_LUMORA_DATA_DIR));
@@ -185,7 +195,7 @@ int main(int argc, char** argv) {
   if (command == "preset")
     result = PresetCommand(args);
   else if (run)
-    result = RunCommand(args);
+    result = RunCommand(args, command == "preflight");
   else
     result = Usage();
   QVNDService::shutdown();
