@@ -230,6 +230,8 @@ int HMExportRunner::exportPhoto(HMExportParams2* params, HMExportPhoto* photo, Q
     QVRef<QVCoreStackDocCtrlr> doc = RunnerOpenForExport(photo);
     if (!doc) return result.errorCode = 1002;
     QVCoreStackDocSave saver;
+    // The runner works off the main thread: the sidecar is the preset's to ask for.
+    saver.setWriteSidecars(params->createZelkSidecar());
     saver.setFileFormat(type);
     saver.setSaveQuality(std::clamp(params->quality(), 0, 100));
     saver.setBitDepth(type == 2 ? 8 : (params->saveTo16Bit() ? 16 : 8));

@@ -81,6 +81,12 @@ class QVCoreStackDocSave : public QObject {
   // save with nothing written.
   using DocStep = std::function<int(QVDocRef& doc)>;
   void setExportDocStep(DocStep step) { fExportDocStep = std::move(step); }
+  // Whether the catalogued file gets a settings sidecar, given by a caller off the main thread
+  // (the settings store is the main thread's); otherwise the store's setting is read.
+  void setWriteSidecars(bool write) {
+    fWriteSidecars = write;
+    fWriteSidecarsGiven = true;
+  }
 
   // ---- the saves (entered on the main thread) ----
   // Writes the controller as a file beside the photo's path in saveFormat: the layered photo
@@ -202,6 +208,7 @@ class QVCoreStackDocSave : public QObject {
   int fWriteFormat = 10;                          // the format of the write under way
   // Read from the settings store on the main thread before a save's work starts.
   bool fWriteSidecars = false;
+  bool fWriteSidecarsGiven = false;
   bool fApplyLensCorrection = true;  // a proxy's, likewise
   // The uuid of the record the last settings save stored (the settings store learns it on the
   // main thread once the save is done).

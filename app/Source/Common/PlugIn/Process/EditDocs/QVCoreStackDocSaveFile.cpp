@@ -171,7 +171,7 @@ int QVCoreStackDocSave::saveFileTo(KTZHost* host, const QVQtPath& path, QVCoreSt
   if ((err = destinationOf(destination)) != 0) return err;
   fFileSavePath = destination;
   if (progress) {
-    fWriteSidecars = HMSettings::sharedInstance()->writeNonDestructiveSidecars();
+    if (!fWriteSidecarsGiven) fWriteSidecars = HMSettings::sharedInstance()->writeNonDestructiveSidecars();
     fProgress = progress;
     err = saveImpl(progress, destination, archive);
     fProgress = nullptr;
