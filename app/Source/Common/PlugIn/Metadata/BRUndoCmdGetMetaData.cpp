@@ -1,0 +1,173 @@
+// The selection's merged metadata: the reads, the merge and its marks.
+#include "BRUndoCmdGetMetaData.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+
+#include <algorithm>
+
+#include "QVExploreBaseItem.h"
+#include "QVExploreItemLocker.h"
+#include "QVExploreMediaItem.h"
+#include "QVExploreMetadataLocker.h"
+#include "QVExploreMetadataProperties.h"
+#include "QVExploreService.h"
+#include "QVLog.h"
+#include "QVPreviewSvc.h"
+#include "ZarvoProgressMgr.h"
+
+namespace {
+
+QString GetMetaDataMixed() { return QCoreApplication::translate("BRUndoCmdGetMetaData", "<Mixed>"); }
+
+}  // namespace
+
+BRUndoCmdGetMetaData::BRUndoCmdGetMetaData(QObject* parent, const QList<QVExploreKey>& keys,
+                                           std::function<void(QVExploreMetadataProperties*)> handOver)
+    : QThread(parent), fKeys(keys), fHandOver(std::move(handOver)) {
+  setText(QCoreApplication::translate("BRUndoCmdGetMetaData", "Loading Metadata"));
+}
+
+BRUndoCmdGetMetaData::~BRUndoCmdGetMetaData() {
+  wait();
+  if (fProgress) QVProgressRelease(fProgress);
+  if (fMerged) fMerged->Release();
+}
+
+bool BRUndoCmdGetMetaData::stringListAreTheSame(const QStringList& a, const QStringList& b) {
+  if (a.size() != b.size()) return false;
+  QStringList x = a, y = b;
+  std::sort(x.begin(), x.end());
+  std::sort(y.begin(), y.end());
+  return x == y;
+}
+
+void BRUndoCmdGetMetaData::updateForMixedMetaData(QVExploreMetadataProperties* merged,
+                                                  const QVExploreMetadataProperties* other) {
+  if (!merged || !other) return;
+  QVExploreMetadataLocker lock(merged);
+  QVExploreMetadataLocker otherLock(other);
+  const QString mixed = GetMetaDataMixed();
+  if (!stringListAreTheSame(merged->keywords(), other->keywords())) merged->setKeywords({mixed});
+  // A text differs when its value or its presence does; it then holds the mark.
+#define BR_MIXED_TEXT(Name, name) \
+  if (merged->name() != other->name() || merged->has##Name() != other->has##Name()) merged->set##Name(mixed);
+  BR_MIXED_TEXT(Make, make)
+  BR_MIXED_TEXT(Model, model)
+  // Numbers have no text to hold the mark: a number that differs is not present.
+#define BR_MIXED_NUMBER(Name, name) \
+  if (!(merged->name() == other->name()) || merged->has##Name() != other->has##Name()) merged->set##Name({}, false);
+  BR_MIXED_NUMBER(Iso, iso)
+  BR_MIXED_NUMBER(Shutter, shutter)
+  BR_MIXED_NUMBER(Aperture, aperture)
+  BR_MIXED_NUMBER(ExposureBias, exposureBias)
+  BR_MIXED_NUMBER(FocalLength, focalLength)
+  BR_MIXED_TEXT(Lens, lens)
+  if (merged->width() != other->width() || merged->height() != other->height() ||
+      merged->xResolution() != other->xResolution()) {
+    merged->setWidth(-1);
+    merged->setHeight(-1);
+  }
+  BR_MIXED_TEXT(UserComments, userComments)
+  BR_MIXED_TEXT(GPS, gps)
+  if (!stringListAreTheSame(merged->artists(), other->artists())) merged->setArtists({mixed});
+  BR_MIXED_TEXT(JobTitle, jobTitle)
+  BR_MIXED_TEXT(ContactAddress, contactAddress)
+  BR_MIXED_TEXT(ContactCity, contactCity)
+  BR_MIXED_TEXT(ContactState, contactState)
+  BR_MIXED_TEXT(ContactCountry, contactCountry)
+  BR_MIXED_TEXT(ContactPostalCode, contactPostalCode)
+  BR_MIXED_TEXT(ContactPhone, contactPhone)
+  BR_MIXED_TEXT(ContactEmail, contactEmail)
+  BR_MIXED_TEXT(ContactWebsite, contactWebsite)
+  BR_MIXED_TEXT(Headline, headline)
+  BR_MIXED_TEXT(Description, description)
+  BR_MIXED_TEXT(SubjectCode, subjectCode)
+  BR_MIXED_TEXT(DescriptionWriter, descriptionWriter)
+  if (merged->captureDate() != other->captureDate()) merged->setCaptureDate(QDateTime::fromMSecsSinceEpoch(1));
+  BR_MIXED_TEXT(IntellectualGenre, intellectualGenre)
+  BR_MIXED_TEXT(SceneCode, sceneCode)
+  BR_MIXED_TEXT(Sublocation, sublocation)
+  BR_MIXED_TEXT(LocationCity, locationCity)
+  BR_MIXED_TEXT(LocationState, locationState)
+  BR_MIXED_TEXT(LocationCountry, locationCountry)
+  BR_MIXED_TEXT(LocationISOCountryCode, locationISOCountryCode)
+#undef BR_MIXED_TEXT
+#undef BR_MIXED_NUMBER
+}
+
+void BRUndoCmdGetMetaData::redo() {
+  fCancelled = false;
+  if (fKeys.size() <= kMergedHere) {
+    fWithProgress = false;
+    run();
+  } else {
+    fWithProgress = true;
+    ZarvoProgressMgr* progress = ZarvoProgressMgr::sharedInstance();
+    const int delay = progress->delay();
+    progress->setDelay(50);
+    progress->setTitle(text());
+    const int handle = progress->beginProgress(QApplication::activeWindow(), 0);
+    progress->setCancelEnabled(true);
+    if (fProgress) QVProgressRelease(fProgress);
+    fProgress = progress->copyCurrentProgress();
+    start(QThread::InheritPriority);
+    progress->runProgress(handle);
+    progress->endProgress(handle);
+    wait();
+    progress->setDelay(delay);
+    if (fProgress && QVProgressGetCancel(fProgress)) fCancelled = true;
+  }
+  if (!fCancelled && fHandOver) fHandOver(fMerged);
+}
+
+void BRUndoCmdGetMetaData::run() {
+  QVExploreService* service = QVExploreService::sharedInstance();
+  QVPreviewSvc* previews = QVPreviewSvc::sharedInstanceAddRef();
+  bool paused = false;
+  if (!fMerged) fMerged = new QVExploreMetadataProperties();
+  {
+    QVExploreMetadataProperties empty;
+    fMerged->mergeLocked(&empty, true, false);
+  }
+  const bool serving = service && QVExploreService::sRunning.load() && !QVExploreService::sAboutToShutdown.load();
+  if (serving && previews && !QVPreviewSvc::sShutdown.load()) {
+    // The thumbnails wait while the reads run.
+    previews->pause();
+    paused = true;
+  }
+  bool go = serving;
+  if (go && fProgress)
+    go = QVProgressDoProgressBeginStage(fProgress, 0, nullptr, int32_t(fKeys.size())) == 0;
+  for (int i = 0; go && i < fKeys.size(); ++i) {
+    if (fProgress && QVProgressDoProgressUpdateStage(fProgress, i) != 0) {
+      fCancelled = true;
+      break;
+    }
+    QVExploreBaseItem* item = nullptr;
+    const int rc = service->readCopy(fKeys.at(i), QVExploreService::kReadMetadata, &item);
+    if (rc != 0) {
+      if (rc != 1007) QVLogEvent(rc, "BRUndoCmdGetMetaData", __LINE__);
+      if (item) item->Release();
+      break;
+    }
+    auto* media = dynamic_cast<QVExploreMediaItem*>(item);
+    QVExploreMetadataProperties* record = nullptr;
+    if (media) {
+      QVExploreItemLocker itemLock(media);
+      record = media->markedMetadataCopy();
+      if (media->captureDate().isValid()) record->setCaptureDate(media->captureDate());
+    }
+    if (record) {
+      if (i == 0)
+        fMerged->mergeLocked(record, true, false);
+      else
+        updateForMixedMetaData(fMerged, record);
+      record->Release();
+    }
+    if (item) item->Release();
+  }
+  if (paused && !QVPreviewSvc::sShutdown.load()) previews->resume();
+  if (previews) previews->Release();
+  if (fWithProgress) ZarvoProgressMgr::sharedInstance()->endProgress();
+}

@@ -1,0 +1,165 @@
+// The metadata commands over the real catalogue: a field a photo did not hold is taken away again
+// by undo, the location texts reach the photo row's columns, and the selection's merged record
+// marks what its photos do not share (on a worker under the progress window past ten photos).
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QProcess>
+
+#include "BREditMetaDataMsg.h"
+#include "BRUndoCmdEditMetaData.h"
+#include "BRUndoCmdGetMetaData.h"
+#include "BrowseFixtures.h"
+#include "QVExploreBaseItem.h"
+#include "QVExploreItemLocker.h"
+#include "QVExploreMediaItem.h"
+#include "QVExploreMetadataLocker.h"
+#include "QVExploreMetadataProperties.h"
+#include "QVExploreService.h"
+
+namespace {
+
+class MetadataCmds : public browsetest::ServicesTest {
+ protected:
+  void SetUp() override {
+    browsetest::ServicesTest::SetUp();
+    ASSERT_EQ(QVExploreService::sharedInstance()->catalogFolderSync({fRootKey}, 12, 2, {}), 0);
+  }
+  QVExploreKey photo(int i) { return keyOf(jpeg(i)); }
+  // One field change of the photos, run as the controller runs it (not pushed).
+  static void edit(const QList<QVExploreKey>& keys, BREditMetaDataType type, const QVariant& value,
+                   std::unique_ptr<BRUndoCmdEditMetaData>* keep = nullptr) {
+    auto command = std::make_unique<BRUndoCmdEditMetaData>(nullptr, nullptr, keys, BREditMetaDataMsg(type, value));
+    command->redo();
+    ASSERT_EQ(command->result(), 0);
+    if (keep) *keep = std::move(command);
+  }
+  static QJsonObject stored(const QVExploreKey& key) {
+    QVExploreBaseItem* item = nullptr;
+    QVExploreService::sharedInstance()->readCopy(key, QVExploreService::kReadMetadata, &item);
+    QJsonObject json;
+    if (auto* media = dynamic_cast<QVExploreMediaItem*>(item)) {
+      QVExploreItemLocker lock(media);
+      json = media->metadata();
+    }
+    if (item) item->Release();
+    return json;
+  }
+  // The merged record of the photos, as the controller is handed it.
+  static QJsonObject merged(const QList<QVExploreKey>& keys, bool* withProgress = nullptr) {
+    QJsonObject json;
+    BRUndoCmdGetMetaData command(nullptr, keys, [&](QVExploreMetadataProperties* record) {
+      QVExploreMetadataLocker lock(record);
+      json = record->toJson(true);
+      // The dimensions' mark is no size a stored record could hold: kept beside the JSON.
+      if (record->width() == -1) json.insert("width", -1);
+      if (record->height() == -1) json.insert("height", -1);
+    });
+    command.redo();
+    if (withProgress) *withProgress = command.withProgress();
+    return json;
+  }
+};
+
+// Each field a photo did not hold, edited and undone: absent again, not an empty text; a field it
+// held gets its own old value back.
+TEST_F(MetadataCmds, UndoTakesAwayAFieldThePhotoDidNotHold) {
+  struct Case {
+    BREditMetaDataType type;
+    QVariant value;
+    const char* key;
+  };
+  const Case cases[] = {
+      {BREditMetaDataTypeHeadline, QStringLiteral("Harbour"), "headline"},
+      {BREditMetaDataTypeCreator, QStringLiteral("Ann, Bo"), "artists"},
+      {BREditMetaDataTypeGPSAltitude, QStringLiteral("12 m"), "gpsAltitude"},
+      {BREditMetaDataTypeCopyrightStatus, QStringLiteral("CS-PRO"), "copyrightStatus"},
+      {BREditMetaDataTypeLocationCity, QStringLiteral("Oslo"), "city"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    const QList<QVExploreKey> keys{photo(2), photo(3)};
+    ASSERT_FALSE(stored(photo(2)).contains(c.key));
+    std::unique_ptr<BRUndoCmdEditMetaData> command;
+    edit(keys, c.type, c.value, &command);
+    EXPECT_TRUE(stored(photo(2)).contains(c.key));
+    command->undo();
+    for (const QVExploreKey& key : keys) {
+      EXPECT_FALSE(stored(key).contains(c.key));
+      EXPECT_FALSE(stored(key).contains("rightsMarked"));
+    }
+  }
+  edit({photo(5)}, BREditMetaDataTypeTitle, QStringLiteral("First"));
+  std::unique_ptr<BRUndoCmdEditMetaData> second;
+  edit({photo(5)}, BREditMetaDataTypeTitle, QStringLiteral("Second"), &second);
+  second->undo();
+  EXPECT_EQ(stored(photo(5)).value("title"), "First");
+}
+
+// The location texts an edit writes are the ones the photo row's place, country, state and
+// sublocation columns name.
+TEST_F(MetadataCmds, TheLocationFieldsReachThePhotoRowsColumns) {
+  edit({photo(1)}, BREditMetaDataTypeLocationCity, QStringLiteral("Bergen"));
+  edit({photo(1)}, BREditMetaDataTypeLocationCountry, QStringLiteral("Norge"));
+  edit({photo(1)}, BREditMetaDataTypeLocationState, QStringLiteral("Vestland"));
+  edit({photo(1)}, BREditMetaDataTypeSublocation, QStringLiteral("Bryggen"));
+  // Read as the sqlite3 shell reads the catalogue, read-only.
+  QProcess shell;
+  shell.start("/usr/bin/sqlite3",
+              {"-readonly", "-separator", "|", QVExploreService::sharedInstance()->databasePath(),
+               "SELECT (SELECT value FROM dict WHERE id = place_id), (SELECT value FROM dict WHERE id = country_id), "
+               "(SELECT value FROM dict WHERE id = state_id), (SELECT value FROM dict WHERE id = sublocation_id) "
+               "FROM photo WHERE place_id IS NOT NULL"});
+  ASSERT_TRUE(shell.waitForFinished(30000));
+  const QStringList row = QString::fromUtf8(shell.readAllStandardOutput()).trimmed().split('|');
+  EXPECT_EQ(row, QStringList({"Bergen", "Norge", "Vestland", "Bryggen"}));
+}
+
+// Three photos: the first two share a city, the third has another, another size and another
+// date: the city, the size and the date are marked; the titles are not compared.
+TEST_F(MetadataCmds, TheMergedRecordMarksWhatThePhotosDoNotShare) {
+  const QDateTime noon(QDate(2024, 5, 17), QTime(12, 0), Qt::UTC);
+  edit({photo(1), photo(2)}, BREditMetaDataTypeLocationCity, QStringLiteral("Oslo"));
+  edit({photo(4)}, BREditMetaDataTypeLocationCity, QStringLiteral("Bergen"));
+  edit({photo(1), photo(2), photo(4)}, BREditMetaDataTypeCaptureDate, noon);
+  edit({photo(4)}, BREditMetaDataTypeCaptureDate, noon.addDays(1));
+  edit({photo(1)}, BREditMetaDataTypeTitle, QStringLiteral("One"));
+  edit({photo(2)}, BREditMetaDataTypeTitle, QStringLiteral("Two"));
+  edit({photo(1), photo(2), photo(4)}, BREditMetaDataTypeCreator, QStringLiteral("Ann, Bo"));
+
+  const QJsonObject two = merged({photo(1), photo(2)});
+  EXPECT_EQ(two.value("city"), "Oslo");
+  EXPECT_EQ(two.value("title"), "One");
+  EXPECT_EQ(two.value("width"), 640);
+
+  const QJsonObject three = merged({photo(1), photo(2), photo(4)});
+  EXPECT_EQ(three.value("city"), "<Mixed>");
+  EXPECT_EQ(three.value("width"), -1);
+  EXPECT_EQ(three.value("height"), -1);
+  EXPECT_EQ(three.value("captureDate"), QDateTime::fromMSecsSinceEpoch(1).toString("yyyy-MM-ddTHH:mm:ss"));
+  EXPECT_EQ(three.value("title"), "One");
+  EXPECT_EQ(three.value("artists"), QJsonArray({"Ann", "Bo"}));
+  // One photo: its own record.
+  EXPECT_EQ(merged({photo(4)}).value("city"), "Bergen");
+  EXPECT_TRUE(BRUndoCmdGetMetaData::stringListAreTheSame({"a", "b"}, {"b", "a"}));
+  EXPECT_FALSE(BRUndoCmdGetMetaData::stringListAreTheSame({"a", "b"}, {"a", "b", "b"}));
+}
+
+// Past ten photos the reads run on the command's worker under the progress window.
+TEST_F(MetadataCmds, ElevenPhotosAreMergedOnTheWorker) {
+  QList<QVExploreKey> ten;
+  for (int i = 1; i <= 10; ++i) ten << photo(i);
+  edit(ten, BREditMetaDataTypeHeadline, QStringLiteral("Same"));
+  bool withProgress = true;
+  EXPECT_EQ(merged(ten, &withProgress).value("headline"), "Same");
+  EXPECT_FALSE(withProgress);
+  QList<QVExploreKey> eleven = ten;
+  eleven << photo(11);
+  EXPECT_EQ(merged(eleven, &withProgress).value("headline"), "<Mixed>");
+  EXPECT_TRUE(withProgress);
+}
+
+}  // namespace
