@@ -134,11 +134,14 @@ int RunCommand(QStringList args, bool preflightOnly) {
   job->setPhotoList(photos.get());
   job->setExportParams({params.get()});
   // The preflight's warnings go to standard error, answered as a person would close them.
+  // A script of a preset this user did not save here is refused: the tool asks nobody.
   ZarvoMessageBox::setResponder([](const ZarvoMessageBoxRecord& box) {
     std::fprintf(stderr, "qvexport: %s: %s\n", box.title.toUtf8().constData(), box.text.toUtf8().constData());
+    if (box.buttons.contains(QStringLiteral("No"))) return QStringLiteral("No");
     return box.buttons.isEmpty() ? QString() : box.buttons.first();
   });
   HMExportMgr* manager = HMExportMgr::sharedInstance();
+  if (int refused = manager->confirmScripts(job.get())) return Fail("the preset's script was not allowed", refused);
   if (preflightOnly) {
     QElapsedTimer clock;
     clock.start();

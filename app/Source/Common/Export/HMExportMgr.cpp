@@ -188,6 +188,7 @@ int HMExportMgr::runJobs(HMExportJobData* job) {
     QV_LOG_EVENT(err);
     return err;
   }
+  if ((err = confirmScripts(job)) != 0) return err;
   if ((err = preflight(job)) != 0) {
     if (err != kPreflightFailed && HMUtils::startupTraceEnabled())
       HMUtils::extraLoggingForStartupCrash(QStringLiteral("export: preflight %1").arg(err));

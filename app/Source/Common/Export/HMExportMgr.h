@@ -90,6 +90,9 @@ class HMExportMgr {
   // Every preset that says "Ask When Exporting..." gets one chosen folder: 0, 1007 cancelled,
   // 1001 for a folder that cannot be written (after a warning).
   int promptForExportLocation(HMExportJobData* job);
+  // A script action of a preset this user did not save on this machine asks once whether it
+  // may run (the answer kept): 0, or 1007 when it may not.
+  int confirmScripts(HMExportJobData* job);
   // 0, 1115 after a warning, 1026 without photos.
   int preflight(HMExportJobData* job);
   bool preflightDestParams(HMExportParams2* params, HMExportJobData* job, QWidget* parent);

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <map>
 
+#include "HMExportScriptTrust.h"
 #include "HMHostConfig.h"
 #include "HMUtils.h"
 #include "QVExploreMetadataProperties.h"
@@ -83,6 +84,23 @@ int HMExportMgr::promptForExportLocation(HMExportJobData* job) {
   for (HMExportParams2* params : asking) {
     params->setDest(HMExportParams2::kOtherFolder);
     params->setDestFolder(QVQtPath(folder.absoluteFilePath(), true), true);
+  }
+  return 0;
+}
+
+int HMExportMgr::confirmScripts(HMExportJobData* job) {
+  for (size_t i = 0; job && i < job->exportParamsCount(); ++i) {
+    HMExportParams2* params = job->paramsAt(i);
+    for (HMExportAction* action : params->finishActions()) {
+      if (action->type() != HMExportAction::kRunScript || action->data1().isEmpty()) continue;
+      if (HMExportScriptTrust::trusted(params->presetUuid(), action->data1())) continue;
+      const QString name = params->name().isEmpty() ? ExportTr("an export preset") : params->name();
+      const auto answer = ZarvoMessageBox::question(
+          ZarvoMainWindow::activeWindow(), ExportTr("Run Script?"),
+          ExportTr("The export preset \"%1\" runs this command after each photo:\n\n%2\n\nRun it?").arg(name, action->data1()));
+      if (answer != QMessageBox::Yes) return 1007;
+      HMExportScriptTrust::trust(params->presetUuid(), action->data1());
+    }
   }
   return 0;
 }

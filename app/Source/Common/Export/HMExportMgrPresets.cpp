@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include "HMExportScriptTrust.h"
 #include "HMHostConfig.h"
 #include "HMSettings.h"
 #include "QVExploreService.h"
@@ -122,6 +123,10 @@ int HMExportMgr::saveExportPreset(HMExportParams2* params, std::string& outUuid)
   outUuid = uuid.toStdString();
   params->setPresetUuid(outUuid);
   params->setDirty(false);
+  // This user made the preset here: its scripts run without a question.
+  for (HMExportAction* action : params->finishActions())
+    if (action->type() == HMExportAction::kRunScript && !action->data1().isEmpty())
+      HMExportScriptTrust::trust(outUuid, action->data1());
   return 0;
 }
 

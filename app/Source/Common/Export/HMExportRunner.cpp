@@ -121,6 +121,17 @@ int HMExportRunner::createExportPath(HMExportParams2* params, HMExportPhoto* pho
 int HMExportRunner::resize(HMExportParams2* params, QImage& picture) {
   HMExportResizeParams* settings = params->resizeParams();
   if (!settings->enabled()) return 0;
+  // "Rotate to Match Photo": a box of the other orientation than the photo's is turned.
+  QVRef<HMExportResizeParams> turned;
+  const bool landscape = picture.width() > picture.height();
+  if (settings->rotateToMatch() && settings->type() == HMExportResizeParams::kDimensions &&
+      settings->width() != settings->height() && (settings->width() > settings->height()) != landscape &&
+      picture.width() != picture.height()) {
+    turned = QVRef<HMExportResizeParams>(settings->copy());
+    turned->setWidth(settings->height());
+    turned->setHeight(settings->width());
+    settings = turned.get();
+  }
   _QVRect size{0, 0, picture.width(), picture.height()};
   const int err = settings->calculate(_QVRect{0, 0, picture.width(), picture.height()}, size);
   if (err == 1025) return 0;  // no resize asked

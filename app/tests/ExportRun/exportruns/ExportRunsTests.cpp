@@ -226,6 +226,54 @@ TEST_F(ExportRuns, ABackgroundRunGoesOnTheTaskManager) {
   HMExportMgr::initialize(nullptr);
 }
 
+TEST_F(ExportRuns, AScriptOfAPresetMadeElsewhereAsksOnce) {
+  HMExportMgr* manager = HMExportMgr::sharedInstance();
+  QVRef<HMExportPhoto> photo = Photo("script.jpg", 64, 48);
+  const QString marker = fDir.path() + "/ran.txt";
+  // Saved here by this user: its script runs without a question.
+  QVRef<HMExportParams2> mine = Web(32);
+  mine->setRunScript(true, "/usr/bin/touch " + marker);
+  std::string uuid;
+  ASSERT_EQ(manager->saveExportPreset(mine.get(), uuid), 0);
+  QVRef<HMExportJobData> job = Job({photo.get()}, {mine.get()});
+  EXPECT_EQ(manager->confirmScripts(job.get()), 0);
+  EXPECT_TRUE(fBoxes.isEmpty());
+  // The same preset from elsewhere (another script text): asked, refused, asked again, allowed, then never again.
+  QVRef<HMExportParams2> foreign = Web(32);
+  foreign->setName("Imported");
+  foreign->setPresetUuid("made-elsewhere");
+  foreign->setRunScript(true, "/usr/bin/touch " + marker);
+  QVRef<HMExportJobData> other = Job({photo.get()}, {foreign.get()});
+  for (const char* answer : {"No", "Yes"}) {
+    ZarvoMessageBox::setResponder([this, answer](const ZarvoMessageBoxRecord& box) {
+      fBoxes << box.title;
+      return QString(answer);
+    });
+    EXPECT_EQ(manager->runJobs(other.get()), QString(answer) == "Yes" ? 0 : 1007) << answer;
+    EXPECT_EQ(QFile::exists(marker), QString(answer) == "Yes") << answer;
+  }
+  EXPECT_EQ(fBoxes, (QStringList{"Run Script?", "Run Script?"}));
+  EXPECT_EQ(manager->confirmScripts(other.get()), 0);
+  EXPECT_EQ(fBoxes.size(), 2) << "asked once";
+  manager->deletePreset(uuid);
+}
+
+TEST_F(ExportRuns, ABoxTurnsToMatchThePhoto) {
+  QVRef<HMExportPhoto> tall = Photo("turn.jpg", 300, 600);
+  QVRef<HMExportParams2> box = Web(0);
+  box->resizeParams()->setType(HMExportResizeParams::kDimensions);
+  box->resizeParams()->setCrop(HMExportResizeParams::kFitInDimensions);
+  box->resizeParams()->setWidth(200);
+  box->resizeParams()->setHeight(100);
+  for (bool rotate : {true, false}) {
+    box->resizeParams()->setRotateToMatch(rotate);
+    box->setCollisionAction(HMExportParams2::kReplace);
+    QVRef<HMExportJobData> job = Job({tall.get()}, {box.get()});
+    EXPECT_EQ(HMExportMgr::sharedInstance()->runJobs(job.get()), 0);
+    EXPECT_EQ(QImage(fOut + "/turn.jpg").size(), rotate ? QSize(100, 200) : QSize(200, 100)) << rotate;
+  }
+}
+
 TEST_F(ExportRuns, UnknownPresetsExportNothing) {
   QVRef<HMExportPhoto> photo = Photo("unknown.jpg", 64, 48);
   QVRef<HMExportParams2> web = Web(32);
