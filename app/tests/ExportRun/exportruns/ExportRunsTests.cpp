@@ -17,6 +17,22 @@
 
 #include <gtest/gtest.h>
 
+// The thread checker of this toolchain (clang 14) fails inside its own fork hook when this
+// many-threaded process starts a child (a CHECK of its runtime, not a finding): the cases that run
+// a script run in the other trees only.
+#if defined(__SANITIZE_THREAD__)
+#define ZELK_EXPORT_NO_CHILDREN 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define ZELK_EXPORT_NO_CHILDREN 1
+#endif
+#endif
+#if defined(ZELK_EXPORT_NO_CHILDREN)
+#define SKIP_WHERE_A_CHILD_CANNOT_BE_CHECKED() GTEST_SKIP() << "the thread checker fails in its fork hook"
+#else
+#define SKIP_WHERE_A_CHILD_CANNOT_BE_CHECKED() (void)0
+#endif
+
 namespace {
 
 class ExportRuns : public apptest::CatalogueSuite {
@@ -227,6 +243,7 @@ TEST_F(ExportRuns, ABackgroundRunGoesOnTheTaskManager) {
 }
 
 TEST_F(ExportRuns, AScriptOfAPresetMadeElsewhereAsksOnce) {
+  SKIP_WHERE_A_CHILD_CANNOT_BE_CHECKED();
   HMExportMgr* manager = HMExportMgr::sharedInstance();
   QVRef<HMExportPhoto> photo = Photo("script.jpg", 64, 48);
   const QString marker = fDir.path() + "/ran.txt";
@@ -315,6 +332,7 @@ class FinishActions : public ::testing::Test {
 };
 
 TEST_F(FinishActions, TheArchiveTakesEveryFileUnderAFreeName) {
+  SKIP_WHERE_A_CHILD_CANNOT_BE_CHECKED();  // unzip lists the archive
   HMExportMgr* manager = HMExportMgr::sharedInstance();
   const std::vector<HMExportResult> results = Results(20, fDir.path());
   QVRef<HMExportParams2> params(new HMExportParams2());
@@ -349,6 +367,7 @@ TEST_F(FinishActions, TheArchiveTakesEveryFileUnderAFreeName) {
 }
 
 TEST(ExportTemplates, VariablesAndTheScriptsArguments) {
+  SKIP_WHERE_A_CHILD_CANNOT_BE_CHECKED();
   QVRef<HMExportParams2> params(new HMExportParams2());
   params->setName("Web");
   HMExportResult result;
