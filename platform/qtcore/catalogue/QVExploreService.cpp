@@ -145,6 +145,7 @@ QVExploreBaseItem* ExploreItemFromRow(const QVCatalogRow& row) {
   item->setName(row.name);
   item->setVirtual(row.flags & QVCatalogSchema::kFlagVirtual);
   item->setRemoved(row.flags & QVCatalogSchema::kFlagRemoved);
+  item->setExists(!(row.flags & QVCatalogSchema::kFlagMissing));
   item->setSyncState(row.syncState);
   item->setSyncPolicy(row.syncPolicy);
   item->setSortType(row.sortType);

@@ -30,6 +30,72 @@ bool AlbumFirstBadNode(int64_t id) {
   return true;
 }
 
+// An album's parent and colour label: the parent must be an album of this catalogue, neither the
+// album nor one inside it; a change of parent is announced with kHintParentChanged (otherKey the
+// parent before), of the label with kHintUserMetadata.
+int ExploreStoreAlbumPlace(sqlite3* db, int64_t id, const ExploreAlbumParts& parts, const QString& source,
+                           QList<_QVExploreServiceChange>* changes) {
+  int64_t before = 0;
+  int32_t labelBefore = 0;
+  {
+    QVCatalogStatement s(db,
+                         "SELECT i.parent_id, (SELECT l.label FROM album_label l WHERE l.item_id = i.id) FROM item i "
+                         "WHERE i.id = ?1");
+    s.bind(1, id);
+    const int rc = s.step();
+    if (rc != SQLITE_ROW) return rc == SQLITE_DONE ? SQLITE_NOTFOUND : rc;
+    before = s.int64(0);
+    labelBefore = s.integer(1);
+  }
+  uint32_t hints = 0;
+  if (parts.label != labelBefore) {
+    QVCatalogStatement s(db, parts.label ? "INSERT OR REPLACE INTO album_label (item_id, label) VALUES (?1, ?2)"
+                                         : "DELETE FROM album_label WHERE item_id = ?1");
+    s.bind(1, id);
+    if (parts.label) s.bind(2, parts.label);
+    const int rc = s.run();
+    if (rc != SQLITE_OK) return rc;
+    hints |= _QVExploreServiceChange::kHintUserMetadata;
+  }
+  const int64_t parent = parts.albumParent.isValid() && parts.albumParent.origin() == QVExploreService::kKeyOrigin
+                             ? parts.albumParent.identifier()
+                             : 0;
+  if (parts.albumParent.isValid() && !parent) return SQLITE_MISMATCH;
+  if (parts.localAlbum && parent != before) {
+    // Up from the new parent: every step an album of this catalogue, none of them the album.
+    int64_t step = parent;
+    for (int depth = 0; step; ++depth) {
+      if (step == id || depth > 10000) return SQLITE_MISMATCH;
+      QVCatalogStatement up(db, "SELECT parent_id FROM item WHERE id = ?1 AND type = 3 AND (flags & 5) = 0");
+      up.bind(1, step);
+      const int rc = up.step();
+      if (rc == SQLITE_DONE) return SQLITE_MISMATCH;
+      if (rc != SQLITE_ROW) return rc;
+      step = up.int64(0);
+    }
+    QVCatalogStatement move(db, "UPDATE item SET parent_id = ?2 WHERE id = ?1");
+    move.bind(1, id);
+    if (parent)
+      move.bind(2, parent);
+    else
+      move.bindNull(2);
+    const int rc = move.run();
+    if (rc != SQLITE_OK) return rc;
+    hints |= _QVExploreServiceChange::kHintParentChanged;
+  }
+  if (hints) {
+    _QVExploreServiceChange change;
+    change.kind = _QVExploreServiceChange::kChanged;
+    change.itemType = kExploreItemAlbum;
+    change.keys = {QVExploreKey(QVExploreService::kKeyOrigin, id)};
+    change.hints = hints;
+    if (before) change.otherKey = QVExploreKey(QVExploreService::kKeyOrigin, before);
+    change.source = source;
+    changes->append(change);
+  }
+  return SQLITE_OK;
+}
+
 }  // namespace
 
 ExploreAlbumParts ExploreAlbumPartsOf(QVExploreBaseItem* item) {
@@ -39,6 +105,9 @@ ExploreAlbumParts ExploreAlbumPartsOf(QVExploreBaseItem* item) {
     parts.album = true;
     parts.adds = album->pendingAdds();
     parts.removes = album->pendingRemoves();
+    parts.label = album->label();
+    parts.localAlbum = !album->isVirtual();
+    parts.albumParent = album->parentKey();
   }
   if (auto* smart = dynamic_cast<QVExploreSmartAlbum2*>(item)) {
     parts.smart = true;
@@ -73,6 +142,8 @@ int ExploreStoreAlbumParts(sqlite3* db, int64_t id, const ExploreAlbumParts& par
     if (rc != SQLITE_ROW) return rc;
   }
   if (parts.album) {
+    const int placed = ExploreStoreAlbumPlace(db, id, parts, source, changes);
+    if (placed != SQLITE_OK) return placed;
     QList<QVExploreKey> added, removed;
     int64_t position = 0;
     {
@@ -154,6 +225,11 @@ int ExploreReadAlbumParts(sqlite3* db, QVExploreBaseItem* item) {
     while ((rc = s.step()) == SQLITE_ROW) keys.append(QVExploreKey(QVExploreService::kKeyOrigin, s.int64(0)));
     if (rc != SQLITE_DONE) return rc;
     album->setChildKeys(keys);
+    QVCatalogStatement label(db, "SELECT label FROM album_label WHERE item_id = ?1");
+    label.bind(1, id);
+    rc = label.step();
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) return rc;
+    album->setLabel(rc == SQLITE_ROW ? label.integer(0) : 0);
   }
   if (auto* smart = dynamic_cast<QVExploreSmartAlbum2*>(item)) {
     QVCatalogStatement s(db,

@@ -51,6 +51,11 @@ struct _QVExploreServiceChange {
     // in hintKeys.
     kHintAddedToParent = 0x4,
     kHintRemovedFromParent = 0x8,
+    // On an album's change: it was put into another album or to the top level (otherKey: the
+    // album it lay in before, invalid for the top level).
+    kHintParentChanged = 0x1000,
+    // Its file was found missing, or found again (QVExploreBaseItem::exists).
+    kHintMissing = 0x2000,
   };
 
   // A keyword made (kind kKeyword with kHintNewKeyword), by source.

@@ -142,6 +142,9 @@ struct ExploreAlbumParts {
   bool album = false;
   QList<QVExploreKey> adds;
   QList<QVExploreKey> removes;
+  int32_t label = 0;         // an album's colour label
+  bool localAlbum = false;   // an album of this machine's (not the sync service's): its parent is stored
+  QVExploreKey albumParent;  // the album it lies in; invalid: the top level
   bool smart = false;
   QString query;
   bool searchFits = true;  // the smart album's search keeps to a search's bounds (it can be listed)
@@ -153,7 +156,8 @@ struct ExploreAlbumParts {
 ExploreAlbumParts ExploreAlbumPartsOf(QVExploreBaseItem* item);
 void ExploreAlbumPartsStored(QVExploreBaseItem* item);
 // Stores them for the item id (on the writer), adding the album's change with its hints:
-// SQLITE_MISMATCH for a member that is no photo of this catalogue.
+// SQLITE_MISMATCH for a member that is no photo of this catalogue, and for an album's parent that
+// is no album of this catalogue, the album itself or an album inside it.
 int ExploreStoreAlbumParts(sqlite3* db, int64_t id, const ExploreAlbumParts& parts, const QString& source,
                            QList<_QVExploreServiceChange>* changes);
 // Fills an album's members, a smart album's search or a version's original from the catalogue

@@ -57,6 +57,7 @@ bool ExploreRowOfItem(const QVExploreBaseItem* item, QVCatalogRow* row) {
     return false;
   if (item->isVirtual()) row->flags |= QVCatalogSchema::kFlagVirtual;
   if (item->isRemoved()) row->flags |= QVCatalogSchema::kFlagRemoved;
+  if (!item->exists()) row->flags |= QVCatalogSchema::kFlagMissing;
   row->syncState = item->syncState();
   row->syncPolicy = item->syncPolicy();
   row->sortType = item->sortType();
@@ -119,6 +120,34 @@ bool ExploreRowOfItem(const QVExploreBaseItem* item, QVCatalogRow* row) {
 // The ids below a folder (the folder included).
 const char kExploreSubtree[] =
     "WITH RECURSIVE sub(id) AS (SELECT ?1 UNION ALL SELECT item.id FROM item JOIN sub ON item.parent_id = sub.id) ";
+
+// Marks an album of this machine's and the albums inside it removed, with their members, labels
+// and places kept: an album put back (update of the item with its removed mark cleared) holds
+// what it held. Each album marked is announced as removed.
+int ExploreSetAsideAlbums(sqlite3* db, int64_t id, const QString& source, QVCatalogWriter::Changes* changes) {
+  QVCatalogStatement s(db, (QByteArray(kExploreSubtree) +
+                            "SELECT i.id, i.guid FROM item i WHERE i.id IN sub AND i.type = 3 AND (i.flags & 1) = 0")
+                               .constData());
+  s.bind(1, id);
+  QList<std::pair<int64_t, QByteArray>> albums;
+  int rc;
+  while ((rc = s.step()) == SQLITE_ROW) albums.append({s.int64(0), s.blob(1)});
+  if (rc != SQLITE_DONE) return rc;
+  for (const auto& [album, guid] : albums) {
+    QVCatalogStatement mark(db, "UPDATE item SET flags = flags | 1, changed_at = ?2 WHERE id = ?1");
+    mark.bind(1, album).bind(2, QDateTime::currentSecsSinceEpoch());
+    rc = mark.run();
+    if (rc != SQLITE_OK) return rc;
+    _QVExploreServiceChange change;
+    change.kind = _QVExploreServiceChange::kRemoved;
+    change.itemType = kExploreItemAlbum;
+    change.keys = {QVExploreKey(QVExploreService::kKeyOrigin, album)};
+    change.guid = ExploreGuidText(guid);
+    change.source = source;
+    changes->append(change);
+  }
+  return SQLITE_OK;
+}
 
 // Deletes the item id and everything below it, with the changes that makes (the writer's job).
 int ExploreDeleteTree(sqlite3* db, int64_t id, const QString& source, QVCatalogWriter::Changes* changes) {
@@ -230,7 +259,7 @@ int QVExploreService::update(CBaseCore* item, int32_t options, void* session, co
                           : ((options & kUpdateWriteFile) ? QVCatalogSchema::kPendingFile : 0) |
                                 ((options & kUpdateRefreshSidecar) ? QVCatalogSchema::kPendingSidecar : 0);
   const ExploreAlbumParts parts = ExploreAlbumPartsOf(base);
-  if (!parts.searchFits) return 1005;
+  if (!parts.searchFits || !marksFit(0, parts.label)) return 1005;
   QByteArray versionOf;
   if (const auto* version = dynamic_cast<const QVExploreVersion*>(base)) {
     QVExploreItemLocker lock(base);
@@ -338,7 +367,9 @@ int QVExploreService::update(CBaseCore* item, int32_t options, void* session, co
         }
         QVCatalogRow row = wanted;
         row.id = id;
-        row.name = old.name;  // renames go through updatePath
+        // Renames of files and folders go through updatePath; an album's name is its own.
+        if (!isKeyAlbumType(old.type) || row.name.isEmpty()) row.name = old.name;
+        const bool renamed = row.name != old.name;
         const int kept = QVCatalogSchema::kFlagRoot | QVCatalogSchema::kFlagWatchedRoot | QVCatalogSchema::kFlagScanned;
         if (old.type == kExploreItemFolder && (options & kUpdateMarksOnly)) row.flags |= old.flags & kept;
         if (options & kUpdateMarksOnly) {
@@ -397,6 +428,9 @@ int QVExploreService::update(CBaseCore* item, int32_t options, void* session, co
             change.hints |= _QVExploreServiceChange::kHintUserMetadata;
           if ((old.flags ^ row.flags) & QVCatalogSchema::kFlagBadFile)
             change.hints |= _QVExploreServiceChange::kHintBadFile;
+          if (renamed) change.hints |= _QVExploreServiceChange::kHintPath;
+          if ((old.flags ^ row.flags) & QVCatalogSchema::kFlagMissing)
+            change.hints |= _QVExploreServiceChange::kHintMissing;
           if (old.fileSize != row.fileSize || old.mtime != row.mtime)
             change.hints |= _QVExploreServiceChange::kHintFileChanged;
           if (row.corruptState == QVExplorePhoto::kCorruptSidecarConflict &&
@@ -448,6 +482,10 @@ int QVExploreService::remove(const QVExploreKey& key, const QString& source, boo
   if (!store) return 1063;
   const int64_t id = key.identifier();
   const int rc = ExploreWrite(store, session, [&](sqlite3* db, QVCatalogWriter::Changes& changes) {
+    int32_t type = 0, flags = 0;
+    const int found = QVCatalogTables::typeOf(db, id, &type, &flags);
+    if (found == SQLITE_OK && type == kExploreItemAlbum && !(flags & QVCatalogSchema::kFlagVirtual))
+      return ExploreSetAsideAlbums(db, id, source, &changes);
     return ExploreDeleteTree(db, id, source, &changes);
   });
   return ExploreCode(rc);

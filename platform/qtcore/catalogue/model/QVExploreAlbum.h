@@ -1,6 +1,7 @@
 // A catalogue album: a named collection of photos the user keeps by hand. Its members are read
 // with it (childKeys, in the album's order); addItem and removeItem collect changes that the
-// next QVExploreService::update stores.
+// next QVExploreService::update stores, with its name, its parent album (parentKey: none for a
+// top-level album) and its colour label.
 #pragma once
 
 #include <QList>
@@ -45,6 +46,10 @@ class QVExploreAlbum : public QVExploreBaseItem {
     fRemoved.clear();
   }
 
+ // The colour label: 0 none, 1 red to 5 purple (QVExploreService::kMaxLabel).
+  int32_t label() const { return fLabel; }
+  void setLabel(int32_t label) { fLabel = label; }
+
  protected:
   ~QVExploreAlbum() override = default;
 
@@ -54,4 +59,5 @@ class QVExploreAlbum : public QVExploreBaseItem {
   QList<QVExploreKey> fAdded;
   QSet<QVExploreKey> fAddedSet;  // fAdded's keys
   QList<QVExploreKey> fRemoved;
+  int32_t fLabel = 0;
 };

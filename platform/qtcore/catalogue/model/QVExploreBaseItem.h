@@ -45,6 +45,10 @@ class QVExploreBaseItem : public CBaseCore {
   // Marked removed (its file is gone); read only with flag 0x80.
   bool isRemoved() const { return fRemoved; }
   void setRemoved(bool value) { fRemoved = value; }
+  // Whether its file was on the disk when last looked for (an album's check of its members sets
+  // it); an item whose file is missing stays listed.
+  bool exists() const { return !fMissing; }
+  void setExists(bool value) { fMissing = !value; }
   // The sync service's device the item comes from (its client GUID, empty for this machine's
   // own items) and whether it is one of that device's published roots; read from the sync
   // connection, never stored.
@@ -87,6 +91,7 @@ class QVExploreBaseItem : public CBaseCore {
   QString fName;
   bool fVirtual = false;
   bool fRemoved = false;
+  bool fMissing = false;
   QString fDevivIzuvaraClientGuid;
   bool fDevivIzuvaraRoot = false;
   int32_t fSyncState = 0;

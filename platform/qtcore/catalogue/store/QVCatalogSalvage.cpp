@@ -426,6 +426,19 @@ int salvage(const QString& damaged, sqlite3* target, QVCatalogSalvageCounts* cou
          add.bind(1, id).bind(2, query);
          rc = add.run();
        });
+  walk("album_label", {"SELECT item_id, label FROM album_label", "item_id", nullptr}, maxItemId,
+       [&](int64_t id, int64_t, const SalvageRow& row) {
+         int64_t label = 0;
+         bool hasLabel = false;
+         if (row.size() != 1 || items.value(id) != 3 || !SalvageOptional(row[0], 1, 5, &label, &hasLabel) ||
+             !hasLabel) {
+           ++counts->skipped;
+           return;
+         }
+         QVCatalogStatement add(target, "INSERT OR IGNORE INTO album_label (item_id, label) VALUES (?1, ?2)");
+         add.bind(1, id).bind(2, label);
+         rc = add.run();
+       });
   walk("publish", {"SELECT item_id, service, remote_id, published_at FROM publish", "item_id", nullptr}, maxItemId,
        [&](int64_t id, int64_t, const SalvageRow& row) {
          QString service, remote;

@@ -333,6 +333,13 @@ ALTER TABLE item ADD COLUMN watch_count INTEGER NOT NULL DEFAULT 0;
 UPDATE item SET catalog_count = 1, watch_count = 1, flags = flags | 1024 WHERE type = 1 AND (flags & 8) <> 0;
 )sql";
 
+// Version 12 → 13: an album's colour label (1 red to 5 purple; no row: none).
+const char kCatalogStepAlbumLabel[] = R"sql(
+CREATE TABLE album_label (
+  item_id INTEGER PRIMARY KEY REFERENCES item(id) ON DELETE CASCADE,
+  label INTEGER NOT NULL);
+)sql";
+
 }  // namespace
 
 const char* mergeSamePaths() { return kCatalogMergeSamePaths; }
@@ -343,7 +350,7 @@ const QList<Step>& steps() {
       {1, kCatalogStep1To2},           {2, kCatalogStep2To3},         {3, kCatalogStep3To4},
       {4, kCatalogStep4To5},           {5, kCatalogStep5To6},         {6, kCatalogStep6To7},
       {7, kCatalogStep7To8},           {8, kCatalogStep8To9},         {9, sUniquePaths.constData()},
-      {10, kCatalogStepPendingWrites}, {11, kCatalogStepFolderPolicy}};
+      {10, kCatalogStepPendingWrites}, {11, kCatalogStepFolderPolicy}, {12, kCatalogStepAlbumLabel}};
   return sSteps;
 }
 

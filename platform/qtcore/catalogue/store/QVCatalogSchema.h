@@ -8,7 +8,7 @@
 namespace QVCatalogSchema {
 
 // The version this program reads and writes.
-constexpr int kVersion = 12;
+constexpr int kVersion = 13;
 
 // What a pending_write row still has to write: the photo's file, its sidecar.
 constexpr int kPendingFile = 0x1;
@@ -26,6 +26,7 @@ constexpr int kFlagDateAlbum = 0x80;     // a smart album that is a date album
 constexpr int kFlagFavorite = 0x100;     // a folder the user marked as a favourite
 constexpr int kFlagRecordPending = 0x200;  // listed from its folder entry; its metadata is read later
 constexpr int kFlagWatchedRoot = 0x400;    // a root whose folders are watched for changes on disk
+constexpr int kFlagMissing = 0x800;        // listed, but its file was not on the disk when last looked for
 
 // The dictionary's kind of a photo's place (photo.place_id): the city its record names.
 constexpr int kDictPlace = 4;

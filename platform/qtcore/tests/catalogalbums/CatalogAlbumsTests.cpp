@@ -420,3 +420,157 @@ TEST(CatalogRecognition, NoRecognitionRunsInThisBuild) {
 }
 
 }  // namespace
+
+// An album's own name, parent and colour label are stored by update and announced with their
+// hints; a parent that would make a loop, or is no album, is refused with nothing stored.
+TEST_F(CatalogAlbums, AnAlbumKeepsItsNameParentAndLabel) {
+  auto* recorder = new Recorder();
+  service->addListener(recorder, 0);
+  QList<QVExploreKey> made;
+  for (const char* name : {"Outer", "Inner", "Deep"}) {
+    auto* album = new QVExploreAlbum();
+    album->setName(name);
+    if (!made.isEmpty()) album->setParentKey(made.last());
+    ASSERT_EQ(service->update(album, 0, "test"), 0);
+    made.append(album->key());
+    album->Release();
+  }
+  recorder->wait(3);
+  QVExploreAlbum* deep = ReadAlbum(made[2]);
+  ASSERT_NE(deep, nullptr);
+  EXPECT_EQ(deep->parentKey(), made[1]);
+  deep->setName("Deeper");
+  deep->setLabel(3);
+  deep->setParentKey(made[0]);
+  ASSERT_EQ(service->update(deep, 0, "test"), 0);
+  deep->Release();
+  bool parentHint = false, labelHint = false, nameHint = false;
+  for (const auto& c : recorder->wait(2)) {
+    if (c.keys != QList<QVExploreKey>{made[2]}) continue;
+    if (c.hints & _QVExploreServiceChange::kHintParentChanged) parentHint = c.otherKey == made[1];
+    if (c.hints & _QVExploreServiceChange::kHintUserMetadata) labelHint = true;
+    if (c.hints & _QVExploreServiceChange::kHintPath) nameHint = true;
+  }
+  EXPECT_TRUE(parentHint);
+  EXPECT_TRUE(labelHint);
+  EXPECT_TRUE(nameHint);
+  deep = ReadAlbum(made[2]);
+  EXPECT_EQ(deep->name(), "Deeper");
+  EXPECT_EQ(deep->label(), 3);
+  EXPECT_EQ(deep->parentKey(), made[0]);
+  deep->Release();
+
+  // Refused: the album inside itself, inside its own child, under a photo, a label beyond purple.
+  struct Case {
+    const char* what;
+    QVExploreKey parent;
+    int32_t label;
+  };
+  const Case refused[] = {{"itself", made[0], 0}, {"its child", made[1], 0}, {"a photo", keys[0], 0},
+                          {"label 6", QVExploreKey(), 6}};
+  for (const Case& c : refused) {
+    QVExploreAlbum* outer = ReadAlbum(made[0]);
+    outer->setParentKey(c.parent);
+    outer->setLabel(c.label);
+    EXPECT_EQ(service->update(outer, 0, "test"), 1005) << c.what;
+    outer->Release();
+    outer = ReadAlbum(made[0]);
+    EXPECT_FALSE(outer->parentKey().isValid()) << c.what;
+    EXPECT_EQ(outer->label(), 0) << c.what;
+    outer->Release();
+  }
+  // Back to the top level, label cleared.
+  QVExploreAlbum* inner = ReadAlbum(made[1]);
+  inner->setParentKey(QVExploreKey());
+  ASSERT_EQ(service->update(inner, 0, "test"), 0);
+  inner->Release();
+  inner = ReadAlbum(made[1]);
+  EXPECT_FALSE(inner->parentKey().isValid());
+  inner->Release();
+  service->removeListener(recorder);
+  recorder->Release();
+}
+
+// Removing an album sets it and the albums inside it aside: each is announced removed and no
+// longer listed; writing them back with the removed mark cleared brings back their members,
+// labels and places.
+TEST_F(CatalogAlbums, ARemovedAlbumComesBackWithItsMembersAndSubAlbums) {
+  auto* outer = new QVExploreAlbum();
+  outer->setName("Outer");
+  outer->setLabel(2);
+  outer->addItem(keys[0]);
+  outer->addItem(keys[1]);
+  ASSERT_EQ(service->update(outer, 0, "test"), 0);
+  auto* inner = new QVExploreAlbum();
+  inner->setName("Inner");
+  inner->setParentKey(outer->key());
+  inner->addItem(keys[2]);
+  ASSERT_EQ(service->update(inner, 0, "test"), 0);
+  QVExploreBaseItem* outerRead = nullptr;
+  QVExploreBaseItem* innerRead = nullptr;
+  ASSERT_EQ(service->readAlbumCopy(outer->key(), &outerRead), 0);
+  ASSERT_EQ(service->readAlbumCopy(inner->key(), &innerRead), 0);
+  auto* recorder = new Recorder();
+  service->addListener(recorder, 0);
+  ASSERT_EQ(service->remove(outer->key(), "test"), 0);
+  int removedAnnounced = 0;
+  for (const auto& c : recorder->wait(2))
+    if (c.kind == _QVExploreServiceChange::kRemoved) ++removedAnnounced;
+  EXPECT_EQ(removedAnnounced, 2);
+  QList<QVExploreKey> albums;
+  ASSERT_EQ(service->getAllAlbums(&albums), 0);
+  EXPECT_FALSE(albums.contains(outer->key()));
+  EXPECT_FALSE(albums.contains(inner->key()));
+  QVExploreBaseItem* gone = nullptr;
+  EXPECT_EQ(service->readAlbumCopy(inner->key(), &gone), 0);
+  EXPECT_EQ(gone, nullptr);
+
+  for (QVExploreBaseItem* item : {outerRead, innerRead}) {
+    item->setRemoved(false);
+    ASSERT_EQ(service->update(item, 0, "test"), 0);
+  }
+  int addedAnnounced = 0;
+  for (const auto& c : recorder->wait(2))
+    if (c.kind == _QVExploreServiceChange::kAdded) ++addedAnnounced;
+  EXPECT_EQ(addedAnnounced, 2);
+  QVExploreAlbum* back = ReadAlbum(outer->key());
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->childKeys(), (QList<QVExploreKey>{keys[0], keys[1]}));
+  EXPECT_EQ(back->label(), 2);
+  back->Release();
+  back = ReadAlbum(inner->key());
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->childKeys(), QList<QVExploreKey>{keys[2]});
+  EXPECT_EQ(back->parentKey(), outer->key());
+  back->Release();
+  for (QVExploreBaseItem* item : {outerRead, innerRead, static_cast<QVExploreBaseItem*>(outer),
+                                  static_cast<QVExploreBaseItem*>(inner)})
+    item->Release();
+  service->removeListener(recorder);
+  recorder->Release();
+}
+
+// A photo's missing mark is stored, read back and announced; the photo stays listed in its album.
+TEST_F(CatalogAlbums, AMissingMarkIsKeptAndTheMemberStaysListed) {
+  auto* album = new QVExploreAlbum();
+  album->setName("Kept");
+  album->addItem(keys[3]);
+  ASSERT_EQ(service->update(album, 0, "test"), 0);
+  for (bool exists : {false, true}) {
+    QVExploreBaseItem* photo = nullptr;
+    ASSERT_EQ(service->readCopy(keys[3], 0, &photo), 0);
+    ASSERT_NE(photo, nullptr);
+    EXPECT_NE(photo->exists(), exists);
+    photo->setExists(exists);
+    ASSERT_EQ(service->update(photo, 0, "test"), 0);
+    photo->Release();
+    ASSERT_EQ(service->readCopy(keys[3], 0, &photo), 0);
+    ASSERT_NE(photo, nullptr);
+    EXPECT_EQ(photo->exists(), exists);
+    photo->Release();
+    QVExploreAlbum* read = ReadAlbum(album->key());
+    EXPECT_EQ(read->childKeys(), QList<QVExploreKey>{keys[3]});
+    read->Release();
+  }
+  album->Release();
+}
