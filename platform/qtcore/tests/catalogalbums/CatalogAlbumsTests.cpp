@@ -17,13 +17,13 @@
 #include "QVExploreAlbum.h"
 #include "QVExploreFolder.h"
 #include "QVExploreMLClassification.h"
-#include "QVExploreUtils.h"
 #include "QVExploreParams.h"
 #include "QVExplorePhoto.h"
 #include "QVExploreResultView.h"
 #include "QVExploreSearchNode.h"
 #include "QVExploreService.h"
 #include "QVExploreSmartAlbum2.h"
+#include "QVExploreUtils.h"
 #include "QVExploreVersion.h"
 
 namespace {
@@ -466,8 +466,8 @@ TEST_F(CatalogAlbums, AnAlbumKeepsItsNameParentAndLabel) {
     QVExploreKey parent;
     int32_t label;
   };
-  const Case refused[] = {{"itself", made[0], 0}, {"its child", made[1], 0}, {"a photo", keys[0], 0},
-                          {"label 6", QVExploreKey(), 6}};
+  const Case refused[] = {
+      {"itself", made[0], 0}, {"its child", made[1], 0}, {"a photo", keys[0], 0}, {"label 6", QVExploreKey(), 6}};
   for (const Case& c : refused) {
     QVExploreAlbum* outer = ReadAlbum(made[0]);
     outer->setParentKey(c.parent);
@@ -543,8 +543,8 @@ TEST_F(CatalogAlbums, ARemovedAlbumComesBackWithItsMembersAndSubAlbums) {
   EXPECT_EQ(back->childKeys(), QList<QVExploreKey>{keys[2]});
   EXPECT_EQ(back->parentKey(), outer->key());
   back->Release();
-  for (QVExploreBaseItem* item : {outerRead, innerRead, static_cast<QVExploreBaseItem*>(outer),
-                                  static_cast<QVExploreBaseItem*>(inner)})
+  for (QVExploreBaseItem* item :
+       {outerRead, innerRead, static_cast<QVExploreBaseItem*>(outer), static_cast<QVExploreBaseItem*>(inner)})
     item->Release();
   service->removeListener(recorder);
   recorder->Release();

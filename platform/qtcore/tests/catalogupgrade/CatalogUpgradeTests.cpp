@@ -9,8 +9,10 @@
 
 #include <iterator>
 
+#include "QVExploreAlbum.h"
 #include "QVExploreFolder.h"
 #include "QVExploreParams.h"
+#include "QVExplorePhoto.h"
 #include "QVExploreService.h"
 
 #include "CatalogShell.h"
@@ -18,7 +20,7 @@
 namespace {
 
 // The version this program brings a catalogue to, and the copy aside an upgrade keeps.
-constexpr int kCurrent = 12;
+constexpr int kCurrent = 13;
 const QString kAside = QStringLiteral(".pre-v%1").arg(kCurrent);
 
 // The first version's creation script.
@@ -27,6 +29,9 @@ const char kVersion1[] =
     "CREATE TABLE meta (key TEXT PRIMARY KEY, value TEXT);"
     "INSERT INTO meta VALUES ('schema_version', '1'), ('database_guid', '6f1c1f0e-3b9a-4d55-9a57-1c1e5b0a7d21'), "
     "('restored', '0');";
+
+// What version 13 added (the albums' colour labels), taken back.
+const char kUndoVersion13[] = "DROP TABLE album_label;";
 
 // What version 12 added (the folders' preview policy, catalogue and watch counts, the watched
 // roots' flag), taken back.
@@ -182,7 +187,8 @@ TEST_F(CatalogUpgrade, ASecondVersionCatalogueGainsTheSearchIndexesAndKeepsItsRo
   QVExploreKey key;
   ASSERT_NO_FATAL_FAILURE(MakeToday(&key));
   Shell(Database(),
-        QString(kUndoVersion12) + kUndoVersion11 + kUndoVersion10 + kUndoVersion9 + kUndoVersion8 + kUndoVersion7 +
+        QString(kUndoVersion13) + kUndoVersion12 + kUndoVersion11 + kUndoVersion10 + kUndoVersion9 + kUndoVersion8 +
+            kUndoVersion7 +
             "DROP INDEX photo_keyword_keyword; DROP INDEX album_member_item; DROP INDEX photo_grouped_jpg; "
             "DROP INDEX item_not_text_indexed; DROP INDEX item_parent_lower_name; DROP INDEX photo_place; "
             "ALTER TABLE photo DROP COLUMN corrupt_state; ALTER TABLE photo DROP COLUMN processing_errors; "
@@ -221,8 +227,8 @@ TEST_F(CatalogUpgrade, AFourthVersionCatalogueGainsItsTwoIndexesAndKeepsEveryRow
       "sort_asc, sort_folders_top, rev, added_at, changed_at FROM item ORDER BY id; SELECT * FROM photo ORDER BY "
       "item_id; SELECT * FROM dict ORDER BY id; "
       "SELECT rowid FROM item_text ORDER BY rowid; SELECT count(*) FROM photo WHERE grouped_jpg_id IS NOT NULL;";
-  Shell(Database(), QString(kUndoVersion12) + kUndoVersion11 + kUndoVersion10 + kUndoVersion9 + kUndoVersion8 +
-                        kUndoVersion7 +
+  Shell(Database(), QString(kUndoVersion13) + kUndoVersion12 + kUndoVersion11 + kUndoVersion10 + kUndoVersion9 +
+                        kUndoVersion8 + kUndoVersion7 +
                         "DROP INDEX item_not_text_indexed; DROP INDEX item_parent_lower_name; DROP INDEX photo_place; "
                         "UPDATE meta SET value = '4' WHERE key = 'schema_version';");
   const QByteArray before = Shell(Database(), rows);
@@ -234,8 +240,8 @@ TEST_F(CatalogUpgrade, AFourthVersionCatalogueGainsItsTwoIndexesAndKeepsEveryRow
                   "SELECT count(*) FROM photo WHERE coalesce(country_id, state_id, sublocation_id, "
                   "make_id, model_id) IS NOT NULL;"),
             QByteArray("0\n"));
-  Shell(Database(),
-        QString(kUndoVersion12) + kUndoVersion11 + kUndoVersion10 + kUndoVersion9 + kUndoVersion8 + kUndoVersion7);
+  Shell(Database(), QString(kUndoVersion13) + kUndoVersion12 + kUndoVersion11 + kUndoVersion10 + kUndoVersion9 +
+                        kUndoVersion8 + kUndoVersion7);
   EXPECT_EQ(Shell(Database(), rows), before);
   EXPECT_EQ(Shell(Database(),
                   "SELECT count(*) FROM sqlite_schema WHERE name IN ('item_not_text_indexed', "
@@ -256,7 +262,8 @@ TEST_F(CatalogUpgrade, AFifthVersionCatalogueGainsEachPhotosPlaceFromItsRecord) 
   QVExploreKey key;
   ASSERT_NO_FATAL_FAILURE(MakeToday(&key));
   Shell(Database(),
-        QString(kUndoVersion12) + kUndoVersion11 + kUndoVersion10 + kUndoVersion9 + kUndoVersion8 + kUndoVersion7 +
+        QString(kUndoVersion13) + kUndoVersion12 + kUndoVersion11 + kUndoVersion10 + kUndoVersion9 + kUndoVersion8 +
+            kUndoVersion7 +
             "DROP INDEX photo_place; UPDATE meta SET value = '5' WHERE key = 'schema_version';"
             "INSERT INTO dict (id, kind, value) VALUES (70, 4, 'Oslo'), (71, 4, 'Bergen'), (72, 1, 'Lund');"
             "INSERT INTO item (id, type, name) VALUES (101, 2, 'a'), (102, 2, 'b'), (103, 2, 'c'), (104, 2, 'd'), "
@@ -297,7 +304,8 @@ TEST_F(CatalogUpgrade, ASixthVersionCatalogueGainsEachPhotosRecordTextsFromItsRe
   QVExploreKey key;
   ASSERT_NO_FATAL_FAILURE(MakeToday(&key));
   Shell(Database(),
-        QString(kUndoVersion12) + kUndoVersion11 + kUndoVersion10 + kUndoVersion9 + kUndoVersion8 + kUndoVersion7 +
+        QString(kUndoVersion13) + kUndoVersion12 + kUndoVersion11 + kUndoVersion10 + kUndoVersion9 + kUndoVersion8 +
+            kUndoVersion7 +
             "UPDATE meta SET value = '6' WHERE key = 'schema_version';"
             "INSERT INTO dict (id, kind, value) VALUES (70, 4, 'Oslo'), (71, 1, 'Canon EOS R');"
             "INSERT INTO item (id, type, name) VALUES (101, 2, 'a'), (102, 2, 'b'), (103, 2, 'c'), (104, 2, 'd'), "
@@ -352,7 +360,7 @@ TEST_F(CatalogUpgrade, ASeventhVersionCatalogueReadsEachTextsCaptureDatesFromIts
     QVExploreKey key;
     ASSERT_NO_FATAL_FAILURE(MakeToday(&key));
     Shell(Database(),
-          QString(kUndoVersion12) + kUndoVersion11 + kUndoVersion10 + kUndoVersion9 + kUndoVersion8 +
+          QString(kUndoVersion13) + kUndoVersion12 + kUndoVersion11 + kUndoVersion10 + kUndoVersion9 + kUndoVersion8 +
               (loadCutShort ? "DROP INDEX photo_place;" : "") +
               "UPDATE meta SET value = '7' WHERE key = 'schema_version';"
               "INSERT INTO dict (id, kind, value) VALUES (70, 4, 'Oslo'), (71, 5, 'Norge'), (72, 6, 'Viken'), "
@@ -422,7 +430,8 @@ TEST_F(CatalogUpgrade, EveryEarlierVersionKeepsTheSearchesRowsInStep) {
       kUndoVersion9,
       kUndoVersion10,
       kUndoVersion11,
-      kUndoVersion12};
+      kUndoVersion12,
+      kUndoVersion13};
   static_assert(std::size(undo) == kCurrent, "one way back per step");
   const QString rows =
       "INSERT INTO item (id, type, name, flags) VALUES (101, 2, 'a', 0), (102, 2, 'b', 0), (103, 2, 'c', 1), "
@@ -500,7 +509,7 @@ TEST_F(CatalogUpgrade, ANinthVersionCatalogueKeepsOneItemPerPathWithTheNewestMar
   QVExploreKey key;
   ASSERT_NO_FATAL_FAILURE(MakeToday(&key));
   Shell(Database(),
-        QString(kUndoVersion12) + kUndoVersion11 + kUndoVersion10 +
+        QString(kUndoVersion13) + kUndoVersion12 + kUndoVersion11 + kUndoVersion10 +
             "UPDATE meta SET value = '9' WHERE key = 'schema_version';"
             "CREATE TEMP TABLE f AS SELECT parent_id AS id FROM item WHERE name = 'a.jpg';"
             "INSERT INTO item (id, type, guid, parent_id, name, flags, changed_at) VALUES "
@@ -555,7 +564,7 @@ TEST_F(CatalogUpgrade, AnEleventhVersionCatalogueGivesItsFoldersNoPolicyAndItsRo
   ASSERT_EQ(service->keyFromPath(QVQtPath(dir.path() + "/root", true), &root), 0);
   ASSERT_EQ(service->keyFromPath(QVQtPath(dir.path() + "/root/below", true), &below), 0);
   QVExploreService::shutdown();
-  Shell(Database(), QString(kUndoVersion12) +
+  Shell(Database(), QString(kUndoVersion13) + kUndoVersion12 +
                         "UPDATE item SET flags = flags & ~8 WHERE name = 'below' AND type = 1;"
                         "UPDATE meta SET value = '11' WHERE key = 'schema_version';");
   ASSERT_NO_FATAL_FAILURE(UpgradeFrom(11, &key));
@@ -596,3 +605,36 @@ TEST_F(CatalogUpgrade, ANewerCatalogueIsRefusedAndLeftUntouched) {
 }
 
 }  // namespace
+
+TEST_F(CatalogUpgrade, ATwelfthVersionCatalogueKeepsItsAlbumsAndGainsTheirLabels) {
+  // An album with a member in a catalogue of version 12 (today's, its album labels taken back):
+  // after the one step it keeps its member, has no label, and a label set then is kept.
+  bool needsUpgrade = true;
+  ASSERT_EQ(Start(&needsUpgrade), 0);
+  auto* photo = new QVExplorePhoto();
+  photo->setPath(QVQtPath(dir.path() + "/a.jpg"));
+  ASSERT_EQ(service->update(photo, 0, "test"), 0);
+  auto* album = new QVExploreAlbum();
+  album->setName("Kept");
+  album->addItem(photo->key());
+  ASSERT_EQ(service->update(album, 0, "test"), 0);
+  const QVExploreKey albumKey = album->key(), photoKey = photo->key();
+  album->Release();
+  photo->Release();
+  QVExploreService::shutdown();
+  Shell(Database(), QString(kUndoVersion13) + "UPDATE meta SET value = '12' WHERE key = 'schema_version';");
+  ASSERT_NO_FATAL_FAILURE(UpgradeFrom(12, &photoKey));
+  ASSERT_EQ(Start(&needsUpgrade), 0);
+  for (int32_t label : {0, 4}) {
+    QVExploreBaseItem* item = nullptr;
+    ASSERT_EQ(service->readAlbumCopy(albumKey, &item), 0);
+    auto* read = dynamic_cast<QVExploreAlbum*>(item);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->childKeys(), QList<QVExploreKey>{photoKey});
+    EXPECT_EQ(read->label(), label);
+    read->setLabel(4);
+    ASSERT_EQ(service->update(read, 0, "test"), 0);
+    read->Release();
+  }
+  QVExploreService::shutdown();
+}
