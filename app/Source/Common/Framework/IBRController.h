@@ -166,6 +166,8 @@ class IBRController {
   virtual void refreshViewFromAnyThread() {}
   virtual void scheduleRebuildBreadcrumbs() {}
   virtual void openDefaultPathAsync() {}
+  // Lists the album again after delayMs when it is the location shown (the album commands).
+  virtual bool reinitThumbGrid(const QVExploreKey&, int) { return false; }
   virtual int watchPath(const QVQtPath&) { return 1025; }
   virtual int unwatchPaths() { return 1025; }
   virtual void updateShowSubfoldersUIControls(const QVExploreKey&) {}

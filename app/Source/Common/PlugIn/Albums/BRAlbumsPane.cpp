@@ -1,2 +1,633 @@
-// The stand-in's meta-object (its signals and slots).
+// The albums pane: its header and tree, the catalogue's messages, the row menu, drops, selection,
+// the saved expanded rows and the rows' trace.
 #include "BRAlbumsPane.h"
+
+#include <QApplication>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QJsonArray>
+#include <QMenu>
+#include <QMimeData>
+#include <QShortcut>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <mutex>
+
+#include "BRAlbumNameDialog.h"
+#include "BRAlbumThreadCmd.h"
+#include "BRAlbumTree.h"
+#include "BRAlbumsPaneModel.h"
+#include "BRAlbumsPaneModelNode.h"
+#include "BRAlbumsPaneTreeView.h"
+#include "BRAlbumsPaneTypes.h"
+#include "BRAlbumsViewDelegate.h"
+#include "BRUndoCmdAddToAlbum.h"
+#include "BRUndoCmdAlbumLabel.h"
+#include "BRUndoCmdCreateAlbum.h"
+#include "BRUndoCmdDeleteAlbum.h"
+#include "BRUndoCmdMoveAlbum.h"
+#include "BRUndoCmdRenameAlbum.h"
+#include "BRUtils.h"
+#include "BRVerifyAlbumCmd.h"
+#include "HMPlaceTrace.h"
+#include "HMUtils.h"
+#include "IBRBrowseModule.h"
+#include "IBRController.h"
+#include "QVExploreAlbum.h"
+#include "QVExploreBaseItem.h"
+#include "QVExploreItemLocker.h"
+#include "QVExploreService.h"
+#include "QVLog.h"
+#include "QVPhotoLocation.h"
+#include "ZarvoKeyMimeType.h"
+#include "ZarvoMessageBox.h"
+
+// Hands the catalogue's batches to the pane while it lives.
+class BRAlbumsPane::Listener : public QVExploreService::IListener {
+ public:
+  explicit Listener(BRAlbumsPane* pane) : fPane(pane) {}
+  void message(const QList<_QVExploreServiceChange>& changes) override {
+    std::lock_guard<std::mutex> hold(fLock);
+    if (fPane) fPane->message(changes);
+  }
+  void forget() {
+    std::lock_guard<std::mutex> hold(fLock);
+    fPane = nullptr;
+  }
+
+ private:
+  std::mutex fLock;
+  BRAlbumsPane* fPane;
+};
+
+namespace {
+
+// Albums of more photos than this are checked under the progress window.
+constexpr int kVerifyWithProgress = 500;
+
+QList<QVPhotoLocation*> LocationsOfPaths(const QList<QUrl>& urls) {
+  QList<QVPhotoLocation*> locations;
+  for (const QUrl& url : urls) {
+    const QString path = url.toLocalFile();
+    if (path.isEmpty()) continue;
+    locations.append(new QVPhotoLocation(QVExploreKey(), QVQtPath(path, QFileInfo(path).isDir()), false));
+  }
+  return locations;
+}
+
+QList<QVPhotoLocation*> LocationsOfKeys(const QList<QVExploreKey>& keys) {
+  QList<QVPhotoLocation*> locations;
+  QVExploreService* service = QVExploreService::sharedInstance();
+  for (const QVExploreKey& key : keys) {
+    QVQtPath path;
+    if (service) service->pathFromKey(key, &path);
+    locations.append(new QVPhotoLocation(key, path, false));
+  }
+  return locations;
+}
+
+void ReleaseLocations(QList<QVPhotoLocation*>& locations) {
+  for (QVPhotoLocation* location : locations) location->Release();
+  locations.clear();
+}
+
+}  // namespace
+
+BRAlbumsPane::BRAlbumsPane(QWidget* parent) : ZarvoPaneControlsWidget(parent) {
+  if (objectName().isEmpty()) setObjectName(QStringLiteral("BRAlbumsPane"));
+  resize(161, 71);
+  setAcceptDrops(true);
+  setWindowTitle(tr("Albums"));
+  setHeaderName(tr("Albums"));
+  setFocusPolicy(Qt::TabFocus);
+  auto* layout = new QVBoxLayout(this);
+  layout->setObjectName(QStringLiteral("verticalLayout"));
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(createHeader());
+  fTree = new BRAlbumsPaneTreeView(this);
+  fTree->setObjectName(QStringLiteral("mAlbumsTree"));
+  fTree->setFrameStyle(QFrame::NoFrame | QFrame::Plain);
+  fTree->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  fTree->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  fTree->setUniformRowHeights(true);
+  fTree->setAttribute(Qt::WA_MacShowFocusRect, false);
+  fTree->setDropIndicatorShown(true);
+  fTree->setAcceptDrops(true);
+  fTree->viewport()->setAcceptDrops(true);
+  fTree->setDragEnabled(true);
+  fTree->setDragDropMode(QAbstractItemView::DragDrop);
+  fTree->setContextMenuPolicy(Qt::CustomContextMenu);
+  fTree->setHeaderHidden(true);
+  fTree->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+  fDelegate = new BRAlbumsViewDelegate(fTree);
+  fTree->setItemDelegate(fDelegate);
+  layout->addWidget(fTree);
+  fModel = new BRAlbumsPaneModel(this);
+  fTree->setModel(fModel);
+
+  connect(this, &BRAlbumsPane::refreshAlbumsSignal, this, &BRAlbumsPane::onRefreshSignal, Qt::QueuedConnection);
+  connect(this, &BRAlbumsPane::addAlbum, this, &BRAlbumsPane::onAddAlbum, Qt::QueuedConnection);
+  connect(this, &BRAlbumsPane::removeAlbum, this, &BRAlbumsPane::onRemoveAlbum, Qt::QueuedConnection);
+  connect(this, &BRAlbumsPane::updateAlbum, this, &BRAlbumsPane::onUpdateAlbum, Qt::QueuedConnection);
+  connect(fTree, &BRAlbumsPaneTreeView::dropUrls, this, &BRAlbumsPane::onDropUrls);
+  connect(fTree, &BRAlbumsPaneTreeView::dropKeys, this, &BRAlbumsPane::onDropKeys);
+  connect(fTree, &QWidget::customContextMenuRequested, this, &BRAlbumsPane::onRightClick);
+  connect(fTree, &QAbstractItemView::clicked, this, &BRAlbumsPane::onTreeClicked);
+  connect(fTree, &QTreeView::expanded, this, [this] { updateHeight(); });
+  connect(fTree, &QTreeView::collapsed, this, [this] { updateHeight(); });
+  connect(fModel, &BRAlbumsPaneModel::renameRequested, this,
+          [this](const QVExploreKey& key, const QString& name) { renameInPlace(key, name); });
+  connect(fModel, &QAbstractItemModel::layoutChanged, this, [this] { updateHeight(); });
+  connect(fModel, &QAbstractItemModel::modelReset, this, [this] { updateHeight(); });
+  connect(fModel, &QAbstractItemModel::rowsInserted, this, [this] { updateHeight(); });
+  connect(fModel, &QAbstractItemModel::rowsRemoved, this, [this] { updateHeight(); });
+  connect(fModel, &QAbstractItemModel::dataChanged, this, [this] { scheduleRowTrace(); });
+  auto* remove = new QShortcut(QKeySequence::Delete, fTree, nullptr, nullptr, Qt::WidgetShortcut);
+  connect(remove, &QShortcut::activated, this, [this] { onDeleteAlbum(nullptr); });
+  auto* backspace = new QShortcut(QKeySequence(Qt::Key_Backspace), fTree, nullptr, nullptr, Qt::WidgetShortcut);
+  connect(backspace, &QShortcut::activated, this, [this] { onDeleteAlbum(nullptr); });
+
+  fRowTrace.setSingleShot(true);
+  fRowTrace.setInterval(100);
+  connect(&fRowTrace, &QTimer::timeout, this, &BRAlbumsPane::traceRows);
+  connect(this, &ZarvoPaneControlsWidget::expandedChanged, this, [this](bool open) {
+    fTree->setVisible(open);
+    updateHeight();
+  });
+  if (QVExploreService* service = QVExploreService::sharedInstance()) {
+    fListener = new Listener(this);
+    service->addListener(fListener, 100);
+  }
+  // Test tooling: where the pane's header is.
+  HMPlaceTrace::watch(fHeader, QStringLiteral("albums: header"));
+}
+
+BRAlbumsPane::~BRAlbumsPane() {
+  if (fListener) {
+    if (QVExploreService* service = QVExploreService::sharedInstance()) service->removeListener(fListener);
+    fListener->forget();
+    fListener->Release();
+  }
+}
+
+int BRAlbumsPane::initialize(IBRController* controller) {
+  fController = controller;
+  return 0;
+}
+
+QWidget* BRAlbumsPane::createHeader() {
+  if (fHeader) return fHeader;
+  fHeader = new QWidget(this);
+  fHeader->setObjectName(QStringLiteral("albumsPaneHeader"));
+  auto* row = new QHBoxLayout(fHeader);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(2);
+  auto* title = new QToolButton(fHeader);
+  title->setObjectName(QStringLiteral("albumsPaneTitle"));
+  title->setText(tr("Albums"));
+  title->setCheckable(true);
+  title->setChecked(isExpanded());
+  title->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  title->setArrowType(isExpanded() ? Qt::DownArrow : Qt::RightArrow);
+  title->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  connect(title, &QToolButton::toggled, this, [this](bool open) { setExpanded(open); });
+  connect(this, &ZarvoPaneControlsWidget::expandedChanged, title, [title](bool open) {
+    QSignalBlocker block(title);
+    title->setChecked(open);
+    title->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
+  });
+  row->addWidget(title);
+  fAddButton = new QToolButton(fHeader);
+  fAddButton->setObjectName(QStringLiteral("albumsPaneAdd"));
+  fAddButton->setIcon(QIcon(QStringLiteral(":/QVWidgets/Browse/BrowseAdd.png")));
+  fAddButton->setIconSize(QSize(19, 19));
+  fAddButton->setCheckable(false);
+  fAddButton->setToolTip(tr("Click + button or drag & drop photos on the + button to create an Album"));
+  connect(fAddButton, &QToolButton::clicked, this, &BRAlbumsPane::onCreateAlbumContextMenu);
+  row->addWidget(fAddButton);
+  HMPlaceTrace::watch(fAddButton, QStringLiteral("albums: add button"));
+  return fHeader;
+}
+
+// ---- life ----
+
+void BRAlbumsPane::activatePane() {
+  fActive = true;
+  refreshAlbums();
+}
+
+void BRAlbumsPane::deactivatePane() { fActive = false; }
+
+void BRAlbumsPane::refreshAlbums() {
+  if (fLoaded) return;
+  QList<QVExploreKey> selected;
+  for (const QModelIndex& index : fTree->selectionModel()->selectedRows())
+    if (BRAlbumsPaneModelNode* node = fModel->nodeFromIndex(index)) selected.append(node->getUniqueId());
+  fTree->setUpdatesEnabled(false);
+  BRAlbumThreadCmd::logCode(fModel->rebuildAlbums(), __FILE__, __LINE__);
+  fTree->setUpdatesEnabled(true);
+  {
+    QSignalBlocker block(fTree->selectionModel());
+    for (const QVExploreKey& key : selected) {
+      const QModelIndex index = fModel->index(key);
+      if (index.isValid()) fTree->selectionModel()->select(index, QItemSelectionModel::Select);
+    }
+  }
+  fLoaded = true;
+  if (!fPendingState.isEmpty()) {
+    applyState(fPendingState);
+    fPendingState = QJsonObject();
+  }
+  updateHeight();
+}
+
+void BRAlbumsPane::onRefreshSignal() {
+  fLoaded = false;
+  refreshAlbums();
+}
+
+void BRAlbumsPane::saveState(QJsonObject& state) const {
+  QJsonArray expanded;
+  for (QModelIndex index = fModel->index(0, 0); index.isValid(); index = fTree->indexBelow(index)) {
+    if (!fTree->isExpanded(index)) continue;
+    if (BRAlbumsPaneModelNode* node = fModel->nodeFromIndex(index))
+      expanded.append(QJsonObject{{QStringLiteral("guid"), node->getGuid()}});
+  }
+  state.insert(QStringLiteral("expanded"), expanded);
+}
+
+void BRAlbumsPane::restoreState(const QJsonObject& state) {
+  fPendingState = state;
+  if (fLoaded && !state.isEmpty()) {
+    applyState(state);
+    fPendingState = QJsonObject();
+  }
+}
+
+void BRAlbumsPane::applyState(const QJsonObject& state) {
+  QSignalBlocker block(fTree);
+  for (const QJsonValue& value : state.value(QStringLiteral("expanded")).toArray()) {
+    QVRef<BRAlbumsPaneModelNode> node(fModel->findNodeCopy(value.toObject().value(QStringLiteral("guid")).toString()));
+    if (!node) continue;  // an album gone since
+    const QModelIndex index = fModel->indexFromNode(node.get());
+    if (index.isValid()) fTree->expand(index);
+  }
+  updateHeight();
+}
+
+// ---- the catalogue's changes ----
+
+void BRAlbumsPane::message(const QList<_QVExploreServiceChange>& changes) {
+  for (const _QVExploreServiceChange& change : changes) {
+    switch (change.kind) {
+      case _QVExploreServiceChange::kRebuildAll:
+      case _QVExploreServiceChange::kOutsideCommit:
+      case _QVExploreServiceChange::kSyncReset:
+        emit refreshAlbumsSignal();
+        continue;
+      default:
+        break;
+    }
+    if (change.itemType != kExploreItemAlbum || change.keys.isEmpty()) continue;
+    const QVExploreKey key = change.keys.first();
+    if (change.kind == _QVExploreServiceChange::kAdded)
+      emit addAlbum(key);
+    else if (change.kind == _QVExploreServiceChange::kRemoved)
+      emit removeAlbum(key);
+    else if (change.kind == _QVExploreServiceChange::kChanged)
+      emit updateAlbum(key, change.hints);
+  }
+}
+
+void BRAlbumsPane::onAddAlbum(const QVExploreKey& key) {
+  if (!fLoaded) return;
+  BRAlbumThreadCmd::logCode(fModel->addAlbum(key), __FILE__, __LINE__);
+  if (!isExpanded()) setExpanded(true);
+  updateHeight();
+}
+
+void BRAlbumsPane::onRemoveAlbum(const QVExploreKey& key) {
+  if (!fLoaded) return;
+  const QModelIndex row = fModel->index(key);
+  const bool wasSelected = row.isValid() && fTree->selectionModel()->isSelected(row);
+  QVExploreKey next;
+  bool openDefault = false;
+  if (wasSelected) {
+    // The row above, else the one below, else the parent takes the selection.
+    QModelIndex neighbour = row.row() > 0 ? row.sibling(row.row() - 1, 0) : row.sibling(row.row() + 1, 0);
+    if (!neighbour.isValid()) neighbour = row.parent();
+    if (BRAlbumsPaneModelNode* node = neighbour.isValid() ? fModel->nodeFromIndex(neighbour) : nullptr)
+      next = node->getUniqueId();
+    else
+      openDefault = true;
+    QSignalBlocker block(fTree->selectionModel());
+    fTree->selectionModel()->clearSelection();
+  }
+  fModel->removeAlbum(key);
+  if (next.isValid()) {
+    selectKey(next, false);
+    onTreeClicked(fModel->index(next));
+  } else if (openDefault && fController) {
+    fController->openDefaultPathAsync();
+  }
+  updateHeight();
+}
+
+void BRAlbumsPane::onUpdateAlbum(const QVExploreKey& key, uint hints) {
+  if (!fLoaded) return;
+  QVRef<BRAlbumsPaneModelNode> node(fModel->findNodeCopy(key));
+  if (!node) return;  // not shown here (a sync album)
+  BRAlbumThreadCmd::logCode(fModel->updateAlbum(node->getGuid(), hints), __FILE__, __LINE__);
+  if ((hints & _QVExploreServiceChange::kHintPath) && fController) fController->scheduleRebuildBreadcrumbs();
+  updateHeight();
+}
+
+// ---- selection ----
+
+void BRAlbumsPane::selectKey(const QVExploreKey& key, bool notify) {
+  const QModelIndex index = fModel->index(key);
+  if (!index.isValid()) return;
+  {
+    QSignalBlocker block(notify ? nullptr : fTree);
+    fTree->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect);
+    fTree->setCurrentIndex(index);
+  }
+  if (BRAlbumsPaneModelNode* node = fModel->nodeFromIndex(index)) node->nodeSelected();
+}
+
+void BRAlbumsPane::clearSelection(bool notify) {
+  QSignalBlocker block(notify ? nullptr : this);
+  fTree->selectionModel()->clearSelection();
+}
+
+QModelIndex BRAlbumsPane::selectedIndex() const {
+  const QModelIndexList rows = fTree->selectionModel()->selectedRows();
+  return rows.isEmpty() ? QModelIndex() : rows.first();
+}
+
+int BRAlbumsPane::getRowCount() const {
+  int rows = 0;
+  for (QModelIndex index = fModel->index(0, 0); index.isValid(); index = fTree->indexBelow(index)) ++rows;
+  return rows;
+}
+
+bool BRAlbumsPane::isTopLevelAlbum(const QVExploreKey& key) const {
+  QVRef<BRAlbumsPaneModelNode> node(fModel->findNodeCopy(key));
+  if (!node || !node->item()) return true;
+  QVExploreItemLocker lock(node->item());
+  return !node->item()->parentKey().isValid();
+}
+
+void BRAlbumsPane::onTreeClicked(const QModelIndex& index) {
+  BRAlbumsPaneModelNode* node = index.isValid() ? fModel->nodeFromIndex(index) : nullptr;
+  if (!node || !node->item() || node->item()->type() != kExploreItemAlbum) return;
+  const QVExploreKey key = node->getUniqueId();
+  const QString guid = node->getGuid();
+  // The album's photos whose files are gone are marked before the grid shows them.
+  const QVariant members = index.data(BRAlbumsPaneTypes::kMemberCountRole);
+  verifyAlbumLoaded(key, members.toInt() > kVerifyWithProgress);
+  emit albumSelectionChanged(guid);
+}
+
+int BRAlbumsPane::verifyAlbumLoaded(const QVExploreKey& key, bool withProgress) {
+  BRVerifyAlbumCmd verify(key, fController);
+  return withProgress ? verify.read() : verify.readNoProgress();
+}
+
+// ---- commands ----
+
+void BRAlbumsPane::push(QUndoCommand* command) {
+  if (IBRBrowseModule* module = IBRBrowseModule::existing()) {
+    module->pushUndoAction(command);
+  } else {
+    command->redo();
+    delete command;
+  }
+}
+
+void BRAlbumsPane::onCreateAlbumContextMenu() {
+  QMenu* menu = new QMenu(this);
+  menu->setObjectName(QStringLiteral("albumsCreateMenu"));
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  menu->addAction(tr("Create Album..."), this, [this] { createAlbum(false, {}); });
+  menu->popup(fAddButton ? fAddButton->mapToGlobal(QPoint(0, fAddButton->height())) : QCursor::pos());
+  if (HMUtils::startupTraceEnabled())
+    QTimer::singleShot(0, menu, [menu] { HMPlaceTrace::now(menu, QStringLiteral("albums: create menu")); });
+}
+
+void BRAlbumsPane::createAlbum(bool addSelected, const QList<QVPhotoLocation*>& locations) {
+  BRUndoCmdCreateAlbum command(fController);
+  if (!command.preflight(this, addSelected, QVExploreKey(), locations)) return;
+  command.redo();
+}
+
+void BRAlbumsPane::onDeleteAlbum(QVExploreBaseItem* item) {
+  QVRef<QVExploreBaseItem> chosen = QVRef<QVExploreBaseItem>::Retain(item);
+  if (!chosen) chosen = QVRef<QVExploreBaseItem>(fModel->esItemCopy(selectedIndex()));
+  if (!chosen || chosen->type() != kExploreItemAlbum) return;
+  BRUndoCmdDeleteAlbum::deleteAlbum(IBRBrowseModule::existing(), fController, chosen->key());
+}
+
+void BRAlbumsPane::renameAlbum() {
+  QVRef<QVExploreBaseItem> item(fModel->esItemCopy(selectedIndex()));
+  if (item && item->type() == kExploreItemAlbum) initiatiateRenameAlbum(item.get());
+}
+
+int BRAlbumsPane::initiatiateRenameAlbum(QVExploreBaseItem* item) {
+  if (!item) return 0;
+  BRAlbumParams params;
+  {
+    QVExploreItemLocker lock(item);
+    params.name = item->name();
+  }
+  params.title = tr("Rename Album");
+  params.canAddSelected = false;
+  BRAlbumNameDialog dialog(this);
+  if (!dialog.run(params)) return 0;
+  auto* rename = new BRUndoCmdRenameAlbum(fController, item->key());
+  rename->setNewName(params.name);
+  push(rename);
+  return 0;
+}
+
+bool BRAlbumsPane::renameInPlace(const QVExploreKey& key, const QString& name) {
+  QVRef<BRAlbumsPaneModelNode> node(fModel->findNodeCopy(key));
+  if (!node || name == node->getName()) return false;
+  const QString problem = BRAlbumNameDialog::nameProblem(name);
+  if (!problem.isEmpty()) {
+    ZarvoMessageBox::critical(this, tr("Rename Album"), problem);
+    return false;
+  }
+  auto* rename = new BRUndoCmdRenameAlbum(fController, key);
+  rename->setNewName(name);
+  push(rename);
+  return true;
+}
+
+void BRAlbumsPane::onMoveAlbumToRoot(QVExploreBaseItem* item) {
+  if (!item) return;
+  auto* move = new BRUndoCmdMoveAlbum(fController, QVExploreKey(), {item->key()});
+  if (move->preflight())
+    push(move);
+  else
+    delete move;
+}
+
+void BRAlbumsPane::setAlbumLabel(const QVExploreKey& album, const QString& label) {
+  int32_t number = 0;
+  for (int32_t n = 1; n <= QVExploreService::kMaxLabel; ++n)
+    if (BRUtils::labelNameFromNumber(n) == label) number = n;
+  push(new BRUndoCmdAlbumLabel(album, number));
+}
+
+int BRAlbumsPane::addLocationsToAlbum(const QVExploreKey& album, const QList<QVPhotoLocation*>& locations) {
+  auto* add = new BRUndoCmdAddToAlbum(fController, album, locations);
+  bool proceed = false;
+  const int rc = add->preflight(proceed);
+  if (rc != 0 || !proceed) {
+    delete add;
+    return rc;
+  }
+  push(add);
+  return 0;
+}
+
+// ---- the row menu ----
+
+QMenu* BRAlbumsPane::makeRowMenu(const QPoint& point) {
+  const QModelIndex index = fTree->indexAt(point);
+  BRAlbumsPaneModelNode* node = index.isValid() ? fModel->nodeFromIndex(index) : nullptr;
+  if (!node || !node->item() || !QVExploreService::sharedInstance()) return nullptr;
+  QVRef<QVExploreBaseItem> item = QVRef<QVExploreBaseItem>::Retain(node->item());
+  const QVExploreKey key = node->getUniqueId();
+  auto* menu = new QMenu(this);
+  menu->setObjectName(QStringLiteral("albumsRowMenu"));
+  QMenu* colors = menu->addMenu(tr("Color"));
+  colors->setObjectName(QStringLiteral("albumsColorMenu"));
+  BRUtils::populateColorMenu(
+      colors, key, [this](const QVExploreKey& album, const QString& label) { setAlbumLabel(album, label); }, nullptr,
+      true, true);
+  QAction* top = menu->addAction(tr("Move to Top"), this, [this, item] { onMoveAlbumToRoot(item.get()); });
+  top->setEnabled(node->canMoveToTop() && !isTopLevelAlbum(key));
+  QAction* remove = menu->addAction(tr("Delete"), this, [this, item] { onDeleteAlbum(item.get()); });
+  remove->setEnabled(node->canDelete());
+  QAction* rename = menu->addAction(tr("Rename"), this, [this, item] { initiatiateRenameAlbum(item.get()); });
+  rename->setEnabled(node->canRename());
+  return menu;
+}
+
+void BRAlbumsPane::onRightClick(const QPoint& point) {
+  QMenu* menu = makeRowMenu(point);
+  if (!menu) return;
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  menu->popup(fTree->viewport()->mapToGlobal(point));
+  if (HMUtils::startupTraceEnabled())
+    QTimer::singleShot(0, menu, [menu] {
+      for (QAction* action : menu->actions())
+        if (!action->text().isEmpty())
+          HMPlaceTrace::now(menu, QStringLiteral("albums: menu"),
+                            QStringLiteral("%1 %2 %3 %4 %5")
+                                .arg(menu->actionGeometry(action).x())
+                                .arg(menu->actionGeometry(action).y())
+                                .arg(menu->actionGeometry(action).width())
+                                .arg(menu->actionGeometry(action).height())
+                                .arg(action->text()));
+    });
+}
+
+// ---- drops ----
+
+void BRAlbumsPane::onDropUrls(QDropEvent* event) {
+  const QModelIndex index = fTree->indexAt(event->position().toPoint());
+  QVRef<QVExploreBaseItem> item(fModel->esItemCopy(index));
+  if (!item || item->type() != kExploreItemAlbum) return;
+  QList<QVPhotoLocation*> locations = LocationsOfPaths(event->mimeData()->urls());
+  if (!locations.isEmpty()) {
+    const int rc = addLocationsToAlbum(item->key(), locations);
+    if (rc != 0 && rc != 1007) QVLogUTF8("BRAlbumsPane::onDrop::addUrlToAlbum() failed: %d.\n", rc);
+  }
+  ReleaseLocations(locations);
+}
+
+void BRAlbumsPane::onDropKeys(QDropEvent* event, int position) {
+  const QModelIndex index = fTree->indexAt(event->position().toPoint());
+  if (!index.isValid() && position == BRAlbumsPaneTreeView::kOnRow) {
+    // Empty space below the rows: to the top level.
+    position = BRAlbumsPaneTreeView::kAboveRow;
+  }
+  const QModelIndex targetRow = position == BRAlbumsPaneTreeView::kOnRow ? index : index.parent();
+  QVRef<QVExploreBaseItem> target(fModel->esItemCopy(targetRow));
+  const QVExploreKey targetKey = target ? target->key() : QVExploreKey();
+  QList<QVExploreKey> keys;
+  if (!ZarvoKeyMimeType::parseMimePayload(event->mimeData(), keys)) return;
+  // Keys of another catalogue are no photos of this one.
+  QList<QVExploreKey> ours;
+  for (const QVExploreKey& key : keys)
+    if (key.origin() == QVExploreService::kKeyOrigin) ours.append(key);
+  if (ours.size() != keys.size())
+    QVLogUTF8("Albums pane: %d dropped keys of another catalogue ignored.\n", int(keys.size() - ours.size()));
+  if (ours.isEmpty()) return;
+  if (ours.size() == 1 && fModel->exists(ours.first())) {
+    const QVExploreKey dragged = ours.first();
+    // An album onto itself or into an album inside it stays where it is.
+    if (dragged == targetKey || (targetKey.isValid() && BRAlbumTree::isParentOf(dragged, targetKey))) return;
+    auto* move = new BRUndoCmdMoveAlbum(fController, targetKey, {dragged});
+    if (move->preflight())
+      push(move);
+    else
+      delete move;
+    return;
+  }
+  if (!target || target->type() != kExploreItemAlbum) return;
+  QList<QVPhotoLocation*> locations = LocationsOfKeys(ours);
+  const int rc = addLocationsToAlbum(targetKey, locations);
+  if (rc != 0 && rc != 1007) QVLogEvent(rc, __FILE__, __LINE__);
+  ReleaseLocations(locations);
+}
+
+// ---- height and trace ----
+
+void BRAlbumsPane::showEvent(QShowEvent* event) {
+  ZarvoPaneControlsWidget::showEvent(event);
+  updateHeight();
+}
+
+void BRAlbumsPane::updateHeight() {
+  const int rows = getRowCount();
+  const int rowHeight = fTree->sizeHintForRow(0) > 0 ? fTree->sizeHintForRow(0) : 25;
+  // The tree never scrolls: the pane grows and shrinks with its rows.
+  fTree->setFixedHeight(isExpanded() ? std::max(1, rows) * rowHeight + 2 : 0);
+  emit visibleRowCountChanged(rows);
+  scheduleRowTrace();
+}
+
+void BRAlbumsPane::scheduleRowTrace() {
+  if (HMUtils::startupTraceEnabled()) fRowTrace.start();
+}
+
+void BRAlbumsPane::traceRows() {
+  if (!isVisible() || !fTree->isVisible()) return;
+  QStringList lines;
+  for (QModelIndex index = fModel->index(0, 0); index.isValid(); index = fTree->indexBelow(index)) {
+    int depth = 0;
+    for (QModelIndex up = index.parent(); up.isValid(); up = up.parent()) ++depth;
+    const QRect rect = fTree->visualRect(index);
+    const QPoint at = fTree->viewport()->mapToGlobal(rect.topLeft());
+    lines << QStringLiteral("albums: row %1 %2 %3 %4 %5 %6 %7")
+                 .arg(depth)
+                 .arg(index.data(BRAlbumsPaneTypes::kMemberCountRole).toInt())
+                 .arg(at.x())
+                 .arg(at.y())
+                 .arg(rect.width())
+                 .arg(rect.height())
+                 .arg(index.data().toString());
+  }
+  const QString all = lines.join(QLatin1Char('\n'));
+  if (all == fTracedRows) return;
+  fTracedRows = all;
+  for (const QString& line : lines) HMUtils::extraLoggingForStartupCrash(line);
+  HMUtils::extraLoggingForStartupCrash(QStringLiteral("albums: rows %1").arg(lines.size()));
+}

@@ -601,7 +601,7 @@ class BRController : public QObject,
   // The pill over the grid that shows the text above while visible (null before start-up).
   BRResultsOverlay* resultsOverlay() const;
   // Schedules the grid's refresh when key is the location's; whether it was.
-  bool reinitThumbGrid(const QVExploreKey& key, int delayMs);
+  bool reinitThumbGrid(const QVExploreKey& key, int delayMs) override;
   int addResult(QVExploreBaseItem* item, bool last) override;
   // Any thread: a key found later joins the grid when it passes the filter.
   int addResultAsync(const QVExploreKey& key, bool last) override;

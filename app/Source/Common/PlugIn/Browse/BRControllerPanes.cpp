@@ -93,6 +93,8 @@ void BRController::startupPanes() {
   mSmartAlbumsPane = new BRSmartAlbumsPane();
   mDateAlbumsPane = new BRDateAlbumsPane();
   BRPanesLog(mAlbumsPane->initialize(this), __FILE__, __LINE__);
+  connect(mAlbumsPane, &ZarvoPaneControlsWidget::expandedChanged, this,
+          [](bool open) { HMSettings::sharedInstance()->setBrowseAlbumsPaneExpanded(open); });
   BRPanesLog(mSmartAlbumsPane->initialize(this), __FILE__, __LINE__);
   BRPanesLog(mDateAlbumsPane->initialize(this), __FILE__, __LINE__);
   connect(mAlbumsPane, &BRAlbumsPane::albumSelectionChanged, this, &BRController::onAlbumSelectionChanged);
@@ -161,6 +163,8 @@ void BRController::activatePanes() {
   mSmartAlbumsPane->setExpanded(settings->browseSmartAlbumsPaneExpanded());
   mDateAlbumsPane->setExpanded(settings->browseDateAlbumsPaneExpanded());
   mDateAlbumsPane->restoreState(Stored(&HMSettings::getDateAlbumPaneState));
+  if (container) container->addPane(mAlbumsPane);
+  mAlbumsPane->setVisible(true);
   if (container) container->addPane(mRecentPane);
   mRecentPane->setExpanded(settings->browseRecentPaneExpanded());
   mRecentPane->loadRecentItems();
@@ -193,6 +197,10 @@ void BRController::deactivatePanes() {
         container->removePane(pane->widget());
         pane->setVisible(false);
       }
+    if (mAlbumsPane) {
+      container->removePane(mAlbumsPane);
+      mAlbumsPane->setVisible(false);
+    }
     if (mRecentPane) container->removePane(mRecentPane);
   }
 }

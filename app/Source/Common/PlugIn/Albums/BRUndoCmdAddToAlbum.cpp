@@ -1,0 +1,238 @@
+// Adding photos to an album, and taking them out again on undo.
+#include "BRUndoCmdAddToAlbum.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QSet>
+
+#include "IBRBrowseModule.h"
+#include "IBRController.h"
+#include "QVExploreAlbum.h"
+#include "QVExploreItemLocker.h"
+#include "QVExploreService.h"
+#include "QVLog.h"
+#include "QVPhotoLocation.h"
+#include "ZarvoMessageBox.h"
+
+const char* const BRUndoCmdAddToAlbum::kSource = "BRUndoCmdAddToAlbum";
+
+BRUndoCmdAddToAlbum::BRUndoCmdAddToAlbum(IBRController* controller, const QVExploreKey& album,
+                                         const QList<QVQtPath>& paths)
+    : fController(controller), fAlbumKey(album), fPaths(paths) {
+  setText(QApplication::translate("BRUndoCmdAddToAlbum", "Add to Album"));
+}
+
+BRUndoCmdAddToAlbum::BRUndoCmdAddToAlbum(IBRController* controller, const QVExploreKey& album,
+                                         const QList<QVExploreKey>& keys)
+    : fController(controller), fAlbumKey(album), fKeys(keys) {
+  setText(QApplication::translate("BRUndoCmdAddToAlbum", "Add to Album"));
+}
+
+BRUndoCmdAddToAlbum::BRUndoCmdAddToAlbum(IBRController* controller, const QVExploreKey& album,
+                                         const QList<QVPhotoLocation*>& locations)
+    : fController(controller), fAlbumKey(album) {
+  setText(QApplication::translate("BRUndoCmdAddToAlbum", "Add to Album"));
+  QVExploreService* service = QVExploreService::sharedInstance();
+  if (!service) return;
+  for (QVPhotoLocation* location : locations) {
+    if (!location) continue;
+    bool there = false;
+    if (location->exploreKey().isValid() && service->exists(location->exploreKey(), &there) == 0 && there)
+      fKeys.append(location->exploreKey());
+    else
+      fPaths.append(location->path());
+  }
+}
+
+int BRUndoCmdAddToAlbum::preflight(bool& proceed) {
+  proceed = true;
+  QVExploreService* service = QVExploreService::sharedInstance();
+  if (!service) return 1016;
+  if (!fPaths.isEmpty()) {
+    // Files from outside the catalogued folders are catalogued only when the user agrees.
+    int outside = 0;
+    for (const QVQtPath& path : fPaths) {
+      QVExploreKey key;
+      bool there = false;
+      if (service->keyFromPath(path, &key) == 0 && service->exists(key, &there) == 0 && there) continue;
+      bool cataloged = false;
+      service->isFolderCataloged(QVQtPath(QFileInfo(path.path()).absolutePath(), true), &cataloged);
+      if (!cataloged && QFileInfo(path.path()).isFile()) ++outside;
+    }
+    if (outside > 0) {
+      const auto answer = ZarvoMessageBox::question(
+          QApplication::activeWindow(), QApplication::translate("BRUndoCmdAddToAlbum", "Add to Album"),
+          QApplication::translate("BRUndoCmdAddToAlbum",
+                                  "%n photo(s) lie in folders outside the catalogue. Add them to the catalogue and "
+                                  "to the album?",
+                                  nullptr, outside));
+      fOutsideAgreed = answer == ZarvoMessageBox::Yes;
+    }
+    const int rc = getKeysFromPaths(fPaths, fKeys);
+    if (rc != 0) return rc;
+    fPaths.clear();
+  }
+  QVExploreBaseItem* album = nullptr;
+  int rc = service->readAlbumCopy(fAlbumKey, &album);
+  if (rc != 0) return rc;
+  if (!album) {
+    proceed = false;
+    return 0;
+  }
+  const bool syncedAlbum = album->syncState() == 4;
+  album->Release();
+  QList<QVExploreBaseItem*> items;
+  rc = service->readCopy(fKeys, 0, &items);
+  bool fromSync = false, missing = false;
+  for (QVExploreBaseItem* item : items) {
+    if (!item)
+      missing = true;
+    else if (item->isVirtual() && !syncedAlbum)
+      fromSync = true;
+    if (item) item->Release();
+  }
+  if (rc != 0) return rc;
+  if (fromSync) {
+    ZarvoMessageBox::critical(QApplication::activeWindow(),
+                              QApplication::translate("BRUndoCmdAddToAlbum", "Cannot Add Photo"),
+                              QApplication::translate("BRUndoCmdAddToAlbum",
+                                                      "One or more photos cannot be added because they are from "
+                                                      "ZelkSync."));
+    proceed = false;
+  } else if (missing || fKeys.isEmpty()) {
+    proceed = false;
+  }
+  return 0;
+}
+
+int BRUndoCmdAddToAlbum::getKeysFromPaths(const QList<QVQtPath>& paths, QList<QVExploreKey>& keys) {
+  QVExploreService* service = QVExploreService::sharedInstance();
+  if (!service) return 1016;
+  for (const QVQtPath& given : paths) {
+    QFileInfo info(given.path());
+    if (info.isDir()) continue;  // folders bring no photo
+    // A link counts only when it leads to a regular file; its target is what the album holds.
+    if (info.isSymLink()) {
+      const QFileInfo target(info.canonicalFilePath());
+      if (info.canonicalFilePath().isEmpty() || !target.isFile()) continue;
+      info = target;
+    }
+    const QVQtPath path(info.absoluteFilePath());
+    QVExploreKey key;
+    bool there = false;
+    int rc = service->keyFromPath(path, &key);
+    if (rc == 0) rc = service->exists(key, &there);
+    if (rc != 0) return rc;
+    if (!there) {
+      if (!info.isFile() || !QVExploreService::hasCataloguedExtension(info.fileName())) continue;
+      bool cataloged = false;
+      service->isFolderCataloged(QVQtPath(info.absolutePath(), true), &cataloged);
+      if (!cataloged && !fOutsideAgreed) continue;
+      rc = service->catalogFileSync(path, &key);
+      if (rc != 0) return rc;
+    }
+    keys.append(key);
+  }
+  return 0;
+}
+
+int BRUndoCmdAddToAlbum::filterInPhotos(QVExploreService* service) {
+  QList<QVExploreBaseItem*> items;
+  const int rc = service->readCopy(fKeys, 0, &items);
+  QList<QVExploreKey> kept;
+  for (QVExploreBaseItem* item : items) {
+    if (!item) continue;
+    if (QVExploreService::isKeyPhotoType(item->type())) kept.append(item->key());
+    item->Release();
+  }
+  if (rc != 0) return rc;
+  fKeys = kept;
+  fFiltered = true;
+  return 0;
+}
+
+int BRUndoCmdAddToAlbum::executeCommand() {
+  const QString stage = fAdding ? QApplication::translate("BRUndoCmdAddToAlbum", "Adding Items to Album")
+                                : QApplication::translate("BRUndoCmdAddToAlbum", "Removing Items from Album");
+  QElapsedTimer timer;
+  timer.start();
+  fResult = runWorker(text(), stage, int(fPaths.isEmpty() ? fKeys.size() : fPaths.size()));
+  traceCommand(fAdding ? QStringLiteral("add") : QStringLiteral("add-undo"), int(fKeys.size()), timer.elapsed());
+  if (fResult == 0 && fRefreshGrid && fAddedCount > 0 && fController) fController->reinitThumbGrid(fAlbumKey, 500);
+  return fResult;
+}
+
+int BRUndoCmdAddToAlbum::work() {
+  QVExploreService* service = QVExploreService::sharedInstance();
+  if (!service) return 1016;
+  const int rc = fAdding ? runRedo(service) : runUndo(service);
+  logCode(rc, __FILE__, __LINE__);
+  return rc;
+}
+
+void BRUndoCmdAddToAlbum::redo() {
+  fAdding = true;
+  if (executeCommand() != 0)
+    if (IBRBrowseModule* module = IBRBrowseModule::existing()) module->clearUndoStackLater();
+}
+
+void BRUndoCmdAddToAlbum::undo() {
+  fAdding = false;
+  if (executeCommand() != 0)
+    if (IBRBrowseModule* module = IBRBrowseModule::existing()) module->clearUndoStackLater();
+}
+
+int BRUndoCmdAddToAlbum::runRedo(QVExploreService* service) {
+  int rc = 0;
+  if (fKeys.isEmpty() && !fPaths.isEmpty()) {
+    rc = getKeysFromPaths(fPaths, fKeys);
+    if (rc != 0) return rc;
+    fPaths.clear();
+  }
+  if (!fFiltered) {
+    rc = filterInPhotos(service);
+    if (rc != 0) return rc;
+  }
+  QVExploreBaseItem* read = nullptr;
+  rc = service->readAlbumCopy(fAlbumKey, &read);
+  if (rc != 0) return rc;
+  auto* album = dynamic_cast<QVExploreAlbum*>(read);
+  if (!album) {
+    if (read) read->Release();
+    return 1016;
+  }
+  {
+    QVExploreItemLocker lock(album);
+    const QList<QVExploreKey> children = album->childKeys();
+    const QSet<QVExploreKey> held(children.begin(), children.end());
+    for (const QVExploreKey& key : std::as_const(fKeys)) {
+      if (held.contains(key)) continue;
+      album->addItem(key);
+      ++fAddedCount;
+    }
+  }
+  // Written also when every photo was held already.
+  rc = service->update(album, 0, QString::fromLatin1(kSource));
+  album->Release();
+  return rc;
+}
+
+int BRUndoCmdAddToAlbum::runUndo(QVExploreService* service) {
+  if (fKeys.isEmpty()) return 1009;
+  QVExploreBaseItem* read = nullptr;
+  int rc = service->readAlbumCopy(fAlbumKey, &read);
+  if (rc != 0) return rc;
+  auto* album = dynamic_cast<QVExploreAlbum*>(read);
+  if (!album) {
+    if (read) read->Release();
+    return 0;
+  }
+  {
+    QVExploreItemLocker lock(album);
+    for (const QVExploreKey& key : std::as_const(fKeys)) album->removeItem(key);
+  }
+  rc = service->update(album, 0, QString::fromLatin1(kSource));
+  album->Release();
+  return rc;
+}
