@@ -9,7 +9,6 @@
 #include <QJsonArray>
 #include <QMenu>
 #include <QMimeData>
-#include <QShortcut>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -121,6 +120,8 @@ BRAlbumsPane::BRAlbumsPane(QWidget* parent) : ZarvoPaneControlsWidget(parent) {
   fTree->setDragDropMode(QAbstractItemView::DragDrop);
   fTree->setContextMenuPolicy(Qt::CustomContextMenu);
   fTree->setHeaderHidden(true);
+  // A click gives the tree the keys: Delete and Backspace delete the chosen album.
+  fTree->setFocusPolicy(Qt::ClickFocus);
   fTree->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
   fDelegate = new BRAlbumsViewDelegate(fTree);
   fTree->setItemDelegate(fDelegate);
@@ -145,10 +146,7 @@ BRAlbumsPane::BRAlbumsPane(QWidget* parent) : ZarvoPaneControlsWidget(parent) {
   connect(fModel, &QAbstractItemModel::rowsInserted, this, [this] { updateHeight(); });
   connect(fModel, &QAbstractItemModel::rowsRemoved, this, [this] { updateHeight(); });
   connect(fModel, &QAbstractItemModel::dataChanged, this, [this] { scheduleRowTrace(); });
-  auto* remove = new QShortcut(QKeySequence::Delete, fTree, nullptr, nullptr, Qt::WidgetShortcut);
-  connect(remove, &QShortcut::activated, this, [this] { onDeleteAlbum(nullptr); });
-  auto* backspace = new QShortcut(QKeySequence(Qt::Key_Backspace), fTree, nullptr, nullptr, Qt::WidgetShortcut);
-  connect(backspace, &QShortcut::activated, this, [this] { onDeleteAlbum(nullptr); });
+  connect(fTree, &BRAlbumsPaneTreeView::deletePressed, this, [this] { onDeleteAlbum(nullptr); });
 
   fRowTrace.setSingleShot(true);
   fRowTrace.setInterval(100);
@@ -390,6 +388,8 @@ void BRAlbumsPane::onTreeClicked(const QModelIndex& index) {
   const QVariant members = index.data(BRAlbumsPaneTypes::kMemberCountRole);
   verifyAlbumLoaded(key, members.toInt() > kVerifyWithProgress);
   emit albumSelectionChanged(guid);
+  // The keys stay with the album chosen (opening it may have given them to the grid).
+  QTimer::singleShot(0, fTree, [tree = fTree] { tree->setFocus(Qt::MouseFocusReason); });
 }
 
 int BRAlbumsPane::verifyAlbumLoaded(const QVExploreKey& key, bool withProgress) {

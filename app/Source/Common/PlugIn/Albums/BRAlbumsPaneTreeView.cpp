@@ -3,6 +3,7 @@
 
 #include <QDragEnterEvent>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QMimeData>
 
 #include "BRAlbumTree.h"
@@ -11,7 +12,12 @@
 #include "QVExploreService.h"
 #include "ZarvoKeyMimeType.h"
 
-BRAlbumsPaneTreeView::BRAlbumsPaneTreeView(QWidget* parent) : HMTreeView(parent) {}
+BRAlbumsPaneTreeView::BRAlbumsPaneTreeView(QWidget* parent) : HMTreeView(parent) {
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  setDefaultDropAction(Qt::MoveAction);
+  // The module panes' grey bands, with names dark enough to read on them (as the sources panes').
+  setStyleSheet(styleSheetText(false) + QStringLiteral(" QTreeView { color: #202020; }"));
+}
 
 bool BRAlbumsPaneTreeView::acceptActionForKeys(QVExploreBaseItem* item, const QList<QVExploreKey>& keys) {
   if (!item) return true;
@@ -49,6 +55,32 @@ BRAlbumsPaneTreeView::DropPosition BRAlbumsPaneTreeView::dropPosition() const {
     default:
       return kOnRow;
   }
+}
+
+namespace {
+
+bool IsDeleteKey(const QKeyEvent* key) {
+  return key->modifiers() == Qt::NoModifier && (key->key() == Qt::Key_Delete || key->key() == Qt::Key_Backspace);
+}
+
+}  // namespace
+
+bool BRAlbumsPaneTreeView::event(QEvent* event) {
+  // The album's Delete is the tree's own while it has the keys, not a menu's shortcut.
+  if (event->type() == QEvent::ShortcutOverride && IsDeleteKey(static_cast<QKeyEvent*>(event))) {
+    event->accept();
+    return true;
+  }
+  return HMTreeView::event(event);
+}
+
+void BRAlbumsPaneTreeView::keyPressEvent(QKeyEvent* event) {
+  if (IsDeleteKey(event) && state() != EditingState) {
+    emit deletePressed();
+    event->accept();
+    return;
+  }
+  HMTreeView::keyPressEvent(event);
 }
 
 void BRAlbumsPaneTreeView::paintEvent(QPaintEvent* event) {

@@ -37,8 +37,12 @@ class BRAlbumsPaneTreeView : public HMTreeView {
  signals:
   void dropUrls(QDropEvent* event);
   void dropKeys(QDropEvent* event, int position);
+  // Delete or Backspace pressed on the tree (the menus' shortcuts of those keys wait meanwhile).
+  void deletePressed();
 
  protected:
+  bool event(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dragMoveEvent(QDragMoveEvent* event) override;

@@ -884,8 +884,9 @@ class BRController : public QObject,
 
  private:
   // The panes of a layout placed in the container, each with its expanded state, shown; the
-  // recent pane ends every layout (its list read again when reloadRecents is set).
-  void placeLeftPanes(const QList<BRSourcesPaneCtrlr*>& panes, bool reloadRecents);
+  // albums pane follows them when withAlbums is set, the recent pane ends every layout (its list
+  // read again when reloadRecents is set).
+  void placeLeftPanes(const QList<BRSourcesPaneCtrlr*>& panes, bool reloadRecents, bool withAlbums = false);
 
   // ---- the host's tool wells (BRControllerToolWells.cpp) ----
  public:

@@ -1,5 +1,6 @@
 // The browse controller and the window's left tabs: which of "Browse" and "Catalog" the active
 // module shows, and the tab selection that reaches the controller only while it is active.
+#include "BRAlbumsPane.h"
 #include "BRController.h"
 #include "BRRecentPane.h"
 #include "BRSourcesPaneCtrlr.h"
@@ -58,15 +59,19 @@ void BRController::clearLeftBrowserPanes() {
   }
 }
 
-void BRController::placeLeftPanes(const QList<BRSourcesPaneCtrlr*>& panes, bool reloadRecents) {
+void BRController::placeLeftPanes(const QList<BRSourcesPaneCtrlr*>& panes, bool reloadRecents, bool withAlbums) {
   clearLeftBrowserPanes();
   ZarvoPanes* container = mHost ? mHost->browsePanes() : nullptr;
-  // The album, smart-album, date and tethered-shooting panes have no widget yet: their places in
-  // the layouts stay empty.
+  // The smart-album, date and tethered-shooting panes have no widget yet: their places in the
+  // layouts stay empty.
   for (BRSourcesPaneCtrlr* pane : panes) {
     if (!pane || !pane->widget()) continue;
     if (container) container->addPane(pane->widget());
     pane->setVisible(true);
+  }
+  if (withAlbums && mAlbumsPane) {
+    if (container) container->addPane(mAlbumsPane);
+    mAlbumsPane->setVisible(true);
   }
   if (!mRecentPane) return;
   if (container) container->addPane(mRecentPane);
@@ -76,7 +81,7 @@ void BRController::placeLeftPanes(const QList<BRSourcesPaneCtrlr*>& panes, bool 
 }
 
 void BRController::showLegacyBrowseTabContents(bool reloadRecents) {
-  placeLeftPanes({mFavoritesPane, mFoldersPane, mCatalogPane, mCloudSyncPane}, reloadRecents);
+  placeLeftPanes({mFavoritesPane, mFoldersPane, mCatalogPane, mCloudSyncPane}, reloadRecents, true);
 }
 
 void BRController::showFastBrowseTabContents(bool reloadRecents) {
@@ -85,7 +90,7 @@ void BRController::showFastBrowseTabContents(bool reloadRecents) {
 
 void BRController::showCatalogTabContents(bool reloadRecents) {
   if (mCatalogPane) mCatalogPane->setExpanded(HMSettings::sharedInstance()->browseCatalogPaneExpanded());
-  placeLeftPanes({mCatalogPane, mCloudSyncPane}, reloadRecents);
+  placeLeftPanes({mCatalogPane, mCloudSyncPane}, reloadRecents, true);
 }
 
 void BRController::setBrowseTabSelection(const QString& name) {

@@ -163,8 +163,6 @@ void BRController::activatePanes() {
   mSmartAlbumsPane->setExpanded(settings->browseSmartAlbumsPaneExpanded());
   mDateAlbumsPane->setExpanded(settings->browseDateAlbumsPaneExpanded());
   mDateAlbumsPane->restoreState(Stored(&HMSettings::getDateAlbumPaneState));
-  if (container) container->addPane(mAlbumsPane);
-  mAlbumsPane->setVisible(true);
   if (container) container->addPane(mRecentPane);
   mRecentPane->setExpanded(settings->browseRecentPaneExpanded());
   mRecentPane->loadRecentItems();

@@ -1,0 +1,65 @@
+#!/bin/sh
+# Under an X server with a window manager, from a fresh home: albums made with the catalogue tool
+# are listed by the browse module's Albums pane with their photo counts; a click on one shows
+# exactly its photos in the grid; Delete removes it with its photos' memberships and Ctrl+Z brings
+# it back with them (the catalogue tool lists them again). The screens are kept as
+# <build>/screenshots/albums_pane/{opened,deleted,restored}.png.
+. "$(dirname "$0")/lib.sh"
+catalogued_photos albums_pane 5 96x64
+"$QC" album create Trips "$P0/p1.jpg" "$P0/p2.jpg" "$P0/p3.jpg" >/dev/null || fail "qvcatalog album create Trips"
+"$QC" album create Family "$P0/p4.jpg" >/dev/null || fail "qvcatalog album create Family"
+"$QS" set BrowseAlbumsPaneExpanded true --as bool >/dev/null || fail "qvsettings BrowseAlbumsPaneExpanded"
+start
+wait_trace "browse: first screen complete" 120
+wait_window 60 --onlyvisible --pid "$P" --name '.' >/dev/null || fail "no visible window of the program"
+wait_trace "albums: row 0 1 " 60
+wait_trace "albums: row 0 3 " 60
+
+# album_row NAME: sets ROW_X ROW_Y to the middle of the newest traced row of the album NAME.
+album_row() {
+  ar_line=$(grep -a "albums: row [0-9]* [0-9]* [0-9-]* [0-9-]* [0-9]* [0-9]* $1\$" "$T/trace" | tail -n 1)
+  [ -n "$ar_line" ] || fail "no row of the album $1 in the trace"
+  set -- ${ar_line#*"albums: row "}
+  ROW_X=$(($3 + $5 / 2))
+  ROW_Y=$(($4 + $6 / 2))
+}
+
+# The counts as listed: Family 1, Trips 3, in name order.
+grep -a "albums: row " "$T/trace" | tail -n 2 | sed 's/^[0-9]* //' | cut -d' ' -f2,4,9 >"$T/rows"
+printf '%s\n' "row 1 Family" "row 3 Trips" | diff - "$T/rows" >/dev/null || fail "the rows: $(cat "$T/rows")"
+
+# A click on Trips opens it: the grid holds exactly its three photos.
+album_row Trips
+trace_mark
+xdotool mousemove "$ROW_X" "$ROW_Y" click 1 || fail "xdotool click Trips"
+wait_trace_after "$MARK" "browse: grid filled 3" 60
+wait_trace_after "$MARK" "albums: command verify" 30
+deadline=$(($(now_ms) + 30000))
+while :; do
+  tail -n +"$((MARK + 1))" "$T/trace" | grep -aE " browse: cell [0-9]+ -?[0-9]+ -?[0-9]+ [0-9]+ [0-9]+ " |
+    sed 's#.*/##' | sort -u >"$T/cells"
+  [ "$(wc -l <"$T/cells")" -ge 3 ] && break
+  [ "$(now_ms)" -lt "$deadline" ] || fail "the album's cells were not laid out: $(cat "$T/cells")"
+  sleep 0.1
+done
+printf '%s\n' p1.jpg p2.jpg p3.jpg | diff - "$T/cells" >/dev/null || fail "the album's cells: $(cat "$T/cells")"
+screenshot albums_pane/opened >/dev/null
+
+# Delete on the selected row takes the album out; the catalogue no longer lists it.
+trace_mark
+xdotool key Delete || fail "xdotool Delete"
+wait_trace_after "$MARK" "albums: command delete " 60
+wait_trace_after "$MARK" "albums: rows 1" 60
+"$QC" album list Trips >/dev/null 2>&1 && fail "Trips is still in the catalogue after Delete"
+screenshot albums_pane/deleted >/dev/null
+
+# Ctrl+Z brings it back with its three photos.
+trace_mark
+xdotool key ctrl+z || fail "xdotool ctrl+z"
+wait_trace_after "$MARK" "albums: command delete-undo " 60
+wait_trace_after "$MARK" "albums: row 0 3 " 60
+"$QC" album list Trips --paths >"$T/listed" || fail "qvcatalog album list Trips after undo"
+for p in p1.jpg p2.jpg p3.jpg; do grep -q "/$p" "$T/listed" || fail "$p is not back in Trips: $(cat "$T/listed")"; done
+screenshot albums_pane/restored >/dev/null
+stop TERM
+[ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
