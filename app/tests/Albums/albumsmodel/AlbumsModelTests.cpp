@@ -206,7 +206,8 @@ TEST_F(AlbumsModel, LookUpsFromOtherThreadsWhileAlbumsComeAndGo) {
       }
     });
   // The readers look while the rows change.
-  for (int wait = 0; wait < 5000 && found.load() == 0; ++wait) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  for (int wait = 0; wait < 5000 && found.load() == 0; ++wait)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   for (int round = 0; round < 5; ++round) {
     for (int i = 0; i < 10; ++i) model.removeAlbum(keys[i]);
     for (int i = 0; i < 10; ++i) model.addAlbum(keys[i]);

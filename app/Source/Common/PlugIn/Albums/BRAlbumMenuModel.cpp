@@ -1,6 +1,7 @@
 // The albums menu's model: read, nested and sorted at each rebuild.
 #include "BRAlbumMenuModel.h"
 
+#include <QMenu>
 #include <QSet>
 
 #include <algorithm>
@@ -107,4 +108,21 @@ QVariant BRAlbumMenuModel::data(const QModelIndex& index, int role) const {
 
 QVExploreKey BRAlbumMenuModel::albumId(const QModelIndex& index) const {
   return index.isValid() ? static_cast<QVExploreAlbum*>(index.internalPointer())->key() : QVExploreKey();
+}
+
+void BRAlbumMenuModel::fillMenu(QMenu* menu, const std::function<void(const QVExploreKey&)>& chosen,
+                                const QModelIndex& parent) const {
+  for (int row = 0; row < rowCount(parent); ++row) {
+    const QModelIndex at = index(row, 0, parent);
+    const QString name = at.data().toString();
+    const QVExploreKey key = albumId(at);
+    if (rowCount(at) == 0) {
+      menu->addAction(name, menu, [chosen, key] { chosen(key); });
+      continue;
+    }
+    QMenu* sub = menu->addMenu(name);
+    sub->addAction(name, sub, [chosen, key] { chosen(key); });
+    sub->addSeparator();
+    fillMenu(sub, chosen, at);
+  }
 }

@@ -6,8 +6,11 @@
 #include <QList>
 #include <QMap>
 
+#include <functional>
+
 #include "QVExploreKey.h"
 
+class QMenu;
 class QVExploreAlbum;
 
 class BRAlbumMenuModel : public QAbstractItemModel {
@@ -24,6 +27,10 @@ class BRAlbumMenuModel : public QAbstractItemModel {
   QVariant data(const QModelIndex& index, int role) const override;
 
   QVExploreKey albumId(const QModelIndex& index) const;
+  // Fills menu with the rows under parent: an album with sub-albums is a sub-menu whose first
+  // entry chooses the album itself; a choice calls chosen with the album's key.
+  void fillMenu(QMenu* menu, const std::function<void(const QVExploreKey&)>& chosen,
+                const QModelIndex& parent = QModelIndex()) const;
   bool hasAlbums() const { return !fTopLevel.isEmpty(); }
 
  public slots:

@@ -17,6 +17,18 @@
 
 const char* const BRUndoCmdAddToAlbum::kSource = "BRUndoCmdAddToAlbum";
 
+namespace {
+
+// Whether the key names an item the catalogue holds (not a path it only knows by name).
+bool Catalogued(QVExploreService* service, const QVExploreKey& key) {
+  QVExploreBaseItem* item = nullptr;
+  if (!key.isValid() || service->readCopy(key, QVExploreService::kReadNoDisk, &item) != 0 || !item) return false;
+  item->Release();
+  return true;
+}
+
+}  // namespace
+
 BRUndoCmdAddToAlbum::BRUndoCmdAddToAlbum(IBRController* controller, const QVExploreKey& album,
                                          const QList<QVQtPath>& paths)
     : fController(controller), fAlbumKey(album), fPaths(paths) {
@@ -37,8 +49,7 @@ BRUndoCmdAddToAlbum::BRUndoCmdAddToAlbum(IBRController* controller, const QVExpl
   if (!service) return;
   for (QVPhotoLocation* location : locations) {
     if (!location) continue;
-    bool there = false;
-    if (location->exploreKey().isValid() && service->exists(location->exploreKey(), &there) == 0 && there)
+    if (Catalogued(service, location->exploreKey()))
       fKeys.append(location->exploreKey());
     else
       fPaths.append(location->path());
@@ -54,8 +65,9 @@ int BRUndoCmdAddToAlbum::preflight(bool& proceed) {
     int outside = 0;
     for (const QVQtPath& path : fPaths) {
       QVExploreKey key;
-      bool there = false;
-      if (service->keyFromPath(path, &key) == 0 && service->exists(key, &there) == 0 && there) continue;
+      if (service->keyFromPath(QVQtPath(QFileInfo(path.path()).canonicalFilePath()), &key) == 0 &&
+          Catalogued(service, key))
+        continue;
       bool cataloged = false;
       service->isFolderCataloged(QVQtPath(QFileInfo(path.path()).absolutePath(), true), &cataloged);
       if (!cataloged && QFileInfo(path.path()).isFile()) ++outside;
@@ -120,19 +132,50 @@ int BRUndoCmdAddToAlbum::getKeysFromPaths(const QList<QVQtPath>& paths, QList<QV
     }
     const QVQtPath path(info.absoluteFilePath());
     QVExploreKey key;
-    bool there = false;
     int rc = service->keyFromPath(path, &key);
-    if (rc == 0) rc = service->exists(key, &there);
     if (rc != 0) return rc;
-    if (!there) {
+    if (!Catalogued(service, key)) {
       if (!info.isFile() || !QVExploreService::hasCataloguedExtension(info.fileName())) continue;
       bool cataloged = false;
       service->isFolderCataloged(QVQtPath(info.absolutePath(), true), &cataloged);
       if (!cataloged && !fOutsideAgreed) continue;
-      rc = service->catalogFileSync(path, &key);
+      // Its folders made known first, innermost first, then the file catalogued.
+      rc = createPathForNewPhoto(service, path);
+      if (rc != 0) return rc;
+      QVExploreBaseItem* made = nullptr;
+      bool added = false;
+      rc = QVExploreService::hasPhotoExtension(info.fileName()) ? service->discoverPhoto(path, &made, &added)
+                                                                : service->discoverVideo(path, &made, &added);
+      if (made) {
+        key = made->key();
+        made->Release();
+      }
       if (rc != 0) return rc;
     }
     keys.append(key);
+  }
+  return 0;
+}
+
+int BRUndoCmdAddToAlbum::createPathForNewPhoto(QVExploreService* service, const QVQtPath& path) {
+  if (path.isFolder()) return 1005;
+  QList<QString> missing;
+  for (QString folder = QFileInfo(path.path()).absolutePath(); !folder.isEmpty() && folder != QLatin1String("/");
+       folder = QFileInfo(folder).absolutePath()) {
+    QVExploreKey key;
+    bool there = false;
+    int rc = service->keyFromPath(QVQtPath(folder, true), &key);
+    if (rc == 0) rc = service->exists(key, &there);
+    if (rc != 0) return rc;
+    if (there) break;
+    missing.append(folder);
+  }
+  // The nearest catalogued folder's missing descendants, innermost first.
+  for (const QString& folder : missing) {
+    QVExploreBaseItem* made = nullptr;
+    const int rc = service->discoverFolder(QVQtPath(folder, true), &made);
+    if (made) made->Release();
+    if (rc != 0) return rc;
   }
   return 0;
 }

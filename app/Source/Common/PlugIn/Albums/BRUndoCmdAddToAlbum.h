@@ -44,6 +44,8 @@ class BRUndoCmdAddToAlbum : public BRAlbumThreadCmd, public QUndoCommand {
   // target is a regular file), a folder skipped.
   int getKeysFromPaths(const QList<QVQtPath>& paths, QList<QVExploreKey>& keys);
   int filterInPhotos(QVExploreService* service);
+  // Makes every folder between the photo and its nearest catalogued folder known.
+  static int createPathForNewPhoto(QVExploreService* service, const QVQtPath& path);
 
   IBRController* fController;
   QVExploreKey fAlbumKey;

@@ -424,6 +424,8 @@ class BRController : public QObject,
   // Adds the photo locations to the album (asking first when confirm is set): not built yet,
   // 1025 (logged once).
   int addLocationsToAlbum(const QVExploreKey& album, const QList<QVPhotoLocation*>& locations, bool confirm);
+  // The photos selected in the grid added to the album as one undo step ("Add to Album").
+  int addSelectionToAlbum(const QVExploreKey& album);
   int addLocationsToAlbumCalls() const { return mAddLocationsToAlbumCalls; }
   QVQtPath currentFolder() const override;
   void getCurrentFolder(QString& text) const;

@@ -5,6 +5,7 @@
 #include <QMenu>
 
 #include "BRAddToCatalogDlg.h"
+#include "BRAlbumMenuModel.h"
 #include "BRCatalogMaintenance.h"
 #include "BRController.h"
 #include "BRGridController.h"
@@ -353,8 +354,13 @@ QList<BRContextMenuEntry> BRController::contextMenuEntries(const QPoint& point) 
               [this] { onShowSelectionInFileBrowser(); });
   rows << Separator();
   {
-    // The albums menu's model is not part of this build: the menu has nothing to list.
-    BRContextMenuEntry albums = SubMenu(-1, MenuText("Add to Album"), true, false, {});
+    // Every album, nested and sorted, read again each time the menu is made.
+    auto model = std::make_shared<BRAlbumMenuModel>();
+    BRContextMenuEntry albums =
+        SubMenu(-1, MenuText("Add to Album"), true, t.selection > 0 && t.photosOrVideos() && model->hasAlbums(),
+                [this, model](QMenu* menu) {
+                  model->fillMenu(menu, [this](const QVExploreKey& album) { addSelectionToAlbum(album); });
+                });
     rows << albums;
   }
   {

@@ -16,6 +16,7 @@
 #include <memory>
 #include <utility>
 
+#include "BRAlbumsPane.h"
 #include "BRBreadcrumbMgr.h"
 #include "BRBrowseOptionsBar.h"
 #include "BRCompareController.h"
@@ -23,6 +24,8 @@
 #include "BRDetailViewIterator.h"
 #include "BRController.h"
 #include "BRControlsTrace.h"
+#include "BRUndoCmdAddToAlbum.h"
+#include "IBRBrowseModule.h"
 #include "BRGridController.h"
 #include "BRGridControllerLatencyMonitor.h"
 #include "BRMapViewController.h"
@@ -316,12 +319,29 @@ void BRController::returnToView() {
   if (KTZFilmstrip* filmstrip = mHost ? mHost->filmstrip() : nullptr) filmstrip->setExpanded(mSavedFilmstripExpanded);
 }
 
-int BRController::addLocationsToAlbum(const QVExploreKey&, const QList<QVPhotoLocation*>&, bool) {
+int BRController::addLocationsToAlbum(const QVExploreKey& album, const QList<QVPhotoLocation*>& locations, bool) {
   ++mAddLocationsToAlbumCalls;
-  static bool logged = false;
-  if (!logged) QVLogEvent(1025, __FILE__, __LINE__);
-  logged = true;
-  return 1025;
+  return mAlbumsPane ? mAlbumsPane->addLocationsToAlbum(album, locations) : 1016;
+}
+
+int BRController::addSelectionToAlbum(const QVExploreKey& album) {
+  const QList<QVExploreKey> keys = getSelectedKeysForView(false, true);
+  if (keys.isEmpty()) return 1009;
+  auto* add = new BRUndoCmdAddToAlbum(this, album, keys);
+  add->setRefreshGrid(isActive());
+  bool proceed = false;
+  const int rc = add->preflight(proceed);
+  if (rc != 0 || !proceed) {
+    delete add;
+    return rc;
+  }
+  if (IBRBrowseModule* module = IBRBrowseModule::existing()) {
+    module->pushUndoAction(add);
+  } else {
+    add->redo();
+    delete add;
+  }
+  return 0;
 }
 
 // ---- breadcrumbs and the navigation buttons ----

@@ -1,0 +1,310 @@
+// The album commands over a real catalogue, each run without a browse module (redo called as the
+// undo stack would): adding 200 photos and undoing it, files added (folders and links to no file
+// skipped), deleting an album that holds a sub-album and 1,000 photos and undoing it, moving an
+// album (never into itself), renaming, colour labels, and the missing-file check of an album.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+
+#include <memory>
+
+#include "BRUndoCmdAddToAlbum.h"
+#include "BRUndoCmdAlbumLabel.h"
+#include "BRUndoCmdCreateAlbum.h"
+#include "BRUndoCmdDeleteAlbum.h"
+#include "BRUndoCmdMoveAlbum.h"
+#include "BRUndoCmdRenameAlbum.h"
+#include "BRVerifyAlbumCmd.h"
+#include "CatalogueSuite.h"
+#include "QVExploreAlbum.h"
+#include "QVExploreItemLocker.h"
+#include "QVExplorePhoto.h"
+#include "QVExploreService.h"
+#include "QVPhotoLocation.h"
+#include "ZarvoMessageBox.h"
+
+namespace {
+
+class AlbumCmds : public apptest::CatalogueSuite {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(sStarted);
+    service = QVExploreService::sharedInstance();
+    QList<QVExploreKey> albums;
+    ASSERT_EQ(service->getAllAlbums(&albums), 0);
+    for (const QVExploreKey& key : albums) ASSERT_EQ(service->remove(key, "test"), 0);
+    // No box waits for a click: the user's answer is yes.
+    ZarvoMessageBox::setResponder([this](const ZarvoMessageBoxRecord& box) {
+      asked << box.text;
+      for (const QString& button : box.buttons)
+        if (button.contains(QLatin1String("Yes"))) return button;
+      return box.buttons.value(0);
+    });
+  }
+  void TearDown() override { ZarvoMessageBox::setResponder({}); }
+  QList<QVExploreKey> Photos(const QString& prefix, int count) {
+    QList<QVExploreKey> keys;
+    QList<QVExploreService::GeneratedPhoto> photos;
+    for (int i = 0; i < count; ++i) {
+      QVExploreService::GeneratedPhoto photo;
+      photo.path = sDir->path() + "/gen/" + prefix + QString::number(i) + ".jpg";
+      photos.append(photo);
+    }
+    EXPECT_EQ(service->addGenerated(photos, {}, &keys), 0);
+    return keys;
+  }
+  QVExploreKey Album(const QString& name, const QVExploreKey& parent = {}, const QList<QVExploreKey>& members = {}) {
+    auto* album = new QVExploreAlbum();
+    album->setName(name);
+    album->setParentKey(parent);
+    for (const QVExploreKey& key : members) album->addItem(key);
+    EXPECT_EQ(service->update(album, 0, "test"), 0);
+    const QVExploreKey key = album->key();
+    album->Release();
+    return key;
+  }
+  // The album as read now: members, name, parent, label; exists false when it is gone.
+  struct Read {
+    bool exists = false;
+    QList<QVExploreKey> members;
+    QString name;
+    QVExploreKey parent;
+    int32_t label = 0;
+  };
+  Read ReadAlbum(const QVExploreKey& key) {
+    Read read;
+    QVExploreBaseItem* item = nullptr;
+    EXPECT_EQ(service->readAlbumCopy(key, &item), 0);
+    if (auto* album = dynamic_cast<QVExploreAlbum*>(item)) {
+      QVExploreItemLocker lock(album);
+      read = {true, album->childKeys(), album->name(), album->parentKey(), album->label()};
+    }
+    if (item) item->Release();
+    return read;
+  }
+  static QSet<QVExploreKey> Set(const QList<QVExploreKey>& keys) { return {keys.begin(), keys.end()}; }
+  QVExploreService* service = nullptr;
+  QStringList asked;
+};
+
+TEST_F(AlbumCmds, AddingTwoHundredPhotosAndUndoingIt) {
+  const QList<QVExploreKey> photos = Photos("add", 200);
+  const QVExploreKey held = photos.first();
+  const QVExploreKey album = Album("Two hundred", {}, {held});
+  QList<QVExploreKey> withFolder = photos;
+  QVExploreKey folder;
+  ASSERT_EQ(service->keyFromPath(QVQtPath(sDir->path() + "/gen", true), &folder), 0);
+  withFolder.append(folder);  // not a photo: skipped
+  BRUndoCmdAddToAlbum add(nullptr, album, withFolder);
+  bool proceed = false;
+  ASSERT_EQ(add.preflight(proceed), 0);
+  ASSERT_TRUE(proceed);
+  add.redo();
+  ASSERT_EQ(add.result(), 0);
+  EXPECT_EQ(add.addedCount(), 199);  // one was there already
+  EXPECT_EQ(Set(ReadAlbum(album).members), Set(photos));
+  add.undo();
+  ASSERT_EQ(add.result(), 0);
+  // Undo takes out every photo of the command, also the one held before.
+  EXPECT_TRUE(ReadAlbum(album).members.isEmpty());
+  add.redo();
+  EXPECT_EQ(ReadAlbum(album).members.size(), 200);
+}
+
+TEST_F(AlbumCmds, FilesAreCataloguedAndAddedFoldersAndDanglingLinksAreNot) {
+  const QString folder = sDir->path() + "/dropped";
+  ASSERT_TRUE(QDir().mkpath(folder + "/inner"));
+  for (const char* name : {"a.jpg", "b.jpg"}) {
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    ASSERT_TRUE(image.save(folder + "/" + name, "JPEG"));
+  }
+  ASSERT_TRUE(QFile::link(folder + "/b.jpg", folder + "/link.jpg"));
+  ASSERT_TRUE(QFile::link(folder + "/none.jpg", folder + "/dangling.jpg"));
+  const QVExploreKey album = Album("Dropped");
+  BRUndoCmdAddToAlbum add(nullptr, album,
+                          QList<QVQtPath>{QVQtPath(folder + "/a.jpg"), QVQtPath(folder + "/inner", true),
+                                          QVQtPath(folder + "/link.jpg"), QVQtPath(folder + "/dangling.jpg")});
+  bool proceed = false;
+  ASSERT_EQ(add.preflight(proceed), 0);
+  ASSERT_TRUE(proceed) << asked.join(" | ").toStdString() << " keys " << add.keys().size();
+  add.redo();
+  ASSERT_EQ(add.result(), 0);
+  QStringList paths;
+  for (const QVExploreKey& key : ReadAlbum(album).members) {
+    QVQtPath path;
+    ASSERT_EQ(service->pathFromKey(key, &path), 0);
+    paths << path.filename();
+  }
+  paths.sort();
+  // The link stands for its target; the files outside the catalogue were added after one question.
+  EXPECT_EQ(paths, (QStringList{"a.jpg", "b.jpg"}));
+  EXPECT_EQ(asked.size(), 1);
+}
+
+TEST_F(AlbumCmds, DeletingAnAlbumWithASubAlbumAndAThousandPhotosIsUndoneWhole) {
+  const QList<QVExploreKey> photos = Photos("del", 1000);
+  const QVExploreKey parent = Album("Parent");
+  const QVExploreKey outer = Album("Outer", parent, photos);
+  const QVExploreKey inner = Album("Inner", outer, photos.mid(0, 10));
+  {
+    BRUndoCmdAlbumLabel label(outer, 4);
+    label.redo();
+  }
+  BRUndoCmdDeleteAlbum remove(nullptr, outer);
+  ASSERT_TRUE(remove.preflight());
+  EXPECT_EQ(remove.recordKeys(), (QList<QVExploreKey>{outer, inner}));
+  for (int cycle = 0; cycle < 2; ++cycle) {
+    remove.redo();
+    ASSERT_EQ(remove.result(), 0);
+    EXPECT_FALSE(ReadAlbum(outer).exists);
+    EXPECT_FALSE(ReadAlbum(inner).exists);
+    EXPECT_TRUE(ReadAlbum(parent).exists);
+    remove.undo();
+    ASSERT_EQ(remove.result(), 0);
+    const Read back = ReadAlbum(outer);
+    ASSERT_TRUE(back.exists);
+    EXPECT_EQ(Set(back.members), Set(photos));
+    EXPECT_EQ(back.parent, parent);
+    EXPECT_EQ(back.label, 4);
+    const Read innerBack = ReadAlbum(inner);
+    ASSERT_TRUE(innerBack.exists);
+    EXPECT_EQ(Set(innerBack.members), Set(photos.mid(0, 10)));
+    EXPECT_EQ(innerBack.parent, outer);
+  }
+  // An album that is gone cannot be deleted: nothing to do.
+  BRUndoCmdDeleteAlbum gone(nullptr, QVExploreKey(QVExploreService::kKeyOrigin, 987654321));
+  EXPECT_FALSE(gone.preflight());
+}
+
+TEST_F(AlbumCmds, MovingAnAlbumAndBackNeverIntoItself) {
+  const QVExploreKey a = Album("A");
+  const QVExploreKey b = Album("B");
+  const QVExploreKey c = Album("C", a);
+  BRUndoCmdMoveAlbum move(nullptr, b, {c});
+  ASSERT_TRUE(move.preflight());
+  for (int cycle = 0; cycle < 2; ++cycle) {
+    move.redo();
+    ASSERT_EQ(move.result(), 0);
+    EXPECT_EQ(ReadAlbum(c).parent, b);
+    move.undo();
+    ASSERT_EQ(move.result(), 0);
+    EXPECT_EQ(ReadAlbum(c).parent, a);  // where it lay before the first move
+  }
+  struct Case {
+    const char* what;
+    QVExploreKey target;
+    QVExploreKey album;
+    QVExploreKey parentAfter;
+  };
+  const Case cases[] = {{"onto itself", a, a, QVExploreKey()},
+                        {"into its own sub-album", c, a, QVExploreKey()},
+                        {"to the top level", QVExploreKey(), c, QVExploreKey()}};
+  for (const Case& k : cases) {
+    BRUndoCmdMoveAlbum one(nullptr, k.target, {k.album});
+    ASSERT_TRUE(one.preflight()) << k.what;
+    one.redo();
+    EXPECT_EQ(ReadAlbum(k.album).parent, k.parentAfter) << k.what;
+  }
+  BRUndoCmdMoveAlbum toNothing(nullptr, QVExploreKey(QVExploreService::kKeyOrigin, 987654321), {a});
+  EXPECT_FALSE(toNothing.preflight());
+}
+
+TEST_F(AlbumCmds, RenamingAndLabellingAreUndone) {
+  const QVExploreKey album = Album("First");
+  BRUndoCmdRenameAlbum rename(nullptr, album);
+  rename.setNewName("Second");
+  for (int cycle = 0; cycle < 2; ++cycle) {
+    rename.redo();
+    EXPECT_EQ(ReadAlbum(album).name, "Second");
+    rename.undo();
+    EXPECT_EQ(ReadAlbum(album).name, "First");
+  }
+  BRUndoCmdAlbumLabel label(album, 2);
+  label.redo();
+  EXPECT_EQ(ReadAlbum(album).label, 2);
+  label.undo();
+  EXPECT_EQ(ReadAlbum(album).label, 0);
+  // A rename of an album deleted meanwhile changes nothing.
+  ASSERT_EQ(service->remove(album, "test"), 0);
+  BRUndoCmdRenameAlbum late(nullptr, album);
+  late.setNewName("Third");
+  late.redo();
+  EXPECT_EQ(late.result(), 0);
+  EXPECT_FALSE(ReadAlbum(album).exists);
+}
+
+TEST_F(AlbumCmds, CreatingAnAlbumInsideAnotherFilledWithPhotos) {
+  const QList<QVExploreKey> photos = Photos("make", 3);
+  const QVExploreKey parent = Album("Holder");
+  BRUndoCmdCreateAlbum create(nullptr);
+  BRAlbumParams params;
+  params.name = "Made";
+  params.parentKey = parent;
+  params.addSelected = true;
+  QList<QVPhotoLocation*> locations;
+  for (const QVExploreKey& key : photos) locations.append(new QVPhotoLocation(key, QVQtPath(), false));
+  ASSERT_EQ(create.create(params, locations), 0);
+  for (QVPhotoLocation* location : locations) location->Release();
+  const Read made = ReadAlbum(create.albumKey());
+  ASSERT_TRUE(made.exists);
+  EXPECT_EQ(made.name, "Made");
+  EXPECT_EQ(made.parent, parent);
+  EXPECT_EQ(Set(made.members), Set(photos));
+  create.undo();
+  EXPECT_FALSE(create.albumKey().isValid());
+  // Inside an album that is gone: 1016, nothing made.
+  BRUndoCmdCreateAlbum orphan(nullptr);
+  params.parentKey = QVExploreKey(QVExploreService::kKeyOrigin, 987654321);
+  EXPECT_EQ(orphan.create(params, {}), 1016);
+  EXPECT_FALSE(orphan.albumKey().isValid());
+}
+
+TEST_F(AlbumCmds, TheCheckMarksAMissingFileAndClearsTheMarkWhenItReturns) {
+  const QString folder = sDir->path() + "/verify";
+  ASSERT_TRUE(QDir().mkpath(folder));
+  QList<QVExploreKey> keys;
+  for (const char* name : {"here.jpg", "gone.jpg"}) {
+    QFile file(folder + "/" + name);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("x");
+    file.close();
+    auto* photo = new QVExplorePhoto();
+    photo->setPath(QVQtPath(folder + "/" + name));
+    ASSERT_EQ(service->update(photo, 0, "test"), 0);
+    keys.append(photo->key());
+    photo->Release();
+  }
+  const QVExploreKey album = Album("Checked", {}, keys);
+  const auto exists = [&](const QVExploreKey& key) {
+    QVExploreBaseItem* item = nullptr;
+    EXPECT_EQ(service->readCopy(key, 0, &item), 0);
+    const bool there = item && item->exists();
+    if (item) item->Release();
+    return there;
+  };
+  ASSERT_TRUE(QFile::rename(folder + "/gone.jpg", folder + "/away.jpg"));
+  {
+    BRVerifyAlbumCmd verify(album, nullptr);
+    ASSERT_EQ(verify.readNoProgress(), 0);
+    EXPECT_EQ(verify.changed(), 1);
+  }
+  EXPECT_TRUE(exists(keys[0]));
+  EXPECT_FALSE(exists(keys[1]));
+  EXPECT_EQ(ReadAlbum(album).members, keys);  // nothing removed
+  ASSERT_TRUE(QFile::rename(folder + "/away.jpg", folder + "/gone.jpg"));
+  {
+    BRVerifyAlbumCmd verify(album, nullptr);
+    ASSERT_EQ(verify.read(), 0);  // under the progress window this time
+    EXPECT_EQ(verify.changed(), 1);
+  }
+  EXPECT_TRUE(exists(keys[1]));
+  // An empty album reads nothing.
+  BRVerifyAlbumCmd empty(Album("Empty"), nullptr);
+  EXPECT_EQ(empty.readNoProgress(), 0);
+  EXPECT_EQ(empty.changed(), 0);
+}
+
+}  // namespace

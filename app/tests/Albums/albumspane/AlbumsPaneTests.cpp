@@ -1,0 +1,275 @@
+// The albums pane over a real catalogue: the drag rules of its tree (a table of cases), the name
+// rules of the album name dialog, renaming in place, the row menu's entries, the expanded rows
+// kept from one pane to the next, the rows following the catalogue's messages, and the albums
+// menu model nested and sorted as "Add to Album" lists it.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QTest>
+
+#include <memory>
+
+#include "BRAlbumMenuModel.h"
+#include "BRAlbumNameDialog.h"
+#include "BRAlbumsPane.h"
+#include "BRAlbumsPaneModel.h"
+#include "BRAlbumsPaneModelNode.h"
+#include "BRAlbumsPaneTreeView.h"
+#include "CatalogueSuite.h"
+#include "QVExploreAlbum.h"
+#include "QVExplorePhoto.h"
+#include "QVExploreService.h"
+#include "QVExploreSmartAlbum2.h"
+#include "ZarvoMessageBox.h"
+
+namespace {
+
+class AlbumsPane : public apptest::CatalogueSuite {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(sStarted);
+    service = QVExploreService::sharedInstance();
+    QList<QVExploreKey> albums;
+    ASSERT_EQ(service->getAllAlbums(&albums), 0);
+    for (const QVExploreKey& key : albums) ASSERT_EQ(service->remove(key, "test"), 0);
+    ZarvoMessageBox::setResponder([this](const ZarvoMessageBoxRecord& box) {
+      boxes << box.title;
+      return QStringLiteral("OK");
+    });
+  }
+  void TearDown() override { ZarvoMessageBox::setResponder({}); }
+  QVExploreKey Album(const QString& name, const QVExploreKey& parent = {}) {
+    auto* album = new QVExploreAlbum();
+    album->setName(name);
+    album->setParentKey(parent);
+    EXPECT_EQ(service->update(album, 0, "test"), 0);
+    const QVExploreKey key = album->key();
+    album->Release();
+    return key;
+  }
+  QVExploreBaseItem* Item(const QVExploreKey& key) {
+    QVExploreBaseItem* item = nullptr;
+    EXPECT_EQ(service->readCopy(key, 0, &item), 0);
+    return item;
+  }
+  QString NameOf(const QVExploreKey& key) {
+    QVRef<QVExploreBaseItem> item(Item(key));
+    return item ? item->name() : QString();
+  }
+  // Waits until the pane's model shows rows rows (the messages come queued).
+  static bool WaitRows(BRAlbumsPane& pane, int rows) {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 10000) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+      if (pane.getRowCount() == rows) return true;
+    }
+    return false;
+  }
+  QVExploreService* service = nullptr;
+  QStringList boxes;
+};
+
+TEST_F(AlbumsPane, TheTreesDragRules) {
+  const QVExploreKey outer = Album("Outer");
+  const QVExploreKey inner = Album("Inner", outer);
+  const QVExploreKey other = Album("Other");
+  auto* photo = new QVExplorePhoto();
+  photo->setPath(QVQtPath(sDir->path() + "/drag/p.jpg"));
+  ASSERT_EQ(service->update(photo, 0, "test"), 0);
+  const QVExploreKey photoKey = photo->key();
+  photo->Release();
+  auto* smart = new QVExploreSmartAlbum2();
+  smart->setName("Smart");
+  ASSERT_EQ(service->update(smart, 0, "test"), 0);
+  const QVExploreKey smartKey = smart->key();
+  smart->Release();
+  using V = BRAlbumsPaneTreeView;
+  struct Case {
+    const char* what;
+    QVExploreKey onto;  // invalid: the empty space
+    QList<QVExploreKey> keys;
+    V::DropPosition position;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"photos onto an album", other, {photoKey}, V::kOnRow, true},
+      {"files onto an album", other, {}, V::kOnRow, true},
+      {"photos onto a smart album", smartKey, {photoKey}, V::kOnRow, false},
+      {"an album onto itself", outer, {outer}, V::kOnRow, false},
+      {"an album into its own sub-album", inner, {outer}, V::kOnRow, false},
+      {"an album into another", other, {inner}, V::kOnRow, true},
+      {"above a row", other, {inner}, V::kAboveRow, true},
+      {"below a row", other, {inner}, V::kBelowRow, false},
+      {"the empty space", QVExploreKey(), {photoKey}, V::kOnRow, false},
+  };
+  for (const Case& c : cases) {
+    QVRef<QVExploreBaseItem> item(c.onto.isValid() ? Item(c.onto) : nullptr);
+    EXPECT_EQ(V::dragAccepted(item.get(), c.keys, c.position), c.accepted) << c.what;
+  }
+  // A published album and another album are never mixed.
+  QVRef<QVExploreBaseItem> published(Item(other));
+  published->setSyncState(4);
+  EXPECT_FALSE(V::acceptActionForKeys(published.get(), {inner}));
+  EXPECT_TRUE(V::acceptActionForKeys(published.get(), {photoKey}));
+}
+
+TEST_F(AlbumsPane, TheNameDialogsRules) {
+  Album("Holiday");
+  BRAlbumNameDialog dialog;
+  struct Case {
+    const char* what;
+    QString name;
+    bool saved;
+  };
+  const Case cases[] = {{"a new name", "Summer", true},
+                        {"empty", "", false},
+                        {"only blanks", "   ", false},
+                        {"taken", "Holiday", false},
+                        {"taken in another case", "holiday", true},
+                        {"1,024 bytes", QString(1024, QLatin1Char('a')), true},
+                        {"1,025 bytes", QString(1025, QLatin1Char('a')), false}};
+  for (const Case& c : cases) EXPECT_EQ(dialog.canSave(c.name), c.saved) << c.what;
+  // Renaming to the name it has is no change and passes.
+  BRAlbumParams params;
+  params.name = "Holiday";
+  params.canAddSelected = false;
+  QTimer::singleShot(0, &dialog, [&dialog] { dialog.accept(); });
+  ASSERT_TRUE(dialog.run(params));
+  EXPECT_EQ(params.name, "Holiday");
+  EXPECT_TRUE(dialog.canSave("Holiday"));
+  EXPECT_FALSE(dialog.addSelectedBox()->isVisibleTo(&dialog));
+  // OK with a blank name keeps the dialog open with its message.
+  dialog.nameField()->setText(" ");
+  dialog.show();
+  QMetaObject::invokeMethod(&dialog, "onOK");
+  EXPECT_EQ(boxes, QStringList{"Empty Album Name"});
+  EXPECT_TRUE(dialog.isVisible());
+  // Sync choices: the default size gives sync previews.
+  EXPECT_EQ(dialog.syncPolicy(), 1);
+}
+
+TEST_F(AlbumsPane, RowsFollowTheCatalogueAndRenameInPlace) {
+  const QVExploreKey trips = Album("Trips");
+  BRAlbumsPane pane;
+  pane.activatePane();
+  ASSERT_TRUE(WaitRows(pane, 1));
+  const QVExploreKey made = Album("Made", trips);
+  pane.tree()->expandAll();
+  ASSERT_TRUE(WaitRows(pane, 2));
+  // A double click's edit ends in the model's setData: a rename of the album, one undo step.
+  const QModelIndex row = pane.model()->index(made);
+  ASSERT_TRUE(pane.model()->flags(row) & Qt::ItemIsEditable);
+  pane.model()->setData(row, QStringLiteral("Renamed"), Qt::EditRole);
+  EXPECT_EQ(NameOf(made), "Renamed");
+  // A blank name is refused with a message.
+  EXPECT_FALSE(pane.renameInPlace(made, QStringLiteral("  ")));
+  EXPECT_EQ(boxes, QStringList{"Rename Album"});
+  EXPECT_EQ(NameOf(made), "Renamed");
+  ASSERT_EQ(service->remove(trips, "test"), 0);
+  EXPECT_TRUE(WaitRows(pane, 0));
+}
+
+TEST_F(AlbumsPane, TheRowMenusEntries) {
+  const QVExploreKey top = Album("Top");
+  const QVExploreKey sub = Album("Sub", top);
+  BRAlbumsPane pane;
+  pane.resize(300, 400);
+  pane.show();
+  pane.activatePane();
+  pane.tree()->expandAll();
+  ASSERT_TRUE(WaitRows(pane, 2));
+  const auto entries = [&](const QVExploreKey& key) {
+    QStringList shown;
+    std::unique_ptr<QMenu> menu(pane.makeRowMenu(pane.tree()->visualRect(pane.model()->index(key)).center()));
+    if (!menu) return shown;
+    for (QAction* action : menu->actions()) shown << action->text() + (action->isEnabled() ? "" : " (off)");
+    return shown;
+  };
+  EXPECT_EQ(entries(top), (QStringList{"Color", "Move to Top (off)", "Delete", "Rename"}));
+  EXPECT_EQ(entries(sub), (QStringList{"Color", "Move to Top", "Delete", "Rename"}));
+  EXPECT_EQ(pane.makeRowMenu(QPoint(5, 390)), nullptr);  // below the rows: no menu
+}
+
+TEST_F(AlbumsPane, ExpandedRowsAreKeptFromOnePaneToTheNext) {
+  const QVExploreKey a = Album("A");
+  const QVExploreKey b = Album("B", a);
+  Album("C", b);
+  const QVExploreKey d = Album("D");
+  Album("E", d);
+  QJsonObject state;
+  {
+    BRAlbumsPane pane;
+    pane.activatePane();
+    pane.tree()->expand(pane.model()->index(a));
+    pane.tree()->expand(pane.model()->index(b));
+    pane.saveState(state);
+  }
+  QString guidOfB;
+  ASSERT_EQ(service->guidForKey(b, &guidOfB), 0);
+  ASSERT_EQ(state.value("expanded").toArray().size(), 2);
+  EXPECT_EQ(state.value("expanded").toArray().at(1).toObject().value("guid").toString(), guidOfB);
+  // A GUID that is gone meanwhile is skipped; the others are opened again.
+  QJsonArray expanded = state.value("expanded").toArray();
+  expanded.prepend(QJsonObject{{"guid", "no-such-album"}});
+  state.insert("expanded", expanded);
+  BRAlbumsPane next;
+  next.restoreState(state);
+  next.activatePane();
+  EXPECT_TRUE(next.tree()->isExpanded(next.model()->index(a)));
+  EXPECT_TRUE(next.tree()->isExpanded(next.model()->index(b)));
+  EXPECT_FALSE(next.tree()->isExpanded(next.model()->index(d)));
+  QJsonObject none;
+  BRAlbumsPane closed;
+  closed.activatePane();
+  closed.saveState(none);
+  EXPECT_EQ(none, (QJsonObject{{"expanded", QJsonArray()}}));
+}
+
+TEST_F(AlbumsPane, AddToAlbumListsEveryAlbumNestedAndSorted) {
+  {
+    BRAlbumMenuModel empty;
+    EXPECT_FALSE(empty.hasAlbums());
+    EXPECT_EQ(empty.rowCount(), 0);
+    EXPECT_FALSE(empty.albumId(QModelIndex()).isValid());
+  }
+  const QVExploreKey zoo = Album("Zoo");
+  Album("album 10", zoo);
+  Album("Album 9", zoo);
+  const QVExploreKey first = Album("album 1", zoo);
+  Album("Deep", first);
+  Album("Beach");
+  BRAlbumMenuModel model;
+  ASSERT_TRUE(model.hasAlbums());
+  QMenu menu;
+  QList<QVExploreKey> chosen;
+  model.fillMenu(&menu, [&](const QVExploreKey& key) { chosen << key; });
+  const auto texts = [](QMenu* m) {
+    QStringList t;
+    for (QAction* a : m->actions()) t << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    return t;
+  };
+  EXPECT_EQ(texts(&menu), (QStringList{"Beach", "Zoo"}));
+  QMenu* zooMenu = menu.actions().at(1)->menu();
+  ASSERT_NE(zooMenu, nullptr);
+  EXPECT_EQ(texts(zooMenu), (QStringList{"Zoo", "-", "album 1", "Album 9", "album 10"}));
+  QMenu* firstMenu = zooMenu->actions().at(2)->menu();
+  ASSERT_NE(firstMenu, nullptr);
+  EXPECT_EQ(texts(firstMenu), (QStringList{"album 1", "-", "Deep"}));
+  // The sub-menu's first entry chooses the album itself.
+  zooMenu->actions().at(0)->trigger();
+  EXPECT_EQ(chosen, QList<QVExploreKey>{zoo});
+  // Albums made later show after the next rebuild only.
+  Album("Later");
+  EXPECT_EQ(model.rowCount(), 2);
+  model.rebuild();
+  EXPECT_EQ(model.rowCount(), 3);
+}
+
+}  // namespace
