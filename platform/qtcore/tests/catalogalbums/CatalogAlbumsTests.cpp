@@ -435,7 +435,7 @@ TEST_F(CatalogAlbums, AnAlbumKeepsItsNameParentAndLabel) {
     made.append(album->key());
     album->Release();
   }
-  recorder->wait(3);
+  recorder->wait(5);  // three made, two of them placed in their parent
   QVExploreAlbum* deep = ReadAlbum(made[2]);
   ASSERT_NE(deep, nullptr);
   EXPECT_EQ(deep->parentKey(), made[1]);
