@@ -3,6 +3,7 @@
 // command lines and subfolder names.
 #include "HMExportMgr.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 

@@ -15,6 +15,7 @@
 #include <QListView>
 #include <QMessageBox>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QShowEvent>
 #include <QSpacerItem>
 #include <QTabBar>
