@@ -138,45 +138,19 @@ int BRCommonMetadataController::getMetadataForKey(const QVExploreKey& key, QVExp
 
 void BRCommonMetadataController::updateMetadata() {
   if (!fController) return;
-  // The merged record of the selection: a mark the photos do not share is not present in it.
+  // The merged record of the selection keeps the first photo's marks; where the photos differ
+  // the controls show the mixed state.
   QVExploreMetadataProperties* merged = fController->selectedMetaDataPropertiesCopy();
+  const BRUndoCmdGetMetaData::MarksMixed mixed = fController->selectedMarksMixed();
   int rating = 0, flag = 0;
   QString label;
   if (merged) {
     QVExploreMetadataLocker lock(merged);
-    rating = merged->hasRating() ? merged->rating() : kMixed;
-    flag = merged->hasUserFlag() ? merged->userFlag() : kMixed;
-    label = merged->hasLabel() ? merged->label() : QString();
+    rating = mixed.rating ? kMixed : (merged->hasRating() ? merged->rating() : 0);
+    flag = mixed.flag ? kMixed : (merged->hasUserFlag() ? merged->userFlag() : 0);
+    label = mixed.label ? tr("<Mixed>") : (merged->hasLabel() ? merged->label() : QString());
   }
   if (merged) merged->Release();
-  // The merged label is absent both for photos without one and for labels that differ: the
-  // photos the merge read say which.
-  if (merged && label.isEmpty()) {
-    static constexpr int kMergedPhotos = 10;
-    const QList<QVExploreKey> keys = getAllSelectedKeys();
-    QString first;
-    bool seen = false;
-    for (int i = 0; i < keys.size() && i < kMergedPhotos; ++i) {
-      QVExploreMetadataProperties* record = nullptr;
-      if (getMetadataForKey(keys.at(i), record) != 0 || !record) {
-        if (record) record->Release();
-        continue;
-      }
-      QString name;
-      {
-        QVExploreMetadataLocker lock(record);
-        name = record->hasLabel() ? record->label() : QString();
-      }
-      record->Release();
-      if (!seen) {
-        first = name;
-        seen = true;
-      } else if (name != first) {
-        label = tr("<Mixed>");
-        break;
-      }
-    }
-  }
   emit updateMetadataGUISignal(rating, flag, label);
 }
 

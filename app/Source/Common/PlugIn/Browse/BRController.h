@@ -29,6 +29,7 @@
 #include "BRLocationSource.h"
 #include "BRMainThreadSteps.h"
 #include "BRNavigationLock.h"
+#include "BRUndoCmdGetMetaData.h"
 #include "IBRController.h"
 #include "IBRViewStrategy.h"
 #include "IPreviewSvcDiskCacheProvider.h"
@@ -1224,6 +1225,8 @@ class BRController : public QObject,
   // reference for the caller, null when none is held).
   void setSelectedMetaDataProperties(QVExploreMetadataProperties* record);
   QVExploreMetadataProperties* selectedMetaDataPropertiesCopy() const;
+  // Whether the selection's photos differ in rating, like flag or colour label.
+  BRUndoCmdGetMetaData::MarksMixed selectedMarksMixed() const;
   void updateMetadataEditPane() override;
   void updateMetadataEditPane(const QList<QVExploreKey>& keys);
 
@@ -1292,6 +1295,7 @@ class BRController : public QObject,
   QMetaObject::Connection mMetadataUpdateConnection;
   mutable std::mutex mSelectedMetaDataMutex;
   QVExploreMetadataProperties* mSelectedMetaData = nullptr;
+  BRUndoCmdGetMetaData::MarksMixed mSelectedMarksMixed;  // guarded by mSelectedMetaDataMutex
   QElapsedTimer mEditClock;
   int mPushedEdits = 0;
 

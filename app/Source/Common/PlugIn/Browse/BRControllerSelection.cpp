@@ -12,6 +12,7 @@
 #include "BRModelAdaptor.h"
 #include "BRPlugin.h"
 #include "BRUndoCmdEditMetaData.h"
+#include "BRUndoCmdGetMetaData.h"
 #include "BRUtils.h"
 #include "BrowserItem.h"
 #include "HMSettings.h"
@@ -28,23 +29,6 @@
 #include "ZarvoMessageBox.h"
 
 namespace {
-
-// The merged record of several photos' records: a field all of them hold alike is kept, any
-// other is left not present (mixed). One reference for the caller; null for no record.
-QVExploreMetadataProperties* SelectionMerge(const QList<QVExploreMetadataProperties*>& records) {
-  if (records.isEmpty()) return nullptr;
-  auto* merged = records.first()->copy();
-  for (int i = 1; i < records.size(); ++i) {
-    QVExploreMetadataProperties* other = records.at(i);
-    QVExploreMetadataLocker lock(other);
-#define QV_SELECTION_MERGE_FIELD(Type, name, Name, key)                                   \
-  if (merged->has##Name() && (!other->has##Name() || !(merged->name() == other->name()))) \
-    merged->set##Name(Type{}, false);
-    QV_EXPLORE_METADATA_FIELDS(QV_SELECTION_MERGE_FIELD)
-#undef QV_SELECTION_MERGE_FIELD
-  }
-  return merged;
-}
 
 const char* EditKindName(BREditMetaDataType type) {
   switch (type) {
@@ -218,28 +202,30 @@ void BRController::updateMetadataEditPane() {
 
 void BRController::updateMetadataEditPane(const QList<QVExploreKey>& keys) {
   notifySecondaryWindowsOfMetadata();
-  // The merge reads each photo's record on this thread: the first photos of a large selection
-  // only (a pane shows mixed values alike for ten or ten thousand photos).
-  static constexpr int kMergedPhotos = 10;
   updateFileName(keys);
-  if (!mExploreService || !mBrowseModel) {
+  QList<QVExploreKey> media;
+  if (mExploreService && mBrowseModel)
+    for (const QVExploreKey& key : keys)
+      if (QVExploreService::isPhotoAnalog(mBrowseModel->getTypeByID(key)) || mExploreService->isVideoAnalog(key))
+        media.append(key);
+  if (media.isEmpty()) {
     setSelectedMetaDataProperties(nullptr);
     return;
   }
-  QList<QVExploreMetadataProperties*> records;
-  for (const QVExploreKey& key : keys) {
-    if (records.size() >= kMergedPhotos) break;
-    if (!QVExploreService::isPhotoAnalog(mBrowseModel->getTypeByID(key)) && !mExploreService->isVideoAnalog(key))
-      continue;
-    int rc = 0;
-    QVExploreMetadataProperties* record = BREditMetaDataMsg::itemRecordCopy(mExploreService, key, &rc);
-    if (rc != 0 && rc != 1007 && rc != 1016) QVLogEvent(rc, __FILE__, __LINE__);
-    if (record) records.append(record);
+  // Every photo read: here for a few, on the merge's worker under the progress window for more.
+  BRUndoCmdGetMetaData merge(this, media, {});
+  merge.redo();
+  if (merge.cancelled()) return;
+  {
+    std::lock_guard<std::mutex> lock(mSelectedMetaDataMutex);
+    mSelectedMarksMixed = merge.marksMixed();
   }
-  QVExploreMetadataProperties* merged = SelectionMerge(records);
-  for (QVExploreMetadataProperties* record : records) record->Release();
-  setSelectedMetaDataProperties(merged);
-  if (merged) merged->Release();
+  setSelectedMetaDataProperties(merge.merged());
+}
+
+BRUndoCmdGetMetaData::MarksMixed BRController::selectedMarksMixed() const {
+  std::lock_guard<std::mutex> lock(mSelectedMetaDataMutex);
+  return mSelectedMarksMixed;
 }
 
 // ---- quick edits ----

@@ -98,6 +98,7 @@ void BRUndoCmdGetMetaData::updateForMixedMetaData(QVExploreMetadataProperties* m
 
 void BRUndoCmdGetMetaData::redo() {
   fCancelled = false;
+  fMarks = MarksMixed();
   if (fKeys.size() <= kMergedHere) {
     fWithProgress = false;
     run();
@@ -159,10 +160,18 @@ void BRUndoCmdGetMetaData::run() {
       if (media->captureDate().isValid()) record->setCaptureDate(media->captureDate());
     }
     if (record) {
-      if (i == 0)
+      if (i == 0) {
         fMerged->mergeLocked(record, true, false);
-      else
+      } else {
+        {
+          QVExploreMetadataLocker lock(fMerged);
+          QVExploreMetadataLocker recordLock(record);
+          fMarks.rating = fMarks.rating || fMerged->rating() != record->rating();
+          fMarks.flag = fMarks.flag || fMerged->userFlag() != record->userFlag();
+          fMarks.label = fMarks.label || fMerged->label() != record->label();
+        }
         updateForMixedMetaData(fMerged, record);
+      }
       record->Release();
     }
     if (item) item->Release();

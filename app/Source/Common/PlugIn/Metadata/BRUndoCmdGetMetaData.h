@@ -21,8 +21,8 @@ class BRUndoCmdGetMetaData : public QThread, public QUndoCommand {
   // Up to this many keys are merged here, without a worker or a window.
   static constexpr int kMergedHere = 10;
 
-  // handOver gets the merged record (borrowed: it takes a reference of its own to keep it)
-  // unless the merge was cancelled.
+  // handOver (may be empty) gets the merged record (borrowed: it takes a reference of its own
+  // to keep it) unless the merge was cancelled.
   BRUndoCmdGetMetaData(QObject* parent, const QList<QVExploreKey>& keys,
                        std::function<void(QVExploreMetadataProperties*)> handOver);
   ~BRUndoCmdGetMetaData() override;
@@ -32,6 +32,15 @@ class BRUndoCmdGetMetaData : public QThread, public QUndoCommand {
   // The merged record (borrowed), null before the first run.
   QVExploreMetadataProperties* merged() const { return fMerged; }
   bool withProgress() const { return fWithProgress; }
+  bool cancelled() const { return fCancelled; }
+  // Whether the photos read differ in their rating, like flag or colour label (the merged record
+  // keeps the first photo's; the common controls show these as mixed).
+  struct MarksMixed {
+    bool rating = false;
+    bool flag = false;
+    bool label = false;
+  };
+  MarksMixed marksMixed() const { return fMarks; }
 
   // Marks the fields of merged that differ from other (merged's lock held).
   static void updateForMixedMetaData(QVExploreMetadataProperties* merged, const QVExploreMetadataProperties* other);
@@ -48,4 +57,5 @@ class BRUndoCmdGetMetaData : public QThread, public QUndoCommand {
   bool fWithProgress = false;
   QVProgressRef fProgress = nullptr;
   std::atomic<bool> fCancelled{false};
+  MarksMixed fMarks;
 };
