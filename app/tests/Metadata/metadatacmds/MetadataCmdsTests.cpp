@@ -12,6 +12,7 @@
 #include "BREditMetaDataMsg.h"
 #include "BRUndoCmdEditMetaData.h"
 #include "BRUndoCmdGetMetaData.h"
+#include "BRUndoCmdHideAIKeyword.h"
 #include "BrowseFixtures.h"
 #include "QVExploreBaseItem.h"
 #include "QVExploreItemLocker.h"
@@ -160,6 +161,58 @@ TEST_F(MetadataCmds, ElevenPhotosAreMergedOnTheWorker) {
   eleven << photo(11);
   EXPECT_EQ(merged(eleven, &withProgress).value("headline"), "<Mixed>");
   EXPECT_TRUE(withProgress);
+}
+
+// A recognised keyword hidden by its identifier or by its text, shown again by undo, hidden again
+// by redo; the other results and a command told nothing stay as they are.
+TEST_F(MetadataCmds, AnAIKeywordIsHiddenForItsPhotoAndShownAgainByUndo) {
+  const QVExploreKey key = photo(6);
+  {
+    QVExploreBaseItem* item = nullptr;
+    ASSERT_EQ(QVExploreService::sharedInstance()->readCopy(key, QVExploreService::kReadMetadata, &item), 0);
+    auto* media = dynamic_cast<QVExploreMediaItem*>(item);
+    ASSERT_NE(media, nullptr);
+    {
+      QVExploreItemLocker lock(media);
+      QJsonObject record = media->metadata();
+      record.insert("aiKeywords",
+                    QJsonObject{{"objects", QJsonArray{QJsonObject{{"id", "o1"}, {"value", "boat"}, {"visible", true}},
+                                                       QJsonObject{{"id", "o2"}, {"value", "sea"}, {"visible", true}}}}});
+      media->setMetadata(record);
+    }
+    ASSERT_EQ(QVExploreService::sharedInstance()->update(item, 0, QStringLiteral("test")), 0);
+    item->Release();
+  }
+  // The visible flags of the two results, in order.
+  auto shown = [&] {
+    QString flags;
+    for (const QJsonValue& result : stored(key).value("aiKeywords").toObject().value("objects").toArray())
+      flags += result.toObject().value("visible").toBool() ? 'Y' : 'N';
+    return flags;
+  };
+  ASSERT_EQ(shown(), "YY");
+  BRUndoCmdHideAIKeyword byID(key);
+  byID.setID("objects", "o1");
+  byID.redo();
+  EXPECT_EQ(shown(), "NY");
+  byID.undo();
+  EXPECT_EQ(shown(), "YY");
+  byID.redo();
+  EXPECT_EQ(shown(), "NY");
+  BRUndoCmdHideAIKeyword byValue(key);
+  byValue.setLabel("objects", "sea");
+  byValue.redo();
+  EXPECT_EQ(shown(), "NN");
+  byValue.undo();
+  EXPECT_EQ(shown(), "NY");
+  const QJsonObject before = stored(key);
+  BRUndoCmdHideAIKeyword nothing(key);
+  nothing.redo();
+  nothing.undo();
+  BRUndoCmdHideAIKeyword otherClassifier(key);
+  otherClassifier.setID("faces", "o2");
+  otherClassifier.redo();
+  EXPECT_EQ(stored(key), before);
 }
 
 }  // namespace
