@@ -23,6 +23,7 @@
 #include "QVFileMgr.h"
 #include "QVLayer.h"
 #include "QVLog.h"
+#include "QVMetaData.h"
 #include "QVBlitter.h"
 #include "QVPreviewSvc.h"
 #include "QVQtCF.h"
@@ -51,8 +52,17 @@ QVRef<QVCoreStackDocCtrlr> RunnerOpenForExport(HMExportPhoto* photo) {
   return doc;
 }
 
+// The written file carries no metadata: the preset embeds none, or its filter keeps no block.
+// (A filter that keeps some blocks keeps all of the photo's metadata until the metadata writer
+// can take blocks out one by one.)
+bool RunnerStripsMetadata(HMExportParams2* params) {
+  HMExportMetadata* metadata = params->metadataParams();
+  return !params->embedMetadata() || (metadata->enabled() && metadata->filter().count() == 0);
+}
+
 bool RunnerNeedsPixelSteps(HMExportParams2* params) {
-  return params->resizeParams()->enabled() || (params->watermarkParams()->enabled() && params->watermarkParams()->entryCount() > 0);
+  return params->resizeParams()->enabled() || RunnerStripsMetadata(params) ||
+         (params->watermarkParams()->enabled() && params->watermarkParams()->entryCount() > 0);
 }
 
 // The flat document's pixels through the resize and watermark steps, as a new 8-bit document.
@@ -75,7 +85,13 @@ int RunnerStepDocument(HMExportParams2* params, QVDocRef& doc) {
   QVLayerSetImage(layer, pixels);
   QVDocSetCompositeImage(made, pixels);
   QVDocSetColorProfile(made, QVDocGetColorProfile(doc));
-  QVDocSetMetaData(made, QVDocGetMetaData(doc));
+  if (RunnerStripsMetadata(params)) {
+    QVMetaDataRef none = QVMetaDataCreate();
+    QVDocSetMetaData(made, none);
+    QVMetaDataRelease(none);
+  } else {
+    QVDocSetMetaData(made, QVDocGetMetaData(doc));
+  }
   QVImageRelease(pixels);
   QVDocRelease(doc);
   doc = made;

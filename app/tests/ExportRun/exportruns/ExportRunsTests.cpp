@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -288,6 +289,44 @@ TEST_F(ExportRuns, ABoxTurnsToMatchThePhoto) {
     QVRef<HMExportJobData> job = Job({tall.get()}, {box.get()});
     EXPECT_EQ(HMExportMgr::sharedInstance()->runJobs(job.get()), 0);
     EXPECT_EQ(QImage(fOut + "/turn.jpg").size(), rotate ? QSize(100, 200) : QSize(200, 100)) << rotate;
+  }
+}
+
+TEST_F(ExportRuns, MetadataIsWrittenUnlessThePresetKeepsNone) {
+  SKIP_WHERE_A_CHILD_CANNOT_BE_CHECKED();
+  if (QStandardPaths::findExecutable("exiftool").isEmpty()) GTEST_SKIP() << "exiftool is not installed";
+  const QString source = fDir.path() + "/tagged.jpg";
+  QImage image(80, 60, QImage::Format_RGB32);
+  image.fill(QColor(30, 90, 150));
+  ASSERT_TRUE(image.save(source, "JPEG"));
+  ASSERT_EQ(QProcess::execute("exiftool", {"-q", "-overwrite_original", "-Artist=Ann Example", source}), 0);
+  QVExploreKey key;
+  ASSERT_EQ(QVExploreService::sharedInstance()->catalogFileSync(QVQtPath(source), &key), 0);
+  QVRef<HMExportPhoto> photo(new HMExportPhoto());
+  photo->setExploreKey(key);
+  const auto artist = [&] {
+    QProcess tool;
+    tool.start("exiftool", {"-s3", "-Artist", fOut + "/tagged.jpg"});
+    tool.waitForFinished();
+    return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
+  };
+  const struct {
+    const char* what;
+    bool embed, filterOn, keepNone;
+    const char* expected;
+  } cases[] = {{"embedded", true, false, false, "Ann Example"},
+               {"not embedded", false, false, false, ""},
+               {"a filter that keeps no block", true, true, true, ""},
+               {"a filter that is off", true, false, true, "Ann Example"}};
+  for (const auto& c : cases) {
+    QVRef<HMExportParams2> web = Web(40);
+    web->setCollisionAction(HMExportParams2::kReplace);
+    web->setEmbedMetadata(c.embed);
+    web->metadataParams()->setEnabled(c.filterOn);
+    if (c.keepNone) web->metadataParams()->filter() = QVExploreMetadataBlocks::all(false);
+    QVRef<HMExportJobData> job = Job({photo.get()}, {web.get()});
+    ASSERT_EQ(HMExportMgr::sharedInstance()->runJobs(job.get()), 0) << c.what;
+    EXPECT_EQ(artist(), QString(c.expected)) << c.what;
   }
 }
 
