@@ -1,4 +1,4 @@
-// The watermark preset: its JSON description as the print settings keep it, the watermark
+// The watermark preset: its stored JSON form as the print settings keep it, the watermark
 // folders, and the rendering of a logo or text watermark onto a photo's pixels: placed on the
 // three-by-three grid with its size, inset and opacity, a logo repeated along its row on request.
 #pragma once
@@ -6,7 +6,6 @@
 #include <QByteArray>
 #include <QColor>
 #include <QImage>
-#include <QJsonObject>
 #include <QString>
 
 #include "QVCoreTypes.h"
@@ -14,18 +13,44 @@
 
 class HMWatermarkPreset2 {
  public:
-  // The JSON description; with includeStyleID and a style identifier, the identifier too. 0.
-  int createInfo(bool includeStyleID, QByteArray& out) const;
-  // Fills the preset from a JSON description; text that is no JSON object is logged and
-  // answered 1005, the preset unchanged.
-  int loadInfo(const QByteArray& info);
+  HMWatermarkPreset2() = default;
+  // A copy carries the stored fields only (size, inset, opacity, location, image, user flag,
+  // style id); the logging, repetition and text settings keep their defaults, or the assigned
+  // record's own.
+  HMWatermarkPreset2(const HMWatermarkPreset2& other) { copyStored(other); }
+  HMWatermarkPreset2& operator=(const HMWatermarkPreset2& other) {
+    copyStored(other);
+    return *this;
+  }
 
-  QJsonObject settings() const { return fSettings; }
-  void setSettings(const QJsonObject& settings) { fSettings = settings; }
+  // The JSON description: "version" 1, "image_name", "user", "opacity", "size", "inset",
+  // "location", and with includeStyleID a non-empty "style_id". 0.
+  int createInfo(bool includeStyleID, QByteArray& out) const;
+  // Reads a description: 1005 (logged) for text that does not parse, the preset unchanged; the
+  // keys "version" to "location" are required in that order, the first missing one ends the read
+  // with 1016 (logged) keeping what was read; a "style_id" that is missing keeps the held one.
+  int loadInfo(const QByteArray& info);
+  // The defaults of the stored fields; the others stay.
+  void initDefaults();
+
+  // The image (a file name in the user's or the shared watermark folder).
+  void setImage(bool user, const QString& imageName) {
+    fUser = user;
+    fImageName = imageName;
+  }
+  const QString& imageName() const { return fImageName; }
+  bool user() const { return fUser; }
   QString styleID() const { return fStyleID; }
   void setStyleID(const QString& styleID) { fStyleID = styleID; }
-  bool operator==(const HMWatermarkPreset2& other) const {
-    return fSettings == other.fSettings && fStyleID == other.fStyleID;
+  bool isValid() const { return !fImageName.isEmpty(); }
+  bool isEqualNoStyleID(const HMWatermarkPreset2& other) const {
+    return fSize == other.fSize && fInset == other.fInset && fOpacity == other.fOpacity &&
+           fLocation == other.fLocation && fImageName == other.fImageName && fUser == other.fUser;
+  }
+  bool operator==(const HMWatermarkPreset2& other) const { return isEqualNoStyleID(other) && fStyleID == other.fStyleID; }
+  bool operator!=(const HMWatermarkPreset2& other) const { return !(*this == other); }
+  bool isWatermarkImageEqual(const HMWatermarkPreset2& other) const {
+    return fImageName == other.fImageName && fLocation == other.fLocation;
   }
 
   // ---- placement and rendering (not part of the description) ----
@@ -70,7 +95,18 @@ class HMWatermarkPreset2 {
   static int watermarkPath(bool user, bool create, QVQtPath& out);
 
  private:
-  QJsonObject fSettings;
+  void copyStored(const HMWatermarkPreset2& other) {
+    fSize = other.fSize;
+    fInset = other.fInset;
+    fOpacity = other.fOpacity;
+    fLocation = other.fLocation;
+    fImageName = other.fImageName;
+    fUser = other.fUser;
+    fStyleID = other.fStyleID;
+  }
+
+  QString fImageName;
+  bool fUser = true;
   QString fStyleID;
   int fLogging = 0;
   int fSize = 50;

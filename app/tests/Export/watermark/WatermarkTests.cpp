@@ -5,6 +5,8 @@
 #include "ZelkTestSupport.h"
 
 #include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <gtest/gtest.h>
 
@@ -29,6 +31,43 @@ QColor Mean(const QImage& image, const QRect& patch) {
 bool Near(const QColor& a, const QColor& b, int tolerance = 6) {
   return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
          std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+TEST(WatermarkStored, TheJsonFormItsRequiredKeysAndCopies) {
+  HMWatermarkPreset2 made;
+  made.setStyleID(QString());
+  QByteArray bytes;
+  ASSERT_EQ(made.createInfo(true, bytes), 0);
+  const QJsonObject json = QJsonDocument::fromJson(bytes).object();
+  EXPECT_EQ(json, (QJsonObject{{"version", 1}, {"size", 50}, {"inset", 0}, {"opacity", 100}, {"location", 4},
+                               {"user", true}, {"image_name", ""}}))
+      << "no style_id while the style id is empty";
+
+  HMWatermarkPreset2 read;
+  read.setStyleID("held");
+  EXPECT_EQ(read.loadInfo(R"({"version":1,"image_name":"logo.png","user":false,"size":30})"), 1016);
+  EXPECT_EQ(read.imageName(), QStringLiteral("logo.png")) << "what was read before the missing key stays";
+  EXPECT_FALSE(read.user());
+  EXPECT_EQ(read.size(), 50) << "read after the missing opacity: never reached";
+  ASSERT_EQ(read.loadInfo(R"({"version":1,"image_name":"logo.png","user":true,"opacity":"x","size":30,"inset":2,"location":8})"), 0);
+  EXPECT_EQ(read.opacity(), 0) << "another type reads 0";
+  EXPECT_EQ(read.styleID(), QStringLiteral("held")) << "no style_id: the held one";
+  EXPECT_EQ(read.loadInfo("{ not json"), 1005);
+  EXPECT_EQ(read.size(), 30) << "unchanged";
+
+  read.setRepeat(true);
+  read.setText("kept apart");
+  HMWatermarkPreset2 copy(read);
+  EXPECT_TRUE(copy == read);
+  EXPECT_TRUE(copy.isValid());
+  copy.setStyleID("other");
+  EXPECT_TRUE(copy != read);
+  EXPECT_TRUE(copy.isEqualNoStyleID(read));
+  copy.setSize(10);
+  EXPECT_TRUE(copy.isWatermarkImageEqual(read)) << "same image and place";
+  copy.initDefaults();
+  EXPECT_FALSE(copy.isValid());
+  EXPECT_EQ(copy.location(), 4);
 }
 
 TEST(WatermarkPlace, FramesOnTheGridWithSizeAndInset) {

@@ -33,7 +33,8 @@ QVPrintSettings ChangedPrintSettings() {
   s.colorProfile = "Glossy Paper";
   s.intent = QVPrintIntent(3);
   s.watermarkEnabled = true;
-  s.watermarkPreset.setSettings(QJsonObject{{"text", "© me"}, {"opacity", 40}});
+  s.watermarkPreset.setImage(true, "© me.png");
+  s.watermarkPreset.setOpacity(40);
   s.watermarkPreset.setStyleID("style-7");
   s.sharpeningEnabled = true;
   s.sharpeningPreset = "Matte";
