@@ -2,8 +2,10 @@
 # Under an X server with a window manager, from a fresh home: albums made with the catalogue tool
 # are listed by the browse module's Albums pane with their photo counts; a click on one shows
 # exactly its photos in the grid; Delete removes it with its photos' memberships and Ctrl+Z brings
-# it back with them (the catalogue tool lists them again). The screens are kept as
-# <build>/screenshots/albums_pane/{opened,deleted,restored}.png.
+# it back with them (the catalogue tool lists them again); "+" makes an album through the name
+# dialog, its row menu gives it a colour label, and "Add to Album" in the grid's menu puts the
+# selected photo in it. The screens are kept as
+# <build>/screenshots/albums_pane/{opened,deleted,restored,made}.png.
 . "$(dirname "$0")/lib.sh"
 catalogued_photos albums_pane 5 96x64
 "$QC" album create Trips "$P0/p1.jpg" "$P0/p2.jpg" "$P0/p3.jpg" >/dev/null || fail "qvcatalog album create Trips"
@@ -61,5 +63,57 @@ wait_trace_after "$MARK" "albums: row 0 3 " 60
 "$QC" album list Trips --paths >"$T/listed" || fail "qvcatalog album list Trips after undo"
 for p in p1.jpg p2.jpg p3.jpg; do grep -q "/$p" "$T/listed" || fail "$p is not back in Trips: $(cat "$T/listed")"; done
 screenshot albums_pane/restored >/dev/null
+
+# traced_entry PREFIX TEXT: sets X Y to the middle of the newest traced menu entry TEXT.
+traced_entry() {
+  te_line=$(grep -a "$1 [0-9-]* [0-9-]* [0-9]* [0-9]* enabled $2\$" "$T/trace" | tail -n 1)
+  [ -n "$te_line" ] || fail "no enabled entry $2 of $1 in the trace"
+  set -- ${te_line#*"$1 "}
+  X=$(($1 + $3 / 2))
+  Y=$(($2 + $4 / 2))
+}
+
+# "+" then "Create Album...": the name dialog makes the album Beach.
+trace_mark
+click_traced "albums: add button"
+wait_trace_after "$MARK" "albums: create menu " 30
+traced_entry "albums: create menu" "Create Album..."
+xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool click Create Album..."
+wait_window 30 --onlyvisible --pid "$P" --name 'New Album' >/dev/null || fail "no name dialog"
+sleep 0.3
+xdotool type --delay 20 "Beach"
+xdotool key Return
+wait_trace_after "$MARK" "albums: command create " 30
+wait_trace_after "$MARK" " Beach" 30
+"$QC" album list Beach >/dev/null || fail "no album Beach in the catalogue"
+
+# Its row menu's Color entry: Red.
+album_row Beach
+trace_mark
+xdotool mousemove --sync "$ROW_X" "$ROW_Y" click 3 || fail "xdotool right click Beach"
+wait_trace_after "$MARK" "albums: menu " 30
+traced_entry "albums: menu" "Color"
+xdotool mousemove --sync "$X" "$Y" || fail "xdotool onto Color"
+wait_trace_after "$MARK" " enabled Red" 30
+traced_entry "albums: menu" "Red"
+xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool click Red"
+wait_trace_after "$MARK" "albums: command label " 30
+
+# The grid's menu on the photo shown (Family's p4): Add to Album, Beach.
+grid_cell p4.jpg
+trace_mark
+xdotool mousemove --sync "$X" "$Y" click 3 || fail "xdotool right click p4.jpg"
+wait_trace_after "$MARK" "menu: item -1 " 30
+ata_line=$(grep -a "menu: item -1 [0-9-]* [0-9-]* [0-9]* [0-9]* 1 Add to Album\$" "$T/trace" | tail -n 1)
+[ -n "$ata_line" ] || fail "no enabled Add to Album entry"
+box_centre "$ata_line" 5
+xdotool mousemove --sync "$X" "$Y" || fail "xdotool onto Add to Album"
+wait_trace_after "$MARK" "albums: add menu " 30
+traced_entry "albums: add menu" "Beach"
+xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool click Beach"
+wait_trace_after "$MARK" "albums: command add 1 items" 30
+wait_trace_after "$MARK" "albums: row 0 1 " 30
+"$QC" album list Beach --paths | grep -q "/p4.jpg" || fail "p4.jpg is not in Beach"
+screenshot albums_pane/made >/dev/null
 stop TERM
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"

@@ -17,6 +17,7 @@
 #include "BRAlbumNameDialog.h"
 #include "BRAlbumThreadCmd.h"
 #include "BRAlbumTree.h"
+#include "BRAlbumsMenuTrace.h"
 #include "BRAlbumsPaneModel.h"
 #include "BRAlbumsPaneModelNode.h"
 #include "BRAlbumsPaneTreeView.h"
@@ -413,9 +414,8 @@ void BRAlbumsPane::onCreateAlbumContextMenu() {
   menu->setObjectName(QStringLiteral("albumsCreateMenu"));
   menu->setAttribute(Qt::WA_DeleteOnClose);
   menu->addAction(tr("Create Album..."), this, [this] { createAlbum(false, {}); });
+  BRAlbumsMenuTrace::traceWhenShown(menu, QStringLiteral("albums: create menu"));
   menu->popup(fAddButton ? fAddButton->mapToGlobal(QPoint(0, fAddButton->height())) : QCursor::pos());
-  if (HMUtils::startupTraceEnabled())
-    QTimer::singleShot(0, menu, [menu] { HMPlaceTrace::now(menu, QStringLiteral("albums: create menu")); });
 }
 
 void BRAlbumsPane::createAlbum(bool addSelected, const QList<QVPhotoLocation*>& locations) {
@@ -523,19 +523,8 @@ void BRAlbumsPane::onRightClick(const QPoint& point) {
   QMenu* menu = makeRowMenu(point);
   if (!menu) return;
   menu->setAttribute(Qt::WA_DeleteOnClose);
+  BRAlbumsMenuTrace::traceWhenShown(menu, QStringLiteral("albums: menu"));
   menu->popup(fTree->viewport()->mapToGlobal(point));
-  if (HMUtils::startupTraceEnabled())
-    QTimer::singleShot(0, menu, [menu] {
-      for (QAction* action : menu->actions())
-        if (!action->text().isEmpty())
-          HMPlaceTrace::now(menu, QStringLiteral("albums: menu"),
-                            QStringLiteral("%1 %2 %3 %4 %5")
-                                .arg(menu->actionGeometry(action).x())
-                                .arg(menu->actionGeometry(action).y())
-                                .arg(menu->actionGeometry(action).width())
-                                .arg(menu->actionGeometry(action).height())
-                                .arg(action->text()));
-    });
 }
 
 // ---- drops ----

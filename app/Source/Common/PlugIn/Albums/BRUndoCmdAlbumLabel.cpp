@@ -2,6 +2,9 @@
 #include "BRUndoCmdAlbumLabel.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+
+#include "BRAlbumThreadCmd.h"
 
 #include "QVExploreAlbum.h"
 #include "QVExploreItemLocker.h"
@@ -31,7 +34,12 @@ int BRUndoCmdAlbumLabel::write(int32_t label, bool keepOld) {
   return rc;
 }
 
-void BRUndoCmdAlbumLabel::redo() { fResult = write(fLabel, true); }
+void BRUndoCmdAlbumLabel::redo() {
+  QElapsedTimer timer;
+  timer.start();
+  fResult = write(fLabel, true);
+  BRAlbumThreadCmd::traceCommand(QStringLiteral("label"), 1, timer.elapsed());
+}
 
 void BRUndoCmdAlbumLabel::undo() {
   if (fOldLabel >= 0) fResult = write(fOldLabel, false);

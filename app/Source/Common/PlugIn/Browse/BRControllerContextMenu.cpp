@@ -6,6 +6,7 @@
 
 #include "BRAddToCatalogDlg.h"
 #include "BRAlbumMenuModel.h"
+#include "BRAlbumsMenuTrace.h"
 #include "BRCatalogMaintenance.h"
 #include "BRController.h"
 #include "BRGridController.h"
@@ -360,6 +361,7 @@ QList<BRContextMenuEntry> BRController::contextMenuEntries(const QPoint& point) 
         SubMenu(-1, MenuText("Add to Album"), true, t.selection > 0 && t.photosOrVideos() && model->hasAlbums(),
                 [this, model](QMenu* menu) {
                   model->fillMenu(menu, [this](const QVExploreKey& album) { addSelectionToAlbum(album); });
+                  BRAlbumsMenuTrace::traceWhenShown(menu, QStringLiteral("albums: add menu"));
                 });
     rows << albums;
   }
