@@ -5,7 +5,8 @@
 # passes its preflight and writes one file per photo into the folder, each with its long edge
 # 300 px and the photo's aspect, plus "ExportLog.txt" and "Zelk-Export.zip" with the three. A
 # second preset whose folder is gone is refused by the preflight with its warning on screen, and
-# nothing is written. Screens in <build>/screenshots/export_preset/*.png.
+# nothing is written; File > Export with Previous runs the last preset again. Screens in
+# <build>/screenshots/export_preset/*.png.
 . "$(dirname "$0")/lib.sh"
 catalogued_photos export_preset 2 640x480
 /usr/bin/convert -size 480x720 "xc:rgb(20,160,90)" "$P0/p3.jpg" || fail "no convert"
@@ -68,6 +69,22 @@ done
 [ -f "$OUT/ExportLog.txt" ] || fail "no ExportLog.txt"
 grep -q "Exported $P0/p2.jpg" "$OUT/ExportLog.txt" || fail "the log does not name p2.jpg: $(cat "$OUT/ExportLog.txt")"
 [ "$(unzip -Z1 "$OUT/Zelk-Export.zip" | sort | tr '\n' ' ')" = "p1.jpg p2.jpg p3.jpg " ] || fail "the archive holds $(unzip -Z1 "$OUT/Zelk-Export.zip")"
+
+# File > Export with Previous runs the same preset again: "Keep Both" writes the photos under new names.
+trace_mark
+open_menu File
+wait_trace_after "$MARK" "export: preset menu item Export with Preset|" 30
+line=$(grep -aF "export: preset menu item Export with Preset|" "$T/trace" | tail -n 1)
+set -- $(echo "${line#*|}")
+# The entry right below Export with Preset (the menu's entries are one height).
+xdotool mousemove --sync $(($1 + 20)) $(($2 + $4 + $4 / 2)) || fail "xdotool on Export with Previous"
+sleep 0.3
+screenshot export_preset/menu_previous >/dev/null
+xdotool click 1 || fail "xdotool click on Export with Previous"
+wait_trace_after "$MARK" "export: done 3 written 0 failed" 180
+for name in "p1 1" "p2 1" "p3 1"; do
+  [ -f "$OUT/$name.jpg" ] || fail "Export with Previous wrote no $name.jpg: $(ls "$OUT")"
+done
 
 # A preset whose folder is gone: the preflight's warning, nothing written.
 BEFORE=$(windows --pid "$P" --name '.' | tr '\n' ' ')
