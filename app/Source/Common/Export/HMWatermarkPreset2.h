@@ -6,10 +6,18 @@
 #include <QByteArray>
 #include <QColor>
 #include <QImage>
+#include <QList>
 #include <QString>
 
 #include "QVCoreTypes.h"
 #include "QVQtPath.h"
+
+// One image of the watermark folders: its file name and whether it lies in the user's folder.
+struct HMWatermarkImage {
+  QString name;
+  bool user = false;
+  bool operator==(const HMWatermarkImage&) const = default;
+};
 
 class HMWatermarkPreset2 {
  public:
@@ -93,6 +101,13 @@ class HMWatermarkPreset2 {
   // The watermark folder "Watermarks/Zelk" of the user's (or the shared) extras, made on
   // request: 0, or 1002 when there is none.
   static int watermarkPath(bool user, bool create, QVQtPath& out);
+  // The images of the shared folder, then of the user's (folders that are not there are passed
+  // over), each folder's files that are not hidden sorted by name without regard to case. 0.
+  static int loadImageList(QList<HMWatermarkImage>& out);
+  static void loadImageListUser(const QVQtPath& folder, bool user, QList<HMWatermarkImage>& out);
+  // Copies the file into the user's folder (made when missing) under its own name: 0, 1005 for
+  // no file, 1003 when it cannot be copied (a file of that name already there is kept).
+  static int importWatermarkImage(const QVQtPath& path);
 
  private:
   void copyStored(const HMWatermarkPreset2& other) {

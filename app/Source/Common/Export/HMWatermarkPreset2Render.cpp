@@ -3,6 +3,8 @@
 #include "HMWatermarkPreset2.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QFont>
 #include <QFontMetrics>
 #include <QPainter>
@@ -118,3 +120,35 @@ int HMWatermarkPreset2::watermarkPath(bool user, bool create, QVQtPath& out) {
   out = extras;
   return 0;
 }
+
+void HMWatermarkPreset2::loadImageListUser(const QVQtPath& folder, bool user, QList<HMWatermarkImage>& out) {
+  QDir dir(folder.path());
+  if (folder.isEmpty() || !dir.exists()) return;
+  const QStringList names = dir.entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+  for (const QString& name : names) out.append(HMWatermarkImage{name, user});
+}
+
+int HMWatermarkPreset2::loadImageList(QList<HMWatermarkImage>& out) {
+  for (bool user : {false, true}) {
+    QVQtPath folder;
+    if (watermarkPath(user, false, folder) == 0) loadImageListUser(folder, user, out);
+  }
+  return 0;
+}
+
+int HMWatermarkPreset2::importWatermarkImage(const QVQtPath& path) {
+  const QFileInfo source(path.path());
+  if (path.isEmpty() || !source.isFile()) {
+    QV_LOG_EVENT(1005);
+    return 1005;
+  }
+  QVQtPath folder;
+  if (int err = watermarkPath(true, true, folder)) return err;
+  const QString target = QDir(folder.path()).filePath(source.fileName());
+  if (!QFile::copy(source.absoluteFilePath(), target)) {
+    QV_LOG_EVENT(1003);
+    return 1003;
+  }
+  return 0;
+}
+

@@ -4,7 +4,9 @@
 #include "HMWatermarkPreset2.h"
 #include "ZelkTestSupport.h"
 
+#include <QDir>
 #include <QImage>
+#include <QTemporaryDir>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -68,6 +70,27 @@ TEST(WatermarkStored, TheJsonFormItsRequiredKeysAndCopies) {
   copy.initDefaults();
   EXPECT_FALSE(copy.isValid());
   EXPECT_EQ(copy.location(), 4);
+}
+
+TEST(WatermarkFolders, ImportedImagesAreListedAfterTheSharedOnes) {
+  zelktest::TempHome home("zelk-watermarks");
+  QTemporaryDir source;
+  for (const char* name : {"b-logo.png", "A-logo.png", ".hidden.png"}) {
+    QImage logo(8, 8, QImage::Format_RGB32);
+    logo.fill(Qt::white);
+    ASSERT_TRUE(logo.save(source.path() + "/" + name, "PNG"));
+    ASSERT_EQ(HMWatermarkPreset2::importWatermarkImage(QVQtPath(source.path() + "/" + name)), 0) << name;
+  }
+  EXPECT_EQ(HMWatermarkPreset2::importWatermarkImage(QVQtPath(source.path() + "/missing.png")), 1005);
+  QVQtPath shared;
+  ASSERT_EQ(HMWatermarkPreset2::watermarkPath(false, false, shared), 0);
+  ASSERT_TRUE(QDir().mkpath(shared.path()));
+  QImage logo(8, 8, QImage::Format_RGB32);
+  logo.fill(Qt::black);
+  ASSERT_TRUE(logo.save(shared.path() + "/z-shared.png", "PNG"));
+  QList<HMWatermarkImage> images;
+  ASSERT_EQ(HMWatermarkPreset2::loadImageList(images), 0);
+  EXPECT_EQ(images, (QList<HMWatermarkImage>{{"z-shared.png", false}, {"A-logo.png", true}, {"b-logo.png", true}}));
 }
 
 TEST(WatermarkPlace, FramesOnTheGridWithSizeAndInset) {
