@@ -29,7 +29,7 @@ BRAlbumsPaneModel::BRAlbumsPaneModel(QObject* parent) : QAbstractItemModel(paren
 
 BRAlbumsPaneModel::~BRAlbumsPaneModel() {
   {
-    QWriteLocker hold(&fLock);
+    std::unique_lock<std::shared_mutex> hold(fLock);
     for (BRAlbumsPaneModelNode* node : std::as_const(fNodes)) node->Release();
     fNodes.clear();
   }
@@ -125,7 +125,7 @@ QModelIndex BRAlbumsPaneModel::index(const QVExploreKey& key) const {
 }
 
 BRAlbumsPaneModelNode* BRAlbumsPaneModel::findNodeCopy(const QString& guid) const {
-  QReadLocker hold(&fLock);
+  std::shared_lock<std::shared_mutex> hold(fLock);
   BRAlbumsPaneModelNode* node = fNodes.value(guid);
   if (node) node->AddRef();
   return node;
@@ -133,7 +133,7 @@ BRAlbumsPaneModelNode* BRAlbumsPaneModel::findNodeCopy(const QString& guid) cons
 
 BRAlbumsPaneModelNode* BRAlbumsPaneModel::findNodeCopy(const QVExploreKey& key) const {
   if (!key.isValid()) return nullptr;
-  QReadLocker hold(&fLock);
+  std::shared_lock<std::shared_mutex> hold(fLock);
   for (BRAlbumsPaneModelNode* node : fNodes) {
     if (node->item() && node->getUniqueId() == key) {
       node->AddRef();
@@ -172,7 +172,7 @@ void BRAlbumsPaneModel::addNode(BRAlbumsPaneModelNode* node) {
   if (!node) return;
   const QString guid = node->getGuid();
   node->AddRef();
-  QWriteLocker hold(&fLock);
+  std::unique_lock<std::shared_mutex> hold(fLock);
   BRAlbumsPaneModelNode*& slot = fNodes[guid];
   if (slot) slot->Release();
   slot = node;
@@ -181,7 +181,7 @@ void BRAlbumsPaneModel::addNode(BRAlbumsPaneModelNode* node) {
 void BRAlbumsPaneModel::removeNode(BRAlbumsPaneModelNode* node) {
   if (!node) return;
   const QString guid = node->getGuid();
-  QWriteLocker hold(&fLock);
+  std::unique_lock<std::shared_mutex> hold(fLock);
   auto it = fNodes.find(guid);
   if (it == fNodes.end() || it.value() != node) return;
   fNodes.erase(it);
@@ -245,7 +245,7 @@ int BRAlbumsPaneModel::rebuildAlbums() {
   beginResetModel();
   if (fRoot) {
     {
-      QWriteLocker hold(&fLock);
+      std::unique_lock<std::shared_mutex> hold(fLock);
       for (BRAlbumsPaneModelNode* node : std::as_const(fNodes)) node->Release();
       fNodes.clear();
     }
@@ -410,7 +410,7 @@ int BRAlbumsPaneModel::updateStaticAlbums() {
   if (!fRoot) return rebuildAlbums();
   QList<QVRef<BRAlbumsPaneModelNode>> nodes;
   {
-    QReadLocker hold(&fLock);
+    std::shared_lock<std::shared_mutex> hold(fLock);
     for (BRAlbumsPaneModelNode* node : std::as_const(fNodes))
       if (node != fRoot && node->item()) nodes.append(QVRef<BRAlbumsPaneModelNode>::Retain(node));
   }
@@ -436,7 +436,7 @@ int BRAlbumsPaneModel::updateStaticAlbums() {
 
 void BRAlbumsPaneModel::getPublishableNodes(QList<QModelIndex>& indexes) {
   indexes.clear();
-  QWriteLocker hold(&fLock);
+  std::unique_lock<std::shared_mutex> hold(fLock);
   for (BRAlbumsPaneModelNode* node : std::as_const(fNodes)) {
     IAlbumPublish* publish = node->getPublishInterface();
     if (publish && publish->canPublish()) indexes.append(indexFromNode(node));

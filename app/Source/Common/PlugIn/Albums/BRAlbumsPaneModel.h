@@ -7,9 +7,9 @@
 #include <QHash>
 #include <QIcon>
 #include <QMap>
-#include <QReadWriteLock>
 
 #include <functional>
+#include <shared_mutex>
 
 #include "QVExploreKey.h"
 
@@ -108,7 +108,8 @@ class BRAlbumsPaneModel : public QAbstractItemModel {
   QIcon fAlbumIcon;
   QIcon fSmartAlbumIcon;
   QHash<QString, BRAlbumsPaneModelNode*> fNodes;  // one reference each; guarded by fLock
-  mutable QReadWriteLock fLock;
+  // A lock of the C++ library rather than Qt's, so that the thread checker sees it; not recursive.
+  mutable std::shared_mutex fLock;
   bool fLoaded = false;
   bool fQuiet = false;  // row notices held back: a reset or a layout change announces the rows
 };
