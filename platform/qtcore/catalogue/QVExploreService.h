@@ -21,6 +21,7 @@
 #include <QByteArray>
 #include <QCollatorSortKey>
 #include <QList>
+#include <QMap>
 #include <QVariant>
 #include <utility>
 #include <vector>
@@ -245,6 +246,27 @@ class QVExploreService : public CBaseCore {
   int removeKeyword(const QString& keyword, const QString& source);
   // The keywords a photo carries, in path order.
   int keywordsOf(const QVExploreKey& key, QStringList* outKeywords);
+
+  // ---- the keyword tree across the library (QVExploreServiceKeywordTree.cpp); any thread ----
+  // Each changed photo's keywords as they were before one of the calls below (what its undo
+  // gives back through restoreKeywords).
+  using KeywordLists = QMap<QVExploreKey, QStringList>;
+  // Renames a keyword and everything below it in the catalogue's list and on every photo, in one
+  // write with one change batch: "A|B" renamed "C|D" makes "A|B|x" "C|D|x", never touching a
+  // sibling that only shares the prefix ("A|Bx"). A keyword the new path already names takes the
+  // renamed one in. 0 (nothing for a keyword the catalogue lacks or to itself); 1005 for an
+  // invalid path or a path inside the renamed keyword.
+  int renameKeyword(const QString& from, const QString& to, const QString& source, KeywordLists* outBefore = nullptr);
+  // The same under another parent (empty: the top level), the last level kept.
+  int moveKeyword(const QString& from, const QString& newParent, const QString& source,
+                  KeywordLists* outBefore = nullptr);
+  // Takes each keyword off every photo that carries it, with the single words of its levels that
+  // no keyword the photo keeps still names, then out of the list with everything below it.
+  int deleteKeywords(const QStringList& keywords, const QString& source, KeywordLists* outBefore = nullptr);
+  // Gives each photo exactly its listed keywords, puts each of list into the catalogue's list and
+  // takes each of drop (that no photo carries then) out of it; one write.
+  int restoreKeywords(const KeywordLists& photos, const QStringList& list, const QStringList& drop,
+                      const QString& source);
   // Each keyword condensed and in the form the catalogue holds it, duplicates dropped.
   QStringList normalizeKeywordsToMKL(const QStringList& keywords);
   // The keyword tree and the completion lists (lent; lives as long as the process).

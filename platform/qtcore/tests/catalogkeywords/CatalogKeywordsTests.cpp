@@ -1,6 +1,7 @@
 // Catalogue keywords: the normal form of a keyword, photos given and relieved of keywords with
 // their counts and messages, the hierarchical search with descendants, the limits, completion,
-// and keywords the cataloguer reads from a file's flat and hierarchical subjects.
+// keywords the cataloguer reads from a file's flat and hierarchical subjects, and keywords renamed,
+// moved and deleted across the library with each photo's list given back exactly.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -269,6 +270,141 @@ TEST_F(CatalogKeywords, TheCataloguerReadsAFilesSubjects) {
   EXPECT_EQ(recorder->received.first().kind, _QVExploreServiceChange::kAdded);
   service->removeListener(recorder);
   recorder->Release();
+}
+
+// ---- the keyword tree across the library ----
+
+class CatalogKeywordTree : public CatalogKeywords {
+ protected:
+  void Give(int photo, const QStringList& keywords) {
+    for (const QString& keyword : keywords) ASSERT_EQ(service->addKeyword({keys[photo]}, keyword, "test"), 0);
+  }
+  QStringList Of(int photo) {
+    QStringList carried;
+    EXPECT_EQ(service->keywordsOf(keys[photo], &carried), 0);
+    return carried;
+  }
+  QStringList List() {
+    Model* model = service->metadataModel()->getHierarchicalKeywordsModelCopy();
+    const QStringList out = model ? model->keywords() : QStringList();
+    if (model) model->Release();
+    return out;
+  }
+  // The undo of a tree change: each photo's list back, the list's keywords back, the new ones gone.
+  void Restore(const QVExploreService::KeywordLists& before, const QStringList& listBefore) {
+    QStringList drop;
+    for (const QString& keyword : List())
+      if (!listBefore.contains(keyword)) drop.append(keyword);
+    ASSERT_EQ(service->restoreKeywords(before, listBefore, drop, "test"), 0);
+  }
+};
+
+TEST_F(CatalogKeywordTree, RenameCarriesTheTreeAndLeavesASiblingWithTheSamePrefix) {
+  ASSERT_NO_FATAL_FAILURE(Give(0, {"Topic0|Subject0", "Loose"}));
+  ASSERT_NO_FATAL_FAILURE(Give(1, {"Topic0|Subject0|Keyword1"}));
+  ASSERT_NO_FATAL_FAILURE(Give(2, {"Topic0|Subject0x"}));
+  const QStringList listBefore = List();
+  auto* recorder = new Recorder();
+  service->addListener(recorder, 0);
+  QVExploreService::KeywordLists before;
+  ASSERT_EQ(service->renameKeyword("Topic0|Subject0", "Places|Europe", "rename", &before), 0);
+  EXPECT_EQ(Of(0), (QStringList{"Loose", "Places|Europe"}));
+  EXPECT_EQ(Of(1), QStringList{"Places|Europe|Keyword1"});
+  EXPECT_EQ(Of(2), QStringList{"Topic0|Subject0x"});
+  EXPECT_EQ(List(),
+            (QStringList{"Loose", "Places", "Places|Europe", "Places|Europe|Keyword1", "Topic0", "Topic0|Subject0x"}));
+  ASSERT_EQ(before.size(), 2);
+  EXPECT_EQ(before.value(keys[0]), (QStringList{"Loose", "Topic0|Subject0"}));
+  EXPECT_EQ(before.value(keys[1]), QStringList{"Topic0|Subject0|Keyword1"});
+  // One message names both photos; the new keyword is announced.
+  const auto heard = [&] {
+    std::lock_guard<std::mutex> hold(recorder->lock);
+    return std::any_of(recorder->received.cbegin(), recorder->received.cend(),
+                       [](const _QVExploreServiceChange& c) { return c.kind == _QVExploreServiceChange::kChanged; });
+  };
+  for (int i = 0; i < 500 && !heard(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  {
+    std::lock_guard<std::mutex> hold(recorder->lock);
+    QList<QVExploreKey> changed;
+    QStringList made;
+    for (const _QVExploreServiceChange& change : recorder->received) {
+      if (change.kind == _QVExploreServiceChange::kChanged) changed += change.keys;
+      if (change.kind == _QVExploreServiceChange::kKeyword) made << change.name;
+      EXPECT_EQ(change.source, "rename");
+    }
+    std::sort(changed.begin(), changed.end());
+    EXPECT_EQ(changed, (QList<QVExploreKey>{keys[0], keys[1]}));
+    EXPECT_EQ(made, QStringList{"Places|Europe"});
+  }
+  service->removeListener(recorder);
+  recorder->Release();
+  ASSERT_NO_FATAL_FAILURE(Restore(before, listBefore));
+  EXPECT_EQ(Of(0), (QStringList{"Loose", "Topic0|Subject0"}));
+  EXPECT_EQ(Of(1), QStringList{"Topic0|Subject0|Keyword1"});
+  EXPECT_EQ(Of(2), QStringList{"Topic0|Subject0x"});
+  EXPECT_EQ(List(), listBefore);
+  EXPECT_EQ(Hits("Topic0|Subject0"), 2);
+  EXPECT_EQ(Hits("Places"), 0);
+}
+
+TEST_F(CatalogKeywordTree, ARenameOntoAKeywordMergesAndTheRestoreSeparates) {
+  ASSERT_NO_FATAL_FAILURE(Give(0, {"A|X", "A"}));
+  ASSERT_NO_FATAL_FAILURE(Give(1, {"B|X", "B"}));
+  const QStringList listBefore = List();
+  QVExploreService::KeywordLists before;
+  ASSERT_EQ(service->renameKeyword("A", "B", "test", &before), 0);
+  EXPECT_EQ(Of(0), (QStringList{"B", "B|X"}));
+  EXPECT_EQ(Of(1), (QStringList{"B", "B|X"}));
+  EXPECT_EQ(List(), (QStringList{"B", "B|X"}));
+  EXPECT_EQ(Count("B|X"), 2);
+  ASSERT_NO_FATAL_FAILURE(Restore(before, listBefore));
+  EXPECT_EQ(Of(0), (QStringList{"A", "A|X"}));
+  EXPECT_EQ(Of(1), (QStringList{"B", "B|X"}));
+  EXPECT_EQ(List(), listBefore);
+}
+
+TEST_F(CatalogKeywordTree, MoveTakesTheLastLevelUnderAnotherParentOrToTheTop) {
+  ASSERT_NO_FATAL_FAILURE(Give(0, {"Animals|Dogs|Poodle"}));
+  ASSERT_NO_FATAL_FAILURE(Give(1, {"Media|Data|Social Media|Posts"}));
+  ASSERT_EQ(service->moveKeyword("Animals|Dogs", "Pets", "test"), 0);
+  EXPECT_EQ(Of(0), QStringList{"Pets|Dogs|Poodle"});
+  ASSERT_EQ(service->moveKeyword("Media|Data", "Archive", "test"), 0);
+  EXPECT_EQ(Of(1), QStringList{"Archive|Data|Social Media|Posts"});
+  ASSERT_EQ(service->moveKeyword("Pets|Dogs", "", "test"), 0);
+  EXPECT_EQ(Of(0), QStringList{"Dogs|Poodle"});
+  // Into itself or with a path that is none: refused; onto itself: nothing to do.
+  const struct {
+    const char* from;
+    const char* to;
+    int expected;
+  } rows[] = {{"Dogs", "Dogs|Poodle|Toy", 1005}, {" | ", "Pets", 1005}, {"Dogs", "| |", 1005}, {"Dogs", " Dogs ", 0}};
+  for (const auto& row : rows)
+    EXPECT_EQ(service->renameKeyword(row.from, row.to, "test"), row.expected) << row.from << " " << row.to;
+  EXPECT_EQ(Of(0), QStringList{"Dogs|Poodle"});
+  EXPECT_EQ(service->renameKeyword("Nowhere", "Else", "test"), 0);
+  EXPECT_FALSE(List().contains("Else"));
+}
+
+TEST_F(CatalogKeywordTree, DeleteKeepsTheSingleWordsAKeptKeywordStillNames) {
+  ASSERT_NO_FATAL_FAILURE(Give(0, {"Animals", "Dogs", "Animals|Dogs", "Animals|Cats"}));
+  ASSERT_NO_FATAL_FAILURE(Give(1, {"Dogs", "Animals"}));
+  ASSERT_NO_FATAL_FAILURE(Give(2, {"Animals|Dogs|Poodle", "Dogs"}));
+  const QStringList listBefore = List();
+  QVExploreService::KeywordLists before;
+  ASSERT_EQ(service->deleteKeywords({"Animals|Dogs|"}, "test", &before), 0);
+  // "Dogs" goes with the keyword; "Animals" stays while "Animals|Cats" does.
+  EXPECT_EQ(Of(0), (QStringList{"Animals", "Animals|Cats"}));
+  // A photo without the keyword keeps its words.
+  EXPECT_EQ(Of(1), (QStringList{"Animals", "Dogs"}));
+  EXPECT_EQ(Of(2), QStringList{});
+  EXPECT_EQ(List(), (QStringList{"Animals", "Animals|Cats", "Dogs"}));
+  EXPECT_EQ(before.size(), 2);
+  ASSERT_NO_FATAL_FAILURE(Restore(before, listBefore));
+  EXPECT_EQ(Of(0), (QStringList{"Animals", "Animals|Cats", "Animals|Dogs", "Dogs"}));
+  EXPECT_EQ(Of(2), (QStringList{"Animals|Dogs|Poodle", "Dogs"}));
+  EXPECT_EQ(List(), listBefore);
+  EXPECT_EQ(service->deleteKeywords({"ok", "   "}, "test"), 1005);
+  EXPECT_EQ(List(), listBefore);
 }
 
 }  // namespace
