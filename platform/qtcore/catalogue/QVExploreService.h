@@ -263,8 +263,10 @@ class QVExploreService : public CBaseCore {
   // Takes each keyword off every photo that carries it, with the single words of its levels that
   // no keyword the photo keeps still names, then out of the list with everything below it.
   int deleteKeywords(const QStringList& keywords, const QString& source, KeywordLists* outBefore = nullptr);
-  // Gives each photo exactly its listed keywords, puts each of list into the catalogue's list and
-  // takes each of drop (that no photo carries then) out of it; one write.
+  // Gives each photo exactly its listed keywords (a keyword made for it announced, the levels above
+  // it made too), puts each of list into the catalogue's list and takes each of drop (that no
+  // photo carries then) out of it; one write. A key of no photo or video is passed over; 1005
+  // (nothing stored) for an invalid keyword or more than kMaxKeywordsPerPhoto for a photo.
   int restoreKeywords(const KeywordLists& photos, const QStringList& list, const QStringList& drop,
                       const QString& source);
   // Each keyword condensed and in the form the catalogue holds it, duplicates dropped.

@@ -189,36 +189,10 @@ int QVExploreService::deleteKeywords(const QStringList& keywords, const QString&
     int result = SQLITE_OK;
     for (const QString& path : paths)
       if ((result = TreePhotosCarrying(db, path, true, &lists, &types)) != SQLITE_OK) return result;
-    // The single words a deleted keyword's levels name.
-    QSet<QString> words;
-    for (const QString& path : paths)
-      for (const QString& level : path.split(QLatin1Char('|'))) words.insert(level);
-    const auto deleted = [&](const QString& keyword) {
-      for (const QString& path : paths)
-        if (keyword == path || keyword.startsWith(path + QLatin1Char('|'))) return true;
-      return false;
-    };
     QHash<QString, int64_t> known;
     for (auto it = lists.constBegin(); it != lists.constEnd(); ++it) {
-      QStringList kept;
-      bool lost = false;
-      for (const QString& keyword : it.value()) {
-        if (deleted(keyword))
-          lost = true;
-        else
-          kept.append(keyword);
-      }
-      if (!lost) continue;
-      // A single word goes with the keyword whose level it was, unless a keyword the photo keeps
-      // still has it among its levels.
-      QStringList levelled;
-      for (const QString& keyword : kept)
-        if (keyword.contains(QLatin1Char('|'))) levelled.append(keyword);
-      QStringList after;
-      for (const QString& keyword : kept)
-        if (keyword.contains(QLatin1Char('|')) || !words.contains(keyword) ||
-            Model::keywordInHierarchicalList(keyword, levelled))
-          after.append(keyword);
+      const QStringList after = Model::withoutKeywords(it.value(), paths, true);
+      if (after.size() == it.value().size()) continue;
       if ((result = QVCatalogTables::setKeywords(db, it.key(), after, &known)) != SQLITE_OK) return result;
     }
     for (const QString& path : paths) {
@@ -253,6 +227,7 @@ int QVExploreService::restoreKeywords(const KeywordLists& photos, const QStringL
       if (result == SQLITE_DONE) continue;  // gone since: nothing to give back
       if (result != SQLITE_ROW) return result;
       const int32_t type = item.integer(0);
+      if (!isKeyPhotoType(type)) continue;  // a folder or album carries no keywords
       QStringList paths;
       for (const QString& keyword : it.value()) {
         const QString path = Model::condenseHierarchicalKeyword(keyword);
@@ -260,7 +235,11 @@ int QVExploreService::restoreKeywords(const KeywordLists& photos, const QStringL
         if (!paths.contains(path)) paths.append(path);
       }
       if (paths.size() > kMaxKeywordsPerPhoto) return SQLITE_MISMATCH;
-      if ((result = QVCatalogTables::setKeywords(db, it.key().identifier(), paths, &known)) != SQLITE_OK) return result;
+      QStringList made;
+      result = QVCatalogTables::setKeywords(db, it.key().identifier(), paths, &known, false, nullptr, &made);
+      if (result != SQLITE_OK) return result;
+      for (const QString& path : std::as_const(made))
+        changes.append(_QVExploreServiceChange::keywordMade(path, source));
       changed.add(it.key().identifier(), type);
     }
     for (const QString& keyword : list) {

@@ -1,6 +1,8 @@
 // The hierarchical keywords model: normal forms and the tree.
 #include "QVExploreHierarchicalKeywordsModel.h"
 
+#include <QSet>
+
 QString QVExploreHierarchicalKeywordsModel::condenseHierarchicalKeyword(const QString& keyword) {
   QStringList levels;
   for (const QString& level : keyword.split(QLatin1Char('|'))) {
@@ -23,6 +25,30 @@ bool QVExploreHierarchicalKeywordsModel::keywordInHierarchicalList(const QString
   for (const QString& entry : list)
     if (entry.split(QLatin1Char('|')).contains(flat)) return true;
   return false;
+}
+
+QStringList QVExploreHierarchicalKeywordsModel::withoutKeywords(const QStringList& carried, const QStringList& removed,
+                                                                bool below) {
+  const auto gone = [&](const QString& keyword) {
+    for (const QString& path : removed)
+      if (keyword == path || (below && keyword.startsWith(path + QLatin1Char('|')))) return true;
+    return false;
+  };
+  QStringList kept;
+  QStringList levelled;
+  for (const QString& keyword : carried) {
+    if (gone(keyword)) continue;
+    kept.append(keyword);
+    if (keyword.contains(QLatin1Char('|'))) levelled.append(keyword);
+  }
+  QSet<QString> words;
+  for (const QString& path : removed)
+    for (const QString& level : path.split(QLatin1Char('|'))) words.insert(level);
+  QStringList out;
+  for (const QString& keyword : std::as_const(kept))
+    if (keyword.contains(QLatin1Char('|')) || !words.contains(keyword) || keywordInHierarchicalList(keyword, levelled))
+      out.append(keyword);
+  return out;
 }
 
 void QVExploreHierarchicalKeywordsModel::add(const QString& keyword, int count) {

@@ -26,6 +26,10 @@ class QVExploreHierarchicalKeywordsModel : public CBaseCore {
   static bool isValidKeyword(const QString& condensed);
   // Whether flat is one of the levels of an entry of list (exactly).
   static bool keywordInHierarchicalList(const QString& flat, const QStringList& list);
+  // A photo's keywords without each removed one (with below, without every keyword under one too)
+  // and without the single words a removed keyword's levels name, unless a keyword kept still has
+  // that word among its levels. All condensed paths, compared exactly; the order is kept.
+  static QStringList withoutKeywords(const QStringList& carried, const QStringList& removed, bool below);
 
   // Adds a keyword (and the levels above it) with count photos; removes one (and everything
   // below it).
