@@ -6,6 +6,7 @@
 #include <QMimeData>
 
 const char* const kZarvoMimeTypeId = "application/x-vintrel-catalogue-keys";
+const char* const kZarvoKeywordMimeTypeId = "application/x-vintrel-keywords";
 
 namespace {
 
@@ -76,4 +77,43 @@ bool ZarvoKeyMimeType::parseMimePayload(const QMimeData* mimeData, QList<QVExplo
   const QString type = QString::fromLatin1(kZarvoMimeTypeId);
   if (!mimeData || !mimeData->hasFormat(type)) return false;
   return decode(mimeData->data(type), keys);
+}
+
+QByteArray ZarvoKeyMimeType::encodeKeywords(const QList<QString>& keywords) {
+  QByteArray payload;
+  QDataStream out(&payload, QIODevice::WriteOnly);
+  for (const QString& keyword : keywords) out << keyword;
+  return payload;
+}
+
+QList<QString> ZarvoKeyMimeType::decodeKeywords(const QByteArray& payload) {
+  QList<QString> keywords;
+  const auto* bytes = reinterpret_cast<const uchar*>(payload.constData());
+  const qsizetype size = payload.size();
+  qsizetype at = 0;
+  while (at < size) {
+    if (size - at < 4 || quint32(keywords.size()) >= kMaxKeys) return {};
+    const quint32 length =
+        (quint32(bytes[at]) << 24) | (quint32(bytes[at + 1]) << 16) | (quint32(bytes[at + 2]) << 8) | bytes[at + 3];
+    at += 4;
+    // 0xFFFFFFFF is the stream's null string.
+    if (length == 0xFFFFFFFFu) {
+      keywords.append(QString());
+      continue;
+    }
+    if (length % 2 != 0 || length > kMaxKeywordBytes || qsizetype(length) > size - at) return {};
+    // An empty string is not the null one: each reads back as it was written.
+    QString keyword = length == 0 ? QStringLiteral("") : QString(qsizetype(length / 2), Qt::Uninitialized);
+    for (quint32 i = 0; i < length / 2; ++i)
+      keyword[qsizetype(i)] = QChar(char16_t((bytes[at + 2 * i] << 8) | bytes[at + 2 * i + 1]));
+    at += length;
+    keywords.append(keyword);
+  }
+  return keywords;
+}
+
+QList<QString> ZarvoKeyMimeType::parseMimeKeywordsPayload(const QMimeData* mimeData) {
+  const QString type = QString::fromLatin1(kZarvoKeywordMimeTypeId);
+  if (!mimeData || !mimeData->hasFormat(type)) return {};
+  return decodeKeywords(mimeData->data(type));
 }

@@ -1,16 +1,20 @@
-// The clipboard and drag form of catalogue keys: our own MIME type and the bytes under it,
-// built from a key list and parsed back with every count and length checked.
+// The clipboard and drag forms of catalogue keys and of keyword paths: our own MIME types and the
+// bytes under them, built from a list and parsed back with every count and length checked.
 #pragma once
 
 #include "QVExploreKey.h"
 
 #include <QByteArray>
 #include <QList>
+#include <QString>
 
 class QMimeData;
 
 // The MIME type under which the key payload travels.
 extern const char* const kZarvoMimeTypeId;
+// The MIME type of dragged keyword paths: each path as Qt's data stream writes a QString (a 32-bit
+// big-endian byte count, then its UTF-16 code units big-endian), one after another, no count first.
+extern const char* const kZarvoKeywordMimeTypeId;
 
 // Payload (version 1), all integers big-endian:
 //   quint8  version (1)
@@ -35,4 +39,11 @@ class ZarvoKeyMimeType {
   // The same on bare bytes (what the two above put and take).
   static QByteArray encode(const QList<QVExploreKey>& keys);
   static bool decode(const QByteArray& payload, QList<QVExploreKey>& keys);
+
+  // The keyword paths of a keyword payload; empty for no MIME data, no payload or a malformed one
+  // (an odd or overlong byte count, more than kMaxKeys paths, a path over kMaxKeywordBytes).
+  static constexpr quint32 kMaxKeywordBytes = 64 * 1024;
+  static QList<QString> parseMimeKeywordsPayload(const QMimeData* mimeData);
+  static QByteArray encodeKeywords(const QList<QString>& keywords);
+  static QList<QString> decodeKeywords(const QByteArray& payload);
 };

@@ -1,6 +1,6 @@
 // Fuzz target: arbitrary bytes as a catalogue-key payload on the clipboard. A payload that
 // parses must give valid keys and encode back to the same bytes; one that does not must
-// leave no keys.
+// leave no keys. The same bytes as dragged keyword paths: what parses encodes back the same.
 #include "ZarvoKeyMimeType.h"
 
 #include <QMimeData>
@@ -20,5 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } else if (!keys.isEmpty()) {
     abort();
   }
+  const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+  const QList<QString> keywords = ZarvoKeyMimeType::decodeKeywords(bytes);
+  if (!keywords.isEmpty() && ZarvoKeyMimeType::encodeKeywords(keywords) != bytes) abort();
   return 0;
 }

@@ -2,6 +2,8 @@
 // keys back, and that every malformed payload is refused with no keys.
 #include "ZarvoKeyMimeType.h"
 
+#include <QDataStream>
+#include <QIODevice>
 #include <QMimeData>
 
 #include <gtest/gtest.h>
@@ -92,4 +94,32 @@ TEST(KeyMimeType, NoPayloadGivesNoKeys) {
   EXPECT_FALSE(ZarvoKeyMimeType::parseMimePayload(&mime, keys));
   EXPECT_TRUE(keys.isEmpty());
   EXPECT_FALSE(ZarvoKeyMimeType::parseMimePayload(nullptr, keys));
+}
+
+// Keyword paths travel as the data stream writes strings, one after another; the reader refuses a
+// cut or odd length rather than guessing.
+TEST(KeywordMimeType, PathsRoundTripAndMalformedPayloadsGiveNone) {
+  const QList<QString> paths{"Animals|Birds|Owl", "Köln", ""};
+  QByteArray written;
+  {
+    QDataStream out(&written, QIODevice::WriteOnly);
+    for (const QString& path : paths) out << path;
+  }
+  EXPECT_EQ(ZarvoKeyMimeType::encodeKeywords(paths), written);
+  QMimeData mime;
+  mime.setData(QString::fromLatin1(kZarvoKeywordMimeTypeId), written);
+  EXPECT_EQ(ZarvoKeyMimeType::parseMimeKeywordsPayload(&mime), paths);
+  // "Ab" is 0 0 0 4 0 'A' 0 'b'.
+  const struct {
+    const char* what;
+    QByteArray payload;
+  } cases[] = {
+      {"cut count", QByteArray::fromHex("000000")},
+      {"odd length", QByteArray::fromHex("0000000300410062")},
+      {"length past the end", QByteArray::fromHex("0000000600410062")},
+      {"too long a path", QByteArray::fromHex("00020000")},
+  };
+  for (const auto& c : cases) EXPECT_TRUE(ZarvoKeyMimeType::decodeKeywords(c.payload).isEmpty()) << c.what;
+  EXPECT_EQ(ZarvoKeyMimeType::decodeKeywords(QByteArray::fromHex("0000000400410062")), QList<QString>{"Ab"});
+  EXPECT_TRUE(ZarvoKeyMimeType::parseMimeKeywordsPayload(nullptr).isEmpty());
 }
