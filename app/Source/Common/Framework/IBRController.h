@@ -6,6 +6,7 @@
 #include <QMetaObject>
 #include <QString>
 #include <QUrl>
+#include <QVariant>
 
 #include <cstdint>
 #include <functional>
@@ -203,6 +204,9 @@ class IBRController {
   virtual void onGridItemActivated(const QVExploreKey&) {}
   virtual void jumpToDirSlot(const QVExploreKey&) {}
   virtual BRAutoAdvanceRules& autoAdvanceRules() = 0;
+  // What the keywords pane asks: a field change of the photos as one undo step after the
+  // multi-photo question (false when refused or not run).
+  virtual bool editMetaDataProperty(BREditMetaDataType, const QVariant&, const QList<QVExploreKey>&) { return false; }
 
   // A search of the catalogue or of the cloud (not a folder's or an album's listing).
   static bool isSearch(const QVExploreSearchNode* node) {

@@ -1253,7 +1253,7 @@ class BRController : public QObject,
   int saveUserFlagForMostSelected(const QVExploreKey& key, BrowserItemUserFlag flag) override;
   // Any single field of the current view's selection, or of keys.
   bool editMetaDataProperty(BREditMetaDataType type, const QVariant& value);
-  bool editMetaDataProperty(BREditMetaDataType type, const QVariant& value, const QList<QVExploreKey>& keys);
+  bool editMetaDataProperty(BREditMetaDataType type, const QVariant& value, const QList<QVExploreKey>& keys) override;
   // Asks once before a change of two or more photos (unless the user said not to ask again).
   bool editMetaDataAllowed(const QList<QVExploreKey>& keys);
   BRAutoAdvanceRules& autoAdvanceRules() override { return mAutoAdvanceRules; }

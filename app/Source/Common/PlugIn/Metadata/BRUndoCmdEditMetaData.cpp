@@ -232,7 +232,7 @@ int BRUndoCmdEditMetaData::runKeys(QVExploreService* service, bool redo, bool* c
 
 int BRUndoCmdEditMetaData::runRedo(QVExploreService* service, ZarvoProgressMgr*) {
   bool cancelled = fProgress && QVProgressDoProgressUpdateStage(fProgress, 0) == 1007;
-  const int rc = runKeys(service, true, &cancelled);
+  const int rc = isKeywordChange() ? runKeywordKeys(service, true, &cancelled) : runKeys(service, true, &cancelled);
   if (cancelled) {
     runUndo(service, nullptr);
     return 1007;
@@ -242,7 +242,7 @@ int BRUndoCmdEditMetaData::runRedo(QVExploreService* service, ZarvoProgressMgr*)
 
 int BRUndoCmdEditMetaData::runUndo(QVExploreService* service, ZarvoProgressMgr*) {
   bool never = false;
-  const int rc = runKeys(service, false, &never);
+  const int rc = isKeywordChange() ? runKeywordKeys(service, false, &never) : runKeys(service, false, &never);
   fUndoMap.clear();
   return rc;
 }

@@ -5,6 +5,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QMap>
+#include <QStringList>
 #include <QThread>
 #include <QUndoCommand>
 
@@ -43,6 +44,12 @@ class BRUndoCmdEditMetaData : public QThread, public QUndoCommand, public CBaseC
   void skipNextRedo() { fSkipNextRedo = true; }
   // The catalogue's update options of this command's writes.
   int32_t updateOptions() const;
+  // Whether the change adds, removes or replaces keywords (written through the catalogue's
+  // keyword calls, each photo's list kept for undo).
+  bool isKeywordChange() const;
+  // The keywords a keyword change's value names, each condensed, once: type 0 and 2 take a list
+  // or a comma-separated text, type 1 a list or one keyword as given (never split).
+  static QStringList keywordValues(BREditMetaDataType type, const QVariant& value);
 
   std::function<void()> redoCallback;
   std::function<void()> undoCallback;
@@ -86,6 +93,10 @@ class BRUndoCmdEditMetaData : public QThread, public QUndoCommand, public CBaseC
   // The run over the keys: each item read, changed (redo) or restored, written; 0 or the code
   // that stopped it. A redo stops after the key at which the progress was cancelled.
   int runKeys(QVExploreService* service, bool redo, bool* cancelled);
+  // The same for a keyword change (BRUndoCmdEditMetaDataKeywords.cpp): a redo works out every
+  // photo's new list first and stores nothing when one would carry too many (1005).
+  int runKeywordKeys(QVExploreService* service, bool redo, bool* cancelled);
+  QMap<QVExploreKey, QStringList> fKeywordsBefore;  // each photo's keywords before the last redo
 };
 
 // A whole sparse record merged into every photo (a metadata preset applied): keywords and
