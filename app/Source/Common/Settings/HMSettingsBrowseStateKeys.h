@@ -32,4 +32,5 @@
   X(getCloudSyncPaneState, setCloudSyncPaneState, "CloudSyncPaneState")    \
   X(getAlbumPaneState, setAlbumPaneState, "AlbumPaneState")                \
   X(getSmartAlbumPaneState, setSmartAlbumPaneState, "SmartAlbumPaneState") \
-  X(getDateAlbumPaneState, setDateAlbumPaneState, "DatePaneState")
+  X(getDateAlbumPaneState, setDateAlbumPaneState, "DatePaneState")       \
+  X(getKeywordsPaneState, setKeywordsPaneState, "KeywordsPaneState")

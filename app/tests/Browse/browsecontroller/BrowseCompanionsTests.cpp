@@ -21,7 +21,6 @@
 #include "QVImage.h"
 #include "BRGridController.h"
 #include "BRGridView.h"
-#include "BRKeywordsPane.h"
 #include "BRMapView.h"
 #include "BRMenuController.h"
 #include <QMenu>
@@ -47,8 +46,8 @@ namespace {
 
 // The companions still standing in that the controller makes, in the order of its start-up (the
 // shared sources model and the sources panes are real and checked below).
-const QStringList kStartOrder = {"BRMapViewController",    "BRSmartAlbumsPane", "BRDateAlbumsPane",
-                                 "BRTetheredShootingPane", "BRMetaDataPane",    "BRKeywordsPane"};
+const QStringList kStartOrder = {"BRMapViewController", "BRSmartAlbumsPane", "BRDateAlbumsPane",
+                                 "BRTetheredShootingPane", "BRMetaDataPane"};
 
 // The entries of a journal that name one of the given companions, in order.
 QStringList Only(const QStringList& journal, const QStringList& names) {
@@ -157,8 +156,7 @@ TEST(BrowseCompanions, PaneStatesGoFromTheSettingsToThePanesAndBack) {
   EXPECT_FALSE(controller.foldersPane()->isExpanded());
   EXPECT_TRUE(controller.foldersPane()->isVisible());
   for (BRPaneStandIn* pane :
-       std::initializer_list<BRPaneStandIn*>{controller.smartAlbumsPane(), controller.dateAlbumsPane(),
-                                             controller.keywordsPane()})
+       std::initializer_list<BRPaneStandIn*>{controller.smartAlbumsPane(), controller.dateAlbumsPane()})
     EXPECT_TRUE(pane->isPaneActive()) << pane->paneName().toStdString();
   EXPECT_TRUE(controller.albumsPane()->isPaneActive());
 
@@ -166,8 +164,8 @@ TEST(BrowseCompanions, PaneStatesGoFromTheSettingsToThePanesAndBack) {
   QJsonObject stored;
   settings->getFoldersPaneState(stored);
   EXPECT_EQ(stored, (QJsonObject{{"expanded", QJsonArray()}}));
-  for (BRPaneStandIn* pane : std::initializer_list<BRPaneStandIn*>{controller.smartAlbumsPane(),
-                                                                    controller.dateAlbumsPane(), controller.keywordsPane()})
+  for (BRPaneStandIn* pane :
+       std::initializer_list<BRPaneStandIn*>{controller.smartAlbumsPane(), controller.dateAlbumsPane()})
     EXPECT_FALSE(pane->isPaneActive()) << pane->paneName().toStdString();
   EXPECT_FALSE(controller.albumsPane()->isPaneActive());
   settings->setFoldersPaneState(QJsonObject());

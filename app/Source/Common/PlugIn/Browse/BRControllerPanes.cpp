@@ -23,6 +23,7 @@
 #include "HMSettings.h"
 #include "KTZHost.h"
 #include "QVLog.h"
+#include "ZarvoPane.h"
 #include "ZarvoPaneControlsWidget.h"
 #include "ZarvoPanes.h"
 
@@ -133,6 +134,8 @@ void BRController::startupPanes() {
   connect(this, &BRController::metadataChanged, mKeywordsPane, &BRKeywordsPane::updatePhotoStats,
           Qt::QueuedConnection);
   connect(this, &BRController::newKeyword, mKeywordsPane, &BRKeywordsPane::addKeyword, Qt::QueuedConnection);
+  connect(mKeywordsPane, &ZarvoPaneControlsWidget::expandedChanged, this,
+          [](bool expanded) { HMSettings::sharedInstance()->setBrowseKeywordsPaneExpanded(expanded); });
 }
 
 QList<BRSourcesPaneCtrlr*> BRController::sourcesPanes() const {
@@ -147,7 +150,10 @@ void BRController::activatePanes() {
   HMSettings* settings = HMSettings::sharedInstance();
   mMetaDataPane->setExpanded(settings->browseMetaDataPaneExpanded());
   mMetaDataPane->restoreState(Stored(&HMSettings::getMetaDataPaneState));
+  // The keywords pane stands in the right-hand column, opened or closed as the user left it.
+  if (mHost) mHost->addPane(mKeywordsPane->frame());
   mKeywordsPane->setExpanded(settings->browseKeywordsPaneExpanded());
+  mKeywordsPane->restoreState(Stored(&HMSettings::getKeywordsPaneState));
   mKeywordsPane->updateHeight();
   const QList<BRSourcesPaneCtrlr*> sources = sourcesPanes();
   ZarvoPanes* container = mHost ? mHost->browsePanes() : nullptr;
@@ -179,6 +185,7 @@ void BRController::savePaneStates() {
   for (int i = 0; i < sources.size(); ++i) Store(sources[i], kSourcesKeys[i].setState);
   Store(mAlbumsPane, &HMSettings::setAlbumPaneState);
   Store(mDateAlbumsPane, &HMSettings::setDateAlbumPaneState);
+  Store(mKeywordsPane, &HMSettings::setKeywordsPaneState);
 }
 
 void BRController::deactivatePanes() {
@@ -189,6 +196,7 @@ void BRController::deactivatePanes() {
   for (BRSourcesPaneCtrlr* pane : sourcesPanes()) pane->deactivate();
   if (mTetheredShootingPane) mTetheredShootingPane->deactivatePane();
   mKeywordsPane->deactivatePane();
+  if (mHost) mHost->removePane(mKeywordsPane->frame());
   if (ZarvoPanes* container = mHost ? mHost->browsePanes() : nullptr) {
     for (BRSourcesPaneCtrlr* pane : sourcesPanes())
       if (pane->widget()) {

@@ -14,6 +14,7 @@
 #include "BRBrowseOptionsBar.h"
 #include "BRCompareController.h"
 #include "BRController.h"
+#include "BRKeywordsPane.h"
 #include "BRDetailViewController.h"
 #include "BRFolderPreviewDiscoveryThread.h"
 #include "BRGridController.h"
@@ -593,6 +594,8 @@ int BRController::addResult(QVExploreBaseItem* item, bool last) {
 void BRController::onGridViewItemsInitialzied(int count) {
   mTotalItemCount = count;
   updateNumberOfItems();
+  // The keywords pane counts the photos the grid now shows.
+  if (mKeywordsPane && mGridController) mKeywordsPane->updateStats(mGridController->keys(), getSelectedKeys(true));
 }
 
 // ---- small requests ----

@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "BRController.h"
+#include "BRKeywordsPane.h"
 #include "BREditMetaDataMsg.h"
 #include "BRGridController.h"
 #include "BRGridView.h"
@@ -169,6 +170,7 @@ void BRController::notifySelectionChanged() {
   syncFilmstripSelection();
   showDetailPhoto();
   schedulePresetBrowserUpdate();
+  if (mKeywordsPane) mKeywordsPane->selectionChanged();
   const QVExploreKey most = mGridController->mostSelectedKey();
   emit scheduleMetadataUpdate(most.isValid() ? QList<QVExploreKey>{most} : QList<QVExploreKey>());
   trace(QStringLiteral("browse: selection %1 of %2")

@@ -1,0 +1,81 @@
+#!/bin/sh
+# Under an X server with a window manager: the Keywords pane. Four photos in a catalogued Pictures,
+# two carrying "Places|Europe", one "Loose", and "Travel" known to the catalogue but carried by
+# none. The pane lists every keyword with the number of the folder's photos that carry it; with
+# every photo selected (Ctrl+A) "Places|Europe" is partly ticked and "Travel" unticked; a click
+# on Travel's check (the multi-photo question answered OK) tags all four (qvcatalog keywords),
+# Ctrl+Z untags them. The screens are kept in <build>/screenshots/keywords_pane/.
+. "$(dirname "$0")/lib.sh"
+catalogued_photos keywords_pane 4 320x240
+"$QC" keyword add --keyword "Places|Europe" "$P0/p1.jpg" "$P0/p2.jpg" >/dev/null || fail "qvcatalog keyword add"
+"$QC" keyword add --keyword Loose "$P0/p3.jpg" >/dev/null || fail "qvcatalog keyword add Loose"
+"$QC" keyword add --keyword Travel "$P0/p4.jpg" >/dev/null || fail "qvcatalog keyword add Travel"
+"$QC" keyword remove --keyword Travel "$P0/p4.jpg" >/dev/null || fail "qvcatalog keyword remove Travel"
+# The pane open, as the user left it, with "Places" unfolded.
+"$QS" set BrowseKeywordsPaneExpanded true --as bool KeywordsPaneState '{"expanded":["Places"]}' --as bytes \
+  >/dev/null || fail "qvsettings: the keywords pane open"
+
+# row_of PATH: the last traced row of PATH: its STATE, COUNT and the middle X Y of its check.
+row_of() {
+  ro_line=$(grep -F -- "keywords: row " "$T/trace" | grep -- " $1\$" | tail -n 1)
+  [ -n "$ro_line" ] || fail "no row of $1 traced"
+  set -- $ro_line
+  STATE=$5
+  COUNT=$6
+  X=$(($7 + $9 / 2))
+  Y=$(($8 + ${10} / 2))
+}
+# wait_row PATH STATE: waits for a newer row trace of PATH in STATE.
+wait_row_state() {
+  wr_deadline=$(($(now_ms) + 60000))
+  while :; do
+    row_of "$1"
+    [ "$STATE" = "$2" ] && return 0
+    kill -0 "$P" 2>/dev/null || fail "the program ended"
+    if [ "$(now_ms)" -ge "$wr_deadline" ]; then
+      shot 99_failed
+      fail "$1 never $2 (last: $STATE $COUNT; catalogue: $("$QC" keywords | tr "\n" " "))"
+    fi
+    sleep 0.05
+  done
+}
+
+start
+wait_trace "browse: first screen complete" ${BROWSE_FOLDER_WAIT:-120}
+win=$(wait_window 60 --onlyvisible --pid "$P" --name '.') || fail "no visible window of the program"
+xdotool windowactivate --sync "$win" 2>/dev/null
+wait_trace "keywords: row 1 " 60
+row_of "Places|Europe"
+[ "$COUNT" = 2 ] || fail "Places|Europe counts $COUNT photos, not 2"
+row_of Loose
+[ "$COUNT" = 1 ] || fail "Loose counts $COUNT photos, not 1"
+shot 01_counts
+
+# Every photo selected: the marks follow.
+n=$(count_lines "browse: selection ")
+xdotool key ctrl+a || fail "xdotool ctrl+a"
+wait_more "$n" "browse: selection "
+last_line "browse: selection " | grep -q "selection 4 of 4" || fail "ctrl+a: $(last_line 'browse: selection ')"
+wait_row_state "Places|Europe" some
+row_of Travel
+[ "$STATE" = none ] || fail "Travel is $STATE before the click"
+shot 02_all_selected
+
+# A click on Travel's check tags all four after the multi-photo question.
+xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool click on the check"
+question=$(wait_window 60 --onlyvisible --pid "$P" --name 'Edit Metadata') || fail "no multi-photo question"
+shot 03_question
+xdotool windowactivate --sync "$question" key Return 2>/dev/null || fail "answering the question"
+wait_row_state Travel all
+shot 04_tagged
+"$QC" keywords | grep -q '"count":4,"keyword":"Travel"\|"keyword":"Travel".*"count":4\|"count":4.*"keyword":"Travel"' ||
+  fail "Travel is not on four photos: $("$QC" keywords)"
+
+# Ctrl+Z takes it back.
+xdotool windowactivate --sync "$win" key ctrl+z 2>/dev/null || fail "xdotool ctrl+z"
+wait_row_state Travel none
+shot 05_undone
+"$QC" keywords | grep -F '"Travel"' | grep -q '"count":0' || fail "Travel still on photos: $("$QC" keywords)"
+stop TERM
+[ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
+echo "ok"
