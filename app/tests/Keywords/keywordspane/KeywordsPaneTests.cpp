@@ -242,17 +242,16 @@ TEST_F(KeywordsPaneTicks, ThePanesOwnMarksNeverTag) {
 }
 
 TEST(KeywordsDrag, RowsTravelAsPathsInOrderAndDropIntoAKeywordsField) {
-  BRKeywordsTableWidget tree;
+  struct Exposed : BRKeywordsTableWidget {
+    using BRKeywordsTableWidget::mimeData;
+  } tree;
   QList<QTreeWidgetItem*> rows;
   for (const char* path : {"Animals|", "Animals|Birds", "Loose"}) {
     auto* item = new QTreeWidgetItem(&tree);
     item->setData(0, BRKeywordsTableWidget::kKeywordPathRole, QString::fromUtf8(path));
     rows << item;
   }
-  struct Exposed : BRKeywordsTableWidget {
-    using BRKeywordsTableWidget::mimeData;
-  };
-  std::unique_ptr<QMimeData> data(static_cast<Exposed&>(tree).mimeData({rows[2], rows[0], rows[1]}));
+  std::unique_ptr<QMimeData> data(tree.mimeData({rows[2], rows[0], rows[1]}));
   EXPECT_EQ(tree.mimeTypes(), QStringList{QString::fromLatin1(kZarvoKeywordMimeTypeId)});
   EXPECT_EQ(ZarvoKeyMimeType::parseMimeKeywordsPayload(data.get()),
             (QList<QString>{"Loose", "Animals|", "Animals|Birds"}));

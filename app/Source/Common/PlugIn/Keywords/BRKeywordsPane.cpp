@@ -2,6 +2,7 @@
 // and selected; the counts and checks of the statistics task; the filter; the pane's height.
 #include "BRKeywordsPane.h"
 
+#include <QDropEvent>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>

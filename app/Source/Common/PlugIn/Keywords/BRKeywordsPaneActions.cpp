@@ -5,6 +5,7 @@
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QMenu>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QTreeWidgetItem>
 
