@@ -103,6 +103,11 @@ TEST_F(MetadataCmds, UndoTakesAwayAFieldThePhotoDidNotHold) {
 // The location texts an edit writes are the ones the photo row's place, country, state and
 // sublocation columns name.
 TEST_F(MetadataCmds, TheLocationFieldsReachThePhotoRowsColumns) {
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+  GTEST_SKIP() << "the sqlite3 shell is started by a fork, which ThreadSanitizer does not follow";
+#endif
+#endif
   edit({photo(1)}, BREditMetaDataTypeLocationCity, QStringLiteral("Bergen"));
   edit({photo(1)}, BREditMetaDataTypeLocationCountry, QStringLiteral("Norge"));
   edit({photo(1)}, BREditMetaDataTypeLocationState, QStringLiteral("Vestland"));

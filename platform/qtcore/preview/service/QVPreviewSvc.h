@@ -32,6 +32,7 @@
 #include "IQVPreviewSvcSettingsRenderer.h"
 #include "QVDoc.h"
 #include "QVExploreKey.h"
+#include "QVImageFormatOptions.h"
 #include "QVPreviewSvcEntry.h"
 #include "QVPreviewSvcInfo.h"
 #include "QVPreviewSvcJob.h"
@@ -43,11 +44,43 @@
 #include "QVQtPath.h"
 
 class QVConfig;
+class QVExploreMetadataProperties;
 
 // What the service asks of the catalogue about a photo it renders.
+// What the service asks the application about the catalogue's photos it renders, from its own
+// workers (any thread): by default nothing is known.
 class IQVPreviewSvcMetadataTools {
  public:
   virtual ~IQVPreviewSvcMetadataTools() = default;
+  // Whether the photo of that identifier has edit settings.
+  virtual bool hasSettings(const QString&) { return false; }
+  // The photo's pixel size as its record says (zero when it says none): 0 or a code.
+  virtual int getDocBounds(const QVExploreKey&, QSize& size) {
+    size = QSize();
+    return 0;
+  }
+  // The photo's orientation (0 unknown), camera make and model, lens-correction data (one
+  // reference for the caller, or null) and pixel size: 0 or a code.
+  virtual int getMetadata(const QVExploreKey&, int& orientation, QString& make, QString& model,
+                          QVImageFormatLensDataRef& lens, QSize& size) {
+    orientation = 0;
+    make.clear();
+    model.clear();
+    lens = nullptr;
+    size = QSize();
+    return 0;
+  }
+  // What reading the file taught the service goes into the photo's record: fileRecord the file's
+  // metadata, blurHash its picture's hash (may be empty); orientation the service's (0: the
+  // file's), given back as the catalogue's when they differ (orientationChanged then true).
+  virtual int saveMetadata(const QVExploreKey&, const QVExploreMetadataProperties* fileRecord, const QString& blurHash,
+                           bool& orientationChanged, int& orientation) {
+    (void)fileRecord;
+    (void)blurHash;
+    (void)orientation;
+    orientationChanged = false;
+    return 0;
+  }
 };
 
 // The files the service must never decode (they crashed the application before).

@@ -1,7 +1,28 @@
-// Placeholder for the catalogue tools the preview service asks about the photos it renders,
-// until the metadata pane lands: it answers nothing.
+// The catalogue tools the preview service asks about the photos it renders: their edit settings,
+// size, orientation, camera and lens data, and what reading a file taught it stored back.
 #pragma once
 
 #include "QVPreviewSvc.h"
 
-class HMPreviewSvcMetadataTools : public IQVPreviewSvcMetadataTools {};
+// Owned by the preview service that it is given to.
+class HMPreviewSvcMetadataTools : public IQVPreviewSvcMetadataTools {
+ public:
+  HMPreviewSvcMetadataTools() = default;
+  ~HMPreviewSvcMetadataTools() override = default;
+
+  // Whether the preset service keeps edit settings for the photo under the current key.
+  bool hasSettings(const QString& photoID) override;
+  // 1063 without the catalogue; its code for a failed read (logged); 0 otherwise.
+  int getDocBounds(const QVExploreKey& key, QSize& size) override;
+  // The lens data only with the preference that corrects raw photos' lenses on.
+  int getMetadata(const QVExploreKey& key, int& orientation, QString& make, QString& model,
+                  QVImageFormatLensDataRef& lens, QSize& size) override;
+  // A photo read for the first time takes all of the file's fields; one with a record only has
+  // its empty fields filled (what the catalogue holds was typed or read before). The blur hash
+  // is kept in the record.
+  int saveMetadata(const QVExploreKey& key, const QVExploreMetadataProperties* fileRecord, const QString& blurHash,
+                   bool& orientationChanged, int& orientation) override;
+
+  // The record key of a photo's picture hash.
+  static constexpr const char* kBlurHashKey = "blurHash";
+};
