@@ -223,3 +223,20 @@ QStringList QVExploreMetadataModel::makeAutocompleteModel(int kind, const QStrin
   });
   return out;
 }
+
+QStringList QVExploreMetadataModel::cameraSNs() const {
+  QStringList out;
+  std::shared_ptr<QVCatalogStore> store = ExploreStore();
+  if (!store) return out;
+  store->read([&](sqlite3* db) {
+    QVCatalogStatement s(db,
+                         "SELECT DISTINCT json_extract(p.props, '$.model') || '||' || coalesce(CASE WHEN "
+                         "json_type(p.props, '$.serialNumber') = 'text' THEN json_extract(p.props, '$.serialNumber') "
+                         "END, '') AS c FROM photo p WHERE json_valid(p.props) AND json_type(p.props, '$.model') = "
+                         "'text' AND json_extract(p.props, '$.model') <> '' ORDER BY c");
+    int step;
+    while ((step = s.step()) == SQLITE_ROW) out.append(s.text(0));
+    return step == SQLITE_DONE ? SQLITE_OK : step;
+  });
+  return out;
+}

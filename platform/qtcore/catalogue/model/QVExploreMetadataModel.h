@@ -18,4 +18,7 @@ class QVExploreMetadataModel {
   // At most limit values of kind that start with prefix (any level of a keyword), without regard
   // to case, in order.
   QStringList makeAutocompleteModel(int kind, const QString& prefix, int limit = 50) const;
+  // Every camera of the catalogue's photos as "model||serial number" (the serial number empty
+  // when a photo records none), each once, in order; photos without a camera model are left out.
+  QStringList cameraSNs() const;
 };

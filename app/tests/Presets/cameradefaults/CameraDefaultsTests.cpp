@@ -1,0 +1,137 @@
+// The per-camera default presets: the catalogue's cameras each get an entry, the stored document
+// is read with its loose members as the store's rules say (a preset that is gone dropped, file
+// types that are no number raw, a key taken twice kept once), written in descending key order
+// with only the cameras that have a preset, and a photo's key finds its own entry or its camera's
+// "both" entry, never another serial number's.
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QUuid>
+
+#include "HMPerCameraDefaultSettings.h"
+#include "PresetServiceSupport.h"
+#include "QVNDPresetWrapper.h"
+#include "QVNDService.h"
+#include "ZelkTestSupport.h"
+
+namespace {
+
+class CameraDefaults : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(presettest::StartPresetService(), 0);
+    store->setCamerasForTesting([this] { return cameras; });
+    store->clear();
+    store->load(QByteArray());
+  }
+  void TearDown() override {
+    store->setCamerasForTesting({});
+    store->clear();
+    store->load(QByteArray());
+    presettest::StopPresetService();
+  }
+  QString AddPreset(const QString& name) {
+    const QString uuid = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    QVRef<QVNDPresetWrapper> preset(new QVNDPresetWrapper(QByteArray("settings of ") + name.toUtf8(), QString()));
+    preset->setUsage(QVNDPresetWrapper::kUsageFilterPreset);
+    preset->setUuid(uuid);
+    preset->setName(name);
+    preset->setCategories({QStringLiteral("cameras")});
+    EXPECT_EQ(QVNDService::sharedInstance()->addFactoryPreset(preset.get()), 0);
+    return uuid;
+  }
+  QStringList Rows() {
+    QStringList rows;
+    for (QVQtPerCameraDefaultSettingsForCamera* entry : store->getPerCameraSettingsForView()) {
+      rows << QStringLiteral("%1/%2/%3/%4")
+                  .arg(entry->cameraName, entry->serialNumber, entry->presetUuid.isEmpty() ? QStringLiteral("-") : QStringLiteral("P"))
+                  .arg(int(entry->fileTypes));
+      delete entry;
+    }
+    return rows;
+  }
+
+  HMPerCameraDefaultSettings* store = HMPerCameraDefaultSettings::sharedInstance();
+  QStringList cameras;
+};
+
+TEST_F(CameraDefaults, AnEmptyValueGivesEveryCatalogueCameraAnEntry) {
+  cameras = {"Camera 10||S1", "Camera 2||", "no separator", "A||B||C", "Camera 10||S2"};
+  store->loadPerCameraDefaultSettings();
+  EXPECT_TRUE(store->isFeatureEnabled());
+  QStringList rows = Rows();
+  ASSERT_EQ(rows.size(), 3);
+  EXPECT_EQ(rows.first(), QStringLiteral("Camera 2//-/0")) << "natural order of the names";
+  rows.sort();
+  EXPECT_EQ(rows, QStringList({"Camera 10/S1/-/0", "Camera 10/S2/-/0", "Camera 2//-/0"}));
+}
+
+TEST_F(CameraDefaults, TheStoredDocumentIsReadByTheStoresRules) {
+  const QString kept = AddPreset(QStringLiteral("Warm"));
+  const QString gone = QUuid::createUuid().toString(QUuid::WithoutBraces);
+  const auto entry = [](const char* camera, const char* serial, const QJsonValue& preset, const QJsonValue& types) {
+    QJsonObject object{{"camera_name", camera}, {"camera_sn", serial}, {"preset_uuid", preset}};
+    if (!types.isUndefined()) object.insert("file_types", types);
+    return object;
+  };
+  const QJsonArray array{entry("Kept", "1", kept, "2"),       entry("Gone", "1", gone, "2"),
+                         entry("Letters", "1", kept, "abc"),  entry("Blank", "1", kept, ""),
+                         entry("Missing", "1", kept, QJsonValue()), entry("Number", "1", kept, 1),
+                         entry("AB", "C", kept, "1"),         entry("A", "BC", QString(), "1")};
+  store->load(QJsonDocument(QJsonObject{{"camera_array", array}, {"version", "1.0"}}).toJson());
+  store->loadPreferences();
+  EXPECT_EQ(Rows(), QStringList({"AB/C/P/1", "Blank/1/P/0", "Gone/1/-/0", "Kept/1/P/2", "Letters/1/P/0", "Missing/1/P/0",
+                                 "Number/1/P/0"}));
+
+  // Not JSON: the store starts empty and the value stays as it came.
+  store->load("{ not json");
+  store->loadPreferences();
+  EXPECT_FALSE(store->isFeatureEnabled());
+  EXPECT_EQ(store->save(), QByteArray("{ not json"));
+}
+
+TEST_F(CameraDefaults, SavedWithOnlyTheCamerasThatHaveAPresetInDescendingKeyOrder) {
+  cameras = {"A||1", "B||1", "C||1", "D||", "E||2"};
+  store->loadPerCameraDefaultSettings();
+  const QString warm = AddPreset(QStringLiteral("Warm"));
+  std::vector<QVQtPerCameraDefaultSettingsForCamera*> rows = store->getPerCameraSettingsForView();
+  ASSERT_EQ(rows.size(), 5u);
+  rows[1]->presetUuid = warm;  // B
+  rows[3]->presetUuid = warm.toUpper();  // D, in another spelling of the same uuid
+  rows[3]->fileTypes = kPerCameraBoth;
+  store->setPerCameraDefaultSettingsToApply(rows);
+  for (auto* row : rows) delete row;
+  store->persistPerCameraDefaultSettings();
+  const QJsonObject root = QJsonDocument::fromJson(store->save()).object();
+  EXPECT_EQ(root.value("version").toString(), QStringLiteral("1.0"));
+  const QJsonArray saved = root.value("camera_array").toArray();
+  ASSERT_EQ(saved.size(), 2);
+  EXPECT_EQ(saved[0].toObject().value("camera_name").toString(), QStringLiteral("D"));
+  EXPECT_EQ(saved[0].toObject().value("file_types").toString(), QStringLiteral("2"));
+  EXPECT_EQ(saved[0].toObject().value("preset_uuid").toString(), warm) << "the canonical text";
+  EXPECT_EQ(saved[1].toObject().value("camera_name").toString(), QStringLiteral("B"));
+  EXPECT_EQ(Rows(), QStringList({"A/1/-/0", "B/1/P/0", "C/1/-/0", "D//P/2", "E/2/-/0"})) << "the table lists every camera again";
+}
+
+TEST_F(CameraDefaults, APhotosKeyFindsItsEntryOrItsCamerasBothEntry) {
+  const QString raw = AddPreset(QStringLiteral("Raw look")), both = AddPreset(QStringLiteral("Both look"));
+  std::vector<QVQtPerCameraDefaultSettingsForCamera*> rows{
+      new QVQtPerCameraDefaultSettingsForCamera("X", "S", raw, kPerCameraRaw),
+      new QVQtPerCameraDefaultSettingsForCamera("Y", "S", both, kPerCameraBoth),
+      new QVQtPerCameraDefaultSettingsForCamera("Z", "T", raw, kPerCameraRaw)};
+  store->setPerCameraDefaultSettingsToApply(rows);
+  for (auto* row : rows) delete row;
+  const struct {
+    _tagECameraSettingsKey key;
+    QString preset;
+  } cases[] = {{{"X", "S", kPerCameraRaw}, raw},   {{"X", "S", kPerCameraJpeg}, QString()},
+               {{"Y", "S", kPerCameraJpeg}, both}, {{"Y", "S", kPerCameraRaw}, both},
+               {{"Z", "U", kPerCameraRaw}, QString()}, {{"", "", kPerCameraRaw}, QString()}};
+  for (const auto& row : cases)
+    EXPECT_EQ(store->getPresetUUidForCameraKey(row.key), row.preset) << qPrintable(row.key.text());
+  EXPECT_EQ(store->getCameraPresetForPhoto(QString()), nullptr);
+}
+
+}  // namespace
