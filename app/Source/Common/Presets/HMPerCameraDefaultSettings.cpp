@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "HMSettings.h"
+#include "QVExploreBaseItem.h"
 #include "QVExploreMetadataModel.h"
 #include "QVExploreMetadataProperties.h"
 #include "QVExplorePhoto.h"
@@ -222,8 +223,8 @@ _tagECameraSettingsKey HMPerCameraDefaultSettings::getCameraKeyForPhoto(QVExplor
 _tagECameraSettingsKey HMPerCameraDefaultSettings::getCameraKeyForExploreKey(const QVExploreKey& key) {
   QVExploreService* catalogue = QVExploreService::sharedInstanceAddRef();
   if (!catalogue) return {};
-  CBaseCore* item = nullptr;
-  const int result = catalogue->readPhotoCopy(key, &item);
+  QVExploreBaseItem* item = nullptr;
+  const int result = catalogue->readCopy(key, QVExploreService::kReadMetadata, &item);
   CameraDefaultsLogged(result, __LINE__);
   _tagECameraSettingsKey out;
   if (result == 0 && item) out = getCameraKeyForPhoto(dynamic_cast<QVExplorePhoto*>(item));
@@ -271,8 +272,9 @@ QVNDPresetWrapper* HMPerCameraDefaultSettings::getCameraPresetForPhoto(const QSt
   } else if (!key.isValid()) {
     CameraDefaultsLogged(1016, __LINE__);
   } else {
-    CBaseCore* item = nullptr;
-    if (catalogue->readPhotoCopy(key, &item) == 0 && item) record = getCameraPresetForPhoto(dynamic_cast<QVExplorePhoto*>(item));
+    QVExploreBaseItem* item = nullptr;
+    if (catalogue->readCopy(key, QVExploreService::kReadMetadata, &item) == 0 && item)
+      record = getCameraPresetForPhoto(dynamic_cast<QVExplorePhoto*>(item));
     if (item) item->Release();
   }
   catalogue->Release();

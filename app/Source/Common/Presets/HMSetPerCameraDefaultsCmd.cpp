@@ -1,0 +1,169 @@
+// The per-camera default presets applied to photos without edit settings.
+#include "HMSetPerCameraDefaultsCmd.h"
+
+#include <QSet>
+
+#include "HMConstants.h"
+#include "HMPerCameraDefaultSettings.h"
+#include "PCScratchDoc.h"
+#include "QVExploreBaseItem.h"
+#include "QVExplorePhoto.h"
+#include "QVExploreResultView.h"
+#include "QVExploreSearchNode.h"
+#include "QVExploreService.h"
+#include "QVLog.h"
+#include "QVNDPresetWrapper.h"
+#include "QVNDService.h"
+#include "QVPreviewSvc.h"
+
+namespace {
+void CommandLogged(int code, int line) {
+  if (code != 0 && code != 1007) QVLogEvent(code, __FILE__, line);
+}
+}  // namespace
+
+int HMSetPerCameraDefaultsCmd::setPerCameraDefaults() {
+  if (!HMPerCameraDefaultSettings::sharedInstance()->isFeatureEnabled()) return 0;
+  ++sRuns;
+  if (sResultForTesting) return sResultForTesting;
+  return execute();
+}
+
+int HMSetPerCameraDefaultsCmd::execute() {
+  fResult = 0;
+  start();
+  wait();
+  return fResult;
+}
+
+void HMSetPerCameraDefaultsCmd::run() {
+  QVExploreService* catalogue = QVExploreService::sharedInstanceAddRef();
+  if (!catalogue) return;
+  QVRef<QVExploreSearchNode> node(new QVExploreSearchNode());
+  node->leftParams().setTypes(QSet<int32_t>{kExploreItemPhoto});
+  QVExploreResultView* view = nullptr;
+  const int found = catalogue->searchAdvancedSync(node.get(), nullptr, &view);
+  CommandLogged(found, __LINE__);
+  if (found == 0 && view) {
+    bool applied = false;
+    // One photo at a time, each released before the next is read; one photo's failure skips it.
+    for (int i = 0; i < view->count(); ++i) {
+      QVExploreBaseItem* item = nullptr;
+      const int read = view->itemAtCopy(i, 0, &item);
+      if (read != 0) {
+        CommandLogged(read, __LINE__);
+      } else {
+        setPerCameraDefaults(item, applied, nullptr);
+      }
+      if (item) item->Release();
+    }
+  }
+  if (view) view->Release();
+  catalogue->Release();
+}
+
+int HMSetPerCameraDefaultsCmd::photoHasSettings(QVExplorePhoto* photo, bool& has) {
+  has = false;
+  QVNDService* presets = QVNDService::sharedInstance();
+  if (!presets) {
+    CommandLogged(1016, __LINE__);
+    return 1016;
+  }
+  if (!photo) {
+    CommandLogged(1005, __LINE__);
+    return 1005;
+  }
+  QVNDPresetWrapper* record = nullptr;
+  const int result = presets->getSettingForPhotoCopy(photo->guid(), HMConstants::currentNDESettingsKey(), false, record);
+  CommandLogged(result, __LINE__);
+  if (record) {
+    has = !record->data().isEmpty();
+    record->Release();
+  }
+  return result;
+}
+
+int HMSetPerCameraDefaultsCmd::setPerCameraDefaults(QVExploreBaseItem* item, bool& applied, QVNDPresetWrapper* given) {
+  auto* photo = dynamic_cast<QVExplorePhoto*>(item);
+  QVNDService* presets = QVNDService::sharedInstance();
+  if (!photo || !presets || !QVExploreService::sharedInstance()) return 0;
+  bool has = false;
+  if (photoHasSettings(photo, has) != 0 || has) return 0;
+  // The given preset, else the camera's.
+  if (given) given->AddRef();
+  QVRef<QVNDPresetWrapper> preset(given ? given : HMPerCameraDefaultSettings::sharedInstance()->getCameraPresetForPhoto(photo));
+  if (!preset || preset->data().isEmpty()) return 0;
+
+  // The preset over an empty stack of the photo's size and orientation.
+  _QVRectF rect{};
+  QVMetaDataOrientation orientation = 1;
+  int result = PCCataloguedPhotoFrame(photo->guid(), rect, orientation);
+  QVRef<PCStackDocCtrlr> doc;
+  if (result == 0) result = PCMakeScratchDoc(rect, QByteArray(), doc);
+  if (result == 0 && orientation > 1) result = doc->rotate(orientation, true, false);
+  if (result == 0) {
+    QVQtCF::Ref<CFDataRef> data(QVQtCF::createData(preset->data()));
+    result = doc->mergeArchive(0, data.get());
+  }
+  QByteArray archive;
+  if (result == 0) result = PCScratchDocBytes(doc.get(), archive);
+  if (result == 0 && archive.isEmpty()) result = 1002;
+  if (result != 0) {
+    CommandLogged(result, __LINE__);
+    return result;
+  }
+  QVRef<QVNDPresetWrapper> record(new QVNDPresetWrapper(archive, photo->guid()));
+  record->setUsage(QVNDPresetWrapper::kUsagePhotoSettings);
+  record->setPluginIDs({HMConstants::currentNDESettingsKey()});
+  record->setFactory(false);
+  record->setVisibleToUser(false);
+  result = presets->setSettingForPhoto(photo->guid(), HMConstants::currentNDESettingsKey(), record.get(), false, true, QString());
+  if (result != 0) {
+    CommandLogged(result, __LINE__);
+    return result;
+  }
+  applied = true;
+  // The photo's previews are made again from its new settings.
+  if (QVPreviewSvc* previews = QVPreviewSvc::sharedInstance()) previews->removePreview(photo->key());
+  return 0;
+}
+
+int HMSetPerCameraDefaultsCmd::setPerCameraDefaults(const QVExploreKey& key, bool& applied, QVNDPresetWrapper* preset) {
+  applied = false;
+  if (!key.isValid()) {
+    CommandLogged(1005, __LINE__);
+    return 1005;
+  }
+  QVExploreService* catalogue = QVExploreService::sharedInstance();
+  if (!catalogue) return 1063;
+  QVExploreBaseItem* item = nullptr;
+  int result = catalogue->readCopy(key, 0, &item);
+  QVRef<QVExploreBaseItem> held(item);
+  if (result != 0) {
+    CommandLogged(result, __LINE__);
+    return result;
+  }
+  if (!item) {
+    CommandLogged(1016, __LINE__);
+    return 1016;
+  }
+  return setPerCameraDefaults(item, applied, preset);
+}
+
+int HMSetPerCameraDefaultsCmd::setPerCameraDefaults(const QString& guid, bool& applied, QVNDPresetWrapper* preset) {
+  applied = false;
+  QVExploreService* catalogue = QVExploreService::sharedInstance();
+  if (!catalogue) return 1063;
+  QVExploreBaseItem* item = nullptr;
+  int result = catalogue->readCopy(guid, 0, &item);
+  QVRef<QVExploreBaseItem> held(item);
+  if (result != 0) {
+    CommandLogged(result, __LINE__);
+    return result;
+  }
+  if (!item) {
+    CommandLogged(1016, __LINE__);
+    return 1016;
+  }
+  return setPerCameraDefaults(item, applied, preset);
+}
