@@ -111,7 +111,8 @@ QList<QPair<QString, QString>> HMPerCameraDefaultSettings::catalogueCameras() co
   QStringList texts;
   if (fCamerasForTesting) {
     texts = fCamerasForTesting();
-  } else if (QVExploreService* catalogue = QVExploreService::sharedInstance()) {
+  } else if (QVExploreService* catalogue = QVExploreService::sRunning ? QVExploreService::sharedInstance() : nullptr) {
+    // Asked only of a running catalogue: the question never starts one.
     if (QVExploreMetadataModel* model = catalogue->metadataModel()) texts = model->cameraSNs();
   }
   QList<QPair<QString, QString>> cameras;

@@ -1,19 +1,40 @@
-// Stand-in of the per-camera defaults table until the presets module is built: an empty widget
-// that reports no changes unless a test marks it changed; saving clears the mark.
+// The per-camera defaults table of the preferences: a row per catalogue camera with its serial
+// number, its preset ("Default" for none) and the file types it applies to, the last two edited
+// in place; saved into the per-camera store when the preferences are accepted.
 #pragma once
 
-#include <QWidget>
+#include <QTableView>
 
-class HMPerCameraDefaultView : public QWidget {
+class HMPerCameraDefaultModel;
+class HMPerCameraDefaultViewStyledDelegate;
+
+class HMPerCameraDefaultView : public QTableView {
+  Q_OBJECT
+
  public:
-  explicit HMPerCameraDefaultView(QWidget* parent = nullptr) : QWidget(parent) {}
-  void init() { ++initCount; }
-  bool isDirty() const { return dirtyForTesting; }
-  void saveCameraSettings() {
-    ++saveCount;
-    dirtyForTesting = false;
-  }
+  explicit HMPerCameraDefaultView(QWidget* parent = nullptr);
+  ~HMPerCameraDefaultView() override;
+
+  // Reads the rows (the catalogue's cameras) and sets the editors.
+  void init();
+  // Whether a row was changed (tests may mark it so).
+  bool isDirty() const;
+  // The rows written into the store.
+  void saveCameraSettings();
+  HMPerCameraDefaultModel* cameraModel() const { return fModel; }
+  // Each column a quarter of the viewport.
+  void calcColumnSizes();
+
+  // Tests: the runs of init and saveCameraSettings, and a changed mark of their own.
   int initCount = 0;
   int saveCount = 0;
   bool dirtyForTesting = false;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  HMPerCameraDefaultModel* fModel = nullptr;
+  HMPerCameraDefaultViewStyledDelegate* fDelegate = nullptr;
 };

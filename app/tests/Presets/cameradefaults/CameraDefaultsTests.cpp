@@ -10,7 +10,9 @@
 #include <QJsonObject>
 #include <QUuid>
 
+#include "HMPerCameraDefaultModel.h"
 #include "HMPerCameraDefaultSettings.h"
+#include "HMPerCameraDefaultView.h"
 #include "PresetServiceSupport.h"
 #include "QVNDPresetWrapper.h"
 #include "QVNDService.h"
@@ -132,6 +134,59 @@ TEST_F(CameraDefaults, APhotosKeyFindsItsEntryOrItsCamerasBothEntry) {
   for (const auto& row : cases)
     EXPECT_EQ(store->getPresetUUidForCameraKey(row.key), row.preset) << qPrintable(row.key.text());
   EXPECT_EQ(store->getCameraPresetForPhoto(QString()), nullptr);
+}
+
+TEST_F(CameraDefaults, TheTableShowsEveryCameraAndKeepsWhatIsChosen) {
+  cameras = {"Camera B||2", "Camera A||1"};
+  const QString warm = AddPreset(QStringLiteral("Warm"));
+  const QString gone = QUuid::createUuid().toString(QUuid::WithoutBraces);
+  std::vector<QVQtPerCameraDefaultSettingsForCamera*> rows{new QVQtPerCameraDefaultSettingsForCamera("Camera B", "2", gone, kPerCameraBoth)};
+  store->setPerCameraDefaultSettingsToApply(rows);
+  delete rows[0];
+  HMPerCameraDefaultView view;
+  view.init();
+  HMPerCameraDefaultModel* model = view.cameraModel();
+  ASSERT_NE(model, nullptr);
+  ASSERT_EQ(model->rowCount(), 2);
+  QStringList headers;
+  for (int c = 0; c < model->columnCount(); ++c) headers << model->headerData(c, Qt::Horizontal).toString();
+  EXPECT_EQ(headers, QStringList({"Camera", "Serial Number", "Preset", "File Types"}));
+  EXPECT_EQ(model->headerData(2, Qt::Vertical).toString(), QStringLiteral("Preset"));
+  const auto text = [&](int r, int c) { return model->index(r, c).data().toString(); };
+  EXPECT_EQ(QStringList({text(0, 0), text(0, 1), text(0, 2), text(0, 3)}), QStringList({"Camera A", "1", "Default", "RAW"}));
+  EXPECT_EQ(QStringList({text(1, 0), text(1, 2), text(1, 3)}), QStringList({"Camera B", "Default", "Both"}))
+      << "a preset that is gone shows Default";
+  EXPECT_FALSE(model->flags(model->index(0, 0)) & Qt::ItemIsEditable);
+  EXPECT_TRUE(model->flags(model->index(0, 2)) & Qt::ItemIsEditable);
+
+  EXPECT_FALSE(model->setData(model->index(5, 2), warm));
+  EXPECT_TRUE(model->setData(model->index(0, 0), QStringLiteral("Renamed")));
+  EXPECT_EQ(text(0, 0), QStringLiteral("Camera A")) << "the camera is not the user's to change";
+  EXPECT_FALSE(view.isDirty());
+  EXPECT_TRUE(model->setData(model->index(0, 2), warm));
+  EXPECT_EQ(text(0, 2), QStringLiteral("Warm"));
+  EXPECT_TRUE(model->setData(model->index(0, 3), 1));
+  EXPECT_EQ(text(0, 3), QStringLiteral("JPG"));
+  EXPECT_TRUE(view.isDirty());
+  view.saveCameraSettings();
+  const QJsonArray saved = QJsonDocument::fromJson(store->save()).object().value("camera_array").toArray();
+  // Both rows name a preset (B's is gone: it is dropped when the store is read again).
+  ASSERT_EQ(saved.size(), 2);
+  EXPECT_EQ(saved[1].toObject().value("camera_name").toString(), QStringLiteral("Camera A"));
+  EXPECT_EQ(saved[1].toObject().value("file_types").toString(), QStringLiteral("1"));
+  // B given Default: it leaves the stored document.
+  EXPECT_TRUE(model->setData(model->index(1, 2), QString()));
+  view.saveCameraSettings();
+  EXPECT_EQ(QJsonDocument::fromJson(store->save()).object().value("camera_array").toArray().size(), 1);
+  EXPECT_EQ(store->getPresetUUidForCameraKey({"Camera A", "1", kPerCameraJpeg}), warm);
+}
+
+TEST_F(CameraDefaults, EachColumnIsAQuarterOfTheTable) {
+  HMPerCameraDefaultView view;
+  view.init();
+  view.viewport()->resize(401, 200);
+  view.calcColumnSizes();
+  for (int c = 0; c < 4; ++c) EXPECT_EQ(view.columnWidth(c), 100) << c;
 }
 
 }  // namespace

@@ -1,0 +1,67 @@
+// The per-camera defaults table of the preferences.
+#include "HMPerCameraDefaultView.h"
+
+#include <QHeaderView>
+#include <QResizeEvent>
+#include <QShowEvent>
+
+#include "HMPerCameraDefaultModel.h"
+#include "HMPerCameraDefaultViewStyledDelegate.h"
+#include "HMUtils.h"
+
+HMPerCameraDefaultView::HMPerCameraDefaultView(QWidget* parent) : QTableView(parent) {
+  setShowGrid(false);
+  const QFontMetrics metrics(font());
+  const int height = metrics.ascent() + metrics.descent() + metrics.leading() + 4;
+  verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  verticalHeader()->setMinimumSectionSize(height);
+  verticalHeader()->setDefaultSectionSize(height);
+  verticalHeader()->hide();
+  setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
+  setSelectionBehavior(QAbstractItemView::SelectRows);
+  setSelectionMode(QAbstractItemView::SingleSelection);
+}
+
+HMPerCameraDefaultView::~HMPerCameraDefaultView() {
+  setModel(nullptr);
+  delete fModel;
+}
+
+void HMPerCameraDefaultView::init() {
+  ++initCount;
+  if (fModel) return;
+  fModel = new HMPerCameraDefaultModel();
+  setModel(fModel);
+  fDelegate = new HMPerCameraDefaultViewStyledDelegate(this);
+  setItemDelegate(fDelegate);
+  setSelectionModel(fModel->selectionModel());
+  calcColumnSizes();
+  if (HMUtils::startupTraceEnabled())
+    for (int row = 0; row < fModel->rowCount(); ++row)
+      HMUtils::extraLoggingForStartupCrash(QStringLiteral("prefs: camera default %1|%2|%3|%4")
+                                               .arg(fModel->index(row, 0).data().toString(), fModel->index(row, 1).data().toString(),
+                                                    fModel->index(row, 2).data().toString(), fModel->index(row, 3).data().toString()));
+}
+
+bool HMPerCameraDefaultView::isDirty() const { return dirtyForTesting || (fModel && fModel->isDirty()); }
+
+void HMPerCameraDefaultView::saveCameraSettings() {
+  ++saveCount;
+  dirtyForTesting = false;
+  if (fModel) fModel->saveModel();
+}
+
+void HMPerCameraDefaultView::calcColumnSizes() {
+  const int width = int(viewport()->width() * 0.25);
+  for (int column = 0; column < 4; ++column) setColumnWidth(column, width);
+}
+
+void HMPerCameraDefaultView::showEvent(QShowEvent* event) {
+  calcColumnSizes();
+  QTableView::showEvent(event);
+}
+
+void HMPerCameraDefaultView::resizeEvent(QResizeEvent* event) {
+  QTableView::resizeEvent(event);
+  calcColumnSizes();
+}
