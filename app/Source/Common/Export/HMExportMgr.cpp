@@ -2,6 +2,8 @@
 #include "HMExportMgr.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 
 #include <cmath>
 
@@ -13,9 +15,11 @@
 #include "HMUtils.h"
 #include "QVBackgroundTaskMgr.h"
 #include "QVConfig.h"
+#include "QVExploreService.h"
 #include "QVLog.h"
 #include "QVProcess.h"
 #include "QVStandInJournal.h"
+#include "SupportedImageTypes.h"
 
 std::atomic<int> HMExportMgr::sLoggingLevel{0};
 
@@ -156,7 +160,8 @@ int HMExportMgr::runExportPhotos(const std::vector<HMExportPhoto*>& photos, cons
   }
   std::vector<QVRef<HMExportParams2>> sets;
   if (int err = loadPresets(presetIDs, background, sets)) return err;
-  QVRef<HMExportPhotoList> list(HMExportPhotoList::create(photos));
+  QVRef<HMExportPhotoList> list(new HMExportPhotoList());
+  for (HMExportPhoto* photo : photos) addPhotoOrFolder(photo, list.get());
   QVRef<HMExportJobData> job(new HMExportJobData());
   job->setPhotoList(list.get());
   std::vector<HMExportParams2*> handed;
@@ -173,6 +178,38 @@ int HMExportMgr::runExportPhotos(const std::vector<HMExportPhoto*>& photos, cons
   if (err != 0 && err != 1007) QV_LOG_EVENT(err);
   // Until the export dialog exists a failed preflight ends here: its warning has told why.
   return err;
+}
+
+void HMExportMgr::addPhotoOrFolder(HMExportPhoto* photo, HMExportPhotoList* list) {
+  QVExploreService* catalogue = QVExploreService::sRunning.load() ? QVExploreService::sharedInstance() : nullptr;
+  QVQtPath path;
+  int32_t type = 0;
+  if (!photo || !catalogue || catalogue->pathFromKey(photo->exploreKey(), &path, &type) != 0 ||
+      !QVExploreService::isKeyFolderType(type)) {
+    list->addPhoto(photo);
+    return;
+  }
+  // A folder of the selection: its photos and those of its subfolders, depth first, the last
+  // folder found first; files without a supported extension and hidden ones are passed over.
+  QStringList folders{path.path()};
+  int scanned = 0;
+  while (!folders.isEmpty()) {
+    const QDir folder(folders.takeLast());
+    ++scanned;
+    for (const QFileInfo& entry : folder.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+      if (entry.isDir()) {
+        folders << entry.absoluteFilePath();
+        continue;
+      }
+      if (!SupportedImageTypes::instance()->isSupported(entry.suffix())) continue;
+      QVExploreKey key;
+      if (catalogue->keyFromPath(QVQtPath(entry.absoluteFilePath()), &key) != 0 || !key.isValid()) continue;
+      QVRef<HMExportPhoto> found(new HMExportPhoto());
+      found->setExploreKey(key);
+      list->addPhoto(found.get());
+    }
+  }
+  if (loggingLevel() >= 1) QVLogUTF8("Export: %d folders scanned for photos.\n", scanned);
 }
 
 int HMExportMgr::runJobs(HMExportJobData* job) {

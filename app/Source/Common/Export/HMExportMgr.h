@@ -201,6 +201,8 @@ class HMExportMgr {
   // A check that failed: its reason kept and traced, then the warning.
   void refusePreflight(int reason, const QString& title, const QString& text);
   int64_t freeBytes(const QString& path) const;
+  // The photo, or for a folder of the catalogue the photos in it and below it.
+  void addPhotoOrFolder(HMExportPhoto* photo, HMExportPhotoList* list);
   // Loads each preset (1016 for an unknown one), marks async as asked.
   int loadPresets(const std::vector<std::string>& presetIDs, bool background, std::vector<QVRef<HMExportParams2>>& out);
 

@@ -330,6 +330,27 @@ TEST_F(ExportRuns, MetadataIsWrittenUnlessThePresetKeepsNone) {
   }
 }
 
+TEST_F(ExportRuns, AFolderOfTheSelectionExportsItsPhotosAndThoseBelowIt) {
+  ASSERT_TRUE(QDir().mkpath(fDir.path() + "/trip/day"));
+  QVRef<HMExportPhoto> a = Photo("trip/a.jpg", 80, 60), b = Photo("trip/day/b.jpg", 60, 80);
+  QFile note(fDir.path() + "/trip/notes.txt");
+  ASSERT_TRUE(note.open(QIODevice::WriteOnly));
+  note.write("not a photo");
+  note.close();
+  QVExploreKey folderKey;
+  ASSERT_EQ(QVExploreService::sharedInstance()->keyFromPath(QVQtPath(fDir.path() + "/trip", true), &folderKey), 0);
+  QVRef<HMExportPhoto> folder(new HMExportPhoto());
+  folder->setExploreKey(folderKey);
+  QVRef<HMExportParams2> web = Web(40);
+  std::string uuid;
+  ASSERT_EQ(HMExportMgr::sharedInstance()->saveExportPreset(web.get(), uuid), 0);
+  EXPECT_EQ(HMExportMgr::sharedInstance()->runExportPhotos({folder.get()}, {uuid}, false, true, nullptr), 0);
+  EXPECT_EQ(QImage(fOut + "/a.jpg").size(), QSize(40, 30));
+  EXPECT_EQ(QImage(fOut + "/b.jpg").size(), QSize(30, 40));
+  EXPECT_TRUE(fBoxes.isEmpty()) << fBoxes.join('|').toStdString();
+  HMExportMgr::sharedInstance()->deletePreset(uuid);
+}
+
 TEST_F(ExportRuns, UnknownPresetsExportNothing) {
   QVRef<HMExportPhoto> photo = Photo("unknown.jpg", 64, 48);
   QVRef<HMExportParams2> web = Web(32);
