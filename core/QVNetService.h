@@ -21,7 +21,8 @@ QV_EXPORT int QVNetServiceInitialize(QVNetServiceRef service, CFStringRef domain
 /* The server's per-launch token, stored with the published entry (set before publishing). */
 QV_EXPORT int QVNetServiceSetToken(QVNetServiceRef service, CFStringRef token);
 QV_EXPORT int QVNetServicePublish(QVNetServiceRef service);
-/* Waits 100 ms for the first reply: -1 when none came; only that first service is found. */
+/* Waits 100 ms for the first reply: -1 when none came; that service and every other one already
+   answering are found. */
 QV_EXPORT int QVNetServiceBrowse(QVNetServiceRef service);
 /* The current service's port and address; each wait for a reply is bounded. */
 QV_EXPORT int QVNetServiceResolve(QVNetServiceRef service);

@@ -131,7 +131,7 @@ QV_EXPORT int QVProductGetZarvoUrlCopy(bool userScope, bool unused, CFURLRef* ou
    "_zarvo._tcp.") for one named with the display name and resolves it; route 1 is the port file,
    or discovery in a sandboxed process (never here). QVProductGetIPCPort takes route 2.
    No server found: the port file is missing (the read's error), discovery answers -1 (nothing
-   answered within 100 ms) or 0 with port 0 (the first reply was another service). A stale port
+   answered within 100 ms) or 0 with port 0 (no service of that name answered). A stale port
    file gives its port as it stands. A source other than 1, 2, 3 gives -1 with the port
    untouched. The pid is 0 first and comes only from a port file. */
 QV_EXPORT int QVProductGetIPCPort(QVProductRef product, uint32_t* outPID, uint16_t* outPort);

@@ -7,7 +7,7 @@
 namespace {
 
 // Looks the service named name up (domain "local", type "_zarvo._tcp.", this machine only).
-// 0 with the port (0 when the first reply is another service), or the first error of
+// 0 with the port (0 when no service of that name answered), or the first error of
 // initialise, browse or resolve; -1 when no service of the type answers within the browse
 // wait, which is the usual answer when nothing runs and is not logged.
 int LookUp(CFStringRef name, uint16_t* outPort, CFStringRef* outToken) {

@@ -179,7 +179,11 @@ int BaseNetService::Browse() {
     if (WaitForReply(browse, kBrowseWaitMs) != 0) {
       rc = -1;
     } else {
-      rc = DNSServiceProcessResult(browse);  // the first reply only
+      rc = DNSServiceProcessResult(browse);
+      // Then every further reply that is already there: the product's server and its launcher
+      // helper publish under one type, and the first alone would hide the other.
+      for (int more = 0; rc == kDNSServiceErr_NoError && more < kMoreReplies && WaitForReply(browse, 0) == 0; ++more)
+        rc = DNSServiceProcessResult(browse);
       if (rc != kDNSServiceErr_NoError) Log(1, rc, "BaseNetService::Browse DNSServiceProcessResult failed");
     }
     DNSServiceRefDeallocate(browse);

@@ -32,6 +32,8 @@ class BaseNetService : public CBaseCore {
   // Bounds of the waits for replies: a browse's first reply, a resolve's and an address's.
   static constexpr int kBrowseWaitMs = 100;
   static constexpr int kResolveWaitMs = 1000;
+  // After the first reply of a browse, the replies already waiting that are taken too.
+  static constexpr int kMoreReplies = 256;
 
   BaseNetService() = default;
   ~BaseNetService() override;  // withdraws a publication

@@ -1,5 +1,5 @@
 // Local service discovery: publish, browse, resolve (port, token, the 2,048-byte TXT record),
-// the first reply only, names compared whole and case-sensitively, withdrawal, entries of
+// every service that answers, names compared whole and case-sensitively, withdrawal, entries of
 // ended processes and damaged entries ignored, bounded waits, and the private registry folder.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -137,14 +137,15 @@ TEST_F(DiscoveryTest, BrowsingWithoutServicesGivesMinusOneAfterItsWait) {
   EXPECT_LT(took, std::chrono::milliseconds(1000));
 }
 
-TEST_F(DiscoveryTest, OnlyTheFirstReplyIsTakenAndNamesCompareExactly) {
+TEST_F(DiscoveryTest, EveryServiceAnsweringIsFoundAndNamesCompareExactly) {
   QVNetServiceRef first = Publish(CFSTR("Zelk Layers 2023"), 1111);
   QVNetServiceRef second = Publish(CFSTR("Zelk Photos 2023"), 2222);
   QVNetServiceRef browser = QVNetServiceCreate();
   QVNetServiceInitialize(browser, kDomain, nullptr, kType, 0, true);
   ASSERT_EQ(QVNetServiceBrowse(browser), 0);
+  // Both publish under one type, as a product's server and its launcher helper do.
   EXPECT_NE(QVNetServiceFindServiceWithName(browser, CFSTR("Zelk Layers 2023")), nullptr);
-  EXPECT_EQ(QVNetServiceFindServiceWithName(browser, CFSTR("Zelk Photos 2023")), nullptr);
+  EXPECT_NE(QVNetServiceFindServiceWithName(browser, CFSTR("Zelk Photos 2023")), nullptr);
   EXPECT_EQ(QVNetServiceFindServiceWithName(browser, CFSTR("zelk layers 2023")), nullptr);
   EXPECT_EQ(QVNetServiceFindServiceWithName(browser, CFSTR("Zelk Layers")), nullptr);
   QVNetServiceRelease(browser);

@@ -41,15 +41,17 @@ TEST(DiscoveryRoute, FindsTheProductsServiceAndToken) {
   EXPECT_EQ(Text(token), "feedface");
   if (token) CFRelease(token);
 
-  QVNetServiceRelease(published);  // only the first reply counts: one service at a time
-
-  // The helper is looked up under its own service name.
+  // The helper is looked up under its own service name, beside the product's own service.
   QVNetServiceRef helper = Publish(QVProductGetHelperServiceName(stelvo), 6666, nullptr);
   token = reinterpret_cast<CFStringRef>(8);
   ASSERT_EQ(BaseProduct::From(stelvo)->GetHelperIPCPortNetService(&port, &token), 0);
   EXPECT_EQ(port, 6666);
   EXPECT_EQ(token, nullptr);  // published without a token
+  ASSERT_EQ(QVProductGetIPCPort3(stelvo, kQVProductIPCPortNetService, &pid, &port, &token), 0);
+  EXPECT_EQ(port, 5555);  // the product's server still, whichever answered first
+  if (token) CFRelease(token);
   QVNetServiceRelease(helper);
+  QVNetServiceRelease(published);
 }
 
 TEST(DiscoveryRoute, AnotherServiceAnsweringFirstMeansNotFound) {
