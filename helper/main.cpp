@@ -12,8 +12,9 @@
 int main(int argc, char** argv) {
   QCoreApplication application(argc, argv);
   QVProcessInit();
+  // The application's product as its edition names it (its folders are "Zelk Lumora 2023").
   const void* keys[] = {CFSTR("ZelkProductID"), CFSTR("CFBundleShortVersionString"), CFSTR("CFBundleIdentifier")};
-  const void* values[] = {CFSTR("Vintrel"), CFSTR(ZELK_BUNDLE_SHORT_VERSION), CFSTR("com.tesquali.ZelkHelper")};
+  const void* values[] = {CFSTR("Zelk Lumora"), CFSTR(ZELK_BUNDLE_SHORT_VERSION), CFSTR("com.tesquali.ZelkHelper")};
   CFDictionaryRef info = CFDictionaryCreate(nullptr, keys, values, 3, &kCFTypeDictionaryKeyCallBacks,
                                             &kCFTypeDictionaryValueCallBacks);
   CFBundleSetMainBundleInfo(info);

@@ -86,7 +86,7 @@ int PhotoEditingController::startContentEditing(const std::string& photoPath, co
   CFStringRef path = NewString(photoPath);
   CFStringRef plugin = NewString(fPluginID);
   CFDataRef preset = input && canHandleAdjustmentData(*input) ? NewData(input->data) : nullptr;
-  const int rc = QVExtCtrlrRun(fCtrlr, CFSTR("Vintrel"), plugin, path, preset, storeBuild, Completed, this);
+  const int rc = QVExtCtrlrRun(fCtrlr, CFSTR("Zelk Lumora"), plugin, path, preset, storeBuild, Completed, this);
   if (preset) CFRelease(preset);
   CFRelease(plugin);
   CFRelease(path);

@@ -44,7 +44,7 @@ CFStringRef Str(const std::string& s) { return CFStringCreateWithCString(nullptr
 
 std::string Home() { return std::getenv("ZELK_HOME"); }
 
-QVProductRef Product() { return QVProductGetProductNamed(CFSTR("Vintrel")); }
+QVProductRef Product() { return QVProductGetProductNamed(CFSTR("Zelk Lumora")); }
 
 std::string PortFile() {
   CFURLRef folder = nullptr;
@@ -216,8 +216,8 @@ TEST_F(HelperProtocol, LaunchStartsTheApplicationWithTheFixedArgumentsAndOneHost
     std::vector<std::pair<std::string, std::string>> params;
     std::vector<std::string> arguments;
   } const cases[] = {
-      {{{"product_id", "Vintrel"}}, {"--plugin=com.tesquali.emptyplugin", "--one-plugin"}},
-      {{{"product_id", "Vintrel"}, {"host_arg", "--host=photos"}},
+      {{{"product_id", "Zelk Lumora"}}, {"--plugin=com.tesquali.emptyplugin", "--one-plugin"}},
+      {{{"product_id", "Zelk Lumora"}, {"host_arg", "--host=photos"}},
        {"--plugin=com.tesquali.emptyplugin", "--one-plugin", "--host=photos"}},
   };
   for (const Case& c : cases) {
@@ -233,10 +233,10 @@ TEST_F(HelperProtocol, LaunchStartsTheApplicationWithTheFixedArgumentsAndOneHost
 
 TEST_F(HelperProtocol, LaunchRefusesWhatTheApplicationMustNotBeGiven) {
   const std::vector<std::vector<std::pair<std::string, std::string>>> refused = {
-      {{"product_id", "Vintrel"}, {"host_arg", "--rawtest=/x"}},
-      {{"product_id", "Vintrel"}, {"host_arg", "--plugin=com.tesquali.other"}},
-      {{"product_id", "Vintrel"}, {"host_arg", "--host=photos --rawtest=/x"}},
-      {{"product_id", "Vintrel"}, {"host_arg", "--host=photos"}, {"host_arg", "--host=photoshop"}},
+      {{"product_id", "Zelk Lumora"}, {"host_arg", "--rawtest=/x"}},
+      {{"product_id", "Zelk Lumora"}, {"host_arg", "--plugin=com.tesquali.other"}},
+      {{"product_id", "Zelk Lumora"}, {"host_arg", "--host=photos --rawtest=/x"}},
+      {{"product_id", "Zelk Lumora"}, {"host_arg", "--host=photos"}, {"host_arg", "--host=photoshop"}},
       {{"product_id", "No Such Product"}},
       {{"product_id", "Zelk Capture"}},  // a product without its application here
       {},
@@ -257,7 +257,7 @@ TEST_F(HelperProtocol, KillEndsOnlyTheApplicationItLaunched) {
   kill(foreign, SIGKILL);
   WaitExit(foreign);
 
-  ASSERT_FALSE(Ask(port, token, "helper", "launch_app", {{"product_id", "Vintrel"}}).hasResult);
+  ASSERT_FALSE(Ask(port, token, "helper", "launch_app", {{"product_id", "Zelk Lumora"}}).hasResult);
   ASSERT_TRUE(WaitFor([] { return fs::exists(Home() + "/dummy.args"); }));
   const int32_t dummy = DummyPID();
   ASSERT_GT(dummy, 0);
