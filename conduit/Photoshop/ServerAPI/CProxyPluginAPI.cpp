@@ -238,7 +238,8 @@ int CProxyPluginAPI::SaveJpegData(CFDataRef jpeg) {
   return rc != 0 ? rc : ResultOf(*response.get());
 }
 
-int CProxyPluginAPI::SaveJpegData(QVDocRef doc) {
+int CProxyPluginAPI::SaveJpegData(QVDocRef doc, CFIndex* outBytes) {
+  if (outBytes) *outBytes = 0;
   QVLayerRef target = doc ? QVDocGetTargetLayer(doc) : nullptr;
   if (!target) {
     QV_LOG_EVENT(kQVResultInconsistent);
@@ -246,6 +247,7 @@ int CProxyPluginAPI::SaveJpegData(QVDocRef doc) {
   }
   CFDataRef jpeg = nullptr;
   int rc = QVImageFormatSaveImageToData2(QVLayerGetImage(target), QVDocGetColorProfile(doc), kQVImageFormatJPEG, &jpeg);
+  if (rc == 0 && outBytes) *outBytes = CFDataGetLength(jpeg);
   if (rc == 0) rc = SaveJpegData(jpeg);
   if (rc != 0 && rc != kQVResultCancelled) QV_LOG_EVENT(rc);
   if (jpeg) CFRelease(jpeg);

@@ -52,7 +52,8 @@ class CProxyPluginAPI : public CBaseCore {
   // The bytes as the run's rendered JPEG; the answer's "result" when it refuses them.
   int SaveJpegData(CFDataRef jpeg);
   // The document's target layer encoded as JPEG with the document's profile: 1006 without one.
-  int SaveJpegData(QVDocRef doc);
+  // outBytes (when given) gets the JPEG's size.
+  int SaveJpegData(QVDocRef doc, CFIndex* outBytes = nullptr);
 
  private:
   // Writes the request (a dictionary or a binary body, or none) and reads the answer into

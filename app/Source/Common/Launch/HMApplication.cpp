@@ -160,7 +160,10 @@ void HMApplication::ParseCommandLineArgs(const QStringList& arguments) {
                {HMConstants::kHostTextAffinityPhoto, 4}, {HMConstants::kHostTextCorelPaint, 5},
                {HMConstants::kHostTextCaptureOne, 6},    {HMConstants::kHostTextPhotos, 3}};
   for (const QString& argument : arguments) {
-    if (argument.startsWith(QLatin1String("--one-plugin"))) continue;
+    if (argument.startsWith(QLatin1String("--one-plugin"))) {
+      fStartedForHostRun = true;
+      continue;
+    }
     if (argument.startsWith(QLatin1String("--plugin="))) continue;
     if (argument.startsWith(QLatin1String("--host="))) {
       const QString lowered = argument.toLower();

@@ -53,6 +53,8 @@ class HMApplication : public ZarvoApplication {
   // The launch log's text for a host code ("Standalone", "from Photoshop", …, "Undefined").
   static QString launchHostText(int host);
   bool launchedAsSinglePlugin() const { return fSinglePlugin; }
+  // Started with "--one-plugin": by a host's helper for one run, after which it may leave.
+  bool startedForHostRun() const { return fStartedForHostRun; }
 
   // What the command line set (read at construction).
   const QStringList& arguments() const { return fArguments; }
@@ -101,6 +103,7 @@ class HMApplication : public ZarvoApplication {
   QVSplashScreen* fSplashScreen = nullptr;
   HMMainWindow* fMainWindow = nullptr;
   bool fSinglePlugin = false;
+  bool fStartedForHostRun = false;
   bool fLanguageFlags[kLanguageCount] = {};
   QStringList fArguments;
   QString fRawTestArgument;

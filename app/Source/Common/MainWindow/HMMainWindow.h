@@ -194,6 +194,8 @@ class HMMainWindow : public ZarvoMainWindow, public KTZHost, public HMModuleHost
   int initializeDevivIzuvara(const QString& productKey);
   int initializePlugins();
   int initializeServer();
+  // What the plug-in proxy server asks of the window and its documents (HMProxyMgr::Hooks).
+  void installProxyHooks();
   int initializeCMS();
   static int migrateUserData();
 

@@ -12,6 +12,7 @@
 #include "HMEmitter.h"
 #include "HMHostConfig.h"
 #include "HMMainWindow.h"
+#include "HMProxyMgr.h"
 #include "HMNavigatorCtrlr.h"
 #include "HMPlaceTrace.h"
 #include "HMPlugin.h"
@@ -87,8 +88,9 @@ void HMMainWindow::OnSaveButtonSlot() {
   }
   // The buttons are disabled while no document is current; a click that comes anyway does nothing.
   if (!doc) return;
+  // A host's run takes pixels back, whatever the module keeps otherwise.
   const bool pixels = doc->homePluginID == HMConstants::kQVKTZPluginIDDovraLayers || doc->editMode == 2 ||
-                      !plugin->info().nonDestructive;
+                      !plugin->info().nonDestructive || HMProxyMgr::isRunning();
   exitPlugin(pixels ? kKTZExitModeApply : kKTZExitModeNonDestructive);
 }
 

@@ -10,6 +10,7 @@
 #include "HMDocMgr.h"
 #include "HMHostConfig.h"
 #include "HMMainWindow.h"
+#include "HMProxyMgr.h"
 #include "HMOpenInfo.h"
 #include "HMPluginMgr.h"
 #include "HMPluginSwitchInfo.h"
@@ -131,7 +132,7 @@ void HMMainWindow::fileOpen(HMOpenInfo& info) {
   } else if (havePhotos && OpenSingleEditPreference()) {
     modules->startEditSingleImage(info.photos.first().location, QString(), false);
   } else if (!pluginID.isEmpty()) {
-    if (pluginID == HMConstants::kQVKTZPluginIDEmpty) {
+    if (HMProxyMgr::isEmptyModuleID(pluginID)) {  // the helper's spelling too
       if (havePhotos) documents->loadDocs(info);
     } else {
       HMPluginSwitchInfo request(pluginID);
