@@ -209,9 +209,14 @@ void showInFileBrowser(const QList<QVQtPath>& paths);
 int openLog();
 // Writes text to the log as one entry of plain text (never as a format); 0.
 int QVLogQString(const QString& text);
-// The photo-library helper's login item: no login-item service exists here, so each request
-// writes its failure line.
+// The photo-library helper's login item, a desktop autostart entry
+// ("<config home>/autostart/<helper service name>.desktop", 0600, running the ZelkHelper beside
+// this program): on, the entry is written and a helper started when none runs; off, the entry is
+// removed and a helper this process started is ended (SIGTERM). Each request writes a log line.
 void setApplePhotosHelperEnabled(bool enabled);
+// The autostart entry's path and the helper it runs.
+QString applePhotosHelperEntryPath();
+QString applePhotosHelperPath();
 // Brings the peer catalogue application to the front: none runs beside this system; 0.
 int bringLightroomToFront();
 // Checks the photo-library helper's published server data against this application's version;

@@ -2,6 +2,7 @@
 // opening the log, writing plain text to the log, the photo-library helper and the end of a host
 // application's job.
 #include <QCoreApplication>
+#include <QDir>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDesktopServices>
@@ -10,9 +11,12 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <signal.h>
+
 #include "HMHostConfig.h"
 #include "HMSettings.h"
 #include "HMUtils.h"
+#include "QVFileMgr.h"
 #include "QVLog.h"
 #include "QVProcess.h"
 #include "QVProduct.h"
@@ -107,12 +111,82 @@ void HMUtils::conduitQuitOrHideApp() {
   });
 }
 
+namespace {
+
+QVProductRef HandOffsProduct() {
+  CFStringRef key = HMHostConfig::sharedInstance()->productKey();
+  return key ? QVProductGetProductNamed(key) : nullptr;
+}
+
+// A path as one argument of a desktop entry's Exec key: quoted, with the characters the quoting
+// reserves escaped, then the string escapes of the file applied (a backslash doubled) and every
+// "%" doubled, so that no field code is read into it.
+QString DesktopEntryArgument(const QString& path) {
+  QString quoted;
+  for (const QChar c : path) {
+    if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') || c == QLatin1Char('\\'))
+      quoted += QLatin1Char('\\');
+    quoted += c;
+  }
+  quoted.replace(QLatin1String("\\"), QLatin1String("\\\\"));
+  quoted.replace(QLatin1Char('%'), QLatin1String("%%"));
+  return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+// The helper this process started (0: none).
+int32_t gStartedHelper = 0;
+
+}  // namespace
+
+QString HMUtils::applePhotosHelperPath() {
+  return QCoreApplication::applicationDirPath() + QStringLiteral("/ZelkHelper");
+}
+
+QString HMUtils::applePhotosHelperEntryPath() {
+  QVProductRef product = HandOffsProduct();
+  CFURLRef config = nullptr;
+  if (!product || QVFileMgrGetFolderPathCopy(nullptr, kQVFolderConfigHome, nullptr, &config) != 0 || !config) return {};
+  QVQtCF::Ref<CFStringRef> folder(CFURLCopyFileSystemPath(config, kCFURLPOSIXPathStyle));
+  CFRelease(config);
+  return QVQtCF::toQString(folder.get()) + QStringLiteral("/autostart/") +
+         QVQtCF::toQString(QVProductGetHelperServiceName(product)) + QStringLiteral(".desktop");
+}
+
 void HMUtils::setApplePhotosHelperEnabled(bool enabled) {
-  // No login-item service exists on this system: the helper can be neither started nor stopped.
+  QVProductRef product = HandOffsProduct();
+  const QString entry = applePhotosHelperEntryPath();
+  const QString helper = applePhotosHelperPath();
+  bool done = product && !entry.isEmpty();
+  if (done && enabled) {
+    QDir().mkpath(QFileInfo(entry).absolutePath());
+    const QString text = QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nExec=%2\nNoDisplay=true\n"
+                                        "X-GNOME-Autostart-enabled=true\n")
+                             .arg(QVQtCF::toQString(QVProductGetHelperServiceDisplayName(product)),
+                                  DesktopEntryArgument(helper));
+    QVQtCF::Ref<CFDataRef> bytes(QVQtCF::createData(text.toUtf8()));
+    done = QVFileMgrWritePrivateFileContentsPathUTF8(bytes.get(), QFile::encodeName(entry).constData()) == 0;
+    // Started now unless a helper of the product runs already.
+    uint16_t port = 0;
+    int32_t pid = 0;
+    QVProductReadHelperServerData(product, &port, &pid);
+    if (done && (pid <= 0 || QVProcessHasEnded(pid))) {
+      QVQtCF::Ref<CFStringRef> path(QVQtCF::createString(helper));
+      QVQtCF::Ref<CFURLRef> url(CFURLCreateWithFileSystemPath(nullptr, path.get(), kCFURLPOSIXPathStyle, false));
+      int32_t started = 0;
+      done = QVProcessLaunchApplication2(url.get(), nullptr, kQVProcessLaunchAsync | kQVProcessLaunchNewInstance,
+                                         &started) == 0;
+      if (done) gStartedHelper = started;
+    }
+  } else if (done) {
+    done = !QFile::exists(entry) || QFile::remove(entry);
+    if (gStartedHelper > 0 && !QVProcessHasEnded(gStartedHelper)) ::kill(gStartedHelper, SIGTERM);
+    gStartedHelper = 0;
+  }
   const QString application = QVQtCF::toQString(HMHostConfig::sharedInstance()->productKey());
-  QVLogQString(QStringLiteral("Failed to %1 Apple Photos Helper - appID: %2, helperID: %3")
-                   .arg(enabled ? QStringLiteral("start") : QStringLiteral("stop"), application,
-                        application + QStringLiteral(".helper")));
+  QVLogQString(QStringLiteral("%1 Apple Photos Helper - appID: %2, helperID: %3")
+                   .arg(QLatin1String(done ? (enabled ? "Enabled" : "Disabled")
+                                           : (enabled ? "Failed to start" : "Failed to stop")),
+                        application, product ? QVQtCF::toQString(QVProductGetHelperServiceName(product)) : QString()));
 }
 
 int HMUtils::bringLightroomToFront() { return 0; }

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
@@ -14,6 +15,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QUrl>
 
@@ -30,6 +32,8 @@
 #include "QVProcess.h"
 #include "QVProduct.h"
 #include "QVQtCF.h"
+#include "QVUtilsDictionary.h"
+#include "QVUtilsPlist.h"
 #include "UrlRecorder.h"
 #include "ZelkTestSupport.h"
 
@@ -284,9 +288,53 @@ TEST(HandOffs, PhotoLibraryHelperVersion) {
     }
     zelktest::LogCapture log;
     EXPECT_EQ(HMUtils::validateApplePhotosHelper(product), 0) << c.name;
-    EXPECT_EQ(log.Count("Failed to stop Apple Photos Helper"), c.disabled) << c.name;
+    EXPECT_EQ(log.Count("Disabled Apple Photos Helper"), c.disabled) << c.name;
   }
   QVProductDeleteHelperServerData(product);
+}
+
+// The helper's login item: on writes the private autostart entry that runs the helper beside this
+// program (quoted as desktop entries require) and starts a helper, which publishes its port; off
+// removes the entry and ends the helper it started.
+TEST(HandOffs, PhotoLibraryHelperLoginItem) {
+  if (!QFileInfo(HMUtils::applePhotosHelperPath()).isExecutable()) GTEST_SKIP() << "no ZelkHelper beside the tests";
+  if (!HMHostConfig::sharedInstance()->productKey()) HMHostConfig::sharedInstance()->setProductKey(CFSTR("Zelk Lumora"));
+  const QString entry = HMUtils::applePhotosHelperEntryPath();
+  ASSERT_TRUE(entry.startsWith(QString::fromLocal8Bit(qgetenv("ZELK_HOME")))) << entry.toStdString();
+  HMUtils::setApplePhotosHelperEnabled(true);
+  // Whatever fails below, the helper does not outlive the test.
+  struct Off {
+    ~Off() { HMUtils::setApplePhotosHelperEnabled(false); }
+  } off;
+  QFile file(entry);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.permissions() & ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser), 0);
+  const QString text = QString::fromUtf8(file.readAll());
+  EXPECT_TRUE(text.contains(QStringLiteral("Exec=\"") + HMUtils::applePhotosHelperPath() + QStringLiteral("\"\n")))
+      << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("X-GNOME-Autostart-enabled=true\n")));
+  // The helper's port file in this test's home (this process keeps the folders of the home it
+  // first met; the helper starts in the test's own).
+  const QString portFile = QString::fromLocal8Bit(qgetenv("ZELK_HOME")) +
+                           QStringLiteral("/.local/share/Zelk/Zelk Lumora 2023/HelperServerData.plist");
+  int32_t pid = 0;
+  QElapsedTimer clock;
+  clock.start();
+  while (pid <= 0 && clock.elapsed() < 60000) {
+    QFile data(portFile);
+    if (data.open(QIODevice::ReadOnly)) {
+      QVQtCF::Ref<CFDataRef> bytes(QVQtCF::createData(data.readAll()));
+      QVQtCF::Ref<CFDictionaryRef> plist(QVUtilsCreateDictionaryFromXMLData(nullptr, bytes.get(), 0, nullptr));
+      if (plist.get()) pid = QVUtilsCFDictionaryGetValueInt(plist.get(), CFSTR("pid"));
+    }
+    if (pid <= 0) QThread::msleep(20);
+  }
+  ASSERT_GT(pid, 0) << "no helper serves";
+  HMUtils::setApplePhotosHelperEnabled(false);
+  EXPECT_FALSE(QFile::exists(entry));
+  clock.restart();
+  while (!QVProcessHasEnded(pid) && clock.elapsed() < 60000) QThread::msleep(20);
+  EXPECT_TRUE(QVProcessHasEnded(pid)) << "the helper still runs";
 }
 
 }  // namespace
