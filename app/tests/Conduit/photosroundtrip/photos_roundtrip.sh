@@ -26,6 +26,14 @@ HOME="$ZELK_HOME"
 export HOME
 H=
 X=
+# as_user COMMAND...: COMMAND in this process, without root's right to write where permissions say
+# no (run in a backgrounded subshell, so that $! is the command's own id).
+as_user() {
+  if [ "$(id -u)" = 0 ]; then
+    exec setpriv --bounding-set -dac_override,-dac_read_search,-fowner "$@"
+  fi
+  exec "$@"
+}
 roundtrip_cleanup() {
   [ -n "$X" ] && kill -KILL "$X" 2>/dev/null
   [ -n "$H" ] && kill -TERM "$H" 2>/dev/null && wait "$H" 2>/dev/null
@@ -54,7 +62,7 @@ rgb = numpy.stack([x * 255 // 639, y * 255 // 479, (x + y) * 255 // 1118], axis=
 Image.fromarray(rgb).save(sys.argv[1], quality=95)
 PY
 
-unprivileged "$ZELKHELPER" >"$T/helper.out" 2>&1 &
+(as_user "$ZELKHELPER") >"$T/helper.out" 2>&1 &
 H=$!
 PORTFILE="$ZELK_HOME/.local/share/Zelk/Zelk Lumora 2023/HelperServerData.plist"
 i=0
@@ -65,10 +73,12 @@ until [ -s "$PORTFILE" ]; do
   sleep 0.1
 done
 [ "$(stat -c %a "$PORTFILE")" = 600 ] || fail "the helper's port file is not 0600"
+/usr/bin/python3 -c 'import plistlib, sys; sys.exit(plistlib.load(open(sys.argv[1], "rb"))["pid"] != int(sys.argv[2]))' \
+  "$PORTFILE" "$H" || fail "the helper's port file names another process"
 
 cd "$T" || fail "no work folder"
-APP_SANDBOX_CONTAINER_ID=x unprivileged "$ZELKPHOTOS" --input "$T/photo.jpg" --output "$T/out.jpg" \
-  --adjustment-out "$T/adj.plist" --timeout 170 >"$T/photos.out" 2>&1 &
+(APP_SANDBOX_CONTAINER_ID=x as_user "$ZELKPHOTOS" --input "$T/photo.jpg" --output "$T/out.jpg" \
+  --adjustment-out "$T/adj.plist" --timeout 170) >"$T/photos.out" 2>&1 &
 X=$!
 wait_trace "proxy: run started host OAPh photo.jpg" 120
 P=$(head -n 1 "$T/app.args")
@@ -112,4 +122,7 @@ while kill -0 "$P" 2>/dev/null; do
   sleep 0.1
 done
 P=
+kill -TERM "$H" && wait "$H" || fail "the helper did not end in order on SIGTERM"
+H=
+[ ! -e "$PORTFILE" ] || fail "the helper left its port file"
 echo "PASS"

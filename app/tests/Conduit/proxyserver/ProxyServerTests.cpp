@@ -2,11 +2,9 @@
 // route from "run_plugin" to the JPEG handed back, what the server answers on its own, the
 // combined preset data that lies about its lengths, and the files a run may delete.
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -17,6 +15,7 @@
 #include <mutex>
 #include <thread>
 
+#include "EventWaits.h"
 #include "ExtCtrlr.h"
 #include "HMProxyMgr.h"
 #include "KTZTypes.h"
@@ -36,17 +35,8 @@ void OnMainThread(const std::function<void()>& f) {
   QMetaObject::invokeMethod(QCoreApplication::instance(), f, Qt::BlockingQueuedConnection);
 }
 
-template <class Pred>
-bool SpinUntil(Pred done, int ms = 60000) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!done()) {
-    if (clock.elapsed() > ms) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    QThread::msleep(2);
-  }
-  return true;
-}
+// Serves the main thread's events until done() (a minute at most).
+bool SpinUntil(const std::function<bool()>& done) { return apptest::WaitFor(done, 60000); }
 
 // The application's server as the main window serves "plugin_proxy": every request handed to
 // the manager on the main thread.
