@@ -220,4 +220,24 @@ TEST_F(MetadataCmds, AnAIKeywordIsHiddenForItsPhotoAndShownAgainByUndo) {
   EXPECT_EQ(stored(key), before);
 }
 
+// A text longer than a photo's record may hold is refused before any photo is written, in the
+// single-field and the bulk form.
+TEST_F(MetadataCmds, ATextTooLongForTheCatalogueIsRefusedBeforeAnyWrite) {
+  const QString huge(QVExploreService::kMaxMetadataBytes + 1, QLatin1Char('x'));
+  const QList<QVExploreKey> keys{photo(7), photo(8), photo(9)};
+  QList<QJsonObject> before;
+  for (const QVExploreKey& key : keys) before << stored(key);
+  BRUndoCmdEditMetaData one(nullptr, nullptr, keys, BREditMetaDataMsg(BREditMetaDataTypeHeadline, huge));
+  one.redo();
+  EXPECT_EQ(one.result(), 1005);
+  auto* record = new QVExploreMetadataProperties();
+  record->setUsageTerms(huge);
+  BRUndoCmdEditBulkMetaData bulk(nullptr, nullptr, keys, record);
+  record->Release();
+  ASSERT_TRUE(bulk.preflight());
+  bulk.redo();
+  EXPECT_EQ(bulk.result(), 1005);
+  for (int i = 0; i < keys.size(); ++i) EXPECT_EQ(stored(keys.at(i)), before.at(i)) << i;
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QJsonDocument>
 
 #include "BRGridControllerBase.h"
 #include "HMUtils.h"
@@ -46,6 +47,13 @@ int EditMetaDataLabelNumber(const QString& name) {
   for (int i = 0; i < colors.size(); ++i)
     if (colors.at(i).first == name) return i + 1;
   return -1;
+}
+
+// The size of a record's stored form.
+qsizetype EditMetaDataRecordBytes(const QVExploreMetadataProperties* record) {
+  if (!record) return 0;
+  QVExploreMetadataLocker lock(record);
+  return QJsonDocument(record->toJson(true)).toJson(QJsonDocument::Compact).size();
 }
 
 bool EditMetaDataIsMark(BREditMetaDataType type) {
@@ -230,7 +238,19 @@ int BRUndoCmdEditMetaData::runKeys(QVExploreService* service, bool redo, bool* c
   return rc;
 }
 
+bool BRUndoCmdEditMetaData::changeTooLarge() {
+  QVExploreMetadataProperties* change = fChange.metaDataCopy();
+  const bool large = EditMetaDataRecordBytes(change) > QVExploreService::kMaxMetadataBytes;
+  change->Release();
+  return large;
+}
+
 int BRUndoCmdEditMetaData::runRedo(QVExploreService* service, ZarvoProgressMgr*) {
+  // A text no photo's record could keep is refused before any photo is written.
+  if (changeTooLarge()) {
+    QVLogEvent(1005, "BRUndoCmdEditMetaData", __LINE__);
+    return 1005;
+  }
   bool cancelled = fProgress && QVProgressDoProgressUpdateStage(fProgress, 0) == 1007;
   const int rc = isKeywordChange() ? runKeywordKeys(service, true, &cancelled) : runKeys(service, true, &cancelled);
   if (cancelled) {
@@ -371,6 +391,10 @@ int BRUndoCmdEditBulkMetaData::restoreMetadata(const QVExploreKey& key, QVExplor
 const QJsonObject* BRUndoCmdEditBulkMetaData::storedRecordBefore(const QVExploreKey& key) const {
   const auto it = fSavedStored.constFind(key);
   return it == fSavedStored.constEnd() ? nullptr : &it.value();
+}
+
+bool BRUndoCmdEditBulkMetaData::changeTooLarge() {
+  return EditMetaDataRecordBytes(fBulk) > QVExploreService::kMaxMetadataBytes;
 }
 
 void BRUndoCmdEditBulkMetaData::manageGrid() {

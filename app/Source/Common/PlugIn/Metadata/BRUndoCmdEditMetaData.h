@@ -69,6 +69,8 @@ class BRUndoCmdEditMetaData : public QThread, public QUndoCommand, public CBaseC
   // The record an undo stores for key exactly as it was kept before the command (null: the
   // restored record's own form).
   virtual const QJsonObject* storedRecordBefore(const QVExploreKey&) const { return nullptr; }
+  // Whether the change is larger than any photo's record may be (then nothing is written: 1005).
+  virtual bool changeTooLarge();
   int changeFolderDisplayColor(QVExploreBaseItem* item, const BREditMetaDataMsg& change, bool isUndo);
   // Runs the worker under the progress window (cancel as given), or here for fewer than two keys
   // on a redo.
@@ -113,6 +115,7 @@ class BRUndoCmdEditBulkMetaData : public BRUndoCmdEditMetaData {
   int changeMetadata(const QVExploreKey& key, QVExploreMetadataProperties* record) override;
   int restoreMetadata(const QVExploreKey& key, QVExploreMetadataProperties* record) override;
   const QJsonObject* storedRecordBefore(const QVExploreKey& key) const override;
+  bool changeTooLarge() override;
 
  private:
   QVExploreMetadataProperties* fBulk = nullptr;
