@@ -10,6 +10,7 @@
 
 #include <memory>
 
+#include "AlbumsTestSupport.h"
 #include "BRUndoCmdAddToAlbum.h"
 #include "BRUndoCmdAlbumLabel.h"
 #include "BRUndoCmdCreateAlbum.h"
@@ -17,7 +18,6 @@
 #include "BRUndoCmdMoveAlbum.h"
 #include "BRUndoCmdRenameAlbum.h"
 #include "BRVerifyAlbumCmd.h"
-#include "CatalogueSuite.h"
 #include "QVExploreAlbum.h"
 #include "QVExploreItemLocker.h"
 #include "QVExplorePhoto.h"
@@ -27,14 +27,10 @@
 
 namespace {
 
-class AlbumCmds : public apptest::CatalogueSuite {
+class AlbumCmds : public apptest::AlbumsSuite {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(sStarted);
-    service = QVExploreService::sharedInstance();
-    QList<QVExploreKey> albums;
-    ASSERT_EQ(service->getAllAlbums(&albums), 0);
-    for (const QVExploreKey& key : albums) ASSERT_EQ(service->remove(key, "test"), 0);
+    ASSERT_NO_FATAL_FAILURE(AlbumsSuite::SetUp());
     // No box waits for a click: the user's answer is yes.
     ZarvoMessageBox::setResponder([this](const ZarvoMessageBoxRecord& box) {
       asked << box.text;
@@ -56,14 +52,7 @@ class AlbumCmds : public apptest::CatalogueSuite {
     return keys;
   }
   QVExploreKey Album(const QString& name, const QVExploreKey& parent = {}, const QList<QVExploreKey>& members = {}) {
-    auto* album = new QVExploreAlbum();
-    album->setName(name);
-    album->setParentKey(parent);
-    for (const QVExploreKey& key : members) album->addItem(key);
-    EXPECT_EQ(service->update(album, 0, "test"), 0);
-    const QVExploreKey key = album->key();
-    album->Release();
-    return key;
+    return MakeAlbum(name, parent, members);
   }
   // The album as read now: members, name, parent, label; exists false when it is gone.
   struct Read {
@@ -85,7 +74,6 @@ class AlbumCmds : public apptest::CatalogueSuite {
     return read;
   }
   static QSet<QVExploreKey> Set(const QList<QVExploreKey>& keys) { return {keys.begin(), keys.end()}; }
-  QVExploreService* service = nullptr;
   QStringList asked;
 };
 

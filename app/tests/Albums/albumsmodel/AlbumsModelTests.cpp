@@ -10,10 +10,10 @@
 #include <chrono>
 #include <thread>
 
+#include "AlbumsTestSupport.h"
 #include "BRAlbumsPaneModel.h"
 #include "BRAlbumsPaneModelAlbumNode.h"
 #include "BRAlbumsPaneTypes.h"
-#include "CatalogueSuite.h"
 #include "HMStyledItemDelegate.h"
 #include "QVExploreAlbum.h"
 #include "QVExploreItemLocker.h"
@@ -23,31 +23,19 @@
 
 namespace {
 
-class AlbumsModel : public apptest::CatalogueSuite {
+class AlbumsModel : public apptest::AlbumsSuite {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(sStarted);
-    service = QVExploreService::sharedInstance();
-    // Each test starts from a catalogue without albums.
-    QList<QVExploreKey> albums;
-    ASSERT_EQ(service->getAllAlbums(&albums), 0);
-    for (const QVExploreKey& key : albums) ASSERT_EQ(service->remove(key, "test"), 0);
-  }
+  // An album of members new photos.
   QVExploreKey MakeAlbum(const QString& name, const QVExploreKey& parent = QVExploreKey(), int members = 0) {
-    auto* album = new QVExploreAlbum();
-    album->setName(name);
-    album->setParentKey(parent);
+    QList<QVExploreKey> keys;
     for (int i = 0; i < members; ++i) {
       auto* photo = new QVExplorePhoto();
       photo->setPath(QVQtPath(sDir->path() + "/p/" + name + QString::number(i) + ".jpg"));
       EXPECT_EQ(service->update(photo, 0, "test"), 0);
-      album->addItem(photo->key());
+      keys.append(photo->key());
       photo->Release();
     }
-    EXPECT_EQ(service->update(album, 0, "test"), 0);
-    const QVExploreKey key = album->key();
-    album->Release();
-    return key;
+    return AlbumsSuite::MakeAlbum(name, parent, keys);
   }
   // The rows as "name(depth)" in visible order, every row expanded.
   static QStringList Rows(const BRAlbumsPaneModel& model, const QModelIndex& parent = QModelIndex(), int depth = 0) {
@@ -72,7 +60,6 @@ class AlbumsModel : public apptest::CatalogueSuite {
     EXPECT_EQ(service->guidForKey(key, &guid), 0);
     return guid;
   }
-  QVExploreService* service = nullptr;
 };
 
 TEST_F(AlbumsModel, AnEmptyCatalogueGivesARootWithoutRowsThatTakesDrops) {

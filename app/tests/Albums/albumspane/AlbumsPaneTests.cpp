@@ -15,13 +15,13 @@
 
 #include <memory>
 
+#include "AlbumsTestSupport.h"
 #include "BRAlbumMenuModel.h"
 #include "BRAlbumNameDialog.h"
 #include "BRAlbumsPane.h"
 #include "BRAlbumsPaneModel.h"
 #include "BRAlbumsPaneModelNode.h"
 #include "BRAlbumsPaneTreeView.h"
-#include "CatalogueSuite.h"
 #include "QVExploreAlbum.h"
 #include "QVExplorePhoto.h"
 #include "QVExploreService.h"
@@ -30,29 +30,17 @@
 
 namespace {
 
-class AlbumsPane : public apptest::CatalogueSuite {
+class AlbumsPane : public apptest::AlbumsSuite {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(sStarted);
-    service = QVExploreService::sharedInstance();
-    QList<QVExploreKey> albums;
-    ASSERT_EQ(service->getAllAlbums(&albums), 0);
-    for (const QVExploreKey& key : albums) ASSERT_EQ(service->remove(key, "test"), 0);
+    ASSERT_NO_FATAL_FAILURE(AlbumsSuite::SetUp());
     ZarvoMessageBox::setResponder([this](const ZarvoMessageBoxRecord& box) {
       boxes << box.title;
       return QStringLiteral("OK");
     });
   }
   void TearDown() override { ZarvoMessageBox::setResponder({}); }
-  QVExploreKey Album(const QString& name, const QVExploreKey& parent = {}) {
-    auto* album = new QVExploreAlbum();
-    album->setName(name);
-    album->setParentKey(parent);
-    EXPECT_EQ(service->update(album, 0, "test"), 0);
-    const QVExploreKey key = album->key();
-    album->Release();
-    return key;
-  }
+  QVExploreKey Album(const QString& name, const QVExploreKey& parent = {}) { return MakeAlbum(name, parent); }
   QVExploreBaseItem* Item(const QVExploreKey& key) {
     QVExploreBaseItem* item = nullptr;
     EXPECT_EQ(service->readCopy(key, 0, &item), 0);
@@ -72,7 +60,6 @@ class AlbumsPane : public apptest::CatalogueSuite {
     }
     return false;
   }
-  QVExploreService* service = nullptr;
   QStringList boxes;
 };
 
