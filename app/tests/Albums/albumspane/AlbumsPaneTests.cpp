@@ -259,4 +259,26 @@ TEST_F(AlbumsPane, AddToAlbumListsEveryAlbumNestedAndSorted) {
   EXPECT_EQ(model.rowCount(), 3);
 }
 
+// Files dropped on "+": only XMP files and sidecars make nothing; photos wait for the drop to end
+// before the name dialog asks (100 ms after files, 400 ms after photos of the catalogue).
+TEST_F(AlbumsPane, ADropOnTheAddButtonMakesAnAlbumOnceTheDropHasEnded) {
+  BRAlbumsPane pane;
+  pane.onNewAlbumDropUrls({sDir->path() + "/a.xmp", sDir->path() + "/b.XMP", sDir->path() + "/c.zelk"});
+  EXPECT_EQ(pane.findChild<QTimer*>("onNewAlbumDropUrls.timer"), nullptr);
+  pane.onNewAlbumDropUrls({sDir->path() + "/a.jpg"});
+  auto* files = pane.findChild<QTimer*>("onNewAlbumDropUrls.timer");
+  ASSERT_NE(files, nullptr);
+  EXPECT_EQ(files->interval(), 100);
+  files->stop();
+  pane.onNewAlbumDropKeys({QVExploreKey(QVExploreService::kKeyOrigin, 7)});
+  auto* keys = pane.findChild<QTimer*>("onNewAlbumDropKeys.timer");
+  ASSERT_NE(keys, nullptr);
+  EXPECT_EQ(keys->interval(), 400);
+  keys->stop();
+  // Keys of another catalogue make nothing.
+  BRAlbumsPane other;
+  other.onNewAlbumDropKeys({QVExploreKey(2, QString("remote-1"))});
+  EXPECT_EQ(other.findChild<QTimer*>("onNewAlbumDropKeys.timer"), nullptr);
+}
+
 }  // namespace

@@ -206,6 +206,9 @@ QWidget* BRAlbumsPane::createHeader() {
   fAddButton->setCheckable(false);
   fAddButton->setToolTip(tr("Click + button or drag & drop photos on the + button to create an Album"));
   connect(fAddButton, &QToolButton::clicked, this, &BRAlbumsPane::onCreateAlbumContextMenu);
+  // Files or photos dropped on it make a new album of them.
+  fAddButton->setAcceptDrops(true);
+  fAddButton->installEventFilter(this);
   row->addWidget(fAddButton);
   HMPlaceTrace::watch(fAddButton, QStringLiteral("albums: add button"));
   return fHeader;
@@ -575,6 +578,72 @@ void BRAlbumsPane::onDropKeys(QDropEvent* event, int position) {
   const int rc = addLocationsToAlbum(targetKey, locations);
   if (rc != 0 && rc != 1007) QVLogEvent(rc, __FILE__, __LINE__);
   ReleaseLocations(locations);
+}
+
+// ---- a new album from a drop on "+" ----
+
+bool BRAlbumsPane::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != fAddButton) return ZarvoPaneControlsWidget::eventFilter(watched, event);
+  if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
+    auto* drag = static_cast<QDragMoveEvent*>(event);
+    const QMimeData* mime = drag->mimeData();
+    if (mime && (mime->hasUrls() || mime->hasFormat(QString::fromLatin1(kZarvoMimeTypeId)))) {
+      drag->acceptProposedAction();
+      return true;
+    }
+    return false;
+  }
+  if (event->type() == QEvent::Drop) {
+    auto* drop = static_cast<QDropEvent*>(event);
+    const QMimeData* mime = drop->mimeData();
+    QList<QVExploreKey> keys;
+    if (mime && ZarvoKeyMimeType::parseMimePayload(mime, keys)) {
+      onNewAlbumDropKeys(keys);
+    } else if (mime && mime->hasUrls()) {
+      QList<QString> paths;
+      for (const QUrl& url : mime->urls())
+        if (url.isLocalFile()) paths.append(url.toLocalFile());
+      onNewAlbumDropUrls(paths);
+    }
+    drop->acceptProposedAction();
+    return true;
+  }
+  return false;
+}
+
+void BRAlbumsPane::onNewAlbumDropUrls(const QList<QString>& paths) {
+  QList<QVPhotoLocation*> locations;
+  for (const QString& path : paths) {
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QLatin1String("xmp") || suffix == QLatin1String("zelk")) continue;
+    locations.append(new QVPhotoLocation(QVExploreKey(), QVQtPath(path, QFileInfo(path).isDir()), false));
+  }
+  createAlbumLater(QStringLiteral("onNewAlbumDropUrls.timer"), 100, locations);
+}
+
+void BRAlbumsPane::onNewAlbumDropKeys(const QList<QVExploreKey>& keys) {
+  QList<QVExploreKey> ours;
+  for (const QVExploreKey& key : keys)
+    if (key.origin() == QVExploreService::kKeyOrigin) ours.append(key);
+  createAlbumLater(QStringLiteral("onNewAlbumDropKeys.timer"), 400, LocationsOfKeys(ours));
+}
+
+void BRAlbumsPane::createAlbumLater(const QString& name, int ms, const QList<QVPhotoLocation*>& locations) {
+  if (locations.isEmpty()) return;
+  // After the drop has ended, so that the name dialog is not run inside the drag's own loop.
+  auto* timer = new QTimer(this);
+  timer->setObjectName(name);
+  timer->setSingleShot(true);
+  connect(timer, &QTimer::timeout, this, [this, timer, locations] {
+    createAlbum(true, locations);
+    timer->deleteLater();
+  });
+  // The locations live as long as the timer (also when the pane goes before it fires).
+  connect(timer, &QObject::destroyed, [locations] {
+    QList<QVPhotoLocation*> held = locations;
+    ReleaseLocations(held);
+  });
+  timer->start(ms);
 }
 
 // ---- height and trace ----

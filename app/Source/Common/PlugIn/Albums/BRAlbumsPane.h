@@ -94,9 +94,14 @@ class BRAlbumsPane : public ZarvoPaneControlsWidget {
   void onDropKeys(QDropEvent* event, int position);
   void onRightClick(const QPoint& point);
   void onTreeClicked(const QModelIndex& index);
+  // Files or photos dropped on "+": a new album of them once the drop has ended (the name dialog
+  // opens 100 ms after files, 400 ms after photos); XMP files and sidecars are left out.
+  void onNewAlbumDropUrls(const QList<QString>& paths);
+  void onNewAlbumDropKeys(const QList<QVExploreKey>& keys);
 
  protected:
   void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void applyState(const QJsonObject& state);
@@ -105,6 +110,7 @@ class BRAlbumsPane : public ZarvoPaneControlsWidget {
   // "albums: row DEPTH COUNT X Y W H NAME" for each visible row, once the rows have settled.
   void scheduleRowTrace();
   void traceRows();
+  void createAlbumLater(const QString& name, int ms, const QList<QVPhotoLocation*>& locations);
 
   class Listener;
   IBRController* fController = nullptr;
