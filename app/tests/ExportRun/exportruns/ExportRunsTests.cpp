@@ -3,9 +3,12 @@
 // archive, and the script's arguments and templated text.
 #include "CatalogueSuite.h"
 #include "HMExportMgr.h"
+#include "HMConstants.h"
 #include "HMExportRunner.h"
+#include "HMPlugin.h"
 #include "QVBackgroundTaskMgr.h"
 #include "QVExploreService.h"
+#include "QVProcess.h"
 #include "ZarvoMessageBox.h"
 #include "ZelkTestSupport.h"
 
@@ -349,6 +352,32 @@ TEST_F(ExportRuns, AFolderOfTheSelectionExportsItsPhotosAndThoseBelowIt) {
   EXPECT_EQ(QImage(fOut + "/b.jpg").size(), QSize(30, 40));
   EXPECT_TRUE(fBoxes.isEmpty()) << fBoxes.join('|').toStdString();
   HMExportMgr::sharedInstance()->deletePreset(uuid);
+}
+
+TEST_F(ExportRuns, TheCataloguesDefaultPresetAndTheBudgetOfBackgroundRuns) {
+  HMExportMgr* manager = HMExportMgr::sharedInstance();
+  QVRef<HMExportParams2> made(manager->createDefault());
+  ASSERT_NE(made.get(), nullptr);
+  EXPECT_EQ(made->presetUuid(), "Export.Default." + QVExploreService::sharedInstance()->getDatabaseGuid().toStdString());
+  EXPECT_TRUE(made->isDefault());
+  HMExportParams2* stored = nullptr;
+  ASSERT_EQ(manager->getPresetCopy(made->presetUuid(), stored), 0);
+  EXPECT_EQ(stored, nullptr) << "made fresh, not stored";
+
+  const int processors = QVProcessGetNumProcessors();
+  const struct {
+    QString module;
+    int budget;
+  } cases[] = {{HMConstants::kQVKTZPluginIDBrowse, processors < 4 ? 2 : processors / 2},
+               {HMConstants::kQVKTZPluginIDProcess, processors < 4 ? 1 : processors / 4}};
+  for (const auto& c : cases) {
+    QVRef<HMPlugin> module(new HMPlugin());
+    module->info().pluginID = c.module;
+    manager->pluginChanged(module.get());
+    EXPECT_EQ(manager->jobThreadUsage(), c.budget) << c.module.toStdString();
+  }
+  manager->pluginChanged(nullptr);
+  EXPECT_EQ(manager->jobThreadUsage(), cases[1].budget) << "no module changes nothing";
 }
 
 TEST_F(ExportRuns, UnknownPresetsExportNothing) {
