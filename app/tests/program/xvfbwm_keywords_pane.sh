@@ -4,7 +4,8 @@
 # none. The pane lists every keyword with the number of the folder's photos that carry it; with
 # every photo selected (Ctrl+A) "Places|Europe" is partly ticked and "Travel" unticked; a click
 # on Travel's check (the multi-photo question answered OK) tags all four (qvcatalog keywords),
-# Ctrl+Z untags them. The screens are kept in <build>/screenshots/keywords_pane/.
+# Ctrl+Z untags them; the header's settings button, "Add Keyword...", "Rome" typed and Apply add
+# the keyword and give it to the four. The screens are kept in <build>/screenshots/keywords_pane/.
 . "$(dirname "$0")/lib.sh"
 catalogued_photos keywords_pane 4 320x240
 "$QC" keyword add --keyword "Places|Europe" "$P0/p1.jpg" "$P0/p2.jpg" >/dev/null || fail "qvcatalog keyword add"
@@ -76,6 +77,24 @@ xdotool windowactivate --sync "$win" key ctrl+z 2>/dev/null || fail "xdotool ctr
 wait_row_state Travel none
 shot 05_undone
 "$QC" keywords | grep -F '"Travel"' | grep -q '"count":0' || fail "Travel still on photos: $("$QC" keywords)"
+
+# The settings button's menu: "Add Keyword..." (its first entry) opens the dialog; "Rome" and
+# Apply make the keyword and give it to the selected photos.
+line=$(last_line "keywords: settings ")
+[ -n "$line" ] || fail "the settings button's place is not traced"
+set -- $line
+n=$(windows_shown)
+xdotool mousemove --sync $(($4 + $6 / 2)) $(($5 + $7 / 2)) click 1 || fail "xdotool click on the settings button"
+wait_windows_more "$n"
+shot 06_settings_menu
+xdotool key Down Return || fail "choosing Add Keyword..."
+dialog=$(wait_window 60 --onlyvisible --pid "$P" --name 'Add Keyword') || fail "no Add Keyword dialog"
+xdotool windowactivate --sync "$dialog" type --delay 20 Rome 2>/dev/null || fail "typing the keyword"
+shot 07_add_keyword
+xdotool key Return || fail "Apply"
+wait_row_state Rome all
+shot 08_added
+"$QC" keywords | grep -F '"Rome"' | grep -q '"count":4' || fail "Rome is not on four photos: $("$QC" keywords)"
 stop TERM
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
 echo "ok"

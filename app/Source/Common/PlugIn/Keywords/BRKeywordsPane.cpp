@@ -15,6 +15,7 @@
 
 #include "BRGridController.h"
 #include "BRKeywordsTableWidget.h"
+#include "HMPlaceTrace.h"
 #include "HMUtils.h"
 #include "IBRController.h"
 #include "QVExploreHierarchicalKeywordsModel.h"
@@ -409,6 +410,7 @@ void BRKeywordsPane::resizeEvent(QResizeEvent* event) {
 void BRKeywordsPane::traceRows() const {
   // Laid out first, so that the places are those shown.
   fTree->doItemsLayout();
+  if (fSettings && fSettings->isVisible()) HMPlaceTrace::now(fSettings, QStringLiteral("keywords: settings"));
   for (QTreeWidgetItem* item : allRows()) {
     bool shown = true;
     int depth = 0;
