@@ -19,6 +19,15 @@ BRKeywordsStatsTask::BRKeywordsStatsTask(const QList<QVExploreKey>& viewKeys, co
 
 BRKeywordsStatsTask::~BRKeywordsStatsTask() { wait(); }
 
+void BRKeywordsStatsTask::start(QThread::Priority) {
+  if (!fThread.joinable()) fThread = std::thread([this] { run(); });
+}
+
+bool BRKeywordsStatsTask::wait(int) {
+  if (fThread.joinable()) fThread.join();
+  return true;
+}
+
 BRKeywordsStats BRKeywordsStatsTask::count(const QList<QVExploreKey>& viewKeys, const QList<QVExploreKey>& selectedKeys,
                                            const std::atomic<bool>* cancelled) {
   BRKeywordsStats stats;

@@ -6,10 +6,12 @@
 #include <QList>
 #include <QMap>
 #include <QMetaType>
+#include <QObject>
 #include <QString>
 #include <QThread>
 
 #include <atomic>
+#include <thread>
 
 #include "QVExploreKey.h"
 
@@ -23,13 +25,19 @@ Q_DECLARE_METATYPE(_BRKeywordsStatsEntry)
 
 using BRKeywordsStats = QMap<QString, _BRKeywordsStatsEntry>;
 
-class BRKeywordsStatsTask : public QThread {
+// The worker is a thread of the C++ library, joined by wait: its end is seen by every checker of
+// threads, and nothing of the task is touched once wait has returned.
+class BRKeywordsStatsTask : public QObject {
   Q_OBJECT
 
  public:
   BRKeywordsStatsTask(const QList<QVExploreKey>& viewKeys, const QList<QVExploreKey>& selectedKeys);
   ~BRKeywordsStatsTask() override;
 
+  // Starts the worker once (the priority is the caller's own).
+  void start(QThread::Priority priority = QThread::InheritPriority);
+  // Waits for the worker to end (at once when it never started); true.
+  bool wait(int = -1);
   // The worker stops before its next photo and emits nothing.
   void cancel() { fCancelled.store(true); }
 
@@ -41,10 +49,10 @@ class BRKeywordsStatsTask : public QThread {
  signals:
   void keywordStatsReady(const BRKeywordsStats& stats);
 
- protected:
-  void run() override;
-
  private:
+  void run();
+
+  std::thread fThread;
   std::atomic<bool> fCancelled{false};
   QList<QVExploreKey> fViewKeys;
   QList<QVExploreKey> fSelectedKeys;
