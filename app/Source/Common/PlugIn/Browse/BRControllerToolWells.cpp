@@ -1,7 +1,7 @@
 // The browse controller's tool wells: the shortcut buttons (made once and handed to the host),
 // the utility buttons of each activation, and the touch-pad pinch that sizes the thumbnails.
-// The commands of Layers, Pano, HDR, Focus, Time, Export, Getting Started, Vized Uzodeziv and
-// Advanced Search are not in this build: their buttons are shown disabled.
+// The commands of Layers, Pano, HDR, Focus, Time, Export, Getting Started and Vized Uzodeziv are
+// not in this build: their buttons are shown disabled.
 #include <QDir>
 #include <QIcon>
 #include <QNativeGestureEvent>
@@ -102,8 +102,9 @@ void BRController::setupToolWellShortcuts() {
   mVizedUzodezivShortcut =
       createShortcut(QStringLiteral(":/QVWidgets/Browse/BrVizedUzodeziv.png"), tr("Vized Uzodeziv"));
   mSearchShortcut = createShortcut(QStringLiteral(":/QVWidgets/Browse/BrSearch.png"), tr("Advanced Search"));
-  // Their commands come with the greeting, find-similar and search windows.
-  for (ZarvoToolButton* later : {mGettingStartedShortcut, mVizedUzodezivShortcut, mSearchShortcut})
+  connect(mSearchShortcut, &ZarvoToolButton::clicked, this, &BRController::toggleAdvancedSearch);
+  // Their commands come with the greeting and find-similar windows.
+  for (ZarvoToolButton* later : {mGettingStartedShortcut, mVizedUzodezivShortcut})
     later->setEnabled(false);
   mToolWellShortcuts.clear();
   for (ZarvoToolButton* button :

@@ -1,40 +1,461 @@
-// The search dialog's stand-in: one instance, criteria only from tests.
+// The search window: the definition (source, match operator, rows) and the trees made of it, the
+// settled announcement and count, the window's showing and hiding, and "Create Smart Album".
 #include "BRSearchDlg.h"
 
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QStandardItemModel>
+#include <QThread>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <mutex>
+
+#include "BRController.h"
+#include "BRFilterSearchCriteriaEditor.h"
+#include "BRGridController.h"
+#include "BRSearchVocabulary.h"
+#include "BRViewLocation.h"
+#include "HMPlaceTrace.h"
+#include "HMUtils.h"
+#include "QVCoreSaveStyleDialog.h"
+#include "QVExploreBaseItem.h"
+#include "QVExploreHierarchicalKeywordsModel.h"
+#include "QVExploreResultView.h"
 #include "QVExploreSearchNode.h"
+#include "QVExploreService.h"
+#include "QVExploreSmartAlbum2.h"
+#include "CBaseCore.h"
 
 namespace {
+
 BRSearchDlg*& BRSearchDlgInstance() {
   static BRSearchDlg* dialog = nullptr;
   return dialog;
 }
+
+std::mutex& BRSearchDlgMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+void BRSearchTrace(const QString& text) {
+  if (HMUtils::startupTraceEnabled()) HMUtils::extraLoggingForStartupCrash(text);
+}
+
+// The items a search of the catalogue shows: photos, versions and videos.
+const QSet<int32_t> kPhotoLike{2, 6, 7};
+
+bool NodeEmpty(const QVExploreSearchParams& params) {
+  return params.rootCriteriaEmpty() && params.userCriteriaEmpty() && params.fileCriteriaEmpty();
+}
+
 }  // namespace
 
-void BRSearchDlg::initialize(QWidget* parent, BRController*) {
-  // Not parented: it outlives the windows, as the dialog does.
-  (void)parent;
-  sharedInstance();
+// ---- the one dialog and its editors ----
+
+void BRSearchDlg::initialize(QWidget* parent, BRController* controller) {
+  std::lock_guard<std::mutex> lock(BRSearchDlgMutex());
+  BRSearchDlg*& dialog = BRSearchDlgInstance();
+  if (dialog) {
+    if (controller && !dialog->fController) dialog->fController = controller;
+    return;
+  }
+  dialog = new BRSearchDlg(parent, controller, false);
+  dialog->hide();
 }
 
 BRSearchDlg* BRSearchDlg::sharedInstance() {
-  if (!BRSearchDlgInstance()) BRSearchDlgInstance() = new BRSearchDlg(nullptr);
+  if (!BRSearchDlgInstance()) initialize(nullptr, nullptr);
   return BRSearchDlgInstance();
 }
 
 void BRSearchDlg::shutdownForTesting() {
+  std::lock_guard<std::mutex> lock(BRSearchDlgMutex());
   delete BRSearchDlgInstance();
   BRSearchDlgInstance() = nullptr;
 }
 
-BRSearchDlg::~BRSearchDlg() { setCriteria(nullptr); }
-
-void BRSearchDlg::reset(bool notify) {
-  ++fResets;
-  setCriteria(nullptr);
-  if (notify) emit criteriaChanged();
+BRSearchDlg* BRSearchDlg::openEditor(QWidget* parent, BRController* controller) {
+  return new BRSearchDlg(parent, controller, true);
 }
 
-bool BRSearchDlg::hasAdvancedCriteria() const { return fCriteria && !fCriteria->isEmpty(); }
+bool BRSearchDlg::edit(QVExploreSearchNode** node) {
+  if (!node) return false;
+  if (*node) setParams(*node, false);
+  if (exec() != QDialog::Accepted) return false;
+  *node = createSearchParams();
+  return true;
+}
+
+BRSearchDlg::BRSearchDlg(QWidget* parent, BRController* controller, bool editor)
+    : QDialog(parent), fController(controller), fEditor(editor) {
+  setObjectName(QStringLiteral("BRSearchDlg"));
+  setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::CustomizeWindowHint |
+                 Qt::WindowCloseButtonHint);
+  setWindowTitle(tr("Advanced Search"));
+  setMinimumWidth(650);
+  auto* layout = new QVBoxLayout(this);
+
+  auto* sourceHeader = new QLabel(tr("Source"), this);
+  sourceHeader->setObjectName(QStringLiteral("mSourceLabel"));
+  layout->addWidget(sourceHeader);
+  auto* sourceRow = new QHBoxLayout();
+  sourceRow->addWidget(new QLabel(tr("Look in"), this));
+  fSource = new QComboBox(this);
+  fSource->setObjectName(QStringLiteral("mSearchTypeComboBox"));
+  sourceRow->addWidget(fSource, 1);
+  layout->addLayout(sourceRow);
+
+  auto* criteriaHeader = new QLabel(tr("Search Criteria"), this);
+  criteriaHeader->setObjectName(QStringLiteral("mSearchCriteriaLabel"));
+  layout->addWidget(criteriaHeader);
+  auto* matchRow = new QHBoxLayout();
+  matchRow->addWidget(new QLabel(tr("Match"), this));
+  fMatch = new QComboBox(this);
+  fMatch->setObjectName(QStringLiteral("mMatchComboBox"));
+  fMatch->addItem(tr("All of the following rules"), int(QVExploreSearchNode::kOpAll));
+  fMatch->addItem(tr("Any of the following rules"), int(QVExploreSearchNode::kOpAny));
+  fMatch->addItem(tr("None of the following rules"), int(QVExploreSearchNode::kOpNone));
+  matchRow->addWidget(fMatch, 1);
+  layout->addLayout(matchRow);
+  fRowsFrame = new QWidget(this);
+  fRowsFrame->setObjectName(QStringLiteral("criteriaEditorFrame"));
+  fRowsLayout = new QVBoxLayout(fRowsFrame);
+  fRowsLayout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(fRowsFrame);
+  layout->addStretch(1);
+  auto* addRow = new QHBoxLayout();
+  fAddField = new QPushButton(tr("Add Field"), this);
+  fAddField->setObjectName(QStringLiteral("mAddFieldButton"));
+  fAddField->setAutoDefault(false);
+  addRow->addWidget(fAddField);
+  fCountLabel = new QLabel(this);
+  fCountLabel->setObjectName(QStringLiteral("mCountLabel"));
+  addRow->addWidget(fCountLabel, 1);
+  layout->addLayout(addRow);
+
+  auto* bottom = new QHBoxLayout();
+  fReset = new QPushButton(tr("Reset"), this);
+  fReset->setObjectName(QStringLiteral("mResetBtn"));
+  fReset->setFocusPolicy(Qt::NoFocus);
+  fReset->setAutoDefault(false);
+  bottom->addWidget(fReset);
+  bottom->addStretch(1);
+  fSave = new QPushButton(tr("Save"), this);
+  fSave->setObjectName(QStringLiteral("mSaveBtn"));
+  fCancel = new QPushButton(tr("Cancel"), this);
+  fCancel->setObjectName(QStringLiteral("mCancelBtn"));
+  fCreateSmartAlbum = new QPushButton(tr("Create Smart Album"), this);
+  fCreateSmartAlbum->setObjectName(QStringLiteral("mCreateSmartAlbumBtn"));
+  fCreateSmartAlbum->setAutoDefault(false);
+  for (QPushButton* button : {fSave, fCancel, fCreateSmartAlbum}) bottom->addWidget(button);
+  layout->addLayout(bottom);
+
+  populateSources();
+  if (fEditor) {
+    fCreateSmartAlbum->hide();
+    connect(fSave, &QPushButton::clicked, this, &QDialog::accept);
+    connect(fCancel, &QPushButton::clicked, this, &QDialog::reject);
+    // An editor's search is always of the catalogue.
+    if (auto* model = qobject_cast<QStandardItemModel*>(fSource->model()))
+      if (QStandardItem* current = model->item(0)) current->setEnabled(false);
+    fSource->setCurrentIndex(1);
+  } else {
+    fSave->hide();
+    fCancel->hide();
+    fCreateSmartAlbum->setEnabled(false);
+  }
+  connect(fAddField, &QPushButton::clicked, this, [this] {
+    addCriteriaEditor(QVExploreSearch::kFieldEverything, kSearchOpContains);
+  });
+  connect(fCreateSmartAlbum, &QPushButton::clicked, this, &BRSearchDlg::onCreateSmartAlbum);
+  connect(fReset, &QPushButton::clicked, this, [this] {
+    reset(false);
+    addCriteriaEditor(QVExploreSearch::kFieldEverything, kSearchOpContains);
+    emitCriteriaUpdate();
+  });
+  connect(fMatch, &QComboBox::activated, this, &BRSearchDlg::onDefinitionChanged);
+  connect(fSource, &QComboBox::activated, this, [this](int index) {
+    fCreateSmartAlbum->setEnabled(index > 0);
+    if (fCreateSmartAlbum->isVisible()) traceButtons();
+    onDefinitionChanged();
+  });
+  fDebounce.setSingleShot(true);
+  fDebounce.setInterval(kDebounceMs);
+  connect(&fDebounce, &QTimer::timeout, this, &BRSearchDlg::emitCriteriaUpdate);
+  if (!fEditor && fController)
+    connect(fController, &BRController::gridFilled, this, [this] {
+      if (!fOpenPending || !fController || !fController->gridController()) return;
+      fOpenPending = false;
+      BRSearchTrace(QStringLiteral("search: opened %1").arg(fController->gridController()->count()));
+    });
+  if (!fEditor) {
+    HMPlaceTrace::watch(fSource, QStringLiteral("search: source"), [this] { return fSource->currentText(); });
+    for (QPushButton* button : {fAddField, fReset, fCreateSmartAlbum})
+      HMPlaceTrace::watch(button, QStringLiteral("search: button"), [button] {
+        return QStringLiteral("%1 %2").arg(button->isEnabled() ? "enabled" : "disabled", button->text());
+      });
+  }
+}
+
+BRSearchDlg::~BRSearchDlg() {
+  // A count still running finds its generation gone and answers nobody.
+  fCountGeneration.fetch_add(1);
+  setCriteria(nullptr);
+}
+
+// ---- the source ----
+
+void BRSearchDlg::populateSources() {
+  const QSignalBlocker quiet(fSource);
+  const QString current = fSource->currentText();
+  fSource->clear();
+  fSource->addItem(tr("Current Photos"), QVariantList{int(kCurrentPhotos), QVariant()});
+  fSource->addItem(tr("Search Cataloged Folders"), QVariantList{int(kCatalogedFolders), QVariant()});
+  QVExploreService* service = QVExploreService::sharedInstance();
+  QList<QPair<QString, QVExploreKey>> folders;
+  QList<QVExploreKey> roots;
+  if (service && QVExploreService::sRunning && service->getRootCatalogedFolders(&roots) == 0) {
+    for (const QVExploreKey& key : std::as_const(roots)) {
+      QVExploreBaseItem* item = nullptr;
+      if (service->readCopy(key, 0, &item) != 0 || !item) continue;
+      folders.append({item->name(), key});
+      item->Release();
+    }
+  }
+  std::sort(folders.begin(), folders.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  if (!folders.isEmpty()) fSource->insertSeparator(fSource->count());
+  for (const auto& [name, key] : std::as_const(folders))
+    fSource->addItem(tr("Search %1").arg(name), QVariantList{int(kOneFolder), QVariant::fromValue(key)});
+  const int again = current.isEmpty() ? -1 : fSource->findText(current);
+  fSource->setCurrentIndex(again >= 0 ? again : (fEditor ? 1 : 0));
+  fSource->setToolTip(tr("Filter photos in the current view"));
+}
+
+int32_t BRSearchDlg::sourceType() const {
+  const QVariantList data = fSource->currentData().toList();
+  return data.isEmpty() ? int32_t(kCurrentPhotos) : data.value(0).toInt();
+}
+
+bool BRSearchDlg::setSource(int32_t type, const QVExploreKey& key) {
+  if (type == kOneFolder) populateSources();
+  for (int i = 0; i < fSource->count(); ++i) {
+    const QVariantList data = fSource->itemData(i).toList();
+    if (data.isEmpty() || data.value(0).toInt() != type) continue;
+    if (type == kOneFolder && data.value(1).value<QVExploreKey>() != key) continue;
+    const QSignalBlocker quiet(fSource);
+    fSource->setCurrentIndex(i);
+    fCreateSmartAlbum->setEnabled(i > 0);
+    return true;
+  }
+  return false;
+}
+
+// ---- the rows ----
+
+BRFilterSearchCriteriaEditor* BRSearchDlg::addCriteriaEditor(int32_t field, int32_t op) {
+  auto* row = new BRFilterSearchCriteriaEditor(fRowsFrame);
+  row->setObjectName(QStringLiteral("criteriaRow%1").arg(fRows.size()));
+  row->setType(field, op);
+  connect(row, &BRFilterSearchCriteriaEditor::criteriaChanged, this, &BRSearchDlg::onDefinitionChanged);
+  connect(row, &BRFilterSearchCriteriaEditor::removeCriteriaEditor, this, [this](BRFilterSearchCriteriaEditor* gone) {
+    removeCriteriaEditor(gone);
+    emitCriteriaUpdate();
+  });
+  fRowsLayout->addWidget(row);
+  fRows.append(row);
+  fRowsFrame->setMinimumHeight(32 * int(fRows.size()));
+  if (isVisible()) QTimer::singleShot(0, this, &BRSearchDlg::traceRows);
+  return row;
+}
+
+void BRSearchDlg::removeCriteriaEditor(BRFilterSearchCriteriaEditor* row) {
+  if (!fRows.removeOne(row)) return;
+  fRowsLayout->removeWidget(row);
+  row->hide();
+  row->deleteLater();
+  fRowsFrame->setMinimumHeight(32 * int(fRows.size()));
+}
+
+void BRSearchDlg::clearRows() {
+  while (!fRows.isEmpty()) removeCriteriaEditor(fRows.first());
+}
+
+int BRSearchDlg::enabledCriteriaCount() const {
+  int count = 0;
+  for (BRFilterSearchCriteriaEditor* row : fRows) {
+    QVExploreSearchParams params;
+    if (row->criteriaEnabled() && row->getSearchCriteriaParams(params) && !params.isEmpty()) ++count;
+  }
+  return count;
+}
+
+void BRSearchDlg::setMatchType(int32_t operation) {
+  const QSignalBlocker quiet(fMatch);
+  fMatch->setCurrentIndex(std::clamp(operation - 1, 0, 2));
+}
+
+int32_t BRSearchDlg::getMatchOperator() const { return fMatch->currentData().toInt(); }
+
+// ---- the trees ----
+
+void BRSearchDlg::getAdvancedCriteria(QVExploreSearchNode* node) const {
+  if (!node || fRows.isEmpty()) return;
+  const int32_t match = getMatchOperator();
+  QVRef<QVExploreSearchNode> root(new QVExploreSearchNode());
+  if (fRows.size() == 1) {
+    QVExploreSearchParams params;
+    fRows.first()->getSearchCriteriaParams(params);
+    root->setEnabled(fRows.first()->criteriaEnabled());
+    root->setLeftParams(params);
+  } else {
+    QVExploreSearchNode* current = root.get();
+    int32_t chainOp = match;
+    if (match == QVExploreSearchNode::kOpNone) {
+      auto* first = new QVExploreSearchNode();
+      root->setOperation(QVExploreSearchNode::kOpNone);
+      root->setLeftNode(first);
+      first->Release();
+      current = first;
+      chainOp = QVExploreSearchNode::kOpAny;
+    }
+    // The rows that set something, in order; the last of them closes the chain.
+    QList<QPair<BRFilterSearchCriteriaEditor*, QVExploreSearchParams>> rows;
+    int enabled = 0;
+    for (BRFilterSearchCriteriaEditor* row : fRows) {
+      QVExploreSearchParams params;
+      row->getSearchCriteriaParams(params);
+      if (row->criteriaEnabled()) ++enabled;
+      if (enabled == 0) root->setEnabled(false);
+      if (!NodeEmpty(params)) rows.append({row, params});
+    }
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+      current->setEnabled(rows[i].first->criteriaEnabled());
+      current->setLeftParams(rows[i].second);
+      if (i + 1 < rows.size()) {
+        current->setOperation(chainOp);
+        auto* next = new QVExploreSearchNode();
+        current->setLeftNode(next);
+        next->Release();
+        current = next;
+      } else {
+        current->setOperation(QVExploreSearchNode::kOpLeaf);
+      }
+    }
+  }
+  if (root->isEmpty()) return;
+  root->setOperation(match);
+  node->setLeftNode(root.get());
+  node->setEnabled(root->enabled());
+}
+
+void BRSearchDlg::buildParams(QVExploreSearchNode* node, bool full) const {
+  if (!node) return;
+  node->setLocked(fLocked);
+  getAdvancedCriteria(node);
+  if (!full || fSource->currentIndex() < 0 || enabledCriteriaCount() == 0) return;
+  node->setSourceOnline(true);
+  const QVariantList data = fSource->currentData().toList();
+  switch (data.value(0).toInt()) {
+    case kCatalogedFolders: {
+      node->setOperation(QVExploreSearchNode::kOpAll);
+      auto* source = new QVExploreSearchNode();
+      source->leftParams().setTypes(kPhotoLike, kSearchOpIs);
+      source->setSearchMode(1);
+      source->setCatalog(true);
+      source->setRecursive(false);
+      node->setRightNode(source);
+      source->Release();
+      break;
+    }
+    case kOneFolder: {
+      const QVExploreKey key = data.value(1).value<QVExploreKey>();
+      if (!key.isValid()) break;
+      node->setCatalog(true);
+      node->setRecursive(false);
+      node->leftParams().setCatalogKey(key);
+      node->setOperation(QVExploreSearchNode::kOpAll);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void BRSearchDlg::setParams(const QVExploreSearchNode* node, bool notify) {
+  const bool hadRows = !fRows.isEmpty();
+  {
+    const QSignalBlocker quiet(this);
+    reset(false);
+  }
+  if (!node) return;
+  fLocked = node->locked();
+  const QVExploreKey catalogKey = node->leftParams().catalogKey();
+  if (node->catalog() && catalogKey.isValid())
+    setSource(kOneFolder, catalogKey);
+  else if (node->catalog())
+    setSource(kCatalogedFolders);
+  // Flat criteria of the first format, then the chain.
+  if (node->formatVersion() <= 1 && !node->leftParams().isEmpty()) {
+    for (int32_t field : {QVExploreSearch::kFieldRating, QVExploreSearch::kFieldUserFlags, QVExploreSearch::kFieldLabels,
+                          QVExploreSearch::kFieldCaptureDate})
+      if (const QVExploreSearchParams::Criterion* c = node->leftParams().criterion(field))
+        addCriteriaEditor(field, c->op)->load(*c, true);
+  }
+  if (const QVExploreSearchNode* chain = node->leftNode()) {
+    setMatchType(chain->operation() == QVExploreSearchNode::kOpLeaf ? QVExploreSearchNode::kOpAll : chain->operation());
+    // Under "none" the rows hang below one node of alternatives.
+    const QVExploreSearchNode* walk = chain;
+    int guard = QVExploreSearchNode::kMaxNodeDepth;
+    while (walk && guard-- > 0) {
+      const QVExploreSearchParams& params = walk->leftParams();
+      for (const QVExploreSearchParams::Criterion& c : params.criteria()) {
+        if (c.field == QVExploreSearch::kFieldHierarchicalKeyword) {
+          // One row per keyword.
+          for (const QString& keyword : c.texts) {
+            QVExploreSearchParams::Criterion one = c;
+            one.texts = {keyword};
+            addCriteriaEditor(c.field, c.op)->load(one, walk->enabled());
+          }
+          continue;
+        }
+        if (c.field == QVExploreSearch::kFieldTypes && walk != chain && params.catalog()) continue;
+        addCriteriaEditor(c.field, c.op)->load(c, walk->enabled());
+      }
+      walk = walk->leftNode() ? walk->leftNode() : (walk == chain ? nullptr : walk->rightNode());
+    }
+  }
+  if (notify && (hadRows || !fRows.isEmpty())) emitCriteriaUpdate();
+}
+
+bool BRSearchDlg::hasAdvancedCriteria() const {
+  if (fCriteria) return !fCriteria->isEmpty();
+  QVRef<QVExploreSearchNode> node(new QVExploreSearchNode());
+  getAdvancedCriteria(node.get());
+  return !node->isEmpty();
+}
+
+QVExploreSearchNode* BRSearchDlg::createFilterParams() const {
+  auto* node = new QVExploreSearchNode();
+  if (fCriteria || sourceType() != kCurrentPhotos) return node;
+  getAdvancedCriteria(node);
+  node->setOperation(QVExploreSearchNode::kOpAll);
+  return node;
+}
+
+QVExploreSearchNode* BRSearchDlg::createSearchParams() const {
+  if (fCriteria) return fCriteria->deepCopy();
+  auto* node = new QVExploreSearchNode();
+  if (fSource->currentIndex() > 0) buildParams(node, true);
+  return node;
+}
 
 void BRSearchDlg::setCriteria(QVExploreSearchNode* node) {
   if (node) node->AddRef();
@@ -42,8 +463,242 @@ void BRSearchDlg::setCriteria(QVExploreSearchNode* node) {
   fCriteria = node;
 }
 
-QVExploreSearchNode* BRSearchDlg::createFilterParams() const { return new QVExploreSearchNode(); }
+namespace {
 
-QVExploreSearchNode* BRSearchDlg::createSearchParams() const {
-  return fCriteria ? fCriteria->deepCopy() : new QVExploreSearchNode();
+bool AnyRowOf(const QList<BRFilterSearchCriteriaEditor*>& rows, int32_t field) {
+  return std::any_of(rows.cbegin(), rows.cend(), [field](BRFilterSearchCriteriaEditor* row) { return row->type() == field; });
+}
+
+}  // namespace
+
+bool BRSearchDlg::hasRatingCriteria() const { return AnyRowOf(fRows, QVExploreSearch::kFieldRating); }
+bool BRSearchDlg::hasLabelCriteria() const { return AnyRowOf(fRows, QVExploreSearch::kFieldLabels); }
+bool BRSearchDlg::hasLikeCriteria() const { return AnyRowOf(fRows, QVExploreSearch::kFieldUserFlags); }
+bool BRSearchDlg::hasEverythingCriteria() const { return AnyRowOf(fRows, QVExploreSearch::kFieldEverything); }
+
+void BRSearchDlg::configureForKeywordSearch(const QStringList& keywords) {
+  setSource(kCatalogedFolders);
+  clearRows();
+  for (const QString& keyword : keywords)
+    addCriteriaEditor(QVExploreSearch::kFieldHierarchicalKeyword, kSearchOpIs)
+        ->setValue(QVExploreHierarchicalKeywordsModel::formatHierarchicalKeyword(keyword));
+  emitCriteriaUpdate();
+}
+
+void BRSearchDlg::updateKeywordSearch(const QString& oldKeyword, const QString& newKeyword) {
+  const QString shown = QVExploreHierarchicalKeywordsModel::formatHierarchicalKeyword(oldKeyword);
+  bool changed = false;
+  for (BRFilterSearchCriteriaEditor* row : std::as_const(fRows)) {
+    if (row->type() != QVExploreSearch::kFieldHierarchicalKeyword || row->value() != shown) continue;
+    row->setValue(newKeyword);
+    changed = true;
+  }
+  if (changed) emitCriteriaUpdate();
+}
+
+void BRSearchDlg::reset(bool notify) {
+  ++fResets;
+  setCriteria(nullptr);
+  fLocked = false;
+  {
+    const QSignalBlocker quietSource(fSource);
+    const QSignalBlocker quietMatch(fMatch);
+    fSource->setCurrentIndex(fEditor ? 1 : 0);
+    fMatch->setCurrentIndex(0);
+  }
+  if (!fEditor) fCreateSmartAlbum->setEnabled(false);
+  clearRows();
+  fDebounce.stop();
+  if (notify) emit criteriaChanged();
+}
+
+// ---- announcing and counting ----
+
+void BRSearchDlg::onDefinitionChanged() {
+  if (isVisible()) QTimer::singleShot(0, this, &BRSearchDlg::traceRows);
+  fDebounce.start();
+}
+
+void BRSearchDlg::emitCriteriaUpdate() {
+  fDebounce.stop();
+  fOpenPending = !fEditor && hasAdvancedCriteria();
+  if (!fEditor) emit criteriaChanged();
+  startCount();
+}
+
+int BRSearchDlg::countNow() const {
+  QVExploreService* service = QVExploreService::sharedInstance();
+  if (!service || !QVExploreService::sRunning) return -1;
+  QVRef<QVExploreSearchNode> node(sourceType() == kCurrentPhotos ? createFilterParams() : createSearchParams());
+  if (sourceType() == kCurrentPhotos && fController && fController->location() &&
+      fController->location()->key().isValid())
+    node->setParent(fController->location()->key());
+  QVExploreResultView* view = nullptr;
+  const int rc = service->searchAdvancedSync(node.get(), nullptr, &view);
+  const int count = rc == 0 && view ? view->count() : -1;
+  if (view) view->Release();
+  return count;
+}
+
+void BRSearchDlg::startCount() {
+  QVExploreService* service = QVExploreService::sharedInstanceAddRef();
+  if (!service) return;
+  if (!QVExploreService::sRunning) {
+    service->Release();
+    return;
+  }
+  QVExploreSearchNode* node = sourceType() == kCurrentPhotos ? createFilterParams() : createSearchParams();
+  if (sourceType() == kCurrentPhotos && fController && fController->location() &&
+      fController->location()->key().isValid())
+    node->setParent(fController->location()->key());
+  // A newer definition makes an older count stop and answer nobody.
+  const quint64 generation = fCountGeneration.fetch_add(1) + 1;
+  QPointer<BRSearchDlg> self(this);
+  std::atomic<quint64>* current = &fCountGeneration;
+  startSpinner();
+  QThread* worker = QThread::create([service, node, generation, self, current] {
+    QElapsedTimer timer;
+    timer.start();
+    QVExploreResultView* view = nullptr;
+    const int rc = service->searchAdvancedSync(node, nullptr, &view, [self, current, generation] {
+      return !self || current->load() != generation;
+    });
+    const int count = rc == 0 && view ? view->count() : -1;
+    const qint64 ms = timer.elapsed();
+    if (view) view->Release();
+    node->Release();
+    service->Release();
+    QMetaObject::invokeMethod(
+        qApp,
+        [self, generation, count, ms] {
+          if (!self) return;
+          self->stopSpinner();
+          if (self->fCountGeneration.load() != generation) return;
+          self->fLastCount = count;
+          self->fCountLabel->setText(count < 0 ? tr("The search did not run.")
+                                               : count == 1 ? tr("1 photo") : tr("%1 photos").arg(count));
+          BRSearchTrace(QStringLiteral("search: count %1 %2 ms").arg(count).arg(ms));
+          emit self->countSettled(count);
+        },
+        Qt::QueuedConnection);
+  });
+  connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+  worker->start();
+}
+
+void BRSearchDlg::startSpinner() { fSpins.fetch_add(1); }
+void BRSearchDlg::stopSpinner() { fStops.fetch_add(1); }
+
+// ---- smart albums ----
+
+bool BRSearchDlg::smartAlbumNameExists(const QString& name) {
+  QVExploreService* service = QVExploreService::sharedInstance();
+  if (!service || !QVExploreService::sRunning) return false;
+  QVRef<QVExploreSearchNode> node(new QVExploreSearchNode());
+  node->setThreadCount(QThread::idealThreadCount());
+  node->setSearchMode(1);
+  node->leftParams().setTypes({8}, kSearchOpIs);
+  node->leftParams().setName(name, kSearchOpIs);
+  QVExploreResultView* view = nullptr;
+  const int rc = service->searchAdvancedSync(node.get(), nullptr, &view);
+  const bool exists = rc == 0 && view && view->count() > 0;
+  if (view) view->Release();
+  if (exists) return true;
+  // The catalogue's own look-up by name answers for albums a search does not list.
+  QVExploreBaseItem* album = nullptr;
+  if (service->getSmartAlbumByNameCopy(name, &album) == 0 && album) {
+    album->Release();
+    return true;
+  }
+  return false;
+}
+
+int BRSearchDlg::createSmartAlbum(const QString& name) {
+  const QString trimmed = name.trimmed();
+  if (trimmed.isEmpty() || smartAlbumNameExists(trimmed)) return 1005;
+  QVExploreService* service = QVExploreService::sharedInstance();
+  if (!service || !QVExploreService::sRunning) return 1063;
+  QVRef<QVExploreSearchNode> node(new QVExploreSearchNode());
+  buildParams(node.get(), true);
+  node->setKind(QVExploreSearchNode::kKindDialogSmartAlbum);
+  QVRef<QVExploreSmartAlbum2> album(new QVExploreSmartAlbum2());
+  album->setName(trimmed);
+  album->setAlbumType(1);
+  album->setSearchNode(node.get());
+  const int rc = service->update(album.get(), 0, QStringLiteral("BRSearchDlg"));
+  if (rc != 0 && rc != 1007) qWarning("search: storing the smart album failed (%d)", rc);
+  if (rc == 0) BRSearchTrace(QStringLiteral("search: smart album %1").arg(trimmed));
+  return rc;
+}
+
+void BRSearchDlg::onCreateSmartAlbum() {
+  QVCoreSaveStyleDialog namer(parentWidget() ? parentWidget()->window() : this);
+  namer.setObjectName(QStringLiteral("SaveSmartAlbum"));
+  namer.configureUI(tr("Smart Album"), tr("Save Smart Album"), tr("Smart Album Name"));
+  namer.nameTest = [](const QString& name) { return !smartAlbumNameExists(name); };
+  if (namer.exec() != QDialog::Accepted) return;
+  createSmartAlbum(namer.getName());
+}
+
+// ---- the window ----
+
+void BRSearchDlg::showSearchWindow() {
+  if (isHidden()) {
+    if (fRows.isEmpty()) addCriteriaEditor(QVExploreSearch::kFieldEverything, kSearchOpContains);
+    show();
+  } else {
+    raise();
+    activateWindow();
+  }
+}
+
+void BRSearchDlg::hideSearchWindow(bool resetIt) {
+  if (isVisible()) hide();
+  if (resetIt) reset(true);
+}
+
+void BRSearchDlg::toggleSearchWindow() {
+  if (isHidden())
+    showSearchWindow();
+  else
+    hideSearchWindow(true);
+}
+
+void BRSearchDlg::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  fRowsFrame->setMinimumHeight(32 * int(fRows.size()));
+  if (!fEditor) {
+    BRSearchTrace(QStringLiteral("search: shown"));
+    QTimer::singleShot(0, this, [this] {
+      traceRows();
+      traceButtons();
+    });
+  }
+}
+
+void BRSearchDlg::closeEvent(QCloseEvent* event) {
+  QDialog::closeEvent(event);
+  if (!fEditor && event->spontaneous()) reset(true);
+}
+
+void BRSearchDlg::traceRows() {
+  if (!HMUtils::startupTraceEnabled() || fEditor) return;
+  for (int i = 0; i < fRows.size(); ++i) {
+    BRFilterSearchCriteriaEditor* row = fRows[i];
+    QWidget* value = row->valueWidget();
+    HMPlaceTrace::now(value ? value : row->operatorBox(),
+                      QStringLiteral("search: row %1 %2 %3")
+                          .arg(i)
+                          .arg(QLatin1String(BRSearchVocabulary::fieldData(row->type())
+                                                 ? BRSearchVocabulary::fieldData(row->type())->constant
+                                                 : "None"))
+                          .arg(BRSearchVocabulary::operatorConstant(row->searchOperator())));
+  }
+}
+
+void BRSearchDlg::traceButtons() {
+  if (!HMUtils::startupTraceEnabled() || fEditor) return;
+  for (QPushButton* button : {fAddField, fReset, fCreateSmartAlbum})
+    HMPlaceTrace::now(button, QStringLiteral("search: button"),
+                      QStringLiteral("%1 %2").arg(button->isEnabled() ? "enabled" : "disabled", button->text()));
 }

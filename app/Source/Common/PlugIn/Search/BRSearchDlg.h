@@ -1,76 +1,150 @@
-// The search dialog as the browse controller calls it: a stand-in until the search dialog is
-// built; it holds criteria only when a test gives some, never filters and is locked only by a test.
+// The search window of the browse module: a source, a match operator and rule rows made into a
+// search tree that the grid shows, with a live count, and kept as a smart album when asked.
 #pragma once
 
-#include <QObject>
+#include <QDialog>
+#include <QList>
+#include <QPointer>
 #include <QStringList>
+#include <QTimer>
 
 #include <atomic>
+#include <cstdint>
+
+#include "QVExploreKey.h"
 
 class BRController;
-class QVExploreKey;
+class BRFilterSearchCriteriaEditor;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
 class QVExploreSearchNode;
 class QVExploreSearchParams;
 class QWidget;
 
-class BRSearchDlg : public QObject {
+class BRSearchDlg : public QDialog {
   Q_OBJECT
 
  public:
-  // Makes the one dialog (once).
+  // A change of the definition is announced once it rested this long.
+  static constexpr int kDebounceMs = 400;
+  // The kinds of source.
+  enum SearchType : int32_t { kCurrentPhotos = 0, kCatalogedFolders = 1, kOneFolder = 10000 };
+
+  // Makes the one shared dialog (once).
   static void initialize(QWidget* parent, BRController* controller);
   // The one dialog, made on first use.
   static BRSearchDlg* sharedInstance();
   // Tests: forgets the one dialog.
   static void shutdownForTesting();
+  // A new dialog that edits a search (modal), owned by the caller.
+  static BRSearchDlg* openEditor(QWidget* parent, BRController* controller);
+  // Loads node (when given), runs the editor and, when accepted, puts a new node of the edited
+  // search into *node (the caller owns it and still owns the old one).
+  bool edit(QVExploreSearchNode** node);
+  ~BRSearchDlg() override;
 
-  void showSearchWindow() {}
-  void hideSearchWindow(bool resetIt) {
-    if (resetIt) reset(true);
-  }
-  void toggleSearchWindow() {}
-  // Clears the criteria; notify: criteriaChanged.
+  void showSearchWindow();
+  void hideSearchWindow(bool resetIt);
+  void toggleSearchWindow();
+  // Clears the definition: default source, "all", no rows; notify: criteriaChanged.
   void reset(bool notify);
   bool locked() const { return fLocked; }
   void setLockVisible(bool visible) { fLockVisible = visible; }
-  // Puts the dialog's criteria into node: it has none.
-  void getAdvancedCriteria(QVExploreSearchNode*) const {}
+  // Puts the rows' criteria chain into node as its left node.
+  void getAdvancedCriteria(QVExploreSearchNode* node) const;
+  // Fills node: the criteria chain and, when full and a rule counts, the source restriction.
+  void buildParams(QVExploreSearchNode* node, bool full) const;
+  // Replaces the definition by a node's (a stored search, a smart album's).
+  void setParams(const QVExploreSearchNode* node, bool notify);
   // Whether the dialog holds criteria in their user, root or file part.
   bool hasAdvancedCriteria() const;
-  // A new empty filter node (the dialog filters nothing); the caller owns it.
+  // New nodes, owned by the caller: the filter of the current photos, the search of another source.
   QVExploreSearchNode* createFilterParams() const;
-  // A new node of the dialog's criteria (an empty node without any); the caller owns it.
   QVExploreSearchNode* createSearchParams() const;
   void setFilterParams(const QVExploreSearchParams&, bool) {}
-  bool hasRatingCriteria() const { return false; }
-  bool hasLabelCriteria() const { return false; }
-  bool hasLikeCriteria() const { return false; }
-  bool hasEverythingCriteria() const { return false; }
-  void configureForKeywordSearch(const QStringList&) {}
-  void updateKeywordSearch(const QString&, const QString&) {}
+  bool hasRatingCriteria() const;
+  bool hasLabelCriteria() const;
+  bool hasLikeCriteria() const;
+  bool hasEverythingCriteria() const;
+  // One keyword row per keyword over the catalogued folders; announced.
+  void configureForKeywordSearch(const QStringList& keywords);
+  void updateKeywordSearch(const QString& oldKeyword, const QString& newKeyword);
 
-  // The busy indicator's requests, counted (any thread).
-  void startSpinner() { fSpins.fetch_add(1); }
-  void stopSpinner() { fStops.fetch_add(1); }
+  // The definition's parts.
+  void setMatchType(int32_t operation);
+  int32_t getMatchOperator() const;
+  // Selects the source entry of that kind (for one folder: of that key); false when there is none.
+  bool setSource(int32_t type, const QVExploreKey& key = QVExploreKey());
+  int32_t sourceType() const;
+  BRFilterSearchCriteriaEditor* addCriteriaEditor(int32_t field, int32_t op);
+  QList<BRFilterSearchCriteriaEditor*> criteriaEditors() const { return fRows; }
+  int enabledCriteriaCount() const;
+  // The count of the current definition, run now on the caller's thread (-1 when it fails).
+  int countNow() const;
+  // Announces the definition now (criteriaChanged) and starts its count on a thread.
+  void emitCriteriaUpdate();
+  // The last settled count (-1 before the first).
+  int lastCount() const { return fLastCount; }
+  // Whether a smart album of that name exists.
+  static bool smartAlbumNameExists(const QString& name);
+  // Stores the current search as a smart album named name: 0, 1005 for a taken or empty name,
+  // or the catalogue's code.
+  int createSmartAlbum(const QString& name);
+
+  // The busy indicator's requests (any thread), counted.
+  void startSpinner();
+  void stopSpinner();
   int spinnerStarts() const { return fSpins.load(); }
   int spinnerStops() const { return fStops.load(); }
-  // The criteria a test gives the dialog (retained; null clears).
+  // Tests: a node that stands in for the rows (retained; null clears).
   void setCriteria(QVExploreSearchNode* node);
-  // Journal for tests: the resets so far, the lock a test sets, whether the lock is offered.
   int resetCount() const { return fResets; }
   void setLockedForTesting(bool locked) { fLocked = locked; }
   bool lockVisible() const { return fLockVisible; }
 
  signals:
   void criteriaChanged();
+  // A settled count (the main thread).
+  void countSettled(int count);
 
  public slots:
   void onLocationChanged(const QVExploreKey&) {}
+  void onCreateSmartAlbum();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
 
  private:
-  explicit BRSearchDlg(QObject* parent) : QObject(parent) {}
-  ~BRSearchDlg() override;
+  BRSearchDlg(QWidget* parent, BRController* controller, bool editor);
 
+  void populateSources();
+  void removeCriteriaEditor(BRFilterSearchCriteriaEditor* row);
+  void clearRows();
+  void onDefinitionChanged();
+  void startCount();
+  void traceRows();
+  void traceButtons();
+
+  BRController* fController = nullptr;
+  bool fEditor = false;
+  QComboBox* fSource = nullptr;
+  QComboBox* fMatch = nullptr;
+  QWidget* fRowsFrame = nullptr;
+  QVBoxLayout* fRowsLayout = nullptr;
+  QPushButton* fAddField = nullptr;
+  QLabel* fCountLabel = nullptr;
+  QPushButton* fReset = nullptr;
+  QPushButton* fSave = nullptr;
+  QPushButton* fCancel = nullptr;
+  QPushButton* fCreateSmartAlbum = nullptr;
+  QList<BRFilterSearchCriteriaEditor*> fRows;
+  QTimer fDebounce;
+  std::atomic<quint64> fCountGeneration{0};
+  int fLastCount = -1;
+  bool fOpenPending = false;
   QVExploreSearchNode* fCriteria = nullptr;
   std::atomic<int> fSpins{0};
   std::atomic<int> fStops{0};
