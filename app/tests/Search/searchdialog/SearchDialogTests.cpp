@@ -236,6 +236,8 @@ TEST_F(SearchDialog, NoRulesNoSourceRestrictionAndEmptyRowsCountNothing) {
   EXPECT_EQ(none->rightNode(), nullptr);
   Rules({{kFieldEverything, kSearchOpContains, ""}}, 1);
   EXPECT_EQ(dialog->enabledCriteriaCount(), 0);
+  EXPECT_FALSE(dialog->hasAdvancedCriteria());
+  EXPECT_EQ(dialog->countNow(), 6) << "a rule still to be typed finds every photo";
   QVRef<QVExploreSearchNode> empty(dialog->createSearchParams());
   EXPECT_EQ(empty->rightNode(), nullptr);
   ASSERT_TRUE(dialog->setSource(BRSearchDlg::kCurrentPhotos));

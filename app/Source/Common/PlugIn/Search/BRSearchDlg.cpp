@@ -64,7 +64,7 @@ void BRSearchDlg::initialize(QWidget* parent, BRController* controller) {
   std::lock_guard<std::mutex> lock(BRSearchDlgMutex());
   BRSearchDlg*& dialog = BRSearchDlgInstance();
   if (dialog) {
-    if (controller && !dialog->fController) dialog->fController = controller;
+    if (controller && !dialog->fController) dialog->setController(controller);
     return;
   }
   dialog = new BRSearchDlg(parent, controller, false);
@@ -95,7 +95,7 @@ bool BRSearchDlg::edit(QVExploreSearchNode** node) {
 }
 
 BRSearchDlg::BRSearchDlg(QWidget* parent, BRController* controller, bool editor)
-    : QDialog(parent), fController(controller), fEditor(editor) {
+    : QDialog(parent), fEditor(editor) {
   setObjectName(QStringLiteral("BRSearchDlg"));
   setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::CustomizeWindowHint |
                  Qt::WindowCloseButtonHint);
@@ -190,12 +190,7 @@ BRSearchDlg::BRSearchDlg(QWidget* parent, BRController* controller, bool editor)
   fDebounce.setSingleShot(true);
   fDebounce.setInterval(kDebounceMs);
   connect(&fDebounce, &QTimer::timeout, this, &BRSearchDlg::emitCriteriaUpdate);
-  if (!fEditor && fController)
-    connect(fController, &BRController::gridFilled, this, [this] {
-      if (!fOpenPending || !fController || !fController->gridController()) return;
-      fOpenPending = false;
-      BRSearchTrace(QStringLiteral("search: opened %1").arg(fController->gridController()->count()));
-    });
+  setController(controller);
   if (!fEditor) {
     HMPlaceTrace::watch(fSource, QStringLiteral("search: source"), [this] { return fSource->currentText(); });
     for (QPushButton* button : {fAddField, fReset, fCreateSmartAlbum})
@@ -203,6 +198,17 @@ BRSearchDlg::BRSearchDlg(QWidget* parent, BRController* controller, bool editor)
         return QStringLiteral("%1 %2").arg(button->isEnabled() ? "enabled" : "disabled", button->text());
       });
   }
+}
+
+void BRSearchDlg::setController(BRController* controller) {
+  fController = controller;
+  if (fEditor || !controller) return;
+  // The grid filled after a search was announced shows its result.
+  connect(controller, &BRController::gridFilled, this, [this] {
+    if (!fOpenPending || !fController || !fController->gridController()) return;
+    fOpenPending = false;
+    BRSearchTrace(QStringLiteral("search: opened %1").arg(fController->gridController()->count()));
+  });
 }
 
 BRSearchDlg::~BRSearchDlg() {

@@ -120,6 +120,7 @@ class BRSearchDlg : public QDialog {
  private:
   BRSearchDlg(QWidget* parent, BRController* controller, bool editor);
 
+  void setController(BRController* controller);
   void populateSources();
   void removeCriteriaEditor(BRFilterSearchCriteriaEditor* row);
   void clearRows();
