@@ -16,6 +16,7 @@
 #include "BRController.h"
 #include "BRGridController.h"
 #include "BRGridView.h"
+#include "BRSearchDlg.h"
 #include "BRViewLocation.h"
 #include "BrowseFixtures.h"
 #include "HMSettings.h"
@@ -74,7 +75,8 @@ class BrowseToolWells : public ServicesTest {
 
 // The shortcut buttons: handed once, in order, each named by its text; a second activation adds
 // none; the desktop and default-location shortcuts open their folders in the grid; the buttons of
-// commands this build lacks are disabled; the overviews' shortcuts open them.
+// commands this build lacks are disabled; Advanced Search toggles the search window; the
+// overviews' shortcuts open them.
 TEST_F(BrowseToolWells, ShortcutButtons) {
   WellsBrowse browse;
   BRController& controller = *browse.controller;
@@ -84,11 +86,18 @@ TEST_F(BrowseToolWells, ShortcutButtons) {
   EXPECT_EQ(names, (QStringList{"Getting Started...", "Open the desktop", "Default browse location",
                                 "See your cataloged folders", "See your local drives", "See your albums",
                                 "Vized Uzodeziv", "Advanced Search"}));
-  const QStringList later = {"Getting Started...", "Vized Uzodeziv", "Advanced Search"};
+  const QStringList later = {"Getting Started...", "Vized Uzodeziv"};
   for (ZarvoToolButton* button : browse.host.tools) {
     EXPECT_EQ(button->isEnabled(), !later.contains(button->objectName())) << button->objectName().toStdString();
     EXPECT_EQ(button->toolTip(), button->objectName());
   }
+  // Advanced Search shows the search window and hides it again.
+  ZarvoToolButton* search = browse.host.tools.last();
+  search->click();
+  EXPECT_TRUE(BRSearchDlg::sharedInstance()->isVisible());
+  EXPECT_EQ(BRSearchDlg::sharedInstance()->criteriaEditors().size(), 1) << "the default rule";
+  search->click();
+  EXPECT_FALSE(BRSearchDlg::sharedInstance()->isVisible());
   controller.deactivate();
   controller.activate();
   EXPECT_EQ(browse.host.toolCalls, 1) << "a second activation adds no buttons";
