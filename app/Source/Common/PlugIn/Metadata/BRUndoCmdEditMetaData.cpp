@@ -18,6 +18,7 @@
 #include "QVExploreMetadataLocker.h"
 #include "QVExploreMetadataProperties.h"
 #include "QVExploreService.h"
+#include "QVExploreSession.h"
 #include "QVLog.h"
 #include "QVProcess.h"
 #include "QVQtBrowseUtils.h"
@@ -183,7 +184,7 @@ void BRUndoCmdEditMetaData::run() {
   if (fProgressId) ZarvoProgressMgr::sharedInstance()->endProgress(fProgressId);
 }
 
-int BRUndoCmdEditMetaData::writeItem(QVExploreService* service, QVExploreBaseItem* item, bool redo) {
+int BRUndoCmdEditMetaData::writeItem(QVExploreService* service, QVExploreBaseItem* item, bool redo, void* session) {
   auto* media = static_cast<QVExploreMediaItem*>(item);
   if (!redo && !fUndoMap.contains(item->key())) return 0;
   QVExploreMetadataProperties* record = BREditMetaDataMsg::itemRecordCopy(media);
@@ -195,7 +196,8 @@ int BRUndoCmdEditMetaData::writeItem(QVExploreService* service, QVExploreBaseIte
       QVExploreItemLocker itemLock(media);
       media->setMetadata(*stored);
     }
-  if (rc == 0) rc = service->update(item, updateOptions(), QString::fromLatin1(redo ? kRedoSource : kUndoSource));
+  if (rc == 0)
+    rc = service->update(item, updateOptions(), session, QString::fromLatin1(redo ? kRedoSource : kUndoSource));
   return rc;
 }
 
@@ -203,6 +205,9 @@ int BRUndoCmdEditMetaData::runKeys(QVExploreService* service, bool redo, bool* c
   fNeedsReinit = false;
   fNeedsResort = false;
   if (!service) return 1063;
+  // Several photos' writes go into one write session, committed once at the end (what was
+  // written before a cancel or a failure included, as each write stood before).
+  QVExploreSession* session = fKeys.size() >= 2 ? service->makeSession(true) : nullptr;
   int rc = 0;
   for (int i = 0; i < fKeys.size() && !*cancelled; ++i) {
     QVExploreBaseItem* item = nullptr;
@@ -217,7 +222,7 @@ int BRUndoCmdEditMetaData::runKeys(QVExploreService* service, bool redo, bool* c
       const int32_t type = item->type();
       const bool container = type == kExploreItemFolder || type == kExploreItemAlbum || type == kExploreItemSmartAlbum;
       if (EditMetaDataIsMedia(type))
-        rc = writeItem(service, item, redo);
+        rc = writeItem(service, item, redo, session);
       else if (redo && container && fChange.metaDataType() == BREditMetaDataTypeLabel)
         rc = changeFolderDisplayColor(item, fChange, false);
       else if (!redo && container && fUndoMap.contains(item->key()))
@@ -229,6 +234,12 @@ int BRUndoCmdEditMetaData::runKeys(QVExploreService* service, bool redo, bool* c
       break;
     }
     if (redo && fProgress && QVProgressDoProgressUpdateStage(fProgress, i) == 1007) *cancelled = true;
+  }
+  if (session) {
+    const int committed = session->commit();
+    EditMetaDataLog(committed, __LINE__);
+    if (rc == 0 && committed != 1005) rc = committed;
+    session->Release();
   }
   if (rc == 0) {
     manageGrid();

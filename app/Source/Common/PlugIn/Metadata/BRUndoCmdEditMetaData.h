@@ -91,7 +91,7 @@ class BRUndoCmdEditMetaData : public QThread, public QUndoCommand, public CBaseC
   QVProgressRef fProgress = nullptr;  // the run's progress object while a worker runs
 
  private:
-  int writeItem(QVExploreService* service, QVExploreBaseItem* item, bool redo);
+  int writeItem(QVExploreService* service, QVExploreBaseItem* item, bool redo, void* session);
   // The run over the keys: each item read, changed (redo) or restored, written; 0 or the code
   // that stopped it. A redo stops after the key at which the progress was cancelled.
   int runKeys(QVExploreService* service, bool redo, bool* cancelled);
