@@ -1,0 +1,170 @@
+// Times a 12-field metadata preset stamped on COUNT photos of a generated catalogue as a preset is
+// applied (the bulk edit on its worker under the progress window) and its undo, with the main
+// thread's longest gap meanwhile; the merge of the same photos' records (the selection's merged
+// record); and plain SQLite writing the same 12 keys into their records in one transaction and
+// reading their records (the floor), on a copy of the file.
+// Usage: bench_preset_apply DATASTORE [COUNT]   (DATASTORE as qvcatalog gen made it)
+#include <sqlite3.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "BRUndoCmdEditMetaData.h"
+#include "BRUndoCmdGetMetaData.h"
+#include "QVExploreMetadataProperties.h"
+#include "QVExploreParams.h"
+#include "QVExploreResultView.h"
+#include "QVExploreSearchNode.h"
+#include "QVExploreService.h"
+
+namespace {
+
+// The longest wait between two turns of the main thread's event loop while work runs.
+class GapWatch {
+ public:
+  GapWatch() {
+    fTimer.setInterval(5);
+    QObject::connect(&fTimer, &QTimer::timeout, [this] {
+      const qint64 now = fClock.elapsed();
+      fLongest = std::max(fLongest, now - fLast);
+      fLast = now;
+    });
+  }
+  void start() {
+    fClock.start();
+    fLast = 0;
+    fLongest = 0;
+    fTimer.start();
+  }
+  qint64 stop() {
+    fTimer.stop();
+    return std::max(fLongest, fClock.elapsed() - fLast);
+  }
+
+ private:
+  QTimer fTimer;
+  QElapsedTimer fClock;
+  qint64 fLast = 0;
+  qint64 fLongest = 0;
+};
+
+// The preset: the contact block and the copyright texts an agency stamps.
+const QJsonObject kPreset{{"artists", QJsonArray{"Ann Vik"}},
+                          {"jobTitle", "Photographer"},
+                          {"contactAddress", "Kaigata 1"},
+                          {"contactCity", "Oslo"},
+                          {"contactPostalCode", "0150"},
+                          {"contactCountry", "Norway"},
+                          {"contactPhone", "+47 22 00 00 00"},
+                          {"contactEmail", "desk@agency.no"},
+                          {"contactWebsite", "https://agency.no"},
+                          {"creditLine", "Agency"},
+                          {"copyright", "© 2026 Agency"},
+                          {"usageTerms", "Editorial use only"}};
+
+int Photos(QVExploreService* service, int count, QList<QVExploreKey>* keys) {
+  auto* node = new QVExploreSearchNode();
+  node->leftParams().setRating({0}, kSearchOpGreaterThanOrEqual);
+  QVExploreResultView* view = nullptr;
+  const int rc = service->searchAdvancedSync(node, nullptr, &view);
+  if (rc == 0 && view)
+    for (int i = 0; i < view->count() && keys->size() < count; ++i) keys->append(view->keyAt(i));
+  if (view) view->Release();
+  node->Release();
+  return rc;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: bench_preset_apply DATASTORE [COUNT]\n");
+    return 2;
+  }
+  const QString datastore = QString::fromLocal8Bit(argv[1]);
+  const int count = argc > 2 ? std::max(1, atoi(argv[2])) : 10000;
+  QVExploreParams params;
+  params.set(QVExploreParams::kDatastoreLocation, QVariant::fromValue(QVQtPath(datastore, true)));
+  bool upgrade = false;
+  QVExploreService* service = QVExploreService::sharedInstance();
+  if (service->initialize(nullptr, &params, false, upgrade) != 0) {
+    std::fprintf(stderr, "cannot open %s\n", argv[1]);
+    return 1;
+  }
+  QList<QVExploreKey> keys;
+  if (Photos(service, count, &keys) != 0 || keys.isEmpty()) return 1;
+  std::printf("photos: %d\n", int(keys.size()));
+  auto* preset = new QVExploreMetadataProperties();
+  preset->fromJson(kPreset);
+  GapWatch gaps;
+  QElapsedTimer clock;
+  BRUndoCmdEditBulkMetaData apply(nullptr, nullptr, keys, preset);
+  preset->Release();
+  clock.start();
+  apply.preflight();
+  std::printf("old records read: %lld ms\n", (long long)clock.elapsed());
+  gaps.start();
+  clock.restart();
+  apply.redo();
+  const qint64 applyMs = clock.elapsed(), applyGap = gaps.stop();
+  std::printf("apply 12 fields: %lld ms wall, code %d, main-thread gap %lld ms\n", (long long)applyMs, apply.result(),
+              (long long)applyGap);
+  gaps.start();
+  clock.restart();
+  apply.undo();
+  const qint64 undoMs = clock.elapsed(), undoGap = gaps.stop();
+  std::printf("undo: %lld ms wall, code %d, main-thread gap %lld ms\n", (long long)undoMs, apply.result(),
+              (long long)undoGap);
+  gaps.start();
+  clock.restart();
+  BRUndoCmdGetMetaData merge(nullptr, keys, {});
+  merge.redo();
+  const qint64 mergeMs = clock.elapsed(), mergeGap = gaps.stop();
+  std::printf("merge of %d records: %lld ms wall, main-thread gap %lld ms\n", int(keys.size()), (long long)mergeMs,
+              (long long)mergeGap);
+  const QString db = service->databasePath();
+  QVExploreService::shutdown();
+  // The floor: the same 12 keys written into the same rows' records, then the records read.
+  const QString copy = db + ".peer-copy";
+  QFile::remove(copy);
+  if (!QFile::copy(db, copy)) return 1;
+  sqlite3* peer = nullptr;
+  if (sqlite3_open(copy.toUtf8().constData(), &peer) != SQLITE_OK) return 1;
+  const QByteArray patch = QJsonDocument(kPreset).toJson(QJsonDocument::Compact);
+  clock.restart();
+  sqlite3_exec(peer, "BEGIN", nullptr, nullptr, nullptr);
+  sqlite3_stmt* update = nullptr;
+  sqlite3_prepare_v2(peer,
+                     "UPDATE photo SET props = json_patch(coalesce(props, '{}'), ?1) WHERE item_id IN (SELECT item_id "
+                     "FROM photo ORDER BY item_id LIMIT ?2)",
+                     -1, &update, nullptr);
+  sqlite3_bind_text(update, 1, patch.constData(), -1, SQLITE_TRANSIENT);
+  sqlite3_bind_int(update, 2, int(keys.size()));
+  const int stepped = sqlite3_step(update);
+  sqlite3_finalize(update);
+  sqlite3_exec(peer, "COMMIT", nullptr, nullptr, nullptr);
+  std::printf("plain SQLite, 12 keys into %d records in one transaction: %lld ms (%s)\n", int(keys.size()),
+              (long long)clock.elapsed(), stepped == SQLITE_DONE ? "done" : sqlite3_errmsg(peer));
+  clock.restart();
+  sqlite3_stmt* read = nullptr;
+  sqlite3_prepare_v2(peer, "SELECT props FROM photo ORDER BY item_id LIMIT ?1", -1, &read, nullptr);
+  sqlite3_bind_int(read, 1, int(keys.size()));
+  qint64 bytes = 0;
+  while (sqlite3_step(read) == SQLITE_ROW) bytes += sqlite3_column_bytes(read, 0);
+  sqlite3_finalize(read);
+  std::printf("plain SQLite, %d records read: %lld ms (%lld bytes)\n", int(keys.size()), (long long)clock.elapsed(),
+              (long long)bytes);
+  sqlite3_close(peer);
+  QFile::remove(copy);
+  return apply.result() == 0 ? 0 : 1;
+}
