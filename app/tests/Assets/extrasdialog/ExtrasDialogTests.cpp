@@ -16,8 +16,11 @@
 #include "HMAssetMgr.h"
 #include "HMAssetMgrDlg.h"
 #include "HMAssetModel.h"
+#include "HMHostConfig.h"
 #include "KTZAssetCategory.h"
 #include "KTZAssetItem.h"
+#include "QVProductNames.h"
+#include "QVQtCF.h"
 #include "ZelkTestSupport.h"
 
 namespace {
@@ -146,6 +149,29 @@ TEST(ExtrasDialog, TheTreeModelsRowsAndParents) {
   EXPECT_TRUE(items.index(0, 0).data(Qt::DecorationRole).value<QIcon>().isNull());
   items.removeItems({items.itemAt(0)});
   EXPECT_EQ(items.rowCount(), 0);
+}
+
+// The tabs of kinds the running edition lacks are removed when the dialog starts; the full editor
+// keeps the preset tabs and the pictures' kinds, the stand-alone resize edition has no Presets tab.
+TEST(ExtrasDialog, TheTabsOfTheEdition) {
+  zelktest::TempHome home("zelk-extrasdialog");
+  HMHostConfig* edition = HMHostConfig::sharedInstance();
+  ASSERT_EQ(edition->initialize(), 0);
+  QVQtCF::Ref<CFStringRef> before(CFStringCreateCopy(nullptr, edition->productKey()));
+  const auto titles = [](CFStringRef product) {
+    HMHostConfig::sharedInstance()->setProductKey(product);
+    HMAssetMgrDlg dialog(nullptr, 0);
+    dialog.initialize();
+    QStringList out;
+    for (int i = 0; i < dialog.tabWidget()->count(); ++i) out << dialog.tabWidget()->tabText(i);
+    return out;
+  };
+  const QStringList full = titles(kQVProductDovraPhotoPellora);
+  for (const char* title : {"Presets", "Resize", "Borders", "Textures"}) EXPECT_TRUE(full.contains(QLatin1String(title))) << title;
+  const QStringList resize = titles(kQVProductDovraResize);
+  EXPECT_FALSE(resize.contains(QStringLiteral("Presets")));
+  EXPECT_LT(resize.size(), int(HMAssetMgrDlg::kTabs));
+  edition->setProductKey(before.get());
 }
 
 bool gImports = false;

@@ -31,6 +31,7 @@
 #include "HMAssetMgr.h"
 #include "HMAssetModel.h"
 #include "HMConstants.h"
+#include "HMHostConfig.h"
 #include "HMUtils.h"
 #include "KTZAssetCategory.h"
 #include "KTZAssetItem.h"
@@ -38,6 +39,7 @@
 #include "QVAssetModelCategory.h"
 #include "QVAssetModelPreset.h"
 #include "QVFileMgr.h"
+#include "QVProduct.h"
 #include "QVQtCF.h"
 #include "ZarvoMessageBox.h"
 
@@ -302,9 +304,40 @@ void HMAssetMgrDlg::fillExtrasTab(int tab) {
   if (currentTab() == tab) reloadItemsForCategory();
 }
 
+bool HMAssetMgrDlg::editionShowsTab(int tab) {
+  HMHostConfig* config = HMHostConfig::sharedInstance();
+  if (tab == kPresets) return !config || (config->supportsPresets() && !config->resizeStandalone());
+  if (tab == kResize) return !config || config->supportsResize();
+  QVProductRef product = config ? QVProductGetProductNamed(config->productKey()) : nullptr;
+  if (!product) return true;
+  switch (kindOfTab(tab)) {
+    case KTZAssetMgr::kBackgrounds:
+      return QVProductGetBackgrounds(product) != 0;
+    case KTZAssetMgr::kBorders:
+      return QVProductGetBorders(product) != 0;
+    case KTZAssetMgr::kTextures:
+      return QVProductGetTextures(product) != 0;
+    case KTZAssetMgr::kColorTables:
+      return QVProductGetColorTables(product) != 0;
+    case KTZAssetMgr::kCustomBrushes:
+      return QVProductGetCustomBrushes(product) != 0;
+    case KTZAssetMgr::kSunFlares:
+      return QVProductGetSunFlares(product) != 0;
+    case KTZAssetMgr::kSkies:
+      return QVProductGetSkies(product) != 0;
+    case KTZAssetMgr::kWatermarks:
+      return QVProductGetWatermarks(product) != 0;
+    default:
+      return true;
+  }
+}
+
 void HMAssetMgrDlg::initialize() {
   if (fInitialized) return;
   fInitialized = true;
+  // The tabs of kinds the edition lacks go; their pages stay, unseen.
+  for (int tab = 0; tab < kTabs; ++tab)
+    if (!editionShowsTab(tab)) fTabs->removeTab(fTabs->indexOf(fPages[tab]));
   for (int tab = 0; tab < kTabs; ++tab) fillExtrasTab(tab);
   onTabChanged(fTabs->currentIndex());
   if (fHint >= 6 && fHint <= 9) {

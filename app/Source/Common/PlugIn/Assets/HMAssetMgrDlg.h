@@ -50,6 +50,9 @@ class HMAssetMgrDlg : public QDialog {
   // the tools give it: its title in lower case without blanks ("borders", "brushshapes").
   static KTZAssetMgr::Kind kindOfTab(int tab);
   static QString tabName(int tab);
+  // Whether the running edition offers the tab's kind (the preset tabs by its preset and resize
+  // support); initialize() removes the others.
+  static bool editionShowsTab(int tab);
   static int tabOfName(const QString& name);
   // A user category's name as its folder is called: legal, not hidden; empty when none is left.
   static QString legalCategoryName(const QString& name);
