@@ -17,10 +17,11 @@ mkdir -p "$ZELK_HOME"
 es="$work/ExploreService"
 echo "machine: $(getconf _NPROCESSORS_ONLN) cores, load: $(cut -d' ' -f1-3 /proc/loadavg)"
 "$qc" --datastore "$es" gen --photos "$photos" --seed 7 --root "$work/photos" >/dev/null
-# Topic0 is the keyword the generator gives most photos (a Zipf spread over its ranks).
+# Topic0 (with everything below it) is the keyword the generator gives most photos: about two
+# thirds of them (a Zipf spread over its ranks).
 "$bench" "$es" Topic0 Places
 # The command line beside it: one keyword given to and taken from 10,000 photos.
-mapfile -t paths < <("$qc" --datastore "$es" search --where HierarchicalKeyword:Is:Topic0 --paths --limit 10000)
+mapfile -t paths < <("$qc" --datastore "$es" search --where HierarchicalKeyword:Is:Topic0 --paths --limit 10000 | grep "^/")
 if [ "${#paths[@]}" -gt 0 ]; then
   start=$(date +%s%N)
   "$qc" --datastore "$es" keyword add --keyword "Bench|Added" "${paths[@]}" >/dev/null
