@@ -1,16 +1,19 @@
 // The albums pane over a real catalogue: the drag rules of its tree (a table of cases), the name
 // rules of the album name dialog, renaming in place, the row menu's entries, the expanded rows
-// kept from one pane to the next, the rows following the catalogue's messages, and the albums
-// menu model nested and sorted as "Add to Album" lists it.
+// kept from one pane to the next, the rows following the catalogue's messages, the albums menu
+// model nested and sorted as "Add to Album" lists it, and the drag-and-drop list.
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -22,10 +25,13 @@
 #include "BRAlbumsPaneModel.h"
 #include "BRAlbumsPaneModelNode.h"
 #include "BRAlbumsPaneTreeView.h"
+#include "BRDragDropListItem.h"
+#include "BRDragDropListWidget.h"
 #include "QVExploreAlbum.h"
 #include "QVExplorePhoto.h"
 #include "QVExploreService.h"
 #include "QVExploreSmartAlbum2.h"
+#include "ZarvoKeyMimeType.h"
 #include "ZarvoMessageBox.h"
 
 namespace {
@@ -279,6 +285,67 @@ TEST_F(AlbumsPane, ADropOnTheAddButtonMakesAnAlbumOnceTheDropHasEnded) {
   BRAlbumsPane other;
   other.onNewAlbumDropKeys({QVExploreKey(2, QString("remote-1"))});
   EXPECT_EQ(other.findChild<QTimer*>("onNewAlbumDropKeys.timer"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The drag-and-drop list: which drags it takes (files counted by kind, folders only when they
+// count, keys unless refused), its natural row order, Delete's signal and the keys it drags.
+TEST(DragDropList, ItsDropsRowsKeysAndPayload) {
+  QTemporaryDir dir;
+  const QString folder = dir.path() + "/f";
+  QDir().mkpath(folder);
+  BRDragDropListWidget list;
+  const auto urls = [](const QStringList& paths) {
+    auto* mime = new QMimeData();
+    QList<QUrl> list;
+    for (const QString& path : paths) list << QUrl::fromLocalFile(path);
+    mime->setUrls(list);
+    return std::unique_ptr<QMimeData>(mime);
+  };
+  EXPECT_FALSE(list.allowDrop(urls({folder}).get(), true));  // only a folder
+  list.setCountFolders(true);
+  EXPECT_TRUE(list.allowDrop(urls({folder}).get(), true));
+  list.setCountFolders(false);
+  EXPECT_FALSE(list.allowDrop(urls({dir.path() + "/a.txt"}).get(), true));  // nothing it knows
+  EXPECT_TRUE(list.allowDrop(urls({dir.path() + "/a.txt"}).get(), false));  // moving: any URL
+  EXPECT_EQ(list.countRecognizedFiles({QUrl::fromLocalFile("/x/a.JPG"), QUrl::fromLocalFile("/x/b.cr2"),
+                                       QUrl::fromLocalFile("/x/c.mov"), QUrl::fromLocalFile("/x/d.doc")}),
+            3);
+  QMimeData keys;
+  ZarvoKeyMimeType::constructMimePayload(&keys, {QVExploreKey(QVExploreService::kKeyOrigin, 3)});
+  EXPECT_TRUE(list.allowDrop(&keys, true));
+  list.setAcceptKeyDrops(false);
+  EXPECT_FALSE(list.allowDrop(&keys, true));
+
+  for (const char* name : {"album 10", "Album 9", "album 1"}) new BRDragDropListItem(QIcon(), name, &list);
+  list.sortItems();
+  EXPECT_EQ(list.item(0)->text(), "album 1");
+  EXPECT_EQ(list.item(1)->text(), "Album 9");
+  EXPECT_EQ(list.item(2)->text(), "album 10");
+  list.item(1)->setData(BRDragDropListWidget::kKeyRole, QVExploreKey(QVExploreService::kKeyOrigin, 9).toVariant());
+  std::unique_ptr<QMimeData> dragged(list.mimeData(list.findItems("a", Qt::MatchContains)));
+  QList<QVExploreKey> parsed;
+  ASSERT_TRUE(ZarvoKeyMimeType::parseMimePayload(dragged.get(), parsed));
+  EXPECT_EQ(parsed, QList<QVExploreKey>{QVExploreKey(QVExploreService::kKeyOrigin, 9)});
+  EXPECT_TRUE(list.mimeTypes().contains(QString::fromLatin1(kZarvoMimeTypeId)));
+
+  QSignalSpy deleted(&list, &BRDragDropListWidget::itemDeleted);
+  QTest::keyClick(&list, Qt::Key_Delete);
+  EXPECT_EQ(deleted.count(), 0);  // nothing selected
+  list.item(2)->setSelected(true);
+  QTest::keyClick(&list, Qt::Key_Backspace);
+  ASSERT_EQ(deleted.count(), 1);
+  list.resize(200, 200);
+  list.show();
+  list.updateDragRow(list.visualItemRect(list.item(0)).center());
+  EXPECT_EQ(list.dragRow(), 0);
+  EXPECT_EQ(list.item(0)->data(Qt::UserRole).toInt(), 1);
+  list.clearDragRow();
+  EXPECT_EQ(list.dragRow(), -1);
+  EXPECT_EQ(list.item(0)->data(Qt::UserRole).toInt(), 0);
 }
 
 }  // namespace
