@@ -5,7 +5,8 @@
 # every photo selected (Ctrl+A) "Places|Europe" is partly ticked and "Travel" unticked; a click
 # on Travel's check (the multi-photo question answered OK) tags all four (qvcatalog keywords),
 # Ctrl+Z untags them; the header's settings button, "Add Keyword...", "Rome" typed and Apply add
-# the keyword and give it to the four. The screens are kept in <build>/screenshots/keywords_pane/.
+# the keyword and give it to the four; "Export Keywords..." writes the tab-indented list, "Import
+# Keywords..." reads one back. The screens are kept in <build>/screenshots/keywords_pane/.
 . "$(dirname "$0")/lib.sh"
 catalogued_photos keywords_pane 4 320x240
 "$QC" keyword add --keyword "Places|Europe" "$P0/p1.jpg" "$P0/p2.jpg" >/dev/null || fail "qvcatalog keyword add"
@@ -18,8 +19,12 @@ catalogued_photos keywords_pane 4 320x240
 
 # row_of PATH: the last traced row of PATH: its STATE, COUNT and the middle X Y of its check.
 row_of() {
+  row_seen "$1" || fail "no row of $1 traced"
+}
+# row_seen PATH: row_of without failing: false while no row of PATH is traced.
+row_seen() {
   ro_line=$(grep -F -- "keywords: row " "$T/trace" | grep -- " $1\$" | tail -n 1)
-  [ -n "$ro_line" ] || fail "no row of $1 traced"
+  [ -n "$ro_line" ] || return 1
   set -- $ro_line
   STATE=$5
   COUNT=$6
@@ -30,8 +35,9 @@ row_of() {
 wait_row_state() {
   wr_deadline=$(($(now_ms) + 60000))
   while :; do
-    row_of "$1"
-    [ "$STATE" = "$2" ] && return 0
+    STATE=
+    COUNT=
+    row_seen "$1" && [ "$STATE" = "$2" ] && return 0
     kill -0 "$P" 2>/dev/null || fail "the program ended"
     if [ "$(now_ms)" -ge "$wr_deadline" ]; then
       shot 99_failed
@@ -95,6 +101,38 @@ xdotool key Return || fail "Apply"
 wait_row_state Rome all
 shot 08_added
 "$QC" keywords | grep -F '"Rome"' | grep -q '"count":4' || fail "Rome is not on four photos: $("$QC" keywords)"
+
+# settings_entry N TITLE: the settings menu's Nth entry chosen, its file dialog TITLE waited for
+# and the file name field given $2's path, then Return.
+settings_entry() {
+  line=$(last_line "keywords: settings ")
+  set -- $line "$1" "$2" "$3"
+  n=$(windows_shown)
+  xdotool mousemove --sync $(($4 + $6 / 2)) $(($5 + $7 / 2)) click 1 || fail "xdotool click on the settings button"
+  wait_windows_more "$n"
+  se_i=0
+  while [ "$se_i" -lt "$8" ]; do
+    xdotool key Down || fail "xdotool Down"
+    se_i=$((se_i + 1))
+  done
+  xdotool key Return || fail "choosing entry $8"
+  se_dialog=$(wait_window 60 --onlyvisible --pid "$P" --name "$9") || fail "no $9 dialog"
+  xdotool windowactivate --sync "$se_dialog" key ctrl+a type --delay 10 "${10}" 2>/dev/null || fail "typing ${10}"
+  xdotool key Return || fail "Return in $9"
+}
+settings_entry 2 "Export Keywords" "$T/list.txt"
+wait_deadline=$(($(now_ms) + 60000))
+until [ -s "$T/list.txt" ]; do
+  [ "$(now_ms)" -lt "$wait_deadline" ] || fail "no exported list"
+  sleep 0.05
+done
+printf 'Loose\r\nPlaces\r\nPlaces\r\n\tEurope\r\nRome\r\nTravel\r\n' >"$T/expected.txt"
+cmp -s "$T/list.txt" "$T/expected.txt" || fail "the exported list: $(od -c "$T/list.txt" | head -n 5)"
+printf 'Venice\r\n\tRialto\r\n' >"$T/import.txt"
+settings_entry 3 "Import Keywords" "$T/import.txt"
+wait_row_state Venice none
+shot 09_imported
+"$QC" keywords | grep -q '"keyword":"Venice|Rialto"' || fail "Venice|Rialto not imported: $("$QC" keywords)"
 stop TERM
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
 echo "ok"
