@@ -3,7 +3,8 @@
 # photos and two named "beach…": the tool well's "Advanced Search" opens the search window with
 # its default rule (everything contains); searching the catalogued folders for "beach" counts 2
 # and opens exactly those two in the grid; "Create Smart Album" keeps the search under a typed
-# name (the catalogue tool lists the same two photos) and the same name typed again is refused.
+# name (the catalogue tool lists the same two photos) and the same name typed again is refused;
+# hidden and shown again, the window comes back with the last search.
 # Screens in <build>/screenshots/search/.
 . "$(dirname "$0")/lib.sh"
 
@@ -95,6 +96,19 @@ shot search_name_taken >/dev/null
 xdotool key Return || fail "xdotool key"
 sleep 1
 xdotool key Escape || fail "xdotool key"
+
+# The window hidden and shown again from the tool well comes back with the last search.
+sleep 1
+trace_mark
+click_place "browse: tool well Advanced Search"
+# Hidden, the search is over: the grid lists the folder again.
+wait_trace_after "$MARK" "browse: grid filled 4" 60
+trace_mark
+click_place "browse: tool well Advanced Search"
+wait_trace_after "$MARK" "search: shown" 60
+wait_trace_after "$MARK" "search: count 2 " 60
+wait_trace_after "$MARK" "search: row 0 Everything Contains" 60
+shot search_window_again >/dev/null
 
 stop
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"

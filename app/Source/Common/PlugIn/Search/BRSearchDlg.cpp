@@ -2,6 +2,7 @@
 // settled announcement and count, the window's showing and hiding, and "Create Smart Album".
 #include "BRSearchDlg.h"
 
+#include <QAbstractButton>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -20,10 +21,12 @@
 #include "BRController.h"
 #include "BRFilterSearchCriteriaEditor.h"
 #include "BRGridController.h"
+#include "BRSearchPresets.h"
 #include "BRSearchVocabulary.h"
 #include "BRViewLocation.h"
 #include "HMPlaceTrace.h"
 #include "HMUtils.h"
+#include "QVCoreDeleteStyleDialog.h"
 #include "QVCoreSaveStyleDialog.h"
 #include "QVExploreBaseItem.h"
 #include "QVExploreHierarchicalKeywordsModel.h"
@@ -31,6 +34,7 @@
 #include "QVExploreSearchNode.h"
 #include "QVExploreService.h"
 #include "QVExploreSmartAlbum2.h"
+#include "ZarvoMessageBox.h"
 #include "CBaseCore.h"
 
 namespace {
@@ -102,6 +106,19 @@ BRSearchDlg::BRSearchDlg(QWidget* parent, BRController* controller, bool editor)
   setWindowTitle(tr("Advanced Search"));
   setMinimumWidth(650);
   auto* layout = new QVBoxLayout(this);
+  auto* presetRow = new QHBoxLayout();
+  auto* presetLabel = new QLabel(tr("Saved Searches"), this);
+  presetLabel->setObjectName(QStringLiteral("mLabel"));
+  presetLabel->setMinimumWidth(80);
+  presetRow->addWidget(presetLabel);
+  fPresetBox = new QComboBox(this);
+  fPresetBox->setObjectName(QStringLiteral("mPresetCbox"));
+  presetRow->addWidget(fPresetBox, 1);
+  layout->addLayout(presetRow);
+  if (editor) {
+    presetLabel->hide();
+    fPresetBox->hide();
+  }
 
   auto* sourceHeader = new QLabel(tr("Source"), this);
   sourceHeader->setObjectName(QStringLiteral("mSourceLabel"));
@@ -159,6 +176,8 @@ BRSearchDlg::BRSearchDlg(QWidget* parent, BRController* controller, bool editor)
   layout->addLayout(bottom);
 
   populateSources();
+  populateStyleMenu();
+  connect(fPresetBox, &QComboBox::activated, this, &BRSearchDlg::onStyleMenu);
   if (fEditor) {
     fCreateSmartAlbum->hide();
     connect(fSave, &QPushButton::clicked, this, &QDialog::accept);
@@ -178,6 +197,7 @@ BRSearchDlg::BRSearchDlg(QWidget* parent, BRController* controller, bool editor)
   connect(fCreateSmartAlbum, &QPushButton::clicked, this, &BRSearchDlg::onCreateSmartAlbum);
   connect(fReset, &QPushButton::clicked, this, [this] {
     reset(false);
+    setPresetGuid(QString());
     addCriteriaEditor(QVExploreSearch::kFieldEverything, kSearchOpContains);
     emitCriteriaUpdate();
   });
@@ -513,6 +533,10 @@ void BRSearchDlg::reset(bool notify) {
     fMatch->setCurrentIndex(0);
   }
   if (!fEditor) fCreateSmartAlbum->setEnabled(false);
+  {
+    const QSignalBlocker quietPresets(fPresetBox);
+    fPresetBox->setCurrentIndex(0);
+  }
   clearRows();
   fDebounce.stop();
   if (notify) emit criteriaChanged();
@@ -650,6 +674,7 @@ void BRSearchDlg::onCreateSmartAlbum() {
 
 void BRSearchDlg::showSearchWindow() {
   if (isHidden()) {
+    restoreStickySettings();
     if (fRows.isEmpty()) addCriteriaEditor(QVExploreSearch::kFieldEverything, kSearchOpContains);
     show();
   } else {
@@ -659,7 +684,10 @@ void BRSearchDlg::showSearchWindow() {
 }
 
 void BRSearchDlg::hideSearchWindow(bool resetIt) {
-  if (isVisible()) hide();
+  if (isVisible()) {
+    saveStickySettings();
+    hide();
+  }
   if (resetIt) reset(true);
 }
 
@@ -684,7 +712,9 @@ void BRSearchDlg::showEvent(QShowEvent* event) {
 
 void BRSearchDlg::closeEvent(QCloseEvent* event) {
   QDialog::closeEvent(event);
-  if (!fEditor && event->spontaneous()) reset(true);
+  if (fEditor) return;
+  saveStickySettings();
+  if (event->spontaneous()) reset(true);
 }
 
 void BRSearchDlg::traceRows() {
@@ -707,4 +737,171 @@ void BRSearchDlg::traceButtons() {
   for (QPushButton* button : {fAddField, fReset, fCreateSmartAlbum})
     HMPlaceTrace::now(button, QStringLiteral("search: button"),
                       QStringLiteral("%1 %2").arg(button->isEnabled() ? "enabled" : "disabled", button->text()));
+}
+
+// ---- saved searches and the last search ----
+
+namespace {
+
+const char* const kUpdateCommand = "update_style_menu_command";
+const char* const kRenameCommand = "rename_style_menu_command";
+const char* const kSaveCommand = "save_style_menu_command";
+const char* const kDeleteCommand = "delete_style_menu_command";
+
+}  // namespace
+
+QString BRSearchDlg::databaseGuid() {
+  if (fDatabaseGuid.isEmpty() && QVExploreService::sRunning)
+    if (QVExploreService* service = QVExploreService::sharedInstance()) fDatabaseGuid = service->getDatabaseGuid();
+  return fDatabaseGuid;
+}
+
+void BRSearchDlg::populateStyleMenu() {
+  const QSignalBlocker quiet(fPresetBox);
+  fPresetBox->clear();
+  fPresetBox->addItem(tr("None"), QString());
+  for (const auto& [name, id] : BRSearchPresets::savedSearches()) fPresetBox->addItem(name, id);
+  fPresetBox->insertSeparator(fPresetBox->count());
+  fPresetBox->addItem(tr("Update Style With Current Settings"), QLatin1String(kUpdateCommand));
+  fPresetBox->addItem(tr("Rename Style..."), QLatin1String(kRenameCommand));
+  fPresetBox->addItem(tr("Save New Style..."), QLatin1String(kSaveCommand));
+  fPresetBox->addItem(tr("Delete a Style..."), QLatin1String(kDeleteCommand));
+  const QString current = fPresetGuid;
+  fPresetGuid = QStringLiteral("-");  // the entries' states follow the current search again
+  setPresetGuid(current);
+  selectCurrentPreset();
+}
+
+void BRSearchDlg::setPresetGuid(const QString& id) {
+  if (id == fPresetGuid) return;
+  fPresetGuid = id;
+  auto* model = qobject_cast<QStandardItemModel*>(fPresetBox->model());
+  if (!model) return;
+  for (const char* command : {kUpdateCommand, kRenameCommand}) {
+    const int at = fPresetBox->findData(QLatin1String(command));
+    if (QStandardItem* item = at >= 0 ? model->item(at) : nullptr) item->setEnabled(!id.isEmpty());
+  }
+}
+
+void BRSearchDlg::selectCurrentPreset() {
+  const QSignalBlocker quiet(fPresetBox);
+  const int at = fPresetGuid.isEmpty() ? 0 : fPresetBox->findData(fPresetGuid);
+  fPresetBox->setCurrentIndex(at >= 0 ? at : 0);
+}
+
+void BRSearchDlg::onStyleMenu(int index) {
+  const QString data = fPresetBox->itemData(index).toString();
+  if (data == QLatin1String(kUpdateCommand))
+    doUpdateStyle();
+  else if (data == QLatin1String(kSaveCommand))
+    doSaveStyle();
+  else if (data == QLatin1String(kDeleteCommand))
+    doDeleteStyle();
+  else if (data == QLatin1String(kRenameCommand)) {
+    if (renameStyle()) populateStyleMenu();
+  } else if (!data.isEmpty())
+    applyStyle(data);
+  else
+    setPresetGuid(QString());
+  selectCurrentPreset();
+}
+
+int BRSearchDlg::applyStyle(const QString& id) {
+  QVRef<QVExploreSearchNode> node(new QVExploreSearchNode());
+  const int rc = BRSearchPresets::load(id, node.get());
+  if (rc != 0) {
+    // A saved search that does not load leaves the definition as it was.
+    qWarning("search: the saved search %s did not load (%d)", qPrintable(id), rc);
+    selectCurrentPreset();
+    return rc;
+  }
+  setPresetGuid(id);
+  setParams(node.get(), true);
+  selectCurrentPreset();
+  return 0;
+}
+
+QString BRSearchDlg::createNewUserStyle(const QString& name) {
+  QVRef<QVExploreSearchNode> node(new QVExploreSearchNode());
+  buildParams(node.get(), true);
+  const QString id = BRSearchPresets::save(name, node.get());
+  if (id.isEmpty()) {
+    qWarning("search: the saved search was not stored");
+    return id;
+  }
+  setPresetGuid(id);
+  populateStyleMenu();
+  return id;
+}
+
+void BRSearchDlg::doSaveStyle() {
+  QVCoreSaveStyleDialog namer(parentWidget() ? parentWidget()->window() : this);
+  namer.setObjectName(QStringLiteral("SaveSearch"));
+  namer.configureUI(tr("Saved Search"), tr("Save Search"), tr("Search Name"));
+  namer.nameTest = [](const QString& name) { return !BRSearchPresets::nameExists(name); };
+  if (namer.exec() == QDialog::Accepted) createNewUserStyle(namer.getName());
+}
+
+void BRSearchDlg::doUpdateStyle() {
+  if (fPresetGuid.isEmpty()) return;
+  const QString name = BRSearchPresets::nameOf(fPresetGuid);
+  if (name.isEmpty()) return;
+  ZarvoMessageBox box(tr("Update Style"), tr("Update Style?"), this);
+  box.setInformativeText(tr("Would you like to update the %1 style with the current settings?").arg(name));
+  box.setStandardButtons(QMessageBox::Save | QMessageBox::Cancel);
+  box.setDefaultButton(QMessageBox::Save);
+  if (QAbstractButton* save = box.button(QMessageBox::Save)) save->setText(tr("Update"));
+  if (box.exec() != QMessageBox::Save) return;
+  QVRef<QVExploreSearchNode> node(new QVExploreSearchNode());
+  buildParams(node.get(), true);
+  if (const int rc = BRSearchPresets::update(fPresetGuid, node.get())) qWarning("search: updating the saved search failed (%d)", rc);
+}
+
+bool BRSearchDlg::renameStyle() {
+  const QString name = BRSearchPresets::nameOf(fPresetGuid);
+  if (name.isEmpty()) return false;
+  QVCoreSaveStyleDialog namer(parentWidget() ? parentWidget()->window() : this);
+  namer.setObjectName(QStringLiteral("RenameSearch"));
+  namer.configureUI(tr("Style"), tr("Rename Style"), name);
+  namer.nameTest = [](const QString& typed) { return !BRSearchPresets::nameExists(typed); };
+  if (namer.exec() != QDialog::Accepted) return false;
+  const int rc = BRSearchPresets::rename(fPresetGuid, namer.getName());
+  if (rc != 0) qWarning("search: renaming the saved search failed (%d)", rc);
+  return rc == 0;
+}
+
+void BRSearchDlg::doDeleteStyle() {
+  std::map<QString, QString> searches;
+  for (const auto& [name, id] : BRSearchPresets::savedSearches()) searches[name] = id;
+  QVCoreDeleteStyleDialog chooser(parentWidget() ? parentWidget()->window() : this, searches, tr("Saved Search"));
+  if (chooser.exec() != QDialog::Accepted || chooser.presetStyleID().isEmpty()) return;
+  if (const int rc = BRSearchPresets::remove(chooser.presetStyleID())) qWarning("search: deleting the saved search failed (%d)", rc);
+  if (chooser.presetStyleID() == fPresetGuid) setPresetGuid(QString());
+  populateStyleMenu();
+}
+
+void BRSearchDlg::saveStickySettings() {
+  if (fEditor || databaseGuid().isEmpty()) return;
+  QVRef<QVExploreSearchNode> node(new QVExploreSearchNode());
+  buildParams(node.get(), true);
+  node->setSavedSearchId(fPresetGuid);
+  const int rc = BRSearchPresets::saveSticky(databaseGuid(), node.get());
+  if (rc != 0 && rc != 1007) qWarning("search: keeping the last search failed (%d)", rc);
+}
+
+void BRSearchDlg::restoreStickySettings() {
+  if (fEditor || databaseGuid().isEmpty()) return;
+  QVRef<QVExploreSearchNode> node(new QVExploreSearchNode());
+  const int rc = BRSearchPresets::loadSticky(databaseGuid(), node.get());
+  if (rc == 1016) return;  // none kept yet
+  if (rc != 0) {
+    qWarning("search: the last search did not load (%d)", rc);
+    return;
+  }
+  const QString saved = node->savedSearchId();
+  setParams(node.get(), true);
+  if (!saved.isEmpty()) {
+    setPresetGuid(saved);
+    selectCurrentPreset();
+  }
 }

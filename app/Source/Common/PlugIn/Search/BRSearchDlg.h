@@ -87,6 +87,18 @@ class BRSearchDlg : public QDialog {
   void emitCriteriaUpdate();
   // The last settled count (-1 before the first).
   int lastCount() const { return fLastCount; }
+  // Saved searches: the id of the current one (empty for none), applying one (0; 1005 for stored
+  // data that does not parse, the definition kept; 1016 for none), saving the definition as a
+  // new one (its id, empty when it failed), and the box's entries refilled.
+  QString presetGuid() const { return fPresetGuid; }
+  int applyStyle(const QString& id);
+  QString createNewUserStyle(const QString& name);
+  void populateStyleMenu();
+  QComboBox* presetBox() const { return fPresetBox; }
+  // The last search of this catalogue, written when the window is hidden or closed and applied
+  // when it is shown.
+  void saveStickySettings();
+  void restoreStickySettings();
   // Whether a smart album of that name exists.
   static bool smartAlbumNameExists(const QString& name);
   // Stores the current search as a smart album named name: 0, 1005 for a taken or empty name,
@@ -121,6 +133,14 @@ class BRSearchDlg : public QDialog {
   BRSearchDlg(QWidget* parent, BRController* controller, bool editor);
 
   void setController(BRController* controller);
+  void setPresetGuid(const QString& id);
+  void selectCurrentPreset();
+  void onStyleMenu(int index);
+  void doSaveStyle();
+  void doUpdateStyle();
+  bool renameStyle();
+  void doDeleteStyle();
+  QString databaseGuid();
   void populateSources();
   void removeCriteriaEditor(BRFilterSearchCriteriaEditor* row);
   void clearRows();
@@ -131,6 +151,9 @@ class BRSearchDlg : public QDialog {
 
   BRController* fController = nullptr;
   bool fEditor = false;
+  QComboBox* fPresetBox = nullptr;
+  QString fPresetGuid;
+  QString fDatabaseGuid;
   QComboBox* fSource = nullptr;
   QComboBox* fMatch = nullptr;
   QWidget* fRowsFrame = nullptr;
