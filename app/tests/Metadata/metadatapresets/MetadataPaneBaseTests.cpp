@@ -13,6 +13,7 @@
 #include "BRMetaDataPaneBase.h"
 #include "BRMetaDataPresets.h"
 #include "BRSaveMetaDataPresetDialog.h"
+#include "BRUndoCmdEditImportDlgMetaData.h"
 #include "PresetServiceSupport.h"
 #include "QVExploreMetadataProperties.h"
 #include "QVNDPresetWrapper.h"
@@ -27,7 +28,8 @@ class RecordingPane : public BRMetaDataPaneBase {
   ~RecordingPane() override {
     if (fShown) fShown->Release();
   }
-  void setMetadata(QVExploreMetadataProperties* record, bool) override {
+  void setMetadata(QVExploreMetadataProperties* record, bool everyField) override {
+    shownWithEveryField << everyField;
     if (record) record->AddRef();
     if (fShown) fShown->Release();
     fShown = record;
@@ -52,6 +54,7 @@ class RecordingPane : public BRMetaDataPaneBase {
     record->Release();
   }
   QStringList applied, saved, updated;
+  QList<bool> shownWithEveryField;
 
  private:
   QVExploreMetadataProperties* fShown = nullptr;
@@ -189,6 +192,36 @@ TEST_F(MetadataPaneBase, ThePresetsMetadataHoldsItsFieldsAndTheMergedKeywords) {
                                             {"headline", ""},
                                             {"metadataTemplateGUID", "G-1"}}));
   out->Release();
+}
+
+// The import pane's change: redo shows the new record's fields, undo every field of what was
+// shown before; a pane that showed nothing is left alone by undo.
+TEST_F(MetadataPaneBase, TheImportPanesChangeIsShownAndUndoneWithoutAnyPhoto) {
+  RecordingPane pane;
+  pane.show({{"city", "Oslo"}, {"title", "Mine"}});
+  auto* record = new QVExploreMetadataProperties();
+  record->setContactCity(QStringLiteral("Bergen"));
+  BRUndoCmdEditImportDlgMetaData change(&pane, record);
+  record->Release();
+  pane.shownWithEveryField.clear();
+  change.redo();
+  QVExploreMetadataProperties* shown = pane.currentMetadata();
+  EXPECT_EQ(shown->toJson(true), QJsonObject({{"contactCity", "Bergen"}}));
+  shown->Release();
+  change.undo();
+  shown = pane.currentMetadata();
+  EXPECT_EQ(shown->toJson(true), QJsonObject({{"city", "Oslo"}, {"title", "Mine"}}));
+  shown->Release();
+  EXPECT_EQ(pane.shownWithEveryField, (QList<bool>{false, true}));
+
+  RecordingPane empty;
+  auto* other = new QVExploreMetadataProperties();
+  BRUndoCmdEditImportDlgMetaData none(&empty, other);
+  other->Release();
+  none.redo();
+  empty.shownWithEveryField.clear();
+  none.undo();
+  EXPECT_TRUE(empty.shownWithEveryField.isEmpty());
 }
 
 }  // namespace
