@@ -6,7 +6,8 @@
 # on Travel's check (the multi-photo question answered OK) tags all four (qvcatalog keywords),
 # Ctrl+Z untags them; the header's settings button, "Add Keyword...", "Rome" typed and Apply add
 # the keyword and give it to the four; "Export Keywords..." writes the tab-indented list, "Import
-# Keywords..." reads one back. The screens are kept in <build>/screenshots/keywords_pane/.
+# Keywords..." reads one back; a right click on Travel, "Edit Keyword..." and a new name rename it
+# on every photo. The screens are kept in <build>/screenshots/keywords_pane/.
 . "$(dirname "$0")/lib.sh"
 catalogued_photos keywords_pane 4 320x240
 "$QC" keyword add --keyword "Places|Europe" "$P0/p1.jpg" "$P0/p2.jpg" >/dev/null || fail "qvcatalog keyword add"
@@ -133,6 +134,25 @@ settings_entry 3 "Import Keywords" "$T/import.txt"
 wait_row_state Venice none
 shot 09_imported
 "$QC" keywords | grep -q '"keyword":"Venice|Rialto"' || fail "Venice|Rialto not imported: $("$QC" keywords)"
+
+# A click on Travel's name selects its row; a right click there, "Edit Keyword..." (the fourth
+# entry), "Journeys" and OK rename it.
+row_of Travel
+xdotool mousemove --sync $((X + 40)) "$Y" click 1 || fail "xdotool click on Travel"
+n=$(windows_shown)
+xdotool click 3 || fail "xdotool right click on Travel"
+wait_windows_more "$n"
+shot 10_context_menu
+xdotool key Down Down Down Down Return || fail "choosing Edit Keyword..."
+dialog=$(wait_window 60 --onlyvisible --pid "$P" --name 'Edit Keyword') || fail "no Edit Keyword dialog"
+n=$(count_lines "keywords: command rename ")
+xdotool windowactivate --sync "$dialog" type --delay 10 Journeys 2>/dev/null || fail "typing the new name"
+xdotool key Return || fail "OK"
+wait_more "$n" "keywords: command rename "
+wait_row_state Journeys none
+shot 11_renamed
+"$QC" keywords | grep -q '"keyword":"Journeys"' || fail "Journeys not in the catalogue: $("$QC" keywords)"
+"$QC" keywords | grep -q '"keyword":"Travel"' && fail "Travel still in the catalogue: $("$QC" keywords)"
 stop TERM
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
 echo "ok"
