@@ -70,6 +70,23 @@ TEST(ExtrasImport, StandardAndSmallFiles) {
   EXPECT_TRUE(QFileInfo::exists(from.filePath(QStringLiteral("wide.png")))) << "the chosen file stays";
 }
 
+TEST(ExtrasImport, EachFileIsTitledWithItsPlace) {
+  QTemporaryDir from, extras;
+  QStringList files;
+  for (const char* name : {"one", "two", "three"}) {
+    files << from.filePath(QLatin1String(name) + QStringLiteral(".png"));
+    Picture(files.last(), 20, 10);
+  }
+  QVRef<HMAssetImportJob> job(new HMAssetImportJob());
+  job->setCategory(Category(extras.path(), 6, QStringLiteral("Frames")));
+  job->setFiles(files);
+  QStringList titles;
+  job->setOnProgress([&titles](const QString& title) { titles << title; });
+  job->Run();
+  EXPECT_EQ(titles, QStringList({"(1 of 3) one", "(2 of 3) two", "(3 of 3) three"}));
+  EXPECT_EQ(job->importedCount(), 3);
+}
+
 TEST(ExtrasImport, TexturesAreStoredAsJpegUnderUniqueNames) {
   QTemporaryDir from, extras;
   Picture(from.filePath(QStringLiteral("a.png")), 64, 32, QImage::Format_RGB32);

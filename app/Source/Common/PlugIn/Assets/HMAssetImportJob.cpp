@@ -283,9 +283,15 @@ HMAssetImportJob::Outcome HMAssetImportJob::processCopiedFile(const QString& fil
   return outcome;
 }
 
+QString HMAssetImportJob::progressTitle(int k, int count, const QString& name) {
+  return JobText("(%2 of %3) %1").arg(name).arg(k).arg(count);
+}
+
 void HMAssetImportJob::Run() {
+  int k = 0;
   for (const QString& file : fFiles) {
     if (GetStop()) break;
+    if (fOnProgress) fOnProgress(progressTitle(++k, int(fFiles.size()), QFileInfo(file).completeBaseName()));
     fOutcomes.append(fKind == kCopiedFile || fKind == kBrushFile ? processCopiedFile(file) : processImageFile(file));
   }
 }

@@ -43,6 +43,10 @@ class HMAssetImportJob : public CBaseTask {
   void setBus(KTZAssetMessageBus* bus) { fBus = bus; }
   // Called on the worker thread when the job is complete.
   void setOnComplete(std::function<void()> done) { fOnComplete = std::move(done); }
+  // Called on the worker thread as each file begins, with the progress title "(K of N) NAME".
+  void setOnProgress(std::function<void(const QString& title)> progress) { fOnProgress = std::move(progress); }
+  // The title of the k-th (1-based) of count files, named name.
+  static QString progressTitle(int k, int count, const QString& name);
 
   void Run() override;
   void TaskComplete() override;
@@ -70,6 +74,7 @@ class HMAssetImportJob : public CBaseTask {
   bool fTransparencyOptional = false;
   KTZAssetMessageBus* fBus = nullptr;
   std::function<void()> fOnComplete;
+  std::function<void(const QString&)> fOnProgress;
   QList<Outcome> fOutcomes;
   std::atomic<int> fFailures{0};
 };

@@ -511,6 +511,13 @@ int HMAssetMgrDlg::importIntoCategory(const QString& name, const QStringList& fi
   QProgressDialog progress(tr("Importing..."), QString(), 0, 0, this);
   progress.setWindowModality(Qt::WindowModal);
   progress.setMinimumDuration(500);
+  // Each file's title as it begins, from the worker to the window.
+  job->setOnProgress([&progress](const QString& title) {
+    QMetaObject::invokeMethod(&progress, [&progress, title] {
+      progress.setLabelText(title);
+      progress.setValue(0);
+    }, Qt::QueuedConnection);
+  });
   if (fImportQueue->Push(job.get()) == 0) wait.exec(QEventLoop::ExcludeUserInputEvents);
   progress.reset();
   const int imported = job->importedCount();
