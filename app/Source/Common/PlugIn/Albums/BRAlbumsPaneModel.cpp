@@ -232,7 +232,7 @@ int BRAlbumsPaneModel::getRootStaticAlbums(QMap<QVExploreKey, QVExploreBaseItem*
     if (item->isVirtual() || (parent.isValid() && allAlbums.contains(parent))) continue;
     BRAlbumsPaneModelNode* node = createAlbumsPaneModelNode(this, fRoot, item, {});
     if (!node) continue;
-    fRoot->addChild(node);
+    fRoot->appendChild(node);
     addNode(node);
     rootNodes.append(node);
     node->Release();
@@ -276,13 +276,15 @@ int BRAlbumsPaneModel::rebuildAlbums() {
         BRAlbumsPaneModelNode* made = createAlbumsPaneModelNode(this, node, child, {});
         if (!made) continue;
         addNode(made);
-        node->addChild(made);
+        node->appendChild(made);
         queue.append(made);
         made->Release();
       }
     }
   }
   for (QVExploreBaseItem* item : std::as_const(all)) item->Release();
+  // Each level sorted once, when all its rows are in.
+  fRoot->sortChildrenDeep();
   fQuiet = false;
   endResetModel();
   if (rc == 0) fLoaded = true;

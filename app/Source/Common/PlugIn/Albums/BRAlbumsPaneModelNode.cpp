@@ -79,6 +79,22 @@ void BRAlbumsPaneModelNode::addChild(BRAlbumsPaneModelNode* node) {
   if (fModel) fModel->endInsertNode(this);
 }
 
+void BRAlbumsPaneModelNode::appendChild(BRAlbumsPaneModelNode* node) {
+  if (!node) return;
+  node->AddRef();
+  fChildren.append(node);
+  node->fParent = this;
+}
+
+void BRAlbumsPaneModelNode::sortChildrenDeep() {
+  QList<BRAlbumsPaneModelNode*> level{this};
+  while (!level.isEmpty()) {
+    BRAlbumsPaneModelNode* node = level.takeLast();
+    node->sortNodes(node->fChildren);
+    level.append(node->fChildren);
+  }
+}
+
 void BRAlbumsPaneModelNode::removeChild(BRAlbumsPaneModelNode* node) {
   if (!node) return;
   const int position = int(fChildren.indexOf(node));

@@ -45,6 +45,11 @@ class BRAlbumsPaneModelNode : public CBaseCore {
   QList<QVExploreKey> childIndexes() const;
   // Puts node at its sorted place (one reference taken), the model told of the one new row.
   void addChild(BRAlbumsPaneModelNode* node);
+  // Appends node (one reference taken) without sorting or telling the model: a rebuild's rows,
+  // sorted once by sortChildrenDeep when all are in.
+  void appendChild(BRAlbumsPaneModelNode* node);
+  // Sorts the children of this node and of every node below it.
+  void sortChildrenDeep();
   // Takes node out (every occurrence, each reference dropped), the model told of the row.
   void removeChild(BRAlbumsPaneModelNode* node);
   void setParent(BRAlbumsPaneModelNode* parent) { fParent = parent; }
