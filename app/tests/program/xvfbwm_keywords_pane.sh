@@ -7,7 +7,8 @@
 # Ctrl+Z untags them; the header's settings button, "Add Keyword...", "Rome" typed and Apply add
 # the keyword and give it to the four; "Export Keywords..." writes the tab-indented list, "Import
 # Keywords..." reads one back; a right click on Travel, "Edit Keyword..." and a new name rename it
-# on every photo. The screens are kept in <build>/screenshots/keywords_pane/.
+# on every photo; "Delete Keyword..." and Delete take Rome from the catalogue and its photos, and
+# Ctrl+Z gives it back. The screens are kept in <build>/screenshots/keywords_pane/.
 . "$(dirname "$0")/lib.sh"
 catalogued_photos keywords_pane 4 320x240
 "$QC" keyword add --keyword "Places|Europe" "$P0/p1.jpg" "$P0/p2.jpg" >/dev/null || fail "qvcatalog keyword add"
@@ -153,6 +154,27 @@ wait_row_state Journeys none
 shot 11_renamed
 "$QC" keywords | grep -q '"keyword":"Journeys"' || fail "Journeys not in the catalogue: $("$QC" keywords)"
 "$QC" keywords | grep -q '"keyword":"Travel"' && fail "Travel still in the catalogue: $("$QC" keywords)"
+
+# Rome's row selected, "Delete Keyword..." (the fifth entry), the question's Delete: Rome leaves
+# the catalogue and its four photos; Ctrl+Z gives it back to them.
+row_of Rome
+xdotool mousemove --sync $((X + 40)) "$Y" click 1 || fail "xdotool click on Rome"
+n=$(windows_shown)
+xdotool click 3 || fail "xdotool right click on Rome"
+wait_windows_more "$n"
+xdotool key Down Down Down Down Down Return || fail "choosing Delete Keyword..."
+question=$(wait_window 60 --onlyvisible --pid "$P" --name 'Delete Keywords?') || fail "no delete question"
+shot 12_delete_question
+n=$(count_lines "keywords: command delete ")
+xdotool windowactivate --sync "$question" key space 2>/dev/null || fail "pressing Delete"
+wait_more "$n" "keywords: command delete "
+"$QC" keywords | grep -q '"keyword":"Rome"' && fail "Rome still in the catalogue: $("$QC" keywords)"
+n=$(count_lines "keywords: command delete-undo ")
+xdotool windowactivate --sync "$win" key ctrl+z 2>/dev/null || fail "xdotool ctrl+z"
+wait_more "$n" "keywords: command delete-undo "
+wait_row_state Rome all
+shot 13_delete_undone
+"$QC" keywords | grep -F '"Rome"' | grep -q '"count":4' || fail "Rome is not back on four photos: $("$QC" keywords)"
 stop TERM
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
 echo "ok"
