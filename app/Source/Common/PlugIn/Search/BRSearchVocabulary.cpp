@@ -30,64 +30,40 @@ const QList<int32_t> kKeywordOps{kSearchOpIs, kSearchOpIsNot, kSearchOpContains,
                                  kSearchOpStartsWith, kSearchOpIsEmpty, kSearchOpIsNotEmpty};
 const QList<int32_t> kTrueOps{kSearchOpIs};
 
-FieldEntry Text(int32_t field, const char* name, const char* constant, int minLength = 1) {
-  FieldEntry e;
-  e.field = field;
-  e.name = name;
-  e.constant = constant;
-  e.control = kControlText;
-  e.operators = kTextOps;
-  e.minTextLength = minLength;
-  e.defaultOperator = kSearchOpContains;
-  return e;
-}
-
-FieldEntry Number(int32_t field, const char* name, const char* constant, int32_t control, const char* units = "") {
+FieldEntry Make(int32_t field, const char* name, const char* constant, int32_t control, const QList<int32_t>& ops,
+                int32_t defaultOp, const char* units = "", const QVariant& value = QVariant()) {
   FieldEntry e;
   e.field = field;
   e.name = name;
   e.constant = constant;
   e.control = control;
-  e.operators = kNumberOps;
+  e.operators = ops;
+  e.defaultOperator = defaultOp;
   e.units = units;
-  e.defaultOperator = kSearchOpIs;
-  return e;
-}
-
-FieldEntry Options(int32_t field, const char* name, const char* constant, const QVariant& value = QVariant()) {
-  FieldEntry e;
-  e.field = field;
-  e.name = name;
-  e.constant = constant;
-  e.control = kControlOptions;
-  e.operators = kOptionOps;
-  e.defaultOperator = kSearchOpIs;
   e.defaultValue = value;
   return e;
 }
 
-FieldEntry Date(int32_t field, const char* name, const char* constant) {
-  FieldEntry e;
-  e.field = field;
-  e.name = name;
-  e.constant = constant;
-  e.control = kControlDate;
-  e.operators = kDateOps;
-  e.defaultOperator = kSearchOpInTheLast;
-  e.defaultValue = QStringLiteral("30");
+FieldEntry Text(int32_t field, const char* name, const char* constant) {
+  FieldEntry e = Make(field, name, constant, kControlText, kTextOps, kSearchOpContains);
+  e.minTextLength = 1;
   return e;
 }
 
+FieldEntry Number(int32_t field, const char* name, const char* constant, int32_t control, const char* units = "") {
+  return Make(field, name, constant, control, kNumberOps, kSearchOpIs, units);
+}
+
+FieldEntry Options(int32_t field, const char* name, const char* constant, const QVariant& value = QVariant()) {
+  return Make(field, name, constant, kControlOptions, kOptionOps, kSearchOpIs, "", value);
+}
+
+FieldEntry Date(int32_t field, const char* name, const char* constant) {
+  return Make(field, name, constant, kControlDate, kDateOps, kSearchOpInTheLast, "", QStringLiteral("30"));
+}
+
 FieldEntry Edits(int32_t field, const char* name, const char* constant) {
-  FieldEntry e;
-  e.field = field;
-  e.name = name;
-  e.constant = constant;
-  e.control = kControlTrue;
-  e.operators = kTrueOps;
-  e.defaultOperator = kSearchOpIs;
-  e.defaultValue = 1;
-  return e;
+  return Make(field, name, constant, kControlTrue, kTrueOps, kSearchOpIs, "", 1);
 }
 
 QList<FieldEntry> MakeFields() {
@@ -104,23 +80,9 @@ QList<FieldEntry> MakeFields() {
   FieldEntry published = Options(kFieldPublishedToService, "Shared To", "PublishedToService", 0);
   published.operators = {kSearchOpIs};
   list << published;
-  FieldEntry labels;
-  labels.field = kFieldLabels;
-  labels.name = "Color Label";
-  labels.constant = "Labels";
-  labels.control = kControlColorLabels;
-  labels.operators = kLabelOps;
-  labels.defaultOperator = kSearchOpIs;
-  list << labels << Text(kFieldLabelText, "Label Text", "LabelText");
-  FieldEntry rating;
-  rating.field = kFieldRating;
-  rating.name = "Rating";
-  rating.constant = "Rating";
-  rating.control = kControlRating;
-  rating.operators = kRatingOps;
-  rating.defaultOperator = kSearchOpGreaterThanOrEqual;
-  rating.defaultValue = 3;
-  list << rating << Text(kFieldAlbum, "Album", "Album") << Date(kFieldEditDate, "Edit Date", "EditDate")
+  list << Make(kFieldLabels, "Color Label", "Labels", kControlColorLabels, kLabelOps, kSearchOpIs)
+       << Text(kFieldLabelText, "Label Text", "LabelText")
+       << Make(kFieldRating, "Rating", "Rating", kControlRating, kRatingOps, kSearchOpGreaterThanOrEqual, "", 3) << Text(kFieldAlbum, "Album", "Album") << Date(kFieldEditDate, "Edit Date", "EditDate")
        << Text(kFieldCameraSerialNumber, "Camera Serial Number", "CameraSerialNumber")
        << Number(kFieldExposureBias, "Exposure Bias", "ExposureBias", kControlDecimal, "EV")
        << Options(kFieldFlash, "Flash", "Flash", 1) << Options(kFieldExposureProgram, "Exposure Program", "ExposureProgram", 1)
@@ -138,14 +100,7 @@ QList<FieldEntry> MakeFields() {
        << Options(kFieldSeason, "Season", "Season", 0);
   FieldEntry season2 = Options(kFieldSeason2, "Season (Southern)", "Season2", 0);
   list << season2;
-  FieldEntry flags;
-  flags.field = kFieldUserFlags;
-  flags.name = "Like";
-  flags.constant = "UserFlags";
-  flags.control = kControlUserFlags;
-  flags.operators = kOptionOps;
-  flags.defaultOperator = kSearchOpIs;
-  list << flags << Options(kFieldSync, "Sync", "Sync", 0) << Date(kFieldCaptureDate, "Capture Date", "CaptureDate")
+  list << Make(kFieldUserFlags, "Like", "UserFlags", kControlUserFlags, kOptionOps, kSearchOpIs) << Options(kFieldSync, "Sync", "Sync", 0) << Date(kFieldCaptureDate, "Capture Date", "CaptureDate")
        << Text(kFieldLens, "Lens", "Lens") << Number(kFieldFocalLength, "Focal Length", "FocalLength", kControlDecimal, "mm")
        << Number(kFieldAperture, "Aperture", "Aperture", kControlDecimal, "f/")
        << Number(kFieldShutterSpeed, "Shutter Speed", "ShutterSpeed", kControlDecimal, "sec")
@@ -154,10 +109,8 @@ QList<FieldEntry> MakeFields() {
   keyword.operators = kKeywordOps;
   keyword.defaultOperator = kSearchOpIs;
   list << keyword;
-  FieldEntry keywordOp;
-  keywordOp.field = kFieldHierarchicalKeywordOperator;
-  keywordOp.name = "Keyword Operator";
-  keywordOp.constant = "HierarchicalKeywordOperator";
+  FieldEntry keywordOp = Make(kFieldHierarchicalKeywordOperator, "Keyword Operator", "HierarchicalKeywordOperator",
+                              kControlNone, {}, kSearchOpNone);
   keywordOp.inMenu = false;
   list << keywordOp << Edits(kFieldNdeAny, "Edited", "NdeAny") << Edits(kFieldNdeCrop, "Edited: Crop", "NdeCrop")
        << Edits(kFieldNdeText, "Edited: Text", "NdeText") << Edits(kFieldNdeDevelop, "Edited: Develop", "NdeDevelop")
