@@ -4,7 +4,7 @@
 # on the View title ("browse: menu title View X Y W H") opens the menu, validated in under 5 ms
 # ("browse: menu shown View N items E enabled US us"); its first item, Bigger Thumbnails, taken
 # from the keyboard makes the grid one column narrower ("browse: grid columns"); the File menu
-# opens too, and Advanced Search from its key says in a box that it is not in this version; "D"
+# opens too, and Advanced Search from its key shows the search window and hides it again; "D"
 # from the View menu's Photo View opens the photo view, whose View menu has the
 # zoom items enabled; Ctrl+R, which File's Edit in Develop shows, still opens the edit module,
 # where Ctrl+Alt+E (the Effects button's key, the button hidden in the Edit button's closed
@@ -39,13 +39,19 @@ last_line "browse: menu shown File " | grep -q " items " || fail "the File menu 
 sleep 0.3
 shot file_menu >/dev/null
 xdotool key Escape
-# Advanced Search, whose search window this version lacks, says so in a box from its key.
+# Advanced Search's key shows the search window, and hides it again.
 shown=$(windows_shown)
 xdotool key --clearmodifiers ctrl+alt+f || fail "xdotool ctrl+alt+f"
 wait_windows_more "$shown" 30
+wait_trace "search: shown" 30
 sleep 0.3
-shot advanced_search_box >/dev/null
-xdotool key Return || fail "xdotool Return on the box"
+shot advanced_search_window >/dev/null
+xdotool key --clearmodifiers ctrl+alt+f || fail "xdotool ctrl+alt+f"
+as_deadline=$(($(now_ms) + 30000))
+while [ "$(windows_shown)" -gt "$shown" ]; do
+  [ "$(now_ms)" -lt "$as_deadline" ] || fail "the search window stayed after its key"
+  sleep 0.05
+done
 
 # Photo View's key opens the photo view; the View menu then offers the zoom items.
 grid_cell p2.jpg

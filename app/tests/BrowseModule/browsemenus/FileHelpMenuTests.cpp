@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 
 #include "BRDiagnostics.h"
+#include "BRSearchDlg.h"
 #include "BrowseEditSupport.h"
 #include "HMAssetMgr.h"
 #include "HMHostConfig.h"
@@ -198,7 +199,6 @@ TEST_F(FileHelpMenus, ItemsOfSubsystemsNotInThisVersionSaySo) {
     int id;
     const char* text;
   } rows[] = {
-      {BRMenuView::kFileAdvancedSearch, "Advanced Search is not available in this version."},
       {BRMenuView::kFileQuickExport, "Quick Export is not available in this version."},
       {BRMenuView::kFileExport, "Export is not available in this version."},
   };
@@ -265,6 +265,12 @@ TEST_F(FileHelpMenus, FileItemsAct) {
   settings->setGroupRawPlusJpg(false);
   validate(BRMenuView::kFile);
   EXPECT_FALSE(group->isChecked());
+
+  // Advanced Search shows the search window, and hides it the second time.
+  item(BRMenuView::kFileAdvancedSearch)->trigger();
+  EXPECT_TRUE(BRSearchDlg::sharedInstance()->isVisible());
+  item(BRMenuView::kFileAdvancedSearch)->trigger();
+  EXPECT_FALSE(BRSearchDlg::sharedInstance()->isVisible());
 }
 
 TEST_F(FileHelpMenus, TheHelpMenuHasNoNetworkItemAndItsDebugGroupFollowsShowDebug) {

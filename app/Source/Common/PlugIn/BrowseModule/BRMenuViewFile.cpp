@@ -88,10 +88,12 @@ int BRMenuView::buildFileMenu() {
           [controller] { browseTo(controller, HMSettings::sharedInstance()->browseDefaultPhotoLocation().path()); });
   addItem(menu, kFileBrowseDesktop, QVMenuText::kFileMenuBrowseDesktop, QKeySequence(),
           [controller] { browseTo(controller, QStandardPaths::writableLocation(QStandardPaths::DesktopLocation)); });
-  // The search window is not part of this version.
+  // The search window, shown and hidden again.
   QAction* search =
       addItem(menu, kFileAdvancedSearch, QVMenuText::kFileMenuAdvancedSearch, QVKeySequence::kOpenAdvancedSearch(),
-              unavailable(controller, plain(QVMenuText::kFileMenuAdvancedSearch)));
+              [controller] {
+                if (controller) controller->toggleAdvancedSearch();
+              });
   QVShortcutManager::instance()->attachShortcutKey(search, kAdvancedSearchShortcutId);
   menu->addSeparator();
   if (supports(&HMHostConfig::supportsImportFromDevice)) {

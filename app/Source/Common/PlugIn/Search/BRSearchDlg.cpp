@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QStandardItemModel>
 #include <QThread>
@@ -34,6 +35,7 @@
 #include "QVExploreSearchNode.h"
 #include "QVExploreService.h"
 #include "QVExploreSmartAlbum2.h"
+#include "QVKeySequence.h"
 #include "ZarvoMessageBox.h"
 #include "CBaseCore.h"
 
@@ -207,6 +209,9 @@ BRSearchDlg::BRSearchDlg(QWidget* parent, BRController* controller, bool editor)
     if (fCreateSmartAlbum->isVisible()) traceButtons();
     onDefinitionChanged();
   });
+  // The window's key works in the window too: it shows and hides the shared one.
+  auto* toggle = new QShortcut(QVKeySequence::kOpenAdvancedSearch(), this);
+  connect(toggle, &QShortcut::activated, this, [] { BRSearchDlg::sharedInstance()->toggleSearchWindow(); });
   fDebounce.setSingleShot(true);
   fDebounce.setInterval(kDebounceMs);
   connect(&fDebounce, &QTimer::timeout, this, &BRSearchDlg::emitCriteriaUpdate);
@@ -233,7 +238,7 @@ void BRSearchDlg::setController(BRController* controller) {
 
 BRSearchDlg::~BRSearchDlg() {
   // A count still running finds its generation gone and answers nobody.
-  fCountGeneration.fetch_add(1);
+  fCountGeneration->fetch_add(1);
   setCriteria(nullptr);
 }
 
@@ -581,29 +586,29 @@ void BRSearchDlg::startCount() {
   if (sourceType() == kCurrentPhotos && fController && fController->location() &&
       fController->location()->key().isValid())
     node->setParent(fController->location()->key());
-  // A newer definition makes an older count stop and answer nobody.
-  const quint64 generation = fCountGeneration.fetch_add(1) + 1;
+  // A newer definition (or the window's end) makes an older count stop and answer nobody.
+  const quint64 generation = fCountGeneration->fetch_add(1) + 1;
+  std::shared_ptr<std::atomic<quint64>> current = fCountGeneration;
   QPointer<BRSearchDlg> self(this);
-  std::atomic<quint64>* current = &fCountGeneration;
   startSpinner();
   QThread* worker = QThread::create([service, node, generation, self, current] {
     QElapsedTimer timer;
     timer.start();
     QVExploreResultView* view = nullptr;
-    const int rc = service->searchAdvancedSync(node, nullptr, &view, [self, current, generation] {
-      return !self || current->load() != generation;
-    });
+    const int rc =
+        service->searchAdvancedSync(node, nullptr, &view, [current, generation] { return current->load() != generation; });
     const int count = rc == 0 && view ? view->count() : -1;
     const qint64 ms = timer.elapsed();
     if (view) view->Release();
     node->Release();
     service->Release();
+    // Answered on the main thread, where the window lives.
     QMetaObject::invokeMethod(
         qApp,
-        [self, generation, count, ms] {
+        [self, current, generation, count, ms] {
           if (!self) return;
           self->stopSpinner();
-          if (self->fCountGeneration.load() != generation) return;
+          if (current->load() != generation) return;
           self->fLastCount = count;
           self->fCountLabel->setText(count < 0 ? tr("The search did not run.")
                                                : count == 1 ? tr("1 photo") : tr("%1 photos").arg(count));

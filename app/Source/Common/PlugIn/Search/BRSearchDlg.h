@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 
 #include "QVExploreKey.h"
 
@@ -166,7 +167,8 @@ class BRSearchDlg : public QDialog {
   QPushButton* fCreateSmartAlbum = nullptr;
   QList<BRFilterSearchCriteriaEditor*> fRows;
   QTimer fDebounce;
-  std::atomic<quint64> fCountGeneration{0};
+  // The newest count's number, shared with the counts still running (which stop when it moves on).
+  std::shared_ptr<std::atomic<quint64>> fCountGeneration = std::make_shared<std::atomic<quint64>>(0);
   int fLastCount = -1;
   bool fOpenPending = false;
   QVExploreSearchNode* fCriteria = nullptr;
