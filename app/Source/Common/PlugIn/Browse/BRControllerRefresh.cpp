@@ -345,6 +345,7 @@ void BRController::onAsyncSearchDone(BRInitGridJob* job) {
   onGridViewItemsInitialzied(seen);
   mFilledGeneration = job->generation();
   trace(QStringLiteral("browse: grid filled %1").arg(seen));
+  BRSearchDlg::sharedInstance()->resultShown(seen);
   discoverFolderPicturesAfterPaint(job->generation());
   traceOptionsBar();
   emit gridFilled(job->generation());

@@ -19,12 +19,9 @@
 #include <algorithm>
 #include <mutex>
 
-#include "BRController.h"
 #include "BRFilterSearchCriteriaEditor.h"
-#include "BRGridController.h"
 #include "BRSearchPresets.h"
 #include "BRSearchVocabulary.h"
-#include "BRViewLocation.h"
 #include "HMPlaceTrace.h"
 #include "HMUtils.h"
 #include "QVCoreDeleteStyleDialog.h"
@@ -225,15 +222,25 @@ BRSearchDlg::BRSearchDlg(QWidget* parent, BRController* controller, bool editor)
   }
 }
 
-void BRSearchDlg::setController(BRController* controller) {
-  fController = controller;
-  if (fEditor || !controller) return;
-  // The grid filled after a search was announced shows its result.
-  connect(controller, &BRController::gridFilled, this, [this] {
-    if (!fOpenPending || !fController || !fController->gridController()) return;
+void BRSearchDlg::setController(BRController* controller) { fController = controller; }
+
+void BRSearchDlg::resultShown(int count) {
+  if (fEditor) return;
+  if (fOpenPending) {
     fOpenPending = false;
-    BRSearchTrace(QStringLiteral("search: opened %1").arg(fController->gridController()->count()));
-  });
+    BRSearchTrace(QStringLiteral("search: opened %1").arg(count));
+  }
+  // The current photos' filter counts what the grid shows.
+  if (!fCountFromGrid) return;
+  fCountFromGrid = false;
+  showCount(count, 0);
+}
+
+void BRSearchDlg::showCount(int count, qint64 ms) {
+  fLastCount = count;
+  fCountLabel->setText(count < 0 ? tr("The search did not run.") : count == 1 ? tr("1 photo") : tr("%1 photos").arg(count));
+  BRSearchTrace(QStringLiteral("search: count %1 %2 ms").arg(count).arg(ms));
+  emit countSettled(count);
 }
 
 BRSearchDlg::~BRSearchDlg() {
@@ -565,9 +572,6 @@ int BRSearchDlg::countNow() const {
   QVExploreService* service = QVExploreService::sharedInstance();
   if (!service || !QVExploreService::sRunning) return -1;
   QVRef<QVExploreSearchNode> node(sourceType() == kCurrentPhotos ? createFilterParams() : createSearchParams());
-  if (sourceType() == kCurrentPhotos && fController && fController->location() &&
-      fController->location()->key().isValid())
-    node->setParent(fController->location()->key());
   QVExploreResultView* view = nullptr;
   const int rc = service->searchAdvancedSync(node.get(), nullptr, &view);
   const int count = rc == 0 && view ? view->count() : -1;
@@ -576,16 +580,19 @@ int BRSearchDlg::countNow() const {
 }
 
 void BRSearchDlg::startCount() {
+  // The current photos' filter is counted by the grid it narrows (resultShown).
+  fCountFromGrid = sourceType() == kCurrentPhotos && fController && !fEditor;
+  if (fCountFromGrid) {
+    fCountGeneration->fetch_add(1);
+    return;
+  }
   QVExploreService* service = QVExploreService::sharedInstanceAddRef();
   if (!service) return;
   if (!QVExploreService::sRunning) {
     service->Release();
     return;
   }
-  QVExploreSearchNode* node = sourceType() == kCurrentPhotos ? createFilterParams() : createSearchParams();
-  if (sourceType() == kCurrentPhotos && fController && fController->location() &&
-      fController->location()->key().isValid())
-    node->setParent(fController->location()->key());
+  QVExploreSearchNode* node = createSearchParams();
   // A newer definition (or the window's end) makes an older count stop and answer nobody.
   const quint64 generation = fCountGeneration->fetch_add(1) + 1;
   std::shared_ptr<std::atomic<quint64>> current = fCountGeneration;
@@ -609,11 +616,7 @@ void BRSearchDlg::startCount() {
           if (!self) return;
           self->stopSpinner();
           if (current->load() != generation) return;
-          self->fLastCount = count;
-          self->fCountLabel->setText(count < 0 ? tr("The search did not run.")
-                                               : count == 1 ? tr("1 photo") : tr("%1 photos").arg(count));
-          BRSearchTrace(QStringLiteral("search: count %1 %2 ms").arg(count).arg(ms));
-          emit self->countSettled(count);
+          self->showCount(count, ms);
         },
         Qt::QueuedConnection);
   });

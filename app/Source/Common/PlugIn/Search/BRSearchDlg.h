@@ -82,10 +82,13 @@ class BRSearchDlg : public QDialog {
   BRFilterSearchCriteriaEditor* addCriteriaEditor(int32_t field, int32_t op);
   QList<BRFilterSearchCriteriaEditor*> criteriaEditors() const { return fRows; }
   int enabledCriteriaCount() const;
-  // The count of the current definition, run now on the caller's thread (-1 when it fails).
+  // The count of the current definition over the whole catalogue, run now on the caller's thread
+  // (-1 when it fails).
   int countNow() const;
   // Announces the definition now (criteriaChanged) and starts its count on a thread.
   void emitCriteriaUpdate();
+  // The browse controller's word that the grid shows a new listing of count items.
+  void resultShown(int count);
   // The last settled count (-1 before the first).
   int lastCount() const { return fLastCount; }
   // Saved searches: the id of the current one (empty for none), applying one (0; 1005 for stored
@@ -147,6 +150,7 @@ class BRSearchDlg : public QDialog {
   void clearRows();
   void onDefinitionChanged();
   void startCount();
+  void showCount(int count, qint64 ms);
   void traceRows();
   void traceButtons();
 
@@ -171,6 +175,7 @@ class BRSearchDlg : public QDialog {
   std::shared_ptr<std::atomic<quint64>> fCountGeneration = std::make_shared<std::atomic<quint64>>(0);
   int fLastCount = -1;
   bool fOpenPending = false;
+  bool fCountFromGrid = false;
   QVExploreSearchNode* fCriteria = nullptr;
   std::atomic<int> fSpins{0};
   std::atomic<int> fStops{0};
