@@ -79,7 +79,6 @@ const QStringList kStartOrder = {"QVHttp",
                                  "BRPublishController",
                                  "QVExportCacheMgr",
                                  "QVCoreStackBundlePortrait",
-                                 "HMPerCameraDefaultSettings",
                                  "QVShortcutManager"};
 
 // The budgets: the write budget is (W - 10) % of the base, in KiB; the detail cache a quarter
