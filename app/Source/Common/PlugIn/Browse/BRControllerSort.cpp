@@ -285,7 +285,10 @@ void BRController::startupFilterAndSort() {
 void BRController::shutdownFilterAndSort() {
   if (ZarvoSortComboBox* box = mHost ? mHost->sortComboBox() : nullptr)
     disconnect(box, &ZarvoSortComboBox::clicked, this, &BRController::sortOptionsClicked);
-  if (BRSearchDlg* dialog = BRSearchDlg::sharedInstance()) disconnect(dialog, nullptr, this, nullptr);
+  if (BRSearchDlg* dialog = BRSearchDlg::existingInstance()) {
+    disconnect(dialog, nullptr, this, nullptr);
+    dialog->forgetController(this);
+  }
   // A bar without a host place is the controller's own.
   if (mBrowseFilter && !mBrowseFilter->parent()) delete mBrowseFilter.data();
 }

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <utility>
 
 #include "BRFilterSearchCriteriaEditor.h"
 #include "BRSearchPresets.h"
@@ -79,10 +80,22 @@ BRSearchDlg* BRSearchDlg::sharedInstance() {
   return BRSearchDlgInstance();
 }
 
-void BRSearchDlg::shutdownForTesting() {
+BRSearchDlg* BRSearchDlg::existingInstance() {
   std::lock_guard<std::mutex> lock(BRSearchDlgMutex());
-  delete BRSearchDlgInstance();
-  BRSearchDlgInstance() = nullptr;
+  return BRSearchDlgInstance();
+}
+
+void BRSearchDlg::shutdownForTesting() {
+  BRSearchDlg* dialog = nullptr;
+  {
+    std::lock_guard<std::mutex> lock(BRSearchDlgMutex());
+    std::swap(dialog, BRSearchDlgInstance());
+  }
+  delete dialog;
+}
+
+void BRSearchDlg::forgetController(BRController* controller) {
+  if (fController == controller) fController = nullptr;
 }
 
 BRSearchDlg* BRSearchDlg::openEditor(QWidget* parent, BRController* controller) {
@@ -244,6 +257,11 @@ void BRSearchDlg::showCount(int count, qint64 ms) {
 }
 
 BRSearchDlg::~BRSearchDlg() {
+  {
+    // The shared window goes with its parent window: the next one asked for is a new one.
+    std::lock_guard<std::mutex> lock(BRSearchDlgMutex());
+    if (BRSearchDlgInstance() == this) BRSearchDlgInstance() = nullptr;
+  }
   // A count still running finds its generation gone and answers nobody.
   fCountGeneration->fetch_add(1);
   setCriteria(nullptr);

@@ -39,6 +39,10 @@ class BRSearchDlg : public QDialog {
   static BRSearchDlg* sharedInstance();
   // Tests: forgets the one dialog.
   static void shutdownForTesting();
+  // The shared window when one exists; never makes one.
+  static BRSearchDlg* existingInstance();
+  // A controller going away: the window no longer reports to it.
+  void forgetController(BRController* controller);
   // A new dialog that edits a search (modal), owned by the caller.
   static BRSearchDlg* openEditor(QWidget* parent, BRController* controller);
   // Loads node (when given), runs the editor and, when accepted, puts a new node of the edited
