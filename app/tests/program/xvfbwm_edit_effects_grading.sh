@@ -120,12 +120,23 @@ echo "LUT undone: $MATCH_NOW % of the pixels as at the start"
 cp "$LUTS/Swap.cube" "$LUTS/Late.cube" || fail "no late LUT"
 shown=$(windows_shown)
 click_traced "pane: button btnImport"
-wait_windows_more "$shown" 30
+# The Extras Manager opens on the LUTs tab with its import chooser over it: the chooser is
+# cancelled, then the manager closed (its default button), which reads the extras again.
+wait_windows_more $((shown + 1)) 30
 sleep 0.5
 screenshot edit_effects_grading_import >/dev/null
-xdotool key Return || fail "xdotool key"
-sleep 1
+xdotool key Escape || fail "xdotool key"
+wait_windows_back() {
+  wb_deadline=$(($(now_ms) + 30000))
+  until [ "$(windows_shown)" -le "$1" ]; do
+    [ "$(now_ms)" -lt "$wb_deadline" ] || fail "a window of the program stayed open"
+    sleep 0.05
+  done
+}
+wait_windows_back $((shown + 1))
 trace_mark
+xdotool key Return || fail "xdotool key"
+wait_windows_back "$shown"
 choose_table Late
 wait_trace_after "$MARK" "edit: history LUT Late" 30
 echo "Import: the late LUT offered and chosen"
