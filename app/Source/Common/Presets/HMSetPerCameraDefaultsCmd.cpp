@@ -15,6 +15,7 @@
 #include "QVNDPresetWrapper.h"
 #include "QVNDService.h"
 #include "QVPreviewSvc.h"
+#include "QVQtCF.h"
 
 namespace {
 void CommandLogged(int code, int line) {
