@@ -19,6 +19,7 @@
 
 #include "BRUndoCmdEditMetaData.h"
 #include "BRUndoCmdGetMetaData.h"
+#include "GapWatch.h"
 #include "QVExploreMetadataProperties.h"
 #include "QVExploreParams.h"
 #include "QVExploreResultView.h"
@@ -27,34 +28,7 @@
 
 namespace {
 
-// The longest wait between two turns of the main thread's event loop while work runs.
-class GapWatch {
- public:
-  GapWatch() {
-    fTimer.setInterval(5);
-    QObject::connect(&fTimer, &QTimer::timeout, [this] {
-      const qint64 now = fClock.elapsed();
-      fLongest = std::max(fLongest, now - fLast);
-      fLast = now;
-    });
-  }
-  void start() {
-    fClock.start();
-    fLast = 0;
-    fLongest = 0;
-    fTimer.start();
-  }
-  qint64 stop() {
-    fTimer.stop();
-    return std::max(fLongest, fClock.elapsed() - fLast);
-  }
-
- private:
-  QTimer fTimer;
-  QElapsedTimer fClock;
-  qint64 fLast = 0;
-  qint64 fLongest = 0;
-};
+using benchcommon::GapWatch;
 
 // The preset: the contact block and the copyright texts an agency stamps.
 const QJsonObject kPreset{{"artists", QJsonArray{"Ann Vik"}},
