@@ -335,14 +335,21 @@ void BRKeywordsPane::updateStats(const QList<QVExploreKey>& viewKeys, const QLis
   fSelectedKeys = selectedKeys;
   cancelStatsTask();
   fStatsTask = new BRKeywordsStatsTask(fViewKeys, fSelectedKeys);
-  connect(fStatsTask, &BRKeywordsStatsTask::keywordStatsReady, this, &BRKeywordsPane::onKeywordStatsReady,
-          Qt::QueuedConnection);
+  // A task cancelled after it posted its answer still has that answer delivered: only the newest
+  // request's is shown.
+  const quint64 generation = ++fStatsGeneration;
+  connect(
+      fStatsTask, &BRKeywordsStatsTask::keywordStatsReady, this,
+      [this, generation](const BRKeywordsStats& stats) {
+        if (generation == fStatsGeneration) onKeywordStatsReady(stats);
+      },
+      Qt::QueuedConnection);
   fStatsTask->start(QThread::InheritPriority);
 }
 
 void BRKeywordsPane::cancelStatsTask() {
   if (!fStatsTask) return;
-  disconnect(fStatsTask, &BRKeywordsStatsTask::keywordStatsReady, this, &BRKeywordsPane::onKeywordStatsReady);
+  disconnect(fStatsTask, &BRKeywordsStatsTask::keywordStatsReady, this, nullptr);
   fStatsTask->cancel();
   fStatsTask->wait();
   fStatsTask->deleteLater();

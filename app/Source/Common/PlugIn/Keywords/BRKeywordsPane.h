@@ -139,6 +139,8 @@ class BRKeywordsPane : public ZarvoPaneControlsWidget {
   QTimer fSearchTimer;
   bool fFilterApplied = false;
   BRKeywordsStatsTask* fStatsTask = nullptr;
+  // Counts each request; an answer already on its way when a newer request came is dropped.
+  quint64 fStatsGeneration = 0;
   QTimer fModelRefreshTimer;
   QTimer fStatsRefreshTimer;
   QList<QVExploreKey> fViewKeys;
