@@ -119,7 +119,14 @@ struct FakeProxy {
   std::thread thread;
 
   void Serve(QVStreamRef stream) {
+    // The serving thread holds the stream: the test's side may close and let go of it (a
+    // disconnect) while the thread still reads, which then fails instead of reading freed memory.
+    QVStreamRetain(stream);
     thread = std::thread([this, stream] {
+      struct Held {
+        QVStreamRef stream;
+        ~Held() { QVStreamRelease(stream); }
+      } held{stream};
       for (;;) {
         QVRef<CHTTPMessage> request(new CHTTPMessage(kHTTPMessageRequest));
         if (request->Read(stream) != 0) return;
