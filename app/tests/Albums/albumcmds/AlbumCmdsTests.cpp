@@ -95,9 +95,10 @@ TEST_F(AlbumCmds, AddingTwoHundredPhotosAndUndoingIt) {
   EXPECT_EQ(Set(ReadAlbum(album).members), Set(photos));
   add.undo();
   ASSERT_EQ(add.result(), 0);
-  // Undo takes out every photo of the command, also the one held before.
-  EXPECT_TRUE(ReadAlbum(album).members.isEmpty());
+  // Undo takes out what the command added; the photo the album held before stays.
+  EXPECT_EQ(ReadAlbum(album).members, QList<QVExploreKey>{held});
   add.redo();
+  EXPECT_EQ(add.addedCount(), 199);
   EXPECT_EQ(ReadAlbum(album).members.size(), 200);
 }
 

@@ -248,12 +248,16 @@ int BRUndoCmdAddToAlbum::runRedo(QVExploreService* service) {
   {
     QVExploreItemLocker lock(album);
     const QList<QVExploreKey> children = album->childKeys();
-    const QSet<QVExploreKey> held(children.begin(), children.end());
+    QSet<QVExploreKey> held(children.begin(), children.end());
+    // What this run adds is what its undo takes out: a photo the album held before stays.
+    fAddedKeys.clear();
     for (const QVExploreKey& key : std::as_const(fKeys)) {
       if (held.contains(key)) continue;
+      held.insert(key);
       album->addItem(key);
-      ++fAddedCount;
+      fAddedKeys.append(key);
     }
+    fAddedCount = int(fAddedKeys.size());
   }
   // Written also when every photo was held already.
   rc = service->update(album, 0, QString::fromLatin1(kSource));
@@ -273,7 +277,7 @@ int BRUndoCmdAddToAlbum::runUndo(QVExploreService* service) {
   }
   {
     QVExploreItemLocker lock(album);
-    for (const QVExploreKey& key : std::as_const(fKeys)) album->removeItem(key);
+    for (const QVExploreKey& key : std::as_const(fAddedKeys)) album->removeItem(key);
   }
   rc = service->update(album, 0, QString::fromLatin1(kSource));
   album->Release();

@@ -51,6 +51,7 @@ class BRUndoCmdAddToAlbum : public BRAlbumThreadCmd, public QUndoCommand {
   QVExploreKey fAlbumKey;
   QList<QVQtPath> fPaths;
   QList<QVExploreKey> fKeys;
+  QList<QVExploreKey> fAddedKeys;  // the photos the last redo added (not those held before)
   bool fFiltered = false;
   bool fAdding = true;
   bool fRefreshGrid = true;
