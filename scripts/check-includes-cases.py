@@ -43,7 +43,7 @@ def make(top, tree, table=TABLE, with_copy=True):
     with open(os.path.join(top, check.LAYER_TABLE), 'w', encoding='utf-8') as f:
         f.write(table)
     copy = check.Layers(table).markdown() if with_copy else '| old |'
-    with open(os.path.join(top, 'DEVELOPING.md'), 'w', encoding='utf-8') as f:
+    with open(os.path.join(top, check.GUIDE_INDEX), 'w', encoding='utf-8') as f:
         f.write(f'# Guide\n{check.TABLE_BEGIN}\n{copy}\n{check.TABLE_END}\n')
 
 

@@ -3,7 +3,7 @@
 # core/, on a public header that includes a private one, on another deliverable that does, on
 # an include that reaches up a floor (FLOORS below; DEVELOPING.md names them), and on an include
 # of the application that reaches up a layer or sideways within one (the layer table,
-# app/layers.txt; DEVELOPING.md's copy of it is written by --write-table).
+# app/layers.txt; FOLDERS.md's copy of it is written by --write-table).
 # usage: check-includes.py [TOP] | --write-table [TOP] | --upward [TOP] | --pairs [TOP]
 # (--upward prints the refused edges in ALLOWED_UPWARD's form; --pairs the application's folders
 # that include each other both ways, each folder counted on its own, and how many).
@@ -82,7 +82,8 @@ def floor_problems(top):
     return problems
 
 
-# The application's layers: the table, its place in DEVELOPING.md, the folders it covers.
+# The application's layers: the table, its place in FOLDERS.md, the folders it covers.
+GUIDE_INDEX = 'FOLDERS.md'
 LAYER_TABLE = 'app/layers.txt'
 APP_COMMON = 'app/Source/Common'
 TABLE_BEGIN = '<!-- the layer table: app/layers.txt, written by scripts/check-includes.py --write-table -->'
@@ -232,27 +233,27 @@ def bad_edges(edges, layers):
 
 
 def table_problems(top, layers):
-    path = os.path.join(top, 'DEVELOPING.md')
+    path = os.path.join(top, GUIDE_INDEX)
     if not os.path.exists(path):
         return []
     with open(path, encoding='utf-8') as f:
         text = f.read()
     begin, end = text.find(TABLE_BEGIN), text.find(TABLE_END)
     if begin < 0 or end < begin:
-        return [f'DEVELOPING.md holds no layer table between "{TABLE_BEGIN}" and "{TABLE_END}"']
+        return [f'{GUIDE_INDEX} holds no layer table between "{TABLE_BEGIN}" and "{TABLE_END}"']
     if text[begin + len(TABLE_BEGIN):end].strip() != layers.markdown():
-        return ['DEVELOPING.md\'s layer table is not the one app/layers.txt gives: run scripts/check-includes.py '
+        return [f'{GUIDE_INDEX}\'s layer table is not the one app/layers.txt gives: run scripts/check-includes.py '
                 '--write-table']
     return []
 
 
 def write_table(top, layers):
-    path = os.path.join(top, 'DEVELOPING.md')
+    path = os.path.join(top, GUIDE_INDEX)
     with open(path, encoding='utf-8') as f:
         text = f.read()
     begin, end = text.find(TABLE_BEGIN), text.find(TABLE_END)
     if begin < 0 or end < begin:
-        print(f'DEVELOPING.md: put "{TABLE_BEGIN}" and "{TABLE_END}" where the table goes')
+        print(f'{GUIDE_INDEX}: put "{TABLE_BEGIN}" and "{TABLE_END}" where the table goes')
         return 1
     text = text[:begin + len(TABLE_BEGIN)] + '\n' + layers.markdown() + '\n' + text[end:]
     with open(path, 'w', encoding='utf-8') as f:

@@ -24,7 +24,7 @@ INDEX = '''| folder | target | what |
 '''
 TREE = {
     'app/CMakeLists.txt': LIST,
-    'DEVELOPING.md': INDEX,
+    'FOLDERS.md': INDEX,
     'app/Source/Common/Settings/HMSettings.cpp': '',
     'app/Source/Common/Settings/HMSettings.h': '',
     'app/Source/Common/PlugIn/Grid/BRGridView.cpp': '',
@@ -60,7 +60,7 @@ CASES = [
     ('a folder listed but missing from the index',
      {'app/Source/Common/Albums/HMAlbum.cpp': '',
       'app/CMakeLists.txt': LIST.replace(')', '  Common/Albums # albums\n)')},
-     'app/Source/Common/Albums: not in the index of DEVELOPING.md'),
+     'app/Source/Common/Albums: not in the index of FOLDERS.md'),
     ('a listed folder that does not exist',
      {'app/CMakeLists.txt': LIST.replace(')', '  Common/Gone # gone\n)')},
      'VINTRELAPP_FOLDERS names Common/Gone, which is no folder'),

@@ -2,7 +2,7 @@
 # Checks the layout of the application's folders: no source file directly in app/Source/Common or
 # app/Source/Common/PlugIn; no folder under app/Source with more than 120 source files; folder
 # names unique under app/Source; every folder of app/Source/Common with sources listed in
-# VINTRELAPP_FOLDERS (app/CMakeLists.txt) and named in DEVELOPING.md's index, and every listed
+# VINTRELAPP_FOLDERS (app/CMakeLists.txt) and named in FOLDERS.md's index, and every listed
 # folder there; header names unique in the repository; every test folder of app/tests under a
 # topic named like a source folder (app/tests/<Topic>/<folder>), or one of the shared ones.
 # usage: check-layout.py [TOP]   (exit 1 and a line per problem when the layout breaks a rule)
@@ -38,8 +38,8 @@ def listed_folders(top):
 
 
 def indexed_folders(top):
-    """The folders DEVELOPING.md's tables name in their first column (`app/Source/...`)."""
-    path = os.path.join(top, 'DEVELOPING.md')
+    """The folders FOLDERS.md's tables name in their first column (`app/Source/...`)."""
+    path = os.path.join(top, 'FOLDERS.md')
     if not os.path.exists(path):
         return set()
     with open(path, encoding='utf-8') as f:
@@ -80,7 +80,7 @@ def problems(top):
             found.append(f'{SOURCE}/{folder}: not in VINTRELAPP_FOLDERS (app/CMakeLists.txt); add a line '
                          'with what it holds')
         if folder not in indexed:
-            found.append(f'{SOURCE}/{folder}: not in the index of DEVELOPING.md; add its row')
+            found.append(f'{SOURCE}/{folder}: not in the index of FOLDERS.md; add its row')
     for folder in listed:
         if not os.path.isdir(os.path.join(top, SOURCE, folder)):
             found.append(f'VINTRELAPP_FOLDERS names {folder}, which is no folder of {SOURCE}')
