@@ -17,8 +17,8 @@
 #include "BRAlbumsPaneModel.h"
 #include "BRUndoCmdAddToAlbum.h"
 #include "GapWatch.h"
+#include "GeneratedCatalogue.h"
 #include "QVExploreAlbum.h"
-#include "QVExploreParams.h"
 #include "QVExploreResultView.h"
 #include "QVExploreService.h"
 
@@ -47,14 +47,8 @@ int main(int argc, char** argv) {
   }
   const QString datastore = QString::fromLocal8Bit(argv[1]);
   const int members = argc > 2 ? std::max(1, atoi(argv[2])) : 10000;
-  QVExploreParams params;
-  params.set(QVExploreParams::kDatastoreLocation, QVariant::fromValue(QVQtPath(datastore, true)));
-  bool upgrade = false;
-  QVExploreService* service = QVExploreService::sharedInstance();
-  if (service->initialize(nullptr, &params, false, upgrade) != 0) {
-    std::fprintf(stderr, "cannot open %s\n", argv[1]);
-    return 1;
-  }
+  QVExploreService* service = benchcommon::OpenGeneratedCatalogue(argv[1]);
+  if (!service) return 1;
   QVExploreResultView* view = nullptr;
   if (service->searchAdvancedSync(nullptr, nullptr, &view) != 0 || !view) return 1;
   QList<QVExploreKey> keys;

@@ -7,16 +7,9 @@
 set -euo pipefail
 build=$(cd "${1:?usage: members.sh BUILD-FOLDER [PHOTOS]}" && pwd)
 photos=${2:-100000}
-qc=$build/tools/qvcatalog/qvcatalog
-bench=$build/bench/albums/bench_albums
-[ -x "$qc" ] && [ -x "$bench" ] || { echo "build qvcatalog and bench_albums in $build" >&2; exit 2; }
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export ZELK_HOME="$work/home"
-mkdir -p "$ZELK_HOME"
-es="$work/ExploreService"
-echo "machine: $(getconf _NPROCESSORS_ONLN) cores, load: $(cut -d' ' -f1-3 /proc/loadavg)"
-"$qc" --datastore "$es" gen --photos "$photos" --seed 7 --root "$work/photos" >/dev/null
+# shellcheck source=../common/generated-catalogue.sh
+. "$(dirname "$0")/../common/generated-catalogue.sh"
+gen_catalogue "$build" albums/bench_albums "$photos"
 "$bench" "$es" 10000
 # The command line beside it: the same 10,000 photos (the first of the name order) into an album.
 mapfile -t paths < <("$qc" --datastore "$es" search --where Name:Contains:IMG_ --paths --limit 10000 | grep "^/")

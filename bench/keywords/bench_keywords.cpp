@@ -16,9 +16,9 @@
 #include "BRKeywordCmd.h"
 #include "BRKeywordsStatsTask.h"
 #include "GapWatch.h"
+#include "GeneratedCatalogue.h"
 #include "QVExploreHierarchicalKeywordsModel.h"
 #include "QVExploreMetadataModel.h"
-#include "QVExploreParams.h"
 #include "QVExploreResultView.h"
 #include "QVExploreSearchNode.h"
 #include "QVExploreService.h"
@@ -52,14 +52,8 @@ int main(int argc, char** argv) {
   const QString datastore = QString::fromLocal8Bit(argv[1]);
   const QString from = QString::fromUtf8(argv[2]);
   const QString to = QString::fromUtf8(argv[3]);
-  QVExploreParams params;
-  params.set(QVExploreParams::kDatastoreLocation, QVariant::fromValue(QVQtPath(datastore, true)));
-  bool upgrade = false;
-  QVExploreService* service = QVExploreService::sharedInstance();
-  if (service->initialize(nullptr, &params, false, upgrade) != 0) {
-    std::fprintf(stderr, "cannot open %s\n", argv[1]);
-    return 1;
-  }
+  QVExploreService* service = benchcommon::OpenGeneratedCatalogue(argv[1]);
+  if (!service) return 1;
   QList<QVExploreKey> carrying;
   if (Photos(service, from, &carrying) != 0) return 1;
   std::printf("keyword %s: %d photos carry it or one below it\n", argv[2], int(carrying.size()));

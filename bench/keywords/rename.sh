@@ -7,16 +7,9 @@
 set -euo pipefail
 build=$(cd "${1:?usage: rename.sh BUILD-FOLDER [PHOTOS]}" && pwd)
 photos=${2:-100000}
-qc=$build/tools/qvcatalog/qvcatalog
-bench=$build/bench/keywords/bench_keywords
-[ -x "$qc" ] && [ -x "$bench" ] || { echo "build qvcatalog and bench_keywords in $build" >&2; exit 2; }
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export ZELK_HOME="$work/home"
-mkdir -p "$ZELK_HOME"
-es="$work/ExploreService"
-echo "machine: $(getconf _NPROCESSORS_ONLN) cores, load: $(cut -d' ' -f1-3 /proc/loadavg)"
-"$qc" --datastore "$es" gen --photos "$photos" --seed 7 --root "$work/photos" >/dev/null
+# shellcheck source=../common/generated-catalogue.sh
+. "$(dirname "$0")/../common/generated-catalogue.sh"
+gen_catalogue "$build" keywords/bench_keywords "$photos"
 # Topic0 (with everything below it) is the keyword the generator gives most photos: about two
 # thirds of them (a Zipf spread over its ranks).
 "$bench" "$es" Topic0 Places

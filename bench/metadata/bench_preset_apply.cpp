@@ -20,8 +20,8 @@
 #include "BRUndoCmdEditMetaData.h"
 #include "BRUndoCmdGetMetaData.h"
 #include "GapWatch.h"
+#include "GeneratedCatalogue.h"
 #include "QVExploreMetadataProperties.h"
-#include "QVExploreParams.h"
 #include "QVExploreResultView.h"
 #include "QVExploreSearchNode.h"
 #include "QVExploreService.h"
@@ -67,14 +67,8 @@ int main(int argc, char** argv) {
   }
   const QString datastore = QString::fromLocal8Bit(argv[1]);
   const int count = argc > 2 ? std::max(1, atoi(argv[2])) : 10000;
-  QVExploreParams params;
-  params.set(QVExploreParams::kDatastoreLocation, QVariant::fromValue(QVQtPath(datastore, true)));
-  bool upgrade = false;
-  QVExploreService* service = QVExploreService::sharedInstance();
-  if (service->initialize(nullptr, &params, false, upgrade) != 0) {
-    std::fprintf(stderr, "cannot open %s\n", argv[1]);
-    return 1;
-  }
+  QVExploreService* service = benchcommon::OpenGeneratedCatalogue(argv[1]);
+  if (!service) return 1;
   QList<QVExploreKey> keys;
   if (Photos(service, count, &keys) != 0 || keys.isEmpty()) return 1;
   std::printf("photos: %d\n", int(keys.size()));

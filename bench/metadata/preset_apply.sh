@@ -9,16 +9,9 @@ set -euo pipefail
 build=$(cd "${1:?usage: preset_apply.sh BUILD-FOLDER [PHOTOS] [COUNT]}" && pwd)
 photos=${2:-100000}
 count=${3:-10000}
-qc=$build/tools/qvcatalog/qvcatalog
-bench=$build/bench/metadata/bench_preset_apply
-[ -x "$qc" ] && [ -x "$bench" ] || { echo "build qvcatalog and bench_preset_apply in $build" >&2; exit 2; }
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export ZELK_HOME="$work/home"
-mkdir -p "$ZELK_HOME"
-es="$work/ExploreService"
-echo "machine: $(getconf _NPROCESSORS_ONLN) cores, load: $(cut -d' ' -f1-3 /proc/loadavg)"
-"$qc" --datastore "$es" gen --photos "$photos" --seed 7 --root "$work/photos" >/dev/null
+# shellcheck source=../common/generated-catalogue.sh
+. "$(dirname "$0")/../common/generated-catalogue.sh"
+gen_catalogue "$build" metadata/bench_preset_apply "$photos"
 "$bench" "$es" "$count"
 if command -v exiftool >/dev/null && command -v convert >/dev/null; then
   mkdir -p "$work/files"
