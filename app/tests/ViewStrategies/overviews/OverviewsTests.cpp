@@ -11,12 +11,14 @@
 #include <QTest>
 
 #include <atomic>
+#include <mutex>
 #include <thread>
 
 #include "BRBreadcrumbMgr.h"
 #include "BRCloudSourceViewStrategy.h"
 #include "BRController.h"
 #include "BRGridController.h"
+#include "BROverviewContainer.h"
 #include "BRTopAlbumsViewStrategy.h"
 #include "BRTopCatalogsViewStrategy.h"
 #include "BRTopDevivIzuvaraViewStrategy.h"
@@ -40,14 +42,29 @@ using browsetest::ServicesTest;
 
 QVExploreService* Catalogue() { return QVExploreService::sharedInstance(); }
 
-// Counts the catalogue's messages about albums as its bus delivers them.
+// Counts the catalogue's messages about albums as its bus delivers them, and keeps the keys of
+// the albums announced as added.
 class AlbumMessages : public QVExploreService::IListener {
  public:
   void message(const QList<_QVExploreServiceChange>& changes) override {
-    for (const _QVExploreServiceChange& change : changes)
-      if (change.itemType == kExploreItemAlbum) ++heard;
+    for (const _QVExploreServiceChange& change : changes) {
+      if (change.itemType != kExploreItemAlbum) continue;
+      if (change.kind == _QVExploreServiceChange::kAdded) {
+        std::lock_guard<std::mutex> hold(lock);
+        added << change.keys;
+      }
+      ++heard;
+    }
+  }
+  QList<QVExploreKey> addedKeys() {
+    std::lock_guard<std::mutex> hold(lock);
+    return added;
   }
   std::atomic<int> heard{0};
+
+ private:
+  std::mutex lock;
+  QList<QVExploreKey> added;
 };
 
 class Overviews : public ServicesTest {
@@ -223,6 +240,33 @@ TEST_F(Overviews, TheAlbumsOverviewFollowsTheAlbums) {
   overview.keys = {drives->container().key()};
   strategy->exploreMessage(overview);
   EXPECT_FALSE(strategy->container().hasEntry(drives->container().key()));
+}
+
+// The overviews' own catalogue items are made without a message: one heard before its key was
+// known as an overview's would have joined the albums overview as an album.
+TEST_F(Overviews, TheOverviewsItemsAreMadeWithoutAnAlbumMessage) {
+  QVRef<AlbumMessages> messages(new AlbumMessages());
+  Catalogue()->addListener(messages.get(), 0);
+  BrowseWithTasks browse;
+  BRController& controller = *browse.controller;
+  // Opening one overview makes every overview's item.
+  ASSERT_EQ(controller.openAlbumsOverview(false), 0);
+  ASSERT_TRUE(browse.waitListed());
+  QList<QVExploreKey> overviews;
+  for (BRViewStrategyType type : {kBRViewStrategyTopCatalogs, kBRViewStrategyTopAlbums, kBRViewStrategyTopDrives,
+                                  kBRViewStrategyCloudSource, kBRViewStrategyTopDevivIzuvara})
+    overviews << controller.getViewStrategy(type)->viewKey();
+  // An album made after them: its message comes after theirs would have.
+  const QVExploreKey trip = makeAlbum(QStringLiteral("Trip"), {1});
+  ASSERT_TRUE(apptest::WaitFor([&] { return messages->addedKeys().contains(trip); }, 20000));
+  Catalogue()->removeListener(messages.get());
+  EXPECT_EQ(messages->addedKeys(), (QList<QVExploreKey>{trip}));
+  for (const QVExploreKey& key : overviews) {
+    EXPECT_TRUE(BROverviewContainer::isAnyOverviewKey(key));
+    bool exists = true;
+    ASSERT_EQ(Catalogue()->exists(key, &exists), 0);
+    EXPECT_FALSE(exists) << "an overview's item is listed nowhere";
+  }
 }
 
 // A message about albums that comes on the catalogue's bus thread while a folder is shown

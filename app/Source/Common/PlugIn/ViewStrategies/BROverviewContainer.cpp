@@ -44,7 +44,9 @@ int BROverviewContainer::ensureRegistered() {
   if (fKey.isValid()) return 0;
   QVExploreService* service = QVExploreService::sharedInstance();
   if (!service) return 1063;
-  const int rc = service->update(fItem, 0, fContext);
+  // Stored without a change message: the key is known only once the write returns, so an "added"
+  // heard before it is counted below would reach the albums overview as an album of its own.
+  const int rc = service->update(fItem, QVExploreService::kUpdateNoMessage, fContext);
   if (rc != 0) {
     if (rc != 1007) QVLogEvent(rc, __FILE__, __LINE__);
     return rc;
