@@ -1,0 +1,116 @@
+// The metadata form's fields: a line or text edit says a finished edit only when its text
+// changed (over a "<Mixed>" placeholder only by Return), and the GPS validator's verdicts.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include "ZarvoGPSValidator.h"
+#include "ZarvoLineEdit.h"
+#include "ZarvoTextEdit.h"
+
+namespace {
+
+const QString kMixed = QStringLiteral("<Mixed>");
+
+struct Form {
+  Form() {
+    auto* layout = new QVBoxLayout(&window);
+    line = new ZarvoLineEdit(&window);
+    text = new ZarvoTextEdit(&window);
+    other = new ZarvoLineEdit(&window);
+    layout->addWidget(line);
+    layout->addWidget(text);
+    layout->addWidget(other);
+    window.show();
+    window.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+  }
+  void focus(QWidget* w) {
+    w->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+  }
+  QWidget window;
+  ZarvoLineEdit* line;
+  ZarvoTextEdit* text;
+  ZarvoLineEdit* other;
+};
+
+TEST(MetadataFields, ALineEditSaysAFinishedEditOnlyWhenItsTextChanged) {
+  Form form;
+  QSignalSpy finished(form.line, &ZarvoLineEdit::textEditFinished);
+  form.line->setOriginalText(QStringLiteral("Paris"), kMixed);
+  EXPECT_EQ(form.line->text(), QStringLiteral("Paris"));
+  EXPECT_EQ(finished.count(), 0);  // showing a value is no edit
+  form.focus(form.line);
+  QTest::keyClick(form.line, Qt::Key_Return);
+  form.focus(form.other);
+  EXPECT_EQ(finished.count(), 0);  // Return and focus-out of an unchanged text
+
+  form.focus(form.line);
+  form.line->selectAll();
+  QTest::keyClicks(form.line, QStringLiteral("Rome"));
+  QTest::keyClick(form.line, Qt::Key_Return);
+  EXPECT_EQ(finished.count(), 1);
+  form.line->restoreOriginalText();
+  EXPECT_EQ(form.line->text(), QStringLiteral("Paris"));
+  EXPECT_EQ(finished.count(), 1);
+
+  // Over the mixed placeholder: tabbing past changes nothing, Return with nothing typed sends
+  // the empty value, typed text is sent either way.
+  form.line->setOriginalText(kMixed, kMixed);
+  EXPECT_TRUE(form.line->text().isEmpty());
+  EXPECT_EQ(form.line->placeholderText(), kMixed);
+  form.focus(form.line);
+  form.focus(form.other);
+  EXPECT_EQ(finished.count(), 1);
+  form.focus(form.line);
+  QTest::keyClick(form.line, Qt::Key_Return);
+  EXPECT_EQ(finished.count(), 2);
+  form.line->setOriginalText(kMixed, kMixed);
+  form.focus(form.line);
+  QTest::keyClicks(form.line, QStringLiteral("Oslo"));
+  form.focus(form.other);
+  EXPECT_EQ(finished.count(), 3);
+}
+
+TEST(MetadataFields, ATextEditFinishesWhenFocusLeavesAChangedText) {
+  Form form;
+  QSignalSpy finished(form.text, &ZarvoTextEdit::textEditFinished);
+  form.text->setOriginalText(QStringLiteral("A long day"), kMixed);
+  form.focus(form.text);
+  form.focus(form.other);
+  EXPECT_EQ(finished.count(), 0);
+  form.focus(form.text);
+  QTest::keyClicks(form.text, QStringLiteral(" out"));
+  form.focus(form.other);
+  ASSERT_EQ(finished.count(), 1);
+  EXPECT_NE(form.text->toPlainText(), form.text->originalText());
+  form.text->restoreOriginalText();
+  EXPECT_EQ(form.text->toPlainText(), QStringLiteral("A long day"));
+  // Tab moves the focus on rather than typing a tab.
+  form.focus(form.text);
+  QTest::keyClick(form.text, Qt::Key_Tab);
+  EXPECT_FALSE(form.text->toPlainText().contains(QLatin1Char('\t')));
+}
+
+TEST(MetadataFields, TheGPSValidatorTakesPositionsAndEmptyAndWaitsOnTheRest) {
+  ZarvoGPSValidator validator;
+  const struct {
+    const char* text;
+    QValidator::State state;
+  } rows[] = {{"48°51'N 2°21'E", QValidator::Acceptable}, {"48.85, 2.35", QValidator::Acceptable},
+              {"", QValidator::Acceptable},              {"48.85;2.35", QValidator::Intermediate},
+              {"48°5", QValidator::Intermediate},        {"north pole", QValidator::Intermediate}};
+  for (const auto& row : rows) {
+    QString text = QString::fromUtf8(row.text);
+    int pos = int(text.size());
+    EXPECT_EQ(validator.validate(text, pos), row.state) << row.text;
+    EXPECT_EQ(validator.accepts(text), row.state == QValidator::Acceptable) << row.text;
+  }
+}
+
+}  // namespace
