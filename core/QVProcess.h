@@ -82,6 +82,19 @@ QV_EXPORT int QVProcessUnloadDylib(void* library);
 /* 0 (library NULL when no loaded bundle has the identifier), or the system error number. */
 QV_EXPORT int QVProcessOpenFrameworkAgain(CFStringRef bundleID, void** outLibrary);
 
+/* ---- the OpenMP runtime's waiting ---- */
+/* Called first thing in main, before any thread starts, by a program that develops raws. The
+   OpenMP runtime (loaded with Qt Core, used by LibRaw's loops) reads its waiting policy once, as
+   it is loaded; by default its idle threads spin for milliseconds between loops, taking processors
+   from the program's own work. When neither OMP_WAIT_POLICY nor GOMP_SPINCOUNT is set, this
+   executes the program again (the same file and arguments, OMP_WAIT_POLICY=passive added) and
+   does not return. It returns when either is set by whoever started the program (their choice
+   stands), when the process may run on one processor only (the runtime's team is then the calling
+   thread alone), when the program is the restarted one (the variable is taken out of its environment
+   again, so that programs it starts see the environment it was given), or when the program could
+   not be executed again. */
+QV_EXPORT void QVProcessPassiveOpenMPWaits(char** argv);
+
 /* ---- machine and memory ---- */
 /* The logical processors the process may run on (online ones within its affinity), at least 1. */
 QV_EXPORT int32_t QVProcessGetNumProcessors(void);

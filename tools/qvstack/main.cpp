@@ -3,7 +3,9 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <cstring>
 
+#include "QVProcess.h"
 #include "QVImage.h"
 #include "StackToolCommands.h"
 #include "StackToolIO.h"
@@ -33,6 +35,10 @@ int Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The commands that develop raws: LibRaw's loops run on OpenMP threads, which then sleep
+  // between loops instead of spinning beside the bands.
+  if (argc > 1 && (std::strcmp(argv[1], "render") == 0 || std::strcmp(argv[1], "bench") == 0))
+    QVProcessPassiveOpenMPWaits(argv);
   // A home of its own unless ZELK_HOME names one: nothing the tool does reaches the user's.
   QTemporaryDir home;
   if (qEnvironmentVariableIsEmpty("ZELK_HOME") && home.isValid()) qputenv("ZELK_HOME", home.path().toUtf8());
