@@ -10,7 +10,8 @@
 # (make-sample-photo.py --scene-blocks; RAW's name with .scene.npy by default).
 # Usage: bench/develop/peers.sh RAW [BUILD]   (BUILD: build/release of this tree by default)
 #   RUNS (3), SCENE (the block means), README=0 leaves bench/README.md alone (by default the table
-#   replaces the one between its develop-peers marks).
+#   replaces the one between its develop-peers marks); CPUS1 (0) and CPUS8 (0-7), the processors
+#   of the one-core and eight-core runs.
 set -euo pipefail
 . "$(dirname "$0")/../lib.sh"
 [ -f "${1:-}" ] || { echo "usage: bench/develop/peers.sh RAW [BUILD]" >&2; exit 2; }
@@ -55,8 +56,8 @@ field() { /usr/bin/python3 -c "import json,sys; print(json.loads(sys.argv[1])['$
 table="| work | cores | wall ms | processor ms | peak MiB | PSNR dB |"$'\n'"|---|---|---|---|---|---|"
 echo "$(date -u +%FT%TZ) $(basename "$raw"), $runs runs, qvstack $(git -C "$bench_root" rev-parse --short HEAD)"
 for cores in 1 8; do
-  pin="taskset -c 0"
-  [ "$cores" = 8 ] && pin="taskset -c 0-7"
+  pin="taskset -c ${CPUS1:-0}"
+  [ "$cores" = 8 ] && pin="taskset -c ${CPUS8:-0-7}"
   declare -A wall=() cpu=() rss=()
   for ((r = 0; r < runs; r++)); do
     for i in "${!names[@]}"; do
