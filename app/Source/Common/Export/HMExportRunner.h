@@ -1,7 +1,7 @@
-// The export runner as it stands until the per-photo pipeline is built: each photo rendered
-// through the edit documents' saver, resized to the preset's size, stamped with its watermarks
-// and written in JPEG, TIFF or PNG under a legal, unique name inside the chosen folder; the
-// per-photo script; and the loop over a run's photos and presets that both kinds of run share.
+// The export runner: one photo exported with one preset (rendered through the edit documents'
+// saver, its pixel steps, named by the preset's template inside the folder it asks for, written
+// through a hidden temporary name beside the target, catalogued, with its reference record and
+// per-photo script), and the loop over a run's photos and presets that both kinds of run share.
 #pragma once
 
 #include <QFile>
@@ -17,19 +17,43 @@
 #include "HMExportParams2.h"
 #include "HMExportPhoto.h"
 #include "HMExportResult.h"
+#include "HMExportRunnerCache.h"
+#include "HMRenameEngine.h"
 #include "QVProgress.h"
 #include "QVQtPath.h"
 
 class HMExportRunner {
  public:
-  // The folder the photo's files go into for the preset (its subfolder made when asked): 0;
-  // 1034 for "Other Folder" without a folder; 1113 for a folder that is not there; 1025 for a
-  // destination the runner does not know.
-  static int createExportPath(HMExportParams2* params, HMExportPhoto* photo, QVQtPath& outFolder);
+  // What the runners of one export share: the naming engine, whose numbers count across the
+  // export, and the cache of sequence numbers and folders.
+  struct Shared {
+    HMRenameEngine engine;
+    HMExportRunnerCache cache;
+  };
+
+  // The folder the photo's files go into for the preset (its fixed subfolder and its generated
+  // subfolders made when asked): 0; 1034 for "Other Folder" without a folder; 1113 for a folder
+  // that is not there or is no folder; 1025 for a destination the runner does not know; the
+  // naming engine's code.
+  static int createExportPath(HMExportParams2* params, HMExportPhoto* photo, Shared& shared, QVQtPath& outFolder);
+  // The output's name inside folder: the preset's template (or its fixed name, or the photo's
+  // own), a legal single name, then the collision policy: "Keep Both" numbers it (" 1", " 2",
+  // each attempt taking the template's next number), "Skip" sets result.skipped, "Replace"
+  // keeps it. 0; 1005 when no name is left; the naming engine's code.
+  static int createFileName(HMExportParams2* params, HMExportPhoto* photo, const QString& folder, Shared& shared,
+                            QString& outName, HMExportResult& result);
+  // The extension of the preset's output for the photo (without the full stop).
+  static QString createExtension(HMExportParams2* params, HMExportPhoto* photo);
+  // Catalogues the result's files: its GUID and size from the last one. 0 or the catalogue's code.
+  static int updateBrowse(HMExportParams2* params, HMExportPhoto* photo, HMExportResult& result);
+  // The reference record every exported file carries: the Base64 text of a JSON object with
+  // "build", "timestamp" (UTC) and, unless the preset keeps none of the photo's metadata, "guid".
+  static QString exportReference(const QString& guid);
   // Exports one photo with one preset into result (its files, folder, code): 0; 1025 for a
-  // format it cannot write; 1029 for a resize to zero; the renderer's or writer's code.
-  static int exportPhoto(HMExportParams2* params, HMExportPhoto* photo, QFile* log, QVProgressRef progress,
-                         HMExportResult& result);
+  // format it cannot write; 1029 for a resize to zero; 1059 for a source that is gone; 1079
+  // for a volume that ran full; the renderer's or writer's code.
+  static int exportPhoto(HMExportParams2* params, HMExportPhoto* photo, Shared& shared, QFile* log,
+                         QVProgressRef progress, HMExportResult& result);
   // The pixels' resize and watermark steps over a rendered picture.
   static int resize(HMExportParams2* params, QImage& picture);
   static int watermark(HMExportParams2* params, QImage& picture);

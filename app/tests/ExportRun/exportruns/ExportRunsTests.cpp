@@ -180,7 +180,9 @@ TEST_F(ExportRuns, AForegroundRunWritesTheFilesItsLogAndReportsFailures) {
   QFile log(fOut + "/ExportLog.txt");
   ASSERT_TRUE(log.open(QIODevice::ReadOnly));
   const QString text = QString::fromUtf8(log.readAll());
-  EXPECT_TRUE(text.contains("Could not export " + fDir.path() + "/lost.jpg")) << text.toStdString();
+  // A vanished source: 1059, the next photo goes on.
+  EXPECT_TRUE(text.contains("File is missing " + fDir.path() + "/lost.jpg")) << text.toStdString();
+  EXPECT_TRUE(text.contains("Error 1059 exporting " + fDir.path() + "/lost.jpg")) << text.toStdString();
   EXPECT_TRUE(text.contains("Exported " + fDir.path() + "/tall.jpg")) << text.toStdString();
   ASSERT_EQ(fBoxes.size(), 1);
   EXPECT_EQ(fBoxes.front(),

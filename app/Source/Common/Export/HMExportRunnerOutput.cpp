@@ -1,0 +1,212 @@
+// The runner's output files: the destination folder with its fixed and generated subfolders,
+// the file name from the preset's template with the collision policy, the extension, the
+// catalogue's entry of every written file and the reference record they carry.
+#include "HMExportRunner.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStandardPaths>
+
+#include "HMExportMgr.h"
+#include "QVExploreBaseItem.h"
+#include "QVExploreItemLocker.h"
+#include "QVExploreMediaItem.h"
+#include "QVExplorePhoto.h"
+#include "QVExploreService.h"
+#include "QVFileMgr.h"
+#include "QVLog.h"
+#include "QVProcess.h"
+#include "QVQtCF.h"
+
+namespace {
+// One file name, legal on every volume: no separator, no "." or ".." (empty when none is left).
+QString OutputLegalName(const QString& name) {
+  QVQtCF::Ref<CFStringRef> text(QVQtCF::createString(name));
+  QVQtCF::Ref<CFStringRef> legal(text ? QVFileMgrCreateLegalFileName(text.get()) : nullptr);
+  return legal ? QVQtCF::toQString(legal.get()) : QString();
+}
+
+// The photo's catalogue record with its metadata, for the naming engine (null when not catalogued).
+QVRef<QVExploreBaseItem> OutputRecord(HMExportPhoto* photo) {
+  if (!photo || !photo->exploreKey().isValid() || !QVExploreService::sRunning.load()) return {};
+  QVExploreBaseItem* item = nullptr;
+  if (QVExploreService::sharedInstance()->readCopy(photo->exploreKey(), QVExploreService::kReadMetadata, &item) != 0)
+    return {};
+  return QVRef<QVExploreBaseItem>(item);
+}
+
+HMRenameEngine::RenameEngineContext OutputContext(HMExportPhoto* photo) {
+  HMRenameEngine::RenameEngineContext context;
+  QVRef<QVExploreBaseItem> record = OutputRecord(photo);
+  if (!record) {
+    // A photo the catalogue does not know (an open document): named by its file.
+    record = QVRef<QVExploreBaseItem>(new QVExplorePhoto(QVExploreKey(), HMExportMgr::sourcePath(photo)));
+  }
+  context.setPhoto(record.get());
+  if (auto* media = dynamic_cast<QVExploreMediaItem*>(record.get())) {
+    QVExploreItemLocker lock(record.get());
+    context.rect = _QVRect{0, 0, media->width(), media->height()};
+  }
+  return context;
+}
+
+// The rules' template for this photo, its number taken from the export's count for these rules
+// (the rules' first number at their first use), the next one kept.
+int OutputExpand(HMRenameRules* rules, HMExportPhoto* photo, HMExportRunner::Shared& shared, bool asPath,
+                 QString& outText, QVQtPath& outPath) {
+  int sequence = rules->sequenceStart();
+  shared.cache.nextSequence(rules, sequence);
+  shared.engine.mSequence.store(sequence);
+  const HMRenameEngine::RenameEngineContext context = OutputContext(photo);
+  const int err = asPath ? shared.engine.processPath(rules->rename(), outPath, context)
+                         : shared.engine.process(rules->rename(), outText, context);
+  shared.cache.setNextSequence(rules, sequence + 1);
+  return err;
+}
+
+bool OutputFolderThere(const QString& folder, HMExportRunner::Shared& shared) {
+  if (shared.cache.pathExists(folder)) return true;
+  const QFileInfo info(folder);
+  // A link or anything else that is no folder is never written into.
+  if (info.isSymLink() || (info.exists() && !info.isDir())) return false;
+  if (!info.exists() && !QDir().mkdir(folder)) {
+    QVLogUTF8("Export: Creating subfolder failed. May not be fatal.  %s.\n", folder.toUtf8().constData());
+    return false;
+  }
+  shared.cache.setPathExists(folder);
+  return true;
+}
+}  // namespace
+
+int HMExportRunner::createExportPath(HMExportParams2* params, HMExportPhoto* photo, Shared& shared, QVQtPath& outFolder) {
+  QString folder;
+  switch (params->dest()) {
+    case HMExportParams2::kSameFolder: folder = HMExportMgr::sourcePath(photo).pathOnly().path(); break;
+    case HMExportParams2::kOtherFolder:
+    case HMExportParams2::kHostFolder:
+      folder = params->destFolder().path();
+      if (folder.isEmpty()) return 1034;
+      break;
+    case HMExportParams2::kDesktop: folder = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation); break;
+    default: return 1025;
+  }
+  if (folder.isEmpty()) return 1029;
+  if (!QFileInfo(folder).isDir()) {
+    QVLogUTF8("Export: Export path does not exist %s.\n", folder.toUtf8().constData());
+    return 1113;
+  }
+  if (params->subfolderEnabled() && !params->subfolder().isEmpty()) {
+    QString name = params->subfolder();
+    HMExportMgr::computeTemplatedString(photo, params, HMExportResult(), name);
+    // One folder inside the destination, whatever the preset's text holds.
+    name = OutputLegalName(name);
+    if (!name.isEmpty()) {
+      folder = QDir(folder).filePath(name);
+      if (!OutputFolderThere(folder, shared)) return 1113;
+    }
+  }
+  HMRenameRules* generated = params->generateSubfolders();
+  if (generated->enabled() && !generated->rename().isEmpty()) {
+    QVQtPath levels;
+    QString unused;
+    if (int err = OutputExpand(generated, photo, shared, true, unused, levels)) return err;
+    // Every level a single legal name below the one before, each made once per export.
+    for (const QString& level : levels.path().split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+      const QString name = OutputLegalName(level);
+      if (name.isEmpty()) continue;
+      folder = QDir(folder).filePath(name);
+      if (!OutputFolderThere(folder, shared)) return 1113;
+    }
+  }
+  outFolder = QVQtPath(folder, true);
+  return 0;
+}
+
+QString HMExportRunner::createExtension(HMExportParams2* params, HMExportPhoto* photo) {
+  if (params->exportOriginal()) return HMExportMgr::sourcePath(photo).suffix();
+  return HMExportMgr::extensionFromFileType(params->fileType());
+}
+
+int HMExportRunner::createFileName(HMExportParams2* params, HMExportPhoto* photo, const QString& folder,
+                                   Shared& shared, QString& outName, HMExportResult& result) {
+  outName.clear();
+  QString extension = createExtension(params, photo);
+  HMRenameRules* rules = params->renameRules();
+  const bool renames = rules->enabled() && !rules->rename().isEmpty();
+  if (renames && rules->capitalizeExtension()) extension = extension.toUpper();
+  auto baseName = [&](QString& base) -> int {
+    if (renames) {
+      QVQtPath unused;
+      if (int err = OutputExpand(rules, photo, shared, false, base, unused)) return err;
+    } else {
+      base = !params->destFileName().isEmpty() ? params->destFileName() : HMExportMgr::sourcePath(photo).baseName();
+    }
+    base = OutputLegalName(base);
+    if (base.isEmpty()) {
+      QVLogUTF8("Export: Could not determine base file name.\n");
+      return 1005;
+    }
+    return 0;
+  };
+  QString base;
+  if (int err = baseName(base)) return err;
+  const QDir into(folder);
+  for (int n = 0; n < 100000; ++n) {
+    if (n > 0 && renames)
+      if (int err = baseName(base)) return err;
+    const QString suffix = n > 0 ? QStringLiteral(" %1").arg(n) : QString();
+    const QString name = extension.isEmpty() ? base + suffix : QStringLiteral("%1%2.%3").arg(base, suffix, extension);
+    if (!QFileInfo::exists(into.filePath(name)) && !QFileInfo(into.filePath(name)).isSymLink()) {
+      outName = name;
+      return 0;
+    }
+    switch (params->collisionAction()) {
+      case HMExportParams2::kSkip:
+        result.skipped = true;
+        outName = name;
+        return 0;
+      case HMExportParams2::kReplace:
+        outName = name;
+        return 0;
+      default:
+        if (HMExportMgr::loggingLevel() >= 2)
+          QVLogUTF8("Export: Duplicate output file found for %s.\n", name.toUtf8().constData());
+        break;
+    }
+  }
+  QV_LOG_EVENT(1002);
+  return 1002;
+}
+
+int HMExportRunner::updateBrowse(HMExportParams2* /*params*/, HMExportPhoto* /*photo*/, HMExportResult& result) {
+  if (!QVExploreService::sRunning.load()) return 0;
+  QVExploreService* catalogue = QVExploreService::sharedInstance();
+  for (const QString& file : result.outputFiles) {
+    QVExploreBaseItem* made = nullptr;
+    bool added = false;
+    if (int err = catalogue->discoverPhoto(QVQtPath(file), &made, &added)) {
+      QV_LOG_EVENT(err);
+      return err;
+    }
+    if (!made) {
+      QV_LOG_EVENT(1002);
+      return 1002;
+    }
+    QVRef<QVExploreBaseItem> item(made);
+    QVExploreItemLocker lock(item.get());
+    result.catalogGuid = item->guid();
+    result.catalogued = true;
+    if (auto* media = dynamic_cast<QVExploreMediaItem*>(item.get())) result.size = uint64_t(media->fileSize());
+  }
+  return 0;
+}
+
+QString HMExportRunner::exportReference(const QString& guid) {
+  QJsonObject record{{QStringLiteral("build"), QVQtCF::toQString(QVProcessGetBuildString())},
+                     {QStringLiteral("timestamp"), QDateTime::currentDateTimeUtc().toString(Qt::ISODate)}};
+  if (!guid.isEmpty()) record.insert(QStringLiteral("guid"), guid);
+  return QString::fromLatin1(QJsonDocument(record).toJson(QJsonDocument::Indented).toBase64());
+}

@@ -1,0 +1,84 @@
+// The runner's pixel steps over a rendered picture: the preset's size through the core's
+// Lanczos-3 filter and its logo and text watermarks.
+#include "HMExportRunner.h"
+
+#include "HMExportMgr.h"
+#include "HMWatermarkPreset2.h"
+#include "QVBlitter.h"
+
+int HMExportRunner::resize(HMExportParams2* params, QImage& picture) {
+  HMExportResizeParams* settings = params->resizeParams();
+  if (!settings->enabled()) return 0;
+  // "Rotate to Match Photo": a box of the other orientation than the photo's is turned.
+  QVRef<HMExportResizeParams> turned;
+  const bool landscape = picture.width() > picture.height();
+  if (settings->rotateToMatch() && settings->type() == HMExportResizeParams::kDimensions &&
+      settings->width() != settings->height() && (settings->width() > settings->height()) != landscape &&
+      picture.width() != picture.height()) {
+    turned = QVRef<HMExportResizeParams>(settings->copy());
+    turned->setWidth(settings->height());
+    turned->setHeight(settings->width());
+    settings = turned.get();
+  }
+  _QVRect size{0, 0, picture.width(), picture.height()};
+  const int err = settings->calculate(_QVRect{0, 0, picture.width(), picture.height()}, size);
+  if (err == 1025) return 0;  // no resize asked
+  if (err != 0) return err;
+  if (size.width == picture.width() && size.height == picture.height()) return 0;
+  // The core's Lanczos-3 filter over 8-bit RGB.
+  if (picture.format() != QImage::Format_RGB888) picture = picture.convertToFormat(QImage::Format_RGB888);
+  const _QVRect from{0, 0, picture.width(), picture.height()};
+  const _QVRect to{0, 0, size.width, size.height};
+  QVBlitterRef blitter = nullptr;
+  if (int err = QVBlitterCreate(from, to, 3, 8, kQVAccelerateBlitModeLanczos3, &blitter)) return err;
+  QImage fitted(size.width, size.height, QImage::Format_RGB888);
+  if (fitted.isNull()) {
+    QVBlitterRelease(blitter);
+    return 1002;
+  }
+  _QVRect core{}, filter{};
+  int blit = QVBlitterGetSourceROI(blitter, to, &core, &filter);
+  if (!blit) {
+    const uint8_t* origin = picture.constScanLine(filter.y) + size_t(filter.x) * 3;
+    blit = QVBlitterBlit(blitter, origin, uint32_t(picture.bytesPerLine()), core, filter, fitted.scanLine(0),
+                         uint32_t(fitted.bytesPerLine()), to);
+  }
+  QVBlitterRelease(blitter);
+  if (blit) return blit;
+  picture = fitted;
+  return 0;
+}
+
+int HMExportRunner::watermark(HMExportParams2* params, QImage& picture) {
+  HMExportWatermarkParams* marks = params->watermarkParams();
+  if (!marks->enabled()) return 0;
+  if (picture.format() != QImage::Format_RGB888) picture = picture.convertToFormat(QImage::Format_RGB888);
+  for (size_t i = 0; i < marks->entryCount(); ++i) {
+    const HMExportWatermarkEntry* entry = marks->entryAt(i);
+    HMWatermarkPreset2 preset;
+    preset.setLogging(HMExportMgr::loggingLevel() > 0 ? 1 : 0);
+    preset.setOpacity(entry->opacity());
+    preset.setInset(entry->inset());
+    preset.setLocation(entry->location());
+    preset.setSize(entry->size());
+    const float opacity = float(entry->opacity()) / 100.0f;
+    if (entry->type() == HMExportWatermarkEntry::kImage) {
+      preset.setRepeat(entry->repeat());
+      const QImage logo(entry->logoFullPath().path());
+      if (logo.isNull()) return 1122;
+      const _QVRect frame = preset.createWatermarkFrame(_QVRect{0, 0, picture.width(), picture.height()}, false,
+                                                        _QVRect{0, 0, logo.width(), logo.height()});
+      if (int err = preset.createImage(picture, logo, frame, opacity)) return err;
+    } else {
+      preset.setText(entry->text());
+      preset.setFontFamily(entry->fontFamily());
+      preset.setTextColor(entry->textColor());
+      if (entry->fillColor().isValid()) preset.setTextFillColor(entry->fillColor());
+      preset.setTextAlignment(entry->alignment());
+      preset.setTextStyle(entry->style());
+      if (int err = preset.createTextWatermark(picture, opacity)) return err;
+    }
+  }
+  return 0;
+}
+

@@ -1,0 +1,201 @@
+// Export output files: names from the preset's template, the collision policies with their
+// numbers, fixed and generated subfolders, destinations that are no folder, the catalogue's
+// entry of each written file, and the reference record the file carries.
+#include "CatalogueSuite.h"
+#include "HMExportMgr.h"
+#include "HMExportRunner.h"
+#include "QVExploreBaseItem.h"
+#include "QVExploreService.h"
+#include "QVProgress.h"
+#include "ZelkTestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ExportOutput : public apptest::CatalogueSuite {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(sStarted);
+    ASSERT_TRUE(fDir.isValid());
+    fSource = fDir.path() + "/Trip";
+    fOut = fDir.path() + "/out";
+    ASSERT_TRUE(QDir().mkpath(fSource));
+    ASSERT_TRUE(QDir().mkpath(fOut));
+  }
+  QVRef<HMExportPhoto> Photo(const QString& name) {
+    const QString path = fSource + "/" + name;
+    QImage image(64, 48, QImage::Format_RGB32);
+    image.fill(QColor(20, 140, 90));
+    EXPECT_TRUE(image.save(path, "JPEG"));
+    QVExploreKey key;
+    EXPECT_EQ(QVExploreService::sharedInstance()->catalogFileSync(QVQtPath(path), &key), 0);
+    QVRef<HMExportPhoto> photo(new HMExportPhoto());
+    photo->setExploreKey(key);
+    return photo;
+  }
+  // A preset writing JPEGs named by the template into the output folder.
+  QVRef<HMExportParams2> Named(const QString& pattern) {
+    QVRef<HMExportParams2> params(new HMExportParams2());
+    params->setName("Named");
+    params->setDest(HMExportParams2::kOtherFolder);
+    params->setDestFolder(QVQtPath(fOut, true), true);
+    params->renameRules()->setEnabled(!pattern.isEmpty());
+    params->renameRules()->setRename(pattern);
+    return params;
+  }
+  void Touch(const QString& path) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("old");
+  }
+  QStringList Entries(const QString& folder) {
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+  }
+
+  QTemporaryDir fDir;
+  QString fSource, fOut;
+};
+
+TEST_F(ExportOutput, TheTemplateAndTheCollisionPolicyNameTheFile) {
+  QVRef<HMExportPhoto> photo = Photo("IMG_0012.jpg");
+  const struct {
+    const char* what;
+    const char* pattern;
+    int policy;
+    QStringList present;
+    const char* expected;  // null: skipped
+  } cases[] = {
+      {"template", "{filename}-web", HMExportParams2::kKeepBoth, {}, "IMG_0012-web.jpg"},
+      {"no template", "", HMExportParams2::kKeepBoth, {}, "IMG_0012.jpg"},
+      {"keep both", "", HMExportParams2::kKeepBoth, {"IMG_0012.jpg", "IMG_0012 1.jpg"}, "IMG_0012 2.jpg"},
+      {"skip", "", HMExportParams2::kSkip, {"IMG_0012.jpg"}, nullptr},
+      {"replace", "", HMExportParams2::kReplace, {"IMG_0012.jpg"}, "IMG_0012.jpg"},
+      // A template that would leave the folder stays one legal name inside it.
+      {"slashes", "../{filename}/x", HMExportParams2::kKeepBoth, {}, nullptr},
+      {"only dots", "..", HMExportParams2::kKeepBoth, {}, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    HMExportRunner::Shared shared;
+    QVRef<HMExportParams2> params = Named(c.pattern);
+    params->setCollisionAction(c.policy);
+    QTemporaryDir folder;
+    for (const QString& name : c.present) Touch(folder.path() + "/" + name);
+    QString name;
+    HMExportResult result;
+    const int err = HMExportRunner::createFileName(params.get(), photo.get(), folder.path(), shared, name, result);
+    if (QString(c.what) == "slashes") {
+      EXPECT_EQ(err, 0);
+      EXPECT_FALSE(name.contains('/')) << name.toStdString();
+      EXPECT_TRUE(name.endsWith(".jpg"));
+    } else if (QString(c.what) == "only dots") {
+      EXPECT_EQ(err, 1005);
+    } else {
+      EXPECT_EQ(err, 0);
+      EXPECT_EQ(result.skipped, c.expected == nullptr);
+      if (c.expected) EXPECT_EQ(name, c.expected);
+    }
+  }
+  // Rejected "keep both" attempts use up the template's numbers, which count across the export.
+  HMExportRunner::Shared shared;
+  QVRef<HMExportParams2> numbered = Named("trip-{seq_nn}");
+  Touch(fOut + "/trip-01.jpg");
+  QString name;
+  HMExportResult result;
+  ASSERT_EQ(HMExportRunner::createFileName(numbered.get(), photo.get(), fOut, shared, name, result), 0);
+  EXPECT_EQ(name, "trip-02 1.jpg");
+  ASSERT_EQ(HMExportRunner::createFileName(numbered.get(), photo.get(), fOut, shared, name, result), 0);
+  EXPECT_EQ(name, "trip-03.jpg");
+}
+
+TEST_F(ExportOutput, SubfoldersAndDestinationsThatAreNoFolder) {
+  QVRef<HMExportPhoto> photo = Photo("IMG_0044.jpg");
+  HMExportRunner::Shared shared;
+  QVQtPath folder;
+  // The same folder with a fixed subfolder: one level below the source.
+  QVRef<HMExportParams2> same = Named("");
+  same->setDest(HMExportParams2::kSameFolder);
+  same->setSubfolderEnabled(true);
+  same->setSubfolder("Web");
+  ASSERT_EQ(HMExportRunner::createExportPath(same.get(), photo.get(), shared, folder), 0);
+  EXPECT_EQ(folder.path(), fSource + "/Web");
+  EXPECT_TRUE(QFileInfo(fSource + "/Web").isDir());
+  // Generated subfolders: every level made, below the destination.
+  QVRef<HMExportParams2> generated = Named("");
+  generated->generateSubfolders()->setEnabled(true);
+  generated->generateSubfolders()->setRename("{foldername} .. {seq_nn}");
+  ASSERT_EQ(HMExportRunner::createExportPath(generated.get(), photo.get(), shared, folder), 0);
+  EXPECT_EQ(folder.path(), fOut + "/Trip/01") << folder.path().toStdString();
+  EXPECT_TRUE(QFileInfo(folder.path()).isDir());
+  // A destination that is a file, or a link to a folder elsewhere, is refused before writing.
+  Touch(fDir.path() + "/afile");
+  ASSERT_TRUE(QFile::link(fSource, fOut + "/link"));
+  QVRef<HMExportParams2> file = Named("");
+  file->setDestFolder(QVQtPath(fDir.path() + "/afile", true), true);
+  EXPECT_EQ(HMExportRunner::createExportPath(file.get(), photo.get(), shared, folder), 1113);
+  QVRef<HMExportParams2> linked = Named("");
+  linked->setSubfolderEnabled(true);
+  linked->setSubfolder("link");
+  EXPECT_EQ(HMExportRunner::createExportPath(linked.get(), photo.get(), shared, folder), 1113);
+  QVRef<HMExportParams2> none = Named("");
+  none->setDestFolder(QVQtPath(), true);
+  EXPECT_EQ(HMExportRunner::createExportPath(none.get(), photo.get(), shared, folder), 1034);
+}
+
+TEST_F(ExportOutput, AWrittenFileIsCataloguedAndCarriesItsReference) {
+  if (QStandardPaths::findExecutable("exiftool").isEmpty()) GTEST_SKIP() << "exiftool is not installed";
+  QVRef<HMExportPhoto> photo = Photo("IMG_0077.jpg");
+  QString sourceGuid;
+  ASSERT_EQ(QVExploreService::sharedInstance()->guidForKey(photo->exploreKey(), &sourceGuid), 0);
+  const auto reference = [](const QString& file) {
+    QProcess tool;
+    tool.start("exiftool", {"-s3", "-XMP-zelk:ZelkExportData", "-XMP:ZelkExportData", file});
+    tool.waitForFinished();
+    const QByteArray text = tool.readAllStandardOutput().trimmed().split('\n').first();
+    return QJsonDocument::fromJson(QByteArray::fromBase64(text)).object();
+  };
+  const struct {
+    const char* what;
+    bool embed;
+    bool guid;
+  } cases[] = {{"metadata kept", true, true}, {"no metadata", false, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QVRef<HMExportParams2> params = Named(QString("{filename}-") + (c.embed ? "kept" : "none"));
+    params->setEmbedMetadata(c.embed);
+    HMExportRunner::Shared shared;
+    HMExportResult result;
+    // The run's own progress object: the work stays on this thread.
+    QVProgressRef progress = QVProgressCreate();
+    const int err = HMExportRunner::exportPhoto(params.get(), photo.get(), shared, nullptr, progress, result);
+    QVProgressRelease(progress);
+    ASSERT_EQ(err, 0);
+    const QString file = fOut + (c.embed ? "/IMG_0077-kept.jpg" : "/IMG_0077-none.jpg");
+    ASSERT_EQ(result.outputFiles, QStringList{file});
+    EXPECT_TRUE(result.catalogued);
+    EXPECT_FALSE(result.catalogGuid.isEmpty());
+    QVExploreKey key;
+    ASSERT_EQ(QVExploreService::sharedInstance()->keyForGuid(result.catalogGuid, &key), 0);
+    QVQtPath there;
+    ASSERT_EQ(QVExploreService::sharedInstance()->makePhotoPath(key, 0, &there), 0);
+    EXPECT_EQ(there.path(), file);
+    const QJsonObject record = reference(file);
+    EXPECT_FALSE(record.value("build").toString().isEmpty());
+    EXPECT_TRUE(record.value("timestamp").toString().endsWith('Z'));
+    EXPECT_EQ(record.value("guid").toString(), c.guid ? sourceGuid : QString());
+  }
+  // No temporary name is left beside the files.
+  for (const QString& entry : Entries(fOut)) EXPECT_FALSE(entry.startsWith('.')) << entry.toStdString();
+}
+
+}  // namespace
