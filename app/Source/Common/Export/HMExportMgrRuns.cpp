@@ -19,13 +19,12 @@
 
 #include "HMExportRunner.h"
 #include "HMTaskMgrExportJob.h"
-#include "HMThreadedProgressCmd.h"
+#include "HMExportThread.h"
 #include "HMUtils.h"
 #include "QVBackgroundTaskMgr.h"
 #include "QVBackgroundTaskMgrJobParams.h"
 #include "QVLog.h"
 #include "QVFileMgr.h"
-#include "QVProcess.h"
 #include "QVQtPathUtils.h"
 #include "ZarvoMainWindow.h"
 #include "ZarvoMessageBox.h"
@@ -69,19 +68,12 @@ int HMExportMgr::runForeground(HMExportJobData* job) {
   createExportLog(made, job);
   std::unique_ptr<QFile> log(made);
   const QString logPath = log ? log->fileName() : QString();
+  if (log) QVLogUTF8("Export: User log at %s\n", QDir::toNativeSeparators(logPath).toUtf8().constData());
   HMExportRunner::RunCounts counts;
   QElapsedTimer clock;
   clock.start();
-  HMThreadedProgressCmd command;
-  command.setCancelEnabled(true);
-  const int steps = int(job->photoList()->count() * job->exportParamsCount()) + 1;
-  const int status = command.execute(
-      RunsTr("Starting Export"), false,
-      [&](QVProgressRef progress) {
-        if (progress) QVProgressDoProgressBeginStage(progress, 1, nullptr, steps);
-        return HMExportRunner::runJob(job, QVProcessGetNumProcessors(), progress, log.get(), counts);
-      },
-      ZarvoMainWindow::activeWindow());
+  HMExportThread thread;
+  const int status = thread.run(job, log.get(), counts, ZarvoMainWindow::activeWindow());
   if (log) log->close();
   if (HMUtils::startupTraceEnabled())
     HMUtils::extraLoggingForStartupCrash(QStringLiteral("export: done %1 written %2 failed %3 ms")

@@ -210,7 +210,8 @@ int HMExportRunner::exportPhoto(HMExportParams2* params, HMExportPhoto* photo, S
   return 0;
 }
 
-int HMExportRunner::runJob(HMExportJobData* job, int threads, QVProgressRef progress, QFile* logFile, RunCounts& counts) {
+int HMExportRunner::runJob(HMExportJobData* job, int threads, QVProgressRef progress, QFile* logFile, RunCounts& counts,
+                           const StepWatch& watch) {
   HMExportPhotoList* photos = job->photoList();
   std::map<HMExportParams2*, std::vector<HMExportResult>> results;
   QElapsedTimer clock;
@@ -231,14 +232,29 @@ int HMExportRunner::runJob(HMExportJobData* job, int threads, QVProgressRef prog
     for (size_t s = 0; s < job->exportParamsCount(); ++s) {
       HMExportParams2* params = job->paramsAt(s);
       params->setThreads(std::max(threads, 1));
+      Step step;
+      step.photo = p;
+      step.preset = s;
+      step.photos = photos->count();
+      step.presets = job->exportParamsCount();
+      step.name = HMExportMgr::sourcePath(photo).filename();
+      if (watch) watch(step);
       if (progress && QVProgressDoProgressUpdateStage(progress, int32_t(p * job->exportParamsCount() + s + 1)) == 1007) {
         status = 1007;
         break;
       }
       log(logFile, QStringLiteral("Exporting %1\n").arg(HMExportMgr::sourcePath(photo).path()));
       HMExportResult result;
+      QElapsedTimer stepClock;
+      stepClock.start();
       const int err = exportPhoto(params, photo, shared, logFile, progress, result);
       result.mostSelected = photos->isMostSelected(p);
+      if (watch) {
+        step.done = true;
+        step.ms = stepClock.elapsed();
+        step.code = err;
+        watch(step);
+      }
       if (err == 1007) {
         status = 1007;
         break;

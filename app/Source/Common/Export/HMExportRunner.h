@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -70,7 +71,18 @@ class HMExportRunner {
     // Every photo's result, presets in order.
     std::vector<HMExportResult> results;
   };
-  static int runJob(HMExportJobData* job, int threads, QVProgressRef progress, QFile* log, RunCounts& counts);
+  // What a watcher of the run hears around each step (photo by photo, preset by preset): before
+  // it (done false) and after it with its time and code (any thread: the run's).
+  struct Step {
+    size_t photo = 0, preset = 0, photos = 0, presets = 0;
+    QString name;  // the photo's file name
+    bool done = false;
+    qint64 ms = 0;
+    int code = 0;
+  };
+  using StepWatch = std::function<void(const Step&)>;
+  static int runJob(HMExportJobData* job, int threads, QVProgressRef progress, QFile* log, RunCounts& counts,
+                    const StepWatch& watch = {});
   // A line of the run's log (any thread).
   static void log(QFile* file, const QString& line);
 };
