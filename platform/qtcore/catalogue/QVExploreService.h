@@ -158,6 +158,8 @@ class QVExploreService : public CBaseCore {
   int getChildren(const QVExploreKey& key, QList<QVExploreKey>* outKeys);
   int getRootCatalogedFolders(QList<QVExploreKey>* outKeys);
   int getAllAlbums(QList<QVExploreKey>* outKeys);
+  // Every smart album (saved searches and date albums).
+  int getAllSmartAlbums(QList<QVExploreKey>* outKeys);
   int isFolderCataloged(const QVQtPath& path, bool* outCataloged);
 
   // ---- reads (QVExploreServiceReads.cpp); any thread ----

@@ -86,7 +86,7 @@ int ExploreStoreAlbumPlace(sqlite3* db, int64_t id, const ExploreAlbumParts& par
   if (hints) {
     _QVExploreServiceChange change;
     change.kind = _QVExploreServiceChange::kChanged;
-    change.itemType = kExploreItemAlbum;
+    change.itemType = parts.smart ? kExploreItemSmartAlbum : kExploreItemAlbum;
     change.keys = {QVExploreKey(QVExploreService::kKeyOrigin, id)};
     change.hints = hints;
     if (before) change.otherKey = QVExploreKey(QVExploreService::kKeyOrigin, before);
@@ -115,6 +115,7 @@ ExploreAlbumParts ExploreAlbumPartsOf(QVExploreBaseItem* item) {
     parts.searchFits = !smart->searchNode() || smart->searchNode()->checkBounds() == 0;
     parts.query = !smart->searchNode() ? smart->query() : parts.searchFits ? smart->searchNode()->toString() : QString();
     parts.albumType = smart->albumType();
+    parts.label = smart->label();
     parts.subAlbums = smart->subAlbums();
   }
   if (auto* folder = dynamic_cast<QVExploreFolder*>(item)) parts.folderChildren = folder->pendingChildren();
@@ -187,6 +188,9 @@ int ExploreStoreAlbumParts(sqlite3* db, int64_t id, const ExploreAlbumParts& par
     }
   }
   if (parts.smart) {
+    // Its colour label (a smart album's place is its parent date album's, stored below).
+    const int placed = ExploreStoreAlbumPlace(db, id, parts, source, changes);
+    if (placed != SQLITE_OK) return placed;
     QVCatalogStatement query(db, "INSERT OR REPLACE INTO smart_album (item_id, query) VALUES (?1, ?2)");
     query.bind(1, id).bind(2, parts.query.isNull() ? QString("") : parts.query);
     int rc = query.run();
@@ -253,6 +257,11 @@ int ExploreReadAlbumParts(sqlite3* db, QVExploreBaseItem* item) {
                 qlonglong(id));
     }
     smart->setQuery(text);  // as stored, whether it loaded or not
+    QVCatalogStatement label(db, "SELECT label FROM album_label WHERE item_id = ?1");
+    label.bind(1, id);
+    const int labelled = label.step();
+    if (labelled != SQLITE_ROW && labelled != SQLITE_DONE) return labelled;
+    smart->setLabel(labelled == SQLITE_ROW ? label.integer(0) : 0);
   }
   return SQLITE_OK;
 }

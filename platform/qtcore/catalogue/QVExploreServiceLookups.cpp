@@ -302,6 +302,18 @@ int QVExploreService::getAllAlbums(QList<QVExploreKey>* outKeys) {
   return ExploreCode(rc);
 }
 
+int QVExploreService::getAllSmartAlbums(QList<QVExploreKey>* outKeys) {
+  if (!outKeys) return 1005;
+  outKeys->clear();
+  std::shared_ptr<QVCatalogStore> store = ExploreStore();
+  if (!store) return 1063;
+  QList<int64_t> ids;
+  const int rc =
+      store->read([&](sqlite3* db) { return QVCatalogTables::itemsOfType(db, kExploreItemSmartAlbum, 0, &ids); });
+  for (int64_t id : ids) outKeys->append(QVExploreKey(kKeyOrigin, id));
+  return ExploreCode(rc);
+}
+
 int QVExploreService::isFolderCataloged(const QVQtPath& path, bool* outCataloged) {
   if (!outCataloged || path.isEmpty()) return 1005;
   *outCataloged = false;

@@ -121,14 +121,16 @@ bool ExploreRowOfItem(const QVExploreBaseItem* item, QVCatalogRow* row) {
 const char kExploreSubtree[] =
     "WITH RECURSIVE sub(id) AS (SELECT ?1 UNION ALL SELECT item.id FROM item JOIN sub ON item.parent_id = sub.id) ";
 
-// Marks an album of this machine's and the albums inside it removed, with their members, labels
-// and places kept: an album put back (update of the item with its removed mark cleared) holds
-// what it held. Each album marked is announced as removed.
-int ExploreSetAsideAlbums(sqlite3* db, int64_t id, const QString& source, QVCatalogWriter::Changes* changes) {
+// Marks an album (or a smart album) of this machine's and the albums of its kind inside it
+// removed, with their members, searches, labels and places kept: an album put back (update of the
+// item with its removed mark cleared) holds what it held, under its key and GUID. Each album
+// marked is announced as removed.
+int ExploreSetAsideAlbums(sqlite3* db, int64_t id, int32_t type, const QString& source,
+                          QVCatalogWriter::Changes* changes) {
   QVCatalogStatement s(db, (QByteArray(kExploreSubtree) +
-                            "SELECT i.id, i.guid FROM item i WHERE i.id IN sub AND i.type = 3 AND (i.flags & 1) = 0")
+                            "SELECT i.id, i.guid FROM item i WHERE i.id IN sub AND i.type = ?2 AND (i.flags & 1) = 0")
                                .constData());
-  s.bind(1, id);
+  s.bind(1, id).bind(2, type);
   QList<std::pair<int64_t, QByteArray>> albums;
   int rc;
   while ((rc = s.step()) == SQLITE_ROW) albums.append({s.int64(0), s.blob(1)});
@@ -140,7 +142,7 @@ int ExploreSetAsideAlbums(sqlite3* db, int64_t id, const QString& source, QVCata
     if (rc != SQLITE_OK) return rc;
     _QVExploreServiceChange change;
     change.kind = _QVExploreServiceChange::kRemoved;
-    change.itemType = kExploreItemAlbum;
+    change.itemType = type;
     change.keys = {QVExploreKey(QVExploreService::kKeyOrigin, album)};
     change.guid = ExploreGuidText(guid);
     change.source = source;
@@ -241,7 +243,9 @@ int QVExploreService::update(CBaseCore* item, int32_t options, void* session, co
   int64_t syncParent = 0;
   // A sync album keeps the service's GUID too.
   const bool syncAlbum = wanted.type == kExploreItemAlbum && (wanted.flags & QVCatalogSchema::kFlagVirtual);
-  if (syncFolder || syncAlbum) {
+  // A new smart album keeps the GUID it brings (the dates' root album is found by its own).
+  const bool ownGuid = syncAlbum || (wanted.type == kExploreItemSmartAlbum && !key.isValid());
+  if (syncFolder || ownGuid) {
     QVExploreItemLocker lock(base);
     syncGuid = ExploreGuidBytes(base->guid());
     if (syncGuid.size() != 16) syncGuid.clear();
@@ -327,7 +331,7 @@ int QVExploreService::update(CBaseCore* item, int32_t options, void* session, co
                                  "INSERT INTO item (id, type, guid, name, added_at, changed_at) "
                                  "VALUES (?1, ?2, coalesce(?5, randomblob(16)), ?3, ?4, ?4)");
             s.bind(1, id).bind(2, wanted.type).bind(3, wanted.name).bind(4, QDateTime::currentSecsSinceEpoch());
-            if (syncAlbum && !syncGuid.isEmpty())
+            if (ownGuid && !syncGuid.isEmpty())
               s.bindBlob(5, syncGuid);
             else
               s.bindNull(5);
@@ -484,8 +488,8 @@ int QVExploreService::remove(const QVExploreKey& key, const QString& source, boo
   const int rc = ExploreWrite(store, session, [&](sqlite3* db, QVCatalogWriter::Changes& changes) {
     int32_t type = 0, flags = 0;
     const int found = QVCatalogTables::typeOf(db, id, &type, &flags);
-    if (found == SQLITE_OK && type == kExploreItemAlbum && !(flags & QVCatalogSchema::kFlagVirtual))
-      return ExploreSetAsideAlbums(db, id, source, &changes);
+    if (found == SQLITE_OK && isKeyAlbumType(type) && !(flags & QVCatalogSchema::kFlagVirtual))
+      return ExploreSetAsideAlbums(db, id, type, source, &changes);
     return ExploreDeleteTree(db, id, source, &changes);
   });
   return ExploreCode(rc);

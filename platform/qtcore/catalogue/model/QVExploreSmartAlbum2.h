@@ -30,6 +30,9 @@ class QVExploreSmartAlbum2 : public QVExploreBaseItem {
     fNode = node;
     if (node) fQuery = node->toString();
   }
+  // The colour label: 0 none, 1 red to 5 purple (as an album's).
+  int32_t label() const { return fLabel; }
+  void setLabel(int32_t label) { fLabel = label; }
   // Sub-albums (smart albums below this one): the count as read, and ones to add at update.
   int subAlbumCount() const { return int(fSubAlbums.size()); }
   QList<QVExploreKey> subAlbums() const { return fSubAlbums; }
@@ -45,6 +48,7 @@ class QVExploreSmartAlbum2 : public QVExploreBaseItem {
 
  private:
   int32_t fAlbumType = kSavedSearch;
+  int32_t fLabel = 0;
   QString fQuery;
   QVExploreSearchNode* fNode = nullptr;
   QList<QVExploreKey> fSubAlbums;
