@@ -73,7 +73,7 @@ int Usage() {
   std::fputs(
       "usage: qvcatalog [--datastore DIR] [--engine-data DIR] COMMAND\n"
       "  info | verify | add [--policy N] FOLDER... | list [FOLDER] | roots | get PATH|KEY | get --settings PATH\n"
-      "  set [--rating N] [--label N] [--flag N] [--write-file] PATH... | remove PATH... | move OLD NEW\n"
+      "  set [--rating N] [--label N] [--flag N] [--capture yyyy-MM-ddTHH:mm:ss] [--write-file] PATH... | remove PATH... | move OLD NEW\n"
       "  watch --seconds S | upgrade\n"
       "  gen --photos N [--folders F] [--seed S] [--root DIR] [--files] [--albums A] [--part P]\n"
       "  search ... | keyword ... | keywords | album ... | smart ... | version create PATH (see qvcatalog search)\n",
@@ -625,6 +625,7 @@ int Run(QVExploreService* service, const QString& command, QStringList args) {
   }
   if (command == "set") {
     std::optional<int> rating, label, flag;
+    std::optional<QDateTime> capture;
     int32_t options = QVExploreService::kUpdateMarksOnly;
     while (!args.isEmpty() && args[0].startsWith("--")) {
       const QString what = args.takeFirst();
@@ -633,6 +634,15 @@ int Run(QVExploreService* service, const QString& command, QStringList args) {
         continue;
       }
       if (args.isEmpty()) return Usage();
+      if (what == "--capture") {
+        // A capture date as the catalogue keeps it (yyyy-MM-ddTHH:mm:ss, UTC).
+        QDateTime when = QDateTime::fromString(args.takeFirst(), Qt::ISODate);
+        if (!when.isValid()) return Usage();
+        when.setTimeSpec(Qt::UTC);
+        capture = when;
+        options &= ~QVExploreService::kUpdateMarksOnly;
+        continue;
+      }
       bool ok = false;
       const int value = args.takeFirst().toInt(&ok);
       if (!ok) return Usage();
@@ -645,7 +655,7 @@ int Run(QVExploreService* service, const QString& command, QStringList args) {
       else
         return Usage();
     }
-    if (args.isEmpty() || (!rating && !label && !flag)) return Usage();
+    if (args.isEmpty() || (!rating && !label && !flag && !capture)) return Usage();
     for (const QString& path : args) {
       QVExploreKey key;
       int rc = KeyOf(service, path, &key);
@@ -662,6 +672,7 @@ int Run(QVExploreService* service, const QString& command, QStringList args) {
         if (rating) media->setRating(*rating);
         if (label) media->setLabel(*label);
         if (flag) media->setUserFlags(*flag);
+        if (capture) media->setCaptureDate(*capture);
       }
       rc = service->update(media, options, QStringLiteral("qvcatalog"));
       media->Release();

@@ -12,8 +12,17 @@ int BRAlbumTree::albumAndBelow(const QVExploreKey& key, QList<QVExploreBaseItem*
   out.clear();
   QVExploreService* service = QVExploreService::sharedInstance();
   if (!service) return 1016;
+  int32_t type = 0;
+  int rc = service->typeFromKey(key, &type);
+  if (rc == 0 && type == kExploreItemSmartAlbum) {
+    // A smart album stands alone (the date albums below a date album are the dates' own).
+    QVExploreBaseItem* smart = nullptr;
+    rc = service->readSmartAlbumCopy(key, &smart);
+    if (rc == 0 && smart) out.append(smart);
+    return rc != 0 ? rc : smart ? 0 : 1016;
+  }
   QList<QVExploreKey> keys;
-  int rc = service->getAllAlbums(&keys);
+  rc = service->getAllAlbums(&keys);
   if (rc != 0) return rc;
   QList<QVExploreBaseItem*> items;
   rc = service->readCopy(keys, 0, &items);

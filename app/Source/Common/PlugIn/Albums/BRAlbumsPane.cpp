@@ -95,12 +95,20 @@ void ReleaseLocations(QList<QVPhotoLocation*>& locations) {
 
 }  // namespace
 
-BRAlbumsPane::BRAlbumsPane(QWidget* parent) : ZarvoPaneControlsWidget(parent) {
-  if (objectName().isEmpty()) setObjectName(QStringLiteral("BRAlbumsPane"));
+BRAlbumsPane::BRAlbumsPane(QWidget* parent)
+    : BRAlbumsPane(parent,
+                   Kind{QStringLiteral("BRAlbumsPane"), tr("Albums"), QStringLiteral("albums"), kExploreItemAlbum,
+                        tr("Click + button or drag & drop photos on the + button to create an Album"), true},
+                   [](QObject* owner) { return new BRAlbumsPaneModel(owner); }) {}
+
+BRAlbumsPane::BRAlbumsPane(QWidget* parent, const Kind& kind,
+                           const std::function<BRAlbumsPaneModel*(QObject*)>& makeModel)
+    : ZarvoPaneControlsWidget(parent), fKind(kind) {
+  if (objectName().isEmpty()) setObjectName(kind.objectName);
   resize(161, 71);
-  setAcceptDrops(true);
-  setWindowTitle(tr("Albums"));
-  setHeaderName(tr("Albums"));
+  setAcceptDrops(kind.drops);
+  setWindowTitle(kind.title);
+  setHeaderName(kind.title);
   setFocusPolicy(Qt::TabFocus);
   auto* layout = new QVBoxLayout(this);
   layout->setObjectName(QStringLiteral("verticalLayout"));
@@ -114,11 +122,11 @@ BRAlbumsPane::BRAlbumsPane(QWidget* parent) : ZarvoPaneControlsWidget(parent) {
   fTree->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   fTree->setUniformRowHeights(true);
   fTree->setAttribute(Qt::WA_MacShowFocusRect, false);
-  fTree->setDropIndicatorShown(true);
-  fTree->setAcceptDrops(true);
-  fTree->viewport()->setAcceptDrops(true);
-  fTree->setDragEnabled(true);
-  fTree->setDragDropMode(QAbstractItemView::DragDrop);
+  fTree->setDropIndicatorShown(kind.drops);
+  fTree->setAcceptDrops(kind.drops);
+  fTree->viewport()->setAcceptDrops(kind.drops);
+  fTree->setDragEnabled(kind.drops);
+  fTree->setDragDropMode(kind.drops ? QAbstractItemView::DragDrop : QAbstractItemView::NoDragDrop);
   fTree->setContextMenuPolicy(Qt::CustomContextMenu);
   fTree->setHeaderHidden(true);
   // A click gives the tree the keys: Delete and Backspace delete the chosen album.
@@ -127,7 +135,7 @@ BRAlbumsPane::BRAlbumsPane(QWidget* parent) : ZarvoPaneControlsWidget(parent) {
   fDelegate = new BRAlbumsViewDelegate(fTree);
   fTree->setItemDelegate(fDelegate);
   layout->addWidget(fTree);
-  fModel = new BRAlbumsPaneModel(this);
+  fModel = makeModel(this);
   fTree->setModel(fModel);
 
   connect(this, &BRAlbumsPane::refreshAlbumsSignal, this, &BRAlbumsPane::onRefreshSignal, Qt::QueuedConnection);
@@ -161,7 +169,7 @@ BRAlbumsPane::BRAlbumsPane(QWidget* parent) : ZarvoPaneControlsWidget(parent) {
     service->addListener(fListener, 100);
   }
   // Test tooling: where the pane's header is.
-  HMPlaceTrace::watch(fHeader, QStringLiteral("albums: header"));
+  HMPlaceTrace::watch(fHeader, fKind.trace + QStringLiteral(": header"));
 }
 
 BRAlbumsPane::~BRAlbumsPane() {
@@ -180,13 +188,13 @@ int BRAlbumsPane::initialize(IBRController* controller) {
 QWidget* BRAlbumsPane::createHeader() {
   if (fHeader) return fHeader;
   fHeader = new QWidget(this);
-  fHeader->setObjectName(QStringLiteral("albumsPaneHeader"));
+  fHeader->setObjectName(fKind.trace + QStringLiteral("PaneHeader"));
   auto* row = new QHBoxLayout(fHeader);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(2);
   auto* title = new QToolButton(fHeader);
-  title->setObjectName(QStringLiteral("albumsPaneTitle"));
-  title->setText(tr("Albums"));
+  title->setObjectName(fKind.trace + QStringLiteral("PaneTitle"));
+  title->setText(fKind.title);
   title->setCheckable(true);
   title->setChecked(isExpanded());
   title->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -199,18 +207,21 @@ QWidget* BRAlbumsPane::createHeader() {
     title->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
   });
   row->addWidget(title);
+  if (fKind.addTip.isEmpty()) return fHeader;
   fAddButton = new QToolButton(fHeader);
-  fAddButton->setObjectName(QStringLiteral("albumsPaneAdd"));
+  fAddButton->setObjectName(fKind.trace + QStringLiteral("PaneAdd"));
   fAddButton->setIcon(QIcon(QStringLiteral(":/QVWidgets/Browse/BrowseAdd.png")));
   fAddButton->setIconSize(QSize(19, 19));
   fAddButton->setCheckable(false);
-  fAddButton->setToolTip(tr("Click + button or drag & drop photos on the + button to create an Album"));
+  fAddButton->setToolTip(fKind.addTip);
   connect(fAddButton, &QToolButton::clicked, this, &BRAlbumsPane::onCreateAlbumContextMenu);
-  // Files or photos dropped on it make a new album of them.
-  fAddButton->setAcceptDrops(true);
-  fAddButton->installEventFilter(this);
+  if (fKind.drops) {
+    // Files or photos dropped on it make a new album of them.
+    fAddButton->setAcceptDrops(true);
+    fAddButton->installEventFilter(this);
+  }
   row->addWidget(fAddButton);
-  HMPlaceTrace::watch(fAddButton, QStringLiteral("albums: add button"));
+  HMPlaceTrace::watch(fAddButton, fKind.trace + QStringLiteral(": add button"));
   return fHeader;
 }
 
@@ -293,7 +304,7 @@ void BRAlbumsPane::message(const QList<_QVExploreServiceChange>& changes) {
       default:
         break;
     }
-    if (change.itemType != kExploreItemAlbum || change.keys.isEmpty()) continue;
+    if (change.itemType != fKind.itemType || change.keys.isEmpty()) continue;
     const QVExploreKey key = change.keys.first();
     if (change.kind == _QVExploreServiceChange::kAdded)
       emit addAlbum(key);
@@ -385,12 +396,13 @@ bool BRAlbumsPane::isTopLevelAlbum(const QVExploreKey& key) const {
 
 void BRAlbumsPane::onTreeClicked(const QModelIndex& index) {
   BRAlbumsPaneModelNode* node = index.isValid() ? fModel->nodeFromIndex(index) : nullptr;
-  if (!node || !node->item() || node->item()->type() != kExploreItemAlbum) return;
+  if (!node || !node->item() || node->item()->type() != fKind.itemType) return;
   const QVExploreKey key = node->getUniqueId();
   const QString guid = node->getGuid();
-  // The album's photos whose files are gone are marked before the grid shows them.
+  // The album's photos whose files are gone are marked before the grid shows them (a smart
+  // album's are found again by its search).
   const QVariant members = index.data(BRAlbumsPaneTypes::kMemberCountRole);
-  verifyAlbumLoaded(key, members.toInt() > kVerifyWithProgress);
+  if (fKind.itemType == kExploreItemAlbum) verifyAlbumLoaded(key, members.toInt() > kVerifyWithProgress);
   emit albumSelectionChanged(guid);
   // The keys stay with the album chosen (opening it may have given them to the grid).
   QTimer::singleShot(0, fTree, [tree = fTree] { tree->setFocus(Qt::MouseFocusReason); });
@@ -412,12 +424,17 @@ void BRAlbumsPane::push(QUndoCommand* command) {
   }
 }
 
-void BRAlbumsPane::onCreateAlbumContextMenu() {
+QMenu* BRAlbumsPane::tracedMenu(const QString& objectName, const QString& what) {
   QMenu* menu = new QMenu(this);
-  menu->setObjectName(QStringLiteral("albumsCreateMenu"));
+  menu->setObjectName(objectName);
   menu->setAttribute(Qt::WA_DeleteOnClose);
+  BRAlbumsMenuTrace::traceWhenShown(menu, fKind.trace + QStringLiteral(": ") + what);
+  return menu;
+}
+
+void BRAlbumsPane::onCreateAlbumContextMenu() {
+  QMenu* menu = tracedMenu(QStringLiteral("albumsCreateMenu"), QStringLiteral("create menu"));
   menu->addAction(tr("Create Album..."), this, [this] { createAlbum(false, {}); });
-  BRAlbumsMenuTrace::traceWhenShown(menu, QStringLiteral("albums: create menu"));
   menu->popup(fAddButton ? fAddButton->mapToGlobal(QPoint(0, fAddButton->height())) : QCursor::pos());
 }
 
@@ -430,13 +447,15 @@ void BRAlbumsPane::createAlbum(bool addSelected, const QList<QVPhotoLocation*>& 
 void BRAlbumsPane::onDeleteAlbum(QVExploreBaseItem* item) {
   QVRef<QVExploreBaseItem> chosen = QVRef<QVExploreBaseItem>::Retain(item);
   if (!chosen) chosen = QVRef<QVExploreBaseItem>(fModel->esItemCopy(selectedIndex()));
-  if (!chosen || chosen->type() != kExploreItemAlbum) return;
+  if (!chosen || chosen->type() != fKind.itemType) return;
+  QVRef<BRAlbumsPaneModelNode> node(fModel->findNodeCopy(chosen->key()));
+  if (node && !node->canDelete()) return;
   BRUndoCmdDeleteAlbum::deleteAlbum(IBRBrowseModule::existing(), fController, chosen->key());
 }
 
 void BRAlbumsPane::renameAlbum() {
   QVRef<QVExploreBaseItem> item(fModel->esItemCopy(selectedIndex()));
-  if (item && item->type() == kExploreItemAlbum) initiatiateRenameAlbum(item.get());
+  if (item && item->type() == fKind.itemType) initiatiateRenameAlbum(item.get());
 }
 
 int BRAlbumsPane::initiatiateRenameAlbum(QVExploreBaseItem* item) {
@@ -508,11 +527,7 @@ QMenu* BRAlbumsPane::makeRowMenu(const QPoint& point) {
   const QVExploreKey key = node->getUniqueId();
   auto* menu = new QMenu(this);
   menu->setObjectName(QStringLiteral("albumsRowMenu"));
-  QMenu* colors = menu->addMenu(tr("Color"));
-  colors->setObjectName(QStringLiteral("albumsColorMenu"));
-  BRUtils::populateColorMenu(
-      colors, key, [this](const QVExploreKey& album, const QString& label) { setAlbumLabel(album, label); }, nullptr,
-      true, true);
+  addColorMenu(menu, key);
   QAction* top = menu->addAction(tr("Move to Top"), this, [this, item] { onMoveAlbumToRoot(item.get()); });
   top->setEnabled(node->canMoveToTop() && !isTopLevelAlbum(key));
   QAction* remove = menu->addAction(tr("Delete"), this, [this, item] { onDeleteAlbum(item.get()); });
@@ -522,11 +537,19 @@ QMenu* BRAlbumsPane::makeRowMenu(const QPoint& point) {
   return menu;
 }
 
+void BRAlbumsPane::addColorMenu(QMenu* menu, const QVExploreKey& key) {
+  QMenu* colors = menu->addMenu(tr("Color"));
+  colors->setObjectName(QStringLiteral("albumsColorMenu"));
+  BRUtils::populateColorMenu(
+      colors, key, [this](const QVExploreKey& album, const QString& label) { setAlbumLabel(album, label); }, nullptr,
+      true, true);
+}
+
 void BRAlbumsPane::onRightClick(const QPoint& point) {
   QMenu* menu = makeRowMenu(point);
   if (!menu) return;
   menu->setAttribute(Qt::WA_DeleteOnClose);
-  BRAlbumsMenuTrace::traceWhenShown(menu, QStringLiteral("albums: menu"));
+  BRAlbumsMenuTrace::traceWhenShown(menu, fKind.trace + QStringLiteral(": menu"));
   menu->popup(fTree->viewport()->mapToGlobal(point));
 }
 
@@ -674,9 +697,10 @@ void BRAlbumsPane::traceRows() {
     for (QModelIndex up = index.parent(); up.isValid(); up = up.parent()) ++depth;
     const QRect rect = fTree->visualRect(index);
     const QPoint at = fTree->viewport()->mapToGlobal(rect.topLeft());
-    lines << QStringLiteral("albums: row %1 %2 %3 %4 %5 %6 %7")
+    const QVariant count = index.data(BRAlbumsPaneTypes::kMemberCountRole);
+    lines << (fKind.trace + QStringLiteral(": row %1 %2 %3 %4 %5 %6 %7"))
                  .arg(depth)
-                 .arg(index.data(BRAlbumsPaneTypes::kMemberCountRole).toInt())
+                 .arg(count.isValid() ? QString::number(count.toInt()) : QStringLiteral("-"))
                  .arg(at.x())
                  .arg(at.y())
                  .arg(rect.width())
@@ -687,5 +711,5 @@ void BRAlbumsPane::traceRows() {
   if (all == fTracedRows) return;
   fTracedRows = all;
   for (const QString& line : lines) HMUtils::extraLoggingForStartupCrash(line);
-  HMUtils::extraLoggingForStartupCrash(QStringLiteral("albums: rows %1").arg(lines.size()));
+  HMUtils::extraLoggingForStartupCrash(fKind.trace + QStringLiteral(": rows %1").arg(lines.size()));
 }

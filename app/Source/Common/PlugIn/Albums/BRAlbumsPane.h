@@ -2,8 +2,11 @@
 // their photo counts; its "+" makes an album, a click opens one (its photos' files checked first),
 // dragging nests albums or moves them to the top, a double click renames in place, the row menu
 // sets the colour label, moves, renames and deletes; photos and files dropped on an album are
-// added to it. It follows the catalogue's change messages and keeps its expanded rows.
+// added to it. It follows the catalogue's change messages and keeps its expanded rows. The smart
+// albums and dates panes are this pane over their own models, kinds of item and menus.
 #pragma once
+
+#include <functional>
 
 #include <QJsonObject>
 #include <QList>
@@ -33,6 +36,16 @@ class BRAlbumsPane : public ZarvoPaneControlsWidget {
   explicit BRAlbumsPane(QWidget* parent = nullptr);
   ~BRAlbumsPane() override;
 
+  // What a pane of this kind shows and how it names itself.
+  struct Kind {
+    QString objectName;   // "BRAlbumsPane"
+    QString title;        // the header's name
+    QString trace;        // the trace lines' first word ("albums")
+    int32_t itemType;     // the catalogue items its rows stand for
+    QString addTip;       // the "+" button's tip; empty: no "+"
+    bool drops = false;   // files and photos dropped on rows and on "+" are taken
+  };
+
   int initialize(IBRController* controller);
   QWidget* createHeader();
   void activatePane();
@@ -45,10 +58,10 @@ class BRAlbumsPane : public ZarvoPaneControlsWidget {
   void restoreState(const QJsonObject& state);
 
   // Builds the tree once (again after clearing the loaded flag).
-  void refreshAlbums();
+  virtual void refreshAlbums();
   // A batch of catalogue changes, from the catalogue's message thread: each is handed to the main
   // thread as a queued signal.
-  void message(const QList<_QVExploreServiceChange>& changes);
+  virtual void message(const QList<_QVExploreServiceChange>& changes);
 
   void selectKey(const QVExploreKey& key, bool notify);
   void clearSelection(bool notify);
@@ -74,7 +87,8 @@ class BRAlbumsPane : public ZarvoPaneControlsWidget {
   BRAlbumsPaneTreeView* tree() const { return fTree; }
   QToolButton* addButton() const { return fAddButton; }
   // The menu of a row (for tests: the entries it would show), null without a row there.
-  QMenu* makeRowMenu(const QPoint& point);
+  virtual QMenu* makeRowMenu(const QPoint& point);
+  const Kind& kind() const { return fKind; }
 
  signals:
   void albumSelectionChanged(const QString& guid);
@@ -85,8 +99,8 @@ class BRAlbumsPane : public ZarvoPaneControlsWidget {
   void refreshAlbumsSignal();
 
  public slots:
-  void onCreateAlbumContextMenu();
-  void onRefreshSignal();
+  virtual void onCreateAlbumContextMenu();
+  virtual void onRefreshSignal();
   void onAddAlbum(const QVExploreKey& key);
   void onRemoveAlbum(const QVExploreKey& key);
   void onUpdateAlbum(const QVExploreKey& key, uint hints);
@@ -100,19 +114,26 @@ class BRAlbumsPane : public ZarvoPaneControlsWidget {
   void onNewAlbumDropKeys(const QList<QVExploreKey>& keys);
 
  protected:
+  BRAlbumsPane(QWidget* parent, const Kind& kind, const std::function<BRAlbumsPaneModel*(QObject*)>& makeModel);
   void showEvent(QShowEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void push(QUndoCommand* command);
+  // The row menu's "Color" entry: the album's colour label as one undo step.
+  void addColorMenu(QMenu* menu, const QVExploreKey& key);
+  // A popup menu that traces its entries as "TRACE: WHAT X Y W H ..." once shown.
+  QMenu* tracedMenu(const QString& objectName, const QString& what);
+  IBRController* controller() const { return fController; }
 
  private:
   void applyState(const QJsonObject& state);
   void updateHeight();
-  void push(QUndoCommand* command);
   // "albums: row DEPTH COUNT X Y W H NAME" for each visible row, once the rows have settled.
   void scheduleRowTrace();
   void traceRows();
   void createAlbumLater(const QString& name, int ms, const QList<QVPhotoLocation*>& locations);
 
   class Listener;
+  Kind fKind;
   IBRController* fController = nullptr;
   BRAlbumsPaneModel* fModel;
   BRAlbumsPaneTreeView* fTree;

@@ -212,12 +212,17 @@ QVExploreKey BRAlbumsPaneModel::parentAlbumKey(QVExploreBaseItem* item) {
 
 // ---- building the tree ----
 
+int BRAlbumsPaneModel::albumKeys(QList<QVExploreKey>* keys) {
+  QVExploreService* service = QVExploreService::sharedInstance();
+  return service ? service->getAllAlbums(keys) : 1063;
+}
+
 int BRAlbumsPaneModel::getRootStaticAlbums(QMap<QVExploreKey, QVExploreBaseItem*>& allAlbums,
                                            QList<BRAlbumsPaneModelNode*>& rootNodes) {
   QVExploreService* service = QVExploreService::sharedInstance();
   if (!service) return 1063;
   QList<QVExploreKey> keys;
-  int rc = service->getAllAlbums(&keys);
+  int rc = albumKeys(&keys);
   if (rc == 0) {
     QList<QVExploreBaseItem*> items;
     rc = service->readCopy(keys, 0, &items);
@@ -343,10 +348,11 @@ int BRAlbumsPaneModel::addAlbum(const QVExploreKey& key) {
   QVRef<QVExploreBaseItem> item(read);
   AlbumsModelLog(rc, __LINE__);
   if (rc != 0) return rc;
-  if (!item || item->type() != kExploreItemAlbum || item->isVirtual()) {
+  if (!item || !QVExploreService::isKeyAlbumType(item->type())) {
     QVLogEvent(1016, __FILE__, __LINE__);
     return 1016;
   }
+  if (item->isVirtual()) return 0;
   BRAlbumsPaneModelNode* parent = fRoot;
   QVRef<BRAlbumsPaneModelNode> parentNode;
   const QVExploreKey parentKey = parentAlbumKey(item.get());
@@ -363,9 +369,8 @@ int BRAlbumsPaneModel::addAlbum(const QVExploreKey& key) {
       parent = parentNode.get();
     }
   }
-  QVRef<BRAlbumsPaneModelNode> node(new BRAlbumsPaneModelAlbumNode(this, parent));
-  static_cast<BRAlbumsPaneModelAlbumNode*>(node.get())->setPublished(item->syncState() == 4);
-  node->setExploreItem(item.get());
+  QVRef<BRAlbumsPaneModelNode> node(createAlbumsPaneModelNode(this, parent, item.get(), {}));
+  if (!node) return 0;  // none of this tree's
   addNode(node.get());
   relayout([&] { parent->addChild(node.get()); });
   return 0;
@@ -392,7 +397,7 @@ int BRAlbumsPaneModel::updateAlbum(const QString& guid, uint32_t hints) {
   QVRef<QVExploreBaseItem> item(read);
   AlbumsModelLog(rc, __LINE__);
   if (rc != 0) return rc;
-  if (!item || item->type() != kExploreItemAlbum) return 1016;
+  if (!item || !QVExploreService::isKeyAlbumType(item->type())) return 1016;
   const QString nameBefore = node->getName();
   node->setExploreItem(item.get());
   const QVExploreKey parentKey = parentAlbumKey(item.get());

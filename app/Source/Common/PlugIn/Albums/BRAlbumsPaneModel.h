@@ -43,7 +43,8 @@ class BRAlbumsPaneModel : public QAbstractItemModel {
   // catalogue, or the catalogue's code (an empty tree then).
   virtual int rebuildAlbums();
   // A node for the album of key under its parent album's node (or the root); nothing when it has
-  // one already. Runs the first rebuild when none has run.
+  // one already, or when the node factory makes none for it (an item of another tree's). Runs the
+  // first rebuild when none has run.
   virtual int addAlbum(const QVExploreKey& key);
   // The registry: one reference held per GUID.
   virtual void addNode(BRAlbumsPaneModelNode* node);
@@ -91,6 +92,8 @@ class BRAlbumsPaneModel : public QAbstractItemModel {
   void renameRequested(const QVExploreKey& key, const QString& name);
 
  protected:
+  // The keys of the albums this tree may show (the node factory has the last word): every album.
+  virtual int albumKeys(QList<QVExploreKey>* keys);
   // Reads every album and makes the top-level nodes: allAlbums by key (one reference each, the
   // caller releases them), rootNodes the nodes made under the root.
   int getRootStaticAlbums(QMap<QVExploreKey, QVExploreBaseItem*>& allAlbums, QList<BRAlbumsPaneModelNode*>& rootNodes);

@@ -53,10 +53,14 @@ QVariant BRAlbumsPaneModelAlbumNode::data(int role) const {
     case HMStyledItemDelegate::kHoverBadgeNumberRole:
       return calcHoverBadge();
     case HMStyledItemDelegate::kColorLabelRole: {
-      auto* album = dynamic_cast<QVExploreAlbum*>(fItem);
-      if (!album) return QVariant();
-      QVExploreItemLocker lock(album);
-      return album->label() ? BRUtils::labelNameFromNumber(album->label()) : QString();
+      if (!fItem) return QVariant();
+      QVExploreItemLocker lock(fItem);
+      int32_t label = 0;
+      if (auto* album = dynamic_cast<QVExploreAlbum*>(fItem))
+        label = album->label();
+      else if (auto* smart = dynamic_cast<QVExploreSmartAlbum2*>(fItem))
+        label = smart->label();
+      return label ? BRUtils::labelNameFromNumber(label) : QString();
     }
     default:
       return QVariant();

@@ -9,6 +9,7 @@
 #include "QVExploreAlbum.h"
 #include "QVExploreItemLocker.h"
 #include "QVExploreService.h"
+#include "QVExploreSmartAlbum2.h"
 
 BRUndoCmdAlbumLabel::BRUndoCmdAlbumLabel(const QVExploreKey& album, int32_t label) : fAlbum(album), fLabel(label) {
   setText(QApplication::translate("BRUndoCmdAlbumLabel", "Album Color Label"));
@@ -18,20 +19,21 @@ int BRUndoCmdAlbumLabel::write(int32_t label, bool keepOld) {
   QVExploreService* service = QVExploreService::sharedInstance();
   if (!service) return 1016;
   QVExploreBaseItem* read = nullptr;
-  int rc = service->readAlbumCopy(fAlbum, &read);
+  int rc = service->readCopy(fAlbum, 0, &read);
+  QVRef<QVExploreBaseItem> item(read);
+  // An album or a smart album: each keeps its own label.
   auto* album = dynamic_cast<QVExploreAlbum*>(read);
-  if (rc != 0 || !album) {
-    if (read) read->Release();
-    return rc;
-  }
+  auto* smart = dynamic_cast<QVExploreSmartAlbum2*>(read);
+  if (rc != 0 || (!album && !smart)) return rc;
   {
-    QVExploreItemLocker lock(album);
-    if (keepOld && fOldLabel < 0) fOldLabel = album->label();
-    album->setLabel(label);
+    QVExploreItemLocker lock(read);
+    if (keepOld && fOldLabel < 0) fOldLabel = album ? album->label() : smart->label();
+    if (album)
+      album->setLabel(label);
+    else
+      smart->setLabel(label);
   }
-  rc = service->update(album, 0, QString());
-  album->Release();
-  return rc;
+  return service->update(read, 0, QString());
 }
 
 void BRUndoCmdAlbumLabel::redo() {

@@ -1,4 +1,4 @@
-// Gives an album a colour label (or takes it away) as one undo step.
+// Gives an album or a smart album a colour label (or takes it away) as one undo step.
 #pragma once
 
 #include <QUndoCommand>

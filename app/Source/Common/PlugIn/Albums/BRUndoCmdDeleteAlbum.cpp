@@ -48,7 +48,11 @@ int BRUndoCmdDeleteAlbum::deleteAlbum(IBRBrowseModule* module, IBRController* co
 bool BRUndoCmdDeleteAlbum::preflight() {
   QVExploreService* service = QVExploreService::sharedInstance();
   if (!service) return false;
-  const int rc = service->readAlbumCopy(fAlbumKey, &fAlbum);
+  int rc = service->readAlbumCopy(fAlbumKey, &fAlbum);
+  if (rc == 0 && !fAlbum) {
+    rc = service->readSmartAlbumCopy(fAlbumKey, &fAlbum);
+    if (rc == 0 && fAlbum) setText(QApplication::translate("BRUndoCmdDeleteAlbum", "Delete Smart Album"));
+  }
   logCode(rc, __FILE__, __LINE__);
   if (rc != 0 || !fAlbum) return false;
   fSync = fAlbum->isVirtual() || fAlbum->syncState() == 4;

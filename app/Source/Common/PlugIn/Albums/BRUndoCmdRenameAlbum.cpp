@@ -19,7 +19,11 @@ int BRUndoCmdRenameAlbum::write(const QString& name, bool keepOld) {
   QVExploreService* service = QVExploreService::sharedInstance();
   if (!service) return 1016;
   QVExploreBaseItem* album = nullptr;
-  int rc = service->readAlbumCopy(fAlbum, &album);
+  int rc = service->readCopy(fAlbum, 0, &album);
+  if (rc == 0 && album && !QVExploreService::isKeyAlbumType(album->type())) {
+    album->Release();
+    return 1016;
+  }
   if (rc != 0 || !album) return rc;  // gone meanwhile: nothing changes
   {
     QVExploreItemLocker lock(album);

@@ -1,4 +1,4 @@
-// Renames one album as an undo step; undo gives back the name it had before the first rename.
+// Renames one album or smart album as an undo step; undo gives back the name it had before the first rename.
 #pragma once
 
 #include <QString>

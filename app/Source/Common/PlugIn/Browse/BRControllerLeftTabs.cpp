@@ -2,7 +2,9 @@
 // module shows, and the tab selection that reaches the controller only while it is active.
 #include "BRAlbumsPane.h"
 #include "BRController.h"
+#include "BRDateAlbumsPane.h"
 #include "BRRecentPane.h"
+#include "BRSmartAlbumsPane.h"
 #include "BRSourcesPaneCtrlr.h"
 #include "ZarvoPaneControlsWidget.h"
 #include "ZarvoPanes.h"
@@ -62,16 +64,19 @@ void BRController::clearLeftBrowserPanes() {
 void BRController::placeLeftPanes(const QList<BRSourcesPaneCtrlr*>& panes, bool reloadRecents, bool withAlbums) {
   clearLeftBrowserPanes();
   ZarvoPanes* container = mHost ? mHost->browsePanes() : nullptr;
-  // The smart-album, date and tethered-shooting panes have no widget yet: their places in the
-  // layouts stay empty.
+  // The tethered-shooting pane has no widget yet: its place in the layouts stays empty.
   for (BRSourcesPaneCtrlr* pane : panes) {
     if (!pane || !pane->widget()) continue;
     if (container) container->addPane(pane->widget());
     pane->setVisible(true);
   }
-  if (withAlbums && mAlbumsPane) {
-    if (container) container->addPane(mAlbumsPane);
-    mAlbumsPane->setVisible(true);
+  if (withAlbums) {
+    for (BRAlbumsPane* pane : {mAlbumsPane, static_cast<BRAlbumsPane*>(mSmartAlbumsPane),
+                               static_cast<BRAlbumsPane*>(mDateAlbumsPane)}) {
+      if (!pane) continue;
+      if (container) container->addPane(pane);
+      pane->setVisible(true);
+    }
   }
   if (!mRecentPane) return;
   if (container) container->addPane(mRecentPane);

@@ -98,12 +98,16 @@ void BRController::startupPanes() {
           [](bool open) { HMSettings::sharedInstance()->setBrowseAlbumsPaneExpanded(open); });
   BRPanesLog(mSmartAlbumsPane->initialize(this), __FILE__, __LINE__);
   BRPanesLog(mDateAlbumsPane->initialize(this), __FILE__, __LINE__);
+  connect(mSmartAlbumsPane, &ZarvoPaneControlsWidget::expandedChanged, this,
+          [](bool open) { HMSettings::sharedInstance()->setBrowseSmartAlbumsPaneExpanded(open); });
+  connect(mDateAlbumsPane, &ZarvoPaneControlsWidget::expandedChanged, this,
+          [](bool open) { HMSettings::sharedInstance()->setBrowseDateAlbumsPaneExpanded(open); });
   connect(mAlbumsPane, &BRAlbumsPane::albumSelectionChanged, this, &BRController::onAlbumSelectionChanged);
-  connect(mSmartAlbumsPane, &BRSmartAlbumsPane::smartAlbumSelectionChanged, this, [this](const QString& guid) {
+  connect(mSmartAlbumsPane, &BRAlbumsPane::albumSelectionChanged, this, [this](const QString& guid) {
     setLocationSource(kLocSourceSmartAlbums);
     onSmartAlbumSelectionChanged(guid);
   });
-  connect(mDateAlbumsPane, &BRDateAlbumsPane::smartAlbumSelectionChanged, this, [this](const QString& guid) {
+  connect(mDateAlbumsPane, &BRAlbumsPane::albumSelectionChanged, this, [this](const QString& guid) {
     setLocationSource(kLocSourceDateAlbums);
     onSmartAlbumSelectionChanged(guid);
   });
@@ -203,9 +207,11 @@ void BRController::deactivatePanes() {
         container->removePane(pane->widget());
         pane->setVisible(false);
       }
-    if (mAlbumsPane) {
-      container->removePane(mAlbumsPane);
-      mAlbumsPane->setVisible(false);
+    for (BRAlbumsPane* pane : {mAlbumsPane, static_cast<BRAlbumsPane*>(mSmartAlbumsPane),
+                               static_cast<BRAlbumsPane*>(mDateAlbumsPane)}) {
+      if (!pane) continue;
+      container->removePane(pane);
+      pane->setVisible(false);
     }
     if (mRecentPane) container->removePane(mRecentPane);
   }

@@ -1,16 +1,39 @@
-// Stand-in of the date albums pane until the search panes are built: the life-cycle calls,
-// journalled; no dates, so no date album is ever chosen in it.
+// The "Dates" pane of the browse module's side column: the root "Date" over every capture year,
+// month and day of the catalogue with its photo count; a click opens that date's photos in the
+// grid. It follows photos added, removed and given new capture dates; it offers no editing.
 #pragma once
 
-#include "BRPaneStandIn.h"
+#include <QJsonObject>
 
-class BRDateAlbumsPane : public BRPaneStandIn {
+#include <atomic>
+
+#include "BRAlbumsPane.h"
+
+class BRDateAlbumsPaneModel;
+
+class BRDateAlbumsPane : public BRAlbumsPane {
   Q_OBJECT
 
  public:
-  BRDateAlbumsPane() : BRPaneStandIn(QStringLiteral("BRDateAlbumsPane")) {}
+  explicit BRDateAlbumsPane(QWidget* parent = nullptr);
+  ~BRDateAlbumsPane() override;
+
+  BRDateAlbumsPaneModel* dateModel() const;
+  // The scan stopped and waited for (before the catalogue closes); no message is taken after.
+  void shutdown();
+  void refreshAlbums() override;
+  void onRefreshSignal() override;
+  void message(const QList<_QVExploreServiceChange>& changes) override;
+  // No entries: date albums are the catalogue's dates.
+  QMenu* makeRowMenu(const QPoint&) override { return nullptr; }
 
  signals:
-  void smartAlbumSelectionChanged(const QString& guid);
+  void updateDateAlbumsSignal();
 
+ private:
+  void onUpdateDateAlbums();
+  void onScanDone(int dates, qint64 ms);
+
+  std::atomic<bool> fShuttingDown{false};
+  QJsonObject fBeforeReset;  // the rows open as the user left them
 };
