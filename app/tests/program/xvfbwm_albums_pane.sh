@@ -7,6 +7,7 @@
 # selected photo in it. The screens are kept as
 # <build>/screenshots/albums_pane/{opened,deleted,restored,made}.png.
 . "$(dirname "$0")/lib.sh"
+# Each trace word is matched after a space: the smart albums pane's lines are "smartalbums: ...".
 catalogued_photos albums_pane 5 96x64
 "$QC" album create Trips "$P0/p1.jpg" "$P0/p2.jpg" "$P0/p3.jpg" >/dev/null || fail "qvcatalog album create Trips"
 "$QC" album create Family "$P0/p4.jpg" >/dev/null || fail "qvcatalog album create Family"
@@ -14,20 +15,20 @@ catalogued_photos albums_pane 5 96x64
 start
 wait_trace "browse: first screen complete" 120
 wait_window 60 --onlyvisible --pid "$P" --name '.' >/dev/null || fail "no visible window of the program"
-wait_trace "albums: row 0 1 " 60
-wait_trace "albums: row 0 3 " 60
+wait_trace " albums: row 0 1 " 60
+wait_trace " albums: row 0 3 " 60
 
 # album_row NAME: sets ROW_X ROW_Y to the middle of the newest traced row of the album NAME.
 album_row() {
-  ar_line=$(grep -a "albums: row [0-9]* [0-9]* [0-9-]* [0-9-]* [0-9]* [0-9]* $1\$" "$T/trace" | tail -n 1)
+  ar_line=$(grep -a " albums: row [0-9]* [0-9]* [0-9-]* [0-9-]* [0-9]* [0-9]* $1\$" "$T/trace" | tail -n 1)
   [ -n "$ar_line" ] || fail "no row of the album $1 in the trace"
-  set -- ${ar_line#*"albums: row "}
+  set -- ${ar_line#*" albums: row "}
   ROW_X=$(($3 + $5 / 2))
   ROW_Y=$(($4 + $6 / 2))
 }
 
 # The counts as listed: Family 1, Trips 3, in name order.
-grep -a "albums: row " "$T/trace" | tail -n 2 | sed 's/^[0-9]* //' | cut -d' ' -f2,4,9 >"$T/rows"
+grep -a " albums: row " "$T/trace" | tail -n 2 | sed 's/^[0-9]* //' | cut -d' ' -f2,4,9 >"$T/rows"
 printf '%s\n' "row 1 Family" "row 3 Trips" | diff - "$T/rows" >/dev/null || fail "the rows: $(cat "$T/rows")"
 
 # A click on Trips opens it: the grid holds exactly its three photos.
@@ -35,7 +36,7 @@ album_row Trips
 trace_mark
 xdotool mousemove "$ROW_X" "$ROW_Y" click 1 || fail "xdotool click Trips"
 wait_trace_after "$MARK" "browse: grid filled 3" 60
-wait_trace_after "$MARK" "albums: command verify" 30
+wait_trace_after "$MARK" " albums: command verify" 30
 deadline=$(($(now_ms) + 30000))
 while :; do
   tail -n +"$((MARK + 1))" "$T/trace" | grep -aE " browse: cell [0-9]+ -?[0-9]+ -?[0-9]+ [0-9]+ [0-9]+ " |
@@ -50,16 +51,16 @@ screenshot albums_pane/opened >/dev/null
 # Delete on the selected row takes the album out; the catalogue no longer lists it.
 trace_mark
 xdotool key Delete || fail "xdotool Delete"
-wait_trace_after "$MARK" "albums: command delete " 60
-wait_trace_after "$MARK" "albums: rows 1" 60
+wait_trace_after "$MARK" " albums: command delete " 60
+wait_trace_after "$MARK" " albums: rows 1" 60
 "$QC" album list Trips >/dev/null 2>&1 && fail "Trips is still in the catalogue after Delete"
 screenshot albums_pane/deleted >/dev/null
 
 # Ctrl+Z brings it back with its three photos.
 trace_mark
 xdotool key ctrl+z || fail "xdotool ctrl+z"
-wait_trace_after "$MARK" "albums: command delete-undo " 60
-wait_trace_after "$MARK" "albums: row 0 3 " 60
+wait_trace_after "$MARK" " albums: command delete-undo " 60
+wait_trace_after "$MARK" " albums: row 0 3 " 60
 "$QC" album list Trips --paths >"$T/listed" || fail "qvcatalog album list Trips after undo"
 for p in p1.jpg p2.jpg p3.jpg; do grep -q "/$p" "$T/listed" || fail "$p is not back in Trips: $(cat "$T/listed")"; done
 screenshot albums_pane/restored >/dev/null
@@ -75,15 +76,15 @@ traced_entry() {
 
 # "+" then "Create Album...": the name dialog makes the album Beach.
 trace_mark
-click_traced "albums: add button"
-wait_trace_after "$MARK" "albums: create menu " 30
-traced_entry "albums: create menu" "Create Album..."
+click_traced " albums: add button"
+wait_trace_after "$MARK" " albums: create menu " 30
+traced_entry " albums: create menu" "Create Album..."
 xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool click Create Album..."
 wait_window 30 --onlyvisible --pid "$P" --name 'New Album' >/dev/null || fail "no name dialog"
 sleep 0.3
 xdotool type --delay 20 "Beach"
 xdotool key Return
-wait_trace_after "$MARK" "albums: command create " 30
+wait_trace_after "$MARK" " albums: command create " 30
 wait_trace_after "$MARK" " Beach" 30
 "$QC" album list Beach >/dev/null || fail "no album Beach in the catalogue"
 
@@ -91,13 +92,13 @@ wait_trace_after "$MARK" " Beach" 30
 album_row Beach
 trace_mark
 xdotool mousemove --sync "$ROW_X" "$ROW_Y" click 3 || fail "xdotool right click Beach"
-wait_trace_after "$MARK" "albums: menu " 30
-traced_entry "albums: menu" "Color"
+wait_trace_after "$MARK" " albums: menu " 30
+traced_entry " albums: menu" "Color"
 xdotool mousemove --sync "$X" "$Y" || fail "xdotool onto Color"
 wait_trace_after "$MARK" " enabled Red" 30
-traced_entry "albums: menu" "Red"
+traced_entry " albums: menu" "Red"
 xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool click Red"
-wait_trace_after "$MARK" "albums: command label " 30
+wait_trace_after "$MARK" " albums: command label " 30
 
 # The grid's menu on the photo shown (Family's p4): Add to Album, Beach.
 grid_cell p4.jpg
@@ -108,11 +109,11 @@ ata_line=$(grep -a "menu: item -1 [0-9-]* [0-9-]* [0-9]* [0-9]* 1 Add to Album\$
 [ -n "$ata_line" ] || fail "no enabled Add to Album entry"
 box_centre "$ata_line" 5
 xdotool mousemove --sync "$X" "$Y" || fail "xdotool onto Add to Album"
-wait_trace_after "$MARK" "albums: add menu " 30
-traced_entry "albums: add menu" "Beach"
+wait_trace_after "$MARK" " albums: add menu " 30
+traced_entry " albums: add menu" "Beach"
 xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool click Beach"
-wait_trace_after "$MARK" "albums: command add 1 items" 30
-wait_trace_after "$MARK" "albums: row 0 1 " 30
+wait_trace_after "$MARK" " albums: command add 1 items" 30
+wait_trace_after "$MARK" " albums: row 0 1 " 30
 "$QC" album list Beach --paths | grep -q "/p4.jpg" || fail "p4.jpg is not in Beach"
 screenshot albums_pane/made >/dev/null
 stop TERM

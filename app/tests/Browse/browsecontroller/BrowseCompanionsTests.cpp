@@ -46,8 +46,7 @@ namespace {
 
 // The companions still standing in that the controller makes, in the order of its start-up (the
 // shared sources model and the sources panes are real and checked below).
-const QStringList kStartOrder = {"BRMapViewController", "BRSmartAlbumsPane", "BRDateAlbumsPane",
-                                 "BRTetheredShootingPane", "BRMetaDataPane"};
+const QStringList kStartOrder = {"BRMapViewController", "BRTetheredShootingPane", "BRMetaDataPane"};
 
 // The entries of a journal that name one of the given companions, in order.
 QStringList Only(const QStringList& journal, const QStringList& names) {
@@ -70,7 +69,7 @@ class CompanionsHost : public KTZHostTestBase {
 
 // Start-up makes every pane, view and service in the order of its steps, the map page gets its
 // controller and the catalogue preview generator is registered; shut-down stops the sources panes,
-// the smart and date album panes, the detail and map controllers and the watcher, in that order;
+// the detail and map controllers and the watcher, in that order (the dates pane goes with its scan);
 // destruction ends the menus.
 TEST(BrowseCompanions, StartupMakesThemInOrderAndShutdownStopsThem) {
   apptest::ConfigureEdition();
@@ -99,8 +98,9 @@ TEST(BrowseCompanions, StartupMakesThemInOrderAndShutdownStopsThem) {
   EXPECT_FALSE(controller->previewWatcher()->isPaused());
   ASSERT_EQ(controller->shutdown(), 0);
   EXPECT_TRUE(BRSourcesSharedModel::singleton()->wait(20000)) << "the shared model is hinted to stop";
-  const QStringList stopOrder = {"BRSmartAlbumsPane", "BRDateAlbumsPane", "BRMapViewController"};
+  const QStringList stopOrder = {"BRMapViewController"};
   EXPECT_EQ(Only(QVStandInJournal::stops(), stopOrder), stopOrder);
+  EXPECT_EQ(controller->dateAlbumsPane(), nullptr) << "the dates pane goes with its scan stopped";
   EXPECT_EQ(controller->foldersPane(), nullptr) << "the sources panes are deleted at shut-down";
   delete controller;
 }
@@ -142,7 +142,7 @@ TEST(BrowseCompanions, PaneStatesGoFromTheSettingsToThePanesAndBack) {
   // A sources pane's state is its expanded rows (none of these GUIDs is known, so none is kept).
   const QJsonObject unknownRows{{"expanded", QJsonArray{QJsonObject{{"root", "r"}, {"guid", "g"}}}}};
   settings->setFoldersPaneState(unknownRows);
-  settings->setDateAlbumPaneState(QJsonObject{{"year", 2024}});
+  settings->setDateAlbumPaneState(unknownRows);
   settings->setBrowseAlbumsPaneExpanded(true);
   settings->setBrowseFoldersPaneExpanded(false);
   browsetest::StartedBrowse browse;
@@ -150,23 +150,26 @@ TEST(BrowseCompanions, PaneStatesGoFromTheSettingsToThePanesAndBack) {
   QJsonObject given;
   controller.foldersPane()->saveState(given);
   EXPECT_EQ(given, (QJsonObject{{"expanded", QJsonArray()}}));
-  controller.dateAlbumsPane()->saveState(given);
-  EXPECT_EQ(given, (QJsonObject{{"year", 2024}}));
+  // The dates pane's rows open: its root at least, never a GUID it does not know.
+  QJsonObject dates;
+  controller.dateAlbumsPane()->saveState(dates);
+  ASSERT_TRUE(dates.contains("expanded"));
+  for (const QJsonValue& row : dates.value("expanded").toArray()) EXPECT_NE(row.toObject().value("guid"), "g");
   EXPECT_TRUE(controller.albumsPane()->isExpanded());
   EXPECT_FALSE(controller.foldersPane()->isExpanded());
   EXPECT_TRUE(controller.foldersPane()->isVisible());
-  for (BRPaneStandIn* pane :
-       std::initializer_list<BRPaneStandIn*>{controller.smartAlbumsPane(), controller.dateAlbumsPane()})
-    EXPECT_TRUE(pane->isPaneActive()) << pane->paneName().toStdString();
+  for (BRAlbumsPane* pane :
+       std::initializer_list<BRAlbumsPane*>{controller.smartAlbumsPane(), controller.dateAlbumsPane()})
+    EXPECT_TRUE(pane->isPaneActive()) << pane->kind().title.toStdString();
   EXPECT_TRUE(controller.albumsPane()->isPaneActive());
 
   ASSERT_EQ(controller.deactivate(), 0);
   QJsonObject stored;
   settings->getFoldersPaneState(stored);
   EXPECT_EQ(stored, (QJsonObject{{"expanded", QJsonArray()}}));
-  for (BRPaneStandIn* pane :
-       std::initializer_list<BRPaneStandIn*>{controller.smartAlbumsPane(), controller.dateAlbumsPane()})
-    EXPECT_FALSE(pane->isPaneActive()) << pane->paneName().toStdString();
+  for (BRAlbumsPane* pane :
+       std::initializer_list<BRAlbumsPane*>{controller.smartAlbumsPane(), controller.dateAlbumsPane()})
+    EXPECT_FALSE(pane->isPaneActive()) << pane->kind().title.toStdString();
   EXPECT_FALSE(controller.albumsPane()->isPaneActive());
   settings->setFoldersPaneState(QJsonObject());
   settings->setDateAlbumPaneState(QJsonObject());
@@ -188,9 +191,9 @@ TEST(BrowseCompanions, APanesChoiceRecordsItsLocationSource) {
               {"favourites", [&] { emit controller.favoritesPane()->locationChanged(guid); }, kLocSourceFavorites},
               {"catalogue", [&] { emit controller.catalogPane()->locationChanged(guid); }, kLocSourceCatalogs},
               {"sync", [&] { emit controller.cloudSyncPane()->locationChanged(guid); }, kLocSourceSync},
-              {"smart albums", [&] { emit controller.smartAlbumsPane()->smartAlbumSelectionChanged(guid); },
+              {"smart albums", [&] { emit controller.smartAlbumsPane()->albumSelectionChanged(guid); },
                kLocSourceSmartAlbums},
-              {"date albums", [&] { emit controller.dateAlbumsPane()->smartAlbumSelectionChanged(guid); },
+              {"date albums", [&] { emit controller.dateAlbumsPane()->albumSelectionChanged(guid); },
                kLocSourceDateAlbums}};
   for (const Row& row : rows) {
     controller.setLocationSource(kLocSourceUnknown);

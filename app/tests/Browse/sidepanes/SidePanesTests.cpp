@@ -43,9 +43,9 @@ TEST_F(SidePanes, TheLayoutsOfTheLeftTab) {
     QStringList panes;  // the panes that have a widget, in the layout's order (the recent pane last)
   } rows[] = {
       {false, "Browse", {"Favorites", "Folders", "BRRecentPane"}},
-      {false, "Catalog", {"Catalog", "Cloud Sync", "BRAlbumsPane", "BRRecentPane"}},
-      {true, "Browse", {"Favorites", "Folders", "Catalog", "Cloud Sync", "BRAlbumsPane", "BRRecentPane"}},
-      {true, "Catalog", {"Favorites", "Folders", "Catalog", "Cloud Sync", "BRAlbumsPane", "BRRecentPane"}},
+      {false, "Catalog", {"Catalog", "Cloud Sync", "BRAlbumsPane", "BRSmartAlbumsPane", "BRDateAlbumsPane", "BRRecentPane"}},
+      {true, "Browse", {"Favorites", "Folders", "Catalog", "Cloud Sync", "BRAlbumsPane", "BRSmartAlbumsPane", "BRDateAlbumsPane", "BRRecentPane"}},
+      {true, "Catalog", {"Favorites", "Folders", "Catalog", "Cloud Sync", "BRAlbumsPane", "BRSmartAlbumsPane", "BRDateAlbumsPane", "BRRecentPane"}},
   };
   for (const Row& row : rows) {
     HMSettings::sharedInstance()->setShowLegacyBrowseTab(row.legacy);
@@ -56,7 +56,7 @@ TEST_F(SidePanes, TheLayoutsOfTheLeftTab) {
   HMSettings::sharedInstance()->setShowLegacyBrowseTab(false);
   controller.leftBrowseTabSelected("Catalog");
   controller.leftBrowseTabSelected("Something else");
-  EXPECT_EQ(Placed(host), (QStringList{"Catalog", "Cloud Sync", "BRAlbumsPane", "BRRecentPane"}));
+  EXPECT_EQ(Placed(host), (QStringList{"Catalog", "Cloud Sync", "BRAlbumsPane", "BRSmartAlbumsPane", "BRDateAlbumsPane", "BRRecentPane"}));
   EXPECT_EQ(controller.getBrowseTabType("Browse"), BRController::kBrowsePaneFast);
   EXPECT_EQ(controller.getBrowseTabType("Something else"), BRController::kBrowsePaneNone);
   ASSERT_EQ(controller.deactivate(), 0);

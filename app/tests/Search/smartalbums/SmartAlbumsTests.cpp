@@ -185,11 +185,20 @@ TEST_F(SmartAlbums, ThePaneFollowsTheCatalogue) {
   Smart("A date album", 1, QVExploreSmartAlbum2::kDateAlbum);
   ASSERT_TRUE(QTest::qWaitFor([&] { return Rows(*pane.model()) == QStringList({"Alpha", "Beta"}); }, 20000))
       << Rows(*pane.model()).join(',').toStdString();
-  QVRef<QVExploreSmartAlbum2> album(Read(alpha));
-  album->setName("Gamma");
-  ASSERT_EQ(service->update(album.get(), 0, "elsewhere"), 0);
+  pane.selectKey(alpha, false);
+  BRUndoCmdRenameAlbum rename(nullptr, alpha);
+  rename.setNewName("Gamma");
+  rename.redo();
+  ASSERT_EQ(rename.result(), 0);
   ASSERT_TRUE(QTest::qWaitFor([&] { return Rows(*pane.model()) == QStringList({"Beta", "Gamma"}); }, 20000))
       << Rows(*pane.model()).join(',').toStdString();
+  // A colour given elsewhere shows too.
+  QVRef<QVExploreSmartAlbum2> album(Read(alpha));
+  album->setLabel(1);
+  ASSERT_EQ(service->update(album.get(), 0, "elsewhere"), 0);
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return pane.model()->index(1, 0).data(HMStyledItemDelegate::kColorLabelRole).toString() == "Red"; },
+      20000));
   const QRect row = pane.tree()->visualRect(pane.model()->index(1, 0));
   std::unique_ptr<QMenu> menu(pane.makeRowMenu(row.center()));
   ASSERT_TRUE(menu);

@@ -175,7 +175,8 @@ int BRDateAlbumsPaneModel::createRootDateAlbum() {
       root->AddRef();  // set aside once: brought back
       root->setRemoved(false);
     }
-    rc = service->update(root, 0, kSource);
+    // Without a message: the pane builds its tree from the root itself.
+    rc = service->update(root, QVExploreService::kUpdateNoMessage, kSource);
     if (rc != 0) {
       DatesLog(rc, __LINE__);
       root->Release();
