@@ -91,13 +91,22 @@ TEST(MetadataFields, EachTypeMakesARecordOfItsOneFieldAndReadsTheValueBack) {
   for (const Case& c : cases) {
     SCOPED_TRACE(int(c.type));
     const QJsonObject json = SparseJson(c.type, c.value);
-    EXPECT_EQ(json.keys(), QStringList{QString::fromLatin1(c.key)});
+    // A position's text brings its numbers along; every other type its one field.
+    const QStringList keys = c.type == BREditMetaDataTypeGPS
+                                 ? QStringList{QStringLiteral("gps"), QStringLiteral("gpsLatitude"),
+                                               QStringLiteral("gpsLongitude")}
+                                 : QStringList{QString::fromLatin1(c.key)};
+    EXPECT_EQ(json.keys(), keys);
     BREditMetaDataMsg message(c.type, c.value);
     Record record(message.metaDataCopy());
     const BREditMetaDataMsg back(c.type, record.get());
     EXPECT_EQ(back.value(), c.back);
     // The value read back makes the same record again (what an undo writes).
     EXPECT_EQ(SparseJson(c.type, back.value()), json);
+    if (c.type == BREditMetaDataTypeGPS) {
+      EXPECT_NEAR(json.value("gpsLatitude").toDouble(), 59.9, 0.001);
+      EXPECT_NEAR(json.value("gpsLongitude").toDouble(), 10.75, 0.001);
+    }
   }
   // No field: an empty record and no value, at both ends of the range and past it.
   for (const int type : {-1, 43, 1000}) {

@@ -13,6 +13,7 @@
 #include "QVExploreMediaItem.h"
 #include "QVExploreMetadataLocker.h"
 #include "QVExploreMetadataProperties.h"
+#include "QVQtLocationUtils.h"
 #include "QVExploreService.h"
 
 namespace {
@@ -149,6 +150,18 @@ QVExploreMetadataProperties* BREditMetaDataMsg::createMetaDataProperties(BREditM
   auto* record = new QVExploreMetadataProperties();
   if (const EditMetaDataTextField* field = EditMetaDataTextFieldOf(type)) {
     (record->*field->set)(value.toString(), true);
+    if (type == BREditMetaDataTypeGPS) {
+      // A position the location reader takes is kept as numbers too (the map and the search read
+      // them); an empty text takes them away.
+      double latitude = 0, longitude = 0;
+      if (QVQtLocationUtils::parseGPS(value.toString(), latitude, longitude)) {
+        record->setGPSLatitude(latitude);
+        record->setGPSLongitude(longitude);
+      } else if (value.toString().trimmed().isEmpty()) {
+        record->setGPSLatitude(0, false);
+        record->setGPSLongitude(0, false);
+      }
+    }
     if (type == BREditMetaDataTypeCopyrightStatus) {
       // The rights mark follows the status's code: public domain, protected, or neither.
       const QString status = value.toString();
@@ -206,6 +219,9 @@ QVariant BREditMetaDataMsg::getValueForMetaDataType(BREditMetaDataType type, QVE
   if (!record) return QVariant();
   QVExploreMetadataLocker lock(record);
   // A field the record does not hold reads as no value, so that putting it back takes it away.
+  // A position read from the file has numbers only: their text, so an undo puts them back.
+  if (type == BREditMetaDataTypeGPS && !record->hasGPS() && record->hasGPSLatitude() && record->hasGPSLongitude())
+    return QVQtLocationUtils::formatGPS(record->gpsLatitude(), record->gpsLongitude());
   if (const EditMetaDataTextField* field = EditMetaDataTextFieldOf(type))
     return (record->*field->has)() ? QVariant((record->*field->get)()) : QVariant();
   switch (type) {
@@ -233,6 +249,10 @@ void BREditMetaDataMsg::clearField(BREditMetaDataType type, QVExploreMetadataPro
   if (const EditMetaDataTextField* field = EditMetaDataTextFieldOf(type)) {
     (record->*field->set)(QString(), false);
     if (type == BREditMetaDataTypeCopyrightStatus) record->clearRightsMarked();
+    if (type == BREditMetaDataTypeGPS) {
+      record->setGPSLatitude(0, false);
+      record->setGPSLongitude(0, false);
+    }
     return;
   }
   switch (type) {

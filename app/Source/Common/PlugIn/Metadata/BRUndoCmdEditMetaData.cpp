@@ -293,6 +293,9 @@ int BRUndoCmdEditMetaData::changeMetadata(const QVExploreKey& key, QVExploreMeta
       record->setLabelToNull();
     else
       record->setLabel(name);
+  } else if (fChange.metaDataType() == BREditMetaDataTypeGPS && fChange.value().toString().trimmed().isEmpty()) {
+    // An emptied GPS field takes the position away, its numbers too.
+    BREditMetaDataMsg::clearField(BREditMetaDataTypeGPS, record);
   } else {
     record->mergeLocked(change, false, false);
   }
