@@ -125,7 +125,8 @@ TEST_F(MetadataCmds, TheLocationFieldsReachThePhotoRowsColumns) {
 }
 
 // Three photos: the first two share a city, the third has another, another size and another
-// date: the city, the size and the date are marked; the titles are not compared.
+// date: the city, the size and the date are marked, and so are the titles that differ (the pane
+// shows no photo's title as the selection's).
 TEST_F(MetadataCmds, TheMergedRecordMarksWhatThePhotosDoNotShare) {
   const QDateTime noon(QDate(2024, 5, 17), QTime(12, 0), Qt::UTC);
   edit({photo(1), photo(2)}, BREditMetaDataTypeLocationCity, QStringLiteral("Oslo"));
@@ -138,7 +139,7 @@ TEST_F(MetadataCmds, TheMergedRecordMarksWhatThePhotosDoNotShare) {
 
   const QJsonObject two = merged({photo(1), photo(2)});
   EXPECT_EQ(two.value("city"), "Oslo");
-  EXPECT_EQ(two.value("title"), "One");
+  EXPECT_EQ(two.value("title"), "<Mixed>");
   EXPECT_EQ(two.value("width"), 640);
 
   const QJsonObject three = merged({photo(1), photo(2), photo(4)});
@@ -146,7 +147,7 @@ TEST_F(MetadataCmds, TheMergedRecordMarksWhatThePhotosDoNotShare) {
   EXPECT_EQ(three.value("width"), -1);
   EXPECT_EQ(three.value("height"), -1);
   EXPECT_EQ(three.value("captureDate"), QDateTime::fromMSecsSinceEpoch(1).toString("yyyy-MM-ddTHH:mm:ss"));
-  EXPECT_EQ(three.value("title"), "One");
+  EXPECT_EQ(three.value("title"), "<Mixed>");
   EXPECT_EQ(three.value("artists"), QJsonArray({"Ann", "Bo"}));
   // One photo: its own record.
   EXPECT_EQ(merged({photo(4)}).value("city"), "Bergen");

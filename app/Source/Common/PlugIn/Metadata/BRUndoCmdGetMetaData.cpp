@@ -92,6 +92,27 @@ void BRUndoCmdGetMetaData::updateForMixedMetaData(QVExploreMetadataProperties* m
   BR_MIXED_TEXT(LocationState, locationState)
   BR_MIXED_TEXT(LocationCountry, locationCountry)
   BR_MIXED_TEXT(LocationISOCountryCode, locationISOCountryCode)
+  // The status, rights and location texts the pane shows too: one photo's value is never shown
+  // as the selection's.
+  BR_MIXED_TEXT(Title, title)
+  BR_MIXED_TEXT(JobIdentifier, jobIdentifier)
+  BR_MIXED_TEXT(Instructions, instructions)
+  BR_MIXED_TEXT(CreditLine, creditLine)
+  BR_MIXED_TEXT(Source, source)
+  BR_MIXED_TEXT(Copyright, copyright)
+  BR_MIXED_TEXT(UsageTerms, usageTerms)
+  BR_MIXED_TEXT(CopyrightURL, copyrightURL)
+  BR_MIXED_TEXT(CopyrightStatus, copyrightStatus)
+  BR_MIXED_TEXT(GPSDirection, gpsDirection)
+  BR_MIXED_NUMBER(GPSAltitude, gpsAltitude)
+  BR_MIXED_NUMBER(GPSLatitude, gpsLatitude)
+  BR_MIXED_NUMBER(GPSLongitude, gpsLongitude)
+  if (!stringListAreTheSame(merged->hierarchicalKeywords(), other->hierarchicalKeywords()))
+    merged->setHierarchicalKeywords({mixed});
+  // Photos of different presets (or of none beside one) show no preset.
+  if (merged->metadataTemplateGUID() != other->metadataTemplateGUID() ||
+      merged->hasMetadataTemplateGUID() != other->hasMetadataTemplateGUID())
+    merged->setMetadataTemplateGUID({}, false);
 #undef BR_MIXED_TEXT
 #undef BR_MIXED_NUMBER
 }
