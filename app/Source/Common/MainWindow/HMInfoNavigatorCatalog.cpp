@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "BRUtils.h"
 #include "HMConstants.h"
 #include "HMHostConfig.h"
 #include "HMInfoNavigator.h"
@@ -28,14 +29,6 @@ void CatalogLog(int code) {
 
 // The catalogue keeps exposure values as numbers: their texts in the user's locale.
 QString CatalogFocalLength(double value) { return QLocale().toString(value, 'g', 4) + QStringLiteral(" mm"); }
-
-QString CatalogShutter(double seconds) {
-  if (seconds <= 0) return QString();
-  if (seconds < 1.0) return QStringLiteral("1/%1 s").arg(qRound(1.0 / seconds));
-  return QLocale().toString(seconds, 'g', 3) + QStringLiteral(" s");
-}
-
-QString CatalogAperture(double value) { return QStringLiteral("f/") + QLocale().toString(value, 'f', 1); }
 
 QString CatalogExposure(double value) {
   const QString number = QLocale().toString(value, 'f', 1);
@@ -99,8 +92,8 @@ void HMInfoNavigator::loadInfoNavigator(const QVExploreKey& key, ZarvoInfoNaviga
     data.lens = properties->lens();
     if (properties->hasIso()) data.iso = QString::number(properties->iso());
     if (properties->hasFocalLength()) data.focalLength = CatalogFocalLength(properties->focalLength());
-    if (properties->hasShutter()) data.shutterSpeed = CatalogShutter(properties->shutter());
-    if (properties->hasAperture()) data.aperture = CatalogAperture(properties->aperture());
+    if (properties->hasShutter()) data.shutterSpeed = BRUtils::formatShutterSpeed(properties->shutter());
+    if (properties->hasAperture()) data.aperture = BRUtils::formatAperture(properties->aperture());
     if (properties->hasGPSLatitude() && properties->hasGPSLongitude())
       data.location = QStringLiteral("%1, %2").arg(properties->gpsLatitude()).arg(properties->gpsLongitude());
     if (HMHostConfig::sharedInstance()->supportsChangingMetadataFromInfoPane()) {

@@ -54,6 +54,11 @@ QString reportErrorLogTitle(const QString& name, const QString& detail);
 // The first number of text ("-0,7 EV" -0.7; an exponent only after a fraction) into value, 0 when
 // there is none; always 0.
 int qStringToFloat(const QString& text, float& value);
+// ---- exposure values as the catalogue keeps them (BRUtilsExposure.cpp) ----
+// A shutter time in seconds as shown ("1/250 s", "2.5 s"); empty for none (0 or less).
+QString formatShutterSpeed(double seconds);
+// An aperture as shown ("f/5.6"); empty for none (0 or less).
+QString formatAperture(double value);
 // The keys as a vector, in order.
 std::vector<QVExploreKey> convertKeyList(const QList<QVExploreKey>& keys);
 // Every album of the catalogue (one reference each, the caller releases them), by name in natural
