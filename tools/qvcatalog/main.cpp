@@ -29,6 +29,7 @@
 #include "QVExploreAlbum.h"
 #include "QVExploreFolder.h"
 #include "QVExploreItemLocker.h"
+#include "QVExploreMetadataProperties.h"
 #include "QVExploreParams.h"
 #include "QVExplorePhoto.h"
 #include "QVExploreSearchNode.h"
@@ -72,7 +73,7 @@ void SetRawEngineFiles(const QString& folder) {
 int Usage() {
   std::fputs(
       "usage: qvcatalog [--datastore DIR] [--engine-data DIR] COMMAND\n"
-      "  info | verify | add [--policy N] FOLDER... | list [FOLDER] | roots | get PATH|KEY | get --settings PATH\n"
+      "  info | verify | add [--policy N] FOLDER... | list [FOLDER] | roots | get PATH|KEY | get --settings PATH | get --metadata PATH\n"
       "  set [--rating N] [--label N] [--flag N] [--capture yyyy-MM-ddTHH:mm:ss] [--write-file] PATH... | remove PATH... | move OLD NEW\n"
       "  watch --seconds S | upgrade\n"
       "  gen --photos N [--folders F] [--seed S] [--root DIR] [--files] [--albums A] [--part P]\n"
@@ -610,6 +611,27 @@ int Run(QVExploreService* service, const QString& command, QStringList args) {
   if (command == "get" && args.value(0) == QLatin1String("--settings")) {
     if (args.size() != 2) return Usage();
     return PrintSettings(service, args[1]);
+  }
+  if (command == "get" && args.value(0) == QLatin1String("--metadata")) {
+    // The photo's metadata record as the catalogue keeps it (its press fields, keywords, GPS).
+    if (args.size() != 2) return Usage();
+    QVExploreKey key;
+    int rc = KeyOf(service, args[1], &key);
+    QVExploreBaseItem* item = nullptr;
+    if (rc == 0) rc = service->readCopy(key, QVExploreService::kReadMetadata, &item);
+    if (rc != 0) return Fail(rc);
+    if (!item) return Fail(1016);
+    QJsonObject record;
+    if (auto* media = dynamic_cast<QVExploreMediaItem*>(item)) {
+      QVExploreItemLocker lock(media);
+      if (QVExploreMetadataProperties* metadata = media->markedMetadataCopy()) {
+        record = metadata->toJson(false);
+        metadata->Release();
+      }
+    }
+    item->Release();
+    Print(record);
+    return 0;
   }
   if (command == "get") {
     if (args.size() != 1) return Usage();
