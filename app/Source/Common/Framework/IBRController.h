@@ -34,6 +34,7 @@ class IBRGridSearches;
 class IBRViewStrategy;
 class KTZHost;
 class QVExploreBaseItem;
+class QVExploreMetadataProperties;
 class QImage;
 class QNativeGestureEvent;
 class QObject;
@@ -207,6 +208,13 @@ class IBRController {
   // What the keywords pane asks: a field change of the photos as one undo step after the
   // multi-photo question (false when refused or not run).
   virtual bool editMetaDataProperty(BREditMetaDataType, const QVariant&, const QList<QVExploreKey>&) { return false; }
+  // What the metadata pane asks: the selection's merged record (one reference for the caller, null
+  // when none is held), the file name it shows ("<Mixed>" for several photos), the keys its edits
+  // go to, and the box that gives the GPS field's accepted forms.
+  virtual QVExploreMetadataProperties* selectedMetaDataPropertiesCopy() const { return nullptr; }
+  virtual QString fileName() const { return QString(); }
+  virtual QList<QVExploreKey> getSelectedKeysForView(bool, bool) { return {}; }
+  virtual void showInvalidGPSWarningMessage() {}
 
   // A search of the catalogue or of the cloud (not a folder's or an album's listing).
   static bool isSearch(const QVExploreSearchNode* node) {

@@ -46,7 +46,7 @@ namespace {
 
 // The companions still standing in that the controller makes, in the order of its start-up (the
 // shared sources model and the sources panes are real and checked below).
-const QStringList kStartOrder = {"BRMapViewController", "BRTetheredShootingPane", "BRMetaDataPane"};
+const QStringList kStartOrder = {"BRMapViewController", "BRTetheredShootingPane"};
 
 // The entries of a journal that name one of the given companions, in order.
 QStringList Only(const QStringList& journal, const QStringList& names) {

@@ -1198,7 +1198,7 @@ class BRController : public QObject,
  public:
   // The selected keys of the view shown (the grid's; the detail and compare views add theirs),
   // with the grouped JPEGs of selected raws when withGroupedJpeg and grouping is on.
-  QList<QVExploreKey> getSelectedKeysForView(bool all, bool withGroupedJpeg);
+  QList<QVExploreKey> getSelectedKeysForView(bool all, bool withGroupedJpeg) override;
   QList<QVExploreKey> getSelectedPhotoKeys() const { return getSelectedKeys(true); }
   bool isPhotoInView(const QVExploreKey& key) const;
   // The paths and catalogue GUIDs of the selection, in its order.
@@ -1212,7 +1212,7 @@ class BRController : public QObject,
   void countKeyCollectionByAttribute(const QList<QVExploreKey>& keys, int& photos, int& folders, int& layered,
                                      int& extras) override;
   // The metadata pane's and the GPS editors' box for a location text of no known form.
-  void showInvalidGPSWarningMessage();
+  void showInvalidGPSWarningMessage() override;
   void setSelection(const QList<QVExploreKey>& keys, bool clearFirst);
   void selectAll();
   void selectNone();
@@ -1224,7 +1224,7 @@ class BRController : public QObject,
   // The merged metadata of the selection: set on the main thread, copied from any thread (one
   // reference for the caller, null when none is held).
   void setSelectedMetaDataProperties(QVExploreMetadataProperties* record);
-  QVExploreMetadataProperties* selectedMetaDataPropertiesCopy() const;
+  QVExploreMetadataProperties* selectedMetaDataPropertiesCopy() const override;
   // Whether the selection's photos differ in rating, like flag or colour label.
   BRUndoCmdGetMetaData::MarksMixed selectedMarksMixed() const;
   void updateMetadataEditPane() override;
@@ -1238,7 +1238,7 @@ class BRController : public QObject,
   // The name of the one photo of keys; "<Mixed>" for several (or one unreadable); empty for none
   // or a key without a file name of its own (a folder, an album).
   void updateFileName(const QList<QVExploreKey>& keys);
-  QString fileName() const { return mFileName; }
+  QString fileName() const override { return mFileName; }
   // Opens and closes the local-drives pane.
   void toggleFoldersPane();
   // A recent entry clicked: its file or folder opens; an entry whose file is gone is disabled.

@@ -238,7 +238,7 @@ void BRController::presetMessages(const std::vector<QVNDServiceMsg>& messages) {
     // the preset (204) or shows it (206).
     if (msg.kind == 204 || msg.kind == 206) {
       if (!mMetaDataPane) continue;
-      const bool shown = msg.kind == 204 ? mMetaDataPane->presetGuidList().contains(msg.presetID)
+      const bool shown = msg.kind == 204 ? mMetaDataPane->listsPreset(msg.presetID)
                                          : msg.presetID == mMetaDataPane->currentPresetGuid();
       if (shown) mMetaDataPane->scheduleRefreshPresetList();
       continue;

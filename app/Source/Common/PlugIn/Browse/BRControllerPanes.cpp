@@ -131,6 +131,9 @@ void BRController::startupPanes() {
   connect(mRecentPane->recentList(), &QListWidget::itemPressed, this, &BRController::onRecentItemClicked);
   mMetaDataPane = new BRMetaDataPane(this, nullptr);
   BRPanesLog(mMetaDataPane->initialize(this), __FILE__, __LINE__);
+  connect(this, &BRController::updateMetaDataPane, mMetaDataPane, &BRMetaDataPane::updateUI);
+  connect(mMetaDataPane, &ZarvoPaneControlsWidget::expandedChanged, this,
+          [](bool expanded) { HMSettings::sharedInstance()->setBrowseMetaDataPaneExpanded(expanded); });
   mKeywordsPane = new BRKeywordsPane(this, nullptr);
   BRPanesLog(mKeywordsPane->initialize(), __FILE__, __LINE__);
   connect(mKeywordsPane, &BRKeywordsPane::searchForKeywords, this, &BRController::onSearchForKeywords);
@@ -154,7 +157,9 @@ void BRController::activatePanes() {
   HMSettings* settings = HMSettings::sharedInstance();
   mMetaDataPane->setExpanded(settings->browseMetaDataPaneExpanded());
   mMetaDataPane->restoreState(Stored(&HMSettings::getMetaDataPaneState));
-  // The keywords pane stands in the right-hand column, opened or closed as the user left it.
+  // The metadata and keywords panes stand in the right-hand column, opened or closed as the user
+  // left them.
+  if (mHost) mHost->addPane(mMetaDataPane->frame());
   if (mHost) mHost->addPane(mKeywordsPane->frame());
   mKeywordsPane->setExpanded(settings->browseKeywordsPaneExpanded());
   mKeywordsPane->restoreState(Stored(&HMSettings::getKeywordsPaneState));
@@ -201,6 +206,7 @@ void BRController::deactivatePanes() {
   if (mTetheredShootingPane) mTetheredShootingPane->deactivatePane();
   mKeywordsPane->deactivatePane();
   if (mHost) mHost->removePane(mKeywordsPane->frame());
+  if (mHost) mHost->removePane(mMetaDataPane->frame());
   if (ZarvoPanes* container = mHost ? mHost->browsePanes() : nullptr) {
     for (BRSourcesPaneCtrlr* pane : sourcesPanes())
       if (pane->widget()) {

@@ -1,0 +1,281 @@
+// The metadata pane's display: the selection's merged record turned into each field's text (the
+// camera values formatted, "<Mixed>" shown as the placeholder where the photos differ), and the
+// start-up trace of what it shows.
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLocale>
+#include <QSignalBlocker>
+
+#include <cmath>
+
+#include "BRMetaDataPane.h"
+#include "BRMetaDataPresets.h"
+#include "BRUtils.h"
+#include "HMPlaceTrace.h"
+#include "HMUtils.h"
+#include "IBRController.h"
+#include "QVNaturalStringCompare.h"
+#include "QVExploreMetadataLocker.h"
+#include "QVExploreMetadataProperties.h"
+#include "QVQtLocationUtils.h"
+#include "ZarvoComboBox.h"
+#include "ZarvoLineEdit.h"
+#include "ZarvoTextEdit.h"
+
+namespace {
+
+using Record = QVExploreMetadataProperties;
+
+// The mixed marks of the merged record for sizes and dates.
+bool DisplayMixedSize(const Record* r) { return r->width() == -1 && r->height() == -1; }
+bool DisplayMixedDate(const QDateTime& date) { return date.isValid() && date.toMSecsSinceEpoch() == 1; }
+
+QString DisplayDate(const QDateTime& date) {
+  if (!date.isValid() || date.date().year() < 1800) return QString();
+  return QLocale().toString(date.toLocalTime(), QLocale::ShortFormat);
+}
+
+// The record's text fields, as they are shown (the widgets' names with the record's getters).
+struct DisplayTextRow {
+  const char* field;
+  bool (Record::*has)() const;
+  QString (Record::*get)() const;
+};
+
+const DisplayTextRow kDisplayTexts[] = {
+    {"mDescriptionText", &Record::hasDescription, &Record::description},
+    {"mUserCommentEdit", &Record::hasUserComments, &Record::userComments},
+    {"mLabelTextEdit", &Record::hasLabel, &Record::label},
+    {"mGpsEdit", &Record::hasGPS, &Record::gps},
+    {"mModelEdit", &Record::hasModel, &Record::model},
+    {"mJobTitleEdit", &Record::hasJobTitle, &Record::jobTitle},
+    {"mContactAddressEdit", &Record::hasContactAddress, &Record::contactAddress},
+    {"mContactCityEdit", &Record::hasContactCity, &Record::contactCity},
+    {"mContactStateEdit", &Record::hasContactState, &Record::contactState},
+    {"mContactPostalCodeEdit", &Record::hasContactPostalCode, &Record::contactPostalCode},
+    {"mContactCountryEdit", &Record::hasContactCountry, &Record::contactCountry},
+    {"mContactPhoneEdit", &Record::hasContactPhone, &Record::contactPhone},
+    {"mContactEmailEdit", &Record::hasContactEmail, &Record::contactEmail},
+    {"mContactWebsiteEdit", &Record::hasContactWebsite, &Record::contactWebsite},
+    {"mHeadlineEdit", &Record::hasHeadline, &Record::headline},
+    {"mSubjectCodeEdit", &Record::hasSubjectCode, &Record::subjectCode},
+    {"mDescriptionWriterEdit", &Record::hasDescriptionWriter, &Record::descriptionWriter},
+    {"mIntellectualGenreEdit", &Record::hasIntellectualGenre, &Record::intellectualGenre},
+    {"mSceneCodeEdit", &Record::hasSceneCode, &Record::sceneCode},
+    {"mSublocationEdit", &Record::hasSublocation, &Record::sublocation},
+    {"mLocationCityEdit", &Record::hasLocationCity, &Record::locationCity},
+    {"mLocationStateProvinceEdit", &Record::hasLocationState, &Record::locationState},
+    {"mLocationCountryEdit", &Record::hasLocationCountry, &Record::locationCountry},
+    {"mTitleEdit", &Record::hasTitle, &Record::title},
+    {"mJobIdentifierEdit", &Record::hasJobIdentifier, &Record::jobIdentifier},
+    {"mInstructionsEdit", &Record::hasInstructions, &Record::instructions},
+    {"mCreditlineEdit", &Record::hasCreditLine, &Record::creditLine},
+    {"mSourceEdit", &Record::hasSource, &Record::source},
+    {"mCopyrightEdit", &Record::hasCopyright, &Record::copyright},
+    {"mUsageTermsEdit", &Record::hasUsageTerms, &Record::usageTerms},
+    {"mCopyrightUrlEdit", &Record::hasCopyrightURL, &Record::copyrightURL},
+    {"mLocationSublocationEdit", &Record::hasSublocation, &Record::sublocation},
+    {"mLocationLocationCityEdit", &Record::hasLocationCity, &Record::locationCity},
+    {"mLocationLocationStateProvinceEdit", &Record::hasLocationState, &Record::locationState},
+    {"mLocationLocationCountryEdit", &Record::hasLocationCountry, &Record::locationCountry},
+    {"mLocationGpsEdit", &Record::hasGPS, &Record::gps},
+};
+
+// The copyright-status row of a status code: 0 protected, 1 public domain, 2 unknown or none.
+int DisplayCopyrightRow(const QString& status) {
+  if (status.contains(QLatin1String("CS-PRO"))) return 0;
+  if (status.contains(QLatin1String("CS-PUB"))) return 1;
+  return 2;
+}
+
+}  // namespace
+
+const QString& BRMetaDataPane::mixedText() {
+  static const QString kMixed = QCoreApplication::translate("BRMetaDataPane", "<Mixed>");
+  return kMixed;
+}
+
+QString BRMetaDataPane::exposureText(const QVExploreMetadataProperties* record) {
+  if (!record) return QString();
+  const QString shutter = record->hasShutter() ? BRUtils::formatShutterSpeed(record->shutter()) : QString();
+  const QString aperture = record->hasAperture() ? BRUtils::formatAperture(record->aperture()) : QString();
+  if (!shutter.isEmpty() && !aperture.isEmpty())
+    return QCoreApplication::translate("BRMetaDataPane", "%1 @ %2").arg(shutter, aperture);
+  return shutter.isEmpty() ? aperture : shutter;
+}
+
+QString BRMetaDataPane::isoText(const QVExploreMetadataProperties* record) {
+  if (!record || !record->hasIso() || record->iso() <= 0) return QString();
+  return QString::number(record->iso());
+}
+
+QString BRMetaDataPane::dimensionsText(const QVExploreMetadataProperties* record) {
+  if (!record) return QString();
+  if (DisplayMixedSize(record)) return mixedText();
+  if (record->width() < 1 || record->height() < 1) return QString();
+  QString text = QStringLiteral("%1x%2").arg(record->width()).arg(record->height());
+  // A resolution only where the file gives its unit (inches, or centimetres turned into inches).
+  const int unit = record->hasResolutionUnit() ? record->resolutionUnit() : 0;
+  const double ppi = record->hasXResolution() ? record->xResolution() * (unit == 3 ? 2.54 : 1.0) : 0;
+  if ((unit == 2 || unit == 3) && std::isfinite(ppi) && ppi >= 1 && ppi < 1e6)
+    text += QStringLiteral(" @ %1 ppi").arg(int(ppi));
+  return text;
+}
+
+QString BRMetaDataPane::captureDateText(const QVExploreMetadataProperties* record) {
+  if (!record || !record->hasCaptureDate()) return QString();
+  if (DisplayMixedDate(record->captureDate())) return mixedText();
+  return DisplayDate(record->captureDate());
+}
+
+QString BRMetaDataPane::lensText(const QVExploreMetadataProperties* record) {
+  if (!record || !record->hasLens()) return QString();
+  return record->lens();
+}
+
+QString BRMetaDataPane::altitudeText(const QVExploreMetadataProperties* record, bool metric) {
+  if (!record || !record->hasGPSAltitude() || !std::isfinite(record->gpsAltitude())) return QString();
+  const double value = metric ? record->gpsAltitude() : record->gpsAltitude() * 3.28084;
+  return QString::number(int(std::trunc(value + (value < 0 ? -0.5 : 0.5))));
+}
+
+QString BRMetaDataPane::keywordsText(const QVExploreMetadataProperties* record) {
+  if (!record) return QString();
+  QStringList shown;
+  const QStringList hierarchical = record->hierarchicalKeywords();
+  if (hierarchical.size() == 1 && hierarchical.first() == mixedText()) return mixedText();
+  if (record->keywords().size() == 1 && record->keywords().first() == mixedText()) return mixedText();
+  // A hierarchical keyword shows as its path's levels; the plain list adds what it lacks.
+  for (const QString& keyword : hierarchical) {
+    QString display = keyword;
+    if (display.endsWith(QLatin1Char('|'))) display.chop(1);
+    if (!display.isEmpty() && !shown.contains(display)) shown << display;
+  }
+  for (const QString& keyword : record->keywords()) {
+    bool inPath = false;
+    for (const QString& path : shown)
+      if (path.split(QLatin1Char('|')).contains(keyword)) inPath = true;
+    if (!inPath && !keyword.isEmpty() && !shown.contains(keyword)) shown << keyword;
+  }
+  std::sort(shown.begin(), shown.end(), NaturalStringCompareLessThan);
+  return shown.join(QStringLiteral(", "));
+}
+
+QVExploreMetadataProperties* BRMetaDataPane::currentMetadata() {
+  return fController ? fController->selectedMetaDataPropertiesCopy() : nullptr;
+}
+
+std::string BRMetaDataPane::currentMetadataTemplateGUID() {
+  QVExploreMetadataProperties* record = currentMetadata();
+  if (!record) return std::string();
+  std::string guid;
+  {
+    QVExploreMetadataLocker lock(record);
+    if (record->hasMetadataTemplateGUID()) guid = record->metadataTemplateGUID().toStdString();
+  }
+  record->Release();
+  return guid;
+}
+
+void BRMetaDataPane::updateUI() {
+  QVExploreMetadataProperties* record = currentMetadata();
+  const QVExploreKey shown = fController ? fController->mostSelectedKey() : QVExploreKey();
+  for (QWidget* section : {fInfoWidget, fExifWidget, fIptcWidget, fLocationWidget}) section->setEnabled(record);
+  if (record) {
+    setPresetControl(fPresets, currentMetadataTemplateGUID(), true);
+  } else {
+    fPresets->setCurrentIndexAndBlockSignals(0);
+  }
+  QVExploreMetadataLocker lock(record);
+  auto put = [this](const char* name, const QString& text) {
+    QWidget* widget = field(QString::fromLatin1(name));
+    if (auto* line = qobject_cast<ZarvoLineEdit*>(widget))
+      line->setOriginalText(text, mixedText());
+    else if (auto* edit = qobject_cast<ZarvoTextEdit*>(widget))
+      edit->setOriginalText(text, mixedText());
+  };
+  const bool metric = QLocale().measurementSystem() == QLocale::MetricSystem;
+  const QString creator = record && record->hasArtists() ? record->artists().join(QStringLiteral(", ")) : QString();
+  put("mAuthorEdit", creator);
+  put("mCreatorEdit", creator);
+  put("mAddKeywordEdit", QString());
+  put("mKeywordsText", keywordsText(record));
+  for (const DisplayTextRow& row : kDisplayTexts)
+    put(row.field, record && (record->*row.has)() ? (record->*row.get)() : QString());
+  put("mDimensionsEdit", dimensionsText(record));
+  put("mColorSpaceEdit", QString());
+  put("mEXIFCaptureDateEdit", captureDateText(record));
+  put("mIPTCCaptureDateEdit", captureDateText(record));
+  put("mFileNameEdit", fController && record ? fController->fileName() : QString());
+  put("mExposureEdit", exposureText(record));
+  put("mISOEdit", isoText(record));
+  put("mExposureBiasEdit", record && record->hasExposureBias() && std::isfinite(record->exposureBias())
+                               ? QLocale().toString(record->exposureBias(), 'g', 3)
+                               : QString());
+  put("mFocalLengthEdit", record && record->hasFocalLength() && record->focalLength() > 0
+                              ? QLocale().toString(record->focalLength(), 'g', 4) + QStringLiteral(" mm")
+                              : QString());
+  put("mLensEdit", lensText(record));
+  put("mLocationAltitudeEdit", altitudeText(record, metric));
+  double direction = 0;
+  put("mLocationDirectionEdit",
+      record && record->hasGPSDirection() && QVQtLocationUtils::directionTextToValue(record->gpsDirection(), direction)
+          ? QVQtLocationUtils::directionValueToLabel(direction)
+          : (record && record->gpsDirection() == mixedText() ? mixedText() : QString()));
+  fLastEditDate->setText(record && record->hasEditDate() ? DisplayDate(record->editDate()) : QString());
+  {
+    const QSignalBlocker quiet(fCopyrightStatus);
+    fCopyrightStatus->setCurrentIndex(
+        DisplayCopyrightRow(record && record->hasCopyrightStatus() ? record->copyrightStatus() : QString()));
+  }
+  fShownKey = shown;
+  if (record) record->Release();
+  traceShown();
+}
+
+QString BRMetaDataPane::drawnText(const QString& name) const {
+  QWidget* widget = field(name);
+  if (auto* line = qobject_cast<ZarvoLineEdit*>(widget))
+    return line->text().isEmpty() && !line->placeholderText().isEmpty() ? line->placeholderText() : line->text();
+  if (auto* edit = qobject_cast<ZarvoTextEdit*>(widget))
+    return edit->toPlainText().isEmpty() && !edit->placeholderText().isEmpty() ? edit->placeholderText()
+                                                                                : edit->toPlainText();
+  return QString();
+}
+
+void BRMetaDataPane::traceShown() {
+  if (!HMUtils::startupTraceEnabled() || !isVisible()) return;
+  if (!fPlacesWatched) {
+    // From now on each field's line again whenever it is drawn at a new place (a scrolled column).
+    fPlacesWatched = true;
+    for (const QString& name : fFieldOrder)
+      HMPlaceTrace::watch(field(name), QStringLiteral("metadata: field ") + name, [this, name] { return drawnText(name); });
+  }
+  const int photos = fController ? int(fController->getSelectedKeysForView(false, true).size()) : 0;
+  HMUtils::extraLoggingForStartupCrash(QStringLiteral("metadata: shown %1 photos").arg(photos));
+  // The fields of the info block and the section shown, in form order, with their texts.
+  for (const QString& name : fFieldOrder) {
+    QWidget* widget = field(name);
+    if (widget->isVisibleTo(window())) HMPlaceTrace::now(widget, QStringLiteral("metadata: field ") + name, drawnText(name));
+  }
+}
+
+void BRMetaDataPane::setMetadata(QVExploreMetadataProperties* record, bool) {
+  if (!record) return;
+  QVExploreMetadataLocker lock(record);
+  auto put = [this](const char* name, const QString& text) {
+    QWidget* widget = field(QString::fromLatin1(name));
+    if (auto* line = qobject_cast<ZarvoLineEdit*>(widget))
+      line->setOriginalText(text, mixedText());
+    else if (auto* edit = qobject_cast<ZarvoTextEdit*>(widget))
+      edit->setOriginalText(text, mixedText());
+  };
+  put("mKeywordsText", keywordsText(record));
+  for (const DisplayTextRow& row : kDisplayTexts)
+    if ((record->*row.has)()) put(row.field, (record->*row.get)());
+  if (record->hasArtists()) put("mCreatorEdit", record->artists().join(QStringLiteral(", ")));
+  const QSignalBlocker quiet(fCopyrightStatus);
+  fCopyrightStatus->setCurrentIndex(
+      DisplayCopyrightRow(record->hasCopyrightStatus() ? record->copyrightStatus() : QString()));
+}

@@ -1,0 +1,332 @@
+// The metadata pane over a started browse of the real catalogue: its form (the field each widget
+// edits, the sections kept in the settings), what it shows of a record (camera values, "<Mixed>"
+// where the selection differs), and its edits (one undoable change of the selection, nothing for
+// an unchanged field, GPS, altitude and direction checked, keywords added, presets applied).
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+#include "BREditMetaDataMsg.h"
+#include "BRMetaDataPane.h"
+#include "BRMetaDataPresets.h"
+#include "BrowseEditSupport.h"
+#include "KTZUndoStack.h"
+#include "PresetServiceSupport.h"
+#include "QVExploreMetadataLocker.h"
+#include "QVExploreMetadataProperties.h"
+#include "ZarvoComboBox.h"
+#include "ZarvoLineEdit.h"
+#include "ZarvoMessageBox.h"
+#include "ZarvoPane.h"
+#include "ZarvoTextEdit.h"
+
+namespace {
+
+struct RecordRelease {
+  void operator()(QVExploreMetadataProperties* record) const {
+    if (record) record->Release();
+  }
+};
+using Record = std::unique_ptr<QVExploreMetadataProperties, RecordRelease>;
+
+Record FromJson(const QJsonObject& object) {
+  Record record(new QVExploreMetadataProperties());
+  record->fromJson(object);
+  return record;
+}
+
+// What the catalogue keeps for the photo.
+Record Stored(const QVExploreKey& key) {
+  int rc = 0;
+  return Record(BREditMetaDataMsg::itemRecordCopy(QVExploreService::sharedInstance(), key, &rc));
+}
+
+class MetadataPane : public browsetest::BrowseEditsTest {
+ protected:
+  void SetUp() override {
+    apptest::ConfigureEdition();  // before the settings are first made, so they have their store
+    HMSettings* settings = HMSettings::sharedInstance();
+    settings->setBrowseExifPaneVisible(false);
+    settings->setBrowseIptcPaneVisible(false);
+    settings->setBrowseLocationPaneVisible(false);
+    ASSERT_EQ(presettest::StartPresetService(), 0);
+    browsetest::BrowseEditsTest::SetUp();
+    pane()->setExpanded(true);
+    pane()->frame()->resize(400, 1600);
+    pane()->frame()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(pane()->frame()));
+    ASSERT_TRUE(pane()->isVisible());
+    history = BRPlugin::sharedInstance()->undoStack();
+    ZarvoMessageBox::setResponder([this](const ZarvoMessageBoxRecord& record) {
+      boxes << record.title + QStringLiteral(": ") + record.text;
+      return answer;
+    });
+  }
+  void TearDown() override {
+    ZarvoMessageBox::setResponder({});
+    pane()->frame()->hide();
+    browsetest::BrowseEditsTest::TearDown();
+    presettest::StopPresetService();
+  }
+  BRMetaDataPane* pane() { return controller().metaDataPane(); }
+  ZarvoLineEdit* line(const char* name) { return qobject_cast<ZarvoLineEdit*>(pane()->field(name)); }
+  // Selects the photos and lets the pane show their merged record.
+  void show(const QList<int>& photos) {
+    select(photos);
+    controller().updateMetadataEditPane();
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    const QString name = photos.size() == 1 ? QStringLiteral("p%1.jpg").arg(photos[0], 2, 10, QLatin1Char('0'))
+                                            : QStringLiteral("<Mixed>");
+    ASSERT_TRUE(browsetest::WaitFor([&] { return line("mFileNameEdit")->originalText() == name; }, 10000))
+        << line("mFileNameEdit")->originalText().toStdString();
+  }
+  // Types text over a field and presses Return.
+  void type(const char* name, const QString& text) {
+    ZarvoLineEdit* edit = line(name);
+    ASSERT_NE(edit, nullptr) << name;
+    edit->setText(text);
+    QTest::keyClick(edit, Qt::Key_Return);
+    QApplication::processEvents();
+  }
+  QString stored(int photo, const char* key) {
+    Record record = Stored(this->photo(photo));
+    return record ? record->toJson(false).value(QLatin1String(key)).toVariant().toString() : QStringLiteral("?");
+  }
+  QStringList keywords(int photo) {
+    QStringList list;
+    QVExploreService::sharedInstance()->keywordsOf(this->photo(photo), &list);
+    return list;
+  }
+  KTZUndoStack* history = nullptr;
+  QStringList boxes;
+  QString answer = QStringLiteral("OK");
+};
+
+TEST_F(MetadataPane, TheFormsEditableFieldsEachChangeTheirFieldAndTheSectionIsKept) {
+  const struct {
+    const char* field;
+    bool editable;
+  } rows[] = {{"mAuthorEdit", true},    {"mTitleEdit", true},        {"mContactEmailEdit", true},
+              {"mLocationGpsEdit", true}, {"mLocationAltitudeEdit", true}, {"mExposureEdit", false},
+              {"mISOEdit", false},       {"mFileNameEdit", false},    {"mIPTCCaptureDateEdit", false}};
+  for (const auto& row : rows) {
+    auto* edit = line(row.field);
+    ASSERT_NE(edit, nullptr) << row.field;
+    EXPECT_EQ(edit->isReadOnly(), !row.editable) << row.field;
+  }
+  // Nothing stored: no section shown; a click on IPTC stores the choice and shows it.
+  QWidget* exif = pane()->findChild<QWidget*>(QStringLiteral("mExifWidget"));
+  QWidget* iptc = pane()->findChild<QWidget*>(QStringLiteral("mIptcWidget"));
+  ASSERT_TRUE(exif && iptc);
+  EXPECT_FALSE(exif->isVisible());
+  EXPECT_FALSE(iptc->isVisible());
+  auto* iptcButton = qobject_cast<QAbstractButton*>(pane()->field(QStringLiteral("mIptcButton")));
+  ASSERT_NE(iptcButton, nullptr);
+  // Without a selection the blocks are disabled, the section buttons with them.
+  EXPECT_FALSE(iptcButton->isEnabled());
+  show({1});
+  EXPECT_TRUE(iptcButton->isEnabled());
+  QSignalSpy clicks(iptcButton, &QAbstractButton::clicked);
+  iptcButton->click();
+  EXPECT_EQ(clicks.count(), 1);
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  EXPECT_TRUE(HMSettings::sharedInstance()->browseIptcPaneVisible());
+  EXPECT_FALSE(HMSettings::sharedInstance()->browseExifPaneVisible());
+  EXPECT_TRUE(iptc->isVisible());
+  qobject_cast<QAbstractButton*>(pane()->field(QStringLiteral("mNoneButton")))->click();
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  EXPECT_FALSE(HMSettings::sharedInstance()->browseIptcPaneVisible());
+  EXPECT_FALSE(iptc->isVisible());
+}
+
+TEST_F(MetadataPane, RecordsAreShownAsTheirFormattedTexts) {
+  const struct {
+    QJsonObject record;
+    const char *exposure, *iso, *dimensions;
+  } rows[] = {
+      {{{"shutter", 0.004}, {"aperture", 5.6}, {"iso", 400}}, "1/250 s @ f/5.6", "400", ""},
+      {{{"shutter", 2.5}}, "2.5 s", "", ""},
+      {{{"aperture", 8.0}}, "f/8.0", "", ""},
+      {{{"shutter", 0.0}, {"aperture", -2.0}, {"iso", 0}}, "", "", ""},  // out of range: empty
+      {{{"width", 6000}, {"height", 4000}, {"resolutionUnit", 2}, {"xResolution", 300.0}}, "", "", "6000x4000 @ 300 ppi"},
+      {{{"width", 640}, {"height", 480}, {"resolutionUnit", 1}, {"xResolution", 1.0}}, "", "", "640x480"},
+      {{{"width", 0}, {"height", 480}}, "", "", ""},
+  };
+  for (const auto& row : rows) {
+    Record record = FromJson(row.record);
+    EXPECT_EQ(BRMetaDataPane::exposureText(record.get()), QString::fromUtf8(row.exposure)) << row.exposure;
+    EXPECT_EQ(BRMetaDataPane::isoText(record.get()), QString::fromUtf8(row.iso));
+    EXPECT_EQ(BRMetaDataPane::dimensionsText(record.get()), QString::fromUtf8(row.dimensions));
+  }
+  Record mixedSize(new QVExploreMetadataProperties());
+  mixedSize->setWidth(-1);
+  mixedSize->setHeight(-1);
+  EXPECT_EQ(BRMetaDataPane::dimensionsText(mixedSize.get()), QStringLiteral("<Mixed>"));
+  Record mixedDate(new QVExploreMetadataProperties());
+  mixedDate->setCaptureDate(QDateTime::fromMSecsSinceEpoch(1));
+  EXPECT_EQ(BRMetaDataPane::captureDateText(mixedDate.get()), QStringLiteral("<Mixed>"));
+  mixedDate->setCaptureDate(QDateTime(QDate(1700, 1, 1), QTime(12, 0)));
+  EXPECT_EQ(BRMetaDataPane::captureDateText(mixedDate.get()), QString());
+  Record altitude = FromJson({{"gpsAltitude", 100.0}});
+  EXPECT_EQ(BRMetaDataPane::altitudeText(altitude.get(), true), QStringLiteral("100"));
+  EXPECT_EQ(BRMetaDataPane::altitudeText(altitude.get(), false), QStringLiteral("328"));
+  Record keywords = FromJson({{"hierarchicalKeywords", QJsonArray{"Places|Europe"}},
+                              {"keywords", QJsonArray{"Places", "Europe", "Loose"}}});
+  EXPECT_EQ(BRMetaDataPane::keywordsText(keywords.get()), QStringLiteral("Loose, Places|Europe"));
+  EXPECT_EQ(BRMetaDataPane::exposureText(nullptr), QString());
+}
+
+TEST_F(MetadataPane, ASelectionThatDiffersShowsMixedAndOnePhotoItsValue) {
+  show({1});
+  type("mTitleEdit", QStringLiteral("Harbour"));
+  ASSERT_EQ(stored(1, "title"), QStringLiteral("Harbour"));
+  show({1, 2});
+  EXPECT_TRUE(line("mTitleEdit")->text().isEmpty());
+  EXPECT_EQ(line("mTitleEdit")->placeholderText(), QStringLiteral("<Mixed>"));
+  EXPECT_EQ(line("mFileNameEdit")->placeholderText(), QStringLiteral("<Mixed>"));
+  show({1});
+  EXPECT_EQ(line("mTitleEdit")->text(), QStringLiteral("Harbour"));
+  EXPECT_EQ(line("mFileNameEdit")->text(), QStringLiteral("p01.jpg"));
+  EXPECT_EQ(line("mDimensionsEdit")->text().left(7), QStringLiteral("640x480"));
+}
+
+TEST_F(MetadataPane, AnEditIsOneUndoableChangeAndAnUnchangedFieldSendsNothing) {
+  QSignalSpy steps(history, &KTZUndoStack::undoCommandPushed);
+  show({1});
+  type("mTitleEdit", QString());  // as shown: nothing
+  EXPECT_EQ(steps.count(), 0);
+  type("mTitleEdit", QStringLiteral("Dawn"));
+  EXPECT_EQ(steps.count(), 1);
+  EXPECT_EQ(stored(1, "title"), QStringLiteral("Dawn"));
+  history->undo();
+  EXPECT_FALSE(Stored(photo(1))->hasTitle());  // absent again, not empty
+
+  // Three photos: asked first; declined changes nothing and shows the stored values again.
+  show({1, 2, 3});
+  answer = QStringLiteral("Cancel");
+  type("mHeadlineEdit", QStringLiteral("Storm"));
+  EXPECT_EQ(steps.count(), 1);
+  ASSERT_EQ(boxes.size(), 1);
+  EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("Edit Metadata: Change Metadata on all the selected photos?")));
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  EXPECT_TRUE(line("mHeadlineEdit")->text().isEmpty());
+  answer = QStringLiteral("OK");
+  type("mHeadlineEdit", QStringLiteral("Storm"));
+  EXPECT_EQ(steps.count(), 2);
+  for (int i : {1, 2, 3}) EXPECT_EQ(stored(i, "headline"), QStringLiteral("Storm")) << i;
+  history->undo();
+  for (int i : {1, 2, 3}) EXPECT_FALSE(Stored(photo(i))->hasHeadline()) << i;
+
+  // A text no record could keep: refused before any photo is written.
+  show({1});
+  auto* description = qobject_cast<ZarvoTextEdit*>(pane()->field(QStringLiteral("mDescriptionText")));
+  ASSERT_NE(description, nullptr);
+  boxes.clear();
+  const QString line1k = QString(1023, QLatin1Char('x')) + QLatin1Char('\n');
+  description->setPlainText(line1k.repeated(520));
+  QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
+  QApplication::sendEvent(description, &leave);
+  EXPECT_EQ(steps.count(), 2);
+  EXPECT_EQ(boxes.size(), 1);
+  EXPECT_FALSE(Stored(photo(1))->hasDescription());
+  EXPECT_TRUE(description->toPlainText().isEmpty());
+}
+
+TEST_F(MetadataPane, GPSAltitudeAndDirectionAreCheckedBeforeTheyAreStored) {
+  QSignalSpy steps(history, &KTZUndoStack::undoCommandPushed);
+  show({1});
+  type("mLocationGpsEdit", QStringLiteral("48°51'N 2°21'E"));
+  ASSERT_EQ(steps.count(), 1);
+  Record record = Stored(photo(1));
+  EXPECT_NEAR(record->gpsLatitude(), 48.85, 0.001);
+  EXPECT_NEAR(record->gpsLongitude(), 2.35, 0.001);
+  show({1});
+  const QString before = line("mLocationGpsEdit")->text();
+  EXPECT_EQ(before, QStringLiteral("48°51'N 2°21'E"));
+
+  // Refused on Return and, with the format box, on leaving the field: the old text back.
+  type("mLocationGpsEdit", QStringLiteral("48.85;2.35"));
+  EXPECT_EQ(steps.count(), 1);
+  ASSERT_FALSE(boxes.isEmpty());
+  EXPECT_TRUE(boxes.last().contains(QStringLiteral("DMS"))) << boxes.last().toStdString();
+  EXPECT_EQ(line("mLocationGpsEdit")->text(), before);
+  boxes.clear();
+  line("mLocationGpsEdit")->setText(QStringLiteral("nowhere"));
+  QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
+  QApplication::sendEvent(line("mLocationGpsEdit"), &leave);
+  EXPECT_EQ(boxes.size(), 1);
+  EXPECT_EQ(line("mLocationGpsEdit")->text(), before);
+  EXPECT_NEAR(Stored(photo(1))->gpsLatitude(), 48.85, 0.001);
+
+  boxes.clear();
+  type("mLocationAltitudeEdit", QStringLiteral("abc"));
+  ASSERT_EQ(boxes.size(), 1);
+  EXPECT_EQ(boxes[0], QStringLiteral("Edit Metadata: GPS altitude must be a value between -99999.0 to 99999.0"));
+  EXPECT_FALSE(Stored(photo(1))->hasGPSAltitude());
+  type("mLocationDirectionEdit", QStringLiteral("Up"));
+  EXPECT_EQ(boxes.size(), 2);
+  EXPECT_EQ(steps.count(), 1);
+  type("mLocationDirectionEdit", QStringLiteral("NE"));
+  EXPECT_EQ(stored(1, "gpsDirection"), QStringLiteral("45"));
+  // Cleared: the text and the numbers go.
+  show({1});
+  type("mLocationGpsEdit", QString());
+  record = Stored(photo(1));
+  EXPECT_FALSE(record->hasGPS());
+  EXPECT_FALSE(record->hasGPSLatitude());
+}
+
+TEST_F(MetadataPane, TypedKeywordsAreNormalisedAndAddedInOneStepEach) {
+  EXPECT_EQ(BRMetaDataPane::normalizeAddKeyword(QStringLiteral(" Beach << ")), QStringLiteral("Beach"));
+  EXPECT_EQ(BRMetaDataPane::normalizeAddKeyword(QStringLiteral("a|b")), QStringLiteral("ab"));
+  EXPECT_EQ(BRMetaDataPane::normalizeAddKeyword(QStringLiteral("|")), QString());
+  QSignalSpy steps(history, &KTZUndoStack::undoCommandPushed);
+  show({1, 2});
+  type("mAddKeywordEdit", QStringLiteral(" Beach << "));
+  EXPECT_EQ(steps.count(), 1);
+  for (int i : {1, 2}) EXPECT_TRUE(keywords(i).contains("Beach")) << i;
+  EXPECT_TRUE(line("mAddKeywordEdit")->text().isEmpty());
+  type("mAddKeywordEdit", QStringLiteral("|"));
+  EXPECT_EQ(steps.count(), 1);
+  history->undo();
+  for (int i : {1, 2}) EXPECT_FALSE(keywords(i).contains("Beach")) << i;
+}
+
+TEST_F(MetadataPane, TheCopyrightBoxStoresItsCodeAndAPresetFromTheComboIsOneStep) {
+  QSignalSpy steps(history, &KTZUndoStack::undoCommandPushed);
+  show({1});
+  auto* status = qobject_cast<QComboBox*>(pane()->findChild<QComboBox*>(QStringLiteral("mCopyrightStatus")));
+  ASSERT_NE(status, nullptr);
+  EXPECT_EQ(status->currentIndex(), 2);  // Unknown
+  status->setCurrentIndex(1);            // Public Domain
+  EXPECT_EQ(stored(1, "copyrightStatus"), QStringLiteral("CS-PUB"));
+  EXPECT_EQ(steps.count(), 1);
+
+  Record agency = FromJson({{"contactCity", "Oslo"}, {"jobTitle", "Photographer"}});
+  std::string guid;
+  ASSERT_EQ(BRMetaDataPresets().savePreset(QStringLiteral("Agency"), agency.get(), guid), 0);
+  pane()->scheduleRefreshPresetList();
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  show({2, 3});
+  ZarvoComboBox* presets = pane()->presetsComboBox();
+  const int row = presets->findText(QStringLiteral("Agency"));
+  ASSERT_GT(row, 0);
+  presets->setCurrentIndex(row);
+  EXPECT_EQ(steps.count(), 2);
+  for (int i : {2, 3}) {
+    EXPECT_EQ(stored(i, "contactCity"), QStringLiteral("Oslo")) << i;
+    EXPECT_EQ(stored(i, "metadataTemplateGUID"), QString::fromStdString(guid)) << i;
+  }
+  EXPECT_EQ(line("mContactCityEdit")->text(), QStringLiteral("Oslo"));
+  history->undo();
+  for (int i : {2, 3}) EXPECT_FALSE(Stored(photo(i))->hasContactCity()) << i;
+}
+
+}  // namespace

@@ -1,0 +1,97 @@
+#!/bin/sh
+# Under an X server with a window manager: the Metadata pane. Three catalogued photos, the first
+# written 1/250 s at f/5.6 and ISO 400 by its camera; a click on it shows those in the pane's EXIF
+# section ("metadata: field NAME X Y W H TEXT" lines); a title typed into the IPTC section's Title
+# and Return stores it (qvcatalog get), Ctrl+Z takes it away again. The screens are kept in
+# <build>/screenshots/metadata_pane/ (metadata_pane.png the one to review).
+. "$(dirname "$0")/lib.sh"
+browse_fresh
+SHOTS=$SCREENSHOTS/metadata_pane
+rm -rf "$SHOTS"
+mkdir -p "$SHOTS" || fail "cannot make $SHOTS"
+coloured_photos "$P0" 3 320x240
+command -v exiftool >/dev/null || fail "no exiftool (package libimage-exiftool-perl)"
+exiftool -q -overwrite_original -ExposureTime=1/250 -FNumber=5.6 -ISO=400 -Model="Test Camera" "$P0/p1.jpg" ||
+  fail "exiftool p1"
+catalogue_tool
+"$QC" add "$P0" >/dev/null || fail "qvcatalog add"
+"$QS" set BrowseSortType 4 --as int BrowseMetaDataPaneExpanded true --as bool BrowseExifPaneVisible true --as bool \
+  >/dev/null || fail "qvsettings: the metadata pane open on EXIF"
+
+# field NAME: the newest traced text of the pane's field NAME (FX FY its middle).
+field() {
+  f_line=$(grep -F -- "metadata: field $1 " "$T/trace" | tail -n 1)
+  [ -n "$f_line" ] || fail "no field $1 traced"
+  set -- $(echo "$f_line" | sed 's/.*metadata: field //')
+  FX=$(($2 + $4 / 2))
+  FY=$(($3 + $5 / 2))
+  shift 5
+  echo "$*"
+}
+
+# field_becomes NAME TEXT: waits a minute for the pane's field NAME to show TEXT.
+field_becomes() {
+  fb_deadline=$(($(now_ms) + 60000))
+  while [ "$(field "$1")" != "$2" ]; do
+    kill -0 "$P" 2>/dev/null || fail "the program ended"
+    [ "$(now_ms)" -lt "$fb_deadline" ] || fail "$1 shows \"$(field "$1")\", never \"$2\""
+    sleep 0.1
+  done
+}
+
+start
+wait_trace "browse: first screen complete" ${BROWSE_FOLDER_WAIT:-120}
+win=$(wait_window 60 --onlyvisible --pid "$P" --name '.') || fail "no visible window of the program"
+xdotool windowactivate --sync "$win" 2>/dev/null
+# click_cell NAME: a click on NAME's cell, then the pane's next showing.
+click_cell() {
+  grid_cell "$1"
+  n=$(count_lines "metadata: shown ")
+  xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool click on $1"
+  wait_more "$n" "metadata: shown " 60
+}
+click_cell p2.jpg
+click_cell p1.jpg
+last_line "metadata: shown " | grep -q "shown 1 photos" || fail "after the click: $(last_line 'metadata: shown ')"
+shot 01_one_photo >/dev/null
+[ "$(field mFileNameEdit)" = p1.jpg ] || fail "the pane shows $(field mFileNameEdit), not p1.jpg"
+[ "$(field mExposureEdit)" = "1/250 s @ f/5.6" ] || fail "exposure shown: $(field mExposureEdit)"
+[ "$(field mISOEdit)" = 400 ] || fail "ISO shown: $(field mISOEdit)"
+# The IPTC section, scrolled (the wheel over the labels column) until its Title field is in view.
+n=$(count_lines "metadata: shown ")
+field mIptcButton >/dev/null
+xdotool mousemove --sync "$FX" "$FY" click 1 || fail "xdotool click on IPTC"
+wait_more "$n" "metadata: shown " 60
+field mTitleEdit >/dev/null
+shot 02_iptc >/dev/null
+tries=0
+while [ "$FY" -gt 900 ]; do
+  [ "$tries" -lt 40 ] || fail "the Title field never came into view (y $FY)"
+  # Each step draws some field at a new place; the Title's line is new once it is drawn in view.
+  n=$(count_lines "metadata: field ")
+  xdotool mousemove --sync $((FX - 70)) 880 click 5 || fail "xdotool wheel"
+  wait_more "$n" "metadata: field " 60
+  field mTitleEdit >/dev/null
+  tries=$((tries + 1))
+done
+title() { "$QC" get --metadata "$P0/$1" | sed -n 's/.*"title":"\([^"]*\)".*/\1/p'; }
+[ -z "$(title p1.jpg)" ] || fail "p1 has a title before the edit: $(title p1.jpg)"
+
+# One photo: typed, Return, stored; Ctrl+Z (the grid focused again) takes it away.
+n=$(count_lines "metadata: edit done ")
+xdotool mousemove --sync "$FX" "$FY" click 1 || fail "xdotool click on Title"
+xdotool type --delay 20 "Harbour at dawn" && xdotool key Return || fail "xdotool type"
+wait_more "$n" "metadata: edit done " 60
+last_line "metadata: edit done " | grep -q "edit done 33 1 items" || fail "the edit: $(last_line 'metadata: edit done ')"
+[ "$(title p1.jpg)" = "Harbour at dawn" ] || fail "p1's title is \"$(title p1.jpg)\""
+shot metadata_pane >/dev/null
+grid_cell p1.jpg
+xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool click on p1"
+n=$(count_lines "metadata: edit undone ")
+xdotool key ctrl+z || fail "xdotool ctrl+z"
+wait_more "$n" "metadata: edit undone " 60
+[ -z "$(title p1.jpg)" ] || fail "p1 keeps the title \"$(title p1.jpg)\" after Ctrl+Z"
+field_becomes mTitleEdit ""
+
+stop TERM
+echo "ok"
