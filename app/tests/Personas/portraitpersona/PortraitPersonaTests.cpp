@@ -3,7 +3,8 @@
 // waiting (unchecked); a click on a waiting face brings it in as one step, one on a checked face
 // targets it; "Delete Face" of a face in the edit and of a waiting one, each one step, and undone;
 // "Add Face" with the face tool's rectangle dragged on a preview, one step, and left unmarked; a face's
-// pane placing its eyes and mouth with the same tool.
+// pane placing its eyes and mouth with the same tool: points placed and dragged, their parts and
+// cursors, one step per feature, Done or Return for a single eye.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -15,13 +16,16 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 
+#include <cmath>
 #include <functional>
 
 #include "HMConstants.h"
+#include "HMCursorChanger.h"
 #include "HMFaceToolCtrlr2.h"
 #include "HMHostConfig.h"
 #include "HMSettings.h"
 #include "HMToolManager.h"
+#include "KTZCursorChanger.h"
 #include "KTZToolCtrlrBase.h"
 #include "KTZPluginInfo.h"
 #include "KTZPluginPersonality.h"
@@ -336,7 +340,7 @@ TEST_F(AddFaceTest, AFaceMarkedWithTheToolIsOneStepRightAfterTheAddFaceButton) {
   EXPECT_FALSE(view->buttonOfFace(added)->isChecked());
 }
 
-TEST_F(AddFaceTest, TheFacesPanePlacesItsEyesAndMouthWithTheFaceToolOneStepEach) {
+TEST_F(AddFaceTest, TheEyeCentresAndMouthCornersArePointsPlacedAndDraggedOneStepPerFeature) {
   auto* pane = dynamic_cast<QVCoreStackPanePortrait*>(view->paneController()->paneAtIndex(0));
   ASSERT_NE(pane, nullptr) << "the portrait row's pane is the portrait pane";
   auto* face = static_cast<QVCoreStackBundlePortrait*>(pane->bundle());
@@ -345,6 +349,11 @@ TEST_F(AddFaceTest, TheFacesPanePlacesItsEyesAndMouthWithTheFaceToolOneStepEach)
   auto* mouthTool = pane->findChild<QToolButton*>("mouthToolButton");
   auto* leftSize = pane->findChild<QWidget*>("leftEyeSizeSlider");
   auto flag = [](QVCoreStackItem* item, const char* key) { return item->paramBool(panetest::Key(key)); };
+  auto point = [](QVCoreStackItem* item, const char* key) {
+    const _QVPointF at = item->paramQVPointF(panetest::Key(key));
+    return QPointF(at.x, at.y);
+  };
+  auto near = [](QPointF a, QPointF b) { return std::hypot(a.x() - b.x(), a.y() - b.y()) < 2.0; };
   EXPECT_FALSE(leftSize->isEnabled()) << "no eye placed yet";
   // Eyes on while no eye is placed: the face tool starts placing them.
   pane->findChild<QCheckBox*>("eyesCheckBox")->click();
@@ -352,28 +361,147 @@ TEST_F(AddFaceTest, TheFacesPanePlacesItsEyesAndMouthWithTheFaceToolOneStepEach)
   EXPECT_TRUE(eyeTool->isChecked());
   const int steps = undo.index();
   Drag(QPointF(300, 300), QPointF(300, 300));  // off the face: nothing placed
+  EXPECT_EQ(point(pane->eyeEnhancer(), "EyeEnhancerLeftCenter"), QPointF(0, 0));
+  // Left of the face's middle: the left eye's centre, and a drag from it moves it. One eye is not
+  // a step yet.
+  Drag(QPointF(130, 160), QPointF(130, 160));
+  EXPECT_TRUE(near(point(pane->eyeEnhancer(), "EyeEnhancerLeftCenter"), QPointF(130, 160)));
+  Drag(QPointF(130, 160), QPointF(140, 170));
+  EXPECT_TRUE(near(point(pane->eyeEnhancer(), "EyeEnhancerLeftCenter"), QPointF(140, 170)));
+  EXPECT_FALSE(flag(pane->eyeEnhancer(), "EyeEnhancerLeftEnabled"));
   EXPECT_EQ(undo.index(), steps);
-  Drag(QPointF(130, 160), QPointF(130, 160));  // left of the face's middle on the photo
-  EXPECT_TRUE(flag(pane->eyeEnhancer(), "EyeEnhancerLeftEnabled"));
-  EXPECT_FALSE(flag(pane->eyeEnhancer(), "EyeEnhancerRightEnabled"));
-  ASSERT_EQ(undo.index(), steps + 1);
-  EXPECT_EQ(undo.text(undo.index() - 1), QStringLiteral("Place Eye"));
-  EXPECT_TRUE(leftSize->isEnabled()) << "the pane shows the placed eye at once";
   EXPECT_EQ(tools->currentTool(), PCToolController::kToolFace) << "one eye to go";
-  // The mouth tool ends the eye session and starts its own.
+  // The right eye: both added as one step, and the session ends.
+  Drag(QPointF(190, 160), QPointF(190, 160));
+  QCoreApplication::processEvents();
+  ASSERT_EQ(undo.index(), steps + 1);
+  EXPECT_EQ(undo.text(undo.index() - 1), QStringLiteral("Place Eyes"));
+  EXPECT_TRUE(flag(pane->eyeEnhancer(), "EyeEnhancerLeftEnabled"));
+  EXPECT_TRUE(flag(pane->eyeEnhancer(), "EyeEnhancerRightEnabled"));
+  EXPECT_TRUE(near(point(pane->eyeEnhancer(), "EyeEnhancerRightCenter"), QPointF(190, 160)));
+  EXPECT_TRUE(leftSize->isEnabled()) << "the pane shows the placed eye at once";
+  EXPECT_NE(tools->currentTool(), PCToolController::kToolFace);
+  // The mouth: the corners placed right to left are stored left to right, one step.
   mouthTool->click();
-  EXPECT_FALSE(eyeTool->isChecked());
   EXPECT_TRUE(mouthTool->isChecked());
   EXPECT_EQ(tools->currentTool(), PCToolController::kToolFace);
-  Drag(QPointF(160, 220), QPointF(160, 220));
+  Drag(QPointF(180, 220), QPointF(180, 220));
+  EXPECT_EQ(undo.index(), steps + 1) << "one corner is not a mouth";
+  Drag(QPointF(140, 224), QPointF(140, 224));
   QCoreApplication::processEvents();
   EXPECT_TRUE(flag(pane->mouthEnhancer(), "MouthEnhancerMouthEnabled"));
+  EXPECT_TRUE(near(point(pane->mouthEnhancer(), "MouthEnhancerLeft"), QPointF(140, 224)));
+  EXPECT_TRUE(near(point(pane->mouthEnhancer(), "MouthEnhancerRight"), QPointF(180, 220)));
+  ASSERT_EQ(undo.index(), steps + 2);
   EXPECT_EQ(undo.text(undo.index() - 1), QStringLiteral("Place Mouth"));
   EXPECT_NE(tools->currentTool(), PCToolController::kToolFace) << "the mouth placed, the session ends";
   EXPECT_FALSE(mouthTool->isChecked());
   undo.undo();
   EXPECT_FALSE(flag(pane->mouthEnhancer(), "MouthEnhancerMouthEnabled"));
-  EXPECT_TRUE(flag(pane->eyeEnhancer(), "EyeEnhancerLeftEnabled"));
+  EXPECT_EQ(point(pane->mouthEnhancer(), "MouthEnhancerLeft"), QPointF(0, 0));
+  undo.undo();
+  EXPECT_FALSE(flag(pane->eyeEnhancer(), "EyeEnhancerLeftEnabled"));
+  EXPECT_EQ(point(pane->eyeEnhancer(), "EyeEnhancerLeftCenter"), QPointF(0, 0)) << "the whole edit is one step";
+}
+
+TEST_F(AddFaceTest, DoneOrReturnAddsTheOneEyePlacedAndAnUnfinishedEditLeavesNoTrace) {
+  auto* pane = dynamic_cast<QVCoreStackPanePortrait*>(view->paneController()->paneAtIndex(0));
+  ASSERT_NE(pane, nullptr);
+  HMFaceToolCtrlr2* faceTool = tools->faceToolController();
+  auto* eyeTool = pane->findChild<QToolButton*>("eyeToolButton");
+  auto flag = [&](const char* key) { return pane->eyeEnhancer()->paramBool(panetest::Key(key)); };
+  auto centre = [&](const char* key) {
+    const _QVPointF at = pane->eyeEnhancer()->paramQVPointF(panetest::Key(key));
+    return QPointF(at.x, at.y);
+  };
+  struct Row {
+    const char* how;
+    std::function<void()> done;
+  } rows[] = {
+      {"Done", [&] { faceTool->hud()->doneButton()->click(); }},
+      {"Return",
+       [&] {
+         QKeyEvent key(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+         QApplication::sendEvent(preview, &key);
+       }},
+  };
+  for (const Row& row : rows) {
+    const int steps = undo.index();
+    eyeTool->click();
+    ASSERT_EQ(tools->currentTool(), PCToolController::kToolFace) << row.how;
+    ASSERT_NE(faceTool->hud(), nullptr);
+    EXPECT_FALSE(faceTool->hud()->doneButton()->isEnabled()) << "nothing placed to add";
+    Drag(QPointF(190, 160), QPointF(190, 160));  // the right eye only
+    EXPECT_TRUE(faceTool->hud()->doneButton()->isEnabled());
+    row.done();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(undo.index(), steps + 1) << row.how;
+    EXPECT_EQ(undo.text(undo.index() - 1), QStringLiteral("Place Eye"));
+    EXPECT_TRUE(flag("EyeEnhancerRightEnabled"));
+    EXPECT_FALSE(flag("EyeEnhancerLeftEnabled"));
+    EXPECT_NE(tools->currentTool(), PCToolController::kToolFace) << row.how << ": done, the tool is left";
+    undo.undo();
+    EXPECT_FALSE(flag("EyeEnhancerRightEnabled"));
+    EXPECT_EQ(centre("EyeEnhancerRightCenter"), QPointF(0, 0));
+  }
+  // An eye placed and the tool left without Done: the centre goes, no step.
+  const int steps = undo.index();
+  eyeTool->click();
+  Drag(QPointF(130, 160), QPointF(130, 160));
+  EXPECT_NE(centre("EyeEnhancerLeftCenter"), QPointF(0, 0));
+  tools->setCurrentTool(PCToolController::kToolPanZoom, false);
+  EXPECT_EQ(centre("EyeEnhancerLeftCenter"), QPointF(0, 0));
+  EXPECT_EQ(undo.index(), steps);
+}
+
+TEST_F(AddFaceTest, ThePointsUnderThePointerAreThePartsWithTheirCursors) {
+  auto* pane = dynamic_cast<QVCoreStackPanePortrait*>(view->paneController()->paneAtIndex(0));
+  ASSERT_NE(pane, nullptr);
+  HMFaceToolCtrlr2* faceTool = tools->faceToolController();
+  auto cursorOf = [](void (KTZCursorChanger::*set)()) {
+    HMCursorChanger changer;
+    (changer.*set)();
+    return changer.cursor();
+  };
+  auto same = [](const QCursor& a, const QCursor& b) {
+    return a.shape() == b.shape() && (a.shape() != Qt::BitmapCursor || a.pixmap().toImage() == b.pixmap().toImage());
+  };
+  ASSERT_FALSE(same(cursorOf(&KTZCursorChanger::setLeftEyeCursor), cursorOf(&KTZCursorChanger::setRightEyeCursor)));
+  auto hover = [&](QPointF photo, QPointF offset) {
+    Send(QEvent::MouseMove, preview->controller()->world100ToLocal(photo) + offset);
+  };
+  struct Row {
+    const char* tool;
+    QPointF placedAt;
+    QPointF offset;
+    int part;
+    void (KTZCursorChanger::*cursor)();
+  } rows[] = {
+      {"eyeToolButton", {130, 160}, {0, 0}, HMFaceToolCtrlr2::kPartLeftEye, &KTZCursorChanger::setLeftEyeCursor},
+      {"eyeToolButton", {130, 160}, {5, -4}, HMFaceToolCtrlr2::kPartLeftEye, &KTZCursorChanger::setLeftEyeCursor},
+      {"eyeToolButton", {190, 160}, {0, 0}, HMFaceToolCtrlr2::kPartRightEye, &KTZCursorChanger::setRightEyeCursor},
+      {"eyeToolButton", {130, 160}, {30, 0}, HMFaceToolCtrlr2::kPartNone, &KTZCursorChanger::setArrowCursor},
+      {"mouthToolButton", {150, 220}, {0, 0}, HMFaceToolCtrlr2::kPartLeftMouth, &KTZCursorChanger::setLeftMouthCursor},
+  };
+  for (const Row& row : rows) {
+    pane->findChild<QToolButton*>(row.tool)->click();
+    ASSERT_EQ(tools->currentTool(), PCToolController::kToolFace) << row.tool;
+    Drag(row.placedAt, row.placedAt);
+    hover(row.placedAt, row.offset);
+    EXPECT_EQ(faceTool->currentPart(), row.part) << row.placedAt.x() << " " << row.offset.x();
+    ASSERT_NE(faceTool->cursorChanger(), nullptr);
+    EXPECT_TRUE(same(faceTool->cursorChanger()->cursor(), cursorOf(row.cursor))) << row.part;
+    tools->endOneShotToolSession();
+  }
+  // The right mouth corner is the second one placed.
+  pane->findChild<QToolButton*>("mouthToolButton")->click();
+  Drag(QPointF(150, 220), QPointF(150, 220));
+  Drag(QPointF(185, 221), QPointF(185, 221));
+  EXPECT_EQ(tools->currentTool(), PCToolController::kToolPanZoom) << "the mouth is placed";
+  pane->findChild<QToolButton*>("mouthToolButton")->click();
+  hover(QPointF(185, 221), QPointF(0, 0));
+  EXPECT_EQ(faceTool->currentPart(), HMFaceToolCtrlr2::kPartRightMouth);
+  EXPECT_TRUE(same(faceTool->cursorChanger()->cursor(), cursorOf(&KTZCursorChanger::setRightMouthCursor)));
 }
 
 TEST_F(AddFaceTest, TheToolsPanelSaysWhatToDoItsDoneLeavesTheFaceBoxAndItsPlaceIsKept) {
@@ -430,7 +558,8 @@ TEST_F(AddFaceTest, TheToolsPanelSaysWhatToDoItsDoneLeavesTheFaceBoxAndItsPlaceI
   ASSERT_TRUE(face->hud()->enhanceTeethBox()->isVisibleTo(face->hud()));
   EXPECT_TRUE(face->hud()->enhanceTeethBox()->isChecked());
   face->hud()->enhanceTeethBox()->setChecked(false);
-  Drag(QPointF(160, 220), QPointF(160, 220));
+  Drag(QPointF(140, 220), QPointF(140, 220));
+  Drag(QPointF(180, 220), QPointF(180, 220));
   QCoreApplication::processEvents();
   EXPECT_TRUE(pane->mouthEnhancer()->paramBool(panetest::Key("MouthEnhancerMouthEnabled")));
   EXPECT_TRUE(pane->mouthEnhancer()->paramBool(panetest::Key("MouthEnhancerMouthClosed")));

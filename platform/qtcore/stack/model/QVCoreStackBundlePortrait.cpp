@@ -19,6 +19,8 @@ const CFStringRef kPortraitKeptByReset[] = {
     CFSTR("PortraitEnhancerEnabled"),   CFSTR("PortraitEnhancerShowSkin"), CFSTR("EyeEnhancerEnabled"),
     CFSTR("EyeEnhancerLeftEnabled"),    CFSTR("EyeEnhancerRightEnabled"),  CFSTR("MouthEnhancerEnabled"),
     CFSTR("MouthEnhancerMouthEnabled"), CFSTR("MouthEnhancerMouthClosed"), CFSTR("FaceEnhancerEnabled"),
+    CFSTR("EyeEnhancerLeftCenter"),     CFSTR("EyeEnhancerRightCenter"),   CFSTR("MouthEnhancerLeft"),
+    CFSTR("MouthEnhancerRight"),
 };
 }  // namespace
 

@@ -161,7 +161,6 @@ QVCoreStackPanePortrait::QVCoreStackPanePortrait(QWidget* parent)
 QVCoreStackPanePortrait::~QVCoreStackPanePortrait() {
   for (const QMetaObject::Connection& c : mToolConnections) disconnect(c);
   if (QWidget* field = mUi->skinColorRangeSlider->lineEdit()) field->removeEventFilter(this);
-  delete mPlaceCommand;
   delete mUi;
 }
 
@@ -372,34 +371,12 @@ void QVCoreStackPanePortrait::onToolButtonClicked(bool checked, int type) {
   if (type != kFeatureFace) button->setChecked(true);
   for (const QMetaObject::Connection& c : mToolConnections) disconnect(c);
   mPlaceType = type;
-  beginPlaceStep();
   mToolConnections = {
       connect(hub, &PCEmitter::clearOneShotToolSession, this, &QVCoreStackPanePortrait::onClearOneShotToolSession),
       connect(hub, &PCEmitter::faceFeaturesAdded, this, &QVCoreStackPanePortrait::onFeaturesAdded)};
 }
 
-void QVCoreStackPanePortrait::beginPlaceStep() {
-  delete mPlaceCommand;
-  mPlaceCommand = nullptr;
-  if (!bundle() || !stackCtrlr() || mPlaceType == kFeatureFace) return;
-  mPlaceCommand = new QVCoreStackCmdBundleChange(stackCtrlr(), group(), bundle());
-  mPlaceCommand->loadOrigInfoFromBundle(bundle());
-}
-
 void QVCoreStackPanePortrait::onFeaturesAdded() {
-  if (mPlaceCommand && bundle()) {
-    QVCoreStackCmdBundleChange* command = mPlaceCommand;
-    mPlaceCommand = nullptr;
-    command->loadInfoFromBundle(bundle());
-    command->setAlreadyApplied(true);
-    command->setLabelText(mPlaceType == kFeatureMouth ? PortraitTr("Place Mouth") : PortraitTr("Place Eye"));
-    PortraitTrace(QStringLiteral("step ") + command->text());
-    if (undoStack())
-      undoStack()->pushCommand(command);
-    else
-      delete command;
-    beginPlaceStep();
-  }
   reload();
   docModelChanged(false);
   const bool done = mPlaceType == kFeatureMouth ? param(mouthEnhancer(), "MouthEnhancerMouthEnabled")
@@ -417,8 +394,6 @@ void QVCoreStackPanePortrait::onClearOneShotToolSession() {
   mUi->mouthToolButton->setChecked(false);
   for (const QMetaObject::Connection& c : mToolConnections) disconnect(c);
   mToolConnections.clear();
-  delete mPlaceCommand;
-  mPlaceCommand = nullptr;
   PortraitTrace(QStringLiteral("tool ended"));
 }
 

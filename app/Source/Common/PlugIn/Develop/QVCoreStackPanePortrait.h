@@ -13,7 +13,6 @@
 class QAction;
 class QEvent;
 class QVCoreStackBundlePortrait;
-class QVCoreStackCmdBundleChange;
 class QVCoreStackItem;
 class ZarvoMenu;
 namespace Ui {
@@ -107,19 +106,16 @@ class QVCoreStackPanePortrait : public QVCoreStackPane {
   // A section's reset as one step (nothing when the section is already reset).
   void resetFilter(QVCoreStackItem* enhancer);
   void updateStyleText(const QString& name, bool modified);
-  // The face tool placed a feature: one step, the pane shown again, and the session over once
-  // every feature of the kind is placed.
+  // The face tool added a feature (its own step): the pane shown again, and the session over
+  // once every feature of the kind is placed.
   void onFeaturesAdded();
-  void beginPlaceStep();
   void setShowSkin(bool on);
   // Runs a step of the base with the skin preview off, so that no record holds it.
   void withoutSkinPreview(const std::function<void()>& step);
   bool param(QVCoreStackItem* item, const char* key) const;
 
   Ui::QVCoreStackPanePortrait* mUi = nullptr;
-  // While the face tool places this face's eyes or mouth: the step of the next placing, holding
-  // the settings before it, and what is placed.
-  QVCoreStackCmdBundleChange* mPlaceCommand = nullptr;
+  // While the face tool places this face's eyes or mouth: what is placed.
   int mPlaceType = kFeatureFace;
   ZarvoMenu* mStylesMenu = nullptr;
   QString mSelectedStyleID;

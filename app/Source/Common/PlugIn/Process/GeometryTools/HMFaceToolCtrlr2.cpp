@@ -1,4 +1,5 @@
-// The face tool: its layer, the drag of a face's rectangle and the face it marks.
+// The face tool: its layer, the drag of a face's rectangle and the face it marks, the eye and
+// mouth points it places and their steps.
 #include "HMFaceToolCtrlr2.h"
 
 #include <QCheckBox>
@@ -9,12 +10,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "HMSettings.h"
 #include "HMUtils.h"
+#include "IQVModuleCtrlr.h"
 #include "KTZCursorChanger.h"
+#include "KTZUndoStack.h"
 #include "QVCoreStackBundle.h"
 #include "QVCoreStackBundlePortrait.h"
+#include "QVCoreStackCmdBundleChange.h"
+#include "QVCoreStackCtrlr.h"
 #include "QVCoreStackItem.h"
 #include "QVCoreView.h"
 #include "QVCoreViewController.h"
@@ -33,6 +39,8 @@ HMFaceToolCtrlr2::HMFaceToolCtrlr2() : fLayer(new QVCoreViewOverlayTool()) {
 HMFaceToolCtrlr2::~HMFaceToolCtrlr2() {
   attach(nullptr);
   fLayer->setDrawCB({});
+  // The stack may be gone with the module: an unfinished edit is dropped as it is.
+  discardPending(false);
   Clear();
 }
 
@@ -64,22 +72,20 @@ void HMFaceToolCtrlr2::OrderOut() {
 void HMFaceToolCtrlr2::updateHUD() {
   if (!fHUD) return;
   auto tr = [](const char* text) { return QCoreApplication::translate("HMFaceToolCtrlr2", text); };
-  auto param = [this](const char* key) {
-    QVQtCF::Ref<CFStringRef> name(QVQtCF::createString(QString::fromLatin1(key)));
-    return fFeature && fFeature->paramBool(name.get());
-  };
   bool doneOn = false, doneShown = true, teeth = false, shown = true;
   if (fFace) {
     doneOn = true;
     fHUD->setText(tr("Please adjust the face box, so only the face is in the box"));
   } else if (fFeature && fEyes) {
     fHUD->setText(tr("Click on the center of each eye"));
-    shown = !param("EyeEnhancerLeftEnabled") && !param("EyeEnhancerRightEnabled");
+    // Done adds the one eye placed (a face may show only one).
+    doneOn = placed(kPartLeftEye) || placed(kPartRightEye);
+    shown = !paramFlag("EyeEnhancerLeftEnabled") && !paramFlag("EyeEnhancerRightEnabled");
   } else if (fFeature) {
     doneShown = false;
     teeth = true;
     fHUD->setText(tr("Click on the corners of the mouth"));
-    shown = !param("MouthEnhancerMouthEnabled");
+    shown = !paramFlag("MouthEnhancerMouthEnabled");
   }
   fHUD->doneButton()->setEnabled(doneOn);
   fHUD->doneButton()->setVisible(doneShown);
@@ -103,9 +109,26 @@ void HMFaceToolCtrlr2::updateHUD() {
 }
 
 void HMFaceToolCtrlr2::onDoneButton() {
-  if (!fFace) return;
-  // The last thing done: the receiver ends the session, which clears this tool.
+  if (fFace) {
+    // The last thing done: the receiver ends the session, which clears this tool.
+    emit doneAsked();
+    return;
+  }
+  if (!fFeature || !fEyes || fPlacing || !addEyes(true)) return;
+  const bool both = paramFlag("EyeEnhancerLeftEnabled") && paramFlag("EyeEnhancerRightEnabled");
+  pushUndo(QCoreApplication::translate("HMFaceToolCtrlr2", both ? "Place Eyes" : "Place Eye"));
+  fPart = kPartNone;
+  updateHUD();
+  redraw();
+  emit featuresAdded();
+  // The receivers may have ended the session already; then this asks for nothing.
   emit doneAsked();
+}
+
+bool HMFaceToolCtrlr2::keyPress(int key) {
+  if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+  onDoneButton();
+  return true;
 }
 
 void HMFaceToolCtrlr2::attach(QVCoreViewController* controller) {
@@ -129,42 +152,168 @@ void HMFaceToolCtrlr2::setFeature(QVCoreStackItem* item, bool eyes) {
   if (fFeature) fFeature->Release();
   fFeature = item;
   fEyes = eyes;
+  fPart = kPartNone;
   if (item) setFace(nullptr);
+  // The points are drawn while a feature is being placed.
+  fLayer->setVisible(item != nullptr);
   updateHUD();
+  redraw();
 }
 
 void HMFaceToolCtrlr2::setEyes(QVCoreStackItem* eyes) { setFeature(eyes, true); }
 
 void HMFaceToolCtrlr2::setMouth(QVCoreStackItem* mouth) { setFeature(mouth, false); }
 
-const char* HMFaceToolCtrlr2::featureKeyAt(bool eyes, QPointF point, const QRectF& face) {
-  if (face.isEmpty() || !face.contains(point)) return nullptr;
-  if (!eyes) return "MouthEnhancerMouthEnabled";
-  return point.x() < face.center().x() ? "EyeEnhancerLeftEnabled" : "EyeEnhancerRightEnabled";
+int HMFaceToolCtrlr2::partToPlaceAt(bool eyes, QPointF point, const QRectF& face, bool leftMouthPlaced) {
+  if (face.isEmpty() || !face.contains(point)) return kPartNone;
+  if (!eyes) return leftMouthPlaced ? kPartRightMouth : kPartLeftMouth;
+  return point.x() < face.center().x() ? kPartLeftEye : kPartRightEye;
 }
 
-bool HMFaceToolCtrlr2::placeFeature(QPointF local) {
-  auto* portrait = dynamic_cast<QVCoreStackBundlePortrait*>(fTarget);
-  if (!fController || !portrait || !fFeature) return false;
-  const QPointF at = fController->localToWorld100(local);
-  const char* key = featureKeyAt(fEyes, at, portrait->faceRect());
-  if (!key) return true;  // off the face: nothing placed
+const char* HMFaceToolCtrlr2::pointKey(int part) {
+  switch (part) {
+    case kPartRightEye:
+      return "EyeEnhancerRightCenter";
+    case kPartLeftEye:
+      return "EyeEnhancerLeftCenter";
+    case kPartLeftMouth:
+      return "MouthEnhancerLeft";
+    case kPartRightMouth:
+      return "MouthEnhancerRight";
+    default:
+      return nullptr;
+  }
+}
+
+void HMFaceToolCtrlr2::setCursorForPart(KTZCursorChanger* changer, int part) {
+  if (!changer) return;
+  switch (part) {
+    case kPartRightEye:
+      changer->setRightEyeCursor();
+      break;
+    case kPartLeftEye:
+      changer->setLeftEyeCursor();
+      break;
+    case kPartLeftMouth:
+      changer->setLeftMouthCursor();
+      break;
+    case kPartRightMouth:
+      changer->setRightMouthCursor();
+      break;
+    default:
+      changer->setArrowCursor();
+      break;
+  }
+}
+
+bool HMFaceToolCtrlr2::paramFlag(const char* key) const {
   QVQtCF::Ref<CFStringRef> name(QVQtCF::createString(QString::fromLatin1(key)));
-  fFeature->setParamBool(name.get(), true);
-  if (!fEyes && fHUD) {
-    // A mouth placed without Enhance Teeth is a closed one.
-    QVQtCF::Ref<CFStringRef> closed(QVQtCF::createString(QStringLiteral("MouthEnhancerMouthClosed")));
-    fFeature->setParamBool(closed.get(), !fHUD->enhanceTeethBox()->isChecked());
+  return fFeature && fFeature->paramBool(name.get());
+}
+
+void HMFaceToolCtrlr2::setParamFlag(const char* key, bool on) {
+  QVQtCF::Ref<CFStringRef> name(QVQtCF::createString(QString::fromLatin1(key)));
+  if (fFeature) fFeature->setParamBool(name.get(), on);
+}
+
+QPointF HMFaceToolCtrlr2::pointOf(int part) const {
+  const char* key = pointKey(part);
+  if (!fFeature || !key) return {};
+  QVQtCF::Ref<CFStringRef> name(QVQtCF::createString(QString::fromLatin1(key)));
+  const _QVPointF at = fFeature->paramQVPointF(name.get());
+  return QPointF(at.x, at.y);
+}
+
+void HMFaceToolCtrlr2::setPointOf(int part, QPointF at) {
+  const char* key = pointKey(part);
+  if (!fFeature || !key) return;
+  QVQtCF::Ref<CFStringRef> name(QVQtCF::createString(QString::fromLatin1(key)));
+  fFeature->setParamQVPointF(name.get(), _QVPointF{float(at.x()), float(at.y())});
+}
+
+bool HMFaceToolCtrlr2::placed(int part) const {
+  // A point at the origin was never placed.
+  const QPointF at = pointOf(part);
+  return std::fabs(at.x()) > 1e-4 || std::fabs(at.y()) > 1e-4;
+}
+
+int HMFaceToolCtrlr2::hitTest(QPointF local) const {
+  if (!fController || !fFeature) return kPartNone;
+  const int parts[2] = {fEyes ? kPartRightEye : kPartLeftMouth, fEyes ? kPartLeftEye : kPartRightMouth};
+  int best = kPartNone;
+  double nearest = kPointRadius;
+  for (int part : parts) {
+    if (!placed(part)) continue;
+    const QPointF d = fController->world100ToLocal(pointOf(part)) - local;
+    const double distance = std::hypot(d.x(), d.y());
+    if (distance <= nearest) {
+      nearest = distance;
+      best = part;
+    }
+  }
+  return best;
+}
+
+void HMFaceToolCtrlr2::updateCursorAtPoint(QPointF local) {
+  const int part = hitTest(local);
+  if (part != fPart) {
+    if (HMUtils::startupTraceEnabled())
+      HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: face part %1").arg(part));
+    fPart = part;
+    redraw();  // the point at hand is drawn filled
   }
   updateHUD();
-  if (HMUtils::startupTraceEnabled())
-    HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: face feature %1 %2 %3")
-                                             .arg(QString::fromLatin1(key))
-                                             .arg(qRound(at.x()))
-                                             .arg(qRound(at.y())));
-  // The last thing done: a receiver may end the session, which clears this tool.
-  emit featuresAdded();
+  setCursorForPart(cursorChanger(), part);
+}
+
+bool HMFaceToolCtrlr2::addEyes(bool allowOne) {
+  if (!fFeature || !fEyes) return false;
+  const bool left = placed(kPartLeftEye), right = placed(kPartRightEye);
+  if (!(left && right) && !(allowOne && (left || right))) return false;
+  setParamFlag("EyeEnhancerLeftEnabled", left);
+  setParamFlag("EyeEnhancerRightEnabled", right);
+  setParamFlag("EyeEnhancerEnabled", true);
+  if (fTarget) fTarget->invalidateEffectImage();
   return true;
+}
+
+bool HMFaceToolCtrlr2::addMouth() {
+  if (!fFeature || fEyes || !placed(kPartLeftMouth) || !placed(kPartRightMouth)) return false;
+  QPointF first = pointOf(kPartLeftMouth), second = pointOf(kPartRightMouth);
+  if (second.x() < first.x()) std::swap(first, second);
+  setPointOf(kPartLeftMouth, first);
+  setPointOf(kPartRightMouth, second);
+  // A mouth added without Enhance Teeth is a closed one.
+  setParamFlag("MouthEnhancerMouthClosed", fHUD && !fHUD->enhanceTeethBox()->isChecked());
+  setParamFlag("MouthEnhancerMouthEnabled", true);
+  setParamFlag("MouthEnhancerEnabled", true);
+  if (fTarget) fTarget->invalidateEffectImage();
+  return true;
+}
+
+void HMFaceToolCtrlr2::pushUndo(const QString& text) {
+  if (!fPending) return;
+  QVCoreStackCmdBundleChange* command = fPending;
+  fPending = nullptr;
+  KTZUndoStack* undo = moduleCtrlr() ? moduleCtrlr()->undoStack() : nullptr;
+  if (!undo || !fTarget) {
+    delete command;
+    return;
+  }
+  command->loadInfoFromBundle(fTarget);
+  command->setAlreadyApplied(true);
+  command->setLabelText(text);
+  if (HMUtils::startupTraceEnabled()) HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: face step ") + text);
+  undo->pushCommand(command);
+}
+
+void HMFaceToolCtrlr2::discardPending(bool restore) {
+  if (!fPending) return;
+  QVCoreStackCmdBundleChange* command = fPending;
+  fPending = nullptr;
+  // The points placed since the edit began go back to what they were.
+  if (restore) command->undo();
+  delete command;
 }
 
 void HMFaceToolCtrlr2::setTargetBundle(QVCoreStackBundle* bundle) {
@@ -174,6 +323,8 @@ void HMFaceToolCtrlr2::setTargetBundle(QVCoreStackBundle* bundle) {
 }
 
 void HMFaceToolCtrlr2::Clear() {
+  discardPending(true);
+  fPart = kPartNone;
   if (fHUD) {
     disconnect(fHUD->doneButton(), nullptr, this, nullptr);
     HMSettings::sharedInstance()->setPortraitHUDPosition(fHUD->pos());
@@ -200,10 +351,23 @@ QRectF HMFaceToolCtrlr2::photoRect(QPointF a, QPointF b, QSizeF size) {
 
 bool HMFaceToolCtrlr2::mousePress(QPointF local) {
   if (!fController || !fTarget || fController->photoSize().isEmpty()) return false;
-  // Placing a feature is a click: it happens on the release.
   if (fFeature) {
-    fFrom = fTo = local;
+    auto* portrait = dynamic_cast<QVCoreStackBundlePortrait*>(fTarget);
+    int part = hitTest(local);
+    if (part == kPartNone && portrait)
+      part = partToPlaceAt(fEyes, fController->localToWorld100(local), portrait->faceRect(),
+                           placed(kPartLeftMouth));
+    // Off the face and off every point: nothing to place.
+    if (part == kPartNone) return true;
+    QVCoreStackCtrlr* stack = moduleCtrlr() ? moduleCtrlr()->stackCtrlr() : nullptr;
+    if (!fPending && stack) {
+      fPending = new QVCoreStackCmdBundleChange(stack, fTarget->group(), fTarget);
+      fPending->loadOrigInfoFromBundle(fTarget);
+    }
+    fPart = part;
     fPlacing = true;
+    mouseMove(local);
+    setCursorForPart(cursorChanger(), part);
     return true;
   }
   fDragging = true;
@@ -214,7 +378,19 @@ bool HMFaceToolCtrlr2::mousePress(QPointF local) {
 }
 
 bool HMFaceToolCtrlr2::mouseMove(QPointF local) {
-  if (fPlacing) return true;
+  if (fPlacing) {
+    const QSizeF size = fController ? fController->photoSize() : QSizeF();
+    if (size.isEmpty()) return true;
+    const QPointF at = fController->localToWorld100(local);
+    // Kept on the photo, and never at the origin that stands for "not placed".
+    setPointOf(fPart, QPointF(std::clamp(at.x(), 0.5, size.width()), std::clamp(at.y(), 0.5, size.height())));
+    redraw();
+    return true;
+  }
+  if (fFeature) {
+    updateCursorAtPoint(local);
+    return false;
+  }
   if (!fDragging) return false;
   fTo = local;
   redraw();
@@ -223,8 +399,30 @@ bool HMFaceToolCtrlr2::mouseMove(QPointF local) {
 
 bool HMFaceToolCtrlr2::mouseRelease(QPointF local) {
   if (fPlacing) {
+    mouseMove(local);
     fPlacing = false;
-    return placeFeature(local);
+    const int part = fPart;
+    if (HMUtils::startupTraceEnabled()) {
+      const QPointF at = pointOf(part);
+      HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: face point %1 %2 %3")
+                                               .arg(QString::fromLatin1(pointKey(part)))
+                                               .arg(qRound(at.x()))
+                                               .arg(qRound(at.y())));
+    }
+    bool added = false;
+    if (part == kPartLeftMouth || part == kPartRightMouth) {
+      added = addMouth();
+      if (added) pushUndo(QCoreApplication::translate("HMFaceToolCtrlr2", "Place Mouth"));
+    } else if (addEyes(false)) {
+      added = true;
+      pushUndo(QCoreApplication::translate("HMFaceToolCtrlr2", "Place Eyes"));
+    }
+    updateCursorAtPoint(local);
+    fPart = kPartNone;
+    redraw();
+    // The last thing done: a receiver may end the session, which clears this tool.
+    if (added) emit featuresAdded();
+    return true;
   }
   if (!fDragging) return false;
   fDragging = false;
@@ -252,6 +450,23 @@ void HMFaceToolCtrlr2::redraw() const {
 }
 
 void HMFaceToolCtrlr2::draw(QPainter& painter) const {
+  if (fFeature && fController) {
+    // Each placed point: a ring over the photo, the one at hand filled.
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    const int parts[2] = {fEyes ? kPartLeftEye : kPartLeftMouth, fEyes ? kPartRightEye : kPartRightMouth};
+    for (int part : parts) {
+      if (!placed(part)) continue;
+      const QPointF at = fController->world100ToLocal(pointOf(part));
+      painter.setBrush(part == fPart ? QBrush(QColor(255, 255, 255, 120)) : QBrush(Qt::NoBrush));
+      painter.setPen(QPen(QColor(0, 0, 0, 170), 3));
+      painter.drawEllipse(at, kPointRadius - 2, kPointRadius - 2);
+      painter.setPen(QPen(QColor(255, 255, 255, 235), 1.5));
+      painter.drawEllipse(at, kPointRadius - 2, kPointRadius - 2);
+      painter.drawLine(at - QPointF(3, 0), at + QPointF(3, 0));
+      painter.drawLine(at - QPointF(0, 3), at + QPointF(0, 3));
+    }
+    return;
+  }
   if (!fDragging) return;
   const QRectF box = QRectF(fFrom, fTo).normalized();
   painter.setRenderHint(QPainter::Antialiasing, true);

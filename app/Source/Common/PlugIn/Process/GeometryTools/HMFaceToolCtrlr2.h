@@ -1,6 +1,7 @@
 // The face tool: the user drags a rectangle around a face on the preview; let go, it hands the
 // rectangle over in photo pixels at 100 % for the face it was given (a portrait bundle's skin).
-// Given a face's eye or mouth enhancer instead, a click on the face places that feature.
+// Given a face's eye or mouth enhancer instead, the eye centres or mouth corners are points on
+// the face that a press places and a drag moves, each committed edit one undo step.
 // The tool manager makes it under 'P2fc' and holds it.
 #pragma once
 
@@ -12,8 +13,10 @@
 #include "HMAttachedToolCtrlr.h"
 #include "QVCoreTypes.h"
 
+class KTZCursorChanger;
 class QPainter;
 class QVCoreStackBundle;
+class QVCoreStackCmdBundleChange;
 class QVCoreStackItem;
 class QVCoreViewController;
 class QVCoreViewOverlayTool;
@@ -50,23 +53,47 @@ class HMFaceToolCtrlr2 : public HMAttachedToolCtrlr {
   void OrderOut() override;
   // The panel while the tool is current (none before, nor after Clear).
   ZarvoPortraitHUD* hud() const;
-  // The panel's Done: with a face's box to adjust it asks for the tool to be left (doneAsked);
-  // otherwise nothing.
+  // The panel's Done (and Return or Enter on the preview): with a face's box to adjust it asks
+  // for the tool to be left (doneAsked); with eyes of which one is placed, that one eye is added
+  // as a step and the tool is left; otherwise nothing.
   void onDoneButton();
+  // Return or Enter: Done; true where the key was the tool's.
+  bool keyPress(int key);
   // The face being marked: the portrait bundle's skin enhancer and the bundle (references held).
   void setFace(QVCoreStackItem* skin);
   void setTargetBundle(QVCoreStackBundle* bundle);
   QVCoreStackItem* face() const { return fFace; }
-  // The feature to place on the target bundle's face: its eyes (a click left of the face's middle
-  // on the photo places the eye of "EyeEnhancerLeftEnabled", right of it the other) or its mouth
-  // ("MouthEnhancerMouthEnabled"); references held. Each replaces the other and the face.
+  // The feature to place on the target bundle's face, references held; each replaces the other
+  // and the face. Eyes: a press on the face left of its middle on the photo puts the centre of the
+  // left eye ("EyeEnhancerLeftCenter") there, right of it the right eye's; once both are placed
+  // they are added ("EyeEnhancerLeftEnabled", "EyeEnhancerRightEnabled") as the step "Place
+  // Eyes". Mouth: the first press places the left corner ("MouthEnhancerLeft"), the next the
+  // right one; both placed, the mouth is added ("MouthEnhancerMouthEnabled", the corners stored
+  // left to right) as "Place Mouth". A press on a placed point picks it and a drag moves it.
   void setEyes(QVCoreStackItem* eyes);
   void setMouth(QVCoreStackItem* mouth);
   QVCoreStackItem* feature() const { return fFeature; }
   QVCoreStackBundle* targetBundle() const { return fTarget; }
-  // Lets the face and its bundle go and forgets a drag; the panel's place is kept in the
-  // settings and the panel goes.
+  // Lets the face and its bundle go and forgets a drag; points placed but not added go back to
+  // what they were (no trace of an unfinished edit); the panel's place is kept in the settings
+  // and the panel goes.
   void Clear();
+
+  // The parts of the face under a view point: the placed points of the feature being placed,
+  // within kPointRadius view points; -1 for none.
+  static constexpr int kPartNone = -1;
+  static constexpr int kPartRightEye = 17;
+  static constexpr int kPartLeftEye = 18;
+  static constexpr int kPartLeftMouth = 19;
+  static constexpr int kPartRightMouth = 20;
+  static constexpr double kPointRadius = 9.0;
+  int hitTest(QPointF local) const;
+  // The part under the pointer or being dragged.
+  int currentPart() const { return fPart; }
+  // The cursor over a part: the eye and mouth cursors over their points, the arrow elsewhere.
+  static void setCursorForPart(KTZCursorChanger* changer, int part);
+  // The filter key of a point part's position (null for another part).
+  static const char* pointKey(int part);
 
   // The mouse on the preview (view points); true where the tool took the event. The release of a
   // drag of both sides at least kShortestSide announces faceAdded with the part on the photo.
@@ -77,9 +104,9 @@ class HMFaceToolCtrlr2 : public HMAttachedToolCtrlr {
   // The rectangle a drag from a to b marks, in photo pixels at 100 % inside a photo of size;
   // empty when the drag is a click or lies off the photo.
   static QRectF photoRect(QPointF a, QPointF b, QSizeF size);
-  // The switch a click at point (photo pixels at 100 %) sets on a face of rectangle face: null
-  // when the click lies off the face.
-  static const char* featureKeyAt(bool eyes, QPointF point, const QRectF& face);
+  // The part a press at point (photo pixels at 100 %) places on a face of rectangle face, given
+  // which mouth corners are placed already: -1 when the press lies off the face.
+  static int partToPlaceAt(bool eyes, QPointF point, const QRectF& face, bool leftMouthPlaced);
 
  signals:
   void faceAdded(const _QVRectF& rect);
@@ -92,9 +119,22 @@ class HMFaceToolCtrlr2 : public HMAttachedToolCtrlr {
   void draw(QPainter& painter) const;
   void redraw() const;
   void setFeature(QVCoreStackItem* item, bool eyes);
-  bool placeFeature(QPointF local);
-  // The panel's text, Done and Enhance Teeth for what the tool was given.
+  // The panel's text, Done and Enhance Teeth for what the tool was given and the part at hand.
   void updateHUD();
+  // Hover: the part under the pointer, the panel and the cursor for it.
+  void updateCursorAtPoint(QPointF local);
+  bool placed(int part) const;
+  QPointF pointOf(int part) const;
+  void setPointOf(int part, QPointF at);
+  bool paramFlag(const char* key) const;
+  void setParamFlag(const char* key, bool on);
+  // The eyes placed as the eye enhancer's: both, or with allowOne the one placed.
+  bool addEyes(bool allowOne);
+  // Both corners placed: the mouth added, its corners left to right.
+  bool addMouth();
+  // The edit begun at the first press is one undo step named text on the module's history.
+  void pushUndo(const QString& text);
+  void discardPending(bool restore);
 
   QVRef<QVCoreViewOverlayTool> fLayer;
   QPointer<QVCoreViewController> fController;
@@ -102,8 +142,10 @@ class HMFaceToolCtrlr2 : public HMAttachedToolCtrlr {
   QVCoreStackItem* fFace = nullptr;      // one reference
   QVCoreStackBundle* fTarget = nullptr;  // one reference
   QVCoreStackItem* fFeature = nullptr;   // one reference: the eye or mouth enhancer to place
+  QVCoreStackCmdBundleChange* fPending = nullptr;  // the edit since its first press, not pushed yet
+  int fPart = kPartNone;
   bool fEyes = false;
-  bool fPlacing = false;  // a press of a feature's click, waiting for its release
+  bool fPlacing = false;  // a press on a feature's point, dragging it until the release
   bool fDragging = false;
   bool fEnabled = false;
   bool fVisible = false;

@@ -58,6 +58,7 @@
 #include "QVCoreViewController.h"
 #include "QVCoreViewOverlayTool.h"
 #include "ZarvoButton.h"
+#include "ZarvoPortraitHUD.h"
 #include "ZarvoToolButton.h"
 #include "ZarvoToolOptionsBar.h"
 
@@ -348,6 +349,8 @@ void PCToolController::initialize(IQVModuleCtrlr* controller) {
   // The face tool (the manager makes it) hands the hub the face marked and the features placed.
   fFace = qobject_cast<HMFaceToolCtrlr2*>(fToolManager->GetTool(kKTZPreviewerToolFace2));
   if (fFace) {
+    // Its steps go onto the module's history; the points it places are the stack's.
+    fFace->setModuleCtrlr(controller);
     connect(fFace.data(), &HMFaceToolCtrlr2::faceAdded, this, [this](const _QVRectF& rect) {
       if (fController && fController->emitter()) emit fController->emitter()->faceAdded(rect);
     });
@@ -707,6 +710,10 @@ bool PCToolController::eventFilter(QObject* watched, QEvent* event) {
     endOneShotToolSession();
     return true;
   }
+  // Return or Enter is the face tool's Done.
+  if (event->type() == QEvent::KeyPress && fCurrentTool == kToolFace && fFace &&
+      fFace->keyPress(static_cast<QKeyEvent*>(event)->key()))
+    return true;
   QVCoreView* view = preview();
   const bool onPreview = view && watched == view;
   if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType() && !onPreview) {
@@ -714,7 +721,10 @@ bool PCToolController::eventFilter(QObject* watched, QEvent* event) {
     auto* widget = static_cast<QWidget*>(watched);
     // The keystone's Apply button floats over the preview: a press on it is the tool's.
     QWidget* apply = fKeystone ? fKeystone->applyButton() : nullptr;
-    const bool onApply = apply && (widget == apply || apply->isAncestorOf(widget));
+    // So does the face tool's panel.
+    QWidget* panel = fFace ? fFace->hud() : nullptr;
+    const bool onApply = (apply && (widget == apply || apply->isAncestorOf(widget))) ||
+                         (panel && (widget == panel || panel->isAncestorOf(widget)));
     if (!onApply && (!view || (widget != view && !view->isAncestorOf(widget)))) {
       endOneShotToolSession();
       return false;
