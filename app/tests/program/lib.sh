@@ -574,37 +574,45 @@ local_adjustment_bright() {
   sleep 0.3
 }
 
-# pick_mask_brush: the Mask group's list opened, its first entry (the Masking Brush) picked.
-pick_mask_brush() {
-  wait_trace "edit: tool well Mask " 60
-  set -- $(grep -a "edit: tool well Mask " "$T/trace" | tail -n 1 | sed 's/.*edit: tool well Mask //')
-  xdotool mousemove --sync $(($1 + $3 / 2)) $(($2 + $4 / 2)) click 1 || fail "xdotool"
-  wait_trace "tools: list shown Mask PTm2:enabled" 30
-  sleep 0.3
+# row_pick GROUP CODE TOOL [N]: the GROUP button of the edit module's tool well clicked, which
+# shows the group's row of tool buttons under the well ("tools: row shown GROUP CODE:enabled|
+# disabled ..."); then the row's button CODE (with N: the row's N-th button, for a group whose
+# buttons share one code) is clicked where this showing painted it ("tools: row GROUP N CODE X Y W H
+# enabled|disabled SHOWING", SHOWING counting the row's showings); TOOL then the current tool.
+# MARK is left before the first click, so that a caller waits for what the pick made after it.
+row_pick() {
+  wait_trace "edit: tool well $1 " 60
+  rp_group=$1 rp_code=$2 rp_tool=$3 rp_index=${4:-[0-9]*}
+  set -- $(grep -a "edit: tool well $rp_group " "$T/trace" | tail -n 1 | sed "s/.*edit: tool well $rp_group //")
+  [ "$5" = enabled ] || fail "$rp_group is $5 in the tool well"
   trace_mark
-  xdotool key Down Return || fail "xdotool"
-  wait_trace_after "$MARK" "edit: tool current 3" 30
+  xdotool mousemove --sync $(($1 + $3 / 2)) $(($2 + $4 / 2)) click 1 || fail "xdotool"
+  wait_trace_after "$MARK" "tools: row shown $rp_group " 30
+  listed=$(last_line "tools: row shown $rp_group " | sed "s/.*tools: row shown $rp_group //")
+  echo "row $rp_group: $listed"
+  case "$listed" in *"$rp_code":enabled*) ;; *) fail "$rp_code is not offered: $listed" ;; esac
+  rp_shown=$(grep -ac "tools: row shown $rp_group " "$T/trace")
+  rp_deadline=$(($(now_ms) + 60000))
+  while :; do
+    rp_line=$(grep -a "tools: row $rp_group $rp_index $rp_code [0-9-]* [0-9-]* [0-9]* [0-9]* enabled $rp_shown\$" "$T/trace" | tail -n 1)
+    [ -n "$rp_line" ] && break
+    kill -0 "$P" 2>/dev/null || fail "the program ended before the $rp_group row was painted"
+    [ "$(now_ms)" -lt "$rp_deadline" ] || fail "no place of $rp_code in the $rp_group row's showing $rp_shown"
+    sleep 0.1
+  done
+  set -- $(echo "$rp_line" | sed "s/.*tools: row $rp_group [0-9]* $rp_code //")
+  rp_mark=$MARK
+  trace_mark
+  xdotool mousemove --sync $(($1 + $3 / 2)) $(($2 + $4 / 2)) click 1 || fail "xdotool"
+  wait_trace_after "$MARK" "edit: tool current $rp_tool" 30
+  MARK=$rp_mark
 }
 
-# pick_refine_tool CODE NUMBER DOWNS: the Refine group's list opened, the entry DOWNS steps down
-# picked (the first Down lands on the first entry, enabled or not); waits until tool NUMBER is
-# current.
-pick_refine_tool() {
-  wait_trace "edit: tool well Refine " 60
-  set -- "$1" "$2" "$3" $(grep -a "edit: tool well Refine " "$T/trace" | tail -n 1 | sed 's/.*edit: tool well Refine //')
-  xdotool mousemove --sync $(($4 + $6 / 2)) $(($5 + $7 / 2)) click 1 || fail "xdotool"
-  wait_trace "tools: list shown Refine " 30
-  grep -aq "tools: list shown Refine .*$1:enabled" "$T/trace" || fail "$1 is not enabled in the Refine list"
-  sleep 0.3
-  trace_mark
-  prt_i=0
-  while [ "$prt_i" -lt "$3" ]; do
-    xdotool key Down || fail "xdotool"
-    prt_i=$((prt_i + 1))
-  done
-  xdotool key Return || fail "xdotool"
-  wait_trace_after "$MARK" "edit: tool current $2" 30
-}
+# pick_mask_brush: the Masking Brush from the Mask group's row.
+pick_mask_brush() { row_pick Mask PTm2 3; }
+
+# pick_refine_tool CODE NUMBER: tool CODE from the Refine group's row; NUMBER then the current tool.
+pick_refine_tool() { row_pick Refine "$1" "$2"; }
 
 # drag_along X0 X1 Y: a left drag along the row Y from X0 to X1 in steps of 12 px.
 drag_along() {
@@ -989,33 +997,8 @@ dusty_in_edit() {
   open_near=$(grey "$di_shot" $NEAR) || exit 1
   echo "spot $open_spot, beside it $open_near"
 }
-# group_pick GROUP CODE TOOL: the edit module's GROUP list opened from the tool well and its entry
-# CODE picked by the keys; TOOL then the current tool.
-group_pick() {
-  wait_trace "edit: tool well $1 " 60
-  set -- "$1" "$2" "$3" $(grep -a "edit: tool well $1 " "$T/trace" | tail -n 1 | sed "s/.*edit: tool well $1 //")
-  [ "$8" = enabled ] || fail "$1 is $8 in the tool well"
-  trace_mark
-  xdotool mousemove --sync $(($4 + $6 / 2)) $(($5 + $7 / 2)) click 1 || fail "xdotool"
-  wait_trace_after "$MARK" "tools: list shown $1 " 30
-  listed=$(last_line "tools: list shown $1 " | sed "s/.*tools: list shown $1 //")
-  echo "listed: $listed"
-  case "$listed" in *"$2":enabled*) ;; *) fail "$2 is not offered: $listed" ;; esac
-  downs=0
-  for entry in $listed; do
-    downs=$((downs + 1))
-    [ "${entry%%:*}" = "$2" ] && break
-  done
-  sleep 0.3
-  trace_mark
-  i=0
-  while [ "$i" -lt "$downs" ]; do
-    xdotool key Down || fail "xdotool"
-    i=$((i + 1))
-  done
-  xdotool key Return || fail "xdotool"
-  wait_trace_after "$MARK" "edit: tool current $3" 30
-}
+# group_pick GROUP CODE TOOL: tool CODE from the edit module's GROUP row; TOOL then the current tool.
+group_pick() { row_pick "$@"; }
 # retouch_pick CODE TOOL: the Retouch group's entry CODE picked; TOOL then the current tool.
 retouch_pick() { group_pick Retouch "$1" "$2"; }
 # until_spot NAME near|dark: after dusty_in_edit, retakes NAME until the spot is within 8 levels
@@ -1641,24 +1624,8 @@ line_check() {
   done
 }
 
-# liquify_pick N: the Liquify group's list opened from the tool well and its N-th entry picked.
-liquify_pick() {
-  wait_trace "edit: tool well Liquify " 60
-  set -- "$1" $(grep -a "edit: tool well Liquify " "$T/trace" | tail -n 1 | sed 's/.*edit: tool well Liquify //')
-  [ "$6" = enabled ] || fail "Liquify is $6 in the tool well"
-  trace_mark
-  xdotool mousemove --sync $(($2 + $4 / 2)) $(($3 + $5 / 2)) click 1 || fail "xdotool"
-  wait_trace_after "$MARK" "tools: list shown Liquify PTlq:enabled" 30
-  sleep 0.3
-  trace_mark
-  i=0
-  while [ "$i" -lt "$1" ]; do
-    xdotool key Down || fail "xdotool"
-    i=$((i + 1))
-  done
-  xdotool key Return || fail "xdotool"
-  wait_trace_after "$MARK" "edit: tool current 37" 30
-}
+# liquify_pick N: the N-th tool of the Liquify group's row (they share one code).
+liquify_pick() { row_pick Liquify PTlq 37 "$1"; }
 # liquify_stroke X0 Y0 X1 Y1: a drag on the photo in ten steps, the pointer off the photo after it.
 liquify_stroke() {
   xdotool mousemove --sync "$(sx $1)" "$(sy $2)" mousedown 1 || fail "xdotool"

@@ -90,7 +90,7 @@ wait_corner edit_brushes_reset_undone below $((BEFORE + 6))
 # The Refine group's Chisel Brush shows its bar; with a brush wider than the band and the amount
 # at 50 (edge pixels taken ten photo pixels deep), one drag along the band narrows it (one
 # "Chisel Brush" step) and Ctrl+Z gives its width back.
-pick_refine_tool P2ch 7 2
+pick_refine_tool P2ch 7
 wait_trace "tools: bar P2ch shown" 30
 brush_bar_value chiselSize 120
 brush_bar_value chiselAmount 50
@@ -115,7 +115,7 @@ xdotool key ctrl+z || fail "xdotool"
 band_until edit_brushes_chisel_undone above $((HIGH - 4))
 
 # The Blur Brush shows its own bar.
-pick_refine_tool P2bb 8 3
+pick_refine_tool P2bb 8
 wait_trace "tools: bar P2bb shown" 30
 sleep 0.5
 screenshot edit_brushes_blur_bar >/dev/null || exit 1

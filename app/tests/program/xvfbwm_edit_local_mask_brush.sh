@@ -28,7 +28,7 @@ BEFORE=$(grey edit_local_mask_start $CORNER) || exit 1
 sleep 0.5
 local_adjustment_bright edit_local_mask_bright
 
-# The Mask group's list, its first entry (the Masking Brush) picked.
+# The Masking Brush from the Mask group's row.
 pick_mask_brush
 # The brush 80 photo pixels wide.
 brush_bar_value maskBrushSize 80

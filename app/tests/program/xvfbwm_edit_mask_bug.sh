@@ -26,15 +26,8 @@ BEFORE=$(grey edit_mask_bug_start $CORNER) || exit 1
 sleep 0.5
 local_adjustment_bright edit_mask_bug_bright
 
-# The Mask group's list, its second entry.
-wait_trace "edit: tool well Mask " 60
-set -- $(grep -a "edit: tool well Mask " "$T/trace" | tail -n 1 | sed 's/.*edit: tool well Mask //')
-xdotool mousemove --sync $(($1 + $3 / 2)) $(($2 + $4 / 2)) click 1 || fail "xdotool"
-wait_trace "tools: list shown Mask PTm2:enabled PTb2:enabled" 30
-sleep 0.3
-trace_mark
-xdotool key Down Down Return || fail "xdotool"
-wait_trace_after "$MARK" "edit: tool current 2" 30
+# The Mask Bug from the Mask group's row.
+row_pick Mask PTb2 2
 wait_trace "tools: bar PTb2 shown" 30
 
 # A click on the left half: one bug there, the adjustment then acting only under it.

@@ -64,15 +64,8 @@ PY
   [ "$(now_ms)" -lt "$zs_deadline" ] || fail "the screen at 100 % does not settle"
 done
 
-# The Masking Brush from the Mask group's list.
-well_click Mask
-wait_trace_after "$MARK" "tools: list shown Mask " 30
-listed=$(last_line "tools: list shown Mask " | sed 's/.*tools: list shown Mask //')
-case "$listed" in PTm2:enabled*) ;; *) fail "the Masking Brush is not first in the list: $listed" ;; esac
-sleep 0.3
-trace_mark
-xdotool key Down Return || fail "xdotool"
-wait_trace_after "$MARK" "edit: tool current 3" 30
+# The Masking Brush from the Mask group's row.
+pick_mask_brush
 
 # The space bar held: a drag of 200 px to the left pans, no stroke, no step.
 xdotool mousemove --sync "$CX" "$CY" sleep 0.3 || fail "xdotool"

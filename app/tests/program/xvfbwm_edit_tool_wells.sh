@@ -2,9 +2,12 @@
 # Under an X server with a window manager: a raw opened in the edit module shows the full
 # edition's tool well, top to bottom Crop, Transform, Text, Super, Local, Faces, Mask, Refine,
 # Retouch, Liquify and pan and zoom ("edit: tool well CODE X Y W H enabled|disabled"); pan and
-# zoom, crop, transform, text, super select, the masking brush and the retouch brushes are the working tools, the nested groups' buttons open the
-# list of their tools (the retouch group's four enabled: "tools: list shown NAME CODE:enabled|disabled ..."), and a click on pan and zoom makes tool 9 current ("edit: tool current 9"). The screens
-# are kept as <build>/screenshots/edit_tool_wells{,_retouch}.png.
+# zoom, crop, transform, text, super select, the masking brush and the retouch brushes are the
+# working tools; a nested group's button picks its tool and shows the group's row of tool buttons
+# under the well (the retouch group's four enabled: "tools: row shown NAME CODE:enabled|disabled
+# ..."), a tool of the row makes that tool current, and a click on pan and zoom makes tool 9
+# current ("edit: tool current 9") and takes the row away. The screens are kept as
+# <build>/screenshots/edit_tool_wells{,_clone,_view}.png.
 . "$(dirname "$0")/lib.sh"
 chart_in_edit 1500x1000
 wait_trace "edit: tool well PTpz " 60
@@ -26,15 +29,15 @@ place() {
   X=$(($6 + $8 / 2))
   Y=$(($7 + $9 / 2))
 }
-place Retouch
-xdotool mousemove "$X" "$Y" click 1 || fail "xdotool click on Retouch"
-wait_trace "tools: list shown Retouch P2he:enabled P2pe:enabled P2bl:enabled P2cs:enabled" 30
-sleep 0.3
-screenshot edit_tool_wells_retouch >/dev/null
-xdotool key Escape || fail "xdotool Escape"
+row_pick Retouch P2cs 25
+wait_trace "tools: row shown Retouch P2he:enabled P2pe:enabled P2bl:enabled P2cs:enabled" 30
+sleep 0.5
+screenshot edit_tool_wells_clone >/dev/null
 place PTpz
 trace_mark
 xdotool mousemove "$X" "$Y" click 1 || fail "xdotool click on pan and zoom"
 wait_trace_after "$MARK" "edit: tool current 9" 30
+sleep 0.5
+screenshot edit_tool_wells_view >/dev/null
 stop TERM
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"

@@ -117,6 +117,8 @@ HMMainWindow::HMMainWindow(QWidget* parent) : ZarvoMainWindow(parent), ui(new Ui
                                            ui->mToolOptionsStackedWidgetBrowse, this);
   mToolViewCtrlrs[1] =
       new HMToolViewCtrlr(ui->mToolWellNDE, ui->mNestedToolsStackedWidgetNDE, ui->mToolOptionsStackedWidgetNDE, this);
+  // A group's row of tools stands under the well, set in from it.
+  ui->mNestedToolsStackedWidgetNDE->setContentsMargins(14, 8, 0, 0);
   mToolViewCtrlrs[2] = new HMToolViewCtrlr(ui->mToolWellResize, ui->mNestedToolsStackedWidgetResize,
                                            ui->mToolOptionsStackedWidgetResize, this);
 

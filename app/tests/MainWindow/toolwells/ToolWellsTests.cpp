@@ -2,8 +2,6 @@
 // nested tools and option bars, the five utility wells, and the label choice over all wells.
 #include <gtest/gtest.h>
 
-#include <QAction>
-#include <QMenu>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -102,27 +100,32 @@ TEST_F(ToolWells, TheActiveModulesWell) {
   ZarvoToolButton* opener = controller->nestedButtonFor(nested[0].first);
   ASSERT_NE(opener, nullptr);
   EXPECT_EQ(opener->text(), QStringLiteral("Retouch"));
-  // A click opens the list of the group's tools: an entry per tool, following its button.
-  EXPECT_EQ(opener->popupMode(), QToolButton::InstantPopup);
-  ASSERT_NE(opener->menu(), nullptr);
-  nested[0].first->setText(QStringLiteral("Erase"));
-  nested[1].first->setText(QStringLiteral("Clone"));
+  // The group's tools stand in its row in the edit well's nested-tools stack; a click on the
+  // group's button picks its first tool and shows the row under the well.
+  ZarvoVToolbar* row = controller->rowFor(opener);
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->buttons(), (QList<QAbstractButton*>{nested[0].first, nested[1].first}));
+  EXPECT_GE(ui()->mNestedToolsStackedWidgetNDE->indexOf(row), 0);
   nested[1].first->setEnabled(false);
-  emit opener->menu()->aboutToShow();
-  const QList<QAction*> entries = opener->menu()->actions();
-  ASSERT_EQ(entries.size(), 2);
-  EXPECT_EQ(entries[0]->text(), QStringLiteral("Erase"));
-  EXPECT_EQ(entries[1]->text(), QStringLiteral("Clone"));
-  EXPECT_TRUE(entries[0]->isEnabled());
-  EXPECT_FALSE(entries[1]->isEnabled());
   QSignalSpy erased(nested[0].first, &QAbstractButton::clicked);
-  entries[0]->trigger();
+  window().setToolWellAlwaysOn(true);  // no photo open: the well would be off
+  opener->click();
   EXPECT_EQ(erased.count(), 1);
-  EXPECT_EQ(nested[0].first->parentWidget(), nullptr) << "the tool buttons stay their maker's";
+  EXPECT_EQ(ui()->mNestedToolsStackedWidgetNDE->currentWidget(), row);
+  EXPECT_FALSE(ui()->mNestedToolsStackedWidgetNDE->isHidden());
+  // A tool of the well hides the row.
+  tools[0].first->click();
+  EXPECT_TRUE(ui()->mNestedToolsStackedWidgetNDE->isHidden());
+  window().setToolWellAlwaysOn(false);
   window().removeNestedTools(&nested);
-  // The entry picked shows its tool's bar.
-  EXPECT_EQ(controller->calls, (QStringList{"addTool", "setCurrentToolOptions", "setCurrentToolButton 1",
-                                            "addNestedTool Retouch", "setCurrentToolOptions", "removeNestedTool"}));
+  EXPECT_EQ(nested[0].first->parentWidget(), nullptr) << "the tool buttons go back to their maker";
+  // The pick shows its bar (skipped once after the quiet check) and the row; the well's tool
+  // shows its bar and no row.
+  EXPECT_EQ(controller->calls.join(", ").toStdString(),
+            "addTool, setCurrentToolOptions, setCurrentToolButton 1, addNestedTool Retouch, addTool, addTool, "
+            "setCurrentToolOptions, setNestedTools, setCurrentToolOptions, setNestedTools, "
+            "removeNestedTool, removeTool, removeTool");
+
 }
 
 // A bar handed on its own (no tool buttons, as the browse module hands the bar above its grid)

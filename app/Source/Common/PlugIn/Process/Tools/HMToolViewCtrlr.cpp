@@ -1,25 +1,24 @@
-// A module's tool well controller: buttons, bars, nested groups and their memory.
+// A module's tool well controller: buttons, bars, nested groups with their rows and memory.
 #include "HMToolViewCtrlr.h"
 
-#include <QAction>
 #include <QList>
-#include <QMenu>
 #include <QStackedWidget>
 #include <QStringList>
-#include <QStyle>
-#include <QToolButton>
+#include <QVariant>
 
-#include <utility>
-
+#include "HMPlaceTrace.h"
 #include "HMSettings.h"
 #include "HMUtils.h"
+#include "ZarvoVToolbar.h"
 #include "ZarvoToolButton.h"
 #include "ZarvoToolOptionsBar.h"
-#include "ZarvoVToolbar.h"
 
 HMToolViewCtrlr::HMToolViewCtrlr(QWidget* toolWell, QStackedWidget* nestedTools, QStackedWidget* toolOptions,
                                  QObject* parent)
-    : QObject(parent), fToolWell(toolWell), fNestedTools(nestedTools), fToolOptions(toolOptions) {}
+    : QObject(parent), fToolWell(toolWell), fNestedTools(nestedTools), fToolOptions(toolOptions) {
+  // No group's row until one of its tools is picked.
+  if (fNestedTools) fNestedTools->hide();
+}
 
 HMToolViewCtrlr::~HMToolViewCtrlr() = default;
 
@@ -64,26 +63,36 @@ const HMToolViewEntry* HMToolViewCtrlr::entryWithButton(ZarvoToolButton* button)
   return i < 0 ? nullptr : &fEntries[i];
 }
 
-void HMToolViewCtrlr::addTool(ZarvoToolButton* button, ZarvoToolOptionsBar* bar, QWidget* toolbar) {
+void HMToolViewCtrlr::addTool(ZarvoToolButton* button, ZarvoToolOptionsBar* bar, ZarvoVToolbar* row) {
   calls << QStringLiteral("addTool");
   if (!button) return;
-  fEntries.append({button, bar, toolOfButton(button)});
-  // Nested buttons live in their group's list, not in the well.
-  if (!toolbar)
-    if (auto* well = qobject_cast<ZarvoVToolbar*>(fToolWell)) well->addButton(button);
+  fEntries.append({button, bar, row, toolOfButton(button)});
+  if (row) {
+    row->addButton(button);
+    if (fNestedTools && fNestedTools->indexOf(row) < 0) fNestedTools->addWidget(row);
+  } else if (auto* well = qobject_cast<ZarvoVToolbar*>(fToolWell)) {
+    well->addButton(button);
+  }
   AddBar(bar);
-  // A click shows the tool's bar (the tool's own click is its maker's).
-  connect(button, &ZarvoToolButton::clicked, this, [this, bar = QPointer<ZarvoToolOptionsBar>(bar)] {
-    if (bar) setCurrentToolOptions(bar);
-  });
+  // A click shows the tool's bar and its group's row, or no row (the tool's own click is its
+  // maker's).
+  connect(button, &ZarvoToolButton::clicked, this,
+          [this, bar = QPointer<ZarvoToolOptionsBar>(bar), row = QPointer<ZarvoVToolbar>(row)] {
+            if (bar) setCurrentToolOptions(bar);
+            setNestedTools(row);
+          });
 }
 
 void HMToolViewCtrlr::removeTool(ZarvoToolButton* button, ZarvoToolOptionsBar* bar) {
   calls << QStringLiteral("removeTool");
   const int i = indexOfEntry(button);
-  if (i >= 0) fEntries.removeAt(i);
+  QPointer<ZarvoVToolbar> row;
+  if (i >= 0) row = fEntries.takeAt(i).row;
   if (button) disconnect(button, nullptr, this, nullptr);
-  if (auto* well = qobject_cast<ZarvoVToolbar*>(fToolWell)) well->removeButton(button);
+  if (row)
+    row->removeButton(button);
+  else if (auto* well = qobject_cast<ZarvoVToolbar*>(fToolWell))
+    well->removeButton(button);
   RemoveBar(bar);
 }
 
@@ -91,81 +100,121 @@ void HMToolViewCtrlr::addNestedTool(KTZToolList* tools, const QString& name) {
   calls << QStringLiteral("addNestedTool ") + name;
   if (!tools || tools->isEmpty()) return;
   ZarvoToolButton* first = tools->first().first;
-  // The group's button opens a list of its tools at a click: an entry per tool button, which
-  // stays its maker's, showing its text and state each time the list opens and clicking it.
+  // The group's button in the well, checked while one of its tools is; its tools' buttons stand
+  // in its row, which the nested-tools stack shows while one of them is picked.
   auto* opener = new ZarvoToolButton();
   opener->setObjectName(name);
   opener->setText(name);
   opener->setToolTip(name);
-  auto* list = new QMenu(opener);
-  QList<std::pair<QPointer<QAction>, QPointer<ZarvoToolButton>>> entries;
+  opener->setCheckable(true);
+  auto* row = new ZarvoVToolbar();
+  row->setObjectName(name);
+  row->setProperty("shown", 0);
   // The sub-tool picked last from this group (the edition may lack it: then the first).
   const KTZPreviewerToolName remembered = HMSettings::sharedInstance()->currentNestedTool(name);
   KTZPreviewerToolName current = toolOfButton(first);
+  QList<QPointer<ZarvoToolButton>> buttons;
   for (const auto& tool : *tools) {
     if (!tool.first) continue;
-    fEntries.append({tool.first, tool.second, toolOfButton(tool.first)});
     if (toolOfButton(tool.first) == remembered && remembered != kKTZPreviewerToolUnknown) current = remembered;
-    QAction* entry = list->addAction(QString());
-    entry->setObjectName(tool.first->objectName());
-    connect(entry, &QAction::triggered, tool.first,
-            [this, opener, button = QPointer<ZarvoToolButton>(tool.first), bar = QPointer<ZarvoToolOptionsBar>(tool.second)] {
-              if (!button || !button->isEnabled()) return;
-              fNestedCurrent.insert(opener, toolOfButton(button));
-              HMSettings::sharedInstance()->setCurrentNestedTool(opener->text(), toolOfButton(button));
-              button->click();
-              if (bar) setCurrentToolOptions(bar);
-            });
-    entries.append({entry, tool.first});
-  }
-  fNestedCurrent.insert(opener, current);
-  auto follow = [entries] {
-    for (const auto& [entry, button] : entries) {
-      if (!entry) continue;
-      entry->setVisible(!button.isNull());
-      if (!button) continue;
-      entry->setText(button->text());
-      entry->setToolTip(button->toolTip());
-      entry->setEnabled(button->isEnabled());
-      entry->setCheckable(button->isCheckable());
-      entry->setChecked(button->isChecked());
-    }
-  };
-  follow();
-  connect(list, &QMenu::aboutToShow, list, follow);
-  if (HMUtils::startupTraceEnabled())
-    connect(list, &QMenu::aboutToShow, list, [name, entries] {
-      QStringList shown;
-      for (const auto& entry : entries)
-        if (entry.first && entry.first->isVisible())
-          shown << entry.first->objectName() +
-                       (entry.first->isEnabled() ? QStringLiteral(":enabled") : QStringLiteral(":disabled"));
-      HMUtils::extraLoggingForStartupCrash(QStringLiteral("tools: list shown %1 %2").arg(name, shown.join(' ')));
+    addTool(tool.first, tool.second, row);
+    buttons.append(tool.first);
+    connect(tool.first, &ZarvoToolButton::clicked, this, [this, opener, button = QPointer<ZarvoToolButton>(tool.first)] {
+      if (!button) return;
+      fNestedCurrent.insert(opener, toolOfButton(button));
+      HMSettings::sharedInstance()->setCurrentNestedTool(opener->text(), toolOfButton(button));
     });
-  opener->setMenu(list);
-  opener->setPopupMode(QToolButton::InstantPopup);
-  // The list's arrow is drawn inside the button, which leaves it no room of its own: the label
-  // stays whole beside it.
-  opener->setMinimumWidth(opener->sizeHint().width() + opener->style()->pixelMetric(QStyle::PM_MenuButtonIndicator));
+  }
+  auto follow = [opener, buttons] {
+    bool any = false;
+    for (const QPointer<ZarvoToolButton>& button : buttons) any = any || (button && button->isChecked());
+    opener->setChecked(any);
+  };
+  for (const QPointer<ZarvoToolButton>& button : buttons) connect(button, &ZarvoToolButton::toggled, opener, follow);
+  follow();
+  fNestedCurrent.insert(opener, current);
+  connect(opener, &ZarvoToolButton::clicked, this, [this, opener] { pickNested(opener); });
   if (auto* well = qobject_cast<ZarvoVToolbar*>(fToolWell)) well->addButton(opener);
   fNested.insert(first, opener);
-  for (const auto& tool : *tools) AddBar(tool.second);
+  fRows.insert(opener, row);
+  traceRow(row, name);
+}
+
+void HMToolViewCtrlr::pickNested(ZarvoToolButton* opener) {
+  ZarvoVToolbar* row = fRows.value(opener);
+  if (!row) return;
+  // The sub-tool picked last, or the first of the row that is on.
+  ZarvoToolButton* pick = nullptr;
+  const KTZPreviewerToolName last = fNestedCurrent.value(opener, kKTZPreviewerToolUnknown);
+  for (int pass = 0; pass < 2 && !pick; ++pass)
+    for (QAbstractButton* button : row->buttons()) {
+      auto* tool = qobject_cast<ZarvoToolButton*>(button);
+      if (!pick && tool && tool->isEnabled() && (pass == 1 || toolOfButton(tool) == last)) pick = tool;
+    }
+  // A click on a tool of the row shows the row itself; once per pick, so that each showing is
+  // one trace line.
+  if (pick && !pick->isChecked()) {
+    pick->click();
+  } else {
+    if (const HMToolViewEntry* entry = pick ? entryWithButton(pick) : nullptr) setCurrentToolOptions(entry->bar);
+    setNestedTools(row);
+  }
+  // Checked exactly while one of the group's tools is.
+  bool any = false;
+  for (QAbstractButton* button : row->buttons()) any = any || button->isChecked();
+  opener->setChecked(any);
+}
+
+void HMToolViewCtrlr::traceRow(ZarvoVToolbar* row, const QString& name) {
+  if (!HMUtils::startupTraceEnabled()) return;
+  // Each button's place with its state and the row's showing, so that a script finds the place
+  // after each showing even where the row stands where it stood before.
+  int index = 0;
+  for (QAbstractButton* button : row->buttons()) {
+    ++index;
+    HMPlaceTrace::watch(button, QStringLiteral("tools: row %1 %2 %3").arg(name).arg(index).arg(button->objectName()),
+                        [button, row = QPointer<ZarvoVToolbar>(row)] {
+                          return (button->isEnabled() ? QStringLiteral("enabled ") : QStringLiteral("disabled ")) +
+                                 QString::number(row ? row->property("shown").toInt() : 0);
+                        });
+  }
+}
+
+void HMToolViewCtrlr::setNestedTools(QWidget* row) {
+  calls << QStringLiteral("setNestedTools");
+  if (!fNestedTools) return;
+  if (!row || fNestedTools->indexOf(row) < 0) {
+    fNestedTools->hide();
+    return;
+  }
+  if (fNestedTools->currentWidget() != row) fNestedTools->setCurrentWidget(row);
+  fNestedTools->show();
+  row->setProperty("shown", row->property("shown").toInt() + 1);
+  if (!HMUtils::startupTraceEnabled()) return;
+  // Painted again, so that the trace has each button's place for this showing.
+  for (QWidget* child : row->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) child->update();
+  QStringList shown;
+  if (auto* buttons = qobject_cast<ZarvoVToolbar*>(row))
+    for (QAbstractButton* button : buttons->buttons())
+      shown << button->objectName() + (button->isEnabled() ? QStringLiteral(":enabled") : QStringLiteral(":disabled"));
+  HMUtils::extraLoggingForStartupCrash(QStringLiteral("tools: row shown %1 %2").arg(row->objectName(), shown.join(' ')));
 }
 
 void HMToolViewCtrlr::removeNestedTool(KTZToolList* tools) {
   calls << QStringLiteral("removeNestedTool");
   if (!tools || tools->isEmpty()) return;
-  if (QPointer<ZarvoToolButton> opener = fNested.take(tools->first().first)) {
-    // The sub-tool picked last is kept for the group's next showing.
-    if (fNestedCurrent.contains(opener.data()))
-      HMSettings::sharedInstance()->setCurrentNestedTool(opener->text(), fNestedCurrent.take(opener.data()));
+  QPointer<ZarvoToolButton> opener = fNested.take(tools->first().first);
+  // The sub-tool picked last is kept for the group's next showing.
+  if (opener && fNestedCurrent.contains(opener.data()))
+    HMSettings::sharedInstance()->setCurrentNestedTool(opener->text(), fNestedCurrent.take(opener.data()));
+  for (const auto& tool : *tools) removeTool(tool.first, tool.second);
+  if (opener) {
+    if (QPointer<ZarvoVToolbar> row = fRows.take(opener.data())) {
+      if (fNestedTools) fNestedTools->removeWidget(row);
+      delete row.data();
+    }
     if (auto* well = qobject_cast<ZarvoVToolbar*>(fToolWell)) well->removeButton(opener);
     delete opener.data();
-  }
-  for (const auto& tool : *tools) {
-    const int i = indexOfEntry(tool.first);
-    if (i >= 0) fEntries.removeAt(i);
-    RemoveBar(tool.second);
   }
 }
 
