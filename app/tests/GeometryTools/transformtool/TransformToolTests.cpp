@@ -1,7 +1,8 @@
 // The transform tool over the edit controller: a drag moves the target layer at once and Apply
 // makes it one "Transform" step whose undo and redo give the layer its transforms exactly; the
 // keys nudge, turn, cancel and apply; flips; leaving the tool applies a pending change; the grips'
-// arithmetic (size, ratio, about the middle, turn, landing on whole pixels, fill) and the bar.
+// arithmetic (size, ratio, about the middle, turn, landing on whole pixels, fill), the bar, and
+// the drag, box and fill on a straightened crop.
 #include <gtest/gtest.h>
 
 #include <QDoubleSpinBox>
@@ -16,8 +17,10 @@
 #include "KTZUndoStack.h"
 #include "LayerOpsSupport.h"
 #include "PCController.h"
+#include "PCStackCtrlr.h"
 #include "PCStackDocCtrlr.h"
 #include "PCToolController.h"
+#include "QVCoreStackCropInfo.h"
 #include "QVCoreStackLayer.h"
 #include "QVCoreView.h"
 #include "QVCoreViewController.h"
@@ -395,6 +398,52 @@ TEST_F(TransformTool, LeavingTheToolAppliesAPendingChangeAsOneStep) {
   tool->cancel();
   EXPECT_FLOAT_EQ(layer->transform().translationX, 5.0f);
   EXPECT_EQ(history.count(), 1);
+}
+
+TEST_F(TransformTool, OnAStraightenedCropTheDragTheBoxAndFillFollowTheScreen) {
+  // Cropped and turned by 10 degrees: the preview shows the straightened crop and the layer's
+  // transform is laid in that frame, so the tool works on what is shown, not on the photo as shot.
+  tools->setCurrentTool(PCToolController::kToolPanZoom, false);
+  QVCoreStackCropInfo crop;
+  crop.applied = true;
+  crop.angle = 10;
+  crop.rect = _QVRectF{12, 8, 36, 24};
+  ASSERT_EQ(edit.controller->applyCrop(crop), 0);
+  const int steps = history.count();
+  tools->setCurrentTool(PCToolController::kToolTransform, false);
+  tool = tools->transformToolController();
+  ASSERT_TRUE(tool->valid());
+  const _QVRectF b = layer->stackCtrlr()->filteredImageRectAt100();
+  ASSERT_NEAR(b.width, 36, 1) << "the straightened crop";
+  ASSERT_NEAR(b.height, 24, 1);
+  // The box lies level on the screen, around the crop as shown.
+  const QPolygonF box = tool->outline();
+  ASSERT_EQ(box.size(), 4);
+  EXPECT_NEAR(box[0].y(), box[1].y(), 1e-4);
+  EXPECT_NEAR(box[0].x(), box[3].x(), 1e-4);
+  const QPointF shownTopLeft = previewController.world100ToLocal(QPointF(b.x, b.y));
+  EXPECT_NEAR(box[0].x(), shownTopLeft.x(), 0.5);
+  EXPECT_NEAR(box[0].y(), shownTopLeft.y(), 0.5);
+  // A drag to the right on the screen moves the layer to the right, not along the turned photo.
+  Drag(QPointF(12, 0));
+  EXPECT_FLOAT_EQ(layer->transform().translationX, 12.0f);
+  EXPECT_FLOAT_EQ(layer->transform().translationY, 0.0f);
+  const QPolygonF moved = tool->outline();
+  const QPointF step = previewController.world100ToLocal(QPointF(12, 0)) - previewController.world100ToLocal(QPointF(0, 0));
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_NEAR(moved[i].x() - box[i].x(), step.x(), 1e-3) << i;
+    EXPECT_NEAR(moved[i].y() - box[i].y(), 0, 1e-3) << i;
+  }
+  // Fill turned by 10 more degrees covers the crop as shown, every corner of it.
+  tool->setTransform(QVOrientation{0, 0, 1, 1, 0, 0, 10});
+  tool->fill();
+  const QPolygonF filled = tool->outline();
+  for (const QPointF corner : {QPointF(b.x, b.y), QPointF(b.x + b.width, b.y), QPointF(b.x + b.width, b.y + b.height),
+                               QPointF(b.x, b.y + b.height)})
+    EXPECT_TRUE(filled.containsPoint(previewController.world100ToLocal(corner), Qt::OddEvenFill))
+        << corner.x() << " " << corner.y();
+  tool->apply();
+  EXPECT_EQ(history.count(), steps + 1) << "one step";
 }
 
 }  // namespace
