@@ -95,6 +95,15 @@ QV_EXPORT int QVProcessOpenFrameworkAgain(CFStringRef bundleID, void** outLibrar
    not be executed again. */
 QV_EXPORT void QVProcessPassiveOpenMPWaits(char** argv);
 
+/* ---- the allocator's arenas ---- */
+/* Called first thing in main by a program with many threads. The C library gives each thread
+   that allocates an arena of its own, up to eight for every processor of the machine, and an
+   arena keeps the memory freed in it; threads that share one arena per processor the process may
+   use hold less of it for the same work. Returns that count as set, or 0 when it was left alone:
+   MALLOC_ARENA_MAX or the tunable glibc.malloc.arena_max set by the starter (their choice
+   stands), or the allocator refused it. */
+QV_EXPORT int32_t QVProcessLimitMallocArenas(void);
+
 /* ---- machine and memory ---- */
 /* The logical processors the process may run on (online ones within its affinity), at least 1. */
 QV_EXPORT int32_t QVProcessGetNumProcessors(void);

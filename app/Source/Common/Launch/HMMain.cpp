@@ -142,6 +142,8 @@ void HMApplication::setFactoryContentLocation() {
 }
 
 int HMMain(int argc, char** argv) {
+  // Before the first thread: the browse's dozens of threads share one arena per processor.
+  QVProcessLimitMallocArenas();
   MainStep("QVAccelerateInit");
   QVAccelerateInit();
   MainStep("installCrashHandler");
