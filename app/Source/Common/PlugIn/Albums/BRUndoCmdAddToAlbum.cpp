@@ -20,6 +20,16 @@ const char* const BRUndoCmdAddToAlbum::kSource = "BRUndoCmdAddToAlbum";
 namespace {
 
 // Whether the key names an item the catalogue holds (not a path it only knows by name).
+// Whether folder is a catalogued folder or lies in one.
+bool InCataloguedFolder(QVExploreService* service, const QString& folder) {
+  for (QString step = folder; !step.isEmpty() && step != QLatin1String("/"); step = QFileInfo(step).absolutePath()) {
+    bool cataloged = false;
+    service->isFolderCataloged(QVQtPath(step, true), &cataloged);
+    if (cataloged) return true;
+  }
+  return false;
+}
+
 bool Catalogued(QVExploreService* service, const QVExploreKey& key) {
   QVExploreBaseItem* item = nullptr;
   if (!key.isValid() || service->readCopy(key, QVExploreService::kReadNoDisk, &item) != 0 || !item) return false;
@@ -68,9 +78,8 @@ int BRUndoCmdAddToAlbum::preflight(bool& proceed) {
       if (service->keyFromPath(QVQtPath(QFileInfo(path.path()).canonicalFilePath()), &key) == 0 &&
           Catalogued(service, key))
         continue;
-      bool cataloged = false;
-      service->isFolderCataloged(QVQtPath(QFileInfo(path.path()).absolutePath(), true), &cataloged);
-      if (!cataloged && QFileInfo(path.path()).isFile()) ++outside;
+      if (QFileInfo(path.path()).isFile() && !InCataloguedFolder(service, QFileInfo(path.path()).absolutePath()))
+        ++outside;
     }
     if (outside > 0) {
       const auto answer = ZarvoMessageBox::question(
@@ -121,13 +130,27 @@ int BRUndoCmdAddToAlbum::preflight(bool& proceed) {
 int BRUndoCmdAddToAlbum::getKeysFromPaths(const QList<QVQtPath>& paths, QList<QVExploreKey>& keys) {
   QVExploreService* service = QVExploreService::sharedInstance();
   if (!service) return 1016;
+  return keysOfPaths(service, paths, fOutsideAgreed, keys, nullptr);
+}
+
+int BRUndoCmdAddToAlbum::keysOfPaths(QVExploreService* service, const QList<QVQtPath>& paths, bool outsideAgreed,
+                                     QList<QVExploreKey>& keys, QList<QVQtPath>* skipped) {
   for (const QVQtPath& given : paths) {
+    const auto skip = [&] {
+      if (skipped) skipped->append(given);
+    };
     QFileInfo info(given.path());
-    if (info.isDir()) continue;  // folders bring no photo
+    if (info.isDir()) {
+      skip();
+      continue;  // folders bring no photo
+    }
     // A link counts only when it leads to a regular file; its target is what the album holds.
     if (info.isSymLink()) {
       const QFileInfo target(info.canonicalFilePath());
-      if (info.canonicalFilePath().isEmpty() || !target.isFile()) continue;
+      if (info.canonicalFilePath().isEmpty() || !target.isFile()) {
+        skip();
+        continue;
+      }
       info = target;
     }
     const QVQtPath path(info.absoluteFilePath());
@@ -135,10 +158,14 @@ int BRUndoCmdAddToAlbum::getKeysFromPaths(const QList<QVQtPath>& paths, QList<QV
     int rc = service->keyFromPath(path, &key);
     if (rc != 0) return rc;
     if (!Catalogued(service, key)) {
-      if (!info.isFile() || !QVExploreService::hasCataloguedExtension(info.fileName())) continue;
-      bool cataloged = false;
-      service->isFolderCataloged(QVQtPath(info.absolutePath(), true), &cataloged);
-      if (!cataloged && !fOutsideAgreed) continue;
+      if (!info.isFile() || !QVExploreService::hasCataloguedExtension(info.fileName())) {
+        skip();
+        continue;
+      }
+      if (!outsideAgreed && !InCataloguedFolder(service, info.absolutePath())) {
+        skip();
+        continue;
+      }
       // Its folders made known first, innermost first, then the file catalogued.
       rc = createPathForNewPhoto(service, path);
       if (rc != 0) return rc;

@@ -35,6 +35,12 @@ class BRUndoCmdAddToAlbum : public BRAlbumThreadCmd, public QUndoCommand {
 
   // The change source of its writes.
   static const char* const kSource;
+  // Each path's key: a file the catalogue does not hold is catalogued when it lies in a
+  // catalogued folder or below one (anywhere when outsideAgreed; a link only when its target is a regular
+  // file, which is what is catalogued), a folder or a path that leads to no file is left out and
+  // put in *skipped (when given).
+  static int keysOfPaths(QVExploreService* service, const QList<QVQtPath>& paths, bool outsideAgreed,
+                         QList<QVExploreKey>& keys, QList<QVQtPath>* skipped);
 
  protected:
   int work() override;
