@@ -6,6 +6,7 @@
 
 #include "BRAlbumsPane.h"
 
+class QVExploreSearchNode;
 class QVExploreSmartAlbum2;
 
 class BRSmartAlbumsPane : public BRAlbumsPane {
