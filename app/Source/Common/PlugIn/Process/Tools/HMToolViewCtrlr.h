@@ -16,11 +16,11 @@
 #include "KTZHost.h"
 #include "KTZPreviewerToolName.h"
 #include "ZarvoToolButton.h"
+#include "ZarvoVToolbar.h"
 
 class QStackedWidget;
 class QWidget;
 class ZarvoToolOptionsBar;
-class ZarvoVToolbar;
 
 // One registered tool button: the bar it shows, the row of its nested group (none for a button
 // of the well) and the tool it selects (its code is the button's object name, 'PTun' for any
