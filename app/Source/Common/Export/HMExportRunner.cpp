@@ -23,6 +23,8 @@
 #include "QVColorProfile.h"
 #include "QVCoreStackDocSave.h"
 #include "QVDoc.h"
+#include "QVExploreItemLocker.h"
+#include "QVExploreMediaItem.h"
 #include "QVExploreService.h"
 #include "QVFileMgr.h"
 #include "QVLayer.h"
@@ -51,33 +53,13 @@ QVRef<QVCoreStackDocCtrlr> RunnerOpenForExport(HMExportPhoto* photo) {
 // The written file carries no metadata: the preset embeds none, or its filter keeps no block.
 // (A filter that keeps some blocks keeps all of the photo's metadata until the metadata writer
 // can take blocks out one by one.)
-bool RunnerStripsMetadata(HMExportParams2* params) {
-  HMExportMetadata* metadata = params->metadataParams();
-  return !params->embedMetadata() || (metadata->enabled() && metadata->filter().count() == 0);
-}
 
 bool RunnerNeedsPixelSteps(HMExportParams2* params) {
-  return params->resizeParams()->enabled() || RunnerStripsMetadata(params) ||
+  return params->resizeParams()->enabled() || HMExportRunner::keepsNoMetadata(params) ||
          (params->watermarkParams()->enabled() && params->watermarkParams()->entryCount() > 0);
 }
 
 // The flat document's pixels through the resize and watermark steps, as a new 8-bit document.
-// The reference record set on a copy of the document's metadata (its own metadata may be shared).
-int RunnerSetReference(QVDocRef doc, const QString& reference) {
-  QVMetaDataRef copy = nullptr;
-  if (QVMetaDataRef held = QVDocGetMetaData(doc)) {
-    if (int err = QVMetaDataCreateCopy(held, &copy)) return err;
-  } else {
-    copy = QVMetaDataCreate();
-  }
-  if (!copy) return 1002;
-  QVQtCF::Ref<CFStringRef> text(QVQtCF::createString(reference));
-  QVMetaDataSetExportData(copy, text.get());
-  QVDocSetMetaData(doc, copy);
-  QVMetaDataRelease(copy);
-  return 0;
-}
-
 int RunnerStepDocument(HMExportParams2* params, QVDocRef& doc) {
   QImage picture;
   if (int err = QVPreviewSvc::pictureOfImage(QVDocGetCompositeOrFirstLayerImage(doc), &picture)) return err;
@@ -97,7 +79,7 @@ int RunnerStepDocument(HMExportParams2* params, QVDocRef& doc) {
   QVLayerSetImage(layer, pixels);
   QVDocSetCompositeImage(made, pixels);
   QVDocSetColorProfile(made, QVDocGetColorProfile(doc));
-  if (RunnerStripsMetadata(params)) {
+  if (HMExportRunner::keepsNoMetadata(params)) {
     QVMetaDataRef none = QVMetaDataCreate();
     QVDocSetMetaData(made, none);
     QVMetaDataRelease(none);
@@ -142,9 +124,15 @@ int HMExportRunner::exportPhoto(HMExportParams2* params, HMExportPhoto* photo, S
   }
   const bool replace = params->collisionAction() == HMExportParams2::kReplace;
   // Nothing of the photo's own metadata: the reference record names no photo either.
+  QVRef<QVExploreBaseItem> record = photoRecord(photo);
+  QVRef<QVExploreMetadataProperties> metadata;
   QString guid;
-  if (!RunnerStripsMetadata(params) && QVExploreService::sRunning.load() && photo->exploreKey().isValid())
-    QVExploreService::sharedInstance()->guidForKey(photo->exploreKey(), &guid);
+  if (record) {
+    QVExploreItemLocker lock(record.get());
+    if (!HMExportRunner::keepsNoMetadata(params)) guid = record->guid();
+    if (auto* media = dynamic_cast<QVExploreMediaItem*>(record.get()); media && media->hasMetadata())
+      metadata = QVRef<QVExploreMetadataProperties>(media->markedMetadataCopy());
+  }
   const QString reference = exportReference(guid);
   QString written;
   if (params->exportOriginal()) {
@@ -185,10 +173,10 @@ int HMExportRunner::exportPhoto(HMExportParams2* params, HMExportPhoto* photo, S
     if (params->resizeParams()->enabled()) saver.setResolution(HMExportMgr::convertResizeFromToResolutionUnits(
         params->resizeParams()->resUnits(), params->resizeParams()->resolution(), 1));
     const bool steps = RunnerNeedsPixelSteps(params);
-    saver.setExportDocStep([params, steps, reference](QVDocRef& flat) {
+    saver.setExportDocStep([params, steps, reference, metadata](QVDocRef& flat) {
       if (steps)
         if (int err = RunnerStepDocument(params, flat)) return err;
-      return RunnerSetReference(flat, reference);
+      return createMetadata(params, metadata.get(), reference, flat);
     });
     int err = saver.exportFile(nullptr, QVQtPath(target), doc.get(), replace, progress);
     if (err == 2 || err == 512 || err == ENOSPC) {
@@ -210,6 +198,15 @@ int HMExportRunner::exportPhoto(HMExportParams2* params, HMExportPhoto* photo, S
   return 0;
 }
 
+namespace {
+// The runners' own progress object answers the run's cancel: their stages never replace the
+// run's (the photo under way and the steps done).
+int RunnerProgressAnswer(QVProgressRef inner, QVProgressCmdType) {
+  auto* run = static_cast<QVProgressRef>(QVProgressGetContext(inner));
+  return run && QVProgressGetCancel(run) ? 1007 : 0;
+}
+}  // namespace
+
 int HMExportRunner::runJob(HMExportJobData* job, int threads, QVProgressRef progress, QFile* logFile, RunCounts& counts,
                            const StepWatch& watch) {
   HMExportPhotoList* photos = job->photoList();
@@ -225,6 +222,8 @@ int HMExportRunner::runJob(HMExportJobData* job, int threads, QVProgressRef prog
   // One naming engine and cache for the whole export: numbers count across its photos and presets.
   Shared shared;
   shared.engine.mTotal = int(photos->count());
+  QVProgressRef runners = progress ? QVProgressCreate() : nullptr;
+  if (runners) QVProgressSetCB(runners, RunnerProgressAnswer, progress);
   int status = 0;
   // Photo by photo, and within a photo preset by preset.
   for (size_t p = 0; p < photos->count() && status == 0; ++p) {
@@ -247,7 +246,7 @@ int HMExportRunner::runJob(HMExportJobData* job, int threads, QVProgressRef prog
       HMExportResult result;
       QElapsedTimer stepClock;
       stepClock.start();
-      const int err = exportPhoto(params, photo, shared, logFile, progress, result);
+      const int err = exportPhoto(params, photo, shared, logFile, runners, result);
       result.mostSelected = photos->isMostSelected(p);
       if (watch) {
         step.done = true;
@@ -280,6 +279,7 @@ int HMExportRunner::runJob(HMExportJobData* job, int threads, QVProgressRef prog
       }
     }
   }
+  if (runners) QVProgressRelease(runners);
   // A cancel runs no finish action; a full volume still runs them over what was written.
   if (status != 1007) {
     const int finish = HMExportMgr::sharedInstance()->runFinishActions(job, results, progress);

@@ -20,6 +20,9 @@
 #include "HMExportResult.h"
 #include "HMExportRunnerCache.h"
 #include "HMRenameEngine.h"
+#include "QVDoc.h"
+#include "QVExploreBaseItem.h"
+#include "QVExploreMetadataProperties.h"
 #include "QVProgress.h"
 #include "QVQtPath.h"
 
@@ -47,6 +50,15 @@ class HMExportRunner {
   static QString createExtension(HMExportParams2* params, HMExportPhoto* photo);
   // Catalogues the result's files: its GUID and size from the last one. 0 or the catalogue's code.
   static int updateBrowse(HMExportParams2* params, HMExportPhoto* photo, HMExportResult& result);
+  // The photo's catalogue record with its metadata (null when the catalogue does not know it).
+  static QVRef<QVExploreBaseItem> photoRecord(HMExportPhoto* photo);
+  // Whether the preset keeps none of the photo's metadata (it embeds none, or its filter keeps
+  // no block).
+  static bool keepsNoMetadata(HMExportParams2* params);
+  // The document's metadata for the file: its own with the catalogue's texts of the blocks the
+  // preset keeps written over it (none of it when it keeps none), and the reference record.
+  static int createMetadata(HMExportParams2* params, const QVExploreMetadataProperties* photoMetadata,
+                            const QString& reference, QVDocRef doc);
   // The reference record every exported file carries: the Base64 text of a JSON object with
   // "build", "timestamp" (UTC) and, unless the preset keeps none of the photo's metadata, "guid".
   static QString exportReference(const QString& guid);

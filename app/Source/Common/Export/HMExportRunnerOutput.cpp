@@ -29,18 +29,9 @@ QString OutputLegalName(const QString& name) {
   return legal ? QVQtCF::toQString(legal.get()) : QString();
 }
 
-// The photo's catalogue record with its metadata, for the naming engine (null when not catalogued).
-QVRef<QVExploreBaseItem> OutputRecord(HMExportPhoto* photo) {
-  if (!photo || !photo->exploreKey().isValid() || !QVExploreService::sRunning.load()) return {};
-  QVExploreBaseItem* item = nullptr;
-  if (QVExploreService::sharedInstance()->readCopy(photo->exploreKey(), QVExploreService::kReadMetadata, &item) != 0)
-    return {};
-  return QVRef<QVExploreBaseItem>(item);
-}
-
 HMRenameEngine::RenameEngineContext OutputContext(HMExportPhoto* photo) {
   HMRenameEngine::RenameEngineContext context;
-  QVRef<QVExploreBaseItem> record = OutputRecord(photo);
+  QVRef<QVExploreBaseItem> record = HMExportRunner::photoRecord(photo);
   if (!record) {
     // A photo the catalogue does not know (an open document): named by its file.
     record = QVRef<QVExploreBaseItem>(new QVExplorePhoto(QVExploreKey(), HMExportMgr::sourcePath(photo)));
@@ -80,6 +71,14 @@ bool OutputFolderThere(const QString& folder, HMExportRunner::Shared& shared) {
   return true;
 }
 }  // namespace
+
+QVRef<QVExploreBaseItem> HMExportRunner::photoRecord(HMExportPhoto* photo) {
+  if (!photo || !photo->exploreKey().isValid() || !QVExploreService::sRunning.load()) return {};
+  QVExploreBaseItem* item = nullptr;
+  if (QVExploreService::sharedInstance()->readCopy(photo->exploreKey(), QVExploreService::kReadMetadata, &item) != 0)
+    return {};
+  return QVRef<QVExploreBaseItem>(item);
+}
 
 int HMExportRunner::createExportPath(HMExportParams2* params, HMExportPhoto* photo, Shared& shared, QVQtPath& outFolder) {
   QString folder;

@@ -194,6 +194,49 @@ TEST_F(ExportOutput, AWrittenFileIsCataloguedAndCarriesItsReference) {
     EXPECT_TRUE(record.value("timestamp").toString().endsWith('Z'));
     EXPECT_EQ(record.value("guid").toString(), c.guid ? sourceGuid : QString());
   }
+  // The catalogue's keywords and title of the photo go into the file; a preset that keeps only
+  // the keywords block leaves the title as the file had it (none).
+  const QString tagged = fSource + "/IMG_0078.jpg";
+  ASSERT_TRUE(QImage(fSource + "/IMG_0077.jpg").save(tagged, "JPEG"));
+  ASSERT_EQ(QProcess::execute("exiftool", {"-q", "-overwrite_original", "-XMP-dc:Subject=harbour", "-XMP-dc:Subject=boats",
+                                           "-XMP-dc:Title=Quay", tagged}),
+            0);
+  QVExploreKey key;
+  ASSERT_EQ(QVExploreService::sharedInstance()->catalogFileSync(QVQtPath(tagged), &key), 0);
+  QVRef<HMExportPhoto> photo2(new HMExportPhoto());
+  photo2->setExploreKey(key);
+  const auto tag = [](const QString& file, const char* name) {
+    QProcess tool;
+    tool.start("exiftool", {"-s3", QString("-XMP-dc:") + name, file});
+    tool.waitForFinished();
+    return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
+  };
+  const struct {
+    const char* suffix;
+    bool filter;
+    const char* title;
+  } blocks[] = {{"all", false, "Quay"}, {"keywords", true, ""}};
+  for (const auto& b : blocks) {
+    SCOPED_TRACE(b.suffix);
+    QVRef<HMExportParams2> params = Named(QString("{filename}-") + b.suffix);
+    params->setEmbedMetadata(true);
+    if (b.filter) {
+      params->metadataParams()->setEnabled(true);
+      params->metadataParams()->filter() = QVExploreMetadataBlocks::all(false);
+      params->metadataParams()->filter().keywords = true;
+    }
+    // The source's own title is taken away first: what the file gets comes from the catalogue.
+    ASSERT_EQ(QProcess::execute("exiftool", {"-q", "-overwrite_original", "-XMP-dc:Title=", tagged}), 0);
+    HMExportRunner::Shared shared;
+    HMExportResult result;
+    QVProgressRef progress = QVProgressCreate();
+    const int err = HMExportRunner::exportPhoto(params.get(), photo2.get(), shared, nullptr, progress, result);
+    QVProgressRelease(progress);
+    ASSERT_EQ(err, 0);
+    const QString file = fOut + "/IMG_0078-" + b.suffix + ".jpg";
+    EXPECT_EQ(tag(file, "Subject"), "harbour, boats");
+    EXPECT_EQ(tag(file, "Title"), b.title);
+  }
   // No temporary name is left beside the files.
   for (const QString& entry : Entries(fOut)) EXPECT_FALSE(entry.startsWith('.')) << entry.toStdString();
 }
