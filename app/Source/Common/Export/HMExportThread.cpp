@@ -4,9 +4,11 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QPushButton>
 #include <QTimer>
 
 #include "HMThreadedProgressCmd.h"
+#include "HMUtils.h"
 #include "QVProcess.h"
 #include "QVProgress.h"
 #include "QVQtCF.h"
@@ -87,8 +89,23 @@ int HMExportThread::run(HMExportJobData* job, QFile* log, HMExportRunner::RunCou
   QElapsedTimer elapsed;
   QTimer clock;
   clock.setInterval(1000);
-  QObject::connect(&clock, &QTimer::timeout,
-                   [this, &elapsed] { ZarvoProgressMgr::sharedInstance()->setTitle(title(elapsed.elapsed())); });
+  QObject::connect(&clock, &QTimer::timeout, [this, &elapsed] {
+    ZarvoProgressMgr* windows = ZarvoProgressMgr::sharedInstance();
+    const QString text = title(elapsed.elapsed());
+    windows->setTitle(text);
+    // Where the window and its Cancel button are, for the program tests.
+    QWidget* window = windows->progressWindow();
+    if (!window || !window->isVisible() || !HMUtils::startupTraceEnabled()) return;
+    const auto place = [](const QWidget* widget) {
+      const QPoint at = widget->mapToGlobal(QPoint(0, 0));
+      return QStringLiteral("%1 %2 %3 %4").arg(at.x()).arg(at.y()).arg(widget->width()).arg(widget->height());
+    };
+    QString cancel = QStringLiteral("none");
+    for (const QPushButton* button : window->findChildren<QPushButton*>())
+      if (button->isVisible()) cancel = place(button);
+    HMUtils::extraLoggingForStartupCrash(
+        QStringLiteral("export: progress %1 cancel %2 title %3").arg(place(window), cancel, text));
+  });
   elapsed.start();
   clock.start();
   // The worker's alone: the good steps' times of each preset.
