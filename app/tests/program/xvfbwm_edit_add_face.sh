@@ -1,10 +1,11 @@
 #!/bin/sh
 # Under an X server with a window manager: a photo with two faces in its side file opened in the
 # edit module; the Portrait tab's first search shows "Finding Faces..." and two face buttons with
-# the faces' pictures; Add Face, then a rectangle dragged on the photo, is one history step
-# "Change Face - Add Face" and a third face button; the tool's panel says to adjust the face box
-# and its Done, on a second Add Face, leaves the tool with no step. The screens are kept as
-# <build>/screenshots/edit_add_face_{faces,panel,added,done}.png.
+# the faces' pictures; Add Face, then a box dragged on the photo, its corner dragged out (the
+# corner's part under the pointer) and Return, is one history step "Change Face - Add Face" with
+# the grown box and a third face button; the tool's panel says to adjust the face box and its Done,
+# on a second Add Face with no box drawn, leaves the tool with no step. The screens are kept as
+# <build>/screenshots/edit_add_face_{faces,panel,box,added,done}.png.
 . "$(dirname "$0")/lib.sh"
 [ -n "${DISPLAY:-}" ] || fail "no DISPLAY: run under scripts/with-xvfb.sh"
 QT_XCB_GL_INTEGRATION=none
@@ -38,7 +39,27 @@ sleep 0.8
 screenshot edit_add_face_panel >/dev/null
 xdotool mousemove "$X0" "$Y0" mousedown 1 mousemove $(((X0 + X1) / 2)) $(((Y0 + Y1) / 2)) \
   mousemove "$X1" "$Y1" mouseup 1 || fail "xdotool drag"
-wait_trace_after "$MARK" "edit: face marked " 30
+wait_trace_after "$MARK" "edit: face box " 30
+grep -aq "edit: history Change Face - Add Face" "$T/trace" && fail "the box was marked before Done"
+first=$(last_line "edit: face box ")
+# Its bottom-right corner's part under the pointer, and dragged 24 px out: the box grows.
+xdotool mousemove --sync $((X1 - 20)) $((Y1 - 20)) || fail "xdotool"
+xdotool mousemove --sync $((X1 + 1)) $((Y1 + 1)) || fail "xdotool"
+wait_trace_after "$MARK" "edit: face part 23" 30
+trace_mark
+xdotool mousemove --sync "$X1" "$Y1" mousedown 1 mousemove --sync $((X1 + 12)) $((Y1 + 12)) \
+  mousemove --sync $((X1 + 24)) $((Y1 + 24)) mouseup 1 || fail "xdotool corner drag"
+wait_trace_after "$MARK" "edit: face box " 30
+grown=$(last_line "edit: face box ")
+echo "box: $first -> $grown"
+set -- $(echo "$first" | sed 's/.*edit: face box //') $(echo "$grown" | sed 's/.*edit: face box //')
+[ "$5" -eq "$1" ] && [ "$6" -eq "$2" ] && [ "$7" -gt "$3" ] && [ "$8" -gt "$4" ] ||
+  fail "the corner drag did not grow the box from its corner: $first -> $grown"
+sleep 0.8
+screenshot edit_add_face_box >/dev/null
+# Return marks the face as it is boxed.
+xdotool key Return || fail "xdotool"
+wait_trace_after "$MARK" "edit: face marked $5 $6 $7 $8" 30
 wait_trace_after "$MARK" "edit: history Change Face - Add Face" 30
 # The tool is left once the face is marked.
 wait_trace_after "$MARK" "edit: tool current 9" 30

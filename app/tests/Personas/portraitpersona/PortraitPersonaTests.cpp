@@ -235,6 +235,26 @@ TEST(FaceTool, ADragMarksThePartOnThePhoto) {
   for (const Row& row : rows) EXPECT_EQ(HMFaceToolCtrlr2::photoRect(row.a, row.b, photo), row.marked) << row.a.x();
 }
 
+TEST(FaceTool, TheBoxsCornersResizeItAndItsInsideMovesItOnThePhoto) {
+  using F = HMFaceToolCtrlr2;
+  const QSizeF photo(800, 600);
+  const QRectF box(100, 100, 200, 100);
+  struct Row {
+    int part;
+    QPointF by;
+    QRectF to;
+  } rows[] = {
+      {F::kPartBoxBottomRight, {20, 10}, QRectF(100, 100, 220, 110)},
+      {F::kPartBoxTopLeft, {-30, -40}, QRectF(70, 60, 230, 140)},
+      {F::kPartBoxTopRight, {-250, 0}, QRectF(50, 100, 50, 100)},  // past the left side: turned over
+      {F::kPartBoxBottomLeft, {-150, 0}, QRectF(0, 100, 300, 100)},  // cut at the photo's edge
+      {F::kPartBoxInside, {600, 450}, QRectF(600, 500, 200, 100)},   // moved, kept on the photo
+      {F::kPartBoxBottomRight, {-200, 0}, box},                      // no width left: unchanged
+      {F::kPartNone, {10, 10}, box},
+  };
+  for (const Row& row : rows) EXPECT_EQ(F::boxDragged(box, row.part, row.by, photo), row.to) << row.part;
+}
+
 // The face tool over a preview of the photo.
 class AddFaceTest : public PortraitTest {
  protected:
@@ -314,7 +334,36 @@ TEST_F(AddFaceTest, AFaceMarkedWithTheToolIsOneStepRightAfterTheAddFaceButton) {
   view->addFaceButton()->click();
   EXPECT_TRUE(view->faceSessionRunning());
   EXPECT_EQ(tools->currentTool(), PCToolController::kToolFace);
-  Drag(QPointF(300, 320), QPointF(380, 420));
+  Drag(QPointF(300, 300), QPointF(360, 400));
+  HMFaceToolCtrlr2* faceTool = tools->faceToolController();
+  EXPECT_EQ(undo.index(), steps) << "the box is adjusted before it is marked";
+  // Its bottom-right corner dragged out, then the box moved by its inside: each part under the
+  // pointer with its cursor.
+  auto cursorOf = [](void (KTZCursorChanger::*set)()) {
+    HMCursorChanger changer;
+    (changer.*set)();
+    return changer.cursor().pixmap().toImage();
+  };
+  const struct {
+    QPointF at;
+    int part;
+    void (KTZCursorChanger::*cursor)();
+  } parts[] = {{{360, 400}, HMFaceToolCtrlr2::kPartBoxBottomRight, &KTZCursorChanger::setArrows135Cursor},
+               {{360, 300}, HMFaceToolCtrlr2::kPartBoxTopRight, &KTZCursorChanger::setArrows45Cursor},
+               {{330, 350}, HMFaceToolCtrlr2::kPartBoxInside, &KTZCursorChanger::setHandPointingCursor}};
+  for (const auto& part : parts) {
+    Send(QEvent::MouseMove, preview->controller()->world100ToLocal(part.at));
+    EXPECT_EQ(faceTool->currentPart(), part.part) << part.at.x() << " " << part.at.y();
+    EXPECT_EQ(faceTool->cursorChanger()->cursor().pixmap().toImage(), cursorOf(part.cursor)) << part.part;
+  }
+  Drag(QPointF(360, 400), QPointF(380, 420));
+  EXPECT_EQ(faceTool->box(), QRectF(300, 300, 80, 120));
+  Drag(QPointF(330, 350), QPointF(330, 370));
+  EXPECT_EQ(faceTool->box(), QRectF(300, 320, 80, 120));
+  EXPECT_EQ(undo.index(), steps);
+  // Return marks it.
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(preview, &enter);
   QCoreApplication::processEvents();  // the tool is left after the mark
   ASSERT_EQ(undo.index(), steps + 1);
   QVCoreStackBundle* added = view->faceOfButton(view->faceButtons().first());
@@ -325,14 +374,15 @@ TEST_F(AddFaceTest, AFaceMarkedWithTheToolIsOneStepRightAfterTheAddFaceButton) {
   EXPECT_NEAR(rect.x(), 300, 2);
   EXPECT_NEAR(rect.y(), 320, 2);
   EXPECT_NEAR(rect.width(), 80, 2);
-  EXPECT_NEAR(rect.height(), 100, 2);
+  EXPECT_NEAR(rect.height(), 120, 2);
   EXPECT_EQ(view->portraitGroup()->numBundles(), inEdit + 1);
   EXPECT_EQ(view->faceButtons().size(), 4);
   EXPECT_FALSE(view->faceSessionRunning());
   EXPECT_NE(tools->currentTool(), PCToolController::kToolFace);
   EXPECT_EQ(tools->faceToolController()->targetBundle(), nullptr) << "the tool lets the face go";
-  // A second drag after the session marks nothing.
+  // A second drag and Return after the session mark nothing.
   Drag(QPointF(500, 100), QPointF(560, 180));
+  QApplication::sendEvent(preview, &enter);
   EXPECT_EQ(undo.index(), steps + 1);
   // Undone, the face leaves the edit and waits, its button unchecked.
   undo.undo();

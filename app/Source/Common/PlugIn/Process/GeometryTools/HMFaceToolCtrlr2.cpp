@@ -110,7 +110,19 @@ void HMFaceToolCtrlr2::updateHUD() {
 
 void HMFaceToolCtrlr2::onDoneButton() {
   if (fFace) {
-    // The last thing done: the receiver ends the session, which clears this tool.
+    if (!fBox.isEmpty() && fBoxPart == kPartNone && !fDragging) {
+      const QRectF face = fBox;
+      if (HMUtils::startupTraceEnabled())
+        HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: face marked %1 %2 %3 %4")
+                                                 .arg(qRound(face.x()))
+                                                 .arg(qRound(face.y()))
+                                                 .arg(qRound(face.width()))
+                                                 .arg(qRound(face.height())));
+      // The last thing done: a receiver may end the session, which clears this tool.
+      emit faceAdded(_QVRectF{float(face.x()), float(face.y()), float(face.width()), float(face.height())});
+      return;
+    }
+    // No box drawn: the tool is left with nothing marked.
     emit doneAsked();
     return;
   }
@@ -200,6 +212,17 @@ void HMFaceToolCtrlr2::setCursorForPart(KTZCursorChanger* changer, int part) {
     case kPartRightMouth:
       changer->setRightMouthCursor();
       break;
+    case kPartBoxTopLeft:
+    case kPartBoxBottomRight:
+      changer->setArrows135Cursor();
+      break;
+    case kPartBoxTopRight:
+    case kPartBoxBottomLeft:
+      changer->setArrows45Cursor();
+      break;
+    case kPartBoxInside:
+      changer->setHandPointingCursor();
+      break;
     default:
       changer->setArrowCursor();
       break;
@@ -238,7 +261,19 @@ bool HMFaceToolCtrlr2::placed(int part) const {
 }
 
 int HMFaceToolCtrlr2::hitTest(QPointF local) const {
-  if (!fController || !fFeature) return kPartNone;
+  if (!fController) return kPartNone;
+  if (fFace && !fBox.isEmpty()) {
+    const QPointF corners[4] = {fController->world100ToLocal(fBox.topLeft()),
+                                fController->world100ToLocal(fBox.topRight()),
+                                fController->world100ToLocal(fBox.bottomRight()),
+                                fController->world100ToLocal(fBox.bottomLeft())};
+    for (int i = 0; i < 4; ++i) {
+      const QPointF d = corners[i] - local;
+      if (std::hypot(d.x(), d.y()) <= kPointRadius) return kPartBoxTopLeft + i;
+    }
+    return QRectF(corners[0], corners[2]).normalized().contains(local) ? kPartBoxInside : kPartNone;
+  }
+  if (!fFeature) return kPartNone;
   const int parts[2] = {fEyes ? kPartRightEye : kPartLeftMouth, fEyes ? kPartLeftEye : kPartRightMouth};
   int best = kPartNone;
   double nearest = kPointRadius;
@@ -325,6 +360,8 @@ void HMFaceToolCtrlr2::setTargetBundle(QVCoreStackBundle* bundle) {
 void HMFaceToolCtrlr2::Clear() {
   discardPending(true);
   fPart = kPartNone;
+  fBox = QRectF();
+  fBoxPart = kPartNone;
   if (fHUD) {
     disconnect(fHUD->doneButton(), nullptr, this, nullptr);
     HMSettings::sharedInstance()->setPortraitHUDPosition(fHUD->pos());
@@ -370,6 +407,16 @@ bool HMFaceToolCtrlr2::mousePress(QPointF local) {
     setCursorForPart(cursorChanger(), part);
     return true;
   }
+  // On the box: a corner resizes it, inside moves it; elsewhere a new box is drawn.
+  const int part = hitTest(local);
+  if (part >= kPartBoxTopLeft && part <= kPartBoxInside) {
+    fBoxPart = part;
+    fPart = part;
+    fGrab = fController->localToWorld100(local);
+    fBoxAtPress = fBox;
+    setCursorForPart(cursorChanger(), part);
+    return true;
+  }
   fDragging = true;
   fFrom = fTo = local;
   fLayer->setVisible(true);
@@ -387,11 +434,17 @@ bool HMFaceToolCtrlr2::mouseMove(QPointF local) {
     redraw();
     return true;
   }
-  if (fFeature) {
-    updateCursorAtPoint(local);
+  if (fBoxPart != kPartNone) {
+    if (!fController) return true;
+    fBox = boxDragged(fBoxAtPress, fBoxPart, fController->localToWorld100(local) - fGrab, fController->photoSize());
+    redraw();
+    return true;
+  }
+  if (!fDragging) {
+    // Hover: what a press would do there.
+    if (fFeature || fFace) updateCursorAtPoint(local);
     return false;
   }
-  if (!fDragging) return false;
   fTo = local;
   redraw();
   return true;
@@ -424,25 +477,68 @@ bool HMFaceToolCtrlr2::mouseRelease(QPointF local) {
     if (added) emit featuresAdded();
     return true;
   }
+  if (fBoxPart != kPartNone) {
+    mouseMove(local);
+    fBoxPart = kPartNone;
+    traceBox();
+    updateCursorAtPoint(local);
+    return true;
+  }
   if (!fDragging) return false;
   fDragging = false;
   fTo = local;
-  fLayer->setVisible(false);
   redraw();
   if (std::fabs(fTo.x() - fFrom.x()) < kShortestSide || std::fabs(fTo.y() - fFrom.y()) < kShortestSide) return true;
   if (!fController) return true;
   const QRectF face =
       photoRect(fController->localToWorld100(fFrom), fController->localToWorld100(fTo), fController->photoSize());
   if (face.isEmpty()) return true;
-  if (HMUtils::startupTraceEnabled())
-    HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: face marked %1 %2 %3 %4")
-                                             .arg(qRound(face.x()))
-                                             .arg(qRound(face.y()))
-                                             .arg(qRound(face.width()))
-                                             .arg(qRound(face.height())));
-  // The last thing done: a receiver may end the session, which clears this tool.
-  emit faceAdded(_QVRectF{float(face.x()), float(face.y()), float(face.width()), float(face.height())});
+  // The box stays to be adjusted by its corners or moved; Done (or Return) marks the face.
+  fBox = face;
+  traceBox();
+  updateCursorAtPoint(local);
+  redraw();
   return true;
+}
+
+void HMFaceToolCtrlr2::traceBox() const {
+  if (!HMUtils::startupTraceEnabled()) return;
+  HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: face box %1 %2 %3 %4")
+                                           .arg(qRound(fBox.x()))
+                                           .arg(qRound(fBox.y()))
+                                           .arg(qRound(fBox.width()))
+                                           .arg(qRound(fBox.height())));
+}
+
+QRectF HMFaceToolCtrlr2::boxDragged(const QRectF& box, int part, QPointF by, QSizeF photo) {
+  QRectF to = box;
+  switch (part) {
+    case kPartBoxTopLeft:
+      to.setTopLeft(box.topLeft() + by);
+      break;
+    case kPartBoxTopRight:
+      to.setTopRight(box.topRight() + by);
+      break;
+    case kPartBoxBottomRight:
+      to.setBottomRight(box.bottomRight() + by);
+      break;
+    case kPartBoxBottomLeft:
+      to.setBottomLeft(box.bottomLeft() + by);
+      break;
+    case kPartBoxInside: {
+      // Moved whole, kept on the photo.
+      const double x = std::clamp(box.x() + by.x(), 0.0, std::max(0.0, photo.width() - box.width()));
+      const double y = std::clamp(box.y() + by.y(), 0.0, std::max(0.0, photo.height() - box.height()));
+      return QRectF(QPointF(x, y), box.size());
+    }
+    default:
+      return box;
+  }
+  // A corner dragged past the opposite one turns the box over; it stays on the photo and at least
+  // a pixel wide.
+  to = to.normalized().intersected(QRectF(QPointF(0, 0), photo));
+  if (to.width() < 1.0 || to.height() < 1.0) return box;
+  return to;
 }
 
 void HMFaceToolCtrlr2::redraw() const {
@@ -464,6 +560,25 @@ void HMFaceToolCtrlr2::draw(QPainter& painter) const {
       painter.drawEllipse(at, kPointRadius - 2, kPointRadius - 2);
       painter.drawLine(at - QPointF(3, 0), at + QPointF(3, 0));
       painter.drawLine(at - QPointF(0, 3), at + QPointF(0, 3));
+    }
+    return;
+  }
+  if (fFace && fController && !fDragging && !fBox.isEmpty()) {
+    // The box to adjust, with its four corner grips.
+    const QRectF box =
+        QRectF(fController->world100ToLocal(fBox.topLeft()), fController->world100ToLocal(fBox.bottomRight())).normalized();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(QColor(0, 0, 0, 160), 3));
+    painter.drawRect(box);
+    painter.setPen(QPen(QColor(255, 255, 255, 230), 1));
+    painter.drawRect(box);
+    const double g = kPointRadius - 4;
+    for (const QPointF c : {box.topLeft(), box.topRight(), box.bottomRight(), box.bottomLeft()}) {
+      const QRectF grip(c - QPointF(g, g), QSizeF(2 * g, 2 * g));
+      painter.setPen(QPen(QColor(0, 0, 0, 170), 1));
+      painter.setBrush(QColor(255, 255, 255, 235));
+      painter.drawRect(grip);
     }
     return;
   }

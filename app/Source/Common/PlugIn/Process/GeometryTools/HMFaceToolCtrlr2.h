@@ -1,5 +1,6 @@
-// The face tool: the user drags a rectangle around a face on the preview; let go, it hands the
-// rectangle over in photo pixels at 100 % for the face it was given (a portrait bundle's skin).
+// The face tool: the user drags a box around a face on the preview, adjusts it by its corners or
+// moves it, and Done (or Return) hands the box over in photo pixels at 100 % for the face it was
+// given (a portrait bundle's skin).
 // Given a face's eye or mouth enhancer instead, the eye centres or mouth corners are points on
 // the face that a press places and a drag moves, each committed edit one undo step.
 // The tool manager makes it under 'P2fc' and holds it.
@@ -79,28 +80,40 @@ class HMFaceToolCtrlr2 : public HMAttachedToolCtrlr {
   // and the panel goes.
   void Clear();
 
-  // The parts of the face under a view point: the placed points of the feature being placed,
-  // within kPointRadius view points; -1 for none.
+  // The parts of the face under a view point: the placed points of the feature being placed, or
+  // the face box's corners, within kPointRadius view points, and its inside; -1 for none.
   static constexpr int kPartNone = -1;
   static constexpr int kPartRightEye = 17;
   static constexpr int kPartLeftEye = 18;
   static constexpr int kPartLeftMouth = 19;
   static constexpr int kPartRightMouth = 20;
+  static constexpr int kPartBoxTopLeft = 21;
+  static constexpr int kPartBoxTopRight = 22;
+  static constexpr int kPartBoxBottomRight = 23;
+  static constexpr int kPartBoxBottomLeft = 24;
+  static constexpr int kPartBoxInside = 25;
   static constexpr double kPointRadius = 9.0;
   int hitTest(QPointF local) const;
   // The part under the pointer or being dragged.
   int currentPart() const { return fPart; }
-  // The cursor over a part: the eye and mouth cursors over their points, the arrow elsewhere.
+  // The cursor over a part: the eye and mouth cursors over their points, the diagonal arrows over
+  // the box's corners, the pointing hand inside it, the arrow elsewhere.
   static void setCursorForPart(KTZCursorChanger* changer, int part);
   // The filter key of a point part's position (null for another part).
   static const char* pointKey(int part);
 
   // The mouse on the preview (view points); true where the tool took the event. The release of a
-  // drag of both sides at least kShortestSide announces faceAdded with the part on the photo.
+  // drag of both sides at least kShortestSide leaves the part on the photo as the face's box;
+  // a press on its corner or inside it adjusts or moves it; Done announces faceAdded with it.
   bool mousePress(QPointF local);
   bool mouseMove(QPointF local);
   bool mouseRelease(QPointF local);
   bool dragging() const { return fDragging; }
+  // The face's box being adjusted (photo pixels at 100 %; empty before one is drawn).
+  QRectF box() const { return fBox; }
+  // The box after its part is dragged by (photo pixels): a corner resizes it (turning over past
+  // the opposite one), the inside moves it; kept on the photo and at least a pixel on each side.
+  static QRectF boxDragged(const QRectF& box, int part, QPointF by, QSizeF photo);
   // The rectangle a drag from a to b marks, in photo pixels at 100 % inside a photo of size;
   // empty when the drag is a click or lies off the photo.
   static QRectF photoRect(QPointF a, QPointF b, QSizeF size);
@@ -135,6 +148,7 @@ class HMFaceToolCtrlr2 : public HMAttachedToolCtrlr {
   // The edit begun at the first press is one undo step named text on the module's history.
   void pushUndo(const QString& text);
   void discardPending(bool restore);
+  void traceBox() const;
 
   QVRef<QVCoreViewOverlayTool> fLayer;
   QPointer<QVCoreViewController> fController;
@@ -150,4 +164,8 @@ class HMFaceToolCtrlr2 : public HMAttachedToolCtrlr {
   bool fEnabled = false;
   bool fVisible = false;
   QPointF fFrom, fTo;  // the drag, view points
+  QRectF fBox;         // the face's box, photo pixels at 100 %
+  QRectF fBoxAtPress;
+  QPointF fGrab;       // where a box's part was pressed, photo pixels at 100 %
+  int fBoxPart = kPartNone;  // the box's part being dragged
 };
