@@ -93,5 +93,88 @@ wait_more "$n" "metadata: edit undone " 60
 [ -z "$(title p1.jpg)" ] || fail "p1 keeps the title \"$(title p1.jpg)\" after Ctrl+Z"
 field_becomes mTitleEdit ""
 
+# Every photo: the question first, then one change of all three; Ctrl+Z takes it from all.
+n=$(count_lines "metadata: shown ")
+xdotool key ctrl+a || fail "xdotool ctrl+a"
+wait_more "$n" "metadata: shown " 60
+last_line "metadata: shown " | grep -q "shown 3 photos" || fail "after Ctrl+A: $(last_line 'metadata: shown ')"
+field mTitleEdit >/dev/null
+n=$(count_lines "metadata: edit done ")
+xdotool mousemove --sync "$FX" "$FY" click 1 || fail "xdotool click on Title"
+xdotool type --delay 20 "Fjord" && xdotool key Return || fail "xdotool type"
+question=$(wait_window 60 --onlyvisible --pid "$P" --name 'Edit Metadata') || fail "no multi-photo question"
+shot 04_question >/dev/null
+xdotool windowactivate --sync "$question" key Return 2>/dev/null || fail "answering the question"
+wait_more "$n" "metadata: edit done " 60
+last_line "metadata: edit done " | grep -q "edit done 33 3 items" || fail "the edit: $(last_line 'metadata: edit done ')"
+for p in p1 p2 p3; do
+  [ "$(title $p.jpg)" = Fjord ] || fail "$p's title is \"$(title $p.jpg)\", not Fjord"
+done
+field_becomes mTitleEdit Fjord
+shot 05_all_three >/dev/null
+grid_cell p2.jpg
+n=$(count_lines "metadata: edit undone ")
+xdotool mousemove --sync "$X" "$Y" click 1 key ctrl+z || fail "xdotool ctrl+z"
+wait_more "$n" "metadata: edit undone " 60
+last_line "metadata: edit undone " | grep -q "edit undone 33 3 items" || fail "the undo: $(last_line 'metadata: edit undone ')"
+for p in p1 p2 p3; do
+  [ -z "$(title $p.jpg)" ] || fail "$p keeps the title \"$(title $p.jpg)\" after Ctrl+Z"
+done
+
+# A preset: p1's title typed, its metadata saved as "Agency" through the combo's "Save New
+# Preset..." entry, then applied to p2 in one step, which Ctrl+Z takes back.
+click_cell p1.jpg
+field mTitleEdit >/dev/null
+n=$(count_lines "metadata: edit done ")
+xdotool mousemove --sync "$FX" "$FY" click 1 || fail "xdotool click on Title"
+xdotool type --delay 20 "North Cape" && xdotool key Return || fail "xdotool type"
+wait_more "$n" "metadata: edit done " 60
+[ "$(title p1.jpg)" = "North Cape" ] || fail "p1's title is \"$(title p1.jpg)\""
+# The combo at the column's top: scrolled back into view (the wheel where it turned before).
+wheel_x=$((FX - 70))
+field mPresetsComboBox >/dev/null
+tries=0
+while [ "$FY" -lt 420 ]; do
+  [ "$tries" -lt 40 ] || fail "the preset combo never came into view (y $FY)"
+  n=$(count_lines "metadata: field ")
+  xdotool mousemove --sync "$wheel_x" 880 click 4 || fail "xdotool wheel"
+  wait_more "$n" "metadata: field " 60
+  field mPresetsComboBox >/dev/null
+  tries=$((tries + 1))
+done
+n=$(windows_shown)
+xdotool mousemove --sync "$FX" "$FY" click 1 || fail "xdotool click on the preset combo"
+wait_windows_more "$n"
+shot 06_preset_entries >/dev/null
+xdotool key Down Return || fail "choosing Save New Preset..."
+dialog=$(wait_window 60 --onlyvisible --pid "$P" --name 'Save Metadata Preset') || fail "no Save Metadata Preset dialog"
+xdotool windowactivate --sync "$dialog" type --delay 20 Agency 2>/dev/null || fail "typing the preset's name"
+shot 07_save_preset >/dev/null
+n=$(count_lines "metadata: edit done ")
+xdotool key Return || fail "saving the preset"
+wait_more "$n" "metadata: edit done " 60
+last_line "metadata: edit done " | grep -q "edit done 41 1 items" || fail "the preset stamp: $(last_line 'metadata: edit done ')"
+"$QC" get --metadata "$P0/p1.jpg" | grep -q '"metadataTemplateGUID":"' || fail "p1 is not the preset's"
+field_becomes mPresetsComboBox Agency
+
+click_cell p2.jpg
+field_becomes mPresetsComboBox None
+field mPresetsComboBox >/dev/null
+n=$(windows_shown)
+xdotool mousemove --sync "$FX" "$FY" click 1 || fail "xdotool click on the preset combo"
+wait_windows_more "$n"
+n=$(count_lines "metadata: edit done ")
+xdotool key Down Return || fail "choosing Agency"
+wait_more "$n" "metadata: edit done " 60
+[ "$(title p2.jpg)" = "North Cape" ] || fail "p2's title after the preset is \"$(title p2.jpg)\""
+[ -z "$(title p3.jpg)" ] || fail "p3, not selected, has the title \"$(title p3.jpg)\""
+field_becomes mPresetsComboBox Agency
+shot 08_preset_applied >/dev/null
+grid_cell p2.jpg
+n=$(count_lines "metadata: edit undone ")
+xdotool mousemove --sync "$X" "$Y" click 1 key ctrl+z || fail "xdotool ctrl+z"
+wait_more "$n" "metadata: edit undone " 60
+[ -z "$(title p2.jpg)" ] || fail "p2 keeps the title \"$(title p2.jpg)\" after Ctrl+Z"
+
 stop TERM
 echo "ok"

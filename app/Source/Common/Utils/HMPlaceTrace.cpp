@@ -35,6 +35,12 @@ class PlaceWatch : public QObject {
     }
     return QObject::eventFilter(watched, event);
   }
+  // A place reported by a line of its own: the next paint elsewhere is reported again.
+  void reported(const QPoint& at, const QSize& size, const QString& suffix) {
+    fAt = at;
+    fSize = size;
+    fLastSuffix = suffix;
+  }
 
  private:
   QWidget* fWidget;
@@ -53,5 +59,10 @@ void HMPlaceTrace::watch(QWidget* widget, const QString& prefix, std::function<Q
 
 void HMPlaceTrace::now(QWidget* widget, const QString& prefix, const QString& suffix) {
   if (!widget || !HMUtils::startupTraceEnabled()) return;
-  HMUtils::extraLoggingForStartupCrash(placeLine(prefix, widget->mapToGlobal(QPoint(0, 0)), widget->size(), suffix));
+  const QPoint at = widget->mapToGlobal(QPoint(0, 0));
+  HMUtils::extraLoggingForStartupCrash(placeLine(prefix, at, widget->size(), suffix));
+  // A watch of the widget takes this line as its last, so a paint at another place (a column
+  // scrolled back) is reported, not taken for the place it reported before.
+  for (QObject* child : widget->children())
+    if (auto* watch = dynamic_cast<PlaceWatch*>(child)) watch->reported(at, widget->size(), suffix);
 }

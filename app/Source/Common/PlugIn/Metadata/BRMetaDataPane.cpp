@@ -19,7 +19,10 @@
 #include <QVBoxLayout>
 
 #include "BREditMetaDataMsg.h"
+#include "BRGridController.h"
 #include "BRMetaDataPresets.h"
+#include "BRUndoCmdEditMetaData.h"
+#include "IBRBrowseModule.h"
 #include "KTZHost.h"
 #include "HMSettings.h"
 #include "IBRController.h"
@@ -185,6 +188,8 @@ void BRMetaDataPane::buildForm() {
   fPresets->setObjectName(QStringLiteral("mPresetsComboBox"));
   fPresets->setMinimumSize(120, 22);
   fPresets->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  fFields.insert(fPresets->objectName(), fPresets);
+  fFieldOrder.append(fPresets->objectName());
   presetLayout->addWidget(presetLabel);
   presetLayout->addWidget(fPresets);
   column->addWidget(presetRow);
@@ -393,11 +398,19 @@ void BRMetaDataPane::buildForm() {
     rc = BRMetaDataPresets().saveWithDialog(window, photo, guid);
     photo->Release();
     if (rc == 0 && !guid.empty()) {
-      // The photos become the preset's: its template stamped on them in one step.
-      QVExploreMetadataProperties* preset = nullptr;
-      if (BRMetaDataPresets().getPreset(guid, preset) == 0 && preset) {
-        applyPreset(guid, preset);
-        preset->Release();
+      // The selected photos become the preset's (its template only, their fields as they are),
+      // in one undoable step.
+      const QList<QVExploreKey> keys = fController->getSelectedKeysForView(false, true);
+      auto* stamp = new BRUndoCmdEditMetaData(fController, fController->gridController(), keys,
+                                              BREditMetaDataMsg(BREditMetaDataTypeTemplateGUID,
+                                                                QString::fromStdString(guid)));
+      if (!keys.isEmpty() && stamp->preflight()) {
+        if (IBRBrowseModule* module = IBRBrowseModule::shared())
+          module->pushUndoAction(stamp);
+        else
+          delete stamp;
+      } else {
+        delete stamp;
       }
     }
     return rc == 1007 ? 0 : rc;

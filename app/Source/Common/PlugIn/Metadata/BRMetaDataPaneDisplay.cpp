@@ -241,6 +241,7 @@ QString BRMetaDataPane::drawnText(const QString& name) const {
   if (auto* edit = qobject_cast<ZarvoTextEdit*>(widget))
     return edit->toPlainText().isEmpty() && !edit->placeholderText().isEmpty() ? edit->placeholderText()
                                                                                 : edit->toPlainText();
+  if (auto* combo = qobject_cast<QComboBox*>(widget)) return combo->currentText();
   return QString();
 }
 
@@ -253,12 +254,19 @@ void BRMetaDataPane::traceShown() {
       HMPlaceTrace::watch(field(name), QStringLiteral("metadata: field ") + name, [this, name] { return drawnText(name); });
   }
   const int photos = fController ? int(fController->getSelectedKeysForView(false, true).size()) : 0;
-  HMUtils::extraLoggingForStartupCrash(QStringLiteral("metadata: shown %1 photos").arg(photos));
-  // The fields of the info block and the section shown, in form order, with their texts.
-  for (const QString& name : fFieldOrder) {
-    QWidget* widget = field(name);
-    if (widget->isVisibleTo(window())) HMPlaceTrace::now(widget, QStringLiteral("metadata: field ") + name, drawnText(name));
-  }
+  // Once the column is laid out again (a place read before would be one it is about to leave):
+  // the fields of the info block and the section shown, in form order, with their texts.
+  QMetaObject::invokeMethod(
+      this,
+      [this, photos] {
+        HMUtils::extraLoggingForStartupCrash(QStringLiteral("metadata: shown %1 photos").arg(photos));
+        for (const QString& name : fFieldOrder) {
+          QWidget* widget = field(name);
+          if (widget->isVisibleTo(window()))
+            HMPlaceTrace::now(widget, QStringLiteral("metadata: field ") + name, drawnText(name));
+        }
+      },
+      Qt::QueuedConnection);
 }
 
 void BRMetaDataPane::setMetadata(QVExploreMetadataProperties* record, bool) {
