@@ -108,7 +108,12 @@ stage "check: build" cmake --build build/check -j "$jobs"
 # where blocks land; not intercepting __tls_get_addr leaves those blocks unscanned instead.
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-stage "check: tests" ctest --test-dir build/check -j "$jobs" --output-on-failure --timeout 600
+# Half again as many tests as processors (four more at most): a sixth of the processors' time stood
+# idle in this stage while the program tests waited on the X server, the window manager and their
+# traces; a test beside them takes up that time.
+check_jobs=$((jobs + jobs / 2))
+[ "$check_jobs" -gt "$((jobs + 4))" ] && check_jobs=$((jobs + 4))
+stage "check: tests" ctest --test-dir build/check -j "$check_jobs" --output-on-failure --timeout 600
 "$top/scripts/ctest-skips.sh" build/check
 # Each target: its seeds, then 10000 inputs (60 where each input decodes a picture) from a fixed
 # seed, for at most 10 s: about 52 targets, under 270 s of processor time in all.
