@@ -4,8 +4,8 @@
 # exactly its photos in the grid; Delete removes it with its photos' memberships and Ctrl+Z brings
 # it back with them (the catalogue tool lists them again); "+" makes an album through the name
 # dialog, its row menu gives it a colour label, and "Add to Album" in the grid's menu puts the
-# selected photo in it. The screens are kept as
-# <build>/screenshots/albums_pane/{opened,deleted,restored,made}.png.
+# selected photo in it; "Remove from Album" takes one out of Trips and Ctrl+Z puts it back. The screens are kept as
+# <build>/screenshots/albums_pane/{opened,deleted,restored,made,removed}.png.
 . "$(dirname "$0")/lib.sh"
 # Each trace word is matched after a space: the smart albums pane's lines are "smartalbums: ...".
 catalogued_photos albums_pane 5 96x64
@@ -116,5 +116,31 @@ wait_trace_after "$MARK" " albums: command add 1 items" 30
 wait_trace_after "$MARK" " albums: row 0 1 " 30
 "$QC" album list Beach --paths | grep -q "/p4.jpg" || fail "p4.jpg is not in Beach"
 screenshot albums_pane/made >/dev/null
+
+# Trips opened again; the grid's "Remove from Album" on p1 takes it out, Ctrl+Z puts it back.
+album_row Trips
+trace_mark
+xdotool mousemove --sync "$ROW_X" "$ROW_Y" click 1 || fail "xdotool click Trips again"
+wait_trace_after "$MARK" "browse: grid filled 3" 60
+grid_cell p1.jpg
+trace_mark
+xdotool mousemove --sync "$X" "$Y" click 1 click 3 || fail "xdotool right click p1.jpg"
+wait_trace_after "$MARK" "menu: item 30 " 30
+rfa_line=$(grep -a "menu: item 30 [0-9-]* [0-9-]* [0-9]* [0-9]* 1 Remove from Album\$" "$T/trace" | tail -n 1)
+[ -n "$rfa_line" ] || fail "no enabled Remove from Album entry"
+box_centre "$rfa_line" 5
+xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool click Remove from Album"
+wait_trace_after "$MARK" " albums: command remove 1 items" 30
+wait_trace_after "$MARK" " albums: row 0 2 " 30
+wait_trace_after "$MARK" "browse: grid filled 2" 30
+"$QC" album list Trips --paths >"$T/listed" || fail "qvcatalog album list Trips after the removal"
+grep -q "/p1.jpg" "$T/listed" && fail "p1.jpg is still in Trips"
+screenshot albums_pane/removed >/dev/null
+trace_mark
+xdotool key ctrl+z || fail "xdotool ctrl+z after the removal"
+wait_trace_after "$MARK" " albums: command remove-undo " 30
+wait_trace_after "$MARK" " albums: row 0 3 " 30
+wait_trace_after "$MARK" "browse: grid filled 3" 30
+"$QC" album list Trips --paths | grep -q "/p1.jpg" || fail "p1.jpg is not back in Trips"
 stop TERM
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"

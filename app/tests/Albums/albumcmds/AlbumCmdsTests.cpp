@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QImage>
 
+#include <algorithm>
 #include <memory>
 
 #include "AlbumsTestSupport.h"
@@ -15,6 +16,7 @@
 #include "BRUndoCmdAlbumLabel.h"
 #include "BRUndoCmdCreateAlbum.h"
 #include "BRUndoCmdDeleteAlbum.h"
+#include "BRUndoCmdDeleteFromAlbum.h"
 #include "BRUndoCmdMoveAlbum.h"
 #include "BRUndoCmdRenameAlbum.h"
 #include "BRVerifyAlbumCmd.h"
@@ -294,6 +296,35 @@ TEST_F(AlbumCmds, TheCheckMarksAMissingFileAndClearsTheMarkWhenItReturns) {
   BRVerifyAlbumCmd empty(Album("Empty"), nullptr);
   EXPECT_EQ(empty.readNoProgress(), 0);
   EXPECT_EQ(empty.changed(), 0);
+}
+
+// Photos taken out of an album leave the albums inside it too; undo puts each back only where it
+// was (a photo of the album that the sub-album never held does not join it).
+TEST_F(AlbumCmds, RemovingPhotosLeavesTheSubAlbumsAndUndoPutsThemBackWhereTheyWere) {
+  const QList<QVExploreKey> photos = Photos("rm", 4);
+  const QVExploreKey top = Album("Top", {}, {photos[0], photos[1], photos[2]});
+  const QVExploreKey inner = Album("Inner", top, {photos[1], photos[3]});
+  const QVExploreKey other = Album("Other", {}, {photos[1]});
+  BRUndoCmdDeleteFromAlbum remove(nullptr, top, {photos[0], photos[1], photos[3]});
+  remove.redo();
+  ASSERT_EQ(remove.result(), 0);
+  EXPECT_EQ(ReadAlbum(top).members, (QList<QVExploreKey>{photos[2]}));
+  EXPECT_TRUE(ReadAlbum(inner).members.isEmpty());
+  EXPECT_EQ(ReadAlbum(other).members, (QList<QVExploreKey>{photos[1]})) << "an album outside is left alone";
+  EXPECT_EQ(remove.removed().value(top), (QList<QVExploreKey>{photos[0], photos[1]}));
+  remove.undo();
+  ASSERT_EQ(remove.result(), 0);
+  QList<QVExploreKey> topNow = ReadAlbum(top).members, innerNow = ReadAlbum(inner).members;
+  std::sort(topNow.begin(), topNow.end());
+  std::sort(innerNow.begin(), innerNow.end());
+  EXPECT_EQ(topNow, (QList<QVExploreKey>{photos[0], photos[1], photos[2]}));
+  EXPECT_EQ(innerNow, (QList<QVExploreKey>{photos[1], photos[3]}));
+  // An album gone meanwhile: nothing to take out, no failure.
+  ASSERT_EQ(service->remove(other, "test"), 0);
+  BRUndoCmdDeleteFromAlbum gone(nullptr, other, {photos[1]});
+  gone.redo();
+  EXPECT_EQ(gone.result(), 0);
+  EXPECT_TRUE(gone.removed().isEmpty());
 }
 
 }  // namespace

@@ -427,6 +427,8 @@ class BRController : public QObject,
   int addLocationsToAlbum(const QVExploreKey& album, const QList<QVPhotoLocation*>& locations, bool confirm);
   // The photos selected in the grid added to the album as one undo step ("Add to Album").
   int addSelectionToAlbum(const QVExploreKey& album);
+  // Takes the selected photos out of the album shown (and the albums inside it) as one undo step.
+  int removeSelectionFromAlbum();
   int addLocationsToAlbumCalls() const { return mAddLocationsToAlbumCalls; }
   QVQtPath currentFolder() const override;
   void getCurrentFolder(QString& text) const;

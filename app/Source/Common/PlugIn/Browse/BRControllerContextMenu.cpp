@@ -369,9 +369,8 @@ QList<BRContextMenuEntry> BRController::contextMenuEntries(const QPoint& point) 
     const int strategyType = strategy ? int(strategy->type()) : 0;
     BRContextMenuEntry remove =
         Row(30, MenuText("Remove from Album"), can(&IBRViewStrategy::canRemoveFromAlbum),
-            t.selection > 0 && t.photosOrVideos() &&
-                (strategyType == kBRViewStrategyAlbum || strategyType == kBRViewStrategyDevivIzuvaraAlbum),
-            unavailable(MenuText("Remove from Album")));
+            t.selection > 0 && t.photosOrVideos() && strategyType == kBRViewStrategyAlbum,
+            [this] { removeSelectionFromAlbum(); });
     remove.shortcut = QVKeySequence::kRemoveFromAlbumDelete();
     rows << remove;
   }

@@ -25,6 +25,7 @@
 #include "BRController.h"
 #include "BRControlsTrace.h"
 #include "BRUndoCmdAddToAlbum.h"
+#include "BRUndoCmdDeleteFromAlbum.h"
 #include "IBRBrowseModule.h"
 #include "BRGridController.h"
 #include "BRGridControllerLatencyMonitor.h"
@@ -340,6 +341,19 @@ int BRController::addSelectionToAlbum(const QVExploreKey& album) {
   } else {
     add->redo();
     delete add;
+  }
+  return 0;
+}
+
+int BRController::removeSelectionFromAlbum() {
+  const QList<QVExploreKey> keys = getSelectedKeysForView(false, true);
+  if (keys.isEmpty() || !mLocation || currentStrategyType() != kBRViewStrategyAlbum) return 1009;
+  auto* remove = new BRUndoCmdDeleteFromAlbum(this, mLocation->key(), keys);
+  if (IBRBrowseModule* module = IBRBrowseModule::existing()) {
+    module->pushUndoAction(remove);
+  } else {
+    remove->redo();
+    delete remove;
   }
   return 0;
 }
