@@ -9,7 +9,11 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMoveEvent>
+#include <QPoint>
 #include <QPushButton>
+#include <QRect>
+#include <QResizeEvent>
 #include <QShortcut>
 #include <QShowEvent>
 #include <QStandardItemModel>
@@ -24,6 +28,7 @@
 #include "BRSearchPresets.h"
 #include "BRSearchVocabulary.h"
 #include "HMPlaceTrace.h"
+#include "HMSettings.h"
 #include "HMUtils.h"
 #include "QVCoreDeleteStyleDialog.h"
 #include "QVCoreSaveStyleDialog.h"
@@ -726,6 +731,11 @@ void BRSearchDlg::toggleSearchWindow() {
 
 void BRSearchDlg::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
+  if (!fEditor && !fShownOnce) {
+    fShownOnce = true;
+    restoreWindowSettings();
+    saveWindowSettings();
+  }
   fRowsFrame->setMinimumHeight(32 * int(fRows.size()));
   if (!fEditor) {
     BRSearchTrace(QStringLiteral("search: shown"));
@@ -741,6 +751,42 @@ void BRSearchDlg::closeEvent(QCloseEvent* event) {
   if (fEditor) return;
   saveStickySettings();
   if (event->spontaneous()) reset(true);
+}
+
+void BRSearchDlg::moveEvent(QMoveEvent* event) {
+  QDialog::moveEvent(event);
+  saveWindowSettings();
+}
+
+void BRSearchDlg::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  saveWindowSettings();
+}
+
+void BRSearchDlg::restoreWindowSettings() {
+  fWindowSettingsRestored = false;
+  HMSettings* settings = HMSettings::sharedInstance();
+  const QByteArray geometry = settings->searchDisplayWindowGeometry();
+  if (!geometry.isEmpty()) restoreGeometry(geometry);
+  setWindowState(settings->searchDisplayWindowState());
+  fWindowSettingsRestored = true;
+}
+
+void BRSearchDlg::saveWindowSettings() {
+  if (fEditor || !fWindowSettingsRestored) return;
+  HMSettings* settings = HMSettings::sharedInstance();
+  const Qt::WindowStates state = windowState() & ~Qt::WindowMinimized;
+  // Only a normal window's frame is kept: a maximised one comes back to it when restored.
+  if (state == Qt::WindowNoState) settings->setSearchDisplayWindowGeometry(saveGeometry());
+  settings->setSearchDisplayWindowState(state);
+  if (isVisible() && HMUtils::startupTraceEnabled()) {
+    const QRect frame(mapToGlobal(QPoint(0, 0)), size());
+    BRSearchTrace(QStringLiteral("search: geometry %1 %2 %3 %4")
+                      .arg(frame.x())
+                      .arg(frame.y())
+                      .arg(frame.width())
+                      .arg(frame.height()));
+  }
 }
 
 void BRSearchDlg::traceRows() {

@@ -136,6 +136,8 @@ class BRSearchDlg : public QDialog {
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   BRSearchDlg(QWidget* parent, BRController* controller, bool editor);
@@ -157,6 +159,9 @@ class BRSearchDlg : public QDialog {
   void showCount(int count, qint64 ms);
   void traceRows();
   void traceButtons();
+  // The shared window's frame and state kept in the settings across starts.
+  void restoreWindowSettings();
+  void saveWindowSettings();
 
   BRController* fController = nullptr;
   bool fEditor = false;
@@ -186,4 +191,6 @@ class BRSearchDlg : public QDialog {
   int fResets = 0;
   bool fLocked = false;
   bool fLockVisible = true;
+  bool fWindowSettingsRestored = false;
+  bool fShownOnce = false;
 };
