@@ -8,6 +8,7 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QJsonArray>
 #include <QSignalSpy>
 #include <QTest>
 
