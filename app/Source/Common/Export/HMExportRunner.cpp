@@ -101,6 +101,22 @@ void HMExportRunner::log(QFile* file, const QString& line) {
   file->flush();
 }
 
+int HMExportRunner::applyColorProfile(HMExportParams2* params, QVColorProfileRef& outProfile) {
+  outProfile = nullptr;
+  if (params->colorProfileName().isEmpty()) {
+    outProfile = QVColorProfileCreateStandard(kQVColorProfileStandardSRGB);
+    return outProfile ? 0 : 1002;
+  }
+  QVQtCF::Ref<CFStringRef> name(QVQtCF::createString(params->colorProfileName()));
+  // The program's own profiles (sRGB, Adobe RGB, ProPhoto) by their names, else an installed one.
+  const QVColorProfileStandardProfile standard = name ? QVColorProfileGetStandardFromName(name.get()) : 0;
+  if (standard > 1) outProfile = QVColorProfileCreateStandard(standard);
+  if (!outProfile && name) QVColorProfileCreateWithName(name.get(), &outProfile);
+  if (outProfile) return 0;
+  QV_LOG_EVENT(1005);
+  return 1005;
+}
+
 int HMExportRunner::exportPhoto(HMExportParams2* params, HMExportPhoto* photo, Shared& shared, QFile* logFile,
                                 QVProgressRef progress, HMExportResult& result) {
   result = HMExportResult();
@@ -167,9 +183,13 @@ int HMExportRunner::exportPhoto(HMExportParams2* params, HMExportPhoto* photo, S
     saver.setFileFormat(type);
     saver.setSaveQuality(std::clamp(params->quality(), 0, 100));
     saver.setBitDepth(type == 2 ? 8 : (params->saveTo16Bit() ? 16 : 8));
-    QVColorProfileRef srgb = QVColorProfileCreateStandard(kQVColorProfileStandardSRGB);
-    saver.setSaveColorProfile(srgb);
-    if (srgb) QVColorProfileRelease(srgb);
+    QVColorProfileRef profile = nullptr;
+    if (int err = applyColorProfile(params, profile)) {
+      log(logFile, QStringLiteral("Export: The color profile %1 is not installed.\n").arg(params->colorProfileName()));
+      return result.errorCode = err;
+    }
+    saver.setSaveColorProfile(profile);
+    QVColorProfileRelease(profile);
     if (params->resizeParams()->enabled()) saver.setResolution(HMExportMgr::convertResizeFromToResolutionUnits(
         params->resizeParams()->resUnits(), params->resizeParams()->resolution(), 1));
     const bool steps = RunnerNeedsPixelSteps(params);

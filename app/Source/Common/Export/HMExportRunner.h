@@ -20,6 +20,7 @@
 #include "HMExportResult.h"
 #include "HMExportRunnerCache.h"
 #include "HMRenameEngine.h"
+#include "QVColorProfile.h"
 #include "QVDoc.h"
 #include "QVExploreBaseItem.h"
 #include "QVExploreMetadataProperties.h"
@@ -50,6 +51,9 @@ class HMExportRunner {
   static QString createExtension(HMExportParams2* params, HMExportPhoto* photo);
   // Catalogues the result's files: its GUID and size from the last one. 0 or the catalogue's code.
   static int updateBrowse(HMExportParams2* params, HMExportPhoto* photo, HMExportResult& result);
+  // The profile the file is written in (one reference for the caller): the preset's installed
+  // profile of that name, sRGB when it names none. 0; 1005 for a profile that is not installed.
+  static int applyColorProfile(HMExportParams2* params, QVColorProfileRef& outProfile);
   // The photo's catalogue record with its metadata (null when the catalogue does not know it).
   static QVRef<QVExploreBaseItem> photoRecord(HMExportPhoto* photo);
   // Whether the preset keeps none of the photo's metadata (it embeds none, or its filter keeps

@@ -241,4 +241,41 @@ TEST_F(ExportOutput, AWrittenFileIsCataloguedAndCarriesItsReference) {
   for (const QString& entry : Entries(fOut)) EXPECT_FALSE(entry.startsWith('.')) << entry.toStdString();
 }
 
+TEST_F(ExportOutput, TheFileIsWrittenInThePresetsProfileAndSRGBWithoutOne) {
+  if (QStandardPaths::findExecutable("exiftool").isEmpty()) GTEST_SKIP() << "exiftool is not installed";
+  QVRef<HMExportPhoto> photo = Photo("IMG_0090.jpg");
+  const auto description = [](const QString& file) {
+    QProcess tool;
+    tool.start("exiftool", {"-s3", "-ICC_Profile:ProfileDescription", file});
+    tool.waitForFinished();
+    return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
+  };
+  const struct {
+    const char* profile;
+    int code;
+    const char* described;  // null: no file
+  } cases[] = {{"", 0, "sRGB"}, {"Adobe RGB (1998)", 0, "Adobe RGB"}, {"No Such Profile", 1005, nullptr}};
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.profile);
+    QVRef<HMExportParams2> params = Named(QString("{filename}-p%1").arg(++n));
+    params->setColorProfileName(c.profile);
+    HMExportRunner::Shared shared;
+    HMExportResult result;
+    QVProgressRef progress = QVProgressCreate();
+    const int err = HMExportRunner::exportPhoto(params.get(), photo.get(), shared, nullptr, progress, result);
+    QVProgressRelease(progress);
+    EXPECT_EQ(err, c.code);
+    const QString file = fOut + QString("/IMG_0090-p%1.jpg").arg(n);
+    EXPECT_EQ(QFile::exists(file), c.described != nullptr);
+    if (c.described) EXPECT_TRUE(description(file).contains(c.described)) << description(file).toStdString();
+  }
+  // The pixels are converted, not only tagged: the same green has other numbers in Adobe RGB.
+  const QColor srgb = QImage(fOut + "/IMG_0090-p1.jpg").pixelColor(32, 24);
+  const QColor adobe = QImage(fOut + "/IMG_0090-p2.jpg").pixelColor(32, 24);
+  EXPECT_NEAR(srgb.green(), 140, 3);
+  EXPECT_GT(std::abs(srgb.red() - adobe.red()) + std::abs(srgb.green() - adobe.green()), 8)
+      << srgb.name().toStdString() << " " << adobe.name().toStdString();
+}
+
 }  // namespace
