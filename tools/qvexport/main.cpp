@@ -5,9 +5,10 @@
 //   qvexport preset add --json FILE     (stores the preset; prints its uuid and name)
 //   qvexport preset list                (a line per preset: uuid, name)
 //   qvexport preset show UUID|NAME      (the preset's JSON)
-//   qvexport run --preset UUID|NAME PATH...
+//   qvexport run --preset UUID|NAME [--preset UUID|NAME]... PATH...
 //                                       (the preflight, the run and its finish actions; a line per
-//                                        photo with the files written, then the summary)
+//                                        step done, a line per photo and preset with the files
+//                                        written, then the summary)
 //   qvexport preflight --preset UUID|NAME PATH...
 //                                       (benchmark tooling: the preflight alone, its answer and
 //                                        milliseconds)
@@ -43,7 +44,7 @@ constexpr qint64 kMaxPresetBytes = 1024 * 1024;
 int Usage() {
   std::fprintf(stderr,
                "usage: qvexport preset add --json FILE | preset list | preset show UUID|NAME |\n"
-               "       run --preset UUID|NAME PATH... | preflight --preset UUID|NAME PATH...\n");
+               "       run --preset UUID|NAME [--preset UUID|NAME]... PATH... | preflight --preset UUID|NAME PATH...\n");
   return 2;
 }
 
@@ -109,15 +110,20 @@ int PresetCommand(QStringList args) {
 }
 
 int RunCommand(QStringList args, bool preflightOnly) {
-  if (args.size() < 3 || args.first() != "--preset") return Usage();
-  const QString which = args.at(1);
-  const QStringList paths = args.mid(2);
-  QVRef<HMExportParams2> preset(FindPreset(which));
-  if (!preset) return Fail("no such preset", 1016);
-  // Reading the preset again answers what the menus' run answers for text that does not parse.
-  HMExportParams2* loaded = nullptr;
-  if (int err = HMExportMgr::sharedInstance()->getPresetCopy(preset->presetUuid(), loaded)) return Fail("the preset does not read", err);
-  QVRef<HMExportParams2> params(loaded);
+  // One or more presets, each run on every photo in turn.
+  std::vector<QVRef<HMExportParams2>> sets;
+  while (args.size() >= 2 && args.first() == "--preset") {
+    QVRef<HMExportParams2> preset(FindPreset(args.at(1)));
+    if (!preset) return Fail("no such preset", 1016);
+    // Reading the preset again answers what the menus' run answers for text that does not parse.
+    HMExportParams2* loaded = nullptr;
+    if (int err = HMExportMgr::sharedInstance()->getPresetCopy(preset->presetUuid(), loaded))
+      return Fail("the preset does not read", err);
+    sets.emplace_back(loaded);
+    args = args.mid(2);
+  }
+  const QStringList paths = args;
+  if (sets.empty() || paths.isEmpty()) return Usage();
   QVRef<HMExportPhotoList> photos(new HMExportPhotoList());
   for (const QString& path : paths) {
     QVExploreKey key;
@@ -132,7 +138,9 @@ int RunCommand(QStringList args, bool preflightOnly) {
   if (photos->count() == 0) return Fail("no photo to export", 1005);
   QVRef<HMExportJobData> job(new HMExportJobData());
   job->setPhotoList(photos.get());
-  job->setExportParams({params.get()});
+  std::vector<HMExportParams2*> handed;
+  for (const QVRef<HMExportParams2>& set : sets) handed.push_back(set.get());
+  job->setExportParams(handed);
   // The preflight's warnings go to standard error, answered as a person would close them.
   // A script of a preset this user did not save here is refused: the tool asks nobody.
   ZarvoMessageBox::setResponder([](const ZarvoMessageBoxRecord& box) {
@@ -163,7 +171,16 @@ int RunCommand(QStringList args, bool preflightOnly) {
   clock.start();
   // With a progress object of its own the render runs on this thread, without a window.
   QVProgressRef progress = QVProgressCreate();
-  err = HMExportRunner::runJob(job.get(), 1, progress, log.get(), counts);
+  // A line per step done, as the progress window would show it.
+  const auto step = [](const HMExportRunner::Step& at) {
+    if (!at.done) return;
+    Line(QJsonObject{{"photo", at.name},
+                     {"step", int(at.photo * at.presets + at.preset + 1)},
+                     {"steps", int(at.photos * at.presets)},
+                     {"ms", double(at.ms)},
+                     {"error", at.code}});
+  };
+  err = HMExportRunner::runJob(job.get(), 1, progress, log.get(), counts, step);
   QVProgressRelease(progress);
   if (log) log->close();
   for (const HMExportResult& result : counts.results) {
