@@ -440,6 +440,29 @@ open_menu() {
   while [ "$(all_windows)" -le "$om_mapped" ] && [ "$(now_ms)" -lt "$om_deadline" ]; do sleep 0.05; done
 }
 
+# export_with_preset PRESET COUNT SHOT: the grid's COUNT photos selected (a click on p1.jpg, then
+# Ctrl+A), File > Export with Preset > PRESET clicked by the traced entries, the submenu's screen
+# saved as SHOT first. MARK is the trace's length before the menu opened.
+export_with_preset() {
+  grid_cell p1.jpg
+  xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool click on p1.jpg"
+  xdotool key --clearmodifiers ctrl+a
+  wait_trace "browse: selection $2 of" 30
+  trace_mark
+  open_menu File
+  wait_trace_after "$MARK" "export: preset menu item Export with Preset|" 30
+  ep_line=$(grep -aF "export: preset menu item Export with Preset|" "$T/trace" | tail -n 1)
+  set -- "$1" "$2" "$3" $(echo "${ep_line#*|}")
+  [ "$8" = enabled ] || fail "Export with Preset is disabled: $ep_line"
+  xdotool mousemove --sync $(($4 + $6 / 2)) $(($5 + $7 / 2)) click 1 || fail "xdotool on Export with Preset"
+  wait_trace_after "$MARK" "export: preset menu item $1|" 30
+  ep_line=$(grep -aF "export: preset menu item $1|" "$T/trace" | tail -n 1)
+  ep_shot=$3
+  set -- $(echo "${ep_line#*|}")
+  screenshot "$ep_shot" >/dev/null
+  xdotool mousemove --sync $(($1 + $3 / 2)) $(($2 + $4 / 2)) click 1 || fail "xdotool on the preset"
+}
+
 # all_windows: every mapped window of the program, the menus' unnamed popups among them.
 all_windows() { xdotool search --onlyvisible --pid "$P" 2>/dev/null | wc -l; }
 

@@ -52,28 +52,9 @@ win=$(wait_window 60 --onlyvisible --pid "$P" --name '.') || fail "no visible wi
 xdotool windowactivate --sync "$win" 2>/dev/null
 wait_trace "browse: menu title File " 60
 
-# export_with PRESET SHOT: the photos selected, File > Export with Preset > PRESET clicked.
-export_with() {
-  grid_cell p1.jpg
-  xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool click on p1.jpg"
-  xdotool key --clearmodifiers ctrl+a
-  wait_trace "browse: selection 6 of" 30
-  trace_mark
-  open_menu File
-  wait_trace_after "$MARK" "export: preset menu item Export with Preset|" 30
-  line=$(grep -aF "export: preset menu item Export with Preset|" "$T/trace" | tail -n 1)
-  set -- $(echo "${line#*|}")
-  [ "$5" = enabled ] || fail "Export with Preset is disabled: $line"
-  xdotool mousemove --sync $(($1 + $3 / 2)) $(($2 + $4 / 2)) click 1 || fail "xdotool on Export with Preset"
-  wait_trace_after "$MARK" "export: preset menu item $PRESET|" 30
-  line=$(grep -aF "export: preset menu item $PRESET|" "$T/trace" | tail -n 1)
-  set -- $(echo "${line#*|}")
-  screenshot "export_named/menu_$SHOT" >/dev/null
-  xdotool mousemove --sync $(($1 + $3 / 2)) $(($2 + $4 / 2)) click 1 || fail "xdotool on $PRESET"
-}
 
 PRESET=Web SHOT=web
-export_with "$PRESET"
+export_with_preset "$PRESET" 6 "export_named/menu_$SHOT"
 wait_trace_after "$MARK" "export: started 6 photos 1 presets" 60
 wait_trace_after "$MARK" "export: ended 0 " 180
 wait_trace_after "$MARK" "export: done 6 written 0 failed" 60
@@ -97,7 +78,7 @@ grep -qx "$OUT/p6-web.jpg" "$T/marks.txt" || fail "the script was not given p6-w
 
 # The slow preset: its window offers Cancel, which ends the export before its last photo.
 PRESET=Slow SHOT=slow
-export_with "$PRESET"
+export_with_preset "$PRESET" 6 "export_named/menu_$SHOT"
 wait_trace_after "$MARK" "export: started 6 photos 1 presets" 60
 # The window's place with its Cancel button, traced once a second while it shows; after two
 # photos its title tells the time left as well.

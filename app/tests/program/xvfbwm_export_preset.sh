@@ -34,29 +34,10 @@ win=$(wait_window 60 --onlyvisible --pid "$P" --name '.') || fail "no visible wi
 xdotool windowactivate --sync "$win" 2>/dev/null
 wait_trace "browse: menu title File " 60
 
-# export_with PRESET: the photos selected, File > Export with Preset > PRESET clicked.
-export_with() {
-  grid_cell p1.jpg
-  xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool click on p1.jpg"
-  xdotool key --clearmodifiers ctrl+a
-  wait_trace "browse: selection 3 of" 30
-  trace_mark
-  open_menu File
-  wait_trace_after "$MARK" "export: preset menu item Export with Preset|" 30
-  line=$(grep -aF "export: preset menu item Export with Preset|" "$T/trace" | tail -n 1)
-  set -- $(echo "${line#*|}")
-  [ "$5" = enabled ] || fail "Export with Preset is disabled: $line"
-  xdotool mousemove --sync $(($1 + $3 / 2)) $(($2 + $4 / 2)) click 1 || fail "xdotool on Export with Preset"
-  wait_trace_after "$MARK" "export: preset menu item $PRESET|" 30
-  line=$(grep -aF "export: preset menu item $PRESET|" "$T/trace" | tail -n 1)
-  set -- $(echo "${line#*|}")
-  screenshot "export_preset/menu_$SHOT" >/dev/null
-  xdotool mousemove --sync $(($1 + $3 / 2)) $(($2 + $4 / 2)) click 1 || fail "xdotool on $PRESET"
-}
 mkdir -p "$SCREENSHOTS/export_preset"
 
 PRESET="Web 300" SHOT=web
-export_with "$PRESET"
+export_with_preset "$PRESET" 3 "export_preset/menu_$SHOT"
 wait_trace_after "$MARK" "export: preflight 0" 60
 wait_trace_after "$MARK" "export: done 3 written 0 failed" 180
 sleep 1
@@ -89,7 +70,7 @@ done
 # A preset whose folder is gone: the preflight's warning, nothing written.
 BEFORE=$(windows --pid "$P" --name '.' | tr '\n' ' ')
 PRESET="Gone Folder" SHOT=gone
-export_with "$PRESET"
+export_with_preset "$PRESET" 3 "export_preset/menu_$SHOT"
 wait_trace_after "$MARK" "export: preflight 1113" 60
 found=
 deadline=$(($(now_ms) + 30000))
