@@ -3,11 +3,19 @@
 // marks what its photos do not share (on a worker under the progress window past ten photos).
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include <QAbstractButton>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QTimer>
 
 #include "BREditMetaDataMsg.h"
 #include "BRUndoCmdEditMetaData.h"
@@ -20,6 +28,7 @@
 #include "QVExploreMetadataLocker.h"
 #include "QVExploreMetadataProperties.h"
 #include "QVExploreService.h"
+#include "ZarvoProgressMgr.h"
 
 namespace {
 
@@ -223,6 +232,55 @@ TEST_F(MetadataCmds, AnAIKeywordIsHiddenForItsPhotoAndShownAgainByUndo) {
 
 // A text longer than a photo's record may hold is refused before any photo is written, in the
 // single-field and the bulk form.
+// Twelve photos written on the worker under the progress window; the worker held before its
+// seventh photo while the window's Cancel is pressed: the command answers 1007 and every photo,
+// the ones already written included, holds its record as before.
+TEST_F(MetadataCmds, ACancelMidwayPutsBackEveryPhotoAlreadyWritten) {
+  QList<QVExploreKey> keys;
+  QList<QJsonObject> before;
+  for (int i = 1; i <= 12; ++i) {
+    keys << photo(i);
+    before << stored(photo(i));
+  }
+  std::atomic<bool> held{false}, release{false};
+  BRUndoCmdEditMetaData::beforeEachWriteForTesting = [&](int index) {
+    if (index != 6) return;
+    held = true;
+    while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  };
+  int cancels = 0;
+  QElapsedTimer clock;
+  clock.start();
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    // A window that never shows fails the test rather than holding the worker for ever.
+    if (clock.elapsed() > 60000) release = true;
+    QWidget* window = held ? ZarvoProgressMgr::sharedInstance()->progressWindow() : nullptr;
+    auto* cancel = window ? window->findChild<QAbstractButton*>(QStringLiteral("cancelButton")) : nullptr;
+    if (!cancel) return;
+    cancel->click();
+    ++cancels;
+    release = true;
+    poll.stop();
+  });
+  poll.start(5);
+  BRUndoCmdEditMetaData command(nullptr, nullptr, keys, BREditMetaDataMsg(BREditMetaDataTypeHeadline, "Storm"));
+  command.redo();
+  BRUndoCmdEditMetaData::beforeEachWriteForTesting = {};
+  release = true;
+  EXPECT_EQ(cancels, 1);
+  EXPECT_EQ(command.result(), 1007);
+  // The seven written (and put back) keep every field as before; a write stores the photo's
+  // marks with its record, so a like flag of none may now stand there as 0. The five never
+  // reached are byte-equal.
+  for (int i = 0; i < keys.size(); ++i) {
+    QJsonObject now = stored(keys[i]);
+    EXPECT_FALSE(now.contains("headline")) << i + 1;
+    if (i <= 6 && !before[i].contains("userFlag") && now.value("userFlag") == 0) now.remove("userFlag");
+    EXPECT_EQ(now, before[i]) << i + 1 << " " << QJsonDocument(now).toJson().toStdString();
+  }
+}
+
 TEST_F(MetadataCmds, ATextTooLongForTheCatalogueIsRefusedBeforeAnyWrite) {
   const QString huge(QVExploreService::kMaxMetadataBytes + 1, QLatin1Char('x'));
   const QList<QVExploreKey> keys{photo(7), photo(8), photo(9)};

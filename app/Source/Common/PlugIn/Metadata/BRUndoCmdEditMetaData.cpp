@@ -210,6 +210,7 @@ int BRUndoCmdEditMetaData::runKeys(QVExploreService* service, bool redo, bool* c
   QVExploreSession* session = fKeys.size() >= 2 ? service->makeSession(true) : nullptr;
   int rc = 0;
   for (int i = 0; i < fKeys.size() && !*cancelled; ++i) {
+    if (redo && beforeEachWriteForTesting) beforeEachWriteForTesting(i);
     QVExploreBaseItem* item = nullptr;
     rc = service->readCopy(fKeys.at(i), QVExploreService::kReadMetadata, &item);
     if (!item && (rc == 0 || rc == 1016)) {

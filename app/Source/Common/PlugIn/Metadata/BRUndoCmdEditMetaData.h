@@ -53,6 +53,9 @@ class BRUndoCmdEditMetaData : public QThread, public QUndoCommand, public CBaseC
 
   std::function<void()> redoCallback;
   std::function<void()> undoCallback;
+  // Test seam: called on the writing thread before each photo a redo writes, with its index (a
+  // test holds the worker there to cancel at a known photo). Set while no command runs.
+  static inline std::function<void(int)> beforeEachWriteForTesting;
 
   // The change messages' texts of the writes.
   static const char* const kRedoSource;
