@@ -1,0 +1,166 @@
+// Times the metadata pane following a selection of one photo and then of COUNT photos of a
+// generated catalogue: the selection's merged record (on its worker under the progress window past
+// ten photos) and the pane filled from it, with the main thread's longest gap; plain SQLite
+// reading the same photos' records (the floor), on a copy of the file.
+// Usage: bench_pane DATASTORE [COUNT]   (DATASTORE as qvcatalog gen made it)
+#include <sqlite3.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+
+#include <algorithm>
+#include <cstdio>
+#include <mutex>
+
+#include "BRAutoAdvanceRules.h"
+#include "BRMetaDataPane.h"
+#include "BRUndoCmdGetMetaData.h"
+#include "GapWatch.h"
+#include "GeneratedCatalogue.h"
+#include "IBRController.h"
+#include "QVExploreMetadataProperties.h"
+#include "QVExploreResultView.h"
+#include "QVExploreSearchNode.h"
+#include "QVExploreService.h"
+#include "ZarvoPane.h"
+
+namespace {
+
+using benchcommon::GapWatch;
+
+// What the pane asks of the browse controller: the selection and its merged record.
+class PaneController : public IBRController {
+ public:
+  QVExploreMetadataProperties* selectedMetaDataPropertiesCopy() const override {
+    std::lock_guard<std::mutex> lock(fLock);
+    if (fRecord) fRecord->AddRef();
+    return fRecord;
+  }
+  QList<QVExploreKey> getSelectedKeysForView(bool, bool) override { return fKeys; }
+  QVExploreKey mostSelectedKey() const override { return fKeys.isEmpty() ? QVExploreKey() : fKeys.first(); }
+  QString fileName() const override { return fKeys.size() == 1 ? QStringLiteral("p.jpg") : QStringLiteral("<Mixed>"); }
+  void select(const QList<QVExploreKey>& keys) {
+    fKeys = keys;
+    BRUndoCmdGetMetaData merge(nullptr, keys, {});
+    merge.redo();
+    std::lock_guard<std::mutex> lock(fLock);
+    if (fRecord) fRecord->Release();
+    fRecord = merge.merged();
+    if (fRecord) fRecord->AddRef();
+  }
+  ~PaneController() {
+    if (fRecord) fRecord->Release();
+  }
+
+  int getPreviewSvcClientID() const override { return 0; }
+  BRGridController* gridController() const override { return nullptr; }
+  IBRGridSearches* gridSearches() const override { return nullptr; }
+  bool isShutdown() const override { return false; }
+  void setFolderViewNeedsRescan() override {}
+  int pushBrowseItemMetaDataChange(const QList<QVExploreKey>&, const BItemMetadataParams&) override { return 0; }
+  void rebuildBreadcrumbs() override {}
+  void updateNavigationButtonStates() override {}
+  void setSortParams(const QVExploreSortParams&, bool) override {}
+  QVExploreSearchNode* createSearchParams() override { return nullptr; }
+  void setSearchNode(QVExploreSearchNode*) override {}
+  QVExploreSearchNode* filterNodeAddRef() override { return nullptr; }
+  QVExploreSearchNode* searchNodeAddRef() override { return nullptr; }
+  void setFilterNode(QVExploreSearchNode*) override {}
+  int refreshView() override { return 0; }
+  BRModelAdaptor* browseModel() const override { return nullptr; }
+  void reprioritizeProcessingForViewChange(const QList<QVExploreKey>&) override {}
+  int rotate(const QList<QVExploreKey>&, QVCoreRotateDirection) override { return 0; }
+  bool photoHasSettings(const QVExploreKey&) override { return false; }
+  bool photoHasStelvoSettings(const QVExploreKey&) override { return false; }
+  int viewPhotosCount() override { return int(fKeys.size()); }
+  int rebalanceCatalogPriorities(const QList<QVExploreKey>&) override { return 0; }
+  int addUrlsToAlbum(const QVExploreKey&, const QList<QUrl>&, bool) override { return 0; }
+  void returnToView() override {}
+  BRViewLocation* location() const override { return nullptr; }
+  void metadataEdit(const QList<QVExploreKey>&, const BItemMetadataParams&) override {}
+  int keyMatchesFilter(const QVExploreKey&, bool& matches) override {
+    matches = true;
+    return 0;
+  }
+  void onSortChanged(bool) override {}
+  void onFilmstripSelectionChanged() override {}
+  IBRViewStrategy* getCurrentViewStrategy() const override { return nullptr; }
+  BRAutoAdvanceRules& autoAdvanceRules() override { return fRules; }
+
+ private:
+  mutable std::mutex fLock;
+  QVExploreMetadataProperties* fRecord = nullptr;
+  QList<QVExploreKey> fKeys;
+  BRAutoAdvanceRules fRules;
+};
+
+int Photos(QVExploreService* service, int count, QList<QVExploreKey>* keys) {
+  auto* node = new QVExploreSearchNode();
+  node->leftParams().setRating({0}, kSearchOpGreaterThanOrEqual);
+  QVExploreResultView* view = nullptr;
+  const int rc = service->searchAdvancedSync(node, nullptr, &view);
+  if (rc == 0 && view)
+    for (int i = 0; i < view->count() && keys->size() < count; ++i) keys->append(view->keyAt(i));
+  if (view) view->Release();
+  node->Release();
+  return rc;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: bench_pane DATASTORE [COUNT]\n");
+    return 2;
+  }
+  const int count = argc > 2 ? std::max(1, atoi(argv[2])) : 10000;
+  QVExploreService* service = benchcommon::OpenGeneratedCatalogue(argv[1]);
+  if (!service) return 1;
+  QList<QVExploreKey> keys;
+  if (Photos(service, count, &keys) != 0 || keys.isEmpty()) return 1;
+  std::printf("photos: %d\n", int(keys.size()));
+  PaneController controller;
+  {
+    BRMetaDataPane pane(&controller, nullptr);
+    pane.initialize(&controller);
+    pane.frame()->resize(300, 1200);
+    pane.frame()->show();
+    QApplication::processEvents();
+    GapWatch gaps;
+    QElapsedTimer clock;
+    for (const QList<QVExploreKey>& selection : {keys.mid(0, 1), keys}) {
+      gaps.start();
+      clock.start();
+      controller.select(selection);
+      const qint64 mergeMs = clock.elapsed();
+      pane.updateUI();
+      const qint64 allMs = clock.elapsed(), gap = gaps.stop();
+      std::printf("selection of %d: merged %lld ms, pane filled %lld ms in all, main-thread gap %lld ms\n",
+                  int(selection.size()), (long long)mergeMs, (long long)allMs, (long long)gap);
+    }
+  }
+  const QString db = service->databasePath();
+  QVExploreService::shutdown();
+  // The floor: the same photos' records read by plain SQLite.
+  const QString copy = db + ".peer-copy";
+  QFile::remove(copy);
+  if (!QFile::copy(db, copy)) return 1;
+  sqlite3* peer = nullptr;
+  if (sqlite3_open(copy.toUtf8().constData(), &peer) != SQLITE_OK) return 1;
+  QElapsedTimer clock;
+  clock.start();
+  sqlite3_stmt* read = nullptr;
+  sqlite3_prepare_v2(peer, "SELECT props FROM photo ORDER BY item_id LIMIT ?1", -1, &read, nullptr);
+  sqlite3_bind_int(read, 1, int(keys.size()));
+  qint64 bytes = 0;
+  while (sqlite3_step(read) == SQLITE_ROW) bytes += sqlite3_column_bytes(read, 0);
+  sqlite3_finalize(read);
+  std::printf("plain SQLite, %d records read: %lld ms (%lld bytes)\n", int(keys.size()), (long long)clock.elapsed(),
+              (long long)bytes);
+  sqlite3_close(peer);
+  QFile::remove(copy);
+  return 0;
+}
