@@ -20,8 +20,6 @@
 #include "GeneratedCatalogue.h"
 #include "IBRController.h"
 #include "QVExploreMetadataProperties.h"
-#include "QVExploreResultView.h"
-#include "QVExploreSearchNode.h"
 #include "QVExploreService.h"
 #include "ZarvoPane.h"
 
@@ -94,19 +92,6 @@ class PaneController : public IBRController {
   QList<QVExploreKey> fKeys;
   BRAutoAdvanceRules fRules;
 };
-
-int Photos(QVExploreService* service, int count, QList<QVExploreKey>* keys) {
-  auto* node = new QVExploreSearchNode();
-  node->leftParams().setRating({0}, kSearchOpGreaterThanOrEqual);
-  QVExploreResultView* view = nullptr;
-  const int rc = service->searchAdvancedSync(node, nullptr, &view);
-  if (rc == 0 && view)
-    for (int i = 0; i < view->count() && keys->size() < count; ++i) keys->append(view->keyAt(i));
-  if (view) view->Release();
-  node->Release();
-  return rc;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -120,7 +105,7 @@ int main(int argc, char** argv) {
   QVExploreService* service = benchcommon::OpenGeneratedCatalogue(argv[1]);
   if (!service) return 1;
   QList<QVExploreKey> keys;
-  if (Photos(service, count, &keys) != 0 || keys.isEmpty()) return 1;
+  if (benchcommon::FirstPhotos(service, count, &keys) != 0 || keys.isEmpty()) return 1;
   std::printf("photos: %d\n", int(keys.size()));
   PaneController controller;
   {

@@ -22,8 +22,6 @@
 #include "GapWatch.h"
 #include "GeneratedCatalogue.h"
 #include "QVExploreMetadataProperties.h"
-#include "QVExploreResultView.h"
-#include "QVExploreSearchNode.h"
 #include "QVExploreService.h"
 
 namespace {
@@ -44,18 +42,6 @@ const QJsonObject kPreset{{"artists", QJsonArray{"Ann Vik"}},
                           {"copyright", "© 2026 Agency"},
                           {"usageTerms", "Editorial use only"}};
 
-int Photos(QVExploreService* service, int count, QList<QVExploreKey>* keys) {
-  auto* node = new QVExploreSearchNode();
-  node->leftParams().setRating({0}, kSearchOpGreaterThanOrEqual);
-  QVExploreResultView* view = nullptr;
-  const int rc = service->searchAdvancedSync(node, nullptr, &view);
-  if (rc == 0 && view)
-    for (int i = 0; i < view->count() && keys->size() < count; ++i) keys->append(view->keyAt(i));
-  if (view) view->Release();
-  node->Release();
-  return rc;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -70,7 +56,7 @@ int main(int argc, char** argv) {
   QVExploreService* service = benchcommon::OpenGeneratedCatalogue(argv[1]);
   if (!service) return 1;
   QList<QVExploreKey> keys;
-  if (Photos(service, count, &keys) != 0 || keys.isEmpty()) return 1;
+  if (benchcommon::FirstPhotos(service, count, &keys) != 0 || keys.isEmpty()) return 1;
   std::printf("photos: %d\n", int(keys.size()));
   auto* preset = new QVExploreMetadataProperties();
   preset->fromJson(kPreset);
