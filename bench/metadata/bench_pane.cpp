@@ -3,11 +3,8 @@
 // ten photos) and the pane filled from it, with the main thread's longest gap; plain SQLite
 // reading the same photos' records (the floor), on a copy of the file.
 // Usage: bench_pane DATASTORE [COUNT]   (DATASTORE as qvcatalog gen made it)
-#include <sqlite3.h>
-
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 
 #include <algorithm>
 #include <cstdio>
@@ -19,6 +16,7 @@
 #include "GapWatch.h"
 #include "GeneratedCatalogue.h"
 #include "IBRController.h"
+#include "PeerRecords.h"
 #include "QVExploreMetadataProperties.h"
 #include "QVExploreService.h"
 #include "ZarvoPane.h"
@@ -130,22 +128,9 @@ int main(int argc, char** argv) {
   const QString db = service->databasePath();
   QVExploreService::shutdown();
   // The floor: the same photos' records read by plain SQLite.
-  const QString copy = db + ".peer-copy";
-  QFile::remove(copy);
-  if (!QFile::copy(db, copy)) return 1;
-  sqlite3* peer = nullptr;
-  if (sqlite3_open(copy.toUtf8().constData(), &peer) != SQLITE_OK) return 1;
-  QElapsedTimer clock;
-  clock.start();
-  sqlite3_stmt* read = nullptr;
-  sqlite3_prepare_v2(peer, "SELECT props FROM photo ORDER BY item_id LIMIT ?1", -1, &read, nullptr);
-  sqlite3_bind_int(read, 1, int(keys.size()));
-  qint64 bytes = 0;
-  while (sqlite3_step(read) == SQLITE_ROW) bytes += sqlite3_column_bytes(read, 0);
-  sqlite3_finalize(read);
-  std::printf("plain SQLite, %d records read: %lld ms (%lld bytes)\n", int(keys.size()), (long long)clock.elapsed(),
-              (long long)bytes);
-  sqlite3_close(peer);
-  QFile::remove(copy);
+  sqlite3* peer = benchcommon::OpenPeerCopy(db);
+  if (!peer) return 1;
+  benchcommon::ReadPeerRecords(peer, int(keys.size()));
+  benchcommon::ClosePeerCopy(peer, db);
   return 0;
 }

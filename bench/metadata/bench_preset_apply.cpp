@@ -8,7 +8,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -21,6 +20,7 @@
 #include "BRUndoCmdGetMetaData.h"
 #include "GapWatch.h"
 #include "GeneratedCatalogue.h"
+#include "PeerRecords.h"
 #include "QVExploreMetadataProperties.h"
 #include "QVExploreService.h"
 
@@ -89,11 +89,8 @@ int main(int argc, char** argv) {
   const QString db = service->databasePath();
   QVExploreService::shutdown();
   // The floor: the same 12 keys written into the same rows' records, then the records read.
-  const QString copy = db + ".peer-copy";
-  QFile::remove(copy);
-  if (!QFile::copy(db, copy)) return 1;
-  sqlite3* peer = nullptr;
-  if (sqlite3_open(copy.toUtf8().constData(), &peer) != SQLITE_OK) return 1;
+  sqlite3* peer = benchcommon::OpenPeerCopy(db);
+  if (!peer) return 1;
   const QByteArray patch = QJsonDocument(kPreset).toJson(QJsonDocument::Compact);
   clock.restart();
   sqlite3_exec(peer, "BEGIN", nullptr, nullptr, nullptr);
@@ -109,16 +106,7 @@ int main(int argc, char** argv) {
   sqlite3_exec(peer, "COMMIT", nullptr, nullptr, nullptr);
   std::printf("plain SQLite, 12 keys into %d records in one transaction: %lld ms (%s)\n", int(keys.size()),
               (long long)clock.elapsed(), stepped == SQLITE_DONE ? "done" : sqlite3_errmsg(peer));
-  clock.restart();
-  sqlite3_stmt* read = nullptr;
-  sqlite3_prepare_v2(peer, "SELECT props FROM photo ORDER BY item_id LIMIT ?1", -1, &read, nullptr);
-  sqlite3_bind_int(read, 1, int(keys.size()));
-  qint64 bytes = 0;
-  while (sqlite3_step(read) == SQLITE_ROW) bytes += sqlite3_column_bytes(read, 0);
-  sqlite3_finalize(read);
-  std::printf("plain SQLite, %d records read: %lld ms (%lld bytes)\n", int(keys.size()), (long long)clock.elapsed(),
-              (long long)bytes);
-  sqlite3_close(peer);
-  QFile::remove(copy);
+  benchcommon::ReadPeerRecords(peer, int(keys.size()));
+  benchcommon::ClosePeerCopy(peer, db);
   return apply.result() == 0 ? 0 : 1;
 }
