@@ -133,6 +133,11 @@ TEST_F(DateAlbums, TheDaysOfTheCatalogueBecomeAlbumsThatFindTheirPhotos) {
 
 // The scan's days are the distinct days the sqlite3 shell finds in the catalogue's file.
 TEST_F(DateAlbums, TheScansDaysAreTheFilesDistinctDays) {
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+  GTEST_SKIP() << "the thread checker's runtime does not survive the shell's fork";
+#endif
+#endif
   const QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
   if (shell.isEmpty()) GTEST_SKIP() << "no sqlite3 shell";
   for (int i = 0; i < 40; ++i) Photo(QStringLiteral("p%1").arg(i), At(2019 + i % 3, 1 + i % 12, 1 + (i * 7) % 28, i % 24));

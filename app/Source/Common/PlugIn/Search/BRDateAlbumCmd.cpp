@@ -26,7 +26,13 @@ int BRDateAlbumCmd::runCmd(bool async) {
   return fResult;
 }
 
+void BRDateAlbumCmd::join() {
+  wait();
+  std::lock_guard<std::mutex> hold(fRunLock);
+}
+
 void BRDateAlbumCmd::run() {
+  std::lock_guard<std::mutex> hold(fRunLock);
   fResult = scan();
   if (fResult != 0 && fResult != 1007) QVLogEvent(fResult, __FILE__, __LINE__);
 }

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <functional>
+#include <mutex>
 
 class BRDateAlbumsPaneModel;
 
@@ -20,6 +21,9 @@ class BRDateAlbumCmd : public QThread {
   // The scan on this thread (tests) or on its own: the code of the scan.
   int runCmd(bool async);
   void stop() { fStop = true; }
+  // Waits for the thread's end; what it wrote is then seen (a lock of the C++ library's, which
+  // the thread checker sees, unlike Qt's wait).
+  void join();
   bool stopped() const { return fStop.load(); }
   int result() const { return fResult; }
   int dates() const { return fDates; }
@@ -37,6 +41,7 @@ class BRDateAlbumCmd : public QThread {
 
   BRDateAlbumsPaneModel* fModel;
   std::atomic<bool> fStop{false};
+  std::mutex fRunLock;  // held by the thread while it runs
   int fResult = 0;
   int fDates = 0;
   qint64 fMs = 0;

@@ -18,6 +18,7 @@
 #include "QVExploreResultView.h"
 #include "QVExploreSearchNode.h"
 #include "QVExploreService.h"
+#include "QVExploreSession.h"
 #include "QVExploreSmartAlbum2.h"
 #include "QVLog.h"
 
@@ -197,80 +198,110 @@ QString BRDateAlbumsPaneModel::getRootDateAlbumGuid() const {
 // ---- find or make ----
 
 int BRDateAlbumsPaneModel::getDateAlbumCopy(QVExploreSmartAlbum2* parent, int year, int month, int day,
-                                            AlbumDateNodeType level, bool noMessage, QVExploreSmartAlbum2** out) {
+                                            AlbumDateNodeType level, bool noMessage, QVExploreSmartAlbum2** out,
+                                            void* session, KnownAlbums* known) {
   *out = nullptr;
   const QString name = nameForDateNode(year, month, day, level);
   if (!parent || name.isEmpty()) return 1005;
   QVExploreService* service = QVExploreService::sharedInstance();
   if (!service) return 1063;
-  QList<QVExploreKey> subs;
-  {
-    QVExploreItemLocker lock(parent);
-    subs = parent->subAlbums();
-  }
-  QList<QVExploreBaseItem*> items;
-  int rc = service->readCopy(subs, QVExploreService::kReadNoDisk, &items);
-  for (QVExploreBaseItem* item : items) {
-    QVExploreSmartAlbum2* album = AsDateAlbum(item);
-    bool same = false;
-    if (album && !*out) {
-      QVExploreItemLocker lock(album);
-      same = album->name() == name;
+  const QVExploreKey parentKey = parent->key();
+  KnownAlbums local;
+  KnownAlbums& byParent = known ? *known : local;
+  int rc = 0;
+  if (!byParent.contains(parentKey)) {
+    // The parent's sub-albums by name (the first of a name holds), read once.
+    QList<QVExploreKey> subs;
+    {
+      QVExploreItemLocker lock(parent);
+      subs = parent->subAlbums();
     }
-    if (same)
-      *out = album;
-    else if (item)
-      item->Release();
+    QList<QVExploreBaseItem*> items;
+    rc = service->readCopy(subs, QVExploreService::kReadNoDisk, &items, session);
+    QHash<QString, QVRef<QVExploreSmartAlbum2>>& names = byParent[parentKey];
+    for (QVExploreBaseItem* item : items) {
+      QVRef<QVExploreBaseItem> held(item);
+      QVExploreSmartAlbum2* album = AsDateAlbum(item);
+      if (!album) continue;
+      QVExploreItemLocker lock(album);
+      if (!names.contains(album->name())) names.insert(album->name(), QVRef<QVExploreSmartAlbum2>::Retain(album));
+    }
+    if (rc != 0) {
+      byParent.remove(parentKey);
+      return rc;
+    }
   }
-  if (rc != 0) {
-    if (*out) (*out)->Release();
-    *out = nullptr;
-    return rc;
+  if (QVExploreSmartAlbum2* found = byParent[parentKey].value(name).get()) {
+    found->AddRef();
+    *out = found;
+    return 0;
   }
-  if (*out) return 0;
-  QVExploreSmartAlbum2* made = createSmartAlbumForDate(year, month, day, level);
+  QVRef<QVExploreSmartAlbum2> made(createSmartAlbumForDate(year, month, day, level));
   if (!made) return 1002;
   const int32_t options = noMessage ? QVExploreService::kUpdateNoMessage : 0;
-  rc = service->update(made, options, kSource);
+  rc = service->update(made.get(), options, session, kSource);
   if (rc == 0) {
     {
       QVExploreItemLocker lock(parent);
       parent->addSubAlbum(made->key());
     }
     // The parent's store links the new album below it.
-    rc = service->update(parent, options, kSource);
+    rc = service->update(parent, options, session, kSource);
   }
-  if (rc != 0) {
-    made->Release();
-    return rc;
-  }
-  *out = made;
+  if (rc != 0) return rc;
+  byParent[parentKey].insert(name, made);
+  *out = made.Detach();
   return 0;
 }
 
 int BRDateAlbumsPaneModel::createDateAlbums(const QList<int32_t>& keys, const std::function<bool()>& stop) {
   if (!fRootAlbum) return 1016;
+  QVExploreService* service = QVExploreService::sharedInstance();
+  if (!service) return 1063;
   QMap<int32_t, QVRef<QVExploreSmartAlbum2>> years, months;
+  KnownAlbums known;
+  // The albums made in write sessions of a few hundred days each: one transaction apiece, and the
+  // other writers wait no longer than one of them takes.
+  constexpr int kDaysPerSession = 200;
+  QVRef<QVExploreSession> session;
+  int inSession = 0;
+  const auto commit = [&] {
+    const int committed = session ? session->commit() : 0;
+    session = QVRef<QVExploreSession>();
+    inSession = 0;
+    return committed;
+  };
   int rc = 0;
   for (const int32_t key : keys) {
-    if (stop && stop()) return 1007;
+    if (stop && stop()) {
+      commit();
+      return 1007;
+    }
+    if (!session) session = QVRef<QVExploreSession>(service->makeSession(true));
+    if (++inSession > kDaysPerSession && (rc = commit()) != 0) break;
+    if (!session) session = QVRef<QVExploreSession>(service->makeSession(true));
+    void* const writes = session.get();
     if (key <= 0xFFFF) continue;
     const int year = key >> 16, month = (key >> 8) & 0xFF, day = key & 0xFF;
     QVExploreSmartAlbum2* made = nullptr;
     if (!years.contains(yearKey(key))) {
-      rc = getDateAlbumCopy(fRootAlbum, year, month, day, kDateYear, true, &made);
+      rc = getDateAlbumCopy(fRootAlbum, year, month, day, kDateYear, true, &made, writes, &known);
       if (rc != 0) break;
       years.insert(yearKey(key), QVRef<QVExploreSmartAlbum2>(made));
     }
     if (!months.contains(monthKey(key))) {
-      rc = getDateAlbumCopy(years.value(yearKey(key)).get(), year, month, day, kDateMonth, true, &made);
+      rc = getDateAlbumCopy(years.value(yearKey(key)).get(), year, month, day, kDateMonth, true, &made, writes,
+                            &known);
       if (rc != 0) break;
       months.insert(monthKey(key), QVRef<QVExploreSmartAlbum2>(made));
     }
-    rc = getDateAlbumCopy(months.value(monthKey(key)).get(), year, month, day, kDateDay, true, &made);
+    rc = getDateAlbumCopy(months.value(monthKey(key)).get(), year, month, day, kDateDay, true, &made, writes,
+                          &known);
     if (rc != 0) break;
     made->Release();
   }
+  const int committed = commit();
+  if (rc == 0) rc = committed;
   DatesLog(rc, __LINE__);
   return rc;
 }
@@ -285,10 +316,10 @@ int BRDateAlbumsPaneModel::rebuildAlbums() {
   BRDateAlbumCmd* scan = fScan.get();
   connect(scan, &QThread::finished, this, [this, scan] {
     if (fScan.get() != scan) return;
+    scan->join();
     const bool stopped = scan->stopped();
     const int dates = scan->dates();
     const qint64 ms = scan->elapsedMs();
-    scan->wait();
     fScan.reset();
     if (stopped) return;
     DatesLog(buildDateNode(), __LINE__);
@@ -303,7 +334,7 @@ bool BRDateAlbumsPaneModel::scanRunning() const { return fScan && fScan->isRunni
 void BRDateAlbumsPaneModel::stopScan() {
   if (!fScan) return;
   fScan->stop();
-  fScan->wait();
+  fScan->join();
   fScan.reset();
 }
 

@@ -13,6 +13,8 @@
 
 #include "BRAlbumsPaneModel.h"
 #include "BRAlbumsPaneTypes.h"
+#include "CBaseCore.h"
+#include "QVExploreKey.h"
 
 class BRAlbumsPaneModelDateAlbumNode;
 class BRDateAlbumCmd;
@@ -81,10 +83,14 @@ class BRDateAlbumsPaneModel : public BRAlbumsPaneModel {
   void scanFinished(int dates, qint64 ms);
 
  private:
+  // The sub-albums of each parent by name, read once per scan.
+  using KnownAlbums = QHash<QVExploreKey, QHash<QString, QVRef<QVExploreSmartAlbum2>>>;
   // The date album named for the level under parent, found among its sub-albums or stored
-  // (noMessage: without a change message); one reference in *out.
+  // (noMessage: without a change message), inside session when given; known, when given, keeps
+  // the sub-albums read and made; one reference in *out.
   int getDateAlbumCopy(QVExploreSmartAlbum2* parent, int year, int month, int day,
-                       BRAlbumsPaneTypes::AlbumDateNodeType level, bool noMessage, QVExploreSmartAlbum2** out);
+                       BRAlbumsPaneTypes::AlbumDateNodeType level, bool noMessage, QVExploreSmartAlbum2** out,
+                       void* session = nullptr, KnownAlbums* known = nullptr);
   // The level and date key of album under a node of parentLevel.
   static int32_t keyOfAlbum(QVExploreSmartAlbum2* album, BRAlbumsPaneTypes::AlbumDateNodeType level);
   void applyCounts();
