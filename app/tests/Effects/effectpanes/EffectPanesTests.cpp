@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QMetaObject>
 
@@ -450,6 +451,39 @@ TEST_F(EffectPanesTest, TheColourEnhancersAutoStaysOffWithoutPixels) {
   EXPECT_EQ(autoButton->text(), "Auto Off");
   EXPECT_FLOAT_EQ(item->paramFloat(Key("ColorEnhancerTemp")), 0.3f);
   EXPECT_EQ(undo.count(), steps);
+}
+
+// The colour enhancer's "Reduce Vibrance on Skin" box is its key: a click is one step, undone
+// and redone, and a reload shows what the bundle holds.
+TEST_F(EffectPanesTest, TheColourEnhancersSkinBoxIsItsKeyAndOneStep) {
+  QVCoreStackBundle* bundle = AddBundle("color_enhancer");
+  ASSERT_NE(bundle, nullptr);
+  QVCoreStackItem* item = bundle->stackItemWithClassID(QStringLiteral("QVCoreFilterColorEnhancer"));
+  ASSERT_NE(item, nullptr);
+  const PaneRow* row = nullptr;
+  for (const PaneRow& r : Panes())
+    if (std::string(r.kind) == "color_enhancer") row = &r;
+  ASSERT_NE(row, nullptr);
+  QVRef<QVCoreStackPane> pane = MakePane(*row, bundle);
+  auto* box = pane->findChild<QCheckBox*>(QStringLiteral("cbReduceVibranceOnSkin"));
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->text(), "Reduce Vibrance on Skin");
+  EXPECT_EQ(box->toolTip(), "Reduce the effect of vibrance on the skin");
+  EXPECT_FALSE(box->isChecked());
+  const int steps = undo.count();
+  box->click();
+  EXPECT_TRUE(item->paramBool(Key("ColorEnhancerProtectSkin")));
+  ASSERT_EQ(undo.count(), steps + 1);
+  undo.undo();
+  EXPECT_FALSE(item->paramBool(Key("ColorEnhancerProtectSkin")));
+  undo.redo();
+  EXPECT_TRUE(item->paramBool(Key("ColorEnhancerProtectSkin")));
+  item->setParamBool(Key("ColorEnhancerProtectSkin"), false);
+  pane->reload();
+  EXPECT_FALSE(box->isChecked());
+  item->setParamBool(Key("ColorEnhancerProtectSkin"), true);
+  pane->reload();
+  EXPECT_TRUE(box->isChecked());
 }
 
 TEST_F(EffectPanesTest, TheStyleButtonsApplyTheStylesTheirTextsName) {

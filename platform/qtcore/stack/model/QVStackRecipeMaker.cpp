@@ -878,6 +878,7 @@ void FillEffectsColorEnhancers(const QVCoreStackCtrlr& stack, QVStackRecipe& rec
     local.tint = std::clamp(Param(item, "ColorEnhancerTint"), -1.0f, 1.0f);
     local.saturation = std::clamp(Param(item, "ColorEnhancerSaturation"), -1.0f, 1.0f);
     local.vibrance = std::clamp(Param(item, "ColorEnhancerVibrance"), -1.0f, 1.0f);
+    local.protectSkin = ParamBool(item, "ColorEnhancerProtectSkin");
     local.purityHighlights = std::clamp(Param(item, "ColorEnhancerHilites"), -1.0f, 1.0f);
     local.purityShadows = std::clamp(Param(item, "ColorEnhancerShadows"), -1.0f, 1.0f);
     recipe.locals.push_back(local);

@@ -114,13 +114,7 @@ void DevelopRow(const QVStackDevelopPlan& p, const float* in, float* out, int32_
     if (colour) {
       const float y = Luma(r, g, b);
       float k = 1.0f + p.saturation;
-      if (p.vibrance != 0.0f) {
-        const float hi = std::max(r, std::max(g, b)), lo = std::min(r, std::min(g, b));
-        const float chroma = hi > 0.0f ? std::clamp((hi - lo) / hi, 0.0f, 1.0f) : 0.0f;
-        float v = p.vibrance * (1.0f - chroma);
-        if (p.protectSkin) v *= 1.0f - 0.7f * SkinWeight(p.toSRGB.data(), r, g, b);
-        k *= 1.0f + v;
-      }
+      if (p.vibrance != 0.0f) k *= VibranceGain(p.vibrance, p.protectSkin, p.toSRGB.data(), r, g, b);
       r = y + k * (r - y);
       g = y + k * (g - y);
       b = y + k * (b - y);

@@ -79,4 +79,15 @@ inline float SkinWeight(const float* m, float pr, float pg, float pb) {
   return u * u;
 }
 
+// The vibrance's gain on a pixel's chroma (linear ProPhoto r, g, b): 1 + v (1 - c) for the
+// pixel's chroma c (0..1), and with protectSkin that move times 1 - 0.7 of its skin weight
+// (m: linear ProPhoto to linear sRGB), so that skin keeps most of its colour.
+inline float VibranceGain(float vibrance, bool protectSkin, const float* m, float r, float g, float b) {
+  const float hi = std::max(r, std::max(g, b)), lo = std::min(r, std::min(g, b));
+  const float chroma = hi > 0.0f ? std::clamp((hi - lo) / hi, 0.0f, 1.0f) : 0.0f;
+  float v = vibrance * (1.0f - chroma);
+  if (protectSkin) v *= 1.0f - 0.7f * SkinWeight(m, r, g, b);
+  return 1.0f + v;
+}
+
 }  // namespace stackdevelop

@@ -87,6 +87,9 @@ bool MakePlan(const QVStackRecipe::Local& local, QVStackLocalPlan& out) {
   if (out.white) out.whiteShift = WhiteShift(temperature, tint);
   out.saturation = Clamp1(local.saturation);
   out.vibrance = Clamp1(local.vibrance);
+  out.protectSkin = local.protectSkin;
+  if (out.protectSkin)
+    for (size_t i = 0; i < 9; ++i) out.toSRGB[i] = float(stackcolour::kProPhotoToSRGB[i]);
   out.purityHighlights = Clamp1(local.purityHighlights);
   out.purityShadows = Clamp1(local.purityShadows);
   out.paint = local.paint;
@@ -131,11 +134,8 @@ void ApplyRow(const QVStackLocalPlan* plans, size_t count, float* pixels, int32_
       if (p.saturation != 0.0f || p.vibrance != 0.0f) {
         const float y = LocalLuma(r, g, b);
         float k = 1.0f + p.saturation;
-        if (p.vibrance != 0.0f) {
-          const float hi = std::max(r, std::max(g, b)), lo = std::min(r, std::min(g, b));
-          const float chroma = hi > 0.0f ? std::clamp((hi - lo) / hi, 0.0f, 1.0f) : 0.0f;
-          k *= 1.0f + p.vibrance * (1.0f - chroma);
-        }
+        if (p.vibrance != 0.0f)
+          k *= stackdevelop::VibranceGain(p.vibrance, p.protectSkin, p.toSRGB.data(), r, g, b);
         r = y + k * (r - y);
         g = y + k * (g - y);
         b = y + k * (b - y);

@@ -3,8 +3,8 @@
 // pixels by its opacity and its mask record's weight, one after the other in stack order.
 //   Exposure multiplies linear light by 2^ev; the tone sliders are the develop's tone table on
 //   luminance; temperature and tint move the white by 4 develop units per slider unit (100 mired,
-//   100 tint units at +-1), applied as a Bradford shift; saturation, vibrance and purity as the
-//   develop's.
+//   100 tint units at +-1), applied as a Bradford shift; saturation, vibrance (with its skin
+//   protection) and purity as the develop's.
 //   Paint: "Solid Paint" (0) puts the colour itself, "Replace Color" (1) the colour at the pixel's
 //   own luminance, "Classic" (2) the pixel tinted: its luminance kept, half its own chroma and half
 //   the colour's.
@@ -27,6 +27,9 @@ struct QVStackLocalPlan {
   bool white = false;
   std::array<float, 9> whiteShift{1, 0, 0, 0, 1, 0, 0, 0, 1};  // linear ProPhoto to itself
   float saturation = 0.0f, vibrance = 0.0f;
+  // The vibrance spares skin hues, judged in linear sRGB through toSRGB (from linear ProPhoto).
+  bool protectSkin = false;
+  std::array<float, 9> toSRGB{};
   float purityHighlights = 0.0f, purityShadows = 0.0f;
   bool paint = false;
   int32_t paintMode = 0;

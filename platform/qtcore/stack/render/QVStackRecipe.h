@@ -176,6 +176,8 @@ struct QVStackRecipe {
     float contrast = 0.0f, highlights = 0.0f, midtones = 0.0f, shadows = 0.0f, whites = 0.0f, blacks = 0.0f;
     float temperature = 0.0f, tint = 0.0f;  // -1..1
     float saturation = 0.0f, vibrance = 0.0f;
+    // The vibrance spares skin hues, as the develop's "ColorEnhancerProtectSkin".
+    bool protectSkin = false;
     // The purity of the highlights and of the shadows, -1..1, as the develop's.
     float purityHighlights = 0.0f, purityShadows = 0.0f;
     // The neighbourhood moves, -1..1: structure and haze as the develop's ("ToneEnhancerClarity",

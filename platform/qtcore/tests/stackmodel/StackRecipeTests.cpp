@@ -298,6 +298,7 @@ TEST(StackRecipe, TheEffectsBlackAndWhiteAndColourEnhancerReachTheRecipe) {
   enhancer->setParamFloat(Key("ColorEnhancerVibrance"), 0.6f);
   enhancer->setParamFloat(Key("ColorEnhancerHilites"), 0.7f);
   enhancer->setParamFloat(Key("ColorEnhancerShadows"), -0.3f);
+  enhancer->setParamBool(Key("ColorEnhancerProtectSkin"), true);
   ASSERT_EQ(stack->insertBundleAtIndex(effects, bw, -1), 0);
   ASSERT_EQ(stack->insertBundleAtIndex(effects, colour, -1), 0);
   stack->stackChanged(false);
@@ -314,6 +315,7 @@ TEST(StackRecipe, TheEffectsBlackAndWhiteAndColourEnhancerReachTheRecipe) {
   EXPECT_FLOAT_EQ(recipe.locals[0].vibrance, 0.6f);
   EXPECT_FLOAT_EQ(recipe.locals[0].purityHighlights, 0.7f);
   EXPECT_FLOAT_EQ(recipe.locals[0].purityShadows, -0.3f);
+  EXPECT_TRUE(recipe.locals[0].protectSkin);
   EXPECT_FLOAT_EQ(recipe.locals[0].opacity, 1.0f);
   EXPECT_FALSE(recipe.locals[0].pixels) << "over the whole photo";
   bw->setEnabled(false);

@@ -115,24 +115,40 @@ TEST(DevelopTone, SaturationScalesChromaAtEqualLuminance) {
   }
 }
 
+// The develop's vibrance, and a local adjustment's over the whole photo (the colour enhancer
+// effect's), do the same, and both spare skin when asked.
 TEST(DevelopTone, VibranceFavoursLowChromaAndSparesSkin) {
   const Fixture& chart = Chart();
   const Picture base = Render(RecipeFor(Shared(chart)));
-  QVStackRecipe recipe = RecipeFor(Shared(chart));
-  recipe.vibrance = 0.5f;
-  const Picture p = Render(recipe);
-  auto gain = [&](const Picture& picture, const char* name) {
-    return Chroma(PatchStats(picture, chart.patches[name])) / Chroma(PatchStats(base, chart.patches[name]));
-  };
-  // The more chroma a patch has, the less vibrance adds; the fullest (red) keeps its own.
-  EXPECT_GT(gain(p, "pale"), gain(p, "skin"));
-  EXPECT_GT(gain(p, "pale"), gain(p, "yellow"));
-  EXPECT_GT(gain(p, "yellow"), 1.0);
-  EXPECT_GE(gain(p, "red"), 1.0 - 1e-6);
-  recipe.protectSkin = true;
-  const Picture spared = Render(recipe);
-  EXPECT_LT(gain(spared, "skin"), gain(p, "skin"));
-  EXPECT_NEAR(gain(spared, "blue"), gain(p, "blue"), 1e-6);
+  for (const bool local : {false, true}) {
+    SCOPED_TRACE(local ? "local" : "develop");
+    auto withVibrance = [&](bool protectSkin) {
+      QVStackRecipe recipe = RecipeFor(Shared(chart));
+      if (local) {
+        QVStackRecipe::Local l;
+        l.vibrance = 0.5f;
+        l.protectSkin = protectSkin;
+        recipe.locals.push_back(l);
+      } else {
+        recipe.vibrance = 0.5f;
+        recipe.protectSkin = protectSkin;
+      }
+      return Render(recipe);
+    };
+    const Picture p = withVibrance(false);
+    auto gain = [&](const Picture& picture, const char* name) {
+      return Chroma(PatchStats(picture, chart.patches[name])) / Chroma(PatchStats(base, chart.patches[name]));
+    };
+    // The more chroma a patch has, the less vibrance adds; the fullest (red) keeps its own.
+    EXPECT_GT(gain(p, "pale"), gain(p, "skin"));
+    EXPECT_GT(gain(p, "pale"), gain(p, "yellow"));
+    EXPECT_GT(gain(p, "yellow"), 1.0);
+    EXPECT_GE(gain(p, "red"), 1.0 - 1e-6);
+    const Picture spared = withVibrance(true);
+    EXPECT_GT(gain(p, "skin"), 1.02);
+    EXPECT_LT(gain(spared, "skin") - 1.0, 0.5 * (gain(p, "skin") - 1.0));
+    EXPECT_NEAR(gain(spared, "blue"), gain(p, "blue"), 1e-6);
+  }
 }
 
 }  // namespace

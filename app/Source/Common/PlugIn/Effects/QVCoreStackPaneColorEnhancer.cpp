@@ -38,6 +38,7 @@ const char* const QVCoreStackPaneColorEnhancer::kCtrlsR = R"([
 {"widget":"vibranceSlider","label":"vibranceLabel","stack_item":"QVCoreFilterColorEnhancer","key":"ColorEnhancerVibrance","item_type":"sliderSteppedFloat","range":"minus100ToPlus100","gradient_colors":[[90,90,90],[191,119,50]]},
 {"widget":"highlightsSlider","label":"highlightsLabel","stack_item":"QVCoreFilterColorEnhancer","key":"ColorEnhancerHilites","item_type":"sliderSteppedFloat","range":"0To100","gradient_colors":[[175,173,123],[255,255,255]]},
 {"widget":"shadowsSlider","label":"shadowsLabel","stack_item":"QVCoreFilterColorEnhancer","key":"ColorEnhancerShadows","item_type":"sliderSteppedFloat","range":"0To100","gradient_colors":[[72,79,108],[106,106,106]]},
+{"widget":"cbReduceVibranceOnSkin","stack_item":"QVCoreFilterColorEnhancer","key":"ColorEnhancerProtectSkin","item_type":"checkbox"},
 {"widget":"styleGroupWidget","stack_item":"QVCoreFilterColorEnhancer","item_type":"groupButtons"}
 ])";
 
