@@ -187,7 +187,9 @@ QVExploreHierarchicalKeywordsModel* QVExploreMetadataModel::getHierarchicalKeywo
 QStringList QVExploreMetadataModel::makeAutocompleteModel(int kind, const QString& prefix, int limit) const {
   QStringList out;
   if (limit <= 0) return out;
-  const QString folded = QVCatalogFunctions::fold(prefix.trimmed());
+  QString folded = QVCatalogFunctions::fold(prefix.trimmed());
+  // No prefix is the empty one (a null text would be bound as NULL and match nothing).
+  if (folded.isNull()) folded = QString::fromUtf8("");
   if (kind == kCompleteLabels) {
     for (const char* name : {"None", "Red", "Yellow", "Green", "Blue", "Purple"})
       if (QVCatalogFunctions::fold(QString::fromLatin1(name)).startsWith(folded) && out.size() < limit)

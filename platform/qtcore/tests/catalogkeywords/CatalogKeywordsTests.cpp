@@ -230,6 +230,8 @@ TEST_F(CatalogKeywords, CompletionFindsAnyLevelByPrefix) {
   EXPECT_EQ(metadata->makeAutocompleteModel(QVExploreMetadataModel::kCompleteKeywords, "kö"),
             (QStringList{"People|Kölsch drinkers", "Places|Europe|Köln"}));
   EXPECT_EQ(metadata->makeAutocompleteModel(QVExploreMetadataModel::kCompleteKeywords, "K", 1), QStringList{"Kayak"});
+  // No prefix: every keyword, every level.
+  EXPECT_EQ(metadata->makeAutocompleteModel(QVExploreMetadataModel::kCompleteKeywords, QString()).size(), 6);
   EXPECT_EQ(metadata->makeAutocompleteModel(QVExploreMetadataModel::kCompleteLabels, "p"), QStringList{"Purple"});
   EXPECT_EQ(service->normalizeKeywordsToMKL({"places|EUROPE|köln ", "Places|Europe|Köln", "New | One"}),
             (QStringList{"Places|Europe|Köln", "New|One"}));
