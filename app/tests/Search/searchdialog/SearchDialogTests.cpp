@@ -3,6 +3,7 @@
 // (a taken name refused), hostile typed text found only as text, and a newer count winning.
 #include <gtest/gtest.h>
 
+#include <QCompleter>
 #include <QDir>
 #include <QSignalSpy>
 #include <QTest>
@@ -215,6 +216,35 @@ TEST_F(SearchDialog, KeywordSearchGivesOneRowPerKeywordAndKeepsTheMatch) {
   EXPECT_EQ(dialog->getMatchOperator(), 2);
   EXPECT_EQ(dialog->sourceType(), BRSearchDlg::kCatalogedFolders);
   EXPECT_EQ(dialog->countNow(), 3) << "beach one, beach two and city one";
+}
+
+TEST_F(SearchDialog, OnlyTheKeywordRowCompletesAndFromTheCatalogue) {
+  BRFilterSearchCriteriaEditor* row = dialog->addCriteriaEditor(kFieldHierarchicalKeyword, kSearchOpIs);
+  QCompleter* offer = row->completer();
+  ASSERT_NE(offer, nullptr);
+  // Any part of a keyword, in any case, in the row's shown form.
+  struct Case {
+    const char* typed;
+    QStringList offered;
+  };
+  const Case cases[] = {
+      {"bea", {"Places > Beach"}},
+      {"PLACES", {"Places", "Places > Beach", "Places > City"}},
+      {"sun", {"Sun"}},
+      {"snow", {}},
+  };
+  for (const Case& c : cases) {
+    offer->setCompletionPrefix(QString::fromUtf8(c.typed));
+    QStringList offered;
+    for (int i = 0; offer->setCurrentRow(i); ++i) offered << offer->currentCompletion();
+    offered.sort();
+    EXPECT_EQ(offered, c.offered) << c.typed;
+  }
+  // Another field has none, the keyword field again has one.
+  row->setType(kFieldName, kSearchOpContains);
+  EXPECT_EQ(row->completer(), nullptr);
+  row->setType(kFieldHierarchicalKeyword, kSearchOpIs);
+  EXPECT_NE(row->completer(), nullptr);
 }
 
 TEST_F(SearchDialog, NewerDefinitionWinsTheCount) {

@@ -4,7 +4,9 @@
 
 #include <QDate>
 #include <QDateEdit>
+#include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -142,6 +144,45 @@ TEST(SearchRows, TypedTextIsReportedOnceItSettled) {
   EXPECT_TRUE(changed.wait(4 * BRFilterSearchCriteriaEditor::kTextSettleMs));
   QTest::qWait(3 * BRFilterSearchCriteriaEditor::kTextSettleMs);
   EXPECT_EQ(changed.count(), 1);
+}
+
+TEST(SearchRows, AltitudeIsTypedInTheLocalesUnitAndKeptInMetres) {
+  using Value = QVExploreSearchParams::_Value;
+  struct Case {
+    QLocale locale;
+    const char* units;
+    Value typed, kept;
+  };
+  const Case cases[] = {
+      {QLocale(QLocale::German, QLocale::Germany), "meters", Value("100"), Value("100")},
+      {QLocale(QLocale::English, QLocale::UnitedStates), "ft", Value("100"), Value("30.48")},
+      {QLocale(QLocale::English, QLocale::UnitedStates), "ft", Value("1000", "2000"), Value("304.8", "609.6")},
+  };
+  const QLocale before;
+  for (const Case& c : cases) {
+    QLocale::setDefault(c.locale);
+    const int32_t op = c.typed.second.isNull() ? kSearchOpGreaterThan : kSearchOpInRange;
+    BRFilterSearchCriteriaEditor row;
+    row.setType(kFieldGPSAltitude, op);
+    if (op == kSearchOpInRange)
+      row.setRange(c.typed.first.toString(), c.typed.second.toString());
+    else
+      row.setValue(c.typed.first.toString());
+    EXPECT_EQ(row.findChild<QLabel*>("mUnits")->text(), QLatin1String(c.units));
+    QVExploreSearchParams params;
+    ASSERT_TRUE(row.getSearchCriteriaParams(params));
+    EXPECT_EQ(params.criterion(kFieldGPSAltitude)->value, c.kept) << c.units;
+    // Loaded again, the row shows what was typed.
+    BRFilterSearchCriteriaEditor again;
+    again.load(*params.criterion(kFieldGPSAltitude), true);
+    if (op == kSearchOpInRange) {
+      EXPECT_EQ(again.findChild<QLineEdit*>("mFrom")->text(), c.typed.first.toString());
+      EXPECT_EQ(again.findChild<QLineEdit*>("mTo")->text(), c.typed.second.toString());
+    } else {
+      EXPECT_EQ(again.value(), c.typed.first.toString());
+    }
+  }
+  QLocale::setDefault(before);
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include "BRFilterSearchCriteriaEditor.h"
 
 #include <QCheckBox>
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDate>
 #include <QDateEdit>
 #include <QHBoxLayout>
@@ -14,10 +16,13 @@
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <QSpinBox>
+#include <QStringListModel>
 #include <QToolButton>
 
 #include "BRSearchVocabulary.h"
 #include "QVExploreHierarchicalKeywordsModel.h"
+#include "QVExploreMetadataModel.h"
+#include "QVExploreService.h"
 
 using namespace BRSearchVocabulary;
 
@@ -121,7 +126,9 @@ BRFilterSearchCriteriaEditor::BRFilterSearchCriteriaEditor(QWidget* parent) : QW
   fSettle.setInterval(kTextSettleMs);
   connect(&fSettle, &QTimer::timeout, this, [this] {
     const QString seen = fText->text() + QLatin1Char('\n') + fFrom->text() + QLatin1Char('\n') + fTo->text();
-    if (seen == fPending) {
+    // Nothing is told while the completions are still offered.
+    const QCompleter* offer = completer();
+    if (seen == fPending && !(offer && offer->popup() && offer->popup()->isVisible())) {
       emit criteriaChanged();
       return;
     }
@@ -160,6 +167,11 @@ void BRFilterSearchCriteriaEditor::setType(int32_t field, int32_t op) {
     fText->clear();
     fFrom->clear();
     fTo->clear();
+    // Only the keyword field completes its text (the text box deletes the completers it holds).
+    if (field == QVExploreSearch::kFieldHierarchicalKeyword)
+      configureKeywordsField();
+    else
+      fText->setCompleter(nullptr);
     // Numbers take digits only (decimals also a point or a fraction bar), each box alike.
     QValidator* validator = nullptr;
     if (entry->control == kControlInteger)
@@ -193,6 +205,33 @@ void BRFilterSearchCriteriaEditor::fillOperators() {
   fOperatorBox->setVisible(!entry->operators.isEmpty());
 }
 
+void BRFilterSearchCriteriaEditor::configureKeywordsField() {
+  if (!fKeywordModel) {
+    QStringList shown;
+    if (QVExploreService* service = QVExploreService::sharedInstanceAddRef()) {
+      const QStringList paths =
+          service->metadataModel()->makeAutocompleteModel(QVExploreMetadataModel::kCompleteKeywords, QString(), 100000);
+      service->Release();
+      for (const QString& path : paths) shown << QVExploreHierarchicalKeywordsModel::formatHierarchicalKeyword(path);
+    }
+    fKeywordModel = new QStringListModel(shown, this);
+  }
+  auto* offer = new QCompleter(fKeywordModel, fText);
+  offer->setObjectName(QStringLiteral("mKeywordCompleter"));
+  offer->setCaseSensitivity(Qt::CaseInsensitive);
+  offer->setFilterMode(Qt::MatchContains);
+  // A chosen keyword is the row's whole text: it settles like a typed one.
+  connect(offer, qOverload<const QString&>(&QCompleter::activated), this, [this] {
+    fText->clearFocus();
+    changedLater();
+  });
+  fText->setCompleter(offer);
+}
+
+QCompleter* BRFilterSearchCriteriaEditor::completer() const { return fText->completer(); }
+
+bool BRFilterSearchCriteriaEditor::altitudeInMetres() { return QLocale().measurementSystem() == QLocale::MetricSystem; }
+
 int32_t BRFilterSearchCriteriaEditor::searchOperator() const { return fOperatorBox->currentData().toInt(); }
 
 bool BRFilterSearchCriteriaEditor::criteriaEnabled() const { return fEnabled->isChecked(); }
@@ -216,7 +255,8 @@ void BRFilterSearchCriteriaEditor::updateValueWidgets() {
         shown = {fFrom, fToLabel, fTo};
       else if (operatorArity(op) > 0)
         shown = {fText};
-      if (control != kControlText && !IsEmptinessOp(op)) units = tr(entry->units);
+      if (control != kControlText && !IsEmptinessOp(op))
+        units = fField == QVExploreSearch::kFieldGPSAltitude && !altitudeInMetres() ? tr("ft") : tr(entry->units);
       break;
     case kControlDateAlt:
     case kControlDate:
@@ -411,6 +451,7 @@ bool BRFilterSearchCriteriaEditor::getSearchCriteriaParams(QVExploreSearchParams
       c.value = numberValue();
       // Empty or not, a question of emptiness needs no value.
       if (c.value.isNull() && !IsEmptinessOp(op)) return false;
+      if (fField == kFieldGPSAltitude && !altitudeInMetres()) c.value.convertToMeters();
       return params.setCriterion(c);
     case kControlOptions:
       c.value = Value(chosenKey());
@@ -459,13 +500,15 @@ void BRFilterSearchCriteriaEditor::load(const QVExploreSearchParams::Criterion& 
   } else if (control == kControlOptions || control == kControlTrue || control == kControlTrueFalse) {
     // A stored key the list has not selects nothing.
     fOptions->setCurrentIndex(ndeBit(field) ? 0 : fOptions->findData(key));
-  } else if (criterion.op == kSearchOpInRange) {
-    if (field == kFieldShutterSpeed)
-      setRange(criterion.value.second.toString(), criterion.value.first.toString());
-    else
-      setRange(criterion.value.first.toString(), criterion.value.second.toString());
   } else {
-    fText->setText(criterion.value.first.toString());
+    Value value = criterion.value;
+    if (field == kFieldGPSAltitude && !altitudeInMetres()) value.convertToFeet();
+    if (criterion.op != kSearchOpInRange)
+      fText->setText(value.first.toString());
+    else if (field == kFieldShutterSpeed)
+      setRange(value.second.toString(), value.first.toString());
+    else
+      setRange(value.first.toString(), value.second.toString());
   }
   updateValueWidgets();
   fLoading = false;

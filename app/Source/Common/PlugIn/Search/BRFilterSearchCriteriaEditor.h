@@ -12,11 +12,13 @@
 
 class QCheckBox;
 class QComboBox;
+class QCompleter;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
 class QSpinBox;
+class QStringListModel;
 class QToolButton;
 
 class BRFilterSearchCriteriaEditor : public QWidget {
@@ -52,6 +54,12 @@ class BRFilterSearchCriteriaEditor : public QWidget {
   QWidget* valueWidget() const;
   QComboBox* fieldBox() const { return fFieldBox; }
   QComboBox* operatorBox() const { return fOperatorBox; }
+  // The text box's completer (the keyword field's only); null otherwise.
+  QCompleter* completer() const;
+
+  // Altitudes are typed and shown in feet where the locale does not measure in metres; the
+  // catalogue keeps metres.
+  static bool altitudeInMetres();
 
  signals:
   void criteriaChanged();
@@ -59,6 +67,7 @@ class BRFilterSearchCriteriaEditor : public QWidget {
 
  private:
   void fillOperators();
+  void configureKeywordsField();
   void updateValueWidgets();
   void onFieldChosen(int index);
   void changedNow();
@@ -86,4 +95,5 @@ class BRFilterSearchCriteriaEditor : public QWidget {
   QToolButton* fRemove;
   QTimer fSettle;
   QString fPending;  // the texts seen at the last tick
+  QStringListModel* fKeywordModel = nullptr;  // the catalogue's keywords, made on first use
 };

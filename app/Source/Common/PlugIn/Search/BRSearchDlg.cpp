@@ -801,6 +801,7 @@ void BRSearchDlg::traceRows() {
                                                  ? BRSearchVocabulary::fieldData(row->type())->constant
                                                  : "None"))
                           .arg(BRSearchVocabulary::operatorConstant(row->searchOperator())));
+    HMPlaceTrace::now(row->fieldBox(), QStringLiteral("search: field %1").arg(i));
   }
 }
 
