@@ -1662,3 +1662,27 @@ liquify_stroke() {
   xdotool mousemove --sync $((X0 + W / 2)) $((Y0 + H + 40)) || fail "xdotool"
 }
 
+# place PREFIX: X Y W H of the newest trace line "PREFIX X Y W H ..." (set as $1.. by the caller).
+place() {
+  pl_line=$(grep -a -- "$1 -\{0,1\}[0-9]* -\{0,1\}[0-9]* [0-9]* [0-9]*" "$T/trace" | tail -n 1)
+  [ -n "$pl_line" ] || fail "no place of \"$1\" in the trace"
+  echo "${pl_line#*"$1" }"
+}
+
+# click_place PREFIX: a click on the middle of that newest place.
+click_place() {
+  set -- $(place "$1")
+  xdotool mousemove --sync $(($1 + $3 / 2)) $(($2 + $4 / 2)) click 1 || fail "xdotool click"
+}
+
+# search_window_opened: after the main window's first screen, the tool well's Advanced Search
+# (enabled) clicked and the search window shown.
+search_window_opened() {
+  wait_trace "browse: first screen complete" ${BROWSE_FOLDER_WAIT:-120}
+  wait_window 60 --onlyvisible --pid "$P" --name '.' >/dev/null || fail "no visible window of the program"
+  wait_trace "browse: tool well Advanced Search " 60
+  set -- $(place "browse: tool well Advanced Search")
+  [ "$5" = enabled ] || fail "Advanced Search is $5 in the tool well"
+  xdotool mousemove --sync $(($1 + $3 / 2)) $(($2 + $4 / 2)) click 1 || fail "xdotool click"
+  wait_trace "search: shown" 60
+}

@@ -8,23 +8,11 @@
 # Screens in <build>/screenshots/search/.
 . "$(dirname "$0")/lib.sh"
 
-# place PREFIX: X Y W H of the newest trace line "PREFIX X Y W H ..." (set as $1.. by the caller).
-place() {
-  pl_line=$(grep -a -- "$1 -\{0,1\}[0-9]* -\{0,1\}[0-9]* [0-9]* [0-9]*" "$T/trace" | tail -n 1)
-  [ -n "$pl_line" ] || fail "no place of \"$1\" in the trace"
-  echo "${pl_line#*"$1" }"
-}
-
 # click_button TEXT: a click on the newest traced place of the enabled window button TEXT.
 click_button() {
   cb_line=$(grep -a "search: button [0-9-]* [0-9-]* [0-9]* [0-9]* enabled $1\$" "$T/trace" | tail -n 1)
   [ -n "$cb_line" ] || fail "no enabled button $1 in the trace"
   set -- ${cb_line#*"search: button "}
-  xdotool mousemove --sync $(($1 + $3 / 2)) $(($2 + $4 / 2)) click 1 || fail "xdotool click"
-}
-
-click_place() {
-  set -- $(place "$1")
   xdotool mousemove --sync $(($1 + $3 / 2)) $(($2 + $4 / 2)) click 1 || fail "xdotool click"
 }
 
@@ -40,13 +28,7 @@ catalogue_tool
 "$QS" set BrowseSortType 4 --as int >/dev/null || fail "qvsettings BrowseSortType"
 
 start
-wait_trace "browse: first screen complete" ${BROWSE_FOLDER_WAIT:-120}
-wait_window 60 --onlyvisible --pid "$P" --name '.' >/dev/null || fail "no visible window of the program"
-wait_trace "browse: tool well Advanced Search " 60
-set -- $(place "browse: tool well Advanced Search")
-[ "$5" = enabled ] || fail "Advanced Search is $5 in the tool well"
-xdotool mousemove --sync $(($1 + $3 / 2)) $(($2 + $4 / 2)) click 1 || fail "xdotool click"
-wait_trace "search: shown" 60
+search_window_opened
 wait_trace "search: row 0 Everything Contains " 60
 wait_trace "search: source " 60
 wait_trace "search: button " 60

@@ -16,13 +16,7 @@ traced() { grep -a "search: geometry " "$T/trace" | tail -n 1 | sed 's/.*search:
 # opened: the main window's first screen, then the tool well's Advanced Search clicked; SEARCH is
 # the search window.
 opened() {
-  wait_trace "browse: first screen complete" ${BROWSE_FOLDER_WAIT:-120}
-  wait_window 60 --onlyvisible --pid "$P" --name '.' >/dev/null || fail "no visible window of the program"
-  wait_trace "browse: tool well Advanced Search " 60
-  set -- $(grep -a "browse: tool well Advanced Search " "$T/trace" | tail -n 1 | sed 's/.*browse: tool well Advanced Search //')
-  [ "$5" = enabled ] || fail "Advanced Search is $5 in the tool well"
-  xdotool mousemove --sync $(($1 + $3 / 2)) $(($2 + $4 / 2)) click 1 || fail "xdotool click"
-  wait_trace "search: shown" 60
+  search_window_opened
   wait_trace "search: geometry " 60
   SEARCH=$(wait_window 60 --onlyvisible --pid "$P" --name '^Advanced Search$') || fail "no search window"
 }

@@ -6,14 +6,6 @@
 # Screens in <build>/screenshots/search_keywords/.
 . "$(dirname "$0")/lib.sh"
 
-# click_place PREFIX: a click on the middle of the newest "PREFIX X Y W H ..." of the trace.
-click_place() {
-  cp_line=$(grep -a -- "$1 -\{0,1\}[0-9]* -\{0,1\}[0-9]* [0-9]* [0-9]*" "$T/trace" | tail -n 1)
-  [ -n "$cp_line" ] || fail "no place of \"$1\" in the trace"
-  set -- ${cp_line#*"$1" }
-  xdotool mousemove --sync $(($1 + $3 / 2)) $(($2 + $4 / 2)) click 1 || fail "xdotool click"
-}
-
 browse_fresh
 SHOTS=$SCREENSHOTS/search_keywords
 rm -rf "$SHOTS"
@@ -25,13 +17,7 @@ catalogue_tool
 "$QC" keyword add --keyword Sun "$P0/p3.jpg" >/dev/null || fail "qvcatalog keyword add Sun"
 
 start
-wait_trace "browse: first screen complete" ${BROWSE_FOLDER_WAIT:-120}
-wait_window 60 --onlyvisible --pid "$P" --name '.' >/dev/null || fail "no visible window of the program"
-wait_trace "browse: tool well Advanced Search " 60
-set -- $(grep -a "browse: tool well Advanced Search " "$T/trace" | tail -n 1 | sed 's/.*browse: tool well Advanced Search //')
-[ "$5" = enabled ] || fail "Advanced Search is $5 in the tool well"
-xdotool mousemove --sync $(($1 + $3 / 2)) $(($2 + $4 / 2)) click 1 || fail "xdotool click"
-wait_trace "search: shown" 60
+search_window_opened
 wait_trace "search: field 0 " 60
 wait_trace "search: source " 60
 
