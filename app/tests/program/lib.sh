@@ -565,6 +565,53 @@ click_traced() {
   xdotool mousemove $(($1 + $3 / 2)) $(($2 + $4 / 2)) click 1 || fail "xdotool"
 }
 
+# traced_row PREFIX DEPTH NAME: sets ROW_X ROW_Y to the middle of the newest traced album row
+# "PREFIX row DEPTH COUNT X Y W H NAME" (DEPTH a grep pattern: [0-9]* for any).
+traced_row() {
+  tr_line=$(grep -a "$1 row $2 [0-9-]* [0-9-]* [0-9-]* [0-9]* [0-9]* $3\$" "$T/trace" | tail -n 1)
+  [ -n "$tr_line" ] || fail "no row $3 of $1 in the trace"
+  set -- ${tr_line#*"$1 row "}
+  ROW_X=$(($3 + $5 / 2))
+  ROW_Y=$(($4 + $6 / 2))
+}
+
+# traced_entry PREFIX TEXT: sets X Y to the middle of the newest traced menu entry
+# "PREFIX X Y W H enabled TEXT".
+traced_entry() {
+  te_line=$(grep -a "$1 [0-9-]* [0-9-]* [0-9]* [0-9]* enabled $2\$" "$T/trace" | tail -n 1)
+  [ -n "$te_line" ] || fail "no enabled entry $2 of $1 in the trace"
+  set -- ${te_line#*"$1 "}
+  X=$(($1 + $3 / 2))
+  Y=$(($2 + $4 / 2))
+}
+
+# row_colour_red PREFIX: the album row at ROW_X ROW_Y given the colour label Red through its menu
+# (traced as "PREFIX menu ..."), waited for until the label command ran.
+row_colour_red() {
+  trace_mark
+  xdotool mousemove --sync "$ROW_X" "$ROW_Y" click 3 || fail "xdotool right click the row"
+  wait_trace_after "$MARK" "$1 menu " 30
+  traced_entry "$1 menu" "Color"
+  xdotool mousemove --sync "$X" "$Y" || fail "xdotool onto Color"
+  wait_trace_after "$MARK" " enabled Red" 30
+  traced_entry "$1 menu" "Red"
+  xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool click Red"
+  wait_trace_after "$MARK" " albums: command label " 30
+}
+
+# cells_since_mark N: the names of the cells laid out since MARK, sorted, in $T/cells once there
+# are N of them (at most 30 s).
+cells_since_mark() {
+  cs_deadline=$(($(now_ms) + 30000))
+  while :; do
+    tail -n +"$((MARK + 1))" "$T/trace" | grep -aE " browse: cell [0-9]+ -?[0-9]+ -?[0-9]+ [0-9]+ [0-9]+ " |
+      sed 's#.*/##' | sort -u >"$T/cells"
+    [ "$(wc -l <"$T/cells")" -ge "$1" ] && break
+    [ "$(now_ms)" -lt "$cs_deadline" ] || fail "the cells were not laid out: $(cat "$T/cells")"
+    sleep 0.1
+  done
+}
+
 # local_adjustment_added: on the Local tab an adjustment added, its pane's Exposure shown.
 local_adjustment_added() {
   click_traced "edit: tab Local"

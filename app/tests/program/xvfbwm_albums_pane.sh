@@ -19,13 +19,7 @@ wait_trace " albums: row 0 1 " 60
 wait_trace " albums: row 0 3 " 60
 
 # album_row NAME: sets ROW_X ROW_Y to the middle of the newest traced row of the album NAME.
-album_row() {
-  ar_line=$(grep -a " albums: row [0-9]* [0-9]* [0-9-]* [0-9-]* [0-9]* [0-9]* $1\$" "$T/trace" | tail -n 1)
-  [ -n "$ar_line" ] || fail "no row of the album $1 in the trace"
-  set -- ${ar_line#*" albums: row "}
-  ROW_X=$(($3 + $5 / 2))
-  ROW_Y=$(($4 + $6 / 2))
-}
+album_row() { traced_row " albums:" "[0-9]*" "$1"; }
 
 # The counts as listed: Family 1, Trips 3, in name order.
 grep -a " albums: row " "$T/trace" | tail -n 2 | sed 's/^[0-9]* //' | cut -d' ' -f2,4,9 >"$T/rows"
@@ -37,14 +31,7 @@ trace_mark
 xdotool mousemove "$ROW_X" "$ROW_Y" click 1 || fail "xdotool click Trips"
 wait_trace_after "$MARK" "browse: grid filled 3" 60
 wait_trace_after "$MARK" " albums: command verify" 30
-deadline=$(($(now_ms) + 30000))
-while :; do
-  tail -n +"$((MARK + 1))" "$T/trace" | grep -aE " browse: cell [0-9]+ -?[0-9]+ -?[0-9]+ [0-9]+ [0-9]+ " |
-    sed 's#.*/##' | sort -u >"$T/cells"
-  [ "$(wc -l <"$T/cells")" -ge 3 ] && break
-  [ "$(now_ms)" -lt "$deadline" ] || fail "the album's cells were not laid out: $(cat "$T/cells")"
-  sleep 0.1
-done
+cells_since_mark 3
 printf '%s\n' p1.jpg p2.jpg p3.jpg | diff - "$T/cells" >/dev/null || fail "the album's cells: $(cat "$T/cells")"
 screenshot albums_pane/opened >/dev/null
 
@@ -65,15 +52,6 @@ wait_trace_after "$MARK" " albums: row 0 3 " 60
 for p in p1.jpg p2.jpg p3.jpg; do grep -q "/$p" "$T/listed" || fail "$p is not back in Trips: $(cat "$T/listed")"; done
 screenshot albums_pane/restored >/dev/null
 
-# traced_entry PREFIX TEXT: sets X Y to the middle of the newest traced menu entry TEXT.
-traced_entry() {
-  te_line=$(grep -a "$1 [0-9-]* [0-9-]* [0-9]* [0-9]* enabled $2\$" "$T/trace" | tail -n 1)
-  [ -n "$te_line" ] || fail "no enabled entry $2 of $1 in the trace"
-  set -- ${te_line#*"$1 "}
-  X=$(($1 + $3 / 2))
-  Y=$(($2 + $4 / 2))
-}
-
 # "+" then "Create Album...": the name dialog makes the album Beach.
 trace_mark
 click_traced " albums: add button"
@@ -90,15 +68,7 @@ wait_trace_after "$MARK" " Beach" 30
 
 # Its row menu's Color entry: Red.
 album_row Beach
-trace_mark
-xdotool mousemove --sync "$ROW_X" "$ROW_Y" click 3 || fail "xdotool right click Beach"
-wait_trace_after "$MARK" " albums: menu " 30
-traced_entry " albums: menu" "Color"
-xdotool mousemove --sync "$X" "$Y" || fail "xdotool onto Color"
-wait_trace_after "$MARK" " enabled Red" 30
-traced_entry " albums: menu" "Red"
-xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool click Red"
-wait_trace_after "$MARK" " albums: command label " 30
+row_colour_red " albums:"
 
 # The grid's menu on the photo shown (Family's p4): Add to Album, Beach.
 grid_cell p4.jpg

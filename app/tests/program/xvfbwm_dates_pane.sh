@@ -22,13 +22,7 @@ wait_trace "dates: scan done 3 dates " 120
 wait_trace "dates: row 1 3 " 60
 
 # date_row DEPTH NAME: sets ROW_X ROW_Y to the middle of the newest traced row NAME at DEPTH.
-date_row() {
-  dr_line=$(grep -a "dates: row $1 [0-9-]* [0-9-]* [0-9-]* [0-9]* [0-9]* $2\$" "$T/trace" | tail -n 1)
-  [ -n "$dr_line" ] || fail "no row $2 at depth $1 in the trace"
-  set -- ${dr_line#*"dates: row "}
-  ROW_X=$(($3 + $5 / 2))
-  ROW_Y=$(($4 + $6 / 2))
-}
+date_row() { traced_row "dates:" "$1" "$2"; }
 # rows_now: the newest traced rows as "DEPTH COUNT NAME".
 rows_now() {
   rn_count=$(grep -a "dates: rows " "$T/trace" | tail -n 1 | sed 's/.*dates: rows //')
@@ -50,17 +44,6 @@ open_row() {
   xdotool key Right || fail "xdotool Right on $2"
   wait_trace_after "$MARK" "dates: rows " 60
 }
-# grid_names N: the names of the newest laid-out cells, once N of them are there.
-grid_names() {
-  gn_deadline=$(($(now_ms) + 30000))
-  while :; do
-    tail -n +"$((MARK + 1))" "$T/trace" | grep -aE " browse: cell [0-9]+ -?[0-9]+ -?[0-9]+ [0-9]+ [0-9]+ " |
-      sed 's#.*/##' | sort -u >"$T/cells"
-    [ "$(wc -l <"$T/cells")" -ge "$1" ] && break
-    [ "$(now_ms)" -lt "$gn_deadline" ] || fail "the cells were not laid out: $(cat "$T/cells")"
-    sleep 0.1
-  done
-}
 
 # 2021 holds three photos; opened, its month March; March's days 7 (two photos) and 8 (one).
 open_row 1 2021 3
@@ -75,7 +58,7 @@ date_row 3 7
 trace_mark
 xdotool mousemove --sync "$ROW_X" "$ROW_Y" click 1 || fail "xdotool click 7"
 wait_trace_after "$MARK" "browse: grid filled 2" 60
-grid_names 2
+cells_since_mark 2
 printf '%s\n' p1.jpg p2.jpg | diff - "$T/cells" >/dev/null || fail "the 7th's cells: $(cat "$T/cells")"
 screenshot dates_pane/day >/dev/null
 

@@ -18,21 +18,7 @@ wait_window 60 --onlyvisible --pid "$P" --name '.' >/dev/null || fail "no visibl
 wait_trace "smartalbums: rows 2" 60
 
 # smart_row NAME: sets ROW_X ROW_Y to the middle of the newest traced row NAME.
-smart_row() {
-  sr_line=$(grep -a "smartalbums: row 0 [0-9-]* [0-9-]* [0-9-]* [0-9]* [0-9]* $1\$" "$T/trace" | tail -n 1)
-  [ -n "$sr_line" ] || fail "no row $1 in the trace"
-  set -- ${sr_line#*"smartalbums: row "}
-  ROW_X=$(($3 + $5 / 2))
-  ROW_Y=$(($4 + $6 / 2))
-}
-# traced_entry PREFIX TEXT: sets X Y to the middle of the newest traced menu entry TEXT.
-traced_entry() {
-  te_line=$(grep -a "$1 [0-9-]* [0-9-]* [0-9]* [0-9]* enabled $2\$" "$T/trace" | tail -n 1)
-  [ -n "$te_line" ] || fail "no enabled entry $2 of $1 in the trace"
-  set -- ${te_line#*"$1 "}
-  X=$(($1 + $3 / 2))
-  Y=$(($2 + $4 / 2))
-}
+smart_row() { traced_row "smartalbums:" 0 "$1"; }
 # row_menu NAME ENTRY: the row's menu, its entry ENTRY chosen.
 row_menu() {
   smart_row "$1"
@@ -52,14 +38,7 @@ smart_row Best
 trace_mark
 xdotool mousemove --sync "$ROW_X" "$ROW_Y" click 1 || fail "xdotool click Best"
 wait_trace_after "$MARK" "browse: grid filled 2" 60
-deadline=$(($(now_ms) + 30000))
-while :; do
-  tail -n +"$((MARK + 1))" "$T/trace" | grep -aE " browse: cell [0-9]+ -?[0-9]+ -?[0-9]+ [0-9]+ [0-9]+ " |
-    sed 's#.*/##' | sort -u >"$T/cells"
-  [ "$(wc -l <"$T/cells")" -ge 2 ] && break
-  [ "$(now_ms)" -lt "$deadline" ] || fail "the smart album's cells were not laid out: $(cat "$T/cells")"
-  sleep 0.1
-done
+cells_since_mark 2
 printf '%s\n' p1.jpg p2.jpg | diff - "$T/cells" >/dev/null || fail "Best's cells: $(cat "$T/cells")"
 screenshot smart_albums/opened >/dev/null
 
@@ -75,15 +54,7 @@ wait_trace_after "$MARK" "smartalbums: rows 2" 30
 
 # Its colour label: Red.
 smart_row Finest
-trace_mark
-xdotool mousemove --sync "$ROW_X" "$ROW_Y" click 3 || fail "xdotool right click Finest"
-wait_trace_after "$MARK" "smartalbums: menu " 30
-traced_entry "smartalbums: menu" "Color"
-xdotool mousemove --sync "$X" "$Y" || fail "xdotool onto Color"
-wait_trace_after "$MARK" " enabled Red" 30
-traced_entry "smartalbums: menu" "Red"
-xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool click Red"
-wait_trace_after "$MARK" " albums: command label " 30
+row_colour_red "smartalbums:"
 
 # Delete takes it out of the catalogue; Ctrl+Z brings it back.
 row_menu Finest Delete
