@@ -29,9 +29,9 @@ rows_now() {
   grep -a "dates: row " "$T/trace" | tail -n "$rn_count" | sed 's/^[0-9]* //' | cut -d' ' -f3,4,9-
 }
 
-# The root and its years, newest first, with their counts.
+# The root (every photo, p5 too) and its years, newest first, with their counts.
 rows_now >"$T/rows"
-printf '%s\n' "0 4 Date" "1 1 2023" "1 3 2021" | diff - "$T/rows" >/dev/null || fail "the rows: $(cat "$T/rows")"
+printf '%s\n' "0 5 Date" "1 1 2023" "1 3 2021" | diff - "$T/rows" >/dev/null || fail "the rows: $(cat "$T/rows")"
 
 # open_row DEPTH NAME N: a click on the row opens its photos (N of them in the grid), Right opens
 # the row's branch.
@@ -49,7 +49,7 @@ open_row() {
 open_row 1 2021 3
 open_row 2 March 3
 rows_now >"$T/rows"
-printf '%s\n' "0 4 Date" "1 1 2023" "1 3 2021" "2 3 March" "3 2 7" "3 1 8" | diff - "$T/rows" >/dev/null ||
+printf '%s\n' "0 5 Date" "1 1 2023" "1 3 2021" "2 3 March" "3 2 7" "3 1 8" | diff - "$T/rows" >/dev/null ||
   fail "the rows below March: $(cat "$T/rows")"
 screenshot dates_pane/dates >/dev/null
 

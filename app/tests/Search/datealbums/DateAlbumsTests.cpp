@@ -109,7 +109,8 @@ TEST_F(DateAlbums, TheDaysOfTheCatalogueBecomeAlbumsThatFindTheirPhotos) {
   ASSERT_EQ(model.createRootDateAlbum(), 0);
   EXPECT_EQ(model.getRootDateAlbumGuid(), QString::fromLatin1(BRDateAlbumsPaneModel::kRootAlbumGuid));
   Scan(model);
-  EXPECT_EQ(Rows(model), (QStringList{"0 5 Date", "1 1 2023", "2 1 January", "3 1 2", "1 4 2021", "2 3 March",
+  // The root lists every photo, the undated one too, and counts them all.
+  EXPECT_EQ(Rows(model), (QStringList{"0 6 Date", "1 1 2023", "2 1 January", "3 1 2", "1 4 2021", "2 3 March",
                                       "3 2 7", "3 1 8", "2 1 November", "3 1 30"}));
   const struct {
     int32_t key;

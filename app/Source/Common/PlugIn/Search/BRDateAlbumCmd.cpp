@@ -58,10 +58,11 @@ int BRDateAlbumCmd::findPhotoDates(QHash<int32_t, int>* counts, QHash<int64_t, i
       int32_t key = 0;
       const int dated = BRDateAlbumsPaneModel::getDateAlbumKeyForExploreItem(item, &key);
       // Photos without a capture date are in no day album.
-      if (dated == 0) {
+      if (dated == 0 || dated == 1090) {
+        // A photo without a capture date is in no day album; it counts for the root (key 0) alone.
         ++(*counts)[key];
         photoDays->insert(item->key().identifier(), key);
-      } else if (dated != 1090 && dated != 1054 && dated != 1007) {
+      } else if (dated != 1054 && dated != 1007) {
         QVLogEvent(dated, __FILE__, __LINE__);
       }
       item->Release();
@@ -80,7 +81,9 @@ int BRDateAlbumCmd::scan() {
   QHash<int64_t, int32_t> photoDays;
   int rc = findPhotoDates(&counts, &photoDays, stop);
   if (rc != 0) return rc;
-  QList<int32_t> keys = counts.keys();
+  QList<int32_t> keys;
+  for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+    if (it.key() > 0xFFFF) keys.append(it.key());
   std::sort(keys.begin(), keys.end());
   fDates = int(keys.size());
   rc = fModel->createDateAlbums(keys, stop);

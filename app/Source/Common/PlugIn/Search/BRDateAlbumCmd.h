@@ -29,7 +29,8 @@ class BRDateAlbumCmd : public QThread {
   int dates() const { return fDates; }
   qint64 elapsedMs() const { return fMs; }
 
-  // Reads every photo and version: counts per day key and the day of each photo.
+  // Reads every photo and version: counts per day key and the day of each photo (0 for a photo
+  // without a capture date).
   static int findPhotoDates(QHash<int32_t, int>* counts, QHash<int64_t, int32_t>* photoDays,
                             const std::function<bool()>& stop);
 

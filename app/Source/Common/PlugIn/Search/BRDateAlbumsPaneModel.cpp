@@ -366,10 +366,12 @@ void BRDateAlbumsPaneModel::applyCounts() {
     std::lock_guard<std::mutex> hold(fQueueLock);
     fCountsChanged = false;
     for (auto it = fCounts.cbegin(); it != fCounts.cend(); ++it) {
+      // Every photo counts for the root (it lists them all), a dated one for its day, month, year.
+      counts[0] += it.value();
+      if (it.key() <= 0xFFFF) continue;
       counts[it.key()] += it.value();
       counts[monthKey(it.key())] += it.value();
       counts[yearKey(it.key())] += it.value();
-      counts[0] += it.value();
     }
   }
   std::shared_lock<std::shared_mutex> hold(fLock);
@@ -525,7 +527,10 @@ bool BRDateAlbumsPaneModel::doesDateAlbumNeedUpdating(const QVExploreKey& key, b
     if (service->readCopy(key, QVExploreService::kReadNoDisk, &read) != 0 || !read) return false;
     QVRef<QVExploreBaseItem> item(read);
     if (!QVExploreService::isPhotoAnalog(item->type())) return false;
-    if (getDateAlbumKeyForExploreItem(item.get(), &day) != 0) day = -1;
+    const int dated = getDateAlbumKeyForExploreItem(item.get(), &day);
+    // Without a capture date: the root's photo (key 0) alone.
+    if (dated == 1090) day = 0;
+    else if (dated != 0) day = -1;
   }
   std::lock_guard<std::mutex> hold(fQueueLock);
   const int64_t id = key.identifier();
@@ -540,7 +545,7 @@ bool BRDateAlbumsPaneModel::doesDateAlbumNeedUpdating(const QVExploreKey& key, b
     fPhotoDays.remove(id);
   }
   fCountsChanged = true;
-  if (day >= 0 && !fPending.contains(day)) {
+  if (day > 0xFFFF && !fPending.contains(day)) {
     std::shared_lock<std::shared_mutex> nodes(fLock);
     if (!fKeyNodes.contains(day)) fPending.append(day);
   }

@@ -100,7 +100,7 @@ class BRDateAlbumsPaneModel : public BRAlbumsPaneModel {
   mutable std::mutex fQueueLock;
   QList<int32_t> fPending;                 // guarded by fQueueLock
   QHash<int32_t, int> fCounts;             // photos per day key; guarded by fQueueLock
-  QHash<int64_t, int32_t> fPhotoDays;      // each photo's day key; guarded by fQueueLock
+  QHash<int64_t, int32_t> fPhotoDays;      // each photo's day key (0: none); guarded by fQueueLock
   bool fCountsChanged = false;             // guarded by fQueueLock
   std::unique_ptr<BRDateAlbumCmd> fScan;
 };
