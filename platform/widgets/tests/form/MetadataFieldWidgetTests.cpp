@@ -11,6 +11,7 @@
 #include "ZarvoGPSValidator.h"
 #include "ZarvoLineEdit.h"
 #include "ZarvoTextEdit.h"
+#include "ZarvoTokenBox.h"
 
 namespace {
 
@@ -111,6 +112,38 @@ TEST(MetadataFields, TheGPSValidatorTakesPositionsAndEmptyAndWaitsOnTheRest) {
     EXPECT_EQ(validator.validate(text, pos), row.state) << row.text;
     EXPECT_EQ(validator.accepts(text), row.state == QValidator::Acceptable) << row.text;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MetadataFields, ATokenBoxSaysWhichTokensPlusOrCrossWasClicked) {
+  ZarvoTokenBox box;
+  box.resize(300, 120);
+  box.setPlaceholderText(QStringLiteral("Not scanned"));
+  box.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+  box.addToken({QStringLiteral("boat"), QStringLiteral("objects"), QStringLiteral("o1")});
+  box.addToken({QStringLiteral("Paris"), QStringLiteral("mapbox_data"), QStringLiteral("p7")});
+  ASSERT_EQ(box.tokenCount(), 2);
+  QApplication::processEvents();
+  QStringList clicks;
+  QObject::connect(&box, &ZarvoTokenBox::leftIconClicked, [&](const QPoint&, ZarvoTokenBoxUserData* data) {
+    clicks << QStringLiteral("add ") + data->text + QLatin1Char(' ') + data->category + QLatin1Char(' ') + data->identifier;
+  });
+  QObject::connect(&box, &ZarvoTokenBox::rightIconClicked, [&](const QPoint&, ZarvoTokenBoxUserData* data) {
+    clicks << QStringLiteral("hide ") + data->text;
+  });
+  QTest::mouseClick(box.viewport(), Qt::LeftButton, {}, box.leftIconRect(1).center());
+  QTest::mouseClick(box.viewport(), Qt::LeftButton, {}, box.rightIconRect(0).center());
+  // A click on the text between does neither.
+  const QRect between(box.leftIconRect(0).topRight(), box.rightIconRect(0).bottomLeft());
+  QTest::mouseClick(box.viewport(), Qt::LeftButton, {}, between.center());
+  EXPECT_EQ(clicks, QStringList({QStringLiteral("add Paris mapbox_data p7"), QStringLiteral("hide boat")}));
+  box.removeAllTokens();
+  EXPECT_EQ(box.tokenCount(), 0);
+  EXPECT_EQ(box.placeholderText(), QStringLiteral("Not scanned"));
 }
 
 }  // namespace
