@@ -21,6 +21,8 @@
 #include "BrowseEditSupport.h"
 #include "KTZUndoStack.h"
 #include "PresetServiceSupport.h"
+#include "QVExploreItemLocker.h"
+#include "QVExploreMediaItem.h"
 #include "QVExploreMetadataLocker.h"
 #include "QVExploreMetadataProperties.h"
 #include "ZarvoComboBox.h"
@@ -28,6 +30,7 @@
 #include "ZarvoMessageBox.h"
 #include "ZarvoPane.h"
 #include "ZarvoTextEdit.h"
+#include "ZarvoTokenBox.h"
 
 namespace {
 
@@ -329,6 +332,67 @@ TEST_F(MetadataPane, TheCopyrightBoxStoresItsCodeAndAPresetFromTheComboIsOneStep
   EXPECT_EQ(line("mContactCityEdit")->text(), QStringLiteral("Oslo"));
   history->undo();
   for (int i : {2, 3}) EXPECT_FALSE(Stored(photo(i))->hasContactCity()) << i;
+}
+
+TEST_F(MetadataPane, RecognisedKeywordsAreTokensToAddOrHideAndTheAreaKeepsItsState) {
+  // Photo 4 carries three results of two classifiers, one of them hidden; photo 5 none at all.
+  {
+    QVExploreBaseItem* item = nullptr;
+    ASSERT_EQ(QVExploreService::sharedInstance()->readCopy(photo(4), QVExploreService::kReadMetadata, &item), 0);
+    auto* media = dynamic_cast<QVExploreMediaItem*>(item);
+    ASSERT_NE(media, nullptr);
+    {
+      QVExploreItemLocker lock(media);
+      QJsonObject record = media->metadata();
+      record.insert("aiKeywords",
+                    QJsonObject{{"objects", QJsonArray{QJsonObject{{"id", "o1"}, {"value", "sea"}, {"visible", true}},
+                                                       QJsonObject{{"id", "o2"}, {"value", "gull"}, {"visible", false}},
+                                                       QJsonObject{{"id", "o3"}, {"value", "Boat"}, {"visible", true}}}},
+                                {"mapbox_data", QJsonArray{QJsonObject{{"id", "m1"}, {"value", "Bergen"}}}}});
+      media->setMetadata(record);
+    }
+    ASSERT_EQ(QVExploreService::sharedInstance()->update(item, 0, QStringLiteral("test")), 0);
+    item->Release();
+  }
+  ZarvoTokenBox* box = pane()->aiKeywordsBox();
+  ASSERT_NE(box, nullptr);
+  auto texts = [&] {
+    QStringList list;
+    for (int i = 0; i < box->tokenCount(); ++i) list << box->token(i).text;
+    return list;
+  };
+  show({5});
+  EXPECT_EQ(box->tokenCount(), 0);
+  EXPECT_EQ(box->placeholderText(), QStringLiteral("Not scanned"));
+  show({4});
+  EXPECT_EQ(texts(), QStringList({"Bergen", "Boat", "sea"}));
+
+  // The cross hides a token (one step, undone), the plus adds it as a keyword, Add All all three.
+  QSignalSpy steps(history, &KTZUndoStack::undoCommandPushed);
+  QApplication::processEvents();
+  QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, box->rightIconRect(1).center());
+  EXPECT_EQ(steps.count(), 1);
+  EXPECT_EQ(texts(), QStringList({"Bergen", "sea"}));
+  history->undo();
+  show({4});
+  EXPECT_EQ(texts(), QStringList({"Bergen", "Boat", "sea"}));
+  QApplication::processEvents();
+  QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, box->leftIconRect(0).center());
+  EXPECT_TRUE(keywords(4).contains("Bergen"));
+  qobject_cast<QAbstractButton*>(pane()->field(QStringLiteral("mAddAllButton")))->click();
+  for (const char* keyword : {"Bergen", "Boat", "sea"}) EXPECT_TRUE(keywords(4).contains(keyword)) << keyword;
+  EXPECT_FALSE(keywords(4).contains("gull"));
+
+  // Closed, the area is one header high and stays closed in the saved state.
+  auto* disclosure = qobject_cast<QAbstractButton*>(pane()->field(QStringLiteral("mAIKeywordsDisclosure")));
+  ASSERT_NE(disclosure, nullptr);
+  disclosure->click();
+  QJsonObject state;
+  pane()->saveState(state);
+  EXPECT_EQ(state.value("ai_keywords_expanded"), false);
+  EXPECT_EQ(pane()->findChild<QWidget*>(QStringLiteral("aiKeywordsHolder"))->maximumHeight(), 20);
+  pane()->restoreState(QJsonObject());
+  EXPECT_TRUE(disclosure->isChecked());
 }
 
 }  // namespace

@@ -155,11 +155,11 @@ QList<BRSourcesPaneCtrlr*> BRController::sourcesPanes() const {
 void BRController::activatePanes() {
   if (!mMetaDataPane) return;
   HMSettings* settings = HMSettings::sharedInstance();
+  // The metadata and keywords panes stand in the right-hand column, opened or closed as the user
+  // left them (each placed first, so that its frame follows the state it is given).
+  if (mHost) mHost->addPane(mMetaDataPane->frame());
   mMetaDataPane->setExpanded(settings->browseMetaDataPaneExpanded());
   mMetaDataPane->restoreState(Stored(&HMSettings::getMetaDataPaneState));
-  // The metadata and keywords panes stand in the right-hand column, opened or closed as the user
-  // left them.
-  if (mHost) mHost->addPane(mMetaDataPane->frame());
   if (mHost) mHost->addPane(mKeywordsPane->frame());
   mKeywordsPane->setExpanded(settings->browseKeywordsPaneExpanded());
   mKeywordsPane->restoreState(Stored(&HMSettings::getKeywordsPaneState));

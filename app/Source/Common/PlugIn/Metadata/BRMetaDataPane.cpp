@@ -16,6 +16,7 @@
 #include <QLocale>
 #include <QShowEvent>
 #include <QStringListModel>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "BREditMetaDataMsg.h"
@@ -35,6 +36,7 @@
 #include "ZarvoLineEdit.h"
 #include "ZarvoPane.h"
 #include "ZarvoTextEdit.h"
+#include "ZarvoTokenBox.h"
 
 namespace {
 
@@ -279,6 +281,12 @@ void BRMetaDataPane::buildForm() {
     } else {
       current[s]->addRow(label, widget);
     }
+    if (name == QLatin1String("mAddKeywordEdit")) {
+      fAIHolder = new QWidget();
+      fAIHolder->setObjectName(QStringLiteral("aiKeywordsHolder"));
+      buildAIKeywordsArea(fAIHolder);
+      current[s]->addRow(fAIHolder);
+    }
     if (name == QLatin1String("mEXIFCaptureDateEdit")) {
       fLastEditDate = new ZarvoLabel();
       fLastEditDate->setObjectName(QStringLiteral("mLastEditDate"));
@@ -438,13 +446,82 @@ ZarvoPane* BRMetaDataPane::frame() {
   return fFrame;
 }
 
-void BRMetaDataPane::saveState(QJsonObject& state) const {
-  // Only the AI keywords area, which this pane does not have, keeps a state: the stored one is
-  // handed back as it was read.
-  state = fState;
+void BRMetaDataPane::buildAIKeywordsArea(QWidget* holder) {
+  auto* column = new QVBoxLayout(holder);
+  column->setSpacing(0);
+  column->setContentsMargins(0, 0, 0, 0);
+  auto* header = new QWidget();
+  header->setObjectName(QStringLiteral("widget_2"));
+  header->setFixedHeight(20);
+  auto* headerRow = new QHBoxLayout(header);
+  headerRow->setSpacing(0);
+  headerRow->setContentsMargins(0, 0, 0, 0);
+  fAIDisclosure = new QToolButton();
+  fAIDisclosure->setObjectName(QStringLiteral("mAIKeywordsDisclosure"));
+  fAIDisclosure->setCheckable(true);
+  fAIDisclosure->setAutoRaise(true);
+  fAIDisclosure->setFixedSize(16, 16);
+  fAIDisclosure->setArrowType(Qt::RightArrow);
+  auto* title = new ZarvoLabel();
+  title->setObjectName(QStringLiteral("mExampleLabel"));
+  title->setText(PaneTr("AI Keywords"));
+  headerRow->addWidget(fAIDisclosure);
+  headerRow->addWidget(title);
+  headerRow->addStretch();
+  column->addWidget(header);
+  fAIHideable = new QWidget();
+  fAIHideable->setObjectName(QStringLiteral("mAIHideableArea"));
+  auto* hideable = new QVBoxLayout(fAIHideable);
+  hideable->setSpacing(6);
+  hideable->setContentsMargins(12, 0, 0, 0);
+  auto* bar = new QHBoxLayout();
+  bar->setSpacing(4);
+  bar->addStretch();
+  // No recognition runs in this program yet, so there is no Scan button: the results a photo
+  // carries are shown, added and hidden.
+  auto* addAll = new ZarvoButton();
+  addAll->setObjectName(QStringLiteral("mAddAllButton"));
+  addAll->setText(PaneTr("Add All"));
+  addAll->setMinimumSize(70, 18);
+  bar->addWidget(addAll);
+  hideable->addLayout(bar);
+  fAIKeywords = new ZarvoTokenBox();
+  fAIKeywords->setObjectName(QStringLiteral("mAIKeywords"));
+  // Its own scroll bar past three rows or so, so the sections below stay within reach.
+  fAIKeywords->setFixedHeight(72);
+  fAIKeywords->setPlaceholderText(PaneTr("No keywords found"));
+  hideable->addWidget(fAIKeywords);
+  column->addWidget(fAIHideable);
+  fFields.insert(addAll->objectName(), addAll);
+  fFieldOrder.append(addAll->objectName());
+  fFields.insert(fAIDisclosure->objectName(), fAIDisclosure);
+  fFieldOrder.append(fAIDisclosure->objectName());
+  connect(addAll, &QAbstractButton::clicked, this, &BRMetaDataPane::onAddAllAIKeywords);
+  connect(fAIKeywords, &ZarvoTokenBox::leftIconClicked, this,
+          [this](const QPoint&, ZarvoTokenBoxUserData* token) { onAddClicked(token); });
+  connect(fAIKeywords, &ZarvoTokenBox::rightIconClicked, this,
+          [this](const QPoint&, ZarvoTokenBoxUserData* token) { onRemoveClicked(token); });
+  connect(fAIDisclosure, &QToolButton::toggled, this, &BRMetaDataPane::onExpandAIKeywordsArea);
+  fAIDisclosure->setChecked(true);
 }
 
-void BRMetaDataPane::restoreState(const QJsonObject& state) { fState = state; }
+void BRMetaDataPane::onExpandAIKeywordsArea() {
+  const bool open = fAIDisclosure->isChecked();
+  fAIDisclosure->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
+  fAIHideable->setVisible(open);
+  const int height = open ? fAIHolder->sizeHint().height() : 20;
+  fAIHolder->setMinimumHeight(height);
+  fAIHolder->setMaximumHeight(height);
+}
+
+void BRMetaDataPane::saveState(QJsonObject& state) const {
+  state.insert(QStringLiteral("ai_keywords_expanded"), fAIDisclosure->isChecked());
+}
+
+void BRMetaDataPane::restoreState(const QJsonObject& state) {
+  fAIDisclosure->setChecked(state.value(QStringLiteral("ai_keywords_expanded")).toBool(true));
+  onExpandAIKeywordsArea();
+}
 
 void BRMetaDataPane::onShowMetaButtonClicked(QAbstractButton* button) {
   HMSettings* settings = HMSettings::sharedInstance();

@@ -30,6 +30,9 @@ class ZarvoGPSValidator;
 class ZarvoLineEdit;
 class ZarvoPane;
 class ZarvoTextEdit;
+class ZarvoTokenBox;
+class QToolButton;
+struct ZarvoTokenBoxUserData;
 
 class BRMetaDataPane : public ZarvoPaneControlsWidget, public BRMetaDataPaneBase {
   Q_OBJECT
@@ -69,6 +72,11 @@ class BRMetaDataPane : public ZarvoPaneControlsWidget, public BRMetaDataPaneBase
   static QString normalizeAddKeyword(const QString& text);
   // The keywords typed into the add field, added to the selection.
   void addKeywords(const QStringList& keywords);
+  // The most selected photo's recognised keywords as tokens (the hidden ones left out), or why
+  // there are none ("Not scanned", "No keywords found"); the scroll place kept unless the photo
+  // changed.
+  void setAIKeywords(bool photoChanged);
+  ZarvoTokenBox* aiKeywordsBox() const { return fAIKeywords; }
   // Focus left a GPS field: a changed text that is no position gets the format box and its old
   // text back. True when the text may go on.
   bool showInvalidGPSWarningIfNecessary(ZarvoLineEdit* edit);
@@ -100,6 +108,11 @@ class BRMetaDataPane : public ZarvoPaneControlsWidget, public BRMetaDataPaneBase
   void onCopyrightStatusChanged(int row);
   void onAutocompleteActivate();
   void onMetadataPresetChanged(int row);
+  void onAddClicked(ZarvoTokenBoxUserData* token);
+  void onRemoveClicked(ZarvoTokenBoxUserData* token);
+  void onAddAllAIKeywords();
+  void onExpandAIKeywordsArea();
+  void buildAIKeywordsArea(QWidget* holder);
   void markPresetDirty();
   // Sends one field change to the controller: false when refused or declined.
   bool sendChange(BREditMetaDataType type, const QVariant& value);
@@ -131,12 +144,15 @@ class BRMetaDataPane : public ZarvoPaneControlsWidget, public BRMetaDataPaneBase
   ZarvoLineEdit* fGps = nullptr;
   ZarvoLineEdit* fLocationGps = nullptr;
   ZarvoGPSValidator* fGPSValidator = nullptr;
+  QWidget* fAIHolder = nullptr;
+  QWidget* fAIHideable = nullptr;
+  QToolButton* fAIDisclosure = nullptr;
+  ZarvoTokenBox* fAIKeywords = nullptr;
   QCompleter* fKeywordCompleter = nullptr;
   QStringListModel* fKeywordModel = nullptr;
   int fUpdateDepth = 0;
   int fRefreshRequests = 0;
   QVExploreKey fShownKey;
-  QJsonObject fState;
   bool fPresetsForTesting = false;
   bool fPlacesWatched = false;
   QList<QByteArray> fTestingGuids;

@@ -201,6 +201,7 @@ void BRMetaDataPane::updateUI() {
   put("mCreatorEdit", creator);
   put("mAddKeywordEdit", QString());
   put("mKeywordsText", keywordsText(record));
+  setAIKeywords(!(fShownKey == shown));
   for (const DisplayTextRow& row : kDisplayTexts)
     put(row.field, record && (record->*row.has)() ? (record->*row.get)() : QString());
   put("mDimensionsEdit", dimensionsText(record));

@@ -4,25 +4,35 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLocale>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QScrollBar>
 #include <QSignalBlocker>
+
+#include <algorithm>
 
 #include "BRGridController.h"
 #include "BRMetaDataPane.h"
 #include "BRMetaDataPresets.h"
 #include "BRUndoCmdEditMetaData.h"
+#include "BRUndoCmdHideAIKeyword.h"
 #include "IBRBrowseModule.h"
 #include "IBRController.h"
 #include "KTZHost.h"
+#include "QVExploreItemLocker.h"
+#include "QVExploreMediaItem.h"
 #include "QVExploreMetadataLocker.h"
 #include "QVExploreMetadataProperties.h"
 #include "QVExploreService.h"
 #include "QVLog.h"
+#include "QVNaturalStringCompare.h"
 #include "QVQtLocationUtils.h"
 #include "ZarvoComboBox.h"
 #include "ZarvoGPSValidator.h"
 #include "ZarvoLineEdit.h"
 #include "ZarvoMessageBox.h"
 #include "ZarvoTextEdit.h"
+#include "ZarvoTokenBox.h"
 
 namespace {
 
@@ -38,7 +48,88 @@ QString EditText(QWidget* widget) {
   return QString();
 }
 
+// The photo's recognition results as the catalogue keeps them (no key: never scanned), or an
+// empty object for a photo that cannot be read.
+QJsonObject EditAIResults(const QVExploreKey& key, bool* scanned) {
+  *scanned = false;
+  QJsonObject results;
+  QVExploreService* service = key.isValid() ? QVExploreService::sharedInstanceAddRef() : nullptr;
+  if (!service) return results;
+  QVExploreBaseItem* item = nullptr;
+  EditLog(service->readCopy(key, QVExploreService::kReadMetadata, &item), __LINE__);
+  if (auto* media = dynamic_cast<QVExploreMediaItem*>(item)) {
+    QVExploreItemLocker lock(media);
+    const QJsonObject record = media->metadata();
+    *scanned = record.contains(QLatin1String(BRUndoCmdHideAIKeyword::kAIKeywordsKey));
+    results = record.value(QLatin1String(BRUndoCmdHideAIKeyword::kAIKeywordsKey)).toObject();
+  }
+  if (item) item->Release();
+  service->Release();
+  return results;
+}
+
+// Every result of every classifier as a token (its text the value, else the identifier).
+QList<std::pair<ZarvoTokenBoxUserData, bool>> EditAITokens(const QJsonObject& results) {
+  QList<std::pair<ZarvoTokenBoxUserData, bool>> tokens;
+  for (auto it = results.constBegin(); it != results.constEnd(); ++it)
+    for (const QJsonValue& value : it.value().toArray()) {
+      const QJsonObject result = value.toObject();
+      const QString id = result.value(QLatin1String("id")).toString();
+      QString text = result.value(QLatin1String("value")).toString();
+      if (text.isEmpty()) text = id;
+      if (text.isEmpty()) continue;
+      tokens.append({{text, it.key(), id}, result.value(QLatin1String("visible")).toBool(true)});
+    }
+  return tokens;
+}
+
 }  // namespace
+
+void BRMetaDataPane::setAIKeywords(bool photoChanged) {
+  const int scroll = fAIKeywords->verticalScrollBar()->value();
+  fAIKeywords->removeAllTokens();
+  bool scanned = false;
+  const QJsonObject results = EditAIResults(fController ? fController->mostSelectedKey() : QVExploreKey(), &scanned);
+  QList<ZarvoTokenBoxUserData> shown;
+  for (const auto& [token, visible] : EditAITokens(results))
+    if (visible) shown.append(token);
+  std::sort(shown.begin(), shown.end(), [](const ZarvoTokenBoxUserData& a, const ZarvoTokenBoxUserData& b) {
+    return NaturalStringCompareLessThan(a.text, b.text);
+  });
+  for (const ZarvoTokenBoxUserData& token : shown) fAIKeywords->addToken(token);
+  fAIKeywords->setPlaceholderText(scanned ? EditTr("No keywords found") : EditTr("Not scanned"));
+  if (!photoChanged) fAIKeywords->verticalScrollBar()->setValue(scroll);
+}
+
+void BRMetaDataPane::onAddClicked(ZarvoTokenBoxUserData* token) {
+  if (token) addKeywords({token->text});
+}
+
+void BRMetaDataPane::onRemoveClicked(ZarvoTokenBoxUserData* token) {
+  const QVExploreKey key = fController ? fController->mostSelectedKey() : QVExploreKey();
+  if (!token || !key.isValid() || token->category.isEmpty()) return;
+  auto* hide = new BRUndoCmdHideAIKeyword(key);
+  // Places are named by their text, the other results by their identifier.
+  if (token->category == QLatin1String("mapbox_data"))
+    hide->setLabel(token->category, token->text);
+  else
+    hide->setID(token->category, token->identifier);
+  if (IBRBrowseModule* module = IBRBrowseModule::shared())
+    module->pushUndoAction(hide);
+  else
+    delete hide;
+  setAIKeywords(false);
+}
+
+void BRMetaDataPane::onAddAllAIKeywords() {
+  bool scanned = false;
+  QStringList all;
+  for (const auto& [token, visible] :
+       EditAITokens(EditAIResults(fController ? fController->mostSelectedKey() : QVExploreKey(), &scanned)))
+    if (visible) all.append(token.text);
+  NaturalStringSort(all, Qt::CaseInsensitive);
+  addKeywords(all);
+}
 
 QString BRMetaDataPane::normalizeAddKeyword(const QString& text) {
   QString keyword = text.trimmed();
