@@ -126,6 +126,17 @@ TEST_F(MetadataPane, TheFormsEditableFieldsEachChangeTheirFieldAndTheSectionIsKe
     ASSERT_NE(edit, nullptr) << row.field;
     EXPECT_EQ(edit->isReadOnly(), !row.editable) << row.field;
   }
+  // The tab chain: the editable fields in form order, the copyright box after the copyright URL,
+  // no shown-only field in it.
+  QStringList chain;
+  for (QWidget* w : pane()->tabFocusList()) chain << w->objectName();
+  ASSERT_GE(chain.size(), 40);
+  EXPECT_EQ(chain.mid(0, 5), QStringList({"mAuthorEdit", "mDescriptionText", "mKeywordsText", "mAddKeywordEdit",
+                                          "mLabelTextEdit"}));
+  EXPECT_EQ(chain.indexOf("mCopyrightStatus"), chain.indexOf("mCopyrightUrlEdit") + 1);
+  EXPECT_EQ(chain.last(), QStringLiteral("mLocationDirectionEdit"));
+  for (const char* shownOnly : {"mExposureEdit", "mISOEdit", "mFileNameEdit", "mIPTCCaptureDateEdit"})
+    EXPECT_FALSE(chain.contains(shownOnly)) << shownOnly;
   // Nothing stored: no section shown; a click on IPTC stores the choice and shows it.
   QWidget* exif = pane()->findChild<QWidget*>(QStringLiteral("mExifWidget"));
   QWidget* iptc = pane()->findChild<QWidget*>(QStringLiteral("mIptcWidget"));
