@@ -255,6 +255,24 @@ TEST_F(MetadataPane, AnEditIsOneUndoableChangeAndAnUnchangedFieldSendsNothing) {
   EXPECT_TRUE(description->toPlainText().isEmpty());
 }
 
+// Typed into and not finished when another photo is selected: the edit is finished for the photo
+// it began on, then the pane shows the new one.
+TEST_F(MetadataPane, ASelectionChangeDuringAnEditFinishesItForThePhotosItBeganOn) {
+  show({1});
+  ZarvoLineEdit* title = line("mTitleEdit");
+  QTest::keyClicks(title, QStringLiteral("Pier"));
+  show({2});
+  EXPECT_EQ(stored(1, "title"), QStringLiteral("Pier"));
+  EXPECT_FALSE(Stored(photo(2))->hasTitle());
+  EXPECT_TRUE(title->text().isEmpty());
+  // Nothing typed: a selection change sends nothing.
+  QSignalSpy steps(history, &KTZUndoStack::undoCommandPushed);
+  show({1});
+  EXPECT_EQ(title->text(), QStringLiteral("Pier"));
+  show({3});
+  EXPECT_EQ(steps.count(), 0);
+}
+
 TEST_F(MetadataPane, GPSAltitudeAndDirectionAreCheckedBeforeTheyAreStored) {
   QSignalSpy steps(history, &KTZUndoStack::undoCommandPushed);
   show({1});

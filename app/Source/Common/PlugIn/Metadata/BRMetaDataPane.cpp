@@ -240,6 +240,7 @@ void BRMetaDataPane::buildForm() {
       text->setFixedHeight(90);
       text->setBorderStyle(true);
       connect(text, &ZarvoTextEdit::textEditFinished, this, [this, text] { onEditingFinished(text); });
+      connect(text, &QPlainTextEdit::textChanged, this, [this, text] { noteEditBegun(text); });
       widget = text;
     } else {
       auto* line = new ZarvoLineEdit();
@@ -250,7 +251,10 @@ void BRMetaDataPane::buildForm() {
       const bool editable = row.type != kShownOnly;
       line->setReadOnly(!editable);
       line->setBorderStyle(editable);
-      if (editable) connect(line, &ZarvoLineEdit::textEditFinished, this, [this, line] { onEditingFinished(line); });
+      if (editable) {
+        connect(line, &ZarvoLineEdit::textEditFinished, this, [this, line] { onEditingFinished(line); });
+        connect(line, &QLineEdit::textEdited, this, [this, line] { noteEditBegun(line); });
+      }
       widget = line;
     }
     widget->setObjectName(name);

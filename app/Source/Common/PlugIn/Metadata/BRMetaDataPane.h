@@ -117,6 +117,11 @@ class BRMetaDataPane : public ZarvoPaneControlsWidget, public BRMetaDataPaneBase
   // Sends one field change to the controller: false when refused or declined.
   bool sendChange(BREditMetaDataType type, const QVariant& value);
   void restoreField(QWidget* edit);
+  // The user began typing into field: the photos selected now are the ones its edit goes to.
+  void noteEditBegun(QWidget* field);
+  // A field typed into and not finished when the pane is about to show another selection: its
+  // edit is finished for the photos it began on.
+  void finishPendingEdit();
   void refillKeywordCompletion();
   void traceShown();
   // The text a field draws (its placeholder when empty).
@@ -151,6 +156,8 @@ class BRMetaDataPane : public ZarvoPaneControlsWidget, public BRMetaDataPaneBase
   QCompleter* fKeywordCompleter = nullptr;
   QStringListModel* fKeywordModel = nullptr;
   int fUpdateDepth = 0;
+  QWidget* fPendingField = nullptr;
+  QList<QVExploreKey> fEditKeys;
   int fRefreshRequests = 0;
   QVExploreKey fShownKey;
   bool fPresetsForTesting = false;

@@ -179,6 +179,7 @@ std::string BRMetaDataPane::currentMetadataTemplateGUID() {
 }
 
 void BRMetaDataPane::updateUI() {
+  finishPendingEdit();
   QVExploreMetadataProperties* record = currentMetadata();
   const QVExploreKey shown = fController ? fController->mostSelectedKey() : QVExploreKey();
   for (QWidget* section : {fInfoWidget, fExifWidget, fIptcWidget, fLocationWidget}) section->setEnabled(record);

@@ -146,10 +146,35 @@ void BRMetaDataPane::restoreField(QWidget* edit) {
   if (auto* text = qobject_cast<ZarvoTextEdit*>(edit)) text->restoreOriginalText();
 }
 
+void BRMetaDataPane::noteEditBegun(QWidget* field) {
+  if (fUpdateDepth != 0 || !fController) return;
+  if (fPendingField != field) fEditKeys = fController->getSelectedKeysForView(false, true);
+  fPendingField = field;
+}
+
+void BRMetaDataPane::finishPendingEdit() {
+  QWidget* field = fPendingField;
+  if (!field || fUpdateDepth != 0) return;
+  // Typed into: a changed text, or anything typed over the mixed placeholder.
+  bool pending = false;
+  if (auto* line = qobject_cast<ZarvoLineEdit*>(field))
+    pending = line->originalText() == mixedText() ? !line->text().isEmpty() : line->isChanged();
+  else if (auto* text = qobject_cast<ZarvoTextEdit*>(field))
+    pending = text->isChanged();
+  if (pending)
+    onEditingFinished(field);
+  fPendingField = nullptr;
+  fEditKeys.clear();
+}
+
 bool BRMetaDataPane::sendChange(BREditMetaDataType type, const QVariant& value) {
   if (!fController) return false;
-  const bool accepted =
-      fController->editMetaDataProperty(type, value, fController->getSelectedKeysForView(false, true));
+  // The photos the edit began on (a selection changed meanwhile does not take it over).
+  const QList<QVExploreKey> keys =
+      fEditKeys.isEmpty() ? fController->getSelectedKeysForView(false, true) : fEditKeys;
+  fPendingField = nullptr;
+  fEditKeys.clear();
+  const bool accepted = fController->editMetaDataProperty(type, value, keys);
   if (accepted) markPresetDirty();
   return accepted;
 }
