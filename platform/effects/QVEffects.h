@@ -1,10 +1,12 @@
 // The effects framework's blend of two images with opacities and masks (the eight rendered modes
 // with at most a top mask; other modes and a bottom mask answer 1025), its colour fill, the mean
-// colour of a spot and its colour bands (the droppers'), and its image mode conversion (only the
-// luminosity of an RGB image here; other modes answer 1025).
+// colour of a spot and its colour bands (the droppers'), its image mode conversion (only the
+// luminosity of an RGB image here; other modes answer 1025), the Gaussian of a plane and the
+// unsharp mask of output sharpening.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "QVImage.h"
 
@@ -125,3 +127,12 @@ constexpr uint32_t kQVEffectsMaskViewOverlay = 0x636d534f;  // 'cmSO'
 // the picture; it may be the picture). 0; 1005 (logged) for a missing or unlike image; 1025
 // (logged) for another view or depth; the images' read or write errors.
 int QVEffectsMaskView(QVImageRef picture, QVImageRef mask, uint32_t view, QVImageRef destination);
+
+// A width x height plane blurred in place by a separable Gaussian of standard deviation sigma
+// (edge samples repeated); nothing for a sigma of 0 or less or a plane too small.
+void QVEffectsGaussianBlurPlane(std::vector<float>& plane, int32_t width, int32_t height, float sigma);
+// The unsharp mask of 8-bit interleaved pixels in place: each channel becomes in + amount x (in -
+// its Gaussian of standard deviation sigma) where that difference is above threshold (levels).
+// 0 (nothing for an amount or sigma of 0 or less); 1005 for a buffer that does not fit.
+int QVEffectsUnsharpMask(uint8_t* pixels, int32_t width, int32_t height, int32_t bytesPerLine, int32_t channels,
+                         float amount, float sigma, float threshold);

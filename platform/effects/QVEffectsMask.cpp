@@ -59,32 +59,6 @@ int MaskWriteSamples(QVImageRef image, const std::vector<float>& samples) {
   return QVImageWrite(image, QVImageGetBounds(image), 0, -1, raw.data(), 0);
 }
 
-// One pass of a Gaussian of standard deviation sigma along rows (step 1) or columns (step
-// width) of a width x height plane; the samples past an edge repeat the edge's.
-void MaskGaussPass(std::vector<float>& plane, int32_t width, int32_t height, float sigma, bool columns) {
-  const int32_t radius = std::max(1, int32_t(std::ceil(3.5f * sigma)));
-  std::vector<float> kernel(static_cast<size_t>(2 * radius + 1));
-  double sum = 0;
-  for (int32_t k = -radius; k <= radius; ++k) {
-    kernel[size_t(k + radius)] = float(std::exp(-0.5 * double(k) * k / (double(sigma) * sigma)));
-    sum += kernel[size_t(k + radius)];
-  }
-  for (float& k : kernel) k = float(k / sum);
-  const int32_t lines = columns ? width : height, length = columns ? height : width;
-  const size_t step = columns ? size_t(width) : 1;
-  std::vector<float> line(static_cast<size_t>(length));
-  for (int32_t l = 0; l < lines; ++l) {
-    float* base = plane.data() + (columns ? size_t(l) : size_t(l) * size_t(width));
-    for (int32_t i = 0; i < length; ++i) line[size_t(i)] = base[size_t(i) * step];
-    for (int32_t i = 0; i < length; ++i) {
-      float acc = 0;
-      for (int32_t k = -radius; k <= radius; ++k)
-        acc += kernel[size_t(k + radius)] * line[size_t(std::clamp(i + k, 0, length - 1))];
-      base[size_t(i) * step] = acc;
-    }
-  }
-}
-
 // The weight of a luminance in the window [low, high]: 1 inside, falling smoothly to 0 over a
 // soft edge outside each bound that is not at the end of the range.
 float MaskWindowWeight(float luminance, float low, float high) {
@@ -156,8 +130,7 @@ int QVEffectsAdjustMask(QVImageRef mask, const QVEffectsMaskSettings& settings, 
   if (s.invert)
     for (float& v : m) v = 1.0f - v;
   if (s.featherRadius > 0.0f && bounds.width > 0 && bounds.height > 0) {
-    MaskGaussPass(m, bounds.width, bounds.height, s.featherRadius, false);
-    MaskGaussPass(m, bounds.width, bounds.height, s.featherRadius, true);
+    QVEffectsGaussianBlurPlane(m, bounds.width, bounds.height, s.featherRadius);
   }
   const QVEffectsMaskTone tone(s, window);
   std::vector<float> pixels;

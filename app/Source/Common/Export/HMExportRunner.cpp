@@ -56,15 +56,18 @@ QVRef<QVCoreStackDocCtrlr> RunnerOpenForExport(HMExportPhoto* photo) {
 
 bool RunnerNeedsPixelSteps(HMExportParams2* params) {
   return params->resizeParams()->enabled() || HMExportRunner::keepsNoMetadata(params) ||
-         (params->watermarkParams()->enabled() && params->watermarkParams()->entryCount() > 0);
+         (params->watermarkParams()->enabled() && params->watermarkParams()->entryCount() > 0) ||
+         params->sharpeningParams()->enabled();
 }
 
-// The flat document's pixels through the resize and watermark steps, as a new 8-bit document.
+// The flat document's pixels through the resize, watermark and sharpening steps, as a new 8-bit
+// document.
 int RunnerStepDocument(HMExportParams2* params, QVDocRef& doc) {
   QImage picture;
   if (int err = QVPreviewSvc::pictureOfImage(QVDocGetCompositeOrFirstLayerImage(doc), &picture)) return err;
   if (int err = HMExportRunner::resize(params, picture)) return err;
   if (int err = HMExportRunner::watermark(params, picture)) return err;
+  if (int err = HMExportRunner::sharpen(params, picture)) return err;
   QVImageRef pixels = HMImageDataProvider::createImageFromPicture(picture);
   if (!pixels) return 1002;
   const _QVRect bounds{0, 0, QVImageGetWidth(pixels), QVImageGetHeight(pixels)};

@@ -71,9 +71,11 @@ class HMExportRunner {
   // for a volume that ran full; the renderer's or writer's code.
   static int exportPhoto(HMExportParams2* params, HMExportPhoto* photo, Shared& shared, QFile* log,
                          QVProgressRef progress, HMExportResult& result);
-  // The pixels' resize and watermark steps over a rendered picture.
+  // The pixels' steps over a rendered picture: resize, watermark, sharpening.
   static int resize(HMExportParams2* params, QImage& picture);
   static int watermark(HMExportParams2* params, QImage& picture);
+  // The preset's output sharpening (an unsharp mask), applied after every other step.
+  static int sharpen(HMExportParams2* params, QImage& picture);
   // The per-photo script of the preset, with the photo's result: 0; 1003 for no program.
   static int runScript(HMExportParams2* params, HMExportAction* action, HMExportPhoto* photo,
                        const HMExportResult& result, QFile* log);

@@ -1,10 +1,11 @@
 // The runner's pixel steps over a rendered picture: the preset's size through the core's
-// Lanczos-3 filter and its logo and text watermarks.
+// Lanczos-3 filter, its logo and text watermarks and, last, its output sharpening.
 #include "HMExportRunner.h"
 
 #include "HMExportMgr.h"
 #include "HMWatermarkPreset2.h"
 #include "QVBlitter.h"
+#include "QVEffects.h"
 
 int HMExportRunner::resize(HMExportParams2* params, QImage& picture) {
   HMExportResizeParams* settings = params->resizeParams();
@@ -82,3 +83,13 @@ int HMExportRunner::watermark(HMExportParams2* params, QImage& picture) {
   return 0;
 }
 
+int HMExportRunner::sharpen(HMExportParams2* params, QImage& picture) {
+  HMExportSharpeningParams* sharpening = params->sharpeningParams();
+  if (!sharpening->enabled()) return 0;
+  if (picture.format() != QImage::Format_RGB888) picture = picture.convertToFormat(QImage::Format_RGB888);
+  if (picture.isNull()) return 1002;
+  // The amount in per cent, the radius the Gaussian's standard deviation, the threshold in levels.
+  return QVEffectsUnsharpMask(picture.bits(), picture.width(), picture.height(), int32_t(picture.bytesPerLine()), 3,
+                              float(sharpening->amount()) / 100.0f, float(sharpening->radius()),
+                              float(sharpening->threshold()));
+}
