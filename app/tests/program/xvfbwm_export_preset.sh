@@ -39,6 +39,8 @@ mkdir -p "$SCREENSHOTS/export_preset"
 PRESET="Web 300" SHOT=web
 export_with_preset "$PRESET" 3 "export_preset/menu_$SHOT"
 wait_trace_after "$MARK" "export: preflight 0" 60
+# A fresh home exports in the background: the task manager's job.
+wait_trace_after "$MARK" "export: background " 60
 wait_trace_after "$MARK" "export: done 3 written 0 failed" 180
 sleep 1
 screenshot export_preset/done >/dev/null

@@ -126,6 +126,7 @@ int HMExportMgr::runBackground(HMExportJobData* job) {
     QV_LOG_EVENT(err);
     return err;
   }
+  if (HMUtils::startupTraceEnabled()) HMUtils::extraLoggingForStartupCrash(QStringLiteral("export: background %1 queued").arg(jobId));
   return 0;
 }
 
