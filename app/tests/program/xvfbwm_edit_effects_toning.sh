@@ -48,8 +48,8 @@ FLAT=$(box_spread "$shot" $BOX) || fail "cannot sample $shot"
 MEAN=$(grey edit_effects_toning_flat $BOX) || exit 1
 # The film list lies below the toner's rows: the column wheeled there from its left margin.
 screen_h=$(xdpyinfo | awk '/dimensions:/ { split($2, d, "x"); print d[2] }')
-wait_trace "pane: button cbPreserveWB " 30
-set -- $(last_line "pane: button cbPreserveWB ")
+wait_trace "pane: button colorResponseComboBox " 30
+set -- $(last_line "pane: button colorResponseComboBox ")
 wx=$(($5 - 4)) wy=$(($6 + 8))
 scroll_to "pane: button filmGrainComboBox "
 list_step filmGrainComboBox "Coarse" "Film Grain"

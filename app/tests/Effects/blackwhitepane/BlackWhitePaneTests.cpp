@@ -1,8 +1,8 @@
 // The black and white pane's toning and grain over a real stack: a toner preset chosen is one step
 // with the preset's values, a hand-moved balance shows "Custom" until the toning matches a preset
 // again, the swap and the toner wells are one step each (a cancel restores), a toner's hue slider
-// turns its colour round the hue circle (its caption resets it), and the film combo's "None" keeps
-// the grain's sliders off.
+// turns its colour round the hue circle (its caption resets it), the film combo's "None" keeps
+// the grain's sliders off, and the conversion list switches to the channel mixer as one step.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -80,6 +80,44 @@ TEST_F(BlackWhitePaneTest, AChosenTonerPresetIsOneStepWithThePresetsValues) {
   bwPane()->reload();
   EXPECT_EQ(toner->currentText(), "None");
   EXPECT_EQ(bwPane()->color(1), QColor(39, 48, 51));
+}
+
+// "Channel Mixer" chosen: one step named after it that switches the mixer on and shows its
+// filter in place of the six colours; the undo brings the responses back; a bundle stored with
+// the mixer on shows it at reload.
+TEST_F(BlackWhitePaneTest, TheConversionListSwitchesToTheChannelMixerAsOneStep) {
+  auto* conversion = child<ZarvoComboBox>("colorResponseComboBox");
+  ASSERT_NE(conversion, nullptr);
+  QVCoreStackItem* mixer = bundle->stackItemWithClassID(QStringLiteral("QVCoreFilterBlackAndWhiteChannelMixer"));
+  ASSERT_NE(mixer, nullptr);
+  QWidget* responses = child<QWidget>("colorResponseWidget");
+  QWidget* filter = child<QWidget>("channelMixerWidget");
+  ASSERT_TRUE(responses && filter && child<QWidget>("filterSlider"));
+  ASSERT_EQ(conversion->count(), 2);
+  EXPECT_EQ(conversion->itemText(0), "Color Response");
+  EXPECT_EQ(conversion->itemText(1), "Channel Mixer");
+  EXPECT_EQ(conversion->currentIndex(), 0);
+  EXPECT_FALSE(responses->isHidden());
+  EXPECT_TRUE(filter->isHidden());
+  const int steps = undo.count();
+  conversion->setCurrentIndex(1);
+  emit conversion->activated(1);
+  ASSERT_EQ(undo.count(), steps + 1);
+  EXPECT_EQ(undo.text(steps), "Conversion Channel Mixer");
+  EXPECT_TRUE(mixer->paramBool(Key("BlackAndWhiteChannelMixerEnabled")));
+  EXPECT_TRUE(responses->isHidden());
+  EXPECT_FALSE(filter->isHidden());
+  emit conversion->activated(1);
+  EXPECT_EQ(undo.count(), steps + 1) << "the same conversion again is no step";
+  undo.undo();
+  bwPane()->reload();
+  EXPECT_FALSE(mixer->paramBool(Key("BlackAndWhiteChannelMixerEnabled")));
+  EXPECT_EQ(conversion->currentIndex(), 0);
+  EXPECT_FALSE(responses->isHidden());
+  undo.redo();
+  bwPane()->reload();
+  EXPECT_EQ(conversion->currentIndex(), 1);
+  EXPECT_TRUE(responses->isHidden());
 }
 
 TEST_F(BlackWhitePaneTest, AHandMovedBalanceShowsCustomUntilTheToningMatchesAPreset) {

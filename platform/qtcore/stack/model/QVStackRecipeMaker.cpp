@@ -713,6 +713,11 @@ void FillEffectsLooks(const QVCoreStackCtrlr& stack, QVStackRecipe& recipe) {
                                                 "BlackAndWhiteColorResponseGreen", "BlackAndWhiteColorResponseAqua",
                                                 "BlackAndWhiteColorResponseBlue",  "BlackAndWhiteColorResponseMagenta"};
       for (size_t b = 0; b < 6; ++b) bw.responses[b] = Param(response, kResponses[b]);
+      if (const QVCoreStackItem* mixer =
+              bundle->stackItemWithClassID(QStringLiteral("QVCoreFilterBlackAndWhiteChannelMixer"))) {
+        bw.channelMixer = ParamBool(mixer, "BlackAndWhiteChannelMixerEnabled");
+        bw.filterHue = ParamInt(mixer, "BlackAndWhiteChannelMixerFilter");
+      }
       bw.brightness = Param(tone, "BlackAndWhiteBrightness");
       bw.contrast = Param(tone, "BlackAndWhiteContrast");
       QVStackBlackAndWhiteToning& toning = bw.toning;

@@ -5,6 +5,11 @@
 //   y max(0, 1 + 2 s sum(weight response)) (each response -1..1: a colour's grey darkened to black
 //   or brought to three times its luminance), then scaled by 2^brightness (-1..1) and taken about
 //   0.18 by (g / 0.18)^(1 + contrast) (contrast -1..1 from flat to twice the slope).
+// With the channel mixer in place of the responses the grey is w . (r, g, b) behind a colour
+//   filter of hue H (0..359): the filter passes c(H), the fully saturated colour of that hue
+//   (HSV 1, 1 in the working channels), and a fifth of the rest, t = 0.2 + 0.8 c(H), and
+//   w = t / (t_r + t_g + t_b), so a grey keeps its level and the filter's own colour turns light,
+//   its opposite dark.
 // The toning then colours that grey g: q = clamp(g, 0, 1)^(1/2.2); the highlights' weight
 //   h = smoothstep(clamp(2 (q - balance) + 0.5, 0, 1)) (balance 0..1: the tone where both toners
 //   meet; the tones a quarter above it are all highlights, a quarter below all shadows), the
@@ -32,6 +37,9 @@ struct QVStackBlackAndWhitePlan {
   float hiliteAmount = 0, shadowAmount = 0;  // 0..1
   float balance = 0.5f;                      // 0..1
   bool preserve = false;                     // fade the toner out towards black and white
+  // The channel mixer's weights in place of the responses.
+  bool mixer = false;
+  std::array<float, 3> mixerWeights{};
   bool toned() const { return hiliteAmount > 0 || shadowAmount > 0; }
 };
 
@@ -45,6 +53,23 @@ inline QVStackBlackAndWhitePlan MakePlan(const std::array<float, 6>& responses, 
   plan.gain = std::exp2(std::clamp(brightness, -1.0f, 1.0f));
   plan.contrast = 1.0f + std::clamp(contrast, -1.0f, 1.0f);
   return plan;
+}
+
+// The plan's conversion: the channel mixer behind a filter of hue (0..359, wrapped) when on.
+inline void SetChannelMixer(QVStackBlackAndWhitePlan& plan, bool on, int hue) {
+  plan.mixer = on;
+  if (!on) return;
+  const float h = float(((hue % 360) + 360) % 360) / 60.0f;
+  // HSV (h, 1, 1): each channel 1 within 60 degrees of its primary, falling to 0 over the next 60.
+  const auto channel = [h](float centre) {
+    float d = std::fabs(h - centre);
+    d = std::min(d, 6.0f - d);
+    return std::clamp(2.0f - d, 0.0f, 1.0f);
+  };
+  const std::array<float, 3> colour{channel(0.0f), channel(2.0f), channel(4.0f)};
+  float sum = 0.0f;
+  for (size_t c = 0; c < 3; ++c) sum += plan.mixerWeights[c] = 0.2f + 0.8f * colour[c];
+  for (float& w : plan.mixerWeights) w /= sum;
 }
 
 // The plan's toning (amounts and balance clamped to 0..1, colours to 0..255; NaN as 0 or even).
@@ -99,7 +124,9 @@ inline void Apply(const QVStackBlackAndWhitePlan& plan, float* px) {
   const float y = stackcolour::kLumaR * px[0] + stackcolour::kLumaG * px[1] + stackcolour::kLumaB * px[2];
   const float mx = std::max({px[0], px[1], px[2]}), mn = std::min({px[0], px[1], px[2]});
   float grey = y;
-  if (mx > 0.0f && mx > mn) {
+  if (plan.mixer) {
+    grey = std::max(0.0f, plan.mixerWeights[0] * px[0] + plan.mixerWeights[1] * px[1] + plan.mixerWeights[2] * px[2]);
+  } else if (mx > 0.0f && mx > mn) {
     const float s = (mx - std::max(mn, 0.0f)) / mx;
     grey = y * std::max(0.0f, 1.0f + 2.0f * std::min(s, 1.0f) * Response(plan, Hue(px, mx, mn)));
   }

@@ -765,6 +765,7 @@ int QVStackPlan::make(const QVStackRecipe& recipe, QVStackPlan& plan) {
     QVStackBlackAndWhitePlan& made =
         plan.blackAndWhites.emplace_back(stackblackandwhite::MakePlan(bw.responses, bw.brightness, bw.contrast));
     stackblackandwhite::SetToning(made, bw.toning);
+    stackblackandwhite::SetChannelMixer(made, bw.channelMixer, bw.filterHue);
   }
   const float structure = std::clamp(recipe.structure, -1.0f, 1.0f);
   if (structure != 0.0f) {

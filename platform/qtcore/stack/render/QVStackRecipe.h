@@ -464,6 +464,10 @@ struct QVStackRecipe {
     // The toner ("BlackAndWhiteHiliteAmount", "BlackAndWhiteShadowAmount", "BlackAndWhiteTonerBalance"
     // 0..1, "BlackAndWhiteTonerPreserve", the two colours' 0..255 keys).
     QVStackBlackAndWhiteToning toning;
+    // The conversion: the colour responses, or ("BlackAndWhiteChannelMixerEnabled") the channel
+    // mixer behind a colour filter of hue filterHue ("BlackAndWhiteChannelMixerFilter", 0..359).
+    bool channelMixer = false;
+    int32_t filterHue = 0;
   };
   std::vector<EffectsBlackAndWhite> effectsBlackAndWhites;
   // The effects' enabled sharpening bundles, as one unsharp mask after the develop's details: the

@@ -1,7 +1,9 @@
 // The effects' black and white: every pixel grey, a colour's response moves that colour's grey
 // and leaves a neutral patch and other colours, brightness and contrast move the grey, a stored
-// value outside its range is clamped, the toner colours the highlights and the shadows keeping the
-// grey's luminance, and the bytes do not depend on threads or bands.
+// value outside its range is clamped, the channel mixer's filter lightens its own colour, the toner
+// colours the highlights and the shadows keeping the grey's luminance, and the bytes do not depend
+// on threads or bands.
+#include <algorithm>
 #include <cmath>
 
 #include "QVStackBlackAndWhite.h"
@@ -131,10 +133,45 @@ TEST(EffectsBlackAndWhite, TheTonerColoursHighlightsAndShadowsKeepingTheirLumina
   EXPECT_NE(recipe.validate(), 0);
 }
 
+// The channel mixer behind a colour filter: a filter lightens its own colour against the filter
+// opposite it, every pixel stays grey and a neutral patch keeps its level under any filter.
+TEST(EffectsBlackAndWhite, TheChannelMixersFilterLightensItsOwnColour) {
+  const Fixture& chart = Chart();
+  const Picture plain = RenderBlackAndWhite(chart, {});
+  const double grey0 = PatchStats(plain, chart.patches["grey40"]).mean[1];
+  const auto behind = [&](int hue) {
+    QVStackRecipe::EffectsBlackAndWhite bw;
+    bw.responses[0] = 1.0f;  // the responses play no part while the mixer converts
+    bw.channelMixer = true;
+    bw.filterHue = hue;
+    return RenderBlackAndWhite(chart, bw);
+  };
+  struct Case {
+    int hue, opposite;
+    const char* patch;
+  };
+  const Case cases[] = {{0, 180, "red"}, {120, 300, "green"}, {240, 60, "blue"}, {360, 540, "red"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "filter " << c.hue << " against " << c.opposite);
+    const Picture own = behind(c.hue), opposite = behind(c.opposite);
+    EXPECT_GT(PatchStats(own, chart.patches[c.patch]).mean[1], PatchStats(opposite, chart.patches[c.patch]).mean[1] + 10.0 / 255.0);
+    for (const Picture* p : {&own, &opposite}) {
+      EXPECT_NEAR(PatchStats(*p, chart.patches["grey40"]).mean[1], grey0, 0.5 / 255.0) << "a neutral patch stays";
+      double worst = 0;
+      for (size_t i = 0; i < p->values.size(); i += 3)
+        worst = std::max({worst, std::abs(p->values[i] - p->values[i + 1]), std::abs(p->values[i + 1] - p->values[i + 2])});
+      EXPECT_LT(worst, 1.5 / 255.0);
+    }
+  }
+}
+
 TEST(EffectsBlackAndWhite, TheSameBytesForAnyThreadsAndBands) {
   QVStackRecipe recipe = RecipeFor(Shared(Chart()));
   recipe.effectsBlackAndWhites.push_back(
       {{0.4f, -0.2f, 0.3f, 0.1f, -0.6f, 0.2f}, 0.2f, 0.3f, {{255, 244, 208}, {182, 78, 5}, 0.4f, 0.6f, 0.55f, true}});
+  ExpectSameBytesForAnyThreadsAndBands(recipe);
+  recipe.effectsBlackAndWhites[0].channelMixer = true;
+  recipe.effectsBlackAndWhites[0].filterHue = 200;
   ExpectSameBytesForAnyThreadsAndBands(recipe);
 }
 

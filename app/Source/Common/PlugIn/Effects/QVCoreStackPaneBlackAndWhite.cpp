@@ -2,6 +2,7 @@
 // "Custom" entry, the two toner wells and their swap, and the film grain's combo.
 #include "QVCoreStackPaneBlackAndWhite.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QSignalBlocker>
 
@@ -9,11 +10,15 @@
 #include <iterator>
 
 #include "HMPlaceTrace.h"
+#include "QVCoreStackBundle.h"
+#include "QVCoreStackCmdBundleChange.h"
+#include "QVCoreStackCtrlr.h"
 #include "QVCoreStackItem.h"
 #include "QVCoreStackPaneItemDesc.h"
 #include "QVCoreStackPaneStyleRow.h"
 #include "QVCoreStackPaneTable.h"
 #include "QVLog.h"
+#include "QVQtCF.h"
 #include "ZarvoButton.h"
 #include "ZarvoColorPickerButton.h"
 #include "ZarvoComboBox.h"
@@ -27,6 +32,7 @@ const char* const QVCoreStackPaneBlackAndWhite::kCtrlsR = R"([
 {"widget":"aquaSlider","label":"aquaLabel","stack_item":"QVCoreFilterBlackAndWhiteColorResponse","key":"BlackAndWhiteColorResponseAqua","item_type":"sliderSteppedFloat","range":"minus100ToPlus100","gradient_colors":[[62,64,62],[0,66,53],[0,168,150]]},
 {"widget":"blueSlider","label":"blueLabel","stack_item":"QVCoreFilterBlackAndWhiteColorResponse","key":"BlackAndWhiteColorResponseBlue","item_type":"sliderSteppedFloat","range":"minus100ToPlus100","gradient_colors":[[62,64,62],[0,81,104],[76,169,182]]},
 {"widget":"magentaSlider","label":"magentaLabel","stack_item":"QVCoreFilterBlackAndWhiteColorResponse","key":"BlackAndWhiteColorResponseMagenta","item_type":"sliderSteppedFloat","range":"minus100ToPlus100","gradient_colors":[[62,64,62],[128,8,61],[193,86,140]]},
+{"widget":"filterSlider","label":"filterLabel","stack_item":"QVCoreFilterBlackAndWhiteChannelMixer","key":"BlackAndWhiteChannelMixerFilter","item_type":"sliderInt","range":"Automatic"},
 {"widget":"brightnessSlider","label":"brightnessLabel","stack_item":"QVCoreFilterBlackAndWhite","key":"BlackAndWhiteBrightness","item_type":"sliderSteppedFloat","range":"minus100ToPlus100","gradient_colors":[[0,0,0],[64,64,64],[255,255,255]]},
 {"widget":"contrastSlider","label":"contrastLabel","stack_item":"QVCoreFilterBlackAndWhite","key":"BlackAndWhiteContrast","item_type":"sliderSteppedFloat","range":"minus100ToPlus100","gradient_colors":[[128,128,128],[128,128,128]]},
 {"widget":"hiliteAmountSlider","label":"hiliteAmountLabel","stack_item":"QVCoreFilterBlackAndWhite","key":"BlackAndWhiteHiliteAmount","item_type":"sliderFloat","range":"Automatic"},
@@ -50,6 +56,7 @@ const Caption kBlackAndWhiteCaptions[] = {
     {"aquaSlider", "aquaLabel", QT_TRANSLATE_NOOP("QVCoreStackPaneBlackAndWhite", "Aqua")},
     {"blueSlider", "blueLabel", QT_TRANSLATE_NOOP("QVCoreStackPaneBlackAndWhite", "Blue")},
     {"magentaSlider", "magentaLabel", QT_TRANSLATE_NOOP("QVCoreStackPaneBlackAndWhite", "Magenta")},
+    {"filterSlider", "filterLabel", QT_TRANSLATE_NOOP("QVCoreStackPaneBlackAndWhite", "Filter")},
     {"brightnessSlider", "brightnessLabel", QT_TRANSLATE_NOOP("QVCoreStackPaneBlackAndWhite", "Brightness")},
     {"contrastSlider", "contrastLabel", QT_TRANSLATE_NOOP("QVCoreStackPaneBlackAndWhite", "Contrast")},
     {"hiliteAmountSlider", "hiliteAmountLabel", QT_TRANSLATE_NOOP("QVCoreStackPaneBlackAndWhite", "Amount")},
@@ -85,7 +92,12 @@ const char* const kBlackAndWhiteTracedSliders[] = {"redSlider",   "yellowSlider"
                                                    "aquaSlider",  "blueSlider",    "magentaSlider",
                                                    "brightnessSlider", "contrastSlider", "hiliteAmountSlider",
                                                    "balanceSlider", "shadowAmountSlider", "amountSlider",
-                                                   "sizeSlider", "hiliteHueSlider", "shadowHueSlider"};
+                                                   "sizeSlider", "hiliteHueSlider", "shadowHueSlider",
+                                                   "filterSlider"};
+
+// The conversion's switch on the channel mixer's item: on, the mixer converts; off, the responses.
+const char* const kChannelMixerItem = "QVCoreFilterBlackAndWhiteChannelMixer";
+const char* const kChannelMixerEnabledKey = "BlackAndWhiteChannelMixerEnabled";
 
 // The toner wells' keys on "QVCoreFilterBlackAndWhite": well 0 the highlights', 1 the shadows'.
 const QVCoreStackPaneColorWells::Keys kHiliteKeys{"BlackAndWhiteHiliteRed", "BlackAndWhiteHiliteGreen",
@@ -116,6 +128,10 @@ QVCoreStackPaneBlackAndWhite::QVCoreStackPaneBlackAndWhite(QWidget* parent)
   bindHueSlider(1, mUi->shadowHueSlider, tr("Toner Shadows Hue"));
   connect(mUi->swapColorsButton, &QAbstractButton::clicked, this, [this] { onSwapColorsButtonClicked(); });
   bindTonerList(mUi->tonerTypeComboBox);
+  mUi->filterSlider->setGradientColors(hueTrack());
+  HMPlaceTrace::watch(mUi->colorResponseComboBox, QStringLiteral("pane: button colorResponseComboBox"));
+  connect(mUi->colorResponseComboBox, &QComboBox::activated, this,
+          &QVCoreStackPaneBlackAndWhite::onTypeComboBoxCurrentIndexChanged);
 }
 
 QVCoreStackPaneBlackAndWhite::~QVCoreStackPaneBlackAndWhite() {
@@ -146,7 +162,49 @@ int QVCoreStackPaneBlackAndWhite::reload() {
   const int result = QVCoreStackPaneToning::reload();
   updateTonerList();
   updateFilmGrain();
+  updatePane();
   return result;
+}
+
+int QVCoreStackPaneBlackAndWhite::typeIndex() const {
+  QVCoreStackBundle* owner = bundle();
+  const QVCoreStackItem* mixer = owner ? owner->stackItemWithClassID(QString::fromLatin1(kChannelMixerItem)) : nullptr;
+  if (!mixer) return kColorResponse;
+  QVQtCF::Ref<CFStringRef> key(QVQtCF::createString(QString::fromLatin1(kChannelMixerEnabledKey)));
+  return mixer->paramBool(key.get()) ? kChannelMixer : kColorResponse;
+}
+
+void QVCoreStackPaneBlackAndWhite::updatePane() {
+  const int type = typeIndex();
+  {
+    const QSignalBlocker blocker(mUi->colorResponseComboBox);
+    mUi->colorResponseComboBox->setCurrentIndex(type);
+  }
+  mUi->colorResponseWidget->setVisible(type == kColorResponse);
+  mUi->channelMixerWidget->setVisible(type == kChannelMixer);
+}
+
+void QVCoreStackPaneBlackAndWhite::onTypeComboBoxCurrentIndexChanged(int index) {
+  QVCoreStackBundle* owner = bundle();
+  QVCoreStackItem* mixer = owner ? owner->stackItemWithClassID(QString::fromLatin1(kChannelMixerItem)) : nullptr;
+  QVCoreStackCtrlr* stack = stackCtrlr();
+  if (!mixer || !stack || (index != kColorResponse && index != kChannelMixer)) {
+    updatePane();
+    return;
+  }
+  const bool on = index == kChannelMixer;
+  QVQtCF::Ref<CFStringRef> key(QVQtCF::createString(QString::fromLatin1(kChannelMixerEnabledKey)));
+  recordBundleStep(
+      [&] {
+        if (mixer->paramBool(key.get()) == on) return false;
+        mixer->setParamBool(key.get(), on);
+        return true;
+      },
+      [&](QVCoreStackCmdBundleChange& command) {
+        command.setLabelText(on ? tr("Conversion Channel Mixer") : tr("Conversion Color Response"));
+      });
+  stack->stackChanged(false);
+  reload();
 }
 
 void QVCoreStackPaneBlackAndWhite::itemDescChanged(QVCoreStackPaneItemDesc* desc) {

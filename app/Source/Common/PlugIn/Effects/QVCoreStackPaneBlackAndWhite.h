@@ -1,5 +1,5 @@
-// The effects column's "Black & White" pane: the photo in grey by the response of each of six
-// colours, its brightness and contrast, its toning and film grain, with its styles.
+// The effects column's "Black & White" pane: the photo in grey by six colours' responses or a
+// channel mixer behind a colour filter, its brightness, contrast, toning and film grain, its styles.
 #pragma once
 
 #include "QVCoreStackPaneToning.h"
@@ -29,6 +29,13 @@ class QVCoreStackPaneBlackAndWhite : public QVCoreStackPaneToning {
   void itemDescChanged(QVCoreStackPaneItemDesc* desc) override;
 
  private:
+  // The conversion list's entries: the colour responses, or the channel mixer behind a filter.
+  enum BWTypeIndex { kColorResponse = 0, kChannelMixer = 1 };
+  int typeIndex() const;
+  // The conversion list and the shown conversion's section as the bundle holds them.
+  void updatePane();
+  // A conversion chosen from the list: one step named after it.
+  void onTypeComboBoxCurrentIndexChanged(int index);
   void onSwapColorsButtonClicked();
   // The grain's sliders are off while the film is "None".
   void updateFilmGrain();
