@@ -11,9 +11,11 @@
 #include <cmath>
 #include <map>
 
+#include "HMExportRunner.h"
 #include "HMExportScriptTrust.h"
 #include "HMHostConfig.h"
 #include "HMUtils.h"
+#include "QVColorProfile.h"
 #include "QVExploreMetadataProperties.h"
 #include "QVExplorePhoto.h"
 #include "QVExploreService.h"
@@ -115,6 +117,17 @@ int HMExportMgr::preflight(HMExportJobData* job) {
   for (size_t i = 0; i < job->exportParamsCount(); ++i) {
     HMExportParams2* params = job->paramsAt(i);
     if (!preflightDestParams(params, job, parent) || !preflightWatermarks(params, job, parent)) return kPreflightFailed;
+    // A profile that is not installed would fail every photo: the export does not start.
+    if (!params->colorProfileName().isEmpty()) {
+      QVColorProfileRef profile = nullptr;
+      if (HMExportRunner::applyColorProfile(params, profile) != 0) {
+        refusePreflight(1005, ExportTr("Export Warning"),
+                        ExportTr("The color profile \"%1\" of preset \"%2\" is not installed. Export will not run.")
+                            .arg(params->colorProfileName(), params->name()));
+        return kPreflightFailed;
+      }
+      QVColorProfileRelease(profile);
+    }
   }
   return 0;
 }

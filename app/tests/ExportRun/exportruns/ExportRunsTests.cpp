@@ -145,6 +145,22 @@ TEST_F(ExportRuns, ThePreflightSaysWhyARunCannotStart) {
   EXPECT_TRUE(QDir(fOut).isEmpty()) << "nothing written";
 }
 
+TEST_F(ExportRuns, AProfileThatIsNotInstalledStopsTheExportBeforeItStarts) {
+  HMExportMgr* manager = HMExportMgr::sharedInstance();
+  QVRef<HMExportPhoto> photo = Photo("profile.jpg", 64, 48);
+  QVRef<HMExportParams2> missing = Web(32), adobe = Web(32);
+  missing->setColorProfileName("No Such Profile");
+  adobe->setColorProfileName("Adobe RGB (1998)");
+  QVRef<HMExportJobData> refused = Job({photo.get()}, {missing.get()});
+  EXPECT_EQ(manager->preflight(refused.get()), HMExportMgr::kPreflightFailed);
+  EXPECT_EQ(manager->lastPreflightReason(), 1005);
+  ASSERT_EQ(fBoxes.size(), 1);
+  EXPECT_EQ(fBoxes.front(),
+            "Export Warning: The color profile \"No Such Profile\" of preset \"Web\" is not installed. Export will not run.");
+  QVRef<HMExportJobData> passes = Job({photo.get()}, {adobe.get()});
+  EXPECT_EQ(manager->preflight(passes.get()), 0);
+}
+
 TEST_F(ExportRuns, OneFolderAnswersEveryPresetThatAsks) {
   HMExportMgr* manager = HMExportMgr::sharedInstance();
   QVRef<HMExportPhoto> photo = Photo("ask.jpg", 64, 48);
