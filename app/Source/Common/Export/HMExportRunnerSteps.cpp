@@ -2,10 +2,43 @@
 // Lanczos-3 filter, its logo and text watermarks and, last, its output sharpening.
 #include "HMExportRunner.h"
 
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
 #include "HMExportMgr.h"
 #include "HMWatermarkPreset2.h"
 #include "QVBlitter.h"
 #include "QVEffects.h"
+
+namespace {
+// The picture scaled to width x height through the core's Lanczos-3 filter over 8-bit RGB.
+int StepsScale(QImage& picture, int width, int height) {
+  if (width == picture.width() && height == picture.height()) return 0;
+  if (picture.format() != QImage::Format_RGB888) picture = picture.convertToFormat(QImage::Format_RGB888);
+  const _QVRect from{0, 0, picture.width(), picture.height()};
+  const _QVRect to{0, 0, width, height};
+  QVBlitterRef blitter = nullptr;
+  if (int err = QVBlitterCreate(from, to, 3, 8, kQVAccelerateBlitModeLanczos3, &blitter)) return err;
+  QImage fitted(width, height, QImage::Format_RGB888);
+  if (fitted.isNull()) {
+    QVBlitterRelease(blitter);
+    return 1002;
+  }
+  _QVRect core{}, filter{};
+  int blit = QVBlitterGetSourceROI(blitter, to, &core, &filter);
+  if (!blit) {
+    const uint8_t* origin = picture.constScanLine(filter.y) + size_t(filter.x) * 3;
+    blit = QVBlitterBlit(blitter, origin, uint32_t(picture.bytesPerLine()), core, filter, fitted.scanLine(0),
+                         uint32_t(fitted.bytesPerLine()), to);
+  }
+  QVBlitterRelease(blitter);
+  if (blit) return blit;
+  picture = fitted;
+  return 0;
+}
+}  // namespace
 
 int HMExportRunner::resize(HMExportParams2* params, QImage& picture) {
   HMExportResizeParams* settings = params->resizeParams();
@@ -26,28 +59,36 @@ int HMExportRunner::resize(HMExportParams2* params, QImage& picture) {
   if (err == 1025) return 0;  // no resize asked
   if (err != 0) return err;
   if (size.width == picture.width() && size.height == picture.height()) return 0;
-  // The core's Lanczos-3 filter over 8-bit RGB.
-  if (picture.format() != QImage::Format_RGB888) picture = picture.convertToFormat(QImage::Format_RGB888);
-  const _QVRect from{0, 0, picture.width(), picture.height()};
-  const _QVRect to{0, 0, size.width, size.height};
-  QVBlitterRef blitter = nullptr;
-  if (int err = QVBlitterCreate(from, to, 3, 8, kQVAccelerateBlitModeLanczos3, &blitter)) return err;
-  QImage fitted(size.width, size.height, QImage::Format_RGB888);
-  if (fitted.isNull()) {
-    QVBlitterRelease(blitter);
-    return 1002;
+  // A box of another shape than the photo's: "fill" takes the photo's centred part of the box's
+  // shape, "fit" draws the whole photo inside the box on white; neither distorts it.
+  const int64_t photoShape = int64_t(picture.width()) * size.height, boxShape = int64_t(size.width) * picture.height();
+  if (settings->type() == HMExportResizeParams::kDimensions && photoShape != boxShape) {
+    if (settings->crop() == HMExportResizeParams::kFillDimensions) {
+      QRect part(0, 0, picture.width(), picture.height());
+      if (photoShape > boxShape) {
+        part.setWidth(int(std::lround(double(picture.height()) * size.width / size.height)));
+        part.moveLeft((picture.width() - part.width()) / 2);
+      } else {
+        part.setHeight(int(std::lround(double(picture.width()) * size.height / size.width)));
+        part.moveTop((picture.height() - part.height()) / 2);
+      }
+      picture = picture.copy(part);
+    } else if (settings->crop() == HMExportResizeParams::kFitInDimensions) {
+      const double scale = std::min(double(size.width) / picture.width(), double(size.height) / picture.height());
+      const int width = std::max(1, int(std::lround(picture.width() * scale)));
+      const int height = std::max(1, int(std::lround(picture.height() * scale)));
+      if (int err = StepsScale(picture, width, height)) return err;
+      QImage canvas(size.width, size.height, QImage::Format_RGB888);
+      if (canvas.isNull()) return 1002;
+      canvas.fill(Qt::white);
+      QPainter painter(&canvas);
+      painter.drawImage((size.width - width) / 2, (size.height - height) / 2, picture);
+      painter.end();
+      picture = canvas;
+      return 0;
+    }
   }
-  _QVRect core{}, filter{};
-  int blit = QVBlitterGetSourceROI(blitter, to, &core, &filter);
-  if (!blit) {
-    const uint8_t* origin = picture.constScanLine(filter.y) + size_t(filter.x) * 3;
-    blit = QVBlitterBlit(blitter, origin, uint32_t(picture.bytesPerLine()), core, filter, fitted.scanLine(0),
-                         uint32_t(fitted.bytesPerLine()), to);
-  }
-  QVBlitterRelease(blitter);
-  if (blit) return blit;
-  picture = fitted;
-  return 0;
+  return StepsScale(picture, size.width, size.height);
 }
 
 int HMExportRunner::watermark(HMExportParams2* params, QImage& picture) {

@@ -1,6 +1,6 @@
-// The export's output sharpening: an edge gains its overshoot, a flat area and differences
-// under the threshold stay, a sharpening that is off or of amount 0 changes nothing, and the
-// step follows the others in a written file.
+// The export's pixel steps: a box of another shape filled from the photo's centre or fitted on
+// white, never distorted; output sharpening: an edge gains its overshoot, a flat area and
+// differences under the threshold stay, a sharpening that is off or of amount 0 changes nothing.
 #include "HMExportParams2.h"
 #include "HMExportRunner.h"
 
@@ -52,6 +52,65 @@ TEST(ImageSteps, SharpeningSteepensAnEdgeAndLeavesWhatIsUnderTheThreshold) {
     // A flat area far from the edge never moves.
     EXPECT_EQ(QColor(picture.pixel(2, 4)).red(), 60);
   }
+}
+
+// A 300 x 200 photo: red in its outer thirds, green in its middle third.
+QImage Thirds() {
+  QImage picture(300, 200, QImage::Format_RGB888);
+  picture.fill(QColor(220, 20, 20));
+  for (int y = 0; y < 200; ++y)
+    for (int x = 100; x < 200; ++x) picture.setPixelColor(x, y, QColor(20, 200, 20));
+  return picture;
+}
+
+TEST(ImageSteps, ABoxOfAnotherShapeIsFilledFromTheCentreOrFittedOnWhite) {
+  const struct {
+    const char* what;
+    int crop;
+    int width, height;
+    QSize size;
+    QPoint probe;
+    QColor expected;
+  } cases[] = {
+      // Fill 100 x 100 from a 300 x 200 photo: its centred 200 x 200, so the green band is half
+      // the width (from 25 to 75).
+      {"fill middle", HMExportResizeParams::kFillDimensions, 100, 100, QSize(100, 100), QPoint(50, 50), QColor(20, 200, 20)},
+      {"fill edge", HMExportResizeParams::kFillDimensions, 100, 100, QSize(100, 100), QPoint(10, 50), QColor(220, 20, 20)},
+      // Fit 100 x 100: the whole photo at 100 x 67, from y 16, on white.
+      {"fit band", HMExportResizeParams::kFitInDimensions, 100, 100, QSize(100, 100), QPoint(50, 5), QColor(255, 255, 255)},
+      {"fit photo", HMExportResizeParams::kFitInDimensions, 100, 100, QSize(100, 100), QPoint(50, 50), QColor(20, 200, 20)},
+      {"fit left", HMExportResizeParams::kFitInDimensions, 100, 100, QSize(100, 100), QPoint(10, 50), QColor(220, 20, 20)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QVRef<HMExportParams2> params(new HMExportParams2());
+    HMExportResizeParams* resize = params->resizeParams();
+    resize->setEnabled(true);
+    resize->setType(HMExportResizeParams::kDimensions);
+    resize->setWidth(float(c.width));
+    resize->setHeight(float(c.height));
+    resize->setCrop(c.crop);
+    QImage picture = Thirds();
+    ASSERT_EQ(HMExportRunner::resize(params.get(), picture), 0);
+    EXPECT_EQ(picture.size(), c.size);
+    const QColor got = picture.pixelColor(c.probe);
+    EXPECT_NEAR(got.red(), c.expected.red(), 12) << got.name().toStdString();
+    EXPECT_NEAR(got.green(), c.expected.green(), 12) << got.name().toStdString();
+  }
+  // The fitted photo keeps its shape: 67 rows of it between white bands at 16 and 83.
+  QVRef<HMExportParams2> params(new HMExportParams2());
+  HMExportResizeParams* resize = params->resizeParams();
+  resize->setEnabled(true);
+  resize->setType(HMExportResizeParams::kDimensions);
+  resize->setWidth(100);
+  resize->setHeight(100);
+  resize->setCrop(HMExportResizeParams::kFitInDimensions);
+  QImage fitted = Thirds();
+  ASSERT_EQ(HMExportRunner::resize(params.get(), fitted), 0);
+  EXPECT_EQ(fitted.pixelColor(50, 15), QColor(255, 255, 255));
+  EXPECT_NE(fitted.pixelColor(50, 17), QColor(255, 255, 255));
+  EXPECT_NE(fitted.pixelColor(50, 82), QColor(255, 255, 255));
+  EXPECT_EQ(fitted.pixelColor(50, 84), QColor(255, 255, 255));
 }
 
 }  // namespace
