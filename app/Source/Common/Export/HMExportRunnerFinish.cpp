@@ -1,8 +1,11 @@
 // The runner's per-photo finish action: the preset's script started without a shell, with the
-// photo's result in its arguments, waited for at most 30 s, its output in the log.
+// photo's result in its arguments, waited for at most 30 s, the first 64 KB of its output in the log.
 #include "HMExportRunner.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
+
+#include <algorithm>
 
 #include "HMExportMgr.h"
 #include "QVLog.h"
@@ -22,9 +25,26 @@ int HMExportRunner::runScript(HMExportParams2* params, HMExportAction* action, H
     log(logFile, QStringLiteral("Export: Could not launch script %1\n").arg(line.front()));
     return 0;
   }
-  process.waitForFinished(30000);
-  const QByteArray output = process.readAll();
+  // The output is read as it comes, at most 30 s: its first 64 KB are logged, the rest counted,
+  // so a script that floods its output fills no memory. A script still running is left to run.
+  constexpr qint64 kKept = 64 * 1024;
+  QByteArray output;
+  qint64 dropped = 0;
+  QElapsedTimer clock;
+  clock.start();
+  auto take = [&] {
+    const QByteArray chunk = process.readAll();
+    const qint64 room = std::max<qint64>(0, kKept - output.size());
+    output += chunk.left(room);
+    dropped += std::max<qint64>(0, chunk.size() - room);
+  };
+  while (process.state() != QProcess::NotRunning && clock.elapsed() < 30000) {
+    process.waitForReadyRead(int(std::max<qint64>(1, 30000 - clock.elapsed())));
+    take();
+  }
+  take();
   if (!output.isEmpty()) log(logFile, QStringLiteral("Export Script: %1\n").arg(QString::fromUtf8(output)));
+  if (dropped > 0) log(logFile, QStringLiteral("Export: %1 more bytes of the script's output were not logged.\n").arg(dropped));
   if (process.exitStatus() == QProcess::CrashExit)
     log(logFile, QStringLiteral("Export: Script may have crashed %1\n").arg(line.front()));
   return 0;

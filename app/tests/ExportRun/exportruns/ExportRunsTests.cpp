@@ -511,6 +511,18 @@ TEST(ExportTemplates, VariablesAndTheScriptsArguments) {
   EXPECT_EQ(QString::fromUtf8(out.readAll()), "[" + hostile + "]\n[Web]\n");
   action->setData1(QString());
   EXPECT_EQ(HMExportRunner::runScript(params.get(), action.get(), nullptr, named, nullptr), 1003);
+  // A script that floods its output: the log keeps its first 64 KB and says how much more there was;
+  // "100% done" is logged intact.
+  QFile log(dir.path() + "/log.txt");
+  ASSERT_TRUE(log.open(QIODevice::WriteOnly));
+  action->setData1("/bin/sh -c \"echo '100% done'; head -c 200000 /dev/zero | tr '\\000' a\"");
+  EXPECT_EQ(HMExportRunner::runScript(params.get(), action.get(), nullptr, named, &log), 0);
+  log.close();
+  ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+  const QByteArray text = log.readAll();
+  EXPECT_TRUE(text.startsWith("Export Script: 100% done\n")) << text.left(80).toStdString();
+  EXPECT_LT(text.size(), 70 * 1024);
+  EXPECT_TRUE(text.contains("Export: 134474 more bytes of the script's output were not logged.")) << text.right(120).toStdString();
 }
 
 }  // namespace
