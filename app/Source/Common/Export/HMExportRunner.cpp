@@ -62,11 +62,11 @@ bool RunnerNeedsPixelSteps(HMExportParams2* params) {
 
 // The flat document's pixels through the resize, watermark and sharpening steps, as a new 8-bit
 // document.
-int RunnerStepDocument(HMExportParams2* params, QVDocRef& doc) {
+int RunnerStepDocument(HMExportParams2* params, QVDocRef& doc, const HMExportRunner::TextExpander& expand) {
   QImage picture;
   if (int err = QVPreviewSvc::pictureOfImage(QVDocGetCompositeOrFirstLayerImage(doc), &picture)) return err;
   if (int err = HMExportRunner::resize(params, picture)) return err;
-  if (int err = HMExportRunner::watermark(params, picture)) return err;
+  if (int err = HMExportRunner::watermark(params, picture, expand)) return err;
   if (int err = HMExportRunner::sharpen(params, picture)) return err;
   QVImageRef pixels = HMImageDataProvider::createImageFromPicture(picture);
   if (!pixels) return 1002;
@@ -196,9 +196,11 @@ int HMExportRunner::exportPhoto(HMExportParams2* params, HMExportPhoto* photo, S
     if (params->resizeParams()->enabled()) saver.setResolution(HMExportMgr::convertResizeFromToResolutionUnits(
         params->resizeParams()->resUnits(), params->resizeParams()->resolution(), 1));
     const bool steps = RunnerNeedsPixelSteps(params);
-    saver.setExportDocStep([params, steps, reference, metadata](QVDocRef& flat) {
+    // The step runs inside the save, on this thread: the naming engine is the run's.
+    const TextExpander expand = [photo, &shared](const QString& text) { return watermarkText(text, photo, shared); };
+    saver.setExportDocStep([params, steps, reference, metadata, expand](QVDocRef& flat) {
       if (steps)
-        if (int err = RunnerStepDocument(params, flat)) return err;
+        if (int err = RunnerStepDocument(params, flat, expand)) return err;
       return createMetadata(params, metadata.get(), reference, flat);
     });
     int err = saver.exportFile(nullptr, QVQtPath(target), doc.get(), replace, progress);

@@ -73,7 +73,12 @@ class HMExportRunner {
                          QVProgressRef progress, HMExportResult& result);
   // The pixels' steps over a rendered picture: resize, watermark, sharpening.
   static int resize(HMExportParams2* params, QImage& picture);
-  static int watermark(HMExportParams2* params, QImage& picture);
+  // A text watermark's words with the naming fields of the photo expanded (photo and shared may
+  // be null: no expansion); a text whose fields do not expand stays as typed.
+  using TextExpander = std::function<QString(const QString&)>;
+  static int watermark(HMExportParams2* params, QImage& picture, const TextExpander& expand = {});
+  // The text of a watermark for the photo: its first 1,000 characters with the fields expanded.
+  static QString watermarkText(const QString& text, HMExportPhoto* photo, Shared& shared);
   // The preset's output sharpening (an unsharp mask), applied after every other step.
   static int sharpen(HMExportParams2* params, QImage& picture);
   // The per-photo script of the preset, with the photo's result: 0; 1003 for no program.

@@ -31,6 +31,7 @@ QString OutputLegalName(const QString& name) {
 
 HMRenameEngine::RenameEngineContext OutputContext(HMExportPhoto* photo) {
   HMRenameEngine::RenameEngineContext context;
+  if (!photo) return context;
   QVRef<QVExploreBaseItem> record = HMExportRunner::photoRecord(photo);
   if (!record) {
     // A photo the catalogue does not know (an open document): named by its file.
@@ -201,6 +202,16 @@ int HMExportRunner::updateBrowse(HMExportParams2* /*params*/, HMExportPhoto* /*p
     if (auto* media = dynamic_cast<QVExploreMediaItem*>(item.get())) result.size = uint64_t(media->fileSize());
   }
   return 0;
+}
+
+QString HMExportRunner::watermarkText(const QString& text, HMExportPhoto* photo, Shared& shared) {
+  const QString bounded = text.left(1000);
+  QString out;
+  if (shared.engine.process(bounded, out, OutputContext(photo)) != 0) {
+    QVLogUTF8("Export: The watermark text keeps a field it could not fill: %s\n", bounded.toUtf8().constData());
+    return bounded;
+  }
+  return out;
 }
 
 QString HMExportRunner::exportReference(const QString& guid) {

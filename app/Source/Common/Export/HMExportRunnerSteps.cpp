@@ -91,7 +91,7 @@ int HMExportRunner::resize(HMExportParams2* params, QImage& picture) {
   return StepsScale(picture, size.width, size.height);
 }
 
-int HMExportRunner::watermark(HMExportParams2* params, QImage& picture) {
+int HMExportRunner::watermark(HMExportParams2* params, QImage& picture, const TextExpander& expand) {
   HMExportWatermarkParams* marks = params->watermarkParams();
   if (!marks->enabled()) return 0;
   if (picture.format() != QImage::Format_RGB888) picture = picture.convertToFormat(QImage::Format_RGB888);
@@ -112,7 +112,7 @@ int HMExportRunner::watermark(HMExportParams2* params, QImage& picture) {
                                                         _QVRect{0, 0, logo.width(), logo.height()});
       if (int err = preset.createImage(picture, logo, frame, opacity)) return err;
     } else {
-      preset.setText(entry->text());
+      preset.setText(expand ? expand(entry->text()) : entry->text());
       preset.setFontFamily(entry->fontFamily());
       preset.setTextColor(entry->textColor());
       if (entry->fillColor().isValid()) preset.setTextFillColor(entry->fillColor());

@@ -113,4 +113,20 @@ TEST(ImageSteps, ABoxOfAnotherShapeIsFilledFromTheCentreOrFittedOnWhite) {
   EXPECT_EQ(fitted.pixelColor(50, 84), QColor(255, 255, 255));
 }
 
+TEST(ImageSteps, AWatermarksTextTakesThePhotosFields) {
+  HMExportRunner::Shared shared;
+  shared.engine.mSequence.store(7);
+  const struct {
+    QString text;
+    QString expected;
+  } cases[] = {
+      {"\u00a9 {seq_nnn} of {seq_total_n}", "\u00a9 007 of 0"},
+      // A field that does not fill leaves the text as typed.
+      {"{nope} stays", "{nope} stays"},
+      {"{filename}", "{filename}"},  // no photo to name
+      {QString(1500, 'a'), QString(250, 'a')},
+  };
+  for (const auto& c : cases) EXPECT_EQ(HMExportRunner::watermarkText(c.text, nullptr, shared), c.expected) << c.text.left(20).toStdString();
+}
+
 }  // namespace
