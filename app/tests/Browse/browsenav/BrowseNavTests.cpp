@@ -60,6 +60,8 @@ class BrowseNav : public ServicesTest {
     ServicesTest::SetUp();
     dialog()->setCriteria(nullptr);
     dialog()->setLockedForTesting(false);
+    // A test that went to a sync overview left the lock hidden (a folder shows it again).
+    dialog()->setLockVisible(true);
   }
   void TearDown() override {
     dialog()->setCriteria(nullptr);

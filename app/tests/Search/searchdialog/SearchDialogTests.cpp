@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolButton>
 
 #include "BRFilterSearchCriteriaEditor.h"
 #include "BRSearchDlg.h"
@@ -245,6 +246,43 @@ TEST_F(SearchDialog, OnlyTheKeywordRowCompletesAndFromTheCatalogue) {
   EXPECT_EQ(row->completer(), nullptr);
   row->setType(kFieldHierarchicalKeyword, kSearchOpIs);
   EXPECT_NE(row->completer(), nullptr);
+}
+
+TEST_F(SearchDialog, TheLockHoldsForTheCurrentPhotosOnlyAndTravelsInTheNode) {
+  auto* lock = dialog->findChild<QToolButton*>("mLockBtn");
+  ASSERT_NE(lock, nullptr);
+  struct Case {
+    int32_t source;
+    bool shown;  // setLockVisible
+    bool locked, lockShown;
+  };
+  const Case cases[] = {
+      {BRSearchDlg::kCurrentPhotos, true, true, true},
+      {BRSearchDlg::kCatalogedFolders, true, false, false},
+      {BRSearchDlg::kCurrentPhotos, false, false, false},
+  };
+  for (const Case& c : cases) {
+    dialog->reset(false);
+    ASSERT_TRUE(dialog->setSource(c.source));
+    dialog->setLockVisible(c.shown);
+    lock->setChecked(true);
+    EXPECT_EQ(dialog->locked(), c.locked) << c.source << " " << c.shown;
+    EXPECT_EQ(!lock->isHidden(), c.lockShown) << c.source << " " << c.shown;
+  }
+  dialog->setLockVisible(true);
+  // Built into the node and read back from it; a reset unticks it.
+  dialog->reset(false);
+  Rules({{kFieldRating, kSearchOpGreaterThanOrEqual, "4"}}, 1);
+  lock->click();
+  QVRef<QVExploreSearchNode> node(new QVExploreSearchNode());
+  dialog->buildParams(node.get(), true);
+  EXPECT_TRUE(node->locked());
+  dialog->reset(false);
+  EXPECT_FALSE(lock->isChecked());
+  EXPECT_FALSE(dialog->locked());
+  dialog->setParams(node.get(), false);
+  EXPECT_TRUE(lock->isChecked());
+  EXPECT_TRUE(dialog->locked());
 }
 
 TEST_F(SearchDialog, NewerDefinitionWinsTheCount) {

@@ -4,20 +4,28 @@
 
 #include <QAbstractButton>
 #include <QCloseEvent>
+#include <QColor>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QMoveEvent>
+#include <QPainter>
+#include <QPen>
+#include <QPixmap>
 #include <QPoint>
+#include <QPointF>
 #include <QPushButton>
 #include <QRect>
+#include <QRectF>
 #include <QResizeEvent>
 #include <QShortcut>
 #include <QShowEvent>
 #include <QStandardItemModel>
 #include <QThread>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -56,6 +64,28 @@ std::mutex& BRSearchDlgMutex() {
 
 void BRSearchTrace(const QString& text) {
   if (HMUtils::startupTraceEnabled()) HMUtils::extraLoggingForStartupCrash(text);
+}
+
+// The lock's picture: a padlock, its shackle closed when locked and lifted open when not.
+QIcon LockIcon() {
+  QIcon icon;
+  for (const bool closed : {false, true}) {
+    QPixmap picture(16, 16);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor ink = closed ? QColor(230, 230, 230) : QColor(150, 150, 150);
+    painter.setPen(QPen(ink, 1.6));
+    painter.drawArc(QRectF(4.5, closed ? 1.5 : 0.0, 7, 9), 0, 180 * 16);
+    painter.drawLine(QPointF(4.5, closed ? 6.0 : 4.5), QPointF(4.5, 8.0));
+    if (closed) painter.drawLine(QPointF(11.5, 6.0), QPointF(11.5, 8.0));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(ink);
+    painter.drawRoundedRect(QRectF(2.5, 7.5, 11, 7.5), 1.5, 1.5);
+    painter.end();
+    icon.addPixmap(picture, QIcon::Normal, closed ? QIcon::On : QIcon::Off);
+  }
+  return icon;
 }
 
 // The items a search of the catalogue shows: photos, versions and videos.
@@ -145,6 +175,13 @@ BRSearchDlg::BRSearchDlg(QWidget* parent, BRController* controller, bool editor)
   fSource = new QComboBox(this);
   fSource->setObjectName(QStringLiteral("mSearchTypeComboBox"));
   sourceRow->addWidget(fSource, 1);
+  fLock = new QToolButton(this);
+  fLock->setObjectName(QStringLiteral("mLockBtn"));
+  fLock->setCheckable(true);
+  fLock->setAutoRaise(true);
+  fLock->setIcon(LockIcon());
+  fLock->setToolTip(tr("Locking will keep the filter/search when changing folders."));
+  sourceRow->addWidget(fLock);
   layout->addLayout(sourceRow);
 
   auto* criteriaHeader = new QLabel(tr("Search Criteria"), this);
@@ -194,7 +231,11 @@ BRSearchDlg::BRSearchDlg(QWidget* parent, BRController* controller, bool editor)
 
   populateSources();
   populateStyleMenu();
+  updateLockButton();
   connect(fPresetBox, &QComboBox::activated, this, &BRSearchDlg::onStyleMenu);
+  connect(fLock, &QToolButton::toggled, this, [this] {
+    if (isVisible()) traceButtons();
+  });
   if (fEditor) {
     fCreateSmartAlbum->hide();
     connect(fSave, &QPushButton::clicked, this, &QDialog::accept);
@@ -221,6 +262,7 @@ BRSearchDlg::BRSearchDlg(QWidget* parent, BRController* controller, bool editor)
   connect(fMatch, &QComboBox::activated, this, &BRSearchDlg::onDefinitionChanged);
   connect(fSource, &QComboBox::activated, this, [this](int index) {
     fCreateSmartAlbum->setEnabled(index > 0);
+    updateLockButton();
     if (fCreateSmartAlbum->isVisible()) traceButtons();
     onDefinitionChanged();
   });
@@ -314,6 +356,7 @@ bool BRSearchDlg::setSource(int32_t type, const QVExploreKey& key) {
     const QSignalBlocker quiet(fSource);
     fSource->setCurrentIndex(i);
     fCreateSmartAlbum->setEnabled(i > 0);
+    updateLockButton();
     return true;
   }
   return false;
@@ -419,7 +462,7 @@ void BRSearchDlg::getAdvancedCriteria(QVExploreSearchNode* node) const {
 
 void BRSearchDlg::buildParams(QVExploreSearchNode* node, bool full) const {
   if (!node) return;
-  node->setLocked(fLocked);
+  node->setLocked(fLock->isChecked());
   getAdvancedCriteria(node);
   if (!full || fSource->currentIndex() < 0 || enabledCriteriaCount() == 0) return;
   node->setSourceOnline(true);
@@ -457,7 +500,7 @@ void BRSearchDlg::setParams(const QVExploreSearchNode* node, bool notify) {
     reset(false);
   }
   if (!node) return;
-  fLocked = node->locked();
+  setLockTicked(node->locked());
   const QVExploreKey catalogKey = node->leftParams().catalogKey();
   if (node->catalog() && catalogKey.isValid())
     setSource(kOneFolder, catalogKey);
@@ -559,14 +602,16 @@ void BRSearchDlg::updateKeywordSearch(const QString& oldKeyword, const QString& 
 
 void BRSearchDlg::reset(bool notify) {
   ++fResets;
+  if (!fEditor) BRSearchTrace(QStringLiteral("search: reset"));
   setCriteria(nullptr);
-  fLocked = false;
+  setLockTicked(false);
   {
     const QSignalBlocker quietSource(fSource);
     const QSignalBlocker quietMatch(fMatch);
     fSource->setCurrentIndex(fEditor ? 1 : 0);
     fMatch->setCurrentIndex(0);
   }
+  updateLockButton();
   if (!fEditor) fCreateSmartAlbum->setEnabled(false);
   {
     const QSignalBlocker quietPresets(fPresetBox);
@@ -645,6 +690,28 @@ void BRSearchDlg::startCount() {
   });
   connect(worker, &QThread::finished, worker, &QObject::deleteLater);
   worker->start();
+}
+
+bool BRSearchDlg::locked() const {
+  return fLock->isEnabled() && fLock->isChecked() && sourceType() == kCurrentPhotos;
+}
+
+void BRSearchDlg::setLockVisible(bool visible) {
+  fLockVisible = visible;
+  updateLockButton();
+}
+
+void BRSearchDlg::setLockedForTesting(bool locked) { setLockTicked(locked); }
+
+void BRSearchDlg::setLockTicked(bool ticked) {
+  const QSignalBlocker quiet(fLock);
+  fLock->setChecked(ticked);
+}
+
+void BRSearchDlg::updateLockButton() {
+  fLock->setEnabled(fLockVisible);
+  fLock->setVisible(!fEditor && fLockVisible && fSource->currentIndex() == 0);
+  if (isVisible()) traceButtons();
 }
 
 void BRSearchDlg::startSpinner() { fSpins.fetch_add(1); }
@@ -810,6 +877,8 @@ void BRSearchDlg::traceButtons() {
   for (QPushButton* button : {fAddField, fReset, fCreateSmartAlbum})
     HMPlaceTrace::now(button, QStringLiteral("search: button"),
                       QStringLiteral("%1 %2").arg(button->isEnabled() ? "enabled" : "disabled", button->text()));
+  if (fLock->isVisible())
+    HMPlaceTrace::now(fLock, QStringLiteral("search: lock"), fLock->isChecked() ? QStringLiteral("on") : QStringLiteral("off"));
 }
 
 // ---- saved searches and the last search ----

@@ -19,6 +19,7 @@ class BRFilterSearchCriteriaEditor;
 class QComboBox;
 class QLabel;
 class QPushButton;
+class QToolButton;
 class QVBoxLayout;
 class QVExploreSearchNode;
 class QVExploreSearchParams;
@@ -55,8 +56,11 @@ class BRSearchDlg : public QDialog {
   void toggleSearchWindow();
   // Clears the definition: default source, "all", no rows; notify: criteriaChanged.
   void reset(bool notify);
-  bool locked() const { return fLocked; }
-  void setLockVisible(bool visible) { fLockVisible = visible; }
+  // The lock keeps the current photos' filter when the browser goes elsewhere: ticked, enabled
+  // and the source the current photos.
+  bool locked() const;
+  // Shows and enables, or hides and disables, the lock.
+  void setLockVisible(bool visible);
   // Puts the rows' criteria chain into node as its left node.
   void getAdvancedCriteria(QVExploreSearchNode* node) const;
   // Fills node: the criteria chain and, when full and a rule counts, the source restriction.
@@ -121,7 +125,7 @@ class BRSearchDlg : public QDialog {
   // Tests: a node that stands in for the rows (retained; null clears).
   void setCriteria(QVExploreSearchNode* node);
   int resetCount() const { return fResets; }
-  void setLockedForTesting(bool locked) { fLocked = locked; }
+  void setLockedForTesting(bool locked);
   bool lockVisible() const { return fLockVisible; }
 
  signals:
@@ -161,6 +165,9 @@ class BRSearchDlg : public QDialog {
   void traceButtons();
   // The shared window's frame and state kept in the settings across starts.
   void restoreWindowSettings();
+  // The lock shown for the current photos only, ticked as locked says.
+  void updateLockButton();
+  void setLockTicked(bool ticked);
   void saveWindowSettings();
 
   BRController* fController = nullptr;
@@ -178,6 +185,7 @@ class BRSearchDlg : public QDialog {
   QPushButton* fSave = nullptr;
   QPushButton* fCancel = nullptr;
   QPushButton* fCreateSmartAlbum = nullptr;
+  QToolButton* fLock = nullptr;
   QList<BRFilterSearchCriteriaEditor*> fRows;
   QTimer fDebounce;
   // The newest count's number, shared with the counts still running (which stop when it moves on).
@@ -189,7 +197,6 @@ class BRSearchDlg : public QDialog {
   std::atomic<int> fSpins{0};
   std::atomic<int> fStops{0};
   int fResets = 0;
-  bool fLocked = false;
   bool fLockVisible = true;
   bool fWindowSettingsRestored = false;
   bool fShownOnce = false;

@@ -1,0 +1,64 @@
+#!/bin/sh
+# Under an X server with a window manager, from a fresh home with the catalogued folders Alpha
+# and Beta: the search window of the current photos with the rule "Filename contains p1"; with
+# the lock ticked, going to Beta keeps the rule (the window is not reset and still shows it).
+# Screens in <build>/screenshots/search_lock/.
+. "$(dirname "$0")/lib.sh"
+
+# lock_is on|off: waits until the newest traced state of the lock is that.
+lock_is() {
+  li_deadline=$(($(now_ms) + 60000))
+  until grep -a "search: lock " "$T/trace" | tail -n 1 | grep -q " $1\$"; do
+    [ "$(now_ms)" -lt "$li_deadline" ] || fail "the lock is not $1"
+    sleep 0.1
+  done
+}
+# go PATH: the catalog pane's row of PATH clicked, the browser there and its grid filled.
+go() {
+  trace_mark
+  source_row catalog "$1"
+  xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool click on $1"
+  wait_trace_after "$MARK" "browse: location 1 $1" 60
+  wait_trace_after "$MARK" "browse: grid filled " 60
+}
+
+browse_fresh
+SHOTS=$SCREENSHOTS/search_lock
+rm -rf "$SHOTS"
+mkdir -p "$SHOTS" || fail "cannot make $SHOTS"
+catalogue_tool
+start_shoots
+go "$A"
+
+search_window_opened
+wait_trace "search: field 0 " 60
+wait_trace "search: lock " 60
+lock_is off
+trace_mark
+click_place "search: field 0"
+sleep 1
+xdotool type --delay 60 Filename || fail "xdotool type"
+xdotool key Return || fail "xdotool key"
+wait_trace_after "$MARK" "search: row 0 Name Contains " 60
+trace_mark
+click_place "search: row 0 Name Contains"
+xdotool type --delay 60 p1 || fail "xdotool type"
+wait_trace_after "$MARK" "search: count " 60
+
+# Locked: going to Beta keeps the rule and the window holds it, locked.
+click_place "search: lock"
+lock_is on
+go "$B"
+settle "browse: cell "
+! tail -n +"$((MARK + 1))" "$T/trace" | grep -aq "search: reset" || fail "the search was reset while locked"
+# The window may lie under the main window after the click there: raised for the screen.
+SEARCH=$(wait_window 60 --onlyvisible --pid "$P" --name '^Advanced Search$') || fail "the search window went away"
+xdotool windowactivate --sync "$SEARCH" 2>/dev/null || xdotool windowraise "$SEARCH"
+lock_is on
+sleep 1
+shot 01_locked_in_beta >/dev/null
+tail -n +"$((MARK + 1))" "$T/trace" | grep -aq "search: reset" && fail "the search was reset while locked"
+
+stop
+[ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
+echo "ok"
