@@ -1,7 +1,8 @@
 #!/bin/sh
 # Under an X server with a window manager, from a fresh home: the search window opened from the
-# tool well, moved and resized, comes back at the same place and size on the next start with the
-# same home (the X server's frame of it within 2 pixels, the trace's "search: geometry" agreeing).
+# tool well, moved and resized and left open, is open again on the next start with the same home,
+# at the same place and size (the X server's frame of it within 2 pixels, the trace's
+# "search: geometry" agreeing).
 # Screens in <build>/screenshots/search_geometry/.
 . "$(dirname "$0")/lib.sh"
 
@@ -63,9 +64,12 @@ shot 01_moved >/dev/null
 stop
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
 
-# The second start with the same home: the window where it was left.
+# The second start with the same home: the window open again by itself, where it was left.
 start
-opened
+wait_trace "browse: first screen complete" ${BROWSE_FOLDER_WAIT:-120}
+wait_trace "search: shown" 60
+wait_trace "search: geometry " 60
+SEARCH=$(wait_window 60 --onlyvisible --pid "$P" --name '^Advanced Search$') || fail "no search window"
 agreed $moved
 shot 02_restored >/dev/null
 stop

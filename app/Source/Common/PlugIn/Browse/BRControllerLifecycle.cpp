@@ -14,6 +14,7 @@
 #include "BRKeywordsPane.h"
 #include "BRModelAdaptor.h"
 #include "BRPreviewWatcher.h"
+#include "BRSearchDlg.h"
 #include "BRSecondaryWindowController.h"
 #include "BRSourcesSharedModel.h"
 #include "BRTopDevivIzuvaraViewStrategy.h"
@@ -93,6 +94,9 @@ int BRController::activate() {
     if (mKeywordsPane) mKeywordsPane->activatePane();
     if (const int rc = addBrowseMenus()) return rc;
     activateLeftTabs();
+    // The search window comes back when it was open as the module was left (or the program ended).
+    if (HMSettings::sharedInstance()->searchDisplayVisible())
+      if (BRSearchDlg* search = BRSearchDlg::sharedInstance()) search->showSearchWindow();
     if (mBrowseFilter) mBrowseFilter->show();
     if (KTZPresetBrowser* presets = mHost ? mHost->presetBrowser() : nullptr) presets->setListener(this);
     schedulePresetBrowserUpdate();
@@ -105,6 +109,11 @@ int BRController::activate() {
 int BRController::deactivate() {
   if (mActive) {
     if (mBrowseFilter) mBrowseFilter->hide();
+    if (BRSearchDlg* search = BRSearchDlg::existingInstance()) {
+      const bool shown = search->isVisible();
+      search->hideSearchWindow(false);
+      HMSettings::sharedInstance()->setSearchDisplayVisible(shown);
+    }
     if (const int rc = removeBrowseMenus()) return rc;
     mPresetBrowserUpdateTimer.stop();
     // The pictures the module asked for are dropped: the next module makes its own.

@@ -816,6 +816,7 @@ void BRSearchDlg::showEvent(QShowEvent* event) {
 void BRSearchDlg::closeEvent(QCloseEvent* event) {
   QDialog::closeEvent(event);
   if (fEditor) return;
+  HMSettings::sharedInstance()->setSearchDisplayVisible(false);
   saveStickySettings();
   if (event->spontaneous()) reset(true);
 }
