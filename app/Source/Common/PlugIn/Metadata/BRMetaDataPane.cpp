@@ -9,6 +9,7 @@
 #include <QCompleter>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -337,11 +338,12 @@ void BRMetaDataPane::buildForm() {
     if (b.tip) button->setToolTip(PaneTr(b.tip));
     button->setCheckable(true);
     button->setMinimumHeight(20);
-    // The four share the row's width, however narrow the column.
+    // The four share the row's width, however narrow the column, each in the measure of its text
+    // (equal shares cut "Location" short in the side column's width).
     button->setMinimumWidth(30);
     button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     fSections->addButton(button);
-    buttonRow->addWidget(button);
+    buttonRow->addWidget(button, button->fontMetrics().horizontalAdvance(button->text()) + 12);
     *b.slot = button;
     fFields.insert(button->objectName(), button);
     fFieldOrder.append(button->objectName());
