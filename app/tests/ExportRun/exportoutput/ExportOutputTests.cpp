@@ -2,6 +2,7 @@
 // numbers, fixed and generated subfolders, destinations that are no folder, the catalogue's
 // entry of each written file, and the reference record the file carries.
 #include "CatalogueSuite.h"
+#include "ExportPhotoSupport.h"
 #include "HMExportMgr.h"
 #include "HMExportRunner.h"
 #include "QVExploreBaseItem.h"
@@ -33,15 +34,7 @@ class ExportOutput : public apptest::CatalogueSuite {
     ASSERT_TRUE(QDir().mkpath(fOut));
   }
   QVRef<HMExportPhoto> Photo(const QString& name) {
-    const QString path = fSource + "/" + name;
-    QImage image(64, 48, QImage::Format_RGB32);
-    image.fill(QColor(20, 140, 90));
-    EXPECT_TRUE(image.save(path, "JPEG"));
-    QVExploreKey key;
-    EXPECT_EQ(QVExploreService::sharedInstance()->catalogFileSync(QVQtPath(path), &key), 0);
-    QVRef<HMExportPhoto> photo(new HMExportPhoto());
-    photo->setExploreKey(key);
-    return photo;
+    return exporttest::CataloguedPhoto(fSource + "/" + name, 64, 48, QColor(20, 140, 90));
   }
   // A preset writing JPEGs named by the template into the output folder.
   QVRef<HMExportParams2> Named(const QString& pattern) {

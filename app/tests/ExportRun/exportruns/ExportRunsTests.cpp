@@ -2,6 +2,7 @@
 // a cancelled run, the background run on the task manager, the finish actions with the ZIP
 // archive, and the script's arguments and templated text.
 #include "CatalogueSuite.h"
+#include "ExportPhotoSupport.h"
 #include "HMExportMgr.h"
 #include "HMConstants.h"
 #include "HMExportRunner.h"
@@ -59,15 +60,7 @@ class ExportRuns : public apptest::CatalogueSuite {
 
   // A catalogued JPEG of one colour.
   QVRef<HMExportPhoto> Photo(const QString& name, int width, int height) {
-    const QString path = fDir.path() + "/" + name;
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(QColor(200, 120, 40));
-    EXPECT_TRUE(image.save(path, "JPEG"));
-    QVExploreKey key;
-    EXPECT_EQ(QVExploreService::sharedInstance()->catalogFileSync(QVQtPath(path), &key), 0);
-    QVRef<HMExportPhoto> photo(new HMExportPhoto());
-    photo->setExploreKey(key);
-    return photo;
+    return exporttest::CataloguedPhoto(fDir.path() + "/" + name, width, height, QColor(200, 120, 40));
   }
   // A preset writing JPEGs with their long edge at edge pixels into the output folder.
   QVRef<HMExportParams2> Web(int edge) {

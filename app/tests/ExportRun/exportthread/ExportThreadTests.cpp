@@ -1,6 +1,7 @@
 // The foreground export: the window's elapsed and remaining texts, the photo under way, a run
 // to its end under the progress window, and a cancel during the second photo.
 #include "CatalogueSuite.h"
+#include "ExportPhotoSupport.h"
 #include "HMExportMgr.h"
 #include "HMExportThread.h"
 #include "QVExploreService.h"
@@ -61,15 +62,7 @@ class ExportThread : public apptest::CatalogueSuite {
     ASSERT_TRUE(QDir().mkpath(fOut));
   }
   QVRef<HMExportPhoto> Photo(const QString& name) {
-    const QString path = fDir.path() + "/" + name;
-    QImage image(48, 32, QImage::Format_RGB32);
-    image.fill(QColor(90, 60, 200));
-    EXPECT_TRUE(image.save(path, "JPEG"));
-    QVExploreKey key;
-    EXPECT_EQ(QVExploreService::sharedInstance()->catalogFileSync(QVQtPath(path), &key), 0);
-    QVRef<HMExportPhoto> photo(new HMExportPhoto());
-    photo->setExploreKey(key);
-    return photo;
+    return exporttest::CataloguedPhoto(fDir.path() + "/" + name, 48, 32, QColor(90, 60, 200));
   }
   QVRef<HMExportJobData> Job(const std::vector<HMExportPhoto*>& photos, HMExportParams2* params) {
     QVRef<HMExportJobData> job(new HMExportJobData());
