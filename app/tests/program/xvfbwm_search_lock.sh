@@ -1,7 +1,8 @@
 #!/bin/sh
 # Under an X server with a window manager, from a fresh home with the catalogued folders Alpha
-# and Beta: the search window of the current photos with the rule "Filename contains p1"; with
-# the lock ticked, going to Beta keeps the rule (the window is not reset and still shows it).
+# and Beta: the search window of the current photos with the rule "Filename contains p1" narrows
+# Alpha's grid to p1.jpg; with the lock ticked, going to Beta keeps the rule (the window is not
+# reset and still shows it) and Beta's grid holds only its p1.jpg too.
 # Screens in <build>/screenshots/search_lock/.
 . "$(dirname "$0")/lib.sh"
 
@@ -10,6 +11,14 @@ lock_is() {
   li_deadline=$(($(now_ms) + 60000))
   until grep -a "search: lock " "$T/trace" | tail -n 1 | grep -q " $1\$"; do
     [ "$(now_ms)" -lt "$li_deadline" ] || fail "the lock is not $1"
+    sleep 0.1
+  done
+}
+# filled_is N: waits until the newest traced fill of the grid after the mark is of N cells.
+filled_is() {
+  fi_deadline=$(($(now_ms) + 60000))
+  until tail -n +"$((MARK + 1))" "$T/trace" | grep -a "browse: grid filled " | tail -n 1 | grep -q " $1\$"; do
+    [ "$(now_ms)" -lt "$fi_deadline" ] || fail "the grid was not filled with $1 cells: $(grep -a 'browse: grid filled ' "$T/trace" | tail -n 1)"
     sleep 0.1
   done
 }
@@ -44,12 +53,17 @@ trace_mark
 click_place "search: row 0 Name Contains"
 xdotool type --delay 60 p1 || fail "xdotool type"
 wait_trace_after "$MARK" "search: count " 60
+# The rule narrows the grid: Alpha's p1.jpg alone (not p2.jpg, nor the folder "Day 1").
+filled_is 1
+sleep 1
+shot 00_narrowed_in_alpha >/dev/null
 
 # Locked: going to Beta keeps the rule and the window holds it, locked.
 click_place "search: lock"
 lock_is on
 go "$B"
 settle "browse: cell "
+filled_is 1
 ! tail -n +"$((MARK + 1))" "$T/trace" | grep -aq "search: reset" || fail "the search was reset while locked"
 # The window may lie under the main window after the click there: raised for the screen.
 SEARCH=$(wait_window 60 --onlyvisible --pid "$P" --name '^Advanced Search$') || fail "the search window went away"

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QTimer>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <memory>
@@ -18,6 +19,7 @@
 
 #include "BRBrowseOptionsBar.h"
 #include "BRController.h"
+#include "BRFilterSearchCriteriaEditor.h"
 #include "BRGridController.h"
 #include "BRGridControllerLatencyMonitor.h"
 #include "BRListingChanges.h"
@@ -597,6 +599,56 @@ TEST_F(BrowseRefresh, SingleResultsTheFilterThePhotosSeenAndTheJobName) {
   EXPECT_EQ(controller.optionsBar()->numberOfItemsText(), QStringLiteral("3 Items"));
   browse.host.taskMgr()->setProggressWidget(nullptr);
   widget->Release();
+}
+
+// The search window's rules over the current photos narrow the grid to the photos they match
+// (a file rule too, not only the bar's kind); an emptied window gives every photo back, and a
+// locked rule goes on narrowing the next folder.
+TEST_F(BrowseRefresh, TheSearchWindowsRulesOverTheCurrentPhotosNarrowTheGrid) {
+  BrowseWithTasks browse;
+  BRController& controller = *browse.controller;
+  BRGridController* grid = controller.gridController();
+  BRSearchDlg* dialog = BRSearchDlg::sharedInstance();
+  ASSERT_EQ(controller.openPath(QVQtPath(fRoot, true)), 0);
+  ASSERT_TRUE(browse.waitListed());
+  const int total = grid->count();
+  ASSERT_GT(total, 3);
+  ASSERT_TRUE(dialog->setSource(BRSearchDlg::kCurrentPhotos));
+  const QList<QVExploreKey> wanted{keyOf(jpeg(10)), keyOf(jpeg(11)), keyOf(jpeg(12))};
+  struct Case {
+    int32_t field;
+    int32_t op;
+    QString text;
+    QList<QVExploreKey> keys;
+  };
+  for (const Case& c : {Case{QVExploreSearch::kFieldName, kSearchOpContains, QStringLiteral("p1"), wanted},
+                        Case{QVExploreSearch::kFieldName, kSearchOpContains, QStringLiteral("nothing"), {}},
+                        Case{QVExploreSearch::kFieldEverything, kSearchOpContains, QStringLiteral("p1"), wanted}}) {
+    dialog->reset(false);
+    dialog->addCriteriaEditor(c.field, c.op)->setValue(c.text);
+    dialog->emitCriteriaUpdate();
+    ASSERT_TRUE(browse.waitListed()) << c.text.toStdString();
+    QList<QVExploreKey> keys = grid->keys();
+    std::sort(keys.begin(), keys.end());
+    QList<QVExploreKey> expected = c.keys;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(keys, expected) << c.field << " " << c.text.toStdString();
+  }
+  dialog->reset(true);
+  ASSERT_TRUE(browse.waitListed());
+  EXPECT_EQ(grid->count(), total) << "no rule: every photo";
+
+  // Locked, the rule holds in the next folder (sub holds s1.jpg ...).
+  dialog->addCriteriaEditor(QVExploreSearch::kFieldName, kSearchOpContains)->setValue(QStringLiteral("s1"));
+  dialog->setLockVisible(true);
+  dialog->setLockedForTesting(true);
+  dialog->emitCriteriaUpdate();
+  ASSERT_TRUE(browse.waitListed());
+  ASSERT_EQ(controller.openPath(QVQtPath(fRoot + "/sub", true)), 0);
+  ASSERT_TRUE(browse.waitListed());
+  EXPECT_EQ(grid->keys(), QList<QVExploreKey>{keyOf(fRoot + "/sub/s1.jpg")});
+  dialog->setLockedForTesting(false);
+  dialog->reset(false);
 }
 
 // A filter's text and a search's value holding %, _, ' and " match themselves only.

@@ -237,8 +237,14 @@ int BRController::openContainerKey(const ZarvoBrowserOpenParams_t& given, BRView
   setFilterNode(nullptr);
   // Later opens start without the dialog's criteria (unless the user locked them); before the
   // new scope is made, so that the listing does not keep what the dialog no longer shows.
-  if (mNavigationCount > 0)
-    if (BRSearchDlg* dialog = BRSearchDlg::sharedInstance(); dialog && !dialog->locked()) dialog->reset(false);
+  if (BRSearchDlg* dialog = BRSearchDlg::sharedInstance()) {
+    if (mNavigationCount > 0 && !dialog->locked()) dialog->reset(false);
+    // A locked search of the current photos goes on narrowing the new location.
+    if (dialog->locked()) {
+      QVRef<QVExploreSearchNode> kept(dialog->createFilterParams());
+      setFilterNode(kept.get());
+    }
+  }
   QVExploreSearchNode* node = createSearchParams();
   setSearchNode(node);
   if (node) node->Release();

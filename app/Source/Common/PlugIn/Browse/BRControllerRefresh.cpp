@@ -523,7 +523,7 @@ int BRController::keyMatchesFilterCopy(const QVExploreKey& key, bool& matches) {
   QVExploreSearchNode* filter = nullptr;
   {
     std::lock_guard<std::mutex> lock(mFilterCopyLock);
-    if (mFilterCopy && (!mFilterCopy->userCriteriaEmpty() || !mFilterCopy->rootCriteriaEmpty()))
+    if (mFilterCopy && !mFilterCopy->isEmpty())
       filter = mFilterCopy->deepCopy();
   }
   if (!filter) return 0;

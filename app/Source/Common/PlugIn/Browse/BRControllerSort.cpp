@@ -495,6 +495,10 @@ void BRController::onFilterChanged() {
 
 void BRController::onSearchDlgChanged() {
   Q_ASSERT(QThread::currentThread() == thread());
+  // The window's rules over the current photos are part of the model's filter: made again from
+  // the window (and the bar) before the listing, which reads the model's copy.
+  QVRef<QVExploreSearchNode> filter(createFilterParams());
+  setFilterNode(filter.get());
   updateFilterBarState();
   updateSortComboBox();
   updateResultsOverlay();

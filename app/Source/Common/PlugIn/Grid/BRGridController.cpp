@@ -355,7 +355,9 @@ int BRGridController::searchAdvanced(SearchParams_t& params, QVExploreResultView
     if (view) view->Release();
     return rc;
   }
-  if (view && params.filterNode && (!params.filterNode->userCriteriaEmpty() || !params.filterNode->rootCriteriaEmpty())) {
+  // Any rule narrows the listing: the bar's user criteria, places, and the file rules of the search
+  // window (name, camera, dates...).
+  if (view && params.filterNode && !params.filterNode->isEmpty()) {
     if (params.filterNode->requiresMetadata() && mExploreSvc) {
       QList<QVQtPath> paths;
       for (const QVExploreKey& key : view->keys()) {
