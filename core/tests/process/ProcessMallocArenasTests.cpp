@@ -31,8 +31,8 @@ constexpr bool kOwnAllocator = false;
 
 // The child: this binary run again with only this test, on one processor. It limits
 // the arenas unless told not to, then has 16 threads allocate at once and counts the arenas.
-TEST(MallocArenas, ChildCountsItsArenas) {
-  if (!std::getenv("ZELK_TEST_ARENAS_CHILD")) GTEST_SKIP() << "run by the table below";
+// Run only as the child of the table below (disabled in the binary's own run).
+TEST(MallocArenas, DISABLED_ChildCountsItsArenas) {
   const int32_t set = std::getenv("ZELK_TEST_ARENAS_LEAVE") ? -1 : QVProcessLimitMallocArenas();
   std::vector<std::thread> threads;
   std::vector<void*> blocks(16);
@@ -65,8 +65,8 @@ struct Counted {
 };
 
 Counted RunChild(const std::string& environment) {
-  const std::string command = "taskset -c " + std::to_string(sched_getcpu()) + " env -u MALLOC_ARENA_MAX -u GLIBC_TUNABLES ZELK_TEST_ARENAS_CHILD=1 " + environment +
-                              " /proc/" + std::to_string(getpid()) + "/exe --gtest_filter=MallocArenas.ChildCountsItsArenas";
+  const std::string command = "taskset -c " + std::to_string(sched_getcpu()) + " env -u MALLOC_ARENA_MAX -u GLIBC_TUNABLES " + environment +
+                              " /proc/" + std::to_string(getpid()) + "/exe --gtest_also_run_disabled_tests --gtest_filter=MallocArenas.DISABLED_ChildCountsItsArenas";
   Counted counted;
   if (FILE* pipe = popen(command.c_str(), "r")) {
     char line[512];

@@ -17,8 +17,8 @@ namespace {
 
 // The child: this test binary run again with only this test; it makes the call as main would,
 // with its own arguments, then says what its environment holds.
-TEST(OpenMPWaits, ChildReportsItsEnvironment) {
-  if (!std::getenv("ZELK_TEST_OPENMP_CHILD")) GTEST_SKIP() << "run by the table below";
+// Run only as the child of the table below (disabled in the binary's own run).
+TEST(OpenMPWaits, DISABLED_ChildReportsItsEnvironment) {
   std::ifstream file("/proc/self/cmdline", std::ios::binary);
   const std::string line((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   std::vector<std::string> words;
@@ -39,10 +39,10 @@ TEST(OpenMPWaits, ChildReportsItsEnvironment) {
 
 std::string RunChild(const std::string& environment, const std::string& pin = "") {
   const std::string command = pin + " env -u OMP_WAIT_POLICY -u GOMP_SPINCOUNT -u ZELK_OPENMP_WAITS_SET "
-                              "ZELK_TEST_OPENMP_CHILD=1 OMP_DISPLAY_ENV=verbose " +
+                              "OMP_DISPLAY_ENV=verbose " +
                               environment +
                               " /proc/" + std::to_string(getpid()) +
-                              "/exe --gtest_filter=OpenMPWaits.ChildReportsItsEnvironment 2>&1";
+                              "/exe --gtest_also_run_disabled_tests --gtest_filter=OpenMPWaits.DISABLED_ChildReportsItsEnvironment 2>&1";
   std::string out;
   if (FILE* pipe = popen(command.c_str(), "r")) {
     char buffer[4096];

@@ -146,7 +146,7 @@ TEST_F(ExportOutput, SubfoldersAndDestinationsThatAreNoFolder) {
 }
 
 TEST_F(ExportOutput, AWrittenFileIsCataloguedAndCarriesItsReference) {
-  if (QStandardPaths::findExecutable("exiftool").isEmpty()) GTEST_SKIP() << "exiftool is not installed";
+  ASSERT_FALSE(QStandardPaths::findExecutable("exiftool").isEmpty()) << "exiftool is not installed (scripts/install-packages.sh)";
   QVRef<HMExportPhoto> photo = Photo("IMG_0077.jpg");
   QString sourceGuid;
   ASSERT_EQ(QVExploreService::sharedInstance()->guidForKey(photo->exploreKey(), &sourceGuid), 0);
@@ -235,7 +235,7 @@ TEST_F(ExportOutput, AWrittenFileIsCataloguedAndCarriesItsReference) {
 }
 
 TEST_F(ExportOutput, TheFileIsWrittenInThePresetsProfileAndSRGBWithoutOne) {
-  if (QStandardPaths::findExecutable("exiftool").isEmpty()) GTEST_SKIP() << "exiftool is not installed";
+  ASSERT_FALSE(QStandardPaths::findExecutable("exiftool").isEmpty()) << "exiftool is not installed (scripts/install-packages.sh)";
   QVRef<HMExportPhoto> photo = Photo("IMG_0090.jpg");
   const auto description = [](const QString& file) {
     QProcess tool;

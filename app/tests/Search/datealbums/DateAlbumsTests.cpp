@@ -140,7 +140,7 @@ TEST_F(DateAlbums, TheScansDaysAreTheFilesDistinctDays) {
 #endif
 #endif
   const QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
-  if (shell.isEmpty()) GTEST_SKIP() << "no sqlite3 shell";
+  ASSERT_FALSE(shell.isEmpty()) << "no sqlite3 shell (scripts/install-packages.sh)";
   for (int i = 0; i < 40; ++i) Photo(QStringLiteral("p%1").arg(i), At(2019 + i % 3, 1 + i % 12, 1 + (i * 7) % 28, i % 24));
   QHash<int32_t, int> counts;
   QHash<int64_t, int32_t> days;

@@ -297,7 +297,8 @@ TEST(HandOffs, PhotoLibraryHelperVersion) {
 // program (quoted as desktop entries require) and starts a helper, which publishes its port; off
 // removes the entry and ends the helper it started.
 TEST(HandOffs, PhotoLibraryHelperLoginItem) {
-  if (!QFileInfo(HMUtils::applePhotosHelperPath()).isExecutable()) GTEST_SKIP() << "no ZelkHelper beside the tests";
+  // The test binary depends on ZelkHelper, which is built beside it.
+  ASSERT_TRUE(QFileInfo(HMUtils::applePhotosHelperPath()).isExecutable()) << "no ZelkHelper beside the tests";
   if (!HMHostConfig::sharedInstance()->productKey()) HMHostConfig::sharedInstance()->setProductKey(CFSTR("Zelk Lumora"));
   const QString entry = HMUtils::applePhotosHelperEntryPath();
   ASSERT_TRUE(entry.startsWith(QString::fromLocal8Bit(qgetenv("ZELK_HOME")))) << entry.toStdString();
