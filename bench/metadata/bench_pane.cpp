@@ -10,12 +10,11 @@
 #include <cstdio>
 #include <mutex>
 
-#include "BRAutoAdvanceRules.h"
+#include "BRGridOnlyController.h"
 #include "BRMetaDataPane.h"
 #include "BRUndoCmdGetMetaData.h"
 #include "GapWatch.h"
 #include "GeneratedCatalogue.h"
-#include "IBRController.h"
 #include "PeerRecords.h"
 #include "QVExploreMetadataProperties.h"
 #include "QVExploreService.h"
@@ -26,7 +25,7 @@ namespace {
 using benchcommon::GapWatch;
 
 // What the pane asks of the browse controller: the selection and its merged record.
-class PaneController : public IBRController {
+class PaneController : public BRGridOnlyController {
  public:
   QVExploreMetadataProperties* selectedMetaDataPropertiesCopy() const override {
     std::lock_guard<std::mutex> lock(fLock);
@@ -49,46 +48,12 @@ class PaneController : public IBRController {
     if (fRecord) fRecord->Release();
   }
 
-  int getPreviewSvcClientID() const override { return 0; }
-  BRGridController* gridController() const override { return nullptr; }
-  IBRGridSearches* gridSearches() const override { return nullptr; }
-  bool isShutdown() const override { return false; }
-  void setFolderViewNeedsRescan() override {}
-  int pushBrowseItemMetaDataChange(const QList<QVExploreKey>&, const BItemMetadataParams&) override { return 0; }
-  void rebuildBreadcrumbs() override {}
-  void updateNavigationButtonStates() override {}
-  void setSortParams(const QVExploreSortParams&, bool) override {}
-  QVExploreSearchNode* createSearchParams() override { return nullptr; }
-  void setSearchNode(QVExploreSearchNode*) override {}
-  QVExploreSearchNode* filterNodeAddRef() override { return nullptr; }
-  QVExploreSearchNode* searchNodeAddRef() override { return nullptr; }
-  void setFilterNode(QVExploreSearchNode*) override {}
-  int refreshView() override { return 0; }
-  BRModelAdaptor* browseModel() const override { return nullptr; }
-  void reprioritizeProcessingForViewChange(const QList<QVExploreKey>&) override {}
-  int rotate(const QList<QVExploreKey>&, QVCoreRotateDirection) override { return 0; }
-  bool photoHasSettings(const QVExploreKey&) override { return false; }
-  bool photoHasStelvoSettings(const QVExploreKey&) override { return false; }
   int viewPhotosCount() override { return int(fKeys.size()); }
-  int rebalanceCatalogPriorities(const QList<QVExploreKey>&) override { return 0; }
-  int addUrlsToAlbum(const QVExploreKey&, const QList<QUrl>&, bool) override { return 0; }
-  void returnToView() override {}
-  BRViewLocation* location() const override { return nullptr; }
-  void metadataEdit(const QList<QVExploreKey>&, const BItemMetadataParams&) override {}
-  int keyMatchesFilter(const QVExploreKey&, bool& matches) override {
-    matches = true;
-    return 0;
-  }
-  void onSortChanged(bool) override {}
-  void onFilmstripSelectionChanged() override {}
-  IBRViewStrategy* getCurrentViewStrategy() const override { return nullptr; }
-  BRAutoAdvanceRules& autoAdvanceRules() override { return fRules; }
 
  private:
   mutable std::mutex fLock;
   QVExploreMetadataProperties* fRecord = nullptr;
   QList<QVExploreKey> fKeys;
-  BRAutoAdvanceRules fRules;
 };
 }  // namespace
 

@@ -40,6 +40,7 @@
 
 #include "BRGridController.h"
 #include "BRGridControllerLatencyMonitor.h"
+#include "BRGridOnlyController.h"
 #include "BRInitGridJob.h"
 #include "BRMainThreadSteps.h"
 #include "BRModelAdaptor.h"
@@ -52,7 +53,6 @@
 #include "QVPreviewSvc.h"
 #include "QVProcess.h"
 #include "QVQtPathFilter.h"
-#include "ToolController.h"
 #include "ZarvoBrowserCache.h"
 #include "ZarvoGraphicsView.h"
 #include "ZelkRawEngineFiles.h"
@@ -162,7 +162,7 @@ int main(int argc, char** argv) {
   {
     BRModelAdaptor adaptor;
     adaptor.activate();
-    ToolController controller;
+    BRGridOnlyController controller;
     controller.adaptor = &adaptor;
     controller.folder = folderKey;
     ZarvoGraphicsView view;

@@ -18,11 +18,10 @@
 #include <memory>
 #include <mutex>
 
-#include "BRAutoAdvanceRules.h"
 #include "BRGridController.h"
+#include "BRGridOnlyController.h"
 #include "BRModelAdaptor.h"
 #include "BrowseFixtures.h"
-#include "IBRController.h"
 #include "IPreviewSvcListener.h"
 #include "QVExploreSearchNode.h"
 #include "QVImageFormat.h"
@@ -33,57 +32,21 @@
 namespace browsetest {
 
 // Every call the grid makes of it comes on the main thread.
-class GridBrowseController : public IBRController {
+class GridBrowseController : public BRGridOnlyController {
  public:
   void onMain() const { EXPECT_EQ(QThread::currentThread(), qApp->thread()); }
   int getPreviewSvcClientID() const override { return clientID.load(); }
-  BRGridController* gridController() const override { return grid; }
-  IBRGridSearches* gridSearches() const override { return grid; }
   QVExploreKey mostSelectedKey() const override { return {}; }
-  bool isShutdown() const override { return false; }
-  void setFolderViewNeedsRescan() override {}
-  int pushBrowseItemMetaDataChange(const QList<QVExploreKey>&, const BItemMetadataParams&) override { return 0; }
-  void rebuildBreadcrumbs() override {}
   void updateNavigationButtonStates() override { onMain(); }
-  void setSortParams(const QVExploreSortParams&, bool) override {}
   QVExploreSearchNode* createSearchParams() override {
     onMain();
-    auto* node = new QVExploreSearchNode();
-    node->setParent(folder);
-    return node;
+    return BRGridOnlyController::createSearchParams();
   }
-  void setSearchNode(QVExploreSearchNode*) override {}
-  QVExploreSearchNode* filterNodeAddRef() override { return nullptr; }
-  QVExploreSearchNode* searchNodeAddRef() override { return adaptor ? adaptor->searchNodeAddRef() : nullptr; }
-  void setFilterNode(QVExploreSearchNode*) override {}
-  int refreshView() override { return 0; }
-  BRModelAdaptor* browseModel() const override { return adaptor; }
-  void reprioritizeProcessingForViewChange(const QList<QVExploreKey>&) override {}
-  int rotate(const QList<QVExploreKey>&, QVCoreRotateDirection) override { return 0; }
   bool photoHasSettings(const QVExploreKey& key) override { return settingsKeys.contains(key); }
-  bool photoHasStelvoSettings(const QVExploreKey&) override { return false; }
-  int viewPhotosCount() override { return 0; }
-  int rebalanceCatalogPriorities(const QList<QVExploreKey>&) override { return 0; }
-  int addUrlsToAlbum(const QVExploreKey&, const QList<QUrl>&, bool) override { return 0; }
-  void returnToView() override {}
-  BRViewLocation* location() const override { return nullptr; }
-  void metadataEdit(const QList<QVExploreKey>&, const BItemMetadataParams&) override {}
-  int keyMatchesFilter(const QVExploreKey&, bool& matches) override {
-    matches = true;
-    return 0;
-  }
-  void onSortChanged(bool) override {}
-  void onFilmstripSelectionChanged() override {}
-  IBRViewStrategy* getCurrentViewStrategy() const override { return nullptr; }
-  BRAutoAdvanceRules& autoAdvanceRules() override { return autoAdvance; }
 
-  BRGridController* grid = nullptr;
-  BRModelAdaptor* adaptor = nullptr;
-  QVExploreKey folder;
   std::atomic<int> clientID{-1};
   // Photos the controller says carry edit settings (main thread only).
   QSet<QVExploreKey> settingsKeys;
-  BRAutoAdvanceRules autoAdvance;
 };
 
 // The browse controller's part as a preview-service listener: reports go to the grid on the

@@ -1,5 +1,5 @@
-// The tool's own browse controller: it answers the grid's questions (its folder, its preview
-// client) and applies nothing.
+// A browse controller that answers only what a grid asks of it (its folder, model, preview client
+// and search) and applies nothing: for the tools, benchmarks and tests that drive a grid alone.
 #pragma once
 
 #include "BRAutoAdvanceRules.h"
@@ -8,7 +8,7 @@
 #include "IBRController.h"
 #include "QVExploreSearchNode.h"
 
-class ToolController : public IBRController {
+class BRGridOnlyController : public IBRController {
  public:
   int getPreviewSvcClientID() const override { return 1; }
   BRGridController* gridController() const override { return grid; }
@@ -20,6 +20,7 @@ class ToolController : public IBRController {
   void rebuildBreadcrumbs() override {}
   void updateNavigationButtonStates() override {}
   void setSortParams(const QVExploreSortParams&, bool) override {}
+  // A search over the grid's folder (the caller owns it).
   QVExploreSearchNode* createSearchParams() override {
     auto* node = new QVExploreSearchNode();
     node->setParent(folder);
