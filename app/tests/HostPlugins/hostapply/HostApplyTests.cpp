@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -410,20 +411,26 @@ TEST_F(HostApply, TheEffectsEditionsBurnGivesTheHostTheEditsCanvas) {
 
 // Every burn renders on the pixel creator's thread under its progress window: the main thread
 // keeps turning its events meanwhile (a timer due at once fires before the hand-back returns).
+// A small render can end before the window's loop starts, so a burn may be tried a few times:
+// a render on the main thread would never let the timer fire.
 TEST_F(HostApply, BurnsRenderOffTheMainThreadWhileItsEventsTurn) {
   for (const int kind : {1, 2, 3, 4, 5}) {
-    QVRef<PCStackDocCtrlr> edit = Edit(1.0f, 0.1f, 0.1f);
-    plugin.setDocCtrlr(edit.get());
-    QVRef<HMDoc> host = HostDoc(0.1f, 0.2f, 1.0f);
-    KTZRunInfo run;
-    run.conduitHost = KTZConduitHost(kind);
     bool turned = false;
-    QTimer::singleShot(0, [&turned] { turned = true; });
-    ASSERT_EQ(plugin.normalApply(host.get(), run), 0) << kind;
+    for (int attempt = 0; attempt < 8 && !turned; ++attempt) {
+      QVRef<PCStackDocCtrlr> edit = Edit(1.0f, 0.1f, 0.1f);
+      plugin.setDocCtrlr(edit.get());
+      QVRef<HMDoc> host = HostDoc(0.1f, 0.2f, 1.0f);
+      KTZRunInfo run;
+      run.conduitHost = KTZConduitHost(kind);
+      auto fired = std::make_shared<bool>(false);
+      QTimer::singleShot(0, [fired] { *fired = true; });
+      ASSERT_EQ(plugin.normalApply(host.get(), run), 0) << kind;
+      turned = *fired;
+      EXPECT_EQ(Strongest(RightEnd(host.get(), host->targetLayer())), 0) << kind;
+      QCoreApplication::processEvents();
+      plugin.setDocCtrlr(nullptr);
+    }
     EXPECT_TRUE(turned) << kind;
-    EXPECT_EQ(Strongest(RightEnd(host.get(), host->targetLayer())), 0) << kind;
-    QCoreApplication::processEvents();
-    plugin.setDocCtrlr(nullptr);
   }
 }
 
