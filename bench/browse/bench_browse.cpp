@@ -36,6 +36,7 @@
 #include "BRGridController.h"
 #include "BRUndoCmdEditMetaData.h"
 #include "BRGridControllerLatencyMonitor.h"
+#include "BRGridOnlyController.h"
 #include "BRInitGridJob.h"
 #include "BRModelAdaptor.h"
 #include "BrowserItem.h"
@@ -48,7 +49,6 @@
 #include "QVImageFormat.h"
 #include "QVPreviewSvc.h"
 #include "QVQtPathFilter.h"
-#include "ToolController.h"
 #include "ZarvoGraphicsView.h"
 #include "peer_catalogue.h"
 #include "peer_sqlite.h"
@@ -139,7 +139,7 @@ class BatchClock : public QVExploreService::IListener {
 // background job's road and filled.
 struct Grid {
   BRModelAdaptor adaptor;
-  ToolController controller;
+  BRGridOnlyController controller;
   ZarvoGraphicsView view;
   std::unique_ptr<BRGridController> grid;
 
