@@ -137,6 +137,8 @@ class IBRController {
   virtual void onSmallerGridViewThumbnails() {}
   virtual void nativeGestureEvent(QNativeGestureEvent*) {}
   virtual void removePhotoFromDiskCache(const QVExploreKey&) {}
+  // Empties the grid's thumbnail cache (what is queued too), so every cell is made again.
+  virtual void emptyGridThumbnailCache() {}
   virtual void removePhotoUserRefsFromDiskCaches(const QVExploreKey&, const QString&) {}
   // What the sources panes, their undo commands and the catalogue dialogs ask: the window over
   // the browse view, the folder shown, whether subfolders are listed (and listing them), the left

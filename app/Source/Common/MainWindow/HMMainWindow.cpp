@@ -27,6 +27,7 @@
 #include "HMSettingsWrapper.h"
 #include "HMToolViewCtrlr.h"
 #include "HMToolbox.h"
+#include "HMPerCameraDefaultsListener.h"
 #include "HMPlaceTrace.h"
 #include "HMPresetCategoryTree.h"
 #include "HMPresetSortOrder.h"
@@ -311,6 +312,7 @@ HMMainWindow::~HMMainWindow() {
   if (HMDocMgr::sharedInstance()->openedHandler() == this) HMDocMgr::sharedInstance()->setOpenedHandler(nullptr);
   if (HMDocMgr::sharedInstance()->closeHandler() == this) HMDocMgr::sharedInstance()->setCloseHandler(nullptr);
   // The listeners go with the window: no event loop may run after it to delete them later.
+  HMPerCameraDefaultsListener::stop();
   delete mExploreListener;
   mExploreListener = nullptr;
   delete mNDListener;

@@ -14,6 +14,7 @@
 #include "HMMainWindow.h"
 #include "HMMainWindowVolumeChangeListener.h"
 #include "HMPerCameraDefaultSettings.h"
+#include "HMPerCameraDefaultsListener.h"
 #include "HMPluginMgr.h"
 #include "HMPluginSwitchInfo.h"
 #include "HMPreviewCaches.h"
@@ -276,6 +277,7 @@ int HMMainWindow::initializeServices() {
   StartupBreadcrumb(QStringLiteral("ingestPresetsNDService"));  // D15
   ingestPresetsNDService();
   if (!mExploreListener) mExploreListener = new HMExploreSvcListener();  // D16
+  HMPerCameraDefaultsListener::start();  // arriving photos get their camera's preset
   if (!mNDListener) mNDListener = new HMNDSvcListener();                 // D17
 
   // D18: the image cache's disk write budget.

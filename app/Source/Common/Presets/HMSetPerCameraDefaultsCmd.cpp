@@ -1,9 +1,12 @@
 // The per-camera default presets applied to photos without edit settings.
 #include "HMSetPerCameraDefaultsCmd.h"
 
+#include <QApplication>
 #include <QSet>
 
 #include "HMConstants.h"
+#include "IBRBrowseModule.h"
+#include "IBRController.h"
 #include "HMPerCameraDefaultSettings.h"
 #include "PCScratchDoc.h"
 #include "QVExploreBaseItem.h"
@@ -15,9 +18,13 @@
 #include "QVNDPresetWrapper.h"
 #include "QVNDService.h"
 #include "QVPreviewSvc.h"
+#include "QVProgress.h"
 #include "QVQtCF.h"
+#include "ZarvoProgressMgr.h"
 
 namespace {
+QString CommandText(const char* text) { return QCoreApplication::translate("HMSetPerCameraDefaultsCmd", text); }
+
 void CommandLogged(int code, int line) {
   if (code != 0 && code != 1007) QVLogEvent(code, __FILE__, line);
 }
@@ -27,40 +34,69 @@ int HMSetPerCameraDefaultsCmd::setPerCameraDefaults() {
   if (!HMPerCameraDefaultSettings::sharedInstance()->isFeatureEnabled()) return 0;
   ++sRuns;
   if (sResultForTesting) return sResultForTesting;
-  return execute();
+  const int result = execute();
+  // The grid's thumbnails are made again from the photos' new settings.
+  if (IBRBrowseModule* browse = IBRBrowseModule::existing())
+    if (IBRController* controller = browse->currentController()) controller->emptyGridThumbnailCache();
+  return result;
 }
 
 int HMSetPerCameraDefaultsCmd::execute() {
   fResult = 0;
-  start();
+  // The window follows the run from the user-interface thread; it cannot be cancelled.
+  ZarvoProgressMgr* progress = ZarvoProgressMgr::sharedInstance();
+  const bool shown = QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
+  if (shown) {
+    progress->setTitle(CommandText("Updating Per Camera Presets"));
+    fHandle = progress->beginProgress(QApplication::activeWindow(), 0);
+    progress->setCancelVisible(false);
+    progress->setCancelEnabled(false);
+  }
+  start(QThread::InheritPriority);
+  if (shown) {
+    progress->runProgress(fHandle);
+    progress->endProgress(fHandle);
+  }
   wait();
+  fHandle = 0;
   return fResult;
 }
 
 void HMSetPerCameraDefaultsCmd::run() {
+  ZarvoProgressMgr* progress = fHandle != 0 ? ZarvoProgressMgr::sharedInstance() : nullptr;
   QVExploreService* catalogue = QVExploreService::sharedInstanceAddRef();
-  if (!catalogue) return;
-  QVRef<QVExploreSearchNode> node(new QVExploreSearchNode());
-  node->leftParams().setTypes(QSet<int32_t>{kExploreItemPhoto});
-  QVExploreResultView* view = nullptr;
-  const int found = catalogue->searchAdvancedSync(node.get(), nullptr, &view);
-  CommandLogged(found, __LINE__);
-  if (found == 0 && view) {
-    bool applied = false;
-    // One photo at a time, each released before the next is read; one photo's failure skips it.
-    for (int i = 0; i < view->count(); ++i) {
-      QVExploreBaseItem* item = nullptr;
-      const int read = view->itemAtCopy(i, 0, &item);
-      if (read != 0) {
-        CommandLogged(read, __LINE__);
-      } else {
-        setPerCameraDefaults(item, applied, nullptr);
+  if (catalogue) {
+    if (progress) progress->beginStage(1, CommandText("Finding Photos"), 2);
+    QVRef<QVExploreSearchNode> node(new QVExploreSearchNode());
+    node->leftParams().setTypes(QSet<int32_t>{kExploreItemPhoto});
+    QVExploreResultView* view = nullptr;
+    const int found = catalogue->searchAdvancedSync(node.get(), nullptr, &view);
+    CommandLogged(found, __LINE__);
+    if (found == 0 && view) {
+      if (progress) progress->beginStage(2, CommandText("Applying Camera Presets"), view->count());
+      QVProgressRef stage = progress ? progress->copyCurrentProgress() : nullptr;
+      bool applied = false;
+      // One photo at a time, each released before the next is read; one photo's failure skips it.
+      for (int i = 0; i < view->count(); ++i) {
+        QVExploreBaseItem* item = nullptr;
+        const int read = view->itemAtCopy(i, 0, &item);
+        if (read != 0) {
+          CommandLogged(read, __LINE__);
+        } else {
+          setPerCameraDefaults(item, applied, nullptr);
+        }
+        if (item) item->Release();
+        if (i % 100 == 0) {
+          QVProgressDoProgressUpdateStage(stage, i);
+          ++fStageUpdates;
+        }
       }
-      if (item) item->Release();
+      if (stage) QVProgressRelease(stage);
     }
+    if (view) view->Release();
+    catalogue->Release();
   }
-  if (view) view->Release();
-  catalogue->Release();
+  if (progress) progress->endProgress(fHandle);
 }
 
 int HMSetPerCameraDefaultsCmd::photoHasSettings(QVExplorePhoto* photo, bool& has) {
@@ -125,6 +161,8 @@ int HMSetPerCameraDefaultsCmd::setPerCameraDefaults(QVExploreBaseItem* item, boo
   }
   applied = true;
   // The photo's previews are made again from its new settings.
+  if (IBRBrowseModule* browse = IBRBrowseModule::existing())
+    if (IBRController* controller = browse->currentController()) controller->removePhotoFromDiskCache(photo->key());
   if (QVPreviewSvc* previews = QVPreviewSvc::sharedInstance()) previews->removePreview(photo->key());
   return 0;
 }

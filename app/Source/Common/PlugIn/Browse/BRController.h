@@ -530,6 +530,7 @@ class BRController : public QObject,
   int moveFastBrowseCacheLocation(const QVQtPath& base, ZarvoProgressMgr* progress);
   int moveWatchedContentCacheLocation(const QVQtPath& base, ZarvoProgressMgr* progress);
   void removePhotoFromDiskCache(const QVExploreKey& key) override;
+  void emptyGridThumbnailCache() override;
   // Drops the disk caches' entries of the photo made under settings ref (any thread).
   void removePhotoUserRefsFromDiskCaches(const QVExploreKey& key, const QString& ref) override;
   // The caches' parameters and the caches (null while disabled or not opened).

@@ -23,6 +23,7 @@
 #include "QVPreviewSvc.h"
 #include "QVPreviewSvcParams.h"
 #include "QVPrivateFolder.h"
+#include "ZarvoBrowserCache.h"
 #include "ZarvoMessageBox.h"
 #include "ZarvoProgressMgr.h"
 
@@ -269,6 +270,13 @@ void BRController::diskCachesAddRef(QVImageCache*& fastBrowse, QVImageCache*& wa
 }
 
 void BRController::removePhotoFromDiskCache(const QVExploreKey& key) { removeFromDiskCaches(key, nullptr); }
+
+void BRController::emptyGridThumbnailCache() {
+  ZarvoBrowserCache* cache = mGridController ? mGridController->cache() : nullptr;
+  if (!cache) return;
+  cache->clearQueue(true);
+  cache->clear();
+}
 
 void BRController::removePhotoUserRefsFromDiskCaches(const QVExploreKey& key, const QString& ref) {
   removeFromDiskCaches(key, &ref);
