@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QResizeEvent>
 #include <QShowEvent>
+#include <QTimer>
 
 #include "HMPerCameraDefaultModel.h"
 #include "HMPerCameraDefaultViewStyledDelegate.h"
@@ -59,9 +60,26 @@ void HMPerCameraDefaultView::calcColumnSizes() {
 void HMPerCameraDefaultView::showEvent(QShowEvent* event) {
   calcColumnSizes();
   QTableView::showEvent(event);
+  if (HMUtils::startupTraceEnabled()) QTimer::singleShot(0, this, [this] { traceCells(); });
 }
 
 void HMPerCameraDefaultView::resizeEvent(QResizeEvent* event) {
   QTableView::resizeEvent(event);
   calcColumnSizes();
+  // Tests: where each row's preset cell lies on the screen, once laid out anew.
+  if (HMUtils::startupTraceEnabled()) QTimer::singleShot(0, this, [this] { traceCells(); });
+}
+
+void HMPerCameraDefaultView::traceCells() const {
+  if (!fModel || !isVisible()) return;
+  for (int row = 0; row < fModel->rowCount(); ++row) {
+    const QRect cell = visualRect(fModel->index(row, HMPerCameraDefaultModel::kPreset));
+    const QPoint at = viewport()->mapToGlobal(cell.topLeft());
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("prefs: camera default cell %1 %2 %3 %4 %5")
+                                             .arg(fModel->index(row, 0).data().toString())
+                                             .arg(at.x())
+                                             .arg(at.y())
+                                             .arg(cell.width())
+                                             .arg(cell.height()));
+  }
 }

@@ -35,6 +35,9 @@ class HMPerCameraDefaultView : public QTableView {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  // Tests: each row's preset cell in screen coordinates ("prefs: camera default cell NAME X Y W H").
+  void traceCells() const;
+
   HMPerCameraDefaultModel* fModel = nullptr;
   HMPerCameraDefaultViewStyledDelegate* fDelegate = nullptr;
 };

@@ -8,6 +8,7 @@
 #include "IBRBrowseModule.h"
 #include "IBRController.h"
 #include "HMPerCameraDefaultSettings.h"
+#include "HMUtils.h"
 #include "PCScratchDoc.h"
 #include "QVExploreBaseItem.h"
 #include "QVExplorePhoto.h"
@@ -160,6 +161,8 @@ int HMSetPerCameraDefaultsCmd::setPerCameraDefaults(QVExploreBaseItem* item, boo
     return result;
   }
   applied = true;
+  if (HMUtils::startupTraceEnabled())
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("cameradefaults: applied %1").arg(photo->name()));
   // The photo's previews are made again from its new settings.
   if (IBRBrowseModule* browse = IBRBrowseModule::existing())
     if (IBRController* controller = browse->currentController()) controller->removePhotoFromDiskCache(photo->key());
