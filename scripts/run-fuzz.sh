@@ -108,9 +108,11 @@ start() {  # name binary seed-folder [extra args]: runs in the background, at mo
   started+=("$1")
 }
 
-# Every fuzz_<name> of the core, the document framework, the application and the stand-ins;
-# its seed maker make_<name>_seeds.sh lies in the source folder the binary was built from.
-for bin in "$tree"/core/tests/fuzz/fuzz_* "$tree"/document/tests/fuzz/fuzz_* "$tree"/app/tests/fuzz/fuzz_* "$tree"/platform/*/tests/fuzz/fuzz_*; do
+# Every fuzz_<name> of the core, the document framework, the application, the stand-ins and the
+# proxies' library; its seed maker make_<name>_seeds.sh lies in the source folder the binary was
+# built from, or in its tests/fuzz folder (the proxies' library builds its targets beside itself).
+for bin in "$tree"/core/tests/fuzz/fuzz_* "$tree"/document/tests/fuzz/fuzz_* "$tree"/app/tests/fuzz/fuzz_* \
+  "$tree"/platform/*/tests/fuzz/fuzz_* "$tree"/conduit/*/*/fuzz_*; do
   [ -x "$bin" ] || continue
   name=${bin##*/fuzz_}
   case "$name" in *"$filter"*) ;; *) continue ;; esac
@@ -120,6 +122,8 @@ for bin in "$tree"/core/tests/fuzz/fuzz_* "$tree"/document/tests/fuzz/fuzz_* "$t
   mkdir -p "$seeds"
   if [ -f "$src/make_${name}_seeds.sh" ]; then
     sh "$src/make_${name}_seeds.sh" "$seeds" >/dev/null
+  elif [ -f "$src/tests/fuzz/make_${name}_seeds.sh" ]; then
+    sh "$src/tests/fuzz/make_${name}_seeds.sh" "$seeds" >/dev/null
   fi
   start "$name" "$bin" "$seeds"
 done
