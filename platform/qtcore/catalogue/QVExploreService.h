@@ -230,6 +230,10 @@ class QVExploreService : public CBaseCore {
   int sortIds(const QVExploreSortParams* sort, std::vector<int64_t>* ids);
   // How many of ids lie on volumes that are not mounted.
   int countOffline(const std::vector<int64_t>& ids, int* outCount);
+  // The capture times of those of ids the catalogue holds, in seconds since the epoch (UTC) as
+  // the items carry them, std::nullopt for an item without one; ids it does not hold are left
+  // out. One read, none of the items made.
+  int readCaptureDates(const std::vector<int64_t>& ids, std::vector<std::pair<int64_t, std::optional<int64_t>>>* out);
   // The user's own order of a folder's or album's items (sort type 8), kept in the catalogue;
   // items not named follow in name order.
   int setCustomOrder(const QVExploreKey& container, const QList<QVExploreKey>& keys);

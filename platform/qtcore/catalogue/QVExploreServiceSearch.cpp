@@ -618,6 +618,30 @@ int QVExploreService::countOffline(const std::vector<int64_t>& ids, int* outCoun
   return rc == SQLITE_OK ? 0 : ExploreCode(rc);
 }
 
+int QVExploreService::readCaptureDates(const std::vector<int64_t>& ids,
+                                       std::vector<std::pair<int64_t, std::optional<int64_t>>>* out) {
+  if (!out) return 1005;
+  out->clear();
+  std::shared_ptr<QVCatalogStore> store = ExploreStore();
+  if (!store) return 1063;
+  QJsonArray list;
+  for (int64_t id : ids) list.append(qint64(id));
+  const QString text = QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact));
+  out->reserve(ids.size());
+  const int rc = store->read([&](sqlite3* db) {
+    QVCatalogStatement s(db,
+                         "SELECT i.id, p.capture_date FROM item i LEFT JOIN photo p ON p.item_id = i.id "
+                         "WHERE i.id IN (SELECT value FROM json_each(?1))");
+    s.bind(1, text);
+    int step = SQLITE_ROW;
+    while ((step = s.step()) == SQLITE_ROW)
+      out->emplace_back(s.int64(0), s.isNull(1) ? std::nullopt : std::optional<int64_t>(s.int64(1)));
+    return step == SQLITE_DONE ? SQLITE_OK : step;
+  });
+  if (rc != SQLITE_OK) out->clear();
+  return rc == SQLITE_OK ? 0 : ExploreCode(rc);
+}
+
 int QVExploreService::setCustomOrder(const QVExploreKey& container, const QList<QVExploreKey>& keys) {
   if (container.origin() != kKeyOrigin || container.identifier() <= 0) return 1005;
   std::shared_ptr<QVCatalogStore> store = ExploreStore();

@@ -12,6 +12,8 @@
 #include <functional>
 #include <optional>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #include "QVExploreFilter.h"
 #include "QVExploreFolder.h"
@@ -1495,3 +1497,33 @@ TEST_F(CatalogSearch, ResultViewEditsKeepItsIndex) {
 }
 
 }  // namespace
+
+// The capture times read alone are the ones the items carry: each photo's, none for a photo
+// without one, and an id the catalogue does not hold left out.
+TEST_F(CatalogSearch, CaptureDatesReadAloneAreTheItemsOwn) {
+  std::vector<int64_t> ids;
+  for (const QVExploreKey& key : keys) ids.push_back(key.identifier());
+  ids.push_back(987654321);
+  std::vector<std::pair<int64_t, std::optional<int64_t>>> read;
+  ASSERT_EQ(service->readCaptureDates(ids, &read), 0);
+  ASSERT_EQ(read.size(), size_t(keys.size()));
+  QMap<int64_t, std::optional<int64_t>> byId;
+  for (const auto& [id, seconds] : read) byId.insert(id, seconds);
+  int dated = 0, undated = 0;
+  for (auto it = keys.cbegin(); it != keys.cend(); ++it) {
+    ASSERT_TRUE(byId.contains(it.value().identifier())) << it.key().toStdString();
+    const std::optional<int64_t> seconds = byId.value(it.value().identifier());
+    QVExploreBaseItem* item = nullptr;
+    ASSERT_EQ(service->readCopy(it.value(), 0, &item), 0) << it.key().toStdString();
+    const QDateTime carried = static_cast<QVExploreMediaItem*>(item)->captureDate();
+    item->Release();
+    EXPECT_EQ(seconds.has_value(), carried.isValid()) << it.key().toStdString();
+    if (seconds) EXPECT_EQ(*seconds, carried.toSecsSinceEpoch()) << it.key().toStdString();
+    ++(seconds ? dated : undated);
+  }
+  EXPECT_GT(dated, 0);
+  EXPECT_GT(undated, 0) << "the fixture holds a photo without a capture date";
+  EXPECT_EQ(service->readCaptureDates({}, &read), 0);
+  EXPECT_TRUE(read.empty());
+  EXPECT_EQ(service->readCaptureDates(ids, nullptr), 1005);
+}

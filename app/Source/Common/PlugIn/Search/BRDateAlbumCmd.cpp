@@ -1,12 +1,15 @@
 // The date scan: the catalogue's photos read in batches, their days gathered, the albums made.
 #include "BRDateAlbumCmd.h"
 
+#include <QDateTime>
+
 #include <algorithm>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "BRDateAlbumsPaneModel.h"
 #include "CBaseCore.h"
-#include "QVExploreBaseItem.h"
 #include "QVExploreResultView.h"
 #include "QVExploreSearchNode.h"
 #include "QVExploreService.h"
@@ -48,26 +51,19 @@ int BRDateAlbumCmd::findPhotoDates(QHash<int32_t, int>* counts, QHash<int64_t, i
   QVRef<QVExploreResultView> held(view);
   if (rc != 0) return rc;
   const std::vector<int64_t> ids = view->ids();
+  std::vector<std::pair<int64_t, std::optional<int64_t>>> captures;
   for (size_t from = 0; from < ids.size(); from += kBatch) {
     if (stop && stop()) return 1007;
     const std::vector<int64_t> batch(ids.begin() + from, ids.begin() + std::min(ids.size(), from + kBatch));
-    std::vector<QVExploreBaseItem*> items;
-    rc = service->readCopies(batch, QVExploreService::kReadNoDisk, &items);
-    for (QVExploreBaseItem* item : items) {
-      if (!item) continue;
+    // Only the capture times: a photo removed since the search is left out.
+    if ((rc = service->readCaptureDates(batch, &captures)) != 0) return rc;
+    for (const auto& [id, seconds] : captures) {
       int32_t key = 0;
-      const int dated = BRDateAlbumsPaneModel::getDateAlbumKeyForExploreItem(item, &key);
-      // Photos without a capture date are in no day album.
-      if (dated == 0 || dated == 1090) {
-        // A photo without a capture date is in no day album; it counts for the root (key 0) alone.
-        ++(*counts)[key];
-        photoDays->insert(item->key().identifier(), key);
-      } else if (dated != 1054 && dated != 1007) {
-        QVLogEvent(dated, __FILE__, __LINE__);
-      }
-      item->Release();
+      // A photo without a capture date is in no day album; it counts for the root (key 0) alone.
+      if (seconds) BRDateAlbumsPaneModel::dateAlbumKeyForCapture(QDateTime::fromSecsSinceEpoch(*seconds, Qt::UTC), &key);
+      ++(*counts)[key];
+      photoDays->insert(id, key);
     }
-    if (rc != 0) return rc;
   }
   return 0;
 }

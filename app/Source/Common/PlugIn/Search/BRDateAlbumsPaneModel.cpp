@@ -129,6 +129,11 @@ int BRDateAlbumsPaneModel::getDateAlbumKeyForExploreItem(QVExploreBaseItem* item
     QVExploreItemLocker lock(item);
     capture = media->captureDate();
   }
+  return dateAlbumKeyForCapture(capture, outKey);
+}
+
+int BRDateAlbumsPaneModel::dateAlbumKeyForCapture(const QDateTime& capture, int32_t* outKey) {
+  *outKey = 0;
   // The catalogue's searches take capture days as it stores them (UTC).
   const QDate day = capture.isValid() ? capture.toUTC().date() : QDate();
   if (!day.isValid() || day.year() <= 0) return 1090;
@@ -199,7 +204,8 @@ QString BRDateAlbumsPaneModel::getRootDateAlbumGuid() const {
 
 int BRDateAlbumsPaneModel::getDateAlbumCopy(QVExploreSmartAlbum2* parent, int year, int month, int day,
                                             AlbumDateNodeType level, bool noMessage, QVExploreSmartAlbum2** out,
-                                            void* session, KnownAlbums* known) {
+                                            void* session, KnownAlbums* known,
+                                            QHash<QVExploreKey, QVRef<QVExploreSmartAlbum2>>* parentsToStore) {
   *out = nullptr;
   const QString name = nameForDateNode(year, month, day, level);
   if (!parent || name.isEmpty()) return 1005;
@@ -246,7 +252,8 @@ int BRDateAlbumsPaneModel::getDateAlbumCopy(QVExploreSmartAlbum2* parent, int ye
       parent->addSubAlbum(made->key());
     }
     // The parent's store links the new album below it.
-    rc = service->update(parent, options, session, kSource);
+    if (parentsToStore) parentsToStore->insert(parentKey, QVRef<QVExploreSmartAlbum2>::Retain(parent));
+    else rc = service->update(parent, options, session, kSource);
   }
   if (rc != 0) return rc;
   byParent[parentKey].insert(name, made);
@@ -265,11 +272,17 @@ int BRDateAlbumsPaneModel::createDateAlbums(const QList<int32_t>& keys, const st
   constexpr int kDaysPerSession = 200;
   QVRef<QVExploreSession> session;
   int inSession = 0;
+  // The parents that gained albums in this session, each stored once before it commits.
+  QHash<QVExploreKey, QVRef<QVExploreSmartAlbum2>> parents;
   const auto commit = [&] {
+    int stored = 0;
+    for (auto it = parents.cbegin(); it != parents.cend() && stored == 0; ++it)
+      stored = service->update(it.value().get(), QVExploreService::kUpdateNoMessage, session.get(), kSource);
+    parents.clear();
     const int committed = session ? session->commit() : 0;
     session = QVRef<QVExploreSession>();
     inSession = 0;
-    return committed;
+    return stored != 0 ? stored : committed;
   };
   int rc = 0;
   for (const int32_t key : keys) {
@@ -285,18 +298,18 @@ int BRDateAlbumsPaneModel::createDateAlbums(const QList<int32_t>& keys, const st
     const int year = key >> 16, month = (key >> 8) & 0xFF, day = key & 0xFF;
     QVExploreSmartAlbum2* made = nullptr;
     if (!years.contains(yearKey(key))) {
-      rc = getDateAlbumCopy(fRootAlbum, year, month, day, kDateYear, true, &made, writes, &known);
+      rc = getDateAlbumCopy(fRootAlbum, year, month, day, kDateYear, true, &made, writes, &known, &parents);
       if (rc != 0) break;
       years.insert(yearKey(key), QVRef<QVExploreSmartAlbum2>(made));
     }
     if (!months.contains(monthKey(key))) {
       rc = getDateAlbumCopy(years.value(yearKey(key)).get(), year, month, day, kDateMonth, true, &made, writes,
-                            &known);
+                            &known, &parents);
       if (rc != 0) break;
       months.insert(monthKey(key), QVRef<QVExploreSmartAlbum2>(made));
     }
     rc = getDateAlbumCopy(months.value(monthKey(key)).get(), year, month, day, kDateDay, true, &made, writes,
-                          &known);
+                          &known, &parents);
     if (rc != 0) break;
     made->Release();
   }

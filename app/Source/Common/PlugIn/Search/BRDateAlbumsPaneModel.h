@@ -5,6 +5,7 @@
 // counts between days and make the albums of a new day.
 #pragma once
 
+#include <QDateTime>
 #include <QHash>
 #include <QList>
 
@@ -43,6 +44,9 @@ class BRDateAlbumsPaneModel : public BRAlbumsPaneModel {
   // A photo's day key from its capture date: 1005 for none, 1054 for an item that is no photo or
   // version, 1090 for a photo without a capture date (year 0 counts as none).
   static int getDateAlbumKeyForExploreItem(QVExploreBaseItem* item, int32_t* outKey);
+  // The day key of a capture time (its UTC day, as the catalogue's searches take it): 0, or 1090
+  // for an invalid time or year 0 and before (*outKey 0).
+  static int dateAlbumKeyForCapture(const QDateTime& capture, int32_t* outKey);
 
   // Finds or stores the root album: 0 or the catalogue's code (then there is no root).
   int createRootDateAlbum();
@@ -87,10 +91,13 @@ class BRDateAlbumsPaneModel : public BRAlbumsPaneModel {
   using KnownAlbums = QHash<QVExploreKey, QHash<QString, QVRef<QVExploreSmartAlbum2>>>;
   // The date album named for the level under parent, found among its sub-albums or stored
   // (noMessage: without a change message), inside session when given; known, when given, keeps
-  // the sub-albums read and made; one reference in *out.
+  // the sub-albums read and made; one reference in *out. A parent that gains the album is stored
+  // at once, or, with parentsToStore, added there for the caller to store once before its session
+  // commits (a month gains some thirty days in a scan).
   int getDateAlbumCopy(QVExploreSmartAlbum2* parent, int year, int month, int day,
                        BRAlbumsPaneTypes::AlbumDateNodeType level, bool noMessage, QVExploreSmartAlbum2** out,
-                       void* session = nullptr, KnownAlbums* known = nullptr);
+                       void* session = nullptr, KnownAlbums* known = nullptr,
+                       QHash<QVExploreKey, QVRef<QVExploreSmartAlbum2>>* parentsToStore = nullptr);
   // The level and date key of album under a node of parentLevel.
   static int32_t keyOfAlbum(QVExploreSmartAlbum2* album, BRAlbumsPaneTypes::AlbumDateNodeType level);
   void applyCounts();
