@@ -1,0 +1,154 @@
+// The import record: its defaults in JSON, the round trip, the first rename form with its date
+// codes, the rename switch, equality, and the last-settings records the dialog reopens with.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+
+#include "BRCaptureDateBase.h"
+#include "BRImportParams.h"
+#include "BRImportPreset.h"
+#include "BRImportPresetMgr.h"
+#include "CBaseCore.h"
+#include "HMRenameRules.h"
+#include "QVQtPathUtils.h"
+
+namespace {
+
+QVRef<BRImportParams> Params() { return QVRef<BRImportParams>(new BRImportParams()); }
+
+}  // namespace
+
+TEST(ImportParams, DefaultJson) {
+  const QJsonObject o = Params()->toJson();
+  EXPECT_TRUE(o.value("do_not_import_duplicates").toBool());
+  EXPECT_FALSE(o.value("backup_enable").toBool());
+  EXPECT_EQ(o.value("capture_date_adjustment_type").toInt(-1), 0);
+  EXPECT_EQ(o.value("specific_capture_date").toString("x"), QString());
+  for (const char* absent : {"preset", "backup_path", "metadata", "generate_subfolders", "rename_rules_2",
+                             "use_settings_from_last_edit"})
+    EXPECT_FALSE(o.contains(absent)) << absent;
+}
+
+TEST(ImportParams, RoundTripKeepsWhatTakesPart) {
+  auto a = Params();
+  a->deviceId = "volume:/media/u/CARD";
+  a->ejectWhenDone = true;
+  a->destinationPath = QVQtPath("/home/u/Pictures", true);
+  a->destinationNewSubfolder = "Trip";
+  a->backupEnable = true;
+  a->backupPath = QVQtPath("/mnt/backup", true);
+  QVRef<HMRenameRules> folders(new HMRenameRules());
+  folders->setEnabled(true);
+  folders->setRename("{date_YYYY}/{date_YYYY}-{date_MM}-{date_DD}");
+  a->setGenerateSubfolders(folders.get());
+  a->captureDateAdjustmentType = 1;
+  a->specificCaptureDate = QDateTime(QDate(2026, 7, 3), QTime(14, 5, 9));
+  a->presetId = "abc";
+  auto b = Params();
+  ASSERT_TRUE(b->fromJson(a->toJson()));
+  EXPECT_TRUE(a->equalTo(b.get()));
+  EXPECT_EQ(b->generateSubfolders()->rename(), folders->rename());
+  // Each field that takes part makes the records differ.
+  b->destinationNewSubfolder = "Other";
+  EXPECT_FALSE(a->equalTo(b.get()));
+  b->destinationNewSubfolder = "Trip";
+  b->specificCaptureDate = b->specificCaptureDate.addSecs(1);
+  EXPECT_FALSE(a->equalTo(b.get()));
+  // A document without the duplicate filter reads it off.
+  QJsonObject without = a->toJson();
+  without.remove("do_not_import_duplicates");
+  ASSERT_TRUE(b->fromJson(without));
+  EXPECT_FALSE(b->doNotImportDuplicates);
+}
+
+TEST(ImportParams, FirstRenameForm) {
+  const QJsonArray rules{QJsonObject{{"type", 1}, {"text", ""}}, QJsonObject{{"type", 2}, {"text", "_"}},
+                         QJsonObject{{"type", 3}, {"text", "abc"}}};
+  auto p = Params();
+  p->fromJson(QJsonObject{{"rename_rules", rules}, {"rename_enabled", true}});
+  EXPECT_TRUE(p->getRenameEnabled());
+  EXPECT_TRUE(p->renameRules()->expanded());
+  EXPECT_EQ(p->renameRules()->rename(), "{filename}_{seq_nnn}");
+  const struct {
+    const char* code;
+    const char* tokens;
+  } dates[] = {{"MMDDYY", "{date_MM}{date_DD}{date_YY}"},
+               {"MMDDYYYY", "{date_MM}{date_DD}{date_YYYY}"},
+               {"HHMM", "{date_HH}{date_mm}"},
+               {"mmddyy", ""}};
+  for (const auto& row : dates) {
+    QVRef<HMRenameRules> converted(
+        BRImportParams::convertRename_v1(QJsonArray{QJsonObject{{"type", 4}, {"text", row.code}}}));
+    EXPECT_EQ(converted->rename(), row.tokens) << row.code;
+  }
+  // The second form wins over the first.
+  auto both = Params();
+  both->fromJson(QJsonObject{{"rename_rules", rules}, {"rename_rules_2", QJsonObject{{"rename", "{filename}-x"}}}});
+  EXPECT_EQ(both->renameRules()->rename(), "{filename}-x");
+}
+
+TEST(ImportParams, RenameSwitch) {
+  auto p = Params();
+  EXPECT_FALSE(p->getRenameEnabled());
+  EXPECT_FALSE(p->toJson().contains("rename_rules_2")) << "asking made nothing";
+  p->setRenameEnabled(false);
+  EXPECT_FALSE(p->renameRules()->dirty());
+  p->setRenameEnabled(true);
+  EXPECT_TRUE(p->renameRules()->dirty());
+}
+
+TEST(ImportParams, TimeZoneShift) {
+  const QDate day(2026, 3, 10);
+  const struct {
+    QTime in;
+    int hours;
+    QDate date;
+    QTime out;
+  } rows[] = {{QTime(22, 15, 30, 500), 2, day.addDays(1), QTime(0, 15, 30)},
+              {QTime(23, 30), 3, day.addDays(1), QTime(2, 30)},
+              {QTime(1, 0), -3, day.addDays(-1), QTime(22, 0)},
+              {QTime(10, 45, 0, 120), 0, day, QTime(10, 45)}};
+  for (const auto& row : rows) {
+    const QDateTime shifted = BRCaptureDateBase::getDateTimeWithTimeZoneChanges(row.hours, QDateTime(day, row.in));
+    EXPECT_EQ(shifted, QDateTime(row.date, row.out)) << row.in.toString().toStdString() << " " << row.hours;
+  }
+  EXPECT_FALSE(BRCaptureDateBase::getDateTimeWithTimeZoneChanges(5, QDateTime()).isValid());
+}
+
+TEST(ImportParams, LastSettingsComeBack) {
+  // The test's own home: start without records.
+  QDir(QVQtPathUtils::getUserAppDataPath().path() + "/ImportPresets").removeRecursively();
+  const QString home = QVQtPathUtils::homeFolder();
+  BRImportPreset* none = nullptr;
+  ASSERT_EQ(BRImportPresetMgr::getDefaultPreset(BRImportPresetMgr::kImportSlot, none), 0);
+  EXPECT_EQ(none, nullptr);
+  auto params = Params();
+  params->destinationPath = QVQtPath(home + "/Pictures", true);
+  params->backupEnable = true;
+  QVRef<BRImportPreset> preset(new BRImportPreset());
+  preset->setParams(params.get());
+  preset->setGui("dialog", QJsonObject{{"width", 1300}});
+  ASSERT_EQ(BRImportPresetMgr::saveDefaultPreset(BRImportPresetMgr::kImportSlot, preset.get()), 0);
+  BRImportPreset* read = nullptr;
+  ASSERT_EQ(BRImportPresetMgr::getDefaultPreset(BRImportPresetMgr::kImportSlot, read), 0);
+  ASSERT_NE(read, nullptr);
+  QVRef<BRImportPreset> held(read);
+  QVRef<BRImportParams> back(read->paramsCopy());
+  ASSERT_TRUE(back);
+  EXPECT_TRUE(params->equalTo(back.get()));
+  EXPECT_EQ(read->gui("dialog").value("width").toInt(), 1300);
+  // The other slot is its own.
+  BRImportPreset* tethered = nullptr;
+  BRImportPresetMgr::getDefaultPreset(BRImportPresetMgr::kTetheredSlot, tethered);
+  EXPECT_EQ(tethered, nullptr);
+  // The record is the user's own.
+  struct stat st {};
+  ASSERT_EQ(::stat(QFile::encodeName(QVQtPathUtils::getUserAppDataPath().path() +
+                                     "/ImportPresets/import_dialog_last_settings.json").constData(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
