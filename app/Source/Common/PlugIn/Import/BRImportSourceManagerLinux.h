@@ -1,0 +1,67 @@
+// The source manager over this system's mounts: each ready volume with a "DCIM" folder is a
+// source, so is one folder the user picked; items come from a scan of their files, downloads
+// are handed to the listener on the manager's own thread.
+#pragma once
+
+#include <QMap>
+#include <QStringList>
+#include <QThreadPool>
+
+#include <memory>
+#include <mutex>
+
+#include "BRImportContent.h"
+#include "IBRImportSourceManager.h"
+#include "QVImportDuplicateDetector.h"
+
+class BRDownloadSessionPrivate;
+
+class BRImportSourceManagerLinux : public IBRImportSourceManager {
+ public:
+  BRImportSourceManagerLinux();
+
+  // Test tooling: folders that stand for removable volumes named by their last component, and
+  // whose eject is only recorded (trace "import: eject <path> 0"). Empty: the system's mounts.
+  static void setTestVolumes(const QStringList& folders);
+  static bool testVolumesSet();
+
+  int getImportSources(QList<BRImportSource*>& sources) override;
+  bool refreshSources() override;
+  int addManuallySelectedSource(const QVQtPath& folder) override;
+  int initImportDuplicateDetector(const QString& path) override;
+  int alreadyImported(const QString& name, const QDateTime& created, bool& outImported) override;
+  int setAlreadyImported(const QString& name, const QDateTime& created) override;
+  int loadSourceContent(const QString& id, bool includeSubfolders, bool doNotImportDuplicates) override;
+  int getSourceItems(const QString& id, QList<BRImportItem*>& items) override;
+  int doNotImportDuplicates(const QString& id, bool skip) override;
+  BRImportItem* getImportItemGivenKey(const QString& id, const QVExploreKey& key) override;
+  int openImportSession(const QString& id) override;
+  int closeImportSession(const QString& id) override;
+  int getAvailableItemsForImport(const QString& id, QList<QVExploreKey>& keys) override;
+  int addImporterListener(const QString& id, IBRImporterListener* listener) override;
+  int removeImporterListener(const QString& id) override;
+  int requestImportItemAsynch(const QString& id, const QVExploreKey& key) override;
+  QStringList getListOfDevicesDoingDownload() override;
+  bool ejectVolume(const QVQtPath& path) override;
+
+ protected:
+  ~BRImportSourceManagerLinux() override;
+
+ private:
+  struct Entry {
+    BRImportSource* source = nullptr;  // one reference
+    std::shared_ptr<BRImportContent> content;
+    std::shared_ptr<BRDownloadSessionPrivate> session;
+    IBRImporterListener* listener = nullptr;  // one reference
+  };
+  // The volumes with a DCIM folder now, as (id, name, root, removable).
+  static QList<BRImportSource*> listVolumes();
+  Entry* find(const QString& id);  // under fLock
+
+  std::mutex fLock;
+  QList<QString> fOrder;        // ids in source order; guarded by fLock
+  QMap<QString, Entry> fEntries;  // guarded by fLock
+  QString fManualId;            // guarded by fLock
+  QVImportDuplicateDetector fDetector;
+  QThreadPool fTransfers;
+};
