@@ -1,0 +1,343 @@
+// The import job's set-up, per-item loop, download wait, errors, eject and clean-up.
+#include "BRImportJob.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QMutexLocker>
+
+#include <chrono>
+
+#include "BRImportItem.h"
+#include "BRImportJobItem.h"
+#include "BRImportParams.h"
+#include "BRImportSource.h"
+#include "HMRenameRules.h"
+#include "HMUtils.h"
+#include "IBRImportSourceManager.h"
+#include "QVExploreService.h"
+#include "QVLog.h"
+#include "QVFileMgr.h"
+#include "QVQtCF.h"
+#include "QVQtPathUtils.h"
+#include "ZarvoMessageBox.h"
+
+namespace {
+
+QString Tr(const char* text) { return QCoreApplication::translate("BRImportJob", text); }
+
+}  // namespace
+
+// ---- the listener ----
+
+void BRImportJob::ImportListener::importerListenerCallback(const BRImporterItemContext& context) {
+  if (context.kind != BRImporterItemContext::kTransferResult) return;
+  std::lock_guard<std::mutex> hold(fLock);
+  name = context.name;
+  path = context.path;
+  result = context.error;
+  fDoneFlag = true;
+  fDone.notify_all();
+}
+
+void BRImportJob::ImportListener::reset() {
+  std::lock_guard<std::mutex> hold(fLock);
+  fDoneFlag = false;
+  name.clear();
+  path = QVQtPath();
+  result = 0;
+}
+
+bool BRImportJob::ImportListener::waitDone(int ms) {
+  std::unique_lock<std::mutex> hold(fLock);
+  return fDone.wait_for(hold, std::chrono::milliseconds(ms), [this] { return fDoneFlag; });
+}
+
+// ---- the job ----
+
+BRImportJob::BRImportJob() = default;
+
+BRImportJob::~BRImportJob() {
+  for (BRImportJobItem* item : fItems) item->Release();
+  if (fListener) fListener->Release();
+  if (fCatalogue) fCatalogue->Release();
+  if (fParams) fParams->Release();
+  if (fSourceManager) fSourceManager->Release();
+}
+
+void BRImportJob::setSourcesManager(IBRImportSourceManager* manager) {
+  if (manager) manager->AddRef();
+  if (fSourceManager) fSourceManager->Release();
+  fSourceManager = manager;
+}
+
+void BRImportJob::setParams(BRImportParams* params) {
+  if (params) params->AddRef();
+  if (fParams) fParams->Release();
+  fParams = params;
+}
+
+int BRImportJob::estimatedSize() { return fParams ? int(fParams->keysToImport.size()) : 0; }
+
+QString BRImportJob::formatError(const QString& format, const BRImportJobItem* item) {
+  return item ? format.arg(item->name) : QString();
+}
+
+QList<QVBackgroundTaskProgressError> BRImportJob::errors() const {
+  QMutexLocker hold(&fErrorLock);
+  return fErrors;
+}
+
+void BRImportJob::addError(const QString& message, int code, int severity) {
+  {
+    QMutexLocker hold(&fErrorLock);
+    fErrors << QVBackgroundTaskProgressError{message, code, severity};
+  }
+  QVLogUTF8("Import: %s (%d)\n", message.toUtf8().constData(), code);
+}
+
+bool BRImportJob::cancelled() const { return progress() && QVProgressGetCancel(progress()); }
+
+void BRImportJob::trace(const QString& line) const {
+  if (HMUtils::startupTraceEnabled()) HMUtils::extraLoggingForStartupCrash(line);
+}
+
+bool BRImportJob::preflight(QWidget* parent, QString& message) {
+  message.clear();
+  if (!fParams || fParams->keysToImport.isEmpty()) {
+    message = Tr("No items to import are selected.");
+    return false;
+  }
+  if (!QFileInfo(fParams->destinationPath.path()).isDir()) {
+    message = Tr("The destination does not exist.");
+    return false;
+  }
+  if (fParams->backupEnable && !fParams->backupPath.isEmpty() && !QFileInfo(fParams->backupPath.path()).isDir()) {
+    const QString text = Tr("The backup location %1 is not available. Do you want to continue?")
+                             .arg(QFileInfo(fParams->backupPath.path()).fileName());
+    if (ZarvoMessageBox::question(parent, Tr("Import Backup"), text) != ZarvoMessageBox::Yes) return false;
+    fParams->backupEnable = false;
+  }
+  return true;
+}
+
+int BRImportJob::setup() {
+  if (!fParams) return 1005;
+  fListener = new ImportListener();
+  if (fSourceManager && fParams->sourceFolder.isEmpty()) {
+    if (fParams->deviceId.isEmpty()) return 1005;
+    int rc = fSourceManager->openImportSession(fParams->deviceId);
+    if (rc != 0) return rc;
+    fSessionOpen = true;
+    rc = fSourceManager->addImporterListener(fParams->deviceId, fListener);
+    if (rc != 0) return rc;
+    fListenerAdded = true;
+    QList<QVExploreKey> keys;
+    rc = fSourceManager->getAvailableItemsForImport(fParams->deviceId, keys);
+    if (rc != 0) return rc;
+    // Only what the dialog chose, in the session's order.
+    QList<QVExploreKey> chosen;
+    for (const QVExploreKey& key : keys)
+      if (fParams->keysToImport.isEmpty() || fParams->keysToImport.contains(key)) chosen << key;
+    fParams->keysToImport = chosen;
+    QList<BRImportSource*> sources;
+    fSourceManager->getImportSources(sources);
+    for (BRImportSource* source : sources) {
+      if (source->id == fParams->deviceId) fSourceRoot = source->path;
+      source->Release();
+    }
+  }
+  fCatalogue = QVExploreService::sharedInstanceAddRef();
+  const QString subfolder = fParams->destinationNewSubfolder.trimmed();
+  if (!subfolder.isEmpty()) {
+    // One folder level of a legal name, never a path.
+    QVQtCF::Ref<CFStringRef> raw(QVQtCF::createString(subfolder));
+    QVQtCF::Ref<CFStringRef> legal(QVFileMgrCreateLegalFileName(raw.get()));
+    const QString name = QVQtCF::toQString(legal.get());
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) return 1001;
+    QVQtPath destination(fParams->destinationPath.path() + QLatin1Char('/') + name, true);
+    int rc = QVQtPathUtils::createFolder(destination);
+    if (rc != 0) return rc;
+    fParams->destinationPath = destination;
+    if (fParams->backupEnable && !fParams->backupPath.isEmpty()) {
+      QVQtPath backup(fParams->backupPath.path() + QLatin1Char('/') + name, true);
+      rc = QVQtPathUtils::createFolder(backup);
+      if (rc != 0) return rc;
+      fParams->backupPath = backup;
+    }
+  }
+  for (const QVExploreKey& key : fParams->keysToImport) {
+    auto* item = new BRImportJobItem();
+    item->key = key;
+    item->destinationRoot = fParams->destinationPath;
+    item->backupRoot = fParams->backupEnable ? fParams->backupPath : QVQtPath();
+    if (fSourceManager) {
+      if (BRImportItem* source = fSourceManager->getImportItemGivenKey(fParams->deviceId, key)) {
+        item->sourceDate = source->creationDate;
+        source->Release();
+      }
+    }
+    fItems << item;
+  }
+  return 0;
+}
+
+int BRImportJob::cleanup() {
+  int first = 0;
+  if (fSourceManager && fParams) {
+    if (fSessionOpen) {
+      const int rc = fSourceManager->closeImportSession(fParams->deviceId);
+      if (rc != 0 && rc != 1007) QVLogEvent(rc, __FILE__, __LINE__);
+      if (first == 0) first = rc;
+      fSessionOpen = false;
+    }
+    if (fListenerAdded) {
+      const int rc = fSourceManager->removeImporterListener(fParams->deviceId);
+      if (first == 0) first = rc;
+      fListenerAdded = false;
+    }
+  }
+  return first;
+}
+
+int BRImportJob::downloadItem(BRImportJobItem* item) {
+  fListener->reset();
+  if (!fSourceManager) return 0;
+  int rc = fSourceManager->requestImportItemAsynch(fParams->deviceId, item->key);
+  if (rc != 0) {
+    if (rc != 1007) QVLogEvent(rc, __FILE__, __LINE__);
+    return rc;
+  }
+  if (!fListener->waitDone(fDownloadWaitLimit)) return 1081;
+  item->name = fListener->name;
+  item->sourceName = fListener->name;
+  if (fListener->result != 0) return fListener->result;
+  item->sourcePath = fListener->path;
+  if (!item->sourcePath.isEmpty() && !fSourceRoot.isEmpty()) fEjectVolume = fSourceRoot;
+  return 0;
+}
+
+bool BRImportJob::sourceOnline() const {
+  return fSourceRoot.isEmpty() || QFileInfo(fSourceRoot.path()).isDir();
+}
+
+void BRImportJob::run() {
+  QElapsedTimer timer;
+  timer.start();
+  int rc = setup();
+  bool stopped = rc != 0;
+  if (rc != 0 && rc != 1007) QVLogEvent(rc, __FILE__, __LINE__);
+  if (rc != 0) fStopCode = rc;
+  HMRenameRules* rules = fParams ? fParams->renameRules() : nullptr;
+  if (!stopped) {
+    if (progress()) {
+      QVQtCF::Ref<CFStringRef> stage(QVQtCF::createString(Tr("Importing Items")));
+      QVProgressDoProgressBeginStage(progress(), 0, stage.get(), int32_t(fItems.size()));
+    }
+    if (rules->enabled()) fNameEngine.mSequence.store(rules->sequenceStart());
+    fNameEngine.mTotal = int(fItems.size());
+  }
+  for (BRImportJobItem* item : stopped ? QList<BRImportJobItem*>() : fItems) {
+    if (cancelled()) {
+      stopped = true;
+      break;
+    }
+    if (progress()) QVProgressDoProgressUpdateStage(progress(), fImportedCount);
+    rc = downloadItem(item);
+    if (rc == 1080) {
+      addError(Tr("It appears the Import source has gone offline."), 1080, 3);
+      fStopCode = 1080;
+      stopped = true;
+      break;
+    }
+    if (rc != 0) {
+      item->result = rc;
+      if (++fDownloadFailures <= fDownloadFailureLimit) {
+        addError(formatError(Tr("Error downloading item %1."), item), rc, 2);
+        continue;
+      }
+      addError(Tr("It appears the Smart Import source has gone offline."), 1080, 3);
+      fStopCode = 1080;
+      stopped = true;
+      break;
+    }
+    fDownloadFailures = 0;
+    rc = saveToTempLocation(item);
+    if (rc == 1050) {
+      addError(Tr("The volume %1 has gone offline.").arg(fSourceRoot.path()), 1050, 3);
+      item->result = rc;
+      fStopCode = 1050;
+      stopped = true;
+      break;
+    }
+    if (rc == 1079) {
+      item->result = rc;
+      fStopCode = 1079;
+      stopped = true;
+      break;
+    }
+    if (rc != 0) {
+      item->result = rc;
+      addError(formatError(Tr("Error copying %1 to temp location."), item), rc, 2);
+      continue;
+    }
+    if ((rc = extractMetadata(item)) != 0) {
+      item->result = rc;
+      addError(formatError(Tr("Error extracting metadata for item %1."), item), rc, 2);
+    } else if ((rc = generateDestinationPath(item)) != 0) {
+      item->result = rc;
+      addError(formatError(Tr("Error generating destination path for item %1."), item), rc, 2);
+    } else if ((rc = generateName(item)) != 0) {
+      item->result = rc;
+      addError(formatError(Tr("Error generating name for item %1."), item), rc, 2);
+    }
+    if (rc != 0) {
+      QVQtCF::Ref<CFURLRef> temporary(QVQtPathUtils::createURL(item->workingPath));
+      if (temporary) QVFileMgrDeleteFile(temporary.get());
+      continue;
+    }
+    rc = saveToDestination(item);
+    if (rc == 1079) {
+      item->result = rc;
+      fStopCode = 1079;
+      stopped = true;
+      break;
+    }
+    if (rc != 0) {
+      item->result = rc;
+      addError(formatError(Tr("Error saving %1 to destination."), item), rc, 3);
+      continue;
+    }
+    rc = saveToBackup(item);
+    if (rc == 1079) {
+      item->result = rc;
+      fStopCode = 1079;
+      stopped = true;
+      break;
+    }
+    if (rc != 0) {
+      item->result = rc;
+      addError(formatError(Tr("Error saving %1 to backup."), item), rc, 3);
+      continue;
+    }
+    item->result = 0;
+    ++fImportedCount;
+    trace(QStringLiteral("import: item 0 %1").arg(item->destination.path()));
+    if (fSourceManager && !item->sourceName.isEmpty() && item->sourceDate.isValid())
+      fSourceManager->setAlreadyImported(item->sourceName, item->sourceDate);
+  }
+  if (cancelled()) stopped = true;
+  // The card goes out when the import went to its end, whatever its last item did.
+  if (!stopped && fParams && fParams->ejectWhenDone && !fEjectVolume.isEmpty() && fSourceManager) {
+    if (!fSourceManager->ejectVolume(fEjectVolume))
+      addError(Tr("Could not eject the device %1.").arg(fEjectVolume.path()), 0, 2);
+  }
+  rc = cleanup();
+  if (rc != 0 && rc != 1007) QVLogEvent(rc, __FILE__, __LINE__);
+  if (progress()) QVProgressDoProgressEndStage(progress());
+  trace(QStringLiteral("import: ended %1 %2 imported %3 errors %4 ms")
+            .arg(fStopCode)
+            .arg(fImportedCount)
+            .arg(errors().size())
+            .arg(timer.elapsed()));
+}

@@ -1,0 +1,134 @@
+// The background work of one import: each chosen file fetched from its source, copied safely
+// (a private temporary name on the destination's volume, synced, its size checked, then renamed
+// into place under a free name), catalogued, backed up and marked imported; at the end the
+// card ejected when asked. Errors are kept for whoever started it.
+#pragma once
+
+#include <QList>
+#include <QMap>
+#include <QMutex>
+#include <QString>
+#include <QStringList>
+
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+
+#include "BRImporterItemContext.h"
+#include "HMRenameEngine.h"
+#include "IBRImporterListener.h"
+#include "IQVBackgroundTaskMgrImplementation.h"
+#include "QVBackgroundTaskProgressError.h"
+#include "QVQtPath.h"
+
+class BRImportJobItem;
+class BRImportParams;
+class IBRImportSourceManager;
+class QVExploreBaseItem;
+class QVExploreService;
+class QWidget;
+
+class BRImportJob : public IQVBackgroundTaskMgrImplementation {
+ public:
+  // What the source manager tells the job of each requested item (published before done).
+  class ImportListener : public IBRImporterListener {
+   public:
+    void importerListenerCallback(const BRImporterItemContext& context) override;
+    // Clears done for the next request.
+    void reset();
+    // Waits until done, at most ms: false when the wait ran out.
+    bool waitDone(int ms);
+    QString name;
+    QVQtPath path;
+    int result = 0;
+
+   private:
+    std::mutex fLock;
+    std::condition_variable fDone;
+    bool fDoneFlag = true;
+  };
+
+  BRImportJob();
+
+  void setSourcesManager(IBRImportSourceManager* manager);
+  void setParams(BRImportParams* params);
+  BRImportParams* params() const { return fParams; }
+  // The checks before the job is queued; false with the message to show (empty: nothing).
+  bool preflight(QWidget* parent, QString& message);
+
+  void run() override;
+  int estimatedSize() override;
+  void getImportItemList(QList<BRImportJobItem*>& items) const { items = fItems; }
+  QList<QVBackgroundTaskProgressError> errors() const;
+  int importedCount() const { return fImportedCount; }
+  // The code that stopped the import (0 when it went to its end).
+  int stopCode() const { return fStopCode; }
+  // The message with %1 as the item's name; empty without an item.
+  static QString formatError(const QString& format, const BRImportJobItem* item);
+
+  // Tests: the free bytes of a destination volume (default: the file system's); the download
+  // wait; the number of failed downloads in a row that are tolerated.
+  void setFreeBytesProbe(std::function<qint64(const QString& folder)> probe) { fFreeBytes = std::move(probe); }
+  void setDownloadWaitLimit(int ms) { fDownloadWaitLimit = ms; }
+
+  // A subfolder template as folder levels: each "/"-separated part is one level made by the
+  // engine, each level a legal name; empty, "." and ".." levels are left out. 0 or the first
+  // failing code (the other levels made).
+  static int expandSubfolders(HMRenameEngine& engine, const QString& pattern,
+                              const HMRenameEngine::RenameEngineContext& context, QStringList& levels);
+
+  // The steps, in the order run calls them; 0 or a code.
+  int setup();
+  int downloadItem(BRImportJobItem* item);
+  int saveToTempLocation(BRImportJobItem* item);
+  int extractMetadata(BRImportJobItem* item);
+  int generateDestinationPath(BRImportJobItem* item);
+  int generateDestSubfolder(HMRenameEngine& engine, BRImportJobItem* item, const QVQtPath& base, QVQtPath& result);
+  int generateName(BRImportJobItem* item);
+  int saveToDestination(BRImportJobItem* item);
+  int saveToBackup(BRImportJobItem* item);
+  int cleanup();
+
+ protected:
+  ~BRImportJob() override;
+
+ private:
+  void addError(const QString& message, int code, int severity);
+  bool cancelled() const;
+  // Copies from into a new private temporary file on the volume of folder (synced, size
+  // checked): 0 and its path, or 1079 (out of space), 1050 (the source went), the system's code.
+  int copyToTemporary(const QVQtPath& from, const QVQtPath& folder, qint64 size, QVQtPath& temporary);
+  // Renames temporary into folder under name, or a free name beside it on a clash; the name
+  // used in outName.
+  int placeFile(const QVQtPath& temporary, const QVQtPath& folder, const QString& name, QString& outName);
+  int catalogue(const QVQtPath& path, BRImportJobItem* item, bool backup);
+  qint64 freeBytes(const QString& folder) const;
+  bool sourceOnline() const;
+  void trace(const QString& line) const;
+  // The catalogue item that stands for the photo while naming tokens are read (one reference).
+  QVExploreBaseItem* createContextPhoto(const BRImportJobItem* item) const;
+  // A name from the card as one legal file name (never a path, never hidden).
+  static QString legalName(const QString& name);
+
+  int fDownloadFailureLimit = 3;
+  int fDownloadWaitLimit = 60000;
+  IBRImportSourceManager* fSourceManager = nullptr;  // one reference
+  BRImportParams* fParams = nullptr;                 // one reference
+  ImportListener* fListener = nullptr;               // one reference
+  QVExploreService* fCatalogue = nullptr;            // one reference
+  int fImportedCount = 0;
+  int fStopCode = 0;
+  QList<BRImportJobItem*> fItems;  // one reference each
+  QVQtPath fEjectVolume;
+  QVQtPath fSourceRoot;
+  int fDownloadFailures = 0;
+  HMRenameEngine fNameEngine;
+  HMRenameEngine fFolderEngine;
+  HMRenameEngine fBackupFolderEngine;
+  QMap<QString, bool> fKnownSubfolders;
+  bool fSessionOpen = false;
+  bool fListenerAdded = false;
+  mutable QMutex fErrorLock;
+  QList<QVBackgroundTaskProgressError> fErrors;  // guarded by fErrorLock
+  std::function<qint64(const QString&)> fFreeBytes;
+};

@@ -1,0 +1,220 @@
+// The import job's byte moves: the working copy made under a private temporary name on the
+// destination's volume (synced, its size checked against the source's), renamed into place
+// under a free name, catalogued; the backup made the same way from the placed file. The
+// source is only ever read.
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <vector>
+
+#include "BRImportJob.h"
+#include "BRImportJobItem.h"
+#include "BRImportParams.h"
+#include "QVExploreBaseItem.h"
+#include "QVExploreService.h"
+#include "QVFileMgr.h"
+#include "QVLog.h"
+#include "QVQtCF.h"
+#include "QVQtPathUtils.h"
+
+namespace {
+
+QString TrTransfer(const char* text) { return QCoreApplication::translate("BRImportJob", text); }
+
+constexpr size_t kChunk = size_t(1) << 20;
+
+// Writes all of bytes to fd: 0 or errno.
+int WriteAll(int fd, const char* bytes, size_t count) {
+  while (count > 0) {
+    const ssize_t n = ::write(fd, bytes, count);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    bytes += n;
+    count -= size_t(n);
+  }
+  return 0;
+}
+
+}  // namespace
+
+qint64 BRImportJob::freeBytes(const QString& folder) const {
+  if (fFreeBytes) return fFreeBytes(folder);
+  QVQtCF::Ref<CFURLRef> url(QVQtPathUtils::createURL(QVQtPath(folder, true)));
+  uint64_t bytes = 0;
+  if (!url || QVFileMgrGetBytesFreeFromPath(url.get(), &bytes) != 0) return -1;
+  return qint64(bytes);
+}
+
+int BRImportJob::copyToTemporary(const QVQtPath& from, const QVQtPath& folder, qint64 size, QVQtPath& temporary) {
+  const qint64 free = freeBytes(folder.path());
+  if (free >= 0 && free < size) return 1079;
+  const int in = ::open(QFile::encodeName(from.path()).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (in < 0) return sourceOnline() ? errno : 1050;
+  struct stat st {};
+  if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(in);
+    return EINVAL;
+  }
+  QVQtCF::Ref<CFURLRef> onVolume(QVQtPathUtils::createURL(QVQtPath(folder.path(), true)));
+  QVQtCF::Ref<CFStringRef> name(QVQtCF::createString(legalName(from.filename())));
+  QVQtCF::Ref<CFURLRef> tempURL;
+  int rc = onVolume && name ? QVFileMgrCreateUniqueFileNameTemp(onVolume.get(), name.get(), nullptr, tempURL.out())
+                            : ENOENT;
+  if (rc != 0 || !tempURL) {
+    ::close(in);
+    return rc ? rc : ENOENT;
+  }
+  temporary = QVQtPath(QVQtPathUtils::pathFromURL(tempURL.get()));
+  const int out = ::open(QFile::encodeName(temporary.path()).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (out < 0) {
+    rc = errno;
+    ::close(in);
+    QVFileMgrDeleteFile(tempURL.get());
+    return rc;
+  }
+  std::vector<char> buffer(kChunk);
+  qint64 copied = 0;
+  rc = 0;
+  while (rc == 0) {
+    if (cancelled()) {
+      rc = 1007;
+      break;
+    }
+    const ssize_t n = ::read(in, buffer.data(), buffer.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      rc = sourceOnline() ? errno : 1050;
+      break;
+    }
+    if (n == 0) break;
+    rc = WriteAll(out, buffer.data(), size_t(n));
+    copied += n;
+  }
+  if (rc == 0 && ::fsync(out) != 0) rc = errno;
+  if (::close(out) != 0 && rc == 0) rc = errno;
+  ::close(in);
+  // What reached the disk must be the whole source as it was opened.
+  if (rc == 0 && (copied != qint64(st.st_size) || QFileInfo(temporary.path()).size() != copied))
+    rc = sourceOnline() ? EIO : 1050;
+  if (rc == ENOSPC || rc == EDQUOT) rc = 1079;
+  if (rc != 0) {
+    QVFileMgrDeleteFile(tempURL.get());
+    temporary = QVQtPath();
+  }
+  return rc;
+}
+
+int BRImportJob::placeFile(const QVQtPath& temporary, const QVQtPath& folder, const QString& name, QString& outName) {
+  QVQtCF::Ref<CFURLRef> source(QVQtPathUtils::createURL(temporary));
+  QVQtCF::Ref<CFURLRef> folderURL(QVQtPathUtils::createURL(QVQtPath(folder.path(), true)));
+  QVQtCF::Ref<CFStringRef> fileName(QVQtCF::createString(name));
+  if (!source || !folderURL || !fileName) return 1002;
+  QVQtCF::Ref<CFURLRef> target(QVQtPathUtils::createURL(QVQtPath(folder.path() + QLatin1Char('/') + name)));
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const int rc = QVFileMgrMoveFile(source.get(), target.get());
+    if (rc == 0) {
+      outName = QFileInfo(QVQtPathUtils::pathFromURL(target.get())).fileName();
+      return 0;
+    }
+    // Never over a file that is there: a free name beside it instead.
+    if (rc != EEXIST && rc != 516) return rc;
+    target.reset(QVFileMgrCreateUniquePathName(folderURL.get(), fileName.get(), true, nullptr, nullptr));
+    if (!target) return 1002;
+  }
+  return EEXIST;
+}
+
+int BRImportJob::saveToTempLocation(BRImportJobItem* item) {
+  if (item->sourcePath.isEmpty()) return 1005;
+  const qint64 size = item->getSize();
+  if (!QFileInfo::exists(item->sourcePath.path()) && !sourceOnline()) return 1050;
+  const int rc = copyToTemporary(item->sourcePath, item->destinationRoot, size, item->workingPath);
+  if (rc == 1079) addError(TrTransfer("Destination %1 is out of space.").arg(item->destinationRoot.path()), 1079, 3);
+  return rc;
+}
+
+int BRImportJob::extractMetadata(BRImportJobItem* item) {
+  item->metadata = QJsonObject();
+  if (!fCatalogue || !QVExploreService::sRunning.load()) return 0;
+  QJsonObject record;
+  // A file the cataloguer cannot read keeps no metadata; it is imported all the same.
+  if (fCatalogue->extractFileMetadata(item->workingPath, &record) == 0) item->metadata = record;
+  return 0;
+}
+
+int BRImportJob::catalogue(const QVQtPath& path, BRImportJobItem* item, bool backup) {
+  if (!fCatalogue || !QVExploreService::sRunning.load()) return 0;
+  QVExploreBaseItem* photo = nullptr;
+  bool added = false;
+  const int rc = QVExploreService::hasPhotoExtension(path.filename()) ? fCatalogue->discoverPhoto(path, &photo, &added)
+                                                                      : fCatalogue->discoverVideo(path, &photo, &added);
+  if (rc != 0) return rc;
+  if (!photo) return 1002;
+  if (backup)
+    item->setBackupPhoto(photo);
+  else
+    item->setDestinationPhoto(photo);
+  photo->Release();
+  return 0;
+}
+
+int BRImportJob::saveToDestination(BRImportJobItem* item) {
+  QString placed;
+  int rc = placeFile(item->workingPath, item->destinationFolder, item->name, placed);
+  if (rc == ENOSPC) {
+    addError(TrTransfer("Destination %1 is out of space.").arg(item->destinationRoot.path()), 1079, 3);
+    rc = 1079;
+  }
+  if (rc != 0) {
+    QVQtCF::Ref<CFURLRef> temporary(QVQtPathUtils::createURL(item->workingPath));
+    if (temporary) QVFileMgrDeleteFile(temporary.get());
+    return rc;
+  }
+  if (placed != item->name)
+    QVLog(CFSTR("%@"), QVQtCF::Ref<CFStringRef>(QVQtCF::createString(
+                           TrTransfer("Import name conflict. %1 was renamed to %2.").arg(item->name, placed) +
+                           QLatin1Char('\n')))
+                           .get());
+  item->destinationName = placed;
+  item->makeDestinationPath(item->destination);
+  item->workingPath = item->destination;
+  return catalogue(item->destination, item, false);
+}
+
+int BRImportJob::saveToBackup(BRImportJobItem* item) {
+  QVQtPath target;
+  item->makeBackupPath(target);
+  if (target.isEmpty()) return 0;
+  QVQtPath temporary;
+  int rc = copyToTemporary(item->destination, item->backupFolder, QFileInfo(item->destination.path()).size(), temporary);
+  if (rc == 1079) {
+    addError(TrTransfer("Backup %1 is out of space.").arg(item->backupRoot.path()), 1079, 2);
+    return rc;
+  }
+  if (rc != 0) return rc;
+  const QString wanted = target.filename();
+  QString placed;
+  rc = placeFile(temporary, item->backupFolder, wanted, placed);
+  if (rc != 0) {
+    QVQtCF::Ref<CFURLRef> url(QVQtPathUtils::createURL(temporary));
+    if (url) QVFileMgrDeleteFile(url.get());
+    return rc;
+  }
+  if (placed != wanted)
+    QVLog(CFSTR("%@"), QVQtCF::Ref<CFStringRef>(QVQtCF::createString(
+                           TrTransfer("Import name conflict during backup. %1 was renamed to %2.").arg(item->name, placed) +
+                           QLatin1Char('\n')))
+                           .get());
+  item->backupName = placed;
+  QVQtPath backup;
+  item->makeBackupPath(backup);
+  return catalogue(backup, item, true);
+}

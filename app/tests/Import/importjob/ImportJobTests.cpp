@@ -1,0 +1,187 @@
+// The import job over a card folder and the real catalogue: dated subfolders made once, a name
+// clash under a free name logged once, bytes equal, the backup, the card marked imported and
+// ejected; a full disk and a pulled card stop it with their message and leave nothing half
+// written; the preflight messages.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <future>
+
+#include "ImportCardSupport.h"
+#include "BRImportItem.h"
+#include "BRImportJob.h"
+#include "BRImportJobItem.h"
+#include "BRImportParams.h"
+#include "CatalogueSuite.h"
+#include "HMRenameRules.h"
+#include "QVBackgroundTaskMgr.h"
+#include "QVBackgroundTaskMgrJobParams.h"
+#include "QVExploreBaseItem.h"
+#include "ZelkTestSupport.h"
+
+namespace {
+
+QStringList FilesBelow(const QString& root) {
+  QStringList files;
+  QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+  while (it.hasNext()) files << QDir(root).relativeFilePath(it.next());
+  files.sort();
+  return files;
+}
+
+class ImportJob : public apptest::CatalogueSuite {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(sStarted);
+    fCard = importcard::MakeCard(fDir.path());
+    fDest = fDir.path() + "/Pictures";
+    QDir().mkpath(fDest);
+    BRImportSourceManagerLinux::setTestVolumes({fCard});
+    fManager = QVRef<BRImportSourceManagerLinux>(new BRImportSourceManagerLinux());
+    fManager->initImportDuplicateDetector(fDir.path() + "/data/AlreadyImportedDB");
+  }
+  void TearDown() override { BRImportSourceManagerLinux::setTestVolumes({}); }
+
+  QString id() const { return "volume:" + fCard; }
+
+  QVRef<BRImportParams> Params() {
+    EXPECT_EQ(fManager->loadSourceContent(id(), false, true), 0);
+    QVRef<BRImportParams> params(new BRImportParams());
+    params->deviceId = id();
+    params->deviceName = "CARD";
+    params->destinationPath = QVQtPath(fDest, true);
+    QList<BRImportItem*> items;
+    fManager->getSourceItems(id(), items);
+    for (BRImportItem* item : items) {
+      if (item->importChecked.load()) params->keysToImport << item->key;
+      item->Release();
+    }
+    return params;
+  }
+
+  // Runs the job on a task manager's worker, as the program does.
+  static void RunInBackground(BRImportJob* job) {
+    QVRef<QVBackgroundTaskMgr> tasks(new QVBackgroundTaskMgr());
+    QVRef<QVBackgroundTaskMgrJobParams> params(new QVBackgroundTaskMgrJobParams());
+    params->name = "Import CARD";
+    std::promise<void> ended;
+    params->completion = [&ended](IQVBackgroundTaskMgrImplementation*) { ended.set_value(); };
+    int jobId = -1;
+    ASSERT_EQ(tasks->addJob(job, params.get(), &jobId), 0);
+    ended.get_future().wait();
+    tasks->shutdown();
+  }
+
+  QTemporaryDir fDir;
+  QString fCard, fDest;
+  QVRef<BRImportSourceManagerLinux> fManager;
+};
+
+}  // namespace
+
+TEST_F(ImportJob, CardIntoDatedFoldersWithBackup) {
+  QDir().mkpath(fCard + "/DCIM/101TEST");
+  QFile::copy(importcard::Fixture("Canon.jpg"), fCard + "/DCIM/101TEST/Canon.jpg");
+  const QString backup = fDir.path() + "/Backup";
+  QDir().mkpath(backup);
+  auto params = Params();
+  ASSERT_EQ(params->keysToImport.size(), 4);
+  QVRef<HMRenameRules> folders(new HMRenameRules());
+  folders->setEnabled(true);
+  folders->setRename("{date_YYYY}/{date_YYYY}-{date_MM}-{date_DD}");
+  params->setGenerateSubfolders(folders.get());
+  params->backupEnable = true;
+  params->backupPath = QVQtPath(backup, true);
+  params->ejectWhenDone = true;
+  QVRef<BRImportJob> job(new BRImportJob());
+  job->setSourcesManager(fManager.get());
+  job->setParams(params.get());
+  QString message;
+  ASSERT_TRUE(job->preflight(nullptr, message)) << message.toStdString();
+  zelktest::LogCapture log;
+  RunInBackground(job.get());
+  EXPECT_EQ(job->stopCode(), 0);
+  EXPECT_EQ(job->importedCount(), 4);
+  EXPECT_TRUE(job->errors().isEmpty());
+  const QStringList placed = FilesBelow(fDest);
+  ASSERT_EQ(placed.size(), 4) << placed.join(" ").toStdString();
+  EXPECT_TRUE(placed.contains("2003/2003-12-04/Canon.jpg"));
+  EXPECT_TRUE(placed.contains("2001/2001-08-01/Nikon.jpg"));
+  EXPECT_TRUE(placed.contains("1999/1999-12-06/Olympus.jpg"));
+  EXPECT_EQ(FilesBelow(backup), placed) << "the backup has the same layout";
+  int conflicts = 0;
+  for (const std::string& line : log.Lines())
+    conflicts += line.find("Import name conflict. Canon.jpg was renamed to") != std::string::npos ? 1 : 0;
+  EXPECT_EQ(conflicts, 1);
+  QList<BRImportJobItem*> items;
+  job->getImportItemList(items);
+  for (BRImportJobItem* item : items) {
+    EXPECT_EQ(importcard::Bytes(item->destination.path()), importcard::Bytes(item->sourcePath.path()))
+        << item->destination.path().toStdString();
+    EXPECT_NE(item->destinationPhoto(), nullptr) << "catalogued";
+    EXPECT_NE(item->backupPhoto(), nullptr);
+  }
+  // The card is as it was.
+  for (const QString& name : importcard::Fixtures())
+    EXPECT_EQ(importcard::Bytes(fCard + "/DCIM/100TEST/" + name), importcard::Bytes(importcard::Fixture(name)));
+  // The same card again offers nothing new.
+  EXPECT_TRUE(Params()->keysToImport.isEmpty());
+}
+
+TEST_F(ImportJob, FullDiskStopsWithNothingHalfWritten) {
+  auto params = Params();
+  QVRef<BRImportJob> job(new BRImportJob());
+  job->setSourcesManager(fManager.get());
+  job->setParams(params.get());
+  job->setFreeBytesProbe([](const QString&) { return qint64(100); });
+  job->run();
+  EXPECT_EQ(job->stopCode(), 1079);
+  EXPECT_EQ(job->importedCount(), 0);
+  const auto errors = job->errors();
+  ASSERT_EQ(errors.size(), 1);
+  EXPECT_EQ(errors[0].message, QString("Destination %1 is out of space.").arg(fDest));
+  EXPECT_EQ(errors[0].severity, 3);
+  EXPECT_TRUE(FilesBelow(fDest).isEmpty());
+  // Nothing was marked imported: the card offers all of it again.
+  EXPECT_EQ(Params()->keysToImport.size(), 3);
+}
+
+TEST_F(ImportJob, PulledCardStopsAndKeepsWhatCame) {
+  auto params = Params();
+  QVRef<BRImportJob> job(new BRImportJob());
+  job->setSourcesManager(fManager.get());
+  job->setParams(params.get());
+  // The card goes while its photos are asked for.
+  ASSERT_TRUE(QDir().rename(fCard, fCard + "-gone"));
+  job->run();
+  EXPECT_EQ(job->stopCode(), 1050);
+  const auto errors = job->errors();
+  ASSERT_FALSE(errors.isEmpty());
+  EXPECT_EQ(errors.last().message, QString("The volume %1 has gone offline.").arg(fCard));
+  EXPECT_TRUE(FilesBelow(fDest).isEmpty());
+  EXPECT_TRUE(fManager->getListOfDevicesDoingDownload().isEmpty()) << "the session was closed";
+}
+
+TEST_F(ImportJob, PreflightMessages) {
+  const struct {
+    bool keys;
+    const char* destination;
+    const char* message;
+  } rows[] = {{false, "Pictures", "No items to import are selected."},
+              {true, "missing", "The destination does not exist."},
+              {true, "Pictures", ""}};
+  for (const auto& row : rows) {
+    auto params = Params();
+    if (!row.keys) params->keysToImport.clear();
+    params->destinationPath = QVQtPath(fDir.path() + "/" + row.destination, true);
+    QVRef<BRImportJob> job(new BRImportJob());
+    job->setParams(params.get());
+    QString message;
+    EXPECT_EQ(job->preflight(nullptr, message), QString(row.message).isEmpty()) << row.message;
+    EXPECT_EQ(message, row.message);
+  }
+}
