@@ -1,0 +1,43 @@
+// Set Location From GPS Coordinates: the empty city, state, country and ISO code of photos with a
+// position filled from the offline place table, photos that get the same fields grouped.
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include "QVExploreKey.h"
+
+class BRPlaceLookup;
+class QVExploreMetadataProperties;
+class QVExploreService;
+
+class BRLocationLookupJob {
+ public:
+  // Photos that get the same fields: one sparse record (one reference held by the job) for all.
+  struct Group {
+    QList<QVExploreKey> keys;
+    QVExploreMetadataProperties* record = nullptr;
+  };
+
+  explicit BRLocationLookupJob(const BRPlaceLookup* places) : fPlaces(places) {}
+  ~BRLocationLookupJob();
+  BRLocationLookupJob(const BRLocationLookupJob&) = delete;
+  BRLocationLookupJob& operator=(const BRLocationLookupJob&) = delete;
+
+  // One photo's record: with a valid position, the place's fields the record holds no text for
+  // are to be filled (a text the user typed stays). Returns whether anything is to be filled.
+  bool add(const QVExploreKey& key, const QVExploreMetadataProperties* record);
+  // Every key's record read from the catalogue; a key that cannot be read is left out (logged).
+  void addKeys(QVExploreService* service, const QList<QVExploreKey>& keys);
+
+  const QList<Group>& groups() const { return fGroups; }
+  // Photos with something to fill, and photos looked at.
+  int filled() const { return fFilled; }
+  int looked() const { return fLooked; }
+
+ private:
+  const BRPlaceLookup* fPlaces;
+  QList<Group> fGroups;
+  int fFilled = 0;
+  int fLooked = 0;
+};
