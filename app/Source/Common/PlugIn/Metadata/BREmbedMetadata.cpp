@@ -1,0 +1,194 @@
+// The catalogue's metadata of photos put into their files: JPEG rewritten in place with the image
+// data untouched, DNG through a complete copy, raws and videos into their XMP sidecars.
+#include "BREmbedMetadata.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cmath>
+#include <functional>
+
+#include "BREditMetaDataMsg.h"
+#include "HMMetadataBlocksWriter.h"
+#include "QVExploreMetadataLocker.h"
+#include "QVExploreMetadataProperties.h"
+#include "QVExploreService.h"
+#include "QVQtPath.h"
+#include "QVFileMgr.h"
+#include "QVImageFormat.h"
+#include "QVLog.h"
+#include "QVMetaDataJpeg.h"
+#include "QVMetaDataSidecar.h"
+#include "QVQtCF.h"
+#include "QVUtilsValues.h"
+
+namespace {
+
+// A Core Foundation object released at scope end.
+struct EmbedCF {
+  CFTypeRef ref = nullptr;
+  explicit EmbedCF(CFTypeRef r) : ref(r) {}
+  ~EmbedCF() {
+    if (ref) CFRelease(ref);
+  }
+  EmbedCF(const EmbedCF&) = delete;
+  EmbedCF& operator=(const EmbedCF&) = delete;
+};
+
+bool EmbedWritableFile(const QFileInfo& info) {
+  // A rewrite renames a new file over the old one, which a read-only file would not stop (also
+  // for root): a file this user cannot write, or whose mode lets nobody write it, stays.
+  const QFile::Permissions writable = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+  return info.isWritable() && (info.permissions() & writable);
+}
+
+void EmbedSetCoordinate(QVMetaDataRef meta, double degrees, bool latitude) {
+  _QVGPSCoordinate c{};
+  if (QVUtilsCreateQVGPSCoordinateFromDegrees(&c, std::fabs(degrees)) != 0) return;
+  QVQtCF::Ref<CFStringRef> ref(
+      QVQtCF::createString(latitude ? (degrees < 0 ? "S" : "N") : (degrees < 0 ? "W" : "E")));
+  if (latitude) {
+    QVMetaDataSetGPSLatitude(meta, c);
+    QVMetaDataSetGPSLatitudeRef(meta, ref.get());
+  } else {
+    QVMetaDataSetGPSLongitude(meta, c);
+    QVMetaDataSetGPSLongitudeRef(meta, ref.get());
+  }
+}
+
+}  // namespace
+
+BREmbedMetadata::Kind BREmbedMetadata::kindOf(const QString& path, bool video) {
+  if (video) return kSidecar;
+  const QString suffix = QFileInfo(path).suffix().toLower();
+  if (suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg") || suffix == QLatin1String("jpe"))
+    return kJpegInPlace;
+  if (suffix == QLatin1String("dng")) return kDngInPlace;
+  const QByteArray bytes = QFile::encodeName(path);
+  EmbedCF url(QVFileMgrCreateFileSystemRepresentation(bytes.constData(), false));
+  if (url.ref && QVImageFormatIsRawFile(static_cast<CFURLRef>(url.ref))) return kSidecar;
+  return kUnsupported;  // TIFF, PSD, PSB, PNG, HEIC: no metadata writer of these in this build
+}
+
+QVMetaDataRef BREmbedMetadata::createMetaData(const QVExploreMetadataProperties* record, int* rc) {
+  QVMetaDataRef meta = QVMetaDataCreate();
+  if (!meta) {
+    if (rc) *rc = 1002;
+    return nullptr;
+  }
+  int err = HMMetadataBlocksWriter::write(meta, record, QVExploreMetadataBlocks::all());
+  if (err == 0) {
+    QVExploreMetadataLocker lock(record);
+    if (record->hasRating() && record->rating() >= 0) err = QVMetaDataSetRating(meta, record->rating());
+    if (err == 0 && record->hasUserFlag()) err = QVMetaDataSetFlag(meta, QVMetaDataUserFlags(record->userFlag() & 6));
+    if (err == 0 && record->hasGPSLatitude() && record->hasGPSLongitude() && std::isfinite(record->gpsLatitude()) &&
+        std::isfinite(record->gpsLongitude())) {
+      EmbedSetCoordinate(meta, record->gpsLatitude(), true);
+      EmbedSetCoordinate(meta, record->gpsLongitude(), false);
+    }
+  }
+  if (err != 0) {
+    QVMetaDataRelease(meta);
+    if (rc) *rc = err;
+    return nullptr;
+  }
+  if (rc) *rc = 0;
+  return meta;
+}
+
+int BREmbedMetadata::embed(const QString& path, bool video, const QVExploreMetadataProperties* record) {
+  const QFileInfo info(path);
+  if (!info.exists() || !info.isFile()) return 1016;
+  const Kind kind = kindOf(path, video);
+  if (kind == kUnsupported) return 1025;
+  if (kind != kSidecar && !EmbedWritableFile(info)) return 1003;
+  if (kind == kSidecar) {
+    const QFileInfo folder(info.absolutePath());
+    const QFileInfo sidecar(info.dir().filePath(info.completeBaseName() + QStringLiteral(".xmp")));
+    if (!EmbedWritableFile(folder) || (sidecar.exists() && !EmbedWritableFile(sidecar))) return 1003;
+  }
+  const QByteArray bytes = QFile::encodeName(info.absoluteFilePath());
+  EmbedCF image(QVFileMgrCreateFileSystemRepresentation(bytes.constData(), false));
+  if (!image.ref) return 1005;
+  const CFURLRef url = static_cast<CFURLRef>(image.ref);
+  int rc = 0;
+  QVMetaDataRef meta = createMetaData(record, &rc);
+  if (!meta) return rc;
+  if (kind == kJpegInPlace) {
+    rc = QVMetaDataWriteJpeg(url, meta);
+  } else if (kind == kDngInPlace) {
+    CFDataRef packet = nullptr;
+    rc = QVMetaDataGetXMP(meta, &packet, 0);
+    EmbedCF held(packet);
+    if (rc == 0) rc = packet ? QVMetaDataMergeDng(url, packet) : 1005;
+  } else {
+    CFURLRef sidecarURL = nullptr;
+    rc = QVFileMgrCreateSidecarPathForImage(url, &sidecarURL);
+    EmbedCF sidecarRef(sidecarURL);
+    EmbedCF extension(QVFileMgrGetNormalizedExtCopy(url));
+    if (rc == 0 && sidecarURL) {
+      CFIndex written = 0;
+      rc = QVMetaDataWriteXMPSidecar2(meta, sidecarURL, static_cast<CFStringRef>(extension.ref),
+                                      kQVMetaDataSidecarMergeExisting, &written);
+      if (rc == 1030) rc = 0;  // nothing to write: the sidecar already says it
+    } else if (rc == 0) {
+      rc = 1003;
+    }
+  }
+  QVMetaDataRelease(meta);
+  return rc;
+}
+
+BREmbedMetadata::~BREmbedMetadata() {
+  for (QVExploreMetadataProperties* record : fRecords)
+    if (record) record->Release();
+}
+
+bool BREmbedMetadata::preflight(QVExploreService* service, const QList<QVExploreKey>& keys, int* rc) {
+  if (rc) *rc = 0;
+  if (!service) {
+    if (rc) *rc = 1063;
+    return false;
+  }
+  for (const QVExploreKey& key : keys) {
+    QVQtPath path;
+    int32_t type = 0;
+    int err = service->pathFromKey(key, &path, &type);
+    if (err == 0 && type == kExploreItemVersion) {
+      skip(1025);
+      continue;
+    }
+    if (err == 0 && !QVExploreService::isKeyPhotoType(type)) continue;
+    QVExploreMetadataProperties* record = nullptr;
+    if (err == 0) record = BREditMetaDataMsg::itemRecordCopy(service, key, &err);
+    if (err != 0 || !record) {
+      if (record) record->Release();
+      if (rc) *rc = err ? err : 1005;
+      return false;
+    }
+    fPaths << path.path();
+    fVideos << QVExploreService::isVideoAnalog(type);
+    fRecords << record;
+  }
+  return true;
+}
+
+void BREmbedMetadata::run(const std::function<void(int)>& step) {
+  for (int i = 0; i < fPaths.size(); ++i) {
+    const int rc = embed(fPaths.at(i), fVideos.at(i), fRecords.at(i));
+    if (rc == 0) {
+      ++fWritten;
+    } else {
+      QVLogUTF8("Metadata could not be embedded into a photo's file (%d)\n", rc);
+      skip(rc);
+    }
+    if (step) step(i);
+  }
+}
+
+void BREmbedMetadata::skip(int code) {
+  ++fSkipped;
+  if (!fFirstSkip) fFirstSkip = code;
+  fLastSkip = code;
+}

@@ -1,0 +1,55 @@
+// The catalogue's metadata of photos put into their files: JPEG rewritten in place with the image
+// data untouched, DNG through a complete copy, raws and videos into their XMP sidecars.
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+#include "QVExploreKey.h"
+#include "QVMetaData.h"
+
+class QVExploreMetadataProperties;
+class QVExploreService;
+
+class BREmbedMetadata {
+ public:
+  // Where a file's metadata goes.
+  enum Kind { kUnsupported, kJpegInPlace, kDngInPlace, kSidecar };
+  static Kind kindOf(const QString& path, bool video);
+
+  // A new metadata object holding record's texts, keywords, marks and position (the caller
+  // releases it); null (rc set) when one of them is refused.
+  static QVMetaDataRef createMetaData(const QVExploreMetadataProperties* record, int* rc);
+  // Writes record into the file at path or its sidecar. 0; 1016 the file is gone; 1003 it (or,
+  // for a sidecar, its folder) may not be written, left untouched; 1025 a kind this build has
+  // no writer for; else the writer's code (the file as it was).
+  static int embed(const QString& path, bool video, const QVExploreMetadataProperties* record);
+
+  ~BREmbedMetadata();
+  // Reads every key's record and path before anything is written: false (rc set to the
+  // catalogue's code) as soon as one cannot be read, and nothing is to be written then.
+  // Versions share their original's file and are left out (counted as skipped).
+  bool preflight(QVExploreService* service, const QList<QVExploreKey>& keys, int* rc);
+  // Writes each prepared photo; step (may be empty) is told each photo's index as it is done.
+  void run(const std::function<void(int)>& step = {});
+
+  int photoCount() const { return int(fPaths.size()); }
+  int written() const { return fWritten; }
+  int skipped() const { return fSkipped; }
+  // The codes of the first and of the last photo skipped (0 without one).
+  int firstSkipCode() const { return fFirstSkip; }
+  int lastSkipCode() const { return fLastSkip; }
+
+ private:
+  void skip(int code);
+
+  QList<QString> fPaths;
+  QList<bool> fVideos;
+  QList<QVExploreMetadataProperties*> fRecords;
+  int fWritten = 0;
+  int fSkipped = 0;
+  int fFirstSkip = 0;
+  int fLastSkip = 0;
+};

@@ -1,0 +1,175 @@
+// Embedding the catalogue's metadata into the photos' files: a JPEG in place with its image data
+// byte for byte, a raw's sidecar that exiftool and exiv2 read, a DNG through a complete copy, a
+// read-only file and a kind without a writer skipped untouched, a record that cannot be read
+// ending the preflight before anything is written.
+#include <gtest/gtest.h>
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+
+#include "BREmbedMetadata.h"
+#include "BRUndoCmdEditMetaData.h"
+#include "BrowseFixtures.h"
+#include "QVExploreMetadataProperties.h"
+#include "QVExploreService.h"
+
+namespace {
+
+QByteArray ReadAll(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The JPEG's entropy-coded image data: from the first start-of-scan marker to the end.
+QByteArray ImageDataHash(const QString& path) {
+  const QByteArray bytes = ReadAll(path);
+  const qsizetype scan = bytes.indexOf(QByteArray("\xFF\xDA", 2));
+  if (scan < 0) return {};
+  return QCryptographicHash::hash(bytes.mid(scan), QCryptographicHash::Sha256);
+}
+
+QJsonObject ExifTool(const QString& path, const QStringList& tags) {
+  QProcess tool;
+  tool.start(QStringLiteral("exiftool"), QStringList{"-j", "-struct"} + tags + QStringList{path});
+  if (!tool.waitForFinished(60000)) return {};
+  return QJsonDocument::fromJson(tool.readAllStandardOutput()).array().at(0).toObject();
+}
+
+class EmbedMetadata : public browsetest::ServicesTest {
+ protected:
+  // The photos given a title, two keywords and a hierarchical keyword in the catalogue.
+  void describe(const QList<QVExploreKey>& keys, const QString& title) {
+    auto* record = new QVExploreMetadataProperties();
+    record->setTitle(title);
+    record->setKeywords({"Beach", "Sun"});
+    record->setHierarchicalKeywords({"Places|France|Paris"});
+    record->setCopyright(QStringLiteral("© Vintrel test"));
+    BRUndoCmdEditBulkMetaData edit(nullptr, nullptr, keys, record);
+    record->Release();
+    ASSERT_TRUE(edit.preflight());
+    edit.redo();
+    ASSERT_EQ(edit.result(), 0);
+  }
+  QString raw(const char* name) const { return fRoot + "/raw/" + name; }
+};
+
+TEST_F(EmbedMetadata, AJpegGetsTheCatalogueFieldsWithItsImageDataUnchanged) {
+  const QList<QVExploreKey> keys{keyOf(jpeg(1)), keyOf(jpeg(2))};
+  describe(keys, QStringLiteral("Harbour at dawn"));
+  const QByteArray before1 = ImageDataHash(jpeg(1)), before2 = ImageDataHash(jpeg(2));
+  ASSERT_FALSE(before1.isEmpty());
+  BREmbedMetadata embed;
+  int rc = -1;
+  ASSERT_TRUE(embed.preflight(QVExploreService::sharedInstance(), keys, &rc));
+  EXPECT_EQ(rc, 0);
+  EXPECT_EQ(embed.photoCount(), 2);
+  embed.run();
+  EXPECT_EQ(embed.written(), 2);
+  EXPECT_EQ(embed.skipped(), 0);
+  for (int i : {1, 2}) {
+    SCOPED_TRACE(i);
+    const QJsonObject read = ExifTool(jpeg(i), {"-XMP:Title", "-XMP:Subject", "-XMP:HierarchicalSubject", "-XMP:Rating",
+                                                "-XMP:Label", "-XMP:Rights"});
+    EXPECT_EQ(read.value("Title").toString(), "Harbour at dawn");
+    EXPECT_EQ(read.value("Subject").toArray(), (QJsonArray{"Beach", "Sun"}));
+    const QJsonValue hierarchical = read.value("HierarchicalSubject");
+    EXPECT_TRUE(hierarchical == QJsonValue("Places|France|Paris") ||
+                hierarchical == QJsonValue(QJsonArray{"Places|France|Paris"}));
+    // The fixture's marks (rating i % 6, its label) are the catalogue's too and stay.
+    EXPECT_EQ(read.value("Rating").toInt(), i % 6);
+    EXPECT_EQ(read.value("Rights").toString(), QString::fromUtf8("© Vintrel test"));
+  }
+  EXPECT_EQ(ImageDataHash(jpeg(1)), before1);
+  EXPECT_EQ(ImageDataHash(jpeg(2)), before2);
+}
+
+TEST_F(EmbedMetadata, ARawGetsASidecarThatOtherToolsRead) {
+  const QString cr2 = raw("bench-000.cr2");
+  const QByteArray rawBytes = ReadAll(cr2);
+  describe({keyOf(cr2)}, QStringLiteral("Raw title"));
+  BREmbedMetadata embed;
+  int rc = -1;
+  ASSERT_TRUE(embed.preflight(QVExploreService::sharedInstance(), {keyOf(cr2)}, &rc));
+  embed.run();
+  EXPECT_EQ(embed.written(), 1);
+  const QString sidecar = raw("bench-000.xmp");
+  ASSERT_TRUE(QFileInfo::exists(sidecar));
+  EXPECT_EQ(ReadAll(cr2), rawBytes);  // the raw itself is never written
+  const QJsonObject read = ExifTool(sidecar, {"-XMP:Title", "-XMP:Subject"});
+  EXPECT_EQ(read.value("Title").toString(), "Raw title");
+  EXPECT_EQ(read.value("Subject").toArray(), (QJsonArray{"Beach", "Sun"}));
+  QProcess exiv2;
+  exiv2.start(QStringLiteral("exiv2"), {"-PXkv", sidecar});
+  ASSERT_TRUE(exiv2.waitForFinished(60000));
+  const QString listed = QString::fromUtf8(exiv2.readAllStandardOutput());
+  EXPECT_TRUE(listed.contains(QStringLiteral("Xmp.dc.title"))) << listed.toStdString();
+  EXPECT_TRUE(listed.contains(QStringLiteral("Raw title"))) << listed.toStdString();
+}
+
+TEST_F(EmbedMetadata, ADngIsRewrittenThroughACompleteCopy) {
+  const QString dng = raw("bench-001.dng");
+  describe({keyOf(dng)}, QStringLiteral("Dng title"));
+  BREmbedMetadata embed;
+  int rc = -1;
+  ASSERT_TRUE(embed.preflight(QVExploreService::sharedInstance(), {keyOf(dng)}, &rc));
+  embed.run();
+  ASSERT_EQ(embed.written(), 1) << embed.lastSkipCode();
+  EXPECT_EQ(ExifTool(dng, {"-XMP:Title"}).value("Title").toString(), "Dng title");
+  EXPECT_FALSE(QFileInfo::exists(raw("bench-001.xmp")));
+}
+
+// Skipped with their codes, the files as they were: a read-only JPEG (1003), a PSD (no writer of
+// its kind here, 1025); the others are written all the same.
+TEST_F(EmbedMetadata, FilesThatCannotBeWrittenAreSkippedUntouched) {
+  const QString psd = fRoot + "/raw/layers.psd";
+  const QList<QVExploreKey> keys{keyOf(jpeg(3)), keyOf(psd), keyOf(jpeg(4))};
+  describe(keys, QStringLiteral("Kept"));
+  ASSERT_TRUE(QFile::setPermissions(jpeg(3), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+  const QByteArray readOnly = ReadAll(jpeg(3)), layers = ReadAll(psd);
+  BREmbedMetadata embed;
+  int rc = -1;
+  ASSERT_TRUE(embed.preflight(QVExploreService::sharedInstance(), keys, &rc));
+  embed.run();
+  EXPECT_EQ(embed.written(), 1);
+  EXPECT_EQ(embed.skipped(), 2);
+  EXPECT_EQ(embed.firstSkipCode(), 1003);
+  EXPECT_EQ(embed.lastSkipCode(), 1025);
+  EXPECT_EQ(ReadAll(jpeg(3)), readOnly);
+  EXPECT_EQ(ReadAll(psd), layers);
+  EXPECT_EQ(ExifTool(jpeg(4), {"-XMP:Title"}).value("Title").toString(), "Kept");
+}
+
+TEST_F(EmbedMetadata, ARecordThatCannotBeReadEndsThePreflightBeforeAnyWrite) {
+  const QByteArray before = ReadAll(jpeg(5));
+  describe({keyOf(jpeg(5))}, QStringLiteral("Never written"));
+  BREmbedMetadata embed;
+  int rc = 0;
+  EXPECT_FALSE(embed.preflight(QVExploreService::sharedInstance(), {keyOf(jpeg(5)), QVExploreKey(1, 987654321)}, &rc));
+  EXPECT_NE(rc, 0);
+  EXPECT_EQ(ReadAll(jpeg(5)), before);
+  BREmbedMetadata none;
+  EXPECT_FALSE(none.preflight(nullptr, {keyOf(jpeg(5))}, &rc));
+  EXPECT_EQ(rc, 1063);
+}
+
+TEST_F(EmbedMetadata, WhereEachKindOfFileIsWritten) {
+  struct Case {
+    const char* name;
+    bool video;
+    BREmbedMetadata::Kind kind;
+  };
+  const Case cases[] = {
+      {"/p01.jpg", false, BREmbedMetadata::kJpegInPlace}, {"/x.JPEG", false, BREmbedMetadata::kJpegInPlace},
+      {"/raw/bench-001.dng", false, BREmbedMetadata::kDngInPlace}, {"/raw/bench-000.cr2", false, BREmbedMetadata::kSidecar},
+      {"/clip.mp4", true, BREmbedMetadata::kSidecar},        {"/raw/layers.psd", false, BREmbedMetadata::kUnsupported},
+      {"/scan.tif", false, BREmbedMetadata::kUnsupported},
+  };
+  for (const Case& c : cases) EXPECT_EQ(BREmbedMetadata::kindOf(fRoot + c.name, c.video), c.kind) << c.name;
+}
+
+}  // namespace
