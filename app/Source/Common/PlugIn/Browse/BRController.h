@@ -167,6 +167,15 @@ class BRController : public QObject,
   // (nothing selected, or another progress running: nothing done); 1007 declined; 1063 without
   // the catalogue; else the last file's failure (the others read all the same).
   int onReadMetadataFromPhoto();
+  // Photo > Embed Metadata: after one confirmation, the catalogue's metadata of the selected
+  // photos put into their files (BREmbedMetadata) under a progress. 0 (also nothing selected),
+  // 1007 declined, the preflight's code when a record could not be read (nothing written), or
+  // the last skipped photo's code.
+  int onEmbedMetadata();
+  // Photo > Set Location From GPS Coordinates: the selected photos' empty city, state, country
+  // and ISO code filled from their positions through the offline place table, one undo step.
+  // 0, 1063 without the catalogue, 1016 without the place table, or the edit's code.
+  int onSetLocationFromGPS();
   // ---- hand-offs to the editor (BRControllerHandOffs.cpp) ----
   // The stand-alone module a single photo is edited in, by edition (effects, portrait, noise
   // reduction, resize, sky replacement); empty in the full edition.

@@ -1,8 +1,21 @@
 // The browse controller's metadata commands: the catalogue's metadata of the selected photos read
-// again from their files, after the user agreed to have it overwritten, under a progress.
+// again from their files or put into them, each after the user agreed, under a progress, and
+// their places filled from their positions.
 #include <QCoreApplication>
+#include <QPushButton>
+#include <QTimer>
 
 #include "BRController.h"
+#include "BREmbedMetadata.h"
+#include "BRGridController.h"
+#include "BRLocationLookupJob.h"
+#include "BRPlaceLookup.h"
+#include "BRPlugin.h"
+#include "BRUndoCmdEditMetaData.h"
+#include "BRUndoCmdEditMetaDataGroup.h"
+#include "HMPlaceTrace.h"
+#include "HMUtils.h"
+#include "QVExploreMetadataProperties.h"
 #include "HMThreadedProgressCmd.h"
 #include "KTZHost.h"
 #include "QVAnalytics.h"
@@ -14,7 +27,7 @@
 #include "ZarvoProgressMgr.h"
 
 namespace {
-QString MetadataText(const char* text) { return QCoreApplication::translate("BRController", text); }
+QString MetadataText(const char* text, int n = -1) { return QCoreApplication::translate("BRController", text, nullptr, n); }
 }  // namespace
 
 int BRController::onReadMetadataFromPhoto() {
@@ -67,4 +80,105 @@ int BRController::onReadMetadataFromPhoto() {
   if (err != 0 && err != 1007) QV_LOG_EVENT(err);
   trace(QStringLiteral("browse: metadata read from %1 photos result %2").arg(paths.size()).arg(err));
   return err;
+}
+
+int BRController::onEmbedMetadata() {
+  if (!mExploreService) return 1063;
+  const QList<QVExploreKey> keys = getSelectedKeys(false);
+  ZarvoProgressMgr* progress = ZarvoProgressMgr::sharedInstance();
+  if (keys.isEmpty() || (progress && progress->progressRunning())) return 0;
+  // Every record is read before the question: one that cannot be read stops it all, nothing
+  // written and nothing asked.
+  auto embed = std::make_shared<BREmbedMetadata>();
+  int rc = 0;
+  if (!embed->preflight(mExploreService, keys, &rc)) {
+    QV_LOG_EVENT(rc);
+    BRUtils::reportError(rc, MetadataText("Embed Metadata").toUtf8().constData(), "");
+    trace(QStringLiteral("metadata: embed preflight failed %1").arg(rc));
+    return rc;
+  }
+  if (embed->photoCount() == 0) return 0;
+  ZarvoMessageBox box(MetadataText("Embed Metadata"),
+                      MetadataText("Are you sure you want to embed metadata into %n photo(s)?", embed->photoCount()),
+                      hostWindow());
+  box.setInformativeText(MetadataText("The catalogue's metadata is written into each file; JPEG image data is "
+                                      "kept as it is, raw photos and videos get a sidecar file."));
+  box.setStandardButtons(QMessageBox::Yes | QMessageBox::Cancel);
+  box.setDefaultButton(QMessageBox::Yes);
+  if (HMUtils::startupTraceEnabled()) {
+    QTimer::singleShot(0, &box, [&box] {
+      if (QAbstractButton* yes = box.button(QMessageBox::Yes))
+        HMPlaceTrace::now(yes, QStringLiteral("metadata: embed question"));
+    });
+  }
+  if (box.exec() != QMessageBox::Yes) return 1007;
+  HMThreadedProgressCmd command;
+  const int err = command.execute(
+      MetadataText("Embedding Metadata"), false,
+      [embed](__QVProgress* run) {
+        if (run) {
+          QVQtCF::Ref<CFStringRef> stage(QVQtCF::createString(MetadataText("Embedding Metadata")));
+          QVProgressDoProgressBeginStage(run, 1, stage.get(), int32_t(embed->photoCount()));
+        }
+        embed->run([run](int i) {
+          if (run) QVProgressDoProgressUpdateStage(run, int32_t(i + 1));
+        });
+        if (run) QVProgressDoProgressEndStage(run);
+        return embed->lastSkipCode();
+      },
+      hostWindow());
+  trace(QStringLiteral("metadata: embed done %1 written %2 skipped").arg(embed->written()).arg(embed->skipped()));
+  if (embed->skipped() > 0) {
+    // The first skipped photo's code is logged as well as the last one's.
+    QVLogEvent(embed->firstSkipCode(), __FILE__, __LINE__);
+    ZarvoMessageBox::warning(hostWindow(), MetadataText("Embed Metadata"),
+                             MetadataText("Metadata was embedded into %1 of %2 photos; %3 could not be written "
+                                          "(error %4).")
+                                 .arg(embed->written())
+                                 .arg(embed->written() + embed->skipped())
+                                 .arg(embed->skipped())
+                                 .arg(embed->lastSkipCode()));
+  }
+  return err == 1007 ? 1007 : embed->lastSkipCode();
+}
+
+int BRController::onSetLocationFromGPS() {
+  if (!mExploreService) return 1063;
+  const QList<QVExploreKey> keys = getSelectedKeysForView(false, true);
+  if (keys.isEmpty()) return 0;
+  const BRPlaceLookup* places = BRPlaceLookup::shared();
+  if (!places) {
+    ZarvoMessageBox::warning(hostWindow(), MetadataText("Set Location From GPS Coordinates"),
+                             MetadataText("No location service is available: the place table is missing."));
+    return 1016;
+  }
+  BRLocationLookupJob job(places);
+  job.addKeys(mExploreService, keys);
+  auto* group = new BRUndoCmdEditMetaDataGroup(MetadataText("Set Location"));
+  for (const BRLocationLookupJob::Group& part : job.groups()) {
+    auto* edit = new BRUndoCmdEditBulkMetaData(this, mGridController, part.keys, part.record);
+    if (!edit->preflight()) {
+      delete edit;
+      continue;
+    }
+    group->add(edit);
+  }
+  trace(QStringLiteral("location: filled %1 of %2").arg(job.filled()).arg(job.looked()));
+  if (group->count() == 0) {
+    delete group;
+    return 0;
+  }
+  group->redo();
+  const int rc = group->result();
+  if (rc != 0) {
+    group->undo();
+    delete group;
+    QV_LOG_EVENT(rc);
+    return rc;
+  }
+  // Pushed after its run: the history does not run it a second time.
+  group->skipNextRedo();
+  ++mPushedEdits;
+  BRPlugin::sharedInstance()->pushUndoAction(group);
+  return 0;
 }

@@ -10,6 +10,7 @@
 #include "BRModelAdaptor.h"
 #include "BRPlugin.h"
 #include "BRPortraitBatchMgr.h"
+#include "BRPlaceLookup.h"
 #include "BRUtils.h"
 #include "HMSettings.h"
 #include "IQVNDPluginMenuContext.h"
@@ -62,14 +63,16 @@ int BRMenuView::buildPhotoMenu() {
           [controller] { controller->rotateSelection(QVCoreRotateDirection(2)); });
   addItem(menu, kPhotoRotateCCW, QVMenuText::kPhotoMenuRotate90DegreesCCW, QVKeySequence::kRotate90DegreesCCW(),
           [controller] { controller->rotateSelection(QVCoreRotateDirection(3)); });
-  // Capture dates, locations, embedding and presets come with their commands: shown, disabled
-  // until then; reading the files' metadata again is here.
+  // Capture dates and presets come with their commands: shown, disabled until then; locations,
+  // embedding and reading the files' metadata again are here.
   menu->addSeparator();
   addItem(menu, kPhotoEditCaptureDate, QVMenuText::kPhotoMenuEditCaptureDate, QKeySequence(), nullptr);
   menu->addSeparator();
-  addItem(menu, kPhotoSetLocationFromGPS, QVMenuText::kPhotoMenuSetLocationFromGPSCoordinates, QKeySequence(), nullptr);
+  addItem(menu, kPhotoSetLocationFromGPS, QVMenuText::kPhotoMenuSetLocationFromGPSCoordinates, QKeySequence(),
+          [controller] { controller->onSetLocationFromGPS(); });
   menu->addSeparator();
-  addItem(menu, kPhotoEmbedMetadata, QVMenuText::kPhotoMenuEmbedMetadata, QKeySequence(), nullptr);
+  addItem(menu, kPhotoEmbedMetadata, QVMenuText::kPhotoMenuEmbedMetadata, QKeySequence(),
+          [controller] { controller->onEmbedMetadata(); });
   addItem(menu, kPhotoReadMetadata, QVMenuText::kPhotoMenuReadMetadataFromPhoto, QKeySequence(),
           [controller] { controller->onReadMetadataFromPhoto(); });
   addItem(menu, kPhotoSaveMetadataPreset, QVMenuText::kPhotoMenuSaveMetadataPreset, QKeySequence(), nullptr);
@@ -106,6 +109,10 @@ void BRMenuView::validatePhotoMenu() {
   for (int id : {kPhotoRotateCW, kPhotoRotateCCW})
     if (QAction* item = action(id)) item->setEnabled(canRate && context.photoCount > 0);
   if (QAction* read = action(kPhotoReadMetadata)) read->setEnabled(context.photoCount > 0 && context.noContainers);
+  if (QAction* embed = action(kPhotoEmbedMetadata)) embed->setEnabled(context.photoCount > 0 && context.noContainers);
+  // Without the place table there is no location service to fill places from.
+  if (QAction* locate = action(kPhotoSetLocationFromGPS))
+    locate->setEnabled(context.photoCount > 0 && context.noContainers && BRPlaceLookup::shared());
   if (QAction* refresh = action(kPhotoRefreshPreview))
     refresh->setEnabled(context.supportedCount > 0 && !fController->isDetailView() && !fController->isCompareView());
 }
