@@ -3,7 +3,7 @@
 # years show in the browse module's Dates pane as "Date" over the years (newest first), their
 # months and their days, each with its photo count; a click on a day shows exactly that day's
 # photos in the grid. A capture date changed by the catalogue tool moves the photo's count to its
-# new day (whose albums are made). The screens are kept as
+# new day (whose albums are made), and the open day's grid lists it. The screens are kept as
 # <build>/screenshots/dates_pane/{dates,day,moved}.png.
 . "$(dirname "$0")/lib.sh"
 catalogued_photos dates_pane 5 96x64
@@ -67,6 +67,8 @@ trace_mark
 "$QC" set --capture "2021-03-07T15:00:00" "$P0/p3.jpg" >/dev/null || fail "qvcatalog set --capture"
 wait_trace_after "$MARK" "dates: row 3 3 " 60
 wait_trace_after "$MARK" "dates: row 3 0 " 60
+# The 7th's grid, open meanwhile, is listed again and holds p3 too.
+wait_trace_after "$MARK" "browse: grid filled 3" 60
 screenshot dates_pane/moved >/dev/null
 stop TERM
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"

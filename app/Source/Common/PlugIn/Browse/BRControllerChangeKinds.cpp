@@ -100,6 +100,10 @@ void BRController::catalogueKindChanges(const QList<_QVExploreServiceChange>& ch
         break;
       case Change::kOutsideCommit:
         renewShownMarks();
+        // Another program's change may move photos into or out of what a search lists (a day of
+        // the Dates pane, a smart album): the search runs again.
+        if (mCurrentViewStrategyType == kBRViewStrategySearch || mCurrentViewStrategyType == kBRViewStrategySmartAlbum)
+          onNeedsRefreshView();
         break;
       default:
         break;
