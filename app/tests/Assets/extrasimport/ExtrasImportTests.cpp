@@ -2,7 +2,7 @@
 // small file, through the format framework; a border without transparency, a grey picture, a
 // damaged file, one over the pixel limit, a link and a FIFO are refused with their reasons; names
 // are made unique and nothing is replaced; colour tables are copied; every stored file is told on
-// the bus.
+// the bus; a cancellation stops the run before the next file.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -17,6 +17,7 @@
 
 #include "HMAssetImportJob.h"
 #include "QVImageLimits.h"
+#include "QVProgress.h"
 
 namespace {
 
@@ -85,6 +86,55 @@ TEST(ExtrasImport, EachFileIsTitledWithItsPlace) {
   job->Run();
   EXPECT_EQ(titles, QStringList({"(1 of 3) one", "(2 of 3) two", "(3 of 3) three"}));
   EXPECT_EQ(job->importedCount(), 3);
+}
+
+// The progress window's answer once the file its context names is stored: a cancellation (the
+// user's Cancel after the first file).
+int CancelOnceStored(QVProgressRef progress, QVProgressCmdType command) {
+  const auto* stored = static_cast<const QString*>(QVProgressGetContext(progress));
+  if (command == kQVProgressUpdateStage && QFileInfo::exists(*stored)) QVProgressSetCancel(progress, true);
+  return QVProgressGetCancel(progress) ? 1007 : 0;
+}
+
+TEST(ExtrasImport, CancellingStopsBeforeTheNextFileAndRefusesNothing) {
+  QTemporaryDir from, extras;
+  QStringList files;
+  for (const char* name : {"one", "two", "three"}) {
+    files << from.filePath(QLatin1String(name) + QStringLiteral(".png"));
+    Picture(files.last(), 20, 10);
+  }
+  QVRef<HMAssetImportJob> job(new HMAssetImportJob());
+  job->setCategory(Category(extras.path(), 6, QStringLiteral("Frames")));
+  job->setFiles(files);
+  const QString folder = extras.filePath(QStringLiteral("Borders/Frames/"));
+  const QString first = folder + QStringLiteral("one.png");
+  QVProgressRef progress = QVProgressCreate();
+  QVProgressSetCB(progress, &CancelOnceStored, const_cast<QString*>(&first));
+  job->setProgress(progress);
+  job->Run();
+  EXPECT_EQ(QVProgressGetStageCount(progress), 3) << "one stage over the files";
+  QVProgressRelease(progress);
+  EXPECT_TRUE(job->cancelled());
+  EXPECT_EQ(job->importedCount(), 1);
+  EXPECT_EQ(job->failureCount(), 0);
+  ASSERT_EQ(job->outcomes().size(), 1);
+  EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("one.png")));
+  EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("two.png")));
+  EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("three.png")));
+
+  // Cancelled before it began: nothing is stored, nothing counted as refused.
+  QVRef<HMAssetImportJob> again(new HMAssetImportJob());
+  again->setCategory(Category(extras.path(), 6, QStringLiteral("Later")));
+  again->setFiles(files);
+  QVProgressRef cancelled = QVProgressCreate();
+  QVProgressSetCancel(cancelled, true);
+  again->setProgress(cancelled);
+  again->Run();
+  QVProgressRelease(cancelled);
+  EXPECT_TRUE(again->cancelled());
+  EXPECT_EQ(again->importedCount(), 0);
+  EXPECT_EQ(again->failureCount(), 0);
+  EXPECT_FALSE(QFileInfo::exists(extras.filePath(QStringLiteral("Borders/Later/one.png"))));
 }
 
 TEST(ExtrasImport, TexturesAreStoredAsJpegUnderUniqueNames) {

@@ -26,6 +26,7 @@ constexpr int kSmallSide = 512;
 constexpr int kRefused = -1;
 constexpr int kPathProblem = 1002;
 constexpr int kMissingSource = 1005;
+constexpr int kCancelled = 1007;
 constexpr qint64 kColorTableFileLimit = 16 * 1024 * 1024;
 
 QString JobText(const char* text) { return QCoreApplication::translate("HMAssetImportJob", text); }
@@ -136,8 +137,36 @@ void HMAssetImportJob::post(const QString& path) {
   fBus->sendMessage(message, false);
 }
 
+HMAssetImportJob::HMAssetImportJob() {
+  fOwnProgress = QVProgressCreate();
+  QVProgressSetCB(fOwnProgress, &HMAssetImportJob::ForwardProgress, this);
+}
+
+HMAssetImportJob::~HMAssetImportJob() {
+  if (fProgress) QVProgressRelease(fProgress);
+  if (fOwnProgress) QVProgressRelease(fOwnProgress);
+}
+
+void HMAssetImportJob::setProgress(QVProgressRef progress) {
+  if (progress) QVProgressRetain(progress);
+  if (fProgress) QVProgressRelease(fProgress);
+  fProgress = progress;
+}
+
+int HMAssetImportJob::ForwardProgress(QVProgressRef own, QVProgressCmdType command) {
+  auto* job = static_cast<HMAssetImportJob*>(QVProgressGetContext(own));
+  if (command != kQVProgressUpdateStage || !job || !job->fProgress) return 0;
+  return QVProgressDoProgressUpdateStage(job->fProgress, job->fCurrentFile - 1);
+}
+
 void HMAssetImportJob::fail(Outcome& outcome, int code, const QString& reason) {
   outcome.code = code;
+  // A file interrupted by the user's cancellation is no failure.
+  if (code == kCancelled || (fProgress && QVProgressGetCancel(fProgress))) {
+    outcome.code = kCancelled;
+    fCancelled.store(true);
+    return;
+  }
   outcome.reason = reason;
   if (reason.isEmpty())
     QVLogUTF8("Import Failed - %s (%d)", qPrintable(outcome.source), code);
@@ -166,7 +195,7 @@ HMAssetImportJob::Outcome HMAssetImportJob::processImageFile(const QString& file
   QVImageFormatOptionsRef options = QVImageFormatOptionsCreate();
   if (options) QVImageFormatOptionsSetCompositeOnly(options, 1);
   DocHolder doc;
-  const int read = url.get() ? QVImageFormatCreateDocFromFile(url.get(), nullptr, options, &doc.doc) : kMissingSource;
+  const int read = url.get() ? QVImageFormatCreateDocFromFile(url.get(), fOwnProgress, options, &doc.doc) : kMissingSource;
   if (options) QVImageFormatOptionsRelease(options);
   if (read != 0 || !doc.doc) {
     fail(outcome, read ? read : kMissingSource, JobText("The file could not be read (%1).").arg(read ? read : kMissingSource));
@@ -204,7 +233,7 @@ HMAssetImportJob::Outcome HMAssetImportJob::processImageFile(const QString& file
   DocHolder normal;
   int result = QVDocCreateNormalizedDoc(doc.doc, false, &normal.doc);
   URL largeURL(QVQtPathUtils::createURL(QVQtPath(large)));
-  if (result == 0) result = largeURL.get() ? QVImageFormatSaveDoc(largeURL.get(), type, nullptr, normal.doc, nullptr) : kPathProblem;
+  if (result == 0) result = largeURL.get() ? QVImageFormatSaveDoc(largeURL.get(), type, nullptr, normal.doc, fOwnProgress) : kPathProblem;
   if (result == 0 && !small.isEmpty()) {
     ImageHolder preview;
     result = QVImageFormatCreateThumbnailFromImage(image, kSmallSide, kSmallSide, &preview.image);
@@ -288,12 +317,29 @@ QString HMAssetImportJob::progressTitle(int k, int count, const QString& name) {
 }
 
 void HMAssetImportJob::Run() {
+  const int count = int(fFiles.size());
+  if (fProgress) {
+    Text blank(QVQtCF::createString(QStringLiteral(" ")));
+    QVProgressDoProgressBeginStage(fProgress, 0, blank.get(), count);
+  }
   int k = 0;
   for (const QString& file : fFiles) {
-    if (GetStop()) break;
-    if (fOnProgress) fOnProgress(progressTitle(++k, int(fFiles.size()), QFileInfo(file).completeBaseName()));
-    fOutcomes.append(fKind == kCopiedFile || fKind == kBrushFile ? processCopiedFile(file) : processImageFile(file));
+    if (GetStop() || QVProgressGetCancel(fProgress)) {
+      fCancelled.store(true);
+      break;
+    }
+    fCurrentFile = ++k;
+    if (fOnProgress) fOnProgress(progressTitle(k, count, QFileInfo(file).completeBaseName()));
+    Outcome outcome = fKind == kCopiedFile || fKind == kBrushFile ? processCopiedFile(file) : processImageFile(file);
+    if (outcome.code == 0 && !outcome.stored.isEmpty()) fImported.fetch_add(1);
+    fOutcomes.append(outcome);
+    // The window's answer: a cancellation ends the run before the next file.
+    if (fProgress && QVProgressDoProgressUpdateStage(fProgress, k - 1) != 0) {
+      fCancelled.store(k < count || fCancelled.load());
+      break;
+    }
   }
+  if (fProgress) QVProgressDoProgressEndStage(fProgress);
 }
 
 void HMAssetImportJob::TaskComplete() {

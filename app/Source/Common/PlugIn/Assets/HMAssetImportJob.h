@@ -13,6 +13,7 @@
 #include "CBaseTask.h"
 #include "KTZAssetMessage.h"
 #include "KTZAssetPath.h"
+#include "QVProgress.h"
 
 class HMAssetImportJob : public CBaseTask {
  public:
@@ -33,7 +34,7 @@ class HMAssetImportJob : public CBaseTask {
   // transparency (watermarks).
   static ImportKind importKindForType(int32_t standardType, bool* transparencyOptional);
 
-  HMAssetImportJob() = default;
+  HMAssetImportJob();
 
   // The category the files go to (its standard and small folders, its side); the kind and the
   // transparency rule follow its standard type.
@@ -41,6 +42,10 @@ class HMAssetImportJob : public CBaseTask {
   void setFiles(const QStringList& files) { fFiles = files; }
   // The bus the stored files are told on (borrowed; null: none).
   void setBus(KTZAssetMessageBus* bus) { fBus = bus; }
+  // The progress window's progress object (one reference held; null: none): a stage over the
+  // files, told after each file; its cancellation stops the run before the next file, and the
+  // readers and writers of the file under way hear it too.
+  void setProgress(QVProgressRef progress);
   // Called on the worker thread when the job is complete.
   void setOnComplete(std::function<void()> done) { fOnComplete = std::move(done); }
   // Called on the worker thread as each file begins, with the progress title "(K of N) NAME".
@@ -54,10 +59,12 @@ class HMAssetImportJob : public CBaseTask {
   ImportKind importKind() const { return fKind; }
   QList<Outcome> outcomes() const { return fOutcomes; }
   int failureCount() const { return fFailures.load(); }
-  int importedCount() const { return int(fOutcomes.size()) - failureCount(); }
+  int importedCount() const { return fImported.load(); }
+  // Whether the run was cancelled before its last file.
+  bool cancelled() const { return fCancelled.load(); }
 
  protected:
-  ~HMAssetImportJob() override = default;
+  ~HMAssetImportJob() override;
 
  private:
   Outcome processImageFile(const QString& file);
@@ -67,6 +74,9 @@ class HMAssetImportJob : public CBaseTask {
   static QString destinationPath(const QString& folder, const QString& source, const QString& extension);
   void post(const QString& path);
   void fail(Outcome& outcome, int code, const QString& reason);
+  // The readers' and writers' progress: an update tells the window's stage and hands back its
+  // answer (a cancellation).
+  static int ForwardProgress(QVProgressRef own, QVProgressCmdType command);
 
   KTZAssetPath fCategory;
   QStringList fFiles;
@@ -77,4 +87,9 @@ class HMAssetImportJob : public CBaseTask {
   std::function<void(const QString&)> fOnProgress;
   QList<Outcome> fOutcomes;
   std::atomic<int> fFailures{0};
+  std::atomic<int> fImported{0};
+  std::atomic<bool> fCancelled{false};
+  QVProgressRef fProgress = nullptr;     // the window's, one reference
+  QVProgressRef fOwnProgress = nullptr;  // handed to the readers and writers
+  int fCurrentFile = 0;                  // 1-based, while a file is under way
 };

@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -14,7 +13,6 @@
 #include <QLabel>
 #include <QListView>
 #include <QMessageBox>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QSpacerItem>
@@ -42,6 +40,7 @@
 #include "QVProduct.h"
 #include "QVQtCF.h"
 #include "ZarvoMessageBox.h"
+#include "ZarvoProgressMgr.h"
 
 namespace {
 
@@ -506,39 +505,63 @@ int HMAssetMgrDlg::importIntoCategory(const QString& name, const QStringList& fi
   job->setCategory(path);
   job->setFiles(files);
   job->setBus(HMAssetMgr::sharedInstance()->messageBus());
-  QEventLoop wait;
-  job->setOnComplete([&wait] { QMetaObject::invokeMethod(&wait, "quit", Qt::QueuedConnection); });
-  QProgressDialog progress(tr("Importing..."), QString(), 0, 0, this);
-  progress.setWindowModality(Qt::WindowModal);
-  progress.setMinimumDuration(500);
+  // The application's progress window follows the run; its Cancel stops it before the next file.
+  ZarvoProgressMgr* progress = ZarvoProgressMgr::sharedInstance();
+  progress->setTitle(tr("Importing..."));
+  const int handle = progress->beginProgress(this, 0);
+  if (QVProgressRef run = progress->copyCurrentProgress()) {
+    job->setProgress(run);
+    QVProgressRelease(run);
+  }
+  job->setOnComplete([progress, handle] { progress->endProgress(handle); });
   // Each file's title as it begins, from the worker to the window.
-  job->setOnProgress([&progress](const QString& title) {
-    QMetaObject::invokeMethod(&progress, [&progress, title] {
-      progress.setLabelText(title);
-      progress.setValue(0);
+  job->setOnProgress([progress](const QString& title) {
+    QMetaObject::invokeMethod(progress, [progress, title] {
+      progress->setTitle(title);
+      traceProgressWindow(progress->progressWindow(), title);
     }, Qt::QueuedConnection);
   });
-  if (fImportQueue->Push(job.get()) == 0) wait.exec(QEventLoop::ExcludeUserInputEvents);
-  progress.reset();
+  if (fImportQueue->Push(job.get()) == 0)
+    progress->runProgress(handle);
+  else
+    progress->endProgress(handle);
+  // The task queue lets the job go after its completion: wait for that, so its results are whole.
+  fImportQueue->WaitForRunningTasksToComplete();
   const int imported = job->importedCount();
   const int refused = job->failureCount();
   if (imported > 0) fAssetsChanged = true;
   if (HMUtils::startupTraceEnabled())
     HMUtils::extraLoggingForStartupCrash(
-        QStringLiteral("extras: imported %1 %2 files %3 refused").arg(tabName(tab)).arg(imported).arg(refused));
+        QStringLiteral("extras: imported %1 %2 files %3 refused%4")
+            .arg(tabName(tab))
+            .arg(imported)
+            .arg(refused)
+            .arg(job->cancelled() ? QStringLiteral(" cancelled") : QString()));
   fillExtrasTab(tab);
   setCategorySelection(categoryIndex(true, category));
   traceTab(tab);
   if (refused > 0 && !quiet) {
     QStringList lines;
     for (const HMAssetImportJob::Outcome& outcome : job->outcomes())
-      if (outcome.stored.isEmpty()) lines << QStringLiteral("%1: %2").arg(QFileInfo(outcome.source).fileName(), outcome.reason);
+      if (outcome.stored.isEmpty() && !outcome.reason.isEmpty()) lines << QStringLiteral("%1: %2").arg(QFileInfo(outcome.source).fileName(), outcome.reason);
     ZarvoMessageBox box(tr("Import Extras"),
                         tr("%n file(s) could not be imported.", nullptr, refused) + QStringLiteral("\n\n") + lines.join(u'\n'), this);
     box.setStandardButtons(QMessageBox::Ok);
     box.exec();
   }
   return imported;
+}
+
+void HMAssetMgrDlg::traceProgressWindow(const QWidget* window, const QString& title) {
+  if (!window || !window->isVisible() || !HMUtils::startupTraceEnabled()) return;
+  const auto place = [](const QWidget* widget) {
+    const QPoint at = widget->mapToGlobal(QPoint(0, 0));
+    return QStringLiteral("%1 %2 %3 %4").arg(at.x()).arg(at.y()).arg(widget->width()).arg(widget->height());
+  };
+  QString cancel = QStringLiteral("none");
+  for (const QPushButton* button : window->findChildren<QPushButton*>())
+    if (button->isVisible() && button->isEnabled()) cancel = place(button);
+  HMUtils::extraLoggingForStartupCrash(QStringLiteral("extras: progress %1 cancel %2 title %3").arg(place(window), cancel, title));
 }
 
 void HMAssetMgrDlg::onImportButtonClicked() {

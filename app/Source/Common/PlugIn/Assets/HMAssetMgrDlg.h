@@ -109,6 +109,8 @@ class HMAssetMgrDlg : public QDialog {
   void onDeleteItemButtonClicked();
   void onPresetCategoryChanged(int tab);
   void traceTab(int tab) const;
+  // Tests: the import's progress window and its Cancel button in screen coordinates.
+  static void traceProgressWindow(const QWidget* window, const QString& title);
   void post(int kind, int32_t supportType, const QString& path);
 
   QTabWidget* fTabs = nullptr;
