@@ -42,6 +42,9 @@ class QV_EXPORT CUnZipArchive : public CBaseCore {
   CFStringRef getCurrentFileNameCopy();
   // 0 with the size, or -1 with size 0 without a current entry.
   int getCurrentFileUncompressedSize(uint64_t* size);
+  // 0 with the stored (compressed) size and the Unix mode bits the archiver recorded (0 when
+  // it was not a Unix archiver), or -1 with both 0 without a current entry.
+  int getCurrentFileAttributes(uint64_t* compressedSize, uint32_t* unixMode);
   // The count read, 0 at the end of the entry, or a negative code (-102 without archive).
   int readCurrentFile(void* buffer, int length);
   int allocBuffer();

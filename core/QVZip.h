@@ -39,6 +39,10 @@ QV_EXPORT int QVUnzipSetFileCurrent(QVUnzipRef unzip, CFStringRef name);
 QV_EXPORT CFStringRef QVUnzipGetCurrentFileNameCopy(QVUnzipRef unzip);
 /* The current entry's uncompressed size: 0, or -1 with size 0 without a current entry. */
 QV_EXPORT int QVUnzipCurrentFileUncompressedSize(QVUnzipRef unzip, uint64_t* outSize);
+/* The current entry's stored (compressed) size and the Unix mode bits its archiver recorded
+   (0 when the archiver was not a Unix one; S_IFLNK marks a symbolic link): 0, or -1 with both 0
+   without a current entry. */
+QV_EXPORT int QVUnzipCurrentFileAttributes(QVUnzipRef unzip, uint64_t* outCompressedSize, uint32_t* outUnixMode);
 
 /* Reads up to length bytes of the current entry: 0 with *outCount the bytes read
    (0 at the end of the entry), or -1 with *outCount 0 on any read error. */

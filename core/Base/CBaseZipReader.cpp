@@ -179,6 +179,17 @@ CFStringRef CUnZipArchive::getCurrentFileNameCopy() {
   return string;
 }
 
+int CUnZipArchive::getCurrentFileAttributes(uint64_t* compressedSize, uint32_t* unixMode) {
+  *compressedSize = 0;
+  *unixMode = 0;
+  if (!fHasCurrent) return -1;
+  *compressedSize = fInfo->compressed_size;
+  // The high byte of "version made by" names the archiver's system; 3 is Unix, whose mode
+  // lies in the upper half of the external attributes.
+  if ((fInfo->version >> 8) == 3) *unixMode = uint32_t(fInfo->external_fa >> 16);
+  return 0;
+}
+
 int CUnZipArchive::getCurrentFileUncompressedSize(uint64_t* size) {
   *size = 0;
   if (!fHasCurrent) return -1;

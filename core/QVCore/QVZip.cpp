@@ -61,6 +61,15 @@ int QVUnzipCurrentFileUncompressedSize(QVUnzipRef unzip, uint64_t* outSize) {
   return QVGuard([&] { return Z(unzip)->getCurrentFileUncompressedSize(outSize); });
 }
 
+int QVUnzipCurrentFileAttributes(QVUnzipRef unzip, uint64_t* outCompressedSize, uint32_t* outUnixMode) {
+  QV_REQUIRE_ARG(unzip, kQVResultBadParam);
+  QV_REQUIRE_ARG(outCompressedSize, kQVResultBadParam);
+  QV_REQUIRE_ARG(outUnixMode, kQVResultBadParam);
+  *outCompressedSize = 0;
+  *outUnixMode = 0;
+  return QVGuard([&] { return Z(unzip)->getCurrentFileAttributes(outCompressedSize, outUnixMode); });
+}
+
 int QVUnzipReadCurrentFile(QVUnzipRef unzip, void* buffer, int32_t length, int32_t* outCount) {
   QV_REQUIRE_ARG(unzip, kQVResultBadParam);
   QV_REQUIRE_ARG(outCount, kQVResultBadParam);
