@@ -69,6 +69,22 @@ class QVNDService : public CBaseCore {
   int deletePreset(const QString& presetID, bool removeFiles, const QString& category);
   // Takes in the preset folders: 0, or the result forced for "QVNDService::ingestPresets".
   int ingestPresets(bool firstLaunch);
+  // What ingestPresetFolder took in: the presets stored, the categories made, the previews kept
+  // and the files refused ("NAME: why", in name order).
+  struct IngestReport {
+    int stored = 0;
+    int categoriesMade = 0;
+    int previews = 0;
+    QStringList refused;
+  };
+  // Takes in the preset files (QVNDPresetFile, kRawPresetExtension or kRawResizePresetExtension)
+  // lying directly in folder, in name order: the categories each names are made where none of
+  // that uuid is kept (a category whose parent is neither named nor kept goes to the top), and
+  // the preset is stored in its category (replacing one of its uuid), or in fallbackCategory when
+  // the file names none. Then each "<category uuid>.png" there becomes that kept category's
+  // preview. Links and anything but plain files are refused, as are presets of other usages than
+  // presets and styles. 0; 1005 for a folder that is not one; the store's code when it fails.
+  int ingestPresetFolder(const QString& folder, const QString& fallbackCategory, IngestReport& out);
   // Forgets the metadata read from every sidecar: 0, or the result forced for
   // "QVNDService::deleteAllSidecarMetadata".
   int deleteAllSidecarMetadata();
@@ -186,6 +202,8 @@ class QVNDService : public CBaseCore {
   int saveCategoryPreview(const QString& categoryUuid, const QImage& picture, const QString& context);
   // The picture saveCategoryPreview stored last (null without one): 0 either way; the store's code.
   int categoryPreview(const QString& categoryUuid, QImage& outPicture);
+  // The largest side of a category preview picture.
+  static constexpr int kCategoryPreviewMaxSide = 4096;
   // The record usage of category pictures (apart from photos' settings and presets).
   static constexpr int kUsageCategoryPreview = 7;
   // Whether the photo's sidecar holds settings of a newer kind than this version reads: no

@@ -10,7 +10,6 @@
 namespace {
 // The holder the category pictures are filed under (no photo has this identifier).
 const QString kCategoryPreviewHolder = QStringLiteral("category-previews");
-constexpr int kCategoryPreviewMaxSide = 4096;
 }  // namespace
 
 int QVNDService::saveCategoryPreview(const QString& categoryUuid, const QImage& picture, const QString& context) {
