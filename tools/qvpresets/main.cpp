@@ -11,12 +11,19 @@
 //   qvpresets category delete UUID
 //   qvpresets preset add --category UUID --name NAME --data FILE [--usage N]
 //   qvpresets preset list UUID [--usage N]   (a line per preset: uuid, name, usage, sha256 of its data)
+//   qvpresets export-category UUID FILE
+//                                     (the category as a preset package: {"package", "presets",
+//                                      "extras"})
+//   qvpresets install FILE            (the package installer without its question and report:
+//                                      {"installed", "notInstalled": [...]}; exit 1 when a file
+//                                      was not installed)
 //   qvpresets time [--runs N]         (benchmark tooling: per run, the category model's preload and
 //                                      the time until a rename by another sender shows in it)
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStringList>
@@ -28,6 +35,8 @@
 
 #include "HMHostConfig.h"
 #include "HMMainWindow.h"
+#include "HMPresetPkgMgr.h"
+#include "HMUndoCmdExportPresetCategory.h"
 #include "QVAssetItem.h"
 #include "QVAssetModelCategory.h"
 #include "QVNDPresetCategory.h"
@@ -43,7 +52,8 @@ int Usage() {
   std::fprintf(stderr,
                "usage: qvpresets tree [--usage N] | category add NAME [--parent UUID] [--usage N] [--plugin ID] |\n"
                "       category rename UUID NAME | category move UUID PARENT|- | category delete UUID |\n"
-               "       preset add --category UUID --name NAME --data FILE [--usage N] | preset list UUID\n");
+               "       preset add --category UUID --name NAME --data FILE [--usage N] | preset list UUID |\n"
+               "       export-category UUID FILE | install FILE\n");
   return 2;
 }
 
@@ -208,6 +218,24 @@ int Time(QVNDService* service, int usage, int runs) {
   return 0;
 }
 
+int ExportCategory(const QString& uuid, const QString& file) {
+  HMUndoCmdExportPresetCategory command(nullptr, uuid.toStdString(), QVQtPath(file));
+  if (const int err = command.exportNow())
+    return Fail((command.errorMessage().isEmpty() ? QStringLiteral("not exported") : command.errorMessage()).toUtf8().constData(),
+                err);
+  Line({{"package", command.packagePath()}, {"presets", command.presetCount()}, {"extras", command.extraCount()}});
+  return 0;
+}
+
+int Install(const QString& file) {
+  const HMPresetPkgMgr::Report report = HMPresetPkgMgr::sharedInstance()->installPkg(QVQtPath(file), false);
+  Line({{"package", report.package},
+        {"installed", report.installed},
+        {"notInstalled", QJsonArray::fromStringList(report.notInstalled)},
+        {"code", report.code}});
+  return report.notInstalled.isEmpty() && report.code == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -236,6 +264,10 @@ int main(int argc, char** argv) {
     result = CategoryCommand(service, args, usage);
   else if (command == "preset")
     result = PresetCommand(service, args, usage);
+  else if (command == "export-category" && args.size() == 2)
+    result = ExportCategory(args.at(0), args.at(1));
+  else if (command == "install" && args.size() == 1)
+    result = Install(args.at(0));
   else if (command == "time" && (args.isEmpty() || (args.size() == 2 && args.first() == "--runs")))
     result = Time(service, usage, args.isEmpty() ? 5 : qBound(1, args.at(1).toInt(), 100));
   else

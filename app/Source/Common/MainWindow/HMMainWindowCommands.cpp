@@ -86,5 +86,6 @@ void HMMainWindow::importPresets() {
 
 int HMMainWindow::exportPresetCategory(const std::string& category, const QVQtPath& destination) {
   HMUndoCmdExportPresetCategory command(this, category, destination);
-  return command.redo();
+  command.redo();
+  return command.result();
 }

@@ -16,6 +16,7 @@
 #include "HMPluginSwitchInfo.h"
 #include "HMSettings.h"
 #include "HMUtils.h"
+#include "HMPresetPkgMgr.h"
 #include "PendingOpenHandOffs.h"
 #include "QVLog.h"
 #include "QVNotifyPopupWidget.h"
@@ -115,7 +116,7 @@ void HMMainWindow::fileOpen(HMOpenInfo& info) {
     setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
     activateWindow();
   }
-  if (!info.presetPackagePaths.isEmpty()) PendingOpenHandOffs::installPresetPackages(info.presetPackagePaths, true);
+  if (!info.presetPackagePaths.isEmpty()) HMPresetPkgMgr::sharedInstance()->install(info.presetPackagePaths, true);
 
   const bool havePhotos = !info.photos.isEmpty();
   if (havePhotos && OpenStandaloneEdition(config)) {

@@ -8,10 +8,6 @@ QStringList& Calls() {
 }
 }  // namespace
 
-void PendingOpenHandOffs::installPresetPackages(const QList<QVQtPath>& packages, bool showResults) {
-  Calls().append(QStringLiteral("packages %1 %2").arg(packages.size()).arg(showResults ? 1 : 0));
-}
-
 void PendingOpenHandOffs::browseSetupExternalFolder(const QVQtPath& folder) {
   Calls().append(QStringLiteral("external ") + folder.path());
 }

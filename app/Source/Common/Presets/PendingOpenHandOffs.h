@@ -1,5 +1,5 @@
-// Stand-ins of the hand-offs opening a list ends in, until their owners exist: the preset package
-// installer and the browse module's external folder.
+// Stand-in of a hand-off opening a list ends in, until its owner exists: the browse module's
+// external folder.
 #pragma once
 
 #include <QList>
@@ -11,12 +11,10 @@
 // Each hand-off records what it was given; tests read and clear the record.
 class PendingOpenHandOffs {
  public:
-  // The preset package installer installs these packages.
-  static void installPresetPackages(const QList<QVQtPath>& packages, bool showResults);
   // The browse module prepares this folder as an external location.
   static void browseSetupExternalFolder(const QVQtPath& folder);
 
-  // One line per call: "packages <n> <0/1>", "external <folder>".
+  // One line per call: "external <folder>".
   static QStringList calls();
   static void clear();
 };

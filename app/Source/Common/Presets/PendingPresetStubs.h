@@ -30,6 +30,11 @@ class QVPresetConverter {
   void setUseFixedPresetIDs(bool fixed) { fFixedIDs = fixed; }
   // 1025 (not supported): nothing is converted yet; the folder is recorded.
   int convert(const QString& folder);
+  // 1025 (not supported): one legacy effects preset file is not converted yet.
+  int convertAPreset(const QString& category, const QString& name, const QString& path) {
+    (void)category, (void)name, (void)path;
+    return 1025;
+  }
   static QStringList convertedFoldersForTesting();
   static void clearForTesting();
 

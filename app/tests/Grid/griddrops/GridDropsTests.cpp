@@ -51,7 +51,7 @@ class GridDrops : public browsetest::ModuleTest {
       ASSERT_TRUE(file.open(QIODevice::WriteOnly));
       file.write(QByteArray("outside ") + name);
     }
-    HMPresetPkgMgr::sharedInstance()->scheduled.clear();
+    HMPresetPkgMgr::sharedInstance()->clearForTesting();
     ZarvoMessageBox::setResponder([this](const ZarvoMessageBoxRecord& record) {
       fBoxes << record.text;
       return QString();
@@ -84,7 +84,7 @@ TEST_F(GridDrops, DroppedFilesReachTheFileOperationsAsTheirKindSays) {
     const char* what;
     QStringList dropped;
     QStringList added;      // files the shown folder gains
-    int packages;           // package lists handed to the installer
+    int packages;           // packages handed to the installer
     QStringList presets;    // preset files waiting for the import
   };
   const QList<Case> cases = {
@@ -95,7 +95,7 @@ TEST_F(GridDrops, DroppedFilesReachTheFileOperationsAsTheirKindSays) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    HMPresetPkgMgr::sharedInstance()->scheduled.clear();
+    HMPresetPkgMgr::sharedInstance()->clearForTesting();
     const QStringList was = Names(fShown);
     QList<QUrl> urls{QUrl(QStringLiteral("https://127.0.0.1:9/remote.jpg"))};
     for (const QString& name : c.dropped) urls << QUrl::fromLocalFile(outside(name.toLatin1().constData()));
@@ -104,9 +104,9 @@ TEST_F(GridDrops, DroppedFilesReachTheFileOperationsAsTheirKindSays) {
     for (const QString& name : Names(fShown))
       if (!was.contains(name)) added << name;
     EXPECT_EQ(added, c.added);
-    EXPECT_EQ(HMPresetPkgMgr::sharedInstance()->scheduled.size(), c.packages);
+    EXPECT_EQ(HMPresetPkgMgr::sharedInstance()->scheduled().size(), c.packages);
     if (c.packages)
-      EXPECT_EQ(HMPresetPkgMgr::sharedInstance()->scheduled.first(), QList<QVQtPath>{QVQtPath(outside("look.qvpreset"))});
+      EXPECT_EQ(HMPresetPkgMgr::sharedInstance()->scheduled().first(), QVQtPath(outside("look.qvpreset")));
     QStringList waiting;
     for (const QVQtPath& path : delegate()->pendingPresetFiles()) waiting << path.filename();
     EXPECT_EQ(waiting, c.presets);

@@ -4,9 +4,11 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QTest>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <functional>
@@ -25,6 +27,7 @@
 #include "QVCoreViewController.h"
 #include "QVQtCF.h"
 #include "ZarvoDovraBrushHelpDialog.h"
+#include "ZarvoMessageBox.h"
 #include "ZarvoProgressMgr.h"
 
 namespace moduletest {
@@ -183,10 +186,17 @@ TEST_F(Commands, PresetCommands) {
   window().importPresets();
   ASSERT_EQ(HMImportPresetCmd::journal().size(), imports + 1);
   EXPECT_TRUE(HMImportPresetCmd::journal().back().first.isEmpty());
-  HMUndoCmdExportPresetCategory::journal().clear();
-  EXPECT_EQ(window().exportPresetCategory("category-7", QVQtPath(QStringLiteral("/tmp/out"), true)), 1025);
-  ASSERT_EQ(HMUndoCmdExportPresetCategory::journal().size(), 1);
-  EXPECT_EQ(HMUndoCmdExportPresetCategory::journal().front().first, "category-7");
+  // A category the store does not keep: nothing written, the error told.
+  QTemporaryDir out;
+  QStringList told;
+  ZarvoMessageBox::setResponder([&told](const ZarvoMessageBoxRecord& box) {
+    told << box.title + QLatin1Char('|') + box.text;
+    return QString();
+  });
+  EXPECT_EQ(window().exportPresetCategory("category-7", QVQtPath(out.filePath(QStringLiteral("Looks.QVPreset")))), 1016);
+  ZarvoMessageBox::setResponder({});
+  EXPECT_EQ(told, QStringList{QStringLiteral("Error|Failed to export the Preset Category")});
+  EXPECT_TRUE(QDir(out.path()).isEmpty());
 }
 
 // The test crash ends the process through a crash, as the crash reporter's test asks.

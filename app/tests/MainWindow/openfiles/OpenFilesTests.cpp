@@ -19,6 +19,7 @@
 #include "HMMainWindow.h"
 #include "HMPlugin.h"
 #include "HMPluginMgr.h"
+#include "HMPresetPkgMgr.h"
 #include "HMSettings.h"
 #include "HostWindowHarness.h"
 #include "ModuleJournal.h"
@@ -178,8 +179,20 @@ TEST_F(OpenFiles, PackagesOnlyEvenInADocumentModule) {
   QFile file(package);
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   file.close();
+  QStringList boxes;
+  ZarvoMessageBox::setResponder([&boxes](const ZarvoMessageBoxRecord& box) {
+    boxes << box.title;
+    return box.buttons.contains(QStringLiteral("Yes")) ? QStringLiteral("Yes") : QString();
+  });
+  HMPresetPkgMgr::sharedInstance()->clearForTesting();
   harness.window()->fileOpenImpl({package});
-  EXPECT_EQ(PendingOpenHandOffs::calls(), QStringList{QStringLiteral("packages 1 1")});
+  ZarvoMessageBox::setResponder({});
+  // Asked, then told: an empty file is no package.
+  EXPECT_EQ(boxes, QStringList(2, QStringLiteral("Install Preset Package")));
+  ASSERT_EQ(HMPresetPkgMgr::sharedInstance()->reportsForTesting().size(), 1);
+  EXPECT_EQ(HMPresetPkgMgr::sharedInstance()->reportsForTesting().first().installed, 0);
+  EXPECT_EQ(HMPresetPkgMgr::sharedInstance()->reportsForTesting().first().notInstalled,
+            QStringList{QStringLiteral("looks.qvpreset: not a zip archive, or a damaged one")});
 
   PendingOpenHandOffs::clear();
   harness.window()->fileOpenImpl({Photo("a.jpg")});
