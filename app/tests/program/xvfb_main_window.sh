@@ -14,7 +14,7 @@ height=$(echo "$size" | awk '/Height:/ { print $2 }')
 [ "$width" -ge 1280 ] && [ "$height" -ge 800 ] || fail "window is ${width}x${height}"
 shot=$(screenshot main-window)
 [ "$(identify -format %k "$shot")" -gt 16 ] || fail "the window screenshot has hardly any colours"
-for name in PCStackCtrlr GDStackCtrlr QVQtNetwork BRImportMgr HMExportMgr HMBatchMgr QVExportCacheMgr; do
+for name in PCStackCtrlr GDStackCtrlr QVQtNetwork HMExportMgr HMBatchMgr QVExportCacheMgr; do
   grep -qF "$name started (stand-in)" "$(log)" || fail "no start line of $name"
 done
 stop TERM

@@ -24,7 +24,7 @@
 #include "HMUtils.h"
 #include "BRDetailViewCache.h"
 #include "PendingFileOpService.h"
-#include "PendingImportMgr.h"
+#include "BRImportMgr.h"
 #include "PendingMigrationStackFactory.h"
 #include "PendingPublishController.h"
 #include "PendingResizeStack.h"

@@ -73,7 +73,6 @@ const QStringList kStartOrder = {"QVHttp",
                                  "HMNDSvcListener",
                                  "HMServicesBridgeFileOpServiceDelegate",
                                  "HMFileOpServiceDelegateShared",
-                                 "BRImportMgr",
                                  "HMExportMgr",
                                  "HMBatchMgr",
                                  "BRPublishController",
@@ -166,7 +165,6 @@ TEST_F(Startup, FailingSteps) {
       {"QVDevivIzuvara::startup", "QVDevivIzuvara", kLogged},
       {"HMDevivIzuvaraConfig::initialize", "HMDevivIzuvaraConfig", kLogged},
       {"QVDevivIzuvara::initialize", "HMDevivIzuvaraConfig", kLogged},
-      {"BRImportMgr::initialize", "BRImportMgr", kFatal},
       {"HMExportMgr::initialize", "HMExportMgr", kFatal},
       {"HMBatchMgr::initialize", "HMBatchMgr", kFatal},
       {"QVExportCacheMgr::initialize", "QVExportCacheMgr", kFatal},
@@ -201,7 +199,7 @@ TEST_F(Startup, FailingSteps) {
 
 // A cancelled step ends the launch without an event line.
 TEST_F(Startup, CancelledStepIsNotLogged) {
-  QVStandInResults::force("BRImportMgr::initialize", 1007);
+  QVStandInResults::force("HMExportMgr::initialize", 1007);
   zelktest::LogCapture log;
   HMMainWindow window;
   EXPECT_EQ(window.appDidFinishLaunching(false), 1007);

@@ -14,6 +14,8 @@
 
 #include "BRCatalogPaneCtrlr.h"
 #include "BRController.h"
+#include "BRImportMgr.h"
+#include "BRImportParams.h"
 #include "BRMenuView.h"
 #include "BRMergeCmds.h"
 #include "BRPlugin.h"
@@ -97,8 +99,11 @@ int BRMenuView::buildFileMenu() {
   QVShortcutManager::instance()->attachShortcutKey(search, kAdvancedSearchShortcutId);
   menu->addSeparator();
   if (supports(&HMHostConfig::supportsImportFromDevice)) {
-    addItem(menu, kFileImportFromDevice, QVMenuText::kFileMenuImportFromDevice, QKeySequence(),
-            unavailable(controller, plain(QVMenuText::kFileMenuImportFromDevice)));
+    addItem(menu, kFileImportFromDevice, QVMenuText::kFileMenuImportFromDevice, QKeySequence(), [controller] {
+      BRImportParams* params = nullptr;
+      if (BRImportMgr* manager = BRImportMgr::sharedInstance()) manager->openImportDialog(controller, 0, params);
+      if (params) params->Release();
+    });
     menu->addSeparator();
   }
   addItem(menu, kFileAddCatalogedFolder, QVMenuText::kFileMenuAddCatalogedFolder, QKeySequence(), [controller] {

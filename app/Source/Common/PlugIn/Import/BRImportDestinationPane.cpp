@@ -1,0 +1,243 @@
+// The Destination pane's controls, its example of the generated subfolders, its choosers and
+// the recent destinations ("ImportRecentlyUsedDestinationPaths").
+#include "BRImportDestinationPane.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTime>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <functional>
+
+#include "BRImportJob.h"
+#include "BRImportParams.h"
+#include "HMRenameEngine.h"
+#include "HMRenameRules.h"
+#include "HMSettings.h"
+#include "QVExploreMetadataProperties.h"
+#include "QVExplorePhoto.h"
+#include "QVQtPathUtils.h"
+#include "ZarvoMessageBox.h"
+
+namespace {
+
+std::function<QString()> sChooseHook;
+
+QString TrPane(const char* text) { return QCoreApplication::translate("BRImportDestinationPane", text); }
+
+}  // namespace
+
+const QString& BRImportDestinationPane::defaultSubfolderTemplate() {
+  static const QString text = QStringLiteral("{date_YYYY}/{date_YYYY}-{date_MM}-{date_DD}");
+  return text;
+}
+
+void BRImportDestinationPane::setChooseFolderHook(std::function<QString()> hook) { sChooseHook = std::move(hook); }
+
+BRImportDestinationPane::BRImportDestinationPane(const QVQtPath& browseLocation, QWidget* parent)
+    : QWidget(parent), fBrowseLocation(browseLocation) {
+  setObjectName(QStringLiteral("BRImportDestinationPane"));
+  auto* layout = new QGridLayout(this);
+  auto* title = new QLabel(TrPane("Destination"), this);
+  QFont bold = title->font();
+  bold.setBold(true);
+  title->setFont(bold);
+  layout->addWidget(title, 0, 0, 1, 2);
+  fDestination = new QComboBox(this);
+  fDestination->setObjectName(QStringLiteral("mDestinationComboBox"));
+  layout->addWidget(fDestination, 1, 0, 1, 2);
+  fPutInSubfolder = new QCheckBox(TrPane("Put in Subfolder"), this);
+  fPutInSubfolder->setObjectName(QStringLiteral("mPutInSubfolderCheckBox"));
+  fSubfolderName = new QLineEdit(this);
+  fSubfolderName->setEnabled(false);
+  layout->addWidget(fPutInSubfolder, 2, 0);
+  layout->addWidget(fSubfolderName, 2, 1);
+  fGenerate = new QCheckBox(TrPane("Generate Subfolders"), this);
+  fGenerate->setObjectName(QStringLiteral("mGenerateSubfoldersCheckBox"));
+  fTemplate = new QLineEdit(defaultSubfolderTemplate(), this);
+  fTemplate->setEnabled(false);
+  layout->addWidget(fGenerate, 3, 0);
+  layout->addWidget(fTemplate, 3, 1);
+  fExample = new QLabel(this);
+  fExample->setObjectName(QStringLiteral("mExampleLabel"));
+  layout->addWidget(fExample, 4, 0, 1, 2);
+  fSecondary = new QCheckBox(TrPane("Secondary Folder"), this);
+  fSecondary->setObjectName(QStringLiteral("mSecondaryFolderCheckBox"));
+  fBackupPath = new QLineEdit(this);
+  fBackupPath->setEnabled(false);
+  fBackupChoose = new QPushButton(TrPane("Choose..."), this);
+  fBackupChoose->setEnabled(false);
+  layout->addWidget(fSecondary, 5, 0);
+  layout->addWidget(fBackupPath, 5, 1);
+  layout->addWidget(fBackupChoose, 6, 1, Qt::AlignRight);
+  layout->setRowStretch(7, 1);
+  fillDestinations(QString());
+
+  connect(fDestination, qOverload<int>(&QComboBox::activated), this, [this](int row) {
+    if (fDestination->itemData(row).toString().isEmpty()) {
+      chooseDestination();
+      return;
+    }
+    fLastDestinationRow = row;
+    updateExample();
+    emit paramsChanged();
+  });
+  connect(fPutInSubfolder, &QCheckBox::toggled, this, [this](bool on) {
+    fSubfolderName->setEnabled(on);
+    updateExample();
+    emit paramsChanged();
+  });
+  connect(fGenerate, &QCheckBox::toggled, this, [this](bool on) {
+    fTemplate->setEnabled(on);
+    updateExample();
+    emit paramsChanged();
+  });
+  connect(fSecondary, &QCheckBox::toggled, this, [this](bool on) {
+    fBackupPath->setEnabled(on);
+    fBackupChoose->setEnabled(on);
+    emit paramsChanged();
+  });
+  connect(fSubfolderName, &QLineEdit::textChanged, this, [this] { updateExample(); });
+  connect(fTemplate, &QLineEdit::textChanged, this, [this] { updateExample(); });
+  connect(fBackupChoose, &QPushButton::clicked, this, [this] { chooseBackup(); });
+  updateExample();
+}
+
+QStringList BRImportDestinationPane::addRecent(const QStringList& recent, const QString& path) {
+  QStringList list = recent;
+  list.removeAll(path);
+  list.prepend(path);
+  while (list.size() > kMaxRecent) list.removeLast();
+  return list;
+}
+
+void BRImportDestinationPane::fillDestinations(const QString& select) {
+  fDestination->clear();
+  QStringList offered;
+  auto add = [&](const QString& path) {
+    const QString clean = QDir::cleanPath(path);
+    if (path.isEmpty() || offered.contains(clean) || !QFileInfo(clean).isDir()) return;
+    offered << clean;
+    fDestination->addItem(QFileInfo(clean).fileName().isEmpty() ? clean : QFileInfo(clean).fileName(), clean);
+    fDestination->setItemData(fDestination->count() - 1, clean, Qt::ToolTipRole);
+  };
+  if (!select.isEmpty()) add(select);
+  for (const QString& path : HMSettings::sharedInstance()->getImportRecentlyUsedDestinationPaths()) add(path);
+  add(fBrowseLocation.path());
+  add(QVQtPathUtils::picturesPath().path());
+  fDestination->insertSeparator(fDestination->count());
+  fDestination->addItem(TrPane("Choose..."));
+  fLastDestinationRow = 0;
+  fDestination->setCurrentIndex(offered.isEmpty() ? -1 : 0);
+}
+
+QString BRImportDestinationPane::destination() const { return fDestination->currentData().toString(); }
+
+QString BRImportDestinationPane::chooseFolder(const QString& title, const QString& start) {
+  if (sChooseHook) return sChooseHook();
+  return QFileDialog::getExistingDirectory(this, title, start,
+                                           QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
+}
+
+void BRImportDestinationPane::chooseDestination() {
+  const QString folder = chooseFolder(TrPane("Choose Location"), QVQtPathUtils::homeFolder());
+  if (folder.isEmpty()) {
+    fDestination->setCurrentIndex(fLastDestinationRow);
+    return;
+  }
+  fillDestinations(folder);
+  updateExample();
+  emit paramsChanged();
+}
+
+void BRImportDestinationPane::chooseBackup() {
+  const QString folder = chooseFolder(TrPane("Choose Location"), QVQtPathUtils::homeFolder());
+  if (folder.isEmpty()) return;
+  fBackupPath->setText(QDir::cleanPath(folder));
+  emit paramsChanged();
+}
+
+void BRImportDestinationPane::updateExample() {
+  QString path = destination();
+  if (fPutInSubfolder->isChecked() && !fSubfolderName->text().trimmed().isEmpty())
+    path += QLatin1Char('/') + fSubfolderName->text().trimmed();
+  if (fGenerate->isChecked()) {
+    // The template on an example photo taken now.
+    QVRef<QVExplorePhoto> photo(new QVExplorePhoto());
+    QVRef<QVExploreMetadataProperties> metadata(new QVExploreMetadataProperties());
+    metadata->setCaptureDate(QDateTime::currentDateTime());
+    photo->setMetadata(metadata->toJson(true));
+    HMRenameEngine engine;
+    HMRenameEngine::RenameEngineContext context;
+    context.setPhoto(photo.get());
+    QStringList levels;
+    if (BRImportJob::expandSubfolders(engine, fTemplate->text(), context, levels) != 0 || levels.isEmpty()) {
+      fExample->setText(TrPane("The subfolder template gives no folder."));
+      return;
+    }
+    path += QLatin1Char('/') + levels.join(QLatin1Char('/'));
+  }
+  fExample->setText(TrPane("Example: %1").arg(path));
+}
+
+void BRImportDestinationPane::setParams(BRImportParams* params) {
+  if (!params) {
+    fillDestinations(QString());
+    return;
+  }
+  fillDestinations(params->destinationPath.path());
+  fPutInSubfolder->setChecked(!params->destinationNewSubfolder.isEmpty());
+  fSubfolderName->setText(params->destinationNewSubfolder);
+  HMRenameRules* rules = params->generateSubfolders();
+  fGenerate->setChecked(rules && rules->enabled());
+  if (rules && !rules->rename().isEmpty()) fTemplate->setText(rules->rename());
+  fSecondary->setChecked(params->backupEnable);
+  fBackupPath->setText(params->backupPath.path());
+  updateExample();
+}
+
+bool BRImportDestinationPane::getParams(BRImportParams* params) {
+  if (!params) return false;
+  params->destinationPath = QVQtPath(destination(), true);
+  params->destinationNewSubfolder = fPutInSubfolder->isChecked() ? fSubfolderName->text().trimmed() : QString();
+  QVRef<HMRenameRules> rules(new HMRenameRules());
+  rules->setEnabled(fGenerate->isChecked());
+  rules->setRename(fTemplate->text());
+  params->setGenerateSubfolders(rules.get());
+  params->backupEnable = fSecondary->isChecked() && !fBackupPath->text().trimmed().isEmpty();
+  params->backupPath = QVQtPath(fBackupPath->text().trimmed(), true);
+  // Files from a card or folder are always copied; the source is never changed.
+  params->copyFiles = true;
+  if (fGenerate->isChecked() && fExample->text() == TrPane("The subfolder template gives no folder.")) {
+    ZarvoMessageBox::critical(this, TrPane("Import Destination"), TrPane("The subfolder template gives no folder."));
+    return false;
+  }
+  if (params->backupEnable && !QVQtPathUtils::dirPathWriteable(params->backupPath)) {
+    ZarvoMessageBox::critical(this, TrPane("Import Destination"),
+                              TrPane("The backup folder %1 is not writeable.").arg(params->backupPath.path()));
+    return false;
+  }
+  return true;
+}
+
+void BRImportDestinationPane::rememberDestination() {
+  const QString path = destination();
+  if (path.isEmpty()) return;
+  HMSettings* settings = HMSettings::sharedInstance();
+  settings->setImportRecentlyUsedDestinationPaths(addRecent(settings->getImportRecentlyUsedDestinationPaths(), path));
+}
+
+void BRImportDestinationPane::setUIPrefs(const QJsonObject& state) {
+  if (state.contains("backup_path_text")) fBackupPath->setText(state.value("backup_path_text").toString());
+}
+
+QJsonObject BRImportDestinationPane::getUIPrefs() const {
+  return QJsonObject{{"backup_path_text", fBackupPath->text()}};
+}

@@ -1,0 +1,66 @@
+// The Destination pane of the import dialog: where the photos go (recent destinations, the
+// browse location, the Pictures folder, a chooser), "Put in Subfolder", "Generate Subfolders"
+// with its template checked on an example, and the "Secondary Folder" for a backup copy.
+#pragma once
+
+#include <QJsonObject>
+#include <QStringList>
+#include <QWidget>
+
+#include "QVQtPath.h"
+
+class BRImportParams;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+class BRImportDestinationPane : public QWidget {
+  Q_OBJECT
+
+ public:
+  static constexpr int kMaxRecent = 5;
+  static const QString& defaultSubfolderTemplate();
+
+  // browseLocation: the folder the browse shows (offered after the recent ones).
+  BRImportDestinationPane(const QVQtPath& browseLocation, QWidget* parent = nullptr);
+
+  // Shows the record (null: the defaults).
+  void setParams(BRImportParams* params);
+  // Puts the pane's choices into the record: false (after telling why) when they cannot serve.
+  bool getParams(BRImportParams* params);
+  void setUIPrefs(const QJsonObject& state);
+  QJsonObject getUIPrefs() const;
+  // The destination chosen now (empty when none).
+  QString destination() const;
+  // Moves the destination to the front of the recent ones (five at most, newest first).
+  static QStringList addRecent(const QStringList& recent, const QString& path);
+  // Remembers the destination of an import that started.
+  void rememberDestination();
+
+  // Test tooling: the folder the choosers answer instead of asking.
+  static void setChooseFolderHook(std::function<QString()> hook);
+
+ signals:
+  void paramsChanged();
+
+ private:
+  void fillDestinations(const QString& select);
+  void chooseDestination();
+  void chooseBackup();
+  void updateExample();
+  QString chooseFolder(const QString& title, const QString& start);
+
+  QVQtPath fBrowseLocation;
+  QComboBox* fDestination = nullptr;
+  QCheckBox* fPutInSubfolder = nullptr;
+  QLineEdit* fSubfolderName = nullptr;
+  QCheckBox* fGenerate = nullptr;
+  QLineEdit* fTemplate = nullptr;
+  QLabel* fExample = nullptr;
+  QCheckBox* fSecondary = nullptr;
+  QLineEdit* fBackupPath = nullptr;
+  QPushButton* fBackupChoose = nullptr;
+  int fLastDestinationRow = 0;
+};

@@ -1,0 +1,386 @@
+// The import dialog's layout, source list, grid, count, start of the import, and the last
+// settings it reopens with.
+#include "BRImportDlg.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "BRController.h"
+#include "BRImportDestinationPane.h"
+#include "BRImportMgr.h"
+#include "BRImportParams.h"
+#include "BRImportPreset.h"
+#include "BRImportPresetMgr.h"
+#include "BRImportSource.h"
+#include "BRImportVolumeGridView.h"
+#include "HMUtils.h"
+#include "IBRImportSourceManager.h"
+#include "QVLog.h"
+#include "QVQtPathUtils.h"
+#include "ZarvoMessageBox.h"
+
+namespace {
+
+QString TrDlg(const char* text) { return QCoreApplication::translate("BRImportDlg", text); }
+
+void TraceButton(const QPushButton* button) {
+  if (!HMUtils::startupTraceEnabled() || !button->isVisible()) return;
+  const QPoint origin = button->mapToGlobal(QPoint(0, 0));
+  HMUtils::extraLoggingForStartupCrash(QStringLiteral("import: button %1 %2 %3 %4 %5")
+                                           .arg(button->text())
+                                           .arg(origin.x())
+                                           .arg(origin.y())
+                                           .arg(button->width())
+                                           .arg(button->height()));
+}
+
+constexpr int kPollMs = 2000;
+
+}  // namespace
+
+BRImportDlg::BRImportDlg(BRController* controller, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), fController(controller) {
+  setObjectName(QStringLiteral("BRImportDlg"));
+  setWindowTitle(TrDlg("Import from Device"));
+  setMinimumSize(1000, 400);
+  resize(1240, 600);
+  fChooseText = TrDlg("Choose...");
+
+  auto* splitter = new QSplitter(Qt::Horizontal, this);
+  splitter->setChildrenCollapsible(false);
+  auto* left = new QWidget(splitter);
+  auto* leftLayout = new QVBoxLayout(left);
+  auto* bar = new QHBoxLayout();
+  bar->addWidget(new QLabel(TrDlg("Source"), left));
+  fSourceBox = new QComboBox(left);
+  fSourceBox->setObjectName(QStringLiteral("mSourceComboBox"));
+  fSourceBox->setMinimumSize(140, 22);
+  bar->addWidget(fSourceBox);
+  fIncludeSubfolders = new QCheckBox(TrDlg("Include Subfolders"), left);
+  fEject = new QCheckBox(TrDlg("Eject When Done"), left);
+  fSkipDuplicates = new QCheckBox(TrDlg("Don't Import Duplicates"), left);
+  fSkipDuplicates->setChecked(true);
+  bar->addWidget(fIncludeSubfolders);
+  bar->addWidget(fEject);
+  bar->addWidget(fSkipDuplicates);
+  bar->addStretch(1);
+  fCheckAll = new QPushButton(TrDlg("Check All"), left);
+  fCheckNone = new QPushButton(TrDlg("Check None"), left);
+  fCheckAll->setAutoDefault(false);
+  fCheckNone->setAutoDefault(false);
+  fCount = new QLabel(left);
+  fCount->setObjectName(QStringLiteral("mNumberOfItemsLabel"));
+  fCount->setMinimumSize(120, 20);
+  bar->addWidget(fCheckAll);
+  bar->addWidget(fCheckNone);
+  bar->addWidget(fCount);
+  leftLayout->addLayout(bar);
+  fManager = IBRImportSourceManager::importSourceManagerAddRef();
+  fGrid = new BRImportVolumeGridView(fManager, left);
+  leftLayout->addWidget(fGrid, 1);
+
+  auto* right = new QWidget(splitter);
+  right->setMinimumWidth(320);
+  right->setMaximumWidth(400);
+  auto* rightLayout = new QVBoxLayout(right);
+  fDestination = new BRImportDestinationPane(controller ? controller->currentFolder() : QVQtPath(), right);
+  rightLayout->addWidget(fDestination, 1);
+  auto* buttons = new QHBoxLayout();
+  buttons->addStretch(1);
+  fCancel = new QPushButton(TrDlg("Cancel"), right);
+  fImport = new QPushButton(TrDlg("Import"), right);
+  fCancel->setAutoDefault(false);
+  fImport->setAutoDefault(false);
+  buttons->addWidget(fCancel);
+  buttons->addWidget(fImport);
+  rightLayout->addLayout(buttons);
+  splitter->addWidget(left);
+  splitter->addWidget(right);
+  splitter->setStretchFactor(0, 1);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(splitter);
+
+  connect(fCancel, &QPushButton::clicked, this, &BRImportDlg::reject);
+  connect(fImport, &QPushButton::clicked, this, &BRImportDlg::accept);
+  connect(fCheckAll, &QPushButton::clicked, fGrid, &BRImportVolumeGridView::selectImportAll);
+  connect(fCheckNone, &QPushButton::clicked, fGrid, &BRImportVolumeGridView::selectImportNone);
+  connect(fGrid, &BRImportVolumeGridView::countOrDownloadSelectionChanged, this, &BRImportDlg::updateNumberOfItems);
+  connect(fSkipDuplicates, &QCheckBox::clicked, this, [this](bool on) { fGrid->doNotImportDuplicates(on); });
+  connect(fIncludeSubfolders, &QCheckBox::clicked, this, [this](bool on) {
+    fIncludeSubfoldersChoice = on;
+    onSourceChosen(fSourceBox->currentIndex());
+  });
+
+  if (fManager) {
+    const QString db = QVQtPathUtils::getUserAppDataPath().path() + QStringLiteral("/AlreadyImportedDB");
+    const int rc = fManager->initImportDuplicateDetector(db);
+    if (rc != 0 && rc != 1007) QVLogEvent(rc, __FILE__, __LINE__);
+    fManager->refreshSources();
+  }
+  updateSources();
+  configureUI();
+  populateSources(QString());
+  connect(fSourceBox, qOverload<int>(&QComboBox::activated), this, &BRImportDlg::onSourceChosen);
+  onSourceChosen(fSourceBox->currentIndex());
+  // Cards come and go: QStorageInfo tells nothing, so the mount list is read again.
+  fPoll = new QTimer(this);
+  fPoll->setInterval(kPollMs);
+  connect(fPoll, &QTimer::timeout, this, &BRImportDlg::onDevicesChanged);
+  fPoll->start();
+  QTimer::singleShot(0, this, [this] { traceState(); });
+}
+
+BRImportDlg::~BRImportDlg() {
+  saveUIConfiguration();
+  delete fGrid;
+  fGrid = nullptr;
+  for (BRImportSource* source : fSources) source->Release();
+  if (fManager) fManager->Release();
+}
+
+void BRImportDlg::updateSources() {
+  for (BRImportSource* source : fSources) source->Release();
+  fSources.clear();
+  if (fManager) fManager->getImportSources(fSources);
+}
+
+void BRImportDlg::populateSources(const QString& select) {
+  const QSignalBlocker block(fSourceBox);
+  fSourceBox->clear();
+  const QStringList downloading = fManager ? fManager->getListOfDevicesDoingDownload() : QStringList();
+  bool manualRow = false;
+  for (BRImportSource* source : fSources) {
+    if (!source->manual) continue;
+    fSourceBox->addItem(source->displayName, source->id);
+    manualRow = true;
+  }
+  bool separated = false;
+  for (BRImportSource* source : fSources) {
+    if (source->manual) continue;
+    if (manualRow && !separated) fSourceBox->insertSeparator(fSourceBox->count());
+    separated = true;
+    fSourceBox->addItem(source->displayName, source->id);
+  }
+  for (int row = 0; row < fSourceBox->count(); ++row) {
+    if (downloading.contains(fSourceBox->itemData(row).toString()))
+      fSourceBox->setItemData(row, 0, Qt::UserRole - 1);  // not selectable while it downloads
+  }
+  if (fSourceBox->count() > 0) fSourceBox->insertSeparator(fSourceBox->count());
+  fSourceBox->addItem(fChooseText);
+  int row = select.isEmpty() ? -1 : fSourceBox->findData(select);
+  if (row < 0 && !fSources.isEmpty()) row = 0;
+  fSourceBox->setCurrentIndex(row);
+  if (HMUtils::startupTraceEnabled()) {
+    QStringList names;
+    for (BRImportSource* source : fSources) names << source->displayName;
+    HMUtils::extraLoggingForStartupCrash(
+        QStringLiteral("import: sources %1 %2").arg(fSources.size()).arg(names.join(QLatin1Char('|'))));
+  }
+}
+
+QString BRImportDlg::currentSourceId() const { return fSourceBox->currentData().toString(); }
+
+void BRImportDlg::onSourceChosen(int row) {
+  if (row >= 0 && fSourceBox->itemText(row) == fChooseText && fSourceBox->itemData(row).toString().isEmpty()) {
+    const QString folder = QFileDialog::getExistingDirectory(this, TrDlg("Choose Location"), QVQtPathUtils::homeFolder(),
+                                                             QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
+    const int rc = folder.isEmpty() ? 1007 : (fManager ? fManager->addManuallySelectedSource(QVQtPath(folder, true)) : 1016);
+    if (rc == 0) {
+      updateSources();
+      populateSources(QString());
+      row = 0;
+    } else {
+      if (rc == 1057)
+        ZarvoMessageBox::critical(this, TrDlg("Cannot add item"), TrDlg("Import source already exists"));
+      const QSignalBlocker block(fSourceBox);
+      fSourceBox->setCurrentIndex(fCurrentRow);
+      row = fCurrentRow;
+    }
+  }
+  fGrid->shutdown();
+  const QString id = row >= 0 ? fSourceBox->itemData(row).toString() : QString();
+  BRImportSource* source = nullptr;
+  for (BRImportSource* s : fSources)
+    if (s->id == id) source = s;
+  fIncludeSubfolders->setVisible(source && source->manual);
+  fIncludeSubfolders->setChecked(source && source->manual && fIncludeSubfoldersChoice);
+  fEject->setEnabled(source && source->removable);
+  if (!(source && source->removable)) fEject->setChecked(false);
+  fCurrentRow = row;
+  if (source) {
+    const int rc = fGrid->startup(id, fIncludeSubfolders->isChecked(), fSkipDuplicates->isChecked());
+    if (rc != 0) {
+      const QSignalBlocker block(fSourceBox);
+      fSourceBox->setCurrentIndex(-1);
+      fCurrentRow = -1;
+      if (rc != 1007)
+        ZarvoMessageBox::warning(this, TrDlg("Source has no photos"),
+                                 TrDlg("No photos or videos could be read from %1.").arg(source->displayName));
+    }
+  }
+  updateNumberOfItems();
+  if (HMUtils::startupTraceEnabled() && source)
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("import: grid %1 %2 items %3 checked %4 before")
+                                             .arg(source->displayName)
+                                             .arg(fGrid->keyCount())
+                                             .arg(fGrid->selectImportCount())
+                                             .arg(fGrid->importedBeforeCount()));
+}
+
+void BRImportDlg::onDevicesChanged() {
+  if (!fManager || fRefreshing) return;
+  if (!fManager->refreshSources()) return;
+  fRefreshing = true;
+  const QString current = currentSourceId();
+  updateSources();
+  populateSources(current);
+  // The card shown is still there: its grid stays; else the grid goes with it.
+  if (currentSourceId() != current || current.isEmpty()) onSourceChosen(fSourceBox->currentIndex());
+  fRefreshing = false;
+  QTimer::singleShot(0, this, [this] { traceState(); });
+}
+
+void BRImportDlg::updateNumberOfItems() {
+  const int total = fGrid->keyCount();
+  const int checked = fGrid->selectImportCount();
+  if (currentSourceId().isEmpty())
+    fCount->clear();
+  else if (checked < 1)
+    fCount->setText(TrDlg("%1 files").arg(total));
+  else
+    fCount->setText(TrDlg("%1 of %2 files").arg(checked).arg(total));
+  fImport->setEnabled(checked > 0);
+}
+
+void BRImportDlg::traceState() const {
+  if (!HMUtils::startupTraceEnabled() || !isVisible()) return;
+  TraceButton(fImport);
+  TraceButton(fCancel);
+  fGrid->traceCells();
+}
+
+BRImportParams* BRImportDlg::getParams() {
+  auto* params = new BRImportParams();
+  params->deviceId = currentSourceId();
+  params->includeSubfolders = fIncludeSubfolders->isChecked();
+  params->ejectWhenDone = fEject->isChecked();
+  params->doNotImportDuplicates = fSkipDuplicates->isChecked();
+  fDestination->getParams(params);
+  return params;
+}
+
+bool BRImportDlg::makeParamsForJob(BRImportParams*& outParams) {
+  outParams = nullptr;
+  const QString id = currentSourceId();
+  if (id.isEmpty()) return false;
+  auto* params = new BRImportParams();
+  outParams = params;
+  params->deviceId = id;
+  params->deviceName = fSourceBox->currentText();
+  params->includeSubfolders = fIncludeSubfolders->isChecked();
+  params->doNotImportDuplicates = fSkipDuplicates->isChecked();
+  params->ejectWhenDone = fEject->isChecked();
+  QList<BRImportItem*> items;
+  if (fManager) fManager->getSourceItems(id, items);
+  for (BRImportItem* item : items) {
+    if (item->importChecked.load()) params->keysToImport << item->key;
+    item->Release();
+  }
+  if (!fDestination->getParams(params)) return false;
+  const QString destination = params->destinationPath.path();
+  if (destination.isEmpty() || !QFileInfo(destination).isDir()) {
+    ZarvoMessageBox::critical(this, TrDlg("Import Destination"),
+                              TrDlg("The import destination %1 does not exist.").arg(destination));
+    return false;
+  }
+  if (!QVQtPathUtils::dirPathWriteable(params->destinationPath)) {
+    ZarvoMessageBox::critical(this, TrDlg("Import Destination"),
+                              TrDlg("The import destination %1 is not writeable.").arg(destination));
+    return false;
+  }
+  return true;
+}
+
+bool BRImportDlg::startDownload(BRImportParams* params) {
+  BRImportMgr* manager = BRImportMgr::sharedInstance();
+  if (!manager) return false;
+  int jobId = -1;
+  const int rc = manager->startImport(this, params, fManager, jobId, true);
+  if (rc != 0 && rc != 1007) QVLogEvent(rc, __FILE__, __LINE__);
+  return rc == 0 && jobId != -1;
+}
+
+void BRImportDlg::accept() {
+  BRImportParams* params = nullptr;
+  if (!makeParamsForJob(params)) {
+    if (params) params->Release();
+    return;
+  }
+  QVRef<BRImportParams> held(params);
+  if (!startDownload(params)) return;
+  fDestination->rememberDestination();
+  fAccepted = true;
+  QDialog::accept();
+  // The browse shows where the photos go (the subfolder is made by the job's set-up).
+  QString shown = params->destinationPath.path();
+  if (!params->destinationNewSubfolder.isEmpty()) shown += QLatin1Char('/') + params->destinationNewSubfolder;
+  if (fController && QFileInfo(params->destinationPath.path()).isDir()) {
+    fController->openGridView();
+    fController->openPath(QVQtPath(QFileInfo(shown).isDir() ? shown : params->destinationPath.path(), true), true, true);
+  }
+}
+
+void BRImportDlg::reject() { QDialog::reject(); }
+
+void BRImportDlg::configureUI() {
+  BRImportPreset* preset = nullptr;
+  const int rc = BRImportPresetMgr::getDefaultPreset(BRImportPresetMgr::kImportSlot, preset);
+  if (rc != 0 && rc != 1007) QVLogEvent(rc, __FILE__, __LINE__);
+  QVRef<BRImportPreset> held(preset);
+  if (!preset) {
+    fDestination->setParams(nullptr);
+    return;
+  }
+  const QJsonObject dialog = preset->gui(QStringLiteral("dialog"));
+  const int width = dialog.value("width").toInt(), height = dialog.value("height").toInt();
+  if (width >= minimumWidth() && height >= minimumHeight()) resize(width, height);
+  fIncludeSubfoldersChoice = dialog.value("include_subfolders").toBool();
+  fDestination->setUIPrefs(preset->gui(QStringLiteral("destination")));
+  QVRef<BRImportParams> params(preset->paramsCopy());
+  if (params) {
+    fEject->setChecked(params->ejectWhenDone);
+    fSkipDuplicates->setChecked(params->doNotImportDuplicates);
+    fIncludeSubfoldersChoice = params->includeSubfolders;
+    fDestination->setParams(params.get());
+  }
+}
+
+void BRImportDlg::saveUIConfiguration() {
+  QVRef<BRImportPreset> preset(new BRImportPreset());
+  preset->setGui(QStringLiteral("dialog"), QJsonObject{{"width", width()}, {"height", height()},
+                                                       {"include_subfolders", fIncludeSubfoldersChoice}});
+  preset->setGui(QStringLiteral("destination"), fDestination->getUIPrefs());
+  QVRef<BRImportParams> params(new BRImportParams());
+  params->includeSubfolders = fIncludeSubfoldersChoice;
+  params->ejectWhenDone = fEject->isChecked();
+  params->doNotImportDuplicates = fSkipDuplicates->isChecked();
+  params->destinationPath = QVQtPath(fDestination->destination(), true);
+  {
+    // The pane's values without its checks and boxes.
+    const QSignalBlocker block(fDestination);
+    BRImportParams* current = getParams();
+    params = QVRef<BRImportParams>(current);
+  }
+  preset->setParams(params.get());
+  const int rc = BRImportPresetMgr::saveDefaultPreset(BRImportPresetMgr::kImportSlot, preset.get());
+  if (rc != 0 && rc != 1007) QVLogEvent(rc, __FILE__, __LINE__);
+}

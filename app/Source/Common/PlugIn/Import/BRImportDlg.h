@@ -1,0 +1,69 @@
+// The import dialog: the sources (cards, the hand-picked folder, "Choose..."), the chosen
+// source's grid with its check marks, the Destination pane, and Import, which starts the
+// background import, closes the dialog and shows the destination in the browse.
+#pragma once
+
+#include <QDialog>
+#include <QList>
+#include <QString>
+
+class BRController;
+class BRImportDestinationPane;
+class BRImportParams;
+class BRImportSource;
+class BRImportVolumeGridView;
+class IBRImportSourceManager;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QTimer;
+
+class BRImportDlg : public QDialog {
+  Q_OBJECT
+
+ public:
+  BRImportDlg(BRController* controller, QWidget* parent = nullptr);
+  ~BRImportDlg() override;
+
+  void accept() override;
+  void reject() override;
+  // The dialog's choices as a new record (one reference for the caller).
+  BRImportParams* getParams();
+  // The record the job runs with: false (having said why) when it cannot serve.
+  bool makeParamsForJob(BRImportParams*& outParams);
+  QString currentSourceId() const;
+  BRImportVolumeGridView* gridView() const { return fGrid; }
+
+ private:
+  void updateSources();
+  void populateSources(const QString& select);
+  void onSourceChosen(int row);
+  void onDevicesChanged();
+  void updateNumberOfItems();
+  void configureUI();
+  void saveUIConfiguration();
+  void traceState() const;
+  bool startDownload(BRImportParams* params);
+
+  BRController* fController = nullptr;
+  IBRImportSourceManager* fManager = nullptr;  // one reference
+  QList<BRImportSource*> fSources;              // one reference each
+  QComboBox* fSourceBox = nullptr;
+  QCheckBox* fIncludeSubfolders = nullptr;
+  QCheckBox* fEject = nullptr;
+  QCheckBox* fSkipDuplicates = nullptr;
+  QPushButton* fCheckAll = nullptr;
+  QPushButton* fCheckNone = nullptr;
+  QLabel* fCount = nullptr;
+  BRImportVolumeGridView* fGrid = nullptr;
+  BRImportDestinationPane* fDestination = nullptr;
+  QPushButton* fCancel = nullptr;
+  QPushButton* fImport = nullptr;
+  QTimer* fPoll = nullptr;
+  QString fChooseText;
+  int fCurrentRow = -1;
+  bool fRefreshing = false;
+  bool fIncludeSubfoldersChoice = false;
+  bool fAccepted = false;
+};
