@@ -88,7 +88,13 @@ bool BRImportSourceManagerLinux::refreshSources() {
   bool changed = false;
   std::lock_guard<std::mutex> hold(fLock);
   QList<QString> order;
-  if (!fManualId.isEmpty() && fEntries.contains(fManualId)) order << fManualId;
+  // The hand-picked folder stays while it is there.
+  if (Entry* manual = fManualId.isEmpty() ? nullptr : find(fManualId)) {
+    if (manual->session || QFileInfo(manual->source->path.path()).isDir())
+      order << fManualId;
+    else
+      fManualId.clear();
+  }
   for (BRImportSource* source : volumes) {
     order << source->id;
     if (fEntries.contains(source->id)) {
