@@ -21,6 +21,7 @@
 #include "HMRenameEngine.h"
 #include "HMRenameRules.h"
 #include "HMSettings.h"
+#include "HMUtils.h"
 #include "QVExploreMetadataProperties.h"
 #include "QVExplorePhoto.h"
 #include "QVQtPathUtils.h"
@@ -67,6 +68,7 @@ BRImportDestinationPane::BRImportDestinationPane(const QVQtPath& browseLocation,
   layout->addWidget(fTemplate, 3, 1);
   fExample = new QLabel(this);
   fExample->setObjectName(QStringLiteral("mExampleLabel"));
+  fExample->setWordWrap(true);
   layout->addWidget(fExample, 4, 0, 1, 2);
   fSecondary = new QCheckBox(TrPane("Secondary Folder"), this);
   fSecondary->setObjectName(QStringLiteral("mSecondaryFolderCheckBox"));
@@ -240,4 +242,24 @@ void BRImportDestinationPane::setUIPrefs(const QJsonObject& state) {
 
 QJsonObject BRImportDestinationPane::getUIPrefs() const {
   return QJsonObject{{"backup_path_text", fBackupPath->text()}};
+}
+
+void BRImportDestinationPane::traceControls() const {
+  if (!HMUtils::startupTraceEnabled()) return;
+  const struct {
+    const char* name;
+    const QWidget* widget;
+  } controls[] = {{"destination", fDestination}, {"put-in-subfolder", fPutInSubfolder}, {"subfolder-name", fSubfolderName},
+                  {"generate-subfolders", fGenerate}, {"template", fTemplate}, {"secondary-folder", fSecondary},
+                  {"backup-path", fBackupPath}};
+  for (const auto& control : controls) {
+    const QPoint origin = control.widget->mapToGlobal(QPoint(0, 0));
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("import: control %1 %2 %3 %4 %5")
+                                             .arg(QLatin1String(control.name))
+                                             .arg(origin.x())
+                                             .arg(origin.y())
+                                             .arg(control.widget->width())
+                                             .arg(control.widget->height()));
+  }
+  HMUtils::extraLoggingForStartupCrash(QStringLiteral("import: example %1").arg(fExample->text()));
 }

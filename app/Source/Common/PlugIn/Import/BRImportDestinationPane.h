@@ -39,6 +39,8 @@ class BRImportDestinationPane : public QWidget {
   // Remembers the destination of an import that started.
   void rememberDestination();
 
+  // Test tooling: "import: control NAME X Y W H" (screen coordinates) of each control.
+  void traceControls() const;
   // Test tooling: the folder the choosers answer instead of asking.
   static void setChooseFolderHook(std::function<QString()> hook);
 

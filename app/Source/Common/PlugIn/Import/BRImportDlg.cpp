@@ -13,6 +13,9 @@
 #include <QSplitter>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QMoveEvent>
+#include <QResizeEvent>
+#include <QShowEvent>
 
 #include "BRController.h"
 #include "BRImportDestinationPane.h"
@@ -69,6 +72,9 @@ BRImportDlg::BRImportDlg(BRController* controller, QWidget* parent)
   fEject = new QCheckBox(TrDlg("Eject When Done"), left);
   fSkipDuplicates = new QCheckBox(TrDlg("Don't Import Duplicates"), left);
   fSkipDuplicates->setChecked(true);
+  fIncludeSubfolders->setObjectName(QStringLiteral("mIncludeSubfoldersCheckBox"));
+  fEject->setObjectName(QStringLiteral("mEjectWhenDoneCheckBox"));
+  fSkipDuplicates->setObjectName(QStringLiteral("mDoNotImportDuplicatesCheckBox"));
   bar->addWidget(fIncludeSubfolders);
   bar->addWidget(fEject);
   bar->addWidget(fSkipDuplicates);
@@ -114,7 +120,18 @@ BRImportDlg::BRImportDlg(BRController* controller, QWidget* parent)
   connect(fCheckAll, &QPushButton::clicked, fGrid, &BRImportVolumeGridView::selectImportAll);
   connect(fCheckNone, &QPushButton::clicked, fGrid, &BRImportVolumeGridView::selectImportNone);
   connect(fGrid, &BRImportVolumeGridView::countOrDownloadSelectionChanged, this, &BRImportDlg::updateNumberOfItems);
+  connect(fDestination, &BRImportDestinationPane::paramsChanged, this, [this] {
+    QTimer::singleShot(0, this, [this] { traceState(); });
+  });
+  connect(fGrid, &BRImportVolumeGridView::countOrDownloadSelectionChanged, this, [this] {
+    if (HMUtils::startupTraceEnabled())
+      HMUtils::extraLoggingForStartupCrash(QStringLiteral("import: checked %1 of %2").arg(fGrid->selectImportCount()).arg(fGrid->keyCount()));
+  });
   connect(fSkipDuplicates, &QCheckBox::clicked, this, [this](bool on) { fGrid->doNotImportDuplicates(on); });
+  connect(fEject, &QCheckBox::toggled, this, [](bool on) {
+    if (HMUtils::startupTraceEnabled())
+      HMUtils::extraLoggingForStartupCrash(QStringLiteral("import: eject when done %1").arg(on ? 1 : 0));
+  });
   connect(fIncludeSubfolders, &QCheckBox::clicked, this, [this](bool on) {
     fIncludeSubfoldersChoice = on;
     onSourceChosen(fSourceBox->currentIndex());
@@ -261,11 +278,36 @@ void BRImportDlg::updateNumberOfItems() {
   fImport->setEnabled(checked > 0);
 }
 
+void BRImportDlg::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  QTimer::singleShot(0, this, [this] { traceState(); });
+}
+
+void BRImportDlg::moveEvent(QMoveEvent* event) {
+  QDialog::moveEvent(event);
+  QTimer::singleShot(0, this, [this] { traceState(); });
+}
+
+void BRImportDlg::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  QTimer::singleShot(0, this, [this] { traceState(); });
+}
+
 void BRImportDlg::traceState() const {
   if (!HMUtils::startupTraceEnabled() || !isVisible()) return;
   TraceButton(fImport);
   TraceButton(fCancel);
+  if (fEject->isVisible()) {
+    const QPoint origin = fEject->mapToGlobal(QPoint(0, 0));
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("import: control eject %1 %2 %3 %4 %5")
+                                             .arg(origin.x())
+                                             .arg(origin.y())
+                                             .arg(fEject->width())
+                                             .arg(fEject->height())
+                                             .arg(fEject->isEnabled() ? QStringLiteral("enabled") : QStringLiteral("disabled")));
+  }
   fGrid->traceCells();
+  fDestination->traceControls();
 }
 
 BRImportParams* BRImportDlg::getParams() {

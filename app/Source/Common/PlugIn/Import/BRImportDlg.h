@@ -35,6 +35,12 @@ class BRImportDlg : public QDialog {
   QString currentSourceId() const;
   BRImportVolumeGridView* gridView() const { return fGrid; }
 
+ protected:
+  // The traced places follow the window (the window manager places it after it is shown).
+  void showEvent(QShowEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
   void updateSources();
   void populateSources(const QString& select);

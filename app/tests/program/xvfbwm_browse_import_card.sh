@@ -1,0 +1,103 @@
+#!/bin/sh
+# Under an X server with a window manager, from a fresh home: a folder with a DCIM tree stands for
+# a memory card (ZELK_TEST_VOLUMES); File > Import from Device... lists it and shows its three
+# photos checked; one is unchecked (a click on its cell, then Space), Generate Subfolders and a
+# Secondary Folder are turned on, and Import copies the other two into dated folders of the
+# destination (the browse folder) and of the backup, byte for byte, catalogued, and the browse
+# shows them; the card is left as it was and ejected. Opened again, the dialog offers only the
+# one left out: the two imported are marked and unchecked. Screens in
+# <build>/screenshots/import_card/.
+. "$(dirname "$0")/lib.sh"
+menus_fresh import_card 1
+SRC=${ZELK_SOURCE_DIR:-$(dirname "$0")/../../..}/tests/data/exiftool-images
+CARD="$T/card"
+mkdir -p "$CARD/DCIM/100TEST" "$T/backup" || fail "cannot make the card"
+for f in Canon.jpg Nikon.jpg Olympus.jpg; do cp "$SRC/$f" "$CARD/DCIM/100TEST/" || fail "no fixture $f"; done
+ZELK_TEST_VOLUMES="$CARD"
+export ZELK_TEST_VOLUMES
+
+# open_import: File > Import from Device... clicked by its traced entry; waits for the grid.
+open_import() {
+  trace_mark
+  open_menu File
+  wait_trace_after "$MARK" "browse: menu item File|Import from Device... " 30
+  oi_line=$(last_line "browse: menu item File|Import from Device... ")
+  case $oi_line in *" enabled") ;; *) fail "Import from Device... is not enabled: $oi_line" ;; esac
+  set -- ${oi_line#*"Import from Device... "}
+  xdotool mousemove --sync "$(($1 + $3 / 2))" "$(($2 + $4 / 2))" click 1 || fail "xdotool click on Import from Device..."
+  wait_trace_after "$MARK" "import: grid card " 60
+  wait_trace_after "$MARK" "import: button Import " 30
+}
+
+# control NAME: X Y to the middle of the newest traced import control NAME.
+control() {
+  c_line=$(last_line "import: control $1 ")
+  [ -n "$c_line" ] || fail "no control $1 in the trace"
+  box_centre "${c_line#*"import: control $1 "}" 1
+}
+
+menus_start
+open_import
+wait_trace "import: sources 1 card" 5
+wait_trace "import: grid card 3 items 3 checked 0 before" 5
+shot dialog >/dev/null
+
+# Nikon.jpg left out: its cell chosen, Space takes its check away.
+trace_mark
+cell=$(last_line "import: cell Nikon.jpg ")
+[ -n "$cell" ] || fail "no cell of Nikon.jpg"
+set -- ${cell#*"import: cell Nikon.jpg "}
+xdotool mousemove --sync "$(($1 + $3 / 2))" "$(($2 + $4 / 3))" click 1 || fail "xdotool click on Nikon.jpg"
+xdotool key space
+wait_trace_after "$MARK" "import: checked 2 of 3" 30
+
+# Generate Subfolders with its dated template; a Secondary Folder typed in.
+trace_mark
+control generate-subfolders
+xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool click on Generate Subfolders"
+wait_trace_after "$MARK" "import: example Example: $ZELK_HOME/Pictures/" 30
+trace_mark
+control secondary-folder
+xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool click on Secondary Folder"
+wait_trace_after "$MARK" "import: control backup-path " 30
+control backup-path
+xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool click on the backup path"
+xdotool type --delay 20 "$T/backup"
+# Eject When Done: offered for the card (a removable volume).
+e_line=$(last_line "import: control eject ")
+case $e_line in *" enabled") ;; *) fail "Eject When Done is not offered for the card: $e_line" ;; esac
+trace_mark
+box_centre "${e_line#*"import: control eject "}" 1
+xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool click on Eject When Done"
+wait_trace_after "$MARK" "import: eject when done 1" 30
+shot options >/dev/null
+
+trace_mark
+click_traced "import: button Import"
+wait_trace_after "$MARK" "import: ended 0 2 imported 0 errors" 120
+wait_trace_after "$MARK" "import: eject $CARD 0" 10
+# The browse shows the destination, the dated folders in it.
+wait_trace_after "$MARK" "browse: cell added 1 $ZELK_HOME/Pictures/2003" 60
+wait_trace_after "$MARK" "browse: grid filled 3" 60
+shot imported >/dev/null
+
+for f in Canon.jpg:2003/2003-12-04 Olympus.jpg:1999/1999-12-06; do
+  name=${f%%:*}
+  folder=${f#*:}
+  cmp "$SRC/$name" "$ZELK_HOME/Pictures/$folder/$name" || fail "$name is not at $folder byte for byte"
+  cmp "$SRC/$name" "$T/backup/$folder/$name" || fail "the backup of $name is not at $folder byte for byte"
+  cmp "$SRC/$name" "$CARD/DCIM/100TEST/$name" || fail "the card's $name changed"
+done
+[ -z "$(find "$ZELK_HOME/Pictures" -name Nikon.jpg)" ] || fail "the unchecked Nikon.jpg was imported"
+[ "$(find "$ZELK_HOME/Pictures" -name '*.jpg' -newer "$CARD/DCIM/100TEST/Olympus.jpg" | wc -l)" -eq 2 ] ||
+  fail "not two photos imported"
+
+# Opened again: the two imported are marked and unchecked, the one left out still offered.
+trace_mark
+open_import
+wait_trace_after "$MARK" "import: grid card 3 items 1 checked 2 before" 10
+shot again >/dev/null
+click_traced "import: button Cancel"
+stop TERM
+[ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
+echo "PASS xvfbwm_browse_import_card"
