@@ -1,0 +1,168 @@
+// qvimport: an import as the program makes it, from the command line; every answer is one JSON
+// object a line. The source folder is taken as the hand-picked source (its whole tree), the job
+// runs on a background task manager with the catalogue of ZELK_HOME.
+//
+//   qvimport run --source DIR --dest DIR [--copy] [--subfolders TEMPLATE] [--new-subfolder NAME]
+//                [--backup DIR] [--eject] [--skip-duplicates]
+//                                  (a line per item: source, destination, code; then the errors;
+//                                   exit status the code that stopped the import, else 0)
+//   qvimport sources               (a line per import source: id, name, path, removable)
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStringList>
+
+#include <cstdio>
+#include <future>
+
+#include "BRImportItem.h"
+#include "BRImportJob.h"
+#include "BRImportJobItem.h"
+#include "BRImportParams.h"
+#include "BRImportSource.h"
+#include "HMRenameRules.h"
+#include "IBRImportSourceManager.h"
+#include "QVBackgroundTaskMgr.h"
+#include "QVBackgroundTaskMgrJobParams.h"
+#include "QVExploreParams.h"
+#include "QVExploreService.h"
+#include "QVProduct.h"
+#include "QVQtPathUtils.h"
+
+namespace {
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: qvimport run --source DIR --dest DIR [--copy] [--subfolders TEMPLATE] [--new-subfolder NAME] "
+               "[--backup DIR] [--eject] [--skip-duplicates] | sources\n");
+  return 2;
+}
+
+void Line(const QJsonObject& object) {
+  std::printf("%s\n", QJsonDocument(object).toJson(QJsonDocument::Compact).constData());
+}
+
+QString Absolute(const QString& path) { return QDir::cleanPath(QFileInfo(path).absoluteFilePath()); }
+
+int Sources(IBRImportSourceManager* manager) {
+  QList<BRImportSource*> sources;
+  manager->getImportSources(sources);
+  for (BRImportSource* source : sources) {
+    Line({{"id", source->id}, {"name", source->displayName}, {"path", source->path.path()}, {"removable", source->removable}});
+    source->Release();
+  }
+  return 0;
+}
+
+int Run(IBRImportSourceManager* manager, QStringList args) {
+  QString source, dest, subfolders, newSubfolder, backup;
+  bool eject = false, skipDuplicates = false;
+  while (!args.isEmpty()) {
+    const QString option = args.takeFirst();
+    const bool valued = option == "--source" || option == "--dest" || option == "--subfolders" ||
+                        option == "--new-subfolder" || option == "--backup";
+    if (valued && args.isEmpty()) return Usage();
+    if (option == "--source") source = Absolute(args.takeFirst());
+    else if (option == "--dest") dest = Absolute(args.takeFirst());
+    else if (option == "--subfolders") subfolders = args.takeFirst();
+    else if (option == "--new-subfolder") newSubfolder = args.takeFirst();
+    else if (option == "--backup") backup = Absolute(args.takeFirst());
+    else if (option == "--eject") eject = true;
+    else if (option == "--skip-duplicates") skipDuplicates = true;
+    else if (option != "--copy") return Usage();  // files from a source are always copied
+  }
+  if (source.isEmpty() || dest.isEmpty()) return Usage();
+  const int added = manager->addManuallySelectedSource(QVQtPath(source, true));
+  if (added != 0) {
+    std::fprintf(stderr, "qvimport: %s cannot be a source (%d)\n", qPrintable(source), added);
+    return added;
+  }
+  const QString id = QStringLiteral("folder:") + QFileInfo(source).canonicalFilePath();
+  int rc = manager->loadSourceContent(id, true, skipDuplicates);
+  if (rc != 0) return rc;
+  QVRef<BRImportParams> params(new BRImportParams());
+  params->deviceId = id;
+  params->deviceName = QFileInfo(source).fileName();
+  params->destinationPath = QVQtPath(dest, true);
+  params->destinationNewSubfolder = newSubfolder;
+  params->copyFiles = true;
+  params->ejectWhenDone = eject;
+  params->doNotImportDuplicates = skipDuplicates;
+  if (!backup.isEmpty()) {
+    params->backupEnable = true;
+    params->backupPath = QVQtPath(backup, true);
+  }
+  if (!subfolders.isEmpty()) {
+    QVRef<HMRenameRules> rules(new HMRenameRules());
+    rules->setEnabled(true);
+    rules->setRename(subfolders);
+    params->setGenerateSubfolders(rules.get());
+  }
+  QList<BRImportItem*> items;
+  manager->getSourceItems(id, items);
+  for (BRImportItem* item : items) {
+    if (item->importChecked.load()) params->keysToImport << item->key;
+    item->Release();
+  }
+  QVRef<BRImportJob> job(new BRImportJob());
+  job->setSourcesManager(manager);
+  job->setParams(params.get());
+  QString message;
+  if (!job->preflight(nullptr, message)) {
+    std::fprintf(stderr, "qvimport: %s\n", qPrintable(message));
+    return 1;
+  }
+  QVRef<QVBackgroundTaskMgr> tasks(new QVBackgroundTaskMgr());
+  QVRef<QVBackgroundTaskMgrJobParams> jobParams(new QVBackgroundTaskMgrJobParams());
+  jobParams->type = QStringLiteral("SmartImport");
+  jobParams->name = QStringLiteral("Import %1").arg(params->deviceName);
+  std::promise<void> ended;
+  jobParams->completion = [&ended](IQVBackgroundTaskMgrImplementation*) { ended.set_value(); };
+  int jobId = -1;
+  rc = tasks->addJob(job.get(), jobParams.get(), &jobId);
+  if (rc != 0) return rc;
+  ended.get_future().wait();
+  tasks->shutdown();
+  QList<BRImportJobItem*> done;
+  job->getImportItemList(done);
+  for (BRImportJobItem* item : done)
+    Line({{"source", item->sourcePath.path()}, {"destination", item->destination.path()}, {"code", item->result}});
+  for (const QVBackgroundTaskProgressError& error : job->errors())
+    Line({{"error", error.message}, {"code", error.code}, {"severity", error.severity}});
+  return job->stopCode();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  QStringList args = app.arguments().mid(1);
+  if (args.isEmpty()) return Usage();
+  const QString command = args.takeFirst();
+  if (command != "run" && command != "sources") return Usage();
+  const QVQtPath data = QVQtPathUtils::getUserAppDataPathForProduct(QVProductGetProductByID(1, nullptr));
+  if (data.isEmpty()) return 1005;
+  QVExploreParams params;
+  params.set(QVExploreParams::kDatastoreLocation, QVariant::fromValue(QVQtPath(data.path() + "/ExploreService", true)));
+  QVExploreService* service = QVExploreService::sharedInstanceAddRef();
+  bool needsUpgrade = false;
+  int rc = service->initialize(nullptr, &params, false, needsUpgrade);
+  if (rc != 0) {
+    service->Release();
+    return rc;
+  }
+  QVExploreService::sRunning = true;
+  IBRImportSourceManager* manager = IBRImportSourceManager::importSourceManagerAddRef();
+  manager->initImportDuplicateDetector(QVQtPathUtils::getUserAppDataPath().path() + "/AlreadyImportedDB");
+  rc = command == "run" ? Run(manager, args) : Sources(manager);
+  manager->Release();
+  service->shutdownDataSources();
+  service->shutdownCataloger();
+  service->flushMessagesAndShutdownBus();
+  QVExploreService::sRunning = false;
+  QVExploreService::shutdown();
+  service->Release();
+  return rc;
+}
