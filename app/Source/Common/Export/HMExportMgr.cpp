@@ -4,8 +4,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QStorageInfo>
 
 #include <cmath>
+#include <set>
 
 #include "HMConstants.h"
 #include "HMHostConfig.h"
@@ -81,7 +83,6 @@ void HMExportMgr::clearExportCallsForTesting() {
 int HMExportMgr::exportPhotosWithSelection(const QVExploreKey& mostSelected,
                                            const std::vector<QVPhotoLocation*>& locations, QWidget* parent,
                                            bool dialog) {
-  (void)parent;
   if (fRecording) {
     SelectionCall call;
     call.primary = mostSelected;
@@ -95,8 +96,61 @@ int HMExportMgr::exportPhotosWithSelection(const QVExploreKey& mostSelected,
     return 1005;
   }
   if (fForcedResult) return *fForcedResult;
-  // The export dialog is not part of this version: the caller says so.
-  return 1025;
+  if (!fDialogRunner) return 1025;
+  QVRef<HMExportPhotoList> list(new HMExportPhotoList());
+  for (QVPhotoLocation* location : locations) {
+    if (!location) continue;
+    QVRef<HMExportPhoto> photo(new HMExportPhoto());
+    photo->setExploreKey(location->exploreKey());
+    addPhotoOrFolder(photo.get(), list.get());
+  }
+  list->setMostSelected(mostSelected);
+  return runExportDialog(list.get(), parent);
+}
+
+int HMExportMgr::runExportDialog(HMExportPhotoList* photos, QWidget* parent) {
+  if (!fDialogRunner) return 1025;
+  if (!photos || photos->count() == 0) {
+    QV_LOG_EVENT(1005);
+    return 1005;
+  }
+  _HMExportContextInfo context;
+  context.photoList = photos;
+  context.photoCount = int(photos->count());
+  std::set<QString> folders, volumes;
+  for (size_t i = 0; i < photos->count(); ++i) {
+    const QString source = sourcePath(photos->photoAt(i)).path();
+    if (source.isEmpty()) continue;
+    const QString folder = QFileInfo(source).absolutePath();
+    folders.insert(folder);
+    volumes.insert(QStorageInfo(folder).rootPath());
+  }
+  context.folderCount = int(folders.size());
+  context.volumeCount = int(volumes.size());
+  if (HMSettings* settings = HMSettings::sharedInstance()) {
+    context.enabledPresetIds = settings->exportDialogEnabledPresets();
+    context.lastPresetId = settings->exportDialogLastPreset();
+  }
+  std::vector<QVRef<HMExportParams2>> presets;
+  if (!fDialogRunner(context, parent, presets)) return 1007;
+  if (presets.empty()) return 0;
+  QVRef<HMExportJobData> job(new HMExportJobData());
+  job->setPhotoList(photos);
+  std::vector<HMExportParams2*> handed;
+  std::vector<std::string> stored;
+  for (const QVRef<HMExportParams2>& preset : presets) {
+    handed.push_back(preset.get());
+    if (!preset->presetUuid().empty() && !preset->isDefault()) stored.push_back(preset->presetUuid());
+  }
+  job->setExportParams(handed);
+  // The stored presets are what "Export with Previous" runs next.
+  if (!stored.empty()) {
+    fPreviousPresets = stored;
+    fPreviousBackground = job->exportInBackground();
+  }
+  const int err = runJobs(job.get());
+  if (err != 0 && err != 1007) QV_LOG_EVENT(err);
+  return err;
 }
 
 int HMExportMgr::exportPhotosNdeSettingsPath(const std::vector<HMExportPhoto*>& photos, KTZPluginInterface* module,

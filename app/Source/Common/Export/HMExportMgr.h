@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "CBaseCore.h"
+#include "HMExportContextInfo.h"
 #include "HMExportJobData.h"
 #include "HMExportParams2.h"
 #include "HMExportPhoto.h"
@@ -83,6 +84,14 @@ class HMExportMgr {
                       bool background, bool dialog, QWidget* parent);
   using Exporter = std::function<int(const std::vector<HMExportPhoto*>& photos, QWidget* parent)>;
   void setExporter(Exporter exporter) { fExporter = std::move(exporter); }
+  // The export dialog (set by the application at its start): true after Export, with the
+  // presets to export with.
+  using DialogRunner =
+      std::function<bool(const _HMExportContextInfo& context, QWidget* parent, std::vector<QVRef<HMExportParams2>>& out)>;
+  void setDialogRunner(DialogRunner runner) { fDialogRunner = std::move(runner); }
+  // The export dialog over the photos, then a run of every preset it hands back: 1007 after
+  // Cancel, 0 when no preset was enabled, else the run's status; 1025 without a dialog.
+  int runExportDialog(HMExportPhotoList* photos, QWidget* parent);
 
   // ---- a run ----
   // Checks the job, asks for a folder where a preset says so, runs the preflight, then the run.
@@ -190,6 +199,8 @@ class HMExportMgr {
   // Why the last preflight stopped: 1113 a missing folder, 1122 a missing watermark file,
   // 1115 no write permission or too little space; 0 when it passed.
   int lastPreflightReason() const { return fPreflightReason; }
+  // The bytes this user may write where path lies, -1 when the query fails.
+  int64_t freeBytes(const QString& path) const;
   // The free bytes of a volume (empty: the file system's).
   void setFreeBytesForTesting(std::function<int64_t(const QString& path)> free) { fFreeBytes = std::move(free); }
   // Waits until the background runs have ended.
@@ -200,7 +211,6 @@ class HMExportMgr {
   void warn(const QString& title, const QString& text);
   // A check that failed: its reason kept and traced, then the warning.
   void refusePreflight(int reason, const QString& title, const QString& text);
-  int64_t freeBytes(const QString& path) const;
   // The photo, or for a folder of the catalogue the photos in it and below it.
   void addPhotoOrFolder(HMExportPhoto* photo, HMExportPhotoList* list);
   // Loads each preset (1016 for an unknown one), marks async as asked.
@@ -215,6 +225,7 @@ class HMExportMgr {
   mutable std::mutex fJobsMutex;
   std::vector<QVRef<HMTaskMgrExportJob>> fRunningJobs;
   Exporter fExporter;
+  DialogRunner fDialogRunner;
   // The presets of the last run with presets, for "Export with Previous".
   std::vector<std::string> fPreviousPresets;
   bool fPreviousBackground = false;

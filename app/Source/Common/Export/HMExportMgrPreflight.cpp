@@ -198,7 +198,10 @@ bool HMExportMgr::enoughSpace(HMExportParams2* params, HMExportPhotoList* photos
   }
   const auto check = [&](const QString& volume, const QString& probe, double need) {
     const int64_t free = manager->freeBytes(probe);
-    if (free < 0) return true;
+    if (free < 0) {
+      QVLogUTF8("Export: The free space of %s is unknown; the space check was skipped.\n", ExportLogPath(volume).constData());
+      return true;
+    }
     const int64_t freeMB = free / 1000000;
     if (need * 1.1 <= double(freeMB)) return true;
     if (loggingLevel != 0)

@@ -9,6 +9,7 @@
 #include "HMBatchMgr.h"
 #include "HMConstants.h"
 #include "HMCopyPasteBuffer.h"
+#include "HMExportDlg2.h"
 #include "HMExportMgr.h"
 #include "HMHostConfig.h"
 #include "HMMainWindow.h"
@@ -305,6 +306,7 @@ int HMMainWindow::initializeServices() {
   if ((code = BRImportMgr::initialize(mTaskMgr)) != 0) return code;
   StartupBreadcrumb(QStringLiteral("HMExportMgr::initialize"));  // D25
   if ((code = HMExportMgr::initialize(mTaskMgr)) != 0) return code;
+  HMExportMgr::sharedInstance()->setDialogRunner(&HMExportDlg2::run);
   HMExportMgr::loadConfig(debugConfig);  // D26
   debugConfig->registerCallback(QString::fromLatin1(HMExportMgr::kConfigExportMgr), HMExportMgr::loadConfig);
   StartupBreadcrumb(QStringLiteral("HMBatchMgr::initialize"));  // D27

@@ -1,0 +1,146 @@
+// The export dialog: the stored export presets on the left (any number enabled, one current),
+// the current preset's option panes on the right with the estimated file size and space, and
+// Save Preset, Background Export, Reset, Cancel and Export at the bottom. Export hands back every
+// enabled preset; the export manager then exports each photo once per preset.
+#pragma once
+
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QPointer>
+
+#include <atomic>
+#include <string>
+#include <vector>
+
+#include "HMExportContextInfo.h"
+#include "HMExportParams2.h"
+
+class HMExportFileTypePane;
+class HMExportLocationPane;
+class HMExportPane;
+class HMExportPhoto;
+class HMExportPresetListWidget;
+class HMExportResizePane;
+class QKeyEvent;
+class ZarvoButton;
+class ZarvoCheckBox;
+class ZarvoPanes;
+
+class HMExportDlg2 : public QDialog {
+  Q_OBJECT
+
+ public:
+  HMExportDlg2(const _HMExportContextInfo& context, QWidget* parent);
+  ~HMExportDlg2() override;
+
+  // Shows the dialog modally: true after Export, with the presets to export with in out (one
+  // reference each, which the caller releases). allowResize false leaves the resize section off.
+  bool runDialog(bool unused, bool allowResize, std::vector<HMExportParams2*>& out);
+  // The export manager's road: the dialog over the context, its presets held for the caller.
+  static bool run(const _HMExportContextInfo& context, QWidget* parent, std::vector<QVRef<HMExportParams2>>& out);
+
+  // ---- what the panes ask ----
+  HMExportPhoto* demoPhoto() const;
+  HMExportPhotoList* photoList() const { return fContext.photoList; }
+  int getParamsCount() const;
+  int totalExportCount() const;
+  bool loggingEnabled() const;
+
+  // ---- the current preset ----
+  void setCurrentPreset(HMExportParams2* preset);
+  void selectPreset(HMExportParams2* preset);
+  HMExportParams2* currentPreset() const { return fCurrent.get(); }
+  void fillParams();
+  void getParams(HMExportParams2* preset);
+  // The current preset with the panes written into it (itself, one more reference).
+  HMExportParams2* getCurrentPresetCopy();
+  void updateWithCurrentParams(bool showWarnings);
+  void setCurrentPresetEnabled(bool enabled);
+  void getParamsCopy(std::vector<HMExportParams2*>& out);
+  HMExportParams2* createDefaultPreset();
+  int savePreset(HMExportParams2* preset, bool ask);
+  int savePresetWithDialog(HMExportParams2* preset);
+  void saveDirtyPresets();
+  void saveEnabledPresets();
+  void loadExportPresets();
+  bool isExportPresetSupported(HMExportParams2* preset) const;
+  bool canExport();
+  void activate();
+  bool paramsChanged() const { return fParamsChanged; }
+
+  // ---- estimates and free space ----
+  void updateSizeEstimates(bool warn);
+  void estimateStorageNeeded(double& megabytes);
+  bool checkSpace();
+  // The texts of the last refresh.
+  QString fileSizeText() const { return fFileSizeText; }
+  QString spaceText() const { return fSpaceText; }
+  // "0.4", "13"; "999MB", "1.0GB".
+  static QString formatFileSize(double megabytes);
+  static QString formatNeeded(double megabytes);
+
+  // ---- parts (tests and the trace) ----
+  HMExportPresetListWidget* presetList() const { return fList; }
+  HMExportLocationPane* locationPane() const { return fLocation; }
+  HMExportFileTypePane* fileTypePane() const { return fFileType; }
+  HMExportResizePane* resizePane() const { return fResize; }
+  ZarvoButton* savePresetButton() const { return fSavePreset; }
+  ZarvoButton* resetButton() const { return fReset; }
+  ZarvoButton* cancelButton() const { return fCancel; }
+  ZarvoButton* exportButton() const { return fExport; }
+  ZarvoCheckBox* backgroundBox() const { return fBackground; }
+  ZarvoCheckBox* loggingBox() const { return fLogging; }
+
+ signals:
+  void refreshPreset(const std::string& uuid);
+  void deletePresetMessage(const std::string& uuid);
+
+ public slots:
+  void onCancel();
+  void onExport();
+  void onReset();
+  void onSavePreset();
+  void onParamsChanged();
+  void onRefreshPreset(const std::string& uuid);
+  void onDeletePreset(const std::string& uuid);
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+
+ private slots:
+  void onPresetClicked(bool enabled, HMExportParams2* preset);
+  void onPresetEnabled(bool enabled, HMExportParams2* preset);
+
+ private:
+  void setupUI();
+  void createPanes();
+  QString title() const;
+  // The free bytes where the current preset writes (-1 unknown) and the texts of the volume.
+  void traceControls() const;
+  void traceEstimate(double fileMB, double neededMB, double freeMB) const;
+  std::vector<HMExportPane*> panes() const;
+
+  _HMExportContextInfo fContext;
+  HMExportLocationPane* fLocation = nullptr;
+  HMExportFileTypePane* fFileType = nullptr;
+  HMExportResizePane* fResize = nullptr;
+  float fLastWarnedFreeSpace = 0;
+  ZarvoPanes* fPanes = nullptr;
+  QVRef<HMExportParams2> fCurrent;
+  bool fParamsChanged = false;
+  std::atomic<bool> fIgnoreServiceMessages{false};
+  QString fFileSizeText;
+  QString fSpaceText;
+
+  HMExportPresetListWidget* fList = nullptr;
+  ZarvoButton* fSavePreset = nullptr;
+  ZarvoCheckBox* fLogging = nullptr;
+  ZarvoCheckBox* fBackground = nullptr;
+  ZarvoButton* fReset = nullptr;
+  ZarvoButton* fCancel = nullptr;
+  ZarvoButton* fExport = nullptr;
+  QElapsedTimer fBuilt;
+  bool fPainted = false;
+};

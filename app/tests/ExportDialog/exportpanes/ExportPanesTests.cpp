@@ -1,0 +1,404 @@
+// The export dialog's option panes on their own: each shows a preset, is edited as a person
+// would, and writes back what was shown and changed (resize rules, units and resolution kept as
+// exact values; the formats and their options; the destination, its recent folders, subfolder
+// and finish actions), and the base's switching a pane off as a whole.
+#include "HMExportFileTypePane.h"
+#include "HMExportLocationPane.h"
+#include "HMExportParams2.h"
+#include "HMExportResizePane.h"
+#include "HMSettings.h"
+#include "SettingsTestSupport.h"
+#include "ZarvoButton.h"
+#include "ZarvoCheckBox.h"
+#include "ZarvoComboBox.h"
+#include "ZarvoHSliderEditWidget.h"
+#include "ZarvoLabel.h"
+#include "ZarvoLineEdit.h"
+#include "ZarvoMessageBox.h"
+#include "ZarvoResetToolButton.h"
+#include "ZarvoToolButton.h"
+#include "ZelkTestSupport.h"
+
+#include <QDir>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+QVRef<HMExportParams2> NewPreset() { return QVRef<HMExportParams2>(new HMExportParams2()); }
+
+class ExportPanes : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    apptest::ConfigureEdition();
+    ZarvoMessageBox::setResponder([this](const ZarvoMessageBoxRecord& box) {
+      fBoxes << box.title + ": " + box.text;
+      return box.buttons.isEmpty() ? QString() : box.buttons.first();
+    });
+  }
+  void TearDown() override {
+    ZarvoMessageBox::setResponder({});
+    HMExportLocationPane::setFolderChooserForTesting({});
+  }
+  zelktest::TempHome fHome{"zelk-exportpanes"};
+  apptest::SettingsWritesDrained fDrained;
+  QStringList fBoxes;
+};
+
+// ---- resize ----
+
+class ExportResizePane : public ExportPanes {
+ protected:
+  void SetUp() override {
+    ExportPanes::SetUp();
+    fPane = std::make_unique<HMExportResizePane>(nullptr, nullptr);
+    fPane->setPhotoSize(6000, 4000);
+    fPane->onReset();
+  }
+  void ChooseType(int type) { fPane->typeBox()->setCurrentIndex(type - 1); }
+  std::unique_ptr<HMExportResizePane> fPane;
+};
+
+TEST_F(ExportResizePane, EachRuleFillsItsFieldFromThePhotoAfterAReset) {
+  EXPECT_EQ(fPane->widthEdit()->text(), "6000");
+  EXPECT_EQ(fPane->heightEdit()->text(), "4000");
+  const struct {
+    int type;
+    ZarvoLineEdit* (HMExportResizePane::*field)() const;
+    const char* shown;
+  } cases[] = {{2, &HMExportResizePane::longEdgeEdit, "6000"},
+               {3, &HMExportResizePane::shortEdgeEdit, "4000"},
+               {6, &HMExportResizePane::megapixelsEdit, "24"},
+               {7, &HMExportResizePane::percentEdit, "100"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    ChooseType(c.type);
+    EXPECT_EQ(fPane->pages()->currentIndex(), c.type - 1);
+    EXPECT_EQ(((*fPane).*c.field)()->text(), c.shown);
+  }
+  // Crop and Rotate to Match Photo belong to Dimensions only.
+  EXPECT_TRUE(fPane->cropBox()->isHidden());
+  ChooseType(1);
+  EXPECT_FALSE(fPane->cropBox()->isHidden());
+}
+
+TEST_F(ExportResizePane, TheLockKeepsTheProportionsAndUnitsConvertFromTheExactValue) {
+  fPane->lockButton()->setChecked(true);
+  fPane->lockButton()->click();  // off
+  fPane->lockButton()->click();  // on again: proportions from 6000 x 4000
+  ASSERT_TRUE(fPane->lockButton()->isChecked());
+  fPane->widthEdit()->setText("3000");
+  EXPECT_EQ(fPane->heightEdit()->text(), "2000");
+  fPane->widthEdit()->setText("6000");
+  EXPECT_EQ(fPane->heightEdit()->text(), "4000");
+
+  fPane->dimensionUnitsBox()->setCurrentIndex(1);  // inches at 300 ppi
+  EXPECT_EQ(fPane->widthEdit()->text(), "20.00");
+  EXPECT_EQ(fPane->heightEdit()->text(), "13.33");
+  fPane->widthEdit()->setText("10");
+  EXPECT_EQ(fPane->heightEdit()->text(), "6.67");
+  fPane->widthEdit()->setText("20.00");
+  fPane->dimensionUnitsBox()->setCurrentIndex(0);  // back to pixels: from the values, not the texts
+  EXPECT_EQ(fPane->widthEdit()->text(), "6000");
+  EXPECT_EQ(fPane->heightEdit()->text(), "4000");
+
+  fPane->resolutionUnitsBox()->setCurrentIndex(1);
+  EXPECT_EQ(fPane->resolutionEdit()->text(), "118");
+  fPane->resolutionUnitsBox()->setCurrentIndex(0);
+  EXPECT_EQ(fPane->resolutionEdit()->text(), "300");
+}
+
+TEST_F(ExportResizePane, FieldsRefuseSizesOutsideTheirRanges) {
+  const struct {
+    ZarvoLineEdit* field;
+    const char* text;
+    bool acceptable;
+  } cases[] = {{fPane->widthEdit(), "99999", true},     {fPane->widthEdit(), "0", false},
+               {fPane->percentEdit(), "400", true},     {fPane->percentEdit(), "401", false},
+               {fPane->megapixelsEdit(), "150", true},  {fPane->megapixelsEdit(), "151", false},
+               {fPane->resolutionEdit(), "1000", true}, {fPane->resolutionEdit(), "1001", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.text));
+    QString text = c.text;
+    int position = 0;
+    ASSERT_NE(c.field->validator(), nullptr);
+    EXPECT_EQ(c.field->validator()->validate(text, position) == QValidator::Acceptable, c.acceptable);
+  }
+  EXPECT_EQ(fPane->widthEdit()->maxLength(), 5);
+}
+
+TEST_F(ExportResizePane, LoadsAndWritesBackWhatWasShown) {
+  QVRef<HMExportParams2> preset = NewPreset();
+  HMExportResizeParams* resize = preset->resizeParams();
+  resize->setEnabled(true);
+  resize->setType(HMExportResizeParams::kLongEdge);
+  resize->setResizeByLongEdge(2048);
+  resize->setMethod(HMExportResizeParams::kResizeAI);  // not offered: loads as bicubic
+  preset->setDirty(false);
+  fPane->fillParams(preset.get());
+  EXPECT_EQ(fPane->typeBox()->currentText(), "Long Edge");
+  EXPECT_EQ(fPane->longEdgeEdit()->text(), "2048");
+  EXPECT_EQ(fPane->methodBox()->currentText(), "Bicubic");
+  EXPECT_EQ(fPane->methodBox()->count(), 1);
+  fPane->getParams(preset.get());
+  EXPECT_EQ(resize->method(), int(HMExportResizeParams::kBicubic));
+  EXPECT_TRUE(preset->dirty()) << "the method changed";
+
+  preset->setDirty(false);
+  fPane->getParams(preset.get());
+  EXPECT_FALSE(preset->dirty()) << "nothing edited, nothing changed";
+
+  fPane->longEdgeEdit()->setText("1024");
+  fPane->getParams(preset.get());
+  EXPECT_EQ(resize->resizeByLongEdge(), 1024);
+  EXPECT_TRUE(preset->dirty());
+
+  // A box with crop 0 shows "Fill Dimensions" and is written as 1.
+  QVRef<HMExportParams2> box = NewPreset();
+  box->resizeParams()->setEnabled(true);
+  box->resizeParams()->setWidth(800);
+  box->resizeParams()->setHeight(600);
+  fPane->fillParams(box.get());
+  EXPECT_EQ(fPane->cropBox()->currentText(), "Fill Dimensions");
+  EXPECT_EQ(fPane->widthEdit()->text(), "800");
+  fPane->getParams(box.get());
+  EXPECT_EQ(box->resizeParams()->crop(), int(HMExportResizeParams::kFillDimensions));
+}
+
+TEST_F(ExportResizePane, SwitchedOffAsAWholeWithoutReportingAChange) {
+  QVRef<HMExportParams2> preset = NewPreset();
+  preset->resizeParams()->setEnabled(true);
+  fPane->fillParams(preset.get());
+  ASSERT_TRUE(fPane->onOffChecked());
+  QSignalSpy changes(fPane.get(), &HMExportPane::paramsChanged);
+  fPane->setCanEnable(false);
+  EXPECT_FALSE(fPane->onOffChecked());
+  EXPECT_FALSE(fPane->onOffButton()->isEnabled());
+  EXPECT_FALSE(fPane->resetButton()->isEnabled());
+  EXPECT_FALSE(fPane->typeBox()->isEnabled());
+  EXPECT_EQ(changes.count(), 0);
+  fPane->setCanEnable(true);
+  EXPECT_TRUE(fPane->onOffButton()->isEnabled());
+  EXPECT_FALSE(fPane->typeBox()->isEnabled()) << "the switch is still off";
+
+  // Resizing unavailable for the run: only the switch is written, as off.
+  preset->resizeParams()->setResizeByLongEdge(777);
+  fPane->disabledForResize();
+  fPane->getParams(preset.get());
+  EXPECT_FALSE(preset->resizeParams()->enabled());
+  EXPECT_EQ(preset->resizeParams()->resizeByLongEdge(), 777);
+}
+
+// ---- file type ----
+
+class ExportFileTypePane : public ExportPanes {
+ protected:
+  void SetUp() override {
+    ExportPanes::SetUp();
+    fPane = std::make_unique<HMExportFileTypePane>(nullptr, nullptr);
+  }
+  void Choose(const QString& format) {
+    const int index = fPane->formatBox()->findText(format);
+    ASSERT_GE(index, 0) << format.toStdString();
+    fPane->formatBox()->setCurrentIndex(index);
+  }
+  std::unique_ptr<HMExportFileTypePane> fPane;
+};
+
+TEST_F(ExportFileTypePane, EachFormatShowsItsOptions) {
+  const struct {
+    const char* format;
+    bool quality, profile, bitDepth, compression, transparency, metadata;
+  } cases[] = {{"JPEG", true, true, false, false, false, false},
+               {"TIFF", false, true, true, true, true, false},
+               {"PNG", false, false, false, false, false, false},
+               {"Original", false, false, false, false, false, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.format);
+    Choose(c.format);
+    EXPECT_EQ(!fPane->qualitySlider()->isHidden(), c.quality);
+    EXPECT_EQ(!fPane->profileBox()->isHidden(), c.profile);
+    EXPECT_EQ(!fPane->bitDepthBox()->isHidden(), c.bitDepth);
+    EXPECT_EQ(!fPane->compressionBox()->isHidden(), c.compression);
+    EXPECT_EQ(!fPane->transparencyBox()->isHidden(), c.transparency);
+    EXPECT_EQ(!fPane->embedMetadataBox()->isHidden(), c.metadata);
+    EXPECT_EQ(!fPane->sidecarBox()->isHidden(), c.metadata);
+  }
+}
+
+TEST_F(ExportFileTypePane, WritesTheFormatAndItsOptions) {
+  QVRef<HMExportParams2> preset = NewPreset();
+  preset->setCreateZelkSidecar(true);
+  fPane->fillParams(preset.get());
+  Choose("TIFF");
+  for (int index : {0, 1, 2}) {
+    fPane->compressionBox()->setCurrentIndex(index);
+    fPane->getParams(preset.get());
+    EXPECT_EQ(preset->compressionType(), index);
+    EXPECT_EQ(preset->fileType(), 3);
+  }
+  fPane->bitDepthBox()->setCurrentIndex(0);
+  fPane->getParams(preset.get());
+  EXPECT_FALSE(preset->saveTo16Bit());
+
+  Choose("Original");
+  fPane->getParams(preset.get());
+  EXPECT_TRUE(preset->exportOriginal());
+  EXPECT_EQ(preset->fileType(), 0);
+  Choose("JPEG");
+  fPane->qualitySlider()->setValue(3);
+  EXPECT_EQ(fPane->qualitySlider()->value(), 10) << "the slider stops at 10";
+  fPane->qualitySlider()->setValue(55);
+  fPane->getParams(preset.get());
+  EXPECT_FALSE(preset->exportOriginal());
+  EXPECT_EQ(preset->fileType(), 2);
+  EXPECT_EQ(preset->quality(), 55);
+  EXPECT_TRUE(preset->createZelkSidecar()) << "the stored sidecar flag is kept";
+
+  // Shown again: a JPEG at 55, nothing changed by showing it.
+  preset->setDirty(false);
+  fPane->fillParams(preset.get());
+  fPane->getParams(preset.get());
+  EXPECT_FALSE(preset->dirty());
+  EXPECT_EQ(fPane->formatBox()->currentText(), "JPEG");
+}
+
+TEST_F(ExportFileTypePane, ResetGivesTheDefaultsAndReportsOnce) {
+  fPane->qualitySlider()->setValue(40);
+  fPane->compressionBox()->setCurrentIndex(0);
+  fPane->bitDepthBox()->setCurrentIndex(0);
+  QSignalSpy changes(fPane.get(), &HMExportPane::paramsChanged);
+  fPane->onReset();
+  EXPECT_EQ(changes.count(), 1);
+  EXPECT_EQ(fPane->qualitySlider()->value(), 90);
+  EXPECT_EQ(fPane->compressionBox()->currentText(), "LZW");
+  EXPECT_EQ(fPane->bitDepthBox()->currentText(), "16-Bit");
+}
+
+// ---- destination ----
+
+class ExportLocationPane : public ExportPanes {
+ protected:
+  void SetUp() override {
+    ExportPanes::SetUp();
+    ASSERT_TRUE(fDir.isValid());
+    fPane = std::make_unique<HMExportLocationPane>(nullptr, nullptr);
+  }
+  QString Folder(const QString& name) {
+    const QString path = fDir.path() + "/" + name;
+    EXPECT_TRUE(QDir().mkpath(path));
+    return path;
+  }
+  QStringList Recent() const {
+    QStringList paths;
+    for (const QVQtPath& path : HMSettings::sharedInstance()->exportDialogMRUPaths()) paths << path.path();
+    return paths;
+  }
+  QTemporaryDir fDir;
+  std::unique_ptr<HMExportLocationPane> fPane;
+};
+
+TEST_F(ExportLocationPane, RecentFoldersHoldFiveDistinctNewestFirst) {
+  fPane->destinationBox()->setCurrentIndex(1);  // Other Folder
+  for (const char* name : {"a", "b", "c", "d", "e", "f"}) ASSERT_TRUE(fPane->takeChosenFolder(Folder(name)));
+  EXPECT_EQ(Recent(), (QStringList{fDir.path() + "/f", fDir.path() + "/e", fDir.path() + "/d", fDir.path() + "/c",
+                                   fDir.path() + "/b"}));
+  ASSERT_TRUE(fPane->takeChosenFolder(Folder("c")));
+  EXPECT_EQ(Recent(), (QStringList{fDir.path() + "/c", fDir.path() + "/f", fDir.path() + "/e", fDir.path() + "/d",
+                                   fDir.path() + "/b"}));
+  // The list shows them after a separator; picking one chooses it.
+  ASSERT_EQ(fPane->destinationBox()->count(), HMExportLocationPane::kFixedDestinations + 1 + 5);
+  fPane->destinationBox()->setCurrentIndex(HMExportLocationPane::kFixedDestinations + 3);  // e
+  EXPECT_EQ(fPane->chosenFolder().path(), fDir.path() + "/e");
+  EXPECT_EQ(fPane->destination(), int(HMExportParams2::kOtherFolder));
+  EXPECT_EQ(fPane->destinationBox()->currentIndex(), 1);
+}
+
+TEST_F(ExportLocationPane, CanExportSaysWhatIsMissing) {
+  fPane->destinationBox()->setCurrentIndex(1);
+  HMExportLocationPane::setFolderChooserForTesting([] { return QStringLiteral("/"); });
+  fPane->onChooseClicked();  // the root is no destination
+  EXPECT_TRUE(fPane->chosenFolder().isEmpty());
+  EXPECT_FALSE(fPane->canExport());
+  EXPECT_EQ(fBoxes.takeLast(), "Export Warning: Please set the export destination.");
+
+  const QString gone = Folder("gone");
+  ASSERT_TRUE(fPane->takeChosenFolder(gone));
+  ASSERT_TRUE(QDir(gone).removeRecursively());
+  EXPECT_FALSE(fPane->canExport());
+  EXPECT_EQ(fBoxes.takeLast(), QString("Export Warning: The export destination \"%1\" does not exist.").arg(gone));
+
+  ASSERT_TRUE(fPane->takeChosenFolder(Folder("out")));
+  Folder("out/Web");
+  fPane->subfolderBox()->click();
+  EXPECT_FALSE(fPane->canExport());
+  EXPECT_EQ(fBoxes.takeLast(), "Export Warning: Please set the subfolder.");
+  fPane->subfolderName()->setText("Web");
+  EXPECT_EQ(fPane->subfolderWarning()->text(), "Subfolder already exists");
+  EXPECT_FALSE(fPane->subfolderWarning()->isHidden());
+  EXPECT_TRUE(fPane->canExport()) << "an existing subfolder only warns";
+  EXPECT_TRUE(fBoxes.isEmpty());
+}
+
+TEST_F(ExportLocationPane, AFolderThatCannotBeWrittenIsRefused) {
+  if (geteuid() == 0) GTEST_SKIP() << "root writes every folder";
+  const QString locked = Folder("locked");
+  ASSERT_TRUE(QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner));
+  fPane->destinationBox()->setCurrentIndex(1);
+  EXPECT_FALSE(fPane->takeChosenFolder(locked));
+  EXPECT_EQ(fBoxes.takeLast(),
+            "Zelk: You do not have write permissions for the chosen directory.  Please choose another.");
+  EXPECT_TRUE(fPane->chosenFolder().isEmpty());
+  EXPECT_TRUE(Recent().isEmpty());
+  QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+TEST_F(ExportLocationPane, LoadsAndWritesBackTheDestinationAndFinishActions) {
+  QVRef<HMExportParams2> preset = NewPreset();
+  preset->setDest(HMExportParams2::kOtherFolder);
+  preset->setDestFolder(QVQtPath(Folder("web"), true), true);
+  preset->setCollisionAction(HMExportParams2::kReplace);
+  preset->setSubfolderEnabled(true);
+  preset->setSubfolder("small");
+  preset->setCreateZIP(true);
+  preset->setRunScript(true, "echo %filepath%");
+  preset->setDirty(false);
+  fPane->fillParams(preset.get());
+  EXPECT_EQ(fPane->destinationBox()->currentText(), "Other Folder");
+  EXPECT_EQ(fPane->chosenFolder().path(), fDir.path() + "/web");
+  EXPECT_EQ(fPane->existingFilesBox()->currentText(), "Replace");
+  EXPECT_EQ(fPane->subfolderName()->text(), "small");
+  EXPECT_TRUE(fPane->zipBox()->isChecked());
+  EXPECT_FALSE(fPane->showFilesBox()->isChecked());
+  EXPECT_EQ(fPane->scriptLine()->text(), "echo %filepath%");
+  fPane->getParams(preset.get());
+  EXPECT_FALSE(preset->dirty()) << "shown and written back unchanged";
+
+  fPane->zipBox()->click();
+  fPane->showFilesBox()->click();
+  fPane->scriptBox()->click();
+  fPane->existingFilesBox()->setCurrentIndex(1);
+  fPane->getParams(preset.get());
+  EXPECT_TRUE(preset->dirty());
+  EXPECT_FALSE(preset->actionExists(HMExportAction::kCreateZIP));
+  EXPECT_TRUE(preset->actionExists(HMExportAction::kShowFiles));
+  EXPECT_FALSE(preset->actionExists(HMExportAction::kRunScript));
+  EXPECT_EQ(preset->collisionAction(), int(HMExportParams2::kSkip));
+
+  // A preset without a script empties and hides the line; the desktop needs no chosen folder.
+  QVRef<HMExportParams2> desktop = NewPreset();
+  desktop->setDest(HMExportParams2::kDesktop);
+  fPane->fillParams(desktop.get());
+  EXPECT_TRUE(fPane->scriptLine()->text().isEmpty());
+  EXPECT_TRUE(fPane->scriptLine()->isHidden());
+  EXPECT_TRUE(fPane->chooseButton()->isHidden());
+  EXPECT_TRUE(fPane->canExport());
+}
+
+}  // namespace
