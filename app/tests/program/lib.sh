@@ -440,16 +440,22 @@ open_menu() {
   while [ "$(all_windows)" -le "$om_mapped" ] && [ "$(now_ms)" -lt "$om_deadline" ]; do sleep 0.05; done
 }
 
+# select_all_open_menu COUNT MENU: the grid's COUNT items selected (a click on p1.jpg, then Ctrl+A)
+# and the browse menu MENU opened; MARK is the trace's length before it opened.
+select_all_open_menu() {
+  grid_cell p1.jpg
+  xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool click on p1.jpg"
+  xdotool key --clearmodifiers ctrl+a
+  wait_trace "browse: selection $1 of" 30
+  trace_mark
+  open_menu "$2"
+}
+
 # export_with_preset PRESET COUNT SHOT: the grid's COUNT photos selected (a click on p1.jpg, then
 # Ctrl+A), File > Export with Preset > PRESET clicked by the traced entries, the submenu's screen
 # saved as SHOT first. MARK is the trace's length before the menu opened.
 export_with_preset() {
-  grid_cell p1.jpg
-  xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool click on p1.jpg"
-  xdotool key --clearmodifiers ctrl+a
-  wait_trace "browse: selection $2 of" 30
-  trace_mark
-  open_menu File
+  select_all_open_menu "$2" File
   wait_trace_after "$MARK" "export: preset menu item Export with Preset|" 30
   ep_line=$(grep -aF "export: preset menu item Export with Preset|" "$T/trace" | tail -n 1)
   set -- "$1" "$2" "$3" $(echo "${ep_line#*|}")

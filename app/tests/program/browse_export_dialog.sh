@@ -1,0 +1,167 @@
+#!/bin/sh
+# Under an X server with a window manager, from a fresh home: three presets stored with qvexport
+# ("Web": JPEG, long edge 800 px; "Print": TIFF with LZW at full size; "Archive": PNG), three
+# textured photos in two folders (Pictures and Pictures/more) selected with Ctrl+A, File >
+# Export... clicked: the dialog "Export - 3 Photos in 2 Folders" lists the presets in natural
+# order; Print's and Web's boxes are clicked (both enabled, Web current), the quality typed down
+# and the traced estimate follows; Save Preset under "web" is refused as in use, then "Web Small"
+# is stored and gets its row; Export (the questions answered) writes every enabled preset's files,
+# and the dialog's estimate of Print lies within 25 % of what it wrote. Screens in
+# <build>/screenshots/export_dialog/*.png.
+. "$(dirname "$0")/lib.sh"
+browse_fresh
+SHOTS=$SCREENSHOTS/export_dialog
+rm -rf "$SHOTS"
+mkdir -p "$SHOTS" "$P0/more" || fail "cannot make $SHOTS"
+textured_photos "$P0" 2 1600x1200
+made_picture "$P0/more/p3.jpg" -size 1200x1600 plasma:fractal -seed 3 +noise Gaussian || fail "no convert"
+catalogue_tool
+"$QC" add "$P0" >/dev/null || fail "qvcatalog add"
+"$QS" set BrowseSortType 4 --as int >/dev/null || fail "qvsettings BrowseSortType"
+QE=$(dirname "$VINTREL")/../tools/qvexport/qvexport
+[ -x "$QE" ] || fail "no $QE (build qvexport)"
+OUT="$T/out"
+mkdir -p "$OUT/web" "$OUT/print" "$OUT/archive" || fail "cannot make the output folders"
+preset() {
+  printf '%s\n' "$2" >"$T/$1.json"
+  "$QE" preset add --json "$T/$1.json" | grep -q '"name"' || fail "qvexport preset add $1"
+}
+preset web '{"name": "Web", "fileType": 2, "quality": 90, "dest": 1, "embedMetadata": true,
+ "destFolder": {"version": 1, "path": "'"$OUT/web"'", "folder": true},
+ "resize": {"enabled": true, "type": 2, "resizeByLongEdge": 800}}'
+preset print '{"name": "Print", "fileType": 3, "compressionType": 1, "saveTo16Bit": false, "dest": 1,
+ "destFolder": {"version": 1, "path": "'"$OUT/print"'", "folder": true}}'
+preset archive '{"name": "Archive", "fileType": 8, "dest": 1,
+ "destFolder": {"version": 1, "path": "'"$OUT/archive"'", "folder": true}}'
+
+menus_start
+# The two photos and the folder "more" with the third.
+select_all_open_menu 3 File
+wait_trace_after "$MARK" "browse: menu item File|Export... " 30
+line=$(grep -aF "browse: menu item File|Export... " "$T/trace" | tail -n 1)
+set -- ${line#*"File|Export... "}
+[ "$5" = enabled ] || fail "File > Export... is disabled: $line"
+xdotool mousemove --sync $(($1 + $3 / 2)) $(($2 + $4 / 2)) click 1 || fail "xdotool on Export..."
+wait_trace_after "$MARK" "exportdlg: shown 3 rows" 60
+wait_trace_after "$MARK" "exportdlg: button Export " 30
+dlg=$(wait_window 30 --onlyvisible --pid "$P" --name '^Export - 3 Photos in 2 Folders$') ||
+  fail "no window \"Export - 3 Photos in 2 Folders\""
+ms=$(grep -a "exportdlg: shown" "$T/trace" | tail -n 1 | awk '{ print $(NF - 1) }')
+echo "dialog shown in $ms ms"
+# Natural order: Archive, Print, Web.
+rows=$(grep -a "exportdlg: row " "$T/trace" | tail -n 3 | sed 's/.*exportdlg: row \([A-Za-z]*\) .*/\1/' | tr '\n' ' ')
+[ "$rows" = "Archive Print Web " ] || fail "the rows are $rows"
+screenshot export_dialog/opened >/dev/null
+
+# box NAME STATE: the enable box of the newest traced row NAME (X Y), which must be STATE.
+box() {
+  bx_line=$(grep -a "exportdlg: row $1 [0-9-]* [0-9-]* [0-9]* [0-9]* [a-z]*\$" "$T/trace" | tail -n 1)
+  [ -n "$bx_line" ] || fail "no row $1 in the trace"
+  set -- ${bx_line#*"exportdlg: row $1 "}
+  X=$(($1 + $3 / 2))
+  Y=$(($2 + $4 / 2))
+  BOX_STATE=$5
+}
+# checked NAME: waits until the trace shows row NAME checked after MARK.
+checked() {
+  ck_deadline=$(($(now_ms) + 60000))
+  until tail -n +$((MARK + 1)) "$T/trace" | grep -aq "exportdlg: row $1 [0-9-]* [0-9-]* [0-9]* [0-9]* checked\$"; do
+    [ "$(now_ms)" -lt "$ck_deadline" ] || fail "row $1 not checked in time"
+    sleep 0.05
+  done
+}
+for name in Print Web; do
+  trace_mark
+  box "$name"
+  xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool on the box of $name"
+  checked "$name"
+  wait_trace_after "$MARK" "exportdlg: estimate $name " 30
+done
+print_line=$(grep -a "exportdlg: estimate Print " "$T/trace" | tail -n 1)
+PRINT_NEEDED=$(echo "$print_line" | awk '{ print $(NF - 1) }')
+before=$(grep -a "exportdlg: estimate Web " "$T/trace" | tail -n 1 | awk '{ print $(NF - 2) }')
+screenshot export_dialog/two_enabled >/dev/null
+
+# The quality typed down: the estimate follows.
+q_line=$(grep -a "exportdlg: control quality .* shown\$" "$T/trace" | tail -n 1)
+[ -n "$q_line" ] || fail "no shown quality field in the trace"
+set -- ${q_line#*"control quality "}
+trace_mark
+xdotool mousemove --sync $(($1 + $3 / 2)) $(($2 + $4 / 2)) click --repeat 3 1 || fail "xdotool on the quality"
+xdotool key --clearmodifiers ctrl+a type "40"
+xdotool key Tab
+deadline=$(($(now_ms) + 60000))
+after=$before
+while [ "$after" = "$before" ]; do
+  [ "$(now_ms)" -lt "$deadline" ] || fail "the estimate stayed $before after the quality edit"
+  sleep 0.1
+  after=$(tail -n +$((MARK + 1)) "$T/trace" | grep -a "exportdlg: estimate Web " | tail -n 1 | awk '{ print $(NF - 2) }')
+  [ -n "$after" ] || after=$before
+done
+echo "Web's file estimate $before MB at quality 90, $after MB at 40"
+screenshot export_dialog/quality_40 >/dev/null
+
+# Save Preset: "web" is in use (as "Web"), "Web Small" is taken.
+name_dialog() {
+  nd=$(wait_window 30 --onlyvisible --pid "$P" --name '^Save Preset$') || fail "no Save Preset window"
+  xdotool windowactivate --sync "$nd" 2>/dev/null
+  xdotool key --clearmodifiers ctrl+a type "$1"
+  xdotool key Return
+}
+click_traced "exportdlg: button Save Preset"
+name_dialog "web"
+sleep 0.5
+found=
+deadline=$(($(now_ms) + 30000))
+while [ -z "$found" ] && [ "$(now_ms)" -lt "$deadline" ]; do
+  [ "$(windows --onlyvisible --pid "$P" --name '^Save Preset$' | wc -l)" -ge 2 ] && found=1
+  sleep 0.1
+done
+[ -n "$found" ] || fail "no refusal of the name in use"
+screenshot export_dialog/name_in_use >/dev/null
+xdotool key Return
+sleep 0.5
+trace_mark
+name_dialog "Web Small"
+wait_trace_after "$MARK" "exportdlg: row Web Small " 30
+# Leaving Web, whose quality was edited, asks whether to save it: No keeps the stored one.
+nd=$(wait_window 30 --onlyvisible --pid "$P" --name '^Save Preset$') || fail "no question on leaving Web"
+sleep 0.5
+screenshot export_dialog/leave_web >/dev/null
+xdotool windowactivate --sync "$nd" 2>/dev/null
+xdotool key n
+checked "Web Small"
+sleep 0.5
+screenshot export_dialog/saved >/dev/null
+"$QE" preset list | grep -q '"Web Small"' || fail "Web Small was not stored: $("$QE" preset list)"
+
+# Export: the warning of several presets taken (OK).
+trace_mark
+click_traced "exportdlg: button Export"
+for question in 1; do
+  deadline=$(($(now_ms) + 20000))
+  while [ "$(windows --onlyvisible --pid "$P" --name '^(Save Preset|Multiple Presets Enabled)$' | wc -l)" -eq 0 ]; do
+    grep -aq "export: started" "$T/trace" && break 2
+    [ "$(now_ms)" -lt "$deadline" ] || fail "no question $question after Export"
+    sleep 0.1
+  done
+  screenshot export_dialog/multiple >/dev/null
+  xdotool key Return
+  sleep 0.5
+done
+wait_trace_after "$MARK" "export: ended 0" 180
+sleep 1
+screenshot export_dialog/exported >/dev/null
+for name in p1 p2 p3; do
+  [ -f "$OUT/print/$name.tif" ] || fail "no $name.tif of Print: $(ls "$OUT/print")"
+  [ -f "$OUT/web/$name.jpg" ] || fail "no $name.jpg of Web: $(ls "$OUT/web")"
+  [ -f "$OUT/web/$name 1.jpg" ] || fail "no \"$name 1.jpg\" of Web Small: $(ls "$OUT/web")"
+done
+[ "$(identify -format '%wx%h' "$OUT/web/p1.jpg")" = 800x600 ] || fail "Web's p1.jpg is $(identify -format '%wx%h' "$OUT/web/p1.jpg")"
+[ -z "$(ls "$OUT/archive")" ] || fail "Archive was not enabled but wrote $(ls "$OUT/archive")"
+written=$(du -cb "$OUT/print"/*.tif | tail -n 1 | awk '{ print $1 / 1000000 }')
+echo "Print: estimated $PRINT_NEEDED MB, written $written MB"
+awk -v e="$PRINT_NEEDED" -v w="$written" 'BEGIN { exit !(w > 0 && e >= 0.75 * w && e <= 1.25 * w) }' ||
+  fail "Print's estimate $PRINT_NEEDED MB is not within 25 % of the $written MB written"
+stop TERM
+[ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
