@@ -22,7 +22,7 @@ FLOORS = {
     'core': 1,
     # over the core: libraries the document framework and the application load or link
     'platform/lumora': 2, 'platform/quendra': 2, 'platform/imageio': 2, 'platform/effects': 2,
-    'platform/credentials': 2,
+    'platform/credentials': 2, 'platform/resize': 2,
     'document': 3,
     # the launcher helper stands on the core alone; the proxies' shared client sources on the core
     # and the document framework
