@@ -28,7 +28,7 @@
 #include "BRImportMgr.h"
 #include "PendingMigrationStackFactory.h"
 #include "PendingPublishController.h"
-#include "PendingResizeStack.h"
+#include "GDStackCtrlr.h"
 #include "PendingStackTester.h"
 #include "PendingStartupStubs.h"
 #include "PendingWindowStubs.h"

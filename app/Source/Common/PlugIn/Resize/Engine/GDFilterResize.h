@@ -1,0 +1,44 @@
+// The resize filter: a layer's base image at the scale of the document-size bundle, rendered by
+// the enlarger (two times and more), an AI method (enlargements only) or the core's bicubic
+// resampler; pass-through hands the input on.
+#pragma once
+
+#include <atomic>
+
+#include "GDResizeTypes.h"
+#include "QVImage.h"
+#include "QVProgress.h"
+
+class GDFilterResize {
+ public:
+  static constexpr const char* kFilterName = "GDFilterResize";
+
+  bool passThrough = true;
+  double scale = 1.0;
+  GDAlgorithmSettings settings{0, 0, 0, 0, 0};
+
+  // The engine that really runs for an algorithm at a scale: AI methods only when enlarging, the
+  // enlarger from two times on, bicubic otherwise.
+  static ResizeAlgorithm trueAlgorithm(ResizeAlgorithm algorithm, double scale);
+  ResizeAlgorithm trueAlgorithm() const { return trueAlgorithm(settings.algorithm, scale); }
+  // 1 for the enlarger and the AI methods (one render at a time), else 0 (no limit).
+  int maxCPUThreads() const;
+
+  // The output for the input image: the input itself (one more reference) with pass-through, else
+  // a new memory image of the input's size times the scale, wholly rendered. 0; 1002 when it
+  // cannot be made; the engine's code (1007 when cancelled).
+  int outputImage(QVImageRef input, QVImageRef* outImage, QVProgressRef progress) const;
+  // Fills rect of destination (its coordinates) from input scaled by the scale. 0; 1004 for
+  // pixels the enlarger does not take; the engine's code (logged unless 1007).
+  int applyToCPUImage(QVImageRef input, QVImageRef destination, _QVRect rect, QVProgressRef progress) const;
+
+  // How many renders went through each engine (bicubic, enlarger, AI) since the start.
+  struct Counts {
+    std::atomic<int> bicubic{0}, fractal{0}, ai{0};
+  };
+  static Counts& engineCounts();
+
+ private:
+  int applyNormal(QVImageRef input, QVImageRef destination, _QVRect rect, QVProgressRef progress) const;
+  int applyEnlarger(QVImageRef input, QVImageRef destination, _QVRect rect, QVProgressRef progress, int smoothness) const;
+};

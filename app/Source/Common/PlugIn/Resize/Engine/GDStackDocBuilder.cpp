@@ -1,0 +1,91 @@
+// Building a resize document: the pixels converted into the working space, the settings archive
+// read, checked and loaded; a failed step hands out no document.
+#include "GDStackDocBuilder.h"
+
+#include "GDStackSettings.h"
+#include "QVLayer.h"
+#include "QVLog.h"
+#include "QVProcess.h"
+
+int GDStackDocBuilder::createWorkingImage(QVImageRef image, QVColorProfileRef profile, QVImageRef* outImage) {
+  if (!outImage) return 1005;
+  *outImage = nullptr;
+  if (!image) return 1005;
+  _QVImageCreateParams params{};
+  if (int err = QVImageGetCreateParams(image, &params)) return err;
+  if (params.colorSpaceType != kQVColorSpaceRGB || params.channels < 3 || (params.depth != 8 && params.depth != 16)) {
+    QV_LOG_EVENT(1052);
+    return 1052;
+  }
+  params.bounds = QVImageGetBounds(image);
+  params.bounds.x = params.bounds.y = 0;
+  params.depth = 16;
+  params.channels = 3;
+  params.transparency = 0;
+  params.dataSourceType = kQVImageDataSourceMemory;
+  QVImageRef working = nullptr;
+  if (QVImageCreateWithParams3(&params, &working) != 0 || !working) return 1002;
+  QVColorProfileRef from = profile && QVColorProfileIsValid(profile) ? profile : nullptr;
+  if (from)
+    QVColorProfileRetain(from);
+  else
+    from = QVColorProfileCreateStandard(kQVColorProfileStandardSRGB);
+  QVColorProfileRef to = QVColorProfileCreateStandard(kQVColorProfileStandardProPhoto22);
+  int err = from && to ? QVColorProfileConvertProfile2(from, to, image, working, QVImageGetBounds(image),
+                                                       QVProcessGetNumProcessors(), kQVColorProfileRenderIntentRelative)
+                       : 1002;
+  if (from) QVColorProfileRelease(from);
+  if (to) QVColorProfileRelease(to);
+  if (err) {
+    QVImageRelease(working);
+    return err;
+  }
+  *outImage = working;
+  return 0;
+}
+
+int GDStackDocBuilder::makeDocCtrlr(QVImageRef image, QVColorProfileRef profile, CFDataRef archive,
+                                    GDStackDocCtrlr** outDoc, int64_t physicalMemory) {
+  if (!outDoc) return 1005;
+  *outDoc = nullptr;
+  CFDictionaryRef info = nullptr;
+  if (archive) {
+    if (int err = GDStackSettings::readArchive(archive, &info)) return err;
+    if (int err = GDStackSettings::check(info)) {
+      CFRelease(info);
+      QV_LOG_EVENT(err);
+      return err;
+    }
+  }
+  QVImageRef working = nullptr;
+  int err = createWorkingImage(image, profile, &working);
+  if (err == 0) {
+    auto* doc = new GDStackDocCtrlr(working, physicalMemory);
+    QVImageRelease(working);
+    if (info) err = doc->loadInfo(info);
+    if (err == 0)
+      *outDoc = doc;
+    else
+      doc->Release();
+  }
+  if (info) CFRelease(info);
+  return err;
+}
+
+int GDStackDocBuilder::makeDocCtrlr(QVDocRef doc, CFDataRef archive, GDStackDocCtrlr** outDoc, int64_t physicalMemory) {
+  if (!outDoc) return 1005;
+  *outDoc = nullptr;
+  if (!doc) return 1005;
+  if (QVDocGetLayerCount(doc) >= 2) {
+    QV_LOG_EVENT(1003);
+    return 1003;
+  }
+  QVImageRef pixels = QVDocGetCompositeImage(doc);
+  if (!pixels && QVDocGetLayerCount(doc) == 1) pixels = QVLayerGetImage(QVDocGetLayerAtIndex(doc, 0));
+  if (!pixels) return 1002;
+  // A document without a profile of its own holds sRGB.
+  QVColorProfileRef profile = QVDocGetColorProfile(doc);
+  if (profile && (!QVColorProfileIsValid(profile) || QVColorProfileGetStandard(profile) == kQVColorProfileStandardNone))
+    profile = nullptr;
+  return makeDocCtrlr(pixels, profile, archive, outDoc, physicalMemory);
+}

@@ -1,0 +1,46 @@
+// A resize document: one layer of 16-bit RGB in ProPhoto (gamma 2.2) with its document-size
+// bundle and resize filter; composes the output image at the bundle's size. Reference counted.
+#pragma once
+
+#include <CoreFoundation/CoreFoundation.h>
+
+#include "CBaseCore.h"
+#include "GDBundleDocumentSize.h"
+#include "GDFilterResize.h"
+#include "QVColorProfile.h"
+#include "QVImage.h"
+#include "QVProgress.h"
+
+class GDStackDocCtrlr : public CBaseCore {
+ public:
+  // base: the layer's pixels (retained), already in the working space; physicalMemory for the
+  // bundle's pixel budget (below 0: the machine's).
+  explicit GDStackDocCtrlr(QVImageRef base, int64_t physicalMemory = -1);
+
+  int numLayers() const { return 1; }
+  QVImageRef baseImage() const { return fBase; }
+  // The working space's profile (borrowed).
+  QVColorProfileRef colorProfile() const { return fProfile; }
+  GDBundleDocumentSize& documentSize() { return fBundle; }
+  const GDBundleDocumentSize& documentSize() const { return fBundle; }
+
+  // Loads a layer's settings dictionary into the document-size bundle: 0 or its code.
+  int loadInfo(CFDictionaryRef info) { return fBundle.loadInfo(info); }
+  // The output size in pixels: the crop times the scale factor, rounded.
+  _QVRect outputBounds() const;
+  // The composed image (one reference for the caller): the crop of the layer at the bundle's
+  // scale, rendered by the engine the algorithm and scale pick. 0; 1007 when cancelled; 1002
+  // when it cannot be made; the engine's code.
+  int createImage(QVImageRef* outImage, QVProgressRef progress);
+  // Whether the last scale asked was cut to the pixel budget.
+  bool scaleWasClamped() const;
+
+ protected:
+  ~GDStackDocCtrlr() override;
+
+ private:
+  QVImageRef fBase = nullptr;
+  QVColorProfileRef fProfile = nullptr;
+  GDBundleDocumentSize fBundle;
+  GDFilterResize fFilter;
+};

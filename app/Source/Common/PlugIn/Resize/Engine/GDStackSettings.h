@@ -1,0 +1,25 @@
+// The resize settings archive of a photo: XML property-list data of one dictionary (a layer's,
+// or a document's whose first layer counts), read bounded, checked and written.
+#pragma once
+
+#include <CoreFoundation/CoreFoundation.h>
+
+class GDBundleDocumentSize;
+
+class GDStackSettings {
+ public:
+  // Archives from presets and other machines are refused beyond this size.
+  static constexpr CFIndex kMaxArchiveBytes = 1 << 20;
+  static constexpr const char* kDocumentSizeKey = "bundle_document_size_resize";
+
+  // The document-size bundle's dictionary of an archive (one reference for the caller): 0; 1005
+  // for data that is too large, not a property list (entities are never expanded) or holds no
+  // dictionary. The bundle's keys may stand under "bundle_document_size_resize" of the layer
+  // dictionary, of the first of a document's "Layers", or in the dictionary itself.
+  static int readArchive(CFDataRef data, CFDictionaryRef* outInfo);
+  // 1029 for a target size that is not finite, below 0, or 0 where the type needs a value;
+  // else 0.
+  static int check(CFDictionaryRef info);
+  // The layer archive of a bundle (one reference for the caller), null when it cannot be made.
+  static CFDataRef createArchive(const GDBundleDocumentSize& bundle);
+};

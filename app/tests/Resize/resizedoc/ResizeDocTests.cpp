@@ -1,0 +1,179 @@
+// Resize documents and their builder: the working pixels, the output size of the scale times the
+// crop, refusals (two layers, not RGB, a bad archive) that hand out no document, the pixel budget's
+// cut, a cancel, and the stack registry of the start-up.
+#include <gtest/gtest.h>
+
+#include <QString>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "GDModel.h"
+#include "GDStackCtrlr.h"
+#include "GDStackDocBuilder.h"
+#include "GDStackSettings.h"
+#include "QVCoreFilterMgr.h"
+#include "QVLayer.h"
+#include "QVUtilsDictionary.h"
+
+namespace {
+
+QVImageRef Image(int w, int h, int channels = 3, QVColorSpaceType space = kQVColorSpaceRGB) {
+  QVImageRef image = nullptr;
+  EXPECT_EQ(QVImageCreateWithParams2({0, 0, w, h}, 8, channels, space, 0, kQVImageDataSourceMemory, &image), 0);
+  std::vector<uint8_t> p(size_t(w) * h * channels);
+  for (size_t i = 0; i < p.size(); ++i) p[i] = uint8_t((i * 37) % 251);
+  EXPECT_EQ(QVImageWrite(image, {0, 0, w, h}, 0, channels - 1, p.data(), int64_t(w) * channels), 0);
+  return image;
+}
+
+// A layer archive of the document-size keys.
+CFDataRef Archive(GDResizeType type, double v1, double v2, int units = 0, _QVRectF crop = GDFilterCrop::kInfinite) {
+  GDBundleDocumentSize b(int64_t(64) << 30);
+  b.setResizeData({type, DimUnits(units), v1, v2});
+  b.setCropRect(crop);
+  b.setCropEnabled(true);
+  return GDStackSettings::createArchive(b);
+}
+
+// An archive whose keys are written as given.
+CFDataRef RawArchive(double width, double height, int type) {
+  CFMutableDictionaryRef d =
+      CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks);
+  QVUtilsCFDictionarySetValueDouble(d, CFSTR("WidthPref"), width);
+  QVUtilsCFDictionarySetValueDouble(d, CFSTR("HeightPref"), height);
+  QVUtilsCFDictionarySetValueInt(d, CFSTR("ResizeTypePref"), type);
+  CFDataRef data = CFPropertyListCreateData(nullptr, d, kCFPropertyListXMLFormat_v1_0, 0, nullptr);
+  CFRelease(d);
+  return data;
+}
+
+TEST(ResizeDoc, BuiltFromPixelsRendersTheScaleTimesTheCrop) {
+  QVImageRef pixels = Image(60, 40);
+  const struct {
+    const char* what;
+    CFDataRef archive;
+    int width, height;
+  } cases[] = {
+      {"none", nullptr, 60, 40},
+      {"Percentage 200", Archive(kGDResizePercentage, 200, 200, 4), 120, 80},
+      {"Percentage 250", Archive(kGDResizePercentage, 250, 250, 4), 150, 100},
+      {"Long Edge 90", Archive(kGDResizeLongEdge, 90, 90), 90, 60},
+      {"half", Archive(kGDResizePercentage, 50, 50, 4), 30, 20},
+      {"crop at 200 %", Archive(kGDResizePercentage, 200, 200, 4, {10, 10, 30, 20}), 60, 40},
+  };
+  for (const auto& c : cases) {
+    GDStackDocCtrlr* doc = nullptr;
+    ASSERT_EQ(GDStackDocBuilder::makeDocCtrlr(pixels, nullptr, c.archive, &doc), 0) << c.what;
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->numLayers(), 1);
+    EXPECT_EQ(QVImageGetDepth(doc->baseImage()), 16) << c.what;
+    EXPECT_EQ(QVColorProfileGetStandard(doc->colorProfile()), kQVColorProfileStandardProPhoto22);
+    QVImageRef out = nullptr;
+    ASSERT_EQ(doc->createImage(&out, nullptr), 0) << c.what;
+    EXPECT_EQ(QVImageGetWidth(out), c.width) << c.what;
+    EXPECT_EQ(QVImageGetHeight(out), c.height) << c.what;
+    QVImageRelease(out);
+    doc->Release();
+    if (c.archive) CFRelease(c.archive);
+  }
+  QVImageRelease(pixels);
+}
+
+TEST(ResizeDoc, RefusalsHandOutNoDocument) {
+  QVImageRef pixels = Image(20, 10);
+  QVImageRef grey = Image(20, 10, 1, kQVColorSpaceGray);
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const std::vector<char> huge(size_t(GDStackSettings::kMaxArchiveBytes) + 1, ' ');
+  CFDataRef big = CFDataCreate(nullptr, reinterpret_cast<const UInt8*>(huge.data()), CFIndex(huge.size()));
+  CFDataRef junk = CFDataCreate(nullptr, reinterpret_cast<const UInt8*>("<plist><array/>"), 15);
+  const struct {
+    const char* what;
+    QVImageRef image;
+    CFDataRef archive;
+    int expected;
+  } cases[] = {
+      {"NaN width", pixels, RawArchive(nan, 10, 3), 1029},
+      {"negative", pixels, RawArchive(-5, -5, 6), 1029},
+      {"zero dimensions", pixels, RawArchive(100, 0, 0), 1029},
+      {"nothing asked", pixels, RawArchive(0, 0, 6), 1029},
+      {"over a megabyte", pixels, big, 1005},
+      {"not a dictionary", pixels, junk, 1005},
+      {"grey pixels", grey, nullptr, 1052},
+  };
+  for (const auto& c : cases) {
+    GDStackDocCtrlr* doc = reinterpret_cast<GDStackDocCtrlr*>(0x1);
+    EXPECT_EQ(GDStackDocBuilder::makeDocCtrlr(c.image, nullptr, c.archive, &doc), c.expected) << c.what;
+    EXPECT_EQ(doc, nullptr) << c.what;
+    if (c.archive) CFRelease(c.archive);
+  }
+  // A document of two layers.
+  QVDocRef two = QVDocCreateWithParams({0, 0, 20, 10}, kQVColorSpaceRGB, 8, 3, 1, 300, 300);
+  for (int i = 0; i < 2; ++i) {
+    QVLayerRef layer = QVDocAddLayerParams(two, CFSTR("Layer"), {0, 0, 20, 10}, true, 0, 0, -1);
+    QVLayerSetImage(layer, pixels);
+  }
+  GDStackDocCtrlr* doc = nullptr;
+  EXPECT_EQ(GDStackDocBuilder::makeDocCtrlr(two, nullptr, &doc), 1003);
+  EXPECT_EQ(doc, nullptr);
+  QVDocRelease(two);
+  QVDocRef one = QVDocCreateWithParams({0, 0, 20, 10}, kQVColorSpaceRGB, 8, 3, 1, 300, 300);
+  QVLayerSetImage(QVDocAddLayerParams(one, CFSTR("Background"), {0, 0, 20, 10}, true, 0, 0, -1), pixels);
+  CFDataRef twice = Archive(kGDResizePercentage, 200, 200, 4);
+  ASSERT_EQ(GDStackDocBuilder::makeDocCtrlr(one, twice, &doc), 0);
+  EXPECT_EQ(doc->outputBounds().width, 40);
+  doc->Release();
+  CFRelease(twice);
+  QVDocRelease(one);
+  QVImageRelease(grey);
+  QVImageRelease(pixels);
+}
+
+TEST(ResizeDoc, ASizeBeyondTheBudgetIsCutNotAllocated) {
+  QVImageRef pixels = Image(300, 200);
+  CFDataRef archive = Archive(kGDResizePercentage, 100000, 100000, 4);  // 300,000 x 200,000 asked
+  GDStackDocCtrlr* doc = nullptr;
+  // 24 MB of memory: a budget of a million pixels.
+  ASSERT_EQ(GDStackDocBuilder::makeDocCtrlr(pixels, nullptr, archive, &doc, 24 << 20), 0);
+  EXPECT_TRUE(doc->scaleWasClamped());
+  const _QVRect out = doc->outputBounds();
+  EXPECT_LE(int64_t(out.width) * out.height, 1 << 20);
+  EXPECT_GT(int64_t(out.width) * out.height, 1 << 19);
+  QVImageRef made = nullptr;
+  ASSERT_EQ(doc->createImage(&made, nullptr), 0);
+  EXPECT_EQ(QVImageGetWidth(made), out.width);
+  QVImageRelease(made);
+  doc->Release();
+  CFRelease(archive);
+  QVImageRelease(pixels);
+}
+
+TEST(ResizeDoc, CancelDuringAnEnlargement) {
+  QVImageRef pixels = Image(400, 300);
+  CFDataRef archive = Archive(kGDResizePercentage, 400, 400, 4);
+  GDStackDocCtrlr* doc = nullptr;
+  ASSERT_EQ(GDStackDocBuilder::makeDocCtrlr(pixels, nullptr, archive, &doc), 0);
+  doc->documentSize().setAlgorithm(kGDAlgorithmFractal);
+  QVProgressRef progress = QVProgressCreate();
+  QVProgressSetCancel(progress, true);
+  QVImageRef made = reinterpret_cast<QVImageRef>(0x1);
+  EXPECT_EQ(doc->createImage(&made, progress), 1007);
+  EXPECT_EQ(made, nullptr);
+  QVProgressRelease(progress);
+  doc->Release();
+  CFRelease(archive);
+  QVImageRelease(pixels);
+}
+
+TEST(ResizeDoc, RegistryOfTheStartUp) {
+  ASSERT_EQ(GDStackCtrlr::registerModel(nullptr), 0);
+  ASSERT_EQ(GDStackCtrlr::registerModel(nullptr), 0);  // again: fine
+  const QStringList expected = {"bundle_document_size_resize", "bundle_algorithm_resize", "bundle_sharpening_resize",
+                                "bundle_film_grain_resize",    "bundle_tiling_resize",    "bundle_gallery_wrap_resize",
+                                "GDFilterCrop"};
+  EXPECT_EQ(GDModel::registered(), expected);
+  EXPECT_NE(QVCoreFilterMgr::sharedInstance()->filterDesc(QStringLiteral("GDFilterCrop")), nullptr);
+}
+
+}  // namespace
