@@ -148,6 +148,11 @@ int HMExportRunner::exportPhoto(HMExportParams2* params, HMExportPhoto* photo, S
   QString guid;
   if (record) {
     QVExploreItemLocker lock(record.get());
+    if (!photo->containsResize())
+      if (CFDataRef resize = createResizeSettings(record->guid())) {
+        photo->setResizeSettings(resize);
+        CFRelease(resize);
+      }
     if (!HMExportRunner::keepsNoMetadata(params)) guid = record->guid();
     if (auto* media = dynamic_cast<QVExploreMediaItem*>(record.get()); media && media->hasMetadata())
       metadata = QVRef<QVExploreMetadataProperties>(media->markedMetadataCopy());
@@ -195,6 +200,14 @@ int HMExportRunner::exportPhoto(HMExportParams2* params, HMExportPhoto* photo, S
     QVColorProfileRelease(profile);
     if (params->resizeParams()->enabled()) saver.setResolution(HMExportMgr::convertResizeFromToResolutionUnits(
         params->resizeParams()->resUnits(), params->resizeParams()->resolution(), 1));
+    // The photo's resize settings: its size before the file's profile is applied.
+    // (The step runs inside the save below, while the photo holds its record.)
+    if (photo->containsResize()) {
+      const QString from = source.path();
+      saver.setRenderedDocStep([photo, logFile, from, progress](QVDocRef& rendered) {
+        return resizeDocument(photo->getResizeSettings(), rendered, logFile, from, progress);
+      });
+    }
     const bool steps = RunnerNeedsPixelSteps(params);
     // The step runs inside the save, on this thread: the naming engine is the run's.
     const TextExpander expand = [photo, &shared](const QString& text) { return watermarkText(text, photo, shared); };

@@ -71,6 +71,13 @@ class HMExportRunner {
   // for a volume that ran full; the renderer's or writer's code.
   static int exportPhoto(HMExportParams2* params, HMExportPhoto* photo, Shared& shared, QFile* log,
                          QVProgressRef progress, HMExportResult& result);
+  // The photo's resize settings record in the settings service (one reference), null when none.
+  static CFDataRef createResizeSettings(const QString& guid);
+  // The rendered document at the size of the resize settings (null: left as it is), through the
+  // resize document builder, in the working space; the log names the size made. 0; 1029 for
+  // settings whose size is not finite, below 0 or 0; the builder's or renderer's code.
+  static int resizeDocument(CFDataRef settings, QVDocRef& doc, QFile* log, const QString& source,
+                            QVProgressRef progress);
   // The pixels' steps over a rendered picture: resize, watermark, sharpening.
   static int resize(HMExportParams2* params, QImage& picture);
   // A text watermark's words with the naming fields of the photo expanded (photo and shared may

@@ -2,6 +2,11 @@
 // numbers, fixed and generated subfolders, destinations that are no folder, the catalogue's
 // entry of each written file, and the reference record the file carries.
 #include "CatalogueSuite.h"
+#include "GDBundleDocumentSize.h"
+#include "GDStackSettings.h"
+#include "HMConstants.h"
+#include "QVNDService.h"
+#include "QVQtCF.h"
 #include "ExportPhotoSupport.h"
 #include "HMExportMgr.h"
 #include "HMExportRunner.h"
@@ -20,6 +25,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 namespace {
 
@@ -269,6 +276,72 @@ TEST_F(ExportOutput, TheFileIsWrittenInThePresetsProfileAndSRGBWithoutOne) {
   EXPECT_NEAR(srgb.green(), 140, 3);
   EXPECT_GT(std::abs(srgb.red() - adobe.red()) + std::abs(srgb.green() - adobe.green()), 8)
       << srgb.name().toStdString() << " " << adobe.name().toStdString();
+}
+
+TEST_F(ExportOutput, APhotosResizeSettingsGiveTheFileTheirSize) {
+  QVRef<HMExportPhoto> photo = Photo("IMG_0120.jpg");
+  QString guid;
+  ASSERT_EQ(QVExploreService::sharedInstance()->guidForKey(photo->exploreKey(), &guid), 0);
+  // The colour of the photo exported without resize settings.
+  QColor source;
+  {
+    QVRef<HMExportParams2> params = Named("{filename}-plain");
+    HMExportRunner::Shared shared;
+    HMExportResult result;
+    QVProgressRef progress = QVProgressCreate();
+    ASSERT_EQ(HMExportRunner::exportPhoto(params.get(), photo.get(), shared, nullptr, progress, result), 0);
+    QVProgressRelease(progress);
+    source = QImage(fOut + "/IMG_0120-plain.jpg").pixelColor(32, 24);
+  }
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const struct {
+    const char* what;
+    GDResizeType type;
+    double v1, v2;
+    ResizeAlgorithm algorithm;
+    int code, width, height;  // the file's size (0: no file)
+  } cases[] = {
+      {"Percentage 200", kGDResizePercentage, 200, 200, kGDAlgorithmFractal, 0, 128, 96},
+      {"Long Edge 160", kGDResizeLongEdge, 160, 160, kGDAlgorithmFractal, 0, 160, 120},
+      {"Width 80, bicubic", kGDResizeWidth, 80, 80, kGDAlgorithmBicubic, 0, 80, 60},
+      {"Percentage 150, AI", kGDResizePercentage, 150, 150, kGDAlgorithmAIFirst, 0, 96, 72},
+      {"not finite", kGDResizePercentage, nan, nan, kGDAlgorithmFractal, 1029, 0, 0},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    GDBundleDocumentSize bundle;
+    bundle.setCropEnabled(true);
+    bundle.setResizeData({c.type, c.type == kGDResizePercentage ? kDimPercent : kDimPixels, c.v1, c.v2});
+    GDAlgorithmSettings settings = bundle.algorithmSettings();
+    settings.algorithm = c.algorithm;
+    bundle.setAlgorithmSettings(settings);
+    QVQtCF::Ref<CFDataRef> archive(GDStackSettings::createArchive(bundle));
+    QVNDService::storeSettingForTesting(guid, HMConstants::kQVKTZPluginIDResize, QVQtCF::toByteArray(archive.get()),
+                                        {HMConstants::kQVKTZPluginIDResize});
+    // A new export photo each time: it takes the record when it is exported.
+    QVRef<HMExportPhoto> fresh(new HMExportPhoto());
+    fresh->setExploreKey(photo->exploreKey());
+    QVRef<HMExportParams2> params = Named(QString("{filename}-r%1").arg(++n));
+    HMExportRunner::Shared shared;
+    HMExportResult result;
+    QVProgressRef progress = QVProgressCreate();
+    const int err = HMExportRunner::exportPhoto(params.get(), fresh.get(), shared, nullptr, progress, result);
+    QVProgressRelease(progress);
+    EXPECT_EQ(err, c.code);
+    const QString file = fOut + QString("/IMG_0120-r%1.jpg").arg(n);
+    ASSERT_EQ(QFile::exists(file), c.width > 0);
+    if (!c.width) continue;
+    const QImage written(file);
+    EXPECT_EQ(written.width(), c.width);
+    EXPECT_EQ(written.height(), c.height);
+    // The resize changes the size, not the colour.
+    const QColor middle = written.pixelColor(c.width / 2, c.height / 2);
+    EXPECT_NEAR(middle.red(), source.red(), 3);
+    EXPECT_NEAR(middle.green(), source.green(), 3);
+    EXPECT_NEAR(middle.blue(), source.blue(), 3);
+  }
+  QVNDService::sharedInstance()->removeSettingForPhoto(guid, HMConstants::kQVKTZPluginIDResize, QString());
 }
 
 }  // namespace

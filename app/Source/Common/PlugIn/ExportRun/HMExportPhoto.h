@@ -1,6 +1,7 @@
 // One photo to export as the export manager takes it, until the export engine is built: its
 // catalogue key, open image document, settings filed under a key, edit stack and metadata,
-// each retained, and the mark that the caller supplies the settings. Reference counted.
+// its resize settings record, each retained, and the mark that the caller supplies the settings.
+// Reference counted.
 #pragma once
 
 #include <CoreFoundation/CFData.h>
@@ -38,6 +39,14 @@ class HMExportPhoto : public CBaseCore {
     fMetadata = QVRef<QVExploreMetadataProperties>::Retain(metadata);
   }
   QVExploreMetadataProperties* metadata() const { return fMetadata.get(); }
+  // The photo's resize settings record (the resize module's archive; null: none), retained.
+  void setResizeSettings(CFDataRef data) {
+    if (data) CFRetain(data);
+    if (fResize) CFRelease(fResize);
+    fResize = data;
+  }
+  CFDataRef getResizeSettings() const { return fResize; }
+  bool containsResize() const { return fResize != nullptr; }
   // The export takes the photo's own settings rather than the catalogue's.
   void setUsesCallerSettings(bool uses) { fCallerSettings = uses; }
   bool usesCallerSettings() const { return fCallerSettings; }
@@ -46,12 +55,14 @@ class HMExportPhoto : public CBaseCore {
   ~HMExportPhoto() override {
     if (fDoc) QVDocRelease(fDoc);
     if (fSettings) CFRelease(fSettings);
+    if (fResize) CFRelease(fResize);
   }
 
  private:
   QVExploreKey fKey;
   QVDocRef fDoc = nullptr;
   CFDataRef fSettings = nullptr;
+  CFDataRef fResize = nullptr;
   QString fSettingsKey;
   QVRef<QVCoreStackDocCtrlr> fStack;
   QVRef<QVExploreMetadataProperties> fMetadata;

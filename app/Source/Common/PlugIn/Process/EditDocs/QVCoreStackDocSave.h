@@ -81,6 +81,9 @@ class QVCoreStackDocSave : public QObject {
   // save with nothing written.
   using DocStep = std::function<int(QVDocRef& doc)>;
   void setExportDocStep(DocStep step) { fExportDocStep = std::move(step); }
+  // A step over the rendered document of an export before it is converted into the file's colour
+  // profile (the photo's resize settings); the same contract.
+  void setRenderedDocStep(DocStep step) { fRenderedDocStep = std::move(step); }
   // Whether the catalogued file gets a settings sidecar, given by a caller off the main thread
   // (the settings store is the main thread's); otherwise the store's setting is read.
   void setWriteSidecars(bool write) {
@@ -214,4 +217,5 @@ class QVCoreStackDocSave : public QObject {
   // main thread once the save is done).
   QString fStoredSettingUuid;
   DocStep fExportDocStep;
+  DocStep fRenderedDocStep;
 };

@@ -128,6 +128,11 @@ int QVCoreStackDocSave::createSaveDocExporter(QVProgressRef progress, QVDocRef& 
   outDoc = nullptr;
   QVDocRef rendered = nullptr;
   if (const int err = createSaveDocQVPhoto(rendered)) return err;
+  if (fRenderedDocStep)
+    if (const int err = fRenderedDocStep(rendered)) {
+      QVDocRelease(rendered);
+      return err;
+    }
   QVColorProfileRef profile = createExportColorProfile();
   int err = 0;
   QVDocRef doc = rendered;
@@ -138,6 +143,9 @@ int QVCoreStackDocSave::createSaveDocExporter(QVProgressRef progress, QVDocRef& 
       QVDocSetCompositeImage(rendered, QVLayerGetImage(QVDocGetLayerAtIndex(rendered, 0)));
   }
   if (profile) QVColorProfileRelease(profile);
+  // A step's document of one layer without a composite: the layer is the composite.
+  if (err == 0 && QVDocGetLayerCount(rendered) == 1 && !QVDocGetCompositeImage(rendered))
+    QVDocSetCompositeImage(rendered, QVLayerGetImage(QVDocGetLayerAtIndex(rendered, 0)));
   const bool layered = fWriteFormat == 4 || fWriteFormat == 7;
   if (err == 0 && !layered) {
     QVDocRef flat = nullptr;
