@@ -1,0 +1,234 @@
+// qvresize: a photo at the size of resize settings through the resize document builder, and the
+// resize settings record of a catalogued photo (the form the resize module writes).
+//
+//   qvresize render SIZE [--algorithm fractal|bicubic|ai1|ai2] IN OUT
+//        (the file rendered at that size; OUT 16-bit TIFF, or by its extension; prints the size
+//         and milliseconds as JSON)
+//   qvresize set PHOTO SIZE [--algorithm ...]   (stores the record of the catalogued photo)
+//   qvresize info PHOTO                          (the photo's record as JSON)
+// SIZE is --percent P | --long-edge PX | --size W H UNIT --ppi R (UNIT px, in, cm, mm).
+// Exit 0; 1 when a step failed; 2 for a usage error.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStringList>
+
+#include <cstdio>
+
+#include "GDStackDocBuilder.h"
+#include "GDStackSettings.h"
+#include "HMConstants.h"
+#include "HMExportRunner.h"
+#include "HMHostConfig.h"
+#include "QVExploreService.h"
+#include "QVImageFormat.h"
+#include "QVLayer.h"
+#include "QVNDPresetWrapper.h"
+#include "QVNDService.h"
+#include "QVQtCF.h"
+#include "QVQtPathUtils.h"
+#include "QVUtilsDictionary.h"
+#include "SupportedImageTypes.h"
+#include "ZelkHomeCatalogue.h"
+#include "ZelkHomeSettings.h"
+#include "ZelkRawEngineFiles.h"
+
+namespace {
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: qvresize render SIZE [--algorithm fractal|bicubic|ai1|ai2] IN OUT | set PHOTO SIZE [--algorithm A] |"
+               " info PHOTO\n       SIZE: --percent P | --long-edge PX | --size W H px|in|cm|mm --ppi R\n");
+  return 2;
+}
+
+int Fail(const QString& what, int code) {
+  std::fprintf(stderr, "qvresize: %s (%d)\n", what.toUtf8().constData(), code);
+  return 1;
+}
+
+void Line(const QJsonObject& object) {
+  std::printf("%s\n", QJsonDocument(object).toJson(QJsonDocument::Compact).constData());
+  std::fflush(stdout);
+}
+
+// The size and algorithm options taken out of args into the bundle; false for a usage error.
+bool ReadSize(QStringList& args, GDBundleDocumentSize& bundle) {
+  bool sized = false;
+  for (int i = 0; i < args.size();) {
+    const QString option = args[i];
+    auto number = [&](int at, double& out) {
+      bool ok = false;
+      out = at < args.size() ? args[at].toDouble(&ok) : 0.0;
+      return ok;
+    };
+    double a = 0, b = 0, ppi = 0;
+    if (option == "--percent" && number(i + 1, a)) {
+      bundle.setResizeData({kGDResizePercentage, kDimPercent, a, a});
+      args.erase(args.begin() + i, args.begin() + i + 2);
+      sized = true;
+    } else if (option == "--long-edge" && number(i + 1, a)) {
+      bundle.setResizeData({kGDResizeLongEdge, kDimPixels, a, a});
+      args.erase(args.begin() + i, args.begin() + i + 2);
+      sized = true;
+    } else if (option == "--size" && number(i + 1, a) && number(i + 2, b) && i + 3 < args.size()) {
+      static const QStringList kUnits = {"px", "in", "cm", "mm"};
+      const int unit = int(kUnits.indexOf(args[i + 3]));
+      if (unit < 0) return false;
+      bundle.setResizeData({kGDResizeDimensions, DimUnits(unit), a, b});
+      args.erase(args.begin() + i, args.begin() + i + 4);
+      sized = true;
+    } else if (option == "--ppi" && number(i + 1, ppi)) {
+      bundle.setDocDensityUnits(kQVDensityPerInch);
+      bundle.setDocResolution(ppi);
+      args.erase(args.begin() + i, args.begin() + i + 2);
+    } else if (option == "--algorithm" && i + 1 < args.size()) {
+      static const QStringList kNames = {"fractal", "bicubic", "ai1", "ai2"};
+      static const ResizeAlgorithm kValues[] = {kGDAlgorithmFractal, kGDAlgorithmBicubic, kGDAlgorithmAIFirst,
+                                                kGDAlgorithmAIFirst + 1};
+      const int which = int(kNames.indexOf(args[i + 1]));
+      if (which < 0) return false;
+      GDAlgorithmSettings settings = bundle.algorithmSettings();
+      settings.algorithm = kValues[which];
+      bundle.setAlgorithmSettings(settings);
+      args.erase(args.begin() + i, args.begin() + i + 2);
+    } else if (option.startsWith("--")) {
+      return false;
+    } else {
+      ++i;
+    }
+  }
+  return sized;
+}
+
+QVQtCF::Ref<CFURLRef> Url(const QString& path) {
+  return QVQtCF::Ref<CFURLRef>(QVQtPathUtils::createURL(QVQtPath(QFileInfo(path).absoluteFilePath())));
+}
+
+int Render(QStringList args) {
+  GDBundleDocumentSize bundle;
+  if (!ReadSize(args, bundle) || args.size() != 2) return Usage();
+  QElapsedTimer clock;
+  clock.start();
+  QVDocRef doc = nullptr;
+  if (int err = QVImageFormatCreateDocFromFile(Url(args[0]).get(), nullptr, nullptr, &doc)) return Fail("cannot read " + args[0], err);
+  QVQtCF::Ref<CFDataRef> archive(GDStackSettings::createArchive(bundle));
+  GDStackDocCtrlr* resize = nullptr;
+  int err = GDStackDocBuilder::makeDocCtrlr(doc, archive.get(), &resize);
+  QVDocRelease(doc);
+  if (err) return Fail("cannot build the resize document", err);
+  QVImageRef pixels = nullptr;
+  err = resize->createImage(&pixels, nullptr);
+  const bool cut = resize->scaleWasClamped();
+  if (err) {
+    resize->Release();
+    return Fail("cannot render", err);
+  }
+  const qint64 rendered = clock.elapsed();
+  const _QVRect bounds{0, 0, QVImageGetWidth(pixels), QVImageGetHeight(pixels)};
+  QVDocRef out = QVDocCreateWithParams(bounds, kQVColorSpaceRGB, 16, 3, 1, 300.0, 300.0);
+  QVLayerRef layer = QVDocAddLayerParams(out, CFSTR("Background"), bounds, true, 0, 0, -1);
+  QVLayerSetImage(layer, pixels);
+  QVDocSetCompositeImage(out, pixels);
+  QVDocSetColorProfile(out, resize->colorProfile());
+  QVImageRelease(pixels);
+  resize->Release();
+  QVQtCF::Ref<CFURLRef> url(Url(args[1]));
+  QVImageFormatType type = QVImageFormatGetTypeFromPath(url.get());
+  QVImageFormatOptionsRef options = QVImageFormatOptionsCreate();
+  QVImageFormatOptionsSetJpegQuality(options, 95);
+  if (type == 0) type = QVImageFormatType(3);
+  err = QVImageFormatSaveDoc(url.get(), type, options, out, nullptr);
+  QVImageFormatOptionsRelease(options);
+  QVDocRelease(out);
+  if (err) return Fail("cannot write " + args[1], err);
+  Line(QJsonObject{{"width", bounds.width},
+                   {"height", bounds.height},
+                   {"cut", cut},
+                   {"renderMs", double(rendered)},
+                   {"ms", double(clock.elapsed())}});
+  return 0;
+}
+
+// The catalogued photo's global id, empty when it is not catalogued.
+QString PhotoGuid(const QString& path) {
+  QVExploreKey key;
+  if (zelktools::CataloguePhoto(QVQtPath(QFileInfo(path).absoluteFilePath()), &key) != 0) return {};
+  QVExploreBaseItem* item = nullptr;
+  QVExploreService::sharedInstance()->readCopy(key, 0, &item);
+  const QString guid = item ? item->guid() : QString();
+  if (item) item->Release();
+  return guid;
+}
+
+int Set(QStringList args) {
+  GDBundleDocumentSize bundle;
+  bundle.setCropEnabled(true);
+  if (!ReadSize(args, bundle) || args.size() != 1) return Usage();
+  const QString guid = PhotoGuid(args[0]);
+  if (guid.isEmpty()) return Fail("not a catalogued photo: " + args[0], 1016);
+  QVQtCF::Ref<CFDataRef> archive(GDStackSettings::createArchive(bundle));
+  QVRef<QVNDPresetWrapper> record(new QVNDPresetWrapper(QVQtCF::toByteArray(archive.get()), guid));
+  record->setUsage(QVNDPresetWrapper::kUsagePhotoSettings);
+  record->setPluginIDs({HMConstants::kQVKTZPluginIDResize});
+  if (int err = QVNDService::sharedInstance()->setSettingForPhoto(guid, HMConstants::kQVKTZPluginIDResize, record.get(),
+                                                                  true, false, QString()))
+    return Fail("cannot store the record", err);
+  Line(QJsonObject{{"guid", guid}, {"stored", true}});
+  return 0;
+}
+
+int Info(const QStringList& args) {
+  if (args.size() != 1) return Usage();
+  const QString guid = PhotoGuid(args[0]);
+  if (guid.isEmpty()) return Fail("not a catalogued photo: " + args[0], 1016);
+  QVQtCF::Ref<CFDataRef> data(HMExportRunner::createResizeSettings(guid));
+  if (!data.get()) {
+    Line(QJsonObject{{"guid", guid}, {"resize", false}});
+    return 0;
+  }
+  CFDictionaryRef info = nullptr;
+  if (int err = GDStackSettings::readArchive(data.get(), &info)) return Fail("the record does not read", err);
+  GDBundleDocumentSize bundle;
+  bundle.loadInfo(info);
+  CFRelease(info);
+  const GDBundleDocumentSize::ResizeData d = bundle.resizeData();
+  Line(QJsonObject{{"guid", guid},
+                   {"resize", true},
+                   {"type", int(d.type)},
+                   {"units", int(d.units)},
+                   {"width", d.width},
+                   {"height", d.height},
+                   {"resolution", bundle.docResolution()},
+                   {"algorithm", bundle.algorithm()}});
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QStringList args = app.arguments().mid(1);
+  if (args.isEmpty()) return Usage();
+  const QString command = args.takeFirst();
+  if (command == "render") {
+    SupportedImageTypes::instance();
+    return Render(args);
+  }
+  if (command != "set" && command != "info") return Usage();
+  if (const int configured = HMHostConfig::sharedInstance()->initialize())
+    return Fail("the edition descriptor is refused", configured);
+  SupportedImageTypes::instance();
+  zelktools::SetRawEngineFilesFrom(QStringLiteral(ZELK_LUMORA_DATA_DIR));
+  if (!zelktools::OpenHomeCatalogue()) return Fail("the catalogue does not start", 1026);
+  if (int err = zelktools::OpenHomeSettingsService()) return Fail("the settings service does not start", err);
+  const int result = command == "set" ? Set(args) : Info(args);
+  QVNDService::shutdown();
+  QVExploreService* catalogue = QVExploreService::sharedInstance();
+  catalogue->shutdownDataSources();
+  catalogue->shutdownCataloger();
+  catalogue->flushMessagesAndShutdownBus();
+  return result;
+}
