@@ -23,15 +23,6 @@ double Lanczos3(double x) {
   return 3.0 * std::sin(px) * std::sin(px / 3.0) / (px * px);
 }
 
-// The index i of a line of n samples, mirrored at both ends (-1 reads 0, n reads n - 1).
-int Mirror(int i, int n) {
-  if (n <= 1) return 0;
-  const int period = 2 * n;
-  i %= period;
-  if (i < 0) i += period;
-  return i < n ? i : period - 1 - i;
-}
-
 // A resampling table along one axis: output k reads inputs index[offset[k] .. offset[k + 1]) with
 // their weights (which sum to 1).
 struct Table {
@@ -170,10 +161,10 @@ void Tile(const Job& job, int dx0, int dy0, int dx1, int dy1) {
   std::vector<float> S(static_cast<size_t>(nx) * ny * C);
   const float full = job.bytes == 1 ? 255.0f : 65535.0f, inv = 1.0f / full;
   for (int y = 0; y < ny; ++y) {
-    const uint8_t* row = job.source + job.sourceRowBytes * Mirror(sy0 + y, job.sh);
+    const uint8_t* row = job.source + job.sourceRowBytes * STEnlarger::mirror(sy0 + y, job.sh);
     float* to = S.data() + size_t(y) * nx * C;
     for (int x = 0; x < nx; ++x) {
-      const int gx = Mirror(sx0 + x, job.sw);
+      const int gx = STEnlarger::mirror(sx0 + x, job.sw);
       for (int c = 0; c < C; ++c)
         to[size_t(x) * C + c] = job.bytes == 1 ? row[size_t(gx) * C + c] * inv
                                                : reinterpret_cast<const uint16_t*>(row)[size_t(gx) * C + c] * inv;
@@ -270,6 +261,14 @@ void Tile(const Job& job, int dx0, int dy0, int dx1, int dy1) {
 }
 
 }  // namespace
+
+int STEnlarger::mirror(int i, int n) {
+  if (n <= 1) return 0;
+  const int period = 2 * n;
+  i %= period;
+  if (i < 0) i += period;
+  return i < n ? i : period - 1 - i;
+}
 
 STEnlarger::Settings STEnlarger::fromControl(const STScaleControlStruct& control) {
   Settings s;

@@ -27,6 +27,10 @@ class STEnlarger {
   static int run(const void* source, int64_t sourceRowBytes, int sw, int sh, void* destination,
                  int64_t destinationRowBytes, int dw, int dh, int channels, int bytes, const Settings& settings);
 
+  // The index i of a line of n samples, mirrored at both ends (-1 reads 0, n reads n - 1): how
+  // pixels beyond an image's edges are read.
+  static int mirror(int i, int n);
+
   // The destination tiles' edge in pixels: each tile is computed on its own.
   static constexpr int kTile = 512;
   // Source pixels read around a tile beyond those it covers.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "QVLog.h"
+#include "STEnlarger.h"
 #include "STScaler.h"
 
 namespace {
@@ -34,15 +35,6 @@ _QVRect Intersect(_QVRect a, _QVRect b) {
   return {x0, y0, x1 - x0, y1 - y0};
 }
 
-// The index i of a line of n samples, mirrored at both ends (-1 reads 0, n reads n - 1).
-int Mirror(int i, int n) {
-  if (n <= 1) return 0;
-  const int period = 2 * n;
-  i %= period;
-  if (i < 0) i += period;
-  return i < n ? i : period - 1 - i;
-}
-
 // The rectangle's pixels of the image, what lies outside it mirrored at its edges, packed.
 int ReadMirrored(QVImageRef image, _QVRect rect, int channels, int pixelBytes, std::vector<uint8_t>& out) {
   const _QVRect bounds = QVImageGetBounds(image);
@@ -51,10 +43,11 @@ int ReadMirrored(QVImageRef image, _QVRect rect, int channels, int pixelBytes, s
     return err;
   out.resize(size_t(rect.width) * rect.height * pixelBytes);
   for (int y = 0; y < rect.height; ++y) {
-    const uint8_t* row = whole.data() + size_t(Mirror(rect.y + y - bounds.y, bounds.height)) * bounds.width * pixelBytes;
+    const size_t line = size_t(STEnlarger::mirror(rect.y + y - bounds.y, bounds.height));
+    const uint8_t* row = whole.data() + line * bounds.width * pixelBytes;
     uint8_t* to = out.data() + size_t(y) * rect.width * pixelBytes;
     for (int x = 0; x < rect.width; ++x)
-      std::copy_n(row + size_t(Mirror(rect.x + x - bounds.x, bounds.width)) * pixelBytes, pixelBytes,
+      std::copy_n(row + size_t(STEnlarger::mirror(rect.x + x - bounds.x, bounds.width)) * pixelBytes, pixelBytes,
                   to + size_t(x) * pixelBytes);
   }
   return 0;
