@@ -210,8 +210,8 @@ void Tile(const Job& job, int dx0, int dy0, int dx1, int dy1) {
           if (sum <= 1e-12f) continue;
           const float scale = s.strength / sum;
           for (int c = 0; c < corrected; ++c)
-            u[c] += scale * (w[0] * residual[0][c] + w[1] * residual[1][c] + w[2] * residual[2][c] +
-                             w[3] * residual[3][c]);
+            u[c] +=
+                scale * (w[0] * residual[0][c] + w[1] * residual[1][c] + w[2] * residual[2][c] + w[3] * residual[3][c]);
         }
       }
     }
@@ -239,9 +239,8 @@ void Tile(const Job& job, int dx0, int dy0, int dx1, int dy1) {
       for (int x = 1; x + 1 < mx; ++x)
         for (int c = 0; c < C; ++c) {
           auto at = [&](int xx, int yy) { return V[(size_t(yy) * mx + xx) * C + c]; };
-          const float blur = (at(x - 1, y - 1) + 2 * at(x, y - 1) + at(x + 1, y - 1) + 2 * at(x - 1, y) +
-                              4 * at(x, y) + 2 * at(x + 1, y) + at(x - 1, y + 1) + 2 * at(x, y + 1) +
-                              at(x + 1, y + 1)) *
+          const float blur = (at(x - 1, y - 1) + 2 * at(x, y - 1) + at(x + 1, y - 1) + 2 * at(x - 1, y) + 4 * at(x, y) +
+                              2 * at(x + 1, y) + at(x - 1, y + 1) + 2 * at(x, y + 1) + at(x + 1, y + 1)) *
                              (1.0f / 16.0f);
           U[(size_t(y) * mx + x) * C + c] = (1 - a) * at(x, y) + a * blur;
         }
@@ -288,8 +287,19 @@ int STEnlarger::run(const void* source, int64_t sourceRowBytes, int sw, int sh, 
   if ((channels != 3 && channels != 4) || (bytes != 1 && bytes != 2)) return 1005;
   if (sourceRowBytes < int64_t(sw) * channels * bytes || destinationRowBytes < int64_t(dw) * channels * bytes)
     return 1005;
-  const Job job{static_cast<const uint8_t*>(source), sourceRowBytes, sw, sh, static_cast<uint8_t*>(destination),
-                destinationRowBytes, dw, dh, channels, bytes, double(dw) / sw, double(dh) / sh, settings};
+  const Job job{static_cast<const uint8_t*>(source),
+                sourceRowBytes,
+                sw,
+                sh,
+                static_cast<uint8_t*>(destination),
+                destinationRowBytes,
+                dw,
+                dh,
+                channels,
+                bytes,
+                double(dw) / sw,
+                double(dh) / sh,
+                settings};
   const int across = (dw + kTile - 1) / kTile, down = (dh + kTile - 1) / kTile;
   const int tiles = across * down;
   std::atomic<int> next{0};

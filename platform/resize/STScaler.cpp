@@ -17,12 +17,21 @@ namespace {
 // Channels and bytes per sample of an interleaved layout the enlarger takes; false for the rest.
 bool LayoutShape(int32_t layout, int& channels, int& bytes) {
   switch (layout) {
-    case kSTLayoutInterleaved + kSTFormatRGB8: channels = 3, bytes = 1; return true;
+    case kSTLayoutInterleaved + kSTFormatRGB8:
+      channels = 3, bytes = 1;
+      return true;
     case kSTLayoutInterleaved + kSTFormatRGBA8:
-    case kSTLayoutInterleaved + kSTFormatRGBX8: channels = 4, bytes = 1; return true;
-    case kSTLayoutInterleaved + kSTFormatRGB16: channels = 3, bytes = 2; return true;
-    case kSTLayoutInterleaved + kSTFormatRGBA16: channels = 4, bytes = 2; return true;
-    default: return false;
+    case kSTLayoutInterleaved + kSTFormatRGBX8:
+      channels = 4, bytes = 1;
+      return true;
+    case kSTLayoutInterleaved + kSTFormatRGB16:
+      channels = 3, bytes = 2;
+      return true;
+    case kSTLayoutInterleaved + kSTFormatRGBA16:
+      channels = 4, bytes = 2;
+      return true;
+    default:
+      return false;
   }
 }
 }  // namespace
@@ -68,14 +77,14 @@ int STStartScale(STScalerRef scaler, STStartScaleRecord* start) {
 
 int STScaleImage(STScalerRef scaler, STScaleImageRecord* scale) {
   if (!scaler || !scale || !scaler->started || scale->size != int32_t(sizeof(STScaleImageRecord))) return 1005;
-  if (!scale->source || !scale->source[0] || !scale->sourceRowBytes || !scale->destination ||
-      !scale->destination[0] || !scale->destinationRowBytes)
+  if (!scale->source || !scale->source[0] || !scale->sourceRowBytes || !scale->destination || !scale->destination[0] ||
+      !scale->destinationRowBytes)
     return 1005;
   const STStartScaleRecord& run = scaler->run;
-  const int err = STEnlarger::run(scale->source[0], *scale->sourceRowBytes, run.sourceWidth, run.sourceHeight,
-                                  scale->destination[0], *scale->destinationRowBytes, run.destinationWidth,
-                                  run.destinationHeight, scaler->channels, scaler->bytes,
-                                  STEnlarger::fromControl(scaler->control));
+  const int err =
+      STEnlarger::run(scale->source[0], *scale->sourceRowBytes, run.sourceWidth, run.sourceHeight,
+                      scale->destination[0], *scale->destinationRowBytes, run.destinationWidth, run.destinationHeight,
+                      scaler->channels, scaler->bytes, STEnlarger::fromControl(scaler->control));
   scale->percentDone = err == 0 ? 100 : 0;
   scale->nextSource = {};
   scale->nextDestination = {};

@@ -49,22 +49,22 @@ typedef struct STStartScaleRecord {
   int64_t size; /* 144 */
   int32_t sourceWidth, sourceHeight;
   int32_t destinationWidth, destinationHeight;
-  int32_t layout;    /* kSTLayoutInterleaved + a format */
-  int32_t alphaFlag; /* 1: the last channel is alpha */
-  int32_t flag16;    /* 16 for 16-bit samples, else 0 */
-  int32_t one;       /* 1 */
+  int32_t layout;                        /* kSTLayoutInterleaved + a format */
+  int32_t alphaFlag;                     /* 1: the last channel is alpha */
+  int32_t flag16;                        /* 16 for 16-bit samples, else 0 */
+  int32_t one;                           /* 1 */
   STPiece firstSource, firstDestination; /* written by STStartScale */
   uint8_t bridgeFlag;
 } STStartScaleRecord;
 
 typedef struct STScaleImageRecord {
-  int32_t size; /* 80 */
-  const void** source;       /* two base pointers, the second null */
+  int32_t size;        /* 80 */
+  const void** source; /* two base pointers, the second null */
   int32_t* sourceRowBytes;
-  void** destination;        /* two base pointers, the second null */
+  void** destination; /* two base pointers, the second null */
   int32_t* destinationRowBytes;
-  int32_t two;               /* 2 */
-  int32_t percentDone;       /* written by STScaleImage */
+  int32_t two;                         /* 2 */
+  int32_t percentDone;                 /* written by STScaleImage */
   STPiece nextSource, nextDestination; /* written by STScaleImage; empty at the end */
 } STScaleImageRecord;
 

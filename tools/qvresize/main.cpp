@@ -38,9 +38,10 @@
 namespace {
 
 int Usage() {
-  std::fprintf(stderr,
-               "usage: qvresize render SIZE [--algorithm fractal|bicubic|ai1|ai2] IN OUT | set PHOTO SIZE [--algorithm A] |"
-               " info PHOTO\n       SIZE: --percent P | --long-edge PX | --size W H px|in|cm|mm --ppi R\n");
+  std::fprintf(
+      stderr,
+      "usage: qvresize render SIZE [--algorithm fractal|bicubic|ai1|ai2] IN OUT | set PHOTO SIZE [--algorithm A] |"
+      " info PHOTO\n       SIZE: --percent P | --long-edge PX | --size W H px|in|cm|mm --ppi R\n");
   return 2;
 }
 
@@ -113,7 +114,8 @@ int Render(QStringList args) {
   QElapsedTimer clock;
   clock.start();
   QVDocRef doc = nullptr;
-  if (int err = QVImageFormatCreateDocFromFile(Url(args[0]).get(), nullptr, nullptr, &doc)) return Fail("cannot read " + args[0], err);
+  if (int err = QVImageFormatCreateDocFromFile(Url(args[0]).get(), nullptr, nullptr, &doc))
+    return Fail("cannot read " + args[0], err);
   QVQtCF::Ref<CFDataRef> archive(GDStackSettings::createArchive(bundle));
   GDStackDocCtrlr* resize = nullptr;
   int err = GDStackDocBuilder::makeDocCtrlr(doc, archive.get(), &resize);

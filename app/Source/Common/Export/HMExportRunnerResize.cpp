@@ -55,8 +55,7 @@ int HMExportRunner::resizeDocument(CFDataRef settings, QVDocRef& doc, QFile* log
   }
   const _QVRect bounds{0, 0, QVImageGetWidth(pixels), QVImageGetHeight(pixels)};
   const bool resolved = (density == 1 || density == 2) && resolution > 0;
-  QVDocRef made = QVDocCreateWithParams(bounds, kQVColorSpaceRGB, 16, 3,
-                                        resolved ? density : QVDocGetDensityUnit(doc),
+  QVDocRef made = QVDocCreateWithParams(bounds, kQVColorSpaceRGB, 16, 3, resolved ? density : QVDocGetDensityUnit(doc),
                                         resolved ? resolution : QVDocGetDensityX(doc),
                                         resolved ? resolution : QVDocGetDensityY(doc));
   QVLayerRef layer = made ? QVDocAddLayerParams(made, CFSTR("Background"), bounds, true, 0, 0, -1) : nullptr;

@@ -115,13 +115,14 @@ TEST(DocumentSize, UnitConversions) {
     if (!c.ok) EXPECT_EQ(out, -1) << "written on failure";
   }
   // Tile units: 1 inch at 118.11 per centimetre is 300 pixels; percent of a zero reference fails.
-  EXPECT_TRUE(GDUnitUtils::convertUnits(118.11023622047243, kQVDensityPerCentimetre, 0, 1, kTileInches, out, kTilePixels));
+  EXPECT_TRUE(
+      GDUnitUtils::convertUnits(118.11023622047243, kQVDensityPerCentimetre, 0, 1, kTileInches, out, kTilePixels));
   EXPECT_NEAR(out, 300, 1e-9);
   EXPECT_FALSE(GDUnitUtils::convertUnits(300, kQVDensityPerInch, 0, 5, kTilePercent, out, kTileInches));
   const struct {
     int32_t crop;
     DimUnits dim;
-  } map[] = {{100, kDimPixels}, {200, kDimInches}, {300, kDimCentimetres}, {350, kDimMillimetres},
+  } map[] = {{100, kDimPixels},  {200, kDimInches}, {300, kDimCentimetres}, {350, kDimMillimetres},
              {400, kDimPercent}, {-1, kDimUnknown}, {250, kDimUnknown}};
   for (const auto& m : map) EXPECT_EQ(GDUnitUtils::convertCropDimensionUnitToDimUnit(m.crop), m.dim) << m.crop;
   const int32_t back[] = {100, 200, 300, 350, 400, -1, -1, 100, -1};

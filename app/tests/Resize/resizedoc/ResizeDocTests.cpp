@@ -169,8 +169,12 @@ TEST(ResizeDoc, CancelDuringAnEnlargement) {
 TEST(ResizeDoc, RegistryOfTheStartUp) {
   ASSERT_EQ(GDStackCtrlr::registerModel(nullptr), 0);
   ASSERT_EQ(GDStackCtrlr::registerModel(nullptr), 0);  // again: fine
-  const QStringList expected = {"bundle_document_size_resize", "bundle_algorithm_resize", "bundle_sharpening_resize",
-                                "bundle_film_grain_resize",    "bundle_tiling_resize",    "bundle_gallery_wrap_resize",
+  const QStringList expected = {"bundle_document_size_resize",
+                                "bundle_algorithm_resize",
+                                "bundle_sharpening_resize",
+                                "bundle_film_grain_resize",
+                                "bundle_tiling_resize",
+                                "bundle_gallery_wrap_resize",
                                 "GDFilterCrop"};
   EXPECT_EQ(GDModel::registered(), expected);
   EXPECT_NE(QVCoreFilterMgr::sharedInstance()->filterDesc(QStringLiteral("GDFilterCrop")), nullptr);

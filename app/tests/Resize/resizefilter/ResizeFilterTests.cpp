@@ -50,9 +50,8 @@ TEST(ResizeFilter, TrueAlgorithm) {
     double scale;
     ResizeAlgorithm expected;
     int threads;
-  } cases[] = {{0, 1.99, 1, 0},   {0, 2.0, 0, 1},   {0, 0.5, 1, 0},     {255, 1.0, 1, 0},
-               {255, 1.01, 255, 1}, {256, 3.0, 256, 1}, {256, 0.9, 1, 0}, {1, 4.0, 1, 0},
-               {1, 0.25, 1, 0},   {100, 3.0, 1, 0}};
+  } cases[] = {{0, 1.99, 1, 0},    {0, 2.0, 0, 1},   {0, 0.5, 1, 0}, {255, 1.0, 1, 0}, {255, 1.01, 255, 1},
+               {256, 3.0, 256, 1}, {256, 0.9, 1, 0}, {1, 4.0, 1, 0}, {1, 0.25, 1, 0},  {100, 3.0, 1, 0}};
   for (const auto& c : cases) {
     GDFilterResize filter;
     filter.settings.algorithm = c.algorithm;

@@ -94,9 +94,8 @@ TEST(Scaler, DefaultsAndLayouts) {
     int32_t layout;
     int expected;
   };
-  const Case cases[] = {{0x2100, 0},    {0x2102, 0},    {0x2104, 0},    {0x2113, 0},    {0x2117, 0},
-                        {0x210e, 1004}, {0x2115, 1004}, {0x2110, 1004}, {0x2114, 1004}, {0x2112, 1004},
-                        {0x1100, 1004}, {0x1113, 1004}};
+  const Case cases[] = {{0x2100, 0},    {0x2102, 0},    {0x2104, 0},    {0x2113, 0},    {0x2117, 0},    {0x210e, 1004},
+                        {0x2115, 1004}, {0x2110, 1004}, {0x2114, 1004}, {0x2112, 1004}, {0x1100, 1004}, {0x1113, 1004}};
   for (const Case& c : cases) {
     STScalerRef scaler = nullptr;
     ASSERT_EQ(STOpenScaler(&control, &scaler), 0);
@@ -172,7 +171,8 @@ TEST(Scaler, EdgesWithoutHalosAndCleanBorders) {
 TEST(Scaler, AlphaIsResampledOnly) {
   const int sw = 12, sh = 12, dw = 30, dh = 30;
   std::vector<uint16_t> rgba(size_t(sw) * sh * 4);
-  for (size_t i = 0; i < rgba.size(); i += 4) rgba[i] = 3000, rgba[i + 1] = 9000, rgba[i + 2] = 27000, rgba[i + 3] = 40000;
+  for (size_t i = 0; i < rgba.size(); i += 4)
+    rgba[i] = 3000, rgba[i + 1] = 9000, rgba[i + 2] = 27000, rgba[i + 3] = 40000;
   std::vector<uint16_t> out(size_t(dw) * dh * 4);
   ASSERT_EQ(Scale(Defaults(), 0x2117, rgba.data(), sw, sh, sw * 8, out.data(), dw, dh, dw * 8), 0);
   for (size_t i = 0; i < out.size(); i += 4) {

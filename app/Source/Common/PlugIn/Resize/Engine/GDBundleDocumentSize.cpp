@@ -123,10 +123,18 @@ double GDBundleDocumentSize::imageScaleFactor() const {
     scale = 1.0;
   } else {
     switch (fData.type) {
-      case kGDResizeWidth: scale = along(W); break;
-      case kGDResizeHeight: scale = along(H); break;
-      case kGDResizeLongEdge: scale = along(W >= H ? W : H); break;
-      case kGDResizeShortEdge: scale = along(H >= W ? W : H); break;
+      case kGDResizeWidth:
+        scale = along(W);
+        break;
+      case kGDResizeHeight:
+        scale = along(H);
+        break;
+      case kGDResizeLongEdge:
+        scale = along(W >= H ? W : H);
+        break;
+      case kGDResizeShortEdge:
+        scale = along(H >= W ? W : H);
+        break;
       case kGDResizeDimensions: {
         bool ok1 = false, ok2 = false;
         const double p1 = v1 > 0 && W > 0 ? lengthToPixels(v1, units, W, ok1) : 0.0;
@@ -151,7 +159,8 @@ double GDBundleDocumentSize::imageScaleFactor() const {
         else
           failed = true;
         break;
-      default: failed = true;
+      default:
+        failed = true;
     }
   }
   if (failed || !std::isfinite(scale) || !(scale > 0)) {
@@ -167,7 +176,9 @@ namespace {
 bool HoldsWidth(const GDBundleDocumentSize::ResizeData& d, double W, double H, double& value) {
   switch (d.type) {
     case kGDResizeWidth:
-    case kGDResizeDimensions: value = d.width; break;
+    case kGDResizeDimensions:
+      value = d.width;
+      break;
     case kGDResizeLongEdge:
       if (W < H) return false;
       value = d.width;
@@ -176,15 +187,20 @@ bool HoldsWidth(const GDBundleDocumentSize::ResizeData& d, double W, double H, d
       if (H < W) return false;
       value = d.width;
       break;
-    default: return false;
+    default:
+      return false;
   }
   return value > 0;
 }
 
 bool HoldsHeight(const GDBundleDocumentSize::ResizeData& d, double W, double H, double& value) {
   switch (d.type) {
-    case kGDResizeHeight: value = d.width; break;
-    case kGDResizeDimensions: value = d.height; break;
+    case kGDResizeHeight:
+      value = d.width;
+      break;
+    case kGDResizeDimensions:
+      value = d.height;
+      break;
     case kGDResizeLongEdge:
       if (H < W) return false;
       value = d.width;
@@ -193,7 +209,8 @@ bool HoldsHeight(const GDBundleDocumentSize::ResizeData& d, double W, double H, 
       if (W < H) return false;
       value = d.width;
       break;
-    default: return false;
+    default:
+      return false;
   }
   return value > 0;
 }
@@ -233,13 +250,27 @@ bool GDBundleDocumentSize::valueFor(GDResizeType type, double& out, DimUnits uni
   docInfo(info);
   const bool wide = info.width >= info.height, tall = info.height >= info.width;
   switch (type) {
-    case kGDResizeLongEdge: out = wide ? width(units) : height(units); return true;
-    case kGDResizeShortEdge: out = tall ? width(units) : height(units); return true;
-    case kGDResizeWidth: out = width(units); return true;
-    case kGDResizeHeight: out = height(units); return true;
-    case kGDResizeMegapixels: out = width(kDimPixels) * height(kDimPixels) / 1000000.0; return true;
-    case kGDResizePercentage: out = imageScaleFactor() * 100.0; return true;
-    default: QV_LOG_EVENT(1005); return false;
+    case kGDResizeLongEdge:
+      out = wide ? width(units) : height(units);
+      return true;
+    case kGDResizeShortEdge:
+      out = tall ? width(units) : height(units);
+      return true;
+    case kGDResizeWidth:
+      out = width(units);
+      return true;
+    case kGDResizeHeight:
+      out = height(units);
+      return true;
+    case kGDResizeMegapixels:
+      out = width(kDimPixels) * height(kDimPixels) / 1000000.0;
+      return true;
+    case kGDResizePercentage:
+      out = imageScaleFactor() * 100.0;
+      return true;
+    default:
+      QV_LOG_EVENT(1005);
+      return false;
   }
 }
 
@@ -277,7 +308,8 @@ int GDBundleDocumentSize::resize(GDResizeType type, double value, DimUnits units
   const GDResizeType current = fData.type;
   if ((type == kGDResizeLongEdge && current == kGDResizeLongEdge) ||
       (type == kGDResizeShortEdge && current == kGDResizeShortEdge) ||
-      (type == kGDResizeWidth && current == kGDResizeWidth) || (type == kGDResizeHeight && current == kGDResizeHeight)) {
+      (type == kGDResizeWidth && current == kGDResizeWidth) ||
+      (type == kGDResizeHeight && current == kGDResizeHeight)) {
     const double reference = type == kGDResizeLongEdge    ? std::max(W, H)
                              : type == kGDResizeShortEdge ? std::min(W, H)
                              : type == kGDResizeWidth     ? W

@@ -15,8 +15,8 @@ double Finite(double value) { return std::isfinite(value) ? value : 0.0; }
 }  // namespace
 
 CFMutableDictionaryRef GDBundleDocumentSize::createInfo() const {
-  CFMutableDictionaryRef info =
-      CFDictionaryCreateMutable(kCFAllocatorDefault, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks);
+  CFMutableDictionaryRef info = CFDictionaryCreateMutable(kCFAllocatorDefault, 0, &kCFTypeDictionaryKeyCallBacks,
+                                                          &kCFTypeDictionaryValueCallBacks);
   QVUtilsCFDictionarySetValueDouble(info, CFSTR("Version"), 22.0);
   QVUtilsCFDictionarySetValueInt(info, CFSTR("ResizeTypePref"), fData.type);
   QVUtilsCFDictionarySetValueDouble(info, CFSTR("WidthPref"), fData.width);

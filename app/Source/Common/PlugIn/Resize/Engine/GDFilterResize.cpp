@@ -195,7 +195,8 @@ int GDFilterResize::applyEnlarger(QVImageRef input, QVImageRef destination, _QVR
     if (buffer.empty()) {
       QVImageUnlockBuffer(destination);
     } else if (err != 1007) {
-      const int written = QVImageWrite2(destination, destinationBounds, 0, params.channels - 1, buffer.data(), rowBytes, 0);
+      const int written =
+          QVImageWrite2(destination, destinationBounds, 0, params.channels - 1, buffer.data(), rowBytes, 0);
       if (err == 0) err = written;
     }
     return err;

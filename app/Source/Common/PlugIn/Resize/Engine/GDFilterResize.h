@@ -40,5 +40,6 @@ class GDFilterResize {
 
  private:
   int applyNormal(QVImageRef input, QVImageRef destination, _QVRect rect, QVProgressRef progress) const;
-  int applyEnlarger(QVImageRef input, QVImageRef destination, _QVRect rect, QVProgressRef progress, int smoothness) const;
+  int applyEnlarger(QVImageRef input, QVImageRef destination, _QVRect rect, QVProgressRef progress,
+                    int smoothness) const;
 };

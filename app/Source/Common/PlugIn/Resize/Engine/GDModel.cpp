@@ -9,9 +9,10 @@ QStringList gRegistered;
 }  // namespace
 
 const QStringList& GDModel::bundleClassIDs() {
-  static const QStringList ids = {QStringLiteral("bundle_document_size_resize"), QStringLiteral("bundle_algorithm_resize"),
-                                  QStringLiteral("bundle_sharpening_resize"),    QStringLiteral("bundle_film_grain_resize"),
-                                  QStringLiteral("bundle_tiling_resize"),        QStringLiteral("bundle_gallery_wrap_resize")};
+  static const QStringList ids = {
+      QStringLiteral("bundle_document_size_resize"), QStringLiteral("bundle_algorithm_resize"),
+      QStringLiteral("bundle_sharpening_resize"),    QStringLiteral("bundle_film_grain_resize"),
+      QStringLiteral("bundle_tiling_resize"),        QStringLiteral("bundle_gallery_wrap_resize")};
   return ids;
 }
 

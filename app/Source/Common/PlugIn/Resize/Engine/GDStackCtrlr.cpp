@@ -10,13 +10,14 @@
 #include "QVStandInJournal.h"
 
 int GDStackCtrlr::registerModel(IQVHostConfig*) {
-  if (int err = QVStandInJournal::started(QStringLiteral("GDStackCtrlr"), QStringLiteral("GDStackCtrlr::registerModel")))
+  if (int err =
+          QVStandInJournal::started(QStringLiteral("GDStackCtrlr"), QStringLiteral("GDStackCtrlr::registerModel")))
     return err;
   QVCoreFilterMgr* filters = QVCoreFilterMgr::sharedInstance();
   const QString crop = QString::fromLatin1(GDFilterCrop::kClassID);
   if (!filters->filterDesc(crop)) {
-    CFMutableDictionaryRef info =
-        CFDictionaryCreateMutable(kCFAllocatorDefault, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks);
+    CFMutableDictionaryRef info = CFDictionaryCreateMutable(kCFAllocatorDefault, 0, &kCFTypeDictionaryKeyCallBacks,
+                                                            &kCFTypeDictionaryValueCallBacks);
     CFDictionarySetValue(info, CFSTR("FilterID"), CFSTR("GDFilterCrop"));
     CFDictionarySetValue(info, CFSTR("FilterName"), CFSTR("Crop"));
     const int err = filters->addInfo(info);

@@ -22,7 +22,8 @@ _QVRect GDStackDocCtrlr::outputBounds() const {
   const _QVRectF crop = fBundle.cropRect();
   const double s = fBundle.imageScaleFactor();
   const _QVRect whole{0, 0, int32_t(std::lround(crop.width)), int32_t(std::lround(crop.height))};
-  return {0, 0, std::max(1, int32_t(std::lround(whole.width * s))), std::max(1, int32_t(std::lround(whole.height * s)))};
+  return {0, 0, std::max(1, int32_t(std::lround(whole.width * s))),
+          std::max(1, int32_t(std::lround(whole.height * s)))};
 }
 
 bool GDStackDocCtrlr::scaleWasClamped() const { return fBundle.scaleClamped(); }

@@ -21,8 +21,8 @@ int GDStackSettings::readArchive(CFDataRef data, CFDictionaryRef* outInfo) {
     QV_LOG_EVENT(1005);
     return 1005;
   }
-  CFPropertyListRef list = CFPropertyListCreateWithData(kCFAllocatorDefault, data, kCFPropertyListImmutable, nullptr,
-                                                        nullptr);
+  CFPropertyListRef list =
+      CFPropertyListCreateWithData(kCFAllocatorDefault, data, kCFPropertyListImmutable, nullptr, nullptr);
   CFDictionaryRef top = AsDictionary(list);
   if (!top) {
     if (list) CFRelease(list);
@@ -32,8 +32,7 @@ int GDStackSettings::readArchive(CFDataRef data, CFDictionaryRef* outInfo) {
   CFDictionaryRef layer = top;
   const void* layers = CFDictionaryGetValue(top, CFSTR("Layers"));
   if (layers && CFGetTypeID(layers) == CFArrayGetTypeID() && CFArrayGetCount(static_cast<CFArrayRef>(layers)) > 0)
-    if (CFDictionaryRef first = AsDictionary(CFArrayGetValueAtIndex(static_cast<CFArrayRef>(layers), 0)))
-      layer = first;
+    if (CFDictionaryRef first = AsDictionary(CFArrayGetValueAtIndex(static_cast<CFArrayRef>(layers), 0))) layer = first;
   CFStringRef key = CFStringCreateWithCString(kCFAllocatorDefault, kDocumentSizeKey, kCFStringEncodingUTF8);
   CFDictionaryRef bundle = AsDictionary(CFDictionaryGetValue(layer, key));
   CFRelease(key);
@@ -54,8 +53,8 @@ int GDStackSettings::check(CFDictionaryRef info) {
 
 CFDataRef GDStackSettings::createArchive(const GDBundleDocumentSize& bundle) {
   CFMutableDictionaryRef info = bundle.createInfo();
-  CFMutableDictionaryRef layer =
-      CFDictionaryCreateMutable(kCFAllocatorDefault, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks);
+  CFMutableDictionaryRef layer = CFDictionaryCreateMutable(kCFAllocatorDefault, 0, &kCFTypeDictionaryKeyCallBacks,
+                                                           &kCFTypeDictionaryValueCallBacks);
   QVUtilsCFDictionarySetValueDouble(layer, CFSTR("Version"), 22.0);
   CFStringRef key = CFStringCreateWithCString(kCFAllocatorDefault, kDocumentSizeKey, kCFStringEncodingUTF8);
   CFDictionarySetValue(layer, key, info);

@@ -25,10 +25,14 @@ bool GDUnitUtils::convertResolutionUnits(double resolution, QVDensityUnits from,
 double GDUnitUtils::convertResolutionForDimUnits(double resolution, QVDensityUnits units, DimUnits dimension) {
   const bool perInch = units == kQVDensityPerInch, perCm = units == kQVDensityPerCentimetre;
   switch (dimension) {
-    case kDimInches: return perCm ? resolution / kPerInchToPerCentimetre : resolution;
-    case kDimCentimetres: return perInch ? resolution / kInchToCentimetre : resolution;
-    case kDimMillimetres: return perInch ? resolution / kInchToCentimetre / 10.0 : perCm ? resolution / 10.0 : resolution;
-    default: return resolution;
+    case kDimInches:
+      return perCm ? resolution / kPerInchToPerCentimetre : resolution;
+    case kDimCentimetres:
+      return perInch ? resolution / kInchToCentimetre : resolution;
+    case kDimMillimetres:
+      return perInch ? resolution / kInchToCentimetre / 10.0 : perCm ? resolution / 10.0 : resolution;
+    default:
+      return resolution;
   }
 }
 
@@ -38,8 +42,8 @@ double GDUnitUtils::convertResolutionForDimUnits(double resolution, QVDensityUni
   return resolution;
 }
 
-bool GDUnitUtils::convertUnits(double resolution, QVDensityUnits density, double reference, double value,
-                               DimUnits from, double& out, DimUnits to) {
+bool GDUnitUtils::convertUnits(double resolution, QVDensityUnits density, double reference, double value, DimUnits from,
+                               double& out, DimUnits to) {
   if (from < 0 || to < 0 || from > 6 || to > 6) return false;
   if (from == to) {
     out = value;
@@ -122,12 +126,18 @@ bool GDUnitUtils::convertUnits(double resolution, QVDensityUnits density, double
 
 DimUnits GDUnitUtils::convertCropDimensionUnitToDimUnit(int32_t units) {
   switch (units) {
-    case kKTZCropUnitsPixels: return kDimPixels;
-    case kKTZCropUnitsInches: return kDimInches;
-    case kKTZCropUnitsCentimeters: return kDimCentimetres;
-    case kKTZCropUnitsMillimeters: return kDimMillimetres;
-    case kKTZCropUnitsPercent: return kDimPercent;
-    default: return kDimUnknown;
+    case kKTZCropUnitsPixels:
+      return kDimPixels;
+    case kKTZCropUnitsInches:
+      return kDimInches;
+    case kKTZCropUnitsCentimeters:
+      return kDimCentimetres;
+    case kKTZCropUnitsMillimeters:
+      return kDimMillimetres;
+    case kKTZCropUnitsPercent:
+      return kDimPercent;
+    default:
+      return kDimUnknown;
   }
 }
 
