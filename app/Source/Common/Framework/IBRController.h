@@ -176,6 +176,10 @@ class IBRController {
   virtual int unwatchPaths() { return 1025; }
   virtual void updateShowSubfoldersUIControls(const QVExploreKey&) {}
   virtual void hideShowShowfoldersContents() {}
+  // The key of the place shown (a folder, an album, a search's container), invalid for none.
+  virtual QVExploreKey currentViewKey() const { return QVExploreKey(); }
+  // An album shown (force: even when it is shown already): 0 or the navigation's code.
+  virtual int selectAlbum(const QVExploreKey&, bool, bool, const QVExploreKey&) { return 1025; }
   virtual int openSmartAlbum(const QVExploreKey&, bool, bool, const QList<QVExploreKey>&, const QVExploreKey&) {
     return 1025;
   }

@@ -430,7 +430,7 @@ class BRController : public QObject,
   // The options bar and its breadcrumbs made at start-up, forgotten at shut-down.
   void startupOptionsBar();
   void shutdownOptionsBar();
-  QVExploreKey currentViewKey() const;
+  QVExploreKey currentViewKey() const override;
   // Adds the photo locations to the album (asking first when confirm is set): not built yet,
   // 1025 (logged once).
   int addLocationsToAlbum(const QVExploreKey& album, const QList<QVPhotoLocation*>& locations, bool confirm);
@@ -980,7 +980,7 @@ class BRController : public QObject,
  public:
   // An album as the view, with the most-selected key (scrolled to) after the listing; 0 for the
   // album shown unless forced.
-  int selectAlbum(const QVExploreKey& key, bool force, bool selectFirst, const QVExploreKey& mostSelected);
+  int selectAlbum(const QVExploreKey& key, bool force, bool selectFirst, const QVExploreKey& mostSelected) override;
   // A smart album (or date album) as the view, a custom order becoming the name order; "No
   // Results" is shown first while no catalogued folder exists. 1005 for an unset key, the read's
   // code for one the catalogue does not hold, 0 for the one shown or while another open runs.

@@ -10,6 +10,7 @@
 #include "BRInitGridJob.h"
 #include "BRMainThreadSteps.h"
 #include "BRModelAdaptor.h"
+#include "BRPreview.h"
 #include "BRSearchDlg.h"
 #include "BRSourcesPaneCtrlr.h"
 #include "BRViewLocation.h"
@@ -82,6 +83,8 @@ void BRController::persistBrowseLocation(BRViewLocation* location, bool withSele
     if (mExploreService->guidForKey(location->key(), &guid) == 0 && !guid.isEmpty()) selectLocationInSourcesPanes(guid);
   }
   trace(QStringLiteral("browse: location %1 %2").arg(int(location->type())).arg(location->path()));
+  // Those that follow the place shown (the search window's "Always Search") hear of it.
+  if (mBrowsePreview) mBrowsePreview->emitKeyOpen(location->key());
 }
 
 int BRController::primaryWindowMode() const {

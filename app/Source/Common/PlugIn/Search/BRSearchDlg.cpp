@@ -3,6 +3,7 @@
 #include "BRSearchDlg.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QColor>
 #include <QComboBox>
@@ -99,7 +100,7 @@ bool NodeEmpty(const QVExploreSearchParams& params) {
 
 // ---- the one dialog and its editors ----
 
-void BRSearchDlg::initialize(QWidget* parent, BRController* controller) {
+void BRSearchDlg::initialize(QWidget* parent, IBRController* controller) {
   std::lock_guard<std::mutex> lock(BRSearchDlgMutex());
   BRSearchDlg*& dialog = BRSearchDlgInstance();
   if (dialog) {
@@ -129,11 +130,11 @@ void BRSearchDlg::shutdownForTesting() {
   delete dialog;
 }
 
-void BRSearchDlg::forgetController(BRController* controller) {
+void BRSearchDlg::forgetController(IBRController* controller) {
   if (fController == controller) fController = nullptr;
 }
 
-BRSearchDlg* BRSearchDlg::openEditor(QWidget* parent, BRController* controller) {
+BRSearchDlg* BRSearchDlg::openEditor(QWidget* parent, IBRController* controller) {
   return new BRSearchDlg(parent, controller, true);
 }
 
@@ -145,7 +146,7 @@ bool BRSearchDlg::edit(QVExploreSearchNode** node) {
   return true;
 }
 
-BRSearchDlg::BRSearchDlg(QWidget* parent, BRController* controller, bool editor)
+BRSearchDlg::BRSearchDlg(QWidget* parent, IBRController* controller, bool editor)
     : QDialog(parent), fEditor(editor) {
   setObjectName(QStringLiteral("BRSearchDlg"));
   setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::CustomizeWindowHint |
@@ -183,6 +184,17 @@ BRSearchDlg::BRSearchDlg(QWidget* parent, BRController* controller, bool editor)
   fLock->setToolTip(tr("Locking will keep the filter/search when changing folders."));
   sourceRow->addWidget(fLock);
   layout->addLayout(sourceRow);
+  fContextRow = new QWidget(this);
+  fContextRow->setObjectName(QStringLiteral("contextWidget"));
+  auto* contextLayout = new QHBoxLayout(fContextRow);
+  contextLayout->setContentsMargins(0, 0, 0, 0);
+  fSaveContext = new QCheckBox(tr("Always Search"), fContextRow);
+  fSaveContext->setObjectName(QStringLiteral("mSaveSourceCbox"));
+  contextLayout->addWidget(fSaveContext);
+  // The window grows by the whole box when the row shows.
+  fContextRow->setMinimumHeight(std::max(10, fSaveContext->sizeHint().height()));
+  layout->addWidget(fContextRow);
+  fContextRow->setVisible(false);
 
   auto* criteriaHeader = new QLabel(tr("Search Criteria"), this);
   criteriaHeader->setObjectName(QStringLiteral("mSearchCriteriaLabel"));
@@ -256,6 +268,7 @@ BRSearchDlg::BRSearchDlg(QWidget* parent, BRController* controller, bool editor)
   connect(fReset, &QPushButton::clicked, this, [this] {
     reset(false);
     setPresetGuid(QString());
+    updateContextRow();
     addCriteriaEditor(QVExploreSearch::kFieldEverything, kSearchOpContains);
     emitCriteriaUpdate();
   });
@@ -263,6 +276,7 @@ BRSearchDlg::BRSearchDlg(QWidget* parent, BRController* controller, bool editor)
   connect(fSource, &QComboBox::activated, this, [this](int index) {
     fCreateSmartAlbum->setEnabled(index > 0);
     updateLockButton();
+    updateContextRow();
     if (fCreateSmartAlbum->isVisible()) traceButtons();
     onDefinitionChanged();
   });
@@ -275,6 +289,10 @@ BRSearchDlg::BRSearchDlg(QWidget* parent, BRController* controller, bool editor)
   setController(controller);
   if (!fEditor) {
     HMPlaceTrace::watch(fSource, QStringLiteral("search: source"), [this] { return fSource->currentText(); });
+    HMPlaceTrace::watch(fPresetBox, QStringLiteral("search: saved"), [this] { return fPresetBox->currentText(); });
+    HMPlaceTrace::watch(fSaveContext, QStringLiteral("search: always"), [this] {
+      return QStringLiteral("%1 %2").arg(fSaveContext->isChecked() ? "on" : "off", fSaveContext->text());
+    });
     for (QPushButton* button : {fAddField, fReset, fCreateSmartAlbum})
       HMPlaceTrace::watch(button, QStringLiteral("search: button"), [button] {
         return QStringLiteral("%1 %2").arg(button->isEnabled() ? "enabled" : "disabled", button->text());
@@ -282,7 +300,7 @@ BRSearchDlg::BRSearchDlg(QWidget* parent, BRController* controller, bool editor)
   }
 }
 
-void BRSearchDlg::setController(BRController* controller) { fController = controller; }
+void BRSearchDlg::setController(IBRController* controller) { fController = controller; }
 
 void BRSearchDlg::resultShown(int count) {
   if (fEditor) return;
@@ -493,13 +511,15 @@ void BRSearchDlg::buildParams(QVExploreSearchNode* node, bool full) const {
   }
 }
 
-void BRSearchDlg::setParams(const QVExploreSearchNode* node, bool notify) {
+void BRSearchDlg::setParams(const QVExploreSearchNode* node, bool notify, bool contextTicked) {
   const bool hadRows = !fRows.isEmpty();
   {
     const QSignalBlocker quiet(this);
     reset(false);
   }
   if (!node) return;
+  // The place first: going there resets the definition again, which is loaded after.
+  if (!node->context() || !applyContext(node->context(), contextTicked)) setAlwaysSearchTicked(false);
   setLockTicked(node->locked());
   const QVExploreKey catalogKey = node->leftParams().catalogKey();
   if (node->catalog() && catalogKey.isValid())
@@ -536,6 +556,7 @@ void BRSearchDlg::setParams(const QVExploreSearchNode* node, bool notify) {
       walk = walk->leftNode() ? walk->leftNode() : (walk == chain ? nullptr : walk->rightNode());
     }
   }
+  updateContextRow();
   if (notify && (hadRows || !fRows.isEmpty())) emitCriteriaUpdate();
 }
 
@@ -605,6 +626,7 @@ void BRSearchDlg::reset(bool notify) {
   if (!fEditor) BRSearchTrace(QStringLiteral("search: reset"));
   setCriteria(nullptr);
   setLockTicked(false);
+  setAlwaysSearchTicked(false);
   {
     const QSignalBlocker quietSource(fSource);
     const QSignalBlocker quietMatch(fMatch);
@@ -779,6 +801,8 @@ void BRSearchDlg::showSearchWindow() {
     raise();
     activateWindow();
   }
+  // The place shown now may be kept with the search (the browser may have moved meanwhile).
+  updateContextRow();
 }
 
 void BRSearchDlg::hideSearchWindow(bool resetIt) {
@@ -958,8 +982,9 @@ int BRSearchDlg::applyStyle(const QString& id) {
     selectCurrentPreset();
     return rc;
   }
+  // Its place first (going there makes no saved search current), then the search is the current one.
+  setParams(node.get(), true, true);
   setPresetGuid(id);
-  setParams(node.get(), true);
   selectCurrentPreset();
   return 0;
 }
@@ -967,6 +992,7 @@ int BRSearchDlg::applyStyle(const QString& id) {
 QString BRSearchDlg::createNewUserStyle(const QString& name) {
   QVRef<QVExploreSearchNode> node(new QVExploreSearchNode());
   buildParams(node.get(), true);
+  if (isSaveContextEnabled() && alwaysSearch()) setContext(node.get());
   const QString id = BRSearchPresets::save(name, node.get());
   if (id.isEmpty()) {
     qWarning("search: the saved search was not stored");
@@ -1027,6 +1053,7 @@ void BRSearchDlg::saveStickySettings() {
   if (fEditor || databaseGuid().isEmpty()) return;
   QVRef<QVExploreSearchNode> node(new QVExploreSearchNode());
   buildParams(node.get(), true);
+  if (isSaveContextEnabled() && alwaysSearch()) setContext(node.get());
   node->setSavedSearchId(fPresetGuid);
   const int rc = BRSearchPresets::saveSticky(databaseGuid(), node.get());
   if (rc != 0 && rc != 1007) qWarning("search: keeping the last search failed (%d)", rc);
@@ -1042,7 +1069,8 @@ void BRSearchDlg::restoreStickySettings() {
     return;
   }
   const QString saved = node->savedSearchId();
-  setParams(node.get(), true);
+  // A kept place is gone to; "Always Search" stays ticked only with a saved search current.
+  setParams(node.get(), true, !saved.isEmpty());
   if (!saved.isEmpty()) {
     setPresetGuid(saved);
     selectCurrentPreset();

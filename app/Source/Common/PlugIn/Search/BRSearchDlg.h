@@ -14,13 +14,15 @@
 
 #include "QVExploreKey.h"
 
-class BRController;
+class IBRController;
 class BRFilterSearchCriteriaEditor;
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QPushButton;
 class QToolButton;
 class QVBoxLayout;
+class QVExploreSearchContext;
 class QVExploreSearchNode;
 class QVExploreSearchParams;
 class QWidget;
@@ -35,7 +37,7 @@ class BRSearchDlg : public QDialog {
   enum SearchType : int32_t { kCurrentPhotos = 0, kCatalogedFolders = 1, kOneFolder = 10000 };
 
   // Makes the one shared dialog (once).
-  static void initialize(QWidget* parent, BRController* controller);
+  static void initialize(QWidget* parent, IBRController* controller);
   // The one dialog, made on first use.
   static BRSearchDlg* sharedInstance();
   // Tests: forgets the one dialog.
@@ -43,9 +45,9 @@ class BRSearchDlg : public QDialog {
   // The shared window when one exists; never makes one.
   static BRSearchDlg* existingInstance();
   // A controller going away: the window no longer reports to it.
-  void forgetController(BRController* controller);
+  void forgetController(IBRController* controller);
   // A new dialog that edits a search (modal), owned by the caller.
-  static BRSearchDlg* openEditor(QWidget* parent, BRController* controller);
+  static BRSearchDlg* openEditor(QWidget* parent, IBRController* controller);
   // Loads node (when given), runs the editor and, when accepted, puts a new node of the edited
   // search into *node (the caller owns it and still owns the old one).
   bool edit(QVExploreSearchNode** node);
@@ -65,8 +67,18 @@ class BRSearchDlg : public QDialog {
   void getAdvancedCriteria(QVExploreSearchNode* node) const;
   // Fills node: the criteria chain and, when full and a rule counts, the source restriction.
   void buildParams(QVExploreSearchNode* node, bool full) const;
-  // Replaces the definition by a node's (a stored search, a smart album's).
-  void setParams(const QVExploreSearchNode* node, bool notify);
+  // Replaces the definition by a node's (a stored search, a smart album's); a node that carries
+  // the place it was defined in goes there first, and "Always Search" is ticked as contextTicked
+  // says.
+  void setParams(const QVExploreSearchNode* node, bool notify, bool contextTicked = false);
+  // "Always Search": whether the place shown (a folder or an album, the source the current
+  // photos) can be kept with the search; the place kept in node; going to a kept place (false
+  // when it could not be gone to, "Always Search" then unticked).
+  bool isSaveContextEnabled() const;
+  void setContext(QVExploreSearchNode* node) const;
+  bool applyContext(const QVExploreSearchContext* context, bool contextTicked);
+  bool alwaysSearch() const;
+  QCheckBox* alwaysSearchBox() const { return fSaveContext; }
   // Whether the dialog holds criteria in their user, root or file part.
   bool hasAdvancedCriteria() const;
   // New nodes, owned by the caller: the filter of the current photos, the search of another source.
@@ -134,7 +146,8 @@ class BRSearchDlg : public QDialog {
   void countSettled(int count);
 
  public slots:
-  void onLocationChanged(const QVExploreKey&) {}
+  // The browser opened another place: the "Always Search" row follows it while the window shows.
+  void onLocationChanged(const QVExploreKey& key);
   void onCreateSmartAlbum();
 
  protected:
@@ -144,9 +157,13 @@ class BRSearchDlg : public QDialog {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  BRSearchDlg(QWidget* parent, BRController* controller, bool editor);
+  BRSearchDlg(QWidget* parent, IBRController* controller, bool editor);
 
-  void setController(BRController* controller);
+  void setController(IBRController* controller);
+  // The "Always Search" row shown while the place can be kept, its text naming the place.
+  void updateContextRow();
+  void updateContextLabels();
+  void setAlwaysSearchTicked(bool ticked);
   void setPresetGuid(const QString& id);
   void selectCurrentPreset();
   void onStyleMenu(int index);
@@ -170,7 +187,7 @@ class BRSearchDlg : public QDialog {
   void setLockTicked(bool ticked);
   void saveWindowSettings();
 
-  BRController* fController = nullptr;
+  IBRController* fController = nullptr;
   bool fEditor = false;
   QComboBox* fPresetBox = nullptr;
   QString fPresetGuid;
@@ -186,6 +203,8 @@ class BRSearchDlg : public QDialog {
   QPushButton* fCancel = nullptr;
   QPushButton* fCreateSmartAlbum = nullptr;
   QToolButton* fLock = nullptr;
+  QWidget* fContextRow = nullptr;
+  QCheckBox* fSaveContext = nullptr;
   QList<BRFilterSearchCriteriaEditor*> fRows;
   QTimer fDebounce;
   // The newest count's number, shared with the counts still running (which stop when it moves on).
