@@ -1,7 +1,8 @@
 #!/bin/sh
 # Under an X server with a window manager, from a fresh home: raw charts of "Camera Alpha" and
-# "Camera Beta" catalogued and a preset "Bright" in the preset store. In Edit > Preferences...,
-# Files tab, the Alpha row's preset is set to Bright and the dialog accepted: Alpha's chart
+# "Camera Beta" catalogued and a preset "Bright" of the category "My Looks" in the preset store.
+# In Edit > Preferences..., Files tab, the Alpha row's preset is set to Bright from the preset
+# menu ("Zelk Default" first, then the categories) and the dialog accepted: Alpha's chart
 # brightens in the grid, Beta's stays. Then a new Alpha raw dropped into the catalogued folder
 # arrives with the preset: its cell is bright as well. Screens in
 # <build>/screenshots/prefs_camera_defaults_apply/.
@@ -18,11 +19,17 @@ chart "$P0/a_one.dng" "Camera Alpha"
 chart "$P0/b_one.dng" "Camera Beta"
 "$QC" add "$P0" >/dev/null || fail "qvcatalog add"
 "$QS" set BrowseSortType 4 --as int >/dev/null || fail "qvsettings BrowseSortType"
-# The preset: an edited raw's settings (exposure up) kept under a uuid of its own.
+# The preset: an edited raw's settings (exposure up) kept as the preset Bright of the user's
+# category My Looks.
 bright_preset_store
 UUID=$(/usr/bin/python3 -c "import uuid; print(uuid.uuid4())")
-sqlite3 "$DB" "UPDATE photo_settings SET uuid = '$UUID', key = '$UUID' WHERE usage = 3 AND name = 'Bright'" ||
-  fail "cannot give the preset its uuid"
+CAT=$(/usr/bin/python3 -c "import uuid; print(uuid.uuid4())")
+sqlite3 "$DB" "DELETE FROM photo_settings WHERE usage = 3 AND name = 'Bright';
+  INSERT INTO preset_category(uuid, parent_uuid, name, type, usage) VALUES('$CAT', '', 'My Looks', 1, 2);
+  INSERT INTO photo_settings(photo_guid, key, data, usage, uuid, name, plugin_ids, modified)
+    SELECT 'presets', '$CAT', data, 2, '$UUID', 'Bright', key, modified FROM photo_settings WHERE usage = 1 LIMIT 1;
+  INSERT INTO preset_member(preset_uuid, category_uuid, position) VALUES('$UUID', '$CAT', 1);" ||
+  fail "cannot store the preset in its category"
 chart "$T/a_two.dng" "Camera Alpha"
 DEFAULT_MEAN=$(defaults_mean "$P0/b_one.dng") || exit 1
 
@@ -76,20 +83,26 @@ wait_more "$n" "prefs: camera default cell Camera Alpha " 30
 sleep 1
 shot 02_files_tab >/dev/null
 set -- $(last_line "prefs: camera default cell Camera Alpha " | sed 's/.*cell Camera Alpha //')
-# A double click opens the preset's list of choices; the list is opened and Bright picked from it.
-shown=$(windows_shown)
+# A double click opens the preset's menu: "Zelk Default" first, then My Looks, whose submenu
+# holds Bright.
+n=$(count_lines "prefs: camera preset menu item Presets|My Looks ")
 xdotool mousemove --sync "$(($1 + $3 / 2))" "$(($2 + $4 / 2))" click --repeat 2 --delay 120 1 || fail "double click on the preset"
+wait_more "$n" "prefs: camera preset menu item Presets|My Looks " 30
+stamp=$(last_line "prefs: camera preset menu item Presets|My Looks " | awk '{ print $1 }')
+first=$(grep -F " prefs: camera preset menu item Presets|" "$T/trace" | awk -v s="$stamp" '$1 == s' | head -n 1)
+case $first in *"Presets|Zelk Default "*) ;; *) fail "the menu does not begin with Zelk Default: $first" ;; esac
+shot 03_preset_menu >/dev/null
+n=$(count_lines "prefs: camera preset menu item My Looks|Bright ")
+set -- $(last_line "prefs: camera preset menu item Presets|My Looks " | sed 's/.*Presets|My Looks //')
+xdotool mousemove --sync "$(($1 + $3 / 2))" "$(($2 + $4 / 2))" click 1 || fail "click on My Looks"
+wait_more "$n" "prefs: camera preset menu item My Looks|Bright " 30
+shot 04_preset_submenu >/dev/null
+set -- $(last_line "prefs: camera preset menu item My Looks|Bright " | sed 's/.*My Looks|Bright //')
+xdotool mousemove --sync "$(($1 + $3 / 2))" "$(($2 + $4 / 2))" click 1 || fail "click on Bright"
 sleep 1
-xdotool click 1 || fail "click on the preset's list"
-wait_windows_more "$shown" 30
-shot 03_preset_list >/dev/null
-xdotool type --delay 150 "Bright" || fail "cannot type the preset's name"
-xdotool key Return || fail "cannot pick the preset"
-sleep 1
-shot 04_preset_chosen >/dev/null
-# Return closes the editor, then Return again is the dialog's OK.
-xdotool key Return || fail "cannot leave the editor"
-sleep 0.5
+shot 05_preset_chosen >/dev/null
+# The choice closed the editor: Return is the dialog's OK.
+xdotool windowactivate --sync "$prefs" 2>/dev/null
 xdotool key Return || fail "cannot accept the preferences"
 pd_deadline=$(($(now_ms) + 60000))
 while xdotool search --onlyvisible --name '^Preferences$' >/dev/null 2>&1; do
@@ -99,7 +112,7 @@ done
 wait_trace "cameradefaults: applied a_one.dng" 60
 grep -q "cameradefaults: applied b_one.dng" "$T/trace" && fail "Beta's photo was given Alpha's preset"
 # Alpha's chart brightened; Beta's drawn at the defaults, like the chart rendered without settings.
-until_means 05_applied 90 "m[0] > m[1] + 15 and abs(m[1] - $DEFAULT_MEAN) < 10" a_one.dng b_one.dng
+until_means 06_applied 90 "m[0] > m[1] + 15 and abs(m[1] - $DEFAULT_MEAN) < 10" a_one.dng b_one.dng
 echo "Alpha's chart $(echo "$MEANS" | awk '{ print $1 }'), Beta's $(echo "$MEANS" | awk '{ print $2 }') (defaults $DEFAULT_MEAN)"
 
 # A new raw of the same camera arrives in the catalogued folder: it comes with the preset.
@@ -112,7 +125,7 @@ last_line "browse: cell added" | grep -qF " 1 $P0/a_two.dng" || fail "a_two.dng 
 set -- $(echo "$CELLS" | grep -F "/b_one.dng" | sed 's/.*browse: cell 1 //')
 CELLS=$(printf '%s\n0 browse: cell 1 %s %s %s %s %s\n0 browse: cell 2 %s %s %s %s %s\n' \
   "$(echo "$CELLS" | grep -F "/a_one.dng")" "$1" "$2" "$3" "$4" "$P0/a_two.dng" "$(($1 + $3))" "$2" "$3" "$4" "$P0/b_one.dng")
-until_means 06_arrived 90 "abs(m[1] - m[0]) < 8 and m[1] > m[2] + 15" a_one.dng a_two.dng b_one.dng
+until_means 07_arrived 90 "abs(m[1] - m[0]) < 8 and m[1] > m[2] + 15" a_one.dng a_two.dng b_one.dng
 echo "arrived: $MEANS"
 stop TERM
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"

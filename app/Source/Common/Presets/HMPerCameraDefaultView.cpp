@@ -9,6 +9,7 @@
 #include "HMPerCameraDefaultModel.h"
 #include "HMPerCameraDefaultViewStyledDelegate.h"
 #include "HMUtils.h"
+#include "QVCategoryAndPresetModelForCameras.h"
 
 HMPerCameraDefaultView::HMPerCameraDefaultView(QWidget* parent) : QTableView(parent) {
   setShowGrid(false);
@@ -21,6 +22,8 @@ HMPerCameraDefaultView::HMPerCameraDefaultView(QWidget* parent) : QTableView(par
   setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
   setSelectionBehavior(QAbstractItemView::SelectRows);
   setSelectionMode(QAbstractItemView::SingleSelection);
+  fPresetTree = new QVCategoryAndPresetModelForCameras(this);
+  fPresetTree->load();
 }
 
 HMPerCameraDefaultView::~HMPerCameraDefaultView() {

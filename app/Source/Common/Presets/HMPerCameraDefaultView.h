@@ -7,6 +7,7 @@
 
 class HMPerCameraDefaultModel;
 class HMPerCameraDefaultViewStyledDelegate;
+class QVCategoryAndPresetModelForCameras;
 
 class HMPerCameraDefaultView : public QTableView {
   Q_OBJECT
@@ -22,6 +23,9 @@ class HMPerCameraDefaultView : public QTableView {
   // The rows written into the store.
   void saveCameraSettings();
   HMPerCameraDefaultModel* cameraModel() const { return fModel; }
+  // The preset tree the preset column's menu offers (the view's, loaded when it is made).
+  QVCategoryAndPresetModelForCameras* presetTreeModel() const { return fPresetTree; }
+  HMPerCameraDefaultViewStyledDelegate* presetDelegate() const { return fDelegate; }
   // Each column a quarter of the viewport.
   void calcColumnSizes();
 
@@ -40,4 +44,5 @@ class HMPerCameraDefaultView : public QTableView {
 
   HMPerCameraDefaultModel* fModel = nullptr;
   HMPerCameraDefaultViewStyledDelegate* fDelegate = nullptr;
+  QVCategoryAndPresetModelForCameras* fPresetTree = nullptr;
 };

@@ -2,18 +2,26 @@
 // is read with its loose members as the store's rules say (a preset that is gone dropped, file
 // types that are no number raw, a key taken twice kept once), written in descending key order
 // with only the cameras that have a preset, and a photo's key finds its own entry or its camera's
-// "both" entry, never another serial number's.
+// "both" entry, never another serial number's; the table's preset menu lists "Zelk Default" first,
+// then the preset categories with their presets.
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMenu>
+#include <QStandardItemModel>
 #include <QUuid>
 
 #include "HMPerCameraDefaultModel.h"
 #include "HMPerCameraDefaultSettings.h"
 #include "HMPerCameraDefaultView.h"
+#include "HMPerCameraDefaultViewStyledDelegate.h"
 #include "PresetServiceSupport.h"
+#include "QVAssetItem.h"
+#include "QVCameraDefaultPresetsProxyModel.h"
+#include "QVCategoryAndPresetModelForCameras.h"
+#include "QVNDPresetCategory.h"
 #include "QVNDPresetWrapper.h"
 #include "QVNDService.h"
 #include "ZelkTestSupport.h"
@@ -187,6 +195,84 @@ TEST_F(CameraDefaults, EachColumnIsAQuarterOfTheTable) {
   view.viewport()->resize(401, 200);
   view.calcColumnSizes();
   for (int c = 0; c < 4; ++c) EXPECT_EQ(view.columnWidth(c), 100) << c;
+}
+
+// The menu's entries as "TEXT(submenu entries...)", disabled ones marked with "-".
+QString MenuTree(const QMenu* menu) {
+  QStringList entries;
+  for (const QAction* entry : menu->actions()) {
+    const QString text = (entry->isEnabled() ? QString() : QStringLiteral("-")) + entry->text();
+    entries << (entry->menu() ? text + "(" + MenuTree(entry->menu()) + ")" : text);
+  }
+  return entries.join(' ');
+}
+
+QModelIndex FindRow(const QAbstractItemModel& model, const QString& name, const QModelIndex& parent = QModelIndex()) {
+  for (int row = 0; row < model.rowCount(parent); ++row) {
+    const QModelIndex at = model.index(row, 0, parent);
+    if (at.data().toString() == name) return at;
+    if (const QModelIndex below = FindRow(model, name, at); below.isValid()) return below;
+  }
+  return {};
+}
+
+TEST_F(CameraDefaults, ThePresetMenuOffersNoPresetFirstThenTheCategoriesWithTheirPresets) {
+  cameras = {"Camera A||1"};
+  for (const char* name : {"Portraits", "Looks", "Empty"}) {
+    QVRef<QVNDPresetCategory> category(new QVNDPresetCategory());
+    category->setUsage(QVNDPresetCategory::kUsagePreset);
+    category->setUuid(QStringLiteral("cat-") + QLatin1String(name));
+    category->setName(QLatin1String(name));
+    ASSERT_EQ(QVNDService::sharedInstance()->saveCategory(category.get(), QString()), 0);
+  }
+  QVRef<QVNDPresetWrapper> bright(new QVNDPresetWrapper(QByteArray("settings of Bright"), QString()));
+  bright->setUsage(QVNDPresetCategory::kUsagePreset);
+  bright->setUuid(QUuid::createUuid().toString(QUuid::WithoutBraces));
+  bright->setName(QStringLiteral("Bright"));
+  bright->setCategories({QStringLiteral("cat-Looks")});
+  ASSERT_EQ(QVNDService::sharedInstance()->savePreset(bright.get(), false, QString()), 0);
+
+  HMPerCameraDefaultView view;
+  view.init();
+  HMPerCameraDefaultViewStyledDelegate* delegate = view.presetDelegate();
+  ASSERT_NE(delegate, nullptr);
+  ASSERT_NE(delegate->presetMenu(), nullptr);
+  EXPECT_EQ(MenuTree(delegate->presetMenu()), QStringLiteral("Zelk Default -Empty() Looks(Bright) -Portraits()"))
+      << "no preset first, then the categories in order, each with its presets";
+
+  // Chosen for the current row: a preset, then the pseudo-category (no preset); a category alone
+  // changes nothing.
+  QVCategoryAndPresetModelForCameras* tree = view.presetTreeModel();
+  HMPerCameraDefaultModel* model = view.cameraModel();
+  view.setCurrentIndex(model->index(0, HMPerCameraDefaultModel::kPreset));
+  delegate->presetChosen(FindRow(*tree, QStringLiteral("Bright")));
+  EXPECT_EQ(model->index(0, 2).data().toString(), QStringLiteral("Bright"));
+  EXPECT_EQ(model->index(0, 2).data(Qt::EditRole).toString(), bright->uuid());
+  delegate->presetChosen(FindRow(*tree, QStringLiteral("Looks")));
+  EXPECT_EQ(model->index(0, 2).data().toString(), QStringLiteral("Bright"));
+  const QModelIndex none = FindRow(*tree, QStringLiteral("Zelk Default"));
+  ASSERT_TRUE(none.isValid());
+  EXPECT_TRUE(tree->isDefaultCategory(tree->uuid(none)));
+  EXPECT_FALSE(tree->isDefaultCategory(QStringLiteral("cat-Looks")));
+  delegate->presetChosen(none);
+  EXPECT_EQ(model->index(0, 2).data().toString(), QStringLiteral("Default"));
+  EXPECT_TRUE(view.isDirty());
+}
+
+TEST(CameraDefaultPresetsOrder, TheUntranslatedDefaultNameSortsFirstAtTheTopOnly) {
+  QStandardItemModel source;
+  for (const char* name : {"Alpha", "Zelk Default", "Beta"}) source.appendRow(new QStandardItem(QLatin1String(name)));
+  source.item(0)->appendRow(new QStandardItem(QStringLiteral("Zelk Default")));
+  source.item(0)->appendRow(new QStandardItem(QStringLiteral("Aardvark")));
+  QVCameraDefaultPresetsProxyModel proxy;
+  proxy.setSourceModel(&source);
+  proxy.sort(0);
+  QStringList top, below;
+  for (int row = 0; row < proxy.rowCount(); ++row) top << proxy.index(row, 0).data().toString();
+  const QModelIndex alpha = proxy.index(1, 0);
+  for (int row = 0; row < proxy.rowCount(alpha); ++row) below << proxy.index(row, 0, alpha).data().toString();
+  EXPECT_EQ(top, QStringList({"Zelk Default", "Alpha", "Beta"}));
+  EXPECT_EQ(below, QStringList({"Aardvark", "Zelk Default"})) << "below the top it sorts by name";
 }
 
 }  // namespace
