@@ -92,7 +92,7 @@ void KTZAssetCollection::loadStandardItemModel(QStandardItemModel* model, int co
   for (const bool user : {false, true})
     for (const QString& name : categories(user)) {
       auto* category = new QStandardItem(name);
-      category->setData(user, Qt::UserRole + 2);
+      category->setData(user, Qt::UserRole + 1);
       category->setSelectable(false);
       QList<QStandardItem*> row;
       auto flush = [&] {

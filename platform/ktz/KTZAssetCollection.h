@@ -46,8 +46,9 @@ class KTZAssetCollection : public CBaseCore {
   void loadItemComboWithFileData(const QString& category, bool user, QComboBox* combo) const;
 
   // Appends a row per category (the program's, then the user's; its user flag under
-  // Qt::UserRole + 2) holding its items in rows of at most columns (1 or more): each item's text its
-  // name, its icon its picture, its file's name under Qt::UserRole + 1.
+  // Qt::UserRole + 1, as the asset picker reads it) holding its items in rows of at most columns
+  // (1 or more): each item's text its name, its icon its picture, its file's name under
+  // Qt::UserRole + 1.
   void loadStandardItemModel(QStandardItemModel* model, int columns) const;
 
   // The item of that category, name and side (names compared ignoring case): true and *out holds
