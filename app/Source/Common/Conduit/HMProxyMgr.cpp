@@ -14,6 +14,7 @@
 #include "HMPluginMgr.h"
 #include "HMPluginSwitchInfo.h"
 #include "HMProxyDoc.h"
+#include "HMSettings.h"
 #include "HMUtils.h"
 #include "KTZPreset.h"
 #include "KTZPresetCombinedData.h"
@@ -167,6 +168,7 @@ void HMProxyMgr::handleRunPlugin(const QVQtServerMsg& msg) {
     info.SetPresetPath(nullptr);
   }
   if (!info.GetScriptingParams() && info.GetPresetPath()) info.fDisplayOptions = 2;
+  applyLastUsedSettingsRule(info);
   sRunning = true;
   sHost = HostKindOf(info.fHostID);
   sSmartObject = info.fSmartObject;
@@ -176,6 +178,29 @@ void HMProxyMgr::handleRunPlugin(const QVQtServerMsg& msg) {
   sScriptingData = QVQtCF::toByteArray(info.GetScriptingParams());
   sPluginID.clear();
   QTimer::singleShot(0, QCoreApplication::instance(), [] { runPluginSlot(); });
+}
+
+void HMProxyMgr::applyLastUsedSettingsRule(CRunInfo& info) {
+  HMSettings* settings = HMSettings::sharedInstance();
+  const bool lastUsed = !settings || settings->photoshopStartWithLastUsedSettings();
+  constexpr int32_t kProductWithoutRecent = 5;
+  if (!lastUsed && !info.fSmartObject && (info.fDisplayOptions == 1 || info.fProductType == kProductWithoutRecent)) {
+    // The module starts from its defaults.
+    info.SetScriptingParams(nullptr);
+    return;
+  }
+  if (!lastUsed || info.fProductType == kProductWithoutRecent || info.GetScriptingParams() || info.GetPresetPath()) return;
+  // The settings the product's module last ran with, kept as its "Recently Used" preset.
+  QVProductRef product = info.GetProduct();
+  if (!product) return;
+  QVQtCF::Ref<CFStringRef> folder(QVQtCF::createString(QCoreApplication::translate("HMProxyMgr", "Recently Used")));
+  QVQtCF::Ref<CFStringRef> name(
+      QVQtCF::createString(QCoreApplication::translate("HMProxyMgr", "Recently Used %1").arg(1)));
+  CFURLRef url = nullptr;
+  if (QVProductCreatePresetPath(product, folder.get(), name.get(), false, &url) != 0 || !url) return;
+  QVQtCF::Ref<CFStringRef> path(CFURLCopyFileSystemPath(url, kCFURLPOSIXPathStyle));
+  CFRelease(url);
+  if (path && QFileInfo(QVQtCF::toQString(path.get())).isFile()) info.SetPresetPath(path.get());
 }
 
 int HMProxyMgr::loadDoc() {

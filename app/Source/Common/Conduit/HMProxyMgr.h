@@ -11,6 +11,7 @@
 
 #include "QVDoc.h"
 
+class CRunInfo;
 class KTZPreset;
 class QVQtServerMsg;
 
@@ -66,6 +67,13 @@ class HMProxyMgr {
   // Completes the run with the module's exit mode: applied, the result goes back to the proxy
   // ("run_completed", the document, "proxy_finished"); otherwise "proxy_finished" with -128.
   static void runCompleted(KTZPreset* preset, int exitMode);
+
+  // What a new run starts from, by the setting to start with the last used settings: off, a run
+  // that is no smart object's and shows its module (display options 1) or is of product type 5
+  // drops its scripting data (the module starts from its defaults); on, a run of another product
+  // type without scripting data or preset file gets its product's "Recently Used 1" preset when
+  // that file exists.
+  static void applyLastUsedSettingsRule(CRunInfo& info);
 
   // The file this application wrote for the run (deleted when a run starts or ends); the file
   // the proxy named is never deleted.

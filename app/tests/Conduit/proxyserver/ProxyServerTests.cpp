@@ -1,8 +1,11 @@
 // The plug-in proxy server with the photo-library extension's controller as its peer: the file
 // route from "run_plugin" to the JPEG handed back, what the server answers on its own, the
-// combined preset data that lies about its lengths, and the files a run may delete.
+// combined preset data that lies about its lengths, the files a run may delete, and what a run
+// starts from by the setting to start with the last used settings.
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -16,12 +19,15 @@
 #include <thread>
 
 #include "EventWaits.h"
+#include "CRunInfo.h"
 #include "ExtCtrlr.h"
 #include "HMProxyMgr.h"
+#include "HMSettings.h"
 #include "KTZTypes.h"
 #include "KTZPreset.h"
 #include "QVDoc.h"
 #include "QVHttpMessage.h"
+#include "QVProduct.h"
 #include "QVQtCF.h"
 #include "QVQtServerMsg.h"
 #include "QVServer.h"
@@ -261,6 +267,63 @@ TEST_F(ProxyServerTest, BothSpellingsOfTheEmptyModuleNameNoModule) {
   EXPECT_TRUE(HMProxyMgr::isEmptyModuleID(QStringLiteral("com.tesquali.ktz.emptyplugin")));
   EXPECT_TRUE(HMProxyMgr::isEmptyModuleID(QString()));
   EXPECT_FALSE(HMProxyMgr::isEmptyModuleID(QStringLiteral("com.tesquali.ktz.processplugin")));
+}
+
+TEST(ProxyRunStart, TheLastUsedSettingsRuleKeepsDropsOrFindsTheRecentPreset) {
+  // The product's "Recently Used 1" preset, where a run of that product finds it.
+  CRunInfo effects;
+  effects.fProductType = 4;
+  CFURLRef url = nullptr;
+  ASSERT_EQ(QVProductCreatePresetPath(effects.GetProduct(), CFSTR("Recently Used"), CFSTR("Recently Used 1"), false, &url), 0);
+  ASSERT_NE(url, nullptr);
+  const QString recent = QVQtCF::toQString(QVQtCF::Ref<CFStringRef>(CFURLCopyFileSystemPath(url, kCFURLPOSIXPathStyle)).get());
+  CFRelease(url);
+  ASSERT_TRUE(QDir().mkpath(QFileInfo(recent).path()));
+  {
+    QFile file(recent);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("recent settings");
+  }
+  HMSettings* settings = HMSettings::sharedInstance();
+  ASSERT_NE(settings, nullptr);
+  const bool before = settings->photoshopStartWithLastUsedSettings();
+  const struct {
+    bool lastUsed;
+    bool smartObject;
+    int display;
+    int productType;
+    bool scripting;
+    bool keptScripting;
+    bool recentFound;
+  } cases[] = {
+      {false, false, 1, 4, true, false, false},  // off, the module shown: its defaults
+      {false, false, 2, 5, true, false, false},  // off, product type 5: its defaults
+      {false, true, 1, 4, true, true, false},    // a smart object keeps its settings
+      {false, false, 2, 4, true, true, false},   // a silent run keeps them
+      {true, false, 1, 4, false, false, true},   // on, nothing given: the recent preset
+      {true, false, 1, 4, true, true, false},    // on, its own settings win
+      {true, false, 1, 5, false, false, false},  // product type 5 keeps no recent preset
+      {true, false, 1, 9, false, false, false},  // another product's recent preset is not there
+      {true, false, 1, 11, false, false, false}, // a product without presets of its own
+  };
+  for (const auto& c : cases) {
+    settings->setPhotoshopStartWithLastUsedSettings(c.lastUsed);
+    CRunInfo run;
+    run.fSmartObject = c.smartObject;
+    run.fDisplayOptions = c.display;
+    run.fProductType = c.productType;
+    if (c.scripting) {
+      QVQtCF::Ref<CFDataRef> data(QVQtCF::createData(QByteArray("scripting")));
+      run.SetScriptingParams(data.get());
+    }
+    HMProxyMgr::applyLastUsedSettingsRule(run);
+    const QString where = QStringLiteral("lastUsed %1 smart %2 display %3 product %4 scripting %5")
+                              .arg(c.lastUsed).arg(c.smartObject).arg(c.display).arg(c.productType).arg(c.scripting);
+    EXPECT_EQ(run.GetScriptingParams() != nullptr, c.keptScripting) << qPrintable(where);
+    EXPECT_EQ(run.GetPresetPath() ? QVQtCF::toQString(run.GetPresetPath()) : QString(), c.recentFound ? recent : QString())
+        << qPrintable(where);
+  }
+  settings->setPhotoshopStartWithLastUsedSettings(before);
 }
 
 }  // namespace
