@@ -13,6 +13,7 @@
 #include "BRPlugin.h"
 #include "BRUndoCmdEditMetaData.h"
 #include "BRUndoCmdEditMetaDataGroup.h"
+#include "BRUtils.h"
 #include "HMPlaceTrace.h"
 #include "HMUtils.h"
 #include "QVExploreMetadataProperties.h"

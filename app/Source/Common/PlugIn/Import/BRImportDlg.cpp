@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -19,6 +20,7 @@
 
 #include "BRController.h"
 #include "BRImportDestinationPane.h"
+#include "BRImportItem.h"
 #include "BRImportMgr.h"
 #include "BRImportParams.h"
 #include "BRImportPreset.h"
