@@ -28,9 +28,16 @@
   X(QVMetaDataCreate)                       \
   X(QVMetaDataGetAperture)                  \
   X(QVMetaDataGetArtistsCopy)               \
+  X(QVMetaDataGetCityCopy)                  \
+  X(QVMetaDataGetCopyrightCopy)             \
+  X(QVMetaDataGetCopyrightStatusCopy)       \
+  X(QVMetaDataGetCopyrightURLCopy)          \
+  X(QVMetaDataGetCountryCopy)               \
+  X(QVMetaDataGetCreditLineCopy)            \
   X(QVMetaDataGetDateTimeCopy)              \
   X(QVMetaDataGetDateTimeOriginalOffset)    \
   X(QVMetaDataGetDescriptionCopy)           \
+  X(QVMetaDataGetDescriptionWriterCopy)     \
   X(QVMetaDataGetDimensions)                \
   X(QVMetaDataGetExposureBias)              \
   X(QVMetaDataGetFlag)                      \
@@ -40,8 +47,14 @@
   X(QVMetaDataGetGPSLatitude)               \
   X(QVMetaDataGetGPSLatitudeRefCopy)        \
   X(QVMetaDataGetGPSLongitude)              \
+  X(QVMetaDataGetHeadlineCopy)              \
   X(QVMetaDataGetHierarchicalKeywordsCopy)  \
   X(QVMetaDataGetISO)                       \
+  X(QVMetaDataGetISOCountryCodeCopy)        \
+  X(QVMetaDataGetInstructionsCopy)          \
+  X(QVMetaDataGetIntellectualGenreCopy)     \
+  X(QVMetaDataGetJobIdentifierCopy)         \
+  X(QVMetaDataGetJobTitleCopy)              \
   X(QVMetaDataGetKeywordsCopy)              \
   X(QVMetaDataGetLabelCopy)                 \
   X(QVMetaDataGetLensModelCopy)             \
@@ -51,8 +64,16 @@
   X(QVMetaDataGetRating)                    \
   X(QVMetaDataGetResolution)                \
   X(QVMetaDataGetResolutionUnits)           \
+  X(QVMetaDataGetRightsMarked)              \
+  X(QVMetaDataGetRightsUsageCopy)           \
+  X(QVMetaDataGetSceneCodeCopy)             \
   X(QVMetaDataGetShutterSpeed)              \
+  X(QVMetaDataGetSourceCopy)                \
+  X(QVMetaDataGetStateCopy)                 \
+  X(QVMetaDataGetSubjectCodeCopy)           \
+  X(QVMetaDataGetSublocationCopy)           \
   X(QVMetaDataGetTitleCopy)                 \
+  X(QVMetaDataGetUserCommentsCopy)          \
   X(QVMetaDataRelease)                      \
   X(QVMetaDataSetFlag)                      \
   X(QVMetaDataSetGPSLongitudeRefCopy)       \

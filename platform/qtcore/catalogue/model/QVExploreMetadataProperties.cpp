@@ -13,6 +13,7 @@
 #include <QSet>
 
 #include <cmath>
+#include <utility>
 #include <limits>
 
 #include "QVCatalogDocumentLibrary.h"
@@ -225,6 +226,50 @@ void QVExploreMetadataProperties::fromQVMetadata(QVMetaDataRef meta) {
     CFRelease(artists);
     if (!list.isEmpty()) setArtists(list);
   }
+  // The press fields and both keyword lists, so that what an embed wrote is read back whole.
+  using Setter = void (QVExploreMetadataProperties::*)(const QString&, bool);
+  const std::pair<CFStringRef (*)(QVMetaDataRef), Setter> texts[] = {
+      {lib->QVMetaDataGetUserCommentsCopy, &QVExploreMetadataProperties::setUserComments},
+      {lib->QVMetaDataGetJobTitleCopy, &QVExploreMetadataProperties::setJobTitle},
+      {lib->QVMetaDataGetHeadlineCopy, &QVExploreMetadataProperties::setHeadline},
+      {lib->QVMetaDataGetSubjectCodeCopy, &QVExploreMetadataProperties::setSubjectCode},
+      {lib->QVMetaDataGetDescriptionWriterCopy, &QVExploreMetadataProperties::setDescriptionWriter},
+      {lib->QVMetaDataGetIntellectualGenreCopy, &QVExploreMetadataProperties::setIntellectualGenre},
+      {lib->QVMetaDataGetSceneCodeCopy, &QVExploreMetadataProperties::setSceneCode},
+      {lib->QVMetaDataGetSublocationCopy, &QVExploreMetadataProperties::setSublocation},
+      {lib->QVMetaDataGetCityCopy, &QVExploreMetadataProperties::setLocationCity},
+      {lib->QVMetaDataGetStateCopy, &QVExploreMetadataProperties::setLocationState},
+      {lib->QVMetaDataGetCountryCopy, &QVExploreMetadataProperties::setLocationCountry},
+      {lib->QVMetaDataGetISOCountryCodeCopy, &QVExploreMetadataProperties::setLocationISOCountryCode},
+      {lib->QVMetaDataGetJobIdentifierCopy, &QVExploreMetadataProperties::setJobIdentifier},
+      {lib->QVMetaDataGetInstructionsCopy, &QVExploreMetadataProperties::setInstructions},
+      {lib->QVMetaDataGetCreditLineCopy, &QVExploreMetadataProperties::setCreditLine},
+      {lib->QVMetaDataGetSourceCopy, &QVExploreMetadataProperties::setSource},
+      {lib->QVMetaDataGetCopyrightCopy, &QVExploreMetadataProperties::setCopyright},
+      {lib->QVMetaDataGetRightsUsageCopy, &QVExploreMetadataProperties::setUsageTerms},
+      {lib->QVMetaDataGetCopyrightURLCopy, &QVExploreMetadataProperties::setCopyrightURL},
+      {lib->QVMetaDataGetCopyrightStatusCopy, &QVExploreMetadataProperties::setCopyrightStatus},
+  };
+  for (const auto& [getter, setter] : texts) text(MetadataTakeText(getter(meta)), setter, this);
+  bool marked = false;
+  if (lib->QVMetaDataGetRightsMarked(meta, &marked)) setRightsMarked(marked);
+  auto list = [](CFArrayRef array) {
+    QStringList items;
+    if (!array) return items;
+    for (CFIndex i = 0; i < CFArrayGetCount(array); ++i) {
+      const void* value = CFArrayGetValueAtIndex(array, i);
+      if (value && CFGetTypeID(value) == CFStringGetTypeID()) {
+        const QString item = QVQtCF::toQString(static_cast<CFStringRef>(value)).trimmed();
+        if (!item.isEmpty() && !items.contains(item)) items.append(item);
+      }
+    }
+    CFRelease(array);
+    return items;
+  };
+  const QStringList keywords = list(lib->QVMetaDataGetKeywordsCopy(meta));
+  if (!keywords.isEmpty()) setKeywords(keywords);
+  const QStringList hierarchical = list(lib->QVMetaDataGetHierarchicalKeywordsCopy(meta));
+  if (!hierarchical.isEmpty()) setHierarchicalKeywords(hierarchical);
   int32_t number = 0;
   if (lib->QVMetaDataGetISO(meta, &number) && number > 0) setIso(number);
   QVMetaDataOrientation orientation{};
