@@ -13,8 +13,12 @@
 #include <QProcess>
 
 #include "BREmbedMetadata.h"
+#include "BRReadMetadataFromFile.h"
 #include "BRUndoCmdEditMetaData.h"
 #include "BrowseFixtures.h"
+#include "QVExploreBaseItem.h"
+#include "QVExploreItemLocker.h"
+#include "QVExploreMediaItem.h"
 #include "QVExploreMetadataProperties.h"
 #include "QVExploreService.h"
 
@@ -164,12 +168,65 @@ TEST_F(EmbedMetadata, WhereEachKindOfFileIsWritten) {
     BREmbedMetadata::Kind kind;
   };
   const Case cases[] = {
-      {"/p01.jpg", false, BREmbedMetadata::kJpegInPlace}, {"/x.JPEG", false, BREmbedMetadata::kJpegInPlace},
-      {"/raw/bench-001.dng", false, BREmbedMetadata::kDngInPlace}, {"/raw/bench-000.cr2", false, BREmbedMetadata::kSidecar},
-      {"/clip.mp4", true, BREmbedMetadata::kSidecar},        {"/raw/layers.psd", false, BREmbedMetadata::kUnsupported},
+      {"/p01.jpg", false, BREmbedMetadata::kJpegInPlace},
+      {"/x.JPEG", false, BREmbedMetadata::kJpegInPlace},
+      {"/raw/bench-001.dng", false, BREmbedMetadata::kDngInPlace},
+      {"/raw/bench-000.cr2", false, BREmbedMetadata::kSidecar},
+      {"/clip.mp4", true, BREmbedMetadata::kSidecar},
+      {"/raw/layers.psd", false, BREmbedMetadata::kUnsupported},
       {"/scan.tif", false, BREmbedMetadata::kUnsupported},
   };
   for (const Case& c : cases) EXPECT_EQ(BREmbedMetadata::kindOf(fRoot + c.name, c.video), c.kind) << c.name;
+}
+
+// Read again from a file changed outside: the file's texts win, the catalogue keeps its own
+// keywords (record and carried), rating, label and flag.
+TEST_F(EmbedMetadata, ReadingAgainKeepsTheCataloguesOwnKeywordsAndMarks) {
+  auto* service = QVExploreService::sharedInstance();
+  const QVExploreKey key = keyOf(jpeg(6));
+  describe({key}, QStringLiteral("Old title"));
+  ASSERT_EQ(service->addKeyword({key}, QStringLiteral("Mine"), QStringLiteral("test")), 0);
+  {
+    QVExploreBaseItem* item = nullptr;
+    ASSERT_EQ(service->readCopy(key, 0, &item), 0);
+    auto* media = dynamic_cast<QVExploreMediaItem*>(item);
+    ASSERT_NE(media, nullptr);
+    {
+      QVExploreItemLocker lock(media);
+      media->setRating(4);
+      media->setLabel(3);
+      media->setUserFlags(2);
+    }
+    ASSERT_EQ(service->update(media, QVExploreService::kUpdateMarksOnly, QStringLiteral("test")), 0);
+    item->Release();
+  }
+  QStringList carried;
+  ASSERT_EQ(service->keywordsOf(key, &carried), 0);
+  ASSERT_TRUE(browsetest::RunProgram(
+      "exiftool", {"-q", "-overwrite_original", "-XMP:Title=New title", "-XMP:Rating=1", "-XMP:Label=Red",
+                   "-XMP:Subject=Theirs", "-XMP-photoshop:City=Bergen", jpeg(6)}));
+  ASSERT_EQ(BRReadMetadataFromFile::read(service, QVQtPath(jpeg(6))), 0);
+  QVExploreBaseItem* item = nullptr;
+  ASSERT_EQ(service->readCopy(key, QVExploreService::kReadMetadata, &item), 0);
+  auto* media = dynamic_cast<QVExploreMediaItem*>(item);
+  ASSERT_NE(media, nullptr);
+  QJsonObject record;
+  {
+    QVExploreItemLocker lock(media);
+    EXPECT_EQ(media->rating(), 4);
+    EXPECT_EQ(media->label(), 3);
+    EXPECT_EQ(media->userFlags(), 2);
+    record = media->metadata();
+  }
+  item->Release();
+  EXPECT_EQ(record.value("title").toString(), "New title");
+  EXPECT_EQ(record.value("city").toString(), "Bergen");
+  EXPECT_EQ(record.value("keywords").toArray(), (QJsonArray{"Beach", "Sun"}));
+  EXPECT_EQ(record.value("hierarchicalKeywords").toArray(), QJsonArray{"Places|France|Paris"});
+  QStringList after;
+  ASSERT_EQ(service->keywordsOf(key, &after), 0);
+  EXPECT_EQ(after, carried);
+  EXPECT_EQ(BRReadMetadataFromFile::read(service, QVQtPath(fRoot + "/gone.jpg")) != 0, true);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "BRLocationLookupJob.h"
 #include "BRPlaceLookup.h"
 #include "BRPlugin.h"
+#include "BRReadMetadataFromFile.h"
 #include "BRUndoCmdEditMetaData.h"
 #include "BRUndoCmdEditMetaDataGroup.h"
 #include "BRUtils.h"
@@ -64,10 +65,9 @@ int BRController::onReadMetadataFromPhoto() {
         }
         int result = 0;
         for (int i = 0; i < paths.size(); ++i) {
-          // The file's metadata replaces the catalogue's: a photo that cannot be read is logged
-          // and the next one goes on.
-          QVExploreKey key;
-          const int rc = catalogue->readFileMetadataSync(paths.at(i), &key);
+          // The file's metadata replaces the catalogue's (which keeps its own keywords and
+          // marks): a photo that cannot be read is logged and the next one goes on.
+          const int rc = BRReadMetadataFromFile::read(catalogue, paths.at(i));
           if (rc != 0) {
             QVLogEvent(rc, __FILE__, __LINE__);
             result = rc;
