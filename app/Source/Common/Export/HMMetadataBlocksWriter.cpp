@@ -10,14 +10,16 @@
 #include "QVQtCF.h"
 
 namespace {
-void BlocksSetText(QVMetaDataRef metadata, int (*setter)(QVMetaDataRef, CFStringRef), bool present, const QString& text) {
+void BlocksSetText(QVMetaDataRef metadata, int (*setter)(QVMetaDataRef, CFStringRef), bool present,
+                   const QString& text) {
   if (!present) return;
   QVQtCF::Ref<CFStringRef> value(QVQtCF::createString(text));
   // A text the writer refuses leaves the file's own value.
   if (value && setter(metadata, value.get()) != 0) QV_LOG_EVENT(1005);
 }
 
-int BlocksSetList(QVMetaDataRef metadata, int (*setter)(QVMetaDataRef, CFArrayRef), bool present, const QStringList& list) {
+int BlocksSetList(QVMetaDataRef metadata, int (*setter)(QVMetaDataRef, CFArrayRef), bool present,
+                  const QStringList& list) {
   if (!present) return 0;
   QVQtCF::Ref<CFMutableArrayRef> array(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
   if (!array) return 1002;
@@ -30,11 +32,13 @@ int BlocksSetList(QVMetaDataRef metadata, int (*setter)(QVMetaDataRef, CFArrayRe
 
 }  // namespace
 
-int HMMetadataBlocksWriter::write(QVMetaDataRef out, const QVExploreMetadataProperties* m, const QVExploreMetadataBlocks& keep) {
+int HMMetadataBlocksWriter::write(QVMetaDataRef out, const QVExploreMetadataProperties* m,
+                                  const QVExploreMetadataBlocks& keep) {
   QVExploreMetadataLocker lock(m);
   if (keep.keywords) {
     if (int err = BlocksSetList(out, QVMetaDataSetKeywords, m->hasKeywords(), m->keywords())) return err;
-    if (int err = BlocksSetList(out, QVMetaDataSetHierarchicalKeywords, m->hasHierarchicalKeywords(), m->hierarchicalKeywords()))
+    if (int err = BlocksSetList(out, QVMetaDataSetHierarchicalKeywords, m->hasHierarchicalKeywords(),
+                                m->hierarchicalKeywords()))
       return err;
   }
   if (keep.descriptions) {

@@ -22,6 +22,7 @@
 #include "BRGridController.h"
 #include "BRGridView.h"
 #include "BRMapView.h"
+#include "BRMapViewController.h"
 #include "BRMenuController.h"
 #include <QMenu>
 #include "BRPreviewGeneratorBridge.h"
@@ -46,7 +47,7 @@ namespace {
 
 // The companions still standing in that the controller makes, in the order of its start-up (the
 // shared sources model and the sources panes are real and checked below).
-const QStringList kStartOrder = {"BRMapViewController", "BRTetheredShootingPane"};
+const QStringList kStartOrder = {"BRTetheredShootingPane"};
 
 // The entries of a journal that name one of the given companions, in order.
 QStringList Only(const QStringList& journal, const QStringList& names) {
@@ -98,8 +99,7 @@ TEST(BrowseCompanions, StartupMakesThemInOrderAndShutdownStopsThem) {
   EXPECT_FALSE(controller->previewWatcher()->isPaused());
   ASSERT_EQ(controller->shutdown(), 0);
   EXPECT_TRUE(BRSourcesSharedModel::singleton()->wait(20000)) << "the shared model is hinted to stop";
-  const QStringList stopOrder = {"BRMapViewController"};
-  EXPECT_EQ(Only(QVStandInJournal::stops(), stopOrder), stopOrder);
+  EXPECT_EQ(controller->mapViewController()->view(), nullptr) << "the map controller lets its page go at shut-down";
   EXPECT_EQ(controller->dateAlbumsPane(), nullptr) << "the dates pane goes with its scan stopped";
   EXPECT_EQ(controller->foldersPane(), nullptr) << "the sources panes are deleted at shut-down";
   delete controller;

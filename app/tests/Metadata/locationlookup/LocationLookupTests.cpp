@@ -132,11 +132,11 @@ TEST(LocationLookup, TheJobFillsOnlyEmptyFieldsAndGroupsPhotosOfOnePlace) {
   QVExploreKey keys[5];
   for (int i = 0; i < 5; ++i) keys[i] = QVExploreKey(1, qint64(i + 1));
   QVExploreMetadataProperties* records[] = {
-      Record(48.8566, 2.3522),                       // Paris
-      Record(48.8570, 2.3500),                       // Paris again: the same group
+      Record(48.8566, 2.3522),                            // Paris
+      Record(48.8570, 2.3500),                            // Paris again: the same group
       Record(48.8566, 2.3522, QStringLiteral("Lutèce")),  // the typed city stays
-      Record(0.0, -30.0),                            // the middle of the Atlantic: nothing
-      new QVExploreMetadataProperties(),             // no position
+      Record(0.0, -30.0),                                 // the middle of the Atlantic: nothing
+      new QVExploreMetadataProperties(),                  // no position
   };
   for (int i = 0; i < 5; ++i) {
     job.add(keys[i], records[i]);

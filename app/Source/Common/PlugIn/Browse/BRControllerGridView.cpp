@@ -156,6 +156,7 @@ void BRController::openGridView() {
   const bool fromCompare = mCompareViewActive;
   if (fromView) beginViewSwitchTrace();
   if (mCompareController) mCompareController->deactivate();
+  if (mMapViewController) mMapViewController->deactivate();
   mDetailViewActive = false;
   mCompareViewActive = false;
   mMapViewActive = false;
@@ -281,6 +282,7 @@ int BRController::openMapView() {
   mDetailViewActive = false;
   mCompareViewActive = false;
   if (mHost) mHost->setViewByIndex(kKTZViewMap, true);
+  if (mMapViewController) mMapViewController->activate();
   syncFilmstripSelection();
   updateNavigationButtonStates();
   emit viewModeChanged(kBRViewModeMap);

@@ -7,6 +7,7 @@
 
 #include "BRController.h"
 #include "BRKeywordsPane.h"
+#include "BRMapViewController.h"
 #include "BREditMetaDataMsg.h"
 #include "BRGridController.h"
 #include "BRGridView.h"
@@ -171,6 +172,7 @@ void BRController::notifySelectionChanged() {
   showDetailPhoto();
   schedulePresetBrowserUpdate();
   if (mKeywordsPane) mKeywordsPane->selectionChanged();
+  if (mMapViewController) mMapViewController->refresh();
   const QVExploreKey most = mGridController->mostSelectedKey();
   emit scheduleMetadataUpdate(most.isValid() ? QList<QVExploreKey>{most} : QList<QVExploreKey>());
   trace(QStringLiteral("browse: selection %1 of %2")
@@ -188,6 +190,8 @@ void BRController::setSelectedMetaDataProperties(QVExploreMetadataProperties* re
     mSelectedMetaData = record;
   }
   emit updateMetaDataPane();
+  // An edit or its undo may have moved the photo the map shows.
+  if (mMapViewController) mMapViewController->refresh();
 }
 
 QVExploreMetadataProperties* BRController::selectedMetaDataPropertiesCopy() const {

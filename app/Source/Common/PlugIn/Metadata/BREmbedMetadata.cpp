@@ -14,13 +14,13 @@
 #include "QVExploreMetadataLocker.h"
 #include "QVExploreMetadataProperties.h"
 #include "QVExploreService.h"
-#include "QVQtPath.h"
 #include "QVFileMgr.h"
 #include "QVImageFormat.h"
 #include "QVLog.h"
 #include "QVMetaDataJpeg.h"
 #include "QVMetaDataSidecar.h"
 #include "QVQtCF.h"
+#include "QVQtPath.h"
 #include "QVUtilsValues.h"
 
 namespace {
@@ -46,8 +46,7 @@ bool EmbedWritableFile(const QFileInfo& info) {
 void EmbedSetCoordinate(QVMetaDataRef meta, double degrees, bool latitude) {
   _QVGPSCoordinate c{};
   if (QVUtilsCreateQVGPSCoordinateFromDegrees(&c, std::fabs(degrees)) != 0) return;
-  QVQtCF::Ref<CFStringRef> ref(
-      QVQtCF::createString(latitude ? (degrees < 0 ? "S" : "N") : (degrees < 0 ? "W" : "E")));
+  QVQtCF::Ref<CFStringRef> ref(QVQtCF::createString(latitude ? (degrees < 0 ? "S" : "N") : (degrees < 0 ? "W" : "E")));
   if (latitude) {
     QVMetaDataSetGPSLatitude(meta, c);
     QVMetaDataSetGPSLatitudeRef(meta, ref.get());

@@ -1,12 +1,73 @@
-// The map view controller's stand-in: its start and stop journalled.
+// The map view's controller: shows the most selected photo's position on the map page while the
+// map mode is on, and turns a dropped marker into one undoable position edit of the selection.
 #include "BRMapViewController.h"
 
-#include <QString>
+#include <QCoreApplication>
 
-#include "QVStandInJournal.h"
+#include <cmath>
 
-BRMapViewController::BRMapViewController(IBRMapViewToController* view, BRController*) : fView(view) {
-  QVStandInJournal::started(QStringLiteral("BRMapViewController"), QStringLiteral("BRMapViewController"));
+#include "BREditMetaDataMsg.h"
+#include "BRMapView.h"
+#include "IBRController.h"
+#include "QVExploreMetadataLocker.h"
+#include "QVExploreMetadataProperties.h"
+#include "QVExploreService.h"
+#include "QVLog.h"
+#include "QVQtLocationUtils.h"
+
+BRMapViewController::BRMapViewController(BRMapView* view, IBRController* controller)
+    : fView(view), fController(controller) {
+  if (fView) fView->setListener(this);
 }
 
-void BRMapViewController::shutdown() { QVStandInJournal::stopped(QStringLiteral("BRMapViewController")); }
+BRMapViewController::~BRMapViewController() {
+  if (fView) fView->setListener(nullptr);
+}
+
+void BRMapViewController::activate() {
+  fActive = true;
+  refresh();
+}
+
+void BRMapViewController::deactivate() { fActive = false; }
+
+void BRMapViewController::shutdown() {
+  fActive = false;
+  if (fView) fView->setListener(nullptr);
+  fView = nullptr;
+}
+
+void BRMapViewController::refresh() {
+  if (!fActive || !fView || !fController) return;
+  const QVExploreKey key = fController->mostSelectedKey();
+  QVExploreService* service = QVExploreService::sRunning ? QVExploreService::sharedInstance() : nullptr;
+  if (!key.isValid() || !service) {
+    fView->showNoPosition(QCoreApplication::translate("BRMapView", "No photo is selected."));
+    return;
+  }
+  int rc = 0;
+  QVExploreMetadataProperties* record = BREditMetaDataMsg::itemRecordCopy(service, key, &rc);
+  if (rc != 0 && rc != 1007) QVLogEvent(rc, __FILE__, __LINE__);
+  bool has = false;
+  double latitude = 0, longitude = 0;
+  if (record) {
+    QVExploreMetadataLocker lock(record);
+    has = record->hasGPSLatitude() && record->hasGPSLongitude() && std::isfinite(record->gpsLatitude()) &&
+          std::isfinite(record->gpsLongitude());
+    latitude = record->gpsLatitude();
+    longitude = record->gpsLongitude();
+  }
+  if (record) record->Release();
+  if (has)
+    fView->showPosition(latitude, longitude);
+  else
+    fView->showNoPosition(QCoreApplication::translate("BRMapView", "This photo has no location."));
+}
+
+void BRMapViewController::markerDropped(double latitude, double longitude) {
+  if (!fController) return;
+  const QList<QVExploreKey> keys = fController->getSelectedKeysForView(false, true);
+  if (!keys.isEmpty())
+    fController->editMetaDataProperty(BREditMetaDataTypeGPS, QVQtLocationUtils::formatGPS(latitude, longitude), keys);
+  refresh();  // the new position, or the old one when the edit was declined
+}

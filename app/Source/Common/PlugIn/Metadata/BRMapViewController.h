@@ -1,20 +1,35 @@
-// Stand-in of the map view's controller until the map is built: made over the map page, configured
-// and shut down by the browse controller (journalled); it places no photo on a map.
+// The map view's controller: shows the most selected photo's position on the map page while the
+// map mode is on, and turns a dropped marker into one undoable position edit of the selection.
 #pragma once
 
-class BRController;
-class IBRMapViewToController;
+#include <QString>
+
+#include "IBRMapViewToController.h"
+
+class BRMapView;
+class IBRController;
 class QVConfig;
 
-class BRMapViewController {
+class BRMapViewController : public IBRMapViewToController {
  public:
-  BRMapViewController(IBRMapViewToController* view, BRController* controller);
-  IBRMapViewToController* view() const { return fView; }
+  BRMapViewController(BRMapView* view, IBRController* controller);
+  ~BRMapViewController() override;
+  BRMapView* view() const { return fView; }
   void loadConfig(QVConfig*) {}
-  void deactivate() {}
-  // Journalled as stopped (no photos were shown, so there is nothing to report).
+
+  // The map mode was opened / left.
+  void activate();
+  void deactivate();
+  bool active() const { return fActive; }
+  // The selection or its photos' metadata changed: the most selected photo's position shown.
+  void refresh();
   void shutdown();
 
+  // The selection's photos get the position (one edit, undone as one step).
+  void markerDropped(double latitude, double longitude) override;
+
  private:
-  IBRMapViewToController* fView = nullptr;
+  BRMapView* fView = nullptr;
+  IBRController* fController = nullptr;
+  bool fActive = false;
 };

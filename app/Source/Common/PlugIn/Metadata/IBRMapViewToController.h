@@ -1,8 +1,9 @@
-// What the map view's controller asks of the map page it drives; the map page's stand-in offers
-// nothing yet.
+// What the map page tells the map view's controller: the marker dropped at a new position.
 #pragma once
 
 class IBRMapViewToController {
  public:
   virtual ~IBRMapViewToController() = default;
+  // The user dragged the photo's marker to this position (decimal degrees).
+  virtual void markerDropped(double latitude, double longitude) = 0;
 };

@@ -1,0 +1,205 @@
+// The browse module's map page: a world picture shipped with the program (no tiles, no network)
+// with the most selected photo's position as a marker; the wheel zooms, a drag on the map pans,
+// a drag of the marker tells the controller the new position.
+#include "BRMapView.h"
+
+#include <QCoreApplication>
+#include <QLineF>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTimer>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+
+#include "HMUtils.h"
+#include "IBRMapViewToController.h"
+
+namespace {
+constexpr double kMarkerRadius = 9.0;
+constexpr double kMarkerGrab = 14.0;
+
+QString MapText(const char* text) { return QCoreApplication::translate("BRMapView", text); }
+}  // namespace
+
+BRMapView::BRMapView(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("mapView"));
+  setMouseTracking(false);
+  setMinimumSize(200, 120);
+  setWorldImage(QImage(QStringLiteral(":/Map/world.jpg")));
+  fNoPositionText = MapText("No photo with a location is selected.");
+}
+
+void BRMapView::setWorldImage(const QImage& image) {
+  fWorld = image.isNull() ? QImage() : image.convertToFormat(QImage::Format_RGB32);
+  update();
+}
+
+QRectF BRMapView::worldRect() const {
+  // The whole world fits the page at zoom 1 (two to one, as the picture).
+  const double base = std::min(double(width()), 2.0 * double(height()));
+  const double w = base * fZoom, h = w / 2.0;
+  return QRectF(width() / 2.0 - fCentre.x() * w, height() / 2.0 - fCentre.y() * h, w, h);
+}
+
+void BRMapView::clampPan() {
+  const QRectF world = worldRect();
+  // The map's centre stays where a part of the map still covers the page's centre.
+  const double halfX = std::min(0.5, width() / 2.0 / world.width());
+  const double halfY = std::min(0.5, height() / 2.0 / world.height());
+  fCentre.setX(std::clamp(fCentre.x(), halfX, 1.0 - halfX));
+  fCentre.setY(std::clamp(fCentre.y(), halfY, 1.0 - halfY));
+}
+
+QPointF BRMapView::pointOf(double latitude, double longitude) const {
+  const QRectF world = worldRect();
+  return {world.left() + (longitude + 180.0) / 360.0 * world.width(),
+          world.top() + (90.0 - latitude) / 180.0 * world.height()};
+}
+
+void BRMapView::positionAt(const QPointF& point, double* latitude, double* longitude) const {
+  const QRectF world = worldRect();
+  if (longitude) *longitude = std::clamp((point.x() - world.left()) / world.width() * 360.0 - 180.0, -180.0, 180.0);
+  if (latitude) *latitude = std::clamp(90.0 - (point.y() - world.top()) / world.height() * 180.0, -90.0, 90.0);
+}
+
+void BRMapView::centreOn(double latitude, double longitude) {
+  fCentre = QPointF((longitude + 180.0) / 360.0, (90.0 - latitude) / 180.0);
+  clampPan();
+}
+
+void BRMapView::showPosition(double latitude, double longitude) {
+  fHasMarker = true;
+  fLatitude = latitude;
+  fLongitude = longitude;
+  if (fDrag == kNone) {
+    // Centred unless it is already on the page.
+    const QPointF at = pointOf(latitude, longitude);
+    if (!rect().adjusted(20, 20, -20, -20).contains(at.toPoint())) centreOn(latitude, longitude);
+  }
+  if (HMUtils::startupTraceEnabled())
+    HMUtils::extraLoggingForStartupCrash(
+        QStringLiteral("map: shown %1 %2").arg(latitude, 0, 'f', 4).arg(longitude, 0, 'f', 4));
+  update();
+  traceMarkerSoon();
+}
+
+void BRMapView::showNoPosition(const QString& text) {
+  fHasMarker = false;
+  if (!text.isEmpty()) fNoPositionText = text;
+  if (HMUtils::startupTraceEnabled()) HMUtils::extraLoggingForStartupCrash(QStringLiteral("map: shown none"));
+  update();
+}
+
+void BRMapView::traceMarkerSoon() {
+  if (!HMUtils::startupTraceEnabled() || fTracePending) return;
+  fTracePending = true;
+  QTimer::singleShot(0, this, [this] {
+    fTracePending = false;
+    if (!fHasMarker || !isVisible()) return;
+    const QPoint global = mapToGlobal(pointOf(fLatitude, fLongitude).toPoint());
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("map: marker %1 %2").arg(global.x()).arg(global.y()));
+  });
+}
+
+void BRMapView::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), QColor(18, 30, 52));
+  if (fWorld.isNull()) {
+    painter.setPen(Qt::white);
+    painter.drawText(rect(), Qt::AlignCenter | Qt::TextWordWrap,
+                     MapText("The map data is not installed: the world map cannot be shown."));
+    return;
+  }
+  painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+  const QRectF world = worldRect();
+  painter.drawImage(world, fWorld);
+  painter.setRenderHint(QPainter::Antialiasing, true);
+  if (fHasMarker) {
+    const QPointF at = fDrag == kMarker ? fDragMarker : pointOf(fLatitude, fLongitude);
+    QPainterPath pin;
+    pin.moveTo(at);
+    pin.lineTo(at + QPointF(-kMarkerRadius * 0.8, -kMarkerRadius * 1.6));
+    pin.arcTo(QRectF(at.x() - kMarkerRadius, at.y() - kMarkerRadius * 3.2, 2 * kMarkerRadius, 2 * kMarkerRadius), 215,
+              -250);
+    pin.closeSubpath();
+    painter.setPen(QPen(Qt::white, 2));
+    painter.setBrush(QColor(220, 40, 40));
+    painter.drawPath(pin);
+    painter.setBrush(Qt::white);
+    painter.drawEllipse(at, 2.5, 2.5);
+  } else {
+    const QRect band(0, height() - 34, width(), 34);
+    painter.fillRect(band, QColor(0, 0, 0, 150));
+    painter.setPen(Qt::white);
+    painter.drawText(band, Qt::AlignCenter, fNoPositionText);
+  }
+}
+
+void BRMapView::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
+  fDragStart = event->position();
+  // The marker's pin stands above its point: a press on the pin or near the point grabs it.
+  const QPointF at = pointOf(fLatitude, fLongitude);
+  const QPointF head = at - QPointF(0, kMarkerRadius * 2.2);
+  if (fHasMarker &&
+      (QLineF(at, fDragStart).length() <= kMarkerGrab || QLineF(head, fDragStart).length() <= kMarkerGrab)) {
+    fDrag = kMarker;
+    fDragMarker = at;
+  } else if (!fWorld.isNull()) {
+    fDrag = kPan;
+    fPanStart = fCentre;
+  }
+}
+
+void BRMapView::mouseMoveEvent(QMouseEvent* event) {
+  const QPointF delta = event->position() - fDragStart;
+  if (fDrag == kMarker) {
+    fDragMarker = pointOf(fLatitude, fLongitude) + delta;
+    update();
+  } else if (fDrag == kPan) {
+    const QRectF world = worldRect();
+    fCentre = fPanStart - QPointF(delta.x() / world.width(), delta.y() / world.height());
+    clampPan();
+    update();
+  }
+}
+
+void BRMapView::mouseReleaseEvent(QMouseEvent* event) {
+  const Drag drag = fDrag;
+  fDrag = kNone;
+  if (drag == kMarker && QLineF(fDragStart, event->position()).length() >= 2.0) {
+    double latitude = 0, longitude = 0;
+    positionAt(fDragMarker, &latitude, &longitude);
+    update();
+    if (fListener) fListener->markerDropped(latitude, longitude);
+    return;
+  }
+  if (drag == kPan) traceMarkerSoon();
+  update();
+}
+
+void BRMapView::wheelEvent(QWheelEvent* event) {
+  if (fWorld.isNull()) return;
+  const double steps = event->angleDelta().y() / 120.0;
+  if (steps == 0) return;
+  // The map point under the pointer stays under it.
+  const QPointF at = event->position();
+  double latitude = 0, longitude = 0;
+  positionAt(at, &latitude, &longitude);
+  fZoom = std::clamp(fZoom * std::pow(1.25, steps), 1.0, kMaxZoom);
+  const QRectF world = worldRect();
+  const QPointF mapPoint((longitude + 180.0) / 360.0, (90.0 - latitude) / 180.0);
+  fCentre = mapPoint - QPointF((at.x() - width() / 2.0) / world.width(), (at.y() - height() / 2.0) / world.height());
+  clampPan();
+  update();
+  traceMarkerSoon();
+}
+
+void BRMapView::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  clampPan();
+  traceMarkerSoon();
+}
