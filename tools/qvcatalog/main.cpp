@@ -74,7 +74,7 @@ int Usage() {
   std::fputs(
       "usage: qvcatalog [--datastore DIR] [--engine-data DIR] COMMAND\n"
       "  info | verify | add [--policy N] FOLDER... | list [FOLDER] | roots | get PATH|KEY | get --settings PATH | get --metadata PATH\n"
-      "  set [--rating N] [--label N] [--flag N] [--capture yyyy-MM-ddTHH:mm:ss] [--write-file] PATH... | remove PATH... | move OLD NEW\n"
+      "  set [--rating N] [--label N] [--flag N] [--capture yyyy-MM-ddTHH:mm:ss] [--metadata JSON] [--write-file] PATH... | remove PATH... | move OLD NEW\n"
       "  watch --seconds S | upgrade\n"
       "  gen --photos N [--folders F] [--seed S] [--root DIR] [--files] [--albums A] [--part P]\n"
       "  search ... | keyword ... | keywords | album ... | smart ... | version create PATH (see qvcatalog search)\n",
@@ -648,6 +648,7 @@ int Run(QVExploreService* service, const QString& command, QStringList args) {
   if (command == "set") {
     std::optional<int> rating, label, flag;
     std::optional<QDateTime> capture;
+    std::optional<QJsonObject> fields;
     int32_t options = QVExploreService::kUpdateMarksOnly;
     while (!args.isEmpty() && args[0].startsWith("--")) {
       const QString what = args.takeFirst();
@@ -665,6 +666,14 @@ int Run(QVExploreService* service, const QString& command, QStringList args) {
         options &= ~QVExploreService::kUpdateMarksOnly;
         continue;
       }
+      if (what == "--metadata") {
+        // Fields merged into the photo's metadata record ({"title": "...", "keywords": [...]}).
+        const QJsonDocument json = QJsonDocument::fromJson(args.takeFirst().toUtf8());
+        if (!json.isObject()) return Usage();
+        fields = json.object();
+        options &= ~QVExploreService::kUpdateMarksOnly;
+        continue;
+      }
       bool ok = false;
       const int value = args.takeFirst().toInt(&ok);
       if (!ok) return Usage();
@@ -677,12 +686,12 @@ int Run(QVExploreService* service, const QString& command, QStringList args) {
       else
         return Usage();
     }
-    if (args.isEmpty() || (!rating && !label && !flag && !capture)) return Usage();
+    if (args.isEmpty() || (!rating && !label && !flag && !capture && !fields)) return Usage();
     for (const QString& path : args) {
       QVExploreKey key;
       int rc = KeyOf(service, path, &key);
       QVExploreBaseItem* item = nullptr;
-      if (rc == 0) rc = service->readCopy(key, 0, &item);
+      if (rc == 0) rc = service->readCopy(key, fields ? QVExploreService::kReadMetadata : 0, &item);
       if (rc != 0) return Fail(rc);
       auto* media = dynamic_cast<QVExploreMediaItem*>(item);
       if (!media) {
@@ -695,6 +704,11 @@ int Run(QVExploreService* service, const QString& command, QStringList args) {
         if (label) media->setLabel(*label);
         if (flag) media->setUserFlags(*flag);
         if (capture) media->setCaptureDate(*capture);
+        if (fields) {
+          QJsonObject record = media->metadata();
+          for (auto it = fields->constBegin(); it != fields->constEnd(); ++it) record.insert(it.key(), it.value());
+          media->setMetadata(record);
+        }
       }
       rc = service->update(media, options, QStringLiteral("qvcatalog"));
       media->Release();
