@@ -119,13 +119,23 @@ int Render(QStringList args) {
   QVQtCF::Ref<CFDataRef> archive(GDStackSettings::createArchive(bundle));
   GDStackDocCtrlr* resize = nullptr;
   int err = GDStackDocBuilder::makeDocCtrlr(doc, archive.get(), &resize);
+  // The file is written in the source's profile (sRGB for one without), as an export writes it.
+  QVColorProfileRef target = QVDocGetColorProfile(doc);
+  if (target && QVColorProfileIsValid(target) && QVColorProfileGetStandard(target) != kQVColorProfileStandardNone)
+    QVColorProfileRetain(target);
+  else
+    target = QVColorProfileCreateStandard(kQVColorProfileStandardSRGB);
   QVDocRelease(doc);
-  if (err) return Fail("cannot build the resize document", err);
+  if (err) {
+    QVColorProfileRelease(target);
+    return Fail("cannot build the resize document", err);
+  }
   QVImageRef pixels = nullptr;
   err = resize->createImage(&pixels, nullptr);
   const bool cut = resize->scaleWasClamped();
   if (err) {
     resize->Release();
+    QVColorProfileRelease(target);
     return Fail("cannot render", err);
   }
   const qint64 rendered = clock.elapsed();
@@ -133,10 +143,16 @@ int Render(QStringList args) {
   QVDocRef out = QVDocCreateWithParams(bounds, kQVColorSpaceRGB, 16, 3, 1, 300.0, 300.0);
   QVLayerRef layer = QVDocAddLayerParams(out, CFSTR("Background"), bounds, true, 0, 0, -1);
   QVLayerSetImage(layer, pixels);
-  QVDocSetCompositeImage(out, pixels);
   QVDocSetColorProfile(out, resize->colorProfile());
   QVImageRelease(pixels);
   resize->Release();
+  err = QVDocConvertColorProfile(out, target, nullptr);
+  QVColorProfileRelease(target);
+  if (err) {
+    QVDocRelease(out);
+    return Fail("cannot convert into the file's profile", err);
+  }
+  QVDocSetCompositeImage(out, QVLayerGetImage(layer));
   QVQtCF::Ref<CFURLRef> url(Url(args[1]));
   QVImageFormatType type = QVImageFormatGetTypeFromPath(url.get());
   QVImageFormatOptionsRef options = QVImageFormatOptionsCreate();
