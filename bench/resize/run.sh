@@ -33,9 +33,8 @@ ms() {
 /usr/bin/python3 "$HERE/heldout.py" "$W/heldout24.jpg" 6000 4000
 set -- "$W/heldout24.jpg"
 # The public test files' JPEGs are small; the largest (500 x 375) stands for them.
-for f in /usr/share/gocode/src/github.com/rwcarlsen/goexif/exif/sample1.jpg; do
-  [ -f "$f" ] && set -- "$@" "$f"
-done
+sample=/usr/share/gocode/src/github.com/rwcarlsen/goexif/exif/sample1.jpg
+[ -f "$sample" ] && set -- "$@" "$sample"
 echo "| photo | size | ours PSNR / SSIM | vips PSNR / SSIM | ImageMagick PSNR / SSIM | ours ms | vips ms | ImageMagick ms |"
 echo "|---|---|---|---|---|---|---|---|"
 for photo in "$@"; do
