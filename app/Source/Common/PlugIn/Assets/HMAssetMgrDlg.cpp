@@ -187,8 +187,48 @@ QWidget* HMAssetMgrDlg::buildPresetsTab(int tab, const QString& prefix) {
   list->setObjectName(prefix + QStringLiteral("ListViewItems"));
   list->setSelectionMode(QAbstractItemView::ExtendedSelection);
   list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  row->addWidget(tree);
-  row->addWidget(list);
+  // Each side with its buttons below it.
+  auto* left = new QWidget(split);
+  auto* leftLayout = new QVBoxLayout(left);
+  leftLayout->setContentsMargins(0, 0, 0, 0);
+  leftLayout->setSpacing(0);
+  leftLayout->addWidget(tree);
+  auto* leftBar = new QWidget(left);
+  auto* leftBarLayout = new QHBoxLayout(leftBar);
+  leftBarLayout->setContentsMargins(0, 0, 0, 0);
+  leftBarLayout->setSpacing(0);
+  struct ButtonText {
+    const char* name;
+    const char* text;
+    const char* tip;
+  };
+  static const ButtonText kButtons[kPresetButtons] = {
+      {"BtnAddCategory", QT_TR_NOOP("Add"), QT_TR_NOOP("Add a new preset category")},
+      {"BtnRenameCategory", QT_TR_NOOP("Rename"), QT_TR_NOOP("Rename the selected preset category")},
+      {"BtnDeleteCategory", QT_TR_NOOP("Delete"), QT_TR_NOOP("Delete the selected preset category")},
+      {"BtnExport", QT_TR_NOOP("&Export..."), QT_TR_NOOP("Export the selected preset category as a preset package")},
+      {"BtnDeleteItem", QT_TR_NOOP("Delete"), QT_TR_NOOP("Delete the selected presets")},
+  };
+  for (int b = 0; b < kPresetButtons; ++b)
+    fPresetButtons[which][b] = TextButton(b == kDeletePresets ? nullptr : leftBar, prefix + QLatin1String(kButtons[b].name),
+                                          tr(kButtons[b].text), tr(kButtons[b].tip));
+  for (int b = 0; b < kDeletePresets; ++b) leftBarLayout->addWidget(fPresetButtons[which][b]);
+  leftBarLayout->addItem(new QSpacerItem(20, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+  leftLayout->addWidget(leftBar);
+  auto* right = new QWidget(split);
+  auto* rightLayout = new QVBoxLayout(right);
+  rightLayout->setContentsMargins(0, 0, 0, 0);
+  rightLayout->setSpacing(0);
+  rightLayout->addWidget(list);
+  auto* rightBar = new QWidget(right);
+  auto* rightBarLayout = new QHBoxLayout(rightBar);
+  rightBarLayout->setContentsMargins(0, 0, 0, 0);
+  fPresetButtons[which][kDeletePresets]->setParent(rightBar);
+  rightBarLayout->addWidget(fPresetButtons[which][kDeletePresets]);
+  rightBarLayout->addItem(new QSpacerItem(20, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+  rightLayout->addWidget(rightBar);
+  row->addWidget(left);
+  row->addWidget(right, 1);
   outer->addWidget(split);
   auto* categories = new QVAssetModelCategory(this);
   if (tab == kResize) categories->setPluginIDFilter({HMConstants::kQVKTZPluginIDResize});
@@ -201,6 +241,20 @@ QWidget* HMAssetMgrDlg::buildPresetsTab(int tab, const QString& prefix) {
   fPresetCategories[which] = categories;
   fPresetItems[which] = presets;
   connect(tree->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this, tab] { onPresetCategoryChanged(tab); });
+  connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this, tab] { enablePresetButtons(tab); });
+  connect(categories, &QVAssetModel::renameError, this,
+          [this, tab](QVAssetModel::RenameErrorType type, const QModelIndex& index, const QString& name) {
+            onRenameError(tab, int(type), index, name);
+          });
+  connect(categories, &QAbstractItemModel::dataChanged, this, [this, tab] { tracePresetTab(tab); }, Qt::QueuedConnection);
+  QToolButton* const* buttons = fPresetButtons[which];
+  connect(buttons[kAddCategory], &QToolButton::clicked, this, &HMAssetMgrDlg::onAddCategoryButtonClicked);
+  connect(buttons[kRenameCategory], &QToolButton::clicked, this, &HMAssetMgrDlg::onRenameCategoryButtonClicked);
+  connect(buttons[kDeleteCategory], &QToolButton::clicked, this, &HMAssetMgrDlg::onDeletePresetCategoryClicked);
+  // The export asks for a path from the event loop, with the dialog on screen.
+  connect(buttons[kExportCategory], &QToolButton::clicked, this, &HMAssetMgrDlg::onExportPresets, Qt::QueuedConnection);
+  connect(buttons[kDeletePresets], &QToolButton::clicked, this, &HMAssetMgrDlg::onDeletePresetsClicked);
+  enablePresetButtons(tab);
   return page;
 }
 
@@ -468,6 +522,8 @@ void HMAssetMgrDlg::onPresetCategoryChanged(int tab) {
   QTreeView* tree = fPresetTrees[which];
   const QModelIndexList rows = tree->selectionModel() ? tree->selectionModel()->selectedRows(0) : QModelIndexList();
   fPresetItems[which]->initPresets(rows.size() == 1 ? rows.first().data(QVAssetModel::kUuidRole).toString() : QString());
+  enablePresetButtons(tab);
+  QTimer::singleShot(0, this, [this, tab] { tracePresetTab(tab); });
 }
 
 void HMAssetMgrDlg::post(int kind, int32_t supportType, const QString& path) {
@@ -647,6 +703,7 @@ void HMAssetMgrDlg::onDeleteItemButtonClicked() {
 }
 
 void HMAssetMgrDlg::traceTab(int tab) const {
+  if (tab == kPresets || tab == kResize) return tracePresetTab(tab);
   if (!HMUtils::startupTraceEnabled() || tab < 0 || fExtras[tab].kind == KTZAssetMgr::kKinds) return;
   KTZAssetCategory* root = fExtras[tab].model->rootNode();
   QStringList lines;

@@ -77,6 +77,23 @@ class HMAssetMgrDlg : public QDialog {
   QToolButton* deleteCategoryButton(int tab) const;
   QToolButton* deleteItemButton(int tab) const;
 
+  // The buttons of a preset tab (Presets, Resize).
+  enum PresetButton { kAddCategory, kRenameCategory, kDeleteCategory, kExportCategory, kDeletePresets, kPresetButtons };
+  QToolButton* presetButton(int tab, PresetButton which) const;
+  QTreeView* presetTree(int tab) const;
+
+  // The preset tabs' commands (the current tab's tree and list): a new category below the chosen
+  // one (or at the top) with its name in edit; the chosen category's name in edit; the chosen
+  // category deleted with what it holds, after a question; the chosen category exported as a
+  // preset package to a path asked for; the chosen presets deleted, after a question.
+  void onAddCategoryButtonClicked();
+  void onRenameCategoryButtonClicked();
+  void onDeletePresetCategoryClicked();
+  void onExportPresets();
+  void onDeletePresetsClicked();
+  // Tests: the path the export asks for (empty: the file dialog asks).
+  void setExportPathForTesting(const QString& path) { fExportPathForTesting = path; }
+
   // Imports files into the user's category of that name on the current extras tab (made when
   // missing) through the import queue, waiting for it: the number imported. Refusals are
   // listed to the user unless quiet.
@@ -111,6 +128,9 @@ class HMAssetMgrDlg : public QDialog {
   void traceTab(int tab) const;
   // Tests: the import's progress window and its Cancel button in screen coordinates.
   static void traceProgressWindow(const QWidget* window, const QString& title);
+  void enablePresetButtons(int tab);
+  void tracePresetTab(int tab) const;
+  void onRenameError(int tab, int type, const QModelIndex& index, const QString& name);
   void post(int kind, int32_t supportType, const QString& path);
 
   QTabWidget* fTabs = nullptr;
@@ -125,4 +145,6 @@ class HMAssetMgrDlg : public QDialog {
   QVAssetModelCategory* fPresetCategories[2] = {};
   QVAssetModelPreset* fPresetItems[2] = {};
   CBaseTaskQueue* fImportQueue = nullptr;
+  QToolButton* fPresetButtons[2][kPresetButtons] = {};
+  QString fExportPathForTesting;
 };
