@@ -10,8 +10,8 @@
 //                                        step done, a line per photo and preset with the files
 //                                        written, then the summary)
 //   qvexport preflight --preset UUID|NAME PATH...
-//                                       (benchmark tooling: the preflight alone, its answer and
-//                                        milliseconds)
+//                                       (benchmark tooling: the preflight alone, its answer, its
+//                                        milliseconds and the estimated megabytes of each preset)
 // Exit 0; 1 when the services do not start or the run failed; 2 for a usage error.
 #include <QApplication>
 #include <QElapsedTimer>
@@ -154,7 +154,15 @@ int RunCommand(QStringList args, bool preflightOnly) {
     QElapsedTimer clock;
     clock.start();
     const int answer = manager->preflight(job.get());
-    Line(QJsonObject{{"preflight", answer}, {"photos", int(photos->count())}, {"ms", double(clock.nsecsElapsed()) / 1e6}});
+    const double ms = double(clock.nsecsElapsed()) / 1e6;
+    // The estimate the export dialog shows: megabytes over every photo, per preset.
+    QJsonObject estimates;
+    for (const QVRef<HMExportParams2>& set : sets) {
+      double megabytes = 0;
+      for (size_t i = 0; i < photos->count(); ++i) megabytes += HMExportMgr::estimateFileSize(set.get(), photos->photoAt(i));
+      estimates.insert(set->name(), megabytes);
+    }
+    Line(QJsonObject{{"preflight", answer}, {"photos", int(photos->count())}, {"ms", ms}, {"estimateMB", estimates}});
     return answer == 0 ? 0 : 1;
   }
   int err = manager->promptForExportLocation(job.get());

@@ -326,8 +326,14 @@ void HMExportDlg2::setCurrentPresetEnabled(bool enabled) {
 }
 
 void HMExportDlg2::onPresetClicked(bool enabled, HMExportParams2* preset) {
+  QElapsedTimer clock;
+  clock.start();
   setCurrentPreset(preset);
   if (preset) setCurrentPresetEnabled(enabled);
+  if (HMUtils::startupTraceEnabled() && fCurrent)
+    DialogTrace(QStringLiteral("exportdlg: current %1 %2 ms")
+                    .arg(fCurrent->name().isEmpty() ? QStringLiteral("-") : fCurrent->name())
+                    .arg(double(clock.nsecsElapsed()) / 1e6, 0, 'f', 2));
   traceControls();
 }
 
