@@ -13,6 +13,7 @@
 
 #include <algorithm>
 
+#include "HMExportDlg2Listener.h"
 #include "HMExportFileTypePane.h"
 #include "HMExportLocationPane.h"
 #include "HMExportMgr.h"
@@ -24,6 +25,7 @@
 #include "HMSettings.h"
 #include "HMUtils.h"
 #include "QVLog.h"
+#include "QVNDService.h"
 #include "QVNaturalStringCompare.h"
 #include "QVQtSignalBlocker.h"
 #include "ZarvoButton.h"
@@ -70,10 +72,15 @@ HMExportDlg2::HMExportDlg2(const _HMExportContextInfo& context, QWidget* parent)
   }
   connect(this, &HMExportDlg2::refreshPreset, this, &HMExportDlg2::onRefreshPreset, Qt::QueuedConnection);
   connect(this, &HMExportDlg2::deletePresetMessage, this, &HMExportDlg2::onDeletePreset, Qt::QueuedConnection);
+  fListener = new HMExportDlg2Listener(this);
+  QVNDService::sharedInstance()->addListener(fListener);
   connect(fBackground, &QCheckBox::clicked, this, &HMExportDlg2::onParamsChanged);
 }
 
 HMExportDlg2::~HMExportDlg2() {
+  fListener->detach();
+  QVNDService::sharedInstance()->removeListener(fListener);
+  fListener->Release();
   HMSettings::sharedInstance()->setExportDlgGeometry(saveGeometry());
   saveEnabledPresets();
 }

@@ -15,6 +15,7 @@
 #include "HMExportContextInfo.h"
 #include "HMExportParams2.h"
 
+class HMExportDlg2Listener;
 class HMExportFileTypePane;
 class HMExportLocationPane;
 class HMExportPane;
@@ -67,6 +68,8 @@ class HMExportDlg2 : public QDialog {
   bool canExport();
   void activate();
   bool paramsChanged() const { return fParamsChanged; }
+  // Set once the dialog has closed and writes its current preset back.
+  bool ignoresServiceMessages() const { return fIgnoreServiceMessages.load(); }
 
   // ---- estimates and free space ----
   void updateSizeEstimates(bool warn);
@@ -131,6 +134,8 @@ class HMExportDlg2 : public QDialog {
   QVRef<HMExportParams2> fCurrent;
   bool fParamsChanged = false;
   std::atomic<bool> fIgnoreServiceMessages{false};
+  // The preset service's messages; one reference held, detached by the destructor.
+  HMExportDlg2Listener* fListener = nullptr;
   QString fFileSizeText;
   QString fSpaceText;
 

@@ -12,6 +12,7 @@
 #include "HMExportPresetListWidget.h"
 #include "HMExportPresetNameDlg.h"
 #include "HMSettings.h"
+#include "QVNDService.h"
 #include "SettingsTestSupport.h"
 #include "ZarvoButton.h"
 #include "ZarvoHSliderEditWidget.h"
@@ -22,6 +23,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -363,6 +365,42 @@ TEST_F(ExportDialog, AnExportThatDoesNotFitOrHasNoFolderIsRefused) {
       out));
   EXPECT_TRUE(fStillOpen);
   EXPECT_EQ(fBoxes, (QStringList{"Export Warning: The export destination path does not exist for preset \"B\"."}));
+}
+
+TEST_F(ExportDialog, ThePresetServiceSaysWhatChangedElsewhere) {
+  QVRef<HMExportParams2> web = Stored("Web", 90), print = Stored("Print", 90);
+  fContext.enabledPresetIds = {web->presetUuid()};
+  std::vector<QVRef<HMExportParams2>> out;
+  const auto message = [](int kind, const std::string& id, const char* context) {
+    QVNDServiceMsg msg;
+    msg.kind = kind;
+    msg.guid = QString::fromStdString(id);
+    msg.presetID = HMExportMgr::kBrowseExportPresetPluginID.toUtf8();
+    msg.context = context;
+    return msg;
+  };
+  const auto settle = [](const std::function<bool()>& done) {
+    for (int i = 0; i < 200 && !done(); ++i) QTest::qWait(10);
+  };
+  Run(
+      [&](HMExportDlg2& dialog) {
+        // Print changed by another program: its row shows the stored settings.
+        QVRef<HMExportParams2> other(print->copy(true));
+        other->setPresetUuid(print->presetUuid());
+        other->setQuality(33);
+        std::string uuid;
+        ASSERT_EQ(HMExportMgr::sharedInstance()->saveExportPreset(other.get(), uuid), 0);
+        QVNDService::sharedInstance()->postMessagesForTesting({message(202, print->presetUuid(), "elsewhere")});
+        settle([&] { return dialog.presetList()->entryOf(print.get())->preset()->quality() == 33; });
+        EXPECT_EQ(dialog.presetList()->entryOf(print.get())->summaryLine(0), "JPEG, sRGB, 33");
+        // The current preset deleted elsewhere: the default preset takes its place.
+        ASSERT_EQ(HMExportMgr::sharedInstance()->deletePreset(web->presetUuid()), 0);
+        QVNDService::sharedInstance()->postMessagesForTesting({message(204, web->presetUuid(), "elsewhere")});
+        settle([&] { return dialog.presetList()->count() == 1; });
+        EXPECT_EQ(dialog.presetList()->count(), 1);
+        EXPECT_TRUE(dialog.currentPreset()->isDefault());
+      },
+      out);
 }
 
 TEST_F(ExportDialog, ADeletedCurrentPresetGivesWayToTheDefault) {
