@@ -7,16 +7,20 @@
 #include <QHBoxLayout>
 #include <QIntValidator>
 #include <QLabel>
+#include <QMenu>
 #include <QStackedWidget>
 
 #include <algorithm>
 #include <cmath>
 
+#include "HMCustomSizesDialog.h"
 #include "HMExportDimensionValidator.h"
 #include "HMExportMgr.h"
 #include "HMExportParams2.h"
 #include "HMExportResizeParams.h"
+#include "KTZCropPresets.h"
 #include "QVQtSignalBlocker.h"
+#include "ZarvoMainWindow.h"
 #include "ZarvoCheckBox.h"
 #include "ZarvoComboBox.h"
 #include "ZarvoLineEdit.h"
@@ -24,6 +28,14 @@
 #include "ZarvoToolButton.h"
 
 namespace {
+std::function<bool()>& CustomSizesRunner() {
+  static std::function<bool()> runner;
+  return runner;
+}
+
+// The id of the menu's entry that opens the custom sizes dialog.
+constexpr int kCustomSizesEntry = -1;
+
 // A value into the record, marking it changed only when it differs.
 template <typename Get, typename Set, typename Value>
 void ResizeAssign(HMExportResizeParams* resize, Get get, Set set, Value value) {
@@ -72,9 +84,18 @@ HMExportResizePane::HMExportResizePane(QWidget* parent, HMExportDlg2* dialog)
   fLock->setCheckable(true);
   fLock->setText(tr("Lock"));
   fLock->setToolTip(tr("Lock the dimension proportions"));
+  fCommonSizes = new ZarvoToolButton(fPrimary);
+  fCommonSizes->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  fCommonSizes->setPopupMode(QToolButton::InstantPopup);
+  fSizeMenu = new QMenu(fCommonSizes);
+  fCommonSizes->setMenu(fSizeMenu);
+  fCommonSizes->setToolTip(tr("Common Sizes"));
+  fCommonSizes->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  fCommonSizes->setMinimumWidth(120);
   auto* dimensions = new QWidget(fPages);
   auto* dimLayout = new QVBoxLayout(dimensions);
   dimLayout->setContentsMargins(0, 0, 0, 0);
+  dimLayout->addWidget(ResizeRow(dimensions, tr("Common Sizes"), fCommonSizes));
   dimLayout->addWidget(ResizeRow(dimensions, tr("Width"), fWidthEdit, fDimensionUnits, fLock));
   dimLayout->addWidget(ResizeRow(dimensions, tr("Height"), fHeightEdit));
   fPages->addWidget(dimensions);
@@ -145,6 +166,8 @@ HMExportResizePane::HMExportResizePane(QWidget* parent, HMExportDlg2* dialog)
   connect(fMegapixelsEdit, &QLineEdit::textChanged, this, &HMExportPane::paramsChanged);
   connect(fCrop, &QComboBox::currentIndexChanged, this, &HMExportPane::paramsChanged);
   connect(fLock, &QToolButton::clicked, this, &HMExportResizePane::onLockBtn);
+  connect(fSizeMenu, &QMenu::triggered, this, &HMExportResizePane::onSizePresetChanged);
+  fillSizePresets();
   connect(this, &ZarvoPaneControlsWidget::onOffChanged, this, [this](bool on) {
     body()->setEnabled(true);
     fPrimary->setEnabled(fEnableAllowed && on);
@@ -320,6 +343,7 @@ void HMExportResizePane::onReset() {
   defaults->setExpanded(isExpanded());
   fillResize(defaults.get());
   setDimension(fPhotoWidth, fPhotoHeight, defaults->dimensionUnits());
+  fCommonSizes->setText(QString());
   emit paramsChanged();
 }
 
@@ -480,6 +504,7 @@ void HMExportResizePane::onDimensionWidthChanged(const QString& text) {
       fHeight = height;
     }
   }
+  fCommonSizes->setText(QString());
   fWidth = width;
   emit paramsChanged();
 }
@@ -494,6 +519,7 @@ void HMExportResizePane::onDimensionHeightChanged(const QString& text) {
       fWidth = width;
     }
   }
+  fCommonSizes->setText(QString());
   fHeight = height;
   emit paramsChanged();
 }
@@ -593,5 +619,94 @@ void HMExportResizePane::onLockBtn(bool checked) {
     fHeightPerWidth = fHeight / fWidth;
     fWidthPerHeight = fWidth / fHeight;
   }
+  emit paramsChanged();
+}
+
+void HMExportResizePane::setCustomSizesForTesting(std::function<bool()> run) { CustomSizesRunner() = std::move(run); }
+
+void HMExportResizePane::fillSizePresets() {
+  fSizeMenu->clear();
+  KTZCropPresets* presets = KTZCropPresets::getInstance();
+  const QList<KTZCropToolData*> factory = presets->GetFactoryPresetListCopy();
+  const QList<KTZCropToolData*> custom = presets->GetCustomPresetListCopy(false);
+  const auto add = [this](const QList<KTZCropToolData*>& list, const QString& category) {
+    for (int i = 0; i < list.size(); ++i) {
+      if (list[i]->isCustomRatio()) continue;
+      QAction* action = fSizeMenu->addAction(list[i]->presetName());
+      action->setData(QStringList{category, QString::number(i)});
+    }
+  };
+  add(factory, QStringLiteral("factory"));
+  if (!custom.isEmpty()) fSizeMenu->addSeparator();
+  add(custom, QStringLiteral("custom"));
+  fSizeMenu->addSeparator();
+  fSizeMenu->addAction(tr("Custom Sizes..."))->setData(QStringList{QStringLiteral("custom"), QString::number(kCustomSizesEntry)});
+  KTZCropPresets::dispose(factory);
+  KTZCropPresets::dispose(custom);
+}
+
+void HMExportResizePane::onSizePresetChanged(QAction* action) {
+  const QStringList data = action ? action->data().toStringList() : QStringList();
+  if (data.size() != 2) return;
+  const int id = data.at(1).toInt();
+  KTZCropPresets* presets = KTZCropPresets::getInstance();
+  if (id == kCustomSizesEntry) {
+    bool changed = false;
+    if (CustomSizesRunner()) {
+      changed = CustomSizesRunner()();
+    } else {
+      const int units[] = {0, kKTZCropUnitsPixels, kKTZCropUnitsInches, kKTZCropUnitsCentimeters, kKTZCropUnitsMillimeters};
+      const QList<KTZCropToolData*> before = presets->GetCustomPresetListCopy(true);
+      HMCustomSizesDialog sizes(ZarvoMainWindow::activeWindow());
+      sizes.run(presets, KTZCropPresets::GetDimensionUnitName(fDimUnits >= 1 && fDimUnits <= 4 ? units[fDimUnits] : -1),
+                float(fWidth), float(fHeight), kKTZCropContextExport);
+      const QList<KTZCropToolData*> after = presets->GetCustomPresetListCopy(true);
+      changed = before.size() != after.size();
+      for (int i = 0; !changed && i < before.size(); ++i) changed = before[i]->toJson() != after[i]->toJson();
+      KTZCropPresets::dispose(before);
+      KTZCropPresets::dispose(after);
+    }
+    if (changed) fillSizePresets();
+    if (QWidget* shown = window()) shown->raise();
+    return;
+  }
+  const QList<KTZCropToolData*> list =
+      data.at(0) == QLatin1String("factory") ? presets->GetFactoryPresetListCopy() : presets->GetCustomPresetListCopy(false);
+  if (id >= 0 && id < list.size()) takeSizePreset(*list[id]);
+  KTZCropPresets::dispose(list);
+}
+
+void HMExportResizePane::takeSizePreset(const KTZCropToolData& preset) {
+  if (preset.dimensionUnits() == kKTZCropUnitsPercent) {
+    {
+      QVQtSignalBlocker blocked({fType, fPercentEdit});
+      fType->setCurrentIndex(HMExportResizeParams::kPercentage - 1);
+      fPercentEdit->setText(QString::number(preset.horizontalValue(), 'f', 0));
+    }
+    setResizeType(HMExportResizeParams::kPercentage);
+    emit paramsChanged();
+    return;
+  }
+  int units = 0;
+  switch (preset.dimensionUnits()) {
+    case kKTZCropUnitsPixels: units = 1; break;
+    case kKTZCropUnitsInches: units = 2; break;
+    case kKTZCropUnitsCentimeters: units = 3; break;
+    case kKTZCropUnitsMillimeters: units = 4; break;
+    default: break;
+  }
+  {
+    QVQtSignalBlocker blocked({fType, fLock});
+    fType->setCurrentIndex(0);
+    fLock->setChecked(false);
+  }
+  setResizeType(HMExportResizeParams::kDimensions);
+  setUnitsSilently(fDimensionUnits, units);
+  if (units != 0) fDimUnits = units;
+  setFieldValidator(fWidthEdit, units);
+  setFieldValidator(fHeightEdit, units);
+  fWidthEdit->setText(formatDimension(preset.horizontalValue(), units));
+  fHeightEdit->setText(formatDimension(preset.verticalValue(), units));
+  fCommonSizes->setText(preset.presetName());
   emit paramsChanged();
 }

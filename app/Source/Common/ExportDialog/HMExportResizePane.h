@@ -4,10 +4,15 @@
 // in its units and converts from that value, never from the shown text.
 #pragma once
 
+#include <functional>
+
 #include "HMExportPane.h"
 
 class HMExportResizeParams;
+class KTZCropToolData;
+class QAction;
 class QLabel;
+class QMenu;
 class QLineEdit;
 class QStackedWidget;
 class ZarvoCheckBox;
@@ -58,6 +63,13 @@ class HMExportResizePane : public HMExportPane {
   ZarvoCheckBox* dontEnlargeBox() const { return fDontEnlarge; }
   ZarvoCheckBox* rotateToMatchBox() const { return fRotateToMatch; }
   QStackedWidget* pages() const { return fPages; }
+  ZarvoToolButton* commonSizesButton() const { return fCommonSizes; }
+  QMenu* commonSizesMenu() const { return fSizeMenu; }
+  // A document size taken as "Common Sizes" takes it: a percentage switches to Percentage, a
+  // size in a unit unlocks the proportions and fills Width and Height in that unit.
+  void takeSizePreset(const KTZCropToolData& preset);
+  // The custom sizes dialog for tests (the real one without): true when it changed the list.
+  static void setCustomSizesForTesting(std::function<bool()> run);
 
  public slots:
   void onReset();
@@ -77,6 +89,7 @@ class HMExportResizePane : public HMExportPane {
   void onLongEdgeUnitsChanged(int index);
   void onShortEdgeUnitsChanged(int index);
   void onLockBtn(bool checked);
+  void onSizePresetChanged(QAction* action);
 
  protected:
   void onOffChangedSlot(bool on) override;
@@ -93,6 +106,8 @@ class HMExportResizePane : public HMExportPane {
   double resolutionPerInch() const;
   double convert(double value, int from, int to) const;
   ZarvoComboBox* makeUnitsBox();
+  // The menu: the factory and custom document sizes (no aspect ratios), then "Custom Sizes...".
+  void fillSizePresets();
 
   float fPhotoWidth = 0, fPhotoHeight = 0;
   int fDimUnits = 1;
@@ -114,6 +129,8 @@ class HMExportResizePane : public HMExportPane {
   ZarvoLineEdit* fHeightEdit;
   ZarvoComboBox* fDimensionUnits;
   ZarvoToolButton* fLock;
+  ZarvoToolButton* fCommonSizes;
+  QMenu* fSizeMenu;
   QLabel* fEdgeLabel;
   ZarvoLineEdit* fLongEdgeEdit;
   ZarvoComboBox* fLongEdgeUnits;

@@ -7,6 +7,7 @@
 #include "HMExportParams2.h"
 #include "HMExportResizePane.h"
 #include "HMSettings.h"
+#include "KTZCropPresets.h"
 #include "SettingsTestSupport.h"
 #include "ZarvoButton.h"
 #include "ZarvoCheckBox.h"
@@ -19,7 +20,9 @@
 #include "ZarvoToolButton.h"
 #include "ZelkTestSupport.h"
 
+#include <QAction>
 #include <QDir>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -169,6 +172,42 @@ TEST_F(ExportResizePane, LoadsAndWritesBackWhatWasShown) {
   EXPECT_EQ(fPane->widthEdit()->text(), "800");
   fPane->getParams(box.get());
   EXPECT_EQ(box->resizeParams()->crop(), int(HMExportResizeParams::kFillDimensions));
+}
+
+TEST_F(ExportResizePane, CommonSizesFillTheSizeOrThePercentage) {
+  const auto choose = [&](const QString& text) {
+    for (QAction* action : fPane->commonSizesMenu()->actions())
+      if (action->text() == text) return action->trigger();
+    ADD_FAILURE() << "no " << text.toStdString();
+  };
+  ASSERT_TRUE(fPane->lockButton()->isChecked());
+  choose("5 x 7 inches");
+  EXPECT_FALSE(fPane->lockButton()->isChecked());
+  EXPECT_EQ(fPane->dimensionUnitsBox()->currentText(), "in");
+  EXPECT_EQ(fPane->widthEdit()->text(), "5.00");
+  EXPECT_EQ(fPane->heightEdit()->text(), "7.00");
+  EXPECT_EQ(fPane->commonSizesButton()->text(), "5 x 7 inches");
+  QVRef<HMExportParams2> preset = NewPreset();
+  fPane->getParams(preset.get());
+  EXPECT_EQ(preset->resizeParams()->width(), 5.0f);
+  EXPECT_EQ(preset->resizeParams()->dimensionUnits(), int(HMExportResizeParams::kInches));
+  fPane->widthEdit()->setText("6");
+  EXPECT_TRUE(fPane->commonSizesButton()->text().isEmpty()) << "an edit clears the size's name";
+  for (QAction* action : fPane->commonSizesMenu()->actions()) EXPECT_NE(action->text(), "16 x 9") << "no ratios";
+
+  // "Custom Sizes..." edits the list, and the menu shows what it holds then.
+  HMExportResizePane::setCustomSizesForTesting([] {
+    KTZCropToolData half(QStringLiteral("Half"), 50, 50, kKTZCropUnitsPercent, KTZCropToolData::kCropModeDimensions);
+    QList<KTZCropToolData*> list{&half};
+    KTZCropPresets::getInstance()->setCustomPresetList(list);
+    return true;
+  });
+  choose("Custom Sizes...");
+  HMExportResizePane::setCustomSizesForTesting({});
+  choose("Half");
+  EXPECT_EQ(fPane->typeBox()->currentText(), "Percentage");
+  EXPECT_EQ(fPane->percentEdit()->text(), "50");
+  KTZCropPresets::getInstance()->setCustomPresetList({});
 }
 
 TEST_F(ExportResizePane, SwitchedOffAsAWholeWithoutReportingAChange) {
