@@ -15,6 +15,7 @@
 #include "HMLayer.h"
 #include "HMMainWindow.h"
 #include "HMSettings.h"
+#include "HMToolbox.h"
 #include "HMUtils.h"
 #include "PCPixelCreator.h"
 #include "QVLog.h"
