@@ -28,6 +28,7 @@
 #include "HMShutdownStops.h"
 #include "HMAssetMgr.h"
 #include "HMAssetMgrDlg.h"
+#include "HMUndoCmdExportPresetCategory.h"
 #include "HMSettings.h"
 #include "HMSleepWatcher.h"
 #include "HMStartupHeartbeat.h"
@@ -197,6 +198,8 @@ int HMApplication::run() {
   PCController::setLayerFileChooser(&HMBrowseChooser::chooseLayerFiles);
   // File > Manage Extras... and the panes' extras buttons open the Extras Manager.
   HMAssetMgr::setDialogRunner(&HMAssetMgrDlg::runModal);
+  // Its Export... writes a preset package.
+  HMAssetMgrDlg::setExportRunner(&HMUndoCmdExportPresetCategory::runInteractive);
   HMDocMgr::sharedInstance();
   Breadcrumb("HMApplication::initialize>");
   InitializeUI();

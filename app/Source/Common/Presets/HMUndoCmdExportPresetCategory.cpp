@@ -132,6 +132,12 @@ HMUndoCmdExportPresetCategory::HMUndoCmdExportPresetCategory(QWidget* parent, co
 
 HMUndoCmdExportPresetCategory::~HMUndoCmdExportPresetCategory() { wait(); }
 
+int HMUndoCmdExportPresetCategory::runInteractive(QWidget* parent, const QString& category, const QString& path) {
+  HMUndoCmdExportPresetCategory command(parent, category.toStdString(), QVQtPath(path));
+  command.redo();
+  return command.result();
+}
+
 QString HMUndoCmdExportPresetCategory::packageName(const QVQtPath& destination) {
   QString name = QFileInfo(destination.path()).completeBaseName();
   for (QChar& c : name)

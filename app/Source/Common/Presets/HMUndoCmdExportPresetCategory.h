@@ -44,6 +44,8 @@ class HMUndoCmdExportPresetCategory : public QThread, public QUndoCommand {
   const QString& packagePath() const { return fPackage; }
   int presetCount() const { return fPresets; }
   int extraCount() const { return fExtras; }
+  // redo of a command for that category and path over parent: its result.
+  static int runInteractive(QWidget* parent, const QString& category, const QString& path);
   // The package name a destination gives.
   static QString packageName(const QVQtPath& destination);
 

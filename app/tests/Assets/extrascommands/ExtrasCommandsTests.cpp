@@ -18,6 +18,7 @@
 #include "HMAssetMgr.h"
 #include "HMAssetMgrDlg.h"
 #include "HMHostConfig.h"
+#include "HMUndoCmdExportPresetCategory.h"
 #include "QVAssetModel.h"
 #include "QVNDPresetCategory.h"
 #include "QVNDService.h"
@@ -226,6 +227,7 @@ TEST_F(ExtrasCommands, TheChosenCategoryIsExportedAsAPackageAndAnExistingPathIsR
   const QString path = fStore.filePath(QStringLiteral("out/Trip.QVPreset"));
   QDir().mkpath(QFileInfo(path).absolutePath());
   dialog.setExportPathForTesting(path);
+  HMAssetMgrDlg::setExportRunner(&HMUndoCmdExportPresetCategory::runInteractive);
   dialog.onExportPresets();
   EXPECT_TRUE(QFileInfo::exists(fStore.filePath(QStringLiteral("out/Trip/Trip.QVPreset"))));
   EXPECT_EQ(fBoxes, QStringList{QStringLiteral("Success|The preset category was successfully exported.")});

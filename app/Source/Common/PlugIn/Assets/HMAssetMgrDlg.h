@@ -91,6 +91,10 @@ class HMAssetMgrDlg : public QDialog {
   void onDeletePresetCategoryClicked();
   void onExportPresets();
   void onDeletePresetsClicked();
+  // The export of a preset category to a package at path with its progress and report (the
+  // program's start sets it): its result.
+  using ExportRunner = int (*)(QWidget* parent, const QString& category, const QString& path);
+  static void setExportRunner(ExportRunner runner);
   // Tests: the path the export asks for (empty: the file dialog asks).
   void setExportPathForTesting(const QString& path) { fExportPathForTesting = path; }
 

@@ -13,7 +13,6 @@
 #include <functional>
 
 #include "HMAssetMgrDlg.h"
-#include "HMUndoCmdExportPresetCategory.h"
 #include "HMUtils.h"
 #include "QVAssetItem.h"
 #include "QVAssetModelCategory.h"
@@ -26,7 +25,11 @@ namespace {
 int Side(int tab) { return tab == HMAssetMgrDlg::kPresets ? 0 : 1; }
 bool IsPresetTab(int tab) { return tab == HMAssetMgrDlg::kPresets || tab == HMAssetMgrDlg::kResize; }
 
+HMAssetMgrDlg::ExportRunner gExportRunner = nullptr;
+
 }  // namespace
+
+void HMAssetMgrDlg::setExportRunner(ExportRunner runner) { gExportRunner = runner; }
 
 QToolButton* HMAssetMgrDlg::presetButton(int tab, PresetButton which) const {
   return IsPresetTab(tab) && which >= 0 && which < kPresetButtons ? fPresetButtons[Side(tab)][which] : nullptr;
@@ -126,7 +129,7 @@ void HMAssetMgrDlg::onExportPresets() {
   const QModelIndexList rows = fPresetTrees[Side(tab)]->selectionModel()->selectedRows(0);
   if (rows.size() != 1) return;
   const QString uuid = rows.first().data(QVAssetModel::kUuidRole).toString();
-  if (uuid.isEmpty()) return;
+  if (uuid.isEmpty() || !gExportRunner) return;
   const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
   const QString proposed = desktop + QLatin1Char('/') + rows.first().data().toString();
   QString path;
@@ -143,8 +146,7 @@ void HMAssetMgrDlg::onExportPresets() {
                              QMessageBox::Ok);
     if (!fExportPathForTesting.isEmpty()) return;
   }
-  HMUndoCmdExportPresetCategory command(this, uuid.toStdString(), QVQtPath(path));
-  command.redo();
+  if (gExportRunner) gExportRunner(this, uuid, path);
 }
 
 void HMAssetMgrDlg::onDeletePresetsClicked() {
