@@ -51,13 +51,15 @@ void BRImportSourceManagerLinux::setTestVolumes(const QStringList& folders) {
 
 bool BRImportSourceManagerLinux::testVolumesSet() { return !sTestVolumes.isEmpty(); }
 
-BRImportSourceManagerLinux::BRImportSourceManagerLinux() {
-  fTransfers.setMaxThreadCount(1);
-  refreshSources();
-}
+BRImportSourceManagerLinux::BRImportSourceManagerLinux() { refreshSources(); }
 
 BRImportSourceManagerLinux::~BRImportSourceManagerLinux() {
-  fTransfers.waitForDone();
+  {
+    std::lock_guard<std::mutex> hold(fQueueLock);
+    fStopping = true;
+  }
+  fQueueChanged.notify_all();
+  if (fWorker.joinable()) fWorker.join();
   for (Entry& entry : fEntries) {
     if (entry.source) entry.source->Release();
     if (entry.listener) entry.listener->Release();
@@ -296,7 +298,7 @@ int BRImportSourceManagerLinux::requestImportItemAsynch(const QString& id, const
     listener->AddRef();
     session = entry->session;
   }
-  fTransfers.start([listener, session, key] {
+  post([listener, session, key] {
     BRImporterItemContext context;
     context.key = key;
     BRImportItem* item = session->takeItem(key);
@@ -328,4 +330,27 @@ bool BRImportSourceManagerLinux::ejectVolume(const QVQtPath& path) {
     return true;
   }
   return QVVolumeEjector::eject(QVQtPathUtils::volumeDevice(path));
+}
+
+void BRImportSourceManagerLinux::post(std::function<void()> delivery) {
+  {
+    std::lock_guard<std::mutex> hold(fQueueLock);
+    fQueue.push_back(std::move(delivery));
+    if (!fWorker.joinable()) fWorker = std::thread([this] { deliveries(); });
+  }
+  fQueueChanged.notify_one();
+}
+
+void BRImportSourceManagerLinux::deliveries() {
+  std::unique_lock<std::mutex> hold(fQueueLock);
+  for (;;) {
+    fQueueChanged.wait(hold, [this] { return fStopping || !fQueue.empty(); });
+    // What was asked for is delivered before the thread ends.
+    if (fQueue.empty()) return;
+    std::function<void()> delivery = std::move(fQueue.front());
+    fQueue.pop_front();
+    hold.unlock();
+    delivery();
+    hold.lock();
+  }
 }

@@ -5,10 +5,13 @@
 
 #include <QMap>
 #include <QStringList>
-#include <QThreadPool>
 
+#include <condition_variable>
+#include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 #include "BRImportContent.h"
 #include "IBRImportSourceManager.h"
@@ -57,11 +60,18 @@ class BRImportSourceManagerLinux : public IBRImportSourceManager {
   // The volumes with a DCIM folder now, as (id, name, root, removable).
   static QList<BRImportSource*> listVolumes();
   Entry* find(const QString& id);  // under fLock
+  // Runs the deliveries in order on the manager's own thread, started on first use.
+  void post(std::function<void()> delivery);
+  void deliveries();
 
   std::mutex fLock;
   QList<QString> fOrder;        // ids in source order; guarded by fLock
   QMap<QString, Entry> fEntries;  // guarded by fLock
   QString fManualId;            // guarded by fLock
   QVImportDuplicateDetector fDetector;
-  QThreadPool fTransfers;
+  std::mutex fQueueLock;
+  std::condition_variable fQueueChanged;
+  std::deque<std::function<void()>> fQueue;  // guarded by fQueueLock
+  bool fStopping = false;                    // guarded by fQueueLock
+  std::thread fWorker;                       // started under fQueueLock
 };
