@@ -221,6 +221,51 @@ bool BRImportJob::sourceOnline() const {
   return fSourceRoot.isEmpty() || QFileInfo(fSourceRoot.path()).isDir();
 }
 
+int BRImportJob::importItem(BRImportJobItem* item) {
+  const auto failed = [this, item](int code, const char* message, int severity) {
+    item->result = code;
+    addError(formatError(Tr(message), item), code, severity);
+    return kNextItem;
+  };
+  int rc = downloadItem(item);
+  if (rc == 1080) {
+    addError(Tr("It appears the Import source has gone offline."), 1080, 3);
+    return 1080;
+  }
+  if (rc != 0) {
+    if (++fDownloadFailures <= fDownloadFailureLimit) return failed(rc, "Error downloading item %1.", 2);
+    addError(Tr("It appears the Smart Import source has gone offline."), 1080, 3);
+    return 1080;
+  }
+  fDownloadFailures = 0;
+  rc = saveToTempLocation(item);
+  if (rc == 1050) addError(Tr("The volume %1 has gone offline.").arg(fSourceRoot.path()), 1050, 3);
+  if (rc == 1050 || rc == 1079) return rc;
+  if (rc != 0) return failed(rc, "Error copying %1 to temp location.", 2);
+  if ((rc = extractMetadata(item)) != 0)
+    rc = failed(rc, "Error extracting metadata for item %1.", 2);
+  else if ((rc = generateDestinationPath(item)) != 0)
+    rc = failed(rc, "Error generating destination path for item %1.", 2);
+  else if ((rc = generateName(item)) != 0)
+    rc = failed(rc, "Error generating name for item %1.", 2);
+  if (rc != 0) {
+    QVQtCF::Ref<CFURLRef> temporary(QVQtPathUtils::createURL(item->workingPath));
+    if (temporary) QVFileMgrDeleteFile(temporary.get());
+    return kNextItem;
+  }
+  // Out of space (1079) the step has recorded its own error.
+  if ((rc = saveToDestination(item)) == 1079) return rc;
+  if (rc != 0) return failed(rc, "Error saving %1 to destination.", 3);
+  if ((rc = saveToBackup(item)) == 1079) return rc;
+  if (rc != 0) return failed(rc, "Error saving %1 to backup.", 3);
+  item->result = 0;
+  ++fImportedCount;
+  trace(QStringLiteral("import: item 0 %1").arg(item->destination.path()));
+  if (fSourceManager && !item->sourceName.isEmpty() && item->sourceDate.isValid())
+    fSourceManager->setAlreadyImported(item->sourceName, item->sourceDate);
+  return 0;
+}
+
 void BRImportJob::run() {
   QElapsedTimer timer;
   timer.start();
@@ -243,88 +288,13 @@ void BRImportJob::run() {
       break;
     }
     if (progress()) QVProgressDoProgressUpdateStage(progress(), fImportedCount);
-    rc = downloadItem(item);
-    if (rc == 1080) {
-      addError(Tr("It appears the Import source has gone offline."), 1080, 3);
-      fStopCode = 1080;
+    rc = importItem(item);
+    if (rc > 0) {
+      item->result = rc;
+      fStopCode = rc;
       stopped = true;
       break;
     }
-    if (rc != 0) {
-      item->result = rc;
-      if (++fDownloadFailures <= fDownloadFailureLimit) {
-        addError(formatError(Tr("Error downloading item %1."), item), rc, 2);
-        continue;
-      }
-      addError(Tr("It appears the Smart Import source has gone offline."), 1080, 3);
-      fStopCode = 1080;
-      stopped = true;
-      break;
-    }
-    fDownloadFailures = 0;
-    rc = saveToTempLocation(item);
-    if (rc == 1050) {
-      addError(Tr("The volume %1 has gone offline.").arg(fSourceRoot.path()), 1050, 3);
-      item->result = rc;
-      fStopCode = 1050;
-      stopped = true;
-      break;
-    }
-    if (rc == 1079) {
-      item->result = rc;
-      fStopCode = 1079;
-      stopped = true;
-      break;
-    }
-    if (rc != 0) {
-      item->result = rc;
-      addError(formatError(Tr("Error copying %1 to temp location."), item), rc, 2);
-      continue;
-    }
-    if ((rc = extractMetadata(item)) != 0) {
-      item->result = rc;
-      addError(formatError(Tr("Error extracting metadata for item %1."), item), rc, 2);
-    } else if ((rc = generateDestinationPath(item)) != 0) {
-      item->result = rc;
-      addError(formatError(Tr("Error generating destination path for item %1."), item), rc, 2);
-    } else if ((rc = generateName(item)) != 0) {
-      item->result = rc;
-      addError(formatError(Tr("Error generating name for item %1."), item), rc, 2);
-    }
-    if (rc != 0) {
-      QVQtCF::Ref<CFURLRef> temporary(QVQtPathUtils::createURL(item->workingPath));
-      if (temporary) QVFileMgrDeleteFile(temporary.get());
-      continue;
-    }
-    rc = saveToDestination(item);
-    if (rc == 1079) {
-      item->result = rc;
-      fStopCode = 1079;
-      stopped = true;
-      break;
-    }
-    if (rc != 0) {
-      item->result = rc;
-      addError(formatError(Tr("Error saving %1 to destination."), item), rc, 3);
-      continue;
-    }
-    rc = saveToBackup(item);
-    if (rc == 1079) {
-      item->result = rc;
-      fStopCode = 1079;
-      stopped = true;
-      break;
-    }
-    if (rc != 0) {
-      item->result = rc;
-      addError(formatError(Tr("Error saving %1 to backup."), item), rc, 3);
-      continue;
-    }
-    item->result = 0;
-    ++fImportedCount;
-    trace(QStringLiteral("import: item 0 %1").arg(item->destination.path()));
-    if (fSourceManager && !item->sourceName.isEmpty() && item->sourceDate.isValid())
-      fSourceManager->setAlreadyImported(item->sourceName, item->sourceDate);
   }
   if (cancelled()) stopped = true;
   // The card goes out when the import went to its end, whatever its last item did.

@@ -93,6 +93,10 @@ class BRImportJob : public IQVBackgroundTaskMgrImplementation {
   ~BRImportJob() override;
 
  private:
+  // One item through every step: 0 imported, kNextItem after an error of that item, else the
+  // code that stops the import (1050, 1079, 1080).
+  static constexpr int kNextItem = -1;
+  int importItem(BRImportJobItem* item);
   void addError(const QString& message, int code, int severity);
   bool cancelled() const;
   // Copies from into a new private temporary file on the volume of folder (synced, size

@@ -96,6 +96,9 @@ int BRImportJob::copyToTemporary(const QVQtPath& from, const QVQtPath& folder, q
     }
     if (n == 0) break;
     rc = WriteAll(out, buffer.data(), size_t(n));
+    // The disk starts writing each chunk while the next is read, so the sync below waits only
+    // for the last one.
+    if (rc == 0) ::sync_file_range(out, copied, n, SYNC_FILE_RANGE_WRITE);
     copied += n;
   }
   if (rc == 0 && ::fsync(out) != 0) rc = errno;
