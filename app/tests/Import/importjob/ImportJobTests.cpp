@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <chrono>
 #include <future>
 
 #include "ImportCardSupport.h"
@@ -48,8 +49,8 @@ class ImportJob : public apptest::CatalogueSuite {
 
   QString id() const { return "volume:" + fCard; }
 
-  QVRef<BRImportParams> Params() {
-    EXPECT_EQ(fManager->loadSourceContent(id(), false, true), 0);
+  QVRef<BRImportParams> Params(bool skipDuplicates = true) {
+    EXPECT_EQ(fManager->loadSourceContent(id(), false, skipDuplicates), 0);
     QVRef<BRImportParams> params(new BRImportParams());
     params->deviceId = id();
     params->deviceName = "CARD";
@@ -183,5 +184,51 @@ TEST_F(ImportJob, PreflightMessages) {
     QString message;
     EXPECT_EQ(job->preflight(nullptr, message), QString(row.message).isEmpty()) << row.message;
     EXPECT_EQ(message, row.message);
+  }
+}
+
+// 200 photos imported on a worker while this thread reads the sources as the dialog does; then
+// the same import cancelled part way: it stops before its next item, closes its session and
+// leaves only whole files, each one it counted.
+TEST_F(ImportJob, ManyItemsWhileBrowsingAndCancelled) {
+  for (int i = 0; i < 200; ++i)
+    QFile::copy(importcard::Fixture("Canon.jpg"), fCard + QString("/DCIM/100TEST/C%1.jpg").arg(i, 3, 10, QChar('0')));
+  for (const bool cancel : {false, true}) {
+    QDir(fDest).removeRecursively();
+    QDir().mkpath(fDest);
+    // The second round takes the same photos again, the record of the first notwithstanding.
+    auto params = Params(!cancel);
+    ASSERT_EQ(params->keysToImport.size(), 203);
+    QVRef<BRImportJob> job(new BRImportJob());
+    job->setSourcesManager(fManager.get());
+    job->setParams(params.get());
+    QVRef<QVBackgroundTaskMgr> tasks(new QVBackgroundTaskMgr());
+    QVRef<QVBackgroundTaskMgrJobParams> jobParams(new QVBackgroundTaskMgrJobParams());
+    jobParams->name = "Import CARD";
+    std::promise<void> ended;
+    jobParams->completion = [&ended](IQVBackgroundTaskMgrImplementation*) { ended.set_value(); };
+    int jobId = -1;
+    ASSERT_EQ(tasks->addJob(job.get(), jobParams.get(), &jobId), 0);
+    std::future<void> done = ended.get_future();
+    int reads = 0;
+    while (done.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready) {
+      QList<BRImportItem*> items;
+      fManager->getSourceItems(id(), items);
+      for (BRImportItem* item : items) {
+        (void)item->importChecked.load();
+        item->Release();
+      }
+      fManager->getListOfDevicesDoingDownload();
+      if (cancel && ++reads == 20) tasks->cancelJob(jobId);
+    }
+    tasks->shutdown();
+    EXPECT_TRUE(fManager->getListOfDevicesDoingDownload().isEmpty()) << "the session was closed";
+    const QStringList placed = FilesBelow(fDest);
+    EXPECT_EQ(placed.size(), job->importedCount()) << "only whole files, each counted";
+    if (cancel) {
+      EXPECT_LT(job->importedCount(), 203);
+    } else {
+      EXPECT_EQ(job->importedCount(), 203);
+    }
   }
 }
