@@ -149,7 +149,12 @@ int main(int argc, char** argv) {
   QVExploreService* service = QVExploreService::sharedInstanceAddRef();
   bool needsUpgrade = false;
   int rc = service->initialize(nullptr, &params, false, needsUpgrade);
+  // A catalogue of an earlier format is brought up to date by the program (or qvcatalog
+  // upgrade), never written by this tool as it is.
+  if (rc == 0 && needsUpgrade) rc = 1069;
   if (rc != 0) {
+    std::fprintf(stderr, "qvimport: the catalogue cannot be opened (%d)\n", rc);
+    QVExploreService::shutdown();
     service->Release();
     return rc;
   }
