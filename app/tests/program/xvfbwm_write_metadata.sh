@@ -23,7 +23,7 @@ catalogue_tool
   "$P0/p1.jpg" "$P0/p2.jpg" "$P0/p3.jpg" >/dev/null || fail "qvcatalog set --metadata"
 # p2's city as the user typed it.
 "$QC" set --metadata '{"city":"Harbourside"}' "$P0/p2.jpg" >/dev/null || fail "qvcatalog set --metadata city"
-"$QS" set BrowseSortType 4 --as int >/dev/null || fail "qvsettings"
+"$QS" set BrowseSortType 4 --as int BrowseMetaDataPaneExpanded true --as bool >/dev/null || fail "qvsettings"
 
 # image_data FILE: the digest of a JPEG's entropy-coded data (from its first start of scan).
 image_data() {
@@ -105,11 +105,19 @@ last_line "browse: metadata read from " | grep -q "read from 1 photos result 0" 
   fail "the read: $(last_line 'browse: metadata read from ')"
 [ "$(record p3.jpg title)" = "Changed outside" ] || fail "p3's title after the read: $(record p3.jpg title)"
 
-# The map: p1 alone selected, M opens the map mode at its position.
+# The keyword scan of p1 (the pane's Scan button): its place and its colour as AI keywords.
 grid_cell p1.jpg
 n=$(count_lines "browse: selection 1 of 3")
 xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool click on p1"
 wait_more "$n" "browse: selection 1 of 3" 60
+n=$(count_lines "metadata: scan done ")
+click_traced "metadata: scan button"
+wait_more "$n" "metadata: scan done " 60
+last_line "metadata: scan done " | grep -q "scan done 1 of 1" || fail "the scan: $(last_line 'metadata: scan done ')"
+"$QC" get --metadata "$P0/p1.jpg" | grep -q '"aiKeywords":{.*"value":"Paris"' || fail "p1's scan: $("$QC" get --metadata "$P0/p1.jpg")"
+shot 06_scanned >/dev/null
+
+# The map: p1 alone selected, M opens the map mode at its position.
 n=$(count_lines "map: marker ")
 xdotool key m || fail "xdotool m"
 wait_more "$n" "map: marker " 60

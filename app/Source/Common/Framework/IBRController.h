@@ -214,6 +214,8 @@ class IBRController {
   // What the keywords pane asks: a field change of the photos as one undo step after the
   // multi-photo question (false when refused or not run).
   virtual bool editMetaDataProperty(BREditMetaDataType, const QVariant&, const QList<QVExploreKey>&) { return false; }
+  // The selected photos scanned for AI keywords (histogram, places); 1025 where no scan runs.
+  virtual int scanSelectionForAIMetadata() { return 1025; }
   // What the metadata pane asks: the selection's merged record (one reference for the caller, null
   // when none is held), the file name it shows ("<Mixed>" for several photos), the keys its edits
   // go to, and the box that gives the GPS field's accepted forms.

@@ -176,6 +176,9 @@ class BRController : public QObject,
   // and ISO code filled from their positions through the offline place table, one undo step.
   // 0, 1063 without the catalogue, 1016 without the place table, or the edit's code.
   int onSetLocationFromGPS();
+  // The selected photos scanned for AI keywords (BRScanForMetadataTask) under a progress, the
+  // preferences' scan settings choosing the steps. 0 (also nothing selected) or 1007 cancelled.
+  int scanSelectionForAIMetadata() override;
   // ---- hand-offs to the editor (BRControllerHandOffs.cpp) ----
   // The stand-alone module a single photo is edited in, by edition (effects, portrait, noise
   // reduction, resize, sky replacement); empty in the full edition.

@@ -12,10 +12,12 @@
 #include "BRPlaceLookup.h"
 #include "BRPlugin.h"
 #include "BRReadMetadataFromFile.h"
+#include "BRScanForMetadataTask.h"
 #include "BRUndoCmdEditMetaData.h"
 #include "BRUndoCmdEditMetaDataGroup.h"
 #include "BRUtils.h"
 #include "HMPlaceTrace.h"
+#include "HMSettings.h"
 #include "HMUtils.h"
 #include "QVExploreMetadataProperties.h"
 #include "HMThreadedProgressCmd.h"
@@ -182,4 +184,39 @@ int BRController::onSetLocationFromGPS() {
   ++mPushedEdits;
   BRPlugin::sharedInstance()->pushUndoAction(group);
   return 0;
+}
+
+int BRController::scanSelectionForAIMetadata() {
+  if (!mExploreService) return 1063;
+  const QList<QVExploreKey> keys = getSelectedKeysForView(false, true);
+  ZarvoProgressMgr* progress = ZarvoProgressMgr::sharedInstance();
+  if (keys.isEmpty() || (progress && progress->progressRunning())) return 0;
+  HMSettings* settings = HMSettings::sharedInstance();
+  BRScanForMetadataTask::Steps steps;
+  steps.places = settings->getKeywordAI_UseGPS();
+  steps.histogram = settings->getKeywordAI_ScanPhotographicProperties();
+  steps.faces = settings->getKeywordAI_ScanFaces();
+  steps.objects = settings->getKeywordAI_ScanObjects();
+  auto task = std::make_shared<BRScanForMetadataTask>(keys);
+  auto scanned = std::make_shared<std::atomic<int>>(0);
+  QVExploreService* catalogue = mExploreService;
+  const BRPlaceLookup* places = BRPlaceLookup::shared();
+  HMThreadedProgressCmd command;
+  const int err = command.execute(
+      MetadataText("Scan for AI Metadata"), false,
+      [task, scanned, catalogue, places, steps, count = int(keys.size())](__QVProgress* run) {
+        if (run) {
+          QVQtCF::Ref<CFStringRef> stage(QVQtCF::createString(MetadataText("Scan for AI Metadata")));
+          QVProgressDoProgressBeginStage(run, 1, stage.get(), int32_t(count));
+        }
+        *scanned = task->run(catalogue, steps, places, [run, task](int i) {
+          if (run && QVProgressDoProgressUpdateStage(run, int32_t(i + 1)) == 1007) task->cancel();
+        });
+        if (run) QVProgressDoProgressEndStage(run);
+        return 0;
+      },
+      hostWindow());
+  trace(QStringLiteral("metadata: scan done %1 of %2").arg(scanned->load()).arg(keys.size()));
+  updateMetadataEditPane();
+  return err;
 }

@@ -26,6 +26,7 @@
 #include "BRUndoCmdEditMetaData.h"
 #include "IBRBrowseModule.h"
 #include "KTZHost.h"
+#include "HMPlaceTrace.h"
 #include "HMSettings.h"
 #include "IBRController.h"
 #include "QVExploreMetadataModel.h"
@@ -483,8 +484,18 @@ void BRMetaDataPane::buildAIKeywordsArea(QWidget* holder) {
   auto* bar = new QHBoxLayout();
   bar->setSpacing(4);
   bar->addStretch();
-  // No recognition runs in this program yet, so there is no Scan button: the results a photo
-  // carries are shown, added and hidden.
+  // Scan finds tonal, colour and place keywords (no faces or objects: no model ships).
+  auto* scan = new ZarvoButton();
+  scan->setObjectName(QStringLiteral("mScanButton"));
+  scan->setText(PaneTr("Scan"));
+  scan->setMinimumSize(60, 18);
+  connect(scan, &QAbstractButton::clicked, this, [this] {
+    if (!fController) return;
+    fController->scanSelectionForAIMetadata();
+    setAIKeywords(false);
+  });
+  bar->addWidget(scan);
+  HMPlaceTrace::watch(scan, QStringLiteral("metadata: scan button"));
   auto* addAll = new ZarvoButton();
   addAll->setObjectName(QStringLiteral("mAddAllButton"));
   addAll->setText(PaneTr("Add All"));
