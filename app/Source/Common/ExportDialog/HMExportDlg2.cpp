@@ -34,6 +34,7 @@
 #include "ZarvoLabel.h"
 #include "ZarvoMainWindow.h"
 #include "ZarvoMessageBox.h"
+#include "ZarvoModalBackground.h"
 #include "ZarvoPane.h"
 #include "ZarvoPanes.h"
 
@@ -74,7 +75,7 @@ HMExportDlg2::HMExportDlg2(const _HMExportContextInfo& context, QWidget* parent)
   connect(this, &HMExportDlg2::deletePresetMessage, this, &HMExportDlg2::onDeletePreset, Qt::QueuedConnection);
   fListener = new HMExportDlg2Listener(this);
   QVNDService::sharedInstance()->addListener(fListener);
-  connect(fBackground, &QCheckBox::clicked, this, &HMExportDlg2::onParamsChanged);
+  connect(fBackgroundExport, &QCheckBox::clicked, this, &HMExportDlg2::onParamsChanged);
 }
 
 HMExportDlg2::~HMExportDlg2() {
@@ -119,8 +120,8 @@ void HMExportDlg2::setupUI() {
   fSavePreset->setAutoDefault(false);
   fLogging = new ZarvoCheckBox(this);
   fLogging->setText(tr("Enable Logging"));
-  fBackground = new ZarvoCheckBox(this);
-  fBackground->setText(tr("Background Export"));
+  fBackgroundExport = new ZarvoCheckBox(this);
+  fBackgroundExport->setText(tr("Background Export"));
   fReset = new ZarvoButton(this);
   fReset->setText(tr("Reset"));
   fCancel = new ZarvoButton(this);
@@ -134,7 +135,7 @@ void HMExportDlg2::setupUI() {
   bottom->addWidget(fSavePreset);
   bottom->addStretch(1);
   bottom->addWidget(fLogging);
-  bottom->addWidget(fBackground);
+  bottom->addWidget(fBackgroundExport);
   bottom->addStretch(1);
   bottom->addWidget(fReset);
   bottom->addWidget(fCancel);
@@ -153,10 +154,10 @@ void HMExportDlg2::setupUI() {
   fLogging->setChecked(logging);
   const HMHostConfig* config = HMHostConfig::sharedInstance();
   if (config && config->supportsBackgroundExport()) {
-    fBackground->setChecked(settings->exportInBackground());
+    fBackgroundExport->setChecked(settings->exportInBackground());
   } else {
-    fBackground->setChecked(false);
-    fBackground->hide();
+    fBackgroundExport->setChecked(false);
+    fBackgroundExport->hide();
   }
 }
 
@@ -297,16 +298,16 @@ void HMExportDlg2::fillParams() {
   fResize->setCanEnable(!fCurrent->exportOriginal() && fCurrent->resizeParams()->enabled());
   if (!fCurrent->exportOriginal()) fResize->setCanEnable(true);
   updateSizeEstimates(false);
-  const QSignalBlocker blocked(fBackground);
-  if (fBackground->isVisible() || !fBackground->isHidden()) fBackground->setChecked(fCurrent->async());
+  const QSignalBlocker blocked(fBackgroundExport);
+  if (fBackgroundExport->isVisible() || !fBackgroundExport->isHidden()) fBackgroundExport->setChecked(fCurrent->async());
 }
 
 void HMExportDlg2::getParams(HMExportParams2* preset) {
   if (!preset) return;
   for (HMExportPane* pane : panes()) pane->getParams(preset);
-  preset->setAsync(fBackground->isChecked());
+  preset->setAsync(fBackgroundExport->isChecked());
   const bool dirty = preset->dirty();
-  preset->setUseGPU(!fBackground->isChecked());
+  preset->setUseGPU(!fBackgroundExport->isChecked());
   if (!dirty) preset->setDirty(false);
 }
 
@@ -530,9 +531,9 @@ void HMExportDlg2::getParamsCopy(std::vector<HMExportParams2*>& out) {
   std::vector<HMExportParams2*> result;
   for (HMExportParams2* preset : enabled) {
     preset->AddRef();
-    preset->setAsync(fBackground->isChecked());
+    preset->setAsync(fBackgroundExport->isChecked());
     const bool dirty = preset->dirty();
-    preset->setUseGPU(!fBackground->isChecked());
+    preset->setUseGPU(!fBackgroundExport->isChecked());
     if (!dirty) preset->setDirty(false);
     result.push_back(preset);
   }
@@ -582,8 +583,14 @@ bool HMExportDlg2::runDialog(bool /*unused*/, bool allowResize, std::vector<HMEx
   }
   if (!fCurrent) setCurrentPreset(nullptr);
   fillParams();
+  // The window behind is dimmed while the dialog is up.
+  if (QWidget* behind = parentWidget() ? parentWidget()->window() : nullptr) {
+    fBackdrop = new ZarvoModalBackground(behind);
+    fBackdrop->showOverWindow();
+  }
   setFocus();
   const bool accepted = exec() == QDialog::Accepted;
+  delete fBackdrop.data();
   if (fCurrent) {
     if (fParamsChanged) {
       fIgnoreServiceMessages.exchange(true);

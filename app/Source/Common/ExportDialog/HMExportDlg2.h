@@ -14,6 +14,7 @@
 
 #include "HMExportContextInfo.h"
 #include "HMExportParams2.h"
+#include "ZarvoModalBackground.h"
 
 class HMExportDlg2Listener;
 class HMExportFileTypePane;
@@ -91,7 +92,8 @@ class HMExportDlg2 : public QDialog {
   ZarvoButton* resetButton() const { return fReset; }
   ZarvoButton* cancelButton() const { return fCancel; }
   ZarvoButton* exportButton() const { return fExport; }
-  ZarvoCheckBox* backgroundBox() const { return fBackground; }
+  ZarvoCheckBox* backgroundBox() const { return fBackgroundExport; }
+  ZarvoModalBackground* modalBackground() const { return fBackdrop; }
   ZarvoCheckBox* loggingBox() const { return fLogging; }
 
  signals:
@@ -142,10 +144,12 @@ class HMExportDlg2 : public QDialog {
   HMExportPresetListWidget* fList = nullptr;
   ZarvoButton* fSavePreset = nullptr;
   ZarvoCheckBox* fLogging = nullptr;
-  ZarvoCheckBox* fBackground = nullptr;
+  ZarvoCheckBox* fBackgroundExport = nullptr;
   ZarvoButton* fReset = nullptr;
   ZarvoButton* fCancel = nullptr;
   ZarvoButton* fExport = nullptr;
+  // The dimmed cover of the window behind while the dialog runs.
+  QPointer<ZarvoModalBackground> fBackdrop;
   QElapsedTimer fBuilt;
   bool fPainted = false;
 };

@@ -18,6 +18,7 @@
 #include "ZarvoHSliderEditWidget.h"
 #include "ZarvoLineEdit.h"
 #include "ZarvoMessageBox.h"
+#include "ZarvoModalBackground.h"
 #include "ZelkTestSupport.h"
 
 #include <QApplication>
@@ -154,6 +155,26 @@ TEST_F(ExportDialog, TheManagerOpensItOnThePhotosFoldersAndVolumes) {
     Run([&](HMExportDlg2& dialog) { title = dialog.windowTitle(); }, out);
     EXPECT_EQ(title, c.title);
   }
+}
+
+TEST_F(ExportDialog, TheWindowBehindIsDimmedWhileTheDialogRuns) {
+  QWidget window;
+  window.resize(800, 600);
+  window.show();
+  HMExportDlg2 dialog(fContext, &window);
+  QRect covered;
+  bool shown = false;
+  QTimer::singleShot(0, &dialog, [&] {
+    ASSERT_NE(dialog.modalBackground(), nullptr);
+    shown = dialog.modalBackground()->isVisible();
+    covered = dialog.modalBackground()->geometry();
+    dialog.reject();
+  });
+  std::vector<HMExportParams2*> out;
+  EXPECT_FALSE(dialog.runDialog(false, true, out));
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(covered, window.rect());
+  EXPECT_EQ(dialog.modalBackground(), nullptr) << "gone with the dialog's run";
 }
 
 TEST_F(ExportDialog, WithoutPresetsItExportsWithTheDefaultPreset) {
