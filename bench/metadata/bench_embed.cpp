@@ -1,0 +1,62 @@
+// Times the catalogue's metadata (a title, a description, a copyright and three keywords) embedded
+// into COUNT JPEG files in place, one after another, each flushed and renamed into place as the
+// Embed Metadata command writes them; and COUNT reverse look-ups of random positions in the
+// offline place table through its grid, beside a look at every city for the same positions.
+// Usage: bench_embed FOLDER [COUNT]   (FOLDER holds the JPEGs f1.jpg ... fCOUNT.jpg)
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QList>
+#include <QPointF>
+#include <QRandomGenerator>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "BREmbedMetadata.h"
+#include "BRPlaceLookup.h"
+#include "QVExploreMetadataProperties.h"
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: bench_embed FOLDER [COUNT]\n");
+    return 2;
+  }
+  const QString folder = QString::fromLocal8Bit(argv[1]);
+  const int count = argc > 2 ? std::atoi(argv[2]) : 1000;
+  auto* record = new QVExploreMetadataProperties();
+  record->setTitle(QStringLiteral("Harbour at dawn"));
+  record->setDescription(QStringLiteral("Fishing boats leaving the harbour"));
+  record->setCopyright(QStringLiteral("(c) Vintrel bench"));
+  record->setKeywords({"Harbour", "Boats", "Dawn"});
+  QElapsedTimer clock;
+  clock.start();
+  int failed = 0;
+  for (int i = 1; i <= count; ++i)
+    if (BREmbedMetadata::embed(folder + QStringLiteral("/f%1.jpg").arg(i), false, record) != 0) ++failed;
+  const qint64 embedMs = clock.elapsed();
+  record->Release();
+  std::printf("embed, %d JPEGs in place: %lld ms (%d failed)\n", count, static_cast<long long>(embedMs), failed);
+
+  BRPlaceLookup places;
+  clock.restart();
+  if (places.loadFile(QString::fromLatin1(BRPlaceLookup::kShippedTable)) != 0) {
+    std::fprintf(stderr, "no place table\n");
+    return 1;
+  }
+  std::printf("place table, %d cities loaded and indexed: %lld ms\n", places.cityCount(),
+              static_cast<long long>(clock.elapsed()));
+  QList<QPointF> positions;
+  QRandomGenerator random(7);
+  for (int i = 0; i < 10000; ++i) positions.append({random.bounded(180.0) - 90.0, random.bounded(360.0) - 180.0});
+  int named = 0;
+  clock.restart();
+  for (const QPointF& p : positions) named += places.lookup(p.x(), p.y()).found() ? 1 : 0;
+  const qint64 gridMs = clock.elapsed();
+  int linearNamed = 0;
+  clock.restart();
+  for (const QPointF& p : positions) linearNamed += places.lookupLinear(p.x(), p.y()).found() ? 1 : 0;
+  std::printf("reverse look-up, 10000 positions: grid %lld ms, every city %lld ms (%d and %d named)\n",
+              static_cast<long long>(gridMs), static_cast<long long>(clock.elapsed()), named, linearNamed);
+  return failed == 0 && named == linearNamed ? 0 : 1;
+}
