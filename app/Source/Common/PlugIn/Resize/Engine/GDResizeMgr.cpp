@@ -1,0 +1,158 @@
+// The preview worker: requests rebuild the queue from the visible region (the worker takes from
+// the back, so the region's tiles come in reading order); a job runs without the lock; its
+// output is installed and the listeners told only while its generation is the current one.
+#include "GDResizeMgr.h"
+
+#include <cmath>
+
+#include "QVLog.h"
+
+GDResizeMgr::GDResizeMgr(GDResizeBroadcaster* broadcaster, bool startWorker) : fBroadcaster(broadcaster) {
+  if (fBroadcaster) fBroadcaster->AddRef();
+  if (!startWorker) return;
+  fThread.reset(QThread::create([this] { run(); }));
+  fThread->setObjectName(QStringLiteral("GDResizeMgr"));
+  fThread->start(QThread::InheritPriority);
+}
+
+GDResizeMgr::~GDResizeMgr() {
+  {
+    std::lock_guard<std::mutex> hold(fLock);
+    fStop = true;
+  }
+  fWake.notify_all();
+  if (fThread) fThread->wait();
+  std::lock_guard<std::mutex> hold(fLock);
+  if (fInput) QVImageRelease(fInput);
+  if (fOutput) QVImageRelease(fOutput);
+  if (fBroadcaster) fBroadcaster->Release();
+  fInput = fOutput = nullptr;
+  fBroadcaster = nullptr;
+}
+
+bool GDResizeMgr::sameSettings(const GDAlgorithmSettings& a, const GDAlgorithmSettings& b) {
+  if (a.algorithm == kGDAlgorithmFractal && b.algorithm == kGDAlgorithmFractal)
+    return a.biasY == b.biasY && a.threshold == b.threshold && a.smoothness == b.smoothness;
+  return a.algorithm == b.algorithm && a.aiSmoothness == b.aiSmoothness;
+}
+
+std::vector<GDResizeTileKey> GDResizeMgr::tilesInRect(const QRectF& rect) {
+  std::vector<GDResizeTileKey> keys;
+  const double tile = GDResizeJob::kTile;
+  const int64_t x = int64_t(std::floor(rect.x() / tile)), y = int64_t(std::floor(rect.y() / tile));
+  const int64_t w = int64_t(std::floor(rect.width() / tile)), h = int64_t(std::floor(rect.height() / tile));
+  if (w < 0 || h < 0) return keys;
+  for (int64_t row = y; row <= y + h; ++row)
+    for (int64_t column = x; column <= x + w; ++column) keys.push_back({row, column});
+  return keys;
+}
+
+int GDResizeMgr::resizedCopy(const GDAlgorithmSettings& settings, double scale, QVImageRef input, const QRectF& roi,
+                             QVImageRef* outImage, int32_t* outCount) {
+  std::unique_lock<std::mutex> hold(fLock);
+  if (outImage) *outImage = nullptr;
+  if (outCount) *outCount = 0;
+  if (!input) {
+    QV_LOG_EVENT(1026);
+    hold.unlock();
+    fWake.notify_all();
+    return 1026;
+  }
+  fQueue.clear();
+  const _QVRect b = QVImageGetBounds(input);
+  const QRectF scaled(b.x * scale, b.y * scale, b.width * scale, b.height * scale);
+  const bool changed = input != fInput || scale != fScale || settings.algorithm != fSettings.algorithm;
+  if (changed) {
+    ++fGeneration;
+    fScale = scale;
+    QVImageRetain(input);
+    if (fInput) QVImageRelease(fInput);
+    fInput = input;
+    if (fOutput) QVImageRelease(fOutput);
+    fOutput = nullptr;
+  }
+  if (changed || !sameSettings(settings, fSettings)) {
+    fSettings = settings;
+    fRequested.clear();
+    for (const GDResizeTileKey& key : tilesInRect(scaled)) fRequested.insert(key);
+  }
+  if (outImage && fOutput) *outImage = QVImageRetain(fOutput);
+  if (outCount) *outCount = fTaken;
+  if (!roi.isEmpty()) {
+    const std::vector<GDResizeTileKey> visible = tilesInRect(roi);
+    for (auto it = visible.rbegin(); it != visible.rend(); ++it)
+      if (fRequested.count(*it)) fQueue.push_back(*it);
+  }
+  hold.unlock();
+  fWake.notify_all();
+  return 0;
+}
+
+void GDResizeMgr::clearReqestedTiles() {
+  std::lock_guard<std::mutex> hold(fLock);
+  fQueue.clear();
+}
+
+bool GDResizeMgr::prepareJob(GDResizeJob& job) {
+  std::lock_guard<std::mutex> hold(fLock);
+  if (fQueue.empty()) return false;
+  job.key = fQueue.back();
+  fQueue.pop_back();
+  fRequested.erase(job.key);
+  ++fTaken;
+  job.generation = fGeneration;
+  job.setInput(fInput);
+  job.setOutput(fOutput);
+  job.scale = fScale;
+  job.settings = fSettings;
+  job.setBroadcaster(fBroadcaster);
+  return true;
+}
+
+void GDResizeMgr::finishJob(GDResizeJob& job, int result) {
+  if (result == 1007) return;
+  if (result != 0) {
+    QV_LOG_EVENT(result);
+    return;
+  }
+  bool current = false;
+  {
+    std::lock_guard<std::mutex> hold(fLock);
+    current = job.generation == fGeneration;
+    if (current && job.output && job.output != fOutput) {
+      QVImageRetain(job.output);
+      if (fOutput) QVImageRelease(fOutput);
+      fOutput = job.output;
+    }
+  }
+  // The queue lock is free before the broadcaster's is taken: the two never nest.
+  if (current && job.broadcaster) job.broadcaster->sendTileChangedAsync();
+}
+
+void GDResizeMgr::run() {
+  for (;;) {
+    GDResizeJob job;
+    {
+      std::unique_lock<std::mutex> hold(fLock);
+      fWake.wait(hold, [this] { return fStop || !fQueue.empty(); });
+      if (fStop) return;
+    }
+    if (!prepareJob(job)) continue;
+    finishJob(job, job.run());
+  }
+}
+
+int32_t GDResizeMgr::generation() const {
+  std::lock_guard<std::mutex> hold(fLock);
+  return fGeneration;
+}
+
+std::vector<GDResizeTileKey> GDResizeMgr::queued() const {
+  std::lock_guard<std::mutex> hold(fLock);
+  return fQueue;
+}
+
+size_t GDResizeMgr::requestedCount() const {
+  std::lock_guard<std::mutex> hold(fLock);
+  return fRequested.size();
+}
