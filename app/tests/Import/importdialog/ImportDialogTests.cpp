@@ -136,3 +136,23 @@ TEST_F(ImportDialog, ReopensWithLastSettings) {
   EXPECT_TRUE(read->backupEnable);
   EXPECT_EQ(read->backupPath.path(), fDir.path());
 }
+
+// A backup folder that is not there is asked about when the import starts (the job's question),
+// not refused by the pane; closing the dialog never shows a box.
+TEST_F(ImportDialog, MissingBackupIsAskedNotRefused) {
+  const QString dest = fDir.path() + "/Dest";
+  QDir().mkpath(dest);
+  {
+    BRImportDlg dialog(nullptr);
+    auto* pane = dialog.findChild<BRImportDestinationPane*>();
+    QVRef<BRImportParams> params(new BRImportParams());
+    params->destinationPath = QVQtPath(dest, true);
+    params->backupEnable = true;
+    params->backupPath = QVQtPath(fDir.path() + "/NoSuchBackup", true);
+    pane->setParams(params.get());
+    QVRef<BRImportParams> checked(new BRImportParams());
+    EXPECT_TRUE(pane->getParams(checked.get()));
+    EXPECT_TRUE(checked->backupEnable);
+  }
+  EXPECT_TRUE(fBoxes.filter("Import Destination").isEmpty()) << fBoxes.join("\n").toStdString();
+}

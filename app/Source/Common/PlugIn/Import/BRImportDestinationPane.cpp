@@ -206,7 +206,7 @@ void BRImportDestinationPane::setParams(BRImportParams* params) {
   updateExample();
 }
 
-bool BRImportDestinationPane::getParams(BRImportParams* params) {
+bool BRImportDestinationPane::getParams(BRImportParams* params, bool check) {
   if (!params) return false;
   params->destinationPath = QVQtPath(destination(), true);
   params->destinationNewSubfolder = fPutInSubfolder->isChecked() ? fSubfolderName->text().trimmed() : QString();
@@ -218,11 +218,15 @@ bool BRImportDestinationPane::getParams(BRImportParams* params) {
   params->backupPath = QVQtPath(fBackupPath->text().trimmed(), true);
   // Files from a card or folder are always copied; the source is never changed.
   params->copyFiles = true;
+  if (!check) return true;
   if (fGenerate->isChecked() && fExample->text() == TrPane("The subfolder template gives no folder.")) {
     ZarvoMessageBox::critical(this, TrPane("Import Destination"), TrPane("The subfolder template gives no folder."));
     return false;
   }
-  if (params->backupEnable && !QVQtPathUtils::dirPathWriteable(params->backupPath)) {
+  // A backup folder that is missing is asked about when the import starts; one that is there
+  // must take the copies.
+  if (params->backupEnable && QFileInfo(params->backupPath.path()).isDir() &&
+      !QVQtPathUtils::dirPathWriteable(params->backupPath)) {
     ZarvoMessageBox::critical(this, TrPane("Import Destination"),
                               TrPane("The backup folder %1 is not writeable.").arg(params->backupPath.path()));
     return false;

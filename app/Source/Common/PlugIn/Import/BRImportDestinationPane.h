@@ -28,8 +28,9 @@ class BRImportDestinationPane : public QWidget {
 
   // Shows the record (null: the defaults).
   void setParams(BRImportParams* params);
-  // Puts the pane's choices into the record: false (after telling why) when they cannot serve.
-  bool getParams(BRImportParams* params);
+  // Puts the pane's choices into the record. With check, false (after telling why) when they
+  // cannot serve; without, the values only (what the last settings keep).
+  bool getParams(BRImportParams* params, bool check = true);
   void setUIPrefs(const QJsonObject& state);
   QJsonObject getUIPrefs() const;
   // The destination chosen now (empty when none).

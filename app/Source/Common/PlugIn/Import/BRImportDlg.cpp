@@ -318,7 +318,7 @@ BRImportParams* BRImportDlg::getParams() {
   params->includeSubfolders = fIncludeSubfolders->isChecked();
   params->ejectWhenDone = fEject->isChecked();
   params->doNotImportDuplicates = fSkipDuplicates->isChecked();
-  fDestination->getParams(params);
+  fDestination->getParams(params, false);
   return params;
 }
 
@@ -413,17 +413,9 @@ void BRImportDlg::saveUIConfiguration() {
   preset->setGui(QStringLiteral("dialog"), QJsonObject{{"width", width()}, {"height", height()},
                                                        {"include_subfolders", fIncludeSubfoldersChoice}});
   preset->setGui(QStringLiteral("destination"), fDestination->getUIPrefs());
-  QVRef<BRImportParams> params(new BRImportParams());
+  // The pane's values without its checks and boxes; the folder choice as the user left it.
+  QVRef<BRImportParams> params(getParams());
   params->includeSubfolders = fIncludeSubfoldersChoice;
-  params->ejectWhenDone = fEject->isChecked();
-  params->doNotImportDuplicates = fSkipDuplicates->isChecked();
-  params->destinationPath = QVQtPath(fDestination->destination(), true);
-  {
-    // The pane's values without its checks and boxes.
-    const QSignalBlocker block(fDestination);
-    BRImportParams* current = getParams();
-    params = QVRef<BRImportParams>(current);
-  }
   preset->setParams(params.get());
   const int rc = BRImportPresetMgr::saveDefaultPreset(BRImportPresetMgr::kImportSlot, preset.get());
   if (rc != 0 && rc != 1007) QVLogEvent(rc, __FILE__, __LINE__);
