@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTest>
 #include <QUndoStack>
 #include <QWheelEvent>
@@ -25,8 +27,15 @@ namespace {
 
 struct Drops : IBRMapViewToController {
   QList<QPointF> positions;  // (latitude, longitude)
+  QList<int> zooms, layers;
+  int loaded = 0;
   void markerDropped(double latitude, double longitude) override { positions.append({latitude, longitude}); }
+  void zoomLevelChanged(int level) override { zooms.append(level); }
+  void mapLayerChanged(int layer) override { layers.append(layer); }
+  void pageLoadFinished() override { ++loaded; }
 };
+
+QByteArray Record(const QJsonObject& members) { return QJsonDocument(members).toJson().toBase64(); }
 
 // A page of 800 x 400 (the world fits it at zoom 1) with the marker at a position.
 std::unique_ptr<BRMapView> Page(double latitude, double longitude) {
@@ -123,6 +132,74 @@ TEST(MapView, WithoutMapDataThePageSaysSoAndDoesNotPan) {
   EXPECT_DOUBLE_EQ(page->zoom(), 1.0);
   const QImage shown = page->grab().toImage();
   EXPECT_FALSE(shown.isNull());
+}
+
+// The update record in: a good one moves the marker; one over the limit, not Base64 JSON, of
+// an unknown action or a position out of range is refused and the map keeps its state.
+TEST(MapView, TheUpdateRecordIsCheckedBeforeTheMapTakesIt) {
+  auto page = Page(10, 20);
+  const QByteArray good = BRMapViewController::updateRecord(1, true, 5, 0, "48.8566", "2.3522", "10", "20");
+  const QJsonObject members = QJsonDocument::fromJson(QByteArray::fromBase64(good)).object();
+  for (const char* name : {"mapAction", "showMarker", "zoomFactor", "mapLayer", "latitude", "longitude",
+                           "markerLatitude", "markerLongitude", "previousMarkerLatitude", "previousMarkerLongitude"})
+    EXPECT_TRUE(members.contains(name)) << name;
+  ASSERT_EQ(page->doUpdateMap(good), 0);
+  EXPECT_TRUE(page->hasMarker());
+  EXPECT_NEAR(page->latitude(), 48.8566, 1e-9);
+  EXPECT_DOUBLE_EQ(page->zoom(), BRMapView::zoomOfLevel(5));
+  EXPECT_EQ(BRMapView::zoomLevelOf(BRMapView::zoomOfLevel(7)), 7);
+  const struct {
+    const char* name;
+    QByteArray record;
+  } refused[] = {
+      {"over the limit", QByteArray(BRMapView::kMaxUpdateBytes + 4, 'A')},
+      {"not Base64", "%%%"},
+      {"not JSON", QByteArray("{nope").toBase64()},
+      {"an array", QByteArray("[1]").toBase64()},
+      {"action 0", Record({{"mapAction", 0}, {"markerLatitude", "1"}, {"markerLongitude", "2"}})},
+      {"latitude 95", Record({{"mapAction", 1}, {"markerLatitude", "95"}, {"markerLongitude", "2"}})},
+      {"longitude nan", Record({{"mapAction", 3}, {"markerLatitude", "5"}, {"markerLongitude", "nan"}})},
+  };
+  for (const auto& r : refused) {
+    EXPECT_EQ(page->doUpdateMap(r.record), 1005) << r.name;
+    EXPECT_TRUE(page->hasMarker()) << r.name;
+    EXPECT_NEAR(page->latitude(), 48.8566, 1e-9) << r.name;
+  }
+  EXPECT_EQ(page->doUpdateMap(Record({{"mapAction", 2}})), 0);
+  EXPECT_FALSE(page->hasMarker()) << "no position";
+  EXPECT_EQ(page->doUpdateMap(
+                Record({{"mapAction", 1}, {"showMarker", 0}, {"markerLatitude", "1"}, {"markerLongitude", "2"}})),
+            0);
+  EXPECT_FALSE(page->hasMarker()) << "nothing selected";
+}
+
+// The four messages out, each to its call; other forms are ignored.
+TEST(MapView, ThePagesMessagesReachTheController) {
+  BRMapView page;
+  Drops drops;
+  page.setListener(&drops);
+  page.resize(400, 200);
+  page.show();
+  EXPECT_EQ(drops.loaded, 1) << "shown: the page takes updates";
+  page.postMessage({{"zoomLevelChanged", 7}});
+  page.postMessage({{"zoomLevelChanged", "9 levels"}});
+  page.postMessage({{"mapLayerChanged", "0"}});
+  page.postMessage({{"userChangedMapLocation", "48.5,2.25"}});
+  page.postMessage({{"userChangedMapLocation", "48.5"}});
+  page.postMessage({{"userChangedMapLocation", "north,east"}});
+  page.postMessage({{"somethingElse", 1}});
+  page.postMessage({});
+  page.postMessage({{"pageLoadFinished", true}});
+  EXPECT_EQ(drops.zooms, (QList<int>{7, 9}));
+  EXPECT_EQ(drops.layers, QList<int>{0});
+  ASSERT_EQ(drops.positions.size(), 1);
+  EXPECT_NEAR(drops.positions[0].x(), 48.5, 1e-6);
+  EXPECT_NEAR(drops.positions[0].y(), 2.25, 1e-6);
+  EXPECT_EQ(drops.loaded, 2);
+  // The wheel says the new zoom level; the map's own zoom follows it.
+  Wheel(&page, QPoint(200, 100), 3);
+  ASSERT_FALSE(drops.zooms.isEmpty());
+  EXPECT_EQ(drops.zooms.last(), BRMapView::zoomLevelOf(page.zoom()));
 }
 
 // The controller over the real catalogue: the most selected photo's position shown; a dropped

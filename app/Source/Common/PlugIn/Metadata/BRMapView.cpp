@@ -4,10 +4,14 @@
 #include "BRMapView.h"
 
 #include <QCoreApplication>
+#include <QJsonDocument>
+#include <QJsonValue>
 #include <QLineF>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegularExpression>
+#include <QStringList>
 #include <QTimer>
 #include <QWheelEvent>
 
@@ -174,7 +178,8 @@ void BRMapView::mouseReleaseEvent(QMouseEvent* event) {
     double latitude = 0, longitude = 0;
     positionAt(fDragMarker, &latitude, &longitude);
     update();
-    if (fListener) fListener->markerDropped(latitude, longitude);
+    postMessage({{QStringLiteral("userChangedMapLocation"),
+                  QStringLiteral("%1,%2").arg(latitude, 0, 'f', 6).arg(longitude, 0, 'f', 6)}});
     return;
   }
   if (drag == kPan) traceMarkerSoon();
@@ -189,7 +194,9 @@ void BRMapView::wheelEvent(QWheelEvent* event) {
   const QPointF at = event->position();
   double latitude = 0, longitude = 0;
   positionAt(at, &latitude, &longitude);
+  const int before = zoomLevelOf(fZoom);
   fZoom = std::clamp(fZoom * std::pow(1.25, steps), 1.0, kMaxZoom);
+  if (zoomLevelOf(fZoom) != before) postMessage({{QStringLiteral("zoomLevelChanged"), zoomLevelOf(fZoom)}});
   const QRectF world = worldRect();
   const QPointF mapPoint((longitude + 180.0) / 360.0, (90.0 - latitude) / 180.0);
   fCentre = mapPoint - QPointF((at.x() - width() / 2.0) / world.width(), (at.y() - height() / 2.0) / world.height());
@@ -202,4 +209,77 @@ void BRMapView::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   clampPan();
   traceMarkerSoon();
+}
+
+void BRMapView::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (fLoaded) return;
+  fLoaded = true;
+  postMessage({{QStringLiteral("pageLoadFinished"), true}});
+}
+
+int BRMapView::zoomLevelOf(double zoom) { return 2 + int(std::lround(std::log(std::max(zoom, 1.0)) / std::log(1.25))); }
+
+double BRMapView::zoomOfLevel(int level) { return std::clamp(std::pow(1.25, level - 2), 1.0, kMaxZoom); }
+
+int BRMapView::doUpdateMap(const QByteArray& base64) {
+  if (base64.size() > kMaxUpdateBytes) return 1005;
+  const auto decoded = QByteArray::fromBase64Encoding(base64, QByteArray::AbortOnBase64DecodingErrors);
+  if (!decoded) return 1005;
+  QJsonParseError error{};
+  const QJsonDocument json = QJsonDocument::fromJson(*decoded, &error);
+  if (error.error != QJsonParseError::NoError || !json.isObject()) return 1005;
+  const QJsonObject record = json.object();
+  const int action = record.value(QLatin1String("mapAction")).toInt(-1);
+  if (action < 1 || action > 3) return 1005;
+  auto number = [&record](const char* name, double* out) {
+    bool ok = false;
+    *out = record.value(QLatin1String(name)).toString().toDouble(&ok);
+    return ok;
+  };
+  double latitude = 0, longitude = 0, markerLatitude = 0, markerLongitude = 0;
+  const bool centre = number("latitude", &latitude) && number("longitude", &longitude);
+  const bool marker = number("markerLatitude", &markerLatitude) && number("markerLongitude", &markerLongitude);
+  auto valid = [](double la, double lo) {
+    return std::isfinite(la) && std::isfinite(lo) && std::fabs(la) <= 90 && std::fabs(lo) <= 180;
+  };
+  if ((centre && !valid(latitude, longitude)) || (marker && !valid(markerLatitude, markerLongitude))) return 1005;
+  const QJsonValue zoom = record.value(QLatin1String("zoomFactor"));
+  if (zoom.isDouble()) fZoom = zoomOfLevel(zoom.toInt());
+  const bool show = record.value(QLatin1String("showMarker")).toInt(1) != 0;
+  if (action == 2 || !show || !marker) {
+    showNoPosition({});
+    return 0;
+  }
+  // A new photo's position is centred unless it is on the page already; a marker moved by an
+  // edit (3) leaves the map where the user put it.
+  if (action == 1 && centre) {
+    const QPointF at = pointOf(latitude, longitude);
+    if (!rect().adjusted(20, 20, -20, -20).contains(at.toPoint())) centreOn(latitude, longitude);
+  }
+  showPosition(markerLatitude, markerLongitude);
+  return 0;
+}
+
+void BRMapView::postMessage(const QJsonObject& body) {
+  if (body.isEmpty() || !fListener) return;
+  const QString name = body.constBegin().key();
+  const QJsonValue value = body.constBegin().value();
+  auto level = [&value] {
+    if (value.isDouble()) return value.toInt();
+    static const QRegularExpression kLeading(QStringLiteral("^\\s*(-?\\d+)"));
+    return kLeading.match(value.toString()).captured(1).toInt();
+  };
+  if (name == QLatin1String("zoomLevelChanged")) {
+    fListener->zoomLevelChanged(level());
+  } else if (name == QLatin1String("userChangedMapLocation")) {
+    const QStringList parts = value.toString().split(QLatin1Char(','));
+    bool latOk = false, lonOk = false;
+    const double latitude = parts.value(0).toFloat(&latOk), longitude = parts.value(1).toFloat(&lonOk);
+    if (parts.size() == 2 && latOk && lonOk) fListener->markerDropped(latitude, longitude);
+  } else if (name == QLatin1String("mapLayerChanged")) {
+    fListener->mapLayerChanged(level());
+  } else if (name == QLatin1String("pageLoadFinished")) {
+    fListener->pageLoadFinished();
+  }
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QImage>
+#include <QJsonObject>
 #include <QPointF>
 #include <QWidget>
 
@@ -35,6 +36,24 @@ class BRMapView : public QWidget {
   void positionAt(const QPointF& point, double* latitude, double* longitude) const;
 
   static constexpr double kMaxZoom = 16.0;
+  // The longest update record doUpdateMap takes (its Base64 text).
+  static constexpr int kMaxUpdateBytes = 64 * 1024;
+
+  // The page's one entry: an update record (Base64 of a JSON object: "mapAction" 1 show the
+  // position, 2 no position, 3 the marker moved by an edit; "showMarker"; "zoomFactor";
+  // "mapLayer"; "latitude", "longitude" of the centre and "markerLatitude", "markerLongitude" as
+  // decimal texts). 0; 1005 for a record over the limit, not Base64 JSON or with a value out of
+  // range: the map keeps its last state.
+  int doUpdateMap(const QByteArray& base64);
+  // A message of the page to the controller (an object whose first member names it; others are
+  // ignored): "zoomLevelChanged", "userChangedMapLocation" ("LAT,LONG"), "mapLayerChanged",
+  // "pageLoadFinished".
+  void postMessage(const QJsonObject& body);
+  // The zoom level of the page for this map's scale, and back.
+  static int zoomLevelOf(double zoom);
+  // Whether the page has been shown and said it takes updates.
+  bool pageLoaded() const { return fLoaded; }
+  static double zoomOfLevel(int level);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -50,6 +69,7 @@ class BRMapView : public QWidget {
   void clampPan();
   void centreOn(double latitude, double longitude);
   void traceMarkerSoon();
+  void showEvent(QShowEvent* event) override;
 
   BRMapViewController* fController = nullptr;
   IBRMapViewToController* fListener = nullptr;
@@ -65,4 +85,5 @@ class BRMapView : public QWidget {
   QPointF fDragMarker;  // the marker's widget point while it is dragged
   QPointF fPanStart;
   bool fTracePending = false;
+  bool fLoaded = false;
 };

@@ -3,6 +3,8 @@
 #include "BRMapViewController.h"
 
 #include <QCoreApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <cmath>
 
@@ -58,15 +60,42 @@ void BRMapViewController::refresh() {
     longitude = record->gpsLongitude();
   }
   if (record) record->Release();
-  if (has)
-    fView->showPosition(latitude, longitude);
-  else
-    fView->showNoPosition(QCoreApplication::translate("BRMapView", "This photo has no location."));
+  if (!fView->pageLoaded()) return;  // the page takes no update before it is ready
+  if (!has) fView->showNoPosition(QCoreApplication::translate("BRMapView", "This photo has no location."));
+  const QString lat = has ? coordinateText(latitude) : QString(), lon = has ? coordinateText(longitude) : QString();
+  const int action = !has ? 2 : (fMarkerMoved ? 3 : 1);
+  fMarkerMoved = false;
+  rc = fView->doUpdateMap(
+      updateRecord(action, true, fZoomFactor, fMapLayer, lat, lon, fPreviousLatitude, fPreviousLongitude));
+  if (rc != 0) QVLogEvent(rc, __FILE__, __LINE__);
+}
+
+QString BRMapViewController::coordinateText(double degrees) { return QString::number(degrees, 'g', 6); }
+
+QByteArray BRMapViewController::updateRecord(int mapAction, bool showMarker, int zoomFactor, int mapLayer,
+                                             const QString& latitude, const QString& longitude,
+                                             const QString& previousLatitude, const QString& previousLongitude) {
+  const QJsonObject record{{"mapAction", mapAction},
+                           {"showMarker", showMarker ? 1 : 0},
+                           {"zoomFactor", zoomFactor},
+                           {"mapLayer", mapLayer},
+                           {"latitude", latitude},
+                           {"longitude", longitude},
+                           {"markerLatitude", latitude},
+                           {"markerLongitude", longitude},
+                           {"previousMarkerLatitude", previousLatitude},
+                           {"previousMarkerLongitude", previousLongitude}};
+  return QJsonDocument(record).toJson(QJsonDocument::Indented).toBase64();
 }
 
 void BRMapViewController::markerDropped(double latitude, double longitude) {
   if (!fController) return;
   const QList<QVExploreKey> keys = fController->getSelectedKeysForView(false, true);
+  if (fView && fView->hasMarker()) {
+    fPreviousLatitude = coordinateText(fView->latitude());
+    fPreviousLongitude = coordinateText(fView->longitude());
+  }
+  fMarkerMoved = true;
   if (!keys.isEmpty())
     fController->editMetaDataProperty(BREditMetaDataTypeGPS, QVQtLocationUtils::formatGPS(latitude, longitude), keys);
   refresh();  // the new position, or the old one when the edit was declined

@@ -2,6 +2,7 @@
 // map mode is on, and turns a dropped marker into one undoable position edit of the selection.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include "IBRMapViewToController.h"
@@ -27,9 +28,25 @@ class BRMapViewController : public IBRMapViewToController {
 
   // The selection's photos get the position (one edit, undone as one step).
   void markerDropped(double latitude, double longitude) override;
+  void zoomLevelChanged(int level) override { fZoomFactor = level; }
+  void mapLayerChanged(int layer) override { fMapLayer = layer; }
+  void pageLoadFinished() override { refresh(); }
+
+  // The page's update record: the Base64 text of its JSON (positions as six-digit decimal texts,
+  // empty ones for a position not known).
+  static QByteArray updateRecord(int mapAction, bool showMarker, int zoomFactor, int mapLayer, const QString& latitude,
+                                 const QString& longitude, const QString& previousLatitude,
+                                 const QString& previousLongitude);
+  static QString coordinateText(double degrees);
+  int zoomFactor() const { return fZoomFactor; }
 
  private:
   BRMapView* fView = nullptr;
   IBRController* fController = nullptr;
   bool fActive = false;
+  bool fMarkerMoved = false;  // the next update says the marker moved by an edit
+  int fZoomFactor = 3;
+  int fMapLayer = 0;
+  QString fPreviousLatitude;
+  QString fPreviousLongitude;
 };
