@@ -166,6 +166,50 @@ TEST(ResizeDoc, CancelDuringAnEnlargement) {
   QVImageRelease(pixels);
 }
 
+TEST(ResizeDoc, SnapshotsMergesAndTheHostsInformation) {
+  QVImageRef pixels = Image(60, 40);
+  CFDataRef archive = Archive(kGDResizeDimensions, 20, 10, 2);  // 20 x 10 cm
+  GDStackDocCtrlr* doc = nullptr;
+  ASSERT_EQ(GDStackDocBuilder::makeDocCtrlr(pixels, nullptr, archive, &doc), 0);
+  CFDataRef before = nullptr;
+  ASSERT_EQ(doc->createSnapShot(before), 0);
+  doc->documentSize().setResizeData({kGDResizePercentage, kDimPercent, 300, 300});
+  doc->documentSize().setAlgorithm(kGDAlgorithmBicubic);
+  ASSERT_EQ(doc->applySnapShot(before), 0);
+  CFDataRef again = nullptr;
+  ASSERT_EQ(doc->createPresetArchive(again), 0);
+  EXPECT_TRUE(CFEqual(before, again));
+  // A preset of the algorithm alone merged into the layer: the size stays.
+  CFMutableDictionaryRef algorithm =
+      CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks);
+  QVUtilsCFDictionarySetValueInt(algorithm, CFSTR("Algorithm"), 0);
+  QVUtilsCFDictionarySetValueInt(algorithm, CFSTR("BiasYPref"), 5);
+  CFDataRef preset = CFPropertyListCreateData(nullptr, algorithm, kCFPropertyListXMLFormat_v1_0, 0, nullptr);
+  ASSERT_EQ(doc->mergeArchive(preset), 0);
+  EXPECT_EQ(doc->documentSize().algorithm(), kGDAlgorithmFractal);
+  EXPECT_EQ(doc->documentSize().biasY(), 5);
+  EXPECT_EQ(doc->documentSize().resizeData().width, 20);
+  EXPECT_EQ(doc->documentSize().units(), kDimCentimetres);
+  // The host's information: the output in pixels and the scale.
+  CFMutableDictionaryRef host = nullptr;
+  ASSERT_EQ(doc->createPhotoshopInfo(host), 0);
+  const double scale = doc->documentSize().imageScaleFactor();
+  EXPECT_DOUBLE_EQ(QVUtilsCFDictionaryGetValueDouble(host, CFSTR("WidthMagPref")), scale);
+  EXPECT_NEAR(QVUtilsCFDictionaryGetValueDouble(host, CFSTR("WidthPref")), 20 / 2.54 * 300, 1e-6);
+  EXPECT_EQ(QVUtilsCFDictionaryGetValueInt(host, CFSTR("DocResUnitsPref")), 0);
+  EXPECT_TRUE(QVUtilsCFDictionaryGetValueBool(host, CFSTR("ConstrainPref")));
+  EXPECT_EQ(QVUtilsCFDictionaryGetValueDouble(host, CFSTR("WidthUnscaledPref")), 60);
+  EXPECT_EQ(QVUtilsCFDictionaryGetValueInt(host, CFSTR("BiasYPref")), 5);
+  CFRelease(host);
+  CFRelease(preset);
+  CFRelease(algorithm);
+  CFRelease(again);
+  CFRelease(before);
+  doc->Release();
+  CFRelease(archive);
+  QVImageRelease(pixels);
+}
+
 TEST(ResizeDoc, RegistryOfTheStartUp) {
   ASSERT_EQ(GDStackCtrlr::registerModel(nullptr), 0);
   ASSERT_EQ(GDStackCtrlr::registerModel(nullptr), 0);  // again: fine

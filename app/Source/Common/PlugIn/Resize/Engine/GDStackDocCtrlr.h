@@ -35,6 +35,17 @@ class GDStackDocCtrlr : public CBaseCore {
   // Whether the last scale asked was cut to the pixel budget.
   bool scaleWasClamped() const;
 
+  // Archives (each handed out with one reference for the caller): the layer's settings archive
+  // read (0, or the reader's code) and written; a snapshot for undo and its restore; another
+  // archive merged into the layer (the keys it holds replace the layer's, the others stay); the
+  // host application's information dictionary of the output.
+  int loadArchive(CFDataRef data);
+  int createPresetArchive(CFDataRef& outData) const;
+  int createSnapShot(CFDataRef& outSnapShot) const { return createPresetArchive(outSnapShot); }
+  int applySnapShot(CFDataRef snapShot) { return loadArchive(snapShot); }
+  int mergeArchive(CFDataRef data);
+  int createPhotoshopInfo(CFMutableDictionaryRef& outInfo) const;
+
  protected:
   ~GDStackDocCtrlr() override;
 
