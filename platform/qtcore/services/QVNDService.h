@@ -85,6 +85,11 @@ class QVNDService : public CBaseCore {
   // preview. Links and anything but plain files are refused, as are presets of other usages than
   // presets and styles. 0; 1005 for a folder that is not one; the store's code when it fails.
   int ingestPresetFolder(const QString& folder, const QString& fallbackCategory, IngestReport& out);
+  // Takes in preset files chosen one by one into the kept category intoCategory (whatever
+  // category a file names), accepting only presets (usage 2): styles and other records are
+  // refused. The report names each refused file ("NAME: why"). 0; 1005 for an empty category;
+  // 1016 for one that is not kept.
+  int ingestPresetFilesInto(const QStringList& files, const QString& intoCategory, IngestReport& out);
   // Forgets the metadata read from every sidecar: 0, or the result forced for
   // "QVNDService::deleteAllSidecarMetadata".
   int deleteAllSidecarMetadata();

@@ -107,3 +107,36 @@ int QVNDService::ingestPresetFolder(const QString& folder, const QString& fallba
   }
   return 0;
 }
+
+int QVNDService::ingestPresetFilesInto(const QStringList& files, const QString& intoCategory, IngestReport& out) {
+  out = IngestReport();
+  if (intoCategory.isEmpty()) return 1005;
+  QVNDPresetCategory* kept = nullptr;
+  getCategoryCopy(QVNDPresetCategory::kUsagePreset, intoCategory, QString(), kept);
+  if (!QVRef<QVNDPresetCategory>(kept)) return 1016;
+  for (const QString& path : files) {
+    const QFileInfo entry(path);
+    const QString name = entry.fileName();
+    if (entry.isSymLink() || !entry.isFile()) {
+      out.refused << Why(name, QStringLiteral("not a plain file"));
+      continue;
+    }
+    QVNDPresetFile::Contents contents;
+    if (QVNDPresetFile::read(path, contents) != 0) {
+      out.refused << Why(name, QStringLiteral("not a preset file this version reads"));
+      continue;
+    }
+    QVNDPresetWrapper* preset = contents.preset.get();
+    if (preset->usage() != QVNDPresetCategory::kUsagePreset) {
+      out.refused << Why(name, QStringLiteral("a style, not a preset"));
+      continue;
+    }
+    preset->setCategories({intoCategory});
+    if (const int err = savePreset(preset, true, QString())) {
+      out.refused << Why(name, QStringLiteral("not stored (%1)").arg(err));
+      continue;
+    }
+    ++out.stored;
+  }
+  return 0;
+}

@@ -1,29 +1,72 @@
-// Placeholder for the preset import command until presets land: running it records its paths
-// and import mode in a process-wide journal that tests read.
+// The import of preset files into the preset store: the chosen (or given) files sorted by kind,
+// a category asked for the presets and one for the resize presets, the import on the command's
+// own thread, then a summary naming what was not imported. A one-shot command: redo runs it; it
+// never goes on an undo stack.
 #pragma once
 
 #include <QList>
 #include <QPair>
+#include <QString>
+#include <QStringList>
+#include <QThread>
+#include <QUndoCommand>
+
+#include <functional>
 
 #include "QVQtPath.h"
 
-class HMImportPresetCmd {
- public:
-  explicit HMImportPresetCmd(const QList<QVQtPath>& paths) : fPaths(paths) {}
+class QWidget;
 
+class HMImportPresetCmd : public QThread, public QUndoCommand {
+  Q_OBJECT
+
+ public:
+  explicit HMImportPresetCmd(const QList<QVQtPath>& paths = {});
+  ~HMImportPresetCmd() override;
+
+  // Which files the file dialog offers: 0 presets, 1 resize presets, 2 both.
   void setImportMode(int mode) { fMode = mode; }
   int importMode() const { return fMode; }
   const QList<QVQtPath>& paths() const { return fPaths; }
-  // Runs the import: appended to the journal.
-  void redo() { journal().append({fPaths, fMode}); }
+  // Runs the import with its questions and its summary. User-interface thread.
+  void redo() override;
+  void undo() override { fResult = 1025; }
 
-  // Every import run, in order (paths, mode).
-  static QList<QPair<QList<QVQtPath>, int>>& journal() {
-    static QList<QPair<QList<QVQtPath>, int>> sJournal;
-    return sJournal;
-  }
+  int result() const { return fResult; }
+  int importedCount() const { return fImported; }
+  // The files not imported, "NAME: why".
+  const QStringList& notImported() const { return fNotImported; }
+
+  // Every run, in order (paths given, mode) (tests).
+  static QList<QPair<QList<QVQtPath>, int>>& journal();
+  // Tests: the file dialog (the filter in, the chosen files out), the category picker (whether
+  // resize presets are asked for, the uuid and name out; false: cancelled) and the summary (its
+  // title and text) in place of the windows; empty functions put the windows back.
+  struct Choosers {
+    std::function<QStringList(const QString& filter)> files;
+    std::function<bool(bool resize, QString& uuid, QString& name)> category;
+    std::function<void(const QString& title, const QString& text)> summary;
+  };
+  static void setChoosersForTesting(const Choosers& choosers);
+  // The file dialog's filter of a mode.
+  static QString fileFilter(int mode);
+
+ protected:
+  void run() override;
 
  private:
+  bool chooseCategory(bool resize, QString& uuid, QString& name);
+  void showSummary();
+
   QList<QVQtPath> fPaths;
-  int fMode = 0;
+  int fMode = 2;
+  int fResult = 0;
+  int fImported = 0;
+  QStringList fNotImported;
+  QStringList fPresets;
+  QStringList fResizePresets;
+  QStringList fLegacy;
+  QString fPresetCategory;
+  QString fPresetCategoryName;
+  QString fResizeCategory;
 };

@@ -134,6 +134,10 @@ TEST_F(MenuContexts, CallbacksRunTheControllersCommands) {
 
   // Import: one dialog offers every kind; a cancelled one imports nothing.
   HMImportPresetCmd::journal().clear();
+  HMImportPresetCmd::Choosers choosers;
+  choosers.category = [](bool, QString&, QString&) { return false; };
+  choosers.summary = [](const QString&, const QString&) {};
+  HMImportPresetCmd::setChoosersForTesting(choosers);
   QString offered;
   BRNDMenuContext::sChoosePresetFilesHook = [&offered](const QString& filter) {
     offered = filter;

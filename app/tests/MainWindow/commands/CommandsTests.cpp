@@ -183,7 +183,18 @@ TEST_F(Commands, BrushExampleDialog) {
 // Preset import and export run their commands, with the arguments as given.
 TEST_F(Commands, PresetCommands) {
   const qsizetype imports = HMImportPresetCmd::journal().size();
+  // The file dialog is asked and answered with nothing: no category, no summary.
+  QStringList asked;
+  HMImportPresetCmd::Choosers choosers;
+  choosers.files = [&asked](const QString& filter) {
+    asked << filter;
+    return QStringList();
+  };
+  choosers.summary = [&asked](const QString& title, const QString&) { asked << title; };
+  HMImportPresetCmd::setChoosersForTesting(choosers);
   window().importPresets();
+  HMImportPresetCmd::setChoosersForTesting({});
+  EXPECT_EQ(asked, QStringList{HMImportPresetCmd::fileFilter(2)});
   ASSERT_EQ(HMImportPresetCmd::journal().size(), imports + 1);
   EXPECT_TRUE(HMImportPresetCmd::journal().back().first.isEmpty());
   // A category the store does not keep: nothing written, the error told.

@@ -94,6 +94,10 @@ class ModulesTest : public ::testing::Test {
     HMProxyMgr::sScriptingData.clear();
     docmgrtest::DocMgrRecorder::CloseAll();
     HMImportPresetCmd::journal().clear();
+    HMImportPresetCmd::Choosers choosers;
+    choosers.category = [](bool, QString&, QString&) { return false; };
+    choosers.summary = [](const QString&, const QString&) {};
+    HMImportPresetCmd::setChoosersForTesting(choosers);
   }
 
   static ModuleJournal& journal() { return ModuleJournal::shared(); }
