@@ -1,6 +1,6 @@
 // The plug-in proxy protocol between a proxy's requester and a fake application server: the
-// connection pair, every command in both directions, what a lying peer gets, and the run
-// description's dictionary and proxy info file.
+// connection pair, every command in both directions, a layered document pulled in tiles and
+// pushed back, what a lying peer gets, and the run description's dictionary and proxy info file.
 #include <CoreFoundation/CoreFoundation.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -8,6 +8,9 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -20,6 +23,9 @@
 #include "CRemotePluginAPI.h"
 #include "CRunInfo.h"
 #include "QVDoc.h"
+#include "QVImage.h"
+#include "QVLayer.h"
+#include "QVUtilsPlist.h"
 #include "QVHttpMessage.h"
 #include "QVProxyProtocol.h"
 #include "QVServer.h"
@@ -138,7 +144,70 @@ struct FakeProxy {
       }
     });
   }
+  // The host document of the tile route: its description, and pixels made by Sample.
+  CFDictionaryRef docInfo = nullptr;
+  int32_t txKind = 0, txLayer = 0, txPlanes = 0;
+  std::map<int32_t, int> tilesSet;  // by image kind
+  std::map<int32_t, int> tilesRead;
+  int wrongSamples = 0;
+  static uint8_t Sample(int32_t kind, int32_t layer, int32_t x, int32_t y, int32_t plane) {
+    return static_cast<uint8_t>(kind * 40 + (layer & 0xFF) * 3 + x + 2 * y + 50 * plane);
+  }
+  bool AnswerHostDoc(const std::string& cmd, CHTTPMessage& request, CHTTPMessage& response) {
+    if (!docInfo) return false;
+    if (cmd == "get_image_info") {
+      response.SetContent(docInfo);
+    } else if (cmd == "begin_image_transaction") {
+      CFDictionaryRef body = request.GetResponse();
+      txKind = QVUtilsCFDictionaryGetValueInt(body, kType);
+      txLayer = QVUtilsCFDictionaryGetValueInt(body, kLayerID);
+      auto channels = static_cast<CFArrayRef>(CFDictionaryGetValue(body, kChannel));
+      txPlanes = channels ? static_cast<int32_t>(CFArrayGetCount(channels)) : 0;
+    } else if (cmd == "get_image_tile") {
+      ++tilesRead[txKind];
+      CFDictionaryRef asked = request.GetResponse();
+      QVTileRef tile = QVTileCreateWithInfo(asked);
+      const int32_t x0 = QVTileGetX(tile), y0 = QVTileGetY(tile), width = QVTileGetWidth(tile), height = QVTileGetHeight(tile);
+      QVTileRelease(tile);
+      CFMutableDictionaryRef out = CFDictionaryCreateMutableCopy(nullptr, 0, asked);
+      QVUtilsCFDictionarySetValueInt(out, CFSTR("depth"), 8);
+      QVUtilsCFDictionarySetValueInt(out, CFSTR("colbytes"), txPlanes);
+      QVUtilsCFDictionarySetValueInt(out, CFSTR("rowbytes"), width * txPlanes);
+      std::vector<UInt8> pixels(static_cast<size_t>(width * txPlanes * height));
+      for (int32_t y = 0; y < height; ++y)
+        for (int32_t x = 0; x < width; ++x)
+          for (int32_t p = 0; p < txPlanes; ++p)
+            pixels[size_t((y * width + x) * txPlanes + p)] = Sample(txKind, txLayer, x0 + x, y0 + y, p);
+      CFDataRef raw = CFDataCreate(nullptr, pixels.data(), static_cast<CFIndex>(pixels.size()));
+      CFDictionarySetValue(out, kRaw, raw);
+      CFRelease(raw);
+      response.SetContent(out);
+      CFRelease(out);
+    } else if (cmd == "set_image_tile") {
+      ++tilesSet[txKind];
+      QVTileRef tile = QVTileCreateWithInfo(request.GetResponse());
+      if (!tile || !QVTileGetData(tile)) {
+        ++wrongSamples;
+      } else {
+        const auto* bytes = CFDataGetBytePtr(QVTileGetData(tile));
+        const int32_t rowBytes = QVTileGetRowBytes(tile), colBytes = QVTileGetColBytes(tile);
+        for (int32_t y = 0; y < QVTileGetHeight(tile); ++y)
+          for (int32_t x = 0; x < QVTileGetWidth(tile); ++x)
+            for (int32_t p = 0; p < txPlanes && p < colBytes; ++p)
+              if (bytes[y * rowBytes + x * colBytes + p] != Sample(txKind, txLayer, QVTileGetX(tile) + x, QVTileGetY(tile) + y, p))
+                ++wrongSamples;
+      }
+      if (tile) QVTileRelease(tile);
+    } else if (cmd == "end_image_transaction" || cmd == "set_selection_path") {
+    } else if (cmd == "get_color_profile") {
+      // none: an empty answer
+    } else {
+      return false;
+    }
+    return true;
+  }
   void Answer(const std::string& cmd, CHTTPMessage& request, CHTTPMessage& response) {
+    if (AnswerHostDoc(cmd, request, response)) return;
     if (cmd == "get_doc_file_path") {
       response.SetContentString(kDocFilePath, CFSTR("/photos/IMG_0001.jpg"));
     } else if (cmd == "get_doc_file_contents") {
@@ -182,6 +251,7 @@ struct FakeProxy {
   ~FakeProxy() {
     if (thread.joinable()) thread.join();
     if (jpeg) CFRelease(jpeg);
+    if (docInfo) CFRelease(docInfo);
   }
 };
 
@@ -292,6 +362,120 @@ TEST(ProxyProtocol, EveryCommandTravelsBothWaysOverTheConnectionPair) {
                                           "save_jpeg_data",
                                           "proxy_finished"};
   EXPECT_EQ(fake.seen, expected);
+}
+
+// The image of a layer or part read back: whether every sample is the host's.
+int WrongSamples(QVImageRef image, int32_t kind, int32_t layer) {
+  if (!image) return -1;
+  const int32_t width = QVImageGetWidth(image), height = QVImageGetHeight(image), planes = QVImageGetNumPlanes(image);
+  QVTileRef all = QVTileCreateWithParams(0, 0, width, height, planes, 8, true);
+  if (QVImageGetImageTile2(image, all, 0, planes - 1, 0) != 0) {
+    QVTileRelease(all);
+    return -1;
+  }
+  const auto* bytes = static_cast<const uint8_t*>(QVTileGetDataPtr(all));
+  const int32_t rowBytes = QVTileGetRowBytes(all), colBytes = QVTileGetColBytes(all);
+  int wrong = 0;
+  for (int32_t y = 0; y < height; ++y)
+    for (int32_t x = 0; x < width; ++x)
+      for (int32_t p = 0; p < planes; ++p)
+        if (bytes[y * rowBytes + x * colBytes + p] != FakeProxy::Sample(kind, layer, x, y, p)) ++wrong;
+  QVTileRelease(all);
+  return wrong;
+}
+
+TEST(ProxyProtocol, AThreeLayerDocumentWithMasksAlphaAndSelectionIsPulledInTilesAndPushedBack) {
+  FakeApp app;
+  AppServer server(app);
+  QVRef<CRemotePluginAPI> proxy(new CRemotePluginAPI());
+  ASSERT_EQ(proxy->ConnectToServer(CFSTR("LOCALHOST"), server.port, server.token), 0);
+  FakeProxy fake;
+  // The document framework's demo: 640 x 480, three 8-bit layers with masks, alpha channels and
+  // a selection; read in 256 x 200 tiles and written in 300 x 250 ones.
+  std::string source(__FILE__);
+  source = source.substr(0, source.rfind("/conduit/")) + "/document/tests/fuzz/demo.plist";
+  std::ifstream in(source, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(text.empty()) << source;
+  CFDataRef bytes = CFDataCreate(nullptr, reinterpret_cast<const UInt8*>(text.data()), static_cast<CFIndex>(text.size()));
+  CFDictionaryRef demo = QVUtilsCreateDictionaryFromXMLData(nullptr, bytes, 0, nullptr);
+  CFRelease(bytes);
+  ASSERT_NE(demo, nullptr);
+  CFMutableDictionaryRef info = CFDictionaryCreateMutableCopy(nullptr, 0, demo);
+  CFRelease(demo);
+  QVUtilsCFDictionarySetValueInt(info, CFSTR("tile_width"), 256);
+  QVUtilsCFDictionarySetValueInt(info, CFSTR("tile_height"), 200);
+  QVUtilsCFDictionarySetValueInt(info, CFSTR("out_tile_width"), 300);
+  QVUtilsCFDictionarySetValueInt(info, CFSTR("out_tile_height"), 250);
+  fake.docInfo = info;
+  fake.Serve(proxy->GetMsgStream());
+  CRunInfo run;
+  ASSERT_EQ(proxy->RunPlugin(run), 0);
+  QVRef<CProxyPluginAPI> appSide(new CProxyPluginAPI());
+  appSide->SetStream(WaitForListeningStream(app));
+  ASSERT_NE(appSide->GetStream(), nullptr);
+
+  QVDocRef doc = nullptr;
+  ASSERT_EQ(appSide->GetDocCopy(&doc), 0);
+  ASSERT_NE(doc, nullptr);
+  ASSERT_EQ(QVDocGetLayerCount(doc), 3);
+  // No colour profile from the host: -1, once every pixel is in.
+  EXPECT_EQ(appSide->LoadDoc(doc, nullptr, false, nullptr), -1);
+  int layersPulled = 0, masksPulled = 0;
+  for (int32_t i = 0; i < QVDocGetLayerCount(doc); ++i) {
+    QVLayerRef layer = QVDocGetLayerAtIndex(doc, i);
+    const int32_t id = QVLayerGetPSLayerID(layer);
+    if (QVLayerGetImage(layer)) {
+      EXPECT_EQ(WrongSamples(QVLayerGetImage(layer), kImageLayer, id), 0) << "layer " << i;
+      ++layersPulled;
+    }
+    if (QVMaskRef mask = QVLayerGetLayerMask(layer)) {
+      EXPECT_EQ(WrongSamples(QVMaskGetImage(mask), kImageMask, id), 0) << "mask " << i;
+      ++masksPulled;
+    }
+  }
+  EXPECT_EQ(layersPulled, 3);
+  EXPECT_GE(masksPulled, 1);
+  ASSERT_NE(QVDocGetAlphaGroup(doc), nullptr);
+  EXPECT_EQ(WrongSamples(QVAlphaGetImage(QVDocGetAlphaGroup(doc)), kImageAlpha, 0), 0);
+  ASSERT_NE(QVDocGetSelection(doc), nullptr);
+  EXPECT_EQ(WrongSamples(QVSelectionGetImage(QVDocGetSelection(doc)), kImageSelection, 0), 0);
+  // In 256 x 200 tiles, the last of a band and the last band cut at the image's edge: the 64 x 64
+  // layer one tile, the 320 x 240 one and its mask two bands of two, the 640 x 480 layer and the
+  // alpha channels three bands of three, the 200 x 100 selection one.
+  EXPECT_EQ(fake.tilesRead[kImageLayer], 1 + 4 + 9);
+  EXPECT_EQ(fake.tilesRead[kImageMask], 4);
+  EXPECT_EQ(fake.tilesRead[kImageAlpha], 9);
+  EXPECT_EQ(fake.tilesRead[kImageSelection], 1);
+  EXPECT_EQ(CProxyPluginAPI::DocTileCount(doc), 14 + 9 + 1);
+
+  // The target layer (320 x 240) edited: it goes back with its mask in 300 x 250 tiles, one band
+  // of two each, every sample as it came; nothing else is written.
+  QVLayerRef target = QVDocGetTargetLayer(doc);
+  ASSERT_NE(target, nullptr);
+  for (int32_t i = 0; i < QVDocGetLayerCount(doc); ++i) QVLayerSetDirty(QVDocGetLayerAtIndex(doc, i), false);
+  QVLayerSetDirty(target, true);
+  const int32_t id = QVLayerGetPSLayerID(target);
+  EXPECT_EQ(appSide->SaveDoc(doc, id, id, -1, false), 0);
+  EXPECT_EQ(QVImageGetWidth(QVLayerGetImage(target)), 320);
+  EXPECT_EQ(fake.tilesSet[kImageLayer], 2);
+  EXPECT_EQ(fake.tilesSet[kImageMask], 2);
+  EXPECT_EQ(fake.tilesSet.size(), 2u);
+  EXPECT_EQ(fake.wrongSamples, 0);
+  // The document's option chooses the sample conversion both ways.
+  const struct {
+    QVDocOption option;
+    uint32_t load, save;
+  } conversions[] = {{1, 1, 2}, {2, 32, 16}, {3, 0, 0}, {0, 0, 0}};
+  for (const auto& c : conversions) {
+    QVDocSetOptions(doc, c.option);
+    EXPECT_EQ(CProxyPluginAPI::GetConversionFlagsForDoc(doc, false), c.load) << int(c.option);
+    EXPECT_EQ(CProxyPluginAPI::GetConversionFlagsForDoc(doc, true), c.save) << int(c.option);
+  }
+  QVDocRelease(doc);
+
+  proxy->Disconnect();
+  fake.thread.join();
 }
 
 TEST(ProxyProtocol, TheProxyAnswersUnknownCommandsWithMinusOne) {
