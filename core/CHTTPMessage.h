@@ -64,6 +64,10 @@ class QV_EXPORT CHTTPMessage : public CBaseCore {
   void SetContent(CFDictionaryRef dictionary);
   // Packed when the record has raw content, else its dictionary as XML.
   void SetContent(CBaseMsg* message);
+  // The dictionary with its bytes under "raw" (a tile's pixels) packed beside the other fields;
+  // without such bytes the same as SetContent(dictionary). The reader's GetResponse gives the
+  // same dictionary back.
+  void SetContentPacked(CFDictionaryRef fields);
   void SetContent(CBaseResponse& response);
 
   // Fields of the content dictionary (made empty and mutable when there is none).

@@ -1,8 +1,9 @@
 #!/bin/sh
 # The photo library's edit road timed (release tree): (1) an 8 MB JPEG pulled by
 # "get_doc_file_contents" and pushed back by "save_jpeg_data" against curl fetching the same file
-# from python's http.server on 127.0.0.1; (2) the tile route (not built yet); (3) from the
-# extension's start to "proxy: run started" with no Vintrel running, under a private X server.
+# from python's http.server on 127.0.0.1; (2) a 24 MP three-layer document by the tile route against
+# the same bytes as one body; (3) from the extension's start to "proxy: run started" with no
+# Vintrel running, under a private X server.
 #   bench/proxy/run.sh BUILD_DIR
 set -eu
 build=$(realpath "${1:?usage: run.sh BUILD_DIR}")
@@ -33,7 +34,26 @@ set -- $("$build/bench/proxy/bench_proxy" "$work/photo.jpg" 9)
 pull=$4
 push=$6
 echo "1 file route, $size bytes: get_doc_file_contents $pull ms ($(awk -v a="$pull" -v b="$curl_ms" 'BEGIN { printf "%.2f", a / b }') x curl), save_jpeg_data $push ms ($(awk -v a="$push" -v b="$curl_ms" 'BEGIN { printf "%.2f", a / b }') x curl), curl $curl_ms ms"
-echo "2 tile route: not built (the image editors' proxy)"
+# 2: a 24 MP three-layer 8-bit document (the document framework's demo grown to 6000 x 4000, each
+# layer RGB with transparency, no masks, alpha channels or selection) read in 512 x 512 tiles,
+# against the same bytes as one body over the same link.
+/usr/bin/python3 - "$src/document/tests/fuzz/demo.plist" "$work/doc24.plist" <<'PY'
+import copy, plistlib, sys
+demo = plistlib.load(open(sys.argv[1], "rb"))
+doc = {k: v for k, v in demo.items() if k not in ("alpha", "selection")}
+doc.update(width=6000, height=4000, tile_width=512, tile_height=512, out_tile_width=512, out_tile_height=512)
+layers = []
+for i in range(3):
+    layer = copy.deepcopy(demo["layers"][0])
+    layer.update(x=0, y=0, width=6000, height=4000, masks=[], ps_layer_id=10 + i, layer_id=10 + i, target=int(i == 2))
+    for channel in layer["channels"]:
+        channel.update(x=0, y=0, width=6000, height=4000)
+    layers.append(layer)
+doc["layers"] = layers
+plistlib.dump(doc, open(sys.argv[2], "wb"))
+PY
+set -- $("$build/bench/proxy/bench_proxy_tiles" "$work/doc24.plist" 5)
+echo "2 tile route, $2 bytes in tiles: $4 ms, as one body $6 ms ($(awk -v a="$4" -v b="$6" 'BEGIN { printf "%.2f", a / b }') x)"
 # 3: a fresh home, the helper serving, no Vintrel running; the extension started and the time to
 # the program's "proxy: run started" taken from the start-up trace.
 app="$ZELK_HOME/opt/Zelk Lumora 2023/Zelk Lumora 2023.app"

@@ -164,6 +164,16 @@ void CHTTPMessage::SetContent(CBaseMsg* message) {
   CFRelease(packed);
 }
 
+void CHTTPMessage::SetContentPacked(CFDictionaryRef fields) {
+  const void* raw = fields ? CFDictionaryGetValue(fields, CFSTR("raw")) : nullptr;
+  if (!raw || CFGetTypeID(raw) != CFDataGetTypeID()) {
+    SetContent(fields);
+    return;
+  }
+  QVRef<CBaseMsg> message(new CBaseMsg(fields));
+  SetContent(message.get());
+}
+
 void CHTTPMessage::SetContent(CBaseResponse& response) { SetContent(response.GetDictionary()); }
 
 // ---- the content dictionary ----

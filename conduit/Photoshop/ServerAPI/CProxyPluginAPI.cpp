@@ -44,7 +44,9 @@ void CProxyPluginAPI::SetStream(struct __QVStream* stream) {
 int CProxyPluginAPI::Exchange(CFStringRef cmd, CFDictionaryRef body, CFDataRef binary, CHTTPMessage& response) {
   if (!fStream) return kQVResultBadParam;
   QVRef<CHTTPMessage> request(new CHTTPMessage(kHTTPMethodGet, kURI, cmd));
-  if (body) request->SetContent(body);
+  // Bytes under "raw" (a tile's pixels, a path) travel packed beside the dictionary, not inside
+  // its text; the peer reads the same dictionary back.
+  if (body) request->SetContentPacked(body);
   if (binary) request->SetContentBinary(binary);
   int rc = request->Write(fStream);
   if (rc == 0) rc = response.Read(fStream);

@@ -181,7 +181,8 @@ struct FakeProxy {
       CFDataRef raw = CFDataCreate(nullptr, pixels.data(), static_cast<CFIndex>(pixels.size()));
       CFDictionarySetValue(out, kRaw, raw);
       CFRelease(raw);
-      response.SetContent(out);
+      // Pixels travel packed, as a host's proxy sends them.
+      response.SetContentPacked(out);
       CFRelease(out);
     } else if (cmd == "set_image_tile") {
       ++tilesSet[txKind];
