@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "BenchAppServer.h"
 #include "CProxyPluginAPI.h"
 #include "ExtCtrlr.h"
 #include "QVHttpMessage.h"
@@ -21,41 +22,7 @@
 #include "QVServer.h"
 #include "QVUtilsServerData.h"
 
-namespace {
-
-std::mutex gLock;
-QVServerConnectionRef gConnection = nullptr;
-
-int Handle(QVServerConnectionRef connection, QVHttpMessageRef request, void*) {
-  QVHttpMessageRef response = QVHttpMessageCreateResponse();
-  CFStringRef cmd = QVHttpMessageGetParamCmd(request);
-  if (cmd && CFEqual(cmd, QVProxyProtocol::kCmdServerInfo)) {
-    QVHttpMessageSetContentInt(response, QVProxyProtocol::kInUse, 0);
-    QVHttpMessageSetContentInt(response, QVProxyProtocol::kReadyToRun, 1);
-  }
-  {
-    std::lock_guard<std::mutex> guard(gLock);
-    if (!gConnection) {
-      gConnection = connection;
-      QVServerConnectionRetain(connection);
-    }
-  }
-  const int rc = QVHttpMessageSendResponse(request, response);
-  QVHttpMessageRelease(response);
-  return rc;
-}
-
-int Install(QVServerConnectionRef connection, QVHttpMessageRef, void*) {
-  static const QVServerConnectionCallbacks callbacks{nullptr, Handle, nullptr};
-  return QVServerConnectionSetCallbacks(connection, &callbacks, nullptr);
-}
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
-}  // namespace
+using namespace benchproxy;
 
 int main(int argc, char** argv) {
   if (argc < 2) {
@@ -80,10 +47,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   QVRef<CProxyPluginAPI> app(new CProxyPluginAPI());
-  {
-    std::lock_guard<std::mutex> guard(gLock);
-    app->SetStream(QVServerConnectionGetListeningStream(gConnection));
-  }
+  app->SetStream(ListeningStream());
   std::vector<double> pull, push;
   CFIndex bytes = 0;
   for (int i = 0; i < rounds; ++i) {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "CHTTPMessage.h"
+#include "BenchAppServer.h"
 #include "CProxyPluginAPI.h"
 #include "CRemotePluginAPI.h"
 #include "CRunInfo.h"
@@ -32,34 +33,9 @@
 
 using namespace QVProxyProtocol;
 
+using namespace benchproxy;
+
 namespace {
-
-std::mutex gLock;
-QVServerConnectionRef gConnection = nullptr;
-
-int Handle(QVServerConnectionRef connection, QVHttpMessageRef request, void*) {
-  QVHttpMessageRef response = QVHttpMessageCreateResponse();
-  {
-    std::lock_guard<std::mutex> guard(gLock);
-    if (!gConnection) {
-      gConnection = connection;
-      QVServerConnectionRetain(connection);
-    }
-  }
-  const int rc = QVHttpMessageSendResponse(request, response);
-  QVHttpMessageRelease(response);
-  return rc;
-}
-
-int Install(QVServerConnectionRef connection, QVHttpMessageRef, void*) {
-  static const QVServerConnectionCallbacks callbacks{nullptr, Handle, nullptr};
-  return QVServerConnectionSetCallbacks(connection, &callbacks, nullptr);
-}
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
 
 // The host: the description, its tiles (one plane per channel asked), and the whole as one body.
 struct Host {
@@ -136,10 +112,7 @@ int main(int argc, char** argv) {
   CRunInfo run;
   if (proxy->RunPlugin(run) != 0) return 1;
   QVRef<CProxyPluginAPI> app(new CProxyPluginAPI());
-  {
-    std::lock_guard<std::mutex> guard(gLock);
-    app->SetStream(QVServerConnectionGetListeningStream(gConnection));
-  }
+  app->SetStream(ListeningStream());
   // The bytes the tiles carry: every layer's planes.
   QVDocRef probe = nullptr;
   if (app->GetDocCopy(&probe) != 0 || !probe) return 1;
