@@ -78,9 +78,10 @@ class CProxyPluginAPI : public CBaseCore {
   // channels, the selection, then the colour profile. The first failing code, else the profile
   // step's.
   int LoadDoc(QVDocRef doc, QVDocRef previous, bool fixTransparency, QVProgressRef progress);
-  // Writes the edited document back: the target layer (when changed) and its mask to the host's
-  // layer, the changed layers before it (into new host layers with newLayers, except skipLayerID),
-  // the changed alpha channels and new selection, then the selection path.
+  // Writes the edited document back: the target layer (the one whose id is targetLayerID), when
+  // changed, and its mask to the host's layer, the changed layers before it (into new host layers
+  // with newLayers, except the one whose id is skipLayerID), the changed alpha channels and new
+  // selection, then the selection path.
   int SaveDoc(QVDocRef doc, int32_t hostLayerID, int32_t targetLayerID, int32_t skipLayerID, bool newLayers);
 
  private:

@@ -148,10 +148,13 @@ int CProxyPluginAPI::LoadDoc(QVDocRef doc, QVDocRef previous, bool fixTransparen
   for (int32_t i = 0; rc == 0 && i < QVDocGetLayerCount(doc); ++i) {
     QVLayerRef layer = QVDocGetLayerAtIndex(doc, i);
     if (!layer) continue;
-    const int32_t id = QVLayerGetPSLayerID(layer);
+    // The transactions name a layer by its id in the description; the previous document is
+    // matched by the host's own layer id.
+    const int32_t id = QVLayerGetID(layer);
     if ((rc = QVLayerCreateImage(layer)) != 0) break;
     // A layer the previous document already holds is taken from it.
-    if (QVLayerRef kept = previous ? QVDocGetLayerWithPSID(previous, id) : nullptr; kept && QVLayerGetImage(kept)) {
+    if (QVLayerRef kept = previous ? QVDocGetLayerWithPSID(previous, QVLayerGetPSLayerID(layer)) : nullptr;
+        kept && QVLayerGetImage(kept)) {
       QVLayerSetImage(layer, QVLayerGetImage(kept));
       continue;
     }
@@ -199,7 +202,7 @@ int CProxyPluginAPI::SaveLayer(QVDocRef doc, QVLayerRef layer, int32_t layerID, 
 int CProxyPluginAPI::SaveDoc(QVDocRef doc, int32_t hostLayerID, int32_t targetLayerID, int32_t skipLayerID, bool newLayers) {
   if (!doc) return kQVResultBadParam;
   const uint32_t flags = GetConversionFlagsForDoc(doc, true);
-  QVLayerRef target = QVDocGetLayerWithPSID(doc, targetLayerID);
+  QVLayerRef target = QVDocGetLayerWithID(doc, targetLayerID);
   const int32_t targetIndex = target ? QVDocGetIndexOfLayer(doc, target) : -1;
   int rc = 0;
   if (target && QVLayerGetDirty(target) && (rc = SaveLayer(doc, target, hostLayerID, flags)) != 0) return rc;
@@ -207,7 +210,7 @@ int CProxyPluginAPI::SaveDoc(QVDocRef doc, int32_t hostLayerID, int32_t targetLa
   // turn into the host's layer.
   for (int32_t i = targetIndex - 1; i >= 0; --i) {
     QVLayerRef layer = QVDocGetLayerAtIndex(doc, i);
-    if (!layer || !QVLayerGetDirty(layer) || QVLayerGetPSLayerID(layer) == skipLayerID) continue;
+    if (!layer || !QVLayerGetDirty(layer) || QVLayerGetID(layer) == skipLayerID) continue;
     int32_t into = hostLayerID;
     if (newLayers && (rc = CreateLayer(QVLayerGetName(layer), into)) != 0) return rc;
     QVLayerSetDirty(layer, true);

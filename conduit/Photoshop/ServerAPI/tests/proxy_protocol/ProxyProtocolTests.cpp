@@ -425,7 +425,7 @@ TEST(ProxyProtocol, AThreeLayerDocumentWithMasksAlphaAndSelectionIsPulledInTiles
   int layersPulled = 0, masksPulled = 0;
   for (int32_t i = 0; i < QVDocGetLayerCount(doc); ++i) {
     QVLayerRef layer = QVDocGetLayerAtIndex(doc, i);
-    const int32_t id = QVLayerGetPSLayerID(layer);
+    const int32_t id = QVLayerGetID(layer);
     if (QVLayerGetImage(layer)) {
       EXPECT_EQ(WrongSamples(QVLayerGetImage(layer), kImageLayer, id), 0) << "layer " << i;
       ++layersPulled;
@@ -456,7 +456,8 @@ TEST(ProxyProtocol, AThreeLayerDocumentWithMasksAlphaAndSelectionIsPulledInTiles
   ASSERT_NE(target, nullptr);
   for (int32_t i = 0; i < QVDocGetLayerCount(doc); ++i) QVLayerSetDirty(QVDocGetLayerAtIndex(doc, i), false);
   QVLayerSetDirty(target, true);
-  const int32_t id = QVLayerGetPSLayerID(target);
+  // Written to the host's layer under the id it was read by.
+  const int32_t id = QVLayerGetID(target);
   EXPECT_EQ(appSide->SaveDoc(doc, id, id, -1, false), 0);
   EXPECT_EQ(QVImageGetWidth(QVLayerGetImage(target)), 320);
   EXPECT_EQ(fake.tilesSet[kImageLayer], 2);
