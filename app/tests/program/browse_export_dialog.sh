@@ -163,5 +163,60 @@ written=$(du -cb "$OUT/print"/*.tif | tail -n 1 | awk '{ print $1 / 1000000 }')
 echo "Print: estimated $PRINT_NEEDED MB, written $written MB"
 awk -v e="$PRINT_NEEDED" -v w="$written" 'BEGIN { exit !(w > 0 && e >= 0.75 * w && e <= 1.25 * w) }' ||
   fail "Print's estimate $PRINT_NEEDED MB is not within 25 % of the $written MB written"
+
+# Opened again on the last preset, Web Small: Dimensions chosen, then "5 x 7 inches" from Common
+# Sizes; Cancel asks to save the change, No leaves the stored preset as it was.
+trace_mark
+open_menu File
+wait_trace_after "$MARK" "browse: menu item File|Export... " 30
+line=$(grep -aF "browse: menu item File|Export... " "$T/trace" | tail -n 1)
+set -- ${line#*"File|Export... "}
+xdotool mousemove --sync $(($1 + $3 / 2)) $(($2 + $4 / 2)) click 1 || fail "xdotool on Export... again"
+wait_trace_after "$MARK" "exportdlg: shown 4 rows" 60
+wait_trace_after "$MARK" "exportdlg: control commonsizes " 30
+dlg=$(wait_window 30 --onlyvisible --pid "$P" --name '^Export - 3 Photos in 2 Folders$') || fail "no dialog the second time"
+xdotool windowactivate --sync "$dlg" 2>/dev/null
+control() {
+  ct_line=$(tail -n +$((MARK + 1)) "$T/trace" | grep -a "exportdlg: control $1 .* shown\$" | tail -n 1)
+  [ -n "$ct_line" ] || fail "no shown $1 in the trace"
+  set -- ${ct_line#*"control $1 "}
+  X=$(($1 + $3 / 2))
+  Y=$(($2 + $4 / 2))
+}
+control resizetype
+shown=$(windows_shown)
+xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool on Resize to"
+wait_windows_more "$shown" 30
+xdotool key Home Return
+trace_mark
+deadline=$(($(now_ms) + 30000))
+until tail -n +$((MARK + 1)) "$T/trace" | grep -aq "exportdlg: control commonsizes .* shown\$" ||
+  grep -a "exportdlg: control commonsizes .* shown\$" "$T/trace" >/dev/null; do
+  [ "$(now_ms)" -lt "$deadline" ] || fail "Common Sizes not shown after choosing Dimensions"
+  sleep 0.1
+done
+MARK=0
+control commonsizes
+trace_mark
+xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool on Common Sizes"
+wait_trace_after "$MARK" "exportdlg: sizes menu 5 x 7 inches|" 30
+line=$(grep -aF "exportdlg: sizes menu 5 x 7 inches|" "$T/trace" | tail -n 1)
+set -- ${line#*"5 x 7 inches|"}
+screenshot export_dialog/common_sizes_menu >/dev/null
+xdotool mousemove --sync $(($1 + $3 / 2)) $(($2 + $4 / 2)) click 1 || fail "xdotool on 5 x 7 inches"
+wait_trace_after "$MARK" "exportdlg: estimate Web Small " 30
+sleep 0.5
+screenshot export_dialog/common_size >/dev/null
+trace_mark
+click_traced "exportdlg: button Cancel"
+nd=$(wait_window 30 --onlyvisible --pid "$P" --name '^Save Preset$') || fail "no question on Cancel"
+xdotool windowactivate --sync "$nd" 2>/dev/null
+xdotool key n
+deadline=$(($(now_ms) + 30000))
+while [ -n "$(windows --onlyvisible --pid "$P" --name '^Export - 3 Photos in 2 Folders$')" ]; do
+  [ "$(now_ms)" -lt "$deadline" ] || fail "the dialog stayed open after Cancel"
+  sleep 0.1
+done
+"$QE" preset show "Web Small" | grep -q '"resizeByLongEdge": 800' || fail "Web Small changed: $("$QE" preset show "Web Small")"
 stop TERM
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"

@@ -30,6 +30,7 @@
 #include "QVQtSignalBlocker.h"
 #include "ZarvoButton.h"
 #include "ZarvoCheckBox.h"
+#include "ZarvoComboBox.h"
 #include "ZarvoHSliderEditWidget.h"
 #include "ZarvoLabel.h"
 #include "ZarvoMainWindow.h"
@@ -37,6 +38,7 @@
 #include "ZarvoModalBackground.h"
 #include "ZarvoPane.h"
 #include "ZarvoPanes.h"
+#include "ZarvoToolButton.h"
 
 namespace {
 void DialogLogUnlessCancelled(int err) {
@@ -352,6 +354,7 @@ void HMExportDlg2::onPresetEnabled(bool enabled, HMExportParams2* preset) {
 void HMExportDlg2::onParamsChanged() {
   fParamsChanged = true;
   updateWithCurrentParams(true);
+  traceControls();
 }
 
 void HMExportDlg2::onSavePreset() {
@@ -519,9 +522,15 @@ void HMExportDlg2::traceControls() const {
   if (!HMUtils::startupTraceEnabled() || !isVisible()) return;
   for (ZarvoButton* button : {fSavePreset, fReset, fCancel, fExport})
     DialogTrace(QStringLiteral("exportdlg: button %1 %2").arg(button->text(), DialogRect(button)));
-  // The quality number's field, which a program test types into.
-  if (QLineEdit* field = fFileType->qualitySlider()->findChild<QLineEdit*>())
-    DialogTrace(QStringLiteral("exportdlg: control quality %1 %2").arg(DialogRect(field), field->isVisible() ? "shown" : "hidden"));
+  // The controls a program test clicks or types into.
+  const auto control = [](const QString& name, const QWidget* widget) {
+    if (widget)
+      DialogTrace(QStringLiteral("exportdlg: control %1 %2 %3")
+                      .arg(name, DialogRect(widget), widget->isVisible() ? QStringLiteral("shown") : QStringLiteral("hidden")));
+  };
+  control(QStringLiteral("quality"), fFileType->qualitySlider()->findChild<QLineEdit*>());
+  control(QStringLiteral("resizetype"), fResize->typeBox());
+  control(QStringLiteral("commonsizes"), fResize->commonSizesButton());
 }
 
 void HMExportDlg2::getParamsCopy(std::vector<HMExportParams2*>& out) {

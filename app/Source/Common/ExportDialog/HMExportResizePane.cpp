@@ -18,6 +18,7 @@
 #include "HMExportMgr.h"
 #include "HMExportParams2.h"
 #include "HMExportResizeParams.h"
+#include "HMUtils.h"
 #include "KTZCropPresets.h"
 #include "QVQtSignalBlocker.h"
 #include "ZarvoMainWindow.h"
@@ -167,6 +168,9 @@ HMExportResizePane::HMExportResizePane(QWidget* parent, HMExportDlg2* dialog)
   connect(fCrop, &QComboBox::currentIndexChanged, this, &HMExportPane::paramsChanged);
   connect(fLock, &QToolButton::clicked, this, &HMExportResizePane::onLockBtn);
   connect(fSizeMenu, &QMenu::triggered, this, &HMExportResizePane::onSizePresetChanged);
+  if (HMUtils::startupTraceEnabled())
+    connect(fSizeMenu, &QMenu::aboutToShow, this,
+            [this] { HMUtils::traceMenuEntries(fSizeMenu, QStringLiteral("exportdlg: sizes menu")); });
   fillSizePresets();
   connect(this, &ZarvoPaneControlsWidget::onOffChanged, this, [this](bool on) {
     body()->setEnabled(true);

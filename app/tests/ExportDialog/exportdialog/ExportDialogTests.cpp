@@ -15,6 +15,7 @@
 #include "QVNDService.h"
 #include "SettingsTestSupport.h"
 #include "ZarvoButton.h"
+#include "ZarvoCheckBox.h"
 #include "ZarvoHSliderEditWidget.h"
 #include "ZarvoLineEdit.h"
 #include "ZarvoMessageBox.h"
@@ -281,6 +282,31 @@ TEST_F(ExportDialog, EditsOfAnEnabledPresetAreOfferedForSavingBeforeTheExport) {
   EXPECT_EQ(fBoxes, (QStringList{"Save Preset: Do you want to save these settings?"}));
   EXPECT_EQ(StoredQuality(web->presetUuid()), 70);
   EXPECT_EQ(HMSettings::sharedInstance()->exportDialogLastPreset(), std::string());
+}
+
+TEST_F(ExportDialog, BackgroundExportGoesWithEveryPresetHandedBack) {
+  QVRef<HMExportParams2> web = Stored("Web"), print = Stored("Print");
+  fContext.enabledPresetIds = {web->presetUuid(), print->presetUuid()};
+  for (bool background : {true, false}) {
+    SCOPED_TRACE(background);
+    std::vector<QVRef<HMExportParams2>> out;
+    const bool accepted = Run(
+        [&](HMExportDlg2& dialog) {
+          dialog.backgroundBox()->setChecked(background);
+          dialog.onExport();
+        },
+        out);
+    ASSERT_TRUE(accepted);
+    ASSERT_EQ(out.size(), 2u);
+    QVRef<HMExportJobData> job(new HMExportJobData());
+    std::vector<HMExportParams2*> handed;
+    for (const QVRef<HMExportParams2>& preset : out) {
+      EXPECT_EQ(preset->async(), background);
+      handed.push_back(preset.get());
+    }
+    job->setExportParams(handed);
+    EXPECT_EQ(job->exportInBackground(), background) << "the manager's run follows the box";
+  }
 }
 
 TEST_F(ExportDialog, SavePresetStoresACopyUnderANewName) {
