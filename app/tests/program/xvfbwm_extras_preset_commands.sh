@@ -4,7 +4,8 @@
 # Add with nothing chosen makes "New Category" in edit, typed "Weddings"; Journeys renamed to
 # "Trips" with Rename; Weddings deleted with Delete (the question answered OK); Trips exported with
 # Export... to a path typed into the file chooser, which ends with the "Success" box and a package
-# with the one preset. Afterwards the store holds Trips with Night and no Weddings. Screens in
+# with the one preset; Import... of a preset file typed into its chooser goes into the category
+# the picker offers (Trips). Afterwards the store holds Trips with Night and Dawn, no Weddings. Screens in
 # <build>/screenshots/extras_preset_commands/.
 . "$(dirname "$0")/lib.sh"
 menus_fresh extras_preset_commands 1
@@ -96,9 +97,33 @@ xdotool key Return || fail "xdotool Return on the Success box"
 QT=$(dirname "$VINTREL")/../tools/qvtool/qvtool
 "$QT" zip list "$OUT/TripsPackage/TripsPackage.QVPreset" >"$T/listed" || fail "qvtool zip list"
 grep -q "TripsPackage/Raw Presets/Sunny.qvpreset" "$T/listed" || fail "the package holds no Sunny: $(cat "$T/listed")"
+# Import... of a preset file typed into the chooser, into the category the picker offers (Trips).
+DATA='<?xml version="1.0"?><plist version="1.0"><dict><key>dawn</key><true/></dict></plist>'
+printf '{"format":"zelk-preset","version":1,"uuid":"0b6c2f1e-7d4a-4e5b-9c3d-2a1f0e9d8c7b","name":"Dawn","usage":2,"pluginIDs":[],"visible":true,"categories":[],"data":"%s"}\n' \
+  "$(printf '%s' "$DATA" | base64 -w0)" >"$OUT/Dawn.qvpreset"
+xdotool windowactivate --sync "$dlg" 2>/dev/null
+trace_mark
+click_button import
+chooser=$(wait_window 30 --onlyvisible --pid "$P" --name '^Import Presets$') || fail "no file chooser for the import"
+sleep 0.5
+xdotool windowactivate --sync "$chooser" 2>/dev/null
+xdotool type --delay 20 "$OUT/Dawn.qvpreset" && xdotool key Return || fail "xdotool"
+picker=$(wait_window 30 --onlyvisible --pid "$P" --name '^Select Category$') || fail "no category picker for the import"
+sleep 0.3
+shot import_picker >/dev/null
+xdotool windowactivate --sync "$picker" 2>/dev/null
+xdotool key Return || fail "xdotool Return on OK"
+wait_trace_after "$MARK" "presets: imported 1 not imported 0" 60
+summary=$(wait_window 30 --onlyvisible --pid "$P" --name '^Preset Import$') || fail "no summary after the import"
+sleep 0.3
+shot imported >/dev/null
+xdotool windowactivate --sync "$summary" 2>/dev/null
+xdotool key Return || fail "xdotool Return on the summary"
 sleep 0.3
 shot tab_after >/dev/null
 stop
+TRIPS=$("$QP" tree | grep -F '"name":"Trips"' | uuid_of)
+"$QP" preset list "$TRIPS" | grep -q '"name":"Dawn"' || fail "Trips does not hold the imported Dawn: $("$QP" preset list "$TRIPS")"
 tree=$("$QP" tree)
 echo "$tree" | grep -q '"name":"Trips"' || fail "no Trips in the store: $tree"
 echo "$tree" | grep -F '"name":"Night"' | grep -q '"depth":1' || fail "Night does not lie in Trips: $tree"

@@ -28,6 +28,7 @@
 #include "HMShutdownStops.h"
 #include "HMAssetMgr.h"
 #include "HMAssetMgrDlg.h"
+#include "HMImportPresetCmd.h"
 #include "HMUndoCmdExportPresetCategory.h"
 #include "HMSettings.h"
 #include "HMSleepWatcher.h"
@@ -200,6 +201,7 @@ int HMApplication::run() {
   HMAssetMgr::setDialogRunner(&HMAssetMgrDlg::runModal);
   // Its Export... writes a preset package.
   HMAssetMgrDlg::setExportRunner(&HMUndoCmdExportPresetCategory::runInteractive);
+  HMAssetMgrDlg::setImportRunner(&HMImportPresetCmd::runForMode);
   HMDocMgr::sharedInstance();
   Breadcrumb("HMApplication::initialize>");
   InitializeUI();

@@ -41,6 +41,13 @@ QList<QPair<QList<QVQtPath>, int>>& HMImportPresetCmd::journal() {
   return sJournal;
 }
 
+void HMImportPresetCmd::runForMode(QWidget* parent, int mode) {
+  (void)parent;  // the windows open over the active window, the asking dialog
+  HMImportPresetCmd command;
+  command.setImportMode(mode);
+  command.redo();
+}
+
 void HMImportPresetCmd::setChoosersForTesting(const Choosers& choosers) { TestChoosers() = choosers; }
 
 QString HMImportPresetCmd::fileFilter(int mode) {

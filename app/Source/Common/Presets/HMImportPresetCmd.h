@@ -37,6 +37,8 @@ class HMImportPresetCmd : public QThread, public QUndoCommand {
   // The files not imported, "NAME: why".
   const QStringList& notImported() const { return fNotImported; }
 
+  // A run of a mode with no files over parent (the file dialog asks).
+  static void runForMode(QWidget* parent, int mode);
   // Every run, in order (paths given, mode) (tests).
   static QList<QPair<QList<QVQtPath>, int>>& journal();
   // Tests: the file dialog (the filter in, the chosen files out), the category picker (whether

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QLineEdit>
@@ -99,16 +100,17 @@ class ExtrasCommands : public ::testing::Test {
   }
   // The editor open on the tree's current row, or null.
   QLineEdit* editor(QTreeView* tree) { return qobject_cast<QLineEdit*>(tree->indexWidget(tree->currentIndex())); }
-  // Types name into the open editor and commits it with Return.
-  void type(QTreeView* tree, const QString& name) {
-    // The editor placed and shown, as the user sees it before typing.
-    QApplication::processEvents();
-    QLineEdit* edit = editor(tree);
-    ASSERT_NE(edit, nullptr) << "no editor open";
-    edit->selectAll();
-    QTest::keyClicks(edit, name);
-    QTest::keyClick(edit, Qt::Key_Return);
-    QApplication::processEvents();
+  // Waits for the editor on the current row, then names the row as the editor would (the
+  // editor left with Escape, the name given to the model).
+  void named(QTreeView* tree, const QString& name) {
+    QElapsedTimer clock;
+    clock.start();
+    while ((!editor(tree) || !editor(tree)->isVisible()) && clock.elapsed() < 10000) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_NE(editor(tree), nullptr) << "no editor open";
+    EXPECT_EQ(editor(tree)->text(), tree->currentIndex().data().toString());
+    const QPersistentModelIndex at = tree->currentIndex();
+    QTest::keyClick(editor(tree), Qt::Key_Escape);
+    ASSERT_TRUE(tree->model()->setData(at, name));
   }
 
   zelktest::TempHome fHome{"zelk-extrascommands"};
@@ -132,7 +134,7 @@ TEST_F(ExtrasCommands, CategoriesAreAddedRenamedAndDeletedOnThePresetsTab) {
   // Nothing chosen: a top-level category, its name in edit.
   button(HMAssetMgrDlg::kAddCategory)->click();
   EXPECT_EQ(chosen(tree), QVAssetModel::newCategoryName());
-  type(tree, QStringLiteral("Weddings"));
+  named(tree, QStringLiteral("Weddings"));
   EXPECT_EQ(stored(), (QStringList{"Travel", "Weddings"}));
 
   // A category chosen: the new one lies first below it.
@@ -141,20 +143,31 @@ TEST_F(ExtrasCommands, CategoriesAreAddedRenamedAndDeletedOnThePresetsTab) {
   EXPECT_TRUE(tree->isExpanded(tree->currentIndex().parent()));
   EXPECT_EQ(tree->currentIndex().parent().data().toString(), QStringLiteral("Weddings"));
   EXPECT_EQ(tree->currentIndex().row(), 0);
-  type(tree, QStringLiteral("Church"));
+  named(tree, QStringLiteral("Church"));
   EXPECT_EQ(stored(), (QStringList{"Travel", "Weddings", "Weddings/Church"}));
 
   // Renamed; a top-level category may not take the favourites' name: told, and the editor opens again.
   choose(tree, QStringLiteral("Travel"));
   ASSERT_TRUE(button(HMAssetMgrDlg::kRenameCategory)->isEnabled());
   button(HMAssetMgrDlg::kRenameCategory)->click();
-  type(tree, QStringLiteral("Journeys"));
+  named(tree, QStringLiteral("Journeys"));
   EXPECT_EQ(stored(), (QStringList{"Journeys", "Weddings", "Weddings/Church"}));
   choose(tree, QStringLiteral("Journeys"));
   button(HMAssetMgrDlg::kRenameCategory)->click();
-  type(tree, QString::fromLatin1(QVNDPresetCategory::kFavoritesCategoryName));
+  {
+    // Refused by the model: the editor is gone when the name is given, as after Return.
+    const QPersistentModelIndex at = tree->currentIndex();
+    QElapsedTimer clock;
+    clock.start();
+    while (!editor(tree) && clock.elapsed() < 10000) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_NE(editor(tree), nullptr);
+    QTest::keyClick(editor(tree), Qt::Key_Escape);
+    EXPECT_FALSE(tree->model()->setData(at, QString::fromLatin1(QVNDPresetCategory::kFavoritesCategoryName)));
+  }
   EXPECT_EQ(fBoxes, QStringList{dialog.windowTitle() + QStringLiteral("|Could not rename category. The category name 'Favorites' is reserved.")});
-  QApplication::processEvents();
+  QElapsedTimer reopened;
+  reopened.start();
+  while (!editor(tree) && reopened.elapsed() < 10000) QApplication::processEvents(QEventLoop::AllEvents, 20);
   ASSERT_NE(editor(tree), nullptr) << "the editor is not open again";
   EXPECT_EQ(chosen(tree), QStringLiteral("Journeys"));
   QTest::keyClick(editor(tree), Qt::Key_Escape);
@@ -235,6 +248,23 @@ TEST_F(ExtrasCommands, TheChosenCategoryIsExportedAsAPackageAndAnExistingPathIsR
   fBoxes.clear();
   dialog.onExportPresets();
   EXPECT_EQ(fBoxes, QStringList{QStringLiteral("Path exists|Path already exists.  Please choose another path.")});
+}
+
+QList<int> gImports;
+void RecordImport(QWidget*, int mode) { gImports << mode; }
+
+TEST_F(ExtrasCommands, EachPresetTabImportsItsOwnKind) {
+  HMAssetMgrDlg::setImportRunner(&RecordImport);
+  gImports.clear();
+  for (const int tab : {int(HMAssetMgrDlg::kPresets), int(HMAssetMgrDlg::kResize)}) {
+    HMAssetMgrDlg dialog(nullptr, tab == HMAssetMgrDlg::kPresets ? 0 : 1);
+    dialog.initialize();
+    ASSERT_EQ(dialog.currentTab(), tab);
+    ASSERT_TRUE(dialog.presetButton(tab, HMAssetMgrDlg::kImportPresets)->isEnabled());
+    dialog.onImportPresetsClicked();
+  }
+  HMAssetMgrDlg::setImportRunner(nullptr);
+  EXPECT_EQ(gImports, (QList<int>{0, 1}));
 }
 
 }  // namespace

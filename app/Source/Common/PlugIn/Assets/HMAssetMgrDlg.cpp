@@ -207,6 +207,7 @@ QWidget* HMAssetMgrDlg::buildPresetsTab(int tab, const QString& prefix) {
       {"BtnRenameCategory", QT_TR_NOOP("Rename"), QT_TR_NOOP("Rename the selected preset category")},
       {"BtnDeleteCategory", QT_TR_NOOP("Delete"), QT_TR_NOOP("Delete the selected preset category")},
       {"BtnExport", QT_TR_NOOP("&Export..."), QT_TR_NOOP("Export the selected preset category as a preset package")},
+      {"BtnImport", QT_TR_NOOP("&Import..."), QT_TR_NOOP("Import preset files into a preset category")},
       {"BtnDeleteItem", QT_TR_NOOP("Delete"), QT_TR_NOOP("Delete the selected presets")},
   };
   for (int b = 0; b < kPresetButtons; ++b)
@@ -254,6 +255,7 @@ QWidget* HMAssetMgrDlg::buildPresetsTab(int tab, const QString& prefix) {
   // The export asks for a path from the event loop, with the dialog on screen.
   connect(buttons[kExportCategory], &QToolButton::clicked, this, &HMAssetMgrDlg::onExportPresets, Qt::QueuedConnection);
   connect(buttons[kDeletePresets], &QToolButton::clicked, this, &HMAssetMgrDlg::onDeletePresetsClicked);
+  connect(buttons[kImportPresets], &QToolButton::clicked, this, &HMAssetMgrDlg::onImportPresetsClicked, Qt::QueuedConnection);
   enablePresetButtons(tab);
   return page;
 }

@@ -78,7 +78,7 @@ class HMAssetMgrDlg : public QDialog {
   QToolButton* deleteItemButton(int tab) const;
 
   // The buttons of a preset tab (Presets, Resize).
-  enum PresetButton { kAddCategory, kRenameCategory, kDeleteCategory, kExportCategory, kDeletePresets, kPresetButtons };
+  enum PresetButton { kAddCategory, kRenameCategory, kDeleteCategory, kExportCategory, kImportPresets, kDeletePresets, kPresetButtons };
   QToolButton* presetButton(int tab, PresetButton which) const;
   QTreeView* presetTree(int tab) const;
 
@@ -91,10 +91,16 @@ class HMAssetMgrDlg : public QDialog {
   void onDeletePresetCategoryClicked();
   void onExportPresets();
   void onDeletePresetsClicked();
+  // The preset import of the tab's kind (0 presets on the Presets tab, 1 resize presets on the
+  // Resize tab), which asks for the files and the category itself; the tree is read again after.
+  void onImportPresetsClicked();
   // The export of a preset category to a package at path with its progress and report (the
   // program's start sets it): its result.
   using ExportRunner = int (*)(QWidget* parent, const QString& category, const QString& path);
   static void setExportRunner(ExportRunner runner);
+  // The preset import of a kind (0 presets, 1 resize presets) over parent (the start sets it).
+  using ImportRunner = void (*)(QWidget* parent, int mode);
+  static void setImportRunner(ImportRunner runner);
   // Tests: the path the export asks for (empty: the file dialog asks).
   void setExportPathForTesting(const QString& path) { fExportPathForTesting = path; }
 

@@ -26,10 +26,13 @@ int Side(int tab) { return tab == HMAssetMgrDlg::kPresets ? 0 : 1; }
 bool IsPresetTab(int tab) { return tab == HMAssetMgrDlg::kPresets || tab == HMAssetMgrDlg::kResize; }
 
 HMAssetMgrDlg::ExportRunner gExportRunner = nullptr;
+HMAssetMgrDlg::ImportRunner gImportRunner = nullptr;
 
 }  // namespace
 
 void HMAssetMgrDlg::setExportRunner(ExportRunner runner) { gExportRunner = runner; }
+
+void HMAssetMgrDlg::setImportRunner(ImportRunner runner) { gImportRunner = runner; }
 
 QToolButton* HMAssetMgrDlg::presetButton(int tab, PresetButton which) const {
   return IsPresetTab(tab) && which >= 0 && which < kPresetButtons ? fPresetButtons[Side(tab)][which] : nullptr;
@@ -48,6 +51,7 @@ void HMAssetMgrDlg::enablePresetButtons(int tab) {
   fPresetButtons[side][kRenameCategory]->setEnabled(one && (fPresetCategories[side]->flags(rows.first()) & Qt::ItemIsEditable));
   fPresetButtons[side][kDeleteCategory]->setEnabled(one);
   fPresetButtons[side][kExportCategory]->setEnabled(one);
+  fPresetButtons[side][kImportPresets]->setEnabled(gImportRunner != nullptr);
   fPresetButtons[side][kDeletePresets]->setEnabled(listed && !listed->selectedRows(0).isEmpty());
 }
 
@@ -149,6 +153,14 @@ void HMAssetMgrDlg::onExportPresets() {
   if (gExportRunner) gExportRunner(this, uuid, path);
 }
 
+void HMAssetMgrDlg::onImportPresetsClicked() {
+  const int tab = currentTab();
+  if (!IsPresetTab(tab) || !gImportRunner) return;
+  gImportRunner(this, tab == kPresets ? 0 : 1);
+  // What came in shows in the chosen category's list.
+  onPresetCategoryChanged(tab);
+}
+
 void HMAssetMgrDlg::onDeletePresetsClicked() {
   const int tab = currentTab();
   if (!IsPresetTab(tab)) return;
@@ -190,7 +202,7 @@ void HMAssetMgrDlg::tracePresetTab(int tab) const {
     }
   };
   walk(QModelIndex(), 0);
-  static const char* const kNames[kPresetButtons] = {"add", "rename", "delete", "export", "deletepresets"};
+  static const char* const kNames[kPresetButtons] = {"add", "rename", "delete", "export", "import", "deletepresets"};
   for (int b = 0; b < kPresetButtons; ++b) {
     QToolButton* button = fPresetButtons[side][b];
     if (!button->isVisible()) continue;
