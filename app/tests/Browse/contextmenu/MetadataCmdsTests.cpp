@@ -1,6 +1,6 @@
 // Reading the photos' metadata again from their files asks first: Cancel leaves the catalogue's
-// metadata as it was, Yes puts back what the file says (its rating); the files themselves are
-// never written.
+// metadata as it was, Yes reads the files (the catalogue keeps its own rating over the file's);
+// the files themselves are never written.
 #include <gtest/gtest.h>
 
 #include <QCryptographicHash>
@@ -68,7 +68,7 @@ TEST_F(MetadataCmds, ReadingTheFilesMetadataAsksFirstAndNeverWritesTheFile) {
     const char* answer;
     int result;
     int rating;  // the catalogue's after
-  } rows[] = {{"Cancel", 1007, 4}, {"Yes", 0, 2}};
+  } rows[] = {{"Cancel", 1007, 4}, {"Yes", 0, 4}};
   for (const auto& row : rows) {
     SCOPED_TRACE(row.answer);
     controller()->setSelection({photo}, true);
