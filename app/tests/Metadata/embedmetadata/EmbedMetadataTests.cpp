@@ -229,4 +229,66 @@ TEST_F(EmbedMetadata, ReadingAgainKeepsTheCataloguesOwnKeywordsAndMarks) {
   EXPECT_EQ(BRReadMetadataFromFile::read(service, QVQtPath(fRoot + "/gone.jpg")) != 0, true);
 }
 
+// An embedded file read again (as the folder watcher does once it sees the file changed) gives
+// the catalogue back what the embed wrote, and the catalogue keeps what no file holds (the
+// recognised keywords, the metadata preset).
+TEST_F(EmbedMetadata, AnEmbeddedFileReadAgainKeepsEveryField) {
+  auto* service = QVExploreService::sharedInstance();
+  const QVExploreKey key = keyOf(jpeg(7));
+  auto* record = new QVExploreMetadataProperties();
+  record->setTitle(QStringLiteral("Round trip"));
+  record->setLocationCity(QStringLiteral("Bergen"));
+  record->setLocationCountry(QStringLiteral("Norway"));
+  record->setHeadline(QStringLiteral("Fjord"));
+  record->setCopyright(QStringLiteral("(c) test"));
+  record->setUsageTerms(QStringLiteral("No reuse"));
+  record->setKeywords({"Boat"});
+  record->setMetadataTemplateGUID(QStringLiteral("7a1c"));
+  BRUndoCmdEditBulkMetaData edit(nullptr, nullptr, {key}, record);
+  record->Release();
+  ASSERT_TRUE(edit.preflight());
+  edit.redo();
+  ASSERT_EQ(edit.result(), 0);
+  auto stored = [&] {
+    QVExploreBaseItem* item = nullptr;
+    service->readCopy(key, QVExploreService::kReadMetadata, &item);
+    QJsonObject json;
+    if (auto* media = dynamic_cast<QVExploreMediaItem*>(item)) {
+      QVExploreItemLocker lock(media);
+      json = media->metadata();
+    }
+    if (item) item->Release();
+    return json;
+  };
+  {
+    QVExploreBaseItem* item = nullptr;
+    ASSERT_EQ(service->readCopy(key, QVExploreService::kReadMetadata, &item), 0);
+    auto* media = dynamic_cast<QVExploreMediaItem*>(item);
+    ASSERT_NE(media, nullptr);
+    {
+      QVExploreItemLocker lock(media);
+      QJsonObject json = media->metadata();
+      json.insert("aiKeywords",
+                  QJsonObject{{"mapbox_data", QJsonArray{QJsonObject{{"id", "Bergen"}, {"value", "Bergen"}}}}});
+      media->setMetadata(json);
+    }
+    ASSERT_EQ(service->update(media, 0, QStringLiteral("test")), 0);
+    item->Release();
+  }
+  const QJsonObject before = stored();
+  ASSERT_TRUE(before.contains("aiKeywords")) << QJsonDocument(before).toJson().toStdString();
+  ASSERT_TRUE(before.contains("metadataTemplateGUID"));
+  BREmbedMetadata embed;
+  int rc = -1;
+  ASSERT_TRUE(embed.preflight(service, {key}, &rc));
+  embed.run();
+  ASSERT_EQ(embed.written(), 1);
+  QVExploreKey again;
+  ASSERT_EQ(service->catalogFileSync(QVQtPath(jpeg(7)), &again), 0);
+  const QJsonObject after = stored();
+  for (const char* field : {"title", "city", "country", "headline", "copyright", "usageTerms", "keywords",
+                            "metadataTemplateGUID", "aiKeywords"})
+    EXPECT_EQ(after.value(field), before.value(field)) << field;
+}
+
 }  // namespace

@@ -2,6 +2,8 @@
 #include "QVCatalogFileStore.h"
 
 #include <QDateTime>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QUuid>
 
 #include <cmath>
@@ -18,6 +20,30 @@
 namespace QVCatalogFileStore {
 
 namespace {
+
+// The catalogue's own fields of a photo's stored record put into the record read from its file
+// (props, JSON), where the file's record does not hold them.
+int CatalogKeepOwnFields(sqlite3* db, int64_t id, QByteArray* props) {
+  static const char* const kOwn[] = {"aiKeywords", "metadataTemplateGUID", "metadataTemplateChecksum"};
+  QVCatalogStatement read(db, "SELECT props FROM photo WHERE item_id = ?1");
+  read.bind(1, id);
+  const int rc = read.step();
+  if (rc == SQLITE_DONE) return SQLITE_OK;
+  if (rc != SQLITE_ROW) return rc;
+  const QJsonObject stored = QJsonDocument::fromJson(read.text(0).toUtf8()).object();
+  if (stored.isEmpty()) return SQLITE_OK;
+  QJsonObject fresh = QJsonDocument::fromJson(*props).object();
+  bool changed = false;
+  for (const char* key : kOwn) {
+    const QLatin1String name(key);
+    if (stored.contains(name) && !fresh.contains(name)) {
+      fresh.insert(name, stored.value(name));
+      changed = true;
+    }
+  }
+  if (changed) *props = QJsonDocument(fresh).toJson(QJsonDocument::Compact);
+  return SQLITE_OK;
+}
 
 constexpr int kCatalogHidden = QVCatalogSchema::kFlagNotCatalogued | QVCatalogSchema::kFlagRemoved;
 
@@ -149,11 +175,18 @@ int store(sqlite3* db, QVCatalogStore* store, int64_t folderId, const Found& fou
   int64_t camera = 0, lens = 0;
   int64_t texts[QVCatalogSchema::kRecordTextCount] = {};
   QHash<QString, int64_t>* names = batch ? &batch->names : nullptr;
-  const bool keepsProps = record.read && record.props.size() <= QVExploreService::kMaxMetadataBytes;
+  // A file read again keeps what only the catalogue knows of the photo (its recognised keywords,
+  // its metadata preset): no file holds them, so the file's record would take them away.
+  QByteArray propsBytes = record.props;
+  if (!fresh && !outcome->isNew && record.read && rc == SQLITE_OK) {
+    rc = CatalogKeepOwnFields(db, id, &propsBytes);
+    if (rc != SQLITE_OK) return rc;
+  }
+  const bool keepsProps = record.read && propsBytes.size() <= QVExploreService::kMaxMetadataBytes;
   // The record as stored: its bytes as they are when they are UTF-8 already (as the readers' and
   // the generator's JSON is), else through the checked conversion.
-  const bool utf8 = keepsProps && !record.props.isEmpty() && QByteArrayView(record.props).isValidUtf8();
-  const QString props = keepsProps && !utf8 ? QString::fromUtf8(record.props) : QString();
+  const bool utf8 = keepsProps && !propsBytes.isEmpty() && QByteArrayView(propsBytes).isValidUtf8();
+  const QString props = keepsProps && !utf8 ? QString::fromUtf8(propsBytes) : QString();
   rc = QVCatalogTables::dictId(db, 1, record.camera, &camera, names);
   if (rc == SQLITE_OK) rc = QVCatalogTables::dictId(db, 2, record.lens, &lens, names);
   // The record texts (the place, which is the city, the country, ...): named by the record's
@@ -163,7 +196,7 @@ int store(sqlite3* db, QVCatalogStore* store, int64_t folderId, const Found& fou
     for (const QVCatalogSchema::RecordText& text : QVCatalogSchema::kRecordTexts)
       textValues.append(text.kind == QVCatalogSchema::kDictPlace ? record.place : QString());
   } else if (rc == SQLITE_OK) {
-    rc = QVCatalogTables::recordTexts(db, utf8 ? QString::fromUtf8(record.props) : props, &textValues);
+    rc = QVCatalogTables::recordTexts(db, utf8 ? QString::fromUtf8(propsBytes) : props, &textValues);
   }
   for (int k = 0; k < QVCatalogSchema::kRecordTextCount && rc == SQLITE_OK; ++k)
     rc = QVCatalogTables::dictId(db, QVCatalogSchema::kRecordTexts[k].kind, textValues[k], &texts[k], names);
@@ -199,7 +232,7 @@ int store(sqlite3* db, QVCatalogStore* store, int64_t folderId, const Found& fou
   CatalogBindId(media, 11, lens);
   CatalogBindId(media, 12, record.iso);
   if (utf8)
-    media.bindUtf8(13, record.props);
+    media.bindUtf8(13, propsBytes);
   else if (keepsProps)
     media.bind(13, props);
   else
