@@ -37,12 +37,16 @@ int32_t TileCount(QVImageRef image, int32_t tileWidth, int32_t tileHeight) {
   return columns * rows;
 }
 
-// Whether a received tile's bytes hold the image's planes at the image's depth.
-bool TileFits(QVTileRef tile, QVImageRef image) {
-  const int32_t sample = QVImageGetDepth(image) / 8;
+// The depth samples cross at: 8 where the flags store 8-bit host samples into a 16-bit image
+// (32) or send a 16-bit image's high bytes (16), else the image's own.
+int32_t WireDepth(QVImageRef image, uint32_t flags) { return (flags & (16u | 32u)) ? 8 : QVImageGetDepth(image); }
+
+// Whether a received tile's bytes hold the image's planes at the depth they cross at.
+bool TileFits(QVTileRef tile, QVImageRef image, int32_t depth) {
+  const int32_t sample = depth / 8;
   const int32_t planes = QVImageGetNumPlanes(image);
   const int64_t colBytes = QVTileGetColBytes(tile);
-  return QVTileGetDepth(tile) == QVImageGetDepth(image) && sample > 0 && planes > 0 && colBytes >= int64_t(planes) * sample &&
+  return QVTileGetDepth(tile) == depth && sample > 0 && planes > 0 && colBytes >= int64_t(planes) * sample &&
          int64_t(QVTileGetRowBytes(tile)) >= colBytes * QVTileGetWidth(tile);
 }
 
@@ -82,7 +86,7 @@ int CProxyPluginAPI::LoadImage(QVProgressRef progress, QVDocRef doc, int32_t kin
   if (!image) return 0;
   const int32_t width = QVImageGetWidth(image), height = QVImageGetHeight(image);
   const int32_t tileWidth = std::max(1, QVDocGetInTileWidth(doc)), tileHeight = std::max(1, QVDocGetInTileHeight(doc));
-  const int32_t planes = QVImageGetNumPlanes(image);
+  const int32_t planes = QVImageGetNumPlanes(image), depth = WireDepth(image, flags);
   CFArrayRef infos = ChannelInfos(channels);
   const int begun = BeginImageTransaction(kTransactionRead, kind, infos, layerID);
   CFRelease(infos);
@@ -92,14 +96,14 @@ int CProxyPluginAPI::LoadImage(QVProgressRef progress, QVDocRef doc, int32_t kin
     for (int32_t x = 0; x < width; x += tileWidth) {
       // The tile's rectangle in the image's own coordinates.
       QVTileRef request = QVTileCreateWithParams(bounds.x + x, bounds.y + y, std::min(tileWidth, width - x),
-                                                 std::min(tileHeight, height - y), planes, QVImageGetDepth(image), false);
+                                                 std::min(tileHeight, height - y), planes, depth, false);
       QVTileRef tile = nullptr;
       const int got = GetImageTileCopy(request, &tile);
       QVTileRelease(request);
       // A tile that does not come leaves the rest of its band as it was.
       if (got != 0 || !tile) break;
       QVTileSetNumPlanes(tile, planes);
-      if (TileFits(tile, image)) QVImageSetImageTile2(image, tile, 0, planes - 1, flags);
+      if (TileFits(tile, image, depth)) QVImageSetImageTile2(image, tile, 0, planes - 1, flags);
       QVTileRelease(tile);
       if (progress && QVProgressDoProgressUpdateStage(progress, tileCount) != 0) {
         cancelled = true;
@@ -117,7 +121,7 @@ int CProxyPluginAPI::SaveImage(QVDocRef doc, int32_t kind, QVImageRef image, CFA
   if (!image) return 0;
   const int32_t width = QVImageGetWidth(image), height = QVImageGetHeight(image);
   const int32_t tileWidth = std::max(1, QVDocGetOutTileWidth(doc)), tileHeight = std::max(1, QVDocGetOutTileHeight(doc));
-  const int32_t planes = QVImageGetNumPlanes(image), depth = QVImageGetDepth(image);
+  const int32_t planes = QVImageGetNumPlanes(image), depth = WireDepth(image, flags);
   const _QVRect bounds = QVImageGetBounds(image);
   CFArrayRef infos = ChannelInfos(channels);
   int rc = BeginImageTransaction(kTransactionWrite, kind, infos, layerID);

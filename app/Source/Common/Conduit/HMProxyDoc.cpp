@@ -13,10 +13,13 @@
 #include <unistd.h>
 
 #include "CProxyPluginAPI.h"
+#include "HMSettings.h"
 #include "QVFileMgr.h"
 #include "QVImageFormat.h"
 #include "QVImageFormatDesc.h"
+#include "QVLayer.h"
 #include "QVLog.h"
+#include "QVPreviewMask.h"
 #include "QVProxyProtocol.h"
 #include "QVQtCF.h"
 #include "QVStream.h"
@@ -91,7 +94,21 @@ int HMProxyDoc::runWithProgress() {
     CFRelease(data);
     return rc;
   }
+  // The description, then its pixels in tiles.
   int rc = fProxyAPI->GetDocCopy(&fDoc);
+  if (rc != 0 || !fDoc) {
+    LogUnlessCancelled(rc);
+    return rc != 0 ? rc : 1001;
+  }
+  const int32_t depth = QVDocGetOriginalDepth(fDoc);
+  if (depth == 8 && eightBitOption)
+    QVDocSetOptions(fDoc, 2);
+  else if (depth == 16 && QVDocGetOptions(fDoc) != 3)
+    QVDocSetOptions(fDoc, 1);
+  rc = fProxyAPI->LoadDoc(fDoc, nullptr, fHostID != QVProxyProtocol::kHostCorelPaint, nullptr);
+  // A host without a colour profile: its pixels are in and the document holds sRGB, as a file
+  // without a profile does.
+  if (rc == -1 && !QVDocGetColorProfile(fDoc)) rc = 0;
   LogUnlessCancelled(rc);
   return rc;
 }
@@ -160,6 +177,32 @@ int HMProxyDoc::save(QVDocRef doc, int64_t* outBytes) {
     LogUnlessCancelled(rc);
     return rc;
   }
-  // The tile route's write-back belongs to the image-editor hosts' proxy.
-  return 1025;
+  // The application's target layer and the changed layers below it go back; a trimask (a mask
+  // with an unknown band) leaves as a plain mask.
+  QVLayerRef target = QVDocGetLayerWithID(doc, appTargetLayerID);
+  if (!target) {
+    QV_LOG_EVENT(1006);
+    return 1006;
+  }
+  const auto plainMask = [](QVLayerRef layer) {
+    QVMaskRef mask = QVLayerGetLayerMask(layer);
+    if (!mask || !QVMaskGetTrimask(mask) || !QVMaskGetImage(mask)) return 0;
+    const int rc = QVPreviewMaskConvertTrimaskMaskImageToNormal(QVMaskGetImage(mask), QVMaskGetImage(mask));
+    if (rc == 0) QVMaskSetTrimask(mask, false);
+    return rc;
+  };
+  int rc = QVLayerGetDirty(target) ? plainMask(target) : 0;
+  for (int32_t i = QVDocGetIndexOfLayer(doc, target) - 1; rc == 0 && i >= 0; --i) {
+    QVLayerRef layer = QVDocGetLayerAtIndex(doc, i);
+    if (layer && QVLayerGetDirty(layer) && QVLayerGetID(layer) != layerBelowID) rc = plainMask(layer);
+  }
+  if (rc != 0) {
+    LogUnlessCancelled(rc);
+    return rc;
+  }
+  HMSettings* settings = HMSettings::sharedInstance();
+  rc = fProxyAPI->SaveDoc(doc, hostTargetLayerID, appTargetLayerID, layerBelowID,
+                          settings && settings->photoshopTargetLayerDuplicated());
+  LogUnlessCancelled(rc);
+  return rc;
 }

@@ -21,7 +21,8 @@ class HMProxyDoc {
   // reference in outDoc and 0, or the transfer's code.
   int getDocCopy(QVDocRef* outDoc);
   // Sends the edited document back: the photo library gets its target layer as JPEG
-  // (outBytes: its size), other hosts the tiles of the changed layers. 0 or the code.
+  // (outBytes: its size), other hosts the tiles of the changed layers (1006 when the layered
+  // document's target, appTargetLayerID, is gone). 0 or the code.
   int save(QVDocRef doc, int64_t* outBytes = nullptr);
 
   // The transfer itself, on the calling thread.

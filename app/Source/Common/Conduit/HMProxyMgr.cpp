@@ -20,6 +20,7 @@
 #include "KTZPresetCombinedData.h"
 #include "KTZTypes.h"
 #include "QVHttpMessage.h"
+#include "QVLayer.h"
 #include "QVLog.h"
 #include "QVProcess.h"
 #include "QVProduct.h"
@@ -40,6 +41,12 @@ struct ProxyRun {
   CRunInfo* runInfo = nullptr;
   QString cachedFile;  // written by this application for the run
   QString fileName;    // the host document's name, for the trace
+  // The layers the write-back needs (ids; -1 none): the host's target, the layered document's
+  // target and its neighbours before and after it.
+  int32_t hostTargetLayerID = -1;
+  int32_t appTargetLayerID = -1;
+  int32_t layerBelowID = -1;
+  int32_t layerAboveID = -1;
 };
 
 ProxyRun& Run() {
@@ -212,8 +219,28 @@ int HMProxyMgr::loadDoc() {
   run.cachedFile = proxyDoc.tempFile();
   run.fileName = proxyDoc.fileName();
   if (rc == 0 && !doc) rc = 1001;
+  run.hostTargetLayerID = run.appTargetLayerID = run.layerBelowID = run.layerAboveID = -1;
+  if (rc == 0 && QVDocGetLayerCount(doc) > 0)
+    if (QVLayerRef target = QVDocGetTargetLayer(doc)) run.hostTargetLayerID = QVLayerGetID(target);
   if (rc == 0) rc = run.hooks.openDoc ? run.hooks.openDoc(doc) : 1001;
   if (doc) QVDocRelease(doc);
+  // The layered document as it was opened: its target and the layers either side of it.
+  QVDocRef opened = rc == 0 && run.hooks.currentDoc ? run.hooks.currentDoc() : nullptr;
+  if (rc == 0 && opened && QVDocGetLayerCount(opened) > 0) {
+    QVLayerRef target = QVDocGetTargetLayer(opened);
+    bool past = false;
+    for (int32_t i = 0; i < QVDocGetLayerCount(opened); ++i) {
+      QVLayerRef layer = QVDocGetLayerAtIndex(opened, i);
+      if (layer == target) {
+        past = true;
+        run.appTargetLayerID = QVLayerGetID(layer);
+      } else if (past) {
+        run.layerAboveID = QVLayerGetID(layer);
+      } else {
+        run.layerBelowID = QVLayerGetID(layer);
+      }
+    }
+  }
   return rc;
 }
 
@@ -315,6 +342,10 @@ void HMProxyMgr::runCompleted(KTZPreset* preset, int exitMode) {
         rc = run.proxyAPI->ResizeDoc(1);
       } else if (rc == 0) {
         HMProxyDoc proxyDoc(run.proxyAPI, info.fHostID);
+        proxyDoc.hostTargetLayerID = run.hostTargetLayerID;
+        proxyDoc.layerBelowID = run.layerBelowID;
+        proxyDoc.layerAboveID = run.layerAboveID;
+        proxyDoc.appTargetLayerID = run.appTargetLayerID;
         int64_t bytes = 0;
         rc = proxyDoc.save(run.hooks.currentDoc ? run.hooks.currentDoc() : nullptr, &bytes);
         if (rc == 0 && info.fHostID == QVProxyProtocol::kHostApplePhotos) Trace(QStringLiteral("jpeg sent %1").arg(bytes));

@@ -21,6 +21,8 @@
 #include "EventWaits.h"
 #include "CRunInfo.h"
 #include "ExtCtrlr.h"
+#include "CProxyPluginAPI.h"
+#include "HMProxyDoc.h"
 #include "HMProxyMgr.h"
 #include "HMSettings.h"
 #include "KTZTypes.h"
@@ -28,6 +30,8 @@
 #include "QVDoc.h"
 #include "QVHttpMessage.h"
 #include "QVProduct.h"
+#include "QVProxyProtocol.h"
+#include "QVUtilsPlist.h"
 #include "QVQtCF.h"
 #include "QVQtServerMsg.h"
 #include "QVServer.h"
@@ -324,6 +328,25 @@ TEST(ProxyRunStart, TheLastUsedSettingsRuleKeepsDropsOrFindsTheRecentPreset) {
         << qPrintable(where);
   }
   settings->setPhotoshopStartWithLastUsedSettings(before);
+}
+
+TEST(ProxyRunDocument, AnImageEditorsRunWhoseTargetLayerIsGoneSendsNothingBack) {
+  // The document framework's demo description: three layers, none of them with id 999.
+  const QString demo = QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../../../../document/tests/fuzz/demo.plist");
+  QFile file(demo);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << qPrintable(demo);
+  QVQtCF::Ref<CFDataRef> bytes(QVQtCF::createData(file.readAll()));
+  CFDictionaryRef info = QVUtilsCreateDictionaryFromXMLData(nullptr, bytes.get(), 0, nullptr);
+  ASSERT_NE(info, nullptr);
+  QVDocRef doc = QVDocCreateWithInfo(info);
+  CFRelease(info);
+  ASSERT_NE(doc, nullptr);
+  // No link to a proxy: anything sent would fail with another code than 1006.
+  QVRef<CProxyPluginAPI> api(new CProxyPluginAPI());
+  HMProxyDoc proxyDoc(api.get(), QVProxyProtocol::kHostPhotoshop);
+  proxyDoc.appTargetLayerID = 999;
+  EXPECT_EQ(proxyDoc.save(doc), 1006);
+  QVDocRelease(doc);
 }
 
 }  // namespace

@@ -476,6 +476,24 @@ TEST(ProxyProtocol, AThreeLayerDocumentWithMasksAlphaAndSelectionIsPulledInTiles
   }
   QVDocRelease(doc);
 
+  // 8-bit host data in a 16-bit document (option 2): each sample stored times 257.
+  QVDocRef wide = nullptr;
+  ASSERT_EQ(appSide->GetDocCopy(&wide), 0);
+  QVDocSetOptions(wide, 2);
+  EXPECT_EQ(appSide->LoadDoc(wide, nullptr, false, nullptr), -1);
+  QVLayerRef first = QVDocGetLayerAtIndex(wide, 0);
+  QVImageRef image = QVLayerGetImage(first);
+  ASSERT_NE(image, nullptr);
+  ASSERT_EQ(QVImageGetDepth(image), 16);
+  QVTileRef probe = QVTileCreateWithParams(0, 0, 8, 1, QVImageGetNumPlanes(image), 16, true);
+  ASSERT_EQ(QVImageGetImageTile2(image, probe, 0, QVImageGetNumPlanes(image) - 1, 0), 0);
+  const auto* wideSamples = static_cast<const uint16_t*>(QVTileGetDataPtr(probe));
+  const int32_t stride = QVTileGetColBytes(probe) / 2;
+  for (int32_t x = 0; x < 8; ++x)
+    EXPECT_EQ(wideSamples[x * stride], FakeProxy::Sample(kImageLayer, QVLayerGetID(first), x, 0, 0) * 257) << x;
+  QVTileRelease(probe);
+  QVDocRelease(wide);
+
   proxy->Disconnect();
   fake.thread.join();
 }
