@@ -232,7 +232,8 @@ void HMExportFileTypePane::fillParams(HMExportParams2* params) {
       if (photos->photoAt(i)->nativeDoc()) fOfferOriginal = false;
   {
     QVQtSignalBlocker blocked(fFormat);
-    fillFileType(params->exportOriginal() ? 0 : params->fileType(), fOfferOriginal);
+    // "Original" only for a preset that copies originals; a stray format 0 shows the first written one.
+    fillFileType(params->exportOriginal() ? 0 : params->fileType() == 0 ? -1 : params->fileType(), fOfferOriginal);
   }
   {
     QVQtSignalBlocker blocked(fProfile);

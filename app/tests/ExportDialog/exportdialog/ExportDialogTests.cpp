@@ -12,6 +12,8 @@
 #include "HMExportPresetListWidget.h"
 #include "HMExportPresetNameDlg.h"
 #include "HMSettings.h"
+#include "QVNDPresetWrapper.h"
+#include "ZarvoComboBox.h"
 #include "QVNDService.h"
 #include "SettingsTestSupport.h"
 #include "ZarvoButton.h"
@@ -446,6 +448,30 @@ TEST_F(ExportDialog, ThePresetServiceSaysWhatChangedElsewhere) {
         settle([&] { return dialog.presetList()->count() == 1; });
         EXPECT_EQ(dialog.presetList()->count(), 1);
         EXPECT_TRUE(dialog.currentPreset()->isDefault());
+      },
+      out);
+}
+
+TEST_F(ExportDialog, APresetWithWrongTypesIsShownWithItsReadDefaults) {
+  QVRef<HMExportParams2> odd = Stored("Odd");
+  QVNDPresetWrapper* stored = nullptr;
+  ASSERT_EQ(QVNDService::sharedInstance()->getPresetCopy(QString::fromStdString(odd->presetUuid()), stored), 0);
+  ASSERT_NE(stored, nullptr);
+  stored->setData(R"({"name": "Odd", "fileType": "tiff", "quality": "high", "dest": [1], "resize": 5,
+                      "destFolder": 7, "finishActions": {"x": 1}, "unknownKey": true})");
+  ASSERT_EQ(QVNDService::sharedInstance()->savePreset(stored, false, "test"), 0);
+  stored->Release();
+  fContext.enabledPresetIds = {odd->presetUuid()};
+  std::vector<QVRef<HMExportParams2>> out;
+  Run(
+      [&](HMExportDlg2& dialog) {
+        ASSERT_EQ(dialog.presetList()->count(), 1);
+        ASSERT_NE(dialog.currentPreset(), nullptr);
+        EXPECT_EQ(dialog.currentPreset()->name(), "Odd");
+        EXPECT_EQ(dialog.fileTypePane()->formatBox()->currentText(), "JPEG") << "an unreadable format shows JPEG";
+        EXPECT_EQ(dialog.fileTypePane()->qualitySlider()->value(), 10) << "quality read as 0, the slider's floor";
+        dialog.onExport();  // no folder to write to: refused with its message
+        EXPECT_FALSE(fBoxes.isEmpty());
       },
       out);
 }
