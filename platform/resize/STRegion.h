@@ -1,0 +1,18 @@
+// A region of an image scaled through the scaler calls, the pixels beyond the image's edges read
+// mirrored: what the resize filter and the AI resize engine render with.
+#pragma once
+
+#include "QVImage.h"
+#include "QVProgress.h"
+#include "STScaler.h"
+
+class STRegion {
+ public:
+  // Fills rect of destination (its coordinates) from input scaled by scale with the control's
+  // settings; the progress's cancel stops it with 1007. 0; 1004 for pixels other than 8- or 16-bit
+  // RGB of 3 or 4 channels; 1005 for bad arguments; the scaler's or the image's code.
+  static int scale(const STScaleControlStruct& control, QVImageRef input, QVImageRef destination, _QVRect rect,
+                   double scale, QVProgressRef progress);
+  // The rectangles' intersection (empty: all 0).
+  static _QVRect intersect(_QVRect a, _QVRect b);
+};
