@@ -94,10 +94,22 @@ int STRegion::scale(const STScaleControlStruct& control, QVImageRef input, QVIma
   const int pixelBytes = params.depth / 8 * params.channels;
   const _QVRect sourceBounds = QVImageGetBounds(input), destinationBounds = QVImageGetBounds(destination);
   if (Same(STRegion::intersect(rect, destinationBounds), destinationBounds)) {
-    // The whole image in one run: the scaler mirrors at the edges itself.
-    std::vector<uint8_t> source(size_t(sourceBounds.width) * sourceBounds.height * pixelBytes);
-    const int64_t sourceRowBytes = int64_t(sourceBounds.width) * pixelBytes;
-    if (int err = QVImageRead(input, sourceBounds, 0, params.channels - 1, source.data(), sourceRowBytes)) return err;
+    // The whole image in one run: the scaler mirrors at the edges itself. The source's own memory when it is laid out
+    // as the destination is; else a packed copy.
+    const bool direct = QVImageIsContiguous(input) && QVImageGetDepth(input) == params.depth &&
+                        QVImageGetNumPlanes(input) == params.channels;
+    const void* sourcePixels = direct ? QVImageLockBuffer(input) : nullptr;
+    const bool locked = sourcePixels != nullptr;
+    std::vector<uint8_t> source;
+    int64_t sourceRowBytes = locked ? QVImageGetRowBytes(input) : int64_t(sourceBounds.width) * pixelBytes;
+    if (!sourcePixels) {
+      sourceRowBytes = int64_t(sourceBounds.width) * pixelBytes;
+      source.resize(size_t(sourceRowBytes) * sourceBounds.height);
+      if (int err = QVImageRead(input, sourceBounds, 0, params.channels - 1, source.data(), sourceRowBytes)) {
+        return err;
+      }
+      sourcePixels = source.data();
+    }
     void* out = QVImageIsContiguous(destination) ? QVImageLockBuffer(destination) : nullptr;
     std::vector<uint8_t> buffer;
     const int64_t rowBytes = out ? QVImageGetRowBytes(destination) : int64_t(destinationBounds.width) * pixelBytes;
@@ -105,9 +117,9 @@ int STRegion::scale(const STScaleControlStruct& control, QVImageRef input, QVIma
       buffer.assign(size_t(rowBytes) * destinationBounds.height, 0xFF);
       out = buffer.data();
     }
-    int err =
-        RunScaler(control, layout, source.data(), int32_t(sourceRowBytes), sourceBounds.width, sourceBounds.height, out,
-                  int32_t(rowBytes), destinationBounds.width, destinationBounds.height, progress);
+    int err = RunScaler(control, layout, sourcePixels, int32_t(sourceRowBytes), sourceBounds.width, sourceBounds.height,
+                        out, int32_t(rowBytes), destinationBounds.width, destinationBounds.height, progress);
+    if (locked) QVImageUnlockBuffer(input);
     if (buffer.empty()) {
       QVImageUnlockBuffer(destination);
     } else if (err != 1007) {
