@@ -33,6 +33,7 @@
   X(QVMetaDataGetCopyrightStatusCopy)       \
   X(QVMetaDataGetCopyrightURLCopy)          \
   X(QVMetaDataGetCountryCopy)               \
+  X(QVMetaDataGetCreatorsContactInfoCopy)   \
   X(QVMetaDataGetCreditLineCopy)            \
   X(QVMetaDataGetDateTimeCopy)              \
   X(QVMetaDataGetDateTimeOriginalOffset)    \

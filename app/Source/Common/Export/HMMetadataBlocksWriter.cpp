@@ -4,6 +4,9 @@
 
 #include <CoreFoundation/CFArray.h>
 
+#include <iterator>
+#include <utility>
+
 #include "QVExploreMetadataLocker.h"
 #include "QVExploreMetadataProperties.h"
 #include "QVLog.h"
@@ -53,6 +56,28 @@ int HMMetadataBlocksWriter::write(QVMetaDataRef out, const QVExploreMetadataProp
   if (keep.IPTC_Contact) {
     if (int err = BlocksSetList(out, QVMetaDataSetArtists, m->hasArtists(), m->artists())) return err;
     BlocksSetText(out, QVMetaDataSetJobTitle, m->hasJobTitle(), m->jobTitle());
+    // The creator's contact texts the record holds (the others are left as out holds them).
+    const std::pair<bool, QString> contact[] = {
+        {m->hasContactAddress(), m->contactAddress()}, {m->hasContactCity(), m->contactCity()},
+        {m->hasContactState(), m->contactState()},     {m->hasContactPostalCode(), m->contactPostalCode()},
+        {m->hasContactCountry(), m->contactCountry()}, {m->hasContactPhone(), m->contactPhone()},
+        {m->hasContactEmail(), m->contactEmail()},     {m->hasContactWebsite(), m->contactWebsite()}};
+    // Set replaces all eight: the texts out holds stay where the record has none.
+    QVMetaDataIPTCContactData held{};
+    QVMetaDataGetCreatorsContactInfoCopy(out, &held);
+    CFStringRef* members[] = {&held.address, &held.city,  &held.state, &held.postalCode,
+                              &held.country, &held.phone, &held.email, &held.website};
+    bool any = false;
+    for (size_t i = 0; i < std::size(members); ++i) {
+      if (!contact[i].first) continue;
+      if (*members[i]) CFRelease(*members[i]);
+      *members[i] = QVQtCF::createString(contact[i].second);
+      any = true;
+    }
+    int err = any ? QVMetaDataSetCreatorsContactInfo(out, &held) : 0;
+    for (CFStringRef* member : members)
+      if (*member) CFRelease(*member);
+    if (err) return err;
   }
   if (keep.IPTC_Content) {
     BlocksSetText(out, QVMetaDataSetHeadline, m->hasHeadline(), m->headline());

@@ -242,6 +242,8 @@ TEST_F(EmbedMetadata, AnEmbeddedFileReadAgainKeepsEveryField) {
   record->setHeadline(QStringLiteral("Fjord"));
   record->setCopyright(QStringLiteral("(c) test"));
   record->setUsageTerms(QStringLiteral("No reuse"));
+  record->setContactAddress(QStringLiteral("1 Quay Street"));
+  record->setContactEmail(QStringLiteral("photo@example.org"));
   record->setKeywords({"Boat"});
   record->setMetadataTemplateGUID(QStringLiteral("7a1c"));
   BRUndoCmdEditBulkMetaData edit(nullptr, nullptr, {key}, record);
@@ -278,6 +280,7 @@ TEST_F(EmbedMetadata, AnEmbeddedFileReadAgainKeepsEveryField) {
   const QJsonObject before = stored();
   ASSERT_TRUE(before.contains("aiKeywords")) << QJsonDocument(before).toJson().toStdString();
   ASSERT_TRUE(before.contains("metadataTemplateGUID"));
+  ASSERT_TRUE(before.contains("contactAddress"));
   BREmbedMetadata embed;
   int rc = -1;
   ASSERT_TRUE(embed.preflight(service, {key}, &rc));
@@ -286,8 +289,8 @@ TEST_F(EmbedMetadata, AnEmbeddedFileReadAgainKeepsEveryField) {
   QVExploreKey again;
   ASSERT_EQ(service->catalogFileSync(QVQtPath(jpeg(7)), &again), 0);
   const QJsonObject after = stored();
-  for (const char* field : {"title", "city", "country", "headline", "copyright", "usageTerms", "keywords",
-                            "metadataTemplateGUID", "aiKeywords"})
+  for (const char* field : {"title", "city", "country", "headline", "copyright", "usageTerms", "contactAddress",
+                            "contactEmail", "keywords", "metadataTemplateGUID", "aiKeywords"})
     EXPECT_EQ(after.value(field), before.value(field)) << field;
 }
 

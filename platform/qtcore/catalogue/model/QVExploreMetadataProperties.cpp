@@ -253,6 +253,19 @@ void QVExploreMetadataProperties::fromQVMetadata(QVMetaDataRef meta) {
   for (const auto& [getter, setter] : texts) text(MetadataTakeText(getter(meta)), setter, this);
   bool marked = false;
   if (lib->QVMetaDataGetRightsMarked(meta, &marked)) setRightsMarked(marked);
+  QVMetaDataIPTCContactData contact{};
+  if (lib->QVMetaDataGetCreatorsContactInfoCopy(meta, &contact)) {
+    const std::pair<CFStringRef, Setter> members[] = {
+        {contact.address, &QVExploreMetadataProperties::setContactAddress},
+        {contact.city, &QVExploreMetadataProperties::setContactCity},
+        {contact.state, &QVExploreMetadataProperties::setContactState},
+        {contact.postalCode, &QVExploreMetadataProperties::setContactPostalCode},
+        {contact.country, &QVExploreMetadataProperties::setContactCountry},
+        {contact.phone, &QVExploreMetadataProperties::setContactPhone},
+        {contact.email, &QVExploreMetadataProperties::setContactEmail},
+        {contact.website, &QVExploreMetadataProperties::setContactWebsite}};
+    for (const auto& [value, setter] : members) text(MetadataTakeText(value), setter, this);
+  }
   auto list = [](CFArrayRef array) {
     QStringList items;
     if (!array) return items;
