@@ -165,7 +165,8 @@ awk -v e="$PRINT_NEEDED" -v w="$written" 'BEGIN { exit !(w > 0 && e >= 0.75 * w 
   fail "Print's estimate $PRINT_NEEDED MB is not within 25 % of the $written MB written"
 
 # Opened again on the last preset, Web Small: Dimensions chosen, then "5 x 7 inches" from Common
-# Sizes; Cancel asks to save the change, No leaves the stored preset as it was.
+# Sizes; Archive deleted from its row's menu; Cancel asks to save the change, No leaves the stored
+# preset as it was.
 trace_mark
 open_menu File
 wait_trace_after "$MARK" "browse: menu item File|Export... " 30
@@ -207,6 +208,27 @@ xdotool mousemove --sync $(($1 + $3 / 2)) $(($2 + $4 / 2)) click 1 || fail "xdot
 wait_trace_after "$MARK" "exportdlg: estimate Web Small " 30
 sleep 0.5
 screenshot export_dialog/common_size >/dev/null
+# Archive deleted from its row's menu: asked first, then gone from the list and the store.
+line=$(grep -a "exportdlg: rowmenu Archive [0-9-]* [0-9-]* [0-9]* [0-9]*\$" "$T/trace" | tail -n 1)
+[ -n "$line" ] || fail "no menu button of Archive in the trace"
+set -- ${line#*"rowmenu Archive "}
+trace_mark
+xdotool mousemove --sync $(($1 + $3 / 2)) $(($2 + $4 / 2)) click 1 || fail "xdotool on Archive's menu"
+wait_trace_after "$MARK" "exportdlg: row menu Delete|" 30
+line=$(grep -aF "exportdlg: row menu Delete|" "$T/trace" | tail -n 1)
+set -- ${line#*"Delete|"}
+screenshot export_dialog/row_menu >/dev/null
+xdotool mousemove --sync $(($1 + $3 / 2)) $(($2 + $4 / 2)) click 1 || fail "xdotool on Delete"
+nd=$(wait_window 30 --onlyvisible --pid "$P" --name '^Delete Preset$') || fail "no question before the deletion"
+xdotool windowactivate --sync "$nd" 2>/dev/null
+xdotool key y
+deadline=$(($(now_ms) + 30000))
+while "$QE" preset list | grep -q '"Archive"'; do
+  [ "$(now_ms)" -lt "$deadline" ] || fail "Archive is still stored"
+  sleep 0.2
+done
+sleep 0.5
+screenshot export_dialog/deleted >/dev/null
 trace_mark
 click_traced "exportdlg: button Cancel"
 nd=$(wait_window 30 --onlyvisible --pid "$P" --name '^Save Preset$') || fail "no question on Cancel"

@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QListWidgetItem>
 #include <QMenu>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "HMExportPresetListWidget.h"
@@ -175,14 +176,25 @@ void HMExportPresetEntry::onEnabled(bool checked) {
   if (fList) fList->notifyPresetEnabled(checked, fPreset.get());
 }
 
+// The commands run from the list after this slot has returned: deleting a preset removes this
+// very row.
 void HMExportPresetEntry::onDelete() {
-  if (fList) fList->deletePreset(QVRef<HMExportParams2>::Retain(fPreset.get()).get(), true);
+  if (!fList) return;
+  QVRef<HMExportParams2> preset = QVRef<HMExportParams2>::Retain(fPreset.get());
+  HMExportPresetListWidget* list = fList;
+  QTimer::singleShot(0, list, [list, preset] { list->deletePreset(preset.get(), true); });
 }
 
 void HMExportPresetEntry::onRename() {
-  if (fList) fList->renamePreset(QVRef<HMExportParams2>::Retain(fPreset.get()).get());
+  if (!fList) return;
+  QVRef<HMExportParams2> preset = QVRef<HMExportParams2>::Retain(fPreset.get());
+  HMExportPresetListWidget* list = fList;
+  QTimer::singleShot(0, list, [list, preset] { list->renamePreset(preset.get()); });
 }
 
 void HMExportPresetEntry::onDuplicate() {
-  if (fList) fList->duplicatePreset(QVRef<HMExportParams2>::Retain(fPreset.get()).get());
+  if (!fList) return;
+  QVRef<HMExportParams2> preset = QVRef<HMExportParams2>::Retain(fPreset.get());
+  HMExportPresetListWidget* list = fList;
+  QTimer::singleShot(0, list, [list, preset] { list->duplicatePreset(preset.get()); });
 }

@@ -332,6 +332,14 @@ void HMExportPresetListWidget::traceRows() const {
                                              .arg(box->width())
                                              .arg(box->height())
                                              .arg(entry->presetEnabled() ? "checked" : "unchecked"));
+    const QWidget* menu = entry->menuButton();
+    const QPoint menuAt = menu->mapToGlobal(QPoint(0, 0));
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("exportdlg: rowmenu %1 %2 %3 %4 %5")
+                                             .arg(entry->preset()->name())
+                                             .arg(menuAt.x())
+                                             .arg(menuAt.y())
+                                             .arg(menu->width())
+                                             .arg(menu->height()));
   }
 }
 

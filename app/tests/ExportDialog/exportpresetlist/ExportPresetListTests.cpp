@@ -60,9 +60,12 @@ class ExportPresetList : public ::testing::Test {
   }
   // Answers the next name dialog as a person would: types the name and presses Save, or
   // cancels when name is null.
-  static void AnswerNameDialog(const QString& name, std::function<void(HMExportPresetNameDlg*)> also = {}) {
-    QTimer::singleShot(0, [name, also] {
+  static void AnswerNameDialog(const QString& name, std::function<void(HMExportPresetNameDlg*)> also = {},
+                               int tries = 200) {
+    QTimer::singleShot(tries == 200 ? 0 : 10, [name, also, tries] {
       auto* dialog = qobject_cast<HMExportPresetNameDlg*>(QApplication::activeModalWidget());
+      // The command opens its dialog once the menu's slot has returned.
+      if (!dialog && tries > 0) return AnswerNameDialog(name, also, tries - 1);
       ASSERT_NE(dialog, nullptr);
       if (also) also(dialog);
       if (name.isNull()) {
@@ -204,15 +207,19 @@ TEST_F(ExportPresetList, RenameDuplicateAndDeleteFromTheRowsMenu) {
   const auto command = [&](HMExportPresetEntry* entry, const QString& text) {
     std::unique_ptr<QMenu> menu(entry->createMenu());
     for (QAction* action : menu->actions())
-      if (action->text() == text) return action->trigger();
+      if (action->text() == text) {
+        action->trigger();
+        // The command runs once the menu's slot has returned.
+        QCoreApplication::processEvents();
+        return;
+      }
     ADD_FAILURE() << "no " << text.toStdString();
   };
   EXPECT_EQ(Names(list), (QStringList{"Print", "Web"}));
 
-  AnswerNameDialog("print");  // in use in another case: refused, then cancelled
-  QTimer::singleShot(50, [] {
-    if (auto* dialog = qobject_cast<HMExportPresetNameDlg*>(QApplication::activeModalWidget()))
-      dialog->cancelButton()->click();
+  // In use in another case: refused (the box answered), then cancelled.
+  AnswerNameDialog("print", [](HMExportPresetNameDlg* dialog) {
+    QTimer::singleShot(50, dialog, [dialog] { dialog->cancelButton()->click(); });
   });
   command(list.entryOf(web.get()), "Rename...");
   EXPECT_EQ(fBoxes, (QStringList{"Save Preset: This preset name is already in use."}));
