@@ -63,6 +63,12 @@ std::unique_ptr<uint8_t[]> NewZeroedBuffer(size_t bytes) {
 
 }  // namespace
 
+uint32_t imageTransformFlags(uint32_t inFormat) {
+  // Float pipelines are never gridded; 16-bit ones are.
+  const bool gridded = T_BYTES(inFormat) == 2 && !T_FLOAT(inFormat);
+  return kFlagBlackPointCompensation | (gridded ? kFlagNoOptimize : 0u);
+}
+
 int PrepareJob(void* sourceProfile, void* targetProfile, QVImageRef source, QVImageRef destination, uint32_t lcmsIntent,
                ImageTransformJob* job) {
   uint32_t inFormat = 0, outFormat = 0;
@@ -82,7 +88,7 @@ int PrepareJob(void* sourceProfile, void* targetProfile, QVImageRef source, QVIm
                    T_EXTRA(outFormat) == 1;
   job->transform =
       cmsCreateTransform(static_cast<cmsHPROFILE>(sourceProfile), inFormat, static_cast<cmsHPROFILE>(targetProfile),
-                         outFormat, lcmsIntent, kFlagBlackPointCompensation);
+                         outFormat, lcmsIntent, imageTransformFlags(inFormat));
   if (!job->transform) {
     QV_LOG_EVENT(kQVResultTransformFailed);
     return kQVResultTransformFailed;

@@ -24,6 +24,14 @@ constexpr uint32_t kIntentPerceptual = 0;
 constexpr uint32_t kIntentRelative = 1;
 constexpr uint32_t kIntentAbsolute = 3;
 constexpr uint32_t kFlagBlackPointCompensation = 0x2000;
+// The pipeline evaluated for every pixel rather than through a precalculated grid: a grid's
+// interpolation moves dark saturated colours of 16-bit and float images by several levels (a
+// ProPhoto 2.2 green whose sRGB red is 19 came out 14), which 8-bit images carry unnoticed
+// and float pipelines never take.
+constexpr uint32_t kFlagNoOptimize = 0x0100;
+
+// The flags of an image conversion from inFormat: exact for 16-bit samples.
+uint32_t imageTransformFlags(uint32_t inFormat);
 
 // 1 (perceptual) gives the Little CMS perceptual intent, every other value relative colorimetric.
 uint32_t intentToLCMSIntent(QVColorProfileRenderIntent intent);

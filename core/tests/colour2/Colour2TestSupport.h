@@ -70,7 +70,11 @@ template <class T>
 std::vector<T> Reference(cmsHPROFILE from, cmsUInt32Number inFormat, cmsHPROFILE to, cmsUInt32Number outFormat,
                          cmsUInt32Number intent, const std::vector<T>& pixels, size_t count, size_t outSamples) {
   std::vector<T> out(count * outSamples, 0);
-  cmsHTRANSFORM t = cmsCreateTransform(from, inFormat, to, outFormat, intent, cmsFLAGS_BLACKPOINTCOMPENSATION);
+  // As the program converts images: 16-bit samples through the whole pipeline, never a grid.
+  const bool gridded = T_BYTES(inFormat) == 2 && !T_FLOAT(inFormat);
+  const cmsUInt32Number flags =
+      cmsFLAGS_BLACKPOINTCOMPENSATION | (gridded ? cmsUInt32Number(cmsFLAGS_NOOPTIMIZE) : cmsUInt32Number(0));
+  cmsHTRANSFORM t = cmsCreateTransform(from, inFormat, to, outFormat, intent, flags);
   EXPECT_NE(nullptr, t);
   if (t) {
     cmsDoTransform(t, pixels.data(), out.data(), static_cast<cmsUInt32Number>(count));

@@ -120,6 +120,19 @@ TEST(ColourTransform, ImagesEqualLittleCMSOnEveryThreadCount) {
   }
 }
 
+// A 16-bit image keeps dark saturated colours: the sRGB (19, 139, 91) rendered in ProPhoto 2.2 comes
+// back to sRGB within half a level of 8 bits in every channel (a precalculated grid gave a red of 14).
+TEST(ColourTransform, SixteenBitImagesKeepDarkSaturatedColours) {
+  Profile srgb(Standard(kSRGB)), pp22(Standard(kProPhoto22));
+  const std::vector<uint16_t> colour{19 * 257, 139 * 257, 91 * 257};
+  Image image = ImageWith<uint16_t>({0, 0, 1, 1}, 3, colour);
+  ASSERT_EQ(0, QVColorProfileConvertProfile2(srgb, pp22, image, image, QVImageGetBounds(image), 1, 2));
+  ASSERT_EQ(0, QVColorProfileConvertProfile2(pp22, srgb, image, image, QVImageGetBounds(image), 1, 2));
+  const std::vector<uint16_t> back = ReadAll<uint16_t>(image);
+  ASSERT_EQ(back.size(), size_t(3));
+  for (size_t c = 0; c < 3; ++c) EXPECT_NEAR(back[c] / 257.0, colour[c] / 257.0, 0.5) << "channel " << c;
+}
+
 TEST(ColourTransform, ThreadCountOfZeroStillConverts) {
   Profile srgb(Standard(kSRGB)), adobe(Standard(kAdobe));
   const size_t count = 8 * 1200;

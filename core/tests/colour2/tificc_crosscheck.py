@@ -65,7 +65,9 @@ def main():
             common.write_tiff(src_tif, pixels)
             for source, target, ours, theirs in CASES:
                 out_tif = os.path.join(home.dir, "tificc.tif")
-                subprocess.run([tool, "-t%d" % theirs, "-b", "-n", "-w%d" % bits, "-i" + files[source],
+                # 16-bit samples go through the whole pipeline, as the program converts them.
+                exact = ["-c0"] if bits > 8 else []
+                subprocess.run([tool, "-t%d" % theirs, "-b", "-n", "-w%d" % bits] + exact + ["-i" + files[source],
                                 "-o" + files[target], src_tif, out_tif], check=True, capture_output=True)
                 expected = common.read_tiff(out_tif).astype(int)
                 for threads in (1, 4):

@@ -274,6 +274,8 @@ TEST_F(ExportOutput, TheFileIsWrittenInThePresetsProfileAndSRGBWithoutOne) {
   const QColor srgb = QImage(fOut + "/IMG_0090-p1.jpg").pixelColor(32, 24);
   const QColor adobe = QImage(fOut + "/IMG_0090-p2.jpg").pixelColor(32, 24);
   EXPECT_NEAR(srgb.green(), 140, 3);
+  // A dark channel of a saturated colour too (its JPEG reads 19 before the export).
+  EXPECT_NEAR(srgb.red(), 19, 2);
   EXPECT_GT(std::abs(srgb.red() - adobe.red()) + std::abs(srgb.green() - adobe.green()), 8)
       << srgb.name().toStdString() << " " << adobe.name().toStdString();
 }
