@@ -1728,6 +1728,24 @@ click_place() {
   xdotool mousemove --sync $(($1 + $3 / 2)) $(($2 + $4 / 2)) click 1 || fail "xdotool click"
 }
 
+# grid_filled_is N: waits until the newest traced fill of the grid after the mark is of N cells.
+grid_filled_is() {
+  gf_deadline=$(($(now_ms) + 60000))
+  until tail -n +"$((MARK + 1))" "$T/trace" | grep -a "browse: grid filled " | tail -n 1 | grep -q " $1\$"; do
+    [ "$(now_ms)" -lt "$gf_deadline" ] || fail "the grid was not filled with $1 cells: $(grep -a 'browse: grid filled ' "$T/trace" | tail -n 1)"
+    sleep 0.1
+  done
+}
+
+# catalog_go PATH: the catalog pane's row of PATH clicked, the browser there and its grid filled.
+catalog_go() {
+  trace_mark
+  source_row catalog "$1"
+  xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool click on $1"
+  wait_trace_after "$MARK" "browse: location 1 $1" 60
+  wait_trace_after "$MARK" "browse: grid filled " 60
+}
+
 # search_window_opened: after the main window's first screen, the tool well's Advanced Search
 # (enabled) clicked and the search window shown.
 search_window_opened() {

@@ -14,20 +14,6 @@ always_is() {
     sleep 0.1
   done
 }
-filled_is() {
-  fi_deadline=$(($(now_ms) + 60000))
-  until tail -n +"$((MARK + 1))" "$T/trace" | grep -a "browse: grid filled " | tail -n 1 | grep -q " $1\$"; do
-    [ "$(now_ms)" -lt "$fi_deadline" ] || fail "the grid was not filled with $1 cells: $(grep -a 'browse: grid filled ' "$T/trace" | tail -n 1)"
-    sleep 0.1
-  done
-}
-go() {
-  trace_mark
-  source_row catalog "$1"
-  xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool click on $1"
-  wait_trace_after "$MARK" "browse: location 1 $1" 60
-  wait_trace_after "$MARK" "browse: grid filled " 60
-}
 # saved_entry TEXT: the saved searches' list opened and the entry beginning with TEXT chosen.
 saved_entry() {
   click_place "search: saved"
@@ -42,7 +28,7 @@ rm -rf "$SHOTS"
 mkdir -p "$SHOTS" || fail "cannot make $SHOTS"
 catalogue_tool
 start_shoots
-go "$A"
+catalog_go "$A"
 
 search_window_opened
 wait_trace "search: field 0 " 60
@@ -57,7 +43,7 @@ trace_mark
 click_place "search: row 0 Name Contains"
 xdotool type --delay 60 p1 || fail "xdotool type"
 wait_trace_after "$MARK" "search: count " 60
-filled_is 1
+grid_filled_is 1
 # The box itself, at the row's left (the row is as wide as the window).
 set -- $(place "search: always")
 xdotool mousemove --sync $(($1 + 8)) $(($2 + $4 / 2)) click 1 || fail "xdotool click Always Search"
@@ -78,7 +64,7 @@ until grep -a "search: saved " "$T/trace" | tail -n 1 | grep -q " Here\$"; do
 done
 
 # In Beta the row names Beta; choosing "Here" goes back to Alpha with the rule and the box ticked.
-go "$B"
+catalog_go "$B"
 SEARCH=$(wait_window 60 --onlyvisible --pid "$P" --name '^Advanced Search$') || fail "the search window went away"
 xdotool windowactivate --sync "$SEARCH" 2>/dev/null || xdotool windowraise "$SEARCH"
 always_is off Beta
@@ -86,7 +72,7 @@ trace_mark
 saved_entry Here
 wait_trace_after "$MARK" "browse: location 1 $A" 60
 always_is on Alpha
-filled_is 1
+grid_filled_is 1
 wait_trace_after "$MARK" "search: row 0 Name Contains " 60
 grep -a "search: saved " "$T/trace" | tail -n 1 | grep -q " Here\$" || fail "Here is not the current saved search: $(grep -a 'search: saved ' "$T/trace" | tail -n 1)"
 sleep 1

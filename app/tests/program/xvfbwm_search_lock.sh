@@ -14,22 +14,6 @@ lock_is() {
     sleep 0.1
   done
 }
-# filled_is N: waits until the newest traced fill of the grid after the mark is of N cells.
-filled_is() {
-  fi_deadline=$(($(now_ms) + 60000))
-  until tail -n +"$((MARK + 1))" "$T/trace" | grep -a "browse: grid filled " | tail -n 1 | grep -q " $1\$"; do
-    [ "$(now_ms)" -lt "$fi_deadline" ] || fail "the grid was not filled with $1 cells: $(grep -a 'browse: grid filled ' "$T/trace" | tail -n 1)"
-    sleep 0.1
-  done
-}
-# go PATH: the catalog pane's row of PATH clicked, the browser there and its grid filled.
-go() {
-  trace_mark
-  source_row catalog "$1"
-  xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool click on $1"
-  wait_trace_after "$MARK" "browse: location 1 $1" 60
-  wait_trace_after "$MARK" "browse: grid filled " 60
-}
 
 browse_fresh
 SHOTS=$SCREENSHOTS/search_lock
@@ -37,7 +21,7 @@ rm -rf "$SHOTS"
 mkdir -p "$SHOTS" || fail "cannot make $SHOTS"
 catalogue_tool
 start_shoots
-go "$A"
+catalog_go "$A"
 
 search_window_opened
 wait_trace "search: field 0 " 60
@@ -54,16 +38,16 @@ click_place "search: row 0 Name Contains"
 xdotool type --delay 60 p1 || fail "xdotool type"
 wait_trace_after "$MARK" "search: count " 60
 # The rule narrows the grid: Alpha's p1.jpg alone (not p2.jpg, nor the folder "Day 1").
-filled_is 1
+grid_filled_is 1
 sleep 1
 shot 00_narrowed_in_alpha >/dev/null
 
 # Locked: going to Beta keeps the rule and the window holds it, locked.
 click_place "search: lock"
 lock_is on
-go "$B"
+catalog_go "$B"
 settle "browse: cell "
-filled_is 1
+grid_filled_is 1
 ! tail -n +"$((MARK + 1))" "$T/trace" | grep -aq "search: reset" || fail "the search was reset while locked"
 # The window may lie under the main window after the click there: raised for the screen.
 SEARCH=$(wait_window 60 --onlyvisible --pid "$P" --name '^Advanced Search$') || fail "the search window went away"
