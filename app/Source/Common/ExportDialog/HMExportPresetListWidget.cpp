@@ -17,6 +17,7 @@
 #include "ZarvoCheckBox.h"
 #include "ZarvoMainWindow.h"
 #include "ZarvoMessageBox.h"
+#include "ZarvoToolButton.h"
 
 namespace {
 void ListLogUnlessCancelled(int err) {
