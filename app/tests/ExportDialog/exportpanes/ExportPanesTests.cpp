@@ -22,6 +22,8 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -31,6 +33,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+
+#include <unistd.h>
 
 namespace {
 
@@ -385,17 +389,34 @@ TEST_F(ExportLocationPane, CanExportSaysWhatIsMissing) {
   EXPECT_TRUE(fBoxes.isEmpty());
 }
 
+// A folder nobody may write: one without write permission, or for root (whom permissions do not
+// stop) a folder of a file system mounted read-only, when the machine has one.
+QString UnwritableFolder(const QString& made) {
+  if (geteuid() != 0) return QFile::setPermissions(made, QFile::ReadOwner | QFile::ExeOwner) ? made : QString();
+  QFile mounts(QStringLiteral("/proc/mounts"));
+  if (!mounts.open(QIODevice::ReadOnly)) return QString();
+  for (const QByteArray& line : mounts.readAll().split('\n')) {
+    const QList<QByteArray> fields = line.split(' ');
+    if (fields.size() < 4 || !fields[3].split(',').contains("ro")) continue;
+    const QString point = QString::fromUtf8(fields[1]);
+    if (QFileInfo(point).isDir() && !QFileInfo(point).isWritable()) return point;
+  }
+  return QString();
+}
+
 TEST_F(ExportLocationPane, AFolderThatCannotBeWrittenIsRefused) {
-  if (geteuid() == 0) GTEST_SKIP() << "root writes every folder";
-  const QString locked = Folder("locked");
-  ASSERT_TRUE(QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner));
+  const QString made = Folder("locked");
+  const QString locked = UnwritableFolder(made);
+  if (locked.isEmpty())
+    GTEST_SKIP() << "run as root on a machine without a read-only file system: every folder is writable";
+  const QStringList recent = Recent();
   fPane->destinationBox()->setCurrentIndex(1);
   EXPECT_FALSE(fPane->takeChosenFolder(locked));
   EXPECT_EQ(fBoxes.takeLast(),
             "Zelk: You do not have write permissions for the chosen directory.  Please choose another.");
   EXPECT_TRUE(fPane->chosenFolder().isEmpty());
-  EXPECT_TRUE(Recent().isEmpty());
-  QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  EXPECT_EQ(Recent(), recent) << "a refused folder is no recent one";
+  QFile::setPermissions(made, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 TEST_F(ExportLocationPane, LoadsAndWritesBackTheDestinationAndFinishActions) {

@@ -3,12 +3,12 @@
 // album, a capture date changed moving the photo's count to its new day (whose albums are made),
 // the names and ranges of the levels, and a model going away while its scan runs.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <QCoreApplication>
 #include <QDirIterator>
-#include <QProcess>
+#include <QFile>
 #include <QSet>
-#include <QStandardPaths>
 #include <QTest>
 
 #include "AlbumsTestSupport.h"
@@ -132,15 +132,8 @@ TEST_F(DateAlbums, TheDaysOfTheCatalogueBecomeAlbumsThatFindTheirPhotos) {
   EXPECT_EQ(Rows(later), Rows(model));
 }
 
-// The scan's days are the distinct days the sqlite3 shell finds in the catalogue's file.
+// The scan's days are the distinct days SQLite itself finds in the catalogue's file.
 TEST_F(DateAlbums, TheScansDaysAreTheFilesDistinctDays) {
-#if defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-  GTEST_SKIP() << "the thread checker's runtime does not survive the shell's fork";
-#endif
-#endif
-  const QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
-  ASSERT_FALSE(shell.isEmpty()) << "no sqlite3 shell (scripts/install-packages.sh)";
   for (int i = 0; i < 40; ++i) Photo(QStringLiteral("p%1").arg(i), At(2019 + i % 3, 1 + i % 12, 1 + (i * 7) % 28, i % 24));
   QHash<int32_t, int> counts;
   QHash<int64_t, int32_t> days;
@@ -152,14 +145,26 @@ TEST_F(DateAlbums, TheScansDaysAreTheFilesDistinctDays) {
   QDirIterator files(sDir->path() + "/ExploreService", {"catalog.sqlite"}, QDir::Files,
                      QDirIterator::Subdirectories);
   ASSERT_TRUE(files.hasNext());
-  QProcess sqlite;
-  sqlite.start(shell, {"-readonly", files.next(),
-                       "SELECT DISTINCT date(p.capture_date, 'unixepoch') FROM photo p JOIN item i ON i.id = "
-                       "p.item_id WHERE i.type IN (2, 6) AND (i.flags & 5) = 0 AND p.capture_date IS NOT NULL "
-                       "ORDER BY 1"});
-  ASSERT_TRUE(sqlite.waitForFinished(30000));
-  const QStringList theirs = QString::fromUtf8(sqlite.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-  EXPECT_EQ(ours, theirs) << sqlite.readAllStandardError().toStdString();
+  const QByteArray file = QFile::encodeName(files.next());
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  sqlite3_busy_timeout(db, 30000);
+  sqlite3_stmt* query = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db,
+                               "SELECT DISTINCT date(p.capture_date, 'unixepoch') FROM photo p JOIN item i ON i.id = "
+                               "p.item_id WHERE i.type IN (2, 6) AND (i.flags & 5) = 0 AND p.capture_date IS NOT NULL "
+                               "ORDER BY 1",
+                               -1, &query, nullptr),
+            SQLITE_OK)
+      << sqlite3_errmsg(db);
+  QStringList theirs;
+  int step = SQLITE_ROW;
+  while ((step = sqlite3_step(query)) == SQLITE_ROW)
+    theirs << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(query, 0)));
+  EXPECT_EQ(step, SQLITE_DONE) << sqlite3_errmsg(db);
+  sqlite3_finalize(query);
+  sqlite3_close(db);
+  EXPECT_EQ(ours, theirs);
 }
 
 // A photo given another capture date moves its count; its new day's albums are made.
