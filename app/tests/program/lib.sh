@@ -1737,6 +1737,21 @@ grid_filled_is() {
   done
 }
 
+# filename_rule TEXT: the search window's first rule made "Filename contains TEXT" by typing, and
+# its count settled.
+filename_rule() {
+  trace_mark
+  click_place "search: field 0"
+  sleep 1
+  xdotool type --delay 60 Filename || fail "xdotool type"
+  xdotool key Return || fail "xdotool key"
+  wait_trace_after "$MARK" "search: row 0 Name Contains " 60
+  trace_mark
+  click_place "search: row 0 Name Contains"
+  xdotool type --delay 60 "$1" || fail "xdotool type"
+  wait_trace_after "$MARK" "search: count " 60
+}
+
 # catalog_go PATH: the catalog pane's row of PATH clicked, the browser there and its grid filled.
 catalog_go() {
   trace_mark

@@ -33,16 +33,7 @@ catalog_go "$A"
 search_window_opened
 wait_trace "search: field 0 " 60
 always_is off Alpha
-trace_mark
-click_place "search: field 0"
-sleep 1
-xdotool type --delay 60 Filename || fail "xdotool type"
-xdotool key Return || fail "xdotool key"
-wait_trace_after "$MARK" "search: row 0 Name Contains " 60
-trace_mark
-click_place "search: row 0 Name Contains"
-xdotool type --delay 60 p1 || fail "xdotool type"
-wait_trace_after "$MARK" "search: count " 60
+filename_rule p1
 grid_filled_is 1
 # The box itself, at the row's left (the row is as wide as the window).
 set -- $(place "search: always")

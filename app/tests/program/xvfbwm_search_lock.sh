@@ -27,16 +27,7 @@ search_window_opened
 wait_trace "search: field 0 " 60
 wait_trace "search: lock " 60
 lock_is off
-trace_mark
-click_place "search: field 0"
-sleep 1
-xdotool type --delay 60 Filename || fail "xdotool type"
-xdotool key Return || fail "xdotool key"
-wait_trace_after "$MARK" "search: row 0 Name Contains " 60
-trace_mark
-click_place "search: row 0 Name Contains"
-xdotool type --delay 60 p1 || fail "xdotool type"
-wait_trace_after "$MARK" "search: count " 60
+filename_rule p1
 # The rule narrows the grid: Alpha's p1.jpg alone (not p2.jpg, nor the folder "Day 1").
 grid_filled_is 1
 sleep 1

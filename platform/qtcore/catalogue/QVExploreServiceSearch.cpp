@@ -28,6 +28,13 @@
 
 namespace {
 
+// Item ids as the JSON array text a statement reads with json_each.
+QString IdsJson(const std::vector<int64_t>& ids) {
+  QJsonArray list;
+  for (int64_t id : ids) list.append(qint64(id));
+  return QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact));
+}
+
 // While it lives, db's reads of the main file go through the connection's page cache instead of
 // the file's map: in a fresh process each page first touched through the map costs a fault,
 // more than the read call copying it, for rows read once each from pages all over the file.
@@ -573,9 +580,7 @@ int QVExploreService::sortIds(const QVExploreSortParams* sort, std::vector<int64
   if (!ids) return 1005;
   std::shared_ptr<QVCatalogStore> store = ExploreStore();
   if (!store) return 1063;
-  QJsonArray list;
-  for (int64_t id : *ids) list.append(qint64(id));
-  QVCatalogBinds binds{QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact))};
+  QVCatalogBinds binds{IdsJson(*ids)};
   bool nameSort = false;
   const QString order = SearchOrder(sort, &binds, &nameSort);
   const QByteArray sql = (QStringLiteral("SELECT i.id, i.type, i.name FROM item i LEFT JOIN photo p ON p.item_id = "
@@ -602,9 +607,7 @@ int QVExploreService::countOffline(const std::vector<int64_t>& ids, int* outCoun
   *outCount = 0;
   std::shared_ptr<QVCatalogStore> store = ExploreStore();
   if (!store) return 1063;
-  QJsonArray list;
-  for (int64_t id : ids) list.append(qint64(id));
-  const QString text = QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact));
+  const QString text = IdsJson(ids);
   const int rc = store->read([&](sqlite3* db) {
     QVCatalogStatement s(db,
                          "SELECT count(*) FROM item i JOIN item f ON f.id = i.parent_id JOIN volume v ON v.id = "
@@ -624,9 +627,7 @@ int QVExploreService::readCaptureDates(const std::vector<int64_t>& ids,
   out->clear();
   std::shared_ptr<QVCatalogStore> store = ExploreStore();
   if (!store) return 1063;
-  QJsonArray list;
-  for (int64_t id : ids) list.append(qint64(id));
-  const QString text = QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact));
+  const QString text = IdsJson(ids);
   out->reserve(ids.size());
   const int rc = store->read([&](sqlite3* db) {
     QVCatalogStatement s(db,
