@@ -39,6 +39,7 @@
 #include "HMPlaceTrace.h"
 #include "HMSettings.h"
 #include "HMUtils.h"
+#include "IBRController.h"
 #include "QVCoreDeleteStyleDialog.h"
 #include "QVCoreSaveStyleDialog.h"
 #include "QVExploreBaseItem.h"
@@ -794,6 +795,10 @@ void BRSearchDlg::onCreateSmartAlbum() {
 
 void BRSearchDlg::showSearchWindow() {
   if (isHidden()) {
+    // Made before the browser sat in the main window, the dialog may have no owner: a window of its
+    // own falls behind the main window on the first click there.
+    QWidget* host = (!parentWidget() && fController) ? fController->hostWindow() : nullptr;
+    if (host && host != this) setParent(host, windowFlags());
     restoreStickySettings();
     if (fRows.isEmpty()) addCriteriaEditor(QVExploreSearch::kFieldEverything, kSearchOpContains);
     show();
