@@ -4,7 +4,8 @@
 # In Edit > Preferences..., Files tab, the Alpha row's preset is set to Bright from the preset
 # menu ("Zelk Default" first, then the categories) and the dialog accepted: Alpha's chart
 # brightens in the grid, Beta's stays. Then a new Alpha raw dropped into the catalogued folder
-# arrives with the preset: its cell is bright as well. Screens in
+# arrives with the preset: its cell is bright as well; and one another process (qvcatalog) adds
+# from another folder gets it too. Screens in
 # <build>/screenshots/prefs_camera_defaults_apply/.
 . "$(dirname "$0")/lib.sh"
 browse_fresh
@@ -31,6 +32,8 @@ sqlite3 "$DB" "DELETE FROM photo_settings WHERE usage = 3 AND name = 'Bright';
   INSERT INTO preset_member(preset_uuid, category_uuid, position) VALUES('$UUID', '$CAT', 1);" ||
   fail "cannot store the preset in its category"
 chart "$T/a_two.dng" "Camera Alpha"
+mkdir -p "$T/elsewhere" || fail "mkdir elsewhere"
+chart "$T/elsewhere/a_three.dng" "Camera Alpha"
 DEFAULT_MEAN=$(defaults_mean "$P0/b_one.dng") || exit 1
 
 start
@@ -127,6 +130,12 @@ CELLS=$(printf '%s\n0 browse: cell 1 %s %s %s %s %s\n0 browse: cell 2 %s %s %s %
   "$(echo "$CELLS" | grep -F "/a_one.dng")" "$1" "$2" "$3" "$4" "$P0/a_two.dng" "$(($1 + $3))" "$2" "$3" "$4" "$P0/b_one.dng")
 until_means 07_arrived 90 "abs(m[1] - m[0]) < 8 and m[1] > m[2] + 15" a_one.dng a_two.dng b_one.dng
 echo "arrived: $MEANS"
+
+# Another process catalogues an Alpha raw of a folder the program does not watch: the program
+# hears only of a commit, and finds the photo that came with it.
+"$QC" add "$T/elsewhere/a_three.dng" >/dev/null || fail "qvcatalog add a_three.dng"
+wait_trace "cameradefaults: applied a_three.dng" 60
+shot 08_outside_added >/dev/null
 stop TERM
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
 echo "ok"

@@ -3,10 +3,15 @@
 
 #include <QMutex>
 #include <QMutexLocker>
+#include <QSet>
+#include <algorithm>
 
 #include "HMPerCameraDefaultSettings.h"
 #include "HMSetPerCameraDefaultsCmd.h"
+#include "QVExploreResultView.h"
+#include "QVExploreSearchNode.h"
 #include "QVLog.h"
+#include "CBaseCore.h"
 
 namespace {
 // How long the catalogue gathers changes before the listener hears them.
@@ -47,18 +52,59 @@ bool HMPerCameraDefaultsListener::isListening() {
   return Listening() != nullptr;
 }
 
+HMPerCameraDefaultsListener::HMPerCameraDefaultsListener() {
+  bool ok = false;
+  for (const int64_t id : photoIdentifiers(ok)) fHighestPhoto = std::max(fHighestPhoto, id);
+}
+
+std::vector<int64_t> HMPerCameraDefaultsListener::photoIdentifiers(bool& ok) {
+  ok = false;
+  QVExploreService* catalogue = QVExploreService::sharedInstance();
+  if (!catalogue) return {};
+  QVRef<QVExploreSearchNode> node(new QVExploreSearchNode());
+  node->leftParams().setTypes(QSet<int32_t>{kExploreItemPhoto});
+  QVExploreResultView* view = nullptr;
+  const int found = catalogue->searchAdvancedSync(node.get(), nullptr, &view);
+  QVRef<QVExploreResultView> held(view);
+  if (found != 0 || !view) {
+    if (found != 0) QVLogEvent(found, __FILE__, __LINE__);
+    return {};
+  }
+  ok = true;
+  return view->ids();
+}
+
+int HMPerCameraDefaultsListener::apply(const QVExploreKey& key) {
+  // A photo with settings of its own (a sidecar's, a copy's) is left alone by the command.
+  HMSetPerCameraDefaultsCmd command;
+  bool applied = false;
+  const int result = command.setPerCameraDefaults(key, applied, nullptr);
+  if (result != 0 && result != 1007 && result != 1016) QVLogEvent(result, __FILE__, __LINE__);
+  return applied ? 1 : 0;
+}
+
 void HMPerCameraDefaultsListener::message(const QList<_QVExploreServiceChange>& changes) {
   fLastApplied = 0;
-  if (!HMPerCameraDefaultSettings::sharedInstance()->isFeatureEnabled()) return;
-  HMSetPerCameraDefaultsCmd command;
+  bool outside = false;
+  const bool enabled = HMPerCameraDefaultSettings::sharedInstance()->isFeatureEnabled();
   for (const _QVExploreServiceChange& change : changes) {
+    if (change.kind == _QVExploreServiceChange::kOutsideCommit) outside = true;
     if (change.kind != _QVExploreServiceChange::kAdded || !QVExploreService::isPhotoAnalog(change.itemType)) continue;
     for (const QVExploreKey& key : change.keys) {
-      // A photo with settings of its own (a sidecar's, a copy's) is left alone by the command.
-      bool applied = false;
-      const int result = command.setPerCameraDefaults(key, applied, nullptr);
-      if (result != 0 && result != 1007 && result != 1016) QVLogEvent(result, __FILE__, __LINE__);
-      if (applied) ++fLastApplied;
+      if (key.origin() == QVExploreKey::kOriginCatalogue) fHighestPhoto = std::max<int64_t>(fHighestPhoto, key.identifier());
+      if (enabled) fLastApplied += apply(key);
     }
   }
+  if (!outside) return;
+  // Another process's photos: those above the highest identifier seen. The mark follows the
+  // catalogue down as well, so that a photo taking a removed photo's identifier is seen.
+  bool ok = false;
+  const std::vector<int64_t> ids = photoIdentifiers(ok);
+  if (!ok) return;
+  int64_t highest = 0;
+  for (const int64_t id : ids) {
+    highest = std::max(highest, id);
+    if (enabled && id > fHighestPhoto) fLastApplied += apply(QVExploreKey(QVExploreKey::kOriginCatalogue, id));
+  }
+  fHighestPhoto = highest;
 }

@@ -181,4 +181,36 @@ TEST_F(CameraDefaultsCmd, PhotosThatArriveWithoutSettingsGetTheirCamerasPresetFr
   EXPECT_FALSE(HMPerCameraDefaultsListener::isListening());
 }
 
+TEST_F(CameraDefaultsCmd, PhotosAnotherProcessAddsGetTheirCamerasPresetOnItsCommit) {
+  const QString uuid = AddPreset();
+  ASSERT_FALSE(uuid.isEmpty());
+  const Photo before = Add(QStringLiteral("before.dng"), QStringLiteral("Camera A"), QStringLiteral("111"));
+  SetEntries({new QVQtPerCameraDefaultSettingsForCamera("Camera A", "111", uuid, kPerCameraRaw)});
+  QVRef<HMPerCameraDefaultsListener> listener(new HMPerCameraDefaultsListener());
+
+  // Stored without the listener hearing of them, as another process's photos are: the commit's
+  // notice names no photo.
+  const Photo bare = Add(QStringLiteral("outside.dng"), QStringLiteral("Camera A"), QStringLiteral("111"));
+  const Photo own = Add(QStringLiteral("outside_own.dng"), QStringLiteral("Camera A"), QStringLiteral("111"));
+  GiveOwnSettings(own.guid);
+  const Photo other = Add(QStringLiteral("outside_b.dng"), QStringLiteral("Camera B"), QStringLiteral("222"));
+  _QVExploreServiceChange commit;
+  commit.kind = _QVExploreServiceChange::kOutsideCommit;
+  listener->message({commit});
+  EXPECT_EQ(listener->lastApplied(), 1);
+  EXPECT_FALSE(Settings(bare.guid).isEmpty());
+  EXPECT_EQ(Settings(own.guid), QByteArray("the photo's own settings"));
+  EXPECT_TRUE(Settings(other.guid).isEmpty());
+  EXPECT_TRUE(Settings(before.guid).isEmpty()) << "a photo that was there before is not one that arrived";
+
+  // The next commit sees only what came after the last.
+  const Photo next = Add(QStringLiteral("outside_next.dng"), QStringLiteral("Camera A"), QStringLiteral("111"));
+  listener->message({commit});
+  EXPECT_EQ(listener->lastApplied(), 1);
+  EXPECT_FALSE(Settings(next.guid).isEmpty());
+  listener->message({commit});
+  EXPECT_EQ(listener->lastApplied(), 0);
+  EXPECT_TRUE(Settings(before.guid).isEmpty());
+}
+
 }  // namespace
