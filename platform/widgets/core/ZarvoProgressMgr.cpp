@@ -253,6 +253,20 @@ int ZarvoProgressMgr::beginStage(int stage, const QString& name, int count) {
   return result;
 }
 
+void ZarvoProgressMgr::setStageName(const QString& name) {
+  int handle = 0;
+  bool post = false;
+  {
+    std::lock_guard<std::mutex> lock(fLock);
+    Run* run = find(0);
+    if (!run) return;
+    run->stageName = name;
+    handle = run->handle;
+    post = fRefreshPosted.insert(handle).second;
+  }
+  if (post) QMetaObject::invokeMethod(this, "refreshWindow", Qt::QueuedConnection, Q_ARG(int, handle));
+}
+
 bool ZarvoProgressMgr::progressRunning() const {
   std::lock_guard<std::mutex> lock(fLock);
   return !fRuns.empty();

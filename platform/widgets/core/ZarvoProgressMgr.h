@@ -54,6 +54,9 @@ class ZarvoProgressMgr : public QObject {
   // Announces a stage on the current run's progress object, from any thread: its name and step
   // count. 1007 when the run was cancelled, 0 otherwise (also without a run).
   int beginStage(int stage, const QString& name, int count);
+  // Names anew the stage the current run is in (the step under way), from any thread; the window
+  // shows the name at its next refresh. Nothing without a run.
+  void setStageName(const QString& name);
   // Whether a run has begun and not ended.
   bool progressRunning() const;
 

@@ -81,11 +81,45 @@ TEST(ExtrasImport, EachFileIsTitledWithItsPlace) {
   QVRef<HMAssetImportJob> job(new HMAssetImportJob());
   job->setCategory(Category(extras.path(), 6, QStringLiteral("Frames")));
   job->setFiles(files);
-  QStringList titles;
+  QStringList titles, steps;
   job->setOnProgress([&titles](const QString& title) { titles << title; });
+  job->setOnStep([&steps](const QString& step) { steps << step; });
   job->Run();
   EXPECT_EQ(titles, QStringList({"(1 of 3) one", "(2 of 3) two", "(3 of 3) three"}));
   EXPECT_EQ(job->importedCount(), 3);
+  EXPECT_EQ(steps.mid(0, 4), QStringList({"Loading: one", "Saving Large: one", "Saving Small: one", "Loading: two"}));
+  EXPECT_EQ(steps.size(), 9);
+
+  // A kind without small files has no small step; a refused file stops after its loading.
+  Picture(from.filePath(QStringLiteral("grey.png")), 20, 10, QImage::Format_Grayscale8);
+  QVRef<HMAssetImportJob> marks(new HMAssetImportJob());
+  marks->setCategory(Category(extras.path(), 22, QStringLiteral("Marks")));
+  marks->setFiles({files[0], from.filePath(QStringLiteral("grey.png"))});
+  steps.clear();
+  marks->setOnStep([&steps](const QString& step) { steps << step; });
+  marks->Run();
+  EXPECT_EQ(steps, QStringList({"Loading: one", "Saving Large: one", "Loading: grey"}));
+}
+
+TEST(ExtrasImport, SixteenBitBordersAreStoredInEightBits) {
+  QTemporaryDir from, extras;
+  QImage deep(40, 20, QImage::Format_RGBA64);
+  deep.fill(QColor::fromRgba64(51400, 25700, 12850, 32768));
+  const QString file = from.filePath(QStringLiteral("deep.png"));
+  ASSERT_TRUE(deep.save(file, "PNG"));
+  const auto outcomes = Import(Category(extras.path(), 6, QStringLiteral("Frames")), {file});
+  ASSERT_EQ(outcomes.size(), 1);
+  ASSERT_EQ(outcomes[0].code, 0) << qPrintable(outcomes[0].reason);
+  QFile stored(outcomes[0].stored);
+  ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+  const QByteArray head = stored.read(26);
+  ASSERT_EQ(head.size(), 26);
+  EXPECT_EQ(int(uchar(head[24])), 8) << "a border's standard file holds 8 bits a sample";
+  const QColor pixel = QImage(outcomes[0].stored).pixelColor(5, 5);
+  EXPECT_NEAR(pixel.red(), 200, 1);
+  EXPECT_NEAR(pixel.green(), 100, 1);
+  EXPECT_NEAR(pixel.blue(), 50, 1);
+  EXPECT_NEAR(pixel.alpha(), 128, 1);
 }
 
 // The progress window's answer once the file its context names is stored: a cancellation (the

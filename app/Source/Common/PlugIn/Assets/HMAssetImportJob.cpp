@@ -137,6 +137,10 @@ void HMAssetImportJob::post(const QString& path) {
   fBus->sendMessage(message, false);
 }
 
+void HMAssetImportJob::step(const char* label, const QString& name) {
+  if (fOnStep) fOnStep(JobText(label) + u' ' + name);
+}
+
 HMAssetImportJob::HMAssetImportJob() {
   fOwnProgress = QVProgressCreate();
   QVProgressSetCB(fOwnProgress, &HMAssetImportJob::ForwardProgress, this);
@@ -191,6 +195,8 @@ HMAssetImportJob::Outcome HMAssetImportJob::processImageFile(const QString& file
     return outcome;
   }
 
+  const QString name = QFileInfo(file).completeBaseName();
+  step(QT_TRANSLATE_NOOP("HMAssetImportJob", "Loading:"), name);
   URL url(QVQtPathUtils::createURL(QVQtPath(file)));
   QVImageFormatOptionsRef options = QVImageFormatOptionsCreate();
   if (options) QVImageFormatOptionsSetCompositeOnly(options, 1);
@@ -232,9 +238,13 @@ HMAssetImportJob::Outcome HMAssetImportJob::processImageFile(const QString& file
   const QVImageFormatType type = png ? kQVImageFormatPNG : kQVImageFormatJPEG;
   DocHolder normal;
   int result = QVDocCreateNormalizedDoc(doc.doc, false, &normal.doc);
+  // A 16-bit picture is stored as an 8-bit PNG: the mark tells the writer to narrow it.
+  if (result == 0 && png && QVDocGetDepth(normal.doc) == 16) QVDocSetOptions(normal.doc, 2);
   URL largeURL(QVQtPathUtils::createURL(QVQtPath(large)));
+  if (result == 0) step(QT_TRANSLATE_NOOP("HMAssetImportJob", "Saving Large:"), name);
   if (result == 0) result = largeURL.get() ? QVImageFormatSaveDoc(largeURL.get(), type, nullptr, normal.doc, fOwnProgress) : kPathProblem;
   if (result == 0 && !small.isEmpty()) {
+    step(QT_TRANSLATE_NOOP("HMAssetImportJob", "Saving Small:"), name);
     ImageHolder preview;
     result = QVImageFormatCreateThumbnailFromImage(image, kSmallSide, kSmallSide, &preview.image);
     CFDataRef data = nullptr;

@@ -50,6 +50,9 @@ class HMAssetImportJob : public CBaseTask {
   void setOnComplete(std::function<void()> done) { fOnComplete = std::move(done); }
   // Called on the worker thread as each file begins, with the progress title "(K of N) NAME".
   void setOnProgress(std::function<void(const QString& title)> progress) { fOnProgress = std::move(progress); }
+  // Called on the worker thread as each step of a picture begins: "Loading: NAME", "Saving
+  // Large: NAME", "Saving Small: NAME" (the window's stage line beside the title).
+  void setOnStep(std::function<void(const QString& step)> step) { fOnStep = std::move(step); }
   // The title of the k-th (1-based) of count files, named name.
   static QString progressTitle(int k, int count, const QString& name);
 
@@ -73,6 +76,7 @@ class HMAssetImportJob : public CBaseTask {
   // empty), made legal; empty when none.
   static QString destinationPath(const QString& folder, const QString& source, const QString& extension);
   void post(const QString& path);
+  void step(const char* label, const QString& name);
   void fail(Outcome& outcome, int code, const QString& reason);
   // The readers' and writers' progress: an update tells the window's stage and hands back its
   // answer (a cancellation).
@@ -85,6 +89,7 @@ class HMAssetImportJob : public CBaseTask {
   KTZAssetMessageBus* fBus = nullptr;
   std::function<void()> fOnComplete;
   std::function<void(const QString&)> fOnProgress;
+  std::function<void(const QString&)> fOnStep;
   QList<Outcome> fOutcomes;
   std::atomic<int> fFailures{0};
   std::atomic<int> fImported{0};

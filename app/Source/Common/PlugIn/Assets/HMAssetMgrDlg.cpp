@@ -579,6 +579,11 @@ int HMAssetMgrDlg::importIntoCategory(const QString& name, const QStringList& fi
       traceProgressWindow(progress->progressWindow(), title);
     }, Qt::QueuedConnection);
   });
+  // Each picture's step on the window's stage line.
+  job->setOnStep([progress](const QString& step) {
+    progress->setStageName(step);
+    if (HMUtils::startupTraceEnabled()) HMUtils::extraLoggingForStartupCrash(QStringLiteral("extras: step %1").arg(step));
+  });
   if (fImportQueue->Push(job.get()) == 0)
     progress->runProgress(handle);
   else
