@@ -13,9 +13,17 @@
 
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <mutex>
+#include <string>
+#include <vector>
 
 #include "HMAssetImportJob.h"
+#include "QVDoc.h"
+#include "QVImage.h"
+#include "QVImageFormat.h"
+#include "QVQtCF.h"
+#include "QVQtPathUtils.h"
 #include "QVImageLimits.h"
 #include "QVProgress.h"
 
@@ -245,7 +253,51 @@ TEST(ExtrasImport, ColourTablesAndBrushFilesAreCopiedOrRefused) {
   EXPECT_EQ(luts[1].code, -1);
   const auto brushes = Import(Category(extras.path(), 21, QStringLiteral("Mine")), {from.filePath(QStringLiteral("soft.abr"))});
   ASSERT_EQ(brushes.size(), 1);
-  EXPECT_EQ(brushes[0].reason, QStringLiteral("Brush files (.abr) cannot be imported yet."));
+  EXPECT_EQ(brushes[0].reason, QStringLiteral("The file is not a brush file that can be read."));
+}
+
+TEST(ExtrasImport, BrushFilesBecomeOneGreyTipPerBrush) {
+  QTemporaryDir from, extras;
+  const std::string command =
+      "/usr/bin/python3 " ZELK_SOURCE_DIR "/tests/fixtures/brushgen.py " + from.path().toStdString() + " >/dev/null";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  const KTZAssetPath mine = Category(extras.path(), 21, QStringLiteral("Mine"));
+  const auto outcomes = Import(mine, {from.filePath(QStringLiteral("v2.abr")), from.filePath(QStringLiteral("v6.abr")),
+                                      from.filePath(QStringLiteral("v1.abr"))});
+  // The 16-bit brush "Deep" is passed over; a localisation reference keeps its last part; a
+  // brush without a name takes its file's.
+  const struct {
+    const char* stored;
+    int width, height, seed;
+  } rows[] = {{"Soft Round.png", 6, 3, 1}, {"Soft Edge.png", 8, 4, 2}, {"Chalk.png", 7, 5, 4},
+              {"Spray.png", 4, 4, 5},      {"v1 1.png", 5, 4, 0}};
+  ASSERT_EQ(outcomes.size(), 5);
+  const QString folder = extras.filePath(QStringLiteral("Brushes/Mine/"));
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(outcomes[i].code, 0) << qPrintable(outcomes[i].reason);
+    EXPECT_EQ(outcomes[i].stored, folder + QLatin1String(rows[i].stored));
+    // Read back through the format framework: one grey 8-bit plane, paint dark (255 - v).
+    QVQtCF::Ref<CFURLRef> url(QVQtPathUtils::createURL(QVQtPath(outcomes[i].stored)));
+    QVDocRef doc = nullptr;
+    ASSERT_EQ(QVImageFormatCreateDocFromFile(url.get(), nullptr, nullptr, &doc), 0) << rows[i].stored;
+    QVImageRef image = QVDocGetCompositeOrFirstLayerImage(doc);
+    ASSERT_NE(image, nullptr);
+    const _QVRect bounds = QVImageGetBounds(image);
+    EXPECT_EQ(QSize(bounds.width, bounds.height), QSize(rows[i].width, rows[i].height)) << rows[i].stored;
+    EXPECT_EQ(QVDocGetColorSpaceType(doc), int32_t(kQVColorSpaceGray));
+    std::vector<uint8_t> samples(size_t(bounds.width * bounds.height));
+    EXPECT_EQ(QVImageRead(image, bounds, 0, 0, samples.data(), bounds.width), 0);
+    int wrong = 0;
+    for (int y = 0; y < bounds.height; ++y)
+      for (int x = 0; x < bounds.width; ++x)
+        if (samples[size_t(y * bounds.width + x)] != 255 - ((x * 37 + y * 11 + rows[i].seed) & 255)) ++wrong;
+    EXPECT_EQ(wrong, 0) << rows[i].stored;
+    QVDocRelease(doc);
+  }
+  EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("Deep.png")));
+  // Nothing is left in the temporary folder the tips were made in.
+  const QStringList left = QDir(QDir::tempPath()).entryList({QStringLiteral("Intermediate-*")}, QDir::Dirs);
+  for (const QString& name : left) EXPECT_TRUE(QDir(QDir::tempPath() + u'/' + name).isEmpty()) << qPrintable(name);
 }
 
 class Recorder : public KTZAssetMessageBus::IQVMessageBusListener {

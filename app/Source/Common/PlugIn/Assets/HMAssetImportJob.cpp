@@ -8,14 +8,17 @@
 
 #include <sys/stat.h>
 
+#include "KTZBrushFile.h"
 #include "QVDoc.h"
 #include "QVFileMgr.h"
 #include "QVImage.h"
 #include "QVImageFormat.h"
 #include "QVImageFormatOptions.h"
+#include "QVLayer.h"
 #include "QVLog.h"
 #include "QVQtCF.h"
 #include "QVQtPathUtils.h"
+#include "QVQtTemporaryDir.h"
 
 namespace {
 
@@ -273,10 +276,6 @@ HMAssetImportJob::Outcome HMAssetImportJob::processCopiedFile(const QString& fil
     fail(outcome, kMissingSource, JobText("The file is not a regular file."));
     return outcome;
   }
-  if (fKind == kBrushFile && QFileInfo(file).suffix().compare(QLatin1String("abr"), Qt::CaseInsensitive) == 0) {
-    fail(outcome, kRefused, JobText("Brush files (.abr) cannot be imported yet."));
-    return outcome;
-  }
   const QString suffix = QFileInfo(file).suffix().toLower();
   if (fCategory.standardType == 20 && suffix != QLatin1String("cube") && suffix != QLatin1String("3dl")) {
     fail(outcome, kRefused, JobText("The file must be a .cube or .3dl colour table."));
@@ -322,6 +321,90 @@ HMAssetImportJob::Outcome HMAssetImportJob::processCopiedFile(const QString& fil
   return outcome;
 }
 
+QString HMAssetImportJob::brushName(const QString& given) {
+  QString name = given;
+  if (name.startsWith(QLatin1String("$$$"))) {
+    name = name.mid(name.lastIndexOf(u'/') + 1);
+    name = name.mid(name.lastIndexOf(u'=') + 1);
+  }
+  const QStringList parts = name.split(u'.');
+  if (parts.size() >= 2) {
+    name = parts.first();
+    for (const QString& part : parts)
+      if (part.size() > name.size()) name = part;
+  }
+  return name.trimmed();
+}
+
+QList<HMAssetImportJob::Outcome> HMAssetImportJob::processBrushFile(const QString& file) {
+  Outcome refusal;
+  refusal.source = file;
+  QFile in(file);
+  if (!RegularFile(file) || !in.open(QIODevice::ReadOnly)) {
+    fail(refusal, kMissingSource, JobText("The file is not a regular file."));
+    return {refusal};
+  }
+  if (in.size() > qint64(KTZBrushFile::kMaxFileBytes)) {
+    fail(refusal, kRefused, JobText("The brush file is too large."));
+    return {refusal};
+  }
+  const QByteArray bytes = in.readAll();
+  std::vector<KTZBrush> brushes;
+  if (KTZBrushFile::read(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()), brushes) != 0) {
+    fail(refusal, kRefused, JobText("The file is not a brush file that can be read."));
+    return {refusal};
+  }
+  QVQtTemporaryDir staging;
+  QList<Outcome> outcomes;
+  const QString base = QFileInfo(file).completeBaseName();
+  int number = 0;
+  for (KTZBrush& brush : brushes) {
+    ++number;
+    // Only 8-bit brushes become tips; a brush without a name takes the file's with its number.
+    if (brush.depth != 8 || !staging.isValid()) continue;
+    QString name = brushName(QString::fromStdU16String(brush.name));
+    if (name.isEmpty()) name = QStringLiteral("%1 %2").arg(base).arg(number);
+    name.replace(u'/', u' ');
+    step(QT_TRANSLATE_NOOP("HMAssetImportJob", "Saving Large:"), name);
+    // The file's samples are paint; a tip is dark where it paints.
+    for (uint8_t& sample : brush.samples) sample = uint8_t(255 - sample);
+    // A grey document of one layer "Background" holding the samples, saved as PNG: the extras'
+    // lists and the brush tips read their pictures with readers that know no TIFF here.
+    const _QVRect bounds{0, 0, brush.width, brush.height};
+    ImageHolder image;
+    int result = QVImageCreateMemory(bounds, 8, 1, kQVColorSpaceGray, 0, brush.samples.data(), &image.image);
+    DocHolder doc;
+    if (result == 0) {
+      doc.doc = QVDocCreateWithParams(bounds, kQVColorSpaceGray, 8, 1, 1, 72.0, 72.0);
+      Text background(QVQtCF::createString(QStringLiteral("Background")));
+      QVLayerRef layer = doc.doc ? QVDocAddLayerParams(doc.doc, background.get(), bounds, true, 0, 0, -1) : nullptr;
+      if (layer)
+        QVLayerSetImage(layer, image.image);
+      else
+        result = kPathProblem;
+    }
+    const QString folder = staging.getTemporaryPath().path();
+    const QString tip = result == 0 ? destinationPath(folder, folder + u'/' + name + QStringLiteral(".png"), QStringLiteral("png"))
+                                    : QString();
+    URL tipURL(tip.isEmpty() ? nullptr : QVQtPathUtils::createURL(QVQtPath(tip)));
+    if (result == 0) result = tipURL.get() ? QVImageFormatSaveDoc(tipURL.get(), kQVImageFormatPNG, nullptr, doc.doc, nullptr) : kPathProblem;
+    if (result != 0) {
+      QFile::remove(tip);
+      continue;
+    }
+    Outcome stored = processCopiedFile(tip);
+    QFile::remove(tip);
+    if (stored.code != 0) continue;
+    stored.source = file;
+    outcomes.append(stored);
+  }
+  if (outcomes.isEmpty()) {
+    fail(refusal, kRefused, JobText("The brush file holds no 8-bit brush that can be imported."));
+    return {refusal};
+  }
+  return outcomes;
+}
+
 QString HMAssetImportJob::progressTitle(int k, int count, const QString& name) {
   return JobText("(%2 of %3) %1").arg(name).arg(k).arg(count);
 }
@@ -340,9 +423,15 @@ void HMAssetImportJob::Run() {
     }
     fCurrentFile = ++k;
     if (fOnProgress) fOnProgress(progressTitle(k, count, QFileInfo(file).completeBaseName()));
-    Outcome outcome = fKind == kCopiedFile || fKind == kBrushFile ? processCopiedFile(file) : processImageFile(file);
-    if (outcome.code == 0 && !outcome.stored.isEmpty()) fImported.fetch_add(1);
-    fOutcomes.append(outcome);
+    QList<Outcome> outcomes;
+    if (fKind == kBrushFile && QFileInfo(file).suffix().compare(QLatin1String("abr"), Qt::CaseInsensitive) == 0)
+      outcomes = processBrushFile(file);
+    else
+      outcomes << (fKind == kCopiedFile || fKind == kBrushFile ? processCopiedFile(file) : processImageFile(file));
+    for (const Outcome& outcome : outcomes) {
+      if (outcome.code == 0 && !outcome.stored.isEmpty()) fImported.fetch_add(1);
+      fOutcomes.append(outcome);
+    }
     // The window's answer: a cancellation ends the run before the next file.
     if (fProgress && QVProgressDoProgressUpdateStage(fProgress, k - 1) != 0) {
       fCancelled.store(k < count || fCancelled.load());

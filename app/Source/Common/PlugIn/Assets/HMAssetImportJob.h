@@ -53,6 +53,10 @@ class HMAssetImportJob : public CBaseTask {
   // Called on the worker thread as each step of a picture begins: "Loading: NAME", "Saving
   // Large: NAME", "Saving Small: NAME" (the window's stage line beside the title).
   void setOnStep(std::function<void(const QString& step)> step) { fOnStep = std::move(step); }
+  // The name a brush file's brush is stored under: a localisation reference keeps its text after
+  // its last "/" and then its last "=", and of the name's "."-separated parts the longest (the
+  // first of equals) is kept.
+  static QString brushName(const QString& given);
   // The title of the k-th (1-based) of count files, named name.
   static QString progressTitle(int k, int count, const QString& name);
 
@@ -72,6 +76,9 @@ class HMAssetImportJob : public CBaseTask {
  private:
   Outcome processImageFile(const QString& file);
   Outcome processCopiedFile(const QString& file);
+  // A brush file: each named 8-bit brush a grey PNG tip (paint dark) copied into the category;
+  // one outcome per brush stored, or one refusal when none could be.
+  QList<Outcome> processBrushFile(const QString& file);
   // A free name for source's base name in folder with that extension (the source's own when
   // empty), made legal; empty when none.
   static QString destinationPath(const QString& folder, const QString& source, const QString& extension);

@@ -631,9 +631,13 @@ void HMAssetMgrDlg::onImportButtonClicked() {
   const int tab = currentTab();
   if (tab < 0 || fExtras[tab].kind == KTZAssetMgr::kKinds) return;
   const QString title = DialogText(kTabInfo[tab].importTip);
-  const QString filter = fExtras[tab].kind == KTZAssetMgr::kColorTables
-                             ? tr("Colour tables (*.cube *.3dl)")
-                             : tr("Images (*.png *.jpg *.jpeg *.tif *.tiff *.psd *.heic *.webp);;All files (*)");
+  const KTZAssetMgr::Kind kind = fExtras[tab].kind;
+  const QString filter =
+      kind == KTZAssetMgr::kColorTables
+          ? tr("Colour tables (*.cube *.3dl)")
+          : kind == KTZAssetMgr::kCustomBrushes
+                ? tr("Brushes (*.abr *.png *.jpg *.jpeg *.tif *.tiff);;All files (*)")
+                : tr("Images (*.png *.jpg *.jpeg *.tif *.tiff *.psd *.heic *.webp);;All files (*)");
   const QStringList files = QFileDialog::getOpenFileNames(this, title, QString(), filter);
   if (files.isEmpty()) return;
   KTZAssetBase* chosen = currentSelectedCategory();
