@@ -133,7 +133,7 @@ echo "arrived: $MEANS"
 
 # Another process catalogues an Alpha raw of a folder the program does not watch: the program
 # hears only of a commit, and finds the photo that came with it.
-"$QC" add "$T/elsewhere/a_three.dng" >/dev/null || fail "qvcatalog add a_three.dng"
+"$QC" add "$T/elsewhere" >/dev/null || fail "qvcatalog add elsewhere"
 wait_trace "cameradefaults: applied a_three.dng" 60
 shot 08_outside_added >/dev/null
 stop TERM

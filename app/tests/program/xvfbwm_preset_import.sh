@@ -3,8 +3,10 @@
 # "Web Sizes": the program opened with a resize preset file asks for the category it goes to
 # ("Select Category For Imported Resize Presets", the resize categories only); the first one
 # offered and OK imports it, the summary says "Imported 1 presets.", and the
-# store then holds "Web 1600" with the file's data in Web Sizes. Screens in
-# <build>/screenshots/preset_import/{picker,summary}.png.
+# store then holds "Web 1600" with the file's data in Web Sizes. Then the program opened with a
+# single raw preset file (".qvpreset", the extension packages share) takes it as a preset, not a
+# package: "Select Category", the first one (Looks), and the store holds it in Looks. Screens in
+# <build>/screenshots/preset_import/{picker,summary,raw_picker,raw_summary}.png.
 . "$(dirname "$0")/lib.sh"
 menus_fresh preset_import 1
 QP=$(dirname "$VINTREL")/../tools/qvpresets/qvpresets
@@ -12,7 +14,8 @@ QP=$(dirname "$VINTREL")/../tools/qvpresets/qvpresets
 uuid_of() { sed -n 's/.*"uuid":"\([^"]*\)".*/\1/p'; }
 SIZES=$("$QP" category add "Web Sizes" --plugin com.tesquali.ktz.resize | uuid_of)
 [ -n "$SIZES" ] || fail "qvpresets category add Web Sizes"
-"$QP" category add "Looks" >/dev/null || fail "qvpresets category add Looks"
+LOOKS=$("$QP" category add "Looks" | uuid_of)
+[ -n "$LOOKS" ] || fail "qvpresets category add Looks"
 mkdir -p "$T/outside" || fail "no folder outside the home"
 DATA='<?xml version="1.0"?><plist version="1.0"><dict><key>width</key><integer>1600</integer></dict></plist>'
 printf '{"format":"zelk-preset","version":1,"uuid":"6f1e2a3b-4c5d-4e6f-8a9b-0c1d2e3f4a5b","name":"Web 1600","usage":2,"pluginIDs":[],"visible":true,"categories":[],"data":"%s"}\n' \
@@ -39,3 +42,27 @@ stop
 listed=$("$QP" preset list "$SIZES")
 echo "$listed" | grep -F '"name":"Web 1600"' | grep -q "\"sha256\":\"$WANT\"" || fail "Web Sizes does not hold Web 1600 with its data: $listed"
 echo "preset import: $listed"
+
+RAW='<?xml version="1.0"?><plist version="1.0"><dict><key>exposure</key><real>1.5</real></dict></plist>'
+printf '{"format":"zelk-preset","version":1,"uuid":"7a2b3c4d-5e6f-4a7b-8c9d-0e1f2a3b4c5d","name":"Bright","usage":2,"pluginIDs":[],"visible":true,"categories":[],"data":"%s"}\n' \
+  "$(printf '%s' "$RAW" | base64 -w0)" >"$T/outside/Bright.qvpreset"
+WANT=$(printf '%s' "$RAW" | sha256sum | cut -d' ' -f1)
+start_only "$T/outside/Bright.qvpreset"
+picker=$(wait_window 120 --onlyvisible --pid "$P" --name '^Select Category$') ||
+  fail "no category question for the raw preset (taken for a package?): $(grep -a 'presets: installed' "$T/trace" | tail -n 1)"
+sleep 0.5
+xdotool windowactivate --sync "$picker" 2>/dev/null
+shot raw_picker >/dev/null
+trace_mark
+xdotool key Return || fail "xdotool Return on OK"
+wait_trace_after "$MARK" "presets: imported 1 not imported 0" 60
+summary=$(wait_window 60 --onlyvisible --pid "$P" --name '^Preset Import$') || fail "no summary after the raw preset's import"
+sleep 0.3
+shot raw_summary >/dev/null
+xdotool windowactivate --sync "$summary" 2>/dev/null
+xdotool key Return || fail "xdotool Return on the summary"
+wait_trace "HMApplication did finish launching end>" 120
+stop
+listed=$("$QP" preset list "$LOOKS")
+echo "$listed" | grep -F '"name":"Bright"' | grep -q "\"sha256\":\"$WANT\"" || fail "Looks does not hold Bright with its data: $listed"
+echo "raw preset import: $listed"

@@ -1,6 +1,7 @@
 // Open requests: their references, sorting locations and start-up arguments.
 #include "HMOpenInfo.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include "HMPluginMgr.h"
@@ -30,6 +31,14 @@ QStringList HMOpenInfoPresetExtensions() {
 }
 
 bool HMOpenInfoIsPresetFile(const QString& lower) { return lower == QLatin1String("qvp") || lower == QLatin1String("qvr"); }
+
+// Packages and single raw preset files share their extension: a package is a zip archive. A
+// file that cannot be read goes to the installer, which tells what it could not install.
+bool HMOpenInfoIsPackage(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return true;
+  return file.read(2) == QByteArray("PK");
+}
 
 }  // namespace
 
@@ -150,8 +159,10 @@ void HMOpenInfo::load(const QList<QVPhotoLocation*>& locations) {
       addDoc(location, false, false);
     else if (presetExtensions.contains(lower))
       presetPaths << location->path();
-    else if (lower == QLatin1String("qvpreset"))
+    else if (lower == QLatin1String("qvpreset") && HMOpenInfoIsPackage(location->path().path()))
       presetPackagePaths << location->path();
+    else if (lower == QLatin1String("qvpreset"))
+      presetPaths << location->path();
     else if (HMOpenInfoIsPresetFile(lower))
       presetPaths << location->path();
     else
@@ -175,8 +186,10 @@ void HMOpenInfo::parseCommandLine(const QList<QString>& arguments) {
     } else if (presetExtensions.contains(lower)) {
       // Preset files are read when they are imported, which reports a missing one.
       presetPaths << QVQtPath(info.absoluteFilePath());
-    } else if (lower == QLatin1String("qvpreset")) {
+    } else if (lower == QLatin1String("qvpreset") && HMOpenInfoIsPackage(info.absoluteFilePath())) {
       presetPackagePaths << QVQtPath(info.absoluteFilePath());
+    } else if (lower == QLatin1String("qvpreset")) {
+      presetPaths << QVQtPath(info.absoluteFilePath());
     } else if (HMOpenInfoIsPresetFile(lower)) {
       presetPaths << QVQtPath(info.absoluteFilePath());
     } else if (argument.startsWith(QLatin1String("--plugin="), Qt::CaseInsensitive)) {

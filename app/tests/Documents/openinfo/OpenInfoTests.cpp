@@ -40,6 +40,29 @@ TEST(OpenInfo, StartUpArguments) {
   EXPECT_FALSE(info.onlyPresets());
 }
 
+TEST(OpenInfo, ALonePresetFileIsAPresetAndAZipAPackage) {
+  // Both kinds share their extension: the zip archive is the package, the preset file a preset.
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const QString package = folder.filePath(QStringLiteral("Looks.QVPreset"));
+  const QString preset = folder.filePath(QStringLiteral("Bright.qvpreset"));
+  QFile zip(package), file(preset);
+  ASSERT_TRUE(zip.open(QIODevice::WriteOnly) && file.open(QIODevice::WriteOnly));
+  zip.write(QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0'));
+  file.write("{\"format\": \"zelk-preset\", \"version\": 1}");
+  zip.close();
+  file.close();
+  HMOpenInfo arguments;
+  arguments.parseCommandLine({package, preset});
+  HMOpenInfo opened(QList<QVQtPath>{QVQtPath(package), QVQtPath(preset)});
+  for (const HMOpenInfo* info : {&arguments, &opened}) {
+    ASSERT_EQ(info->presetPackagePaths.size(), 1);
+    EXPECT_EQ(info->presetPackagePaths[0].path(), package);
+    ASSERT_EQ(info->presetPaths.size(), 1);
+    EXPECT_EQ(info->presetPaths[0].path(), preset);
+  }
+}
+
 TEST(OpenInfo, OnlyPresets) {
   HMOpenInfo info;
   info.parseCommandLine({QStringLiteral("p.qvpreset")});
