@@ -571,6 +571,50 @@ click_traced() {
   xdotool mousemove $(($1 + $3 / 2)) $(($2 + $4 / 2)) click 1 || fail "xdotool"
 }
 
+# extras_manager_tab KIND: File > Manage Extras... clicked, then the tab KIND (as the trace names
+# it) shown; DLG is the Extras Manager's window.
+extras_manager_tab() {
+  emt_kind=$1
+  open_menu File
+  wait_trace "browse: menu item File|Manage Extras... " 30
+  set -- $(last_line "browse: menu item File|Manage Extras... " | sed 's/.*Manage Extras\.\.\. //')
+  trace_mark
+  xdotool mousemove --sync "$(($1 + $3 / 2))" "$(($2 + $4 / 2))" click 1 || fail "xdotool click on Manage Extras..."
+  wait_trace_after "$MARK" "extras: tab button $emt_kind " 60
+  DLG=$(xdotool search --onlyvisible --pid "$P" --name '^Extras Manager$' | head -n 1)
+  [ -n "$DLG" ] || fail "no Extras Manager"
+  trace_mark
+  click_traced "extras: tab button $emt_kind"
+  wait_trace_after "$MARK" "extras: tab $emt_kind " 30
+}
+
+# extras_import FOLDER NAMES TITLE CATEGORY: Import... of the Extras Manager's shown tab, the folder
+# and then NAMES (quoted names, as the chooser takes them) typed into the chooser (screen
+# "chooser"), CATEGORY typed into the prompt titled TITLE; MARK is set before the prompt's Return.
+extras_import() {
+  ei_shown=$(windows_shown)
+  xdotool windowactivate --sync "$DLG" 2>/dev/null
+  xdotool key alt+i || fail "xdotool alt+i on Import"
+  wait_windows_more "$ei_shown" 30
+  sleep 0.5
+  xdotool type --delay 20 "$1/" || fail "xdotool type the folder"
+  xdotool key Return || fail "xdotool Return on the folder"
+  sleep 1
+  xdotool type --delay 10 "$2" || fail "xdotool type the names"
+  shot chooser >/dev/null
+  xdotool key Return || fail "xdotool Return in the chooser"
+  ei_deadline=$(($(now_ms) + 30000))
+  until xdotool search --onlyvisible --pid "$P" --name "^$3\$" >/dev/null 2>&1; do
+    [ "$(now_ms)" -lt "$ei_deadline" ] || fail "no category prompt after the chooser"
+    sleep 0.1
+  done
+  sleep 0.3
+  xdotool key ctrl+a || fail "xdotool ctrl+a"
+  xdotool type --delay 20 "$4" || fail "xdotool type the category"
+  trace_mark
+  xdotool key Return || fail "xdotool Return in the prompt"
+}
+
 # traced_row PREFIX DEPTH NAME: sets ROW_X ROW_Y to the middle of the newest traced album row
 # "PREFIX row DEPTH COUNT X Y W H NAME" (DEPTH a grep pattern: [0-9]* for any).
 traced_row() {

@@ -29,40 +29,8 @@ while [ "$i" -le "$COUNT" ]; do
 done
 
 menus_start
-open_menu File
-wait_trace "browse: menu item File|Manage Extras... " 30
-set -- $(last_line "browse: menu item File|Manage Extras... " | sed 's/.*Manage Extras\.\.\. //')
-trace_mark
-xdotool mousemove --sync "$(($1 + $3 / 2))" "$(($2 + $4 / 2))" click 1 || fail "xdotool click on Manage Extras..."
-wait_trace_after "$MARK" "extras: tab button textures " 60
-dlg=$(xdotool search --onlyvisible --pid "$P" --name '^Extras Manager$' | head -n 1)
-[ -n "$dlg" ] || fail "no Extras Manager"
-trace_mark
-click_traced "extras: tab button textures"
-wait_trace_after "$MARK" "extras: tab textures " 30
-
-# Import...: the folder typed into the chooser, then the thirty names.
-shown=$(windows_shown)
-xdotool windowactivate --sync "$dlg" 2>/dev/null
-xdotool key alt+i || fail "xdotool alt+i on Import"
-wait_windows_more "$shown" 30
-sleep 0.5
-xdotool type --delay 20 "$T/many/" || fail "xdotool type the folder"
-xdotool key Return || fail "xdotool Return on the folder"
-sleep 1
-xdotool type --delay 10 "${names# }" || fail "xdotool type the names"
-shot chooser >/dev/null
-xdotool key Return || fail "xdotool Return in the chooser"
-deadline=$(($(now_ms) + 30000))
-until xdotool search --onlyvisible --pid "$P" --name '^Import Textures$' >/dev/null 2>&1; do
-  [ "$(now_ms)" -lt "$deadline" ] || fail "no category prompt after the chooser"
-  sleep 0.1
-done
-sleep 0.3
-xdotool key ctrl+a || fail "xdotool ctrl+a"
-xdotool type --delay 20 "Many" || fail "xdotool type the category"
-trace_mark
-xdotool key Return || fail "xdotool Return in the prompt"
+extras_manager_tab textures
+extras_import "$T/many" "${names# }" "Import Textures" "Many"
 
 # The window, once it shows, with Cancel, past its first file.
 line=
@@ -92,6 +60,6 @@ folder=$(find "$ZELK_HOME" -type d -path '*/Textures/Many' | head -n 1)
 wait_trace_after "$MARK" "extras: category textures $stored Many" 30
 sleep 0.5
 shot cancelled >/dev/null
-xdotool windowactivate --sync "$dlg" 2>/dev/null
+xdotool windowactivate --sync "$DLG" 2>/dev/null
 xdotool key alt+c || fail "xdotool alt+c on Close"
 echo "cancelled after $stored of $COUNT textures"
