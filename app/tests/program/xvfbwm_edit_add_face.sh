@@ -55,6 +55,20 @@ echo "box: $first -> $grown"
 set -- $(echo "$first" | sed 's/.*edit: face box //') $(echo "$grown" | sed 's/.*edit: face box //')
 [ "$5" -eq "$1" ] && [ "$6" -eq "$2" ] && [ "$7" -gt "$3" ] && [ "$8" -gt "$4" ] ||
   fail "the corner drag did not grow the box from its corner: $first -> $grown"
+# Its right side's middle under the pointer, and dragged 20 px further right: only the width grows.
+XR=$((X1 + 24)) YM=$(((Y0 + Y1 + 24) / 2))
+xdotool mousemove --sync $((XR - 30)) "$YM" || fail "xdotool"
+xdotool mousemove --sync "$XR" "$YM" || fail "xdotool"
+wait_trace_after "$MARK" "edit: face part 4" 30
+trace_mark
+xdotool mousemove --sync "$XR" "$YM" mousedown 1 mousemove --sync $((XR + 10)) $((YM + 6)) \
+  mousemove --sync $((XR + 20)) $((YM + 6)) mouseup 1 || fail "xdotool side drag"
+wait_trace_after "$MARK" "edit: face box " 30
+widened=$(last_line "edit: face box ")
+echo "box: $grown -> $widened"
+set -- $(echo "$grown" | sed 's/.*edit: face box //') $(echo "$widened" | sed 's/.*edit: face box //')
+[ "$5" -eq "$1" ] && [ "$6" -eq "$2" ] && [ "$7" -gt "$3" ] && [ "$8" -eq "$4" ] ||
+  fail "the side drag did not move the right side only: $grown -> $widened"
 sleep 0.8
 screenshot edit_add_face_box >/dev/null
 # Return marks the face as it is boxed.

@@ -26,9 +26,14 @@ class QVCoreStackBundlePortrait : public QVCoreStackBundle {
   QVCoreStackItem* mouthEnhancer() const { return stackItemAtIndex(2); }
   QVCoreStackItem* faceEnhancer() const { return stackItemAtIndex(3); }
 
-  // The face's rectangle (pixels of the photo as stored, origin top left).
+  // The face's rectangle (pixels of the photo as stored, origin top left). Setting it gives the
+  // skin enhancer the same bounds.
   QRectF faceRect() const;
   void setFaceRect(const QRectF& face);
+  // The face's bounds a skin enhancer holds ("PortraitEnhancerFaceBounds", the same pixels; empty
+  // when it holds none): where the face tool keeps the box being adjusted.
+  static QRectF faceBounds(const QVCoreStackItem* skin);
+  static void setFaceBounds(QVCoreStackItem* skin, const QRectF& face);
   // A picture of the face for the persona's buttons and the face's pane (not stored: whoever shows
   // the photo cuts it; null until then).
   const QImage& thumbImage() const { return fThumb; }

@@ -264,6 +264,7 @@ TEST_F(PortraitPaneTest, AutoAppliesTheDefaultStyleAsOneStepAndAChangeTurnsItOff
   EXPECT_TRUE(face->autoDefault());
   EXPECT_FLOAT_EQ(Float(0, "PortraitEnhancerAmount"), 0.5f);
   EXPECT_EQ(face->faceRect(), QRectF(100, 120, 140, 160)) << "a style never moves the face";
+  EXPECT_EQ(QVCoreStackBundlePortrait::faceBounds(face->skinEnhancer()), face->faceRect());
   EXPECT_EQ(Child<QPushButton>("styleMenuPopup")->text(), QStringLiteral("Default"));
   // Clicking "Auto On" keeps it on and records nothing.
   Child<QPushButton>("btnAutoStyle")->click();

@@ -250,6 +250,11 @@ TEST(FaceTool, TheBoxsCornersResizeItAndItsInsideMovesItOnThePhoto) {
       {F::kPartBoxBottomLeft, {-150, 0}, QRectF(0, 100, 300, 100)},  // cut at the photo's edge
       {F::kPartBoxInside, {600, 450}, QRectF(600, 500, 200, 100)},   // moved, kept on the photo
       {F::kPartBoxBottomRight, {-200, 0}, box},                      // no width left: unchanged
+      {F::kPartBoxTop, {5, -20}, QRectF(100, 80, 200, 120)},         // a side moves only itself
+      {F::kPartBoxRight, {30, 9}, QRectF(100, 100, 230, 100)},
+      {F::kPartBoxBottom, {0, -150}, QRectF(100, 50, 200, 50)},      // past the top: turned over
+      {F::kPartBoxLeft, {-200, 0}, QRectF(0, 100, 300, 100)},        // cut at the photo's edge
+      {F::kPartBoxOutside, {10, 10}, box},
       {F::kPartNone, {10, 10}, box},
   };
   for (const Row& row : rows) EXPECT_EQ(F::boxDragged(box, row.part, row.by, photo), row.to) << row.part;
@@ -350,7 +355,10 @@ TEST_F(AddFaceTest, AFaceMarkedWithTheToolIsOneStepRightAfterTheAddFaceButton) {
     void (KTZCursorChanger::*cursor)();
   } parts[] = {{{360, 400}, HMFaceToolCtrlr2::kPartBoxBottomRight, &KTZCursorChanger::setArrows135Cursor},
                {{360, 300}, HMFaceToolCtrlr2::kPartBoxTopRight, &KTZCursorChanger::setArrows45Cursor},
-               {{330, 350}, HMFaceToolCtrlr2::kPartBoxInside, &KTZCursorChanger::setHandPointingCursor}};
+               {{330, 300}, HMFaceToolCtrlr2::kPartBoxTop, &KTZCursorChanger::setArrows90Cursor},
+               {{300, 350}, HMFaceToolCtrlr2::kPartBoxLeft, &KTZCursorChanger::setArrows0Cursor},
+               {{330, 340}, HMFaceToolCtrlr2::kPartBoxInside, &KTZCursorChanger::setHandPointingCursor},
+               {{600, 500}, HMFaceToolCtrlr2::kPartBoxOutside, &KTZCursorChanger::setArrowCursor}};
   for (const auto& part : parts) {
     Send(QEvent::MouseMove, preview->controller()->world100ToLocal(part.at));
     EXPECT_EQ(faceTool->currentPart(), part.part) << part.at.x() << " " << part.at.y();
@@ -358,8 +366,12 @@ TEST_F(AddFaceTest, AFaceMarkedWithTheToolIsOneStepRightAfterTheAddFaceButton) {
   }
   Drag(QPointF(360, 400), QPointF(380, 420));
   EXPECT_EQ(faceTool->box(), QRectF(300, 300, 80, 120));
-  Drag(QPointF(330, 350), QPointF(330, 370));
+  Drag(QPointF(330, 340), QPointF(330, 360));
   EXPECT_EQ(faceTool->box(), QRectF(300, 320, 80, 120));
+  // Its right side dragged out: only that side moves. The skin being marked holds the box.
+  Drag(QPointF(380, 380), QPointF(390, 370));
+  EXPECT_EQ(faceTool->box(), QRectF(300, 320, 90, 120));
+  EXPECT_EQ(QVCoreStackBundlePortrait::faceBounds(faceTool->face()), faceTool->box());
   EXPECT_EQ(undo.index(), steps);
   // Return marks it.
   QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
@@ -373,8 +385,9 @@ TEST_F(AddFaceTest, AFaceMarkedWithTheToolIsOneStepRightAfterTheAddFaceButton) {
   const QRectF rect = static_cast<QVCoreStackBundlePortrait*>(added)->faceRect();
   EXPECT_NEAR(rect.x(), 300, 2);
   EXPECT_NEAR(rect.y(), 320, 2);
-  EXPECT_NEAR(rect.width(), 80, 2);
+  EXPECT_NEAR(rect.width(), 90, 2);
   EXPECT_NEAR(rect.height(), 120, 2);
+  EXPECT_EQ(QVCoreStackBundlePortrait::faceBounds(static_cast<QVCoreStackBundlePortrait*>(added)->skinEnhancer()), rect);
   EXPECT_EQ(view->portraitGroup()->numBundles(), inEdit + 1);
   EXPECT_EQ(view->faceButtons().size(), 4);
   EXPECT_FALSE(view->faceSessionRunning());
@@ -388,6 +401,23 @@ TEST_F(AddFaceTest, AFaceMarkedWithTheToolIsOneStepRightAfterTheAddFaceButton) {
   undo.undo();
   EXPECT_EQ(view->portraitGroup()->numBundles(), inEdit);
   EXPECT_FALSE(view->buttonOfFace(added)->isChecked());
+}
+
+TEST_F(AddFaceTest, AFacesBoxAdjustedButNotMarkedLeavesItsBoundsAsTheyWere) {
+  auto* face = static_cast<QVCoreStackBundlePortrait*>(view->paneController()->paneAtIndex(0)->bundle());
+  face->setFaceRect(QRectF(100, 100, 120, 150));
+  const int steps = undo.index();
+  tools->beginOneShotToolSession(PCToolController::kToolFace);
+  HMFaceToolCtrlr2* faceTool = tools->faceToolController();
+  faceTool->setTargetBundle(face);
+  faceTool->setFace(face->skinEnhancer());
+  EXPECT_EQ(faceTool->box(), QRectF(100, 100, 120, 150)) << "the face's box to adjust";
+  Drag(QPointF(220, 250), QPointF(260, 280));
+  EXPECT_EQ(QVCoreStackBundlePortrait::faceBounds(face->skinEnhancer()), QRectF(100, 100, 160, 180));
+  faceTool->Clear();
+  EXPECT_EQ(QVCoreStackBundlePortrait::faceBounds(face->skinEnhancer()), QRectF(100, 100, 120, 150));
+  EXPECT_EQ(face->faceRect(), QRectF(100, 100, 120, 150));
+  EXPECT_EQ(undo.index(), steps);
 }
 
 TEST_F(AddFaceTest, TheEyeCentresAndMouthCornersArePointsPlacedAndDraggedOneStepPerFeature) {

@@ -9,6 +9,7 @@
 
 #include "QVCoreStackBundlePortrait.h"
 #include "QVCoreStackGroupPortrait.h"
+#include "QVCoreStackItem.h"
 #include "QVCoreStatics.h"
 #include "StackModelTestSupport.h"
 
@@ -160,4 +161,22 @@ TEST(StackPortrait, TheRetouchingEngineIsNotAvailableAndAStyleKeepsTheFaceWhereI
   EXPECT_TRUE(CFDictionaryContainsKey(info.get(), CFSTR("state")));
   EXPECT_FALSE(CFDictionaryContainsKey(style.get(), CFSTR("state")));
   EXPECT_TRUE(CFDictionaryContainsKey(style.get(), CFSTR("items")));
+  // The skin holds the same bounds; a style leaves them out (with the rest of the skin kept) and a
+  // reset of the skin keeps them.
+  EXPECT_EQ(QVCoreStackBundlePortrait::faceBounds(face->skinEnhancer()), QRectF(10, 10, 40, 40));
+  auto skinOf = [](CFDictionaryRef bundleInfo) {
+    auto* items = static_cast<CFDictionaryRef>(CFDictionaryGetValue(bundleInfo, CFSTR("items")));
+    return static_cast<CFDictionaryRef>(CFDictionaryGetValue(items, CFSTR("QVCoreFilterSkinEnhancer")));
+  };
+  const CFStringRef bounds = CFSTR("PortraitEnhancerFaceBounds");
+  EXPECT_TRUE(CFDictionaryContainsKey(skinOf(info.get()), bounds));
+  ASSERT_NE(skinOf(style.get()), nullptr);
+  EXPECT_FALSE(CFDictionaryContainsKey(skinOf(style.get()), bounds));
+  EXPECT_TRUE(CFDictionaryContainsKey(skinOf(style.get()), CFSTR("PortraitEnhancerAmount")));
+  face->skinEnhancer()->setParamFloat(CFSTR("PortraitEnhancerAmount"), 0.9f);
+  QVCoreStackBundlePortrait::resetEnhancer(face->skinEnhancer());
+  EXPECT_FLOAT_EQ(face->skinEnhancer()->paramFloat(CFSTR("PortraitEnhancerAmount")), 0.5f);
+  EXPECT_EQ(QVCoreStackBundlePortrait::faceBounds(face->skinEnhancer()), QRectF(10, 10, 40, 40));
+  face->setFaceRect(QRectF());
+  EXPECT_TRUE(QVCoreStackBundlePortrait::faceBounds(face->skinEnhancer()).isEmpty());
 }

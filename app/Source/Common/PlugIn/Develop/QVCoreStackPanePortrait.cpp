@@ -476,7 +476,11 @@ int QVCoreStackPanePortrait::applyStyleSettings(QVCoreStackBundle* target, CFDic
     CFDictionarySetValue(merged.get(), CFSTR("state"), state);
   else
     CFDictionaryRemoveValue(merged.get(), CFSTR("state"));
-  return QVCoreStackPane::applyStyleSettings(target, merged.get());
+  const int err = QVCoreStackPane::applyStyleSettings(target, merged.get());
+  // The style has no bounds for the skin: it gets the face's own again.
+  if (auto* face = dynamic_cast<QVCoreStackBundlePortrait*>(target); face && err == 0)
+    face->setFaceRect(face->faceRect());
+  return err;
 }
 
 // --- The skin preview ---

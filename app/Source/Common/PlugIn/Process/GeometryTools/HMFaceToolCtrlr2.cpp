@@ -110,8 +110,10 @@ void HMFaceToolCtrlr2::updateHUD() {
 
 void HMFaceToolCtrlr2::onDoneButton() {
   if (fFace) {
-    if (!fBox.isEmpty() && fBoxPart == kPartNone && !fDragging) {
-      const QRectF face = fBox;
+    const QRectF face = QVCoreStackBundlePortrait::faceBounds(fFace);
+    if (!face.isEmpty() && fBoxPart == kPartNone && !fDragging) {
+      // Marked: the skin keeps these bounds when the tool lets it go.
+      fBoundsAtStart = face;
       if (HMUtils::startupTraceEnabled())
         HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: face marked %1 %2 %3 %4")
                                                  .arg(qRound(face.x()))
@@ -153,8 +155,14 @@ void HMFaceToolCtrlr2::attach(QVCoreViewController* controller) {
 
 void HMFaceToolCtrlr2::setFace(QVCoreStackItem* skin) {
   if (skin) skin->AddRef();
-  if (fFace) fFace->Release();
+  if (fFace) {
+    // A box adjusted but never marked leaves the skin's bounds as they were.
+    QVCoreStackBundlePortrait::setFaceBounds(fFace, fBoundsAtStart);
+    fFace->Release();
+  }
   fFace = skin;
+  fBoundsAtStart = QVCoreStackBundlePortrait::faceBounds(skin);
+  fBox = fBoundsAtStart;
   if (skin) setFeature(nullptr, false);
   updateHUD();
 }
@@ -220,6 +228,14 @@ void HMFaceToolCtrlr2::setCursorForPart(KTZCursorChanger* changer, int part) {
     case kPartBoxBottomLeft:
       changer->setArrows45Cursor();
       break;
+    case kPartBoxTop:
+    case kPartBoxBottom:
+      changer->setArrows90Cursor();
+      break;
+    case kPartBoxLeft:
+    case kPartBoxRight:
+      changer->setArrows0Cursor();
+      break;
     case kPartBoxInside:
       changer->setHandPointingCursor();
       break;
@@ -271,7 +287,15 @@ int HMFaceToolCtrlr2::hitTest(QPointF local) const {
       const QPointF d = corners[i] - local;
       if (std::hypot(d.x(), d.y()) <= kPointRadius) return kPartBoxTopLeft + i;
     }
-    return QRectF(corners[0], corners[2]).normalized().contains(local) ? kPartBoxInside : kPartNone;
+    const QPointF sides[4] = {(corners[0] + corners[1]) / 2, (corners[3] + corners[2]) / 2,
+                              (corners[0] + corners[3]) / 2, (corners[1] + corners[2]) / 2};
+    for (int i = 0; i < 4; ++i) {
+      const QPointF d = sides[i] - local;
+      if (std::hypot(d.x(), d.y()) <= kPointRadius) return kPartBoxTop + i;
+    }
+    if (QRectF(corners[0], corners[2]).normalized().contains(local)) return kPartBoxInside;
+    const QPointF at = fController->localToWorld100(local);
+    return QRectF(QPointF(0, 0), fController->photoSize()).contains(at) ? kPartBoxOutside : kPartNone;
   }
   if (!fFeature) return kPartNone;
   const int parts[2] = {fEyes ? kPartRightEye : kPartLeftMouth, fEyes ? kPartLeftEye : kPartRightMouth};
@@ -407,9 +431,9 @@ bool HMFaceToolCtrlr2::mousePress(QPointF local) {
     setCursorForPart(cursorChanger(), part);
     return true;
   }
-  // On the box: a corner resizes it, inside moves it; elsewhere a new box is drawn.
+  // On the box: a corner or a side resizes it, inside moves it; elsewhere a new box is drawn.
   const int part = hitTest(local);
-  if (part >= kPartBoxTopLeft && part <= kPartBoxInside) {
+  if (isBoxGrip(part)) {
     fBoxPart = part;
     fPart = part;
     fGrab = fController->localToWorld100(local);
@@ -436,7 +460,7 @@ bool HMFaceToolCtrlr2::mouseMove(QPointF local) {
   }
   if (fBoxPart != kPartNone) {
     if (!fController) return true;
-    fBox = boxDragged(fBoxAtPress, fBoxPart, fController->localToWorld100(local) - fGrab, fController->photoSize());
+    setBox(boxDragged(fBoxAtPress, fBoxPart, fController->localToWorld100(local) - fGrab, fController->photoSize()));
     redraw();
     return true;
   }
@@ -493,8 +517,8 @@ bool HMFaceToolCtrlr2::mouseRelease(QPointF local) {
   const QRectF face =
       photoRect(fController->localToWorld100(fFrom), fController->localToWorld100(fTo), fController->photoSize());
   if (face.isEmpty()) return true;
-  // The box stays to be adjusted by its corners or moved; Done (or Return) marks the face.
-  fBox = face;
+  // The box stays to be adjusted by its corners and sides or moved; Done (or Return) marks the face.
+  setBox(face);
   traceBox();
   updateCursorAtPoint(local);
   redraw();
@@ -510,9 +534,30 @@ void HMFaceToolCtrlr2::traceBox() const {
                                            .arg(qRound(fBox.height())));
 }
 
+bool HMFaceToolCtrlr2::isBoxGrip(int part) {
+  return (part >= kPartBoxTop && part <= kPartBoxRight) || (part >= kPartBoxTopLeft && part <= kPartBoxInside);
+}
+
+void HMFaceToolCtrlr2::setBox(const QRectF& box) {
+  fBox = box;
+  QVCoreStackBundlePortrait::setFaceBounds(fFace, box);
+}
+
 QRectF HMFaceToolCtrlr2::boxDragged(const QRectF& box, int part, QPointF by, QSizeF photo) {
   QRectF to = box;
   switch (part) {
+    case kPartBoxTop:
+      to.setTop(box.top() + by.y());
+      break;
+    case kPartBoxBottom:
+      to.setBottom(box.bottom() + by.y());
+      break;
+    case kPartBoxLeft:
+      to.setLeft(box.left() + by.x());
+      break;
+    case kPartBoxRight:
+      to.setRight(box.right() + by.x());
+      break;
     case kPartBoxTopLeft:
       to.setTopLeft(box.topLeft() + by);
       break;
@@ -534,8 +579,8 @@ QRectF HMFaceToolCtrlr2::boxDragged(const QRectF& box, int part, QPointF by, QSi
     default:
       return box;
   }
-  // A corner dragged past the opposite one turns the box over; it stays on the photo and at least
-  // a pixel wide.
+  // A corner or side dragged past the opposite one turns the box over; it stays on the photo and
+  // at least a pixel wide.
   to = to.normalized().intersected(QRectF(QPointF(0, 0), photo));
   if (to.width() < 1.0 || to.height() < 1.0) return box;
   return to;
@@ -564,7 +609,7 @@ void HMFaceToolCtrlr2::draw(QPainter& painter) const {
     return;
   }
   if (fFace && fController && !fDragging && !fBox.isEmpty()) {
-    // The box to adjust, with its four corner grips.
+    // The box to adjust, with grips at its corners and the middles of its sides.
     const QRectF box =
         QRectF(fController->world100ToLocal(fBox.topLeft()), fController->world100ToLocal(fBox.bottomRight())).normalized();
     painter.setRenderHint(QPainter::Antialiasing, true);
@@ -574,7 +619,10 @@ void HMFaceToolCtrlr2::draw(QPainter& painter) const {
     painter.setPen(QPen(QColor(255, 255, 255, 230), 1));
     painter.drawRect(box);
     const double g = kPointRadius - 4;
-    for (const QPointF c : {box.topLeft(), box.topRight(), box.bottomRight(), box.bottomLeft()}) {
+    const QPointF middle = box.center();
+    for (const QPointF c : {box.topLeft(), box.topRight(), box.bottomRight(), box.bottomLeft(),
+                            QPointF(middle.x(), box.top()), QPointF(middle.x(), box.bottom()),
+                            QPointF(box.left(), middle.y()), QPointF(box.right(), middle.y())}) {
       const QRectF grip(c - QPointF(g, g), QSizeF(2 * g, 2 * g));
       painter.setPen(QPen(QColor(0, 0, 0, 170), 1));
       painter.setBrush(QColor(255, 255, 255, 235));

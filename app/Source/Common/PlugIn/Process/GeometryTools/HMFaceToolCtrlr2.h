@@ -81,8 +81,13 @@ class HMFaceToolCtrlr2 : public HMAttachedToolCtrlr {
   void Clear();
 
   // The parts of the face under a view point: the placed points of the feature being placed, or
-  // the face box's corners, within kPointRadius view points, and its inside; -1 for none.
+  // the face box's corners and the middles of its sides, within kPointRadius view points, its
+  // inside, and the photo around it (where a press draws the box anew); -1 for none.
   static constexpr int kPartNone = -1;
+  static constexpr int kPartBoxTop = 1;
+  static constexpr int kPartBoxBottom = 2;
+  static constexpr int kPartBoxLeft = 3;
+  static constexpr int kPartBoxRight = 4;
   static constexpr int kPartRightEye = 17;
   static constexpr int kPartLeftEye = 18;
   static constexpr int kPartLeftMouth = 19;
@@ -92,12 +97,16 @@ class HMFaceToolCtrlr2 : public HMAttachedToolCtrlr {
   static constexpr int kPartBoxBottomRight = 23;
   static constexpr int kPartBoxBottomLeft = 24;
   static constexpr int kPartBoxInside = 25;
+  static constexpr int kPartBoxOutside = 26;
+  // Whether a press on the part adjusts the box (a corner, a side or its inside).
+  static bool isBoxGrip(int part);
   static constexpr double kPointRadius = 9.0;
   int hitTest(QPointF local) const;
   // The part under the pointer or being dragged.
   int currentPart() const { return fPart; }
   // The cursor over a part: the eye and mouth cursors over their points, the diagonal arrows over
-  // the box's corners, the pointing hand inside it, the arrow elsewhere.
+  // the box's corners, the up-down and the sideways arrows over its sides, the pointing hand
+  // inside it, the arrow elsewhere.
   static void setCursorForPart(KTZCursorChanger* changer, int part);
   // The filter key of a point part's position (null for another part).
   static const char* pointKey(int part);
@@ -109,10 +118,12 @@ class HMFaceToolCtrlr2 : public HMAttachedToolCtrlr {
   bool mouseMove(QPointF local);
   bool mouseRelease(QPointF local);
   bool dragging() const { return fDragging; }
-  // The face's box being adjusted (photo pixels at 100 %; empty before one is drawn).
+  // The face's box being adjusted (photo pixels at 100 %; empty before one is drawn), kept as the
+  // face's bounds in the skin enhancer it was given; a skin holding bounds already starts with them.
   QRectF box() const { return fBox; }
   // The box after its part is dragged by (photo pixels): a corner resizes it (turning over past
-  // the opposite one), the inside moves it; kept on the photo and at least a pixel on each side.
+  // the opposite one), a side moves that side only, the inside moves it; kept on the photo and at
+  // least a pixel on each side.
   static QRectF boxDragged(const QRectF& box, int part, QPointF by, QSizeF photo);
   // The rectangle a drag from a to b marks, in photo pixels at 100 % inside a photo of size;
   // empty when the drag is a click or lies off the photo.
@@ -149,6 +160,7 @@ class HMFaceToolCtrlr2 : public HMAttachedToolCtrlr {
   void pushUndo(const QString& text);
   void discardPending(bool restore);
   void traceBox() const;
+  void setBox(const QRectF& box);
 
   QVRef<QVCoreViewOverlayTool> fLayer;
   QPointer<QVCoreViewController> fController;
@@ -166,6 +178,7 @@ class HMFaceToolCtrlr2 : public HMAttachedToolCtrlr {
   QPointF fFrom, fTo;  // the drag, view points
   QRectF fBox;         // the face's box, photo pixels at 100 %
   QRectF fBoxAtPress;
+  QRectF fBoundsAtStart;  // the skin's bounds when it was given, or as marked by Done
   QPointF fGrab;       // where a box's part was pressed, photo pixels at 100 %
   int fBoxPart = kPartNone;  // the box's part being dragged
 };
