@@ -4,8 +4,10 @@
 # bottom-right corner dragged inwards keeps it square; Shift+Left nudges it 10 pixels, Alt+Right
 # turns it a degree; the size fields shown in inches (the units box) give its side at 300 pixels
 # per inch; the angle field set to 10; Return applies: one "Crop" step, the painted photo square
-# within 1 %; Ctrl+Z brings the whole photo back. The screens are kept as
-# <build>/screenshots/edit_crop_presets_{square,inches,applied,undone}.png.
+# within 1 %; Ctrl+Z brings the whole photo back. Before "1 x 1" the box's "Original Ratio" gives
+# the photo's 3 : 2; a width typed later makes the preset "Custom", which a later crop of the
+# uncropped photo starts with. The screens are kept as
+# <build>/screenshots/edit_crop_presets_{square,inches,applied,undone,custom}.png.
 . "$(dirname "$0")/lib.sh"
 chart_in_edit 3000x2000
 crop_tool_chosen
@@ -16,11 +18,19 @@ crop_line() {
   CX=$1 CY=$2 CW=$3 CH=$4 X=$5 Y=$6 W=$7 H=$8
 }
 square() { awk -v w="$CW" -v h="$CH" 'BEGIN { exit !(w / h > 0.999 && w / h < 1.001) }'; }
-# The preset box's second entry ("1 x 1", after "Freeform") chosen by a turn of the wheel over it.
+ratio() { awk -v w="$CW" -v h="$CH" -v r="$1" 'BEGIN { exit !(w / h > r * 0.999 && w / h < r * 1.001) }'; }
+# The preset box's second entry ("Original Ratio", after "Freeform") chosen by a turn of the wheel
+# over it: the photo's 3 : 2; the next turn gives "1 x 1".
 wait_trace "edit: crop preset box " 30
 box_centre "$(last_line "edit: crop preset box ")" 6
+PX=$X PY=$Y
 trace_mark
 xdotool mousemove --sync "$X" "$Y" click 5 || fail "xdotool wheel on the preset box"
+wait_trace_after "$MARK" "edit: crop rect " 30
+crop_line rect
+ratio 1.5 || fail "the original ratio crop is $CW x $CH"
+trace_mark
+xdotool mousemove --sync "$PX" "$PY" click 5 || fail "xdotool wheel on the preset box"
 wait_trace_after "$MARK" "edit: crop rect " 30
 crop_line rect
 square || fail "the 1 x 1 crop is $CW x $CH"
@@ -76,6 +86,32 @@ xdotool key ctrl+z || fail "xdotool ctrl+z"
 painted_aspect "$MARK" 1.5 0.01
 sleep 1
 screenshot edit_crop_presets_undone >/dev/null
+# Again on the whole photo: a width typed in pixels (the units box back to its first entry) makes
+# the preset "Custom" with that size; applied, a later crop of the uncropped photo starts with it.
+crop_tool_chosen
+sleep 0.5
+box_centre "$(last_line "edit: crop units box ")" 6
+xdotool mousemove --sync "$X" "$Y" click 4 || fail "xdotool wheel on the units box"
+sleep 0.5
+box_centre "$(last_line "edit: crop width field ")" 6
+trace_mark
+xdotool mousemove --sync "$X" "$Y" click --repeat 3 1 || fail "xdotool click on the width field"
+xdotool type --delay 20 1200 || fail "xdotool type"
+xdotool key Tab || fail "xdotool Tab"
+wait_trace_after "$MARK" "edit: crop preset Custom" 30
+wait_trace_after "$MARK" "edit: crop rect " 30
+crop_line rect
+[ "${CW%.*}" -eq 1200 ] || fail "the typed width gave a crop $CW x $CH"
+sleep 0.5
+screenshot edit_crop_presets_custom >/dev/null
+trace_mark
+xdotool key Return || fail "xdotool Return"
+wait_trace_after "$MARK" "edit: history Crop" 30
+trace_mark
+xdotool key ctrl+z || fail "xdotool ctrl+z"
+painted_aspect "$MARK" 1.5 0.01
+crop_tool_chosen
+wait_trace_after "$MARK" "edit: crop preset Custom" 30
 stop TERM
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
 exit 0

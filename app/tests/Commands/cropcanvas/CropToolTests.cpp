@@ -13,6 +13,8 @@
 #include "HMCropToolCtrlr2.h"
 #include "HMImageDataProvider.h"
 #include "HMSettings.h"
+#include "KTZCropDimensionUnits.h"
+#include "KTZCropPresetIndex.h"
 #include "KTZUndoStack.h"
 #include "LayerOpsSupport.h"
 #include "PCController.h"
@@ -410,6 +412,52 @@ TEST_F(CropTool, UndoingATypedSizeTakesItsLockBackToo) {
   EXPECT_EQ(tool->heldRatio(), 0.0f);
   tool->undoStack()->redo();
   EXPECT_EQ(tool->lockSize(), QSizeF(30, 40));
+  tool->cancel();
+}
+
+TEST_F(CropTool, TheOriginalRatioAndATypedSizeAsCustomAreOfferedAndTheAppliedSizeComesBack) {
+  HMSettings* settings = HMSettings::sharedInstance();
+  ChooseCrop();
+  ASSERT_TRUE(tool->sessionActive());
+  // The photo's own ratio (60 x 40), kept along the photo even on an upright crop.
+  const KTZCropPresetIndex original = HMCropToolCtrlr2::originalRatioPreset();
+  tool->SetCropRect({0, 0, 30, 36});
+  EXPECT_EQ(tool->presetRatio(original), 1.5f);
+  tool->choosePreset(original);
+  EXPECT_EQ(CropToolRect(tool->GetCropRect()), CropToolRect(_QVRectF{0, 8, 30, 20}));
+  EXPECT_EQ(tool->undoStack()->text(tool->undoStack()->count() - 1), QStringLiteral("Crop Preset Original Ratio"));
+  tool->choosePreset(KTZCropPresetIndex{false, 1});
+  EXPECT_EQ(tool->undoStack()->text(tool->undoStack()->count() - 1), QStringLiteral("Crop Preset 1 x 1"));
+  // A width typed (pixels): the preset is "Custom" with that size; undone, the preset before.
+  tool->SetCropRect({0, 0, 30, 20});
+  tool->SetWidth(24);
+  EXPECT_EQ(tool->GetCropPresetData(), HMCropToolCtrlr2::customPreset());
+  EXPECT_EQ(tool->customSize(), QSizeF(24, 20));
+  EXPECT_EQ(tool->customUnits(), kKTZCropUnitsPixels);
+  tool->undoStack()->undo();
+  EXPECT_EQ(tool->GetCropPresetData(), (KTZCropPresetIndex{false, 1}));
+  tool->undoStack()->redo();
+  EXPECT_EQ(tool->GetCropPresetData(), HMCropToolCtrlr2::customPreset());
+  // Applied, it is remembered with its units, and a photo not cropped starts with it again.
+  tool->Apply();
+  EXPECT_EQ(settings->cropCurrentPresetNameV2(), QStringLiteral("Custom"));
+  EXPECT_EQ(settings->cropCurrentPresetWidthV2(), 24.0);
+  EXPECT_EQ(settings->cropCurrentPresetHeightV2(), 20.0);
+  EXPECT_EQ(settings->cropCurrenPresetDimUnits(), kKTZCropUnitsPixels);
+  edit.controller->onUndoMenuSlot();
+  ASSERT_FALSE(Crop().applied);
+  settings->setCropCurrentPresetWidthV2(50);
+  settings->setCropCurrentPresetHeightV2(25);
+  settings->setCropCurrentPresetDimUnits(kKTZCropUnitsPercent);
+  ChooseCrop();
+  EXPECT_EQ(tool->GetCropPresetData(), HMCropToolCtrlr2::customPreset());
+  EXPECT_EQ(tool->customSize(), QSizeF(50, 25));
+  EXPECT_EQ(tool->lockSize(), QSizeF(30, 10)) << "half the width, a quarter of the height";
+  tool->cancel();
+  // A remembered size that gives no crop is not taken.
+  settings->setCropCurrentPresetWidthV2(-3);
+  ChooseCrop();
+  EXPECT_EQ(tool->customSize(), QSizeF(50, 25)) << "the size typed last in this run stays";
   tool->cancel();
 }
 

@@ -229,6 +229,19 @@ int HMCropToolCtrlr2::begin(QVCoreStackCtrlr* stack) {
     fController->refreshPhotoSize();
     fController->zoomToFit(false);
   }
+  // The size last applied as "Custom" is offered again.
+  if (HMSettings* settings = HMSettings::sharedInstance();
+      settings && settings->cropCurrentPresetNameV2() == CropTr("Custom")) {
+    const double w = settings->cropCurrentPresetWidthV2(), h = settings->cropCurrentPresetHeightV2();
+    const int units = settings->cropCurrenPresetDimUnits();
+    HMCropUnits in = fUnits;
+    in.setDimensionUnits(units);
+    if (KTZCropPresets::dimensionUnitCodes().contains(units) && units != kKTZCropUnitsRatio &&
+        in.acceptsSide(float(w), fBounds.width) && in.acceptsSide(float(h), fBounds.height)) {
+      fCustomSize = QSizeF(w, h);
+      fCustomUnits = units;
+    }
+  }
   fillPresets();
   if (HMSettings* settings = HMSettings::sharedInstance()) SetOverlayType(settings->cropOverlayType());
   // A photo not cropped yet starts with the preset last applied.
@@ -278,6 +291,7 @@ void HMCropToolCtrlr2::Apply() {
     settings->setCropCurrentPresetNameV2(fPresets->currentText());
     settings->setCropCurrentPresetWidthV2(double(fUnits.toUnits(GetWidth(), fBounds.width)));
     settings->setCropCurrentPresetHeightV2(double(fUnits.toUnits(GetHeight(), fBounds.height)));
+    settings->setCropCurrentPresetDimUnits(fUnits.dimensionUnits());
   }
   trace("applied");
   end();
@@ -311,7 +325,12 @@ void HMCropToolCtrlr2::SetCropRect(const _QVRectF& rect) { fRect = rect; }
 
 void HMCropToolCtrlr2::RefreshTOB() {
   fFilling = true;
-  if (fPresets) fPresets->setCurrentIndex(std::max(0, int(fPresetEntries.indexOf(fPreset))));
+  if (fPresets) {
+    const QString before = fPresets->currentText();
+    fPresets->setCurrentIndex(std::max(0, int(fPresetEntries.indexOf(fPreset))));
+    if (HMUtils::startupTraceEnabled() && fPresets->currentText() != before)
+      HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: crop preset ") + fPresets->currentText());
+  }
   if (fAngleSpin) fAngleSpin->setValue(double(fAngle));
   if (fFillCheck) fFillCheck->setChecked(fContentAware);
   fFilling = false;
@@ -325,6 +344,7 @@ void HMCropToolCtrlr2::UpdateView() const {
 float HMCropToolCtrlr2::presetRatio(const KTZCropPresetIndex& preset) const {
   const int at = int(fPresetEntries.indexOf(preset));
   if (at < 0 || at >= fPresetRatios.size()) return 0.0f;
+  if (preset == originalRatioPreset()) return fBounds.height > 0.0f ? fBounds.width / fBounds.height : 0.0f;
   const float ratio = fPresetRatios.at(at);  // the longer side over the shorter, 0 for none
   if (!(ratio > 0.0f)) return 0.0f;
   return fRect.width >= fRect.height ? ratio : 1.0f / ratio;
@@ -334,7 +354,8 @@ void HMCropToolCtrlr2::choosePreset(const KTZCropPresetIndex& preset) {
   if (!sessionActive()) return;
   auto step = std::make_unique<PCUndoCmdCrop>(this);
   setPresetNoStep(preset);
-  step->setText(CropTr("Crop Aspect"));
+  const int at = int(fPresetEntries.indexOf(preset));
+  step->setText(CropTr("Crop Preset %1").arg(fPresets && at >= 0 ? fPresets->itemText(at) : QString()));
   fUndo->push(step.release());
   refreshSize();
   trace("rect");
@@ -348,7 +369,9 @@ void HMCropToolCtrlr2::setPresetNoStep(const KTZCropPresetIndex& preset) {
   if (at >= 0 && at < fPresetSizes.size() && !fPresetSizes.at(at).isEmpty()) {
     fUnits.setDimensionUnits(fPresetUnits.at(at));
     QSizeF size = fPresetSizes.at(at);
-    if ((fBounds.width > fBounds.height) != (size.width() > size.height()) && fBounds.width != fBounds.height)
+    // A typed size stays as typed.
+    if (preset != customPreset() && (fBounds.width > fBounds.height) != (size.width() > size.height()) &&
+        fBounds.width != fBounds.height)
       size.transpose();
     fLock = QSizeF(fUnits.fromUnits(float(size.width()), fBounds.width),
                    fUnits.fromUnits(float(size.height()), fBounds.height));
@@ -377,11 +400,20 @@ void HMCropToolCtrlr2::setLockSide(bool width, float value) {
   QSizeF lock(GetWidth(), GetHeight());
   (width ? lock.rwidth() : lock.rheight()) = fUnits.fromUnits(value, base);
   fLock = lock;
+  // A typed size is the bar's "Custom" entry from now on.
+  fCustomUnits = fUnits.dimensionUnits();
+  fCustomSize = QSizeF(fUnits.toUnits(float(lock.width()), fBounds.width),
+                       fUnits.toUnits(float(lock.height()), fBounds.height));
+  if (const int at = int(fPresetEntries.indexOf(customPreset())); at >= 0) {
+    fPresetSizes[at] = fCustomSize;
+    fPresetUnits[at] = fCustomUnits;
+    fPreset = customPreset();
+  }
   fRect = fitRatio(fRect, heldRatio());
   if (fAngle != 0.0f) fRect = fitTurned(fRect, fAngle, cropReach());
   step->setText(CropTr("Crop Size"));
   fUndo->push(step.release());
-  refreshSize();
+  RefreshTOB();
   UpdateView();
   trace("rect");
 }
@@ -916,9 +948,23 @@ void HMCropToolCtrlr2::fillPresets() {
       fPresetSizes.append(fixed ? QSizeF(h, v) : QSizeF());
       fPresetUnits.append(data->dimensionUnits());
       fPresets->addItem(data->presetName());
+      if (list == 0 && i == 0) {
+        // After "Freeform": the photo's own ratio.
+        fPresetEntries.append(originalRatioPreset());
+        fPresetRatios.append(0.0f);  // taken from the photo when chosen
+        fPresetSizes.append(QSizeF());
+        fPresetUnits.append(kKTZCropUnitsRatio);
+        fPresets->addItem(CropTr("Original Ratio"));
+      }
     }
     KTZCropPresets::dispose(lists[list]);
   }
+  // Last: the size typed (its lock gives the ratio).
+  fPresetEntries.append(customPreset());
+  fPresetRatios.append(0.0f);
+  fPresetSizes.append(fCustomSize);
+  fPresetUnits.append(fCustomUnits);
+  fPresets->addItem(CropTr("Custom"));
   fFilling = false;
   RefreshTOB();
 }

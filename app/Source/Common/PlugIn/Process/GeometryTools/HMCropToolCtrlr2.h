@@ -14,6 +14,7 @@
 
 #include "CBaseCore.h"
 #include "HMCropUnits.h"
+#include "KTZCropDimensionUnits.h"
 #include "KTZCropPresetIndex.h"
 #include "QVCoreStackCropInfo.h"
 #include "QVCoreTypes.h"
@@ -85,11 +86,18 @@ class HMCropToolCtrlr2 : public QObject {
   _QVRectF imageBounds() const { return fBounds; }
 
   // The preset's aspect ratio (width over height, the longer side along the rectangle's longer
-  // side); 0 for "Freeform" or a preset that is none.
+  // side; the photo's own for "Original Ratio"); 0 for "Freeform" or a preset that is none.
   float presetRatio(const KTZCropPresetIndex& preset) const;
   // Chooses a preset from the option bar: the largest rectangle of its ratio centred in the
-  // present one; one step.
+  // present one; one step "Crop Preset NAME".
   void choosePreset(const KTZCropPresetIndex& preset);
+  // The bar's own entries besides the lists' presets: "Original Ratio" (the photo's ratio, after
+  // "Freeform") and, last, "Custom": the size last typed in the fields, in its units. A photo
+  // not cropped yet starts with "Custom" at the size it had when it was last applied.
+  static KTZCropPresetIndex originalRatioPreset() { return KTZCropPresetIndex{false, -2}; }
+  static KTZCropPresetIndex customPreset() { return KTZCropPresetIndex{false, -3}; }
+  QSizeF customSize() const { return fCustomSize; }
+  int customUnits() const { return fCustomUnits; }
 
   // The ratio drags keep: the typed or fixed size's when one is locked, else the preset's.
   float heldRatio() const;
@@ -241,6 +249,8 @@ class HMCropToolCtrlr2 : public QObject {
   // Per preset: its size in its units when it is one of a fixed size, else empty.
   QList<QSizeF> fPresetSizes;
   QList<int> fPresetUnits;
+  QSizeF fCustomSize;  // in fCustomUnits; empty before a size is typed
+  int fCustomUnits = kKTZCropUnitsPixels;
   QPointer<ZarvoWidthHeightWidget> fSize;
   HMCropUnits fUnits;
   QSizeF fLock;
