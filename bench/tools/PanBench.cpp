@@ -8,6 +8,7 @@
 #include <QJsonObject>
 #include <QMouseEvent>
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -81,6 +82,9 @@ int main(int argc, char** argv) {
   out["p50_ms"] = Percentile(steps, 0.5);
   out["p99_ms"] = Percentile(steps, 0.99);
   out["late_steps"] = late;
+  // The first step (after the full paint at 100 %) and the slowest of the others.
+  out["first_step_ms"] = steps.front();
+  out["slowest_later_step_ms"] = *std::max_element(steps.begin() + 1, steps.end());
   out["current_after_release_ms"] = settled ? settleMs : -1.0;
   // Where the photo's middle lies on the screen after the drag.
   out["middle_x"] = moved.x();

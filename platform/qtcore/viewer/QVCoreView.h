@@ -188,9 +188,10 @@ class QVCoreView : public QWidget {
   Q_INVOKABLE void maskReady();
   // The controller's state changed (magnification, centre, provider): draw and ask anew. A
   // placement that did not move paints nothing; one moved by whole points at the magnification
-  // drawn scrolls what is on the screen and paints only what came into view.
+  // drawn paints the frame on the screen at its new place at once, and the frame for the new
+  // place is asked for after that paint.
   void placementChanged();
-  bool scrollFor(QPointF origin);
+  bool moveFrameFor(QPointF origin);
   // A frame arrived: painted with the next input's paint, or at the next display frame at the
   // latest; a frame that only extends the one drawn paints the part it adds.
   void paintArrivedFrame(const std::shared_ptr<QVCoreViewFrame>& before);
@@ -255,7 +256,7 @@ class QVCoreView : public QWidget {
   bool fInputPaintAsked = false;  // a change's paint is on its way (it draws any frame that arrives)
   QRegion fHeldRegion;            // what an arrived frame adds, painted at the display frame
   bool fFrameExtendsPainted = false;  // the frame not yet painted is the one painted, extended
-  // A scrolled step's request goes out after its paint: the worker it wakes would take the
+  // A moved step's request goes out after its paint: the worker it wakes would take the
   // processor from that paint.
   bool fRequestAfterPaint = false;
   void postRequestAfterPaint();

@@ -97,8 +97,8 @@ class QVCoreViewLayer : public CBaseCore {
   // Draws the overlay image into the covered rectangle, after the overlay-image callback.
   virtual void draw(QPainter& painter, QVCoreImage* under);
   // Whether a draw would leave the screen as it is: no overlay image or picture and no callback
-  // that could set one (a kind that draws marks of its own answers for them). The view scrolls
-  // what it shows under such a layer instead of painting it whole.
+  // that could set one (a kind that draws marks of its own answers for them). Under such a layer
+  // a pan step moves the frame the view shows at once, before a frame for the new place is made.
   virtual bool drawsNothing() const;
   // Input: handed to the callback when the layer is enabled and the point lies in its cover.
   virtual bool mouseEvent(Mouse kind, QMouseEvent* event);

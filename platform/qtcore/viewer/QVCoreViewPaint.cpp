@@ -123,7 +123,7 @@ void QVCoreView::paintFrame(QPainter& painter, const QRegion& exposed) {
   const bool oneToOne = k == 1.0 && frame.image.devicePixelRatio() == p.dpr && device.x() == std::floor(device.x()) &&
                         device.y() == std::floor(device.y());
   if (oneToOne) {
-    // Only the exposed parts: a scrolled pan paints the strips that came into view.
+    // Only the exposed parts.
     const QRectF drawn(device.topLeft() / p.dpr, device.size() / p.dpr);
     for (const QRect& r : exposed) {
       const QRectF part = drawn.intersected(QRectF(r));

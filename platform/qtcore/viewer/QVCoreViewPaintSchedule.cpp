@@ -1,6 +1,6 @@
 // The image view's paint schedule: one paint per change of placement and per display frame, a
-// pan by whole points scrolled on the screen with only what came into view painted, and a frame
-// that arrives painted with the next change's paint or at the next display frame.
+// pan by whole points painted at once from the frame on the screen (no frame asked for before
+// it), and a frame that arrives painted with the next change's paint or at the next display frame.
 #include <QMetaObject>
 #include <QScreen>
 #include <QTimer>
@@ -43,7 +43,7 @@ void QVCoreView::placementChanged() {
                          p.dpr == fPlacedDpr && epoch == fPlacedEpoch;
   // Nothing on the screen moves (a pan held at the photo's edge): nothing to draw or ask.
   if (sameScale && p.origin == fPlacedOrigin) return;
-  const bool scrolled = sameScale && scrollFor(p.origin);
+  const bool moved = sameScale && moveFrameFor(p.origin);
   fPlaced = true;
   fPlacedOrigin = p.origin;
   fPlacedSize = p.size;
@@ -51,7 +51,7 @@ void QVCoreView::placementChanged() {
   fPlacedMag = p.mag;
   fPlacedDpr = p.dpr;
   fPlacedEpoch = epoch;
-  if (!scrolled) return scheduleRequest(false);
+  if (!moved) return scheduleRequest(false);
   fChangeNs = nowNs();
   if (fRequestPosted) return;  // the request under way reads the newest placement
   fRequestPosted = true;
@@ -66,20 +66,20 @@ void QVCoreView::postRequestAfterPaint() {
   QMetaObject::invokeMethod(this, "issueRequest", Qt::QueuedConnection);
 }
 
-bool QVCoreView::scrollFor(QPointF origin) {
+bool QVCoreView::moveFrameFor(QPointF origin) {
   // The screen shows the frame (or the one it extends, and what it adds waits to be painted).
   if (!isVisible() || !fFrame || (fPaintedFrame != fFrame && !fFrameExtendsPainted)) return false;
   if (!FrameAlone(fController, fFrame.get(), fPlacedMag, fPlacedDpr)) return false;
   const QPointF d = (origin - fPlacedOrigin) / fPlacedDpr;  // points
   if (!Whole(d.x()) || !Whole(d.y()) || std::fabs(d.x()) >= width() || std::fabs(d.y()) >= height()) return false;
-  const QPoint delta(int(d.x()), int(d.y()));
-  // What an arrived frame adds and waits to paint moves with the rest.
-  const QRegion held = fHeldRegion.translated(delta);
+  // The whole view is painted again, what an arrived frame waits to add with it. Scrolling the
+  // window and painting only what came into view paints less, but the window system's scroll
+  // waits for the server: on a loaded machine a step took 2-8 ms against 0.4-0.6 painted whole,
+  // and the first scroll after a whole paint 6 ms even when idle.
   fHeldRegion = QRegion();
   fDisplayFrame.stop();
   fInputPaintAsked = true;
-  scroll(delta.x(), delta.y());
-  if (!held.isEmpty()) update(held);
+  update();
   return true;
 }
 

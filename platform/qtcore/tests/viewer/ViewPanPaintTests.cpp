@@ -1,7 +1,7 @@
 // The view's paints during a pan: one paint per pan step however many frames arrive between the
-// steps, none for a step held at the photo's edge, the screen (what was scrolled and what was
-// painted into it) showing the photo where the last step put it, and at 100 % only what came into
-// view painted, under a tool layer too while it draws nothing.
+// steps, none for a step held at the photo's edge, the screen showing the photo where the last
+// step put it, and at 100 % each step painted whole from the frame on the screen, under a tool
+// layer too while it draws nothing.
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
@@ -30,7 +30,7 @@ struct PanCase {
   QPointF step;  // view points a step
   int steps;
   Tool tool = Tool::kNone;
-  bool scrolls = false;  // each step scrolls the screen and paints only what came into view
+  bool moves = false;  // each step paints the frame on the screen at its new place, whole
 };
 
 // What the screen holds now (the window's backing store, not a fresh paint of the view).
@@ -48,7 +48,7 @@ TEST(ViewPanPaints, OnePaintAPanStepAndTheScreenShowsWhereThePanEnded) {
       {"at 100 % on a dpr 2 screen", 2, 1.0f, {-3, 2}, 30},
       {"at half size, a level of its own", 1, 0.5f, {-6, 0}, 20},
       {"at 75 %, frames resampled", 1, 0.75f, {-6, 4}, 20},
-      {"at 100 %, scrolled", 1, 1.0f, {-8, 0}, 30, Tool::kNone, true},
+      {"at 100 %, the frame moved", 1, 1.0f, {-8, 0}, 30, Tool::kNone, true},
       {"at 100 % under a tool layer that draws nothing", 1, 1.0f, {-8, 0}, 30, Tool::kDrawsNothing, true},
       {"at 100 % on a dpr 2 screen under a tool layer that draws nothing",
        2,
@@ -110,16 +110,13 @@ TEST(ViewPanPaints, OnePaintAPanStepAndTheScreenShowsWhereThePanEnded) {
     EXPECT_LE(slowSteps, c.steps / 2) << "the machine is too busy for the steps to mean anything";
     EXPECT_GE(duringPan, c.steps / 2) << "each step is drawn as it comes";
     EXPECT_LE(afterPan, c.steps + slowSteps + 2 + slowSettle) << "the last frame adds a paint or two at most";
-    // Scrolled, a step paints the strip it brought into view (and a slow step's frame what that
-    // frame adds); painted whole, each step covers the view.
+    // Each step covers the view: the frame moved (the window system's scroll was slower than a
+    // whole paint), or a mark fixed in the view.
     const int64_t view = int64_t(rig.view.width()) * rig.view.height();
-    if (c.scrolls)
-      EXPECT_LT(pointsDuringPan, view * c.steps / 4) << "points painted during the pan";
-    else if (c.tool == Tool::kDrawsMarks)
-      EXPECT_GE(pointsDuringPan, view * (c.steps / 2)) << "a mark fixed in the view: each step painted whole";
+    if (c.moves || c.tool == Tool::kDrawsMarks)
+      EXPECT_GE(pointsDuringPan, view * (c.steps / 2)) << "each step painted whole";
 
-    // What the pan left on the screen (scrolled, with what came into view painted) is what a
-    // whole paint of the view draws now.
+    // What the pan left on the screen is what a whole paint of the view draws now.
     const QImage shot = Screen(rig.view);
     ASSERT_FALSE(shot.isNull());
     rig.view.repaint();
