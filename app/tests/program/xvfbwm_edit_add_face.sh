@@ -41,34 +41,31 @@ xdotool mousemove "$X0" "$Y0" mousedown 1 mousemove $(((X0 + X1) / 2)) $(((Y0 + 
   mousemove "$X1" "$Y1" mouseup 1 || fail "xdotool drag"
 wait_trace_after "$MARK" "edit: face box " 30
 grep -aq "edit: history Change Face - Add Face" "$T/trace" && fail "the box was marked before Done"
-first=$(last_line "edit: face box ")
-# Its bottom-right corner's part under the pointer, and dragged 24 px out: the box grows.
-xdotool mousemove --sync $((X1 - 20)) $((Y1 - 20)) || fail "xdotool"
-xdotool mousemove --sync $((X1 + 1)) $((Y1 + 1)) || fail "xdotool"
-wait_trace_after "$MARK" "edit: face part 23" 30
-trace_mark
-xdotool mousemove --sync "$X1" "$Y1" mousedown 1 mousemove --sync $((X1 + 12)) $((Y1 + 12)) \
-  mousemove --sync $((X1 + 24)) $((Y1 + 24)) mouseup 1 || fail "xdotool corner drag"
-wait_trace_after "$MARK" "edit: face box " 30
-grown=$(last_line "edit: face box ")
-echo "box: $first -> $grown"
-set -- $(echo "$first" | sed 's/.*edit: face box //') $(echo "$grown" | sed 's/.*edit: face box //')
+# grip_drag X Y PART DX DY: the pointer brought onto the box's grip at X Y from inside the box (the
+# trace names PART under it), then the grip dragged by DX DY in two moves; BOX is the
+# newest traced box before, NOW the one after.
+grip_drag() {
+  BOX=$(last_line "edit: face box ")
+  xdotool mousemove --sync $(($1 - 20)) $(($2 - 20)) || fail "xdotool"
+  xdotool mousemove --sync "$1" "$2" || fail "xdotool"
+  wait_trace_after "$MARK" "edit: face part $3" 30
+  trace_mark
+  xdotool mousemove --sync "$1" "$2" mousedown 1 mousemove --sync $(($1 + $4 / 2)) $(($2 + $5 / 2)) \
+    mousemove --sync $(($1 + $4)) $(($2 + $5)) mouseup 1 || fail "xdotool drag of part $3"
+  wait_trace_after "$MARK" "edit: face box " 30
+  NOW=$(last_line "edit: face box ")
+  echo "box: $BOX -> $NOW"
+}
+# Its bottom-right corner dragged 24 px out: the box grows from its top left.
+grip_drag "$X1" "$Y1" 23 24 24
+set -- $(echo "$BOX" | sed 's/.*edit: face box //') $(echo "$NOW" | sed 's/.*edit: face box //')
 [ "$5" -eq "$1" ] && [ "$6" -eq "$2" ] && [ "$7" -gt "$3" ] && [ "$8" -gt "$4" ] ||
-  fail "the corner drag did not grow the box from its corner: $first -> $grown"
-# Its right side's middle under the pointer, and dragged 20 px further right: only the width grows.
-XR=$((X1 + 24)) YM=$(((Y0 + Y1 + 24) / 2))
-xdotool mousemove --sync $((XR - 30)) "$YM" || fail "xdotool"
-xdotool mousemove --sync "$XR" "$YM" || fail "xdotool"
-wait_trace_after "$MARK" "edit: face part 4" 30
-trace_mark
-xdotool mousemove --sync "$XR" "$YM" mousedown 1 mousemove --sync $((XR + 10)) $((YM + 6)) \
-  mousemove --sync $((XR + 20)) $((YM + 6)) mouseup 1 || fail "xdotool side drag"
-wait_trace_after "$MARK" "edit: face box " 30
-widened=$(last_line "edit: face box ")
-echo "box: $grown -> $widened"
-set -- $(echo "$grown" | sed 's/.*edit: face box //') $(echo "$widened" | sed 's/.*edit: face box //')
+  fail "the corner drag did not grow the box from its corner: $BOX -> $NOW"
+# Its right side's middle dragged 20 px further right (and 6 down): only the width grows.
+grip_drag $((X1 + 24)) $(((Y0 + Y1 + 24) / 2)) 4 20 6
+set -- $(echo "$BOX" | sed 's/.*edit: face box //') $(echo "$NOW" | sed 's/.*edit: face box //')
 [ "$5" -eq "$1" ] && [ "$6" -eq "$2" ] && [ "$7" -gt "$3" ] && [ "$8" -eq "$4" ] ||
-  fail "the side drag did not move the right side only: $grown -> $widened"
+  fail "the side drag did not move the right side only: $BOX -> $NOW"
 sleep 0.8
 screenshot edit_add_face_box >/dev/null
 # Return marks the face as it is boxed.
