@@ -43,6 +43,7 @@
 #include "WidgetTestSupport.h"
 #include "ZarvoHSliderEditWidgetBase.h"
 #include "ZarvoLabel.h"
+#include "ZarvoSteppedHSliderEditWidgetBase.h"
 #include "ZarvoPanes.h"
 #include "ZarvoToolButtonGroup.h"
 #include "ZarvoToolButtonItem.h"
@@ -571,6 +572,65 @@ TEST_F(EffectPanesTest, TheVignetteCentreIsPlacedByOneDragAsOneStep) {
   undo.undo();
   EXPECT_FLOAT_EQ(item->paramQVPointF(Key("VignetteCenter")).x, 0.5f);
   EXPECT_FLOAT_EQ(item->paramQVPointF(Key("VignetteCenter")).y, 0.5f);
+}
+
+// The vignette's type list stores its entries' values (Subtle 3, Soft 2), Highlights is offered only
+// for a darkening "Priority" vignette (while Brightness moves, as the type changes and after a
+// reload), and Fit to Canvas is its key; each change is one step.
+TEST_F(EffectPanesTest, TheVignetteTypeHighlightsAndFitToCanvas) {
+  QVCoreStackBundle* bundle = AddBundle("vignette");
+  ASSERT_NE(bundle, nullptr);
+  QVCoreStackItem* item = bundle->stackItemWithClassID(QStringLiteral("QVCoreFilterVignette"));
+  ASSERT_NE(item, nullptr);
+  QVRef<QVCoreStackPane> pane(new QVCoreStackPaneVignette());
+  _QVCoreStackPaneParams params;
+  params.bundle = bundle;
+  params.stackCtrlr = stack;
+  params.undoStack = &undo;
+  ASSERT_EQ(pane->initialize(params), 0);
+  auto* type = pane->findChild<QComboBox*>(QStringLiteral("typeComboBox"));
+  auto* highlights = pane->findChild<QWidget*>(QStringLiteral("highlightsSlider"));
+  auto* brightness = pane->findChild<ZarvoSteppedHSliderEditWidgetBase*>(QStringLiteral("brightnessSlider"));
+  auto* fit = pane->findChild<QCheckBox*>(QStringLiteral("cbFitToCanvas"));
+  ASSERT_TRUE(type && highlights && brightness && fit);
+  QStringList texts;
+  for (int i = 0; i < type->count(); ++i) texts << type->itemText(i);
+  EXPECT_EQ(texts, QStringList({"Normal", "Subtle", "Soft", "Priority"}));
+  EXPECT_EQ(fit->text(), "Fit to Canvas");
+  EXPECT_EQ(type->currentIndex(), 0) << "a new vignette is Normal";
+  EXPECT_FALSE(highlights->isEnabled()) << "a darkening Normal vignette";
+  const int steps = undo.count();
+  const struct {
+    int index, stored;
+    bool offered;  // with the new vignette's darkening brightness
+  } rows[] = {{1, 3, false}, {2, 2, false}, {3, 4, true}, {0, 1, false}, {3, 4, true}};
+  int made = 0;
+  for (const auto& r : rows) {
+    type->setCurrentIndex(r.index);
+    EXPECT_EQ(item->paramInt(Key("VignetteBlendMode")), r.stored) << r.index;
+    EXPECT_EQ(highlights->isEnabled(), r.offered) << r.index;
+    EXPECT_EQ(undo.count(), steps + ++made) << r.index;
+  }
+  // Priority: a lightening Brightness takes Highlights away while it is dragged, and gives it back.
+  brightness->setValueAndBlockSignals(30);
+  ASSERT_TRUE(QMetaObject::invokeMethod(brightness, "valueChanging", Q_ARG(int, 30)));
+  EXPECT_FALSE(highlights->isEnabled()) << "while dragged to a lightening";
+  ASSERT_TRUE(QMetaObject::invokeMethod(brightness, "valueChanged", Q_ARG(int, 30)));
+  EXPECT_FALSE(highlights->isEnabled());
+  EXPECT_EQ(undo.count(), steps + ++made);
+  undo.undo();
+  pane->reload();
+  EXPECT_TRUE(highlights->isEnabled()) << "after the undo, darkening again";
+  item->setParamInt(Key("VignetteBlendMode"), 2);
+  pane->reload();
+  EXPECT_EQ(type->currentText(), "Soft");
+  EXPECT_FALSE(highlights->isEnabled());
+  const int before = undo.index();
+  fit->click();
+  EXPECT_TRUE(item->paramBool(Key("VignetteFitToCanvas")));
+  EXPECT_EQ(undo.index(), before + 1);
+  undo.undo();
+  EXPECT_FALSE(item->paramBool(Key("VignetteFitToCanvas")));
 }
 
 // The channel mixer shows one output channel's row: choosing a channel is no step and shows that

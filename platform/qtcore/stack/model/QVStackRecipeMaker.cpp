@@ -33,6 +33,7 @@
 #include "QVCoreStackCtrlr.h"
 #include "QVCoreStackDocCtrlr.h"
 #include "QVCoreStackGroup.h"
+#include "QVCoreStackLayer.h"
 #include "QVCoreStackMaskGroup.h"
 #include "QVCoreStatics.h"
 #include "QVLog.h"
@@ -331,6 +332,20 @@ void FillTransform(const QVCoreStackCtrlr& stack, QVStackRecipe::Transform& out,
   }
 }
 
+// The document's canvas about this layer's output at 100 %: the bottom layer's photo has the
+// canvas's own corner; a layer above lies on the canvas at its origin. Left empty outside a
+// document.
+void VignetteCanvas(const QVCoreStackCtrlr& stack, QVStackRecipe::EffectsVignette& vignette) {
+  const QVCoreStackDocCtrlr* doc = stack.docCtrlr();
+  const QVCoreStackLayer* layer = stack.layer();
+  if (!doc || !layer) return;
+  const _QVRectF canvas = doc->canvasRect100();
+  const bool bottom = doc->numLayers() > 0 && doc->layerAtIndex(0) == layer;
+  const _QVPointF origin = bottom ? _QVPointF{canvas.x, canvas.y} : _QVPointF{-layer->origin().x, -layer->origin().y};
+  vignette.canvasX = origin.x, vignette.canvasY = origin.y;
+  vignette.canvasWidth = canvas.width, vignette.canvasHeight = canvas.height;
+}
+
 // The effects' enabled vignette bundles, in stack order, while the effects group is switched on.
 void FillEffectsVignettes(const QVCoreStackCtrlr& stack, QVStackRecipe& recipe) {
   QVCoreStackGroup* effects = stack.groupWithClassID(int(PCModel::kGroupEffects));
@@ -349,6 +364,10 @@ void FillEffectsVignettes(const QVCoreStackCtrlr& stack, QVStackRecipe& recipe) 
     const _QVPointF at = item->paramQVPointF(center.get());
     vignette.centerX = at.x;
     vignette.centerY = at.y;
+    vignette.blend = ParamInt(item, "VignetteBlendMode");
+    vignette.highlights = Param(item, "VignetteHighlights");
+    vignette.fitToCanvas = ParamBool(item, "VignetteFitToCanvas");
+    if (vignette.fitToCanvas) VignetteCanvas(stack, vignette);
     FillMask(bundle->maskGroup(), vignette.mask);
   }
 }

@@ -507,6 +507,19 @@ int QVStackPlan::make(const QVStackRecipe& recipe, QVStackPlan& plan) {
       made.centerX = std::isfinite(v.centerX) ? std::clamp(double(v.centerX), 0.0, 1.0) : 0.5;
       made.centerY = std::isfinite(v.centerY) ? std::clamp(double(v.centerY), 0.0, 1.0) : 0.5;
       made.mask.make(v.mask, orientation, full.width, full.height);
+      made.blend = v.blend >= 1 && v.blend <= 4 ? v.blend : 1;
+      // Highlights are kept only where a Priority vignette darkens.
+      made.highlights = made.blend == 4 && made.amount < 0 ? std::clamp(v.highlights, 0.0f, 1.0f) : 0.0f;
+      made.frameWidth = double(plan.geometry.outWidth);
+      made.frameHeight = double(plan.geometry.outHeight);
+      const bool canvas = v.fitToCanvas && v.canvasWidth > 0 && v.canvasHeight > 0 &&
+                          std::isfinite(v.canvasX) && std::isfinite(v.canvasY) &&
+                          std::isfinite(v.canvasWidth) && std::isfinite(v.canvasHeight);
+      if (canvas) {
+        const double s = plan.geometry.scale;
+        made.frameX = double(v.canvasX) * s, made.frameY = double(v.canvasY) * s;
+        made.frameWidth = double(v.canvasWidth) * s, made.frameHeight = double(v.canvasHeight) * s;
+      }
     }
   for (const QVStackRecipe::EffectsFilmGrain& f : recipe.effectsFilmGrains)
     if (f.amount > 0) {

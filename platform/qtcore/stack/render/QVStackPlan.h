@@ -173,7 +173,11 @@ struct QVStackLocalDetailPlan {
 // The effects' vignettes, in the output frame, one after the other (QVStackVignette.h).
 struct QVStackVignettePlan {
   float amount = 0, midpoint = 0, feather = 1, roundness = 0;
-  double centerX = 0.5, centerY = 0.5;  // the centre as shares of the output frame's sides
+  double centerX = 0.5, centerY = 0.5;  // the centre as shares of the frame's sides
+  int blend = 1;                        // QVStackVignetteBlend.h's types
+  float highlights = 0;                 // 0..1, only for a darkening Priority vignette
+  // The frame the fall-off's shape fits, in output pixels: the output's own, or the canvas's.
+  double frameX = 0, frameY = 0, frameWidth = 0, frameHeight = 0;
   QVStackBundleMaskPlan mask;  // its bundle's mask record
 };
 

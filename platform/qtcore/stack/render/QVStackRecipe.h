@@ -236,7 +236,10 @@ struct QVStackRecipe {
   // after the develop ("VignetteBrightness", -1..1 stops at the corners, negative darker;
   // "VignetteMidpoint", -1..1 as the lens's midpoint; "VignetteFeather", 0..1 the share of the way
   // out the fall-off takes; "VignetteRoundness", -1 rectangular, 0 round, 1 the frame's ellipse;
-  // "VignetteCenter", the fall-off's centre as shares of the frame's sides, (0.5, 0.5) its middle).
+  // "VignetteCenter", the fall-off's centre as shares of the frame's sides, (0.5, 0.5) its middle;
+  // "VignetteBlendMode" and "VignetteHighlights" as QVStackVignetteBlend.h; with
+  // "VignetteFitToCanvas" the frame is the document's canvas, `canvas`, given in this layer's
+  // pixels at 100 % about its output's corner, instead of the layer's own output).
   struct EffectsVignette {
     float amount = 0.0f;
     float midpoint = 0.0f;
@@ -244,6 +247,10 @@ struct QVStackRecipe {
     float centerX = 0.5f, centerY = 0.5f;
     float feather = 1.0f;
     float roundness = 0.0f;
+    int blend = 1;
+    float highlights = 0.0f;
+    bool fitToCanvas = false;
+    float canvasX = 0.0f, canvasY = 0.0f, canvasWidth = 0.0f, canvasHeight = 0.0f;  // empty: the layer
   };
   std::vector<EffectsVignette> effectsVignettes;
   // The effects' enabled film-grain bundles, in stack order, after the vignettes: a grain fixed to

@@ -52,6 +52,7 @@
 #include "QVStackTexture.h"
 #include "QVEffects.h"
 #include "QVStackVignette.h"
+#include "QVStackVignetteBlend.h"
 #include "QVThreadPool.h"
 #include "model/QVStackCanvas.h"
 
@@ -112,9 +113,10 @@ void PaintedValues(const QVStackBundleMaskPlan& mask, const QVStackGeometry& g, 
 }
 
 // The effects' vignettes over the region's rows y0..y1 (linear floats, three a pixel): each pixel
-// centre's distance from the vignette's centre on the whole output frame. A vignette with a mask, or under
-// the overall settings' mask, applies its fall-off by the masks' weight there, judged on the pixel
-// it receives.
+// centre's distance from the vignette's centre on its frame (the whole output, or the canvas). A
+// vignette with a mask, or under the overall settings' mask, applies its fall-off by the masks'
+// weight there, judged on the pixel it receives; a blend type other than Normal scales each pixel
+// by its luminance's factor (QVStackVignetteBlend.h).
 void ApplyVignettes(const QVStackPlan& plan, int32_t y0, int32_t y1, float* rows) {
   if (plan.vignettes.empty()) return;
   const QVStackGeometry& g = plan.geometry;
@@ -123,6 +125,9 @@ void ApplyVignettes(const QVStackPlan& plan, int32_t y0, int32_t y1, float* rows
   const QVStackBundleMaskPlan& overall = plan.overallMask;
   const bool masked = overall.active() || std::any_of(plan.vignettes.begin(), plan.vignettes.end(),
                                                       [](const QVStackVignettePlan& v) { return v.mask.active(); });
+  const bool plain = !masked && std::all_of(plan.vignettes.begin(), plan.vignettes.end(), [](const QVStackVignettePlan& v) {
+    return v.blend == stackvignette::kBlendNormal;
+  });
   // The vignettes' painted values, then the overall mask's.
   std::vector<float> painted(masked ? w * (count + 1) : 0);
   for (int32_t y = y0; y < y1; ++y) {
@@ -135,10 +140,11 @@ void ApplyVignettes(const QVStackPlan& plan, int32_t y0, int32_t y1, float* rows
     for (int32_t x = 0; x < width; ++x) {
       const double ox = double(g.region.x + x) + 0.5;
       const auto radius = [&](const QVStackVignettePlan& v) {
-        return stackvignette::ShapedRadiusAbout(ox, oy, v.centerX, v.centerY, g.outWidth, g.outHeight, v.roundness);
+        return stackvignette::ShapedRadiusAbout(ox - v.frameX, oy - v.frameY, v.centerX, v.centerY, v.frameWidth,
+                                                v.frameHeight, v.roundness);
       };
       float* px = row + size_t(x) * 3;
-      if (!masked) {
+      if (plain) {
         double gain = 1.0;
         for (const QVStackVignettePlan& v : plan.vignettes)
           gain *= stackvignette::Gain(radius(v), v.amount, v.midpoint, v.feather);
@@ -148,6 +154,10 @@ void ApplyVignettes(const QVStackPlan& plan, int32_t y0, int32_t y1, float* rows
       for (size_t k = 0; k < count; ++k) {
         const QVStackVignettePlan& v = plan.vignettes[k];
         double gain = stackvignette::Gain(radius(v), v.amount, v.midpoint, v.feather);
+        if (gain != 1.0 && v.blend != stackvignette::kBlendNormal) {
+          const double luma = 0.2126 * double(px[0]) + 0.7152 * double(px[1]) + 0.0722 * double(px[2]);
+          gain = stackvignette::BlendFactor(luma, gain, v.blend, v.highlights);
+        }
         float weight = 1.0f;
         if (v.mask.active()) weight = v.mask.weight(px[0], px[1], px[2], painted[k * w + size_t(x)]);
         if (overall.active()) weight *= overall.weight(px[0], px[1], px[2], painted[count * w + size_t(x)]);

@@ -263,6 +263,24 @@ TEST(StackRecipe, TheEffectsVignettesReachTheRecipe) {
   EXPECT_FLOAT_EQ(recipe.effectsVignettes[0].amount, -0.5f);
   EXPECT_FLOAT_EQ(recipe.effectsVignettes[1].amount, 0.25f);
   EXPECT_FLOAT_EQ(recipe.effectsVignettes[1].midpoint, -0.5f);
+  EXPECT_EQ(recipe.effectsVignettes[0].blend, 1) << "a new vignette is Normal";
+  EXPECT_FALSE(recipe.effectsVignettes[0].fitToCanvas);
+  // The type, highlights and fit to canvas; fitted, the frame is the document's canvas about the
+  // photo (the bottom layer): the canvas's corner and size at 100 %.
+  item->setParamInt(Key("VignetteBlendMode"), 4);
+  item->setParamFloat(Key("VignetteHighlights"), 0.6f);
+  item->setParamBool(Key("VignetteFitToCanvas"), true);
+  doc->setCanvasRect100(_QVRectF{-40.0f, 10.0f, 900.0f, 700.0f});
+  ASSERT_EQ(QVStackRecipeMaker::fill(*stack, params, recipe), 0);
+  ASSERT_EQ(recipe.effectsVignettes.size(), 2u);
+  const QVStackRecipe::EffectsVignette& fitted = recipe.effectsVignettes[1];
+  EXPECT_EQ(fitted.blend, 4);
+  EXPECT_FLOAT_EQ(fitted.highlights, 0.6f);
+  EXPECT_TRUE(fitted.fitToCanvas);
+  EXPECT_FLOAT_EQ(fitted.canvasX, -40.0f);
+  EXPECT_FLOAT_EQ(fitted.canvasY, 10.0f);
+  EXPECT_FLOAT_EQ(fitted.canvasWidth, 900.0f);
+  EXPECT_FLOAT_EQ(fitted.canvasHeight, 700.0f);
   first->setEnabled(false);
   ASSERT_EQ(QVStackRecipeMaker::fill(*stack, params, recipe), 0);
   ASSERT_EQ(recipe.effectsVignettes.size(), 1u);

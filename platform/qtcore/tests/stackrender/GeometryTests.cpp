@@ -18,6 +18,7 @@
 #include "QVStackGeometrySampler.h"
 #include "QVStackLensProfile.h"
 #include "QVStackPlan.h"
+#include "QVStackVignetteBlend.h"
 #include "StackRenderTestSupport.h"
 
 using namespace stackrendertest;
@@ -502,6 +503,80 @@ TEST(Geometry, TheEffectsVignettesAreRadialGainsOfTheOutputFrame) {
   bad.effectsVignettes = {{std::nanf(""), 0.0f, {}}};
   Picture refused;
   EXPECT_NE(RenderPicture(bad, refused), 0);
+}
+
+// The blend types scale each pixel by its luminance's factor, Highlights keeps a darkening Priority
+// vignette off bright tones, and fit to canvas lays the fall-off's shape over the canvas.
+TEST(Geometry, TheEffectsVignettesBlendTypesHighlightsAndCanvas) {
+  using stackvignette::BlendFactor;
+  // The factors themselves: black and white stay under Soft; Subtle moves half as far in tone;
+  // Priority with full Highlights leaves white at its level.
+  const double soft = BlendFactor(0.25, 0.5, stackvignette::kBlendSoft, 0.0f);
+  const double subtle = BlendFactor(0.25, 0.5, stackvignette::kBlendSubtle, 0.0f);
+  EXPECT_DOUBLE_EQ(BlendFactor(0.0, 0.5, stackvignette::kBlendSoft, 0.0f), 1.0);
+  EXPECT_NEAR(BlendFactor(1.0, 0.5, stackvignette::kBlendSoft, 0.0f), 1.0, 1e-6);
+  EXPECT_LT(soft, subtle);
+  EXPECT_NEAR(std::sqrt(subtle), 0.5 * (1.0 + std::sqrt(soft)), 1e-6);
+  EXPECT_NEAR(BlendFactor(1.0, 0.5, stackvignette::kBlendPriority, 1.0f), 1.0, 1e-9);
+  EXPECT_NEAR(BlendFactor(1.0, 0.5, stackvignette::kBlendPriority, 0.0f), std::sqrt(0.5), 1e-9);
+  EXPECT_DOUBLE_EQ(BlendFactor(0.04, 0.5, stackvignette::kBlendPriority, 1.0f), 0.5);
+  EXPECT_DOUBLE_EQ(BlendFactor(0.3, 0.5, 9, 1.0f), 0.5);
+
+  const Fixture& chart = Chart();
+  QVStackRecipe base = RecipeFor(Shared(chart));
+  base.crop = {true, 0.0f, {100, 50, 400, 300}};
+  const Picture plain = Render(base);
+  ASSERT_EQ(plain.width, 400);
+  const auto vignette = [](int blend, float highlights, float amount = -1.0f) {
+    QVStackRecipe::EffectsVignette v{amount, 0.0f, {}};
+    v.blend = blend, v.highlights = highlights;
+    return v;
+  };
+  QVStackRecipe::EffectsVignette canvas = vignette(stackvignette::kBlendNormal, 0.0f);
+  canvas.fitToCanvas = true;
+  canvas.canvasX = 0, canvas.canvasY = 0, canvas.canvasWidth = 800, canvas.canvasHeight = 300;
+  QVStackRecipe::EffectsVignette layerOnly = canvas;
+  layerOnly.fitToCanvas = false;
+  const struct {
+    const char* what;
+    QVStackRecipe::EffectsVignette v;
+    int blend;          // the factor expected
+    float highlights;
+    double frameWidth;  // the frame the shape fits, from the output's corner
+  } rows[] = {{"soft", vignette(stackvignette::kBlendSoft, 0.0f), stackvignette::kBlendSoft, 0.0f, 400},
+              {"subtle", vignette(stackvignette::kBlendSubtle, 0.0f), stackvignette::kBlendSubtle, 0.0f, 400},
+              {"priority", vignette(stackvignette::kBlendPriority, 0.0f), stackvignette::kBlendPriority, 0.0f, 400},
+              {"priority, highlights kept", vignette(stackvignette::kBlendPriority, 1.0f), stackvignette::kBlendPriority,
+               1.0f, 400},
+              {"normal ignores highlights", vignette(stackvignette::kBlendNormal, 1.0f), stackvignette::kBlendNormal,
+               0.0f, 400},
+              {"a lightening priority ignores highlights", vignette(stackvignette::kBlendPriority, 1.0f, 0.8f),
+               stackvignette::kBlendPriority, 0.0f, 400},
+              {"fit to a canvas twice the width", canvas, stackvignette::kBlendNormal, 0.0f, 800},
+              {"the canvas unused without fit", layerOnly, stackvignette::kBlendNormal, 0.0f, 400}};
+  for (const auto& r : rows) {
+    QVStackRecipe recipe = base;
+    recipe.effectsVignettes = {r.v};
+    const Picture p = Render(recipe);
+    ASSERT_EQ(p.width, plain.width) << r.what;
+    int checked = 0;
+    for (int y = 5; y < 300; y += 30)
+      for (int x = 5; x < 400; x += 30) {
+        const double rr = std::hypot(x + 0.5 - r.frameWidth / 2, y + 0.5 - 150) / std::hypot(r.frameWidth / 2, 150.0);
+        const double r0 = 1.0 / 3.0;
+        const double t = rr > r0 ? std::min(1.0, (rr - r0) / (1 - r0)) : 0;
+        const double* before = plain.at(x, y);
+        const double luma = 0.2126 * before[0] + 0.7152 * before[1] + 0.0722 * before[2];
+        const double gain = std::exp2(double(r.v.amount) * t * t);
+        const double factor = gain == 1.0 ? 1.0 : BlendFactor(luma, gain, r.blend, r.highlights);
+        for (int c = 0; c < 3; ++c) {
+          if (before[c] < 0.01) continue;
+          EXPECT_NEAR(p.at(x, y)[c] / before[c], factor, 2e-3) << r.what << " at " << x << "," << y;
+          ++checked;
+        }
+      }
+    EXPECT_GT(checked, 100) << r.what;
+  }
 }
 
 namespace {

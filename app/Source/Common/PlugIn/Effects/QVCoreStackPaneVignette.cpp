@@ -1,6 +1,7 @@
 // The vignette pane: its form, control table and the placing of its centre.
 #include "QVCoreStackPaneVignette.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QLineEdit>
 
@@ -28,7 +29,10 @@ const char* const QVCoreStackPaneVignette::kCtrlsR = R"([
 {"widget":"brightnessSlider","label":"brightnessLabel","stack_item":"QVCoreFilterVignette","key":"VignetteBrightness","item_type":"sliderSteppedFloat","range":"minus100ToPlus100"},
 {"widget":"sizeSlider","label":"sizeLabel","stack_item":"QVCoreFilterVignette","key":"VignetteMidpoint","item_type":"sliderSteppedFloat","range":"minus100ToPlus100"},
 {"widget":"featherSlider","label":"featherLabel","stack_item":"QVCoreFilterVignette","key":"VignetteFeather","item_type":"sliderSteppedFloat","range":"0To100"},
-{"widget":"roundnessSlider","label":"roundnessLabel","stack_item":"QVCoreFilterVignette","key":"VignetteRoundness","item_type":"sliderSteppedFloat","range":"minus100ToPlus100"}
+{"widget":"roundnessSlider","label":"roundnessLabel","stack_item":"QVCoreFilterVignette","key":"VignetteRoundness","item_type":"sliderSteppedFloat","range":"minus100ToPlus100"},
+{"widget":"highlightsSlider","label":"highlightsLabel","stack_item":"QVCoreFilterVignette","key":"VignetteHighlights","item_type":"sliderSteppedFloat","range":"0To100"},
+{"widget":"typeComboBox","label":"typeLabel","stack_item":"QVCoreFilterVignette","key":"VignetteBlendMode","item_type":"combo"},
+{"widget":"cbFitToCanvas","stack_item":"QVCoreFilterVignette","key":"VignetteFitToCanvas","item_type":"checkbox"}
 ])";
 
 namespace {
@@ -38,7 +42,12 @@ const Caption kVignetteCaptions[] = {
     {"sizeSlider", "sizeLabel", QT_TRANSLATE_NOOP("QVCoreStackPaneVignette", "Size")},
     {"featherSlider", "featherLabel", QT_TRANSLATE_NOOP("QVCoreStackPaneVignette", "Feather")},
     {"roundnessSlider", "roundnessLabel", QT_TRANSLATE_NOOP("QVCoreStackPaneVignette", "Roundness")},
+    {"highlightsSlider", "highlightsLabel", QT_TRANSLATE_NOOP("QVCoreStackPaneVignette", "Highlights")},
 };
+
+// The type list's item of the "Priority" blend (stored 4), the one that keeps highlights.
+constexpr int kPriorityItem = 3;
+constexpr int kPriorityBlend = 4;
 
 // The style row: the program's vignette styles.
 const QVCoreStackPaneStyleRow::Button kVignetteStyleButtons[] = {
@@ -59,7 +68,18 @@ QVCoreStackPaneVignette::QVCoreStackPaneVignette(QWidget* parent)
   HMPlaceTrace::watch(mUi->brightnessSlider->lineEdit(), QStringLiteral("pane: edit brightnessSlider"));
   HMPlaceTrace::watch(mUi->featherSlider->lineEdit(), QStringLiteral("pane: edit featherSlider"));
   HMPlaceTrace::watch(mUi->roundnessSlider->lineEdit(), QStringLiteral("pane: edit roundnessSlider"));
+  HMPlaceTrace::watch(mUi->highlightsSlider->lineEdit(), QStringLiteral("pane: edit highlightsSlider"));
   HMPlaceTrace::watch(mUi->centerButton, QStringLiteral("pane: widget centerButton"));
+  HMPlaceTrace::watch(mUi->typeComboBox, QStringLiteral("pane: button typeComboBox"));
+  HMPlaceTrace::watch(mUi->cbFitToCanvas, QStringLiteral("pane: widget cbFitToCanvas"));
+  // Made before the framework binds the same controls, so these run while the filter still holds
+  // the previous value: each takes the new one from its argument.
+  connect(mUi->brightnessSlider, &ZarvoSteppedHSliderEditWidget::valueChanging, this,
+          &QVCoreStackPaneVignette::onBrightnessChanged);
+  connect(mUi->brightnessSlider, &ZarvoSteppedHSliderEditWidget::valueChanged, this,
+          &QVCoreStackPaneVignette::onBrightnessChanged);
+  connect(mUi->typeComboBox, qOverload<int>(&QComboBox::currentIndexChanged), this,
+          &QVCoreStackPaneVignette::onBlendModeChanged);
   connect(mUi->centerButton, &ZarvoCenteringToolButton::clicked, this,
           &QVCoreStackPaneVignette::onCenteringButtonClicked);
 }
@@ -75,6 +95,34 @@ int QVCoreStackPaneVignette::initialize(_QVCoreStackPaneParams& params) {
   if (result == 0) result = reload();
   if (result != 0 && result != 1007) QV_LOG_EVENT(result);
   return result;
+}
+
+int QVCoreStackPaneVignette::reload() {
+  const int result = QVCoreStackPane::reload();
+  const QVCoreStackItem* item = vignetteItem();
+  QVQtCF::Ref<CFStringRef> brightness(QVQtCF::createString(QStringLiteral("VignetteBrightness")));
+  QVQtCF::Ref<CFStringRef> blend(QVQtCF::createString(QStringLiteral("VignetteBlendMode")));
+  mUi->highlightsSlider->setEnabled(item && item->paramFloat(brightness.get()) < 0.0f &&
+                                    item->paramInt(blend.get()) == kPriorityBlend);
+  return result;
+}
+
+void QVCoreStackPaneVignette::onBrightnessChanged(int position) {
+  const QVCoreStackItem* item = vignetteItem();
+  QVQtCF::Ref<CFStringRef> blend(QVQtCF::createString(QStringLiteral("VignetteBlendMode")));
+  mUi->highlightsSlider->setEnabled(item && position < 0 && item->paramInt(blend.get()) == kPriorityBlend);
+}
+
+void QVCoreStackPaneVignette::onBlendModeChanged(int index) {
+  const QVCoreStackItem* item = vignetteItem();
+  QVQtCF::Ref<CFStringRef> brightness(QVQtCF::createString(QStringLiteral("VignetteBrightness")));
+  mUi->highlightsSlider->setEnabled(item && item->paramFloat(brightness.get()) < 0.0f && index == kPriorityItem);
+}
+
+QVCoreStackItem* QVCoreStackPaneVignette::vignetteItem() const {
+  QVCoreStackBundle* vignette = bundle();
+  QVCoreStackItem* item = vignette ? vignette->stackItemAtIndex(0) : nullptr;
+  return item && item->classID() == QLatin1String("QVCoreFilterVignette") ? item : nullptr;
 }
 
 void QVCoreStackPaneVignette::onCenteringButtonClicked(bool checked) {

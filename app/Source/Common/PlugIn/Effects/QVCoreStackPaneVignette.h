@@ -1,11 +1,12 @@
-// The effects column's "Vignette" pane: the brightness, size, feather and roundness of a fall-off
-// towards the corners of the frame about a centre placed by a click on the photo (a one-shot session of the
-// centring tool), which the develop renderer draws after the photo's own settings, and its styles.
+// The effects column's "Vignette" pane: the brightness, size, feather, roundness, highlights, blend
+// type and fit to canvas of a fall-off towards the corners of the frame about a centre placed by a
+// click on the photo (a one-shot session of the centring tool), drawn after the photo's own settings.
 #pragma once
 
 #include "QVCoreStackPane.h"
 
 class QVCoreStackCmdBundleChange;
+class QVCoreStackItem;
 
 namespace Ui {
 class QVCoreStackPaneVignette;
@@ -15,13 +16,15 @@ class QVCoreStackPaneVignette : public QVCoreStackPane {
   Q_OBJECT
 
  public:
-  // The control table: the style row and the two keys of the bundle's vignette filter.
+  // The control table: the style row and the keys of the bundle's vignette filter.
   static const char* const kCtrlsR;
 
   explicit QVCoreStackPaneVignette(QWidget* parent = nullptr);
   ~QVCoreStackPaneVignette() override;
 
   int initialize(_QVCoreStackPaneParams& params) override;
+  // The framework's reload; then Highlights is enabled only for a darkening "Priority" vignette.
+  int reload() override;
   bool hasBlendingOptionsButton() const override { return false; }
 
  public slots:
@@ -32,8 +35,13 @@ class QVCoreStackPaneVignette : public QVCoreStackPane {
   void onCenteringPointChanging(float x, float y);
   void onCenteringPointChanged(float x, float y);
   void onClearOneShotToolSession();
+  // Highlights' availability as Brightness (its slider's position) or the type (its list's item) moves.
+  void onBrightnessChanged(int position);
+  void onBlendModeChanged(int index);
 
  private:
+  QVCoreStackItem* vignetteItem() const;  // the bundle's vignette filter, or none
+
   Ui::QVCoreStackPaneVignette* mUi = nullptr;
   QVCoreStackCmdBundleChange* mCenterCommand = nullptr;  // owned from a drag's first point to its release
 };
