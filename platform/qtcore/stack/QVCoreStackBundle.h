@@ -48,6 +48,10 @@ class QVCoreStackBundle : public QVCoreStackNode {
   }
   // The bundle's own state (white-balance preset, Kelvin mode ...), null for kinds without.
   QVCoreStackItem* stateItem() const { return fState; }
+  // The mark of the bundles the HDR merge owns (their state's "HDRMerge"): false, and not kept,
+  // for a kind whose state has no such mark.
+  bool isHDRMergeBundle() const;
+  void setHDRMergeBundle(bool mark);
   // The mask record, null for kinds without a mask.
   QVCoreStackMaskGroup* maskGroup() const;
   bool supportsMask() const { return fMask != nullptr; }

@@ -129,9 +129,6 @@ class QVCoreStackBundleColorTone : public QVCoreStackBundle, public QVCoreStackB
   bool showLumaOnly() const { return fPreview == kShowLuma; }
   bool showChromaOnly() const { return fPreview == kShowChroma; }
   bool showEdgesOnly() const { return fPreview == kShowEdges; }
-  // The mark of the bundles the HDR merge owns.
-  bool isHDRMergeBundle() const;
-  void setHDRMergeBundle(bool mark);
 
  protected:
   QVCoreStackBundleColorTone(const QVCoreStackBundleColorTone& other) = default;

@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLayout>
 #include <QMetaObject>
 
 #include <functional>
@@ -631,6 +632,49 @@ TEST_F(EffectPanesTest, TheVignetteTypeHighlightsAndFitToCanvas) {
   EXPECT_EQ(undo.index(), before + 1);
   undo.undo();
   EXPECT_FALSE(item->paramBool(Key("VignetteFitToCanvas")));
+}
+
+// The HDR merge's own HDR look bundle (its mark, kept through the bundle's settings) gets the
+// reduced pane: vibrance, highlights and shadows hidden and out of the layout, still bound, and no
+// delete or blending-options button; an unmarked bundle gets the whole pane with both buttons.
+TEST_F(EffectPanesTest, TheHDRMergesBundleGetsTheReducedHDRLookPane) {
+  const char* const reducedNames[] = {"vibranceSlider", "highlightsSlider", "shadowsSlider", "line3"};
+  for (const bool marked : {false, true}) {
+    QVCoreStackBundle* bundle = AddBundle("hdr_look");
+    ASSERT_NE(bundle, nullptr);
+    EXPECT_FALSE(bundle->isHDRMergeBundle()) << "a new HDR look is the effect's own";
+    bundle->setHDRMergeBundle(marked);
+    // The mark is part of the bundle's settings.
+    QVQtCF::Ref<CFDictionaryRef> info(bundle->createInfo());
+    QVRef<QVCoreStackBundle> copy(QVCoreStackBundle::createWithClassID(QStringLiteral("hdr_look")));
+    ASSERT_EQ(copy->reloadInfo(info.get()), 0);
+    EXPECT_EQ(copy->isHDRMergeBundle(), marked);
+    QVRef<QVCoreStackPane> pane(new QVCoreStackPaneHDRLook());
+    _QVCoreStackPaneParams params;
+    params.bundle = bundle;
+    params.stackCtrlr = stack;
+    params.undoStack = &undo;
+    ASSERT_EQ(pane->initialize(params), 0);
+    pane->show();
+    EXPECT_EQ(pane->hasDeleteButton(), !marked);
+    EXPECT_EQ(pane->hasBlendingOptionsButton(), !marked);
+    QLayout* layout = pane->layout();
+    ASSERT_NE(layout, nullptr);
+    for (const char* name : reducedNames) {
+      QWidget* w = pane->findChild<QWidget*>(QString::fromLatin1(name));
+      ASSERT_NE(w, nullptr) << name;
+      EXPECT_EQ(w->isVisible(), !marked) << name;
+      EXPECT_EQ(layout->indexOf(w) >= 0, !marked) << name;
+    }
+    // The hidden sliders stay bound: a reload shows the stored vibrance.
+    QVCoreStackItem* item = bundle->stackItemWithClassID(QStringLiteral("QVCoreFilterHDRLook"));
+    ASSERT_NE(item, nullptr);
+    item->setParamFloat(Key("HDRLookVibrance"), 0.4f);
+    pane->reload();
+    auto* vibrance = pane->findChild<ZarvoHSliderEditWidgetBase*>(QStringLiteral("vibranceSlider"));
+    ASSERT_NE(vibrance, nullptr);
+    EXPECT_EQ(vibrance->value(), 40);
+  }
 }
 
 // The channel mixer shows one output channel's row: choosing a channel is no step and shows that

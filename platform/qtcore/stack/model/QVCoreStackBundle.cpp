@@ -94,6 +94,11 @@ QVCoreStackBundle* QVCoreStackBundle::createOpaque(CFDictionaryRef info) {
 
 bool QVCoreStackBundle::canDisable() const { return fDesc ? fDesc->canDisable : false; }
 
+bool QVCoreStackBundle::isHDRMergeBundle() const { return fState && fState->paramBool(CFSTR("HDRMerge")); }
+void QVCoreStackBundle::setHDRMergeBundle(bool mark) {
+  if (fState) fState->setParamBool(CFSTR("HDRMerge"), mark);
+}
+
 QVCoreStackBundle* QVCoreStackBundle::createCopy() const { return new QVCoreStackBundle(*this); }
 
 QString QVCoreStackBundle::displayName() const { return fDesc ? fDesc->name : classID(); }

@@ -16,7 +16,6 @@ const CFStringRef kColorToneWhiteBalance = CFSTR("WhiteBalance");
 const CFStringRef kColorToneUseKelvin = CFSTR("UseKelvin");
 const CFStringRef kColorToneCustomWB = CFSTR("CustomWB");
 const CFStringRef kColorToneCameraProfile = CFSTR("CameraProfile");
-const CFStringRef kColorToneHDRMerge = CFSTR("HDRMerge");
 const CFStringRef kColorToneTemp = CFSTR("ColorEnhancerTemp");
 const CFStringRef kColorToneTint = CFSTR("ColorEnhancerTint");
 const CFStringRef kColorToneTempKelvin = CFSTR("RAWDecodeTempKelvinKey");
@@ -273,9 +272,4 @@ bool QVCoreStackBundleColorTone::setPreview(Preview which, bool on) {
   return true;
 }
 
-bool QVCoreStackBundleColorTone::isHDRMergeBundle() const {
-  return stateItem() && stateItem()->paramBool(kColorToneHDRMerge);
-}
-void QVCoreStackBundleColorTone::setHDRMergeBundle(bool mark) {
-  if (stateItem()) stateItem()->setParamBool(kColorToneHDRMerge, mark);
-}
+

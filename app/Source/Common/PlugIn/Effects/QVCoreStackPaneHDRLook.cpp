@@ -2,9 +2,11 @@
 #include "QVCoreStackPaneHDRLook.h"
 
 #include <QCoreApplication>
+#include <QLayout>
 
 #include <iterator>
 
+#include "QVCoreStackBundle.h"
 #include "QVCoreStackPaneStyleRow.h"
 #include "QVCoreStackPaneTable.h"
 #include "QVLog.h"
@@ -60,9 +62,24 @@ QVCoreStackPaneHDRLook::QVCoreStackPaneHDRLook(QWidget* parent)
 QVCoreStackPaneHDRLook::~QVCoreStackPaneHDRLook() { delete mUi; }
 
 int QVCoreStackPaneHDRLook::initialize(_QVCoreStackPaneParams& params) {
+  QLayout* sliders = mUi->vibranceSlider->parentWidget() ? mUi->vibranceSlider->parentWidget()->layout() : nullptr;
   int result = QVCoreStackPane::initialize(params);
   if (result == 0) result = initCtrls(bundle(), kCtrlsR);
+  // The HDR merge's own bundle: its pane leaves out what the merge sets itself. The controls stay
+  // bound, and the pane keeps this form for its life.
+  if (result == 0 && bundle() && bundle()->isHDRMergeBundle() && !mReduced) {
+    for (QWidget* w : {static_cast<QWidget*>(mUi->vibranceSlider), static_cast<QWidget*>(mUi->highlightsSlider),
+                       static_cast<QWidget*>(mUi->shadowsSlider), static_cast<QWidget*>(mUi->line3)}) {
+      w->hide();
+      if (sliders) sliders->removeWidget(w);
+    }
+    mReduced = true;
+  }
   if (result == 0) result = reload();
   if (result != 0 && result != 1007) QV_LOG_EVENT(result);
   return result;
 }
+
+bool QVCoreStackPaneHDRLook::hasBlendingOptionsButton() const { return !(bundle() && bundle()->isHDRMergeBundle()); }
+
+bool QVCoreStackPaneHDRLook::hasDeleteButton() const { return !(bundle() && bundle()->isHDRMergeBundle()); }

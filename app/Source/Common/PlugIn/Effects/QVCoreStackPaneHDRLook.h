@@ -1,5 +1,6 @@
 // The effects column's "HDR Look" pane: the tonal scale compressed and the detail raised,
-// clarity, highlights, shadows, vibrance, a glow and grunge, with its styles.
+// clarity, highlights, shadows, vibrance, a glow and grunge, with its styles; for the HDR merge's
+// own bundle a reduced form without vibrance, highlights and shadows, delete or blending options.
 #pragma once
 
 #include "QVCoreStackPane.h"
@@ -19,7 +20,12 @@ class QVCoreStackPaneHDRLook : public QVCoreStackPane {
   ~QVCoreStackPaneHDRLook() override;
 
   int initialize(_QVCoreStackPaneParams& params) override;
+  // Both follow the bound bundle: none for the HDR merge's own.
+  bool hasBlendingOptionsButton() const override;
+  bool hasDeleteButton() const override;
+  bool reduced() const { return mReduced; }
 
  private:
   Ui::QVCoreStackPaneHDRLook* mUi = nullptr;
+  bool mReduced = false;  // the reduced form, once made for the HDR merge's bundle
 };
