@@ -2,17 +2,17 @@
 // numbers, fixed and generated subfolders, destinations that are no folder, the catalogue's
 // entry of each written file, and the reference record the file carries.
 #include "CatalogueSuite.h"
+#include "ExportPhotoSupport.h"
 #include "GDBundleDocumentSize.h"
 #include "GDStackSettings.h"
 #include "HMConstants.h"
-#include "QVNDService.h"
-#include "QVQtCF.h"
-#include "ExportPhotoSupport.h"
 #include "HMExportMgr.h"
 #include "HMExportRunner.h"
 #include "QVExploreBaseItem.h"
 #include "QVExploreService.h"
+#include "QVNDService.h"
 #include "QVProgress.h"
+#include "QVQtCF.h"
 #include "ZelkTestSupport.h"
 
 #include <QDir>
@@ -153,7 +153,8 @@ TEST_F(ExportOutput, SubfoldersAndDestinationsThatAreNoFolder) {
 }
 
 TEST_F(ExportOutput, AWrittenFileIsCataloguedAndCarriesItsReference) {
-  ASSERT_FALSE(QStandardPaths::findExecutable("exiftool").isEmpty()) << "exiftool is not installed (scripts/install-packages.sh)";
+  ASSERT_FALSE(QStandardPaths::findExecutable("exiftool").isEmpty())
+      << "exiftool is not installed (scripts/install-packages.sh)";
   QVRef<HMExportPhoto> photo = Photo("IMG_0077.jpg");
   QString sourceGuid;
   ASSERT_EQ(QVExploreService::sharedInstance()->guidForKey(photo->exploreKey(), &sourceGuid), 0);
@@ -198,8 +199,8 @@ TEST_F(ExportOutput, AWrittenFileIsCataloguedAndCarriesItsReference) {
   // the keywords block leaves the title as the file had it (none).
   const QString tagged = fSource + "/IMG_0078.jpg";
   ASSERT_TRUE(QImage(fSource + "/IMG_0077.jpg").save(tagged, "JPEG"));
-  ASSERT_EQ(QProcess::execute("exiftool", {"-q", "-overwrite_original", "-XMP-dc:Subject=harbour", "-XMP-dc:Subject=boats",
-                                           "-XMP-dc:Title=Quay", tagged}),
+  ASSERT_EQ(QProcess::execute("exiftool", {"-q", "-overwrite_original", "-XMP-dc:Subject=harbour",
+                                           "-XMP-dc:Subject=boats", "-XMP-dc:Title=Quay", tagged}),
             0);
   QVExploreKey key;
   ASSERT_EQ(QVExploreService::sharedInstance()->catalogFileSync(QVQtPath(tagged), &key), 0);
@@ -242,7 +243,8 @@ TEST_F(ExportOutput, AWrittenFileIsCataloguedAndCarriesItsReference) {
 }
 
 TEST_F(ExportOutput, TheFileIsWrittenInThePresetsProfileAndSRGBWithoutOne) {
-  ASSERT_FALSE(QStandardPaths::findExecutable("exiftool").isEmpty()) << "exiftool is not installed (scripts/install-packages.sh)";
+  ASSERT_FALSE(QStandardPaths::findExecutable("exiftool").isEmpty())
+      << "exiftool is not installed (scripts/install-packages.sh)";
   QVRef<HMExportPhoto> photo = Photo("IMG_0090.jpg");
   const auto description = [](const QString& file) {
     QProcess tool;
@@ -278,6 +280,50 @@ TEST_F(ExportOutput, TheFileIsWrittenInThePresetsProfileAndSRGBWithoutOne) {
   EXPECT_NEAR(srgb.red(), 19, 2);
   EXPECT_GT(std::abs(srgb.red() - adobe.red()) + std::abs(srgb.green() - adobe.green()), 8)
       << srgb.name().toStdString() << " " << adobe.name().toStdString();
+}
+
+TEST_F(ExportOutput, TheFileHasTheBitsPerChannelThePresetAsks) {
+  ASSERT_FALSE(QStandardPaths::findExecutable("exiftool").isEmpty())
+      << "exiftool is not installed (scripts/install-packages.sh)";
+  QVRef<HMExportPhoto> photo = Photo("IMG_0091.jpg");
+  const auto bits = [](const QString& file) {
+    QProcess tool;
+    tool.start("exiftool", {"-s3", "-n", "-BitsPerSample", "-BitDepth", file});
+    tool.waitForFinished();
+    // The first channel's (every channel has the same).
+    return QString::fromUtf8(tool.readAllStandardOutput()).simplified().section(' ', 0, 0);
+  };
+  // TIFF (3) and PNG (8) in 8 or 16 bits as asked; JPEG (2) is 8 bits whatever is asked.
+  const struct {
+    int type;
+    bool sixteen;
+    const char* extension;
+    const char* bits;
+  } cases[] = {{3, false, "tif", "8"},
+               {3, true, "tif", "16"},
+               {8, false, "png", "8"},
+               {8, true, "png", "16"},
+               {2, true, "jpg", "8"}};
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.type << (c.sixteen ? " 16" : " 8"));
+    QVRef<HMExportParams2> params = Named(QString("{filename}-d%1").arg(++n));
+    params->setFileType(c.type);
+    params->setSaveTo16Bit(c.sixteen);
+    HMExportRunner::Shared shared;
+    HMExportResult result;
+    QVProgressRef progress = QVProgressCreate();
+    EXPECT_EQ(HMExportRunner::exportPhoto(params.get(), photo.get(), shared, nullptr, progress, result), 0);
+    QVProgressRelease(progress);
+    const QString file = fOut + QString("/IMG_0091-d%1.%2").arg(n).arg(c.extension);
+    ASSERT_TRUE(QFile::exists(file)) << file.toStdString();
+    EXPECT_EQ(bits(file).toStdString(), c.bits);
+    // The colour survives the change of depth (in the files this Qt reads).
+    if (c.type == 3) continue;
+    const QColor colour = QImage(file).pixelColor(32, 24);
+    EXPECT_NEAR(colour.green(), 140, 3);
+    EXPECT_NEAR(colour.red(), 19, 2);
+  }
 }
 
 TEST_F(ExportOutput, APhotosResizeSettingsGiveTheFileTheirSize) {

@@ -4,6 +4,7 @@
 #include <QDateTime>
 
 #include "HMConstants.h"
+#include "HMDoc.h"
 #include "PCStackDocCtrlr.h"
 #include "QVCoreImageUtils.h"
 #include "QVCoreStackCreateImageParams.h"
@@ -40,6 +41,19 @@ bool StackDocSaveSameProfile(QVColorProfileRef a, QVColorProfileRef b) {
   return same;
 }
 
+// The flat document at the file's bits per channel (8 or 16; any other: as it is), its
+// composite, metadata and density kept: a document in its place, the old one released.
+int StackDocSaveApplyDepth(int depth, QVDocRef& doc) {
+  if ((depth != 8 && depth != 16) || QVDocGetDepth(doc) == depth || QVDocGetLayerCount(doc) != 1) return 0;
+  QVDocRef made = nullptr;
+  if (const int err = HMDoc::CreateNormalizedBitDepthDoc(doc, depth, made)) return err;
+  QVDocSetCompositeImage(made, QVLayerGetImage(QVDocGetLayerAtIndex(made, 0)));
+  QVDocSetMetaData(made, QVDocGetMetaData(doc));
+  QVDocRelease(doc);
+  doc = made;
+  return 0;
+}
+
 }  // namespace
 
 QVColorProfileRef QVCoreStackDocSave::createExportColorProfile() {
@@ -66,8 +80,9 @@ QVColorProfileRef QVCoreStackDocSave::createExportColorProfile() {
         const QString space = json.value(QStringLiteral("colorSpace")).toString();
         if (space.size() == 4) {
           const QByteArray code = space.toLatin1();
-          profile = StackDocSaveStandardProfile(int32_t(uint32_t(uint8_t(code[0])) << 24 | uint32_t(uint8_t(code[1])) << 16 |
-                                                        uint32_t(uint8_t(code[2])) << 8 | uint32_t(uint8_t(code[3]))));
+          profile =
+              StackDocSaveStandardProfile(int32_t(uint32_t(uint8_t(code[0])) << 24 | uint32_t(uint8_t(code[1])) << 16 |
+                                                  uint32_t(uint8_t(code[2])) << 8 | uint32_t(uint8_t(code[3]))));
         }
       }
       read->Release();
@@ -155,6 +170,8 @@ int QVCoreStackDocSave::createSaveDocExporter(QVProgressRef progress, QVDocRef& 
       QVDocRelease(rendered);
       doc = flat;
     }
+    // The depth asked of the file (a 16-bit render written as 8 bits when asked).
+    if (err == 0) err = StackDocSaveApplyDepth(bitDepth, doc);
   }
   if (err == 0 && resolution > 0) {
     QVDocSetDensityX(doc, resolution);
