@@ -11,6 +11,7 @@
 
 #include "CBaseTaskQueue.h"
 #include "LCMSColorTransformTask.h"
+#include "LCMSMatrixShaperTransform.h"
 #include "QVImage.h"
 #include "QVLog.h"
 #include "QVProgress.h"
@@ -63,6 +64,9 @@ std::unique_ptr<uint8_t[]> NewZeroedBuffer(size_t bytes) {
 
 }  // namespace
 
+ImageTransformJob::ImageTransformJob() = default;
+ImageTransformJob::~ImageTransformJob() = default;
+
 uint32_t imageTransformFlags(uint32_t inFormat) {
   // Float pipelines are never gridded; 16-bit ones are.
   const bool gridded = T_BYTES(inFormat) == 2 && !T_FLOAT(inFormat);
@@ -93,6 +97,12 @@ int PrepareJob(void* sourceProfile, void* targetProfile, QVImageRef source, QVIm
     QV_LOG_EVENT(kQVResultTransformFailed);
     return kQVResultTransformFailed;
   }
+  // A 16-bit pipeline evaluated for every pixel spends its time in the curves' power function:
+  // a large image between matrix shapers takes tables of the same curves instead.
+  const _QVRect bounds = QVImageGetBounds(source);
+  if ((imageTransformFlags(inFormat) & kFlagNoOptimize) &&
+      size_t(std::max(bounds.width, 0)) * size_t(std::max(bounds.height, 0)) >= kMatrixShaperMinPixels)
+    job->tables = MatrixShaperTransform::create(sourceProfile, targetProfile, inFormat, outFormat, lcmsIntent);
   return kQVResultOK;
 }
 
@@ -204,7 +214,10 @@ int ConvertRows(const ImageTransformJob& job, _QVRect rect, QVProgressRef progre
     for (size_t row = 0; row < static_cast<size_t>(strip.height); ++row) {
       uint8_t* from = in.get() + row * inRowBytes;
       uint8_t* to = out + row * outRowBytes;
-      cmsDoTransform(static_cast<cmsHTRANSFORM>(job.transform), from, to, static_cast<cmsUInt32Number>(width));
+      if (job.tables)
+        job.tables->convert(from, to, width);
+      else
+        cmsDoTransform(static_cast<cmsHTRANSFORM>(job.transform), from, to, static_cast<cmsUInt32Number>(width));
       if (job.copyAlpha && !inPlace) CopyAlpha(job, from, to, rect.width);
     }
     if (int err = QVImageWrite2(job.destination, strip, job.destinationLoPlane, -1, out,

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "QVColorProfile.h"
@@ -48,10 +49,18 @@ int GetCmsFormatFromImage(struct __QVImage* image, uint32_t* outFormat);
 std::vector<_QVRect> SplitIntoBands(_QVRect rect, int32_t threads);
 
 // What every row of one image conversion needs; shared read-only by the bands.
+class MatrixShaperTransform;
+
 struct ImageTransformJob {
+  ImageTransformJob();
+  ~ImageTransformJob();
+  ImageTransformJob(const ImageTransformJob&) = delete;
+  ImageTransformJob& operator=(const ImageTransformJob&) = delete;
   struct __QVImage* source = nullptr;
   struct __QVImage* destination = nullptr;
   void* transform = nullptr;  // cmsHTRANSFORM, used by all bands at once
+  // A large 16-bit conversion between matrix shapers: rows go through these tables instead.
+  std::unique_ptr<MatrixShaperTransform> tables;
   int32_t sourceLoPlane = 0;
   int32_t destinationLoPlane = 0;
   size_t sourcePixelBytes = 0;

@@ -1,8 +1,8 @@
 // Image conversions between profiles: pixel formats, band heights, results equal to Little
 // CMS on every thread count and record kind, alpha kept, progress every 32 rows with cancel,
 // the same-profile copy of the requested rectangle, and refused formats.
-#include <cmath>
 #include <gtest/gtest.h>
+#include <cmath>
 
 #include <vector>
 
@@ -131,6 +131,75 @@ TEST(ColourTransform, SixteenBitImagesKeepDarkSaturatedColours) {
   const std::vector<uint16_t> back = ReadAll<uint16_t>(image);
   ASSERT_EQ(back.size(), size_t(3));
   for (size_t c = 0; c < 3; ++c) EXPECT_NEAR(back[c] / 257.0, colour[c] / 257.0, 0.5) << "channel " << c;
+}
+
+// A large 16-bit image between matrix shapers goes through tables of the profiles' curves: every
+// sample within one level of the pipeline evaluated for each pixel, at 16 and at 8 bits out, with
+// and without alpha; an image with lookup tables in its profile still takes Little CMS's own road.
+TEST(ColourTransform, LargeSixteenBitImagesBetweenMatrixShapersMatchThePipeline) {
+  Profile srgb(Standard(kSRGB)), adobe(Standard(kAdobe)), pp22(Standard(kProPhoto22));
+  const int32_t width = 1024, height = 1025;
+  const size_t count = size_t(width) * height;
+  const auto in = Pattern<uint16_t>(count * 3, 5);
+  const struct {
+    const Profile *from, *to;
+    const char* name;
+  } pairs[] = {
+      {&srgb, &pp22, "sRGB to ProPhoto 2.2"}, {&pp22, &srgb, "ProPhoto 2.2 to sRGB"}, {&srgb, &adobe, "sRGB to Adobe"}};
+  for (const auto& pair : pairs) {
+    for (int32_t depth : {16, 8}) {
+      SCOPED_TRACE(::testing::Message() << pair.name << ", " << depth << " bits out");
+      Image source = ImageWith<uint16_t>({0, 0, width, height}, 3, in);
+      Image dest = MakeImage({0, 0, width, height}, depth, 3, 1, 2);
+      ASSERT_EQ(0, QVColorProfileConvertProfile2(*pair.from, *pair.to, source, dest, QVImageGetBounds(source), 4, 2));
+      const Profile &from = *pair.from, &to = *pair.to;
+      // The pipeline's 16-bit answer; at 8 bits out the same answer scaled.
+      const auto want = Reference(from.native(), TYPE_RGB_16, to.native(), TYPE_RGB_16, 1, in, count, 3);
+      double worst = 0;
+      if (depth == 16) {
+        const auto got = ReadAll<uint16_t>(dest);
+        ASSERT_EQ(got.size(), want.size());
+        for (size_t i = 0; i < got.size(); ++i) worst = std::max(worst, std::fabs(double(got[i]) - want[i]));
+      } else {
+        const auto got = ReadAll<uint8_t>(dest);
+        ASSERT_EQ(got.size(), want.size());
+        for (size_t i = 0; i < got.size(); ++i) worst = std::max(worst, std::fabs(double(got[i]) - want[i] / 257.0));
+      }
+      EXPECT_LE(worst, 1);
+    }
+  }
+  // Which conversions take the tables: large 16-bit ones between matrix shapers only.
+  Profile tabled(FromBytes(IntentSensitiveProfileBytes()));
+  const struct {
+    const Profile* to;
+    int32_t depth, rows;
+    bool tables;
+  } roads[] = {
+      {&pp22, 16, height, true}, {&pp22, 16, 100, false}, {&pp22, 8, height, false}, {&tabled, 16, height, false}};
+  for (const auto& road : roads) {
+    Image source = MakeImage({0, 0, width, road.rows}, road.depth, 3, 1, 2);
+    Image dest = MakeImage({0, 0, width, road.rows}, 16, 3, 1, 2);
+    colortransform::ImageTransformJob job;
+    ASSERT_EQ(0, colortransform::PrepareJob(srgb.native(), road.to->native(), source, dest, 1, &job));
+    EXPECT_EQ(job.tables != nullptr, road.tables) << road.depth << " bits, " << road.rows << " rows";
+    cmsDeleteTransform(static_cast<cmsHTRANSFORM>(job.transform));
+  }
+  // Alpha kept in place, and the dark saturated colour of the test above over the large road.
+  std::vector<uint16_t> rgba(count * 4);
+  for (size_t i = 0; i < count; ++i) {
+    rgba[i * 4] = 19 * 257, rgba[i * 4 + 1] = 139 * 257, rgba[i * 4 + 2] = 91 * 257;
+    rgba[i * 4 + 3] = uint16_t(i * 7);
+  }
+  Image image = ImageWith<uint16_t>({0, 0, width, height}, 4, rgba, 1, 1);
+  ASSERT_EQ(0, QVColorProfileConvertProfile2(srgb, pp22, image, image, QVImageGetBounds(image), 4, 2));
+  ASSERT_EQ(0, QVColorProfileConvertProfile2(pp22, srgb, image, image, QVImageGetBounds(image), 4, 2));
+  const auto back = ReadAll<uint16_t>(image);
+  for (size_t i : {size_t(0), count / 2, count - 1}) {
+    EXPECT_NEAR(back[i * 4] / 257.0, 19.0, 0.5);
+    EXPECT_NEAR(back[i * 4 + 1] / 257.0, 139.0, 0.5);
+    EXPECT_NEAR(back[i * 4 + 2] / 257.0, 91.0, 0.5);
+    EXPECT_EQ(back[i * 4 + 3], uint16_t(i * 7));
+  }
 }
 
 TEST(ColourTransform, ThreadCountOfZeroStillConverts) {
@@ -346,7 +415,8 @@ TEST(ColourTransform, FailedBandFailsTheConversion) {
 TEST(ColourTransform, FloatImagesConvertFromLinearProPhoto) {
   // Linear ProPhoto floats (the develop renderer's working space) into ProPhoto with gamma 2.2
   // at 16 bits, and back into floats.
-  Profile linear(QVColorProfileCreateLinearProPhoto()), pp22(QVColorProfileCreateStandard(kQVColorProfileStandardProPhoto22));
+  Profile linear(QVColorProfileCreateLinearProPhoto()),
+      pp22(QVColorProfileCreateStandard(kQVColorProfileStandardProPhoto22));
   ASSERT_TRUE(QVColorProfileIsValid(linear));
   EXPECT_EQ(QVColorProfileGetStandard(linear), kQVColorProfileStandardOther);
   const float levels[4] = {0.0f, 0.01f, 0.18f, 1.0f};
