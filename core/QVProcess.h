@@ -114,6 +114,9 @@ QV_EXPORT int64_t QVProcessGetActualPhysicalMem(void);
 QV_EXPORT int64_t QVProcessGetPhysicalMem(void);
 /* Free memory in bytes; -1 when the kernel does not tell. */
 QV_EXPORT int64_t QVProcessGetAvailableMem(void);
+/* Memory that work may take without swapping: free memory with the caches the kernel can give
+   back (its MemAvailable), in bytes; -1 when the kernel does not tell. */
+QV_EXPORT int64_t QVProcessGetReclaimableMem(void);
 /* The address space this process may still map under its limit (RLIMIT_AS, as ulimit -v sets it,
    less what is mapped now and what is reserved); -1 when it has no limit. */
 QV_EXPORT int64_t QVProcessGetAddressSpaceLeft(void);

@@ -90,6 +90,10 @@ int64_t QVProcessGetAvailableMem(void) {
   return QVGuardValue<int64_t>(-1, [] { return BaseProcessMeminfoValue(BaseProcessReadMeminfo(), "MemFree"); });
 }
 
+int64_t QVProcessGetReclaimableMem(void) {
+  return QVGuardValue<int64_t>(-1, [] { return BaseProcessMeminfoValue(BaseProcessReadMeminfo(), "MemAvailable"); });
+}
+
 namespace {
 // The bytes reserved and not yet released; the mutex makes a check and its reservation one step,
 // and a release wakes those waiting for room.

@@ -30,6 +30,7 @@
 #include "HMHostConfig.h"
 #include "QVExploreService.h"
 #include "QVNDService.h"
+#include "QVProcess.h"
 #include "SupportedImageTypes.h"
 #include "ZarvoMessageBox.h"
 #include "ZelkHomeCatalogue.h"
@@ -42,9 +43,10 @@ namespace {
 constexpr qint64 kMaxPresetBytes = 1024 * 1024;
 
 int Usage() {
-  std::fprintf(stderr,
-               "usage: qvexport preset add --json FILE | preset list | preset show UUID|NAME |\n"
-               "       run --preset UUID|NAME [--preset UUID|NAME]... PATH... | preflight --preset UUID|NAME PATH...\n");
+  std::fprintf(
+      stderr,
+      "usage: qvexport preset add --json FILE | preset list | preset show UUID|NAME |\n"
+      "       run --preset UUID|NAME [--preset UUID|NAME]... PATH... | preflight --preset UUID|NAME PATH...\n");
   return 2;
 }
 
@@ -159,7 +161,8 @@ int RunCommand(QStringList args, bool preflightOnly) {
     QJsonObject estimates;
     for (const QVRef<HMExportParams2>& set : sets) {
       double megabytes = 0;
-      for (size_t i = 0; i < photos->count(); ++i) megabytes += HMExportMgr::estimateFileSize(set.get(), photos->photoAt(i));
+      for (size_t i = 0; i < photos->count(); ++i)
+        megabytes += HMExportMgr::estimateFileSize(set.get(), photos->photoAt(i));
       estimates.insert(set->name(), megabytes);
     }
     Line(QJsonObject{{"preflight", answer}, {"photos", int(photos->count())}, {"ms", ms}, {"estimateMB", estimates}});
@@ -188,7 +191,7 @@ int RunCommand(QStringList args, bool preflightOnly) {
                      {"ms", double(at.ms)},
                      {"error", at.code}});
   };
-  err = HMExportRunner::runJob(job.get(), 1, progress, log.get(), counts, step);
+  err = HMExportRunner::runJob(job.get(), QVProcessGetNumProcessors(), progress, log.get(), counts, step);
   QVProgressRelease(progress);
   if (log) log->close();
   for (const HMExportResult& result : counts.results) {

@@ -62,6 +62,10 @@ TEST(ProcessMachine, MemoryFiguresHoldTogether) {
   EXPECT_LE(physical, actual);
   EXPECT_GT(available, 0);
   EXPECT_LE(available, actual);
+  // With the caches the kernel gives back, at most all of the memory.
+  int64_t reclaimable = QVProcessGetReclaimableMem();
+  EXPECT_GT(reclaimable, 0);
+  EXPECT_LE(reclaimable, actual);
 }
 
 TEST(ProcessMachine, MeminfoValues) {

@@ -5,15 +5,16 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QFileInfo>
-#include <QStorageInfo>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QStandardPaths>
+#include <QStorageInfo>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <mutex>
+#include <thread>
 
 #include "HMExportMgr.h"
 #include "HMImageDataProvider.h"
@@ -31,6 +32,7 @@
 #include "QVLog.h"
 #include "QVMetaData.h"
 #include "QVPreviewSvc.h"
+#include "QVProcess.h"
 #include "QVQtCF.h"
 #include "QVQtPathUtils.h"
 
@@ -121,8 +123,10 @@ int HMExportRunner::applyColorProfile(HMExportParams2* params, QVColorProfileRef
 }
 
 int HMExportRunner::exportPhoto(HMExportParams2* params, HMExportPhoto* photo, Shared& shared, QFile* logFile,
-                                QVProgressRef progress, HMExportResult& result) {
+                                QVProgressRef progress, HMExportResult& result, size_t turn) {
   result = HMExportResult();
+  // The name is taken in the run's order, one step at a time; the render goes on beside others.
+  HMExportRunnerTurns::Turn naming(shared.turns, turn);
   const QVQtPath source = HMExportMgr::sourcePath(photo);
   if (!photo->stackDocCtrlr() && (source.isEmpty() || !QFileInfo::exists(source.path()))) {
     log(logFile, QStringLiteral("File is missing %1\n").arg(source.path()));
@@ -137,6 +141,8 @@ int HMExportRunner::exportPhoto(HMExportParams2* params, HMExportPhoto* photo, S
   if (int err = createFileName(params, photo, folder.path(), shared, name, result)) return result.errorCode = err;
   result.fileName = name;
   const QString target = QDir(folder.path()).filePath(name);
+  shared.cache.claim(target);
+  naming.end();
   if (result.skipped) {
     log(logFile, QStringLiteral("Skipping export of %1.\n").arg(source.path()));
     return 0;
@@ -166,7 +172,8 @@ int HMExportRunner::exportPhoto(HMExportParams2* params, HMExportPhoto* photo, S
     if (!QFile::copy(source.path(), temporary)) {
       QFile::remove(temporary);
       log(logFile, QStringLiteral("Out of space writing to %1\n").arg(QDir::toNativeSeparators(folder.path())));
-      return result.errorCode = QStorageInfo(folder.path()).bytesAvailable() < QFileInfo(source.path()).size() ? 1079 : 1003;
+      return result.errorCode =
+                 QStorageInfo(folder.path()).bytesAvailable() < QFileInfo(source.path()).size() ? 1079 : 1003;
     }
     if (QFileInfo::exists(target) && !replace) {
       QFile::remove(temporary);
@@ -198,8 +205,9 @@ int HMExportRunner::exportPhoto(HMExportParams2* params, HMExportPhoto* photo, S
     }
     saver.setSaveColorProfile(profile);
     QVColorProfileRelease(profile);
-    if (params->resizeParams()->enabled()) saver.setResolution(HMExportMgr::convertResizeFromToResolutionUnits(
-        params->resizeParams()->resUnits(), params->resizeParams()->resolution(), 1));
+    if (params->resizeParams()->enabled())
+      saver.setResolution(HMExportMgr::convertResizeFromToResolutionUnits(params->resizeParams()->resUnits(),
+                                                                          params->resizeParams()->resolution(), 1));
     // The photo's resize settings: its size before the file's profile is applied.
     // (The step runs inside the save below, while the photo holds its record.)
     if (photo->containsResize()) {
@@ -227,7 +235,8 @@ int HMExportRunner::exportPhoto(HMExportParams2* params, HMExportPhoto* photo, S
   result.outputFiles << written;
   result.fileName = QFileInfo(written).fileName();
   result.size = uint64_t(QFileInfo(written).size());
-  if (HMUtils::startupTraceEnabled()) HMUtils::extraLoggingForStartupCrash(QStringLiteral("export: wrote %1").arg(written));
+  if (HMUtils::startupTraceEnabled())
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("export: wrote %1").arg(written));
   if (int err = updateBrowse(params, photo, result)) {
     log(logFile, QStringLiteral("Error %1 exporting %2\n").arg(err).arg(source.path()));
     return result.errorCode = err;
@@ -245,6 +254,15 @@ int RunnerProgressAnswer(QVProgressRef inner, QVProgressCmdType) {
 }
 }  // namespace
 
+int HMExportRunner::parallelPhotos(int threads, size_t photos, int64_t pixels, int64_t available) {
+  // A photo under way holds its decoded pixels, the 16-bit render, its converted and flattened
+  // copies and the file's encoder: about 40 bytes a pixel at the peak.
+  constexpr int64_t kBytesPerPixel = 40;
+  int64_t fit = available > 0 && pixels > 0 ? available / (pixels * kBytesPerPixel) : 1;
+  fit = std::clamp<int64_t>(fit, 1, std::max(threads, 1));
+  return int(std::clamp<int64_t>(fit, 1, int64_t(std::max<size_t>(photos, 1))));
+}
+
 int HMExportRunner::runJob(HMExportJobData* job, int threads, QVProgressRef progress, QFile* logFile, RunCounts& counts,
                            const StepWatch& watch) {
   HMExportPhotoList* photos = job->photoList();
@@ -256,74 +274,133 @@ int HMExportRunner::runJob(HMExportJobData* job, int threads, QVProgressRef prog
     HMUtils::extraLoggingForStartupCrash(
         QStringLiteral("export: started %1 photos %2 presets").arg(photos->count()).arg(job->exportParamsCount()));
   log(logFile, QStringLiteral("Starting Export %1\n").arg(QDateTime::currentDateTime().toString()));
-  log(logFile, QStringLiteral("Exporting %1 photos with %2 presets\n").arg(photos->count()).arg(job->exportParamsCount()));
+  log(logFile,
+      QStringLiteral("Exporting %1 photos with %2 presets\n").arg(photos->count()).arg(job->exportParamsCount()));
   // One naming engine and cache for the whole export: numbers count across its photos and presets.
   Shared shared;
   shared.engine.mTotal = int(photos->count());
   QVProgressRef runners = progress ? QVProgressCreate() : nullptr;
   if (runners) QVProgressSetCB(runners, RunnerProgressAnswer, progress);
-  int status = 0;
-  // Photo by photo, and within a photo preset by preset.
-  for (size_t p = 0; p < photos->count() && status == 0; ++p) {
-    HMExportPhoto* photo = photos->photoAt(p);
-    for (size_t s = 0; s < job->exportParamsCount(); ++s) {
-      HMExportParams2* params = job->paramsAt(s);
-      params->setThreads(std::max(threads, 1));
-      Step step;
-      step.photo = p;
-      step.preset = s;
-      step.photos = photos->count();
-      step.presets = job->exportParamsCount();
-      step.name = HMExportMgr::sourcePath(photo).filename();
-      if (watch) watch(step);
-      if (progress && QVProgressDoProgressUpdateStage(progress, int32_t(p * job->exportParamsCount() + s + 1)) == 1007) {
-        status = 1007;
-        break;
-      }
-      log(logFile, QStringLiteral("Exporting %1\n").arg(HMExportMgr::sourcePath(photo).path()));
-      HMExportResult result;
-      QElapsedTimer stepClock;
-      stepClock.start();
-      const int err = exportPhoto(params, photo, shared, logFile, runners, result);
-      result.mostSelected = photos->isMostSelected(p);
-      if (watch) {
-        step.done = true;
-        step.ms = stepClock.elapsed();
-        step.code = err;
-        watch(step);
-      }
-      if (err == 1007) {
-        status = 1007;
-        break;
-      }
-      if (err != 0) {
-        result.errorCode = err;
-        ++counts.failed;
-        log(logFile, QStringLiteral("Error %1 exporting %2\n").arg(err).arg(HMExportMgr::sourcePath(photo).path()));
-      } else if (!result.skipped) {
-        ++counts.exported;
-        for (HMExportAction* action : params->finishActions())
-          if (action->type() == HMExportAction::kRunScript && action->basis() == HMExportAction::kPerPhoto)
-            runScript(params, action, photo, result, logFile);
-      }
-      results[params].push_back(result);
-      counts.results.push_back(result);
-      // A volume that ran full ends the whole export after this photo; what was written stays.
-      if (err == 1079) {
-        QVLogUTF8("Export: Fatal error detected. Ending export.\n");
-        log(logFile, QStringLiteral("Export: Fatal error detected. Ending export.\n"));
-        status = err;
-        break;
+  const size_t presets = job->exportParamsCount();
+  for (size_t s = 0; s < presets; ++s) job->paramsAt(s)->setThreads(std::max(threads, 1));
+  // The largest photo of the run sizes how many fit in memory at once.
+  int64_t largest = 0;
+  for (size_t p = 0; p < photos->count(); ++p)
+    if (QVRef<QVExploreBaseItem> record = photoRecord(photos->photoAt(p))) {
+      QVExploreItemLocker lock(record.get());
+      if (auto* media = dynamic_cast<QVExploreMediaItem*>(record.get()))
+        largest = std::max<int64_t>(largest, int64_t(media->width()) * media->height());
+    }
+  // Unknown sizes count as a 24 MP photo.
+  if (largest <= 0) largest = 24'000'000;
+  int64_t available = QVProcessGetReclaimableMem();
+  if (const int64_t mappable = QVProcessGetAddressSpaceLeft(); mappable >= 0)
+    available = available < 0 ? mappable : std::min(available, mappable);
+  int workers = parallelPhotos(threads, photos->count(), largest, available);
+  // A per-photo script runs once per photo in the run's order, never beside another run of it
+  // (scripts written for one file at a time stay right): such an export takes its photos in turn.
+  for (size_t s = 0; s < presets; ++s)
+    for (HMExportAction* action : job->paramsAt(s)->finishActions())
+      if (action->type() == HMExportAction::kRunScript && action->basis() == HMExportAction::kPerPhoto) workers = 1;
+  std::vector<HMExportResult> stepResults(photos->count() * presets);
+  std::vector<bool> stepRan(stepResults.size(), false);
+  std::atomic<int> status{0};
+  std::atomic<size_t> nextPhoto{0};
+  std::atomic<int> exported{0}, failed{0};
+  // The watcher and the progress object hear one step at a time.
+  std::mutex heard;
+  size_t stagesBegun = 0;
+  const auto work = [&] {
+    for (size_t p = nextPhoto++; p < photos->count() && status.load() == 0; p = nextPhoto++) {
+      HMExportPhoto* photo = photos->photoAt(p);
+      for (size_t s = 0; s < presets && status.load() == 0; ++s) {
+        HMExportParams2* params = job->paramsAt(s);
+        const size_t index = p * presets + s;
+        Step step;
+        step.photo = p;
+        step.preset = s;
+        step.photos = photos->count();
+        step.presets = presets;
+        step.name = HMExportMgr::sourcePath(photo).filename();
+        {
+          std::lock_guard<std::mutex> hold(heard);
+          if (watch) watch(step);
+          // The stage counts the steps begun, never going back for a photo side by side.
+          stagesBegun = std::max(stagesBegun, index + 1);
+          if (progress && QVProgressDoProgressUpdateStage(progress, int32_t(stagesBegun)) == 1007) {
+            status = 1007;
+            shared.turns.open();
+            break;
+          }
+        }
+        log(logFile, QStringLiteral("Exporting %1\n").arg(HMExportMgr::sourcePath(photo).path()));
+        HMExportResult result;
+        QElapsedTimer stepClock;
+        stepClock.start();
+        const int err = exportPhoto(params, photo, shared, logFile, runners, result, index);
+        result.mostSelected = photos->isMostSelected(p);
+        if (watch) {
+          step.done = true;
+          step.ms = stepClock.elapsed();
+          step.code = err;
+          std::lock_guard<std::mutex> hold(heard);
+          watch(step);
+        }
+        if (err == 1007) {
+          status = 1007;
+          shared.turns.open();
+          break;
+        }
+        if (err != 0) {
+          result.errorCode = err;
+          ++failed;
+          log(logFile, QStringLiteral("Error %1 exporting %2\n").arg(err).arg(HMExportMgr::sourcePath(photo).path()));
+        } else if (!result.skipped) {
+          ++exported;
+          for (HMExportAction* action : params->finishActions())
+            if (action->type() == HMExportAction::kRunScript && action->basis() == HMExportAction::kPerPhoto)
+              runScript(params, action, photo, result, logFile);
+        }
+        stepResults[index] = result;
+        stepRan[index] = true;
+        // A volume that ran full ends the whole export after this photo; what was written stays.
+        if (err == 1079) {
+          QVLogUTF8("Export: Fatal error detected. Ending export.\n");
+          log(logFile, QStringLiteral("Export: Fatal error detected. Ending export.\n"));
+          int none = 0;
+          status.compare_exchange_strong(none, err);
+          shared.turns.open();
+          break;
+        }
       }
     }
+  };
+  if (workers <= 1) {
+    work();
+  } else {
+    std::vector<std::thread> pool;
+    pool.reserve(size_t(workers));
+    for (int w = 0; w < workers; ++w) pool.emplace_back(work);
+    for (std::thread& worker : pool) worker.join();
   }
+  counts.exported += exported.load();
+  counts.failed += failed.load();
+  // The results in the run's order, photo by photo and preset by preset.
+  for (size_t index = 0; index < stepResults.size(); ++index)
+    if (stepRan[index]) {
+      results[job->paramsAt(index % presets)].push_back(stepResults[index]);
+      counts.results.push_back(stepResults[index]);
+    }
   if (runners) QVProgressRelease(runners);
   // A cancel runs no finish action; a full volume still runs them over what was written.
-  if (status != 1007) {
+  if (status.load() != 1007) {
     const int finish = HMExportMgr::sharedInstance()->runFinishActions(job, results, progress);
-    if (finish != 0 && finish != 1007) log(logFile, QStringLiteral("Export: Finish actions answered %1.\n").arg(finish));
+    if (finish != 0 && finish != 1007)
+      log(logFile, QStringLiteral("Export: Finish actions answered %1.\n").arg(finish));
   }
   log(logFile, QStringLiteral("Ending Export %1\n").arg(QDateTime::currentDateTime().toString()));
-  if (trace) HMUtils::extraLoggingForStartupCrash(QStringLiteral("export: ended %1 %2 ms").arg(status).arg(clock.elapsed()));
-  return status;
+  if (trace)
+    HMUtils::extraLoggingForStartupCrash(
+        QStringLiteral("export: ended %1 %2 ms").arg(status.load()).arg(clock.elapsed()));
+  return status.load();
 }

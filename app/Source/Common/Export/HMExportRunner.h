@@ -19,6 +19,7 @@
 #include "HMExportPhoto.h"
 #include "HMExportResult.h"
 #include "HMExportRunnerCache.h"
+#include "HMExportRunnerTurns.h"
 #include "HMRenameEngine.h"
 #include "QVColorProfile.h"
 #include "QVDoc.h"
@@ -30,10 +31,11 @@
 class HMExportRunner {
  public:
   // What the runners of one export share: the naming engine, whose numbers count across the
-  // export, and the cache of sequence numbers and folders.
+  // export, the cache of sequence numbers, folders and names taken, and the naming turns.
   struct Shared {
     HMRenameEngine engine;
     HMExportRunnerCache cache;
+    HMExportRunnerTurns turns;
   };
 
   // The folder the photo's files go into for the preset (its fixed subfolder and its generated
@@ -68,9 +70,10 @@ class HMExportRunner {
   static QString exportReference(const QString& guid);
   // Exports one photo with one preset into result (its files, folder, code): 0; 1025 for a
   // format it cannot write; 1029 for a resize to zero; 1059 for a source that is gone; 1079
-  // for a volume that ran full; the renderer's or writer's code.
+  // for a volume that ran full; the renderer's or writer's code. turn is the step's place in the
+  // run's order of naming (photos rendered side by side name their files in that order).
   static int exportPhoto(HMExportParams2* params, HMExportPhoto* photo, Shared& shared, QFile* log,
-                         QVProgressRef progress, HMExportResult& result);
+                         QVProgressRef progress, HMExportResult& result, size_t turn = HMExportRunnerTurns::kAnyTurn);
   // The photo's resize settings record in the settings service (one reference), null when none.
   static CFDataRef createResizeSettings(const QString& guid);
   // The rendered document at the size of the resize settings (null: left as it is), through the
@@ -92,9 +95,11 @@ class HMExportRunner {
   static int runScript(HMExportParams2* params, HMExportAction* action, HMExportPhoto* photo,
                        const HMExportResult& result, QFile* log);
 
-  // Every photo with every preset, in order, then the finish actions: the counts of files
-  // written and failed; 1007 when cancelled; a volume that ran full ends the run. The log gets
-  // a line per photo.
+  // Every photo with every preset, then the finish actions: the counts of files written and
+  // failed; 1007 when cancelled; a volume that ran full ends the run. The log gets a line per
+  // photo. Photos are rendered side by side, up to threads at once and as many as the memory
+  // holds (each photo's presets one after another); names and results keep the run's order. An
+  // export with a per-photo script takes its photos one at a time.
   struct RunCounts {
     int exported = 0;
     int failed = 0;
@@ -115,4 +120,7 @@ class HMExportRunner {
                     const StepWatch& watch = {});
   // A line of the run's log (any thread).
   static void log(QFile* file, const QString& line);
+  // How many photos of about pixels each are rendered at once with threads processors and
+  // available bytes of memory free (at least 1, at most photos).
+  static int parallelPhotos(int threads, size_t photos, int64_t pixels, int64_t available);
 };

@@ -81,17 +81,23 @@ QVRef<QVExploreBaseItem> HMExportRunner::photoRecord(HMExportPhoto* photo) {
   return QVRef<QVExploreBaseItem>(item);
 }
 
-int HMExportRunner::createExportPath(HMExportParams2* params, HMExportPhoto* photo, Shared& shared, QVQtPath& outFolder) {
+int HMExportRunner::createExportPath(HMExportParams2* params, HMExportPhoto* photo, Shared& shared,
+                                     QVQtPath& outFolder) {
   QString folder;
   switch (params->dest()) {
-    case HMExportParams2::kSameFolder: folder = HMExportMgr::sourcePath(photo).pathOnly().path(); break;
+    case HMExportParams2::kSameFolder:
+      folder = HMExportMgr::sourcePath(photo).pathOnly().path();
+      break;
     case HMExportParams2::kOtherFolder:
     case HMExportParams2::kHostFolder:
       folder = params->destFolder().path();
       if (folder.isEmpty()) return 1034;
       break;
-    case HMExportParams2::kDesktop: folder = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation); break;
-    default: return 1025;
+    case HMExportParams2::kDesktop:
+      folder = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+      break;
+    default:
+      return 1025;
   }
   if (folder.isEmpty()) return 1029;
   if (!QFileInfo(folder).isDir()) {
@@ -130,8 +136,8 @@ QString HMExportRunner::createExtension(HMExportParams2* params, HMExportPhoto* 
   return HMExportMgr::extensionFromFileType(params->fileType());
 }
 
-int HMExportRunner::createFileName(HMExportParams2* params, HMExportPhoto* photo, const QString& folder,
-                                   Shared& shared, QString& outName, HMExportResult& result) {
+int HMExportRunner::createFileName(HMExportParams2* params, HMExportPhoto* photo, const QString& folder, Shared& shared,
+                                   QString& outName, HMExportResult& result) {
   outName.clear();
   QString extension = createExtension(params, photo);
   HMRenameRules* rules = params->renameRules();
@@ -159,7 +165,9 @@ int HMExportRunner::createFileName(HMExportParams2* params, HMExportPhoto* photo
       if (int err = baseName(base)) return err;
     const QString suffix = n > 0 ? QStringLiteral(" %1").arg(n) : QString();
     const QString name = extension.isEmpty() ? base + suffix : QStringLiteral("%1%2.%3").arg(base, suffix, extension);
-    if (!QFileInfo::exists(into.filePath(name)) && !QFileInfo(into.filePath(name)).isSymLink()) {
+    // A name another photo of this export took is as good as there, written or not yet.
+    if (!QFileInfo::exists(into.filePath(name)) && !QFileInfo(into.filePath(name)).isSymLink() &&
+        !shared.cache.isClaimed(into.filePath(name))) {
       outName = name;
       return 0;
     }

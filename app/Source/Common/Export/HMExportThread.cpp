@@ -110,35 +110,36 @@ int HMExportThread::run(HMExportJobData* job, QFile* log, HMExportRunner::RunCou
   clock.start();
   // The worker's alone: the good steps' times of each preset.
   std::map<size_t, std::vector<int64_t>> durations;
+  // The photo the stage names (the run tells one step at a time).
+  size_t latest = 0;
+  bool begun = false;
   HMThreadedProgressCmd command;
   command.setCancelEnabled(true);
   const int status = command.execute(
       ThreadTr("Starting Export"), false,
       [&](QVProgressRef progress) {
         if (progress) QVProgressDoProgressBeginStage(progress, 0, nullptr, steps);
-        return HMExportRunner::runJob(job, QVProcessGetNumProcessors(), progress, log, counts,
-                                      [&](const HMExportRunner::Step& step) {
-                                        if (!step.done) {
-                                          if (step.preset != 0) return;
-                                          const QString name = ThreadTr("%1 %2/%3")
-                                                                   .arg(step.name)
-                                                                   .arg(step.photo + 1)
-                                                                   .arg(step.photos);
-                                          {
-                                            std::lock_guard<std::mutex> hold(fTextLock);
-                                            fStage = name;
-                                          }
-                                          if (progress) {
-                                            QVQtCF::Ref<CFStringRef> text(QVQtCF::createString(name));
-                                            QVProgressDoProgressBeginStage(progress, 0, text.get(), steps);
-                                          }
-                                          return;
-                                        }
-                                        if (step.code == 0) durations[step.preset].push_back(step.ms);
-                                        if (step.code != 1079)
-                                          computeProgress(durations, step.photo, step.preset, step.photos,
-                                                          step.presets);
-                                      });
+        return HMExportRunner::runJob(
+            job, QVProcessGetNumProcessors(), progress, log, counts, [&](const HMExportRunner::Step& step) {
+              if (!step.done) {
+                // Photos side by side: the stage names the latest begun.
+                if (step.preset != 0 || (begun && step.photo < latest)) return;
+                begun = true;
+                latest = step.photo;
+                const QString name = ThreadTr("%1 %2/%3").arg(step.name).arg(step.photo + 1).arg(step.photos);
+                {
+                  std::lock_guard<std::mutex> hold(fTextLock);
+                  fStage = name;
+                }
+                if (progress) {
+                  QVQtCF::Ref<CFStringRef> text(QVQtCF::createString(name));
+                  QVProgressDoProgressBeginStage(progress, 0, text.get(), steps);
+                }
+                return;
+              }
+              if (step.code == 0) durations[step.preset].push_back(step.ms);
+              if (step.code != 1079) computeProgress(durations, step.photo, step.preset, step.photos, step.presets);
+            });
       },
       parent);
   clock.stop();

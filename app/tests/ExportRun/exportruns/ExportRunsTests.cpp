@@ -3,8 +3,8 @@
 // archive, and the script's arguments and templated text.
 #include "CatalogueSuite.h"
 #include "ExportPhotoSupport.h"
-#include "HMExportMgr.h"
 #include "HMConstants.h"
+#include "HMExportMgr.h"
 #include "HMExportRunner.h"
 #include "HMPlugin.h"
 #include "QVBackgroundTaskMgr.h"
@@ -113,8 +113,10 @@ TEST_F(ExportRuns, ThePreflightSaysWhyARunCannotStart) {
     int code, reason;
     const char* box;
   } cases[] = {
-      {"missing folder", gone.get(), 1115, 1113, "Export Warning: The export destination path does not exist for preset \"Web\"."},
-      {"missing logo", logo.get(), 1115, 1122, "Missing Watermark: The watermark missing-logo.png is missing. Export will not run."},
+      {"missing folder", gone.get(), 1115, 1113,
+       "Export Warning: The export destination path does not exist for preset \"Web\"."},
+      {"missing logo", logo.get(), 1115, 1122,
+       "Missing Watermark: The watermark missing-logo.png is missing. Export will not run."},
       {"logo of a watermark that is off", offLogo.get(), 0, 0, nullptr},
       {"too little space", tiff.get(), 1115, 1115,
        "Not Enough Space!: The volume / does not have enough space. You need an additional 5MB."},
@@ -129,8 +131,10 @@ TEST_F(ExportRuns, ThePreflightSaysWhyARunCannotStart) {
       // The volume's root depends on where the temporary folder lies.
       const QString shown = fBoxes.front();
       EXPECT_TRUE(shown.startsWith(QString(c.box).section(':', 0, 0))) << c.what << ": " << shown.toStdString();
-      if (c.reason != 1115) EXPECT_EQ(shown, QString(c.box)) << c.what;
-      else EXPECT_TRUE(shown.endsWith("You need an additional 5MB.")) << shown.toStdString();
+      if (c.reason != 1115)
+        EXPECT_EQ(shown, QString(c.box)) << c.what;
+      else
+        EXPECT_TRUE(shown.endsWith("You need an additional 5MB.")) << shown.toStdString();
     } else {
       EXPECT_TRUE(fBoxes.isEmpty()) << c.what;
     }
@@ -148,8 +152,9 @@ TEST_F(ExportRuns, AProfileThatIsNotInstalledStopsTheExportBeforeItStarts) {
   EXPECT_EQ(manager->preflight(refused.get()), HMExportMgr::kPreflightFailed);
   EXPECT_EQ(manager->lastPreflightReason(), 1005);
   ASSERT_EQ(fBoxes.size(), 1);
-  EXPECT_EQ(fBoxes.front(),
-            "Export Warning: The color profile \"No Such Profile\" of preset \"Web\" is not installed. Export will not run.");
+  EXPECT_EQ(
+      fBoxes.front(),
+      "Export Warning: The color profile \"No Such Profile\" of preset \"Web\" is not installed. Export will not run.");
   QVRef<HMExportJobData> passes = Job({photo.get()}, {adobe.get()});
   EXPECT_EQ(manager->preflight(passes.get()), 0);
 }
@@ -202,7 +207,8 @@ TEST_F(ExportRuns, AForegroundRunWritesTheFilesItsLogAndReportsFailures) {
     int policy;
     const char* name;
     int files;
-  } policies[] = {{HMExportParams2::kKeepBoth, "wide 1.jpg", 4}, {HMExportParams2::kSkip, nullptr, 4},
+  } policies[] = {{HMExportParams2::kKeepBoth, "wide 1.jpg", 4},
+                  {HMExportParams2::kSkip, nullptr, 4},
                   {HMExportParams2::kReplace, nullptr, 4}};
   for (const auto& p : policies) {
     web->setCollisionAction(p.policy);
@@ -211,6 +217,61 @@ TEST_F(ExportRuns, AForegroundRunWritesTheFilesItsLogAndReportsFailures) {
     if (p.name) EXPECT_TRUE(QFile::exists(fOut + "/" + p.name)) << QDir(fOut).entryList().join(",").toStdString();
     EXPECT_EQ(QDir(fOut).entryList(QDir::Files).size(), p.files) << p.policy;
   }
+}
+
+// Photos rendered side by side: as many as the processors and the memory allow; the files take
+// their names and numbers in the run's order and the results keep it, whatever finishes first.
+TEST_F(ExportRuns, PhotosRenderedSideBySideKeepTheRunsOrder) {
+  const struct {
+    int threads;
+    size_t photos;
+    int64_t pixels, available;
+    int workers;
+  } fits[] = {{8, 20, 24'000'000, 16LL << 30, 8}, {8, 20, 24'000'000, 2LL << 30, 2}, {8, 3, 1'000'000, 16LL << 30, 3},
+              {8, 20, 24'000'000, 100, 1},        {8, 20, 24'000'000, -1, 1},        {0, 20, 1'000, 16LL << 30, 1}};
+  for (const auto& f : fits)
+    EXPECT_EQ(HMExportRunner::parallelPhotos(f.threads, f.photos, f.pixels, f.available), f.workers)
+        << f.threads << " threads, " << f.available << " bytes";
+
+  // Twelve photos of three names in four folders, one preset numbering them and one keeping both.
+  std::vector<QVRef<HMExportPhoto>> held;
+  std::vector<HMExportPhoto*> photos;
+  for (int i = 0; i < 12; ++i) {
+    const QString folder = QString("%1/in%2/r%3").arg(fDir.path()).arg(i % 2).arg(i / 6);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    held.push_back(exporttest::CataloguedPhoto(QString("%1/p%2.jpg").arg(folder).arg(i / 2 % 3), 96 + 8 * i, 64,
+                                               QColor(200, 120, 40)));
+    photos.push_back(held.back().get());
+  }
+  QVRef<HMExportParams2> numbered = Web(48);
+  numbered->renameRules()->setEnabled(true);
+  numbered->renameRules()->setRename("shot-{seq_nn}");
+  const QString kept = fDir.path() + "/kept";
+  ASSERT_TRUE(QDir().mkpath(kept));
+  QVRef<HMExportParams2> keepBoth = Web(64);
+  keepBoth->setDestFolder(QVQtPath(kept, true), true);
+  QVRef<HMExportJobData> job = Job(photos, {numbered.get(), keepBoth.get()});
+  HMExportRunner::RunCounts counts;
+  QVProgressRef progress = QVProgressCreate();
+  ASSERT_EQ(HMExportRunner::runJob(job.get(), 6, progress, nullptr, counts), 0);
+  QVProgressRelease(progress);
+  EXPECT_EQ(counts.exported, 24);
+  EXPECT_EQ(counts.failed, 0);
+  ASSERT_EQ(counts.results.size(), size_t(24));
+  for (size_t i = 0; i < 12; ++i) {
+    // Photo i's file of the numbering preset is number i + 1 and has photo i's width.
+    const HMExportResult& first = counts.results[i * 2];
+    EXPECT_EQ(first.fileName, QString("shot-%1.jpg").arg(i + 1, 2, 10, QChar('0'))) << i;
+    EXPECT_EQ(QImage(fOut + "/" + first.fileName).width(), 48) << i;
+    EXPECT_EQ(QImage(kept + "/" + counts.results[i * 2 + 1].fileName).width(), 64) << i;
+  }
+  // The second preset's names: each name's first photo keeps it, the next ones " 1", " 2" ... in
+  // the order of the photos.
+  QStringList names;
+  for (size_t i = 0; i < 12; ++i) names << counts.results[i * 2 + 1].fileName;
+  EXPECT_EQ(names.join(",").toStdString(),
+            "p0.jpg,p0 1.jpg,p1.jpg,p1 1.jpg,p2.jpg,p2 1.jpg,p0 2.jpg,p0 3.jpg,p1 2.jpg,p1 3.jpg,p2 2.jpg,p2 3.jpg");
+  EXPECT_EQ(QDir(kept).entryList(QDir::Files).size(), 12);
 }
 
 int CancelAtOnce(QVProgressRef, QVProgressCmdType) { return 1007; }
@@ -369,7 +430,8 @@ TEST_F(ExportRuns, TheCataloguesDefaultPresetAndTheBudgetOfBackgroundRuns) {
   HMExportMgr* manager = HMExportMgr::sharedInstance();
   QVRef<HMExportParams2> made(manager->createDefault());
   ASSERT_NE(made.get(), nullptr);
-  EXPECT_EQ(made->presetUuid(), "Export.Default." + QVExploreService::sharedInstance()->getDatabaseGuid().toStdString());
+  EXPECT_EQ(made->presetUuid(),
+            "Export.Default." + QVExploreService::sharedInstance()->getDatabaseGuid().toStdString());
   EXPECT_TRUE(made->isDefault());
   HMExportParams2* stored = nullptr;
   ASSERT_EQ(manager->getPresetCopy(made->presetUuid(), stored), 0);
@@ -489,15 +551,17 @@ TEST(ExportTemplates, VariablesAndTheScriptsArguments) {
   const QString hostile = dir.path() + "/a \"b\" %preset%.jpg";
   HMExportResult named;
   named.outputFiles << hostile;
-  EXPECT_EQ(HMExportMgr::splitCommandLine("/bin/echo \"two words\" %filename% %preset% \\\"q", nullptr, params.get(), named),
-            (QStringList{"/bin/echo", "two words", "a \"b\" %preset%.jpg", "Web", "\"q"}));
+  EXPECT_EQ(
+      HMExportMgr::splitCommandLine("/bin/echo \"two words\" %filename% %preset% \\\"q", nullptr, params.get(), named),
+      (QStringList{"/bin/echo", "two words", "a \"b\" %preset%.jpg", "Web", "\"q"}));
   const QString script = dir.path() + "/args.sh";
   QFile file(script);
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   file.write(QString("#!/bin/sh\nfor a in \"$@\"; do echo \"[$a]\"; done > '%1/args.txt'\n").arg(dir.path()).toUtf8());
   file.close();
   file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-  QVRef<HMExportAction> action(new HMExportAction(3, HMExportAction::kRunScript, 0, 2, script + " %filepath% %preset%"));
+  QVRef<HMExportAction> action(
+      new HMExportAction(3, HMExportAction::kRunScript, 0, 2, script + " %filepath% %preset%"));
   EXPECT_EQ(HMExportRunner::runScript(params.get(), action.get(), nullptr, named, nullptr), 0);
   QFile out(dir.path() + "/args.txt");
   ASSERT_TRUE(out.open(QIODevice::ReadOnly));
@@ -515,7 +579,8 @@ TEST(ExportTemplates, VariablesAndTheScriptsArguments) {
   const QByteArray text = log.readAll();
   EXPECT_TRUE(text.startsWith("Export Script: 100% done\n")) << text.left(80).toStdString();
   EXPECT_LT(text.size(), 70 * 1024);
-  EXPECT_TRUE(text.contains("Export: 134474 more bytes of the script's output were not logged.")) << text.right(120).toStdString();
+  EXPECT_TRUE(text.contains("Export: 134474 more bytes of the script's output were not logged."))
+      << text.right(120).toStdString();
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
-// What the runners of one export share: the next sequence number of each set of naming rules
-// and the folders known to be there, each map under a lock of its own (any thread).
+// What the runners of one export share: the next sequence number of each set of naming rules,
+// the folders known to be there and the files the export means to write, each under a lock of
+// its own (any thread).
 #pragma once
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 
 #include <map>
@@ -32,9 +34,21 @@ class HMExportRunnerCache {
     fFolders.insert(folder, true);
   }
 
+  // A file another photo of this export has taken the name of (it may not be written yet).
+  bool isClaimed(const QString& path) const {
+    std::lock_guard<std::mutex> hold(fClaimLock);
+    return fClaimed.contains(path);
+  }
+  void claim(const QString& path) {
+    std::lock_guard<std::mutex> hold(fClaimLock);
+    fClaimed.insert(path);
+  }
+
  private:
   mutable std::mutex fSequenceLock;
   std::map<const void*, int> fSequences;
   mutable std::mutex fFolderLock;
   QHash<QString, bool> fFolders;
+  mutable std::mutex fClaimLock;
+  QSet<QString> fClaimed;
 };
