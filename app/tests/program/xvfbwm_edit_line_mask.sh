@@ -5,7 +5,9 @@
 # bar's Done makes it the adjustment's mask as one "Line Mask" step: brightened inside, not on the
 # right of the photo. A single point then Done leaves no step; two points then Cancel leave none.
 # The feather typed into the bar is kept for the next session. The screens are kept as
-# <build>/screenshots/edit_line_mask_{bright,points,done,cancelled,feather_kept}.png.
+# Ctrl+Z then takes the square out and gives it back to edit, a point clicked is the tool's own step,
+# and the photo's redo puts the square back. The screens are kept as <build>/screenshots/
+# edit_line_mask_{bright,points,done,undone,given_back,redone,cancelled,feather_kept}.png.
 . "$(dirname "$0")/lib.sh"
 grey_in_edit 110
 win=$EDIT_WINDOW
@@ -48,6 +50,28 @@ echo "inside $I, far $F2, before $BEFORE" >&2
 [ "$I" -ge $((BEFORE + 20)) ] || fail "the square is not brightened ($I over $BEFORE)"
 [ "$F2" -lt $((BEFORE + 6)) ] || fail "the right of the photo is brightened ($F2 over $BEFORE)"
 [ "$(grep -ac "edit: history " "$T/trace")" -eq $((steps + 1)) ] || fail "Done left more or less than one step"
+
+# Ctrl+Z takes the square out of the mask and gives it back to edit; Cancel gives it up. A point
+# clicked then is a step of the tool's own: Ctrl+Z takes it away, and the photo's history is in
+# front again, whose redo puts the square back in the mask (the far right unbrightened again).
+trace_mark
+xdotool key ctrl+z || fail "xdotool"
+wait_trace_after "$MARK" "edit: undo Line Mask" 60
+wait_trace_after "$MARK" "tools: line mask shape points 4" 30
+sleep 0.5
+screenshot edit_line_mask_given_back >/dev/null
+click_traced "edit: line mask bar lineMaskCancel"
+wait_trace_after "$MARK" "tools: line mask cancelled" 30
+# The shape's tint gone with it: the adjustment's mask is the whole photo again, the far right
+# brightened too.
+wait_corner edit_line_mask_undone above $((BEFORE + 20))
+xdotool mousemove --sync $((X0 + W * 6 / 10)) $((Y0 + H / 5)) click 1 || fail "xdotool"
+wait_trace_after "$MARK" "tools: line mask point 0 of 1" 30
+xdotool key ctrl+z || fail "xdotool"
+wait_trace_after "$MARK" "tools: line mask shape points 0" 30
+xdotool key ctrl+shift+z || fail "xdotool"
+wait_trace_after "$MARK" "edit: redo Line Mask" 60
+wait_corner edit_line_mask_redone below $((BEFORE + 6))
 
 # One point and Done: no step. Two points and Cancel: none either, the mask as it was.
 steps=$(grep -ac "edit: history " "$T/trace")

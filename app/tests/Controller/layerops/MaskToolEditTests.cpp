@@ -5,8 +5,9 @@
 // The quick mask from strokes: refined only from both kinds of mark, installed as one step, given
 // up without one. Line shapes: replaced as one step, joined into the mask with the bugs, drawn
 // filled, feathered and faded; their stored form refuses what is not a shape; the line mask tool's
-// cursor over the view says what a press there does. The AI quick mask:
-// the part clicked picked and installed as one step, given up without one. Mask bug presets: read
+// cursor over the view says what a press there does; its edits are steps of its own history and
+// undoing Done gives the shape back. The AI quick mask: the part clicked picked and installed as
+// one step, given up without one, its picks steps of its own history. Mask bug presets: read
 // from the shipped files, stamped only with the switch on, as a user copy that shadows them.
 #include <gtest/gtest.h>
 
@@ -31,6 +32,7 @@
 #include "HMSettings.h"
 #include "HMLineMaskToolCtrlr.h"
 #include "HMMaskBugToolCtrlr2.h"
+#include "HMQuickMaskToolCtrlr2.h"
 #include "KTZUndoStack.h"
 #include "LayerOpsSupport.h"
 #include "PCController.h"
@@ -48,6 +50,28 @@
 #include "QVPreviewBugModel.h"
 
 namespace {
+
+// The edit's photo on a view of its own, as large as the view lets it (60 x 40 at 8x), and the
+// view points of places on it.
+struct PhotoView {
+  explicit PhotoView(layeropssupport::EditOverOneLayer& edit) {
+    window.resize(600, 400);
+    view = new QVCoreView(&window);
+    view->setGeometry(0, 0, 600, 400);
+    ctrlr.setView(view);
+    attached = ctrlr.setDataProvider(edit.doc.get()) == 0;
+    window.show();
+    ctrlr.zoomToMag(8.0f, false);
+    photo = view->controller()->photoRectInView();
+  }
+  bool ready() const { return attached && photo.width() > 200; }
+  QPointF at(double u, double v) const { return {photo.x() + u * photo.width(), photo.y() + v * photo.height()}; }
+  QWidget window;
+  QVCoreView* view = nullptr;
+  QVCoreViewController ctrlr;
+  QRectF photo;
+  bool attached = false;
+};
 
 class MaskToolEdits : public ::testing::Test {
  protected:
@@ -249,6 +273,49 @@ TEST_F(MaskToolEdits, AQuickMaskFromStrokesIsOneStepAndGivenUpNone) {
   EXPECT_EQ(controller->beginQuickMaskStrokes(), 1026) << "no bundle whose mask keeps pixels";
 }
 
+// The quick mask tool's strokes and resets are steps of its own history while it runs: undo puts
+// the marks before back, redo those after; left, the photo's history is in front again.
+TEST_F(MaskToolEdits, TheQuickMasksStrokesAndResetsAreStepsOfItsOwnHistory) {
+  PhotoView shown(edit);
+  ASSERT_TRUE(shown.ready());
+  HMQuickMaskToolCtrlr2 tool;
+  tool.setEditController(edit.controller.get());
+  tool.attachToView(shown.view->controller());
+  ASSERT_EQ(tool.start(), 0);
+  KTZUndoStack* own = tool.undoStack();
+  ASSERT_TRUE(own);
+  EXPECT_EQ(edit.controller->undoStack(), own);
+  const QImage blank = tool.marks();
+  const auto stroke = [&](double y, bool keep) {
+    tool.setKeep(keep);
+    ASSERT_TRUE(tool.mousePress(shown.at(0.2, y), Qt::NoModifier));
+    tool.mouseMove(shown.at(0.5, y));
+    ASSERT_TRUE(tool.mouseRelease(shown.at(0.8, y)));
+  };
+  stroke(0.3, true);
+  stroke(0.7, false);
+  ASSERT_EQ(own->count(), 2);
+  EXPECT_EQ(own->text(0), QStringLiteral("Keep Stroke"));
+  EXPECT_EQ(own->text(1), QStringLiteral("Drop Stroke"));
+  const QImage both = tool.marks();
+  EXPECT_EQ(qGray(both.pixel(30, 12)), 255);
+  EXPECT_EQ(qGray(both.pixel(30, 28)), 0);
+  own->undo();
+  EXPECT_EQ(qGray(tool.marks().pixel(30, 28)), 128) << "the drop stroke undone";
+  EXPECT_EQ(qGray(tool.marks().pixel(30, 12)), 255);
+  own->redo();
+  EXPECT_EQ(tool.marks(), both);
+  tool.reset();
+  ASSERT_EQ(own->count(), 3);
+  EXPECT_EQ(own->text(2), QStringLiteral("Reset Quick Mask"));
+  EXPECT_EQ(tool.marks(), blank);
+  own->undo();
+  EXPECT_EQ(tool.marks(), both) << "the reset undone";
+  tool.finish(false);
+  EXPECT_FALSE(tool.undoStack());
+  EXPECT_EQ(edit.controller->undoStack(), &edit.stack);
+}
+
 TEST_F(MaskToolEdits, AnAIQuickMaskOfThePartsPickedIsOneStepAndGivenUpNone) {
   HMAIQuickMaskToolCtrlr2 tool;
   tool.setEditController(edit.controller.get());
@@ -286,6 +353,42 @@ TEST_F(MaskToolEdits, AnAIQuickMaskOfThePartsPickedIsOneStepAndGivenUpNone) {
   EXPECT_EQ(tool.start(), 1026);
   EXPECT_FALSE(tool.note().isEmpty());
   EXPECT_FALSE(tool.pickAt({30, 20}, true));
+}
+
+// While the tool runs each pick, drop and reset is a step of its own history, in front of the
+// photo's; Done hands the photo's history back with one step on it.
+TEST_F(MaskToolEdits, TheAIQuickMasksPicksAreStepsOfItsOwnHistoryWhileItRuns) {
+  HMAIQuickMaskToolCtrlr2 tool;
+  tool.setEditController(edit.controller.get());
+  const int first = edit.stack.count();
+  ASSERT_EQ(tool.start(), 0);
+  KTZUndoStack* own = tool.undoStack();
+  ASSERT_TRUE(own);
+  EXPECT_EQ(edit.controller->undoStack(), own);
+  ASSERT_TRUE(tool.pickAt({30, 20}, true));
+  ASSERT_TRUE(tool.pickAt({10, 10}, true));  // the same (only) part: nothing changes, no step
+  ASSERT_EQ(own->count(), 1);
+  EXPECT_EQ(own->text(0), QStringLiteral("Select Part"));
+  const std::vector<uint16_t> picked = tool.picked();
+  own->undo();
+  EXPECT_TRUE(tool.picked().empty());
+  own->redo();
+  EXPECT_EQ(tool.picked(), picked);
+  tool.reset();
+  ASSERT_EQ(own->count(), 2);
+  EXPECT_EQ(own->text(1), QStringLiteral("Reset AI Quick Mask"));
+  EXPECT_TRUE(tool.picked().empty());
+  own->undo();
+  EXPECT_EQ(tool.picked(), picked) << "the reset undone";
+  ASSERT_TRUE(tool.pickAt({30, 20}, false));
+  EXPECT_EQ(own->text(own->count() - 1), QStringLiteral("Deselect Part"));
+  own->undo();
+  EXPECT_EQ(edit.stack.count(), first) << "the tool's steps are not the photo's";
+  tool.done();
+  EXPECT_FALSE(tool.undoStack());
+  EXPECT_EQ(edit.controller->undoStack(), &edit.stack);
+  ASSERT_EQ(edit.stack.count(), first + 1);
+  EXPECT_EQ(edit.stack.text(first), QStringLiteral("AI Quick Mask"));
 }
 
 // The mode is the stored "AIQuickMaskBrushMode": painted in, the mask is the parts picked;
@@ -378,20 +481,10 @@ TEST_F(MaskToolEdits, TheToolMakesNoStepWithoutTwoPointsAndGivesAShapeUpOnCancel
 // press adds a point, the add-point cursor on a side of the shape under way, the arrow on a point a
 // press drags (the shape's under way, or a finished one's while none is under way).
 TEST_F(MaskToolEdits, TheLineMaskCursorSaysWhatAPressThereDoes) {
-  QWidget window;
-  window.resize(600, 400);
-  auto* view = new QVCoreView(&window);
-  view->setGeometry(0, 0, 600, 400);
-  QVCoreViewController viewCtrlr;
-  viewCtrlr.setView(view);
-  ASSERT_EQ(viewCtrlr.setDataProvider(edit.doc.get()), 0);
-  window.show();
-  viewCtrlr.zoomToMag(8.0f, false);  // the 60 x 40 photo as large as the view lets it
-  const QRectF photo = view->controller()->photoRectInView();
-  ASSERT_GT(photo.width(), 200);
-  const auto at = [&](double u, double v) {
-    return QPointF(photo.x() + u * photo.width(), photo.y() + v * photo.height());
-  };
+  PhotoView pv(edit);
+  ASSERT_TRUE(pv.ready());
+  QVCoreView* view = pv.view;
+  const auto at = [&](double u, double v) { return pv.at(u, v); };
   HMCursorChanger cursors;
   ASSERT_EQ(cursors.init(view), 0);
   // The cursors as the changer makes them, to tell the view's apart.
@@ -453,6 +546,78 @@ TEST_F(MaskToolEdits, TheLineMaskCursorSaysWhatAPressThereDoes) {
     tool.mouseMove(c.pointer);
     EXPECT_EQ(shown(), QString::fromLatin1(c.cursor)) << c.what;
   }
+}
+
+// A shape's edits are steps of the tool's own history while it is under way; undoing its first
+// point ends it. Done is one step of the photo's history whose undo takes the shape out of the
+// mask and gives it back to edit; given up again, the photo's redo puts it back in.
+TEST_F(MaskToolEdits, ALineShapesEditsAreToolStepsAndUndoingDoneGivesItBack) {
+  PhotoView shown(edit);
+  ASSERT_TRUE(shown.ready());
+  const auto at = [&](double u, double v) { return shown.at(u, v); };
+  HMLineMaskToolCtrlr tool;
+  tool.setEditController(edit.controller.get());
+  tool.attachToView(shown.view->controller());
+  tool.setShown(true);
+  const auto click = [&](QPointF p) {
+    ASSERT_TRUE(tool.mousePress(p));
+    ASSERT_TRUE(tool.mouseRelease(p));
+  };
+  KTZUndoStack& photoSteps = edit.stack;
+  const int first = photoSteps.count();
+  for (QPointF p : {at(0.2, 0.2), at(0.8, 0.2), at(0.8, 0.8)}) click(p);
+  KTZUndoStack* own = tool.undoStack();
+  ASSERT_TRUE(own);
+  EXPECT_EQ(edit.controller->undoStack(), own);
+  EXPECT_EQ(own->count(), 3) << "a step per point";
+  // A drag of a point is one step, whatever its moves.
+  ASSERT_TRUE(tool.mousePress(at(0.8, 0.8)));
+  tool.mouseMove(at(0.7, 0.85));
+  ASSERT_TRUE(tool.mouseRelease(at(0.6, 0.9)));
+  EXPECT_EQ(own->count(), 4);
+  const QVLineMaskShape dragged = tool.shape();
+  own->undo();
+  EXPECT_NEAR(tool.shape().points[2].x(), 0.8, 0.02) << "the drag undone";
+  own->redo();
+  EXPECT_EQ(tool.shape(), dragged);
+  tool.deletePoint();
+  EXPECT_EQ(tool.shape().points.size(), 2u);
+  own->undo();
+  EXPECT_EQ(tool.shape(), dragged) << "the point deleted comes back";
+  while (own->canUndo()) own->undo();
+  EXPECT_FALSE(tool.editing()) << "the first point undone: no shape under way";
+  EXPECT_EQ(edit.controller->undoStack(), &photoSteps) << "the photo's history in front again";
+  EXPECT_EQ(photoSteps.count(), first);
+
+  for (QPointF p : {at(0.2, 0.2), at(0.8, 0.2), at(0.8, 0.8)}) click(p);
+  const QVLineMaskShape shape = tool.shape();
+  tool.done();
+  EXPECT_EQ(edit.controller->undoStack(), &photoSteps);
+  ASSERT_EQ(photoSteps.count(), first + 1);
+  EXPECT_EQ(photoSteps.text(first), QStringLiteral("Line Mask"));
+  ASSERT_EQ(edit.controller->targetMaskLines().size(), 1u);
+  photoSteps.undo();
+  EXPECT_TRUE(edit.controller->targetMaskLines().empty()) << "out of the mask";
+  EXPECT_EQ(tool.shape(), shape) << "given back to edit";
+  EXPECT_EQ(edit.controller->undoStack(), tool.undoStack());
+  // Given up, the photo's redo puts the shape in again and the tool stays idle.
+  tool.cancel();
+  EXPECT_EQ(edit.controller->undoStack(), &photoSteps);
+  photoSteps.redo();
+  EXPECT_EQ(edit.controller->targetMaskLines().size(), 1u);
+  EXPECT_FALSE(tool.editing());
+  // Given back and redone untouched: the shape's edit ends with it.
+  photoSteps.undo();
+  ASSERT_TRUE(tool.editing());
+  edit.controller->setOverrideUndoStack(nullptr);  // as the Edit menu would reach the photo's redo
+  photoSteps.redo();
+  EXPECT_FALSE(tool.editing());
+  EXPECT_EQ(edit.controller->targetMaskLines().size(), 1u);
+  // Hidden (another tool picked) the tool takes nothing back.
+  tool.setShown(false);
+  photoSteps.undo();
+  EXPECT_FALSE(tool.editing());
+  EXPECT_TRUE(edit.controller->targetMaskLines().empty());
 }
 
 TEST(LineMaskShapes, FilledFeatheredAndFadedAsDrawn) {

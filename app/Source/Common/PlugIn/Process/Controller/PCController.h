@@ -720,7 +720,8 @@ class PCController : public IQVModuleCtrlr,
   // photo maskBugPhoto gives): none without such a bundle; replaced as one undo step of the text
   // (0; 1026 without such a bundle; no step when nothing changed).
   std::vector<QVLineMaskShape> targetMaskLines() const override;
-  int setTargetMaskLines(const std::vector<QVLineMaskShape>& shapes, const QString& text) override;
+  int setTargetMaskLines(const std::vector<QVLineMaskShape>& shapes, const QString& text,
+                         const StepWrap& wrap = {}) override;
   // The colour range of the bugs' mask: shown for a bundle of the effects, the local adjustments
   // or a layer's own settings; its colour (sRGB 0..255), whether it is in force, its tolerance.
   // False without such a bundle.
@@ -1047,7 +1048,7 @@ class PCController : public IQVModuleCtrlr,
                                 const std::function<int(const std::atomic<bool>* cancel)>& job);
   // The bug edit ended: pushed as a step of the text when it changed the bundle, or (no text)
   // given up, the settings before put back.
-  void finishMaskBugEdit(const QString* text);
+  void finishMaskBugEdit(const QString* text, const StepWrap& wrap = {});
   QVCoreStackCmdBundleChange* fMaskBugCommand = nullptr;  // a bug edit's step, the settings before (owned)
   QVCoreStackBundle* fMaskBugBundle = nullptr;            // its bundle (retained)
   // (PCControllerMasks.cpp) A canvas point at 100 % in the pixels of a mask of the size stretched

@@ -101,7 +101,7 @@ int PCController::showMaskBugs(const std::vector<QVPreviewBugModelHolder>& bugs)
   return err;
 }
 
-void PCController::finishMaskBugEdit(const QString* text) {
+void PCController::finishMaskBugEdit(const QString* text, const StepWrap& wrap) {
   std::unique_ptr<QVCoreStackCmdBundleChange> command(fMaskBugCommand);
   fMaskBugCommand = nullptr;
   QVCoreStackBundle* bundle = fMaskBugBundle;
@@ -117,7 +117,8 @@ void PCController::finishMaskBugEdit(const QString* text) {
       if (!CFEqual(command->origInfo(), command->info())) {
         command->setText(*text);
         command->setSkipFirstRedo(true);
-        pushLayerCommand(command.release());
+        QUndoCommand* change = command.release();
+        pushLayerCommand(wrap ? wrap(change) : change);
       }
     }
   }

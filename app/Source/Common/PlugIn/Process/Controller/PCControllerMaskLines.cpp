@@ -14,7 +14,8 @@ std::vector<QVLineMaskShape> PCController::targetMaskLines() const {
   return bundle && bundle->maskGroup() ? bundle->maskGroup()->lineShapes() : std::vector<QVLineMaskShape>();
 }
 
-int PCController::setTargetMaskLines(const std::vector<QVLineMaskShape>& shapes, const QString& text) {
+int PCController::setTargetMaskLines(const std::vector<QVLineMaskShape>& shapes, const QString& text,
+                                     const StepWrap& wrap) {
   const QSize photo = maskBugPhoto();
   // The bug edit's step serves any change of the bundle's mask record.
   if (int err = beginMaskBugEdit()) return err;
@@ -33,6 +34,6 @@ int PCController::setTargetMaskLines(const std::vector<QVLineMaskShape>& shapes,
       return err;
     }
   }
-  endMaskBugEdit(text);
+  finishMaskBugEdit(&text, wrap);
   return 0;
 }

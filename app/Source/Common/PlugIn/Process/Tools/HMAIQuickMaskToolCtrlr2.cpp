@@ -11,6 +11,9 @@
 #include "HMUtils.h"
 #include "IQVModuleCtrlr.h"
 #include "IPCMaskEditing.h"
+#include "KTZUndoStack.h"
+#include "PCEmitter.h"
+#include "PCUndoCmdAIQuickMask.h"
 #include "QVAIQuickMask.h"
 #include "QVCoreViewController.h"
 
@@ -38,9 +41,17 @@ int HMAIQuickMaskToolCtrlr2::start() {
   int err = controller ? controller->beginQuickMaskStrokes() : 1026;
   if (err == 0) fSegments = controller->targetSegmentsHeld(err);
   fRunning = err == 0;
-  if (fRunning)
+  if (fRunning) {
     fNote.clear();
-  else
+    fUndo = std::make_unique<KTZUndoStack>();
+    fUndo->setLimit(100);
+    // The Edit menu's Undo and Redo follow the tool's history once each step is done or undone.
+    connect(fUndo.get(), &QUndoStack::indexChanged, this, [this] {
+      if (fController && fController->emitter()) fController->emitter()->emitValidateEditMenu();
+    });
+    fController->setOverrideUndoStack(fUndo.get());
+    if (fController->emitter()) fController->emitter()->emitValidateEditMenu();
+  } else
     fNote = err == 1026 ? PickTr("Add a local adjustment or an effect to mask first.")
                         : PickTr("The photo cannot be masked now.");
   PickTrace(fRunning ? QStringLiteral("started segments %1").arg(fSegments->segmentCount())
@@ -57,6 +68,7 @@ void HMAIQuickMaskToolCtrlr2::finish(bool install) {
     return;
   }
   fRunning = false;
+  endHistory();
   if (controller) {
     if (install && !fPicked.empty()) {
       const int err = controller->installQuickMaskStrokes(
@@ -89,9 +101,11 @@ bool HMAIQuickMaskToolCtrlr2::pickAt(QPoint picture, bool add) {
   // The picture and the segmentation are made from the same render; their sizes may still differ.
   const uint16_t segment = fSegments->segmentUnder(picture.x(), picture.y(), size.width(), size.height());
   if (segment == 0) return false;
+  const std::vector<uint16_t> before = fPicked;
   const auto it = std::find(fPicked.begin(), fPicked.end(), segment);
   if (add && it == fPicked.end()) fPicked.push_back(segment);
   if (!add && it != fPicked.end()) fPicked.erase(it);
+  if (fPicked != before) pushStep(add ? PickTr("Select Part") : PickTr("Deselect Part"), before);
   PickTrace(QStringLiteral("%1 segment %2 picked %3").arg(add ? "added" : "removed").arg(segment).arg(fPicked.size()));
   show();
   notify();
@@ -125,9 +139,37 @@ void HMAIQuickMaskToolCtrlr2::done() {
 
 void HMAIQuickMaskToolCtrlr2::reset() {
   if (fPicked.empty()) return;
+  const std::vector<uint16_t> before = fPicked;
   fPicked.clear();
+  pushStep(PickTr("Reset AI Quick Mask"), before);
   show();
   notify();
+}
+
+void HMAIQuickMaskToolCtrlr2::setSelection(const std::vector<uint16_t>& picked) {
+  if (!fRunning) return;
+  fPicked = picked;
+  PickTrace(QStringLiteral("picked %1").arg(fPicked.size()));
+  show();
+  notify();
+}
+
+void HMAIQuickMaskToolCtrlr2::pushStep(const QString& text, const std::vector<uint16_t>& before) {
+  if (!fUndo) return;
+  auto* step = new PCUndoCmdAIQuickMask(text, [this](const PCUndoCmdAIQuickMask::Selection& picked) { setSelection(picked); });
+  step->setSelectionBefore(before);
+  step->setSelection(fPicked);
+  step->setSkipFirstRedo(true);
+  fUndo->pushCommand(step);
+}
+
+void HMAIQuickMaskToolCtrlr2::endHistory() {
+  if (!fUndo) return;
+  if (fController && fController->overrideUndoStack() == fUndo.get()) {
+    fController->setOverrideUndoStack(nullptr);
+    if (fController->emitter()) fController->emitter()->emitValidateEditMenu();
+  }
+  fUndo.reset();
 }
 
 void HMAIQuickMaskToolCtrlr2::setAdding(bool adding) {

@@ -1,7 +1,8 @@
 // The AI quick mask tool: a click on the photo picks the part of like colour under the pointer
 // (the segmentation's connected segments), Alt or Remove mode takes it off again; the parts
 // picked are shown over the preview and made the target adjustment's mask as one "AI Quick Mask"
-// step on Done (or when another tool is picked); Cancel or Escape leaves none.
+// step on Done (or when another tool is picked); Cancel or Escape leaves none. While it runs each
+// pick, drop and reset is a step of its own history, which the Edit menu's Undo and Redo work on.
 #pragma once
 
 #include <QImage>
@@ -15,6 +16,7 @@
 
 class IQVModuleCtrlr;
 class IPCMaskEditing;
+class KTZUndoStack;
 class QVAIQuickMask;
 class QVCoreViewController;
 
@@ -58,6 +60,10 @@ class HMAIQuickMaskToolCtrlr2 : public HMToolCtrlr2 {
   // The mask Done installs: the picked parts, or all but them when painted out.
   QImage installedMask() const;
   QString note() const { return fNote; }
+  // The tool's own history while it runs (null otherwise); a step gives back the parts picked
+  // through setSelection, which takes them only while the tool runs.
+  KTZUndoStack* undoStack() const { return fUndo.get(); }
+  void setSelection(const std::vector<uint16_t>& picked);
 
   std::function<void()> changed;
   std::function<void()> finished;
@@ -66,6 +72,8 @@ class HMAIQuickMaskToolCtrlr2 : public HMToolCtrlr2 {
   IPCMaskEditing* editController() const;
   void show();
   void notify();
+  void pushStep(const QString& text, const std::vector<uint16_t>& before);
+  void endHistory();
 
   IQVModuleCtrlr* fController = nullptr;
   QVCoreViewController* fView = nullptr;
@@ -73,4 +81,5 @@ class HMAIQuickMaskToolCtrlr2 : public HMToolCtrlr2 {
   std::vector<uint16_t> fPicked;
   bool fRunning = false, fAdding = true;
   QString fNote;
+  std::unique_ptr<KTZUndoStack> fUndo;
 };

@@ -14,6 +14,9 @@
 #include "IPCMaskEditing.h"
 #include "IQVModuleCtrlr.h"
 #include "KTZCursorChanger.h"
+#include "KTZUndoStack.h"
+#include "PCEmitter.h"
+#include "PCUndoCmdLineMaskAddBundle.h"
 #include "QVCoreView.h"
 #include "QVCoreViewController.h"
 #include "QVCoreViewOverlayTool.h"
@@ -41,6 +44,7 @@ HMLineMaskToolCtrlr::HMLineMaskToolCtrlr() {
 }
 
 HMLineMaskToolCtrlr::~HMLineMaskToolCtrlr() {
+  endHistory();
   if (fView && fLayer) fView->removeToolLayer(fLayer.get());
 }
 
@@ -57,6 +61,55 @@ void HMLineMaskToolCtrlr::setShown(bool shown) {
   if (!shown) cancel();
   fLayer->setVisible(shown);
   repaint();
+  notify();
+}
+
+bool HMLineMaskToolCtrlr::shown() const { return fLayer->visible(); }
+
+void HMLineMaskToolCtrlr::beginHistory() {
+  if (!fController) return;
+  if (!fUndo) {
+    fUndo = std::make_unique<KTZUndoStack>();
+    fUndo->setLimit(100);
+    connect(fUndo.get(), &QUndoStack::indexChanged, this, [this] {
+      // Back to no shape: the photo's history is in front again (this one's redo is given up).
+      if (!editing() && fController && fController->overrideUndoStack() == fUndo.get())
+        fController->setOverrideUndoStack(nullptr);
+      if (fController && fController->emitter()) fController->emitter()->emitValidateEditMenu();
+    });
+  }
+  if (fController->overrideUndoStack() == fUndo.get()) return;
+  // A new shape's history: the steps of the one before are gone.
+  fUndo->clear();
+  fController->setOverrideUndoStack(fUndo.get());
+  if (fController->emitter()) fController->emitter()->emitValidateEditMenu();
+}
+
+void HMLineMaskToolCtrlr::endHistory() {
+  if (!fUndo || !fController) return;
+  if (fController->overrideUndoStack() == fUndo.get()) {
+    fController->setOverrideUndoStack(nullptr);
+    if (fController->emitter()) fController->emitter()->emitValidateEditMenu();
+  }
+  fUndo->clear();
+}
+
+void HMLineMaskToolCtrlr::pushEdit(const PCUndoCmdLineMask::Shape& before) {
+  if (before.shape == fShape && before.editing == fEditing) return;
+  beginHistory();
+  if (fUndo) fUndo->pushCommand(new PCUndoCmdLineMask(this, before, snapshot(), true));
+}
+
+void HMLineMaskToolCtrlr::setShape(const QVLineMaskShape& shape, int editing) {
+  fShape = shape;
+  fEditing = shape.points.empty() ? -1 : editing;
+  fSelected = fShape.points.empty() ? -1 : int(fShape.points.size()) - 1;
+  fDragging = false;
+  if (!fShape.points.empty()) beginHistory();
+  if (HMUtils::startupTraceEnabled())
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("tools: line mask shape points %1").arg(fShape.points.size()));
+  repaint();
+  UpdateCursor();
   notify();
 }
 
@@ -91,6 +144,7 @@ int HMLineMaskToolCtrlr::sideAt(QPointF view) const {
 bool HMLineMaskToolCtrlr::mousePress(QPointF view) {
   IPCMaskEditing* controller = editController();
   if (!controller || !fView || controller->maskBugPhoto().isEmpty()) return false;
+  fPressBefore = snapshot();
   const int hit = pointAt(fShape, view);
   if (hit >= 0) {
     fSelected = hit;
@@ -147,6 +201,8 @@ bool HMLineMaskToolCtrlr::mouseRelease(QPointF view) {
   if (!fDragging) return false;
   mouseMove(view);
   fDragging = false;
+  // The press and its drag are one step.
+  pushEdit(fPressBefore);
   UpdateCursor();
   notify();
   return true;
@@ -202,13 +258,19 @@ void HMLineMaskToolCtrlr::clearShape() {
 
 void HMLineMaskToolCtrlr::done() {
   IPCMaskEditing* controller = editController();
+  // The shape's own steps end here; Done is a step of the photo's history.
+  endHistory();
   if (controller && fShape.usable()) {
     std::vector<QVLineMaskShape> shapes = controller->targetMaskLines();
     if (fEditing >= 0 && fEditing < int(shapes.size()))
       shapes[size_t(fEditing)] = fShape;
     else
       shapes.push_back(fShape);
-    const int err = controller->setTargetMaskLines(shapes, LineTr("Line Mask"));
+    const PCUndoCmdLineMask::Shape before = snapshot();
+    const PCUndoCmdLineMask::Shape after{{{}, fShape.curved, fShape.feather, fShape.opacity}, -1};
+    const int err = controller->setTargetMaskLines(shapes, LineTr("Line Mask"), [this, before, after](QUndoCommand* change) {
+      return new PCUndoCmdLineMaskAddBundle(this, change, before, after, true);
+    });
     if (HMUtils::startupTraceEnabled())
       HMUtils::extraLoggingForStartupCrash(
           QStringLiteral("tools: line mask done points %1 shapes %2 code %3").arg(fShape.points.size()).arg(shapes.size()).arg(err));
@@ -221,7 +283,9 @@ void HMLineMaskToolCtrlr::done() {
 
 void HMLineMaskToolCtrlr::cancel() {
   if (!editing()) return;
+  endHistory();
   clearShape();
+  if (HMUtils::startupTraceEnabled()) HMUtils::extraLoggingForStartupCrash(QStringLiteral("tools: line mask cancelled"));
   repaint();
   UpdateCursor();
   notify();
@@ -229,10 +293,18 @@ void HMLineMaskToolCtrlr::cancel() {
 
 void HMLineMaskToolCtrlr::deletePoint() {
   if (fShape.points.empty()) return;
+  const PCUndoCmdLineMask::Shape before = snapshot();
   const int at = fSelected >= 0 && fSelected < int(fShape.points.size()) ? fSelected : int(fShape.points.size()) - 1;
   fShape.points.erase(fShape.points.begin() + at);
   fSelected = fShape.points.empty() ? -1 : std::min(at, int(fShape.points.size()) - 1);
   fDragging = false;
+  if (fShape.points.empty()) {
+    // The last point gone: no shape is under way, and the photo's history is in front again.
+    fEditing = -1;
+    endHistory();
+  } else {
+    pushEdit(before);
+  }
   repaint();
   notify();
 }

@@ -1,20 +1,24 @@
 // The line mask tool: a closed shape of points clicked on the photo, straight or curved, its
 // points dragged, added and removed, feathered and faded; Done makes it part of the target
 // bundle's mask as one "Line Mask" step, Cancel (or Escape) gives it up with none. The cursor says
-// what a press under the pointer does.
+// what a press under the pointer does. While a shape is under way its edits are steps of the tool's
+// own history, which the Edit menu's Undo and Redo work on; undoing Done gives the shape back to edit.
 #pragma once
 
 #include <QPointF>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "CBaseCore.h"
 #include "HMToolCtrlr2.h"
+#include "PCUndoCmdLineMask.h"
 #include "QVLineMaskShape.h"
 
 class IQVModuleCtrlr;
 class IPCMaskEditing;
+class KTZUndoStack;
 class QPainter;
 class QVCoreViewController;
 class QVCoreViewOverlayTool;
@@ -38,6 +42,7 @@ class HMLineMaskToolCtrlr : public HMToolCtrlr2 {
   void attachToView(QVCoreViewController* view);
   // Shown while the tool is current; hidden, a shape under way is given up.
   void setShown(bool shown);
+  bool shown() const;
 
   // A press on a point of the shape under way drags it; a press on a point of a finished shape
   // (none under way) takes that shape up to edit; a press on a side of the shape under way puts a
@@ -57,6 +62,13 @@ class HMLineMaskToolCtrlr : public HMToolCtrlr2 {
   bool editing() const { return !fShape.points.empty(); }
   const QVLineMaskShape& shape() const { return fShape; }
   int selectedPoint() const { return fSelected; }
+  // The finished shape of the mask the shape under way edits (-1: a new one).
+  int editingShape() const { return fEditing; }
+  // Called back by the tool's steps: the shape under way becomes this one (none: the tool is idle
+  // and the Edit menu's Undo and Redo are the photo's again). The mask is not touched.
+  void setShape(const QVLineMaskShape& shape, int editing);
+  // The tool's own history (null before the first edit).
+  KTZUndoStack* undoStack() const { return fUndo.get(); }
 
   // The settings of the shape under way and the next one.
   bool curved() const { return fShape.curved; }
@@ -77,6 +89,12 @@ class HMLineMaskToolCtrlr : public HMToolCtrlr2 {
   // The side (from point i to i + 1) a view point lies on, -1 for none.
   int sideAt(QPointF view) const;
   void clearShape();
+  PCUndoCmdLineMask::Shape snapshot() const { return {fShape, fEditing}; }
+  // The edit from before to now as one step of the tool's history (none when nothing changed).
+  void pushEdit(const PCUndoCmdLineMask::Shape& before);
+  // The tool's history put in front of the photo's, or taken away (its steps dropped).
+  void beginHistory();
+  void endHistory();
   void draw(QPainter& painter) const;
   void notify();
   void repaint() const;
@@ -91,4 +109,7 @@ class HMLineMaskToolCtrlr : public HMToolCtrlr2 {
   bool fDragging = false;
   // The pointer's last place on the view (none yet: no point is under it).
   QPointF fPointer{-1e9, -1e9};
+  // The shape as a press found it, for the press's step.
+  PCUndoCmdLineMask::Shape fPressBefore;
+  std::unique_ptr<KTZUndoStack> fUndo;
 };

@@ -11,11 +11,11 @@
 #include <cmath>
 
 #include "HMSettings.h"
-#include "HMToolStateStep.h"
 #include "HMUtils.h"
 #include "IQVModuleCtrlr.h"
 #include "KTZUndoStack.h"
 #include "PCEmitter.h"
+#include "PCUndoCmdQuickMask.h"
 #include "IPCMaskEditing.h"
 #include "QVCoreView.h"
 #include "QVCoreViewController.h"
@@ -125,10 +125,13 @@ void HMQuickMaskToolCtrlr2::finish(bool install) {
   notify();
 }
 
-void HMQuickMaskToolCtrlr2::pushStep(const QString& text, const State& before) {
-  if (fUndo)
-    fUndo->pushCommand(
-        new HMToolStateStep<HMQuickMaskToolCtrlr2, State>(this, &HMQuickMaskToolCtrlr2::restore, text, before, state()));
+void HMQuickMaskToolCtrlr2::pushStep(PCUndoCmdQuickMask::Kind kind, const State& before) {
+  if (!fUndo) return;
+  auto* step = new PCUndoCmdQuickMask(kind, this, fStrokeKeep);
+  step->setBefore(before);
+  step->setAfter(state());
+  step->setSkipFirstRedo(true);
+  fUndo->pushCommand(step);
 }
 
 void HMQuickMaskToolCtrlr2::restore(const State& state) {
@@ -178,7 +181,7 @@ bool HMQuickMaskToolCtrlr2::mouseRelease(QPointF view) {
   if (!fStroking) return false;
   paintTo(view);
   fStroking = false;
-  pushStep(fStrokeKeep ? QuickTr("Keep Stroke") : QuickTr("Drop Stroke"), fStrokeBefore);
+  pushStep(PCUndoCmdQuickMask::kStroke, fStrokeBefore);
   QuickTrace(QStringLiteral("stroke %1").arg(fStrokeKeep ? QStringLiteral("keep") : QStringLiteral("drop")));
   updateHUD();
   notify();
@@ -226,7 +229,7 @@ void HMQuickMaskToolCtrlr2::apply() {
   if (err == 0) {
     fMask = made;
     fStrokesSinceApply = false;
-    pushStep(QuickTr("Apply Quick Mask"), before);
+    pushStep(PCUndoCmdQuickMask::kApply, before);
   }
   QuickTrace(QStringLiteral("applied %1").arg(err));
   show();
@@ -246,7 +249,7 @@ void HMQuickMaskToolCtrlr2::reset() {
   fMarks.fill(128);
   fMask = QImage();
   fStrokesSinceApply = false;
-  pushStep(QuickTr("Reset Quick Mask"), before);
+  pushStep(PCUndoCmdQuickMask::kReset, before);
   show();
   updateHUD();
   notify();

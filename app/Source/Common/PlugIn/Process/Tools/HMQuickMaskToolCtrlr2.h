@@ -12,6 +12,7 @@
 
 #include "CBaseCore.h"
 #include "HMToolCtrlr2.h"
+#include "PCUndoCmdQuickMask.h"
 #include "ZarvoQuickMaskHUD.h"
 
 class IQVModuleCtrlr;
@@ -76,10 +77,7 @@ class HMQuickMaskToolCtrlr2 : public HMToolCtrlr2 {
   // module's undo and redo work on; left, the module's history is its own again.
   KTZUndoStack* undoStack() const { return fUndo.get(); }
   // What a step gives back.
-  struct State {
-    QImage marks, mask;
-    bool strokes = false;
-  };
+  using State = PCUndoCmdQuickMask::State;
   void restore(const State& state);
   // Tells the bar after every change; finished after Done.
   std::function<void()> changed;
@@ -95,7 +93,7 @@ class HMQuickMaskToolCtrlr2 : public HMToolCtrlr2 {
   void drawOutline(QPainter& painter) const;
   State state() const { return {fMarks, fMask, fStrokesSinceApply}; }
   // The change from before to now as one step of the tool's history.
-  void pushStep(const QString& text, const State& before);
+  void pushStep(PCUndoCmdQuickMask::Kind kind, const State& before);
 
   IQVModuleCtrlr* fController = nullptr;
   QVCoreViewController* fView = nullptr;

@@ -8,10 +8,10 @@
 
 #include "HMEmitterTypes.h"
 #include "HMSettings.h"
-#include "HMToolStateStep.h"
 #include "HMUtils.h"
 #include "IQVModuleCtrlr.h"
 #include "KTZUndoStack.h"
+#include "PCUndoCmdAIQuickMask.h"
 #include "IPCMaskEditing.h"
 #include "PCEmitter.h"
 #include "QVAIQuickMask.h"
@@ -139,10 +139,14 @@ bool HMSuperSelectToolCtrlr::clickAt(QPointF picture) {
     });
     fController->setOverrideUndoStack(fUndo.get());
   }
-  if (fUndo)
-    fUndo->pushCommand(new HMToolStateStep<HMSuperSelectToolCtrlr, std::vector<uint16_t>>(
-        this, &HMSuperSelectToolCtrlr::setPicked, adding ? SelectTr("Select Part") : SelectTr("Deselect Part"),
-        std::move(before), fPicked));
+  if (fUndo) {
+    auto* step = new PCUndoCmdAIQuickMask(adding ? SelectTr("Select Part") : SelectTr("Deselect Part"),
+                                          [this](const PCUndoCmdAIQuickMask::Selection& picked) { setPicked(picked); });
+    step->setSelectionBefore(before);
+    step->setSelection(fPicked);
+    step->setSkipFirstRedo(true);
+    fUndo->pushCommand(step);
+  }
   SelectTrace(QStringLiteral("%1 segment %2 picked %3").arg(adding ? "added" : "removed").arg(segment).arg(fPicked.size()));
   show();
   notify();

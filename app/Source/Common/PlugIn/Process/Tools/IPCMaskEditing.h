@@ -9,6 +9,7 @@
 #include <QString>
 #include <QVector>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "QVLineMaskShape.h"
 #include "QVPreviewBugModel.h"
 
+class QUndoCommand;
 class QVAIQuickMask;
 class QVCoreStackLayer;
 
@@ -64,7 +66,10 @@ class IPCMaskEditing {
   virtual bool maskBugEditRunning() const = 0;
   virtual int setTargetMaskBugs(const std::vector<QVPreviewBugModelHolder>& bugs, const QString& text) = 0;
   virtual std::vector<QVLineMaskShape> targetMaskLines() const = 0;
-  virtual int setTargetMaskLines(const std::vector<QVLineMaskShape>& shapes, const QString& text) = 0;
+  // wrap, when given, is handed the mask's change (made already) and returns the step pushed, which owns it.
+  using StepWrap = std::function<QUndoCommand*(QUndoCommand* change)>;
+  virtual int setTargetMaskLines(const std::vector<QVLineMaskShape>& shapes, const QString& text,
+                                 const StepWrap& wrap = {}) = 0;
   // The colour range of the bugs' mask.
   virtual bool maskBugColorRangeOffered() const = 0;
   virtual bool targetMaskColorRange(QColor& colour, bool& inForce, int& tolerance) const = 0;
