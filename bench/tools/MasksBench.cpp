@@ -2,6 +2,9 @@
 // the bug moved in the bundle's mask record, the record's mask for the renderer made again, and a
 // 1920 x 1080 frame at fit composed with the adjustment through it (p50, p99), beside the same
 // frame with the bug's mask off, and the record's own part (the bug moved, its mask made). The
+// same drag again with the frame made as the program makes it: the photo at fit (1620 x 1080) with
+// a local adjustment of Exposure +1 rendered by the stack's renderer through the bug's mask, beside
+// the same render with the adjustment over the whole photo (the bug's mask off). The
 // quick mask's refine of a 1024 x 683 view region from a keep and a drop stroke through the OpenCV
 // module's call on a worker while the main thread paints frames (the refine's time, the paints a
 // second meanwhile), beside cv::grabCut called directly on the same picture and seeds.
@@ -21,10 +24,15 @@
 
 #include "QVCoreFilter.h"
 #include "QVCoreFilterMgr.h"
+#include "QVCoreImage.h"
 #include "QVCoreStackMaskGroup.h"
 #include "QVOpenCVModule.h"
 #include "QVPreviewBugModel.h"
+#include "ToolBenchRender.h"
 #include "ToolBenchTiming.h"
+#include "render/QVStackRecipe.h"
+#include "render/QVStackRenderer.h"
+#include "render/QVStackSource.h"
 
 namespace {
 using toolbench::Clock;
@@ -105,6 +113,40 @@ int main() {
     Compose(frame, photo, nullptr);
     offMs.push_back(Ms(off, Clock::now()));
   }
+
+  // --- the same drag, each frame rendered by the stack's renderer ---
+  std::vector<uint16_t> grey(size_t(shown.width()) * size_t(shown.height()) * 3);
+  for (size_t i = 0; i < grey.size(); ++i) grey[i] = uint16_t(20000 + (i / 3 % size_t(shown.width())) * 8);
+  QVImageRef image = nullptr;
+  if (QVImageCreateMemory({0, 0, shown.width(), shown.height()}, 16, 3, kQVColorSpaceRGB, 0, grey.data(), &image) != 0)
+    return 1;
+  QVStackSource* sourced = nullptr;
+  const int sourceErr = QVStackSource::createFromImage(image, nullptr, sourced);
+  QVImageRelease(image);
+  if (sourceErr != 0 || !sourced) return 1;
+  QVRef<QVStackSource> source(sourced);
+  QVRef<QVStackRenderer> renderer(new QVStackRenderer());
+  QVStackRecipe recipe;
+  recipe.source = source;
+  recipe.depth = 8;
+  QVStackRecipe::Local local;
+  local.exposure = 1.0f;
+  recipe.locals.push_back(local);
+  double ms = 0;
+  if (toolbench::TimedRender(*renderer.get(), recipe, ms) != 0) return 1;  // decodes the photo: not timed
+  std::vector<double> renderDragMs, renderOffMs;
+  for (int i = 0; i < kFrames; ++i) {
+    const Clock::time_point start = Clock::now();
+    QVPreviewBugModelSetBugCenterRI(bug.get(), _QVPointF{0.8f - 0.6f * float(i) / kFrames, 0.5f});
+    mask->setBugs({bug}, QSize(kPhotoW, kPhotoH));
+    recipe.locals[0].pixels = mask->renderPixels();
+    if (!recipe.locals[0].pixels) return 1;
+    if (toolbench::TimedRender(*renderer.get(), recipe, ms) != 0) return 1;
+    renderDragMs.push_back(Ms(start, Clock::now()));
+    recipe.locals[0].pixels = nullptr;
+    if (toolbench::TimedRender(*renderer.get(), recipe, ms) != 0) return 1;
+    renderOffMs.push_back(ms);
+  }
   made->Release();
 
   // --- the quick mask's refine ---
@@ -159,10 +201,15 @@ int main() {
   std::printf("{\"frames\": %d, \"photo\": \"%dx%d\", \"drag_p50_ms\": %.3f, \"drag_p99_ms\": %.3f, "
               "\"mask_off_p50_ms\": %.3f, \"mask_off_p99_ms\": %.3f, \"drag_ratio_p99\": %.3f, "
               "\"mask_p50_ms\": %.3f, \"mask_p99_ms\": %.3f, "
+              "\"render_drag_p50_ms\": %.3f, \"render_drag_p99_ms\": %.3f, \"render_off_p50_ms\": %.3f, "
+              "\"render_off_p99_ms\": %.3f, \"render_ratio_p50\": %.3f, \"render_ratio_p99\": %.3f, "
               "\"refine\": \"%dx%d\", \"refine_code\": %d, \"refine_ms\": %.1f, \"paints_per_s\": %.1f, "
               "\"grabcut_direct_ms\": %.1f, \"refine_ratio\": %.3f, \"same_as_direct\": %.4f}\n",
               kFrames, kPhotoW, kPhotoH, Percentile(dragMs, 0.5), dragP99, Percentile(offMs, 0.5), offP99,
-              dragP99 / std::max(1e-9, offP99), Percentile(maskMs, 0.5), Percentile(maskMs, 0.99), kPictureW, kPictureH, code, refineMs,
+              dragP99 / std::max(1e-9, offP99), Percentile(maskMs, 0.5), Percentile(maskMs, 0.99),
+              Percentile(renderDragMs, 0.5), Percentile(renderDragMs, 0.99), Percentile(renderOffMs, 0.5),
+              Percentile(renderOffMs, 0.99), Percentile(renderDragMs, 0.5) / std::max(1e-9, Percentile(renderOffMs, 0.5)),
+              Percentile(renderDragMs, 0.99) / std::max(1e-9, Percentile(renderOffMs, 0.99)), kPictureW, kPictureH, code, refineMs,
               paints / std::max(1e-9, refineMs / 1000.0), peerMs, refineMs / std::max(1e-9, peerMs),
               double(same) / double(ours.size()));
   return code == 0 ? 0 : 1;

@@ -96,6 +96,47 @@ void QVStackPaintedMask::place(const std::shared_ptr<const QVStackMaskPixels>& p
 bool QVStackPaintedMask::row(const QVStackGeometry& g, int32_t y, float* out) const {
   if (!active()) return false;
   const int32_t width = g.region.width;
+  if (!g.projective && !g.liquify) {
+    // The map is affine here: the mask's place moves by a fixed step along the row.
+    const double py = double(g.region.y + y) + 0.5, px0 = double(g.region.x) + 0.5;
+    const double sx0 = g.a * px0 + g.b * py + g.tx, sy0 = g.c * px0 + g.d * py + g.ty;
+    const double u0 = (fromSensor[0] * sx0 + fromSensor[1] * sy0 + fromSensor[2]) / orientedWidth;
+    const double v0 = (fromSensor[3] * sx0 + fromSensor[4] * sy0 + fromSensor[5]) / orientedHeight;
+    const double du = (fromSensor[0] * g.a + fromSensor[1] * g.c) / orientedWidth;
+    const double dv = (fromSensor[3] * g.a + fromSensor[4] * g.c) / orientedHeight;
+    if (dv == 0.0) {
+      // Along a row of the mask (no turn but quarter turns keeping rows): its two rows blended once.
+      if (v0 < 0 || v0 > 1) {
+        std::fill(out, out + width, 0.0f);
+        return true;
+      }
+      const int32_t w = pixels->width, h = pixels->height;
+      const double yy = std::clamp(v0 * h - 0.5, 0.0, double(h - 1));
+      const int32_t y0 = int32_t(yy), y1 = std::min(y0 + 1, h - 1);
+      const float fy = float(yy - y0);
+      const uint8_t* r0 = pixels->grey.data() + size_t(y0) * size_t(w);
+      const uint8_t* r1 = pixels->grey.data() + size_t(y1) * size_t(w);
+      for (int32_t x = 0; x < width; ++x) {
+        const double u = u0 + du * x;
+        if (u < 0 || u > 1) {
+          out[x] = 0.0f;
+          continue;
+        }
+        const double xx = std::clamp(u * w - 0.5, 0.0, double(w - 1));
+        const int32_t x0 = int32_t(xx), x1 = std::min(x0 + 1, w - 1);
+        const float fx = float(xx - x0);
+        const float top = float(r0[x0]) + fx * (float(r0[x1]) - float(r0[x0]));
+        const float bottom = float(r1[x0]) + fx * (float(r1[x1]) - float(r1[x0]));
+        out[x] = (top + fy * (bottom - top)) * (1.0f / 255.0f);
+      }
+      return true;
+    }
+    for (int32_t x = 0; x < width; ++x) {
+      const double u = u0 + du * x, v = v0 + dv * x;
+      out[x] = u < 0 || u > 1 || v < 0 || v > 1 ? 0.0f : pixels->at(u, v);
+    }
+    return true;
+  }
   for (int32_t x = 0; x < width; ++x) {
     out[x] = 0.0f;
     double sx = 0, sy = 0;
