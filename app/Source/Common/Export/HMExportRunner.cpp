@@ -122,16 +122,11 @@ int HMExportRunner::applyColorProfile(HMExportParams2* params, QVColorProfileRef
   return 1005;
 }
 
-int HMExportRunner::exportPhoto(HMExportParams2* params, HMExportPhoto* photo, Shared& shared, QFile* logFile,
-                                QVProgressRef progress, HMExportResult& result, size_t turn) {
+int HMExportRunner::nameOutput(HMExportParams2* params, HMExportPhoto* photo, Shared& shared, HMExportResult& result) {
   result = HMExportResult();
-  // The name is taken in the run's order, one step at a time; the render goes on beside others.
-  HMExportRunnerTurns::Turn naming(shared.turns, turn);
   const QVQtPath source = HMExportMgr::sourcePath(photo);
-  if (!photo->stackDocCtrlr() && (source.isEmpty() || !QFileInfo::exists(source.path()))) {
-    log(logFile, QStringLiteral("File is missing %1\n").arg(source.path()));
+  if (!photo->stackDocCtrlr() && (source.isEmpty() || !QFileInfo::exists(source.path())))
     return result.errorCode = 1059;
-  }
   const int type = params->fileType();
   if (!params->exportOriginal() && type != 2 && type != 3 && type != 8) return result.errorCode = 1025;
   QVQtPath folder;
@@ -140,9 +135,29 @@ int HMExportRunner::exportPhoto(HMExportParams2* params, HMExportPhoto* photo, S
   QString name;
   if (int err = createFileName(params, photo, folder.path(), shared, name, result)) return result.errorCode = err;
   result.fileName = name;
+  shared.cache.claim(QDir(folder.path()).filePath(name));
+  return 0;
+}
+
+int HMExportRunner::exportPhoto(HMExportParams2* params, HMExportPhoto* photo, Shared& shared, QFile* logFile,
+                                QVProgressRef progress, HMExportResult& result, size_t turn, bool keepRender) {
+  {
+    // The name is taken in the run's order, one at a time; the render goes on beside others.
+    HMExportRunnerTurns::Turn naming(shared.turns, turn);
+    nameOutput(params, photo, shared, result);
+  }
+  return writeOutput(params, photo, shared, logFile, progress, result, keepRender);
+}
+
+int HMExportRunner::writeOutput(HMExportParams2* params, HMExportPhoto* photo, Shared& shared, QFile* logFile,
+                                QVProgressRef progress, HMExportResult& result, bool keepRender) {
+  const QVQtPath source = HMExportMgr::sourcePath(photo);
+  if (result.errorCode == 1059) log(logFile, QStringLiteral("File is missing %1\n").arg(source.path()));
+  if (result.errorCode) return result.errorCode;
+  const int type = params->fileType();
+  const QVQtPath folder(result.outputFolder, true);
+  const QString name = result.fileName;
   const QString target = QDir(folder.path()).filePath(name);
-  shared.cache.claim(target);
-  naming.end();
   if (result.skipped) {
     log(logFile, QStringLiteral("Skipping export of %1.\n").arg(source.path()));
     return 0;
@@ -195,6 +210,8 @@ int HMExportRunner::exportPhoto(HMExportParams2* params, HMExportPhoto* photo, S
     QVCoreStackDocSave saver;
     // The runner works off the main thread: the sidecar is the preset's to ask for.
     saver.setWriteSidecars(params->createZelkSidecar());
+    // The photo's other presets start from this render (the run keeps it while they are written).
+    if (keepRender) saver.setRenderCache(photo->renderSlot());
     saver.setFileFormat(type);
     saver.setSaveQuality(std::clamp(params->quality(), 0, 100));
     saver.setBitDepth(type == 2 ? 8 : (params->saveTo16Bit() ? 16 : 8));
@@ -313,6 +330,17 @@ int HMExportRunner::runJob(HMExportJobData* job, int threads, QVProgressRef prog
   const auto work = [&] {
     for (size_t p = nextPhoto++; p < photos->count() && status.load() == 0; p = nextPhoto++) {
       HMExportPhoto* photo = photos->photoAt(p);
+      // One render serves every preset of the photo; it goes once they are written.
+      struct DropRender {
+        HMExportPhoto* photo;
+        ~DropRender() { photo->dropRender(); }
+      } dropRender{photo};
+      // The photo's files are named in its turn, all its presets at once, in the run's order.
+      std::vector<HMExportResult> named(presets);
+      {
+        HMExportRunnerTurns::Turn naming(shared.turns, p);
+        for (size_t s = 0; s < presets; ++s) nameOutput(job->paramsAt(s), photo, shared, named[s]);
+      }
       for (size_t s = 0; s < presets && status.load() == 0; ++s) {
         HMExportParams2* params = job->paramsAt(s);
         const size_t index = p * presets + s;
@@ -334,10 +362,10 @@ int HMExportRunner::runJob(HMExportJobData* job, int threads, QVProgressRef prog
           }
         }
         log(logFile, QStringLiteral("Exporting %1\n").arg(HMExportMgr::sourcePath(photo).path()));
-        HMExportResult result;
+        HMExportResult& result = named[s];
         QElapsedTimer stepClock;
         stepClock.start();
-        const int err = exportPhoto(params, photo, shared, logFile, runners, result, index);
+        const int err = writeOutput(params, photo, shared, logFile, runners, result, presets > 1);
         result.mostSelected = photos->isMostSelected(p);
         if (watch) {
           step.done = true;

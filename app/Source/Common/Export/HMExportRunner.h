@@ -71,9 +71,18 @@ class HMExportRunner {
   // Exports one photo with one preset into result (its files, folder, code): 0; 1025 for a
   // format it cannot write; 1029 for a resize to zero; 1059 for a source that is gone; 1079
   // for a volume that ran full; the renderer's or writer's code. turn is the step's place in the
-  // run's order of naming (photos rendered side by side name their files in that order).
+  // run's order of naming (photos rendered side by side name their files in that order). With
+  // keepRender the photo's render is kept on it for its next presets, or taken from there.
   static int exportPhoto(HMExportParams2* params, HMExportPhoto* photo, Shared& shared, QFile* log,
-                         QVProgressRef progress, HMExportResult& result, size_t turn = HMExportRunnerTurns::kAnyTurn);
+                         QVProgressRef progress, HMExportResult& result, size_t turn = HMExportRunnerTurns::kAnyTurn,
+                         bool keepRender = false);
+  // The steps of exportPhoto: the folder and the file's name (taken for the export, so no other
+  // photo of it takes it; result's code 1059 for a source that is gone, 1025 for a format it
+  // cannot write, the folder's or naming's code), then the file written under that name (result's
+  // code, if any, returned with its log line).
+  static int nameOutput(HMExportParams2* params, HMExportPhoto* photo, Shared& shared, HMExportResult& result);
+  static int writeOutput(HMExportParams2* params, HMExportPhoto* photo, Shared& shared, QFile* log,
+                         QVProgressRef progress, HMExportResult& result, bool keepRender);
   // The photo's resize settings record in the settings service (one reference), null when none.
   static CFDataRef createResizeSettings(const QString& guid);
   // The rendered document at the size of the resize settings (null: left as it is), through the

@@ -8,8 +8,10 @@
 #include "HMConstants.h"
 #include "HMExportMgr.h"
 #include "HMExportRunner.h"
+#include "HMImageDataProvider.h"
 #include "QVExploreBaseItem.h"
 #include "QVExploreService.h"
+#include "QVLayer.h"
 #include "QVNDService.h"
 #include "QVProgress.h"
 #include "QVQtCF.h"
@@ -324,6 +326,51 @@ TEST_F(ExportOutput, TheFileHasTheBitsPerChannelThePresetAsks) {
     EXPECT_NEAR(colour.green(), 140, 3);
     EXPECT_NEAR(colour.red(), 19, 2);
   }
+}
+
+// The photo's presets share one render: the first export keeps a copy on the photo, the next ones
+// start from it instead of rendering (a document put there is what they write).
+TEST_F(ExportOutput, ThePhotosPresetsShareOneRender) {
+  QVRef<HMExportPhoto> photo = Photo("IMG_0092.jpg");
+  const auto run = [&](const QString& pattern, int type) {
+    QVRef<HMExportParams2> params = Named(pattern);
+    params->setFileType(type);
+    HMExportRunner::Shared shared;
+    HMExportResult result;
+    QVProgressRef progress = QVProgressCreate();
+    const int err = HMExportRunner::exportPhoto(params.get(), photo.get(), shared, nullptr, progress, result,
+                                                HMExportRunnerTurns::kAnyTurn, true);
+    QVProgressRelease(progress);
+    return err;
+  };
+  ASSERT_EQ(*photo->renderSlot(), nullptr);
+  ASSERT_EQ(run("{filename}-r1", 2), 0);
+  ASSERT_NE(*photo->renderSlot(), nullptr);
+  EXPECT_EQ(QVDocGetBounds(*photo->renderSlot()).width, 64);
+  ASSERT_EQ(run("{filename}-r2", 8), 0);
+  EXPECT_NEAR(QImage(fOut + "/IMG_0092-r2.png").pixelColor(32, 24).green(), 140, 3);
+  // A red picture in the photo's place: the next preset writes it, not a render of the photo.
+  QImage red(40, 30, QImage::Format_RGB888);
+  red.fill(QColor(220, 20, 20));
+  QVImageRef pixels = HMImageDataProvider::createImageFromPicture(red);
+  ASSERT_NE(pixels, nullptr);
+  const _QVRect bounds{0, 0, 40, 30};
+  QVDocRef doc = QVDocCreateWithParams(bounds, kQVColorSpaceRGB, 8, 3, 1, 72, 72);
+  QVLayerRef layer = QVDocAddLayerParams(doc, CFSTR("Background"), bounds, true, 0, 0, -1);
+  QVLayerSetImage(layer, pixels);
+  QVDocSetCompositeImage(doc, pixels);
+  QVColorProfileRef srgb = QVColorProfileCreateStandard(kQVColorProfileStandardSRGB);
+  QVDocSetColorProfile(doc, srgb);
+  QVColorProfileRelease(srgb);
+  QVImageRelease(pixels);
+  photo->dropRender();
+  *photo->renderSlot() = doc;
+  ASSERT_EQ(run("{filename}-r3", 8), 0);
+  const QImage written(fOut + "/IMG_0092-r3.png");
+  EXPECT_EQ(written.size(), QSize(40, 30));
+  EXPECT_NEAR(written.pixelColor(20, 15).red(), 220, 3);
+  photo->dropRender();
+  EXPECT_EQ(*photo->renderSlot(), nullptr);
 }
 
 TEST_F(ExportOutput, APhotosResizeSettingsGiveTheFileTheirSize) {

@@ -1,6 +1,7 @@
 // One photo to export as the export manager takes it, until the export engine is built: its
 // catalogue key, open image document, settings filed under a key, edit stack and metadata,
-// its resize settings record, each retained, and the mark that the caller supplies the settings.
+// its resize settings record, each retained, the render kept for its other presets, and the mark
+// that the caller supplies the settings.
 // Reference counted.
 #pragma once
 
@@ -47,6 +48,13 @@ class HMExportPhoto : public CBaseCore {
   }
   CFDataRef getResizeSettings() const { return fResize; }
   bool containsResize() const { return fResize != nullptr; }
+  // The photo's render an export keeps while it writes the photo's other presets (null: none
+  // kept or none made yet); the slot holds one reference, released by dropRender or the photo.
+  QVDocRef* renderSlot() { return &fRender; }
+  void dropRender() {
+    if (fRender) QVDocRelease(fRender);
+    fRender = nullptr;
+  }
   // The export takes the photo's own settings rather than the catalogue's.
   void setUsesCallerSettings(bool uses) { fCallerSettings = uses; }
   bool usesCallerSettings() const { return fCallerSettings; }
@@ -56,6 +64,7 @@ class HMExportPhoto : public CBaseCore {
     if (fDoc) QVDocRelease(fDoc);
     if (fSettings) CFRelease(fSettings);
     if (fResize) CFRelease(fResize);
+    dropRender();
   }
 
  private:
@@ -63,6 +72,7 @@ class HMExportPhoto : public CBaseCore {
   QVDocRef fDoc = nullptr;
   CFDataRef fSettings = nullptr;
   CFDataRef fResize = nullptr;
+  QVDocRef fRender = nullptr;
   QString fSettingsKey;
   QVRef<QVCoreStackDocCtrlr> fStack;
   QVRef<QVExploreMetadataProperties> fMetadata;

@@ -84,6 +84,10 @@ class QVCoreStackDocSave : public QObject {
   // A step over the rendered document of an export before it is converted into the file's colour
   // profile (the photo's resize settings); the same contract.
   void setRenderedDocStep(DocStep step) { fRenderedDocStep = std::move(step); }
+  // An export's render kept for the next exports of the same photo: slot (the caller's, holding
+  // one reference or null) lends a copy of its document instead of a render; when it holds none,
+  // a copy of the render made is put there.
+  void setRenderCache(QVDocRef* slot) { fRenderCache = slot; }
   // Whether the catalogued file gets a settings sidecar, given by a caller off the main thread
   // (the settings store is the main thread's); otherwise the store's setting is read.
   void setWriteSidecars(bool write) {
@@ -218,4 +222,5 @@ class QVCoreStackDocSave : public QObject {
   QString fStoredSettingUuid;
   DocStep fExportDocStep;
   DocStep fRenderedDocStep;
+  QVDocRef* fRenderCache = nullptr;  // borrowed
 };

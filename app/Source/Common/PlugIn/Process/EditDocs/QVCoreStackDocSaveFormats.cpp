@@ -142,7 +142,16 @@ int QVCoreStackDocSave::createSaveDocSmartPhoto(CFDataRef settingsArchive, QVDoc
 int QVCoreStackDocSave::createSaveDocExporter(QVProgressRef progress, QVDocRef& outDoc) {
   outDoc = nullptr;
   QVDocRef rendered = nullptr;
-  if (const int err = createSaveDocQVPhoto(rendered)) return err;
+  if (fRenderCache && *fRenderCache) {
+    // The same photo rendered for an earlier export: its copy, as every step below changes it.
+    if (const int err = QVDocCreateCopy(*fRenderCache, &rendered)) {
+      QV_LOG_EVENT(err);
+      return err;
+    }
+  } else {
+    if (const int err = createSaveDocQVPhoto(rendered)) return err;
+    if (fRenderCache && QVDocCreateCopy(rendered, fRenderCache) != 0) *fRenderCache = nullptr;
+  }
   if (fRenderedDocStep)
     if (const int err = fRenderedDocStep(rendered)) {
       QVDocRelease(rendered);
