@@ -299,7 +299,17 @@ int HMExportRunner::runJob(HMExportJobData* job, int threads, QVProgressRef prog
   QVProgressRef runners = progress ? QVProgressCreate() : nullptr;
   if (runners) QVProgressSetCB(runners, RunnerProgressAnswer, progress);
   const size_t presets = job->exportParamsCount();
-  for (size_t s = 0; s < presets; ++s) job->paramsAt(s)->setThreads(std::max(threads, 1));
+  for (size_t s = 0; s < presets; ++s) {
+    HMExportParams2* params = job->paramsAt(s);
+    params->setThreads(std::max(threads, 1));
+    // Each section is made on first use: made here, the photos side by side only read them.
+    params->generateSubfolders();
+    params->renameRules();
+    params->resizeParams();
+    params->watermarkParams();
+    params->metadataParams();
+    params->sharpeningParams();
+  }
   // The largest photo of the run sizes how many fit in memory at once.
   int64_t largest = 0;
   for (size_t p = 0; p < photos->count(); ++p)
