@@ -588,9 +588,33 @@ extras_manager_tab() {
   wait_trace_after "$MARK" "extras: tab $emt_kind " 30
 }
 
-# extras_import FOLDER NAMES TITLE CATEGORY: Import... of the Extras Manager's shown tab, the folder
-# and then NAMES (quoted names, as the chooser takes them) typed into the chooser (screen
-# "chooser"), CATEGORY typed into the prompt titled TITLE; MARK is set before the prompt's Return.
+# extras_new_category CATEGORY: in the Extras Manager's "Choose Category" dialog, "Add
+# Category..." chosen, CATEGORY typed into "Category Name" (screen "category_name"), then OK; MARK
+# is set before that OK.
+extras_new_category() {
+  enc_chooser=$(wait_window 30 --onlyvisible --pid "$P" --name '^Choose Category$') || fail "no Choose Category dialog"
+  sleep 0.3
+  xdotool windowactivate --sync "$enc_chooser" 2>/dev/null
+  xdotool key Home || fail "xdotool Home on the category list"
+  enc_name=$(wait_window 30 --onlyvisible --pid "$P" --name '^Category Name$') || fail "no Category Name dialog"
+  sleep 0.3
+  xdotool windowactivate --sync "$enc_name" 2>/dev/null
+  xdotool key ctrl+a || fail "xdotool ctrl+a"
+  xdotool type --delay 20 "$1" || fail "xdotool type the category"
+  shot category_name >/dev/null
+  trace_mark
+  xdotool key Return || fail "xdotool Return on the name"
+  wait_trace_after "$MARK" "extras: category added $1" 30
+  sleep 0.3
+  xdotool windowactivate --sync "$enc_chooser" 2>/dev/null
+  shot category_chosen >/dev/null
+  trace_mark
+  xdotool key Return || fail "xdotool Return on OK"
+}
+
+# extras_import FOLDER NAMES CATEGORY: Import... of the Extras Manager's shown tab, the folder and
+# then NAMES (quoted names, as the chooser takes them) typed into the chooser (screen "chooser"),
+# then a new category CATEGORY made and chosen (extras_new_category); MARK is set before its OK.
 extras_import() {
   ei_shown=$(windows_shown)
   xdotool windowactivate --sync "$DLG" 2>/dev/null
@@ -603,16 +627,7 @@ extras_import() {
   xdotool type --delay 10 "$2" || fail "xdotool type the names"
   shot chooser >/dev/null
   xdotool key Return || fail "xdotool Return in the chooser"
-  ei_deadline=$(($(now_ms) + 30000))
-  until xdotool search --onlyvisible --pid "$P" --name "^$3\$" >/dev/null 2>&1; do
-    [ "$(now_ms)" -lt "$ei_deadline" ] || fail "no category prompt after the chooser"
-    sleep 0.1
-  done
-  sleep 0.3
-  xdotool key ctrl+a || fail "xdotool ctrl+a"
-  xdotool type --delay 20 "$4" || fail "xdotool type the category"
-  trace_mark
-  xdotool key Return || fail "xdotool Return in the prompt"
+  extras_new_category "$3"
 }
 
 # traced_row PREFIX DEPTH NAME: sets ROW_X ROW_Y to the middle of the newest traced album row

@@ -12,7 +12,7 @@ mkdir -p "$T/brushes" || fail "no folder of brush files"
 
 menus_start
 extras_manager_tab brushshapes
-extras_import "$T/brushes" '"v2.abr" "v6.abr"' "Import Brush Shapes" "Mine"
+extras_import "$T/brushes" '"v2.abr" "v6.abr"' "Mine"
 wait_trace_after "$MARK" "extras: imported brushshapes " 120
 done_line=$(last_line "extras: imported brushshapes ")
 echo "$done_line"

@@ -30,7 +30,7 @@ done
 
 menus_start
 extras_manager_tab textures
-extras_import "$T/many" "${names# }" "Import Textures" "Many"
+extras_import "$T/many" "${names# }" "Many"
 
 # The window, once it shows, with Cancel, past its first file.
 line=

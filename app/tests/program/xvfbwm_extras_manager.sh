@@ -67,7 +67,7 @@ shot borders_tab >/dev/null
 order=$(awk '/extras: tab borders /{o=""} /extras: category borders /{sub(/.*extras: category borders [0-9]* /,""); o=o $0 "|"} END{print o}' "$T/trace")
 case $order in *"My Frames|") ;; *) fail "the user's category is not last on the Borders tab: $order" ;; esac
 
-# The Textures tab: Import... with the typed file and a category named in the prompt.
+# The Textures tab: Import... with the typed file and a new category made in the category dialog.
 trace_mark
 click_traced "extras: tab button textures"
 wait_trace_after "$MARK" "extras: tab textures " 30
@@ -79,18 +79,8 @@ sleep 0.5
 shot chooser >/dev/null
 xdotool type --delay 20 "$T/outside/grain.png" || fail "xdotool type the path"
 xdotool key Return || fail "xdotool Return in the chooser"
-# The category prompt follows the chooser.
-deadline=$(($(now_ms) + 30000))
-until xdotool search --onlyvisible --pid "$P" --name '^Import Textures$' >/dev/null 2>&1; do
-  [ "$(now_ms)" -lt "$deadline" ] || fail "no category prompt after the chooser"
-  sleep 0.1
-done
-sleep 0.3
-xdotool key ctrl+a || fail "xdotool ctrl+a"
-xdotool type --delay 20 "Checks" || fail "xdotool type the category"
-shot category_prompt >/dev/null
-trace_mark
-xdotool key Return || fail "xdotool Return in the prompt"
+# The category dialog follows the chooser: a new category made there and chosen.
+extras_new_category "Checks"
 wait_trace_after "$MARK" "extras: imported textures 1 files 0 refused" 60
 wait_trace_after "$MARK" "extras: category textures 1 Checks" 30
 copy=$(find "$ZELK_HOME" -path '*/Textures/Checks/grain.jpg' -type f | head -n 1)

@@ -3,12 +3,12 @@
 #include "HMAssetMgrDlg.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QListView>
@@ -28,6 +28,7 @@
 #include "HMAssetItemModel.h"
 #include "HMAssetMgr.h"
 #include "HMAssetModel.h"
+#include "HMChooseCategoryDlg.h"
 #include "HMConstants.h"
 #include "HMHostConfig.h"
 #include "HMUtils.h"
@@ -37,6 +38,7 @@
 #include "QVAssetModelCategory.h"
 #include "QVAssetModelPreset.h"
 #include "QVFileMgr.h"
+#include "QVNaturalStringCompare.h"
 #include "QVProduct.h"
 #include "QVQtCF.h"
 #include "ZarvoMessageBox.h"
@@ -640,22 +642,49 @@ void HMAssetMgrDlg::onImportButtonClicked() {
                 : tr("Images (*.png *.jpg *.jpeg *.tif *.tiff *.psd *.heic *.webp);;All files (*)");
   const QStringList files = QFileDialog::getOpenFileNames(this, title, QString(), filter);
   if (files.isEmpty()) return;
-  KTZAssetBase* chosen = currentSelectedCategory();
-  QString category;
-  if (chosen && chosen->path().user && !fExtras[tab].model->isTopic(chosen) && chosen != fExtras[tab].model->rootNode()) {
-    category = chosen->name();
-  } else {
-    bool ok = false;
-    const QString suggested = chosen && !fExtras[tab].model->isTopic(chosen) ? chosen->name() : tr("Imported");
-    category = QInputDialog::getText(this, title, tr("Import into the category:"), QLineEdit::Normal, suggested, &ok);
-    if (!ok) return;
-    if (legalCategoryName(category).isEmpty()) {
-      ZarvoMessageBox box(title, tr("\"%1\" cannot be the name of a category.").arg(category), this);
-      box.exec();
-      return;
-    }
-  }
+  const QString category = chooseImportCategory(kind, files);
+  if (category.isEmpty()) return;
+  setCategorySelection(categoryIndex(true, category));
   importIntoCategory(category, files);
+}
+
+QString HMAssetMgrDlg::chooseImportCategory(KTZAssetMgr::Kind kind, const QStringList& files) {
+  // Imports go into the user's own categories of the kind, directly below their topic.
+  const QString folder = HMAssetMgr::sharedInstance()->userCategoryPath(kind, QString()).standardPath();
+  QStringList names = QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+  names.removeAll(QStringLiteral("Small"));
+  NaturalStringSort(names, Qt::CaseInsensitive);
+  KTZAssetBase* chosen = currentSelectedCategory();
+  const int tab = currentTab();
+  const bool mine = chosen && chosen->path().user && !fExtras[tab].model->isTopic(chosen) && chosen != fExtras[tab].model->rootNode();
+  const QString selected = mine ? chosen->name() : QString();
+  // A brush file suggests its own name for a new category, other files their folder's.
+  const QFileInfo first(files.first());
+  const QString suggested = first.suffix().compare(QLatin1String("abr"), Qt::CaseInsensitive) == 0
+                                ? first.baseName()
+                                : first.absoluteDir().dirName();
+  HMChooseCategoryDlg choose(this);
+  connect(&choose, &HMChooseCategoryDlg::categoryAdded, this, [this, kind, folder](const QString&, const QString& name) {
+    post(_KTZAssetMessage::kCategoryAdded, HMAssetMgr::sharedInstance()->userCategoryPath(kind, name).standardType,
+         QDir(folder).filePath(name));
+    fAssetsChanged = true;
+    if (HMUtils::startupTraceEnabled()) HMUtils::extraLoggingForStartupCrash(QStringLiteral("extras: category added %1").arg(name));
+  });
+  if (HMUtils::startupTraceEnabled()) {
+    QTimer::singleShot(0, &choose, [&choose] {
+      const QPoint at = choose.popup()->mapToGlobal(QPoint(0, 0));
+      HMUtils::extraLoggingForStartupCrash(QStringLiteral("extras: choose category %1 entries popup %2 %3 %4 %5")
+                                               .arg(choose.popup()->count())
+                                               .arg(at.x())
+                                               .arg(at.y())
+                                               .arg(choose.popup()->width())
+                                               .arg(choose.popup()->height()));
+    });
+  }
+  const QString category = choose.run(HMAssetMgr::extrasDisplayName(true), names, selected, folder, suggested);
+  // A new category shows in the tree before its files arrive.
+  if (!category.isEmpty()) fillExtrasTab(tab);
+  return category;
 }
 
 void HMAssetMgrDlg::onDeleteCategoryButtonClicked() {

@@ -132,6 +132,9 @@ class HMAssetMgrDlg : public QDialog {
   void reloadItemsForCategory();
   void onTabChanged(int index);
   void onImportButtonClicked();
+  // The user's category of kind that files go into, chosen or made in the choose-category
+  // dialog (a new one told on the bus): its name, empty when cancelled.
+  QString chooseImportCategory(KTZAssetMgr::Kind kind, const QStringList& files);
   void onDeleteCategoryButtonClicked();
   void onDeleteItemButtonClicked();
   void onPresetCategoryChanged(int tab);
