@@ -47,6 +47,10 @@ int QVImportDuplicateDetector::openAt(const QString& path) {
     // A file that is not a database opens, but its first read fails: check it here.
     rc = sqlite3_exec(db, "SELECT count(*) FROM imported", nullptr, nullptr, nullptr);
   }
+  // One record a photo, written as each photo is placed: a write-ahead log spares every record
+  // a journal file made and removed and its syncs; the last records before a power cut may be
+  // lost (the photo is then offered again), never the file's consistency.
+  if (rc == SQLITE_OK) rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) {
     if (db) sqlite3_close(db);
     return rc;
