@@ -55,6 +55,17 @@ for cpus in 8 2; do
   floor=$(ms "$start")
   rm -rf floor
   sync
+  # The same floor with its copies on the disk before it ends, as ours puts each copy there
+  # before it takes its name (a catalogue of its own, as the first floor's).
+  rm -rf "$ZELK_HOME"
+  mkdir -p floor "$ZELK_HOME"
+  start=$(date +%s%N)
+  taskset -c "$list" cp -a card/DCIM floor/
+  sync
+  taskset -c "$list" "$qc" add "$PWD/floor" >/dev/null
+  synced=$(ms "$start")
+  rm -rf floor
+  sync
   start=$(date +%s%N)
   taskset -c "$list" exiftool -q -o peer/ '-Directory<DateTimeOriginal' -d "peer/%Y/%Y-%m-%d" -r card/DCIM
   peer=$(ms "$start")
@@ -67,7 +78,8 @@ for cpus in 8 2; do
     diff ours.list peer.list | head >&2 || true
     exit 1
   fi
-  echo "$cpus processors: qvimport run ${ours} ms, cp -a + qvcatalog add ${floor} ms, exiftool ${peer} ms," \
-    "ratio to the floor $(/usr/bin/python3 -c "print(f'{$ours / $floor:.2f}')")," \
+  echo "$cpus processors: qvimport run ${ours} ms, cp -a + qvcatalog add ${floor} ms, cp -a + sync + qvcatalog add" \
+    "${synced} ms, exiftool ${peer} ms, ratio to the floor $(/usr/bin/python3 -c "print(f'{$ours / $floor:.2f}')")," \
+    "to the synced floor $(/usr/bin/python3 -c "print(f'{$ours / $synced:.2f}')")," \
     "to exiftool $(/usr/bin/python3 -c "print(f'{$ours / $peer:.2f}')")"
 done

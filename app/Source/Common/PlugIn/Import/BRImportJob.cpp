@@ -3,8 +3,13 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <chrono>
 
@@ -184,6 +189,7 @@ int BRImportJob::setup() {
 
 int BRImportJob::cleanup() {
   int first = 0;
+  removeWorkingFolders();
   if (fSourceManager && fParams) {
     if (fSessionOpen) {
       const int rc = fSourceManager->closeImportSession(fParams->deviceId);
@@ -221,19 +227,20 @@ bool BRImportJob::sourceOnline() const {
   return fSourceRoot.isEmpty() || QFileInfo(fSourceRoot.path()).isDir();
 }
 
-int BRImportJob::importItem(BRImportJobItem* item) {
-  const auto failed = [this, item](int code, const char* message, int severity) {
-    item->result = code;
-    addError(formatError(Tr(message), item), code, severity);
-    return kNextItem;
-  };
+int BRImportJob::itemFailed(BRImportJobItem* item, int code, const char* message, int severity) {
+  item->result = code;
+  addError(formatError(Tr(message), item), code, severity);
+  return kNextItem;
+}
+
+int BRImportJob::prepareItem(BRImportJobItem* item) {
   int rc = downloadItem(item);
   if (rc == 1080) {
     addError(Tr("It appears the Import source has gone offline."), 1080, 3);
     return 1080;
   }
   if (rc != 0) {
-    if (++fDownloadFailures <= fDownloadFailureLimit) return failed(rc, "Error downloading item %1.", 2);
+    if (++fDownloadFailures <= fDownloadFailureLimit) return itemFailed(item, rc, "Error downloading item %1.", 2);
     addError(Tr("It appears the Smart Import source has gone offline."), 1080, 3);
     return 1080;
   }
@@ -241,28 +248,53 @@ int BRImportJob::importItem(BRImportJobItem* item) {
   rc = saveToTempLocation(item);
   if (rc == 1050) addError(Tr("The volume %1 has gone offline.").arg(fSourceRoot.path()), 1050, 3);
   if (rc == 1050 || rc == 1079) return rc;
-  if (rc != 0) return failed(rc, "Error copying %1 to temp location.", 2);
+  if (rc != 0) return itemFailed(item, rc, "Error copying %1 to temp location.", 2);
   if ((rc = extractMetadata(item)) != 0)
-    rc = failed(rc, "Error extracting metadata for item %1.", 2);
+    rc = itemFailed(item, rc, "Error extracting metadata for item %1.", 2);
   else if ((rc = generateDestinationPath(item)) != 0)
-    rc = failed(rc, "Error generating destination path for item %1.", 2);
+    rc = itemFailed(item, rc, "Error generating destination path for item %1.", 2);
   else if ((rc = generateName(item)) != 0)
-    rc = failed(rc, "Error generating name for item %1.", 2);
+    rc = itemFailed(item, rc, "Error generating name for item %1.", 2);
   if (rc != 0) {
-    QVQtCF::Ref<CFURLRef> temporary(QVQtPathUtils::createURL(item->workingPath));
-    if (temporary) QVFileMgrDeleteFile(temporary.get());
+    // Only the working file goes: its folder serves the items after it.
+    QFile::remove(item->workingPath.path());
     return kNextItem;
   }
+  return 0;
+}
+
+int BRImportJob::finishItem(BRImportJobItem* item) {
   // Out of space (1079) the step has recorded its own error.
-  if ((rc = saveToDestination(item)) == 1079) return rc;
-  if (rc != 0) return failed(rc, "Error saving %1 to destination.", 3);
+  int rc = saveToDestination(item);
+  if (rc == 1079) return rc;
+  if (rc != 0) return itemFailed(item, rc, "Error saving %1 to destination.", 3);
   if ((rc = saveToBackup(item)) == 1079) return rc;
-  if (rc != 0) return failed(rc, "Error saving %1 to backup.", 3);
+  if (rc != 0) return itemFailed(item, rc, "Error saving %1 to backup.", 3);
   item->result = 0;
   ++fImportedCount;
   trace(QStringLiteral("import: item 0 %1").arg(item->destination.path()));
   if (fSourceManager && !item->sourceName.isEmpty() && item->sourceDate.isValid())
     fSourceManager->setAlreadyImported(item->sourceName, item->sourceDate);
+  return 0;
+}
+
+int BRImportJob::syncWorkingFiles(const QList<BRImportJobItem*>& items) {
+  // Each working copy reaches the disk before it takes its name; synced together, the file
+  // system commits their data once rather than once a file.
+  for (BRImportJobItem* item : items) {
+    const int fd = ::open(QFile::encodeName(item->workingPath.path()).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    int rc = fd < 0 ? errno : (::fsync(fd) == 0 ? 0 : errno);
+    if (fd >= 0) ::close(fd);
+    if (rc == ENOSPC || rc == EDQUOT) {
+      addError(Tr("Destination %1 is out of space.").arg(item->destinationRoot.path()), 1079, 3);
+      return 1079;
+    }
+    if (rc != 0) {
+      QFile::remove(item->workingPath.path());
+      item->workingPath = QVQtPath();
+      itemFailed(item, rc, "Error copying %1 to temp location.", 2);
+    }
+  }
   return 0;
 }
 
@@ -282,20 +314,52 @@ void BRImportJob::run() {
     if (rules->enabled()) fNameEngine.mSequence.store(rules->sequenceStart());
     fNameEngine.mTotal = int(fItems.size());
   }
-  for (BRImportJobItem* item : stopped ? QList<BRImportJobItem*>() : fItems) {
+  // Items go in batches: each copied under its working name, the batch's copies synced
+  // together, then each placed under its name, catalogued and backed up. A stop ends the run
+  // after the items of its batch copied before it are placed.
+  QList<BRImportJobItem*> batch;
+  qint64 batchBytes = 0;
+  const auto finishBatch = [&]() -> int {
+    int stop = syncWorkingFiles(batch);
+    for (BRImportJobItem* ready : batch) {
+      if (stop != 0) break;
+      if (ready->workingPath.isEmpty()) continue;  // its sync failed: told already
+      const int done = finishItem(ready);
+      if (done > 0) {
+        ready->result = done;
+        stop = done;
+      }
+    }
+    // What a stop left unplaced goes with the working folder at the clean-up.
+    batch.clear();
+    batchBytes = 0;
+    return stop;
+  };
+  for (int i = 0; !stopped && i < fItems.size(); ++i) {
+    BRImportJobItem* item = fItems[i];
     if (cancelled()) {
       stopped = true;
       break;
     }
     if (progress()) QVProgressDoProgressUpdateStage(progress(), fImportedCount);
-    rc = importItem(item);
-    if (rc > 0) {
-      item->result = rc;
-      fStopCode = rc;
+    rc = prepareItem(item);
+    if (rc == 0) {
+      batch << item;
+      batchBytes += item->getSize();
+    }
+    const bool last = i + 1 == fItems.size();
+    int stop = rc > 0 ? rc : 0;
+    if (stop != 0) item->result = stop;
+    if (stop != 0 || last || cancelled() || batch.size() >= kSyncBatchItems || batchBytes >= kSyncBatchBytes) {
+      const int finished = finishBatch();
+      if (stop == 0) stop = finished;
+    }
+    if (stop > 0) {
+      fStopCode = stop;
       stopped = true;
-      break;
     }
   }
+  if (!batch.isEmpty()) finishBatch();
   if (cancelled()) stopped = true;
   // The card goes out when the import went to its end, whatever its last item did.
   if (!stopped && fParams && fParams->ejectWhenDone && !fEjectVolume.isEmpty() && fSourceManager) {

@@ -93,18 +93,35 @@ class BRImportJob : public IQVBackgroundTaskMgrImplementation {
   ~BRImportJob() override;
 
  private:
-  // One item through every step: 0 imported, kNextItem after an error of that item, else the
+  // An item goes in two halves: downloaded and copied to its working file, its metadata read
+  // and its place and name made; then, once its working file is synced, placed, catalogued,
+  // backed up and marked imported. Each: 0, kNextItem after an error of that item, else the
   // code that stops the import (1050, 1079, 1080).
   static constexpr int kNextItem = -1;
-  int importItem(BRImportJobItem* item);
+  int prepareItem(BRImportJobItem* item);
+  int finishItem(BRImportJobItem* item);
+  // Syncs the items' working files: 0, or 1079 when the disk is full; an item whose file cannot
+  // be synced is told as failed and loses its working file.
+  int syncWorkingFiles(const QList<BRImportJobItem*>& items);
+  int itemFailed(BRImportJobItem* item, int code, const char* message, int severity);
+  // A batch's limits: its items and their bytes.
+  static constexpr int kSyncBatchItems = 32;
+  static constexpr qint64 kSyncBatchBytes = qint64(256) << 20;
   void addError(const QString& message, int code, int severity);
   bool cancelled() const;
-  // Copies from into a new private temporary file on the volume of folder (synced, size
-  // checked): 0 and its path, or 1079 (out of space), 1050 (the source went), the system's code.
+  // Copies from into a new private working file on the volume of folder (its size checked; its
+  // writing begun, the sync left to the caller): 0 and its path, or 1079 (out of space), 1050
+  // (the source went), the system's code.
   int copyToTemporary(const QVQtPath& from, const QVQtPath& folder, qint64 size, QVQtPath& temporary);
   // Renames temporary into folder under name, or a free name beside it on a clash; the name
   // used in outName.
   int placeFile(const QVQtPath& temporary, const QVQtPath& folder, const QString& name, QString& outName);
+  // A new private working file for name on the volume of folder: in the job's own working
+  // folder of that volume, made once (the core's private replacement folder, noted so that a
+  // killed import's goes at the next start) and kept, with a place-holder, until the clean-up.
+  int workingFile(const QVQtPath& folder, const QString& name, QVQtPath& out);
+  // Removes the working folders (and anything a failed item left in them).
+  void removeWorkingFolders();
   int catalogue(const QVQtPath& path, BRImportJobItem* item, bool backup);
   qint64 freeBytes(const QString& folder) const;
   bool sourceOnline() const;
@@ -135,4 +152,7 @@ class BRImportJob : public IQVBackgroundTaskMgrImplementation {
   mutable QMutex fErrorLock;
   QList<QVBackgroundTaskProgressError> fErrors;  // guarded by fErrorLock
   std::function<qint64(const QString&)> fFreeBytes;
+  // The working folders by device, and the number of working files made.
+  QMap<qulonglong, QString> fWorkingFolders;
+  int fWorkingFiles = 0;
 };

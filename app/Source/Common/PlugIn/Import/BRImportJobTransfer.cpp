@@ -1,10 +1,13 @@
 // The import job's byte moves: the working copy made under a private temporary name on the
-// destination's volume (synced, its size checked against the source's), renamed into place
+// destination's volume (its size checked against the source's, synced with its batch), renamed into place
 // under a free name, catalogued; the backup made the same way from the placed file. The
 // source is only ever read.
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <stdio.h>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -28,6 +31,9 @@ namespace {
 QString TrTransfer(const char* text) { return QCoreApplication::translate("BRImportJob", text); }
 
 constexpr size_t kChunk = size_t(1) << 20;
+// The working folder's place-holder: it keeps the folder while files come and go, and its
+// removal through the core removes the folder.
+constexpr const char* kWorkingHolder = "working";
 
 // Writes all of bytes to fd: 0 or errno.
 int WriteAll(int fd, const char* bytes, size_t count) {
@@ -63,21 +69,16 @@ int BRImportJob::copyToTemporary(const QVQtPath& from, const QVQtPath& folder, q
     ::close(in);
     return EINVAL;
   }
-  QVQtCF::Ref<CFURLRef> onVolume(QVQtPathUtils::createURL(QVQtPath(folder.path(), true)));
-  QVQtCF::Ref<CFStringRef> name(QVQtCF::createString(legalName(from.filename())));
-  QVQtCF::Ref<CFURLRef> tempURL;
-  int rc = onVolume && name ? QVFileMgrCreateUniqueFileNameTemp(onVolume.get(), name.get(), nullptr, tempURL.out())
-                            : ENOENT;
-  if (rc != 0 || !tempURL) {
+  int rc = workingFile(folder, legalName(from.filename()), temporary);
+  if (rc != 0) {
     ::close(in);
-    return rc ? rc : ENOENT;
+    return rc;
   }
-  temporary = QVQtPath(QVQtPathUtils::pathFromURL(tempURL.get()));
   const int out = ::open(QFile::encodeName(temporary.path()).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (out < 0) {
     rc = errno;
     ::close(in);
-    QVFileMgrDeleteFile(tempURL.get());
+    temporary = QVQtPath();
     return rc;
   }
   std::vector<char> buffer(kChunk);
@@ -96,12 +97,12 @@ int BRImportJob::copyToTemporary(const QVQtPath& from, const QVQtPath& folder, q
     }
     if (n == 0) break;
     rc = WriteAll(out, buffer.data(), size_t(n));
-    // The disk starts writing each chunk while the next is read, so the sync below waits only
-    // for the last one.
+    // The disk starts writing each chunk while the next is read, so the batch's sync waits only
+    // for the last ones.
     if (rc == 0) ::sync_file_range(out, copied, n, SYNC_FILE_RANGE_WRITE);
     copied += n;
   }
-  if (rc == 0 && ::fsync(out) != 0) rc = errno;
+  // The sync comes later, with the other working copies of its batch (before any is named).
   if (::close(out) != 0 && rc == 0) rc = errno;
   ::close(in);
   // What reached the disk must be the whole source as it was opened.
@@ -109,10 +110,49 @@ int BRImportJob::copyToTemporary(const QVQtPath& from, const QVQtPath& folder, q
     rc = sourceOnline() ? EIO : 1050;
   if (rc == ENOSPC || rc == EDQUOT) rc = 1079;
   if (rc != 0) {
-    QVFileMgrDeleteFile(tempURL.get());
+    ::unlink(QFile::encodeName(temporary.path()).constData());
     temporary = QVQtPath();
   }
   return rc;
+}
+
+int BRImportJob::workingFile(const QVQtPath& folder, const QString& name, QVQtPath& out) {
+  struct stat st {};
+  if (::stat(QFile::encodeName(folder.path()).constData(), &st) != 0) return errno;
+  QString& working = fWorkingFolders[qulonglong(st.st_dev)];
+  if (working.isEmpty() || !QFileInfo(working).isDir()) {
+    QVQtCF::Ref<CFURLRef> onVolume(QVQtPathUtils::createURL(QVQtPath(folder.path(), true)));
+    QVQtCF::Ref<CFStringRef> holder(QVQtCF::createString(QLatin1String(kWorkingHolder)));
+    QVQtCF::Ref<CFURLRef> holderURL;
+    const int rc = onVolume && holder ? QVFileMgrCreateUniqueFileNameTemp(onVolume.get(), holder.get(), nullptr, holderURL.out())
+                                      : ENOENT;
+    if (rc != 0 || !holderURL) return rc ? rc : ENOENT;
+    const QString holderPath = QVQtPathUtils::pathFromURL(holderURL.get());
+    const int made = ::open(QFile::encodeName(holderPath).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (made < 0) {
+      const int error = errno;
+      QVFileMgrDeleteFile(holderURL.get());
+      return error;
+    }
+    ::close(made);
+    working = QFileInfo(holderPath).absolutePath();
+  }
+  // The folder is the job's own: a counter keeps its files apart.
+  out = QVQtPath(working + QStringLiteral("/%1-%2").arg(++fWorkingFiles).arg(name));
+  return 0;
+}
+
+void BRImportJob::removeWorkingFolders() {
+  for (const QString& working : std::as_const(fWorkingFolders)) {
+    if (working.isEmpty()) continue;
+    const QDir dir(working);
+    for (const QString& left : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
+      if (left != QLatin1String(kWorkingHolder)) QFile::remove(dir.filePath(left));
+    // The place-holder leaves through the core, which removes the folder and its note.
+    QVQtCF::Ref<CFURLRef> holder(QVQtPathUtils::createURL(QVQtPath(dir.filePath(QLatin1String(kWorkingHolder)))));
+    if (holder) QVFileMgrDeleteFile(holder.get());
+  }
+  fWorkingFolders.clear();
 }
 
 int BRImportJob::placeFile(const QVQtPath& temporary, const QVQtPath& folder, const QString& name, QString& outName) {
@@ -121,10 +161,19 @@ int BRImportJob::placeFile(const QVQtPath& temporary, const QVQtPath& folder, co
   QVQtCF::Ref<CFStringRef> fileName(QVQtCF::createString(name));
   if (!source || !folderURL || !fileName) return 1002;
   QVQtCF::Ref<CFURLRef> target(QVQtPathUtils::createURL(QVQtPath(folder.path() + QLatin1Char('/') + name)));
+  const QByteArray from = QFile::encodeName(temporary.path());
   for (int attempt = 0; attempt < 100; ++attempt) {
-    const int rc = QVFileMgrMoveFile(source.get(), target.get());
+    const QString to = QVQtPathUtils::pathFromURL(target.get());
+    // A rename that never replaces: the working copy reaches its place whole or not at all.
+    int rc = ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, QFile::encodeName(to).constData(), RENAME_NOREPLACE) == 0 ? 0 : errno;
+    if (rc == EINVAL || rc == ENOSYS) {
+      // A file system without that rename: a link (which never replaces) and the working name
+      // unlinked.
+      rc = ::link(from.constData(), QFile::encodeName(to).constData()) == 0 ? 0 : errno;
+      if (rc == 0) ::unlink(from.constData());
+    }
     if (rc == 0) {
-      outName = QFileInfo(QVQtPathUtils::pathFromURL(target.get())).fileName();
+      outName = QFileInfo(to).fileName();
       return 0;
     }
     // Never over a file that is there: a free name beside it instead.
@@ -177,8 +226,8 @@ int BRImportJob::saveToDestination(BRImportJobItem* item) {
     rc = 1079;
   }
   if (rc != 0) {
-    QVQtCF::Ref<CFURLRef> temporary(QVQtPathUtils::createURL(item->workingPath));
-    if (temporary) QVFileMgrDeleteFile(temporary.get());
+    // Only the working file goes: its folder serves the items after it.
+    QFile::remove(item->workingPath.path());
     return rc;
   }
   if (placed != item->name)
@@ -203,12 +252,21 @@ int BRImportJob::saveToBackup(BRImportJobItem* item) {
     return rc;
   }
   if (rc != 0) return rc;
+  // The backup's copy, too, reaches the disk before it takes its name.
+  const int fd = ::open(QFile::encodeName(temporary.path()).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  rc = fd < 0 ? errno : (::fsync(fd) == 0 ? 0 : errno);
+  if (fd >= 0) ::close(fd);
+  if (rc != 0) {
+    QFile::remove(temporary.path());
+    if (rc != ENOSPC && rc != EDQUOT) return rc;
+    addError(TrTransfer("Backup %1 is out of space.").arg(item->backupRoot.path()), 1079, 2);
+    return 1079;
+  }
   const QString wanted = target.filename();
   QString placed;
   rc = placeFile(temporary, item->backupFolder, wanted, placed);
   if (rc != 0) {
-    QVQtCF::Ref<CFURLRef> url(QVQtPathUtils::createURL(temporary));
-    if (url) QVFileMgrDeleteFile(url.get());
+    QFile::remove(temporary.path());
     return rc;
   }
   if (placed != wanted)
