@@ -1,6 +1,6 @@
 // The import dialog offscreen over folders that stand for cards: the source box's order and
 // separators, the grid's checks and the count's texts, Eject When Done only for removable
-// sources, the recent destinations, a destination gone before Import, and the last settings the
+// sources, the recent destinations and the catalogued folders offered, a destination gone before Import, and the last settings the
 // dialog reopens with.
 #include <gtest/gtest.h>
 
@@ -16,8 +16,11 @@
 #include "BRImportPresetMgr.h"
 #include "BRImportVolumeGridView.h"
 #include "CBaseCore.h"
+#include "CatalogueSuite.h"
 #include "IBRImportSourceManager.h"
 #include "ImportCardSupport.h"
+#include "QVExploreBaseItem.h"
+#include "QVExploreService.h"
 #include "QVQtPathUtils.h"
 #include "ZarvoMessageBox.h"
 
@@ -155,4 +158,31 @@ TEST_F(ImportDialog, MissingBackupIsAskedNotRefused) {
     EXPECT_TRUE(checked->backupEnable);
   }
   EXPECT_TRUE(fBoxes.filter("Import Destination").isEmpty()) << fBoxes.join("\n").toStdString();
+}
+
+class ImportDestinations : public apptest::CatalogueSuite {};
+
+TEST_F(ImportDestinations, CataloguedFoldersAreOffered) {
+  ASSERT_TRUE(sStarted);
+  const QString root = sDir->path() + "/Shoots";
+  ASSERT_TRUE(QDir().mkpath(root));
+  QVExploreBaseItem* item = nullptr;
+  ASSERT_EQ(QVExploreService::sharedInstance()->discoverFolder(QVQtPath(root, true), &item), 0);
+  ASSERT_NE(item, nullptr);
+  QVRef<QVExploreBaseItem> held(item);
+  EXPECT_EQ(BRImportDestinationPane::cataloguedFolders(), QStringList{root});
+
+  const QString dest = sDir->path() + "/Dest";
+  QDir().mkpath(dest);
+  BRImportDlg dialog(nullptr);
+  auto* pane = dialog.findChild<BRImportDestinationPane*>();
+  ASSERT_NE(pane, nullptr);
+  QVRef<BRImportParams> params(new BRImportParams());
+  params->destinationPath = QVQtPath(dest, true);
+  pane->setParams(params.get());
+  const QStringList rows = Rows(dialog.findChild<QComboBox*>("mDestinationComboBox"));
+  ASSERT_GE(rows.size(), 3);
+  EXPECT_EQ(rows[0], "Dest");
+  EXPECT_TRUE(rows.contains("Shoots")) << qPrintable(rows.join(", "));
+  EXPECT_EQ(rows.last(), "Choose...");
 }

@@ -1,5 +1,5 @@
-// The Destination pane's controls, its example of the generated subfolders, its choosers and
-// the recent destinations ("ImportRecentlyUsedDestinationPaths").
+// The Destination pane's controls, its example of the generated subfolders, its choosers, the
+// recent destinations ("ImportRecentlyUsedDestinationPaths") and the catalogued folders offered.
 #include "BRImportDestinationPane.h"
 
 #include <QCheckBox>
@@ -23,8 +23,10 @@
 #include "HMRenameRules.h"
 #include "HMSettings.h"
 #include "HMUtils.h"
+#include "QVExploreBaseItem.h"
 #include "QVExploreMetadataProperties.h"
 #include "QVExplorePhoto.h"
+#include "QVExploreService.h"
 #include "QVQtPathUtils.h"
 #include "ZarvoMessageBox.h"
 
@@ -121,6 +123,20 @@ QStringList BRImportDestinationPane::addRecent(const QStringList& recent, const 
   return list;
 }
 
+QStringList BRImportDestinationPane::cataloguedFolders() {
+  QStringList folders;
+  QVExploreService* catalogue = QVExploreService::sharedInstance();
+  if (!catalogue || !QVExploreService::sRunning.load()) return folders;
+  QList<QVExploreKey> keys;
+  if (catalogue->getRootCatalogedFolders(&keys) != 0) return folders;
+  for (const QVExploreKey& key : keys) {
+    QVExploreBaseItem* item = nullptr;
+    if (catalogue->readCopy(key, 0, &item) == 0 && item) folders << item->path().path();
+    if (item) item->Release();
+  }
+  return folders;
+}
+
 void BRImportDestinationPane::fillDestinations(const QString& select) {
   fDestination->clear();
   QStringList offered;
@@ -133,6 +149,8 @@ void BRImportDestinationPane::fillDestinations(const QString& select) {
   };
   if (!select.isEmpty()) add(select);
   for (const QString& path : HMSettings::sharedInstance()->getImportRecentlyUsedDestinationPaths()) add(path);
+  // The catalogued folders, whose photos the browse already shows.
+  for (const QString& path : cataloguedFolders()) add(path);
   add(fBrowseLocation.path());
   add(QVQtPathUtils::picturesPath().path());
   fDestination->insertSeparator(fDestination->count());

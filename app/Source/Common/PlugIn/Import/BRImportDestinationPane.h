@@ -35,6 +35,8 @@ class BRImportDestinationPane : public QWidget {
   QJsonObject getUIPrefs() const;
   // The destination chosen now (empty when none).
   QString destination() const;
+  // The catalogue's root folders, in its order (none while no catalogue runs).
+  static QStringList cataloguedFolders();
   // Moves the destination to the front of the recent ones (five at most, newest first).
   static QStringList addRecent(const QStringList& recent, const QString& path);
   // Remembers the destination of an import that started.
