@@ -16,6 +16,7 @@
 #include "HMAssetMgr.h"
 #include "HMUtils.h"
 #include "PCStackArchive.h"
+#include "QVCoreFilterSunFlare.h"
 #include "QVFileMgr.h"
 #include "QVLog.h"
 #include "QVNDPresetFile.h"
@@ -63,7 +64,8 @@ struct UsedExtra {
 };
 
 // The user's extras the settings name: every dictionary of the archive with a kind's category,
-// name and user keys, the user key true (the program's own extras are never exported).
+// name and user keys, the user key true (the program's own extras are never exported). The sun
+// flare filter names its flare with the texture keys: under its class the kind is sun flares.
 QList<UsedExtra> UsedExtras(CFTypeRef node) {
   struct Keys {
     const char* kind;
@@ -78,28 +80,32 @@ QList<UsedExtra> UsedExtras(CFTypeRef node) {
       {"Skies", CFSTR("SkyCategoryName"), CFSTR("SkyTextureName"), CFSTR("SkyUserTexture")},
   };
   QList<UsedExtra> out;
-  std::function<void(CFTypeRef, int)> walk = [&](CFTypeRef at, int depth) {
+  std::function<void(CFTypeRef, int, bool)> walk = [&](CFTypeRef at, int depth, bool inSunFlare) {
     if (!at || depth > 64) return;
     if (CFGetTypeID(at) == CFDictionaryGetTypeID()) {
       const auto dictionary = static_cast<CFDictionaryRef>(at);
+      const auto classID = static_cast<CFTypeRef>(CFDictionaryGetValue(dictionary, CFSTR("classID")));
+      if (classID && CFGetTypeID(classID) == CFStringGetTypeID())
+        inSunFlare = QVQtCF::toQString(static_cast<CFStringRef>(classID)) == QLatin1String(QVCoreFilterSunFlare::kFilterID);
       for (const Keys& keys : kKeys) {
         const auto user = static_cast<CFTypeRef>(CFDictionaryGetValue(dictionary, keys.user));
         const auto category = static_cast<CFTypeRef>(CFDictionaryGetValue(dictionary, keys.category));
         const auto name = static_cast<CFTypeRef>(CFDictionaryGetValue(dictionary, keys.name));
         if (user && CFGetTypeID(user) == CFBooleanGetTypeID() && CFBooleanGetValue(static_cast<CFBooleanRef>(user)) &&
             category && CFGetTypeID(category) == CFStringGetTypeID() && name && CFGetTypeID(name) == CFStringGetTypeID())
-          out.append({QString::fromLatin1(keys.kind), QVQtCF::toQString(category), QVQtCF::toQString(name)});
+          out.append({inSunFlare && keys.category == kKeys[0].category ? QStringLiteral("Sun Flares") : QString::fromLatin1(keys.kind),
+                      QVQtCF::toQString(category), QVQtCF::toQString(name)});
       }
       const CFIndex count = CFDictionaryGetCount(dictionary);
       QList<const void*> values(count);
       CFDictionaryGetKeysAndValues(dictionary, nullptr, values.data());
-      for (const void* value : values) walk(static_cast<CFTypeRef>(value), depth + 1);
+      for (const void* value : values) walk(static_cast<CFTypeRef>(value), depth + 1, inSunFlare);
     } else if (CFGetTypeID(at) == CFArrayGetTypeID()) {
       const auto array = static_cast<CFArrayRef>(at);
-      for (CFIndex i = 0; i < CFArrayGetCount(array); ++i) walk(CFArrayGetValueAtIndex(array, i), depth + 1);
+      for (CFIndex i = 0; i < CFArrayGetCount(array); ++i) walk(CFArrayGetValueAtIndex(array, i), depth + 1, inSunFlare);
     }
   };
-  walk(node, 0);
+  walk(node, 0, false);
   return out;
 }
 

@@ -30,13 +30,19 @@
 
 namespace {
 
-// A settings archive naming a user border (or none), told apart by n.
-QByteArray Settings(int n, const QString& border = QString()) {
+// A settings archive naming a user border (or none) and a user sun flare (or none), told apart
+// by n. The sun flare filter names its flare with the texture keys.
+QByteArray Settings(int n, const QString& border = QString(), const QString& flare = QString()) {
   QString items;
   if (!border.isEmpty())
     items = QStringLiteral("<dict><key>BordersCategory</key><string>Mine</string><key>BordersName</key><string>%1</string>"
                            "<key>BordersUser</key><true/></dict>")
                 .arg(border);
+  if (!flare.isEmpty())
+    items += QStringLiteral("<dict><key>classID</key><string>QVCoreFilterSunFlare</string><key>params</key><dict>"
+                            "<key>TexturizerCategoryName</key><string>Glows</string><key>TexturizerTextureName</key>"
+                            "<string>%1</string><key>TexturizerUserTexture</key><true/></dict></dict>")
+                 .arg(flare);
   return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
                         "<key>QVStackArchiveVersion</key><integer>1</integer><key>kind</key><string>stack</string>"
                         "<key>items</key><array>%1</array><key>n</key><integer>%2</integer></dict></plist>\n")
@@ -182,7 +188,8 @@ TEST_F(PresetPackages, ACategoryTreeWithPreviewsAndUserBordersComesBackByteForBy
   addCategory(QStringLiteral("Elsewhere"));
   for (int n = 1; n <= 30; ++n)
     addPreset(n <= 20 ? travel : night, QStringLiteral("P%1").arg(n, 2, 10, QLatin1Char('0')),
-              Settings(n, n == 3 ? QStringLiteral("thin") : n == 25 ? QStringLiteral("wide") : QString()));
+              Settings(n, n == 3 ? QStringLiteral("thin") : n == 25 ? QStringLiteral("wide") : QString(),
+                       n == 7 ? QStringLiteral("warm") : QString()));
   QImage picture(40, 30, QImage::Format_RGB32);
   picture.fill(Qt::darkCyan);
   ASSERT_EQ(QVNDService::sharedInstance()->saveCategoryPreview(travel, picture, QString()), 0);
@@ -191,6 +198,8 @@ TEST_F(PresetPackages, ACategoryTreeWithPreviewsAndUserBordersComesBackByteForBy
   Write(extras() + QStringLiteral("/Borders/Mine/Small/thin.png"), "thin small");
   Write(extras() + QStringLiteral("/Borders/Mine/wide.png"), "wide large");
   Write(extras() + QStringLiteral("/Borders/Mine/other.png"), "not used");
+  Write(extras() + QStringLiteral("/Sun Flares/Glows/warm.png"), "warm large");
+  Write(extras() + QStringLiteral("/Sun Flares/Glows/Small/warm.png"), "warm small");
   const QStringList before = tree();
 
   HMUndoCmdExportPresetCategory command(nullptr, travel.toStdString(), QVQtPath(fTop.path() + QStringLiteral("/out/Looks.QVPreset")));
@@ -198,7 +207,7 @@ TEST_F(PresetPackages, ACategoryTreeWithPreviewsAndUserBordersComesBackByteForBy
   ASSERT_EQ(command.exportNow(), 0) << command.errorMessage().toStdString();
   EXPECT_EQ(command.packagePath(), fTop.path() + QStringLiteral("/out/Looks/Looks.QVPreset"));
   EXPECT_EQ(command.presetCount(), 30);
-  EXPECT_EQ(command.extraCount(), 3);
+  EXPECT_EQ(command.extraCount(), 5);
   // Only the package is left beside it.
   EXPECT_EQ(QDir(fTop.path() + QStringLiteral("/out/Looks")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
             QStringList{QStringLiteral("Looks.QVPreset")});
@@ -207,7 +216,7 @@ TEST_F(PresetPackages, ACategoryTreeWithPreviewsAndUserBordersComesBackByteForBy
   const HMPresetPkgMgr::Report report = HMPresetPkgMgr::sharedInstance()->installPkg(QVQtPath(command.packagePath()), false);
   EXPECT_EQ(report.code, 0);
   EXPECT_EQ(report.notInstalled, QStringList());
-  EXPECT_EQ(report.installed, 30 + 2 + 3);
+  EXPECT_EQ(report.installed, 30 + 2 + 5);
   // The top category takes the package's name; the rest as it was.
   QStringList expected;
   for (QString line : before)
@@ -218,8 +227,11 @@ TEST_F(PresetPackages, ACategoryTreeWithPreviewsAndUserBordersComesBackByteForBy
   EXPECT_EQ(Bytes(extras() + QStringLiteral("/Borders/Mine/Small/thin.png")), "thin small");
   EXPECT_EQ(Bytes(extras() + QStringLiteral("/Borders/Mine/wide.png")), "wide large");
   EXPECT_FALSE(QFileInfo::exists(extras() + QStringLiteral("/Borders/Mine/other.png")));
+  EXPECT_EQ(Bytes(extras() + QStringLiteral("/Sun Flares/Glows/warm.png")), "warm large") << "a sun flare goes as a sun flare";
+  EXPECT_EQ(Bytes(extras() + QStringLiteral("/Sun Flares/Glows/Small/warm.png")), "warm small");
   // No staging folder stays behind.
-  EXPECT_EQ(QDir(extras()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{"Borders"});
+  EXPECT_EQ(QDir(extras()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+            QStringList({"Borders", "Sun Flares"}));
 
   // Again: the same counts, the same tree.
   const HMPresetPkgMgr::Report again = HMPresetPkgMgr::sharedInstance()->installPkg(QVQtPath(command.packagePath()), false);
