@@ -81,8 +81,10 @@ class PCStackDocCtrlr : public QVCoreStackDocCtrlr {
   void clearAutoSnapshotReferences() { fAutoReferences.clear(); }
   bool hasAutoSnapshotReferences() const { return !fAutoReferences.empty(); }
   // A layered core document of the edit: each layer rendered at full size over the canvas, the
-  // document's metadata and colour profile (one reference for the caller).
-  int createNativeDoc(QVDocRef& outDoc);
+  // document's metadata and colour profile (one reference for the caller). With a box, a
+  // single-layer edit is rendered to fit into it instead (never enlarged: an export that needs
+  // no more pixels develops no more).
+  int createNativeDoc(QVDocRef& outDoc, _QVSize fitBox = {0, 0});
 
  protected:
   ~PCStackDocCtrlr() override;

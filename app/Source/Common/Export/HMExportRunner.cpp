@@ -212,6 +212,8 @@ int HMExportRunner::writeOutput(HMExportParams2* params, HMExportPhoto* photo, S
     saver.setWriteSidecars(params->createZelkSidecar());
     // The photo's other presets start from this render (the run keeps it while they are written).
     if (keepRender) saver.setRenderCache(photo->renderSlot());
+    // Developed no larger than the preset needs (the photo's own resize settings need it whole).
+    if (!photo->containsResize()) saver.setRenderFitBox(renderBox(params));
     saver.setFileFormat(type);
     saver.setSaveQuality(std::clamp(params->quality(), 0, 100));
     saver.setBitDepth(type == 2 ? 8 : (params->saveTo16Bit() ? 16 : 8));
@@ -271,6 +273,23 @@ int RunnerProgressAnswer(QVProgressRef inner, QVProgressCmdType) {
 }
 }  // namespace
 
+_QVSize HMExportRunner::renderBox(HMExportParams2* params) {
+  HMExportResizeParams* settings = params->resizeParams();
+  const int type = settings->type();
+  if (!settings->enabled() || (type != HMExportResizeParams::kLongEdge && type != HMExportResizeParams::kWidth &&
+                               type != HMExportResizeParams::kHeight))
+    return {0, 0};
+  // The size asked of a square larger than any photo: the edge in pixels, whatever its units.
+  constexpr int32_t kLarge = 1 << 20;
+  _QVRect size{0, 0, 0, 0};
+  if (settings->calculate({0, 0, kLarge, kLarge}, size) != 0 || size.width <= 0 || size.height <= 0 ||
+      size.width >= kLarge || size.height >= kLarge)
+    return {0, 0};
+  if (type == HMExportResizeParams::kWidth) return {size.width, kLarge};
+  if (type == HMExportResizeParams::kHeight) return {kLarge, size.height};
+  return {size.width, size.height};
+}
+
 int HMExportRunner::parallelPhotos(int threads, size_t photos, int64_t pixels, int64_t available) {
   // A photo under way holds its decoded pixels, the 16-bit render, its converted and flattened
   // copies and the file's encoder: about 40 bytes a pixel at the peak.
@@ -329,6 +348,12 @@ int HMExportRunner::runJob(HMExportJobData* job, int threads, QVProgressRef prog
   for (size_t s = 0; s < presets; ++s)
     for (HMExportAction* action : job->paramsAt(s)->finishActions())
       if (action->type() == HMExportAction::kRunScript && action->basis() == HMExportAction::kPerPhoto) workers = 1;
+  // The presets share a photo's render when they develop it at the same size.
+  bool shareRender = presets > 1;
+  for (size_t s = 1; s < presets; ++s) {
+    const _QVSize box = renderBox(job->paramsAt(s)), first = renderBox(job->paramsAt(0));
+    if (box.width != first.width || box.height != first.height) shareRender = false;
+  }
   std::vector<HMExportResult> stepResults(photos->count() * presets);
   std::vector<bool> stepRan(stepResults.size(), false);
   std::atomic<int> status{0};
@@ -375,7 +400,7 @@ int HMExportRunner::runJob(HMExportJobData* job, int threads, QVProgressRef prog
         HMExportResult& result = named[s];
         QElapsedTimer stepClock;
         stepClock.start();
-        const int err = writeOutput(params, photo, shared, logFile, runners, result, presets > 1);
+        const int err = writeOutput(params, photo, shared, logFile, runners, result, shareRender);
         result.mostSelected = photos->isMostSelected(p);
         if (watch) {
           step.done = true;

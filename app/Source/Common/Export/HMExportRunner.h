@@ -129,6 +129,10 @@ class HMExportRunner {
                     const StepWatch& watch = {});
   // A line of the run's log (any thread).
   static void log(QFile* file, const QString& line);
+  // The box a preset's photos are developed to fit into: a long edge, a width or a height the
+  // preset resizes to (the photo developed to that size, never enlarged, is what the resize would
+  // make of it); {0, 0}: developed at full size.
+  static _QVSize renderBox(HMExportParams2* params);
   // How many photos of about pixels each are rendered at once with threads processors and
   // available bytes of memory free (at least 1, at most photos).
   static int parallelPhotos(int threads, size_t photos, int64_t pixels, int64_t available);

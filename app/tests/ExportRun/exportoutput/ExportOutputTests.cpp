@@ -373,6 +373,55 @@ TEST_F(ExportOutput, ThePhotosPresetsShareOneRender) {
   EXPECT_EQ(*photo->renderSlot(), nullptr);
 }
 
+// A preset that resizes to a long edge, a width or a height develops the photo at that size (the
+// render kept for the photo's other presets shows it); other resizes develop it whole.
+TEST_F(ExportOutput, APhotoIsDevelopedNoLargerThanThePresetNeeds) {
+  const struct {
+    int type;
+    int value;
+    bool enabled;
+    int boxWidth, boxHeight;  // 0: full size
+    int rendered, written;    // widths of the 64 x 48 photo
+  } cases[] = {{HMExportResizeParams::kLongEdge, 32, true, 32, 32, 32, 32},
+               {HMExportResizeParams::kWidth, 16, true, 16, 1 << 20, 16, 16},
+               {HMExportResizeParams::kHeight, 24, true, 1 << 20, 24, 32, 32},
+               {HMExportResizeParams::kLongEdge, 200, true, 200, 200, 64, 200},  // never enlarged: 64 first
+               {HMExportResizeParams::kPercentage, 50, true, 0, 0, 64, 32},
+               {HMExportResizeParams::kShortEdge, 24, true, 0, 0, 64, 32},
+               {HMExportResizeParams::kLongEdge, 32, false, 0, 0, 64, 64}};
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "type " << c.type << " value " << c.value << (c.enabled ? "" : " off"));
+    QVRef<HMExportPhoto> photo = Photo(QString("IMG_01%1.jpg").arg(++n));
+    QVRef<HMExportParams2> params = Named(QString("{filename}-b"));
+    HMExportResizeParams* resize = params->resizeParams();
+    resize->setEnabled(c.enabled);
+    resize->setType(c.type);
+    resize->setDontEnlarge(false);
+    resize->setResizeByLongEdge(c.value);
+    resize->setResizeByShortEdge(c.value);
+    resize->setWidth(c.value);
+    resize->setHeight(c.value);
+    resize->setPercentage(c.value);
+    const _QVSize box = HMExportRunner::renderBox(params.get());
+    EXPECT_EQ(box.width, c.boxWidth);
+    EXPECT_EQ(box.height, c.boxHeight);
+    HMExportRunner::Shared shared;
+    HMExportResult result;
+    QVProgressRef progress = QVProgressCreate();
+    ASSERT_EQ(HMExportRunner::exportPhoto(params.get(), photo.get(), shared, nullptr, progress, result,
+                                          HMExportRunnerTurns::kAnyTurn, true),
+              0);
+    QVProgressRelease(progress);
+    ASSERT_NE(*photo->renderSlot(), nullptr);
+    EXPECT_EQ(QVDocGetBounds(*photo->renderSlot()).width, c.rendered);
+    const QImage written(fOut + QString("/IMG_01%1-b.jpg").arg(n));
+    EXPECT_EQ(written.width(), c.written);
+    EXPECT_EQ(written.height(), c.written * 48 / 64);
+    EXPECT_NEAR(written.pixelColor(written.width() / 2, written.height() / 2).green(), 140, 3);
+  }
+}
+
 TEST_F(ExportOutput, APhotosResizeSettingsGiveTheFileTheirSize) {
   QVRef<HMExportPhoto> photo = Photo("IMG_0120.jpg");
   QString guid;

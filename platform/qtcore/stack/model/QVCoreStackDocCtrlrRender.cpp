@@ -348,8 +348,7 @@ void QVCoreStackDocCtrlr::noteTextAnswer(const QVCoreImage& under, QSizeF canvas
   }
   fTextAnswers.push_back(TextAnswer{under.image(), under.generation(), under.extent(), under.scale(), canvas.width(),
                                     canvas.height(), answer.generation(), fTextSettings,
-                                    &answer == &under ? QVRef<QVCoreImage>()
-                                                      : QVRef<QVCoreImage>::Retain(&answer)});
+                                    &answer == &under ? QVRef<QVCoreImage>() : QVRef<QVCoreImage>::Retain(&answer)});
 }
 
 int QVCoreStackDocCtrlr::createImageWithoutText(QVCoreStackCreateImageParams& params, QVCoreImage*& outImage) {
@@ -452,7 +451,7 @@ void QVCoreStackDocCtrlr::invalidateCache() {
   fTextAnswers.clear();
 }
 
-int PCStackDocCtrlr::createNativeDoc(QVDocRef& outDoc) {
+int PCStackDocCtrlr::createNativeDoc(QVDocRef& outDoc, _QVSize fitBox) {
   outDoc = nullptr;
   QVCoreStackCreateImageParams params(QStringLiteral("createNativeDoc"), 1.0f);
   PCStackCtrlr* stack = nullptr;
@@ -471,6 +470,7 @@ int PCStackDocCtrlr::createNativeDoc(QVDocRef& outDoc) {
     return 0;
   }
   QVStackRecipe recipe;
+  if (fitBox.width > 0 && fitBox.height > 0) params.fitBox = fitBox;
   if (int err = QVStackRecipeMaker::fill(*stack, params, recipe)) return err;
   QVRef<QVStackRenderer> renderer(new QVStackRenderer());
   QVStackRenderOptions options;

@@ -88,6 +88,9 @@ class QVCoreStackDocSave : public QObject {
   // one reference or null) lends a copy of its document instead of a render; when it holds none,
   // a copy of the render made is put there.
   void setRenderCache(QVDocRef* slot) { fRenderCache = slot; }
+  // An export that needs no more than a box's pixels: the photo is developed to fit into it
+  // (never enlarged; a layered edit still at full size). {0, 0}: full size.
+  void setRenderFitBox(_QVSize box) { fRenderFitBox = box; }
   // Whether the catalogued file gets a settings sidecar, given by a caller off the main thread
   // (the settings store is the main thread's); otherwise the store's setting is read.
   void setWriteSidecars(bool write) {
@@ -223,4 +226,5 @@ class QVCoreStackDocSave : public QObject {
   DocStep fExportDocStep;
   DocStep fRenderedDocStep;
   QVDocRef* fRenderCache = nullptr;  // borrowed
+  _QVSize fRenderFitBox{0, 0};
 };

@@ -96,7 +96,8 @@ void StackDocSaveDropSettingsRecord(const QVQtPath& path, const QString& context
   QVNDService::sharedInstance()->getSettingForPhotoCopy(guid, HMConstants::currentNDESettingsKey(), false, stored);
   if (!stored) return;
   stored->Release();
-  PC_LOG_FAILURE(QVNDService::sharedInstance()->removeSettingForPhoto(guid, HMConstants::currentNDESettingsKey(), context));
+  PC_LOG_FAILURE(
+      QVNDService::sharedInstance()->removeSettingForPhoto(guid, HMConstants::currentNDESettingsKey(), context));
 }
 
 // The written document's metadata says upright: its pixels were rendered so.
@@ -334,7 +335,8 @@ int QVCoreStackDocSave::createSaveDocQVPhoto(QVDocRef& outDoc) {
   if (controller && (controller->imageLoaded() || StackDocSaveEveryLayerLoaded(*controller))) {
     // The edit as the model holds it: every layer rendered with its develop settings, name,
     // visibility, opacity, mode and mask.
-    err = controller->createNativeDoc(doc);
+    // An export's box: the developed size it needs (a layered photo document is written whole).
+    err = controller->createNativeDoc(doc, fWriteFormat == 10 ? _QVSize{0, 0} : fRenderFitBox);
     if (err == 0 && !doc) err = 1002;
     if (err == 0) {
       // A one-layer document's layer is the stack at full size: it is the composite too, one
