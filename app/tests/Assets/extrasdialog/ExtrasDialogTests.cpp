@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QImage>
 #include <QListView>
+#include <QMenu>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -19,6 +20,8 @@
 #include "HMHostConfig.h"
 #include "KTZAssetCategory.h"
 #include "KTZAssetItem.h"
+#include "QVConfig.h"
+#include "QVDevivIzuvara.h"
 #include "QVProductNames.h"
 #include "QVQtCF.h"
 #include "ZelkTestSupport.h"
@@ -198,6 +201,57 @@ TEST(ExtrasDialog, TheManagerReloadsWhenItClosesAndTellsAPlainClose) {
   EXPECT_EQ(changed, 2) << "a plain close reads the folders again too";
   EXPECT_EQ(closed, 1);
   HMAssetMgr::setDialogRunner(nullptr);
+}
+
+TEST(ExtrasDialog, ChosenExtrasAreHandedToTheSignedInSyncServiceFromTheDeveloperMenu) {
+  zelktest::TempHome home("zelk-extrasdialog");
+  QTemporaryDir factory, user;
+  Picture(user.filePath(QStringLiteral("Textures/Paper/grain.jpg")));
+  Picture(user.filePath(QStringLiteral("Textures/Paper/Small/grain.jpg")));
+  Picture(user.filePath(QStringLiteral("Textures/Paper/fibre.jpg")));
+  HMAssetMgr::sharedInstance()->setRootsForTesting(factory.path(), user.path());
+  HMAssetMgrDlg dialog(nullptr, 4);
+  dialog.initialize();
+  const int tab = HMAssetMgrDlg::kTextures;
+  HMAssetModel* model = dialog.currentCategoryModel();
+  ASSERT_NE(model, nullptr);
+  const QModelIndex mine = model->index(1, 0);
+  const QModelIndex paper = model->index(0, 0, mine);
+  ASSERT_EQ(paper.data().toString(), QStringLiteral("Paper"));
+  dialog.setCategorySelection(paper);
+  HMAssetItemModel* items = dialog.currentItemModel();
+  ASSERT_EQ(items->rowCount(), 2);
+  dialog.currentItemListView()->selectionModel()->select(items->index(1, 0), QItemSelectionModel::Select);
+  dialog.currentItemListView()->selectionModel()->select(items->index(0, 0), QItemSelectionModel::Select);
+  const QList<KTZAssetItem*> chosen = dialog.selectedExtras(tab);
+  ASSERT_EQ(chosen.size(), 2);
+
+  QVDevivIzuvara* sync = QVDevivIzuvara::sharedInstance();
+  sync->signOut();
+  const int before = sync->storedExtrasForTesting().size();
+  EXPECT_EQ(dialog.syncExtras(chosen, 7), 0) << "signed out, nothing is handed over";
+  sync->signIn(QStringLiteral("this-device"), {});
+  EXPECT_EQ(dialog.syncExtras(chosen, HMAssetMgrDlg::cloudAssetTypeOfKind(KTZAssetMgr::kTextures)), 2);
+  const QList<_QVDevivIzuvaraExtraParams> stored = sync->storedExtrasForTesting().mid(before);
+  ASSERT_EQ(stored.size(), 2);
+  // In the order chosen: grain (with its small file), then fibre (none).
+  EXPECT_TRUE(stored[0].path.path().endsWith(QStringLiteral("Textures/Paper/grain.jpg")));
+  EXPECT_TRUE(stored[0].smallPath.path().endsWith(QStringLiteral("Textures/Paper/Small/grain.jpg")));
+  EXPECT_EQ(stored[0].supportType, 8);
+  EXPECT_EQ(stored[0].smallSupportType, 7);
+  EXPECT_EQ(stored[0].location, 2);
+  EXPECT_EQ(stored[0].category, QStringLiteral("Paper"));
+  EXPECT_EQ(stored[0].assetType, 7);
+  EXPECT_TRUE(stored[1].path.path().endsWith(QStringLiteral("fibre.jpg")));
+  sync->signOut();
+
+  const struct {
+    KTZAssetMgr::Kind kind;
+    int32_t type;
+  } types[] = {{KTZAssetMgr::kBorders, 6},       {KTZAssetMgr::kTextures, 7},  {KTZAssetMgr::kBackgrounds, 8},
+               {KTZAssetMgr::kCustomBrushes, 9}, {KTZAssetMgr::kColorTables, 10}, {KTZAssetMgr::kSunFlares, 12},
+               {KTZAssetMgr::kWatermarks, 16},   {KTZAssetMgr::kSkies, 17}};
+  for (const auto& row : types) EXPECT_EQ(HMAssetMgrDlg::cloudAssetTypeOfKind(row.kind), row.type) << row.kind;
 }
 
 }  // namespace

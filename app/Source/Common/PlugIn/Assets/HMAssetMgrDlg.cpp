@@ -306,6 +306,8 @@ QWidget* HMAssetMgrDlg::buildExtrasTab(int tab, const QString& prefix) {
   extras.list->setSelectionMode(QAbstractItemView::ExtendedSelection);
   extras.list->setIconSize(QSize(48, 48));
   extras.list->setAttribute(Qt::WA_MacShowFocusRect, false);
+  extras.list->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(extras.list, &QListView::customContextMenuRequested, this, [this, tab](const QPoint& at) { onExtrasContextMenu(tab, at); });
   rightLayout->addWidget(extras.list);
   auto* rightBar = new QWidget(right);
   rightBar->setObjectName(prefix + QStringLiteral("RightBottomWidget"));

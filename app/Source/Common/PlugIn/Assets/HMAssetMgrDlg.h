@@ -16,6 +16,7 @@ class HMAssetItemModel;
 class HMAssetModel;
 class KTZAssetBase;
 class KTZAssetCategory;
+class KTZAssetItem;
 class QItemSelectionModel;
 class QLabel;
 class QListView;
@@ -110,6 +111,13 @@ class HMAssetMgrDlg : public QDialog {
   int importIntoCategory(const QString& category, const QStringList& files, bool quiet = false);
   bool assetsChanged() const { return fAssetsChanged; }
 
+  // The sync service's asset type of an extras kind (0 for none).
+  static int32_t cloudAssetTypeOfKind(KTZAssetMgr::Kind kind);
+  // The extras chosen in a tab's list, in the order they were chosen (lent).
+  QList<KTZAssetItem*> selectedExtras(int tab) const;
+  // Hands items to the sync service when it is signed in to an account: how many it took.
+  int syncExtras(const QList<KTZAssetItem*>& items, int32_t assetType);
+
  protected:
   void showEvent(QShowEvent* event) override;
 
@@ -137,6 +145,9 @@ class HMAssetMgrDlg : public QDialog {
   QString chooseImportCategory(KTZAssetMgr::Kind kind, const QStringList& files);
   void onDeleteCategoryButtonClicked();
   void onDeleteItemButtonClicked();
+  // The extras list's "Sync" menu at at (list viewport coordinates), only with the developer
+  // switch "sync_debug" of the group "browse".
+  void onExtrasContextMenu(int tab, const QPoint& at);
   void onPresetCategoryChanged(int tab);
   void traceTab(int tab) const;
   // Tests: the import's progress window and its Cancel button in screen coordinates.
