@@ -81,10 +81,7 @@ int BRImportJob::copyToTemporary(const QVQtPath& from, const QVQtPath& folder, q
     temporary = QVQtPath();
     return rc;
   }
-  // The kernel copies the bytes itself where it can (no trip through a buffer of ours); a file
-  // system that cannot is copied chunk by chunk.
-  std::vector<char> buffer;
-  bool inKernel = true;
+  std::vector<char> buffer(kChunk);
   qint64 copied = 0;
   rc = 0;
   while (rc == 0) {
@@ -92,26 +89,16 @@ int BRImportJob::copyToTemporary(const QVQtPath& from, const QVQtPath& folder, q
       rc = 1007;
       break;
     }
-    ssize_t n = 0;
-    if (inKernel) {
-      n = ::copy_file_range(in, nullptr, out, nullptr, kChunk, 0);
-      if (n < 0 && copied == 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP)) {
-        inKernel = false;
-        continue;
-      }
-    } else {
-      if (buffer.empty()) buffer.resize(kChunk);
-      n = ::read(in, buffer.data(), buffer.size());
-    }
+    const ssize_t n = ::read(in, buffer.data(), buffer.size());
     if (n < 0) {
       if (errno == EINTR) continue;
-      rc = errno == ENOSPC || errno == EDQUOT ? errno : (sourceOnline() ? errno : 1050);
+      rc = sourceOnline() ? errno : 1050;
       break;
     }
     if (n == 0) break;
-    if (!inKernel) rc = WriteAll(out, buffer.data(), size_t(n));
-    // The disk starts writing each chunk while the next is copied, so the batch's sync waits
-    // only for the last ones.
+    rc = WriteAll(out, buffer.data(), size_t(n));
+    // The disk starts writing each chunk while the next is read, so the batch's sync waits only
+    // for the last ones.
     if (rc == 0) ::sync_file_range(out, copied, n, SYNC_FILE_RANGE_WRITE);
     copied += n;
   }
