@@ -1,5 +1,6 @@
 // The lens flare filter "QVCoreFilterLensFlare" of a lens flare bundle: its style, ray count,
-// size, rings and where its light source and camera centre stand on the photo.
+// size, rings, shadow fade and highlight bloom and where its light source and camera centre stand
+// on the photo; the bundle's vibrance filter "QVCoreFilterVibrance" adds its vibrance.
 #pragma once
 
 #include "render/QVStackLensFlare.h"
@@ -16,10 +17,12 @@ class QVCoreFilterLensFlare {
   // frame still throws its flare in).
   static constexpr float kPointReach = 1.0f;
 
+  static constexpr const char* kVibranceFilterID = "QVCoreFilterVibrance";
   // The item's flare ("LensFlareStyle", "LensFlareRayCount", "LensFlareEffectSize",
-  // "LensFlareShowRings" and the two points), each held to its range; a point not finite is the
-  // default's. No item: the defaults.
-  static stacklensflare::Flare flare(const QVCoreStackItem* item);
+  // "LensFlareShowRings", "LensFlareShadowFadeAmount", "LensFlareBloomAmount" and the two
+  // points), each held to its range; a point or amount not finite is the default's. No item: the
+  // defaults. With the bundle's vibrance item, its "VibranceAmount" (-1..1) too.
+  static stacklensflare::Flare flare(const QVCoreStackItem* item, const QVCoreStackItem* vibrance = nullptr);
   // A point held to the reach about the photo.
   static float holdPoint(float share);
 };

@@ -1,16 +1,22 @@
 // The Lens Flare pane over a real stack: the style's own controls follow the type (by a choice and
 // by its undo), the light source and camera centre are placed by one drag each as one step, held
-// to their reach about the photo, the tint is a curves preset chosen as one step, and the effects
-// column makes the pane.
+// to their reach about the photo, the tint is a curves preset chosen as one step (each entry of the
+// open list shown on the photo with no step, taken back when the list closes without a choice), the
+// vibrance, fade and blooming are the bundle's, the style buttons apply the program's flare styles,
+// and the effects column makes the pane.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QToolButton>
 
 #include "KindPaneTestSupport.h"
 #include "QVCoreFilterLensFlare.h"
 #include "QVCoreStackBundleCurvesData.h"
 #include "QVCoreStackItem.h"
 #include "QVCoreStackPaneLensFlare.h"
+#include "QVQtCF.h"
+#include "ZarvoComboBoxBase.h"
 
 namespace {
 
@@ -91,6 +97,69 @@ TEST_F(LensFlarePaneTest, TheTintIsACurvesPresetChosenAsOneStep) {
   EXPECT_FALSE(bundle->curvesData()->curvesAreIdentity());
   undo.undo();
   EXPECT_TRUE(bundle->curvesData()->curvesAreIdentity());
+}
+
+TEST_F(LensFlarePaneTest, EachEntryOfTheOpenTintListIsShownAndOnlyAChoiceIsAStep) {
+  auto* list = pane->findChild<ZarvoComboBoxBase*>(QStringLiteral("colorComboBox"));
+  ASSERT_NE(list, nullptr);
+  // Highlighted entries are shown in turn; the list closing without a choice takes them back.
+  emit list->highlighted(0);
+  EXPECT_FALSE(bundle->curvesData()->curvesAreIdentity()) << "Cool shown";
+  emit list->highlighted(9);
+  EXPECT_FALSE(bundle->curvesData()->curvesAreIdentity()) << "Warm shown";
+  EXPECT_EQ(undo.count(), 0);
+  emit list->hidingPopup();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(bundle->curvesData()->curvesAreIdentity()) << "closed without a choice";
+  EXPECT_EQ(undo.count(), 0);
+  // Highlighted, then chosen: one step from the curves before the list opened.
+  emit list->highlighted(3);
+  emit list->highlighted(9);
+  emit list->activated(9);
+  emit list->hidingPopup();
+  QCoreApplication::processEvents();
+  ASSERT_EQ(undo.count(), 1);
+  EXPECT_EQ(undo.text(0), "Color Warm");
+  EXPECT_EQ(list->currentIndex(), 9);
+  EXPECT_FALSE(bundle->curvesData()->curvesAreIdentity());
+  undo.undo();
+  EXPECT_TRUE(bundle->curvesData()->curvesAreIdentity()) << "the undo goes back past every entry shown";
+}
+
+TEST_F(LensFlarePaneTest, VibranceFadeAndBloomingAreTheBundlesAndTheStylesSetThem) {
+  const QVCoreStackItem* vibrance = bundle->stackItemWithClassID(QStringLiteral("QVCoreFilterVibrance"));
+  ASSERT_NE(vibrance, nullptr) << "the bundle holds the vibrance filter";
+  for (const char* name : {"vibranceSlider", "fadeSlider", "bloomingSlider"})
+    EXPECT_NE(pane->findChild<QWidget*>(QString::fromLatin1(name)), nullptr) << name;
+  const auto key = [](const char* name) { return QVQtCF::Ref<CFStringRef>(QVQtCF::createString(QString::fromLatin1(name))); };
+  EXPECT_EQ(vibrance->paramFloat(key("VibranceAmount").get()), 0.0f);
+  EXPECT_EQ(item->paramFloat(key("LensFlareShadowFadeAmount").get()), 0.0f);
+  const struct {
+    const char* button;
+    const char* step;
+    int style;
+    float fade, bloom, vibrance;
+  } styles[] = {
+      {"mInstantGoldButton", "Style Instant Gold", 1, 0.15f, 0.3f, 0.25f},
+      {"mUprightButton", "Style Upright", 1, 0.1f, 0.2f, 0.1f},
+      {"mTopDownButton", "Style Top Down", 0, 0.0f, 0.4f, 0.2f},
+  };
+  int steps = 0;
+  for (const auto& s : styles) {
+    SCOPED_TRACE(s.button);
+    auto* button = pane->findChild<QToolButton*>(QString::fromLatin1(s.button));
+    ASSERT_NE(button, nullptr);
+    button->click();
+    ASSERT_EQ(undo.count(), ++steps);
+    EXPECT_EQ(undo.text(steps - 1), s.step);
+    EXPECT_EQ(QVCoreFilterLensFlare::flare(item).style, s.style);
+    EXPECT_FLOAT_EQ(item->paramFloat(key("LensFlareShadowFadeAmount").get()), s.fade);
+    EXPECT_FLOAT_EQ(item->paramFloat(key("LensFlareBloomAmount").get()), s.bloom);
+    EXPECT_FLOAT_EQ(vibrance->paramFloat(key("VibranceAmount").get()), s.vibrance);
+  }
+  EXPECT_EQ(shownType(), 0) << "the type follows the style";
+  undo.undo();
+  EXPECT_EQ(QVCoreFilterLensFlare::flare(item).style, 1);
 }
 
 }  // namespace

@@ -681,7 +681,8 @@ void FillEffectsLooks(const QVCoreStackCtrlr& stack, QVStackRecipe& recipe) {
       flare.blend = kQVEffectsBlendScreen;
       flare.opacity = Param(item, "LensFlareIntensity");
       flare.lensFlare = true;
-      flare.flare = QVCoreFilterLensFlare::flare(item);
+      flare.flare = QVCoreFilterLensFlare::flare(
+          item, bundle->stackItemWithClassID(QString::fromLatin1(QVCoreFilterLensFlare::kVibranceFilterID)));
     } else if (bundle->classID() == QLatin1String("lens_blur")) {
       const QVCoreStackItem* item = bundle->stackItemWithClassID(QStringLiteral("QVCoreFilterLensBlur"));
       if (!item) continue;

@@ -11,6 +11,11 @@
 //   0.18 (1 - smoothstep(0.7 kr, kr, |P - G|)) in its tint; with rings, a ring of radius 6r about L,
 //   0.25 exp(-((d - 6r) / 0.4r)^2) in pale blue.
 //   The light t is screened over the pixel p at the amount: p + amount (1 - (1 - p)(1 - t) - p).
+//   The pane's tone then applies to every pixel, flare and photo alike (Tone below): the vibrance
+//   V (-1..1) moves each channel from the pixel's mean m by (1 + V (1 - s)) for its saturation
+//   s = (max - min) / max, so dull colours change most; the fade F (0..1) lifts the shadows for a
+//   matte look, p + 0.08 F (1 - p)^2; the bloom B (0..1) pushes the brightest parts past white,
+//   p (1 + 0.6 B smoothstep(0.45, 1, m)).
 #pragma once
 
 #include <algorithm>
@@ -28,6 +33,9 @@ struct Flare {
   bool rings = false;
   float lightX = 0.25f, lightY = 0.25f;
   float cameraX = 0.5f, cameraY = 0.5f;
+  // The tone over the whole frame: vibrance -1..1, shadow fade and highlight bloom 0..1.
+  float vibrance = 0.0f, fade = 0.0f, bloom = 0.0f;
+  bool toned() const { return vibrance != 0.0f || fade > 0.0f || bloom > 0.0f; }
 };
 
 inline double SmoothStep(double a, double b, double x) {
@@ -68,6 +76,28 @@ inline void Light(const Flare& f, double u, double v, double aspect, float* out)
     }
   }
   for (int c = 0; c < 3; ++c) out[c] = float(std::clamp(light[c], 0.0, 1.0));
+}
+
+// The flare's tone on one pixel (three linear floats), as the header's formulas give.
+inline void Tone(const Flare& f, float* p) {
+  const float hi = std::max({p[0], p[1], p[2]}), lo = std::min({p[0], p[1], p[2]});
+  const float mean = (p[0] + p[1] + p[2]) / 3.0f;
+  if (f.vibrance != 0.0f) {
+    const float saturation = hi > 1e-6f ? std::clamp((hi - lo) / hi, 0.0f, 1.0f) : 0.0f;
+    const float k = 1.0f + std::clamp(f.vibrance, -1.0f, 1.0f) * (1.0f - saturation);
+    for (int c = 0; c < 3; ++c) p[c] = std::max(0.0f, mean + (p[c] - mean) * k);
+  }
+  if (f.fade > 0.0f) {
+    const float lift = 0.08f * std::clamp(f.fade, 0.0f, 1.0f);
+    for (int c = 0; c < 3; ++c) {
+      const float rest = 1.0f - std::clamp(p[c], 0.0f, 1.0f);
+      p[c] += lift * rest * rest;
+    }
+  }
+  if (f.bloom > 0.0f) {
+    const float gain = 1.0f + 0.6f * std::clamp(f.bloom, 0.0f, 1.0f) * float(SmoothStep(0.45, 1.0, mean));
+    for (int c = 0; c < 3; ++c) p[c] *= gain;
+  }
 }
 
 }  // namespace stacklensflare

@@ -196,14 +196,18 @@ void ApplyTextures(const QVStackPlan& plan, int32_t y0, int32_t y1, float* rows)
       }
     }
     const float opacity = std::clamp(t.opacity, 0.0f, 1.0f);
-    if (t.lensFlare && opacity > 0.0f) {
-      for (int32_t y = y0; y < y1; ++y) {
+    if (t.lensFlare) {
+      const bool lit = opacity > 0.0f, toned = t.flare.toned();
+      for (int32_t y = y0; y < y1 && (lit || toned); ++y) {
         float* row = rows + size_t(y - y0) * size_t(width) * 3;
         const double v = (double(g.region.y + y) + 0.5) / double(g.outHeight);
         for (int32_t x = 0; x < width; ++x) {
-          float light[3];
-          stacklensflare::Light(t.flare, (double(g.region.x + x) + 0.5) / double(g.outWidth), v, aspect, light);
-          stacktexture::Blend(row + size_t(x) * 3, light, kQVEffectsBlendScreen, opacity);
+          if (lit) {
+            float light[3];
+            stacklensflare::Light(t.flare, (double(g.region.x + x) + 0.5) / double(g.outWidth), v, aspect, light);
+            stacktexture::Blend(row + size_t(x) * 3, light, kQVEffectsBlendScreen, opacity);
+          }
+          if (toned) stacklensflare::Tone(t.flare, row + size_t(x) * 3);
         }
       }
       continue;

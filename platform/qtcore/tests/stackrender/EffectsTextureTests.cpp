@@ -3,7 +3,8 @@
 // blend it as their formulas say, a border shows the photo where it is transparent and nothing
 // outside itself, a flare screened over the photo lights it where its centre is placed and leaves
 // the rest, a weather's fog whitens the side its position covers, a lens flare lights its light source's corner
-// and its ghosts the corner across the camera centre, opacity 0 changes no value, the bytes do not depend on threads or bands; and a
+// and its ghosts the corner across the camera centre and its tone fades, blooms and moves the
+// vibrance of the whole frame, opacity 0 changes no value, the bytes do not depend on threads or bands; and a
 // texture file is read into the develop's linear colour (its alpha kept), with what cannot be one
 // refused.
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 
 #include "QVCoreFilterTexturizer.h"
 #include "QVEffects.h"
+#include "QVStackLensFlare.h"
 #include "QVStackTexture.h"
 #include "StackRenderTestSupport.h"
 
@@ -245,6 +247,55 @@ TEST(EffectsTexture, ALensFlareLightsItsSourceAndItsGhostsAcrossTheCameraCentre)
   QVStackRecipe recipe = WithTexture(flareAt(1, 0.3f, 0.3f, 0.8f));
   ExpectSameBytesForAnyThreadsAndBands(recipe);
   recipe.effectsTextures[0].flare.lightX = std::nanf("");
+  EXPECT_NE(recipe.validate(), 0);
+}
+
+// The lens flare pane's tone over the whole frame, flare or none: the fade lifts the darkest values
+// and leaves white, the bloom brightens the light values and leaves the dark, the vibrance spreads
+// a dull colour from its mean (and gathers it below 0) and leaves a grey; each at 0 changes nothing.
+TEST(EffectsTexture, ALensFlaresToneFadesShadowsBloomsHighlightsAndMovesVibrance) {
+  const struct {
+    const char* what;
+    float vibrance, fade, bloom;
+    float pixel[3];
+    int change[3];  // -1 lower, 0 kept (1e-6), 1 higher
+  } cases[] = {
+      {"fade on black", 0, 1, 0, {0, 0, 0}, {1, 1, 1}},
+      {"fade on white", 0, 1, 0, {1, 1, 1}, {0, 0, 0}},
+      {"bloom on a light grey", 0, 0, 1, {0.8f, 0.8f, 0.8f}, {1, 1, 1}},
+      {"bloom on a dark grey", 0, 0, 1, {0.2f, 0.2f, 0.2f}, {0, 0, 0}},
+      {"vibrance on a dull red", 1, 0, 0, {0.5f, 0.4f, 0.4f}, {1, -1, -1}},
+      {"vibrance below 0 on a dull red", -1, 0, 0, {0.5f, 0.4f, 0.4f}, {-1, 1, 1}},
+      {"vibrance on a grey", 1, 0, 0, {0.5f, 0.5f, 0.5f}, {0, 0, 0}},
+      {"all at 0", 0, 0, 0, {0.3f, 0.6f, 0.2f}, {0, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    stacklensflare::Flare f;
+    f.vibrance = c.vibrance, f.fade = c.fade, f.bloom = c.bloom;
+    float p[3] = {c.pixel[0], c.pixel[1], c.pixel[2]};
+    stacklensflare::Tone(f, p);
+    for (int k = 0; k < 3; ++k) {
+      if (c.change[k] == 0)
+        EXPECT_NEAR(p[k], c.pixel[k], 1e-6f) << "channel " << k;
+      else
+        EXPECT_GT((p[k] - c.pixel[k]) * float(c.change[k]), 1e-3f) << "channel " << k;
+    }
+  }
+  // In the render: at amount 0 the flare draws no light, but its fade still lifts every pixel, the
+  // same for any threads and bands; a fade that is no number is refused.
+  const Picture plain = Render(RecipeFor(Shared(Chart())));
+  QVStackRecipe::EffectsTexture t;
+  t.blend = kQVEffectsBlendScreen;
+  t.opacity = 0.0f;
+  t.lensFlare = true;
+  t.flare.fade = 1.0f;
+  QVStackRecipe recipe = WithTexture(t);
+  const Picture faded = Render(recipe);
+  for (int corner = 0; corner < 4; ++corner) EXPECT_GE(Corner(faded, corner), Corner(plain, corner));
+  EXPECT_GT(MaxDifference(faded, plain), 0.01);
+  ExpectSameBytesForAnyThreadsAndBands(recipe);
+  recipe.effectsTextures[0].flare.fade = std::nanf("");
   EXPECT_NE(recipe.validate(), 0);
 }
 

@@ -1,5 +1,6 @@
 // The curves-look panes' list: filled from the presets, set from the bundle's curves on reload,
-// and a chosen entry's copies of its curves made the bundle's as one step.
+// the entry highlighted in the open list shown, and a chosen entry's copies of its curves made the
+// bundle's as one step.
 #include "QVCoreStackPaneCurvesLook.h"
 
 #include <QSignalBlocker>
@@ -11,10 +12,11 @@
 #include "QVCoreStackCmdBundleChange.h"
 #include "QVLog.h"
 #include "ZarvoComboBox.h"
+#include "ZarvoComboBoxBase.h"
 
 QVCoreStackPaneCurvesLook::QVCoreStackPaneCurvesLook(QWidget* parent) : QVCoreStackPane(parent) {}
 
-QVCoreStackPaneCurvesLook::~QVCoreStackPaneCurvesLook() = default;
+QVCoreStackPaneCurvesLook::~QVCoreStackPaneCurvesLook() { delete fPreview; }
 
 void QVCoreStackPaneCurvesLook::bindCurvesList() {
   ZarvoComboBox* list = curvesComboBox();
@@ -22,6 +24,49 @@ void QVCoreStackPaneCurvesLook::bindCurvesList() {
   populateComboBoxCurvesData();
   HMPlaceTrace::watch(list, QStringLiteral("pane: button ") + list->objectName());
   connect(list, &QComboBox::currentIndexChanged, this, [this](int index) { onCurvesListChanged(index); });
+  connect(list, qOverload<int>(&QComboBox::highlighted), this, [this](int index) { onCurvesListHighlighted(index); });
+  connect(list, qOverload<int>(&QComboBox::activated), this, [this](int index) { onCurvesListActivated(index); });
+  connect(list, &ZarvoComboBoxBase::hidingPopup, this, [this] { onCurvesListHidden(); }, Qt::QueuedConnection);
+}
+
+bool QVCoreStackPaneCurvesLook::writeCurves(int index) {
+  QVCoreStackBundle* b = bundle();
+  ZarvoComboBox* list = curvesComboBox();
+  if (!b || !b->curvesData() || !list || index < 0) return false;
+  const QVariant value = list->itemData(index);
+  if (!value.canConvert<CurvesData>()) return false;
+  const CurvesData data = value.value<CurvesData>();
+  QVCoreStackBundleCurvesData* curves = b->curvesData();
+  const QVBezierCurve* from[4] = {data.composite, data.red, data.green, data.blue};
+  for (int type = 0; type < 4; ++type)
+    if (from[type]) curves->setCurve(type, new QVBezierCurve(*from[type]));
+  return true;
+}
+
+void QVCoreStackPaneCurvesLook::onCurvesListHighlighted(int index) {
+  ZarvoComboBox* list = curvesComboBox();
+  if (!list || index < 0 || !list->itemData(index).canConvert<CurvesData>()) return;
+  moveCenterPoint([&] { writeCurves(index); }, fPreview);
+}
+
+void QVCoreStackPaneCurvesLook::onCurvesListActivated(int index) {
+  ZarvoComboBox* list = curvesComboBox();
+  if (!fPreview || !list || index < 0) return;
+  // The entry shown is the one chosen; a choice of another (by keys) is written first.
+  moveCenterPoint([&] { writeCurves(index); }, fPreview);
+  const QString name = list->itemText(index);
+  settleCenterPoint(fPreview, [&](QVCoreStackCmdBundleChange& command) { command.setValueText(tr("Color"), name); },
+                    nullptr);
+}
+
+void QVCoreStackPaneCurvesLook::onCurvesListHidden() {
+  QVCoreStackCmdBundleChange* command = fPreview;
+  if (!command) return;
+  fPreview = nullptr;
+  command->undo();
+  delete command;
+  reload();
+  docModelChanged(false);
 }
 
 int QVCoreStackPaneCurvesLook::initializeWith(_QVCoreStackPaneParams& params, const char* ctrls) {
@@ -49,19 +94,12 @@ void QVCoreStackPaneCurvesLook::onCurvesListChanged(int index) {
   QVCoreStackBundle* b = bundle();
   ZarvoComboBox* list = curvesComboBox();
   if (!b || !b->curvesData() || !list || index < 0) return;
-  const QVariant value = list->itemData(index);
-  if (!value.canConvert<CurvesData>()) return;
-  const CurvesData data = value.value<CurvesData>();
+  if (!list->itemData(index).canConvert<CurvesData>()) return;
+  // A choice in the open list settles the entry shown (activated, next).
+  if (fPreview) return;
   const QString name = list->itemText(index);
-  recordBundleStep(
-      [&] {
-        QVCoreStackBundleCurvesData* curves = b->curvesData();
-        const QVBezierCurve* from[4] = {data.composite, data.red, data.green, data.blue};
-        for (int type = 0; type < 4; ++type)
-          if (from[type]) curves->setCurve(type, new QVBezierCurve(*from[type]));
-        return true;
-      },
-      [&](QVCoreStackCmdBundleChange& command) { command.setValueText(tr("Color"), name); });
+  recordBundleStep([&] { return writeCurves(index); },
+                   [&](QVCoreStackCmdBundleChange& command) { command.setValueText(tr("Color"), name); });
   docModelChanged(false);
   reload();
 }

@@ -1,9 +1,13 @@
 // The base of the effect panes whose look is four colour curves chosen from a preset list (cross
-// process, vintage): the list kept in step with the bundle's curves, a choice one undo step.
+// process, vintage, lens flare): the list kept in step with the bundle's curves, each entry
+// highlighted in the open list shown on the photo, a choice one undo step, none when it closes
+// without one.
 #pragma once
 
 #include "QVCoreStackPane.h"
 #include "QVCoreStackPaneCurvesData.h"
+
+class QVCoreStackCmdBundleChange;
 
 class QVCoreStackPaneCurvesLook : public QVCoreStackPane, public QVCoreStackPaneCurvesData {
   Q_OBJECT
@@ -23,4 +27,15 @@ class QVCoreStackPaneCurvesLook : public QVCoreStackPane, public QVCoreStackPane
  private:
   // The list's entry index: its four curves become the bundle's, one step.
   void onCurvesListChanged(int index);
+  // The open list's entry under the pointer shown on the photo, no step yet.
+  void onCurvesListHighlighted(int index);
+  // An entry chosen in the open list: the shown one's change pushed as one step.
+  void onCurvesListActivated(int index);
+  // The list closed: a change shown and not chosen is taken back.
+  void onCurvesListHidden();
+  // The entry's curves written into the bundle.
+  bool writeCurves(int index);
+
+  // The change of the entry shown while the list is open (none at rest).
+  QVCoreStackCmdBundleChange* fPreview = nullptr;
 };

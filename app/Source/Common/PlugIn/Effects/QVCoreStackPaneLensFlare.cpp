@@ -33,6 +33,9 @@ const char* const QVCoreStackPaneLensFlare::kCtrlsR = R"([
 {"widget":"scaleSlider","label":"scaleLabel","stack_item":"QVCoreFilterLensFlare","key":"LensFlareEffectSize","item_type":"sliderFloat","range":"Automatic"},
 {"widget":"cbShowRings","stack_item":"QVCoreFilterLensFlare","key":"LensFlareShowRings","item_type":"checkbox"},
 {"widget":"colorAmountSlider","label":"colorAmountLabel","stack_item":"QVCoreFilterCrossProcess","key":"CrossProcessAmount","item_type":"sliderFloat","range":"Automatic"},
+{"widget":"vibranceSlider","label":"vibranceLabel","stack_item":"QVCoreFilterVibrance","key":"VibranceAmount","item_type":"sliderFloat","range":"Automatic","gradient_colors":[[90,90,90],[193,116,57]]},
+{"widget":"fadeSlider","label":"fadeLabel","stack_item":"QVCoreFilterLensFlare","key":"LensFlareShadowFadeAmount","item_type":"sliderFloat","range":"Automatic","gradient_colors":[[0,0,0],[72,72,72]]},
+{"widget":"bloomingSlider","label":"bloomingLabel","stack_item":"QVCoreFilterLensFlare","key":"LensFlareBloomAmount","item_type":"sliderFloat","range":"Automatic","gradient_colors":[[176,176,176],[255,255,255]]},
 {"widget":"styleGroupWidget","stack_item":"QVCoreFilterLensFlare","item_type":"groupButtons"}
 ])";
 
@@ -45,16 +48,27 @@ const Caption kLensFlareCaptions[] = {
     {"raysSlider", "raysLabel", QT_TRANSLATE_NOOP("QVCoreStackPaneLensFlare", "Rays")},
     {"scaleSlider", "scaleLabel", QT_TRANSLATE_NOOP("QVCoreStackPaneLensFlare", "Size")},
     {"colorAmountSlider", "colorAmountLabel", QT_TRANSLATE_NOOP("QVCoreStackPaneLensFlare", "Amount")},
+    {"vibranceSlider", "vibranceLabel", QT_TRANSLATE_NOOP("QVCoreStackPaneLensFlare", "Vibrance")},
+    {"fadeSlider", "fadeLabel", QT_TRANSLATE_NOOP("QVCoreStackPaneLensFlare", "Fade")},
+    {"bloomingSlider", "bloomingLabel", QT_TRANSLATE_NOOP("QVCoreStackPaneLensFlare", "Blooming")},
 };
 
-const char* const kLensFlareTracedSliders[] = {"amountSlider", "raysSlider", "scaleSlider", "colorAmountSlider"};
+// The style row: the program's lens flare styles.
+const QVCoreStackPaneStyleRow::Button kLensFlareStyleButtons[] = {
+    {"mInstantGoldButton", "Instant Gold", QT_TRANSLATE_NOOP("QVCoreStackPaneLensFlare", "Default")},
+    {"mUprightButton", "Upright", QT_TRANSLATE_NOOP("QVCoreStackPaneLensFlare", "Portrait")},
+    {"mTopDownButton", "Top Down", QT_TRANSLATE_NOOP("QVCoreStackPaneLensFlare", "Landscape")},
+};
+
+const char* const kLensFlareTracedSliders[] = {"amountSlider",   "raysSlider", "scaleSlider",   "colorAmountSlider",
+                                               "vibranceSlider", "fadeSlider", "bloomingSlider"};
 }  // namespace
 
 QVCoreStackPaneLensFlare::QVCoreStackPaneLensFlare(QWidget* parent)
     : QVCoreStackPaneCurvesLook(parent), mUi(new Ui::QVCoreStackPaneLensFlare) {
   mUi->setupUi(this);
   nameCaptions(kLensFlareCaptions, std::size(kLensFlareCaptions), kLensFlareContext);
-  QVCoreStackPaneStyleRow::add(this, nullptr, 0, kLensFlareContext);
+  QVCoreStackPaneStyleRow::add(this, kLensFlareStyleButtons, std::size(kLensFlareStyleButtons), kLensFlareContext);
   traceEditFields(kLensFlareTracedSliders, std::size(kLensFlareTracedSliders));
   bindCurvesList();
   HMPlaceTrace::watch(mUi->typeComboBox, QStringLiteral("pane: button typeComboBox"));

@@ -1,5 +1,6 @@
-// The effects column's "Lens Flare" pane: the flare's style, amount, rays or size and rings, its
-// light source and camera centre placed by a click on the photo, and its tint from the curves presets.
+// The effects column's "Lens Flare" pane: the program's flare styles, the flare's style, amount,
+// rays or size and rings, its light source and camera centre placed by a click on the photo, its
+// tint from the curves presets, and the vibrance, shadow fade and highlight bloom of the photo.
 #pragma once
 
 #include "QVCoreStackPaneCurvesLook.h"
@@ -15,7 +16,8 @@ class QVCoreStackPaneLensFlare : public QVCoreStackPaneCurvesLook {
   Q_OBJECT
 
  public:
-  // The control table: type, amount, rays, size, rings, the tint's amount and the style row.
+  // The control table: type, amount, rays, size, rings, the tint's amount, vibrance, fade,
+  // blooming and the style row.
   static const char* const kCtrlsR;
 
   explicit QVCoreStackPaneLensFlare(QWidget* parent = nullptr);
