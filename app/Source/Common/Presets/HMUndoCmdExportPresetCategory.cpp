@@ -65,7 +65,9 @@ struct UsedExtra {
 
 // The user's extras the settings name: every dictionary of the archive with a kind's category,
 // name and user keys, the user key true (the program's own extras are never exported). The sun
-// flare filter names its flare with the texture keys: under its class the kind is sun flares.
+// flare filter names its flare with the texture keys: under its class (a dictionary of that
+// "classID", the sun flare bundle's, or the item "QVCoreFilterSunFlare" of a bundle's items) the
+// kind is sun flares.
 QList<UsedExtra> UsedExtras(CFTypeRef node) {
   struct Keys {
     const char* kind;
@@ -86,7 +88,8 @@ QList<UsedExtra> UsedExtras(CFTypeRef node) {
       const auto dictionary = static_cast<CFDictionaryRef>(at);
       const auto classID = static_cast<CFTypeRef>(CFDictionaryGetValue(dictionary, CFSTR("classID")));
       if (classID && CFGetTypeID(classID) == CFStringGetTypeID())
-        inSunFlare = QVQtCF::toQString(static_cast<CFStringRef>(classID)) == QLatin1String(QVCoreFilterSunFlare::kFilterID);
+        inSunFlare = QVQtCF::toQString(static_cast<CFStringRef>(classID)) == QLatin1String(QVCoreFilterSunFlare::kFilterID) ||
+                     QVQtCF::toQString(static_cast<CFStringRef>(classID)) == QLatin1String("sun_flare");
       for (const Keys& keys : kKeys) {
         const auto user = static_cast<CFTypeRef>(CFDictionaryGetValue(dictionary, keys.user));
         const auto category = static_cast<CFTypeRef>(CFDictionaryGetValue(dictionary, keys.category));
@@ -97,9 +100,15 @@ QList<UsedExtra> UsedExtras(CFTypeRef node) {
                       QVQtCF::toQString(category), QVQtCF::toQString(name)});
       }
       const CFIndex count = CFDictionaryGetCount(dictionary);
-      QList<const void*> values(count);
-      CFDictionaryGetKeysAndValues(dictionary, nullptr, values.data());
-      for (const void* value : values) walk(static_cast<CFTypeRef>(value), depth + 1, inSunFlare);
+      QList<const void*> names(count), values(count);
+      CFDictionaryGetKeysAndValues(dictionary, names.data(), values.data());
+      for (CFIndex i = 0; i < count; ++i) {
+        const auto key = static_cast<CFTypeRef>(names[i]);
+        const bool flareItem = key && CFGetTypeID(key) == CFStringGetTypeID() &&
+                               QVQtCF::toQString(static_cast<CFStringRef>(key)) ==
+                                   QLatin1String(QVCoreFilterSunFlare::kFilterID);
+        walk(static_cast<CFTypeRef>(values[i]), depth + 1, inSunFlare || flareItem);
+      }
     } else if (CFGetTypeID(at) == CFArrayGetTypeID()) {
       const auto array = static_cast<CFArrayRef>(at);
       for (CFIndex i = 0; i < CFArrayGetCount(array); ++i) walk(CFArrayGetValueAtIndex(array, i), depth + 1, inSunFlare);

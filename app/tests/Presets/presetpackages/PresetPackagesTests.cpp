@@ -239,6 +239,41 @@ TEST_F(PresetPackages, ACategoryTreeWithPreviewsAndUserBordersComesBackByteForBy
   EXPECT_EQ(tree(), expected);
 }
 
+// A sun flare's settings name their picture with the textures' keys under the sun flare's item:
+// the user's sun flare travels as a sun flare, a texture beside it as a texture.
+TEST_F(PresetPackages, AUserSunFlareTravelsAsASunFlareAndATextureAsATexture) {
+  const QString looks = addCategory(QStringLiteral("Looks"));
+  const auto named = [](const char* item, const char* name) {
+    return QStringLiteral("<key>%1</key><dict><key>TexturizerCategoryName</key><string>Mine</string>"
+                          "<key>TexturizerTextureName</key><string>%2</string><key>TexturizerUserTexture</key><true/></dict>")
+        .arg(QString::fromLatin1(item), QString::fromLatin1(name));
+  };
+  const QByteArray settings =
+      QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+                     "<key>QVStackArchiveVersion</key><integer>1</integer><key>kind</key><string>stack</string>"
+                     "<key>items</key><array><dict><key>items</key><dict>%1</dict></dict>"
+                     "<dict><key>items</key><dict>%2</dict></dict></array></dict></plist>\n")
+          .arg(named("QVCoreFilterSunFlare", "glow"), named("QVCoreFilterTexturizer", "paper"))
+          .toUtf8();
+  addPreset(looks, QStringLiteral("Sunny"), settings);
+  Write(extras() + QStringLiteral("/Sun Flares/Mine/glow.png"), "the flare");
+  Write(extras() + QStringLiteral("/Textures/Mine/paper.png"), "the paper");
+  Write(extras() + QStringLiteral("/Textures/Mine/glow.png"), "a texture of the flare's name, not used");
+
+  HMUndoCmdExportPresetCategory command(nullptr, looks.toStdString(), QVQtPath(fTop.path() + QStringLiteral("/out/Sunny.QVPreset")));
+  ASSERT_TRUE(QDir().mkpath(fTop.path() + QStringLiteral("/out")));
+  ASSERT_EQ(command.exportNow(), 0) << command.errorMessage().toStdString();
+  EXPECT_EQ(command.extraCount(), 2);
+
+  useHome(QStringLiteral("b"));
+  const HMPresetPkgMgr::Report report = HMPresetPkgMgr::sharedInstance()->installPkg(QVQtPath(command.packagePath()), false);
+  EXPECT_EQ(report.code, 0);
+  EXPECT_EQ(report.notInstalled, QStringList());
+  EXPECT_EQ(Bytes(extras() + QStringLiteral("/Sun Flares/Mine/glow.png")), "the flare");
+  EXPECT_EQ(Bytes(extras() + QStringLiteral("/Textures/Mine/paper.png")), "the paper");
+  EXPECT_FALSE(QFileInfo::exists(extras() + QStringLiteral("/Textures/Mine/glow.png")));
+}
+
 TEST_F(PresetPackages, NamesThatAreNoFileNamesExportToDistinctSafeFilesAndAllComeBack) {
   const QString looks = addCategory(QStringLiteral("Looks"));
   addPreset(looks, QStringLiteral("a/b"), Settings(1));
