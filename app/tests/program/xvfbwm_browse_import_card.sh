@@ -5,7 +5,8 @@
 # Secondary Folder are turned on, and Import copies the other two into dated folders of the
 # destination (the browse folder) and of the backup, byte for byte, catalogued, and the browse
 # shows them; the card is left as it was and ejected. Opened again, the dialog offers only the
-# one left out: the two imported are marked and unchecked. Screens in
+# one left out: the two imported are marked and unchecked. A second catalogued folder ("Shoots")
+# is offered among the destinations. Screens in
 # <build>/screenshots/import_card/.
 . "$(dirname "$0")/lib.sh"
 menus_fresh import_card 1
@@ -15,6 +16,9 @@ mkdir -p "$CARD/DCIM/100TEST" "$T/backup" || fail "cannot make the card"
 for f in Canon.jpg Nikon.jpg Olympus.jpg; do cp "$SRC/$f" "$CARD/DCIM/100TEST/" || fail "no fixture $f"; done
 ZELK_TEST_VOLUMES="$CARD"
 export ZELK_TEST_VOLUMES
+catalogue_tool
+mkdir -p "$T/Shoots" || fail "cannot make Shoots"
+"$QC" add "$T/Shoots" >/dev/null || fail "qvcatalog add Shoots"
 
 # open_import: File > Import from Device... clicked by its traced entry; waits for the grid.
 open_import() {
@@ -41,6 +45,14 @@ open_import
 wait_trace "import: sources 1 card" 5
 wait_trace "import: grid card 3 items 3 checked 0 before" 5
 shot dialog >/dev/null
+# The catalogued folders are among the destinations: the list opened shows Shoots.
+last_line "import: destinations " | grep -q "|Shoots|" || fail "Shoots is not offered: $(last_line "import: destinations ")"
+control destination
+xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool click on the destination"
+sleep 1
+shot destinations >/dev/null
+xdotool key Escape || fail "xdotool Escape on the destination list"
+sleep 0.5
 
 # Nikon.jpg left out: its cell chosen, Space takes its check away.
 trace_mark

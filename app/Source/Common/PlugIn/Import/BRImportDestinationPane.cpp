@@ -155,6 +155,11 @@ void BRImportDestinationPane::fillDestinations(const QString& select) {
   add(QVQtPathUtils::picturesPath().path());
   fDestination->insertSeparator(fDestination->count());
   fDestination->addItem(TrPane("Choose..."));
+  if (HMUtils::startupTraceEnabled()) {
+    QStringList names;
+    for (int i = 0; i < fDestination->count(); ++i) names << fDestination->itemText(i);
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("import: destinations %1").arg(names.join(u'|')));
+  }
   fLastDestinationRow = 0;
   fDestination->setCurrentIndex(offered.isEmpty() ? -1 : 0);
 }
