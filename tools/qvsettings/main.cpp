@@ -1,7 +1,8 @@
 // qvsettings: reads, writes, dumps, saves and resets the settings store of the running
 // edition, each command in a process of its own.
 //
-//   qvsettings paths [--store|--locale|--shadow|--lock]   (--lock: the running program's instance lock)
+//   qvsettings paths [--store|--locale|--shadow|--lock|--config]   (--lock: the running program's
+//                                 instance lock; --config: the developer switches' values file)
 //   qvsettings dump --json
 //   qvsettings get [--as uint64] KEY...
 //   qvsettings set KEY VALUE [--as int|uint|int64|uint64|bool|double|string|bytes] [KEY VALUE [--as ...]]...
@@ -46,6 +47,7 @@
 #include "HMUtils.h"
 #include "KTZSettings.h"
 #include "PrefCommands.h"
+#include "QVConfig.h"
 #include "QVFileMgr.h"
 #include "QVProduct.h"
 #include "QVQtCF.h"
@@ -55,7 +57,7 @@ namespace {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: qvsettings paths [--store|--locale|--shadow] | dump --json | get [--as uint64] KEY... |\n"
+               "usage: qvsettings paths [--store|--locale|--shadow|--lock|--config] | dump --json | get [--as uint64] KEY... |\n"
                "       set KEY VALUE [--as int|uint|int64|uint64|bool|double|string|bytes]... | put KEY VALUE |\n"
                "       save | reset | pref NAME [VALUE] [--save] | credential status|remove NAME |\n"
                "       credential set NAME FILE\n");
@@ -185,6 +187,10 @@ int main(int argc, char** argv) {
                         QFileInfo(store->fileName()).fileName()
                   : QString());
     if (!args.isEmpty() && args.first() == "--lock") Print(InstanceLockPath());
+    if (!args.isEmpty() && args.first() == "--config") {
+      QVConfig::sharedInstance()->initialize(QVQtCF::toQString(HMHostConfig::sharedInstance()->productKey()));
+      Print(QVConfig::sharedInstance()->valuesPath());
+    }
     return 0;
   }
   if (command == "dump") {

@@ -510,11 +510,25 @@ void HMAssetMgrDlg::reloadItemsForCategory() {
   delete old;
   connect(extras.list->selectionModel(), &QItemSelectionModel::selectionChanged, this, &HMAssetMgrDlg::enableDisableButtons);
   enableDisableButtons();
-  if (HMUtils::startupTraceEnabled() && items->category())
+  if (HMUtils::startupTraceEnabled() && items->category()) {
     HMUtils::extraLoggingForStartupCrash(QStringLiteral("extras: list %1 %2 items %3")
                                              .arg(tabName(tab))
                                              .arg(items->rowCount())
                                              .arg(items->category()->name()));
+    // Each row's place once the list is laid out (rows to click).
+    QTimer::singleShot(0, extras.list, [list = extras.list, tab] {
+      for (int row = 0; row < list->model()->rowCount(); ++row) {
+        const QModelIndex index = list->model()->index(row, 0);
+        const QRect place = list->visualRect(index).translated(list->viewport()->mapToGlobal(QPoint(0, 0)));
+        HMUtils::extraLoggingForStartupCrash(QStringLiteral("extras: list item %1|%2 %3 %4 %5 %6")
+                                                 .arg(tabName(tab), index.data().toString())
+                                                 .arg(place.x())
+                                                 .arg(place.y())
+                                                 .arg(place.width())
+                                                 .arg(place.height()));
+      }
+    });
+  }
 }
 
 void HMAssetMgrDlg::onTabChanged(int) {
