@@ -7,6 +7,7 @@
 #include <functional>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QSet>
 #include <QSignalSpy>
@@ -15,6 +16,7 @@
 
 #include "HMConstants.h"
 #include "HMHostConfig.h"
+#include "HMSettings.h"
 #include "KTZHostTestBase.h"
 #include "KTZRunInfo.h"
 #include "KTZUndoStack.h"
@@ -257,6 +259,13 @@ TEST_F(EditToolWells, EachEditionsGroupsInTheirOrderOnceWithOnlyTheBuiltToolsWor
       EXPECT_EQ(bar->sizeSlider()->value(), PCToolController::kLiquifyBrushSize);
       EXPECT_EQ(bar->strengthSlider()->value(), 100);
       EXPECT_FALSE(bar->deleteButton()->isEnabled()) << "no stroke picked";
+      // Which strokes' marks show: all at first, the choice kept in the settings.
+      ASSERT_EQ(bar->overlayList()->count(), 2);
+      EXPECT_EQ(bar->overlayList()->currentIndex(), 0);
+      bar->overlayList()->setCurrentIndex(1);
+      EXPECT_TRUE(HMSettings::sharedInstance()->liquifyOverlayShowSelectedOnly());
+      bar->overlayList()->setCurrentIndex(0);
+      EXPECT_FALSE(HMSettings::sharedInstance()->liquifyOverlayShowSelectedOnly());
       bar->sizeSlider()->setValue(400);
       bar->strengthSlider()->setValue(35);
       EXPECT_EQ(tools->liquifyBrushSize(), 400);

@@ -766,6 +766,7 @@ class PCController : public IQVModuleCtrlr,
   // The target layer's liquify strokes in stack order: where each was begun on the canvas at
   // 100 % (NaN where the canvas shows no such place).
   QVector<QPointF> liquifyStrokeStarts() const override;
+  bool liquifyStrokeOnCanvas(int index, QVector<QPointF>& path, double& radius) const override;
   // The index-th liquify stroke taken out ("Delete"), or moved by a canvas offset ("Move"), as one
   // step. 0; 1026 without such a stroke; 1005 for an offset the photo does not take.
   int deleteLiquifyStroke(int index) override;

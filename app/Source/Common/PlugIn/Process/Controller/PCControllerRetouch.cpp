@@ -193,6 +193,28 @@ QVector<QPointF> PCController::liquifyStrokeStarts() const {
   return starts;
 }
 
+bool PCController::liquifyStrokeOnCanvas(int index, QVector<QPointF>& path, double& radius) const {
+  path.clear();
+  radius = 0;
+  const PCStackCtrlr* stack = fDocCtrlr ? fDocCtrlr->targetStackCtrlr() : nullptr;
+  const QVCoreStackLayer* layer = fDocCtrlr ? fDocCtrlr->targetLayer() : nullptr;
+  const QVCoreStackBundle* bundle = layer ? LiquifyStroke(stack, index) : nullptr;
+  const QVCoreStackItem* item = bundle ? bundle->stackItemAtIndex(0) : nullptr;
+  if (!item) return false;
+  const std::vector<float> points = item->paramPath(CFSTR("RetouchPath"));
+  const QPointF origin(layer->origin().x, layer->origin().y);
+  // The strokes make the warp: their points lie in the frame before it.
+  for (size_t i = 0; i + 1 < points.size(); i += 2) {
+    QPointF at;
+    if (stack->canvasPointOfSensor({points[i], points[i + 1]}, at, false) != 0) return false;
+    path.append(at + origin);
+  }
+  if (path.isEmpty()) return false;
+  const double scale = stack->sensorScaleOfCanvas(path.front() - origin, false);
+  radius = double(item->paramFloat(CFSTR("RetouchRadius"))) / (scale > 1e-9 ? scale : 1.0);
+  return std::isfinite(radius) && radius > 0;
+}
+
 int PCController::deleteLiquifyStroke(int index) {
   PCStackCtrlr* stack = fDocCtrlr ? fDocCtrlr->targetStackCtrlr() : nullptr;
   QVCoreStackBundle* bundle = LiquifyStroke(stack, index);

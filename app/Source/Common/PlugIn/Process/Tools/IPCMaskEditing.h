@@ -107,6 +107,9 @@ class IPCMaskEditing {
   virtual int showLiquifyStrokeUnderWay(const QString& kind, const QVector<QPointF>& path,
                                         const RetouchBrush& brush) = 0;
   virtual QVector<QPointF> liquifyStrokeStarts() const = 0;
+  // The index-th stroke's path on the canvas and its radius in canvas pixels (false without such a
+  // stroke, or where the canvas does not show its path).
+  virtual bool liquifyStrokeOnCanvas(int index, QVector<QPointF>& path, double& radius) const = 0;
   virtual int deleteLiquifyStroke(int index) = 0;
   virtual int moveLiquifyStroke(int index, QPointF by) = 0;
   // The index-th liquify stroke's size (size true) or pressure set as one step.

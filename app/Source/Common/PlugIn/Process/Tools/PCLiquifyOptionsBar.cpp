@@ -2,6 +2,8 @@
 #include "PCLiquifyOptionsBar.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QSignalBlocker>
 #include <QHBoxLayout>
 #include <QLineEdit>
 
@@ -25,6 +27,15 @@ PCLiquifyOptionsBar::PCLiquifyOptionsBar(QWidget* parent) : ZarvoToolOptionsBar(
   if (HMUtils::startupTraceEnabled()) HMPlaceTrace::watch(fMesh, QStringLiteral("edit: liquify bar liquifyMesh"));
   row->addWidget(fStrength, 1);
   row->addWidget(fMesh);
+  fOverlay = new QComboBox(this);
+  fOverlay->setObjectName(QStringLiteral("liquifyOverlay"));
+  fOverlay->addItem(tr("All Strokes"));
+  fOverlay->addItem(tr("Selected Stroke"));
+  fOverlay->setToolTip(tr("Show the marks of all strokes, or of the stroke picked or under the pointer only"));
+  fOverlay->setFocusPolicy(Qt::NoFocus);
+  fOverlay->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  if (HMUtils::startupTraceEnabled()) HMPlaceTrace::watch(fOverlay, QStringLiteral("edit: liquify bar liquifyOverlay"));
+  row->addWidget(fOverlay);
   fDelete = new ZarvoToolButton(this);
   fDelete->setObjectName(QStringLiteral("liquifyDelete"));
   fDelete->setText(tr("Delete"));
@@ -35,6 +46,7 @@ PCLiquifyOptionsBar::PCLiquifyOptionsBar(QWidget* parent) : ZarvoToolOptionsBar(
   row->addStretch(1);
   connect(fDelete, &ZarvoToolButton::clicked, this, &PCLiquifyOptionsBar::deleteClicked);
   connect(fMesh, &QCheckBox::toggled, this, &PCLiquifyOptionsBar::meshChanged);
+  connect(fOverlay, &QComboBox::currentIndexChanged, this, [this](int index) { emit selectedOnlyChanged(index > 0); });
   connect(fSize, &ZarvoHSliderEditWidget::valueChanged, this, &PCLiquifyOptionsBar::sizeChanged);
   connect(fStrength, &ZarvoHSliderEditWidget::valueChanged, this, &PCLiquifyOptionsBar::strengthChanged);
   if (HMUtils::startupTraceEnabled()) HMPlaceTrace::watch(this, QStringLiteral("tools: bar %1 shown").arg(objectName()));
@@ -43,6 +55,11 @@ PCLiquifyOptionsBar::PCLiquifyOptionsBar(QWidget* parent) : ZarvoToolOptionsBar(
 PCLiquifyOptionsBar::~PCLiquifyOptionsBar() = default;
 
 void PCLiquifyOptionsBar::setDeleteEnabled(bool enabled) { fDelete->setEnabled(enabled); }
+
+void PCLiquifyOptionsBar::setSelectedOnly(bool selectedOnly) {
+  const QSignalBlocker quiet(fOverlay);
+  fOverlay->setCurrentIndex(selectedOnly ? 1 : 0);
+}
 
 void PCLiquifyOptionsBar::setValues(int size, int strength) {
   fSize->setValueAndBlockSignals(size);

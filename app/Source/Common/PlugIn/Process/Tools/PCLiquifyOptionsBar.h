@@ -1,12 +1,13 @@
 // The liquify tools' option bar: the brush's size (across, in the photo's pixels at 100 %) and
-// strength (percent), Show Mesh (the warp drawn as a bent grid over the photo) and Delete (the
-// stroke picked by its mark taken out); it reports changes by signals and shows the values the
-// tool controller sets.
+// strength (percent), Show Mesh (the warp drawn as a bent grid over the photo), which strokes' marks
+// show (all, or the one picked or under the pointer) and Delete (the stroke picked by its mark
+// taken out); it reports changes by signals and shows the values the tool controller sets.
 #pragma once
 
 #include "ZarvoToolOptionsBar.h"
 
 class QCheckBox;
+class QComboBox;
 class ZarvoHSliderEditWidget;
 class ZarvoToolButton;
 
@@ -25,6 +26,9 @@ class PCLiquifyOptionsBar : public ZarvoToolOptionsBar {
   ZarvoHSliderEditWidget* strengthSlider() const { return fStrength; }
   QCheckBox* meshBox() const { return fMesh; }
   ZarvoToolButton* deleteButton() const { return fDelete; }
+  QComboBox* overlayList() const { return fOverlay; }
+  // The overlay's choice shown without echoing its signal: the picked stroke's mark only, or all.
+  void setSelectedOnly(bool selectedOnly);
   // Delete is offered while a stroke is picked.
   void setDeleteEnabled(bool enabled);
 
@@ -32,6 +36,7 @@ class PCLiquifyOptionsBar : public ZarvoToolOptionsBar {
   void sizeChanged(int size);
   void strengthChanged(int strength);
   void meshChanged(bool shown);
+  void selectedOnlyChanged(bool selectedOnly);
   void deleteClicked();
 
  private:
@@ -40,5 +45,6 @@ class PCLiquifyOptionsBar : public ZarvoToolOptionsBar {
   ZarvoHSliderEditWidget* fSize = nullptr;
   ZarvoHSliderEditWidget* fStrength = nullptr;
   QCheckBox* fMesh = nullptr;
+  QComboBox* fOverlay = nullptr;
   ZarvoToolButton* fDelete = nullptr;
 };

@@ -537,6 +537,10 @@ class PCToolController : public IQVModuleToolCtrlr {
   bool fLiquifyMoving = false;
   QPointF fLiquifyMoveFrom, fLiquifyMoveTo;
   QTimer* fLiquifyRate = nullptr;
+  // The bar's choice: only the mark of the stroke picked or under the pointer shows.
+  bool fLiquifySelectedOnly = false;
+  // The stroke whose mark the pointer was last over when the marks were drawn (-1: none).
+  mutable int fLiquifyHovered = -1;
   bool fLiquifyMesh = false;       // the bar's Show Mesh  // repeats a pinch or bloat's last sample while the pointer rests
   QPointer<ZarvoToolOptionsBar> fNoOptionsBar;
   int fRetouchBrushSize = kRetouchBrushSize;

@@ -10,6 +10,8 @@
 
 #include "HMCropToolCtrlr2.h"
 #include "HMHostConfig.h"
+#include "HMSettings.h"
+#include "HMUtils.h"
 #include "HMTextToolCtrlr2.h"
 #include "HMTransformToolCtrlr2.h"
 #include "IPCMaskEditing.h"
@@ -17,6 +19,7 @@
 #include "PCLiquifyOptionsBar.h"
 #include "PCPanAndZoomOptionsBar.h"
 #include "PCToolController.h"
+#include "QVCoreView.h"
 #include "ZarvoToolButton.h"
 #include "ZarvoToolOptionsBar.h"
 
@@ -125,6 +128,16 @@ KTZToolList PCToolController::makeToolGroup(ToolGroup group) {
       setLiquifyBrush(fLiquifySize, strength);
       if (auto* controller = dynamic_cast<IPCMaskEditing*>(fController); controller && fLiquifyPicked >= 0)
         controller->setLiquifyStrokeBrush(fLiquifyPicked, false, fLiquifyStrength);
+    });
+    // Which marks show is kept for the next session.
+    fLiquifySelectedOnly = HMSettings::sharedInstance()->liquifyOverlayShowSelectedOnly();
+    liquifyBar->setSelectedOnly(fLiquifySelectedOnly);
+    connect(liquifyBar, &PCLiquifyOptionsBar::selectedOnlyChanged, this, [this](bool selectedOnly) {
+      fLiquifySelectedOnly = selectedOnly;
+      HMSettings::sharedInstance()->setLiquifyOverlayShowSelectedOnly(selectedOnly);
+      if (HMUtils::startupTraceEnabled())
+        HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: liquify marks selected only %1").arg(selectedOnly));
+      if (QVCoreView* view = preview()) view->update();
     });
     connect(liquifyBar, &PCLiquifyOptionsBar::meshChanged, this, [this](bool shown) {
       fLiquifyMesh = shown;

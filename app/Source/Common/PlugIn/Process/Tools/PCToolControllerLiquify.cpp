@@ -4,6 +4,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
+#include <QPainterPathStroker>
 #include <QPen>
 #include <QTimer>
 
@@ -152,16 +154,50 @@ void PCToolController::drawLiquifyMarks(QPainter& painter) const {
   if (!controller || !viewController || fLiquifyStroking || !viewController->photoRectInView().contains(fBrushAt))
     return;
   const QVector<QPointF> starts = controller->liquifyStrokeStarts();
+  // The stroke under the pointer (its mark), else the one picked, is the one shown in full.
+  int hovered = -1;
+  for (int i = 0; i < starts.size() && hovered < 0 && !fLiquifyMoving; ++i)
+    if (!std::isnan(starts[i].x())) {
+      const QPointF at = viewController->world100ToLocal(starts[i]) - fBrushAt;
+      if (std::hypot(at.x(), at.y()) <= kLiquifyMarkGrab) hovered = i;
+    }
+  if (hovered != fLiquifyHovered) {
+    fLiquifyHovered = hovered;
+    if (HMUtils::startupTraceEnabled())
+      HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: liquify stroke hovered %1").arg(hovered));
+  }
+  const int shown = hovered >= 0 ? hovered : fLiquifyPicked;
+  // Its outline: the border of the area its brush swept along its path.
+  QVector<QPointF> path;
+  double radius = 0;
+  if (shown >= 0 && !fLiquifyMoving && controller->liquifyStrokeOnCanvas(shown, path, radius)) {
+    QPainterPath line;
+    line.moveTo(viewController->world100ToLocal(path.front()));
+    for (int i = 1; i < path.size(); ++i) line.lineTo(viewController->world100ToLocal(path[i]));
+    if (path.size() == 1) line.lineTo(viewController->world100ToLocal(path.front()) + QPointF(0.01, 0));
+    QPainterPathStroker swept;
+    swept.setWidth(2.0 * radius * double(viewController->effectiveMag()));
+    swept.setCapStyle(Qt::RoundCap);
+    swept.setJoinStyle(Qt::RoundJoin);
+    const QPainterPath outline = swept.createStroke(line).simplified();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(QColor(0, 0, 0, 160), 3));
+    painter.drawPath(outline);
+    painter.setPen(QPen(QColor(0, 255, 255, 220), 1.5));
+    painter.drawPath(outline);
+  }
   painter.setRenderHint(QPainter::Antialiasing, false);
   for (int i = 0; i < starts.size(); ++i) {
     if (std::isnan(starts[i].x())) continue;
+    if (fLiquifySelectedOnly && i != shown) continue;
     QPointF at = viewController->world100ToLocal(starts[i]);
     // The picked one follows a drag of it.
     if (i == fLiquifyPicked && fLiquifyMoving) at += viewController->world100ToLocal(fLiquifyMoveTo) -
                                                      viewController->world100ToLocal(fLiquifyMoveFrom);
     const QRectF mark(at - QPointF(kLiquifyMarkHalf, kLiquifyMarkHalf), QSizeF(2 * kLiquifyMarkHalf, 2 * kLiquifyMarkHalf));
     painter.setPen(QPen(QColor(0, 0, 0, 200), 1));
-    painter.setBrush(i == fLiquifyPicked ? QColor(0, 255, 255, 200) : QColor(128, 128, 128, 230));
+    painter.setBrush(i == shown ? QColor(0, 255, 255, 200) : QColor(128, 128, 128, 230));
     painter.drawRect(mark);
   }
 }
