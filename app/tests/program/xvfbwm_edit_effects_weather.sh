@@ -4,8 +4,9 @@
 # (the flat field no longer flat); the fog's Amount typed as 100 whitens the photo's bottom half
 # (the default position) and leaves its top; "Top Half Fast" chosen in the position list moves
 # the fog to the top as one "Position" step; one Ctrl+Z puts it back at the bottom; the "Blizzard"
-# style lays snow and an even fog. The screens are kept as
-# <build>/screenshots/edit_effects_weather_{start,rain,fog,top,undo,blizzard}.png.
+# style lays snow and an even fog; Fit to Canvas then is one step that leaves a photo of one layer
+# as it was. The screens are kept as
+# <build>/screenshots/edit_effects_weather_{start,rain,fog,top,undo,blizzard,fit}.png.
 . "$(dirname "$0")/lib.sh"
 bar_in_edit
 bar_boxes
@@ -73,6 +74,14 @@ TOP5=$LEVEL_NOW
 BOTTOM5=$(grey edit_effects_weather_blizzard $BOTTOM) || exit 1
 [ "$BOTTOM5" -lt $((BOTTOM4 - 30)) ] || fail "the blizzard's fog is not even: top $TOP5 bottom $BOTTOM5"
 echo "blizzard: top $TOP5 bottom $BOTTOM5"
+# Fit to Canvas: one step; on a photo of one layer the canvas is the layer, so the snow stays.
+trace_mark
+wait_trace "pane: widget cbFitToCanvas " 30
+click_traced "pane: widget cbFitToCanvas"
+wait_trace_after "$MARK" "edit: history " 30
+sleep 0.5
+TOP6=$(grey edit_effects_weather_fit $TOP) || exit 1
+[ "$TOP6" -gt $((TOP5 - 8)) ] && [ "$TOP6" -lt $((TOP5 + 8)) ] || fail "fitted to the canvas of one layer, the weather moved: $TOP5 -> $TOP6"
 echo "spread $SPREAD0 -> rain $SPREAD1; top $TOP0 -> $TOP1 -> fog $TOP2 -> top $TOP3 -> undo $TOP4;" \
   "bottom $BOTTOM0 -> $BOTTOM1 -> fog $BOTTOM2 -> top $BOTTOM3 -> undo $BOTTOM4"
 stop TERM

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QStringList>
 
@@ -145,6 +146,19 @@ TEST_F(WeatherPaneTest, RotateAndFlipAreOneStepEachOnTheWeathersKeys) {
   EXPECT_FALSE(item->paramBool(Key("WeatherFlipVertical")));
   undo.undo();
   EXPECT_EQ(item->paramInt(Key("WeatherRotation")), 3);
+}
+
+TEST_F(WeatherPaneTest, FitToCanvasIsTheWeathersSwitchAndOneStep) {
+  auto* fit = pane->findChild<QCheckBox*>(QStringLiteral("cbFitToCanvas"));
+  ASSERT_NE(fit, nullptr);
+  EXPECT_FALSE(fit->isChecked()) << "a new weather fits the layer";
+  fit->click();
+  EXPECT_TRUE(item->paramBool(Key("WeatherFitToCanvas")));
+  ASSERT_EQ(undo.count(), 1);
+  undo.undo();
+  EXPECT_FALSE(item->paramBool(Key("WeatherFitToCanvas")));
+  pane->reload();
+  EXPECT_FALSE(fit->isChecked());
 }
 
 TEST_F(WeatherPaneTest, TheStyleButtonsApplyTheWeatherStyles) {

@@ -335,15 +335,16 @@ void FillTransform(const QVCoreStackCtrlr& stack, QVStackRecipe::Transform& out,
 // The document's canvas about this layer's output at 100 %: the bottom layer's photo has the
 // canvas's own corner; a layer above lies on the canvas at its origin. Left empty outside a
 // document.
-void VignetteCanvas(const QVCoreStackCtrlr& stack, QVStackRecipe::EffectsVignette& vignette) {
+template <class Fitted>
+void CanvasOfLayer(const QVCoreStackCtrlr& stack, Fitted& fitted) {
   const QVCoreStackDocCtrlr* doc = stack.docCtrlr();
   const QVCoreStackLayer* layer = stack.layer();
   if (!doc || !layer) return;
   const _QVRectF canvas = doc->canvasRect100();
   const bool bottom = doc->numLayers() > 0 && doc->layerAtIndex(0) == layer;
   const _QVPointF origin = bottom ? _QVPointF{canvas.x, canvas.y} : _QVPointF{-layer->origin().x, -layer->origin().y};
-  vignette.canvasX = origin.x, vignette.canvasY = origin.y;
-  vignette.canvasWidth = canvas.width, vignette.canvasHeight = canvas.height;
+  fitted.canvasX = origin.x, fitted.canvasY = origin.y;
+  fitted.canvasWidth = canvas.width, fitted.canvasHeight = canvas.height;
 }
 
 // The effects' enabled vignette bundles, in stack order, while the effects group is switched on.
@@ -367,7 +368,7 @@ void FillEffectsVignettes(const QVCoreStackCtrlr& stack, QVStackRecipe& recipe) 
     vignette.blend = ParamInt(item, "VignetteBlendMode");
     vignette.highlights = Param(item, "VignetteHighlights");
     vignette.fitToCanvas = ParamBool(item, "VignetteFitToCanvas");
-    if (vignette.fitToCanvas) VignetteCanvas(stack, vignette);
+    if (vignette.fitToCanvas) CanvasOfLayer(stack, vignette);
     FillMask(bundle->maskGroup(), vignette.mask);
   }
 }
@@ -706,6 +707,8 @@ void FillEffectsLooks(const QVCoreStackCtrlr& stack, QVStackRecipe& recipe) {
       weather.fogRotation = float(ParamInt(item, "WeatherFogRotation"));
       weather.fogDistance = Param(item, "WeatherFogDistance");
       weather.fogTransition = Param(item, "WeatherFogTransition");
+      weather.fitToCanvas = ParamBool(item, "WeatherFitToCanvas");
+      if (weather.fitToCanvas) CanvasOfLayer(stack, weather);
       if (weather.picture || weather.fogAmount > 0.0f) recipe.effectsTextures.push_back(std::move(weather));
     } else if (bundle->classID() == QLatin1String("glow")) {
       const QVCoreStackItem* item = bundle->stackItemWithClassID(QStringLiteral("QVCoreFilterGlow"));

@@ -83,7 +83,7 @@ int QVStackRecipe::validate() const {
   for (const EffectsTexture& t : effectsTextures)
     for (float v : {t.opacity, t.scale, t.fogAmount, t.fogRotation, t.fogDistance, t.fogTransition, t.flare.size,
                     t.flare.lightX, t.flare.lightY, t.flare.cameraX, t.flare.cameraY, t.flare.vibrance, t.flare.fade,
-                    t.flare.bloom})
+                    t.flare.bloom, t.canvasX, t.canvasY, t.canvasWidth, t.canvasHeight})
       if (!std::isfinite(v)) return kQVResultBadParam;
   for (const EffectsColorTargets& t : effectsColorTargets)
     for (const auto* values : {&t.range, &t.hue, &t.saturation, &t.brightness})

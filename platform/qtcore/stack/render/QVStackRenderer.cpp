@@ -213,11 +213,17 @@ void ApplyTextures(const QVStackPlan& plan, int32_t y0, int32_t y1, float* rows)
       continue;
     }
     if (!t.picture || t.picture->width <= 0 || t.picture->height <= 0 || !(opacity > 0.0f)) continue;
+    // The frame the picture covers: the output, or the document's canvas about it.
+    double frameX = 0, frameY = 0, frameW = double(g.outWidth), frameH = double(g.outHeight);
+    if (t.fitToCanvas && t.canvasWidth > 0 && t.canvasHeight > 0) {
+      frameX = double(t.canvasX) * g.scale, frameY = double(t.canvasY) * g.scale;
+      frameW = double(t.canvasWidth) * g.scale, frameH = double(t.canvasHeight) * g.scale;
+    }
     for (int32_t y = y0; y < y1; ++y) {
       float* row = rows + size_t(y - y0) * size_t(width) * 3;
-      const double v = (double(g.region.y + y) + 0.5) / double(g.outHeight);
+      const double v = (double(g.region.y + y) + 0.5 - frameY) / frameH;
       for (int32_t x = 0; x < width; ++x) {
-        double uu = (double(g.region.x + x) + 0.5) / double(g.outWidth) - (double(t.centerX) - 0.5),
+        double uu = (double(g.region.x + x) + 0.5 - frameX) / frameW - (double(t.centerX) - 0.5),
                vv = v - (double(t.centerY) - 0.5);
         stacktexture::Orient(uu, vv, t.rotation, t.flipHorizontal, t.flipVertical);
         float value[3];

@@ -250,6 +250,32 @@ TEST(EffectsTexture, ALensFlareLightsItsSourceAndItsGhostsAcrossTheCameraCentre)
   EXPECT_NE(recipe.validate(), 0);
 }
 
+// A weather's picture fitted to the canvas covers the canvas: over a layer that is the canvas's
+// top-left quarter, the picture's bright top-left quarter covers the whole layer; fitted to the
+// layer (or with an empty canvas) only the layer's own top-left quarter.
+TEST(EffectsTexture, APictureFittedToTheCanvasCoversTheCanvasNotTheLayer) {
+  const Picture plain = Render(RecipeFor(Shared(Chart())));
+  QVStackRecipe::EffectsTexture t;
+  t.picture = Texture(64, 0.0f, 1.0f);
+  t.opacity = 1.0f;
+  t.repeat = false;
+  const Picture layer = Render(WithTexture(t));
+  EXPECT_GT(Corner(layer, 0), 0.99);
+  for (int c : {1, 2, 3}) EXPECT_LT(Corner(layer, c), 0.01) << "corner " << c;
+  t.fitToCanvas = true;
+  EXPECT_EQ(Render(WithTexture(t)).values, layer.values) << "no canvas given: the layer";
+  t.canvasWidth = float(plain.width) * 2.0f, t.canvasHeight = float(plain.height) * 2.0f;
+  const Picture canvas = Render(WithTexture(t));
+  for (int c = 0; c < 4; ++c) EXPECT_GT(Corner(canvas, c), 0.99) << "corner " << c;
+  t.fitToCanvas = false;
+  EXPECT_EQ(Render(WithTexture(t)).values, layer.values) << "switched off: the layer";
+  t.fitToCanvas = true;
+  QVStackRecipe recipe = WithTexture(t);
+  ExpectSameBytesForAnyThreadsAndBands(recipe);
+  recipe.effectsTextures[0].canvasWidth = std::nanf("");
+  EXPECT_NE(recipe.validate(), 0);
+}
+
 // The lens flare pane's tone over the whole frame, flare or none: the fade lifts the darkest values
 // and leaves white, the bloom brightens the light values and leaves the dark, the vibrance spreads
 // a dull colour from its mean (and gathers it below 0) and leaves a grey; each at 0 changes nothing.

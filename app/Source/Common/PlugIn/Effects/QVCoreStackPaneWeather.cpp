@@ -18,6 +18,7 @@
 #include "QVCoreStackPaneTable.h"
 #include "QVLog.h"
 #include "QVQtCF.h"
+#include "ZarvoCheckBox.h"
 #include "ZarvoComboBox.h"
 #include "ZarvoLabel.h"
 #include "ZarvoTransformButtons.h"
@@ -30,6 +31,7 @@ const char* const QVCoreStackPaneWeather::kCtrlsR = R"([
 {"widget":"distanceSlider","label":"distanceLabel","stack_item":"QVCoreFilterWeather","key":"WeatherFogDistance","item_type":"sliderFloat","range":"Automatic"},
 {"widget":"rotationSlider","label":"rotationLabel","stack_item":"QVCoreFilterWeather","key":"WeatherFogRotation","item_type":"sliderInt","range":"Automatic"},
 {"widget":"transitionSlider","label":"transitionLabel","stack_item":"QVCoreFilterWeather","key":"WeatherFogTransition","item_type":"sliderFloat","range":"Automatic"},
+{"widget":"cbFitToCanvas","stack_item":"QVCoreFilterWeather","key":"WeatherFitToCanvas","item_type":"checkbox"},
 {"widget":"styleGroupWidget","stack_item":"QVCoreFilterWeather","item_type":"groupButtons"}
 ])";
 
@@ -80,6 +82,7 @@ QVCoreStackPaneWeather::QVCoreStackPaneWeather(QWidget* parent)
   mUi->textureComboBox->setIconSize(QSize(0, 0));
   bindTransformButtons(mUi->transformButtons);
   populateComboBoxPositionData();
+  HMPlaceTrace::watch(mUi->cbFitToCanvas, QStringLiteral("pane: widget cbFitToCanvas"));
   for (QComboBox* combo : {static_cast<QComboBox*>(mUi->textureComboBox), static_cast<QComboBox*>(mUi->positionComboBox)})
     HMPlaceTrace::watch(combo, QStringLiteral("pane: combo ") + combo->objectName());
   connect(mUi->textureComboBox, qOverload<int>(&QComboBox::activated), this,

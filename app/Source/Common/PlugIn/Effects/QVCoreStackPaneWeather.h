@@ -1,5 +1,6 @@
 // The effects column's "Weather" pane: rain or snow of the textures' weather category laid over
-// the photo at an opacity and scale, turned and mirrored, and a fog placed by presets or by hand.
+// the photo at an opacity and scale, turned and mirrored, fitted to the layer or the canvas, and a
+// fog placed by presets or by hand.
 #pragma once
 
 #include "QVCoreStackPaneAssetOverlay.h"
