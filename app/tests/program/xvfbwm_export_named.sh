@@ -4,7 +4,7 @@
 # photos selected (Ctrl+A) and File > Export with Preset > Web clicked by the traced entries: six
 # files "pN-web.jpg" in the folder, each catalogued with the photo's keywords and the export
 # reference record, "ExportLog.txt" beside them, the script run once per photo, no temporary
-# file left. Exports run in the foreground here ("ExportInBackground" off). Then a preset "Slow" (a script that sleeps per photo): its progress window shows
+# file left; the files are opened in an application (a script that lists them). Exports run in the foreground here ("ExportInBackground" off). Then a preset "Slow" (a script that sleeps per photo): its progress window shows
 # "Exporting ..." with Cancel, which is clicked: the export ends with 1007 before its last photo
 # and no archive is made. Screens in <build>/screenshots/export_named/*.png.
 . "$(dirname "$0")/lib.sh"
@@ -30,11 +30,18 @@ cat >"$T/mark.sh" <<'SH'
 echo "$1" >>"$(dirname "$1")/../marks.txt"
 SH
 chmod 0700 "$T/mark.sh"
+# The application the files are opened in: it writes down the files it was given.
+cat >"$T/viewer.sh" <<SH
+#!/bin/sh
+printf '%s\n' "\$@" >"$T/opened.part" && mv "$T/opened.part" "$T/opened.txt"
+SH
+chmod 0700 "$T/viewer.sh"
 cat >"$T/web.json" <<JSON
 {"name": "Web", "fileType": 2, "quality": 85, "embedMetadata": true, "dest": 1,
  "destFolder": {"version": 1, "path": "$OUT", "folder": true},
  "rename": {"enabled": true, "rename": "{filename}-web"},
- "finishActions": [{"order": 0, "type": 4, "basis": 0, "time": 2, "data1": "$T/mark.sh %filepath%"}]}
+ "finishActions": [{"order": 0, "type": 4, "basis": 0, "time": 2, "data1": "$T/mark.sh %filepath%"},
+                   {"order": 1, "type": 3, "basis": 1, "time": 2, "data1": "$T/viewer.sh"}]}
 JSON
 cat >"$T/slow.json" <<JSON
 {"name": "Slow", "fileType": 2, "quality": 85, "embedMetadata": true, "dest": 1,
@@ -75,6 +82,14 @@ grep -q "Exported $P0/p4.jpg to $OUT/p4-web.jpg" "$OUT/ExportLog.txt" || fail "t
 grep -q "^Ending Export" "$OUT/ExportLog.txt" || fail "the log does not end: $(cat "$OUT/ExportLog.txt")"
 [ "$(wc -l <"$T/marks.txt")" -eq 6 ] || fail "the script ran $(wc -l <"$T/marks.txt") times: $(cat "$T/marks.txt")"
 grep -qx "$OUT/p6-web.jpg" "$T/marks.txt" || fail "the script was not given p6-web.jpg: $(cat "$T/marks.txt")"
+# "Open in an application": the viewer was started once with the six files.
+deadline=$(($(now_ms) + 60000))
+until [ -f "$T/opened.txt" ]; do
+  [ "$(now_ms)" -lt "$deadline" ] || fail "the files were not opened in the viewer"
+  sleep 0.1
+done
+[ "$(wc -l <"$T/opened.txt")" -eq 6 ] || fail "the viewer was given $(cat "$T/opened.txt")"
+grep -qx "$OUT/p1-web.jpg" "$T/opened.txt" || fail "the viewer was not given p1-web.jpg: $(cat "$T/opened.txt")"
 
 # The slow preset: its window offers Cancel, which ends the export before its last photo.
 PRESET=Slow SHOT=slow

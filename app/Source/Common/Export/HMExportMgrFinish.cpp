@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "CBaseZipWriter.h"
+#include "HMExternalEditorMgr.h"
 #include "HMUtils.h"
 #include "QVLog.h"
 #include "QVQtCF.h"
@@ -20,13 +21,16 @@ struct ExportTemplateEntry {
   std::function<QString(HMExportPhoto*, HMExportParams2*, const HMExportResult&)> fn;
 };
 
-QString ExportQuoted(const QString& text) { return text.contains(QLatin1Char(' ')) ? QLatin1Char('"') + text + QLatin1Char('"') : text; }
+QString ExportQuoted(const QString& text) {
+  return text.contains(QLatin1Char(' ')) ? QLatin1Char('"') + text + QLatin1Char('"') : text;
+}
 
 const std::vector<ExportTemplateEntry>& ExportVariables() {
   static const std::vector<ExportTemplateEntry> kVariables = {
       {"filename",
        [](HMExportPhoto*, HMExportParams2*, const HMExportResult& result) {
-         return result.outputFiles.isEmpty() ? QString() : ExportQuoted(QFileInfo(result.outputFiles.front()).fileName());
+         return result.outputFiles.isEmpty() ? QString()
+                                             : ExportQuoted(QFileInfo(result.outputFiles.front()).fileName());
        }},
       {"filepath",
        [](HMExportPhoto*, HMExportParams2*, const HMExportResult& result) {
@@ -45,14 +49,18 @@ const std::vector<ExportTemplateEntry>& ExportVariables() {
          if (!result.catalogued) return QString();
          if (!result.hasMetadata) return QStringLiteral("none");
          switch (result.pickFlag) {
-           case 0: return QStringLiteral("none");
-           case 4: return QStringLiteral("selected");
-           case 2: return QStringLiteral("rejected");
-           default: return QString();
+           case 0:
+             return QStringLiteral("none");
+           case 4:
+             return QStringLiteral("selected");
+           case 2:
+             return QStringLiteral("rejected");
+           default:
+             return QString();
          }
        }},
-      {"preset",
-       [](HMExportPhoto*, HMExportParams2* params, const HMExportResult&) { return params ? params->name() : QString(); }},
+      {"preset", [](HMExportPhoto*, HMExportParams2* params,
+                    const HMExportResult&) { return params ? params->name() : QString(); }},
   };
   return kVariables;
 }
@@ -119,7 +127,8 @@ QStringList HMExportMgr::splitCommandLine(const QString& line, HMExportPhoto* ph
   return arguments;
 }
 
-int HMExportMgr::runFinishActions(HMExportJobData* job, std::map<HMExportParams2*, std::vector<HMExportResult>>& results,
+int HMExportMgr::runFinishActions(HMExportJobData* job,
+                                  std::map<HMExportParams2*, std::vector<HMExportResult>>& results,
                                   QVProgressRef progress) {
   (void)progress;
   int status = 0;
@@ -136,7 +145,8 @@ int HMExportMgr::runFinishActions(HMExportJobData* job, std::map<HMExportParams2
   return status;
 }
 
-int HMExportMgr::runFinishAction(HMExportParams2* params, HMExportAction* action, const std::vector<HMExportResult>& results) {
+int HMExportMgr::runFinishAction(HMExportParams2* params, HMExportAction* action,
+                                 const std::vector<HMExportResult>& results) {
   int written = 0;
   for (const HMExportResult& result : results)
     if (!result.skipped && result.errorCode == 0) ++written;
@@ -155,12 +165,19 @@ int HMExportMgr::runFinishAction(HMExportParams2* params, HMExportAction* action
       if (err != 0) QV_LOG_EVENT(err);
       return err;
     }
-    case HMExportAction::kOpenInApp:
-      // Opening in another application comes with the external editors; nothing to open with yet.
-      QVLogUTF8("Export: Open in %s is not available in this version.\n", action->data1().toUtf8().constData());
+    case HMExportAction::kOpenInApp: {
+      // Every written file, in the run's order, to the application the action names.
+      QStringList files;
+      for (const HMExportResult& result : results)
+        if (!result.skipped && result.errorCode == 0) files << result.outputFiles;
+      if (files.isEmpty()) return 0;
+      return HMExternalEditorMgr::editItemsNoGUI(action->data1(), files);
+    }
+    case HMExportAction::kRunScript:
       return 0;
-    case HMExportAction::kRunScript: return 0;
-    default: QV_LOG_EVENT(1025); return 1025;
+    default:
+      QV_LOG_EVENT(1025);
+      return 1025;
   }
 }
 
@@ -174,7 +191,8 @@ int HMExportMgr::createZipOutputPath(const std::vector<HMExportResult>& results,
   return 0;
 }
 
-int HMExportMgr::createZipArchive(HMExportParams2* params, HMExportAction* action, const std::vector<HMExportResult>& results) {
+int HMExportMgr::createZipArchive(HMExportParams2* params, HMExportAction* action,
+                                  const std::vector<HMExportResult>& results) {
   QVQtPath folder;
   createZipOutputPath(results, folder);
   // The name keeps ".zip" last: "Photos.zip", then "Photos 1.zip", "Photos 2.zip".

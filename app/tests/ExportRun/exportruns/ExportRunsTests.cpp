@@ -6,6 +6,7 @@
 #include "HMConstants.h"
 #include "HMExportMgr.h"
 #include "HMExportRunner.h"
+#include "HMExternalEditorMgr.h"
 #include "HMPlugin.h"
 #include "QVBackgroundTaskMgr.h"
 #include "QVExploreService.h"
@@ -19,6 +20,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -492,6 +494,61 @@ class FinishActions : public ::testing::Test {
   }
   QTemporaryDir fDir;
 };
+
+// "Open in an application": the application a path, a desktop file or a bare name gives starts
+// with every written file; the image types' desktop files are the editors offered.
+TEST_F(FinishActions, AnApplicationOpensEveryWrittenFile) {
+  SKIP_WHERE_A_CHILD_CANNOT_BE_CHECKED();  // the application is a child
+  const QString seen = fDir.path() + "/seen.txt", program = fDir.path() + "/viewer.sh";
+  QFile script(program);
+  ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+  script.write(QString("#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1.part' && mv '%1.part' '%1'\n").arg(seen).toUtf8());
+  script.close();
+  ASSERT_TRUE(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+  // A desktop file naming the program, listed for JPEGs in the user's applications' cache.
+  const QString applications = fDir.path() + "/data/applications";
+  ASSERT_TRUE(QDir().mkpath(applications));
+  QFile desktop(applications + "/viewer.desktop");
+  ASSERT_TRUE(desktop.open(QIODevice::WriteOnly));
+  desktop.write(QString("[Desktop Entry]\nType=Application\nName=Viewer\nExec=%1 %F\n").arg(program).toUtf8());
+  desktop.close();
+  QFile cache(applications + "/mimeinfo.cache");
+  ASSERT_TRUE(cache.open(QIODevice::WriteOnly));
+  cache.write(
+      "[MIME "
+      "Cache]\ntext/plain=editor.desktop;\nimage/jpeg=viewer.desktop;other.desktop;\nimage/png=viewer.desktop;\n");
+  cache.close();
+  const QByteArray was = qgetenv("XDG_DATA_HOME");
+  qputenv("XDG_DATA_HOME", (fDir.path() + "/data").toUtf8());
+  HMExternalEditorMgr::sharedInstance()->addEditor("/opt/picked/editor");
+  const QStringList editors = HMExternalEditorMgr::sharedInstance()->editors();
+  EXPECT_EQ(editors.mid(0, 2), QStringList({"viewer.desktop", "other.desktop"})) << editors.join(",").toStdString();
+  EXPECT_EQ(editors.last(), "/opt/picked/editor");
+  EXPECT_EQ(HMExternalEditorMgr::programOf("viewer.desktop"), program);
+  EXPECT_EQ(HMExternalEditorMgr::programOf("sh"), QStandardPaths::findExecutable("sh"));
+  EXPECT_EQ(HMExternalEditorMgr::programOf("missing.desktop"), QString());
+
+  QVRef<HMExportParams2> params(new HMExportParams2());
+  for (const QString& application : {program, QString("viewer.desktop")}) {
+    SCOPED_TRACE(application.toStdString());
+    QFile::remove(seen);
+    QVRef<HMExportAction> action(new HMExportAction(0, HMExportAction::kOpenInApp, HMExportAction::kPerExport,
+                                                    HMExportAction::kAfterExport, application));
+    std::vector<HMExportResult> results = Results(3, fDir.path());
+    results[1].errorCode = 1002;  // a failed photo is not opened
+    ASSERT_EQ(HMExportMgr::sharedInstance()->runFinishAction(params.get(), action.get(), results), 0);
+    // The application runs on its own: its list of files appears when it is done.
+    for (int waited = 0; !QFile::exists(seen) && waited < 600; ++waited) QThread::msleep(100);
+    QFile got(seen);
+    ASSERT_TRUE(got.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(got.readAll()),
+              results[0].outputFiles.front() + "\n" + results[2].outputFiles.front() + "\n");
+  }
+  QVRef<HMExportAction> missing(new HMExportAction(0, HMExportAction::kOpenInApp, HMExportAction::kPerExport,
+                                                   HMExportAction::kAfterExport, "no-such-viewer-anywhere"));
+  EXPECT_EQ(HMExportMgr::sharedInstance()->runFinishAction(params.get(), missing.get(), Results(1, fDir.path())), 1016);
+  qputenv("XDG_DATA_HOME", was);
+}
 
 TEST_F(FinishActions, TheArchiveTakesEveryFileUnderAFreeName) {
   SKIP_WHERE_A_CHILD_CANNOT_BE_CHECKED();  // unzip lists the archive
