@@ -41,8 +41,9 @@ ms() { echo $((($(date +%s%N) - $1) / 1000000)); }
 total() { tail -n 1 | sed 's/.*"ms":\([0-9.]*\).*/\1/'; }
 for cpus in 8 2; do
   list=$([ "$cpus" = 8 ] && echo 2-9 || echo 2-3)
-  # The photos are catalogued by a first run; the timed runs report their own milliseconds.
-  taskset -c "$list" "$qe" run --preset "Full 90" photos/*.jpg >/dev/null
+  # The photos and both presets' files are catalogued by a first run (a file new to the catalogue
+  # gets its preview made); the timed runs report their own milliseconds.
+  taskset -c "$list" "$qe" run --preset "Full 90" --preset "Full 90 again" photos/*.jpg >/dev/null
   ours=$(taskset -c "$list" "$qe" run --preset "Full 90" photos/*.jpg | total)
   both=$(taskset -c "$list" "$qe" run --preset "Full 90" --preset "Full 90 again" photos/*.jpg | total)
   start=$(date +%s%N)

@@ -290,6 +290,20 @@ _QVSize HMExportRunner::renderBox(HMExportParams2* params) {
   return {size.width, size.height};
 }
 
+QString HMExportRunner::exportDocKey(HMExportParams2* params) {
+  const _QVSize box = renderBox(params);
+  const int type = params->fileType();
+  const int depth = type == 2 ? 8 : (params->saveTo16Bit() ? 16 : 8);
+  const bool layered = type == 4 || type == 7;
+  return QStringLiteral("%1x%2|%3|%4|%5|%6")
+      .arg(box.width)
+      .arg(box.height)
+      .arg(params->colorProfileName())
+      .arg(depth)
+      .arg(layered ? 1 : 0)
+      .arg(params->exportOriginal() ? 1 : 0);
+}
+
 int HMExportRunner::parallelPhotos(int threads, size_t photos, int64_t pixels, int64_t available) {
   // A photo under way holds its decoded pixels, the 16-bit render, its converted and flattened
   // copies and the file's encoder: about 40 bytes a pixel at the peak.
@@ -348,12 +362,10 @@ int HMExportRunner::runJob(HMExportJobData* job, int threads, QVProgressRef prog
   for (size_t s = 0; s < presets; ++s)
     for (HMExportAction* action : job->paramsAt(s)->finishActions())
       if (action->type() == HMExportAction::kRunScript && action->basis() == HMExportAction::kPerPhoto) workers = 1;
-  // The presets share a photo's render when they develop it at the same size.
+  // The presets share a photo's document when they make the same one.
   bool shareRender = presets > 1;
-  for (size_t s = 1; s < presets; ++s) {
-    const _QVSize box = renderBox(job->paramsAt(s)), first = renderBox(job->paramsAt(0));
-    if (box.width != first.width || box.height != first.height) shareRender = false;
-  }
+  for (size_t s = 1; s < presets; ++s)
+    if (exportDocKey(job->paramsAt(s)) != exportDocKey(job->paramsAt(0))) shareRender = false;
   std::vector<HMExportResult> stepResults(photos->count() * presets);
   std::vector<bool> stepRan(stepResults.size(), false);
   std::atomic<int> status{0};

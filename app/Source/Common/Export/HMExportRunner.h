@@ -72,7 +72,8 @@ class HMExportRunner {
   // format it cannot write; 1029 for a resize to zero; 1059 for a source that is gone; 1079
   // for a volume that ran full; the renderer's or writer's code. turn is the step's place in the
   // run's order of naming (photos rendered side by side name their files in that order). With
-  // keepRender the photo's render is kept on it for its next presets, or taken from there.
+  // keepRender the photo's document is kept on it for its next presets of the same key
+  // (exportDocKey), or taken from there.
   static int exportPhoto(HMExportParams2* params, HMExportPhoto* photo, Shared& shared, QFile* log,
                          QVProgressRef progress, HMExportResult& result, size_t turn = HMExportRunnerTurns::kAnyTurn,
                          bool keepRender = false);
@@ -133,6 +134,9 @@ class HMExportRunner {
   // preset resizes to (the photo developed to that size, never enlarged, is what the resize would
   // make of it); {0, 0}: developed at full size.
   static _QVSize renderBox(HMExportParams2* params);
+  // What a preset makes of a photo before its own steps (the size developed, the profile, the
+  // depth, layers kept or not): presets of the same key share one document of each photo.
+  static QString exportDocKey(HMExportParams2* params);
   // How many photos of about pixels each are rendered at once with threads processors and
   // available bytes of memory free (at least 1, at most photos).
   static int parallelPhotos(int threads, size_t photos, int64_t pixels, int64_t available);

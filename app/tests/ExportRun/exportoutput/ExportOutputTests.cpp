@@ -328,13 +328,15 @@ TEST_F(ExportOutput, TheFileHasTheBitsPerChannelThePresetAsks) {
   }
 }
 
-// The photo's presets share one render: the first export keeps a copy on the photo, the next ones
-// start from it instead of rendering (a document put there is what they write).
+// The photo's presets of one profile, depth and size share one document: the first export keeps
+// a copy on the photo, the next ones start from it instead of rendering (a document put there is
+// what they write); presets that make other documents do not share it.
 TEST_F(ExportOutput, ThePhotosPresetsShareOneRender) {
   QVRef<HMExportPhoto> photo = Photo("IMG_0092.jpg");
   const auto run = [&](const QString& pattern, int type) {
     QVRef<HMExportParams2> params = Named(pattern);
     params->setFileType(type);
+    params->setSaveTo16Bit(false);
     HMExportRunner::Shared shared;
     HMExportResult result;
     QVProgressRef progress = QVProgressCreate();
@@ -371,6 +373,20 @@ TEST_F(ExportOutput, ThePhotosPresetsShareOneRender) {
   EXPECT_NEAR(written.pixelColor(20, 15).red(), 220, 3);
   photo->dropRender();
   EXPECT_EQ(*photo->renderSlot(), nullptr);
+  // What a preset makes before its own steps: the same for a JPEG and an 8-bit PNG, another
+  // document for a 16-bit one, another profile or another developed size.
+  QVRef<HMExportParams2> jpeg = Named("a"), png8 = Named("b"), png16 = Named("c"), adobe = Named("d"),
+                         edge = Named("e");
+  png8->setFileType(8);
+  png8->setSaveTo16Bit(false);
+  png16->setFileType(8);
+  adobe->setColorProfileName("Adobe RGB (1998)");
+  edge->resizeParams()->setEnabled(true);
+  edge->resizeParams()->setType(HMExportResizeParams::kLongEdge);
+  edge->resizeParams()->setResizeByLongEdge(100);
+  EXPECT_EQ(HMExportRunner::exportDocKey(jpeg.get()), HMExportRunner::exportDocKey(png8.get()));
+  for (HMExportParams2* other : {png16.get(), adobe.get(), edge.get()})
+    EXPECT_NE(HMExportRunner::exportDocKey(jpeg.get()), HMExportRunner::exportDocKey(other));
 }
 
 // A preset that resizes to a long edge, a width or a height develops the photo at that size (the

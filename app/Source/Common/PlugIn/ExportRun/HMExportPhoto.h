@@ -48,8 +48,9 @@ class HMExportPhoto : public CBaseCore {
   }
   CFDataRef getResizeSettings() const { return fResize; }
   bool containsResize() const { return fResize != nullptr; }
-  // The photo's render an export keeps while it writes the photo's other presets (null: none
-  // kept or none made yet); the slot holds one reference, released by dropRender or the photo.
+  // The photo's document an export keeps while it writes the photo's other presets (developed,
+  // in the file's profile and depth; null: none kept or none made yet); the slot holds one
+  // reference, released by dropRender or the photo.
   QVDocRef* renderSlot() { return &fRender; }
   void dropRender() {
     if (fRender) QVDocRelease(fRender);

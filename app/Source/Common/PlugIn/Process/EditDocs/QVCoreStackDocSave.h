@@ -84,9 +84,10 @@ class QVCoreStackDocSave : public QObject {
   // A step over the rendered document of an export before it is converted into the file's colour
   // profile (the photo's resize settings); the same contract.
   void setRenderedDocStep(DocStep step) { fRenderedDocStep = std::move(step); }
-  // An export's render kept for the next exports of the same photo: slot (the caller's, holding
-  // one reference or null) lends a copy of its document instead of a render; when it holds none,
-  // a copy of the render made is put there.
+  // An export's document kept for the next exports of the same photo in the same profile, depth,
+  // size and layering (the caller's to know): slot (the caller's, holding one reference or null)
+  // lends a copy of its document instead of a render and its conversions; when it holds none, a
+  // copy of the document made is put there.
   void setRenderCache(QVDocRef* slot) { fRenderCache = slot; }
   // An export that needs no more than a box's pixels: the photo is developed to fit into it
   // (never enlarged; a layered edit still at full size). {0, 0}: full size.
@@ -183,6 +184,9 @@ class QVCoreStackDocSave : public QObject {
   int createSaveDocQVPhoto(QVDocRef& outDoc);
   int createSaveDocSmartPhoto(CFDataRef settingsArchive, QVDocRef& outDoc);
   int createSaveDocExporter(QVProgressRef progress, QVDocRef& outDoc);
+  // The exported document before its density: rendered, in the file's profile, flattened unless
+  // layered, at the file's depth.
+  int createExportDoc(QVProgressRef progress, QVDocRef& outDoc);
   QVColorProfileRef createExportColorProfile();
   int createCachedPixels(QVImageRef& outImage);
   int createCompositePixels(const QString& imageType, QVImageRef& outImage);

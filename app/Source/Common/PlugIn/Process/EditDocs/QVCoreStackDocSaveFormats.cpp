@@ -141,17 +141,31 @@ int QVCoreStackDocSave::createSaveDocSmartPhoto(CFDataRef settingsArchive, QVDoc
 
 int QVCoreStackDocSave::createSaveDocExporter(QVProgressRef progress, QVDocRef& outDoc) {
   outDoc = nullptr;
-  QVDocRef rendered = nullptr;
+  QVDocRef doc = nullptr;
   if (fRenderCache && *fRenderCache) {
-    // The same photo rendered for an earlier export: its copy, as every step below changes it.
-    if (const int err = QVDocCreateCopy(*fRenderCache, &rendered)) {
+    // The same photo made for an earlier export of the same profile, depth and size: its copy,
+    // as the export's steps change it.
+    if (const int err = QVDocCreateCopy(*fRenderCache, &doc)) {
       QV_LOG_EVENT(err);
       return err;
     }
   } else {
-    if (const int err = createSaveDocQVPhoto(rendered)) return err;
-    if (fRenderCache && QVDocCreateCopy(rendered, fRenderCache) != 0) *fRenderCache = nullptr;
+    if (const int err = createExportDoc(progress, doc)) return err;
+    if (fRenderCache && QVDocCreateCopy(doc, fRenderCache) != 0) *fRenderCache = nullptr;
   }
+  if (resolution > 0) {
+    QVDocSetDensityX(doc, resolution);
+    QVDocSetDensityY(doc, resolution);
+    QVDocSetDensityUnit(doc, densityUnit == 2 ? 2 : 1);
+  }
+  outDoc = doc;
+  return 0;
+}
+
+int QVCoreStackDocSave::createExportDoc(QVProgressRef progress, QVDocRef& outDoc) {
+  outDoc = nullptr;
+  QVDocRef rendered = nullptr;
+  if (const int err = createSaveDocQVPhoto(rendered)) return err;
   if (fRenderedDocStep)
     if (const int err = fRenderedDocStep(rendered)) {
       QVDocRelease(rendered);
@@ -181,11 +195,6 @@ int QVCoreStackDocSave::createSaveDocExporter(QVProgressRef progress, QVDocRef& 
     }
     // The depth asked of the file (a 16-bit render written as 8 bits when asked).
     if (err == 0) err = StackDocSaveApplyDepth(bitDepth, doc);
-  }
-  if (err == 0 && resolution > 0) {
-    QVDocSetDensityX(doc, resolution);
-    QVDocSetDensityY(doc, resolution);
-    QVDocSetDensityUnit(doc, densityUnit == 2 ? 2 : 1);
   }
   if (err != 0) {
     QVDocRelease(doc);
