@@ -367,7 +367,8 @@ int HMExportRunner::runJob(HMExportJobData* job, int threads, QVProgressRef prog
   for (size_t s = 1; s < presets; ++s)
     if (exportDocKey(job->paramsAt(s)) != exportDocKey(job->paramsAt(0))) shareRender = false;
   std::vector<HMExportResult> stepResults(photos->count() * presets);
-  std::vector<bool> stepRan(stepResults.size(), false);
+  // One byte a step (a vector of bool packs them into shared words, which threads must not share).
+  std::vector<char> stepRan(stepResults.size(), 0);
   std::atomic<int> status{0};
   std::atomic<size_t> nextPhoto{0};
   std::atomic<int> exported{0}, failed{0};
@@ -437,7 +438,7 @@ int HMExportRunner::runJob(HMExportJobData* job, int threads, QVProgressRef prog
               runScript(params, action, photo, result, logFile);
         }
         stepResults[index] = result;
-        stepRan[index] = true;
+        stepRan[index] = 1;
         // A volume that ran full ends the whole export after this photo; what was written stays.
         if (err == 1079) {
           QVLogUTF8("Export: Fatal error detected. Ending export.\n");
