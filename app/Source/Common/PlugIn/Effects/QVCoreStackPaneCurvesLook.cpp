@@ -59,15 +59,7 @@ void QVCoreStackPaneCurvesLook::onCurvesListActivated(int index) {
                     nullptr);
 }
 
-void QVCoreStackPaneCurvesLook::onCurvesListHidden() {
-  QVCoreStackCmdBundleChange* command = fPreview;
-  if (!command) return;
-  fPreview = nullptr;
-  command->undo();
-  delete command;
-  reload();
-  docModelChanged(false);
-}
+void QVCoreStackPaneCurvesLook::onCurvesListHidden() { takeBackCenterPoint(fPreview); }
 
 int QVCoreStackPaneCurvesLook::initializeWith(_QVCoreStackPaneParams& params, const char* ctrls) {
   int result = QVCoreStackPane::initialize(params);

@@ -222,12 +222,4 @@ void QVCoreStackPaneWeather::onPositionComboBoxChanged(int index) {
   settleCenterPoint(mPositionCommand, tr("Position") + QLatin1Char(' ') + name, nullptr);
 }
 
-void QVCoreStackPaneWeather::onPositionListHidden() {
-  QVCoreStackCmdBundleChange* command = mPositionCommand;
-  if (!command) return;
-  mPositionCommand = nullptr;
-  command->undo();
-  delete command;
-  reload();
-  docModelChanged(false);
-}
+void QVCoreStackPaneWeather::onPositionListHidden() { takeBackCenterPoint(mPositionCommand); }

@@ -387,6 +387,9 @@ class QVCoreStackPane : public ZarvoPaneControlsWidget, public CBaseCore {
   // The drag's release: the open change (if any) pushed as one step named `label`, then the
   // session ended if `button` is still checked.
   void settleCenterPoint(QVCoreStackCmdBundleChange*& pending, const QString& label, QAbstractButton* button);
+  // A change shown and not settled (a list closed without a choice) taken back: the settings
+  // before it put back, no step.
+  void takeBackCenterPoint(QVCoreStackCmdBundleChange*& pending);
   // The same, the step's text given by `describe`.
   void settleCenterPoint(QVCoreStackCmdBundleChange*& pending,
                          const std::function<void(QVCoreStackCmdBundleChange&)>& describe, QAbstractButton* button);

@@ -59,6 +59,16 @@ void QVCoreStackPane::settleCenterPoint(QVCoreStackCmdBundleChange*& pending,
     if (button && button->isChecked()) tools->endOneShotToolSession();
 }
 
+void QVCoreStackPane::takeBackCenterPoint(QVCoreStackCmdBundleChange*& pending) {
+  QVCoreStackCmdBundleChange* command = pending;
+  if (!command) return;
+  pending = nullptr;
+  command->undo();
+  delete command;
+  reload();
+  docModelChanged(false);
+}
+
 void QVCoreStackPane::endCenterSession(QAbstractButton* button) {
   if (button) button->setChecked(false);
   IQVModuleCtrlr* module = moduleCtrlr();
