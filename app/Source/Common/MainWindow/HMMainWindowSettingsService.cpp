@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "HMApplication.h"
+#include "HMDefaultPresets.h"
 #include "HMHostConfig.h"
 #include "HMMainWindow.h"
 #include "HMSettings.h"
@@ -253,7 +254,7 @@ void HMMainWindow::importLegacyEffectsPresets() {
 
 int HMMainWindow::loadDefaultPresets() {
   auto* presets = new HMDefaultPresets();
-  presets->update();
+  const int result = presets->update();
   presets->deleteLater();
-  return 0;
+  return result;
 }

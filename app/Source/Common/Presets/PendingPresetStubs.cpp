@@ -4,21 +4,14 @@
 #include <QMutex>
 #include <QMutexLocker>
 
-#include <atomic>
-
 #include "QVCoreTypes.h"
 
 namespace {
 
-std::atomic<int> gPendingDefaultPresetUpdates{0};
 QMutex gPendingPresetLock;
 QStringList gPendingConvertedFolders;  // guarded by gPendingPresetLock
 
 }  // namespace
-
-int HMDefaultPresets::updateCount() { return gPendingDefaultPresetUpdates.load(); }
-
-void HMDefaultPresets::update() { ++gPendingDefaultPresetUpdates; }
 
 int QVPresetConverter::convert(const QString& folder) {
   QMutexLocker hold(&gPendingPresetLock);

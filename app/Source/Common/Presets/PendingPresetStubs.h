@@ -1,6 +1,6 @@
 // Stand-ins of the later objects that the settings-and-presets start-up makes and hands to its
-// service: the photo renderer and sidecar finder (nothing of their own yet), the default presets'
-// installation (counted) and the legacy presets' converter (records its folders).
+// service: the photo renderer and sidecar finder (nothing of their own yet) and the legacy presets'
+// converter (records its folders).
 #pragma once
 
 #include <QObject>
@@ -14,14 +14,6 @@ class HMPresetProcessor : public IQVNDPresetProcessor {};
 
 // Finds a photo's settings sidecar for the settings-and-presets service.
 class HMNDSidecarPathResolver : public IQVNDSidecarPathResolver {};
-
-// The first-launch installation of the default presets and sample photos: nothing to install.
-class HMDefaultPresets : public QObject {
- public:
-  // The number of updates run (tests).
-  static int updateCount();
-  void update();
-};
 
 // The converter of legacy effects presets: nothing to convert yet; it records the folders it
 // was given (tests).
