@@ -1689,6 +1689,20 @@ list_step() {
   sleep 0.5
   [ "$(count_lines "edit: history ")" -eq $((ls_steps + 1)) ] || fail "$1 made more than one step"
 }
+# expand_section HEADER SHOWN: a click on the arrow of a pane's collapsed section header (traced
+# as "pane: widget HEADER"), a wait for its "pane: section HEADER expanded", then for a place of
+# SHOWN (a trace prefix of a control in the section).
+expand_section() {
+  es_line=$(grep -a "pane: widget $1 [0-9-]* [0-9-]* [0-9]* [0-9]*\$" "$T/trace" | tail -n 1)
+  [ -n "$es_line" ] || fail "no place of the section header $1 in the trace"
+  es_header=$1 es_shown=$2
+  set -- ${es_line#*"pane: widget $1" }
+  trace_mark
+  xdotool mousemove $(($1 + 12)) $(($2 + $4 / 2)) click 1 || fail "xdotool"
+  wait_trace_after "$MARK" "pane: section $es_header expanded" 30
+  wait_trace "$es_shown" 30
+  sleep 0.5
+}
 # undo_below: a click below the photo (X0 Y0 W H) takes the keys from any field, then Ctrl+Z; waits
 # until the photo's history has undone a step (its "edit: undo" line), so that a slow redraw and a
 # lost key are told apart.

@@ -19,6 +19,7 @@ click_traced "edit: tab Effects"
 wait_trace "edit: tab selected Effects " 30
 add_effect "black" "Black & White"
 sleep 1
+expand_section tonerAdv "pane: button tonerTypeComboBox "
 list_step tonerTypeComboBox "Cyanotype 3" "Toner Cyanotype 3"
 wait_warmth edit_effects_toner_hue_toned $BOX below $((GREY - 10))
 TONED=$WARM_NOW

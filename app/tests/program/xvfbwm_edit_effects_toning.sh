@@ -33,6 +33,7 @@ sleep 1
 GREY=$(warmth edit_effects_toning_grey $BOX) || exit 1
 [ $((GREY - WARM0)) -le 3 ] && [ $((WARM0 - GREY)) -le 3 ] || fail "the black and white tinted the grey: $WARM0 -> $GREY"
 
+expand_section tonerAdv "pane: button tonerTypeComboBox "
 list_step tonerTypeComboBox "Cyanotype 3" "Toner Cyanotype 3"
 wait_warmth edit_effects_toning_toned $BOX below $((GREY - 10))
 TONED=$WARM_NOW
@@ -51,6 +52,8 @@ screen_h=$(xdpyinfo | awk '/dimensions:/ { split($2, d, "x"); print d[2] }')
 wait_trace "pane: button colorResponseComboBox " 30
 set -- $(last_line "pane: button colorResponseComboBox ")
 wx=$(($5 - 4)) wy=$(($6 + 8))
+scroll_to "pane: widget filmGrainAdv "
+expand_section filmGrainAdv "pane: button filmGrainComboBox "
 scroll_to "pane: button filmGrainComboBox "
 list_step filmGrainComboBox "Coarse" "Film Grain"
 deadline=$(($(now_ms) + 60000))

@@ -7,12 +7,14 @@
 
 #include <QDir>
 #include <QImage>
+#include <QMetaObject>
 #include <QTemporaryDir>
 
 #include "KindPaneTestSupport.h"
 #include "QVCoreFilterFilmGrain.h"
 #include "QVCoreStackItem.h"
 #include "QVCoreStackPaneBlackAndWhite.h"
+#include "ZarvoAdvancedWidget.h"
 #include "ZarvoButton.h"
 #include "ZarvoColorPickerButton.h"
 #include "ZarvoComboBox.h"
@@ -234,3 +236,44 @@ TEST_F(BlackWhitePaneTest, TheFilmNoneKeepsTheGrainSlidersOffAndAFilmIsOneStep) 
 }
 
 }  // namespace
+
+// The tone section's sliders are their keys, one step each named after the slider; the three
+// sections start collapsed, each header shows and hides its own, and a reload keeps that.
+TEST_F(BlackWhitePaneTest, TheToneSlidersAreTheirKeysAndTheSectionsCollapse) {
+  const struct {
+    const char* slider;
+    const char* key;
+    const char* history;
+  } rows[] = {{"highlightsSlider", "BlackAndWhiteHilites", "Highlights"},
+              {"shadowsSlider", "BlackAndWhiteShadows", "Shadows"},
+              {"whitesSlider", "BlackAndWhiteWhites", "Whites"},
+              {"blacksSlider", "BlackAndWhiteBlacks", "Blacks"},
+              {"detailSlider", "BlackAndWhiteDetail", "Detail"}};
+  for (const auto& r : rows) {
+    QWidget* slider = child<QWidget>(r.slider);
+    ASSERT_NE(slider, nullptr) << r.slider;
+    const int steps = undo.count();
+    ASSERT_TRUE(QMetaObject::invokeMethod(slider, "valueChanging", Q_ARG(int, -30)));
+    ASSERT_TRUE(QMetaObject::invokeMethod(slider, "valueChanged", Q_ARG(int, -30)));
+    EXPECT_FLOAT_EQ(value(r.key), -0.3f) << r.slider;
+    ASSERT_EQ(undo.count(), steps + 1) << r.slider;
+    EXPECT_TRUE(undo.text(steps).startsWith(r.history)) << qPrintable(undo.text(steps));
+  }
+  const struct {
+    const char* header;
+    const char* section;
+  } sections[] = {{"toneAdv", "toneWidget"}, {"tonerAdv", "tonerWidget"}, {"filmGrainAdv", "filmGrainWidget"}};
+  for (const auto& s : sections) {
+    auto* header = child<ZarvoAdvancedWidget>(s.header);
+    QWidget* section = child<QWidget>(s.section);
+    ASSERT_TRUE(header && section) << s.header;
+    EXPECT_FALSE(header->isExpanded()) << s.header;
+    EXPECT_TRUE(section->isHidden()) << s.section;
+    header->setExpanded(true);
+    EXPECT_FALSE(section->isHidden()) << s.section;
+    bwPane()->reload();
+    EXPECT_FALSE(section->isHidden()) << s.section << " after a reload";
+    header->setExpanded(false);
+    EXPECT_TRUE(section->isHidden()) << s.section;
+  }
+}

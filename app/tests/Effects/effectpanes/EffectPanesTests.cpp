@@ -161,7 +161,7 @@ const std::vector<PaneRow>& Panes() {
        "QVCoreFilterBlackAndWhiteColorResponse",
        "Black & White",
        [] { return new QVCoreStackPaneBlackAndWhite(); },
-       {"colorResponseLabel", "toneLabel"},
+       {"colorResponseLabel"},
        {{"redSlider", "redLabel", "Red", "BlackAndWhiteColorResponseRed", 50, 0.5f},
         {"yellowSlider", "yellowLabel", "Yellow", "BlackAndWhiteColorResponseYellow", -20, -0.2f},
         {"greenSlider", "greenLabel", "Green", "BlackAndWhiteColorResponseGreen", 35, 0.35f},

@@ -743,6 +743,9 @@ void FillEffectsLooks(const QVCoreStackCtrlr& stack, QVStackRecipe& recipe) {
       }
       bw.brightness = Param(tone, "BlackAndWhiteBrightness");
       bw.contrast = Param(tone, "BlackAndWhiteContrast");
+      bw.tones = {Param(tone, "BlackAndWhiteHilites"), Param(tone, "BlackAndWhiteShadows"),
+                  Param(tone, "BlackAndWhiteWhites"), Param(tone, "BlackAndWhiteBlacks")};
+      bw.detail = Param(tone, "BlackAndWhiteDetail");
       QVStackBlackAndWhiteToning& toning = bw.toning;
       toning.hiliteAmount = Param(tone, "BlackAndWhiteHiliteAmount");
       toning.shadowAmount = Param(tone, "BlackAndWhiteShadowAmount");

@@ -5,6 +5,11 @@
 //   y max(0, 1 + 2 s sum(weight response)) (each response -1..1: a colour's grey darkened to black
 //   or brought to three times its luminance), then scaled by 2^brightness (-1..1) and taken about
 //   0.18 by (g / 0.18)^(1 + contrast) (contrast -1..1 from flat to twice the slope).
+// The tone then moves the grey's tone q = g^(1/2.2) by each slider (-1..1) where it reaches:
+//   highlights by 0.14 * 6.75 q^2 (1 - q) (most at two thirds), shadows by 0.14 * 6.75 q (1 - q)^2
+//   (most at a third), whites by 0.24 q^4 (the white point) and blacks by 0.24 (1 - q)^4 (the black
+//   point); g = max(0, q)^2.2. Each term's slope stays below 1, so the tones keep their order.
+//   Detail is local contrast before the conversion (QVStackPlan.cpp).
 // With the channel mixer in place of the responses the grey is w . (r, g, b) behind a colour
 //   filter of hue H (0..359): the filter passes c(H), the fully saturated colour of that hue
 //   (HSV 1, 1 in the working channels), and a fifth of the rest, t = 0.2 + 0.8 c(H), and
@@ -40,6 +45,9 @@ struct QVStackBlackAndWhitePlan {
   // The channel mixer's weights in place of the responses.
   bool mixer = false;
   std::array<float, 3> mixerWeights{};
+  // The tone: highlights, shadows, whites, blacks (-1..1; all 0 leaves the grey).
+  std::array<float, 4> tones{};
+  bool toneMoved() const { return tones[0] != 0 || tones[1] != 0 || tones[2] != 0 || tones[3] != 0; }
   bool toned() const { return hiliteAmount > 0 || shadowAmount > 0; }
 };
 
@@ -70,6 +78,20 @@ inline void SetChannelMixer(QVStackBlackAndWhitePlan& plan, bool on, int hue) {
   float sum = 0.0f;
   for (size_t c = 0; c < 3; ++c) sum += plan.mixerWeights[c] = 0.2f + 0.8f * colour[c];
   for (float& w : plan.mixerWeights) w /= sum;
+}
+
+// The plan's tone sliders (each clamped to -1..1; NaN as 0).
+inline void SetTones(QVStackBlackAndWhitePlan& plan, const std::array<float, 4>& tones) {
+  for (size_t k = 0; k < 4; ++k) plan.tones[k] = std::isfinite(tones[k]) ? std::clamp(tones[k], -1.0f, 1.0f) : 0.0f;
+}
+
+// The tone sliders on a grey (linear).
+inline float Tone(const QVStackBlackAndWhitePlan& plan, float grey) {
+  const float q = std::pow(std::max(grey, 0.0f), 1.0f / 2.2f);
+  const float p = std::min(q, 1.0f), r = 1.0f - p;
+  const float moved = q + 0.14f * 6.75f * (plan.tones[0] * p * p * r + plan.tones[1] * p * r * r) +
+                      0.24f * (plan.tones[2] * p * p * p * p + plan.tones[3] * r * r * r * r);
+  return std::pow(std::max(moved, 0.0f), 2.2f);
 }
 
 // The plan's toning (amounts and balance clamped to 0..1, colours to 0..255; NaN as 0 or even).
@@ -132,6 +154,7 @@ inline void Apply(const QVStackBlackAndWhitePlan& plan, float* px) {
   }
   grey *= plan.gain;
   if (plan.contrast != 1.0f && grey > 0.0f) grey = 0.18f * std::pow(grey / 0.18f, plan.contrast);
+  if (plan.toneMoved()) grey = Tone(plan, grey);
   float f[3];
   ToningFactors(plan, grey, f);
   for (int c = 0; c < 3; ++c) px[c] = grey * f[c];

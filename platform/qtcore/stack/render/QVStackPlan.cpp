@@ -779,6 +779,11 @@ int QVStackPlan::make(const QVStackRecipe& recipe, QVStackPlan& plan) {
         plan.blackAndWhites.emplace_back(stackblackandwhite::MakePlan(bw.responses, bw.brightness, bw.contrast));
     stackblackandwhite::SetToning(made, bw.toning);
     stackblackandwhite::SetChannelMixer(made, bw.channelMixer, bw.filterHue);
+    stackblackandwhite::SetTones(made, bw.tones);
+    // Detail: local contrast at the middle size, before the conversion reads the pixels.
+    if (const float detail = std::isfinite(bw.detail) ? std::clamp(bw.detail, -1.0f, 1.0f) : 0.0f; detail != 0.0f)
+      plan.localContrast.push_back(
+          {detail, std::max(1, int32_t(std::lround(kLocalContrastShares[1] * shortSide * plan.geometry.scale)))});
   }
   const float structure = std::clamp(recipe.structure, -1.0f, 1.0f);
   if (structure != 0.0f) {

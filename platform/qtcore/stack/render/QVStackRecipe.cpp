@@ -125,7 +125,9 @@ int QVStackRecipe::validate() const {
     for (float v : bw.responses)
       if (!std::isfinite(v)) return kQVResultBadParam;
     if (!std::isfinite(bw.brightness) || !std::isfinite(bw.contrast)) return kQVResultBadParam;
-    for (float v : {bw.toning.hiliteAmount, bw.toning.shadowAmount, bw.toning.balance})
+    for (float v : {bw.toning.hiliteAmount, bw.toning.shadowAmount, bw.toning.balance, bw.detail})
+      if (!std::isfinite(v)) return kQVResultBadParam;
+    for (float v : bw.tones)
       if (!std::isfinite(v)) return kQVResultBadParam;
   }
   for (const EffectsGrunge& u : effectsGrunges)

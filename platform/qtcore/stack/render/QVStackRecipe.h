@@ -469,7 +469,9 @@ struct QVStackRecipe {
   std::vector<EffectsHDRLook> effectsHDRLooks;
   // The effects' enabled black and white bundles, in stack order, after the grunges: the six colour
   // responses ("BlackAndWhiteColorResponseRed" ... "Magenta", -1..1), "BlackAndWhiteBrightness" and
-  // "BlackAndWhiteContrast" (-1..1); QVStackBlackAndWhite.h.
+  // "BlackAndWhiteContrast" (-1..1), the tone's "BlackAndWhiteHilites", "BlackAndWhiteShadows",
+  // "BlackAndWhiteWhites", "BlackAndWhiteBlacks" and "BlackAndWhiteDetail" (-1..1);
+  // QVStackBlackAndWhite.h.
   struct EffectsBlackAndWhite {
     std::array<float, 6> responses{};
     float brightness = 0.0f, contrast = 0.0f;
@@ -480,6 +482,8 @@ struct QVStackRecipe {
     // mixer behind a colour filter of hue filterHue ("BlackAndWhiteChannelMixerFilter", 0..359).
     bool channelMixer = false;
     int32_t filterHue = 0;
+    std::array<float, 4> tones{};  // highlights, shadows, whites, blacks
+    float detail = 0.0f;
   };
   std::vector<EffectsBlackAndWhite> effectsBlackAndWhites;
   // The effects' enabled sharpening bundles, as one unsharp mask after the develop's details: the

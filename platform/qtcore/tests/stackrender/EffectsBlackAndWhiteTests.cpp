@@ -173,6 +173,78 @@ TEST(EffectsBlackAndWhite, TheSameBytesForAnyThreadsAndBands) {
   recipe.effectsBlackAndWhites[0].channelMixer = true;
   recipe.effectsBlackAndWhites[0].filterHue = 200;
   ExpectSameBytesForAnyThreadsAndBands(recipe);
+  recipe.effectsBlackAndWhites[0].tones = {0.5f, -0.4f, 0.3f, -0.2f};
+  recipe.effectsBlackAndWhites[0].detail = 0.6f;
+  ExpectSameBytesForAnyThreadsAndBands(recipe);
 }
 
 }  // namespace
+
+// The tone sliders move the greys where they reach: highlights the light greys more than the
+// dark, shadows the dark more than the light, whites and blacks the ends; the tones keep their
+// order at every slider's end, and zero sliders leave the same bytes.
+TEST(EffectsBlackAndWhite, TheToneSlidersMoveTheirOwnTones) {
+  const Fixture& chart = Chart();
+  const Picture plain = RenderBlackAndWhite(chart, {});
+  const double dark0 = PatchStats(plain, chart.patches["grey5"]).mean[1];
+  const double light0 = PatchStats(plain, chart.patches["grey40"]).mean[1];
+  const struct {
+    size_t slider;  // highlights, shadows, whites, blacks
+    float value;
+    int dark, light;  // +1 lighter, -1 darker, by more than the other patch moved
+  } cases[] = {{0, 1.0f, 0, +1}, {0, -1.0f, 0, -1}, {1, 1.0f, +1, 0}, {1, -1.0f, -1, 0},
+               {2, -1.0f, 0, -1}, {3, -1.0f, -1, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "slider " << c.slider << " at " << c.value);
+    QVStackRecipe::EffectsBlackAndWhite bw;
+    bw.tones[c.slider] = c.value;
+    const Picture p = RenderBlackAndWhite(chart, bw);
+    const double dark = PatchStats(p, chart.patches["grey5"]).mean[1] - dark0;
+    const double light = PatchStats(p, chart.patches["grey40"]).mean[1] - light0;
+    const double own = c.dark != 0 ? dark : light, other = c.dark != 0 ? light : dark;
+    const int way = c.dark != 0 ? c.dark : c.light;
+    EXPECT_GT(own * way, 0.01) << "dark " << dark << " light " << light;
+    EXPECT_GT(std::fabs(own), std::fabs(other)) << "dark " << dark << " light " << light;
+  }
+  for (float a : {-1.0f, 1.0f})
+    for (size_t k = 0; k < 4; ++k) {
+      QVStackBlackAndWhitePlan plan;
+      plan.tones[k] = a;
+      float before = -1.0f;
+      for (int i = 0; i <= 100; ++i) {
+        const float g = stackblackandwhite::Tone(plan, std::pow(float(i) / 100.0f, 2.2f));
+        EXPECT_GE(g, before) << "slider " << k << " at " << a << ", tone " << i;
+        before = g;
+      }
+    }
+  QVStackRecipe::EffectsBlackAndWhite zero;
+  zero.tones = {0.0f, 0.0f, 0.0f, 0.0f};
+  EXPECT_EQ(RenderBlackAndWhite(chart, zero).values, plain.values);
+}
+
+// Detail is local contrast: raised, the greys spread further from their neighbourhood's; lowered,
+// less far than raised. A NaN is refused.
+TEST(EffectsBlackAndWhite, DetailRaisesTheLocalContrast) {
+  const Fixture& chart = Chart();
+  // How far each grey lies from the greys a few pixels away (the local contrast's size is 8).
+  const auto spread = [](const Picture& p) {
+    double sum = 0;
+    for (int y = 0; y + 4 < p.height; y += 2)
+      for (int x = 0; x + 4 < p.width; x += 2)
+        sum += std::fabs(p.at(x, y)[1] - p.at(x + 4, y)[1]) + std::fabs(p.at(x, y)[1] - p.at(x, y + 4)[1]);
+    return sum;
+  };
+  const double plain = spread(RenderBlackAndWhite(chart, {}));
+  QVStackRecipe::EffectsBlackAndWhite bw;
+  bw.detail = 1.0f;
+  EXPECT_GT(spread(RenderBlackAndWhite(chart, bw)), plain * 1.05);
+  const Picture raised = RenderBlackAndWhite(chart, bw);
+  bw.detail = -1.0f;
+  const Picture lowered = RenderBlackAndWhite(chart, bw);
+  EXPECT_NE(lowered.values, raised.values);
+  EXPECT_LT(spread(lowered), spread(raised));
+  QVStackRecipe recipe = RecipeFor(Shared(chart));
+  recipe.effectsBlackAndWhites.push_back({});
+  recipe.effectsBlackAndWhites[0].detail = std::nanf("");
+  EXPECT_NE(recipe.validate(), 0);
+}

@@ -1,15 +1,18 @@
 // The black and white pane: its form, style row and control table, the toner type list with its
-// "Custom" entry, the two toner wells and their swap, and the film grain's combo.
+// "Custom" entry, the two toner wells and their swap, the film grain's combo and the three
+// collapsible sections.
 #include "QVCoreStackPaneBlackAndWhite.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QSignalBlocker>
+#include <QTimer>
 
 #include <cmath>
 #include <iterator>
 
 #include "HMPlaceTrace.h"
+#include "HMUtils.h"
 #include "QVCoreStackBundle.h"
 #include "QVCoreStackCmdBundleChange.h"
 #include "QVCoreStackCtrlr.h"
@@ -19,10 +22,12 @@
 #include "QVCoreStackPaneTable.h"
 #include "QVLog.h"
 #include "QVQtCF.h"
+#include "ZarvoAdvancedWidget.h"
 #include "ZarvoButton.h"
 #include "ZarvoColorPickerButton.h"
 #include "ZarvoComboBox.h"
 #include "ZarvoHSliderEditWidget.h"
+#include "ZarvoSteppedHSliderEditWidgetBase.h"
 #include "ui_QVCoreStackPaneBlackAndWhite.h"
 
 const char* const QVCoreStackPaneBlackAndWhite::kCtrlsR = R"([
@@ -35,6 +40,11 @@ const char* const QVCoreStackPaneBlackAndWhite::kCtrlsR = R"([
 {"widget":"filterSlider","label":"filterLabel","stack_item":"QVCoreFilterBlackAndWhiteChannelMixer","key":"BlackAndWhiteChannelMixerFilter","item_type":"sliderInt","range":"Automatic"},
 {"widget":"brightnessSlider","label":"brightnessLabel","stack_item":"QVCoreFilterBlackAndWhite","key":"BlackAndWhiteBrightness","item_type":"sliderSteppedFloat","range":"minus100ToPlus100","gradient_colors":[[0,0,0],[64,64,64],[255,255,255]]},
 {"widget":"contrastSlider","label":"contrastLabel","stack_item":"QVCoreFilterBlackAndWhite","key":"BlackAndWhiteContrast","item_type":"sliderSteppedFloat","range":"minus100ToPlus100","gradient_colors":[[128,128,128],[128,128,128]]},
+{"widget":"highlightsSlider","label":"highlightsLabel","stack_item":"QVCoreFilterBlackAndWhite","key":"BlackAndWhiteHilites","item_type":"sliderSteppedFloat","range":"minus100ToPlus100","gradient_colors":[[128,128,128],[255,255,255]]},
+{"widget":"shadowsSlider","label":"shadowsLabel","stack_item":"QVCoreFilterBlackAndWhite","key":"BlackAndWhiteShadows","item_type":"sliderSteppedFloat","range":"minus100ToPlus100","gradient_colors":[[0,0,0],[128,128,128]]},
+{"widget":"whitesSlider","label":"whitesLabel","stack_item":"QVCoreFilterBlackAndWhite","key":"BlackAndWhiteWhites","item_type":"sliderSteppedFloat","range":"minus100ToPlus100","gradient_colors":[[128,128,128],[255,255,255]]},
+{"widget":"blacksSlider","label":"blacksLabel","stack_item":"QVCoreFilterBlackAndWhite","key":"BlackAndWhiteBlacks","item_type":"sliderSteppedFloat","range":"minus100ToPlus100","gradient_colors":[[0,0,0],[128,128,128]]},
+{"widget":"detailSlider","label":"detailLabel","stack_item":"QVCoreFilterBlackAndWhite","key":"BlackAndWhiteDetail","item_type":"sliderFloat","range":"Automatic"},
 {"widget":"hiliteAmountSlider","label":"hiliteAmountLabel","stack_item":"QVCoreFilterBlackAndWhite","key":"BlackAndWhiteHiliteAmount","item_type":"sliderFloat","range":"Automatic"},
 {"widget":"balanceSlider","label":"balanceLabel","stack_item":"QVCoreFilterBlackAndWhite","key":"BlackAndWhiteTonerBalance","item_type":"sliderFloat","range":"Automatic"},
 {"widget":"shadowAmountSlider","label":"shadowAmountLabel","stack_item":"QVCoreFilterBlackAndWhite","key":"BlackAndWhiteShadowAmount","item_type":"sliderFloat","range":"Automatic"},
@@ -59,6 +69,11 @@ const Caption kBlackAndWhiteCaptions[] = {
     {"filterSlider", "filterLabel", QT_TRANSLATE_NOOP("QVCoreStackPaneBlackAndWhite", "Filter")},
     {"brightnessSlider", "brightnessLabel", QT_TRANSLATE_NOOP("QVCoreStackPaneBlackAndWhite", "Brightness")},
     {"contrastSlider", "contrastLabel", QT_TRANSLATE_NOOP("QVCoreStackPaneBlackAndWhite", "Contrast")},
+    {"highlightsSlider", "highlightsLabel", QT_TRANSLATE_NOOP("QVCoreStackPaneBlackAndWhite", "Highlights")},
+    {"shadowsSlider", "shadowsLabel", QT_TRANSLATE_NOOP("QVCoreStackPaneBlackAndWhite", "Shadows")},
+    {"whitesSlider", "whitesLabel", QT_TRANSLATE_NOOP("QVCoreStackPaneBlackAndWhite", "Whites")},
+    {"blacksSlider", "blacksLabel", QT_TRANSLATE_NOOP("QVCoreStackPaneBlackAndWhite", "Blacks")},
+    {"detailSlider", "detailLabel", QT_TRANSLATE_NOOP("QVCoreStackPaneBlackAndWhite", "Detail")},
     {"hiliteAmountSlider", "hiliteAmountLabel", QT_TRANSLATE_NOOP("QVCoreStackPaneBlackAndWhite", "Amount")},
     {"balanceSlider", "balanceLabel", QT_TRANSLATE_NOOP("QVCoreStackPaneBlackAndWhite", "Balance")},
     {"shadowAmountSlider", "shadowAmountLabel", QT_TRANSLATE_NOOP("QVCoreStackPaneBlackAndWhite", "Amount")},
@@ -93,7 +108,8 @@ const char* const kBlackAndWhiteTracedSliders[] = {"redSlider",   "yellowSlider"
                                                    "brightnessSlider", "contrastSlider", "hiliteAmountSlider",
                                                    "balanceSlider", "shadowAmountSlider", "amountSlider",
                                                    "sizeSlider", "hiliteHueSlider", "shadowHueSlider",
-                                                   "filterSlider"};
+                                                   "filterSlider", "highlightsSlider", "shadowsSlider",
+                                                   "whitesSlider", "blacksSlider", "detailSlider"};
 
 // The conversion's switch on the channel mixer's item: on, the mixer converts; off, the responses.
 const char* const kChannelMixerItem = "QVCoreFilterBlackAndWhiteChannelMixer";
@@ -132,6 +148,35 @@ QVCoreStackPaneBlackAndWhite::QVCoreStackPaneBlackAndWhite(QWidget* parent)
   HMPlaceTrace::watch(mUi->colorResponseComboBox, QStringLiteral("pane: button colorResponseComboBox"));
   connect(mUi->colorResponseComboBox, &QComboBox::activated, this,
           &QVCoreStackPaneBlackAndWhite::onTypeComboBoxCurrentIndexChanged);
+  // The three sections start collapsed; each header shows or hides its own.
+  const struct {
+    ZarvoAdvancedWidget* header;
+    QWidget* section;
+    QString text;
+  } sections[] = {{mUi->toneAdv, mUi->toneWidget, tr("Tone")},
+                  {mUi->tonerAdv, mUi->tonerWidget, tr("Toner")},
+                  {mUi->filmGrainAdv, mUi->filmGrainWidget, tr("Film Grain")}};
+  for (const auto& [header, section, text] : sections) {
+    header->setText(text);
+    header->setExpanded(false);
+    section->setVisible(false);
+    connect(header, &ZarvoAdvancedWidget::expandedChanged, section, [header = header, section = section](bool on) {
+      section->setVisible(on);
+      if (!HMUtils::startupTraceEnabled()) return;
+      HMUtils::extraLoggingForStartupCrash(
+          QStringLiteral("pane: section %1 %2").arg(header->objectName(), on ? QStringLiteral("expanded")
+                                                                            : QStringLiteral("collapsed")));
+      // The controls laid out anew: their places once the layouts have run (the program's trace).
+      if (on)
+        QTimer::singleShot(0, section, [section] {
+          for (auto* stepped : section->findChildren<ZarvoSteppedHSliderEditWidgetBase*>())
+            HMPlaceTrace::now(stepped->lineEdit(), QStringLiteral("pane: edit ") + stepped->objectName());
+          for (auto* slider : section->findChildren<ZarvoHSliderEditWidget*>())
+            HMPlaceTrace::now(slider->lineEdit(), QStringLiteral("pane: edit ") + slider->objectName());
+        });
+    });
+    HMPlaceTrace::watch(header, QStringLiteral("pane: widget ") + header->objectName());
+  }
 }
 
 QVCoreStackPaneBlackAndWhite::~QVCoreStackPaneBlackAndWhite() {
@@ -182,6 +227,9 @@ void QVCoreStackPaneBlackAndWhite::updatePane() {
   }
   mUi->colorResponseWidget->setVisible(type == kColorResponse);
   mUi->channelMixerWidget->setVisible(type == kChannelMixer);
+  mUi->toneWidget->setVisible(mUi->toneAdv->isExpanded());
+  mUi->tonerWidget->setVisible(mUi->tonerAdv->isExpanded());
+  mUi->filmGrainWidget->setVisible(mUi->filmGrainAdv->isExpanded());
 }
 
 void QVCoreStackPaneBlackAndWhite::onTypeComboBoxCurrentIndexChanged(int index) {
