@@ -17,52 +17,40 @@ SIZES=$("$QP" category add "Web Sizes" --plugin com.tesquali.ktz.resize | uuid_o
 LOOKS=$("$QP" category add "Looks" | uuid_of)
 [ -n "$LOOKS" ] || fail "qvpresets category add Looks"
 mkdir -p "$T/outside" || fail "no folder outside the home"
-DATA='<?xml version="1.0"?><plist version="1.0"><dict><key>width</key><integer>1600</integer></dict></plist>'
-printf '{"format":"zelk-preset","version":1,"uuid":"6f1e2a3b-4c5d-4e6f-8a9b-0c1d2e3f4a5b","name":"Web 1600","usage":2,"pluginIDs":[],"visible":true,"categories":[],"data":"%s"}\n' \
-  "$(printf '%s' "$DATA" | base64 -w0)" >"$T/outside/Web 1600.qvr"
-WANT=$(printf '%s' "$DATA" | sha256sum | cut -d' ' -f1)
+# open_and_import FILE UUID NAME DATA PICKER SHOTS CATEGORY: FILE written as a preset file (the
+# preset NAME holding DATA), the program opened with it; the category question titled PICKER
+# answered with its first category (screen SHOTS_picker... as given), the summary read (SHOTS
+# summary) and closed; then CATEGORY must hold NAME with DATA.
+open_and_import() {
+  printf '{"format":"zelk-preset","version":1,"uuid":"%s","name":"%s","usage":2,"pluginIDs":[],"visible":true,"categories":[],"data":"%s"}\n' \
+    "$2" "$3" "$(printf '%s' "$4" | base64 -w0)" >"$1"
+  oi_want=$(printf '%s' "$4" | sha256sum | cut -d' ' -f1)
+  start_only "$1"
+  picker=$(wait_window 120 --onlyvisible --pid "$P" --name "^$5\$") ||
+    fail "no category question \"$5\" for $1: $(grep -a 'presets: installed' "$T/trace" | tail -n 1)"
+  sleep 0.5
+  xdotool windowactivate --sync "$picker" 2>/dev/null
+  shot "${6}picker" >/dev/null
+  trace_mark
+  xdotool key Return || fail "xdotool Return on OK"
+  wait_trace_after "$MARK" "presets: imported 1 not imported 0" 60
+  summary=$(wait_window 60 --onlyvisible --pid "$P" --name '^Preset Import$') || fail "no summary after the import of $1"
+  sleep 0.3
+  shot "${6}summary" >/dev/null
+  xdotool windowactivate --sync "$summary" 2>/dev/null
+  xdotool key Return || fail "xdotool Return on the summary"
+  wait_trace "HMApplication did finish launching end>" 120
+  stop
+  listed=$("$QP" preset list "$7")
+  echo "$listed" | grep -F "\"name\":\"$3\"" | grep -q "\"sha256\":\"$oi_want\"" || fail "the category does not hold $3 with its data: $listed"
+  echo "preset import: $listed"
+}
 
-start_only "$T/outside/Web 1600.qvr"
-picker=$(wait_window 120 --onlyvisible --pid "$P" --name '^Select Category For Imported Resize Presets$') ||
-  fail "no category question for the resize preset"
-sleep 0.5
-xdotool windowactivate --sync "$picker" 2>/dev/null
-# The first category is offered (the resize categories only: Web Sizes).
-shot picker >/dev/null
-trace_mark
-xdotool key Return || fail "xdotool Return on OK"
-wait_trace_after "$MARK" "presets: imported 1 not imported 0" 60
-summary=$(wait_window 60 --onlyvisible --pid "$P" --name '^Preset Import$') || fail "no summary after the import"
-sleep 0.3
-shot summary >/dev/null
-xdotool windowactivate --sync "$summary" 2>/dev/null
-xdotool key Return || fail "xdotool Return on the summary"
-wait_trace "HMApplication did finish launching end>" 120
-stop
-listed=$("$QP" preset list "$SIZES")
-echo "$listed" | grep -F '"name":"Web 1600"' | grep -q "\"sha256\":\"$WANT\"" || fail "Web Sizes does not hold Web 1600 with its data: $listed"
-echo "preset import: $listed"
-
-RAW='<?xml version="1.0"?><plist version="1.0"><dict><key>exposure</key><real>1.5</real></dict></plist>'
-printf '{"format":"zelk-preset","version":1,"uuid":"7a2b3c4d-5e6f-4a7b-8c9d-0e1f2a3b4c5d","name":"Bright","usage":2,"pluginIDs":[],"visible":true,"categories":[],"data":"%s"}\n' \
-  "$(printf '%s' "$RAW" | base64 -w0)" >"$T/outside/Bright.qvpreset"
-WANT=$(printf '%s' "$RAW" | sha256sum | cut -d' ' -f1)
-start_only "$T/outside/Bright.qvpreset"
-picker=$(wait_window 120 --onlyvisible --pid "$P" --name '^Select Category$') ||
-  fail "no category question for the raw preset (taken for a package?): $(grep -a 'presets: installed' "$T/trace" | tail -n 1)"
-sleep 0.5
-xdotool windowactivate --sync "$picker" 2>/dev/null
-shot raw_picker >/dev/null
-trace_mark
-xdotool key Return || fail "xdotool Return on OK"
-wait_trace_after "$MARK" "presets: imported 1 not imported 0" 60
-summary=$(wait_window 60 --onlyvisible --pid "$P" --name '^Preset Import$') || fail "no summary after the raw preset's import"
-sleep 0.3
-shot raw_summary >/dev/null
-xdotool windowactivate --sync "$summary" 2>/dev/null
-xdotool key Return || fail "xdotool Return on the summary"
-wait_trace "HMApplication did finish launching end>" 120
-stop
-listed=$("$QP" preset list "$LOOKS")
-echo "$listed" | grep -F '"name":"Bright"' | grep -q "\"sha256\":\"$WANT\"" || fail "Looks does not hold Bright with its data: $listed"
-echo "raw preset import: $listed"
+# A resize preset: the first category offered is one of the resize categories only (Web Sizes).
+open_and_import "$T/outside/Web 1600.qvr" 6f1e2a3b-4c5d-4e6f-8a9b-0c1d2e3f4a5b "Web 1600" \
+  '<?xml version="1.0"?><plist version="1.0"><dict><key>width</key><integer>1600</integer></dict></plist>' \
+  "Select Category For Imported Resize Presets" "" "$SIZES"
+# A single raw preset file, whose extension packages share: imported as a preset, into Looks.
+open_and_import "$T/outside/Bright.qvpreset" 7a2b3c4d-5e6f-4a7b-8c9d-0e1f2a3b4c5d "Bright" \
+  '<?xml version="1.0"?><plist version="1.0"><dict><key>exposure</key><real>1.5</real></dict></plist>' \
+  "Select Category" "raw_" "$LOOKS"
