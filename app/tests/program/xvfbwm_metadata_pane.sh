@@ -176,5 +176,25 @@ xdotool mousemove --sync "$X" "$Y" click 1 key ctrl+z || fail "xdotool ctrl+z"
 wait_more "$n" "metadata: edit undone " 60
 [ -z "$(title p2.jpg)" ] || fail "p2 keeps the title \"$(title p2.jpg)\" after Ctrl+Z"
 
+# The combo's last entry, "Delete Preset...", asks which preset in the delete dialog; Agency
+# chosen and deleted leaves the combo without it and p1, shown, no longer the preset's.
+click_cell p1.jpg
+field_becomes mPresetsComboBox Agency
+field mPresetsComboBox >/dev/null
+n=$(windows_shown)
+xdotool mousemove --sync "$FX" "$FY" click 1 || fail "xdotool click on the preset combo"
+wait_windows_more "$n"
+xdotool key End Return || fail "choosing Delete Preset..."
+dialog=$(wait_window 60 --onlyvisible --pid "$P" --name 'Delete Preset') || fail "no Delete Preset dialog"
+xdotool windowactivate --sync "$dialog" key Down 2>/dev/null || fail "choosing Agency in the delete dialog"
+shot 09_delete_preset >/dev/null
+n=$(count_lines "metadata: preset deleted ")
+xdotool key Return || fail "deleting the preset"
+wait_more "$n" "metadata: preset deleted " 60
+last_line "metadata: preset deleted " | grep -q "deleted none" && fail "no preset was deleted"
+field_becomes mPresetsComboBox None
+"$QC" get --metadata "$P0/p1.jpg" | grep -q '"metadataTemplateGUID":"[^"]' && fail "p1 still names the deleted preset"
+shot 10_preset_deleted >/dev/null
+
 stop TERM
 echo "ok"

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "BItemMetadataParams.h"
 #include "BREditMetaDataType.h"
@@ -223,6 +224,12 @@ class IBRController {
   virtual QString fileName() const { return QString(); }
   virtual QList<QVExploreKey> getSelectedKeysForView(bool, bool) { return {}; }
   virtual void showInvalidGPSWarningMessage() {}
+  // The delete-preset dialog over the metadata presets: the chosen one deleted and its GUID in
+  // guid (empty when cancelled or none was chosen); 0 or a code.
+  virtual int deleteMetadataPreset(std::string& guid) {
+    guid.clear();
+    return 0;
+  }
 
   // A search of the catalogue or of the cloud (not a folder's or an album's listing).
   static bool isSearch(const QVExploreSearchNode* node) {

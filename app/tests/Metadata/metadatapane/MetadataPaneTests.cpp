@@ -7,11 +7,14 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFocusEvent>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QSignalSpy>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -21,10 +24,12 @@
 #include "BrowseEditSupport.h"
 #include "KTZUndoStack.h"
 #include "PresetServiceSupport.h"
+#include "QVCoreDeleteStyleDialog.h"
 #include "QVExploreItemLocker.h"
 #include "QVExploreMediaItem.h"
 #include "QVExploreMetadataLocker.h"
 #include "QVExploreMetadataProperties.h"
+#include "QVNDPresetWrapper.h"
 #include "ZarvoComboBox.h"
 #include "ZarvoLineEdit.h"
 #include "ZarvoMessageBox.h"
@@ -361,6 +366,65 @@ TEST_F(MetadataPane, TheCopyrightBoxStoresItsCodeAndAPresetFromTheComboIsOneStep
   EXPECT_EQ(line("mContactCityEdit")->text(), QStringLiteral("Oslo"));
   history->undo();
   for (int i : {2, 3}) EXPECT_FALSE(Stored(photo(i))->hasContactCity()) << i;
+}
+
+// The combo's delete entry: the dialog lists the metadata presets; a cancel deletes none, a
+// choice deletes that one only, and the shown photos that used it forget it.
+TEST_F(MetadataPane, DeletePresetAsksWhichAndTheShownPhotosForgetIt) {
+  Record fields = FromJson({{"contactCity", "Oslo"}});
+  std::string agency, studio;
+  ASSERT_EQ(BRMetaDataPresets().savePreset(QStringLiteral("Agency"), fields.get(), agency), 0);
+  ASSERT_EQ(BRMetaDataPresets().savePreset(QStringLiteral("Studio"), fields.get(), studio), 0);
+  QList<QVNDPresetWrapper*> listed;
+  ASSERT_EQ(BRMetaDataPresets().createPresetIterator(listed), 0);
+  QStringList names;
+  for (QVNDPresetWrapper* preset : listed) {
+    names << preset->name();
+    preset->Release();
+  }
+  names.sort();
+  EXPECT_EQ(names, QStringList({"Agency", "Studio"}));
+  pane()->scheduleRefreshPresetList();
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  show({2});
+  ZarvoComboBox* presets = pane()->presetsComboBox();
+  presets->setCurrentIndex(presets->findText(QStringLiteral("Studio")));
+  ASSERT_EQ(stored(2, "metadataTemplateGUID"), QString::fromStdString(studio));
+  show({2});
+
+  // choose: empty cancels, else the preset's name.
+  auto runDelete = [&](const QString& choose, QStringList& offered) {
+    QTimer::singleShot(0, [&offered, choose] {
+      auto* shown = qobject_cast<QVCoreDeleteStyleDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(shown, nullptr);
+      QComboBox* box = shown->styles();
+      for (int i = 0; i < box->count(); ++i) offered << box->itemText(i);
+      if (choose.isEmpty()) {
+        shown->reject();
+        return;
+      }
+      box->setCurrentIndex(box->findText(choose));
+      shown->findChild<QDialogButtonBox*>("mButtonBox")->button(QDialogButtonBox::Ok)->click();
+    });
+    presets->setCurrentIndex(presets->findText(BRMetaDataPresets::kDeletePresetText));
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  };
+  QStringList offered;
+  runDelete(QString(), offered);
+  EXPECT_EQ(offered, QStringList({" - Select Preset to Delete - ", "Agency", "Studio"}));
+  EXPECT_GT(presets->findText(QStringLiteral("Studio")), 0);
+  EXPECT_EQ(stored(2, "metadataTemplateGUID"), QString::fromStdString(studio));
+
+  offered.clear();
+  runDelete(QStringLiteral("Studio"), offered);
+  QVNDPresetWrapper* gone = nullptr;
+  EXPECT_EQ(BRMetaDataPresets().getPreset(studio, gone), 0);
+  EXPECT_EQ(gone, nullptr);
+  if (gone) gone->Release();
+  EXPECT_LT(presets->findText(QStringLiteral("Studio")), 0);
+  EXPECT_GT(presets->findText(QStringLiteral("Agency")), 0);
+  EXPECT_EQ(stored(2, "metadataTemplateGUID"), QString());
+  EXPECT_EQ(stored(2, "contactCity"), QStringLiteral("Oslo"));
 }
 
 TEST_F(MetadataPane, RecognisedKeywordsAreTokensToAddOrHideAndTheAreaKeepsItsState) {

@@ -1228,6 +1228,7 @@ class BRController : public QObject,
                                      int& extras) override;
   // The metadata pane's and the GPS editors' box for a location text of no known form.
   void showInvalidGPSWarningMessage() override;
+  int deleteMetadataPreset(std::string& guid) override;
   void setSelection(const QList<QVExploreKey>& keys, bool clearFirst);
   void selectAll();
   void selectNone();

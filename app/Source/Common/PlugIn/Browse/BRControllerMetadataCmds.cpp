@@ -2,6 +2,7 @@
 // again from their files or put into them, each after the user agreed, under a progress, and
 // their places filled from their positions.
 #include <QCoreApplication>
+#include <QDialog>
 #include <QPushButton>
 #include <QTimer>
 
@@ -9,6 +10,7 @@
 #include "BREmbedMetadata.h"
 #include "BRGridController.h"
 #include "BRLocationLookupJob.h"
+#include "BRMetaDataPresets.h"
 #include "BRPlaceLookup.h"
 #include "BRPlugin.h"
 #include "BRReadMetadataFromFile.h"
@@ -23,8 +25,10 @@
 #include "HMThreadedProgressCmd.h"
 #include "KTZHost.h"
 #include "QVAnalytics.h"
+#include "QVCoreDeleteStyleDialog.h"
 #include "QVExploreService.h"
 #include "QVLog.h"
+#include "QVNDPresetWrapper.h"
 #include "QVProgress.h"
 #include "QVQtCF.h"
 #include "ZarvoMessageBox.h"
@@ -219,4 +223,28 @@ int BRController::scanSelectionForAIMetadata() {
   trace(QStringLiteral("metadata: scan done %1 of %2").arg(scanned->load()).arg(keys.size()));
   updateMetadataEditPane();
   return err;
+}
+
+int BRController::deleteMetadataPreset(std::string& guid) {
+  guid.clear();
+  BRMetaDataPresets presets;
+  QList<QVNDPresetWrapper*> listed;
+  if (const int rc = presets.createPresetIterator(listed); rc != 0 && rc != 1007) {
+    QV_LOG_EVENT(rc);
+    for (QVNDPresetWrapper* preset : listed) preset->Release();
+    return rc;
+  }
+  int rc = 0;
+  {
+    QVCoreDeleteStyleDialog dialog(hostWindow(), &listed, MetadataText("Preset"), true);
+    if (dialog.exec() == QDialog::Accepted && !dialog.presetStyleID().isEmpty()) {
+      const std::string chosen = dialog.presetStyleID().toStdString();
+      rc = presets.deletePreset(chosen);
+      if (rc == 0) guid = chosen;
+      else if (rc != 1007) QV_LOG_EVENT(rc);
+    }
+  }
+  for (QVNDPresetWrapper* preset : listed) preset->Release();
+  trace(QStringLiteral("metadata: preset deleted %1").arg(guid.empty() ? QStringLiteral("none") : QString::fromStdString(guid)));
+  return rc;
 }

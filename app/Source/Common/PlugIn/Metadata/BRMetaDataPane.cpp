@@ -398,6 +398,11 @@ void BRMetaDataPane::buildForm() {
   connect(fPresets, &QComboBox::currentIndexChanged, this, &BRMetaDataPane::onMetadataPresetChanged);
   connect(this, &BRMetaDataPane::refreshPresets, this, [this] { populateMetadataPresetList(fPresets); },
           Qt::QueuedConnection);
+  // The delete entry asks the controller's delete-preset dialog.
+  deleteDialog = [this](std::string& guid) {
+    guid.clear();
+    return fController ? fController->deleteMetadataPreset(guid) : 0;
+  };
   // The save entry saves the most selected photo's metadata as a new preset.
   saveCallback = [this](std::string& guid) {
     guid.clear();

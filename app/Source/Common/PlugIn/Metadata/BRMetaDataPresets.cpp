@@ -94,6 +94,15 @@ int BRMetaDataPresets::copyMetadataByBlock(const QVExploreMetadataProperties* so
   return PresetsLog(out->copyBlocks(source, blocks), __LINE__);
 }
 
+int BRMetaDataPresets::createPresetIterator(QList<QVNDPresetWrapper*>& presets) {
+  presets.clear();
+  QVNDPresetCategory* found = nullptr;
+  if (const int rc = findCategory(found)) return rc;
+  if (!found) return 0;
+  const QVRef<QVNDPresetCategory> category(found);
+  return PresetsLog(fService->presetsByCategoryCopy(category.get(), true, presets), __LINE__);
+}
+
 int BRMetaDataPresets::getPresets(BRMetaDataPresetList& list, std::string& categoryGuid) {
   QVNDPresetCategory* found = nullptr;
   if (const int rc = findCategory(found)) return rc;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <string>
@@ -58,6 +59,9 @@ class BRMetaDataPresets {
   int getPreset(const std::string& guid, QVExploreMetadataProperties*& out);
   // Every metadata preset and the category's uuid (both untouched when there is no category).
   int getPresets(BRMetaDataPresetList& list, std::string& categoryGuid);
+  // The metadata presets one reference each, for a caller that hands them on (the delete-preset
+  // dialog) and releases them; empty when there is no category yet.
+  int createPresetIterator(QList<QVNDPresetWrapper*>& presets);
   int deletePreset(const std::string& guid);
   bool isPresetNameUnique(const QString& name);
 
