@@ -69,6 +69,13 @@ wait_trace_after "$MARK" " Beach" 30
 # Its row menu's Color entry: Red.
 album_row Beach
 row_colour_red " albums:"
+# Signed out, the row menu shows publishing to the sync service but disabled.
+trace_mark
+xdotool mousemove --sync "$ROW_X" "$ROW_Y" click 3 || fail "xdotool right click the row"
+wait_trace_after "$MARK" " albums: menu " 30
+wait_trace_after "$MARK" " disabled Publish to Zelk Cloud Sync" 30
+screenshot albums_pane/publish_off >/dev/null
+xdotool key Escape
 
 # The grid's menu on the photo shown (Family's p4): Add to Album, Beach.
 grid_cell p4.jpg

@@ -153,6 +153,15 @@ class QVDevivIzuvara {
   // Whether this computer may publish to the account (and so manage its devices): only while
   // the service is enabled and running, never here.
   bool canPublish() const;
+  // Publishes an album (by its catalogue GUID) to the account with a sync policy (1 sync
+  // previews, 2 original files), takes it back, or changes its policy: 1025 ("not available")
+  // unless publishing is possible (signed in, enabled and running); the stand-in account then
+  // keeps the published albums and their policies in memory. Any thread.
+  int publishAlbum(const QString& guid, int policy);
+  int unpublishAlbum(const QString& guid);
+  int changePolicy(const QString& guid, int policy);
+  // The albums published to the stand-in account and their policies.
+  QMap<QString, int> publishedAlbums() const;
   // Removes a device (by its GUID) from the account, with its published originals when
   // withOriginals: 1025 here (no account to remove it from), or the result a test forced for
   // "QVDevivIzuvara::removeClient".
@@ -259,6 +268,7 @@ class QVDevivIzuvara {
   QString fClientGuid;
   QList<QPair<QString, ClientData>> fDevices;
   QMap<QString, MirroredItem> fMirrored;  // by catalogue GUID
+  QMap<QString, int> fPublished;          // album GUID: sync policy
   QList<QString> fMirrorOrder;
   std::atomic<bool> fHasMirror{false};
   std::atomic<bool> fShowingSynced{false};

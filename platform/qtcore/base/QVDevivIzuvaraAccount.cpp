@@ -99,6 +99,40 @@ void QVDevivIzuvara::signOut() {
   fDevices.clear();
   fMirrored.clear();
   fMirrorOrder.clear();
+  fPublished.clear();
   fHasMirror.store(false, std::memory_order_release);
   fShowingSynced.store(false);
+}
+
+int QVDevivIzuvara::publishAlbum(const QString& guid, int policy) {
+  if (guid.isEmpty()) return 1005;
+  if (!canPublish()) return 1025;
+  QMutexLocker lock(&fLock);
+  if (fClientGuid.isEmpty()) return 1025;
+  fPublished.insert(guid, policy);
+  return 0;
+}
+
+int QVDevivIzuvara::unpublishAlbum(const QString& guid) {
+  if (guid.isEmpty()) return 1005;
+  if (!canPublish()) return 1025;
+  QMutexLocker lock(&fLock);
+  if (fClientGuid.isEmpty()) return 1025;
+  fPublished.remove(guid);
+  return 0;
+}
+
+int QVDevivIzuvara::changePolicy(const QString& guid, int policy) {
+  if (guid.isEmpty()) return 1005;
+  if (!canPublish()) return 1025;
+  QMutexLocker lock(&fLock);
+  if (fClientGuid.isEmpty()) return 1025;
+  if (!fPublished.contains(guid)) return 1016;
+  fPublished.insert(guid, policy);
+  return 0;
+}
+
+QMap<QString, int> QVDevivIzuvara::publishedAlbums() const {
+  QMutexLocker lock(&fLock);
+  return fPublished;
 }

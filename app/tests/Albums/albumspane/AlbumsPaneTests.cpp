@@ -25,8 +25,12 @@
 #include "BRAlbumsPaneModel.h"
 #include "BRAlbumsPaneModelNode.h"
 #include "BRAlbumsPaneTreeView.h"
+#include "BRAlbumsPaneTypes.h"
 #include "BRDragDropListItem.h"
 #include "BRDragDropListWidget.h"
+#include "BRUndoCmdPublishAlbum.h"
+#include "HMStyledItemDelegate.h"
+#include "QVDevivIzuvara.h"
 #include "QVExploreAlbum.h"
 #include "QVExplorePhoto.h"
 #include "QVExploreService.h"
@@ -185,9 +189,73 @@ TEST_F(AlbumsPane, TheRowMenusEntries) {
     for (QAction* action : menu->actions()) shown << action->text() + (action->isEnabled() ? "" : " (off)");
     return shown;
   };
-  EXPECT_EQ(entries(top), (QStringList{"Color", "Move to Top (off)", "Delete", "Rename"}));
-  EXPECT_EQ(entries(sub), (QStringList{"Color", "Move to Top", "Delete", "Rename"}));
+  // Publishing is offered but off while the sync service is signed out.
+  EXPECT_EQ(entries(top), (QStringList{"Color", "Move to Top (off)", "Delete", "Rename", "",
+                                       "Publish to Zelk Cloud Sync (off)"}));
+  EXPECT_EQ(entries(sub), (QStringList{"Color", "Move to Top", "Delete", "Rename", "",
+                                       "Publish to Zelk Cloud Sync (off)"}));
   EXPECT_EQ(pane.makeRowMenu(QPoint(5, 390)), nullptr);  // below the rows: no menu
+}
+
+// Publishing goes to the sync service: refused while signed out (nothing changes, a box says
+// why); signed in to the stand-in account an album and the albums in it are published as one
+// step, their rows badged, and undo takes them back.
+TEST_F(AlbumsPane, PublishingGoesToTheSyncServiceOnlyWhileSignedIn) {
+  const QVExploreKey top = Album("Top");
+  const QVExploreKey sub = Album("Sub", top);
+  BRAlbumsPane pane;
+  pane.resize(300, 400);
+  pane.show();
+  pane.activatePane();
+  pane.tree()->expandAll();
+  ASSERT_TRUE(WaitRows(pane, 2));
+  const auto entries = [&](const QVExploreKey& key) {
+    QStringList shown;
+    std::unique_ptr<QMenu> menu(pane.makeRowMenu(pane.tree()->visualRect(pane.model()->index(key)).center()));
+    for (QAction* action : menu->actions())
+      if (!action->text().isEmpty()) shown << action->text() + (action->isEnabled() ? "" : " (off)");
+    return shown.mid(4);
+  };
+  const auto state = [&](const QVExploreKey& key) {
+    QVRef<QVExploreBaseItem> item(Item(key));
+    return item ? item->syncState() : -1;
+  };
+  const auto badge = [&](const QVExploreKey& key) {
+    return pane.model()->data(pane.model()->index(key), HMStyledItemDelegate::kBadgeNumberRole).toInt();
+  };
+  QVDevivIzuvara* sync = QVDevivIzuvara::sharedInstance();
+
+  EXPECT_EQ(pane.publishAlbum(sub, true), 1025);
+  EXPECT_EQ(boxes, QStringList{"Publish Album"});
+  EXPECT_EQ(state(sub), 0);
+  EXPECT_TRUE(sync->publishedAlbums().isEmpty());
+
+  sync->setEnabledForTesting(true);
+  sync->setSyncActiveForTesting(true);
+  sync->signIn(QStringLiteral("this-computer"), {});
+  EXPECT_EQ(entries(sub), QStringList{"Publish to Zelk Cloud Sync"});
+  // An album holding albums is not offered on its own.
+  EXPECT_EQ(entries(top), QStringList{"Publish to Zelk Cloud Sync (off)"});
+  EXPECT_EQ(pane.publishAlbum(sub, true), 0);
+  EXPECT_EQ(state(sub), 4);
+  EXPECT_EQ(badge(sub), int(BRAlbumsPaneTypes::kBadgePublished));
+  EXPECT_EQ(entries(sub), (QStringList{"Unpublish from Zelk Cloud Sync", "Sync Options"}));
+
+  BRUndoCmdPublishAlbum both(&pane, top, true);
+  both.redo();
+  EXPECT_EQ(both.result(), 0);
+  EXPECT_EQ(both.albums(), (QList<QVExploreKey>{top, sub}));
+  EXPECT_EQ(state(top), 4);
+  EXPECT_EQ(sync->publishedAlbums().size(), 2);
+  both.undo();
+  EXPECT_EQ(state(top), 0);
+  EXPECT_EQ(state(sub), 0);
+  EXPECT_EQ(badge(sub), int(BRAlbumsPaneTypes::kBadgeNone));
+  EXPECT_TRUE(sync->publishedAlbums().isEmpty());
+
+  sync->signOut();
+  sync->setSyncActiveForTesting(false);
+  sync->setEnabledForTesting(false);
 }
 
 TEST_F(AlbumsPane, ExpandedRowsAreKeptFromOnePaneToTheNext) {

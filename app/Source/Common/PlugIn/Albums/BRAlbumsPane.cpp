@@ -28,6 +28,9 @@
 #include "BRUndoCmdCreateAlbum.h"
 #include "BRUndoCmdDeleteAlbum.h"
 #include "BRUndoCmdMoveAlbum.h"
+#include "BRUndoCmdPublishAlbum.h"
+#include "IAlbumPublish.h"
+#include "QVDevivIzuvara.h"
 #include "BRUndoCmdRenameAlbum.h"
 #include "BRUtils.h"
 #include "BRVerifyAlbumCmd.h"
@@ -534,7 +537,107 @@ QMenu* BRAlbumsPane::makeRowMenu(const QPoint& point) {
   remove->setEnabled(node->canDelete());
   QAction* rename = menu->addAction(tr("Rename"), this, [this, item] { initiatiateRenameAlbum(item.get()); });
   rename->setEnabled(node->canRename());
+  addPublishEntries(menu, node, item.get());
   return menu;
+}
+
+void BRAlbumsPane::addPublishEntries(QMenu* menu, BRAlbumsPaneModelNode* node, QVExploreBaseItem* item) {
+  if (!item || item->type() != kExploreItemAlbum) return;
+  // The catalogue's state as it is now (the row's copy follows its messages a moment later).
+  int32_t state = 0, policy = 0;
+  {
+    QVExploreBaseItem* read = nullptr;
+    QVExploreService* catalogue = QVExploreService::sharedInstance();
+    if (catalogue && catalogue->readCopy(node->getUniqueId(), 0, &read) == 0 && read) item = read;
+    QVRef<QVExploreBaseItem> fresh(read);
+    QVExploreItemLocker lock(item);
+    state = item->syncState();
+    policy = item->syncPolicy();
+  }
+  if (state != 0 && state != 4) return;
+  const QString service = QString::fromUtf8(QVDevivIzuvara::kMarketingName);
+  const QVExploreKey key = node->getUniqueId();
+  // While the sync service cannot publish (signed out here) the entries are shown disabled.
+  const bool available = publishingAvailable() && node->canRename();
+  menu->addSeparator();
+  if (state == 0) {
+    QAction* publish = menu->addAction(tr("Publish to %1").arg(service), this, [this, key] { publishAlbum(key, true); });
+    // An album holding albums is published through its own sub-albums, never as one.
+    const bool holdsAlbums = node->childCount() > 0;
+    publish->setEnabled(available && !holdsAlbums);
+    return;
+  }
+  QAction* unpublish =
+      menu->addAction(tr("Unpublish from %1").arg(service), this, [this, key] { publishAlbum(key, false); });
+  unpublish->setEnabled(available);
+  QMenu* options = menu->addMenu(tr("Sync Options"));
+  options->setObjectName(QStringLiteral("albumsSyncOptionsMenu"));
+  options->setEnabled(available);
+  const QList<QPair<QString, int>> policies = {{tr("Publish Sync Previews"), 1}, {tr("Publish Original Files"), 2}};
+  for (const auto& [text, value] : policies) {
+    QAction* entry = options->addAction(text);
+    entry->setCheckable(true);
+    entry->setChecked(policy == value);
+    connect(entry, &QAction::triggered, this, [key, value = value, policy] {
+      if (value == policy) return;
+      QVExploreService* catalogue = QVExploreService::sharedInstance();
+      QVExploreBaseItem* read = nullptr;
+      if (!catalogue || catalogue->readCopy(key, 0, &read) != 0 || !read) return;
+      QVRef<QVExploreBaseItem> album(read);
+      QString guid;
+      {
+        QVExploreItemLocker lock(read);
+        guid = read->guid();
+      }
+      if (const int rc = QVDevivIzuvara::sharedInstance()->changePolicy(guid, value)) {
+        BRAlbumThreadCmd::logCode(rc, __FILE__, __LINE__);
+        return;
+      }
+      {
+        QVExploreItemLocker lock(read);
+        read->setSyncPolicy(value);
+      }
+      BRAlbumThreadCmd::logCode(catalogue->update(read, 0, QString()), __FILE__, __LINE__);
+    });
+  }
+}
+
+bool BRAlbumsPane::publishingAvailable() {
+  QVDevivIzuvara* sync = QVDevivIzuvara::sharedInstance();
+  return sync && sync->canPublish() && !sync->clientGUID().isEmpty();
+}
+
+int BRAlbumsPane::setAlbumPublishState(const QVExploreKey& key, bool publish) {
+  QVRef<BRAlbumsPaneModelNode> node(fModel->findNodeCopy(key));
+  if (!node) {
+    BRAlbumThreadCmd::logCode(1016, __FILE__, __LINE__);
+    return 1016;
+  }
+  if (IAlbumPublish* state = node->getPublishInterface()) {
+    state->setPaused(false);
+    state->setPublished(publish);
+    const QModelIndex index = fModel->indexFromNode(node.get());
+    if (index.isValid()) emit fModel->dataChanged(index, index);
+  }
+  return 0;
+}
+
+int BRAlbumsPane::publishAlbum(const QVExploreKey& key, bool publish) {
+  auto* command = new BRUndoCmdPublishAlbum(this, key, publish);
+  command->redo();
+  const int rc = command->result();
+  if (rc != 0) {
+    // What was published before a refusal is taken back: the step is all or nothing.
+    command->undo();
+    delete command;
+    ZarvoMessageBox::warning(window(), publish ? tr("Publish Album") : tr("Unpublish Album"),
+                             rc == 1025 ? tr("%1 is not available.").arg(QString::fromUtf8(QVDevivIzuvara::kMarketingName))
+                                        : tr("The album could not be changed (error %1).").arg(rc));
+    return rc;
+  }
+  command->skipNextRedo();
+  push(command);
+  return 0;
 }
 
 void BRAlbumsPane::addColorMenu(QMenu* menu, const QVExploreKey& key) {

@@ -19,6 +19,7 @@
 #include "ZarvoPaneControlsWidget.h"
 
 class BRAlbumsPaneModel;
+class BRAlbumsPaneModelNode;
 class BRAlbumsPaneTreeView;
 class BRAlbumsViewDelegate;
 class IBRController;
@@ -80,6 +81,14 @@ class BRAlbumsPane : public ZarvoPaneControlsWidget {
   bool renameInPlace(const QVExploreKey& key, const QString& name);
   // Checks the album's photos' files (with a progress window for a large album).
   int verifyAlbumLoaded(const QVExploreKey& key, bool withProgress);
+  // The album's row shows it published or not (the publish command's report): 1016 without a
+  // row for it.
+  int setAlbumPublishState(const QVExploreKey& key, bool publish);
+  // Publishes the album (and the albums in it) or takes it back as one undo step; a refusal of
+  // the sync service is shown in a box. 0 or the code.
+  int publishAlbum(const QVExploreKey& key, bool publish);
+  // Whether the row menu offers publishing (the sync service can publish now).
+  static bool publishingAvailable();
   // Adds the photos or files to the album through an undoable step.
   int addLocationsToAlbum(const QVExploreKey& album, const QList<QVPhotoLocation*>& locations);
 
@@ -120,6 +129,8 @@ class BRAlbumsPane : public ZarvoPaneControlsWidget {
   void push(QUndoCommand* command);
   // The row menu's "Color" entry: the album's colour label as one undo step.
   void addColorMenu(QMenu* menu, const QVExploreKey& key);
+  // An album's "Publish to" or "Unpublish from" entry and its sync options.
+  void addPublishEntries(QMenu* menu, BRAlbumsPaneModelNode* node, QVExploreBaseItem* item);
   // A popup menu that traces its entries as "TRACE: WHAT X Y W H ..." once shown.
   QMenu* tracedMenu(const QString& objectName, const QString& what);
   IBRController* controller() const { return fController; }

@@ -21,6 +21,12 @@ Qt::ItemFlags BRAlbumsPaneModelAlbumNode::flags() const {
 
 void BRAlbumsPaneModelAlbumNode::setExploreItem(QVExploreBaseItem* item) {
   BRAlbumsPaneModelNode::setExploreItem(item);
+  // The catalogue keeps whether the album is published (sync state 4): the badge follows it.
+  if (item && item->type() == kExploreItemAlbum) {
+    QVExploreItemLocker lock(item);
+    const bool published = item->syncState() == 4;
+    if (published != fPublished) setPublished(published);
+  }
 }
 
 QVariant BRAlbumsPaneModelAlbumNode::data(int role) const {
