@@ -3,9 +3,10 @@
 # are listed by the browse module's Albums pane with their photo counts; a click on one shows
 # exactly its photos in the grid; Delete removes it with its photos' memberships and Ctrl+Z brings
 # it back with them (the catalogue tool lists them again); "+" makes an album through the name
-# dialog, its row menu gives it a colour label, and "Add to Album" in the grid's menu puts the
-# selected photo in it; "Remove from Album" takes one out of Trips and Ctrl+Z puts it back. The screens are kept as
-# <build>/screenshots/albums_pane/{opened,deleted,restored,made,removed}.png.
+# dialog, its row menu gives it a colour label (publishing shown off while signed out), and
+# "Add to Album" in the grid's menu puts the selected photo in it; "Remove from Album" takes one
+# out of Trips and Ctrl+Z puts it back. The screens are kept as
+# <build>/screenshots/albums_pane/{opened,deleted,restored,made,publish_off,removed}.png.
 . "$(dirname "$0")/lib.sh"
 # Each trace word is matched after a space: the smart albums pane's lines are "smartalbums: ...".
 catalogued_photos albums_pane 5 96x64
@@ -119,5 +120,6 @@ wait_trace_after "$MARK" " albums: command remove-undo " 30
 wait_trace_after "$MARK" " albums: row 0 3 " 30
 wait_trace_after "$MARK" "browse: grid filled 3" 30
 "$QC" album list Trips --paths | grep -q "/p1.jpg" || fail "p1.jpg is not back in Trips"
+
 stop TERM
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"

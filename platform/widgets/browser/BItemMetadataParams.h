@@ -34,6 +34,8 @@ struct BItemMetadataParams {
   // The photo's size after its crop (width, height).
   int32_t cropWidth = 0;
   int32_t cropHeight = 0;
+  // The photo's file was not found where the catalogue has it.
+  bool missing = false;
 
   // Back to "nothing read": rating and flag -1, no marks, no duration, no crop size; the label,
   // the texts, the check mark and the unnamed fields keep their values.
@@ -53,6 +55,7 @@ struct BItemMetadataParams {
     originalAvailable = false;
     reservedFlag3 = false;
     stelvoSettings = false;
+    missing = false;
   }
 
   // Copies into target the fields of this record that carry a value: rating and flag above -1,
@@ -75,5 +78,6 @@ struct BItemMetadataParams {
     target.cloudProxy = cloudProxy;
     target.originalAvailable = originalAvailable;
     target.stelvoSettings = stelvoSettings;
+    target.missing = missing;
   }
 };

@@ -110,6 +110,15 @@ void BrowserItemBadges::paint(QPainter* painter, const QRectF& cell, const BItem
     painter->drawEllipse(QRectF(r.left() + 2, r.top() + 1, 5, 5));
     painter->drawEllipse(QRectF(r.left() + 4, r.top() + 3, 5, 5));
   }
+  if (p.missing) {  // the file is gone: a red disc with an exclamation mark
+    const QRectF r = BadgeMark(cell, slot++).adjusted(-1, -1, 1, 1);
+    painter->setBrush(theme.rejectFlag);
+    painter->drawEllipse(r);
+    painter->setBrush(Qt::white);
+    painter->drawRect(QRectF(r.center().x() - 0.75, r.top() + 2, 1.5, 4.5));
+    painter->drawRect(QRectF(r.center().x() - 0.75, r.bottom() - 3, 1.5, 1.5));
+    painter->setBrush(theme.badge);
+  }
   // Check mark at the top right, for grids that show one.
   if (withCheckmark && p.checked) {
     const QRectF r(cell.right() - kBadgeInset - 10, cell.top() + kBadgeInset, 10, 10);

@@ -1,5 +1,5 @@
 // The badges of a grid cell drawn from its record: stars 0-5, colour label, like/reject flag,
-// video duration, version, layered, RAW+JPEG, edited and sync marks, check mark; and where the
+// video duration, version, layered, RAW+JPEG, edited, sync and missing-file marks, check mark; and where the
 // clickable ones (stars, label, flag) lie.
 #pragma once
 

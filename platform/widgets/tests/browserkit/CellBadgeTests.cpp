@@ -77,6 +77,7 @@ QImage DrawBadges() {
   c.video = true;
   c.duration = QStringLiteral("0:42");  // left out: no text in this drawing
   c.stelvoSettings = true;
+  c.missing = true;
   int x = 0;
   for (const BItemMetadataParams& p : {a, b, c}) {
     BrowserItemBadges::paint(&painter, QRectF(x, 0, 160, 120), p, theme, false);
@@ -102,6 +103,38 @@ TEST(BrowserKitBadges, BadgeDrawingMatchesTheGolden) {
     for (int x = 0; x < drawn.width(); ++x) lit += drawn.pixel(x, y) != QColor(40, 40, 40).rgb() ? 1 : 0;
   }
   EXPECT_GT(lit, 500);
+}
+
+// A photo whose file is gone carries a red mark in the top row; the same photo found does not.
+TEST(BrowserKitBadges, AMissingFileIsMarked) {
+  const ZarvoBrowserTheme theme = BadgeTestTheme();
+  const auto reds = [&](bool missing) {
+    QImage image(160, 120, QImage::Format_ARGB32_Premultiplied);
+    image.fill(QColor(40, 40, 40));
+    QPainter painter(&image);
+    BItemMetadataParams p;
+    p.rating = 2;
+    p.version = true;
+    p.missing = missing;
+    BrowserItemBadges::paint(&painter, QRectF(0, 0, 160, 120), p, theme, false);
+    painter.end();
+    int count = 0;
+    for (int y = 0; y < 20; ++y)
+      for (int x = 0; x < 40; ++x) {
+        const QColor c = image.pixelColor(x, y);
+        count += c.red() > 150 && c.green() < 100 && c.blue() < 100 ? 1 : 0;
+      }
+    return count;
+  };
+  EXPECT_GT(reds(true), 30);
+  EXPECT_EQ(reds(false), 0);
+  // A record merged into a cell's brings its mark, and takes it away again.
+  BItemMetadataParams cell, gone, back;
+  gone.missing = true;
+  gone.mergeInto(cell);
+  EXPECT_TRUE(cell.missing);
+  back.mergeInto(cell);
+  EXPECT_FALSE(cell.missing);
 }
 
 TEST(BrowserKitBadges, UnsetFieldsLeaveEarlierValues) {

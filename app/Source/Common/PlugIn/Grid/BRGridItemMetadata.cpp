@@ -188,6 +188,7 @@ int BRGridControllerBase::getMetadataParams(const QVExploreKey& key, BItemMetada
   if (read == 0 && item) {
     QVExploreItemLocker lock(item);
     params.version = item->type() == kExploreItemVersion;
+    params.missing = !item->exists();
     if (item->type() == kExploreItemPhoto) {
       auto* photo = static_cast<QVExplorePhoto*>(item);
       params.layered = photo->layerCount() > 1 || photo->path().isQVPhoto();

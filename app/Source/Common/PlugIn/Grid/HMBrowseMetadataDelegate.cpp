@@ -46,6 +46,7 @@ int HMBrowseMetadataDelegate::get(const QVExploreKey& key, BItemMetadataParams& 
   params.video = catalogue->isVideoAnalog(key);
   QVExploreItemLocker lock(item);
   const int type = item->type();
+  params.missing = !item->exists();
   if (type == kExploreItemPhoto) {
     auto* photo = static_cast<QVExplorePhoto*>(item);
     params.layered = photo->layerCount() > 1 || photo->path().isQVPhoto();
