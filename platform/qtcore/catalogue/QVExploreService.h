@@ -158,6 +158,8 @@ class QVExploreService : public CBaseCore {
   int getChildren(const QVExploreKey& key, QList<QVExploreKey>* outKeys);
   int getRootCatalogedFolders(QList<QVExploreKey>* outKeys);
   int getAllAlbums(QList<QVExploreKey>* outKeys);
+  // The albums that hold the item as a member (set-aside albums left out), in name order.
+  int albumsOf(const QVExploreKey& key, QList<QVExploreKey>* outKeys);
   // Every smart album (saved searches and date albums).
   int getAllSmartAlbums(QList<QVExploreKey>* outKeys);
   int isFolderCataloged(const QVQtPath& path, bool* outCataloged);

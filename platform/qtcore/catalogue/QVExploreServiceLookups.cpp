@@ -302,6 +302,30 @@ int QVExploreService::getAllAlbums(QList<QVExploreKey>* outKeys) {
   return ExploreCode(rc);
 }
 
+int QVExploreService::albumsOf(const QVExploreKey& key, QList<QVExploreKey>* outKeys) {
+  if (!outKeys) return 1005;
+  outKeys->clear();
+  const int64_t id = ExploreIdOf(key);
+  if (!id) return 1016;
+  std::shared_ptr<QVCatalogStore> store = ExploreStore();
+  if (!store) return 1063;
+  QList<int64_t> ids;
+  const int rc = store->read([&](sqlite3* db) {
+    QVCatalogStatement s(db,
+                         "SELECT a.id FROM album_member m JOIN item a ON a.id = m.album_id "
+                         "WHERE m.item_id = ?1 AND a.type = ?2 AND (a.flags & ?3) = 0 ORDER BY a.name COLLATE NOCASE, a.id");
+    s.bind(1, id);
+    s.bind(2, int64_t(kExploreItemAlbum));
+    s.bind(3, int64_t(QVCatalogSchema::kFlagRemoved));
+    int step;
+    while ((step = s.step()) == SQLITE_ROW) ids.append(s.int64(0));
+    return step == SQLITE_DONE ? SQLITE_OK : step;
+  });
+  outKeys->reserve(ids.size());
+  for (int64_t album : ids) outKeys->append(QVExploreKey(kKeyOrigin, album));
+  return ExploreCode(rc);
+}
+
 int QVExploreService::getAllSmartAlbums(QList<QVExploreKey>* outKeys) {
   if (!outKeys) return 1005;
   outKeys->clear();

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "AlbumsTestSupport.h"
 #include "BRUndoCmdAddToAlbum.h"
@@ -325,6 +326,41 @@ TEST_F(AlbumCmds, RemovingPhotosLeavesTheSubAlbumsAndUndoPutsThemBackWhereTheyWe
   gone.redo();
   EXPECT_EQ(gone.result(), 0);
   EXPECT_TRUE(gone.removed().isEmpty());
+}
+
+// The catalogue names the albums that hold a photo (set-aside ones not); the every-album form
+// takes the photos out of each of them, and undo puts each back where it was.
+TEST_F(AlbumCmds, RemovingFromEveryAlbumTakesThePhotosOutOfEachAndUndoPutsThemBack) {
+  const QList<QVExploreKey> photos = Photos("all", 3);
+  const QVExploreKey beach = Album("Beach", {}, {photos[0], photos[1], photos[2]});
+  const QVExploreKey inner = Album("Inner", beach, {photos[0]});
+  const QVExploreKey alps = Album("Alps", {}, {photos[0], photos[2]});
+  const QVExploreKey gone = Album("Gone", {}, {photos[0]});
+  ASSERT_EQ(service->remove(gone, "test"), 0);  // set aside
+  QList<QVExploreKey> holding;
+  ASSERT_EQ(service->albumsOf(photos[0], &holding), 0);
+  EXPECT_EQ(holding, (QList<QVExploreKey>{alps, beach, inner}));  // by name, "Gone" left out
+  ASSERT_EQ(service->albumsOf(photos[1], &holding), 0);
+  EXPECT_EQ(holding, (QList<QVExploreKey>{beach}));
+  EXPECT_EQ(service->albumsOf(QVExploreKey(), &holding), 1016);
+
+  BRUndoCmdDeleteFromAlbum remove(nullptr, {photos[0], photos[2]});
+  remove.redo();
+  ASSERT_EQ(remove.result(), 0);
+  EXPECT_EQ(ReadAlbum(beach).members, (QList<QVExploreKey>{photos[1]}));
+  EXPECT_TRUE(ReadAlbum(inner).members.isEmpty());
+  EXPECT_TRUE(ReadAlbum(alps).members.isEmpty());
+  ASSERT_EQ(service->albumsOf(photos[0], &holding), 0);
+  EXPECT_TRUE(holding.isEmpty());
+  remove.undo();
+  ASSERT_EQ(remove.result(), 0);
+  for (const auto& [album, members] : {std::pair{beach, QList<QVExploreKey>{photos[0], photos[1], photos[2]}},
+                                       std::pair{inner, QList<QVExploreKey>{photos[0]}},
+                                       std::pair{alps, QList<QVExploreKey>{photos[0], photos[2]}}}) {
+    QList<QVExploreKey> now = ReadAlbum(album).members;
+    std::sort(now.begin(), now.end());
+    EXPECT_EQ(now, members);
+  }
 }
 
 }  // namespace

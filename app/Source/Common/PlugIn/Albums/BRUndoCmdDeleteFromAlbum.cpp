@@ -24,6 +24,11 @@ BRUndoCmdDeleteFromAlbum::BRUndoCmdDeleteFromAlbum(IBRController* controller, co
   setText(QApplication::translate("BRUndoCmdDeleteFromAlbum", "Delete from Album"));
 }
 
+BRUndoCmdDeleteFromAlbum::BRUndoCmdDeleteFromAlbum(IBRController* controller, const QList<QVExploreKey>& keys)
+    : BRUndoCmdDeleteFromAlbum(controller, QVExploreKey(), keys) {
+  setText(QApplication::translate("BRUndoCmdDeleteFromAlbum", "Remove from All Albums"));
+}
+
 void BRUndoCmdDeleteFromAlbum::redo() {
   fUndoing = false;
   QElapsedTimer timer;
@@ -53,7 +58,7 @@ void BRUndoCmdDeleteFromAlbum::undo() {
 }
 
 int BRUndoCmdDeleteFromAlbum::work() {
-  const int rc = fUndoing ? putBack() : takeOut();
+  const int rc = fUndoing ? putBack() : fAlbum.isValid() ? takeOut() : takeOutOfEveryAlbum();
   logCode(rc, __FILE__, __LINE__);
   return rc;
 }
@@ -83,6 +88,34 @@ int BRUndoCmdDeleteFromAlbum::takeOut() {
     if (rc == 0) fRemoved.insert(album->key(), out);
   }
   return rc;
+}
+
+int BRUndoCmdDeleteFromAlbum::takeOutOfEveryAlbum() {
+  fRemoved.clear();
+  QVExploreService* service = QVExploreService::sharedInstance();
+  if (!service) return 1016;
+  // Which albums hold which of the photos, then each album written once.
+  QMap<QVExploreKey, QList<QVExploreKey>> holding;
+  for (const QVExploreKey& key : fKeys) {
+    QList<QVExploreKey> albums;
+    if (const int rc = service->albumsOf(key, &albums); rc != 0 && rc != 1016) return rc;
+    for (const QVExploreKey& album : std::as_const(albums)) holding[album].append(key);
+  }
+  for (auto it = holding.cbegin(); it != holding.cend(); ++it) {
+    QVExploreBaseItem* read = nullptr;
+    int rc = service->readAlbumCopy(it.key(), &read);
+    QVRef<QVExploreBaseItem> held(read);
+    auto* album = dynamic_cast<QVExploreAlbum*>(read);
+    if (rc != 0) return rc;
+    if (!album) continue;
+    {
+      QVExploreItemLocker lock(album);
+      for (const QVExploreKey& member : it.value()) album->removeItem(member);
+    }
+    if ((rc = service->update(album, 0, kSource)) != 0) return rc;
+    fRemoved.insert(it.key(), it.value());
+  }
+  return 0;
 }
 
 int BRUndoCmdDeleteFromAlbum::putBack() {

@@ -1,6 +1,6 @@
-// Takes photos out of an album and out of every album inside it, as one undo step on a worker
-// thread under the progress window; undo puts each photo back into exactly the albums it was
-// taken from.
+// Takes photos out of an album and out of every album inside it, or out of every album that
+// holds them, as one undo step on a worker thread under the progress window; undo puts each
+// photo back into exactly the albums it was taken from.
 #pragma once
 
 #include <QList>
@@ -15,6 +15,8 @@ class IBRController;
 class BRUndoCmdDeleteFromAlbum : public BRAlbumThreadCmd, public QUndoCommand {
  public:
   BRUndoCmdDeleteFromAlbum(IBRController* controller, const QVExploreKey& album, const QList<QVExploreKey>& keys);
+  // Out of every album that holds them.
+  BRUndoCmdDeleteFromAlbum(IBRController* controller, const QList<QVExploreKey>& keys);
 
   void redo() override;
   void undo() override;
@@ -27,6 +29,7 @@ class BRUndoCmdDeleteFromAlbum : public BRAlbumThreadCmd, public QUndoCommand {
 
  private:
   int takeOut();
+  int takeOutOfEveryAlbum();
   int putBack();
 
   IBRController* fController;
