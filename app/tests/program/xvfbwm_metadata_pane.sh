@@ -11,10 +11,13 @@ rm -rf "$SHOTS"
 mkdir -p "$SHOTS" || fail "cannot make $SHOTS"
 coloured_photos "$P0" 3 320x240
 command -v exiftool >/dev/null || fail "no exiftool (package libimage-exiftool-perl)"
-exiftool -q -overwrite_original -ExposureTime=1/250 -FNumber=5.6 -ISO=400 -Model="Test Camera" "$P0/p1.jpg" ||
+exiftool -q -overwrite_original -ExposureTime=1/250 -FNumber=5.6 -ISO=400 -Model="Test Camera" \
+  -EXIF:SerialNumber=4711-B -EXIF:ExposureProgram#=3 -EXIF:MeteringMode#=5 -EXIF:Flash#=16 -EXIF:WhiteBalance#=1 "$P0/p1.jpg" ||
   fail "exiftool p1"
 catalogue_tool
 "$QC" add "$P0" >/dev/null || fail "qvcatalog add"
+"$QC" album create "Trips 10" "$P0/p1.jpg" >/dev/null || fail "qvcatalog album create"
+"$QC" album create "Trips 9" "$P0/p1.jpg" "$P0/p2.jpg" >/dev/null || fail "qvcatalog album create"
 "$QS" set BrowseSortType 4 --as int BrowseMetaDataPaneExpanded true --as bool BrowseExifPaneVisible true --as bool \
   >/dev/null || fail "qvsettings: the metadata pane open on EXIF"
 
@@ -57,6 +60,26 @@ shot 01_one_photo >/dev/null
 [ "$(field mFileNameEdit)" = p1.jpg ] || fail "the pane shows $(field mFileNameEdit), not p1.jpg"
 [ "$(field mExposureEdit)" = "1/250 s @ f/5.6" ] || fail "exposure shown: $(field mExposureEdit)"
 [ "$(field mISOEdit)" = 400 ] || fail "ISO shown: $(field mISOEdit)"
+# The camera's settings in words, the colour space, the serial and the photo's albums.
+[ "$(field mExposureProgramEdit)" = "Aperture Priority AE" ] || fail "program shown: $(field mExposureProgramEdit)"
+[ "$(field mMeteringModeEdit)" = "Multi Segment" ] || fail "metering shown: $(field mMeteringModeEdit)"
+[ "$(field mFlashModeEdit)" = "Off, Did not fire" ] || fail "flash shown: $(field mFlashModeEdit)"
+[ "$(field mWhiteBalanceEdit)" = Manual ] || fail "white balance shown: $(field mWhiteBalanceEdit)"
+field mColorSpaceEdit | grep -q '^sRGB' || fail "colour space shown: $(field mColorSpaceEdit)"
+[ "$(field mCameraSerial)" = 4711-B ] || fail "serial shown: $(field mCameraSerial)"
+[ "$(field mAlbumsLabel)" = "Trips 9, Trips 10" ] || fail "albums shown: $(field mAlbumsLabel)"
+# The camera's rows scrolled into view for the screen (the wheel over the labels column).
+field mFocusDistanceEdit >/dev/null
+tries=0
+while [ "$FY" -gt 1000 ]; do
+  [ "$tries" -lt 40 ] || fail "the camera rows never came into view (y $FY)"
+  n=$(count_lines "metadata: field ")
+  xdotool mousemove --sync $((FX - 70)) 880 click 5 || fail "xdotool wheel"
+  wait_more "$n" "metadata: field " 60
+  field mFocusDistanceEdit >/dev/null
+  tries=$((tries + 1))
+done
+shot 01_camera_rows >/dev/null
 # The IPTC section, scrolled (the wheel over the labels column) until its Title field is in view.
 n=$(count_lines "metadata: shown ")
 field mIptcButton >/dev/null
@@ -195,6 +218,15 @@ last_line "metadata: preset deleted " | grep -q "deleted none" && fail "no prese
 field_becomes mPresetsComboBox None
 "$QC" get --metadata "$P0/p1.jpg" | grep -q '"metadataTemplateGUID":"[^"]' && fail "p1 still names the deleted preset"
 shot 10_preset_deleted >/dev/null
+
+# A click on the first album link ("Trips 9", the first line of the label) opens that album:
+# the grid holds its two photos (p1 is still the one shown).
+field mAlbumsLabel >/dev/null
+set -- $(grep -F -- "metadata: field mAlbumsLabel " "$T/trace" | tail -n 1 | sed 's/.*metadata: field mAlbumsLabel //')
+trace_mark
+xdotool mousemove --sync $(($1 + 12)) $(($2 + 7)) click 1 || fail "xdotool click on the album link"
+grid_filled_is 2
+shot 11_album_opened >/dev/null
 
 stop TERM
 echo "ok"

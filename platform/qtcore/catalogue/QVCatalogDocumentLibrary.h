@@ -13,6 +13,7 @@
 
 #define QV_CATALOG_DOCUMENT_CALLS(X)        \
   X(QVDocGetBounds)                         \
+  X(QVDocGetColorProfile)                   \
   X(QVDocGetMetaData)                       \
   X(QVDocRelease)                           \
   X(QVImageFormatCreateDocFromFile)         \
@@ -28,7 +29,9 @@
   X(QVMetaDataCreate)                       \
   X(QVMetaDataGetAperture)                  \
   X(QVMetaDataGetArtistsCopy)               \
+  X(QVMetaDataGetCameraSerialNumberCopy)    \
   X(QVMetaDataGetCityCopy)                  \
+  X(QVMetaDataGetColorSpace)                \
   X(QVMetaDataGetCopyrightCopy)             \
   X(QVMetaDataGetCopyrightStatusCopy)       \
   X(QVMetaDataGetCopyrightURLCopy)          \
@@ -41,8 +44,11 @@
   X(QVMetaDataGetDescriptionWriterCopy)     \
   X(QVMetaDataGetDimensions)                \
   X(QVMetaDataGetExposureBias)              \
+  X(QVMetaDataGetExposureProgram)           \
   X(QVMetaDataGetFlag)                      \
+  X(QVMetaDataGetFlash)                     \
   X(QVMetaDataGetFocalLength)               \
+  X(QVMetaDataGetFocusDistance)             \
   X(QVMetaDataGetGPSAltitude)               \
   X(QVMetaDataGetGPSAltitudeRef)            \
   X(QVMetaDataGetGPSLatitude)               \
@@ -60,6 +66,7 @@
   X(QVMetaDataGetLabelCopy)                 \
   X(QVMetaDataGetLensModelCopy)             \
   X(QVMetaDataGetMakeCopy)                  \
+  X(QVMetaDataGetMeteringMode)              \
   X(QVMetaDataGetModelCopy)                 \
   X(QVMetaDataGetOrientation)               \
   X(QVMetaDataGetRating)                    \
@@ -75,6 +82,7 @@
   X(QVMetaDataGetSublocationCopy)           \
   X(QVMetaDataGetTitleCopy)                 \
   X(QVMetaDataGetUserCommentsCopy)          \
+  X(QVMetaDataGetWhiteBalance)              \
   X(QVMetaDataRelease)                      \
   X(QVMetaDataSetFlag)                      \
   X(QVMetaDataSetGPSLongitudeRefCopy)       \

@@ -229,6 +229,33 @@ TEST_F(EmbedMetadata, ReadingAgainKeepsTheCataloguesOwnKeywordsAndMarks) {
   EXPECT_EQ(BRReadMetadataFromFile::read(service, QVQtPath(fRoot + "/gone.jpg")) != 0, true);
 }
 
+// The camera's serial, exposure program, metering, flash and white balance and the colour space
+// come into the record when the file is read (a JPEG without a profile holds sRGB).
+TEST_F(EmbedMetadata, AFileReadGivesTheCameraSettingsAndTheColourSpace) {
+  auto* service = QVExploreService::sharedInstance();
+  const QVExploreKey key = keyOf(jpeg(8));
+  ASSERT_TRUE(browsetest::RunProgram("exiftool", {"-q", "-overwrite_original", "-EXIF:SerialNumber=4711-B",
+                                                  "-EXIF:ExposureProgram#=3", "-EXIF:MeteringMode#=5",
+                                                  "-EXIF:Flash#=16", "-EXIF:WhiteBalance#=1", jpeg(8)}));
+  ASSERT_EQ(BRReadMetadataFromFile::read(service, QVQtPath(jpeg(8))), 0);
+  QVExploreBaseItem* item = nullptr;
+  ASSERT_EQ(service->readCopy(key, QVExploreService::kReadMetadata, &item), 0);
+  auto* media = dynamic_cast<QVExploreMediaItem*>(item);
+  ASSERT_NE(media, nullptr);
+  QJsonObject record;
+  {
+    QVExploreItemLocker lock(media);
+    record = media->metadata();
+  }
+  item->Release();
+  EXPECT_EQ(record.value("cameraSerial").toString(), "4711-B");
+  EXPECT_EQ(record.value("exposureProgram").toInt(), 3);
+  EXPECT_EQ(record.value("meteringMode").toInt(), 5);
+  EXPECT_EQ(record.value("flash").toInt(), 16);
+  EXPECT_EQ(record.value("whiteBalance").toInt(), 1);
+  EXPECT_TRUE(record.value("colorSpace").toString().startsWith("sRGB")) << record.value("colorSpace").toString().toStdString();
+}
+
 // An embedded file read again (as the folder watcher does once it sees the file changed) gives
 // the catalogue back what the embed wrote, and the catalogue keeps what no file holds (the
 // recognised keywords, the metadata preset).

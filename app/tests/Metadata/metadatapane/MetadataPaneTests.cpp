@@ -11,9 +11,12 @@
 #include <QFocusEvent>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QJsonValue>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QPushButton>
 #include <QTest>
+#include <QTextDocument>
 #include <QTimer>
 
 #include <memory>
@@ -25,6 +28,7 @@
 #include "KTZUndoStack.h"
 #include "PresetServiceSupport.h"
 #include "QVCoreDeleteStyleDialog.h"
+#include "QVExploreAlbum.h"
 #include "QVExploreItemLocker.h"
 #include "QVExploreMediaItem.h"
 #include "QVExploreMetadataLocker.h"
@@ -202,6 +206,39 @@ TEST_F(MetadataPane, RecordsAreShownAsTheirFormattedTexts) {
                               {"keywords", QJsonArray{"Places", "Europe", "Loose"}}});
   EXPECT_EQ(BRMetaDataPane::keywordsText(keywords.get()), QStringLiteral("Loose, Places|Europe"));
   EXPECT_EQ(BRMetaDataPane::exposureText(nullptr), QString());
+}
+
+// The camera's settings in words: the EXIF codes as the document framework names them, and
+// nothing for a code it does not know, a number out of range or a setting the record lacks.
+TEST(MetadataPaneTexts, CameraSettingsInWords) {
+  struct Case {
+    const char* key;
+    QJsonValue value;
+    const char* field;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"exposureProgram", 3, "mExposureProgramEdit", "Aperture Priority AE"},
+      {"exposureProgram", 1, "mExposureProgramEdit", "Manual"},
+      {"exposureProgram", 42, "mExposureProgramEdit", ""},
+      {"meteringMode", 5, "mMeteringModeEdit", "Multi Segment"},
+      {"whiteBalance", 1, "mWhiteBalanceEdit", "Manual"},
+      {"whiteBalance", 0, "mWhiteBalanceEdit", "Auto"},
+      {"flash", 16, "mFlashModeEdit", "Off, Did not fire"},
+      {"flash", 25, "mFlashModeEdit", "Auto, Fired"},
+      {"flash", -3, "mFlashModeEdit", ""},
+      {"flash", 70000, "mFlashModeEdit", ""},
+      {"focusDistance", 0, "mFocusDistanceEdit", ""},
+      {"whiteBalance", 1, "mFlashModeEdit", ""},  // a setting the record lacks
+  };
+  for (const Case& c : cases) {
+    Record record = FromJson({{c.key, c.value}});
+    EXPECT_EQ(BRMetaDataPane::cameraSettingText(record.get(), QString::fromLatin1(c.field)), QString::fromUtf8(c.shown))
+        << c.key << " " << c.value.toDouble();
+  }
+  Record focus = FromJson({{"focusDistance", 2.5}});
+  EXPECT_TRUE(BRMetaDataPane::cameraSettingText(focus.get(), "mFocusDistanceEdit").endsWith(" m"));
+  EXPECT_EQ(BRMetaDataPane::cameraSettingText(nullptr, "mFlashModeEdit"), QString());
 }
 
 TEST_F(MetadataPane, ASelectionThatDiffersShowsMixedAndOnePhotoItsValue) {
@@ -425,6 +462,46 @@ TEST_F(MetadataPane, DeletePresetAsksWhichAndTheShownPhotosForgetIt) {
   EXPECT_GT(presets->findText(QStringLiteral("Agency")), 0);
   EXPECT_EQ(stored(2, "metadataTemplateGUID"), QString());
   EXPECT_EQ(stored(2, "contactCity"), QStringLiteral("Oslo"));
+}
+
+// The albums label: the most selected photo's albums as links in natural name order (one of
+// another photo's not among them); a link opens its album in the browser.
+TEST_F(MetadataPane, TheAlbumsLabelLinksThePhotosAlbumsAndALinkOpensOne) {
+  QVExploreService* service = QVExploreService::sharedInstance();
+  const auto makeAlbum = [&](const QString& name, const QList<QVExploreKey>& members) {
+    auto* album = new QVExploreAlbum();
+    album->setName(name);
+    for (const QVExploreKey& key : members) album->addItem(key);
+    EXPECT_EQ(service->update(album, 0, "test"), 0);
+    const QVExploreKey key = album->key();
+    album->Release();
+    return key;
+  };
+  const QVExploreKey trips10 = makeAlbum(QStringLiteral("Trips 10"), {photo(1)});
+  makeAlbum(QStringLiteral("Trips 9 <b>"), {photo(1), photo(2)});
+  makeAlbum(QStringLiteral("Other"), {photo(3)});
+  show({1});
+  auto* label = pane()->findChild<QLabel*>(QStringLiteral("mAlbumsLabel"));
+  ASSERT_NE(label, nullptr);
+  QTextDocument shown;
+  shown.setHtml(label->text());
+  EXPECT_EQ(shown.toPlainText(), QStringLiteral("Trips 9 <b>,\nTrips 10"));
+  EXPECT_EQ(label->text().count(QStringLiteral("<a href=")), 2);
+  show({3});
+  shown.setHtml(label->text());
+  EXPECT_EQ(shown.toPlainText(), QStringLiteral("Other"));
+
+  show({1});
+  QVRef<QVExploreBaseItem> album;
+  {
+    QVExploreBaseItem* read = nullptr;
+    ASSERT_EQ(service->readCopy(trips10, 0, &read), 0);
+    album = QVRef<QVExploreBaseItem>(read);
+  }
+  emit label->linkActivated(album->guid());
+  EXPECT_TRUE(browsetest::WaitFor([&] { return controller().currentViewKey() == trips10; }, 10000));
+  emit label->linkActivated(QStringLiteral("no-such-guid"));  // nothing happens
+  EXPECT_EQ(controller().currentViewKey(), trips10);
 }
 
 TEST_F(MetadataPane, RecognisedKeywordsAreTokensToAddOrHideAndTheAreaKeepsItsState) {

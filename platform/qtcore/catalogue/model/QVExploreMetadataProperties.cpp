@@ -17,6 +17,7 @@
 #include <limits>
 
 #include "QVCatalogDocumentLibrary.h"
+#include "QVColorProfile.h"
 #include "QVDate.h"
 #include "QVMetaData.h"
 #include "QVQtCF.h"
@@ -285,6 +286,26 @@ void QVExploreMetadataProperties::fromQVMetadata(QVMetaDataRef meta) {
   if (!hierarchical.isEmpty()) setHierarchicalKeywords(hierarchical);
   int32_t number = 0;
   if (lib->QVMetaDataGetISO(meta, &number) && number > 0) setIso(number);
+  // The camera's serial number and its exposure settings as the EXIF block records them.
+  text(MetadataTakeText(lib->QVMetaDataGetCameraSerialNumberCopy(meta)), &QVExploreMetadataProperties::setCameraSerial,
+       this);
+  uint16_t setting = 0;
+  if (lib->QVMetaDataGetExposureProgram(meta, &setting)) setExposureProgram(setting);
+  if (lib->QVMetaDataGetFlash(meta, &setting)) setFlash(setting);
+  if (lib->QVMetaDataGetMeteringMode(meta, &setting)) setMeteringMode(setting);
+  if (lib->QVMetaDataGetWhiteBalance(meta, &setting)) setWhiteBalance(setting);
+  float distance = 0;
+  if (lib->QVMetaDataGetFocusDistance(meta, &distance) && std::isfinite(distance) && distance > 0)
+    setFocusDistance(distance);
+  // The colour space the file names (one of the standard ones), by its profile's name.
+  int32_t space = 0;
+  if (lib->QVMetaDataGetColorSpace(meta, &space) && space != 0) {
+    if (QVColorProfileRef profile = QVColorProfileCreateStandard(QVColorProfileStandardProfile(space))) {
+      text(MetadataTakeText(QVColorProfileGetDisplayNameCopy(profile)), &QVExploreMetadataProperties::setColorSpace,
+           this);
+      QVColorProfileRelease(profile);
+    }
+  }
   QVMetaDataOrientation orientation{};
   if (lib->QVMetaDataGetOrientation(meta, &orientation) && int(orientation) >= 1 && int(orientation) <= 8)
     setOrientation(int32_t(orientation));
@@ -384,7 +405,9 @@ constexpr MetadataBlockOfKey kMetadataBlockOfKey[] = {
     {"iso", 10},              {"aperture", 10},            {"shutter", 10},
     {"focalLength", 10},      {"exposureBias", 10},        {"width", 10},
     {"height", 10},           {"orientation", 10},         {"resolutionUnit", 10},
-    {"xResolution", 10},      {"yResolution", 10},
+    {"xResolution", 10},      {"yResolution", 10},         {"colorSpace", 10},
+    {"cameraSerial", 10},     {"exposureProgram", 10},     {"flash", 10},
+    {"meteringMode", 10},     {"whiteBalance", 10},        {"focusDistance", 10},
 };
 
 QSet<QString> MetadataKeywordSet(const QStringList& flat, const QStringList& tree) {

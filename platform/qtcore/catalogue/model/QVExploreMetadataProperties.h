@@ -77,7 +77,14 @@
   X(QString, copyrightStatus, CopyrightStatus, "copyrightStatus")                      \
   X(bool, rightsMarked, RightsMarked, "rightsMarked")                                  \
   X(QString, metadataTemplateGUID, MetadataTemplateGUID, "metadataTemplateGUID")       \
-  X(uint32_t, metadataTemplateChecksum, MetadataTemplateChecksum, "metadataTemplateChecksum")
+  X(uint32_t, metadataTemplateChecksum, MetadataTemplateChecksum, "metadataTemplateChecksum") \
+  X(QString, colorSpace, ColorSpace, "colorSpace")                                     \
+  X(QString, cameraSerial, CameraSerial, "cameraSerial")                               \
+  X(int32_t, exposureProgram, ExposureProgram, "exposureProgram")                      \
+  X(int32_t, flash, Flash, "flash")                                                    \
+  X(int32_t, meteringMode, MeteringMode, "meteringMode")                               \
+  X(int32_t, whiteBalance, WhiteBalance, "whiteBalance")                               \
+  X(double, focusDistance, FocusDistance, "focusDistance")
 
 class QVExploreMetadataProperties : public CBaseCore {
  public:

@@ -8,6 +8,7 @@
 #include <QJsonObject>
 
 #include "QVCatalogDocumentLibrary.h"
+#include "QVColorProfile.h"
 #include "QVDoc.h"
 #include "QVExploreHierarchicalKeywordsModel.h"
 #include "QVExploreMetadataProperties.h"
@@ -104,6 +105,21 @@ QVCatalogFileRecord read(const QString& path) {
   if (bounds.width > 0 && bounds.height > 0) {
     properties->setWidth(bounds.width);
     properties->setHeight(bounds.height);
+  }
+  // The colour space: the one the metadata names, else the file's own profile; a picture file
+  // that carries none holds sRGB (a raw file's colours have no space until they are rendered).
+  if (!properties->hasColorSpace()) {
+    QVColorProfileRef profile = lib->QVDocGetColorProfile(doc);
+    const bool standard = !profile && !record.raw;
+    if (standard) profile = QVColorProfileCreateStandard(kQVColorProfileStandardSRGB);
+    if (profile) {
+      if (CFStringRef name = QVColorProfileGetDisplayNameCopy(profile)) {
+        const QString text = QVQtCF::toQString(name);
+        CFRelease(name);
+        if (!text.isEmpty()) properties->setColorSpace(text);
+      }
+      if (standard) QVColorProfileRelease(profile);
+    }
   }
   lib->QVDocRelease(doc);
   if (properties->hasWidth() && properties->hasHeight()) {

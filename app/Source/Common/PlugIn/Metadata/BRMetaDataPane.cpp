@@ -76,6 +76,11 @@ const PaneFieldRow kPaneRows[] = {
     {kSectionExif, nullptr, "mFocalLengthLabel", "Focal Length", "mFocalLengthEdit", kShownOnly},
     {kSectionExif, "", "mModelLabel", "Model", "mModelEdit", kShownOnly},
     {kSectionExif, nullptr, "mLensLabel", "Lens", "mLensEdit", kShownOnly},
+    {kSectionExif, nullptr, "mExposureProgramLabel", "Exposure Prog.", "mExposureProgramEdit", kShownOnly},
+    {kSectionExif, nullptr, "mFlashModeLabel", "Flash Mode", "mFlashModeEdit", kShownOnly},
+    {kSectionExif, nullptr, "mMeteringModeLabel", "Metering Mode", "mMeteringModeEdit", kShownOnly},
+    {kSectionExif, nullptr, "mWhiteBalanceLabel", "White Balance", "mWhiteBalanceEdit", kShownOnly},
+    {kSectionExif, nullptr, "mFocusDistanceLabel", "Focus Distance", "mFocusDistanceEdit", kShownOnly},
     {kSectionIptc, "Contact:", "mCreatorLabel", "Creator", "mCreatorEdit", BREditMetaDataTypeCreator},
     {kSectionIptc, nullptr, "mJobTitleLabel", "Job Title", "mJobTitleEdit", BREditMetaDataTypeJobTitle},
     {kSectionIptc, nullptr, "mContactAddressLabel", "Address", "mContactAddressEdit", BREditMetaDataTypeContactAddress},
@@ -292,7 +297,30 @@ void BRMetaDataPane::buildForm() {
       fAIHolder->setObjectName(QStringLiteral("aiKeywordsHolder"));
       buildAIKeywordsArea(fAIHolder);
       current[s]->addRow(fAIHolder);
+      // The most selected photo's albums, each a link that opens it.
+      fAlbumsLabel = new ZarvoLabel();
+      fAlbumsLabel->setObjectName(QStringLiteral("mAlbumsLabel"));
+      fAlbumsLabel->setWordWrap(true);
+      fAlbumsLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+      fAlbumsLabel->setContextMenuPolicy(Qt::NoContextMenu);
+      fAlbumsLabel->setTextFormat(Qt::RichText);
+      fAlbumsLabel->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+      fAlbumsLabel->setMinimumHeight(18);
+      ZarvoLabel* albums = PaneLabel("mLabel_2", PaneTr("Albums"));
+      albums->setMinimumHeight(18);
+      current[s]->addRow(albums, fAlbumsLabel);
+      fFields.insert(fAlbumsLabel->objectName(), fAlbumsLabel);
+      fFieldOrder.append(fAlbumsLabel->objectName());
+      connect(fAlbumsLabel, &QLabel::linkActivated, fAlbumsLabel, [this](const QString& guid) { openAlbumLink(guid); });
     }
+    if (name == QLatin1String("mModelEdit")) {
+      fCameraSerial = new ZarvoLabel();
+      fCameraSerial->setObjectName(QStringLiteral("mCameraSerial"));
+      current[s]->addRow(PaneLabel("mLabel_4", PaneTr("Camera Serial")), fCameraSerial);
+      fFields.insert(fCameraSerial->objectName(), fCameraSerial);
+      fFieldOrder.append(fCameraSerial->objectName());
+    }
+    if (name == QLatin1String("mExposureProgramEdit")) label->setToolTip(PaneTr("Exposure Program"));
     if (name == QLatin1String("mEXIFCaptureDateEdit")) {
       fLastEditDate = new ZarvoLabel();
       fLastEditDate->setObjectName(QStringLiteral("mLastEditDate"));

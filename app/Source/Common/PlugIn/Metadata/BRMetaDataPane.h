@@ -63,6 +63,9 @@ class BRMetaDataPane : public ZarvoPaneControlsWidget, public BRMetaDataPaneBase
   static QString dimensionsText(const QVExploreMetadataProperties* record);
   static QString captureDateText(const QVExploreMetadataProperties* record);
   static QString lensText(const QVExploreMetadataProperties* record);
+  // The camera's settings in words: field is one of mExposureProgramEdit, mFlashModeEdit,
+  // mMeteringModeEdit, mWhiteBalanceEdit, mFocusDistanceEdit; a code with no name is empty.
+  static QString cameraSettingText(const QVExploreMetadataProperties* record, const QString& field);
   static QString altitudeText(const QVExploreMetadataProperties* record, bool metric);
   static QString keywordsText(const QVExploreMetadataProperties* record);
   static const QString& mixedText();
@@ -124,6 +127,10 @@ class BRMetaDataPane : public ZarvoPaneControlsWidget, public BRMetaDataPaneBase
   void finishPendingEdit();
   void refillKeywordCompletion();
   void traceShown();
+  // The albums of the photo of key as the albums label's links (album GUID as each target,
+  // natural name order), and a link's album opened in the browser.
+  static QString albumLinksText(const QVExploreKey& key);
+  void openAlbumLink(const QString& guid);
   // The text a field draws (its placeholder when empty).
   QString drawnText(const QString& name) const;
 
@@ -144,6 +151,8 @@ class BRMetaDataPane : public ZarvoPaneControlsWidget, public BRMetaDataPaneBase
   ZarvoComboBox* fPresets = nullptr;
   QComboBox* fCopyrightStatus = nullptr;
   QLabel* fLastEditDate = nullptr;
+  QLabel* fAlbumsLabel = nullptr;
+  QLabel* fCameraSerial = nullptr;
   QLabel* fAltitudeUnits = nullptr;
   ZarvoLineEdit* fAddKeyword = nullptr;
   ZarvoLineEdit* fGps = nullptr;

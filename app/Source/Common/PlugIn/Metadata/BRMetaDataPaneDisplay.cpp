@@ -4,9 +4,13 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QList>
 #include <QLocale>
+#include <QPair>
 #include <QSignalBlocker>
+#include <QTextDocumentFragment>
 
+#include <algorithm>
 #include <cmath>
 
 #include "BRMetaDataPane.h"
@@ -15,10 +19,17 @@
 #include "HMPlaceTrace.h"
 #include "HMUtils.h"
 #include "IBRController.h"
+#include "QVExploreBaseItem.h"
+#include "QVExploreItemLocker.h"
+#include "QVExploreService.h"
+#include "QVLog.h"
+#include "QVMetaData.h"
+#include "QVQtCF.h"
 #include "QVNaturalStringCompare.h"
 #include "QVExploreMetadataLocker.h"
 #include "QVExploreMetadataProperties.h"
 #include "QVQtLocationUtils.h"
+#include "QVTheme.h"
 #include "ZarvoComboBox.h"
 #include "ZarvoLineEdit.h"
 #include "ZarvoTextEdit.h"
@@ -134,6 +145,34 @@ QString BRMetaDataPane::lensText(const QVExploreMetadataProperties* record) {
   return record->lens();
 }
 
+QString BRMetaDataPane::cameraSettingText(const QVExploreMetadataProperties* record, const QString& field) {
+  if (!record) return QString();
+  // The document framework names the EXIF codes (a code it does not know gives no text).
+  auto named = [](int32_t value, CFStringRef (*name)(uint16_t)) {
+    if (value < 0 || value > 0xFFFF) return QString();
+    CFStringRef text = name(uint16_t(value));
+    if (!text) return QString();
+    const QString shown = QVQtCF::toQString(text);
+    CFRelease(text);
+    return shown;
+  };
+  if (field == QLatin1String("mExposureProgramEdit") && record->hasExposureProgram())
+    return named(record->exposureProgram(), QVMetaDataCreateExposureProgramString);
+  if (field == QLatin1String("mMeteringModeEdit") && record->hasMeteringMode())
+    return named(record->meteringMode(), QVMetaDataCreateMeteringModeString);
+  if (field == QLatin1String("mFlashModeEdit") && record->hasFlash())
+    return named(record->flash(), QVMetaDataCreateFlashString);
+  if (field == QLatin1String("mWhiteBalanceEdit") && record->hasWhiteBalance())
+    return named(record->whiteBalance(), QVMetaDataCreateWhiteBalanceString);
+  if (field == QLatin1String("mFocusDistanceEdit") && record->hasFocusDistance()) {
+    const double metres = record->focusDistance();
+    if (!std::isfinite(metres) || metres <= 0) return QString();
+    if (metres >= 4294967.0) return QCoreApplication::translate("BRMetaDataPane", "Infinity");
+    return QCoreApplication::translate("BRMetaDataPane", "%1 m").arg(QLocale().toString(metres, 'f', 2));
+  }
+  return QString();
+}
+
 QString BRMetaDataPane::altitudeText(const QVExploreMetadataProperties* record, bool metric) {
   if (!record || !record->hasGPSAltitude() || !std::isfinite(record->gpsAltitude())) return QString();
   const double value = metric ? record->gpsAltitude() : record->gpsAltitude() * 3.28084;
@@ -206,7 +245,10 @@ void BRMetaDataPane::updateUI() {
   for (const DisplayTextRow& row : kDisplayTexts)
     put(row.field, record && (record->*row.has)() ? (record->*row.get)() : QString());
   put("mDimensionsEdit", dimensionsText(record));
-  put("mColorSpaceEdit", QString());
+  put("mColorSpaceEdit", record && record->hasColorSpace() ? record->colorSpace() : QString());
+  for (const char* setting :
+       {"mExposureProgramEdit", "mFlashModeEdit", "mMeteringModeEdit", "mWhiteBalanceEdit", "mFocusDistanceEdit"})
+    put(setting, cameraSettingText(record, QString::fromLatin1(setting)));
   put("mEXIFCaptureDateEdit", captureDateText(record));
   put("mIPTCCaptureDateEdit", captureDateText(record));
   put("mFileNameEdit", fController && record ? fController->fileName() : QString());
@@ -226,6 +268,8 @@ void BRMetaDataPane::updateUI() {
           ? QVQtLocationUtils::directionValueToLabel(direction)
           : (record && record->gpsDirection() == mixedText() ? mixedText() : QString()));
   fLastEditDate->setText(record && record->hasEditDate() ? DisplayDate(record->editDate()) : QString());
+  fAlbumsLabel->setText(record ? albumLinksText(shown) : QString());
+  fCameraSerial->setText(record && record->hasCameraSerial() ? record->cameraSerial() : QString());
   {
     const QSignalBlocker quiet(fCopyrightStatus);
     fCopyrightStatus->setCurrentIndex(
@@ -236,6 +280,46 @@ void BRMetaDataPane::updateUI() {
   traceShown();
 }
 
+QString BRMetaDataPane::albumLinksText(const QVExploreKey& key) {
+  QVExploreService* service = QVExploreService::sharedInstance();
+  if (!service || !key.isValid() || !(service->isPhotoAnalog(key) || service->isVideoAnalog(key))) return QString();
+  QList<QVExploreKey> albums;
+  if (const int rc = service->albumsOf(key, &albums); rc != 0) {
+    if (rc != 1007) QVLogEvent(rc, __FILE__, __LINE__);
+    return QString();
+  }
+  QList<QPair<QString, QString>> named;  // name, GUID
+  for (const QVExploreKey& albumKey : std::as_const(albums)) {
+    QVExploreBaseItem* read = nullptr;
+    const int rc = service->readAlbumCopy(albumKey, &read);
+    if (rc != 0 && rc != 1007) QVLogEvent(rc, __FILE__, __LINE__);
+    if (!read) continue;
+    {
+      QVExploreItemLocker lock(read);
+      named.append({read->name(), read->guid()});
+    }
+    read->Release();
+  }
+  std::sort(named.begin(), named.end(),
+            [](const auto& a, const auto& b) { return NaturalStringCompareLessThan(a.first, b.first); });
+  const QString colour = QVTheme::color(QVTheme::TEXT_COLOR).name();
+  QString text;
+  for (const auto& [name, guid] : std::as_const(named)) {
+    if (!text.isEmpty()) text += QStringLiteral(",<br/>");
+    text += QStringLiteral("<a href=\"%1\" style=\"color: %2\">%3</a>")
+                .arg(guid.toHtmlEscaped(), colour, name.toHtmlEscaped());
+  }
+  return text;
+}
+
+void BRMetaDataPane::openAlbumLink(const QString& guid) {
+  QVExploreService* service = QVExploreService::sharedInstance();
+  if (!service || !fController || guid.isEmpty()) return;
+  QVExploreKey key;
+  if (service->keyForGuid(guid, &key) != 0 || !key.isValid()) return;
+  fController->selectAlbum(key, true, true, QVExploreKey());
+}
+
 QString BRMetaDataPane::drawnText(const QString& name) const {
   QWidget* widget = field(name);
   if (auto* line = qobject_cast<ZarvoLineEdit*>(widget))
@@ -244,6 +328,9 @@ QString BRMetaDataPane::drawnText(const QString& name) const {
     return edit->toPlainText().isEmpty() && !edit->placeholderText().isEmpty() ? edit->placeholderText()
                                                                                 : edit->toPlainText();
   if (auto* combo = qobject_cast<QComboBox*>(widget)) return combo->currentText();
+  // A label's text as drawn (the album links' names), on one line.
+  if (auto* label = qobject_cast<QLabel*>(widget))
+    return QTextDocumentFragment::fromHtml(label->text()).toPlainText().replace(QLatin1Char('\n'), QLatin1Char(' '));
   return QString();
 }
 

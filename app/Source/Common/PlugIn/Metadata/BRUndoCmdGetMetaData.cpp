@@ -63,6 +63,13 @@ void BRUndoCmdGetMetaData::updateForMixedMetaData(QVExploreMetadataProperties* m
   BR_MIXED_NUMBER(ExposureBias, exposureBias)
   BR_MIXED_NUMBER(FocalLength, focalLength)
   BR_MIXED_TEXT(Lens, lens)
+  BR_MIXED_TEXT(ColorSpace, colorSpace)
+  BR_MIXED_TEXT(CameraSerial, cameraSerial)
+  BR_MIXED_NUMBER(ExposureProgram, exposureProgram)
+  BR_MIXED_NUMBER(Flash, flash)
+  BR_MIXED_NUMBER(MeteringMode, meteringMode)
+  BR_MIXED_NUMBER(WhiteBalance, whiteBalance)
+  BR_MIXED_NUMBER(FocusDistance, focusDistance)
   if (merged->width() != other->width() || merged->height() != other->height() ||
       merged->xResolution() != other->xResolution()) {
     merged->setWidth(-1);
