@@ -187,6 +187,17 @@ QV_EXPORT void QVFileMgrForgetPendingWrite(uint64_t note);
    their notes; a running process's stay. The number of items removed. Called at start. */
 QV_EXPORT int QVFileMgrRemoveAbandonedWrites(void);
 
+/* ---- a batch of saves ---- */
+/* A save that renames its finished temporary file into place flushes the file first and then
+   its folder (QVFileMgrSyncFolder), so that the rename reaches the disk too. Between Begin and
+   End of a batch (nested, from any thread) the folders are flushed only once, when the
+   outermost batch ends, each folder once: the files stay flushed before their rename, so a
+   power cut leaves each one whole, old or new. */
+QV_EXPORT void QVFileMgrBeginFolderSyncBatch(void);
+QV_EXPORT void QVFileMgrEndFolderSyncBatch(void);
+/* Flushes the folder at path now, or at the end of the batch that is open. */
+QV_EXPORT void QVFileMgrSyncFolder(const char* path);
+
 /* ---- creating, copying, moving, deleting ---- */
 /* Creates the folder and its missing parents; 0 (also for NULL or an existing folder). */
 QV_EXPORT int QVFileMgrCreateDirectory(CFURLRef url);

@@ -2,12 +2,44 @@
 // that keeps exceptions from crossing the C interface.
 #include "QVFileMgr.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <mutex>
+#include <set>
+#include <string>
+
 #include "BaseFD.h"
 #include "BasePendingWrites.h"
 #include "BaseStaleCopies.h"
 #include "CBaseCoreFile.h"
 #include "QVGuard.h"
 #include "QVLog.h"
+
+namespace {
+
+// The open batches and the folders they still owe a flush.
+std::mutex& FileMgrBatchLock() {
+  static std::mutex lock;
+  return lock;
+}
+int& FileMgrBatchDepth() {
+  static int depth = 0;
+  return depth;
+}
+std::set<std::string>& FileMgrBatchFolders() {
+  static std::set<std::string> folders;
+  return folders;
+}
+
+void FileMgrFlushFolder(const std::string& path) {
+  const int dir = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) return;
+  fsync(dir);
+  close(dir);
+}
+
+}  // namespace
 
 extern "C" {
 
@@ -185,6 +217,34 @@ void QVFileMgrForgetPendingWrite(uint64_t note) {
 
 int QVFileMgrRemoveAbandonedWrites(void) {
   return QVGuardValue<int>(0, [] { return BasePendingWritesSweep(); });
+}
+
+void QVFileMgrBeginFolderSyncBatch(void) {
+  std::lock_guard<std::mutex> hold(FileMgrBatchLock());
+  ++FileMgrBatchDepth();
+}
+
+void QVFileMgrEndFolderSyncBatch(void) {
+  std::set<std::string> owed;
+  {
+    std::lock_guard<std::mutex> hold(FileMgrBatchLock());
+    if (FileMgrBatchDepth() == 0) return;
+    if (--FileMgrBatchDepth() > 0) return;
+    owed.swap(FileMgrBatchFolders());
+  }
+  for (const std::string& folder : owed) FileMgrFlushFolder(folder);
+}
+
+void QVFileMgrSyncFolder(const char* path) {
+  if (!path || !*path) return;
+  {
+    std::lock_guard<std::mutex> hold(FileMgrBatchLock());
+    if (FileMgrBatchDepth() > 0) {
+      FileMgrBatchFolders().insert(path);
+      return;
+    }
+  }
+  FileMgrFlushFolder(path);
 }
 
 int QVFileMgrCreateDirectory(CFURLRef url) {

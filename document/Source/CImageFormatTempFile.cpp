@@ -185,11 +185,7 @@ int CImageFormatTempFile::Commit() {
   // The rename itself reaches the disk with its folder.
   const size_t slash = fTarget.rfind('/');
   const std::string folder = slash == std::string::npos ? std::string(".") : fTarget.substr(0, slash);
-  int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    fsync(dir);
-    close(dir);
-  }
+  QVFileMgrSyncFolder(folder.c_str());
   return kQVResultOK;
 }
 

@@ -4,13 +4,19 @@
 
 #include <QDir>
 #include <QFile>
+#include <QDateTime>
 #include <QFileInfo>
+#include <QJsonObject>
 
 #include <cmath>
 #include <functional>
 
 #include "BREditMetaDataMsg.h"
+#include "BRReadMetadataFromFile.h"
 #include "HMMetadataBlocksWriter.h"
+#include "QVExploreBaseItem.h"
+#include "QVExploreItemLocker.h"
+#include "QVExploreMediaItem.h"
 #include "QVExploreMetadataLocker.h"
 #include "QVExploreMetadataProperties.h"
 #include "QVExploreService.h"
@@ -150,6 +156,7 @@ bool BREmbedMetadata::preflight(QVExploreService* service, const QList<QVExplore
     if (rc) *rc = 1063;
     return false;
   }
+  fService = service;
   for (const QVExploreKey& key : keys) {
     QVQtPath path;
     int32_t type = 0;
@@ -166,6 +173,10 @@ bool BREmbedMetadata::preflight(QVExploreService* service, const QList<QVExplore
       if (rc) *rc = err ? err : 1005;
       return false;
     }
+    int64_t size = -1, modified = -1;
+    if (service->getFileMetadata(key, &size, &modified) != 0) size = modified = -1;
+    fKeys << key;
+    fRecorded << qMakePair(size, modified);
     fPaths << path.path();
     fVideos << QVExploreService::isVideoAnalog(type);
     fRecords << record;
@@ -174,7 +185,17 @@ bool BREmbedMetadata::preflight(QVExploreService* service, const QList<QVExplore
 }
 
 void BREmbedMetadata::run(const std::function<void(int)>& step) {
+  // Each file is flushed before it takes its name; the folders once, when the run ends.
+  QVFileMgrBeginFolderSyncBatch();
   for (int i = 0; i < fPaths.size(); ++i) {
+    if (changedSinceCatalogued(i)) {
+      if (const int reread = readAgain(i)) {
+        QVLogUTF8("A photo's file changed since it was catalogued could not be read again (%d)\n", reread);
+        skip(reread);
+        if (step) step(i);
+        continue;
+      }
+    }
     const int rc = embed(fPaths.at(i), fVideos.at(i), fRecords.at(i));
     if (rc == 0) {
       ++fWritten;
@@ -184,6 +205,44 @@ void BREmbedMetadata::run(const std::function<void(int)>& step) {
     }
     if (step) step(i);
   }
+  QVFileMgrEndFolderSyncBatch();
+}
+
+int BREmbedMetadata::readAgain(int i) {
+  // What the file gained elsewhere comes into the catalogue; the fields the catalogue holds stay
+  // its own (they are what the embed writes).
+  QJsonObject held;
+  {
+    QVExploreMetadataLocker lock(fRecords.at(i));
+    held = fRecords.at(i)->toJson(true);
+  }
+  int rc = BRReadMetadataFromFile::read(fService, QVQtPath(fPaths.at(i)));
+  if (rc != 0) return rc;
+  QVExploreBaseItem* item = nullptr;
+  if ((rc = fService->readCopy(fKeys.at(i), QVExploreService::kReadMetadata, &item)) != 0) return rc;
+  QVRef<QVExploreBaseItem> heldItem(item);
+  auto* media = dynamic_cast<QVExploreMediaItem*>(item);
+  if (!media) return 1016;
+  {
+    QVExploreItemLocker lock(media);
+    QJsonObject record = media->metadata();
+    for (auto it = held.constBegin(); it != held.constEnd(); ++it) record.insert(it.key(), it.value());
+    media->setMetadata(record);
+  }
+  if ((rc = fService->update(media, 0, QStringLiteral("embed metadata"))) != 0) return rc;
+  QVExploreMetadataProperties* fresh = BREditMetaDataMsg::itemRecordCopy(fService, fKeys.at(i), &rc);
+  if (!fresh) return rc ? rc : 1005;
+  fRecords[i]->Release();
+  fRecords[i] = fresh;
+  return 0;
+}
+
+bool BREmbedMetadata::changedSinceCatalogued(int i) const {
+  const auto [size, modified] = fRecorded.at(i);
+  if (size < 0 || fVideos.at(i)) return false;  // nothing recorded to compare with
+  const QFileInfo file(fPaths.at(i));
+  if (!file.exists()) return false;  // the embed reports a file that is gone
+  return file.size() != size || file.lastModified().toSecsSinceEpoch() != modified;
 }
 
 void BREmbedMetadata::skip(int code) {

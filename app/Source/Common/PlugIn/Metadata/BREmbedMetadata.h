@@ -3,8 +3,10 @@
 #pragma once
 
 #include <QList>
+#include <QPair>
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 
 #include "QVExploreKey.h"
@@ -33,6 +35,10 @@ class BREmbedMetadata {
   // Versions share their original's file and are left out (counted as skipped).
   bool preflight(QVExploreService* service, const QList<QVExploreKey>& keys, int* rc);
   // Writes each prepared photo; step (may be empty) is told each photo's index as it is done.
+  // A file whose size or time differs from what the catalogue recorded (changed elsewhere since
+  // it was catalogued) is read into the catalogue first (the fields the catalogue holds stay
+  // its own, the file's others join them); one that cannot be read is skipped with the
+  // reading's code. The folders are flushed once, at the end.
   void run(const std::function<void(int)>& step = {});
 
   int photoCount() const { return int(fPaths.size()); }
@@ -45,6 +51,15 @@ class BREmbedMetadata {
  private:
   void skip(int code);
 
+  // The file is no longer as the catalogue recorded it.
+  bool changedSinceCatalogued(int i) const;
+  // The file read into the catalogue again, the fields the catalogue held kept, and the photo's
+  // record taken again: 0 or the code.
+  int readAgain(int i);
+
+  QVExploreService* fService = nullptr;
+  QList<QVExploreKey> fKeys;
+  QList<QPair<int64_t, int64_t>> fRecorded;  // size, modification time in seconds
   QList<QString> fPaths;
   QList<bool> fVideos;
   QList<QVExploreMetadataProperties*> fRecords;
