@@ -21,6 +21,7 @@
 #include "QVExploreMediaItem.h"
 #include "QVExploreMetadataProperties.h"
 #include "QVExploreService.h"
+#include "QVExploreVersion.h"
 
 namespace {
 
@@ -227,6 +228,77 @@ TEST_F(EmbedMetadata, ReadingAgainKeepsTheCataloguesOwnKeywordsAndMarks) {
   ASSERT_EQ(service->keywordsOf(key, &after), 0);
   EXPECT_EQ(after, carried);
   EXPECT_EQ(BRReadMetadataFromFile::read(service, QVQtPath(fRoot + "/gone.jpg")) != 0, true);
+}
+
+// Reading a photo's file again carries the file's fields to the photo's versions; each version
+// keeps its own rating.
+TEST_F(EmbedMetadata, ReadingAgainCarriesTheFilesFieldsToTheVersions) {
+  auto* service = QVExploreService::sharedInstance();
+  const QVExploreKey photo = keyOf(jpeg(11));
+  QString original;
+  ASSERT_EQ(service->guidForKey(photo, &original), 0);
+  QVRef<QVExploreVersion> version(new QVExploreVersion());
+  version->setOriginal(original);
+  version->setName(QStringLiteral("p11 version 2"));
+  version->setRating(2);
+  ASSERT_EQ(service->update(version.get(), 0, QStringLiteral("test")), 0);
+  const QVExploreKey versionKey = version->key();
+  ASSERT_TRUE(browsetest::RunProgram("exiftool", {"-q", "-overwrite_original", "-XMP-photoshop:Headline=Versions follow",
+                                                  "-XMP:Rating=5", jpeg(11)}));
+  ASSERT_EQ(BRReadMetadataFromFile::read(service, QVQtPath(jpeg(11))), 0);
+  QVExploreBaseItem* item = nullptr;
+  ASSERT_EQ(service->readCopy(versionKey, QVExploreService::kReadMetadata, &item), 0);
+  auto* read = dynamic_cast<QVExploreVersion*>(item);
+  ASSERT_NE(read, nullptr);
+  QJsonObject record;
+  int rating = -1;
+  {
+    QVExploreItemLocker lock(read);
+    record = read->metadata();
+    rating = read->rating();
+  }
+  item->Release();
+  EXPECT_EQ(record.value("headline").toString(), "Versions follow");
+  EXPECT_EQ(rating, 2);
+}
+
+// A file changed elsewhere since it was catalogued is read again before it is written: what it
+// gained joins the catalogue (and stays in the file), the catalogue's own fields win; one that can
+// no longer be read is skipped with its code and left as it is.
+TEST_F(EmbedMetadata, AFileChangedSinceCataloguedIsReadAgainFirst) {
+  auto* service = QVExploreService::sharedInstance();
+  const QVExploreKey changed = keyOf(jpeg(9)), broken = keyOf(jpeg(10));
+  describe({changed, broken}, QStringLiteral("Catalogue title"));
+  ASSERT_TRUE(browsetest::RunProgram("exiftool", {"-q", "-overwrite_original", "-XMP:Title=File title",
+                                                  "-XMP-photoshop:Headline=From elsewhere", jpeg(9)}));
+  {
+    QFile file(jpeg(10));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("no longer a picture");
+  }
+  BREmbedMetadata embed;
+  int rc = -1;
+  ASSERT_TRUE(embed.preflight(service, {changed, broken}, &rc));
+  embed.run();
+  EXPECT_EQ(embed.written(), 1);
+  EXPECT_EQ(embed.skipped(), 1);
+  EXPECT_NE(embed.firstSkipCode(), 0);
+  const QJsonObject read = ExifTool(jpeg(9), {"-XMP:Title", "-XMP:Headline"});
+  EXPECT_EQ(read.value("Title").toString(), "Catalogue title");
+  EXPECT_EQ(read.value("Headline").toString(), "From elsewhere");
+  QVExploreBaseItem* item = nullptr;
+  ASSERT_EQ(service->readCopy(changed, QVExploreService::kReadMetadata, &item), 0);
+  QJsonObject record;
+  if (auto* media = dynamic_cast<QVExploreMediaItem*>(item)) {
+    QVExploreItemLocker lock(media);
+    record = media->metadata();
+  }
+  if (item) item->Release();
+  EXPECT_EQ(record.value("title").toString(), "Catalogue title");
+  EXPECT_EQ(record.value("headline").toString(), "From elsewhere");
+  QFile left(jpeg(10));
+  ASSERT_TRUE(left.open(QIODevice::ReadOnly));
+  EXPECT_EQ(left.readAll(), QByteArray("no longer a picture"));
 }
 
 // The camera's serial, exposure program, metering, flash and white balance and the colour space

@@ -3,12 +3,16 @@
 #include "BRReadMetadataFromFile.h"
 
 #include <QJsonObject>
+#include <QList>
 #include <QStringList>
 
 #include "QVExploreBaseItem.h"
 #include "QVExploreItemLocker.h"
 #include "QVExploreMediaItem.h"
+#include "QVExploreMetadataLocker.h"
+#include "QVExploreMetadataProperties.h"
 #include "QVExploreService.h"
+#include "QVExploreVersion.h"
 #include "QVLog.h"
 
 namespace {
@@ -65,6 +69,16 @@ int BRReadMetadataFromFile::read(QVExploreService* service, const QVQtPath& path
   QVExploreKey readKey;
   rc = service->readFileMetadataSync(path, &readKey);
   if (rc != 0) return rc;
+  // What the file said, before the catalogue's own is put back: its versions take it too.
+  QJsonObject fromFile;
+  if (ReadMedia(service, key, &media) == 0) {
+    {
+      QVExploreItemLocker lock(media);
+      fromFile = media->metadata();
+    }
+    media->Release();
+    media = nullptr;
+  }
 
   // The catalogue's own again: its marks and its record's keyword lists in one update, then
   // the keywords the photo carries.
@@ -90,5 +104,36 @@ int BRReadMetadataFromFile::read(QVExploreService* service, const QVQtPath& path
   }
   if (rc == 0) rc = service->restoreKeywords({{key, kept.carried}}, {}, {}, QStringLiteral("read metadata"));
   if (rc != 0) QVLogUTF8("A photo's own keywords and marks could not be put back after reading its file (%d)\n", rc);
+  if (rc == 0 && !fromFile.isEmpty()) rc = followVersions(service, key, fromFile);
   return rc;
+}
+
+int BRReadMetadataFromFile::followVersions(QVExploreService* service, const QVExploreKey& photo,
+                                           const QJsonObject& fromFile) {
+  if (!service) return 1063;
+  QList<QVExploreKey> children;
+  int rc = service->getChildren(photo, &children);
+  if (rc != 0) return rc == 1016 ? 0 : rc;
+  // A version keeps its own marks (they are its own choice, as the photo's are).
+  QJsonObject fields = fromFile;
+  for (const char* own : {"rating", "label", "userFlag"}) fields.remove(QLatin1String(own));
+  QVRef<QVExploreMetadataProperties> file(new QVExploreMetadataProperties());
+  file->fromJson(fields);
+  for (const QVExploreKey& child : std::as_const(children)) {
+    QVExploreBaseItem* item = nullptr;
+    if ((rc = service->readCopy(child, QVExploreService::kReadMetadata, &item)) != 0) return rc;
+    QVRef<QVExploreBaseItem> held(item);
+    auto* version = dynamic_cast<QVExploreVersion*>(item);
+    if (!version) continue;
+    {
+      QVExploreItemLocker lock(version);
+      QVRef<QVExploreMetadataProperties> record(version->metadataCopy());
+      if (!record) record = QVRef<QVExploreMetadataProperties>(new QVExploreMetadataProperties());
+      record->mergeLocked(file.get(), false, false);
+      QVExploreMetadataLocker recordLock(record.get());
+      version->setMetadata(record->toJson(true));
+    }
+    if ((rc = service->update(version, 0, QStringLiteral("read metadata"))) != 0) return rc;
+  }
+  return 0;
 }
