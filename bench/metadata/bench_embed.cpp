@@ -13,6 +13,7 @@
 #include <cstdlib>
 
 #include "BREmbedMetadata.h"
+#include "QVFileMgr.h"
 #include "BRPlaceLookup.h"
 #include "QVExploreMetadataProperties.h"
 
@@ -32,8 +33,12 @@ int main(int argc, char** argv) {
   QElapsedTimer clock;
   clock.start();
   int failed = 0;
+  // As a run of Embed Metadata writes them: every file flushed before its rename, the folder once
+  // at the end (inside the time).
+  QVFileMgrBeginFolderSyncBatch();
   for (int i = 1; i <= count; ++i)
     if (BREmbedMetadata::embed(folder + QStringLiteral("/f%1.jpg").arg(i), false, record) != 0) ++failed;
+  QVFileMgrEndFolderSyncBatch();
   const qint64 embedMs = clock.elapsed();
   record->Release();
   std::printf("embed, %d JPEGs in place: %lld ms (%d failed)\n", count, static_cast<long long>(embedMs), failed);
