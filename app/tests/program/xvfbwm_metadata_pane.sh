@@ -42,6 +42,21 @@ field_becomes() {
   done
 }
 
+# scroll_down_to NAME Y: the wheel over the labels column until the field NAME is drawn above Y
+# (each step draws some field at a new place; NAME's line is new once it is drawn in view).
+scroll_down_to() {
+  field "$1" >/dev/null
+  sd_tries=0
+  while [ "$FY" -gt "$2" ]; do
+    [ "$sd_tries" -lt 40 ] || fail "the field $1 never came into view (y $FY)"
+    n=$(count_lines "metadata: field ")
+    xdotool mousemove --sync $((FX - 70)) 880 click 5 || fail "xdotool wheel"
+    wait_more "$n" "metadata: field " 60
+    field "$1" >/dev/null
+    sd_tries=$((sd_tries + 1))
+  done
+}
+
 start
 wait_trace "browse: first screen complete" ${BROWSE_FOLDER_WAIT:-120}
 win=$(wait_window 60 --onlyvisible --pid "$P" --name '.') || fail "no visible window of the program"
@@ -68,17 +83,8 @@ shot 01_one_photo >/dev/null
 field mColorSpaceEdit | grep -q '^sRGB' || fail "colour space shown: $(field mColorSpaceEdit)"
 [ "$(field mCameraSerial)" = 4711-B ] || fail "serial shown: $(field mCameraSerial)"
 [ "$(field mAlbumsLabel)" = "Trips 9, Trips 10" ] || fail "albums shown: $(field mAlbumsLabel)"
-# The camera's rows scrolled into view for the screen (the wheel over the labels column).
-field mFocusDistanceEdit >/dev/null
-tries=0
-while [ "$FY" -gt 1000 ]; do
-  [ "$tries" -lt 40 ] || fail "the camera rows never came into view (y $FY)"
-  n=$(count_lines "metadata: field ")
-  xdotool mousemove --sync $((FX - 70)) 880 click 5 || fail "xdotool wheel"
-  wait_more "$n" "metadata: field " 60
-  field mFocusDistanceEdit >/dev/null
-  tries=$((tries + 1))
-done
+# The camera's rows scrolled into view for the screen.
+scroll_down_to mFocusDistanceEdit 1000
 shot 01_camera_rows >/dev/null
 # The IPTC section, scrolled (the wheel over the labels column) until its Title field is in view.
 n=$(count_lines "metadata: shown ")
@@ -87,16 +93,7 @@ xdotool mousemove --sync "$FX" "$FY" click 1 || fail "xdotool click on IPTC"
 wait_more "$n" "metadata: shown " 60
 field mTitleEdit >/dev/null
 shot 02_iptc >/dev/null
-tries=0
-while [ "$FY" -gt 900 ]; do
-  [ "$tries" -lt 40 ] || fail "the Title field never came into view (y $FY)"
-  # Each step draws some field at a new place; the Title's line is new once it is drawn in view.
-  n=$(count_lines "metadata: field ")
-  xdotool mousemove --sync $((FX - 70)) 880 click 5 || fail "xdotool wheel"
-  wait_more "$n" "metadata: field " 60
-  field mTitleEdit >/dev/null
-  tries=$((tries + 1))
-done
+scroll_down_to mTitleEdit 900
 title() { "$QC" get --metadata "$P0/$1" | sed -n 's/.*"title":"\([^"]*\)".*/\1/p'; }
 [ -z "$(title p1.jpg)" ] || fail "p1 has a title before the edit: $(title p1.jpg)"
 

@@ -70,6 +70,24 @@ class AlbumsPane : public apptest::AlbumsSuite {
     }
     return false;
   }
+  // The row menu's entries of the album's row, "(off)" after a disabled one (a separator: "").
+  static QStringList Entries(BRAlbumsPane& pane, const QVExploreKey& key) {
+    QStringList shown;
+    std::unique_ptr<QMenu> menu(pane.makeRowMenu(pane.tree()->visualRect(pane.model()->index(key)).center()));
+    if (!menu) return shown;
+    for (QAction* action : menu->actions()) shown << action->text() + (action->isEnabled() ? "" : " (off)");
+    return shown;
+  }
+  // A shown and filled pane over the albums Top and Sub inside it.
+  void ShowTopAndSub(BRAlbumsPane& pane, QVExploreKey& top, QVExploreKey& sub) {
+    top = Album("Top");
+    sub = Album("Sub", top);
+    pane.resize(300, 400);
+    pane.show();
+    pane.activatePane();
+    pane.tree()->expandAll();
+    ASSERT_TRUE(WaitRows(pane, 2));
+  }
   QStringList boxes;
 };
 
@@ -174,21 +192,10 @@ TEST_F(AlbumsPane, RowsFollowTheCatalogueAndRenameInPlace) {
 }
 
 TEST_F(AlbumsPane, TheRowMenusEntries) {
-  const QVExploreKey top = Album("Top");
-  const QVExploreKey sub = Album("Sub", top);
   BRAlbumsPane pane;
-  pane.resize(300, 400);
-  pane.show();
-  pane.activatePane();
-  pane.tree()->expandAll();
-  ASSERT_TRUE(WaitRows(pane, 2));
-  const auto entries = [&](const QVExploreKey& key) {
-    QStringList shown;
-    std::unique_ptr<QMenu> menu(pane.makeRowMenu(pane.tree()->visualRect(pane.model()->index(key)).center()));
-    if (!menu) return shown;
-    for (QAction* action : menu->actions()) shown << action->text() + (action->isEnabled() ? "" : " (off)");
-    return shown;
-  };
+  QVExploreKey top, sub;
+  ASSERT_NO_FATAL_FAILURE(ShowTopAndSub(pane, top, sub));
+  const auto entries = [&](const QVExploreKey& key) { return Entries(pane, key); };
   // Publishing is offered but off while the sync service is signed out.
   EXPECT_EQ(entries(top), (QStringList{"Color", "Move to Top (off)", "Delete", "Rename", "",
                                        "Publish to Zelk Cloud Sync (off)"}));
@@ -201,21 +208,11 @@ TEST_F(AlbumsPane, TheRowMenusEntries) {
 // why); signed in to the stand-in account an album and the albums in it are published as one
 // step, their rows badged, and undo takes them back.
 TEST_F(AlbumsPane, PublishingGoesToTheSyncServiceOnlyWhileSignedIn) {
-  const QVExploreKey top = Album("Top");
-  const QVExploreKey sub = Album("Sub", top);
   BRAlbumsPane pane;
-  pane.resize(300, 400);
-  pane.show();
-  pane.activatePane();
-  pane.tree()->expandAll();
-  ASSERT_TRUE(WaitRows(pane, 2));
-  const auto entries = [&](const QVExploreKey& key) {
-    QStringList shown;
-    std::unique_ptr<QMenu> menu(pane.makeRowMenu(pane.tree()->visualRect(pane.model()->index(key)).center()));
-    for (QAction* action : menu->actions())
-      if (!action->text().isEmpty()) shown << action->text() + (action->isEnabled() ? "" : " (off)");
-    return shown.mid(4);
-  };
+  QVExploreKey top, sub;
+  ASSERT_NO_FATAL_FAILURE(ShowTopAndSub(pane, top, sub));
+  // The entries after Color, Move to Top, Delete, Rename and the separator.
+  const auto entries = [&](const QVExploreKey& key) { return Entries(pane, key).mid(5); };
   const auto state = [&](const QVExploreKey& key) {
     QVRef<QVExploreBaseItem> item(Item(key));
     return item ? item->syncState() : -1;

@@ -61,6 +61,18 @@ class EmbedMetadata : public browsetest::ServicesTest {
     ASSERT_EQ(edit.result(), 0);
   }
   QString raw(const char* name) const { return fRoot + "/raw/" + name; }
+  // The photo's record as the catalogue keeps it (empty when it cannot be read).
+  static QJsonObject storedRecord(const QVExploreKey& key) {
+    QVExploreBaseItem* item = nullptr;
+    QVExploreService::sharedInstance()->readCopy(key, QVExploreService::kReadMetadata, &item);
+    QJsonObject record;
+    if (auto* media = dynamic_cast<QVExploreMediaItem*>(item)) {
+      QVExploreItemLocker lock(media);
+      record = media->metadata();
+    }
+    if (item) item->Release();
+    return record;
+  }
 };
 
 TEST_F(EmbedMetadata, AJpegGetsTheCatalogueFieldsWithItsImageDataUnchanged) {
@@ -286,14 +298,7 @@ TEST_F(EmbedMetadata, AFileChangedSinceCataloguedIsReadAgainFirst) {
   const QJsonObject read = ExifTool(jpeg(9), {"-XMP:Title", "-XMP:Headline"});
   EXPECT_EQ(read.value("Title").toString(), "Catalogue title");
   EXPECT_EQ(read.value("Headline").toString(), "From elsewhere");
-  QVExploreBaseItem* item = nullptr;
-  ASSERT_EQ(service->readCopy(changed, QVExploreService::kReadMetadata, &item), 0);
-  QJsonObject record;
-  if (auto* media = dynamic_cast<QVExploreMediaItem*>(item)) {
-    QVExploreItemLocker lock(media);
-    record = media->metadata();
-  }
-  if (item) item->Release();
+  const QJsonObject record = storedRecord(changed);
   EXPECT_EQ(record.value("title").toString(), "Catalogue title");
   EXPECT_EQ(record.value("headline").toString(), "From elsewhere");
   QFile left(jpeg(10));
@@ -310,16 +315,7 @@ TEST_F(EmbedMetadata, AFileReadGivesTheCameraSettingsAndTheColourSpace) {
                                                   "-EXIF:ExposureProgram#=3", "-EXIF:MeteringMode#=5",
                                                   "-EXIF:Flash#=16", "-EXIF:WhiteBalance#=1", jpeg(8)}));
   ASSERT_EQ(BRReadMetadataFromFile::read(service, QVQtPath(jpeg(8))), 0);
-  QVExploreBaseItem* item = nullptr;
-  ASSERT_EQ(service->readCopy(key, QVExploreService::kReadMetadata, &item), 0);
-  auto* media = dynamic_cast<QVExploreMediaItem*>(item);
-  ASSERT_NE(media, nullptr);
-  QJsonObject record;
-  {
-    QVExploreItemLocker lock(media);
-    record = media->metadata();
-  }
-  item->Release();
+  const QJsonObject record = storedRecord(key);
   EXPECT_EQ(record.value("cameraSerial").toString(), "4711-B");
   EXPECT_EQ(record.value("exposureProgram").toInt(), 3);
   EXPECT_EQ(record.value("meteringMode").toInt(), 5);
