@@ -32,7 +32,7 @@ class STEnlarger {
   static int mirror(int i, int n);
 
   // The destination tiles' edge in pixels: each tile is computed on its own.
-  static constexpr int kTile = 512;
+  static constexpr int kTile = 256;
   // Source pixels read around a tile beyond those it covers.
   static constexpr int kMargin = 12;
 };
