@@ -27,6 +27,7 @@
 #include "QVLayer.h"
 #include "QVNDPresetWrapper.h"
 #include "QVNDService.h"
+#include "QVProcess.h"
 #include "QVQtCF.h"
 #include "QVQtPathUtils.h"
 #include "QVUtilsDictionary.h"
@@ -139,19 +140,24 @@ int Render(QStringList args) {
     return Fail("cannot render", err);
   }
   const qint64 rendered = clock.elapsed();
+  // The pixels converted in place, in bands over all processors, before the document is made.
+  QVColorProfileRef working = resize->colorProfile();
+  QVColorProfileRetain(working);
+  resize->Release();
+  err = GDStackDocBuilder::convertProfile(working, target, pixels, pixels, QVProcessGetNumProcessors());
+  QVColorProfileRelease(working);
+  if (err) {
+    QVImageRelease(pixels);
+    QVColorProfileRelease(target);
+    return Fail("cannot convert into the file's profile", err);
+  }
   const _QVRect bounds{0, 0, QVImageGetWidth(pixels), QVImageGetHeight(pixels)};
   QVDocRef out = QVDocCreateWithParams(bounds, kQVColorSpaceRGB, 16, 3, 1, 300.0, 300.0);
   QVLayerRef layer = QVDocAddLayerParams(out, CFSTR("Background"), bounds, true, 0, 0, -1);
   QVLayerSetImage(layer, pixels);
-  QVDocSetColorProfile(out, resize->colorProfile());
+  QVDocSetColorProfile(out, target);
   QVImageRelease(pixels);
-  resize->Release();
-  err = QVDocConvertColorProfile(out, target, nullptr);
   QVColorProfileRelease(target);
-  if (err) {
-    QVDocRelease(out);
-    return Fail("cannot convert into the file's profile", err);
-  }
   QVDocSetCompositeImage(out, QVLayerGetImage(layer));
   QVQtCF::Ref<CFURLRef> url(Url(args[1]));
   QVImageFormatType type = QVImageFormatGetTypeFromPath(url.get());

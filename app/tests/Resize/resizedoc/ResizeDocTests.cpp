@@ -1,6 +1,6 @@
-// Resize documents and their builder: the working pixels, the output size of the scale times the
-// crop, refusals (two layers, not RGB, a bad archive) that hand out no document, the pixel budget's
-// cut, a cancel, and the stack registry of the start-up.
+// Resize documents and their builder: the working pixels and their conversion in bands, the output
+// size of the scale times the crop, refusals (two layers, not RGB, a bad archive) that hand out no
+// document, the pixel budget's cut, a cancel, and the stack registry of the start-up.
 #include <gtest/gtest.h>
 
 #include <QString>
@@ -78,6 +78,39 @@ TEST(ResizeDoc, BuiltFromPixelsRendersTheScaleTimesTheCrop) {
     doc->Release();
     if (c.archive) CFRelease(c.archive);
   }
+  QVImageRelease(pixels);
+}
+
+// The conversion in bands on several threads gives the bytes of the core's one conversion, into
+// another image and in place; rows are split unevenly (1100 over 4 bands).
+TEST(ResizeDoc, ConversionInBandsIsTheWholeConversion) {
+  const int w = 70, h = 1100;
+  QVImageRef pixels = Image(w, h);
+  QVColorProfileRef srgb = QVColorProfileCreateStandard(kQVColorProfileStandardSRGB);
+  QVColorProfileRef pro = QVColorProfileCreateStandard(kQVColorProfileStandardProPhoto22);
+  QVImageRef whole = nullptr, banded = nullptr;
+  ASSERT_EQ(QVImageCreateWithParams2({0, 0, w, h}, 16, 3, kQVColorSpaceRGB, 0, kQVImageDataSourceMemory, &whole), 0);
+  ASSERT_EQ(QVImageCreateWithParams2({0, 0, w, h}, 16, 3, kQVColorSpaceRGB, 0, kQVImageDataSourceMemory, &banded), 0);
+  ASSERT_EQ(
+      QVColorProfileConvertProfile2(srgb, pro, pixels, whole, {0, 0, w, h}, 1, kQVColorProfileRenderIntentRelative), 0);
+  ASSERT_EQ(GDStackDocBuilder::convertProfile(srgb, pro, pixels, banded, 4), 0);
+  auto samples = [&](QVImageRef image) {
+    std::vector<uint16_t> v(size_t(w) * h * 3);
+    EXPECT_EQ(QVImageRead(image, {0, 0, w, h}, 0, 2, v.data(), int64_t(w) * 6), 0);
+    return v;
+  };
+  const std::vector<uint16_t> expected = samples(whole);
+  EXPECT_EQ(samples(banded), expected);
+  // Back into sRGB in place, against the core's own in-place conversion.
+  ASSERT_EQ(
+      QVColorProfileConvertProfile2(pro, srgb, whole, whole, {0, 0, w, h}, 1, kQVColorProfileRenderIntentRelative), 0);
+  ASSERT_EQ(GDStackDocBuilder::convertProfile(pro, srgb, banded, banded, 3), 0);
+  EXPECT_EQ(samples(banded), samples(whole));
+  EXPECT_EQ(GDStackDocBuilder::convertProfile(srgb, pro, nullptr, banded, 4), 1005);
+  QVImageRelease(banded);
+  QVImageRelease(whole);
+  QVColorProfileRelease(pro);
+  QVColorProfileRelease(srgb);
   QVImageRelease(pixels);
 }
 

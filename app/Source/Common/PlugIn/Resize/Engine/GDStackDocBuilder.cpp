@@ -2,6 +2,10 @@
 // read, checked and loaded; a failed step hands out no document.
 #include "GDStackDocBuilder.h"
 
+#include <algorithm>
+#include <thread>
+#include <vector>
+
 #include "GDStackSettings.h"
 #include "QVLayer.h"
 #include "QVLog.h"
@@ -31,9 +35,7 @@ int GDStackDocBuilder::createWorkingImage(QVImageRef image, QVColorProfileRef pr
   else
     from = QVColorProfileCreateStandard(kQVColorProfileStandardSRGB);
   QVColorProfileRef to = QVColorProfileCreateStandard(kQVColorProfileStandardProPhoto22);
-  int err = from && to ? QVColorProfileConvertProfile2(from, to, image, working, QVImageGetBounds(image),
-                                                       QVProcessGetNumProcessors(), kQVColorProfileRenderIntentRelative)
-                       : 1002;
+  int err = from && to ? convertProfile(from, to, image, working, QVProcessGetNumProcessors()) : 1002;
   if (from) QVColorProfileRelease(from);
   if (to) QVColorProfileRelease(to);
   if (err) {
@@ -41,6 +43,31 @@ int GDStackDocBuilder::createWorkingImage(QVImageRef image, QVColorProfileRef pr
     return err;
   }
   *outImage = working;
+  return 0;
+}
+
+int GDStackDocBuilder::convertProfile(QVColorProfileRef from, QVColorProfileRef to, QVImageRef source,
+                                      QVImageRef destination, int threads) {
+  if (!from || !to || !source || !destination) return 1005;
+  const _QVRect bounds = QVImageGetBounds(source);
+  // Bands of at least 256 rows: fewer threads for small images.
+  constexpr int kMinRows = 256;
+  const int count = std::clamp(bounds.height / kMinRows, 1, std::max(1, threads));
+  std::vector<int> results(size_t(count), 0);
+  auto convert = [&](int i) {
+    const int32_t top = bounds.y + int32_t(int64_t(bounds.height) * i / count);
+    const int32_t bottom = bounds.y + int32_t(int64_t(bounds.height) * (i + 1) / count);
+    results[size_t(i)] =
+        QVColorProfileConvertProfile2(from, to, source, destination, {bounds.x, top, bounds.width, bottom - top}, 1,
+                                      kQVColorProfileRenderIntentRelative);
+  };
+  std::vector<std::thread> pool;
+  pool.reserve(size_t(count - 1));
+  for (int i = 1; i < count; ++i) pool.emplace_back(convert, i);
+  convert(0);
+  for (std::thread& t : pool) t.join();
+  for (int err : results)
+    if (err) return err;
   return 0;
 }
 

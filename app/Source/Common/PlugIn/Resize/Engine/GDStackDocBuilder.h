@@ -23,4 +23,10 @@ class GDStackDocBuilder {
   // The pixels as the resize stack works on them: 16-bit RGB in ProPhoto (gamma 2.2), one
   // reference for the caller. 0; 1052 for pixels that are not RGB; the conversion's code.
   static int createWorkingImage(QVImageRef image, QVColorProfileRef profile, QVImageRef* outImage);
+  // Converts source's pixels from one profile into another in destination (the same image to
+  // convert in place, relative intent), in row bands on up to threads threads, each band on one
+  // (the core's conversion spreads over four at most, and resize documents are large). 0, or the
+  // first band's failure in band order.
+  static int convertProfile(QVColorProfileRef from, QVColorProfileRef to, QVImageRef source, QVImageRef destination,
+                            int threads);
 };
