@@ -4,6 +4,7 @@
 #include "QVCoreStackPaneBlackAndWhite.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QCoreApplication>
 #include <QSignalBlocker>
 #include <QTimer>
@@ -27,6 +28,7 @@
 #include "ZarvoColorPickerButton.h"
 #include "ZarvoComboBox.h"
 #include "ZarvoHSliderEditWidget.h"
+#include "ZarvoIntLineEditBase.h"
 #include "ZarvoSteppedHSliderEditWidgetBase.h"
 #include "ui_QVCoreStackPaneBlackAndWhite.h"
 
