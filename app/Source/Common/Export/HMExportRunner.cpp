@@ -17,6 +17,8 @@
 #include <thread>
 
 #include "HMExportMgr.h"
+#include "HMExportWatermarkEntry.h"
+#include "HMExportWatermarkParams.h"
 #include "HMImageDataProvider.h"
 #include "HMStackDocBuilder.h"
 #include "HMUtils.h"
@@ -136,6 +138,11 @@ int HMExportRunner::nameOutput(HMExportParams2* params, HMExportPhoto* photo, Sh
   if (int err = createFileName(params, photo, folder.path(), shared, name, result)) return result.errorCode = err;
   result.fileName = name;
   shared.cache.claim(QDir(folder.path()).filePath(name));
+  // The watermark's fields now, while the engine's numbers are this photo's.
+  HMExportWatermarkParams* watermarks = params->watermarkParams();
+  for (size_t i = 0; i < watermarks->entryCount(); ++i)
+    if (HMExportWatermarkEntry* entry = watermarks->entryAt(i); entry->type() == HMExportWatermarkEntry::kText)
+      result.watermarkTexts.insert(entry->text(), watermarkText(entry->text(), photo, shared));
   return 0;
 }
 
@@ -236,8 +243,9 @@ int HMExportRunner::writeOutput(HMExportParams2* params, HMExportPhoto* photo, S
       });
     }
     const bool steps = RunnerNeedsPixelSteps(params);
-    // The step runs inside the save, on this thread: the naming engine is the run's.
-    const TextExpander expand = [photo, &shared](const QString& text) { return watermarkText(text, photo, shared); };
+    // The texts were expanded when the file was named (photos side by side share the engine).
+    const QHash<QString, QString> texts = result.watermarkTexts;
+    const TextExpander expand = [texts](const QString& text) { return texts.value(text, text); };
     saver.setExportDocStep([params, steps, reference, metadata, expand](QVDocRef& flat) {
       if (steps)
         if (int err = RunnerStepDocument(params, flat, expand)) return err;

@@ -6,6 +6,8 @@
 #include "HMConstants.h"
 #include "HMExportMgr.h"
 #include "HMExportRunner.h"
+#include "HMExportWatermarkEntry.h"
+#include "HMExportWatermarkParams.h"
 #include "HMExternalEditorMgr.h"
 #include "HMPlugin.h"
 #include "QVBackgroundTaskMgr.h"
@@ -248,6 +250,14 @@ TEST_F(ExportRuns, PhotosRenderedSideBySideKeepTheRunsOrder) {
   QVRef<HMExportParams2> numbered = Web(48);
   numbered->renameRules()->setEnabled(true);
   numbered->renameRules()->setRename("shot-{seq_nn}");
+  // A text watermark with the same number: each photo's own, though the photos share the engine.
+  QVRef<HMExportWatermarkEntry> stamp(new HMExportWatermarkEntry());
+  stamp->setType(HMExportWatermarkEntry::kText);
+  stamp->setText("No. {seq_nn}");
+  stamp->setSize(20);
+  stamp->setOpacity(100);
+  numbered->watermarkParams()->setEnabled(true);
+  numbered->watermarkParams()->addEntry(stamp.get());
   const QString kept = fDir.path() + "/kept";
   ASSERT_TRUE(QDir().mkpath(kept));
   QVRef<HMExportParams2> keepBoth = Web(64);
@@ -264,6 +274,7 @@ TEST_F(ExportRuns, PhotosRenderedSideBySideKeepTheRunsOrder) {
     // Photo i's file of the numbering preset is number i + 1 and has photo i's width.
     const HMExportResult& first = counts.results[i * 2];
     EXPECT_EQ(first.fileName, QString("shot-%1.jpg").arg(i + 1, 2, 10, QChar('0'))) << i;
+    EXPECT_EQ(first.watermarkTexts.value("No. {seq_nn}"), QString("No. %1").arg(i + 1, 2, 10, QChar('0'))) << i;
     EXPECT_EQ(QImage(fOut + "/" + first.fileName).width(), 48) << i;
     EXPECT_EQ(QImage(kept + "/" + counts.results[i * 2 + 1].fileName).width(), 64) << i;
   }

@@ -2,6 +2,7 @@
 // whether it was skipped, and what the catalogue keeps of the written file.
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -16,6 +17,9 @@ struct HMExportResult {
   int errorCode = 0;
   QString outputFolder;
   QString fileName;
+  // The preset's watermark texts with the photo's naming fields filled, made when the file was
+  // named (the naming engine's numbers are the photo's then), by the text as typed.
+  QHash<QString, QString> watermarkTexts;
   // The written file's catalogue entry: its GUID (empty when not catalogued), size, and the
   // rating and pick flag of its metadata (hasMetadata false: none).
   QString catalogGuid;
