@@ -4,8 +4,8 @@
 # chosen in its conversion list is one "edit: history" step that shows the Filter slider and
 # renders the chart grey through a red filter (the red patch lighter than the blue); the Filter
 # typed as 240 (blue) turns the blue patch lighter than the red, one step; Ctrl+Z gives the red
-# filter's greys back.
-# The screens are kept as <build>/screenshots/edit_effects_bw_mixer_{response,red,blue,undo}.png.
+# filter's greys back; the Green style then turns the filter green and keeps the mixer.
+# The screens are kept as <build>/screenshots/edit_effects_bw_mixer_{response,red,blue,undo,green_style}.png.
 . "$(dirname "$0")/lib.sh"
 patches_in_edit
 # patch_grey SHOT N: patch N's mean green level (the grey) on the screenshot SHOT.
@@ -45,6 +45,14 @@ undo_below
 until_order edit_effects_bw_mixer_undo 0 2 "Ctrl+Z after the blue filter"
 RED3=$GREY_A BLUE3=$GREY_B
 [ $((RED3 - RED1)) -le 3 ] && [ $((RED1 - RED3)) -le 3 ] || fail "undo left the red patch at $RED3, not $RED1"
-echo "red/blue patch greys: colour response $RED0/$BLUE0 -> red filter $RED1/$BLUE1 -> blue filter $RED2/$BLUE2 -> undo $RED3/$BLUE3"
+# The Green style in the channel mixer: one step that turns the filter green (the green patch
+# lighter than the red) and keeps the mixer.
+trace_mark
+wait_trace "pane: style button Green " 30
+click_traced "pane: style button Green"
+wait_trace_after "$MARK" "edit: history Style Green" 30
+until_order edit_effects_bw_mixer_green_style 1 0 "the Green style's filter"
+GREEN4=$GREY_A RED4=$GREY_B
+echo "red/blue patch greys: colour response $RED0/$BLUE0 -> red filter $RED1/$BLUE1 -> blue filter $RED2/$BLUE2 -> undo $RED3/$BLUE3; Green style: green/red $GREEN4/$RED4"
 stop TERM
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"

@@ -5,6 +5,7 @@
 // the grain's sliders off, and the conversion list switches to the channel mixer as one step.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QImage>
 #include <QMetaObject>
@@ -276,4 +277,34 @@ TEST_F(BlackWhitePaneTest, TheToneSlidersAreTheirKeysAndTheSectionsCollapse) {
     header->setExpanded(false);
     EXPECT_TRUE(section->isHidden()) << s.section;
   }
+}
+
+// The colour-filter styles are filters in both conversions: with the channel mixer on, each
+// style's button turns the mixer's filter to its own colour and leaves the mixer on (one step);
+// with the responses on, a style leaves them on.
+TEST_F(BlackWhitePaneTest, TheStyleButtonsSetTheChannelMixersFilterToo) {
+  QVCoreStackItem* mixer = bundle->stackItemWithClassID(QStringLiteral("QVCoreFilterBlackAndWhiteChannelMixer"));
+  ASSERT_NE(mixer, nullptr);
+  mixer->setParamBool(Key("BlackAndWhiteChannelMixerEnabled"), true);
+  bwPane()->reload();
+  const struct {
+    const char* button;
+    int hue;
+  } rows[] = {{"greenButton", 120}, {"yellowButton", 60}, {"infraredButton", 90}, {"redButton", 0}};
+  for (const auto& r : rows) {
+    auto* button = child<QAbstractButton>(r.button);
+    ASSERT_NE(button, nullptr) << r.button;
+    const int steps = undo.count();
+    button->click();
+    EXPECT_EQ(undo.count(), steps + 1) << r.button;
+    EXPECT_EQ(mixer->paramInt(Key("BlackAndWhiteChannelMixerFilter")), r.hue) << r.button;
+    EXPECT_TRUE(mixer->paramBool(Key("BlackAndWhiteChannelMixerEnabled"))) << r.button;
+  }
+  undo.undo();
+  EXPECT_EQ(mixer->paramInt(Key("BlackAndWhiteChannelMixerFilter")), 90) << "the undo gives the infrared filter back";
+  EXPECT_TRUE(mixer->paramBool(Key("BlackAndWhiteChannelMixerEnabled")));
+  mixer->setParamBool(Key("BlackAndWhiteChannelMixerEnabled"), false);
+  bwPane()->reload();
+  child<QAbstractButton>("greenButton")->click();
+  EXPECT_FALSE(mixer->paramBool(Key("BlackAndWhiteChannelMixerEnabled"))) << "the responses stay on";
 }

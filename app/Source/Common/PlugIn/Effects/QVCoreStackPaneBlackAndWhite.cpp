@@ -263,6 +263,15 @@ void QVCoreStackPaneBlackAndWhite::itemDescChanged(QVCoreStackPaneItemDesc* desc
   if (desc && desc->widget == mUi->filmGrainComboBox) updateFilmGrain();
 }
 
+int QVCoreStackPaneBlackAndWhite::applyStyleSettings(QVCoreStackBundle* target, CFDictionaryRef settings) {
+  QVCoreStackItem* mixer = target ? target->stackItemWithClassID(QString::fromLatin1(kChannelMixerItem)) : nullptr;
+  QVQtCF::Ref<CFStringRef> key(QVQtCF::createString(QString::fromLatin1(kChannelMixerEnabledKey)));
+  const bool mixing = mixer && mixer->paramBool(key.get());
+  const int err = QVCoreStackPane::applyStyleSettings(target, settings);
+  if (err == 0 && mixer) mixer->setParamBool(key.get(), mixing);
+  return err;
+}
+
 void QVCoreStackPaneBlackAndWhite::onSwapColorsButtonClicked() {
   swapColors(tr("Toner Swap Colors"));
 }

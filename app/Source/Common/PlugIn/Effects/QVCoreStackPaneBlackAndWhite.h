@@ -27,6 +27,9 @@ class QVCoreStackPaneBlackAndWhite : public QVCoreStackPaneToning {
 
  protected:
   void itemDescChanged(QVCoreStackPaneItemDesc* desc) override;
+  // The framework's style, then the conversion in use again: a colour-filter style moves the
+  // responses and the channel mixer's filter, never switches between them.
+  int applyStyleSettings(QVCoreStackBundle* target, CFDictionaryRef settings) override;
 
  private:
   // The conversion list's entries: the colour responses, or the channel mixer behind a filter.
