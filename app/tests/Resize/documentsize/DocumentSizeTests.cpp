@@ -1,5 +1,6 @@
 // The document-size bundle: the scale of each resize type on a 6000 x 4000 crop, the pixel budget
-// and its cut, the unit conversions, re-expressing a target, the setters' reports and the archive.
+// and its cut, the unit conversions, re-expressing a target, crop presets, the setters' reports and
+// the archive.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -172,6 +173,56 @@ TEST(DocumentSize, ReExpressingTheTarget) {
   m.setResizeData({kGDResizeMegapixels, kDimPixels, 24, 24});
   m.setUnits(kDimInches);
   EXPECT_EQ(m.resizeData().width, 24);
+}
+
+// A width typed while the type is Dimensions gives the height of the crop preset's shape, laid
+// as the document lies; a fixed-size preset is let go once the size is not its own.
+TEST(DocumentSize, CropPresetsShapeTheTypedSize) {
+  const struct {
+    const char* what;
+    float width, height;
+    int mode;
+    bool turned;
+    double expected;  // the height for a width of 3000 on 6000 x 4000
+  } cases[] = {
+      {"no preset", 0, 0, -1, false, 2000},
+      {"ratio 8 x 10 on a landscape document", 8, 10, KTZCropToolData::kCropModeRatio, false, 2400},
+      {"ratio 8 x 10 turned", 8, 10, KTZCropToolData::kCropModeRatio, true, 3750},
+      {"ratio 3 x 2, the document's own", 3, 2, KTZCropToolData::kCropModeRatio, false, 2000},
+      {"fixed 20 x 30 cm", 20, 30, KTZCropToolData::kCropModeDimensions, false, 2000},
+  };
+  for (const auto& c : cases) {
+    GDBundleDocumentSize b = Bundle(6000, 4000);
+    b.setResizeData({kGDResizeDimensions, kDimPixels, 1, 1});
+    if (c.mode > 0)
+      b.setCropPreset(KTZCropToolData("P", c.width, c.height, kKTZCropUnitsCentimeters, c.mode), 1, c.turned);
+    ASSERT_EQ(b.resize(kGDResizeWidth, 3000, kDimPixels), 0) << c.what;
+    EXPECT_DOUBLE_EQ(b.resizeData().height, c.expected) << c.what;
+    ASSERT_EQ(b.resize(kGDResizeHeight, c.expected, kDimPixels), 0) << c.what;
+    EXPECT_NEAR(b.resizeData().width, 3000, 1e-9) << c.what;
+  }
+  // A fixed-size preset holds for its size either way round and only as Dimensions.
+  GDBundleDocumentSize f = Bundle(6000, 4000);
+  f.setCropPreset(KTZCropToolData("8 x 10 in", 8, 10, kKTZCropUnitsInches, KTZCropToolData::kCropModeDimensions), 2,
+                  false);
+  EXPECT_EQ(f.cropPresetInfo().name, QStringLiteral("8 x 10 in"));
+  EXPECT_EQ(f.cropPresetInfo().context, 2);
+  f.setResizeData({kGDResizeDimensions, kDimInches, 10.0004, 8});
+  EXPECT_EQ(f.cropPresetInfo().cropMode, KTZCropToolData::kCropModeDimensions);
+  f.setResizeData({kGDResizeLongEdge, kDimInches, 10, 10});
+  EXPECT_TRUE(f.cropPresetInfo() == GDBundleDocumentSize::CropPresetInfo{});
+  f.setCropPreset(KTZCropToolData("8 x 10 in", 8, 10, kKTZCropUnitsInches, KTZCropToolData::kCropModeDimensions), 2,
+                  false);
+  f.setResizeData({kGDResizeDimensions, kDimInches, 8, 12});
+  EXPECT_EQ(f.cropPresetInfo().cropMode, -1);
+  EXPECT_EQ(f.cropPresetInfo().width, -1.0);
+  // A ratio preset stays whatever the size; a reset lets it go.
+  GDBundleDocumentSize r = Bundle(6000, 4000);
+  r.setCropPreset(KTZCropToolData("4 x 5", 4, 5, kKTZCropUnitsInches, KTZCropToolData::kCropModeRatio), 1, false);
+  r.setResizeData({kGDResizeWidth, kDimPixels, 900, 900});
+  EXPECT_EQ(r.cropPresetInfo().cropMode, KTZCropToolData::kCropModeRatio);
+  r.resetName(QStringLiteral("Size"));
+  EXPECT_EQ(r.cropPresetInfo().cropMode, -1);
 }
 
 TEST(DocumentSize, SettersReportTheirKeyOnlyOnAChange) {

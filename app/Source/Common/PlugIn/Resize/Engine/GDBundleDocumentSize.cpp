@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "QVImageLimits.h"
 #include "QVLog.h"
@@ -318,13 +319,24 @@ int GDBundleDocumentSize::resize(GDResizeType type, double value, DimUnits units
   } else if ((type == kGDResizeWidth || type == kGDResizeHeight) && current == kGDResizeDimensions) {
     const bool isWidth = type == kGDResizeWidth;
     if (convert(isWidth ? W : H, v) && W > 0 && H > 0) {
+      // The other side follows the document's aspect, or that of a ratio or fixed-size preset,
+      // laid the way the document lies.
+      double A = W, B = H;
+      const CropPresetInfo& p = fPreset;
+      if ((p.cropMode == KTZCropToolData::kCropModeRatio || p.cropMode == KTZCropToolData::kCropModeDimensions) &&
+          p.width > 0 && p.height > 0) {
+        A = p.width;
+        B = p.height;
+        if (p.orientation) std::swap(A, B);
+        if (std::fabs(p.width / p.height - W / H) > 0.001) std::swap(A, B);
+      }
       const bool percent = d.units == kDimPercent;
       if (isWidth) {
         d.width = v;
-        d.height = percent ? v : v * H / W;
+        d.height = percent ? v : v * B / A;
       } else {
         d.height = v;
-        d.width = percent ? v : v * W / H;
+        d.width = percent ? v : v * A / B;
       }
     }
   } else if ((type == kGDResizeMegapixels && current == kGDResizeMegapixels) ||
@@ -338,10 +350,38 @@ int GDBundleDocumentSize::resize(GDResizeType type, double value, DimUnits units
   return 0;
 }
 
+bool GDBundleDocumentSize::ResizeData::matches(double presetWidth, double presetHeight) const {
+  auto near = [](double a, double b) { return std::fabs(a - b) <= 0.001; };
+  return (near(width, presetWidth) && near(height, presetHeight)) ||
+         (near(width, presetHeight) && near(height, presetWidth));
+}
+
+void GDBundleDocumentSize::setCropPreset(const KTZCropToolData& preset, int context, bool orientation) {
+  CropPresetInfo info;
+  info.name = preset.presetName();
+  info.displayName = preset.presetName();
+  info.context = context;
+  info.orientation = orientation;
+  info.width = preset.horizontalValue();
+  info.height = preset.verticalValue();
+  info.units = preset.dimensionUnits();
+  info.cropMode = preset.cropMode();
+  setCropPresetInfo(info);
+}
+
+void GDBundleDocumentSize::setCropPresetInfo(const CropPresetInfo& info) {
+  fPreset = info;
+  fScale = 0.0;
+}
+
 void GDBundleDocumentSize::setResizeData(const ResizeData& data) {
   if (data == fData) return;
   fData = data;
   fScale = 0.0;
+  // A fixed-size preset no longer holds once the size is not it.
+  if (fPreset.cropMode == KTZCropToolData::kCropModeDimensions &&
+      (!data.matches(fPreset.width, fPreset.height) || data.type != kGDResizeDimensions))
+    fPreset = CropPresetInfo{};
   childChanged(QStringLiteral("WidthPref"));
 }
 
@@ -418,6 +458,7 @@ void GDBundleDocumentSize::setAlgorithmSettings(const GDAlgorithmSettings& setti
 
 void GDBundleDocumentSize::reset() {
   fCrop.setCropRect(GDFilterCrop::kInfinite);
+  fPreset = CropPresetInfo{};
   fCropEnabled = true;
   fResolution = gDefaultResolution;
   fDensity = gDefaultDensity;
@@ -429,6 +470,7 @@ void GDBundleDocumentSize::reset() {
 void GDBundleDocumentSize::resetName(const QString& name) {
   if (name == QLatin1String(kPartSize)) {
     fCrop.setCropRect(GDFilterCrop::kInfinite);
+    fPreset = CropPresetInfo{};
     fResolution = gDefaultResolution;
     fDensity = gDefaultDensity;
     setResizeData(defaultResizeData());

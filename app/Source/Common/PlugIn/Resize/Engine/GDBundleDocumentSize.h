@@ -13,6 +13,7 @@
 #include "GDFilterCrop.h"
 #include "GDResizeTypes.h"
 #include "GDUnitUtils.h"
+#include "KTZCropToolData.h"
 
 class GDBundleDocumentSize {
  public:
@@ -26,6 +27,22 @@ class GDBundleDocumentSize {
     }
     bool valid() const { return width > 0 && height > 0; }
     DimUnits effectiveUnits() const { return type == kGDResizePercentage ? kDimPercent : units; }
+    // Its values are the preset's width and height, either way round, within 0.001.
+    bool matches(double presetWidth, double presetHeight) const;
+  };
+  // The crop preset the crop follows, taken from an entry of the shared crop-preset list:
+  // names, context, its width and height in its unit, whether it is turned, and its crop mode
+  // (1 an aspect ratio, 2 a fixed size; -1 with units -1 and sizes -1 when there is none).
+  struct CropPresetInfo {
+    QString name, displayName;
+    int context = 0;
+    bool orientation = false;
+    double width = -1.0, height = -1.0;
+    int units = -1, cropMode = -1;
+    bool operator==(const CropPresetInfo& o) const {
+      return name == o.name && displayName == o.displayName && context == o.context && orientation == o.orientation &&
+             width == o.width && height == o.height && units == o.units && cropMode == o.cropMode;
+    }
   };
   struct DocInfo {
     double resolution = 0.0;
@@ -62,6 +79,12 @@ class GDBundleDocumentSize {
   // The crop rectangle at 100 percent within the base image (the whole image when uncropped).
   _QVRectF cropRect() const;
   void setCropRect(_QVRectF rect);
+
+  // The crop preset: a record of the shared crop-preset list for a context, turned or not;
+  // the scale is computed again.
+  void setCropPreset(const KTZCropToolData& preset, int context, bool orientation);
+  void setCropPresetInfo(const CropPresetInfo& info);
+  const CropPresetInfo& cropPresetInfo() const { return fPreset; }
 
   // Size.
   double imageScaleFactor() const;
@@ -121,6 +144,7 @@ class GDBundleDocumentSize {
   GDAlgorithmSettings fAlgorithm;
   bool fCropEnabled = true;
   GDFilterCrop fCrop;
+  CropPresetInfo fPreset;
   double fBaseWidth = 0.0, fBaseHeight = 0.0;
   uint64_t fBudget;
   mutable double fScale = 0.0;  // cached, unclamped; 0 = not computed
