@@ -60,3 +60,20 @@ int PCCataloguedPhotoFrame(const QString& guid, _QVRectF& outRect, QVMetaDataOri
   outOrientation = photo->orientation() ? photo->orientation() : 1;
   return 0;
 }
+
+int PCPhotoSettingsFromPreset(const QString& guid, const QByteArray& preset, QByteArray& outBytes) {
+  outBytes.clear();
+  _QVRectF rect{};
+  QVMetaDataOrientation orientation = 1;
+  int result = PCCataloguedPhotoFrame(guid, rect, orientation);
+  QVRef<PCStackDocCtrlr> doc;
+  if (result == 0) result = PCMakeScratchDoc(rect, QByteArray(), doc);
+  if (result == 0 && orientation > 1) result = doc->rotate(orientation, true, false);
+  if (result == 0) {
+    QVQtCF::Ref<CFDataRef> data(QVQtCF::createData(preset));
+    result = doc->mergeArchive(0, data.get());
+  }
+  if (result == 0) result = PCScratchDocBytes(doc.get(), outBytes);
+  if (result == 0 && outBytes.isEmpty()) result = 1002;
+  return result;
+}

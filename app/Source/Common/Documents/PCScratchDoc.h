@@ -19,3 +19,7 @@ int PCPresetPartsBytes(PCStackDocCtrlr* doc, int layer, int32_t parts, QByteArra
 // A catalogued photo's upright rectangle and orientation as the catalogue holds them: 0; 1002
 // for a photo the catalogue does not hold; 1016 without metadata; 1063 without a catalogue.
 int PCCataloguedPhotoFrame(const QString& guid, _QVRectF& outRect, QVMetaDataOrientation& outOrientation);
+// A catalogued photo's settings record made from a preset's settings: the preset merged over an
+// empty stack of the photo's frame and orientation, as bytes. 0 or the first code (1002 when the
+// record comes out empty).
+int PCPhotoSettingsFromPreset(const QString& guid, const QByteArray& preset, QByteArray& outBytes);

@@ -20,7 +20,6 @@
 #include "QVNDService.h"
 #include "QVPreviewSvc.h"
 #include "QVProgress.h"
-#include "QVQtCF.h"
 #include "ZarvoProgressMgr.h"
 
 namespace {
@@ -133,19 +132,8 @@ int HMSetPerCameraDefaultsCmd::setPerCameraDefaults(QVExploreBaseItem* item, boo
   if (!preset || preset->data().isEmpty()) return 0;
 
   // The preset over an empty stack of the photo's size and orientation.
-  _QVRectF rect{};
-  QVMetaDataOrientation orientation = 1;
-  int result = PCCataloguedPhotoFrame(photo->guid(), rect, orientation);
-  QVRef<PCStackDocCtrlr> doc;
-  if (result == 0) result = PCMakeScratchDoc(rect, QByteArray(), doc);
-  if (result == 0 && orientation > 1) result = doc->rotate(orientation, true, false);
-  if (result == 0) {
-    QVQtCF::Ref<CFDataRef> data(QVQtCF::createData(preset->data()));
-    result = doc->mergeArchive(0, data.get());
-  }
   QByteArray archive;
-  if (result == 0) result = PCScratchDocBytes(doc.get(), archive);
-  if (result == 0 && archive.isEmpty()) result = 1002;
+  int result = PCPhotoSettingsFromPreset(photo->guid(), preset->data(), archive);
   if (result != 0) {
     CommandLogged(result, __LINE__);
     return result;
