@@ -22,6 +22,14 @@
 #include "QVBackgroundTaskMgr.h"
 #include "QVBackgroundTaskMgrJobParams.h"
 #include "QVExploreBaseItem.h"
+#include "QVExploreMediaItem.h"
+#include "QVExploreMetadataProperties.h"
+#include "QVExploreService.h"
+#include "HMConstants.h"
+#include "PCScratchDoc.h"
+#include "QVNDPresetWrapper.h"
+#include "QVNDService.h"
+#include "QVNDServiceParams.h"
 #include "ZelkTestSupport.h"
 
 namespace {
@@ -131,6 +139,86 @@ TEST_F(ImportJob, CardIntoDatedFoldersWithBackup) {
     EXPECT_EQ(importcard::Bytes(fCard + "/DCIM/100TEST/" + name), importcard::Bytes(importcard::Fixture(name)));
   // The same card again offers nothing new.
   EXPECT_TRUE(Params()->keysToImport.isEmpty());
+}
+
+TEST_F(ImportJob, ImportMetadataAndAGivenCaptureDateReachTheCataloguedPhotos) {
+  auto params = Params();
+  ASSERT_EQ(params->keysToImport.size(), 3);
+  QVRef<QVExploreMetadataProperties> import(new QVExploreMetadataProperties());
+  import->setCopyright(QStringLiteral("(c) Studio"));
+  import->setKeywords({QStringLiteral("card import")});
+  params->setMetadata(import.get());
+  params->captureDateAdjustmentType = 1;
+  params->specificCaptureDate = QDateTime(QDate(2020, 5, 6), QTime(10, 0));
+  QVRef<HMRenameRules> folders(new HMRenameRules());
+  folders->setEnabled(true);
+  folders->setRename("{date_YYYY}/{date_YYYY}-{date_MM}-{date_DD}");
+  params->setGenerateSubfolders(folders.get());
+  QVRef<BRImportJob> job(new BRImportJob());
+  job->setSourcesManager(fManager.get());
+  job->setParams(params.get());
+  RunInBackground(job.get());
+  EXPECT_EQ(job->stopCode(), 0);
+  EXPECT_EQ(job->importedCount(), 3);
+  // The given date lays them out and is what the catalogue holds; the import's fields are added.
+  for (const QString& placed : FilesBelow(fDest)) EXPECT_TRUE(placed.startsWith("2020/2020-05-06/")) << placed.toStdString();
+  QList<BRImportJobItem*> items;
+  job->getImportItemList(items);
+  for (BRImportJobItem* item : items) {
+    ASSERT_NE(item->destinationPhoto(), nullptr);
+    QVExploreBaseItem* read = nullptr;
+    ASSERT_EQ(QVExploreService::sharedInstance()->readCopy(item->destinationPhoto()->key(), 0x10, &read), 0);
+    QVRef<QVExploreBaseItem> held(read);
+    auto* media = dynamic_cast<QVExploreMediaItem*>(read);
+    ASSERT_NE(media, nullptr);
+    EXPECT_EQ(media->captureDate(), QDateTime(QDate(2020, 5, 6), QTime(10, 0))) << item->name.toStdString();
+    QVRef<QVExploreMetadataProperties> record(media->metadataCopy());
+    ASSERT_NE(record.get(), nullptr);
+    EXPECT_EQ(record->copyright(), QStringLiteral("(c) Studio"));
+    EXPECT_TRUE(record->keywords().contains(QStringLiteral("card import")));
+  }
+}
+
+TEST_F(ImportJob, TheDevelopPresetBecomesEachPhotosSettings) {
+  QVNDService::sharedInstance()->resetForTesting();
+  QVRef<QVNDServiceParams> service(new QVNDServiceParams());
+  service->fDatastoreLocation = QVQtPath(fDir.path() + "/NDService");
+  ASSERT_EQ(QVNDService::sharedInstance()->initialize(service.get()), 0);
+  HMConstants::setCurrentNDESettingsKey(QStringLiteral("com.zelk.test.settings"));
+  QVRef<PCStackDocCtrlr> scratch;
+  ASSERT_EQ(PCMakeScratchDoc(_QVRectF{0, 0, 100, 100}, QByteArray(), scratch), 0);
+  QByteArray data;
+  ASSERT_EQ(PCScratchDocBytes(scratch.get(), data), 0);
+  QVRef<QVNDPresetWrapper> preset(new QVNDPresetWrapper(data, QString()));
+  preset->setUsage(QVNDPresetWrapper::kUsageFilterPreset);
+  preset->setUuid(QStringLiteral("5b0c7f7e-0d3a-4e8f-9a51-2c7d9e1f3a40"));
+  preset->setName(QStringLiteral("Import look"));
+  preset->setCategories({QStringLiteral("imports")});
+  ASSERT_EQ(QVNDService::sharedInstance()->addFactoryPreset(preset.get()), 0);
+
+  auto params = Params();
+  params->presetId = "5b0c7f7e-0d3a-4e8f-9a51-2c7d9e1f3a40";
+  QVRef<BRImportJob> job(new BRImportJob());
+  job->setSourcesManager(fManager.get());
+  job->setParams(params.get());
+  RunInBackground(job.get());
+  EXPECT_EQ(job->stopCode(), 0);
+  EXPECT_EQ(job->importedCount(), 3);
+  QList<BRImportJobItem*> items;
+  job->getImportItemList(items);
+  for (BRImportJobItem* item : items) {
+    ASSERT_NE(item->destinationPhoto(), nullptr);
+    QString guid;
+    ASSERT_EQ(QVExploreService::sharedInstance()->guidForKey(item->destinationPhoto()->key(), &guid), 0);
+    QVNDPresetWrapper* record = nullptr;
+    EXPECT_EQ(QVNDService::sharedInstance()->getSettingForPhotoCopy(guid, QStringLiteral("com.zelk.test.settings"), false, record), 0);
+    QVRef<QVNDPresetWrapper> held(record);
+    ASSERT_NE(record, nullptr) << item->name.toStdString();
+    EXPECT_FALSE(record->data().isEmpty());
+    EXPECT_EQ(record->usage(), QVNDPresetWrapper::kUsagePhotoSettings);
+  }
+  QVNDService::shutdown();
+  QVNDService::sharedInstance()->resetForTesting();
 }
 
 TEST_F(ImportJob, FullDiskStopsWithNothingHalfWritten) {

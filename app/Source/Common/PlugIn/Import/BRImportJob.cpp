@@ -251,6 +251,8 @@ int BRImportJob::prepareItem(BRImportJobItem* item) {
   if (rc != 0) return itemFailed(item, rc, "Error copying %1 to temp location.", 2);
   if ((rc = extractMetadata(item)) != 0)
     rc = itemFailed(item, rc, "Error extracting metadata for item %1.", 2);
+  else if ((rc = assignMetadata(item)) != 0)
+    rc = itemFailed(item, rc, "Error assigning metadata for item %1.", 2);
   else if ((rc = generateDestinationPath(item)) != 0)
     rc = itemFailed(item, rc, "Error generating destination path for item %1.", 2);
   else if ((rc = generateName(item)) != 0)

@@ -82,6 +82,13 @@ class BRImportJob : public IQVBackgroundTaskMgrImplementation {
   int downloadItem(BRImportJobItem* item);
   int saveToTempLocation(BRImportJobItem* item);
   int extractMetadata(BRImportJobItem* item);
+  // The import's metadata merged into the item's (its own keywords kept, the import's added),
+  // then its capture date changed as the parameters ask (1 a given date, 2 hours added, 3 the
+  // working copy's creation time): 0 or the creation time's read failure.
+  int assignMetadata(BRImportJobItem* item);
+  // The parameters' develop preset given to a catalogued photo as its settings (nothing without a
+  // preset, or for a photo that has settings): 0 or the failing call's code.
+  int assignDevelopSettings(QVExploreBaseItem* photo);
   int generateDestinationPath(BRImportJobItem* item);
   int generateDestSubfolder(HMRenameEngine& engine, BRImportJobItem* item, const QVQtPath& base, QVQtPath& result);
   int generateName(BRImportJobItem* item);

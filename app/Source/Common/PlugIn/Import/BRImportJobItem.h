@@ -43,6 +43,8 @@ class BRImportJobItem : public CBaseCore {
   QDateTime sourceDate;
   // The file's metadata as the cataloguer reads it from the working copy.
   QJsonObject metadata;
+  // Whether the import changed it (the catalogue then stores it as the photo's).
+  bool metadataAssigned = false;
   // Where the file really went (empty until it did) and what the item ended with.
   QVQtPath destination;
   int result = -1;

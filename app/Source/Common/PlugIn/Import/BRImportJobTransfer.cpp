@@ -1,7 +1,7 @@
 // The import job's byte moves: the working copy made under a private temporary name on the
 // destination's volume (its size checked against the source's, synced with its batch), renamed into place
-// under a free name, catalogued; the backup made the same way from the placed file. The
-// source is only ever read.
+// under a free name, catalogued with the import's metadata, capture date and develop preset; the
+// backup made the same way from the placed file. The source is only ever read.
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -16,13 +16,23 @@
 
 #include <vector>
 
+#include "BRCaptureDateBase.h"
 #include "BRImportJob.h"
 #include "BRImportJobItem.h"
 #include "BRImportParams.h"
+#include "HMConstants.h"
+#include "PCScratchDoc.h"
 #include "QVExploreBaseItem.h"
+#include "QVExploreItemLocker.h"
+#include "QVExploreMediaItem.h"
+#include "QVExploreMetadataLocker.h"
+#include "QVExploreMetadataProperties.h"
+#include "QVExplorePhoto.h"
 #include "QVExploreService.h"
 #include "QVFileMgr.h"
 #include "QVLog.h"
+#include "QVNDPresetWrapper.h"
+#include "QVNDService.h"
 #include "QVQtCF.h"
 #include "QVQtPathUtils.h"
 
@@ -202,6 +212,64 @@ int BRImportJob::extractMetadata(BRImportJobItem* item) {
   return 0;
 }
 
+int BRImportJob::assignMetadata(BRImportJobItem* item) {
+  QVExploreMetadataProperties* import = fParams->metadata();
+  const int type = fParams->captureDateAdjustmentType;
+  if (item->metadata.isEmpty() || (!import && type == 0)) return 0;
+  QVRef<QVExploreMetadataProperties> record(new QVExploreMetadataProperties());
+  record->fromJson(item->metadata);
+  if (import) {
+    QVExploreMetadataLocker locked(import);
+    // The photo's own keywords survive the merge; the import's are added to them.
+    QStringList keywords = record->keywords(), hierarchical = record->hierarchicalKeywords();
+    record->mergeLocked(import, false, false);
+    for (const QString& keyword : import->keywords())
+      if (!keywords.contains(keyword)) keywords << keyword;
+    for (const QString& keyword : import->hierarchicalKeywords())
+      if (!hierarchical.contains(keyword)) hierarchical << keyword;
+    if (!keywords.isEmpty()) record->setKeywords(keywords);
+    if (!hierarchical.isEmpty()) record->setHierarchicalKeywords(hierarchical);
+  }
+  QDateTime date;
+  if (type == 1) {
+    date = fParams->specificCaptureDate;
+  } else if (type == 2) {
+    date = BRCaptureDateBase::getDateTimeWithTimeZoneChanges(fParams->timeZoneAdjustment, record->captureDate());
+  } else if (type == 3) {
+    const QFileInfo copy(item->workingPath.path());
+    if (!copy.exists()) return ENOENT;
+    date = copy.birthTime().isValid() ? copy.birthTime() : copy.lastModified();
+  }
+  if (date.isValid()) record->setCaptureDate(date);
+  item->metadata = record->toJson(true);
+  item->metadataAssigned = true;
+  return 0;
+}
+
+int BRImportJob::assignDevelopSettings(QVExploreBaseItem* photo) {
+  auto* media = dynamic_cast<QVExplorePhoto*>(photo);
+  QVNDService* presets = QVNDService::sharedInstance();
+  if (fParams->presetId.empty() || !media || !presets) return 0;
+  QVNDPresetWrapper* found = nullptr;
+  int rc = presets->getPresetCopy(QString::fromStdString(fParams->presetId), found);
+  QVRef<QVNDPresetWrapper> preset(found);
+  if (rc != 0 || !preset || preset->data().isEmpty()) return rc != 0 ? rc : 1016;
+  const QString key = preset->pluginIDs().isEmpty() ? HMConstants::currentNDESettingsKey() : preset->pluginIDs().first();
+  // A photo that came with settings of its own (a sidecar's) keeps them.
+  QVNDPresetWrapper* own = nullptr;
+  presets->getSettingForPhotoCopy(media->guid(), key, false, own);
+  QVRef<QVNDPresetWrapper> held(own);
+  if (own && !own->data().isEmpty()) return 0;
+  QByteArray archive;
+  if ((rc = PCPhotoSettingsFromPreset(media->guid(), preset->data(), archive)) != 0) return rc;
+  QVRef<QVNDPresetWrapper> settings(new QVNDPresetWrapper(archive, media->guid()));
+  settings->setUsage(QVNDPresetWrapper::kUsagePhotoSettings);
+  settings->setPluginIDs({HMConstants::currentNDESettingsKey()});
+  settings->setFactory(false);
+  settings->setVisibleToUser(false);
+  return presets->setSettingForPhoto(media->guid(), key, settings.get(), false, true, QString());
+}
+
 int BRImportJob::catalogue(const QVQtPath& path, BRImportJobItem* item, bool backup) {
   if (!fCatalogue || !QVExploreService::sRunning.load()) return 0;
   QVExploreBaseItem* photo = nullptr;
@@ -210,6 +278,27 @@ int BRImportJob::catalogue(const QVQtPath& path, BRImportJobItem* item, bool bac
                                                                       : fCatalogue->discoverVideo(path, &photo, &added);
   if (rc != 0) return rc;
   if (!photo) return 1002;
+  // What the import changed of the metadata becomes the catalogue's record of the photo.
+  if (item->metadataAssigned) {
+    if (auto* media = dynamic_cast<QVExploreMediaItem*>(photo)) {
+      {
+        QVExploreItemLocker lock(media);
+        media->setMetadata(item->metadata);
+        QVRef<QVExploreMetadataProperties> record(media->metadataCopy());
+        if (record && record->captureDate().isValid()) media->setCaptureDate(record->captureDate());
+      }
+      const int updated = fCatalogue->update(media, 1024, QStringLiteral("SmartImport"));
+      if (updated != 0) {
+        photo->Release();
+        return updated;
+      }
+    }
+  }
+  const int developed = assignDevelopSettings(photo);
+  if (developed != 0) {
+    photo->Release();
+    return developed;
+  }
   if (backup)
     item->setBackupPhoto(photo);
   else
