@@ -87,6 +87,16 @@ class ImportJob : public apptest::CatalogueSuite {
 
   QTemporaryDir fDir;
   QString fCard, fDest;
+  // A job over params run to its end without a stop, count photos imported; the job for its items.
+  QVRef<BRImportJob> ImportAll(BRImportParams* params, int count) {
+    QVRef<BRImportJob> job(new BRImportJob());
+    job->setSourcesManager(fManager.get());
+    job->setParams(params);
+    RunInBackground(job.get());
+    EXPECT_EQ(job->stopCode(), 0);
+    EXPECT_EQ(job->importedCount(), count);
+    return job;
+  }
   QVRef<BRImportSourceManagerLinux> fManager;
 };
 
@@ -154,12 +164,7 @@ TEST_F(ImportJob, ImportMetadataAndAGivenCaptureDateReachTheCataloguedPhotos) {
   folders->setEnabled(true);
   folders->setRename("{date_YYYY}/{date_YYYY}-{date_MM}-{date_DD}");
   params->setGenerateSubfolders(folders.get());
-  QVRef<BRImportJob> job(new BRImportJob());
-  job->setSourcesManager(fManager.get());
-  job->setParams(params.get());
-  RunInBackground(job.get());
-  EXPECT_EQ(job->stopCode(), 0);
-  EXPECT_EQ(job->importedCount(), 3);
+  QVRef<BRImportJob> job = ImportAll(params.get(), 3);
   // The given date lays them out and is what the catalogue holds; the import's fields are added.
   for (const QString& placed : FilesBelow(fDest)) EXPECT_TRUE(placed.startsWith("2020/2020-05-06/")) << placed.toStdString();
   QList<BRImportJobItem*> items;
@@ -198,12 +203,7 @@ TEST_F(ImportJob, TheDevelopPresetBecomesEachPhotosSettings) {
 
   auto params = Params();
   params->presetId = "5b0c7f7e-0d3a-4e8f-9a51-2c7d9e1f3a40";
-  QVRef<BRImportJob> job(new BRImportJob());
-  job->setSourcesManager(fManager.get());
-  job->setParams(params.get());
-  RunInBackground(job.get());
-  EXPECT_EQ(job->stopCode(), 0);
-  EXPECT_EQ(job->importedCount(), 3);
+  QVRef<BRImportJob> job = ImportAll(params.get(), 3);
   QList<BRImportJobItem*> items;
   job->getImportItemList(items);
   for (BRImportJobItem* item : items) {
