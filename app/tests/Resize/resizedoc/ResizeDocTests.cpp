@@ -1,6 +1,7 @@
 // Resize documents and their builder: the working pixels and their conversion in bands, the output
 // size of the scale times the crop, refusals (two layers, not RGB, a bad archive) that hand out no
-// document, the pixel budget's cut, a cancel, and the stack registry of the start-up.
+// document, the pixel budget's cut, a cancel, merges and syncs, and the stack registry of the
+// start-up.
 #include <gtest/gtest.h>
 
 #include <QString>
@@ -239,6 +240,77 @@ TEST(ResizeDoc, SnapshotsMergesAndTheHostsInformation) {
   CFRelease(again);
   CFRelease(before);
   doc->Release();
+  CFRelease(archive);
+  QVImageRelease(pixels);
+}
+
+// A filtered merge keeps what the archive lacks; a sync gives the layer a whole group, the
+// defaults for what the archive lacks; an archive of no resize group changes nothing.
+TEST(ResizeDoc, FilteredMergesAndSyncs) {
+  const struct {
+    int mask;
+    bool size, crop, sharpening, grain, tiling, wrap;
+  } flags[] = {
+      {0x01, true, false, false, false, false, false},
+      {0x02, false, false, false, false, false, false},
+      {0x04, false, true, false, false, false, false},
+      {0x78, false, false, true, true, true, true},
+  };
+  for (const auto& f : flags) {
+    GDStackSettings s;
+    s.setSettingsFlags(f.mask);
+    EXPECT_EQ(s.documentSize(), f.size) << f.mask;
+    EXPECT_EQ(s.crop(), f.crop) << f.mask;
+    EXPECT_EQ(s.sharpening(), f.sharpening) << f.mask;
+    EXPECT_EQ(s.filmGrain(), f.grain) << f.mask;
+    EXPECT_EQ(s.tiling(), f.tiling) << f.mask;
+    EXPECT_EQ(s.galleryWrap(), f.wrap) << f.mask;
+    EXPECT_EQ(s.hasDefaultSettings(), f.mask == 0x02) << f.mask;
+  }
+  GDStackSettings all;
+  EXPECT_TRUE(all.hasDefaultSettings());
+  all.setAll();
+  EXPECT_TRUE(all.documentSize() && all.crop() && all.sharpening() && all.filmGrain() && all.tiling() &&
+              all.galleryWrap());
+
+  QVImageRef pixels = Image(60, 40);
+  CFDataRef archive = Archive(kGDResizeDimensions, 20, 10, 2);  // 20 x 10 cm
+  CFMutableDictionaryRef algorithm =
+      CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks);
+  QVUtilsCFDictionarySetValueInt(algorithm, CFSTR("Algorithm"), 1);
+  CFDataRef bicubic = CFPropertyListCreateData(nullptr, algorithm, kCFPropertyListXMLFormat_v1_0, 0, nullptr);
+  CFMutableDictionaryRef other =
+      CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks);
+  QVUtilsCFDictionarySetValueInt(other, CFSTR("Exposure"), 1);
+  CFDataRef none = CFPropertyListCreateData(nullptr, other, kCFPropertyListXMLFormat_v1_0, 0, nullptr);
+
+  GDStackDocCtrlr* doc = nullptr;
+  ASSERT_EQ(GDStackDocBuilder::makeDocCtrlr(pixels, nullptr, archive, &doc), 0);
+  CFDataRef before = nullptr;
+  ASSERT_EQ(doc->createPresetArchive(before), 0);
+  EXPECT_EQ(doc->mergeArchiveFiltered(0x01, none), 1016);
+  EXPECT_EQ(doc->syncArchive(none), 1016);
+  CFDataRef after = nullptr;
+  ASSERT_EQ(doc->createPresetArchive(after), 0);
+  EXPECT_TRUE(CFEqual(before, after));
+  CFRelease(after);
+  ASSERT_EQ(doc->mergeArchiveFiltered(0x01, bicubic), 0);
+  EXPECT_EQ(doc->documentSize().algorithm(), kGDAlgorithmBicubic);
+  EXPECT_EQ(doc->documentSize().resizeData().width, 20);
+  EXPECT_EQ(doc->documentSize().units(), kDimCentimetres);
+  // The sync: the algorithm taken, the size back at the defaults (the photo's own size).
+  ASSERT_EQ(doc->applySnapShot(before), 0);
+  ASSERT_EQ(doc->syncArchive(bicubic), 0);
+  EXPECT_EQ(doc->documentSize().algorithm(), kGDAlgorithmBicubic);
+  EXPECT_EQ(doc->documentSize().resizeData().width, 0);
+  EXPECT_EQ(doc->outputBounds().width, 60);
+  EXPECT_EQ(doc->mergeArchiveFiltered(0x01, nullptr), 1005);
+  doc->Release();
+  CFRelease(before);
+  CFRelease(none);
+  CFRelease(other);
+  CFRelease(bicubic);
+  CFRelease(algorithm);
   CFRelease(archive);
   QVImageRelease(pixels);
 }

@@ -44,6 +44,12 @@ class GDStackDocCtrlr : public CBaseCore {
   int createSnapShot(CFDataRef& outSnapShot) const { return createPresetArchive(outSnapShot); }
   int applySnapShot(CFDataRef snapShot) { return loadArchive(snapShot); }
   int mergeArchive(CFDataRef data);
+  // A merge for the settings the flags name (GDStackSettings' mask; an archive is merged whole,
+  // as mergeArchive), and a sync, which first completes the archive's resize group with the
+  // defaults of what it lacks, so that the layer takes a whole group. 1016 for an archive that
+  // holds no resize group (nothing changes); the reader's code.
+  int mergeArchiveFiltered(int settingsFlags, CFDataRef data);
+  int syncArchive(CFDataRef data);
   int createPhotoshopInfo(CFMutableDictionaryRef& outInfo) const;
 
  protected:

@@ -2,6 +2,7 @@
 // the host application's information dictionary of the output.
 #include "GDStackDocCtrlr.h"
 #include "GDStackSettings.h"
+#include "QVLog.h"
 #include "QVUtilsDictionary.h"
 
 int GDStackDocCtrlr::loadArchive(CFDataRef data) {
@@ -28,6 +29,45 @@ int GDStackDocCtrlr::mergeArchive(CFDataRef data) {
       },
       merged);
   CFRelease(preset);
+  const int err = fBundle.loadInfo(merged);
+  CFRelease(merged);
+  return err;
+}
+
+int GDStackDocCtrlr::mergeArchiveFiltered(int settingsFlags, CFDataRef data) {
+  CFDictionaryRef info = nullptr;
+  if (int err = GDStackSettings::readArchive(data, &info)) return err;
+  const bool group = GDStackSettings::holdsResizeGroup(info);
+  CFRelease(info);
+  if (!group) {
+    QV_LOG_EVENT(1016);
+    return 1016;
+  }
+  // The flags name the settings the archive was chosen for; a preset archive holds every setting
+  // of the bundles it has, so all it holds is merged whatever they are.
+  (void)settingsFlags;
+  return mergeArchive(data);
+}
+
+int GDStackDocCtrlr::syncArchive(CFDataRef data) {
+  CFDictionaryRef info = nullptr;
+  if (int err = GDStackSettings::readArchive(data, &info)) return err;
+  if (!GDStackSettings::holdsResizeGroup(info)) {
+    CFRelease(info);
+    QV_LOG_EVENT(1016);
+    return 1016;
+  }
+  // The group completed: a bundle at its defaults takes the archive's keys, then all of it is
+  // merged.
+  GDBundleDocumentSize complete;
+  CFMutableDictionaryRef merged = complete.createInfo();
+  CFDictionaryApplyFunction(
+      info,
+      [](const void* key, const void* value, void* context) {
+        CFDictionarySetValue(static_cast<CFMutableDictionaryRef>(context), key, value);
+      },
+      merged);
+  CFRelease(info);
   const int err = fBundle.loadInfo(merged);
   CFRelease(merged);
   return err;

@@ -3,6 +3,7 @@
 #include "GDStackSettings.h"
 
 #include <cmath>
+#include <vector>
 
 #include "GDBundleDocumentSize.h"
 #include "QVLog.h"
@@ -63,4 +64,33 @@ CFDataRef GDStackSettings::createArchive(const GDBundleDocumentSize& bundle) {
   CFDataRef data = CFPropertyListCreateData(kCFAllocatorDefault, layer, kCFPropertyListXMLFormat_v1_0, 0, nullptr);
   CFRelease(layer);
   return data;
+}
+
+void GDStackSettings::setAll() { setSettingsFlags(0x7D); }
+
+void GDStackSettings::setSettingsFlags(int mask) {
+  fDocumentSize = mask & 0x01;
+  fCrop = mask & 0x04;
+  fSharpening = mask & 0x08;
+  fFilmGrain = mask & 0x10;
+  fTiling = mask & 0x20;
+  fGalleryWrap = mask & 0x40;
+}
+
+bool GDStackSettings::hasDefaultSettings() const {
+  return !fDocumentSize && !fCrop && !fSharpening && !fFilmGrain && !fTiling && !fGalleryWrap;
+}
+
+bool GDStackSettings::holdsResizeGroup(CFDictionaryRef info) {
+  if (!info) return false;
+  GDBundleDocumentSize defaults;
+  CFMutableDictionaryRef keys = defaults.createInfo();
+  bool holds = false;
+  const CFIndex count = CFDictionaryGetCount(keys);
+  std::vector<const void*> names(size_t(count), nullptr);
+  CFDictionaryGetKeysAndValues(keys, names.data(), nullptr);
+  for (const void* name : names)
+    if (CFEqual(name, CFSTR("Version")) == false && CFDictionaryContainsKey(info, name)) holds = true;
+  CFRelease(keys);
+  return holds;
 }

@@ -8,6 +8,19 @@ class GDBundleDocumentSize;
 
 class GDStackSettings {
  public:
+  // Which settings a photo has beyond the defaults, as a merge, a filter or a pane asks; the
+  // mask's bits: 0 document size, 2 crop, 3 sharpening, 4 film grain, 5 tiling, 6 gallery wrap
+  // (bit 1 stands for none).
+  void setAll();
+  void setSettingsFlags(int mask);
+  bool hasDefaultSettings() const;
+  bool documentSize() const { return fDocumentSize; }
+  bool crop() const { return fCrop; }
+  bool sharpening() const { return fSharpening; }
+  bool filmGrain() const { return fFilmGrain; }
+  bool tiling() const { return fTiling; }
+  bool galleryWrap() const { return fGalleryWrap; }
+
   // Archives from presets and other machines are refused beyond this size.
   static constexpr CFIndex kMaxArchiveBytes = 1 << 20;
   static constexpr const char* kDocumentSizeKey = "bundle_document_size_resize";
@@ -22,4 +35,11 @@ class GDStackSettings {
   static int check(CFDictionaryRef info);
   // The layer archive of a bundle (one reference for the caller), null when it cannot be made.
   static CFDataRef createArchive(const GDBundleDocumentSize& bundle);
+  // Whether an archive's dictionary (from readArchive) holds any of the bundle's keys, that is a
+  // resize group at all.
+  static bool holdsResizeGroup(CFDictionaryRef info);
+
+ private:
+  bool fDocumentSize = false, fCrop = false, fSharpening = false, fFilmGrain = false, fTiling = false,
+       fGalleryWrap = false;
 };
