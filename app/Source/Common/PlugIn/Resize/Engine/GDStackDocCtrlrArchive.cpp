@@ -5,6 +5,18 @@
 #include "QVLog.h"
 #include "QVUtilsDictionary.h"
 
+namespace {
+// Every key of from set into into (the keys of from replace those of into).
+void SetEach(CFDictionaryRef from, CFMutableDictionaryRef into) {
+  CFDictionaryApplyFunction(
+      from,
+      [](const void* key, const void* value, void* context) {
+        CFDictionarySetValue(static_cast<CFMutableDictionaryRef>(context), key, value);
+      },
+      into);
+}
+}  // namespace
+
 int GDStackDocCtrlr::loadArchive(CFDataRef data) {
   CFDictionaryRef info = nullptr;
   if (int err = GDStackSettings::readArchive(data, &info)) return err;
@@ -22,12 +34,7 @@ int GDStackDocCtrlr::mergeArchive(CFDataRef data) {
   CFDictionaryRef preset = nullptr;
   if (int err = GDStackSettings::readArchive(data, &preset)) return err;
   CFMutableDictionaryRef merged = fBundle.createInfo();
-  CFDictionaryApplyFunction(
-      preset,
-      [](const void* key, const void* value, void* context) {
-        CFDictionarySetValue(static_cast<CFMutableDictionaryRef>(context), key, value);
-      },
-      merged);
+  SetEach(preset, merged);
   CFRelease(preset);
   const int err = fBundle.loadInfo(merged);
   CFRelease(merged);
@@ -61,12 +68,7 @@ int GDStackDocCtrlr::syncArchive(CFDataRef data) {
   // merged.
   GDBundleDocumentSize complete;
   CFMutableDictionaryRef merged = complete.createInfo();
-  CFDictionaryApplyFunction(
-      info,
-      [](const void* key, const void* value, void* context) {
-        CFDictionarySetValue(static_cast<CFMutableDictionaryRef>(context), key, value);
-      },
-      merged);
+  SetEach(info, merged);
   CFRelease(info);
   const int err = fBundle.loadInfo(merged);
   CFRelease(merged);
