@@ -32,12 +32,14 @@ QStringList HMOpenInfoPresetExtensions() {
 
 bool HMOpenInfoIsPresetFile(const QString& lower) { return lower == QLatin1String("qvp") || lower == QLatin1String("qvr"); }
 
-// Packages and single raw preset files share their extension: a package is a zip archive. A
-// file that cannot be read goes to the installer, which tells what it could not install.
+// Packages and single preset files share their extension: a preset file is a JSON text, a package
+// a zip archive. Anything else (an empty or damaged file, one that cannot be read) goes to the
+// package installer, which tells what it could not install.
 bool HMOpenInfoIsPackage(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return true;
-  return file.read(2) == QByteArray("PK");
+  const QByteArray head = file.read(64).trimmed();
+  return !head.startsWith('{');
 }
 
 }  // namespace

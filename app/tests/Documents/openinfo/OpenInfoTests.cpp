@@ -41,23 +41,27 @@ TEST(OpenInfo, StartUpArguments) {
 }
 
 TEST(OpenInfo, ALonePresetFileIsAPresetAndAZipAPackage) {
-  // Both kinds share their extension: the zip archive is the package, the preset file a preset.
+  // Both kinds share their extension: the zip archive is the package, the JSON preset file a
+  // preset; an empty file is no preset and goes to the installer, which says what is wrong with it.
   QTemporaryDir folder;
   ASSERT_TRUE(folder.isValid());
   const QString package = folder.filePath(QStringLiteral("Looks.QVPreset"));
   const QString preset = folder.filePath(QStringLiteral("Bright.qvpreset"));
-  QFile zip(package), file(preset);
-  ASSERT_TRUE(zip.open(QIODevice::WriteOnly) && file.open(QIODevice::WriteOnly));
+  const QString empty = folder.filePath(QStringLiteral("Empty.qvpreset"));
+  QFile zip(package), file(preset), nothing(empty);
+  ASSERT_TRUE(zip.open(QIODevice::WriteOnly) && file.open(QIODevice::WriteOnly) && nothing.open(QIODevice::WriteOnly));
   zip.write(QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0'));
-  file.write("{\"format\": \"zelk-preset\", \"version\": 1}");
+  file.write("\n  {\"format\": \"zelk-preset\", \"version\": 1}");
   zip.close();
   file.close();
+  nothing.close();
   HMOpenInfo arguments;
-  arguments.parseCommandLine({package, preset});
-  HMOpenInfo opened(QList<QVQtPath>{QVQtPath(package), QVQtPath(preset)});
+  arguments.parseCommandLine({package, preset, empty});
+  HMOpenInfo opened(QList<QVQtPath>{QVQtPath(package), QVQtPath(preset), QVQtPath(empty)});
   for (const HMOpenInfo* info : {&arguments, &opened}) {
-    ASSERT_EQ(info->presetPackagePaths.size(), 1);
+    ASSERT_EQ(info->presetPackagePaths.size(), 2);
     EXPECT_EQ(info->presetPackagePaths[0].path(), package);
+    EXPECT_EQ(info->presetPackagePaths[1].path(), empty);
     ASSERT_EQ(info->presetPaths.size(), 1);
     EXPECT_EQ(info->presetPaths[0].path(), preset);
   }
