@@ -49,7 +49,8 @@ class GridDrops : public browsetest::ModuleTest {
     for (const char* name : {"a.jpg", "b.jpg", "a.xmp", "a.zelk", "look.qvpreset", "look.qvp"}) {
       QFile file(outside(name));
       ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-      file.write(QByteArray("outside ") + name);
+      // The package begins as a zip does (a raw preset file, of the same extension, does not).
+      file.write(QByteArray(qstrcmp(name, "look.qvpreset") == 0 ? "PK\x03\x04" : "") + "outside " + name);
     }
     HMPresetPkgMgr::sharedInstance()->clearForTesting();
     ZarvoMessageBox::setResponder([this](const ZarvoMessageBoxRecord& record) {

@@ -178,6 +178,8 @@ TEST_F(OpenFiles, PackagesOnlyEvenInADocumentModule) {
   const QString package = folder.filePath(QStringLiteral("looks.qvpreset"));
   QFile file(package);
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  // A zip's first bytes and no more: taken for a package (a preset file is no zip), and damaged.
+  file.write("PK\x03\x04", 4);
   file.close();
   QStringList boxes;
   ZarvoMessageBox::setResponder([&boxes](const ZarvoMessageBoxRecord& box) {
@@ -187,7 +189,7 @@ TEST_F(OpenFiles, PackagesOnlyEvenInADocumentModule) {
   HMPresetPkgMgr::sharedInstance()->clearForTesting();
   harness.window()->fileOpenImpl({package});
   ZarvoMessageBox::setResponder({});
-  // Asked, then told: an empty file is no package.
+  // Asked, then told: a cut archive is no package to install.
   EXPECT_EQ(boxes, QStringList(2, QStringLiteral("Install Preset Package")));
   ASSERT_EQ(HMPresetPkgMgr::sharedInstance()->reportsForTesting().size(), 1);
   EXPECT_EQ(HMPresetPkgMgr::sharedInstance()->reportsForTesting().first().installed, 0);
