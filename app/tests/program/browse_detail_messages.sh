@@ -42,8 +42,7 @@ message() {
 }
 # geometry: "X Y W H" of the program's window (its client area) and whether it is maximised.
 geometry() {
-  xwininfo -id "$win" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
-    /Width:/ { w = $NF } /Height:/ { h = $NF } END { print x, y, w, h }'
+  window_frame "$win"
 }
 maximised() { xprop -id "$win" _NET_WM_STATE | grep -q "_NET_WM_STATE_MAXIMIZED_HORZ"; }
 # settled: waits until the window's geometry stays the same for half a second (the window

@@ -210,6 +210,12 @@ slideshow_fresh() {
 }
 shot() { import -window root "$SHOTS/$1.png" || fail "no screenshot $1"; echo "$SHOTS/$1.png"; }
 
+# window_frame WINDOW: "X Y W H" of the window's client area on the screen, as the X server has it.
+window_frame() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
+    /^ *Width:/ { w = $NF } /^ *Height:/ { h = $NF } END { print x, y, w, h }'
+}
+
 # catalogued_photos NAME COUNT WxH: browse_fresh with COUNT photos of one colour each in a
 # catalogued Pictures (coloured_photos), sorted by name, and SHOTS=<screenshots>/NAME emptied.
 catalogued_photos() {
@@ -1286,6 +1292,19 @@ grey_in_edit() {
   wait_trace "edit: document shown" 180
   EDIT_WINDOW=$(wait_window 60 --onlyvisible --pid "$P" --name '.') || fail "no visible window of the program"
   wait_trace "view: painted generation" 60
+}
+
+# grey_on_effects_tab LEVEL: a grey photo of LEVEL open in the edit module (grey_in_edit) and its
+# Effects tab selected; X0 Y0 W H the photo on the screen, BOX the middle half of it.
+grey_on_effects_tab() {
+  grey_in_edit "$1"
+  photo_rect
+  set -- $rect
+  X0=$1 Y0=$2 W=$3 H=$4
+  BOX="$((X0 + W / 4)) $((Y0 + H / 4)) $((W / 2)) $((H / 2))"
+  sleep 0.5
+  click_traced "edit: tab Effects"
+  wait_trace "edit: tab selected Effects " 30
 }
 
 develop_open() {

@@ -15,17 +15,12 @@ fi
 export SMALL_SCREEN
 [ -n "${DISPLAY:-}" ] || fail "no DISPLAY"
 
-# frame WINDOW: "x y width height" of the window as the X server has it.
-frame() {
-  xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 }
-    /Width:/ { w = $2 } /Height:/ { h = $2 } END { print x, y, w, h }'
-}
 
 browse_fresh
 if [ "$SMALL_SCREEN" = laptop ]; then
   start
   W=$(wait_window 60 --onlyvisible --pid "$P" --name '.') || fail "no visible window of the program"
-  [ "$(frame "$W")" = "43 0 1280 768" ] || fail "first frame on 1366 x 768: $(frame "$W")"
+  [ "$(window_frame "$W")" = "43 0 1280 768" ] || fail "first frame on 1366 x 768: $(window_frame "$W")"
   screenshot browse_small_screen_laptop >/dev/null
   stop TERM
   [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
@@ -37,7 +32,7 @@ coloured_photos "$P0" 40 600x400
 start
 wait_trace "browse: first screen complete" 120
 W=$(wait_window 60 --onlyvisible --pid "$P" --name '.') || fail "no visible window of the program"
-[ "$(frame "$W")" = "0 0 1280 800" ] || fail "first frame on 1280 x 800: $(frame "$W")"
+[ "$(window_frame "$W")" = "0 0 1280 800" ] || fail "first frame on 1280 x 800: $(window_frame "$W")"
 wait_trace " browse: control filter-text " 30
 # Every cell laid out; its pictures drawn (the screen is read until each cell's middle is right).
 for i in 1 20 40; do grid_cell "p$i.jpg"; done

@@ -8,11 +8,6 @@
 gl_off_when_sanitized
 fresh
 
-# frame WINDOW: "x y width height" of the window as the X server has it.
-frame() {
-  xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 }
-    /Width:/ { w = $2 } /Height:/ { h = $2 } END { print x, y, w, h }'
-}
 window_of() {
   wait_window 60 --onlyvisible --pid "$P" --name '.' || fail "no visible window of the program"
 }
@@ -23,7 +18,7 @@ conf() {
 # 1. None stored: 1280 x 800 (the form's minimum) centred on the 1920 x 1080 screen, written at once.
 start
 W=$(window_of)
-[ "$(frame "$W")" = "320 140 1280 800" ] || fail "first frame $(frame "$W")"
+[ "$(window_frame "$W")" = "320 140 1280 800" ] || fail "first frame $(window_frame "$W")"
 stop TERM
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
 C=$(conf)
@@ -35,21 +30,21 @@ sed -i 's/^MainWindowStateV4=.*/MainWindowStateV4=0/' "$C"
 start
 W=$(window_of)
 xdotool windowmove "$W" 100 120 windowsize "$W" 1400 900
-until [ "$(frame "$W")" = "100 120 1400 900" ]; do kill -0 "$P" || fail "the program ended"; sleep 0.05; done
+until [ "$(window_frame "$W")" = "100 120 1400 900" ]; do kill -0 "$P" || fail "the program ended"; sleep 0.05; done
 stop TERM
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
 start
 W=$(window_of)
-[ "$(frame "$W")" = "100 120 1400 900" ] || fail "restored frame $(frame "$W")"
+[ "$(window_frame "$W")" = "100 120 1400 900" ] || fail "restored frame $(window_frame "$W")"
 
 # 3. Off every screen: back at (16, 48) with its size.
 xdotool windowmove "$W" 5000 5000
-until [ "$(frame "$W")" = "5000 5000 1400 900" ]; do kill -0 "$P" || fail "the program ended"; sleep 0.05; done
+until [ "$(window_frame "$W")" = "5000 5000 1400 900" ]; do kill -0 "$P" || fail "the program ended"; sleep 0.05; done
 stop TERM
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
 grep -qx 'MainWindowPositionV4=@Point(5000 5000)' "$C" || fail "stored position: $(grep MainWindow "$C")"
 start
 W=$(window_of)
-[ "$(frame "$W")" = "16 48 1400 900" ] || fail "off-screen frame $(frame "$W")"
+[ "$(window_frame "$W")" = "16 48 1400 900" ] || fail "off-screen frame $(window_frame "$W")"
 stop TERM
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"

@@ -13,10 +13,6 @@ traced() {
   grep -E " secondary: (shown|geometry) " "$T/trace" | tail -n 1 |
     awk '{ for (i = 1; i <= NF; i++) if ($i == "shown" || $i == "geometry") { print $(i + 1), $(i + 2), $(i + 3), $(i + 4); exit } }'
 }
-# mapped WINDOW: its frame as the X server has it (X Y W H of the client area on the screen).
-mapped() {
-  xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF } /^ *Width/ { w = $NF } /^ *Height/ { h = $NF } END { print x, y, w, h }'
-}
 close() { [ $(($1 - $2)) -le 2 ] && [ $(($2 - $1)) -le 2 ]; }
 
 start
@@ -37,7 +33,7 @@ case "$main_title" in *"Second Window"*) fail "the main window's title says seco
 # The window manager may grow it after it is shown: the trace follows until both agree.
 deadline=$(($(now_ms) + 10000))
 while :; do
-  set -- $(traced) $(mapped "$second")
+  set -- $(traced) $(window_frame "$second")
   if [ $# -eq 8 ] && close "$1" "$5" && close "$2" "$6" && close "$3" "$7" && close "$4" "$8"; then break; fi
   [ "$(now_ms)" -lt "$deadline" ] || fail "the trace says $1 $2 $3 $4 for the second window, the X server $5 $6 $7 $8"
   sleep 0.1

@@ -5,15 +5,7 @@
 # darkens it a little (one step); Ctrl+Z gives the Highlights grey back. The screens are kept as
 # <build>/screenshots/edit_effects_bw_tone_{grey,highlights,blacks,undone}.png.
 . "$(dirname "$0")/lib.sh"
-grey_in_edit 150
-photo_rect
-set -- $rect
-X0=$1 Y0=$2 W=$3 H=$4
-BOX="$((X0 + W / 4)) $((Y0 + H / 4)) $((W / 2)) $((H / 2))"
-
-sleep 0.5
-click_traced "edit: tab Effects"
-wait_trace "edit: tab selected Effects " 30
+grey_on_effects_tab 150
 add_effect "black" "Black & White"
 sleep 1
 GREY=$(grey edit_effects_bw_tone_grey $BOX) || exit 1

@@ -5,14 +5,7 @@
 # back; the Red curve chosen in its list (one step) and dragged up warms the grey, one step.
 # The screens are kept as <build>/screenshots/edit_effects_curves_{added,bright,undo,red}.png.
 . "$(dirname "$0")/lib.sh"
-grey_in_edit 120
-photo_rect
-set -- $rect
-X0=$1 Y0=$2 W=$3 H=$4
-BOX="$((X0 + W / 4)) $((Y0 + H / 4)) $((W / 2)) $((H / 2))"
-sleep 0.5
-click_traced "edit: tab Effects"
-wait_trace "edit: tab selected Effects " 30
+grey_on_effects_tab 120
 add_effect "levels" "Curves"
 sleep 1
 GREY0=$(grey edit_effects_curves_added $BOX) || exit 1

@@ -5,14 +5,7 @@
 # step, and "Identity" gives the grey back, one step.
 # The screens are kept as <build>/screenshots/edit_effects_program_luts_{added,warm,identity}.png.
 . "$(dirname "$0")/lib.sh"
-grey_in_edit 128
-photo_rect
-set -- $rect
-X0=$1 Y0=$2 W=$3 H=$4
-BOX="$((X0 + W / 4)) $((Y0 + H / 4)) $((W / 2)) $((H / 2))"
-sleep 0.5
-click_traced "edit: tab Effects"
-wait_trace "edit: tab selected Effects " 30
+grey_on_effects_tab 128
 add_effect "LUT" "LUT"
 sleep 1
 WARM0=$(warmth edit_effects_program_luts_added $BOX) || exit 1

@@ -6,14 +6,7 @@
 # composite curve darkens the grey, one step.
 # The screens are kept as <build>/screenshots/edit_effects_tone_{added,bright,undo,auto,curve}.png.
 . "$(dirname "$0")/lib.sh"
-grey_in_edit 110
-photo_rect
-set -- $rect
-X0=$1 Y0=$2 W=$3 H=$4
-BOX="$((X0 + W / 4)) $((Y0 + H / 4)) $((W / 2)) $((H / 2))"
-sleep 0.5
-click_traced "edit: tab Effects"
-wait_trace "edit: tab selected Effects " 30
+grey_on_effects_tab 110
 add_effect "brightness" "Tone Enhancer"
 sleep 1
 GREY0=$(grey edit_effects_tone_added $BOX) || exit 1

@@ -13,8 +13,7 @@ TITLE='^Photo Cannot Be Developed$'
 
 # close_box: clicks the box's OK button (its bottom right corner) and waits until the box is gone.
 close_box() {
-  set -- $(xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 }
-    /Width:/ { w = $2 } /Height:/ { h = $2 } END { print x, y, w, h }')
+  set -- $(window_frame "$1")
   xdotool mousemove --sync $(($1 + $3 - 50)) $(($2 + $4 - 22)) click 1 || fail "xdotool"
   cb_deadline=$(($(now_ms) + 20000))
   while [ -n "$(windows --onlyvisible --name "$TITLE")" ]; do

@@ -26,7 +26,7 @@ start
 search_window_opened
 SEARCH=$(wait_window 60 --onlyvisible --pid "$P" --name '^Advanced Search$') || fail "no search window"
 MAIN=$(xdotool search --onlyvisible --pid "$P" --name '.' | while read -r w; do
-  [ "$w" != "$SEARCH" ] && xwininfo -id "$w" | awk '/^ *Width/ { if ($NF > 600) ok = 1 } END { exit !ok }' && echo "$w"
+  [ "$w" != "$SEARCH" ] && set -- $(window_frame "$w") && [ "$3" -gt 600 ] && echo "$w"
 done | head -n 1)
 [ -n "$MAIN" ] || fail "no main window"
 owner=$(xprop -id "$SEARCH" WM_TRANSIENT_FOR | sed -n 's/.*# //p')
@@ -35,7 +35,7 @@ owner=$(xprop -id "$SEARCH" WM_TRANSIENT_FOR | sed -n 's/.*# //p')
 xdotool windowmove --sync "$SEARCH" 0 0 || fail "xdotool windowmove"
 sleep 0.5
 shot 00_opened >/dev/null
-set -- $(xwininfo -id "$MAIN" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF } /^ *Width/ { w = $NF } /^ *Height/ { h = $NF } END { print x, y, w, h }')
+set -- $(window_frame "$MAIN")
 xdotool mousemove --sync $(($1 + $3 * 3 / 4)) $(($2 + $4 * 3 / 4)) click 1 || fail "xdotool click"
 # The window manager has taken the click once the main window is the active one.
 deadline=$(($(now_ms) + 60000))

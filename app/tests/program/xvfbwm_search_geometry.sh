@@ -6,10 +6,6 @@
 # Screens in <build>/screenshots/search_geometry/.
 . "$(dirname "$0")/lib.sh"
 
-# mapped WINDOW: its client area as the X server has it (X Y W H on the screen).
-mapped() {
-  xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF } /^ *Width/ { w = $NF } /^ *Height/ { h = $NF } END { print x, y, w, h }'
-}
 close() { [ $(($1 - $2)) -le 2 ] && [ $(($2 - $1)) -le 2 ]; }
 # traced: the newest "search: geometry X Y W H" of the trace.
 traced() { grep -a "search: geometry " "$T/trace" | tail -n 1 | sed 's/.*search: geometry //'; }
@@ -27,7 +23,7 @@ opened() {
 agreed() {
   ag_deadline=$(($(now_ms) + 60000))
   while :; do
-    set -- "$@" $(mapped "$SEARCH") $(traced)
+    set -- "$@" $(window_frame "$SEARCH") $(traced)
     if [ $# -eq 12 ] && close "$1" "$5" && close "$2" "$6" && close "$3" "$7" && close "$4" "$8" &&
       close "$1" "$9" && close "$2" "${10}" && close "$3" "${11}" && close "$4" "${12}"; then
       return 0
@@ -48,14 +44,14 @@ catalogue_tool
 
 start
 opened
-set -- $(mapped "$SEARCH")
+set -- $(window_frame "$SEARCH")
 first="$1 $2 $3 $4"
 # A place and size of its own, away from where it was first put.
 xdotool windowsize --sync "$SEARCH" $(($3 + 120)) $(($4 + 90)) || fail "xdotool windowsize"
 xdotool windowmove --sync "$SEARCH" 300 240 || fail "xdotool windowmove"
 # The window manager's frame puts the client a little off the asked place: the X server's say.
 sleep 1
-set -- $(mapped "$SEARCH")
+set -- $(window_frame "$SEARCH")
 [ "$3 $4" != "${first#* * }" ] || fail "the search window kept its size $3 x $4"
 [ "$1 $2" != "${first% * *}" ] || fail "the search window stayed at $1 $2"
 moved="$1 $2 $3 $4"
