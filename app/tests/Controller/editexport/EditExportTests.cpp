@@ -2,9 +2,10 @@
 // document, alone while the filmstrip is collapsed and once however the selection holds it; the
 // preset exports' photos and presets, nothing without presets used before, the foreground for an
 // edition without background exports; and the saver's export of the developed pixels to a named
-// file that never replaces one already there.
+// file that never replaces one already there; Save As in the format the name or the filter says.
 #include <gtest/gtest.h>
 
+#include <QColorSpace>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -17,7 +18,9 @@
 #include "EditDocsSupport.h"
 #include "HMConstants.h"
 #include "HMExportMgr.h"
+#include "HMFormatOptions.h"
 #include "HMHostConfig.h"
+#include "HMQuickExport.h"
 #include "HMSettings.h"
 #include "KTZHost.h"
 #include "KTZHostTestBase.h"
@@ -414,3 +417,102 @@ TEST_F(EditExport, QuickExportUsesTheStoredSettingsAndKeepsFilesThere) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SaveAs, TheNameOrTheFilterGivesTheFormatAndTheSuffix) {
+  struct Row {
+    const char* name;
+    int filterType;  // the selected filter's type; 0 for a filter none of the six
+    int type;
+    const char* saved;
+  };
+  const Row rows[] = {
+      {"photo", 2, 2, "photo.jpg"},          {"name.", 8, 8, "name.png"},
+      {"photo.bmp", 4, 4, "photo.bmp.psd"},  {"photo.bmp", 3, 3, "photo.bmp.tif"},
+      {"a.TIFF", 2, 3, "a.TIFF"},            {"a.jpeg", 8, 2, "a.jpeg"},
+      {"big", 7, 7, "big.psb"},              {"raw", 9, 9, "raw.dng"},
+      {"plain", 0, 4, "plain.psd"},          {"dir.v2/photo", 8, 8, "dir.v2/photo.png"},
+  };
+  for (const Row& row : rows) {
+    const QString filter = row.filterType ? HMQuickExport::filterStr(row.filterType) : QStringLiteral("All (*)");
+    const int type = HMQuickExport::saveImageFormatTypeFromFilename(row.name, filter);
+    EXPECT_EQ(type, row.type) << row.name;
+    EXPECT_EQ(HMQuickExport::addFileExtensionIfMissing(row.name, type), QString(row.saved)) << row.name;
+  }
+  EXPECT_EQ(HMQuickExport::filterStr(2), QStringLiteral("Jpeg (*.jpg *.jpeg)"));
+  EXPECT_EQ(HMQuickExport::filterStr(0), QStringLiteral("Photoshop (*.psd)"));
+  EXPECT_EQ(HMQuickExport::allFilters().split(QStringLiteral(";;")).size(), 6);
+}
+
+}  // namespace
+
+TEST_F(EditExport, SaveAsWritesTheChosenFormatWithItsProfileAndCancelWritesNothing) {
+  HMSettings* settings = HMSettings::sharedInstance();
+  settings->setLastQuickExportFileType(2);
+  settings->setLastQuickExportJpegQuality(80);
+  settings->setLastQuickExportDir(QString());
+  QTemporaryDir into;
+  ASSERT_TRUE(into.isValid());
+  std::vector<ZarvoMessageBoxRecord> boxes;
+  ZarvoMessageBox::setResponder([&](const ZarvoMessageBoxRecord& box) {
+    boxes.push_back(box);
+    return box.defaultButton;
+  });
+  int askedQuality = -2;
+  int quality = 55;
+  HMFormatOptions::setResponderForTesting([&](int proposed) {
+    askedQuality = proposed;
+    return quality;
+  });
+  QString proposed, selected;
+  HMQuickExport::Answer answer;
+  HMQuickExport::setDialogForTesting([&](const QString& path, const QString& filter) {
+    proposed = path;
+    selected = filter;
+    return answer;
+  });
+  HMQuickExport quick;
+
+  // JPEG, the quality asked at the remembered value; the file carries a profile; the answer is remembered.
+  answer = {into.filePath("saved"), HMQuickExport::filterStr(2)};
+  ASSERT_EQ(quick.save(nullptr, doc.get()), 0);
+  EXPECT_EQ(proposed, dir.filePath("photo.jpg")) << "proposed beside the photo in the remembered format";
+  EXPECT_EQ(selected, HMQuickExport::filterStr(2));
+  EXPECT_EQ(askedQuality, 80);
+  const QString jpeg = into.filePath("saved.jpg");
+  EXPECT_EQ(QString::fromLatin1(QImageReader::imageFormat(jpeg)), QStringLiteral("jpeg"));
+  EXPECT_EQ(QImage(jpeg).size(), QSize(48, 32));
+  EXPECT_TRUE(QImage(jpeg).colorSpace().isValid()) << "the file carries its colour profile";
+  EXPECT_EQ(settings->lastQuickExportDir(), into.path());
+  EXPECT_EQ(settings->lastQuickExportFileType(), 2);
+  EXPECT_EQ(settings->lastQuickExportJpegQuality(), 55);
+
+  // PNG by the name's suffix whatever the filter; no quality asked.
+  askedQuality = -2;
+  answer = {into.filePath("second.png"), HMQuickExport::filterStr(2)};
+  ASSERT_EQ(quick.save(nullptr, doc.get()), 0);
+  EXPECT_EQ(askedQuality, -2);
+  EXPECT_EQ(QString::fromLatin1(QImageReader::imageFormat(into.filePath("second.png"))), QStringLiteral("png"));
+  EXPECT_EQ(settings->lastQuickExportFileType(), 8);
+
+  // Cancelled in the dialog, or at the JPEG quality: 1007, nothing written, nothing remembered.
+  const QStringList before = QDir(into.path()).entryList(QDir::Files);
+  answer = {QString(), HMQuickExport::filterStr(2)};
+  EXPECT_EQ(quick.save(nullptr, doc.get()), 1007);
+  quality = -1;
+  answer = {into.filePath("third.jpg"), HMQuickExport::filterStr(2)};
+  EXPECT_EQ(quick.save(nullptr, doc.get()), 1007);
+  EXPECT_EQ(QDir(into.path()).entryList(QDir::Files), before);
+  EXPECT_EQ(settings->lastQuickExportFileType(), 8);
+  EXPECT_EQ(settings->lastQuickExportJpegQuality(), 55);
+  EXPECT_EQ(quick.save(nullptr, nullptr), 1005);
+  EXPECT_TRUE(boxes.empty());
+
+  HMQuickExport::setDialogForTesting({});
+  HMFormatOptions::setResponderForTesting({});
+  ZarvoMessageBox::setResponder({});
+  settings->setLastQuickExportDir(QString());
+  settings->setLastQuickExportFileType(0);
+  settings->setLastQuickExportJpegQuality(80);
+}

@@ -14,6 +14,7 @@
 #include "HMDoc.h"
 #include "HMExportMgr.h"
 #include "HMHostConfig.h"
+#include "HMQuickExport.h"
 #include "IHMMainWindow.h"
 #include "IQVNDPluginMenuContext.h"
 #include "KTZHost.h"
@@ -368,9 +369,8 @@ void PCPlugin::quickExport() {
   PCStackDocCtrlr* doc = fController ? fController->pcDocCtrlr() : nullptr;
   // A sync preview is written only once the person agrees to its lesser fidelity.
   if (!doc || !fController->showUseSyncPreviewDataWarning()) return;
-  const int err = PCExportToFile::quickExport(doc, nullptr);
-  if (err != 0 && err != 1007)
-    ZarvoMessageBox::critical(
-        host() ? host()->hostWindow() : nullptr, QCoreApplication::translate("PCPlugin", "Export Error"),
-        QCoreApplication::translate("PCPlugin", "Export failed. Error: %1.").arg(err), QMessageBox::Ok);
+  // Save As: the dialog, the format and the box of a failure are the quick export's.
+  HMQuickExport quick;
+  const int err = quick.save(host() ? host()->hostWindow() : nullptr, doc);
+  if (err != 0 && err != 1007) PC_LOG_FAILURE(err);
 }

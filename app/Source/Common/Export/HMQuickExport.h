@@ -1,0 +1,48 @@
+// Save As of one photo: the save dialog "Save Photo" offers the writers' formats, the chosen name or
+// filter gives the format, JPEG asks its quality first, and the document saver writes the file.
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class QVCoreStackDocCtrlr;
+class QWidget;
+
+class HMQuickExport : public QObject {
+  Q_OBJECT
+
+ public:
+  // The writer's types offered: 2 JPEG, 3 TIFF, 4 PSD, 7 PSB, 8 PNG, 9 DNG.
+  // The dialog filter of a type; the PSD filter for any other.
+  static QString filterStr(int type);
+  // The six filters in the dialog's order, joined by ";;".
+  static QString allFilters();
+  // The type a name is written in: its suffix's (case aside); a name without a known suffix takes
+  // the selected filter's type, PSD when the filter is none of the six.
+  static int saveImageFormatTypeFromFilename(const QString& fileName, const QString& selectedFilter);
+  // The name as it is when its suffix is the type's own (or another known one); otherwise the name
+  // without a trailing "." followed by the type's extension ("photo.bmp" as PSD: "photo.bmp.psd").
+  static QString addFileExtensionIfMissing(const QString& fileName, int type);
+  // A box naming the file and the code, for a code other than 0 and 1007.
+  static void showSaveError(QWidget* parent, const QString& path, int code);
+
+  // Added to the photo's base name in the proposed name ("-Resize"); empty by default.
+  void setFileNameSuffix(const QString& suffix) { fSuffix = suffix; }
+  // Asks where and in which format, then writes the open document there with its colour profile
+  // ("LastQuickExportDir" and "LastQuickExportFileType" remember the answer once a file is
+  // accepted). 0; 1007 when the dialog or the JPEG quality is cancelled (nothing written, nothing
+  // remembered); 1005 without a document; the saver's code, also shown in a box.
+  int save(QWidget* parent, QVCoreStackDocCtrlr* controller);
+
+  // Tests: answers the save dialog (the proposed path and selected filter in; an empty path cancels).
+  struct Answer {
+    QString path;
+    QString filter;
+  };
+  static void setDialogForTesting(std::function<Answer(const QString& proposed, const QString& selectedFilter)> dialog);
+
+ private:
+  QString fSuffix;
+};
