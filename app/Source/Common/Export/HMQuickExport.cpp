@@ -9,14 +9,18 @@
 #include <algorithm>
 #include <mutex>
 
+#include "CBaseCore.h"
 #include "HMFormatOptions.h"
 #include "HMHostConfig.h"
 #include "HMSettings.h"
+#include "HMStackDocBuilder.h"
 #include "HMUtils.h"
+#include "PCStackDocCtrlr.h"
 #include "QVColorProfile.h"
 #include "QVCoreStackDocCtrlr.h"
 #include "QVCoreStackDocSave.h"
 #include "QVDoc.h"
+#include "QVExploreKey.h"
 #include "QVLog.h"
 #include "QVQtPath.h"
 #include "ZarvoMessageBox.h"
@@ -184,4 +188,17 @@ int HMQuickExport::save(QWidget* parent, QVCoreStackDocCtrlr* controller) {
   if (HMUtils::startupTraceEnabled())
     HMUtils::extraLoggingForStartupCrash(QStringLiteral("quickexport: wrote ") + saver.writtenPath().path());
   return 0;
+}
+
+int HMQuickExport::save(QWidget* parent, const QVExploreKey& key) {
+  HMStackDocBuilder builder;
+  PCStackDocCtrlr* made = nullptr;
+  int err = key.isValid() ? builder.loadDocLrMigration(key, nullptr, true) : 1005;
+  if (err == 0) err = builder.createDocCtrlr(made);
+  if (err != 0 || !made) {
+    QV_LOG_EVENT(err ? err : 1005);
+    return save(parent, static_cast<QVCoreStackDocCtrlr*>(nullptr));
+  }
+  QVRef<QVCoreStackDocCtrlr> doc(made);
+  return save(parent, doc.get());
 }

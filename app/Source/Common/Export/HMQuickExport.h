@@ -8,6 +8,7 @@
 #include <functional>
 
 class QVCoreStackDocCtrlr;
+class QVExploreKey;
 class QWidget;
 
 class HMQuickExport : public QObject {
@@ -35,6 +36,8 @@ class HMQuickExport : public QObject {
   // accepted). 0; 1007 when the dialog or the JPEG quality is cancelled (nothing written, nothing
   // remembered); 1005 without a document; the saver's code, also shown in a box.
   int save(QWidget* parent, QVCoreStackDocCtrlr* controller);
+  // The same for a catalogue photo, developed with its stored settings; 1005 when it cannot be opened.
+  int save(QWidget* parent, const QVExploreKey& key);
 
   // Tests: answers the save dialog (the proposed path and selected filter in; an empty path cancels).
   struct Answer {

@@ -5,6 +5,8 @@
 // photos does nothing.
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
+
 #include <QDir>
 #include <QFile>
 
@@ -15,6 +17,7 @@
 #include "BrowseModuleTest.h"
 #include "HMConstants.h"
 #include "HMHostConfig.h"
+#include "HMQuickExport.h"
 #include "HMPluginSwitchInfo.h"
 #include "HMSettings.h"
 #include "QVExploreService.h"
@@ -129,12 +132,19 @@ TEST_F(HandOffs, TheFullEditionEditsASinglePhotoInNoStandAloneModuleAndQuickExpo
   const bool standalone = config->effectsStandalone() || config->portraitStandalone() || config->stelvoStandalone() ||
                           config->resizeStandalone() || config->corvaneStandalone();
   EXPECT_EQ(BRController::editSingleImageModuleID().isEmpty(), !standalone);
+  QStringList asked;
+  HMQuickExport::setDialogForTesting([&asked](const QString& proposed, const QString&) {
+    asked << QFileInfo(proposed).fileName();
+    return HMQuickExport::Answer{};
+  });
   select({"p1.jpg", "p2.jpg"}, "p1.jpg");
   controller()->onQuickExport();
-  EXPECT_TRUE(fBoxes.isEmpty()) << "two photos: nothing";
+  EXPECT_TRUE(asked.isEmpty()) << "two photos: nothing";
   select({"p1.jpg"}, "p1.jpg");
   controller()->onQuickExport();
-  EXPECT_EQ(fBoxes.size(), 1);
+  HMQuickExport::setDialogForTesting({});
+  EXPECT_EQ(asked, QStringList({"p1.psd"})) << "one photo: the save dialog, in the remembered format";
+  EXPECT_TRUE(fBoxes.isEmpty()) << "a cancelled save says nothing";
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "BrowseEditSupport.h"
 #include "HMAssetMgr.h"
 #include "HMHostConfig.h"
+#include "HMQuickExport.h"
 #include "HMSettings.h"
 #include "QVKeySequence.h"
 #include "QVMenuText.h"
@@ -199,7 +200,6 @@ TEST_F(FileHelpMenus, ItemsOfSubsystemsNotInThisVersionSaySo) {
     int id;
     const char* text;
   } rows[] = {
-      {BRMenuView::kFileQuickExport, "Quick Export is not available in this version."},
       {BRMenuView::kFileExport, "Export is not available in this version."},
   };
   for (const auto& row : rows) {
@@ -208,6 +208,19 @@ TEST_F(FileHelpMenus, ItemsOfSubsystemsNotInThisVersionSaySo) {
     boxes.clear();
     action->trigger();
     EXPECT_EQ(boxes, QStringList({row.text})) << row.id;
+  }
+  // Quick Export asks where to save the photo (cancelled here: nothing written, nothing said).
+  if (QAction* quick = item(BRMenuView::kFileQuickExport)) {
+    int asked = 0;
+    HMQuickExport::setDialogForTesting([&asked](const QString&, const QString&) {
+      ++asked;
+      return HMQuickExport::Answer{};
+    });
+    boxes.clear();
+    quick->trigger();
+    HMQuickExport::setDialogForTesting({});
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(boxes.isEmpty());
   }
   // Manage Extras runs the Extras Manager on its first page, nothing said in a box.
   if (QAction* extras = item(BRMenuView::kFileManageExtras)) {

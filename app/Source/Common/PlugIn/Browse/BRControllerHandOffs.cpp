@@ -13,6 +13,7 @@
 #include "HMNewCanvasDialog.h"
 #include "HMPluginMgr.h"
 #include "HMPluginSwitchInfo.h"
+#include "HMQuickExport.h"
 #include "HMSettings.h"
 #include "HMUtils.h"
 #include "KTZHost.h"
@@ -152,9 +153,9 @@ void BRController::onQuickExport() {
   QList<QVPhotoLocation*> locations;
   selectedFileLocations(locations);
   // One photo at a time: a quick export of several does nothing.
-  const bool one = locations.size() == 1;
+  const QVExploreKey key = locations.size() == 1 && locations[0] ? locations[0]->exploreKey() : QVExploreKey();
   ReleaseLocations(locations);
-  if (!one) return;
-  // The quick export's settings and writer are not in this build.
-  BRUtils::notAvailable(hostWindow(), HandOffText("Quick Export"));
+  if (!key.isValid()) return;
+  HMQuickExport quick;
+  quick.save(hostWindow(), key);
 }

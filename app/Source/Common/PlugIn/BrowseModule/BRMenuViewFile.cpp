@@ -119,7 +119,7 @@ int BRMenuView::buildFileMenu() {
     HMAssetMgr::sharedInstance()->manageAssets(controller ? controller->hostWindow() : nullptr, 0);
   });
   addItem(menu, kFileQuickExport, QVMenuText::kFileMenuQuickExport, QVKeySequence::kQuickExport(),
-          unavailable(controller, QVMenuText::kFileMenuQuickExport))
+          [controller] { controller->onQuickExport(); })
       ->setEnabled(false);
   if (supports(&HMHostConfig::supportsFindSimilar)) {
     addItem(menu, kFileVizedUzodeziv, QVMenuText::kFileMenuVizedUzodeziv, QKeySequence(),
