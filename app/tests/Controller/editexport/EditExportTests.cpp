@@ -516,3 +516,46 @@ TEST_F(EditExport, SaveAsWritesTheChosenFormatWithItsProfileAndCancelWritesNothi
   settings->setLastQuickExportFileType(0);
   settings->setLastQuickExportJpegQuality(80);
 }
+
+// Every format the save dialog offers is written: a file of that kind, whole, under the name asked.
+TEST_F(EditExport, SaveAsWritesEveryFormatItOffers) {
+  HMSettings* settings = HMSettings::sharedInstance();
+  QTemporaryDir into;
+  ASSERT_TRUE(into.isValid());
+  std::vector<ZarvoMessageBoxRecord> boxes;
+  ZarvoMessageBox::setResponder([&](const ZarvoMessageBoxRecord& box) {
+    boxes.push_back(box);
+    return box.defaultButton;
+  });
+  HMFormatOptions::setResponderForTesting([](int) { return 90; });
+  HMQuickExport::Answer answer;
+  HMQuickExport::setDialogForTesting([&](const QString&, const QString&) { return answer; });
+  struct Row {
+    int type;
+    const char* name;
+    QByteArray head;  // the kind's first bytes
+  };
+  const Row rows[] = {
+      {4, "a.psd", QByteArray("8BPS\0\1", 6)}, {7, "a.psb", QByteArray("8BPS\0\2", 6)},
+      {3, "a.tif", QByteArray("II*\0", 4)},    {2, "a.jpg", QByteArray("\xff\xd8\xff", 3)},
+      {8, "a.png", QByteArray("\x89PNG", 4)},  {9, "a.dng", QByteArray("II*\0", 4)},
+  };
+  HMQuickExport quick;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    answer = {into.filePath(QString::fromLatin1(row.name)), HMQuickExport::filterStr(row.type)};
+    EXPECT_EQ(quick.save(nullptr, doc.get()), 0);
+    QFile file(answer.path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_TRUE(bytes.startsWith(row.head) || (row.head.startsWith("II") && bytes.startsWith("MM\0*")))
+        << bytes.left(8).toHex().constData();
+    EXPECT_GT(bytes.size(), 48 * 32) << "the photo's pixels are in it";
+    EXPECT_EQ(settings->lastQuickExportFileType(), row.type);
+  }
+  EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes.front().text.toStdString());
+  HMQuickExport::setDialogForTesting({});
+  HMFormatOptions::setResponderForTesting({});
+  ZarvoMessageBox::setResponder({});
+  settings->setLastQuickExportDir(QString());
+}
