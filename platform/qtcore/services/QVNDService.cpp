@@ -213,7 +213,7 @@ int QVNDService::getPhotoSettingCopyByUuid(const QString& uuid, QVNDPresetWrappe
   return 0;
 }
 
-int QVNDService::deletePreset(const QString& presetID, bool, const QString&) {
+int QVNDService::deletePreset(const QString& presetID, bool, const QString& context) {
   if (const int forced = QVStandInResults::forced(QStringLiteral("QVNDService::deletePreset"))) return forced;
   {
     QMutexLocker hold(&fLock);
@@ -227,10 +227,13 @@ int QVNDService::deletePreset(const QString& presetID, bool, const QString&) {
   const std::shared_ptr<QVNDSettingsStore> held = store();
   if (!held) return 1003;
   // A style, or one of the user's presets.
+  int removedAll = 0;
   for (int usage : {int(QVNDPresetWrapper::kUsageFilterPreset), int(QVNDPresetCategory::kUsagePreset)}) {
     int removed = 0;
     if (const int err = held->removeByUuid(presetID, usage, &removed)) return err;
+    removedAll += removed;
   }
+  if (removedAll > 0) postMessage(kMsgPresetDeleted, QString(), presetID, context);
   return 0;
 }
 

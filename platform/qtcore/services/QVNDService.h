@@ -175,7 +175,10 @@ class QVNDService : public CBaseCore {
   static constexpr int kMaxCategoryDepth = 64;
   // Change messages of presets and categories (QVNDServiceMsg::kind; presetID names the preset
   // or the category).
+  static constexpr int kMsgServiceStarted = 200;
   static constexpr int kMsgPresetSaved = 202;
+  static constexpr int kMsgPresetDeleted = 204;
+  static constexpr int kMsgIngestDone = 210;
   static constexpr int kMsgCategorySaved = 205;
   static constexpr int kMsgCategoryDeleted = 206;
   // Copies of the category's styles (one reference each): the user's in name order, then the
@@ -214,6 +217,20 @@ class QVNDService : public CBaseCore {
   // Whether the photo's sidecar holds settings of a newer kind than this version reads: no
   // sidecar is read yet, so false. 0.
   int getNewerTypeExistsForPhoto(const QString& guid, bool& outExists);
+  // ---- presets shared with the other edition (any thread) ----
+  // Whether a user preset, style or program style of that uuid is kept: 0; the store's code.
+  int presetExists(const QString& presetID, bool& outExists);
+  // Copies of every stored record of that usage, in name order (one reference each): 0; the
+  // store's code.
+  int searchPresetsCopy(int usage, QList<QVNDPresetWrapper*>& outPresets);
+  // Writes the preset as "<uuid>.qvpreset" in the parameters' common presets folder (made 0700
+  // when missing; the file 0600, replaced whole): 0; 1005 for none, one without data, an uuid
+  // that is not a plain file name, or no common folder; 1003 when it cannot be written.
+  int writeCommonPreset(QVNDPresetWrapper* preset, const QString& context);
+  // Whether an uuid can name a file of its own in a folder: not empty, at most 200 characters,
+  // letters, digits, '-', '_', '{', '}' and '.' only, and not "." or "..".
+  static bool isPlainPresetFileName(const QString& presetID);
+
   // Where the records live (empty while they are kept in memory).
   QString settingsDatabasePath();
 

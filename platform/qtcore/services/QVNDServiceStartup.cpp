@@ -33,6 +33,8 @@ int QVNDService::initialize(QVNDServiceParams* params) {
   if (const int err = openStore(params->fDatastoreLocation.path())) return err;
   QMutexLocker hold(&fLock);
   fParams = QVRef<QVNDServiceParams>::Retain(params);
+  hold.unlock();
+  postMessage(kMsgServiceStarted, QString(), QString(), QString());
   return 0;
 }
 
@@ -46,8 +48,11 @@ void QVNDService::loadConfig(QVConfig*) {}
 
 int QVNDService::ingestPresets(bool firstLaunch) {
   if (const int forced = QVStandInResults::forced(QStringLiteral("QVNDService::ingestPresets"))) return forced;
-  QMutexLocker hold(&fLock);
-  fIngestions.append(firstLaunch);
+  {
+    QMutexLocker hold(&fLock);
+    fIngestions.append(firstLaunch);
+  }
+  postMessage(kMsgIngestDone, QString(), QString(), QString());
   return 0;
 }
 

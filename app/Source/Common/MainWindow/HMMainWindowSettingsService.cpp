@@ -153,7 +153,8 @@ int HMMainWindow::initializeNDService(HMSettings* settings) {
   QVRef<QVNDServiceParams> params(made);
 
   if (HMHostConfig::sharedInstance()->supportsCommonPresets()) {
-    mCommonPresetMgr = std::make_shared<QVNDCommonPresetMgr>(params.get());
+    mCommonPresetMgr = std::make_shared<QVNDCommonPresetMgr>(
+        params.get(), QVQtCF::toQString(HMHostConfig::sharedInstance()->productKey()));
     mCommonPresetMgr->startup();
   }
   if (params->fWriteSidecars) {

@@ -1,0 +1,204 @@
+// The presets shared between the editions: a saved preset is written into the common folder, a
+// deleted one is removed there and recorded for the other edition, a deletion recorded for this
+// edition is carried out when the service starts, and a damaged database is set aside.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include "QVNDCommonPresetMgr.h"
+#include "QVNDPresetCategory.h"
+#include "QVNDPresetWrapper.h"
+#include "QVNDService.h"
+#include "QVNDServiceParams.h"
+
+namespace {
+
+int Mode(const QString& path) {
+  struct stat st {};
+  return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+}
+
+bool WaitUntil(const std::function<bool()>& done) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
+
+const QString kLumora = QStringLiteral("Zelk Lumora");
+const QString kEffects = QStringLiteral("Zelk Effects");
+
+class CommonPresets : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(fDir.isValid());
+    fCommon = fDir.filePath(QStringLiteral("Extras/Presets"));
+    fParams = QVRef<QVNDServiceParams>(new QVNDServiceParams());
+    fParams->fDatastoreLocation = QVQtPath(fDir.filePath(QStringLiteral("store")));
+    fParams->fCommonPresetsPath = QVQtPath(fCommon);
+    QDir().mkpath(fParams->fDatastoreLocation.path());
+    fService = QVNDService::sharedInstance();
+    fService->resetForTesting();
+  }
+  void TearDown() override { fService->resetForTesting(); }
+
+  void savePreset(const QString& uuid, bool notify, int usage = QVNDPresetCategory::kUsagePreset) {
+    QVRef<QVNDPresetWrapper> preset(new QVNDPresetWrapper(QByteArray("{\"exposure\":1}"), QString()));
+    preset->setUuid(uuid);
+    preset->setName(uuid);
+    preset->setUsage(usage);
+    preset->setCategories({QStringLiteral("cat-1")});
+    ASSERT_EQ(fService->savePreset(preset.get(), notify, QString()), 0);
+  }
+  QString commonFile(const QString& uuid) const { return QDir(fCommon).filePath(uuid + ".qvpreset"); }
+  void writeDatabase(const QByteArray& text) const {
+    QDir().mkpath(fCommon);
+    QFile file(QDir(fCommon).filePath(".QVNDCommonPresetMgr.db"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+  }
+  QMultiMap<QString, QString> pairs(std::initializer_list<std::pair<QString, QString>> list) {
+    QMultiMap<QString, QString> map;
+    for (const auto& p : list) map.insert(p.first, p.second);
+    return map;
+  }
+
+  QTemporaryDir fDir;
+  QString fCommon;
+  QVRef<QVNDServiceParams> fParams;
+  QVNDService* fService = nullptr;
+};
+
+// The launch and the changes after it, as the edition running sees them.
+TEST_F(CommonPresets, SavedPresetsAreWrittenAndDeletedOnesRecordedForTheOtherEdition) {
+  struct Case {
+    const char* name;
+    QString running;
+    QString other;
+  };
+  const Case cases[] = {{"effects edition", kEffects, kLumora}, {"full editor", kLumora, kEffects}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fService->resetForTesting();
+    QDir(fCommon).removeRecursively();
+    QVNDCommonPresetMgr manager(fParams.get(), c.running);
+    manager.startup();
+    ASSERT_EQ(fService->initialize(fParams.get()), 0);
+    savePreset("before-ingest", false);
+    savePreset("a-style", false, QVNDPresetWrapper::kUsageFilterPreset);
+    ASSERT_EQ(fService->ingestPresets(false), 0);
+    ASSERT_TRUE(WaitUntil([&] { return QFileInfo::exists(commonFile("before-ingest")); }));
+    savePreset("after-ingest", true);
+    ASSERT_TRUE(WaitUntil([&] { return QFileInfo::exists(commonFile("after-ingest")); }));
+    EXPECT_FALSE(QFileInfo::exists(commonFile("a-style")));
+    EXPECT_EQ(Mode(commonFile("after-ingest")), 0600);
+    EXPECT_EQ(Mode(fCommon), 0700);
+
+    // A resize preset of the other edition's is removed by its own extension.
+    ASSERT_TRUE(QFile::copy(commonFile("after-ingest"), QDir(fCommon).filePath("after-ingest.qvr")));
+    ASSERT_EQ(fService->deletePreset("after-ingest", true, QString()), 0);
+    ASSERT_TRUE(WaitUntil([&] { return !manager.deletedPresets().isEmpty(); }));
+    EXPECT_FALSE(QFileInfo::exists(commonFile("after-ingest")));
+    EXPECT_TRUE(QFileInfo::exists(QDir(fCommon).filePath("after-ingest.qvr")));
+    EXPECT_EQ(manager.deletedPresets(), pairs({{"after-ingest", c.other}}));
+    QFile db(manager.databasePath());
+    ASSERT_TRUE(db.open(QIODevice::ReadOnly));
+    const QJsonObject root = QJsonDocument::fromJson(db.readAll()).object();
+    EXPECT_EQ(root.value("filename").toString(), ".QVNDCommonPresetMgr.db");
+    EXPECT_EQ(root.value("version").toString(), "2023");
+    EXPECT_EQ(Mode(manager.databasePath()), 0600);
+    manager.shutdown();
+  }
+}
+
+// What the other edition recorded for this one is done when the service starts, once.
+TEST_F(CommonPresets, DeletionsRecordedForThisEditionAreCarriedOutAtStart) {
+  ASSERT_EQ(fService->initialize(fParams.get()), 0);
+  savePreset("gone-elsewhere", false);
+  savePreset("kept", false);
+  writeDatabase(R"({"filename": ".QVNDCommonPresetMgr.db", "version": "2023", "timestamp": "x",
+                    "presets": {"gone-elsewhere": ["Zelk Effects", "Zelk Lumora"], "never-here": ["Zelk Lumora"]}})");
+  QVNDCommonPresetMgr manager(fParams.get(), kLumora);
+  manager.startup();
+  ASSERT_EQ(fService->postMessagesForTesting({QVNDServiceMsg{QVNDService::kMsgServiceStarted, {}, {}, {}}}), 0);
+  ASSERT_TRUE(WaitUntil([&] { return manager.deletedPresets().size() == 1; }));
+  EXPECT_EQ(manager.deletedPresets(), pairs({{"gone-elsewhere", kEffects}}));
+  bool exists = true;
+  ASSERT_EQ(fService->presetExists("gone-elsewhere", exists), 0);
+  EXPECT_FALSE(exists);
+  ASSERT_EQ(fService->presetExists("kept", exists), 0);
+  EXPECT_TRUE(exists);
+  manager.shutdown();
+}
+
+// A database the editions did not write is set aside and trusted in nothing.
+TEST_F(CommonPresets, DamagedDatabaseIsSetAsideAndReadsAsNoDeletions) {
+  const char* head = R"({"filename": ".QVNDCommonPresetMgr.db", "version": "2023", "timestamp": "x", "presets": )";
+  const std::pair<const char*, QByteArray> cases[] = {
+      {"not JSON", "{\"presets\": {"},
+      {"an array", "[1, 2]"},
+      {"no presets", R"({"filename": ".QVNDCommonPresetMgr.db", "version": "2023", "timestamp": "x"})"},
+      {"presets not an object", QByteArray(head) + "[\"a\"]}"},
+      {"names not an array", QByteArray(head) + R"({"p": "Zelk Lumora"}})"},
+      {"a name not a string", QByteArray(head) + R"({"p": [7]}})"},
+      {"an unknown edition", QByteArray(head) + R"({"p": ["Other"]}})"},
+      {"an id that is a path", QByteArray(head) + R"({"../../etc/x": ["Zelk Lumora"]}})"},
+      {"a wrong file name", R"({"filename": "x", "version": "2023", "timestamp": "x", "presets": {}})"},
+  };
+  for (const auto& [name, text] : cases) {
+    SCOPED_TRACE(name);
+    QDir(fCommon).removeRecursively();
+    writeDatabase(text);
+    QVNDCommonPresetMgr manager(fParams.get(), kLumora);
+    EXPECT_TRUE(manager.deletedPresets().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(manager.databasePath()));
+    QFile aside(manager.databasePath() + ".damaged");
+    ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
+    EXPECT_EQ(aside.readAll(), text);
+  }
+}
+
+// Both editions running at once, each told of the same deletions: the database keeps every
+// record of both (a write-over would lose the other's).
+TEST_F(CommonPresets, TwoEditionsAtOnceLoseNoRecord) {
+  ASSERT_EQ(fService->initialize(fParams.get()), 0);
+  constexpr int kEach = 30;
+  for (int i = 0; i < kEach; ++i) savePreset(QStringLiteral("p%1").arg(i), false);
+  QVNDCommonPresetMgr lumora(fParams.get(), kLumora);
+  QVNDCommonPresetMgr effects(fParams.get(), kEffects);
+  lumora.startup();
+  effects.startup();
+  ASSERT_EQ(fService->postMessagesForTesting({QVNDServiceMsg{QVNDService::kMsgServiceStarted, {}, {}, {}}}), 0);
+  ASSERT_TRUE(WaitUntil([&] { return lumora.hasResolved() && effects.hasResolved(); }));
+  std::thread a([&] {
+    for (int i = 0; i < kEach; i += 2) fService->deletePreset(QStringLiteral("p%1").arg(i), true, QString());
+  });
+  std::thread b([&] {
+    for (int i = 1; i < kEach; i += 2) fService->deletePreset(QStringLiteral("p%1").arg(i), true, QString());
+  });
+  a.join();
+  b.join();
+  ASSERT_TRUE(WaitUntil([&] { return lumora.deletedPresets().size() == 2 * kEach; }));
+  const QMultiMap<QString, QString> all = lumora.deletedPresets();
+  for (int i = 0; i < kEach; ++i) {
+    EXPECT_TRUE(all.contains(QStringLiteral("p%1").arg(i), kLumora)) << i;
+    EXPECT_TRUE(all.contains(QStringLiteral("p%1").arg(i), kEffects)) << i;
+  }
+  lumora.shutdown();
+  effects.shutdown();
+}
+
+}  // namespace
