@@ -223,9 +223,10 @@ class QVNDService : public CBaseCore {
   // Copies of every stored record of that usage, in name order (one reference each): 0; the
   // store's code.
   int searchPresetsCopy(int usage, QList<QVNDPresetWrapper*>& outPresets);
-  // Writes the preset as "<uuid>.qvpreset" in the parameters' common presets folder (made 0700
-  // when missing; the file 0600, replaced whole): 0; 1005 for none, one without data, an uuid
-  // that is not a plain file name, or no common folder; 1003 when it cannot be written.
+  // Writes the preset as the preset file "<uuid>.qvpreset" (QVNDPresetFile, with its category
+  // chain) in the parameters' common presets folder (made 0700 when missing; the file 0600,
+  // replaced whole): 0; 1005 for none, one without data or name, an uuid that is not a plain
+  // file name, or no common folder; 1003 when it cannot be written.
   int writeCommonPreset(QVNDPresetWrapper* preset, const QString& context);
   // Whether an uuid can name a file of its own in a folder: not empty, at most 200 characters,
   // letters, digits, '-', '_', '{', '}' and '.' only, and not "." or "..".

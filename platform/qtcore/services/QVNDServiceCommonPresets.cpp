@@ -1,8 +1,11 @@
 // The preset service's side of the presets shared with the other edition: whether a preset is
 // kept, every record of a usage, and one preset written into the common presets folder.
 #include <QDir>
+#include <QMap>
 
 #include "QVCoreTypes.h"
+#include "QVNDPresetCategory.h"
+#include "QVNDPresetFile.h"
 #include "QVNDPresetWrapper.h"
 #include "QVNDService.h"
 #include "QVPrivateFolder.h"
@@ -53,5 +56,21 @@ int QVNDService::writeCommonPreset(QVNDPresetWrapper* preset, const QString&) {
   const QString folder = held ? held->fCommonPresetsPath.path() : QString();
   if (folder.isEmpty()) return kQVResultBadParam;
   if (QVPrivateFolder::make(folder) != 0) return 1003;
-  return writePreset(preset, QDir(folder).filePath(preset->uuid() + kRawPresetExtension), nullptr);
+  // A preset file as the other edition's ingest reads it, naming the categories it lies in.
+  QList<QVNDPresetCategory*> chain;
+  if (!preset->categories().isEmpty()) {
+    QVNDPresetCategory* category = nullptr;
+    getCategoryCopy(preset->usage(), preset->categories().first(), QString(), category);
+    for (int depth = 0; category && depth < QVNDPresetFile::kMaxCategories; ++depth) {
+      chain.append(category);
+      const QString parent = category->parentUuid();
+      category = nullptr;
+      if (!parent.isEmpty()) getCategoryCopy(preset->usage(), parent, QString(), category);
+    }
+  }
+  QMap<QString, QVRef<QVNDPresetCategory>> ancestors;
+  for (QVNDPresetCategory* category : chain) ancestors.insert(category->uuid(), QVRef<QVNDPresetCategory>(category));
+  const int err = QVNDPresetFile::write(preset, QDir(folder).filePath(preset->uuid() + kRawPresetExtension),
+                                        chain.isEmpty() ? nullptr : chain.first(), ancestors);
+  return err;
 }

@@ -18,6 +18,7 @@
 
 #include "QVNDCommonPresetMgr.h"
 #include "QVNDPresetCategory.h"
+#include "QVNDPresetFile.h"
 #include "QVNDPresetWrapper.h"
 #include "QVNDService.h"
 #include "QVNDServiceParams.h"
@@ -97,23 +98,28 @@ TEST_F(CommonPresets, SavedPresetsAreWrittenAndDeletedOnesRecordedForTheOtherEdi
     QVNDCommonPresetMgr manager(fParams.get(), c.running);
     manager.startup();
     ASSERT_EQ(fService->initialize(fParams.get()), 0);
-    savePreset("before-ingest", false);
-    savePreset("a-style", false, QVNDPresetWrapper::kUsageFilterPreset);
+    savePreset("1b7e0a52-3c4d-4e5f-8a6b-7c8d9e0f1a2b", false);
+    savePreset("3d902c74-5e6f-4071-8c8d-9e0f1a2b3c4d", false, QVNDPresetWrapper::kUsageFilterPreset);
     ASSERT_EQ(fService->ingestPresets(false), 0);
-    ASSERT_TRUE(WaitUntil([&] { return QFileInfo::exists(commonFile("before-ingest")); }));
-    savePreset("after-ingest", true);
-    ASSERT_TRUE(WaitUntil([&] { return QFileInfo::exists(commonFile("after-ingest")); }));
-    EXPECT_FALSE(QFileInfo::exists(commonFile("a-style")));
-    EXPECT_EQ(Mode(commonFile("after-ingest")), 0600);
+    ASSERT_TRUE(WaitUntil([&] { return QFileInfo::exists(commonFile("1b7e0a52-3c4d-4e5f-8a6b-7c8d9e0f1a2b")); }));
+    savePreset("2c8f1b63-4d5e-4f60-9b7c-8d9e0f1a2b3c", true);
+    ASSERT_TRUE(WaitUntil([&] { return QFileInfo::exists(commonFile("2c8f1b63-4d5e-4f60-9b7c-8d9e0f1a2b3c")); }));
+    EXPECT_FALSE(QFileInfo::exists(commonFile("3d902c74-5e6f-4071-8c8d-9e0f1a2b3c4d")));
+    // The other edition's ingest reads it as the preset it is.
+    QVNDPresetFile::Contents read;
+    ASSERT_EQ(QVNDPresetFile::read(commonFile("2c8f1b63-4d5e-4f60-9b7c-8d9e0f1a2b3c"), read), 0);
+    EXPECT_EQ(read.preset->uuid(), "2c8f1b63-4d5e-4f60-9b7c-8d9e0f1a2b3c");
+    EXPECT_EQ(read.preset->data(), QByteArray("{\"exposure\":1}"));
+    EXPECT_EQ(Mode(commonFile("2c8f1b63-4d5e-4f60-9b7c-8d9e0f1a2b3c")), 0600);
     EXPECT_EQ(Mode(fCommon), 0700);
 
     // A resize preset of the other edition's is removed by its own extension.
-    ASSERT_TRUE(QFile::copy(commonFile("after-ingest"), QDir(fCommon).filePath("after-ingest.qvr")));
-    ASSERT_EQ(fService->deletePreset("after-ingest", true, QString()), 0);
+    ASSERT_TRUE(QFile::copy(commonFile("2c8f1b63-4d5e-4f60-9b7c-8d9e0f1a2b3c"), QDir(fCommon).filePath("2c8f1b63-4d5e-4f60-9b7c-8d9e0f1a2b3c.qvr")));
+    ASSERT_EQ(fService->deletePreset("2c8f1b63-4d5e-4f60-9b7c-8d9e0f1a2b3c", true, QString()), 0);
     ASSERT_TRUE(WaitUntil([&] { return !manager.deletedPresets().isEmpty(); }));
-    EXPECT_FALSE(QFileInfo::exists(commonFile("after-ingest")));
-    EXPECT_TRUE(QFileInfo::exists(QDir(fCommon).filePath("after-ingest.qvr")));
-    EXPECT_EQ(manager.deletedPresets(), pairs({{"after-ingest", c.other}}));
+    EXPECT_FALSE(QFileInfo::exists(commonFile("2c8f1b63-4d5e-4f60-9b7c-8d9e0f1a2b3c")));
+    EXPECT_TRUE(QFileInfo::exists(QDir(fCommon).filePath("2c8f1b63-4d5e-4f60-9b7c-8d9e0f1a2b3c.qvr")));
+    EXPECT_EQ(manager.deletedPresets(), pairs({{"2c8f1b63-4d5e-4f60-9b7c-8d9e0f1a2b3c", c.other}}));
     QFile db(manager.databasePath());
     ASSERT_TRUE(db.open(QIODevice::ReadOnly));
     const QJsonObject root = QJsonDocument::fromJson(db.readAll()).object();
