@@ -112,8 +112,6 @@ void QVNDCommonPresetMgr::run() {
 void QVNDCommonPresetMgr::startup() {
   if (isRunning()) return;
   QVStandInJournal::started(QStringLiteral("QVNDCommonPresetMgr"), QStringLiteral("QVNDCommonPresetMgr::startup"));
-  // The parameters were needed for the folder only.
-  fParams = QVRef<QVNDServiceParams>();
   fStop.store(false);
   {
     std::lock_guard<std::mutex> hold(fRunningLock);

@@ -29,8 +29,8 @@ class QVNDCommonPresetMgr : public QThread {
   // The deleted-presets database's file name in the common presets folder.
   static const QString kDatabaseName;
   // The editions that share presets, and the one running (productKey of the edition; empty: the
-  // full editor). Keeps a reference on params (may be null: nothing is shared) until startup,
-  // reads the database and listens to the preset service.
+  // full editor). Keeps a reference on params (may be null: nothing is shared), reads the
+  // common presets folder from them and listens to the preset service.
   explicit QVNDCommonPresetMgr(QVNDServiceParams* params, const QString& runningProduct = QString());
   ~QVNDCommonPresetMgr() override;
   // Starts the thread with the priority of its starter (journalled) and returns once it runs;
