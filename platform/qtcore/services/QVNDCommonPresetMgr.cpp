@@ -107,6 +107,10 @@ void QVNDCommonPresetMgr::run() {
     fWake.wait_for(hold, std::chrono::milliseconds(1000), [this] { return fWoken || fStop.load(); });
     fWoken = false;
   }
+  // Told under the lock as well: shutdown hears the end through a lock thread checkers follow.
+  std::lock_guard<std::mutex> hold(fRunningLock);
+  fRunning = false;
+  fRunningChanged.notify_all();
 }
 
 void QVNDCommonPresetMgr::startup() {
@@ -137,6 +141,10 @@ void QVNDCommonPresetMgr::shutdown() {
     std::lock_guard<std::mutex> hold(fWakeLock);
     fWoken = true;
     fWake.notify_all();
+  }
+  {
+    std::unique_lock<std::mutex> hold(fRunningLock);
+    fRunningChanged.wait(hold, [this] { return !fRunning; });
   }
   wait();
   QVStandInJournal::stopped("QVNDCommonPresetMgr");
