@@ -1,7 +1,7 @@
 // Embedding the catalogue's metadata into the photos' files: a JPEG in place with its image data
 // byte for byte, a raw's sidecar that exiftool and exiv2 read, a DNG through a complete copy, a
-// read-only file and a kind without a writer skipped untouched, a record that cannot be read
-// ending the preflight before anything is written.
+// layered document with its layers kept, a read-only file and a damaged one skipped untouched, a
+// record that cannot be read ending the preflight before anything is written.
 #include <gtest/gtest.h>
 
 #include <QCryptographicHash>
@@ -140,14 +140,51 @@ TEST_F(EmbedMetadata, ADngIsRewrittenThroughACompleteCopy) {
   EXPECT_FALSE(QFileInfo::exists(raw("bench-001.xmp")));
 }
 
-// Skipped with their codes, the files as they were: a read-only JPEG (1003), a PSD (no writer of
-// its kind here, 1025); the others are written all the same.
+// Where a layered document's image resources end: after its header, colour data and resources.
+qsizetype PsdResourcesEnd(const QByteArray& file) {
+  auto u32 = [&](qsizetype at) {
+    return qsizetype(uchar(file[at])) << 24 | qsizetype(uchar(file[at + 1])) << 16 | qsizetype(uchar(file[at + 2])) << 8 |
+           qsizetype(uchar(file[at + 3]));
+  };
+  const qsizetype resources = 26 + 4 + u32(26);
+  return resources + 4 + u32(resources);
+}
+
+// A layered document gets the fields in its image resources; its layers and image data stay
+// byte for byte.
+TEST_F(EmbedMetadata, ALayeredDocumentKeepsItsLayersAndImageData) {
+  const QString psd = fRoot + "/raw/layers.psd";
+  const QByteArray before = ReadAll(psd);
+  describe({keyOf(psd)}, QStringLiteral("Layered title"));
+  BREmbedMetadata embed;
+  int rc = -1;
+  ASSERT_TRUE(embed.preflight(QVExploreService::sharedInstance(), {keyOf(psd)}, &rc));
+  embed.run();
+  ASSERT_EQ(embed.written(), 1) << embed.lastSkipCode();
+  const QJsonObject read = ExifTool(psd, {"-XMP:Title", "-XMP:Subject"});
+  EXPECT_EQ(read.value("Title").toString(), "Layered title");
+  EXPECT_EQ(read.value("Subject").toArray(), (QJsonArray{"Beach", "Sun"}));
+  const QByteArray after = ReadAll(psd);
+  EXPECT_EQ(after.left(26), before.left(26));
+  EXPECT_EQ(after.mid(PsdResourcesEnd(after)), before.mid(PsdResourcesEnd(before)));
+}
+
+// Skipped with their codes, the files as they were: a read-only JPEG (1003), a layered document
+// whose resources run past its end; the others are written all the same.
 TEST_F(EmbedMetadata, FilesThatCannotBeWrittenAreSkippedUntouched) {
   const QString psd = fRoot + "/raw/layers.psd";
   const QList<QVExploreKey> keys{keyOf(jpeg(3)), keyOf(psd), keyOf(jpeg(4))};
   describe(keys, QStringLiteral("Kept"));
   ASSERT_TRUE(QFile::setPermissions(jpeg(3), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
-  const QByteArray readOnly = ReadAll(jpeg(3)), layers = ReadAll(psd);
+  QByteArray damaged = ReadAll(psd);
+  const qsizetype resources = PsdResourcesEnd(damaged);
+  damaged.truncate(resources + 2);  // cut inside its layers section's length
+  {
+    QFile file(psd);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(damaged), damaged.size());
+  }
+  const QByteArray readOnly = ReadAll(jpeg(3));
   BREmbedMetadata embed;
   int rc = -1;
   ASSERT_TRUE(embed.preflight(QVExploreService::sharedInstance(), keys, &rc));
@@ -155,9 +192,9 @@ TEST_F(EmbedMetadata, FilesThatCannotBeWrittenAreSkippedUntouched) {
   EXPECT_EQ(embed.written(), 1);
   EXPECT_EQ(embed.skipped(), 2);
   EXPECT_EQ(embed.firstSkipCode(), 1003);
-  EXPECT_EQ(embed.lastSkipCode(), 1025);
+  EXPECT_NE(embed.lastSkipCode(), 0);
   EXPECT_EQ(ReadAll(jpeg(3)), readOnly);
-  EXPECT_EQ(ReadAll(psd), layers);
+  EXPECT_EQ(ReadAll(psd), damaged);
   EXPECT_EQ(ExifTool(jpeg(4), {"-XMP:Title"}).value("Title").toString(), "Kept");
 }
 
@@ -186,8 +223,11 @@ TEST_F(EmbedMetadata, WhereEachKindOfFileIsWritten) {
       {"/raw/bench-001.dng", false, BREmbedMetadata::kDngInPlace},
       {"/raw/bench-000.cr2", false, BREmbedMetadata::kSidecar},
       {"/clip.mp4", true, BREmbedMetadata::kSidecar},
-      {"/raw/layers.psd", false, BREmbedMetadata::kUnsupported},
-      {"/scan.tif", false, BREmbedMetadata::kUnsupported},
+      {"/raw/layers.psd", false, BREmbedMetadata::kPsdCopy},
+      {"/big.PSB", false, BREmbedMetadata::kPsdCopy},
+      {"/scan.tif", false, BREmbedMetadata::kTiffCopy},
+      {"/scan.TIFF", false, BREmbedMetadata::kTiffCopy},
+      {"/web.png", false, BREmbedMetadata::kUnsupported},
   };
   for (const Case& c : cases) EXPECT_EQ(BREmbedMetadata::kindOf(fRoot + c.name, c.video), c.kind) << c.name;
 }

@@ -1,5 +1,5 @@
 // The catalogue's metadata of photos put into their files: JPEG rewritten in place with the image
-// data untouched, DNG through a complete copy, raws and videos into their XMP sidecars.
+// data untouched, TIFF, PSD, PSB and DNG through a complete copy, raws and videos into sidecars.
 #include "BREmbedMetadata.h"
 
 #include <QDir>
@@ -24,6 +24,7 @@
 #include "QVImageFormat.h"
 #include "QVLog.h"
 #include "QVMetaDataJpeg.h"
+#include "QVMetaDataPacketFiles.h"
 #include "QVMetaDataSidecar.h"
 #include "QVQtCF.h"
 #include "QVQtPath.h"
@@ -70,10 +71,12 @@ BREmbedMetadata::Kind BREmbedMetadata::kindOf(const QString& path, bool video) {
   if (suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg") || suffix == QLatin1String("jpe"))
     return kJpegInPlace;
   if (suffix == QLatin1String("dng")) return kDngInPlace;
+  if (suffix == QLatin1String("tif") || suffix == QLatin1String("tiff")) return kTiffCopy;
+  if (suffix == QLatin1String("psd") || suffix == QLatin1String("psb")) return kPsdCopy;
   const QByteArray bytes = QFile::encodeName(path);
   EmbedCF url(QVFileMgrCreateFileSystemRepresentation(bytes.constData(), false));
   if (url.ref && QVImageFormatIsRawFile(static_cast<CFURLRef>(url.ref))) return kSidecar;
-  return kUnsupported;  // TIFF, PSD, PSB, PNG, HEIC: no metadata writer of these in this build
+  return kUnsupported;  // PNG, HEIC: no metadata writer of these in this build
 }
 
 QVMetaDataRef BREmbedMetadata::createMetaData(const QVExploreMetadataProperties* record, int* rc) {
@@ -122,6 +125,10 @@ int BREmbedMetadata::embed(const QString& path, bool video, const QVExploreMetad
   if (!meta) return rc;
   if (kind == kJpegInPlace) {
     rc = QVMetaDataWriteJpeg(url, meta);
+  } else if (kind == kTiffCopy) {
+    rc = QVMetaDataWriteTiff(url, meta);
+  } else if (kind == kPsdCopy) {
+    rc = QVMetaDataWritePsd(url, meta);
   } else if (kind == kDngInPlace) {
     CFDataRef packet = nullptr;
     rc = QVMetaDataGetXMP(meta, &packet, 0);

@@ -1,5 +1,5 @@
 // The catalogue's metadata of photos put into their files: JPEG rewritten in place with the image
-// data untouched, DNG through a complete copy, raws and videos into their XMP sidecars.
+// data untouched, TIFF, PSD, PSB and DNG through a complete copy, raws and videos into sidecars.
 #pragma once
 
 #include <QList>
@@ -18,7 +18,7 @@ class QVExploreService;
 class BREmbedMetadata {
  public:
   // Where a file's metadata goes.
-  enum Kind { kUnsupported, kJpegInPlace, kDngInPlace, kSidecar };
+  enum Kind { kUnsupported, kJpegInPlace, kDngInPlace, kTiffCopy, kPsdCopy, kSidecar };
   static Kind kindOf(const QString& path, bool video);
 
   // A new metadata object holding record's texts, keywords, marks and position (the caller
