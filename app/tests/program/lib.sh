@@ -857,6 +857,15 @@ menu_item() {
   ENABLED=$(echo "$mi_line" | awk '{ print $9 }')
 }
 
+# browse_menu_entry MENU TEXT: a click on the open browse menu's entry TEXT, which must be enabled.
+browse_menu_entry() {
+  me_line=$(grep -aF "browse: menu item $1|$2 " "$T/trace" | tail -n 1)
+  [ -n "$me_line" ] || fail "no entry $2 of the $1 menu in the trace"
+  echo "$me_line" | grep -q ' enabled$' || fail "$1 > $2 is disabled: $me_line"
+  box_centre "${me_line#*"$1|$2 "}" 1
+  xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool click on $2"
+}
+
 # cell_menu_choose NAME ID: a right click on NAME's grid cell opens the browse menu; its entry ID,
 # which must be enabled, is clicked.
 cell_menu_choose() {

@@ -31,14 +31,6 @@ image_data() {
 }
 # record FILE KEY: the catalogue's text of KEY in FILE's metadata record.
 record() { "$QC" get --metadata "$P0/$1" | /usr/bin/python3 -c 'import json,sys; print(json.load(sys.stdin).get(sys.argv[1], ""))' "$2"; }
-# menu_entry MENU TEXT: a click on the open browse menu's entry TEXT, which must be enabled.
-menu_entry() {
-  me_line=$(grep -aF "browse: menu item $1|$2 " "$T/trace" | tail -n 1)
-  [ -n "$me_line" ] || fail "no entry $2 of the $1 menu in the trace"
-  echo "$me_line" | grep -q ' enabled$' || fail "$1 > $2 is disabled: $me_line"
-  box_centre "${me_line#*"$1|$2 "}" 1
-  xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool click on $2"
-}
 for p in p1 p2 p3; do eval "before_$p=\$(image_data \"\$P0/$p.jpg\")"; done
 
 start
@@ -58,7 +50,7 @@ wait_more "$n" "browse: selection 3 of 3" 60
 # Embed Metadata: one question, then every file written.
 open_menu Photo
 shot 00_photo_menu >/dev/null
-menu_entry Photo "Embed Metadata"
+browse_menu_entry Photo "Embed Metadata"
 question=$(wait_window 60 --onlyvisible --pid "$P" --name 'Embed Metadata') || fail "no Embed Metadata question"
 shot 01_embed_question >/dev/null
 n=$(count_lines "metadata: embed done ")
@@ -79,7 +71,7 @@ done
 # Set Location From GPS Coordinates: p1 Paris, p2 keeps its city and gets Australia, p3 has no
 # position.
 open_menu Photo
-menu_entry Photo "Set Location From GPS Coordinates"
+browse_menu_entry Photo "Set Location From GPS Coordinates"
 wait_trace "location: filled 2 of 3" 60
 [ "$(record p1.jpg city)" = Paris ] || fail "p1's city: $(record p1.jpg city)"
 [ "$(record p1.jpg country)" = France ] || fail "p1's country: $(record p1.jpg country)"
@@ -96,7 +88,7 @@ n=$(count_lines "browse: selection ")
 xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool click on p3"
 wait_more "$n" "browse: selection " 60
 open_menu Photo
-menu_entry Photo "Read Metadata From Photo"
+browse_menu_entry Photo "Read Metadata From Photo"
 question=$(wait_window 60 --onlyvisible --pid "$P" --name 'Read Metadata from Photo') || fail "no read question"
 n=$(count_lines "browse: metadata read from ")
 xdotool windowactivate --sync "$question" key Return 2>/dev/null || fail "answering the question"
