@@ -71,7 +71,8 @@ QStringList QVNDCommonPresetMgr::commonProducts() {
 QVNDCommonPresetMgr::QVNDCommonPresetMgr(QVNDServiceParams* params, const QString& runningProduct)
     : fParams(QVRef<QVNDServiceParams>::Retain(params)),
       fProduct(runningProduct.isEmpty() ? commonProducts().first() : runningProduct) {
-  if (params && !params->fCommonPresetsPath.path().isEmpty()) {
+  // A relative folder would lie wherever the program was started: none is shared then.
+  if (params && !params->fCommonPresetsPath.path().isEmpty() && !QDir::isRelativePath(params->fCommonPresetsPath.path())) {
     fCommonFolder = params->fCommonPresetsPath.path();
     fDatabasePath = QDir(fCommonFolder).filePath(kDatabaseName);
   }

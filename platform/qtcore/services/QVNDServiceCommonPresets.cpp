@@ -54,7 +54,7 @@ int QVNDService::writeCommonPreset(QVNDPresetWrapper* preset, const QString&) {
   if (!preset || preset->data().isEmpty() || !isPlainPresetFileName(preset->uuid())) return kQVResultBadParam;
   QVNDServiceParams* held = params();
   const QString folder = held ? held->fCommonPresetsPath.path() : QString();
-  if (folder.isEmpty()) return kQVResultBadParam;
+  if (folder.isEmpty() || QDir::isRelativePath(folder)) return kQVResultBadParam;
   if (QVPrivateFolder::make(folder) != 0) return 1003;
   // A preset file as the other edition's ingest reads it, naming the categories it lies in.
   QList<QVNDPresetCategory*> chain;

@@ -134,10 +134,15 @@ int HMMainWindow::createNDParams(HMSettings* settings, QVNDServiceParams*& param
   for (auto it = types.cbegin(); it != types.cend(); ++it) params->setPhotoSettingPresetTypes(it.key(), it.value());
 
   if (config->supportsCommonPresets()) {
-    QVQtPath common = QVQtPathUtils::getExtrasFolderPath(true);
-    common.append(QStringLiteral("Presets"), true);
-    SettingsServiceMakeFolder(common, CFSTR("Could not make the common presets directory."));
-    params->fCommonPresetsPath = common;
+    // The user's extras folder of the family (the same for every edition, under ZELK_HOME when it
+    // is set): the installation's own content folder is not the user's to write. Never a folder
+    // relative to where the program was started.
+    QVQtPath common = QVQtPathUtils::getUserExtrasFolderPath(true);
+    if (!common.isEmpty() && !QDir::isRelativePath(common.path())) {
+      common.append(QStringLiteral("Presets"), true);
+      SettingsServiceMakeFolder(common, CFSTR("Could not make the common presets directory."));
+      params->fCommonPresetsPath = common;
+    }
   }
   return 0;
 }

@@ -99,7 +99,7 @@ TEST_F(SettingsServiceTest, ParametersFoldersAndOrder) {
   EXPECT_EQ(params->fUserPresetsPath.path(), params->fDatastoreLocation.path() + "/Presets");
   EXPECT_EQ(params->fFactoryPresetsPath.path(),
             QVQtPathUtils::getSystemDataPathForProduct(config->mProduct).path() + "/Presets");
-  EXPECT_EQ(params->fCommonPresetsPath.path(), QVQtPathUtils::getExtrasFolderPath(false).path() + "/Presets");
+  EXPECT_EQ(params->fCommonPresetsPath.path(), QVQtPathUtils::getUserExtrasFolderPath(false).path() + "/Presets");
   for (const QVQtPath& folder : {params->fUserPresetsPath, params->fFactoryPresetsPath, params->fCommonPresetsPath})
     EXPECT_TRUE(PrivateFolder(folder)) << folder.path().toStdString();
   EXPECT_FALSE(params->fDatabaseGuid.isEmpty());
