@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -167,6 +168,38 @@ TEST_F(EmbedMetadata, ALayeredDocumentKeepsItsLayersAndImageData) {
   const QByteArray after = ReadAll(psd);
   EXPECT_EQ(after.left(26), before.left(26));
   EXPECT_EQ(after.mid(PsdResourcesEnd(after)), before.mid(PsdResourcesEnd(before)));
+}
+
+// The pixels are never turned, so a TIFF shot on its side keeps its orientation 6 in the file (and
+// in what its fields say) and in the catalogue, beside the new fields.
+TEST_F(EmbedMetadata, ATurnedTiffKeepsItsOrientationWithItsPixels) {
+  const QString folder = fRoot + "/turned";
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const QString tif = folder + "/turned.tif";
+  ASSERT_TRUE(browsetest::RunProgram("/usr/bin/convert", {"-size", "60x40", "xc:rgb(200,40,40)", "-orient", "RightTop", tif}));
+  QVExploreService::ExploreParams explore;
+  explore.catalogTree = true;
+  QVExploreKey folderKey;
+  ASSERT_EQ(QVExploreService::sharedInstance()->explore(QVQtPath(folder, true), QVQtPathFilter(), explore, nullptr,
+                                                        &folderKey),
+            0);
+  const QVExploreKey key = keyOf(tif);
+  ASSERT_EQ(ExifTool(tif, {"-n", "-IFD0:Orientation"}).value("Orientation").toInt(), 6);
+  EXPECT_EQ(storedRecord(key).value("orientation").toInt(), 6);
+  describe({key}, QStringLiteral("Turned"));
+  BREmbedMetadata embed;
+  int rc = -1;
+  ASSERT_TRUE(embed.preflight(QVExploreService::sharedInstance(), {key}, &rc));
+  embed.run();
+  ASSERT_EQ(embed.written(), 1) << embed.lastSkipCode();
+  const QJsonObject read = ExifTool(tif, {"-n", "-IFD0:Orientation", "-XMP:Title", "-IFD0:ImageWidth", "-IFD0:ImageHeight"});
+  EXPECT_EQ(read.value("Title").toString(), "Turned");
+  EXPECT_EQ(read.value("Orientation").toInt(), 6) << "the pixels were not turned";
+  EXPECT_EQ(read.value("ImageWidth").toInt(), 60);
+  EXPECT_EQ(read.value("ImageHeight").toInt(), 40);
+  const QJsonValue xmpOrientation = ExifTool(tif, {"-n", "-XMP:Orientation"}).value("Orientation");
+  EXPECT_TRUE(xmpOrientation.isUndefined() || xmpOrientation.toInt() == 6) << xmpOrientation.toInt();
+  EXPECT_EQ(storedRecord(key).value("orientation").toInt(), 6);
 }
 
 // Skipped with their codes, the files as they were: a read-only JPEG (1003), a layered document
