@@ -10,6 +10,23 @@
 # on every photo; "Delete Keyword..." and Delete take Rome from the catalogue and its photos, and
 # Ctrl+Z gives it back. The screens are kept in <build>/screenshots/keywords_pane/.
 . "$(dirname "$0")/lib.sh"
+# keyword_listed PATTERN / keyword_gone PATTERN: waits (at most 60 s) until the catalogue tool's
+# keyword list holds, or no longer holds, PATTERN: the program's commit may reach the file a little
+# after the command's trace line.
+keyword_listed() {
+  kl_deadline=$(($(now_ms) + 60000))
+  until "$QC" keywords | grep -q "$1"; do
+    [ "$(now_ms)" -lt "$kl_deadline" ] || return 1
+    sleep 0.2
+  done
+}
+keyword_gone() {
+  kg_deadline=$(($(now_ms) + 60000))
+  while "$QC" keywords | grep -q "$1"; do
+    [ "$(now_ms)" -lt "$kg_deadline" ] || return 1
+    sleep 0.2
+  done
+}
 catalogued_photos keywords_pane 4 320x240
 "$QC" keyword add --keyword "Places|Europe" "$P0/p1.jpg" "$P0/p2.jpg" >/dev/null || fail "qvcatalog keyword add"
 "$QC" keyword add --keyword Loose "$P0/p3.jpg" >/dev/null || fail "qvcatalog keyword add Loose"
@@ -152,8 +169,8 @@ xdotool key Return || fail "OK"
 wait_more "$n" "keywords: command rename "
 wait_row_state Journeys none
 shot 11_renamed
-"$QC" keywords | grep -q '"keyword":"Journeys"' || fail "Journeys not in the catalogue: $("$QC" keywords)"
-"$QC" keywords | grep -q '"keyword":"Travel"' && fail "Travel still in the catalogue: $("$QC" keywords)"
+keyword_listed '"keyword":"Journeys"' || fail "Journeys not in the catalogue: $("$QC" keywords)"
+keyword_gone '"keyword":"Travel"' || fail "Travel still in the catalogue: $("$QC" keywords)"
 
 # Rome's row selected, "Delete Keyword..." (the fifth entry), the question's Delete: Rome leaves
 # the catalogue and its four photos; Ctrl+Z gives it back to them.
@@ -168,7 +185,7 @@ shot 12_delete_question
 n=$(count_lines "keywords: command delete ")
 xdotool windowactivate --sync "$question" key space 2>/dev/null || fail "pressing Delete"
 wait_more "$n" "keywords: command delete "
-"$QC" keywords | grep -q '"keyword":"Rome"' && fail "Rome still in the catalogue: $("$QC" keywords)"
+keyword_gone '"keyword":"Rome"' || fail "Rome still in the catalogue: $("$QC" keywords)"
 n=$(count_lines "keywords: command delete-undo ")
 xdotool windowactivate --sync "$win" key ctrl+z 2>/dev/null || fail "xdotool ctrl+z"
 wait_more "$n" "keywords: command delete-undo "
