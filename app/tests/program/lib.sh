@@ -866,6 +866,19 @@ browse_menu_entry() {
   xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool click on $2"
 }
 
+# embed_metadata_answered N: Photo > "Embed Metadata" chosen, its question (screenshot
+# 01_embed_question in $SHOTS) answered with Return, and the run done with N files written.
+embed_metadata_answered() {
+  browse_menu_entry Photo "Embed Metadata"
+  em_question=$(wait_window 60 --onlyvisible --pid "$P" --name 'Embed Metadata') || fail "no Embed Metadata question"
+  shot 01_embed_question >/dev/null
+  em_n=$(count_lines "metadata: embed done ")
+  xdotool windowactivate --sync "$em_question" key Return 2>/dev/null || fail "answering the question"
+  wait_more "$em_n" "metadata: embed done " 120
+  last_line "metadata: embed done " | grep -q "embed done $1 written 0 skipped" ||
+    fail "the embed: $(last_line 'metadata: embed done ')"
+}
+
 # cell_menu_choose NAME ID: a right click on NAME's grid cell opens the browse menu; its entry ID,
 # which must be enabled, is clicked.
 cell_menu_choose() {

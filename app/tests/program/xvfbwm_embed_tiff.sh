@@ -30,14 +30,7 @@ xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool click on scan.tif"
 wait_trace "browse: selection 1 of 1" 60
 
 open_menu Photo
-browse_menu_entry Photo "Embed Metadata"
-question=$(wait_window 60 --onlyvisible --pid "$P" --name 'Embed Metadata') || fail "no Embed Metadata question"
-shot 01_embed_question >/dev/null
-n=$(count_lines "metadata: embed done ")
-xdotool windowactivate --sync "$question" key Return 2>/dev/null || fail "answering the question"
-wait_more "$n" "metadata: embed done " 120
-last_line "metadata: embed done " | grep -q "embed done 1 written 0 skipped" ||
-  fail "the embed: $(last_line 'metadata: embed done ')"
+embed_metadata_answered 1
 shot 02_embedded >/dev/null
 
 read=$(exiftool -j -XMP:Title -XMP:Subject "$P0/scan.tif")

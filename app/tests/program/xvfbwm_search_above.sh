@@ -14,13 +14,7 @@ stacking() {
 # index WINDOW: its place in the stacking list (0 at the bottom), or -1.
 index() { stacking | awk -v w="$1" '$1 == w { print NR - 1; found = 1 } END { if (!found) print -1 }'; }
 
-browse_fresh
-SHOTS=$SCREENSHOTS/search_above
-rm -rf "$SHOTS"
-mkdir -p "$SHOTS" || fail "cannot make $SHOTS"
-coloured_photos "$P0" 3 160x120
-catalogue_tool
-"$QC" add "$P0" >/dev/null || fail "qvcatalog add"
+catalogued_photos search_above 3 160x120
 
 start
 search_window_opened

@@ -34,13 +34,7 @@ agreed() {
   done
 }
 
-browse_fresh
-SHOTS=$SCREENSHOTS/search_geometry
-rm -rf "$SHOTS"
-mkdir -p "$SHOTS" || fail "cannot make $SHOTS"
-coloured_photos "$P0" 2 160x120
-catalogue_tool
-"$QC" add "$P0" >/dev/null || fail "qvcatalog add"
+catalogued_photos search_geometry 2 160x120
 
 start
 opened

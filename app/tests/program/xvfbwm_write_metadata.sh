@@ -50,14 +50,7 @@ wait_more "$n" "browse: selection 3 of 3" 60
 # Embed Metadata: one question, then every file written.
 open_menu Photo
 shot 00_photo_menu >/dev/null
-browse_menu_entry Photo "Embed Metadata"
-question=$(wait_window 60 --onlyvisible --pid "$P" --name 'Embed Metadata') || fail "no Embed Metadata question"
-shot 01_embed_question >/dev/null
-n=$(count_lines "metadata: embed done ")
-xdotool windowactivate --sync "$question" key Return 2>/dev/null || fail "answering the question"
-wait_more "$n" "metadata: embed done " 120
-last_line "metadata: embed done " | grep -q "embed done 3 written 0 skipped" ||
-  fail "the embed: $(last_line 'metadata: embed done ')"
+embed_metadata_answered 3
 for p in p1 p2 p3; do
   read=$(exiftool -j -XMP:Title -XMP:Subject -XMP:HierarchicalSubject "$P0/$p.jpg")
   echo "$read" | grep -q '"Title": "Harbour at dawn"' || fail "$p's title in the file: $read"
