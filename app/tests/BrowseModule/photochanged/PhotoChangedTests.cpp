@@ -152,7 +152,9 @@ TEST_F(PhotoChanged, ASwitchHandsOverTheSelectionAndItsView) {
   EXPECT_TRUE(keys.isEmpty());
   EXPECT_EQ(contexts, nullptr) << "nothing selected: no map";
   const QVExploreKey second = key(fRoot + "/p02.jpg"), third = key(fRoot + "/p03.jpg");
-  grid()->selectKeys({second, third}, second);
+  // The folder watcher may still re-list the fixture's folder copied in just before: the grid
+  // holds both photos again once that listing is in.
+  ASSERT_TRUE(apptest::WaitFor([&] { return grid()->selectKeys({second, third}, second) == 2; }, 10000));
   ASSERT_EQ(fModule->filesToOpenOnSwitch(keys, contexts), 0);
   ASSERT_EQ(keys.size(), 2);
   ASSERT_NE(contexts, nullptr);
