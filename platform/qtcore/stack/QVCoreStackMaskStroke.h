@@ -1,6 +1,6 @@
 // One brush stroke painted into a layer mask of 8 or 16 bits: round or tip-shaped dabs along the
 // pointer's path with spacing, flow and angle, painted out towards 0 or in towards full; or,
-// chiselling or blurring, towards the mask's edge eroded, dilated or blurred.
+// chiselling, blurring or refining, towards the mask's edge eroded, dilated, blurred or fitted to the photo.
 #pragma once
 
 #include <QImage>
@@ -16,8 +16,12 @@ class QVCoreStackMaskStroke {
   // What a stroke moves the mask towards: full or 0 (painting), the mask eroded or dilated by a
   // disc of `amount` pixels (chisel: paint out removes edge pixels, paint in restores them), or
   // blurred by a Gaussian of sigma `amount` (blur: blurMode 0 only lowers the mask, 1 only raises
-  // it, 2 takes the blur as it is).
-  enum Kind { kPaint = 0, kChisel = 1, kBlur = 2 };
+  // it, 2 takes the blur as it is), or fitted to the photo's colours under each dab (refine: a
+  // pixel moves towards full where its colour in the guide is nearer the inside's of the dab's two
+  // mean colours (the one mostly under the mask) than the outside's, towards 0 where it is nearer
+  // the outside's, softly between; blurMode as for the blur; a dab with
+  // no pixel on one side, or a stroke without a guide, changes nothing).
+  enum Kind { kPaint = 0, kChisel = 1, kBlur = 2, kRefine = 3 };
 
   struct Brush {
     Brush() = default;
@@ -73,7 +77,8 @@ class QVCoreStackMaskStroke {
   const QImage& mask() const { return fMask; }
   const QImage& before() const { return fBefore; }
   Kind kind() const { return fBrush.kind; }
-  // The undo step's text of a stroke of the kind: "Mask Brush", "Chisel Brush", "Blur Brush".
+  // The undo step's text of a stroke of the kind: "Mask Brush", "Chisel Brush", "Blur Brush",
+  // "Refine Brush".
   static const char* stepText(Kind kind);
   bool sixteenBit() const { return fMask.format() == QImage::Format_Grayscale16; }
   // Whether any pixel differs from the mask it started from.
@@ -81,6 +86,12 @@ class QVCoreStackMaskStroke {
 
  private:
   void dab(QPointF centre, float radius, float opacity, QRect& dirty);
+  // Refine: the Lab colours of the guide under a dab's disc that stand for inside and outside the
+  // mask: the two means of its colours, the inside's the one whose pixels lie at half or more of
+  // the mask it started from the more often; false when either side of the mask has no pixel or
+  // the colours do not part.
+  bool refineMeans(QPointF centre, double radius, int x0, int x1, int y0, int y1, double inside[3],
+                   double outside[3]) const;
   // The tip's coverage 0..1 at an offset from the dab's centre, in dab radii, turned back by the
   // angle.
   double tipCoverage(double dx, double dy, double radius) const;

@@ -181,7 +181,7 @@ TEST_F(EditToolWells, EachEditionsGroupsInTheirOrderOnceWithOnlyTheBuiltToolsWor
       const bool view = button->objectName() == QStringLiteral("PTpz");
       const bool brush = button->objectName() == QStringLiteral("PTm2");
       // Pan and zoom, crop, transform, text, the masking brush, the mask bug, the quick mask, the AI
-      // quick mask, the line mask, the chisel and blur brushes, the retouch brushes and the liquify
+      // quick mask, the line mask, the refine, chisel and blur brushes, the retouch brushes and the liquify
       // tools are the tools built so far.
       const bool retouch = QStringList{"P2he", "P2pe", "P2bl", "P2cs"}.contains(button->objectName());
       const bool works = view || brush || retouch || button->objectName() == QStringLiteral("PTlq") ||
@@ -190,7 +190,8 @@ TEST_F(EditToolWells, EachEditionsGroupsInTheirOrderOnceWithOnlyTheBuiltToolsWor
                          button->objectName() == QStringLiteral("PTb2") || button->objectName() == QStringLiteral("PTq2") ||
                          button->objectName() == QStringLiteral("P2lm") || button->objectName() == QStringLiteral("AIqm") ||
                          button->objectName() == QStringLiteral("PTte") || button->objectName() == QStringLiteral("P2ch") ||
-                         button->objectName() == QStringLiteral("P2bb") || button->objectName() == QStringLiteral("P2ss");
+                         button->objectName() == QStringLiteral("P2bb") || button->objectName() == QStringLiteral("P2rf") ||
+                         button->objectName() == QStringLiteral("P2ss");
       EXPECT_EQ(button->isEnabled(), works) << button->objectName().toStdString();
       EXPECT_FALSE(button->text().isEmpty()) << button->objectName().toStdString();
       if (view) panZoom = button;
@@ -400,6 +401,12 @@ TEST_F(EditToolWells, EachEditionsGroupsInTheirOrderOnceWithOnlyTheBuiltToolsWor
     ZarvoToolButton* disabled = nullptr;
     for (ZarvoToolButton* button : host.buttons)
       if (!disabled && !button->isEnabled()) disabled = button;
+    // An edition whose every tool works: the refine brush's button disabled, as its signal does.
+    for (ZarvoToolButton* button : host.buttons)
+      if (!disabled && button->objectName() == QStringLiteral("P2rf")) {
+        button->setEnabled(false);
+        disabled = button;
+      }
     ASSERT_NE(disabled, nullptr);
     disabled->click();
     EXPECT_EQ(tools->switchedTools.size(), switched);

@@ -43,7 +43,8 @@ TEST(ToolEnableSlots, EachSignalEnablesItsButtonAndDisablingTheCurrentToolGivesP
               {&PCEmitter::emitEnableAIQuickMaskTool, G::kMask, "AIqm", PCToolController::kToolAIQuickMask},
               {&PCEmitter::emitEnableLineMaskTool, G::kMask, "P2lm", PCToolController::kToolLineMask},
               {&PCEmitter::emitEnableChiselBrushTool, G::kRefine, "P2ch", PCToolController::kToolChiselBrush},
-              {&PCEmitter::emitEnableBlurBrushTool, G::kRefine, "P2bb", PCToolController::kToolBlurBrush}};
+              {&PCEmitter::emitEnableBlurBrushTool, G::kRefine, "P2bb", PCToolController::kToolBlurBrush},
+              {&PCEmitter::emitEnableRefineBrushTool, G::kRefine, "P2rf", PCToolController::kToolRefineBrush}};
   for (const auto& r : rows) {
     ZarvoToolButton* button = ButtonOf(tools->toolGroup(r.group), r.code);
     ASSERT_NE(button, nullptr) << r.code;
@@ -71,11 +72,6 @@ TEST(ToolEnableSlots, EachSignalEnablesItsButtonAndDisablingTheCurrentToolGivesP
   EXPECT_FALSE(super->isEnabled());
   emit hub->enableSuperSelectMaskTool(true);
   EXPECT_TRUE(super->isEnabled());
-  // The refine brush has no tool behind it: enabling does not make its button work.
-  ZarvoToolButton* refine = ButtonOf(tools->toolGroup(G::kRefine), "P2rf");
-  ASSERT_NE(refine, nullptr);
-  hub->emitEnableRefineBrushTool(true);
-  EXPECT_FALSE(refine->isEnabled());
   tools->setCurrentTool(IQVModuleToolCtrlr::kToolPanZoom, true);
   edit.stop();
 }

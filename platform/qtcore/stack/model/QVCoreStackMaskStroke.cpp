@@ -61,7 +61,7 @@ QVCoreStackMaskStroke::QVCoreStackMaskStroke(const QImage& before, const QSize& 
   else
     fBefore = before.convertToFormat(QImage::Format_Grayscale8);
   if (fBefore.isNull()) return;
-  if (fBrush.kind != kPaint) {
+  if (fBrush.kind == kChisel || fBrush.kind == kBlur) {
     fTarget = edgeTarget(fBefore, fBrush);
     if (fTarget.isNull()) {
       fBefore = QImage();
@@ -70,7 +70,7 @@ QVCoreStackMaskStroke::QVCoreStackMaskStroke(const QImage& before, const QSize& 
   }
   if (!fBrush.tip.isNull()) fTip = fBrush.tip.convertToFormat(QImage::Format_Grayscale8);
   fBrush.tip = QImage();
-  if (fBrush.smart && fBrush.guide.size() == fBefore.size())
+  if ((fBrush.smart || fBrush.kind == kRefine) && fBrush.guide.size() == fBefore.size())
     fBrush.guide = fBrush.guide.convertToFormat(QImage::Format_RGB32);
   else
     fBrush.guide = QImage();
@@ -80,13 +80,13 @@ QVCoreStackMaskStroke::QVCoreStackMaskStroke(const QImage& before, const QSize& 
 }
 
 const char* QVCoreStackMaskStroke::stepText(Kind kind) {
-  return kind == kChisel ? "Chisel Brush" : kind == kBlur ? "Blur Brush" : "Mask Brush";
+  return kind == kChisel ? "Chisel Brush" : kind == kBlur ? "Blur Brush" : kind == kRefine ? "Refine Brush" : "Mask Brush";
 }
 
 QImage QVCoreStackMaskStroke::edgeTarget(const QImage& mask, const Brush& brush) {
   if (mask.isNull()) return {};
   const QImage grey = mask.convertToFormat(QImage::Format_Grayscale8);
-  if (grey.isNull() || brush.kind == kPaint) return grey;
+  if (grey.isNull() || brush.kind == kPaint || brush.kind == kRefine) return grey;
   QImage out = grey.copy();
   if (out.isNull()) return {};
   const QVOpenCVCalls* opencv = QVOpenCVModule::calls();
@@ -167,7 +167,10 @@ void QVCoreStackMaskStroke::dab(QPointF centre, float radius, float opacity, QRe
   const double target = fBrush.paintIn ? full : 0.0;
   const bool edge = !fTarget.isNull();
   const double flow = fBrush.flow;
-  const bool smart = !fBrush.guide.isNull();
+  const bool refine = fBrush.kind == kRefine;
+  double inside[3] = {0, 0, 0}, outside[3] = {0, 0, 0};
+  if (refine && (fBrush.guide.isNull() || !refineMeans(centre, r, x0, x1, y0, y1, inside, outside))) return;
+  const bool smart = !refine && !fBrush.guide.isNull();
   StrokeLab centreLab;
   if (smart) {
     const int cx = std::clamp(int(std::floor(centre.x())), 0, w - 1), cy = std::clamp(int(std::floor(centre.y())), 0, h - 1);
@@ -181,7 +184,7 @@ void QVCoreStackMaskStroke::dab(QPointF centre, float radius, float opacity, QRe
     uint8_t* to8 = fMask.scanLine(y);
     const auto* from16 = reinterpret_cast<const uint16_t*>(from8);
     auto* to16 = reinterpret_cast<uint16_t*>(to8);
-    const QRgb* guide = smart ? reinterpret_cast<const QRgb*>(fBrush.guide.constScanLine(y)) : nullptr;
+    const QRgb* guide = smart || refine ? reinterpret_cast<const QRgb*>(fBrush.guide.constScanLine(y)) : nullptr;
     const uint8_t* ends = edge ? fTarget.constScanLine(y) : nullptr;
     uint16_t* cover = fCoverage.data() + size_t(y) * size_t(w);
     const double dy = double(y) + 0.5 - centre.y();
@@ -216,7 +219,19 @@ void QVCoreStackMaskStroke::dab(QPointF centre, float radius, float opacity, QRe
       cover[x] = uint16_t(std::min(coverage, 65535));
       const double amount = double(cover[x]) / 65535.0;
       const double start = deep ? double(from16[x]) : double(from8[x]);
-      const double end = ends ? double(ends[x]) : target;
+      double end = ends ? double(ends[x]) : target;
+      if (refine) {
+        const StrokeLab lab = StrokeLabOf(guide[x]);
+        const double in = std::sqrt((lab.l - inside[0]) * (lab.l - inside[0]) + (lab.a - inside[1]) * (lab.a - inside[1]) +
+                                    (lab.b - inside[2]) * (lab.b - inside[2]));
+        const double out = std::sqrt((lab.l - outside[0]) * (lab.l - outside[0]) +
+                                     (lab.a - outside[1]) * (lab.a - outside[1]) +
+                                     (lab.b - outside[2]) * (lab.b - outside[2]));
+        // Nearer one side by a third of the pair's distance or more: wholly that side's.
+        end = in + out > 1e-9 ? full * std::clamp((out / (in + out) - 0.5) * 3.0 + 0.5, 0.0, 1.0) : start;
+        if (fBrush.blurMode == 0) end = std::min(end, start);
+        if (fBrush.blurMode == 1) end = std::max(end, start);
+      }
       const int value = int(std::lround(start + (end - start) * amount));
       if (deep) {
         if (value == to16[x]) continue;
@@ -234,4 +249,73 @@ void QVCoreStackMaskStroke::dab(QPointF centre, float radius, float opacity, QRe
   const QRect changed(QPoint(x0, y0), QPoint(x1, y1));
   fDabRects.push_back(changed);
   dirty |= changed;
+}
+
+bool QVCoreStackMaskStroke::refineMeans(QPointF centre, double radius, int x0, int x1, int y0, int y1,
+                                        double inside[3], double outside[3]) const {
+  const bool deep = fBefore.format() == QImage::Format_Grayscale16;
+  const double half = deep ? 32767.5 : 127.5;
+  struct Sample {
+    double c[3];
+    bool in;
+  };
+  std::vector<Sample> samples;
+  size_t ins = 0;
+  double mean[3] = {0, 0, 0};
+  for (int y = y0; y <= y1; ++y) {
+    const uint8_t* from8 = fBefore.constScanLine(y);
+    const auto* from16 = reinterpret_cast<const uint16_t*>(from8);
+    const auto* guide = reinterpret_cast<const QRgb*>(fBrush.guide.constScanLine(y));
+    const double dy = double(y) + 0.5 - centre.y();
+    for (int x = x0; x <= x1; ++x) {
+      const double dx = double(x) + 0.5 - centre.x();
+      if (dx * dx + dy * dy >= radius * radius) continue;
+      const StrokeLab lab = StrokeLabOf(guide[x]);
+      const bool in = (deep ? double(from16[x]) : double(from8[x])) >= half;
+      samples.push_back({{lab.l, lab.a, lab.b}, in});
+      ins += in ? 1 : 0;
+      mean[0] += lab.l, mean[1] += lab.a, mean[2] += lab.b;
+    }
+  }
+  if (ins == 0 || ins == samples.size()) return false;
+  for (double& m : mean) m /= double(samples.size());
+  const auto distance = [](const double* a, const double* b) {
+    return (a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]);
+  };
+  // Two means over the dab's colours, begun from its two colours farthest apart (the mask's own
+  // edge, or the adjustment it shows, plays no part in where the photo's colours part).
+  const auto farthest = [&](const double* from) {
+    const Sample* best = &samples.front();
+    for (const Sample& sample : samples)
+      if (distance(sample.c, from) > distance(best->c, from)) best = &sample;
+    return best;
+  };
+  double centres[2][3];
+  const Sample* first = farthest(mean);
+  const Sample* second = farthest(first->c);
+  if (distance(first->c, second->c) < 1e-9) return false;  // one colour all over: nothing to fit to
+  std::copy(first->c, first->c + 3, centres[0]);
+  std::copy(second->c, second->c + 3, centres[1]);
+  std::vector<uint8_t> side(samples.size(), 0);
+  size_t inOf[2] = {0, 0}, countOf[2] = {0, 0};
+  for (int round = 0; round < 5; ++round) {
+    double sums[2][3] = {{0, 0, 0}, {0, 0, 0}};
+    inOf[0] = inOf[1] = countOf[0] = countOf[1] = 0;
+    for (size_t i = 0; i < samples.size(); ++i) {
+      side[i] = distance(samples[i].c, centres[0]) <= distance(samples[i].c, centres[1]) ? 0 : 1;
+      for (int k = 0; k < 3; ++k) sums[side[i]][k] += samples[i].c[k];
+      ++countOf[side[i]];
+      inOf[side[i]] += samples[i].in ? 1 : 0;
+    }
+    if (countOf[0] == 0 || countOf[1] == 0) return false;
+    for (int j = 0; j < 2; ++j)
+      for (int k = 0; k < 3; ++k) centres[j][k] = sums[j][k] / double(countOf[j]);
+  }
+  // The inside's colour is the one whose pixels lie in the mask the more often.
+  const double share0 = double(inOf[0]) / double(countOf[0]), share1 = double(inOf[1]) / double(countOf[1]);
+  if (share0 == share1) return false;
+  const int in = share0 > share1 ? 0 : 1;
+  std::copy(centres[in], centres[in] + 3, inside);
+  std::copy(centres[1 - in], centres[1 - in] + 3, outside);
+  return true;
 }

@@ -298,3 +298,59 @@ TEST(MaskStroke, AMaskThatCannotBeMadeLeavesTheStrokeEmpty) {
 }
 
 }  // namespace
+
+TEST(MaskStroke, RefineFitsTheEdgeToThePhotosColours) {
+  // The photo is dark left of x = 60 and light from it; the mask's edge lies at x = 50 (too far
+  // left: the dark 50 ... 59 left out) or at x = 70 (too far right: the light 60 ... 69 taken in).
+  QImage guide(120, 80, QImage::Format_RGB32);
+  for (int y = 0; y < 80; ++y)
+    for (int x = 0; x < 120; ++x) reinterpret_cast<QRgb*>(guide.scanLine(y))[x] = x < 60 ? qRgb(40, 40, 40) : qRgb(200, 200, 200);
+  // The same with the mask's own part (x < 50) shown brighter, as the adjustment it carries does.
+  QImage shown = guide.copy();
+  for (int y = 0; y < 80; ++y)
+    for (int x = 0; x < 50; ++x) reinterpret_cast<QRgb*>(shown.scanLine(y))[x] = qRgb(75, 75, 75);
+  const auto edgeAt = [](int edge) {
+    QImage mask = Filled(0);
+    for (int y = 0; y < 80; ++y) std::fill_n(mask.scanLine(y), edge, uint8_t(255));
+    return mask;
+  };
+  struct RefineCase {
+    const char* name;
+    int edge;      // the mask's edge before
+    int blurMode;  // 0 out only, 1 in only, 2 both ways
+    const QImage* guide;
+    int at55, at65;  // the mask after, either side of the photo's edge
+  } cases[] = {
+      {"in: the dark side taken in", 50, 1, &guide, 255, 0},
+      {"in: the dark side taken in, the mask's part shown brighter", 50, 1, &shown, 255, 0},
+      {"out: the dark side left out still", 50, 0, &guide, 0, 0},
+      {"out: the light side given back", 70, 0, &guide, 255, 0},
+      {"in: the light side kept", 70, 1, &guide, 255, 255},
+      {"both ways from the left", 50, 2, &guide, 255, 0},
+      {"both ways from the right", 70, 2, &guide, 255, 0},
+      {"without a guide nothing changes", 50, 2, nullptr, 0, 0},
+  };
+  for (const RefineCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    QVCoreStackMaskStroke::Brush brush{20.0f, 1.0f, 1.0f, c.blurMode == 1};
+    brush.kind = QVCoreStackMaskStroke::kRefine;
+    brush.blurMode = c.blurMode;
+    if (c.guide) brush.guide = *c.guide;
+    QVCoreStackMaskStroke stroke(edgeAt(c.edge), QSize(), brush);
+    ASSERT_FALSE(stroke.isNull());
+    stroke.addPoint({60, 40});
+    EXPECT_EQ(At(stroke.mask(), 55, 40), c.at55);
+    EXPECT_EQ(At(stroke.mask(), 65, 40), c.at65);
+    // Beyond the dab the mask is as it was.
+    EXPECT_EQ(At(stroke.mask(), 55, 5), c.edge > 55 ? 255 : 0);
+    EXPECT_EQ(stroke.changed(), c.at55 != (c.edge > 55 ? 255 : 0) || c.at65 != (c.edge > 65 ? 255 : 0));
+  }
+  // A dab wholly inside the mask has nothing to fit the edge to.
+  QVCoreStackMaskStroke::Brush brush{10.0f, 1.0f, 1.0f, true};
+  brush.kind = QVCoreStackMaskStroke::kRefine;
+  brush.guide = guide;
+  QVCoreStackMaskStroke inside(Filled(255), QSize(), brush);
+  inside.addPoint({60, 40});
+  EXPECT_FALSE(inside.changed());
+  EXPECT_STREQ(QVCoreStackMaskStroke::stepText(QVCoreStackMaskStroke::kRefine), "Refine Brush");
+}

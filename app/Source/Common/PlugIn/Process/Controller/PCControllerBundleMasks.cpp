@@ -164,7 +164,16 @@ int PCController::beginBundleMaskStroke(QVCoreStackBundle* bundle, QPointF canva
   const QPointF at = canvasToBundleMask(canvas, size, scale);
   QVCoreStackMaskStroke::Brush inMask = brush;
   inMask.radius = float(double(brush.radius) * scale);
-  if (inMask.smart && inMask.guide.isNull()) inMask.guide = SmartGuide(stack, photo, size);
+  if (inMask.kind == QVCoreStackMaskStroke::kRefine && inMask.guide.isNull()) {
+    // The refine fits the mask to the photo's colours, not to those the adjustment gives its own
+    // part: the guide is rendered with the bundle off.
+    const bool enabled = bundle->enabled();
+    bundle->setEnabled(false);
+    inMask.guide = SmartGuide(stack, photo, size);
+    bundle->setEnabled(enabled);
+  } else if (inMask.smart && inMask.guide.isNull()) {
+    inMask.guide = SmartGuide(stack, photo, size);
+  }
   auto stroke = std::make_unique<QVCoreStackMaskStroke>(before, size, inMask);
   if (stroke->isNull()) {
     bundle->Release();

@@ -17,6 +17,7 @@
 #include "HMLineMaskToolCtrlr.h"
 #include "HMMaskBugToolCtrlr2.h"
 #include "HMQuickMaskToolCtrlr2.h"
+#include "HMRefineBrushToolCtrlr2.h"
 #include "HMPanToolCtrlr2.h"
 #include "HMPanZoomToolCtrlr.h"
 #include "HMToolManager.h"
@@ -40,6 +41,7 @@ const ToolClass kToolClasses[] = {
     {kKTZPreviewerToolMaskBrush2, "Mask Brush Tool", &Make<HMMaskBrushToolCtrlr2>},
     {kKTZPreviewerToolChiselBrush2, "Chisel Brush Tool", &Make<HMChiselBrushToolCtrlr2>},
     {kKTZPreviewerToolBlurBrush2, "Blur Brush Tool", &Make<HMBlurBrushToolCtrlr2>},
+    {kKTZPreviewerToolRefineBrush2, "Refine Brush Tool", &Make<HMRefineBrushToolCtrlr2>},
     {kKTZPreviewerToolMaskBug2, "Mask Bug Tool", &Make<HMMaskBugToolCtrlr2>},
     {kKTZPreviewerToolQuickMask2, "Quick Mask Tool", &Make<HMQuickMaskToolCtrlr2>},
     {kKTZPreviewerToolLineMask, "Line Mask Tool", &Make<HMLineMaskToolCtrlr>},

@@ -44,6 +44,7 @@
 #include "PCMaskBrushOptionsBar.h"
 #include "PCOptionsBarDovraEraser.h"
 #include "PCOptionsBarRetouchHeal.h"
+#include "PCRefineBrushOptionsBar.h"
 #include "PCLiquifyOptionsBar.h"
 #include "PCMaskBugOptionsBar.h"
 #include "PCMaskingBrushOptionsBar.h"
@@ -411,9 +412,11 @@ void PCToolController::activate() {
   connect(hub, &PCEmitter::selectAdjustmentTool, this, [this] {
     if (!isAdjustmentToolSelected()) setCurrentTool(kToolMaskBrush, false);
   });
-  // The brush keys change the brush in use (a retouch brush, else the masking brush): size by a
-  // fifth, feather by a tenth, opacity in tens.
-  auto brush = [this] { return isRetouchTool(fCurrentTool) ? fCurrentTool : kToolMaskBrush; };
+  // The brush keys change the brush in use (a retouch brush or a brush on the mask, else the
+  // masking brush): size by a fifth, feather by a tenth, opacity in tens.
+  auto brush = [this] {
+    return isRetouchTool(fCurrentTool) || isMaskStrokeTool(fCurrentTool) ? fCurrentTool : kToolMaskBrush;
+  };
   connect(hub, &PCEmitter::brushSizeLarger, this, [this, brush] {
     const int size = toolBrushSize(brush());
     setToolBrushSize(brush(), std::max(size + 1, size * 6 / 5));
@@ -442,7 +445,7 @@ void PCToolController::activate() {
           [this, brush] { setToolBrushAngle(brush(), std::max(-180, toolBrushAngle(brush()) - 5)); });
   // The masking brush family's mode key: painting in becomes painting out, anything else in.
   connect(hub, &PCEmitter::toggleBrushMode, this, [this] {
-    if (!PCToolBrushSettings::isMaskingFamily(fCurrentTool)) return;
+    if (!PCToolBrushSettings::isMaskingFamily(fCurrentTool) && fCurrentTool != kToolRefineBrush) return;
     setToolBrushMode(fCurrentTool,
                      brushMode(fCurrentTool) == kQVBrushModePaintIn ? kQVBrushModePaintOut : kQVBrushModePaintIn);
   });
@@ -483,7 +486,7 @@ void PCToolController::updateEventFilter() {
 
 void PCToolController::makeCurrent(toolEnumerations tool) {
   // Leaving the brush in the middle of a drag keeps the stroke as one step.
-  for (toolEnumerations stroke : {kToolMaskBrush, kToolChiselBrush, kToolBlurBrush})
+  for (toolEnumerations stroke : {kToolMaskBrush, kToolChiselBrush, kToolBlurBrush, kToolRefineBrush})
     if (tool != stroke)
       if (HMMaskBrushToolCtrlr2* brush = strokeToolController(stroke)) brush->endStroke();
   if (fLiquifyStroking && tool != kToolLiquify) {
@@ -503,6 +506,7 @@ void PCToolController::makeCurrent(toolEnumerations tool) {
   }
   // The eraser's older inpainting lasts while it is the tool.
   if (fEraseBar && tool != kToolEraseBrush) fEraseBar->orderOut();
+  if (fRefineBar && tool != kToolRefineBrush) fRefineBar->orderOut();
   if (isRetouchTool(tool) && tool != fCurrentTool) {
     fLastRetouchTool = tool;
     fRetouchStroke->clearAnchor();
@@ -594,6 +598,15 @@ void PCToolController::makeCurrent(toolEnumerations tool) {
       }
       bar->updateControls();
       host->setToolOptionsBar(bar);
+    } else if (tool == kToolRefineBrush) {
+      if (!fRefineBar) {
+        fRefineBar = new PCRefineBrushOptionsBar(fController);
+        fToolBars.append(fRefineBar.data());
+      }
+      syncStrokeTool(tool);
+      fRefineBar->orderIn();
+      fRefineBar->updateControls();
+      host->setToolOptionsBar(fRefineBar);
     } else if (tool == kToolLiquify && fLiquifyBar) {
       host->setToolOptionsBar(fLiquifyBar);
     } else if (tool == kToolEraseBrush) {

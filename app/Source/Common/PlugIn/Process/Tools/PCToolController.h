@@ -41,6 +41,7 @@ class PCQuickMaskOptionsBar;
 class HMQuickMaskToolCtrlr2;
 class PCChiselBrushOptionsBar;
 class PCBlurBrushOptionsBar;
+class PCRefineBrushOptionsBar;
 class PCLineMaskOptionsBar;
 class PCAIQuickMaskOptionsBar;
 class PCSuperSelectOptionsBar;
@@ -83,15 +84,15 @@ class PCToolController : public IQVModuleToolCtrlr {
   // edge; a double click on their buttons works on the whole mask.
   static constexpr toolEnumerations kToolChiselBrush = 7;
   static constexpr toolEnumerations kToolBlurBrush = 8;
-  // The tools whose drags are strokes of the target's mask (masking, chisel, blur).
+  // The tools whose drags are strokes of the target's mask (masking, chisel, blur, refine).
   static bool isMaskStrokeTool(toolEnumerations tool) {
-    return tool == kToolMaskBrush || tool == kToolChiselBrush || tool == kToolBlurBrush;
+    return tool == kToolMaskBrush || tool == kToolChiselBrush || tool == kToolBlurBrush || tool == kToolRefineBrush;
   }
   // The mask bug's number: radial and linear gradients of the target layer's mask.
   static constexpr toolEnumerations kToolMaskBug = 2;
   // The quick mask's number: keep and drop strokes refined into the target layer's mask.
   static constexpr toolEnumerations kToolQuickMask = 5;
-  // The refine brush's number (no tool behind it yet).
+  // The refine brush's number: drags on the preview fit the target's mask edge to the photo.
   static constexpr toolEnumerations kToolRefineBrush = 6;
   // The line mask's number: closed shapes of points in the target layer's mask.
   static constexpr toolEnumerations kToolLineMask = 15;
@@ -175,7 +176,7 @@ class PCToolController : public IQVModuleToolCtrlr {
   HMQuickMaskToolCtrlr2* quickMaskController() const override;
   // The line mask tool in the preview's tool manager (made by initialize).
   HMLineMaskToolCtrlr* lineMaskController() const;
-  HMRefineBrushToolCtrlr2* refineBrushController() const override { return nullptr; }
+  HMRefineBrushToolCtrlr2* refineBrushController() const override;
   // Its layer on the preview the module shows now.
   HMCropToolCtrlr2* cropToolController() const override;
   // The transform tool, on the preview shown now.
@@ -261,7 +262,7 @@ class PCToolController : public IQVModuleToolCtrlr {
   void setSmartBrushThreshold(int value) override;
   void orientationDidChange() override { ++orientationChangedCount; }
   bool toolSupportsNudge(toolEnumerations tool) const override { return isNudgeTool(tool); }
-  void selectRefineTool() override {}
+  void selectRefineTool() override { setCurrentTool(kToolRefineBrush, false); }
   void selectPanZoomTool() override { setCurrentTool(kToolPanZoom, false); }
   void selectCropTool() override { setCurrentTool(kToolCrop, false); }
   void selectTextTool() override { setCurrentTool(kToolText, false); }
@@ -517,6 +518,7 @@ class PCToolController : public IQVModuleToolCtrlr {
   QPointer<PCMaskingBrushOptionsBar> fMaskBrushBar;
   QPointer<PCChiselBrushOptionsBar> fChiselBar;
   QPointer<PCBlurBrushOptionsBar> fBlurBar;
+  QPointer<PCRefineBrushOptionsBar> fRefineBar;
   QPointer<PCMaskBrushOptionsBar> fRetouchBrushBar;
   QPointer<PCOptionsBarRetouchHeal> fHealBar;
   QPointer<PCOptionsBarDovraEraser> fEraseBar;

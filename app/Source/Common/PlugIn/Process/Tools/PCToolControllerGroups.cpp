@@ -161,6 +161,7 @@ KTZToolList PCToolController::makeToolGroup(ToolGroup group) {
     const bool quick = group == ToolGroup::kMask && qstrcmp(tool.code, "PTq2") == 0;
     const bool chisel = group == ToolGroup::kRefine && qstrcmp(tool.code, "P2ch") == 0;
     const bool blur = group == ToolGroup::kRefine && qstrcmp(tool.code, "P2bb") == 0;
+    const bool refine = group == ToolGroup::kRefine && qstrcmp(tool.code, "P2rf") == 0;
     const bool line = group == ToolGroup::kMask && qstrcmp(tool.code, "P2lm") == 0;
     const bool picks = group == ToolGroup::kMask && qstrcmp(tool.code, "AIqm") == 0;
     const bool super = group == ToolGroup::kSuper;
@@ -179,7 +180,7 @@ KTZToolList PCToolController::makeToolGroup(ToolGroup group) {
     const bool liquify = group == ToolGroup::kLiquify;
     const bool works = liquify || group == ToolGroup::kView || group == ToolGroup::kCrop || group == ToolGroup::kText ||
                        group == ToolGroup::kTransform || brush || bug || quick || line || picks || super || chisel ||
-                       blur || retouch != 0;
+                       blur || refine || retouch != 0;
     ZarvoToolButton* button =
         makeToolButton(tool.code, QCoreApplication::translate("PCToolController", tool.name), works);
     // The tool a checkable button makes current (the buttons show which one is).
@@ -210,6 +211,11 @@ KTZToolList PCToolController::makeToolGroup(ToolGroup group) {
         fLiquifyKind = kind;
         onToolSignal(kToolLiquify);
       });
+    }
+    if (refine) {
+      button->setProperty("toolNumber", kToolRefineBrush);
+      button->setChecked(fCurrentTool == kToolRefineBrush);
+      connect(button, &ZarvoToolButton::clicked, this, [this] { onToolSignal(kToolRefineBrush); });
     }
     if (quick) {
       button->setProperty("toolNumber", kToolQuickMask);

@@ -11,6 +11,7 @@
 #include "HMChiselBrushToolCtrlr2.h"
 #include "HMHealingBrushToolCtrlr.h"
 #include "HMMaskBrushToolCtrlr2.h"
+#include "HMRefineBrushToolCtrlr2.h"
 #include "HMRetouchToolCtrlrBase2.h"
 #include "HMRetouchToolCtrlrClone2.h"
 #include "HMSettings.h"
@@ -24,6 +25,7 @@
 #include "PCMaskBrushOptionsBar.h"
 #include "PCMaskingBrushOptionsBar.h"
 #include "PCOptionsBarDovraEraser.h"
+#include "PCRefineBrushOptionsBar.h"
 #include "HMLineMaskToolCtrlr.h"
 #include "PCToolController.h"
 #include "QVCoreStatics.h"
@@ -47,6 +49,7 @@ HMMaskBrushToolCtrlr2* PCToolController::strokeToolController(toolEnumerations t
   if (!fToolManager) return nullptr;
   const KTZPreviewerToolName code = tool == kToolChiselBrush ? kKTZPreviewerToolChiselBrush2
                                     : tool == kToolBlurBrush ? kKTZPreviewerToolBlurBrush2
+                                    : tool == kToolRefineBrush ? kKTZPreviewerToolRefineBrush2
                                     : PCToolBrushSettings::isMaskingFamily(tool) ? kKTZPreviewerToolMaskBrush2
                                                                                  : KTZPreviewerToolName(0);
   return code ? qobject_cast<HMMaskBrushToolCtrlr2*>(fToolManager->GetTool(code)) : nullptr;
@@ -63,6 +66,17 @@ void PCToolController::syncStrokeTool(toolEnumerations tool) {
   stroke->setOpacity(100.0f);
   if (auto* chisel = qobject_cast<HMChiselBrushToolCtrlr2*>(stroke)) chisel->setChiselMode(chisel->chiselMode());
   if (auto* blur = qobject_cast<HMBlurBrushToolCtrlr2*>(stroke)) blur->setBlurMode(blur->blurMode());
+  // The refine brush takes in until another mode is chosen.
+  if (tool == kToolRefineBrush) {
+    if (brush.mode != kQVBrushModePaintIn && brush.mode != kQVBrushModePaintOut)
+      fBrushes.setMode(kToolRefineBrush, kQVBrushModePaintIn);
+    stroke->setBrushMode(fBrushes.entry(kToolRefineBrush).mode);
+    stroke->setPressureSetsSize(brush.pressureSize);
+  }
+}
+
+HMRefineBrushToolCtrlr2* PCToolController::refineBrushController() const {
+  return qobject_cast<HMRefineBrushToolCtrlr2*>(strokeToolController(kToolRefineBrush));
 }
 
 int PCToolController::chiselEntireMask() {
@@ -133,7 +147,9 @@ void PCToolController::setSmartBrushThreshold(int value) {
 }
 
 void PCToolController::brushChanged(toolEnumerations tool, bool styleChanged) {
-  if (!PCToolBrushSettings::isMaskingFamily(tool) && tool != kToolChiselBrush && tool != kToolBlurBrush) return;
+  if (!PCToolBrushSettings::isMaskingFamily(tool) && tool != kToolChiselBrush && tool != kToolBlurBrush &&
+      tool != kToolRefineBrush)
+    return;
   syncStrokeTool(tool);
   if (fMaskBrushBar && PCToolBrushSettings::isMaskingFamily(tool)) {
     fMaskBrushBar->updateControls();
@@ -142,6 +158,7 @@ void PCToolController::brushChanged(toolEnumerations tool, bool styleChanged) {
   }
   if (fChiselBar && tool == kToolChiselBrush) fChiselBar->updateControls();
   if (fBlurBar && tool == kToolBlurBrush) fBlurBar->updateControls();
+  if (fRefineBar && tool == kToolRefineBrush) fRefineBar->updateControls();
   if (fBrushShown) showBrushOutline(true, fBrushAt);
 }
 
