@@ -1,6 +1,7 @@
 // The tone enhancer pane over a real stack: each tone slider writes its key as one step named
-// after its label, the Auto toggle stays off (no step) while nothing is decoded, its curves editor
-// edits the bundle's curves, and the effects column makes this pane.
+// after its label, the Auto toggle stays off (no step) while nothing is decoded and is kept in the
+// bundle (a tone slider moved by hand ends it, its undo brings it back), its curves editor edits
+// the bundle's curves, and the effects column makes this pane.
 #include <gtest/gtest.h>
 
 #include <QMetaObject>
@@ -76,6 +77,33 @@ TEST_F(ToneEnhancerPaneTest, AutoStaysOffWithoutPixelsAndTheCurvesEditorEditsThe
   QTest::mouseRelease(editor, Qt::LeftButton, {}, editor->placeOf(0.5f, 0.6f));
   ASSERT_EQ(undo.count(), steps + 1);
   EXPECT_NEAR(bundle->curvesData()->curveValue(0, 0.5f), 0.6f, 0.02f);
+}
+
+TEST_F(ToneEnhancerPaneTest, AutoLivesInTheBundleAndAHandMovedToneSliderEndsItUntilUndone) {
+  auto* autoButton = pane->findChild<ZarvoButton*>(QStringLiteral("autoButton"));
+  ASSERT_NE(autoButton, nullptr);
+  item->setParamBool(Key("ToneEnhancerAutoAdjust"), true);  // an edit stored with the automatic tone on
+  pane->reload();
+  EXPECT_EQ(autoButton->text(), "Auto On");
+  EXPECT_TRUE(autoButton->isChecked());
+  const struct {
+    const char* slider;
+    bool endsAuto;
+  } rows[] = {{"claritySlider", false}, {"compressionSlider", false}, {"detailSlider", false}, {"shadowsSlider", true}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.slider);
+    auto* slider = pane->findChild<QWidget*>(QString::fromLatin1(row.slider));
+    ASSERT_NE(slider, nullptr);
+    ASSERT_TRUE(QMetaObject::invokeMethod(slider, "valueChanging", Q_ARG(int, 10)));
+    EXPECT_EQ(autoButton->text(), "Auto On") << "not while the mouse is down";
+    ASSERT_TRUE(QMetaObject::invokeMethod(slider, "valueChanged", Q_ARG(int, 20)));
+    EXPECT_EQ(autoButton->text(), row.endsAuto ? "Auto Off" : "Auto On");
+    EXPECT_EQ(item->paramBool(Key("ToneEnhancerAutoAdjust")), !row.endsAuto);
+  }
+  undo.undo();
+  pane->reload();
+  EXPECT_NEAR(item->paramFloat(Key("ToneEnhancerShadows")), 0.0f, 1e-6f);
+  EXPECT_EQ(autoButton->text(), "Auto On") << "the undo brings the automatic tone back with the value";
 }
 
 TEST_F(ToneEnhancerPaneTest, TheEffectsColumnMakesTheToneEnhancerPane) {

@@ -59,6 +59,9 @@ const struct {
 } kAutoKeys[6] = {{"ToneEnhancerExposure", 2}, {"ToneEnhancerContrast", 3}, {"ToneEnhancerHilites", 6},
                   {"ToneEnhancerShadows", 4},  {"ToneEnhancerWhites", 1},   {"ToneEnhancerBlacks", 0}};
 
+// Whether the automatic tone is on (a bool of the filter, not drawn).
+const char* const kAutoAdjustKey = "ToneEnhancerAutoAdjust";
+
 QVCoreStackItem* ToneItem(QVCoreStackBundle* bundle) {
   return bundle ? bundle->stackItemWithClassID(QStringLiteral("QVCoreFilterToneEnhancer")) : nullptr;
 }
@@ -99,18 +102,29 @@ int QVCoreStackPaneToneEnhancer::reload() {
   return result;
 }
 
+bool QVCoreStackPaneToneEnhancer::autoOn() const {
+  const QVCoreStackItem* item = ToneItem(bundle());
+  QVQtCF::Ref<CFStringRef> key(QVQtCF::createString(QString::fromLatin1(kAutoAdjustKey)));
+  return item && item->paramBool(key.get());
+}
+
 void QVCoreStackPaneToneEnhancer::updateAutoText() {
+  const bool on = autoOn();
   const QSignalBlocker block(mUi->autoButton);
-  mUi->autoButton->setChecked(mAutoOn);
-  mUi->autoButton->setText(mAutoOn ? tr("Auto On") : tr("Auto Off"));
+  mUi->autoButton->setChecked(on);
+  mUi->autoButton->setText(on ? tr("Auto On") : tr("Auto Off"));
 }
 
 void QVCoreStackPaneToneEnhancer::itemDescChanged(QVCoreStackPaneItemDesc* desc) {
   // The neighbourhood's sliders and the compression are no part of the automatic tone.
-  if (!mAutoOn || !desc || desc->widget == mUi->claritySlider || desc->widget == mUi->compressionSlider ||
+  if (!autoOn() || !desc || desc->widget == mUi->claritySlider || desc->widget == mUi->compressionSlider ||
       desc->widget == mUi->detailSlider)
     return;
-  mAutoOn = false;
+  // Outside the slider's step: its undo brings the automatic tone back with the value.
+  if (QVCoreStackItem* item = ToneItem(bundle())) {
+    QVQtCF::Ref<CFStringRef> key(QVQtCF::createString(QString::fromLatin1(kAutoAdjustKey)));
+    item->setParamBool(key.get(), false);
+  }
   updateAutoText();
 }
 
@@ -138,11 +152,12 @@ void QVCoreStackPaneToneEnhancer::onAutoButtonClicked() {
   recordBundleStep(
       [&] {
         for (size_t i = 0; i < 6; ++i) SetToneParam(item, kAutoKeys[i].key, values[i]);
+        QVQtCF::Ref<CFStringRef> key(QVQtCF::createString(QString::fromLatin1(kAutoAdjustKey)));
+        item->setParamBool(key.get(), on);
         return true;
       },
       [&](QVCoreStackCmdBundleChange& command) { command.setValueTextAutoTone(on); });
   if (on) mSaved = before;
-  mAutoOn = on;
   docModelChanged(false);
   reload();
 }

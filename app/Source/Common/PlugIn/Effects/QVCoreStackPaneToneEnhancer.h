@@ -33,8 +33,10 @@ class QVCoreStackPaneToneEnhancer : public QVCoreStackPaneCurvesEditing {
   void onAutoButtonClicked();
   void updateAutoText();
 
+  // Whether the automatic tone is on: the filter's "ToneEnhancerAutoAdjust", so that an undo
+  // brings the toggle back with the values.
+  bool autoOn() const;
   // The tone values the automatic tone replaced, while it is on.
-  bool mAutoOn = false;
   std::array<float, 6> mSaved{};
   Ui::QVCoreStackPaneToneEnhancer* mUi = nullptr;
 };
