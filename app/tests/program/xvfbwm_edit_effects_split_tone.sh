@@ -2,8 +2,10 @@
 # Under an X server with a window manager: a flat grey photo with a black bar down its middle
 # opened in the edit module; on the Effects tab "Split Tone" added from the picker, its highlight
 # Amount typed as 100 warms the light grey on the screen (more red than blue) while its grey level
-# stays; the change is one "edit: history" step, and one Ctrl+Z takes the warmth back.
-# The screens are kept as <build>/screenshots/edit_effects_split_tone_{start,added,full,undo}.png.
+# stays; the change is one "edit: history" step, and one Ctrl+Z takes the warmth back. Then the
+# highlights' Hue typed as 240 turns the highlight colour blue, so the light grey turns cooler, as
+# one step that one Ctrl+Z takes back.
+# The screens are kept as <build>/screenshots/edit_effects_split_tone_{start,added,full,undo,blue,blue_undo}.png.
 . "$(dirname "$0")/lib.sh"
 
 bar_in_edit
@@ -28,6 +30,14 @@ xdotool key ctrl+z || fail "xdotool ctrl+z"
 wait_warmth edit_effects_split_tone_undo $FIELD below $((FULL - 5))
 BACK=$WARM_NOW
 [ $((BACK - ADDED)) -lt 4 ] && [ $((ADDED - BACK)) -lt 4 ] || fail "undo left warmth $BACK, not $ADDED"
-echo "warmth $WARM0 -> $ADDED -> $FULL -> $BACK; grey $GREY0 -> $GREY1"
+typed_step hiliteHueSlider 240 "Highlight Color Changed 240"
+wait_warmth edit_effects_split_tone_blue $FIELD below $((ADDED - 10))
+BLUE=$WARM_NOW
+xdotool mousemove $((X0 + W / 2)) $((Y0 + H + 30)) click 1 || fail "xdotool"
+sleep 0.3
+xdotool key ctrl+z || fail "xdotool ctrl+z"
+wait_warmth edit_effects_split_tone_blue_undo $FIELD above $((BLUE + 5))
+[ $((WARM_NOW - ADDED)) -lt 4 ] && [ $((ADDED - WARM_NOW)) -lt 4 ] || fail "undo left warmth $WARM_NOW, not $ADDED"
+echo "warmth $WARM0 -> $ADDED -> $FULL -> $BACK -> blue $BLUE -> $WARM_NOW; grey $GREY0 -> $GREY1"
 stop TERM
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"

@@ -62,6 +62,10 @@ int ParamInt(const QVCoreStackItem* item, const char* key) {
   return item ? item->paramInt(name.get()) : 0;
 }
 
+// The split tone's colour keys, red, green and blue (0..255 each).
+const char* const kSplitToneHilite[] = {"SplitToneHiliteRed", "SplitToneHiliteGreen", "SplitToneHiliteBlue"};
+const char* const kSplitToneShadow[] = {"SplitToneShadowRed", "SplitToneShadowGreen", "SplitToneShadowBlue"};
+
 // The "blending_options" item's values (model units).
 void FillBlending(const QVCoreStackItem* item, QVStackRecipe::Blending& out) {
   QVQtCF::Ref<CFStringRef> opacity(QVQtCF::createString(QStringLiteral("BlendingOptionsOpacity")));
@@ -539,10 +543,17 @@ void FillEffectsLooks(const QVCoreStackCtrlr& stack, QVStackRecipe& recipe) {
     } else if (bundle->classID() == QLatin1String("split_tone")) {
       const QVCoreStackItem* item = bundle->stackItemWithClassID(QStringLiteral("QVCoreFilterSplitTone"));
       if (!item) continue;
-      recipe.effectsSplitTones.push_back({float(ParamInt(item, "SplitToneHiliteHue")),
-                                          Param(item, "SplitToneHiliteAmount"),
-                                          float(ParamInt(item, "SplitToneShadowHue")),
-                                          Param(item, "SplitToneShadowAmount"), Param(item, "SplitToneBalance")});
+      QVStackRecipe::EffectsSplitTone tone{float(ParamInt(item, "SplitToneHiliteHue")),
+                                           Param(item, "SplitToneHiliteAmount"),
+                                           float(ParamInt(item, "SplitToneShadowHue")),
+                                           Param(item, "SplitToneShadowAmount"), Param(item, "SplitToneBalance")};
+      tone.blendStyle = ParamInt(item, "SplitToneBlendStyle");
+      tone.byColour = !QVStackRecipeMaker::splitToneByHues(*item);
+      for (int c = 0; c < 3; ++c) {
+        tone.hiliteColour[size_t(c)] = float(ParamInt(item, kSplitToneHilite[c])) / 255.0f;
+        tone.shadowColour[size_t(c)] = float(ParamInt(item, kSplitToneShadow[c])) / 255.0f;
+      }
+      recipe.effectsSplitTones.push_back(tone);
     } else if (bundle->classID() == QLatin1String("skin_retouching")) {
       const QVCoreStackItem* item = bundle->stackItemWithClassID(QStringLiteral("QVCoreFilterPortraitEnhancer"));
       if (!item) continue;
@@ -1128,4 +1139,17 @@ bool QVStackRecipeMaker::retouchStroke(const QVCoreStackBundle& bundle, stackret
   out.mode = mode >= 0 && mode <= 3 ? stackretouch::Stroke::Mode(mode) : stackretouch::Stroke::Mode::kHeal;
   out.inpaint = kind == PCModel::kBundleRetouchErase && ParamInt(item, "kInpaintFilterType") == 0 ? 0 : 1;
   return true;
+}
+
+bool QVStackRecipeMaker::splitToneByHues(const QVCoreStackItem& item) {
+  QVCoreStackItem* defaults = item.createCopy();
+  if (!defaults) return false;
+  defaults->reset();
+  const auto same = [&](const char* key) { return ParamInt(&item, key) == ParamInt(defaults, key); };
+  bool coloursAtDefaults = true;
+  for (const char* const* keys : {kSplitToneHilite, kSplitToneShadow})
+    for (int c = 0; c < 3; ++c) coloursAtDefaults = coloursAtDefaults && same(keys[c]);
+  const bool byHues = coloursAtDefaults && (!same("SplitToneHiliteHue") || !same("SplitToneShadowHue"));
+  defaults->Release();
+  return byHues;
 }

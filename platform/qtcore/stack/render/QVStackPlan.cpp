@@ -635,8 +635,17 @@ int QVStackPlan::make(const QVStackRecipe& recipe, QVStackPlan& plan) {
     tone.hiliteAmount = std::clamp(t.hiliteAmount, 0.0f, 1.0f);
     tone.shadowAmount = std::clamp(t.shadowAmount, 0.0f, 1.0f);
     tone.balance = std::clamp(t.balance, -1.0f, 1.0f);
-    tone.hiliteTint = stacksplittone::Tint(t.hiliteHue);
-    tone.shadowTint = stacksplittone::Tint(t.shadowHue);
+    const stackcolour::Vec3 hilite = t.byColour ? stackcolour::Vec3{t.hiliteColour[0], t.hiliteColour[1],
+                                                                     t.hiliteColour[2]}
+                                                : stacksplittone::HueColour(t.hiliteHue);
+    const stackcolour::Vec3 shadow = t.byColour ? stackcolour::Vec3{t.shadowColour[0], t.shadowColour[1],
+                                                                     t.shadowColour[2]}
+                                                : stacksplittone::HueColour(t.shadowHue);
+    tone.hiliteTint = stacksplittone::TintOfColour(hilite);
+    tone.shadowTint = stacksplittone::TintOfColour(shadow);
+    tone.hiliteColour = stacksplittone::LinearColour(hilite);
+    tone.shadowColour = stacksplittone::LinearColour(shadow);
+    tone.mode = std::clamp(t.blendStyle, 0, 6);
     if (tone.active()) plan.splitTones.push_back(tone);
   }
   for (const QVStackRecipe::EffectsChannelMixer& m : recipe.effectsChannelMixers)

@@ -99,7 +99,8 @@ int QVStackRecipe::validate() const {
   for (const EffectsReplaceColor& r : effectsReplaceColors)
     if (!std::isfinite(r.range) || !std::isfinite(r.amount)) return kQVResultBadParam;
   for (const EffectsSplitTone& t : effectsSplitTones)
-    for (float v : {t.hiliteHue, t.hiliteAmount, t.shadowHue, t.shadowAmount, t.balance})
+    for (float v : {t.hiliteHue, t.hiliteAmount, t.shadowHue, t.shadowAmount, t.balance, t.hiliteColour[0],
+                    t.hiliteColour[1], t.hiliteColour[2], t.shadowColour[0], t.shadowColour[1], t.shadowColour[2]})
       if (!std::isfinite(v)) return kQVResultBadParam;
   for (const EffectsPhotoFilter& f : effectsPhotoFilters)
     for (float v : {f.amount1, f.amount2, f.saturation, f.rotation, f.distance, f.transition, f.size})

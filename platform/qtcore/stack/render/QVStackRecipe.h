@@ -277,11 +277,15 @@ struct QVStackRecipe {
   };
   std::vector<EffectsSunshine> effectsSunshines;
   // The effects' enabled split tone bundles ("QVCoreFilterSplitTone"), in stack order: the
-  // highlights' and the shadows' hues ("SplitToneHiliteHue", "SplitToneShadowHue", degrees) and
-  // amounts ("SplitToneHiliteAmount", "SplitToneShadowAmount" 0..1) about a balance
-  // ("SplitToneBalance" -1..1); QVStackSplitTone.h.
+  // highlights' and the shadows' colours (three sRGB 0..1 values each, or, without colours, hues
+  // in degrees at full saturation and brightness) and amounts ("SplitToneHiliteAmount",
+  // "SplitToneShadowAmount" 0..1) about a balance ("SplitToneBalance" -1..1), blended in one of
+  // seven modes ("SplitToneBlendStyle" 0..6); QVStackSplitTone.h.
   struct EffectsSplitTone {
     float hiliteHue = 0.0f, hiliteAmount = 0.0f, shadowHue = 0.0f, shadowAmount = 0.0f, balance = 0.0f;
+    int blendStyle = 0;
+    bool byColour = false;
+    std::array<float, 3> hiliteColour{}, shadowColour{};
   };
   std::vector<EffectsSplitTone> effectsSplitTones;
   // The colour targets of the enabled colour enhancer and colour adjustment bundles, in stack
