@@ -4,8 +4,8 @@
 # Amount typed as 100 warms the light grey on the screen (more red than blue) while its grey level
 # stays; the change is one "edit: history" step, and one Ctrl+Z takes the warmth back. Then the
 # highlights' Hue typed as 240 turns the highlight colour blue, so the light grey turns cooler, as
-# one step that one Ctrl+Z takes back.
-# The screens are kept as <build>/screenshots/edit_effects_split_tone_{start,added,full,undo,blue,blue_undo}.png.
+# one step that one Ctrl+Z takes back; the Mode list's "Screen" brightens the grey, one step.
+# The screens are kept as <build>/screenshots/edit_effects_split_tone_{start,added,full,undo,blue,blue_undo,screen}.png.
 . "$(dirname "$0")/lib.sh"
 
 bar_in_edit
@@ -38,6 +38,8 @@ sleep 0.3
 xdotool key ctrl+z || fail "xdotool ctrl+z"
 wait_warmth edit_effects_split_tone_blue_undo $FIELD above $((BLUE + 5))
 [ $((WARM_NOW - ADDED)) -lt 4 ] && [ $((ADDED - WARM_NOW)) -lt 4 ] || fail "undo left warmth $WARM_NOW, not $ADDED"
-echo "warmth $WARM0 -> $ADDED -> $FULL -> $BACK -> blue $BLUE -> $WARM_NOW; grey $GREY0 -> $GREY1"
+list_step modeComboBox "Screen" "Mode Screen"
+wait_grey edit_effects_split_tone_screen $FIELD above $((GREY0 + 6))
+echo "warmth $WARM0 -> $ADDED -> $FULL -> $BACK -> blue $BLUE -> $WARM_NOW; grey $GREY0 -> $GREY1, screen $LEVEL_NOW"
 stop TERM
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
