@@ -548,7 +548,7 @@ void FillEffectsLooks(const QVCoreStackCtrlr& stack, QVStackRecipe& recipe) {
                                            float(ParamInt(item, "SplitToneShadowHue")),
                                            Param(item, "SplitToneShadowAmount"), Param(item, "SplitToneBalance")};
       tone.blendStyle = ParamInt(item, "SplitToneBlendStyle");
-      tone.byColour = !QVStackRecipeMaker::splitToneByHues(*item);
+      tone.byColour = true;  // a form stored with hues only was given their colours when read
       for (int c = 0; c < 3; ++c) {
         tone.hiliteColour[size_t(c)] = float(ParamInt(item, kSplitToneHilite[c])) / 255.0f;
         tone.shadowColour[size_t(c)] = float(ParamInt(item, kSplitToneShadow[c])) / 255.0f;
@@ -1139,17 +1139,4 @@ bool QVStackRecipeMaker::retouchStroke(const QVCoreStackBundle& bundle, stackret
   out.mode = mode >= 0 && mode <= 3 ? stackretouch::Stroke::Mode(mode) : stackretouch::Stroke::Mode::kHeal;
   out.inpaint = kind == PCModel::kBundleRetouchErase && ParamInt(item, "kInpaintFilterType") == 0 ? 0 : 1;
   return true;
-}
-
-bool QVStackRecipeMaker::splitToneByHues(const QVCoreStackItem& item) {
-  QVCoreStackItem* defaults = item.createCopy();
-  if (!defaults) return false;
-  defaults->reset();
-  const auto same = [&](const char* key) { return ParamInt(&item, key) == ParamInt(defaults, key); };
-  bool coloursAtDefaults = true;
-  for (const char* const* keys : {kSplitToneHilite, kSplitToneShadow})
-    for (int c = 0; c < 3; ++c) coloursAtDefaults = coloursAtDefaults && same(keys[c]);
-  const bool byHues = coloursAtDefaults && (!same("SplitToneHiliteHue") || !same("SplitToneShadowHue"));
-  defaults->Release();
-  return byHues;
 }

@@ -7,7 +7,6 @@
 class QVCoreStackBundle;
 class QVCoreStackCtrlr;
 class QVCoreStackCreateImageParams;
-class QVCoreStackItem;
 
 class QVStackRecipeMaker {
  public:
@@ -20,9 +19,6 @@ class QVStackRecipeMaker {
   // A retouch stroke bundle (heal, blemish, clone, erase) as the renderer lays it; false for a
   // bundle of another kind or without a path.
   static bool retouchStroke(const QVCoreStackBundle& bundle, stackretouch::Stroke& out);
-  // Whether a split tone filter ("QVCoreFilterSplitTone") is drawn by its hues: settings from before
-  // it held colours, whose colours still hold their defaults while a hue does not.
-  static bool splitToneByHues(const QVCoreStackItem& item);
   // A liquify stroke bundle (push, twirl, restore) as the field takes it; false for another kind.
   static bool liquifyStroke(const QVCoreStackBundle& bundle, stackliquify::Stroke& out);
 };

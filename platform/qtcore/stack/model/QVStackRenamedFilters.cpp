@@ -1,10 +1,14 @@
-// The first-version filters' table and the renaming of a stored bundle's items.
+// The first-version filters' table and the renaming of a stored bundle's items; a split tone
+// stored with hues only given the colours of its hues.
 #include "model/QVStackRenamedFilters.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "QVLog.h"
 #include "QVQtCF.h"
+#include "render/QVStackSplitTone.h"
 
 namespace {
 
@@ -59,6 +63,46 @@ CFMutableDictionaryRef MutableItem(CFMutableDictionaryRef items, CFStringRef nam
   return item;
 }
 
+// The split tone's hue keys and the colour keys each became, red, green, blue (0..255).
+const struct {
+  const char* hue;
+  const char* rgb[3];
+} kSplitToneHues[] = {{"SplitToneHiliteHue", {"SplitToneHiliteRed", "SplitToneHiliteGreen", "SplitToneHiliteBlue"}},
+                      {"SplitToneShadowHue", {"SplitToneShadowRed", "SplitToneShadowGreen", "SplitToneShadowBlue"}}};
+
+// Whether a split tone item holds a hue and none of the colours.
+bool NeedsSplitToneColours(CFDictionaryRef item) {
+  bool hue = false;
+  for (const auto& row : kSplitToneHues) {
+    QVQtCF::Ref<CFStringRef> key(Str(row.hue));
+    hue = hue || CFDictionaryContainsKey(item, key.get());
+    for (const char* c : row.rgb) {
+      QVQtCF::Ref<CFStringRef> colour(Str(c));
+      if (CFDictionaryContainsKey(item, colour.get())) return false;
+    }
+  }
+  return hue;
+}
+
+// Each stored hue's colour at full saturation and brightness, as the hue was drawn.
+void AddSplitToneColours(CFMutableDictionaryRef item) {
+  for (const auto& row : kSplitToneHues) {
+    QVQtCF::Ref<CFStringRef> key(Str(row.hue));
+    CFTypeRef value = CFDictionaryGetValue(item, key.get());
+    double hue = 0;
+    if (!value || CFGetTypeID(value) != CFNumberGetTypeID() ||
+        !CFNumberGetValue(static_cast<CFNumberRef>(value), kCFNumberDoubleType, &hue) || !std::isfinite(hue))
+      continue;
+    const stackcolour::Vec3 rgb = stacksplittone::HueColour(float(hue));
+    for (int c = 0; c < 3; ++c) {
+      const int64_t level = int64_t(std::llround(std::clamp(rgb[size_t(c)], 0.0, 1.0) * 255.0));
+      QVQtCF::Ref<CFStringRef> colour(Str(row.rgb[c]));
+      QVQtCF::Ref<CFNumberRef> made(CFNumberCreate(nullptr, kCFNumberSInt64Type, &level));
+      CFDictionarySetValue(item, colour.get(), made.get());
+    }
+  }
+}
+
 }  // namespace
 
 namespace QVStackRenamedFilters {
@@ -104,6 +148,14 @@ CFDictionaryRef createRenamed(CFDictionaryRef info) {
       QVQtCF::Ref<CFStringRef> name(Str(sw.item)), key(Str(sw.key));
       CFDictionarySetValue(MutableItem(renamed, name.get()), key.get(), sw.on ? kCFBooleanTrue : kCFBooleanFalse);
     }
+  }
+  // A split tone stored with hues only, from before it held colours: the colours of its hues.
+  QVQtCF::Ref<CFStringRef> toneName(Str("QVCoreFilterSplitTone"));
+  CFTypeRef tone = CFDictionaryGetValue(renamed ? renamed : static_cast<CFDictionaryRef>(items), toneName.get());
+  if (tone && CFGetTypeID(tone) == CFDictionaryGetTypeID() && NeedsSplitToneColours(static_cast<CFDictionaryRef>(tone))) {
+    if (!renamed) renamed = CFDictionaryCreateMutableCopy(nullptr, 0, static_cast<CFDictionaryRef>(items));
+    QVLogUTF8("QVStackRenamedFilters: a split tone's hues read as colours");
+    AddSplitToneColours(MutableItem(renamed, toneName.get()));
   }
   if (!renamed) return nullptr;
   CFMutableDictionaryRef out = CFDictionaryCreateMutableCopy(nullptr, 0, info);

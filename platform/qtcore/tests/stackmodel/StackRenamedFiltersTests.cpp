@@ -98,3 +98,31 @@ TEST(StackRenamedFilters, TheFirstVignettesAmountReadsAsItsBrightness) {
   EXPECT_FLOAT_EQ(item->paramFloat(Key("VignetteBrightness")), -0.8f);
   EXPECT_FLOAT_EQ(item->paramFloat(Key("VignetteMidpoint")), 0.3f);
 }
+
+// A split tone stored with hues only (from before its colours) is read with its hues' colours at
+// full saturation and brightness; one that holds a colour keeps its colours as stored.
+TEST(StackRenamedFilters, ASplitToneStoredWithHuesOnlyTakesTheirColours) {
+  QVRef<QVCoreStackBundle> bundle(QVCoreStackBundle::createWithClassID(QStringLiteral("split_tone")));
+  ASSERT_TRUE(bundle);
+  const auto read = [&](std::initializer_list<std::pair<const char*, std::pair<const char*, double>>> items) {
+    QVQtCF::Ref<CFDictionaryRef> stored(StoredSharpening(items));
+    CFMutableDictionaryRef info = CFDictionaryCreateMutableCopy(nullptr, 0, stored.get());
+    CFDictionarySetValue(info, CFSTR("classID"), CFSTR("split_tone"));
+    QVQtCF::Ref<CFDictionaryRef> tone(info);
+    EXPECT_EQ(bundle->reloadInfo(tone.get()), 0);
+    return bundle->stackItemWithClassID(QStringLiteral("QVCoreFilterSplitTone"));
+  };
+  const QVCoreStackItem* item =
+      read({{"QVCoreFilterSplitTone", {"SplitToneHiliteHue", 120}}, {"QVCoreFilterSplitTone", {"SplitToneShadowHue", 300}}});
+  ASSERT_NE(item, nullptr);
+  const struct {
+    const char* key;
+    int level;
+  } hues[] = {{"SplitToneHiliteRed", 0},   {"SplitToneHiliteGreen", 255}, {"SplitToneHiliteBlue", 0},
+              {"SplitToneShadowRed", 255}, {"SplitToneShadowGreen", 0},   {"SplitToneShadowBlue", 255}};
+  for (const auto& h : hues) EXPECT_EQ(item->paramInt(Key(h.key)), h.level) << h.key;
+  item = read({{"QVCoreFilterSplitTone", {"SplitToneHiliteHue", 120}}, {"QVCoreFilterSplitTone", {"SplitToneHiliteRed", 9}}});
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->paramInt(Key("SplitToneHiliteRed")), 9);
+  EXPECT_EQ(item->paramInt(Key("SplitToneHiliteGreen")), 170) << "a colour stored: the colours are not made again";
+}
