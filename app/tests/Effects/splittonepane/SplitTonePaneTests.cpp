@@ -1,7 +1,8 @@
 // The split tone pane over a real stack: a hue slider turns its colour round the hue circle as one
 // step (a grey stays grey), a well's pick is one step and a cancel restores the colour, the swap
 // trades the two colours as one step, a hue caption resets or previews only its own colour, the
-// amounts' tracks run from their greys to the colours, and the mode list writes the blend.
+// amounts' tracks run from their greys to the colours, the mode list writes the blend, and the
+// hue fields lead a longer tab list.
 #include <gtest/gtest.h>
 
 #include <QSignalBlocker>
@@ -13,6 +14,7 @@
 #include "ZarvoColorPickerButton.h"
 #include "ZarvoComboBox.h"
 #include "ZarvoHSliderEditWidget.h"
+#include "ZarvoIntLineEditBase.h"
 #include "ZarvoLabel.h"
 
 using panetest::Key;
@@ -155,6 +157,17 @@ TEST_F(SplitTonePaneTest, TheAmountsTracksRunFromTheirGreysToTheColoursAndTheMod
   mode->setCurrentIndex(4);
   ASSERT_EQ(undo.count(), steps + 1);
   EXPECT_EQ(item->paramInt(Key("SplitToneBlendStyle")), 4);
+}
+
+TEST_F(SplitTonePaneTest, TheHueFieldsTakeTheFirstAndFourthPlacesOfALongerTabList) {
+  QWidget a, b, c;
+  QWidget* hilite = child<ZarvoHSliderEditWidget>("hiliteHueSlider")->lineEdit();
+  QWidget* shadow = child<ZarvoHSliderEditWidget>("shadowHueSlider")->lineEdit();
+  tonePane()->setTabFocusList({&a, &b, &c});
+  EXPECT_EQ(tonePane()->tabFocusList(), (QList<QWidget*>{hilite, &a, &b, shadow, &c}));
+  tonePane()->setTabFocusList({&a, &b});
+  EXPECT_EQ(tonePane()->tabFocusList(), (QList<QWidget*>{&a, &b})) << "two or fewer: as given";
+  tonePane()->setTabFocusList({});
 }
 
 TEST_F(SplitTonePaneTest, TheEffectsColumnMakesTheSplitTonePane) {

@@ -14,6 +14,7 @@
 #include "ZarvoColorPickerButton.h"
 #include "ZarvoComboBox.h"
 #include "ZarvoHSliderEditWidget.h"
+#include "ZarvoIntLineEditBase.h"
 #include "ui_QVCoreStackPaneSplitTone.h"
 
 const char* const QVCoreStackPaneSplitTone::kCtrlsR = R"([
@@ -91,4 +92,13 @@ int QVCoreStackPaneSplitTone::reload() {
   mUi->hiliteAmountSlider->setGradientColors({kHiliteTrackGrey, color(0)});
   mUi->shadowAmountSlider->setGradientColors({kShadowTrackGrey, color(1)});
   return result;
+}
+
+void QVCoreStackPaneSplitTone::setTabFocusList(const QList<QWidget*>& widgets) {
+  QList<QWidget*> list = widgets;
+  if (list.size() > 2) {
+    list.insert(0, mUi->hiliteHueSlider->lineEdit());
+    list.insert(3, mUi->shadowHueSlider->lineEdit());
+  }
+  QVCoreStackPaneColorWells::setTabFocusList(list);
 }

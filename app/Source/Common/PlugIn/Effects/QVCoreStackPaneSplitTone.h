@@ -21,6 +21,9 @@ class QVCoreStackPaneSplitTone : public QVCoreStackPaneColorWells {
   int initialize(_QVCoreStackPaneParams& params) override;
   // The wells, the hue sliders and each amount's track (from its grey to its colour) shown anew.
   int reload() override;
+  // A list of more than two widgets gets the highlight hue's number field first and the shadow
+  // hue's fourth; a shorter one is passed on as it is.
+  void setTabFocusList(const QList<QWidget*>& widgets) override;
 
  private:
   Ui::QVCoreStackPaneSplitTone* mUi = nullptr;
