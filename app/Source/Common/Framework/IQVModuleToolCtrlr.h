@@ -54,6 +54,10 @@ class IQVModuleToolCtrlr : public QObject, public CBaseCore {
   // The healing brush's selected heal taken out as one step; whether there is one to take.
   virtual void deleteHeal() {}
   virtual bool canDeleteHeal() const { return false; }
+  // The selected heal's source mirrored (horizontal: left to right, else top to bottom), or
+  // picked afresh, as one step each.
+  virtual void flipHeal(bool horizontal) { (void)horizontal; }
+  virtual void restartHeal() {}
   virtual void setCurrentTool(toolEnumerations tool, bool flag) = 0;
   virtual HMMaskBrushToolCtrlr2* maskBrushController() const = 0;
   virtual HMRefineBrushToolCtrlr2* refineBrushController() const = 0;

@@ -5,7 +5,8 @@
 // with strong lens corrections landing where the spot shows, and undoing every stroke giving back
 // the settings as they were; a stroke on a liquified photo landing where the pushed spot shows; a
 // liquify stroke shown on the screen's previews while it is drawn, and nowhere else, with no step;
-// liquify strokes found where they were begun, moved, resized and deleted as one step each.
+// liquify strokes found where they were begun, moved, resized and deleted as one step each; a
+// heal's source flipped or picked afresh as one step each.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -354,6 +355,75 @@ TEST_F(RetouchStroke, AnyHealIsFoundOnTheCanvasMovedOrDeletedAsOneStep) {
   heals = controller->heals(&last);
   EXPECT_EQ(heals.size(), 1);
   EXPECT_EQ(last, -1);
+}
+
+TEST_F(RetouchStroke, AHealsSourceIsFlippedOrPickedAfreshAsOneStepEach) {
+  // A stamp on the spot from a source given far off; a heal painted there without one picks its
+  // own, which a restart of the first picks too.
+  const QPointF at(40, 40), from(100, 70);
+  PCController::RetouchBrush stamp{7.0f, 0.3f, 1.0f};
+  stamp.healMode = 1;
+  ASSERT_EQ(controller->applyRetouchStroke(PCModel::kBundleRetouchHeal, {at}, stamp, &from), 0);
+  int last = -1;
+  QVector<PCController::HealOnCanvas> heals = controller->heals(&last);
+  ASSERT_EQ(heals.size(), 1);
+  QVCoreStackBundle* heal = heals[0].bundle.get();
+  const auto flip = [heal] { return heal->stackItemAtIndex(0)->paramInt(CFSTR("RetouchSourceFlip")); };
+  EXPECT_EQ(flip(), 0);
+  const int steps = undo.count();
+  struct FlipCase {
+    bool horizontal;
+    int after;
+  } flips[] = {{true, 1}, {false, 3}, {true, 2}, {false, 0}};
+  for (const FlipCase& c : flips) {
+    SCOPED_TRACE(c.after);
+    ASSERT_EQ(controller->flipHeal(heal, c.horizontal), 0);
+    EXPECT_EQ(flip(), c.after);
+    EXPECT_EQ(undo.text(undo.index() - 1), QStringLiteral("Healing Stamp Change"));
+  }
+  EXPECT_EQ(undo.count(), steps + 4) << "one step each, two flips back as they were";
+  undo.undo();
+  EXPECT_EQ(flip(), 2);
+  // Restart: the source a heal painted here without one picks, the mirroring gone; one step.
+  ASSERT_EQ(controller->applyRetouchStroke(PCModel::kBundleRetouchHeal, {at}, {7.0f, 0.3f, 1.0f}, nullptr), 0);
+  heals = controller->heals(&last);
+  ASSERT_EQ(heals.size(), 2);
+  const QPointF picked = heals[last].source;
+  EXPECT_GT(std::hypot(picked.x() - from.x(), picked.y() - from.y()), 10.0);
+  undo.undo();
+  const int before = undo.index();
+  ASSERT_EQ(controller->restartHeal(heal), 0);
+  EXPECT_EQ(undo.index(), before + 1);
+  EXPECT_EQ(flip(), 0);
+  heals = controller->heals(&last);
+  ASSERT_EQ(heals.size(), 1);
+  EXPECT_NEAR(heals[0].source.x(), picked.x(), 0.5);
+  EXPECT_NEAR(heals[0].source.y(), picked.y(), 0.5);
+  undo.undo();
+  heals = controller->heals(&last);
+  EXPECT_NEAR(heals[0].source.x(), from.x(), 0.01);
+  EXPECT_EQ(flip(), 2);
+  // Neither for a bundle that is no heal of the group.
+  EXPECT_EQ(controller->flipHeal(nullptr, true), 1026);
+  EXPECT_EQ(controller->restartHeal(nullptr), 1026);
+  // The healing brush's bar does the same to the heal selected (the one painted last).
+  const QPointF next(80, 40), nextFrom(80, 60);
+  ASSERT_EQ(controller->applyRetouchStroke(PCModel::kBundleRetouchHeal, {next}, {5.0f, 0.3f, 1.0f}, &nextFrom), 0);
+  heals = controller->heals(&last);
+  ASSERT_EQ(heals.size(), 2);
+  ASSERT_GE(last, 0);
+  QVCoreStackBundle* selected = heals[last].bundle.get();
+  PCToolController* tools = controller->pcToolController();
+  ASSERT_NE(tools, nullptr);
+  tools->setCurrentTool(PCToolController::kToolHealingBrush, false);
+  ASSERT_TRUE(tools->canDeleteHeal());
+  const int barBefore = undo.index();
+  tools->flipHeal(false);
+  EXPECT_EQ(selected->stackItemAtIndex(0)->paramInt(CFSTR("RetouchSourceFlip")), 2);
+  EXPECT_EQ(flip(), 2) << "the other heal as it was";
+  tools->restartHeal();
+  EXPECT_EQ(selected->stackItemAtIndex(0)->paramInt(CFSTR("RetouchSourceFlip")), 0);
+  EXPECT_EQ(undo.index(), barBefore + 2);
 }
 
 TEST_F(RetouchStroke, ACanvasPointFoundAgainFromWhereItLiesInThePhoto) {

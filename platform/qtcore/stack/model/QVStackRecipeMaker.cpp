@@ -1134,6 +1134,7 @@ bool QVStackRecipeMaker::retouchStroke(const QVCoreStackBundle& bundle, stackret
   const _QVPointF from = item->paramQVPointF(offset.get());
   out.dx = from.x;
   out.dy = from.y;
+  out.flip = kind == PCModel::kBundleRetouchErase ? 0 : ParamInt(item, "RetouchSourceFlip") & 3;
   // A blemish always heals; a stored mode out of range is read as a heal.
   const int mode = kind == PCModel::kBundleRetouchHeal ? ParamInt(item, "RetouchHealMode") : 0;
   out.mode = mode >= 0 && mode <= 3 ? stackretouch::Stroke::Mode(mode) : stackretouch::Stroke::Mode::kHeal;

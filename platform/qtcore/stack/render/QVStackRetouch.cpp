@@ -294,7 +294,25 @@ int ApplyStroke(QVImageRef out, const _QVRect& bounds, int32_t planes, double kx
   std::vector<float> wanted;
   const int32_t ox = int32_t(std::lround(double(stroke.dx) * kx)), oy = int32_t(std::lround(double(stroke.dy) * ky));
   const Box from{dest.x0 + ox, dest.y0 + oy, dest.x1 + ox, dest.y1 + oy};
-  if (int err = ReadBox(out, bounds, planes, from, wanted)) return err;
+  if (stroke.flip & 3) {
+    // Mirrored about the middle of the stroke's whole box (the part on the level cut from it after).
+    const Box whole = PathBox(stroke.path, kx, ky, radius + 1.0);
+    std::vector<float> all;
+    if (int err = ReadBox(out, bounds, planes, {whole.x0 + ox, whole.y0 + oy, whole.x1 + ox, whole.y1 + oy}, all))
+      return err;
+    const int32_t ww = whole.width(), wh = whole.height();
+    wanted.assign(now.size(), 0.0f);
+    for (int32_t y = 0; y < h; ++y) {
+      const int32_t wy = dest.y0 + y - whole.y0, sy = (stroke.flip & 2) ? wh - 1 - wy : wy;
+      for (int32_t x = 0; x < w; ++x) {
+        const int32_t wx = dest.x0 + x - whole.x0, sx = (stroke.flip & 1) ? ww - 1 - wx : wx;
+        const float* src = all.data() + (size_t(sy) * size_t(ww) + size_t(sx)) * size_t(planes);
+        std::copy(src, src + planes, wanted.data() + (size_t(y) * size_t(w) + size_t(x)) * size_t(planes));
+      }
+    }
+  } else if (int err = ReadBox(out, bounds, planes, from, wanted)) {
+    return err;
+  }
   if (stroke.kind == Stroke::Kind::kHeal && stroke.mode != Stroke::Mode::kStamp) {
     // The difference the source must take on, known along the edge, smooth inside.
     std::vector<float> diff(now.size());

@@ -26,9 +26,12 @@ struct Stroke {
   float feather = 0.5f;  // 0: a hard edge, 1: soft from the path out
   float opacity = 1.0f;  // 0..1
   float dx = 0, dy = 0;  // heal and clone: a point's pixels come from the point plus this offset
+  // Heal and clone: the source mirrored about the middle of the stroke's box, left to right (1),
+  // top to bottom (2) or both (3).
+  int32_t flip = 0;
   bool operator==(const Stroke& o) const {
     return kind == o.kind && mode == o.mode && inpaint == o.inpaint && path == o.path && radius == o.radius && feather == o.feather && opacity == o.opacity &&
-           dx == o.dx && dy == o.dy;
+           dx == o.dx && dy == o.dy && flip == o.flip;
   }
 };
 

@@ -195,3 +195,41 @@ TEST(Retouch, OneRendererFollowsTheStrokesAsTheyChange) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Retouch, AFlippedSourceIsMirroredAboutTheStroke) {
+  // A stamp 30 pixels right of an off-centre spot (the spot 3 pixels left of its source's middle):
+  // as it is, the spot lands 3 pixels left of the stroke's middle; flipped left to right, 3 pixels
+  // right of it; flipped top to bottom (the spot on the middle row), where it was. The gradient
+  // under a flipped stamp runs the other way.
+  const QVRef<QVStackSource> dusty = Photo(true);
+  const Picture spotted = Render(RecipeFor(dusty));
+  struct Case {
+    const char* what;
+    int32_t flip;
+    int darkX;           // the spot's middle column after the stamp
+    bool gradientTurns;  // the stamp's left edge brighter than its right
+  } cases[] = {{"as it is", 0, 77, false}, {"left to right", 1, 83, true}, {"top to bottom", 2, 77, false},
+               {"both", 3, 83, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QVStackRecipe recipe = RecipeFor(dusty);
+    stackretouch::Stroke s = Spot(stackretouch::Stroke::Kind::kHeal, -27, 12.0f);
+    s.path = {kSpotX + 30, kSpotY};
+    s.mode = stackretouch::Stroke::Mode::kStamp;
+    s.feather = 0.0f;
+    s.flip = c.flip;
+    recipe.retouch = {s};
+    const Picture done = Render(recipe);
+    EXPECT_LT(Grey(done, c.darkX, 50), 0.3 * Grey(spotted, c.darkX, 50));
+    const int other = c.darkX == 77 ? 83 : 77;
+    EXPECT_GT(Grey(done, other, 50), 0.5 * Grey(spotted, other, 50)) << "no spot on the other side";
+    // Above the spot, within the stroke.
+    EXPECT_EQ(Grey(done, 75, 41) > Grey(done, 86, 41), c.gradientTurns);
+    // Beyond the stroke the photo is as it was.
+    EXPECT_LT(WorstRelative(done, spotted, 0, 0, 30, 30), 1e-9);
+  }
+}
+
+}  // namespace

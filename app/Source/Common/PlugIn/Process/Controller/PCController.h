@@ -59,6 +59,7 @@ class PCStackCmdBundleInsertRetouchFill;
 class PCStackUserSnapshot;
 class QVCoreStackBundle;
 class QVCoreStackCmdBundleChange;
+class QVCoreStackItem;
 class PCStackCtrlr;
 class PCStackDocCtrlr;
 class PCToolController;
@@ -787,6 +788,12 @@ class PCController : public IQVModuleCtrlr,
   // A heal of the group taken out as one step (its undo puts it back). 0; 1026 without such a
   // heal in the group.
   int deleteHeal(QVCoreStackBundle* heal) override;
+  // A heal of the group with its source mirrored (horizontal: left to right, else top to
+  // bottom; twice gives it back), or picked afresh about the stroke as a new heal's is and not
+  // mirrored, each one "… Change" step. 0; 1026 without such a heal in the group, the source
+  // picker's code.
+  int flipHeal(QVCoreStackBundle* heal, bool horizontal) override;
+  int restartHeal(QVCoreStackBundle* heal) override;
   // Tests: the files "Add Layers" chooses (empty shows the file dialog).
   std::function<QStringList()> askLayerFiles;
   // The dialog "Add Layers" shows without askLayerFiles: the files chosen over parent, opened at
@@ -953,6 +960,10 @@ class PCController : public IQVModuleCtrlr,
   const std::map<int, QShortcut*>& shortcutKeys() const { return fShortcutKeys; }
 
  private:
+  // One "Healing Stroke Change" ("Healing Stamp Change") step of a heal whose item change alters;
+  // word names it in the trace. 0, 1026 without the retouch group, 1005 when the step is refused.
+  int changeHeal(QVCoreStackBundle* heal, QVCoreStackItem* item, const std::function<void(QVCoreStackItem*)>& change,
+                 const QString& word);
   // save() without the single-photo rule: the layered file or the settings record as needed.
   int saveNow();
   QString fShownFilterCategory;

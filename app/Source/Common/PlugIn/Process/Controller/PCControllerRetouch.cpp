@@ -3,6 +3,7 @@
 #include <QtNumeric>
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "HMUtils.h"
@@ -364,6 +365,55 @@ int PCController::moveHeal(QVCoreStackBundle* heal, QPointF destination, QPointF
                                              .arg(double(offset.x), 0, 'f', 1)
                                              .arg(double(offset.y), 0, 'f', 1)
                                              .arg(pushed ? QStringLiteral("pushed") : QStringLiteral("refused")));
+  return pushed ? 0 : 1005;
+}
+
+// A heal's source mirrored, or picked afresh, as one "… Change" step; 0 when it changed, 1026 for a
+// bundle that is no heal of the target layer, the source picker's code, 1005 when refused.
+int PCController::flipHeal(QVCoreStackBundle* heal, bool horizontal) {
+  PCStackCtrlr* stack = fDocCtrlr ? fDocCtrlr->targetStackCtrlr() : nullptr;
+  if (!stack || !heal || heal->classID() != PCModel::kBundleRetouchHeal || !InRetouchGroup(stack, heal)) return 1026;
+  QVCoreStackItem* item = heal->stackItemAtIndex(0);
+  if (!item) return 1026;
+  const int flip = (item->paramInt(CFSTR("RetouchSourceFlip")) & 3) ^ (horizontal ? 1 : 2);
+  return changeHeal(heal, item, [flip](QVCoreStackItem* changed) { changed->setParamInt(CFSTR("RetouchSourceFlip"), flip); },
+                    QStringLiteral("flipped %1").arg(horizontal ? QStringLiteral("horizontal") : QStringLiteral("vertical")));
+}
+
+int PCController::restartHeal(QVCoreStackBundle* heal) {
+  PCStackCtrlr* stack = fDocCtrlr ? fDocCtrlr->targetStackCtrlr() : nullptr;
+  if (!stack || !heal || heal->classID() != PCModel::kBundleRetouchHeal || !InRetouchGroup(stack, heal)) return 1026;
+  QVCoreStackItem* item = heal->stackItemAtIndex(0);
+  if (!item) return 1026;
+  const std::vector<float> path = item->paramPath(CFSTR("RetouchPath"));
+  if (path.size() < 2) return 1026;
+  _QVPointF offset{0, 0};
+  if (int err = stack->pickRetouchSource(path, item->paramFloat(CFSTR("RetouchRadius")), offset)) {
+    QV_LOG_EVENT(err);
+    return err;
+  }
+  return changeHeal(heal, item, [offset](QVCoreStackItem* changed) {
+    changed->setParamQVPointF(CFSTR("RetouchSourceOffset"), offset);
+    changed->setParamInt(CFSTR("RetouchSourceFlip"), 0);
+  }, QStringLiteral("restarted"));
+}
+
+int PCController::changeHeal(QVCoreStackBundle* heal, QVCoreStackItem* item,
+                             const std::function<void(QVCoreStackItem*)>& change, const QString& word) {
+  PCStackCtrlr* stack = fDocCtrlr ? fDocCtrlr->targetStackCtrlr() : nullptr;
+  QVCoreStackGroup* group = stack ? stack->groupWithClassID(int(PCModel::kGroupRetouch)) : nullptr;
+  if (!group) return 1026;
+  auto* command = new QVCoreStackCmdBundleChange(stack, group, heal);
+  command->loadOrigInfoFromBundle(heal);
+  change(item);
+  command->loadInfoFromBundle(heal);
+  const bool stamp = item->paramInt(CFSTR("RetouchHealMode")) == 1;
+  command->setText(tr("%1 Change").arg(stamp ? tr("Healing Stamp") : tr("Healing Stroke")));
+  const int pushedBefore = fUndoStack.index();
+  pushLayerCommand(command);
+  const bool pushed = fUndoStack.index() > pushedBefore;
+  if (HMUtils::startupTraceEnabled())
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: heal %1 %2").arg(word, pushed ? QStringLiteral("pushed") : QStringLiteral("refused")));
   return pushed ? 0 : 1005;
 }
 

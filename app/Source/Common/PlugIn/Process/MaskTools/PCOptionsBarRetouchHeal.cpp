@@ -3,7 +3,9 @@
 
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QMenu>
 #include <QSignalBlocker>
+#include <QToolButton>
 
 #include "HMPlaceTrace.h"
 #include "HMUtils.h"
@@ -32,9 +34,22 @@ PCOptionsBarRetouchHeal::PCOptionsBarRetouchHeal(IQVModuleToolCtrlr* tools, QWid
   connect(fMode, &QComboBox::currentIndexChanged, this, [this](int index) {
     if (fHealTools) fHealTools->setHealMode(index);
   });
-  // After the dust view: Delete for the heal selected, Done for the pan and zoom tool.
+  // After the dust view: Source (its menu mirrors the selected heal's source or picks it afresh)
+  // and Delete for the heal selected, Done for the pan and zoom tool.
   auto* row = static_cast<QHBoxLayout*>(layout());
   const int after = row->indexOf(visualizeDustBox()) + 1;
+  fSource = new QToolButton(this);
+  fSource->setText(tr("Source"));
+  fSource->setToolTip(tr("Mirror the selected heal's source, or pick it afresh"));
+  fSource->setObjectName(QStringLiteral("mHealSourceButton"));
+  fSource->setPopupMode(QToolButton::InstantPopup);
+  fSource->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  auto* menu = new QMenu(fSource);
+  menu->setObjectName(QStringLiteral("mHealSourceMenu"));
+  fFlipHorizontal = menu->addAction(tr("Flip Horizontal"));
+  fFlipVertical = menu->addAction(tr("Flip Vertical"));
+  fRestart = menu->addAction(tr("Restart"));
+  fSource->setMenu(menu);
   fDelete = new ZarvoButton(this);
   fDelete->setText(tr("Delete"));
   fDelete->setObjectName(QStringLiteral("mDeleteButton"));
@@ -42,12 +57,23 @@ PCOptionsBarRetouchHeal::PCOptionsBarRetouchHeal(IQVModuleToolCtrlr* tools, QWid
   fDone = new ZarvoButton(this);
   fDone->setText(tr("Done"));
   fDone->setObjectName(QStringLiteral("mDoneButton"));
-  row->insertWidget(after, fDelete);
-  row->insertWidget(after + 1, fDone);
+  row->insertWidget(after, fSource);
+  row->insertWidget(after + 1, fDelete);
+  row->insertWidget(after + 2, fDone);
   if (HMUtils::startupTraceEnabled()) {
+    HMPlaceTrace::watch(fSource, QStringLiteral("edit: brush bar mHealSourceButton"));
     HMPlaceTrace::watch(fDelete, QStringLiteral("edit: brush bar mDeleteButton"));
     HMPlaceTrace::watch(fDone, QStringLiteral("edit: brush bar mDoneButton"));
   }
+  connect(fFlipHorizontal, &QAction::triggered, this, [this] {
+    if (fHealTools) fHealTools->flipHeal(true);
+  });
+  connect(fFlipVertical, &QAction::triggered, this, [this] {
+    if (fHealTools) fHealTools->flipHeal(false);
+  });
+  connect(fRestart, &QAction::triggered, this, [this] {
+    if (fHealTools) fHealTools->restartHeal();
+  });
   connect(fDelete, &QPushButton::clicked, this, [this] {
     if (fHealTools) fHealTools->deleteHeal();
   });
@@ -61,6 +87,7 @@ PCOptionsBarRetouchHeal::~PCOptionsBarRetouchHeal() = default;
 
 void PCOptionsBarRetouchHeal::setDeleteEnabled(bool on) {
   if (fDelete) fDelete->setEnabled(on);
+  if (fSource) fSource->setEnabled(on);
 }
 
 void PCOptionsBarRetouchHeal::sync() {

@@ -1,9 +1,11 @@
 // The healing brush's option bar: the retouch brushes' size, feather, opacity and dust view, the
-// mode of the heals it paints next, Delete for the heal selected and Done.
+// mode of the heals it paints next, Source (flip or restart) and Delete for the heal selected, Done.
 #pragma once
 
 #include "PCMaskBrushOptionsBar.h"
 
+class QAction;
+class QToolButton;
 class ZarvoButton;
 class ZarvoComboBox;
 
@@ -21,14 +23,23 @@ class PCOptionsBarRetouchHeal : public PCMaskBrushOptionsBar {
   void setHealMode(int index);
   int healMode() const;
   ZarvoComboBox* modeBox() const { return fMode; }
-  // Delete is enabled while a heal is selected.
+  // Delete and Source (its menu: Flip Horizontal, Flip Vertical, Restart) are enabled while a
+  // heal is selected.
   void setDeleteEnabled(bool on);
   ZarvoButton* deleteButton() const { return fDelete; }
+  QToolButton* sourceButton() const { return fSource; }
+  QAction* flipHorizontalAction() const { return fFlipHorizontal; }
+  QAction* flipVerticalAction() const { return fFlipVertical; }
+  QAction* restartAction() const { return fRestart; }
   ZarvoButton* doneButton() const { return fDone; }
 
  private:
   IQVModuleToolCtrlr* fHealTools = nullptr;
   ZarvoComboBox* fMode = nullptr;
   ZarvoButton* fDelete = nullptr;
+  QToolButton* fSource = nullptr;
+  QAction* fFlipHorizontal = nullptr;
+  QAction* fFlipVertical = nullptr;
+  QAction* fRestart = nullptr;
   ZarvoButton* fDone = nullptr;
 };

@@ -102,6 +102,10 @@ class IPCMaskEditing {
   virtual QVector<HealOnCanvas> heals(int* last = nullptr) const = 0;
   virtual int moveHeal(QVCoreStackBundle* heal, QPointF destination, QPointF source) = 0;
   virtual int deleteHeal(QVCoreStackBundle* heal) = 0;
+  // A heal's source mirrored left to right (horizontal) or top to bottom about the stroke, or its
+  // source picked afresh about the stroke as a new heal's is (the mirroring undone), one step each.
+  virtual int flipHeal(QVCoreStackBundle* heal, bool horizontal) = 0;
+  virtual int restartHeal(QVCoreStackBundle* heal) = 0;
   // A liquify stroke shown as it is drawn (no step), and the target layer's liquify strokes:
   // where each was begun on the canvas, taken out or moved as one step.
   virtual int showLiquifyStrokeUnderWay(const QString& kind, const QVector<QPointF>& path,

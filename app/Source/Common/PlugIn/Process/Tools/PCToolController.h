@@ -60,6 +60,7 @@ class IPCMaskEditing;
 class PCEmitter;
 class QMouseEvent;
 class QPainter;
+class QVCoreStackBundle;
 class QVCoreView;
 class QVCoreViewController;
 class QVCoreViewOverlayTool;
@@ -160,6 +161,8 @@ class PCToolController : public IQVModuleToolCtrlr {
   void setHealMode(int mode) override;
   void deleteHeal() override;
   bool canDeleteHeal() const override;
+  void flipHeal(bool horizontal) override;
+  void restartHeal() override;
 
   toolEnumerations currentTool() const override { return fCurrentTool; }
   void setCurrentTool(toolEnumerations tool, bool flag) override;
@@ -462,6 +465,8 @@ class PCToolController : public IQVModuleToolCtrlr {
   // The same without a repaint (the drawing's own look, so an undo shows at once).
   // takeLast: the heal painted last becomes the one selected.
   void refreshHeal(bool takeLast = false) const;
+  // The selected heal's bundle, read again (none while a drag is under way or none is selected).
+  QVCoreStackBundle* selectedHealBundle() const;
   // The brush the outline shows (the masking brush's or the retouch brushes'), 0 for none.
   int outlineSize() const;
   int outlineFeather() const;

@@ -43,19 +43,46 @@ bool PCToolController::healKey(QEvent* event) {
   return true;
 }
 
+QVCoreStackBundle* PCToolController::selectedHealBundle() const {
+  auto* controller = dynamic_cast<IPCMaskEditing*>(fController);
+  if (!controller || fHealing->dragging()) return nullptr;
+  refreshHeal();
+  const void* target = fHealing->targetId();
+  if (!target) return nullptr;
+  for (const IPCMaskEditing::HealOnCanvas& on : controller->heals())
+    if (on.bundle.get() == target) return on.bundle.get();
+  return nullptr;
+}
+
 void PCToolController::deleteHeal() {
   auto* controller = dynamic_cast<IPCMaskEditing*>(fController);
   if (!controller || fHealing->dragging()) return;
   refreshHeal();
-  const void* target = fHealing->targetId();
-  if (!target) return;
-  QVCoreStackBundle* bundle = nullptr;
-  for (const IPCMaskEditing::HealOnCanvas& on : controller->heals())
-    if (on.bundle.get() == target) bundle = on.bundle.get();
+  if (!fHealing->targetId()) return;
+  QVCoreStackBundle* bundle = selectedHealBundle();
   if (int err = bundle ? controller->deleteHeal(bundle) : 1026; err && HMUtils::startupTraceEnabled())
     HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: heal delete failed %1").arg(err));
   // The newest heal left becomes the one selected.
   syncHeal(true);
+}
+
+void PCToolController::flipHeal(bool horizontal) {
+  auto* controller = dynamic_cast<IPCMaskEditing*>(fController);
+  QVCoreStackBundle* bundle = controller ? selectedHealBundle() : nullptr;
+  if (!bundle) return;
+  if (int err = controller->flipHeal(bundle, horizontal); err && HMUtils::startupTraceEnabled())
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: heal flip failed %1").arg(err));
+  syncHeal();
+}
+
+void PCToolController::restartHeal() {
+  auto* controller = dynamic_cast<IPCMaskEditing*>(fController);
+  QVCoreStackBundle* bundle = controller ? selectedHealBundle() : nullptr;
+  if (!bundle) return;
+  if (int err = controller->restartHeal(bundle); err && HMUtils::startupTraceEnabled())
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: heal restart failed %1").arg(err));
+  // The source shown where it was picked.
+  syncHeal();
 }
 
 bool PCToolController::canDeleteHeal() const {

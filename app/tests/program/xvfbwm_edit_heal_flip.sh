@@ -1,0 +1,58 @@
+#!/bin/sh
+# Under an X server with a window manager: a grey gradient with a dark 12-pixel spot opens in the
+# edit module; with the Healing Brush a click heals the spot (one "Heal Stroke" step). The bar's
+# Source menu (its button enabled while the heal is selected): Flip Horizontal, Flip Vertical and
+# Restart each make one "Healing Stroke Change" step (the source mirrored left to right, top to
+# bottom, then picked afresh) and the spot stays healed; Ctrl+Z three times gives the heal as it was painted, once more the spot back. The
+# screens are kept as <build>/screenshots/heal_flip_{open,healed,flipped,restarted,undone,spot}.png.
+. "$(dirname "$0")/lib.sh"
+dusty_in_edit heal_flip_open "rgb(25,25,25)"
+[ $((open_near - open_spot)) -gt 60 ] || fail "no dark spot on the first screen ($open_spot beside $open_near)"
+retouch_pick P2he 26
+
+trace_mark
+xdotool mousemove --sync "$SX" "$SY" click 1 || fail "xdotool"
+wait_trace_after "$MARK" "edit: retouch retouch_heal 1 points" 30
+wait_trace_after "$MARK" "edit: history Heal Stroke" 30
+until_spot heal_flip_healed near
+echo "healed: $LEVEL"
+# The pointer off the photo, so the brush's outline does not cover the spot on the screens.
+xdotool mousemove --sync $((SX - 400)) "$SY" || fail "xdotool"
+
+# bar_step ITEM WORD N SHOT: the bar's Source menu opened and its ITEM-th entry taken, its trace
+# "edit: heal WORD pushed", the Nth change step, the spot still healed on SHOT.
+bar_step() {
+  trace_mark
+  click_traced "edit: brush bar mHealSourceButton"
+  sleep 0.5
+  bs_item=0
+  while [ "$bs_item" -lt "$1" ]; do
+    xdotool key Down || fail "xdotool"
+    bs_item=$((bs_item + 1))
+  done
+  xdotool key Return || fail "xdotool"
+  wait_trace_after "$MARK" "edit: heal $2 pushed" 30
+  wait_trace_after "$MARK" "edit: history Healing Stroke Change" 30
+  [ "$(grep -ac "edit: history Healing Stroke Change" "$T/trace")" -eq "$3" ] || fail "$2 made not one step"
+  until_spot "$4" near
+  echo "$2: $LEVEL"
+}
+bar_step 1 "flipped horizontal" 1 heal_flip_flipped
+bar_step 2 "flipped vertical" 2 heal_flip_flipped
+bar_step 3 restarted 3 heal_flip_restarted
+[ "$(grep -ac "edit: history Heal Stroke" "$T/trace")" -eq 1 ] || fail "a bar button painted a stroke"
+
+# Undone three times: the heal as painted, still healing the spot; once more, the spot back.
+for undo in 1 2 3; do
+  trace_mark
+  xdotool key ctrl+z || fail "xdotool"
+  wait_trace_after "$MARK" "edit: undo Healing Stroke Change" 30
+done
+until_spot heal_flip_undone near
+trace_mark
+xdotool key ctrl+z || fail "xdotool"
+wait_trace_after "$MARK" "edit: undo Heal Stroke" 30
+until_spot heal_flip_spot dark
+stop TERM
+[ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
+exit 0
