@@ -3,8 +3,10 @@
 #include "QVStackRetouch.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
+#include "QVLog.h"
 #include "QVOpenCVCalls.h"
 #include "QVOpenCVModule.h"
 
@@ -27,6 +29,21 @@ struct Box {
 
 Box Clip(Box b, int32_t w, int32_t h) {
   return {std::max(b.x0, 0), std::max(b.y0, 0), std::min(b.x1, w), std::min(b.y1, h)};
+}
+
+// A source offset in level pixels (0 for one that is not finite).
+int32_t RetouchSourceOffset(float offset, double k) {
+  const double v = double(offset) * k;
+  return std::isfinite(v) ? int32_t(std::clamp(std::lround(v), -1000000000L, 1000000000L)) : 0;
+}
+
+// The offset that puts the span lo ... hi (end excluded) moved by it within 0 ... size: the
+// nearest one, or its middle on the level's when the span is wider.
+int32_t RetouchOntoLevel(int32_t lo, int32_t hi, int32_t offset, int32_t size) {
+  if (int64_t(hi) - lo > size) return int32_t(int64_t(size) / 2 - (int64_t(lo) + hi) / 2);
+  if (int64_t(lo) + offset < 0) return -lo;
+  if (int64_t(hi) + offset > size) return size - hi;
+  return offset;
 }
 
 // The path's box in level pixels, grown by the reach.
@@ -292,7 +309,19 @@ int ApplyStroke(QVImageRef out, const _QVRect& bounds, int32_t planes, double kx
   std::vector<float> now;
   if (int err = ReadBox(out, bounds, planes, dest, now)) return err;
   std::vector<float> wanted;
-  const int32_t ox = int32_t(std::lround(double(stroke.dx) * kx)), oy = int32_t(std::lround(double(stroke.dy) * ky));
+  int32_t ox = RetouchSourceOffset(stroke.dx, kx), oy = RetouchSourceOffset(stroke.dy, ky);
+  {
+    // A source whose middle lies off the level (a stroke stored so) is moved onto it, whole where it
+    // fits; said once.
+    const Box whole = PathBox(stroke.path, kx, ky, radius + 1.0);
+    const int64_t mx = (int64_t(whole.x0) + whole.x1) / 2 + ox, my = (int64_t(whole.y0) + whole.y1) / 2 + oy;
+    if (mx < 0 || my < 0 || mx >= bounds.width || my >= bounds.height) {
+      ox = RetouchOntoLevel(whole.x0, whole.x1, ox, bounds.width);
+      oy = RetouchOntoLevel(whole.y0, whole.y1, oy, bounds.height);
+      static std::atomic<bool> told{false};
+      if (!told.exchange(true)) QVLogUTF8("stackretouch: a stroke's source lies off the photo; taken inside it");
+    }
+  }
   const Box from{dest.x0 + ox, dest.y0 + oy, dest.x1 + ox, dest.y1 + oy};
   if (stroke.flip & 3) {
     // Mirrored about the middle of the stroke's whole box (the part on the level cut from it after).

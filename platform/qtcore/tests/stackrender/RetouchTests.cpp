@@ -233,3 +233,31 @@ TEST(Retouch, AFlippedSourceIsMirroredAboutTheStroke) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Retouch, ASourceOffThePhotoIsTakenInsideIt) {
+  // Stamps whose sources lie far left of and far below the photo copy what the nearest source
+  // wholly on it gives (the stroke's box against the photo's left or bottom edge).
+  const QVRef<QVStackSource> photo = Photo(true);
+  const auto stamp = [&](float dx, float dy) {
+    QVStackRecipe recipe = RecipeFor(photo);
+    stackretouch::Stroke s = Spot(stackretouch::Stroke::Kind::kHeal, dx);
+    s.path = {kSpotX + 30, kSpotY};
+    s.dy = dy;
+    s.mode = stackretouch::Stroke::Mode::kStamp;
+    recipe.retouch = {s};
+    return Render(recipe);
+  };
+  const struct {
+    const char* what;
+    float dx, dy, nearestDx, nearestDy;
+  } cases[] = {{"far left", -5000, 0, -71, 0}, {"far below", 0, 5000, 0, 40}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Picture off = stamp(c.dx, c.dy), nearest = stamp(c.nearestDx, c.nearestDy);
+    EXPECT_LT(WorstRelative(off, nearest, 60, 30, 100, 70), 1e-9);
+  }
+}
+
+}  // namespace
