@@ -34,15 +34,15 @@ class KindPaneTest : public ::testing::Test {
     QVNDService::shutdown();
     QVNDService::sharedInstance()->resetForTesting();
   }
-  // The styles' service, the document, a bundle of `kind` in its effects group and `made` bound
-  // to it and shown; answers the bundle.
-  QVCoreStackBundle* Open(const char* kind, QVCoreStackPane* made) {
+  // The styles' service, the document (`photo` when given, else one without pixels), a bundle of
+  // `kind` in its effects group and `made` bound to it and shown; answers the bundle.
+  QVCoreStackBundle* Open(const char* kind, QVCoreStackPane* made, QVRef<PCStackDocCtrlr> photo = {}) {
     QVNDService::sharedInstance()->resetForTesting();
     QVRef<QVNDServiceParams> params(new QVNDServiceParams());
     params->fDatastoreLocation =
         QVQtPath(QString::fromStdString(widgettest::HomePath()) + QStringLiteral("/NDService"));
     EXPECT_EQ(QVNDService::sharedInstance()->initialize(params.get()), 0);
-    doc = MakeDoc();
+    doc = photo ? std::move(photo) : MakeDoc();
     stack = doc->targetStackCtrlr();
     EXPECT_EQ(stack->makeEffectsGroup(effects), 0);
     QVCoreStackBundle* bundle = nullptr;

@@ -62,6 +62,9 @@ class QVCoreStackCtrlr : public QVCoreViewDataProvider {
   // An independent controller with copies of the groups and the same base pixels (shared
   // read-only); one reference for the caller.
   virtual int createCopy(QVCoreStackCtrlr*& outCopy) const;
+  // A copy as createCopy whose render is what `bundle` is given to work on: the bundle and every
+  // bundle above it in its group switched off. 0; 1005 for a bundle of another stack.
+  int createCopyBelow(const QVCoreStackBundle* bundle, QVCoreStackCtrlr*& outCopy) const;
   // The base pixels at a magnification (the smallest mip level at least that large).
   virtual int baseImageForMag(float mag, QVCoreImage*& outImage);
   // The crop bundle, made when missing.
@@ -242,6 +245,13 @@ class QVCoreStackCtrlr : public QVCoreViewDataProvider {
   // The tone that matches the raw's embedded preview (the same order and units). 0; 1026 before
   // the pixels are decoded or for a photo without an embedded preview.
   int computeAutoMatch(std::array<float, 7>& values) const;
+  // Automatic black and white of one of its bundles, from what the bundle is given to work on
+  // (createCopyBelow, a small linear render): the six colour responses (red, yellow, green, aqua,
+  // blue, magenta), or the tone (brightness, contrast, highlights, shadows, whites, blacks) of the
+  // bundle's own conversion. 0; 1026 before the pixels are decoded, 1005 for a bundle of another
+  // stack or kind.
+  int computeAutoColorResponse(const QVCoreStackBundle* bundle, std::array<float, 6>& responses) const;
+  int computeAutoBlackAndWhiteTone(const QVCoreStackBundle* bundle, std::array<float, 6>& tone) const;
   // Whether the raw carries an embedded preview to match (read the first time this is asked).
   bool hasEmbeddedPreview() const;
   float asShotKelvin() const { return fAsShotKelvin; }

@@ -11,7 +11,22 @@
 #include <QMetaObject>
 #include <QTemporaryDir>
 
+#include <array>
+#include <initializer_list>
+#include <iterator>
+#include <vector>
+
 #include "KindPaneTestSupport.h"
+#include "PCController.h"
+#include "PCMagicDropperToolCtrlr.h"
+#include "PCStackDocCtrlr.h"
+#include "PCToolController.h"
+#include "QVCoreStackDocBuilder.h"
+#include "QVCoreStackLayer.h"
+#include "QVDoc.h"
+#include "QVGeometry.h"
+#include "QVImage.h"
+#include "QVLayer.h"
 #include "QVCoreFilterFilmGrain.h"
 #include "QVCoreStackItem.h"
 #include "QVCoreStackPaneBlackAndWhite.h"
@@ -20,6 +35,7 @@
 #include "ZarvoColorPickerButton.h"
 #include "ZarvoComboBox.h"
 #include "ZarvoHSliderEditWidgetBase.h"
+#include "ZarvoIntLineEditBase.h"
 #include "ZarvoLabel.h"
 
 using panetest::Key;
@@ -236,7 +252,6 @@ TEST_F(BlackWhitePaneTest, TheFilmNoneKeepsTheGrainSlidersOffAndAFilmIsOneStep) 
   EXPECT_FALSE(amount->isEnabled());
 }
 
-}  // namespace
 
 // The tone section's sliders are their keys, one step each named after the slider; the three
 // sections start collapsed, each header shows and hides its own, and a reload keeps that.
@@ -308,3 +323,218 @@ TEST_F(BlackWhitePaneTest, TheStyleButtonsSetTheChannelMixersFilterToo) {
   child<QAbstractButton>("greenButton")->click();
   EXPECT_FALSE(mixer->paramBool(Key("BlackAndWhiteChannelMixerEnabled"))) << "the responses stay on";
 }
+
+// A photo of two halves, `left` and `right` (8-bit sRGB levels), as the model's document.
+constexpr int kPhotoW = 96, kPhotoH = 64;
+QVRef<PCStackDocCtrlr> TwoColourPhoto(std::array<int, 3> left, std::array<int, 3> right) {
+  QVDocRef file = QVDocCreateWithParams(QVRectMake(0, 0, kPhotoW, kPhotoH), kQVColorSpaceRGB, 8, 4, 0, 72.0, 72.0);
+  QVLayerRef layer =
+      QVLayerCreateWithParams(CFSTR("halves"), kQVColorSpaceRGB, 8, QVRectMake(0, 0, kPhotoW, kPhotoH), 1, 0);
+  if (!QVLayerGetImage(layer)) EXPECT_EQ(QVLayerCreateImage(layer), 0);
+  std::vector<uint8_t> bytes;
+  for (int y = 0; y < kPhotoH; ++y)
+    for (int x = 0; x < kPhotoW; ++x) {
+      const std::array<int, 3>& c = x < kPhotoW / 2 ? left : right;
+      for (int v : {c[0], c[1], c[2], 255}) bytes.push_back(uint8_t(v));
+    }
+  EXPECT_EQ(QVImageWrite(QVLayerGetImage(layer), QVRectMake(0, 0, kPhotoW, kPhotoH), 0, -1, bytes.data(), 0), 0);
+  QVDocAddLayer(file, layer, 0, 0);
+  QVLayerRelease(layer);
+  QVRef<PCStackDocCtrlr> doc(new PCStackDocCtrlr());
+  doc->setCanvasRect100(_QVRectF{0, 0, float(kPhotoW), float(kPhotoH)});
+  QVCoreStackDocBuilder builder;
+  builder.setDoc(file);
+  QVCoreStackLayer* made = nullptr;
+  EXPECT_EQ(builder.createLayer(0, made), 0);
+  if (made) {
+    EXPECT_EQ(doc->addLayer(made, -1), 0);
+    made->Release();
+  }
+  QVDocRelease(file);
+  return doc;
+}
+
+const char* const kResponseKeys[6] = {"BlackAndWhiteColorResponseRed",  "BlackAndWhiteColorResponseYellow",
+                                      "BlackAndWhiteColorResponseGreen", "BlackAndWhiteColorResponseAqua",
+                                      "BlackAndWhiteColorResponseBlue",  "BlackAndWhiteColorResponseMagenta"};
+
+// Without decoded pixels there is nothing to read: both toggles read "Auto Off" and a click leaves
+// them off with no step.
+TEST_F(BlackWhitePaneTest, TheAutoTogglesStayOffWithNothingToRead) {
+  for (const char* name : {"autoColorResponseButton", "autoToneButton"}) {
+    auto* toggle = child<QAbstractButton>(name);
+    ASSERT_NE(toggle, nullptr) << name;
+    EXPECT_TRUE(toggle->isCheckable());
+    EXPECT_EQ(toggle->text(), "Auto Off") << name;
+    const int steps = undo.count();
+    toggle->click();
+    EXPECT_FALSE(toggle->isChecked()) << name;
+    EXPECT_EQ(toggle->text(), "Auto Off") << name;
+    EXPECT_EQ(undo.count(), steps) << name;
+  }
+}
+
+// Tab runs from the detail field to the highlight hue's, then its amount and the balance, then
+// the shadow hue's and its amount.
+TEST_F(BlackWhitePaneTest, TabPutsEachTonerHueAfterItsPlace) {
+  const QList<QWidget*> order = pane->tabFocusList();
+  const auto field = [&](const char* name) -> QWidget* {
+    auto* slider = child<ZarvoHSliderEditWidgetBase>(name);
+    return slider ? static_cast<QWidget*>(slider->lineEdit()) : nullptr;
+  };
+  const char* const run[] = {"detailSlider", "hiliteHueSlider", "hiliteAmountSlider",
+                             "balanceSlider", "shadowHueSlider", "shadowAmountSlider"};
+  const int first = order.indexOf(field(run[0]));
+  ASSERT_GE(first, 0);
+  for (int i = 1; i < int(std::size(run)); ++i) {
+    ASSERT_NE(field(run[i]), nullptr) << run[i];
+    EXPECT_EQ(order.indexOf(field(run[i])), first + i) << run[i];
+  }
+}
+
+// The same pane over a photo of red and blue halves, of dim greys, or either; its edit module's
+// tool controller runs the magic dropper.
+class BlackWhitePhotoTest : public BlackWhitePaneTest {
+ protected:
+  void SetUp() override {}
+  void openPhoto(std::array<int, 3> left, std::array<int, 3> right) {
+    controller = QVRef<PCController>(new PCController(undo));
+    tools = controller->pcToolController();
+    tools->initialize(controller.get());
+    magic = tools->magicDropperToolController();
+    module = controller.get();
+    bundle = Open("effects_black_and_white", new QVCoreStackPaneBlackAndWhite(), TwoColourPhoto(left, right));
+    ASSERT_NE(bundle, nullptr);
+    ASSERT_TRUE(stack->hasPixels());
+    item = bundle->stackItemWithClassID(QStringLiteral("QVCoreFilterBlackAndWhite"));
+    response = bundle->stackItemWithClassID(QStringLiteral("QVCoreFilterBlackAndWhiteColorResponse"));
+    ASSERT_TRUE(item && response && magic);
+  }
+  float responseOf(size_t band) const { return response->paramFloat(Key(kResponseKeys[band])); }
+  // A slider's gesture as its widget reports it.
+  void slide(const char* name, int value) {
+    QWidget* slider = child<QWidget>(name);
+    ASSERT_NE(slider, nullptr) << name;
+    ASSERT_TRUE(QMetaObject::invokeMethod(slider, "valueChanging", Q_ARG(int, value)));
+    ASSERT_TRUE(QMetaObject::invokeMethod(slider, "valueChanged", Q_ARG(int, value)));
+  }
+  void TearDown() override {
+    BlackWhitePaneTest::TearDown();
+    controller = QVRef<PCController>();
+  }
+
+  QVRef<PCController> controller;
+  PCToolController* tools = nullptr;
+  PCMagicDropperToolCtrlr* magic = nullptr;
+  QVCoreStackItem* response = nullptr;
+};
+
+// Auto on: one step, the automatic responses in place of the user's; a response moved by hand
+// ends it and keeps the moved value; on again, then off: the user's values come back exactly.
+TEST_F(BlackWhitePhotoTest, AutoColourResponseKeepsTheUsersValuesUntilItIsSwitchedOff) {
+  openPhoto({190, 40, 40}, {40, 90, 230});
+  auto* toggle = child<QAbstractButton>("autoColorResponseButton");
+  ASSERT_NE(toggle, nullptr);
+  slide("redSlider", 30);
+  ASSERT_FLOAT_EQ(responseOf(0), 0.3f);
+  std::array<float, 6> automatic{};
+  ASSERT_EQ(stack->computeAutoColorResponse(bundle, automatic), 0);
+  int steps = undo.count();
+  toggle->click();
+  ASSERT_EQ(undo.count(), steps + 1);
+  EXPECT_TRUE(toggle->isChecked());
+  EXPECT_EQ(toggle->text(), "Auto On");
+  for (size_t b = 0; b < 6; ++b) EXPECT_FLOAT_EQ(responseOf(b), automatic[b]) << b;
+  slide("magentaSlider", -20);
+  EXPECT_FALSE(toggle->isChecked()) << "a hand-moved response ends the automatic ones";
+  EXPECT_EQ(toggle->text(), "Auto Off");
+  EXPECT_FLOAT_EQ(responseOf(5), -0.2f);
+  toggle->click();
+  EXPECT_EQ(toggle->text(), "Auto On");
+  steps = undo.count();
+  toggle->click();
+  ASSERT_EQ(undo.count(), steps + 1);
+  EXPECT_EQ(toggle->text(), "Auto Off");
+  EXPECT_FLOAT_EQ(responseOf(0), automatic[0]) << "what the second switch-on replaced comes back";
+  EXPECT_FLOAT_EQ(responseOf(5), -0.2f);
+  undo.undo();
+  bwPane()->reload();
+  EXPECT_EQ(toggle->text(), "Auto On") << "the undo gives the automatic responses back";
+}
+
+// Auto tone on a dim photo: one step that brightens it and keeps the detail; off gives the seven
+// values back; a tone slider moved by hand ends it.
+TEST_F(BlackWhitePhotoTest, AutoToneBrightensADimPhotoAndGivesTheToneBackWhenOff) {
+  openPhoto({20, 18, 16}, {40, 38, 36});
+  auto* toggle = child<QAbstractButton>("autoToneButton");
+  ASSERT_NE(toggle, nullptr);
+  slide("detailSlider", 40);
+  slide("contrastSlider", 10);
+  const float detail = value("BlackAndWhiteDetail"), contrast = value("BlackAndWhiteContrast");
+  int steps = undo.count();
+  toggle->click();
+  ASSERT_EQ(undo.count(), steps + 1);
+  EXPECT_EQ(toggle->text(), "Auto On");
+  EXPECT_GT(value("BlackAndWhiteBrightness"), 0.5f);
+  EXPECT_FLOAT_EQ(value("BlackAndWhiteContrast"), 0.0f);
+  EXPECT_FLOAT_EQ(value("BlackAndWhiteDetail"), detail) << "the detail stays the user's";
+  steps = undo.count();
+  toggle->click();
+  ASSERT_EQ(undo.count(), steps + 1);
+  EXPECT_EQ(toggle->text(), "Auto Off");
+  EXPECT_FLOAT_EQ(value("BlackAndWhiteBrightness"), 0.0f);
+  EXPECT_FLOAT_EQ(value("BlackAndWhiteContrast"), contrast);
+  toggle->click();
+  slide("whitesSlider", 25);
+  EXPECT_EQ(toggle->text(), "Auto Off") << "a hand-moved tone ends the automatic one";
+  EXPECT_FLOAT_EQ(value("BlackAndWhiteWhites"), 0.25f);
+}
+
+// The brightness dropper: its button begins the magic dropper in its six bands; the press reads
+// the colour this effect is given (the photo's red and blue, though the render shows grey); a
+// drag moves that band's response by its distance from where it turned, within -1 to 1, as one
+// step named after the slider; a spot without colour changes nothing.
+TEST_F(BlackWhitePhotoTest, TheBrightnessDropperDragsTheResponseOfTheColourUnderThePointer) {
+  openPhoto({200, 30, 30}, {30, 60, 200});
+  auto* dropper = child<QAbstractButton>("dropButton");
+  ASSERT_NE(dropper, nullptr);
+  dropper->click();
+  ASSERT_TRUE(dropper->isChecked());
+  EXPECT_EQ(tools->currentTool(), IQVModuleToolCtrlr::kToolMagicDropper);
+  EXPECT_FALSE(magic->tuneColors);
+  magic->HandleMagicDropperMouseDown(QPointF(kPhotoW / 4.0, kPhotoH / 2.0));
+  EXPECT_EQ(magic->selectedBand(), 0) << "the red half, read before the effect";
+  magic->HandleMagicDropperMouseDown(QPointF(3 * kPhotoW / 4.0, kPhotoH / 2.0));
+  EXPECT_EQ(magic->selectedBand(), 4) << "the blue half";
+  const struct {
+    int band;
+    std::initializer_list<double> dx;
+    size_t key;
+    float value;
+    const char* step;
+  } drags[] = {
+      {4, {-20000, -20000, -20000}, 4, -0.6f, "Blue -60"},
+      {0, {500}, 0, 0.005f, "Red 0"},
+      {2, {90000, 90000, 90000}, 2, 1.0f, "Green 100"},
+  };
+  for (const auto& d : drags) {
+    if (!dropper->isChecked()) dropper->click();
+    const int steps = undo.count();
+    for (double x : d.dx) emit magic->colorResponseChangingSignal(QPointF(2000 + x, 50), d.band, QPointF(2000, 50));
+    emit magic->colorResponseChangedSignal(d.band);
+    EXPECT_NEAR(responseOf(d.key), d.value, 1e-5) << d.step;
+    ASSERT_EQ(undo.count(), steps + 1) << d.step;
+    EXPECT_EQ(undo.text(steps).simplified(), QString::fromLatin1(d.step)) << qPrintable(undo.text(steps));
+    EXPECT_FALSE(dropper->isChecked()) << "the release ends the session";
+  }
+  dropper->click();
+  const int steps = undo.count();
+  emit magic->colorResponseChangingSignal(QPointF(9000, 50), -1, QPointF(2000, 50));
+  emit magic->colorResponseChangedSignal(-1);
+  EXPECT_EQ(undo.count(), steps) << "a spot without colour is no step";
+  EXPECT_FALSE(dropper->isChecked());
+  undo.undo();
+  EXPECT_FLOAT_EQ(responseOf(2), 0.0f);
+}
+
+}  // namespace

@@ -565,3 +565,21 @@ int QVCoreStackCtrlr::createCopy(QVCoreStackCtrlr*& outCopy) const {
   outCopy = new QVCoreStackCtrlr(*this);
   return 0;
 }
+
+int QVCoreStackCtrlr::createCopyBelow(const QVCoreStackBundle* bundle, QVCoreStackCtrlr*& outCopy) const {
+  outCopy = nullptr;
+  const QVCoreStackGroup* group = bundle ? bundle->group() : nullptr;
+  const int at = group ? group->indexOfBundle(bundle) : -1;
+  if (!group || at < 0 || groupWithClassID(group->classID()) != group) {
+    QV_LOG_EVENT(1005);
+    return 1005;
+  }
+  QVCoreStackCtrlr* copy = nullptr;
+  if (int err = createCopy(copy)) return err;
+  // The copy's groups and bundles stand in the same order as this stack's.
+  if (QVCoreStackGroup* copied = copy->groupWithClassID(group->classID()))
+    for (int i = at; i < copied->numBundles(); ++i)
+      if (QVCoreStackBundle* above = copied->bundleAtIndex(i)) above->setEnabled(false);
+  outCopy = copy;
+  return 0;
+}

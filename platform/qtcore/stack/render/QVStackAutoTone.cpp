@@ -13,12 +13,12 @@
 
 namespace stackautotone {
 
-ToneValues FromSortedLuminance(const float* sorted, size_t n) {
+ToneValues FromSortedLuminance(const float* sorted, size_t n, double exposureLimit) {
   ToneValues v{};
   if (!sorted || n == 0) return v;
   auto quantile = [&](double q) { return double(sorted[std::min(n - 1, size_t(q * double(n - 1) + 0.5))]); };
   const double median = std::max(1e-5, quantile(0.5));
-  const double exposure = std::clamp(std::log2(0.18 / median), -5.0, 5.0);
+  const double exposure = std::clamp(std::log2(0.18 / median), -exposureLimit, exposureLimit);
   const double gain = std::exp2(exposure);
   auto p = [&](double q) { return quantile(q) * gain; };
   v[kExposure] = float(exposure);

@@ -34,8 +34,9 @@ enum ToneIndex { kBlacks = 0, kWhites, kExposure, kContrast, kShadows, kMidtones
 
 // 0; 1026 when the source holds no decoded pixels, 1005 when the smallest level has none usable.
 int Estimate(const QVStackRecipe& recipe, ToneValues& out);
-// The values of a sorted luminance list (test seam of the formulas above).
-ToneValues FromSortedLuminance(const float* sorted, size_t n);
+// The values of a sorted luminance list (test seam of the formulas above); the exposure, and the
+// gain the other values are found at, kept within -exposureLimit..exposureLimit.
+ToneValues FromSortedLuminance(const float* sorted, size_t n, double exposureLimit = 5.0);
 
 // The sorted linear luminance of a picture's sRGB pixels (an embedded preview); empty for none.
 std::vector<float> PictureLuminance(const QImage& picture);

@@ -148,6 +148,17 @@ QVCoreStackPaneBlackAndWhite::QVCoreStackPaneBlackAndWhite(QWidget* parent)
   bindTonerList(mUi->tonerTypeComboBox);
   mUi->filterSlider->setGradientColors(hueTrack());
   HMPlaceTrace::watch(mUi->colorResponseComboBox, QStringLiteral("pane: button colorResponseComboBox"));
+  for (QAbstractButton* b : {static_cast<QAbstractButton*>(mUi->dropButton),
+                             static_cast<QAbstractButton*>(mUi->autoColorResponseButton),
+                             static_cast<QAbstractButton*>(mUi->autoToneButton)})
+    HMPlaceTrace::watch(b, QStringLiteral("pane: button ") + b->objectName());
+  connect(mUi->autoColorResponseButton, &QAbstractButton::clicked, this,
+          &QVCoreStackPaneBlackAndWhite::onAutoColorResponseButtonClicked);
+  connect(mUi->autoToneButton, &QAbstractButton::clicked, this,
+          &QVCoreStackPaneBlackAndWhite::onAutoToneButtonClicked);
+  connect(mUi->dropButton, &QAbstractButton::clicked, this,
+          &QVCoreStackPaneBlackAndWhite::onTargetBrightnessButtonClicked);
+  updateAutoButtons();
   connect(mUi->colorResponseComboBox, &QComboBox::activated, this,
           &QVCoreStackPaneBlackAndWhite::onTypeComboBoxCurrentIndexChanged);
   // The three sections start collapsed; each header shows or hides its own.
@@ -183,6 +194,7 @@ QVCoreStackPaneBlackAndWhite::QVCoreStackPaneBlackAndWhite(QWidget* parent)
 
 QVCoreStackPaneBlackAndWhite::~QVCoreStackPaneBlackAndWhite() {
   releaseComboBoxColorData();
+  delete mTargetPending;
   delete mUi;
 }
 
@@ -210,6 +222,7 @@ int QVCoreStackPaneBlackAndWhite::reload() {
   updateTonerList();
   updateFilmGrain();
   updatePane();
+  updateAutoButtons();
   return result;
 }
 
@@ -258,6 +271,18 @@ void QVCoreStackPaneBlackAndWhite::onTypeComboBoxCurrentIndexChanged(int index) 
 }
 
 void QVCoreStackPaneBlackAndWhite::itemDescChanged(QVCoreStackPaneItemDesc* desc) {
+  // A response or a tone value moved by hand ends its automatic values; the moved ones stay.
+  if (desc && desc->stackItem && bundle()) {
+    const bool response = desc->stackItem->classID() == QLatin1String("QVCoreFilterBlackAndWhiteColorResponse");
+    const bool tone = desc->stackItem->classID() == QLatin1String("QVCoreFilterBlackAndWhite") &&
+                      desc->widget && desc->widget->parentWidget() == mUi->toneWidget;
+    const char* key = response ? "BlackAndWhiteAutoColorResponse" : tone ? "BlackAndWhiteAutoTone" : nullptr;
+    QVQtCF::Ref<CFStringRef> name(QVQtCF::createString(QString::fromLatin1(key ? key : "")));
+    if (key && desc->stackItem->paramBool(name.get())) {
+      desc->stackItem->setParamBool(name.get(), false);
+      updateAutoButtons();
+    }
+  }
   // An amount or the balance moved by hand names no preset any more, unless it matches one.
   updateTonerList();
   if (desc && desc->widget == mUi->filmGrainComboBox) updateFilmGrain();

@@ -4,6 +4,8 @@
 #include <QCursor>
 
 #include "KTZCursorChanger.h"
+#include "QVCoreStackBundle.h"
+#include "QVCoreStackCtrlr.h"
 #include "QVCoreViewController.h"
 #include "QVCoreViewLayer.h"
 #include "QVEffects.h"
@@ -35,6 +37,11 @@ void PCMagicDropperToolCtrlr::Clear() {
   fMovingRight = false;
   fBand = -1;
   fCurrent = fAnchor = fPrevious = QPointF();
+  fBelow = QVRef<QVCoreStackBundle>();
+}
+
+void PCMagicDropperToolCtrlr::setSampleBelow(QVCoreStackBundle* bundle) {
+  fBelow = QVRef<QVCoreStackBundle>::Retain(bundle);
 }
 
 void PCMagicDropperToolCtrlr::mousePressed(QPointF viewPoint) {
@@ -77,7 +84,17 @@ void PCMagicDropperToolCtrlr::HandleMagicDropperMouseDown(QPointF world) {
   float rgb[3] = {0, 0, 0};
   float coverage = 0;
   const QVCoreViewController* view = viewController();
-  if (!view || !calcAverageAt(view->dataProvider(), world, rgb, coverage)) return;
+  QVCoreViewDataProvider* source = view ? view->dataProvider() : nullptr;
+  // An effect's own input: the same stack rendered without the effect and what lies above it.
+  QVRef<QVCoreStackCtrlr> below;
+  if (QVCoreStackCtrlr* stack = fBelow ? fBelow->stackCtrlr() : nullptr) {
+    QVCoreStackCtrlr* copy = nullptr;
+    if (stack->createCopyBelow(fBelow.get(), copy) == 0) {
+      below = QVRef<QVCoreStackCtrlr>(copy);
+      source = copy;
+    }
+  }
+  if (!source || !calcAverageAt(source, world, rgb, coverage)) return;
   const int err = tuneColors ? QVEffectsGetColorComponentsForTuneColors(rgb, components, coverage)
                              : QVEffectsGetColorComponents(rgb, components, coverage);
   if (err) return;

@@ -5,9 +5,11 @@
 
 #include <QPointF>
 
+#include "CBaseCore.h"
 #include "HMToolCtrlr2.h"
 
 class IQVModuleCtrlr;
+class QVCoreStackBundle;
 
 class PCMagicDropperToolCtrlr : public HMToolCtrlr2 {
   Q_OBJECT
@@ -33,8 +35,11 @@ class PCMagicDropperToolCtrlr : public HMToolCtrlr2 {
   // tie) or, when none reaches kLeastBand, -1 with dropperOutOfRangeSignal (the press then ends).
   // A spot that cannot be sampled (off the photo, no photo) leaves the band as it was.
   void HandleMagicDropperMouseDown(QPointF world);
-  // Everything back to its start, the tune colours off.
+  // Everything back to its start, the tune colours off, the sampled render the view's again.
   void Clear();
+  // The bundle whose input a press reads: its stack's render without it and the bundles above it
+  // (an effect that greys the photo still shows the colour it is given); null, the view's render.
+  void setSampleBelow(QVCoreStackBundle* bundle);
 
   // The panes' nine-band mode.
   bool tuneColors = false;
@@ -53,4 +58,5 @@ class PCMagicDropperToolCtrlr : public HMToolCtrlr2 {
   bool fMovingRight = false;
   int fBand = -1;
   bool fPressed = false;
+  QVRef<QVCoreStackBundle> fBelow;
 };
