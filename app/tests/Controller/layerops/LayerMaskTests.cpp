@@ -207,6 +207,30 @@ TEST_F(LayerMasks, ABrushStrokeIsOneStepOnTheLayersOwnPixels) {
   EXPECT_EQ(stack.count(), count);
 }
 
+TEST_F(LayerMasks, ARefineStrokeFitsTheLayersMaskToItsOwnColours) {
+  // Painted out from the left edge to past the layer's own edge of colour (x 30): a refine stroke
+  // taking in over that edge gives the bright pixels back and leaves the dark ones hidden, one
+  // "Refine Brush" step; undone, the mask as painted.
+  QVCoreStackMaskStroke::Brush out{20.0f, 1.0f, 1.0f, false};
+  ASSERT_EQ(controller->beginMaskStroke({0, 20}, out), 0);
+  controller->continueMaskStroke({20, 20});
+  controller->endMaskStroke();
+  ASSERT_EQ(stack.count(), base + 1);
+  const QImage painted = layer->mask();
+  ASSERT_EQ(Mean(painted, QRect(32, 18, 5, 4)), 0) << "the bright side's start hidden";
+  QVCoreStackMaskStroke::Brush refine{12.0f, 1.0f, 1.0f, true};
+  refine.kind = QVCoreStackMaskStroke::kRefine;
+  refine.blurMode = 1;
+  ASSERT_EQ(controller->beginMaskStroke({35, 20}, refine), 0);
+  controller->endMaskStroke();
+  ASSERT_EQ(stack.count(), base + 2);
+  EXPECT_EQ(LastStep(), "Refine Brush");
+  EXPECT_EQ(Mean(layer->mask(), QRect(32, 18, 5, 4)), 255);
+  EXPECT_EQ(Mean(layer->mask(), QRect(24, 18, 5, 4)), 0);
+  stack.undo();
+  EXPECT_EQ(layer->mask(), painted);
+}
+
 TEST_F(LayerMasks, TheRedOverlayWhileBrushingShowsDuringAStroke) {
   // Show Mask off: the overlay of the mode shows from the press to the release only; the other
   // modes show nothing while brushing.

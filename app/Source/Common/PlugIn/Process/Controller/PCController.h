@@ -1066,6 +1066,9 @@ class PCController : public IQVModuleCtrlr,
   // (PCControllerMasks.cpp) A canvas point at 100 % in the pixels of a mask of the size stretched
   // over the layer's render (through its origin and transform).
   static QPointF canvasToLayerMask(const QVCoreStackLayer* layer, QSize mask, QPointF canvas, double& outScale);
+  // The layer's own colours over its mask of size (the mask is fitted over the layer's render),
+  // the refine brush's guide there; null when no render is made.
+  static QImage layerMaskGuide(const QVCoreStackLayer* layer, QSize size);
   uint32_t fMaskContentMode = 0x6772614d;  // 'graM'
   CFDataRef fComparisonArchive = nullptr;  // owned
   bool fSaveStarted = false;

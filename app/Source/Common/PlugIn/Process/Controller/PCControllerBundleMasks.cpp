@@ -72,6 +72,17 @@ QImage SmartGuide(QVCoreStackCtrlr* stack, const QSize& photo, const QSize& size
 }
 }  // namespace
 
+QImage PCController::layerMaskGuide(const QVCoreStackLayer* layer, QSize size) {
+  PCStackCtrlr* stack = layer ? layer->stackCtrlr() : nullptr;
+  if (!stack || size.isEmpty()) return {};
+  QSize render;
+  QVCoreImage* made = RenderedFrame(stack, QStringLiteral("refine_brush_guide"), render);
+  if (!made) return {};
+  const QImage colours = QVCoreStackLayerMasks::colours(made);
+  made->Release();
+  return colours.isNull() ? QImage() : colours.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
 QVCoreStackBundle* PCController::maskPixelsBundle() const {
   QVCoreStackBundle* bundle = fMenusEnabled && fDocCtrlr ? fDocCtrlr->targetBundle() : nullptr;
   if (!bundle || !bundle->maskKeepsPixels()) return nullptr;

@@ -123,6 +123,7 @@ int PCController::beginMaskStroke(QPointF canvas, const QVCoreStackMaskStroke::B
   const QPointF at = CanvasToLayer(layer, size, canvas, scale);
   QVCoreStackMaskStroke::Brush inLayer = brush;
   inLayer.radius = float(double(brush.radius) * scale);
+  if (inLayer.kind == QVCoreStackMaskStroke::kRefine && inLayer.guide.isNull()) inLayer.guide = layerMaskGuide(layer, size);
   const QImage before = layer->hasMask() ? QVCoreStackLayerMasks::fitted(layer->mask(), size) : QImage();
   auto stroke = std::make_unique<QVCoreStackMaskStroke>(before, size, inLayer);
   if (stroke->isNull()) {
