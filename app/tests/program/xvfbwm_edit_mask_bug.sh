@@ -27,7 +27,7 @@ sleep 0.5
 local_adjustment_bright edit_mask_bug_bright
 
 # The Mask Bug from the Mask group's row.
-row_pick Mask PTb2 2
+row_pick Mask PTb2 4
 wait_trace "tools: bar PTb2 shown" 30
 
 # A click on the left half: one bug there, the adjustment then acting only under it.

@@ -20,7 +20,7 @@ OUTSIDE="$((X0 - 150)) $((Y0 + 20))"
 CORNER="$((X0 + 20)) $((Y0 + 20)) 8 8"
 local_adjustment_bright edit_mask_bug_stamp_bright
 
-group_pick Mask PTb2 2
+group_pick Mask PTb2 4
 wait_trace "tools: bar PTb2 shown" 30
 wait_trace "edit: mask bug bar maskBugStamp " 30
 xdotool mousemove --sync $((X0 + W / 2)) $((Y0 + H / 2)) click 1 || fail "xdotool"

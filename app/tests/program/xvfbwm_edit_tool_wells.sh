@@ -1,9 +1,8 @@
 #!/bin/sh
 # Under an X server with a window manager: a raw opened in the edit module shows the full
 # edition's tool well, top to bottom Crop, Transform, Text, Super, Local, Faces, Mask, Refine,
-# Retouch, Liquify and pan and zoom ("edit: tool well CODE X Y W H enabled|disabled"); pan and
-# zoom, crop, transform, text, super select, the masking brush and the retouch brushes are the
-# working tools; a nested group's button picks its tool and shows the group's row of tool buttons
+# Retouch, Liquify and pan and zoom ("edit: tool well CODE X Y W H enabled|disabled"), every one
+# of them enabled; a nested group's button picks its tool and shows the group's row of tool buttons
 # under the well (the retouch group's four enabled: "tools: row shown NAME CODE:enabled|disabled
 # ..."), a tool of the row makes that tool current, and a click on pan and zoom makes tool 9
 # current ("edit: tool current 9") and takes the row away. The screens are kept as
@@ -15,10 +14,7 @@ wells=$(grep -a "edit: tool well " "$T/trace")
 order=$(echo "$wells" | awk '{ printf "%s%s", sep, $5; sep = " " }')
 [ "$order" = "P2cr P2tr PTte P2ss Local P2pb Mask Refine Retouch Liquify PTpz" ] || fail "the well's order: $order"
 echo "$wells" | awk '{ if ($7 <= last) exit 1; last = $7 }' || fail "the buttons are not top to bottom: $wells"
-for code in P2pb; do
-  echo "$wells" | grep -q "edit: tool well $code .* disabled$" || fail "$code is not shown disabled"
-done
-for code in P2cr P2tr PTte P2ss Local Mask Refine Retouch Liquify PTpz; do
+for code in P2cr P2tr PTte P2ss Local P2pb Mask Refine Retouch Liquify PTpz; do
   echo "$wells" | grep -q "edit: tool well $code .* enabled$" || fail "$code is not enabled"
 done
 sleep 0.3

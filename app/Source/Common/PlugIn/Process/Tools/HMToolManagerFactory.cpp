@@ -1,14 +1,13 @@
-// The tool factory: the class behind each tool code, and the codes' names for the log. The
-// codes whose class is not built yet make no tool (their buttons are shown disabled):
-//   'P2bl' blemish brush,
-//   'P2cr' crop, 'P2cs' clone stamp, 'P2ec' composite eyedropper, 'P2ey' eyedropper,
-//   'P2he' healing brush, 'P2le' level, 'P2mo' move,
-//   'P2pe' eraser, 'P2rf' refine brush, 'P2ss' super select, 'P2tr' transform, 'P2uc' centering,
-//   'TWgr' grid, 'PTlq' liquify, 'PTte' text.
+// The tool factory: the class behind each tool code, and the codes' names for the log. The tool
+// controller adds the other tools itself: the level, move and centring tools and the magic
+// dropper; the crop, transform and retouch brushes, whose gestures it drives, each
+// holding its place with an HMStandInToolCtrlr; the grid, text, liquify and refine brush have no
+// place here.
 #include <QString>
 
 #include "HMBlurBrushToolCtrlr2.h"
 #include "HMChiselBrushToolCtrlr2.h"
+#include "HMEyeDropperToolCtrlr2.h"
 #include "HMFaceToolCtrlr2.h"
 #include "HMKeystoneToolCtrlr2.h"
 #include "HMMaskBrushToolCtrlr2.h"
@@ -49,6 +48,9 @@ const ToolClass kToolClasses[] = {
     {kKTZPreviewerToolSuperSelect, "Super Select Tool", &Make<HMSuperSelectToolCtrlr>},
     {kKTZPreviewerToolKeystone2, "Keystone Tool", &Make<HMKeystoneToolCtrlr2>},
     {kKTZPreviewerToolFace2, "Portrait Eye Tool", &Make<HMFaceToolCtrlr2>},
+    {kKTZPreviewerToolEyeDropper2, "Eye Dropper Tool", &Make<HMEyeDropperToolCtrlr2>},
+    {kKTZPreviewerToolCompositeEyeDropper2, "Composite Eye Dropper Tool",
+     [] { return static_cast<KTZToolCtrlrBase*>(new HMEyeDropperToolCtrlr2(true)); }},
 };
 
 const struct {

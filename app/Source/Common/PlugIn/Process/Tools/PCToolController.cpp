@@ -15,6 +15,7 @@
 #include <iterator>
 
 #include "HMCropToolCtrlr2.h"
+#include "HMEyeDropperToolCtrlr2.h"
 #include "HMFaceToolCtrlr2.h"
 #include "HMHealingBrushToolCtrlr.h"
 #include "HMGridToolCtrlr2.h"
@@ -308,14 +309,16 @@ void PCToolController::initialize(IQVModuleCtrlr* controller) {
     bool blank;
   } kStandIns[] = {{kKTZPreviewerToolBlemishBrush2, true},
                    {kKTZPreviewerToolDovraEraser2, true},  {kKTZPreviewerToolCloneStamp2, true},
-                   {kKTZPreviewerToolHealingBrush, true},  {kKTZPreviewerToolEyeDropper2, false},
-                   {kKTZPreviewerToolCompositeEyeDropper2, false},
-                   {kKTZPreviewerToolCrop2, false},        {kKTZPreviewerToolTransform2, false}};
+                   {kKTZPreviewerToolHealingBrush, true},  {kKTZPreviewerToolCrop2, false},
+                   {kKTZPreviewerToolTransform2, false}};
   for (const auto& standIn : kStandIns) {
     auto* tool = new HMStandInToolCtrlr(standIn.blank);
     fToolManager->AddTool(tool, standIn.code);
     tool->Release();
   }
+  setupEyeDroppers(controller->emitter());
+  // The hub says which tools can work on the document's state, for as long as this module lives.
+  connectEnableSlots(controller->emitter());
   // The centre pick (its crosshair) tells the hub the centre placed; the move tool (its hand) the
   // shift dragged.
   auto* centering = new HMCenteringToolCtrlr2();
@@ -326,8 +329,6 @@ void PCToolController::initialize(IQVModuleCtrlr* controller) {
     centering->ConnectCenteringToolChangingSignalToReceiver(hub, SIGNAL(centerPointChanging(float, float)));
     centering->ConnectCenteringToolChangedSignalToReceiver(hub, SIGNAL(centerPointChanged(float, float)));
   }
-  // The hub says which tools can work on the document's state.
-  connectEnableSlots(controller->emitter());
   auto* moveTool = new HMMoveToolCtrlr2();
   fMoveTool = moveTool;
   fToolManager->AddTool(moveTool, kKTZPreviewerToolMove2);
@@ -375,6 +376,12 @@ void PCToolController::initialize(IQVModuleCtrlr* controller) {
   fLiquifySize = std::clamp(fBrushes.entry(kToolLiquify).size, 1, PCLiquifyOptionsBar::kMaxSize);
   fLiquifyStrength = std::clamp(fBrushes.entry(kToolLiquify).opacity, 1, 100);
   if (fLiquifyBar) fLiquifyBar->setValues(fLiquifySize, fLiquifyStrength);
+  // The pan-and-zoom tool's zooms reach the module's listeners.
+  if (auto* panZoom = qobject_cast<HMPanZoomToolCtrlr*>(fToolManager->GetTool(kKTZPreviewerToolPanZoom))) {
+    connect(panZoom, &HMPanZoomToolCtrlr::didZoomInSignal, this, &PCToolController::onZoomInOutChanged);
+    connect(panZoom, &HMPanZoomToolCtrlr::didZoomOutSignal, this, &PCToolController::onZoomInOutChanged);
+    connect(panZoom, &HMPanZoomToolCtrlr::didZoomToMagSignal, this, &PCToolController::onZoomMagChanged);
+  }
   // The wheel's brush steps resize the brush in use.
   connect(fToolManager.get(), &HMToolManager::incrementBrushSizeSignal, this, [this] {
     const toolEnumerations brush = isRetouchTool(fCurrentTool) ? fCurrentTool : kToolMaskBrush;
@@ -404,51 +411,7 @@ void PCToolController::activate() {
   ++activateCount;
   attachToolManager();
   if (fToolManager) fToolManager->SetCurrentTool(toolCodeFor(fCurrentTool), 0);
-  PCEmitter* hub = fController ? fController->emitter() : nullptr;
-  if (!hub) return;
-  connect(hub, &PCEmitter::selectPanAndZoomTool, this, &PCToolController::selectPanZoomTool, Qt::UniqueConnection);
-  connect(hub, &PCEmitter::selectMaskBrushTool, this, [this] { setCurrentTool(kToolMaskBrush, false); });
-  // A local adjustment's mask is painted with the masking brush: it is the adjustment tool here.
-  connect(hub, &PCEmitter::selectAdjustmentTool, this, [this] {
-    if (!isAdjustmentToolSelected()) setCurrentTool(kToolMaskBrush, false);
-  });
-  // The brush keys change the brush in use (a retouch brush or a brush on the mask, else the
-  // masking brush): size by a fifth, feather by a tenth, opacity in tens.
-  auto brush = [this] {
-    return isRetouchTool(fCurrentTool) || isMaskStrokeTool(fCurrentTool) ? fCurrentTool : kToolMaskBrush;
-  };
-  connect(hub, &PCEmitter::brushSizeLarger, this, [this, brush] {
-    const int size = toolBrushSize(brush());
-    setToolBrushSize(brush(), std::max(size + 1, size * 6 / 5));
-  });
-  connect(hub, &PCEmitter::brushSizeSmaller, this, [this, brush] {
-    const int size = toolBrushSize(brush());
-    setToolBrushSize(brush(), std::min(size - 1, size * 5 / 6));
-  });
-  connect(hub, &PCEmitter::brushFeatherSofter, this,
-          [this, brush] { setToolBrushFeatherSize(brush(), toolBrushFeatherSize(brush()) + 10); });
-  connect(hub, &PCEmitter::brushFeatherHarder, this,
-          [this, brush] { setToolBrushFeatherSize(brush(), toolBrushFeatherSize(brush()) - 10); });
-  void (PCEmitter::*const opacities[])() = {
-      &PCEmitter::brushOpacity10, &PCEmitter::brushOpacity20, &PCEmitter::brushOpacity30, &PCEmitter::brushOpacity40,
-      &PCEmitter::brushOpacity50, &PCEmitter::brushOpacity60, &PCEmitter::brushOpacity70, &PCEmitter::brushOpacity80,
-      &PCEmitter::brushOpacity90, &PCEmitter::brushOpacity100};
-  for (int i = 0; i < 10; ++i)
-    connect(hub, opacities[i], this, [this, i, brush] { setToolBrushOpacity(brush(), 10 * (i + 1)); });
-  connect(hub, &PCEmitter::brushOpacityHarder, this,
-          [this, brush] { setToolBrushOpacity(brush(), toolBrushOpacity(brush()) + 5); });
-  connect(hub, &PCEmitter::brushOpacitySofter, this,
-          [this, brush] { setToolBrushOpacity(brush(), toolBrushOpacity(brush()) - 5); });
-  connect(hub, &PCEmitter::brushAngleIncrement, this,
-          [this, brush] { setToolBrushAngle(brush(), std::min(180, toolBrushAngle(brush()) + 5)); });
-  connect(hub, &PCEmitter::brushAngleDecrement, this,
-          [this, brush] { setToolBrushAngle(brush(), std::max(-180, toolBrushAngle(brush()) - 5)); });
-  // The masking brush family's mode key: painting in becomes painting out, anything else in.
-  connect(hub, &PCEmitter::toggleBrushMode, this, [this] {
-    if (!PCToolBrushSettings::isMaskingFamily(fCurrentTool) && fCurrentTool != kToolRefineBrush) return;
-    setToolBrushMode(fCurrentTool,
-                     brushMode(fCurrentTool) == kQVBrushModePaintIn ? kQVBrushModePaintOut : kQVBrushModePaintIn);
-  });
+  connectHub(fController ? fController->emitter() : nullptr);
 }
 
 void PCToolController::deactivate() {
@@ -468,11 +431,11 @@ void PCToolController::deactivate() {
   fCrop->cancel();
   fText->end();
   fTransform->bind(nullptr, nullptr);
-  if (fController && fController->emitter()) disconnect(fController->emitter(), nullptr, this, nullptr);
+  disconnectHub();
 }
 
 void PCToolController::updateEventFilter() {
-  const bool on = fSession || isMaskStrokeTool(fCurrentTool) || fCurrentTool == kToolMaskBug ||
+  const bool on = fSession || isMaskStrokeTool(fCurrentTool) || isMaskBugTool(fCurrentTool) ||
                   fCurrentTool == kToolQuickMask || fCurrentTool == kToolLineMask ||
                   fCurrentTool == kToolAIQuickMask || fCurrentTool == kToolSuperSelect || fCurrentTool == kToolLiquify ||
                   isRetouchTool(fCurrentTool);
@@ -538,7 +501,7 @@ void PCToolController::makeCurrent(toolEnumerations tool) {
   if (!isRetouchTool(tool) && fController && fController->visualizeDust()) fController->setVisualizeDust(false);
   if (fCropButton) fCropButton->setChecked(tool == kToolCrop);
   if (!isMaskStrokeTool(tool) && !isRetouchTool(tool) && tool != kToolLiquify) showBrushOutline(false, {});
-  if (tool != kToolMaskBug) showMaskBugTool(false);
+  if (!isMaskBugTool(tool)) showMaskBugTool(false);
   if (tool != kToolQuickMask) showQuickMaskTool(false);
   if (tool != kToolLineMask) showLineMaskTool(false);
   if (tool != kToolAIQuickMask) showAIQuickMaskTool(false);
@@ -561,7 +524,7 @@ void PCToolController::makeCurrent(toolEnumerations tool) {
   // The brush's bar shows while it is current, an empty one after it (made on first use; the
   // host keeps them in its options stack).
   if (KTZHost* host = fController ? fController->host() : nullptr) {
-    if (tool == kToolMaskBug) {
+    if (isMaskBugTool(tool)) {
       showMaskBugTool(true);
     } else if (tool == kToolQuickMask) {
       showQuickMaskTool(true);
@@ -571,7 +534,7 @@ void PCToolController::makeCurrent(toolEnumerations tool) {
       showAIQuickMaskTool(true);
     } else if (tool == kToolSuperSelect) {
       showSuperSelectTool(true);
-    } else if (tool == kToolMaskBrush) {
+    } else if (PCToolBrushSettings::isMaskingFamily(tool)) {
       if (!fMaskBrushBar) {
         fMaskBrushBar = new PCMaskingBrushOptionsBar(fController, this);
         fToolBars.append(fMaskBrushBar.data());
@@ -711,7 +674,7 @@ bool PCToolController::eventFilter(QObject* watched, QEvent* event) {
     QVCoreView* view = preview();
     if (!view || watched != view) return false;
     if (isRetouchTool(fCurrentTool)) return retouchBrush(event);
-    if (fCurrentTool == kToolMaskBug) return maskBug(event);
+    if (isMaskBugTool(fCurrentTool)) return maskBug(event);
     if (fCurrentTool == kToolQuickMask) return quickMask(event);
     if (fCurrentTool == kToolLineMask) return lineMask(event);
     if (fCurrentTool == kToolAIQuickMask) return aiQuickMask(event);
@@ -745,8 +708,10 @@ bool PCToolController::eventFilter(QObject* watched, QEvent* event) {
   }
   if (onPreview && (fCurrentTool == kToolCenterPoint || fCurrentTool == kToolGrayPoint))
     return centerPoint(event);
-  if (onPreview && (fCurrentTool == kToolEyedropper || fCurrentTool == kToolCompositeEyedropper))
-    return eyedropper(watched, event);
+  // The colour droppers (the blend and gray droppers' numbers among them).
+  if (onPreview && (toolCodeFor(fCurrentTool) == kKTZPreviewerToolEyeDropper2 ||
+                    toolCodeFor(fCurrentTool) == kKTZPreviewerToolCompositeEyeDropper2))
+    return eyedropper(event);
   if (onPreview && fCurrentTool == kToolMagicDropper) return magicDropper(event);
   if (onPreview && fCurrentTool == kToolLevel) return level(event);
   if (onPreview && fCurrentTool == kToolMove) return move(event);

@@ -1,7 +1,7 @@
 // The edit module's tool controller: the current tool by number (one-shot sessions lend one to a
 // pane: the tool before comes back on Escape, a press outside the preview or another tool), the
-// tool groups of the tool well (a button per tool, named by the tool's code; a button without a
-// working tool is shown disabled, and the hub's enable signals enable or disable the mask tools'),
+// tool groups of the tool well (a button per tool, named by the tool's code, making its tool
+// current with its bar; the hub's enable signals enable or disable the mask tools' buttons),
 // and the preview's mouse handed to the tool in use: the centring, level, move, keystone and face
 // tools (their signals reach the hub), the masking family and retouch brushes, the crop (its Apply
 // reaches the hub as cropApply, its own steps the module's undo meanwhile), transform, text, the
@@ -26,6 +26,7 @@
 #include "QVColor.h"
 
 class HMCenteringToolCtrlr2;
+class HMEyeDropperToolCtrlr2;
 class HMLevelToolCtrlr2;
 class HMMoveToolCtrlr2;
 class HMToolManager;
@@ -87,10 +88,18 @@ class PCToolController : public IQVModuleToolCtrlr {
   static constexpr toolEnumerations kToolBlurBrush = 8;
   // The tools whose drags are strokes of the target's mask (masking, chisel, blur, refine).
   static bool isMaskStrokeTool(toolEnumerations tool) {
-    return tool == kToolMaskBrush || tool == kToolChiselBrush || tool == kToolBlurBrush || tool == kToolRefineBrush;
+    return PCToolBrushSettings::isMaskingFamily(tool) || tool == kToolChiselBrush || tool == kToolBlurBrush ||
+           tool == kToolRefineBrush;
   }
-  // The mask bug's number: radial and linear gradients of the target layer's mask.
-  static constexpr toolEnumerations kToolMaskBug = 2;
+  // The adjustment brush and the portrait brush: the masking brush under numbers of their own
+  // (its values shared), their buttons showing the local adjustments' and the portrait's panes.
+  static constexpr toolEnumerations kToolAdjustmentBrush = 1;
+  static constexpr toolEnumerations kToolPortraitBrush = 34;
+  // The mask bug's number: radial and linear gradients of the target layer's mask; the adjustable
+  // gradient is the mask bug under a number of its own.
+  static constexpr toolEnumerations kToolMaskBug = 4;
+  static constexpr toolEnumerations kToolAdjustableGradient = 2;
+  static bool isMaskBugTool(toolEnumerations tool) { return tool == kToolMaskBug || tool == kToolAdjustableGradient; }
   // The quick mask's number: keep and drop strokes refined into the target layer's mask.
   static constexpr toolEnumerations kToolQuickMask = 5;
   // The refine brush's number: drags on the preview fit the target's mask edge to the photo.
@@ -302,10 +311,18 @@ class PCToolController : public IQVModuleToolCtrlr {
   // Around a switch by a tool button, with the tool's number.
   void toolAboutToChangeSignal(int tool);
   void toolChangedSignal(int tool);
+  // After each zoom of the pan-and-zoom tool: the magnification asked for (0 the fit), or after
+  // a step in or out the module's magnification then.
+  void didZoomToMagSignal(float magnification);
 
  public slots:
   // A tool button was clicked: its tool is made current (again, when it is already).
   void onToolSignal(int tool);
+  // (PCToolControllerHooks.cpp) The pan-and-zoom tool's zooms passed on as didZoomToMagSignal,
+  // and a double click on its button: 100 %, or the fit when at 100 % already.
+  void onZoomInOutChanged();
+  void onZoomMagChanged(float magnification);
+  void zoomDoubleClicked();
   // (PCToolControllerEnable.cpp) Whether the tool can work on the document's state now, from the
   // hub: its button is enabled or disabled, and disabled while it is current, pan and zoom takes
   // over.
@@ -327,6 +344,12 @@ class PCToolController : public IQVModuleToolCtrlr {
   // The enable slots' work, and the hub's enable signals connected to it.
   void enableToolButton(toolEnumerations tool, bool enable);
   void connectEnableSlots(PCEmitter* hub);
+  // (PCToolControllerWiring.cpp) While the module is active: the hub's tool selections and brush
+  // keys reach the tools; deactivate takes exactly these away again.
+  void connectHub(PCEmitter* hub);
+  void disconnectHub();
+  // A hub's selection of a tool: made current unless its button is disabled.
+  void selectFromHub(toolEnumerations tool);
   // The crop tool's session begun on the target layer's stack (the tool's steps the module's undo);
   // false when there is none to crop.
   bool beginCrop();
@@ -341,12 +364,15 @@ class PCToolController : public IQVModuleToolCtrlr {
   ZarvoToolButton* makeToolButton(const char* code, const QString& name, bool works);
   QVCoreView* preview() const;
   bool centerPoint(QEvent* event);
-  // The eyedropper's press, moves and release on the preview: the photo's colour under the
-  // pointer (3 x 3 pixels at 100 %, the target layer's alone or, for the composite dropper, the
-  // document's) while it moves (dropperColorChanging), then the last one sampled when it is
-  // released (dropperColorChanged); a gesture that sampled nothing (off the photo) reports
-  // nothing. Without a document, the colour the preview shows there.
-  bool eyedropper(QObject* watched, QEvent* event);
+  // (PCToolControllerEyedropper.cpp) The eyedroppers of the tool manager given their sample and
+  // their colours passed to the hub: the photo's colour under the pointer (3 x 3 pixels at 100 %,
+  // the target layer's alone or, for the composite dropper, the document's) while it moves
+  // (dropperColorChanging), then the last one sampled when it is released (dropperColorChanged).
+  // Without a document, the colour the preview shows there.
+  void setupEyeDroppers(PCEmitter* hub);
+  bool dropperColourAt(QPointF local, bool composite, QVColor& colour) const;
+  // The preview's press, moves and release handed to the eyedropper in use.
+  bool eyedropper(QEvent* event);
   // The magic dropper made and registered with the tool manager; its press, moves and release on
   // the preview.
   void setupMagicDropper();
@@ -490,11 +516,11 @@ class PCToolController : public IQVModuleToolCtrlr {
   toolEnumerations fSessionPrevious = kToolPanZoom;
   bool fSession = false;
   bool fDragging = false;
-  // The eyedropper's gesture sampled a colour; the last colour sampled.
-  bool fDropperSampled = false;
   // The host's preview state when the crop tool became current.
   bool fSavedShowPreview = true;
-  QVColor fDropperColour;
+  // The eyedroppers (the tool manager makes and holds them; none before initialize).
+  QPointer<HMEyeDropperToolCtrlr2> fEyeDropper;
+  QPointer<HMEyeDropperToolCtrlr2> fCompositeEyeDropper;
   bool fInSessionSwitch = false;
   bool fCropTurning = false;  // the crop tool stays current while its photo is turned
   std::map<ToolGroup, KTZToolList> fToolGroups;
@@ -563,4 +589,5 @@ class PCToolController : public IQVModuleToolCtrlr {
   QPointF fBrushAt;
   bool fBrushShown = false;
   bool fFilterOn = false;
+  QList<QMetaObject::Connection> fHubConnections;
 };

@@ -1,13 +1,15 @@
-// The tool controller's eyedroppers: the photo's colour under the pointer while it is dragged.
+// The tool controller's eyedroppers: the tools made and their colours passed to the hub, the
+// photo's colour under a preview point, and the preview's mouse handed to the one in use.
 #include <QEvent>
 #include <QImage>
 #include <QMouseEvent>
 
 #include <cmath>
 
+#include "HMEyeDropperToolCtrlr2.h"
 #include "HMToolCtrlr2.h"
+#include "HMToolManager.h"
 #include "HMTransformGeometry.h"
-#include "HMUtils.h"
 #include "IPCMaskEditing.h"
 #include "IQVModuleCtrlr.h"
 #include "PCEmitter.h"
@@ -42,54 +44,50 @@ bool PCToolController::sampleDropperColour(QPointF local, bool composite, QVColo
   return HMToolCtrlr2::calcColorAt(layer->stackCtrlr(), own, colour);
 }
 
-bool PCToolController::eyedropper(QObject* watched, QEvent* event) {
-  (void)watched;
+bool PCToolController::dropperColourAt(QPointF local, bool composite, QVColor& colour) const {
+  if (fController && fController->docCtrlr()) return sampleDropperColour(local, composite, colour);
+  // No document: the colour the preview shows there, one pixel of the view as it is drawn.
+  QVCoreView* view = preview();
+  if (!view) return false;
+  const QPoint at = local.toPoint();
+  const QRect pixel = QRect(at, QSize(1, 1)).intersected(view->rect());
+  const QImage shown = pixel.isEmpty() ? QImage() : view->grab(pixel).toImage();
+  if (shown.isNull()) return false;
+  const QColor c = shown.pixelColor(0, 0);
+  colour = QVColor(c.red(), c.green(), c.blue(), 255);
+  return true;
+}
+
+void PCToolController::setupEyeDroppers(PCEmitter* hub) {
+  // The manager makes both; their colours reach the hub (the composite one's as the paint
+  // colour droppers').
+  for (const bool composite : {false, true}) {
+    auto* tool = qobject_cast<HMEyeDropperToolCtrlr2*>(fToolManager->GetTool(
+        composite ? kKTZPreviewerToolCompositeEyeDropper2 : kKTZPreviewerToolEyeDropper2));
+    (composite ? fCompositeEyeDropper : fEyeDropper) = tool;
+    if (!tool) continue;
+    tool->setSampler(
+        [this](QPointF local, bool comp, QVColor& colour) { return dropperColourAt(local, comp, colour); });
+    if (!hub) continue;
+    if (composite) {
+      connect(tool, &HMEyeDropperToolCtrlr2::colorSelectedChanging, hub, &PCEmitter::compositeDropperColorChanging);
+      connect(tool, &HMEyeDropperToolCtrlr2::colorSelected, hub, &PCEmitter::compositeDropperColorChanged);
+    } else {
+      connect(tool, &HMEyeDropperToolCtrlr2::colorSelectedChanging, hub, &PCEmitter::emitDropperColorChanging);
+      connect(tool, &HMEyeDropperToolCtrlr2::colorSelected, hub, &PCEmitter::emitDropperColorChanged);
+    }
+  }
+}
+
+bool PCToolController::eyedropper(QEvent* event) {
   const QEvent::Type type = event->type();
   if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
     return false;
-  QVCoreView* view = preview();
-  PCEmitter* emitter = fController ? fController->emitter() : nullptr;
-  if (!view || !emitter) return false;
+  HMEyeDropperToolCtrlr2* tool = fCurrentTool == kToolCompositeEyedropper ? fCompositeEyeDropper : fEyeDropper;
+  if (!tool || !preview()) return false;
   auto* mouse = static_cast<QMouseEvent*>(event);
-  const bool press = type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton;
-  if (!press && !fDragging) return false;
-  if (press) fDropperSampled = false;
-  const bool composite = fCurrentTool == kToolCompositeEyedropper;
-  bool sampled = false;
-  if (fController->docCtrlr()) {
-    sampled = sampleDropperColour(mouse->position(), composite, fDropperColour);
-  } else {
-    // No document: the colour the preview shows there, one pixel of the view as it is drawn.
-    const QPoint at = mouse->position().toPoint();
-    const QRect pixel = QRect(at, QSize(1, 1)).intersected(view->rect());
-    const QImage shown = pixel.isEmpty() ? QImage() : view->grab(pixel).toImage();
-    if (!shown.isNull()) {
-      const QColor c = shown.pixelColor(0, 0);
-      fDropperColour = QVColor(c.red(), c.green(), c.blue(), 255);
-      sampled = true;
-    }
-  }
-  fDropperSampled = fDropperSampled || sampled;
-  if (sampled && HMUtils::startupTraceEnabled())
-    HMUtils::extraLoggingForStartupCrash(QStringLiteral("tools: dropper colour %1 %2 %3")
-                                             .arg(fDropperColour.red())
-                                             .arg(fDropperColour.green())
-                                             .arg(fDropperColour.blue()));
-  if (type == QEvent::MouseButtonRelease) {
-    fDragging = false;
-    // A gesture that never lay on the photo picks nothing.
-    if (!fDropperSampled) return true;
-    if (composite)
-      emit emitter->compositeDropperColorChanged(fDropperColour);
-    else
-      emitter->emitDropperColorChanged(fDropperColour);
-    return true;
-  }
-  fDragging = true;
-  if (!sampled) return true;
-  if (composite)
-    emit emitter->compositeDropperColorChanging(fDropperColour);
-  else
-    emitter->emitDropperColorChanging(fDropperColour);
-  return true;
+  if (type == QEvent::MouseButtonPress)
+    return mouse->button() == Qt::LeftButton && tool->mousePress(mouse->position());
+  if (type == QEvent::MouseMove) return tool->mouseMove(mouse->position());
+  return tool->mouseRelease(mouse->position());
 }

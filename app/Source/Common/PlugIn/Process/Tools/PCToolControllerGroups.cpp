@@ -1,7 +1,6 @@
-// The placeholder tool controller's tool groups: a button per tool, named by the tool's code and
-// labelled with its name; pan and zoom, crop, transform, the masking, chisel and blur brushes, the
-// retouch brushes, super select and the liquify tools make their tools current, the others have no
-// tool behind them yet and are shown disabled.
+// The tool controller's tool groups: a button per tool, named by the tool's code and labelled
+// with its name, each making its tool current under its number with its bar; the masking brush
+// serves the adjustment and portrait brushes, the mask bug the adjustable gradient.
 #include <QCoreApplication>
 #include <QVariant>
 
@@ -16,6 +15,7 @@
 #include "HMTransformToolCtrlr2.h"
 #include "IPCMaskEditing.h"
 #include "IQVModuleCtrlr.h"
+#include "IQVModuleView.h"
 #include "PCLiquifyOptionsBar.h"
 #include "PCPanAndZoomOptionsBar.h"
 #include "PCToolController.h"
@@ -165,6 +165,12 @@ KTZToolList PCToolController::makeToolGroup(ToolGroup group) {
     const bool line = group == ToolGroup::kMask && qstrcmp(tool.code, "P2lm") == 0;
     const bool picks = group == ToolGroup::kMask && qstrcmp(tool.code, "AIqm") == 0;
     const bool super = group == ToolGroup::kSuper;
+    // The masking brush and the mask bug under the numbers of the local adjustments and the
+    // portrait; their buttons show those panes.
+    toolEnumerations shared = 0;
+    if (group == ToolGroup::kLocal)
+      shared = qstrcmp(tool.code, "P2ab") == 0 ? kToolAdjustmentBrush : kToolAdjustableGradient;
+    if (group == ToolGroup::kFaces) shared = kToolPortraitBrush;
     toolEnumerations retouch = 0;
     if (group == ToolGroup::kRetouch) {
       static const struct {
@@ -180,11 +186,27 @@ KTZToolList PCToolController::makeToolGroup(ToolGroup group) {
     const bool liquify = group == ToolGroup::kLiquify;
     const bool works = liquify || group == ToolGroup::kView || group == ToolGroup::kCrop || group == ToolGroup::kText ||
                        group == ToolGroup::kTransform || brush || bug || quick || line || picks || super || chisel ||
-                       blur || refine || retouch != 0;
+                       blur || refine || retouch != 0 || shared != 0;
     ZarvoToolButton* button =
         makeToolButton(tool.code, QCoreApplication::translate("PCToolController", tool.name), works);
     // The tool a checkable button makes current (the buttons show which one is).
     if (brush) button->setProperty("toolNumber", kToolMaskBrush);
+    if (shared) {
+      button->setProperty("toolNumber", shared);
+      button->setChecked(fCurrentTool == shared);
+      connect(button, &ZarvoToolButton::clicked, this, [this, shared] {
+        onToolSignal(shared);
+        IQVModuleView* view = fController ? fController->view() : nullptr;
+        if (!view || fCurrentTool != shared) return;
+        if (shared == kToolPortraitBrush)
+          view->selectPortraitTab();
+        else
+          view->selectLocalAdjustmentsTab();
+      });
+      // Their bars are the masking brush's and the mask bug's, shown as the tool becomes current.
+      made.append({button, nullptr});
+      continue;
+    }
     if (bug) {
       button->setProperty("toolNumber", kToolMaskBug);
       connect(button, &ZarvoToolButton::clicked, this, [this] { onToolSignal(kToolMaskBug); });
@@ -275,11 +297,13 @@ KTZToolList PCToolController::makeToolGroup(ToolGroup group) {
       }
       made.append({button, fPanZoomBar});
       fPanZoomButton = button;
+      button->setProperty("toolNumber", kToolPanZoom);
       button->setChecked(fCurrentTool == kToolPanZoom);
       connect(button, &ZarvoToolButton::clicked, this, [this] {
         onToolSignal(kToolPanZoom);
         if (fPanZoomButton) fPanZoomButton->setChecked(true);
       });
+      connect(button, &ZarvoToolButton::doubleClicked, this, &PCToolController::zoomDoubleClicked);
       continue;
     }
     made.append({button, liquifyBar});

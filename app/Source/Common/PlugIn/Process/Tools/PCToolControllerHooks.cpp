@@ -1,5 +1,6 @@
-// The tool controller's zoom commands (a current tool that refuses zoom is told by a beep) and
-// the hooks its bars call back: the dust view, the retouch bars' sync, the clone stamp's ask.
+// The tool controller's zoom commands (a current tool that refuses zoom is told by a beep), the
+// pan-and-zoom tool's zooms passed on, and the hooks its bars call back: the dust view, the
+// retouch bars' sync, the clone stamp's ask.
 #include <QApplication>
 #include <QMetaObject>
 
@@ -78,6 +79,17 @@ void PCToolController::zoomToMag(float magnification) {
     view->controller()->zoomToFit(false);
   else
     view->controller()->zoomToMag(magnification, false);
+}
+
+void PCToolController::onZoomInOutChanged() { emit didZoomToMagSignal(fController ? fController->viewMag() : 0.0f); }
+
+void PCToolController::onZoomMagChanged(float magnification) { emit didZoomToMagSignal(magnification); }
+
+void PCToolController::zoomDoubleClicked() {
+  attachToolManager();
+  if (auto* panZoom = fToolManager ? qobject_cast<HMPanZoomToolCtrlr*>(fToolManager->GetTool(kKTZPreviewerToolPanZoom))
+                                   : nullptr)
+    panZoom->ZoomIconToggle();
 }
 
 void PCToolController::updateZoomOptionsBar() {

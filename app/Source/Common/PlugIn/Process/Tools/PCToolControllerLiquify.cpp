@@ -1,4 +1,4 @@
-// The placeholder tool controller's liquify tools: a press, drag and release on the preview made
+// The tool controller's liquify tools: a press, drag and release on the preview made
 // one push, twirl, restore, pinch or bloat stroke of the target layer through the edit controller,
 // the stroke shown on the preview as it is drawn.
 #include <QKeyEvent>
