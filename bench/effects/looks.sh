@@ -20,7 +20,7 @@ pane_bench_start "bench/effects/looks.sh BUILD" "${1:-}"
 # PANE SEARCH SLIDER FIRST STEP (see panelatency.sh).
 panes='Photo Filter|photo|amount1Slider|30|10
 Bleach Bypass|bleach|amountSlider|30|10
-Noise Reduction|denoise|noiseLuminanceSlider|30|10'
+Noise Reduction|denoise|luminanceSlider|30|10'
 
 # The tint's peer: an orange filter's weights (each channel from its own), then a gain.
 printf '3 3\n1.0 0.08 0\n0 0.92 0\n0 0 0.7\n' >"$work/tint.mat"

@@ -6,7 +6,8 @@
 # "edit: history" step, and Ctrl+Z takes the last back. Then "Bleach Bypass" added lightens the
 # grey at once and its tint Amount typed as 100 warms it, one step, undone by Ctrl+Z; and "Cross
 # Process" added with its colour list set to "Blue" cools the grey, one step; "Vintage" added
-# with its list set to "Warm" warms it again, one step.
+# with its list set to "Warm" warms it again, one step; "Noise Reduction" added, its eyedropper
+# clicked on the photo makes its Apply To "Custom" in one step.
 # The screens are kept as <build>/screenshots/edit_effects_looks_*.png.
 . "$(dirname "$0")/lib.sh"
 
@@ -77,5 +78,22 @@ add_effect "vintage" "Vintage"
 list_step colorComboBox "Warm" "Color Warm"
 wait_warmth edit_effects_looks_vintage $BOTTOM above $((WARM3 + 10))
 echo "vintage: warmth $WARM3 -> $WARM_NOW"
+
+# Noise Reduction's eyedropper clicked on the photo: its Apply To list reads "Custom", one step.
+add_effect "denoise" "Noise Reduction"
+steps=$(count_lines "edit: history ")
+wait_trace "pane: button dropButton " 30
+sleep 0.5
+trace_mark
+click_traced "pane: button dropButton"
+sleep 0.5
+xdotool mousemove "$((X0 + W * 120 / 600 + W / 40))" "$((Y0 + H * 3 / 4))" click 1 || fail "xdotool"
+wait_trace_after "$MARK" "edit: history " 60
+wait_trace_after "$MARK" "pane: apply to Custom" 30
+sleep 0.5
+[ "$(count_lines "edit: history ")" -eq $((steps + 1)) ] ||
+  fail "the pick made $(($(count_lines "edit: history ") - steps)) history steps"
+screenshot edit_effects_looks_denoise_custom >/dev/null || exit 1
+echo "noise reduction: the pick is one step, Apply To Custom"
 stop TERM
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"

@@ -213,7 +213,7 @@ TEST_F(AddFilterTest, VignetteSharpeningAndNoiseReductionComeWithBoundSliders) {
   } rows[] = {
       {"vignette", "vignette", "QVCoreFilterVignette", "brightnessSlider", "VignetteBrightness", 1.0f},
       {"sharpening", "sharpening", "QVCoreFilterSharpenHighPass", "hpAmountSlider", "SharpenHighPassAmount", 1.0f},
-      {"denoise", "noise_reduction", "QVCoreFilterEffectsNoiseReduction", "noiseColorSlider", "NoiseReductionColor",
+      {"denoise", "noise_reduction", "QVCoreFilterNoiseReduction", "colorSlider", "NoiseReductionColorAmount",
        1.0f}};
   for (const auto& row : rows) {
     SCOPED_TRACE(row.classID.toStdString());

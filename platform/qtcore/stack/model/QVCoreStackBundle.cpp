@@ -8,6 +8,7 @@
 #include "QVCoreStackBundleCurvesData.h"
 #include "QVCoreStackBundlePortrait.h"
 #include "QVCoreStackBundleQuickMaskOverlay.h"
+#include "QVCoreStackBundleNoiseReduction.h"
 #include "QVCoreStackBundleSharpening.h"
 #include "QVCoreStackBundleSky.h"
 #include "QVCoreStackBundleCrossProcess.h"
@@ -77,6 +78,7 @@ QVCoreStackBundle* QVCoreStackBundle::createWithClassID(const QString& classID) 
   if (classID == PCModel::kBundleSky) return new QVCoreStackBundleSky(desc);
   if (classID == PCModel::kBundleBlur) return new QVCoreStackBundleBlur(desc);
   if (classID == PCModel::kBundleSharpening) return new QVCoreStackBundleSharpening(desc);
+  if (classID == QLatin1String("noise_reduction")) return new QVCoreStackBundleNoiseReduction(desc);
   if (classID == PCModel::kBundleQuickMaskOverlay) return new QVCoreStackBundleQuickMaskOverlay(desc);
   return new QVCoreStackBundle(classID, desc);
 }

@@ -27,6 +27,7 @@
 #include "QVCoreStackBundleCurvesData.h"
 #include "QVCoreStackBundleDenoiseAIInfo.h"
 #include "QVCoreStackBundleQuickMaskOverlay.h"
+#include "QVCoreStackBundleNoiseReduction.h"
 #include "QVCoreStackBundleSharpening.h"
 #include "QVCoreStackBundleTransform.h"
 #include "QVCoreStackCreateImageParams.h"
@@ -801,17 +802,35 @@ void FillEffectsDetail(const QVCoreStackCtrlr& stack, QVStackRecipe& recipe) {
     }
   QVCoreStackGroup* effects = stack.groupWithClassID(int(PCModel::kGroupEffects));
   if (!effects || !effects->enabled()) return;
+  std::vector<float> denoiseDetails;  // each noise-reduction bundle's, beside its range
   for (int i = 0; i < effects->numBundles(); ++i) {
     QVCoreStackBundle* bundle = effects->bundleAtIndex(i);
     if (!bundle || !bundle->enabled()) continue;
     if (const auto* sharpening = dynamic_cast<const QVCoreStackBundleSharpening*>(bundle)) {
       FillEffectsSharpening(*sharpening, recipe);
-    } else if (bundle->classID() == QLatin1String("noise_reduction")) {
-      const QVCoreStackItem* item = bundle->stackItemWithClassID(QStringLiteral("QVCoreFilterEffectsNoiseReduction"));
+    } else if (const auto* noise = dynamic_cast<const QVCoreStackBundleNoiseReduction*>(bundle)) {
+      const QVCoreStackItem* item = noise->noiseReductionItem();
       if (!item) continue;
-      add(recipe.effectsDenoiseLuminance, Param(item, "NoiseReductionLuminance"));
-      add(recipe.effectsDenoiseChroma, Param(item, "NoiseReductionColor"));
+      const float luminance = std::clamp(Param(item, "NoiseReductionLumaAmount"), 0.0f, 1.0f);
+      const float chroma = std::clamp(Param(item, "NoiseReductionColorAmount"), 0.0f, 1.0f);
+      add(recipe.effectsDenoiseLuminance, luminance);
+      add(recipe.effectsDenoiseChroma, chroma);
+      QVStackRecipe::EffectsDenoiseRange& range = recipe.effectsDenoiseRanges.emplace_back();
+      range.amount = luminance + chroma;
+      if (const QVCoreStackItem* blending = noise->blendingItem()) FillBlending(blending, range.blending);
+      denoiseDetails.push_back(std::clamp(Param(item, "NoiseReductionDetailAmount"), 0.0f, 1.0f));
+      using Preview = QVStackRecipe::DetailPreview;
+      if (noise->showLumaOnly()) recipe.effectsDenoisePreview = Preview::kLuminance;
+      if (noise->showEdgesOnly()) recipe.effectsDenoisePreview = Preview::kEdges;
     }
+  }
+  // The detail is the bundles' mean by their amounts.
+  float amounts = 0.0f, details = 0.0f;
+  for (const QVStackRecipe::EffectsDenoiseRange& range : recipe.effectsDenoiseRanges) amounts += range.amount;
+  if (amounts > 0.0f) {
+    for (size_t i = 0; i < recipe.effectsDenoiseRanges.size(); ++i)
+      details += recipe.effectsDenoiseRanges[i].amount * denoiseDetails[i];
+    recipe.effectsDenoiseDetail = std::clamp(details / amounts, 0.0f, 1.0f);
   }
 }
 

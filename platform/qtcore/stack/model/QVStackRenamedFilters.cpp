@@ -32,7 +32,8 @@ struct RenamedItem {
 };
 
 // The first sharpening was an unsharp mask with an amount and an edge threshold (0..1); the first
-// vignette's amount is today's brightness.
+// vignette's amount is today's brightness; the first noise reduction had a luminance and a colour
+// amount and no detail.
 const RenamedItem kRenamed[] = {
     {"QVCoreFilterEffectsSharpening",
      "QVCoreFilterUnsharpMask",
@@ -46,6 +47,12 @@ const RenamedItem kRenamed[] = {
      {{"VignetteAmount", "VignetteBrightness", RenamedKey::kAsIs, 1.0},
       {"VignetteMidpoint", "VignetteMidpoint", RenamedKey::kAsIs, 1.0},
       {"VignetteCenter", "VignetteCenter", RenamedKey::kAsIs, 1.0}},
+     {{nullptr, nullptr, false}, {nullptr, nullptr, false}}},
+    {"QVCoreFilterEffectsNoiseReduction",
+     "QVCoreFilterNoiseReduction",
+     {{"NoiseReductionLuminance", "NoiseReductionLumaAmount", RenamedKey::kAsIs, 1.0},
+      {"NoiseReductionColor", "NoiseReductionColorAmount", RenamedKey::kAsIs, 1.0},
+      {nullptr, nullptr, RenamedKey::kAsIs, 1.0}},
      {{nullptr, nullptr, false}, {nullptr, nullptr, false}}},
 };
 

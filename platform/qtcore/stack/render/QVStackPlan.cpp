@@ -404,7 +404,7 @@ void QVStackPlan::resolveHaze() {
   develop.hazeFloor = floors[at];
 }
 
-QVStackDetailPlan QVStackNoiseReductionPlan(float luminance, float chroma, double scale) {
+QVStackDetailPlan QVStackNoiseReductionPlan(float luminance, float chroma, double scale, float detail) {
   QVStackDetailPlan e;
   if (const float amount = std::clamp(chroma, 0.0f, 1.0f); amount > 0) {
     e.chromaSigma = float((0.5 + 7.5 * 0.5) * scale);
@@ -416,7 +416,9 @@ QVStackDetailPlan QVStackNoiseReductionPlan(float luminance, float chroma, doubl
   if (const float amount = std::clamp(luminance, 0.0f, 1.0f); amount > 0) {
     e.lumaRadius = std::max<int32_t>(1, int32_t(std::lround((1.0 + 6.0 * 0.5) * scale)));
     e.lumaAmount = amount;
-    const float epsilon = 0.045f * amount;
+    // The edge threshold: 1.5 times the middle's at no detail, half of it at full detail.
+    const float keep = std::isfinite(detail) ? std::clamp(detail, 0.0f, 1.0f) : 0.5f;
+    const float epsilon = 0.045f * amount * (1.5f - keep);
     e.lumaEpsilon = epsilon * epsilon;
     e.lumaBilateral = false;
     e.lumaRangeSigma = 1.5f * epsilon;
@@ -840,7 +842,30 @@ int QVStackPlan::make(const QVStackRecipe& recipe, QVStackPlan& plan) {
   // The effects' noise reduction and sharpening: the same filters once more (at their middle
   // radii, the newer luminance filter), over the developed and detailed rows.
   QVStackDetailPlan& e = plan.effectsDetail;
-  e = QVStackNoiseReductionPlan(recipe.effectsDenoiseLuminance, recipe.effectsDenoiseChroma, s);
+  e = QVStackNoiseReductionPlan(recipe.effectsDenoiseLuminance, recipe.effectsDenoiseChroma, s,
+                                recipe.effectsDenoiseDetail);
+  // Its inspection views: the luminance alone, or the edge mask of the detail it keeps.
+  e.preview = recipe.effectsDenoisePreview;
+  if (e.preview == QVStackRecipe::DetailPreview::kEdges) {
+    e.sharpenSigma = float(std::max(0.5, 1.0 * s));
+    e.sharpenHalo = int32_t(std::ceil(3.0 * e.sharpenSigma)) + 1;
+    e.maskThreshold = 0.08f * std::max(0.25f, std::clamp(recipe.effectsDenoiseDetail, 0.0f, 1.0f));
+  }
+  // Its ranges, while the pass is shown as the photo (a view shows the whole frame).
+  plan.effectsDenoiseRanges.clear();
+  float amounts = 0.0f;
+  bool ranged = false;
+  for (const QVStackRecipe::EffectsDenoiseRange& range : recipe.effectsDenoiseRanges) {
+    amounts += std::max(0.0f, range.amount);
+    ranged = ranged || range.blending.applyType != stackblend::kApplyAll;
+  }
+  if (ranged && amounts > 0.0f && e.preview == QVStackRecipe::DetailPreview::kNone)
+    for (const QVStackRecipe::EffectsDenoiseRange& range : recipe.effectsDenoiseRanges) {
+      if (!(range.amount > 0.0f)) continue;
+      const QVStackRecipe::Blending& b = range.blending;
+      plan.effectsDenoiseRanges.push_back(
+          {range.amount / amounts, stackblend::MakeWeightPlan(b.applyType, b.applyRange, 0, 0, 0.0f, b.applyColor)});
+    }
   if (const float more = std::clamp(recipe.effectsSharpen, 0.0f, 1.0f); more > 0) {
     e.sharpenAmount = 2.0f * more;
     e.sharpenSigma = float(std::max(0.5, 1.0 * s));

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "QVCoreStackMips.h"
 #include "QVStackBlendWeight.h"
@@ -146,8 +147,9 @@ struct QVStackDetailPlan {
 };
 
 // A detail plan of noise reduction alone at the middle radii and the newer luminance filter, the
-// luminance and chroma amounts 0..1 at the output's scale (the effects' and a local adjustment's).
-QVStackDetailPlan QVStackNoiseReductionPlan(float luminance, float chroma, double scale);
+// luminance and chroma amounts 0..1 at the output's scale (the effects' and a local adjustment's);
+// detail 0..1 is how much it keeps across edges (0.5 the filter's middle, higher smooths less).
+QVStackDetailPlan QVStackNoiseReductionPlan(float luminance, float chroma, double scale, float detail = 0.5f);
 
 // The detail plan of the AI noise reduction and deblur (QVStackRecipe::AIDetail), which takes the
 // place of the develop's own: the same filters, sized for the output's scale.
@@ -226,6 +228,13 @@ struct QVStackPlan {
   std::vector<QVStackFilmGrainPlan> grains;    // those of a non-zero amount
   std::vector<QVStackLocalPlan> locals;        // the local adjustments that change something
   QVStackDetailPlan effectsDetail;             // the effects' noise reduction and unsharp mask
+  // The effects' noise reduction limited to its bundles' Apply To ranges: each bundle's share of
+  // the amounts with its weight plan (none: the pass applies whole).
+  struct DenoiseRange {
+    float share = 0.0f;
+    stackblend::WeightPlan weight;
+  };
+  std::vector<DenoiseRange> effectsDenoiseRanges;
   stacksky::Plan sky;                          // its mask found once the source is decoded
   bool whiteResolved = false;                  // false until the white of Auto or a grey point is known
   bool hazeResolved = true;                    // false until the airlight of a haze change is estimated

@@ -64,7 +64,12 @@ int QVStackRecipe::validate() const {
                           transform.rise};
   for (float v : values)
     if (!std::isfinite(v)) return kQVResultBadParam;
+  for (const EffectsDenoiseRange& r : effectsDenoiseRanges)
+    for (float v : {r.amount, r.blending.applyRange, r.blending.applyColor[0], r.blending.applyColor[1],
+                    r.blending.applyColor[2]})
+      if (!std::isfinite(v)) return kQVResultBadParam;
   for (float v : {effectsSharpen, effectsSharpenThreshold, effectsDenoiseLuminance, effectsDenoiseChroma,
+                  effectsDenoiseDetail,
                   aiDetail.luminance, aiDetail.detail, aiDetail.color, aiDetail.deblur, aiDetail.micro})
     if (!std::isfinite(v)) return kQVResultBadParam;
   for (float v : effectsLocalContrast)

@@ -495,10 +495,24 @@ struct QVStackRecipe {
   // ("SharpeningThreshold", 0..1: 1 sharpens only edges).
   float effectsSharpen = 0.0f;
   float effectsSharpenThreshold = 0.0f;
-  // The effects' enabled noise-reduction bundles, in the same pass before that mask: luminance
-  // ("NoiseReductionLuminance") and colour ("NoiseReductionColor") noise, 0..1 each, added (at most 1).
+  // The effects' enabled noise-reduction bundles ("QVCoreFilterNoiseReduction"), in the same pass
+  // before that mask: luminance ("NoiseReductionLumaAmount") and colour ("NoiseReductionColorAmount")
+  // noise, 0..1 each, added (at most 1); the detail kept ("NoiseReductionDetailAmount", 0..1: a
+  // higher detail smooths less across edges), the bundles' mean by their amounts.
   float effectsDenoiseLuminance = 0.0f;
   float effectsDenoiseChroma = 0.0f;
+  float effectsDenoiseDetail = 0.5f;
+  // Each of those bundles' share of the amounts and its blending options' Apply To range: the pass
+  // is mixed over its input at each pixel by the shares' weights there (stackblend::Weight, judged
+  // on the input). Empty, or every range "All": the pass applies whole.
+  struct EffectsDenoiseRange {
+    float amount = 0.0f;  // its luminance and colour amounts added
+    Blending blending;
+  };
+  std::vector<EffectsDenoiseRange> effectsDenoiseRanges;
+  // A noise-reduction bundle's inspection view while its slider is dragged with Alt held (never
+  // saved): the pass's luminance alone, or the edges its detail keeps, in place of the photo.
+  DetailPreview effectsDenoisePreview = DetailPreview::kNone;
   // The AI noise reduction and deblur of "QVCoreFilterDenoiseAI" while its bundle is on: in place
   // of the develop's own noise reduction and sharpening, the same filters by the bundle's amounts
   // (0..1 each). "Original" (model 1) reduces luminance noise with the bilateral filter, "High

@@ -23,6 +23,7 @@
 #include "QVLayer.h"
 #include "QVLog.h"
 #include "QVStackBandScratch.h"
+#include "QVStackBlendWeight.h"
 #include "QVStackBands.h"
 #include "QVStackBlackAndWhite.h"
 #include "QVStackDefringe.h"
@@ -273,11 +274,13 @@ void ApplyFilmGrains(const QVStackPlan& plan, int32_t y0, int32_t y1, float* row
   }
 }
 
-// The effects' noise reduction and sharpening under the overall settings' mask: their result
-// (rows y0..y1) mixed back over their input by the mask's weight, judged on the input.
+// The effects' noise reduction and sharpening under the overall settings' mask and the noise
+// reduction's Apply To ranges: their result (rows y0..y1) mixed back over their input by the
+// weights, judged on the input.
 void MixEffectsDetail(const QVStackPlan& plan, int32_t y0, int32_t y1, const float* input, float* result) {
   const QVStackBundleMaskPlan& overall = plan.overallMask;
-  if (!overall.active()) return;
+  const std::vector<QVStackPlan::DenoiseRange>& ranges = plan.effectsDenoiseRanges;
+  if (!overall.active() && ranges.empty()) return;
   const QVStackGeometry& g = plan.geometry;
   const size_t w = size_t(g.region.width);
   std::vector<float> painted(w);
@@ -288,7 +291,13 @@ void MixEffectsDetail(const QVStackPlan& plan, int32_t y0, int32_t y1, const flo
     for (size_t x = 0; x < w; ++x) {
       const float* a = in + 3 * x;
       float* b = out + 3 * x;
-      const float m = overall.weight(a[0], a[1], a[2], painted[x]);
+      float m = overall.active() ? overall.weight(a[0], a[1], a[2], painted[x]) : 1.0f;
+      if (!ranges.empty()) {
+        float ranged = 0.0f;
+        for (const QVStackPlan::DenoiseRange& range : ranges)
+          ranged += range.share * stackblend::Weight(range.weight, a[0], a[1], a[2]);
+        m *= std::clamp(ranged, 0.0f, 1.0f);
+      }
       for (int c = 0; c < 3; ++c) b[c] = a[c] + m * (b[c] - a[c]);
     }
   }

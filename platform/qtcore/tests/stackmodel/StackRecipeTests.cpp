@@ -20,6 +20,7 @@
 #include "QVCorePixelCreator.h"
 #include "QVCorePixelJob.h"
 #include "QVCoreStackBundleCurvesData.h"
+#include "QVCoreStackBundleNoiseReduction.h"
 #include "QVCoreStackBundleSharpening.h"
 #include "QVCoreStackBundleTransform.h"
 #include "QVCoreStackCreateImageParams.h"
@@ -503,9 +504,9 @@ TEST(StackRecipe, TheEffectsSharpeningReachesTheRecipe) {
   QVCoreStackBundle* noise = nullptr;
   ASSERT_EQ(stack->createBundleInstance(QStringLiteral("noise_reduction"), noise), 0);
   kept.emplace_back(noise);
-  QVCoreStackItem* noiseItem = noise->stackItemWithClassID(QStringLiteral("QVCoreFilterEffectsNoiseReduction"));
+  QVCoreStackItem* noiseItem = noise->stackItemWithClassID(QStringLiteral("QVCoreFilterNoiseReduction"));
   ASSERT_NE(noiseItem, nullptr);
-  noiseItem->setParamFloat(Key("NoiseReductionColor"), 0.25f);
+  noiseItem->setParamFloat(Key("NoiseReductionColorAmount"), 0.25f);
   ASSERT_EQ(stack->insertBundleAtIndex(effects, noise, -1), 0);
   ASSERT_EQ(QVStackRecipeMaker::fill(*stack, params, recipe), 0);
   EXPECT_FLOAT_EQ(recipe.effectsDenoiseLuminance, 0.5f) << "its default";
@@ -735,3 +736,60 @@ TEST(StackRecipe, PaintedEffectMasksRenderAlikeOnTheScreenAndInAnExport) {
 }
 
 }  // namespace
+
+// A noise-reduction bundle's custom colour range, detail and inspection views reach the recipe:
+// the colour picked is stored as the Apply To's custom colour (13), the detail is the bundles' mean
+// by their amounts, and a view is on only while its flag is.
+TEST(StackRecipe, TheEffectsNoiseReductionCarriesItsRangeDetailAndViews) {
+  QVRef<PCStackDocCtrlr> doc = OpenRaw(1);
+  ASSERT_TRUE(doc);
+  PCStackCtrlr* stack = doc->targetStackCtrlr();
+  QVCoreStackGroup* effects = nullptr;
+  ASSERT_EQ(stack->makeEffectsGroup(effects), 0);
+  QVCoreStackCreateImageParams params(QStringLiteral("test"));
+  std::vector<QVRef<QVCoreStackBundle>> kept;
+  QVCoreStackBundleNoiseReduction* noises[2] = {};
+  for (auto*& noise : noises) {
+    QVCoreStackBundle* made = nullptr;
+    ASSERT_EQ(stack->createBundleInstance(QStringLiteral("noise_reduction"), made), 0);
+    kept.emplace_back(made);
+    noise = dynamic_cast<QVCoreStackBundleNoiseReduction*>(made);
+    ASSERT_NE(noise, nullptr);
+    ASSERT_EQ(stack->insertBundleAtIndex(effects, made, -1), 0);
+  }
+  // The first: luminance 0.6, colour 0.2, detail 1, limited to a picked colour; the second: 0.2 and
+  // 0 with detail 0, everywhere.
+  noises[0]->noiseReductionItem()->setParamFloat(Key("NoiseReductionLumaAmount"), 0.6f);
+  noises[0]->noiseReductionItem()->setParamFloat(Key("NoiseReductionColorAmount"), 0.2f);
+  noises[0]->noiseReductionItem()->setParamFloat(Key("NoiseReductionDetailAmount"), 1.0f);
+  ASSERT_TRUE(noises[0]->setBlendApplyColor(255, 51, 300));
+  noises[1]->noiseReductionItem()->setParamFloat(Key("NoiseReductionLumaAmount"), 0.2f);
+  noises[1]->noiseReductionItem()->setParamFloat(Key("NoiseReductionColorAmount"), 0.0f);
+  noises[1]->noiseReductionItem()->setParamFloat(Key("NoiseReductionDetailAmount"), 0.0f);
+  QVStackRecipe recipe;
+  ASSERT_EQ(QVStackRecipeMaker::fill(*stack, params, recipe), 0);
+  EXPECT_FLOAT_EQ(recipe.effectsDenoiseLuminance, 0.8f);
+  EXPECT_FLOAT_EQ(recipe.effectsDenoiseChroma, 0.2f);
+  EXPECT_FLOAT_EQ(recipe.effectsDenoiseDetail, 0.8f) << "(0.8 x 1 + 0.2 x 0) / 1";
+  ASSERT_EQ(recipe.effectsDenoiseRanges.size(), 2u);
+  EXPECT_FLOAT_EQ(recipe.effectsDenoiseRanges[0].amount, 0.8f);
+  EXPECT_EQ(recipe.effectsDenoiseRanges[0].blending.applyType, 13);
+  EXPECT_FLOAT_EQ(recipe.effectsDenoiseRanges[0].blending.applyColor[0], 1.0f);
+  EXPECT_FLOAT_EQ(recipe.effectsDenoiseRanges[0].blending.applyColor[1], 0.2f);
+  EXPECT_FLOAT_EQ(recipe.effectsDenoiseRanges[0].blending.applyColor[2], 1.0f) << "clamped to 255";
+  EXPECT_EQ(recipe.effectsDenoiseRanges[1].blending.applyType, 0);
+  EXPECT_EQ(recipe.effectsDenoisePreview, QVStackRecipe::DetailPreview::kNone);
+  // The views: one at a time, answered as changes, never saved.
+  EXPECT_TRUE(noises[1]->setShowLumaOnly(true));
+  EXPECT_FALSE(noises[1]->setShowLumaOnly(true));
+  QVStackRecipe viewed;
+  ASSERT_EQ(QVStackRecipeMaker::fill(*stack, params, viewed), 0);
+  EXPECT_EQ(viewed.effectsDenoisePreview, QVStackRecipe::DetailPreview::kLuminance);
+  EXPECT_TRUE(noises[1]->setShowEdgesOnly(true));
+  EXPECT_FALSE(noises[1]->showLumaOnly());
+  EXPECT_FALSE(noises[1]->setShowLumaOnly(false)) << "the luminance view was already off";
+  ASSERT_TRUE(noises[1]->setShowEdgesOnly(false));
+  QVStackRecipe plain;
+  ASSERT_EQ(QVStackRecipeMaker::fill(*stack, params, plain), 0);
+  EXPECT_EQ(plain.effectsDenoisePreview, QVStackRecipe::DetailPreview::kNone);
+}

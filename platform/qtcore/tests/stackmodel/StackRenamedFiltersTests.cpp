@@ -126,3 +126,27 @@ TEST(StackRenamedFilters, ASplitToneStoredWithHuesOnlyTakesTheirColours) {
   EXPECT_EQ(item->paramInt(Key("SplitToneHiliteRed")), 9);
   EXPECT_EQ(item->paramInt(Key("SplitToneHiliteGreen")), 170) << "a colour stored: the colours are not made again";
 }
+
+// The first noise reduction's two amounts are read as today's luminance and colour amounts, its
+// detail at the default, and written back under today's filter alone.
+TEST(StackRenamedFilters, TheFirstNoiseReductionReadsAsTodays) {
+  QVRef<QVCoreStackBundle> bundle(QVCoreStackBundle::createWithClassID(QStringLiteral("noise_reduction")));
+  ASSERT_TRUE(bundle);
+  QVQtCF::Ref<CFDictionaryRef> stored(
+      StoredSharpening({{"QVCoreFilterEffectsNoiseReduction", {"NoiseReductionLuminance", 0.8}},
+                        {"QVCoreFilterEffectsNoiseReduction", {"NoiseReductionColor", 0.1}}}));
+  CFMutableDictionaryRef info = CFDictionaryCreateMutableCopy(nullptr, 0, stored.get());
+  CFDictionarySetValue(info, CFSTR("classID"), CFSTR("noise_reduction"));
+  QVQtCF::Ref<CFDictionaryRef> noise(info);
+  ASSERT_EQ(bundle->reloadInfo(noise.get()), 0);
+  const QVCoreStackItem* item = bundle->stackItemWithClassID(QStringLiteral("QVCoreFilterNoiseReduction"));
+  ASSERT_NE(item, nullptr);
+  EXPECT_FLOAT_EQ(item->paramFloat(Key("NoiseReductionLumaAmount")), 0.8f);
+  EXPECT_FLOAT_EQ(item->paramFloat(Key("NoiseReductionColorAmount")), 0.1f);
+  EXPECT_FLOAT_EQ(item->paramFloat(Key("NoiseReductionDetailAmount")), 0.5f);
+  QVQtCF::Ref<CFDictionaryRef> written(bundle->createInfo());
+  auto* items = static_cast<CFDictionaryRef>(CFDictionaryGetValue(written.get(), CFSTR("items")));
+  ASSERT_NE(items, nullptr);
+  EXPECT_FALSE(CFDictionaryContainsKey(items, CFSTR("QVCoreFilterEffectsNoiseReduction")));
+  EXPECT_TRUE(CFDictionaryContainsKey(items, CFSTR("QVCoreFilterNoiseReduction")));
+}

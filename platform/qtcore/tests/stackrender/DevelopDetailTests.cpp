@@ -226,3 +226,61 @@ TEST(DevelopDetail, TheEffectsSharpeningIsAFurtherMaskOverTheDetails) {
   both.denoiseChroma = 0.5f;
   ExpectSameBytesForAnyThreadsAndBands(both);
 }
+
+namespace {
+// A linear ProPhoto colour as display-encoded sRGB 0..1, as a picked colour is stored.
+std::array<float, 3> PickedSRGB(const std::array<double, 3>& pro) {
+  const std::array<double, 3> linear = SRGBOf(pro);
+  std::array<float, 3> out{};
+  for (int c = 0; c < 3; ++c) {
+    const double v = std::clamp(linear[size_t(c)], 0.0, 1.0);
+    out[size_t(c)] = float(v <= 0.0031308 ? 12.92 * v : 1.055 * std::pow(v, 1 / 2.4) - 0.055);
+  }
+  return out;
+}
+}  // namespace
+
+// The effects' noise reduction limited to a custom colour range: picked on the noisy grey it
+// calms that grey as the whole pass does; picked far from it (a pure blue) it leaves the grey as
+// it was; the same bytes for any band. Its luminance view shows one grey per pixel.
+TEST(DevelopDetail, TheEffectsNoiseReductionKeepsToItsColourRange) {
+  const Fixture& chart = Chart();
+  const Patch& noise = chart.patches["noise"];
+  const Picture before = Render(RecipeFor(Shared(chart)));
+  const Stats grey = PatchStats(before, noise);
+  QVStackRecipe whole = RecipeFor(Shared(chart));
+  whole.effectsDenoiseLuminance = 0.8f;
+  whole.effectsDenoiseChroma = 0.8f;
+  whole.effectsDenoiseRanges.push_back({1.6f, {}});
+  const Picture all = Render(whole);
+  const auto a = Deviations(before, noise), b = Deviations(all, noise);
+  EXPECT_LE(b[0], a[0] * 2.0 / 3.0) << "the whole pass calms the grey";
+  const struct {
+    const char* name;
+    std::array<float, 3> picked;
+    bool calms;
+  } rows[] = {{"the grey itself", PickedSRGB(grey.mean), true}, {"a pure blue", {0.0f, 0.0f, 1.0f}, false}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    QVStackRecipe ranged = whole;
+    ranged.effectsDenoiseRanges[0].blending.applyType = 13;
+    ranged.effectsDenoiseRanges[0].blending.applyColor = row.picked;
+    const Picture limited = Render(ranged);
+    const auto c = Deviations(limited, noise);
+    if (row.calms)
+      EXPECT_LE(c[0], a[0] * 2.0 / 3.0);
+    else
+      EXPECT_NEAR(c[0], a[0], 0.02 * a[0]) << "outside its range the grey keeps its noise";
+    ExpectSameBytesForAnyThreadsAndBands(ranged);
+  }
+  QVStackRecipe viewed = whole;
+  viewed.effectsDenoisePreview = QVStackRecipe::DetailPreview::kLuminance;
+  const Picture luma = Render(viewed);
+  int coloured = 0;
+  for (int y = 0; y < luma.height; ++y)
+    for (int x = 0; x < luma.width; ++x)
+      coloured += luma.at(x, y)[0] != luma.at(x, y)[1] || luma.at(x, y)[1] != luma.at(x, y)[2];
+  EXPECT_EQ(coloured, 0);
+  viewed.effectsDenoisePreview = QVStackRecipe::DetailPreview::kEdges;
+  EXPECT_NE(Render(viewed).values, luma.values) << "the edges view is another picture";
+}
