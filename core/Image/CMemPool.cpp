@@ -1,14 +1,18 @@
 // Memory pool: exact-size reuse of tile storage blocks under one mutex, large blocks in slabs
-// of huge pages or on pages of their own, and the cap on the bytes kept free.
+// of huge pages or on pages of their own, the cap on the bytes kept free and the wait of the
+// blocks beyond it.
 #include "CMemPool.h"
 
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <system_error>
+#include <thread>
 
 #include "CMemPoolSlab.h"
 #include "QVCoreTypes.h"
@@ -22,6 +26,11 @@ struct BlockHeader {
   void* data;
 };
 static_assert(sizeof(BlockHeader) == CMemPoolItem::kHeaderSize, "pool block header is 24 bytes");
+
+int64_t NowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
 
 size_t SmallPage() {
   static const size_t page = [] {
@@ -128,28 +137,37 @@ CMemPool::CMemPool() : fMutex(QVMutexCreate()) {}
 
 void* CMemPool::GetBlock(uint32_t size, bool* zeroed) {
   if (zeroed) *zeroed = false;
-  StMutexLocker lock(fMutex);
-  for (CBaseNode* node = fFree.First(); node; node = node->fNext) {
-    auto* item = static_cast<CMemPoolItem*>(node);
-    if (item->GetSize() != size) continue;
-    fFree.Remove(item);
-    fUsed.PushBack(item);
-    fUsedBytes += size;
-    fFreeBytes -= size;
-    return item->GetData();
+  CBaseList surplus;
+  void* data = nullptr;
+  {
+    StMutexLocker lock(fMutex);
+    for (CBaseNode* node = fFree.First(); node; node = node->fNext) {
+      auto* item = static_cast<CMemPoolItem*>(node);
+      if (item->GetSize() != size) continue;
+      fFree.Remove(item);
+      fUsed.PushBack(item);
+      fUsedBytes += size;
+      fFreeBytes -= size;
+      return item->GetData();
+    }
+    // Blocks of other sizes waiting beyond the cap make room for the new one.
+    TakeSurplus(0, size, surplus);
+    auto* item = new (std::nothrow) CMemPoolItem();
+    if (item) {
+      CMemPoolSlab* slab =
+          size >= CMemPoolItem::kOwnPagesSize && size < CMemPoolItem::kHugePage ? SlabWithRoom(size) : nullptr;
+      if (slab ? item->AllocInSlab(slab) != 0 : item->Alloc(size) != 0) {
+        delete item;
+      } else {
+        fUsed.PushBack(item);
+        fUsedBytes += size;
+        if (zeroed) *zeroed = item->IsZeroed();
+        data = item->GetData();
+      }
+    }
   }
-  auto* item = new (std::nothrow) CMemPoolItem();
-  if (!item) return nullptr;
-  CMemPoolSlab* slab =
-      size >= CMemPoolItem::kOwnPagesSize && size < CMemPoolItem::kHugePage ? SlabWithRoom(size) : nullptr;
-  if (slab ? item->AllocInSlab(slab) != 0 : item->Alloc(size) != 0) {
-    delete item;
-    return nullptr;
-  }
-  fUsed.PushBack(item);
-  fUsedBytes += size;
-  if (zeroed) *zeroed = item->IsZeroed();
-  return item->GetData();
+  FreeSurplus(surplus);
+  return data;
 }
 
 void CMemPool::ReleaseBlock(void* data) {
@@ -158,21 +176,69 @@ void CMemPool::ReleaseBlock(void* data) {
   {
     StMutexLocker lock(fMutex);
     CMemPoolItem* item = CMemPoolItem::FromData(data);
+    const int64_t now = NowMs();
     fUsed.Remove(item);
+    item->SetReleasedAt(now);
     fFree.PushFront(item);
     fUsedBytes -= item->GetSize();
     fFreeBytes += item->GetSize();
-    // The block just released stays (it is the one most likely still in the processor's
-    // cache); the earliest released go beyond the cap.
-    while (fFreeBytes > kMaxFreeBytes && fFree.Last() != item) {
-      auto* old = static_cast<CMemPoolItem*>(fFree.PopBack());
-      fFreeBytes -= old->GetSize();
-      if (old->GetSlab()) VacateSlot(old);
-      surplus.PushBack(old);
-    }
+    // The block just released waits (it is the one most likely still in the processor's
+    // cache); those beyond the cap that waited long enough go.
+    TakeSurplus(now - kHoldMs, 0, surplus);
+    if (fFreeBytes > kMaxFreeBytes && !fTrimmerRunning) StartTrimmer();
   }
-  // Given back to the system outside the mutex.
+  FreeSurplus(surplus);
+}
+
+void CMemPool::Trim() {
+  CBaseList surplus;
+  {
+    StMutexLocker lock(fMutex);
+    TakeSurplus(INT64_MAX, 0, surplus);
+  }
+  FreeSurplus(surplus);
+}
+
+void CMemPool::TakeSurplus(int64_t releasedBefore, uint64_t wanted, CBaseList& surplus) {
+  uint64_t taken = 0;
+  while (fFreeBytes > kMaxFreeBytes && fFree.Last()) {
+    auto* old = static_cast<CMemPoolItem*>(fFree.Last());
+    if (taken >= wanted && old->GetReleasedAt() >= releasedBefore) break;
+    fFree.Remove(old);
+    fFreeBytes -= old->GetSize();
+    taken += old->GetSize();
+    if (old->GetSlab()) VacateSlot(old);
+    surplus.PushBack(old);
+  }
+}
+
+void CMemPool::FreeSurplus(CBaseList& surplus) {
   while (CBaseNode* node = surplus.PopFront()) delete static_cast<CMemPoolItem*>(node);
+}
+
+void CMemPool::StartTrimmer() {
+  try {
+    std::thread([this] { TrimmerLoop(); }).detach();
+    fTrimmerRunning = true;
+  } catch (const std::system_error&) {
+    // No thread now: the waiting blocks go at a later release, or at the next new block.
+  }
+}
+
+void CMemPool::TrimmerLoop() {
+  for (;;) {
+    (void)QVThreadSleep(uint32_t(kHoldMs / 2));
+    CBaseList surplus;
+    bool waiting;
+    {
+      StMutexLocker lock(fMutex);
+      TakeSurplus(NowMs() - kHoldMs, 0, surplus);
+      waiting = fFreeBytes > kMaxFreeBytes;
+      if (!waiting) fTrimmerRunning = false;
+    }
+    FreeSurplus(surplus);
+    if (!waiting) return;
+  }
 }
 
 CMemPoolSlab* CMemPool::SlabWithRoom(uint32_t size) {

@@ -49,6 +49,9 @@ class CMemPoolItem : public CBaseNode {
   bool IsZeroed() const { return fZeroed; }
   // The item whose block holds data (read from the header).
   static CMemPoolItem* FromData(void* data);
+  // When the block was last given back to its pool (milliseconds of the steady clock).
+  int64_t GetReleasedAt() const { return fReleasedAt; }
+  void SetReleasedAt(int64_t ms) { fReleasedAt = ms; }
 
  private:
   void FreeBlock();
@@ -59,13 +62,19 @@ class CMemPoolItem : public CBaseNode {
   CMemPoolSlab* fSlab = nullptr;  // the slab of a large block below 2 MB
   uint32_t fSlot = 0;
   bool fZeroed = false;
+  int64_t fReleasedAt = 0;
 };
 
 class CMemPool {
  public:
-  // Free blocks are kept up to this many bytes; beyond it the blocks released earliest go
-  // back to the system, so that an image that is gone does not hold its memory for good.
+  // Free blocks are kept up to this many bytes for good. Beyond it a block given back waits
+  // kHoldMs for its next user (the next photo of a run asks for the same blocks again, which
+  // then cost no page faults), and then goes back to the system with the others released
+  // earliest, so that an image that is gone does not hold its memory for long. A new block is
+  // made only after as many waiting bytes went back, so the pool never holds more than it was
+  // asked for at once plus the cap.
   static constexpr uint64_t kMaxFreeBytes = uint64_t(32) << 20;
+  static constexpr int64_t kHoldMs = 2000;
 
   static CMemPool& GetSharedInstance();
 
@@ -77,10 +86,22 @@ class CMemPool {
 
   uint64_t GetUsedBytes();
   uint64_t GetFreeBytes();
+  // Gives every free block beyond the cap back to the system now, waiting or not.
+  void Trim();
 
  private:
   CMemPool();
   ~CMemPool() = delete;
+
+  // Takes free blocks beyond the cap off the list, the earliest released first: those released
+  // before releasedBefore, and at least wanted bytes of them whatever their age. Locked.
+  void TakeSurplus(int64_t releasedBefore, uint64_t wanted, CBaseList& surplus);
+  // Gives blocks taken off the list back to the system (outside the mutex).
+  static void FreeSurplus(CBaseList& surplus);
+  // The thread that gives waiting blocks back once they waited kHoldMs; started when blocks
+  // wait, ends when none do.
+  void StartTrimmer();
+  void TrimmerLoop();
 
   // The slab of size with a free slot, made when none has one; null without memory.
   CMemPoolSlab* SlabWithRoom(uint32_t size);
@@ -93,4 +114,5 @@ class CMemPool {
   QVMutexRef fMutex;
   uint64_t fUsedBytes = 0;
   uint64_t fFreeBytes = 0;
+  bool fTrimmerRunning = false;
 };

@@ -1,9 +1,10 @@
 // Memory pool: exact-size reuse, the byte counts of both lists, the owner found in the
-// block header, blocks of whole huge pages, the cap on free bytes, and use from several
-// threads.
+// block header, blocks of whole huge pages, the cap on free bytes and the wait beyond it, and
+// use from several threads.
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstring>
 #include <mutex>
@@ -88,6 +89,7 @@ TEST(MemPool, FreeBytesAreCappedTheEarliestReleasedGoFirst) {
   std::vector<void*> blocks;
   for (int i = 0; i < 12; ++i) blocks.push_back(pool.GetBlock(size));
   for (void* b : blocks) pool.ReleaseBlock(b);
+  pool.Trim();
   EXPECT_LE(pool.GetFreeBytes(), CMemPool::kMaxFreeBytes);
   void* again = pool.GetBlock(size);
   EXPECT_EQ(again, blocks.back());  // the latest released is kept and comes back first
@@ -97,6 +99,39 @@ TEST(MemPool, FreeBytesAreCappedTheEarliestReleasedGoFirst) {
   pool.ReleaseBlock(large);
   EXPECT_EQ(pool.GetBlock(uint32_t(CMemPool::kMaxFreeBytes) + 4096), large);
   pool.ReleaseBlock(large);
+}
+
+// Blocks given back beyond the cap wait for their next user: the same blocks come back at once
+// (the next photo of a run asks for them again); a block of another size is made only after as
+// many waiting bytes went back; and once the wait is over the waiting blocks go back by
+// themselves, with no further call.
+TEST(MemPool, BlocksBeyondTheCapWaitForTheirNextUserThenGoBack) {
+  CMemPool& pool = CMemPool::GetSharedInstance();
+  pool.Trim();
+  const uint32_t size = 5u << 20, other = (5u << 20) + 4096;  // sizes used by no other test
+  const int count = int(CMemPool::kMaxFreeBytes / size) + 4;
+  std::vector<void*> blocks;
+  for (int i = 0; i < count; ++i) blocks.push_back(pool.GetBlock(size));
+  for (void* b : blocks) pool.ReleaseBlock(b);
+  EXPECT_GT(pool.GetFreeBytes(), CMemPool::kMaxFreeBytes);
+  const std::set<void*> released(blocks.begin(), blocks.end());
+  std::vector<void*> again;
+  for (int i = 0; i < count; ++i) {
+    bool zeroed = true;
+    again.push_back(pool.GetBlock(size, &zeroed));
+    EXPECT_EQ(released.count(again.back()), 1u) << i;
+    EXPECT_FALSE(zeroed);
+  }
+  for (void* b : again) pool.ReleaseBlock(b);
+  const uint64_t waiting = pool.GetFreeBytes();
+  void* made = pool.GetBlock(other);
+  ASSERT_NE(made, nullptr);
+  EXPECT_LE(pool.GetFreeBytes(), waiting - other);
+  pool.ReleaseBlock(made);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(4 * CMemPool::kHoldMs);
+  while (pool.GetFreeBytes() > CMemPool::kMaxFreeBytes && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_LE(pool.GetFreeBytes(), CMemPool::kMaxFreeBytes);
 }
 
 // Tile blocks below a huge page (an 8-bit RGB tile of 512 x 512 here) share slabs of huge pages:
@@ -129,6 +164,7 @@ TEST(MemPool, BlocksBelowAHugePageShareSlabsOfHugePages) {
   std::vector<void*> others;
   for (uint64_t held = 0; held <= CMemPool::kMaxFreeBytes; held += 3u << 20) others.push_back(pool.GetBlock(3u << 20));
   for (void* p : others) pool.ReleaseBlock(p);
+  pool.Trim();
   bool zeroed = false;
   auto* again = static_cast<uint8_t*>(pool.GetBlock(size, &zeroed));
   ASSERT_NE(again, nullptr);
