@@ -8,6 +8,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace colortransform {
 
 namespace {
@@ -123,32 +127,102 @@ uint32_t MatrixShaperTransform::encode(int channel, float linear) const {
   return uint32_t(std::clamp(value * fOutMax + 0.5f, 0.0f, fOutMax));
 }
 
-void MatrixShaperTransform::convert(const uint8_t* in, uint8_t* out, size_t width) const {
-  const size_t inStep = size_t(fInBytes) * fInChannels, outStep = size_t(fOutBytes) * fOutChannels;
-  for (size_t i = 0; i < width; ++i, in += inStep, out += outStep) {
-    float linear[3];
-    for (int c = 0; c < 3; ++c) {
-      uint32_t code;
-      if (fInBytes == 1) {
-        code = in[c];
-      } else {
-        uint16_t wide;
-        std::memcpy(&wide, in + 2 * c, sizeof wide);
-        code = wide;
-      }
-      linear[c] = fInput[c][code];
+template <uint32_t InBytes, uint32_t OutBytes>
+void MatrixShaperTransform::convertPixel(const uint8_t* in, uint8_t* out) const {
+  float linear[3];
+  for (int c = 0; c < 3; ++c) {
+    uint32_t code;
+    if constexpr (InBytes == 1) {
+      code = in[c];
+    } else {
+      uint16_t wide;
+      std::memcpy(&wide, in + 2 * c, sizeof wide);
+      code = wide;
     }
-    for (int c = 0; c < 3; ++c) {
-      const float mixed = fMatrix[c][0] * linear[0] + fMatrix[c][1] * linear[1] + fMatrix[c][2] * linear[2];
-      const uint32_t value = encode(c, mixed);
-      if (fOutBytes == 1) {
-        out[c] = uint8_t(value);
-      } else {
-        const auto wide = uint16_t(value);
-        std::memcpy(out + 2 * c, &wide, sizeof wide);
-      }
+    linear[c] = fInput[c][code];
+  }
+  for (int c = 0; c < 3; ++c) {
+    const float mixed = fMatrix[c][0] * linear[0] + fMatrix[c][1] * linear[1] + fMatrix[c][2] * linear[2];
+    const uint32_t value = encode(c, mixed);
+    if constexpr (OutBytes == 1) {
+      out[c] = uint8_t(value);
+    } else {
+      const auto wide = uint16_t(value);
+      std::memcpy(out + 2 * c, &wide, sizeof wide);
     }
   }
+}
+
+template <uint32_t InBytes, uint32_t OutBytes>
+void MatrixShaperTransform::convertRow(const uint8_t* in, uint8_t* out, size_t width) const {
+  const size_t inStep = size_t(InBytes) * fInChannels, outStep = size_t(OutBytes) * fOutChannels;
+  size_t i = 0;
+#if defined(__SSE2__)
+  // Four pixels at a time: the source codes and the destination curve's table read one by one,
+  // the matrix, the clamps, the square root and the curve's interpolation on four samples at
+  // once, each an operation of the one-pixel road in the same order (no fused multiply-add).
+  const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f), steps = _mm_set1_ps(float(kOutputSteps));
+  const __m128 outMax = _mm_set1_ps(fOutMax), half = _mm_set1_ps(0.5f);
+  const __m128i lastStep = _mm_set1_epi32(int32_t(kOutputSteps));
+  for (; i + 4 <= width; i += 4, in += 4 * inStep, out += 4 * outStep) {
+    alignas(16) float linear[3][4];
+    for (size_t p = 0; p < 4; ++p)
+      for (int c = 0; c < 3; ++c) {
+        uint32_t code;
+        if constexpr (InBytes == 1) {
+          code = in[p * inStep + size_t(c)];
+        } else {
+          uint16_t wide;
+          std::memcpy(&wide, in + p * inStep + 2 * size_t(c), sizeof wide);
+          code = wide;
+        }
+        linear[c][p] = fInput[c][code];
+      }
+    const __m128 r = _mm_load_ps(linear[0]), g = _mm_load_ps(linear[1]), b = _mm_load_ps(linear[2]);
+    alignas(16) int32_t values[3][4];
+    for (int c = 0; c < 3; ++c) {
+      const __m128 mixed =
+          _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_set1_ps(fMatrix[c][0]), r), _mm_mul_ps(_mm_set1_ps(fMatrix[c][1]), g)),
+                     _mm_mul_ps(_mm_set1_ps(fMatrix[c][2]), b));
+      const __m128 clamped = _mm_min_ps(_mm_max_ps(mixed, zero), one);
+      const __m128 position = _mm_mul_ps(_mm_sqrt_ps(clamped), steps);
+      __m128i k = _mm_cvttps_epi32(position);
+      // The last grid step holds position kOutputSteps itself (a linear value of 1).
+      k = _mm_add_epi32(k, _mm_cmpeq_epi32(k, lastStep));
+      const __m128 t = _mm_sub_ps(position, _mm_cvtepi32_ps(k));
+      alignas(16) int32_t steps4[4];
+      _mm_store_si128(reinterpret_cast<__m128i*>(steps4), k);
+      const float* table = fOutput[c].data();
+      const __m128 low = _mm_setr_ps(table[steps4[0]], table[steps4[1]], table[steps4[2]], table[steps4[3]]);
+      const __m128 high =
+          _mm_setr_ps(table[steps4[0] + 1], table[steps4[1] + 1], table[steps4[2] + 1], table[steps4[3] + 1]);
+      const __m128 value = _mm_add_ps(low, _mm_mul_ps(t, _mm_sub_ps(high, low)));
+      const __m128 scaled = _mm_min_ps(_mm_max_ps(_mm_add_ps(_mm_mul_ps(value, outMax), half), zero), outMax);
+      _mm_store_si128(reinterpret_cast<__m128i*>(values[c]), _mm_cvttps_epi32(scaled));
+    }
+    for (size_t p = 0; p < 4; ++p)
+      for (int c = 0; c < 3; ++c) {
+        if constexpr (OutBytes == 1) {
+          out[p * outStep + size_t(c)] = uint8_t(values[c][p]);
+        } else {
+          const auto wide = uint16_t(values[c][p]);
+          std::memcpy(out + p * outStep + 2 * size_t(c), &wide, sizeof wide);
+        }
+      }
+  }
+#endif
+  for (; i < width; ++i, in += inStep, out += outStep) convertPixel<InBytes, OutBytes>(in, out);
+}
+
+void MatrixShaperTransform::convert(const uint8_t* in, uint8_t* out, size_t width) const {
+  if (fInBytes == 1 && fOutBytes == 1)
+    convertRow<1, 1>(in, out, width);
+  else if (fInBytes == 1)
+    convertRow<1, 2>(in, out, width);
+  else if (fOutBytes == 1)
+    convertRow<2, 1>(in, out, width);
+  else
+    convertRow<2, 2>(in, out, width);
 }
 
 }  // namespace colortransform

@@ -25,6 +25,13 @@ class MatrixShaperTransform {
  private:
   MatrixShaperTransform() = default;
   uint32_t encode(int channel, float linear) const;
+  // The conversion for one sample width and pixel size in and out: four pixels at a time
+  // where the processor has vectors (the same operations in the same order on each sample, so
+  // the same results), the rest one by one.
+  template <uint32_t InBytes, uint32_t OutBytes>
+  void convertRow(const uint8_t* in, uint8_t* out, size_t width) const;
+  template <uint32_t InBytes, uint32_t OutBytes>
+  void convertPixel(const uint8_t* in, uint8_t* out) const;
 
   // Source curves by code value (256 or 65536 per channel), then the matrix into the
   // destination's linear values.

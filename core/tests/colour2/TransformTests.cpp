@@ -2,11 +2,15 @@
 // CMS on every thread count and record kind, alpha kept, progress every 32 rows with cancel,
 // the same-profile copy of the requested rectangle, and refused formats.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <utility>
 
 #include <vector>
 
 #include "Color/LCMSColorTransform.h"
+#include "Color/LCMSMatrixShaperTransform.h"
 #include "Colour2TestSupport.h"
 #include "QVProgress.h"
 
@@ -118,6 +122,48 @@ TEST(ColourTransform, ImagesEqualLittleCMSOnEveryThreadCount) {
       }
     }
   }
+}
+
+// The tabled conversion gives a whole row the same samples as its pixels converted one at a
+// time, for every 16-bit code in each channel, at 16 and 8 bits out, with and without alpha (kept
+// as it was), and rows of every length around the four pixels converted together.
+TEST(ColourTransform, TabledRowsMatchTheirPixelsConvertedOneByOne) {
+  Profile srgb(Standard(kSRGB)), adobe(Standard(kAdobe)), pp22(Standard(kProPhoto22));
+  const std::pair<const Profile*, const Profile*> pairs[] = {{&srgb, &pp22}, {&pp22, &srgb}, {&srgb, &adobe}};
+  const struct {
+    cmsUInt32Number in, out;
+    size_t inChannels, outChannels, outBytes;
+  } formats[] = {{TYPE_RGB_16, TYPE_RGB_16, 3, 3, 2},
+                 {TYPE_RGB_16, TYPE_RGB_8, 3, 3, 1},
+                 {TYPE_RGBA_16, TYPE_RGBA_16, 4, 4, 2},
+                 {TYPE_RGBA_16, TYPE_RGBA_8, 4, 4, 1}};
+  const size_t count = 65536 + 3;
+  for (const auto& pair : pairs)
+    for (const auto& f : formats) {
+      SCOPED_TRACE(::testing::Message() << f.in << " to " << f.out);
+      auto tables = colortransform::MatrixShaperTransform::create(pair.first->native(), pair.second->native(), f.in,
+                                                                  f.out, INTENT_PERCEPTUAL);
+      ASSERT_NE(tables, nullptr);
+      std::vector<uint16_t> in(count * f.inChannels);
+      for (size_t i = 0; i < count; ++i) {
+        in[i * f.inChannels] = uint16_t(i);
+        in[i * f.inChannels + 1] = uint16_t(65535 - i);
+        in[i * f.inChannels + 2] = uint16_t(i * 7919);
+        if (f.inChannels == 4) in[i * 4 + 3] = uint16_t(i * 3);
+      }
+      const auto* bytes = reinterpret_cast<const uint8_t*>(in.data());
+      const size_t inStep = f.inChannels * 2, outStep = f.outChannels * f.outBytes;
+      std::vector<uint8_t> one(count * outStep, 0x5A);
+      for (size_t i = 0; i < count; ++i) tables->convert(bytes + i * inStep, one.data() + i * outStep, 1);
+      std::vector<uint8_t> row(count * outStep, 0x5A);
+      tables->convert(bytes, row.data(), count);
+      ASSERT_EQ(row, one);
+      for (size_t width = 1; width <= 9; ++width) {
+        std::vector<uint8_t> part(width * outStep, 0x5A);
+        tables->convert(bytes + 1000 * inStep, part.data(), width);
+        ASSERT_TRUE(std::equal(part.begin(), part.end(), one.begin() + 1000 * ptrdiff_t(outStep))) << width;
+      }
+    }
 }
 
 // A 16-bit image keeps dark saturated colours: the sRGB (19, 139, 91) rendered in ProPhoto 2.2 comes
