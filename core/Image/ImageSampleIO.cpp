@@ -51,6 +51,17 @@ template <int32_t kBytes>
 void MoveSampleRunsOut(const uint8_t* image, uint8_t* buffer, int32_t count, int32_t stride) {
   for (int32_t i = 0; i < count; ++i, image += stride, buffer += kBytes) std::memcpy(buffer, image, kBytes);
 }
+// The 16-bit flags that change a sample on its way.
+constexpr uint32_t kSampleConversions =
+    kQVImageIO8000toFFFF | kQVImageIOFFFFto8000 | kQVImageIOByteSwap | kQVImageIOByteSwap2;
+// count 16-bit samples, each as its high byte.
+void HighBytes(const uint8_t* image, uint8_t* buffer, size_t count) {
+  for (size_t j = 0; j < count; ++j) {
+    uint16_t v;
+    std::memcpy(&v, image + 2 * j, 2);
+    buffer[j] = static_cast<uint8_t>(v >> 8);
+  }
+}
 template <int32_t kBytes>
 void MoveSampleRunsIn(uint8_t* image, const uint8_t* buffer, int32_t count, int32_t stride) {
   for (int32_t i = 0; i < count; ++i, image += stride, buffer += kBytes) std::memcpy(image, buffer, kBytes);
@@ -74,6 +85,14 @@ void ImageSampleIO::ReadPixels(const uint8_t* image, uint8_t* buffer, int32_t co
           std::memcpy(buffer, image, static_cast<size_t>(run));
         return;
     }
+  }
+  if (!(fFlags & kSampleConversions) && fCallerSample == 1) {
+    // 16-bit samples read as their high bytes, nothing else converting them: one loop over the
+    // samples of a run of whole pixels, else one per pixel.
+    if (CoversPixels()) return HighBytes(image, buffer, size_t(count) * size_t(fCount));
+    for (int32_t i = 0; i < count; ++i, image += fColBytes, buffer += fCount)
+      HighBytes(image + fFirst * pb, buffer, size_t(fCount));
+    return;
   }
   for (int32_t i = 0; i < count; ++i, image += fColBytes) {
     const uint8_t* s = image + fFirst * pb;

@@ -136,6 +136,21 @@ TEST_P(RecordIO, SixteenBitFlagsConvertEachSample) {
   ASSERT_EQ(record->Read({0, 0, 4, 1}, 0, -1, high, 0, kQVImageIORead8Bit), 0);
   EXPECT_EQ(high[0], 0x80);
   EXPECT_EQ(high[3], 0x12);
+  // A scale flag with the 8-bit buffer: the high byte of the converted sample.
+  ASSERT_EQ(record->Read({0, 0, 4, 1}, 0, -1, high, 0, kQVImageIORead8Bit | kQVImageIOFFFFto8000), 0);
+  EXPECT_EQ(high[0], 0x40);
+  EXPECT_EQ(high[1], 0x80);
+  // Some planes of each pixel into an 8-bit buffer: their high bytes, pixel after pixel.
+  QVRef<CImageRec> rgba = MakeRecord(GetParam(), {0, 0, 3, 1}, 16, 4, 2, 1);
+  const uint16_t pixels[12] = {0x0102, 0x0304, 0x0506, 0x0708, 0x1112, 0x1314,
+                               0x1516, 0x1718, 0x2122, 0x2324, 0x2526, 0x2728};
+  ASSERT_EQ(rgba->Write({0, 0, 3, 1}, 0, -1, pixels, 0, 0), 0);
+  uint8_t middle[6];
+  ASSERT_EQ(rgba->Read({0, 0, 3, 1}, 1, 2, middle, 0, kQVImageIORead8Bit), 0);
+  EXPECT_EQ(std::vector<uint8_t>(middle, middle + 6), (std::vector<uint8_t>{0x03, 0x05, 0x13, 0x15, 0x23, 0x25}));
+  uint8_t all[12];
+  ASSERT_EQ(rgba->Read({0, 0, 3, 1}, 0, -1, all, 0, kQVImageIORead8Bit), 0);
+  for (size_t i = 0; i < 12; ++i) EXPECT_EQ(all[i], pixels[i] >> 8) << i;
   const uint8_t narrow[4] = {0x80, 0xFF, 0, 1};
   ASSERT_EQ(record->Write({0, 0, 4, 1}, 0, -1, narrow, 0, kQVImageIOWrite8Bit), 0);
   ASSERT_EQ(record->Read({0, 0, 4, 1}, 0, -1, out, 0, 0), 0);
