@@ -1,13 +1,18 @@
 // The replace colour pane over a real stack: the range and amount sliders are one step each, the
 // wells' picks are one step (a cancel restores), the destination's hue, saturation and brightness
-// sliders show its colour and a gesture on one is one step rebuilding it, and the effects column
-// makes this pane.
+// sliders show its colour and a gesture on one is one step rebuilding it, the dropper's colour
+// becomes the target while the changed colour keeps its hue and takes the picked saturation and
+// brightness (one step), and the effects column makes this pane.
 #include <gtest/gtest.h>
 
 #include <QMetaObject>
 #include <QSignalBlocker>
 
 #include "KindPaneTestSupport.h"
+#include "PCController.h"
+#include "PCEmitter.h"
+#include "PCToolController.h"
+#include "QVColor.h"
 #include "QVCoreStackItem.h"
 #include "QVCoreStackPaneReplaceColor.h"
 #include "ZarvoColorPickerButton.h"
@@ -98,6 +103,50 @@ TEST_F(ReplaceColorPaneTest, TheTargetWellsPickIsOneStepAndACancelRestores) {
   emit source->colorPickerCanceled();
   EXPECT_EQ(undo.count(), steps);
   EXPECT_EQ(replacePane()->color(0), before);
+}
+
+// The pane over an edit module whose tool controller runs the eyedropper's session.
+class ReplaceColorDropperTest : public panetest::KindPaneTest {
+ protected:
+  void SetUp() override {
+    controller = QVRef<PCController>(new PCController(undo));
+    controller->pcToolController()->initialize(controller.get());
+    module = controller.get();
+    bundle = Open("replace_color", new QVCoreStackPaneReplaceColor());
+    ASSERT_NE(bundle, nullptr);
+    item = bundle->stackItemWithClassID(QStringLiteral("QVCoreFilterReplaceColor"));
+    ASSERT_NE(item, nullptr);
+  }
+  QVCoreStackPaneReplaceColor* replacePane() const { return static_cast<QVCoreStackPaneReplaceColor*>(pane.get()); }
+  QVRef<PCController> controller;
+  QVCoreStackBundle* bundle = nullptr;
+  QVCoreStackItem* item = nullptr;
+};
+
+TEST_F(ReplaceColorDropperTest, ThePickedColourIsTheTargetAndTheChangedColourKeepsItsHue) {
+  auto* dropper = pane->findChild<QAbstractButton*>(QStringLiteral("sourceColorDropperBtn"));
+  auto* dest = pane->findChild<ZarvoColorPickerButton*>(QStringLiteral("destColorPickerBtn"));
+  ASSERT_NE(dropper, nullptr);
+  ASSERT_NE(dest, nullptr);
+  emit dest->colorChanged(QColor::fromHsv(240, 255, 255));  // a blue changed colour
+  const int steps = undo.count();
+  dropper->click();
+  ASSERT_TRUE(dropper->isChecked()) << "the session is on";
+  PCEmitter* hub = controller->emitter();
+  emit hub->dropperColorChanging(QVColor(200, 150, 100, 255));
+  EXPECT_EQ(undo.count(), steps) << "moving makes no step";
+  const QColor picked(180, 120, 60);
+  emit hub->dropperColorChanged(QVColor(picked.red(), picked.green(), picked.blue(), 255));
+  ASSERT_EQ(undo.count(), steps + 1);
+  EXPECT_TRUE(undo.text(steps).startsWith("Target Color")) << undo.text(steps).toStdString();
+  EXPECT_EQ(replacePane()->color(0), picked);
+  const QColor changed = replacePane()->color(1);
+  EXPECT_NEAR(changed.hsvHue(), 240, 1) << "the changed colour keeps its hue";
+  EXPECT_NEAR(changed.hsvSaturation(), picked.hsvSaturation(), 2);
+  EXPECT_NEAR(changed.value(), picked.value(), 2);
+  EXPECT_FALSE(dropper->isChecked()) << "the release ends the session";
+  undo.undo();
+  EXPECT_EQ(replacePane()->color(1).rgb(), QColor::fromHsv(240, 255, 255).rgb()) << "one step took both colours";
 }
 
 TEST_F(ReplaceColorPaneTest, TheEffectsColumnMakesTheReplaceColorPane) {

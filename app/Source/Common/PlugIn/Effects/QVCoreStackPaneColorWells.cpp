@@ -86,7 +86,7 @@ void QVCoreStackPaneColorWells::onDropperColorChanging(const QVColor& c) {
 
 void QVCoreStackPaneColorWells::onDropperColorChanged(const QVColor& c) {
   if (!mDropper || !mDropper->isChecked()) return;
-  if (const QColor shown = WellColor(c); shown.isValid()) onColorChanged(mDropperWell, shown);
+  if (const QColor shown = WellColor(c); shown.isValid()) dropperPicked(mDropperWell, shown);
   IQVModuleCtrlr* module = moduleCtrlr();
   if (IQVModuleToolCtrlr* tools = module ? module->toolController() : nullptr) tools->endOneShotToolSession();
 }
@@ -99,6 +99,8 @@ void QVCoreStackPaneColorWells::onDropperCleared() {
   for (const QMetaObject::Connection& connection : mDropperConnections) disconnect(connection);
   mDropperConnections.clear();
 }
+
+void QVCoreStackPaneColorWells::dropperPicked(int which, const QColor& color) { onColorChanged(which, color); }
 
 QVCoreStackItem* QVCoreStackPaneColorWells::filter() const {
   QVCoreStackBundle* b = bundle();

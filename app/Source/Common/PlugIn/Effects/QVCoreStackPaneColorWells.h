@@ -69,6 +69,9 @@ class QVCoreStackPaneColorWells : public QVCoreStackPane {
   // The same, the step named `step` with `value`.
   void onColorChanged(int which, const QColor& color, const QString& step, const QString& value);
   void onColorCanceled(int which);
+  // The colour the dropper was let go on, for well `which`: that well's colour as one step, unless
+  // the pane says otherwise.
+  virtual void dropperPicked(int which, const QColor& color);
 
  private:
   struct Well {

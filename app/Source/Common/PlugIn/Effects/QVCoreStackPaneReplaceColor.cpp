@@ -12,6 +12,7 @@
 #include "IQVModuleToolCtrlr.h"
 #include "PCEmitter.h"
 #include "QVColor.h"
+#include "QVCoreStackCmdBundleChange.h"
 #include "QVCoreStackPaneTable.h"
 #include "QVLog.h"
 #include "ZarvoColorPickerButton.h"
@@ -98,3 +99,24 @@ void QVCoreStackPaneReplaceColor::showDestColor(const QColor& c) {
   mUi->amountSlider->setGradientColors({QColor(67, 66, 65), pure});
 }
 
+void QVCoreStackPaneReplaceColor::dropperPicked(int which, const QColor& picked) {
+  if (which != 0) {
+    QVCoreStackPaneColorWells::dropperPicked(which, picked);
+    return;
+  }
+  if (!filter() || !picked.isValid()) return;
+  // A grey destination has no hue of its own: the hue its slider shows.
+  const QColor dest = color(1);
+  const int hue = dest.hsvHue() >= 0 ? dest.hsvHue() : mUi->hueSlider->value();
+  const QColor changed = QColor::fromHsv(hue, picked.hsvSaturation(), picked.value());
+  if (picked.rgb() != color(0).rgb() || changed.rgb() != dest.rgb())
+    recordBundleStep(
+        [&] {
+          writeColor(0, picked);
+          writeColor(1, changed);
+          return true;
+        },
+        [&](QVCoreStackCmdBundleChange& command) { command.setValueText(tr("Target Color"), picked.name()); });
+  docModelChanged(false);
+  reload();
+}

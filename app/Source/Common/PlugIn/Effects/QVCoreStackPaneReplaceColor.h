@@ -25,6 +25,11 @@ class QVCoreStackPaneReplaceColor : public QVCoreStackPaneColorWells {
   // The destination colour the hue, saturation and brightness sliders show.
   QColor createDestColor() const;
 
+ protected:
+  // The dropper's colour becomes the target, and the changed colour keeps its hue and takes the
+  // picked colour's saturation and brightness: one step.
+  void dropperPicked(int which, const QColor& color) override;
+
  private:
   // The destination colour shown in the three sliders, no signal.
   void showDestColor(const QColor& color);
