@@ -687,7 +687,8 @@ TEST(PaneMakeMask, OpeningTheMaskingOptionsSelectsTheToolThatPaintsTheMask) {
     int tool;  // the tool current after opening the options
   } cases[] = {
       {"vignette", effects, true, PCToolController::kToolMaskBrush},
-      {"adjustment", adjustments, true, PCToolController::kToolMaskBrush},
+      // An adjustment's mask is painted by the adjustment brush (the masking brush under its number).
+      {"adjustment", adjustments, true, PCToolController::kToolAdjustmentBrush},
       {"vignette", effects, false, PCToolController::kToolMove},
   };
   for (const auto& c : cases) {
