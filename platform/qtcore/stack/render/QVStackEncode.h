@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -50,5 +51,10 @@ inline float Encode(float v, const std::vector<float>& table) {
   if (!Lookup(v, table, &encoded)) return std::pow(v, 1.0f / 2.2f);
   return encoded;
 }
+
+// count samples encoded and quantised to 8 or 16 bits: Encode(v) * 255 (or 65535) + 0.5, cut to
+// an integer, each the same as one Encode gives.
+void EncodeBytes(const float* in, uint8_t* out, size_t count, const std::vector<float>& table);
+void EncodeWords(const float* in, uint16_t* out, size_t count, const std::vector<float>& table);
 
 }  // namespace stackencode

@@ -162,12 +162,10 @@ int QVStackOutput::writeRows(int32_t y0, int32_t y1, float* rows) {
     case Kind::kEncode: {
       const std::vector<float>& table = stackencode::Table();
       if (fDepth == 8) {
-        auto* out = static_cast<uint8_t*>(target());
-        for (size_t i = 0; i < samples; ++i) out[i] = uint8_t(stackencode::Encode(rows[i], table) * 255.0f + 0.5f);
+        stackencode::EncodeBytes(rows, static_cast<uint8_t*>(target()), samples, table);
         return finish();
       }
-      auto* out = static_cast<uint16_t*>(target());
-      for (size_t i = 0; i < samples; ++i) out[i] = uint16_t(stackencode::Encode(rows[i], table) * 65535.0f + 0.5f);
+      stackencode::EncodeWords(rows, static_cast<uint16_t*>(target()), samples, table);
       return finish();
     }
     case Kind::kMatrix: {

@@ -1,11 +1,14 @@
 // The develop's colour: an all-default render is the colorimetric scene (the ramp at its levels,
 // the same library's ProPhoto output on greys), exposure scales linear light, white balance as
-// shot, relative, in kelvin and from a grey point, clipped highlights stay neutral, and the
-// screen's bytes are the display cube interpolated at the encoded levels.
+// shot, relative, in kelvin and from a grey point, clipped highlights stay neutral, the
+// screen's bytes are the display cube interpolated at the encoded levels, and rows of encoded
+// levels equal their samples encoded one by one.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -19,6 +22,41 @@
 using namespace stackrendertest;
 
 namespace {
+
+// Rows of 'pp22' levels at 8 and 16 bits are the samples encoded one at a time: linear values
+// across the whole table (every step of the mantissa's top bits, and between them), the deep
+// shadows below it, 0, 1, past 1, negatives and NaN, in rows whose length is no multiple of four
+// and with the special values among the tabled ones.
+TEST(DevelopColour, RowsOfEncodedLevelsAreTheirSamplesEncodedOneByOne) {
+  const std::vector<float>& table = stackencode::Table();
+  std::vector<float> in;
+  for (uint32_t bits = 0x37000000u; bits < 0x3F800000u; bits += 0x1235u) {
+    float v;
+    std::memcpy(&v, &bits, sizeof v);
+    in.push_back(v);
+  }
+  const float special[] = {0.0f,
+                           -0.0f,
+                           1.0f,
+                           1.5f,
+                           -0.25f,
+                           1e-7f,
+                           1.0f / 65536.0f,
+                           0.99999994f,
+                           std::numeric_limits<float>::quiet_NaN(),
+                           std::numeric_limits<float>::infinity()};
+  for (size_t i = 0; i < std::size(special); ++i) in.insert(in.begin() + std::ptrdiff_t(i * 37 + 5), special[i]);
+  in.push_back(0.5f);
+  if (in.size() % 4 == 0) in.push_back(0.25f);
+  std::vector<uint8_t> bytes(in.size());
+  std::vector<uint16_t> words(in.size());
+  stackencode::EncodeBytes(in.data(), bytes.data(), in.size(), table);
+  stackencode::EncodeWords(in.data(), words.data(), in.size(), table);
+  for (size_t i = 0; i < in.size(); ++i) {
+    ASSERT_EQ(bytes[i], uint8_t(stackencode::Encode(in[i], table) * 255.0f + 0.5f)) << i << " " << in[i];
+    ASSERT_EQ(words[i], uint16_t(stackencode::Encode(in[i], table) * 65535.0f + 0.5f)) << i << " " << in[i];
+  }
+}
 
 // The screen's output: each pixel's 'pp22' levels looked up in the display's cube, the eight
 // corners weighted in red, green, blue order and summed corner by corner, rounded to 8 bits; for
