@@ -14,9 +14,13 @@
 #include <cmath>
 
 #include "CoordImage.h"
+#include "HMCropToolCtrlr2.h"
 #include "HMEyeDropperToolCtrlr2.h"
+#include "HMStandInToolCtrlr.h"
+#include "HMTransformToolCtrlr2.h"
 #include "HMImageDataProvider.h"
 #include "HMToolManager.h"
+#include "KTZToolCtrlrBase.h"
 #include "KTZHostTestBase.h"
 #include "LayerOpsSupport.h"
 #include "PCController.h"
@@ -211,6 +215,44 @@ TEST(ToolWiring, TheToolManagerMakesBothEyedroppersAndTheyReachTheirHubSignals) 
     emit dropper->colorSelected(QVColor(10, 20, 30, 255));
     EXPECT_EQ(plain.count(), r.composite ? 0 : 1) << r.name;
     EXPECT_EQ(composite.count(), r.composite ? 1 : 0) << r.name;
+  }
+  edit.stop();
+}
+
+TEST(ToolWiring, CropAndTransformAreTheManagersToolsAndOnlyTheRetouchBrushesHoldStandInPlaces) {
+  layeropssupport::EditOverOneLayerIn<WellHost> edit;
+  edit.start(QStringLiteral("Base"));
+  if (::testing::Test::HasFatalFailure()) return;
+  PCToolController* tools = edit.controller->pcToolController();
+  HMToolManager* manager = tools->localToolManager();
+  ASSERT_NE(manager, nullptr);
+  // The manager holds the controller's own crop and transform tools, not copies.
+  EXPECT_EQ(manager->GetTool(kKTZPreviewerToolCrop2), static_cast<KTZToolCtrlrBase*>(tools->cropToolController()));
+  EXPECT_EQ(manager->GetTool(kKTZPreviewerToolTransform2),
+            static_cast<KTZToolCtrlrBase*>(tools->transformToolController()));
+  for (KTZPreviewerToolName code : {kKTZPreviewerToolBlemishBrush2, kKTZPreviewerToolDovraEraser2,
+                                    kKTZPreviewerToolCloneStamp2, kKTZPreviewerToolHealingBrush})
+    EXPECT_NE(qobject_cast<HMStandInToolCtrlr*>(manager->GetTool(code)), nullptr) << code;
+  // Their buttons make them current in the manager, shown and enabled there; another tool takes
+  // that from them.
+  const struct {
+    const char* button;
+    KTZPreviewerToolName code;
+  } rows[] = {{"P2cr", kKTZPreviewerToolCrop2}, {"P2tr", kKTZPreviewerToolTransform2}};
+  ZarvoToolButton* panZoom = ButtonOf(edit.host.buttons, "PTpz");
+  ASSERT_NE(panZoom, nullptr);
+  for (const auto& r : rows) {
+    ZarvoToolButton* button = ButtonOf(edit.host.buttons, r.button);
+    ASSERT_NE(button, nullptr) << r.button;
+    button->click();
+    EXPECT_EQ(manager->CurrentToolName(), r.code) << r.button;
+    KTZToolCtrlrBase* tool = manager->GetTool(r.code);
+    ASSERT_NE(tool, nullptr) << r.button;
+    EXPECT_TRUE(tool->IsEnabled()) << r.button;
+    EXPECT_TRUE(tool->IsVisible()) << r.button;
+    panZoom->click();
+    EXPECT_NE(manager->CurrentToolName(), r.code) << r.button;
+    EXPECT_FALSE(tool->IsEnabled() && tool->IsVisible()) << r.button;
   }
   edit.stop();
 }

@@ -31,6 +31,7 @@
 #include "HMUtils.h"
 #include "KTZCropPresets.h"
 #include "KTZCropToolData.h"
+#include "KTZCursorChanger.h"
 #include "KTZUndoStack.h"
 #include "PCUndoCmdCrop.h"
 #include "QVCoreStackBundle.h"
@@ -86,6 +87,12 @@ HMCropToolCtrlr2::~HMCropToolCtrlr2() {
 
 void HMCropToolCtrlr2::attach(QVCoreViewController* controller) {
   HMPlaceToolLayer(fController, fView, controller, fLayer.get(), kLayerName, this);
+}
+
+QVCoreViewController* HMCropToolCtrlr2::attachedController() const { return fController.data(); }
+
+void HMCropToolCtrlr2::UpdateCursor() {
+  if (cursorChanger()) cursorChanger()->setArrowCursor();
 }
 
 bool HMCropToolCtrlr2::eventFilter(QObject* watched, QEvent* event) {

@@ -1,7 +1,7 @@
 // The crop tool: while it is current the preview shows the whole picture with the crop rectangle
 // over it; its handles and inside are dragged, a drag outside turns it, a preset fixes the aspect
 // ratio, an angle straightens it, each change being a step of the tool's own undo stack; Apply
-// (its bar's button, Return or Enter) hands the crop over.
+// (its bar's button, Return or Enter) hands the crop over. The tool manager holds it under 'P2cr'.
 #pragma once
 
 #include <QList>
@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "CBaseCore.h"
+#include "HMAttachedToolCtrlr.h"
 #include "HMCropUnits.h"
 #include "KTZCropDimensionUnits.h"
 #include "KTZCropPresetIndex.h"
@@ -35,7 +36,7 @@ class ZarvoButton;
 class ZarvoToolOptionsBar;
 class ZarvoWidthHeightWidget;
 
-class HMCropToolCtrlr2 : public QObject {
+class HMCropToolCtrlr2 : public HMAttachedToolCtrlr {
   Q_OBJECT
 
  public:
@@ -56,7 +57,18 @@ class HMCropToolCtrlr2 : public QObject {
   ~HMCropToolCtrlr2() override;
 
   // Puts its layer on a preview (off the one before); null takes it off.
-  void attach(QVCoreViewController* controller);
+  void attach(QVCoreViewController* controller) override;
+  QVCoreViewController* attachedController() const override;
+
+  // Its place in the tool manager: shown and enabled while current there, the arrow its cursor.
+  // The session (begin, Apply, cancel) is the tool controller's to drive.
+  bool IsEnabled() const override { return fEnabled; }
+  bool IsVisible() const override { return fVisible; }
+  void SetEnabled(bool enabled) override { fEnabled = enabled; }
+  void SetVisible(bool visible) override { fVisible = visible; }
+  bool HasModalState() const override { return false; }
+  bool IsInModalState() const override { return false; }
+  void UpdateCursor() override;
 
   // A crop session on a stack: the picture's bounds and the stack's crop read, an applied crop
   // lifted so that the whole picture shows (put back by cancel). 0; 1026 without a stack or a
@@ -190,7 +202,7 @@ class HMCropToolCtrlr2 : public QObject {
   void restorePreset(const KTZCropPresetIndex& preset);
   // Whether the preview may zoom now: not while a handle is held, whose press point is kept in
   // picture pixels and would no longer lie under the pointer at another magnification.
-  bool SupportsZoom() const { return fActive == kNone; }
+  bool SupportsZoom() const override { return fActive == kNone; }
 
  signals:
   void cropApply(const QVCoreStackCropInfo& crop, bool fill);
@@ -256,4 +268,6 @@ class HMCropToolCtrlr2 : public QObject {
   QSizeF fLock;
   bool fFilling = false;
   bool fContentAware = false;
+  bool fEnabled = false;
+  bool fVisible = false;
 };

@@ -54,6 +54,10 @@ void HMTransformToolCtrlr2::attach(QVCoreViewController* controller) {
   HMPlaceToolLayer(fController, fView, controller, fOverlay.get(), kLayerName, this);
 }
 
+QVCoreViewController* HMTransformToolCtrlr2::attachedController() const { return fController.data(); }
+
+void HMTransformToolCtrlr2::UpdateCursor() { updateCursor(fGripper); }
+
 void HMTransformToolCtrlr2::bind(QVCoreStackDocCtrlr* doc, QVCoreStackLayer* layer) {
   if (doc == fDoc && layer == fLayer) return;
   // A change of the layer before is its own step.

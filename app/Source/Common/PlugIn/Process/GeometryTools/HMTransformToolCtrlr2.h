@@ -2,6 +2,7 @@
 // of its box on the preview, nudged by the arrows, turned a degree by Alt with Left or Right,
 // flipped, filled and typed from its bar, the preview following at once; Apply (Return, Enter, its
 // bar's button or leaving the tool) makes the change one step, Cancel (Escape) takes it back.
+// The tool manager holds it under 'P2tr'.
 #pragma once
 
 #include <QObject>
@@ -13,6 +14,7 @@
 #include <cstdint>
 
 #include "CBaseCore.h"
+#include "HMAttachedToolCtrlr.h"
 #include "QVCoreStackListener.h"
 #include "QVCoreTypes.h"
 #include "QVQtCF.h"
@@ -25,7 +27,7 @@ class QVCoreViewOverlayTool;
 class HMTransformOptionsBar2;
 class ZarvoToolOptionsBar;
 
-class HMTransformToolCtrlr2 : public QObject, public QVCoreStackListener {
+class HMTransformToolCtrlr2 : public HMAttachedToolCtrlr, public QVCoreStackListener {
   Q_OBJECT
 
  public:
@@ -37,7 +39,18 @@ class HMTransformToolCtrlr2 : public QObject, public QVCoreStackListener {
   ~HMTransformToolCtrlr2() override;
 
   // Puts its overlay on a preview (off the one before); null takes it off.
-  void attach(QVCoreViewController* controller);
+  void attach(QVCoreViewController* controller) override;
+  QVCoreViewController* attachedController() const override;
+
+  // Its place in the tool manager: shown and enabled while current there, the arrow its cursor
+  // until a grip is under the pointer. The binding and apply are the tool controller's to drive.
+  bool IsEnabled() const override { return fEnabled; }
+  bool IsVisible() const override { return fVisible; }
+  void SetEnabled(bool enabled) override { fEnabled = enabled; }
+  void SetVisible(bool visible) override { fVisible = visible; }
+  bool HasModalState() const override { return false; }
+  bool IsInModalState() const override { return false; }
+  void UpdateCursor() override;
   // Binds the tool to a layer of a document (both retained), a pending change of the layer
   // before applied first; null for either unbinds.
   void bind(QVCoreStackDocCtrlr* doc, QVCoreStackLayer* layer);
@@ -109,4 +122,6 @@ class HMTransformToolCtrlr2 : public QObject, public QVCoreStackListener {
   uint32_t fGripper = 0;   // the grip being dragged, or under the pointer
   QPointF fDragWorld;      // the drag's last step, canvas pixels at 100 %
   QPointer<HMTransformOptionsBar2> fBar;
+  bool fEnabled = false;
+  bool fVisible = false;
 };

@@ -1,7 +1,7 @@
 // The tool factory: the class behind each tool code, and the codes' names for the log. The tool
-// controller adds the other tools itself: the level, move and centring tools and the magic
-// dropper; the crop, transform and retouch brushes, whose gestures it drives, each
-// holding its place with an HMStandInToolCtrlr; the grid, text, liquify and refine brush have no
+// controller adds the other tools itself: the level, move and centring tools, the magic dropper,
+// the crop and transform tools whose sessions it drives, and the retouch brushes, whose strokes it
+// paints, each holding its place with an HMStandInToolCtrlr; the grid, text and liquify have no
 // place here.
 #include <QString>
 

@@ -76,9 +76,9 @@ bool IsDragStep(QEvent::Type type) {
 PCToolController::PCToolController()
     : fGrid(std::make_unique<HMGridToolCtrlr2>()),
       fHealing(std::make_unique<HMHealingBrushToolCtrlr>()),
-      fCrop(std::make_unique<HMCropToolCtrlr2>()),
+      fCrop(new HMCropToolCtrlr2()),
       fText(std::make_unique<HMTextToolCtrlr2>()),
-      fTransform(std::make_unique<HMTransformToolCtrlr2>()),
+      fTransform(new HMTransformToolCtrlr2()),
       fClone(std::make_unique<HMRetouchToolCtrlrClone2>()),
       fRetouchStroke(std::make_unique<HMRetouchToolCtrlrBase2>()) {
   connect(fTransform.get(), &HMTransformToolCtrlr2::transformApplied, this,
@@ -301,19 +301,17 @@ void PCToolController::initialize(IQVModuleCtrlr* controller) {
   fToolManager = std::make_unique<HMToolManager>();
   fToolManager->Init(controller->host());
   setupMagicDropper();
-  // The tools this controller still drives itself: their places in the manager, so that one of
-  // them is current there, shown while the pointer is over the preview, and the space bar lends
-  // the hand over it. The brushes' outline is their cursor.
-  const struct {
-    KTZPreviewerToolName code;
-    bool blank;
-  } kStandIns[] = {{kKTZPreviewerToolBlemishBrush2, true},
-                   {kKTZPreviewerToolDovraEraser2, true},  {kKTZPreviewerToolCloneStamp2, true},
-                   {kKTZPreviewerToolHealingBrush, true},  {kKTZPreviewerToolCrop2, false},
-                   {kKTZPreviewerToolTransform2, false}};
-  for (const auto& standIn : kStandIns) {
-    auto* tool = new HMStandInToolCtrlr(standIn.blank);
-    fToolManager->AddTool(tool, standIn.code);
+  // The crop and transform tools are the manager's too (this controller drives their sessions):
+  // one of them current there, shown while the pointer is over the preview, the space bar's hand
+  // over it.
+  fToolManager->AddTool(fCrop.get(), kKTZPreviewerToolCrop2);
+  fToolManager->AddTool(fTransform.get(), kKTZPreviewerToolTransform2);
+  // The retouch brushes, whose strokes this controller paints itself, hold their places in the
+  // manager the same way; their outline is their cursor.
+  for (KTZPreviewerToolName code : {kKTZPreviewerToolBlemishBrush2, kKTZPreviewerToolDovraEraser2,
+                                    kKTZPreviewerToolCloneStamp2, kKTZPreviewerToolHealingBrush}) {
+    auto* tool = new HMStandInToolCtrlr(true);
+    fToolManager->AddTool(tool, code);
     tool->Release();
   }
   setupEyeDroppers(controller->emitter());

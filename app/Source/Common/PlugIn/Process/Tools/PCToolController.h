@@ -535,9 +535,9 @@ class PCToolController : public IQVModuleToolCtrlr {
   QPointer<HMFaceToolCtrlr2> fFace;
   // The healing brush's last heal on the photo, whose source and destination a drag moves.
   std::unique_ptr<HMHealingBrushToolCtrlr> fHealing;
-  std::unique_ptr<HMCropToolCtrlr2> fCrop;
+  QVRef<HMCropToolCtrlr2> fCrop;  // one reference; the tool manager holds one while it lives
   std::unique_ptr<HMTextToolCtrlr2> fText;
-  std::unique_ptr<HMTransformToolCtrlr2> fTransform;
+  QVRef<HMTransformToolCtrlr2> fTransform;  // as the crop
   QPointer<ZarvoToolButton> fCropButton;
   // The level line while it is dragged, in view points, and its layer.
   // The level tool (the tool manager holds it).
