@@ -10,6 +10,7 @@
 
 #include "QVCoreStackNode.h"
 
+class QVCoreStackCtrlr;
 class QVCoreStackGroup;
 class QVCoreStackItem;
 class QVCoreStackBundleCurvesData;
@@ -52,6 +53,16 @@ class QVCoreStackBundle : public QVCoreStackNode {
   // for a kind whose state has no such mark.
   bool isHDRMergeBundle() const;
   void setHDRMergeBundle(bool mark);
+  // The automatic fit to canvas of the kinds whose picture may frame the layer or the document's
+  // canvas (vignette, weather): while on, fitToCanvasByItself sets the fit as the document needs
+  // it; a fit set by hand turns it off (setAutoFitToCanvas(false)). False, and not kept, for other
+  // kinds; off for a bundle read from a file.
+  bool autoFitToCanvas() const;
+  void setAutoFitToCanvas(bool on);
+  // With the automatic fit on: the picture fits the canvas exactly when the stack's document has
+  // more than one layer (the effect then frames the whole picture, not its own layer). True when
+  // the fit changed.
+  bool fitToCanvasByItself(const QVCoreStackCtrlr& stack);
   // The mask record, null for kinds without a mask.
   QVCoreStackMaskGroup* maskGroup() const;
   bool supportsMask() const { return fMask != nullptr; }

@@ -161,6 +161,29 @@ TEST_F(WeatherPaneTest, FitToCanvasIsTheWeathersSwitchAndOneStep) {
   EXPECT_FALSE(fit->isChecked());
 }
 
+// A weather fitting by itself: Fit to Canvas clicked by hand ends that before its step records the
+// weather, so neither the step nor its undo brings the automatic fit back; the box then follows
+// the stored fit at a reload.
+TEST_F(WeatherPaneTest, FitToCanvasByHandEndsTheAutomaticFit) {
+  auto* fit = pane->findChild<QCheckBox*>(QStringLiteral("cbFitToCanvas"));
+  QVCoreStackBundle* weather = pane->bundle();
+  ASSERT_TRUE(fit && weather);
+  weather->setAutoFitToCanvas(true);
+  ASSERT_TRUE(weather->autoFitToCanvas());
+  fit->click();
+  ASSERT_EQ(undo.count(), 1);
+  EXPECT_TRUE(item->paramBool(Key("WeatherFitToCanvas")));
+  EXPECT_FALSE(weather->autoFitToCanvas());
+  undo.undo();
+  EXPECT_FALSE(item->paramBool(Key("WeatherFitToCanvas")));
+  EXPECT_FALSE(weather->autoFitToCanvas()) << "the state before the step already had it off";
+  item->setParamBool(Key("WeatherFitToCanvas"), true);
+  pane->reload();
+  QApplication::processEvents();
+  EXPECT_TRUE(fit->isChecked());
+  EXPECT_EQ(undo.count(), 1) << "the refresh is no step";
+}
+
 TEST_F(WeatherPaneTest, TheStyleButtonsApplyTheWeatherStyles) {
   auto* snow = pane->findChild<QToolButton*>(QStringLiteral("snowButton"));
   auto* fog = pane->findChild<QToolButton*>(QStringLiteral("fogButton"));

@@ -16,6 +16,8 @@
 #include "QVCoreStackBundleLensFlare.h"
 #include "QVCoreStackBundleVintage.h"
 #include "QVCoreStackBundleTransform.h"
+#include "QVCoreStackCtrlr.h"
+#include "QVCoreStackDocCtrlr.h"
 #include "QVCoreStackGroup.h"
 #include "QVCoreStackItem.h"
 #include "QVCoreStackMaskGroup.h"
@@ -99,6 +101,56 @@ bool QVCoreStackBundle::canDisable() const { return fDesc ? fDesc->canDisable : 
 bool QVCoreStackBundle::isHDRMergeBundle() const { return fState && fState->paramBool(CFSTR("HDRMerge")); }
 void QVCoreStackBundle::setHDRMergeBundle(bool mark) {
   if (fState) fState->setParamBool(CFSTR("HDRMerge"), mark);
+}
+
+namespace {
+// The kinds with an automatic fit to canvas: their filter, its fit key and its automatic key.
+struct AutoFitKeys {
+  const char* kind;
+  const char* filter;
+  const char* fit;
+  const char* automatic;
+};
+const AutoFitKeys kAutoFitKinds[] = {
+    {"vignette", "QVCoreFilterVignette", "VignetteFitToCanvas", "VignetteAutoFitToCanvas"},
+    {"weather", "QVCoreFilterWeather", "WeatherFitToCanvas", "WeatherAutoFitToCanvas"},
+};
+const AutoFitKeys* AutoFitOf(const QVCoreStackBundle& bundle, QVCoreStackItem*& item) {
+  item = nullptr;
+  for (const AutoFitKeys& k : kAutoFitKinds)
+    if (bundle.classID() == QLatin1String(k.kind)) {
+      item = bundle.stackItemWithClassID(QString::fromLatin1(k.filter));
+      return item ? &k : nullptr;
+    }
+  return nullptr;
+}
+}  // namespace
+
+bool QVCoreStackBundle::autoFitToCanvas() const {
+  QVCoreStackItem* item = nullptr;
+  const AutoFitKeys* keys = AutoFitOf(*this, item);
+  QVQtCF::Ref<CFStringRef> key(QVQtCF::createString(QString::fromLatin1(keys ? keys->automatic : "")));
+  return keys && item->paramBool(key.get());
+}
+
+void QVCoreStackBundle::setAutoFitToCanvas(bool on) {
+  QVCoreStackItem* item = nullptr;
+  if (const AutoFitKeys* keys = AutoFitOf(*this, item)) {
+    QVQtCF::Ref<CFStringRef> key(QVQtCF::createString(QString::fromLatin1(keys->automatic)));
+    item->setParamBool(key.get(), on);
+  }
+}
+
+bool QVCoreStackBundle::fitToCanvasByItself(const QVCoreStackCtrlr& stack) {
+  QVCoreStackItem* item = nullptr;
+  const AutoFitKeys* keys = AutoFitOf(*this, item);
+  if (!keys || !autoFitToCanvas()) return false;
+  const QVCoreStackDocCtrlr* doc = stack.docCtrlr();
+  const bool fit = doc && doc->numLayers() > 1;
+  QVQtCF::Ref<CFStringRef> key(QVQtCF::createString(QString::fromLatin1(keys->fit)));
+  if (item->paramBool(key.get()) == fit) return false;
+  item->setParamBool(key.get(), fit);
+  return true;
 }
 
 QVCoreStackBundle* QVCoreStackBundle::createCopy() const { return new QVCoreStackBundle(*this); }

@@ -16,6 +16,7 @@
 #include "QVCoreStackBundle.h"
 #include "QVCoreStackCmdBundleChange.h"
 #include "QVCoreStackItem.h"
+#include "QVCoreStackPaneFitToCanvas.h"
 #include "QVCoreStackPaneStyleRow.h"
 #include "QVCoreStackPaneTable.h"
 #include "QVLog.h"
@@ -104,7 +105,13 @@ int QVCoreStackPaneVignette::reload() {
   QVQtCF::Ref<CFStringRef> blend(QVQtCF::createString(QStringLiteral("VignetteBlendMode")));
   mUi->highlightsSlider->setEnabled(item && item->paramFloat(brightness.get()) < 0.0f &&
                                     item->paramInt(blend.get()) == kPriorityBlend);
+  QVCoreStackPaneFitToCanvas::scheduleRefresh(*this, mUi->cbFitToCanvas, "QVCoreFilterVignette", "VignetteFitToCanvas");
   return result;
+}
+
+void QVCoreStackPaneVignette::checkBoxAboutToChange(QVCoreStackPaneItemDesc* desc, bool checked) {
+  QVCoreStackPane::checkBoxAboutToChange(desc, checked);
+  QVCoreStackPaneFitToCanvas::aboutToChange(*this, desc, mUi->cbFitToCanvas);
 }
 
 void QVCoreStackPaneVignette::onBrightnessChanged(int position) {

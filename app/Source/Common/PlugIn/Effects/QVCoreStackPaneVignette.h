@@ -23,7 +23,8 @@ class QVCoreStackPaneVignette : public QVCoreStackPane {
   ~QVCoreStackPaneVignette() override;
 
   int initialize(_QVCoreStackPaneParams& params) override;
-  // The framework's reload; then Highlights is enabled only for a darkening "Priority" vignette.
+  // The framework's reload; then Highlights is enabled only for a darkening "Priority" vignette, and
+  // Fit to Canvas shows the stored fit (later while the bundle fits by itself).
   int reload() override;
   bool hasBlendingOptionsButton() const override { return false; }
 
@@ -38,6 +39,10 @@ class QVCoreStackPaneVignette : public QVCoreStackPane {
   // Highlights' availability as Brightness (its slider's position) or the type (its list's item) moves.
   void onBrightnessChanged(int position);
   void onBlendModeChanged(int index);
+
+ protected:
+  // Fit to Canvas set by hand ends the bundle's automatic fit.
+  void checkBoxAboutToChange(QVCoreStackPaneItemDesc* desc, bool checked) override;
 
  private:
   QVCoreStackItem* vignetteItem() const;  // the bundle's vignette filter, or none

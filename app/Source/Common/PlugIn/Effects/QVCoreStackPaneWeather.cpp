@@ -13,6 +13,7 @@
 #include "QVCoreStackBundle.h"
 #include "QVCoreStackCmdBundleChange.h"
 #include "QVCoreStackItem.h"
+#include "QVCoreStackPaneFitToCanvas.h"
 #include "QVCoreStackPaneItemDesc.h"
 #include "QVCoreStackPaneStyleRow.h"
 #include "QVCoreStackPaneTable.h"
@@ -135,7 +136,13 @@ int QVCoreStackPaneWeather::reload() {
   // A name the category does not hold leaves the list's choice as it was.
   if (const int at = box->findData(name); at >= 0 && at != box->currentIndex()) box->setCurrentIndexAndBlockSignals(at);
   updatePositionComboBox();
+  QVCoreStackPaneFitToCanvas::scheduleRefresh(*this, mUi->cbFitToCanvas, "QVCoreFilterWeather", "WeatherFitToCanvas");
   return result;
+}
+
+void QVCoreStackPaneWeather::checkBoxAboutToChange(QVCoreStackPaneItemDesc* desc, bool checked) {
+  QVCoreStackPaneAssetOverlay::checkBoxAboutToChange(desc, checked);
+  QVCoreStackPaneFitToCanvas::aboutToChange(*this, desc, mUi->cbFitToCanvas);
 }
 
 QVCoreStackPanePositionData::PositionData QVCoreStackPaneWeather::fogPosition() const {

@@ -39,6 +39,8 @@ class QVCoreStackPaneWeather : public QVCoreStackPaneAssetOverlay, public QVCore
 
  protected:
   void itemDescChanged(QVCoreStackPaneItemDesc* desc) override;
+  // Fit to Canvas set by hand ends the bundle's automatic fit.
+  void checkBoxAboutToChange(QVCoreStackPaneItemDesc* desc, bool checked) override;
 
  private:
   void onTextureActivated(int index);

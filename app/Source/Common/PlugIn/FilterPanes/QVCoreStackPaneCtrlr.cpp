@@ -488,6 +488,9 @@ int QVCoreStackPaneCtrlr::insertBundle(const QString& classID, QVCoreStackGroup*
     made = QVRef<QVCoreStackBundle>(created);
     bundle = created;
   }
+  // A new effect whose picture may frame the canvas fits it by itself until the user sets it.
+  bundle->setAutoFitToCanvas(true);
+  bundle->fitToCanvasByItself(*mStackCtrlr);
   if (mUndoStack) {
     auto* insert = new QVCoreStackCmdBundleInsert(mStackCtrlr, group, bundle, position);
     // The step is named after the filter, as the Edit menu's Undo shows it.
