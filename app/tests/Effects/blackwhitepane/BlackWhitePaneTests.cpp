@@ -21,12 +21,7 @@
 #include "PCMagicDropperToolCtrlr.h"
 #include "PCStackDocCtrlr.h"
 #include "PCToolController.h"
-#include "QVCoreStackDocBuilder.h"
-#include "QVCoreStackLayer.h"
-#include "QVDoc.h"
-#include "QVGeometry.h"
-#include "QVImage.h"
-#include "QVLayer.h"
+#include "TwoColourPhoto.h"
 #include "QVCoreFilterFilmGrain.h"
 #include "QVCoreStackItem.h"
 #include "QVCoreStackPaneBlackAndWhite.h"
@@ -324,35 +319,9 @@ TEST_F(BlackWhitePaneTest, TheStyleButtonsSetTheChannelMixersFilterToo) {
   EXPECT_FALSE(mixer->paramBool(Key("BlackAndWhiteChannelMixerEnabled"))) << "the responses stay on";
 }
 
-// A photo of two halves, `left` and `right` (8-bit sRGB levels), as the model's document.
+// The photo's size (panetest::TwoColourPhoto's).
 constexpr int kPhotoW = 96, kPhotoH = 64;
-QVRef<PCStackDocCtrlr> TwoColourPhoto(std::array<int, 3> left, std::array<int, 3> right) {
-  QVDocRef file = QVDocCreateWithParams(QVRectMake(0, 0, kPhotoW, kPhotoH), kQVColorSpaceRGB, 8, 4, 0, 72.0, 72.0);
-  QVLayerRef layer =
-      QVLayerCreateWithParams(CFSTR("halves"), kQVColorSpaceRGB, 8, QVRectMake(0, 0, kPhotoW, kPhotoH), 1, 0);
-  if (!QVLayerGetImage(layer)) EXPECT_EQ(QVLayerCreateImage(layer), 0);
-  std::vector<uint8_t> bytes;
-  for (int y = 0; y < kPhotoH; ++y)
-    for (int x = 0; x < kPhotoW; ++x) {
-      const std::array<int, 3>& c = x < kPhotoW / 2 ? left : right;
-      for (int v : {c[0], c[1], c[2], 255}) bytes.push_back(uint8_t(v));
-    }
-  EXPECT_EQ(QVImageWrite(QVLayerGetImage(layer), QVRectMake(0, 0, kPhotoW, kPhotoH), 0, -1, bytes.data(), 0), 0);
-  QVDocAddLayer(file, layer, 0, 0);
-  QVLayerRelease(layer);
-  QVRef<PCStackDocCtrlr> doc(new PCStackDocCtrlr());
-  doc->setCanvasRect100(_QVRectF{0, 0, float(kPhotoW), float(kPhotoH)});
-  QVCoreStackDocBuilder builder;
-  builder.setDoc(file);
-  QVCoreStackLayer* made = nullptr;
-  EXPECT_EQ(builder.createLayer(0, made), 0);
-  if (made) {
-    EXPECT_EQ(doc->addLayer(made, -1), 0);
-    made->Release();
-  }
-  QVDocRelease(file);
-  return doc;
-}
+using panetest::TwoColourPhoto;
 
 const char* const kResponseKeys[6] = {"BlackAndWhiteColorResponseRed",  "BlackAndWhiteColorResponseYellow",
                                       "BlackAndWhiteColorResponseGreen", "BlackAndWhiteColorResponseAqua",

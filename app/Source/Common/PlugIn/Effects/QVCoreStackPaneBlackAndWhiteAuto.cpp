@@ -162,19 +162,10 @@ void QVCoreStackPaneBlackAndWhite::setTabFocusList(const QList<QWidget*>& list) 
 }
 
 void QVCoreStackPaneBlackAndWhite::onTargetBrightnessButtonClicked() {
-  PCEmitter* hub =
-      toggleToolSession(mUi->dropButton, mUi->dropButton->isChecked(), IQVModuleToolCtrlr::kToolMagicDropper);
-  if (!hub) return;
-  IQVModuleToolCtrlr* tools = moduleCtrlr()->toolController();
-  PCMagicDropperToolCtrlr* magic = tools->magicDropperToolController();
-  if (!magic) {
-    tools->endOneShotToolSession();
-    mUi->dropButton->setChecked(false);
-    return;
-  }
   // The six bands, read from what this effect is given (its own grey would show no colour).
-  magic->tuneColors = false;
-  magic->setSampleBelow(bundle());
+  PCEmitter* hub = nullptr;
+  PCMagicDropperToolCtrlr* magic = beginBandDropper(mUi->dropButton, &hub);
+  if (!magic) return;
   connect(magic, &PCMagicDropperToolCtrlr::colorResponseChangingSignal, this,
           &QVCoreStackPaneBlackAndWhite::targetBrightnessChanging, Qt::UniqueConnection);
   connect(magic, &PCMagicDropperToolCtrlr::colorResponseChangedSignal, this,

@@ -187,18 +187,10 @@ void QVCoreStackPaneBlackAndWhiteOld::onAutoButtonClicked() {
 }
 
 void QVCoreStackPaneBlackAndWhiteOld::onTargetBrightnessButtonClicked() {
-  PCEmitter* hub = toggleToolSession(mUi->dropButton, mUi->dropButton->isChecked(), IQVModuleToolCtrlr::kToolMagicDropper);
-  if (!hub) return;
-  IQVModuleToolCtrlr* tools = moduleCtrlr()->toolController();
-  PCMagicDropperToolCtrlr* magic = tools->magicDropperToolController();
-  if (!magic) {
-    tools->endOneShotToolSession();
-    mUi->dropButton->setChecked(false);
-    return;
-  }
   // The six bands, read from what this effect is given (its own grey would show no colour).
-  magic->tuneColors = false;
-  magic->setSampleBelow(bundle());
+  PCEmitter* hub = nullptr;
+  PCMagicDropperToolCtrlr* magic = beginBandDropper(mUi->dropButton, &hub);
+  if (!magic) return;
   connect(magic, &PCMagicDropperToolCtrlr::colorResponseChangingSignal, this,
           &QVCoreStackPaneBlackAndWhiteOld::targetBrightnessChangingSlot, Qt::UniqueConnection);
   connect(magic, &PCMagicDropperToolCtrlr::colorResponseChangedSignal, this,

@@ -28,6 +28,7 @@
 
 class IQVModuleCtrlr;
 class PCEmitter;
+class PCMagicDropperToolCtrlr;
 class QAbstractButton;
 class KTZAssetCollection;
 class PCAIQuickMaskCategoryViewCtrlr;
@@ -381,6 +382,10 @@ class QVCoreStackPane : public ZarvoPaneControlsWidget, public CBaseCore {
   // signals (after the begin, so the end of an earlier session does not reach them); else null, and
   // without a module to run the session the button is unchecked.
   PCEmitter* toggleToolSession(QAbstractButton* button, bool checked, int tool);
+  // The magic dropper's session in its six colour bands, reading what this pane's effect is given
+  // (the effect's own render may hold no colour): the dropper once `button` began it, with the
+  // signal hub in `hub`; else null (the button unchecked when no dropper could be had).
+  PCMagicDropperToolCtrlr* beginBandDropper(QAbstractButton* button, PCEmitter** hub);
   // A centring session's point: the first of a drag opens `pending` with the bundle's state
   // before it; each one is written by `place` at once (the photo follows the drag).
   void moveCenterPoint(const std::function<void()>& place, QVCoreStackCmdBundleChange*& pending);

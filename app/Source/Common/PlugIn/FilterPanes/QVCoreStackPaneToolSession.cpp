@@ -6,6 +6,7 @@
 #include "IQVModuleCtrlr.h"
 #include "IQVModuleToolCtrlr.h"
 #include "PCEmitter.h"
+#include "PCMagicDropperToolCtrlr.h"
 #include "QVCoreStackCmdBundleChange.h"
 #include "QVCoreStackPane.h"
 
@@ -23,6 +24,21 @@ PCEmitter* QVCoreStackPane::toggleToolSession(QAbstractButton* button, bool chec
   }
   tools->beginOneShotToolSession(tool);
   return hub;
+}
+
+PCMagicDropperToolCtrlr* QVCoreStackPane::beginBandDropper(QAbstractButton* button, PCEmitter** hub) {
+  *hub = toggleToolSession(button, button->isChecked(), IQVModuleToolCtrlr::kToolMagicDropper);
+  if (!*hub) return nullptr;
+  IQVModuleToolCtrlr* tools = moduleCtrlr()->toolController();
+  PCMagicDropperToolCtrlr* magic = tools->magicDropperToolController();
+  if (!magic) {
+    tools->endOneShotToolSession();
+    button->setChecked(false);
+    return nullptr;
+  }
+  magic->tuneColors = false;
+  magic->setSampleBelow(bundle());
+  return magic;
 }
 
 void QVCoreStackPane::moveCenterPoint(const std::function<void()>& place, QVCoreStackCmdBundleChange*& pending) {
