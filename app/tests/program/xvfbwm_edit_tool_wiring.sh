@@ -2,8 +2,9 @@
 # Under an X server with a window manager: a raw opened in the edit module; the Faces button
 # makes the portrait brush, tool 34, current with the masking brush's bar ("tools: bar PTm2
 # shown"), the Local group's adjustment brush tool 1, its adjustable gradient tool 2 with the mask
-# bug's bar ("tools: bar PTb2 shown"). The screens are kept as
-# <build>/screenshots/edit_tool_wiring_{local,gradient,portrait}.png.
+# bug's bar ("tools: bar PTb2 shown"); with the row shown, the well's pan-and-zoom button, clicked
+# where the trace places it now, makes tool 9 current. The screens are kept as
+# <build>/screenshots/edit_tool_wiring_{local,gradient,portrait,pan_zoom}.png.
 . "$(dirname "$0")/lib.sh"
 chart_in_edit 1500x1000
 wait_trace "edit: tool well PTpz " 60
@@ -31,5 +32,10 @@ wait_trace_after "$MARK" "edit: tool current 2" 30
 wait_trace "tools: bar PTb2 shown" 30
 sleep 0.5
 screenshot edit_tool_wiring_gradient >/dev/null
+# The well was laid out anew under the row: its places are traced again, and a click there lands.
+well_click PTpz
+wait_trace_after "$MARK" "edit: tool current 9" 30
+sleep 0.5
+screenshot edit_tool_wiring_pan_zoom >/dev/null
 stop TERM
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"

@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QPoint>
+#include <QPointer>
 #include <QTimer>
 
 #include "HMHostConfig.h"
@@ -60,7 +61,8 @@ int PCController::addTools() {
 void PCController::traceToolWell(ZarvoToolButton* panZoom) {
   // Once shown: each button of the well that holds pan and zoom, top first, with its place on the
   // screen, for the program's scripts (looked at every 100 ms for 60 s, the timer going with the
-  // button).
+  // button); then again each time it is painted at a new place or changes its state (the well is
+  // laid out anew when a group's row is shown under it).
   if (!panZoom) return;
   auto* poll = new QTimer(panZoom);
   poll->setInterval(100);
@@ -75,8 +77,12 @@ void PCController::traceToolWell(ZarvoToolButton* panZoom) {
     if (!well || !panZoom->isVisible()) return;
     for (QAbstractButton* button : well->buttons()) {
       if (!button->isVisible()) continue;
-      HMPlaceTrace::now(button, QStringLiteral("edit: tool well ") + button->objectName(),
-                        button->isEnabled() ? QStringLiteral("enabled") : QStringLiteral("disabled"));
+      const QString prefix = QStringLiteral("edit: tool well ") + button->objectName();
+      const auto state = [button = QPointer<QAbstractButton>(button)] {
+        return button && button->isEnabled() ? QStringLiteral("enabled") : QStringLiteral("disabled");
+      };
+      HMPlaceTrace::watch(button, prefix, state);
+      HMPlaceTrace::now(button, prefix, state());
     }
   });
   poll->start();
