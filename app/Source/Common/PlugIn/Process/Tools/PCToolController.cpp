@@ -26,7 +26,9 @@
 #include "HMMaskBrushToolCtrlr2.h"
 #include "HMPanZoomToolCtrlr.h"
 #include "HMRetouchToolCtrlrBase2.h"
+#include "HMRetouchToolCtrlrBlemish2.h"
 #include "HMRetouchToolCtrlrClone2.h"
+#include "HMRetouchToolCtrlrErase2.h"
 #include "HMSettings.h"
 #include "HMStandInToolCtrlr.h"
 #include "HMTextToolCtrlr2.h"
@@ -80,7 +82,10 @@ PCToolController::PCToolController()
       fText(std::make_unique<HMTextToolCtrlr2>()),
       fTransform(new HMTransformToolCtrlr2()),
       fClone(std::make_unique<HMRetouchToolCtrlrClone2>()),
-      fRetouchStroke(std::make_unique<HMRetouchToolCtrlrBase2>()) {
+      fRetouchStroke(std::make_unique<HMRetouchToolCtrlrBase2>()),
+      fBlemish(std::make_unique<HMRetouchToolCtrlrBlemish2>()),
+      fErase(std::make_unique<HMRetouchToolCtrlrErase2>()) {
+  fErase->setLegacySwitch([this] { return fEraseBar && fEraseBar->legacyInpaint(); });
   connect(fTransform.get(), &HMTransformToolCtrlr2::transformApplied, this,
           [this](QVCoreStackLayer* layer, const QVOrientation& before, const QVOrientation& after) {
             if (fController && fController->emitter())
@@ -462,6 +467,8 @@ void PCToolController::makeCurrent(toolEnumerations tool) {
   }
   if (tool != fCurrentTool) {
     fRetouchStroke->cancelStroke();
+    fBlemish->cancelStroke();
+    fErase->cancelStroke();
     if (fCurrentTool == kToolCloneStamp) fClone->orderOut();
     if (tool == kToolCloneStamp) fClone->orderIn();
   }

@@ -49,6 +49,8 @@ class PCSuperSelectOptionsBar;
 class HMHealingBrushToolCtrlr;
 class HMRetouchToolCtrlrBase2;
 class HMRetouchToolCtrlrClone2;
+class HMRetouchToolCtrlrBlemish2;
+class HMRetouchToolCtrlrErase2;
 class HMLineMaskToolCtrlr;
 class PCPanAndZoomOptionsBar;
 class PCLiquifyOptionsBar;
@@ -580,10 +582,13 @@ class PCToolController : public IQVModuleToolCtrlr {
   int fRetouchBrushFeather = kRetouchBrushFeather;
   int fRetouchBrushOpacity = kRetouchBrushOpacity;
   toolEnumerations fLastRetouchTool = kToolBlemishBrush;
-  // The clone stamp (its anchor lasting while other tools are used), and the path and Alt+click
-  // source of the other retouch brushes (the source forgotten when another retouch brush is taken).
+  // The clone stamp (its anchor lasting while other tools are used), and the healing brush's path
+  // and Alt+click source (the source forgotten when another retouch brush is taken).
   std::unique_ptr<HMRetouchToolCtrlrClone2> fClone;
   std::unique_ptr<HMRetouchToolCtrlrBase2> fRetouchStroke;
+  // The blemish brush's and the eraser's own strokes (the eraser asks its bar for the fill).
+  std::unique_ptr<HMRetouchToolCtrlrBlemish2> fBlemish;
+  std::unique_ptr<HMRetouchToolCtrlrErase2> fErase;
   QVRef<QVCoreViewOverlayTool> fBrushLayer;
   QPointer<QVCoreViewController> fBrushOn;
   QPointF fBrushAt;

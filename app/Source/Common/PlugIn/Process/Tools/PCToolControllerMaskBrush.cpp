@@ -13,7 +13,9 @@
 #include "HMMaskBrushToolCtrlr2.h"
 #include "HMRefineBrushToolCtrlr2.h"
 #include "HMRetouchToolCtrlrBase2.h"
+#include "HMRetouchToolCtrlrBlemish2.h"
 #include "HMRetouchToolCtrlrClone2.h"
+#include "HMRetouchToolCtrlrErase2.h"
 #include "HMSettings.h"
 #include "HMToolManager.h"
 #include "HMUtils.h"
@@ -24,7 +26,6 @@
 #include "IPCMaskEditing.h"
 #include "PCMaskBrushOptionsBar.h"
 #include "PCMaskingBrushOptionsBar.h"
-#include "PCOptionsBarDovraEraser.h"
 #include "PCRefineBrushOptionsBar.h"
 #include "HMLineMaskToolCtrlr.h"
 #include "PCToolController.h"
@@ -354,6 +355,8 @@ int PCToolController::outlineFeather() const {
 
 HMRetouchToolCtrlrBase2& PCToolController::retouchStroke(toolEnumerations tool) {
   if (tool == kToolCloneStamp) return *fClone;
+  if (tool == kToolBlemishBrush) return *fBlemish;
+  if (tool == kToolEraseBrush) return *fErase;
   return *fRetouchStroke;
 }
 
@@ -399,7 +402,14 @@ bool PCToolController::retouchBrush(QEvent* event) {
     stroke.addPoint(canvas, radius);
     return true;
   }
-  const QVector<QPointF> path = stroke.endStroke(canvas, radius);
+  QVector<QPointF> path;
+  HMRetouchToolCtrlrBlemish2::Stroke blemish;
+  if (fCurrentTool == kToolBlemishBrush) {
+    if (!fBlemish->releaseStroke(canvas, radius, fRetouchBrushFeather, fRetouchBrushOpacity, blemish)) return true;
+    path = blemish.path;
+  } else {
+    path = stroke.endStroke(canvas, radius);
+  }
   QString kind = PCModel::kBundleRetouchBlemish;
   if (fCurrentTool == kToolCloneStamp) kind = PCModel::kBundleRetouchClone;
   if (fCurrentTool == kToolHealingBrush) kind = PCModel::kBundleRetouchHeal;
@@ -415,7 +425,12 @@ bool PCToolController::retouchBrush(QEvent* event) {
     fHealing->setSettings(fController->settings());
     brush.healMode = int(fHealing->healMode());
   }
-  if (fCurrentTool == kToolEraseBrush) brush.inpaintType = fEraseBar && fEraseBar->legacyInpaint() ? 0 : 1;
+  if (fCurrentTool == kToolBlemishBrush) {
+    brush.radius = float(blemish.radius);
+    brush.feather = blemish.feather;
+    brush.opacity = blemish.opacity;
+  }
+  if (fCurrentTool == kToolEraseBrush) brush.inpaintType = fErase->inpaintType();
   const int err = controller->applyRetouchStroke(kind, path, brush, hasSource ? &source : nullptr);
   if (err && HMUtils::startupTraceEnabled())
     HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: retouch %1 failed %2").arg(kind).arg(err));
