@@ -702,6 +702,16 @@ adjustment_exposure_typed() {
   xdotool key Return || fail "xdotool key"
 }
 
+# hand_tool_picked: the tool well's pan and zoom button clicked (tool 9), so that a click on the
+# canvas moves nothing and paints nothing (an added adjustment makes its brush the current tool).
+hand_tool_picked() {
+  wait_trace "edit: tool well PTpz " 30
+  set -- $(grep -a "edit: tool well PTpz " "$T/trace" | tail -n 1 | sed "s/.*edit: tool well PTpz //")
+  trace_mark
+  xdotool mousemove --sync $(($1 + $3 / 2)) $(($2 + $4 / 2)) click 1 || fail "xdotool"
+  wait_trace_after "$MARK" "edit: tool current 9" 30
+}
+
 # local_adjustment_bright SHOT: on the Local tab an adjustment added and its Exposure set to 1; waits
 # until the box CORNER is 25 levels above BEFORE (BRIGHT its level then), then clicks OUTSIDE so
 # that the keys go to the module again.

@@ -55,6 +55,7 @@ GROUND1=$(grey edit_local_add_sky_bright $GROUND) || exit 1
 
 # Undone (the field let go of first: a click beside the photo): the sky as it was.
 xdotool windowactivate --sync "$win" 2>/dev/null
+hand_tool_picked
 xdotool mousemove $OUTSIDE click 1 || fail "xdotool"
 sleep 0.3
 xdotool key ctrl+z || fail "xdotool"

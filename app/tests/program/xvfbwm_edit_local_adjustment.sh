@@ -30,6 +30,7 @@ BRIGHT=$CORNER_LEVEL
 
 # Undo and redo through the module's history (the field let go of first: a click beside the photo).
 xdotool windowactivate --sync "$win" 2>/dev/null
+hand_tool_picked
 xdotool mousemove $OUTSIDE click 1 || fail "xdotool"
 sleep 0.3
 xdotool key ctrl+z || fail "xdotool"

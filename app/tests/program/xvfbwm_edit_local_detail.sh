@@ -61,6 +61,7 @@ wait_spread edit_local_detail_noise below $((BEFORE * 6 / 10))
 
 # Undone: the noise back.
 xdotool windowactivate --sync "$win" 2>/dev/null
+hand_tool_picked
 xdotool mousemove $OUTSIDE click 1 || fail "xdotool"
 sleep 0.3
 xdotool key ctrl+z || fail "xdotool"
