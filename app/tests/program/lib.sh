@@ -702,6 +702,19 @@ adjustment_exposure_typed() {
   xdotool key Return || fail "xdotool key"
 }
 
+# pixel_drag X Y STEP N: pressed at X Y, then moved N times by STEP pixels along the row (an event
+# each), held a moment and let go.
+pixel_drag() {
+  xdotool mousemove --sync "$1" "$2" mousedown 1 || fail "xdotool"
+  pd_i=0
+  while [ "$pd_i" -lt "$4" ]; do
+    pd_i=$((pd_i + 1))
+    xdotool mousemove "$(($1 + pd_i * $3))" "$2" || fail "xdotool"
+  done
+  sleep 0.3
+  xdotool mouseup 1 || fail "xdotool"
+}
+
 # hand_tool_picked: the tool well's pan and zoom button clicked (tool 9), so that a click on the
 # canvas moves nothing and paints nothing (an added adjustment makes its brush the current tool).
 hand_tool_picked() {

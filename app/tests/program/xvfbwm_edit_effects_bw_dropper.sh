@@ -52,14 +52,7 @@ wait_trace_after "$MARK" "tools: current TWmd" 30
 # Pressed on the red patch, then pixel by pixel to the right: each event adds its distance from the
 # press, in photo pixels, over 100000 to the red response.
 RX=$((X0 + W / 6)) RY=$((Y0 + H / 4))
-xdotool mousemove --sync "$RX" "$RY" mousedown 1 || fail "xdotool"
-i=0
-while [ "$i" -lt 330 ]; do
-  i=$((i + 1))
-  xdotool mousemove "$((RX + i))" "$RY" || fail "xdotool"
-done
-sleep 0.3
-xdotool mouseup 1 || fail "xdotool"
+pixel_drag "$RX" "$RY" 1 330
 wait_trace_after "$MARK" "edit: history Red " 60
 [ "$(count_lines "edit: history ")" -eq $((steps + 1)) ] || fail "the drag made $(($(count_lines "edit: history ") - steps)) steps"
 STEP=$(last_line "edit: history Red ")

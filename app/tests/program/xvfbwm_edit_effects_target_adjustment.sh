@@ -36,14 +36,7 @@ wait_trace_after "$MARK" "tools: current TWmd" 30
 # Pressed on the blue patch, then pixel by pixel to the left: each event adds its distance from
 # the press, in photo pixels, over 100000; about 330 screen pixels give about half the range.
 BX=$((X0 + W * 5 / 6)) BY=$((Y0 + H / 4))
-xdotool mousemove --sync "$BX" "$BY" mousedown 1 || fail "xdotool"
-i=0
-while [ "$i" -lt 330 ]; do
-  i=$((i + 1))
-  xdotool mousemove "$((BX - i))" "$BY" || fail "xdotool"
-done
-sleep 0.3
-xdotool mouseup 1 || fail "xdotool"
+pixel_drag "$BX" "$BY" -1 330
 wait_trace_after "$MARK" "edit: history Blue Saturation -" 60
 [ "$(count_lines "edit: history ")" -eq $((steps + 1)) ] || fail "the drag made $(($(count_lines "edit: history ") - steps)) steps"
 STEP=$(last_line "edit: history Blue Saturation -")
