@@ -15,4 +15,14 @@ class HMAttachedToolCtrlr : public KTZToolCtrlrBase {
   virtual void attach(QVCoreViewController* controller) = 0;
   // The preview the tool's layer is on (none: null).
   virtual QVCoreViewController* attachedController() const = 0;
+
+  // Its place in the tool manager: shown and enabled as the manager sets it.
+  bool IsEnabled() const override { return fEnabled; }
+  bool IsVisible() const override { return fVisible; }
+  void SetEnabled(bool enabled) override { fEnabled = enabled; }
+  void SetVisible(bool visible) override { fVisible = visible; }
+
+ protected:
+  bool fEnabled = false;
+  bool fVisible = false;
 };

@@ -62,10 +62,6 @@ class HMCropToolCtrlr2 : public HMAttachedToolCtrlr {
 
   // Its place in the tool manager: shown and enabled while current there, the arrow its cursor.
   // The session (begin, Apply, cancel) is the tool controller's to drive.
-  bool IsEnabled() const override { return fEnabled; }
-  bool IsVisible() const override { return fVisible; }
-  void SetEnabled(bool enabled) override { fEnabled = enabled; }
-  void SetVisible(bool visible) override { fVisible = visible; }
   bool HasModalState() const override { return false; }
   bool IsInModalState() const override { return false; }
   void UpdateCursor() override;
@@ -268,6 +264,4 @@ class HMCropToolCtrlr2 : public HMAttachedToolCtrlr {
   QSizeF fLock;
   bool fFilling = false;
   bool fContentAware = false;
-  bool fEnabled = false;
-  bool fVisible = false;
 };

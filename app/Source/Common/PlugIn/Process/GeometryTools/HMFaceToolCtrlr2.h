@@ -38,11 +38,6 @@ class HMFaceToolCtrlr2 : public HMAttachedToolCtrlr {
   // Puts its layer on a preview (off the one before); null takes it off.
   void attach(QVCoreViewController* controller) override;
   QVCoreViewController* attachedController() const override;
-  // Shown and enabled while it is the current tool (the rectangle is drawn only while dragged).
-  bool IsEnabled() const override { return fEnabled; }
-  bool IsVisible() const override { return fVisible; }
-  void SetEnabled(bool enabled) override { fEnabled = enabled; }
-  void SetVisible(bool visible) override { fVisible = visible; }
   // A one-shot tool of the panes that hand it a face; it has no modal state of its own yet.
   bool HasModalState() const override { return true; }
   bool IsInModalState() const override { return false; }
@@ -173,8 +168,6 @@ class HMFaceToolCtrlr2 : public HMAttachedToolCtrlr {
   bool fEyes = false;
   bool fPlacing = false;  // a press on a feature's point, dragging it until the release
   bool fDragging = false;
-  bool fEnabled = false;
-  bool fVisible = false;
   QPointF fFrom, fTo;  // the drag, view points
   QRectF fBox;         // the face's box, photo pixels at 100 %
   QRectF fBoxAtPress;

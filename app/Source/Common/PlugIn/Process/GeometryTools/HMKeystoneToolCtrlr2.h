@@ -60,8 +60,6 @@ class HMKeystoneToolCtrlr2 : public HMAttachedToolCtrlr, public QVCoreStackListe
   // A keystone is placed and not yet applied.
   bool isKeystoneDefined() const { return fDefined; }
 
-  bool IsEnabled() const override { return fEnabled; }
-  bool IsVisible() const override { return fVisible; }
   void SetEnabled(bool enabled) override;
   void SetVisible(bool visible) override;
   // The pane shows and hides it; the pointer entering or leaving the preview does not.
@@ -114,6 +112,4 @@ class HMKeystoneToolCtrlr2 : public HMAttachedToolCtrlr, public QVCoreStackListe
   bool fDefined = false;
   bool fPressed = false;
   int fActive = 0;
-  bool fEnabled = false;
-  bool fVisible = false;
 };

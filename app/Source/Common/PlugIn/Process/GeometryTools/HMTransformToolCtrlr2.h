@@ -44,10 +44,6 @@ class HMTransformToolCtrlr2 : public HMAttachedToolCtrlr, public QVCoreStackList
 
   // Its place in the tool manager: shown and enabled while current there, the arrow its cursor
   // until a grip is under the pointer. The binding and apply are the tool controller's to drive.
-  bool IsEnabled() const override { return fEnabled; }
-  bool IsVisible() const override { return fVisible; }
-  void SetEnabled(bool enabled) override { fEnabled = enabled; }
-  void SetVisible(bool visible) override { fVisible = visible; }
   bool HasModalState() const override { return false; }
   bool IsInModalState() const override { return false; }
   void UpdateCursor() override;
@@ -122,6 +118,4 @@ class HMTransformToolCtrlr2 : public HMAttachedToolCtrlr, public QVCoreStackList
   uint32_t fGripper = 0;   // the grip being dragged, or under the pointer
   QPointF fDragWorld;      // the drag's last step, canvas pixels at 100 %
   QPointer<HMTransformOptionsBar2> fBar;
-  bool fEnabled = false;
-  bool fVisible = false;
 };
