@@ -1,7 +1,7 @@
 // Times the catalogue's metadata (a title, a description, a copyright and three keywords) embedded
 // into COUNT JPEG files in place, one after another, each flushed and renamed into place as the
 // Embed Metadata command writes them; and COUNT reverse look-ups of random positions in the
-// offline place table through its grid, beside a look at every city for the same positions.
+// offline city index (libgeonames0) through its grid, beside a look at every city for the same positions.
 // Usage: bench_embed FOLDER [COUNT]   (FOLDER holds the JPEGs f1.jpg ... fCOUNT.jpg)
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -14,7 +14,7 @@
 
 #include "BREmbedMetadata.h"
 #include "QVFileMgr.h"
-#include "BRPlaceLookup.h"
+#include "QVPlaceIndex.h"
 #include "QVExploreMetadataProperties.h"
 
 int main(int argc, char** argv) {
@@ -43,13 +43,13 @@ int main(int argc, char** argv) {
   record->Release();
   std::printf("embed, %d JPEGs in place: %lld ms (%d failed)\n", count, static_cast<long long>(embedMs), failed);
 
-  BRPlaceLookup places;
+  QVPlaceIndex places;
   clock.restart();
-  if (places.loadFile(QString::fromLatin1(BRPlaceLookup::kShippedTable)) != 0) {
-    std::fprintf(stderr, "no place table\n");
+  if (places.loadLibrary(QString::fromLatin1(QVPlaceIndex::kGeoNamesLibrary)) != 0) {
+    std::fprintf(stderr, "no GeoNames library (libgeonames0)\n");
     return 1;
   }
-  std::printf("place table, %d cities loaded and indexed: %lld ms\n", places.cityCount(),
+  std::printf("GeoNames cities, %d loaded and indexed: %lld ms\n", places.cityCount(),
               static_cast<long long>(clock.elapsed()));
   QList<QPointF> positions;
   QRandomGenerator random(7);

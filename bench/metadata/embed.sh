@@ -2,7 +2,7 @@
 # Embedding metadata into 1,000 generated JPEGs (a title, a description, a copyright and three
 # keywords) as Embed Metadata writes them, beside exiftool (one process, -overwrite_original) and
 # exiv2 (-M) writing the same fields into copies of the same files; and 10,000 reverse look-ups
-# in the offline place table beside a look at every city.
+# in the offline city index (libgeonames0) beside a look at every city.
 # Usage: bench/metadata/embed.sh BUILD-FOLDER [COUNT]   (a bench tree with bench_embed)
 set -euo pipefail
 build=$(cd "${1:?usage: embed.sh BUILD-FOLDER [COUNT]}" && pwd)

@@ -1,30 +1,32 @@
-// The offline place table: positions named by the nearest city within 50 km, by its state and
+// The offline city index: positions named by the nearest city within 50 km, by its state and
 // country only up to 200 km, by nothing beyond or for a position that is none; the grid agrees
-// with a look at every city; the job fills only a photo's empty place fields, one group a place.
+// with a look at every city; the mapping service's answers over it, and no answer without the
+// library; the job fills only a photo's empty place fields, one group a place.
 #include <gtest/gtest.h>
 
-#include <QBuffer>
-#include <QFile>
 #include <QRandomGenerator>
 
 #include <cmath>
 #include <limits>
 
 #include "BRLocationLookupJob.h"
-#include "BRPlaceLookup.h"
 #include "QVExploreMetadataLocker.h"
 #include "QVExploreMetadataProperties.h"
+#include "QVMappingService.h"
+#include "QVPlaceIndex.h"
 
 namespace {
 
-const BRPlaceLookup& Shipped() {
-  const BRPlaceLookup* table = BRPlaceLookup::shared();
-  EXPECT_NE(table, nullptr);
-  static BRPlaceLookup empty;
-  return table ? *table : empty;
-}
+// The machine's index; a test that needs it skips without the library.
+#define REQUIRE_GEONAMES()                                                                   \
+  do {                                                                                       \
+    if (!QVPlaceIndex::shared()) GTEST_SKIP() << "libgeonames0 is not installed here";       \
+  } while (0)
 
-TEST(LocationLookup, TheShippedTableNamesCitiesAtKnownPositions) {
+const QVPlaceIndex& Shipped() { return *QVPlaceIndex::shared(); }
+
+TEST(LocationLookup, TheGeoNamesCitiesNameKnownPositions) {
+  REQUIRE_GEONAMES();
   ASSERT_GT(Shipped().cityCount(), 20000);
   struct Case {
     double latitude, longitude;
@@ -42,7 +44,7 @@ TEST(LocationLookup, TheShippedTableNamesCitiesAtKnownPositions) {
       {-34.6037, -58.3816, "Buenos Aires", "Buenos Aires F.D.", "Argentina", "AR"},
   };
   for (const Case& c : cases) {
-    const BRPlaceLookup::Place place = Shipped().lookup(c.latitude, c.longitude);
+    const QVPlaceIndex::Place place = Shipped().lookup(c.latitude, c.longitude);
     SCOPED_TRACE(c.city);
     ASSERT_TRUE(place.found());
     EXPECT_LT(place.distanceKm, 15.0);
@@ -56,18 +58,15 @@ TEST(LocationLookup, TheShippedTableNamesCitiesAtKnownPositions) {
 // A table of three cities on the equator: the distance rules at their edges, the date line wrap
 // and positions that are no position.
 TEST(LocationLookup, CityWithinFiftyKilometresRegionWithinTwoHundredNothingBeyond) {
-  QByteArray text =
-      "# latitude\tlongitude\tcity\tstate\tcountry\tiso\n"
-      "0.0\t10.0\tAlpha\tNorth\tLandia\tLA\n"
-      "0.0\t179.9\tEdge\tFar\tIslands\tIS\n"
-      "91.0\t0.0\tBroken\tX\tY\tZZ\n"
-      "0.0\tten\tBad\tX\tY\tZZ\n"
-      "short line\n";
-  QBuffer buffer(&text);
-  BRPlaceLookup table;
-  ASSERT_EQ(table.load(&buffer), 0);
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  QVPlaceIndex table;
+  table.add({0.0, 10.0, "Alpha", "North", "Landia", "LA"});
+  table.add({0.0, 179.9, "Edge", "Far", "Islands", "IS"});
+  table.add({91.0, 0.0, "Broken", "X", "Y", "ZZ"});  // no position
+  table.add({nan, 0.0, "Broken", "X", "Y", "ZZ"});
+  table.add({10.0, 10.0, "", "X", "Y", "ZZ"});  // no name
   EXPECT_EQ(table.cityCount(), 2);
-  const double kmPerDegree = BRPlaceLookup::distanceKm(0, 0, 0, 1);
+  const double kmPerDegree = QVPlaceIndex::distanceKm(0, 0, 0, 1);
   struct Case {
     double latitude, longitude;
     const char* city;
@@ -84,32 +83,30 @@ TEST(LocationLookup, CityWithinFiftyKilometresRegionWithinTwoHundredNothingBeyon
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.longitude);
-    const BRPlaceLookup::Place place = table.lookup(c.latitude, c.longitude);
+    const QVPlaceIndex::Place place = table.lookup(c.latitude, c.longitude);
     EXPECT_EQ(place.city, QString::fromUtf8(c.city));
     EXPECT_EQ(place.country, QString::fromUtf8(c.country));
     EXPECT_EQ(place.found(), *c.country != 0);
     if (*c.country) EXPECT_FALSE(place.state.isEmpty());
   }
-  const double nan = std::numeric_limits<double>::quiet_NaN();
   for (auto [lat, lon] : {std::pair{nan, 10.0}, {0.0, nan}, {90.5, 10.0}, {0.0, 180.5}, {-91.0, 0.0}, {0.0, -181.0}})
     EXPECT_FALSE(table.lookup(lat, lon).found()) << lat << " " << lon;
 
-  BRPlaceLookup none;
-  QByteArray comments = "# nothing\n";
-  QBuffer empty(&comments);
-  EXPECT_EQ(none.load(&empty), 1005);
-  EXPECT_EQ(none.loadFile(QStringLiteral("/nonexistent/cities.tsv")), 1016);
+  QVPlaceIndex none;
+  EXPECT_EQ(none.loadLibrary(QStringLiteral("/nonexistent/libgeonames.so.0")), 1016);
+  EXPECT_EQ(none.loadLibrary(QStringLiteral("libz.so.1")), 1016);  // a library without the calls
   EXPECT_FALSE(none.lookup(0, 10).found());
 }
 
 TEST(LocationLookup, TheGridFindsWhatALookAtEveryCityFinds) {
+  REQUIRE_GEONAMES();
   QRandomGenerator random(140);
   int named = 0;
   for (int i = 0; i < 3000; ++i) {
     // Near the poles as well as over land and sea.
     const double latitude = random.bounded(180.0) - 90.0, longitude = random.bounded(360.0) - 180.0;
-    const BRPlaceLookup::Place grid = Shipped().lookup(latitude, longitude);
-    const BRPlaceLookup::Place linear = Shipped().lookupLinear(latitude, longitude);
+    const QVPlaceIndex::Place grid = Shipped().lookup(latitude, longitude);
+    const QVPlaceIndex::Place linear = Shipped().lookupLinear(latitude, longitude);
     ASSERT_EQ(grid.found(), linear.found()) << latitude << " " << longitude;
     if (!grid.found()) continue;
     ++named;
@@ -117,6 +114,72 @@ TEST(LocationLookup, TheGridFindsWhatALookAtEveryCityFinds) {
     EXPECT_EQ(grid.city, linear.city);
   }
   EXPECT_GT(named, 100);
+}
+
+// The service's three steps: an address of this machine's own form, its answer looked up here,
+// the answer read; any other address is refused without being opened.
+TEST(LocationLookup, TheMappingServiceAnswersPositionsFromTheIndex) {
+  REQUIRE_GEONAMES();
+  const QVMappingService* service = QVMappingService::sharedInstance();
+  EXPECT_TRUE(service->getMapServiceKey().isEmpty());
+  QUrl address;
+  ASSERT_EQ(service->getLocationUrlForKey(48.8566, 2.3522, &address), 0);
+  EXPECT_EQ(address.toString(), "geo:48.856600,2.352200");
+  int status = 0;
+  QByteArray answer;
+  ASSERT_EQ(service->downloadLocationData(address, 2000, &status, &answer), 0);
+  EXPECT_EQ(status, 200);
+  QVMappingService::MappingData place;
+  ASSERT_EQ(service->getLocationFromResponse(answer, &place), 0);
+  EXPECT_EQ(place.city, "Paris");
+  EXPECT_EQ(place.isoCountryCode, "FR");
+  EXPECT_EQ(place.country, "France");
+
+  // The open sea: an answer with nothing in it.
+  ASSERT_EQ(service->getLocationUrlForKey(0.0, -30.0, &address), 0);
+  ASSERT_EQ(service->downloadLocationData(address, 2000, &status, &answer), 0);
+  ASSERT_EQ(service->getLocationFromResponse(answer, &place), 0);
+  EXPECT_TRUE(place.city.isEmpty() && place.state.isEmpty() && place.country.isEmpty());
+
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  for (auto [lat, lon] : {std::pair{nan, 1.0}, {1.0, nan}, {90.5, 1.0}, {1.0, -180.5}}) {
+    EXPECT_EQ(service->getLocationUrlForKey(lat, lon, &address), 1005) << lat << " " << lon;
+    EXPECT_TRUE(address.isEmpty());
+  }
+  for (const char* other : {"https://example.com/reverse?lat=48.85&lon=2.35", "geo:48.85", "geo:95,2", "geo:a,b"}) {
+    EXPECT_EQ(service->downloadLocationData(QUrl(QString::fromLatin1(other)), 2000, &status, &answer), 0) << other;
+    EXPECT_EQ(status, 400) << other;
+    EXPECT_TRUE(answer.isEmpty());
+  }
+  EXPECT_EQ(service->getLocationFromResponse(QByteArray(), &place), 1003);
+  EXPECT_EQ(service->getLocationFromResponse("[1,2]", &place), 1003);
+  EXPECT_EQ(service->getLocationFromResponse("{\"city\":", &place), 1003);
+  const QByteArray big = "{\"city\":\"" + QByteArray(QVMappingService::kMaxResponseBytes, 'a') + "\"}";
+  EXPECT_EQ(service->getLocationFromResponse(big, &place), 1003);
+  EXPECT_TRUE(place.city.isEmpty());
+}
+
+// Without the library nothing can be named: the command's road is off, an answer says so.
+TEST(LocationLookup, WithoutTheLibraryTheServiceNamesNothing) {
+  QVPlaceIndex::setSharedLibraryForTesting(QStringLiteral("libgeonames-absent.so.0"));
+  EXPECT_EQ(QVPlaceIndex::shared(), nullptr);
+  EXPECT_FALSE(QVMappingService::locationLookupAvailable());
+  const QVMappingService* service = QVMappingService::sharedInstance();
+  QUrl address;
+  ASSERT_EQ(service->getLocationUrlForKey(48.8566, 2.3522, &address), 0);
+  int status = 0;
+  QByteArray answer;
+  EXPECT_EQ(service->downloadLocationData(address, 2000, &status, &answer), 1016);
+  EXPECT_EQ(status, 503);
+  EXPECT_TRUE(answer.isEmpty());
+  BRLocationLookupJob job(service);
+  QVExploreMetadataProperties* record = new QVExploreMetadataProperties();
+  record->setGPSLatitude(48.8566);
+  record->setGPSLongitude(2.3522);
+  EXPECT_FALSE(job.add(QVExploreKey(1, 1), record));
+  record->Release();
+  EXPECT_TRUE(job.groups().isEmpty());
+  QVPlaceIndex::setSharedLibraryForTesting(QString());
 }
 
 QVExploreMetadataProperties* Record(double latitude, double longitude, const QString& city = {}) {
@@ -128,7 +191,8 @@ QVExploreMetadataProperties* Record(double latitude, double longitude, const QSt
 }
 
 TEST(LocationLookup, TheJobFillsOnlyEmptyFieldsAndGroupsPhotosOfOnePlace) {
-  BRLocationLookupJob job(&Shipped());
+  REQUIRE_GEONAMES();
+  BRLocationLookupJob job(QVMappingService::sharedInstance());
   QVExploreKey keys[5];
   for (int i = 0; i < 5; ++i) keys[i] = QVExploreKey(1, qint64(i + 1));
   QVExploreMetadataProperties* records[] = {

@@ -173,8 +173,8 @@ class BRController : public QObject,
   // the last skipped photo's code.
   int onEmbedMetadata();
   // Photo > Set Location From GPS Coordinates: the selected photos' empty city, state, country
-  // and ISO code filled from their positions through the offline place table, one undo step.
-  // 0, 1063 without the catalogue, 1016 without the place table, or the edit's code.
+  // and ISO code filled from their positions through the offline city index, one undo step.
+  // 0, 1063 without the catalogue, 1016 without the city index (libgeonames0), or the edit's code.
   int onSetLocationFromGPS();
   // The selected photos scanned for AI keywords (BRScanForMetadataTask) under a progress, the
   // preferences' scan settings choosing the steps. 0 (also nothing selected) or 1007 cancelled.

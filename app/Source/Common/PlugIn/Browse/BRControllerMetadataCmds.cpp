@@ -11,7 +11,6 @@
 #include "BRGridController.h"
 #include "BRLocationLookupJob.h"
 #include "BRMetaDataPresets.h"
-#include "BRPlaceLookup.h"
 #include "BRPlugin.h"
 #include "BRReadMetadataFromFile.h"
 #include "BRScanForMetadataTask.h"
@@ -28,6 +27,8 @@
 #include "QVCoreDeleteStyleDialog.h"
 #include "QVExploreService.h"
 #include "QVLog.h"
+#include "QVMappingService.h"
+#include "QVPlaceIndex.h"
 #include "QVNDPresetWrapper.h"
 #include "QVProgress.h"
 #include "QVQtCF.h"
@@ -153,13 +154,13 @@ int BRController::onSetLocationFromGPS() {
   if (!mExploreService) return 1063;
   const QList<QVExploreKey> keys = getSelectedKeysForView(false, true);
   if (keys.isEmpty()) return 0;
-  const BRPlaceLookup* places = BRPlaceLookup::shared();
-  if (!places) {
+  if (!QVMappingService::locationLookupAvailable()) {
     ZarvoMessageBox::warning(hostWindow(), MetadataText("Set Location From GPS Coordinates"),
-                             MetadataText("No location service is available: the place table is missing."));
+                             MetadataText("No location service is available: the list of cities (libgeonames0) "
+                                          "is not installed."));
     return 1016;
   }
-  BRLocationLookupJob job(places);
+  BRLocationLookupJob job(QVMappingService::sharedInstance());
   job.addKeys(mExploreService, keys);
   auto* group = new BRUndoCmdEditMetaDataGroup(MetadataText("Set Location"));
   for (const BRLocationLookupJob::Group& part : job.groups()) {
@@ -204,7 +205,7 @@ int BRController::scanSelectionForAIMetadata() {
   auto task = std::make_shared<BRScanForMetadataTask>(keys);
   auto scanned = std::make_shared<std::atomic<int>>(0);
   QVExploreService* catalogue = mExploreService;
-  const BRPlaceLookup* places = BRPlaceLookup::shared();
+  const QVPlaceIndex* places = QVPlaceIndex::shared();
   HMThreadedProgressCmd command;
   const int err = command.execute(
       MetadataText("Scan for AI Metadata"), false,

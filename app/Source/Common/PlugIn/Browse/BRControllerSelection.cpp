@@ -172,7 +172,7 @@ void BRController::notifySelectionChanged() {
   showDetailPhoto();
   schedulePresetBrowserUpdate();
   if (mKeywordsPane) mKeywordsPane->selectionChanged();
-  if (mMapViewController) mMapViewController->refresh();
+  if (mMapViewController) mMapViewController->selectionDidChange();
   const QVExploreKey most = mGridController->mostSelectedKey();
   emit scheduleMetadataUpdate(most.isValid() ? QList<QVExploreKey>{most} : QList<QVExploreKey>());
   trace(QStringLiteral("browse: selection %1 of %2")
@@ -191,7 +191,7 @@ void BRController::setSelectedMetaDataProperties(QVExploreMetadataProperties* re
   }
   emit updateMetaDataPane();
   // An edit or its undo may have moved the photo the map shows.
-  if (mMapViewController) mMapViewController->refresh();
+  if (mMapViewController) mMapViewController->updateMetadata();
 }
 
 QVExploreMetadataProperties* BRController::selectedMetaDataPropertiesCopy() const {

@@ -10,7 +10,6 @@
 #include "BRModelAdaptor.h"
 #include "BRPlugin.h"
 #include "BRPortraitBatchMgr.h"
-#include "BRPlaceLookup.h"
 #include "BRUtils.h"
 #include "HMSettings.h"
 #include "IQVNDPluginMenuContext.h"
@@ -20,6 +19,7 @@
 #include "QVExploreService.h"
 #include "QVKeySequence.h"
 #include "QVLog.h"
+#include "QVMappingService.h"
 #include "QVMenuText.h"
 #include "QVShortcutManager.h"
 #include "ZarvoMainWindow.h"
@@ -110,9 +110,9 @@ void BRMenuView::validatePhotoMenu() {
     if (QAction* item = action(id)) item->setEnabled(canRate && context.photoCount > 0);
   if (QAction* read = action(kPhotoReadMetadata)) read->setEnabled(context.photoCount > 0 && context.noContainers);
   if (QAction* embed = action(kPhotoEmbedMetadata)) embed->setEnabled(context.photoCount > 0 && context.noContainers);
-  // Without the place table there is no location service to fill places from.
+  // Without the offline city index there is no location service to fill places from.
   if (QAction* locate = action(kPhotoSetLocationFromGPS))
-    locate->setEnabled(context.photoCount > 0 && context.noContainers && BRPlaceLookup::shared());
+    locate->setEnabled(context.photoCount > 0 && context.noContainers && QVMappingService::locationLookupAvailable());
   if (QAction* refresh = action(kPhotoRefreshPreview))
     refresh->setEnabled(context.supportedCount > 0 && !fController->isDetailView() && !fController->isCompareView());
 }

@@ -1,14 +1,14 @@
 // Set Location From GPS Coordinates: the empty city, state, country and ISO code of photos with a
-// position filled from the offline place table, photos that get the same fields grouped.
+// position filled from the mapping service's answers (offline), photos that get the same fields grouped.
 #include "BRLocationLookupJob.h"
 
 #include <QJsonObject>
 
 #include "BREditMetaDataMsg.h"
-#include "BRPlaceLookup.h"
 #include "QVExploreMetadataLocker.h"
 #include "QVExploreMetadataProperties.h"
 #include "QVLog.h"
+#include "QVMappingService.h"
 
 BRLocationLookupJob::~BRLocationLookupJob() {
   for (Group& group : fGroups)
@@ -30,8 +30,19 @@ bool BRLocationLookupJob::add(const QVExploreKey& key, const QVExploreMetadataPr
     empty[2] = record->locationCountry().trimmed().isEmpty();
     empty[3] = record->locationISOCountryCode().trimmed().isEmpty();
   }
-  const BRPlaceLookup::Place place = fPlaces->lookup(latitude, longitude);
-  if (!place.found()) return false;
+  // The service's three steps: the position's address, its answer, the answer read.
+  QUrl address;
+  int rc = fPlaces->getLocationUrlForKey(latitude, longitude, &address);
+  int status = 0;
+  QByteArray answer;
+  if (rc == 0) rc = fPlaces->downloadLocationData(address, kDownloadLimitMs, &status, &answer);
+  if (rc == 0 && status != 200) rc = 1003;
+  QVMappingService::MappingData place;
+  if (rc == 0) rc = fPlaces->getLocationFromResponse(answer, &place);
+  if (rc != 0) {
+    if (rc != 1007) QVLogEvent(rc, __FILE__, __LINE__);
+    return false;
+  }
   auto* fill = new QVExploreMetadataProperties();
   if (empty[0] && !place.city.isEmpty()) fill->setLocationCity(place.city);
   if (empty[1] && !place.state.isEmpty()) fill->setLocationState(place.state);

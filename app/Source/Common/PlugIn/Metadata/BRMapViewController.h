@@ -2,51 +2,89 @@
 // map mode is on, and turns a dropped marker into one undoable position edit of the selection.
 #pragma once
 
-#include <QByteArray>
+#include <QObject>
 #include <QString>
 
-#include "IBRMapViewToController.h"
+#include <cstdint>
 
-class BRMapView;
+#include "QVExploreKey.h"
+
+class BRMapViewNativeImpl;
 class IBRController;
+class IBRMapViewToController;
 class QVConfig;
+class QWidget;
 
-class BRMapViewController : public IBRMapViewToController {
+class BRMapViewController : public QObject {
  public:
-  BRMapViewController(BRMapView* view, IBRController* controller);
+  // The map's centre while nothing is selected.
+  static const char* const kDefaultLatitude;
+  static const char* const kDefaultLongitude;
+  // Debug configuration group and key of the log level.
+  static const char* const kMapViewConfig;
+  static const char* const kMapViewLogLevel;
+  // The world picture: Debian's marble-qt-data installs it here (NASA's Blue Marble).
+  static const char* const kWorldPicture;
+  // The page takes at most one update this often; an update waits this long for the page.
+  static constexpr int kUpdateIntervalMs = 250;
+  static constexpr int kPageWaitMs = 500;
+  static constexpr int kPageWaitRetries = 10;
+
+  // Page states.
+  enum { kNoPage = 0, kMapPage = 1, kNoMapDataPage = 2 };
+
+  BRMapViewController(IBRMapViewToController* view, IBRController* controller);
   ~BRMapViewController() override;
-  BRMapView* view() const { return fView; }
-  void loadConfig(QVConfig*) {}
+  void loadConfig(QVConfig* config);
 
-  // The map mode was opened / left.
-  void activate();
-  void deactivate();
+  // The map mode was opened / left (0).
+  int activate();
+  int deactivate();
   bool active() const { return fActive; }
-  // The selection or its photos' metadata changed: the most selected photo's position shown.
-  void refresh();
   void shutdown();
+  // The most selected photo's position to the page.
+  void selectionDidChange();
+  // The selection's metadata changed (an edit, its undo): the position shown again.
+  void updateMetadata();
 
-  // The selection's photos get the position (one edit, undone as one step).
-  void markerDropped(double latitude, double longitude) override;
-  void zoomLevelChanged(int level) override { fZoomFactor = level; }
-  void mapLayerChanged(int layer) override { fMapLayer = layer; }
-  void pageLoadFinished() override { refresh(); }
+  QWidget* createMapViewBrowserWidget(QWidget* parent);
+  // The map page, or the page saying the map data is not installed.
+  void loadWebPage();
+  // The marker was dropped at a position: one position edit of the selection.
+  void userChangedMapLocation(float latitude, float longitude);
+  void setPageLoaded(bool loaded) { fPageLoaded = loaded; }
 
-  // The page's update record: the Base64 text of its JSON (positions as six-digit decimal texts,
-  // empty ones for a position not known).
-  static QByteArray updateRecord(int mapAction, bool showMarker, int zoomFactor, int mapLayer, const QString& latitude,
-                                 const QString& longitude, const QString& previousLatitude,
-                                 const QString& previousLongitude);
+  // A photo's position in decimal degrees; *valid false for a photo without one (or an invalid
+  // key). 0, or the catalogue's read error. Any thread: it touches no member.
+  static int getGpsLocationForPhoto(const QVExploreKey& key, double* latitude, double* longitude, bool* valid);
+  // The world picture's path; empty when it is not installed.
+  static QString getPathToBasicMap();
+  // Tests: the picture looked for instead of kWorldPicture (empty: kWorldPicture again).
+  static void setWorldPictureForTesting(const QString& path);
   static QString coordinateText(double degrees);
-  int zoomFactor() const { return fZoomFactor; }
+
+  IBRMapViewToController* view() const { return fView; }
+  BRMapViewNativeImpl* webImplementation() const { return fWeb; }
+  int pageState() const { return fPageState; }
+  bool pageLoaded() const { return fPageLoaded; }
+  int updateCount() const { return fUpdateCount; }
+  bool updatePending() const { return fUpdatePending; }
 
  private:
-  BRMapView* fView = nullptr;
+  // Sends the state to the page at most once per kUpdateIntervalMs, once the page has loaded.
+  void emitDoUpdateMapSignal(int retries, bool force);
+  void loadUnavailablePage();
+  int updateGpsMetadata(const QList<QVExploreKey>& keys, double latitude, double longitude);
+
+  IBRMapViewToController* fView = nullptr;
   IBRController* fController = nullptr;
+  int32_t fUpdateCount = 0;
+  int32_t fPageState = kNoPage;
+  bool fPageLoaded = false;
+  int64_t fLastUpdateTime = 0;
+  bool fUpdatePending = false;
+  int fLogLevel = 0;
+  BRMapViewNativeImpl* fWeb = nullptr;
   bool fActive = false;
-  bool fMarkerMoved = false;  // the next update says the marker moved by an edit
-  int fZoomFactor = 3;
-  int fMapLayer = 0;
-  QString fPreviousLatitude;
-  QString fPreviousLongitude;
+  QVExploreKey fShownKey;  // the photo the last selection change showed
 };

@@ -1,5 +1,5 @@
 // The AI keyword scan of photos: tonal and colour keywords from the picture's histogram and place
-// keywords from the photo's position (the offline place table), kept in the photo's record as its
+// keywords from the photo's position (the offline city index), kept in the photo's record as its
 // recognition results. No faces or objects are recognised: no learned model ships.
 #include "BRScanForMetadataTask.h"
 
@@ -12,7 +12,6 @@
 #include <array>
 #include <cmath>
 
-#include "BRPlaceLookup.h"
 #include "BRUndoCmdHideAIKeyword.h"
 #include "QVExploreBaseItem.h"
 #include "QVExploreItemLocker.h"
@@ -20,6 +19,7 @@
 #include "QVExploreMetadataProperties.h"
 #include "QVExploreService.h"
 #include "QVLog.h"
+#include "QVPlaceIndex.h"
 
 const char* const BRScanForMetadataTask::kHistogramClassifier = "histogram";
 const char* const BRScanForMetadataTask::kPlacesClassifier = "mapbox_data";
@@ -117,12 +117,12 @@ QJsonArray BRScanForMetadataTask::histogramResults(const QImage& picture) {
   return results;
 }
 
-QJsonArray BRScanForMetadataTask::placeResults(const BRPlaceLookup* places, double latitude, double longitude) {
+QJsonArray BRScanForMetadataTask::placeResults(const QVPlaceIndex* places, double latitude, double longitude) {
   QJsonArray results;
   if (!places) return results;
-  const BRPlaceLookup::Place place = places->lookup(latitude, longitude);
+  const QVPlaceIndex::Place place = places->lookup(latitude, longitude);
   if (!place.found()) return results;
-  const double score = std::max(0.0, 1.0 - place.distanceKm / BRPlaceLookup::kRegionRadiusKm);
+  const double score = std::max(0.0, 1.0 - place.distanceKm / QVPlaceIndex::kRegionRadiusKm);
   QStringList seen;
   for (const QString& name : {place.city, place.state, place.country}) {
     if (name.isEmpty() || seen.contains(name)) continue;
@@ -142,7 +142,7 @@ QImage BRScanForMetadataTask::loadPreview(const QString& path) {
 }
 
 int BRScanForMetadataTask::scan(QVExploreService* service, const QVExploreKey& key, const Steps& steps,
-                                const BRPlaceLookup* places) {
+                                const QVPlaceIndex* places) {
   if (!service) return 1063;
   QVExploreBaseItem* item = nullptr;
   int rc = service->readCopy(key, QVExploreService::kReadMetadata, &item);
@@ -198,7 +198,7 @@ int BRScanForMetadataTask::scan(QVExploreService* service, const QVExploreKey& k
   return rc;
 }
 
-int BRScanForMetadataTask::run(QVExploreService* service, const Steps& steps, const BRPlaceLookup* places,
+int BRScanForMetadataTask::run(QVExploreService* service, const Steps& steps, const QVPlaceIndex* places,
                                const std::function<void(int)>& step) {
   int scanned = 0;
   for (int i = 0; i < fKeys.size() && !fCancelled; ++i) {

@@ -1,20 +1,32 @@
-// Positions turned into place names on this machine: the nearest of the shipped cities (GeoNames'
-// list) found through a grid of one-degree cells; nothing is asked of any network service.
+// Positions turned into place names on this machine: the nearest city of GeoNames' list (Debian's
+// libgeonames0, opened at run time) found through a grid of one-degree cells; no network service.
 #pragma once
 
 #include <QHash>
-#include <QIODevice>
 #include <QList>
 #include <QString>
 
-class BRPlaceLookup {
+class QVPlaceIndex {
  public:
   // A city within this distance names the city, its state, country and ISO code.
   static constexpr double kCityRadiusKm = 50.0;
   // Beyond it, up to this distance, only the state, country and ISO code are named.
   static constexpr double kRegionRadiusKm = 200.0;
-  // The table the program ships (a resource of the program).
-  static const char* const kShippedTable;
+  // The library of the cities, opened by its soname.
+  static const char* const kGeoNamesLibrary;
+  // The longest name taken from the library (longer ones are cut).
+  static constexpr int kMaxNameLength = 200;
+  // The most cities taken from the library.
+  static constexpr int kMaxCities = 1000000;
+
+  struct City {
+    double latitude = 0;
+    double longitude = 0;
+    QString name;
+    QString state;
+    QString country;
+    QString iso;
+  };
 
   struct Place {
     QString city;
@@ -25,13 +37,17 @@ class BRPlaceLookup {
     bool found() const { return distanceKm >= 0; }
   };
 
-  // Reads a table of tab-separated lines "latitude longitude city state country iso" ("#" lines
-  // are comments); a line with a position out of range or a missing name is left out. 0, 1016
-  // when the table cannot be opened, 1005 when it holds no city.
-  int load(QIODevice* table);
-  int loadFile(const QString& path);
-  // The shipped table, loaded once for the process at its first use; null when it cannot be.
-  static const BRPlaceLookup* shared();
+  // A city with a position out of range or without a name is left out.
+  void add(const City& city);
+  // Every city of the GeoNames library at that file name (a soname or a path). 0; 1016 when the
+  // library or one of its functions is missing; 1005 when it holds no city.
+  int loadLibrary(const QString& fileName);
+  // The cities of kGeoNamesLibrary, put in the grid once for the process at its first use; null
+  // when the library is not installed. Any thread.
+  static const QVPlaceIndex* shared();
+  // Tests: the library shared() opens from now on (empty: kGeoNamesLibrary); the index made
+  // before is forgotten (kept alive: earlier callers may still hold it).
+  static void setSharedLibraryForTesting(const QString& fileName);
 
   int cityCount() const { return int(fCities.size()); }
   // The place at a position by the rules above; nothing for a position outside -90..90 /
@@ -45,14 +61,6 @@ class BRPlaceLookup {
   static bool validPosition(double latitude, double longitude);
 
  private:
-  struct City {
-    double latitude;
-    double longitude;
-    QString name;
-    QString state;
-    QString country;
-    QString iso;
-  };
   Place placeOf(const City* nearest, double distance) const;
   static int cellOf(int latCell, int lonCell) { return latCell * 360 + lonCell; }
 
