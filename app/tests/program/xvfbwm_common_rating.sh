@@ -4,7 +4,10 @@
 # selects all and the stars show the mixed state (dimmed, none lit); a click on the third star
 # ("metadata: common rating X Y W H", its middle) rates all six 3 in one edit ("metadata: edit
 # done 24 6 items"), which the catalogue and the lit stars show; Ctrl+Z gives each photo its own
-# rating back. The screens are kept in <build>/screenshots/common_rating/.
+# rating back. The like control beside them ("metadata: common like", its left half) likes all
+# six in one edit (26); the colour button ("metadata: common color") opens the colour menu, whose
+# fourth entry (after None, Red and Yellow) labels all six Green in one edit (25), and the
+# button takes the green. The screens are kept in <build>/screenshots/common_rating/.
 . "$(dirname "$0")/lib.sh"
 catalogued_photos common_rating 6 320x240
 RATINGS="1 2 4 5 2 0"
@@ -16,6 +19,12 @@ done
 click_at() { xdotool mousemove --sync "$1" "$2" click 1 || fail "xdotool click"; }
 "$QC" set --label 1 "$P0/p3.jpg" >/dev/null || fail "qvcatalog set --label"
 rating() { "$QC" get "$P0/$1" | sed -n 's/.*"rating":\([0-9]*\).*/\1/p'; }
+# marks KEY: the six photos' values of the catalogue's KEY ("flags", "label"), in name order.
+marks() {
+  mk_out=
+  for mk_i in 1 2 3 4 5 6; do mk_out="$mk_out $("$QC" get "$P0/p$mk_i.jpg" | sed -n "s/.*\"$1\":\([0-9]*\).*/\1/p")"; done
+  echo "${mk_out# }"
+}
 # ratings: the six photos' ratings in the catalogue, in name order.
 ratings() {
   rs_out=
@@ -89,6 +98,41 @@ wait_more "$n" "metadata: edit undone " 60
 last_line "metadata: edit undone " | grep -q "edit undone 24 6 items" || fail "the undo: $(last_line 'metadata: edit undone ')"
 [ "$(ratings)" = "$RATINGS" ] || fail "the catalogue holds $(ratings) after Ctrl+Z, not $RATINGS"
 stars_settle 03_undone_mixed mixed >/dev/null
+
+# The like control: its left half likes the selection.
+wait_trace "metadata: common like " 60
+set -- $(last_line "metadata: common like " | awk '{ print $(NF-3), $(NF-2), $(NF-1), $NF }')
+n=$(count_lines "metadata: edit done ")
+xdotool mousemove --sync $(($1 + $3 / 4)) $(($2 + $4 / 2)) click 1 || fail "xdotool click on the like control"
+wait_more "$n" "metadata: edit done " 60
+last_line "metadata: edit done " | grep -q "edit done 26 6 items " || fail "the like made another edit: $(last_line 'metadata: edit done ')"
+[ "$(marks flags)" = "4 4 4 4 4 4" ] || fail "the catalogue's flags after the like: $(marks flags)"
+shot 04_liked >/dev/null
+
+# The colour button's menu: None, Red, Yellow, Green.
+wait_trace "metadata: common color " 60
+set -- $(last_line "metadata: common color " | awk '{ print $(NF-3), $(NF-2), $(NF-1), $NF }')
+X=$(($1 + $3 / 2))
+Y=$(($2 + $4 / 2))
+menus=$(windows_shown)
+n=$(count_lines "metadata: edit done ")
+xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool click on the colour button"
+wait_windows_more "$menus" 30
+shot 05_colour_menu >/dev/null
+xdotool key Down Down Down Down Return || fail "choosing Green"
+wait_more "$n" "metadata: edit done " 60
+last_line "metadata: edit done " | grep -q "edit done 25 6 items " || fail "the colour made another edit: $(last_line 'metadata: edit done ')"
+[ "$(marks label)" = "3 3 3 3 3 3" ] || fail "the catalogue's labels after Green: $(marks label)"
+green() {
+  /usr/bin/python3 - "$1" $(last_line "metadata: common color " | awk '{ print $(NF-3), $(NF-2), $(NF-1), $NF }') <<'PY'
+import sys
+from PIL import Image
+shot, x, y, w, h = sys.argv[1], *map(int, sys.argv[2:6])
+image = Image.open(shot).convert("RGB")
+sys.exit(0 if any(g > r + 60 and g > b + 60 for r, g, b in (image.getpixel((px, py)) for py in range(y, y + h) for px in range(x, x + w))) else 1)
+PY
+}
+stars_settle 06_labelled_green green >/dev/null
 stop TERM
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
 echo "ok"

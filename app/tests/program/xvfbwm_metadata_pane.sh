@@ -142,7 +142,7 @@ for p in p1 p2 p3; do
 done
 
 # A preset: p1's title typed, its metadata saved as "Agency" through the combo's "Save New
-# Preset..." entry, then applied to p2 in one step, which Ctrl+Z takes back.
+# Preset..." entry, then applied to p2 and p3 together in one step, which Ctrl+Z takes back.
 click_cell p1.jpg
 field mTitleEdit >/dev/null
 n=$(count_lines "metadata: edit done ")
@@ -178,6 +178,11 @@ last_line "metadata: edit done " | grep -q "edit done 41 1 items" || fail "the p
 field_becomes mPresetsComboBox Agency
 
 click_cell p2.jpg
+grid_cell p3.jpg
+n=$(count_lines "metadata: shown ")
+xdotool mousemove --sync "$X" "$Y" keydown ctrl click 1 keyup ctrl || fail "xdotool ctrl+click on p3"
+wait_more "$n" "metadata: shown " 60
+last_line "metadata: shown " | grep -q "shown 2 photos" || fail "after the ctrl+click: $(last_line 'metadata: shown ')"
 field_becomes mPresetsComboBox None
 field mPresetsComboBox >/dev/null
 n=$(windows_shown)
@@ -185,16 +190,23 @@ xdotool mousemove --sync "$FX" "$FY" click 1 || fail "xdotool click on the prese
 wait_windows_more "$n"
 n=$(count_lines "metadata: edit done ")
 xdotool key Down Return || fail "choosing Agency"
+# Several photos take the preset as one bulk change (no type of its own: -1).
 wait_more "$n" "metadata: edit done " 60
-[ "$(title p2.jpg)" = "North Cape" ] || fail "p2's title after the preset is \"$(title p2.jpg)\""
-[ -z "$(title p3.jpg)" ] || fail "p3, not selected, has the title \"$(title p3.jpg)\""
+last_line "metadata: edit done " | grep -q "edit done -1 2 items" || fail "the preset stamp: $(last_line 'metadata: edit done ')"
+for p in p2 p3; do
+  [ "$(title $p.jpg)" = "North Cape" ] || fail "$p's title after the preset is \"$(title $p.jpg)\""
+done
 field_becomes mPresetsComboBox Agency
 shot 08_preset_applied >/dev/null
+# The keys back to the grid (a click on p2 alone), then Ctrl+Z undoes the stamp of both.
 grid_cell p2.jpg
 n=$(count_lines "metadata: edit undone ")
 xdotool mousemove --sync "$X" "$Y" click 1 key ctrl+z || fail "xdotool ctrl+z"
 wait_more "$n" "metadata: edit undone " 60
-[ -z "$(title p2.jpg)" ] || fail "p2 keeps the title \"$(title p2.jpg)\" after Ctrl+Z"
+last_line "metadata: edit undone " | grep -q "edit undone -1 2 items" || fail "the undo: $(last_line 'metadata: edit undone ')"
+for p in p2 p3; do
+  [ -z "$(title $p.jpg)" ] || fail "$p keeps the title \"$(title $p.jpg)\" after Ctrl+Z"
+done
 
 # The combo's last entry, "Delete Preset...", asks which preset in the delete dialog; Agency
 # chosen and deleted leaves the combo without it and p1, shown, no longer the preset's.

@@ -1,13 +1,18 @@
 // The main window's common rating, like and colour controls over a started browse of the real
-// catalogue: they show the selection's values (mixed where the photos differ), a change rates
+// catalogue: they show the selection's values (mixed where the photos differ), a change marks
 // every selected photo in one undoable step, and nothing is saved while inactive or unselected.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
+#include <QToolButton>
 
 #include "BRCommonMetadataController.h"
+#include "BRUtils.h"
 #include "BrowseEditSupport.h"
 #include "KTZUndoStack.h"
 #include "ZarvoColorButton.h"
@@ -64,6 +69,28 @@ class CommonControls : public browsetest::ServicesTest {
     controller().updateMetadataEditPane();
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
   }
+  // Presses the colour button and, in the menu that opens, triggers the entry of label ("" when
+  // the menu did not open or has no such entry).
+  QString chooseColour(const QString& label) {
+    QString offered;
+    QTimer::singleShot(0, [&] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (!menu) return;
+      for (QAction* action : menu->actions())
+        if (action->property(BRUtils::kLabelPropertyName).toString() == label) {
+          offered = label;
+          menu->close();
+          action->trigger();
+          return;
+        }
+      menu->close();
+    });
+    ZarvoColorButton* button = fBrowse->host.color.get();
+    QTest::mousePress(button, Qt::LeftButton, {}, button->rect().center());
+    QTest::mouseRelease(button, Qt::LeftButton, {}, button->rect().center());
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    return offered;
+  }
   std::unique_ptr<ControlsBrowse> fBrowse;
 };
 
@@ -97,6 +124,67 @@ TEST_F(CommonControls, AStarRatesEverySelectedPhotoInOneStepAndUndoGivesEachItsO
   EXPECT_EQ(CatalogueMarks(photo(1)).rating, 2);
   EXPECT_EQ(CatalogueMarks(photo(2)).rating, 4);
   EXPECT_EQ(CatalogueMarks(photo(3)).rating, 3);
+}
+
+TEST_F(CommonControls, TheLikeControlShowsTheSelectionsMarkAndMarksEveryPhotoInOneStep) {
+  ZarvoLikeDislikeWidget* like = fBrowse->host.like.get();
+  ASSERT_EQ(controller().saveUserFlag({photo(1)}, kBrowserItemUserFlagLike), 1);
+  select({1});
+  EXPECT_EQ(like->flag(), 2);
+  EXPECT_TRUE(like->likeButton()->isChecked());
+  // A liked and an unmarked photo: neither mark is shown.
+  select({1, 2});
+  EXPECT_EQ(like->flag(), 0);
+  EXPECT_FALSE(like->likeButton()->isChecked());
+  EXPECT_FALSE(like->dislikeButton()->isChecked());
+
+  select({1, 2, 3});
+  KTZUndoStack* history = BRPlugin::sharedInstance()->undoStack();
+  QSignalSpy steps(history, &KTZUndoStack::undoCommandPushed);
+  like->dislikeButton()->click();
+  for (int i : {1, 2, 3}) EXPECT_EQ(CatalogueMarks(photo(i)).flag, 2) << i;
+  EXPECT_EQ(steps.count(), 1);
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  EXPECT_TRUE(like->dislikeButton()->isChecked());
+  history->undo();
+  EXPECT_EQ(CatalogueMarks(photo(1)).flag, 4);
+  EXPECT_EQ(CatalogueMarks(photo(2)).flag, 0);
+  EXPECT_EQ(CatalogueMarks(photo(3)).flag, 0);
+}
+
+TEST_F(CommonControls, TheColourButtonsMenuLabelsTheSelectionAndTheButtonShowsItsColour) {
+  ZarvoColorButton* button = fBrowse->host.color.get();
+  const int third = CatalogueMarks(photo(3)).label;
+  ASSERT_EQ(controller().saveLabel({photo(1)}, QStringLiteral("Red")), 1);
+  ASSERT_EQ(controller().saveLabel({photo(2)}, QStringLiteral("Green")), 1);
+  select({1});
+  EXPECT_EQ(button->color(), BRUtils::getMetadataColorFromLabel(QStringLiteral("Red")));
+  // Two labels: the button shows no colour.
+  select({1, 2});
+  EXPECT_FALSE(button->color().isValid());
+
+  select({1, 2, 3});
+  KTZUndoStack* history = BRPlugin::sharedInstance()->undoStack();
+  QSignalSpy steps(history, &KTZUndoStack::undoCommandPushed);
+  ASSERT_EQ(chooseColour(QStringLiteral("Blue")), QStringLiteral("Blue"));
+  for (int i : {1, 2, 3}) EXPECT_EQ(CatalogueMarks(photo(i)).label, 4) << i;
+  EXPECT_EQ(steps.count(), 1);
+  EXPECT_EQ(button->color(), BRUtils::getMetadataColorFromLabel(QStringLiteral("Blue")));
+  // The browse history keeps one step: undo gives each photo its own label.
+  history->undo();
+  EXPECT_EQ(CatalogueMarks(photo(1)).label, 1);
+  EXPECT_EQ(CatalogueMarks(photo(2)).label, 3);
+  EXPECT_EQ(CatalogueMarks(photo(3)).label, third);
+  // The menu's first entry takes the label away, and the colour with it.
+  ASSERT_EQ(chooseColour(QStringLiteral("None")), QStringLiteral("None"));
+  for (int i : {1, 2, 3}) EXPECT_EQ(CatalogueMarks(photo(i)).label, 0) << i;
+  EXPECT_FALSE(button->color().isValid());
+  EXPECT_EQ(steps.count(), 2);
+  // Without a selection nothing is saved.
+  select({});
+  chooseColour(QStringLiteral("Red"));
+  EXPECT_EQ(steps.count(), 2);
+  EXPECT_EQ(CatalogueMarks(photo(3)).label, 0);
 }
 
 TEST_F(CommonControls, NothingIsSavedWithoutASelectionOrWhileInactiveAndActivatingTwiceConnectsOnce) {
