@@ -377,6 +377,21 @@ void QVExploreMetadataProperties::mergeLocked(const QVExploreMetadataProperties*
 #undef QV_EXPLORE_METADATA_MERGE
 }
 
+bool QVExploreMetadataProperties::populateEmptyFields(const QVExploreMetadataProperties* from) {
+  if (!from || from == this) return false;
+  std::scoped_lock locks(fMutex, from->fMutex);
+  bool copied = false;
+#define QV_EXPLORE_METADATA_FILL(Type, name, Name, key) \
+  if (!fHas##Name && from->fHas##Name) {                \
+    f##Name = from->f##Name;                            \
+    fHas##Name = true;                                  \
+    copied = true;                                      \
+  }
+  QV_EXPLORE_METADATA_FIELDS(QV_EXPLORE_METADATA_FILL)
+#undef QV_EXPLORE_METADATA_FILL
+  return copied;
+}
+
 namespace {
 
 // Each field's block (its index in QVExploreMetadataBlocks) by JSON key; a key not listed belongs

@@ -141,6 +141,9 @@ class QVExploreMetadataProperties : public CBaseCore {
   // replaceAll every field is copied, present or not. keepOther is unused (the catalogue's
   // other kinds of field stay as this record holds them).
   void mergeLocked(const QVExploreMetadataProperties* from, bool replaceAll, bool keepOther);
+  // Copies the fields present in from that this record lacks, under both records' locks; the
+  // fields this record holds stay as they are. Whether any field was copied.
+  bool populateEmptyFields(const QVExploreMetadataProperties* from);
 
   // The lock QVExploreMetadataLocker takes.
   std::recursive_mutex& recordMutex() const { return fMutex; }

@@ -46,7 +46,6 @@
 class QVConfig;
 class QVExploreMetadataProperties;
 
-// What the service asks of the catalogue about a photo it renders.
 // What the service asks the application about the catalogue's photos it renders, from its own
 // workers (any thread): by default nothing is known.
 class IQVPreviewSvcMetadataTools {
@@ -60,21 +59,29 @@ class IQVPreviewSvcMetadataTools {
     return 0;
   }
   // The photo's orientation (0 unknown), camera make and model, lens-correction data (one
-  // reference for the caller, or null) and pixel size: 0 or a code.
+  // reference for the caller, or null), pixel size and colour profile name (empty when the record
+  // names none): 0 or a code.
   virtual int getMetadata(const QVExploreKey&, int& orientation, QString& make, QString& model,
-                          QVImageFormatLensDataRef& lens, QSize& size) {
+                          QVImageFormatLensDataRef& lens, QSize& size, QString& colorProfile) {
     orientation = 0;
     make.clear();
     model.clear();
     lens = nullptr;
     size = QSize();
+    colorProfile.clear();
     return 0;
   }
-  // What reading the file taught the service goes into the photo's record: fileRecord the file's
-  // metadata, blurHash its picture's hash (may be empty); orientation the service's (0: the
-  // file's), given back as the catalogue's when they differ (orientationChanged then true).
-  virtual int saveMetadata(const QVExploreKey&, const QVExploreMetadataProperties* fileRecord, const QString& blurHash,
-                           bool& orientationChanged, int& orientation) {
+  // The kinds of reader saveMetadata is told of: a reader that decoded the whole picture (its
+  // size is the true one) and a raw reader (it knows the lens); any other value is neither.
+  static constexpr int kReaderDecodedPicture = 1;
+  static constexpr int kReaderRaw = 5;
+  // What reading the file taught the service goes into the photo's record: readerKind the reader
+  // that read it, fileRecord the file's metadata (its editDate the file's last change),
+  // blurHash its picture's hash (may be empty); orientation the service's (0: the file's), given
+  // back as the catalogue's when they differ (orientationChanged then true).
+  virtual int saveMetadata(const QVExploreKey&, int readerKind, const QVExploreMetadataProperties* fileRecord,
+                           const QString& blurHash, bool& orientationChanged, int& orientation) {
+    (void)readerKind;
     (void)fileRecord;
     (void)blurHash;
     (void)orientation;
