@@ -2,9 +2,10 @@
 # Under an X server with a window manager: metadata to and from files, and places. Three photos
 # catalogued with a title and keywords of the catalogue's own; Photo > Embed Metadata and its
 # question write them into the JPEGs (exiftool reads them back; the image data keeps its bytes);
-# Photo > Set Location From GPS Coordinates names Paris and Sydney's country, a city already typed
-# kept; the map mode shows p1's marker, a drag of it moves p1's position and Ctrl+Z puts it back;
-# a file changed outside is read again by Photo > Read Metadata From Photo. Screens in
+# Photo > Set Location From GPS Coordinates (its question answered) names Paris and Sydney's
+# country, a city already typed kept; the map mode shows p1's marker, a drag of it moves p1's
+# position and Ctrl+Z puts it back; a file changed outside is read again by Photo > Read Metadata
+# From Photo. Screens in
 # <build>/screenshots/write_metadata/ (03_map.png and 04_marker_dragged.png to review).
 . "$(dirname "$0")/lib.sh"
 browse_fresh
@@ -65,10 +66,12 @@ for p in p1 p2 p3; do
 done
 
 
-# Set Location From GPS Coordinates: p1 Paris, p2 keeps its city and gets Australia, p3 has no
-# position.
+# Set Location From GPS Coordinates, after the question for several photos, as a background job:
+# p1 Paris, p2 keeps its city and gets Australia, p3 has no position.
 open_menu Photo
 browse_menu_entry Photo "Set Location From GPS Coordinates"
+question=$(wait_window 60 --onlyvisible --pid "$P" --name 'Edit Metadata') || fail "no multi-photo question"
+xdotool windowactivate --sync "$question" key Return 2>/dev/null || fail "answering the question"
 wait_trace "location: filled 2 of 3" 60
 [ "$(record p1.jpg city)" = Paris ] || fail "p1's city: $(record p1.jpg city)"
 [ "$(record p1.jpg country)" = France ] || fail "p1's country: $(record p1.jpg country)"

@@ -1,17 +1,30 @@
 // The offline city index: positions named by the nearest city within 50 km, by its state and
 // country only up to 200 km, by nothing beyond or for a position that is none; the grid agrees
 // with a look at every city; the mapping service's answers over it, and no answer without the
-// library; the job fills only a photo's empty place fields, one group a place.
+// library; the background job fills only a photo's empty place fields.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QRandomGenerator>
+#include <QThread>
+
+#include <functional>
 
 #include <cmath>
 #include <limits>
 
-#include "BRLocationLookupJob.h"
-#include "QVExploreMetadataLocker.h"
-#include "QVExploreMetadataProperties.h"
+#include "BREditMetaDataMsg.h"
+#include "BRMapViewController.h"
+#include "BRMapViewSetLocationJob.h"
+#include "BRMapViewSetLocationJobParams.h"
+#include "BRUndoCmdEditMetaData.h"
+#include "BrowseFixtures.h"
+#include "QVBackgroundTaskMgr.h"
+#include "QVExploreBaseItem.h"
+#include "QVExploreItemLocker.h"
+#include "QVExploreMediaItem.h"
+#include "QVExploreService.h"
 #include "QVMappingService.h"
 #include "QVPlaceIndex.h"
 
@@ -172,56 +185,115 @@ TEST(LocationLookup, WithoutTheLibraryTheServiceNamesNothing) {
   EXPECT_EQ(service->downloadLocationData(address, 2000, &status, &answer), 1016);
   EXPECT_EQ(status, 503);
   EXPECT_TRUE(answer.isEmpty());
-  BRLocationLookupJob job(service);
-  QVExploreMetadataProperties* record = new QVExploreMetadataProperties();
-  record->setGPSLatitude(48.8566);
-  record->setGPSLongitude(2.3522);
-  EXPECT_FALSE(job.add(QVExploreKey(1, 1), record));
-  record->Release();
-  EXPECT_TRUE(job.groups().isEmpty());
   QVPlaceIndex::setSharedLibraryForTesting(QString());
 }
 
-QVExploreMetadataProperties* Record(double latitude, double longitude, const QString& city = {}) {
-  auto* record = new QVExploreMetadataProperties();
-  record->setGPSLatitude(latitude);
-  record->setGPSLongitude(longitude);
-  if (!city.isEmpty()) record->setLocationCity(city);
-  return record;
+// The job over the catalogue, on the background task manager: photos with a position get their
+// empty place fields from the answer, a typed city stays, a photo without a position is skipped
+// without an error, and the end is reported once with every photo counted.
+class LocationJob : public browsetest::ServicesTest {
+ protected:
+  // The job's end is queued to this thread: the binary has no application of its own.
+  static void SetUpTestSuite() {
+    static int argc = 1;
+    static char name[] = "app_locationlookup_tests";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication* application = QCoreApplication::instance() ? nullptr : new QCoreApplication(argc, argv);
+    (void)application;
+  }
+};
+
+// Runs the events until done() holds, at most ms.
+bool WaitFor(const std::function<bool()>& done, int ms) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!done()) {
+    if (clock.elapsed() > ms) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QThread::msleep(5);
+  }
+  return true;
 }
 
-TEST(LocationLookup, TheJobFillsOnlyEmptyFieldsAndGroupsPhotosOfOnePlace) {
+void Tag(const QVExploreKey& key, BREditMetaDataType type, const QVariant& value) {
+  BRUndoCmdEditMetaData edit(nullptr, nullptr, {key}, BREditMetaDataMsg(type, value));
+  edit.redo();
+  ASSERT_EQ(edit.result(), 0);
+}
+
+QString FieldOf(const QVExploreKey& key, const char* name) {
+  QVExploreBaseItem* item = nullptr;
+  if (QVExploreService::sharedInstance()->readCopy(key, QVExploreService::kReadMetadata, &item) != 0) return "?";
+  auto* media = dynamic_cast<QVExploreMediaItem*>(item);
+  QString value;
+  if (media) {
+    QVExploreItemLocker lock(media);
+    value = media->metadata().value(QLatin1String(name)).toString();
+  }
+  item->Release();
+  return value;
+}
+
+TEST_F(LocationJob, PhotosWithAPositionGetTheirEmptyPlaceFields) {
   REQUIRE_GEONAMES();
-  BRLocationLookupJob job(QVMappingService::sharedInstance());
-  QVExploreKey keys[5];
-  for (int i = 0; i < 5; ++i) keys[i] = QVExploreKey(1, qint64(i + 1));
-  QVExploreMetadataProperties* records[] = {
-      Record(48.8566, 2.3522),                            // Paris
-      Record(48.8570, 2.3500),                            // Paris again: the same group
-      Record(48.8566, 2.3522, QStringLiteral("Lutèce")),  // the typed city stays
-      Record(0.0, -30.0),                                 // the middle of the Atlantic: nothing
-      new QVExploreMetadataProperties(),                  // no position
-  };
-  for (int i = 0; i < 5; ++i) {
-    job.add(keys[i], records[i]);
-    records[i]->Release();
-  }
-  EXPECT_EQ(job.looked(), 5);
-  EXPECT_EQ(job.filled(), 3);
-  ASSERT_EQ(job.groups().size(), 2);
-  const BRLocationLookupJob::Group& paris = job.groups().at(0);
-  EXPECT_EQ(paris.keys, (QList<QVExploreKey>{keys[0], keys[1]}));
-  {
-    QVExploreMetadataLocker lock(paris.record);
-    EXPECT_EQ(paris.record->locationCity(), "Paris");
-    EXPECT_EQ(paris.record->locationCountry(), "France");
-    EXPECT_EQ(paris.record->locationISOCountryCode(), "FR");
-  }
-  const BRLocationLookupJob::Group& typed = job.groups().at(1);
-  EXPECT_EQ(typed.keys, QList<QVExploreKey>{keys[2]});
-  QVExploreMetadataLocker lock(typed.record);
-  EXPECT_FALSE(typed.record->hasLocationCity());
-  EXPECT_EQ(typed.record->locationState(), QString::fromUtf8("Île-de-France Region"));
+  const QVExploreKey paris = keyOf(jpeg(1)), typed = keyOf(jpeg(2)), none = keyOf(jpeg(3)), sea = keyOf(jpeg(4));
+  Tag(paris, BREditMetaDataTypeGPS, "48.8566, 2.3522");
+  Tag(typed, BREditMetaDataTypeGPS, "48.8570, 2.3500");
+  Tag(typed, BREditMetaDataTypeLocationCity, "Lutèce");
+  Tag(sea, BREditMetaDataTypeGPS, "0.0, -30.0");
+  QVRef<QVBackgroundTaskMgr> tasks(new QVBackgroundTaskMgr());
+  BRMapViewController controller(nullptr, nullptr);
+  controller.setTaskMgr(tasks.get());
+  EXPECT_EQ(controller.setLocationFromGps({}), 0);
+  EXPECT_EQ(controller.locationJobsEnded(), 0) << "no photo: no job";
+  ASSERT_EQ(controller.setLocationFromGps({paris, typed, none, sea}), 0);
+  ASSERT_TRUE(WaitFor([&] { return controller.locationJobsEnded() == 1; }, 20000));
+  EXPECT_EQ(FieldOf(paris, "city"), "Paris");
+  EXPECT_EQ(FieldOf(paris, "country"), "France");
+  EXPECT_EQ(FieldOf(paris, "isoCountryCode"), "FR");
+  EXPECT_EQ(FieldOf(typed, "city"), QString::fromUtf8("Lutèce")) << "a city the user typed stays";
+  EXPECT_EQ(FieldOf(typed, "country"), "France");
+  EXPECT_TRUE(FieldOf(none, "country").isEmpty());
+  EXPECT_TRUE(FieldOf(sea, "country").isEmpty()) << "nothing within 200 km";
+  controller.shutdown();
+  tasks->shutdown();
+}
+
+// The job's own steps: every photo counted once, in order; one without a position is no error;
+// a cancel stops before the next photo.
+TEST_F(LocationJob, TheJobCountsEveryPhotoAndStopsWhenCancelled) {
+  REQUIRE_GEONAMES();
+  // Photos of their own: the catalogue of this process keeps what the test before wrote.
+  const QVExploreKey paris = keyOf(jpeg(5)), none = keyOf(jpeg(6));
+  Tag(paris, BREditMetaDataTypeGPS, "48.8566, 2.3522");
+  QVRef<BRMapViewSetLocationJobParams> record(new BRMapViewSetLocationJobParams({paris, none, paris}));
+  QVRef<BRMapViewSetLocationJob> job(new BRMapViewSetLocationJob());
+  EXPECT_EQ(job->estimatedSize(), 1);
+  job->setParams(record.get());
+  EXPECT_EQ(job->estimatedSize(), 3);
+  job->run();
+  EXPECT_EQ(record->getNumKeysProcessed(), 3);
+  EXPECT_FALSE(record->getNextKeyToProcess().isValid());
+  EXPECT_TRUE(job->errors().isEmpty());
+  EXPECT_EQ(job->positionCount(), 2);
+  EXPECT_EQ(job->filledCount(), 1) << "the second time Paris has its fields already";
+
+  QVRef<BRMapViewSetLocationJobParams> five(new BRMapViewSetLocationJobParams({none, none, none, none, none}));
+  QVRef<BRMapViewSetLocationJob> cancelled(new BRMapViewSetLocationJob());
+  cancelled->setParams(five.get());
+  bool done = false;
+  EXPECT_EQ(cancelled->getLocationForNextKey(&done), 0);
+  EXPECT_EQ(cancelled->getLocationForNextKey(&done), 0);
+  cancelled->cancel();
+  cancelled->run();
+  EXPECT_EQ(five->getNumKeysProcessed(), 2);
+  // A failure is one photo's error: recorded, and the job goes on.
+  cancelled->handleError(1003);
+  cancelled->handleError(0);
+  ASSERT_EQ(cancelled->errors().size(), 1);
+  EXPECT_EQ(cancelled->errors().at(0).message, "Error getting gps location for photo");
+  EXPECT_EQ(cancelled->errors().at(0).code, 1003);
+  EXPECT_EQ(cancelled->errors().at(0).severity, 2);
 }
 
 }  // namespace

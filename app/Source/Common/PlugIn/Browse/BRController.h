@@ -172,9 +172,10 @@ class BRController : public QObject,
   // 1007 declined, the preflight's code when a record could not be read (nothing written), or
   // the last skipped photo's code.
   int onEmbedMetadata();
-  // Photo > Set Location From GPS Coordinates: the selected photos' empty city, state, country
-  // and ISO code filled from their positions through the offline city index, one undo step.
-  // 0, 1063 without the catalogue, 1016 without the city index (libgeonames0), or the edit's code.
+  // Photo > Set Location From GPS Coordinates: after the several-photos question, the selected
+  // photos' empty city, state, country and ISO code filled from their positions through the
+  // offline city index by the map controller's background job. 0, 1063 without the catalogue,
+  // 1016 without the city index (libgeonames0), 1007 declined, or the task manager's code.
   int onSetLocationFromGPS();
   // The selected photos scanned for AI keywords (BRScanForMetadataTask) under a progress, the
   // preferences' scan settings choosing the steps. 0 (also nothing selected) or 1007 cancelled.

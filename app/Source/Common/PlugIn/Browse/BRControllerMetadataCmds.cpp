@@ -9,13 +9,10 @@
 #include "BRController.h"
 #include "BREmbedMetadata.h"
 #include "BRGridController.h"
-#include "BRLocationLookupJob.h"
+#include "BRMapViewController.h"
 #include "BRMetaDataPresets.h"
-#include "BRPlugin.h"
 #include "BRReadMetadataFromFile.h"
 #include "BRScanForMetadataTask.h"
-#include "BRUndoCmdEditMetaData.h"
-#include "BRUndoCmdEditMetaDataGroup.h"
 #include "BRUtils.h"
 #include "HMPlaceTrace.h"
 #include "HMSettings.h"
@@ -154,41 +151,15 @@ int BRController::onSetLocationFromGPS() {
   if (!mExploreService) return 1063;
   const QList<QVExploreKey> keys = getSelectedKeysForView(false, true);
   if (keys.isEmpty()) return 0;
-  if (!QVMappingService::locationLookupAvailable()) {
+  if (!QVMappingService::locationLookupAvailable() || !mMapViewController) {
     ZarvoMessageBox::warning(hostWindow(), MetadataText("Set Location From GPS Coordinates"),
                              MetadataText("No location service is available: the list of cities (libgeonames0) "
                                           "is not installed."));
     return 1016;
   }
-  BRLocationLookupJob job(QVMappingService::sharedInstance());
-  job.addKeys(mExploreService, keys);
-  auto* group = new BRUndoCmdEditMetaDataGroup(MetadataText("Set Location"));
-  for (const BRLocationLookupJob::Group& part : job.groups()) {
-    auto* edit = new BRUndoCmdEditBulkMetaData(this, mGridController, part.keys, part.record);
-    if (!edit->preflight()) {
-      delete edit;
-      continue;
-    }
-    group->add(edit);
-  }
-  trace(QStringLiteral("location: filled %1 of %2").arg(job.filled()).arg(job.looked()));
-  if (group->count() == 0) {
-    delete group;
-    return 0;
-  }
-  group->redo();
-  const int rc = group->result();
-  if (rc != 0) {
-    group->undo();
-    delete group;
-    QV_LOG_EVENT(rc);
-    return rc;
-  }
-  // Pushed after its run: the history does not run it a second time.
-  group->skipNextRedo();
-  ++mPushedEdits;
-  BRPlugin::sharedInstance()->pushUndoAction(group);
-  return 0;
+  if (!editMetaDataAllowed(keys)) return 1007;
+  // A background job fills the empty places; the catalogue's change messages refresh the panes.
+  return mMapViewController->setLocationFromGps(keys);
 }
 
 int BRController::scanSelectionForAIMetadata() {

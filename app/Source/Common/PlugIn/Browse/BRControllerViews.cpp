@@ -84,6 +84,7 @@ void BRController::startupViews() {
   if (auto* mapView = mHost ? dynamic_cast<BRMapView*>(mHost->getViewByIndex(kKTZViewMap)) : nullptr) {
     mMapViewController = new BRMapViewController(mapView, this);
     mMapViewController->loadConfig(QVConfig::sharedInstance());
+    mMapViewController->setTaskMgr(mHost->taskMgr());
     mapView->startup(mMapViewController);
   }
   mPreviewWatcher = new BRPreviewWatcher(this, kBRPreviewWatcherDelay, [] {});

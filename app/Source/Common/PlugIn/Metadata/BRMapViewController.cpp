@@ -14,6 +14,7 @@
 #include "HMSettings.h"
 #include "IBRController.h"
 #include "IBRMapViewToController.h"
+#include "QVBackgroundTaskMgr.h"
 #include "QVConfig.h"
 #include "QVExploreMetadataLocker.h"
 #include "QVExploreMetadataProperties.h"
@@ -71,6 +72,11 @@ void BRMapViewController::shutdown() {
   fController = nullptr;
   delete fWeb;
   fWeb = nullptr;
+  // A job still running finishes its photo first; its end report then finds no receiver.
+  if (fTaskMgr)
+    for (int job : fLocationJobs) fTaskMgr->cancelAndBlock(job);
+  fLocationJobs.clear();
+  setTaskMgr(nullptr);
 }
 
 QWidget* BRMapViewController::createMapViewBrowserWidget(QWidget* parent) {

@@ -1,21 +1,28 @@
 // The map view's controller: shows the most selected photo's position on the map page while the
-// map mode is on, and turns a dropped marker into one undoable position edit of the selection.
+// map mode is on, turns a dropped marker into one undoable position edit of the selection, and
+// fills the selection's places from their positions as a background job.
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QObject>
 #include <QString>
 
 #include <cstdint>
 
+#include "QVBackgroundTaskProgressError.h"
 #include "QVExploreKey.h"
 
 class BRMapViewNativeImpl;
 class IBRController;
 class IBRMapViewToController;
+class QVBackgroundTaskMgr;
 class QVConfig;
 class QWidget;
 
 class BRMapViewController : public QObject {
+  Q_OBJECT
+
  public:
   // The map's centre while nothing is selected.
   static const char* const kDefaultLatitude;
@@ -64,6 +71,21 @@ class BRMapViewController : public QObject {
   static QString coordinateText(double degrees);
 
   IBRMapViewToController* view() const { return fView; }
+  // Set Location From GPS Coordinates (BRMapViewControllerLocation.cpp). The task manager the
+  // job runs on (a reference is held; null: the job runs on the caller's thread).
+  void setTaskMgr(QVBackgroundTaskMgr* taskMgr);
+  // 0 and nothing for no photos; else the task manager's code for the queued job.
+  int setLocationFromGps(const QList<QVExploreKey>& keys);
+  int startSetLocationFromGpsJob(const QList<QVExploreKey>& keys);
+  // One answer merged into one photo: its empty city, state, country and ISO code set from it
+  // (*filled says whether any was). 0; 1016 for an empty answer or a key that is no photo;
+  // the answer's or the catalogue's code. Any thread: it touches no member.
+  static int onLookupRequestComplete(const QVExploreKey& key, const QByteArray& response, bool* filled);
+  // The error box of a fatal error, once no progress is running.
+  void onLocationLookupFatalErrorSlot(const QString& message);
+  // Jobs whose end was reported (on this thread).
+  int locationJobsEnded() const { return fLocationJobsEnded; }
+
   BRMapViewNativeImpl* webImplementation() const { return fWeb; }
   int pageState() const { return fPageState; }
   bool pageLoaded() const { return fPageLoaded; }
@@ -71,6 +93,9 @@ class BRMapViewController : public QObject {
   bool updatePending() const { return fUpdatePending; }
 
  private:
+  // A job's end, queued to this thread: the trace and, for a fatal error, its box.
+  Q_INVOKABLE void onSetLocationJobFinished(int filled, int count, const QString& fatal);
+  static QString FatalMessageOf(const QList<QVBackgroundTaskProgressError>& errors);
   // Sends the state to the page at most once per kUpdateIntervalMs, once the page has loaded.
   void emitDoUpdateMapSignal(int retries, bool force);
   void loadUnavailablePage();
@@ -87,4 +112,8 @@ class BRMapViewController : public QObject {
   BRMapViewNativeImpl* fWeb = nullptr;
   bool fActive = false;
   QVExploreKey fShownKey;  // the photo the last selection change showed
+  QVBackgroundTaskMgr* fTaskMgr = nullptr;  // one reference
+  int32_t fClientID = -1;
+  QList<int> fLocationJobs;  // queued job ids, waited for at shut-down
+  int fLocationJobsEnded = 0;
 };
