@@ -12,9 +12,12 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <memory>
 
@@ -288,6 +291,79 @@ TEST_F(AlbumsPane, ExpandedRowsAreKeptFromOnePaneToTheNext) {
   closed.activatePane();
   closed.saveState(none);
   EXPECT_EQ(none, (QJsonObject{{"expanded", QJsonArray()}}));
+}
+
+TEST_F(AlbumsPane, TheAlbumShownIsSelectedAndScrolledToInTheSideColumn) {
+  QList<QVExploreKey> albums;
+  for (int i = 0; i < 10; ++i) albums << Album(QString("A%1").arg(i, 2, 10, QChar('0')));
+  const QVExploreKey outer = Album("B outer");
+  const QVExploreKey inner = Album("Inner", outer);
+  const auto guid = [this](const QVExploreKey& key) {
+    QString text;
+    EXPECT_EQ(service->guidForKey(key, &text), 0);
+    return text;
+  };
+  // The side column: a scroll area over a tall pane above and the albums pane.
+  QScrollArea column;
+  auto* panes = new QWidget;
+  auto* layout = new QVBoxLayout(panes);
+  auto* above = new QWidget;
+  above->setFixedHeight(400);
+  layout->addWidget(above);
+  auto* pane = new BRAlbumsPane;
+  layout->addWidget(pane);
+  column.setWidget(panes);
+  column.setWidgetResizable(true);
+  column.resize(300, 150);
+  column.show();
+  QScrollBar* bar = column.verticalScrollBar();
+  // Told before the albums are read: the row is selected and scrolled to once they are.
+  pane->selectLocation(guid(albums.last()), true);
+  pane->activatePane();
+  ASSERT_TRUE(WaitRows(*pane, 11));
+  const QModelIndex last = pane->model()->index(albums.last());
+  EXPECT_EQ(pane->selectedIndex(), last);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return pane->tree()->isRowInColumnView(last); }, 5000))
+      << "scroll " << bar->value() << " of " << bar->maximum();
+  EXPECT_GT(bar->value(), 400);
+  // A row the column shows already: selected, the column left where it is.
+  const int before = bar->value();
+  pane->selectLocation(guid(albums.at(8)), true);
+  EXPECT_EQ(pane->selectedIndex(), pane->model()->index(albums.at(8)));
+  EXPECT_EQ(bar->value(), before);
+  // The first album, far above: scrolled up to it.
+  pane->selectLocation(guid(albums.first()), true);
+  EXPECT_TRUE(pane->tree()->isRowInColumnView(pane->model()->index(albums.first())));
+  EXPECT_LT(bar->value(), before);
+  // An album inside a closed one: selected, the column not moved.
+  const int atFirst = bar->value();
+  pane->selectLocation(guid(inner), true);
+  EXPECT_EQ(pane->selectedIndex(), pane->model()->index(inner));
+  EXPECT_EQ(bar->value(), atFirst);
+  // A place that is no album of the pane (a photo, nothing shown): no row selected, no signal.
+  auto* photo = new QVExplorePhoto();
+  photo->setPath(QVQtPath(sDir->path() + "/shown/p.jpg"));
+  ASSERT_EQ(service->update(photo, 0, "test"), 0);
+  const QVExploreKey photoKey = photo->key();
+  photo->Release();
+  QSignalSpy chosen(pane, &BRAlbumsPane::albumSelectionChanged);
+  pane->selectLocation(guid(photoKey), true);
+  EXPECT_FALSE(pane->selectedIndex().isValid());
+  pane->selectLocation(guid(albums.at(3)), false);
+  EXPECT_EQ(pane->selectedIndex(), pane->model()->index(albums.at(3)));
+  // The album shown moved into another (by another program): its row, now there, stays selected.
+  QVExploreBaseItem* read = nullptr;
+  ASSERT_EQ(service->readAlbumCopy(albums.at(3), &read), 0);
+  QVRef<QVExploreBaseItem> moved(read);
+  static_cast<QVExploreAlbum*>(read)->setParentKey(outer);
+  ASSERT_EQ(service->update(read, 0, "test"), 0);
+  pane->tree()->expand(pane->model()->index(outer));
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return pane->model()->index(albums.at(3)).parent() == pane->model()->index(outer); }, 10000));
+  EXPECT_EQ(pane->selectedIndex(), pane->model()->index(albums.at(3)));
+  pane->selectLocation(QString(), true);
+  EXPECT_FALSE(pane->selectedIndex().isValid());
+  EXPECT_EQ(chosen.count(), 0);
 }
 
 TEST_F(AlbumsPane, AddToAlbumListsEveryAlbumNestedAndSorted) {

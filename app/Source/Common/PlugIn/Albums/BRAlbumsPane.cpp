@@ -9,6 +9,8 @@
 #include <QJsonArray>
 #include <QMenu>
 #include <QMimeData>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -29,15 +31,15 @@
 #include "BRUndoCmdDeleteAlbum.h"
 #include "BRUndoCmdMoveAlbum.h"
 #include "BRUndoCmdPublishAlbum.h"
-#include "IAlbumPublish.h"
-#include "QVDevivIzuvara.h"
 #include "BRUndoCmdRenameAlbum.h"
 #include "BRUtils.h"
 #include "BRVerifyAlbumCmd.h"
 #include "HMPlaceTrace.h"
 #include "HMUtils.h"
+#include "IAlbumPublish.h"
 #include "IBRBrowseModule.h"
 #include "IBRController.h"
+#include "QVDevivIzuvara.h"
 #include "QVExploreAlbum.h"
 #include "QVExploreBaseItem.h"
 #include "QVExploreItemLocker.h"
@@ -258,6 +260,10 @@ void BRAlbumsPane::refreshAlbums() {
     fPendingState = QJsonObject();
   }
   updateHeight();
+  // The place shown before the albums were read, or again after a rebuild (scrolled only the
+  // first time: a rebuild from another program's change leaves the column where it is).
+  if (!fShownGuid.isEmpty()) showLocation(fScrollOnLoad);
+  fScrollOnLoad = false;
 }
 
 void BRAlbumsPane::onRefreshSignal() {
@@ -358,13 +364,16 @@ void BRAlbumsPane::onUpdateAlbum(const QVExploreKey& key, uint hints) {
   if (!node) return;  // not shown here (a sync album)
   BRAlbumThreadCmd::logCode(fModel->updateAlbum(node->getGuid(), hints), __FILE__, __LINE__);
   if ((hints & _QVExploreServiceChange::kHintPath) && fController) fController->scheduleRebuildBreadcrumbs();
+  // The album shown, moved to another parent, keeps its row selected there.
+  if (!fShownGuid.isEmpty() && node->getGuid() == fShownGuid) showLocation(false);
   updateHeight();
 }
 
 // ---- selection ----
 
-void BRAlbumsPane::selectKey(const QVExploreKey& key, bool notify) {
-  const QModelIndex index = fModel->index(key);
+void BRAlbumsPane::selectKey(const QVExploreKey& key, bool notify) { selectIndex(fModel->index(key), notify); }
+
+void BRAlbumsPane::selectIndex(const QModelIndex& index, bool notify) {
   if (!index.isValid()) return;
   {
     QSignalBlocker block(notify ? nullptr : fTree);
@@ -789,7 +798,14 @@ void BRAlbumsPane::updateHeight() {
 }
 
 void BRAlbumsPane::scheduleRowTrace() {
-  if (HMUtils::startupTraceEnabled()) fRowTrace.start();
+  if (!HMUtils::startupTraceEnabled()) return;
+  // The rows' places on the screen move with the side column's scroll too.
+  QScrollArea* area = fTree->columnScrollArea();
+  if (area && fTracedArea != area) {
+    fTracedArea = area;
+    connect(area->verticalScrollBar(), &QScrollBar::valueChanged, &fRowTrace, qOverload<>(&QTimer::start));
+  }
+  fRowTrace.start();
 }
 
 void BRAlbumsPane::traceRows() {

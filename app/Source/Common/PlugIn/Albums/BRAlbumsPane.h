@@ -25,6 +25,7 @@ class BRAlbumsViewDelegate;
 class IBRController;
 class QDropEvent;
 class QMenu;
+class QScrollArea;
 class QToolButton;
 class QUndoCommand;
 class QVExploreBaseItem;
@@ -65,6 +66,11 @@ class BRAlbumsPane : public ZarvoPaneControlsWidget {
   virtual void message(const QList<_QVExploreServiceChange>& changes);
 
   void selectKey(const QVExploreKey& key, bool notify);
+  // The place the browse module shows (its GUID; empty for one without): an album of this pane
+  // has its row selected and, with scroll, the side column scrolled to it (once the column has
+  // grown that far); any other place clears the selection. Before the albums are read, applied
+  // once they are. Nothing is announced (BRAlbumsPaneLocation.cpp).
+  void selectLocation(const QString& guid, bool scroll);
   void clearSelection(bool notify);
   QModelIndex selectedIndex() const;
   int getRowCount() const;
@@ -138,10 +144,19 @@ class BRAlbumsPane : public ZarvoPaneControlsWidget {
  private:
   void applyState(const QJsonObject& state);
   void updateHeight();
-  // "albums: row DEPTH COUNT X Y W H NAME" for each visible row, once the rows have settled.
+  // "albums: row DEPTH COUNT X Y W H NAME" for each visible row, once the rows have settled (also
+  // after the side column scrolled).
   void scheduleRowTrace();
   void traceRows();
   void createAlbumLater(const QString& name, int ms, const QList<QVPhotoLocation*>& locations);
+  void selectIndex(const QModelIndex& index, bool notify);
+  // Selects the row of the place shown, or clears the selection; scrolls with scroll.
+  void showLocation(bool scroll);
+  // A scroll the column could not make yet, tried again each time its height changes.
+  void scrollWhenGrown();
+  // "albums: location X Y W H SCROLL shown|hidden NAME" (the row's place on the screen, the side
+  // column's scroll, whether the column shows the row) or "albums: location none".
+  void traceLocation(const QModelIndex& index) const;
 
   class Listener;
   Kind fKind;
@@ -155,6 +170,11 @@ class BRAlbumsPane : public ZarvoPaneControlsWidget {
   bool fLoaded = false;
   bool fActive = false;
   QJsonObject fPendingState;
+  QString fShownGuid;                 // the place the browse module shows
+  bool fScrollOnLoad = false;         // its row scrolled to when the albums are read
+  bool fScrollPending = false;        // a scroll to it waits for the column to grow
+  QPointer<QScrollArea> fWatchedArea;
+  QPointer<QScrollArea> fTracedArea;  // its scrolls trace the rows again
   QTimer fRowTrace;
   QString fTracedRows;
 };

@@ -898,7 +898,8 @@ class BRController : public QObject,
   // Empties the left pane container, last pane first.
   void clearLeftBrowserPanes();
   void setBrowseTabSelection(const QString& name) override;
-  // The sources panes follow the navigation: the folder shown is selected in each.
+  // The sources panes and the albums panes follow the navigation: the place shown is selected in
+  // each.
   void selectLocationInSourcesPanes(const QString& guid);
 
  private:

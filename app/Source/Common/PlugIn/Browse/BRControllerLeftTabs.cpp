@@ -104,4 +104,7 @@ void BRController::setBrowseTabSelection(const QString& name) {
 
 void BRController::selectLocationInSourcesPanes(const QString& guid) {
   for (BRSourcesPaneCtrlr* pane : sourcesPanes()) pane->selectGuid(guid);
+  // The albums and smart albums panes too: the row of the album shown, or none.
+  for (BRAlbumsPane* pane : {mAlbumsPane, static_cast<BRAlbumsPane*>(mSmartAlbumsPane)})
+    if (pane) pane->selectLocation(guid, true);
 }

@@ -124,21 +124,9 @@ void BRSourcesPane::showEvent(QShowEvent* event) {
   drawPane();
 }
 
-QScrollArea* BRSourcesPane::parentScrollArea() const {
-  for (QWidget* up = parentWidget(); up; up = up->parentWidget())
-    if (auto* area = qobject_cast<QScrollArea*>(up)) return area;
-  return nullptr;
-}
+QScrollArea* BRSourcesPane::parentScrollArea() const { return fTree->columnScrollArea(); }
 
-bool BRSourcesPane::isIndexVisible(const QModelIndex& index) const {
-  QScrollArea* area = parentScrollArea();
-  if (!area || !area->widget() || !index.isValid()) return false;
-  const QRect row = fTree->visualRect(index);
-  if (!row.isValid()) return false;
-  const int top = fTree->viewport()->mapTo(area->widget(), row.topLeft()).y();
-  const int from = area->verticalScrollBar()->value();
-  return from <= top && top + row.height() <= from + area->viewport()->height();
-}
+bool BRSourcesPane::isIndexVisible(const QModelIndex& index) const { return fTree->isRowInColumnView(index); }
 
 bool BRSourcesPane::scrollTo(const QString& guid) {
   QScrollArea* area = parentScrollArea();
@@ -155,20 +143,7 @@ bool BRSourcesPane::scrollTo(const QString& guid) {
     first = fModel->indexOfNode(node);
     if (first.isValid()) break;
   }
-  if (!first.isValid() || !isIndexPathVisible(first)) return false;
-  if (isIndexVisible(first)) {
-    emit scrolledToRow(first);
-    return true;
-  }
-  // From the row's place among the shown rows (the rows are of one height), not its geometry: a
-  // tree just grown has not laid its rows out yet.
-  const int rowHeight = std::max(0, fTree->sizeHintForRow(0));
-  const int target = fTree->mapTo(area->widget(), QPoint(0, rowHeight * flatIndex(first))).y();
-  QScrollBar* bar = area->verticalScrollBar();
-  // The panel's last rows cannot be its top row: they show with the panel scrolled to its end.
-  // A row past that end waits for the panel to grow.
-  if (target + rowHeight > bar->maximum() + area->viewport()->height()) return false;
-  bar->setValue(std::min(target, bar->maximum()));
+  if (!first.isValid() || !fTree->scrollColumnToRow(first)) return false;
   emit scrolledToRow(first);
   return true;
 }
@@ -211,18 +186,9 @@ unsigned int BRSourcesPane::getRowCount() const {
   return count;
 }
 
-int BRSourcesPane::flatIndex(const QModelIndex& index) const {
-  if (!index.isValid()) return -1;
-  int steps = 0;
-  for (QModelIndex at = fTree->indexAbove(index); at.isValid(); at = fTree->indexAbove(at)) ++steps;
-  return steps;
-}
+int BRSourcesPane::flatIndex(const QModelIndex& index) const { return fTree->shownRowsAbove(index); }
 
-bool BRSourcesPane::isIndexPathVisible(const QModelIndex& index) const {
-  for (QModelIndex up = index.isValid() ? fModel->parent(index) : QModelIndex(); up.isValid(); up = fModel->parent(up))
-    if (!fTree->isExpanded(up)) return false;
-  return true;
-}
+bool BRSourcesPane::isIndexPathVisible(const QModelIndex& index) const { return fTree->isRowShown(index); }
 
 void BRSourcesPane::drawPane() {
   fRowCount = getRowCount();
