@@ -1187,6 +1187,15 @@ dusty_in_edit() {
 group_pick() { row_pick "$@"; }
 # retouch_pick CODE TOOL: the Retouch group's entry CODE picked; TOOL then the current tool.
 retouch_pick() { group_pick Retouch "$1" "$2"; }
+# retouch_size CODE SIZE: the size SIZE typed into the bar of the retouch brush CODE (current),
+# as a user sets it; the brushes keep their sizes apart (the blemish brush's and the clone
+# stamp's bars are named by their codes, the healing brush's and the eraser's controls share one).
+retouch_size() {
+  case $1 in
+    P2bl | P2cs) brush_bar_value "$1Size" "$2" ;;
+    *) brush_bar_value retouchBrushSize "$2" ;;
+  esac
+}
 # until_spot NAME near|dark: after dusty_in_edit, retakes NAME until the spot is within 8 levels
 # of the grey beside it (near) or dark again (dark), a minute at most; LEVEL is its last grey.
 until_spot() {

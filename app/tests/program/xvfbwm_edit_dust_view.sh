@@ -20,7 +20,8 @@ until_grey() {
   done
 }
 trace_mark
-click_traced "edit: brush bar retouchBrushVisualizeDust"
+wait_trace "edit: brush bar P2blVisualizeDust " 30
+click_traced "edit: brush bar P2blVisualizeDust"
 wait_trace_after "$MARK" "edit: visualize dust 1" 30
 until_grey edit_dust_view_on $SPOT below 50
 echo "dust view: spot $LEVEL"

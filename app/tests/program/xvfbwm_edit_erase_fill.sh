@@ -14,6 +14,7 @@ trace_mark
 retouch_pick P2pe 17
 wait_trace_after "$MARK" "tools: bar PCOptionsBarDovraEraser shown" 30
 screenshot erase_fill_bar >/dev/null || exit 1
+retouch_size P2pe 40
 
 # erase_click TYPE: a click on the spot, one stroke of that inpainting, one step.
 erase_click() {

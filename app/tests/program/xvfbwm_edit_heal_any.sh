@@ -11,6 +11,7 @@
 dusty_in_edit heal_any_open "rgb(25,25,25)"
 [ $((open_near - open_spot)) -gt 60 ] || fail "no dark spot on the first screen ($open_spot beside $open_near)"
 retouch_pick P2he 26
+retouch_size P2he 40
 set -- $rect
 W=$3
 

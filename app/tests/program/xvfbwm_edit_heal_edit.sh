@@ -12,6 +12,7 @@ dusty_in_edit heal_edit_open "rgb(25,25,25)"
 [ $((open_near - open_spot)) -gt 60 ] || fail "no dark spot on the first screen ($open_spot beside $open_near)"
 
 retouch_pick P2he 26
+retouch_size P2he 40
 
 # spot_near NAME: retakes NAME until the spot is within 8 levels of the grey beside it.
 spot_near() {

@@ -12,6 +12,7 @@ dusty_in_edit edit_retouch_open "rgb(25,25,25)"
 [ $((open_near - open_spot)) -gt 60 ] || fail "no dark spot on the first screen ($open_spot beside $open_near)"
 
 retouch_pick P2bl 16
+retouch_size P2bl 40
 
 # spot_until NAME below|above LEVEL: retakes NAME until the spot is darker (lighter) than LEVEL.
 spot_until() {
@@ -51,6 +52,7 @@ target_grey=$(grey edit_retouch_redone $TARGET) || exit 1
 echo "clone source $source_grey, target $target_grey"
 [ $((target_grey - source_grey)) -gt 25 ] || fail "the gradient is too flat to see a clone"
 retouch_pick P2cs 25
+retouch_size P2cs 40
 # A click before any source is set: a box asks for one, and no stroke is made.
 shown_before=$(windows_shown)
 trace_mark

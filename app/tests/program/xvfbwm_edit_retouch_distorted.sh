@@ -40,6 +40,7 @@ echo "spot shown at $SX,$SY: $spot (recorded place $RX,$RY: $recorded), beside i
 [ $((recorded - spot)) -gt 60 ] || fail "the correction did not move the spot ($recorded at the recorded place)"
 
 retouch_pick P2bl 16
+retouch_size P2bl 40
 trace_mark
 xdotool mousemove --sync "$SX" "$SY" click 1 || fail "xdotool"
 wait_trace_after "$MARK" "edit: retouch retouch_blemish 1 points" 30

@@ -59,11 +59,7 @@ echo "pushed: spot at $pushed"
 
 retouch_pick P2bl 16
 # A brush well wider than the spot, so that its soft rim leaves none of it.
-wait_trace "edit: brush bar retouchBrushSizeEdit " 30
-click_traced "edit: brush bar retouchBrushSizeEdit"
-xdotool key ctrl+a type 90 || fail "xdotool"
-xdotool key Return || fail "xdotool"
-sleep 0.5
+retouch_size P2bl 90
 steps=$(grep -ac "edit: history " "$T/trace")
 trace_mark
 set -- $pushed

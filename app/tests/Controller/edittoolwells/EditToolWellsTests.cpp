@@ -27,6 +27,7 @@
 #include "PCMaskBrushOptionsBar.h"
 #include "PCMaskingBrushOptionsBar.h"
 #include "PCOptionsBarDovraEraser.h"
+#include "PCOptionsBarRetouch.h"
 #include "PCOptionsBarRetouchHeal.h"
 #include "ZarvoButton.h"
 #include "ZarvoComboBox.h"
@@ -348,7 +349,25 @@ TEST_F(EditToolWells, EachEditionsGroupsInTheirOrderOnceWithOnlyTheBuiltToolsWor
       // inpainting): its sliders follow and set the brush; no paint in or out.
       const bool healing = r.tool == PCToolController::kToolHealingBrush;
       const bool erasing = r.tool == PCToolController::kToolEraseBrush;
-      EXPECT_EQ(host.shownBar, healing ? "PCOptionsBarRetouchHeal" : erasing ? "PCOptionsBarDovraEraser" : "retouchBrush");
+      // The blemish brush and the clone stamp: a bar each, named by the tool's code.
+      if (auto* own = qobject_cast<PCOptionsBarRetouch*>(host.shown)) {
+        EXPECT_FALSE(healing || erasing);
+        EXPECT_EQ(host.shownBar, QLatin1String(r.code));
+        EXPECT_EQ(own->toolNumber(), r.tool);
+        EXPECT_EQ(own->brushSizeWidget()->value(), size * 6 / 5);
+        own->brushFeatherWidget()->setValue(70);
+        EXPECT_EQ(tools->toolBrushFeatherSize(r.tool), 70);
+        own->brushOpacityWidget()->setValue(45);
+        EXPECT_EQ(tools->toolBrushOpacity(r.tool), 45);
+        EXPECT_NE(tools->toolBrushOpacity(PCToolController::kToolMaskBrush), 45);
+        panZoom->click();
+        EXPECT_FALSE(button->isChecked());
+        tools->selectRetouchTool();
+        EXPECT_EQ(tools->currentTool(), r.tool);
+        panZoom->click();
+        continue;
+      }
+      EXPECT_EQ(host.shownBar, healing ? "PCOptionsBarRetouchHeal" : "PCOptionsBarDovraEraser");
       auto* bar = qobject_cast<PCMaskBrushOptionsBar*>(host.shown);
       ASSERT_NE(bar, nullptr);
       if (auto* heal = qobject_cast<PCOptionsBarRetouchHeal*>(bar)) {

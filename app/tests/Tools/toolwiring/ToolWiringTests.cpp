@@ -97,8 +97,8 @@ TEST(ToolWiring, EveryButtonOfTheWellIsEnabledAndMakesItsToolCurrentWithItsBar) 
     button->click();
     EXPECT_EQ(tools->currentTool(), number.toInt()) << qPrintable(code);
     ASSERT_NE(host.shown, nullptr) << qPrintable(code) << " shows no bar";
-    if (PCToolController::isRetouchTool(number.toInt())) {
-      // The retouch brushes' bars are of the retouch bar's family, named by their kind.
+    if (number.toInt() == PCToolController::kToolHealingBrush || number.toInt() == PCToolController::kToolEraseBrush) {
+      // The healing brush's and the eraser's bars are of the retouch bar's family, named by their kind.
       EXPECT_NE(qobject_cast<PCMaskBrushOptionsBar*>(host.shown), nullptr) << qPrintable(code);
     } else {
       QString bar = code;

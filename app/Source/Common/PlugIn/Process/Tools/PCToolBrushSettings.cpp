@@ -53,6 +53,16 @@ int PCToolBrushSettings::wrapAngle(int angle) {
   return angle;
 }
 
+PCToolBrushSettings::Entry PCToolBrushSettings::defaults(int tool) {
+  Entry values;
+  if (const StoredTool* stored = storedTool(tool)) {
+    if (stored->size) values.size = stored->sizeDefault;
+    if (stored->feather) values.feather = stored->featherDefault;
+    if (stored->opacity) values.opacity = stored->opacityDefault;
+  }
+  return values;
+}
+
 const PCToolBrushSettings::Entry& PCToolBrushSettings::entry(int tool) const {
   return fEntries[tool >= 0 && tool < kToolCount ? size_t(tool) : 0];
 }

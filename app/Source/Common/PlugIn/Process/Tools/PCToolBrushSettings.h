@@ -40,6 +40,8 @@ class PCToolBrushSettings {
   // An angle brought into -180 ... 180 by whole turns.
   static int wrapAngle(int angle);
 
+  // A tool's values before any were stored (a tool with no stored values: an entry's own).
+  static Entry defaults(int tool);
   // The entry of a tool number; a number outside 0 ... 39 reads the first values.
   const Entry& entry(int tool) const;
 

@@ -44,7 +44,7 @@
 #include "HMChiselBrushToolCtrlr2.h"
 #include "PCBlurBrushOptionsBar.h"
 #include "PCChiselBrushOptionsBar.h"
-#include "PCMaskBrushOptionsBar.h"
+#include "PCOptionsBarRetouch.h"
 #include "PCOptionsBarDovraEraser.h"
 #include "PCOptionsBarRetouchHeal.h"
 #include "PCRefineBrushOptionsBar.h"
@@ -62,6 +62,7 @@
 #include "QVCoreViewController.h"
 #include "QVCoreViewOverlayTool.h"
 #include "ZarvoButton.h"
+#include "ZarvoHSliderEditWidget.h"
 #include "ZarvoPortraitHUD.h"
 #include "ZarvoToolButton.h"
 #include "ZarvoToolOptionsBar.h"
@@ -475,6 +476,8 @@ void PCToolController::makeCurrent(toolEnumerations tool) {
   // The eraser's older inpainting lasts while it is the tool.
   if (fEraseBar && tool != kToolEraseBrush) fEraseBar->orderOut();
   if (fRefineBar && tool != kToolRefineBrush) fRefineBar->orderOut();
+  if (fBlemishBar && tool != kToolBlemishBrush) fBlemishBar->orderOut();
+  if (fCloneBar && tool != kToolCloneStamp) fCloneBar->orderOut();
   if (isRetouchTool(tool) && tool != fCurrentTool) {
     fLastRetouchTool = tool;
     fRetouchStroke->clearAnchor();
@@ -578,31 +581,39 @@ void PCToolController::makeCurrent(toolEnumerations tool) {
     } else if (tool == kToolLiquify && fLiquifyBar) {
       host->setToolOptionsBar(fLiquifyBar);
     } else if (tool == kToolEraseBrush) {
-      // The retouch brushes' size, and the choice of inpainting.
+      // The eraser's size, and the choice of inpainting.
       if (!fEraseBar) {
         fEraseBar = new PCOptionsBarDovraEraser(this);
+        fEraseBar->sizeSlider()->setRange(retouchSizeMin(tool), retouchSizeMax(tool));
         fToolBars.append(fEraseBar.data());
       }
       fEraseBar->sync();
       host->setToolOptionsBar(fEraseBar);
     } else if (tool == kToolHealingBrush) {
-      // The retouch brushes' size, feather and opacity, and the heal's mode.
+      // The healing brush's size, feather and opacity, and the heal's mode.
       if (!fHealBar) {
         fHealing->setSettings(fController ? fController->settings() : nullptr);
         fHealBar = new PCOptionsBarRetouchHeal(this);
+        fHealBar->sizeSlider()->setRange(retouchSizeMin(tool), retouchSizeMax(tool));
         fToolBars.append(fHealBar.data());
       }
       fHealBar->sync();
       host->setToolOptionsBar(fHealBar);
-    } else if (isRetouchTool(tool)) {
-      // The retouch brushes share one bar (their size, feather and opacity are one set).
-      if (!fRetouchBrushBar) {
-        fRetouchBrushBar = new PCMaskBrushOptionsBar(this, nullptr, kToolBlemishBrush);
-        fToolBars.append(fRetouchBrushBar.data());
+    } else if (tool == kToolBlemishBrush || tool == kToolCloneStamp) {
+      // Each its own bar over its own size, feather and opacity.
+      QPointer<PCOptionsBarRetouch>& bar = tool == kToolCloneStamp ? fCloneBar : fBlemishBar;
+      if (!bar) {
+        bar = new PCOptionsBarRetouch(fController);
+        bar->setToolNumber(tool);
+        const PCToolBrushSettings::Entry defaults = PCToolBrushSettings::defaults(tool);
+        bar->setupBrushSizes(retouchSizeMin(tool), retouchSizeMax(tool), defaults.size, defaults.feather,
+                             defaults.opacity);
+        fToolBars.append(bar.data());
       }
-      fRetouchBrushBar->sync();
-      host->setToolOptionsBar(fRetouchBrushBar);
-    } else if (fMaskBrushBar || fRetouchBrushBar || fHealBar || fEraseBar || fMaskBugBar || fQuickMaskBar || fLineMaskBar || fAIQuickMaskBar ||
+      bar->orderIn();
+      bar->setToMatchControllerState();
+      host->setToolOptionsBar(bar);
+    } else if (fMaskBrushBar || fBlemishBar || fCloneBar || fHealBar || fEraseBar || fMaskBugBar || fQuickMaskBar || fLineMaskBar || fAIQuickMaskBar ||
                fSuperSelectBar) {
       if (!fNoOptionsBar) {
         fNoOptionsBar = new ZarvoToolOptionsBar();

@@ -31,7 +31,7 @@ class HMLevelToolCtrlr2;
 class HMMoveToolCtrlr2;
 class HMToolManager;
 class HMTransformToolCtrlr2;
-class PCMaskBrushOptionsBar;
+class PCOptionsBarRetouch;
 class PCOptionsBarRetouchHeal;
 class PCOptionsBarDovraEraser;
 class PCMaskBugOptionsBar;
@@ -128,11 +128,12 @@ class PCToolController : public IQVModuleToolCtrlr {
   // The retouch brushes beside the clone stamp and the healing brush: the blemish brush
   // (kToolBlemishBrush, a click or drag over a spot heals it from a source it picks) and the erase
   // brush (kToolEraseBrush, fills what it paints from about it).
-  // The retouch brushes' size (a diameter in screen pixels), feather and opacity (percent) when
-  // nothing set them.
-  static constexpr int kRetouchBrushSize = 40;
-  static constexpr int kRetouchBrushFeather = 50;
-  static constexpr int kRetouchBrushOpacity = 100;
+  // Each retouch brush keeps its own size (a diameter in screen pixels), feather and opacity
+  // (percent) in the brush settings; the sizes it takes, smallest and largest.
+  static int retouchSizeMin(toolEnumerations tool) { return tool == kToolHealingBrush ? 10 : 1; }
+  static int retouchSizeMax(toolEnumerations tool) {
+    return tool == kToolCloneStamp || tool == kToolHealingBrush ? 1500 : 500;
+  }
   static bool isRetouchTool(toolEnumerations tool) {
     return tool == kToolBlemishBrush || tool == kToolEraseBrush || tool == kToolCloneStamp || tool == kToolHealingBrush;
   }
@@ -165,8 +166,8 @@ class PCToolController : public IQVModuleToolCtrlr {
   bool visualizeDust() const override;
   void setVisualizeDust(bool on) override;
   void didChangeVisualizeDust(bool on);
-  // The retouch brushes' bars set from their values again.
-  void syncRetouchBars();
+  // A retouch brush's bar (-1: every one's) set from its values again.
+  void syncRetouchBars(toolEnumerations tool = -1);
   // The healing brush's, kept in the module's settings.
   int healMode() const override;
   void setHealMode(int mode) override;
@@ -215,21 +216,15 @@ class PCToolController : public IQVModuleToolCtrlr {
   HMAIQuickMaskToolCtrlr2* aiQuickMaskController() const override;
   HMSuperSelectToolCtrlr* superSelectController() const override;
   // Every tool's brush values by number (the masking brush family sharing one set, the values
-  // that outlast a restart in the module's settings); the retouch brushes share theirs while
-  // the program runs. A change reaches the masking brush and its bar.
+  // that outlast a restart in the module's settings, each retouch brush's among them). A change
+  // reaches its brush and bar.
   QVBrushMode brushMode(toolEnumerations tool) override;
   void setToolBrushMode(toolEnumerations tool, QVBrushMode mode) override;
-  int toolBrushSize(toolEnumerations tool) override {
-    return isRetouchTool(tool) ? fRetouchBrushSize : fBrushes.entry(tool).size;
-  }
+  int toolBrushSize(toolEnumerations tool) override { return fBrushes.entry(tool).size; }
   void setToolBrushSize(toolEnumerations tool, int value) override;
-  int toolBrushFeatherSize(toolEnumerations tool) override {
-    return isRetouchTool(tool) ? fRetouchBrushFeather : fBrushes.entry(tool).feather;
-  }
+  int toolBrushFeatherSize(toolEnumerations tool) override { return fBrushes.entry(tool).feather; }
   void setToolBrushFeatherSize(toolEnumerations tool, int value) override;
-  int toolBrushOpacity(toolEnumerations tool) override {
-    return isRetouchTool(tool) ? fRetouchBrushOpacity : fBrushes.entry(tool).opacity;
-  }
+  int toolBrushOpacity(toolEnumerations tool) override { return fBrushes.entry(tool).opacity; }
   void setToolBrushOpacity(toolEnumerations tool, int value) override;
   int toolBrushFlow(toolEnumerations tool) override { return fBrushes.entry(tool).flow; }
   void setToolBrushFlow(toolEnumerations tool, int value) override;
@@ -552,7 +547,9 @@ class PCToolController : public IQVModuleToolCtrlr {
   QPointer<PCChiselBrushOptionsBar> fChiselBar;
   QPointer<PCBlurBrushOptionsBar> fBlurBar;
   QPointer<PCRefineBrushOptionsBar> fRefineBar;
-  QPointer<PCMaskBrushOptionsBar> fRetouchBrushBar;
+  // The blemish brush's and the clone stamp's bars.
+  QPointer<PCOptionsBarRetouch> fBlemishBar;
+  QPointer<PCOptionsBarRetouch> fCloneBar;
   QPointer<PCOptionsBarRetouchHeal> fHealBar;
   QPointer<PCOptionsBarDovraEraser> fEraseBar;
   QPointer<PCMaskBugOptionsBar> fMaskBugBar;
@@ -578,9 +575,6 @@ class PCToolController : public IQVModuleToolCtrlr {
   mutable int fLiquifyHovered = -1;
   bool fLiquifyMesh = false;       // the bar's Show Mesh  // repeats a pinch or bloat's last sample while the pointer rests
   QPointer<ZarvoToolOptionsBar> fNoOptionsBar;
-  int fRetouchBrushSize = kRetouchBrushSize;
-  int fRetouchBrushFeather = kRetouchBrushFeather;
-  int fRetouchBrushOpacity = kRetouchBrushOpacity;
   toolEnumerations fLastRetouchTool = kToolBlemishBrush;
   // The clone stamp (its anchor lasting while other tools are used), and the healing brush's path
   // and Alt+click source (the source forgotten when another retouch brush is taken).

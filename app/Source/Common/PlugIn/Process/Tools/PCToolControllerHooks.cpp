@@ -14,7 +14,8 @@
 #include "IQVModuleCtrlr.h"
 #include "KTZPreviewerToolName.h"
 #include "KTZToolCtrlrBase.h"
-#include "PCMaskBrushOptionsBar.h"
+#include "PCOptionsBarDovraEraser.h"
+#include "PCOptionsBarRetouch.h"
 #include "PCOptionsBarRetouchHeal.h"
 #include "PCPanAndZoomOptionsBar.h"
 #include "PCToolController.h"
@@ -108,9 +109,12 @@ void PCToolController::didChangeVisualizeDust(bool on) {
     HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: visualize dust %1").arg(on ? 1 : 0));
 }
 
-void PCToolController::syncRetouchBars() {
-  if (fRetouchBrushBar) fRetouchBrushBar->sync();
-  if (fHealBar) fHealBar->sync();
+void PCToolController::syncRetouchBars(toolEnumerations tool) {
+  const bool all = tool < 0;
+  if (fBlemishBar && (all || tool == kToolBlemishBrush)) fBlemishBar->setToMatchControllerState();
+  if (fCloneBar && (all || tool == kToolCloneStamp)) fCloneBar->setToMatchControllerState();
+  if (fHealBar && (all || tool == kToolHealingBrush)) fHealBar->sync();
+  if (fEraseBar && (all || tool == kToolEraseBrush)) fEraseBar->sync();
 }
 
 void PCToolController::askCloneSource() {

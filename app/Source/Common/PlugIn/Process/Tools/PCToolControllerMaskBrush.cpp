@@ -174,8 +174,8 @@ void PCToolController::setToolBrushMode(toolEnumerations tool, QVBrushMode mode)
 
 void PCToolController::setToolBrushSize(toolEnumerations tool, int value) {
   if (isRetouchTool(tool)) {
-    fRetouchBrushSize = std::clamp(value, 1, 1000);
-    syncRetouchBars();
+    fBrushes.setSize(tool, std::clamp(value, retouchSizeMin(tool), retouchSizeMax(tool)));
+    syncRetouchBars(tool);
     if (fBrushShown) showBrushOutline(true, fBrushAt);
     return;
   }
@@ -185,8 +185,9 @@ void PCToolController::setToolBrushSize(toolEnumerations tool, int value) {
 
 void PCToolController::setToolBrushFeatherSize(toolEnumerations tool, int value) {
   if (isRetouchTool(tool)) {
-    fRetouchBrushFeather = std::clamp(value, 0, 100);
-    syncRetouchBars();
+    fBrushes.setFeather(tool, value);
+    syncRetouchBars(tool);
+    if (fBrushShown) showBrushOutline(true, fBrushAt);
     return;
   }
   fBrushes.setFeather(tool, value);
@@ -195,8 +196,8 @@ void PCToolController::setToolBrushFeatherSize(toolEnumerations tool, int value)
 
 void PCToolController::setToolBrushOpacity(toolEnumerations tool, int value) {
   if (isRetouchTool(tool)) {
-    fRetouchBrushOpacity = std::clamp(value, 1, 100);
-    syncRetouchBars();
+    fBrushes.setOpacity(tool, std::max(value, 1));
+    syncRetouchBars(tool);
     return;
   }
   fBrushes.setOpacity(tool, value);
@@ -240,6 +241,7 @@ void PCToolController::setToolBrushSpacing(toolEnumerations tool, int value) {
 
 void PCToolController::setToolWacomPressureBrushSize(toolEnumerations tool, bool on) {
   fBrushes.setPressureSize(tool, on);
+  if (isRetouchTool(tool)) syncRetouchBars(tool);
   brushChanged(tool);
 }
 
@@ -336,7 +338,7 @@ void PCToolController::drawBrushOutline(QPainter& painter) const {
 }
 
 int PCToolController::outlineSize() const {
-  if (isRetouchTool(fCurrentTool)) return fRetouchBrushSize;
+  if (isRetouchTool(fCurrentTool)) return fBrushes.entry(fCurrentTool).size;
   if (!isMaskStrokeTool(fCurrentTool) && fCurrentTool != kToolLiquify) return 0;
   // The masking and liquify brushes' sizes are in the photo's pixels at 100 %: on the screen at
   // the view's scale.
@@ -348,9 +350,7 @@ int PCToolController::outlineSize() const {
 }
 
 int PCToolController::outlineFeather() const {
-  return isMaskStrokeTool(fCurrentTool) ? fBrushes.entry(fCurrentTool).feather
-         : isRetouchTool(fCurrentTool)  ? fRetouchBrushFeather
-                                        : 0;
+  return isMaskStrokeTool(fCurrentTool) || isRetouchTool(fCurrentTool) ? fBrushes.entry(fCurrentTool).feather : 0;
 }
 
 HMRetouchToolCtrlrBase2& PCToolController::retouchStroke(toolEnumerations tool) {
@@ -373,7 +373,8 @@ bool PCToolController::retouchBrush(QEvent* event) {
   const QPointF canvas = brushed.canvas;
   const float mag = viewController->effectiveMag() > 0.0f ? viewController->effectiveMag() : 1.0f;
   // The size is on the screen: at 50 % a stroke covers twice as many of the photo's pixels.
-  const double radius = 0.5 * double(fRetouchBrushSize) / double(mag);
+  const PCToolBrushSettings::Entry& values = fBrushes.entry(fCurrentTool);
+  const double radius = 0.5 * double(values.size) / double(mag);
   const bool sourced = fCurrentTool == kToolCloneStamp || fCurrentTool == kToolHealingBrush;
   // The healing brush's handles stay a few screen pixels wide at any scale.
   if (fCurrentTool == kToolHealingBrush && healSourceDrag(brushed, 4.0 / double(mag))) return true;
@@ -405,7 +406,7 @@ bool PCToolController::retouchBrush(QEvent* event) {
   QVector<QPointF> path;
   HMRetouchToolCtrlrBlemish2::Stroke blemish;
   if (fCurrentTool == kToolBlemishBrush) {
-    if (!fBlemish->releaseStroke(canvas, radius, fRetouchBrushFeather, fRetouchBrushOpacity, blemish)) return true;
+    if (!fBlemish->releaseStroke(canvas, radius, values.feather, values.opacity, blemish)) return true;
     path = blemish.path;
   } else {
     path = stroke.endStroke(canvas, radius);
@@ -419,8 +420,8 @@ bool PCToolController::retouchBrush(QEvent* event) {
   const bool hasSource = sourced && stroke.sourceFor(path.front(), source);
   IPCMaskEditing::RetouchBrush brush;
   brush.radius = float(radius);
-  brush.feather = float(fRetouchBrushFeather) / 100.0f;
-  brush.opacity = float(fRetouchBrushOpacity) / 100.0f;
+  brush.feather = float(values.feather) / 100.0f;
+  brush.opacity = float(values.opacity) / 100.0f;
   if (fCurrentTool == kToolHealingBrush) {
     fHealing->setSettings(fController->settings());
     brush.healMode = int(fHealing->healMode());
