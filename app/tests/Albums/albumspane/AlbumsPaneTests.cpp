@@ -366,6 +366,26 @@ TEST_F(AlbumsPane, TheAlbumShownIsSelectedAndScrolledToInTheSideColumn) {
   EXPECT_EQ(chosen.count(), 0);
 }
 
+TEST_F(AlbumsPane, AClickOnARowsBadgeDoesNotOpenTheAlbum) {
+  BRAlbumsPane pane;
+  QVExploreKey top, sub;
+  ASSERT_NO_FATAL_FAILURE(ShowTopAndSub(pane, top, sub));
+  QSignalSpy opened(&pane, &BRAlbumsPane::albumSelectionChanged);
+  auto* delegate = qobject_cast<HMStyledItemDelegate*>(pane.tree()->itemDelegate());
+  ASSERT_NE(delegate, nullptr);
+  const QModelIndex row = pane.model()->index(top);
+  // The press on the badge and the click it ends in: nothing opened.
+  emit delegate->badgeItemClicked(row, pane.tree()->visualRect(row).center());
+  emit pane.tree()->clicked(row);
+  EXPECT_EQ(opened.count(), 0);
+  // The next ordinary click opens it; a badge press on another row leaves this row's click alone.
+  emit pane.tree()->clicked(row);
+  ASSERT_EQ(opened.count(), 1);
+  emit delegate->badgeItemClicked(pane.model()->index(sub), QPoint());
+  emit pane.tree()->clicked(row);
+  EXPECT_EQ(opened.count(), 2);
+}
+
 TEST_F(AlbumsPane, AddToAlbumListsEveryAlbumNestedAndSorted) {
   {
     BRAlbumMenuModel empty;

@@ -151,6 +151,10 @@ BRAlbumsPane::BRAlbumsPane(QWidget* parent, const Kind& kind,
   connect(fTree, &BRAlbumsPaneTreeView::dropKeys, this, &BRAlbumsPane::onDropKeys);
   connect(fTree, &QWidget::customContextMenuRequested, this, &BRAlbumsPane::onRightClick);
   connect(fTree, &QAbstractItemView::clicked, this, &BRAlbumsPane::onTreeClicked);
+  // A press on a row's badge: the click it ends in does not open the album.
+  connect(fDelegate, &HMStyledItemDelegate::badgeItemClicked, this, [this](const QModelIndex& index, QPoint) {
+    if (index.isValid()) fBadgeClick = index;
+  });
   connect(fTree, &QTreeView::expanded, this, [this] { updateHeight(); });
   connect(fTree, &QTreeView::collapsed, this, [this] { updateHeight(); });
   connect(fModel, &BRAlbumsPaneModel::renameRequested, this,
@@ -407,6 +411,9 @@ bool BRAlbumsPane::isTopLevelAlbum(const QVExploreKey& key) const {
 }
 
 void BRAlbumsPane::onTreeClicked(const QModelIndex& index) {
+  const QModelIndex badge = fBadgeClick;
+  fBadgeClick = QPersistentModelIndex();
+  if (badge.isValid() && badge == index) return;
   BRAlbumsPaneModelNode* node = index.isValid() ? fModel->nodeFromIndex(index) : nullptr;
   if (!node || !node->item() || node->item()->type() != fKind.itemType) return;
   const QVExploreKey key = node->getUniqueId();

@@ -11,6 +11,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QMutex>
+#include <QPersistentModelIndex>
 #include <QPointer>
 #include <QTimer>
 
@@ -170,6 +171,7 @@ class BRAlbumsPane : public ZarvoPaneControlsWidget {
   bool fLoaded = false;
   bool fActive = false;
   QJsonObject fPendingState;
+  QPersistentModelIndex fBadgeClick;  // the row whose badge the last press was on
   QString fShownGuid;                 // the place the browse module shows
   bool fScrollOnLoad = false;         // its row scrolled to when the albums are read
   bool fScrollPending = false;        // a scroll to it waits for the column to grow
