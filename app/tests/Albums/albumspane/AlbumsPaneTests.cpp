@@ -38,6 +38,7 @@
 #include "QVExplorePhoto.h"
 #include "QVExploreService.h"
 #include "QVExploreSmartAlbum2.h"
+#include "QVQtNetwork.h"
 #include "ZarvoKeyMimeType.h"
 #include "ZarvoMessageBox.h"
 
@@ -240,6 +241,39 @@ TEST_F(AlbumsPane, PublishingGoesToTheSyncServiceOnlyWhileSignedIn) {
   EXPECT_EQ(state(sub), 4);
   EXPECT_EQ(badge(sub), int(BRAlbumsPaneTypes::kBadgePublished));
   EXPECT_EQ(entries(sub), (QStringList{"Unpublish from Zelk Cloud Sync", "Sync Options"}));
+
+  // Its sync policy: offline a box says why and nothing changes; online the service hears of it;
+  // the policy it has already sends nothing.
+  const auto pickPolicy = [&](const QString& text) {
+    std::unique_ptr<QMenu> menu(pane.makeRowMenu(pane.tree()->visualRect(pane.model()->index(sub)).center()));
+    ASSERT_TRUE(menu);
+    for (QAction* action : menu->actions())
+      if (action->text() == "Sync Options" && action->menu())
+        for (QAction* entry : action->menu()->actions())
+          if (entry->text() == text) entry->trigger();
+  };
+  const auto policy = [&] {
+    QVRef<QVExploreBaseItem> item(Item(sub));
+    return item ? item->syncPolicy() : -1;
+  };
+  const int32_t before = policy();
+  const int32_t other = before == 2 ? 1 : 2;
+  const QString otherText = other == 2 ? "Publish Original Files" : "Publish Sync Previews";
+  boxes.clear();
+  QVQtNetwork::setReachableForTesting(0);
+  pickPolicy(otherText);
+  QVQtNetwork::setReachableForTesting(-1);
+  EXPECT_EQ(boxes, QStringList{"Zelk Cloud Sync"});
+  EXPECT_EQ(policy(), before);
+  boxes.clear();
+  QVQtNetwork::setReachableForTesting(1);
+  pickPolicy(otherText);
+  EXPECT_EQ(policy(), other);
+  QVQtNetwork::setReachableForTesting(0);
+  pickPolicy(otherText);  // already its policy: no box, nothing sent
+  QVQtNetwork::setReachableForTesting(-1);
+  EXPECT_TRUE(boxes.isEmpty());
+  EXPECT_EQ(policy(), other);
 
   BRUndoCmdPublishAlbum both(&pane, top, true);
   both.redo();

@@ -46,6 +46,7 @@
 #include "QVExploreService.h"
 #include "QVLog.h"
 #include "QVPhotoLocation.h"
+#include "QVQtNetwork.h"
 #include "ZarvoKeyMimeType.h"
 #include "ZarvoMessageBox.h"
 
@@ -594,8 +595,14 @@ void BRAlbumsPane::addPublishEntries(QMenu* menu, BRAlbumsPaneModelNode* node, Q
     QAction* entry = options->addAction(text);
     entry->setCheckable(true);
     entry->setChecked(policy == value);
-    connect(entry, &QAction::triggered, this, [key, value = value, policy] {
+    connect(entry, &QAction::triggered, this, [this, key, value = value, policy] {
       if (value == policy) return;
+      // Offline the sync service cannot hear of it: the box says so and nothing changes.
+      if (!QVQtNetwork::isReachable()) {
+        ZarvoMessageBox::warning(window(), QString::fromUtf8(QVDevivIzuvara::kMarketingName),
+                                 tr("You can only change this if you are connected to the internet."));
+        return;
+      }
       QVExploreService* catalogue = QVExploreService::sharedInstance();
       QVExploreBaseItem* read = nullptr;
       if (!catalogue || catalogue->readCopy(key, 0, &read) != 0 || !read) return;
