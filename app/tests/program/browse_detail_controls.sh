@@ -13,7 +13,7 @@ seen_greeting
 SHOTS=$SCREENSHOTS/browse_detail_controls
 rm -rf "$SHOTS"
 mkdir -p "$SHOTS" || fail "cannot make $SHOTS"
-shot() { import -window root "$SHOTS/$1.png" || fail "no screenshot $1"; echo "$SHOTS/$1.png"; }
+shot() { screen_png "$SHOTS/$1.png" || fail "no screenshot $1"; echo "$SHOTS/$1.png"; }
 for i in 1 2 3; do
   made_picture "$P0/p$i.jpg" -size 1800x1200 plasma:fractal -seed "$i" +noise Gaussian || fail "no convert"
 done

@@ -14,7 +14,7 @@ HMDOC=${HMDOC:-$(dirname "$VINTREL")/../tools/hmdoc/hmdoc}
 SHOTS=$SCREENSHOTS/browse_detail_edited
 rm -rf "$SHOTS"
 mkdir -p "$SHOTS" || fail "cannot make $SHOTS"
-shot() { import -window root "$SHOTS/$1.png" || fail "no screenshot $1"; echo "$SHOTS/$1.png"; }
+shot() { screen_png "$SHOTS/$1.png" || fail "no screenshot $1"; echo "$SHOTS/$1.png"; }
 made_picture "$P0/p1.jpg" -size 1800x1200 plasma:fractal -seed 7 +noise Gaussian -level 10%,140% ||
   fail "no convert"
 cp "$P0/p1.jpg" "$P0/p2.jpg" || fail "copy"

@@ -42,7 +42,7 @@ wait_trace "detail: fitReady $P0/layers.psd" 60
 deadline=$(($(now_ms) + 10000))
 SHOT=$SHOTS/01_detail_layers.png
 while :; do
-  import -window root "$SHOT" || fail "no screenshot"
+  screen_png "$SHOT" || fail "no screenshot"
   set -- $(middle)
   [ "$1" -ge 100 ] && [ "$1" -le 155 ] && [ "$2" -le 30 ] && [ "$3" -le 30 ] && break
   [ "$(now_ms)" -lt "$deadline" ] || fail "the viewer's middle is $* (want about 126 0 0, the multiply of red over grey)"

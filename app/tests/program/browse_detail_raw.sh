@@ -23,12 +23,12 @@ win=$(wait_window 60 --onlyvisible --pid "$P" --name '.') || fail "no visible wi
 xdotool windowactivate --sync "$win" 2>/dev/null
 open_detail r1.cr2
 wait_trace "detail: fitReady $P0/r1.cr2" 60
-import -window root "$SHOTS/01_detail_r1.png" || fail "no screenshot"
+screen_png "$SHOTS/01_detail_r1.png" || fail "no screenshot"
 echo "$SHOTS/01_detail_r1.png"
 xdotool key ctrl+1 || fail "xdotool ctrl+1"
 wait_trace "detail: loadImagePreviewer type 5 1800x1200 $P0/r1.cr2" 60
 sleep 0.3
-import -window root "$SHOTS/02_detail_r1_100.png" || fail "no screenshot"
+screen_png "$SHOTS/02_detail_r1_100.png" || fail "no screenshot"
 echo "$SHOTS/02_detail_r1_100.png"
 grep -F "detail: loadImagePreviewer " "$T/trace" | tail -n 3
 stop TERM

@@ -13,7 +13,7 @@ seen_greeting
 SHOTS=$SCREENSHOTS/browse_dual
 rm -rf "$SHOTS"
 mkdir -p "$SHOTS" || fail "cannot make $SHOTS"
-shot() { import -window root "$SHOTS/$1.png" || fail "no screenshot $1"; echo "$SHOTS/$1.png"; }
+shot() { screen_png "$SHOTS/$1.png" || fail "no screenshot $1"; echo "$SHOTS/$1.png"; }
 textured_photos "$P0" 6 1800x1200
 catalogue_tool
 "$QC" add "$P0" >/dev/null || fail "qvcatalog add"

@@ -13,7 +13,7 @@ seen_greeting
 SHOTS=$SCREENSHOTS/browse_state
 rm -rf "$SHOTS"
 mkdir -p "$SHOTS" || fail "cannot make $SHOTS"
-shot() { import -window root "$SHOTS/$1.png" || fail "no screenshot $1"; echo "$SHOTS/$1.png"; }
+shot() { screen_png "$SHOTS/$1.png" || fail "no screenshot $1"; echo "$SHOTS/$1.png"; }
 for i in 1 2 3 4 5 6 7 8; do
   made_picture "$P0/p$i.jpg" -size 2400x1600 plasma:fractal -seed "$i" || fail "no convert"
 done
@@ -62,7 +62,7 @@ echo "restore: state applied at $t0 ms, p5 sharp in the detail view $((t1 - t0))
 strip_filled() {
   sf_deadline=$(($(now_ms) + $2 * 1000))
   while :; do
-    import -window root "$1" || fail "no screenshot $1"
+    screen_png "$1" || fail "no screenshot $1"
     sf_bad=$(/usr/bin/python3 - "$1" "$T/trace" <<'PY'
 import os
 import sys

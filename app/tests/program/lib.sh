@@ -208,7 +208,7 @@ slideshow_fresh() {
   "$QS" set Slideshow/SlideshowDurationInSeconds "${2:-1}" --as int >/dev/null || fail "qvsettings duration"
   "$QS" set Slideshow/SlideshowTransition 1 --as int >/dev/null || fail "qvsettings transition"
 }
-shot() { import -window root "$SHOTS/$1.png" || fail "no screenshot $1"; echo "$SHOTS/$1.png"; }
+shot() { screen_png "$SHOTS/$1.png" || fail "no screenshot $1"; echo "$SHOTS/$1.png"; }
 
 # window_frame WINDOW: "X Y W H" of the window's client area on the screen, as the X server has it.
 window_frame() {
@@ -341,7 +341,7 @@ screen_right() {
   sr_deadline=$(($(now_ms) + 60000))
   mkdir -p "$SCREENSHOTS"
   while :; do
-    import -window root "$T/shot.png" || fail "no screenshot"
+    screen_png "$T/shot.png" || fail "no screenshot"
     grep -a " browse: \(cell [0-9]\|grid columns\|first screen complete\)" "$T/trace" >"$T/places"
     "$@" >"$T/check" || fail "$*"
     [ -n "$(head -n 1 "$T/check")" ] || break
@@ -837,7 +837,7 @@ wait_strip_traced() {
 strip_pictured() {
   sp_deadline=$(($(now_ms) + ${2:-20} * 1000))
   while :; do
-    import -window root "$1" || fail "no screenshot $1"
+    screen_png "$1" || fail "no screenshot $1"
     sp_bad=$(/usr/bin/python3 - "$1" "$T/trace" <<'PY'
 import os
 import sys
@@ -1005,10 +1005,22 @@ log() {
   find "$ZELK_HOME" -name '* Log.txt' -type f | head -n 1
 }
 
+# screen_png FILE: the whole screen as the PNG FILE (under an X server only), through the tree's
+# xshot (one request to the server, fast compression), else ImageMagick's import, which takes
+# several times its processor time for the same pixels.
+screen_png() {
+  sp_tool=$(dirname "$VINTREL")/../tools/xshot/xshot
+  if [ -x "$sp_tool" ]; then
+    "$sp_tool" "$1"
+  else
+    import -window root "$1"
+  fi
+}
+
 # screenshot NAME: the screen as <build>/screenshots/NAME.png (under an X server only).
 screenshot() {
   mkdir -p "$SCREENSHOTS"
-  import -window root "$SCREENSHOTS/$1.png" || fail "no screenshot $1"
+  screen_png "$SCREENSHOTS/$1.png" || fail "no screenshot $1"
   echo "$SCREENSHOTS/$1.png"
 }
 

@@ -38,7 +38,7 @@ wait_trace " browse: control filter-text " 30
 for i in 1 20 40; do grid_cell "p$i.jpg"; done
 deadline=$(($(now_ms) + 60000))
 while :; do
-  import -window root "$T/grid.png" || fail "no screenshot"
+  screen_png "$T/grid.png" || fail "no screenshot"
   grep -a " browse: \(cell [0-9]\|control \)" "$T/trace" >"$T/places"
   bad=$(/usr/bin/python3 "$(dirname "$0")/cells_coloured.py" "$T/grid.png" "$T/places" 40)
   bad=$bad$(/usr/bin/python3 - "$T/places" <<'PY'

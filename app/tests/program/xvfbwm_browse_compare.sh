@@ -12,7 +12,7 @@ seen_greeting
 SHOTS=$SCREENSHOTS/browse_compare
 rm -rf "$SHOTS"
 mkdir -p "$SHOTS" || fail "cannot make $SHOTS"
-shot() { import -window root "$SHOTS/$1.png" || fail "no screenshot $1"; }
+shot() { screen_png "$SHOTS/$1.png" || fail "no screenshot $1"; }
 for c in red green blue yellow gray; do
   size=3000x2000
   [ "$c" = gray ] && size=6000x4000

@@ -13,7 +13,7 @@ catalogue_tool
 SHOTS=$SCREENSHOTS/browse_customorder
 rm -rf "$SHOTS"
 mkdir -p "$SHOTS" || fail "cannot make $SHOTS"
-shot() { import -window root "$SHOTS/$1.png" || fail "no screenshot $1"; }
+shot() { screen_png "$SHOTS/$1.png" || fail "no screenshot $1"; }
 coloured_photos "$P0" 8 320x240
 # control NAME: sets CX CY CW CH (the control's box on the screen) from its last trace line.
 control() {

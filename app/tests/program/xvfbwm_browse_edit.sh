@@ -11,7 +11,7 @@ catalogue_tool
 SHOTS=$SCREENSHOTS/browse_edit
 rm -rf "$SHOTS"
 mkdir -p "$SHOTS" || fail "cannot make $SHOTS"
-shot() { import -window root "$SHOTS/$1.png" || fail "no screenshot $1"; }
+shot() { screen_png "$SHOTS/$1.png" || fail "no screenshot $1"; }
 coloured_photos "$P0" 6 320x240
 
 start

@@ -12,7 +12,7 @@ seen_greeting
 SHOTS=$SCREENSHOTS/browse_filmstrip
 rm -rf "$SHOTS"
 mkdir -p "$SHOTS" || fail "cannot make $SHOTS"
-shot() { import -window root "$SHOTS/$1.png" || fail "no screenshot $1"; }
+shot() { screen_png "$SHOTS/$1.png" || fail "no screenshot $1"; }
 coloured_photos "$P0" 8 320x240
 selected_is() {
   last_line "filmstrip: selected " | grep -q "/$1\$" || fail "the strip should select $1: $(last_line 'filmstrip: selected ')"

@@ -33,7 +33,7 @@ if [ "${FOLDER_CELLS_ON_SCREEN:-0}" = 1 ]; then
   # The newest geometry line of each folder's cell; its middle against the photo's colour.
   fc_deadline=$(($(now_ms) + 60000))
   while :; do
-    import -window root "$T/cells.png" || fail "no screenshot of the cells"
+    screen_png "$T/cells.png" || fail "no screenshot of the cells"
     fc_bad=$(/usr/bin/python3 - "$T/cells.png" "$T/trace" "$r" <<'PY'
 import sys
 from PIL import Image

@@ -23,13 +23,13 @@ xdotool mousemove "$X" "$Y" click --repeat 2 --delay 80 1 || fail "xdotool"
 wait_trace "edit: document shown" 180
 wait_trace "window: preview off hidden" 30
 sleep 0.5
-import -window root "$SHOTS/01_edit.png" || fail "no screenshot"
+screen_png "$SHOTS/01_edit.png" || fail "no screenshot"
 box_centre "$(last_line 'window: preview off ')" 12
 n=$(count_lines "window: preview off shown")
 xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool click"
 wait_more "$n" "window: preview off shown" 30
 sleep 0.5
-import -window root "$SHOTS/02_preview_off.png" || fail "no screenshot"
+screen_png "$SHOTS/02_preview_off.png" || fail "no screenshot"
 line=$(last_line "window: preview off shown")
 set -- $line
 # "<ms> window: preview off shown pill X Y W H button X Y W H"
@@ -48,7 +48,7 @@ n=$(count_lines "window: preview off hidden")
 xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool click"
 wait_more "$n" "window: preview off hidden" 30
 sleep 0.5
-import -window root "$SHOTS/03_preview_on.png" || fail "no screenshot"
+screen_png "$SHOTS/03_preview_on.png" || fail "no screenshot"
 stop TERM
 [ "$STATUS" = 0 ] || fail "exit status $STATUS"
 echo ok

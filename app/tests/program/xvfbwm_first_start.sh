@@ -14,7 +14,7 @@ browse_fresh
 SHOTS=$SCREENSHOTS/first_start
 rm -rf "$SHOTS"
 mkdir -p "$SHOTS" || fail "cannot make $SHOTS"
-shot() { import -window root "$SHOTS/$1.png" || fail "no screenshot $1"; }
+shot() { screen_png "$SHOTS/$1.png" || fail "no screenshot $1"; }
 command -v exiftool >/dev/null || fail "no exiftool (package libimage-exiftool-perl)"
 
 # name rating label: two beaches, two cities, two fields; red on beach_1 and city_2.
