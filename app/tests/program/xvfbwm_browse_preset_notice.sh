@@ -20,15 +20,18 @@ wait_window 60 --onlyvisible --pid "$P" --name '.' >/dev/null || fail "no visibl
 wait_trace "window: left tab Presets " 30
 box_centre "$(last_line "window: left tab Presets ")" 6
 xdotool mousemove "$X" "$Y" click 1
-# pick NAME PATTERN SHOT: a click on NAME's cell, then the preset browser's next follow-up must
-# match PATTERN; the screen is kept as SHOT.
+# pick NAME PATTERN SHOT: a click on NAME's cell, then the preset browser's first follow-up after
+# the click's selection must match PATTERN; the screen is kept as SHOT. (A follow-up of the
+# start's own photo may still arrive between the click and its selection on a loaded machine.)
 pick() {
   grid_cell "$1"
-  n=$(count_lines "browse: preset browser ")
+  trace_mark
   xdotool mousemove "$X" "$Y" click 1
-  wait_more "$n" "browse: preset browser " 30
-  last_line "browse: preset browser " | grep -qE " browse: preset browser $2$" ||
-    fail "after $1: $(last_line "browse: preset browser ")"
+  wait_trace_after "$MARK" "browse: selection 1 of 2" 30
+  selected=$(awk -v m="$MARK" 'NR > m && / browse: selection 1 of 2$/ { print NR; exit }' "$T/trace")
+  wait_trace_after "$selected" "browse: preset browser " 30
+  follow=$(awk -v s="$selected" 'NR > s && / browse: preset browser / { print; exit }' "$T/trace")
+  echo "$follow" | grep -qE " browse: preset browser $2$" || fail "after $1: $follow"
   sleep 0.3
   shot "$3" >/dev/null
 }
