@@ -332,6 +332,20 @@ class PCController : public IQVModuleCtrlr,
   // adjustment of the target layer, inserted as one "Super Select" step and made the target;
   // the picture ended. 0; 1026 when not begun; the model's code.
   int addSuperSelectAdjustment(const QImage& mask) override;
+  // The mask as the mask of a new filter of the class, with the style of that id when not empty
+  // (its settings loaded into it): an effect inserted at the place in the target layer's effects
+  // group (a place outside it: 0), else a local adjustment at 0, as one step named "Add NAME" or
+  // "NAME - STYLE", the persona switched to the group's; the picture ended. 0; 1026 when not
+  // begun; 1016 for a class or style the model does not know; the model's code.
+  int addSuperSelectFilter(const QImage& mask, bool effect, const QString& classID, const QString& styleID,
+                           int insertIndex) override;
+  // The same filter shown on the photo for a while: put into the target stack as it would be added
+  // (the one shown before taken out), with no step and no message to the document's listeners,
+  // until endSuperSelectPreview (or the picture's end) takes it out. 0; codes as above.
+  int previewSuperSelectFilter(const QImage& mask, bool effect, const QString& classID, const QString& styleID,
+                               int insertIndex) override;
+  void endSuperSelectPreview() override;
+  bool superSelectPreviewShown() const override { return bool(fSuperSelectPreview); }
   // The feather of the target bundle's mask; -1 without a target bundle holding a mask.
   int targetMaskFeather() const override;
   // The target bundle's mask feathered to value while a control moves (final false, the view
@@ -1052,6 +1066,15 @@ class PCController : public IQVModuleCtrlr,
   int beginQuickMaskPicture(PCStackCtrlr* stack, QVCoreStackBundle* bundle);
   // A mask of the picture's size as mask pixels of the layer's photo; null when not begun.
   QImage quickMaskPixelsOf(const QImage& mask, bool refineEdge) const;
+  // (PCControllerSuperSelect.cpp) Super select's new filter: of the class (a local adjustment
+  // always a new one), the style's settings in it, the pixels its mask; its name and the style's.
+  int makeSuperSelectFilter(PCStackCtrlr* stack, const QImage& pixels, bool effect, const QString& classID,
+                            const QString& styleID, QVRef<QVCoreStackBundle>& outBundle, QString& outName,
+                            QString& outStyle) const;
+  // The filter super select shows (held; its stack found through it) and whether its group was
+  // made for it.
+  QVRef<QVCoreStackBundle> fSuperSelectPreview;
+  bool fSuperSelectPreviewGroupMade = false;
   struct QuickStrokes;
   QuickStrokes* fQuickStrokes = nullptr;  // the quick mask from strokes while it runs (owned)
   // Runs job on a worker thread while the main thread runs the modal progress under title over

@@ -179,6 +179,8 @@ QImage PCController::quickMaskPixelsOf(const QImage& mask, bool refineEdge) cons
 }
 
 void PCController::endQuickMaskStrokes() {
+  // A filter super select shows over the picture goes with it.
+  endSuperSelectPreview();
   QuickStrokes* strokes = fQuickStrokes;
   fQuickStrokes = nullptr;
   if (!strokes) return;

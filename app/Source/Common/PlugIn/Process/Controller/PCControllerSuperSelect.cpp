@@ -1,5 +1,6 @@
 // The edit controller's super select addition: the parts picked become the mask of a new local
-// adjustment of the target layer, inserted as one step; the feather of the target's mask after it.
+// adjustment or effect filter of the target layer, inserted as one step; the feather of the
+// target's mask after it.
 #include <QCoreApplication>
 #include <QImage>
 
@@ -8,16 +9,32 @@
 
 #include "CBaseCore.h"
 
+#include "HMUtils.h"
+#include "KTZUndoStack.h"
 #include "PCController.h"
+#include "PCEditDocsLog.h"
+#include "PCScratchDoc.h"
+#include "PCUndoCmdSuperSelectAddFilter.h"
 #include "PCStackCtrlr.h"
 #include "PCStackDocCtrlr.h"
 #include "QVCoreStackBundle.h"
+#include "QVCoreStackBundleInfo.h"
 #include "QVCoreStackCmdBundleChange.h"
 #include "QVCoreStackCmdBundleInsert.h"
 #include "QVCoreStackGroup.h"
 #include "QVCoreStackMaskGroup.h"
 #include "QVCoreStatics.h"
 #include "QVLog.h"
+#include "QVNDPresetWrapper.h"
+#include "QVNDService.h"
+#include "QVQtCF.h"
+#include "QVStylesMgr.h"
+
+namespace {
+void StrokesPreviewTrace(const QString& line) {
+  if (HMUtils::startupTraceEnabled()) HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: ") + line);
+}
+}  // namespace
 
 int PCController::addSuperSelectAdjustment(const QImage& mask) {
   PCStackCtrlr* stack = fDocCtrlr ? fDocCtrlr->targetStackCtrlr() : nullptr;
@@ -43,6 +60,140 @@ int PCController::addSuperSelectAdjustment(const QImage& mask) {
   stack->setTargetBundle(group->bundleAtIndex(0));
   switchToLocalAdjustments();
   return 0;
+}
+
+int PCController::makeSuperSelectFilter(PCStackCtrlr* stack, const QImage& pixels, bool effect, const QString& classID,
+                                        const QString& styleID, QVRef<QVCoreStackBundle>& outBundle, QString& outName,
+                                        QString& outStyle) const {
+  const int group = effect ? int(PCModel::kGroupEffects) : int(PCModel::kGroupAdjustment);
+  // A local adjustment is always a new one, whatever class was chosen.
+  const QString kind = effect ? classID : PCModel::kBundleAdjustmentNew;
+  const QVCoreStackBundleInfo info = stack->bundleInfoWithClassID(PCModel::groupClassID(group), kind);
+  QVRef<QVCoreStackBundle> made(info.valid ? QVCoreStackBundle::createWithClassID(kind) : nullptr);
+  if (!made) {
+    PC_LOG_FAILURE(1016);
+    return 1016;
+  }
+  outName = info.displayName;
+  outStyle.clear();
+  // The style's settings in the new filter.
+  if (!styleID.isEmpty()) {
+    CFMutableDictionaryRef settings = nullptr;
+    int err = QVStylesMgr::createStyleWithID(styleID, settings);
+    const QVQtCF::Ref<CFMutableDictionaryRef> held(settings);
+    if (err == 0) err = made->reloadInfo(settings);
+    QVNDPresetWrapper* style = nullptr;
+    if (err == 0 && QVNDService::sharedInstance()) err = QVNDService::sharedInstance()->getPresetCopy(styleID, style);
+    const QVRef<QVNDPresetWrapper> styleHeld(style);
+    if (err == 0 && !style) err = 1016;
+    if (err) {
+      PC_LOG_FAILURE(err);
+      return err;
+    }
+    outStyle = style->name();
+  }
+  QVCoreStackMaskGroup* masks = made->maskGroup();
+  if (!masks || !masks->setPixels(pixels)) return 1005;
+  outBundle = std::move(made);
+  return 0;
+}
+
+int PCController::addSuperSelectFilter(const QImage& mask, bool effect, const QString& classID, const QString& styleID,
+                                       int insertIndex) {
+  PCStackCtrlr* stack = fDocCtrlr ? fDocCtrlr->targetStackCtrlr() : nullptr;
+  const QImage pixels = quickMaskPixelsOf(mask, false);
+  endQuickMaskStrokes();
+  if (!stack || pixels.isNull()) return 1026;
+  const int group = effect ? int(PCModel::kGroupEffects) : int(PCModel::kGroupAdjustment);
+  QVRef<QVCoreStackBundle> made;
+  QString name, styleName;
+  if (int err = makeSuperSelectFilter(stack, pixels, effect, classID, styleID, made, name, styleName)) return err;
+  // The masked filter alone in a scratch layer of the canvas's frame: the record the step inserts.
+  QVRef<PCStackDocCtrlr> scratch;
+  if (int err = PCMakeScratchDoc(fDocCtrlr->canvasRect100(), {}, scratch)) return err;
+  PCStackCtrlr* source = scratch->localImageStackCtrlr(0);
+  QVCoreStackGroup* into = nullptr;
+  if (int err = source ? source->makeGroup(PCModel::groupClassID(group), into) : 1026) return err;
+  if (int err = source->insertBundleAtIndex(into, made.get(), 0)) return err;
+  QByteArray bytes;
+  if (int err = PCScratchDocBytes(scratch.get(), bytes)) return err;
+  QVRef<QVNDPresetWrapper> record(new QVNDPresetWrapper(bytes, QStringLiteral("superselect")));
+  record->setUsage(QVNDPresetWrapper::kUsagePhotoSettings);
+  record->setName(styleName);
+  // Where the command puts it: the place when it lies among the effects, else first.
+  const QVCoreStackGroup* before = stack->groupWithClassID(group);
+  const int at = effect && before && insertIndex >= 0 && insertIndex < before->numBundles() ? insertIndex : 0;
+  auto* command = new PCUndoCmdSuperSelectAddFilter();
+  command->setDocCtrlr(fDocCtrlr);
+  command->setLayerIndex(fDocCtrlr->targetLayerIndex());
+  command->setPresetWrapper(record.get());
+  command->setFilterName(name);
+  command->setAdjustment(!effect);
+  command->setInsertPosition(effect ? insertIndex : 0);
+  // A first insertion that fails leaves the document as it was and nothing on the stack.
+  command->redo();
+  if (const int err = command->result()) {
+    delete command;
+    return err;
+  }
+  command->setSkipFirstRedo(true);
+  undoStack()->pushCommand(command);
+  // The new filter is the target (its mask's feather the bar's), in its group's persona.
+  QVCoreStackGroup* added = stack->groupWithClassID(group);
+  if (added && at < added->numBundles()) stack->setTargetBundle(added->bundleAtIndex(at));
+  if (effect)
+    switchToEffects();
+  else
+    switchToLocalAdjustments();
+  return 0;
+}
+
+int PCController::previewSuperSelectFilter(const QImage& mask, bool effect, const QString& classID,
+                                           const QString& styleID, int insertIndex) {
+  endSuperSelectPreview();
+  PCStackCtrlr* stack = fDocCtrlr ? fDocCtrlr->targetStackCtrlr() : nullptr;
+  const QImage pixels = quickMaskPixelsOf(mask, false);
+  if (!stack || pixels.isNull()) return 1026;
+  QVRef<QVCoreStackBundle> made;
+  QString name, styleName;
+  if (int err = makeSuperSelectFilter(stack, pixels, effect, classID, styleID, made, name, styleName)) return err;
+  const QString groupID = PCModel::groupClassID(effect ? PCModel::kGroupEffects : PCModel::kGroupAdjustment);
+  const bool had = stack->groupWithClassID(groupID) != nullptr;
+  // Nothing of the preview reaches the document's listeners (the panes, the history, the saves).
+  fDocCtrlr->setMsgBroadcastingEnabled(false);
+  QVCoreStackGroup* into = nullptr;
+  int err = stack->makeGroup(groupID, into);
+  const int at = effect && into && insertIndex >= 0 && insertIndex < into->numBundles() ? insertIndex : 0;
+  if (err == 0) err = stack->insertBundleAtIndex(into, made.get(), at);
+  fDocCtrlr->setMsgBroadcastingEnabled(true);
+  if (err) {
+    if (into && !had && into->numBundles() == 0) stack->removeGroup(into);
+    PC_LOG_FAILURE(err);
+    return err;
+  }
+  fSuperSelectPreview = std::move(made);
+  fSuperSelectPreviewGroupMade = !had;
+  StrokesPreviewTrace(QStringLiteral("super select preview %1 %2").arg(name, styleName.isEmpty() ? QStringLiteral("-") : styleName));
+  needsImage();
+  return 0;
+}
+
+void PCController::endSuperSelectPreview() {
+  QVRef<QVCoreStackBundle> shown = std::move(fSuperSelectPreview);
+  fSuperSelectPreview = QVRef<QVCoreStackBundle>();
+  if (!shown) return;
+  // Through the filter to its stack: a stack gone meanwhile took it out with it.
+  auto* stack = dynamic_cast<PCStackCtrlr*>(shown->stackCtrlr());
+  QVCoreStackGroup* group = shown->group();
+  if (stack && group && fDocCtrlr) {
+    fDocCtrlr->setMsgBroadcastingEnabled(false);
+    stack->removeBundle(shown.get());
+    if (fSuperSelectPreviewGroupMade && group->numBundles() == 0) stack->removeGroup(group);
+    fDocCtrlr->setMsgBroadcastingEnabled(true);
+  }
+  fSuperSelectPreviewGroupMade = false;
+  StrokesPreviewTrace(QStringLiteral("super select preview ended"));
+  needsImage();
 }
 
 int PCController::targetMaskFeather() const {

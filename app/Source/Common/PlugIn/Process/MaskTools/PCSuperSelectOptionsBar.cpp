@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QSignalBlocker>
 
 #include <algorithm>
@@ -22,6 +23,11 @@ PCSuperSelectOptionsBar::PCSuperSelectOptionsBar(QWidget* parent) : ZarvoToolOpt
   row->setSpacing(8);
   fNote = new QLabel(this);
   fNote->setObjectName(QStringLiteral("superSelectNote"));
+  auto* applyLabel = new QLabel(tr("Apply"), this);
+  fFilter = makeButton(QStringLiteral("superSelectFilter"), tr("Local Adjustment"));
+  fFilter->setToolTip(tr("What Add puts on the parts picked: a local adjustment, or an effect and its style"));
+  fFilter->setPopupMode(QToolButton::InstantPopup);
+  fFilter->setToolButtonStyle(Qt::ToolButtonTextOnly);
   fAdd = makeButton(QStringLiteral("superSelectAdd"), tr("Add"));
   fAdd->setToolTip(tr("Add a local adjustment masked to the parts picked"));
   fDone = makeButton(QStringLiteral("superSelectDone"), tr("Done"));
@@ -46,6 +52,8 @@ PCSuperSelectOptionsBar::PCSuperSelectOptionsBar(QWidget* parent) : ZarvoToolOpt
                         QStringLiteral("edit: super select bar superSelectFeatherEdit"));
   }
   row->addWidget(fNote);
+  row->addWidget(applyLabel);
+  row->addWidget(fFilter);
   row->addWidget(modeLabel);
   row->addWidget(fMode);
   row->addWidget(fFeather);
@@ -69,6 +77,12 @@ ZarvoToolButton* PCSuperSelectOptionsBar::makeButton(const QString& name, const 
   button->setToolTip(text);
   if (HMUtils::startupTraceEnabled()) HMPlaceTrace::watch(button, QStringLiteral("edit: super select bar %1").arg(name));
   return button;
+}
+
+void PCSuperSelectOptionsBar::setFilterMenu(QMenu* menu) { fFilter->setMenu(menu); }
+
+void PCSuperSelectOptionsBar::setApplyText(const QString& text) {
+  fFilter->setText(text.isEmpty() ? tr("Local Adjustment") : text);
 }
 
 void PCSuperSelectOptionsBar::updateSuperSelectControls(bool running, bool canAdd, int picked, bool paintOut,

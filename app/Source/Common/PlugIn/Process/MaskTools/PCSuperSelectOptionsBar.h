@@ -1,13 +1,14 @@
-// The super select tool's option bar: the mode (the new adjustment's mask the parts picked, or all
-// but them), the feather of the adjustment last added, Add (the parts picked as a new masked
-// adjustment), Done, and a line that says how
-// many parts are picked or why the tool cannot work. It tells its
-// clicks by signals; the tool controller binds them to the tool and shows its state.
+// The super select tool's option bar: what Add adds (a button whose menu is the tool's filter
+// menu), the mode (the new filter's mask the parts picked, or all but them), the feather of the
+// filter last added, Add (the parts picked as the chosen filter's mask), Done, and a line that says
+// how many parts are picked or why the tool cannot work. It tells its clicks by signals; the tool
+// controller binds them to the tool and shows its state.
 #pragma once
 
 #include "ZarvoToolOptionsBar.h"
 
 class QLabel;
+class QMenu;
 class ZarvoComboBox;
 class ZarvoHSliderEditWidget;
 class ZarvoToolButton;
@@ -24,6 +25,10 @@ class PCSuperSelectOptionsBar : public ZarvoToolOptionsBar {
   // The feather control is enabled only when feather is 0 or more.
   void updateSuperSelectControls(bool running, bool canAdd, int picked, bool paintOut, int feather,
                                  const QString& note);
+  // The filter button: its menu (not owned; null: none) and the name of what Add adds.
+  void setFilterMenu(QMenu* menu);
+  void setApplyText(const QString& text);
+  ZarvoToolButton* filterButton() const { return fFilter; }
 
   ZarvoToolButton* addButton() const { return fAdd; }
   ZarvoToolButton* doneButton() const { return fDone; }
@@ -42,6 +47,7 @@ class PCSuperSelectOptionsBar : public ZarvoToolOptionsBar {
  private:
   ZarvoToolButton* makeButton(const QString& name, const QString& text);
 
+  ZarvoToolButton* fFilter = nullptr;
   ZarvoToolButton* fAdd = nullptr;
   ZarvoToolButton* fDone = nullptr;
   ZarvoComboBox* fMode = nullptr;

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "HMEmitterTypes.h"
+#include "HMSuperSelectFilterMenu.h"
 #include "HMSettings.h"
 #include "HMUtils.h"
 #include "IQVModuleCtrlr.h"
@@ -26,7 +27,11 @@ void SelectTrace(const QString& line) {
 
 }  // namespace
 
-HMSuperSelectToolCtrlr::HMSuperSelectToolCtrlr() = default;
+HMSuperSelectToolCtrlr::HMSuperSelectToolCtrlr() {
+  fPreviewTimer.setSingleShot(true);
+  fPreviewTimer.setInterval(50);
+  connect(&fPreviewTimer, &QTimer::timeout, this, &HMSuperSelectToolCtrlr::onShowPreviewTimeOut);
+}
 
 HMSuperSelectToolCtrlr::~HMSuperSelectToolCtrlr() {
   if (fRunning) finish(false);
@@ -40,6 +45,7 @@ int HMSuperSelectToolCtrlr::start() {
   fPicked.clear();
   fHovered = 0;
   fSegments.reset();
+  fApply.reset();
   HMSettings::sharedInstance()->setSuperSelectBrushMode(kQVBrushModePaintIn);
   int err = controller ? controller->beginSuperSelectPicture() : 1026;
   if (err == 0) fSegments = controller->targetSegmentsHeld(err);
@@ -62,16 +68,21 @@ void HMSuperSelectToolCtrlr::finish(bool add) {
     notify();
     return;
   }
+  stopPreview();
   fRunning = false;
   if (controller && fUndo && fController->overrideUndoStack() == fUndo.get()) {
     fController->setOverrideUndoStack(nullptr);
     if (fController->emitter()) fController->emitter()->emitValidateEditMenu();
   }
   if (controller) {
-    if (add && !fPicked.empty()) {
-      QImage made = mask();
-      if (paintOut()) made.invertPixels();
-      const int err = controller->addSuperSelectAdjustment(made.scaled(controller->quickMaskPictureSize()));
+    if (add && !fPicked.empty() && !fApply.classID.isEmpty()) {
+      const QImage made = addedMask();
+      // A local adjustment is always a new one; an effect goes where the effects column inserts.
+      const bool effect = fApply.group == PCModel::kGroupEffects;
+      const int err = effect || !fApply.presetID.isEmpty()
+                          ? controller->addSuperSelectFilter(made, effect, fApply.classID, fApply.presetID,
+                                                             effect ? std::max(0, fController->getEffectsInsertIndex()) : 0)
+                          : controller->addSuperSelectAdjustment(made);
       SelectTrace(QStringLiteral("added %1 parts %2").arg(fPicked.size()).arg(err));
     } else {
       controller->endQuickMaskStrokes();
@@ -82,6 +93,7 @@ void HMSuperSelectToolCtrlr::finish(bool add) {
   fPicked.clear();
   fHovered = 0;
   fSegments.reset();
+  fApply.reset();
   notify();
 }
 
@@ -103,8 +115,17 @@ bool HMSuperSelectToolCtrlr::hover(QPointF view) { return fRunning && hoverAt(pi
 
 bool HMSuperSelectToolCtrlr::click(QPointF view) { return fRunning && clickAt(pictureOf(view)); }
 
+QImage HMSuperSelectToolCtrlr::addedMask() const {
+  IPCMaskEditing* controller = editController();
+  QImage made = mask();
+  if (made.isNull() || !controller) return QImage();
+  if (paintOut()) made.invertPixels();
+  return made.scaled(controller->quickMaskPictureSize());
+}
+
 bool HMSuperSelectToolCtrlr::hoverAt(QPointF picture) {
-  if (!fRunning) return false;
+  // While a menu's preview is shown the selection stays as it is.
+  if (!fRunning || fPreviewing) return false;
   const uint16_t segment = segmentUnder(picture);
   if (segment == fHovered) return false;
   const bool shown = fHovered && std::find(fPicked.begin(), fPicked.end(), fHovered) == fPicked.end();
@@ -118,6 +139,7 @@ bool HMSuperSelectToolCtrlr::hoverAt(QPointF picture) {
 }
 
 bool HMSuperSelectToolCtrlr::clickAt(QPointF picture) {
+  if (fPreviewing) return false;
   const uint16_t segment = segmentUnder(picture);
   if (segment == 0) return false;
   std::vector<uint16_t> before = fPicked;
@@ -209,12 +231,15 @@ void HMSuperSelectToolCtrlr::done() {
 void HMSuperSelectToolCtrlr::show() {
   IPCMaskEditing* controller = editController();
   if (!fRunning || !controller || !fSegments) return;
+  const bool tinted = !fPreviewing;
   const QSize size = controller->quickMaskPictureSize();
   QImage marks(size, QImage::Format_Grayscale8);
   marks.fill(128);
   // The parts picked in full, the one under the pointer lighter.
-  std::vector<uint16_t> shown = fPicked;
-  const bool hovering = fHovered && std::find(fPicked.begin(), fPicked.end(), fHovered) == fPicked.end();
+  // While a preview is shown the parts are seen through it, not tinted.
+  std::vector<uint16_t> shown = tinted ? fPicked : std::vector<uint16_t>();
+  const bool hovering =
+      tinted && fHovered && std::find(fPicked.begin(), fPicked.end(), fHovered) == fPicked.end();
   QImage tint = shown.empty() ? QImage(fSegments->width(), fSegments->height(), QImage::Format_Grayscale8)
                               : fSegments->segmentsMask(shown);
   if (shown.empty()) tint.fill(0);

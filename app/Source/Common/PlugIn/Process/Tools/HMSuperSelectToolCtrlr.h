@@ -1,12 +1,15 @@
 // The super select tool: the part of like colour under the pointer is highlighted, a click adds it
 // to the parts picked or takes it off (each click a step of the tool's own undo, Ctrl+Z while it is
-// current), and Add (or Return) makes them the mask of a new local adjustment as one step and
-// starts afresh; Done (or Escape) leaves without adding. While nothing is picked, the feather of the
-// target's mask (the adjustment last added) can be changed, a drag one step.
+// current), and Add (or Return) makes them the mask of what its filter menu chose (a new local
+// adjustment, or an effect filter bare or with a style) as one step and starts afresh; Done (or
+// Escape) leaves without adding. While nothing is picked, the feather of the target's mask (the
+// filter last added) can be changed, a drag one step.
 #pragma once
 
 #include <QImage>
 #include <QPointF>
+#include <QString>
+#include <QTimer>
 
 #include <cstdint>
 #include <functional>
@@ -14,6 +17,13 @@
 #include <vector>
 
 #include "HMToolCtrlr2.h"
+#include "QVCoreStackBundleInfo.h"
+#include "QVCoreStatics.h"
+
+class HMSuperSelectFilterMenu;
+class QAction;
+class QMenu;
+struct HMSuperSelectItemData;
 
 class IQVModuleCtrlr;
 class KTZUndoStack;
@@ -25,6 +35,15 @@ class HMSuperSelectToolCtrlr : public HMToolCtrlr2 {
   Q_OBJECT
 
  public:
+  // What Add adds, where the filter menus chose it.
+  struct ApplyInfo {
+    QString presetID;                              // a style of the filter; empty: the bare filter
+    QString classID = PCModel::kBundleAdjustmentNew;  // the filter's bundle class
+    int group = PCModel::kGroupAdjustment;         // a local adjustment or an effect
+    int applyMode = 0;  // 0 nothing chosen, 1 in the photo's context menu, 2 in the bar's menu
+    void reset() { *this = ApplyInfo(); }
+  };
+
   HMSuperSelectToolCtrlr();
   ~HMSuperSelectToolCtrlr() override;
   bool HasModalState() const override { return false; }
@@ -62,7 +81,48 @@ class HMSuperSelectToolCtrlr : public HMToolCtrlr2 {
   bool paintOut() const;
   void setPaintOut(bool paintOut);
 
-  bool canAdd() const { return fRunning && !fPicked.empty(); }
+  bool canAdd() const { return fRunning && !fPicked.empty() && !fApply.classID.isEmpty(); }
+
+  // --- What Add adds (HMSuperSelectToolCtrlrMenus.cpp) ---
+  const ApplyInfo& applyInfo() const { return fApply; }
+  // The choice of a menu entry: the group, the filter's class, the style (empty: none).
+  void applyPreset(int group, const QString& classID, const QString& presetID, int applyMode);
+  // The chosen filter's name as the model describes its class (the bar's filter button); empty
+  // for a class the model does not know.
+  QString applyText() const;
+  // The bar's filter menu, made anew (the one before freed): the local adjustment, a separator,
+  // then the edition's effect filters by name, each with a submenu of its styles filled when it
+  // first opens. Owned by the tool.
+  HMSuperSelectFilterMenu* makeFilterMenu();
+  HMSuperSelectFilterMenu* filterMenu() const { return fFilterMenu.get(); }
+  // The entries put into a menu (the context menu's when contextMenu). 0.
+  int fillFilterMenu(QMenu* menu, bool contextMenu);
+  // One filter's styles into its submenu: the program's, a separator, the user's; one "None"
+  // entry that does nothing when it has none. 0 or the preset service's code (the menu empty).
+  int fillStyleMenu(const HMSuperSelectItemData& item, QMenu* menu);
+  // The edition's effect filters that have styles and a mask, by display name (letter case
+  // aside, numbers by value); made once.
+  const std::vector<QVCoreStackBundleInfo>& sortedBundleInfos();
+  // The photo's context menu at a point of the screen over the view (only while parts are
+  // picked): the same entries; one chosen is added at once when the menu closes.
+  void showContextMenu(QWidget* view, QPoint global);
+
+  // --- The preview while a filter menu is open ---
+  // A menu opened: the picked parts' tint goes; the entry the pointer rests on (50 ms) is shown
+  // on them as it would be added, never as a step. Closed: the photo as it was, the tint back.
+  void startPreview();
+  void stopPreview();
+  bool previewing() const { return fPreviewing; }
+  // The entry previewed next (its group, class and style).
+  const ApplyInfo& hoverInfo() const { return fHover; }
+
+ public slots:
+  // An entry of a filter menu under the pointer; the preview waits for the pointer to rest.
+  void onFilterMenuHover(QAction* action);
+  // The pointer rested: the entry under it shown.
+  void onShowPreviewTimeOut();
+
+ public:
   // The feather of the target bundle's mask: editable while a selection runs with nothing picked
   // and the target holds a mask; its value then (0 otherwise).
   bool canEditFeather() const;
@@ -83,6 +143,12 @@ class HMSuperSelectToolCtrlr : public HMToolCtrlr2 {
   std::function<void()> finished;
 
  private:
+  void addEntries(QMenu* menu, int group, const std::vector<QVCoreStackBundleInfo>& infos, const QString& pluginID,
+                  bool contextMenu);
+  void chooseEntry(QAction* action);
+  // The mask Add and the preview give the filter: the parts picked (all but them painted out) at
+  // the picture's size.
+  QImage addedMask() const;
   IPCMaskEditing* editController() const;
   QPointF pictureOf(QPointF view) const;
   uint16_t segmentUnder(QPointF picture) const;
@@ -97,4 +163,11 @@ class HMSuperSelectToolCtrlr : public HMToolCtrlr2 {
   uint16_t fHovered = 0;
   bool fRunning = false;
   QString fNote;
+  ApplyInfo fApply;
+  std::unique_ptr<HMSuperSelectFilterMenu> fFilterMenu;
+  std::vector<QVCoreStackBundleInfo> fSortedInfos;
+  bool fSortedMade = false;
+  bool fPreviewing = false;
+  ApplyInfo fHover;  // applyMode 0: no entry waiting
+  QTimer fPreviewTimer;
 };

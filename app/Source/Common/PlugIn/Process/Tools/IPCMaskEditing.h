@@ -87,6 +87,15 @@ class IPCMaskEditing {
   virtual std::shared_ptr<const QVAIQuickMask> targetSegmentsHeld(int& outErr) = 0;
   virtual int beginSuperSelectPicture() = 0;
   virtual int addSuperSelectAdjustment(const QImage& mask) = 0;
+  // The mask as the mask of a new filter of the class (a style's settings in it when its id is
+  // given): an effect at the place in the effects group, else a local adjustment; one step.
+  virtual int addSuperSelectFilter(const QImage& mask, bool effect, const QString& classID, const QString& styleID,
+                                   int insertIndex) = 0;
+  // That filter shown on the photo without a step until the preview ends.
+  virtual int previewSuperSelectFilter(const QImage& mask, bool effect, const QString& classID,
+                                       const QString& styleID, int insertIndex) = 0;
+  virtual void endSuperSelectPreview() = 0;
+  virtual bool superSelectPreviewShown() const = 0;
   // The feather of the target bundle's mask (-1 without one), and the mask feathered while a
   // control moves (final false) and as it settles (final true, one step a gesture).
   virtual int targetMaskFeather() const = 0;

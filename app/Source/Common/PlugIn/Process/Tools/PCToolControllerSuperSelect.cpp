@@ -1,8 +1,12 @@
-// The tool controller's super select: the pointer's moves and clicks on the preview, Return and
-// Escape, and its bar.
+// The tool controller's super select: the pointer's moves, clicks and context menu on the preview,
+// Return and Escape, and its bar.
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QTimer>
 
+#include "HMSuperSelectFilterMenu.h"
 #include "HMSuperSelectToolCtrlr.h"
 #include "HMToolManager.h"
 #include "IQVModuleCtrlr.h"
@@ -44,6 +48,8 @@ void PCToolController::showSuperSelectTool(bool current) {
             with([](HMSuperSelectToolCtrlr* t, bool out) { t->setPaintOut(out); }));
   }
   tool->setOptionsBar(fSuperSelectBar.data());
+  // The filter menu made anew each time the tool is picked.
+  fSuperSelectBar->setFilterMenu(tool->makeFilterMenu());
   tool->changed = [this] { syncSuperSelectBar(); };
   // Done hands the preview back to the pan and zoom tool.
   tool->finished = [this] { setCurrentTool(kToolPanZoom, false); };
@@ -58,6 +64,7 @@ void PCToolController::syncSuperSelectBar() {
   fSuperSelectBar->updateSuperSelectControls(tool->running(), tool->canAdd(), int(tool->picked().size()),
                                              tool->paintOut(), tool->canEditFeather() ? tool->featherValue() : -1,
                                              tool->note());
+  fSuperSelectBar->setApplyText(tool->applyText());
 }
 
 bool PCToolController::superSelect(QEvent* event) {
@@ -78,6 +85,16 @@ bool PCToolController::superSelect(QEvent* event) {
       auto* mouse = static_cast<QMouseEvent*>(event);
       if (mouse->button() != Qt::LeftButton || !tool->running()) return false;
       tool->click(mouse->position());
+      return true;
+    }
+    case QEvent::ContextMenu: {
+      if (!tool->running() || tool->picked().empty()) return false;
+      // Shown once the event is over (the menu runs its own loop), over the view.
+      const QPoint global = static_cast<QContextMenuEvent*>(event)->globalPos();
+      QPointer<QWidget> view = preview();
+      QTimer::singleShot(0, this, [this, view, global] {
+        if (HMSuperSelectToolCtrlr* t = superSelectController(); t && view) t->showContextMenu(view, global);
+      });
       return true;
     }
     case QEvent::KeyPress: {
