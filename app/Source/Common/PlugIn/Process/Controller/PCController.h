@@ -346,6 +346,7 @@ class PCController : public IQVModuleCtrlr,
                                int insertIndex) override;
   void endSuperSelectPreview() override;
   bool superSelectPreviewShown() const override { return bool(fSuperSelectPreview); }
+  QString superSelectDocumentName() const override { return documentPath().filename(); }
   // The feather of the target bundle's mask; -1 without a target bundle holding a mask.
   int targetMaskFeather() const override;
   // The target bundle's mask feathered to value while a control moves (final false, the view

@@ -59,6 +59,20 @@ PCSuperSelectOptionsBar::PCSuperSelectOptionsBar(QWidget* parent) : ZarvoToolOpt
   row->addWidget(fFeather);
   row->addWidget(fAdd);
   row->addWidget(fDone);
+  // The developer's controls, hidden unless the segment-info switch is on.
+  fDumpSegments = makeButton(QStringLiteral("superSelectDumpSegs"), tr("Dump Segs"));
+  fDumpSegments->setToolTip(tr("Dump the entire segment map as a data file"));
+  fDumpMask = makeButton(QStringLiteral("superSelectDumpRefine"), tr("Dump Refine"));
+  fDumpMask->setToolTip(tr("Dump the mask pixels the parts picked give"));
+  fSegment = new QLabel(this);
+  fSegment->setObjectName(QStringLiteral("superSelectSegmentInfo"));
+  if (HMUtils::startupTraceEnabled()) HMPlaceTrace::watch(fSegment, QStringLiteral("edit: super select bar superSelectSegmentInfo"));
+  row->addWidget(fDumpSegments);
+  row->addWidget(fDumpMask);
+  row->addWidget(fSegment);
+  setDiagnostics(false, false, QString(), QString());
+  connect(fDumpSegments, &ZarvoToolButton::clicked, this, &PCSuperSelectOptionsBar::dumpSegmentsClicked);
+  connect(fDumpMask, &ZarvoToolButton::clicked, this, &PCSuperSelectOptionsBar::dumpMaskClicked);
   row->addStretch(1);
   connect(fAdd, &ZarvoToolButton::clicked, this, &PCSuperSelectOptionsBar::addClicked);
   connect(fDone, &ZarvoToolButton::clicked, this, &PCSuperSelectOptionsBar::doneClicked);
@@ -80,6 +94,17 @@ ZarvoToolButton* PCSuperSelectOptionsBar::makeButton(const QString& name, const 
 }
 
 void PCSuperSelectOptionsBar::setFilterMenu(QMenu* menu) { fFilter->setMenu(menu); }
+
+void PCSuperSelectOptionsBar::setDiagnostics(bool shown, bool canDumpMask, const QString& segment, const QString& note) {
+  fDumpSegments->setVisible(shown);
+  fDumpMask->setVisible(shown);
+  fDumpMask->setEnabled(canDumpMask);
+  fSegment->setVisible(shown);
+  // The outcome first: the segment's line is long and the bar may cut it.
+  const QString text = note.isEmpty() ? segment : segment.isEmpty() ? note : note + QStringLiteral(" | ") + segment;
+  fSegment->setText(shown ? text : QString());
+  fSegment->setToolTip(shown ? text : QString());
+}
 
 void PCSuperSelectOptionsBar::setApplyText(const QString& text) {
   fFilter->setText(text.isEmpty() ? tr("Local Adjustment") : text);

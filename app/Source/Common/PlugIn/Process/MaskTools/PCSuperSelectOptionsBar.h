@@ -29,6 +29,12 @@ class PCSuperSelectOptionsBar : public ZarvoToolOptionsBar {
   void setFilterMenu(QMenu* menu);
   void setApplyText(const QString& text);
   ZarvoToolButton* filterButton() const { return fFilter; }
+  // The developer's controls: shown only while the segment-info switch is on, with the segment
+  // under the pointer and the last dump's outcome; Dump Refine only when Add could add.
+  void setDiagnostics(bool shown, bool canDumpMask, const QString& segment, const QString& note);
+  ZarvoToolButton* dumpSegmentsButton() const { return fDumpSegments; }
+  ZarvoToolButton* dumpMaskButton() const { return fDumpMask; }
+  QLabel* segmentLabel() const { return fSegment; }
 
   ZarvoToolButton* addButton() const { return fAdd; }
   ZarvoToolButton* doneButton() const { return fDone; }
@@ -37,6 +43,8 @@ class PCSuperSelectOptionsBar : public ZarvoToolOptionsBar {
   QLabel* noteLabel() const { return fNote; }
 
  signals:
+  void dumpSegmentsClicked();
+  void dumpMaskClicked();
   void addClicked();
   void paintOutChosen(bool paintOut);
   void doneClicked();
@@ -48,6 +56,9 @@ class PCSuperSelectOptionsBar : public ZarvoToolOptionsBar {
   ZarvoToolButton* makeButton(const QString& name, const QString& text);
 
   ZarvoToolButton* fFilter = nullptr;
+  ZarvoToolButton* fDumpSegments = nullptr;
+  ZarvoToolButton* fDumpMask = nullptr;
+  QLabel* fSegment = nullptr;
   ZarvoToolButton* fAdd = nullptr;
   ZarvoToolButton* fDone = nullptr;
   ZarvoComboBox* fMode = nullptr;

@@ -2,11 +2,13 @@
 #include "HMSuperSelectToolCtrlr.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cmath>
 
 #include "HMEmitterTypes.h"
+#include "HMSuperSelectDiagnostics.h"
 #include "HMSuperSelectFilterMenu.h"
 #include "HMSettings.h"
 #include "HMUtils.h"
@@ -50,6 +52,8 @@ int HMSuperSelectToolCtrlr::start() {
   int err = controller ? controller->beginSuperSelectPicture() : 1026;
   if (err == 0) fSegments = controller->targetSegmentsHeld(err);
   fRunning = err == 0;
+  fDiagnosticsNote.clear();
+  fDiagnosticsPath.clear();
   if (fRunning) {
     fNote.clear();
   } else {
@@ -135,6 +139,8 @@ bool HMSuperSelectToolCtrlr::hoverAt(QPointF picture) {
   if (!shown && !showing) return false;
   SelectTrace(QStringLiteral("hover %1").arg(segment));
   show();
+  // The bar names the segment under the pointer for the developer.
+  if (HMSuperSelectDiagnostics::segmentInfoShown()) notify();
   return true;
 }
 
@@ -253,6 +259,37 @@ void HMSuperSelectToolCtrlr::show() {
     }
   }
   controller->showQuickMaskStrokes(marks, tint.scaled(size));
+}
+
+int HMSuperSelectToolCtrlr::dumpSegmentInfo() {
+  IPCMaskEditing* controller = editController();
+  QString path;
+  const int err = fSegments && controller
+                      ? HMSuperSelectDiagnostics::dumpSegments(*fSegments, controller->superSelectDocumentName(), &path)
+                      : 1026;
+  fDiagnosticsNote = err ? SelectTr("Segments not written (%1)").arg(err) : SelectTr("Written: %1").arg(QFileInfo(path).fileName());
+  fDiagnosticsPath = path;
+  SelectTrace(QStringLiteral("dump segments %1 %2").arg(err).arg(path));
+  notify();
+  return err;
+}
+
+int HMSuperSelectToolCtrlr::dumpRefineMask() {
+  IPCMaskEditing* controller = editController();
+  QString path;
+  const QImage made = addedMask();
+  const int err = controller && !made.isNull()
+                      ? HMSuperSelectDiagnostics::dumpMask(made, controller->superSelectDocumentName(), &path)
+                      : 1026;
+  fDiagnosticsNote = err ? SelectTr("Mask not written (%1)").arg(err) : SelectTr("Written: %1").arg(QFileInfo(path).fileName());
+  fDiagnosticsPath = path;
+  SelectTrace(QStringLiteral("dump mask %1 %2").arg(err).arg(path));
+  notify();
+  return err;
+}
+
+QString HMSuperSelectToolCtrlr::segmentInfo() const {
+  return fSegments && fRunning ? HMSuperSelectDiagnostics::segmentText(*fSegments, fHovered) : QString();
 }
 
 void HMSuperSelectToolCtrlr::notify() {

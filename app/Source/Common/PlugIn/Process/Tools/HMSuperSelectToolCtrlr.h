@@ -107,6 +107,16 @@ class HMSuperSelectToolCtrlr : public HMToolCtrlr2 {
   // picked): the same entries; one chosen is added at once when the menu closes.
   void showContextMenu(QWidget* view, QPoint global);
 
+  // --- The developer's diagnostics, while the segment-info switch is on ---
+  // The segment map and the mask Add would give, each written into the "+raw" folder under the
+  // document's name; what became of it said by diagnosticsNote. 0 or the code.
+  int dumpSegmentInfo();
+  int dumpRefineMask();
+  // The segment under the pointer as the bar names it, the last dump's outcome and its file.
+  QString segmentInfo() const;
+  QString diagnosticsNote() const { return fDiagnosticsNote; }
+  QString diagnosticsPath() const { return fDiagnosticsPath; }
+
   // --- The preview while a filter menu is open ---
   // A menu opened: the picked parts' tint goes; the entry the pointer rests on (50 ms) is shown
   // on them as it would be added, never as a step. Closed: the photo as it was, the tint back.
@@ -170,4 +180,6 @@ class HMSuperSelectToolCtrlr : public HMToolCtrlr2 {
   bool fPreviewing = false;
   ApplyInfo fHover;  // applyMode 0: no entry waiting
   QTimer fPreviewTimer;
+  QString fDiagnosticsNote;
+  QString fDiagnosticsPath;
 };

@@ -96,6 +96,8 @@ class IPCMaskEditing {
                                        const QString& styleID, int insertIndex) = 0;
   virtual void endSuperSelectPreview() = 0;
   virtual bool superSelectPreviewShown() const = 0;
+  // The file name of the document being edited (the diagnostics name their files by it).
+  virtual QString superSelectDocumentName() const = 0;
   // The feather of the target bundle's mask (-1 without one), and the mask feathered while a
   // control moves (final false) and as it settles (final true, one step a gesture).
   virtual int targetMaskFeather() const = 0;

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include "HMSuperSelectDiagnostics.h"
 #include "HMSuperSelectFilterMenu.h"
 #include "HMSuperSelectToolCtrlr.h"
 #include "HMToolManager.h"
@@ -44,6 +45,10 @@ void PCToolController::showSuperSelectTool(bool current) {
             with([](HMSuperSelectToolCtrlr* t, int value) { t->startFeatherChange(value); }));
     connect(bar, &PCSuperSelectOptionsBar::featherChanged, this,
             with([](HMSuperSelectToolCtrlr* t, int value) { t->endFeatherChange(value); }));
+    connect(bar, &PCSuperSelectOptionsBar::dumpSegmentsClicked, this,
+            with([](HMSuperSelectToolCtrlr* t) { t->dumpSegmentInfo(); }));
+    connect(bar, &PCSuperSelectOptionsBar::dumpMaskClicked, this,
+            with([](HMSuperSelectToolCtrlr* t) { t->dumpRefineMask(); }));
     connect(bar, &PCSuperSelectOptionsBar::paintOutChosen, this,
             with([](HMSuperSelectToolCtrlr* t, bool out) { t->setPaintOut(out); }));
   }
@@ -65,6 +70,9 @@ void PCToolController::syncSuperSelectBar() {
                                              tool->paintOut(), tool->canEditFeather() ? tool->featherValue() : -1,
                                              tool->note());
   fSuperSelectBar->setApplyText(tool->applyText());
+  const bool diagnostics = HMSuperSelectDiagnostics::segmentInfoShown();
+  fSuperSelectBar->setDiagnostics(diagnostics, tool->canAdd(), diagnostics ? tool->segmentInfo() : QString(),
+                                  tool->diagnosticsNote());
 }
 
 bool PCToolController::superSelect(QEvent* event) {
