@@ -26,7 +26,6 @@
 #include "HMRawImageTester.h"
 #include "HMScreenProfile.h"
 #include "HMShutdownStops.h"
-#include "HMAssetMgr.h"
 #include "HMAssetMgrDlg.h"
 #include "HMImportPresetCmd.h"
 #include "HMUndoCmdExportPresetCategory.h"
@@ -197,8 +196,6 @@ int HMApplication::run() {
   HMShutdownStops::install();
   // The edit module's "Add Layers" chooses with the browse module's chooser.
   PCController::setLayerFileChooser(&HMBrowseChooser::chooseLayerFiles);
-  // File > Manage Extras... and the panes' extras buttons open the Extras Manager.
-  HMAssetMgr::setDialogRunner(&HMAssetMgrDlg::runModal);
   // Its Export... writes a preset package.
   HMAssetMgrDlg::setExportRunner(&HMUndoCmdExportPresetCategory::runInteractive);
   HMAssetMgrDlg::setImportRunner(&HMImportPresetCmd::runForMode);

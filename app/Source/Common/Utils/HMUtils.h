@@ -70,6 +70,9 @@ int userAppDataPath(CFURLRef& outURL);
 // name; a link is never followed. The number moved.
 int moveLegacyAppData();
 int systemDataPath(CFURLRef& outURL);
+// The extras root of the product family: the user's (user true) or the one all users share; nothing
+// is created. An empty path when the product is not known.
+QVQtPath extrasRootPath(bool user);
 // Whether path lies in the user (user true) or factory extras root, by whole components. The
 // roots are fetched once (a root still empty is fetched again) under a lock: any thread.
 bool isExtrasPath(const QVQtPath& path, bool user);

@@ -7,7 +7,6 @@
 
 #include <sys/stat.h>
 
-#include "HMAssetMgr.h"
 #include "HMUtils.h"
 #include "KTZAssetNames.h"
 #include "KTZRunInfo.h"
@@ -85,12 +84,18 @@ int HMUtils::systemDataPath(CFURLRef& outURL) {
   return DataURL(QVQtPathUtils::getSystemDataPathForProduct(LayersProduct()), outURL);
 }
 
+QVQtPath HMUtils::extrasRootPath(bool user) {
+  QVProductRef layers = LayersProduct();
+  if (!layers) return QVQtPath();
+  return user ? QVQtPathUtils::getUserExtrasFolderPath(false, layers) : QVQtPathUtils::getExtrasFolderPath(false, layers);
+}
+
 bool HMUtils::isExtrasPath(const QVQtPath& path, bool user) {
   QVQtPath root;
   {
     QMutexLocker lock(&sExtrasPathLock);
     QVQtPath& cached = user ? sUserExtrasPath : sFactoryExtrasPath;
-    if (cached.isEmpty()) cached = HMAssetMgr::sharedInstance()->extrasPath(user);
+    if (cached.isEmpty()) cached = HMUtils::extrasRootPath(user);
     root = cached;
   }
   return !root.isEmpty() && path.startsWith(root);
@@ -114,7 +119,7 @@ QString HMUtils::getExtrasCategoryForPath(const QVQtPath& path, bool user) {
 }
 
 QString HMUtils::getFactoryExtrasDisplayName(const QVQtPath& path) {
-  QVQtPath root = HMAssetMgr::sharedInstance()->extrasPath(false);
+  QVQtPath root = HMUtils::extrasRootPath(false);
   if (root.isEmpty() || !root.contains(path)) return QString();
   QString category = getExtrasCategoryForPath(path, false);
   KTZAssetNames* names = KTZAssetNames::instance();
@@ -126,8 +131,8 @@ bool HMUtils::isPathDisplayable(const QVQtPath& path) {
   for (const QString& ending : gWinFoldersToExclude)
     if (path.path().endsWith(ending)) return false;
   if (gFactoryExtrasPath.isEmpty()) {
-    gFactoryExtrasPath = HMAssetMgr::sharedInstance()->extrasPath(false);
-    gUserExtrasPath = HMAssetMgr::sharedInstance()->extrasPath(true);
+    gFactoryExtrasPath = HMUtils::extrasRootPath(false);
+    gUserExtrasPath = HMUtils::extrasRootPath(true);
   }
   bool inExtras = (!gFactoryExtrasPath.isEmpty() && path.startsWith(gFactoryExtrasPath)) ||
                   (!gUserExtrasPath.isEmpty() && path.startsWith(gUserExtrasPath));

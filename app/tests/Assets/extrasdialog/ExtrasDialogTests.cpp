@@ -184,7 +184,7 @@ bool FakeRun(QWidget*, KTZAssetMgr::KTZAssetMgrUIHint hint) {
   return gImports;
 }
 
-TEST(ExtrasDialog, TheManagerReloadsWhenItClosesAndTellsAPlainClose) {
+TEST(ExtrasDialog, TheManagerReloadsWhenItChangedTheExtrasAndTellsAPlainCloseOnly) {
   HMAssetMgr* manager = HMAssetMgr::sharedInstance();
   HMAssetMgr::setDialogRunner(&FakeRun);
   int changed = 0, closed = 0;
@@ -198,7 +198,8 @@ TEST(ExtrasDialog, TheManagerReloadsWhenItClosesAndTellsAPlainClose) {
   EXPECT_EQ(closed, 0);
   gImports = false;
   manager->manageAssets(nullptr, 6);
-  EXPECT_EQ(changed, 2) << "a plain close reads the folders again too";
+  EXPECT_EQ(gHint, 6);
+  EXPECT_EQ(changed, 1) << "a close without a change reads nothing again";
   EXPECT_EQ(closed, 1);
   HMAssetMgr::setDialogRunner(nullptr);
 }

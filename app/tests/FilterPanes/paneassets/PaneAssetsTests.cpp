@@ -127,16 +127,20 @@ TEST_F(PaneAssetsTest, ASelectionIsResolvedAgainAfterTheExtrasChanged) {
     ZarvoComboBox combo;
     pane->populateTexturesCategoryComboBox(&combo);
     c.change(factory, user);
-    // The manager's box answered Reload: every lent collection read again, then assetsChanged.
+    // The manager closed without a change, then after one: every lent collection read again,
+    // then assetsChanged.
     int told = 0, closed = 0;
     QMetaObject::Connection heard =
         QObject::connect(HMAssetMgr::sharedInstance(), &HMAssetMgr::assetsChanged, [&] { ++told; });
     QMetaObject::Connection shut =
         QObject::connect(HMAssetMgr::sharedInstance(), &HMAssetMgr::assetsDlgClosed, [&] { ++closed; });
-    ZarvoMessageBox::setResponder([](const ZarvoMessageBoxRecord&) { return QStringLiteral("Cancel"); });
+    static bool sChanged;
+    HMAssetMgr::setDialogRunner([](QWidget*, KTZAssetMgr::KTZAssetMgrUIHint) { return sChanged; });
+    sChanged = false;
     HMAssetMgr::sharedInstance()->manageAssets(nullptr, 0);
-    ZarvoMessageBox::setResponder([](const ZarvoMessageBoxRecord&) { return QStringLiteral("Reload"); });
+    sChanged = true;
     HMAssetMgr::sharedInstance()->manageAssets(nullptr, 0);
+    HMAssetMgr::setDialogRunner(nullptr);
     QObject::disconnect(heard);
     QObject::disconnect(shut);
     EXPECT_EQ(closed, 1);

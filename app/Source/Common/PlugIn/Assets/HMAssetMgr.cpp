@@ -2,19 +2,15 @@
 #include "HMAssetMgr.h"
 
 #include <QDir>
-#include <QMessageBox>
 #include <QMutexLocker>
-#include <QPushButton>
 
+#include "HMAssetMgrDlg.h"
+#include "HMUtils.h"
 #include "KTZAssetCollection.h"
 #include "QVCoreFilterColorTable.h"
 #include "QVCoreFilterSky.h"
 #include "QVCoreFilterTexturizer.h"
-#include "QVProduct.h"
-#include "QVProductNames.h"
-#include "QVQtPathUtils.h"
 #include "QVStandInJournal.h"
-#include "ZarvoMessageBox.h"
 
 namespace {
 // The program's own skies, textures, borders and sun flares, in the resources, while the product's extras hold no
@@ -102,12 +98,7 @@ void HMAssetMgr::addListener(KTZAssetMessageBus::IQVMessageBusListener* listener
 
 QString HMAssetMgr::extrasDisplayName(bool user) { return user ? tr("My Extras") : tr("Zelk Extras"); }
 
-QVQtPath HMAssetMgr::extrasPath(bool user) const {
-  QVProductRef layers = QVProductGetProduct(kQVProductDovraLayers, nullptr);
-  if (!layers) return QVQtPath();
-  return user ? QVQtPathUtils::getUserExtrasFolderPath(false, layers)
-              : QVQtPathUtils::getExtrasFolderPath(false, layers);
-}
+QVQtPath HMAssetMgr::extrasPath(bool user) const { return HMUtils::extrasRootPath(user); }
 
 const char* HMAssetMgr::kindFolder(Kind kind) {
   switch (kind) {
@@ -240,23 +231,10 @@ HMAssetMgr::DialogRunner gDialogRunner = nullptr;
 void HMAssetMgr::setDialogRunner(DialogRunner runner) { gDialogRunner = runner; }
 
 void HMAssetMgr::manageAssets(QWidget* parent, KTZAssetMgrUIHint hint) {
-  if (gDialogRunner) {
-    // The manager lists the folders as they are: whatever the person put in them meanwhile, by an
-    // import or beside it, is read again when it closes; a close without an import is told too.
-    const bool imported = gDialogRunner(parent, hint);
-    reloadAssets();
-    if (!imported) emit assetsDlgClosed();
-    return;
-  }
-  // The extras manager's pages come with the extras service; until then the folders are the
-  // user's to fill, and the extras are read again when asked to.
-  ZarvoMessageBox box(
-      tr("Manage Extras"),
-      tr("Put your own extras in the folders under %1, then choose Reload.").arg(extrasPath(true).path()), parent);
-  box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
-  box.setDefaultButton(QMessageBox::Ok);
-  box.button(QMessageBox::Ok)->setText(tr("Reload"));
-  if (box.exec() == QMessageBox::Ok)
+  // Extras imported or deleted, or a category made or deleted: the lent collections read their
+  // folders again and assetsChanged() is told; a close without a change tells assetsDlgClosed() only.
+  const bool changed = gDialogRunner ? gDialogRunner(parent, hint) : HMAssetMgrDlg::runModal(parent, hint);
+  if (changed)
     reloadAssets();
   else
     emit assetsDlgClosed();

@@ -59,11 +59,11 @@ class HMAssetMgr : public QObject, public KTZAssetMgr {
   void unregisterAssetsChangedMsg(QObject* receiver, const char* slot) override;
   int registerAssetsDlgClosedMsg(QObject* receiver, const char* slot) override;
   void unregisterAssetsDlgCloseddMsg(QObject* receiver, const char* slot) override;
-  // Runs the Extras Manager over parent on the hinted page; the extras are read again when it
-  // imported files, else assetsDlgClosed() is told.
+  // Runs the Extras Manager over parent on the hinted page; the extras are read again (and
+  // assetsChanged() told) when it changed them, else only assetsDlgClosed() is told.
   void manageAssets(QWidget* parent, KTZAssetMgrUIHint hint) override;
-  // The Extras Manager's run, set at the program's start (true: files were imported); until set,
-  // a message box names the user's extras folder.
+  // Test tooling: a run that stands in for the Extras Manager's (true: it changed the extras);
+  // null gives the dialog back.
   using DialogRunner = bool (*)(QWidget* parent, KTZAssetMgrUIHint hint);
   static void setDialogRunner(DialogRunner runner);
   // Reads every lent collection's folders again (the backgrounds excepted), then tells
