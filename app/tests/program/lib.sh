@@ -890,13 +890,15 @@ browse_menu_entry() {
 }
 
 # embed_metadata_answered N: Photo > "Embed Metadata" chosen, its question (screenshot
-# 01_embed_question in $SHOTS) answered with Return, and the run done with N files written.
+# 01_embed_question in $SHOTS; it has no default button) answered with a click on OK, and the run
+# done with N files written.
 embed_metadata_answered() {
+  em_q=$(count_lines "metadata: embed question ")
   browse_menu_entry Photo "Embed Metadata"
-  em_question=$(wait_window 60 --onlyvisible --pid "$P" --name 'Embed Metadata') || fail "no Embed Metadata question"
+  wait_more "$em_q" "metadata: embed question " 60
   shot 01_embed_question >/dev/null
   em_n=$(count_lines "metadata: embed done ")
-  xdotool windowactivate --sync "$em_question" key Return 2>/dev/null || fail "answering the question"
+  click_traced "metadata: embed question"
   wait_more "$em_n" "metadata: embed done " 120
   last_line "metadata: embed done " | grep -q "embed done $1 written 0 skipped" ||
     fail "the embed: $(last_line 'metadata: embed done ')"

@@ -103,20 +103,24 @@ int BRController::onEmbedMetadata() {
     return rc;
   }
   if (embed->photoCount() == 0) return 0;
-  ZarvoMessageBox box(MetadataText("Embed Metadata"),
-                      MetadataText("Are you sure you want to embed metadata into %n photo(s)?", embed->photoCount()),
+  const int count = embed->photoCount();
+  ZarvoMessageBox box(QString(),
+                      MetadataText("Embed Metadata in %1 %2?")
+                          .arg(count)
+                          .arg(count < 2 ? MetadataText("Photo") : MetadataText("Photos")),
                       hostWindow());
-  box.setInformativeText(MetadataText("The catalogue's metadata is written into each file; JPEG image data is "
-                                      "kept as it is, raw photos and videos get a sidecar file."));
-  box.setStandardButtons(QMessageBox::Yes | QMessageBox::Cancel);
-  box.setDefaultButton(QMessageBox::Yes);
+  box.setInformativeText(MetadataText("You are about to embed metadata into supported photo types. Metadata cannot "
+                                      "be embedded in video or RAW files, but sidecars will be written for those "
+                                      "formats. This cannot be undone."));
+  box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+  box.setDefaultButton(QMessageBox::NoButton);
   if (HMUtils::startupTraceEnabled()) {
     QTimer::singleShot(0, &box, [&box] {
-      if (QAbstractButton* yes = box.button(QMessageBox::Yes))
-        HMPlaceTrace::now(yes, QStringLiteral("metadata: embed question"));
+      if (QAbstractButton* ok = box.button(QMessageBox::Ok))
+        HMPlaceTrace::now(ok, QStringLiteral("metadata: embed question"));
     });
   }
-  if (box.exec() != QMessageBox::Yes) return 1007;
+  if (box.exec() != QMessageBox::Ok) return 1007;
   HMThreadedProgressCmd command;
   const int err = command.execute(
       MetadataText("Embedding Metadata"), false,
