@@ -8,7 +8,7 @@
 
 #include "CoordImage.h"
 #include "HMImageDataProvider.h"
-#include "HMStandInToolCtrlr.h"
+#include "HMRetouchToolCtrlrBase2.h"
 #include "HMToolManager.h"
 #include "KTZHostTestBase.h"
 #include "KTZPreviewerToolName.h"
@@ -22,9 +22,8 @@
 namespace {
 
 // A tool that refuses zoom, as the crop tool does while a grip is held.
-class RefusingTool : public HMStandInToolCtrlr {
+class RefusingTool : public HMRetouchToolCtrlrBase2 {
  public:
-  RefusingTool() : HMStandInToolCtrlr(true) {}
   bool SupportsZoom() const override { return false; }
 };
 

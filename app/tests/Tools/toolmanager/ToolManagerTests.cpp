@@ -11,7 +11,7 @@
 #include "HMImageDataProvider.h"
 #include "HMPanZoomToolCtrlr.h"
 #include "HMSettings.h"
-#include "HMStandInToolCtrlr.h"
+#include "HMRetouchToolCtrlrBase2.h"
 #include "HMToolManager.h"
 #include "QVCoreView.h"
 #include "QVCoreViewController.h"
@@ -38,7 +38,7 @@ struct Rig {
     if (controller.setDataProvider(provider.get()) != 0) return false;
     tools.Init(nullptr);
     tools.setViewController(&controller);
-    auto* brush = new HMStandInToolCtrlr(true);
+    auto* brush = new HMRetouchToolCtrlrBase2();
     tools.AddTool(brush, kKTZPreviewerToolMaskBrush2);
     brush->Release();
     return true;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QEvent>
 #include <QMetaMethod>
 #include <QSignalSpy>
 #include <QStringList>
@@ -16,7 +17,7 @@
 #include "CoordImage.h"
 #include "HMCropToolCtrlr2.h"
 #include "HMEyeDropperToolCtrlr2.h"
-#include "HMStandInToolCtrlr.h"
+#include "HMRetouchToolCtrlrBase2.h"
 #include "HMTransformToolCtrlr2.h"
 #include "HMImageDataProvider.h"
 #include "HMToolManager.h"
@@ -219,7 +220,7 @@ TEST(ToolWiring, TheToolManagerMakesBothEyedroppersAndTheyReachTheirHubSignals) 
   edit.stop();
 }
 
-TEST(ToolWiring, CropAndTransformAreTheManagersToolsAndOnlyTheRetouchBrushesHoldStandInPlaces) {
+TEST(ToolWiring, CropTransformAndTheRetouchBrushesAreTheControllersOwnToolsInTheManager) {
   layeropssupport::EditOverOneLayerIn<WellHost> edit;
   edit.start(QStringLiteral("Base"));
   if (::testing::Test::HasFatalFailure()) return;
@@ -230,15 +231,32 @@ TEST(ToolWiring, CropAndTransformAreTheManagersToolsAndOnlyTheRetouchBrushesHold
   EXPECT_EQ(manager->GetTool(kKTZPreviewerToolCrop2), static_cast<KTZToolCtrlrBase*>(tools->cropToolController()));
   EXPECT_EQ(manager->GetTool(kKTZPreviewerToolTransform2),
             static_cast<KTZToolCtrlrBase*>(tools->transformToolController()));
-  for (KTZPreviewerToolName code : {kKTZPreviewerToolBlemishBrush2, kKTZPreviewerToolDovraEraser2,
-                                    kKTZPreviewerToolCloneStamp2, kKTZPreviewerToolHealingBrush})
-    EXPECT_NE(qobject_cast<HMStandInToolCtrlr*>(manager->GetTool(code)), nullptr) << code;
-  // Their buttons make them current in the manager, shown and enabled there; another tool takes
-  // that from them.
+  // So are the retouch brushes, each of its own class.
+  const struct {
+    KTZPreviewerToolName code;
+    IQVModuleToolCtrlr::toolEnumerations tool;
+    const char* className;
+  } brushes[] = {{kKTZPreviewerToolBlemishBrush2, PCToolController::kToolBlemishBrush, "HMRetouchToolCtrlrBlemish2"},
+                 {kKTZPreviewerToolDovraEraser2, PCToolController::kToolEraseBrush, "HMRetouchToolCtrlrErase2"},
+                 {kKTZPreviewerToolCloneStamp2, PCToolController::kToolCloneStamp, "HMRetouchToolCtrlrClone2"},
+                 {kKTZPreviewerToolHealingBrush, PCToolController::kToolHealingBrush, "HMHealingBrushToolCtrlr"}};
+  for (const auto& b : brushes) {
+    KTZToolCtrlrBase* held = manager->GetTool(b.code);
+    ASSERT_NE(held, nullptr) << b.className;
+    EXPECT_EQ(held, static_cast<KTZToolCtrlrBase*>(tools->retouchToolController(b.tool))) << b.className;
+    EXPECT_STREQ(held->metaObject()->className(), b.className);
+  }
+  EXPECT_EQ(tools->retouchToolController(PCToolController::kToolMaskBrush), nullptr);
+  // Their buttons make them current in the manager, shown and enabled there (the brushes while the
+  // pointer is over the preview); another tool takes that from them.
   const struct {
     const char* button;
     KTZPreviewerToolName code;
-  } rows[] = {{"P2cr", kKTZPreviewerToolCrop2}, {"P2tr", kKTZPreviewerToolTransform2}};
+    bool brush;
+  } rows[] = {{"P2cr", kKTZPreviewerToolCrop2, false},          {"P2tr", kKTZPreviewerToolTransform2, false},
+              {"P2bl", kKTZPreviewerToolBlemishBrush2, true}, {"P2pe", kKTZPreviewerToolDovraEraser2, true},
+              {"P2cs", kKTZPreviewerToolCloneStamp2, true},   {"P2he", kKTZPreviewerToolHealingBrush, true}};
+  QEvent enter(QEvent::Enter), leave(QEvent::Leave);
   ZarvoToolButton* panZoom = ButtonOf(edit.host.buttons, "PTpz");
   ASSERT_NE(panZoom, nullptr);
   for (const auto& r : rows) {
@@ -248,12 +266,47 @@ TEST(ToolWiring, CropAndTransformAreTheManagersToolsAndOnlyTheRetouchBrushesHold
     EXPECT_EQ(manager->CurrentToolName(), r.code) << r.button;
     KTZToolCtrlrBase* tool = manager->GetTool(r.code);
     ASSERT_NE(tool, nullptr) << r.button;
-    EXPECT_TRUE(tool->IsEnabled()) << r.button;
-    EXPECT_TRUE(tool->IsVisible()) << r.button;
+    if (r.brush) {
+      manager->OnPreviewWidgetEnterEvent(&enter);
+      EXPECT_TRUE(tool->IsEnabled()) << r.button;
+      EXPECT_TRUE(tool->IsVisible()) << r.button;
+      manager->OnPreviewWidgetLeaveEvent(&leave);
+      EXPECT_FALSE(tool->IsVisible()) << r.button << " shown off the preview";
+    } else {
+      EXPECT_TRUE(tool->IsEnabled()) << r.button;
+      EXPECT_TRUE(tool->IsVisible()) << r.button;
+    }
     panZoom->click();
     EXPECT_NE(manager->CurrentToolName(), r.code) << r.button;
     EXPECT_FALSE(tool->IsEnabled() && tool->IsVisible()) << r.button;
   }
+  edit.stop();
+}
+
+TEST(ToolWiring, NoButtonOfTheWellMakesAStandInCurrent) {
+  layeropssupport::EditOverOneLayerIn<WellHost> edit;
+  edit.start(QStringLiteral("Base"));
+  if (::testing::Test::HasFatalFailure()) return;
+  HMToolManager* manager = edit.controller->pcToolController()->localToolManager();
+  ASSERT_NE(manager, nullptr);
+  // The names a placeholder class goes by.
+  const char* const kMarkers[] = {"StandIn", "Stand_In", "Stub", "Placeholder", "Pending", "Dummy", "Fake"};
+  int held = 0;
+  for (ZarvoToolButton* button : edit.host.buttons) {
+    ASSERT_NE(button, nullptr);
+    const QString code = button->objectName();
+    button->click();
+    const auto current = KTZPreviewerToolName(manager->CurrentToolName());
+    // Tools the controller drives with no tool of the manager (the text tool, liquify) hold none.
+    KTZToolCtrlrBase* tool = current == kKTZPreviewerToolUnknown ? nullptr : manager->GetTool(current);
+    if (!tool) continue;
+    ++held;
+    for (const QMetaObject* meta = tool->metaObject(); meta; meta = meta->superClass())
+      for (const char* marker : kMarkers)
+        EXPECT_EQ(QString::fromLatin1(meta->className()).indexOf(QLatin1String(marker), 0, Qt::CaseInsensitive), -1)
+            << qPrintable(code) << " is held by " << meta->className();
+  }
+  EXPECT_GE(held, 15) << "most buttons make a tool of the manager current";
   edit.stop();
 }
 

@@ -1,5 +1,6 @@
-// The healing brush: the mode of the strokes it paints, and the editing of a heal already painted
-// (its outlines and handles on the photo, the hit test, a drag of either that ends in one place).
+// The healing brush: its strokes' path and source, the mode of the strokes it paints, and the editing
+// of a heal already painted (its outlines and handles on the photo, the hit test, a drag of either
+// that ends in one place).
 #pragma once
 
 #include <QPointF>
@@ -7,10 +8,14 @@
 #include <functional>
 #include <vector>
 
+#include "HMRetouchToolCtrlrBase2.h"
+
 class KTZSettings;
 class QPainter;
 
-class HMHealingBrushToolCtrlr {
+class HMHealingBrushToolCtrlr : public HMRetouchToolCtrlrBase2 {
+  Q_OBJECT
+
  public:
   // The part of a heal under the pointer.
   enum class Part { kNone = 0, kSource = 1, kDestination = 2 };

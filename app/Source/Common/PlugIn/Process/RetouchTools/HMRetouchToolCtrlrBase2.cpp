@@ -1,8 +1,29 @@
-// The retouch brushes' common part: the stroke's path and the Alt-click source with its offset.
+// The retouch brushes' common part: the tool's place and layer, the stroke's path and the
+// Alt-click source with its offset.
 #include "HMRetouchToolCtrlrBase2.h"
 
 #include <cmath>
 #include <utility>
+
+#include "KTZCursorChanger.h"
+#include "QVCoreViewLayer.h"
+
+HMRetouchToolCtrlrBase2::HMRetouchToolCtrlrBase2() = default;
+
+HMRetouchToolCtrlrBase2::~HMRetouchToolCtrlrBase2() = default;
+
+int HMRetouchToolCtrlrBase2::Init(KTZCursorChanger* cursorChanger, KTZHost* host, QVCoreViewController* controller) {
+  const int code = KTZToolCtrlrBase::Init(cursorChanger, host, controller);
+  if (code != 0 || !controller) return code;
+  // No callbacks: the layer only carries the shown and enabled states.
+  QVRef<QVCoreViewLayer> layer(new QVCoreViewLayer());
+  setLayer(layer.get(), "Retouch Tool");
+  return 0;
+}
+
+void HMRetouchToolCtrlrBase2::UpdateCursor() {
+  if (cursorChanger()) cursorChanger()->setBlankCursor();
+}
 
 void HMRetouchToolCtrlrBase2::beginStroke(QPointF canvas) {
   fStroking = true;

@@ -1,13 +1,31 @@
-// The retouch brushes' common part: the path a press, drags and release draw on the photo, and
-// the source an Alt-click sets, kept as an offset from the next stroke's start for the strokes after it.
+// The retouch brushes' common part: the tool's place in the tool manager (shown and enabled as the
+// manager sets them, its outline the cursor), the path a press, drags and release draw on the photo,
+// and the source an Alt-click sets, kept as an offset from the next stroke's start for the strokes after it.
 #pragma once
 
 #include <QPointF>
 #include <QVector>
 
-class HMRetouchToolCtrlrBase2 {
+#include "KTZToolCtrlrBase.h"
+
+class HMRetouchToolCtrlrBase2 : public KTZToolCtrlrBase {
+  Q_OBJECT
+
  public:
-  virtual ~HMRetouchToolCtrlrBase2() = default;
+  HMRetouchToolCtrlrBase2();
+  ~HMRetouchToolCtrlrBase2() override;
+
+  // The base's, then a layer of its own on the preview that takes no input: the tool controller
+  // hands the brush its mouse and draws its outline.
+  int Init(KTZCursorChanger* cursorChanger, KTZHost* host, QVCoreViewController* controller) override;
+  bool IsEnabled() const override { return fEnabled; }
+  bool IsVisible() const override { return fVisible; }
+  void SetEnabled(bool enabled) override { fEnabled = enabled; }
+  void SetVisible(bool visible) override { fVisible = visible; }
+  bool HasModalState() const override { return false; }
+  bool IsInModalState() const override { return false; }
+  // No pointer over the brush's outline.
+  void UpdateCursor() override;
 
   // The path, in canvas pixels at 100 %: a press starts it, moves add points a quarter of the
   // brush's radius apart at least (the stroke is a polyline through them), the release ends it.
@@ -32,6 +50,8 @@ class HMRetouchToolCtrlrBase2 {
   bool sourceFor(QPointF start, QPointF& source);
 
  private:
+  bool fEnabled = false;
+  bool fVisible = false;
   bool fStroking = false;
   QVector<QPointF> fPath;
   // Flags, not (0, 0) as "unset": the photo's first pixel is a place like any other.

@@ -8,6 +8,8 @@
 #include "HMRetouchToolCtrlrBase2.h"
 
 class HMRetouchToolCtrlrBlemish2 : public HMRetouchToolCtrlrBase2 {
+  Q_OBJECT
+
  public:
   // One released stroke: the path (one point for a click: a dab), the radius in canvas pixels at
   // 100 %, the feather and opacity as fractions of 1.

@@ -7,6 +7,8 @@
 #include "HMRetouchToolCtrlrBase2.h"
 
 class HMRetouchToolCtrlrClone2 : public HMRetouchToolCtrlrBase2 {
+  Q_OBJECT
+
  public:
   // What a press did: picked the anchor (nothing painted), found none set (the tool asks for
   // one, nothing painted), started a stroke, or nothing while a stroke is still under way.

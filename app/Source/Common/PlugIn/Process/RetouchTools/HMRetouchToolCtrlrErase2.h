@@ -7,12 +7,14 @@
 #include "HMRetouchToolCtrlrBase2.h"
 
 class HMRetouchToolCtrlrErase2 : public HMRetouchToolCtrlrBase2 {
+  Q_OBJECT
+
  public:
   static constexpr int kLegacyInpaint = 0;
   static constexpr int kInpaint = 1;
   // Asked at every release: whether the bar's legacy switch is on (empty: no bar).
-  void setLegacySwitch(std::function<bool()> legacyOn) { fLegacyOn = std::move(legacyOn); }
-  int inpaintType() const { return fLegacyOn && fLegacyOn() ? kLegacyInpaint : kInpaint; }
+  void setLegacySwitch(std::function<bool()> legacyOn);
+  int inpaintType() const;
 
  private:
   std::function<bool()> fLegacyOn;

@@ -1,8 +1,7 @@
 // The tool factory: the class behind each tool code, and the codes' names for the log. The tool
 // controller adds the other tools itself: the level, move and centring tools, the magic dropper,
 // the crop and transform tools whose sessions it drives, and the retouch brushes, whose strokes it
-// paints, each holding its place with an HMStandInToolCtrlr; the grid, text and liquify have no
-// place here.
+// paints (its own instances, held once); the grid, text and liquify have no place here.
 #include <QString>
 
 #include "HMBlurBrushToolCtrlr2.h"

@@ -30,7 +30,6 @@
 #include "HMRetouchToolCtrlrClone2.h"
 #include "HMRetouchToolCtrlrErase2.h"
 #include "HMSettings.h"
-#include "HMStandInToolCtrlr.h"
 #include "HMTextToolCtrlr2.h"
 #include "HMToolManager.h"
 #include "HMTransformToolCtrlr2.h"
@@ -78,14 +77,13 @@ bool IsDragStep(QEvent::Type type) {
 
 PCToolController::PCToolController()
     : fGrid(std::make_unique<HMGridToolCtrlr2>()),
-      fHealing(std::make_unique<HMHealingBrushToolCtrlr>()),
+      fHealing(new HMHealingBrushToolCtrlr()),
       fCrop(new HMCropToolCtrlr2()),
       fText(std::make_unique<HMTextToolCtrlr2>()),
       fTransform(new HMTransformToolCtrlr2()),
-      fClone(std::make_unique<HMRetouchToolCtrlrClone2>()),
-      fRetouchStroke(std::make_unique<HMRetouchToolCtrlrBase2>()),
-      fBlemish(std::make_unique<HMRetouchToolCtrlrBlemish2>()),
-      fErase(std::make_unique<HMRetouchToolCtrlrErase2>()) {
+      fClone(new HMRetouchToolCtrlrClone2()),
+      fBlemish(new HMRetouchToolCtrlrBlemish2()),
+      fErase(new HMRetouchToolCtrlrErase2()) {
   fErase->setLegacySwitch([this] { return fEraseBar && fEraseBar->legacyInpaint(); });
   connect(fTransform.get(), &HMTransformToolCtrlr2::transformApplied, this,
           [this](QVCoreStackLayer* layer, const QVOrientation& before, const QVOrientation& after) {
@@ -312,14 +310,11 @@ void PCToolController::initialize(IQVModuleCtrlr* controller) {
   // over it.
   fToolManager->AddTool(fCrop.get(), kKTZPreviewerToolCrop2);
   fToolManager->AddTool(fTransform.get(), kKTZPreviewerToolTransform2);
-  // The retouch brushes, whose strokes this controller paints itself, hold their places in the
-  // manager the same way; their outline is their cursor.
-  for (KTZPreviewerToolName code : {kKTZPreviewerToolBlemishBrush2, kKTZPreviewerToolDovraEraser2,
-                                    kKTZPreviewerToolCloneStamp2, kKTZPreviewerToolHealingBrush}) {
-    auto* tool = new HMStandInToolCtrlr(true);
-    fToolManager->AddTool(tool, code);
-    tool->Release();
-  }
+  // So are the retouch brushes, whose strokes this controller paints; their outline is their cursor.
+  fToolManager->AddTool(fBlemish.get(), kKTZPreviewerToolBlemishBrush2);
+  fToolManager->AddTool(fErase.get(), kKTZPreviewerToolDovraEraser2);
+  fToolManager->AddTool(fClone.get(), kKTZPreviewerToolCloneStamp2);
+  fToolManager->AddTool(fHealing.get(), kKTZPreviewerToolHealingBrush);
   setupEyeDroppers(controller->emitter());
   // The hub says which tools can work on the document's state, for as long as this module lives.
   connectEnableSlots(controller->emitter());
@@ -467,7 +462,7 @@ void PCToolController::makeCurrent(toolEnumerations tool) {
     pickLiquifyStroke(-1);
   }
   if (tool != fCurrentTool) {
-    fRetouchStroke->cancelStroke();
+    fHealing->cancelStroke();
     fBlemish->cancelStroke();
     fErase->cancelStroke();
     if (fCurrentTool == kToolCloneStamp) fClone->orderOut();
@@ -480,7 +475,7 @@ void PCToolController::makeCurrent(toolEnumerations tool) {
   if (fCloneBar && tool != kToolCloneStamp) fCloneBar->orderOut();
   if (isRetouchTool(tool) && tool != fCurrentTool) {
     fLastRetouchTool = tool;
-    fRetouchStroke->clearAnchor();
+    fHealing->clearAnchor();
   }
   if (tool != kToolCrop) fCrop->cancel();
   // Switching away stores what was typed.

@@ -196,6 +196,9 @@ class PCToolController : public IQVModuleToolCtrlr {
   HMCropToolCtrlr2* cropToolController() const override;
   // The transform tool, on the preview shown now.
   HMTransformToolCtrlr2* transformToolController() const;
+  // The retouch brush of a number (blemish, eraser, clone stamp, healing brush; else null): this
+  // controller's own, which holds its place in the tool manager.
+  HMRetouchToolCtrlrBase2* retouchToolController(toolEnumerations tool) const;
   // (PCToolControllerMagicDropper.cpp) The module's one magic dropper (made with the tool
   // manager; null before), and the warning its press on a grey spot gets.
   PCMagicDropperToolCtrlr* magicDropperToolController() const override { return fMagicDropper; }
@@ -457,7 +460,7 @@ class PCToolController : public IQVModuleToolCtrlr {
   void zoomToMag(float magnification);
   // A step in (or out) to the next zoom stop.
   void zoomStep(bool in);
-  // The clone stamp for itself, the shared path and source for the other retouch brushes.
+  // The retouch brush in use's path and source (the healing brush's for a number of no brush).
   HMRetouchToolCtrlrBase2& retouchStroke(toolEnumerations tool);
   // A clone stamp stroke without a source: the box that asks for one (no stroke).
   void askCloneSource();
@@ -530,8 +533,9 @@ class PCToolController : public IQVModuleToolCtrlr {
   QPointer<HMKeystoneToolCtrlr2> fKeystone;
   // The face tool (the tool manager makes and holds it; none before initialize).
   QPointer<HMFaceToolCtrlr2> fFace;
-  // The healing brush's last heal on the photo, whose source and destination a drag moves.
-  std::unique_ptr<HMHealingBrushToolCtrlr> fHealing;
+  // The healing brush: its strokes' path and Alt+click source (forgotten when another retouch
+  // brush is taken), and its heals on the photo, whose sources and destinations a drag moves.
+  QVRef<HMHealingBrushToolCtrlr> fHealing;  // one reference; the tool manager holds one while it lives
   QVRef<HMCropToolCtrlr2> fCrop;  // one reference; the tool manager holds one while it lives
   std::unique_ptr<HMTextToolCtrlr2> fText;
   QVRef<HMTransformToolCtrlr2> fTransform;  // as the crop
@@ -576,13 +580,11 @@ class PCToolController : public IQVModuleToolCtrlr {
   bool fLiquifyMesh = false;       // the bar's Show Mesh  // repeats a pinch or bloat's last sample while the pointer rests
   QPointer<ZarvoToolOptionsBar> fNoOptionsBar;
   toolEnumerations fLastRetouchTool = kToolBlemishBrush;
-  // The clone stamp (its anchor lasting while other tools are used), and the healing brush's path
-  // and Alt+click source (the source forgotten when another retouch brush is taken).
-  std::unique_ptr<HMRetouchToolCtrlrClone2> fClone;
-  std::unique_ptr<HMRetouchToolCtrlrBase2> fRetouchStroke;
-  // The blemish brush's and the eraser's own strokes (the eraser asks its bar for the fill).
-  std::unique_ptr<HMRetouchToolCtrlrBlemish2> fBlemish;
-  std::unique_ptr<HMRetouchToolCtrlrErase2> fErase;
+  // The clone stamp (its anchor lasting while other tools are used), the blemish brush and the
+  // eraser (which asks its bar for the fill); as the healing brush, held once here.
+  QVRef<HMRetouchToolCtrlrClone2> fClone;
+  QVRef<HMRetouchToolCtrlrBlemish2> fBlemish;
+  QVRef<HMRetouchToolCtrlrErase2> fErase;
   QVRef<QVCoreViewOverlayTool> fBrushLayer;
   QPointer<QVCoreViewController> fBrushOn;
   QPointF fBrushAt;

@@ -353,11 +353,19 @@ int PCToolController::outlineFeather() const {
   return isMaskStrokeTool(fCurrentTool) || isRetouchTool(fCurrentTool) ? fBrushes.entry(fCurrentTool).feather : 0;
 }
 
+HMRetouchToolCtrlrBase2* PCToolController::retouchToolController(toolEnumerations tool) const {
+  if (tool == kToolCloneStamp) return fClone.get();
+  if (tool == kToolBlemishBrush) return fBlemish.get();
+  if (tool == kToolEraseBrush) return fErase.get();
+  if (tool == kToolHealingBrush) return fHealing.get();
+  return nullptr;
+}
+
 HMRetouchToolCtrlrBase2& PCToolController::retouchStroke(toolEnumerations tool) {
-  if (tool == kToolCloneStamp) return *fClone;
-  if (tool == kToolBlemishBrush) return *fBlemish;
-  if (tool == kToolEraseBrush) return *fErase;
-  return *fRetouchStroke;
+  if (tool == kToolCloneStamp) return *fClone.get();
+  if (tool == kToolBlemishBrush) return *fBlemish.get();
+  if (tool == kToolEraseBrush) return *fErase.get();
+  return *fHealing.get();
 }
 
 bool PCToolController::retouchBrush(QEvent* event) {
