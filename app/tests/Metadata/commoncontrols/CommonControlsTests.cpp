@@ -13,6 +13,9 @@
 
 #include "BRCommonMetadataController.h"
 #include "BRUtils.h"
+#include "HMConstants.h"
+#include "HMPlugin.h"
+#include "HMPluginMgr.h"
 #include "BrowseEditSupport.h"
 #include "KTZUndoStack.h"
 #include "ZarvoColorButton.h"
@@ -185,6 +188,39 @@ TEST_F(CommonControls, TheColourButtonsMenuLabelsTheSelectionAndTheButtonShowsIt
   chooseColour(QStringLiteral("Red"));
   EXPECT_EQ(steps.count(), 2);
   EXPECT_EQ(CatalogueMarks(photo(3)).label, 0);
+}
+
+// The edit module shows the same stars: while it is the current module they rate the browse
+// selection, though the browse module itself is not active.
+TEST_F(CommonControls, WhileTheEditModuleIsShownTheStarsRateTheBrowseSelection) {
+  select({2});
+  ASSERT_EQ(controller().deactivate(), 0);
+  KTZUndoStack* history = BRPlugin::sharedInstance()->undoStack();
+  QSignalSpy steps(history, &KTZUndoStack::undoCommandPushed);
+  stars()->setRating(1);
+  EXPECT_EQ(steps.count(), 0) << "the browse module gone and no module shown";
+  EXPECT_EQ(CatalogueMarks(photo(2)).rating, 4);
+
+  auto module = [](const QString& id) {
+    HMPlugin* plugin = new HMPlugin();
+    plugin->info().pluginID = id;
+    return plugin;
+  };
+  HMPlugin* edit = module(HMConstants::kQVKTZPluginIDProcess);
+  HMPlugin* other = module(QStringLiteral("com.example.other"));
+  emit HMPluginMgr::sharedInstance()->pluginSwitched(edit);
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  EXPECT_EQ(stars()->rating(), 4) << "the stars show the selection's rating";
+  stars()->setRating(2);
+  EXPECT_EQ(CatalogueMarks(photo(2)).rating, 2);
+  EXPECT_EQ(steps.count(), 1);
+  // Another module: the stars edit nothing.
+  emit HMPluginMgr::sharedInstance()->pluginSwitched(other);
+  stars()->setRating(5);
+  EXPECT_EQ(CatalogueMarks(photo(2)).rating, 2);
+  EXPECT_EQ(steps.count(), 1);
+  edit->Release();
+  other->Release();
 }
 
 TEST_F(CommonControls, NothingIsSavedWithoutASelectionOrWhileInactiveAndActivatingTwiceConnectsOnce) {

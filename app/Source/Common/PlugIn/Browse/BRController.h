@@ -1205,8 +1205,10 @@ class BRController : public QObject,
   void deactivateDetailView(bool clearViewer = true);
   BRCompareController* mCompareController = nullptr;
   BRMapViewController* mMapViewController = nullptr;
-  // The main window's rating, like and colour controls while the grid view is shown.
+  // The main window's rating, like and colour controls while the grid view is shown, and while
+  // the edit or resize module is (there they mark the browse selection too).
   BRCommonMetadataController* mCommonMetadata = nullptr;
+  bool mEditModuleShown = false;
   void syncCommonMetadataControls();
   BRPreviewWatcher* mPreviewWatcher = nullptr;
   BRPreviewGeneratorBridge* mPreviewBridge = nullptr;

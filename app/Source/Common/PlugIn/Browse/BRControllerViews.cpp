@@ -19,6 +19,8 @@
 #include "BRPreviewWatcher.h"
 #include "BRSearchDlg.h"
 #include "BRSelectableFavoriteStrategy.h"
+#include "HMPlugin.h"
+#include "HMPluginMgr.h"
 #include "HMSettings.h"
 #include "HMUtils.h"
 #include "KTZHost.h"
@@ -43,7 +45,8 @@ QString BRController::hostDisplayProfile() const {
 void BRController::syncCommonMetadataControls() {
   if (!mCommonMetadata) return;
   // The single-photo, compare and map views drive the controls themselves.
-  if (mActive && !mShutdown && !mDetailViewActive && !mCompareViewActive && !mMapViewActive)
+  const bool grid = mActive && !mDetailViewActive && !mCompareViewActive && !mMapViewActive;
+  if (!mShutdown && (grid || mEditModuleShown))
     mCommonMetadata->activate();
   else
     mCommonMetadata->deactivate();
@@ -73,6 +76,11 @@ void BRController::startupViews() {
   // The common controls show the selection's values each time its merged record is made again.
   mCommonMetadata = new BRCommonMetadataController(this);
   connect(this, &BRController::updateMetaDataPane, mCommonMetadata, &BRCommonMetadataController::selectionDidChange);
+  // The edit and resize modules show the same controls, for the photo the browse selection gave them.
+  connect(HMPluginMgr::sharedInstance(), &HMPluginMgr::pluginSwitched, this, [this](HMPlugin* module) {
+    mEditModuleShown = module && (module->isProcess() || module->isResize());
+    syncCommonMetadataControls();
+  });
   mDetailViewController->loadConfig(QVConfig::sharedInstance(), QStringLiteral("primary"));
   mDetailViewController->setDisplayProfile(profile);
   connect(mDetailViewController, &BRDetailViewController::titleChanged, this, &BRController::rebuildBreadcrumbs);
