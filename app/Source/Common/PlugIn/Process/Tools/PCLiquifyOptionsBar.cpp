@@ -26,6 +26,11 @@ PCLiquifyOptionsBar::PCLiquifyOptionsBar(QWidget* parent) : ZarvoToolOptionsBar(
   fMesh->setFocusPolicy(Qt::NoFocus);
   if (HMUtils::startupTraceEnabled()) HMPlaceTrace::watch(fMesh, QStringLiteral("edit: liquify bar liquifyMesh"));
   row->addWidget(fStrength, 1);
+  // A pen's pressure, where these say so, sets the stroke's size and strength.
+  fPenSize = makeBox(QStringLiteral("liquifyPenSize"), tr("Pressure Adjusts Size"));
+  fPenStrength = makeBox(QStringLiteral("liquifyPenStrength"), tr("Pressure Adjusts Strength"));
+  row->addWidget(fPenSize);
+  row->addWidget(fPenStrength);
   row->addWidget(fMesh);
   fOverlay = new QComboBox(this);
   fOverlay->setObjectName(QStringLiteral("liquifyOverlay"));
@@ -46,6 +51,8 @@ PCLiquifyOptionsBar::PCLiquifyOptionsBar(QWidget* parent) : ZarvoToolOptionsBar(
   row->addStretch(1);
   connect(fDelete, &ZarvoToolButton::clicked, this, &PCLiquifyOptionsBar::deleteClicked);
   connect(fMesh, &QCheckBox::toggled, this, &PCLiquifyOptionsBar::meshChanged);
+  connect(fPenSize, &QCheckBox::toggled, this, &PCLiquifyOptionsBar::penSizeChanged);
+  connect(fPenStrength, &QCheckBox::toggled, this, &PCLiquifyOptionsBar::penStrengthChanged);
   connect(fOverlay, &QComboBox::currentIndexChanged, this, [this](int index) { emit selectedOnlyChanged(index > 0); });
   connect(fSize, &ZarvoHSliderEditWidget::valueChanged, this, &PCLiquifyOptionsBar::sizeChanged);
   connect(fStrength, &ZarvoHSliderEditWidget::valueChanged, this, &PCLiquifyOptionsBar::strengthChanged);
@@ -59,6 +66,22 @@ void PCLiquifyOptionsBar::setDeleteEnabled(bool enabled) { fDelete->setEnabled(e
 void PCLiquifyOptionsBar::setSelectedOnly(bool selectedOnly) {
   const QSignalBlocker quiet(fOverlay);
   fOverlay->setCurrentIndex(selectedOnly ? 1 : 0);
+}
+
+void PCLiquifyOptionsBar::setPenPressure(bool size, bool strength) {
+  const QSignalBlocker quietSize(fPenSize);
+  const QSignalBlocker quietStrength(fPenStrength);
+  fPenSize->setChecked(size);
+  fPenStrength->setChecked(strength);
+}
+
+QCheckBox* PCLiquifyOptionsBar::makeBox(const QString& name, const QString& text) {
+  auto* box = new QCheckBox(text, this);
+  box->setObjectName(name);
+  box->setFocusPolicy(Qt::NoFocus);
+  box->setToolTip(tr("With a pen: the stroke follows how hard it is pressed"));
+  if (HMUtils::startupTraceEnabled()) HMPlaceTrace::watch(box, QStringLiteral("edit: liquify bar %1").arg(name));
+  return box;
 }
 
 void PCLiquifyOptionsBar::setValues(int size, int strength) {

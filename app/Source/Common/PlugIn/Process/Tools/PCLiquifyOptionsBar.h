@@ -1,5 +1,5 @@
 // The liquify tools' option bar: the brush's size (across, in the photo's pixels at 100 %) and
-// strength (percent), Show Mesh (the warp drawn as a bent grid over the photo), which strokes' marks
+// strength (percent), whether a pen's pressure sets either, Show Mesh (the warp drawn as a bent grid over the photo), which strokes' marks
 // show (all, or the one picked or under the pointer) and Delete (the stroke picked by its mark
 // taken out); it reports changes by signals and shows the values the tool controller sets.
 #pragma once
@@ -27,6 +27,10 @@ class PCLiquifyOptionsBar : public ZarvoToolOptionsBar {
   QCheckBox* meshBox() const { return fMesh; }
   ZarvoToolButton* deleteButton() const { return fDelete; }
   QComboBox* overlayList() const { return fOverlay; }
+  QCheckBox* penSizeBox() const { return fPenSize; }
+  QCheckBox* penStrengthBox() const { return fPenStrength; }
+  // The pen-pressure switches shown without echoing their signals.
+  void setPenPressure(bool size, bool strength);
   // The overlay's choice shown without echoing its signal: the picked stroke's mark only, or all.
   void setSelectedOnly(bool selectedOnly);
   // Delete is offered while a stroke is picked.
@@ -36,15 +40,20 @@ class PCLiquifyOptionsBar : public ZarvoToolOptionsBar {
   void sizeChanged(int size);
   void strengthChanged(int strength);
   void meshChanged(bool shown);
+  void penSizeChanged(bool on);
+  void penStrengthChanged(bool on);
   void selectedOnlyChanged(bool selectedOnly);
   void deleteClicked();
 
  private:
   ZarvoHSliderEditWidget* makeSlider(const QString& name, const QString& label, int low, int high);
+  QCheckBox* makeBox(const QString& name, const QString& text);
 
   ZarvoHSliderEditWidget* fSize = nullptr;
   ZarvoHSliderEditWidget* fStrength = nullptr;
   QCheckBox* fMesh = nullptr;
+  QCheckBox* fPenSize = nullptr;
+  QCheckBox* fPenStrength = nullptr;
   QComboBox* fOverlay = nullptr;
   ZarvoToolButton* fDelete = nullptr;
 };

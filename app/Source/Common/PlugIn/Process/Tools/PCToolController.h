@@ -22,6 +22,7 @@
 #include "IQVModuleToolCtrlr.h"
 #include "KTZHost.h"
 #include "KTZPreviewerToolName.h"
+#include "IPCMaskEditing.h"
 #include "PCToolBrushSettings.h"
 #include "QVColor.h"
 
@@ -419,6 +420,9 @@ class PCToolController : public IQVModuleToolCtrlr {
   // A liquify tool's press, moves and release on the preview: the path drawn becomes one warp
   // stroke of the kind picked through the edit controller.
   bool liquifyBrush(QEvent* event);
+  // The stroke's brush: the bar's, scaled by the pen's pressure while a pen draws it.
+  IPCMaskEditing::RetouchBrush liquifyStrokeBrushNow() const;
+  void liquifyPenTrace() const;
   // The pinch or bloat's resting repeat started again from now (push, twirl, restore: none).
   void restartLiquifyRate();
   // The bundle kind of the liquify tool picked, and the path drawn so far shown on the preview.
@@ -566,6 +570,11 @@ class PCToolController : public IQVModuleToolCtrlr {
   int fLiquifySize = kLiquifyBrushSize;
   int fLiquifyStrength = 100;  // percent
   bool fLiquifyStroking = false;
+  // A pen's press just before the mouse's (fLiquifyPenPressed), the stroke drawn by a pen, and its
+  // hardest pressure so far.
+  bool fLiquifyPenPressed = false;
+  bool fLiquifyPen = false;
+  double fLiquifyPenPressure = 1.0;
   QVector<QPointF> fLiquifyPath;  // canvas pixels at 100 %
   QPointF fLiquifyAt;              // the pointer's last place in the stroke, canvas pixels
   // The liquify stroke picked by its mark (-1: none), and a drag of it under way (from, to: canvas).

@@ -129,6 +129,18 @@ KTZToolList PCToolController::makeToolGroup(ToolGroup group) {
       if (auto* controller = dynamic_cast<IPCMaskEditing*>(fController); controller && fLiquifyPicked >= 0)
         controller->setLiquifyStrokeBrush(fLiquifyPicked, false, fLiquifyStrength);
     });
+    // The pen-pressure switches, kept for the next session ("LiquifyBrushWacomSize" and
+    // "LiquifyBrushWacomOpacity").
+    liquifyBar->setPenPressure(fBrushes.entry(kToolLiquify).pressureSize, fBrushes.entry(kToolLiquify).pressureOpacity);
+    connect(liquifyBar, &PCLiquifyOptionsBar::penSizeChanged, this, [this](bool on) {
+      setToolWacomPressureBrushSize(kToolLiquify, on);
+      liquifyPenTrace();
+    });
+    connect(liquifyBar, &PCLiquifyOptionsBar::penStrengthChanged, this, [this](bool on) {
+      setToolWacomPressureBrushOpacity(kToolLiquify, on);
+      liquifyPenTrace();
+    });
+    liquifyPenTrace();
     // Which marks show is kept for the next session.
     fLiquifySelectedOnly = HMSettings::sharedInstance()->liquifyOverlayShowSelectedOnly();
     liquifyBar->setSelectedOnly(fLiquifySelectedOnly);

@@ -3,6 +3,7 @@
 // the stroke shown on the preview as it is drawn.
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTabletEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPainterPathStroker>
@@ -16,6 +17,7 @@
 #include "IPCMaskEditing.h"
 #include "IQVModuleCtrlr.h"
 #include "PCLiquifyOptionsBar.h"
+#include "PCLiquifyPenBrush.h"
 #include "PCToolController.h"
 #include "QVCoreStatics.h"
 #include "QVCoreView.h"
@@ -53,6 +55,21 @@ IPCMaskEditing::RetouchBrush LiquifyStrokeBrush(int size, int strength) {
 }
 }  // namespace
 
+IPCMaskEditing::RetouchBrush PCToolController::liquifyStrokeBrushNow() const {
+  if (!fLiquifyPen) return LiquifyStrokeBrush(fLiquifySize, fLiquifyStrength);
+  const PCToolBrushSettings::Entry& entry = fBrushes.entry(kToolLiquify);
+  const PCLiquifyPenBrush pen = PCLiquifyPenBrush::scaled(fLiquifySize, fLiquifyStrength, fLiquifyPenPressure,
+                                                          entry.pressureSize, entry.pressureOpacity);
+  return LiquifyStrokeBrush(pen.size, pen.strength);
+}
+
+void PCToolController::liquifyPenTrace() const {
+  if (!HMUtils::startupTraceEnabled()) return;
+  const PCToolBrushSettings::Entry& entry = fBrushes.entry(kToolLiquify);
+  HMUtils::extraLoggingForStartupCrash(
+      QStringLiteral("edit: liquify pen pressure size %1 strength %2").arg(int(entry.pressureSize)).arg(int(entry.pressureOpacity)));
+}
+
 void PCToolController::showLiquifyUnderWay() {
   auto* controller = dynamic_cast<IPCMaskEditing*>(fController);
   if (!controller || fLiquifyPath.isEmpty()) return;
@@ -61,7 +78,7 @@ void PCToolController::showLiquifyUnderWay() {
   QVector<QPointF> path = fLiquifyPath;
   if (fLiquifyAt != path.back()) path.append(fLiquifyAt);
   if (path.size() == 1) path.append(path.back());
-  controller->showLiquifyStrokeUnderWay(liquifyKindID(), path, LiquifyStrokeBrush(fLiquifySize, fLiquifyStrength));
+  controller->showLiquifyStrokeUnderWay(liquifyKindID(), path, liquifyStrokeBrushNow());
 }
 
 namespace {
@@ -205,8 +222,26 @@ void PCToolController::drawLiquifyMarks(QPainter& painter) const {
 bool PCToolController::liquifyBrush(QEvent* event) {
   if (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)
     return liquifyStrokeEdit(event, nullptr);
+  // A pen: its pressure noted; Qt then makes the mouse events the stroke is drawn by.
+  if (event->type() == QEvent::TabletPress || event->type() == QEvent::TabletMove ||
+      event->type() == QEvent::TabletRelease) {
+    const double pressure = static_cast<QTabletEvent*>(event)->pressure();
+    if (event->type() == QEvent::TabletPress) {
+      fLiquifyPenPressed = true;
+      fLiquifyPenPressure = pressure;
+    } else if (fLiquifyStroking && fLiquifyPen && event->type() == QEvent::TabletMove) {
+      // The stroke has one size and strength: the hardest press of it.
+      fLiquifyPenPressure = std::max(fLiquifyPenPressure, pressure);
+    }
+    return false;
+  }
   BrushEvent brushed;
   if (!brushEvent(event, brushed)) return false;
+  if (event->type() == QEvent::MouseButtonPress) {
+    // Drawn by the pen when its press came just before.
+    fLiquifyPen = fLiquifyPenPressed;
+    fLiquifyPenPressed = false;
+  }
   if (!fLiquifyStroking && liquifyStrokeEdit(event, &brushed)) return true;
   const QEvent::Type type = event->type();
   const QPointF canvas = brushed.canvas;
@@ -239,7 +274,8 @@ bool PCToolController::liquifyBrush(QEvent* event) {
   fLiquifyPath.clear();
   const QString kind = liquifyKindID();
   const int err =
-      brushed.controller->applyRetouchStroke(kind, path, LiquifyStrokeBrush(fLiquifySize, fLiquifyStrength), nullptr);
+      brushed.controller->applyRetouchStroke(kind, path, liquifyStrokeBrushNow(), nullptr);
+  fLiquifyPen = false;
   if (err && HMUtils::startupTraceEnabled())
     HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: liquify %1 failed %2").arg(kind).arg(err));
   return true;

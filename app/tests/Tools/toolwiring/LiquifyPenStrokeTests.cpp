@@ -1,0 +1,112 @@
+// A liquify stroke drawn with a pen: with the bar's pressure switches on, the stroke is as wide as
+// the bar's size times the hardest pressure of the stroke; with them off, or drawn with the mouse
+// after it, it is as wide as the bar says.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QMouseEvent>
+#include <QPointingDevice>
+#include <QTabletEvent>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "KTZHostTestBase.h"
+#include "LayerOpsSupport.h"
+#include "PCController.h"
+#include "PCToolController.h"
+#include "QVCoreView.h"
+#include "QVCoreViewController.h"
+
+namespace {
+
+class PenHost : public KTZHostTestBase {
+ public:
+  void setToolOptionsBar(ZarvoToolOptionsBar*) override {}
+};
+
+const QPointingDevice* Pen() {
+  static const QPointingDevice pen(QStringLiteral("test pen"), 7, QInputDevice::DeviceType::Stylus,
+                                   QPointingDevice::PointerType::Pen,
+                                   QInputDevice::Capability::Position | QInputDevice::Capability::Pressure, 1, 3);
+  return &pen;
+}
+
+// A stroke from one point of the view to another, by the pen (with that pressure in the middle)
+// or by the mouse.
+void Stroke(QWidget* view, QPointF from, QPointF to, bool pen, double pressure) {
+  const auto tablet = [&](QEvent::Type type, QPointF at, double p, Qt::MouseButtons buttons) {
+    QTabletEvent event(type, Pen(), at, view->mapToGlobal(at), p, 0, 0, 0, 0, 0, Qt::NoModifier, Qt::LeftButton,
+                       buttons);
+    QCoreApplication::sendEvent(view, &event);
+  };
+  const auto mouse = [&](QEvent::Type type, QPointF at, Qt::MouseButtons buttons) {
+    QMouseEvent event(type, at, view->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(view, &event);
+  };
+  const QPointF middle = (from + to) / 2;
+  if (pen) tablet(QEvent::TabletPress, from, 0.3, Qt::LeftButton);
+  mouse(QEvent::MouseButtonPress, from, Qt::LeftButton);
+  if (pen) tablet(QEvent::TabletMove, middle, pressure, Qt::LeftButton);
+  mouse(QEvent::MouseMove, middle, Qt::LeftButton);
+  if (pen) tablet(QEvent::TabletMove, to, 0.2, Qt::LeftButton);
+  mouse(QEvent::MouseMove, to, Qt::LeftButton);
+  if (pen) tablet(QEvent::TabletRelease, to, 0.0, Qt::NoButton);
+  mouse(QEvent::MouseButtonRelease, to, Qt::NoButton);
+}
+
+TEST(LiquifyPenStroke, ThePensHardestPressureSetsTheStrokesSizeWhenTheBarSaysSo) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  layeropssupport::EditOverOneLayerIn<PenHost> edit;
+  edit.start(QStringLiteral("Base"));
+  if (::testing::Test::HasFatalFailure()) return;
+  QImage picture(60, 40, QImage::Format_RGB32);
+  picture.fill(qRgb(200, 200, 200));
+  const QString path = dir.filePath("grey.png");
+  ASSERT_TRUE(picture.save(path, "PNG"));
+  ASSERT_EQ(edit.controller->insertLayerFiles(-1, {path}), 0);
+  PCToolController* tools = edit.controller->pcToolController();
+  QVCoreView view;
+  QVCoreViewController controller;
+  controller.setView(&view);
+  view.resize(600, 400);
+  view.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+  ASSERT_EQ(controller.setDataProvider(edit.doc.get(), false), 0);
+  tools->setPreviewForTesting(&view);
+  // The view goes before the controller: the controller lets go of it first, whatever fails.
+  struct Unview {
+    PCToolController* tools;
+    ~Unview() { tools->setPreviewForTesting(nullptr); }
+  } unview{tools};
+  tools->setCurrentTool(PCToolController::kToolLiquify, false);
+  ASSERT_EQ(tools->currentTool(), PCToolController::kToolLiquify);
+  tools->setLiquifyBrush(20, 100);
+
+  const struct {
+    const char* what;
+    bool sizeOn, pen;
+    double radius;
+  } cases[] = {
+      {"a pen, the switch on: 20 x 0.6", true, true, 6.0},
+      {"the mouse, the switch on: the bar's", true, false, 10.0},
+      {"a pen, the switch off: the bar's", false, true, 10.0},
+  };
+  int index = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    tools->setToolWacomPressureBrushSize(PCToolController::kToolLiquify, c.sizeOn);
+    // Each begun on a row of its own (a press on an earlier stroke's mark would pick it).
+    const double row = 8.0 + 10.0 * index;
+    Stroke(&view, controller.world100ToLocal(QPointF(15, row)), controller.world100ToLocal(QPointF(45, row)), c.pen,
+           0.6);
+    QVector<QPointF> drawn;
+    double radius = 0;
+    ASSERT_TRUE(edit.controller->liquifyStrokeOnCanvas(index++, drawn, radius));
+    EXPECT_NEAR(radius, c.radius, 0.01);
+  }
+  tools->setCurrentTool(PCToolController::kToolPanZoom, false);
+  edit.stop();
+}
+
+}  // namespace
