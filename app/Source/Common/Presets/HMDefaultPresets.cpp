@@ -27,7 +27,7 @@ QString& ResourcesForTesting() {
   return folder;
 }
 
-QString Tr(const char* text) { return QCoreApplication::translate("HMDefaultPresets", text); }
+QString PresetsTr(const char* text) { return QCoreApplication::translate("HMDefaultPresets", text); }
 
 QString FamilyFolder(bool user) {
   CFURLRef url = nullptr;
@@ -70,13 +70,13 @@ void HMDefaultPresets::install() {
   const bool shown = QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
   if (shown) {
     fHandle = progress->beginProgress(ZarvoMainWindow::activeWindow(), 0);
-    progress->setTitle(Tr("Install Presets"));
+    progress->setTitle(PresetsTr("Install Presets"));
     progress->setCancelVisible(false);
     progress->setCancelEnabled(false);
   }
   start(QThread::InheritPriority);
   if (shown) {
-    progress->runProgressIndeterminate(Tr("Installing Presets"), fHandle);
+    progress->runProgressIndeterminate(PresetsTr("Installing Presets"), fHandle);
     progress->endProgress(fHandle);
   }
   wait();
