@@ -1463,21 +1463,27 @@ plain_with_bright() {
   bright_preset_store
 }
 
-# grid_opened_plain: plain_with_bright's raw opened from the browse grid in the edit module (Double
-# Click Zoom off), once its view has painted it.
-grid_opened_plain() {
-  plain_with_bright
-
+# grid_edit NAME: the program started on the browse grid of $P0 with Double Click Zoom off (so a
+# double click edits), and NAME's cell double-clicked, until the edit module shows its document.
+grid_edit() {
   "$QS" set DoubleClickZoom false --as bool >/dev/null || fail "qvsettings DoubleClickZoom"
   start
   wait_trace "browse: first screen complete" ${BROWSE_FOLDER_WAIT:-120}
   wait_window 60 --onlyvisible --pid "$P" --name '.' >/dev/null || fail "no visible window of the program"
   wait_trace "browse: cell 0 " 60
-  cell=$(grep -a "browse: cell .*/plain.dng" "$T/trace" | tail -n 1)
-  [ -n "$cell" ] || fail "no cell of plain.dng in the trace"
-  set -- $cell
-  xdotool mousemove "$(($5 + $7 / 2))" "$(($6 + $8 / 2))" click --repeat 2 --delay 80 1 || fail "xdotool"
+  ge_cell=$(grep -a "browse: cell .*/$1" "$T/trace" | tail -n 1)
+  [ -n "$ge_cell" ] || fail "no cell of $1 in the trace"
+  # "<ms> browse: cell I X Y W H PATH": the cell's box on the screen.
+  set -- $ge_cell
+  xdotool mousemove "$(($5 + $7 / 2))" "$(($6 + $8 / 2))" click --repeat 2 --delay 80 1 || fail "xdotool double click"
   wait_trace "edit: document shown" 180
+}
+
+# grid_opened_plain: plain_with_bright's raw opened from the browse grid in the edit module (Double
+# Click Zoom off), once its view has painted it.
+grid_opened_plain() {
+  plain_with_bright
+  grid_edit plain.dng
   wait_trace "edit: menus File|Edit|Layer|Mask|Photo|Settings|View|Window|Help" 30
   wait_window 60 --onlyvisible --pid "$P" --name '.' >/dev/null || fail "no visible window of the program"
   wait_trace "view: painted generation" 60

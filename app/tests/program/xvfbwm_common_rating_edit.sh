@@ -16,18 +16,7 @@ catalogue_tool
 "$QC" add "$P0" >/dev/null || fail "qvcatalog add"
 "$QC" set --rating 1 "$P0/chart.dng" >/dev/null || fail "qvcatalog set --rating"
 rating() { "$QC" get "$P0/chart.dng" | sed -n 's/.*"rating":\([0-9]*\).*/\1/p'; }
-# A double click edits the photo (rather than zooming into it).
-"$QS" set DoubleClickZoom false --as bool >/dev/null || fail "qvsettings DoubleClickZoom"
-start
-wait_trace "browse: first screen complete" ${BROWSE_FOLDER_WAIT:-120}
-wait_window 60 --onlyvisible --pid "$P" --name '.' >/dev/null || fail "no visible window of the program"
-wait_trace "browse: cell 0 " 60
-cell=$(grep -a "browse: cell .*/chart.dng" "$T/trace" | tail -n 1)
-[ -n "$cell" ] || fail "no cell of chart.dng in the trace"
-set -- $cell
-# "<ms> browse: cell I X Y W H PATH": the cell's box on the screen.
-xdotool mousemove "$(($5 + $7 / 2))" "$(($6 + $8 / 2))" click --repeat 2 --delay 80 1 || fail "xdotool double click"
-wait_trace "edit: document shown" 180
+grid_edit chart.dng
 
 # The navigator's Info tab (mode 4) of the edit module.
 trace_mark

@@ -5,11 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QRandomGenerator>
-#include <QThread>
 
-#include <functional>
 
 #include <cmath>
 #include <limits>
@@ -20,6 +17,7 @@
 #include "BRMapViewSetLocationJobParams.h"
 #include "BRUndoCmdEditMetaData.h"
 #include "BrowseFixtures.h"
+#include "EventWaits.h"
 #include "QVBackgroundTaskMgr.h"
 #include "QVExploreBaseItem.h"
 #include "QVExploreItemLocker.h"
@@ -203,18 +201,6 @@ class LocationJob : public browsetest::ServicesTest {
   }
 };
 
-// Runs the events until done() holds, at most ms.
-bool WaitFor(const std::function<bool()>& done, int ms) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!done()) {
-    if (clock.elapsed() > ms) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    QThread::msleep(5);
-  }
-  return true;
-}
-
 void Tag(const QVExploreKey& key, BREditMetaDataType type, const QVariant& value) {
   BRUndoCmdEditMetaData edit(nullptr, nullptr, {key}, BREditMetaDataMsg(type, value));
   edit.redo();
@@ -247,7 +233,7 @@ TEST_F(LocationJob, PhotosWithAPositionGetTheirEmptyPlaceFields) {
   EXPECT_EQ(controller.setLocationFromGps({}), 0);
   EXPECT_EQ(controller.locationJobsEnded(), 0) << "no photo: no job";
   ASSERT_EQ(controller.setLocationFromGps({paris, typed, none, sea}), 0);
-  ASSERT_TRUE(WaitFor([&] { return controller.locationJobsEnded() == 1; }, 20000));
+  ASSERT_TRUE(apptest::WaitFor([&] { return controller.locationJobsEnded() == 1; }, 20000));
   EXPECT_EQ(FieldOf(paris, "city"), "Paris");
   EXPECT_EQ(FieldOf(paris, "country"), "France");
   EXPECT_EQ(FieldOf(paris, "isoCountryCode"), "FR");
