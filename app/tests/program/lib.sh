@@ -1162,6 +1162,14 @@ wait_warmth() {
     sleep 0.2
   done
 }
+# edit_closed: the edit module's window ($win) closed with Alt+F4 and the program's exit waited
+# for, its status 0 (the settings saved on the way out).
+edit_closed() {
+  xdotool windowactivate --sync "$win" 2>/dev/null
+  xdotool key alt+F4 || fail "xdotool"
+  wait_exit 120
+  [ "$STATUS" -eq 0 ] || fail "exit status $STATUS after the close"
+}
 # edit_started: the program started on $F in the edit module under the window manager; returns
 # once its window ($win) shows and the view has painted the photo, its place on the screen in rect.
 edit_started() {

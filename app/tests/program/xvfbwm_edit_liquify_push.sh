@@ -39,10 +39,7 @@ line_check edit_liquify_redone 400 625 665
 pushed=$LINE
 
 # Closed (the settings saved) and opened again: still warped.
-xdotool windowactivate --sync "$win" 2>/dev/null
-xdotool key alt+F4 || fail "xdotool"
-wait_exit 120
-[ "$STATUS" -eq 0 ] || fail "exit status $STATUS after the close"
+edit_closed
 edit_started
 line_check edit_liquify_reopened 400 625 665
 

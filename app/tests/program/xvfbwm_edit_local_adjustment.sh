@@ -44,14 +44,8 @@ click_traced "pane: paint check box"
 wait_corner edit_local_painted above 245
 
 # Closed and started again: the layer and its paint come back.
-xdotool windowactivate --sync "$win" 2>/dev/null
-xdotool key alt+F4 || fail "xdotool"
-wait_exit 120
-[ "$STATUS" -eq 0 ] || fail "exit status $STATUS after the close"
-start --PLUGIN=com.tesquali.ktz.processplugin "$F"
-wait_trace "edit: document shown" 180
-wait_window 60 --onlyvisible --pid "$P" --name '.' >/dev/null || fail "no visible window of the program"
-wait_trace "view: painted generation" 60
+edit_closed
+edit_started
 wait_corner edit_local_reopened above 245
 stop TERM
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"

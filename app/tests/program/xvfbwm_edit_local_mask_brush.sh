@@ -110,14 +110,8 @@ wait_corner edit_local_mask_reset_undone above $((BRIGHT - 4))
 CORNER=$ROW
 
 # Closed and started again: the painted mask comes back with the layer.
-xdotool windowactivate --sync "$win" 2>/dev/null
-xdotool key alt+F4 || fail "xdotool"
-wait_exit 120
-[ "$STATUS" -eq 0 ] || fail "exit status $STATUS after the close"
-start --PLUGIN=com.tesquali.ktz.processplugin "$F"
-wait_trace "edit: document shown" 180
-wait_window 60 --onlyvisible --pid "$P" --name '.' >/dev/null || fail "no visible window of the program"
-wait_trace "view: painted generation" 60
+edit_closed
+edit_started
 CORNER=$TOP
 wait_corner edit_local_mask_reopened above $((BRIGHT - 4))
 CORNER=$ROW

@@ -123,10 +123,7 @@ shot_until edit_mask_brush_undone "$MID" $((A + 30)) $((B - 30)) -gt 900 || fail
 # again on it shows the painted mask.
 xdotool key ctrl+shift+z || fail "xdotool"
 wait_masks '[ "${M%|*}" = "'"$painted"'" ]'
-xdotool windowactivate --sync "$win" 2>/dev/null
-xdotool key alt+F4 || fail "xdotool"
-wait_exit 120
-[ "$STATUS" -eq 0 ] || fail "exit status $STATUS after the close"
+edit_closed
 start --PLUGIN=com.tesquali.ktz.processplugin "$F"
 wait_trace "edit: document shown" 180
 wait_window 60 --onlyvisible --pid "$P" --name '.' >/dev/null || fail "no visible window of the program"

@@ -85,14 +85,8 @@ echo "cloned: $cloned"
 spot_until edit_retouch_cloned above "$healed_level"
 
 # Closed (the settings saved) and opened again: still healed, still cloned.
-xdotool windowactivate --sync "$win" 2>/dev/null
-xdotool key alt+F4 || fail "xdotool"
-wait_exit 120
-[ "$STATUS" -eq 0 ] || fail "exit status $STATUS after the close"
-start --PLUGIN=com.tesquali.ktz.processplugin "$F"
-wait_trace "edit: document shown" 180
-wait_window 60 --onlyvisible --pid "$P" --name '.' >/dev/null || fail "no visible window of the program"
-wait_trace "view: painted generation" 60
+edit_closed
+edit_started
 spot_until edit_retouch_reopened above "$healed_level"
 kept=$(grey edit_retouch_reopened $TARGET) || exit 1
 [ $((kept - source_grey)) -lt 6 ] && [ $((source_grey - kept)) -lt 6 ] || fail "the reopened photo lost the clone ($kept)"

@@ -32,14 +32,8 @@ retouch_pick P2bl 16
 shows P2bl 60 30 100
 
 # Closed (the settings saved) and started again: each brush as it was left.
-xdotool windowactivate --sync "$win" 2>/dev/null
-xdotool key alt+F4 || fail "xdotool"
-wait_exit 120
-[ "$STATUS" -eq 0 ] || fail "exit status $STATUS after the close"
-start --PLUGIN=com.tesquali.ktz.processplugin "$F"
-wait_trace "edit: document shown" 180
-wait_window 60 --onlyvisible --pid "$P" --name '.' >/dev/null || fail "no visible window of the program"
-wait_trace "view: painted generation" 60
+edit_closed
+edit_started
 retouch_pick P2cs 25
 shows P2cs 125 40 100
 retouch_pick P2bl 16
