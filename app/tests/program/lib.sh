@@ -1162,6 +1162,48 @@ wait_warmth() {
     sleep 0.2
   done
 }
+# checker_png FILE [MODE]: a 64 x 64 checker of 8-pixel black and white squares as the PNG FILE,
+# grey unless MODE names another of the picture library's modes (RGB).
+checker_png() {
+  /usr/bin/python3 -c 'import sys
+from PIL import Image
+im = Image.new("L", (64, 64))
+im.putdata([255 * ((x // 8 + y // 8) % 2) for y in range(64) for x in range(64)])
+im.convert(sys.argv[2]).save(sys.argv[1])' "$1" "${2:-L}" || fail "no checker $1"
+}
+
+# grey_photo_edited: a flat grey 600 x 400 photo ($F) opened in the edit module (edit_started), its
+# place on the screen in X0 Y0 W H.
+grey_photo_edited() {
+  F="$T/grey.png"
+  /usr/bin/convert -size 600x400 "xc:rgb(128,128,128)" "$F" || fail "no convert"
+  edit_started
+  set -- $rect
+  X0=$1 Y0=$2 W=$3 H=$4
+}
+
+# checker_correlation PNG CHECKER [TURNS]: the correlation (per cent) of the photo's grey levels on
+# the screenshot PNG (the photo at X0 Y0 W H) with the picture CHECKER turned TURNS quarters
+# clockwise and stretched over the photo, inside its border (a twelfth of each side in).
+checker_correlation() {
+  /usr/bin/python3 -c 'import sys
+from PIL import Image
+x, y, w, h, turns = map(int, sys.argv[3:8])
+shot = Image.open(sys.argv[1]).convert("L").crop((x, y, x + w, y + h))
+checker = Image.open(sys.argv[2]).convert("L")
+for _ in range(turns):
+    checker = checker.transpose(Image.Transpose.ROTATE_270)
+checker = checker.resize((w, h), Image.BILINEAR)
+inside = (w // 12, h // 12, w - w // 12, h - h // 12)
+a, b = list(shot.crop(inside).getdata()), list(checker.crop(inside).getdata())
+n = len(a)
+ma, mb = sum(a) / n, sum(b) / n
+cov = sum((p - ma) * (q - mb) for p, q in zip(a, b))
+va = sum((p - ma) ** 2 for p in a) ** 0.5
+vb = sum((q - mb) ** 2 for q in b) ** 0.5
+print(int(100 * cov / (va * vb)) if va and vb else 0)' "$1" "$2" $X0 $Y0 $W $H "${3:-0}"
+}
+
 # edit_closed: the edit module's window ($win) closed with Alt+F4 and the program's exit waited
 # for, its status 0 (the settings saved on the way out).
 edit_closed() {

@@ -15,16 +15,8 @@ export QT_XCB_GL_INTEGRATION
 fresh
 CHECKS="$ZELK_HOME/.local/share/Zelk/Extras 2023/Textures/Checks"
 mkdir -p "$CHECKS" || fail "no textures folder"
-/usr/bin/python3 -c 'import sys
-from PIL import Image
-im = Image.new("L", (64, 64))
-im.putdata([255 * ((x // 8 + y // 8) % 2) for y in range(64) for x in range(64)])
-im.save(sys.argv[1])' "$CHECKS/Checker.png" || fail "no checker"
-F="$T/grey.png"
-/usr/bin/convert -size 600x400 "xc:rgb(128,128,128)" "$F" || fail "no convert"
-edit_started
-set -- $rect
-X0=$1 Y0=$2 W=$3 H=$4
+checker_png "$CHECKS/Checker.png"
+grey_photo_edited
 
 # spread SHOT: the deviation of the photo's grey levels (4 in from its edges) on SHOT.
 spread() {
@@ -34,34 +26,13 @@ x, y, w, h = map(int, sys.argv[2:6])
 print(int(ImageStat.Stat(Image.open(sys.argv[1]).convert("L").crop((x + 4, y + 4, x + w - 4, y + h - 4))).stddev[0]))' \
     "$SCREENSHOTS/$1.png" $X0 $Y0 $W $H
 }
-# checker_correlation SHOT TURNS: the correlation (per cent) of the photo's grey levels on SHOT with
-# the checker turned TURNS quarters clockwise and stretched over the photo, inside the border (a
-# twelfth of each side in).
-checker_correlation() {
-  /usr/bin/python3 -c 'import sys
-from PIL import Image
-x, y, w, h, turns = map(int, sys.argv[3:8])
-shot = Image.open(sys.argv[1]).convert("L").crop((x, y, x + w, y + h))
-checker = Image.open(sys.argv[2]).convert("L")
-for _ in range(turns):
-    checker = checker.transpose(Image.Transpose.ROTATE_270)
-checker = checker.resize((w, h), Image.BILINEAR)
-inside = (w // 12, h // 12, w - w // 12, h - h // 12)
-a, b = list(shot.crop(inside).getdata()), list(checker.crop(inside).getdata())
-n = len(a)
-ma, mb = sum(a) / n, sum(b) / n
-cov = sum((p - ma) * (q - mb) for p, q in zip(a, b))
-va = sum((p - ma) ** 2 for p in a) ** 0.5
-vb = sum((q - mb) ** 2 for q in b) ** 0.5
-print(int(100 * cov / (va * vb)) if va and vb else 0)' "$SCREENSHOTS/$1.png" "$CHECKS/Checker.png" $X0 $Y0 $W $H "$2"
-}
 # wait_correlation NAME TURNS PERCENT: screenshots NAME until the checker correlates by PERCENT, a
 # minute at most; the last in CORR_NOW.
 wait_correlation() {
   wc_deadline=$(($(now_ms) + 60000))
   while :; do
     screenshot "$1" >/dev/null
-    CORR_NOW=$(checker_correlation "$1" "$2") || exit 1
+    CORR_NOW=$(checker_correlation "$SCREENSHOTS/$1.png" "$CHECKS/Checker.png" "$2") || exit 1
     [ "$CORR_NOW" -ge "$3" ] && return 0
     [ "$(now_ms)" -lt "$wc_deadline" ] || fail "$1: the checker turned $2 correlates by $CORR_NOW %, not $3 %"
     sleep 0.3

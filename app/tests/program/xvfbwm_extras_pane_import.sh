@@ -15,34 +15,9 @@ SHOTS=$SCREENSHOTS/extras_pane_import
 rm -rf "$SHOTS"
 mkdir -p "$SHOTS" "$T/outside" || fail "no folders for the screens and the picture"
 CHECKER="$T/outside/Checker.png"
-/usr/bin/python3 -c 'import sys
-from PIL import Image
-im = Image.new("L", (64, 64))
-im.putdata([255 * ((x // 8 + y // 8) % 2) for y in range(64) for x in range(64)])
-im.convert("RGB").save(sys.argv[1])' "$CHECKER" || fail "no checker"
-F="$T/grey.png"
-/usr/bin/convert -size 600x400 "xc:rgb(128,128,128)" "$F" || fail "no convert"
-edit_started
-set -- $rect
-X0=$1 Y0=$2 W=$3 H=$4
+checker_png "$CHECKER" RGB
+grey_photo_edited
 
-# checker_correlation SHOT: the correlation (per cent) of the photo's grey levels on SHOT with the
-# checker stretched over the photo.
-checker_correlation() {
-  /usr/bin/python3 -c 'import sys
-from PIL import Image
-x, y, w, h = map(int, sys.argv[3:7])
-shot = Image.open(sys.argv[1]).convert("L").crop((x, y, x + w, y + h))
-checker = Image.open(sys.argv[2]).convert("L").resize((w, h), Image.BILINEAR)
-inside = (w // 12, h // 12, w - w // 12, h - h // 12)
-a, b = list(shot.crop(inside).getdata()), list(checker.crop(inside).getdata())
-n = len(a)
-ma, mb = sum(a) / n, sum(b) / n
-cov = sum((p - ma) * (q - mb) for p, q in zip(a, b))
-va = sum((p - ma) ** 2 for p in a) ** 0.5
-vb = sum((q - mb) ** 2 for q in b) ** 0.5
-print(int(100 * cov / (va * vb)) if va and vb else 0)' "$SHOTS/$1.png" "$CHECKER" $X0 $Y0 $W $H
-}
 
 shot start >/dev/null
 click_traced "edit: tab Effects"
@@ -105,7 +80,7 @@ typed_step opacitySlider 100 "Opacity"
 deadline=$(($(now_ms) + 60000))
 while :; do
   shot checker >/dev/null
-  CORR=$(checker_correlation checker) || exit 1
+  CORR=$(checker_correlation "$SHOTS/checker.png" "$CHECKER") || exit 1
   [ "$CORR" -ge 90 ] && break
   [ "$(now_ms)" -lt "$deadline" ] || fail "the imported checker correlates by $CORR %, not 90 %"
   sleep 0.3
