@@ -3,6 +3,7 @@
 # and Liquify Push picked. Its bar's two pen-pressure switches, off in a fresh home, are ticked by
 # clicks ("Pressure Adjusts Size", "Pressure Adjusts Strength"); a stroke drawn with the mouse is
 # as wide and strong as the bar says whatever they say (the line pushed 25-65 px right, one step).
+# The brush keys are liquify's while it is current: "]" widens it by a fifth, "," softens it by 5.
 # The switches outlast the session: stored in the module's settings and shown ticked by the bar
 # when the program is opened again. (No pen can be used under the X server here: the pressure's
 # scaling is tested on its own.) The screens are kept as
@@ -36,6 +37,11 @@ wait_trace_after "$MARK" "edit: history Liquify Push Stroke" 30
 [ "$(grep -ac "edit: history " "$T/trace")" -eq $((steps + 1)) ] || fail "the stroke made more or less than one step"
 line_check edit_liquify_pen_pushed 400 625 665
 echo "pushed with the mouse: line at $LINE"
+trace_mark
+xdotool key bracketright || fail "xdotool"
+wait_trace_after "$MARK" "edit: liquify brush 300 100" 30
+xdotool key comma || fail "xdotool"
+wait_trace_after "$MARK" "edit: liquify brush 300 95" 30
 stop TERM
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
 

@@ -6,7 +6,7 @@
 # the menu gives the photo back. Chosen, "Strong" names Vignette on the button; Add puts it on the
 # ground as one "Vignette - Strong" step, undone by Ctrl+Z. With the ground picked again, a right
 # click on the photo opens the same menu there; "Strong" chosen in it is added as the menu closes,
-# one step. The screens are kept as <build>/screenshots/edit_superselect_menu_{open,preview,closed,
+# one step. The mode key ("/") then paints out. The screens are kept as <build>/screenshots/edit_superselect_menu_{open,preview,closed,
 # chosen,added,undone,context,context_added}.png.
 . "$(dirname "$0")/lib.sh"
 disc_in_edit
@@ -107,6 +107,9 @@ wait_trace_after "$MARK" "tools: super select added 1 parts 0" 30
 wait_trace_after "$MARK" "edit: history Vignette - Strong" 30
 [ "$(steps)" -eq $((steps_now + 1)) ] || fail "the context menu's choice left more or less than one step"
 wait_corner edit_superselect_menu_context_added below $((BEFORE - 10))
+trace_mark
+xdotool key slash || fail "xdotool"
+wait_trace_after "$MARK" "tools: super select mode paint out" 30
 stop TERM
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
 exit 0

@@ -423,6 +423,8 @@ class PCToolController : public IQVModuleToolCtrlr {
   // The stroke's brush: the bar's, scaled by the pen's pressure while a pen draws it.
   IPCMaskEditing::RetouchBrush liquifyStrokeBrushNow() const;
   void liquifyPenTrace() const;
+  // A brush key with liquify current: its size and strength, and the picked stroke's.
+  void liquifyKeyed(int size, int strength);
   // The pinch or bloat's resting repeat started again from now (push, twirl, restore: none).
   void restartLiquifyRate();
   // The bundle kind of the liquify tool picked, and the path drawn so far shown on the preview.

@@ -35,6 +35,16 @@ void PCToolController::setLiquifyBrush(int size, int strength) {
         QStringLiteral("edit: liquify brush %1 %2").arg(fLiquifySize).arg(fLiquifyStrength));
 }
 
+void PCToolController::liquifyKeyed(int size, int strength) {
+  const int oldSize = fLiquifySize, oldStrength = fLiquifyStrength;
+  setLiquifyBrush(size, strength);
+  // The stroke picked by its mark takes them too, each a step of its own.
+  auto* controller = dynamic_cast<IPCMaskEditing*>(fController);
+  if (!controller || fLiquifyPicked < 0) return;
+  if (fLiquifySize != oldSize) controller->setLiquifyStrokeBrush(fLiquifyPicked, true, fLiquifySize);
+  if (fLiquifyStrength != oldStrength) controller->setLiquifyStrokeBrush(fLiquifyPicked, false, fLiquifyStrength);
+}
+
 QString PCToolController::liquifyKindID() const {
   return fLiquifyKind == LiquifyKind::kTwirl     ? PCModel::kBundleLiquifyTwirl
          : fLiquifyKind == LiquifyKind::kRestore ? PCModel::kBundleLiquifyRestore

@@ -9,6 +9,7 @@
 #include "IQVModuleCtrlr.h"
 #include "PCEmitter.h"
 #include "PCToolBrushSettings.h"
+#include "HMSuperSelectToolCtrlr.h"
 #include "PCToolController.h"
 #include "ZarvoToolButton.h"
 
@@ -53,11 +54,17 @@ void PCToolController::connectHub(PCEmitter* hub) {
   auto brush = [this] {
     return isRetouchTool(fCurrentTool) || isMaskStrokeTool(fCurrentTool) ? fCurrentTool : kToolMaskBrush;
   };
+  // With liquify current the size and opacity keys are its size's and strength's (and the stroke
+  // picked by its mark's).
   made << connect(hub, &PCEmitter::brushSizeLarger, this, [this, brush] {
+    if (fCurrentTool == kToolLiquify)
+      return liquifyKeyed(std::max(fLiquifySize + 1, fLiquifySize * 6 / 5), fLiquifyStrength);
     const int size = toolBrushSize(brush());
     setToolBrushSize(brush(), std::max(size + 1, size * 6 / 5));
   });
   made << connect(hub, &PCEmitter::brushSizeSmaller, this, [this, brush] {
+    if (fCurrentTool == kToolLiquify)
+      return liquifyKeyed(std::min(fLiquifySize - 1, fLiquifySize * 5 / 6), fLiquifyStrength);
     const int size = toolBrushSize(brush());
     setToolBrushSize(brush(), std::min(size - 1, size * 5 / 6));
   });
@@ -70,11 +77,18 @@ void PCToolController::connectHub(PCEmitter* hub) {
       &PCEmitter::brushOpacity50, &PCEmitter::brushOpacity60, &PCEmitter::brushOpacity70, &PCEmitter::brushOpacity80,
       &PCEmitter::brushOpacity90, &PCEmitter::brushOpacity100};
   for (int i = 0; i < 10; ++i)
-    made << connect(hub, opacities[i], this, [this, i, brush] { setToolBrushOpacity(brush(), 10 * (i + 1)); });
-  made << connect(hub, &PCEmitter::brushOpacityHarder, this,
-                  [this, brush] { setToolBrushOpacity(brush(), toolBrushOpacity(brush()) + 5); });
-  made << connect(hub, &PCEmitter::brushOpacitySofter, this,
-                  [this, brush] { setToolBrushOpacity(brush(), toolBrushOpacity(brush()) - 5); });
+    made << connect(hub, opacities[i], this, [this, i, brush] {
+      if (fCurrentTool == kToolLiquify) return liquifyKeyed(fLiquifySize, 10 * (i + 1));
+      setToolBrushOpacity(brush(), 10 * (i + 1));
+    });
+  made << connect(hub, &PCEmitter::brushOpacityHarder, this, [this, brush] {
+    if (fCurrentTool == kToolLiquify) return liquifyKeyed(fLiquifySize, fLiquifyStrength + 5);
+    setToolBrushOpacity(brush(), toolBrushOpacity(brush()) + 5);
+  });
+  made << connect(hub, &PCEmitter::brushOpacitySofter, this, [this, brush] {
+    if (fCurrentTool == kToolLiquify) return liquifyKeyed(fLiquifySize, fLiquifyStrength - 5);
+    setToolBrushOpacity(brush(), toolBrushOpacity(brush()) - 5);
+  });
   made << connect(hub, &PCEmitter::brushAngleIncrement, this,
                   [this, brush] { setToolBrushAngle(brush(), std::min(180, toolBrushAngle(brush()) + 5)); });
   made << connect(hub, &PCEmitter::brushAngleDecrement, this,
@@ -82,6 +96,11 @@ void PCToolController::connectHub(PCEmitter* hub) {
   // The masking brush family's and the refine brush's mode key: painting in becomes painting out,
   // anything else in.
   made << connect(hub, &PCEmitter::toggleBrushMode, this, [this] {
+    // Super select's mode: the parts picked, or all but them.
+    if (fCurrentTool == kToolSuperSelect) {
+      if (HMSuperSelectToolCtrlr* tool = superSelectController(); tool && tool->running()) tool->setPaintOut(!tool->paintOut());
+      return;
+    }
     if (!PCToolBrushSettings::isMaskingFamily(fCurrentTool) && fCurrentTool != kToolRefineBrush) return;
     setToolBrushMode(fCurrentTool,
                      brushMode(fCurrentTool) == kQVBrushModePaintIn ? kQVBrushModePaintOut : kQVBrushModePaintIn);
