@@ -1,18 +1,23 @@
 // The presets shared between the editions: a saved preset is written into the common folder, a
 // deleted one is removed there and recorded for the other edition, a deletion recorded for this
-// edition is carried out when the service starts, and a damaged database is set aside.
+// edition is carried out when the service starts, a damaged database is set aside, and two
+// editions in two processes lose none of each other's records.
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <thread>
 
@@ -205,6 +210,94 @@ TEST_F(CommonPresets, TwoEditionsAtOnceLoseNoRecord) {
   }
   lumora.shutdown();
   effects.shutdown();
+}
+
+// One edition in a process of its own, started by the test below (never run alone): it deletes
+// its presets once both editions have started and waits until its records are all on disk.
+TEST(CommonPresetsTwoProcesses, DISABLED_OneEdition) {
+  const QString root = QString::fromLocal8Bit(qgetenv("COMMON_PRESETS_CHILD_ROOT"));
+  const QString product = QString::fromLocal8Bit(qgetenv("COMMON_PRESETS_CHILD_PRODUCT"));
+  const QString prefix = QString::fromLocal8Bit(qgetenv("COMMON_PRESETS_CHILD_PREFIX"));
+  const int count = qEnvironmentVariableIntValue("COMMON_PRESETS_CHILD_COUNT");
+  ASSERT_FALSE(root.isEmpty() || product.isEmpty() || prefix.isEmpty() || count <= 0);
+  const QString other = product == kLumora ? kEffects : kLumora;
+  QVRef<QVNDServiceParams> params(new QVNDServiceParams());
+  params->fDatastoreLocation = QVQtPath(QDir(root).filePath(QStringLiteral("store-") + prefix));
+  params->fCommonPresetsPath = QVQtPath(QDir(root).filePath(QStringLiteral("Extras/Presets")));
+  ASSERT_TRUE(QDir().mkpath(params->fDatastoreLocation.path()));
+  QVNDService* service = QVNDService::sharedInstance();
+  ASSERT_EQ(service->initialize(params.get()), 0);
+  for (int i = 0; i < count; ++i) {
+    QVRef<QVNDPresetWrapper> preset(new QVNDPresetWrapper(QByteArray("{\"exposure\":1}"), QString()));
+    preset->setUuid(prefix + QString::number(i));
+    preset->setName(preset->uuid());
+    preset->setUsage(QVNDPresetCategory::kUsagePreset);
+    preset->setCategories({QStringLiteral("cat-1")});
+    ASSERT_EQ(service->savePreset(preset.get(), false, QString()), 0);
+  }
+  QVNDCommonPresetMgr manager(params.get(), product);
+  manager.startup();
+  ASSERT_EQ(service->postMessagesForTesting({QVNDServiceMsg{QVNDService::kMsgServiceStarted, {}, {}, {}}}), 0);
+  ASSERT_TRUE(WaitUntil([&] { return manager.hasResolved(); }));
+  QFile ready(QDir(root).filePath(QStringLiteral("ready-") + prefix));
+  ASSERT_TRUE(ready.open(QIODevice::WriteOnly));
+  ready.close();
+  ASSERT_TRUE(WaitUntil([&] { return QFileInfo::exists(QDir(root).filePath(QStringLiteral("go"))); }));
+  for (int i = 0; i < count; ++i) ASSERT_EQ(service->deletePreset(prefix + QString::number(i), true, QString()), 0);
+  const bool all = WaitUntil([&] {
+    const QMultiMap<QString, QString> map = manager.deletedPresets();
+    for (int i = 0; i < count; ++i)
+      if (!map.contains(prefix + QString::number(i), other)) return false;
+    return true;
+  });
+  manager.shutdown();
+  service->resetForTesting();
+  EXPECT_TRUE(all);
+}
+
+pid_t StartEdition(const QString& root, const QString& product, const QString& prefix, int count) {
+  const pid_t child = fork();
+  if (child != 0) return child;
+  setenv("COMMON_PRESETS_CHILD_ROOT", QFile::encodeName(root).constData(), 1);
+  setenv("COMMON_PRESETS_CHILD_PRODUCT", product.toUtf8().constData(), 1);
+  setenv("COMMON_PRESETS_CHILD_PREFIX", prefix.toUtf8().constData(), 1);
+  setenv("COMMON_PRESETS_CHILD_COUNT", std::to_string(count).c_str(), 1);
+  execl("/proc/self/exe", "commonpresets-edition", "--gtest_also_run_disabled_tests",
+        "--gtest_filter=CommonPresetsTwoProcesses.DISABLED_OneEdition", static_cast<char*>(nullptr));
+  _exit(127);
+}
+
+// Both editions at once in two processes, each deleting its own presets: every deletion each
+// records for the other stays in the shared database.
+TEST(CommonPresetsTwoProcesses, NeitherEditionLosesTheOthersRecords) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  constexpr int kEach = 25;
+  const pid_t lumora = StartEdition(dir.path(), kLumora, QStringLiteral("lumora-"), kEach);
+  const pid_t effects = StartEdition(dir.path(), kEffects, QStringLiteral("effects-"), kEach);
+  ASSERT_GT(lumora, 0);
+  ASSERT_GT(effects, 0);
+  const bool bothReady = WaitUntil([&] {
+    return QFileInfo::exists(dir.filePath("ready-lumora-")) && QFileInfo::exists(dir.filePath("ready-effects-"));
+  });
+  QFile go(dir.filePath("go"));
+  EXPECT_TRUE(go.open(QIODevice::WriteOnly));
+  go.close();
+  int lumoraStatus = -1, effectsStatus = -1;
+  ASSERT_EQ(waitpid(lumora, &lumoraStatus, 0), lumora);
+  ASSERT_EQ(waitpid(effects, &effectsStatus, 0), effects);
+  ASSERT_TRUE(bothReady);
+  EXPECT_TRUE(WIFEXITED(lumoraStatus) && WEXITSTATUS(lumoraStatus) == 0) << lumoraStatus;
+  EXPECT_TRUE(WIFEXITED(effectsStatus) && WEXITSTATUS(effectsStatus) == 0) << effectsStatus;
+
+  QFile db(QDir(dir.filePath("Extras/Presets")).filePath(".QVNDCommonPresetMgr.db"));
+  ASSERT_TRUE(db.open(QIODevice::ReadOnly));
+  const QJsonObject presets = QJsonDocument::fromJson(db.readAll()).object().value("presets").toObject();
+  EXPECT_EQ(presets.size(), 2 * kEach);
+  for (int i = 0; i < kEach; ++i) {
+    EXPECT_EQ(presets.value(QStringLiteral("lumora-%1").arg(i)).toArray(), QJsonArray({kEffects})) << i;
+    EXPECT_EQ(presets.value(QStringLiteral("effects-%1").arg(i)).toArray(), QJsonArray({kLumora})) << i;
+  }
 }
 
 }  // namespace
