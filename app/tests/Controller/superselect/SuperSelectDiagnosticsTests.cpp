@@ -11,7 +11,7 @@
 
 #include "HMSuperSelectDiagnostics.h"
 #include "HMSuperSelectToolCtrlr.h"
-#include "LayerOpsSupport.h"
+#include "SuperSelectFixture.h"
 #include "PCController.h"
 
 namespace {
@@ -37,28 +37,15 @@ TEST(SuperSelectDiagnostics, TheDocumentsNameIsMadeOneSafeFileName) {
   }
 }
 
-class SuperSelectDumps : public ::testing::Test {
+class SuperSelectDumps : public superselecttest::Halves {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(dir.isValid());
-    edit.start(QStringLiteral("Base"));
+    Halves::SetUp();
     if (HasFatalFailure()) return;
-    QImage picture(60, 40, QImage::Format_RGB32);
-    picture.fill(qRgb(40, 70, 150));
-    for (int y = 0; y < 40; ++y)
-      for (int x = 30; x < 60; ++x) picture.setPixel(x, y, qRgb(180, 40, 35));
-    const QString path = dir.filePath("halves.png");
-    ASSERT_TRUE(picture.save(path, "PNG"));
-    ASSERT_EQ(edit.controller->insertLayerFiles(-1, {path}), 0);
-    tool.setEditController(edit.controller.get());
     ASSERT_EQ(tool.start(), 0);
     raw = HMSuperSelectDiagnostics::folder();
     ASSERT_FALSE(raw.isEmpty());
     name = HMSuperSelectDiagnostics::safeName(edit.controller->superSelectDocumentName());
-  }
-  void TearDown() override {
-    tool.finish(false);
-    edit.stop();
   }
   // A link named like the dump, to a file outside the folder: the file's path.
   QString Planted(const QString& file) {
@@ -75,9 +62,6 @@ class SuperSelectDumps : public ::testing::Test {
     return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
   }
 
-  QTemporaryDir dir;
-  layeropssupport::EditOverOneLayer edit;
-  HMSuperSelectToolCtrlr tool;
   QString raw, name;
 };
 

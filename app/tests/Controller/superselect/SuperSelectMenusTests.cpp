@@ -15,7 +15,7 @@
 #include "HMSuperSelectItemData.h"
 #include "HMSuperSelectToolCtrlr.h"
 #include "KTZUndoStack.h"
-#include "LayerOpsSupport.h"
+#include "SuperSelectFixture.h"
 #include "PCController.h"
 #include "PCStackCtrlr.h"
 #include "PCStackDocCtrlr.h"
@@ -35,31 +35,13 @@ namespace {
 
 const QString kVignette = QStringLiteral("vignette");
 
-class SuperSelectMenus : public ::testing::Test {
+class SuperSelectMenus : public superselecttest::Halves {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(dir.isValid());
-    edit.start(QStringLiteral("Base"));
+    Halves::SetUp();
     if (HasFatalFailure()) return;
-    QImage picture(60, 40, QImage::Format_RGB32);
-    picture.fill(qRgb(40, 70, 150));
-    for (int y = 0; y < 40; ++y)
-      for (int x = 30; x < 60; ++x) picture.setPixel(x, y, qRgb(180, 40, 35));
-    const QString path = dir.filePath("halves.png");
-    ASSERT_TRUE(picture.save(path, "PNG"));
-    ASSERT_EQ(edit.controller->insertLayerFiles(-1, {path}), 0);
-    tool.setEditController(edit.controller.get());
     ASSERT_EQ(tool.start(), 0);
   }
-  void TearDown() override {
-    tool.finish(false);
-    edit.stop();
-  }
-  QPointF At(double u, double v) const {
-    const QSize size = edit.controller->quickMaskPictureSize();
-    return QPointF(u * size.width(), v * size.height());
-  }
-  PCStackCtrlr* Stack() const { return edit.doc->targetLayer()->stackCtrlr(); }
   int Bundles(int group) const {
     const QVCoreStackGroup* found = Stack()->groupWithClassID(group);
     return found ? found->numBundles() : 0;
@@ -86,9 +68,6 @@ class SuperSelectMenus : public ::testing::Test {
     return made ? made->uuid() : QString();
   }
 
-  QTemporaryDir dir;
-  layeropssupport::EditOverOneLayer edit;
-  HMSuperSelectToolCtrlr tool;
 };
 
 TEST_F(SuperSelectMenus, TheLocalAdjustmentComesFirstThenTheEffectsByName) {

@@ -55,6 +55,7 @@ class PCPersona;
 class PCPresetPreview;
 class PCPhotoshopPlugin;
 class PCStackCmdBundleCrop;
+class PCUndoCmdPresetBase;
 class PCStackCmdBundleInsertRetouchFill;
 class PCStackUserSnapshot;
 class QVCoreStackBundle;
@@ -981,6 +982,9 @@ class PCController : public IQVModuleCtrlr,
                  const QString& word);
   // save() without the single-photo rule: the layered file or the settings record as needed.
   int saveNow();
+  // A preset step done once here and, when that worked, pushed without being done again; a
+  // first run that fails is deleted and leaves the document and the stack as they were.
+  int pushPresetStep(PCUndoCmdPresetBase* command);
   QString fShownFilterCategory;
   // The crop and canvas steps' shared start (PCControllerCanvas.cpp).
   int cropStepBundle(PCStackCtrlr*& outStack, QVCoreStackBundle*& outBundle);

@@ -98,8 +98,10 @@ int PCController::applyPreset(const QString& presetID, bool insert) {
     return 1006;
   }
   waitBackgroundJobs();
-  auto* command = new PCUndoCmdApplyPreset(fDocCtrlr, fDocCtrlr->targetLayerIndex(), presetID, insert);
-  // A first application that fails leaves the document as it was and nothing on the stack.
+  return pushPresetStep(new PCUndoCmdApplyPreset(fDocCtrlr, fDocCtrlr->targetLayerIndex(), presetID, insert));
+}
+
+int PCController::pushPresetStep(PCUndoCmdPresetBase* command) {
   command->redo();
   if (const int err = command->result()) {
     delete command;

@@ -130,14 +130,7 @@ int PCController::addSuperSelectFilter(const QImage& mask, bool effect, const QS
   command->setFilterName(name);
   command->setAdjustment(!effect);
   command->setInsertPosition(effect ? insertIndex : 0);
-  // A first insertion that fails leaves the document as it was and nothing on the stack.
-  command->redo();
-  if (const int err = command->result()) {
-    delete command;
-    return err;
-  }
-  command->setSkipFirstRedo(true);
-  undoStack()->pushCommand(command);
+  if (const int err = pushPresetStep(command)) return err;
   // The new filter is the target (its mask's feather the bar's), in its group's persona.
   QVCoreStackGroup* added = stack->groupWithClassID(group);
   if (added && at < added->numBundles()) stack->setTargetBundle(added->bundleAtIndex(at));
