@@ -1162,6 +1162,21 @@ wait_warmth() {
     sleep 0.2
   done
 }
+# pane_category_chosen NAME: the effect pane's category combo clicked and NAME typed into it and
+# taken: exactly one history step more, "Category".
+pane_category_chosen() {
+  pc_steps=$(count_lines "edit: history ")
+  trace_mark
+  click_traced "pane: combo categoryComboBox"
+  sleep 0.6
+  xdotool type --delay 60 "$1" || fail "xdotool type"
+  sleep 0.3
+  xdotool key Return || fail "xdotool key"
+  wait_trace_after "$MARK" "edit: history Category" 30
+  [ "$(count_lines "edit: history ")" -eq $((pc_steps + 1)) ] ||
+    fail "$(($(count_lines "edit: history ") - pc_steps)) history steps for the category"
+}
+
 # checker_png FILE [MODE]: a 64 x 64 checker of 8-pixel black and white squares as the PNG FILE,
 # grey unless MODE names another of the picture library's modes (RGB).
 checker_png() {
@@ -1874,6 +1889,15 @@ wait_grey() {
     [ "$(now_ms)" -lt "$wg_deadline" ] || fail "$1: the grey stays at $LEVEL_NOW, not $6 $7"
     sleep 0.2
   done
+}
+# line_photo_fresh: the liquify tests' start: under an X server, Qt's GLX integration off, a fresh
+# home and line_photo_edited's photo open in the edit module.
+line_photo_fresh() {
+  [ -n "${DISPLAY:-}" ] || fail "no DISPLAY: run under scripts/with-xvfb.sh"
+  QT_XCB_GL_INTEGRATION=none
+  export QT_XCB_GL_INTEGRATION
+  fresh
+  line_photo_edited
 }
 # line_photo_edited: a white 1200 x 800 photo with a black vertical line 2 px wide at x = 600 made
 # as F and opened for editing; the photo's place on the screen in X0 Y0 W H, and sx, sy mapping its

@@ -81,14 +81,7 @@ while :; do
 done
 echo "added: the photo's spread $START -> $BORDERED (the border) -> $ADDED"
 
-steps=$(count_lines "edit: history ")
-trace_mark
-click_traced "pane: combo categoryComboBox"
-sleep 0.6
-xdotool type --delay 60 "Checks" || fail "xdotool type"
-sleep 0.3
-xdotool key Return || fail "xdotool key"
-one_step_after "$steps" "Category"
+pane_category_chosen Checks
 typed_step opacitySlider 100 "Opacity"
 wait_correlation edit_effects_assets_checker 0 90
 echo "checker: correlation $CORR_NOW %"

@@ -5,11 +5,7 @@
 # "Liquify Push Stroke" step and the line stays where the drag showed it. Screens:
 # <build>/screenshots/edit_liquify_live_{held,released}.png.
 . "$(dirname "$0")/lib.sh"
-[ -n "${DISPLAY:-}" ] || fail "no DISPLAY: run under scripts/with-xvfb.sh"
-QT_XCB_GL_INTEGRATION=none
-export QT_XCB_GL_INTEGRATION
-fresh
-line_photo_edited
+line_photo_fresh
 liquify_pick 1
 steps=$(grep -ac "edit: history " "$T/trace")
 xdotool mousemove --sync "$(sx 600)" "$(sy 400)" mousedown 1 || fail "xdotool"

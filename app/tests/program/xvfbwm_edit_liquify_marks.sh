@@ -7,11 +7,7 @@
 # kept in the settings); the pointer over the mark's place shows it again. Screens:
 # <build>/screenshots/edit_liquify_marks_{off,hovered,hidden,shown}.png.
 . "$(dirname "$0")/lib.sh"
-[ -n "${DISPLAY:-}" ] || fail "no DISPLAY: run under scripts/with-xvfb.sh"
-QT_XCB_GL_INTEGRATION=none
-export QT_XCB_GL_INTEGRATION
-fresh
-line_photo_edited
+line_photo_fresh
 liquify_pick 1
 trace_mark
 liquify_stroke 600 400 660 400

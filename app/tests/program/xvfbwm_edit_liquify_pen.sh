@@ -9,11 +9,7 @@
 # scaling is tested on its own.) The screens are kept as
 # <build>/screenshots/edit_liquify_pen_{ticked,pushed,kept}.png.
 . "$(dirname "$0")/lib.sh"
-[ -n "${DISPLAY:-}" ] || fail "no DISPLAY: run under scripts/with-xvfb.sh"
-QT_XCB_GL_INTEGRATION=none
-export QT_XCB_GL_INTEGRATION
-fresh
-line_photo_edited
+line_photo_fresh
 liquify_pick 1
 wait_trace "tools: bar PTlq shown" 30
 wait_trace "edit: liquify pen pressure size 0 strength 0" 30

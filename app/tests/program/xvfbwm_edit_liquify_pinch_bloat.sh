@@ -6,11 +6,7 @@
 # photo's grid over it and takes it off again. The screens are kept as
 # <build>/screenshots/edit_liquify_{bloat_open,bloated_click,bloated,pinched,mesh,mesh_off}.png.
 . "$(dirname "$0")/lib.sh"
-[ -n "${DISPLAY:-}" ] || fail "no DISPLAY: run under scripts/with-xvfb.sh"
-QT_XCB_GL_INTEGRATION=none
-export QT_XCB_GL_INTEGRATION
-fresh
-line_photo_edited
+line_photo_fresh
 line_check edit_liquify_bloat_open 400 598 602
 
 # hold X Y SECONDS: the button held still at the photo's (X, Y), the pointer off the photo after it.

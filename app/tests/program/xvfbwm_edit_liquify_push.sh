@@ -9,11 +9,7 @@
 # the way back; the size typed is kept for the next session. The screens
 # are kept as <build>/screenshots/edit_liquify_{open,pushed,undone,redone,reopened,restored,size_kept}.png.
 . "$(dirname "$0")/lib.sh"
-[ -n "${DISPLAY:-}" ] || fail "no DISPLAY: run under scripts/with-xvfb.sh"
-QT_XCB_GL_INTEGRATION=none
-export QT_XCB_GL_INTEGRATION
-fresh
-line_photo_edited
+line_photo_fresh
 line_check edit_liquify_open 400 598 602
 echo "open: line at $LINE"
 

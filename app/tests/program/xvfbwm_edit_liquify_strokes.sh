@@ -8,11 +8,7 @@
 # takes it out. Screens:
 # <build>/screenshots/edit_liquify_strokes_{pushed,moved,picked,deleted,undone,resized,bar_deleted}.png.
 . "$(dirname "$0")/lib.sh"
-[ -n "${DISPLAY:-}" ] || fail "no DISPLAY: run under scripts/with-xvfb.sh"
-QT_XCB_GL_INTEGRATION=none
-export QT_XCB_GL_INTEGRATION
-fresh
-line_photo_edited
+line_photo_fresh
 liquify_pick 1
 trace_mark
 liquify_stroke 600 400 660 400

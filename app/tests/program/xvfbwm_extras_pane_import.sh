@@ -67,15 +67,7 @@ xdotool windowactivate --sync "$win" 2>/dev/null
 sleep 0.5
 
 # The pane lists the new category at once: chosen by its name, one step, the checker drawn.
-steps=$(count_lines "edit: history ")
-trace_mark
-click_traced "pane: combo categoryComboBox"
-sleep 0.6
-xdotool type --delay 60 "Checks" || fail "xdotool type"
-sleep 0.3
-xdotool key Return || fail "xdotool key"
-wait_trace_after "$MARK" "edit: history Category" 30
-[ "$(count_lines "edit: history ")" -eq $((steps + 1)) ] || fail "$(($(count_lines "edit: history ") - steps)) history steps for the category"
+pane_category_chosen Checks
 typed_step opacitySlider 100 "Opacity"
 deadline=$(($(now_ms) + 60000))
 while :; do
