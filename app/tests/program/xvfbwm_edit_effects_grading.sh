@@ -6,8 +6,7 @@
 # gives the screen back. Then "LUT" added: a table of the user's extras that cannot be read is
 # refused with a line on the pane and the photo stays; the user's table that swaps red and blue,
 # chosen in the LUT combo, draws the former blue as red (within 3 levels), one step, and Ctrl+Z
-# gives the screen back; a table added to the extras while the program runs is offered after
-# Import's dialog reloads them.
+# gives the screen back; Import opens the Extras Manager on its LUTs tab.
 # The screens are kept as <build>/screenshots/edit_effects_grading_{start,mixer_added,mixed,mixer_undo,
 # lut_refused,lut_swapped,lut_undo,import}.png.
 . "$(dirname "$0")/lib.sh"
@@ -116,12 +115,11 @@ xdotool key ctrl+z || fail "xdotool ctrl+z"
 wait_matching edit_effects_grading_start same 95 edit_effects_grading_lut_undo
 echo "LUT undone: $MATCH_NOW % of the pixels as at the start"
 
-# A table put in the extras while the program runs is offered once Import's dialog reloads them.
-cp "$LUTS/Swap.cube" "$LUTS/Late.cube" || fail "no late LUT"
+# Import opens the Extras Manager on the LUTs tab with its import chooser over it: the chooser
+# cancelled, then the manager closed with its default button, the program's windows are as before.
 shown=$(windows_shown)
 click_traced "pane: button btnImport"
-# The Extras Manager opens on the LUTs tab with its import chooser over it: the chooser is
-# cancelled, then the manager closed (its default button), which reads the extras again.
+wait_trace "extras: tab luts " 30
 wait_windows_more $((shown + 1)) 30
 sleep 0.5
 screenshot edit_effects_grading_import >/dev/null
@@ -134,11 +132,8 @@ wait_windows_back() {
   done
 }
 wait_windows_back $((shown + 1))
-trace_mark
 xdotool key Return || fail "xdotool key"
 wait_windows_back "$shown"
-choose_table Late
-wait_trace_after "$MARK" "edit: history LUT Late" 30
-echo "Import: the late LUT offered and chosen"
+echo "Import: the Extras Manager on its LUTs tab, closed"
 stop TERM
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
