@@ -345,8 +345,10 @@ CREATE TABLE album_label (
 const char* mergeSamePaths() { return kCatalogMergeSamePaths; }
 
 const QList<Step>& steps() {
-  static const QByteArray sUniquePaths = QByteArray(kCatalogMergeSamePaths) + kCatalogStepUniquePaths;
-  static const QList<Step> sSteps{
+  // Made once and never destroyed: a catalogue writer thread still making a schema while the
+  // process exits reads them after the exit handlers have run.
+  static const QByteArray& sUniquePaths = *new QByteArray(QByteArray(kCatalogMergeSamePaths) + kCatalogStepUniquePaths);
+  static const QList<Step>& sSteps = *new QList<Step>{
       {1, kCatalogStep1To2},           {2, kCatalogStep2To3},         {3, kCatalogStep3To4},
       {4, kCatalogStep4To5},           {5, kCatalogStep5To6},         {6, kCatalogStep6To7},
       {7, kCatalogStep7To8},           {8, kCatalogStep8To9},         {9, sUniquePaths.constData()},
