@@ -13,10 +13,10 @@ SHOTS=$SCREENSHOTS/write_metadata
 rm -rf "$SHOTS"
 mkdir -p "$SHOTS" || fail "cannot make $SHOTS"
 command -v exiftool >/dev/null || fail "no exiftool (package libimage-exiftool-perl)"
-# The places and the map come from packages read at run time.
-/sbin/ldconfig -p | grep -q 'libgeonames\.so\.0 ' || { echo "skip: libgeonames0 is not installed"; exit 77; }
+# The places and the map come from packages read at run time (scripts/packages.txt installs both).
+/sbin/ldconfig -p | grep -q 'libgeonames\.so\.0 ' || fail "no libgeonames0 (scripts/packages.txt installs it)"
 [ -f /usr/share/marble/data/maps/earth/bluemarble/bluemarble.jpg ] ||
-  { echo "skip: marble-qt-data is not installed"; exit 77; }
+  fail "no marble-qt-data (scripts/packages.txt installs it)"
 coloured_photos "$P0" 3 320x240
 exiftool -q -overwrite_original -GPSLatitude=48.8566 -GPSLatitudeRef=N -GPSLongitude=2.3522 -GPSLongitudeRef=E \
   "$P0/p1.jpg" || fail "exiftool p1"

@@ -28,10 +28,10 @@
 
 namespace {
 
-// The machine's index; a test that needs it skips without the library.
+// The machine's index; scripts/packages.txt installs the library, so a test that needs it fails without it.
 #define REQUIRE_GEONAMES()                                                                   \
   do {                                                                                       \
-    if (!QVPlaceIndex::shared()) GTEST_SKIP() << "libgeonames0 is not installed here";       \
+    if (!QVPlaceIndex::shared()) FAIL() << "libgeonames0 is not installed (scripts/packages.txt)"; \
   } while (0)
 
 const QVPlaceIndex& Shipped() { return *QVPlaceIndex::shared(); }

@@ -83,7 +83,7 @@ TEST(MetadataScan, HistogramKeywordsOfGeneratedPictures) {
 
 TEST(MetadataScan, PlaceKeywordsComeFromThePosition) {
   const QVPlaceIndex* places = QVPlaceIndex::shared();
-  if (!places) GTEST_SKIP() << "libgeonames0 is not installed here";
+  ASSERT_NE(places, nullptr) << "libgeonames0 is not installed (scripts/packages.txt)";
   EXPECT_EQ(Values(BRScanForMetadataTask::placeResults(places, 48.8566, 2.3522)),
             (QStringList{"France", "Paris", QString::fromUtf8("Île-de-France Region")}));
   EXPECT_TRUE(BRScanForMetadataTask::placeResults(places, 0.0, -30.0).isEmpty()) << "the open sea";
