@@ -89,6 +89,16 @@ void KTZSettings::StopFlushersAtExit() {
   for (KTZSettings* store : LiveStores()) store->StopFlusher();
 }
 
+void KTZSettings::WaitForFlushes() {
+  std::lock_guard<std::mutex> hold(LiveStoresLock());
+  for (KTZSettings* store : LiveStores()) {
+    std::unique_lock<std::mutex> lock(store->fFlushLock);
+    store->fFlushIdle.wait(lock, [store] {
+      return store->fFlushStop || !store->fFlusher.joinable() || (!store->fFlushWanted && !store->fFlushing);
+    });
+  }
+}
+
 void KTZSettings::StopFlusher() {
   {
     std::lock_guard<std::mutex> lock(fFlushLock);
@@ -264,11 +274,17 @@ void KTZSettings::FlushLoop() {
   std::unique_lock<std::mutex> wait(fFlushLock);
   for (;;) {
     fFlushWake.wait(wait, [this] { return fFlushWanted || fFlushStop; });
-    if (fFlushStop) return;  // the destructor's own sync writes what is left
+    if (fFlushStop) {  // the destructor's own sync writes what is left
+      fFlushIdle.notify_all();
+      return;
+    }
     fFlushWanted = false;
+    fFlushing = true;
     wait.unlock();
     sync();
     wait.lock();
+    fFlushing = false;
+    if (!fFlushWanted) fFlushIdle.notify_all();
   }
 }
 

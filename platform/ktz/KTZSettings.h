@@ -50,6 +50,9 @@ class KTZSettings : public QSettings {
   void sync();
   // Asks the store's own thread to write the file; returns at once.
   void requestFlush();
+  // Returns when no store's own thread has a write asked for or under way (a test waits so
+  // before it changes the environment those writes read).
+  static void WaitForFlushes();
 
   // The bits of a stored 64-bit value: toLongLong, else toULongLong; ok = false when neither reads.
   static quint64 UInt64(const QVariant& value, bool* ok = nullptr);
@@ -95,5 +98,7 @@ class KTZSettings : public QSettings {
   std::condition_variable fFlushWake;
   bool fFlushWanted = false;
   bool fFlushStop = false;
+  bool fFlushing = false;  // the thread is writing
+  std::condition_variable fFlushIdle;
   std::thread fFlusher;
 };

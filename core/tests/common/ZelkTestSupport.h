@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -110,6 +111,17 @@ std::vector<T> Pattern(size_t count, uint32_t seed = 1) {
   return out;
 }
 
+// What must finish before a TempHome changes the environment or removes its folder: a test
+// binary adds the waits for threads of the code under test that read the environment or write
+// into the home (the environment is not safe to change under a reader).
+inline std::vector<std::function<void()>>& EnvironmentChangeHooks() {
+  static std::vector<std::function<void()>> hooks;
+  return hooks;
+}
+inline void RunEnvironmentChangeHooks() {
+  for (const auto& hook : EnvironmentChangeHooks()) hook();
+}
+
 // A new private (0700) temporary folder "<name>-XXXXXX" that ZELK_HOME points at while this
 // lives; the XDG folder variables are cleared so that nothing of the real home can leak in.
 // At the end the variables are put back and the folder is removed, whatever modes a test
@@ -117,6 +129,7 @@ std::vector<T> Pattern(size_t count, uint32_t seed = 1) {
 class TempHome {
  public:
   explicit TempHome(const std::string& name = "zelk-test") {
+    RunEnvironmentChangeHooks();
     for (const char* variable : kVariables) {
       const char* value = getenv(variable);
       fSaved.emplace_back(variable, value ? std::optional<std::string>(value) : std::nullopt);
@@ -132,6 +145,7 @@ class TempHome {
     setenv("ZELK_HOME", fPath.c_str(), 1);
   }
   ~TempHome() {
+    RunEnvironmentChangeHooks();
     namespace fs = std::filesystem;
     std::error_code ec;
     chmod(fPath.c_str(), 0700);

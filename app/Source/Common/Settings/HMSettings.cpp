@@ -98,6 +98,10 @@ void WriteRow(KTZSettings* store, const HMCachedValue<T>& member, const char* ke
 
 }  // namespace
 
+void HMSettings::WaitForSharedFileWrites() {
+  if (HMSettings* settings = sInstance.load(std::memory_order_acquire)) settings->waitForFileWrites();
+}
+
 HMSettings* HMSettings::sharedInstance() {
   HMSettings* settings = sInstance.load(std::memory_order_acquire);
   if (settings) return settings;

@@ -126,6 +126,8 @@ class HMSettings : public QObject, public IQVShortcutSettings, public IQVDialogS
   void syncStore();
   // Returns when the files queued for the settings' file writer are on disk (the quit waits).
   void waitForFileWrites();
+  // The same for the shared settings when they have been made; makes none.
+  static void WaitForSharedFileWrites();
   // Logs, once per settings object, a store file found damaged when it was first read (it read
   // only in part); called after the first read cycle.
   void checkStoreRead();

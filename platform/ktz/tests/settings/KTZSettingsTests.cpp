@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -253,6 +254,32 @@ TEST(KTZSettings, TheEndWritesTheLastValueWhileAFlushIsOnTheDisk) {
   store.reset();
   EXPECT_EQ(Restarted(file, "value"), QVariant("2"));
   EXPECT_EQ(zelktest::Mode(file.toStdString()), 0600u);
+  EXPECT_FALSE(QFileInfo::exists(file + ".new"));
+}
+
+// Waiting for the stores' flushes returns once the flush asked for is on disk, not before:
+// a test changes the environment only after it (the flush thread reads it).
+TEST(KTZSettings, WaitingForFlushesReturnsOnceTheAskedFlushIsOnDisk) {
+  zelktest::TempHome home("zelk-ktz");
+  std::unique_ptr<KTZSettings> store(Open());
+  const QString file = store->fileName();
+  KTZSettings::WaitForFlushes();  // nothing asked: returns at once
+  HeldWrite held;
+  store->setWritePause(held.Pause());
+  store->setValue("value", 5);
+  store->requestFlush();
+  ASSERT_TRUE(held.WaitReached(1));
+  std::atomic<bool> returned{false};
+  std::thread waiter([&] {
+    KTZSettings::WaitForFlushes();
+    returned = true;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_FALSE(returned) << "returned while the flush was held";
+  held.Release();
+  waiter.join();
+  EXPECT_TRUE(returned);
+  EXPECT_EQ(Restarted(file, "value"), QVariant("5"));
   EXPECT_FALSE(QFileInfo::exists(file + ".new"));
 }
 
