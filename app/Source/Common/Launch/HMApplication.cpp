@@ -224,10 +224,12 @@ int HMApplication::run() {
     Breadcrumb("HMApplication posting splash screen event>");
     postEvent(this, new QVAppSplashScreenLaunchingEvent(), Qt::HighEventPriority);
     code = exec();
+    Breadcrumb("quit: event loop ended");
     if (fLaunchFailureStatus != 0) code = fLaunchFailureStatus;
   }
   QVCoreImageUtils::finishVulkanProbe();
   HMLaunchServices::shutdownCrashReporting();
+  Breadcrumb("quit: run ends");
   return code;
 }
 

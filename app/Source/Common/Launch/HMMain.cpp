@@ -17,6 +17,7 @@
 #include "HMLaunchFailure.h"
 #include "HMLaunchServices.h"
 #include "HMSingleInstance.h"
+#include "HMUtils.h"
 #include "KTZSettings.h"
 #include "QVAccelerate.h"
 #include "QVConfig.h"
@@ -176,6 +177,7 @@ int HMMain(int argc, char** argv) {
       PCPlugin::registerBuiltInModule();
       code = application.run();
     }
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("quit: application ended"));
   }
   if (gSingleInstance) {
     delete gSingleInstance;

@@ -20,6 +20,7 @@
 #include "HMSettings.h"
 #include "HMShutdownCmd.h"
 #include "HMToolbox.h"
+#include "HMUtils.h"
 #include "KTZPluginInfo.h"
 #include "PendingStartupStubs.h"
 #include "BRFullscreenPreviewController.h"
@@ -155,6 +156,7 @@ void HMMainWindow::onAboutToQuit() {
   // Every quit road passes here, also those that never closed the window: nothing is routed
   // into services that are stopping.
   mClosing = true;
+  HMUtils::extraLoggingForStartupCrash(QStringLiteral("quit: about to quit"));
   if (BRFullscreenPreviewController::exists()) BRFullscreenPreviewController::sharedInstance()->stopFullScreenPreview();
   if (mCloudControlCenter) {
     mCloudControlCenter->release();
@@ -169,4 +171,5 @@ void HMMainWindow::onAboutToQuit() {
   HMShutdownCmd::shutdown();
   mSessionStats.save();
   mToolbox->shutdownAnalytics();
+  HMUtils::extraLoggingForStartupCrash(QStringLiteral("quit: services stopped"));
 }

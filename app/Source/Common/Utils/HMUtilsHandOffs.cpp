@@ -104,6 +104,7 @@ void HMUtils::conduitQuitOrHideApp() {
   const bool leaveOpen = HMSettings::sharedInstance()->leaveOpenAfterConduitCompletes();
   QTimer::singleShot(kHandOffsConduitDelayMs, QCoreApplication::instance(), [leaveOpen] {
     if (!leaveOpen) {
+      HMUtils::extraLoggingForStartupCrash(QStringLiteral("quit: the hand-off ended"));
       QCoreApplication::quit();
       return;
     }

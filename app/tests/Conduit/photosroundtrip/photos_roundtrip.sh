@@ -118,7 +118,11 @@ PY
 i=0
 while kill -0 "$P" 2>/dev/null; do
   i=$((i + 1))
-  [ "$i" -lt 300 ] || fail "Vintrel did not quit within 30 s of the end of the run"
+  if [ "$i" -ge 300 ]; then
+    # Where it stands: every thread's stack (the trace below shows how far the quit came).
+    gdb -p "$P" -batch -ex "thread apply all bt 12" >"$T/stacks" 2>&1 && { echo "--- stacks" >&2; grep -v '^\[New LWP' "$T/stacks" >&2; }
+    fail "Vintrel did not quit within 30 s of the end of the run"
+  fi
   sleep 0.1
 done
 P=
