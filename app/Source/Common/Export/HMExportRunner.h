@@ -58,6 +58,9 @@ class HMExportRunner {
   static int applyColorProfile(HMExportParams2* params, QVColorProfileRef& outProfile);
   // The photo's catalogue record with its metadata (null when the catalogue does not know it).
   static QVRef<QVExploreBaseItem> photoRecord(HMExportPhoto* photo);
+  // What the naming fields read of the photo: its record (a file's own for a photo the catalogue
+  // does not know) and its size; empty without a photo.
+  static HMRenameEngine::RenameEngineContext renameContext(HMExportPhoto* photo);
   // Whether the preset keeps none of the photo's metadata (it embeds none, or its filter keeps
   // no block).
   static bool keepsNoMetadata(HMExportParams2* params);

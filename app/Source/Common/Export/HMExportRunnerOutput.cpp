@@ -29,22 +29,6 @@ QString OutputLegalName(const QString& name) {
   return legal ? QVQtCF::toQString(legal.get()) : QString();
 }
 
-HMRenameEngine::RenameEngineContext OutputContext(HMExportPhoto* photo) {
-  HMRenameEngine::RenameEngineContext context;
-  if (!photo) return context;
-  QVRef<QVExploreBaseItem> record = HMExportRunner::photoRecord(photo);
-  if (!record) {
-    // A photo the catalogue does not know (an open document): named by its file.
-    record = QVRef<QVExploreBaseItem>(new QVExplorePhoto(QVExploreKey(), HMExportMgr::sourcePath(photo)));
-  }
-  context.setPhoto(record.get());
-  if (auto* media = dynamic_cast<QVExploreMediaItem*>(record.get())) {
-    QVExploreItemLocker lock(record.get());
-    context.rect = _QVRect{0, 0, media->width(), media->height()};
-  }
-  return context;
-}
-
 // The rules' template for this photo, its number taken from the export's count for these rules
 // (the rules' first number at their first use), the next one kept.
 int OutputExpand(HMRenameRules* rules, HMExportPhoto* photo, HMExportRunner::Shared& shared, bool asPath,
@@ -52,7 +36,7 @@ int OutputExpand(HMRenameRules* rules, HMExportPhoto* photo, HMExportRunner::Sha
   int sequence = rules->sequenceStart();
   shared.cache.nextSequence(rules, sequence);
   shared.engine.mSequence.store(sequence);
-  const HMRenameEngine::RenameEngineContext context = OutputContext(photo);
+  const HMRenameEngine::RenameEngineContext context = HMExportRunner::renameContext(photo);
   const int err = asPath ? shared.engine.processPath(rules->rename(), outPath, context)
                          : shared.engine.process(rules->rename(), outText, context);
   shared.cache.setNextSequence(rules, sequence + 1);
@@ -72,6 +56,22 @@ bool OutputFolderThere(const QString& folder, HMExportRunner::Shared& shared) {
   return true;
 }
 }  // namespace
+
+HMRenameEngine::RenameEngineContext HMExportRunner::renameContext(HMExportPhoto* photo) {
+  HMRenameEngine::RenameEngineContext context;
+  if (!photo) return context;
+  QVRef<QVExploreBaseItem> record = HMExportRunner::photoRecord(photo);
+  if (!record) {
+    // A photo the catalogue does not know (an open document): named by its file.
+    record = QVRef<QVExploreBaseItem>(new QVExplorePhoto(QVExploreKey(), HMExportMgr::sourcePath(photo)));
+  }
+  context.setPhoto(record.get());
+  if (auto* media = dynamic_cast<QVExploreMediaItem*>(record.get())) {
+    QVExploreItemLocker lock(record.get());
+    context.rect = _QVRect{0, 0, media->width(), media->height()};
+  }
+  return context;
+}
 
 QVRef<QVExploreBaseItem> HMExportRunner::photoRecord(HMExportPhoto* photo) {
   if (!photo || !photo->exploreKey().isValid() || !QVExploreService::sRunning.load()) return {};
@@ -215,7 +215,7 @@ int HMExportRunner::updateBrowse(HMExportParams2* /*params*/, HMExportPhoto* /*p
 QString HMExportRunner::watermarkText(const QString& text, HMExportPhoto* photo, Shared& shared) {
   const QString bounded = text.left(1000);
   QString out;
-  if (shared.engine.process(bounded, out, OutputContext(photo)) != 0) {
+  if (shared.engine.process(bounded, out, HMExportRunner::renameContext(photo)) != 0) {
     QVLogUTF8("Export: The watermark text keeps a field it could not fill: %s\n", bounded.toUtf8().constData());
     return bounded;
   }

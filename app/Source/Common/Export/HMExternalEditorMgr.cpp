@@ -4,12 +4,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTextStream>
 
 #include "QVLog.h"
+#include "ZarvoMessageBox.h"
 
 namespace {
 
@@ -30,6 +32,25 @@ void EditorReadCache(const QString& path, QStringList& out) {
     for (const QString& id : line.mid(equals + 1).split(QLatin1Char(';'), Qt::SkipEmptyParts))
       if (id.endsWith(QLatin1String(".desktop")) && !id.contains(QLatin1Char('/')) && !out.contains(id)) out << id;
   }
+}
+
+std::function<QString()>& EditorChooser() {
+  static std::function<QString()> chooser;
+  return chooser;
+}
+
+// A desktop file's Name (the untranslated one); empty when it has none.
+QString EditorDesktopName(const QString& desktopPath) {
+  QFile file(desktopPath);
+  if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return {};
+  QTextStream lines(file.read(1 << 20));
+  bool entry = false;
+  while (!lines.atEnd()) {
+    const QString line = lines.readLine().trimmed();
+    if (line.startsWith(QLatin1Char('['))) entry = line == QLatin1String("[Desktop Entry]");
+    if (entry && line.startsWith(QLatin1String("Name="))) return line.mid(5).trimmed().left(200);
+  }
+  return {};
 }
 
 // The program of a desktop file's Exec line (its first word, quotes taken off); empty for none.
@@ -71,6 +92,39 @@ QStringList HMExternalEditorMgr::editors() const {
 void HMExternalEditorMgr::addEditor(const QString& program) {
   std::lock_guard<std::mutex> hold(fLock);
   if (!program.isEmpty() && !fAdded.contains(program)) fAdded << program;
+}
+
+void HMExternalEditorMgr::setApplicationChooserForTesting(std::function<QString()> chooser) {
+  EditorChooser() = std::move(chooser);
+}
+
+QString HMExternalEditorMgr::addExternalEditor(QWidget* parent) {
+  const QString chosen = EditorChooser() ? EditorChooser()()
+                                         : QFileDialog::getOpenFileName(parent, QObject::tr("Choose an Application"),
+                                                                        QStringLiteral("/usr/bin"));
+  if (chosen.isEmpty()) return {};
+  const QString program = programOf(QFileInfo(chosen).absoluteFilePath());
+  if (program.isEmpty()) {
+    ZarvoMessageBox::warning(parent, QObject::tr("Export Warning"),
+                             QObject::tr("\"%1\" is not a program that can be started.").arg(chosen));
+    return {};
+  }
+  addEditor(program);
+  return program;
+}
+
+QString HMExternalEditorMgr::displayName(const QString& application) {
+  if (application.endsWith(QLatin1String(".desktop")) && !application.contains(QLatin1Char('/'))) {
+    for (const QString& folder : EditorFolders()) {
+      const QString path = QDir(folder).filePath(application);
+      if (!QFileInfo::exists(path)) continue;
+      const QString name = EditorDesktopName(path);
+      if (!name.isEmpty()) return name;
+      break;
+    }
+    return application.chopped(8);
+  }
+  return QFileInfo(application).fileName();
 }
 
 QString HMExternalEditorMgr::programOf(const QString& application) {

@@ -5,7 +5,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <mutex>
+
+class QWidget;
 
 class HMExternalEditorMgr {
  public:
@@ -16,6 +19,14 @@ class HMExternalEditorMgr {
   QStringList editors() const;
   // A program the user picked (a path): offered after the desktop's.
   void addEditor(const QString& program);
+  // "Send to Other Application...": the user picks a program file, which is added and returned;
+  // empty when cancelled, or when the file cannot be run (said in a message on parent).
+  QString addExternalEditor(QWidget* parent);
+  // The file picker's answer for tests (empty: cancelled); the real picker without one.
+  static void setApplicationChooserForTesting(std::function<QString()> chooser);
+
+  // The name an application is shown by: a desktop file's Name, else its program's file name.
+  static QString displayName(const QString& application);
 
   // The program an application names: an executable path as it is, a desktop file id by its
   // Exec line's program, a bare name as the search path finds it; empty when none is found.

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -22,8 +23,12 @@
 #include "HMExportPresetNameDlg.h"
 #include "HMExportResizePane.h"
 #include "HMHostConfig.h"
+#include "HMPluginMgr.h"
+#include "HMRenameWidget.h"
 #include "HMSettings.h"
 #include "HMUtils.h"
+#include "KTZHost.h"
+#include "KTZHostTypes.h"
 #include "QVLog.h"
 #include "QVNDService.h"
 #include "QVNaturalStringCompare.h"
@@ -31,6 +36,7 @@
 #include "ZarvoButton.h"
 #include "ZarvoCheckBox.h"
 #include "ZarvoComboBox.h"
+#include "ZarvoDisclosureButton.h"
 #include "ZarvoHSliderEditWidget.h"
 #include "ZarvoLabel.h"
 #include "ZarvoMainWindow.h"
@@ -116,6 +122,19 @@ void HMExportDlg2::setupUI() {
   columns->addWidget(right, 1);
   top->addLayout(columns, 1);
   auto* bottom = new QHBoxLayout();
+  fHelp = new ZarvoToolButton(this);
+  fHelp->setObjectName(QStringLiteral("helpBtn"));
+  fHelp->setIcon(QIcon(QStringLiteral(":/QVWidgets/Browse/BrowseHelp.png")));
+  fHelp->setIconSize(QSize(16, 16));
+  fHelp->setCheckable(false);
+  fHelp->setAutoRaise(true);
+  fHelp->setToolTip(tr("Open the Help Webpage"));
+  {
+    // A button whose click would open nothing does not offer itself, as the Help menu's
+    // entries without a page.
+    KTZHost* host = HMPluginMgr::sharedInstance()->host();
+    fHelp->setEnabled(host && host->hasHelpPage(kKTZHelpPageOnlineHelp));
+  }
   fSavePreset = new ZarvoButton(this);
   fSavePreset->setText(tr("Save Preset"));
   fSavePreset->setMinimumWidth(80);
@@ -134,6 +153,7 @@ void HMExportDlg2::setupUI() {
     button->setMinimumWidth(50);
     button->setAutoDefault(false);
   }
+  bottom->addWidget(fHelp);
   bottom->addWidget(fSavePreset);
   bottom->addStretch(1);
   bottom->addWidget(fLogging);
@@ -143,6 +163,7 @@ void HMExportDlg2::setupUI() {
   bottom->addWidget(fCancel);
   bottom->addWidget(fExport);
   top->addLayout(bottom);
+  connect(fHelp, &QToolButton::clicked, this, &HMExportDlg2::onHelp);
   connect(fCancel, &QPushButton::clicked, this, &HMExportDlg2::onCancel);
   connect(fExport, &QPushButton::clicked, this, &HMExportDlg2::onExport);
   connect(fReset, &QPushButton::clicked, this, &HMExportDlg2::onReset);
@@ -161,6 +182,11 @@ void HMExportDlg2::setupUI() {
     fBackgroundExport->setChecked(false);
     fBackgroundExport->hide();
   }
+}
+
+void HMExportDlg2::onHelp() {
+  KTZHost* host = HMPluginMgr::sharedInstance()->host();
+  if (host && host->hasHelpPage(kKTZHelpPageOnlineHelp)) host->doHelp();
 }
 
 void HMExportDlg2::createPanes() {
@@ -354,7 +380,8 @@ void HMExportDlg2::onPresetEnabled(bool enabled, HMExportParams2* preset) {
 void HMExportDlg2::onParamsChanged() {
   fParamsChanged = true;
   updateWithCurrentParams(true);
-  traceControls();
+  // After the layout has placed what the change showed or hid.
+  if (HMUtils::startupTraceEnabled()) QTimer::singleShot(0, this, [this] { traceControls(); });
 }
 
 void HMExportDlg2::onSavePreset() {
@@ -522,6 +549,8 @@ void HMExportDlg2::traceControls() const {
   if (!HMUtils::startupTraceEnabled() || !isVisible()) return;
   for (ZarvoButton* button : {fSavePreset, fReset, fCancel, fExport})
     DialogTrace(QStringLiteral("exportdlg: button %1 %2").arg(button->text(), DialogRect(button)));
+  DialogTrace(QStringLiteral("exportdlg: button Help %1 %2")
+                  .arg(DialogRect(fHelp), fHelp->isEnabled() ? QStringLiteral("enabled") : QStringLiteral("disabled")));
   // The controls a program test clicks or types into.
   const auto control = [](const QString& name, const QWidget* widget) {
     if (widget)
@@ -531,6 +560,13 @@ void HMExportDlg2::traceControls() const {
   control(QStringLiteral("quality"), fFileType->qualitySlider()->findChild<QLineEdit*>());
   control(QStringLiteral("resizetype"), fResize->typeBox());
   control(QStringLiteral("commonsizes"), fResize->commonSizesButton());
+  control(QStringLiteral("generatesubfolders"), fLocation->generateSubfoldersBox());
+  control(QStringLiteral("subfolderdisclosure"), fLocation->disclosureButton());
+  control(QStringLiteral("subfoldertemplate"), fLocation->renameWidgetHolder()->isVisible()
+                                                   ? static_cast<QWidget*>(fLocation->subfolderEditor()->templateEdit())
+                                                   : nullptr);
+  control(QStringLiteral("openinapp"), fLocation->openInAppBox());
+  control(QStringLiteral("application"), fLocation->applicationBox());
 }
 
 void HMExportDlg2::getParamsCopy(std::vector<HMExportParams2*>& out) {

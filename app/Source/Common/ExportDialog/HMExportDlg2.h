@@ -27,6 +27,7 @@ class QKeyEvent;
 class ZarvoButton;
 class ZarvoCheckBox;
 class ZarvoPanes;
+class ZarvoToolButton;
 
 class HMExportDlg2 : public QDialog {
   Q_OBJECT
@@ -88,6 +89,7 @@ class HMExportDlg2 : public QDialog {
   HMExportLocationPane* locationPane() const { return fLocation; }
   HMExportFileTypePane* fileTypePane() const { return fFileType; }
   HMExportResizePane* resizePane() const { return fResize; }
+  ZarvoToolButton* helpButton() const { return fHelp; }
   ZarvoButton* savePresetButton() const { return fSavePreset; }
   ZarvoButton* resetButton() const { return fReset; }
   ZarvoButton* cancelButton() const { return fCancel; }
@@ -108,6 +110,8 @@ class HMExportDlg2 : public QDialog {
   void onParamsChanged();
   void onRefreshPreset(const std::string& uuid);
   void onDeletePreset(const std::string& uuid);
+  // The online help in the desktop's browser, through the program's Help entries.
+  void onHelp();
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -142,6 +146,7 @@ class HMExportDlg2 : public QDialog {
   QString fSpaceText;
 
   HMExportPresetListWidget* fList = nullptr;
+  ZarvoToolButton* fHelp = nullptr;
   ZarvoButton* fSavePreset = nullptr;
   ZarvoCheckBox* fLogging = nullptr;
   ZarvoCheckBox* fBackgroundExport = nullptr;

@@ -1,5 +1,6 @@
 // The destination pane: the destination list with the recent folders, the chosen folder, the
-// subfolder, the collision policy and the finish actions, read from and written to the preset.
+// subfolder and the generated ones, the collision policy and the finish actions, read from and
+// written to the preset.
 #include "HMExportLocationPane.h"
 
 #include <QDir>
@@ -11,17 +12,24 @@
 #include <QLabel>
 #include <QRegularExpressionValidator>
 #include <QStandardPaths>
+#include <QVBoxLayout>
 
 #include <functional>
 
 #include "HMExportAction.h"
 #include "HMExportDlg2.h"
+#include "HMExportMgr.h"
 #include "HMExportParams2.h"
+#include "HMExportRunner.h"
+#include "HMExternalEditorMgr.h"
+#include "HMRenameRules.h"
+#include "HMRenameWidget.h"
 #include "HMSettings.h"
 #include "QVQtSignalBlocker.h"
 #include "ZarvoButton.h"
 #include "ZarvoCheckBox.h"
 #include "ZarvoComboBox.h"
+#include "ZarvoDisclosureButton.h"
 #include "ZarvoLabel.h"
 #include "ZarvoLineEdit.h"
 #include "ZarvoMainWindow.h"
@@ -49,6 +57,9 @@ HMExportLocationPane::HMExportLocationPane(QWidget* parent, HMExportDlg2* dialog
       fPathLabel(new ZarvoLabel(body())), fSubfolderBox(new ZarvoCheckBox(body())),
       fSubfolderName(new ZarvoLineEdit(body())), fSubfolderWarning(new QLabel(body())),
       fExisting(new ZarvoComboBox(body())), fShowFiles(new ZarvoCheckBox(body())), fZip(new ZarvoCheckBox(body())),
+      fOpenInApp(new ZarvoCheckBox(body())), fApplication(new ZarvoComboBox(body())),
+      fDisclosure(new ZarvoDisclosureButton(body())), fGenerate(new ZarvoCheckBox(body())),
+      fRenameHolder(new QWidget(body())), fSubfolderEditor(new HMRenameWidget(std::string(), nullptr)),
       fScript(new ZarvoCheckBox(body())), fScriptLine(new ZarvoLineEdit(body())), fEstimate(new QLabel(body())) {
   setWindowTitle(tr("Destination"));
   setHeaderName(tr("Destination"));
@@ -70,6 +81,17 @@ HMExportLocationPane::HMExportLocationPane(QWidget* parent, HMExportDlg2* dialog
   fExisting->addItem(tr("Replace"));
   fShowFiles->setText(tr("Show in File Manager"));
   fZip->setText(tr("Create ZIP Archive"));
+  fOpenInApp->setText(tr("Open in"));
+  fApplication->setEnabled(false);
+  fGenerate->setText(tr("Generate Subfolders"));
+  fSubfolderEditor->showExtensionControls(false);
+  fSubfolderEditor->setPathMode(true);
+  fSubfolderEditor->setPlaceholderText(QString());
+  auto* holderLayout = new QVBoxLayout(fRenameHolder);
+  holderLayout->setContentsMargins(0, 0, 0, 0);
+  holderLayout->addWidget(fSubfolderEditor);
+  fRenameHolder->setEnabled(false);
+  fRenameHolder->hide();
   fScript->setText(tr("Run Script"));
   fScriptLine->setPlaceholderText(tr("program %filepath%"));
   QFont small = fPathLabel->font();
@@ -94,9 +116,18 @@ HMExportLocationPane::HMExportLocationPane(QWidget* parent, HMExportDlg2* dialog
   grid->addWidget(fExisting, 4, 1);
   grid->setColumnStretch(1, 1);
   bodyLayout()->addLayout(grid);
+  auto* generateRow = new QHBoxLayout();
+  generateRow->addWidget(fDisclosure);
+  generateRow->addWidget(fGenerate, 1);
+  bodyLayout()->addLayout(generateRow);
+  bodyLayout()->addWidget(fRenameHolder);
   bodyLayout()->addWidget(new QLabel(tr("When Done"), body()));
   bodyLayout()->addWidget(fShowFiles);
   bodyLayout()->addWidget(fZip);
+  auto* openRow = new QHBoxLayout();
+  openRow->addWidget(fOpenInApp);
+  openRow->addWidget(fApplication, 1);
+  bodyLayout()->addLayout(openRow);
   bodyLayout()->addWidget(fScript);
   bodyLayout()->addWidget(fScriptLine);
   bodyLayout()->addWidget(fEstimate);
@@ -110,6 +141,7 @@ HMExportLocationPane::HMExportLocationPane(QWidget* parent, HMExportDlg2* dialog
   });
   connect(fSubfolderName, &QLineEdit::textChanged, this, [this](const QString& text) {
     checkSubfolderForConflict(fSubfolderBox->isChecked() ? text : QString());
+    updateGenerateSubfoldersExample();
     emit paramsChanged();
   });
   connect(fExisting, &QComboBox::currentIndexChanged, this, &HMExportPane::paramsChanged);
@@ -121,10 +153,28 @@ HMExportLocationPane::HMExportLocationPane(QWidget* parent, HMExportDlg2* dialog
     emit paramsChanged();
   });
   connect(fScriptLine, &QLineEdit::textChanged, this, &HMExportPane::paramsChanged);
+  connect(fOpenInApp, &QCheckBox::clicked, this, [this](bool on) {
+    fApplication->setEnabled(on);
+    emit paramsChanged();
+  });
+  connect(fApplication, &QComboBox::currentIndexChanged, this, &HMExportLocationPane::onExternalEditorChanged);
+  connect(fDisclosure, &QToolButton::clicked, this, [this](bool open) {
+    fRenameHolder->setVisible(open);
+    emit paramsChanged();
+  });
+  connect(fGenerate, &QCheckBox::clicked, this, [this](bool on) {
+    fRenameHolder->setEnabled(on);
+    if (on) updateGenerateSubfoldersExample();
+    emit paramsChanged();
+  });
+  connect(fSubfolderEditor, &HMRenameWidget::paramsChanged, this, &HMExportPane::paramsChanged);
+  fillEditorComboBox(QString());
   onReset();
 }
 
 HMExportLocationPane::~HMExportLocationPane() = default;
+
+QString HMExportLocationPane::sendToText() { return tr("Send to Other Application..."); }
 
 QWidget* HMExportLocationPane::createHeader() {
   QWidget* header = HMExportPane::createHeader();
@@ -259,6 +309,66 @@ void HMExportLocationPane::setPath(const QVQtPath& folder) {
   fFolder = folder.path() == QLatin1String("/") ? QVQtPath() : folder;
   setLabelElidedText(fPathLabel, QDir::toNativeSeparators(fFolder.path()));
   checkSubfolderForConflict(fSubfolderBox->isChecked() ? fSubfolderName->text() : QString());
+  updateGenerateSubfoldersExample();
+}
+
+void HMExportLocationPane::updateGenerateSubfoldersExample() {
+  HMRenameWidget::ExampleContext_t context;
+  if (dialog()) {
+    context.totalCount = dialog()->totalExportCount();
+    context.photo = HMExportRunner::renameContext(dialog()->demoPhoto());
+  }
+  QString folder = fFolder.path();
+  if (fSubfolderBox->isChecked() && !fSubfolderName->text().isEmpty() && !folder.isEmpty())
+    folder = QDir(folder).filePath(fSubfolderName->text());
+  context.folder = QVQtPath(folder, true);
+  fSubfolderEditor->setContext(context);
+  fSubfolderEditor->updateExample();
+}
+
+void HMExportLocationPane::fillEditorComboBox(const QString& selectName) {
+  const QSignalBlocker blocked(fApplication);
+  fApplication->clear();
+  QStringList editors = HMExternalEditorMgr::sharedInstance()->editors();
+  // An application a preset names that this machine does not list (chosen in an earlier run
+  // or elsewhere) is shown as it is stored; it is opened only by the export's finish action.
+  if (!selectName.isEmpty() && !editors.contains(selectName)) editors << selectName;
+  int selected = -1;
+  for (const QString& editor : editors) {
+    // A list box takes no mnemonics: the name is shown as it is ("&" doubled would show twice).
+    const QString name = HMExternalEditorMgr::displayName(editor);
+    fApplication->addItem(name, editor);
+    fApplication->setItemData(fApplication->count() - 1, name, kEditorNameRole);
+    if (editor == selectName) selected = fApplication->count() - 1;
+  }
+  fApplication->insertSeparator(fApplication->count());
+  fApplication->addItem(sendToText());
+  if (selected >= 0) fApplication->setCurrentIndex(selected);
+}
+
+void HMExportLocationPane::setExternalEditorValue(const QString& name) {
+  if (name.isEmpty()) return;
+  const int index = fApplication->findData(name, Qt::UserRole);
+  if (index >= 0) {
+    const QSignalBlocker blocked(fApplication);
+    fApplication->setCurrentIndex(index);
+  } else {
+    fillEditorComboBox(name);
+  }
+}
+
+void HMExportLocationPane::onExternalEditorChanged(int index) {
+  if (index >= 0 && fApplication->itemText(index) == sendToText() && !fApplication->itemData(index).isValid()) {
+    const QString added =
+        HMExternalEditorMgr::sharedInstance()->addExternalEditor(dialog() ? static_cast<QWidget*>(dialog()) : this);
+    if (!added.isEmpty()) {
+      fillEditorComboBox(added);
+    } else {
+      const QSignalBlocker blocked(fApplication);
+      fApplication->setCurrentIndex(0);
+    }
+  }
+  emit paramsChanged();
 }
 
 void HMExportLocationPane::checkSubfolderForConflict(const QString& name) {
@@ -279,8 +389,8 @@ void HMExportLocationPane::setSizeEstimateLabel(const QString& text) { fEstimate
 
 void HMExportLocationPane::fillParams(HMExportParams2* params) {
   if (!params) return;
-  QVQtSignalBlocker blocked({fDestination, fExisting, fSubfolderBox, fSubfolderName, fShowFiles, fZip, fScript,
-                             fScriptLine});
+  QVQtSignalBlocker blocked({fDestination, fExisting, fSubfolderBox, fSubfolderName, fShowFiles, fZip, fOpenInApp,
+                             fApplication, fDisclosure, fGenerate, fSubfolderEditor, fScript, fScriptLine});
   const int dest = params->dest();
   setSaveComboAndBlockSignals(dest);
   setSaveToDestination(dest, false);
@@ -297,6 +407,17 @@ void HMExportLocationPane::fillParams(HMExportParams2* params) {
   checkSubfolderForConflict(params->subfolderEnabled() ? params->subfolder() : QString());
   fShowFiles->setChecked(params->actionExists(HMExportAction::kShowFiles));
   fZip->setChecked(params->actionExists(HMExportAction::kCreateZIP));
+  QVRef<HMExportAction> open(params->findActionCopy(HMExportAction::kOpenInApp));
+  fOpenInApp->setChecked(open.get() != nullptr);
+  fApplication->setEnabled(open.get() != nullptr);
+  if (open) setExternalEditorValue(open->data1());
+  HMRenameRules* generated = params->generateSubfolders();
+  fDisclosure->setChecked(generated->expanded());
+  fRenameHolder->setVisible(generated->expanded());
+  fGenerate->setChecked(generated->enabled());
+  fRenameHolder->setEnabled(generated->enabled());
+  fSubfolderEditor->fillParams(generated);
+  if (generated->enabled()) updateGenerateSubfoldersExample();
   QVRef<HMExportAction> script(params->findActionCopy(HMExportAction::kRunScript));
   fScript->setChecked(script.get() != nullptr);
   fScriptLine->setVisible(script.get() != nullptr);
@@ -315,10 +436,26 @@ void HMExportLocationPane::getParams(HMExportParams2* params) {
   params->setSubfolderEnabled(fSubfolderBox->isChecked());
   params->setShowFilesWhenDone(fShowFiles->isChecked());
   params->setCreateZIP(fZip->isChecked());
+  if (fOpenInApp->isChecked()) {
+    // "Send to Other Application..." names no application: no action is kept.
+    params->setOpenInApp(fApplication->currentData(Qt::UserRole).toString());
+  } else if (params->removeAction(HMExportAction::kOpenInApp)) {
+    params->setDirty(true);
+  }
   if (fScript->isChecked())
     params->setRunScript(true, fScriptLine->text());
   else if (params->removeAction(HMExportAction::kRunScript))
     params->setDirty(true);
+  HMRenameRules* generated = params->generateSubfolders();
+  if (generated->enabled() != fGenerate->isChecked()) {
+    generated->setEnabled(fGenerate->isChecked());
+    generated->setDirty(true);
+  }
+  // Whether the editor is open is no change of the preset.
+  generated->setExpanded(fDisclosure->isChecked());
+  fSubfolderEditor->getParams(generated);
+  // The naming preset the rules came from is kept as stored (no list of them here yet).
+  if (generated->dirty()) params->setDirty(true);
 }
 
 bool HMExportLocationPane::canExport() {

@@ -1,7 +1,7 @@
 // The export dialog's "Destination" pane: where the files go (the photo's folder, a chosen folder
-// with the five recent ones, the desktop, or asked at export), a subfolder, what happens to a
-// file of the same name, the finish actions (show the files, a ZIP archive, a script) and the
-// estimated space the export needs.
+// with the five recent ones, the desktop, or asked at export), a subfolder and generated ones,
+// what happens to a file of the same name, the finish actions (show the files, a ZIP archive,
+// open in an application, a script) and the estimated space the export needs.
 #pragma once
 
 #include <functional>
@@ -9,10 +9,12 @@
 #include "HMExportPane.h"
 #include "QVQtPath.h"
 
+class HMRenameWidget;
 class QLabel;
 class ZarvoButton;
 class ZarvoCheckBox;
 class ZarvoComboBox;
+class ZarvoDisclosureButton;
 class ZarvoLabel;
 class ZarvoLineEdit;
 
@@ -23,6 +25,10 @@ class HMExportLocationPane : public HMExportPane {
   // The fixed entries of the destination list, by their place.
   static constexpr int kFixedDestinations = 4;
   static constexpr int kRecentFolders = 5;
+  // The role of an application entry's display name.
+  static constexpr int kEditorNameRole = Qt::UserRole + 600;
+  // The last entry of the application list: another program, chosen by the user.
+  static QString sendToText();
 
   HMExportLocationPane(QWidget* parent, HMExportDlg2* dialog);
   ~HMExportLocationPane() override;
@@ -52,6 +58,12 @@ class HMExportLocationPane : public HMExportPane {
   ZarvoComboBox* existingFilesBox() const { return fExisting; }
   ZarvoCheckBox* showFilesBox() const { return fShowFiles; }
   ZarvoCheckBox* zipBox() const { return fZip; }
+  ZarvoCheckBox* openInAppBox() const { return fOpenInApp; }
+  ZarvoComboBox* applicationBox() const { return fApplication; }
+  ZarvoDisclosureButton* disclosureButton() const { return fDisclosure; }
+  ZarvoCheckBox* generateSubfoldersBox() const { return fGenerate; }
+  QWidget* renameWidgetHolder() const { return fRenameHolder; }
+  HMRenameWidget* subfolderEditor() const { return fSubfolderEditor; }
   ZarvoCheckBox* scriptBox() const { return fScript; }
   ZarvoLineEdit* scriptLine() const { return fScriptLine; }
   QLabel* estimateLabel() const { return fEstimate; }
@@ -62,6 +74,7 @@ class HMExportLocationPane : public HMExportPane {
 
  private slots:
   void onDestinationChanged(int index);
+  void onExternalEditorChanged(int index);
 
  private:
   void populateExportPaths();
@@ -71,6 +84,12 @@ class HMExportLocationPane : public HMExportPane {
   void checkSubfolderForConflict(const QString& name);
   int saveComboIndexToEnum(int index) const;
   int saveComboEnumToIndex(int destination) const;
+  // The application list: the desktop's image applications and the user's programs, then
+  // "Send to Other Application..."; selectName (an application's id) selected, listed when absent.
+  void fillEditorComboBox(const QString& selectName);
+  void setExternalEditorValue(const QString& name);
+  // The generated subfolders' example: the demo photo's levels under the chosen folder.
+  void updateGenerateSubfoldersExample();
 
   QVQtPath fFolder;
   bool fHostDestination = false;
@@ -83,6 +102,12 @@ class HMExportLocationPane : public HMExportPane {
   ZarvoComboBox* fExisting;
   ZarvoCheckBox* fShowFiles;
   ZarvoCheckBox* fZip;
+  ZarvoCheckBox* fOpenInApp;
+  ZarvoComboBox* fApplication;
+  ZarvoDisclosureButton* fDisclosure;
+  ZarvoCheckBox* fGenerate;
+  QWidget* fRenameHolder;
+  HMRenameWidget* fSubfolderEditor;
   ZarvoCheckBox* fScript;
   ZarvoLineEdit* fScriptLine;
   QLabel* fEstimate;

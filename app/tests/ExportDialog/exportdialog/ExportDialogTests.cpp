@@ -11,9 +11,12 @@
 #include "HMExportPresetEntry.h"
 #include "HMExportPresetListWidget.h"
 #include "HMExportPresetNameDlg.h"
+#include "HMRenameRules.h"
+#include "HMRenameWidget.h"
 #include "HMSettings.h"
 #include "QVNDPresetWrapper.h"
 #include "ZarvoComboBox.h"
+#include "ZarvoDisclosureButton.h"
 #include "QVNDService.h"
 #include "SettingsTestSupport.h"
 #include "ZarvoButton.h"
@@ -22,10 +25,12 @@
 #include "ZarvoLineEdit.h"
 #include "ZarvoMessageBox.h"
 #include "ZarvoModalBackground.h"
+#include "ZarvoToolButton.h"
 #include "ZelkTestSupport.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -200,6 +205,31 @@ TEST_F(ExportDialog, WithoutPresetsItExportsWithTheDefaultPreset) {
   ASSERT_EQ(out.size(), 1u);
   EXPECT_TRUE(out[0]->isDefault());
   EXPECT_EQ(out[0]->destFolder().path(), fOut);
+}
+
+TEST_F(ExportDialog, GeneratedSubfoldersNameTheFirstPhotoAndGoWithThePreset) {
+  std::vector<QVRef<HMExportParams2>> out;
+  const bool accepted = Run(
+      [&](HMExportDlg2& dialog) {
+        // No help page in this build: the button does not offer itself, as the Help menu's entries.
+        EXPECT_FALSE(dialog.helpButton()->isEnabled());
+        EXPECT_EQ(dialog.helpButton()->toolTip(), "Open the Help Webpage");
+        HMExportLocationPane* pane = dialog.locationPane();
+        ASSERT_TRUE(pane->takeChosenFolder(fOut));
+        pane->disclosureButton()->click();
+        pane->generateSubfoldersBox()->click();
+        pane->subfolderEditor()->templateEdit()->setText("{foldername}{filename}");
+        EXPECT_EQ(pane->subfolderEditor()->exampleText(), fOut + "/a/p1") << "one level per field, the first photo's";
+        EXPECT_TRUE(dialog.paramsChanged());
+        dialog.onExport();
+      },
+      out);
+  ASSERT_TRUE(accepted);
+  ASSERT_EQ(out.size(), 1u);
+  HMRenameRules* rules = out[0]->generateSubfolders();
+  EXPECT_TRUE(rules->enabled());
+  EXPECT_TRUE(rules->expanded());
+  EXPECT_EQ(rules->rename(), "{foldername}{filename}");
 }
 
 TEST_F(ExportDialog, ListsInNaturalOrderAndReturnsEveryEnabledPreset) {

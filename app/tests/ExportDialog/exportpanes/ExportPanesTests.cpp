@@ -1,17 +1,22 @@
 // The export dialog's option panes on their own: each shows a preset, is edited as a person
 // would, and writes back what was shown and changed (resize rules, units and resolution kept as
 // exact values; the formats and their options; the destination, its recent folders, subfolder
-// and finish actions), and the base's switching a pane off as a whole.
+// generated subfolders and finish actions with the applications to open the files in), and the
+// base's switching a pane off as a whole.
 #include "HMExportFileTypePane.h"
 #include "HMExportLocationPane.h"
 #include "HMExportParams2.h"
 #include "HMExportResizePane.h"
+#include "HMExternalEditorMgr.h"
+#include "HMRenameRules.h"
+#include "HMRenameWidget.h"
 #include "HMSettings.h"
 #include "KTZCropPresets.h"
 #include "SettingsTestSupport.h"
 #include "ZarvoButton.h"
 #include "ZarvoCheckBox.h"
 #include "ZarvoComboBox.h"
+#include "ZarvoDisclosureButton.h"
 #include "ZarvoHSliderEditWidget.h"
 #include "ZarvoLabel.h"
 #include "ZarvoLineEdit.h"
@@ -24,6 +29,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -52,6 +58,7 @@ class ExportPanes : public ::testing::Test {
   void TearDown() override {
     ZarvoMessageBox::setResponder({});
     HMExportLocationPane::setFolderChooserForTesting({});
+    HMExternalEditorMgr::setApplicationChooserForTesting({});
   }
   zelktest::TempHome fHome{"zelk-exportpanes"};
   apptest::SettingsWritesDrained fDrained;
@@ -459,6 +466,173 @@ TEST_F(ExportLocationPane, LoadsAndWritesBackTheDestinationAndFinishActions) {
   EXPECT_TRUE(fPane->scriptLine()->isHidden());
   EXPECT_TRUE(fPane->chooseButton()->isHidden());
   EXPECT_TRUE(fPane->canExport());
+}
+
+// The desktop's applications from a data folder of the test's own: one image viewer whose name
+// holds "&"; the system's folders are left out while the test runs.
+class ExportLocationPaneApps : public ExportLocationPane {
+ protected:
+  void SetUp() override {
+    fOldDirs = qgetenv("XDG_DATA_DIRS");
+    ASSERT_TRUE(fData.isValid());
+    const QString apps = fData.path() + "/applications";
+    ASSERT_TRUE(QDir().mkpath(apps));
+    Write(apps + "/viewer.desktop", "[Desktop Entry]\nType=Application\nName=Photo & View\nExec=/bin/true %F\n");
+    Write(apps + "/mimeinfo.cache", "[MIME Cache]\nimage/jpeg=viewer.desktop;\n");
+    qputenv("XDG_DATA_HOME", fData.path().toUtf8());
+    qputenv("XDG_DATA_DIRS", (fData.path() + "/none").toUtf8());
+    ExportLocationPane::SetUp();
+  }
+  void TearDown() override {
+    ExportLocationPane::TearDown();
+    qunsetenv("XDG_DATA_HOME");
+    if (fOldDirs.isEmpty())
+      qunsetenv("XDG_DATA_DIRS");
+    else
+      qputenv("XDG_DATA_DIRS", fOldDirs);
+  }
+  static void Write(const QString& path, const QByteArray& text) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+  }
+  QString OpenedWith(HMExportParams2* preset) {
+    QVRef<HMExportAction> action(preset->findActionCopy(HMExportAction::kOpenInApp));
+    return action ? action->data1() : QStringLiteral("(none)");
+  }
+  QTemporaryDir fData;
+  QByteArray fOldDirs;
+};
+
+TEST_F(ExportLocationPaneApps, OpenInListsTheDesktopsApplicationsThenAnotherTheUserPicks) {
+  ZarvoComboBox* apps = fPane->applicationBox();
+  ASSERT_GE(apps->count(), 3);
+  EXPECT_EQ(apps->itemText(0), "Photo & View") << "a list box shows it as it is";
+  EXPECT_EQ(apps->itemData(0, HMExportLocationPane::kEditorNameRole).toString(), "Photo & View");
+  EXPECT_EQ(apps->itemText(apps->count() - 1), "Send to Other Application...");
+  EXPECT_FALSE(apps->isEnabled()) << "only with Open in ticked";
+
+  QVRef<HMExportParams2> preset = NewPreset();
+  fPane->openInAppBox()->click();
+  EXPECT_TRUE(apps->isEnabled());
+  fPane->getParams(preset.get());
+  EXPECT_EQ(OpenedWith(preset.get()), "viewer.desktop") << "stored as what the finish action starts";
+
+  // Another program: one that can run is listed and chosen; a plain file or a cancel goes back
+  // to the first entry, the first saying why.
+  const QString notes = fDir.path() + "/notes.txt";
+  Write(notes, "text");
+  const struct {
+    QString picked;
+    QString stored;
+    int boxes;
+  } cases[] = {
+      {"/bin/true", "/bin/true", 0},
+      {notes, "viewer.desktop", 1},
+      {QString(), "viewer.desktop", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.picked.toStdString());
+    HMExternalEditorMgr::setApplicationChooserForTesting([&] { return c.picked; });
+    fBoxes.clear();
+    QSignalSpy changed(fPane.get(), &HMExportPane::paramsChanged);
+    apps->setCurrentIndex(apps->findText("Send to Other Application..."));
+    EXPECT_EQ(changed.size(), 1);
+    EXPECT_EQ(fBoxes.size(), c.boxes);
+    if (c.stored != "viewer.desktop") {
+      EXPECT_EQ(apps->currentText(), "true");
+    } else {
+      EXPECT_EQ(apps->currentIndex(), 0);
+    }
+    fPane->getParams(preset.get());
+    EXPECT_EQ(OpenedWith(preset.get()), c.stored);
+  }
+
+  // A preset naming a program this machine does not list shows it as stored, unchanged.
+  QVRef<HMExportParams2> other = NewPreset();
+  other->setOpenInApp("/opt/elsewhere/editor");
+  other->setDirty(false);
+  fPane->fillParams(other.get());
+  EXPECT_TRUE(fPane->openInAppBox()->isChecked());
+  EXPECT_EQ(apps->currentText(), "editor");
+  fPane->getParams(other.get());
+  EXPECT_FALSE(other->dirty());
+  EXPECT_EQ(OpenedWith(other.get()), "/opt/elsewhere/editor");
+  fPane->openInAppBox()->click();
+  fPane->getParams(other.get());
+  EXPECT_EQ(OpenedWith(other.get()), "(none)");
+  EXPECT_TRUE(other->dirty());
+  // Loaded without the action, the list is unavailable again.
+  fPane->fillParams(NewPreset().get());
+  EXPECT_FALSE(apps->isEnabled());
+  EXPECT_FALSE(fPane->openInAppBox()->isChecked());
+}
+
+TEST_F(ExportLocationPane, GeneratedSubfoldersShowTheirTemplateWriteItBackAndGiveAnExample) {
+  const QString out = Folder("out");
+  QVRef<HMExportParams2> preset = NewPreset();
+  preset->setDest(HMExportParams2::kOtherFolder);
+  preset->setDestFolder(QVQtPath(out, true), true);
+  preset->generateSubfolders()->setEnabled(true);
+  preset->generateSubfolders()->setExpanded(true);
+  preset->generateSubfolders()->setRename("Web");
+  preset->setDirty(false);
+  preset->generateSubfolders()->setDirty(false);
+  QSignalSpy changed(fPane.get(), &HMExportPane::paramsChanged);
+  fPane->fillParams(preset.get());
+  EXPECT_EQ(changed.size(), 0);
+  EXPECT_TRUE(fPane->disclosureButton()->isChecked());
+  EXPECT_EQ(fPane->disclosureButton()->arrowType(), Qt::DownArrow);
+  EXPECT_FALSE(fPane->renameWidgetHolder()->isHidden());
+  EXPECT_TRUE(fPane->generateSubfoldersBox()->isChecked());
+  EXPECT_TRUE(fPane->renameWidgetHolder()->isEnabled());
+  HMRenameWidget* editor = fPane->subfolderEditor();
+  EXPECT_EQ(editor->getRenameText(), "Web");
+  EXPECT_TRUE(editor->extensionBox()->isHidden()) << "a folder has no extension";
+  EXPECT_EQ(editor->exampleText(), out + "/Web");
+  fPane->getParams(preset.get());
+  EXPECT_FALSE(preset->dirty()) << "shown and written back unchanged";
+
+  // With "Put in Subfolder" the levels go below it; a token from the menu lands at the cursor.
+  fPane->subfolderBox()->click();
+  fPane->subfolderName()->setText("small");
+  EXPECT_EQ(editor->exampleText(), out + "/small/Web");
+  editor->templateEdit()->setCursorPosition(0);
+  QAction* year = nullptr;
+  for (QAction* action : editor->addTokenButton()->findChildren<QAction*>())
+    if (HMRenameEngine::fieldFromAction(action) == "date_YYYY") year = action;
+  ASSERT_NE(year, nullptr);
+  changed.clear();
+  year->trigger();
+  EXPECT_EQ(editor->getRenameText(), "{date_YYYY}Web");
+  EXPECT_GE(changed.size(), 1);
+  fPane->getParams(preset.get());
+  EXPECT_EQ(preset->generateSubfolders()->rename(), "{date_YYYY}Web");
+  EXPECT_TRUE(preset->dirty());
+
+  // Closing the editor is no change of the preset; switching the rules off is.
+  QVRef<HMExportParams2> again = NewPreset();
+  again->generateSubfolders()->setEnabled(true);
+  again->generateSubfolders()->setExpanded(true);
+  again->setDirty(false);
+  again->generateSubfolders()->setDirty(false);
+  fPane->fillParams(again.get());
+  fPane->disclosureButton()->click();
+  EXPECT_TRUE(fPane->renameWidgetHolder()->isHidden());
+  fPane->getParams(again.get());
+  EXPECT_FALSE(again->generateSubfolders()->expanded());
+  EXPECT_FALSE(again->dirty());
+  fPane->generateSubfoldersBox()->click();
+  EXPECT_FALSE(fPane->renameWidgetHolder()->isEnabled());
+  fPane->getParams(again.get());
+  EXPECT_FALSE(again->generateSubfolders()->enabled());
+  EXPECT_TRUE(again->dirty());
+
+  // Reset: generated subfolders off and closed.
+  fPane->onReset();
+  EXPECT_FALSE(fPane->generateSubfoldersBox()->isChecked());
+  EXPECT_FALSE(fPane->disclosureButton()->isChecked());
+  EXPECT_TRUE(fPane->renameWidgetHolder()->isHidden());
 }
 
 }  // namespace

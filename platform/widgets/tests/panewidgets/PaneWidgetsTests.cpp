@@ -21,6 +21,7 @@
 #include <algorithm>
 
 #include "ZarvoComboBox.h"
+#include "ZarvoDisclosureButton.h"
 #include "ZarvoHSliderEditWidget.h"
 #include "ZarvoIntLineEditBase.h"
 #include "ZarvoLabel.h"
@@ -394,6 +395,34 @@ TEST(PaneWidgets, StyleButtonsPreviewOnHoverChooseOnClickAndMarkTheSelection) {
   EXPECT_EQ(closed.size(), 1);
   group.setSelectedID("v", true);
   EXPECT_EQ(more->text(), "More");  // the menu button is never marked
+}
+
+TEST(PaneWidgets, ADisclosureButtonsArrowFollowsItsStateFromAClickOrFromCode) {
+  ZarvoDisclosureButton button;
+  button.show();
+  EXPECT_TRUE(button.isCheckable());
+  EXPECT_FALSE(button.isChecked());
+  EXPECT_EQ(button.arrowType(), Qt::RightArrow);
+  EXPECT_EQ(button.toolTip(), "Show");
+  QSignalSpy clicked(&button, &QToolButton::clicked);
+  QTest::mouseClick(&button, Qt::LeftButton);
+  EXPECT_TRUE(button.isChecked());
+  EXPECT_EQ(button.arrowType(), Qt::DownArrow);
+  EXPECT_EQ(button.toolTip(), "Hide");
+  EXPECT_EQ(clicked.size(), 1);
+  // Set quietly, as a pane shows a stored state: the arrow turns, nothing is clicked.
+  {
+    const QSignalBlocker blocked(&button);
+    button.setChecked(false);
+  }
+  EXPECT_EQ(button.arrowType(), Qt::RightArrow);
+  EXPECT_EQ(button.toolTip(), "Show");
+  {
+    const QSignalBlocker blocked(&button);
+    button.setChecked(true);
+  }
+  EXPECT_EQ(button.arrowType(), Qt::DownArrow);
+  EXPECT_EQ(clicked.size(), 1);
 }
 
 }  // namespace

@@ -1,0 +1,81 @@
+// The token editor of a naming template: the template's text with an Add Token menu of the
+// naming fields, the example it gives for the export's first photo, and the first number.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <string>
+
+#include "HMRenameEngine.h"
+#include "QVQtPath.h"
+
+class HMRenameRules;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QSpinBox;
+class QToolButton;
+
+class HMRenameWidget : public QWidget {
+  Q_OBJECT
+
+ public:
+  // What the example is made from: the output's extension (without the dot), the number of
+  // files the export writes, the photo the example names (its record and size) and the folder
+  // the names go into.
+  struct ExampleContext_t {
+    QString extension;
+    int totalCount = 0;
+    HMRenameEngine::RenameEngineContext photo;
+    QVQtPath folder;
+  };
+
+  // The presets of styleCategory are the ones this editor's style id names.
+  HMRenameWidget(const std::string& styleCategory, QWidget* parent);
+  ~HMRenameWidget() override;
+
+  // The extension's case box (a folder path has none).
+  void showExtensionControls(bool show);
+  // True: the template gives folder levels below the destination, not a file name.
+  void setPathMode(bool on);
+  bool pathMode() const { return fPathMode; }
+  void setPlaceholderText(const QString& text);
+
+  // Shows the rules without reporting a change.
+  void fillParams(HMRenameRules* rules);
+  // Writes template, extension case and first number back, marking the rules changed only for
+  // values that differ.
+  void getParams(HMRenameRules* rules);
+  const std::string& styleCategory() const { return fStyleCategory; }
+  QString getRenameText() const;
+
+  void setContext(const ExampleContext_t& context);
+  // The example for the context: the folder path with the levels the template gives, or the
+  // file name with its extension. A template the fields cannot fill is shown as typed.
+  void updateExample();
+  QString exampleText() const { return fExample; }
+
+  QLineEdit* templateEdit() const { return fTemplate; }
+  QToolButton* addTokenButton() const { return fAddToken; }
+  QSpinBox* startNumberBox() const { return fStart; }
+  QCheckBox* extensionBox() const { return fUppercase; }
+  QLabel* exampleLabel() const { return fExampleLabel; }
+
+ signals:
+  void paramsChanged();
+
+ private:
+  void insertToken(const QString& key);
+
+  std::string fStyleCategory;
+  bool fPathMode = false;
+  bool fShowExtension = true;
+  ExampleContext_t fContext;
+  QString fExample;
+  QLineEdit* fTemplate;
+  QToolButton* fAddToken;
+  QSpinBox* fStart;
+  QCheckBox* fUppercase;
+  QLabel* fExampleLabel;
+};
