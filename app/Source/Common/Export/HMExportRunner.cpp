@@ -130,7 +130,9 @@ int HMExportRunner::nameOutput(HMExportParams2* params, HMExportPhoto* photo, Sh
   if (!photo->stackDocCtrlr() && (source.isEmpty() || !QFileInfo::exists(source.path())))
     return result.errorCode = 1059;
   const int type = params->fileType();
-  if (!params->exportOriginal() && type != 2 && type != 3 && type != 8) return result.errorCode = 1025;
+  // The formats the document saver writes from a render: JPEG, Photoshop, TIFF, PNG and DNG.
+  if (!params->exportOriginal() && type != 2 && type != 3 && type != 4 && type != 8 && type != 9)
+    return result.errorCode = 1025;
   QVQtPath folder;
   if (int err = createExportPath(params, photo, shared, folder)) return result.errorCode = err;
   result.outputFolder = folder.path();

@@ -5,6 +5,9 @@
 #include <QGridLayout>
 #include <QLabel>
 
+#include <algorithm>
+#include <iterator>
+
 #include "HMExportDlg2.h"
 #include "HMExportParams2.h"
 #include "HMExportPhotoList.h"
@@ -22,7 +25,7 @@ struct Format {
   const char* text;
   int type;
 };
-constexpr Format kFormats[] = {{"JPEG", 2}, {"TIFF", 3}, {"PNG", 8}};
+constexpr Format kFormats[] = {{"JPEG", 2}, {"Photoshop", 4}, {"TIFF", 3}, {"PNG", 8}, {"DNG", 9}};
 constexpr int kJpeg = 2, kTiff = 3, kPsd = 4, kPng = 8, kDng = 9;
 const char* const kSRGBName = "sRGB IEC61966-2.1";
 }  // namespace
@@ -33,7 +36,8 @@ HMExportFileTypePane::HMExportFileTypePane(QWidget* parent, HMExportDlg2* dialog
       fQuality(new ZarvoHSliderEditWidget(body())), fCompressionLabel(new QLabel(tr("Quality"), body())),
       fCompression(new ZarvoComboBox(body())), fBitDepthLabel(new QLabel(tr("Bit Depth"), body())),
       fBitDepth(new ZarvoComboBox(body())), fTransparency(new ZarvoCheckBox(body())),
-      fEmbedMetadata(new ZarvoCheckBox(body())), fSidecar(new ZarvoCheckBox(body())), fEstimate(new QLabel(body())) {
+      fEmbedMetadata(new ZarvoCheckBox(body())), fSidecar(new ZarvoCheckBox(body())), fFlatten(new ZarvoCheckBox(body())),
+      fEstimate(new QLabel(body())) {
   setWindowTitle(tr("File Type"));
   setHeaderName(tr("File Type"));
   setMinimumWidth(250);
@@ -55,7 +59,9 @@ HMExportFileTypePane::HMExportFileTypePane(QWidget* parent, HMExportDlg2* dialog
   fTransparency->setText(tr("Preserve Transparency"));
   fEmbedMetadata->setText(tr("Embed Metadata"));
   fSidecar->setText(tr("Create Zelk Sidecar"));
+  fFlatten->setText(tr("Flatten Layers"));
   bodyLayout()->addWidget(fTransparency);
+  bodyLayout()->addWidget(fFlatten);
   bodyLayout()->addWidget(fEmbedMetadata);
   bodyLayout()->addWidget(fSidecar);
   QFont italic = fEstimate->font();
@@ -76,7 +82,7 @@ HMExportFileTypePane::HMExportFileTypePane(QWidget* parent, HMExportDlg2* dialog
   connect(fQuality, &ZarvoHSliderEditWidget::valueChanged, this, &HMExportPane::paramsChanged);
   for (ZarvoComboBox* box : {fBitDepth, fCompression})
     connect(box, &QComboBox::currentIndexChanged, this, &HMExportPane::paramsChanged);
-  for (ZarvoCheckBox* box : {fTransparency, fEmbedMetadata, fSidecar})
+  for (ZarvoCheckBox* box : {fTransparency, fEmbedMetadata, fSidecar, fFlatten})
     connect(box, &QCheckBox::clicked, this, &HMExportPane::paramsChanged);
   onReset();
 }
@@ -91,10 +97,9 @@ QWidget* HMExportFileTypePane::createHeader() {
 
 void HMExportFileTypePane::onReset() {
   const HMDocEditOptions options = HMSettings::sharedInstance()->docEditOptions();
-  fillFileType(options.fileFormat == kJpeg || options.fileFormat == kTiff || options.fileFormat == kPng
-                   ? options.fileFormat
-                   : kJpeg,
-               fOfferOriginal);
+  const bool written = std::any_of(std::begin(kFormats), std::end(kFormats),
+                                   [&](const Format& entry) { return entry.type == options.fileFormat; });
+  fillFileType(written ? options.fileFormat : kJpeg, fOfferOriginal);
   fQuality->setValueAndBlockSignals(90);
   {
     QVQtSignalBlocker blocked({fCompression, fBitDepth});
@@ -128,7 +133,7 @@ void HMExportFileTypePane::fillFileType(int format, bool allowOriginal) {
 void HMExportFileTypePane::onFileTypeChanged(int index, bool notify) {
   for (QWidget* control : std::initializer_list<QWidget*>{fBitDepthLabel, fBitDepth, fProfileLabel, fProfile,
                                                           fQualityLabel, fQuality, fCompressionLabel, fCompression,
-                                                          fTransparency, fEmbedMetadata, fSidecar})
+                                                          fTransparency, fEmbedMetadata, fSidecar, fFlatten})
     control->hide();
   fQuality->setEnabled(false);
   const bool original = fFormat->itemText(index) == tr("Original");
@@ -154,6 +159,7 @@ void HMExportFileTypePane::onFileTypeChanged(int index, bool notify) {
     fBitDepth->show();
     fProfileLabel->show();
     fProfile->show();
+    fFlatten->show();
   } else if (type == kPng) {
     // PNG files are written in sRGB without options.
     const QSignalBlocker blocked(fProfile);
@@ -243,8 +249,9 @@ void HMExportFileTypePane::fillParams(HMExportParams2* params) {
       if (srgb >= 0) fProfile->setCurrentIndex(srgb);
     }
   }
-  QVQtSignalBlocker blocked({fTransparency, fBitDepth, fEmbedMetadata, fSidecar, fCompression});
+  QVQtSignalBlocker blocked({fTransparency, fBitDepth, fEmbedMetadata, fSidecar, fCompression, fFlatten});
   fTransparency->setChecked(params->preserveTransparency());
+  fFlatten->setChecked(params->mergeLayers());
   fBitDepth->setCurrentIndex(params->saveTo16Bit() ? 1 : 0);
   fEmbedMetadata->setVisible(params->exportOriginal());
   fSidecar->setVisible(params->exportOriginal());
@@ -268,6 +275,7 @@ void HMExportFileTypePane::getParams(HMExportParams2* params) {
   }
   params->setColorProfileName(colorProfileName());
   params->setPreserveTransparency(fTransparency->isChecked());
+  params->setMergeLayers(fFlatten->isChecked());
   params->setSaveTo16Bit(fBitDepth->currentIndex() == 1);
   params->setCompressionType(compressionType());
   params->setEmbedMetadata(fEmbedMetadata->isChecked());

@@ -1,6 +1,6 @@
 // The export dialog's "File Type" pane: the output format of the current preset and the options
-// of each format (quality, colour profile, bit depth, TIFF compression, transparency; metadata and
-// sidecar when the originals are copied), with the estimated size of one file.
+// of each format (quality, colour profile, bit depth, TIFF compression, transparency, Photoshop's
+// flattening; metadata and sidecar when the originals are copied), with the estimated size of one file.
 #pragma once
 
 #include "HMExportPane.h"
@@ -38,6 +38,7 @@ class HMExportFileTypePane : public HMExportPane {
   ZarvoCheckBox* transparencyBox() const { return fTransparency; }
   ZarvoCheckBox* embedMetadataBox() const { return fEmbedMetadata; }
   ZarvoCheckBox* sidecarBox() const { return fSidecar; }
+  ZarvoCheckBox* flattenBox() const { return fFlatten; }
   QLabel* estimateLabel() const { return fEstimate; }
 
  public slots:
@@ -69,5 +70,6 @@ class HMExportFileTypePane : public HMExportPane {
   ZarvoCheckBox* fTransparency;
   ZarvoCheckBox* fEmbedMetadata;
   ZarvoCheckBox* fSidecar;
+  ZarvoCheckBox* fFlatten;
   QLabel* fEstimate;
 };

@@ -264,11 +264,13 @@ class ExportFileTypePane : public ExportPanes {
 TEST_F(ExportFileTypePane, EachFormatShowsItsOptions) {
   const struct {
     const char* format;
-    bool quality, profile, bitDepth, compression, transparency, metadata;
-  } cases[] = {{"JPEG", true, true, false, false, false, false},
-               {"TIFF", false, true, true, true, true, false},
-               {"PNG", false, false, false, false, false, false},
-               {"Original", false, false, false, false, false, true}};
+    bool quality, profile, bitDepth, compression, transparency, metadata, flatten;
+  } cases[] = {{"JPEG", true, true, false, false, false, false, false},
+               {"Photoshop", false, true, true, false, false, false, true},
+               {"TIFF", false, true, true, true, true, false, false},
+               {"PNG", false, false, false, false, false, false, false},
+               {"DNG", false, false, false, false, false, false, false},
+               {"Original", false, false, false, false, false, true, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.format);
     Choose(c.format);
@@ -278,6 +280,7 @@ TEST_F(ExportFileTypePane, EachFormatShowsItsOptions) {
     EXPECT_EQ(!fPane->compressionBox()->isHidden(), c.compression);
     EXPECT_EQ(!fPane->transparencyBox()->isHidden(), c.transparency);
     EXPECT_EQ(!fPane->embedMetadataBox()->isHidden(), c.metadata);
+    EXPECT_EQ(!fPane->flattenBox()->isHidden(), c.flatten);
     EXPECT_EQ(!fPane->sidecarBox()->isHidden(), c.metadata);
   }
 }

@@ -305,6 +305,8 @@ TEST_F(ExportOutput, TheFileHasTheBitsPerChannelThePresetAsks) {
                {3, true, "tif", "16"},
                {8, false, "png", "8"},
                {8, true, "png", "16"},
+               {4, false, "psd", "8"},
+               {4, true, "psd", "16"},
                {2, true, "jpg", "8"}};
   int n = 0;
   for (const auto& c : cases) {
@@ -321,11 +323,25 @@ TEST_F(ExportOutput, TheFileHasTheBitsPerChannelThePresetAsks) {
     ASSERT_TRUE(QFile::exists(file)) << file.toStdString();
     EXPECT_EQ(bits(file).toStdString(), c.bits);
     // The colour survives the change of depth (in the files this Qt reads).
-    if (c.type == 3) continue;
+    if (c.type == 3 || c.type == 4) continue;
     const QColor colour = QImage(file).pixelColor(32, 24);
     EXPECT_NEAR(colour.green(), 140, 3);
     EXPECT_NEAR(colour.red(), 19, 2);
   }
+  // DNG (9): a raw file of the render, as the format's readers know it.
+  QVRef<HMExportParams2> dng = Named("{filename}-dng");
+  dng->setFileType(9);
+  HMExportRunner::Shared shared;
+  HMExportResult result;
+  QVProgressRef progress = QVProgressCreate();
+  EXPECT_EQ(HMExportRunner::exportPhoto(dng.get(), photo.get(), shared, nullptr, progress, result), 0);
+  QVProgressRelease(progress);
+  const QString file = fOut + "/IMG_0091-dng.dng";
+  ASSERT_TRUE(QFile::exists(file));
+  QProcess tool;
+  tool.start("exiftool", {"-s3", "-FileType", "-ImageWidth", file});
+  tool.waitForFinished();
+  EXPECT_EQ(QString::fromUtf8(tool.readAllStandardOutput()).simplified().toStdString(), "DNG 64");
 }
 
 // The photo's presets of one profile, depth and size share one document: the first export keeps

@@ -195,6 +195,9 @@ int QVCoreStackDocSave::createExportDoc(QVProgressRef progress, QVDocRef& outDoc
     }
     // The depth asked of the file (a 16-bit render written as 8 bits when asked).
     if (err == 0) err = StackDocSaveApplyDepth(bitDepth, doc);
+  } else if (err == 0) {
+    // A layered format of one layer takes the depth asked too; several layers keep their own.
+    err = StackDocSaveApplyDepth(bitDepth, doc);
   }
   if (err != 0) {
     QVDocRelease(doc);
