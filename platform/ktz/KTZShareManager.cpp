@@ -20,8 +20,11 @@ KTZShareService* KTZShareManager::allocServiceByName(const QString& name) const 
   return nullptr;
 }
 
-void KTZShareManager::addServiceForTesting(KTZShareService* service, bool system) {
+void KTZShareManager::addService(KTZShareService* service, bool system) {
   if (!service) return;
+  for (const QList<KTZShareService*>* list : {&fSystem, &fCustom})
+    for (KTZShareService* held : *list)
+      if (held == service || held->name() == service->name()) return;
   service->retain();
   (system ? fSystem : fCustom).append(service);
 }

@@ -1,6 +1,6 @@
 // The plug-in framework's share manager: the system's and the custom sharing services, a
 // service by name, and the signals through which a service reports how a share went. On this
-// platform both lists are empty unless a test registers services.
+// platform the program registers its own services at start-up.
 #pragma once
 
 #include <QList>
@@ -23,8 +23,11 @@ class KTZShareManager : public QObject {
   // null when there is none.
   KTZShareService* allocServiceByName(const QString& name) const;
 
-  // Tests: adds a service to a list (the manager takes a reference), or empties both lists.
-  void addServiceForTesting(KTZShareService* service, bool system);
+  // Adds a service to a list (the manager takes a reference); one of that name already there
+  // is kept and the new one dropped.
+  void addService(KTZShareService* service, bool system);
+  // Tests: the same, or both lists emptied.
+  void addServiceForTesting(KTZShareService* service, bool system) { addService(service, system); }
   void clearServicesForTesting();
 
   // Raised by a service.

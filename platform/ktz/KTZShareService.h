@@ -1,6 +1,6 @@
 // A sharing service as the plug-in framework offers it: a reference-counted object with a name
 // and an icon that says whether it can take a number of images and shares a text with files.
-// The operating system's services are KTZMacShareService; this platform has none.
+// The operating system's services are KTZMacShareService; this platform's are the program's own.
 #pragma once
 
 #include <QImage>
@@ -29,6 +29,9 @@ class KTZShareService {
   virtual bool canShare(int count) const = 0;
   // Hands the text and the files over; the service reports through the share manager's signals.
   virtual void share(const QString& text, const QList<const __CFURL*>& urls) = 0;
+  // Whether the files must outlive the share (an application reads them later): they are then
+  // left to the next start's clean-up of the scratch folder.
+  virtual bool keepsFiles() const { return false; }
 
  protected:
   virtual ~KTZShareService() = default;

@@ -27,6 +27,10 @@ class HMExportJobData : public CBaseCore {
   // Borrowed; index below exportParamsCount.
   HMExportParams2* paramsAt(size_t index) const { return fParams[index].get(); }
   size_t exportParamsCount() const { return fParams.size(); }
+  // Whether the files written are added to the catalogue (true; false for scratch files that
+  // are handed over and deleted, as a share's).
+  void setCataloguesOutput(bool on) { fCatalogue = on; }
+  bool cataloguesOutput() const { return fCatalogue; }
   // Whether any set asks for a background run.
   bool exportInBackground() const {
     for (const QVRef<HMExportParams2>& set : fParams)
@@ -40,4 +44,5 @@ class HMExportJobData : public CBaseCore {
  private:
   QVRef<HMExportPhotoList> fPhotos;
   std::vector<QVRef<HMExportParams2>> fParams;
+  bool fCatalogue = true;
 };

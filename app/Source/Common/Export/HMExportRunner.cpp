@@ -266,7 +266,7 @@ int HMExportRunner::writeOutput(HMExportParams2* params, HMExportPhoto* photo, S
   result.size = uint64_t(QFileInfo(written).size());
   if (HMUtils::startupTraceEnabled())
     HMUtils::extraLoggingForStartupCrash(QStringLiteral("export: wrote %1").arg(written));
-  if (int err = updateBrowse(params, photo, result)) {
+  if (int err = shared.catalogueOutput ? updateBrowse(params, photo, result) : 0) {
     log(logFile, QStringLiteral("Error %1 exporting %2\n").arg(err).arg(source.path()));
     return result.errorCode = err;
   }
@@ -339,6 +339,7 @@ int HMExportRunner::runJob(HMExportJobData* job, int threads, QVProgressRef prog
   // One naming engine and cache for the whole export: numbers count across its photos and presets.
   Shared shared;
   shared.engine.mTotal = int(photos->count());
+  shared.catalogueOutput = job->cataloguesOutput();
   QVProgressRef runners = progress ? QVProgressCreate() : nullptr;
   if (runners) QVProgressSetCB(runners, RunnerProgressAnswer, progress);
   const size_t presets = job->exportParamsCount();

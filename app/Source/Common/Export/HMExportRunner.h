@@ -36,6 +36,8 @@ class HMExportRunner {
     HMRenameEngine engine;
     HMExportRunnerCache cache;
     HMExportRunnerTurns turns;
+    // Whether the written files are added to the catalogue (not for scratch files).
+    bool catalogueOutput = true;
   };
 
   // The folder the photo's files go into for the preset (its fixed subfolder and its generated

@@ -10,6 +10,7 @@
 
 #include "BLPlugin.h"
 #include "BRPlugin.h"
+#include "HMShareServices.h"
 #include "PCPlugin.h"
 #include "HMApplication.h"
 #include "HMEditModuleParts.h"
@@ -161,6 +162,8 @@ int HMMain(int argc, char** argv) {
   MainStep("QVConfig");
   QVConfig::sharedInstance()->initialize(QVQtCF::toQString(config->productKey()));
   HMEditModuleParts::install();
+  // The share menu's services of this system.
+  HMShareServices::install();
   BLPlugin::registerBuiltInModule();
 
   int code = editionCode;

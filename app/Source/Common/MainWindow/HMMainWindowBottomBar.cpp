@@ -18,6 +18,7 @@
 #include "HMPlugin.h"
 #include "HMPluginMgr.h"
 #include "HMToolManager.h"
+#include "HMUtils.h"
 #include "KTZPluginInterface.h"
 #include "QVExploreService.h"
 #include "QVPhotoLocation.h"
@@ -262,6 +263,17 @@ void HMMainWindow::onUpdateRightBottomUtilityToolWellButtons() {
   if (mShareButton) mShareButton->setButtonEnabled(share && !mShareJob);
   if (mPrintButton) mPrintButton->setEnabled(print);
   catalogue->Release();
+  // Where the share button is, for the program tests.
+  if (mShareButton && mShareButton->isVisible() && HMUtils::startupTraceEnabled()) {
+    const QPoint at = mShareButton->mapToGlobal(QPoint(0, 0));
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("share: button %1 %2 %3 %4 %5")
+                                             .arg(at.x())
+                                             .arg(at.y())
+                                             .arg(mShareButton->width())
+                                             .arg(mShareButton->height())
+                                             .arg(mShareButton->isEnabled() ? QStringLiteral("enabled")
+                                                                            : QStringLiteral("disabled")));
+  }
 }
 
 KTZToolManager* HMMainWindow::toolManager() {

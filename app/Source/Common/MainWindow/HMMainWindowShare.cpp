@@ -14,6 +14,7 @@
 #include "HMPluginMgr.h"
 #include "HMShareImage.h"
 #include "HMShareJob.h"
+#include "HMUtils.h"
 #include "KTZShareManager.h"
 #include "KTZShareService.h"
 #include "PendingPublishController.h"
@@ -98,6 +99,23 @@ void HMMainWindow::onShareMenuAboutToShow() {
     HMPlugin* plugin = HMPluginMgr::sharedInstance()->curPlugin();
     if (plugin && !plugin->isBrowse()) action->setEnabled(false);
   }
+  // Where the entries are once the menu is up, for the program tests.
+  if (HMUtils::startupTraceEnabled())
+    QTimer::singleShot(0, menu, [menu] {
+      for (QAction* action : menu->actions()) {
+        const QRect place = action->isSeparator() ? QRect() : menu->actionGeometry(action);
+        if (place.isEmpty()) continue;
+        const QPoint at = menu->mapToGlobal(place.topLeft());
+        HMUtils::extraLoggingForStartupCrash(QStringLiteral("share: menu item %1|%2 %3 %4 %5 %6")
+                                                 .arg(action->text())
+                                                 .arg(at.x())
+                                                 .arg(at.y())
+                                                 .arg(place.width())
+                                                 .arg(place.height())
+                                                 .arg(action->isEnabled() ? QStringLiteral("enabled")
+                                                                          : QStringLiteral("disabled")));
+      }
+    });
 }
 
 void HMMainWindow::onShareMenuTriggered(QAction* action) {

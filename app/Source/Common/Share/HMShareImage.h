@@ -1,5 +1,5 @@
-// The share jobs' scratch folder until the export engine lands: "TempShareFolder" in the user's
-// application data folder, the system's own. It is made 0700 without following links; a link or
+// The share jobs' scratch folder: "TempShareFolder" in the user's application data folder, the
+// system's own. It is made 0700 without following links; a link or
 // a non-folder in its place is refused with one log line.
 #pragma once
 

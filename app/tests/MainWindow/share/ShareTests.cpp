@@ -79,8 +79,11 @@ class Share : public ::testing::Test {
     });
     ASSERT_EQ(window().initializeSharing(), 0);
     ZarvoProgressMgr::sharedInstance()->setDelay(500);
+    // The window's side only: the tests give the jobs their files.
+    HMShareJob::setHoldRenderingForTesting(true);
   }
   void TearDown() override {
+    HMShareJob::setHoldRenderingForTesting(false);
     ZarvoMessageBox::setResponder({});
     KTZShareManager::sharedInstance()->clearServicesForTesting();
     BRPlugin::sTestInstance = nullptr;
