@@ -34,6 +34,9 @@ int WritePacket(MetaData* metaData, CFDataRef* outPacket, CFStringRef imageExten
     doc->SetMetaData(metaData);
     if (imageExtension) doc->SetImageExtension(imageExtension);
     if (CFDataRef raw = metaData->GetRawXMP()) {
+      // The held packet only fills in what the fields lack: a field given since it was read
+      // (a new title, rating or keyword list) is what the new packet says.
+      doc->SetOverwrite(false);
       int read = doc->Read(raw, nullptr);
       if (read != 0) return read;
     }

@@ -106,6 +106,31 @@ TEST_F(EmbedMetadata, AJpegGetsTheCatalogueFieldsWithItsImageDataUnchanged) {
   EXPECT_EQ(ImageDataHash(jpeg(2)), before2);
 }
 
+// A file that already holds the fields (its own rating, a title embedded before) gets the
+// catalogue's new values, not its old ones back.
+TEST_F(EmbedMetadata, AFileThatHoldsTheFieldsAlreadyGetsTheCataloguesNewValues) {
+  const QList<QVExploreKey> keys{keyOf(jpeg(1))};
+  for (const char* title : {"First title", "Second title"}) {
+    SCOPED_TRACE(title);
+    describe(keys, QString::fromLatin1(title));
+    auto* rating = new QVExploreMetadataProperties();
+    rating->setRating(title[0] == 'F' ? 3 : 5);  // the file's own rating is 1
+    BRUndoCmdEditBulkMetaData edit(nullptr, nullptr, keys, rating);
+    rating->Release();
+    ASSERT_TRUE(edit.preflight());
+    edit.redo();
+    ASSERT_EQ(edit.result(), 0);
+    BREmbedMetadata embed;
+    int rc = -1;
+    ASSERT_TRUE(embed.preflight(QVExploreService::sharedInstance(), keys, &rc));
+    embed.run();
+    ASSERT_EQ(embed.written(), 1) << embed.lastSkipCode();
+    const QJsonObject read = ExifTool(jpeg(1), {"-XMP:Title", "-XMP:Rating"});
+    EXPECT_EQ(read.value("Title").toString(), QString::fromLatin1(title));
+    EXPECT_EQ(read.value("Rating").toInt(), title[0] == 'F' ? 3 : 5);
+  }
+}
+
 TEST_F(EmbedMetadata, ARawGetsASidecarThatOtherToolsRead) {
   const QString cr2 = raw("bench-000.cr2");
   const QByteArray rawBytes = ReadAll(cr2);
