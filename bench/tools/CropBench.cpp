@@ -1,6 +1,6 @@
 // The crop tool's grip drag as users wait for it: a 24 MP photo at fit in a 1920 x 1080 preview,
 // the crop's bottom-right grip dragged inwards in 60 steps, each timed from the move handed to the
-// tool until the preview has painted the crop's overlay again (p50, p99), with the renders the
+// tool until the preview has painted what the tool asked to be painted again (p50, p99), with the renders the
 // drag asked for counted (none: the overlay moves over the frame drawn); beside the raster floor
 // in the same run, a bare widget of the same size painting one drawImage of the fit frame a step.
 #include <QApplication>
@@ -49,17 +49,25 @@ int main(int argc, char** argv) {
   if (crop.begin(doc->targetStackCtrlr()) != 0) return 1;
   Settle(view, 5000);
   const int rendersBefore = view.renderCount();
+  const int64_t pointsBefore = view.paintedPoints();
+  const int paintsBefore = view.paintCount();
   std::vector<double> steps;
+  int late = 0;  // steps whose paint did not come within 2 s
   const QPointF grip = controller.world100ToLocal(QPointF(kWidth, kHeight)) - QPointF(2, 2);
   crop.mousePress(grip);
   for (int i = 1; i <= kSteps; ++i) {
     const QPointF at = grip - QPointF(8.0 * i, 5.0 * i);
+    const int painted = view.paintCount();
     const Clock::time_point start = Clock::now();
     crop.mouseMove(at);
-    view.repaint();
+    if (!Settle(view, 2000, painted, false)) ++late;
     steps.push_back(Ms(start, Clock::now()));
   }
   const int rendersDuring = view.renderCount() - rendersBefore;
+  // The share of the view a step's paint covered.
+  const int paints = view.paintCount() - paintsBefore;
+  const double paintedShare =
+      paints > 0 ? double(view.paintedPoints() - pointsBefore) / paints / (double(view.width()) * view.height()) : 0.0;
   crop.mouseRelease(grip - QPointF(8.0 * kSteps, 5.0 * kSteps));
   crop.cancel();
   crop.attach(nullptr);
@@ -73,6 +81,8 @@ int main(int argc, char** argv) {
   out["p50_ms"] = Percentile(steps, 0.5);
   out["p99_ms"] = Percentile(steps, 0.99);
   out["renders_during_drag"] = rendersDuring;
+  out["late_steps"] = late;
+  out["painted_share"] = paintedShare;
   out["floor_p50_ms"] = Percentile(floors, 0.5);
   out["floor_p99_ms"] = Percentile(floors, 0.99);
   const double floor99 = Percentile(floors, 0.99);

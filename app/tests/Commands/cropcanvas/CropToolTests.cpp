@@ -4,9 +4,11 @@
 // a content-aware crop that reaches past the picture, applied as one fill step.
 #include <gtest/gtest.h>
 
+#include <QPaintEvent>
 #include <QTest>
 
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "CoordImage.h"
@@ -564,3 +566,90 @@ TEST_F(CropTool, AQuarterTurnIsOneRotateStepAndTheCropBeginsAgainOnTheTurnedPhot
 }
 
 }  // namespace
+
+// A change of an upright crop repaints only where the overlay moved: every pixel that differs
+// between the whole view drawn before and after lies in the region painted, which is a small
+// part of the view for a grip's step; a turned crop repaints the view whole.
+TEST(CropToolPaint, AChangeRepaintsEveryPixelItMovesAndNoMoreThanTheBandsAboutIt) {
+  CropPreview preview(600, 400);
+  ASSERT_TRUE(preview.ready);
+  QRegion painted;
+  int paints = 0;
+  struct Watch : QObject {
+    QRegion* region;
+    int* count;
+    Watch(QRegion* r, int* c) : region(r), count(c) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::Paint) {
+        *region += static_cast<QPaintEvent*>(event)->region();
+        ++*count;
+      }
+      return false;
+    }
+  } watch(&painted, &paints);
+  preview.view.installEventFilter(&watch);
+  preview.view.show();
+  const auto settle = [&] {
+    for (int i = 0; i < 400 && !(preview.view.frameIsCurrent() && paints > 0); ++i) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+      QTest::qWait(5);
+    }
+  };
+  settle();
+  ASSERT_TRUE(preview.view.frameIsCurrent());
+  QVRef<PCStackDocCtrlr> doc(new PCStackDocCtrlr());
+  doc->setCanvasRect100(_QVRectF{0, 0, 600, 400});
+  ASSERT_EQ(doc->initializeWithEmptyLayer(), 0);
+  HMCropToolCtrlr2 crop;
+  crop.attach(&preview.controller);
+  ASSERT_EQ(crop.begin(doc->targetStackCtrlr()), 0);
+  paints = 0;
+  settle();
+  struct Row {
+    const char* what;
+    std::function<void()> change;
+    bool small;  // the painted region is under a quarter of the view
+  };
+  const QPointF grip = preview.controller.world100ToLocal(QPointF(600, 400)) - QPointF(1, 1);
+  const Row rows[] = {
+      {"a grip's first step", [&] { crop.mousePress(grip), crop.mouseMove(grip - QPointF(9, 6)); }, true},
+      {"its next step", [&] { crop.mouseMove(grip - QPointF(20, 11)); }, true},
+      {"the grid", [&] { crop.SetOverlayType(HMCropToolCtrlr2::kGrid); }, true},
+      {"the golden spiral", [&] { crop.SetOverlayType(HMCropToolCtrlr2::kGoldenSpiral); }, false},
+      {"a step under the spiral", [&] { crop.mouseMove(grip - QPointF(31, 17)); }, false},
+      {"the thirds again (the spiral goes), a step", [&] {
+         crop.SetOverlayType(HMCropToolCtrlr2::kThirds);
+         crop.mouseMove(grip - QPointF(12, 40));
+       }, false},
+      {"a step under the thirds", [&] { crop.mouseMove(grip - QPointF(12, 41)); }, true},
+      {"turned", [&] { crop.SetCropAngle(4), crop.mouseMove(grip - QPointF(13, 41)); }, false},
+      {"the session's end", [&] { crop.mouseRelease(grip - QPointF(13, 41)), crop.cancel(); }, false},
+  };
+  const QRect whole = preview.view.rect();
+  for (const Row& row : rows) {
+    const QImage before = preview.view.grab().toImage();
+    painted = QRegion();
+    paints = 0;
+    row.change();
+    settle();
+    ASSERT_GT(paints, 0) << row.what;
+    // (A grab paints the view whole itself.)
+    const QRegion shown = painted;
+    const QImage after = preview.view.grab().toImage();
+    ASSERT_EQ(before.size(), after.size());
+    int outside = 0, changed = 0;
+    for (int y = 0; y < after.height(); ++y)
+      for (int x = 0; x < after.width(); ++x)
+        if (before.pixel(x, y) != after.pixel(x, y)) {
+          ++changed;
+          if (!shown.contains(QPoint(x, y))) ++outside;
+        }
+    EXPECT_GT(changed, 0) << row.what;
+    EXPECT_EQ(outside, 0) << row.what << ": " << outside << " changed pixels outside the painted region";
+    int64_t area = 0;
+    for (const QRect& r : shown.intersected(whole)) area += int64_t(r.width()) * r.height();
+    if (row.small)
+      EXPECT_LT(area * 4, int64_t(whole.width()) * whole.height()) << row.what;
+  }
+  crop.attach(nullptr);
+}

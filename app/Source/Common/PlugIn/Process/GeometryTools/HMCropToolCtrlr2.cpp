@@ -345,7 +345,17 @@ void HMCropToolCtrlr2::RefreshTOB() {
 }
 
 void HMCropToolCtrlr2::UpdateView() const {
-  if (QVCoreView* view = fController ? fController->view() : nullptr) view->update();
+  QVCoreView* view = fController ? fController->view() : nullptr;
+  if (!view) return;
+  // An upright crop that was drawn upright on a view of this size: what changes is where its
+  // strokes were and are, and the band between its old and new edges (shaded or no longer).
+  QRegion strokes;
+  QRect crop;
+  if (fDrawnAligned && fDrawnViewSize == view->size() && overlayOnView(&strokes, &crop)) {
+    view->update(strokes + fDrawnStrokes + QRegion(crop).xored(QRegion(fDrawnCrop)));
+    return;
+  }
+  view->update();
 }
 
 float HMCropToolCtrlr2::presetRatio(const KTZCropPresetIndex& preset) const {
@@ -1011,8 +1021,7 @@ void HMCropToolCtrlr2::SetOverlayType(int type) {
 
 void HMCropToolCtrlr2::cycleOverlay() { SetOverlayType((fOverlay + 1) % kOverlayCount); }
 
-void HMCropToolCtrlr2::drawGuides(QPainter& painter, double w, double h) const {
-  // In the crop's own frame: x across its width, y down its height, both from its top-left corner.
+QPainterPath HMCropToolCtrlr2::guidesPath(double w, double h) const {
   QPainterPath path;
   auto segment = [&path](double x0, double y0, double x1, double y1) {
     path.moveTo(x0, y0);
@@ -1100,15 +1109,53 @@ void HMCropToolCtrlr2::drawGuides(QPainter& painter, double w, double h) const {
     for (double x = step; x < w - 0.5; x += step) segment(x, 0, x, h);
     for (double y = step; y < h - 0.5; y += step) segment(0, y, w, y);
   }
-  QPen pen(QColor(255, 255, 255, 120), 1);
-  pen.setCosmetic(true);
-  painter.strokePath(path, pen);
+  return path;
+}
+
+bool HMCropToolCtrlr2::overlayOnView(QRegion* strokes, QRect* crop) const {
+  if (!sessionActive() || !fController || !fController->view() || fAngle != 0.0f || fDrawingLine) return false;
+  const QPointF a = fController->world100ToLocal(corner(fRect, fAngle, -1, -1));
+  const QPointF b = fController->world100ToLocal(corner(fRect, fAngle, 1, 1));
+  const QRectF onView = QRectF(a, b).normalized();
+  *crop = onView.toAlignedRect();
+  // The outline's wide pen and the grips (the middle ones on the edges too) reach this far
+  // beyond a line; a margin for rounding.
+  const int reach = int(std::ceil(kCropHandleHalf)) + 3;
+  QRegion region;
+  region += QRect(crop->left() - reach, crop->top() - reach, crop->width() + 2 * reach, 2 * reach);
+  region += QRect(crop->left() - reach, crop->bottom() - reach, crop->width() + 2 * reach, 2 * reach);
+  region += QRect(crop->left() - reach, crop->top() - reach, 2 * reach, crop->height() + 2 * reach);
+  region += QRect(crop->right() - reach, crop->top() - reach, 2 * reach, crop->height() + 2 * reach);
+  if (fRect.width > 0 && fRect.height > 0) {
+    const QTransform frame(onView.width() / fRect.width, 0, 0, onView.height() / fRect.height, onView.left(),
+                           onView.top());
+    // Each segment of the guides as the rectangle about it; a curve's many short ones as one.
+    const QPainterPath path = frame.map(guidesPath(fRect.width, fRect.height));
+    QRegion guides;
+    int segments = 0;
+    QPointF from;
+    for (int i = 0; i < path.elementCount(); ++i) {
+      const QPainterPath::Element e = path.elementAt(i);
+      const QPointF to(e.x, e.y);
+      if (!e.isMoveTo()) {
+        guides += QRectF(from, to).normalized().toAlignedRect().adjusted(-2, -2, 2, 2);
+        ++segments;
+      }
+      from = to;
+    }
+    region += segments > 32 ? guides.boundingRect() : guides;
+  }
+  *strokes = region;
+  return true;
 }
 
 // ---- drawing and traces ----
 
 void HMCropToolCtrlr2::draw(QPainter& painter) const {
+  fDrawnAligned = false;
   if (!sessionActive() || !fController || !fController->view()) return;
+  fDrawnAligned = overlayOnView(&fDrawnStrokes, &fDrawnCrop);
+  fDrawnViewSize = fController->view()->size();
   // A point of the crop's frame (-1 ... 1 across each side) on the view.
   auto at = [this](double sx, double sy) { return fController->world100ToLocal(corner(fRect, fAngle, sx, sy)); };
   QPolygonF crop;
@@ -1130,7 +1177,9 @@ void HMCropToolCtrlr2::draw(QPainter& painter) const {
                            down.y() / fRect.height, o.x(), o.y());
     painter.save();
     painter.setTransform(frame, true);
-    drawGuides(painter, fRect.width, fRect.height);
+    QPen pen(QColor(255, 255, 255, 120), 1);
+    pen.setCosmetic(true);
+    painter.strokePath(guidesPath(fRect.width, fRect.height), pen);
     painter.restore();
   }
   painter.setPen(QPen(QColor(0, 0, 0, 160), 3));

@@ -7,7 +7,9 @@
 #include <QList>
 #include <QObject>
 #include <QPointF>
+#include <QPainterPath>
 #include <QPointer>
+#include <QRegion>
 #include <QSizeF>
 
 #include <memory>
@@ -212,7 +214,11 @@ class HMCropToolCtrlr2 : public HMAttachedToolCtrlr {
  private:
   void end();
   void draw(QPainter& painter) const;
-  void drawGuides(QPainter& painter, double w, double h) const;
+  // The guides over the crop, in its own frame (x across its width, y down its height).
+  QPainterPath guidesPath(double w, double h) const;
+  // What the overlay draws on the view besides the shade (the outline, grips and guides),
+  // and the crop's rectangle there; false when the crop is turned or not shown.
+  bool overlayOnView(QRegion* strokes, QRect* crop) const;
   void makeBar();
   void fillPresets();
   void refreshSize();
@@ -249,6 +255,11 @@ class HMCropToolCtrlr2 : public HMAttachedToolCtrlr {
   QPointer<QCheckBox> fFillCheck;
   QPointer<QToolButton> fLevelButton;
   bool fLevelling = false;
+  // What the last draw covered, so that a change repaints only where the overlay moved.
+  mutable bool fDrawnAligned = false;
+  mutable QRegion fDrawnStrokes;
+  mutable QRect fDrawnCrop;
+  mutable QSize fDrawnViewSize;
   bool fDrawingLine = false;
   QPointF fLineFrom;
   QPointF fLineTo;
