@@ -1,7 +1,7 @@
 #!/bin/sh
 # Under an X server with a window manager: a PNG open in the edit module is saved as a JPEG. The
 # File menu's Quick Export (its shortcut) opens the save dialog "Save Photo", where the person
-# types a name ending in ".jpg"; the quality dialog "JPEG Options" is confirmed; the file written
+# types a name ending in ".jpg"; the quality dialog "Format Options" is confirmed; the file written
 # is a JPEG of the photo's size carrying a colour profile.
 # The screens are kept as <build>/screenshots/edit_save_as_{dialog,quality,done}.png.
 . "$(dirname "$0")/lib.sh"
@@ -25,7 +25,7 @@ xdotool key --clearmodifiers ctrl+a || fail "xdotool key"
 xdotool type --delay 5 "$OUT" || fail "xdotool type"
 screenshot edit_save_as_dialog >/dev/null
 xdotool key Return || fail "xdotool key"
-options=$(wait_window 60 --onlyvisible --pid "$P" --name '^JPEG Options$') || fail "no JPEG Options dialog"
+options=$(wait_window 60 --onlyvisible --pid "$P" --name '^Format Options$') || fail "no Format Options dialog"
 sleep 0.5
 screenshot edit_save_as_quality >/dev/null
 xdotool windowactivate --sync "$options" 2>/dev/null || true

@@ -160,7 +160,7 @@ int HMQuickExport::save(QWidget* parent, QVCoreStackDocCtrlr* controller) {
 
   int quality = 90;
   if (type == 2) {
-    HMFormatOptions options(parent, std::clamp(settings->lastQuickExportJpegQuality(), 0, 100));
+    HMFormatOptions options(parent);
     quality = options.run();
     if (quality < 0) return cancelled();
     settings->setLastQuickExportJpegQuality(quality);
