@@ -1,0 +1,61 @@
+#!/bin/sh
+# Under an X server with a window manager, from a fresh home: a preset "Web steps" stored with
+# qvexport (background, long edge 1024, sRGB, a logo PNG with transparency at the bottom right at
+# 70 %, output sharpening, JPEG quality 85), twelve 3000 x 2000 photos selected (Ctrl+A) and File >
+# Export with Preset > Web steps clicked: the export is queued as a background task and, while it
+# runs, a click on another photo selects it (the window stays usable); then every file has its
+# long edge 1024, is tagged sRGB and carries the logo where the preset asks. Screens in
+# <build>/screenshots/export_steps/*.png.
+. "$(dirname "$0")/lib.sh"
+catalogued_photos export_steps 12 3000x2000
+QE=$(dirname "$VINTREL")/../tools/qvexport/qvexport
+[ -x "$QE" ] || fail "no $QE (build qvexport)"
+OUT="$T/out"
+mkdir -p "$OUT" || fail "cannot make the output folder"
+# A white disc on a transparent ground, twice as wide as high.
+/usr/bin/convert -size 200x100 xc:none -fill white -draw "ellipse 100,50 95,45 0,360" "$T/logo.png" || fail "no convert"
+cat >"$T/steps.json" <<JSON
+{"name": "Web steps", "fileType": 2, "quality": 85, "dest": 1, "async": true,
+ "colorProfile": "sRGB IEC61966-2.1",
+ "destFolder": {"version": 1, "path": "$OUT", "folder": true},
+ "resize": {"enabled": true, "type": 2, "resizeByLongEdge": 1024},
+ "watermark": {"enabled": true, "entries": [{"type": 2, "logoName": "$T/logo.png", "size": 20, "inset": 5,
+   "opacity": 70, "location": 8}]},
+ "sharpening": {"enabled": true, "amount": 60, "radius": 1.0, "threshold": 2}}
+JSON
+"$QE" preset add --json "$T/steps.json" | grep -q '"name":"Web steps"' || fail "qvexport preset add"
+
+start
+wait_trace "browse: first screen complete" ${BROWSE_FOLDER_WAIT:-120}
+win=$(wait_window 60 --onlyvisible --pid "$P" --name '.') || fail "no visible window of the program"
+xdotool windowactivate --sync "$win" 2>/dev/null
+wait_trace "browse: menu title File " 60
+mkdir -p "$SCREENSHOTS/export_steps"
+
+export_with_preset "Web steps" 12 export_steps/menu
+wait_trace_after "$MARK" "export: background " 60
+# While the task runs: a click on another photo selects it alone.
+grid_cell p5.jpg
+xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool click on p5.jpg"
+wait_trace_after "$MARK" "browse: selection 1 of" 30
+sel=$(grep -an "browse: selection 1 of" "$T/trace" | tail -n 1 | cut -d: -f1)
+screenshot export_steps/running >/dev/null
+wait_trace_after "$MARK" "export: done 12 written 0 failed" 300
+ended=$(grep -an "export: done 12 written 0 failed" "$T/trace" | tail -n 1 | cut -d: -f1)
+[ "$sel" -lt "$ended" ] || fail "the click was answered only after the export (line $sel, export done at $ended)"
+sleep 1
+screenshot export_steps/done >/dev/null
+for i in 1 2 3 4 5 6 7 8 9 10 11 12; do
+  file="$OUT/p$i.jpg"
+  [ -f "$file" ] || fail "no p$i.jpg: $(ls "$OUT" | tr '\n' ' ')"
+  [ "$(identify -format '%w %h' "$file")" = "1024 683" ] || fail "p$i.jpg is $(identify -format '%w %h' "$file")"
+  exiftool -s -s -s -ICC_Profile:ProfileDescription "$file" | grep -q sRGB ||
+    fail "p$i.jpg is not tagged sRGB: $(exiftool -s -s -s -ICC_Profile:ProfileDescription "$file")"
+done
+# The logo: 20 % of the width (204 x 102) inset by 5 % from the bottom right corner, so its middle
+# lies near (871, 598); the photo's own colour is at its centre.
+logo=$(/usr/bin/convert "$OUT/p1.jpg" -format '%[fx:int(255*p{871,598}.r)]' info:)
+photo=$(/usr/bin/convert "$OUT/p1.jpg" -format '%[fx:int(255*p{512,341}.r)]' info:)
+[ "$logo" -gt $((photo + 60)) ] || fail "no logo at the bottom right: red $logo there, $photo at the centre"
+stop TERM
+[ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
