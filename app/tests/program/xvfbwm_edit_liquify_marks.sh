@@ -4,8 +4,10 @@
 # stroke's mark shows the stroke's outline (the border of the area its brush swept, 125 photo
 # pixels about its path) and lights its mark; off the mark the outline goes. The bar's list set to
 # "Selected Stroke" hides the marks of strokes neither picked nor under the pointer (the choice is
-# kept in the settings); the pointer over the mark's place shows it again. Screens:
-# <build>/screenshots/edit_liquify_marks_{off,hovered,hidden,shown}.png.
+# kept in the settings); the pointer over the mark's place shows it again. The marks' key (Shift+O)
+# turns them to all strokes' (the mark shown off the pointer) and, pressed again, back to the
+# picked one's only. Screens:
+# <build>/screenshots/edit_liquify_marks_{off,hovered,hidden,shown,key_all,key_selected}.png.
 . "$(dirname "$0")/lib.sh"
 line_photo_fresh
 liquify_pick 1
@@ -53,7 +55,25 @@ sleep 0.5
 shot=$(screenshot edit_liquify_marks_shown) || exit 1
 M2=$(red "$shot" $MARK_BOX)
 [ "$M2" -lt 200 ] || fail "the mark under the pointer is hidden ($M2)"
-echo "mark $M0 -> hidden $M1 -> under the pointer $M2; outline edge $E0 -> hovered $E1"
+
+# Shift+O: all strokes' marks, off the pointer too; again: the picked one's only.
+trace_mark
+xdotool mousemove --sync "$(sx 300)" "$(sy 650)" || fail "xdotool"
+wait_trace_after "$MARK" "edit: liquify stroke hovered -1" 30
+xdotool key shift+o || fail "xdotool"
+wait_trace_after "$MARK" "edit: liquify marks selected only 0" 30
+sleep 0.5
+shot=$(screenshot edit_liquify_marks_key_all) || exit 1
+M3=$(red "$shot" $MARK_BOX)
+[ "$M3" -lt 200 ] || fail "Shift+O did not show all strokes' marks ($M3)"
+trace_mark
+xdotool key shift+o || fail "xdotool"
+wait_trace_after "$MARK" "edit: liquify marks selected only 1" 30
+sleep 0.5
+shot=$(screenshot edit_liquify_marks_key_selected) || exit 1
+M4=$(red "$shot" $MARK_BOX)
+[ "$M4" -gt 240 ] || fail "Shift+O again did not hide the mark off the pointer ($M4)"
+echo "mark $M0 -> hidden $M1 -> under the pointer $M2 -> Shift+O $M3 -> again $M4; outline edge $E0 -> hovered $E1"
 stop TERM
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
 grep -rqs "^LiquifyOverlayShowSelectedOnly=true$" "$ZELK_HOME" || fail "the choice is not kept: $(grep -rs LiquifyOverlayShowSelectedOnly "$ZELK_HOME")"

@@ -169,4 +169,6 @@ inline QKeySequence kBrushAngleIncrement() { return QKeySequence(); }
 inline QKeySequence kBrushAngleDecrement() { return QKeySequence(); }
 inline QKeySequence kBrushModeToggle() { return QKeySequence(Qt::Key_Slash); }
 inline QKeySequence kMaskShowToggle() { return QKeySequence(Qt::Key_O); }
+// The marks a retouch or liquify tool draws over the photo: all of them, or the picked one's only.
+inline QKeySequence kHealOverlayToggle() { return QKeySequence(Qt::SHIFT | Qt::Key_O); }
 }  // namespace QVKeySequence

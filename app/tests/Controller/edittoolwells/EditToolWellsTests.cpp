@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QSet>
+#include <QShortcut>
 #include <QSignalSpy>
 #include <QString>
 #include <QStringList>
@@ -62,6 +63,9 @@ class WellHost : public KTZHostTestBase {
     shownBar = bar ? bar->objectName() : QString();
     shown = bar;
   }
+  // The window the bars' keys are made in.
+  QWidget* hostWindow() override { return &window; }
+  QWidget window;
   ZarvoToolOptionsBar* shown = nullptr;
   QStringList groups;
   QList<ZarvoToolButton*> buttons;
@@ -268,6 +272,22 @@ TEST_F(EditToolWells, EachEditionsGroupsInTheirOrderOnceWithOnlyTheBuiltToolsWor
       EXPECT_TRUE(HMSettings::sharedInstance()->liquifyOverlayShowSelectedOnly());
       bar->overlayList()->setCurrentIndex(0);
       EXPECT_FALSE(HMSettings::sharedInstance()->liquifyOverlayShowSelectedOnly());
+      // While liquify is current (whichever kind was picked, once) Shift+O in the window turns
+      // the marks: all, the picked one's, all again.
+      const auto keys = [&] { return host.window.findChildren<QShortcut*>(QStringLiteral("liquifyOverlayKey")); };
+      ASSERT_EQ(keys().size(), 1);
+      QShortcut* key = keys().first();
+      EXPECT_EQ(key, bar->overlayShortcut());
+      EXPECT_EQ(key->key(), QKeySequence(Qt::SHIFT | Qt::Key_O));
+      EXPECT_EQ(key->context(), Qt::WindowShortcut);
+      QSignalSpy turned(bar, &PCLiquifyOptionsBar::selectedOnlyChanged);
+      emit key->activated();
+      EXPECT_EQ(bar->overlayList()->currentIndex(), 1);
+      EXPECT_TRUE(HMSettings::sharedInstance()->liquifyOverlayShowSelectedOnly());
+      emit key->activated();
+      EXPECT_EQ(bar->overlayList()->currentIndex(), 0);
+      EXPECT_FALSE(HMSettings::sharedInstance()->liquifyOverlayShowSelectedOnly());
+      EXPECT_EQ(turned.count(), 2);
       bar->sizeSlider()->setValue(400);
       bar->strengthSlider()->setValue(35);
       EXPECT_EQ(tools->liquifyBrushSize(), 400);
@@ -283,6 +303,9 @@ TEST_F(EditToolWells, EachEditionsGroupsInTheirOrderOnceWithOnlyTheBuiltToolsWor
       tools->setLiquifyBrush(PCToolController::kLiquifyBrushSize, 100);
       panZoom->click();
       for (ZarvoToolButton* b : liquify) EXPECT_FALSE(b->isChecked());
+      // Left, the key is gone with it.
+      EXPECT_TRUE(keys().isEmpty());
+      EXPECT_EQ(bar->overlayShortcut(), nullptr);
     }
     // The line mask's bar sets its tool's feather and opacity, kept as its brush values; the
     // tool takes them when it is picked again.

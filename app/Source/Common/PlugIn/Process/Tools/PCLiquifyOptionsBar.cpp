@@ -6,9 +6,12 @@
 #include <QSignalBlocker>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QShortcut>
 
 #include "HMPlaceTrace.h"
 #include "HMUtils.h"
+#include "QVKeySequence.h"
+#include "QVShortcutManager.h"
 #include "ZarvoHSliderEditWidget.h"
 #include "ZarvoIntLineEditBase.h"
 #include "ZarvoToolButton.h"
@@ -59,7 +62,27 @@ PCLiquifyOptionsBar::PCLiquifyOptionsBar(QWidget* parent) : ZarvoToolOptionsBar(
   if (HMUtils::startupTraceEnabled()) HMPlaceTrace::watch(this, QStringLiteral("tools: bar %1 shown").arg(objectName()));
 }
 
-PCLiquifyOptionsBar::~PCLiquifyOptionsBar() = default;
+PCLiquifyOptionsBar::~PCLiquifyOptionsBar() { orderOut(); }
+
+void PCLiquifyOptionsBar::orderIn() {
+  if (fOverlayKey || !fShortcutWindow) return;
+  fOverlayKey = new QShortcut(QVKeySequence::kHealOverlayToggle(), fShortcutWindow);
+  fOverlayKey->setContext(Qt::WindowShortcut);
+  fOverlayKey->setObjectName(QStringLiteral("liquifyOverlayKey"));
+  connect(fOverlayKey, &QShortcut::activated, this, &PCLiquifyOptionsBar::toggleOverlay);
+  QVShortcutManager::instance()->registerShortcuts({fOverlayKey.data()});
+}
+
+void PCLiquifyOptionsBar::orderOut() {
+  if (!fOverlayKey) return;
+  QVShortcutManager::instance()->unregisterShortcuts({fOverlayKey.data()});
+  delete fOverlayKey.data();
+}
+
+void PCLiquifyOptionsBar::toggleOverlay() {
+  // Through the list, so the choice is told as a click on it would be.
+  fOverlay->setCurrentIndex(fOverlay->currentIndex() == 0 ? 1 : 0);
+}
 
 void PCLiquifyOptionsBar::setDeleteEnabled(bool enabled) { fDelete->setEnabled(enabled); }
 

@@ -1,8 +1,12 @@
 // The liquify tools' option bar: the brush's size (across, in the photo's pixels at 100 %) and
 // strength (percent), whether a pen's pressure sets either, Show Mesh (the warp drawn as a bent grid over the photo), which strokes' marks
 // show (all, or the one picked or under the pointer) and Delete (the stroke picked by its mark
-// taken out); it reports changes by signals and shows the values the tool controller sets.
+// taken out); it reports changes by signals and shows the values the tool controller sets. While
+// the tool is current a key (Shift+O) turns the marks between all strokes and the picked one's.
 #pragma once
+
+#include <QPointer>
+#include <QShortcut>
 
 #include "ZarvoToolOptionsBar.h"
 
@@ -35,6 +39,14 @@ class PCLiquifyOptionsBar : public ZarvoToolOptionsBar {
   void setSelectedOnly(bool selectedOnly);
   // Delete is offered while a stroke is picked.
   void setDeleteEnabled(bool enabled);
+  // The window whose key turns the marks (the program's main window).
+  void setShortcutWindow(QWidget* window) { fShortcutWindow = window; }
+  // The tool current: the marks' key made (once); left: taken away.
+  void orderIn() override;
+  void orderOut() override;
+  QShortcut* overlayShortcut() const { return fOverlayKey; }
+  // The marks' key pressed: "All Strokes" becomes "Selected Stroke", any other choice "All Strokes".
+  void toggleOverlay();
 
  signals:
   void sizeChanged(int size);
@@ -56,4 +68,6 @@ class PCLiquifyOptionsBar : public ZarvoToolOptionsBar {
   QCheckBox* fPenStrength = nullptr;
   QComboBox* fOverlay = nullptr;
   ZarvoToolButton* fDelete = nullptr;
+  QPointer<QWidget> fShortcutWindow;
+  QPointer<QShortcut> fOverlayKey;  // owned by the window while the tool is current
 };

@@ -427,6 +427,7 @@ void PCToolController::deactivate() {
   showAIQuickMaskTool(false);
   showSuperSelectTool(false);
   showLiquifyMesh(false);
+  if (fLiquifyBar) fLiquifyBar->orderOut();
   fCrop->cancel();
   fText->end();
   fTransform->bind(nullptr, nullptr);
@@ -473,6 +474,7 @@ void PCToolController::makeCurrent(toolEnumerations tool) {
   if (fRefineBar && tool != kToolRefineBrush) fRefineBar->orderOut();
   if (fBlemishBar && tool != kToolBlemishBrush) fBlemishBar->orderOut();
   if (fCloneBar && tool != kToolCloneStamp) fCloneBar->orderOut();
+  if (fLiquifyBar && tool != kToolLiquify) fLiquifyBar->orderOut();
   if (isRetouchTool(tool) && tool != fCurrentTool) {
     fLastRetouchTool = tool;
     fHealing->clearAnchor();
@@ -574,6 +576,8 @@ void PCToolController::makeCurrent(toolEnumerations tool) {
       fRefineBar->updateControls();
       host->setToolOptionsBar(fRefineBar);
     } else if (tool == kToolLiquify && fLiquifyBar) {
+      fLiquifyBar->setShortcutWindow(host->hostWindow());
+      fLiquifyBar->orderIn();
       host->setToolOptionsBar(fLiquifyBar);
     } else if (tool == kToolEraseBrush) {
       // The eraser's size, and the choice of inpainting.
