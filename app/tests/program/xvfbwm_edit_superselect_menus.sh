@@ -1,13 +1,14 @@
 #!/bin/sh
 # Under an X server with a window manager: a photo of a red disc on a blue ground opened for
-# editing, Super Select from the tool well and the ground picked. The bar's filter button opens
+# editing, Super Select from the tool well (the arrow over the photo, the Effects persona shown) and
+# the ground picked. The bar's filter button opens
 # its menu (the local adjustment, then the effects it can mask); resting on Vignette's style
 # "Strong" shows it on the ground (the corner darkens, the disc stays) with no step, and closing
 # the menu gives the photo back. Chosen, "Strong" names Vignette on the button; Add puts it on the
 # ground as one "Vignette - Strong" step, undone by Ctrl+Z. With the ground picked again, a right
 # click on the photo opens the same menu there; "Strong" chosen in it is added as the menu closes,
-# one step. The mode key ("/") then paints out. The screens are kept as <build>/screenshots/edit_superselect_menu_{open,preview,closed,
-# chosen,added,undone,context,context_added}.png.
+# one step. The mode key ("/") then paints out. The screens are kept as
+# <build>/screenshots/edit_superselect_menu_{picked,open,preview,closed,chosen,added,undone,context,context_added}.png.
 . "$(dirname "$0")/lib.sh"
 disc_in_edit
 CORNER="$(sx 20) $(sy 20) 8 8"
@@ -46,7 +47,13 @@ strong_rested() {
 EDIT_WINDOW=$win
 tool_well_clicked P2ss
 wait_trace_after "$MARK" "tools: super select started segments" 60
+# Picked, the tool shows the arrow over the photo (the pan and zoom tool's picture before) and
+# the Effects persona, whose filters it adds.
+wait_trace_after "$MARK" "tools: cursor arrow" 30
+wait_trace_after "$MARK" "edit: tab selected Effects " 30
 wait_trace "edit: super select bar superSelectFilter " 30
+sleep 0.5
+screenshot edit_superselect_menu_picked >/dev/null
 ground_picked
 start_steps=$(steps)
 

@@ -63,6 +63,7 @@ class QVCoreStackCmdBundleChange;
 class QVCoreStackItem;
 class PCStackCtrlr;
 class PCStackDocCtrlr;
+class QVNDPresetWrapper;
 class PCToolController;
 class QKeyEvent;
 class QVCoreStackLayer;
@@ -345,8 +346,20 @@ class PCController : public IQVModuleCtrlr,
   // until endSuperSelectPreview (or the picture's end) takes it out. 0; codes as above.
   int previewSuperSelectFilter(const QImage& mask, bool effect, const QString& classID, const QString& styleID,
                                int insertIndex) override;
+  // (PCControllerSuperSelectPresets.cpp) The effects of the preset of that id (a preset or a
+  // style) that take a mask, each masked by the mask, shown over the target layer's effects at
+  // the place, the ones shown before taken out, with no step and no message to the document's
+  // listeners, until endSuperSelectPreview (or the picture's end) puts the layer back; the
+  // effects that take no mask are left out (they would change the whole photo). 0; 1026 when not
+  // begun; 1006 for a record that is neither a preset nor a style (the photo as it was); 1016
+  // when none of its effects takes a mask; the preset service's or the model's code.
+  int previewSuperSelectPreset(const QImage& mask, const QString& presetID, int insertIndex) override;
+  // The same effects inserted as one step ("Insert Preset 'NAME'", or "Insert Filter 'NAME'" for
+  // a style) at the target filter's place in the effects group, the persona switched to the
+  // effects'; the picture ended. 0; codes as above.
+  int addSuperSelectPreset(const QImage& mask, const QString& presetID, int insertIndex) override;
   void endSuperSelectPreview() override;
-  bool superSelectPreviewShown() const override { return bool(fSuperSelectPreview); }
+  bool superSelectPreviewShown() const override { return bool(fSuperSelectPreview) || fSuperSelectPresetShown; }
   QString superSelectDocumentName() const override { return documentPath().filename(); }
   // The feather of the target bundle's mask; -1 without a target bundle holding a mask.
   int targetMaskFeather() const override;
@@ -1080,6 +1093,16 @@ class PCController : public IQVModuleCtrlr,
   // made for it.
   QVRef<QVCoreStackBundle> fSuperSelectPreview;
   bool fSuperSelectPreviewGroupMade = false;
+  // (PCControllerSuperSelectPresets.cpp) A preset's effects masked by the pixels, in the effects
+  // group of a scratch layer of the canvas's frame (those that take no mask taken out), the
+  // record and how many are left.
+  int makeSuperSelectPresetEffects(const QString& presetID, const QImage& pixels, QVRef<PCStackDocCtrlr>& outScratch,
+                                   QVRef<QVNDPresetWrapper>& outPreset, int& outCount) const;
+  // The target layer's effects as they were before a preset's preview (with the document and
+  // layer they are of), put back and dropped when the preview ends.
+  struct SuperSelectPresetShown;
+  SuperSelectPresetShown* fSuperSelectPresetShown = nullptr;  // owned
+  void endSuperSelectPresetPreview();
   struct QuickStrokes;
   QuickStrokes* fQuickStrokes = nullptr;  // the quick mask from strokes while it runs (owned)
   // Runs job on a worker thread while the main thread runs the modal progress under title over

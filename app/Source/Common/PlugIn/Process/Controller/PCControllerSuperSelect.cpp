@@ -172,6 +172,7 @@ int PCController::previewSuperSelectFilter(const QImage& mask, bool effect, cons
 }
 
 void PCController::endSuperSelectPreview() {
+  endSuperSelectPresetPreview();
   QVRef<QVCoreStackBundle> shown = std::move(fSuperSelectPreview);
   fSuperSelectPreview = QVRef<QVCoreStackBundle>();
   if (!shown) return;

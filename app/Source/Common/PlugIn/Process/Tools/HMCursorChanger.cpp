@@ -4,6 +4,26 @@
 #include <QDebug>
 #include <QPixmap>
 
+#include "HMUtils.h"
+
+namespace {
+// The start-up trace's name of a cursor: Qt's shape, "image" for a picture.
+QString CursorName(const QCursor& cursor) {
+  switch (cursor.shape()) {
+    case Qt::ArrowCursor:
+      return QStringLiteral("arrow");
+    case Qt::CrossCursor:
+      return QStringLiteral("cross");
+    case Qt::BlankCursor:
+      return QStringLiteral("blank");
+    case Qt::BitmapCursor:
+      return QStringLiteral("image");
+    default:
+      return QString::number(int(cursor.shape()));
+  }
+}
+}  // namespace
+
 HMCursorChanger::~HMCursorChanger() = default;
 
 int HMCursorChanger::init(QWidget* widget) {
@@ -13,7 +33,12 @@ int HMCursorChanger::init(QWidget* widget) {
 
 void HMCursorChanger::setCursor(const QCursor& cursor) {
   fCursor = cursor;
-  if (fWidget) fWidget->setCursor(cursor);
+  if (!fWidget) return;
+  fWidget->setCursor(cursor);
+  // "tools: cursor NAME" each time the preview's cursor becomes another kind.
+  if (!HMUtils::startupTraceEnabled() || CursorName(cursor) == fTracedName) return;
+  fTracedName = CursorName(cursor);
+  HMUtils::extraLoggingForStartupCrash(QStringLiteral("tools: cursor ") + fTracedName);
 }
 
 void HMCursorChanger::setCursorImage(const QString& path, int hotX, int hotY) {

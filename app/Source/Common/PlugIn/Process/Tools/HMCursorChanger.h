@@ -59,4 +59,5 @@ class HMCursorChanger : public QObject, public KTZCursorChanger {
 
   QCursor fCursor;
   QPointer<QWidget> fWidget;
+  QString fTracedName;  // the kind last written to the start-up trace
 };

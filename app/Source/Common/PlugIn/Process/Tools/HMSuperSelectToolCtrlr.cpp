@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "HMEmitterTypes.h"
 #include "HMSuperSelectDiagnostics.h"
@@ -16,6 +17,7 @@
 #include "KTZUndoStack.h"
 #include "PCUndoCmdAIQuickMask.h"
 #include "IPCMaskEditing.h"
+#include "KTZCursorChanger.h"
 #include "PCEmitter.h"
 #include "QVAIQuickMask.h"
 #include "QVCoreViewController.h"
@@ -39,6 +41,10 @@ HMSuperSelectToolCtrlr::~HMSuperSelectToolCtrlr() {
   if (fRunning) finish(false);
 }
 
+void HMSuperSelectToolCtrlr::UpdateCursor() {
+  if (KTZCursorChanger* cursors = cursorChanger()) cursors->setArrowCursor();
+}
+
 IPCMaskEditing* HMSuperSelectToolCtrlr::editController() const { return dynamic_cast<IPCMaskEditing*>(fController); }
 
 int HMSuperSelectToolCtrlr::start() {
@@ -55,7 +61,8 @@ int HMSuperSelectToolCtrlr::start() {
   fDiagnosticsNote.clear();
   fDiagnosticsPath.clear();
   if (fRunning) {
-    fNote.clear();
+    // What became of the last addition, when it added nothing, is said until the next click.
+    fNote = std::exchange(fLaterNote, QString());
   } else {
     fNote = SelectTr("Open a photo to select its parts.");
   }
@@ -73,20 +80,27 @@ void HMSuperSelectToolCtrlr::finish(bool add) {
     return;
   }
   stopPreview();
+  const bool adding = add && canAdd();
   fRunning = false;
   if (controller && fUndo && fController->overrideUndoStack() == fUndo.get()) {
     fController->setOverrideUndoStack(nullptr);
     if (fController->emitter()) fController->emitter()->emitValidateEditMenu();
   }
   if (controller) {
-    if (add && !fPicked.empty() && !fApply.classID.isEmpty()) {
+    if (adding) {
       const QImage made = addedMask();
       // A local adjustment is always a new one; an effect goes where the effects column inserts.
       const bool effect = fApply.group == PCModel::kGroupEffects;
-      const int err = effect || !fApply.presetID.isEmpty()
-                          ? controller->addSuperSelectFilter(made, effect, fApply.classID, fApply.presetID,
-                                                             effect ? std::max(0, fController->getEffectsInsertIndex()) : 0)
-                          : controller->addSuperSelectAdjustment(made);
+      const int at = std::max(0, fController->getEffectsInsertIndex());
+      int err = 0;
+      if (fApply.classID.isEmpty())
+        err = controller->addSuperSelectPreset(made, fApply.presetID, at);
+      else if (effect || !fApply.presetID.isEmpty())
+        err = controller->addSuperSelectFilter(made, effect, fApply.classID, fApply.presetID, effect ? at : 0);
+      else
+        err = controller->addSuperSelectAdjustment(made);
+      // A preset with nothing that takes a mask adds nothing: the bar says so.
+      if (err == 1016 && fApply.classID.isEmpty()) fLaterNote = SelectTr("Nothing in this preset can be limited to the parts selected");
       SelectTrace(QStringLiteral("added %1 parts %2").arg(fPicked.size()).arg(err));
     } else {
       controller->endQuickMaskStrokes();
@@ -115,9 +129,16 @@ uint16_t HMSuperSelectToolCtrlr::segmentUnder(QPointF picture) const {
   return fSegments->segmentUnder(picture.x(), picture.y(), size.width(), size.height());
 }
 
-bool HMSuperSelectToolCtrlr::hover(QPointF view) { return fRunning && hoverAt(pictureOf(view)); }
+// Over the photo the arrow stays, whatever drew another cursor meanwhile.
+bool HMSuperSelectToolCtrlr::hover(QPointF view) {
+  UpdateCursor();
+  return fRunning && hoverAt(pictureOf(view));
+}
 
-bool HMSuperSelectToolCtrlr::click(QPointF view) { return fRunning && clickAt(pictureOf(view)); }
+bool HMSuperSelectToolCtrlr::click(QPointF view) {
+  UpdateCursor();
+  return fRunning && clickAt(pictureOf(view));
+}
 
 QImage HMSuperSelectToolCtrlr::addedMask() const {
   IPCMaskEditing* controller = editController();
@@ -156,6 +177,7 @@ bool HMSuperSelectToolCtrlr::clickAt(QPointF picture) {
   else
     fPicked.erase(it);
   fHovered = segment;
+  fNote.clear();
   // The first click puts the tool's own undo in front of the document's until the selection ends.
   IPCMaskEditing* controller = editController();
   if (!fUndo && controller) {

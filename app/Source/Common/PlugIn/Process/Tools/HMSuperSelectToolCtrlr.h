@@ -3,7 +3,8 @@
 // current), and Add (or Return) makes them the mask of what its filter menu chose (a new local
 // adjustment, or an effect filter bare or with a style) as one step and starts afresh; Done (or
 // Escape) leaves without adding. While nothing is picked, the feather of the target's mask (the
-// filter last added) can be changed, a drag one step.
+// filter last added) can be changed, a drag one step. While it is current it takes the preset
+// browser over: a preset under the pointer shows its effects on the parts picked, a click adds them.
 #pragma once
 
 #include <QImage>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "HMToolCtrlr2.h"
+#include "IQVModulePresetBrowserListener.h"
 #include "QVCoreStackBundleInfo.h"
 #include "QVCoreStatics.h"
 
@@ -31,7 +33,7 @@ class IPCMaskEditing;
 class QVAIQuickMask;
 class QVCoreViewController;
 
-class HMSuperSelectToolCtrlr : public HMToolCtrlr2 {
+class HMSuperSelectToolCtrlr : public HMToolCtrlr2, public IQVModulePresetBrowserListener {
   Q_OBJECT
 
  public:
@@ -40,7 +42,9 @@ class HMSuperSelectToolCtrlr : public HMToolCtrlr2 {
     QString presetID;                              // a style of the filter; empty: the bare filter
     QString classID = PCModel::kBundleAdjustmentNew;  // the filter's bundle class
     int group = PCModel::kGroupAdjustment;         // a local adjustment or an effect
-    int applyMode = 0;  // 0 nothing chosen, 1 in the photo's context menu, 2 in the bar's menu
+    // 0 nothing chosen, 1 in the photo's context menu, 2 in the bar's menu, 3 a preset of the
+    // preset browser (its effects, the class empty)
+    int applyMode = 0;
     void reset() { *this = ApplyInfo(); }
   };
 
@@ -48,7 +52,8 @@ class HMSuperSelectToolCtrlr : public HMToolCtrlr2 {
   ~HMSuperSelectToolCtrlr() override;
   bool HasModalState() const override { return false; }
   bool IsInModalState() const override { return false; }
-  void UpdateCursor() override {}
+  // The arrow over the photo while the tool is current.
+  void UpdateCursor() override;
 
   void setEditController(IQVModuleCtrlr* controller) { fController = controller; }
   void attachToView(QVCoreViewController* view) { fView = view; }
@@ -81,7 +86,9 @@ class HMSuperSelectToolCtrlr : public HMToolCtrlr2 {
   bool paintOut() const;
   void setPaintOut(bool paintOut);
 
-  bool canAdd() const { return fRunning && !fPicked.empty() && !fApply.classID.isEmpty(); }
+  bool canAdd() const {
+    return fRunning && !fPicked.empty() && (!fApply.classID.isEmpty() || (fApply.applyMode == 3 && !fApply.presetID.isEmpty()));
+  }
 
   // --- What Add adds (HMSuperSelectToolCtrlrMenus.cpp) ---
   const ApplyInfo& applyInfo() const { return fApply; }
@@ -125,6 +132,19 @@ class HMSuperSelectToolCtrlr : public HMToolCtrlr2 {
   bool previewing() const { return fPreviewing; }
   // The entry previewed next (its group, class and style).
   const ApplyInfo& hoverInfo() const { return fHover; }
+
+  // --- The preset browser while the tool is current (the edit controller hands its events on) ---
+  // The pointer on a preset: with parts picked, its effects shown on them at once (the tint
+  // hidden), nothing else; none picked: nothing. 0.
+  int presetBrowserPreviewPreset(const QString& presetID, bool preview, bool insert) override;
+  // The pointer out of the browser: the photo as it was, the tint back. 0.
+  int presetBrowserLeave() override;
+  // A preset clicked: with parts picked, its effects, each masked to them, added as one step and
+  // a fresh selection begun; none picked: the bar says to pick some first. 0.
+  int presetBrowserApplyPreset(const QString& presetID, bool insert) override;
+  int presetBrowserEnter() override { return 0; }
+  // The preset the browser's preview shows (empty: none).
+  const QString& browserPreset() const { return fBrowserPreset; }
 
  public slots:
   // An entry of a filter menu under the pointer; the preview waits for the pointer to rest.
@@ -173,6 +193,7 @@ class HMSuperSelectToolCtrlr : public HMToolCtrlr2 {
   uint16_t fHovered = 0;
   bool fRunning = false;
   QString fNote;
+  QString fLaterNote;  // said by the next selection begun
   ApplyInfo fApply;
   std::unique_ptr<HMSuperSelectFilterMenu> fFilterMenu;
   std::vector<QVCoreStackBundleInfo> fSortedInfos;
@@ -182,4 +203,6 @@ class HMSuperSelectToolCtrlr : public HMToolCtrlr2 {
   QTimer fPreviewTimer;
   QString fDiagnosticsNote;
   QString fDiagnosticsPath;
+  QString fBrowserPreset;  // the preset browser's preview shown
+  bool fBrowserFlags[2] = {false, false};
 };

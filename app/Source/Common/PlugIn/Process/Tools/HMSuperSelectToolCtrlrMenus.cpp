@@ -1,6 +1,8 @@
 // The super select tool's filter menus: the local adjustment and the edition's effect filters,
 // each with a submenu of its styles, the choice of an entry as what Add adds, the photo's context
-// menu, and the preview of the entry under the pointer while a menu is open.
+// menu, and the preview of the entry under the pointer while a menu is open; the preset browser
+// while the tool is current (the preset under the pointer shown on the parts picked, one clicked
+// added to them).
 #include <QAction>
 #include <QCollator>
 #include <QCoreApplication>
@@ -211,6 +213,8 @@ void HMSuperSelectToolCtrlr::stopPreview() {
   if (!fPreviewing) return;
   fPreviewing = false;
   fHover.reset();
+  fBrowserPreset.clear();
+  fBrowserFlags[0] = fBrowserFlags[1] = false;
   if (IPCMaskEditing* controller = editController()) controller->endSuperSelectPreview();
   show();
 }
@@ -240,4 +244,41 @@ void HMSuperSelectToolCtrlr::onShowPreviewTimeOut() {
   MenusTrace(QStringLiteral("preview %1 %2 %3")
                  .arg(fHover.classID, fHover.presetID.isEmpty() ? QStringLiteral("-") : fHover.presetID)
                  .arg(err));
+}
+
+int HMSuperSelectToolCtrlr::presetBrowserPreviewPreset(const QString& presetID, bool preview, bool insert) {
+  IPCMaskEditing* controller = editController();
+  if (!fRunning || fPicked.empty() || !controller || presetID.isEmpty()) return 0;
+  if (fPreviewing && presetID == fBrowserPreset && preview == fBrowserFlags[0] && insert == fBrowserFlags[1]) return 0;
+  // The parts are seen through the preview, not tinted; pointer events leave them as they are.
+  startPreview();
+  fBrowserPreset = presetID;
+  fBrowserFlags[0] = preview;
+  fBrowserFlags[1] = insert;
+  // The mask is the parts' union, made at once: the preview shows without a wait.
+  const int err = controller->previewSuperSelectPreset(addedMask(), presetID, std::max(0, fController->getEffectsInsertIndex()));
+  if (err && err != 1007 && err != 1006 && err != 1016) QV_LOG_EVENT(err);
+  MenusTrace(QStringLiteral("preset preview %1 %2").arg(presetID).arg(err));
+  return 0;
+}
+
+int HMSuperSelectToolCtrlr::presetBrowserLeave() {
+  stopPreview();
+  return 0;
+}
+
+int HMSuperSelectToolCtrlr::presetBrowserApplyPreset(const QString& presetID, bool insert) {
+  (void)insert;  // the effects are always inserted, never put in place of the layer's
+  if (!fRunning || presetID.isEmpty()) return 0;
+  if (fPicked.empty()) {
+    fNote = MenusTr("Select parts of the photo first, then click the preset");
+    MenusTrace(QStringLiteral("preset %1 with nothing selected").arg(presetID));
+    notify();
+    return 0;
+  }
+  applyPreset(PCModel::kGroupEffects, QString(), presetID, 3);
+  // The photo as it was before the preview, then the preset's effects on the parts as one step.
+  if (IPCMaskEditing* controller = editController()) controller->endSuperSelectPreview();
+  add();
+  return 0;
 }

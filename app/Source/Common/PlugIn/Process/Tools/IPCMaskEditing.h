@@ -94,6 +94,10 @@ class IPCMaskEditing {
   // That filter shown on the photo without a step until the preview ends.
   virtual int previewSuperSelectFilter(const QImage& mask, bool effect, const QString& classID,
                                        const QString& styleID, int insertIndex) = 0;
+  // A preset's effects that take a mask, each masked by the mask: shown on the photo without a
+  // step until the preview ends, or inserted at the place in the effects group as one step.
+  virtual int previewSuperSelectPreset(const QImage& mask, const QString& presetID, int insertIndex) = 0;
+  virtual int addSuperSelectPreset(const QImage& mask, const QString& presetID, int insertIndex) = 0;
   virtual void endSuperSelectPreview() = 0;
   virtual bool superSelectPreviewShown() const = 0;
   // The file name of the document being edited (the diagnostics name their files by it).

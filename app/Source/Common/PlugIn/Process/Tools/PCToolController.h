@@ -567,6 +567,7 @@ class PCToolController : public IQVModuleToolCtrlr {
   QPointer<PCLineMaskOptionsBar> fLineMaskBar;
   QPointer<PCAIQuickMaskOptionsBar> fAIQuickMaskBar;
   QPointer<PCSuperSelectOptionsBar> fSuperSelectBar;
+  bool fSuperSelectBrowser = false;  // the tool takes the preset browser's events
   QPointer<PCLiquifyOptionsBar> fLiquifyBar;
   LiquifyKind fLiquifyKind = LiquifyKind::kPush;
   int fLiquifySize = kLiquifyBrushSize;

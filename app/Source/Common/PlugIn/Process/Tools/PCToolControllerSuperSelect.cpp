@@ -25,8 +25,10 @@ void PCToolController::showSuperSelectTool(bool current) {
   HMSuperSelectToolCtrlr* tool = superSelectController();
   if (!tool) return;
   if (!current) {
-    // Leaving the tool never adds.
+    // Leaving the tool never adds, and gives the preset browser back to the edit controller.
     if (tool->running()) tool->finish(false);
+    if (fController && fSuperSelectBrowser) fController->setPresetBrowserListenerOverride(nullptr);
+    fSuperSelectBrowser = false;
     return;
   }
   QVCoreView* view = preview();
@@ -60,6 +62,13 @@ void PCToolController::showSuperSelectTool(bool current) {
   tool->finished = [this] { setCurrentTool(kToolPanZoom, false); };
   if (KTZHost* host = fController ? fController->host() : nullptr) host->setToolOptionsBar(fSuperSelectBar);
   if (view) view->setMouseTracking(true);
+  // What the tool adds is an effect or a local adjustment: the effects' persona is shown, and the
+  // preset browser's previews and clicks come to the tool.
+  if (fController) {
+    fController->switchToEffects();
+    fController->setPresetBrowserListenerOverride(tool);
+    fSuperSelectBrowser = true;
+  }
   tool->start();
 }
 
