@@ -64,6 +64,7 @@
   X(QVMetaDataGetJobTitleCopy)              \
   X(QVMetaDataGetKeywordsCopy)              \
   X(QVMetaDataGetLabelCopy)                 \
+  X(QVMetaDataGetLensMakeCopy)              \
   X(QVMetaDataGetLensModelCopy)             \
   X(QVMetaDataGetMakeCopy)                  \
   X(QVMetaDataGetMeteringMode)              \

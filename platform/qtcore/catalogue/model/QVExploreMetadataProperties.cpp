@@ -212,6 +212,7 @@ void QVExploreMetadataProperties::fromQVMetadata(QVMetaDataRef meta) {
   text(MetadataTakeText(lib->QVMetaDataGetMakeCopy(meta)), &QVExploreMetadataProperties::setMake, this);
   text(MetadataTakeText(lib->QVMetaDataGetModelCopy(meta)), &QVExploreMetadataProperties::setModel, this);
   text(MetadataTakeText(lib->QVMetaDataGetLensModelCopy(meta)), &QVExploreMetadataProperties::setLens, this);
+  text(MetadataTakeText(lib->QVMetaDataGetLensMakeCopy(meta)), &QVExploreMetadataProperties::setLensMake, this);
   text(MetadataTakeText(lib->QVMetaDataGetTitleCopy(meta)), &QVExploreMetadataProperties::setTitle, this);
   text(MetadataTakeText(lib->QVMetaDataGetDescriptionCopy(meta)), &QVExploreMetadataProperties::setDescription, this);
   text(MetadataTakeText(lib->QVMetaDataGetLabelCopy(meta)), &QVExploreMetadataProperties::setLabel, this);
@@ -423,6 +424,7 @@ constexpr MetadataBlockOfKey kMetadataBlockOfKey[] = {
     {"xResolution", 10},      {"yResolution", 10},         {"colorSpace", 10},
     {"cameraSerial", 10},     {"exposureProgram", 10},     {"flash", 10},
     {"meteringMode", 10},     {"whiteBalance", 10},        {"focusDistance", 10},
+    {"lensMake", 10},
 };
 
 QSet<QString> MetadataKeywordSet(const QStringList& flat, const QStringList& tree) {

@@ -84,7 +84,8 @@
   X(int32_t, flash, Flash, "flash")                                                    \
   X(int32_t, meteringMode, MeteringMode, "meteringMode")                               \
   X(int32_t, whiteBalance, WhiteBalance, "whiteBalance")                               \
-  X(double, focusDistance, FocusDistance, "focusDistance")
+  X(double, focusDistance, FocusDistance, "focusDistance")                             \
+  X(QString, lensMake, LensMake, "lensMake")
 
 class QVExploreMetadataProperties : public CBaseCore {
  public:

@@ -340,6 +340,15 @@ CREATE TABLE album_label (
   label INTEGER NOT NULL);
 )sql";
 
+// Version 13 → 14: the photos whose records were read before they held the colour space, the lens
+// maker and the camera's serial number and settings are marked to have those read from their
+// files (4096, kFlagCameraFieldsPending); no record changes here. Built-in functions only, as in
+// the steps before.
+const char kCatalogStepCameraFields[] = R"sql(
+UPDATE item SET flags = flags | 4096 WHERE type = 2 AND id IN (SELECT item_id FROM photo WHERE
+  CASE WHEN json_valid(props) THEN json_type(props, '$.colorSpace') IS NULL ELSE 0 END);
+)sql";
+
 }  // namespace
 
 const char* mergeSamePaths() { return kCatalogMergeSamePaths; }
@@ -352,7 +361,8 @@ const QList<Step>& steps() {
       {1, kCatalogStep1To2},           {2, kCatalogStep2To3},         {3, kCatalogStep3To4},
       {4, kCatalogStep4To5},           {5, kCatalogStep5To6},         {6, kCatalogStep6To7},
       {7, kCatalogStep7To8},           {8, kCatalogStep8To9},         {9, sUniquePaths.constData()},
-      {10, kCatalogStepPendingWrites}, {11, kCatalogStepFolderPolicy}, {12, kCatalogStepAlbumLabel}};
+      {10, kCatalogStepPendingWrites}, {11, kCatalogStepFolderPolicy}, {12, kCatalogStepAlbumLabel},
+      {13, kCatalogStepCameraFields}};
   return sSteps;
 }
 

@@ -8,7 +8,7 @@
 namespace QVCatalogSchema {
 
 // The version this program reads and writes.
-constexpr int kVersion = 13;
+constexpr int kVersion = 14;
 
 // What a pending_write row still has to write: the photo's file, its sidecar.
 constexpr int kPendingFile = 0x1;
@@ -27,6 +27,14 @@ constexpr int kFlagFavorite = 0x100;     // a folder the user marked as a favour
 constexpr int kFlagRecordPending = 0x200;  // listed from its folder entry; its metadata is read later
 constexpr int kFlagWatchedRoot = 0x400;    // a root whose folders are watched for changes on disk
 constexpr int kFlagMissing = 0x800;        // listed, but its file was not on the disk when last looked for
+// Catalogued before its record held the colour space, the lens maker and the camera's serial
+// number and settings: those are read from its file once, at its folder's next cataloguing, the
+// rest of its record kept.
+constexpr int kFlagCameraFieldsPending = 0x1000;
+
+// The record's keys that a photo flagged kFlagCameraFieldsPending takes from its file.
+inline constexpr const char* kCameraFieldKeys[] = {"colorSpace",   "cameraSerial", "exposureProgram", "flash",
+                                                   "meteringMode", "whiteBalance", "focusDistance",   "lensMake"};
 
 // The dictionary's kind of a photo's place (photo.place_id): the city its record names.
 constexpr int kDictPlace = 4;

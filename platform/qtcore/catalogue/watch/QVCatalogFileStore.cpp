@@ -46,6 +46,37 @@ int CatalogKeepOwnFields(sqlite3* db, int64_t id, QByteArray* props) {
 }
 
 constexpr int kCatalogHidden = QVCatalogSchema::kFlagNotCatalogued | QVCatalogSchema::kFlagRemoved;
+// What a row read in full from its file no longer waits for.
+constexpr int kCatalogReadPending = QVCatalogSchema::kFlagRecordPending | QVCatalogSchema::kFlagCameraFieldsPending;
+
+// A photo catalogued before its record held the camera's fields, its file unchanged: the record
+// kept gains those its file gives now (none it holds is replaced), and the row waits no more.
+int CatalogAddCameraFields(sqlite3* db, int64_t id, const QByteArray& props, int64_t now) {
+  QVCatalogStatement read(db, "SELECT props FROM photo WHERE item_id = ?1");
+  read.bind(1, id);
+  int rc = read.step();
+  if (rc != SQLITE_ROW) return rc == SQLITE_DONE ? SQLITE_OK : rc;
+  QJsonObject stored = QJsonDocument::fromJson(read.text(0).toUtf8()).object();
+  const QJsonObject fresh = QJsonDocument::fromJson(props).object();
+  bool changed = false;
+  for (const char* key : QVCatalogSchema::kCameraFieldKeys) {
+    const QLatin1String name(key);
+    if (fresh.contains(name) && !stored.contains(name)) {
+      stored.insert(name, fresh.value(name));
+      changed = true;
+    }
+  }
+  const QByteArray bytes = QJsonDocument(stored).toJson(QJsonDocument::Compact);
+  if (changed && !stored.isEmpty() && bytes.size() <= QVExploreService::kMaxMetadataBytes) {
+    QVCatalogStatement write(db, "UPDATE photo SET props = ?2 WHERE item_id = ?1");
+    write.bind(1, id).bindUtf8(2, bytes);
+    rc = write.run();
+    if (rc != SQLITE_OK) return rc;
+  }
+  QVCatalogStatement done(db, "UPDATE item SET flags = flags & ~?2, rev = rev + 1, changed_at = ?3 WHERE id = ?1");
+  done.bind(1, id).bind(2, QVCatalogSchema::kFlagCameraFieldsPending).bind(3, now);
+  return done.run();
+}
 
 void CatalogBindReal(QVCatalogStatement& s, int index, double value) {
   if (std::isfinite(value))
@@ -107,8 +138,7 @@ int needsWrite(sqlite3* db, int64_t folderId, const Found& found, bool* outNeede
   const int rc = known.step();
   if (rc == SQLITE_ROW)
     *outNeeded = known.int64(0) != found.size || known.int64(1) != found.mtime ||
-                 (known.integer(2) & (kCatalogHidden | QVCatalogSchema::kFlagRecordPending)) ||
-                 known.integer(3) == kExploreItemFile;
+                 (known.integer(2) & (kCatalogHidden | kCatalogReadPending)) || known.integer(3) == kExploreItemFile;
   return rc == SQLITE_ROW || rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
@@ -119,6 +149,7 @@ int store(sqlite3* db, QVCatalogStore* store, int64_t folderId, const Found& fou
   bool differs = true;
   bool pending = false;  // its metadata was never read: the file's rating and label are taken now
   bool fileDiffers = false;
+  bool cameraFields = false;  // read before its record held the camera's fields
   outcome->isNew = true;
   int rc = SQLITE_OK;
   if (!found.absent) {
@@ -131,6 +162,7 @@ int store(sqlite3* db, QVCatalogStore* store, int64_t folderId, const Found& fou
       id = find.int64(0);
       outcome->isNew = find.integer(1) == kExploreItemFile || (find.integer(2) & kCatalogHidden);
       pending = find.integer(2) & QVCatalogSchema::kFlagRecordPending;
+      cameraFields = find.integer(2) & QVCatalogSchema::kFlagCameraFieldsPending;
       fileDiffers = find.int64(3) != found.size || find.int64(4) != found.mtime;
       differs = outcome->isNew || pending || fileDiffers;
     } else if (rc != SQLITE_DONE) {
@@ -138,6 +170,12 @@ int store(sqlite3* db, QVCatalogStore* store, int64_t folderId, const Found& fou
     }
   }
   outcome->id = id;
+  if (!differs && !force && cameraFields) {
+    if (!record.read) return SQLITE_OK;
+    rc = CatalogAddCameraFields(db, id, record.props, QDateTime::currentSecsSinceEpoch());
+    outcome->written = rc == SQLITE_OK;
+    return rc;
+  }
   if (!differs && !force) return SQLITE_OK;
   // A file held already keeps its rows until its metadata is read.
   if (recordLater && id && !outcome->isNew) return SQLITE_OK;
@@ -166,7 +204,7 @@ int store(sqlite3* db, QVCatalogStore* store, int64_t folderId, const Found& fou
       QVCatalogStatement set(db,
                              "UPDATE item SET type = CASE WHEN type = 4 THEN ?2 ELSE type END, "
                              "flags = (flags & ~?3) | ?5, rev = rev + 1, changed_at = ?4 WHERE id = ?1");
-      set.bind(1, id).bind(2, found.type).bind(3, kCatalogHidden | QVCatalogSchema::kFlagRecordPending).bind(4, now);
+      set.bind(1, id).bind(2, found.type).bind(3, kCatalogHidden | kCatalogReadPending).bind(4, now);
       set.bind(5, later);
       rc = set.run();
     }

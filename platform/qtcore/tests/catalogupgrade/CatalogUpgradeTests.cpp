@@ -5,22 +5,25 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonObject>
 #include <QTemporaryDir>
 
 #include <iterator>
 
 #include "QVExploreAlbum.h"
 #include "QVExploreFolder.h"
+#include "QVExploreItemLocker.h"
 #include "QVExploreParams.h"
 #include "QVExplorePhoto.h"
 #include "QVExploreService.h"
 
 #include "CatalogShell.h"
+#include "SpawnProgram.h"
 
 namespace {
 
 // The version this program brings a catalogue to, and the copy aside an upgrade keeps.
-constexpr int kCurrent = 13;
+constexpr int kCurrent = 14;
 const QString kAside = QStringLiteral(".pre-v%1").arg(kCurrent);
 
 // The first version's creation script.
@@ -29,6 +32,9 @@ const char kVersion1[] =
     "CREATE TABLE meta (key TEXT PRIMARY KEY, value TEXT);"
     "INSERT INTO meta VALUES ('schema_version', '1'), ('database_guid', '6f1c1f0e-3b9a-4d55-9a57-1c1e5b0a7d21'), "
     "('restored', '0');";
+
+// What version 14 marked (the photos to read the camera's fields of), taken back.
+const char kUndoVersion14[] = "UPDATE item SET flags = flags & ~4096;";
 
 // What version 13 added (the albums' colour labels), taken back.
 const char kUndoVersion13[] = "DROP TABLE album_label;";
@@ -187,8 +193,8 @@ TEST_F(CatalogUpgrade, ASecondVersionCatalogueGainsTheSearchIndexesAndKeepsItsRo
   QVExploreKey key;
   ASSERT_NO_FATAL_FAILURE(MakeToday(&key));
   Shell(Database(),
-        QString(kUndoVersion13) + kUndoVersion12 + kUndoVersion11 + kUndoVersion10 + kUndoVersion9 + kUndoVersion8 +
-            kUndoVersion7 +
+        QString(kUndoVersion14) + kUndoVersion13 + kUndoVersion12 + kUndoVersion11 + kUndoVersion10 + kUndoVersion9 +
+            kUndoVersion8 + kUndoVersion7 +
             "DROP INDEX photo_keyword_keyword; DROP INDEX album_member_item; DROP INDEX photo_grouped_jpg; "
             "DROP INDEX item_not_text_indexed; DROP INDEX item_parent_lower_name; DROP INDEX photo_place; "
             "ALTER TABLE photo DROP COLUMN corrupt_state; ALTER TABLE photo DROP COLUMN processing_errors; "
@@ -227,8 +233,8 @@ TEST_F(CatalogUpgrade, AFourthVersionCatalogueGainsItsTwoIndexesAndKeepsEveryRow
       "sort_asc, sort_folders_top, rev, added_at, changed_at FROM item ORDER BY id; SELECT * FROM photo ORDER BY "
       "item_id; SELECT * FROM dict ORDER BY id; "
       "SELECT rowid FROM item_text ORDER BY rowid; SELECT count(*) FROM photo WHERE grouped_jpg_id IS NOT NULL;";
-  Shell(Database(), QString(kUndoVersion13) + kUndoVersion12 + kUndoVersion11 + kUndoVersion10 + kUndoVersion9 +
-                        kUndoVersion8 + kUndoVersion7 +
+  Shell(Database(), QString(kUndoVersion14) + kUndoVersion13 + kUndoVersion12 + kUndoVersion11 + kUndoVersion10 +
+                        kUndoVersion9 + kUndoVersion8 + kUndoVersion7 +
                         "DROP INDEX item_not_text_indexed; DROP INDEX item_parent_lower_name; DROP INDEX photo_place; "
                         "UPDATE meta SET value = '4' WHERE key = 'schema_version';");
   const QByteArray before = Shell(Database(), rows);
@@ -240,8 +246,8 @@ TEST_F(CatalogUpgrade, AFourthVersionCatalogueGainsItsTwoIndexesAndKeepsEveryRow
                   "SELECT count(*) FROM photo WHERE coalesce(country_id, state_id, sublocation_id, "
                   "make_id, model_id) IS NOT NULL;"),
             QByteArray("0\n"));
-  Shell(Database(), QString(kUndoVersion13) + kUndoVersion12 + kUndoVersion11 + kUndoVersion10 + kUndoVersion9 +
-                        kUndoVersion8 + kUndoVersion7);
+  Shell(Database(), QString(kUndoVersion14) + kUndoVersion13 + kUndoVersion12 + kUndoVersion11 + kUndoVersion10 +
+                        kUndoVersion9 + kUndoVersion8 + kUndoVersion7);
   EXPECT_EQ(Shell(Database(), rows), before);
   EXPECT_EQ(Shell(Database(),
                   "SELECT count(*) FROM sqlite_schema WHERE name IN ('item_not_text_indexed', "
@@ -262,8 +268,8 @@ TEST_F(CatalogUpgrade, AFifthVersionCatalogueGainsEachPhotosPlaceFromItsRecord) 
   QVExploreKey key;
   ASSERT_NO_FATAL_FAILURE(MakeToday(&key));
   Shell(Database(),
-        QString(kUndoVersion13) + kUndoVersion12 + kUndoVersion11 + kUndoVersion10 + kUndoVersion9 + kUndoVersion8 +
-            kUndoVersion7 +
+        QString(kUndoVersion14) + kUndoVersion13 + kUndoVersion12 + kUndoVersion11 + kUndoVersion10 + kUndoVersion9 +
+            kUndoVersion8 + kUndoVersion7 +
             "DROP INDEX photo_place; UPDATE meta SET value = '5' WHERE key = 'schema_version';"
             "INSERT INTO dict (id, kind, value) VALUES (70, 4, 'Oslo'), (71, 4, 'Bergen'), (72, 1, 'Lund');"
             "INSERT INTO item (id, type, name) VALUES (101, 2, 'a'), (102, 2, 'b'), (103, 2, 'c'), (104, 2, 'd'), "
@@ -273,12 +279,16 @@ TEST_F(CatalogUpgrade, AFifthVersionCatalogueGainsEachPhotosPlaceFromItsRecord) 
             "(105, NULL, '{\"city\":\"\"}'), (106, NULL, '{\"city\":5}'), (107, NULL, 'not json'), "
             "(108, NULL, NULL), (109, NULL, '{\"city\":\"Oslo\",\"state\":\"Oslo\"}');");
   const QString others =
-      "SELECT id, type, origin, guid, parent_id, volume_id, name, rel_path, flags, sync_state, sync_policy, sort_type, "
-      "sort_asc, sort_folders_top, rev, added_at, changed_at FROM item ORDER BY id; SELECT item_id, props FROM photo "
-      "ORDER BY item_id;";
+      "SELECT id, type, origin, guid, parent_id, volume_id, name, rel_path, flags & ~4096, sync_state, sync_policy, "
+      "sort_type, sort_asc, sort_folders_top, rev, added_at, changed_at FROM item ORDER BY id; SELECT item_id, props "
+      "FROM photo ORDER BY item_id;";
   const QByteArray before = Shell(Database(), others);
   ASSERT_NO_FATAL_FAILURE(UpgradeFrom(5, &key));
+  // The rows as they were but for the mark of version 14, which the photos whose records lack the
+  // colour space get (not those without a record or with one that is no JSON).
   EXPECT_EQ(Shell(Database(), others), before);
+  EXPECT_EQ(Shell(Database(), "SELECT group_concat(id) FROM (SELECT id FROM item WHERE flags & 4096 ORDER BY id);"),
+            QByteArray("101,102,103,104,105,106,109\n"));
   // Lund is a new place (the camera's entry of that name is another kind).
   EXPECT_EQ(Shell(Database(),
                   "SELECT p.item_id, coalesce(d.kind || ':' || d.value, '-') FROM photo p LEFT JOIN dict d ON d.id = "
@@ -304,8 +314,8 @@ TEST_F(CatalogUpgrade, ASixthVersionCatalogueGainsEachPhotosRecordTextsFromItsRe
   QVExploreKey key;
   ASSERT_NO_FATAL_FAILURE(MakeToday(&key));
   Shell(Database(),
-        QString(kUndoVersion13) + kUndoVersion12 + kUndoVersion11 + kUndoVersion10 + kUndoVersion9 + kUndoVersion8 +
-            kUndoVersion7 +
+        QString(kUndoVersion14) + kUndoVersion13 + kUndoVersion12 + kUndoVersion11 + kUndoVersion10 + kUndoVersion9 +
+            kUndoVersion8 + kUndoVersion7 +
             "UPDATE meta SET value = '6' WHERE key = 'schema_version';"
             "INSERT INTO dict (id, kind, value) VALUES (70, 4, 'Oslo'), (71, 1, 'Canon EOS R');"
             "INSERT INTO item (id, type, name) VALUES (101, 2, 'a'), (102, 2, 'b'), (103, 2, 'c'), (104, 2, 'd'), "
@@ -318,9 +328,9 @@ TEST_F(CatalogUpgrade, ASixthVersionCatalogueGainsEachPhotosRecordTextsFromItsRe
             "(104, NULL, NULL, 'not json'), (105, NULL, NULL, NULL), "
             "(106, 70, NULL, '{\"city\":\"Oslo\",\"model\":\"Oslo\"}'), (107, NULL, NULL, '{\"title\":\"x\"}');");
   const QString others =
-      "SELECT id, type, origin, guid, parent_id, volume_id, name, rel_path, flags, sync_state, sync_policy, sort_type, "
-      "sort_asc, sort_folders_top, rev, added_at, changed_at FROM item ORDER BY id; SELECT item_id, place_id, "
-      "camera_id, props FROM photo ORDER BY item_id;";
+      "SELECT id, type, origin, guid, parent_id, volume_id, name, rel_path, flags & ~4096, sync_state, sync_policy, "
+      "sort_type, sort_asc, sort_folders_top, rev, added_at, changed_at FROM item ORDER BY id; SELECT item_id, "
+      "place_id, camera_id, props FROM photo ORDER BY item_id;";
   const QByteArray before = Shell(Database(), others);
   ASSERT_NO_FATAL_FAILURE(UpgradeFrom(6, &key));
   EXPECT_EQ(Shell(Database(), others), before);
@@ -360,8 +370,8 @@ TEST_F(CatalogUpgrade, ASeventhVersionCatalogueReadsEachTextsCaptureDatesFromIts
     QVExploreKey key;
     ASSERT_NO_FATAL_FAILURE(MakeToday(&key));
     Shell(Database(),
-          QString(kUndoVersion13) + kUndoVersion12 + kUndoVersion11 + kUndoVersion10 + kUndoVersion9 + kUndoVersion8 +
-              (loadCutShort ? "DROP INDEX photo_place;" : "") +
+          QString(kUndoVersion14) + kUndoVersion13 + kUndoVersion12 + kUndoVersion11 + kUndoVersion10 + kUndoVersion9 +
+              kUndoVersion8 + (loadCutShort ? "DROP INDEX photo_place;" : "") +
               "UPDATE meta SET value = '7' WHERE key = 'schema_version';"
               "INSERT INTO dict (id, kind, value) VALUES (70, 4, 'Oslo'), (71, 5, 'Norge'), (72, 6, 'Viken'), "
               "(73, 7, 'Sentrum'), (74, 8, 'Canon'), (75, 9, 'EOS R');"
@@ -371,10 +381,9 @@ TEST_F(CatalogUpgrade, ASeventhVersionCatalogueReadsEachTextsCaptureDatesFromIts
               "(102, NULL, 70, 71, NULL, NULL, 74, NULL, NULL), (103, 1500000000, NULL, NULL, NULL, NULL, NULL, "
               "NULL, NULL), (104, 1400000000, 70, NULL, NULL, NULL, NULL, 75, NULL);");
     const QString rows =
-        "SELECT id, type, origin, guid, parent_id, volume_id, name, rel_path, flags, sync_state, sync_policy, "
-        "sort_type, "
-        "sort_asc, sort_folders_top, rev, added_at, changed_at FROM item ORDER BY id; SELECT * FROM photo ORDER BY "
-        "item_id;";
+        "SELECT id, type, origin, guid, parent_id, volume_id, name, rel_path, flags & ~4096, sync_state, sync_policy, "
+        "sort_type, sort_asc, sort_folders_top, rev, added_at, changed_at FROM item ORDER BY id; SELECT * FROM photo "
+        "ORDER BY item_id;";
     const QByteArray before = Shell(Database(), rows);
     ASSERT_NO_FATAL_FAILURE(UpgradeFrom(7, &key));
     EXPECT_EQ(Shell(Database(), rows), before);
@@ -431,7 +440,8 @@ TEST_F(CatalogUpgrade, EveryEarlierVersionKeepsTheSearchesRowsInStep) {
       kUndoVersion10,
       kUndoVersion11,
       kUndoVersion12,
-      kUndoVersion13};
+      kUndoVersion13,
+      kUndoVersion14};
   static_assert(std::size(undo) == kCurrent, "one way back per step");
   const QString rows =
       "INSERT INTO item (id, type, name, flags) VALUES (101, 2, 'a', 0), (102, 2, 'b', 0), (103, 2, 'c', 1), "
@@ -509,7 +519,7 @@ TEST_F(CatalogUpgrade, ANinthVersionCatalogueKeepsOneItemPerPathWithTheNewestMar
   QVExploreKey key;
   ASSERT_NO_FATAL_FAILURE(MakeToday(&key));
   Shell(Database(),
-        QString(kUndoVersion13) + kUndoVersion12 + kUndoVersion11 + kUndoVersion10 +
+        QString(kUndoVersion14) + kUndoVersion13 + kUndoVersion12 + kUndoVersion11 + kUndoVersion10 +
             "UPDATE meta SET value = '9' WHERE key = 'schema_version';"
             "CREATE TEMP TABLE f AS SELECT parent_id AS id FROM item WHERE name = 'a.jpg';"
             "INSERT INTO item (id, type, guid, parent_id, name, flags, changed_at) VALUES "
@@ -564,7 +574,7 @@ TEST_F(CatalogUpgrade, AnEleventhVersionCatalogueGivesItsFoldersNoPolicyAndItsRo
   ASSERT_EQ(service->keyFromPath(QVQtPath(dir.path() + "/root", true), &root), 0);
   ASSERT_EQ(service->keyFromPath(QVQtPath(dir.path() + "/root/below", true), &below), 0);
   QVExploreService::shutdown();
-  Shell(Database(), QString(kUndoVersion13) + kUndoVersion12 +
+  Shell(Database(), QString(kUndoVersion14) + kUndoVersion13 + kUndoVersion12 +
                         "UPDATE item SET flags = flags & ~8 WHERE name = 'below' AND type = 1;"
                         "UPDATE meta SET value = '11' WHERE key = 'schema_version';");
   ASSERT_NO_FATAL_FAILURE(UpgradeFrom(11, &key));
@@ -622,7 +632,8 @@ TEST_F(CatalogUpgrade, ATwelfthVersionCatalogueKeepsItsAlbumsAndGainsTheirLabels
   album->Release();
   photo->Release();
   QVExploreService::shutdown();
-  Shell(Database(), QString(kUndoVersion13) + "UPDATE meta SET value = '12' WHERE key = 'schema_version';");
+  Shell(Database(),
+        QString(kUndoVersion14) + kUndoVersion13 + "UPDATE meta SET value = '12' WHERE key = 'schema_version';");
   ASSERT_NO_FATAL_FAILURE(UpgradeFrom(12, &photoKey));
   ASSERT_EQ(Start(&needsUpgrade), 0);
   for (int32_t label : {0, 4}) {
@@ -637,4 +648,73 @@ TEST_F(CatalogUpgrade, ATwelfthVersionCatalogueKeepsItsAlbumsAndGainsTheirLabels
     read->Release();
   }
   QVExploreService::shutdown();
+}
+
+TEST_F(CatalogUpgrade, AThirteenthVersionCataloguesPhotosTakeTheCameraFieldsFromTheirFilesOnce) {
+  // Two photos catalogued, then their records made as a catalogue of version 13 kept them: the
+  // tagged one's without the colour space, the lens maker and the camera's serial and settings
+  // (with a title typed in the catalogue), the plain one's as read. The step marks the tagged one
+  // alone; its folder's next cataloguing gives its record what its file holds, keeps the title,
+  // and the one after reads nothing again.
+  const QString root = dir.path() + "/photos";
+  QDir().mkpath(root);
+  ASSERT_TRUE(zelktest::SpawnProgram("convert", {"-size", "16x8", "xc:gray", (root + "/tagged.jpg").toStdString()}));
+  ASSERT_TRUE(zelktest::SpawnProgram("convert", {"-size", "16x8", "xc:gray", (root + "/plain.jpg").toStdString()}));
+  ASSERT_TRUE(zelktest::SpawnProgram(
+      "exiftool", {"-q", "-overwrite_original", "-EXIF:SerialNumber=4711-B", "-EXIF:ExposureProgram#=3",
+                   "-EXIF:MeteringMode#=5", "-EXIF:Flash#=16", "-EXIF:WhiteBalance#=1", "-EXIF:LensMake=Zelk",
+                   "-EXIF:LensModel=Zelk 50mm", (root + "/tagged.jpg").toStdString()}));
+  bool needsUpgrade = true;
+  ASSERT_EQ(Start(&needsUpgrade), 0);
+  QVExploreBaseItem* folder = nullptr;
+  ASSERT_EQ(service->discoverFolder(QVQtPath(root, true), &folder), 0);
+  const QVExploreKey rootKey = folder->key();
+  folder->Release();
+  QVExploreService::CatalogCounts counts;
+  ASSERT_EQ(service->catalogFolderSync({rootKey}, 0, 2, nullptr, &counts), 0);
+  ASSERT_EQ(counts.photos, 2);
+  QVExploreService::shutdown();
+  const QString flagged = "SELECT name || ':' || (flags & 4096) FROM item WHERE type = 2 ORDER BY name;";
+  Shell(Database(),
+        QString(kUndoVersion14) +
+            "UPDATE photo SET props = json_set(json_remove(props, '$.colorSpace', '$.cameraSerial', "
+            "'$.exposureProgram', '$.flash', '$.meteringMode', '$.whiteBalance', '$.focusDistance', '$.lensMake'), "
+            "'$.title', 'Harbour') WHERE item_id = (SELECT id FROM item WHERE name = 'tagged.jpg');"
+            "UPDATE meta SET value = '13' WHERE key = 'schema_version';");
+  ASSERT_EQ(Shell(Database(),
+                  "SELECT i.name || ':' || (json_type(p.props, '$.colorSpace') IS NULL) FROM photo p JOIN item i "
+                  "ON i.id = p.item_id ORDER BY i.name;"),
+            QByteArray("plain.jpg:0\ntagged.jpg:1\n"));
+  ASSERT_NO_FATAL_FAILURE(UpgradeFrom(13));
+  EXPECT_EQ(Shell(Database(), flagged), QByteArray("plain.jpg:0\ntagged.jpg:4096\n"));
+
+  ASSERT_EQ(Start(&needsUpgrade), 0);
+  ASSERT_EQ(service->catalogFolderSync({rootKey}, 0, 2, nullptr, &counts), 0);
+  EXPECT_EQ(counts.changed, 1);
+  QVExploreKey key;
+  ASSERT_EQ(service->keyFromPath(QVQtPath(root + "/tagged.jpg"), &key), 0);
+  QVExploreBaseItem* item = nullptr;
+  ASSERT_EQ(service->readCopy(key, QVExploreService::kReadMetadata, &item), 0);
+  auto* photo = dynamic_cast<QVExplorePhoto*>(item);
+  ASSERT_NE(photo, nullptr);
+  QJsonObject record;
+  {
+    QVExploreItemLocker lock(photo);
+    record = photo->metadata();
+  }
+  item->Release();
+  EXPECT_TRUE(record.value("colorSpace").toString().startsWith("sRGB"))
+      << record.value("colorSpace").toString().toStdString();
+  EXPECT_EQ(record.value("cameraSerial").toString(), "4711-B");
+  EXPECT_EQ(record.value("exposureProgram").toInt(), 3);
+  EXPECT_EQ(record.value("meteringMode").toInt(), 5);
+  EXPECT_EQ(record.value("flash").toInt(), 16);
+  EXPECT_EQ(record.value("whiteBalance").toInt(), 1);
+  EXPECT_EQ(record.value("lensMake").toString(), "Zelk");
+  EXPECT_EQ(record.value("lens").toString(), "Zelk 50mm");
+  EXPECT_EQ(record.value("title").toString(), "Harbour");
+  ASSERT_EQ(service->catalogFolderSync({rootKey}, 0, 2, nullptr, &counts), 0);
+  EXPECT_EQ(counts.changed, 0);
+  QVExploreService::shutdown();
+  EXPECT_EQ(Shell(Database(), flagged), QByteArray("plain.jpg:0\ntagged.jpg:0\n"));
 }

@@ -63,6 +63,7 @@ void BRUndoCmdGetMetaData::updateForMixedMetaData(QVExploreMetadataProperties* m
   BR_MIXED_NUMBER(ExposureBias, exposureBias)
   BR_MIXED_NUMBER(FocalLength, focalLength)
   BR_MIXED_TEXT(Lens, lens)
+  BR_MIXED_TEXT(LensMake, lensMake)
   BR_MIXED_TEXT(ColorSpace, colorSpace)
   BR_MIXED_TEXT(CameraSerial, cameraSerial)
   BR_MIXED_NUMBER(ExposureProgram, exposureProgram)
