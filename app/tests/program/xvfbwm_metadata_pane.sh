@@ -1,9 +1,11 @@
 #!/bin/sh
 # Under an X server with a window manager: the Metadata pane. Three catalogued photos, the first
-# written 1/250 s at f/5.6 and ISO 400 by its camera; a click on it shows those in the pane's EXIF
-# section ("metadata: field NAME X Y W H TEXT" lines); a title typed into the IPTC section's Title
-# and Return stores it (qvcatalog get), Ctrl+Z takes it away again. The screens are kept in
-# <build>/screenshots/metadata_pane/ (metadata_pane.png the one to review).
+# written 1/250 s at f/5.6 and ISO 400 by its camera, in a catalogue of the version before, whose
+# record of it lacks the colour space, the lens maker and the camera's serial and settings (the
+# start upgrades it and the folder's cataloguing reads those from the file); a click on it shows
+# them in the pane's EXIF section ("metadata: field NAME X Y W H TEXT" lines); a title typed into
+# the IPTC section's Title and Return stores it (qvcatalog get), Ctrl+Z takes it away again. The
+# screens are kept in <build>/screenshots/metadata_pane/ (metadata_pane.png the one to review).
 . "$(dirname "$0")/lib.sh"
 browse_fresh
 SHOTS=$SCREENSHOTS/metadata_pane
@@ -12,12 +14,23 @@ mkdir -p "$SHOTS" || fail "cannot make $SHOTS"
 coloured_photos "$P0" 3 320x240
 command -v exiftool >/dev/null || fail "no exiftool (package libimage-exiftool-perl)"
 exiftool -q -overwrite_original -ExposureTime=1/250 -FNumber=5.6 -ISO=400 -Model="Test Camera" \
-  -EXIF:SerialNumber=4711-B -EXIF:ExposureProgram#=3 -EXIF:MeteringMode#=5 -EXIF:Flash#=16 -EXIF:WhiteBalance#=1 "$P0/p1.jpg" ||
+  -EXIF:SerialNumber=4711-B -EXIF:ExposureProgram#=3 -EXIF:MeteringMode#=5 -EXIF:Flash#=16 -EXIF:WhiteBalance#=1 \
+  -EXIF:LensMake=Zelk "-EXIF:LensModel=50mm F1.8" "$P0/p1.jpg" ||
   fail "exiftool p1"
 catalogue_tool
 "$QC" add "$P0" >/dev/null || fail "qvcatalog add"
 "$QC" album create "Trips 10" "$P0/p1.jpg" >/dev/null || fail "qvcatalog album create"
 "$QC" album create "Trips 9" "$P0/p1.jpg" "$P0/p2.jpg" >/dev/null || fail "qvcatalog album create"
+# The catalogue as the version before kept it: p1's record without the fields that version lacked.
+command -v sqlite3 >/dev/null || fail "sqlite3 shell missing (scripts/packages.txt)"
+db=$(find "$ZELK_HOME" -path '*/ExploreService/Core/catalog.sqlite' | head -n 1)
+[ -n "$db" ] || fail "no catalogue file"
+p1_id="(SELECT id FROM item WHERE name = 'p1.jpg')"
+sqlite3 "$db" "UPDATE photo SET props = json_remove(props, '\$.colorSpace', '\$.cameraSerial', '\$.exposureProgram',
+  '\$.flash', '\$.meteringMode', '\$.whiteBalance', '\$.focusDistance', '\$.lensMake') WHERE item_id = $p1_id;
+  UPDATE meta SET value = '13' WHERE key = 'schema_version';" || fail "the shell's UPDATE"
+[ "$(sqlite3 "$db" "SELECT json_type(props, '\$.cameraSerial') IS NULL FROM photo WHERE item_id = $p1_id")" = 1 ] ||
+  fail "p1's record keeps its serial"
 "$QS" set BrowseSortType 4 --as int BrowseMetaDataPaneExpanded true --as bool BrowseExifPaneVisible true --as bool \
   >/dev/null || fail "qvsettings: the metadata pane open on EXIF"
 
@@ -59,6 +72,7 @@ scroll_down_to() {
 
 start
 wait_trace "browse: first screen complete" ${BROWSE_FOLDER_WAIT:-120}
+[ "$(sqlite3 "$db" "SELECT value FROM meta WHERE key = 'schema_version'")" = 14 ] || fail "the catalogue was not upgraded"
 win=$(wait_window 60 --onlyvisible --pid "$P" --name '.') || fail "no visible window of the program"
 xdotool windowactivate --sync "$win" 2>/dev/null
 # click_cell NAME: a click on NAME's cell, then the pane's next showing.
@@ -76,12 +90,15 @@ shot 01_one_photo >/dev/null
 [ "$(field mExposureEdit)" = "1/250 s @ f/5.6" ] || fail "exposure shown: $(field mExposureEdit)"
 [ "$(field mISOEdit)" = 400 ] || fail "ISO shown: $(field mISOEdit)"
 # The camera's settings in words, the colour space, the serial and the photo's albums.
-[ "$(field mExposureProgramEdit)" = "Aperture Priority AE" ] || fail "program shown: $(field mExposureProgramEdit)"
+# (read from the file by the folder's cataloguing after the upgrade: the pane shows them once it has)
+field_becomes mExposureProgramEdit "Aperture Priority AE"
+[ "$(sqlite3 "$db" "SELECT flags & 4096 FROM item WHERE id = $p1_id")" = 0 ] || fail "p1 still waits for its fields"
 [ "$(field mMeteringModeEdit)" = "Multi Segment" ] || fail "metering shown: $(field mMeteringModeEdit)"
 [ "$(field mFlashModeEdit)" = "Off, Did not fire" ] || fail "flash shown: $(field mFlashModeEdit)"
 [ "$(field mWhiteBalanceEdit)" = Manual ] || fail "white balance shown: $(field mWhiteBalanceEdit)"
 field mColorSpaceEdit | grep -q '^sRGB' || fail "colour space shown: $(field mColorSpaceEdit)"
 [ "$(field mCameraSerial)" = 4711-B ] || fail "serial shown: $(field mCameraSerial)"
+[ "$(field mLensEdit)" = "Zelk 50mm F1.8" ] || fail "lens shown: $(field mLensEdit)"
 [ "$(field mAlbumsLabel)" = "Trips 9, Trips 10" ] || fail "albums shown: $(field mAlbumsLabel)"
 # The camera's rows scrolled into view for the screen.
 scroll_down_to mFocusDistanceEdit 1000
@@ -236,6 +253,17 @@ trace_mark
 xdotool mousemove --sync $(($1 + 12)) $(($2 + 7)) click 1 || fail "xdotool click on the album link"
 grid_filled_is 2
 shot 11_album_opened >/dev/null
+
+# The IPTC section's copyright group, scrolled into view: its status first, then the notice,
+# the usage terms and the URL (p2, then p1 again, shown in the album).
+click_cell p2.jpg
+click_cell p1.jpg
+scroll_down_to mCopyrightUrlEdit 1000
+field mCopyrightUrlEdit >/dev/null
+url_y=$FY
+field mCopyrightEdit >/dev/null
+[ "$FY" -lt "$url_y" ] || fail "the copyright notice is drawn below its URL"
+shot 12_copyright >/dev/null
 
 stop TERM
 echo "ok"

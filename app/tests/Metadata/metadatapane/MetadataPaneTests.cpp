@@ -9,10 +9,12 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFocusEvent>
+#include <QFormLayout>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QLabel>
+#include <QLocale>
 #include <QSignalSpy>
 #include <QPushButton>
 #include <QTest>
@@ -135,17 +137,57 @@ TEST_F(MetadataPane, TheFormsEditableFieldsEachChangeTheirFieldAndTheSectionIsKe
     ASSERT_NE(edit, nullptr) << row.field;
     EXPECT_EQ(edit->isReadOnly(), !row.editable) << row.field;
   }
-  // The tab chain: the editable fields in form order, the copyright box after the copyright URL,
-  // no shown-only field in it.
+  // The tab chain: 45 widgets, the info block's first (the added keyword before the list), the
+  // capture dates among the fields one can type into, the location block, the copyright box
+  // last; no other shown-only field in it.
   QStringList chain;
   for (QWidget* w : pane()->tabFocusList()) chain << w->objectName();
-  ASSERT_GE(chain.size(), 40);
-  EXPECT_EQ(chain.mid(0, 5), QStringList({"mAuthorEdit", "mDescriptionText", "mKeywordsText", "mAddKeywordEdit",
-                                          "mLabelTextEdit"}));
-  EXPECT_EQ(chain.indexOf("mCopyrightStatus"), chain.indexOf("mCopyrightUrlEdit") + 1);
-  EXPECT_EQ(chain.last(), QStringLiteral("mLocationDirectionEdit"));
-  for (const char* shownOnly : {"mExposureEdit", "mISOEdit", "mFileNameEdit", "mIPTCCaptureDateEdit"})
+  EXPECT_EQ(chain.size(), 45);
+  EXPECT_EQ(chain.mid(0, 9),
+            QStringList({"mAuthorEdit", "mDescriptionText", "mAddKeywordEdit", "mKeywordsText", "mAIKeywords",
+                         "mEXIFCaptureDateEdit", "mUserCommentEdit", "mGpsEdit", "mLabelTextEdit"}));
+  EXPECT_EQ(chain.indexOf("mIPTCCaptureDateEdit"), chain.indexOf("mDescriptionWriterEdit") + 1);
+  EXPECT_EQ(chain.mid(chain.indexOf("mCopyrightUrlEdit")),
+            QStringList({"mCopyrightUrlEdit", "mLocationSublocationEdit", "mLocationLocationCityEdit",
+                         "mLocationLocationStateProvinceEdit", "mLocationLocationCountryEdit", "mLocationAltitudeEdit",
+                         "mLocationDirectionEdit", "mLocationGpsEdit", "mCopyrightStatus"}));
+  for (const char* shownOnly : {"mExposureEdit", "mISOEdit", "mFileNameEdit", "mLocationSpeedEdit"})
     EXPECT_FALSE(chain.contains(shownOnly)) << shownOnly;
+  // The labels' texts and tips, the groups' names, the copyright status opening its group, the
+  // speed row never shown.
+  const struct {
+    const char* label;
+    const char* text;
+    const char* tip;
+  } labels[] = {{"mCreditlineLabel", "Creditline", ""},
+                {"mCopyrightUrlLabel", "URL", ""},
+                {"mCopyrightLabel2", "Copyright", ""},
+                {"mDescriptionWriterLabel", "Desc. Writer", "Description Writer"},
+                {"mIntellectualGenreLabel", "Intellect. Genre", "Intellectual Genre"},
+                {"mExposureProgramLabel", "Exposure Prog.", "Exposure Program"},
+                {"mContactLabel", "Contact:", ""},
+                {"mStatusLabel", "Status:", ""},
+                {"mCopyrightLabel1", "Copyright:", ""}};
+  for (const auto& l : labels) {
+    auto* label = pane()->findChild<QLabel*>(QString::fromLatin1(l.label));
+    ASSERT_NE(label, nullptr) << l.label;
+    EXPECT_EQ(label->text(), QString::fromUtf8(l.text)) << l.label;
+    EXPECT_EQ(label->toolTip(), QString::fromUtf8(l.tip)) << l.label;
+  }
+  auto* status = pane()->findChild<QWidget*>(QStringLiteral("mCopyrightStatus"));
+  QWidget* copyright = line("mCopyrightEdit");
+  ASSERT_TRUE(status && copyright);
+  auto* group = qobject_cast<QFormLayout*>(copyright->parentWidget()->layout());
+  ASSERT_NE(group, nullptr);
+  int statusRow = -1, copyrightRow = -1;
+  QFormLayout::ItemRole role;
+  group->getWidgetPosition(status, &statusRow, &role);
+  group->getWidgetPosition(copyright, &copyrightRow, &role);
+  EXPECT_GE(statusRow, 0);
+  EXPECT_EQ(statusRow + 1, copyrightRow);
+  auto* speed = pane()->findChild<QWidget*>(QStringLiteral("mLocationSpeedEdit"));
+  ASSERT_NE(speed, nullptr);
+  EXPECT_TRUE(speed->isHidden());
   // Nothing stored: no section shown; a click on IPTC stores the choice and shows it.
   QWidget* exif = pane()->findChild<QWidget*>(QStringLiteral("mExifWidget"));
   QWidget* iptc = pane()->findChild<QWidget*>(QStringLiteral("mIptcWidget"));
@@ -239,6 +281,74 @@ TEST(MetadataPaneTexts, CameraSettingsInWords) {
   Record focus = FromJson({{"focusDistance", 2.5}});
   EXPECT_TRUE(BRMetaDataPane::cameraSettingText(focus.get(), "mFocusDistanceEdit").endsWith(" m"));
   EXPECT_EQ(BRMetaDataPane::cameraSettingText(nullptr, "mFlashModeEdit"), QString());
+}
+
+// The lens: its maker before its model, unless the model names the maker already.
+TEST(MetadataPaneTexts, TheLensNamesItsMakerOnce) {
+  const struct {
+    QJsonObject record;
+    const char* shown;
+  } rows[] = {
+      {{{"lens", "50mm F1.8"}, {"lensMake", "Zelk"}}, "Zelk 50mm F1.8"},
+      {{{"lens", "Zelk 50mm"}, {"lensMake", "Zelk"}}, "Zelk 50mm"},
+      {{{"lens", "50mm F1.8"}}, "50mm F1.8"},
+      {{{"lensMake", "Zelk"}}, ""},
+      {{{"lens", "<Mixed>"}, {"lensMake", "Zelk"}}, "<Mixed>"},
+      {{{"lens", "50mm"}, {"lensMake", "<Mixed>"}}, "50mm"},
+  };
+  for (const auto& row : rows) {
+    Record record = FromJson(row.record);
+    EXPECT_EQ(BRMetaDataPane::lensText(record.get()), QString::fromUtf8(row.shown)) << row.shown;
+  }
+}
+
+// The colour space and the last edit date are the most selected photo's own, also when the
+// selected photos differ; without a colour space of its own the photo shows none.
+TEST_F(MetadataPane, TheColourSpaceAndLastEditDateAreTheMostSelectedPhotos) {
+  const struct {
+    int photo;
+    QJsonValue space;
+    const char* edited;
+  } photos[] = {{1, "Adobe RGB (1998)", "2024-05-06T07:08:09"},
+                {2, "Display P3", "2023-01-02T03:04:05"},
+                {3, QJsonValue(), nullptr}};
+  for (const auto& p : photos) {
+    QVExploreBaseItem* item = nullptr;
+    ASSERT_EQ(QVExploreService::sharedInstance()->readCopy(photo(p.photo), QVExploreService::kReadMetadata, &item), 0);
+    auto* media = dynamic_cast<QVExploreMediaItem*>(item);
+    ASSERT_NE(media, nullptr);
+    {
+      QVExploreItemLocker lock(media);
+      QJsonObject record = media->metadata();
+      record.remove("colorSpace");
+      record.remove("editDate");
+      if (p.space.isString()) record.insert("colorSpace", p.space);
+      if (p.edited) record.insert("editDate", p.edited);
+      media->setMetadata(record);
+    }
+    ASSERT_EQ(QVExploreService::sharedInstance()->update(item, 0, QStringLiteral("test")), 0);
+    item->Release();
+  }
+  auto* lastEdit = pane()->findChild<QLabel*>(QStringLiteral("mLastEditDate"));
+  ASSERT_NE(lastEdit, nullptr);
+  const QString may2024 =
+      QLocale().toString(QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9), Qt::UTC).toLocalTime(), QLocale::ShortFormat);
+  show({1});
+  EXPECT_EQ(line("mColorSpaceEdit")->text(), QStringLiteral("Adobe RGB (1998)"));
+  EXPECT_EQ(lastEdit->text(), may2024);
+  show({3});
+  EXPECT_EQ(line("mColorSpaceEdit")->text(), QString());
+  EXPECT_EQ(line("mColorSpaceEdit")->placeholderText(), QString());
+  EXPECT_EQ(lastEdit->text(), QString());
+  show({1, 2});
+  const bool first = controller().mostSelectedKey() == photo(1);
+  ASSERT_TRUE(first || controller().mostSelectedKey() == photo(2));
+  EXPECT_EQ(line("mColorSpaceEdit")->text(), first ? QStringLiteral("Adobe RGB (1998)") : QStringLiteral("Display P3"));
+  EXPECT_TRUE(line("mColorSpaceEdit")->placeholderText().isEmpty());
+  EXPECT_EQ(lastEdit->text(),
+            first ? may2024
+                  : QLocale().toString(QDateTime(QDate(2023, 1, 2), QTime(3, 4, 5), Qt::UTC).toLocalTime(),
+                                       QLocale::ShortFormat));
 }
 
 TEST_F(MetadataPane, ASelectionThatDiffersShowsMixedAndOnePhotoItsValue) {

@@ -24,11 +24,11 @@
 #include "BRGridController.h"
 #include "BRMetaDataPresets.h"
 #include "BRUndoCmdEditMetaData.h"
-#include "IBRBrowseModule.h"
-#include "KTZHost.h"
 #include "HMPlaceTrace.h"
 #include "HMSettings.h"
+#include "IBRBrowseModule.h"
 #include "IBRController.h"
+#include "KTZHost.h"
 #include "QVExploreMetadataModel.h"
 #include "QVExploreService.h"
 #include "ZarvoButton.h"
@@ -85,7 +85,8 @@ const PaneFieldRow kPaneRows[] = {
     {kSectionIptc, nullptr, "mJobTitleLabel", "Job Title", "mJobTitleEdit", BREditMetaDataTypeJobTitle},
     {kSectionIptc, nullptr, "mContactAddressLabel", "Address", "mContactAddressEdit", BREditMetaDataTypeContactAddress},
     {kSectionIptc, nullptr, "mContactCityLabel", "City", "mContactCityEdit", BREditMetaDataTypeContactCity},
-    {kSectionIptc, nullptr, "mContactStateLabel", "State/Province", "mContactStateEdit", BREditMetaDataTypeContactState},
+    {kSectionIptc, nullptr, "mContactStateLabel", "State/Province", "mContactStateEdit",
+     BREditMetaDataTypeContactState},
     {kSectionIptc, nullptr, "mContactPostalCodeLabel", "Postal Code", "mContactPostalCodeEdit",
      BREditMetaDataTypeContactPostalCode},
     {kSectionIptc, nullptr, "mContactCountryLabel", "Country", "mContactCountryEdit", BREditMetaDataTypeContactCountry},
@@ -110,12 +111,11 @@ const PaneFieldRow kPaneRows[] = {
     {kSectionIptc, nullptr, "mJobIdentifierLabel", "Job Identifier", "mJobIdentifierEdit",
      BREditMetaDataTypeJobIdentifier},
     {kSectionIptc, nullptr, "mInstructionsLabel", "Instructions", "mInstructionsEdit", BREditMetaDataTypeInstructions},
-    {kSectionIptc, nullptr, "mCreditlineLabel", "Credit Line", "mCreditlineEdit", BREditMetaDataTypeCreditLine},
+    {kSectionIptc, nullptr, "mCreditlineLabel", "Creditline", "mCreditlineEdit", BREditMetaDataTypeCreditLine},
     {kSectionIptc, nullptr, "mSourceLabel", "Source", "mSourceEdit", BREditMetaDataTypeSource},
-    {kSectionIptc, "Copyright:", "mCopyrightLabel", "Copyright", "mCopyrightEdit", BREditMetaDataTypeCopyright},
+    {kSectionIptc, "Copyright:", "mCopyrightLabel2", "Copyright", "mCopyrightEdit", BREditMetaDataTypeCopyright},
     {kSectionIptc, nullptr, "mUsageTermsLabel", "Usage Terms", "mUsageTermsEdit", BREditMetaDataTypeUsageTerms},
-    {kSectionIptc, nullptr, "mCopyrightUrlLabel", "Copyright URL", "mCopyrightUrlEdit",
-     BREditMetaDataTypeCopyrightURL},
+    {kSectionIptc, nullptr, "mCopyrightUrlLabel", "URL", "mCopyrightUrlEdit", BREditMetaDataTypeCopyrightURL},
     {kSectionLocation, nullptr, "mLocationSublocationLabel", "Sublocation", "mLocationSublocationEdit",
      BREditMetaDataTypeSublocation},
     {kSectionLocation, nullptr, "mLocationLocationCityLabel", "City", "mLocationLocationCityEdit",
@@ -132,6 +132,21 @@ const PaneFieldRow kPaneRows[] = {
 };
 
 QString PaneTr(const char* text) { return QCoreApplication::translate("BRMetaDataPane", text); }
+
+// The object name of a group's title label.
+QString PaneGroupName(const char* group) {
+  static const struct {
+    const char* text;
+    const char* name;
+  } kGroups[] = {{"Contact:", "mContactLabel"},
+                 {"Content:", "mContentLabel"},
+                 {"Image:", "mImageLabel"},
+                 {"Status:", "mStatusLabel"},
+                 {"Copyright:", "mCopyrightLabel1"}};
+  for (const auto& g : kGroups)
+    if (qstrcmp(g.text, group) == 0) return QString::fromLatin1(g.name);
+  return QString();
+}
 
 QFrame* PaneLine(const char* name) {
   auto* line = new QFrame();
@@ -223,7 +238,6 @@ void BRMetaDataPane::buildForm() {
   auto* location = PaneForm(fLocationWidget);
   QFormLayout* current[] = {info, nullptr, nullptr, location};
   int lines = 2;
-  QList<QWidget*> tabs;
 
   for (const PaneFieldRow& row : kPaneRows) {
     const int s = int(row.section);
@@ -236,6 +250,7 @@ void BRMetaDataPane::buildForm() {
       current[s] = PaneForm(group);
       if (*row.group) {
         auto* title = new ZarvoLabel();
+        title->setObjectName(PaneGroupName(row.group));
         title->setText(PaneTr(row.group));
         current[s]->addRow(new QWidget(), title);
       }
@@ -269,7 +284,19 @@ void BRMetaDataPane::buildForm() {
     fFieldOrder.append(name);
     if (row.type != kShownOnly) {
       fFieldTypes.insert(widget, row.type);
-      tabs.append(widget);
+    }
+    if (name == QLatin1String("mCopyrightEdit")) {
+      // The copyright group opens with its status (in the tab chain after the group's texts).
+      fCopyrightStatus = new ZarvoComboBox();
+      fCopyrightStatus->setObjectName(QStringLiteral("mCopyrightStatus"));
+      fCopyrightStatus->addItem(PaneTr("Copyrighted"), QStringLiteral("CS-PRO"));
+      fCopyrightStatus->addItem(PaneTr("Public Domain"), QStringLiteral("CS-PUB"));
+      fCopyrightStatus->addItem(PaneTr("Unknown"), QStringLiteral("CS-UNK"));
+      auto* statusLabel = new ZarvoLabel();
+      statusLabel->setObjectName(QStringLiteral("mLabel"));
+      statusLabel->setText(PaneTr("Copyright Status"));
+      current[s]->addRow(statusLabel, fCopyrightStatus);
+      connect(fCopyrightStatus, &QComboBox::currentIndexChanged, this, &BRMetaDataPane::onCopyrightStatusChanged);
     }
     ZarvoLabel* label = PaneLabel(row.labelName, PaneTr(row.label));
     if (s == kSectionInfo) {
@@ -285,8 +312,7 @@ void BRMetaDataPane::buildForm() {
       h->addWidget(widget);
       fAltitudeUnits = new ZarvoLabel();
       fAltitudeUnits->setObjectName(QStringLiteral("mGpsUnitsLabel"));
-      fAltitudeUnits->setText(QLocale().measurementSystem() == QLocale::MetricSystem ? PaneTr("meters")
-                                                                                     : PaneTr("ft"));
+      fAltitudeUnits->setText(QLocale().measurementSystem() == QLocale::MetricSystem ? PaneTr("meters") : PaneTr("ft"));
       h->addWidget(fAltitudeUnits);
       current[s]->addRow(label, holder);
     } else {
@@ -321,23 +347,21 @@ void BRMetaDataPane::buildForm() {
       fFieldOrder.append(fCameraSerial->objectName());
     }
     if (name == QLatin1String("mExposureProgramEdit")) label->setToolTip(PaneTr("Exposure Program"));
+    if (name == QLatin1String("mDescriptionWriterEdit")) label->setToolTip(PaneTr("Description Writer"));
+    if (name == QLatin1String("mIntellectualGenreEdit")) label->setToolTip(PaneTr("Intellectual Genre"));
     if (name == QLatin1String("mEXIFCaptureDateEdit")) {
       fLastEditDate = new ZarvoLabel();
       fLastEditDate->setObjectName(QStringLiteral("mLastEditDate"));
       current[s]->addRow(PaneLabel("mLabel_3", PaneTr("Last Edit Date")), fLastEditDate);
     }
-    if (name == QLatin1String("mCopyrightUrlEdit")) {
-      fCopyrightStatus = new ZarvoComboBox();
-      fCopyrightStatus->setObjectName(QStringLiteral("mCopyrightStatus"));
-      fCopyrightStatus->addItem(PaneTr("Copyrighted"), QStringLiteral("CS-PRO"));
-      fCopyrightStatus->addItem(PaneTr("Public Domain"), QStringLiteral("CS-PUB"));
-      fCopyrightStatus->addItem(PaneTr("Unknown"), QStringLiteral("CS-UNK"));
-      auto* statusLabel = new ZarvoLabel();
-      statusLabel->setObjectName(QStringLiteral("mLabel"));
-      statusLabel->setText(PaneTr("Copyright Status"));
-      current[s]->addRow(statusLabel, fCopyrightStatus);
-      tabs.append(fCopyrightStatus);
-      connect(fCopyrightStatus, &QComboBox::currentIndexChanged, this, &BRMetaDataPane::onCopyrightStatusChanged);
+    if (name == QLatin1String("mLocationDirectionEdit")) {
+      // The speed row is never shown (nothing records a speed).
+      ZarvoLabel* speedLabel = PaneLabel("mLocationSpeedLabel", PaneTr("Speed"));
+      auto* speed = new ZarvoLineEdit();
+      speed->setObjectName(QStringLiteral("mLocationSpeedEdit"));
+      speed->setReadOnly(true);
+      current[s]->addRow(speedLabel, speed);
+      current[s]->setRowVisible(speed, false);
     }
   }
 
@@ -390,6 +414,26 @@ void BRMetaDataPane::buildForm() {
   column->addWidget(PaneLine("line"));
   column->addWidget(fLocationWidget);
   for (QWidget* section : {sections[1], sections[2], sections[3]}) section->hide();
+  // The keyboard's way through the pane: the info block, the EXIF fields one can type into or
+  // copy from, the IPTC and location blocks, the copyright status last.
+  const QStringList chain =
+      QStringLiteral(
+          "mAuthorEdit mDescriptionText mAddKeywordEdit mKeywordsText mAIKeywords mEXIFCaptureDateEdit "
+          "mUserCommentEdit mGpsEdit mLabelTextEdit mCreatorEdit mJobTitleEdit mContactAddressEdit mContactCityEdit "
+          "mContactStateEdit mContactPostalCodeEdit mContactCountryEdit mContactPhoneEdit mContactEmailEdit "
+          "mContactWebsiteEdit mHeadlineEdit mSubjectCodeEdit mDescriptionWriterEdit mIPTCCaptureDateEdit "
+          "mIntellectualGenreEdit mSceneCodeEdit mSublocationEdit mLocationCityEdit mLocationStateProvinceEdit "
+          "mLocationCountryEdit mTitleEdit mJobIdentifierEdit mInstructionsEdit mCreditlineEdit mSourceEdit "
+          "mCopyrightEdit mUsageTermsEdit mCopyrightUrlEdit mLocationSublocationEdit mLocationLocationCityEdit "
+          "mLocationLocationStateProvinceEdit mLocationLocationCountryEdit mLocationAltitudeEdit "
+          "mLocationDirectionEdit mLocationGpsEdit mCopyrightStatus")
+          .split(QLatin1Char(' '));
+  QList<QWidget*> tabs;
+  for (const QString& name : chain)
+    if (QWidget* widget = name == QLatin1String("mAIKeywords")        ? static_cast<QWidget*>(fAIKeywords)
+                          : name == QLatin1String("mCopyrightStatus") ? static_cast<QWidget*>(fCopyrightStatus)
+                                                                      : field(name))
+      tabs.append(widget);
   setTabFocusList(tabs);
 
   // Completion of typed keywords and colour labels from the catalogue's lists.
@@ -405,7 +449,8 @@ void BRMetaDataPane::buildForm() {
   // The colour labels the catalogue's photos carry.
   if (QVExploreService* service = QVExploreService::sharedInstanceAddRef()) {
     auto* labels = new QCompleter(
-        service->metadataModel()->makeAutocompleteModel(QVExploreMetadataModel::kCompleteLabels, QString(), 1000), this);
+        service->metadataModel()->makeAutocompleteModel(QVExploreMetadataModel::kCompleteLabels, QString(), 1000),
+        this);
     service->Release();
     labels->setCaseSensitivity(Qt::CaseInsensitive);
     labels->setFilterMode(Qt::MatchContains);
@@ -424,8 +469,9 @@ void BRMetaDataPane::buildForm() {
 
   populateMetadataPresetList(fPresets);
   connect(fPresets, &QComboBox::currentIndexChanged, this, &BRMetaDataPane::onMetadataPresetChanged);
-  connect(this, &BRMetaDataPane::refreshPresets, this, [this] { populateMetadataPresetList(fPresets); },
-          Qt::QueuedConnection);
+  connect(
+      this, &BRMetaDataPane::refreshPresets, this, [this] { populateMetadataPresetList(fPresets); },
+      Qt::QueuedConnection);
   // The delete entry asks the controller's delete-preset dialog.
   deleteDialog = [this](std::string& guid) {
     guid.clear();
@@ -449,9 +495,9 @@ void BRMetaDataPane::buildForm() {
       // The selected photos become the preset's (its template only, their fields as they are),
       // in one undoable step.
       const QList<QVExploreKey> keys = fController->getSelectedKeysForView(false, true);
-      auto* stamp = new BRUndoCmdEditMetaData(fController, fController->gridController(), keys,
-                                              BREditMetaDataMsg(BREditMetaDataTypeTemplateGUID,
-                                                                QString::fromStdString(guid)));
+      auto* stamp =
+          new BRUndoCmdEditMetaData(fController, fController->gridController(), keys,
+                                    BREditMetaDataMsg(BREditMetaDataTypeTemplateGUID, QString::fromStdString(guid)));
       if (!keys.isEmpty() && stamp->preflight()) {
         if (IBRBrowseModule* module = IBRBrowseModule::shared())
           module->pushUndoAction(stamp);
@@ -597,7 +643,8 @@ void BRMetaDataPane::showEvent(QShowEvent* event) {
   ZarvoPaneControlsWidget::showEvent(event);
   showHideSections();
   // The section's fields in the trace once it is laid out.
-  QMetaObject::invokeMethod(this, [this] { traceShown(); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this, [this] { traceShown(); }, Qt::QueuedConnection);
 }
 
 bool BRMetaDataPane::eventFilter(QObject* watched, QEvent* event) {
@@ -614,8 +661,8 @@ QWidget* BRMetaDataPane::field(const QString& objectName) const { return fFields
 void BRMetaDataPane::refillKeywordCompletion() {
   QStringList keywords;
   if (QVExploreService* service = QVExploreService::sharedInstanceAddRef()) {
-    keywords = service->metadataModel()->makeAutocompleteModel(QVExploreMetadataModel::kCompleteKeywords, QString(),
-                                                              100000);
+    keywords =
+        service->metadataModel()->makeAutocompleteModel(QVExploreMetadataModel::kCompleteKeywords, QString(), 100000);
     service->Release();
   }
   fKeywordModel->setStringList(keywords);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QHash>
 #include <QJsonObject>
 #include <QList>
@@ -130,6 +131,13 @@ class BRMetaDataPane : public ZarvoPaneControlsWidget, public BRMetaDataPaneBase
   // The albums of the photo of key as the albums label's links (album GUID as each target,
   // natural name order), and a link's album opened in the browser.
   static QString albumLinksText(const QVExploreKey& key);
+  // What the pane shows of the most selected photo alone, read from the catalogue.
+  struct PhotoValues {
+    bool read = false;  // the photo could be read
+    QString colorSpace;
+    QDateTime lastEditDate;
+  };
+  static PhotoValues photoValues(const QVExploreKey& key);
   void openAlbumLink(const QString& guid);
   // The text a field draws (its placeholder when empty).
   QString drawnText(const QString& name) const;

@@ -21,6 +21,7 @@
 #include "IBRController.h"
 #include "QVExploreBaseItem.h"
 #include "QVExploreItemLocker.h"
+#include "QVExploreMediaItem.h"
 #include "QVExploreService.h"
 #include "QVLog.h"
 #include "QVMetaData.h"
@@ -142,7 +143,35 @@ QString BRMetaDataPane::captureDateText(const QVExploreMetadataProperties* recor
 
 QString BRMetaDataPane::lensText(const QVExploreMetadataProperties* record) {
   if (!record || !record->hasLens()) return QString();
-  return record->lens();
+  const QString model = record->lens();
+  if (model == mixedText()) return model;
+  // The maker before the model, unless the model names it already.
+  const QString make = record->hasLensMake() && record->lensMake() != mixedText() ? record->lensMake() : QString();
+  if (make.isEmpty() || model.startsWith(make)) return model;
+  return make + QLatin1Char(' ') + model;
+}
+
+BRMetaDataPane::PhotoValues BRMetaDataPane::photoValues(const QVExploreKey& key) {
+  PhotoValues values;
+  QVExploreService* service = QVExploreService::sharedInstance();
+  if (!service || !key.isValid() || !(service->isPhotoAnalog(key) || service->isVideoAnalog(key))) return values;
+  QVExploreBaseItem* item = nullptr;
+  const int rc = service->readCopy(key, QVExploreService::kReadMetadata, &item);
+  if (rc != 0 && rc != 1007) QVLogEvent(rc, __FILE__, __LINE__);
+  if (!item) return values;
+  values.read = true;
+  if (auto* media = dynamic_cast<QVExploreMediaItem*>(item)) {
+    QVExploreItemLocker lock(media);
+    if (QVExploreMetadataProperties* record = media->metadataCopy()) {
+      if (record->hasColorSpace()) values.colorSpace = record->colorSpace();
+      if (record->hasEditDate()) values.lastEditDate = record->editDate();
+      record->Release();
+    }
+    // The catalogue's own date of the photo's last edit, before the one its file records.
+    if (media->editDate().isValid()) values.lastEditDate = media->editDate();
+  }
+  item->Release();
+  return values;
 }
 
 QString BRMetaDataPane::cameraSettingText(const QVExploreMetadataProperties* record, const QString& field) {
@@ -245,7 +274,11 @@ void BRMetaDataPane::updateUI() {
   for (const DisplayTextRow& row : kDisplayTexts)
     put(row.field, record && (record->*row.has)() ? (record->*row.get)() : QString());
   put("mDimensionsEdit", dimensionsText(record));
-  put("mColorSpaceEdit", record && record->hasColorSpace() ? record->colorSpace() : QString());
+  // The colour space and the last edit date are the most selected photo's (the record's when it
+  // cannot be read).
+  const PhotoValues own = record ? photoValues(shown) : PhotoValues();
+  const QString recordSpace = record && record->hasColorSpace() ? record->colorSpace() : QString();
+  put("mColorSpaceEdit", own.read ? own.colorSpace : recordSpace);
   for (const char* setting :
        {"mExposureProgramEdit", "mFlashModeEdit", "mMeteringModeEdit", "mWhiteBalanceEdit", "mFocusDistanceEdit"})
     put(setting, cameraSettingText(record, QString::fromLatin1(setting)));
@@ -267,7 +300,9 @@ void BRMetaDataPane::updateUI() {
       record && record->hasGPSDirection() && QVQtLocationUtils::directionTextToValue(record->gpsDirection(), direction)
           ? QVQtLocationUtils::directionValueToLabel(direction)
           : (record && record->gpsDirection() == mixedText() ? mixedText() : QString()));
-  fLastEditDate->setText(record && record->hasEditDate() ? DisplayDate(record->editDate()) : QString());
+  fLastEditDate->setText(own.read                          ? DisplayDate(own.lastEditDate)
+                         : record && record->hasEditDate() ? DisplayDate(record->editDate())
+                                                           : QString());
   fAlbumsLabel->setText(record ? albumLinksText(shown) : QString());
   fCameraSerial->setText(record && record->hasCameraSerial() ? record->cameraSerial() : QString());
   {
