@@ -283,6 +283,22 @@ TEST(MetadataPaneTexts, CameraSettingsInWords) {
   EXPECT_EQ(BRMetaDataPane::cameraSettingText(nullptr, "mFlashModeEdit"), QString());
 }
 
+// A record of 10,000 keywords (and a path of them) is listed whole, each once, in natural order.
+TEST(MetadataPaneTexts, TenThousandKeywordsAreListedEachOnce) {
+  QJsonArray flat;
+  for (int i = 10000; i >= 1; --i) flat.append(QStringLiteral("k%1").arg(i));
+  flat.append("Places");
+  flat.append("k7");
+  Record record = FromJson({{"keywords", flat}, {"hierarchicalKeywords", QJsonArray{"Places|Europe|"}}});
+  const QStringList shown = BRMetaDataPane::keywordsText(record.get()).split(QStringLiteral(", "));
+  ASSERT_EQ(shown.size(), 10001);
+  EXPECT_TRUE(shown.contains(QStringLiteral("Places|Europe")));
+  EXPECT_FALSE(shown.contains(QStringLiteral("Places")));  // a level of the path shown
+  EXPECT_EQ(shown.count(QStringLiteral("k7")), 1);
+  EXPECT_EQ(shown.indexOf(QStringLiteral("k2")), shown.indexOf(QStringLiteral("k1")) + 1);
+  EXPECT_EQ(shown.indexOf(QStringLiteral("k10")), shown.indexOf(QStringLiteral("k9")) + 1);
+}
+
 // The lens: its maker before its model, unless the model names the maker already.
 TEST(MetadataPaneTexts, TheLensNamesItsMakerOnce) {
   const struct {

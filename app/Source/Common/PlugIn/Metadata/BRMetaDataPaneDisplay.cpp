@@ -7,6 +7,7 @@
 #include <QList>
 #include <QLocale>
 #include <QPair>
+#include <QSet>
 #include <QSignalBlocker>
 #include <QTextDocumentFragment>
 
@@ -214,17 +215,22 @@ QString BRMetaDataPane::keywordsText(const QVExploreMetadataProperties* record) 
   const QStringList hierarchical = record->hierarchicalKeywords();
   if (hierarchical.size() == 1 && hierarchical.first() == mixedText()) return mixedText();
   if (record->keywords().size() == 1 && record->keywords().first() == mixedText()) return mixedText();
-  // A hierarchical keyword shows as its path's levels; the plain list adds what it lacks.
+  // A hierarchical keyword shows as its path's levels; the plain list adds what it lacks. Sets,
+  // so that a record of thousands of keywords is shown at once.
+  QSet<QString> listed, levels;  // what is shown; every level of what is shown
   for (const QString& keyword : hierarchical) {
     QString display = keyword;
     if (display.endsWith(QLatin1Char('|'))) display.chop(1);
-    if (!display.isEmpty() && !shown.contains(display)) shown << display;
+    if (display.isEmpty() || listed.contains(display)) continue;
+    shown << display;
+    listed.insert(display);
+    for (const QString& level : display.split(QLatin1Char('|'))) levels.insert(level);
   }
   for (const QString& keyword : record->keywords()) {
-    bool inPath = false;
-    for (const QString& path : shown)
-      if (path.split(QLatin1Char('|')).contains(keyword)) inPath = true;
-    if (!inPath && !keyword.isEmpty() && !shown.contains(keyword)) shown << keyword;
+    if (keyword.isEmpty() || listed.contains(keyword) || levels.contains(keyword)) continue;
+    shown << keyword;
+    listed.insert(keyword);
+    for (const QString& level : keyword.split(QLatin1Char('|'))) levels.insert(level);
   }
   std::sort(shown.begin(), shown.end(), NaturalStringCompareLessThan);
   return shown.join(QStringLiteral(", "));
