@@ -54,7 +54,7 @@ class QVCoreStackBundle : public QVCoreStackNode {
   bool isHDRMergeBundle() const;
   void setHDRMergeBundle(bool mark);
   // The automatic fit to canvas of the kinds whose picture may frame the layer or the document's
-  // canvas (vignette, weather): while on, fitToCanvasByItself sets the fit as the document needs
+  // canvas (vignette, weather, textures, borders): while on, fitToCanvasByItself sets the fit as the document needs
   // it; a fit set by hand turns it off (setAutoFitToCanvas(false)). False, and not kept, for other
   // kinds; off for a bundle read from a file.
   bool autoFitToCanvas() const;

@@ -114,6 +114,8 @@ struct AutoFitKeys {
 const AutoFitKeys kAutoFitKinds[] = {
     {"vignette", "QVCoreFilterVignette", "VignetteFitToCanvas", "VignetteAutoFitToCanvas"},
     {"weather", "QVCoreFilterWeather", "WeatherFitToCanvas", "WeatherAutoFitToCanvas"},
+    {"textures", "QVCoreFilterTexturizer", "TexturizerFitToCanvas", "TexturizerAutoFitToCanvas"},
+    {"borders", "QVCoreFilterBorders", "BordersFitToCanvas", "BordersAutoFitToCanvas"},
 };
 const AutoFitKeys* AutoFitOf(const QVCoreStackBundle& bundle, QVCoreStackItem*& item) {
   item = nullptr;

@@ -352,6 +352,25 @@ void CanvasOfLayer(const QVCoreStackCtrlr& stack, Fitted& fitted) {
   fitted.canvasWidth = canvas.width, fitted.canvasHeight = canvas.height;
 }
 
+// A texture's or border's tone keys: brightness, saturation, hue shift, invert, colourize, its
+// colour (three shares 0..1) and amount.
+struct ToneKeys {
+  const char *brightness, *saturation, *hue, *invert, *colorize, *color, *amount;
+};
+const ToneKeys kTexturizerTone = {"TexturizerBrightness",    "TexturizerSaturation",      "TexturizerHue",
+                                  "TexturizerTextureInvert", "TexturizerTextureColorize", "TexturizerColorizeColor",
+                                  "TexturizerColorizeAmount"};
+const ToneKeys kBordersTone = {"BordersBrightness", "BordersSaturation",    "BordersHue",           "BordersInvert",
+                               "BordersColorize",   "BordersColorizeColor", "BordersColorizeAmount"};
+
+void FillTone(const QVCoreStackItem* item, const ToneKeys& keys, QVStackRecipe::EffectsTexture& into) {
+  QVQtCF::Ref<CFStringRef> color(QVQtCF::createString(QString::fromLatin1(keys.color)));
+  const std::array<float, 3> working = WorkingOfSRGB(item->paramQVVec3F(color.get()));
+  into.tone = stacktexture::MakeTone(Param(item, keys.brightness), Param(item, keys.saturation), Param(item, keys.hue),
+                                     ParamBool(item, keys.invert),
+                                     ParamBool(item, keys.colorize) ? Param(item, keys.amount) : 0.0f, working.data());
+}
+
 // The effects' enabled vignette bundles, in stack order, while the effects group is switched on.
 void FillEffectsVignettes(const QVCoreStackCtrlr& stack, QVStackRecipe& recipe) {
   QVCoreStackGroup* effects = stack.groupWithClassID(int(PCModel::kGroupEffects));
@@ -655,20 +674,26 @@ void FillEffectsLooks(const QVCoreStackCtrlr& stack, QVStackRecipe& recipe) {
       // A texture that cannot be had (gone from the extras, refused) renders as none.
       std::shared_ptr<const QVStackTexture> picture = item ? QVCoreFilterTexturizer::loadTexture(item) : nullptr;
       if (!picture) continue;
-      recipe.effectsTextures.push_back(
-          {std::move(picture), QVCoreFilterTexturizer::blendOfMode(ParamInt(item, "TexturizerMode")),
-           Param(item, "TexturizerOpacity"), Param(item, "TexturizerScale"), ParamInt(item, "TexturizerRotation"),
-           ParamBool(item, "TexturizerFlipHorizontal"), ParamBool(item, "TexturizerFlipVertical"), true});
+      QVStackRecipe::EffectsTexture& texture = recipe.effectsTextures.emplace_back(QVStackRecipe::EffectsTexture{
+          std::move(picture), QVCoreFilterTexturizer::blendOfMode(ParamInt(item, "TexturizerMode")),
+          Param(item, "TexturizerOpacity"), Param(item, "TexturizerScale"), ParamInt(item, "TexturizerRotation"),
+          ParamBool(item, "TexturizerFlipHorizontal"), ParamBool(item, "TexturizerFlipVertical"), true});
+      FillTone(item, kTexturizerTone, texture);
+      texture.fitToCanvas = ParamBool(item, "TexturizerFitToCanvas");
+      if (texture.fitToCanvas) CanvasOfLayer(stack, texture);
     } else if (bundle->classID() == QLatin1String("borders")) {
       const QVCoreStackItem* item =
           bundle->stackItemWithClassID(QString::fromLatin1(QVCoreFilterBorders::kFilterID));
       std::shared_ptr<const QVStackTexture> picture = item ? QVCoreFilterBorders::loadBorder(item) : nullptr;
       if (!picture) continue;
-      recipe.effectsTextures.push_back(
-          {std::move(picture), QVCoreFilterBorders::blendOfMode(ParamInt(item, "BordersMode")),
-           Param(item, "BordersOpacity"), QVCoreFilterBorders::scaleOfThickness(Param(item, "BordersThickness")),
-           ParamInt(item, "BordersRotation"), ParamBool(item, "BordersFlipHorizontal"),
-           ParamBool(item, "BordersFlipVertical"), false});
+      QVStackRecipe::EffectsTexture& border = recipe.effectsTextures.emplace_back(QVStackRecipe::EffectsTexture{
+          std::move(picture), QVCoreFilterBorders::blendOfMode(ParamInt(item, "BordersMode")),
+          Param(item, "BordersOpacity"), QVCoreFilterBorders::scaleOfThickness(Param(item, "BordersThickness")),
+          ParamInt(item, "BordersRotation"), ParamBool(item, "BordersFlipHorizontal"),
+          ParamBool(item, "BordersFlipVertical"), false});
+      FillTone(item, kBordersTone, border);
+      border.fitToCanvas = ParamBool(item, "BordersFitToCanvas");
+      if (border.fitToCanvas) CanvasOfLayer(stack, border);
     } else if (bundle->classID() == QLatin1String("sun_flare")) {
       const QVCoreStackItem* item =
           bundle->stackItemWithClassID(QString::fromLatin1(QVCoreFilterSunFlare::kFilterID));

@@ -86,9 +86,12 @@ int QVStackRecipe::validate() const {
   for (const EffectsColorTable& t : effectsColorTables)
     if (!std::isfinite(t.contrast) || !std::isfinite(t.saturation)) return kQVResultBadParam;
   for (const EffectsTexture& t : effectsTextures)
-    for (float v : {t.opacity, t.scale, t.fogAmount, t.fogRotation, t.fogDistance, t.fogTransition, t.flare.size,
-                    t.flare.lightX, t.flare.lightY, t.flare.cameraX, t.flare.cameraY, t.flare.vibrance, t.flare.fade,
-                    t.flare.bloom, t.canvasX, t.canvasY, t.canvasWidth, t.canvasHeight})
+    for (float v :
+         {t.opacity,         t.scale,           t.fogAmount,    t.fogRotation,   t.fogDistance,   t.fogTransition,
+          t.flare.size,      t.flare.lightX,    t.flare.lightY, t.flare.cameraX, t.flare.cameraY, t.flare.vibrance,
+          t.flare.fade,      t.flare.bloom,     t.canvasX,      t.canvasY,       t.canvasWidth,   t.canvasHeight,
+          t.tone.brightness, t.tone.saturation, t.tone.turn[0], t.tone.turn[1],  t.tone.turn[2],  t.tone.colorize,
+          t.tone.color[0],   t.tone.color[1],   t.tone.color[2]})
       if (!std::isfinite(v)) return kQVResultBadParam;
   for (const EffectsColorTargets& t : effectsColorTargets)
     for (const auto* values : {&t.range, &t.hue, &t.saturation, &t.brightness})

@@ -397,11 +397,15 @@ struct QVStackRecipe {
     // screened at the opacity; QVStackLensFlare.h.
     bool lensFlare = false;
     stacklensflare::Flare flare = {};
-    // A weather's "WeatherFitToCanvas": its picture laid over the document's canvas (given as the
+    // A weather's, texture's or border's fit to canvas ("WeatherFitToCanvas", "TexturizerFitToCanvas",
+    // "BordersFitToCanvas"): its picture laid over the document's canvas (given as the
     // vignettes' is, in this layer's pixels at 100 % about its output's corner) instead of the
     // layer's own output; empty, or off: the layer's.
     bool fitToCanvas = false;
     float canvasX = 0.0f, canvasY = 0.0f, canvasWidth = 0.0f, canvasHeight = 0.0f;
+    // A texture's or border's tone and colourize ("TexturizerBrightness" … "TexturizerColorizeAmount",
+    // "BordersBrightness" …) on the picture's values before the blend; QVStackTexture.h.
+    stacktexture::Tone tone = {};
   };
   std::vector<EffectsTexture> effectsTextures;
   // The effects' enabled glow bundles ("QVCoreFilterGlow"), in stack order, after the sunshines:

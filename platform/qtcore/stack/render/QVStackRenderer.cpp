@@ -220,6 +220,7 @@ void ApplyTextures(const QVStackPlan& plan, int32_t y0, int32_t y1, float* rows)
       frameX = double(t.canvasX) * g.scale, frameY = double(t.canvasY) * g.scale;
       frameW = double(t.canvasWidth) * g.scale, frameH = double(t.canvasHeight) * g.scale;
     }
+    const bool toned = t.tone.active();
     for (int32_t y = y0; y < y1; ++y) {
       float* row = rows + size_t(y - y0) * size_t(width) * 3;
       const double v = (double(g.region.y + y) + 0.5 - frameY) / frameH;
@@ -229,7 +230,9 @@ void ApplyTextures(const QVStackPlan& plan, int32_t y0, int32_t y1, float* rows)
         stacktexture::Orient(uu, vv, t.rotation, t.flipHorizontal, t.flipVertical);
         float value[3];
         const float alpha = stacktexture::Sample(*t.picture, uu, vv, t.scale, t.repeat, value);
-        if (alpha > 0.0f) stacktexture::Blend(row + size_t(x) * 3, value, t.blend, opacity * alpha);
+        if (!(alpha > 0.0f)) continue;
+        if (toned) stacktexture::ApplyTone(t.tone, value);
+        stacktexture::Blend(row + size_t(x) * 3, value, t.blend, opacity * alpha);
       }
     }
   }

@@ -1,13 +1,20 @@
 // The effects' textures, borders, sun flares and weathers: a picture laid over the output frame
 // through the effects' blend, and a weather's fog.
 //   The picture covers the whole output frame; a point (u, v) of the frame (shares of its sides)
-//   is first moved by the picture's centre (cx, cy) to (u - cx + 0.5, v - cy + 0.5), then turned a quarter clockwise per rotation, mirrored by the flips, then read at
+//   is first moved by the picture's centre (cx, cy) to (u - cx + 0.5, v - cy + 0.5), then turned a quarter clockwise
+//   per rotation, mirrored by the flips, then read at
 //   ((u' - 0.5) / scale + 0.5, (v' - 0.5) / scale + 0.5) (scale 0.1..4: below 1 a repeating
 //   picture repeats, above 1 it is enlarged about the centre; a picture that does not repeat is
 //   transparent outside itself), bilinearly. A pixel p (linear floats, clamped to 0..1) becomes
 //   p + opacity a (blend(mode, p, t) - p) for the picture's value t and alpha a. Besides the
 //   effects' blend modes, hard light is overlay with the two sides swapped and colour keeps the
 //   pixel's luminance Y under the picture's colour: t + (Y(p) - Y(t)).
+//   Before the blend the picture's value is toned: brightness b (-1..1) moves t toward white by b
+//   (t + b (1 - t)) or toward black (t (1 + b)); saturation s (-1..1) makes it Y + (1 + s)(t - Y)
+//   about its luminance Y; a hue shift h (-1..1) turns it about the grey axis by h 180 degrees;
+//   invert makes it 1 - t; colourize by the amount a moves it toward the colour C that keeps its
+//   luminance (C + Y(t) - Y(C), as the colour mode), t + a (that - t). Values held to 0..1 after
+//   each move.
 //   A weather's fog, laid before its picture, makes a pixel p + w (1 - p): white by the weight w,
 //   the fog's amount times its gradient's coverage at the pixel (QVStackPhotoFilter.h's Place).
 #pragma once
@@ -28,6 +35,25 @@ struct QVStackTexture {
 };
 
 namespace stacktexture {
+
+// The tone of a picture's values before their blend (see the head of this file): the hue turn as
+// its matrix's three distinct terms, the colourize colour in the develop's linear colour.
+struct Tone {
+  float brightness = 0.0f, saturation = 0.0f;
+  bool hue = false;
+  float turn[3] = {1.0f, 0.0f, 0.0f};
+  bool invert = false;
+  float colorize = 0.0f;
+  float color[3] = {0.0f, 0.0f, 0.0f};
+  bool active() const { return brightness != 0.0f || saturation != 0.0f || hue || invert || colorize > 0.0f; }
+};
+
+// The tone of those settings: the hue shift -1..1, the colourize colour in the develop's linear
+// colour and its amount 0..1 (0: none); values outside their reach are held to it.
+Tone MakeTone(float brightness, float saturation, float hueShift, bool invert, float colorizeAmount,
+              const float color[3]);
+// A picture's value t (three linear floats) toned.
+void ApplyTone(const Tone& tone, float* t);
 
 // The two modes the picture's blend adds to the effects' own.
 constexpr uint32_t kBlendHardLight = 0x684c6974;  // 'hLit'

@@ -1,4 +1,4 @@
-// The automatic fit to canvas of the vignette and weather bundles: kept while on, a fit the
+// The automatic fit to canvas of the vignette, weather, textures and borders bundles: kept while on, a fit the
 // document needs set by itself (the canvas for a layer of a layered document, the layer alone
 // otherwise); nothing for a bundle with it off or of another kind.
 #include <gtest/gtest.h>
@@ -20,6 +20,8 @@ TEST(AutoFitToCanvas, ABundleOnItFitsTheCanvasOfALayeredDocumentByItself) {
     const char* fit;  // null: the kind has no automatic fit
   } kinds[] = {{"vignette", "QVCoreFilterVignette", "VignetteFitToCanvas"},
                {"weather", "QVCoreFilterWeather", "WeatherFitToCanvas"},
+               {"textures", "QVCoreFilterTexturizer", "TexturizerFitToCanvas"},
+               {"borders", "QVCoreFilterBorders", "BordersFitToCanvas"},
                {"blur", nullptr, nullptr}};
   QVDocRef oneFile = MakeFileDoc({{1, 0, 0, 0x6e6f726d, 255, true}});
   QVDocRef twoFile = MakeFileDoc({{1, 0, 0, 0x6e6f726d, 255, true}, {0, 1, 0, 0x6e6f726d, 255, true}});

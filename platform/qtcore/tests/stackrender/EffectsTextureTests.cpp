@@ -4,9 +4,9 @@
 // outside itself, a flare screened over the photo lights it where its centre is placed and leaves
 // the rest, a weather's fog whitens the side its position covers, a lens flare lights its light source's corner
 // and its ghosts the corner across the camera centre and its tone fades, blooms and moves the
-// vibrance of the whole frame, opacity 0 changes no value, the bytes do not depend on threads or bands; and a
-// texture file is read into the develop's linear colour (its alpha kept), with what cannot be one
-// refused.
+// vibrance of the whole frame, opacity 0 changes no value, the bytes do not depend on threads or bands; a
+// texture's tone moves its picture's values as its formulas say; and a texture file is read into the develop's linear
+// colour (its alpha kept), with what cannot be one refused.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string_view>
 
 #include "QVCoreFilterTexturizer.h"
 #include "QVEffects.h"
@@ -273,6 +274,78 @@ TEST(EffectsTexture, APictureFittedToTheCanvasCoversTheCanvasNotTheLayer) {
   QVStackRecipe recipe = WithTexture(t);
   ExpectSameBytesForAnyThreadsAndBands(recipe);
   recipe.effectsTextures[0].canvasWidth = std::nanf("");
+  EXPECT_NE(recipe.validate(), 0);
+}
+
+// A texture's or border's tone on its picture's values: brightness toward white or black,
+// saturation about the luminance, the hue turned about the grey axis, invert, and colourize toward
+// a colour at the value's own luminance; at the defaults nothing is toned.
+TEST(EffectsTexture, ATexturesToneMovesItsValuesAsTheirFormulasSay) {
+  const float red[3] = {0.6f, 0.3f, 0.3f};
+  const auto luma = [](const float* p) { return 0.2880402f * p[0] + 0.7118741f * p[1] + 0.0000857f * p[2]; };
+  const struct {
+    const char* what;
+    float brightness, saturation, hue;
+    bool invert;
+    float colorize;
+    float value[3];
+    float expected[3];  // a negative entry: checked below, not here
+  } cases[] = {
+      {"brighter by half", 0.5f, 0, 0, false, 0, {0.2f, 0.2f, 0.2f}, {0.6f, 0.6f, 0.6f}},
+      {"brightness 1 is white", 1, 0, 0, false, 0, {0.2f, 0.4f, 0.1f}, {1, 1, 1}},
+      {"brightness -1 is black", -1, 0, 0, false, 0, {0.6f, 0.3f, 0.9f}, {0, 0, 0}},
+      {"saturation -1 is the luminance", 0, -1, 0, false, 0, {0.6f, 0.2f, 0.2f}, {-1, -1, -1}},
+      {"hue turned half round: red to cyan",
+       0,
+       0,
+       1,
+       false,
+       0,
+       {0.6f, 0.2f, 0.2f},
+       {0.2f / 3.0f, 1.4f / 3.0f, 1.4f / 3.0f}},
+      {"inverted", 0, 0, 0, true, 0, {0.2f, 0.5f, 0.9f}, {0.8f, 0.5f, 0.1f}},
+      {"colourized fully", 0, 0, 0, false, 1, {0.4f, 0.4f, 0.4f}, {-1, -1, -1}},
+      {"the defaults", 0, 0, 0, false, 0, {0.3f, 0.6f, 0.2f}, {0.3f, 0.6f, 0.2f}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const stacktexture::Tone tone =
+        stacktexture::MakeTone(c.brightness, c.saturation, c.hue, c.invert, c.colorize, red);
+    float v[3] = {c.value[0], c.value[1], c.value[2]};
+    stacktexture::ApplyTone(tone, v);
+    for (int k = 0; k < 3; ++k)
+      if (c.expected[k] >= 0) EXPECT_NEAR(v[k], c.expected[k], 1e-5f) << "channel " << k;
+    if (std::string_view(c.what) == "saturation -1 is the luminance") {
+      EXPECT_NEAR(v[0], luma(c.value), 1e-5f);
+      EXPECT_NEAR(v[1], v[0], 1e-6f);
+      EXPECT_NEAR(v[2], v[0], 1e-6f);
+    }
+    if (std::string_view(c.what) == "colourized fully") {
+      EXPECT_NEAR(luma(v), luma(c.value), 1e-4f) << "the value's own luminance";
+      EXPECT_NEAR(v[0] - v[1], red[0] - red[1], 1e-5f) << "the colour's hue";
+      EXPECT_NEAR(v[1], v[2], 1e-6f);
+    }
+    EXPECT_EQ(tone.active(), std::string_view(c.what) != "the defaults");
+  }
+  // Half the colourize amount lies half way; values outside their reach are held to it.
+  float half[3] = {0.4f, 0.4f, 0.4f}, full[3] = {0.4f, 0.4f, 0.4f};
+  stacktexture::ApplyTone(stacktexture::MakeTone(0, 0, 0, false, 0.5f, red), half);
+  stacktexture::ApplyTone(stacktexture::MakeTone(0, 0, 0, false, 1.0f, red), full);
+  EXPECT_NEAR(half[0], 0.5f * (0.4f + full[0]), 1e-5f);
+  const stacktexture::Tone held = stacktexture::MakeTone(5, -7, std::nanf(""), false, 3, red);
+  EXPECT_EQ(held.brightness, 1.0f);
+  EXPECT_EQ(held.saturation, -1.0f);
+  EXPECT_FALSE(held.hue);
+  EXPECT_EQ(held.colorize, 1.0f);
+
+  // In the render: a dark texture inverted at full opacity draws as the light one, the same for any
+  // threads and bands; a tone that is no number is refused.
+  QVStackRecipe::EffectsTexture t{Flat(0.2f), 0, 1.0f, 1.0f, 0, false, false};
+  t.tone = stacktexture::MakeTone(0, 0, 0, true, 0, red);
+  QVStackRecipe recipe = WithTexture(t);
+  EXPECT_LT(MaxDifference(Render(recipe), Render(WithTexture({Flat(0.8f), 0, 1.0f, 1.0f, 0, false, false}))), 1e-4);
+  ExpectSameBytesForAnyThreadsAndBands(recipe);
+  recipe.effectsTextures[0].tone.brightness = std::nanf("");
   EXPECT_NE(recipe.validate(), 0);
 }
 
