@@ -1,12 +1,17 @@
 // The Borders pane over a real stack and a borders collection of the test's own: a new bundle
 // shows and draws the first border of the first category at full opacity, its transparent middle
 // kept; a border chosen is one step named after it and the user's own are marked so; the rotate
-// and flip buttons are one step each on the borders' keys.
+// and flip buttons are one step each on the borders' keys; the tone rows, Colorize, its colour
+// and Fit to Canvas are the borders filter's, one step each; the style buttons apply the
+// program's border styles.
 #include <gtest/gtest.h>
+
+#include <QCheckBox>
 
 #include "AssetPaneTestSupport.h"
 #include "QVCoreFilterBorders.h"
 #include "QVCoreStackPaneBorders.h"
+#include "ZarvoColorPickerButton.h"
 #include "render/QVStackTexture.h"
 
 using panetest::Key;
@@ -54,6 +59,57 @@ TEST_F(BordersPaneTest, AChosenBorderAndEachTransformAreOneStepOnTheBordersKeys)
   EXPECT_EQ(undo.count(), 4);
   undo.undo();
   EXPECT_FALSE(item->paramBool(Key("BordersFlipVertical")));
+}
+
+TEST_F(BordersPaneTest, ToneColorizeAndFitAreTheBordersKeysOneStepEach) {
+  MakePane();
+  auto* colorize = pane->findChild<QCheckBox*>(QStringLiteral("cbColorize"));
+  auto* invert = pane->findChild<QCheckBox*>(QStringLiteral("cbInvert"));
+  auto* fit = pane->findChild<QCheckBox*>(QStringLiteral("cbFitToCanvas"));
+  auto* well = pane->findChild<ZarvoColorPickerButton*>(QStringLiteral("colorButton"));
+  ASSERT_TRUE(colorize && invert && fit && well);
+  for (const char* name : {"brightnessSlider", "saturationSlider", "hueSlider", "hueColorSlider", "amountColorSlider"})
+    EXPECT_NE(pane->findChild<QWidget*>(QString::fromLatin1(name)), nullptr) << name;
+  colorize->click();
+  invert->click();
+  fit->click();
+  EXPECT_TRUE(item->paramBool(Key("BordersColorize")));
+  EXPECT_TRUE(item->paramBool(Key("BordersInvert")));
+  EXPECT_TRUE(item->paramBool(Key("BordersFitToCanvas")));
+  emit well->colorChanged(QColor(0, 255, 0));
+  const _QVVec3F c = item->paramQVVec3F(Key("BordersColorizeColor"));
+  EXPECT_EQ(c.x, 0.0f);
+  EXPECT_EQ(c.y, 1.0f);
+  EXPECT_EQ(undo.count(), 4);
+  undo.undo();
+  EXPECT_FLOAT_EQ(item->paramQVVec3F(Key("BordersColorizeColor")).y, 0.6f);
+}
+
+TEST_F(BordersPaneTest, TheStyleButtonsApplyTheBorderStyles) {
+  MakePane();
+  const struct {
+    const char* button;
+    const char* step;
+    const char* border;
+    bool colorize, invert;
+  } styles[] = {
+      {"whiteButton", "Style White", "White", false, false},
+      {"sloppyButton", "Style Sloppy", "Film Edge", false, false},
+      {"InstantButton", "Style Instant", "White", true, false},
+      {"emulsionButton", "Style Emulsion", "Film Edge", false, true},
+  };
+  int steps = 0;
+  for (const auto& s : styles) {
+    SCOPED_TRACE(s.button);
+    auto* button = pane->findChild<QToolButton*>(QString::fromLatin1(s.button));
+    ASSERT_NE(button, nullptr);
+    button->click();
+    ASSERT_EQ(undo.count(), ++steps);
+    EXPECT_EQ(undo.text(steps - 1), s.step);
+    EXPECT_EQ(Param("BordersName"), s.border);
+    EXPECT_EQ(item->paramBool(Key("BordersColorize")), s.colorize);
+    EXPECT_EQ(item->paramBool(Key("BordersInvert")), s.invert);
+  }
 }
 
 }  // namespace

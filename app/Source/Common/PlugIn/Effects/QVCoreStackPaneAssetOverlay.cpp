@@ -1,5 +1,6 @@
 // The asset overlay panes' shared half: combos filled from the kind's collection, the chosen
-// asset as one undo step, the transform buttons and the extras' changes.
+// asset as one undo step and the highlighted one shown, the transform buttons, the extras'
+// changes, the colourize row and the fit to canvas.
 #include "QVCoreStackPaneAssetOverlay.h"
 
 #include <QAbstractButton>
@@ -12,8 +13,12 @@
 #include "QVCoreStackBundle.h"
 #include "QVCoreStackCmdBundleChange.h"
 #include "QVCoreStackItem.h"
+#include "QVCoreStackPaneFitToCanvas.h"
+#include "QVCoreStackPaneItemDesc.h"
 #include "QVLog.h"
 #include "QVQtCF.h"
+#include "ZarvoColorPickerButton.h"
+#include "ZarvoComboBoxBase.h"
 #include "ZarvoTransformButtons.h"
 
 QVCoreStackPaneAssetOverlay::Keys QVCoreStackPaneAssetOverlay::texturizerKeys(
@@ -32,9 +37,10 @@ QVCoreStackPaneAssetOverlay::Keys QVCoreStackPaneAssetOverlay::texturizerKeys(
 }
 
 QVCoreStackPaneAssetOverlay::QVCoreStackPaneAssetOverlay(const Keys& keys, QWidget* parent)
-    : QVCoreStackPane(parent), mKeys(keys) {}
+    : QVCoreStackPaneColorWells(parent, keys.filterID), mKeys(keys) {}
 
 QVCoreStackPaneAssetOverlay::~QVCoreStackPaneAssetOverlay() {
+  delete mPreview;
   if (mRegistered && assetMgr()) {
     assetMgr()->unregisterAssetsChangedMsg(this, SLOT(overlayAssetsChanged()));
     assetMgr()->unregisterAssetsDlgCloseddMsg(this, SLOT(overlayAssetsDlgClosed()));
@@ -55,6 +61,14 @@ void QVCoreStackPaneAssetOverlay::bindAssetWidgets(QAbstractButton* import, QCom
   connect(import, &QAbstractButton::clicked, this, &QVCoreStackPaneAssetOverlay::onImportClicked);
   connect(categories, qOverload<int>(&QComboBox::activated), this, &QVCoreStackPaneAssetOverlay::onCategoryActivated);
   connect(names, qOverload<int>(&QComboBox::activated), this, &QVCoreStackPaneAssetOverlay::onNameActivated);
+  connect(categories, qOverload<int>(&QComboBox::highlighted), this,
+          &QVCoreStackPaneAssetOverlay::onCategoryHighlighted);
+  connect(names, qOverload<int>(&QComboBox::highlighted), this, &QVCoreStackPaneAssetOverlay::onNameHighlighted);
+  // After a choice's activation: a list closed without one takes the shown asset back.
+  for (QComboBox* combo : {categories, names})
+    if (auto* zarvo = qobject_cast<ZarvoComboBoxBase*>(combo))
+      connect(zarvo, &ZarvoComboBoxBase::hidingPopup, this, &QVCoreStackPaneAssetOverlay::onListHidden,
+              Qt::QueuedConnection);
   bindTransformButtons(transform);
 }
 
@@ -85,9 +99,42 @@ int QVCoreStackPaneAssetOverlay::initializeOverlay(_QVCoreStackPaneParams& param
   return result;
 }
 
-QVCoreStackItem* QVCoreStackPaneAssetOverlay::filter() const {
-  QVCoreStackBundle* b = bundle();
-  return b ? b->stackItemWithClassID(QString::fromLatin1(mKeys.filterID)) : nullptr;
+void QVCoreStackPaneAssetOverlay::bindColorize(QAbstractButton* box, QWidget* widget, QAbstractButton* dropper,
+                                               ZarvoColorPickerButton* well, ZarvoHSliderEditWidget* hueFill,
+                                               const char* colorKey, bool composite, const QString& step) {
+  mColorize = box;
+  mColorizeWidget = widget;
+  bindColorWellShares(well, colorKey, step);
+  const int which = 0;
+  bindHueSlider(which, hueFill, step);
+  bindWellDropper(which, dropper, composite);
+  // The box and its row, and the tone's invert box beside them, traced for the program tests.
+  for (QWidget* traced :
+       {static_cast<QWidget*>(box), static_cast<QWidget*>(dropper), findChild<QWidget*>(QStringLiteral("cbInvert"))})
+    if (traced) HMPlaceTrace::watch(traced, QStringLiteral("pane: widget ") + traced->objectName());
+  HMPlaceTrace::watch(well, QStringLiteral("pane: widget ") + well->objectName());
+}
+
+void QVCoreStackPaneAssetOverlay::bindFitToCanvas(QAbstractButton* box, const char* key) {
+  mFitToCanvas = box;
+  mFitKey = key;
+  HMPlaceTrace::watch(box, QStringLiteral("pane: widget ") + box->objectName());
+}
+
+void QVCoreStackPaneAssetOverlay::updateColorizeWidget() {
+  if (!mColorize || !mColorizeWidget) return;
+  const bool on = mColorize->isChecked();
+  if (mColorizeWidget->isEnabled() != on) mColorizeWidget->setEnabled(on);
+}
+
+void QVCoreStackPaneAssetOverlay::itemDescChanged(QVCoreStackPaneItemDesc* desc) {
+  QVCoreStackPaneColorWells::itemDescChanged(desc);
+  if (desc && mColorize && desc->widget == mColorize) updateColorizeWidget();
+}
+
+void QVCoreStackPaneAssetOverlay::checkBoxAboutToChange(QVCoreStackPaneItemDesc* desc, bool checked) {
+  QVCoreStackPaneColorWells::checkBoxAboutToChange(desc, checked);
+  if (mFitToCanvas) QVCoreStackPaneFitToCanvas::aboutToChange(*this, desc, mFitToCanvas);
 }
 
 KTZAssetCollection* QVCoreStackPaneAssetOverlay::collection() {
@@ -146,6 +193,8 @@ QString QVCoreStackPaneAssetOverlay::text(CFStringRef key) const {
 void QVCoreStackPaneAssetOverlay::fillNames(const QString& category, bool user) {
   const QSignalBlocker block(mNames);
   mNames->clear();
+  mListedCategory = category;
+  mListedUser = user;
   KTZAssetCollection* assets = collection();
   if (!assets) return;
   for (const QVRef<KTZAssetItem>& item : assets->items())
@@ -153,7 +202,9 @@ void QVCoreStackPaneAssetOverlay::fillNames(const QString& category, bool user) 
 }
 
 int QVCoreStackPaneAssetOverlay::reload() {
-  const int result = QVCoreStackPane::reload();
+  const int result = QVCoreStackPaneColorWells::reload();
+  updateColorizeWidget();
+  if (mFitToCanvas) QVCoreStackPaneFitToCanvas::scheduleRefresh(*this, mFitToCanvas, mKeys.filterID, mFitKey);
   const QVCoreStackItem* item = filter();
   if (!item || !mCategories) return result;
   QString category = text(mKeys.category), name = text(mKeys.name);
@@ -176,7 +227,11 @@ int QVCoreStackPaneAssetOverlay::reload() {
     const QSignalBlocker block(mCategories);
     mCategories->setCurrentIndex(c);
   }
-  fillNames(c >= 0 ? category : QString(), user);
+  // The list is filled again only when it shows another category or lacks the name (an open list
+  // keeps its entries while one of them is shown).
+  const QString listed = c >= 0 ? category : QString();
+  if (mNames->count() == 0 || listed != mListedCategory || user != mListedUser || mNames->findData(name) < 0)
+    fillNames(listed, user);
   const QSignalBlocker block(mNames);
   mNames->setCurrentIndex(name.isEmpty() ? -1 : mNames->findData(name));
   return result;
@@ -202,7 +257,49 @@ bool QVCoreStackPaneAssetOverlay::setAsset(const QString& category, const QStrin
   return taken;
 }
 
+void QVCoreStackPaneAssetOverlay::writeAsset(const QString& category, const QString& name, bool user) {
+  QVCoreStackItem* item = filter();
+  if (!item) return;
+  QVQtCF::Ref<CFStringRef> c(QVQtCF::createString(category)), n(QVQtCF::createString(name));
+  item->setParamCFString(mKeys.category, c.get());
+  item->setParamCFString(mKeys.name, n.get());
+  item->setParamBool(mKeys.user, user);
+}
+
+void QVCoreStackPaneAssetOverlay::onNameHighlighted(int index) {
+  const int c = mCategories->currentIndex();
+  if (index < 0 || c < 0 || !filter()) return;
+  const QString category = mCategories->itemText(c), name = mNames->itemData(index).toString();
+  const bool user = mCategories->itemData(c).toBool();
+  moveCenterPoint([&] { writeAsset(category, name, user); }, mPreview);
+}
+
+void QVCoreStackPaneAssetOverlay::onCategoryHighlighted(int index) {
+  if (index < 0 || !mCategories->itemData(index).isValid() || !filter()) return;
+  const QString category = mCategories->itemText(index);
+  const bool user = mCategories->itemData(index).toBool();
+  const QString shown = mNames->currentText();
+  fillNames(category, user);
+  // The category holds the name shown: that one, else its first.
+  const int same = mNames->findText(shown);
+  {
+    const QSignalBlocker block(mNames);
+    mNames->setCurrentIndex(same >= 0 ? same : mNames->count() > 0 ? 0 : -1);
+  }
+  if (mNames->count() == 0) return;
+  const QString name = mNames->itemData(same >= 0 ? same : 0).toString();
+  moveCenterPoint([&] { writeAsset(category, name, user); }, mPreview);
+}
+
+void QVCoreStackPaneAssetOverlay::onListHidden() {
+  if (!mPreview) return;
+  takeBackCenterPoint(mPreview);
+  reload();
+}
+
 void QVCoreStackPaneAssetOverlay::onCategoryActivated(int index) {
+  // The asset shown while the list was open is taken back: the choice is a step from before it.
+  if (mPreview) takeBackCenterPoint(mPreview);
   if (index < 0 || !mCategories->itemData(index).isValid()) return;  // the heading over the user's own
   const QString category = mCategories->itemText(index);
   const bool user = mCategories->itemData(index).toBool();
@@ -215,6 +312,7 @@ void QVCoreStackPaneAssetOverlay::onCategoryActivated(int index) {
 }
 
 void QVCoreStackPaneAssetOverlay::onNameActivated(int index) {
+  if (mPreview) takeBackCenterPoint(mPreview);
   const int c = mCategories->currentIndex();
   if (index < 0 || c < 0) return;
   setAsset(mCategories->itemText(c), mNames->itemData(index).toString(), mCategories->itemData(c).toBool(),
@@ -255,6 +353,10 @@ void QVCoreStackPaneAssetOverlay::onImportClicked() {
 
 void QVCoreStackPaneAssetOverlay::overlayAssetsChanged() {
   mImport->setChecked(false);
+  {
+    const QSignalBlocker block(mNames);
+    mNames->clear();  // the extras' categories may hold other names now
+  }
   fillCategories();
   // A stored asset the extras no longer hold gives way to the first of the first category that
   // holds one, as one undo step; one still there changes nothing.

@@ -1,16 +1,20 @@
 // The effects panes that lay an asset of the extras over the photo (textures, borders, sun
-// flares, weather): the category and name combos, the transform buttons and the extras' Import button over
-// the keys of the pane's filter.
+// flares, weather): the category and name combos (an entry highlighted in an open list shown on
+// the photo), the transform buttons, the extras' Import button, the colourize colour and the fit
+// to canvas over the keys of the pane's filter.
 #pragma once
 
 #include "KTZAssetMgr.h"
-#include "QVCoreStackPane.h"
+#include "QVCoreStackPaneColorWells.h"
 
 class QComboBox;
 class QAbstractButton;
+class QVCoreStackCmdBundleChange;
+class ZarvoColorPickerButton;
+class ZarvoHSliderEditWidget;
 class ZarvoTransformButtons;
 
-class QVCoreStackPaneAssetOverlay : public QVCoreStackPane {
+class QVCoreStackPaneAssetOverlay : public QVCoreStackPaneColorWells {
   Q_OBJECT
 
  public:
@@ -29,6 +33,8 @@ class QVCoreStackPaneAssetOverlay : public QVCoreStackPane {
   ~QVCoreStackPaneAssetOverlay() override;
 
   int reload() override;
+  void itemDescChanged(QVCoreStackPaneItemDesc* desc) override;
+  void checkBoxAboutToChange(QVCoreStackPaneItemDesc* desc, bool checked) override;
 
   // Turns the asset a quarter clockwise (kind 0) or mirrors it left to right (1) or top to bottom
   // (2): one undo step each.
@@ -44,7 +50,14 @@ class QVCoreStackPaneAssetOverlay : public QVCoreStackPane {
   // The base's initialisation, the category combo filled, the extras' messages registered, then
   // the control table and a reload; the first failing code (logged unless 1007).
   int initializeOverlay(_QVCoreStackPaneParams& params, const char* ctrls);
-  QVCoreStackItem* filter() const;
+  // The colourize row: `box` (table-bound) enables `widget`, which holds the dropper (the
+  // composite eyedropper when `composite`), the colour well of the filter's key `colorKey` (three
+  // shares) and its hue fill slider; `step` names the colour's undo step.
+  void bindColorize(QAbstractButton* box, QWidget* widget, QAbstractButton* dropper, ZarvoColorPickerButton* well,
+                    ZarvoHSliderEditWidget* hueFill, const char* colorKey, bool composite, const QString& step);
+  // The fit-to-canvas box (table-bound to the filter's `key`): a hand toggle ends the bundle's
+  // automatic fit; each reload shows the stored fit.
+  void bindFitToCanvas(QAbstractButton* box, const char* key);
 
  private slots:
   void overlayAssetsChanged();
@@ -60,6 +73,15 @@ class QVCoreStackPaneAssetOverlay : public QVCoreStackPane {
   void fillNames(const QString& category, bool user);
   void onCategoryActivated(int index);
   void onNameActivated(int index);
+  // An entry highlighted in an open list: the name's asset, or the category's asset of the same
+  // name (else its first), shown on the photo, no step; the list closing without a choice takes it
+  // back.
+  void onCategoryHighlighted(int index);
+  void onNameHighlighted(int index);
+  void onListHidden();
+  // Writes the asset into the filter, no step.
+  void writeAsset(const QString& category, const QString& name, bool user);
+  void updateColorizeWidget();
   void onImportClicked();
   // Makes category, name and side the bundle's asset, one undo step named by history and the
   // name; true when it changed.
@@ -71,4 +93,13 @@ class QVCoreStackPaneAssetOverlay : public QVCoreStackPane {
   QComboBox* mCategories = nullptr;
   QComboBox* mNames = nullptr;
   bool mRegistered = false;
+  QAbstractButton* mColorize = nullptr;
+  QWidget* mColorizeWidget = nullptr;
+  QAbstractButton* mFitToCanvas = nullptr;
+  const char* mFitKey = nullptr;
+  // The category and side the name list holds.
+  QString mListedCategory;
+  bool mListedUser = false;
+  // The change shown while a list is open (none at rest).
+  QVCoreStackCmdBundleChange* mPreview = nullptr;
 };

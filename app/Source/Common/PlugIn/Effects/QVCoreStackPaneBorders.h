@@ -1,5 +1,6 @@
 // The effects column's "Borders" pane: a border of the extras chosen by category and name, laid
-// around the photo in a mode at an opacity, made thinner, turned and mirrored.
+// around the photo in a mode at an opacity, toned, colourized, made thinner, turned, mirrored and
+// fitted to the layer or the canvas.
 #pragma once
 
 #include "QVCoreStackPaneAssetOverlay.h"
@@ -12,8 +13,8 @@ class QVCoreStackPaneBorders : public QVCoreStackPaneAssetOverlay {
   Q_OBJECT
 
  public:
-  // The control table: mode, opacity, thickness and the style row; the asset combos and transform
-  // buttons are the overlay base's.
+  // The control table: mode, opacity, tone, colourize, thickness, fit and the style row; the
+  // asset combos, transform buttons and colourize colour are the overlay base's.
   static const char* const kCtrlsR;
 
   explicit QVCoreStackPaneBorders(QWidget* parent = nullptr);

@@ -6,6 +6,7 @@
 #include <QSignalBlocker>
 
 #include <algorithm>
+#include <cmath>
 
 #include "IQVModuleCtrlr.h"
 #include "IQVModuleToolCtrlr.h"
@@ -48,27 +49,31 @@ QList<QColor> QVCoreStackPaneColorWells::hueTrack() {
           QColor(0, 0, 255),   QColor(255, 0, 255), QColor(255, 0, 0)};
 }
 
-void QVCoreStackPaneColorWells::bindWellDropper(int which, QAbstractButton* dropper) {
+void QVCoreStackPaneColorWells::bindWellDropper(int which, QAbstractButton* dropper, bool composite) {
   mDropper = dropper;
   mDropperWell = which;
+  mDropperComposite = composite;
   dropper->setCheckable(true);
   connect(dropper, &QAbstractButton::clicked, this, &QVCoreStackPaneColorWells::onDropperClicked);
 }
 
 void QVCoreStackPaneColorWells::onDropperClicked(bool checked) {
   // The session begins before the pane listens: beginning it ends any other one.
-  PCEmitter* hub = toggleToolSession(mDropper, checked, IQVModuleToolCtrlr::kToolEyedropper);
+  PCEmitter* hub = toggleToolSession(
+      mDropper, checked,
+      mDropperComposite ? IQVModuleToolCtrlr::kToolCompositeEyedropper : IQVModuleToolCtrlr::kToolEyedropper);
   if (!hub) {
     onDropperCleared();
     return;
   }
   if (mDropperConnections.isEmpty())
-    mDropperConnections << connect(hub, &PCEmitter::dropperColorChanging, this,
-                                   &QVCoreStackPaneColorWells::onDropperColorChanging)
-                        << connect(hub, &PCEmitter::dropperColorChanged, this,
-                                   &QVCoreStackPaneColorWells::onDropperColorChanged)
-                        << connect(hub, &PCEmitter::clearOneShotToolSession, this,
-                                   &QVCoreStackPaneColorWells::onDropperCleared);
+    mDropperConnections
+        << connect(hub,
+                   mDropperComposite ? &PCEmitter::compositeDropperColorChanging : &PCEmitter::dropperColorChanging,
+                   this, &QVCoreStackPaneColorWells::onDropperColorChanging)
+        << connect(hub, mDropperComposite ? &PCEmitter::compositeDropperColorChanged : &PCEmitter::dropperColorChanged,
+                   this, &QVCoreStackPaneColorWells::onDropperColorChanged)
+        << connect(hub, &PCEmitter::clearOneShotToolSession, this, &QVCoreStackPaneColorWells::onDropperCleared);
 }
 
 namespace {
@@ -107,9 +112,15 @@ QVCoreStackItem* QVCoreStackPaneColorWells::filter() const {
   return b ? b->stackItemWithClassID(QString::fromLatin1(mFilterID)) : nullptr;
 }
 
+void QVCoreStackPaneColorWells::bindColorWellShares(ZarvoColorPickerButton* well, const char* key,
+                                                    const QString& step) {
+  bindColorWell(well, {key, nullptr, nullptr}, step);
+  mWells.back().shares = true;
+}
+
 void QVCoreStackPaneColorWells::bindColorWell(ZarvoColorPickerButton* well, const Keys& keys, const QString& step) {
   const int which = int(mWells.size());
-  mWells.push_back({well, keys, step});
+  mWells.push_back({well, keys, false, step});
   connect(well, &ZarvoColorPickerButton::colorChanging, this,
           [this, which](const QColor& c) { onColorChanging(which, c); });
   connect(well, &ZarvoColorPickerButton::colorChanged, this,
@@ -120,7 +131,16 @@ void QVCoreStackPaneColorWells::bindColorWell(ZarvoColorPickerButton* well, cons
 QColor QVCoreStackPaneColorWells::color(int which) const {
   const QVCoreStackItem* item = filter();
   if (!item || which < 0 || which >= int(mWells.size())) return QColor();
-  const Keys& keys = mWells[size_t(which)].keys;
+  const Well& well = mWells[size_t(which)];
+  const Keys& keys = well.keys;
+  if (well.shares) {
+    QVQtCF::Ref<CFStringRef> name(QVQtCF::createString(QString::fromLatin1(keys[0])));
+    const _QVVec3F c = item->paramQVVec3F(name.get());
+    const auto level = [](float share) {
+      return std::isfinite(share) ? std::clamp(int(share * 255.0f + 0.5f), 0, 255) : 0;
+    };
+    return QColor(level(c.x), level(c.y), level(c.z));
+  }
   return QColor(std::clamp(intParam(item, keys[0]), 0, 255), std::clamp(intParam(item, keys[1]), 0, 255),
                 std::clamp(intParam(item, keys[2]), 0, 255));
 }
@@ -128,7 +148,13 @@ QColor QVCoreStackPaneColorWells::color(int which) const {
 void QVCoreStackPaneColorWells::writeColor(int which, const QColor& c) {
   QVCoreStackItem* item = filter();
   if (!item || !c.isValid() || which < 0 || which >= int(mWells.size())) return;
-  const Keys& keys = mWells[size_t(which)].keys;
+  const Well& well = mWells[size_t(which)];
+  const Keys& keys = well.keys;
+  if (well.shares) {
+    QVQtCF::Ref<CFStringRef> name(QVQtCF::createString(QString::fromLatin1(keys[0])));
+    item->setParamQVVec3F(name.get(), _QVVec3F{float(c.redF()), float(c.greenF()), float(c.blueF())});
+    return;
+  }
   setIntParam(item, keys[0], c.red());
   setIntParam(item, keys[1], c.green());
   setIntParam(item, keys[2], c.blue());
@@ -178,6 +204,7 @@ void QVCoreStackPaneColorWells::resetColor(int which) {
       [&] {
         bool changed = false;
         for (const char* key : keys) {
+          if (!key) continue;
           QVQtCF::Ref<CFStringRef> name(QVQtCF::createString(QString::fromLatin1(key)));
           changed = item->resetKey(name.get()) || changed;
         }
@@ -194,6 +221,7 @@ void QVCoreStackPaneColorWells::hueHoldPressed(int which) {
   auto* command = new QVCoreStackCmdBundleChange(stackCtrlr(), group(), bundle());
   command->loadOrigInfoFromBundle(bundle());
   for (const char* key : mWells[size_t(which)].keys) {
+    if (!key) continue;
     QVQtCF::Ref<CFStringRef> name(QVQtCF::createString(QString::fromLatin1(key)));
     item->resetKey(name.get());
   }

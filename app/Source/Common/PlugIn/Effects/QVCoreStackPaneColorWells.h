@@ -1,6 +1,6 @@
 // The base of the effect panes with colour wells bound by hand to three 0..255 keys of a filter
-// (red, green, blue): a pick previews live and is one step when accepted, a cancel restores; a
-// well's hue slider turns its colour round the hue circle.
+// (red, green, blue) or to one key of three shares 0..1: a pick previews live and is one step when
+// accepted, a cancel restores; a well's hue slider turns its colour round the hue circle.
 #pragma once
 
 #include <QColor>
@@ -36,6 +36,9 @@ class QVCoreStackPaneColorWells : public QVCoreStackPane {
   // Binds the next well (its index is the order of binding) to the filter's keys; `step` names
   // its undo step.
   void bindColorWell(ZarvoColorPickerButton* well, const Keys& keys, const QString& step);
+  // The same for a key of three shares 0..1 (red, green, blue; a share c shows as the level
+  // trunc(c 255 + 0.5)).
+  void bindColorWellShares(ZarvoColorPickerButton* well, const char* key, const QString& step);
   // A hue slider (0 to 359 degrees) of well `which`, bound after it: it shows the well colour's
   // hue (a grey keeps the slider where it is); moved, the well takes the colour of that hue at
   // its own saturation and value, live, one step named `step` with the hue; a double-click on its
@@ -46,7 +49,8 @@ class QVCoreStackPaneColorWells : public QVCoreStackPane {
   // follows the colour under the pointer and the colour where it is released is the well's, one
   // step (the photo stays as it was while the pointer moves, so the dropper keeps sampling the
   // photo's own colours, not the ones the effect would make); the session's end unchecks it.
-  void bindWellDropper(int which, QAbstractButton* dropper);
+  // `composite`: the composite eyedropper, which samples the picture as shown, effects and all.
+  void bindWellDropper(int which, QAbstractButton* dropper, bool composite = false);
   // The colours of a hue track, round the circle from red to red.
   static QList<QColor> hueTrack();
   QVCoreStackItem* filter() const;
@@ -77,6 +81,7 @@ class QVCoreStackPaneColorWells : public QVCoreStackPane {
   struct Well {
     ZarvoColorPickerButton* button = nullptr;
     Keys keys{};
+    bool shares = false;  // keys[0] holds the three shares
     QString step;
     ZarvoHSliderEditWidget* hue = nullptr;
   };
@@ -91,6 +96,7 @@ class QVCoreStackPaneColorWells : public QVCoreStackPane {
 
   QAbstractButton* mDropper = nullptr;
   int mDropperWell = 0;
+  bool mDropperComposite = false;
   QList<QMetaObject::Connection> mDropperConnections;
 
   // Off while a hue slider's own step is shown: the slider keeps the hue it was let go at.

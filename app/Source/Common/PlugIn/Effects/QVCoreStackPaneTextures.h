@@ -1,5 +1,6 @@
 // The effects column's "Textures" pane: a texture of the extras chosen by category and name, laid
-// over the photo in a mode at an opacity, scaled, turned and mirrored.
+// over the photo in a mode at an opacity, toned, colourized, scaled, turned, mirrored and fitted to
+// the layer or the canvas.
 #pragma once
 
 #include "QVCoreStackPaneAssetOverlay.h"
@@ -12,8 +13,8 @@ class QVCoreStackPaneTextures : public QVCoreStackPaneAssetOverlay {
   Q_OBJECT
 
  public:
-  // The control table: mode, opacity, scale and the style row; the asset combos and transform
-  // buttons are the overlay base's.
+  // The control table: mode, opacity, tone, colourize, scale, fit and the style row; the asset
+  // combos, transform buttons and colourize colour are the overlay base's.
   static const char* const kCtrlsR;
 
   explicit QVCoreStackPaneTextures(QWidget* parent = nullptr);
