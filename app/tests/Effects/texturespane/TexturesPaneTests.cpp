@@ -156,6 +156,9 @@ TEST_F(TexturesPaneTest, TheColourIsOneStepPerPickLiveWhileItMovesAndACancelPuts
   EXPECT_FLOAT_EQ(shares.x, 1.0f);
   EXPECT_NEAR(shares.y, 128.0f / 255.0f, 1e-6f);
   EXPECT_FLOAT_EQ(shares.z, 0.0f);
+  auto* amount = pane->findChild<ZarvoHSliderEditWidget*>(QStringLiteral("amountColorSlider"));
+  ASSERT_TRUE(amount && !amount->gradientColors().isEmpty());
+  EXPECT_EQ(amount->gradientColors().last(), QColor(255, 128, 0)) << "the amount's track runs to the colour";
   emit well->colorChanging(QColor(10, 20, 30));
   emit well->colorPickerCanceled();
   EXPECT_EQ(Shares(item), QColor(255, 128, 0)) << "the cancel puts the colour back";

@@ -19,6 +19,7 @@
 #include "QVQtCF.h"
 #include "ZarvoColorPickerButton.h"
 #include "ZarvoComboBoxBase.h"
+#include "ZarvoHSliderEditWidget.h"
 #include "ZarvoTransformButtons.h"
 
 QVCoreStackPaneAssetOverlay::Keys QVCoreStackPaneAssetOverlay::texturizerKeys(
@@ -101,9 +102,11 @@ int QVCoreStackPaneAssetOverlay::initializeOverlay(_QVCoreStackPaneParams& param
 
 void QVCoreStackPaneAssetOverlay::bindColorize(QAbstractButton* box, QWidget* widget, QAbstractButton* dropper,
                                                ZarvoColorPickerButton* well, ZarvoHSliderEditWidget* hueFill,
-                                               const char* colorKey, bool composite, const QString& step) {
+                                               ZarvoHSliderEditWidget* amount, const char* colorKey, bool composite,
+                                               const QString& step) {
   mColorize = box;
   mColorizeWidget = widget;
+  mColorizeAmount = amount;
   bindColorWellShares(well, colorKey, step);
   const int which = 0;
   bindHueSlider(which, hueFill, step);
@@ -123,6 +126,9 @@ void QVCoreStackPaneAssetOverlay::bindFitToCanvas(QAbstractButton* box, const ch
 
 void QVCoreStackPaneAssetOverlay::updateColorizeWidget() {
   if (!mColorize || !mColorizeWidget) return;
+  // The amount's track runs from a dull grey to the colour.
+  if (const QColor c = color(0); mColorizeAmount && c.isValid())
+    mColorizeAmount->setGradientColors({QColor(90, 90, 90), c});
   const bool on = mColorize->isChecked();
   if (mColorizeWidget->isEnabled() != on) mColorizeWidget->setEnabled(on);
 }

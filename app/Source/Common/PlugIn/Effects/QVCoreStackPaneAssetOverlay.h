@@ -52,9 +52,11 @@ class QVCoreStackPaneAssetOverlay : public QVCoreStackPaneColorWells {
   int initializeOverlay(_QVCoreStackPaneParams& params, const char* ctrls);
   // The colourize row: `box` (table-bound) enables `widget`, which holds the dropper (the
   // composite eyedropper when `composite`), the colour well of the filter's key `colorKey` (three
-  // shares) and its hue fill slider; `step` names the colour's undo step.
+  // shares), its hue fill slider and the amount slider (its track running to the colour); `step`
+  // names the colour's undo step.
   void bindColorize(QAbstractButton* box, QWidget* widget, QAbstractButton* dropper, ZarvoColorPickerButton* well,
-                    ZarvoHSliderEditWidget* hueFill, const char* colorKey, bool composite, const QString& step);
+                    ZarvoHSliderEditWidget* hueFill, ZarvoHSliderEditWidget* amount, const char* colorKey,
+                    bool composite, const QString& step);
   // The fit-to-canvas box (table-bound to the filter's `key`): a hand toggle ends the bundle's
   // automatic fit; each reload shows the stored fit.
   void bindFitToCanvas(QAbstractButton* box, const char* key);
@@ -95,6 +97,7 @@ class QVCoreStackPaneAssetOverlay : public QVCoreStackPaneColorWells {
   bool mRegistered = false;
   QAbstractButton* mColorize = nullptr;
   QWidget* mColorizeWidget = nullptr;
+  ZarvoHSliderEditWidget* mColorizeAmount = nullptr;
   QAbstractButton* mFitToCanvas = nullptr;
   const char* mFitKey = nullptr;
   // The category and side the name list holds.

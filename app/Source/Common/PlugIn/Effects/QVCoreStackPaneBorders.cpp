@@ -83,7 +83,7 @@ QVCoreStackPaneBorders::QVCoreStackPaneBorders(QWidget* parent)
   mUi->hueSlider->setGradientColors(hueTrack());
   // The border's colour is picked from the picture as shown, its effects and all.
   bindColorize(mUi->cbColorize, mUi->colorizeWidget, mUi->colorDropper, mUi->colorButton, mUi->hueColorSlider,
-               "BordersColorizeColor", true, tr("Colorize Color"));
+               mUi->amountColorSlider, "BordersColorizeColor", true, tr("Colorize Color"));
   bindFitToCanvas(mUi->cbFitToCanvas, "BordersFitToCanvas");
 }
 

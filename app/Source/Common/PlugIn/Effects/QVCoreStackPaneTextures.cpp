@@ -69,7 +69,7 @@ QVCoreStackPaneTextures::QVCoreStackPaneTextures(QWidget* parent)
   bindAssetWidgets(mUi->btnImport, mUi->categoryComboBox, mUi->textureComboBox, mUi->transformButtons);
   mUi->hueSlider->setGradientColors(hueTrack());
   bindColorize(mUi->cbColorize, mUi->colorizeWidget, mUi->colorDropper, mUi->colorButton, mUi->hueColorSlider,
-               "TexturizerColorizeColor", false, tr("Colorize Color"));
+               mUi->amountColorSlider, "TexturizerColorizeColor", false, tr("Colorize Color"));
   bindFitToCanvas(mUi->cbFitToCanvas, "TexturizerFitToCanvas");
 }
 
