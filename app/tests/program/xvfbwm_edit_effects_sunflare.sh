@@ -4,7 +4,9 @@
 # photo's middle at once (the middle lighter); its centre button, then a click near the photo's
 # top-left corner, moves the flare there as one "Sun Flare Center" step: the top-left corner
 # lighter than before and than the bottom-right one. One Ctrl+Z puts the flare back in the middle.
-# The screens are kept as <build>/screenshots/edit_effects_sunflare_{start,added,moved,undo}.png.
+# The "Sun Flare" style button puts it at the top left as one step (that corner lighter), and the
+# Brightness row typed to -100 dims it as one step.
+# The screens are kept as <build>/screenshots/edit_effects_sunflare_{start,added,moved,undo,style,dimmed}.png.
 . "$(dirname "$0")/lib.sh"
 bar_in_edit
 bar_boxes
@@ -40,5 +42,21 @@ OPPOSITE2=$(grey edit_effects_sunflare_moved $OPPOSITE) || exit 1
 # One Ctrl+Z: the flare back in the middle, the corner as before.
 undo_to edit_effects_sunflare_undo $CORNER below $((CORNER2 - 5)) "$CORNER1"
 echo "field $FIELD0; middle $MIDDLE0 -> $MIDDLE1; top-left $CORNER0 -> $CORNER1 -> moved $CORNER2 (bottom-right $OPPOSITE2) -> undo $LEVEL_NOW"
+
+# The "Sun Flare" style button: the flare at the top left as one "Style Sun Flare" step; then the
+# brightness typed down to -100: the flare's light dimmed, one step.
+AT_STYLE="$((X0 + W / 4 - W / 24)) $((Y0 + H / 5 - H / 24)) $((W / 12)) $((H / 12))"
+BEFORE=$(grey edit_effects_sunflare_undo $AT_STYLE) || exit 1
+steps=$(count_lines "edit: history ")
+trace_mark
+wait_trace "pane: style button Sun Flare " 30
+click_traced "pane: style button Sun Flare"
+wait_trace_after "$MARK" "edit: history Style Sun Flare" 30
+[ "$(count_lines "edit: history ")" -eq $((steps + 1)) ] || fail "the style made more than one step"
+wait_grey edit_effects_sunflare_style $AT_STYLE above $((BEFORE + 20))
+STYLED=$LEVEL_NOW
+typed_step brightnessSlider -100 "Brightness"
+wait_grey edit_effects_sunflare_dimmed $AT_STYLE below $((STYLED - 20))
+echo "style Sun Flare: at its centre $BEFORE -> $STYLED -> brightness -100: $LEVEL_NOW"
 stop TERM
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"

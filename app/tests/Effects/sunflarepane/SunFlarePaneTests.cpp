@@ -1,7 +1,8 @@
 // The Sunrays pane over a real stack and a sun flare collection of the test's own: a new bundle
 // draws the first flare of the first category at its full amount in the photo's middle; a flare
 // chosen is one step; a drag of the centring tool places the flare's centre as one step, held to
-// the photo; the rotate and flip buttons are one step each on the flare's keys.
+// the photo; the rotate and flip buttons are one step each on the flare's keys; the tone rows are
+// the flare's and the style buttons apply the program's flare styles, one step each.
 #include <gtest/gtest.h>
 
 #include "AssetPaneTestSupport.h"
@@ -71,6 +72,35 @@ TEST_F(SunFlarePaneTest, RotateAndFlipAreOneStepEachOnTheFlaresKeys) {
   EXPECT_EQ(undo.count(), 2);
   undo.undo();
   EXPECT_FALSE(item->paramBool(Key("TexturizerFlipHorizontal")));
+}
+
+TEST_F(SunFlarePaneTest, TheToneRowsAreTheFlaresAndTheStyleButtonsApplyTheFlareStyles) {
+  for (const char* name : {"brightnessSlider", "saturationSlider", "hueSlider"})
+    EXPECT_NE(pane->findChild<QWidget*>(QString::fromLatin1(name)), nullptr) << name;
+  const struct {
+    const char* button;
+    const char* step;
+    float brightness, saturation, x;
+  } styles[] = {
+      {"bokehButton", "Style Bokeh", -0.2f, 0.4f, 0.7f},
+      {"sunFlareButton", "Style Sun Flare", 0.0f, 0.0f, 0.25f},
+      {"sunStarButton", "Style Sun Star", 0.3f, -0.6f, 0.75f},
+  };
+  int steps = 0;
+  for (const auto& s : styles) {
+    SCOPED_TRACE(s.button);
+    auto* button = pane->findChild<QToolButton*>(QString::fromLatin1(s.button));
+    ASSERT_NE(button, nullptr);
+    button->click();
+    ASSERT_EQ(undo.count(), ++steps);
+    EXPECT_EQ(undo.text(steps - 1), s.step);
+    EXPECT_EQ(Param("TexturizerTextureName"), "Warm Sun");
+    EXPECT_FLOAT_EQ(item->paramFloat(Key("TexturizerBrightness")), s.brightness);
+    EXPECT_FLOAT_EQ(item->paramFloat(Key("TexturizerSaturation")), s.saturation);
+    EXPECT_FLOAT_EQ(item->paramQVPointF(Key("TexturizerCenter")).x, s.x);
+  }
+  undo.undo();
+  EXPECT_FLOAT_EQ(item->paramFloat(Key("TexturizerBrightness")), 0.0f);
 }
 
 }  // namespace

@@ -710,6 +710,8 @@ void FillEffectsLooks(const QVCoreStackCtrlr& stack, QVStackRecipe& recipe) {
       flare.flipVertical = ParamBool(item, "TexturizerFlipVertical");
       flare.repeat = false;
       QVCoreFilterSunFlare::center(item, flare.centerX, flare.centerY);
+      // Its tone on the texturizer's keys (it has no invert or colourize).
+      FillTone(item, kTexturizerTone, flare);
     } else if (bundle->classID() == QLatin1String("lens_flare")) {
       const QVCoreStackItem* item =
           bundle->stackItemWithClassID(QString::fromLatin1(QVCoreFilterLensFlare::kFilterID));

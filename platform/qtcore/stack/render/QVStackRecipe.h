@@ -403,7 +403,7 @@ struct QVStackRecipe {
     // layer's own output; empty, or off: the layer's.
     bool fitToCanvas = false;
     float canvasX = 0.0f, canvasY = 0.0f, canvasWidth = 0.0f, canvasHeight = 0.0f;
-    // A texture's or border's tone and colourize ("TexturizerBrightness" … "TexturizerColorizeAmount",
+    // A texture's, border's or sun flare's tone and colourize ("TexturizerBrightness" … "TexturizerColorizeAmount",
     // "BordersBrightness" …) on the picture's values before the blend; QVStackTexture.h.
     stacktexture::Tone tone = {};
   };

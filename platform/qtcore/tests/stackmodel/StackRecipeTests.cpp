@@ -16,6 +16,7 @@
 #include "QVBezierCurve.h"
 #include "QVCoreFilterFilmGrain.h"
 #include "QVCoreFilterRAWDecodeStage2.h"
+#include "QVCoreFilterTexturizer.h"
 #include "QVCoreImage.h"
 #include "QVCorePixelCreator.h"
 #include "QVCorePixelJob.h"
@@ -33,6 +34,7 @@
 #include "StackModelTestSupport.h"
 #include "model/QVStackCtrlrPixels.h"
 #include "model/QVStackRecipeMaker.h"
+#include "render/QVStackTexture.h"
 
 using namespace stackmodeltest;
 
@@ -486,6 +488,87 @@ TEST(StackRecipe, TheEffectsFilmGrainsReachTheRecipeWithTheirFilmsPicture) {
   ASSERT_EQ(QVStackRecipeMaker::fill(*stack, params, none), 0);
   EXPECT_TRUE(none.effectsFilmGrains.empty());
   QVCoreFilterFilmGrain::setFilmGrainPathForTesting({});
+}
+
+// The textures', borders' and sun flares' tone reaches the recipe (the colourize colour as the
+// working colour, and only while Colorize is on), and the fit to canvas of textures and borders.
+TEST(StackRecipe, TheOverlaysToneAndFitReachTheRecipe) {
+  QTemporaryDir folder;
+  QImage picture(8, 8, QImage::Format_RGB32);
+  picture.fill(QColor(100, 100, 100));
+  ASSERT_TRUE(picture.save(folder.filePath("Picture.png")));
+  const QString path = folder.filePath("Picture.png");
+  for (auto kind :
+       {QVCoreFilterTexturizer::kTextures, QVCoreFilterTexturizer::kBorders, QVCoreFilterTexturizer::kSunFlares})
+    QVCoreFilterTexturizer::setFinder(kind, [path](const QString&, const QString&, bool, QString& found) {
+      found = path;
+      return true;
+    });
+  QVRef<PCStackDocCtrlr> doc = OpenRaw(1);
+  ASSERT_TRUE(doc);
+  PCStackCtrlr* stack = doc->targetStackCtrlr();
+  QVCoreStackGroup* effects = nullptr;
+  ASSERT_EQ(stack->makeEffectsGroup(effects), 0);
+  const struct {
+    const char* kind;
+    const char* filter;
+    const char* prefix;  // of the tone keys
+    const char* colorize;
+    const char* fit;  // null: none
+  } kinds[] = {
+      {"textures", "QVCoreFilterTexturizer", "Texturizer", "TexturizerTextureColorize", "TexturizerFitToCanvas"},
+      {"borders", "QVCoreFilterBorders", "Borders", "BordersColorize", "BordersFitToCanvas"},
+      {"sun_flare", "QVCoreFilterSunFlare", "Texturizer", nullptr, nullptr}};
+  std::vector<QVRef<QVCoreStackBundle>> held;
+  for (const auto& k : kinds) {
+    QVCoreStackBundle* bundle = nullptr;
+    ASSERT_EQ(stack->createBundleInstance(QString::fromLatin1(k.kind), bundle), 0);
+    held.emplace_back(bundle);
+    QVCoreStackItem* item = bundle->stackItemWithClassID(QString::fromLatin1(k.filter));
+    ASSERT_NE(item, nullptr) << k.kind;
+    const auto key = [&](const char* name) {
+      return QVQtCF::Ref<CFStringRef>(QVQtCF::createString(QString::fromLatin1(k.prefix) + QString::fromLatin1(name)));
+    };
+    item->setParamFloat(key("Brightness").get(), 0.25f);
+    item->setParamFloat(key("Saturation").get(), -0.5f);
+    item->setParamFloat(key("Hue").get(), 1.0f);
+    if (k.colorize) {
+      QVQtCF::Ref<CFStringRef> on(QVQtCF::createString(QString::fromLatin1(k.colorize)));
+      item->setParamBool(on.get(), true);
+      item->setParamQVVec3F(key("ColorizeColor").get(), _QVVec3F{1, 1, 1});
+      item->setParamFloat(key("ColorizeAmount").get(), 0.6f);
+    }
+    if (k.fit) {
+      QVQtCF::Ref<CFStringRef> fit(QVQtCF::createString(QString::fromLatin1(k.fit)));
+      item->setParamBool(fit.get(), true);
+    }
+    ASSERT_EQ(stack->insertBundleAtIndex(effects, bundle, -1), 0);
+  }
+  QVCoreStackCreateImageParams params(QStringLiteral("test"));
+  QVStackRecipe recipe;
+  ASSERT_EQ(QVStackRecipeMaker::fill(*stack, params, recipe), 0);
+  ASSERT_EQ(recipe.effectsTextures.size(), 3u);
+  for (size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(kinds[i].kind);
+    const stacktexture::Tone& tone = recipe.effectsTextures[i].tone;
+    EXPECT_FLOAT_EQ(tone.brightness, 0.25f);
+    EXPECT_FLOAT_EQ(tone.saturation, -0.5f);
+    EXPECT_TRUE(tone.hue);
+    EXPECT_FLOAT_EQ(tone.colorize, kinds[i].colorize ? 0.6f : 0.0f);
+    if (kinds[i].colorize)
+      for (float c : tone.color) EXPECT_NEAR(c, 1.0f, 1e-3f) << "white in the working colour";
+    EXPECT_EQ(recipe.effectsTextures[i].fitToCanvas, kinds[i].fit != nullptr);
+    if (kinds[i].fit) EXPECT_GT(recipe.effectsTextures[i].canvasWidth, 0.0f) << "the canvas given";
+  }
+  // Colorize off: no colourize, whatever the amount.
+  QVQtCF::Ref<CFStringRef> off(QVQtCF::createString(QStringLiteral("TexturizerTextureColorize")));
+  held[0]->stackItemWithClassID(QStringLiteral("QVCoreFilterTexturizer"))->setParamBool(off.get(), false);
+  QVStackRecipe plain;
+  ASSERT_EQ(QVStackRecipeMaker::fill(*stack, params, plain), 0);
+  EXPECT_EQ(plain.effectsTextures[0].tone.colorize, 0.0f);
+  for (auto kind :
+       {QVCoreFilterTexturizer::kTextures, QVCoreFilterTexturizer::kBorders, QVCoreFilterTexturizer::kSunFlares})
+    QVCoreFilterTexturizer::setFinder(kind, {});
 }
 
 // The effects' sharpening bundles reach the recipe one by one, each as the kind switched on with

@@ -22,12 +22,16 @@
 #include "ZarvoCenteringToolButton.h"
 #include "ZarvoComboBox.h"
 #include "ZarvoLabel.h"
+#include "ZarvoSteppedHSliderEditWidgetBase.h"
 #include "ZarvoTransformButtons.h"
 #include "ui_QVCoreStackPaneSunFlare.h"
 
 const char* const QVCoreStackPaneSunFlare::kCtrlsR = R"([
 {"widget":"styleGroupWidget","stack_item":"QVCoreFilterSunFlare","item_type":"groupButtons"},
 {"widget":"opacitySlider","label":"opacityLabel","stack_item":"QVCoreFilterSunFlare","key":"TexturizerOpacity","item_type":"sliderFloat","range":"Automatic"},
+{"widget":"brightnessSlider","label":"brightnessLabel","stack_item":"QVCoreFilterSunFlare","key":"TexturizerBrightness","item_type":"sliderSteppedFloat","range":"minus100ToPlus100","gradient_colors":[[0,0,0],[255,255,255]]},
+{"widget":"saturationSlider","label":"saturationLabel","stack_item":"QVCoreFilterSunFlare","key":"TexturizerSaturation","item_type":"sliderSteppedFloat","range":"minus100ToPlus100","gradient_colors":[[90,90,90],[72,149,192]]},
+{"widget":"hueSlider","label":"hueLabel","stack_item":"QVCoreFilterSunFlare","key":"TexturizerHue","item_type":"sliderSteppedFloat","range":"minus100ToPlus100"},
 {"widget":"thicknessSlider","label":"thicknessLabel","stack_item":"QVCoreFilterSunFlare","key":"TexturizerScale","item_type":"sliderFloat","range":"Automatic"}
 ])";
 
@@ -37,10 +41,21 @@ const char* const kSunFlareContext = "QVCoreStackPaneSunFlare";
 using QVCoreStackPaneTable::Caption;
 const Caption kSunFlareCaptions[] = {
     {"opacitySlider", "opacityLabel", QT_TRANSLATE_NOOP("QVCoreStackPaneSunFlare", "Amount")},
+    {"brightnessSlider", "brightnessLabel", QT_TRANSLATE_NOOP("QVCoreStackPaneSunFlare", "Brightness")},
+    {"saturationSlider", "saturationLabel", QT_TRANSLATE_NOOP("QVCoreStackPaneSunFlare", "Saturation")},
+    {"hueSlider", "hueLabel", QT_TRANSLATE_NOOP("QVCoreStackPaneSunFlare", "Hue Shift")},
     {"thicknessSlider", "thicknessLabel", QT_TRANSLATE_NOOP("QVCoreStackPaneSunFlare", "Scale")},
 };
 
-const char* const kSunFlareTracedSliders[] = {"opacitySlider", "thicknessSlider"};
+// The style row: the program's sun flare styles.
+const QVCoreStackPaneStyleRow::Button kSunFlareStyleButtons[] = {
+    {"bokehButton", "Bokeh", QT_TRANSLATE_NOOP("QVCoreStackPaneSunFlare", "Bokeh Style")},
+    {"sunFlareButton", "Sun Flare", QT_TRANSLATE_NOOP("QVCoreStackPaneSunFlare", "Sun Flare Style")},
+    {"sunStarButton", "Sun Star", QT_TRANSLATE_NOOP("QVCoreStackPaneSunFlare", "Sun Star Style")},
+};
+
+const char* const kSunFlareTracedSliders[] = {"opacitySlider", "brightnessSlider", "saturationSlider", "hueSlider",
+                                              "thicknessSlider"};
 }  // namespace
 
 QVCoreStackPaneSunFlare::QVCoreStackPaneSunFlare(QWidget* parent)
@@ -48,9 +63,10 @@ QVCoreStackPaneSunFlare::QVCoreStackPaneSunFlare(QWidget* parent)
       mUi(new Ui::QVCoreStackPaneSunFlare) {
   mUi->setupUi(this);
   nameCaptions(kSunFlareCaptions, std::size(kSunFlareCaptions), kSunFlareContext);
-  QVCoreStackPaneStyleRow::add(this, nullptr, 0, kSunFlareContext);
+  QVCoreStackPaneStyleRow::add(this, kSunFlareStyleButtons, std::size(kSunFlareStyleButtons), kSunFlareContext);
   traceEditFields(kSunFlareTracedSliders, std::size(kSunFlareTracedSliders));
   bindAssetWidgets(mUi->btnImport, mUi->categoryComboBox, mUi->textureComboBox, mUi->transformButtons);
+  mUi->hueSlider->setGradientColors(hueTrack());
   HMPlaceTrace::watch(mUi->centerButton, QStringLiteral("pane: widget centerButton"));
   connect(mUi->centerButton, &ZarvoCenteringToolButton::clicked, this,
           &QVCoreStackPaneSunFlare::onCenteringButtonClicked);

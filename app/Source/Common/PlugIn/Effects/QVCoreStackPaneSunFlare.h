@@ -1,5 +1,6 @@
 // The effects column's "Sunrays" pane: a sun flare of the extras chosen by category and name,
-// screened over the photo at an amount and scale, turned, mirrored and placed by a click on it.
+// screened over the photo at an amount and scale, toned, turned, mirrored and placed by a click on
+// it; the program's sun flare styles.
 #pragma once
 
 #include "QVCoreStackPaneAssetOverlay.h"
