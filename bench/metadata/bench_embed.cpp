@@ -1,6 +1,6 @@
 // Times the catalogue's metadata (a title, a description, a copyright and three keywords) embedded
-// into COUNT JPEG files in place, one after another, each flushed and renamed into place as the
-// Embed Metadata command writes them; and COUNT reverse look-ups of random positions in the
+// into COUNT JPEG files in place as the Embed Metadata command writes them (a few at once, each
+// flushed and renamed into place); and COUNT reverse look-ups of random positions in the
 // offline city index (libgeonames0) through its grid, beside a look at every city for the same positions.
 // Usage: bench_embed FOLDER [COUNT]   (FOLDER holds the JPEGs f1.jpg ... fCOUNT.jpg)
 #include <QCoreApplication>
@@ -35,9 +35,17 @@ int main(int argc, char** argv) {
   int failed = 0;
   // As a run of Embed Metadata writes them: every file flushed before its rename, the folder once
   // at the end (inside the time).
+  QList<QString> paths;
+  QList<bool> videos;
+  QList<const QVExploreMetadataProperties*> records;
+  for (int i = 1; i <= count; ++i) {
+    paths << folder + QStringLiteral("/f%1.jpg").arg(i);
+    videos << false;
+    records << record;
+  }
   QVFileMgrBeginFolderSyncBatch();
-  for (int i = 1; i <= count; ++i)
-    if (BREmbedMetadata::embed(folder + QStringLiteral("/f%1.jpg").arg(i), false, record) != 0) ++failed;
+  for (int rc : BREmbedMetadata::embedAll(paths, videos, records))
+    if (rc != 0) ++failed;
   QVFileMgrEndFolderSyncBatch();
   const qint64 embedMs = clock.elapsed();
   record->Release();

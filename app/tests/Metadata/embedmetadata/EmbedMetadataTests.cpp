@@ -11,6 +11,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QProcess>
 
 #include "BREmbedMetadata.h"
@@ -129,6 +130,35 @@ TEST_F(EmbedMetadata, AFileThatHoldsTheFieldsAlreadyGetsTheCataloguesNewValues) 
     EXPECT_EQ(read.value("Title").toString(), QString::fromLatin1(title));
     EXPECT_EQ(read.value("Rating").toInt(), title[0] == 'F' ? 3 : 5);
   }
+}
+
+// Every JPEG of a run is written (several at once), each told to the progress once and in order,
+// beside a layered document written on the run's own thread.
+TEST_F(EmbedMetadata, ARunOfManyJpegsWritesEachOneAndCountsThemInOrder) {
+  QList<QVExploreKey> keys;
+  QMap<int, QByteArray> imageData;
+  for (int i = 1; i <= browsetest::Fixtures::kJpegs; ++i) {
+    keys << keyOf(jpeg(i));
+    imageData[i] = ImageDataHash(jpeg(i));
+  }
+  keys << keyOf(fRoot + "/raw/layers.psd");
+  describe(keys, QStringLiteral("Many at once"));
+  BREmbedMetadata embed;
+  int rc = -1;
+  ASSERT_TRUE(embed.preflight(QVExploreService::sharedInstance(), keys, &rc));
+  QList<int> steps;
+  embed.run([&steps](int done) { steps << done; });
+  EXPECT_EQ(embed.written(), int(keys.size())) << embed.lastSkipCode();
+  QList<int> expected;
+  for (int i = 0; i < keys.size(); ++i) expected << i;
+  EXPECT_EQ(steps, expected);
+  for (int i = 1; i <= browsetest::Fixtures::kJpegs; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(ExifTool(jpeg(i), {"-XMP:Title"}).value("Title").toString(), "Many at once");
+    EXPECT_EQ(ImageDataHash(jpeg(i)), imageData[i]);
+  }
+  EXPECT_EQ(ExifTool(fRoot + "/raw/layers.psd", {"-XMP:Title"}).value("Title").toString(), "Many at once");
+  EXPECT_TRUE(QDir(fRoot).entryList({".*.jpg"}, QDir::Files | QDir::Hidden).isEmpty()) << "a copy left behind";
 }
 
 TEST_F(EmbedMetadata, ARawGetsASidecarThatOtherToolsRead) {

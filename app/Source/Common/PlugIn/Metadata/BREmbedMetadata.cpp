@@ -8,8 +8,13 @@
 #include <QFileInfo>
 #include <QJsonObject>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 #include "BREditMetaDataMsg.h"
 #include "BRReadMetadataFromFile.h"
@@ -31,6 +36,9 @@
 #include "QVUtilsValues.h"
 
 namespace {
+
+// How many JPEGs are rewritten at once: four writers let the flushes of four files overlap.
+constexpr int kEmbedWriters = 4;
 
 // A Core Foundation object released at scope end.
 struct EmbedCF {
@@ -191,26 +199,80 @@ bool BREmbedMetadata::preflight(QVExploreService* service, const QList<QVExplore
   return true;
 }
 
+std::vector<int> BREmbedMetadata::embedAll(const QList<QString>& paths, const QList<bool>& videos,
+                                           const QList<const QVExploreMetadataProperties*>& records,
+                                           const std::function<void(int)>& step) {
+  const int count = int(paths.size());
+  std::vector<int> codes(size_t(count), 0);
+  // JPEGs are rewritten by a few threads at once, so that their waits for the disk overlap (each
+  // file is still flushed before it replaces its original); the other kinds one after another here.
+  std::vector<int> jpegs;
+  std::vector<bool> parallel(size_t(count), false);
+  for (int i = 0; i < count; ++i)
+    if (kindOf(paths.at(i), videos.at(i)) == kJpegInPlace) jpegs.push_back(i), parallel[size_t(i)] = true;
+  std::mutex stepLock;
+  int done = 0;
+  auto finished = [&] {
+    std::lock_guard<std::mutex> hold(stepLock);
+    if (step) step(done);
+    ++done;
+  };
+  std::atomic<size_t> next{0};
+  auto writeJpegs = [&] {
+    for (size_t n = next++; n < jpegs.size(); n = next++) {
+      const int i = jpegs[n];
+      codes[size_t(i)] = embed(paths.at(i), videos.at(i), records.at(i));
+      finished();
+    }
+  };
+  const int threads = std::min<int>(kEmbedWriters, int(jpegs.size()));
+  std::vector<std::thread> writers;
+  for (int t = 1; t < threads; ++t) writers.emplace_back(writeJpegs);
+  writeJpegs();
+  for (std::thread& writer : writers) writer.join();
+  for (int i = 0; i < count; ++i) {
+    if (parallel[size_t(i)]) continue;
+    codes[size_t(i)] = embed(paths.at(i), videos.at(i), records.at(i));
+    finished();
+  }
+  return codes;
+}
+
 void BREmbedMetadata::run(const std::function<void(int)>& step) {
   // Each file is flushed before it takes its name; the folders once, when the run ends.
   QVFileMgrBeginFolderSyncBatch();
-  for (int i = 0; i < fPaths.size(); ++i) {
-    if (changedSinceCatalogued(i)) {
-      if (const int reread = readAgain(i)) {
-        QVLogUTF8("A photo's file changed since it was catalogued could not be read again (%d)\n", reread);
-        skip(reread);
-        if (step) step(i);
-        continue;
-      }
+  const int count = int(fPaths.size());
+  // A file changed elsewhere is read into the catalogue first, on this thread: a code here skips it.
+  std::vector<int> codes(size_t(count), 0);
+  QList<QString> paths;
+  QList<bool> videos;
+  QList<const QVExploreMetadataProperties*> records;
+  QList<int> written;
+  int done = 0;
+  for (int i = 0; i < count; ++i) {
+    if (changedSinceCatalogued(i) && (codes[size_t(i)] = readAgain(i)) != 0) {
+      QVLogUTF8("A photo's file changed since it was catalogued could not be read again (%d)\n", codes[size_t(i)]);
+      if (step) step(done);
+      ++done;
+      continue;
     }
-    const int rc = embed(fPaths.at(i), fVideos.at(i), fRecords.at(i));
-    if (rc == 0) {
+    paths << fPaths.at(i);
+    videos << fVideos.at(i);
+    records << fRecords.at(i);
+    written << i;
+  }
+  const std::vector<int> results = embedAll(paths, videos, records, [&step, done](int n) {
+    if (step) step(done + n);
+  });
+  for (int n = 0; n < written.size(); ++n) codes[size_t(written.at(n))] = results[size_t(n)];
+  // Counted in the photos' order, so the first and last skip are the same however the writers ran.
+  for (int i = 0; i < count; ++i) {
+    if (codes[size_t(i)] == 0) {
       ++fWritten;
     } else {
-      QVLogUTF8("Metadata could not be embedded into a photo's file (%d)\n", rc);
-      skip(rc);
+      QVLogUTF8("Metadata could not be embedded into a photo's file (%d)\n", codes[size_t(i)]);
+      skip(codes[size_t(i)]);
     }
-    if (step) step(i);
   }
   QVFileMgrEndFolderSyncBatch();
 }

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "QVExploreKey.h"
 #include "QVMetaData.h"
@@ -28,13 +29,20 @@ class BREmbedMetadata {
   // for a sidecar, its folder) may not be written, left untouched; 1025 a kind this build has
   // no writer for; else the writer's code (the file as it was).
   static int embed(const QString& path, bool video, const QVExploreMetadataProperties* record);
+  // embed for each path in turn with its record, JPEGs by a few threads at once (their flushes
+  // overlap); step (may be empty) is told, as each is done, how many were done before it (one
+  // call at a time). The codes, in the paths' order.
+  static std::vector<int> embedAll(const QList<QString>& paths, const QList<bool>& videos,
+                                   const QList<const QVExploreMetadataProperties*>& records,
+                                   const std::function<void(int)>& step = {});
 
   ~BREmbedMetadata();
   // Reads every key's record and path before anything is written: false (rc set to the
   // catalogue's code) as soon as one cannot be read, and nothing is to be written then.
   // Versions share their original's file and are left out (counted as skipped).
   bool preflight(QVExploreService* service, const QList<QVExploreKey>& keys, int* rc);
-  // Writes each prepared photo; step (may be empty) is told each photo's index as it is done.
+  // Writes each prepared photo (JPEGs by a few threads at once); step (may be empty) is told, as
+  // each photo is done, how many were done before it (from one thread at a time).
   // A file whose size or time differs from what the catalogue recorded (changed elsewhere since
   // it was catalogued) is read into the catalogue first (the fields the catalogue holds stay
   // its own, the file's others join them); one that cannot be read is skipped with the
