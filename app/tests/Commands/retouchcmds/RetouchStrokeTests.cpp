@@ -608,3 +608,48 @@ TEST_F(RetouchStrokeNearACorner, AStrokeOnAPhotoWithStrongLensCorrectionsLandsWh
 }
 
 }  // namespace
+
+TEST_F(RetouchStroke, AHealsSourceScaledTurnedOrMovedByItsFrameIsOneStepThatUndoes) {
+  const QPointF at(40, 40), from(100, 70);
+  ASSERT_EQ(controller->applyRetouchStroke(PCModel::kBundleRetouchHeal, {at}, {7.0f, 0.3f, 1.0f}, &from), 0);
+  QVector<PCController::HealOnCanvas> heals = controller->heals();
+  ASSERT_EQ(heals.size(), 1);
+  QVCoreStackBundle* heal = heals[0].bundle.get();
+  // A new heal reads its source as it lies: the frame is the stroke's box (its radius and a pixel
+  // of margin each way) about the source.
+  EXPECT_DOUBLE_EQ(heals[0].scaleX, 1.0);
+  EXPECT_DOUBLE_EQ(heals[0].angle, 0.0);
+  EXPECT_NEAR(heals[0].frameCentre.x(), from.x(), 0.01);
+  EXPECT_NEAR(heals[0].frameCentre.y(), from.y(), 0.01);
+  EXPECT_NEAR(heals[0].frameSize.width(), heals[0].frameSize.height(), 1e-9);
+  EXPECT_NEAR(heals[0].frameSize.width(), 2 * (heals[0].radius + 1), 0.01);
+  const int steps = undo.index();
+  // Scaled, turned and moved in one step, named as the heal's other changes.
+  ASSERT_EQ(controller->transformHeal(heal, from + QPointF(6, -3), 1.5, 0.75, 30), 0);
+  EXPECT_EQ(undo.index(), steps + 1);
+  EXPECT_EQ(undo.text(undo.index() - 1), QStringLiteral("Healing Stroke Change"));
+  heals = controller->heals();
+  EXPECT_NEAR(heals[0].scaleX, 1.5, 1e-6);
+  EXPECT_NEAR(heals[0].scaleY, 0.75, 1e-6);
+  EXPECT_NEAR(heals[0].angle, 30, 1e-4);
+  EXPECT_NEAR(heals[0].frameCentre.x(), from.x() + 6, 0.01);
+  EXPECT_NEAR(heals[0].source.y(), from.y() - 3, 0.01) << "the source moves with its frame";
+  EXPECT_NEAR(heals[0].destination.x(), at.x(), 0.01) << "the destination stays";
+  // The same again is no step; values that cannot be a scale are refused.
+  EXPECT_EQ(controller->transformHeal(heal, from + QPointF(6, -3), 1.5, 0.75, 30), 0);
+  EXPECT_EQ(undo.index(), steps + 1);
+  EXPECT_EQ(controller->transformHeal(heal, from, 0.0, 1.0, 0), 1005);
+  EXPECT_EQ(controller->transformHeal(heal, from, 1.0, std::nan(""), 0), 1005);
+  EXPECT_EQ(controller->transformHeal(nullptr, from, 1.0, 1.0, 0), 1026);
+  EXPECT_EQ(undo.index(), steps + 1);
+  // Undone: the source as it lay; redone: as transformed.
+  undo.undo();
+  heals = controller->heals();
+  EXPECT_DOUBLE_EQ(heals[0].scaleX, 1.0);
+  EXPECT_DOUBLE_EQ(heals[0].angle, 0.0);
+  EXPECT_NEAR(heals[0].source.x(), from.x(), 0.01);
+  undo.redo();
+  heals = controller->heals();
+  EXPECT_NEAR(heals[0].scaleY, 0.75, 1e-6);
+  EXPECT_NEAR(heals[0].angle, 30, 1e-4);
+}

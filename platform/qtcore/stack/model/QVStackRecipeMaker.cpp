@@ -1181,6 +1181,17 @@ bool QVStackRecipeMaker::retouchStroke(const QVCoreStackBundle& bundle, stackret
   out.dx = from.x;
   out.dy = from.y;
   out.flip = kind == PCModel::kBundleRetouchErase ? 0 : ParamInt(item, "RetouchSourceFlip") & 3;
+  if (kind != PCModel::kBundleRetouchErase) {
+    // The source's scale and turn; an edit stored without them (or with a value that cannot be a
+    // scale) reads the source as it lies.
+    QVQtCF::Ref<CFStringRef> scaleKey(QVQtCF::createString(QStringLiteral("RetouchSourceScale")));
+    const _QVPointF scale = item->paramQVPointF(scaleKey.get());
+    auto side = [](float v) { return std::isfinite(v) && v > 0.0f ? std::clamp(v, 0.05f, 20.0f) : 1.0f; };
+    out.scaleX = side(scale.x);
+    out.scaleY = side(scale.y);
+    const float angle = Param(item, "RetouchSourceAngle");
+    out.angle = std::isfinite(angle) ? std::fmod(angle, 360.0f) : 0.0f;
+  }
   // A blemish always heals; a stored mode out of range is read as a heal.
   const int mode = kind == PCModel::kBundleRetouchHeal ? ParamInt(item, "RetouchHealMode") : 0;
   out.mode = mode >= 0 && mode <= 3 ? stackretouch::Stroke::Mode(mode) : stackretouch::Stroke::Mode::kHeal;

@@ -233,6 +233,82 @@ void Blend(std::vector<float>& now, const std::vector<float>& wanted, const std:
   }
 }
 
+// Where a heal or clone reads its source from, in level pixels: a point of the stroke's box is
+// taken about the box's middle, mirrored, scaled and turned (in full-frame pixels, so a level of
+// unequal steps turns as the photo does), and moved by the offset.
+struct SourceMap {
+  double cx = 0, cy = 0, ox = 0, oy = 0, kx = 1, ky = 1;
+  double cs = 1, sn = 0, ax = 1, ay = 1;  // the turn's cosine and sine; each side's mirror and scale
+  SourceMap(const Stroke& stroke, const Box& whole, double kx_, double ky_, double ox_, double oy_)
+      : cx((double(whole.x0) + whole.x1) * 0.5), cy((double(whole.y0) + whole.y1) * 0.5), ox(ox_), oy(oy_), kx(kx_), ky(ky_) {
+    const double turn = double(stroke.angle) * 3.14159265358979323846 / 180.0;
+    cs = std::cos(turn), sn = std::sin(turn);
+    ax = ((stroke.flip & 1) ? -1.0 : 1.0) * double(stroke.scaleX);
+    ay = ((stroke.flip & 2) ? -1.0 : 1.0) * double(stroke.scaleY);
+  }
+  void forward(double x, double y, double& sx, double& sy) const {
+    const double u = (x - cx) / kx * ax, v = (y - cy) / ky * ay;
+    sx = cx + ox + (cs * u - sn * v) * kx;
+    sy = cy + oy + (sn * u + cs * v) * ky;
+  }
+  void backward(double x, double y, double& dx, double& dy) const {
+    const double u = (x - cx - ox) / kx, v = (y - cy - oy) / ky;
+    dx = cx + (cs * u + sn * v) / ax * kx;
+    dy = cy + (-sn * u + cs * v) / ay * ky;
+  }
+  // The box of level pixels the source of a box reads, one pixel of margin for the sampling.
+  Box reach(const Box& b) const {
+    double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+    for (const double x : {double(b.x0), double(b.x1)})
+      for (const double y : {double(b.y0), double(b.y1)}) {
+        double sx = 0, sy = 0;
+        forward(x, y, sx, sy);
+        x0 = std::min(x0, sx), x1 = std::max(x1, sx), y0 = std::min(y0, sy), y1 = std::max(y1, sy);
+      }
+    auto at = [](double v) { return int32_t(std::clamp(v, -1e9, 1e9)); };
+    return {at(std::floor(x0) - 1), at(std::floor(y0) - 1), at(std::ceil(x1) + 1), at(std::ceil(y1) + 1)};
+  }
+};
+
+// The source of each pixel of dest read through the map, bilinear, from the level (what lies off
+// it repeats its edge).
+int ReadMapped(QVImageRef out, const _QVRect& bounds, int32_t planes, const Box& dest, const SourceMap& map,
+               std::vector<float>& wanted) {
+  const int32_t w = dest.width(), h = dest.height();
+  wanted.assign(size_t(w) * size_t(h) * size_t(planes), 0.0f);
+  const Box all = map.reach(dest);
+  Box read = Clip(all, bounds.width, bounds.height);
+  if (read.empty()) {
+    // All of it off the level: its nearest pixel.
+    const int32_t x = std::clamp(all.x0, 0, bounds.width - 1), y = std::clamp(all.y0, 0, bounds.height - 1);
+    read = {x, y, x + 1, y + 1};
+  }
+  std::vector<float> src;
+  if (int err = ReadBox(out, bounds, planes, read, src)) return err;
+  const int32_t rw = read.width(), rh = read.height();
+  for (int32_t y = 0; y < h; ++y)
+    for (int32_t x = 0; x < w; ++x) {
+      double sx = 0, sy = 0;
+      map.forward(dest.x0 + x + 0.5, dest.y0 + y + 0.5, sx, sy);
+      // Pixel centres at +0.5; clamped onto the pixels read.
+      const double fx = std::clamp(sx - 0.5 - read.x0, 0.0, double(rw - 1));
+      const double fy = std::clamp(sy - 0.5 - read.y0, 0.0, double(rh - 1));
+      const int32_t x0 = int32_t(fx), y0 = int32_t(fy);
+      const int32_t x1 = std::min(x0 + 1, rw - 1), y1 = std::min(y0 + 1, rh - 1);
+      const float tx = float(fx - x0), ty = float(fy - y0);
+      const float* p00 = src.data() + (size_t(y0) * size_t(rw) + size_t(x0)) * size_t(planes);
+      const float* p10 = src.data() + (size_t(y0) * size_t(rw) + size_t(x1)) * size_t(planes);
+      const float* p01 = src.data() + (size_t(y1) * size_t(rw) + size_t(x0)) * size_t(planes);
+      const float* p11 = src.data() + (size_t(y1) * size_t(rw) + size_t(x1)) * size_t(planes);
+      float* to = wanted.data() + (size_t(y) * size_t(w) + size_t(x)) * size_t(planes);
+      for (int32_t c = 0; c < planes; ++c) {
+        const float top = p00[c] + tx * (p10[c] - p00[c]), bottom = p01[c] + tx * (p11[c] - p01[c]);
+        to[c] = top + ty * (bottom - top);
+      }
+    }
+  return 0;
+}
+
 // A move's source, where the heal took its pixels from, filled from about it: the membrane over
 // the pixels the stroke's source covers, the healed place itself kept as it now is.
 int FillSource(QVImageRef out, const _QVRect& bounds, int32_t planes, double kx, double ky, double radius,
@@ -240,11 +316,32 @@ int FillSource(QVImageRef out, const _QVRect& bounds, int32_t planes, double kx,
   const std::vector<double> pts = LevelPath(stroke, kx, ky, stroke.dx, stroke.dy);
   std::vector<float> fromPath;
   for (double v : pts) fromPath.push_back(float(v));
-  // One pixel of ring about the reach: the membrane's boundary.
-  const Box box = Clip(PathBox(fromPath, 1.0, 1.0, radius + 2.0), bounds.width, bounds.height);
-  if (box.empty()) return 0;
+  Box box;
   std::vector<float> cover;
-  if (!CoverBox(stroke, pts, radius, box, cover)) return 0;
+  if (stroke.transformed()) {
+    // The source as the heal read it: each pixel covered as much as the place it went to.
+    const Box whole = PathBox(stroke.path, kx, ky, radius + 1.0);
+    const SourceMap map(stroke, whole, kx, ky, double(stroke.dx) * kx, double(stroke.dy) * ky);
+    const Box read = map.reach(whole);
+    box = Clip({read.x0 - 1, read.y0 - 1, read.x1 + 1, read.y1 + 1}, bounds.width, bounds.height);
+    if (box.empty()) return 0;
+    cover.assign(size_t(box.width()) * size_t(box.height()), 0.0f);
+    bool touched = false;
+    for (int32_t y = 0; y < box.height(); ++y)
+      for (int32_t x = 0; x < box.width(); ++x) {
+        double px = 0, py = 0;
+        map.backward(box.x0 + x + 0.5, box.y0 + y + 0.5, px, py);
+        const float a = Coverage(stroke, radius, PathDistance(destPts, px, py));
+        cover[size_t(y) * size_t(box.width()) + size_t(x)] = a;
+        touched = touched || a > 0.0f;
+      }
+    if (!touched) return 0;
+  } else {
+    // One pixel of ring about the reach: the membrane's boundary.
+    box = Clip(PathBox(fromPath, 1.0, 1.0, radius + 2.0), bounds.width, bounds.height);
+    if (box.empty()) return 0;
+    if (!CoverBox(stroke, pts, radius, box, cover)) return 0;
+  }
   std::vector<float> keep;
   CoverBox(stroke, destPts, radius, box, keep);
   std::vector<uint8_t> unknown(cover.size(), 0);
@@ -323,7 +420,11 @@ int ApplyStroke(QVImageRef out, const _QVRect& bounds, int32_t planes, double kx
     }
   }
   const Box from{dest.x0 + ox, dest.y0 + oy, dest.x1 + ox, dest.y1 + oy};
-  if (stroke.flip & 3) {
+  if (stroke.transformed()) {
+    // Scaled or turned (and mirrored, when it is) about the middle of the stroke's whole box.
+    const SourceMap map(stroke, PathBox(stroke.path, kx, ky, radius + 1.0), kx, ky, ox, oy);
+    if (int err = ReadMapped(out, bounds, planes, dest, map, wanted)) return err;
+  } else if (stroke.flip & 3) {
     // Mirrored about the middle of the stroke's whole box (the part on the level cut from it after).
     const Box whole = PathBox(stroke.path, kx, ky, radius + 1.0);
     std::vector<float> all;
@@ -367,7 +468,14 @@ _QVRectF Area(const Stroke& stroke) {
   }
   const double r = stroke.radius;
   x0 -= r, y0 -= r, x1 += r, y1 += r;
-  if (stroke.kind != Stroke::Kind::kErase) {
+  if (stroke.transformed()) {
+    // The source's box as the map reads it (full-frame pixels, so a map of unit steps).
+    auto at = [](double v) { return int32_t(std::clamp(v, -1e9, 1e9)); };
+    const Box whole{at(std::floor(x0)), at(std::floor(y0)), at(std::ceil(x1)), at(std::ceil(y1))};
+    const Box read = SourceMap(stroke, whole, 1.0, 1.0, stroke.dx, stroke.dy).reach(whole);
+    x0 = std::min(x0, double(read.x0)), x1 = std::max(x1, double(read.x1));
+    y0 = std::min(y0, double(read.y0)), y1 = std::max(y1, double(read.y1));
+  } else if (stroke.kind != Stroke::Kind::kErase) {
     x0 = std::min(x0, x0 + stroke.dx), x1 = std::max(x1, x1 + stroke.dx);
     y0 = std::min(y0, y0 + stroke.dy), y1 = std::max(y1, y1 + stroke.dy);
   }

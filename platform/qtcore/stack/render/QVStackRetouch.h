@@ -29,14 +29,21 @@ struct Stroke {
   // Heal and clone: the source mirrored about the middle of the stroke's box, left to right (1),
   // top to bottom (2) or both (3).
   int32_t flip = 0;
+  // Heal and clone: the source read through a scale (each side; above 1 a larger area is drawn
+  // into the stroke) and a turn (degrees, clockwise on the photo) about the middle of the stroke's
+  // box moved by the offset; 1, 1 and 0 read the source as it lies.
+  float scaleX = 1.0f, scaleY = 1.0f;
+  float angle = 0.0f;
+  bool transformed() const { return kind != Kind::kErase && (scaleX != 1.0f || scaleY != 1.0f || angle != 0.0f); }
   bool operator==(const Stroke& o) const {
     return kind == o.kind && mode == o.mode && inpaint == o.inpaint && path == o.path && radius == o.radius && feather == o.feather && opacity == o.opacity &&
-           dx == o.dx && dy == o.dy && flip == o.flip;
+           dx == o.dx && dy == o.dy && flip == o.flip && scaleX == o.scaleX && scaleY == o.scaleY && angle == o.angle;
   }
 };
 
 // The part of the full frame a stroke reads or paints: its path's box grown by its radius,
-// united with the same box at its source (heal and clone); empty without a path.
+// united with that box as its source reads it (moved, scaled and turned; heal and clone); empty
+// without a path.
 _QVRectF Area(const Stroke& stroke);
 
 // How much of a stroke reaches a point at distance d from its path: 1 within the feather's inner

@@ -179,3 +179,74 @@ TEST(StackRetouch, LiquifyStrokesSurviveTheArchiveAndReadBackAsTheFieldTakesThem
 }
 
 }  // namespace
+
+namespace {
+
+TEST(StackRetouch, AHealsSourceScaleAndTurnAreKeptAndAStrokeStoredWithoutThemReadsItsSourceAsItLies) {
+  QVRef<PCStackDocCtrlr> doc = MakeDoc();
+  PCStackCtrlr* stack = doc->targetStackCtrlr();
+  QVCoreStackGroup* group = nullptr;
+  ASSERT_EQ(stack->makeRetouchGroup(group), 0);
+  QVRef<QVCoreStackBundle> plain = Stroke(stack, PCModel::kBundleRetouchHeal, {40, 40});
+  QVRef<QVCoreStackBundle> turned = Stroke(stack, PCModel::kBundleRetouchHeal, {80, 40});
+  for (QVCoreStackBundle* b : {plain.get(), turned.get()}) ASSERT_EQ(stack->insertBundleAtIndex(group, b, -1), 0);
+  QVCoreStackItem* item = turned->stackItemAtIndex(0);
+  item->setParamQVPointF(Key("RetouchSourceScale"), _QVPointF{1.5f, 0.75f});
+  item->setParamFloat(Key("RetouchSourceAngle"), 30.0f);
+
+  // A fresh heal reads its source as it lies.
+  stackretouch::Stroke fresh;
+  ASSERT_TRUE(QVStackRecipeMaker::retouchStroke(*plain.get(), fresh));
+  EXPECT_FALSE(fresh.transformed());
+
+  QByteArray written = ArchiveOf(stack);
+  QVRef<PCStackDocCtrlr> other = MakeDoc();
+  ASSERT_EQ(LoadArchive(other->targetStackCtrlr(), written), 0);
+  QVCoreStackGroup* kept = other->targetStackCtrlr()->groupWithClassID(int(PCModel::kGroupRetouch));
+  ASSERT_TRUE(kept && kept->numBundles() == 2);
+  stackretouch::Stroke back;
+  ASSERT_TRUE(QVStackRecipeMaker::retouchStroke(*kept->bundleAtIndex(1), back));
+  EXPECT_FLOAT_EQ(back.scaleX, 1.5f);
+  EXPECT_FLOAT_EQ(back.scaleY, 0.75f);
+  EXPECT_FLOAT_EQ(back.angle, 30.0f);
+
+  // The same edit as one stored before heals kept a scale and a turn (their names unknown to it):
+  // both heals read their sources as they lie, the strokes otherwise as they were.
+  written.replace("RetouchSourceScale", "RetouchSourceXxxxx");
+  written.replace("RetouchSourceAngle", "RetouchSourceXxxxx");
+  QVRef<PCStackDocCtrlr> older = MakeDoc();
+  ASSERT_EQ(LoadArchive(older->targetStackCtrlr(), written), 0);
+  QVCoreStackGroup* old = older->targetStackCtrlr()->groupWithClassID(int(PCModel::kGroupRetouch));
+  ASSERT_TRUE(old && old->numBundles() == 2);
+  for (int i = 0; i < 2; ++i) {
+    stackretouch::Stroke s;
+    ASSERT_TRUE(QVStackRecipeMaker::retouchStroke(*old->bundleAtIndex(i), s));
+    EXPECT_FALSE(s.transformed()) << i;
+    EXPECT_FLOAT_EQ(s.scaleX, 1.0f);
+    EXPECT_FLOAT_EQ(s.angle, 0.0f);
+    EXPECT_FLOAT_EQ(s.dx, 30.0f);
+  }
+
+  // A scale is kept within 0.05 ... 20 a side, a turn within one whole turn either way.
+  const struct {
+    const char* what;
+    _QVPointF scale;
+    float angle;
+    float sx, sy, a;
+  } cases[] = {{"too small", {0, -2}, 0, 0.05f, 0.05f, 0},
+               {"too large", {500, 3}, 720, 20, 3, 0},
+               {"a whole turn back", {1, 1}, -360, 1, 1, 0},
+               {"within", {0.5f, 4}, -45, 0.5f, 4, -45}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    item->setParamQVPointF(Key("RetouchSourceScale"), c.scale);
+    item->setParamFloat(Key("RetouchSourceAngle"), c.angle);
+    stackretouch::Stroke s;
+    ASSERT_TRUE(QVStackRecipeMaker::retouchStroke(*turned.get(), s));
+    EXPECT_FLOAT_EQ(s.scaleX, c.sx);
+    EXPECT_FLOAT_EQ(s.scaleY, c.sy);
+    EXPECT_FLOAT_EQ(s.angle, c.a);
+  }
+}
+
+}  // namespace

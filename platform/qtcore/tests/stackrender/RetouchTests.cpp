@@ -1,7 +1,7 @@
 // Retouch strokes in the render: a dust spot on a gradient healed into the tone around it, cloned
 // from its source, filled from about it by an erase; at half scale too; a heal's four ways with its source; a source picked for a blemish away
 // from the spot and from what does not look like its surroundings; one renderer following the
-// strokes as they change.
+// strokes as they change; a source read scaled and turned.
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -258,6 +258,91 @@ TEST(Retouch, ASourceOffThePhotoIsTakenInsideIt) {
     const Picture off = stamp(c.dx, c.dy), nearest = stamp(c.nearestDx, c.nearestDy);
     EXPECT_LT(WorstRelative(off, nearest, 60, 30, 100, 70), 1e-9);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Retouch, ASourceIsReadThroughItsScaleAndTurnInEveryMode) {
+  // A stroke 30 pixels right of an off-centre spot (the spot 3 pixels left of its source's middle,
+  // on the middle row), in each of the four modes, its source read as it lies, scaled or turned:
+  // the spot lands where the source's middle plus the spot's place, scaled and turned, says; a
+  // half turn gives what the source mirrored both ways gives.
+  const QVRef<QVStackSource> dusty = Photo(true), clean = Photo(false);
+  const Picture spotted = Render(RecipeFor(dusty)), without = Render(RecipeFor(clean));
+  using Mode = stackretouch::Stroke::Mode;
+  const auto heal = [&](Mode mode, float sx, float sy, float angle, int32_t flip, float dx = -27) {
+    QVStackRecipe recipe = RecipeFor(dusty);
+    stackretouch::Stroke s = Spot(stackretouch::Stroke::Kind::kHeal, dx, 12.0f);
+    s.path = {kSpotX + 30, kSpotY};
+    s.mode = mode;
+    s.feather = 0.0f;
+    s.scaleX = sx, s.scaleY = sy, s.angle = angle, s.flip = flip;
+    recipe.retouch = {s};
+    return Render(recipe);
+  };
+  const auto dark = [&](const Picture& p, int x, int y) { return Grey(p, x, y) < 0.45 * Grey(without, x, y); };
+  struct Case {
+    const char* what;
+    float sx, sy, angle;
+    int darkX, darkY;    // a pixel the spot covers after the heal
+    int lightX, lightY;  // one it does not (though the source as it lies would put it there)
+    float dx = -27;      // the source 30 pixels left less the spot's 3 from its middle
+  } cases[] = {
+      {"as it lies", 1, 1, 0, 77, 50, 83, 50},
+      {"turned a quarter clockwise", 1, 1, 90, 80, 53, 77, 50},
+      {"turned a quarter back", 1, 1, -90, 80, 47, 77, 50},
+      {"twice as large an area", 2, 2, 0, 78, 50, 75, 50},
+      {"wider only", 2, 1, 0, 78, 52, 75, 50},
+      {"taller only", 1, 2, 0, 77, 50, 77, 53},
+      // The spot in the source's middle (a heal blends what reaches the stroke's edge, so the
+      // spot, twice as large here, must stay inside it): 6 pixels off the middle is still the spot.
+      {"half as large an area", 0.5f, 0.5f, 0, 74, 50, 90, 50, -30},
+  };
+  const struct {
+    const char* name;
+    Mode mode;
+  } modes[] = {{"heal", Mode::kHeal}, {"stamp", Mode::kStamp}, {"copy", Mode::kCopy}, {"move", Mode::kMove}};
+  for (const auto& m : modes) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(m.name) + ", " + c.what);
+      const Picture done = heal(m.mode, c.sx, c.sy, c.angle, 0, c.dx);
+      EXPECT_TRUE(dark(done, c.darkX, c.darkY));
+      EXPECT_FALSE(dark(done, c.lightX, c.lightY));
+      // Beyond the stroke and its source the photo is as it was.
+      EXPECT_LT(WorstRelative(done, spotted, 0, 0, 30, 30), 1e-9);
+      // A move fills the place it took the spot from.
+      if (m.mode == Mode::kMove) EXPECT_FALSE(dark(done, 50, 50));
+    }
+    SCOPED_TRACE(m.name);
+    // Over the stroke: a half turn is the source mirrored both ways; a whole turn, the source as it
+    // lies.
+    EXPECT_LT(WorstRelative(heal(m.mode, 1, 1, 180, 0), heal(m.mode, 1, 1, 0, 3), 67, 30, 100, 70), 1e-4);
+    EXPECT_LT(WorstRelative(heal(m.mode, 1, 1, 360, 0), heal(m.mode, 1, 1, 0, 0), 67, 30, 100, 70), 1e-4);
+  }
+}
+
+TEST(Retouch, AScaledOrTurnedSourceWidensTheAreaTheStrokeReads) {
+  stackretouch::Stroke s;
+  s.kind = stackretouch::Stroke::Kind::kClone;
+  s.path = {100, 100};
+  s.radius = 10;
+  s.dx = 50;
+  const _QVRectF plain = stackretouch::Area(s);
+  EXPECT_FLOAT_EQ(plain.x, 90.0f);
+  EXPECT_FLOAT_EQ(plain.width, 70.0f);
+  // Twice the source's size about its middle (150, 100): it reads 130 ... 170 across, 80 ... 120 down.
+  s.scaleX = s.scaleY = 2;
+  const _QVRectF wide = stackretouch::Area(s);
+  EXPECT_LE(wide.x + wide.width, 172.0f);
+  EXPECT_GE(wide.x + wide.width, 170.0f);
+  EXPECT_LE(wide.y, 80.0f);
+  EXPECT_LE(wide.x, 90.0f);
+  // An erase reads no source whatever it holds.
+  s.kind = stackretouch::Stroke::Kind::kErase;
+  EXPECT_FALSE(s.transformed());
+  EXPECT_FLOAT_EQ(stackretouch::Area(s).width, 20.0f);
 }
 
 }  // namespace

@@ -823,6 +823,8 @@ class PCController : public IQVModuleCtrlr,
   // picker's code.
   int flipHeal(QVCoreStackBundle* heal, bool horizontal) override;
   int restartHeal(QVCoreStackBundle* heal) override;
+  int transformHeal(QVCoreStackBundle* heal, QPointF frameCentre, double scaleX, double scaleY,
+                    double angle) override;
   // Tests: the files "Add Layers" chooses (empty shows the file dialog).
   std::function<QStringList()> askLayerFiles;
   // The dialog "Add Layers" shows without askLayerFiles: the files chosen over parent, opened at

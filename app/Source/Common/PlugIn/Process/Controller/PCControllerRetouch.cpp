@@ -1,7 +1,10 @@
 // The edit controller's retouch strokes: a heal, blemish, clone or erase stroke drawn on the
 // canvas made one bundle of the target layer's retouch group and one undo step.
+#include <QRectF>
+#include <QSizeF>
 #include <QtNumeric>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -289,6 +292,26 @@ bool InRetouchGroup(PCStackCtrlr* stack, const QVCoreStackBundle* bundle) {
   return group && bundle && group->indexOfBundle(bundle) >= 0;
 }
 
+// A heal's source scale and turn as the render reads them (one that cannot be a scale: 1).
+void HealTransform(const QVCoreStackItem* item, double& scaleX, double& scaleY, double& angle) {
+  const _QVPointF scale = item->paramQVPointF(CFSTR("RetouchSourceScale"));
+  auto side = [](float v) { return std::isfinite(v) && v > 0.0f ? double(std::clamp(v, 0.05f, 20.0f)) : 1.0; };
+  scaleX = side(scale.x);
+  scaleY = side(scale.y);
+  const float turn = item->paramFloat(CFSTR("RetouchSourceAngle"));
+  angle = std::isfinite(turn) ? double(std::fmod(turn, 360.0f)) : 0.0;
+}
+
+// A path's box (full-frame pixels) grown by a reach.
+QRectF HealBox(const std::vector<float>& path, double reach) {
+  double x0 = path[0], y0 = path[1], x1 = x0, y1 = y0;
+  for (size_t i = 0; i + 1 < path.size(); i += 2) {
+    x0 = std::min(x0, double(path[i])), x1 = std::max(x1, double(path[i]));
+    y0 = std::min(y0, double(path[i + 1])), y1 = std::max(y1, double(path[i + 1]));
+  }
+  return QRectF(QPointF(x0 - reach, y0 - reach), QPointF(x1 + reach, y1 + reach));
+}
+
 }  // namespace
 
 QVector<PCController::HealOnCanvas> PCController::heals(int* last) const {
@@ -317,6 +340,16 @@ QVector<PCController::HealOnCanvas> PCController::heals(int* last) const {
     heal.destination = to + origin;
     heal.source = from + origin;
     heal.radius = double(item->paramFloat(CFSTR("RetouchRadius"))) / (scale > 1e-9 ? scale : 1.0);
+    // The area its source is read from, as the render reads it (the scale and turn as stored).
+    const QRectF box = HealBox(path, double(item->paramFloat(CFSTR("RetouchRadius"))) + 1.0);
+    QPointF centre;
+    if (stack->canvasPointOfSensor({float(box.center().x() + offset.x), float(box.center().y() + offset.y)}, centre,
+                                   true) == 0) {
+      const double k = scale > 1e-9 ? scale : 1.0;
+      heal.frameCentre = centre + origin;
+      heal.frameSize = QSizeF(box.width() / k, box.height() / k);
+      HealTransform(item, heal.scaleX, heal.scaleY, heal.angle);
+    }
     if (last && bundle == fLastHeal.get()) *last = int(out.size());
     out.append(heal);
   }
@@ -396,6 +429,39 @@ int PCController::restartHeal(QVCoreStackBundle* heal) {
     changed->setParamQVPointF(CFSTR("RetouchSourceOffset"), offset);
     changed->setParamInt(CFSTR("RetouchSourceFlip"), 0);
   }, QStringLiteral("restarted"));
+}
+
+int PCController::transformHeal(QVCoreStackBundle* heal, QPointF frameCentre, double scaleX, double scaleY,
+                                double angle) {
+  PCStackCtrlr* stack = fDocCtrlr ? fDocCtrlr->targetStackCtrlr() : nullptr;
+  QVCoreStackLayer* layer = fDocCtrlr ? fDocCtrlr->targetLayer() : nullptr;
+  if (!stack || !layer || !heal || heal->classID() != PCModel::kBundleRetouchHeal || !InRetouchGroup(stack, heal))
+    return 1026;
+  QVCoreStackItem* item = heal->stackItemAtIndex(0);
+  const std::vector<float> path = item ? item->paramPath(CFSTR("RetouchPath")) : std::vector<float>();
+  if (path.size() < 2) return 1026;
+  if (!std::isfinite(scaleX) || !std::isfinite(scaleY) || !std::isfinite(angle) || scaleX <= 0 || scaleY <= 0)
+    return 1005;
+  const QRectF box = HealBox(path, double(item->paramFloat(CFSTR("RetouchRadius"))) + 1.0);
+  double wasX = 1, wasY = 1, wasAngle = 0;
+  HealTransform(item, wasX, wasY, wasAngle);
+  const QPointF origin(layer->origin().x, layer->origin().y);
+  _QVPointF centre{0, 0};
+  if (stack->sensorPointOfCanvas(frameCentre - origin, centre, true) != 0) return 1005;
+  const _QVPointF offset{float(centre.x - box.center().x()), float(centre.y - box.center().y())};
+  const _QVPointF scale{float(scaleX), float(scaleY)};
+  const float turn = float(std::fmod(angle, 360.0));
+  // Under a hundredth of a pixel, of a per cent and of a degree is where it was: no step.
+  const _QVPointF before = item->paramQVPointF(CFSTR("RetouchSourceOffset"));
+  if (std::fabs(offset.x - before.x) < 0.01f && std::fabs(offset.y - before.y) < 0.01f &&
+      std::fabs(double(scale.x) - wasX) < 1e-4 && std::fabs(double(scale.y) - wasY) < 1e-4 &&
+      std::fabs(double(turn) - wasAngle) < 0.01)
+    return 0;
+  return changeHeal(heal, item, [offset, scale, turn](QVCoreStackItem* changed) {
+    changed->setParamQVPointF(CFSTR("RetouchSourceOffset"), offset);
+    changed->setParamQVPointF(CFSTR("RetouchSourceScale"), scale);
+    changed->setParamFloat(CFSTR("RetouchSourceAngle"), turn);
+  }, QStringLiteral("transformed %1 %2 %3").arg(double(scale.x), 0, 'f', 3).arg(double(scale.y), 0, 'f', 3).arg(double(turn), 0, 'f', 1));
 }
 
 int PCController::changeHeal(QVCoreStackBundle* heal, QVCoreStackItem* item,

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QPainter>
 #include <QPen>
+#include <QPolygonF>
 #include <QRectF>
 
 #include <algorithm>
@@ -18,6 +19,23 @@ namespace {
 double HealDistance(QPointF a, QPointF b) { return std::hypot(a.x() - b.x(), a.y() - b.y()); }
 
 constexpr const char* kHealingBrushModeKey = "HealingBrushMode";
+
+// A vector turned by degrees, clockwise on the photo (its y runs down).
+QPointF Turn(QPointF v, double degrees) {
+  const double a = degrees * 3.14159265358979323846 / 180.0, c = std::cos(a), s = std::sin(a);
+  return {c * v.x() - s * v.y(), s * v.x() + c * v.y()};
+}
+
+bool Finite(QPointF p) { return std::isfinite(p.x()) && std::isfinite(p.y()); }
+
+// A scale that gives a whole number of pixels of a size (halves away from zero), its sign kept.
+double WholePixels(double scale, double size) {
+  if (!(size >= 1.0)) return scale;
+  const double whole = std::round(std::fabs(scale) * size) / size;
+  return std::copysign(whole > 0.0 ? whole : 1.0 / size, scale);
+}
+
+constexpr double kMinScale = 0.05, kMaxScale = 20.0;
 
 }  // namespace
 
@@ -56,6 +74,8 @@ void HMHealingBrushToolCtrlr::setHeals(const std::vector<Heal>& heals, int targe
   if (dragging()) {
     if (!valid) {
       fDragging = Part::kNone;
+      fGripper = Gripper::kNone;
+      fTransform = false;
       fHeals = heals;
       fTarget = -1;
     }
@@ -63,6 +83,7 @@ void HMHealingBrushToolCtrlr::setHeals(const std::vector<Heal>& heals, int targe
   }
   fHeals = heals;
   fTarget = valid ? target : -1;
+  if (fTarget < 0) fTransform = false;
 }
 
 HMHealingBrushToolCtrlr::Part HMHealingBrushToolCtrlr::partOf(const Heal& heal, QPointF canvas, double slop) const {
@@ -104,13 +125,13 @@ bool HMHealingBrushToolCtrlr::press(QPointF canvas, double slop) {
 }
 
 void HMHealingBrushToolCtrlr::move(QPointF canvas) {
-  if (!dragging() || !shown() || !std::isfinite(canvas.x()) || !std::isfinite(canvas.y())) return;
+  if (fDragging == Part::kNone || !shown() || !std::isfinite(canvas.x()) || !std::isfinite(canvas.y())) return;
   Heal& heal = fHeals[size_t(fTarget)];
   (fDragging == Part::kSource ? heal.source : heal.destination) = canvas - fGrab;
 }
 
 bool HMHealingBrushToolCtrlr::release(QPointF canvas, Heal& moved) {
-  if (!dragging() || !shown()) return false;
+  if (fDragging == Part::kNone || !shown()) return false;
   move(canvas);
   Heal& heal = fHeals[size_t(fTarget)];
   QPointF& at = fDragging == Part::kSource ? heal.source : heal.destination;
@@ -124,6 +145,147 @@ bool HMHealingBrushToolCtrlr::release(QPointF canvas, Heal& moved) {
   return true;
 }
 
+void HMHealingBrushToolCtrlr::setTransformMode(bool on) {
+  if (on) {
+    fTransform = shown();
+    fTransformOffAtRelease = false;
+  } else if (fGripper != Gripper::kNone) {
+    fTransformOffAtRelease = true;
+  } else {
+    fTransform = false;
+  }
+}
+
+std::array<QPointF, 4> HMHealingBrushToolCtrlr::frameCorners(const Heal& heal) {
+  const double hx = 0.5 * heal.frameSize.width() * heal.scaleX, hy = 0.5 * heal.frameSize.height() * heal.scaleY;
+  const QPointF c = heal.frameCentre;
+  return {c + Turn({-hx, -hy}, heal.angle), c + Turn({hx, -hy}, heal.angle), c + Turn({hx, hy}, heal.angle),
+          c + Turn({-hx, hy}, heal.angle)};
+}
+
+QPointF HMHealingBrushToolCtrlr::rotateHandle(const Heal& heal, double reach) {
+  const double hy = 0.5 * heal.frameSize.height() * heal.scaleY;
+  return heal.frameCentre + Turn({0.0, -hy - 4.0 * std::max(0.0, reach)}, heal.angle);
+}
+
+HMHealingBrushToolCtrlr::Gripper HMHealingBrushToolCtrlr::gripperAt(QPointF canvas, double reach) const {
+  if (!fTransform || !shown() || !Finite(canvas)) return Gripper::kNone;
+  const Heal& heal = fHeals[size_t(fTarget)];
+  const double r = std::max(0.0, reach);
+  const QPointF knob = rotateHandle(heal, r) - canvas;
+  if (std::hypot(knob.x(), knob.y()) <= 1.5 * r) return Gripper::kRotate;
+  // In the frame's own axes: its middle at 0, its sides along x and y.
+  const QPointF at = Turn(canvas - heal.frameCentre, -heal.angle);
+  const double hx = 0.5 * heal.frameSize.width() * heal.scaleX, hy = 0.5 * heal.frameSize.height() * heal.scaleY;
+  const struct {
+    double x, y;
+    Gripper gripper;
+  } handles[] = {{-hx, -hy, Gripper::kTopLeft}, {hx, -hy, Gripper::kTopRight}, {hx, hy, Gripper::kBottomRight},
+                 {-hx, hy, Gripper::kBottomLeft}, {0, -hy, Gripper::kTop},       {0, hy, Gripper::kBottom},
+                 {-hx, 0, Gripper::kLeft},        {hx, 0, Gripper::kRight}};
+  for (const auto& h : handles)
+    if (std::fabs(at.x() - h.x) <= r && std::fabs(at.y() - h.y) <= r) return h.gripper;
+  if (std::fabs(at.x()) <= hx && std::fabs(at.y()) <= hy) return Gripper::kBody;
+  return Gripper::kNone;
+}
+
+bool HMHealingBrushToolCtrlr::pressTransform(QPointF canvas, double reach) {
+  if (dragging()) return false;
+  const Gripper gripper = gripperAt(canvas, reach);
+  if (gripper == Gripper::kNone) return false;
+  fGripper = gripper;
+  fTransformStart = fHeals[size_t(fTarget)];
+  fTransformAt = canvas;
+  return true;
+}
+
+void HMHealingBrushToolCtrlr::moveTransform(QPointF canvas, bool keep) {
+  if (fGripper == Gripper::kNone || !shown() || !Finite(canvas)) return;
+  Heal& heal = fHeals[size_t(fTarget)];
+  const QSizeF z = heal.frameSize;
+  const QPointF centre = heal.frameCentre;
+  const double theta = heal.angle;
+  // The frame's size now, and the pointer's movement in the frame's own axes.
+  const QPointF size(z.width() * heal.scaleX, z.height() * heal.scaleY);
+  const QPointF raw = canvas - fTransformAt;
+  const QPointF d = Turn(raw, -theta);
+  QPointF w = d, t = raw;
+  const Gripper g = fGripper;
+  const bool corner = g == Gripper::kTopLeft || g == Gripper::kTopRight || g == Gripper::kBottomLeft ||
+                      g == Gripper::kBottomRight;
+  if (g == Gripper::kTop || g == Gripper::kBottom) {
+    w = {keep && size.y() > 0 ? size.x() * d.y() / size.y() : 0.0, d.y()};
+    t = Turn({0.0, d.y()}, theta);
+  } else if (g == Gripper::kLeft || g == Gripper::kRight) {
+    w = {d.x(), keep && size.x() > 0 ? size.y() * d.x() / size.x() : 0.0};
+    t = Turn({d.x(), 0.0}, theta);
+  } else if (corner && keep && size.x() > 0 && size.y() > 0) {
+    // Along the frame's diagonal through the corner held.
+    const double length = std::hypot(size.x(), size.y());
+    QPointF u(size.x() / length, size.y() / length);
+    if (g == Gripper::kTopRight || g == Gripper::kBottomLeft) u.setY(-u.y());
+    w = (d.x() * u.x() + d.y() * u.y()) * u;
+    t = Turn(w, theta);
+  }
+  QPointF grow(0, 0), shift = t / 2.0;
+  double angle = theta;
+  switch (g) {
+    case Gripper::kBottomRight: case Gripper::kBottom: case Gripper::kRight: grow = w; break;
+    case Gripper::kTopLeft: case Gripper::kTop: case Gripper::kLeft: grow = -w; break;
+    case Gripper::kBottomLeft: grow = {-w.x(), w.y()}; break;
+    case Gripper::kTopRight: grow = {w.x(), -w.y()}; break;
+    case Gripper::kBody: shift = t; break;
+    case Gripper::kRotate: {
+      // Turned by the angle the pointer swept about the frame's middle.
+      shift = {0, 0};
+      const QPointF f = fTransformAt - centre, h = canvas - centre;
+      const double lf = std::hypot(f.x(), f.y()), lh = std::hypot(h.x(), h.y());
+      if (lf > 0 && lh > 0) {
+        const double cosine = std::clamp((f.x() * h.x() + f.y() * h.y()) / (lf * lh), -1.0, 1.0);
+        const double a = std::acos(cosine) * 180.0 / 3.14159265358979323846;
+        angle = f.x() * h.y() - f.y() * h.x() >= 0 ? theta + a : theta - a;
+        if (angle > 360.0) angle -= 360.0;
+        if (angle < -360.0) angle += 360.0;
+      }
+      break;
+    }
+    default: break;
+  }
+  fTransformAt = canvas;
+  const QPointF next = size + grow;
+  if (!(next.x() > 0.0) || !(next.y() > 0.0) || !(z.width() > 0.0) || !(z.height() > 0.0)) return;
+  const double sx = next.x() / z.width(), sy = next.y() / z.height();
+  if (sx < kMinScale || sy < kMinScale || sx > kMaxScale || sy > kMaxScale) return;
+  heal.frameCentre = centre + shift;
+  heal.source += shift;
+  heal.scaleX = sx;
+  heal.scaleY = sy;
+  heal.angle = angle;
+}
+
+bool HMHealingBrushToolCtrlr::releaseTransform(QPointF canvas, bool keep, Heal& changed) {
+  if (fGripper == Gripper::kNone || !shown()) return false;
+  moveTransform(canvas, keep);
+  Heal& heal = fHeals[size_t(fTarget)];
+  if (fGripper != Gripper::kBody && fGripper != Gripper::kRotate) {
+    heal.scaleX = std::clamp(WholePixels(heal.scaleX, heal.frameSize.width()), kMinScale, kMaxScale);
+    heal.scaleY = std::clamp(WholePixels(heal.scaleY, heal.frameSize.height()), kMinScale, kMaxScale);
+  }
+  fGripper = Gripper::kNone;
+  if (fTransformOffAtRelease) fTransform = false;
+  fTransformOffAtRelease = false;
+  const Heal& was = fTransformStart;
+  const QPointF moved = heal.frameCentre - was.frameCentre;
+  // Under a hundredth of a pixel, of a per cent and of a degree is where it began: no change.
+  if (std::hypot(moved.x(), moved.y()) < 0.01 && std::fabs(heal.scaleX - was.scaleX) < 1e-4 &&
+      std::fabs(heal.scaleY - was.scaleY) < 1e-4 && std::fabs(heal.angle - was.angle) < 0.01) {
+    heal = was;
+    return false;
+  }
+  changed = heal;
+  return true;
+}
+
 void HMHealingBrushToolCtrlr::draw(QPainter& painter, const std::function<QPointF(QPointF)>& toView,
                                    double scale) const {
   if (fHeals.empty() || !toView) return;
@@ -131,6 +293,41 @@ void HMHealingBrushToolCtrlr::draw(QPainter& painter, const std::function<QPoint
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing, true);
   painter.setBrush(Qt::NoBrush);
+  if (fTransform && shown()) {
+    // Transform mode: the selected heal's source frame, its grippers and turning handle only.
+    const Heal& heal = fHeals[size_t(fTarget)];
+    const std::array<QPointF, 4> corners = frameCorners(heal);
+    QPolygonF frame;
+    for (const QPointF& c : corners) frame << toView(c);
+    const QPointF top = toView((corners[0] + corners[1]) / 2.0);
+    const QPointF knob = toView(rotateHandle(heal, kGripperReach / k));
+    for (const bool dark : {true, false}) {
+      painter.setPen(QPen(dark ? QColor(0, 0, 0, 150) : QColor(255, 255, 255, 230), dark ? 3 : 1));
+      painter.drawPolygon(frame);
+      painter.drawLine(top, knob);
+    }
+    const struct {
+      QPointF at;
+      Gripper gripper;
+    } grips[] = {{corners[0], Gripper::kTopLeft},
+                 {corners[1], Gripper::kTopRight},
+                 {corners[2], Gripper::kBottomRight},
+                 {corners[3], Gripper::kBottomLeft},
+                 {(corners[0] + corners[1]) / 2.0, Gripper::kTop},
+                 {(corners[2] + corners[3]) / 2.0, Gripper::kBottom},
+                 {(corners[0] + corners[3]) / 2.0, Gripper::kLeft},
+                 {(corners[1] + corners[2]) / 2.0, Gripper::kRight}};
+    const double half = kGripperReach - 1.0;
+    for (const auto& g : grips) {
+      painter.setPen(QPen(QColor(0, 0, 0, 200), 1));
+      painter.setBrush(g.gripper == fGripper ? QColor(40, 40, 40) : QColor(255, 255, 255));
+      painter.drawRect(QRectF(toView(g.at) - QPointF(half, half), QSizeF(2 * half, 2 * half)));
+    }
+    painter.setBrush(fGripper == Gripper::kRotate ? QColor(40, 40, 40) : QColor(255, 255, 255));
+    painter.drawEllipse(knob, half, half);
+    painter.restore();
+    return;
+  }
   // The heals not selected: their destinations, thin.
   for (size_t i = 0; i < fHeals.size(); ++i) {
     if (int(i) == fTarget) continue;

@@ -1,10 +1,12 @@
 // The healing brush: its strokes' path and source, the mode of the strokes it paints, and the editing
 // of a heal already painted (its outlines and handles on the photo, the hit test, a drag of either
-// that ends in one place).
+// that ends in one place, the frame that scales and turns its source).
 #pragma once
 
 #include <QPointF>
+#include <QSizeF>
 
+#include <array>
 #include <functional>
 #include <vector>
 
@@ -26,6 +28,11 @@ class HMHealingBrushToolCtrlr : public HMRetouchToolCtrlrBase2 {
     QPointF source;
     double radius = 0.0;
     const void* id = nullptr;  // what the heal is kept in (compared, never followed)
+    // The area its source is read from (its frame): the middle and the size before the scale,
+    // the scale of each side and the turn (degrees, clockwise) about that middle.
+    QPointF frameCentre;
+    QSizeF frameSize;
+    double scaleX = 1.0, scaleY = 1.0, angle = 0.0;
   };
 
   // How a new stroke takes its source (the bar's order): blended into the tone about the stroke,
@@ -72,8 +79,34 @@ class HMHealingBrushToolCtrlr : public HMRetouchToolCtrlrBase2 {
   // The drag's end: true with the heal's new places when the part moved; a drag that ends where
   // it began (or none under way) gives false.
   bool release(QPointF canvas, Heal& moved);
-  bool dragging() const { return fDragging != Part::kNone; }
+  // A drag of a part, or of the frame in transform mode, under way.
+  bool dragging() const { return fDragging != Part::kNone || fGripper != Gripper::kNone; }
   Part draggedPart() const { return fDragging; }
+
+  // Transform mode: the selected heal's source frame on the photo, its grippers resizing (a
+  // side, or two with the proportions kept), turning and moving it. On only with a heal
+  // selected; asked off during a drag it goes off at the drag's end.
+  enum class Gripper {
+    kNone, kTopLeft, kTop, kTopRight, kLeft, kRight, kBottomLeft, kBottom, kBottomRight, kBody, kRotate
+  };
+  void setTransformMode(bool on);
+  // The grippers' half side on the screen (pixels).
+  static constexpr double kGripperReach = 6.0;
+  bool transformMode() const { return fTransform; }
+  // The frame's corners on the canvas (top left, top right, bottom right, bottom left, before the
+  // turn), and the turning handle's place (reach: the grippers' half side in canvas pixels).
+  static std::array<QPointF, 4> frameCorners(const Heal& heal);
+  static QPointF rotateHandle(const Heal& heal, double reach);
+  // The selected heal's gripper under a canvas point in transform mode (none outside it).
+  Gripper gripperAt(QPointF canvas, double reach) const;
+  // A press on a gripper starts its drag (true); moves resize, turn or move the frame (keep: the
+  // proportions kept on a side or corner); the release gives the heal's frame as it ends, its
+  // scale made whole pixels of its size, and true when it changed. A step that would shrink a
+  // side to nothing is left out.
+  bool pressTransform(QPointF canvas, double reach);
+  void moveTransform(QPointF canvas, bool keep);
+  bool releaseTransform(QPointF canvas, bool keep, Heal& changed);
+  Gripper activeGripper() const { return fGripper; }
 
   // The outlines, through the map from canvas points to the screen's and the view's scale
   // (screen pixels per canvas pixel): every heal's destination, thin, and the selected heal's
@@ -88,6 +121,11 @@ class HMHealingBrushToolCtrlr : public HMRetouchToolCtrlrBase2 {
   int fTarget = -1;
   bool fNoneSelected = false;  // Escape took the selection away
   Part fDragging = Part::kNone;
+  bool fTransform = false;
+  bool fTransformOffAtRelease = false;
+  Gripper fGripper = Gripper::kNone;
+  Heal fTransformStart;  // the frame at the press
+  QPointF fTransformAt;  // the pointer at the last step
   QPointF fGrab;       // the press's point less the dragged part's centre
   QPointF fDragStart;  // that centre at the press
 };

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPointF>
 #include <QSize>
+#include <QSizeF>
 #include <QString>
 #include <QVector>
 
@@ -43,6 +44,12 @@ class IPCMaskEditing {
     QVRef<QVCoreStackBundle> bundle;
     QPointF destination, source;
     double radius = 0.0;
+    // The area its source is read from, before its scale and turn: the middle and the size of the
+    // stroke's box as it lies at the source (canvas pixels); the scale of each side and the turn
+    // (degrees, clockwise) it is read through about that middle.
+    QPointF frameCentre;
+    QSizeF frameSize;
+    double scaleX = 1.0, scaleY = 1.0, angle = 0.0;
   };
 
   virtual QVCoreStackLayer* targetLayer() const = 0;
@@ -121,6 +128,11 @@ class IPCMaskEditing {
   // source picked afresh about the stroke as a new heal's is (the mirroring undone), one step each.
   virtual int flipHeal(QVCoreStackBundle* heal, bool horizontal) = 0;
   virtual int restartHeal(QVCoreStackBundle* heal) = 0;
+  // A heal's source read through a scale of each side and a turn (degrees, clockwise) about the
+  // middle of its area, that middle put at a canvas point; one "… Change" step (none when nothing
+  // changes: 0).
+  virtual int transformHeal(QVCoreStackBundle* heal, QPointF frameCentre, double scaleX, double scaleY,
+                            double angle) = 0;
   // A liquify stroke shown as it is drawn (no step), and the target layer's liquify strokes:
   // where each was begun on the canvas, taken out or moved as one step.
   virtual int showLiquifyStrokeUnderWay(const QString& kind, const QVector<QPointF>& path,

@@ -490,6 +490,14 @@ class PCToolController : public IQVModuleToolCtrlr {
   // The healing brush's press, moves and release on a heal's source or destination (true:
   // taken), and the heals read again from the edit controller (after a stroke, an undo, a drag).
   bool healSourceDrag(const BrushEvent& brushed, double slop);
+  // Transform mode of the healing brush: on while Alt (or Ctrl, where the window manager takes
+  // Alt with the mouse) is held with a heal selected; its gripper drags, one step each (true:
+  // taken).
+  void healTransformKeys(QEvent* event);
+  bool healTransformDrag(const BrushEvent& brushed);
+  // The pointer in transform mode: what a press on the gripper under it does (a two-headed arrow
+  // along a side or corner, the turn, the move); the brush's blank pointer again when it ends.
+  void healTransformCursor(QPointF canvas, double reach);
   // The healing brush's keys on the preview: Escape selects no heal, Delete or Backspace takes
   // the selected heal out as one step (the newest left then selected); true when taken.
   bool healKey(QEvent* event);

@@ -1,7 +1,12 @@
-// The tool controller's healing brush: its bar's mode and Delete, its keys on the preview, and a
-// heal's source or destination dragged, each edit one step through the edit controller.
+// The tool controller's healing brush: its bar's mode and Delete, its keys on the preview, a heal's
+// source or destination dragged and its source frame resized, turned or moved in transform mode,
+// each edit one step through the edit controller.
+#include <QCursor>
 #include <QKeyEvent>
+#include <QPixmap>
 #include <QMouseEvent>
+
+#include <cmath>
 
 #include "HMHealingBrushToolCtrlr.h"
 #include "HMUtils.h"
@@ -10,6 +15,7 @@
 #include "PCOptionsBarRetouchHeal.h"
 #include "PCToolController.h"
 #include "QVCoreView.h"
+#include "QVCoreViewController.h"
 
 int PCToolController::healMode() const { return int(fHealing->healMode()); }
 
@@ -96,7 +102,8 @@ void PCToolController::refreshHeal(bool takeLast) const {
   int last = -1;
   if (controller)
     for (const IPCMaskEditing::HealOnCanvas& on : controller->heals(&last))
-      heals.push_back({on.destination, on.source, on.radius, on.bundle.get()});
+      heals.push_back({on.destination, on.source, on.radius, on.bundle.get(), on.frameCentre, on.frameSize,
+                       on.scaleX, on.scaleY, on.angle});
   fHealing->update(heals, last, takeLast);
   if (fHealBar) fHealBar->setDeleteEnabled(fHealing->shown());
 }
@@ -106,7 +113,160 @@ void PCToolController::syncHeal(bool takeLast) {
   if (QVCoreView* view = preview()) view->update();
 }
 
+namespace {
+
+// The modifiers that hold transform mode: Alt, or Ctrl in its stead.
+bool HoldsTransform(Qt::KeyboardModifiers modifiers) {
+  return (modifiers & (Qt::AltModifier | Qt::ControlModifier)) != 0;
+}
+
+const char* GripperName(HMHealingBrushToolCtrlr::Gripper g) {
+  using G = HMHealingBrushToolCtrlr::Gripper;
+  switch (g) {
+    case G::kTopLeft: return "top-left";
+    case G::kTop: return "top";
+    case G::kTopRight: return "top-right";
+    case G::kLeft: return "left";
+    case G::kRight: return "right";
+    case G::kBottomLeft: return "bottom-left";
+    case G::kBottom: return "bottom";
+    case G::kBottomRight: return "bottom-right";
+    case G::kBody: return "body";
+    case G::kRotate: return "rotate";
+    default: return "none";
+  }
+}
+
+}  // namespace
+
+void PCToolController::healTransformKeys(QEvent* event) {
+  const QEvent::Type type = event->type();
+  if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride) return;
+  auto* key = static_cast<QKeyEvent*>(event);
+  if (key->isAutoRepeat()) return;
+  const bool holder = key->key() == Qt::Key_Alt || key->key() == Qt::Key_Control;
+  const bool was = fHealing->transformMode();
+  if (holder && type == QEvent::KeyPress) {
+    refreshHeal();
+    fHealing->setTransformMode(true);
+  } else if (holder && type == QEvent::KeyRelease) {
+    // Off when both are up; a drag under way keeps it to its end.
+    fHealing->setTransformMode(HoldsTransform(key->modifiers() & ~(key->key() == Qt::Key_Alt ? Qt::AltModifier
+                                                                                                : Qt::ControlModifier)));
+  } else if (!holder && type != QEvent::KeyRelease && key->key() != Qt::Key_Shift) {
+    // A shortcut with Ctrl (Ctrl+Z) is no transform.
+    fHealing->setTransformMode(false);
+  }
+  if (was != fHealing->transformMode()) {
+    if (HMUtils::startupTraceEnabled())
+      HMUtils::extraLoggingForStartupCrash(
+          QStringLiteral("edit: heal transform mode %1").arg(fHealing->transformMode() ? QStringLiteral("on") : QStringLiteral("off")));
+    if (QVCoreView* view = preview()) {
+      const QVCoreViewController* viewController = view->controller();
+      const float mag = viewController && viewController->effectiveMag() > 0.0f ? viewController->effectiveMag() : 1.0f;
+      const QPointF canvas = viewController ? viewController->localToWorld100(view->mapFromGlobal(QCursor::pos()))
+                                            : QPointF();
+      healTransformCursor(canvas, HMHealingBrushToolCtrlr::kGripperReach / double(mag));
+      view->update();
+    }
+  }
+}
+
+void PCToolController::healTransformCursor(QPointF canvas, double reach) {
+  QVCoreView* view = preview();
+  if (!view) return;
+  using G = HMHealingBrushToolCtrlr::Gripper;
+  if (!fHealing->transformMode()) {
+    view->unsetCursor();
+    fHealing->UpdateCursor();
+    return;
+  }
+  const G g = fHealing->dragging() ? fHealing->activeGripper() : fHealing->gripperAt(canvas, reach);
+  if (g == G::kRotate) {
+    static const QCursor turn(QPixmap(QStringLiteral(":/QVWidgets/Cursors/TransformRotate.png")));
+    view->setCursor(turn.pixmap().isNull() ? QCursor(Qt::CrossCursor) : turn);
+    return;
+  }
+  if (g == G::kBody) {
+    view->setCursor(Qt::SizeAllCursor);
+    return;
+  }
+  if (g == G::kNone) {
+    view->setCursor(Qt::ArrowCursor);
+    return;
+  }
+  // A two-headed arrow along the gripper's direction from the frame's middle, turned with it.
+  const struct {
+    G gripper;
+    double x, y;
+  } ways[] = {{G::kTopLeft, -1, -1}, {G::kTop, 0, -1},     {G::kTopRight, 1, -1}, {G::kLeft, -1, 0},
+              {G::kRight, 1, 0},     {G::kBottomLeft, -1, 1}, {G::kBottom, 0, 1},  {G::kBottomRight, 1, 1}};
+  double degrees = 0;
+  for (const auto& w : ways)
+    if (w.gripper == g) degrees = std::atan2(w.y, w.x) * 180.0 / 3.14159265358979323846 + fHealing->heal().angle;
+  degrees = std::fmod(std::fmod(degrees + 22.5, 180.0) + 180.0, 180.0);
+  static const Qt::CursorShape kShapes[4] = {Qt::SizeHorCursor, Qt::SizeFDiagCursor, Qt::SizeVerCursor,
+                                             Qt::SizeBDiagCursor};
+  view->setCursor(kShapes[int(degrees / 45.0) % 4]);
+}
+
+bool PCToolController::healTransformDrag(const BrushEvent& brushed) {
+  const QEvent::Type type = brushed.mouse ? brushed.mouse->type() : QEvent::None;
+  const Qt::KeyboardModifiers modifiers = brushed.mouse ? brushed.mouse->modifiers() : Qt::NoModifier;
+  const float mag = brushed.view && brushed.view->effectiveMag() > 0.0f ? brushed.view->effectiveMag() : 1.0f;
+  const double reach = HMHealingBrushToolCtrlr::kGripperReach / double(mag);
+  const bool keep = (modifiers & Qt::ShiftModifier) != 0;
+  const HMHealingBrushToolCtrlr::Gripper held = fHealing->activeGripper();
+  if (held == HMHealingBrushToolCtrlr::Gripper::kNone) {
+    // The keys may have gone to another window: the pointer's modifiers say whether it is held.
+    const bool was = fHealing->transformMode();
+    if (!fHealing->dragging() && HoldsTransform(modifiers) != was) {
+      if (!was) refreshHeal();
+      fHealing->setTransformMode(HoldsTransform(modifiers));
+      if (was != fHealing->transformMode() && HMUtils::startupTraceEnabled())
+        HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: heal transform mode %1")
+                                                 .arg(fHealing->transformMode() ? QStringLiteral("on") : QStringLiteral("off")));
+      if (QVCoreView* view = preview()) view->update();
+    }
+    if (was || fHealing->transformMode()) healTransformCursor(brushed.canvas, reach);
+    if (type != QEvent::MouseButtonPress || brushed.mouse->button() != Qt::LeftButton || !fHealing->transformMode())
+      return false;
+    refreshHeal();
+    if (!fHealing->pressTransform(brushed.canvas, reach)) return false;
+    if (HMUtils::startupTraceEnabled())
+      HMUtils::extraLoggingForStartupCrash(
+          QStringLiteral("edit: heal transform %1").arg(QLatin1String(GripperName(fHealing->activeGripper()))));
+    if (QVCoreView* view = preview()) view->update();
+    return true;
+  }
+  if (type == QEvent::MouseMove) {
+    fHealing->moveTransform(brushed.canvas, keep);
+    if (QVCoreView* view = preview()) view->update();
+    return true;
+  }
+  if (type != QEvent::MouseButtonRelease) return true;
+  if (!HoldsTransform(modifiers)) fHealing->setTransformMode(false);
+  const void* target = fHealing->targetId();
+  HMHealingBrushToolCtrlr::Heal changed;
+  if (fHealing->releaseTransform(brushed.canvas, keep, changed) && target) {
+    QVCoreStackBundle* bundle = nullptr;
+    for (const IPCMaskEditing::HealOnCanvas& on : brushed.controller->heals())
+      if (on.bundle.get() == target) bundle = on.bundle.get();
+    const int err = bundle ? brushed.controller->transformHeal(bundle, changed.frameCentre, changed.scaleX,
+                                                               changed.scaleY, changed.angle)
+                           : 1026;
+    if (err && HMUtils::startupTraceEnabled())
+      HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: heal transform failed %1").arg(err));
+  }
+  syncHeal();
+  if (!fHealing->transformMode() && HMUtils::startupTraceEnabled())
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: heal transform mode off"));
+  healTransformCursor(brushed.canvas, reach);
+  return true;
+}
+
 bool PCToolController::healSourceDrag(const BrushEvent& brushed, double slop) {
+  if (healTransformDrag(brushed)) return true;
   const QEvent::Type type = brushed.mouse ? brushed.mouse->type() : QEvent::None;
   // An undo or redo since the last look may have taken the heal away or moved its source.
   if (!fHealing->dragging()) refreshHeal();

@@ -313,16 +313,20 @@ void PCToolController::showBrushOutline(bool show, QPointF at) {
 void PCToolController::drawBrushOutline(QPainter& painter) const {
   if (fCurrentTool == kToolLiquify) drawLiquifyMarks(painter);
   if (!fBrushShown || outlineSize() <= 0) return;
-  // The brush's reach, and inside it where it paints fully, in screen pixels.
+  const bool framing = fCurrentTool == kToolHealingBrush && fHealing->transformMode();
+  // The brush's reach, and inside it where it paints fully, in screen pixels (not while the
+  // healing brush's source frame is up: the pointer takes its grippers).
   const double outer = 0.5 * outlineSize();
   const double inner = outer * (1.0 - outlineFeather() / 100.0);
   painter.setRenderHint(QPainter::Antialiasing, true);
   painter.setBrush(Qt::NoBrush);
-  painter.setPen(QPen(QColor(0, 0, 0, 140), 3));
-  painter.drawEllipse(fBrushAt, outer, outer);
-  painter.setPen(QPen(QColor(255, 255, 255, 230), 1));
-  painter.drawEllipse(fBrushAt, outer, outer);
-  if (inner > 2.0 && inner < outer - 2.0) {
+  if (!framing) {
+    painter.setPen(QPen(QColor(0, 0, 0, 140), 3));
+    painter.drawEllipse(fBrushAt, outer, outer);
+    painter.setPen(QPen(QColor(255, 255, 255, 230), 1));
+    painter.drawEllipse(fBrushAt, outer, outer);
+  }
+  if (!framing && inner > 2.0 && inner < outer - 2.0) {
     painter.setPen(QPen(QColor(255, 255, 255, 150), 1, Qt::DashLine));
     painter.drawEllipse(fBrushAt, inner, inner);
   }
@@ -369,6 +373,7 @@ HMRetouchToolCtrlrBase2& PCToolController::retouchStroke(toolEnumerations tool) 
 }
 
 bool PCToolController::retouchBrush(QEvent* event) {
+  if (fCurrentTool == kToolHealingBrush) healTransformKeys(event);
   if (fCurrentTool == kToolHealingBrush &&
       (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride))
     return healKey(event);

@@ -1,0 +1,129 @@
+#!/bin/sh
+# Under an X server with a window manager: a grey gradient with a dark 12-pixel spot opens in the
+# edit module; with the Healing Brush a click heals the spot (one "Heal Stroke" step). Ctrl held
+# (Alt's stand-in where the window manager takes Alt with the mouse) puts up the frame of the
+# heal's source with its grippers; its right side dragged 30 pixels out makes the source one and a
+# half times as wide, one "Healing Stroke Change" step, the frame drawn at its new size; its
+# turning handle swept a quarter turn clockwise is one more step turned about 90 degrees; the spot
+# stays healed. Ctrl let go takes the frame away; Ctrl+Z twice gives the source as it was painted
+# and once more the spot back. The screens are kept as
+# <build>/screenshots/heal_transform_{open,healed,frame,wide,turned,undone,spot}.png.
+. "$(dirname "$0")/lib.sh"
+dusty_in_edit heal_transform_open "rgb(25,25,25)"
+[ $((open_near - open_spot)) -gt 60 ] || fail "no dark spot on the first screen ($open_spot beside $open_near)"
+retouch_pick P2he 26
+retouch_size P2he 40
+
+trace_mark
+xdotool mousemove --sync "$SX" "$SY" click 1 || fail "xdotool"
+wait_trace_after "$MARK" "edit: retouch retouch_heal 1 points" 30
+wait_trace_after "$MARK" "edit: history Heal Stroke" 30
+until_spot heal_transform_healed near
+echo "healed: $LEVEL"
+
+# The source the heal picked, on the screen (the photo is 600 pixels across, shown $W wide), and
+# its frame: the brush's 40 screen pixels and a photo pixel of margin each way.
+set -- $rect
+W=$3
+line=$(last_line "edit: retouch retouch_heal 1 points")
+DX=$(echo "$line" | sed 's/.* offset \([-0-9.]*\) \([-0-9.]*\) .*/\1/')
+DY=$(echo "$line" | sed 's/.* offset \([-0-9.]*\) \([-0-9.]*\) .*/\2/')
+FX=$(awk -v s="$SX" -v d="$DX" -v w="$W" 'BEGIN { printf "%d", s + d * w / 600 }')
+FY=$(awk -v s="$SY" -v d="$DY" -v w="$W" 'BEGIN { printf "%d", s + d * w / 600 }')
+HALF=$(awk -v w="$W" 'BEGIN { printf "%d", 20 + w / 600 }')
+echo "source at $FX $FY, frame half side $HALF"
+
+# white_at X Y: how many of the screen's pixels within 3 of X Y are near white (a gripper's fill).
+white_at() {
+  /usr/bin/python3 -c '
+import sys
+from PIL import Image
+shot = Image.open(sys.argv[1]).convert("RGB")
+x, y = int(sys.argv[2]), int(sys.argv[3])
+print(sum(1 for px in range(x - 3, x + 4) for py in range(y - 3, y + 4) if min(shot.getpixel((px, py))) > 235))' "$1" "$2" "$3"
+}
+
+# Ctrl held over the photo: the frame is up, its right gripper beside the source.
+xdotool mousemove --sync $((FX - HALF - 60)) "$FY" || fail "xdotool"
+trace_mark
+xdotool keydown ctrl || fail "xdotool"
+xdotool mousemove --sync $((FX - HALF - 61)) "$FY" || fail "xdotool"
+wait_trace_after "$MARK" "edit: heal transform mode on" 30
+sleep 0.5
+frame=$(screenshot heal_transform_frame)
+[ "$(white_at "$frame" $((FX + HALF)) "$FY")" -gt 10 ] || fail "no right gripper at $((FX + HALF)) $FY"
+[ "$(white_at "$frame" "$FX" $((FY - HALF - 24)))" -gt 6 ] || fail "no turning handle above the frame"
+
+# drag X0 Y0 X1 Y1 [XM YM]: a press at X0 Y0, eight moves to X1 Y1 (through XM YM when given, on a
+# quarter circle about the source), the release; Ctrl held throughout.
+drag() {
+  xdotool mousemove --sync "$1" "$2" mousedown 1 || fail "xdotool"
+  for step in 1 2 3 4 5 6 7 8; do
+    if [ $# -gt 4 ]; then
+      to=$(awk -v s="$step" -v cx="$FX" -v cy="$FY" -v x0="$1" -v y0="$2" 'BEGIN {
+        a = s * 3.14159265 / 16; dx = x0 - cx; dy = y0 - cy
+        printf "%d %d", cx + dx * cos(a) - dy * sin(a), cy + dx * sin(a) + dy * cos(a) }')
+    else
+      to="$(($1 + ($3 - $1) * step / 8)) $(($2 + ($4 - $2) * step / 8))"
+    fi
+    xdotool mousemove --sync $to || fail "xdotool"
+    sleep 0.05
+  done
+  xdotool mouseup 1 || fail "xdotool"
+}
+
+trace_mark
+drag $((FX + HALF)) "$FY" $((FX + HALF + 30)) "$FY"
+wait_trace_after "$MARK" "edit: heal transform right" 30
+wait_trace_after "$MARK" "edit: heal transformed " 30
+wait_trace_after "$MARK" "edit: history Healing Stroke Change" 30
+wide=$(last_line "edit: heal transformed ")
+echo "$wide"
+echo "$wide" | grep -q "pushed" || fail "the resize made no step"
+SCALE=$(echo "$wide" | sed 's/.*transformed \([0-9.]*\) \([0-9.]*\) \([-0-9.]*\).*/\1 \2 \3/')
+set -- $SCALE
+awk -v x="$1" -v w="$W" -v h="$HALF" 'BEGIN { want = 1 + 30 / (2 * h); exit !(x > want - 0.08 && x < want + 0.08) }' ||
+  fail "the source is $1 times as wide, not about $(awk -v h="$HALF" 'BEGIN { print 1 + 30 / (2 * h) }')"
+[ "$2" = "1.000" ] || fail "its height changed too ($2)"
+sleep 0.5
+# The frame at its new size: the right side 15 pixels further out (its middle moved half the drag).
+wide_shot=$(screenshot heal_transform_wide)
+[ "$(white_at "$wide_shot" $((FX + HALF + 30)) "$FY")" -gt 10 ] || fail "the right gripper is not where it was dragged"
+until_spot heal_transform_wide near
+echo "wide: $LEVEL"
+
+# The turning handle (above the frame's middle, now 15 pixels right of the source) swept a quarter.
+FX=$((FX + 15))
+trace_mark
+drag "$FX" $((FY - HALF - 24)) 0 0 arc arc
+wait_trace_after "$MARK" "edit: heal transform rotate" 30
+wait_trace_after "$MARK" "edit: heal transformed " 30
+turned=$(last_line "edit: heal transformed ")
+echo "$turned"
+echo "$turned" | grep -q "pushed" || fail "the turn made no step"
+ANGLE=$(echo "$turned" | sed 's/.*transformed [0-9.]* [0-9.]* \([-0-9.]*\).*/\1/')
+awk -v a="$ANGLE" 'BEGIN { exit !(a > 80 && a < 100) }' || fail "turned $ANGLE degrees, not about 90"
+[ "$(grep -ac "edit: history Healing Stroke Change" "$T/trace")" -eq 2 ] || fail "not one step a drag"
+[ "$(grep -ac "edit: history Heal Stroke" "$T/trace")" -eq 1 ] || fail "a drag painted a stroke"
+sleep 0.5
+until_spot heal_transform_turned near
+echo "turned: $LEVEL"
+
+# Ctrl let go: the frame goes.
+trace_mark
+xdotool keyup ctrl || fail "xdotool"
+xdotool mousemove --sync $((SX - 400)) "$SY" || fail "xdotool"
+wait_trace_after "$MARK" "edit: heal transform mode off" 30
+
+# Twice back: the source as painted, still healed; once more: the spot.
+xdotool key ctrl+z || fail "xdotool"
+sleep 1
+xdotool key ctrl+z || fail "xdotool"
+sleep 1
+until_spot heal_transform_undone near
+xdotool key ctrl+z || fail "xdotool"
+until_spot heal_transform_spot dark
+echo "spot back: $LEVEL"
+stop TERM
+[ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
+exit 0
