@@ -8,7 +8,7 @@
 # ground as one "Vignette - Strong" step, undone by Ctrl+Z. With the ground picked again, a right
 # click on the photo opens the same menu there; "Strong" chosen in it is added as the menu closes,
 # one step. The mode key ("/") then paints out. The screens are kept as
-# <build>/screenshots/edit_superselect_menu_{picked,open,preview,closed,chosen,added,undone,context,context_added}.png.
+# <build>/screenshots/edit_superselect_menu_{picked,modal,open,preview,closed,chosen,added,undone,context,context_added}.png.
 . "$(dirname "$0")/lib.sh"
 disc_in_edit
 CORNER="$(sx 20) $(sy 20) 8 8"
@@ -56,6 +56,16 @@ sleep 0.5
 screenshot edit_superselect_menu_picked >/dev/null
 ground_picked
 start_steps=$(steps)
+# While parts are picked the module is modal (its menus and export off); Ctrl+Z still takes back
+# the tool's own step, not the document's.
+wait_trace_after "$MARK" "edit: modal 5" 30
+sleep 0.5
+screenshot edit_superselect_menu_modal >/dev/null
+trace_mark
+xdotool mousemove --sync $((X0 + W / 2)) $((Y0 + H + 40)) key ctrl+z || fail "xdotool"
+wait_trace_after "$MARK" "tools: super select picked 0" 30
+[ "$(steps)" -eq "$start_steps" ] || fail "Ctrl+Z in the selection changed the document's history"
+ground_picked
 
 # The menu; resting on "Strong" previews it on the ground: the corner darkens, the disc stays.
 sleep 0.5
@@ -92,6 +102,7 @@ trace_mark
 click_traced "edit: super select bar superSelectAdd"
 wait_trace_after "$MARK" "tools: super select added 1 parts 0" 30
 wait_trace_after "$MARK" "edit: history Vignette - Strong" 30
+wait_trace_after "$MARK" "edit: modal 0" 30
 [ "$(steps)" -eq $((start_steps + 1)) ] || fail "Add left more or less than one step"
 wait_corner edit_superselect_menu_added below $((BEFORE - 10))
 disc=$(grey edit_superselect_menu_added $DISC) || exit 1

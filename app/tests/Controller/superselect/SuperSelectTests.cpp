@@ -44,11 +44,16 @@ TEST_F(SuperSelect, TheHoverFollowsThePartsAndClicksAreTheToolsOwnSteps) {
   ASSERT_NE(right, left);
   EXPECT_FALSE(tool.clickAt(QPointF(-3, 2))) << "outside the picture";
   EXPECT_EQ(tool.undoStack(), nullptr) << "no click yet: the document's undo";
+  EXPECT_EQ(edit.controller->modal(), kKTZModalNone);
 
   // Pick left, pick right, drop right: three steps of the tool's undo, none of the document's.
   ASSERT_TRUE(tool.clickAt(At(0.2, 0.5)));
   ASSERT_NE(tool.undoStack(), nullptr);
   EXPECT_EQ(edit.controller->undoStack(), tool.undoStack()) << "the Edit menu's undo is the tool's";
+  // While parts are picked the module is modal: its menus and export are off.
+  EXPECT_EQ(edit.controller->modal(), kKTZModalRightPageOff);
+  EXPECT_FALSE(edit.controller->menusEnabled());
+  EXPECT_FALSE(edit.controller->exportButtonEnabled());
   ASSERT_TRUE(tool.clickAt(At(0.8, 0.5)));
   EXPECT_EQ(tool.picked(), (std::vector<uint16_t>{left, right}));
   ASSERT_TRUE(tool.clickAt(At(0.9, 0.1)));
@@ -70,6 +75,8 @@ TEST_F(SuperSelect, TheHoverFollowsThePartsAndClicksAreTheToolsOwnSteps) {
   ASSERT_EQ(document.count(), first + 1);
   EXPECT_EQ(document.text(document.count() - 1), QStringLiteral("Super Select"));
   EXPECT_EQ(edit.controller->undoStack(), &document);
+  EXPECT_EQ(edit.controller->modal(), kKTZModalNone) << "Add ends the modal state";
+  EXPECT_TRUE(edit.controller->menusEnabled());
   EXPECT_TRUE(tool.running());
   EXPECT_TRUE(tool.picked().empty());
   QVCoreStackGroup* adjustments = Stack()->groupWithClassID(int(PCModel::kGroupAdjustment));
@@ -95,6 +102,8 @@ TEST_F(SuperSelect, TheHoverFollowsThePartsAndClicksAreTheToolsOwnSteps) {
   tool.finish(false);
   EXPECT_EQ(document.count(), first + 1);
   EXPECT_EQ(edit.controller->undoStack(), &document);
+  EXPECT_EQ(edit.controller->modal(), kKTZModalNone) << "so does leaving without adding";
+  EXPECT_TRUE(edit.controller->menusEnabled());
   EXPECT_FALSE(edit.controller->quickMaskStrokesRunning());
   int finished = 0;
   tool.finished = [&] { ++finished; };
@@ -102,6 +111,7 @@ TEST_F(SuperSelect, TheHoverFollowsThePartsAndClicksAreTheToolsOwnSteps) {
   ASSERT_TRUE(tool.clickAt(At(0.2, 0.5)));
   tool.done();
   EXPECT_EQ(finished, 1);
+  EXPECT_EQ(edit.controller->modal(), kKTZModalNone);
   EXPECT_FALSE(tool.running());
   EXPECT_EQ(document.count(), first + 1);
   EXPECT_FALSE(tool.clickAt(At(0.2, 0.5))) << "not running";

@@ -255,6 +255,8 @@ bool PCController::eventsBlocked() {
 }
 
 void PCController::setModal(KTZModalState state) {
+  if (state != fModalState && HMUtils::startupTraceEnabled())
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: modal %1").arg(int(state)));
   fModalState = state;
   setMenusEnabled(state == kKTZModalNone || state == kKTZModalDialog);
   fView->setModal(state);

@@ -84,6 +84,8 @@ void HMSuperSelectToolCtrlr::finish(bool add) {
   fRunning = false;
   if (controller && fUndo && fController->overrideUndoStack() == fUndo.get()) {
     fController->setOverrideUndoStack(nullptr);
+    // Out of the selection first: the added step goes to the document's history.
+    fController->setModal(kKTZModalNone);
     if (fController->emitter()) fController->emitter()->emitValidateEditMenu();
   }
   if (controller) {
@@ -188,6 +190,9 @@ bool HMSuperSelectToolCtrlr::clickAt(QPointF picture) {
       if (IPCMaskEditing* c = editController(); c && fController->emitter()) fController->emitter()->emitValidateEditMenu();
     });
     fController->setOverrideUndoStack(fUndo.get());
+    // While parts are being picked the module's menus, its right page and export are off: only
+    // the tool's own steps are undone and redone, and nothing else changes the photo meanwhile.
+    fController->setModal(kKTZModalRightPageOff);
   }
   if (fUndo) {
     auto* step = new PCUndoCmdAIQuickMask(adding ? SelectTr("Select Part") : SelectTr("Deselect Part"),
