@@ -39,8 +39,8 @@ std::function<QString()>& EditorChooser() {
   return chooser;
 }
 
-// A desktop file's Name (the untranslated one); empty when it has none.
-QString EditorDesktopName(const QString& desktopPath) {
+// The value of a key of a desktop file's [Desktop Entry] group (trimmed); empty when it has none.
+QString EditorDesktopValue(const QString& desktopPath, const QLatin1String& key) {
   QFile file(desktopPath);
   if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return {};
   QTextStream lines(file.read(1 << 20));
@@ -48,29 +48,25 @@ QString EditorDesktopName(const QString& desktopPath) {
   while (!lines.atEnd()) {
     const QString line = lines.readLine().trimmed();
     if (line.startsWith(QLatin1Char('['))) entry = line == QLatin1String("[Desktop Entry]");
-    if (entry && line.startsWith(QLatin1String("Name="))) return line.mid(5).trimmed().left(200);
+    if (entry && line.startsWith(key) && line.mid(key.size()).startsWith(QLatin1Char('=')))
+      return line.mid(key.size() + 1).trimmed();
   }
   return {};
 }
 
+// A desktop file's Name (the untranslated one); empty when it has none.
+QString EditorDesktopName(const QString& desktopPath) {
+  return EditorDesktopValue(desktopPath, QLatin1String("Name")).left(200);
+}
+
 // The program of a desktop file's Exec line (its first word, quotes taken off); empty for none.
 QString EditorExecProgram(const QString& desktopPath) {
-  QFile file(desktopPath);
-  if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return {};
-  QTextStream lines(file.read(1 << 20));
-  bool entry = false;
-  while (!lines.atEnd()) {
-    const QString line = lines.readLine().trimmed();
-    if (line.startsWith(QLatin1Char('['))) entry = line == QLatin1String("[Desktop Entry]");
-    if (!entry || !line.startsWith(QLatin1String("Exec="))) continue;
-    QString exec = line.mid(5).trimmed();
-    if (exec.startsWith(QLatin1Char('"'))) {
-      const int close = exec.indexOf(QLatin1Char('"'), 1);
-      return close > 1 ? exec.mid(1, close - 1) : QString();
-    }
-    return exec.section(QLatin1Char(' '), 0, 0);
+  const QString exec = EditorDesktopValue(desktopPath, QLatin1String("Exec"));
+  if (exec.startsWith(QLatin1Char('"'))) {
+    const int close = exec.indexOf(QLatin1Char('"'), 1);
+    return close > 1 ? exec.mid(1, close - 1) : QString();
   }
-  return {};
+  return exec.section(QLatin1Char(' '), 0, 0);
 }
 
 }  // namespace
