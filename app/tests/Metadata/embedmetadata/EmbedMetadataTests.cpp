@@ -517,4 +517,50 @@ TEST_F(EmbedMetadata, AnEmbeddedFileReadAgainKeepsEveryField) {
     EXPECT_EQ(after.value(field), before.value(field)) << field;
 }
 
+// The catalogue filled after an embed (as the location job fills a photo's place) keeps what it
+// gained when the folder's watcher, seeing the just-written file, catalogues it again: the file is
+// what the program wrote from the catalogue, not a change from outside to read over it.
+TEST_F(EmbedMetadata, WhatTheCatalogueGainsAfterAnEmbedOutlastsTheWatchersReadOfTheFile) {
+  auto* service = QVExploreService::sharedInstance();
+  const QVExploreKey key = keyOf(jpeg(6));
+  describe({key}, QStringLiteral("Placed later"));
+  BREmbedMetadata embed;
+  int rc = -1;
+  ASSERT_TRUE(embed.preflight(service, {key}, &rc));
+  embed.run();
+  ASSERT_EQ(embed.written(), 1) << embed.lastSkipCode();
+  {
+    QVExploreBaseItem* item = nullptr;
+    ASSERT_EQ(service->readCopy(key, QVExploreService::kReadMetadata, &item), 0);
+    QVRef<QVExploreBaseItem> held(item);
+    auto* media = dynamic_cast<QVExploreMediaItem*>(item);
+    ASSERT_NE(media, nullptr);
+    {
+      QVExploreItemLocker lock(media);
+      QJsonObject json = media->metadata();
+      json.insert("country", "Australia");
+      json.insert("isoCountryCode", "AU");
+      media->setMetadata(json);
+    }
+    ASSERT_EQ(service->update(media, 0, QStringLiteral("test")), 0);
+  }
+  // The watcher's cataloguing of the photo's folder.
+  QVExploreKey folder;
+  ASSERT_EQ(service->keyFromPath(QVQtPath(QFileInfo(jpeg(6)).absolutePath(), true), &folder), 0);
+  const auto catalogueFolder = [&] {
+    return service->catalogFolderSync(
+        {folder}, QVExploreService::kCatalogThisFolderOnly | QVExploreService::kCatalogGoneFolderEmpties, 1, nullptr);
+  };
+  ASSERT_EQ(catalogueFolder(), 0);
+  const QJsonObject after = storedRecord(key);
+  EXPECT_EQ(after.value("country").toString(), "Australia");
+  EXPECT_EQ(after.value("isoCountryCode").toString(), "AU");
+  EXPECT_EQ(after.value("title").toString(), "Placed later");
+  // A change from outside afterwards is still read.
+  ASSERT_TRUE(browsetest::RunProgram("exiftool", {"-q", "-overwrite_original", "-XMP:Title=Changed outside",
+                                                  "-FileModifyDate=2001:01:01 00:00:00", jpeg(6)}));
+  ASSERT_EQ(catalogueFolder(), 0);
+  EXPECT_EQ(storedRecord(key).value("title").toString(), "Changed outside");
+}
+
 }  // namespace

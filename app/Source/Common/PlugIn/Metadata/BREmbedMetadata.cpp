@@ -269,6 +269,8 @@ void BREmbedMetadata::run(const std::function<void(int)>& step) {
   for (int i = 0; i < count; ++i) {
     if (codes[size_t(i)] == 0) {
       ++fWritten;
+      if (const int recorded = recordWritten(i))
+        QVLogUTF8("A written photo's new file size and time were not recorded (%d)\n", recorded);
     } else {
       QVLogUTF8("Metadata could not be embedded into a photo's file (%d)\n", codes[size_t(i)]);
       skip(codes[size_t(i)]);
@@ -304,6 +306,27 @@ int BREmbedMetadata::readAgain(int i) {
   fRecords[i]->Release();
   fRecords[i] = fresh;
   return 0;
+}
+
+int BREmbedMetadata::recordWritten(int i) {
+  const QFileInfo file(fPaths.at(i));
+  if (!file.exists()) return 1016;
+  const int64_t size = file.size(), modified = file.lastModified().toSecsSinceEpoch();
+  int64_t heldSize = -1, heldModified = -1;
+  int rc = fService->getFileMetadata(fKeys.at(i), &heldSize, &heldModified);
+  if (rc != 0) return rc;
+  if (heldSize == size && heldModified == modified) return 0;  // a sidecar: the photo's file is as it was
+  QVExploreBaseItem* item = nullptr;
+  if ((rc = fService->readCopy(fKeys.at(i), 0, &item)) != 0) return rc;
+  QVRef<QVExploreBaseItem> heldItem(item);
+  auto* media = dynamic_cast<QVExploreMediaItem*>(item);
+  if (!media) return 1016;
+  {
+    QVExploreItemLocker lock(media);
+    media->setFileSize(size);
+    media->setModifiedTime(modified);
+  }
+  return fService->update(media, 0, QStringLiteral("embed metadata"));
 }
 
 bool BREmbedMetadata::changedSinceCatalogued(int i) const {

@@ -64,6 +64,10 @@ class BREmbedMetadata {
   // The file read into the catalogue again, the fields the catalogue held kept, and the photo's
   // record taken again: 0 or the code.
   int readAgain(int i);
+  // The file just written holds the catalogue's record: its new size and time are recorded, so
+  // cataloguing it again (the folder's watcher) does not read it over what the catalogue gains
+  // next. 0 or the code.
+  int recordWritten(int i);
 
   QVExploreService* fService = nullptr;
   QList<QVExploreKey> fKeys;
