@@ -17,6 +17,7 @@
 #include "KTZRunInfo.h"
 #include "KTZUndoStack.h"
 #include "PCController.h"
+#include "ZarvoToolButton.h"
 #include "PCEmitter.h"
 #include "PCMenuController.h"
 #include "PCMenuView.h"
@@ -169,6 +170,8 @@ TEST_F(EditControllerTest, ModalStatesMenusAndExport) {
         << int(c.state);
     EXPECT_EQ(controller->exportButtonVisible(), exportSupported) << int(c.state);
     EXPECT_EQ(controller->exportButtonEnabled(), exportSupported && c.state == kKTZModalNone) << int(c.state);
+    ASSERT_NE(controller->exportButton(), nullptr);
+    EXPECT_EQ(controller->exportButton()->isEnabled(), controller->exportButtonEnabled()) << int(c.state);
   }
   // A document that loads disables the menus until it is in place.
   controller->setLoadingDoc(true);

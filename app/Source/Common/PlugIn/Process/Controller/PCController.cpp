@@ -263,6 +263,8 @@ void PCController::setModal(KTZModalState state) {
   const bool exportSupported = HMHostConfig::sharedInstance()->supportsExport();
   fExportVisible = exportSupported;
   fExportEnabled = exportSupported && state == kKTZModalNone;
+  // The well's Export button says so too: a modal tool's work is not the photo's yet.
+  if (fExportButton) fExportButton->setEnabled(fExportEnabled);
 }
 
 void PCController::setMenusEnabled(bool enabled) {

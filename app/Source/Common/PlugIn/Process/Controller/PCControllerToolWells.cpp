@@ -95,6 +95,7 @@ void PCController::setupUtilityToolWellButtons() {
   fExportButton->setText(QCoreApplication::translate("PCController", "Export"));
   fExportButton->setToolTip(QCoreApplication::translate("PCController", "Export..."));
   connect(fExportButton, &ZarvoToolButton::clicked, this, [this] { onExport(); });
+  fExportButton->setEnabled(fModalState == kKTZModalNone);
   fHost->addUtilityTool(fExportButton, kKTZUtilityToolWellRightBottom);
   if (!HMUtils::startupTraceEnabled()) return;
   // Once shown: where the button lies on the screen, for the program's scripts (looked at every
