@@ -111,6 +111,24 @@ std::vector<T> Pattern(size_t count, uint32_t seed = 1) {
   return out;
 }
 
+// Under ThreadSanitizer a many-threaded test cannot start a child process (the checker's runtime
+// fails a CHECK in its fork hook, not a finding): a case that starts one says so and skips there;
+// the other trees run it.
+#if defined(__SANITIZE_THREAD__)
+#define ZELK_TEST_NO_CHILDREN 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define ZELK_TEST_NO_CHILDREN 1
+#endif
+#endif
+#if defined(ZELK_TEST_NO_CHILDREN)
+inline constexpr bool kZelkTestMayStartChildren = false;
+#define ZELK_SKIP_WITHOUT_CHILDREN() GTEST_SKIP() << "ThreadSanitizer fails in its fork hook when this test starts a child"
+#else
+inline constexpr bool kZelkTestMayStartChildren = true;
+#define ZELK_SKIP_WITHOUT_CHILDREN() (void)0
+#endif
+
 // What must finish before a TempHome changes the environment or removes its folder: a test
 // binary adds the waits for threads of the code under test that read the environment or write
 // into the home (the environment is not safe to change under a reader).

@@ -16,6 +16,7 @@
 
 #include <functional>
 
+#include "ZelkTestSupport.h"
 #include "BrowseFixtures.h"
 #include "HMEmbedFromSidecar.h"
 #include "QVMetaDataSidecar.h"
@@ -89,6 +90,7 @@ class EmbedFromSidecar : public browsetest::ServicesTest {
 };
 
 TEST_F(EmbedFromSidecar, EachKindTakesItsSidecarsFieldsAndLetsTheSidecarGo) {
+  ZELK_SKIP_WITHOUT_CHILDREN();  // exiftool or exiv2 reads the files back
   struct Case {
     QString path;
     bool imageDataHashed;
@@ -198,6 +200,7 @@ TEST_F(EmbedFromSidecar, ARefusalFoundByTheCheckWritesNothing) {
 // A write that fails ends the run: that file and its sidecar stay byte for byte, no temporary copy
 // is left, the files after it are not touched, and the user is told which file and why.
 TEST_F(EmbedFromSidecar, AFailedWriteEndsTheRunLeavingTheFileAsItWas) {
+  ZELK_SKIP_WITHOUT_CHILDREN();  // exiftool or exiv2 reads the files back
   const QString psd = raw("layers.psd");
   QByteArray damaged = SidecarTestRead(psd);
   damaged.truncate(damaged.size() / 2);

@@ -14,6 +14,7 @@
 #include <QMap>
 #include <QProcess>
 
+#include "ZelkTestSupport.h"
 #include "BREmbedMetadata.h"
 #include "BRReadMetadataFromFile.h"
 #include "BRUndoCmdEditMetaData.h"
@@ -78,6 +79,7 @@ class EmbedMetadata : public browsetest::ServicesTest {
 };
 
 TEST_F(EmbedMetadata, AJpegGetsTheCatalogueFieldsWithItsImageDataUnchanged) {
+  ZELK_SKIP_WITHOUT_CHILDREN();  // exiftool or exiv2 reads the files back
   const QList<QVExploreKey> keys{keyOf(jpeg(1)), keyOf(jpeg(2))};
   describe(keys, QStringLiteral("Harbour at dawn"));
   const QByteArray before1 = ImageDataHash(jpeg(1)), before2 = ImageDataHash(jpeg(2));
@@ -110,6 +112,7 @@ TEST_F(EmbedMetadata, AJpegGetsTheCatalogueFieldsWithItsImageDataUnchanged) {
 // A file that already holds the fields (its own rating, a title embedded before) gets the
 // catalogue's new values, not its old ones back.
 TEST_F(EmbedMetadata, AFileThatHoldsTheFieldsAlreadyGetsTheCataloguesNewValues) {
+  ZELK_SKIP_WITHOUT_CHILDREN();  // exiftool or exiv2 reads the files back
   const QList<QVExploreKey> keys{keyOf(jpeg(1))};
   for (const char* title : {"First title", "Second title"}) {
     SCOPED_TRACE(title);
@@ -152,16 +155,20 @@ TEST_F(EmbedMetadata, ARunOfManyJpegsWritesEachOneAndCountsThemInOrder) {
   QList<int> expected;
   for (int i = 0; i < keys.size(); ++i) expected << i;
   EXPECT_EQ(steps, expected);
+  // (The writers themselves run under ThreadSanitizer too; exiftool reads them back elsewhere.)
   for (int i = 1; i <= browsetest::Fixtures::kJpegs; ++i) {
     SCOPED_TRACE(i);
-    EXPECT_EQ(ExifTool(jpeg(i), {"-XMP:Title"}).value("Title").toString(), "Many at once");
+    if (zelktest::kZelkTestMayStartChildren)
+      EXPECT_EQ(ExifTool(jpeg(i), {"-XMP:Title"}).value("Title").toString(), "Many at once");
     EXPECT_EQ(ImageDataHash(jpeg(i)), imageData[i]);
   }
-  EXPECT_EQ(ExifTool(fRoot + "/raw/layers.psd", {"-XMP:Title"}).value("Title").toString(), "Many at once");
+  if (zelktest::kZelkTestMayStartChildren)
+    EXPECT_EQ(ExifTool(fRoot + "/raw/layers.psd", {"-XMP:Title"}).value("Title").toString(), "Many at once");
   EXPECT_TRUE(QDir(fRoot).entryList({".*.jpg"}, QDir::Files | QDir::Hidden).isEmpty()) << "a copy left behind";
 }
 
 TEST_F(EmbedMetadata, ARawGetsASidecarThatOtherToolsRead) {
+  ZELK_SKIP_WITHOUT_CHILDREN();  // exiftool or exiv2 reads the files back
   const QString cr2 = raw("bench-000.cr2");
   const QByteArray rawBytes = ReadAll(cr2);
   describe({keyOf(cr2)}, QStringLiteral("Raw title"));
@@ -185,6 +192,7 @@ TEST_F(EmbedMetadata, ARawGetsASidecarThatOtherToolsRead) {
 }
 
 TEST_F(EmbedMetadata, ADngIsRewrittenThroughACompleteCopy) {
+  ZELK_SKIP_WITHOUT_CHILDREN();  // exiftool or exiv2 reads the files back
   const QString dng = raw("bench-001.dng");
   describe({keyOf(dng)}, QStringLiteral("Dng title"));
   BREmbedMetadata embed;
@@ -209,6 +217,7 @@ qsizetype PsdResourcesEnd(const QByteArray& file) {
 // A layered document gets the fields in its image resources; its layers and image data stay
 // byte for byte.
 TEST_F(EmbedMetadata, ALayeredDocumentKeepsItsLayersAndImageData) {
+  ZELK_SKIP_WITHOUT_CHILDREN();  // exiftool or exiv2 reads the files back
   const QString psd = fRoot + "/raw/layers.psd";
   const QByteArray before = ReadAll(psd);
   describe({keyOf(psd)}, QStringLiteral("Layered title"));
@@ -228,6 +237,7 @@ TEST_F(EmbedMetadata, ALayeredDocumentKeepsItsLayersAndImageData) {
 // The pixels are never turned, so a TIFF shot on its side keeps its orientation 6 in the file (and
 // in what its fields say) and in the catalogue, beside the new fields.
 TEST_F(EmbedMetadata, ATurnedTiffKeepsItsOrientationWithItsPixels) {
+  ZELK_SKIP_WITHOUT_CHILDREN();  // exiftool or exiv2 reads the files back
   const QString folder = fRoot + "/turned";
   ASSERT_TRUE(QDir().mkpath(folder));
   const QString tif = folder + "/turned.tif";
@@ -260,6 +270,7 @@ TEST_F(EmbedMetadata, ATurnedTiffKeepsItsOrientationWithItsPixels) {
 // Skipped with their codes, the files as they were: a read-only JPEG (1003), a layered document
 // whose resources run past its end; the others are written all the same.
 TEST_F(EmbedMetadata, FilesThatCannotBeWrittenAreSkippedUntouched) {
+  ZELK_SKIP_WITHOUT_CHILDREN();  // exiftool or exiv2 reads the files back
   const QString psd = fRoot + "/raw/layers.psd";
   const QList<QVExploreKey> keys{keyOf(jpeg(3)), keyOf(psd), keyOf(jpeg(4))};
   describe(keys, QStringLiteral("Kept"));
@@ -406,6 +417,7 @@ TEST_F(EmbedMetadata, ReadingAgainCarriesTheFilesFieldsToTheVersions) {
 // gained joins the catalogue (and stays in the file), the catalogue's own fields win; one that can
 // no longer be read is skipped with its code and left as it is.
 TEST_F(EmbedMetadata, AFileChangedSinceCataloguedIsReadAgainFirst) {
+  ZELK_SKIP_WITHOUT_CHILDREN();  // exiftool or exiv2 reads the files back
   auto* service = QVExploreService::sharedInstance();
   const QVExploreKey changed = keyOf(jpeg(9)), broken = keyOf(jpeg(10));
   describe({changed, broken}, QStringLiteral("Catalogue title"));
@@ -437,6 +449,7 @@ TEST_F(EmbedMetadata, AFileChangedSinceCataloguedIsReadAgainFirst) {
 // The camera's serial, exposure program, metering, flash and white balance and the colour space
 // come into the record when the file is read (a JPEG without a profile holds sRGB).
 TEST_F(EmbedMetadata, AFileReadGivesTheCameraSettingsAndTheColourSpace) {
+  ZELK_SKIP_WITHOUT_CHILDREN();  // exiftool or exiv2 reads the files back
   auto* service = QVExploreService::sharedInstance();
   const QVExploreKey key = keyOf(jpeg(8));
   ASSERT_TRUE(browsetest::RunProgram("exiftool", {"-q", "-overwrite_original", "-EXIF:SerialNumber=4711-B",
@@ -521,6 +534,7 @@ TEST_F(EmbedMetadata, AnEmbeddedFileReadAgainKeepsEveryField) {
 // gained when the folder's watcher, seeing the just-written file, catalogues it again: the file is
 // what the program wrote from the catalogue, not a change from outside to read over it.
 TEST_F(EmbedMetadata, WhatTheCatalogueGainsAfterAnEmbedOutlastsTheWatchersReadOfTheFile) {
+  ZELK_SKIP_WITHOUT_CHILDREN();  // exiftool or exiv2 reads the files back
   auto* service = QVExploreService::sharedInstance();
   const QVExploreKey key = keyOf(jpeg(6));
   describe({key}, QStringLiteral("Placed later"));
