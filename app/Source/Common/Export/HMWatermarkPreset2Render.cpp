@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 #include "QVLog.h"
 #include "QVQtPathUtils.h"
@@ -67,6 +68,10 @@ int HMWatermarkPreset2::renderTextImage(QImage& target) const {
     QV_LOG_EVENT(1002);
     return 1002;
   }
+  // Photos export side by side, but the text shaper's caches are filled without a lock of their own
+  // (two watermarks laid out at once race on its language cache): one text watermark at a time.
+  static std::mutex textLayout;
+  std::lock_guard<std::mutex> hold(textLayout);
   const int W = target.width(), H = target.height();
   target.fill(QColor::fromRgba(0x00ffffe1));
   QPainter painter(&target);
