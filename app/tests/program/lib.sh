@@ -1496,24 +1496,29 @@ details_pane_open() {
   scroll_to "$1"
 }
 
-# bright_preset_store: the preset "Bright" (+1.5 EV, usage 3) in the preset store, made from a raw
-# "$T/source/bright.dng" catalogued and edited through $HMDOC (SRC, HMDOC and QC set before). Sets DB.
-bright_preset_store() {
+# preset_store NAME ID EXPOSURE: the preset NAME (usage 3, uuid ID) in the preset store, made from a raw
+# "$T/source/<id's first word>.dng" catalogued and edited through $HMDOC to EXPOSURE (SRC, HMDOC and QC set
+# before). Sets DB.
+preset_store() {
   [ -x "$HMDOC" ] || fail "no $HMDOC (build hmdoc)"
   command -v sqlite3 >/dev/null 2>&1 || fail "no sqlite3 (package sqlite3)"
+  ps_raw="$T/source/${2%%-*}.dng"
   mkdir -p "$T/source" || fail "cannot make the source folder"
-  /usr/bin/python3 "$SRC/tests/fixtures/dnggen.py" cfa "$T/source/bright.dng" --size 600x400 --fill chart >/dev/null ||
-    fail "dnggen bright"
+  /usr/bin/python3 "$SRC/tests/fixtures/dnggen.py" cfa "$ps_raw" --size 600x400 --fill chart >/dev/null ||
+    fail "dnggen ${2%%-*}"
   "$QC" add "$T/source" >/dev/null || fail "qvcatalog add source"
-  "$HMDOC" edit-session "$T/source/bright.dng" --set ToneEnhancerExposure=1.5 --save settings >/dev/null ||
+  "$HMDOC" edit-session "$ps_raw" --set ToneEnhancerExposure="$3" --save settings >/dev/null ||
     fail "edit-session"
-  # The edited photo's settings become the preset "Bright" (usage 3) of the preset store.
+  # The edited photo's settings become the preset of the preset store.
   DB=$(find "$ZELK_HOME" -name Settings.db -type f | head -n 1)
   [ -n "$DB" ] || fail "no settings database under $ZELK_HOME"
   sqlite3 "$DB" "INSERT INTO photo_settings(photo_guid, key, data, usage, uuid, name, plugin_ids, modified)
-    SELECT 'presets', 'bright-preset', data, 3, 'bright-preset', 'Bright', key, modified FROM photo_settings
+    SELECT 'presets', '$2', data, 3, '$2', '$1', key, modified FROM photo_settings
     WHERE usage = 1 LIMIT 1;" || fail "cannot store the preset"
 }
+
+# bright_preset_store: the preset "Bright" (+1.5 EV) of preset_store, from "$T/source/bright.dng".
+bright_preset_store() { preset_store Bright bright-preset 1.5; }
 
 # plain_with_bright: a fresh home with a catalogued raw chart ($F, "$P0/plain.dng", 600 x 400) and the
 # preset "Bright" (+1.5 EV, usage 3) in the preset store. Sets SRC, HMDOC, DB and QC as it goes.

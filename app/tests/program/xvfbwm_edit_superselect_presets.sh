@@ -19,17 +19,8 @@ command -v sqlite3 >/dev/null 2>&1 || fail "no sqlite3 (package sqlite3)"
 catalogue_tool
 
 # Framed: a photo's settings record stored as a preset (usage 3), a vignette put into its effects.
-mkdir -p "$T/source" "$T/photos" || fail "cannot make the folders"
-/usr/bin/python3 "$SRC/tests/fixtures/dnggen.py" cfa "$T/source/framed.dng" --size 600x400 --fill chart >/dev/null ||
-  fail "dnggen framed"
-"$QC" add "$T/source" >/dev/null || fail "qvcatalog add source"
-"$HMDOC" edit-session "$T/source/framed.dng" --set ToneEnhancerExposure=0.01 --save settings >/dev/null ||
-  fail "edit-session"
-DB=$(find "$ZELK_HOME" -name Settings.db -type f | head -n 1)
-[ -n "$DB" ] || fail "no settings database under $ZELK_HOME"
-sqlite3 "$DB" "INSERT INTO photo_settings(photo_guid, key, data, usage, uuid, name, plugin_ids, modified)
-  SELECT 'presets', 'framed-preset', data, 3, 'framed-preset', 'Framed', key, modified FROM photo_settings
-  WHERE usage = 1 LIMIT 1;" || fail "cannot store the preset"
+mkdir -p "$T/photos" || fail "cannot make the folders"
+preset_store Framed framed-preset 0.01
 /usr/bin/python3 - "$DB" <<'PY' || fail "cannot put the vignette into the preset"
 import plistlib, sqlite3, sys
 db = sqlite3.connect(sys.argv[1])
