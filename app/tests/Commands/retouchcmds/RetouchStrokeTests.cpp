@@ -6,16 +6,20 @@
 // the settings as they were; a stroke on a liquified photo landing where the pushed spot shows; a
 // liquify stroke shown on the screen's previews while it is drawn, and nowhere else, with no step;
 // liquify strokes found where they were begun, moved, resized and deleted as one step each; a
-// heal's source flipped or picked afresh as one step each.
+// heal's source flipped or picked afresh as one step each, and scaled and turned by its frame on a
+// photo in each of the eight orientations, the render reading what the frame shows.
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <vector>
 
 #include "HMConstants.h"
+#include "HMHealingBrushToolCtrlr.h"
 #include "HMHostConfig.h"
 #include "HMSettings.h"
 #include "KTZHostTestBase.h"
@@ -47,10 +51,7 @@ class RetouchStroke : public ::testing::Test {
     // A grey gradient across, a dark spot of radius 3 at spotAt ((40, 40) unless told).
     QImage photo(kPhotoW, kPhotoH, QImage::Format_RGB888);
     for (int y = 0; y < kPhotoH; ++y)
-      for (int x = 0; x < kPhotoW; ++x) {
-        const int v = std::hypot(x + 0.5 - spotAt.x(), y + 0.5 - spotAt.y()) < 3.0 ? 20 : 100 + x;
-        photo.setPixel(x, y, qRgb(v, v, v));
-      }
+      for (int x = 0; x < kPhotoW; ++x) photo.setPixel(x, y, PhotoPixel(x, y));
     ASSERT_TRUE(folder.isValid());
     path = folder.filePath(QStringLiteral("dusty.png"));
     ASSERT_TRUE(photo.save(path));
@@ -66,6 +67,11 @@ class RetouchStroke : public ::testing::Test {
     stack = doc->targetStackCtrlr();
     ASSERT_NE(stack, nullptr);
     Grey(spotAt.x(), spotAt.y());  // the first render decodes the photo
+  }
+  // The photo's pixel: a grey gradient across, a dark spot of radius 3 at spotAt.
+  virtual QRgb PhotoPixel(int x, int y) const {
+    const int v = std::hypot(x + 0.5 - spotAt.x(), y + 0.5 - spotAt.y()) < 3.0 ? 20 : 100 + x;
+    return qRgb(v, v, v);
   }
   void TearDown() override {
     if (!controller) return;
@@ -652,4 +658,151 @@ TEST_F(RetouchStroke, AHealsSourceScaledTurnedOrMovedByItsFrameIsOneStepThatUndo
   heals = controller->heals();
   EXPECT_NEAR(heals[0].scaleY, 0.75, 1e-6);
   EXPECT_NEAR(heals[0].angle, 30, 1e-4);
+}
+
+namespace {
+
+// A photo whose red runs across and green down, so the render shows which way a source was read.
+class RetouchStrokeOfTwoGradients : public RetouchStroke {
+ protected:
+  QRgb PhotoPixel(int x, int y) const override { return qRgb(10 + 2 * x, 20 + 5 * y / 2, 90); }
+  // The render at 100 %, its red and green per pixel.
+  struct Shown {
+    int width = 0, height = 0, planes = 0;
+    std::vector<uint8_t> bytes;
+    double at(double x, double y, int channel) const {
+      // Bilinear between pixel centres, as the render samples.
+      const double fx = std::clamp(x - 0.5, 0.0, width - 1.0), fy = std::clamp(y - 0.5, 0.0, height - 1.0);
+      const int x0 = int(fx), y0 = int(fy), x1 = std::min(x0 + 1, width - 1), y1 = std::min(y0 + 1, height - 1);
+      auto v = [&](int px, int py) { return double(bytes[(size_t(py) * size_t(width) + size_t(px)) * size_t(planes) + size_t(channel)]); };
+      const double tx = fx - x0, ty = fy - y0;
+      return (v(x0, y0) * (1 - tx) + v(x1, y0) * tx) * (1 - ty) + (v(x0, y1) * (1 - tx) + v(x1, y1) * tx) * ty;
+    }
+  };
+  Shown Render() {
+    QVCoreStackCreateImageParams params(QStringLiteral("retouch_test"), 1.0f);
+    params.outputDepth = 8;
+    QVCoreImage* image = nullptr;
+    EXPECT_EQ(stack->createImage(params, image), 0);
+    Shown shown;
+    if (!image) return shown;
+    const _QVRect b = QVImageGetBounds(image->image());
+    shown.width = b.width, shown.height = b.height, shown.planes = int(QVImageGetNumPlanes(image->image()));
+    shown.bytes.assign(size_t(b.width) * size_t(b.height) * size_t(shown.planes), 0);
+    EXPECT_EQ(QVImageRead(image->image(), b, 0, -1, shown.bytes.data(), 0), 0);
+    image->Release();
+    return shown;
+  }
+};
+
+// A vector turned by degrees, clockwise as the canvas's y runs down.
+QPointF Turned(QPointF v, double degrees) {
+  const double a = degrees * M_PI / 180.0;
+  return {std::cos(a) * v.x() - std::sin(a) * v.y(), std::sin(a) * v.x() + std::cos(a) * v.y()};
+}
+
+HMHealingBrushToolCtrlr::Heal ToolHeal(const PCController::HealOnCanvas& on) {
+  return {on.destination, on.source, on.radius, on.bundle.get(), on.frameCentre, on.frameSize,
+          on.scaleX, on.scaleY, on.angle};
+}
+
+}  // namespace
+
+// On a photo in each orientation a stamp's source frame widened by its right gripper and turned by
+// its handle, as the healing brush drags them, is kept so that the render reads the source where
+// the frame shows it: the frame's width is the width on the screen, its turn the turn there (a
+// mirrored photo keeps it the other way, a quarter-turned one keeps the widths swapped); so is a
+// flip left to right.
+TEST_F(RetouchStrokeOfTwoGradients, AHealsFrameDraggedOnAPhotoInAnyOrientationIsWhereTheRenderReadsItsSource) {
+  const struct {
+    int orientation;
+    bool mirrored, swapped;
+  } rows[] = {{1, false, false}, {2, true, false}, {3, false, false}, {4, true, false},
+              {5, true, true},   {6, false, true}, {7, true, true},   {8, false, true}};
+  constexpr double kRadius = 10.0, kWiden = 8.0, kTurn = 60.0;
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.orientation);
+    ASSERT_EQ(stack->rotate(QVMetaDataOrientation(r.orientation), false, true, nullptr), 0);
+    const Shown before = Render();
+    ASSERT_GT(before.planes, 1);
+    const bool upright = before.width > before.height;
+    ASSERT_EQ(upright, !r.swapped);
+    // The stamp left of the middle, its source right of it.
+    const QPointF at(std::round(before.width * 0.3), std::round(before.height * 0.5));
+    const QPointF from(std::round(before.width * 0.7), at.y());
+    PCController::RetouchBrush stamp{float(kRadius), 0.0f, 1.0f};
+    stamp.healMode = 1;
+    const int steps = undo.index();
+    ASSERT_EQ(controller->applyRetouchStroke(PCModel::kBundleRetouchHeal, {at}, stamp, &from), 0);
+    QVector<PCController::HealOnCanvas> heals = controller->heals();
+    ASSERT_EQ(heals.size(), 1);
+    QVCoreStackBundle* bundle = heals[0].bundle.get();
+    EXPECT_NEAR(heals[0].frameSize.width(), 2 * (kRadius + 1), 0.01);
+    EXPECT_DOUBLE_EQ(heals[0].scaleX, 1.0);
+    EXPECT_DOUBLE_EQ(heals[0].angle, 0.0);
+
+    // The right side dragged out, then the handle swept clockwise about the frame's middle.
+    HMHealingBrushToolCtrlr tool;
+    tool.setHeals({ToolHeal(heals[0])}, 0);
+    tool.setTransformMode(true);
+    std::array<QPointF, 4> corners = HMHealingBrushToolCtrlr::frameCorners(tool.heal());
+    const QPointF right = (corners[1] + corners[2]) / 2.0;
+    ASSERT_TRUE(tool.pressTransform(right, 2.0));
+    EXPECT_EQ(tool.activeGripper(), HMHealingBrushToolCtrlr::Gripper::kRight);
+    HMHealingBrushToolCtrlr::Heal changed;
+    ASSERT_TRUE(tool.releaseTransform(right + QPointF(kWiden, 0), false, changed));
+    ASSERT_EQ(controller->transformHeal(bundle, changed.frameCentre, changed.scaleX, changed.scaleY, changed.angle), 0);
+    const double wide = (2 * (kRadius + 1) + kWiden) / (2 * (kRadius + 1));
+    heals = controller->heals();
+    ASSERT_EQ(heals.size(), 1);
+    EXPECT_NEAR(heals[0].scaleX, wide, 1e-4) << "wider on the screen";
+    EXPECT_NEAR(heals[0].scaleY, 1.0, 1e-4);
+    EXPECT_NEAR(heals[0].frameCentre.x(), from.x() + kWiden / 2, 0.01);
+    tool.setHeals({ToolHeal(heals[0])}, 0);
+    tool.setTransformMode(true);
+    const QPointF middle = tool.heal().frameCentre;
+    const QPointF knob = HMHealingBrushToolCtrlr::rotateHandle(tool.heal(), 2.0);
+    ASSERT_TRUE(tool.pressTransform(knob, 2.0));
+    EXPECT_EQ(tool.activeGripper(), HMHealingBrushToolCtrlr::Gripper::kRotate);
+    for (const double swept : {kTurn / 3, 2 * kTurn / 3}) tool.moveTransform(middle + Turned(knob - middle, swept), false);
+    ASSERT_TRUE(tool.releaseTransform(middle + Turned(knob - middle, kTurn), false, changed));
+    ASSERT_EQ(controller->transformHeal(bundle, changed.frameCentre, changed.scaleX, changed.scaleY, changed.angle), 0);
+    EXPECT_EQ(undo.index(), steps + 3) << "the stamp, the widening, the turn";
+
+    // Shown as dragged; kept in the photo's own frame (the turn the other way on a mirror, the
+    // sides swapped on a quarter turn).
+    heals = controller->heals();
+    ASSERT_EQ(heals.size(), 1);
+    const PCController::HealOnCanvas frame = heals[0];
+    EXPECT_NEAR(frame.angle, kTurn, 0.05);
+    EXPECT_NEAR(frame.scaleX, wide, 1e-4);
+    EXPECT_NEAR(frame.scaleY, 1.0, 1e-4);
+    const QVCoreStackItem* item = bundle->stackItemAtIndex(0);
+    const _QVPointF kept = item->paramQVPointF(CFSTR("RetouchSourceScale"));
+    EXPECT_NEAR(kept.x, r.swapped ? 1.0 : wide, 1e-4);
+    EXPECT_NEAR(kept.y, r.swapped ? wide : 1.0, 1e-4);
+    EXPECT_NEAR(item->paramFloat(CFSTR("RetouchSourceAngle")), r.mirrored ? -kTurn : kTurn, 0.05);
+
+    // The render reads each pixel of the stamp from where the frame puts it on the photo shown;
+    // flipped left to right, from the frame's other side (across the screen, whichever side of
+    // the photo's own frame that is).
+    for (const bool flipped : {false, true}) {
+      SCOPED_TRACE(flipped ? "flipped" : "as dragged");
+      if (flipped) {
+        ASSERT_EQ(controller->flipHeal(bundle, true), 0);
+        EXPECT_EQ(item->paramInt(CFSTR("RetouchSourceFlip")), r.swapped ? 2 : 1);
+      }
+      const Shown after = Render();
+      for (const QPointF step : {QPointF(5, 0), QPointF(-5, 0), QPointF(0, 5), QPointF(0, -5), QPointF(4, -3)}) {
+        const QPointF pixel = at + step + QPointF(0.5, 0.5);
+        const QPointF d = pixel - at;
+        const QPointF read =
+            frame.frameCentre + Turned({(flipped ? -d.x() : d.x()) * frame.scaleX, d.y() * frame.scaleY}, frame.angle);
+        for (const int channel : {0, 1})
+          EXPECT_NEAR(after.at(pixel.x(), pixel.y(), channel), before.at(read.x(), read.y(), channel), 3.0)
+              << "step " << step.x() << ", " << step.y() << " channel " << channel;
+      }
+    }
+    while (undo.index() > steps) undo.undo();
+  }
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "HMUtils.h"
@@ -302,6 +303,68 @@ void HealTransform(const QVCoreStackItem* item, double& scaleX, double& scaleY, 
   angle = std::isfinite(turn) ? double(std::fmod(turn, 360.0f)) : 0.0;
 }
 
+// How steps on the canvas about a point lie in the full frame the strokes are kept in: sensor step
+// = scale · P · R(turn) · canvas step, P the signed permutation of the axes nearest the map there
+// (the photo's orientation: a mirror when its determinant is -1, the axes swapped by a quarter
+// turn), R what turn is left (a straightened crop's; degrees, clockwise as the photo's y runs
+// down). A heal's source turns the other way on the canvas under a mirror, and its sides' scales
+// change places under a quarter turn.
+struct CanvasAxes {
+  double p[4] = {1, 0, 0, 1};  // row-major
+  double turn = 0.0, scale = 1.0;
+  bool swapped() const { return p[0] == 0.0; }
+  double handedness() const { return p[0] * p[3] - p[1] * p[2]; }
+  double canvasAngle(double sensorAngle) const { return std::fmod(handedness() * sensorAngle - turn, 360.0); }
+  double sensorAngle(double canvasAngle) const { return std::fmod(handedness() * (canvasAngle + turn), 360.0); }
+  // A pair of the sides' values (scales, sizes, mirror bits) from one frame's axes to the other's.
+  template <typename T>
+  void across(T& x, T& y) const {
+    if (swapped()) std::swap(x, y);
+  }
+};
+
+// The axes about a canvas point (less the layer's origin), from the map the strokes are placed
+// through (a pixel's step each way); false, and the identity, where the map does not reach.
+bool AxesAt(const PCStackCtrlr& stack, QPointF at, CanvasAxes& out) {
+  out = CanvasAxes();
+  _QVPointF s0{0, 0}, sx{0, 0}, sy{0, 0};
+  if (stack.sensorPointOfCanvas(at, s0, true) != 0) return false;
+  double step = 1.0;
+  if (stack.sensorPointOfCanvas(at + QPointF(step, 0), sx, true) != 0 ||
+      stack.sensorPointOfCanvas(at + QPointF(0, step), sy, true) != 0) {
+    // At the photo's right or bottom edge: the step the other way.
+    step = -1.0;
+    if (stack.sensorPointOfCanvas(at + QPointF(step, 0), sx, true) != 0 ||
+        stack.sensorPointOfCanvas(at + QPointF(0, step), sy, true) != 0)
+      return false;
+  }
+  const double a = (sx.x - s0.x) / step, c = (sx.y - s0.y) / step, b = (sy.x - s0.x) / step, d = (sy.y - s0.y) / step;
+  const double det = a * d - b * c;
+  if (!std::isfinite(det) || !(std::fabs(det) > 1e-12)) return false;
+  const double k = std::sqrt(std::fabs(det));
+  const double q00 = a / k, q01 = b / k, q10 = c / k, q11 = d / k;
+  auto sign = [](double v) { return v < 0.0 ? -1.0 : 1.0; };
+  if (std::fabs(q00) + std::fabs(q11) >= std::fabs(q01) + std::fabs(q10)) {
+    out.p[0] = sign(q00), out.p[1] = 0, out.p[2] = 0, out.p[3] = sign(q11);
+  } else {
+    out.p[0] = 0, out.p[1] = sign(q01), out.p[2] = sign(q10), out.p[3] = 0;
+  }
+  // R = P^T Q: the turn left once the axes are put back.
+  const double r00 = out.p[0] * q00 + out.p[2] * q10, r10 = out.p[1] * q00 + out.p[3] * q10;
+  out.turn = std::atan2(r10, r00) * 180.0 / 3.14159265358979323846;
+  out.scale = k;
+  return true;
+}
+
+// The axes about a heal's source as the canvas shows it (its area's middle: the box's middle and
+// the offset, full-frame pixels).
+CanvasAxes SourceAxes(const PCStackCtrlr& stack, _QVPointF middle) {
+  CanvasAxes axes;
+  QPointF at;
+  if (stack.canvasPointOfSensor(middle, at, true) == 0) AxesAt(stack, at, axes);
+  return axes;
+}
+
 // A path's box (full-frame pixels) grown by a reach.
 QRectF HealBox(const std::vector<float>& path, double reach) {
   double x0 = path[0], y0 = path[1], x1 = x0, y1 = y0;
@@ -345,10 +408,17 @@ QVector<PCController::HealOnCanvas> PCController::heals(int* last) const {
     QPointF centre;
     if (stack->canvasPointOfSensor({float(box.center().x() + offset.x), float(box.center().y() + offset.y)}, centre,
                                    true) == 0) {
-      const double k = scale > 1e-9 ? scale : 1.0;
+      // Kept in the full frame, shown in the canvas's axes: a mirrored photo turns the source the
+      // other way there, a quarter-turned one swaps its sides.
+      CanvasAxes axes;
+      const double k = AxesAt(*stack, centre, axes) ? axes.scale : (scale > 1e-9 ? scale : 1.0);
       heal.frameCentre = centre + origin;
-      heal.frameSize = QSizeF(box.width() / k, box.height() / k);
-      HealTransform(item, heal.scaleX, heal.scaleY, heal.angle);
+      double width = box.width() / k, height = box.height() / k, angle = 0;
+      axes.across(width, height);
+      heal.frameSize = QSizeF(width, height);
+      HealTransform(item, heal.scaleX, heal.scaleY, angle);
+      axes.across(heal.scaleX, heal.scaleY);
+      heal.angle = axes.canvasAngle(angle) + 0.0;  // never -0
     }
     if (last && bundle == fLastHeal.get()) *last = int(out.size());
     out.append(heal);
@@ -408,7 +478,17 @@ int PCController::flipHeal(QVCoreStackBundle* heal, bool horizontal) {
   if (!stack || !heal || heal->classID() != PCModel::kBundleRetouchHeal || !InRetouchGroup(stack, heal)) return 1026;
   QVCoreStackItem* item = heal->stackItemAtIndex(0);
   if (!item) return 1026;
-  const int flip = (item->paramInt(CFSTR("RetouchSourceFlip")) & 3) ^ (horizontal ? 1 : 2);
+  // Across the photo as it is shown: on a quarter-turned photo that is the other side of the frame
+  // the source is kept in.
+  const std::vector<float> path = item->paramPath(CFSTR("RetouchPath"));
+  bool across = horizontal;
+  if (path.size() >= 2) {
+    const QRectF box = HealBox(path, double(item->paramFloat(CFSTR("RetouchRadius"))) + 1.0);
+    const _QVPointF offset = item->paramQVPointF(CFSTR("RetouchSourceOffset"));
+    if (SourceAxes(*stack, {float(box.center().x() + offset.x), float(box.center().y() + offset.y)}).swapped())
+      across = !horizontal;
+  }
+  const int flip = (item->paramInt(CFSTR("RetouchSourceFlip")) & 3) ^ (across ? 1 : 2);
   return changeHeal(heal, item, [flip](QVCoreStackItem* changed) { changed->setParamInt(CFSTR("RetouchSourceFlip"), flip); },
                     QStringLiteral("flipped %1").arg(horizontal ? QStringLiteral("horizontal") : QStringLiteral("vertical")));
 }
@@ -449,8 +529,12 @@ int PCController::transformHeal(QVCoreStackBundle* heal, QPointF frameCentre, do
   _QVPointF centre{0, 0};
   if (stack->sensorPointOfCanvas(frameCentre - origin, centre, true) != 0) return 1005;
   const _QVPointF offset{float(centre.x - box.center().x()), float(centre.y - box.center().y())};
+  // From the canvas's axes into the full frame's, where the render reads them.
+  CanvasAxes axes;
+  AxesAt(*stack, frameCentre - origin, axes);
+  axes.across(scaleX, scaleY);
   const _QVPointF scale{float(scaleX), float(scaleY)};
-  const float turn = float(std::fmod(angle, 360.0));
+  const float turn = float(axes.sensorAngle(angle));
   // Under a hundredth of a pixel, of a per cent and of a degree is where it was: no step.
   const _QVPointF before = item->paramQVPointF(CFSTR("RetouchSourceOffset"));
   if (std::fabs(offset.x - before.x) < 0.01f && std::fabs(offset.y - before.y) < 0.01f &&
