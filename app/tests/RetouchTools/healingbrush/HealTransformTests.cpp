@@ -1,6 +1,7 @@
 // The healing brush's transform mode: the selected heal's source frame, which of its grippers a
 // point takes, a drag of each (a side, two with the proportions kept, a turn, a move) and its end
-// (whole pixels, no change where it began), the mode held through a drag, and the frame drawn.
+// (whole pixels, no change where it began), a click inside the frame setting the next stroke's
+// source, the mode held through a drag, and the frame drawn.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -149,6 +150,39 @@ TEST(HealTransform, AResizeEndsOnWholePixelsAndATurnWrapsWithinAWholeTurn) {
   // A press off every gripper starts nothing.
   EXPECT_FALSE(still.pressTransform({300, 300}, kReach));
   EXPECT_FALSE(still.dragging());
+}
+
+// Inside the frame a press that is let go where it was made is a click, which sets the next
+// stroke's source as it does outside the frame; one that goes further moves the frame.
+TEST(HealTransform, AClickInsideTheFrameMovesNothingAndSetsTheNextStrokesSource) {
+  const struct {
+    const char* what;
+    QPointF press, through, release;
+    bool clicked, moved;
+  } cases[] = {
+      {"a click", {100, 160}, {100, 160}, {100, 160}, true, false},
+      {"a click that shook by a pixel", {100, 160}, {101, 161}, {101, 160}, true, false},
+      {"a drag back to where it began", {100, 160}, {130, 160}, {100, 160}, false, false},
+      {"a drag", {100, 160}, {105, 160}, {110, 160}, false, true},
+      {"a click on a gripper", {120, 160}, {120, 160}, {120, 160}, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    H tool;
+    tool.setHeal(FramedHeal(), true);
+    tool.setTransformMode(true);
+    ASSERT_TRUE(tool.pressTransform(c.press, kReach));
+    tool.moveTransform(c.through, false);
+    H::Heal changed;
+    bool clicked = !c.clicked;
+    EXPECT_EQ(tool.releaseTransform(c.release, false, changed, &clicked), c.moved);
+    EXPECT_EQ(clicked, c.clicked);
+    EXPECT_FALSE(tool.dragging());
+    EXPECT_TRUE(tool.transformMode()) << "the key still held";
+    EXPECT_NEAR(tool.heal().frameCentre.x(), c.moved ? 110 : 100, 1e-9);
+    EXPECT_EQ(tool.hasAnchor(), c.clicked);
+    if (c.clicked) EXPECT_EQ(tool.anchor(), c.release);
+  }
 }
 
 TEST(HealTransform, AskedOffDuringADragTheModeLastsToTheDragsEnd) {

@@ -195,12 +195,15 @@ bool HMHealingBrushToolCtrlr::pressTransform(QPointF canvas, double reach) {
   if (gripper == Gripper::kNone) return false;
   fGripper = gripper;
   fTransformStart = fHeals[size_t(fTarget)];
-  fTransformAt = canvas;
+  fTransformAt = fTransformPress = canvas;
+  fClickSlop = 0.5 * std::max(0.0, reach);
+  fTransformStrayed = false;
   return true;
 }
 
 void HMHealingBrushToolCtrlr::moveTransform(QPointF canvas, bool keep) {
   if (fGripper == Gripper::kNone || !shown() || !Finite(canvas)) return;
+  if (HealDistance(canvas, fTransformPress) > fClickSlop) fTransformStrayed = true;
   Heal& heal = fHeals[size_t(fTarget)];
   const QSizeF z = heal.frameSize;
   const QPointF centre = heal.frameCentre;
@@ -263,10 +266,23 @@ void HMHealingBrushToolCtrlr::moveTransform(QPointF canvas, bool keep) {
   heal.angle = angle;
 }
 
-bool HMHealingBrushToolCtrlr::releaseTransform(QPointF canvas, bool keep, Heal& changed) {
+bool HMHealingBrushToolCtrlr::releaseTransform(QPointF canvas, bool keep, Heal& changed, bool* clicked) {
+  if (clicked) *clicked = false;
   if (fGripper == Gripper::kNone || !shown()) return false;
   moveTransform(canvas, keep);
   Heal& heal = fHeals[size_t(fTarget)];
+  if (fGripper == Gripper::kBody && !fTransformStrayed) {
+    // A click inside the frame: the frame stays, the next stroke takes its source there.
+    heal = fTransformStart;
+    fGripper = Gripper::kNone;
+    if (fTransformOffAtRelease) fTransform = false;
+    fTransformOffAtRelease = false;
+    if (Finite(canvas)) {
+      setAnchor(canvas);
+      if (clicked) *clicked = true;
+    }
+    return false;
+  }
   if (fGripper != Gripper::kBody && fGripper != Gripper::kRotate) {
     heal.scaleX = std::clamp(WholePixels(heal.scaleX, heal.frameSize.width()), kMinScale, kMaxScale);
     heal.scaleY = std::clamp(WholePixels(heal.scaleY, heal.frameSize.height()), kMinScale, kMaxScale);

@@ -102,10 +102,12 @@ class HMHealingBrushToolCtrlr : public HMRetouchToolCtrlrBase2 {
   // A press on a gripper starts its drag (true); moves resize, turn or move the frame (keep: the
   // proportions kept on a side or corner); the release gives the heal's frame as it ends, its
   // scale made whole pixels of its size, and true when it changed. A step that would shrink a
-  // side to nothing is left out.
+  // side to nothing is left out. A press inside the frame let go where it was made (the pointer
+  // never further than half a gripper from it) moves nothing: it is the click that sets the next
+  // stroke's source there, as it does outside the frame (clicked: true then).
   bool pressTransform(QPointF canvas, double reach);
   void moveTransform(QPointF canvas, bool keep);
-  bool releaseTransform(QPointF canvas, bool keep, Heal& changed);
+  bool releaseTransform(QPointF canvas, bool keep, Heal& changed, bool* clicked = nullptr);
   Gripper activeGripper() const { return fGripper; }
 
   // The outlines, through the map from canvas points to the screen's and the view's scale
@@ -126,6 +128,9 @@ class HMHealingBrushToolCtrlr : public HMRetouchToolCtrlrBase2 {
   Gripper fGripper = Gripper::kNone;
   Heal fTransformStart;  // the frame at the press
   QPointF fTransformAt;  // the pointer at the last step
+  QPointF fTransformPress;  // and at the press
+  double fClickSlop = 0.0;  // how far from the press a click may end (canvas pixels)
+  bool fTransformStrayed = false;  // the pointer went further than that
   QPointF fGrab;       // the press's point less the dragged part's centre
   QPointF fDragStart;  // that centre at the press
 };

@@ -248,7 +248,8 @@ bool PCToolController::healTransformDrag(const BrushEvent& brushed) {
   if (!HoldsTransform(modifiers)) fHealing->setTransformMode(false);
   const void* target = fHealing->targetId();
   HMHealingBrushToolCtrlr::Heal changed;
-  if (fHealing->releaseTransform(brushed.canvas, keep, changed) && target) {
+  bool clicked = false;
+  if (fHealing->releaseTransform(brushed.canvas, keep, changed, &clicked) && target) {
     QVCoreStackBundle* bundle = nullptr;
     for (const IPCMaskEditing::HealOnCanvas& on : brushed.controller->heals())
       if (on.bundle.get() == target) bundle = on.bundle.get();
@@ -258,6 +259,9 @@ bool PCToolController::healTransformDrag(const BrushEvent& brushed) {
     if (err && HMUtils::startupTraceEnabled())
       HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: heal transform failed %1").arg(err));
   }
+  if (clicked && HMUtils::startupTraceEnabled())
+    HMUtils::extraLoggingForStartupCrash(
+        QStringLiteral("edit: retouch source %1 %2").arg(int(brushed.canvas.x())).arg(int(brushed.canvas.y())));
   syncHeal();
   if (!fHealing->transformMode() && HMUtils::startupTraceEnabled())
     HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: heal transform mode off"));
