@@ -3,7 +3,8 @@
 # fit; the View group's pan-and-zoom tool, picked from the tool well, zooms to 100 % where the
 # photo is clicked ("tools: zoom z100 1"); the Mask group's Masking Brush made current ("edit: tool
 # current 3"), the space bar held and the mouse dragged 200 px to the left moves the painted photo
-# by 200 screen pixels and makes no history step (no stroke); the zoom bar's next-stop-out button steps to the next stop, its next-stop-in button back.
+# by 200 screen pixels and makes no history step (no stroke), and at its release the masking brush
+# is current again ("edit: tool current 3"); the zoom bar's next-stop-out button steps to the next stop, its next-stop-in button back.
 # The screens are kept as <build>/screenshots/edit_pan_zoom_{fit,zoomed,panned,stepped}.png.
 . "$(dirname "$0")/lib.sh"
 [ -n "${DISPLAY:-}" ] || fail "no DISPLAY: run under scripts/with-xvfb.sh"
@@ -83,6 +84,8 @@ while [ "$i" -le 10 ]; do
 done
 xdotool mouseup 1 sleep 0.3 keyup space || fail "xdotool"
 wait_trace_after "$MARK" "tools: current PTm2 shown" 30
+# The hand given back: the masking brush's number is current again.
+wait_trace_after "$MARK" "edit: tool current 3" 30
 # At 100 % the photo covers the whole view (its painted rectangle stays): the move is found on the
 # screens, rows through the green square's left edge compared before and after (retaken while a
 # busy machine is still drawing the view anew).

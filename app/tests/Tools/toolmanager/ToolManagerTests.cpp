@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+#include <QSignalSpy>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -72,6 +73,7 @@ TEST(ToolManager, TheSpaceBarLendsTheHandAndASwitchMeanwhileWaitsForItsRelease) 
   EXPECT_TRUE(rig.tools.IsToolEnabled(kKTZPreviewerToolMaskBrush2));
   EXPECT_EQ(Enabled(rig.tools), 1);
 
+  QSignalSpy handBack(&rig.tools, &HMToolManager::spacePanEndedSignal);
   rig.key(QEvent::KeyPress);
   EXPECT_TRUE(rig.tools.spacePanActive());
   EXPECT_EQ(rig.tools.currentTool(), kKTZPreviewerToolPan2);
@@ -91,11 +93,13 @@ TEST(ToolManager, TheSpaceBarLendsTheHandAndASwitchMeanwhileWaitsForItsRelease) 
     QTest::qWait(60);
     EXPECT_TRUE(rig.tools.spacePanActive()) << i;
   }
+  EXPECT_EQ(handBack.size(), 0);
   // Asked for while the hand is lent, the pan-and-zoom tool comes at the release.
   rig.tools.SetCurrentTool(kKTZPreviewerToolPanZoom, 0);
   EXPECT_EQ(rig.tools.currentTool(), kKTZPreviewerToolPan2);
   rig.key(QEvent::KeyRelease);
   EXPECT_TRUE(QTest::qWaitFor([&] { return !rig.tools.spacePanActive(); }, 1000));
+  EXPECT_EQ(handBack.size(), 1);  // told once, at the release
   EXPECT_EQ(rig.tools.currentTool(), kKTZPreviewerToolPanZoom);
   EXPECT_EQ(rig.tools.previousTool(), kKTZPreviewerToolUnknown);
   EXPECT_EQ(Enabled(rig.tools), 1);

@@ -407,6 +407,7 @@ void HMToolManager::endSpacePan() {
     fViewController->panDidEnd(false);
   }
   fPrevious = kKTZPreviewerToolUnknown;
+  emit spacePanEndedSignal();
 }
 
 bool HMToolManager::eventFilter(QObject* watched, QEvent* event) {

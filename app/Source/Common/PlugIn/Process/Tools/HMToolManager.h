@@ -108,6 +108,8 @@ class HMToolManager : public QObject, public KTZToolManager {
   void cursorChangedSignal(KTZPreviewerToolName tool);
   void decrementBrushSizeSignal();
   void incrementBrushSizeSignal();
+  // The space bar's hand was given back: the tool it stood in for is current again.
+  void spacePanEndedSignal();
 
  public slots:
   void OnPreviewWidgetChanged(QEvent* event, bool active);

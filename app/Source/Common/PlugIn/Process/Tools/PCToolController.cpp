@@ -392,6 +392,11 @@ void PCToolController::initialize(IQVModuleCtrlr* controller) {
     const int size = toolBrushSize(brush);
     setToolBrushSize(brush, std::min(size - 1, size * 5 / 6));
   });
+  // The space bar's hand given back: the tool number current again is traced as every switch is.
+  connect(fToolManager.get(), &HMToolManager::spacePanEndedSignal, this, [this] {
+    if (HMUtils::startupTraceEnabled())
+      HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: tool current %1").arg(fCurrentTool));
+  });
   attachToolManager();
 }
 
