@@ -381,16 +381,17 @@ void PCToolController::initialize(IQVModuleCtrlr* controller) {
     connect(panZoom, &HMPanZoomToolCtrlr::didZoomOutSignal, this, &PCToolController::onZoomInOutChanged);
     connect(panZoom, &HMPanZoomToolCtrlr::didZoomToMagSignal, this, &PCToolController::onZoomMagChanged);
   }
-  // The wheel's brush steps resize the brush in use.
+  // The wheel's brush steps resize the brush in use, and only a brush: with the pan-and-zoom tool,
+  // a dropper or the crop current the wheel changes no brush behind the user's back.
   connect(fToolManager.get(), &HMToolManager::incrementBrushSizeSignal, this, [this] {
-    const toolEnumerations brush = isRetouchTool(fCurrentTool) ? fCurrentTool : kToolMaskBrush;
-    const int size = toolBrushSize(brush);
-    setToolBrushSize(brush, std::max(size + 1, size * 6 / 5));
+    if (!isWheelSizedBrush(fCurrentTool)) return;
+    const int size = toolBrushSize(fCurrentTool);
+    setToolBrushSize(fCurrentTool, std::max(size + 1, size * 6 / 5));
   });
   connect(fToolManager.get(), &HMToolManager::decrementBrushSizeSignal, this, [this] {
-    const toolEnumerations brush = isRetouchTool(fCurrentTool) ? fCurrentTool : kToolMaskBrush;
-    const int size = toolBrushSize(brush);
-    setToolBrushSize(brush, std::min(size - 1, size * 5 / 6));
+    if (!isWheelSizedBrush(fCurrentTool)) return;
+    const int size = toolBrushSize(fCurrentTool);
+    setToolBrushSize(fCurrentTool, std::min(size - 1, size * 5 / 6));
   });
   // The space bar's hand given back: the tool number current again is traced as every switch is.
   connect(fToolManager.get(), &HMToolManager::spacePanEndedSignal, this, [this] {

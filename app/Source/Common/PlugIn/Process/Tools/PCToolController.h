@@ -138,6 +138,9 @@ class PCToolController : public IQVModuleToolCtrlr {
   static bool isRetouchTool(toolEnumerations tool) {
     return tool == kToolBlemishBrush || tool == kToolEraseBrush || tool == kToolCloneStamp || tool == kToolHealingBrush;
   }
+  // The brushes whose size the wheel steps (with the wheel set to resize the brush): the mask
+  // strokes' brushes and the retouch brushes.
+  static bool isWheelSizedBrush(toolEnumerations tool) { return isMaskStrokeTool(tool) || isRetouchTool(tool); }
   // The name of the masking brush's outline layer on the preview.
   static const char* const kMaskBrushLayerName;
 
