@@ -63,8 +63,9 @@ class IQVModuleToolCtrlr : public QObject, public CBaseCore {
   virtual HMRefineBrushToolCtrlr2* refineBrushController() const = 0;
   virtual HMCropToolCtrlr2* cropToolController() const = 0;
   virtual PCMagicDropperToolCtrlr* magicDropperToolController() const = 0;
-  // A tool chosen for one use; the tool current before it comes back when the session ends.
-  virtual void beginOneShotToolSession(toolEnumerations tool) = 0;
+  // A tool chosen for one use; the tool current before it comes back when the session ends. A
+  // requester given (the pane that asked) ends the session when it goes away.
+  virtual void beginOneShotToolSession(toolEnumerations tool, QObject* requester = nullptr) = 0;
   virtual void endOneShotToolSession() = 0;
   virtual HMGridToolCtrlr2* gridToolController() const = 0;
   virtual HMKeystoneToolCtrlr2* keystoneToolController() const = 0;

@@ -329,7 +329,7 @@ void QVCoreStackPaneAdjustmentRaw::onPaintColorDropperClicked(bool checked) {
     return;
   }
   // The session begins first: beginning it tells the one before to clear, which is not this one.
-  tools->beginOneShotToolSession(IQVModuleToolCtrlr::kToolEyedropper);
+  tools->beginOneShotToolSession(IQVModuleToolCtrlr::kToolEyedropper, this);
   if (mDropperConnections.isEmpty())
     mDropperConnections << connect(hub, &PCEmitter::dropperColorChanging, this,
                                    &QVCoreStackPaneAdjustmentRaw::onPaintColorDropperChanging)

@@ -363,7 +363,7 @@ void QVCoreStackPanePortrait::onToolButtonClicked(bool checked, int type) {
   PortraitTrace(QStringLiteral("tool %1").arg(type));
   // Beginning ends a session already running (this pane's other tool too, which clears the tool
   // and unchecks both buttons): the tool is given its face and the button checked after it.
-  tools->beginOneShotToolSession(kToolFace);
+  tools->beginOneShotToolSession(kToolFace, this);
   face->setTargetBundle(bundle());
   if (type == kFeatureFace) face->setFace(skinEnhancer());
   if (type == kFeatureEyes) face->setEyes(eyeEnhancer());

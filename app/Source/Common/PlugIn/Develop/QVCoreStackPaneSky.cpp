@@ -750,7 +750,7 @@ void QVCoreStackPaneSky::onColorDropperClickedSlot(bool checked) {
     return;
   }
   // The composite eye dropper: the colour of the rendered photo under the pointer.
-  tools->beginOneShotToolSession(IQVModuleToolCtrlr::kToolCompositeEyedropper);
+  tools->beginOneShotToolSession(IQVModuleToolCtrlr::kToolCompositeEyedropper, this);
   mDropperConnections
       << connect(hub, &PCEmitter::compositeDropperColorChanging, this, &QVCoreStackPaneSky::colorDropperChanging)
       << connect(hub, &PCEmitter::compositeDropperColorChanged, this, &QVCoreStackPaneSky::colorDropperChanged)

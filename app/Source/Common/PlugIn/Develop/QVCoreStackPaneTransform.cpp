@@ -475,7 +475,7 @@ void QVCoreStackPaneTransform::onKeystoneButtonClicked(bool checked) {
   refresh();
   if (HMUtils::startupTraceEnabled())
     HMUtils::extraLoggingForStartupCrash(QStringLiteral("pane: transform keystone on %1").arg(mKeystoneHadCorners));
-  tools->beginOneShotToolSession(kToolKeystone);
+  tools->beginOneShotToolSession(kToolKeystone, this);
   connect(hub, &PCEmitter::keystoneApply, this, &QVCoreStackPaneTransform::onKeystoneApply, Qt::UniqueConnection);
   connect(hub, &PCEmitter::clearOneShotToolSession, this, &QVCoreStackPaneTransform::onClearOneShotToolSession,
           Qt::UniqueConnection);

@@ -405,7 +405,7 @@ void QVCoreStackPane::startRangeDropper(bool checked, QList<QMetaObject::Connect
     (this->*clear)();  // when no session ran, the end tells nobody
     return;
   }
-  tools->beginOneShotToolSession(IQVModuleToolCtrlr::kToolEyedropper);
+  tools->beginOneShotToolSession(IQVModuleToolCtrlr::kToolEyedropper, this);
   connections << connect(hub, &PCEmitter::dropperColorChanging, this, changing)
               << connect(hub, &PCEmitter::dropperColorChanged, this, changed)
               << connect(hub, &PCEmitter::clearOneShotToolSession, this, clear);

@@ -22,7 +22,7 @@ PCEmitter* QVCoreStackPane::toggleToolSession(QAbstractButton* button, bool chec
     tools->endOneShotToolSession();
     return nullptr;
   }
-  tools->beginOneShotToolSession(tool);
+  tools->beginOneShotToolSession(tool, this);
   return hub;
 }
 

@@ -655,12 +655,13 @@ void PCToolController::setCurrentTool(toolEnumerations tool, bool flag) {
   if (fSession && !fInSessionSwitch) {
     fSession = false;
     fDragging = false;
+    forgetSessionRequester();
     if (fController && fController->emitter()) fController->emitter()->emitClearOneShotToolSession();
   }
   makeCurrent(tool);
 }
 
-void PCToolController::beginOneShotToolSession(toolEnumerations tool) {
+void PCToolController::beginOneShotToolSession(toolEnumerations tool, QObject* requester) {
   endOneShotToolSession();
   if (fController && fController->emitter()) fController->emitter()->emitClearOneShotToolSession();
   fSessionPrevious = fCurrentTool;
@@ -668,13 +669,34 @@ void PCToolController::beginOneShotToolSession(toolEnumerations tool) {
   makeCurrent(tool);
   fInSessionSwitch = false;
   fSession = true;
+  const int serial = ++fSessionSerial;
+  fSessionRequester = requester;
+  if (requester) {
+    // The pane that asked is going: the session ends and gives the tool back once it is gone for
+    // good (while it is being destroyed its own slots must not hear the session's end).
+    fSessionRequesterGone = connect(requester, &QObject::destroyed, this, [this, serial] {
+      QMetaObject::invokeMethod(
+          this,
+          [this, serial] {
+            if (fSession && fSessionSerial == serial && !fSessionRequester) endOneShotToolSession();
+          },
+          Qt::QueuedConnection);
+    });
+  }
   updateEventFilter();
+}
+
+void PCToolController::forgetSessionRequester() {
+  if (fSessionRequesterGone) disconnect(fSessionRequesterGone);
+  fSessionRequesterGone = {};
+  fSessionRequester = nullptr;
 }
 
 void PCToolController::endOneShotToolSession() {
   if (!fSession) return;
   fSession = false;
   fDragging = false;
+  forgetSessionRequester();
   fInSessionSwitch = true;
   makeCurrent(fSessionPrevious);
   fInSessionSwitch = false;

@@ -207,7 +207,7 @@ class PCToolController : public IQVModuleToolCtrlr {
   // manager; null before), and the warning its press on a grey spot gets.
   PCMagicDropperToolCtrlr* magicDropperToolController() const override { return fMagicDropper; }
   void magicDropperOutOfRangeSlot();
-  void beginOneShotToolSession(toolEnumerations tool) override;
+  void beginOneShotToolSession(toolEnumerations tool, QObject* requester = nullptr) override;
   void endOneShotToolSession() override;
   bool oneShotSessionRunning() const { return fSession; }
   HMGridToolCtrlr2* gridToolController() const override;
@@ -532,6 +532,12 @@ class PCToolController : public IQVModuleToolCtrlr {
   toolEnumerations fCurrentTool = kToolPanZoom;
   toolEnumerations fSessionPrevious = kToolPanZoom;
   bool fSession = false;
+  // The pane that asked for the session running (guarded: a pane gone ends it), and which session
+  // that is, so that a late notice of a pane gone ends only its own.
+  QPointer<QObject> fSessionRequester;
+  QMetaObject::Connection fSessionRequesterGone;
+  int fSessionSerial = 0;
+  void forgetSessionRequester();
   bool fDragging = false;
   // The host's preview state when the crop tool became current.
   bool fSavedShowPreview = true;
