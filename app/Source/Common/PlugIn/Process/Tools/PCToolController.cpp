@@ -60,6 +60,7 @@
 #include "QVCoreView.h"
 #include "QVCoreViewController.h"
 #include "QVCoreViewOverlayTool.h"
+#include "QVShortcutManager.h"
 #include "ZarvoButton.h"
 #include "ZarvoHSliderEditWidget.h"
 #include "ZarvoPortraitHUD.h"
@@ -120,7 +121,9 @@ PCToolController::~PCToolController() {
   // A transform not applied yet is given up with the document.
   fTransform->disconnect(this);
   fTransform->bind(nullptr, nullptr);
-  // What the host took lives in its wells; the rest goes here.
+  // What the host took lives in its wells; the rest goes here. Neither is the shortcuts' any more.
+  for (const QPointer<ZarvoToolButton>& button : fToolButtons)
+    if (button) QVShortcutManager::instance()->unregisterButton(button.data());
   for (const QPointer<ZarvoToolButton>& button : fToolButtons)
     if (button && !button->parent()) delete button.data();
   for (const QPointer<ZarvoToolOptionsBar>& bar : fToolBars)

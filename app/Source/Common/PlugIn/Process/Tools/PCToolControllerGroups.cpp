@@ -20,6 +20,7 @@
 #include "PCPanAndZoomOptionsBar.h"
 #include "PCToolController.h"
 #include "QVCoreView.h"
+#include "QVShortcutManager.h"
 #include "ZarvoToolButton.h"
 #include "ZarvoToolOptionsBar.h"
 
@@ -29,6 +30,17 @@ struct ToolGroupsTool {
   const char* code;
   const char* name;
 };
+
+// The buttons the keyboard shortcuts know (and list under "Tools"): the brushes, masks, crop,
+// retouch tools, portrait, pan and zoom, transform and text; not the liquify or super select ones.
+bool ToolGroupsHasUserShortcut(const char* code) {
+  static const char* const kCodes[] = {"P2ab", "PTm2", "PTq2", "AIqm", "PTb2", "P2ag", "P2lm",
+                                       "P2rf", "P2ch", "P2bb", "P2cr", "P2bl", "P2pe", "P2cs",
+                                       "P2he", "P2pb", "PTpz", "P2tr", "PTte"};
+  for (const char* known : kCodes)
+    if (qstrcmp(known, code) == 0) return true;
+  return false;
+}
 
 }  // namespace
 
@@ -40,6 +52,7 @@ ZarvoToolButton* PCToolController::makeToolButton(const char* code, const QStrin
   button->setCheckable(works);
   button->setEnabled(works);
   fToolButtons.append(button);
+  if (ToolGroupsHasUserShortcut(code)) QVShortcutManager::instance()->registerButton(button);
   return button;
 }
 
