@@ -501,6 +501,23 @@ TEST_F(MetadataPane, TypedKeywordsAreNormalisedAndAddedInOneStepEach) {
   for (int i : {1, 2}) EXPECT_FALSE(keywords(i).contains("Beach")) << i;
 }
 
+// The keywords field lists what the catalogue links each photo with (what the keyword edits
+// change), not what the photo's record kept from its file.
+TEST_F(MetadataPane, TheKeywordsFieldListsThePhotosCatalogueKeywords) {
+  show({1});
+  type("mAddKeywordEdit", QStringLiteral("Sea"));
+  ASSERT_EQ(keywords(1), QStringList{"Sea"});
+  auto* field = qobject_cast<ZarvoTextEdit*>(pane()->field(QStringLiteral("mKeywordsText")));
+  ASSERT_NE(field, nullptr);
+  show({2});
+  EXPECT_TRUE(field->toPlainText().isEmpty());
+  show({1});
+  EXPECT_EQ(field->toPlainText(), QStringLiteral("Sea"));
+  show({1, 2});
+  EXPECT_TRUE(field->toPlainText().isEmpty());
+  EXPECT_EQ(field->placeholderText(), QStringLiteral("<Mixed>"));
+}
+
 TEST_F(MetadataPane, TheCopyrightBoxStoresItsCodeAndAPresetFromTheComboIsOneStep) {
   QSignalSpy steps(history, &KTZUndoStack::undoCommandPushed);
   show({1});

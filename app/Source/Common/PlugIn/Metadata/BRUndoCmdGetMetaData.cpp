@@ -188,6 +188,14 @@ void BRUndoCmdGetMetaData::run() {
       record = media->markedMetadataCopy();
       if (media->captureDate().isValid()) record->setCaptureDate(media->captureDate());
     }
+    // The keywords the catalogue links the photo with (what the keyword edits change), not the
+    // ones its record kept from the file when it was read.
+    QStringList carried;
+    if (record && service->keywordsOf(fKeys.at(i), &carried) == 0) {
+      QVExploreMetadataLocker lock(record);
+      record->setHierarchicalKeywords(carried, !carried.isEmpty());
+      record->setKeywords({}, false);
+    }
     if (record) {
       if (i == 0) {
         fMerged->mergeLocked(record, true, false);
