@@ -4,7 +4,8 @@
 # record of it lacks the colour space, the lens maker and the camera's serial and settings (the
 # start upgrades it and the folder's cataloguing reads those from the file); a click on it shows
 # them in the pane's EXIF section ("metadata: field NAME X Y W H TEXT" lines); a title typed into
-# the IPTC section's Title and Return stores it (qvcatalog get), Ctrl+Z takes it away again. The
+# the IPTC section's Title and Return stores it (qvcatalog get), Ctrl+Z takes it away again; a
+# keyword dragged from the Keywords pane onto the pane's Keywords field is given to the photo. The
 # screens are kept in <build>/screenshots/metadata_pane/ (metadata_pane.png the one to review).
 . "$(dirname "$0")/lib.sh"
 browse_fresh
@@ -21,6 +22,9 @@ catalogue_tool
 "$QC" add "$P0" >/dev/null || fail "qvcatalog add"
 "$QC" album create "Trips 10" "$P0/p1.jpg" >/dev/null || fail "qvcatalog album create"
 "$QC" album create "Trips 9" "$P0/p1.jpg" "$P0/p2.jpg" >/dev/null || fail "qvcatalog album create"
+# "Travel" known to the catalogue, carried by no photo (the Keywords pane lists it).
+"$QC" keyword add --keyword Travel "$P0/p3.jpg" >/dev/null || fail "qvcatalog keyword add Travel"
+"$QC" keyword remove --keyword Travel "$P0/p3.jpg" >/dev/null || fail "qvcatalog keyword remove Travel"
 # The catalogue as the version before kept it: p1's record without the fields that version lacked.
 command -v sqlite3 >/dev/null || fail "sqlite3 shell missing (scripts/packages.txt)"
 db=$(find "$ZELK_HOME" -path '*/ExploreService/Core/catalog.sqlite' | head -n 1)
@@ -32,7 +36,7 @@ sqlite3 "$db" "UPDATE photo SET props = json_remove(props, '\$.colorSpace', '\$.
 [ "$(sqlite3 "$db" "SELECT json_type(props, '\$.cameraSerial') IS NULL FROM photo WHERE item_id = $p1_id")" = 1 ] ||
   fail "p1's record keeps its serial"
 "$QS" set BrowseSortType 4 --as int BrowseMetaDataPaneExpanded true --as bool BrowseExifPaneVisible true --as bool \
-  >/dev/null || fail "qvsettings: the metadata pane open on EXIF"
+  BrowseKeywordsPaneExpanded true --as bool >/dev/null || fail "qvsettings: the metadata pane open on EXIF, keywords open"
 
 # field NAME: the newest traced text of the pane's field NAME (FX FY its middle).
 field() {
@@ -100,6 +104,73 @@ field mColorSpaceEdit | grep -q '^sRGB' || fail "colour space shown: $(field mCo
 [ "$(field mCameraSerial)" = 4711-B ] || fail "serial shown: $(field mCameraSerial)"
 [ "$(field mLensEdit)" = "Zelk 50mm F1.8" ] || fail "lens shown: $(field mLensEdit)"
 [ "$(field mAlbumsLabel)" = "Trips 9, Trips 10" ] || fail "albums shown: $(field mAlbumsLabel)"
+
+# A keyword dragged from the Keywords pane (below, once the sections are switched off) onto the
+# pane's Keywords field: p2 carries it after one step and the field lists it; Ctrl+Z (the grid
+# focused again) takes it off.
+n=$(count_lines "metadata: shown ")
+field mNoneButton >/dev/null
+xdotool mousemove --sync "$FX" "$FY" click 1 || fail "xdotool click on None"
+wait_more "$n" "metadata: shown " 60
+# The recognised keywords' area closed for room (opened again after), then the side column
+# scrolled to its end (the wheel over the labels' side of the Show row), the
+# Keywords pane's rows in view below the field; their places traced again.
+field mAIKeywordsDisclosure >/dev/null
+xdotool mousemove --sync "$FX" "$FY" click 1 || fail "xdotool click on the AI keywords' disclosure"
+sleep 0.5
+field mNoneButton >/dev/null
+xdotool mousemove --sync "$FX" $((FY - 18)) || fail "xdotool move to Show"
+for step in 1 2 3 4 5 6 7 8; do
+  xdotool click 5 || fail "xdotool wheel"
+  sleep 0.1
+done
+sleep 1
+# (p3, then p2: the albums row keeps its height, so the rows stay where they are traced)
+rows=$(count_lines "keywords: row ")
+click_cell p3.jpg
+wait_more "$rows" "keywords: row " 60
+rows=$(count_lines "keywords: row ")
+click_cell p2.jpg
+wait_more "$rows" "keywords: row " 60
+sleep 0.5
+row=$(grep -F -- "keywords: row " "$T/trace" | grep -- " Travel\$" | tail -n 1)
+[ -n "$row" ] || fail "no row of Travel traced"
+set -- $row
+row_x=$(($7 + $9 + 30))
+row_y=$(($8 + ${10} / 2))
+field mKeywordsText >/dev/null
+[ "$row_y" -gt "$FY" ] || fail "the Travel row (y $row_y) is not below the keywords field (y $FY)"
+n=$(count_lines "metadata: edit done ")
+xdotool mousemove --sync "$row_x" "$row_y" mousedown 1 || fail "xdotool press on Travel"
+sleep 0.2
+xdotool mousemove --sync "$row_x" $((row_y - 4)) mousemove --sync "$row_x" $((row_y - 12)) || fail "xdotool drag"
+sleep 0.2
+for step in 1 2 3 4 5 6 7 8 9 10; do
+  xdotool mousemove --sync $((row_x + (FX - row_x) * step / 10)) $((row_y + (FY - row_y) * step / 10)) ||
+    fail "xdotool drag"
+  sleep 0.05
+done
+shot 02_keyword_dragged >/dev/null
+xdotool mouseup 1 || fail "xdotool release over the keywords field"
+wait_more "$n" "metadata: edit done " 60
+last_line "metadata: edit done " | grep -q "edit done 0 1 items" || fail "the drop: $(last_line 'metadata: edit done ')"
+"$QC" keywords | grep -F '"Travel"' | grep -q '"count":1' || fail "Travel is not on one photo: $("$QC" keywords)"
+field_becomes mKeywordsText Travel
+shot 03_keyword_dropped >/dev/null
+grid_cell p2.jpg
+n=$(count_lines "metadata: edit undone ")
+xdotool mousemove --sync "$X" "$Y" click 1 key ctrl+z || fail "xdotool ctrl+z"
+wait_more "$n" "metadata: edit undone " 60
+"$QC" keywords | grep -F '"Travel"' | grep -q '"count":0' || fail "Travel still on a photo: $("$QC" keywords)"
+field_becomes mKeywordsText ""
+# The EXIF section and the recognised keywords' area back for what follows.
+field mAIKeywordsDisclosure >/dev/null
+xdotool mousemove --sync "$FX" "$FY" click 1 || fail "xdotool click on the AI keywords' disclosure"
+n=$(count_lines "metadata: shown ")
+field mExifButton >/dev/null
+xdotool mousemove --sync "$FX" "$FY" click 1 || fail "xdotool click on EXIF"
+wait_more "$n" "metadata: shown " 60
+click_cell p1.jpg
 # The camera's rows scrolled into view for the screen.
 scroll_down_to mFocusDistanceEdit 1000
 shot 01_camera_rows >/dev/null

@@ -8,6 +8,8 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFocusEvent>
 #include <QFormLayout>
 #include <QJsonArray>
@@ -15,6 +17,7 @@
 #include <QJsonValue>
 #include <QLabel>
 #include <QLocale>
+#include <QMimeData>
 #include <QSignalSpy>
 #include <QPushButton>
 #include <QTest>
@@ -24,6 +27,7 @@
 #include <memory>
 
 #include "BREditMetaDataMsg.h"
+#include "BRKeywordsTextEdit.h"
 #include "BRMetaDataPane.h"
 #include "BRMetaDataPresets.h"
 #include "BrowseEditSupport.h"
@@ -37,6 +41,7 @@
 #include "QVExploreMetadataProperties.h"
 #include "QVNDPresetWrapper.h"
 #include "ZarvoComboBox.h"
+#include "ZarvoKeyMimeType.h"
 #include "ZarvoLineEdit.h"
 #include "ZarvoMessageBox.h"
 #include "ZarvoPane.h"
@@ -516,6 +521,55 @@ TEST_F(MetadataPane, TheKeywordsFieldListsThePhotosCatalogueKeywords) {
   show({1, 2});
   EXPECT_TRUE(field->toPlainText().isEmpty());
   EXPECT_EQ(field->placeholderText(), QStringLiteral("<Mixed>"));
+}
+
+// Keyword paths dropped onto the keywords field as the keywords pane drags them: added to every
+// selected photo in one step (a field showing "<Mixed>" keeps each photo's own), nothing more sent
+// when the field is left; other text dropped adds no keyword.
+TEST_F(MetadataPane, KeywordsDroppedOntoTheKeywordsFieldAreAddedInOneStep) {
+  show({1});
+  type("mAddKeywordEdit", QStringLiteral("Sea"));
+  ASSERT_EQ(keywords(1), QStringList{"Sea"});
+  QSignalSpy steps(history, &KTZUndoStack::undoCommandPushed);
+  show({1, 2});
+  auto* field = qobject_cast<BRKeywordsTextEdit*>(pane()->field(QStringLiteral("mKeywordsText")));
+  ASSERT_NE(field, nullptr);
+  EXPECT_EQ(field->placeholderText(), QStringLiteral("<Mixed>"));
+  QWidget* viewport = field->viewport();
+  auto drop = [&](QMimeData* data) {
+    const QPoint at = viewport->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &move);
+    QDropEvent dropped(QPointF(at), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &dropped);
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    return dropped.isAccepted();
+  };
+  QMimeData payload;
+  payload.setData(QString::fromLatin1(kZarvoKeywordMimeTypeId),
+                  ZarvoKeyMimeType::encodeKeywords({QStringLiteral("Animals|Birds"), QStringLiteral("Loose")}));
+  EXPECT_TRUE(drop(&payload));
+  ASSERT_EQ(steps.count(), 1);
+  ASSERT_EQ(boxes.size(), 1);  // several photos: asked first
+  QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
+  QApplication::sendEvent(field, &leave);
+  EXPECT_EQ(steps.count(), 1);
+  EXPECT_EQ(keywords(1), (QStringList{"Animals|Birds", "Loose", "Sea"}));
+  EXPECT_EQ(keywords(2), (QStringList{"Animals|Birds", "Loose"}));
+  show({2});
+  EXPECT_EQ(field->toPlainText(), QStringLiteral("Animals|Birds, Loose"));
+  history->undo();
+  EXPECT_EQ(keywords(1), QStringList{"Sea"});
+  EXPECT_TRUE(keywords(2).isEmpty());
+  // Plain text is typed text: it goes in, and only leaving the field would send it.
+  show({1});
+  QMimeData text;
+  text.setText(QStringLiteral("Dune"));
+  drop(&text);
+  EXPECT_TRUE(field->toPlainText().contains(QStringLiteral("Dune")));
+  EXPECT_EQ(steps.count(), 1);
 }
 
 TEST_F(MetadataPane, TheCopyrightBoxStoresItsCodeAndAPresetFromTheComboIsOneStep) {

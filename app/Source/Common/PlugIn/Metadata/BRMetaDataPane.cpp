@@ -21,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include "BREditMetaDataMsg.h"
+#include "BRKeywordsTextEdit.h"
 #include "BRGridController.h"
 #include "BRMetaDataPresets.h"
 #include "BRUndoCmdEditMetaData.h"
@@ -258,7 +259,16 @@ void BRMetaDataPane::buildForm() {
     QWidget* widget = nullptr;
     const QString name = QString::fromLatin1(row.fieldName);
     if (name == QLatin1String("mDescriptionText") || name == QLatin1String("mKeywordsText")) {
-      auto* text = new ZarvoTextEdit();
+      ZarvoTextEdit* text = nullptr;
+      if (name == QLatin1String("mKeywordsText")) {
+        // Keywords dragged from the keywords pane are added to the selection as they land.
+        auto* keywords = new BRKeywordsTextEdit();
+        connect(keywords, &BRKeywordsTextEdit::keywordsDropped, this,
+                [this, keywords](const QStringList& paths) { onKeywordsDropped(keywords, paths); });
+        text = keywords;
+      } else {
+        text = new ZarvoTextEdit();
+      }
       text->setFixedHeight(90);
       text->setBorderStyle(true);
       connect(text, &ZarvoTextEdit::textEditFinished, this, [this, text] { onEditingFinished(text); });

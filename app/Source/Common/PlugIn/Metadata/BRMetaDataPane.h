@@ -111,6 +111,9 @@ class BRMetaDataPane : public ZarvoPaneControlsWidget, public BRMetaDataPaneBase
   void onEditingFinished(QWidget* sender);
   void onCopyrightStatusChanged(int row);
   void onAutocompleteActivate();
+  // Keyword paths dropped onto the keywords field: added to the selection in one step, whatever
+  // each photo carries besides (a field showing "<Mixed>" never replaces the photos' lists).
+  void onKeywordsDropped(ZarvoTextEdit* field, const QStringList& paths);
   void onMetadataPresetChanged(int row);
   void onAddClicked(ZarvoTokenBoxUserData* token);
   void onRemoveClicked(ZarvoTokenBoxUserData* token);

@@ -8,6 +8,7 @@
 #include <QJsonObject>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -256,6 +257,27 @@ void BRMetaDataPane::onAutocompleteActivate() {
     fAddKeyword->clear();
   }
   --fUpdateDepth;
+}
+
+void BRMetaDataPane::onKeywordsDropped(ZarvoTextEdit* field, const QStringList& paths) {
+  // What the field shows now is its kept text: leaving it later sends nothing more (over "<Mixed>"
+  // it would replace every photo's keywords with the dropped ones).
+  field->setOriginalText(field->toPlainText(), mixedText());
+  const QList<QVExploreKey> keys =
+      fEditKeys.isEmpty() && fController ? fController->getSelectedKeysForView(false, true) : fEditKeys;
+  if (fPendingField == field) {
+    fPendingField = nullptr;
+    fEditKeys.clear();
+  }
+  if (fUpdateDepth != 0 || paths.isEmpty() || keys.isEmpty()) return;
+  // Sent once the drag has ended: its event loop still holds the mouse and the keys, and the
+  // question before changing several photos must be answerable.
+  QTimer::singleShot(0, this, [this, paths, keys] {
+    if (fController && fController->editMetaDataProperty(BREditMetaDataTypeAddKeywords, QVariant(paths), keys)) {
+      markPresetDirty();
+      refillKeywordCompletion();
+    }
+  });
 }
 
 void BRMetaDataPane::onCopyrightStatusChanged(int row) {

@@ -6,18 +6,18 @@
 #include "QVExploreHierarchicalKeywordsModel.h"
 #include "ZarvoKeyMimeType.h"
 
-BRKeywordsTextEdit::BRKeywordsTextEdit(QWidget* parent) : QTextEdit(parent) {}
+BRKeywordsTextEdit::BRKeywordsTextEdit(QWidget* parent) : ZarvoTextEdit(parent) {}
 
 BRKeywordsTextEdit::~BRKeywordsTextEdit() = default;
 
 bool BRKeywordsTextEdit::canInsertFromMimeData(const QMimeData* source) const {
   if (source && source->hasFormat(QString::fromLatin1(kZarvoKeywordMimeTypeId))) return true;
-  return QTextEdit::canInsertFromMimeData(source);
+  return ZarvoTextEdit::canInsertFromMimeData(source);
 }
 
 void BRKeywordsTextEdit::insertFromMimeData(const QMimeData* source) {
   if (!source || !source->hasFormat(QString::fromLatin1(kZarvoKeywordMimeTypeId))) {
-    QTextEdit::insertFromMimeData(source);
+    ZarvoTextEdit::insertFromMimeData(source);
     return;
   }
   // Each dropped path condensed (levels still joined by "|", as the field's text is read back),
@@ -31,4 +31,5 @@ void BRKeywordsTextEdit::insertFromMimeData(const QMimeData* source) {
   QString text = toPlainText();
   if (!text.isEmpty()) text += QStringLiteral(", ");
   setPlainText(text + dropped.join(QStringLiteral(", ")));
+  emit keywordsDropped(dropped);
 }
