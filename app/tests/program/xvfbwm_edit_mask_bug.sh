@@ -6,7 +6,7 @@
 # feathered edge and none on the right of the photo; a drag of its centre moves it as one more
 # step; Invert turns it inside out and back, a step each; the bar's Delete takes it away as one step (the mask then covers the whole photo again,
 # as before any bug), Ctrl+Z brings it back. The screens are kept as
-# <build>/screenshots/edit_mask_bug_{bright,bug,moved,inverted,deleted,undone}.png.
+# <build>/screenshots/edit_mask_bug_{bright,bug,moved,move_undone,move_redone,inverted,deleted,undone}.png.
 . "$(dirname "$0")/lib.sh"
 grey_in_edit 110
 win=$EDIT_WINDOW
@@ -20,6 +20,7 @@ BX=$((X0 + W / 4))
 CENTRE="$((BX - 4)) $((MID + 14)) 8 6"
 EDGE="$((BX + W * 19 / 100 - 3)) $((MID - 3)) 6 6"
 FAR="$((X0 + W * 85 / 100)) $((MID - 3)) 6 6"
+LEFT="$((BX - W * 19 / 100 - 3)) $((MID - 3)) 6 6"  # the feather's left side, as EDGE's mirror
 CORNER=$FAR
 BEFORE=$(grey edit_mask_bug_start $CORNER) || exit 1
 
@@ -41,6 +42,7 @@ R=$(grey edit_mask_bug_bug $FAR) || exit 1
 echo "centre $C, feather $E, far $R, before $BEFORE" >&2
 [ "$C" -ge $((BEFORE + 20)) ] || fail "the bug's centre is not brightened ($C over $BEFORE)"
 [ "$E" -lt $((C - 4)) ] && [ "$E" -gt $((R + 2)) ] || fail "no falloff from the centre ($C, $E, $R)"
+L=$(grey edit_mask_bug_bug $LEFT) || exit 1
 
 # A drag of its centre 60 px to the right: one more step, its feather edge now brighter.
 trace_mark
@@ -52,6 +54,27 @@ wait_trace_after "$MARK" "edit: history Mask Bug" 30
 CORNER=$EDGE
 wait_corner edit_mask_bug_moved above $((E + 6))
 CORNER=$FAR
+# The drag's frames draw only what the bug reaches again: the side it left is drawn too, as dark
+# as a whole render of the moved bug (Ctrl+Z, then Ctrl+Shift+Z, renders it whole) shows it.
+ML=$(grey edit_mask_bug_moved $LEFT) || exit 1
+MC=$(grey edit_mask_bug_moved $CENTRE) || exit 1
+echo "left of the bug $L before the drag, $ML after" >&2
+[ "$ML" -lt $((L - 4)) ] || fail "the side the bug left is still brightened ($ML, before $L)"
+trace_mark
+xdotool key ctrl+z || fail "xdotool"
+wait_trace_after "$MARK" "edit: undo " 30
+CORNER=$EDGE
+wait_corner edit_mask_bug_move_undone below $((E + 3))
+trace_mark
+xdotool key ctrl+shift+z || fail "xdotool"
+wait_trace_after "$MARK" "edit: redo " 30
+wait_corner edit_mask_bug_move_redone above $((E + 6))
+CORNER=$FAR
+for box in "$LEFT" "$CENTRE" "$EDGE"; do
+  A=$(grey edit_mask_bug_moved $box) || exit 1
+  B=$(grey edit_mask_bug_move_redone $box) || exit 1
+  [ $((A - B)) -le 1 ] && [ $((B - A)) -le 1 ] || fail "the drag's frame ($A) is not the whole render ($B) at $box"
+done
 
 # The bar's Invert: the adjustment acts outside the bug then, one step; again, as before.
 click_traced "edit: mask bug bar maskBugInvert"

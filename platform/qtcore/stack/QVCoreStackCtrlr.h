@@ -122,6 +122,13 @@ class QVCoreStackCtrlr : public QVCoreViewDataProvider {
   // Loads a settings dictionary into a bundle (announced as changed with its settings before):
   // 0, or the bundle's code (nothing changed).
   int reloadBundle(QVCoreStackBundle* bundle, CFDictionaryRef settings);
+  // The same for settings that change nothing but the bundle's mask's painted pixels (a mask bug
+  // shaped on the photo): a view's render after a run of such changes may draw its last render
+  // again only where the masks changed it.
+  int reloadBundleMask(QVCoreStackBundle* bundle, CFDictionaryRef settings);
+  // The generation the run of masks-only changes that led to the generation now started from (0:
+  // the last change was another).
+  uint64_t masksOnlySince() const;
   int resetBundle(QVCoreStackBundle* bundle);
   // Every group back at its defaults; the crop and orientation kept.
   int reset();
@@ -293,6 +300,7 @@ class QVCoreStackCtrlr : public QVCoreViewDataProvider {
   QVMetaDataOrientation fOrientation = 1;
   _QVSizeF fBaseSize{0.0f, 0.0f};
   std::atomic<uint64_t> fGeneration{1};
+  uint64_t fMasksOnlyFrom = 0, fMasksOnlyTo = 0;  // the run of masks-only changes (main thread)
   std::shared_ptr<QVStackCtrlrPixels> fPixels;  // shared read-only with the copies
   std::shared_ptr<const stackliquify::Stroke> fLiquifyUnderWay;  // shared read-only with the copies
   bool fSupportsKelvin = false;

@@ -273,6 +273,19 @@ int QVCoreStackCtrlr::reloadBundle(QVCoreStackBundle* bundle, CFDictionaryRef se
   return 0;
 }
 
+int QVCoreStackCtrlr::reloadBundleMask(QVCoreStackBundle* bundle, CFDictionaryRef settings) {
+  const uint64_t before = generation();
+  const bool running = fMasksOnlyTo != 0 && fMasksOnlyTo == before;
+  if (int err = reloadBundle(bundle, settings)) return err;
+  if (!running) fMasksOnlyFrom = before;
+  fMasksOnlyTo = generation();
+  return 0;
+}
+
+uint64_t QVCoreStackCtrlr::masksOnlySince() const {
+  return fMasksOnlyTo != 0 && fMasksOnlyTo == generation() ? fMasksOnlyFrom : 0;
+}
+
 int QVCoreStackCtrlr::resetBundle(QVCoreStackBundle* bundle) {
   if (!containsBundle(bundle)) {
     QV_LOG_EVENT(1005);

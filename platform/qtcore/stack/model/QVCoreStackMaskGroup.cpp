@@ -16,6 +16,7 @@
 #include "QVCoreStackMaskBundleLine.h"
 #include "QVLog.h"
 #include "QVQtCF.h"
+#include "render/QVStackBands.h"
 
 namespace {
 const CFStringRef kMaskPixelsKey = CFSTR("MaskPixels");
@@ -30,6 +31,8 @@ const CFStringRef kMaskLinesHeightKey = CFSTR("MaskLinesHeight");
 // The long side the bugs' gradients are drawn at when nothing is painted: they are smooth, and
 // the renderer reads the grid bilinearly.
 constexpr int kBugsGridSide = 1024;
+// The joined mask is made in bands of this many rows of its grid.
+constexpr int kJoinBandRows = 32;
 
 int KeptInt(CFTypeRef value) {
   int32_t out = 0;
@@ -235,24 +238,33 @@ std::shared_ptr<const QVStackMaskPixels> QVCoreStackMaskGroup::renderPixels() co
   joined->width = grid.width();
   joined->height = grid.height();
   joined->grey.assign(size_t(grid.width()) * size_t(grid.height()), 0);
-  // Each bug's weights along the row being joined.
-  std::vector<std::vector<float>> weights(placed.size(), std::vector<float>(size_t(grid.width())));
-  for (int y = 0; y < grid.height(); ++y) {
-    const double v = (y + 0.5) / grid.height();
-    for (size_t b = 0; b < placed.size(); ++b)
-      QVPreviewBugModelWeightsOfRow(placed[b].get(), v, photo.width(), photo.height(), grid.width(), weights[b].data());
-    uint8_t* row = joined->grey.data() + size_t(y) * size_t(grid.width());
-    const uint8_t* painted = fReadForRender ? fReadForRender->grey.data() + size_t(y) * size_t(grid.width()) : nullptr;
-    const uint8_t* lines = drawn.isNull() ? nullptr : drawn.constScanLine(y);
-    for (int x = 0; x < grid.width(); ++x) {
-      // The bugs as screens of each other, then the shapes and the painted pixels: the largest counts.
-      double none = 1.0;
-      for (const std::vector<float>& w : weights) none *= 1.0 - double(w[size_t(x)]);
-      const int bugs = placed.empty() ? 0 : int(std::lround((1.0 - none) * 255.0));
-      const int other = std::max(painted ? int(painted[x]) : 0, lines ? int(lines[x]) : 0);
-      row[x] = uint8_t(std::clamp(std::max(bugs, other), 0, 255));
+  // Bands of rows on the thread pool (a bug dragged asks for this every frame): each row's value
+  // is its own, so any split gives the same bytes.
+  const int64_t bands = (int64_t(grid.height()) + kJoinBandRows - 1) / kJoinBandRows;
+  stackbands::Run(bands, 0, nullptr, nullptr, [&](int64_t band) {
+    // Each bug's weights along the row being joined.
+    std::vector<std::vector<float>> weights(placed.size(), std::vector<float>(size_t(grid.width())));
+    const int y0 = int(band) * kJoinBandRows, y1 = std::min(grid.height(), y0 + kJoinBandRows);
+    for (int y = y0; y < y1; ++y) {
+      const double v = (y + 0.5) / grid.height();
+      for (size_t b = 0; b < placed.size(); ++b)
+        QVPreviewBugModelWeightsOfRow(placed[b].get(), v, photo.width(), photo.height(), grid.width(),
+                                      weights[b].data());
+      uint8_t* row = joined->grey.data() + size_t(y) * size_t(grid.width());
+      const uint8_t* painted =
+          fReadForRender ? fReadForRender->grey.data() + size_t(y) * size_t(grid.width()) : nullptr;
+      const uint8_t* lines = drawn.isNull() ? nullptr : drawn.constScanLine(y);
+      for (int x = 0; x < grid.width(); ++x) {
+        // The bugs as screens of each other, then the shapes and the painted pixels: the largest counts.
+        double none = 1.0;
+        for (const std::vector<float>& w : weights) none *= 1.0 - double(w[size_t(x)]);
+        const int bugs = placed.empty() ? 0 : int(std::lround((1.0 - none) * 255.0));
+        const int other = std::max(painted ? int(painted[x]) : 0, lines ? int(lines[x]) : 0);
+        row[x] = uint8_t(std::clamp(std::max(bugs, other), 0, 255));
+      }
     }
-  }
+    return 0;
+  });
   fJoinedPixels = std::move(joined);
   return fJoinedPixels;
 }

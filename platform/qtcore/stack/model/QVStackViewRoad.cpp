@@ -98,6 +98,8 @@ int QVStackViewRoad::serve(const QVCoreStackCtrlr& stack, const QString& name,
       QVStackRenderOptions options;
       options.threads = params.threads;
       options.bandHeight = params.bandHeight;
+      // After a run of masks-only changes the renderer may draw its last render again where they reach.
+      options.masksOnlySince = stack.masksOnlySince();
       ++fRenders;
       std::weak_ptr<State> weak = fState;
       const std::function<void()> ready = params.ready;

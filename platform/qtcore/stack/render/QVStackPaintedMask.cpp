@@ -97,8 +97,10 @@ bool QVStackPaintedMask::row(const QVStackGeometry& g, int32_t y, float* out) co
   if (!active()) return false;
   const int32_t width = g.region.width;
   if (!g.projective && !g.liquify) {
-    // The map is affine here: the mask's place moves by a fixed step along the row.
-    const double py = double(g.region.y + y) + 0.5, px0 = double(g.region.x) + 0.5;
+    // The map is affine here: the mask's place moves by a fixed step along the row, counted from
+    // the output's first column so that any part of the output reads each pixel's place alike.
+    const double py = double(g.region.y + y) + 0.5, px0 = 0.5;
+    const int32_t column = g.region.x;
     const double sx0 = g.a * px0 + g.b * py + g.tx, sy0 = g.c * px0 + g.d * py + g.ty;
     const double u0 = (fromSensor[0] * sx0 + fromSensor[1] * sy0 + fromSensor[2]) / orientedWidth;
     const double v0 = (fromSensor[3] * sx0 + fromSensor[4] * sy0 + fromSensor[5]) / orientedHeight;
@@ -117,7 +119,7 @@ bool QVStackPaintedMask::row(const QVStackGeometry& g, int32_t y, float* out) co
       const uint8_t* r0 = pixels->grey.data() + size_t(y0) * size_t(w);
       const uint8_t* r1 = pixels->grey.data() + size_t(y1) * size_t(w);
       for (int32_t x = 0; x < width; ++x) {
-        const double u = u0 + du * x;
+        const double u = u0 + du * (column + x);
         if (u < 0 || u > 1) {
           out[x] = 0.0f;
           continue;
@@ -132,7 +134,7 @@ bool QVStackPaintedMask::row(const QVStackGeometry& g, int32_t y, float* out) co
       return true;
     }
     for (int32_t x = 0; x < width; ++x) {
-      const double u = u0 + du * x, v = v0 + dv * x;
+      const double u = u0 + du * (column + x), v = v0 + dv * (column + x);
       out[x] = u < 0 || u > 1 || v < 0 || v > 1 ? 0.0f : pixels->at(u, v);
     }
     return true;

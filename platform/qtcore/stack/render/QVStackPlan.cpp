@@ -460,6 +460,18 @@ QVStackDetailPlan QVStackAIDetailPlan(const QVStackRecipe::AIDetail& ai, QVStack
   return n;
 }
 
+int32_t QVStackPlan::halo() const {
+  int32_t neighbourhoods = 0;
+  for (const QVStackStructurePlan& pass : localContrast) neighbourhoods += pass.halo();
+  for (const QVStackSkinRetouchPlan& skin : skinRetouches) neighbourhoods += skin.halo();
+  for (const QVStackGlowPlan& glow : glows) neighbourhoods += glow.halo();
+  for (const QVStackBlurPlan& blur : blurs) neighbourhoods += blur.halo();
+  for (const QVStackLensBlurPlan& lens : lensBlurs) neighbourhoods += lens.halo();
+  for (const QVStackSharpenPlan& sharpen : sharpenings) neighbourhoods += sharpen.halo();
+  return detail.halo() + structure.halo() + neighbourhoods + defringe.halo() + effectsDetail.halo() +
+         stacklocal::Halo(*this);
+}
+
 int QVStackPlan::make(const QVStackRecipe& recipe, QVStackPlan& plan) {
   if (!recipe.source) return kQVResultBadParam;
   if (int err = recipe.validate()) return err;

@@ -245,6 +245,9 @@ struct QVStackPlan {
   // that fails validation, has no source or crops to nothing, 1002 for an output beyond the pixel
   // limit.
   static int make(const QVStackRecipe& recipe, QVStackPlan& plan);
+  // The rows of neighbours each side that the stages reading about a pixel need (the bands'
+  // halo): 0 when every stage works on each pixel alone.
+  int32_t halo() const;
   // The sky's mask once the source is decoded (nothing without a sky to lay in).
   void resolveSky();
   // The white balance once the source is decoded (Auto's estimate, a grey point's white).

@@ -37,6 +37,7 @@
 #include "QVStackLensFlare.h"
 #include "QVStackLocal.h"
 #include "QVStackLocalDetail.h"
+#include "QVStackMaskChange.h"
 #include "QVStackOutput.h"
 #include "QVStackBleachBypass.h"
 #include "QVStackPhotoFilter.h"
@@ -345,8 +346,18 @@ struct QVStackRenderer::State {
   int retouchedLevel(QVImageRef level, double kx, double ky, const std::vector<stackretouch::Stroke>& strokes,
                      QVImageRef& out);
 
+  // part: only that rectangle of the plan's region (output pixels), its geometry taken from the
+  // view's rows of the whole region. given: the geometry's rows of the plan's region, made already.
   int render(QVStackPlan& plan, const QVStackRenderOptions& options, const std::atomic<bool>* cancel, bool cached,
-             QVStackOutput& output, QVStackRenderReport& report);
+             QVStackOutput& output, QVStackRenderReport& report, const _QVRect* part = nullptr,
+             std::shared_ptr<const std::vector<float>> given = nullptr);
+  // The view's last render drawn again where the plan's masks change it (QVStackMaskChange.h): a
+  // new image in out; false, nothing made, when the whole must be rendered.
+  bool drawOver(QVStackPlan& plan, const QVStackRenderOptions& options, const std::atomic<bool>* cancel,
+                QVStackRenderReport& report, int& err, QVRef<QVCoreImage>& out);
+  // The view's last render and its plan (the worker's only).
+  std::optional<QVStackPlan> lastPlan;
+  QVRef<QVCoreImage> lastImage;
   static void Work(void* context);
 };
 
@@ -377,7 +388,8 @@ int QVStackRenderer::State::retouchedLevel(QVImageRef level, double kx, double k
 
 int QVStackRenderer::State::render(QVStackPlan& plan, const QVStackRenderOptions& options,
                                    const std::atomic<bool>* cancel, bool cached, QVStackOutput& output,
-                                   QVStackRenderReport& report) {
+                                   QVStackRenderReport& report, const _QVRect* part,
+                                   std::shared_ptr<const std::vector<float>> given) {
   QVCoreViewDataProvider::noteHeavyWork("a develop render");
   const auto start = std::chrono::steady_clock::now();
   QVStackSource& source = *plan.recipe.source.get();
@@ -415,29 +427,22 @@ int QVStackRenderer::State::render(QVStackPlan& plan, const QVStackRenderOptions
 
   const int32_t width = g.region.width, height = g.region.height;
   if (int64_t(width) * height > QVImageGetPixelLimit()) return kQVResultNotCreated;
-  if (int err = output.prepare(plan.recipe, width, height)) return err;
+  if (!part)
+    if (int err = output.prepare(plan.recipe, width, height)) return err;
   QVStackGeometrySampler sampler;
   if (int err = sampler.prepare(g, pixels.get(), kx, ky)) return err;
   const int32_t effectsHalo = plan.effectsDetail.halo();
-  int32_t effectsNeighbourhoodHalo = 0;
-  for (const QVStackStructurePlan& pass : plan.localContrast) effectsNeighbourhoodHalo += pass.halo();
-  for (const QVStackSkinRetouchPlan& skin : plan.skinRetouches) effectsNeighbourhoodHalo += skin.halo();
-  for (const QVStackGlowPlan& glow : plan.glows) effectsNeighbourhoodHalo += glow.halo();
-  for (const QVStackBlurPlan& blur : plan.blurs) effectsNeighbourhoodHalo += blur.halo();
-  for (const QVStackLensBlurPlan& lens : plan.lensBlurs) effectsNeighbourhoodHalo += lens.halo();
-  for (const QVStackSharpenPlan& sharpen : plan.sharpenings) effectsNeighbourhoodHalo += sharpen.halo();
-  const int32_t halo = plan.detail.halo() + plan.structure.halo() + effectsNeighbourhoodHalo + plan.defringe.halo() +
-                       effectsHalo + stacklocal::Halo(plan);
+  const int32_t halo = plan.halo();
   const int32_t bandRows =
       options.bandHeight > 0 ? options.bandHeight : ChosenBandRows(width, height, halo, options.threads);
   const int64_t bands = (height + bandRows - 1) / bandRows;
   const int64_t rowFloats = int64_t(width) * 3;
 
   // 3. Geometry: a view keeps the whole region's; other renders sample each band with its halo.
-  std::shared_ptr<const std::vector<float>> rows;
+  std::shared_ptr<const std::vector<float>> rows = std::move(given);
   std::atomic<int64_t> geometryCpuMicros{0};
   t = std::chrono::steady_clock::now();
-  if (cached) {
+  if (cached && !rows) {
     GeometryKey key{&source, pixels.get(), g};
     {
       std::lock_guard<std::mutex> guard(cacheLock);
@@ -467,13 +472,27 @@ int QVStackRenderer::State::render(QVStackPlan& plan, const QVStackRenderOptions
     }
     report.geometryMs = Since(t);
   }
+  if (part) {
+    // The part's rows cut from the whole region's, so each pixel starts from the same samples.
+    if (!rows || part->width <= 0 || part->height <= 0 || part->x < g.region.x || part->y < g.region.y ||
+        part->x + part->width > g.region.x + width || part->y + part->height > g.region.y + height)
+      return kQVResultBadParam;
+    auto cut = std::make_shared<std::vector<float>>(size_t(part->width) * 3 * size_t(part->height));
+    for (int32_t r = 0; r < part->height; ++r)
+      std::memcpy(cut->data() + size_t(r) * size_t(part->width) * 3,
+                  rows->data() + size_t(part->y - g.region.y + r) * size_t(rowFloats) + size_t(part->x - g.region.x) * 3,
+                  size_t(part->width) * 3 * sizeof(float));
+    QVStackPlan partPlan = plan;
+    partPlan.geometry.region = *part;
+    return render(partPlan, options, cancel, false, output, report, nullptr, std::move(cut));
+  }
 
   // 4 and 5. Develop, detail and output band by band.
   std::atomic<int64_t> geometryMicros{0}, developMicros{0}, outputMicros{0};
   t = std::chrono::steady_clock::now();
   // Each stage writes every sample of its buffer before a later one reads it.
   QVStackBandScratch ownScratch;
-  QVStackBandScratch& scratch = cached ? viewScratch : ownScratch;
+  QVStackBandScratch& scratch = cached || rows ? viewScratch : ownScratch;
   const int err = stackbands::Run(bands, options.threads, options.progress, cancel, [&](int64_t band) -> int {
     const int32_t y0 = int32_t(band) * bandRows, y1 = std::min(height, y0 + bandRows);
     const int32_t first = std::max(0, y0 - halo), last = std::min(height, y1 + halo);
@@ -665,6 +684,58 @@ int QVStackRenderer::renderDoc(const QVStackRecipe& recipe, const QVStackRenderO
   return 0;
 }
 
+bool QVStackRenderer::State::drawOver(QVStackPlan& plan, const QVStackRenderOptions& options,
+                                     const std::atomic<bool>* cancel, QVStackRenderReport& report, int& err,
+                                     QVRef<QVCoreImage>& out) {
+  const uint64_t since = options.masksOnlySince, generation = plan.recipe.generation;
+  if (since == 0 || !lastPlan || !lastImage || lastPlan->recipe.generation < since ||
+      lastPlan->recipe.generation > generation)
+    return false;
+  _QVRect part{0, 0, 0, 0};
+  if (!stackmaskchange::ChangedPart(*lastPlan, plan, part)) return false;
+  const auto start = std::chrono::steady_clock::now();
+  if (!plan.whiteResolved) plan.resolveWhite();
+  if (!plan.hazeResolved) plan.resolveHaze();
+  plan.resolveSky();
+  const QVStackGeometry& g = plan.geometry;
+  QVImageRef copied = nullptr;
+  if (part.width > 0 && part.height > 0) {
+    QVStackOutput output;
+    if ((err = render(plan, options, cancel, true, output, report, &part))) return true;
+    const _QVRect bounds = QVImageGetBounds(lastImage->image());
+    const int32_t planes = QVImageGetNumPlanes(output.image());
+    const int64_t rowBytes = int64_t(part.width) * planes * QVImageGetPlaneBytes(output.image());
+    std::vector<uint8_t> drawn(size_t(rowBytes) * size_t(part.height));
+    const _QVRect into{bounds.x + part.x - g.region.x, bounds.y + part.y - g.region.y, part.width, part.height};
+    if ((err = QVImageRead(output.image(), QVImageGetBounds(output.image()), 0, planes - 1, drawn.data(), rowBytes)) ||
+        (err = QVImageCreateCopy(lastImage->image(), &copied)) ||
+        (err = QVImageWrite(copied, into, 0, planes - 1, drawn.data(), rowBytes))) {
+      if (copied) QVImageRelease(copied);
+      return true;
+    }
+  }
+  // Without a part (nothing the masks change is in view) the last render's pixels stand for the new
+  // generation as they are.
+  QVImageRef pixels = copied ? copied : lastImage->image();
+  out = QVRef<QVCoreImage>(new QVCoreImage(
+      pixels, {float(g.region.x), float(g.region.y), float(g.region.width), float(g.region.height)},
+      QStringLiteral("static_image")));
+  if (copied) QVImageRelease(copied);
+  out->setScale(float(g.scale));
+  out->setGeneration(generation);
+  out->setInput(plan.recipe.inputSerial, plan.recipe.inputNs);
+  out->setColorProfile(lastImage->colorProfile());
+  // A viewer showing the last render draws only the part anew.
+  out->setChangedSince(lastImage->generation(), part.width > 0 && part.height > 0
+                                                    ? _QVRect{part.x - g.region.x, part.y - g.region.y, part.width,
+                                                              part.height}
+                                                    : _QVRect{0, 0, 0, 0});
+  report.drawnOver = true;
+  report.redrawn = part;
+  report.totalMs = Since(start);
+  return true;
+}
+
 void QVStackRenderer::State::Work(void* context) {
   auto* state = static_cast<State*>(context);
   for (;;) {
@@ -683,9 +754,11 @@ void QVStackRenderer::State::Work(void* context) {
     QVStackRenderReport report;
     QVStackOutput output;
     int err = job->planError;
-    if (!err) err = state->render(job->plan, job->options, &state->cancelRunning, true, output, report);
     QVRef<QVCoreImage> image;
-    if (!err) {
+    const bool drawnOver =
+        !err && state->drawOver(job->plan, job->options, &state->cancelRunning, report, err, image);
+    if (!err && !drawnOver) err = state->render(job->plan, job->options, &state->cancelRunning, true, output, report);
+    if (!err && !drawnOver) {
       const QVStackGeometry& g = job->plan.geometry;
       image = QVRef<QVCoreImage>(new QVCoreImage(
           output.image(), {float(g.region.x), float(g.region.y), float(g.region.width), float(g.region.height)},
@@ -694,6 +767,10 @@ void QVStackRenderer::State::Work(void* context) {
       image->setGeneration(generation);
       image->setInput(job->plan.recipe.inputSerial, job->plan.recipe.inputNs);
       image->setColorProfile(output.profile());
+    }
+    if (!err) {
+      state->lastPlan = std::move(job->plan);
+      state->lastImage = image;
     }
     // A result that a newer request overtook is dropped unseen.
     bool stale;

@@ -20,6 +20,10 @@ struct QVStackRenderOptions {
   int32_t threads = 0;               // bands run at once: 0 the machine's processors
   int32_t bandHeight = 0;            // rows per band: 0 the renderer's choice
   QVProgressRef progress = nullptr;  // cancel: 1007, nothing handed out
+  // A view's request whose recipe differs from this generation's on (0: not known) only in its
+  // masks' painted pixels: the view's last render, when it is of that generation or later, is
+  // drawn again only where those pixels change what it shows.
+  uint64_t masksOnlySince = 0;
 };
 
 // What a render did: which decode served it and how long each stage took. A banded stage's
@@ -31,6 +35,9 @@ struct QVStackRenderReport {
   double decodeMs = 0, mipsMs = 0, geometryMs = 0, developMs = 0, outputMs = 0, totalMs = 0;
   double geometryCpuMs = 0;
   bool geometryCached = false;
+  // A view's render drawn over its last one: the part drawn again, in output pixels (empty: none).
+  bool drawnOver = false;
+  _QVRect redrawn{0, 0, 0, 0};
 };
 
 class QVStackRenderer : public CBaseCore {

@@ -218,4 +218,35 @@ TEST(MaskBugs, TheRendererSeesThemJoinedWithThePaintedPixels) {
   EXPECT_NEAR(mask->pixels().pixelColor(285, 100).value(), 255, 1) << "the painted pixels stay as painted";
 }
 
+// The settings of the bundle with these bugs, as the mask bug tool loads them.
+QVQtCF::Ref<CFDictionaryRef> InfoWithBugs(QVCoreStackBundle* bundle, const std::vector<QVPreviewBugModelHolder>& bugs) {
+  QVRef<QVCoreStackBundle> copy(bundle->createCopy());
+  EXPECT_TRUE(copy && copy->maskGroup() && copy->maskGroup()->setBugs(bugs, QSize(600, 400)));
+  return QVQtCF::Ref<CFDictionaryRef>(copy->createInfo());
+}
+
+TEST(MaskBugs, ARunOfMaskOnlyReloadsKeepsWhereItStartedUntilAnotherChange) {
+  QVRef<PCStackDocCtrlr> doc = MakeDoc();
+  PCStackCtrlr* stack = doc->targetStackCtrlr();
+  QVCoreStackBundle* bundle = AddMaskedAdjustment(stack);
+  ASSERT_TRUE(bundle && bundle->maskGroup());
+  EXPECT_EQ(stack->masksOnlySince(), 0u);
+  const uint64_t start = stack->generation();
+  // A bug placed, then dragged twice: one run from the generation before the first.
+  for (const float x : {0.3f, 0.35f, 0.4f}) {
+    const auto info = InfoWithBugs(bundle, {Bug(kQVPreviewBugShapeRadial, {x, 0.5f}, 0.15f, 0.3f, 0.5f)});
+    ASSERT_EQ(stack->reloadBundleMask(bundle, info.get()), 0);
+    EXPECT_EQ(stack->masksOnlySince(), start) << x;
+  }
+  EXPECT_GT(stack->generation(), start);
+  // Any other change ends the run (an undo's reload, a slider); the next drag starts a new one.
+  const auto other = InfoWithBugs(bundle, {Bug(kQVPreviewBugShapeRadial, {0.3f, 0.5f}, 0.15f, 0.3f, 0.5f)});
+  ASSERT_EQ(stack->reloadBundle(bundle, other.get()), 0);
+  EXPECT_EQ(stack->masksOnlySince(), 0u);
+  const uint64_t again = stack->generation();
+  const auto moved = InfoWithBugs(bundle, {Bug(kQVPreviewBugShapeRadial, {0.6f, 0.5f}, 0.15f, 0.3f, 0.5f)});
+  ASSERT_EQ(stack->reloadBundleMask(bundle, moved.get()), 0);
+  EXPECT_EQ(stack->masksOnlySince(), again);
+}
+
 }  // namespace

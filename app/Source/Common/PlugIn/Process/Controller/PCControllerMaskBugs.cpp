@@ -27,7 +27,7 @@ int LoadBundleMaskBugs(QVCoreStackCtrlr* stack, QVCoreStackBundle* bundle,
   if (!copy || !copy->maskGroup()) return 1026;
   if (!copy->maskGroup()->setBugs(bugs, photo)) return 0;
   QVQtCF::Ref<CFDictionaryRef> info(copy->createInfo());
-  return stack->reloadBundle(bundle, info.get());
+  return stack->reloadBundleMask(bundle, info.get());
 }
 
 QSize OrientedPhotoOf(const QVCoreStackBundle* bundle) {
