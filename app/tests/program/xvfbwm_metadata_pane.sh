@@ -163,9 +163,47 @@ xdotool mousemove --sync "$X" "$Y" click 1 key ctrl+z || fail "xdotool ctrl+z"
 wait_more "$n" "metadata: edit undone " 60
 "$QC" keywords | grep -F '"Travel"' | grep -q '"count":0' || fail "Travel still on a photo: $("$QC" keywords)"
 field_becomes mKeywordsText ""
-# The EXIF section and the recognised keywords' area back for what follows.
+
+# The same with a recognised keyword: the area opened again, Scan finds p2's tone and colour, and
+# its first token dragged onto the Keywords field is given to p2 (the field lists it); Ctrl+Z.
 field mAIKeywordsDisclosure >/dev/null
 xdotool mousemove --sync "$FX" "$FY" click 1 || fail "xdotool click on the AI keywords' disclosure"
+sleep 0.5
+n=$(count_lines "metadata: scan done ")
+click_traced "metadata: scan button"
+wait_more "$n" "metadata: scan done " 60
+sleep 1
+set -- $(last_line "metadata: scan button" | sed 's/.*metadata: scan button //')
+token_y=$(($2 + $4 + 6 + 12))
+field mKeywordsText >/dev/null
+set -- $(grep -F -- "metadata: field mKeywordsText " "$T/trace" | tail -n 1 | sed 's/.*metadata: field mKeywordsText //')
+token_x=$(($1 + 36))
+[ "$token_y" -gt "$FY" ] || fail "the first token (y $token_y) is not below the keywords field (y $FY)"
+n=$(count_lines "metadata: edit done ")
+xdotool mousemove --sync "$token_x" "$token_y" mousedown 1 || fail "xdotool press on the first token"
+sleep 0.2
+for step in 1 2 3 4 5 6 7 8 9 10; do
+  xdotool mousemove --sync "$token_x" $((token_y + (FY - token_y) * step / 10)) || fail "xdotool drag"
+  sleep 0.05
+done
+shot 03_token_dragged >/dev/null
+xdotool mouseup 1 || fail "xdotool release over the keywords field"
+wait_more "$n" "metadata: edit done " 60
+last_line "metadata: edit done " | grep -q "edit done 0 1 items" || fail "the token's drop: $(last_line 'metadata: edit done ')"
+tk_deadline=$(($(now_ms) + 60000))
+while [ -z "$(field mKeywordsText)" ]; do
+  [ "$(now_ms)" -lt "$tk_deadline" ] || fail "the keywords field never listed the dropped token"
+  sleep 0.1
+done
+token=$(field mKeywordsText)
+"$QC" keywords | grep -F "\"$token\"" | grep -q '"count":1' || fail "$token is not on one photo: $("$QC" keywords)"
+shot 03_token_dropped >/dev/null
+grid_cell p2.jpg
+n=$(count_lines "metadata: edit undone ")
+xdotool mousemove --sync "$X" "$Y" click 1 key ctrl+z || fail "xdotool ctrl+z"
+wait_more "$n" "metadata: edit undone " 60
+field_becomes mKeywordsText ""
+# The EXIF section back for what follows.
 n=$(count_lines "metadata: shown ")
 field mExifButton >/dev/null
 xdotool mousemove --sync "$FX" "$FY" click 1 || fail "xdotool click on EXIF"

@@ -1,12 +1,17 @@
 // The keyword token box: tokens in a list model, drawn by a delegate of its own.
 #include "ZarvoTokenBox.h"
 
+#include <QApplication>
+#include <QDrag>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
+
+#include "ZarvoKeyMimeType.h"
 
 namespace {
 
@@ -92,7 +97,39 @@ void ZarvoTokenBox::setPlaceholderText(const QString& text) {
   viewport()->update();
 }
 
+QMimeData* ZarvoTokenBox::dragData(int row) const {
+  if (fDragMimeType.isEmpty() || row < 0 || row >= fModel->rowCount()) return nullptr;
+  auto* data = new QMimeData();
+  data->setData(fDragMimeType, ZarvoKeyMimeType::encodeKeywords({token(row).text}));
+  return data;
+}
+
+void ZarvoTokenBox::mousePressEvent(QMouseEvent* event) {
+  const QModelIndex index = indexAt(event->position().toPoint());
+  fPressedRow = event->button() == Qt::LeftButton && index.isValid() ? index.row() : -1;
+  fPressedAt = event->position().toPoint();
+  QListView::mousePressEvent(event);
+}
+
+void ZarvoTokenBox::mouseMoveEvent(QMouseEvent* event) {
+  // The box selects nothing, so the view would start no drag: a press moved far enough on a
+  // token drags that token.
+  if (fPressedRow >= 0 && (event->buttons() & Qt::LeftButton) &&
+      (event->position().toPoint() - fPressedAt).manhattanLength() >= QApplication::startDragDistance()) {
+    const int row = fPressedRow;
+    fPressedRow = -1;
+    if (QMimeData* data = dragData(row)) {
+      auto* drag = new QDrag(this);
+      drag->setMimeData(data);
+      drag->exec(Qt::CopyAction);
+      return;
+    }
+  }
+  QListView::mouseMoveEvent(event);
+}
+
 void ZarvoTokenBox::mouseReleaseEvent(QMouseEvent* event) {
+  fPressedRow = -1;
   const QModelIndex index = indexAt(event->position().toPoint());
   if (index.isValid() && event->button() == Qt::LeftButton) {
     ZarvoTokenBoxUserData data = token(index.row());

@@ -120,6 +120,20 @@ class MetadataPane : public browsetest::BrowseEditsTest {
     Record record = Stored(this->photo(photo));
     return record ? record->toJson(false).value(QLatin1String(key)).toVariant().toString() : QStringLiteral("?");
   }
+  // Drags data over the text field and drops it in the middle (enter, move, drop), then lets the
+  // drop's change run; whether the drop was taken.
+  static bool dropOnto(QAbstractScrollArea* field, QMimeData* data) {
+    QWidget* viewport = field->viewport();
+    const QPoint at = viewport->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &move);
+    QDropEvent dropped(QPointF(at), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &dropped);
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    return dropped.isAccepted();
+  }
   QStringList keywords(int photo) {
     QStringList list;
     QVExploreService::sharedInstance()->keywordsOf(this->photo(photo), &list);
@@ -535,18 +549,7 @@ TEST_F(MetadataPane, KeywordsDroppedOntoTheKeywordsFieldAreAddedInOneStep) {
   auto* field = qobject_cast<BRKeywordsTextEdit*>(pane()->field(QStringLiteral("mKeywordsText")));
   ASSERT_NE(field, nullptr);
   EXPECT_EQ(field->placeholderText(), QStringLiteral("<Mixed>"));
-  QWidget* viewport = field->viewport();
-  auto drop = [&](QMimeData* data) {
-    const QPoint at = viewport->rect().center();
-    QDragEnterEvent enter(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(viewport, &enter);
-    QDragMoveEvent move(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(viewport, &move);
-    QDropEvent dropped(QPointF(at), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(viewport, &dropped);
-    for (int i = 0; i < 5; ++i) QApplication::processEvents();
-    return dropped.isAccepted();
-  };
+  auto drop = [&](QMimeData* data) { return dropOnto(field, data); };
   QMimeData payload;
   payload.setData(QString::fromLatin1(kZarvoKeywordMimeTypeId),
                   ZarvoKeyMimeType::encodeKeywords({QStringLiteral("Animals|Birds"), QStringLiteral("Loose")}));
@@ -743,6 +746,15 @@ TEST_F(MetadataPane, RecognisedKeywordsAreTokensToAddOrHideAndTheAreaKeepsItsSta
   history->undo();
   show({4});
   EXPECT_EQ(texts(), QStringList({"Bergen", "Boat", "sea"}));
+  // A token dragged onto the keywords field is a keyword of the photo.
+  {
+    std::unique_ptr<QMimeData> dragged(box->dragData(1));
+    ASSERT_NE(dragged, nullptr);
+    EXPECT_TRUE(dropOnto(qobject_cast<QAbstractScrollArea*>(pane()->field(QStringLiteral("mKeywordsText"))),
+                         dragged.get()));
+    EXPECT_TRUE(keywords(4).contains("Boat"));
+    show({4});
+  }
   QApplication::processEvents();
   QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, box->leftIconRect(0).center());
   EXPECT_TRUE(keywords(4).contains("Bergen"));

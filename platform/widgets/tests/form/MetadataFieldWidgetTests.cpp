@@ -1,14 +1,19 @@
 // The metadata form's fields: a line or text edit says a finished edit only when its text
-// changed (over a "<Mixed>" placeholder only by Return), and the GPS validator's verdicts.
+// changed (over a "<Mixed>" placeholder only by Return), the GPS validator's verdicts, the token
+// box's clicks and drags.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <memory>
+
 #include "ZarvoGPSValidator.h"
+#include "ZarvoKeyMimeType.h"
 #include "ZarvoLineEdit.h"
 #include "ZarvoTextEdit.h"
 #include "ZarvoTokenBox.h"
@@ -117,6 +122,19 @@ TEST(MetadataFields, TheGPSValidatorTakesPositionsAndEmptyAndWaitsOnTheRest) {
 }  // namespace
 
 namespace {
+
+// A token dragged away carries its text in the keyword drag form once the box has a type; a box
+// without one starts no drag.
+TEST(MetadataFields, ATokensDragCarriesItsTextAsAKeyword) {
+  ZarvoTokenBox box;
+  box.addToken({QStringLiteral("Harbour|Boats"), QStringLiteral("objects"), QStringLiteral("o1")});
+  EXPECT_EQ(box.dragData(0), nullptr);
+  box.setDragMimeType(QString::fromLatin1(kZarvoKeywordMimeTypeId));
+  std::unique_ptr<QMimeData> data(box.dragData(0));
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(ZarvoKeyMimeType::parseMimeKeywordsPayload(data.get()), QList<QString>{QStringLiteral("Harbour|Boats")});
+  EXPECT_EQ(box.dragData(1), nullptr);
+}
 
 TEST(MetadataFields, ATokenBoxSaysWhichTokensPlusOrCrossWasClicked) {
   ZarvoTokenBox box;

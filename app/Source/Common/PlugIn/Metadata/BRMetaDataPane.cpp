@@ -35,6 +35,7 @@
 #include "ZarvoButton.h"
 #include "ZarvoComboBox.h"
 #include "ZarvoGPSValidator.h"
+#include "ZarvoKeyMimeType.h"
 #include "ZarvoLabel.h"
 #include "ZarvoLineEdit.h"
 #include "ZarvoPane.h"
@@ -593,6 +594,8 @@ void BRMetaDataPane::buildAIKeywordsArea(QWidget* holder) {
   hideable->addLayout(bar);
   fAIKeywords = new ZarvoTokenBox();
   fAIKeywords->setObjectName(QStringLiteral("mAIKeywords"));
+  // A recognised keyword dragged onto the keywords field (or anywhere keywords are taken) is added.
+  fAIKeywords->setDragMimeType(QString::fromLatin1(kZarvoKeywordMimeTypeId));
   // Its own scroll bar past three rows or so, so the sections below stay within reach.
   fAIKeywords->setFixedHeight(72);
   fAIKeywords->setPlaceholderText(PaneTr("No keywords found"));
