@@ -198,6 +198,16 @@ TEST_F(MetadataPane, TheFormsEditableFieldsEachChangeTheirFieldAndTheSectionIsKe
   ASSERT_TRUE(status && copyright);
   auto* group = qobject_cast<QFormLayout*>(copyright->parentWidget()->layout());
   ASSERT_NE(group, nullptr);
+  // Each group of the EXIF and IPTC sections is a form widget of its own name.
+  const struct {
+    const char* field;
+    const char* group;
+  } groups[] = {{"mFileNameEdit", "mExif1InfoWidget"},  {"mExposureEdit", "mExif2ExposureWidget"},
+                {"mLensEdit", "mExif3ExposureWidget"},  {"mContactCityEdit", "mIptcContactWidget"},
+                {"mHeadlineEdit", "mIptcContentWidget"}, {"mSceneCodeEdit", "mIptcLocationWidget"},
+                {"mTitleEdit", "mIptcStatusWidget"},     {"mCopyrightEdit", "mIptcCopyrightWidget"}};
+  for (const auto& g : groups)
+    EXPECT_EQ(line(g.field)->parentWidget()->objectName(), QString::fromLatin1(g.group)) << g.field;
   int statusRow = -1, copyrightRow = -1;
   QFormLayout::ItemRole role;
   group->getWidgetPosition(status, &statusRow, &role);

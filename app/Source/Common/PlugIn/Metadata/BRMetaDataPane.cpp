@@ -20,6 +20,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <iterator>
+
 #include "BREditMetaDataMsg.h"
 #include "BRKeywordsTextEdit.h"
 #include "BRGridController.h"
@@ -158,8 +161,18 @@ QFrame* PaneLine(const char* name) {
   return line;
 }
 
-QFormLayout* PaneForm(QWidget* owner) {
+// The EXIF and IPTC sections' groups in order, each with its own form: their object names.
+const struct {
+  const char* widget;
+  const char* layout;
+} kPaneGroups[] = {{"mExif1InfoWidget", "formLayout_10"},   {"mExif2ExposureWidget", "formLayout_3"},
+                   {"mExif3ExposureWidget", "formLayout_2"}, {"mIptcContactWidget", "formLayout_5"},
+                   {"mIptcContentWidget", "formLayout_6"},   {"mIptcLocationWidget", "formLayout_7"},
+                   {"mIptcStatusWidget", "formLayout_8"},    {"mIptcCopyrightWidget", "formLayout_4"}};
+
+QFormLayout* PaneForm(QWidget* owner, const char* name) {
   auto* form = new QFormLayout(owner);
+  form->setObjectName(QString::fromLatin1(name));
   form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
   form->setRowWrapPolicy(QFormLayout::DontWrapRows);
   form->setHorizontalSpacing(2);
@@ -230,16 +243,19 @@ void BRMetaDataPane::buildForm() {
   fLocationWidget = new QWidget();
   fLocationWidget->setObjectName(QStringLiteral("mLocationWidget"));
   QWidget* sections[] = {fInfoWidget, fExifWidget, fIptcWidget, fLocationWidget};
-  auto* info = PaneForm(fInfoWidget);
+  auto* info = PaneForm(fInfoWidget, "formLayout");
   auto* exif = new QVBoxLayout(fExifWidget);
+  exif->setObjectName(QStringLiteral("verticalLayout"));
   auto* iptc = new QVBoxLayout(fIptcWidget);
+  iptc->setObjectName(QStringLiteral("verticalLayout_2"));
   for (QVBoxLayout* box : {exif, iptc}) {
     box->setSpacing(2);
     box->setContentsMargins(0, 0, 0, 0);
   }
-  auto* location = PaneForm(fLocationWidget);
+  auto* location = PaneForm(fLocationWidget, "formLayout_9");
   QFormLayout* current[] = {info, nullptr, nullptr, location};
   int lines = 2;
+  int groups = 0;
 
   for (const PaneFieldRow& row : kPaneRows) {
     const int s = int(row.section);
@@ -248,8 +264,10 @@ void BRMetaDataPane::buildForm() {
       QVBoxLayout* box = s == kSectionExif ? exif : iptc;
       box->addWidget(PaneLine(QStringLiteral("line%1").arg(lines++).toLatin1().constData()));
       auto* group = new QWidget();
+      const auto& names = kPaneGroups[std::min<size_t>(size_t(groups++), std::size(kPaneGroups) - 1)];
+      group->setObjectName(QString::fromLatin1(names.widget));
       box->addWidget(group);
-      current[s] = PaneForm(group);
+      current[s] = PaneForm(group, names.layout);
       if (*row.group) {
         auto* title = new ZarvoLabel();
         title->setObjectName(PaneGroupName(row.group));
