@@ -5,8 +5,9 @@
 # circle) selects it and drags it off the spot: one "Healing Stroke Change" step, the spot shows
 # again and the second heal stays; Ctrl+Z heals the spot again. Delete takes the selected heal out
 # as one step (undone, it is back), and so does the bar's Delete; Escape leaves none selected; the
-# bar's Done gives the pan and zoom tool. The screens are kept as
-# <build>/screenshots/heal_any_{open,two,moved,back,deleted,restored,none}.png.
+# bar's Done gives the pan and zoom tool. Shift+O turns the bar's overlay to the selected heal
+# only (the first heal's circle not drawn) and back. The screens are kept as
+# <build>/screenshots/heal_any_{open,two,selected_only,all,moved,back,deleted,restored,none}.png.
 . "$(dirname "$0")/lib.sh"
 dusty_in_edit heal_any_open "rgb(25,25,25)"
 [ $((open_near - open_spot)) -gt 60 ] || fail "no dark spot on the first screen ($open_spot beside $open_near)"
@@ -28,7 +29,33 @@ until_spot heal_any_healed near
 OX=$((SX + W / 4))
 heal_click "$OX" "$SY" 2
 sleep 1
-screenshot heal_any_two >/dev/null || exit 1
+two=$(screenshot heal_any_two) || exit 1
+
+# ring_at SHOT: the spread of greys on the right of the first heal's circle (20 pixels from its
+# middle): its outline's dark and light pens there, or the gradient's few levels without it.
+ring_at() {
+  /usr/bin/python3 -c '
+import sys
+from PIL import Image
+shot = Image.open(sys.argv[1]).convert("RGB")
+x, y = int(sys.argv[2]) + 20, int(sys.argv[3])
+greys = [sum(shot.getpixel((px, py))) // 3 for px in range(x - 3, x + 4) for py in range(y - 3, y + 4)]
+print(max(greys) - min(greys))' "$1" "$SX" "$SY"
+}
+[ "$(ring_at "$two")" -gt 30 ] || fail "the first heal's circle is not shown"
+# Shift+O: the bar's overlay shows the selected heal only (the first heal's circle gone); again:
+# every heal.
+trace_mark
+xdotool key shift+o || fail "xdotool"
+wait_trace_after "$MARK" "edit: heal overlay selected only 1" 30
+sleep 0.5
+only=$(screenshot heal_any_selected_only) || exit 1
+[ "$(ring_at "$only")" -lt 10 ] || fail "the first heal's circle is still shown with the overlay on the selected heal"
+trace_mark
+xdotool key shift+o || fail "xdotool"
+wait_trace_after "$MARK" "edit: heal overlay selected only 0" 30
+sleep 0.5
+[ "$(ring_at "$(screenshot heal_any_all)")" -gt 30 ] || fail "the first heal's circle is not shown again"
 
 # The first heal's destination dragged down and to the left, off the spot (the line to its source
 # passing beside the spot).

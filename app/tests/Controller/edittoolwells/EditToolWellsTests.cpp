@@ -405,11 +405,34 @@ TEST_F(EditToolWells, EachEditionsGroupsInTheirOrderOnceWithOnlyTheBuiltToolsWor
         EXPECT_EQ(tools->healMode(), 0);
         heal->sync();
         EXPECT_EQ(heal->healMode(), 0);
+        // Which heals show: every heal's place at first, the choice kept in the settings; while
+        // the brush is current Shift+O in the window turns it, and leaving takes the key away.
+        ASSERT_EQ(heal->overlayBox()->count(), 2);
+        EXPECT_EQ(heal->overlayBox()->itemText(0), QStringLiteral("Auto"));
+        EXPECT_EQ(heal->overlayBox()->itemText(1), QStringLiteral("Selected"));
+        EXPECT_EQ(heal->overlayBox()->currentIndex(), 0);
+        const auto healKeys = [&] { return host.window.findChildren<QShortcut*>(QStringLiteral("healOverlayKey")); };
+        ASSERT_EQ(healKeys().size(), 1);
+        QShortcut* healKey = healKeys().first();
+        EXPECT_EQ(healKey, heal->overlayShortcut());
+        EXPECT_EQ(healKey->key(), QKeySequence(Qt::SHIFT | Qt::Key_O));
+        EXPECT_EQ(healKey->context(), Qt::WindowShortcut);
+        QSignalSpy overlaid(heal, &PCOptionsBarRetouchHeal::selectedOnlyChanged);
+        emit healKey->activated();
+        EXPECT_EQ(heal->overlayBox()->currentIndex(), 1);
+        EXPECT_TRUE(HMSettings::sharedInstance()->healOverlayShowSelectedOnly());
+        emit healKey->activated();
+        EXPECT_EQ(heal->overlayBox()->currentIndex(), 0);
+        EXPECT_FALSE(HMSettings::sharedInstance()->healOverlayShowSelectedOnly());
+        EXPECT_EQ(overlaid.count(), 2);
         // No heal to delete; Done gives the pan and zoom tool.
         EXPECT_FALSE(heal->deleteButton()->isEnabled());
         heal->doneButton()->click();
         EXPECT_EQ(tools->currentTool(), PCToolController::kToolPanZoom);
+        EXPECT_TRUE(healKeys().isEmpty());
+        EXPECT_EQ(heal->overlayShortcut(), nullptr);
         button->click();
+        EXPECT_EQ(healKeys().size(), 1) << "the brush current again: one key, as before";
       } else if (auto* eraser = qobject_cast<PCOptionsBarDovraEraser*>(bar)) {
         // No feather or opacity of its own; the older inpainting lasts while the eraser is the tool.
         EXPECT_TRUE(erasing);

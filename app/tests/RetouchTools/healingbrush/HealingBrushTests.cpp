@@ -238,6 +238,19 @@ TEST(HealingBrush, DrawsTheOtherHealsDestinationsOnly) {
   EXPECT_EQ(Marked(image, 97, 247, 103, 253), 0) << "no handle on the other";
   EXPECT_EQ(Marked(image, 85, 285, 115, 300), 0) << "the other's source";
   EXPECT_GT(Marked(image, 108, 127, 113, 133), 0) << "the selected heal's source";
+  // The overlay set to the selected heal only: the other is not drawn, yet a press on its place
+  // still picks it.
+  tool.setOthersShown(false);
+  image.fill(Qt::black);
+  {
+    QPainter painter(&image);
+    tool.draw(painter, [](QPointF canvas) { return QPointF(50, 50) + canvas * 0.5; }, 0.5);
+  }
+  EXPECT_EQ(Marked(image, 108, 247, 113, 253), 0) << "the other's destination hidden";
+  EXPECT_GT(Marked(image, 108, 127, 113, 133), 0) << "the selected heal's source";
+  H::Part part = H::Part::kNone;
+  EXPECT_EQ(tool.heldAt(QPointF(100, 400), 0.0, part), 1);
+  EXPECT_EQ(part, H::Part::kDestination);
 }
 
 }  // namespace

@@ -10,8 +10,11 @@
 #include "HMPlaceTrace.h"
 #include "HMUtils.h"
 #include "IQVModuleToolCtrlr.h"
+#include "QVKeySequence.h"
+#include "QVShortcutManager.h"
 #include "ZarvoButton.h"
 #include "ZarvoComboBox.h"
+#include "ZarvoHSliderEditWidget.h"
 #include "ZarvoLabel.h"
 
 PCOptionsBarRetouchHeal::PCOptionsBarRetouchHeal(IQVModuleToolCtrlr* tools, QWidget* parent)
@@ -34,6 +37,23 @@ PCOptionsBarRetouchHeal::PCOptionsBarRetouchHeal(IQVModuleToolCtrlr* tools, QWid
   connect(fMode, &QComboBox::currentIndexChanged, this, [this](int index) {
     if (fHealTools) fHealTools->setHealMode(index);
   });
+  auto* overlayLabel = new ZarvoLabel(this);
+  overlayLabel->setObjectName(QStringLiteral("mLabel"));
+  overlayLabel->setText(tr("Overlay"));
+  fOverlay = new ZarvoComboBox(this);
+  fOverlay->setObjectName(QStringLiteral("mComboBoxOverlay"));
+  fOverlay->setMinimumHeight(22);
+  fOverlay->addItems({tr("Auto"), tr("Selected")});
+  fOverlay->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  // The bar holds more than the other retouch brushes' in the same width: its sliders give way.
+  for (QWidget* slider : {static_cast<QWidget*>(sizeSlider()), static_cast<QWidget*>(featherSlider()),
+                          static_cast<QWidget*>(opacitySlider())})
+    slider->setMinimumWidth(146);
+  insertControl(overlayLabel);
+  insertControl(fOverlay);
+  if (HMUtils::startupTraceEnabled())
+    HMPlaceTrace::watch(fOverlay, QStringLiteral("edit: brush bar mComboBoxOverlay"));
+  connect(fOverlay, &QComboBox::currentIndexChanged, this, [this](int index) { emit selectedOnlyChanged(index != 0); });
   // After the dust view: Source (its menu mirrors the selected heal's source or picks it afresh)
   // and Delete for the heal selected, Done for the pan and zoom tool.
   auto* row = static_cast<QHBoxLayout*>(layout());
@@ -83,7 +103,32 @@ PCOptionsBarRetouchHeal::PCOptionsBarRetouchHeal(IQVModuleToolCtrlr* tools, QWid
   sync();
 }
 
-PCOptionsBarRetouchHeal::~PCOptionsBarRetouchHeal() = default;
+PCOptionsBarRetouchHeal::~PCOptionsBarRetouchHeal() { orderOut(); }
+
+void PCOptionsBarRetouchHeal::orderIn() {
+  if (fOverlayKey || !fShortcutWindow) return;
+  fOverlayKey = new QShortcut(QVKeySequence::kHealOverlayToggle(), fShortcutWindow);
+  fOverlayKey->setContext(Qt::WindowShortcut);
+  fOverlayKey->setObjectName(QStringLiteral("healOverlayKey"));
+  connect(fOverlayKey, &QShortcut::activated, this, &PCOptionsBarRetouchHeal::toggleOverlay);
+  QVShortcutManager::instance()->registerShortcuts({fOverlayKey.data()});
+}
+
+void PCOptionsBarRetouchHeal::orderOut() {
+  if (!fOverlayKey) return;
+  QVShortcutManager::instance()->unregisterShortcuts({fOverlayKey.data()});
+  delete fOverlayKey.data();
+}
+
+void PCOptionsBarRetouchHeal::toggleOverlay() {
+  // Through the list, so the choice is told as a pick in it would be.
+  fOverlay->setCurrentIndex(fOverlay->currentIndex() == 0 ? 1 : 0);
+}
+
+void PCOptionsBarRetouchHeal::setSelectedOnly(bool selectedOnly) {
+  const QSignalBlocker quiet(fOverlay);
+  fOverlay->setCurrentIndex(selectedOnly ? 1 : 0);
+}
 
 void PCOptionsBarRetouchHeal::setDeleteEnabled(bool on) {
   if (fDelete) fDelete->setEnabled(on);

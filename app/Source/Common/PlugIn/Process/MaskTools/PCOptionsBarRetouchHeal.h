@@ -1,6 +1,10 @@
 // The healing brush's option bar: the retouch brushes' size, feather, opacity and dust view, the
-// mode of the heals it paints next, Source (flip or restart) and Delete for the heal selected, Done.
+// mode of the heals it paints next, which heals the photo shows, Source (flip or restart) and
+// Delete for the heal selected, Done.
 #pragma once
+
+#include <QPointer>
+#include <QShortcut>
 
 #include "PCMaskBrushOptionsBar.h"
 
@@ -23,6 +27,17 @@ class PCOptionsBarRetouchHeal : public PCMaskBrushOptionsBar {
   void setHealMode(int index);
   int healMode() const;
   ZarvoComboBox* modeBox() const { return fMode; }
+  // Which heals the photo shows: "Auto" (every heal's place) or "Selected" (the selected heal's
+  // only), set without echoing its signal; its key (Shift+O in the window given) made while the
+  // bar is the current tool's (orderIn) and taken away after (orderOut).
+  ZarvoComboBox* overlayBox() const { return fOverlay; }
+  void setSelectedOnly(bool selectedOnly);
+  void setShortcutWindow(QWidget* window) { fShortcutWindow = window; }
+  void orderIn() override;
+  void orderOut() override;
+  QShortcut* overlayShortcut() const { return fOverlayKey; }
+  // The key pressed: "Auto" becomes "Selected", any other choice "Auto".
+  void toggleOverlay();
   // Delete and Source (its menu: Flip Horizontal, Flip Vertical, Restart) are enabled while a
   // heal is selected.
   void setDeleteEnabled(bool on);
@@ -33,9 +48,15 @@ class PCOptionsBarRetouchHeal : public PCMaskBrushOptionsBar {
   QAction* restartAction() const { return fRestart; }
   ZarvoButton* doneButton() const { return fDone; }
 
+ signals:
+  void selectedOnlyChanged(bool selectedOnly);
+
  private:
   IQVModuleToolCtrlr* fHealTools = nullptr;
   ZarvoComboBox* fMode = nullptr;
+  ZarvoComboBox* fOverlay = nullptr;
+  QPointer<QWidget> fShortcutWindow;
+  QPointer<QShortcut> fOverlayKey;  // owned by the window while the tool is current
   ZarvoButton* fDelete = nullptr;
   QToolButton* fSource = nullptr;
   QAction* fFlipHorizontal = nullptr;

@@ -344,8 +344,8 @@ void HMHealingBrushToolCtrlr::draw(QPainter& painter, const std::function<QPoint
     painter.restore();
     return;
   }
-  // The heals not selected: their destinations, thin.
-  for (size_t i = 0; i < fHeals.size(); ++i) {
+  // The heals not selected: their destinations, thin (unless the overlay shows the selected only).
+  for (size_t i = 0; fOthersShown && i < fHeals.size(); ++i) {
     if (int(i) == fTarget) continue;
     const double ri = std::max(2.0, fHeals[i].radius * k);
     for (const bool dark : {true, false}) {

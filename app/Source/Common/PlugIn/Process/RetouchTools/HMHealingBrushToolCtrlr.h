@@ -110,9 +110,13 @@ class HMHealingBrushToolCtrlr : public HMRetouchToolCtrlrBase2 {
   bool releaseTransform(QPointF canvas, bool keep, Heal& changed, bool* clicked = nullptr);
   Gripper activeGripper() const { return fGripper; }
 
+  // Whether the heals not selected show their destinations (the bar's overlay "Auto"), or the
+  // selected heal alone is drawn ("Selected"); hidden, they can still be pressed on and picked.
+  void setOthersShown(bool shown) { fOthersShown = shown; }
+  bool othersShown() const { return fOthersShown; }
   // The outlines, through the map from canvas points to the screen's and the view's scale
-  // (screen pixels per canvas pixel): every heal's destination, thin, and the selected heal's
-  // source and destination with their handles.
+  // (screen pixels per canvas pixel): every heal's destination, thin (unless the others are
+  // hidden), and the selected heal's source and destination with their handles.
   void draw(QPainter& painter, const std::function<QPointF(QPointF)>& toView, double scale) const;
 
  private:
@@ -122,6 +126,7 @@ class HMHealingBrushToolCtrlr : public HMRetouchToolCtrlrBase2 {
   std::vector<Heal> fHeals;
   int fTarget = -1;
   bool fNoneSelected = false;  // Escape took the selection away
+  bool fOthersShown = true;
   Part fDragging = Part::kNone;
   bool fTransform = false;
   bool fTransformOffAtRelease = false;

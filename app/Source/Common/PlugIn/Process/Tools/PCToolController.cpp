@@ -437,6 +437,7 @@ void PCToolController::deactivate() {
   showSuperSelectTool(false);
   showLiquifyMesh(false);
   if (fLiquifyBar) fLiquifyBar->orderOut();
+  if (fHealBar) fHealBar->orderOut();
   fCrop->cancel();
   fText->end();
   fTransform->bind(nullptr, nullptr);
@@ -484,6 +485,7 @@ void PCToolController::makeCurrent(toolEnumerations tool) {
   if (fBlemishBar && tool != kToolBlemishBrush) fBlemishBar->orderOut();
   if (fCloneBar && tool != kToolCloneStamp) fCloneBar->orderOut();
   if (fLiquifyBar && tool != kToolLiquify) fLiquifyBar->orderOut();
+  if (fHealBar && tool != kToolHealingBrush) fHealBar->orderOut();
   if (isRetouchTool(tool) && tool != fCurrentTool) {
     fLastRetouchTool = tool;
     fHealing->clearAnchor();
@@ -604,8 +606,21 @@ void PCToolController::makeCurrent(toolEnumerations tool) {
         fHealBar = new PCOptionsBarRetouchHeal(this);
         fHealBar->sizeSlider()->setRange(retouchSizeMin(tool), retouchSizeMax(tool));
         fToolBars.append(fHealBar.data());
+        // Which heals show is kept for the next session.
+        const bool selectedOnly = HMSettings::sharedInstance()->healOverlayShowSelectedOnly();
+        fHealBar->setSelectedOnly(selectedOnly);
+        fHealing->setOthersShown(!selectedOnly);
+        connect(fHealBar, &PCOptionsBarRetouchHeal::selectedOnlyChanged, this, [this](bool only) {
+          fHealing->setOthersShown(!only);
+          HMSettings::sharedInstance()->setHealOverlayShowSelectedOnly(only);
+          if (HMUtils::startupTraceEnabled())
+            HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: heal overlay selected only %1").arg(only));
+          if (QVCoreView* view = preview()) view->update();
+        });
       }
       fHealBar->sync();
+      fHealBar->setShortcutWindow(host->hostWindow());
+      fHealBar->orderIn();
       host->setToolOptionsBar(fHealBar);
     } else if (tool == kToolBlemishBrush || tool == kToolCloneStamp) {
       // Each its own bar over its own size, feather and opacity.
