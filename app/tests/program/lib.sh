@@ -130,7 +130,7 @@ crop_drag() {
 painted_aspect() {
   pa_deadline=$(($(now_ms) + 30000))
   until tail -n +$(($1 + 1)) "$T/trace" | grep -a "^view: painted .* rect " | awk '$NF >= 300' | tail -n 1 |
-      awk -v want="$2" -v tol="${3:-0.02}" '{ a = $(NF - 1) / $NF; exit !(a > want * (1 - tol) && a < want * (1 + tol)) }'; do
+      awk -v want="$2" -v tol="${3:-0.02}" '{ a = $(NF - 1) / $NF; ok = a > want * (1 - tol) && a < want * (1 + tol) } END { exit !(NR > 0 && ok) }'; do
     [ "$(now_ms)" -lt "$pa_deadline" ] || fail "no painted frame of proportions $2"
     kill -0 "$P" 2>/dev/null || fail "the program ended"
     sleep 0.05
