@@ -4,7 +4,7 @@
 # bottom-right corner dragged inwards keeps it square; Shift+Left nudges it 10 pixels, Alt+Right
 # turns it a degree; the size fields shown in inches (the units box) give its side at 300 pixels
 # per inch; the angle field set to 10; Return applies: one "Crop" step, the painted photo square
-# within 1 %; Ctrl+Z brings the whole photo back. Before "1 x 1" the box's "Original Ratio" gives
+# within 1 % with no uncovered corner; Ctrl+Z brings the whole photo back. Before "1 x 1" the box's "Original Ratio" gives
 # the photo's 3 : 2; a width typed later makes the preset "Custom", which a later crop of the
 # uncropped photo starts with. The screens are kept as
 # <build>/screenshots/edit_crop_presets_{square,inches,applied,undone,custom}.png.
@@ -80,6 +80,22 @@ wait_trace_after "$MARK" "edit: history Crop" 30
 painted_aspect "$MARK" 1 0.01
 sleep 1
 screenshot edit_crop_presets_applied >/dev/null
+# No corner of the applied photo is uncovered: 4 pixels in from each corner of the painted square
+# the screen is neither black nor the view's background beside the square.
+set -- $(tail -n +$((MARK + 1)) "$T/trace" | grep -a "^view: painted .* rect " | awk '$NF >= 300' | tail -n 1 | sed 's/.* rect //')
+echo "applied: $*"
+/usr/bin/python3 - "$SCREENSHOTS/edit_crop_presets_applied.png" "$@" <<'PY' || fail "an uncovered corner in the applied crop"
+import sys
+from PIL import Image
+im = Image.open(sys.argv[1]).convert("RGB")
+x, y, w, h = (int(float(v)) for v in sys.argv[2:6])
+back = im.getpixel((max(0, x - 12), y + h // 2))
+for cx, cy in ((x + 4, y + 4), (x + w - 5, y + 4), (x + 4, y + h - 5), (x + w - 5, y + h - 5)):
+    p = im.getpixel((cx, cy))
+    if max(p) <= 12 or max(abs(a - b) for a, b in zip(p, back)) <= 3:
+        print("corner", cx, cy, p, "background", back, file=sys.stderr)
+        sys.exit(1)
+PY
 [ "$(grep -ac "edit: history Crop" "$T/trace")" -eq 1 ] || fail "not one Crop step"
 trace_mark
 xdotool key ctrl+z || fail "xdotool ctrl+z"
