@@ -4,7 +4,9 @@
 // frame with the bug's mask off, and the record's own part (the bug moved, its mask made). The
 // same drag again with the frame made as the program makes it: the photo at fit (1620 x 1080) with
 // a local adjustment of Exposure +1 rendered by the stack's renderer through the bug's mask, beside
-// the same render with the adjustment over the whole photo (the bug's mask off). The
+// the same render with the adjustment over the whole photo (the bug's mask off). Then as the view
+// asks: each frame a view's request after masks-only changes, drawn over the last frame where the
+// mask changed it, beside a view's request with the mask off (the share of the frame drawn). The
 // quick mask's refine of a 1024 x 683 view region from a keep and a drop stroke through the OpenCV
 // module's call on a worker while the main thread paints frames (the refine's time, the paints a
 // second meanwhile), beside cv::grabCut called directly on the same picture and seeds.
@@ -147,6 +149,33 @@ int main() {
     if (toolbench::TimedRender(*renderer.get(), recipe, ms) != 0) return 1;
     renderOffMs.push_back(ms);
   }
+
+  // --- the same drag as the view asks for it: each frame a view's request after a run of
+  // masks-only changes, drawn over the last frame where the bug's mask changed it ---
+  QVRef<QVStackRenderer> view(new QVStackRenderer()), plain(new QVStackRenderer());
+  std::vector<double> viewDragMs, viewOffMs;
+  double redrawnShare = 0;
+  QVStackRecipe viewRecipe = recipe, offRecipe = recipe;
+  offRecipe.locals[0].pixels = nullptr;
+  for (int i = 0; i <= kFrames; ++i) {
+    const Clock::time_point start = Clock::now();
+    QVPreviewBugModelSetBugCenterRI(bug.get(), _QVPointF{0.2f + 0.6f * float(i) / kFrames, 0.5f});
+    mask->setBugs({bug}, QSize(kPhotoW, kPhotoH));
+    viewRecipe.locals[0].pixels = mask->renderPixels();
+    viewRecipe.generation = uint64_t(i + 1);
+    QVStackRenderReport report;
+    if (!viewRecipe.locals[0].pixels ||
+        toolbench::TimedRequest(*view.get(), viewRecipe, i == 0 ? 0 : 1, ms, &report) != 0)
+      return 1;
+    offRecipe.generation = uint64_t(i + 1);
+    double offMs = 0;
+    if (toolbench::TimedRequest(*plain.get(), offRecipe, 0, offMs) != 0) return 1;
+    if (i == 0) continue;  // the first frame is whole, the geometry made
+    viewDragMs.push_back(Ms(start, Clock::now()) - offMs);
+    viewOffMs.push_back(offMs);
+    if (report.drawnOver)
+      redrawnShare += double(report.redrawn.width) * report.redrawn.height / (double(shown.width()) * shown.height());
+  }
   made->Release();
 
   // --- the quick mask's refine ---
@@ -203,13 +232,20 @@ int main() {
               "\"mask_p50_ms\": %.3f, \"mask_p99_ms\": %.3f, "
               "\"render_drag_p50_ms\": %.3f, \"render_drag_p99_ms\": %.3f, \"render_off_p50_ms\": %.3f, "
               "\"render_off_p99_ms\": %.3f, \"render_ratio_p50\": %.3f, \"render_ratio_p99\": %.3f, "
+              "\"view_drag_p50_ms\": %.3f, \"view_drag_p99_ms\": %.3f, \"view_off_p50_ms\": %.3f, "
+              "\"view_off_p99_ms\": %.3f, \"view_ratio_p50\": %.3f, \"view_ratio_p99\": %.3f, "
+              "\"view_redrawn_share\": %.3f, "
               "\"refine\": \"%dx%d\", \"refine_code\": %d, \"refine_ms\": %.1f, \"paints_per_s\": %.1f, "
               "\"grabcut_direct_ms\": %.1f, \"refine_ratio\": %.3f, \"same_as_direct\": %.4f}\n",
               kFrames, kPhotoW, kPhotoH, Percentile(dragMs, 0.5), dragP99, Percentile(offMs, 0.5), offP99,
               dragP99 / std::max(1e-9, offP99), Percentile(maskMs, 0.5), Percentile(maskMs, 0.99),
               Percentile(renderDragMs, 0.5), Percentile(renderDragMs, 0.99), Percentile(renderOffMs, 0.5),
               Percentile(renderOffMs, 0.99), Percentile(renderDragMs, 0.5) / std::max(1e-9, Percentile(renderOffMs, 0.5)),
-              Percentile(renderDragMs, 0.99) / std::max(1e-9, Percentile(renderOffMs, 0.99)), kPictureW, kPictureH, code, refineMs,
+              Percentile(renderDragMs, 0.99) / std::max(1e-9, Percentile(renderOffMs, 0.99)),
+              Percentile(viewDragMs, 0.5), Percentile(viewDragMs, 0.99), Percentile(viewOffMs, 0.5),
+              Percentile(viewOffMs, 0.99), Percentile(viewDragMs, 0.5) / std::max(1e-9, Percentile(viewOffMs, 0.5)),
+              Percentile(viewDragMs, 0.99) / std::max(1e-9, Percentile(viewOffMs, 0.99)), redrawnShare / kFrames,
+              kPictureW, kPictureH, code, refineMs,
               paints / std::max(1e-9, refineMs / 1000.0), peerMs, refineMs / std::max(1e-9, peerMs),
               double(same) / double(ours.size()));
   return code == 0 ? 0 : 1;

@@ -4,8 +4,10 @@
 # the quick mask's refine of a 1024 x 683 view region (goal < 1.5 s, the main thread painting at
 # least 10 frames a second meanwhile, at most 1.2 times cv::grabCut called directly on the same
 # picture and seeds); bench_masks on processors CPUS (0-7), one JSON line per run. The drag is
-# timed twice: with the bench's own composition of the frame, and with the frame rendered by the
-# stack's renderer (the program's frame) beside the same render with the mask off.
+# timed three ways: with the bench's own composition of the frame, with the frame rendered whole by
+# the stack's renderer beside the same render with the mask off, and as the view asks for it (a
+# view's request drawn over its last frame where the mask changed) beside a view's request with the
+# mask off.
 # usage: bench/tools/masks.sh BUILD [RUNS]   (a release tree configured with -DZELK_BUILD_BENCH=ON)
 set -eu
 B=$1 RUNS=${2:-3} CPUS=${CPUS:-0-7}

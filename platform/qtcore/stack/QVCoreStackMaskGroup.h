@@ -119,4 +119,8 @@ class QVCoreStackMaskGroup : public QVCoreFilter {
   mutable CFTypeRef fJoinedBugsForm = nullptr;   // retained
   mutable CFTypeRef fJoinedLinesForm = nullptr;  // retained
   mutable std::shared_ptr<const QVStackMaskPixels> fJoinedPixels, fJoinedFrom;
+  // The bugs and photo size the joined pixels were drawn from: a change of the bugs alone (a drag's
+  // step) draws again only the cells their old and new reaches cover.
+  mutable std::vector<QVPreviewBugModelHolder> fJoinedBugs;
+  mutable QSize fJoinedPhoto;
 };

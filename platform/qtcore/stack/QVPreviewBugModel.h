@@ -78,6 +78,9 @@ float QVPreviewBugModelWeightAt(QVPreviewBugModelRef model, double u, double v, 
 // filled without their fall-off.
 void QVPreviewBugModelWeightsOfRow(QVPreviewBugModelRef model, double v, int32_t width, int32_t height, int32_t count,
                                    float* out);
+// The same for the grid's columns first..last - 1 only, into out[first..last - 1].
+void QVPreviewBugModelWeightsOfRowPart(QVPreviewBugModelRef model, double v, int32_t width, int32_t height,
+                                       int32_t count, int32_t first, int32_t last, float* out);
 
 // Holds one reference to a bug (copies retain, the end releases).
 class QVPreviewBugModelHolder {

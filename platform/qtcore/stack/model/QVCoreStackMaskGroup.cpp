@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QRect>
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -33,6 +34,27 @@ const CFStringRef kMaskLinesHeightKey = CFSTR("MaskLinesHeight");
 constexpr int kBugsGridSide = 1024;
 // The joined mask is made in bands of this many rows of its grid.
 constexpr int kJoinBandRows = 32;
+
+// The cells of the joined grid whose centres lie in a rectangle of the photo's pixels (a cell more
+// each way for the rounding): outside a round bug's bounds every cell holds its rim's value.
+QRect JoinCellsOf(const _QVRect& bounds, QSize photo, QSize grid) {
+  if (bounds.width <= 0 || bounds.height <= 0) return QRect();
+  const double kx = double(grid.width()) / photo.width(), ky = double(grid.height()) / photo.height();
+  const int left = std::max(0, int(std::floor(bounds.x * kx - 0.5)) - 1);
+  const int top = std::max(0, int(std::floor(bounds.y * ky - 0.5)) - 1);
+  const int right = std::min(grid.width(), int(std::ceil((bounds.x + bounds.width) * kx + 0.5)) + 1);
+  const int bottom = std::min(grid.height(), int(std::ceil((bounds.y + bounds.height) * ky + 0.5)) + 1);
+  return right > left && bottom > top ? QRect(left, top, right - left, bottom - top) : QRect();
+}
+
+// What a round bug weighs past its rim (its inside out, inverted, at its opacity); a bug of no
+// shape weighs nothing anywhere.
+float RimOf(QVPreviewBugModelRef bug) {
+  if (QVPreviewBugModelGetBugShape(bug) == kQVPreviewBugShapeNone) return 0.0f;  // nothing anywhere
+  float rim = QVPreviewBugModelGetBugShape(bug) == kQVPreviewBugShapeRadialInverted ? 1.0f : 0.0f;
+  if (QVPreviewBugModelGetInverted(bug)) rim = 1.0f - rim;
+  return rim * std::clamp(QVPreviewBugModelGetMaskOpacityPercent(bug), 0.0f, 1.0f);
+}
 
 int KeptInt(CFTypeRef value) {
   int32_t out = 0;
@@ -88,6 +110,8 @@ QVCoreStackMaskGroup::QVCoreStackMaskGroup(const QVCoreStackMaskGroup& other) : 
   fJoinedLinesForm = other.fJoinedLinesForm ? CFRetain(other.fJoinedLinesForm) : nullptr;
   fJoinedPixels = other.fJoinedPixels;
   fJoinedFrom = other.fJoinedFrom;
+  fJoinedBugs = other.fJoinedBugs;
+  fJoinedPhoto = other.fJoinedPhoto;
 }
 
 QVCoreStackMaskGroup::~QVCoreStackMaskGroup() {
@@ -213,6 +237,11 @@ std::shared_ptr<const QVStackMaskPixels> QVCoreStackMaskGroup::renderPixels() co
   if (!bugsForm && !linesForm) return fReadForRender;
   if (bugsForm == fJoinedBugsForm && linesForm == fJoinedLinesForm && fJoinedFrom == fReadForRender)
     return fJoinedPixels;
+  // What the last joined pixels may be drawn over again: the same shapes and painted pixels.
+  const bool sameLines = linesForm == fJoinedLinesForm ||
+                         (linesForm && fJoinedLinesForm && CFEqual(linesForm, fJoinedLinesForm));
+  const std::shared_ptr<const QVStackMaskPixels> before =
+      sameLines && fJoinedFrom == fReadForRender && fJoinedPixels != fReadForRender ? fJoinedPixels : nullptr;
   const auto keep = [](CFTypeRef& kept, CFTypeRef form) {
     if (kept) CFRelease(kept);
     kept = form ? CFRetain(form) : nullptr;
@@ -229,32 +258,61 @@ std::shared_ptr<const QVStackMaskPixels> QVCoreStackMaskGroup::renderPixels() co
     const double k = std::min(1.0, double(kBugsGridSide) / std::max(photo.width(), photo.height()));
     grid = QSize(std::max(1, int(std::lround(photo.width() * k))), std::max(1, int(std::lround(photo.height() * k))));
   }
+  const std::vector<QVPreviewBugModelHolder> lastBugs = std::move(fJoinedBugs);
+  const QSize lastPhoto = fJoinedPhoto;
+  fJoinedBugs = placed;
+  fJoinedPhoto = photo;
   if (grid.isEmpty() || photo.isEmpty() || (placed.empty() && shapes.empty())) {
     fJoinedPixels = fReadForRender;
     return fJoinedPixels;
   }
+  std::shared_ptr<QVStackMaskPixels> joined;
+  QRect cells(0, 0, grid.width(), grid.height());
+  if (before && before->width == grid.width() && before->height == grid.height() && lastPhoto == photo &&
+      lastBugs.size() == placed.size() && !placed.empty()) {
+    QRect reach;
+    bool whole = false;
+    for (size_t b = 0; b < placed.size() && !whole; ++b) {
+      if (QVPreviewBugModelEqual(lastBugs[b].get(), placed[b].get())) continue;
+      // Outside its bounds a round bug holds its rim's value: one that changes changes every cell.
+      if (RimOf(lastBugs[b].get()) != RimOf(placed[b].get())) whole = true;
+      for (QVPreviewBugModelRef bug : {lastBugs[b].get(), placed[b].get()}) {
+        // A linear bug holds its far side's value everywhere past its band: no reach to draw within.
+        if (QVPreviewBugModelGetBugShape(bug) == kQVPreviewBugShapeLinear) whole = true;
+        reach |= JoinCellsOf(QVPreviewBugModelGetBugBoundsInImageCoords(bug, photo.width(), photo.height()), photo,
+                             grid);
+      }
+    }
+    if (!whole) {
+      joined = std::make_shared<QVStackMaskPixels>(*before);
+      cells = reach;
+    }
+  }
+  if (!joined) {
+    joined = std::make_shared<QVStackMaskPixels>();
+    joined->width = grid.width();
+    joined->height = grid.height();
+    joined->grey.assign(size_t(grid.width()) * size_t(grid.height()), 0);
+  }
   const QImage drawn = shapes.empty() ? QImage() : QVCoreStackMaskBundleLine::draw(shapes, grid);
-  auto joined = std::make_shared<QVStackMaskPixels>();
-  joined->width = grid.width();
-  joined->height = grid.height();
-  joined->grey.assign(size_t(grid.width()) * size_t(grid.height()), 0);
-  // Bands of rows on the thread pool (a bug dragged asks for this every frame): each row's value
-  // is its own, so any split gives the same bytes.
-  const int64_t bands = (int64_t(grid.height()) + kJoinBandRows - 1) / kJoinBandRows;
-  stackbands::Run(bands, 0, nullptr, nullptr, [&](int64_t band) {
+  // Bands of rows on the thread pool (a bug dragged asks for this every frame): each cell's value
+  // is its own, so any split, and any part drawn over the last grid, gives the same bytes.
+  const int x0 = cells.left(), x1 = cells.left() + cells.width();
+  const int64_t bands = (int64_t(cells.height()) + kJoinBandRows - 1) / kJoinBandRows;
+  stackbands::Run(cells.isEmpty() ? 0 : bands, 0, nullptr, nullptr, [&](int64_t band) {
     // Each bug's weights along the row being joined.
     std::vector<std::vector<float>> weights(placed.size(), std::vector<float>(size_t(grid.width())));
-    const int y0 = int(band) * kJoinBandRows, y1 = std::min(grid.height(), y0 + kJoinBandRows);
+    const int y0 = cells.top() + int(band) * kJoinBandRows, y1 = std::min(cells.top() + cells.height(), y0 + kJoinBandRows);
     for (int y = y0; y < y1; ++y) {
       const double v = (y + 0.5) / grid.height();
       for (size_t b = 0; b < placed.size(); ++b)
-        QVPreviewBugModelWeightsOfRow(placed[b].get(), v, photo.width(), photo.height(), grid.width(),
-                                      weights[b].data());
+        QVPreviewBugModelWeightsOfRowPart(placed[b].get(), v, photo.width(), photo.height(), grid.width(), x0, x1,
+                                          weights[b].data());
       uint8_t* row = joined->grey.data() + size_t(y) * size_t(grid.width());
       const uint8_t* painted =
           fReadForRender ? fReadForRender->grey.data() + size_t(y) * size_t(grid.width()) : nullptr;
       const uint8_t* lines = drawn.isNull() ? nullptr : drawn.constScanLine(y);
-      for (int x = 0; x < grid.width(); ++x) {
+      for (int x = x0; x < x1; ++x) {
         // The bugs as screens of each other, then the shapes and the painted pixels: the largest counts.
         double none = 1.0;
         for (const std::vector<float>& w : weights) none *= 1.0 - double(w[size_t(x)]);

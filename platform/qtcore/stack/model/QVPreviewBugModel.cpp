@@ -287,9 +287,15 @@ float QVPreviewBugModelWeightAt(QVPreviewBugModelRef model, double u, double v, 
 
 void QVPreviewBugModelWeightsOfRow(QVPreviewBugModelRef model, double v, int32_t width, int32_t height, int32_t count,
                                    float* out) {
-  if (count <= 0 || !out) return;
+  QVPreviewBugModelWeightsOfRowPart(model, v, width, height, count, 0, count, out);
+}
+
+void QVPreviewBugModelWeightsOfRowPart(QVPreviewBugModelRef model, double v, int32_t width, int32_t height,
+                                       int32_t count, int32_t first, int32_t last, float* out) {
+  first = std::max(first, 0), last = std::min(last, count);
+  if (count <= 0 || !out || first >= last) return;
   if (!model || width <= 0 || height <= 0 || model->shape == kQVPreviewBugShapeNone) {
-    std::fill(out, out + count, 0.0f);
+    std::fill(out + first, out + last, 0.0f);
     return;
   }
   const double c = std::cos(double(model->rotation)), s = std::sin(double(model->rotation));
@@ -301,7 +307,7 @@ void QVPreviewBugModelWeightsOfRow(QVPreviewBugModelRef model, double v, int32_t
   };
   if (model->shape == kQVPreviewBugShapeLinear) {
     const double top = double(model->vertTopExtent) * height, bottom = double(model->vertBotExtent) * height;
-    for (int32_t x = 0; x < count; ++x) {
+    for (int32_t x = first; x < last; ++x) {
       const double px = ((x + 0.5) / count - double(model->centre.x)) * width;
       const double dy = -s * px + c * py;
       float weight = 0.0f;
@@ -321,7 +327,7 @@ void QVPreviewBugModelWeightsOfRow(QVPreviewBugModelRef model, double v, int32_t
   const float rim = finish(outside ? 1.0f : 0.0f);
   // A little inside the rim's square, so that the points the shortcut takes are past it.
   const double beyond = outer * outer * (1.0 + 1e-6);
-  for (int32_t x = 0; x < count; ++x) {
+  for (int32_t x = first; x < last; ++x) {
     const double px = ((x + 0.5) / count - double(model->centre.x)) * width;
     const double dx = c * px + s * py, dy = -s * px + c * py;
     const double qx = dx / rx, qy = dy / ry;

@@ -218,6 +218,59 @@ TEST(MaskBugs, TheRendererSeesThemJoinedWithThePaintedPixels) {
   EXPECT_NEAR(mask->pixels().pixelColor(285, 100).value(), 255, 1) << "the painted pixels stay as painted";
 }
 
+// A bug moved, turned, resized or inverted draws only the cells its old and new reaches cover over
+// the last grid: the same bytes as the grid drawn afresh, with other bugs, shapes and paint beside it.
+TEST(MaskBugs, ABugChangedDrawsTheSameGridAsAFreshJoin) {
+  QVRef<PCStackDocCtrlr> doc = MakeDoc();
+  QVCoreStackMaskGroup* mask = AddMaskedAdjustment(doc->targetStackCtrlr())->maskGroup();
+  ASSERT_TRUE(mask);
+  QImage stripe(300, 200, QImage::Format_Grayscale8);
+  stripe.fill(0);
+  for (int y = 0; y < 200; ++y)
+    for (int x = 270; x < 300; ++x) stripe.scanLine(y)[x] = 200;
+  const auto moved = [](QVPreviewBugModelHolder bug, float dx) {
+    _QVPointF c = QVPreviewBugModelGetBugCenterRI(bug.get());
+    QVPreviewBugModelHolder copy(QVPreviewBugModelCreate());
+    QVPreviewBugModelCopy(bug.get(), copy.get());
+    QVPreviewBugModelSetBugCenterRI(copy.get(), _QVPointF{c.x + dx, c.y});
+    return copy;
+  };
+  const QVPreviewBugModelHolder round = Bug(kQVPreviewBugShapeRadial, {0.3f, 0.5f}, 0.12f, 0.2f, 0.4f);
+  const QVPreviewBugModelHolder outside = Bug(kQVPreviewBugShapeRadialInverted, {0.7f, 0.4f}, 0.1f, 0.1f, 0.3f);
+  const QVPreviewBugModelHolder linear = Bug(kQVPreviewBugShapeLinear, {0.5f, 0.2f}, 0.1f, 0.1f, 0.5f);
+  QVPreviewBugModelHolder turned = moved(round, 0.02f);
+  QVPreviewBugModelSetRotationAngle(turned.get(), 0.6f);
+  QVPreviewBugModelHolder inverted = moved(outside, 0.0f);
+  QVPreviewBugModelSetInverted(inverted.get(), true);
+  const struct {
+    const char* what;
+    bool painted;
+    std::vector<QVPreviewBugModelHolder> before, after;
+  } cases[] = {
+      {"a round bug moved", false, {round}, {moved(round, 0.05f)}},
+      {"moved beside an inverted one, over paint", true, {round, outside}, {moved(round, -0.04f), outside}},
+      {"turned, and the other inverted", false, {round, outside}, {turned, inverted}},
+      {"moved off the photo's edge", false, {round}, {moved(round, 0.65f)}},
+      {"a linear bug moved", false, {linear, round}, {moved(linear, 0.1f), round}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(mask->setPixels(c.painted ? stripe : QImage()) || !c.painted);
+    mask->setBugs(c.before, QSize(600, 400));
+    ASSERT_TRUE(mask->renderPixels());
+    ASSERT_TRUE(mask->setBugs(c.after, QSize(600, 400)));
+    const std::shared_ptr<const QVStackMaskPixels> drawnOver = mask->renderPixels();
+    QVRef<PCStackDocCtrlr> other = MakeDoc();
+    QVCoreStackMaskGroup* fresh = AddMaskedAdjustment(other->targetStackCtrlr())->maskGroup();
+    if (c.painted) ASSERT_TRUE(fresh->setPixels(stripe));
+    ASSERT_TRUE(fresh->setBugs(c.after, QSize(600, 400)));
+    const std::shared_ptr<const QVStackMaskPixels> whole = fresh->renderPixels();
+    ASSERT_TRUE(drawnOver && whole);
+    ASSERT_EQ(drawnOver->width, whole->width);
+    EXPECT_TRUE(drawnOver->grey == whole->grey);
+  }
+}
+
 // The settings of the bundle with these bugs, as the mask bug tool loads them.
 QVQtCF::Ref<CFDictionaryRef> InfoWithBugs(QVCoreStackBundle* bundle, const std::vector<QVPreviewBugModelHolder>& bugs) {
   QVRef<QVCoreStackBundle> copy(bundle->createCopy());
