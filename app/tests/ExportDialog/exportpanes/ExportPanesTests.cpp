@@ -4,14 +4,21 @@
 // generated subfolders and finish actions with the applications to open the files in), and the
 // base's switching a pane off as a whole.
 #include "HMExportFileTypePane.h"
+#include "HMBatchStep.h"
+#include "HMConstants.h"
 #include "HMExportLocationPane.h"
+#include "HMExportPaneStepBase.h"
+#include "HMExportParams.h"
 #include "HMExportParams2.h"
 #include "HMExportResizePane.h"
 #include "HMExternalEditorMgr.h"
 #include "HMRenameRules.h"
 #include "HMRenameWidget.h"
 #include "HMSettings.h"
+#include "KTZApplyInterface.h"
 #include "KTZCropPresets.h"
+#include "KTZPreset.h"
+#include "QVQtCF.h"
 #include "SettingsTestSupport.h"
 #include "ZarvoButton.h"
 #include "ZarvoCheckBox.h"
@@ -35,6 +42,8 @@
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <CoreFoundation/CFData.h>
 
 #include <gtest/gtest.h>
 
@@ -243,6 +252,112 @@ TEST_F(ExportResizePane, SwitchedOffAsAWholeWithoutReportingAChange) {
   fPane->getParams(preset.get());
   EXPECT_FALSE(preset->resizeParams()->enabled());
   EXPECT_EQ(preset->resizeParams()->resizeByLongEdge(), 777);
+}
+
+// ---- an option carried out as a module step ----
+
+// An option whose module preset holds the flag it was saved with; without data it saves nothing.
+class RecordingStepOption : public HMExportPaneStepBase {
+ public:
+  KTZPreset* createStepPreset(bool flag) override {
+    if (fData.isEmpty()) return nullptr;
+    auto* preset = new KTZPreset();
+    const QByteArray bytes = fData + (flag ? "+" : "-");
+    QVQtCF::Ref<CFDataRef> data(CFDataCreate(nullptr, reinterpret_cast<const UInt8*>(bytes.constData()), bytes.size()));
+    preset->setInfo(data.get());
+    return preset;
+  }
+  int editStep() override { return fEdit; }
+  QByteArray fData;
+  int fEdit = 0;
+};
+
+TEST_F(ExportPanes, AStepOptionAppendsOneStepPerSaveEachHoldingItsOwnPreset) {
+  RecordingStepOption option;
+  QVRef<HMBatchStep> given(new HMBatchStep());
+  given->setPluginID(HMConstants::kQVKTZPluginIDResize);
+  ASSERT_EQ(option.initialize(given.get(), nullptr), 0);
+  QVRef<HMExportParams> params(new HMExportParams());
+  EXPECT_FALSE(params->flag());
+
+  // Nothing to save: false, the parameters untouched.
+  EXPECT_FALSE(option.saveStep(params.get(), true));
+  EXPECT_EQ(params->stepCount(), 0u);
+
+  option.fData = "long edge 2048";
+  option.fEdit = 1;
+  ASSERT_TRUE(option.saveStep(params.get(), true));
+  option.fEdit = 0;
+  ASSERT_TRUE(option.saveStep(params.get(), false));
+  ASSERT_EQ(params->stepCount(), 2u);
+  const struct {
+    QByteArray data;
+    int edit;
+  } expected[] = {{"long edge 2048+", 1}, {"long edge 2048-", 0}};
+  for (size_t i = 0; i < 2; ++i) {
+    HMBatchStep* step = params->stepAt(i);
+    EXPECT_EQ(step->pluginID(), HMConstants::kQVKTZPluginIDResize) << i;
+    EXPECT_EQ(step->editStep(), expected[i].edit) << i;
+    ASSERT_NE(step->preset(), nullptr) << i;
+    EXPECT_EQ(step->preset()->info(), expected[i].data) << i;
+    // The creation references are gone: the parameters' step and the step's preset are the only ones.
+    EXPECT_EQ(step->RefCount(), 1) << i;
+    EXPECT_EQ(step->preset()->RefCount(), 1) << i;
+  }
+  EXPECT_NE(params->stepAt(0)->preset(), params->stepAt(1)->preset());
+  EXPECT_EQ(params->getStep(HMConstants::kQVKTZPluginIDResize), params->stepAt(0));
+  EXPECT_EQ(params->getStep(HMConstants::kQVKTZPluginIDResize.toUpper()), nullptr) << "letter case counts";
+
+  // A step let go of by the parameters keeps its preset until it goes itself.
+  QVRef<HMBatchStep> kept = QVRef<HMBatchStep>::Retain(params->stepAt(1));
+  QVRef<KTZPreset> preset = QVRef<KTZPreset>::Retain(kept->preset());
+  params->clearSteps();
+  EXPECT_EQ(params->stepCount(), 0u);
+  EXPECT_EQ(kept->RefCount(), 1);
+  EXPECT_EQ(preset->RefCount(), 2);
+  kept = QVRef<HMBatchStep>();
+  EXPECT_EQ(preset->RefCount(), 1);
+}
+
+TEST_F(ExportPanes, AStepOptionTakesTheModulesProductItsPresetTreesAndOneReferenceToItsInterface) {
+  QVRef<KTZApplyInterface> first(new KTZApplyInterface());
+  QVRef<KTZApplyInterface> second(new KTZApplyInterface());
+  QVRef<KTZPreset> stepPreset(new KTZPreset());
+  const struct {
+    QString module;
+    QString displayName;  // empty: no product
+    bool factoryPresets;
+  } cases[] = {
+      {HMConstants::kQVKTZPluginIDResize, QStringLiteral("Zelk Resize AI 2023"), false},
+      {HMConstants::kQVKTZPluginIDDovraEffects, QStringLiteral("Zelk Effects 2023"), true},
+      {QStringLiteral("com.example.nomodule"), QString(), false},
+  };
+  for (const auto& c : cases) {
+    RecordingStepOption option;
+    QVRef<HMBatchStep> step(new HMBatchStep());
+    step->setPluginID(c.module);
+    step->setPreset(stepPreset.get());
+    EXPECT_EQ(option.initialize(step.get(), first.get()), 0) << c.module.toStdString();
+    EXPECT_EQ(option.pluginID(), c.module);
+    EXPECT_EQ(option.preset(), stepPreset.get()) << "borrowed from the step";
+    EXPECT_EQ(stepPreset->RefCount(), 2) << "the step's and ours, none for the option";
+    EXPECT_EQ(option.displayName(), c.displayName) << c.module.toStdString();
+    EXPECT_EQ(option.product() != nullptr, !c.displayName.isEmpty()) << c.module.toStdString();
+    EXPECT_EQ(option.userPresets().getType(), c.displayName.isEmpty() ? kQVPresetManagerPaths : kQVPresetManagerUser);
+    EXPECT_EQ(option.sharedPresets().getType(), c.displayName.isEmpty() ? kQVPresetManagerPaths : kQVPresetManagerShared);
+    EXPECT_EQ(option.favorites().getType(), c.displayName.isEmpty() ? kQVPresetManagerPaths : kQVPresetManagerFavorites);
+    EXPECT_EQ(option.factoryPresets().getType(), c.factoryPresets ? kQVPresetManagerFactory : kQVPresetManagerPaths)
+        << c.module.toStdString();
+
+    // One reference to the interface at a time: the new one retained, the old one let go.
+    EXPECT_EQ(first->RefCount(), 2);
+    option.setApplyInterface(second.get());
+    EXPECT_EQ(first->RefCount(), 1);
+    EXPECT_EQ(second->RefCount(), 2);
+    option.setApplyInterface(second.get());
+    EXPECT_EQ(second->RefCount(), 2) << "the same interface again";
+  }
+  EXPECT_EQ(second->RefCount(), 1) << "each option let it go when it went";
 }
 
 // ---- file type ----
