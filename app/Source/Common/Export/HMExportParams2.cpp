@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include "QVImageFormatOptions.h"
 #include "QVLog.h"
 
 const QString HMExportParams2::kDefaultZipName = QStringLiteral("Zelk-Export");
@@ -282,4 +283,12 @@ void HMExportParams2::setDirty(bool dirty) {
   if (fWatermark) fWatermark->setDirty(dirty);
   if (fMetadata) fMetadata->setDirty(dirty);
   if (fSharpening) fSharpening->setDirty(dirty);
+}
+
+int HMExportParams2::tiffWriterCompression() const {
+  switch (compressionType()) {
+    case 1: return kQVImageFormatCompressLZW;
+    case 2: return kQVImageFormatCompressZIP;
+    default: return 0;
+  }
 }

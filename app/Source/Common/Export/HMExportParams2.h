@@ -75,6 +75,9 @@ class HMExportParams2 : public CBaseCore {
   HM_EXPORT_PARAMS_STRINGS(HM_DECLARE_STRING)
 #undef HM_DECLARE_STRING
 
+  // The image writer's compression for a TIFF of "compressionType" (1 LZW, 2 ZIP, else none).
+  int tiffWriterCompression() const;
+
   const QVQtPath& destFolder() const { return fDestFolder; }
   // Assigns a different path; marks the record dirty only with markDirty.
   void setDestFolder(const QVQtPath& folder, bool markDirty);

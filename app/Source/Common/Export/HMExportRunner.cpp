@@ -226,6 +226,7 @@ int HMExportRunner::writeOutput(HMExportParams2* params, HMExportPhoto* photo, S
     saver.setFileFormat(type);
     saver.setSaveQuality(std::clamp(params->quality(), 0, 100));
     saver.setBitDepth(type == 2 ? 8 : (params->saveTo16Bit() ? 16 : 8));
+    if (type == 3) saver.setSaveCompressType(params->tiffWriterCompression());
     QVColorProfileRef profile = nullptr;
     if (int err = applyColorProfile(params, profile)) {
       log(logFile, QStringLiteral("Export: The color profile %1 is not installed.\n").arg(params->colorProfileName()));

@@ -344,6 +344,41 @@ TEST_F(ExportOutput, TheFileHasTheBitsPerChannelThePresetAsks) {
   EXPECT_EQ(QString::fromUtf8(tool.readAllStandardOutput()).simplified().toStdString(), "DNG 64");
 }
 
+// A TIFF is written with the compression its preset names, at either depth.
+TEST_F(ExportOutput, TheTiffHasTheCompressionThePresetAsks) {
+  ASSERT_FALSE(QStandardPaths::findExecutable("exiftool").isEmpty())
+      << "exiftool is not installed (scripts/install-packages.sh)";
+  QVRef<HMExportPhoto> photo = Photo("IMG_0092.jpg");
+  // The preset's "compressionType" and the file's TIFF compression tag: 1 none, 5 LZW, 8 Deflate.
+  const struct {
+    int compression;
+    bool sixteen;
+    const char* tag;
+  } cases[] = {{0, false, "1"}, {1, false, "5"}, {2, false, "8"}, {1, true, "5"}, {2, true, "8"}};
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.compression << (c.sixteen ? " 16" : " 8"));
+    QVRef<HMExportParams2> params = Named(QString("{filename}-c%1").arg(++n));
+    params->setFileType(3);
+    params->setCompressionType(c.compression);
+    params->setSaveTo16Bit(c.sixteen);
+    HMExportRunner::Shared shared;
+    HMExportResult result;
+    QVProgressRef progress = QVProgressCreate();
+    EXPECT_EQ(HMExportRunner::exportPhoto(params.get(), photo.get(), shared, nullptr, progress, result), 0);
+    QVProgressRelease(progress);
+    const QString file = fOut + QString("/IMG_0092-c%1.tif").arg(n);
+    ASSERT_TRUE(QFile::exists(file)) << file.toStdString();
+    QProcess tool;
+    tool.start("exiftool", {"-s3", "-n", "-Compression", "-BitsPerSample", file});
+    tool.waitForFinished();
+    const QStringList fields = QString::fromUtf8(tool.readAllStandardOutput()).simplified().split(' ');
+    ASSERT_GE(fields.size(), 2);
+    EXPECT_EQ(fields[0].toStdString(), c.tag);
+    EXPECT_EQ(fields[1].toStdString(), c.sixteen ? "16" : "8");
+  }
+}
+
 // The photo's presets of one profile, depth and size share one document: the first export keeps
 // a copy on the photo, the next ones start from it instead of rendering (a document put there is
 // what they write); presets that make other documents do not share it.

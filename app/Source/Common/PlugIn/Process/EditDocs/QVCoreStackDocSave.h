@@ -48,6 +48,8 @@ class QVCoreStackDocSave : public QObject {
   int saveQuality = 90;
   int proxyQuality = 90;
   int proxyCompressType = 202;
+  // Compression of a written TIFF (205 LZW, 204 ZIP; 0: none).
+  int saveCompressType = 0;
   // The format to write: 10 the layered photo document, 9 DNG, 4 PSD, 2 JPEG, 3 TIFF, 7 PSB,
   // 8 PNG, 11 HEIC (0: the destination's extension says).
   int saveFormat = 10;
@@ -76,6 +78,7 @@ class QVCoreStackDocSave : public QObject {
   void setSaveQuality(int quality) { saveQuality = quality; }
   void setProxyQuality(int quality) { proxyQuality = quality; }
   void setProxyCompressType(int type) { proxyCompressType = type; }
+  void setSaveCompressType(int type) { saveCompressType = type; }
   // A step over the flat document of an export before it is written: it may put another
   // document (one reference) in its place, releasing the one it was given; its failure ends the
   // save with nothing written.

@@ -289,6 +289,7 @@ int QVCoreStackDocSave::saveImpl(QVProgressRef progress, const QVQtPath& path, C
   if (err == 0) {
     options = QVImageFormatOptionsCreate();
     QVImageFormatOptionsSetJpegQuality(options, saveQuality);
+    QVImageFormatOptionsSetCompressType(options, QVImageFormatCompressType(saveCompressType));
     QVImageFormatOptionsSetThreadCount(options, QVProcessGetNumProcessors());
     err = QVImageFormatSaveDoc(url.get(), QVImageFormatType(format), options, fSaveDoc, progress);
     PC_LOG_FAILURE(err);
