@@ -161,8 +161,9 @@ int RunCommand(QStringList args, bool preflightOnly) {
     QJsonObject estimates;
     for (const QVRef<HMExportParams2>& set : sets) {
       double megabytes = 0;
+      const HMExportSizeSample::Measure measured = HMExportMgr::sampleMeasure(set.get(), photos->photoAt(0));
       for (size_t i = 0; i < photos->count(); ++i)
-        megabytes += HMExportMgr::estimateFileSize(set.get(), photos->photoAt(i));
+        megabytes += HMExportMgr::estimateFileSizeAt(set.get(), photos->photoAt(i), measured);
       estimates.insert(set->name(), megabytes);
     }
     Line(QJsonObject{{"preflight", answer}, {"photos", int(photos->count())}, {"ms", ms}, {"estimateMB", estimates}});

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "CBaseCore.h"
+#include "HMExportSizeSample.h"
 #include "HMExportContextInfo.h"
 #include "HMExportJobData.h"
 #include "HMExportParams2.h"
@@ -109,8 +110,15 @@ class HMExportMgr {
   bool preflightWatermarks(HMExportParams2* params, HMExportJobData* job, QWidget* parent);
   // Whether the destination volumes have room for the estimate; the message when not.
   static bool enoughSpace(HMExportParams2* params, HMExportPhotoList* photos, int loggingLevel, QString& message);
-  // The estimated output of one photo in megabytes of 1,000,000 bytes.
-  static double estimateFileSize(HMExportParams2* params, HMExportPhoto* photo);
+  // The estimated output of one photo in megabytes of 1,000,000 bytes: its output pixels at the
+  // bytes per pixel the sample photo's output takes in the preset's format, plus a file's fixed
+  // bytes (HMExportSizeSample; the photo is its own sample when none is given), else a fixed
+  // ratio of the format.
+  static double estimateFileSize(HMExportParams2* params, HMExportPhoto* photo, HMExportPhoto* sample = nullptr);
+  // The sample's measure for the preset (without measure: only one made before), and the
+  // estimate with it (the fixed ratio for an invalid measure).
+  static HMExportSizeSample::Measure sampleMeasure(HMExportParams2* params, HMExportPhoto* sample, bool measure = true);
+  static double estimateFileSizeAt(HMExportParams2* params, HMExportPhoto* photo, const HMExportSizeSample::Measure& measured);
   // The photo's source file, by its catalogue key (empty when unknown).
   static QVQtPath sourcePath(const HMExportPhoto* photo);
   // The photo's size after its crop (empty when it cannot be read).

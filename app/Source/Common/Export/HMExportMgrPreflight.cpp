@@ -17,6 +17,7 @@
 #include "HMUtils.h"
 #include "QVColorProfile.h"
 #include "QVExploreMetadataProperties.h"
+#include "HMExportSizeSample.h"
 #include "QVExplorePhoto.h"
 #include "QVExploreService.h"
 #include "QVLog.h"
@@ -190,8 +191,14 @@ bool HMExportMgr::enoughSpace(HMExportParams2* params, HMExportPhotoList* photos
   // The megabytes each volume needs, by the volume's root.
   std::map<QString, float> volumes;
   float total = 0;
+  // The sample photo's output (the most selected one, else the first) stands for all of them, as measured for the export dialog's
+  // estimate (the check itself exports nothing: it runs before every export on the main thread);
+  // without that measure, the format's fixed ratio.
+  HMExportPhoto* sample = nullptr;
+  if (photos && photos->count() > 0) sample = photos->photoAt(photos->mostSelectedIndex() >= 0 ? size_t(photos->mostSelectedIndex()) : 0);
+  const HMExportSizeSample::Measure measured = sampleMeasure(params, sample, false);
   for (size_t i = 0; photos && i < photos->count(); ++i) {
-    const float estimate = static_cast<float>(estimateFileSize(params, photos->photoAt(i)));
+    const float estimate = static_cast<float>(estimateFileSizeAt(params, photos->photoAt(i), measured));
     total += estimate;
     const QString source = sourcePath(photos->photoAt(i)).path();
     if (!source.isEmpty()) volumes[QStorageInfo(QFileInfo(source).absolutePath()).rootPath()] += estimate;
@@ -248,7 +255,24 @@ _QVRect HMExportMgr::filteredRect(const HMExportPhoto* photo) {
   return rect;
 }
 
-double HMExportMgr::estimateFileSize(HMExportParams2* params, HMExportPhoto* photo) {
+double HMExportMgr::estimateFileSize(HMExportParams2* params, HMExportPhoto* photo, HMExportPhoto* sample) {
+  return estimateFileSizeAt(params, photo, sampleMeasure(params, sample ? sample : photo));
+}
+
+HMExportSizeSample::Measure HMExportMgr::sampleMeasure(HMExportParams2* params, HMExportPhoto* sample, bool measure) {
+  if (!params || !sample || params->exportOriginal()) return {};
+  _QVRect rect = filteredRect(sample);
+  if (rect.width <= 0 || rect.height <= 0) return {};
+  HMExportResizeParams* resize = params->resizeParams();
+  if (resize->enabled()) {
+    _QVRect resized = rect;
+    if (resize->calculate(rect, resized) == 0) rect = resized;
+  }
+  return HMExportSizeSample::measure(params, sample, rect, measure);
+}
+
+double HMExportMgr::estimateFileSizeAt(HMExportParams2* params, HMExportPhoto* photo,
+                                       const HMExportSizeSample::Measure& measured) {
   if (params->exportOriginal()) {
     const QFileInfo source(sourcePath(photo).path());
     return source.exists() ? double(source.size() / 1000000) : 0.0;
@@ -260,6 +284,8 @@ double HMExportMgr::estimateFileSize(HMExportParams2* params, HMExportPhoto* pho
     if (resize->calculate(rect, resized) == 0) rect = resized;
   }
   const int64_t pixels = int64_t(rect.width) * rect.height;
+  if (const double measuredBytes = HMExportSizeSample::bytesFor(measured, params, pixels); measuredBytes > 0)
+    return measuredBytes / 1000000.0;
   const int channels = params->preserveTransparency() ? 4 : 3;
   const int depth = params->saveTo16Bit() ? 2 : 1;
   double bytes = 0;

@@ -100,6 +100,8 @@ int RunnerStepDocument(HMExportParams2* params, QVDocRef& doc, const HMExportRun
 }
 }  // namespace
 
+bool HMExportRunner::needsPixelSteps(HMExportParams2* params) { return RunnerNeedsPixelSteps(params); }
+
 void HMExportRunner::log(QFile* file, const QString& line) {
   static std::mutex lock;
   if (!file) return;
@@ -222,7 +224,8 @@ int HMExportRunner::writeOutput(HMExportParams2* params, HMExportPhoto* photo, S
     // The photo's other presets start from this render (the run keeps it while they are written).
     if (keepRender) saver.setRenderCache(photo->renderSlot());
     // Developed no larger than the preset needs (the photo's own resize settings need it whole).
-    if (!photo->containsResize()) saver.setRenderFitBox(renderBox(params));
+    if (!photo->containsResize())
+      saver.setRenderFitBox(shared.sampleBox.width > 0 ? shared.sampleBox : renderBox(params));
     saver.setFileFormat(type);
     saver.setSaveQuality(std::clamp(params->quality(), 0, 100));
     saver.setBitDepth(type == 2 ? 8 : (params->saveTo16Bit() ? 16 : 8));

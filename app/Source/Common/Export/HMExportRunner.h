@@ -38,6 +38,9 @@ class HMExportRunner {
     HMExportRunnerTurns turns;
     // Whether the written files are added to the catalogue (not for scratch files).
     bool catalogueOutput = true;
+    // A size sample's box the photo is developed to fit into in place of the preset's (0 x 0: the
+    // preset's), so that it is reduced without a pixel step of its own.
+    _QVSize sampleBox{0, 0};
   };
 
   // The folder the photo's files go into for the preset (its fixed subfolder and its generated
@@ -66,6 +69,9 @@ class HMExportRunner {
   // Whether the preset keeps none of the photo's metadata (it embeds none, or its filter keeps
   // no block).
   static bool keepsNoMetadata(HMExportParams2* params);
+  // Whether the preset's output goes through the pixel steps (resize, watermark, sharpening, or
+  // leaving out the metadata), which write it at 8 bits.
+  static bool needsPixelSteps(HMExportParams2* params);
   // The document's metadata for the file: its own with the catalogue's texts of the blocks the
   // preset keeps written over it (none of it when it keeps none), and the reference record.
   static int createMetadata(HMExportParams2* params, const QVExploreMetadataProperties* photoMetadata,

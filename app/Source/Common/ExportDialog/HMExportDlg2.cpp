@@ -87,6 +87,7 @@ HMExportDlg2::HMExportDlg2(const _HMExportContextInfo& context, QWidget* parent)
 }
 
 HMExportDlg2::~HMExportDlg2() {
+  fSamplePool.waitForDone();
   fListener->detach();
   QVNDService::sharedInstance()->removeListener(fListener);
   fListener->Release();
@@ -542,6 +543,8 @@ void HMExportDlg2::paintEvent(QPaintEvent* event) {
   QTimer::singleShot(0, this, [this] {
     fList->traceRows();
     traceControls();
+    // The estimates from the sample photo's export, now that the dialog is up.
+    updateSizeEstimates(false);
   });
 }
 

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QThreadPool>
 
 #include <atomic>
 #include <string>
@@ -14,6 +15,7 @@
 
 #include "HMExportContextInfo.h"
 #include "HMExportParams2.h"
+#include "HMExportSizeSample.h"
 #include "ZarvoModalBackground.h"
 
 class HMExportDlg2Listener;
@@ -75,6 +77,11 @@ class HMExportDlg2 : public QDialog {
 
   // ---- estimates and free space ----
   void updateSizeEstimates(bool warn);
+  // The size sample of the current preset and the sample photo as measured so far; one not made
+  // yet is asked of the sample worker once the dialog is painted.
+  HMExportSizeSample::Measure sampleMeasure();
+  // The sample worker is done: the estimates again.
+  void sampleDone();
   void estimateStorageNeeded(double& megabytes);
   bool checkSpace();
   // The texts of the last refresh.
@@ -157,4 +164,9 @@ class HMExportDlg2 : public QDialog {
   QPointer<ZarvoModalBackground> fBackdrop;
   QElapsedTimer fBuilt;
   bool fPainted = false;
+  // The sample worker: one export of the sample photo at a time; waited for when the dialog goes.
+  QThreadPool fSamplePool;
+  bool fSampling = false;
+  bool fSampleAgain = false;
+  bool fSampleRefresh = false;
 };

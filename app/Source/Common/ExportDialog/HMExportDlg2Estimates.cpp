@@ -1,9 +1,11 @@
 // The export dialog's estimates: the size of one exported file, the space the export needs
 // beside what the destination has free (warned once per shortage), and the check of every
 // preset that will run before the export starts.
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QPointer>
 #include <QStorageInfo>
 
 #include <cmath>
@@ -32,14 +34,49 @@ void HMExportDlg2::estimateStorageNeeded(double& megabytes) {
   megabytes = 0;
   HMExportPhotoList* photos = fContext.photoList;
   if (!fCurrent || !photos) return;
+  // The sample photo's output stands for every photo's.
+  const HMExportSizeSample::Measure measured = sampleMeasure();
   for (size_t i = 0; i < photos->count(); ++i)
-    megabytes += HMExportMgr::estimateFileSize(fCurrent.get(), photos->photoAt(i));
+    megabytes += HMExportMgr::estimateFileSizeAt(fCurrent.get(), photos->photoAt(i), measured);
+}
+
+HMExportSizeSample::Measure HMExportDlg2::sampleMeasure() {
+  const HMExportSizeSample::Measure measured = HMExportMgr::sampleMeasure(fCurrent.get(), demoPhoto(), false);
+  // Not measured for these settings yet: the sample photo is exported on a worker once the dialog
+  // is on screen, and the estimates are refreshed when it is done (until then the format's ratio).
+  if (!measured.valid() && fPainted && !fSampleRefresh && fCurrent && demoPhoto()) {
+    if (fSampling) {
+      fSampleAgain = true;
+    } else {
+      fSampling = true;
+      QVRef<HMExportParams2> params(fCurrent->copy(true));
+      QVRef<HMExportPhoto> photo = QVRef<HMExportPhoto>::Retain(demoPhoto());
+      QPointer<HMExportDlg2> self(this);
+      fSamplePool.start([params, photo, self] {
+        HMExportMgr::sampleMeasure(params.get(), photo.get(), true);
+        QMetaObject::invokeMethod(qApp, [self] {
+          if (self) self->sampleDone();
+        }, Qt::QueuedConnection);
+      });
+    }
+  }
+  return measured;
+}
+
+void HMExportDlg2::sampleDone() {
+  fSampling = false;
+  const bool again = fSampleAgain;
+  fSampleAgain = false;
+  // The refresh with the new measure; settings changed meanwhile ask for theirs.
+  fSampleRefresh = !again;
+  updateSizeEstimates(false);
+  fSampleRefresh = false;
 }
 
 void HMExportDlg2::updateSizeEstimates(bool warn) {
   if (!fCurrent) return;
   HMExportPhoto* sample = demoPhoto();
-  const double fileMB = sample ? HMExportMgr::estimateFileSize(fCurrent.get(), sample) : 0.0;
+  const double fileMB = sample ? HMExportMgr::estimateFileSizeAt(fCurrent.get(), sample, sampleMeasure()) : 0.0;
   fFileSizeText = fileMB > 0 ? tr("Estimated File Size is %1MB").arg(formatFileSize(fileMB)) : QString();
   fFileType->setFileSizeEstimate(fFileSizeText);
   double needed = 0;

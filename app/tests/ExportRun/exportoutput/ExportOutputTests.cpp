@@ -8,6 +8,7 @@
 #include "HMConstants.h"
 #include "HMExportMgr.h"
 #include "HMExportRunner.h"
+#include "HMExportSizeSample.h"
 #include "HMImageDataProvider.h"
 #include "QVExploreBaseItem.h"
 #include "QVExploreService.h"
@@ -28,7 +29,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
+#include <random>
 
 namespace {
 
@@ -377,6 +380,91 @@ TEST_F(ExportOutput, TheTiffHasTheCompressionThePresetAsks) {
     EXPECT_EQ(fields[0].toStdString(), c.tag);
     EXPECT_EQ(fields[1].toStdString(), c.sixteen ? "16" : "8");
   }
+}
+
+// The size estimate against the files the export writes: a photograph's detail and a flat
+// picture in each format the estimate measures, each within a quarter of what was written.
+TEST_F(ExportOutput, TheEstimateFollowsWhatTheExportWrites) {
+  HMExportSizeSample::clear();
+  // Gradients under fine detail and noise, as a photograph has; and the gradients alone.
+  std::mt19937 random(7);
+  std::normal_distribution<double> noise(0, 5);
+  const auto picture = [&](const QString& name, bool detailed) {
+    QImage image(900, 600, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) {
+        const double fine = detailed ? 8 * std::sin(x / 2.5) * std::cos(y / 4.0) + noise(random) : 0.0;
+        const auto level = [&](double base) { return std::clamp(int(base + fine), 0, 255); };
+        image.setPixel(x, y, qRgb(level(120 + 80 * std::sin(x / 150.0)), level(110 + 60 * std::cos(y / 90.0)),
+                                  level(90 + 50 * std::sin((x + y) / 200.0))));
+      }
+    EXPECT_TRUE(image.save(fSource + "/" + name, "JPEG", 95));
+    QVExploreKey key;
+    EXPECT_EQ(QVExploreService::sharedInstance()->catalogFileSync(QVQtPath(fSource + "/" + name), &key), 0);
+    QVRef<HMExportPhoto> photo(new HMExportPhoto());
+    photo->setExploreKey(key);
+    return photo;
+  };
+  QVRef<HMExportPhoto> detailed = picture("detail.jpg", true);
+  QVRef<HMExportPhoto> flat = picture("flat.jpg", false);
+
+  const struct {
+    const char* what;
+    int type, quality, compression;
+    bool sixteen;
+    int longEdge;  // 0: full size
+    const char* extension;
+  } presets[] = {{"JPEG 90", 2, 90, 1, false, 0, "jpg"},   {"JPEG 60 long edge 400", 2, 60, 1, false, 400, "jpg"},
+                 {"PNG 8-bit half", 8, 90, 1, false, 450, "png"}, {"PNG 16-bit", 8, 90, 1, true, 0, "png"},
+                 {"TIFF LZW 16-bit", 3, 90, 1, true, 0, "tif"}, {"TIFF ZIP 8-bit", 3, 90, 2, false, 0, "tif"}};
+  int n = 0;
+  for (const auto& p : presets) {
+    double estimates[2] = {0, 0};
+    int i = 0;
+    for (HMExportPhoto* photo : {detailed.get(), flat.get()}) {
+      SCOPED_TRACE(::testing::Message() << p.what << (photo == flat.get() ? ", flat" : ", detail"));
+      QVRef<HMExportParams2> params = Named(QString("{filename}-e%1").arg(++n));
+      params->setFileType(p.type);
+      params->setQuality(p.quality);
+      params->setCompressionType(p.compression);
+      params->setSaveTo16Bit(p.sixteen);
+      params->setPreserveTransparency(false);
+      params->setColorProfileName("sRGB IEC61966-2.1");
+      if (p.longEdge) {
+        params->resizeParams()->setEnabled(true);
+        params->resizeParams()->setType(2);
+        params->resizeParams()->setResizeByLongEdge(p.longEdge);
+      }
+      const double estimate = HMExportMgr::estimateFileSize(params.get(), photo);
+      // Measured once: asking again encodes nothing.
+      const int encodes = HMExportSizeSample::exportCount();
+      EXPECT_EQ(HMExportMgr::estimateFileSize(params.get(), photo), estimate);
+      EXPECT_EQ(HMExportSizeSample::exportCount(), encodes);
+      HMExportRunner::Shared shared;
+      HMExportResult result;
+      QVProgressRef progress = QVProgressCreate();
+      EXPECT_EQ(HMExportRunner::exportPhoto(params.get(), photo, shared, nullptr, progress, result), 0);
+      QVProgressRelease(progress);
+      const QString stem = photo == flat.get() ? "flat" : "detail";
+      const QFileInfo file(fOut + QString("/%1-e%2.%3").arg(stem).arg(n).arg(p.extension));
+      ASSERT_TRUE(file.exists()) << file.filePath().toStdString();
+      const double written = double(file.size()) / 1e6;
+      EXPECT_GT(estimate, 0.75 * written) << estimate << " MB estimated, " << written << " MB written";
+      EXPECT_LT(estimate, 1.25 * written) << estimate << " MB estimated, " << written << " MB written";
+      estimates[i++] = estimate;
+    }
+    // At full size and 8 bits the detail takes more room (the 16-bit coders find little to gain
+    // in either, and a reduced copy keeps little of the detail).
+    if (!p.sixteen && !p.longEdge)
+      EXPECT_GT(estimates[0], 1.5 * estimates[1]) << p.what << ": the detailed picture needs more room than the smooth one";
+  }
+
+  // A source that cannot be read is estimated by the format's fixed ratio of its pixels.
+  QVRef<HMExportParams2> jpeg = Named("{filename}-gone");
+  ASSERT_TRUE(QFile::remove(fSource + "/flat.jpg"));
+  const double q = 0.9;
+  EXPECT_NEAR(HMExportMgr::estimateFileSize(jpeg.get(), flat.get()), 3.0 * 900 * 600 / (56.1 - 4.57 * q - 46.3 * q * q) / 1e6,
+              1e-3);
 }
 
 // The photo's presets of one profile, depth and size share one document: the first export keeps
