@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
+#include <QMap>
 #include <QTemporaryDir>
 
 #include <chrono>
@@ -237,6 +239,78 @@ TEST_F(ImportJob, FullDiskStopsWithNothingHalfWritten) {
   EXPECT_TRUE(FilesBelow(fDest).isEmpty());
   // Nothing was marked imported: the card offers all of it again.
   EXPECT_EQ(Params()->keysToImport.size(), 3);
+}
+
+// Copies run several at once, but each item keeps its place: across three batches of two folders
+// whose files share their names, every file arrives whole, and of each pair the earlier item keeps
+// the name and the later one gets the free name beside it.
+TEST_F(ImportJob, CopiesMadeSideBySideKeepTheItemsOrder) {
+  const QByteArray base = importcard::Bytes(importcard::Fixture("Canon.jpg"));
+  for (const QString& folder : {QString("100TEST"), QString("101TEST")}) {
+    QDir().mkpath(fCard + "/DCIM/" + folder);
+    for (int i = 0; i < 40; ++i) {
+      QFile file(fCard + QString("/DCIM/%1/S%2.jpg").arg(folder).arg(i, 2, 10, QChar('0')));
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      // Each file its own bytes after the picture, of its own length.
+      file.write(base + QByteArray(i + 1, char('a' + i % 26)) + folder.toLatin1());
+    }
+  }
+  auto params = Params();
+  ASSERT_EQ(params->keysToImport.size(), 83);
+  zelktest::LogCapture log;
+  QVRef<BRImportJob> job = ImportAll(params.get(), 83);
+  EXPECT_TRUE(job->errors().isEmpty());
+  EXPECT_EQ(FilesBelow(fDest).size(), 83);
+  QList<BRImportJobItem*> items;
+  job->getImportItemList(items);
+  QMap<QString, int> firstOfName;
+  for (int i = 0; i < items.size(); ++i) {
+    const BRImportJobItem* item = items[i];
+    EXPECT_EQ(item->result, 0) << item->name.toStdString();
+    EXPECT_EQ(importcard::Bytes(item->destination.path()), importcard::Bytes(item->sourcePath.path()))
+        << item->sourcePath.path().toStdString();
+    if (!firstOfName.contains(item->name)) {
+      firstOfName[item->name] = i;
+      EXPECT_EQ(item->destinationName, item->name) << "the first of its name keeps it";
+    } else {
+      EXPECT_NE(item->destinationName, item->name) << item->sourcePath.path().toStdString();
+    }
+  }
+  int conflicts = 0;
+  for (const std::string& line : log.Lines()) conflicts += line.find("Import name conflict.") != std::string::npos;
+  EXPECT_EQ(conflicts, 40);
+}
+
+// The room a batch's copies need is counted before any is made: with room for five and a half
+// photos, five arrive whole and the sixth stops the import with the one message; the card offers
+// the rest again.
+TEST_F(ImportJob, ABatchThatDoesNotFitStopsWhereTheRoomEnds) {
+  QDir(fCard + "/DCIM/100TEST").removeRecursively();
+  QDir().mkpath(fCard + "/DCIM/100TEST");
+  const QByteArray base = importcard::Bytes(importcard::Fixture("Canon.jpg"));
+  for (int i = 0; i < 12; ++i) {
+    QFile file(fCard + QString("/DCIM/100TEST/E%1.jpg").arg(i, 2, 10, QChar('0')));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(base + QByteArray(8, char('a' + i)));
+  }
+  const qint64 size = base.size() + 8;
+  auto params = Params();
+  ASSERT_EQ(params->keysToImport.size(), 12);
+  QVRef<BRImportJob> job(new BRImportJob());
+  job->setSourcesManager(fManager.get());
+  job->setParams(params.get());
+  job->setFreeBytesProbe([size](const QString&) { return size * 11 / 2; });
+  job->run();
+  EXPECT_EQ(job->stopCode(), 1079);
+  EXPECT_EQ(job->importedCount(), 5);
+  const auto errors = job->errors();
+  ASSERT_EQ(errors.size(), 1);
+  EXPECT_EQ(errors[0].message, QString("Destination %1 is out of space.").arg(fDest));
+  const QStringList placed = FilesBelow(fDest);
+  ASSERT_EQ(placed.size(), 5);
+  for (const QString& name : placed)
+    EXPECT_EQ(QFileInfo(fDest + "/" + name).size(), size) << name.toStdString();
+  EXPECT_EQ(Params()->keysToImport.size(), 7);
 }
 
 TEST_F(ImportJob, PulledCardStopsAndKeepsWhatCame) {

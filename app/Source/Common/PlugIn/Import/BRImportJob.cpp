@@ -7,11 +7,9 @@
 #include <QFileInfo>
 #include <QMutexLocker>
 
-#include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <chrono>
+#include <memory>
+#include <vector>
 
 #include "BRImportItem.h"
 #include "BRImportJobItem.h"
@@ -233,7 +231,7 @@ int BRImportJob::itemFailed(BRImportJobItem* item, int code, const char* message
   return kNextItem;
 }
 
-int BRImportJob::prepareItem(BRImportJobItem* item) {
+int BRImportJob::fetchItem(BRImportJobItem* item, qint64 pending) {
   int rc = downloadItem(item);
   if (rc == 1080) {
     addError(Tr("It appears the Import source has gone offline."), 1080, 3);
@@ -245,10 +243,19 @@ int BRImportJob::prepareItem(BRImportJobItem* item) {
     return 1080;
   }
   fDownloadFailures = 0;
-  rc = saveToTempLocation(item);
+  if (item->sourcePath.isEmpty()) return itemFailed(item, 1005, "Error copying %1 to temp location.", 2);
+  rc = !QFileInfo::exists(item->sourcePath.path()) && !sourceOnline()
+           ? 1050
+           : reserveWorkingFile(item->sourcePath, item->destinationRoot, item->getSize(), pending, item->workingPath);
   if (rc == 1050) addError(Tr("The volume %1 has gone offline.").arg(fSourceRoot.path()), 1050, 3);
+  if (rc == 1079) addError(Tr("Destination %1 is out of space.").arg(item->destinationRoot.path()), 1079, 3);
   if (rc == 1050 || rc == 1079) return rc;
   if (rc != 0) return itemFailed(item, rc, "Error copying %1 to temp location.", 2);
+  return 0;
+}
+
+int BRImportJob::describeItem(BRImportJobItem* item) {
+  int rc = 0;
   if ((rc = extractMetadata(item)) != 0)
     rc = itemFailed(item, rc, "Error extracting metadata for item %1.", 2);
   else if ((rc = assignMetadata(item)) != 0)
@@ -280,24 +287,39 @@ int BRImportJob::finishItem(BRImportJobItem* item) {
   return 0;
 }
 
-int BRImportJob::syncWorkingFiles(const QList<BRImportJobItem*>& items) {
-  // Each working copy reaches the disk before it takes its name; synced together, the file
-  // system commits their data once rather than once a file.
-  for (BRImportJobItem* item : items) {
-    const int fd = ::open(QFile::encodeName(item->workingPath.path()).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    int rc = fd < 0 ? errno : (::fsync(fd) == 0 ? 0 : errno);
-    if (fd >= 0) ::close(fd);
-    if (rc == ENOSPC || rc == EDQUOT) {
-      addError(Tr("Destination %1 is out of space.").arg(item->destinationRoot.path()), 1079, 3);
-      return 1079;
-    }
-    if (rc != 0) {
-      QFile::remove(item->workingPath.path());
+int BRImportJob::placeBatch(const QList<BRImportJobItem*>& items, const std::vector<int>& codes) {
+  // First every item's metadata, folders and name, then the renames: the batch's folders are all
+  // there before its first file arrives in one (a browse that lists the destination then sees
+  // them together).
+  int stop = 0;
+  QList<BRImportJobItem*> described;
+  for (int i = 0; i < items.size() && stop == 0; ++i) {
+    BRImportJobItem* item = items[i];
+    const int copied = codes[size_t(i)];
+    if (copied == 1050 || copied == 1079) {
+      if (copied == 1050) addError(Tr("The volume %1 has gone offline.").arg(fSourceRoot.path()), 1050, 3);
+      if (copied == 1079) addError(Tr("Destination %1 is out of space.").arg(item->destinationRoot.path()), 1079, 3);
+      item->result = copied;
+      stop = copied;
+    } else if (copied != 0) {
       item->workingPath = QVQtPath();
-      itemFailed(item, rc, "Error copying %1 to temp location.", 2);
+      // A copy the cancel stopped is no failure of its item.
+      if (copied == 1007)
+        item->result = copied;
+      else
+        itemFailed(item, copied, "Error copying %1 to temp location.", 2);
+    } else if (describeItem(item) == 0) {
+      described << item;
     }
   }
-  return 0;
+  for (BRImportJobItem* item : std::as_const(described)) {
+    const int done = finishItem(item);
+    if (done > 0) {
+      item->result = done;
+      return done;
+    }
+  }
+  return stop;
 }
 
 void BRImportJob::run() {
@@ -316,25 +338,28 @@ void BRImportJob::run() {
     if (rules->enabled()) fNameEngine.mSequence.store(rules->sequenceStart());
     fNameEngine.mTotal = int(fItems.size());
   }
-  // Items go in batches: each copied under its working name, the batch's copies synced
-  // together, then each placed under its name, catalogued and backed up. A stop ends the run
-  // after the items of its batch copied before it are placed.
+  // Items go in batches: each fetched and given its working name, the batch's copies made and
+  // synced several at once while the batch before it is placed, then each of its items in turn
+  // named, placed, catalogued and backed up. A stop ends the run after the items before it are
+  // placed; what a stop left unplaced goes with the working folder at the clean-up.
   QList<BRImportJobItem*> batch;
   qint64 batchBytes = 0;
-  const auto finishBatch = [&]() -> int {
-    int stop = syncWorkingFiles(batch);
-    for (BRImportJobItem* ready : batch) {
-      if (stop != 0) break;
-      if (ready->workingPath.isEmpty()) continue;  // its sync failed: told already
-      const int done = finishItem(ready);
-      if (done > 0) {
-        ready->result = done;
-        stop = done;
-      }
-    }
-    // What a stop left unplaced goes with the working folder at the clean-up.
+  std::unique_ptr<CopyRun> copied;  // a batch whose copies have ended, not placed yet
+  const auto placeCopied = [&]() -> int {
+    if (!copied) return 0;
+    const int stop = placeBatch(copied->items, copied->codes);
+    copied.reset();
+    return stop;
+  };
+  // Starts the batch's copies, places the batch before it meanwhile and waits for the copies: 0
+  // or the code that stopped the placing (the batch copied is then left unplaced).
+  const auto copyBatch = [&]() -> int {
+    std::unique_ptr<CopyRun> copying = startCopies(batch);
     batch.clear();
     batchBytes = 0;
+    const int stop = placeCopied();
+    finishCopies(*copying);
+    if (stop == 0) copied = std::move(copying);
     return stop;
   };
   for (int i = 0; !stopped && i < fItems.size(); ++i) {
@@ -344,7 +369,8 @@ void BRImportJob::run() {
       break;
     }
     if (progress()) QVProgressDoProgressUpdateStage(progress(), fImportedCount);
-    rc = prepareItem(item);
+    // The batch's earlier items are still to be written; the batches before it are on the disk.
+    rc = fetchItem(item, batchBytes);
     if (rc == 0) {
       batch << item;
       batchBytes += item->getSize();
@@ -352,16 +378,21 @@ void BRImportJob::run() {
     const bool last = i + 1 == fItems.size();
     int stop = rc > 0 ? rc : 0;
     if (stop != 0) item->result = stop;
-    if (stop != 0 || last || cancelled() || batch.size() >= kSyncBatchItems || batchBytes >= kSyncBatchBytes) {
-      const int finished = finishBatch();
-      if (stop == 0) stop = finished;
+    const bool ending = stop != 0 || last || cancelled();
+    if (ending || batch.size() >= kSyncBatchItems || batchBytes >= kSyncBatchBytes) {
+      int placed = copyBatch();
+      // At the end the batch just copied is placed too.
+      if (placed == 0 && ending) placed = placeCopied();
+      if (stop == 0) stop = placed;
     }
     if (stop > 0) {
       fStopCode = stop;
       stopped = true;
     }
   }
-  if (!batch.isEmpty()) finishBatch();
+  // A cancel seen at the top of the loop: what was fetched and copied before it is placed.
+  if (!batch.isEmpty()) copyBatch();
+  placeCopied();
   if (cancelled()) stopped = true;
   // The card goes out when the import went to its end, whatever its last item did.
   if (!stopped && fParams && fParams->ejectWhenDone && !fEjectVolume.isEmpty() && fSourceManager) {

@@ -1,7 +1,7 @@
 // The background work of one import: each chosen file fetched from its source, copied safely
 // (a private temporary name on the destination's volume, synced, its size checked, then renamed
-// into place under a free name), catalogued, backed up and marked imported; at the end the
-// card ejected when asked. Errors are kept for whoever started it.
+// into place under a free name; a batch's copies several at once), catalogued, backed up and
+// marked imported; at the end the card ejected when asked. Errors are kept for whoever started it.
 #pragma once
 
 #include <QList>
@@ -12,7 +12,11 @@
 
 #include <condition_variable>
 #include <functional>
+#include <atomic>
+#include <memory>
 #include <mutex>
+#include <thread>
+#include <vector>
 
 #include "BRImporterItemContext.h"
 #include "HMRenameEngine.h"
@@ -80,6 +84,7 @@ class BRImportJob : public IQVBackgroundTaskMgrImplementation {
   // The steps, in the order run calls them; 0 or a code.
   int setup();
   int downloadItem(BRImportJobItem* item);
+  // The item's synced working copy on its destination's volume, alone (run copies a batch's at once).
   int saveToTempLocation(BRImportJobItem* item);
   int extractMetadata(BRImportJobItem* item);
   // The import's metadata merged into the item's (its own keywords kept, the import's added),
@@ -100,25 +105,47 @@ class BRImportJob : public IQVBackgroundTaskMgrImplementation {
   ~BRImportJob() override;
 
  private:
-  // An item goes in two halves: downloaded and copied to its working file, its metadata read
-  // and its place and name made; then, once its working file is synced, placed, catalogued,
-  // backed up and marked imported. Each: 0, kNextItem after an error of that item, else the
-  // code that stops the import (1050, 1079, 1080).
+  // An item goes in three steps: fetched from its source and given its working file; copied
+  // there and synced, several of a batch at once; then, in the items' order, its metadata read,
+  // its place and name made, placed, catalogued, backed up and marked imported. Each: 0,
+  // kNextItem after an error of that item, else the code that stops the import (1050, 1079, 1080).
   static constexpr int kNextItem = -1;
-  int prepareItem(BRImportJobItem* item);
+  // pending: the bytes the batch's earlier items will write to the same destination.
+  int fetchItem(BRImportJobItem* item, qint64 pending);
+  int describeItem(BRImportJobItem* item);
   int finishItem(BRImportJobItem* item);
-  // Syncs the items' working files: 0, or 1079 when the disk is full; an item whose file cannot
-  // be synced is told as failed and loses its working file.
-  int syncWorkingFiles(const QList<BRImportJobItem*>& items);
+  // A batch's copies into their working files under way: up to kCopyWriters writers take its
+  // items in turn (their syncs overlap on the disk), each copy synced before its writer takes
+  // the next; codes as copyIntoWorkingFile's, by item, once the run is finished.
+  struct CopyRun {
+    QList<BRImportJobItem*> items;
+    std::vector<int> codes;
+    std::atomic<int> next{0};
+    std::vector<std::thread> writers;
+  };
+  std::unique_ptr<CopyRun> startCopies(const QList<BRImportJobItem*>& items) const;
+  // Waits until every copy of the run has ended.
+  static void finishCopies(CopyRun& run);
+  // Places the batch copied: in order, each one's copy code told and the item described (its
+  // metadata, folders and name), then each finished. 0 or the code that stops the import (what
+  // comes after it stays unplaced).
+  int placeBatch(const QList<BRImportJobItem*>& items, const std::vector<int>& codes);
   int itemFailed(BRImportJobItem* item, int code, const char* message, int severity);
-  // A batch's limits: its items and their bytes.
+  // A batch's limits: its items and their bytes; the copies made at once.
   static constexpr int kSyncBatchItems = 32;
   static constexpr qint64 kSyncBatchBytes = qint64(256) << 20;
+  static constexpr int kCopyWriters = 4;
   void addError(const QString& message, int code, int severity);
   bool cancelled() const;
-  // Copies from into a new private working file on the volume of folder (its size checked; its
-  // writing begun, the sync left to the caller): 0 and its path, or 1079 (out of space), 1050
-  // (the source went), the system's code.
+  // A working file for a copy of from of size bytes on the volume of folder, after checking that
+  // it has room for them beside pending bytes still to be written: 0 and its path (nothing made
+  // yet), or 1079 (out of space), the system's code.
+  int reserveWorkingFile(const QVQtPath& from, const QVQtPath& folder, qint64 size, qint64 pending, QVQtPath& temporary);
+  // Copies from into the new file temporary and syncs it (its size checked against the source's):
+  // 0, or 1079 (out of space), 1050 (the source went), 1007 (cancelled), the system's code; on an
+  // error nothing is left at temporary. Any thread.
+  int copyIntoWorkingFile(const QVQtPath& from, const QVQtPath& temporary) const;
+  // Both: a synced private working copy of from on the volume of folder.
   int copyToTemporary(const QVQtPath& from, const QVQtPath& folder, qint64 size, QVQtPath& temporary);
   // Renames temporary into folder under name, or a free name beside it on a clash; the name
   // used in outName.

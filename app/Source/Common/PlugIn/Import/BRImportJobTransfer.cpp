@@ -1,7 +1,8 @@
 // The import job's byte moves: the working copy made under a private temporary name on the
-// destination's volume (its size checked against the source's, synced with its batch), renamed into place
-// under a free name, catalogued with the import's metadata, capture date and develop preset; the
-// backup made the same way from the placed file. The source is only ever read.
+// destination's volume (its size checked against the source's, synced; a batch's several at
+// once), renamed into place under a free name, catalogued with the import's metadata, capture
+// date and develop preset; the backup made the same way from the placed file. The source is only
+// ever read.
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -14,6 +15,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <thread>
 #include <vector>
 
 #include "BRCaptureDateBase.h"
@@ -69,9 +73,15 @@ qint64 BRImportJob::freeBytes(const QString& folder) const {
   return qint64(bytes);
 }
 
-int BRImportJob::copyToTemporary(const QVQtPath& from, const QVQtPath& folder, qint64 size, QVQtPath& temporary) {
+int BRImportJob::reserveWorkingFile(const QVQtPath& from, const QVQtPath& folder, qint64 size, qint64 pending,
+                                    QVQtPath& temporary) {
+  temporary = QVQtPath();
   const qint64 free = freeBytes(folder.path());
-  if (free >= 0 && free < size) return 1079;
+  if (free >= 0 && free - pending < size) return 1079;
+  return workingFile(folder, legalName(from.filename()), temporary);
+}
+
+int BRImportJob::copyIntoWorkingFile(const QVQtPath& from, const QVQtPath& temporary) const {
   const int in = ::open(QFile::encodeName(from.path()).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
   if (in < 0) return sourceOnline() ? errno : 1050;
   struct stat st {};
@@ -79,21 +89,16 @@ int BRImportJob::copyToTemporary(const QVQtPath& from, const QVQtPath& folder, q
     ::close(in);
     return EINVAL;
   }
-  int rc = workingFile(folder, legalName(from.filename()), temporary);
-  if (rc != 0) {
-    ::close(in);
-    return rc;
-  }
-  const int out = ::open(QFile::encodeName(temporary.path()).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  const QByteArray to = QFile::encodeName(temporary.path());
+  const int out = ::open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (out < 0) {
-    rc = errno;
+    const int rc = errno;
     ::close(in);
-    temporary = QVQtPath();
     return rc;
   }
   std::vector<char> buffer(kChunk);
   qint64 copied = 0;
-  rc = 0;
+  int rc = 0;
   while (rc == 0) {
     if (cancelled()) {
       rc = 1007;
@@ -107,23 +112,50 @@ int BRImportJob::copyToTemporary(const QVQtPath& from, const QVQtPath& folder, q
     }
     if (n == 0) break;
     rc = WriteAll(out, buffer.data(), size_t(n));
-    // The disk starts writing each chunk while the next is read, so the batch's sync waits only
+    // The disk starts writing each chunk while the next is read, so the sync below waits only
     // for the last ones.
     if (rc == 0) ::sync_file_range(out, copied, n, SYNC_FILE_RANGE_WRITE);
     copied += n;
   }
-  // The sync comes later, with the other working copies of its batch (before any is named).
+  // The copy reaches the disk before it can take its name.
+  if (rc == 0 && ::fsync(out) != 0) rc = errno;
   if (::close(out) != 0 && rc == 0) rc = errno;
   ::close(in);
   // What reached the disk must be the whole source as it was opened.
   if (rc == 0 && (copied != qint64(st.st_size) || QFileInfo(temporary.path()).size() != copied))
     rc = sourceOnline() ? EIO : 1050;
   if (rc == ENOSPC || rc == EDQUOT) rc = 1079;
-  if (rc != 0) {
-    ::unlink(QFile::encodeName(temporary.path()).constData());
-    temporary = QVQtPath();
-  }
+  if (rc != 0) ::unlink(to.constData());
   return rc;
+}
+
+int BRImportJob::copyToTemporary(const QVQtPath& from, const QVQtPath& folder, qint64 size, QVQtPath& temporary) {
+  int rc = reserveWorkingFile(from, folder, size, 0, temporary);
+  if (rc == 0 && (rc = copyIntoWorkingFile(from, temporary)) != 0) temporary = QVQtPath();
+  return rc;
+}
+
+std::unique_ptr<BRImportJob::CopyRun> BRImportJob::startCopies(const QList<BRImportJobItem*>& items) const {
+  auto run = std::make_unique<CopyRun>();
+  run->items = items;
+  run->codes.assign(size_t(items.size()), 0);
+  CopyRun* copies = run.get();
+  // Several files written and synced at once: the file system commits their flushes together.
+  const int writers = std::min<int>(kCopyWriters, int(items.size()));
+  for (int w = 0; w < writers; ++w)
+    run->writers.emplace_back([this, copies] {
+      // The items are only read here (at, never the detaching operator[]).
+      for (int i = copies->next++; i < copies->items.size(); i = copies->next++) {
+        const BRImportJobItem* item = copies->items.at(i);
+        copies->codes[size_t(i)] = copyIntoWorkingFile(item->sourcePath, item->workingPath);
+      }
+    });
+  return run;
+}
+
+void BRImportJob::finishCopies(CopyRun& run) {
+  for (std::thread& writer : run.writers) writer.join();
+  run.writers.clear();
 }
 
 int BRImportJob::workingFile(const QVQtPath& folder, const QString& name, QVQtPath& out) {
@@ -196,9 +228,8 @@ int BRImportJob::placeFile(const QVQtPath& temporary, const QVQtPath& folder, co
 
 int BRImportJob::saveToTempLocation(BRImportJobItem* item) {
   if (item->sourcePath.isEmpty()) return 1005;
-  const qint64 size = item->getSize();
   if (!QFileInfo::exists(item->sourcePath.path()) && !sourceOnline()) return 1050;
-  const int rc = copyToTemporary(item->sourcePath, item->destinationRoot, size, item->workingPath);
+  const int rc = copyToTemporary(item->sourcePath, item->destinationRoot, item->getSize(), item->workingPath);
   if (rc == 1079) addError(TrTransfer("Destination %1 is out of space.").arg(item->destinationRoot.path()), 1079, 3);
   return rc;
 }
@@ -340,17 +371,8 @@ int BRImportJob::saveToBackup(BRImportJobItem* item) {
     addError(TrTransfer("Backup %1 is out of space.").arg(item->backupRoot.path()), 1079, 2);
     return rc;
   }
+  // The backup's copy, too, reached the disk before it takes its name.
   if (rc != 0) return rc;
-  // The backup's copy, too, reaches the disk before it takes its name.
-  const int fd = ::open(QFile::encodeName(temporary.path()).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-  rc = fd < 0 ? errno : (::fsync(fd) == 0 ? 0 : errno);
-  if (fd >= 0) ::close(fd);
-  if (rc != 0) {
-    QFile::remove(temporary.path());
-    if (rc != ENOSPC && rc != EDQUOT) return rc;
-    addError(TrTransfer("Backup %1 is out of space.").arg(item->backupRoot.path()), 1079, 2);
-    return 1079;
-  }
   const QString wanted = target.filename();
   QString placed;
   rc = placeFile(temporary, item->backupFolder, wanted, placed);
