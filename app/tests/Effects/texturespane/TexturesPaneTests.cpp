@@ -6,11 +6,13 @@
 // Colorize are the filter's, the colourize colour is one step per pick (live while it moves, put
 // back by a cancel) and its controls follow the Colorize box; an entry highlighted in an open
 // list is shown with no step and taken back when the list closes without a choice; Fit to Canvas
-// is one step that ends the automatic fit; the style buttons apply the program's texture styles.
+// is one step that ends the automatic fit; the style buttons apply the program's texture styles;
+// Tab goes from the hue shift's field to the hue fill's.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QFile>
 
 #include "AssetPaneTestSupport.h"
@@ -19,6 +21,8 @@
 #include "ZarvoColorPickerButton.h"
 #include "ZarvoComboBoxBase.h"
 #include "ZarvoHSliderEditWidget.h"
+#include "ZarvoIntLineEditBase.h"
+#include "ZarvoSteppedHSliderEditWidgetBase.h"
 #include "render/QVStackTexture.h"
 
 using panetest::Key;
@@ -224,6 +228,20 @@ TEST_F(TexturesPaneTest, FitToCanvasIsOneStepThatEndsTheAutomaticFit) {
   pane->reload();
   QApplication::processEvents();
   EXPECT_TRUE(fit->isChecked()) << "the box shows the stored fit";
+}
+
+TEST_F(TexturesPaneTest, TabGoesFromTheHueShiftsFieldToTheHueFillsThenOnAsTheTableSays) {
+  MakePane();
+  QWidget* shift = pane->findChild<ZarvoSteppedHSliderEditWidgetBase*>(QStringLiteral("hueSlider"))->lineEdit();
+  QWidget* fill = pane->findChild<ZarvoHSliderEditWidget*>(QStringLiteral("hueColorSlider"))->lineEdit();
+  QWidget* amount = pane->findChild<ZarvoHSliderEditWidget*>(QStringLiteral("amountColorSlider"))->lineEdit();
+  const QList<QWidget*> order = pane->tabFocusList();
+  const qsizetype at = order.indexOf(shift);
+  ASSERT_GE(at, 0);
+  ASSERT_LT(at + 2, order.size());
+  EXPECT_EQ(order[at + 1], fill);
+  EXPECT_EQ(order[at + 2], amount) << "the table's next field follows";
+  EXPECT_EQ(order.count(fill), 1);
 }
 
 TEST_F(TexturesPaneTest, TheStyleButtonsApplyTheTextureStyles) {

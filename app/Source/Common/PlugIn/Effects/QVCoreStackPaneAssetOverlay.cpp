@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QToolButton>
 
 #include "HMPlaceTrace.h"
@@ -20,6 +21,8 @@
 #include "ZarvoColorPickerButton.h"
 #include "ZarvoComboBoxBase.h"
 #include "ZarvoHSliderEditWidget.h"
+#include "ZarvoIntLineEditBase.h"
+#include "ZarvoSteppedHSliderEditWidgetBase.h"
 #include "ZarvoTransformButtons.h"
 
 QVCoreStackPaneAssetOverlay::Keys QVCoreStackPaneAssetOverlay::texturizerKeys(
@@ -107,6 +110,7 @@ void QVCoreStackPaneAssetOverlay::bindColorize(QAbstractButton* box, QWidget* wi
   mColorize = box;
   mColorizeWidget = widget;
   mColorizeAmount = amount;
+  mHueFill = hueFill;
   bindColorWellShares(well, colorKey, step);
   const int which = 0;
   bindHueSlider(which, hueFill, step);
@@ -116,6 +120,15 @@ void QVCoreStackPaneAssetOverlay::bindColorize(QAbstractButton* box, QWidget* wi
        {static_cast<QWidget*>(box), static_cast<QWidget*>(dropper), findChild<QWidget*>(QStringLiteral("cbInvert"))})
     if (traced) HMPlaceTrace::watch(traced, QStringLiteral("pane: widget ") + traced->objectName());
   HMPlaceTrace::watch(well, QStringLiteral("pane: widget ") + well->objectName());
+}
+
+void QVCoreStackPaneAssetOverlay::setTabFocusList(const QList<QWidget*>& widgets) {
+  QList<QWidget*> list = widgets;
+  const auto* shift = findChild<ZarvoSteppedHSliderEditWidgetBase*>(QStringLiteral("hueSlider"));
+  QWidget* fill = mHueFill ? mHueFill->lineEdit() : nullptr;
+  const qsizetype at = shift ? list.indexOf(shift->lineEdit()) : -1;
+  if (fill && at >= 0 && !list.contains(fill)) list.insert(at + 1, fill);
+  QVCoreStackPaneColorWells::setTabFocusList(list);
 }
 
 void QVCoreStackPaneAssetOverlay::bindFitToCanvas(QAbstractButton* box, const char* key) {

@@ -4,6 +4,8 @@
 // to canvas over the keys of the pane's filter.
 #pragma once
 
+#include <QList>
+
 #include "KTZAssetMgr.h"
 #include "QVCoreStackPaneColorWells.h"
 
@@ -35,6 +37,8 @@ class QVCoreStackPaneAssetOverlay : public QVCoreStackPaneColorWells {
   int reload() override;
   void itemDescChanged(QVCoreStackPaneItemDesc* desc) override;
   void checkBoxAboutToChange(QVCoreStackPaneItemDesc* desc, bool checked) override;
+  // The table's edit fields, the colourize hue fill's right after the hue shift's ("hueSlider").
+  void setTabFocusList(const QList<QWidget*>& widgets) override;
 
   // Turns the asset a quarter clockwise (kind 0) or mirrors it left to right (1) or top to bottom
   // (2): one undo step each.
@@ -98,6 +102,7 @@ class QVCoreStackPaneAssetOverlay : public QVCoreStackPaneColorWells {
   QAbstractButton* mColorize = nullptr;
   QWidget* mColorizeWidget = nullptr;
   ZarvoHSliderEditWidget* mColorizeAmount = nullptr;
+  ZarvoHSliderEditWidget* mHueFill = nullptr;
   QAbstractButton* mFitToCanvas = nullptr;
   const char* mFitKey = nullptr;
   // The category and side the name list holds.
