@@ -2,7 +2,8 @@
 # Under an X server with a window manager: a flat grey photo opened in the edit module; on the
 # Effects tab "Borders" added from the picker frames the photo with the program's first border at
 # once (its edges dark), and its "Instant" style button makes it a cream border (the edges light)
-# as one step; "Textures" added then shows the program's first texture at once (the photo
+# as one step; its Fit Image row shows the photo smaller in a white mat as one step, undone by
+# Ctrl+Z; "Textures" added then shows the program's first texture at once (the photo
 # drawn with a spread of levels). A 64 x 64 black-and-white checker, the only texture of a category
 # of the user's extras, chosen in the category list at 100 % opacity in the normal mode draws the
 # checker over the photo (correlation >= 0.9 with the checker stretched to the photo), and the
@@ -13,8 +14,8 @@
 # <= -90); Colorize warms the photo with its colour; the colour dropper and a click on a dark square
 # of the photo take that square's colour as the colourize colour (the warmth gone); Fit to Canvas and the "Grunge" style
 # button are one step each, the style replacing the checker; each is one step.
-# The screens are kept as <build>/screenshots/edit_effects_assets_{start,border,border_style,added,checker,rotated,
-# highlighted,closed,inverted,colorized,dropped,style}.png.
+# The screens are kept as <build>/screenshots/edit_effects_assets_{start,border,border_style,fit_image,fit_undone,
+# added,checker,rotated,highlighted,closed,inverted,colorized,dropped,style}.png.
 . "$(dirname "$0")/lib.sh"
 [ -n "${DISPLAY:-}" ] || fail "no DISPLAY: run under scripts/with-xvfb.sh"
 QT_XCB_GL_INTEGRATION=none
@@ -101,6 +102,16 @@ while :; do
   sleep 0.3
 done
 echo "border style Instant: the edge's grey $EDGE -> $EDGE1"
+# The Fit Image row typed to 60: the whole photo shown smaller under the border, a white mat
+# around it (a point a ninth of the way in, the grey photo before, is the mat), one step; Ctrl+Z
+# brings the photo back there.
+MAT="$((X0 + W / 9)) $((Y0 + H / 2 - H / 20)) $((W / 40)) $((H / 10))"
+MAT0=$(grey edit_effects_assets_border_style $MAT) || exit 1
+typed_step fitImageSlider 60 "Fit Image"
+wait_grey edit_effects_assets_fit_image $MAT above 235
+MAT1=$LEVEL_NOW
+undo_to edit_effects_assets_fit_undone $MAT below $((MAT1 - 40)) "$MAT0"
+echo "fit image 60: a ninth of the way in $MAT0 -> $MAT1 -> undo $LEVEL_NOW"
 BORDERED=$(spread edit_effects_assets_border_style) || exit 1
 add_effect "textures" "Textures"
 ad_deadline=$(($(now_ms) + 60000))

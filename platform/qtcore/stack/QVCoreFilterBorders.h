@@ -26,4 +26,7 @@ class QVCoreFilterBorders {
   // The border's scale over the frame of a thickness 0..1 ("BordersThickness"): 1 (the border
   // as drawn) to 1.25 (its edges pushed out, a thinner border).
   static float scaleOfThickness(float thickness);
+  // The photo's scale under the border of a Fit Image 0..1 ("BordersFitImage"): 1 (the whole
+  // frame) to 0.5 (half its size, in a mat); a value past the slider is its end, NaN none.
+  static float scaleOfFitImage(float fit);
 };

@@ -2,16 +2,21 @@
 // shows and draws the first border of the first category at full opacity, its transparent middle
 // kept; a border chosen is one step named after it and the user's own are marked so; the rotate
 // and flip buttons are one step each on the borders' keys; the tone rows, Colorize, its colour
-// and Fit to Canvas are the borders filter's, one step each; the style buttons apply the
-// program's border styles.
+// and Fit to Canvas are the borders filter's, one step each; Fit Image is a slider of the table
+// on its key, one step, its label and tool tip the form's, and Tab goes from the hue shift's
+// field to the hue fill's; the style buttons apply the program's border styles.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QLineEdit>
 
 #include "AssetPaneTestSupport.h"
 #include "QVCoreFilterBorders.h"
 #include "QVCoreStackPaneBorders.h"
 #include "ZarvoColorPickerButton.h"
+#include "ZarvoHSliderEditWidget.h"
+#include "ZarvoIntLineEditBase.h"
+#include "ZarvoSteppedHSliderEditWidgetBase.h"
 #include "render/QVStackTexture.h"
 
 using panetest::Key;
@@ -83,6 +88,32 @@ TEST_F(BordersPaneTest, ToneColorizeAndFitAreTheBordersKeysOneStepEach) {
   EXPECT_EQ(undo.count(), 4);
   undo.undo();
   EXPECT_FLOAT_EQ(item->paramQVVec3F(Key("BordersColorizeColor")).y, 0.6f);
+}
+
+TEST_F(BordersPaneTest, FitImageIsOneStepOnItsKeyAndTabGoesFromHueShiftToHueFill) {
+  MakePane();
+  auto* fitImage = pane->findChild<ZarvoHSliderEditWidget*>(QStringLiteral("fitImageSlider"));
+  ASSERT_NE(fitImage, nullptr);
+  EXPECT_EQ(fitImage->toolTip(), "Adjust the size of the image under the border");
+  auto* label = pane->findChild<QWidget*>(QStringLiteral("fitImageLabel"));
+  ASSERT_NE(label, nullptr);
+  EXPECT_FLOAT_EQ(item->paramFloat(Key("BordersFitImage")), 0.0f) << "the whole photo by default";
+  fitImage->setValue(40);
+  emit fitImage->valueChanged(40);
+  ASSERT_EQ(undo.count(), 1);
+  EXPECT_TRUE(undo.text(0).startsWith("Fit Image")) << undo.text(0).toStdString();
+  EXPECT_NEAR(item->paramFloat(Key("BordersFitImage")), 0.4f, 1e-4);
+  undo.undo();
+  EXPECT_FLOAT_EQ(item->paramFloat(Key("BordersFitImage")), 0.0f);
+  const QList<QWidget*> order = pane->tabFocusList();
+  QWidget* shiftField = pane->findChild<ZarvoSteppedHSliderEditWidgetBase*>(QStringLiteral("hueSlider"))->lineEdit();
+  QWidget* fillField = pane->findChild<ZarvoHSliderEditWidget*>(QStringLiteral("hueColorSlider"))->lineEdit();
+  QWidget* fitField = fitImage->lineEdit();
+  const qsizetype shift = order.indexOf(shiftField);
+  ASSERT_GE(shift, 0);
+  ASSERT_LT(shift + 1, order.size());
+  EXPECT_EQ(order[shift + 1], fillField);
+  EXPECT_TRUE(order.contains(fitField)) << "the Fit Image field in the chain";
 }
 
 TEST_F(BordersPaneTest, TheStyleButtonsApplyTheBorderStyles) {

@@ -2,6 +2,7 @@
 #include "QVCoreFilterBorders.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 
 #include "QVCoreFilterTexturizer.h"
@@ -36,4 +37,8 @@ uint32_t QVCoreFilterBorders::blendOfMode(int mode) {
 
 float QVCoreFilterBorders::scaleOfThickness(float thickness) {
   return 1.0f + 0.25f * std::clamp(thickness, 0.0f, 1.0f);
+}
+
+float QVCoreFilterBorders::scaleOfFitImage(float fit) {
+  return std::isfinite(fit) ? 1.0f - 0.5f * std::clamp(fit, 0.0f, 1.0f) : 1.0f;
 }

@@ -694,6 +694,9 @@ void FillEffectsLooks(const QVCoreStackCtrlr& stack, QVStackRecipe& recipe) {
       FillTone(item, kBordersTone, border);
       border.fitToCanvas = ParamBool(item, "BordersFitToCanvas");
       if (border.fitToCanvas) CanvasOfLayer(stack, border);
+      // The first border that fits the image under it sets how much smaller the photo is shown.
+      const float fit = QVCoreFilterBorders::scaleOfFitImage(Param(item, "BordersFitImage"));
+      if (recipe.fitImage == 1.0f) recipe.fitImage = fit;
     } else if (bundle->classID() == QLatin1String("sun_flare")) {
       const QVCoreStackItem* item =
           bundle->stackItemWithClassID(QString::fromLatin1(QVCoreFilterSunFlare::kFilterID));

@@ -148,12 +148,22 @@ int MakeGeometry(const QVStackRecipe& r, const QVStackSource& source, QVStackGeo
   const double u0 = ccx - (r00 * fw / 2 + r01 * fh / 2), u1 = ccy - (r10 * fw / 2 + r11 * fh / 2);
   double m[4], t[2];
   QVStackOrientationMap(orientation, sensor.width, sensor.height, m, t);
-  g.a = m[0] * a00 + m[1] * a10;
-  g.b = m[0] * a01 + m[1] * a11;
-  g.c = m[2] * a00 + m[3] * a10;
-  g.d = m[2] * a01 + m[3] * a11;
-  g.tx = m[0] * u0 + m[1] * u1 + t[0];
-  g.ty = m[2] * u0 + m[3] * u1 + t[1];
+  // A border's Fit Image shows the photo smaller about the output's centre: the output position
+  // p is first taken to c + (p - c) / k, the position the whole photo has it at.
+  const double k = std::isfinite(r.fitImage) ? std::clamp(double(r.fitImage), 0.5, 1.0) : 1.0;
+  g.fitImage = k;
+  const double ex = 0.5 * outW * (1.0 - 1.0 / k), ey = 0.5 * outH * (1.0 - 1.0 / k);
+  const Mat33 unfit{1 / k, 0, ex, 0, 1 / k, ey, 0, 0, 1};
+  {
+    const double f00 = a00 / k, f01 = a01 / k, f10 = a10 / k, f11 = a11 / k;
+    const double v0 = u0 + a00 * ex + a01 * ey, v1 = u1 + a10 * ex + a11 * ey;
+    g.a = m[0] * f00 + m[1] * f10;
+    g.b = m[0] * f01 + m[1] * f11;
+    g.c = m[2] * f00 + m[3] * f10;
+    g.d = m[2] * f01 + m[3] * f11;
+    g.tx = m[0] * v0 + m[1] * v1 + t[0];
+    g.ty = m[2] * v0 + m[3] * v1 + t[1];
+  }
   g.axisAligned = rest == 0;
   // The keystone's rectangle to its quadrilateral, in the frame at 100 %; none for corners that
   // are refused or change nothing.
@@ -168,6 +178,7 @@ int MakeGeometry(const QVStackRecipe& r, const QVStackSource& source, QVStackGeo
       const Mat33 toFrame{1 / sx, 0, 0, 0, 1 / sy, 0, 0, 0, 1}, fromFrame{sx, 0, 0, 0, sy, 0, 0, 0, 1};
       toOriented = Mul(toOriented, Mul(fromFrame, Mul(keystone, toFrame)));
     }
+    if (k < 1.0) toOriented = Mul(toOriented, unfit);
     const Mat33 toSensor{m[0], m[1], t[0], m[2], m[3], t[1], 0, 0, 1};
     const Mat33 unTransform =
         r.transform.identity() ? Mat33{1, 0, 0, 0, 1, 0, 0, 0, 1} : TransformInverse(r.transform, ow, oh);

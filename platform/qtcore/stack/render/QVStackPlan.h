@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -48,6 +49,16 @@ struct QVStackGeometry {
   // sx = a x + b y + tx, sy = c x + d y + ty.
   double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
   bool axisAligned = true;  // no rotation but quarter turns and mirrors
+  // A border's Fit Image: the photo shown smaller by this factor (0.5..1) about the output's
+  // centre, the map above already taking each output position to the photo it shows there; the
+  // margin around it (inFitMargin) shows the border's mat.
+  double fitImage = 1.0;
+  // Whether the output position (x, y) lies in that margin, outside the photo shown.
+  bool inFitMargin(double x, double y) const {
+    if (!(fitImage < 1.0)) return false;
+    const double hw = 0.5 * fitImage * outWidth, hh = 0.5 * fitImage * outHeight;
+    return std::abs(x - 0.5 * outWidth) > hw || std::abs(y - 0.5 * outHeight) > hh;
+  }
   // The transform bundle's map instead (not the identity): output position to the sensor frame as
   // one homography, row-major, (sx, sy, w) = h (x, y, 1); positions it sends outside the frame
   // are black.

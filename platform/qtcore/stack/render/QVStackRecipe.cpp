@@ -61,7 +61,8 @@ int QVStackRecipe::validate() const {
                           transform.scale,
                           transform.aspect,
                           transform.shift,
-                          transform.rise};
+                          transform.rise,
+                          fitImage};
   for (float v : values)
     if (!std::isfinite(v)) return kQVResultBadParam;
   for (const EffectsDenoiseRange& r : effectsDenoiseRanges)

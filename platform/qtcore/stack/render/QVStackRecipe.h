@@ -582,6 +582,12 @@ struct QVStackRecipe {
   // empty) renders only that rectangle of the scaled output.
   float scale = 1.0f;
   _QVSize box{0, 0};
+  // A border's "BordersFitImage" (the first rendered border bundle with one): the photo shown
+  // smaller by this factor, 0.5..1, about the output's centre, within an output of the same size;
+  // the margin it leaves is the border's white mat, laid before the effects' textures. Every
+  // position taken back to the photo (masks, retouch, the tools' points) goes through the same
+  // map.
+  float fitImage = 1.0f;
   _QVRect viewRegion{0, 0, 0, 0};
 
   // --- output ---

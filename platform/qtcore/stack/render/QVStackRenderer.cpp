@@ -175,9 +175,17 @@ void ApplyVignettes(const QVStackPlan& plan, int32_t y0, int32_t y1, float* rows
 // at any scale and in any band.
 void ApplyTextures(const QVStackPlan& plan, int32_t y0, int32_t y1, float* rows) {
   const std::vector<QVStackRecipe::EffectsTexture>& textures = plan.recipe.effectsTextures;
-  if (textures.empty()) return;
   const QVStackGeometry& g = plan.geometry;
   const int32_t width = g.region.width;
+  // A border's Fit Image: its mat, white, about the smaller photo, under every picture.
+  if (g.fitImage < 1.0)
+    for (int32_t y = y0; y < y1; ++y) {
+      float* row = rows + size_t(y - y0) * size_t(width) * 3;
+      const double oy = double(g.region.y + y) + 0.5;
+      for (int32_t x = 0; x < width; ++x)
+        if (g.inFitMargin(double(g.region.x + x) + 0.5, oy)) std::fill_n(row + size_t(x) * 3, 3, 1.0f);
+    }
+  if (textures.empty()) return;
   if (g.outWidth <= 0 || g.outHeight <= 0) return;
   const double aspect = double(g.outWidth) / double(g.outHeight);
   for (const QVStackRecipe::EffectsTexture& t : textures) {
@@ -596,9 +604,11 @@ int QVStackRenderer::State::render(QVStackPlan& plan, const QVStackRenderOptions
     for (int32_t y = 0; y < height; ++y)
       for (int32_t x = 0; x < width; ++x) {
         double sx = 0, sy = 0;
-        const bool inside = g.sensorOf(g.region.x + x + 0.5, g.region.y + y + 0.5, sx, sy) && sx >= 0 && sy >= 0 &&
-                            sx <= g.frameWidth && sy <= g.frameHeight;
-        if (!inside) uncovered[size_t(y) * size_t(width) + size_t(x)] = 1;
+        const double ox = g.region.x + x + 0.5, oy = g.region.y + y + 0.5;
+        const bool inside = g.sensorOf(ox, oy, sx, sy) && sx >= 0 && sy >= 0 && sx <= g.frameWidth &&
+                            sy <= g.frameHeight;
+        // A Fit Image's mat is the border's, not the photo's to fill.
+        if (!inside && !g.inFitMargin(ox, oy)) uncovered[size_t(y) * size_t(width) + size_t(x)] = 1;
       }
     const bool whole = g.region.x == 0 && g.region.y == 0 && width == g.outWidth && height == g.outHeight;
     if (whole) {

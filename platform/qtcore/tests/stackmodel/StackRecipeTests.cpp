@@ -491,7 +491,8 @@ TEST(StackRecipe, TheEffectsFilmGrainsReachTheRecipeWithTheirFilmsPicture) {
 }
 
 // The textures', borders' and sun flares' tone reaches the recipe (the colourize colour as the
-// working colour, and only while Colorize is on), and the fit to canvas of textures and borders.
+// working colour, and only while Colorize is on), the fit to canvas of textures and borders, and
+// a border's Fit Image, which points on the photo shown are taken back through.
 TEST(StackRecipe, TheOverlaysToneAndFitReachTheRecipe) {
   QTemporaryDir folder;
   QImage picture(8, 8, QImage::Format_RGB32);
@@ -566,6 +567,35 @@ TEST(StackRecipe, TheOverlaysToneAndFitReachTheRecipe) {
   QVStackRecipe plain;
   ASSERT_EQ(QVStackRecipeMaker::fill(*stack, params, plain), 0);
   EXPECT_EQ(plain.effectsTextures[0].tone.colorize, 0.0f);
+  EXPECT_FLOAT_EQ(plain.fitImage, 1.0f) << "no Fit Image: the whole photo";
+  // The border's Fit Image shows the photo smaller, and a point on the photo shown (a heal's, a
+  // mask's) is taken back to the photo through it.
+  const _QVRectF frame = stack->filteredImageRectAt100();
+  const QPointF centre(frame.width / 2.0, frame.height / 2.0), away(frame.width / 5.0, -frame.height / 7.0);
+  QPointF wholeAt, fittedAt;
+  double wholeScale = 0, fittedScale = 0;
+  ASSERT_EQ(stack->photoPointOfCanvas(centre + away, wholeAt, wholeScale), 0);
+  _QVPointF wholeSensor{}, fittedSensor{};
+  ASSERT_EQ(stack->sensorPointOfCanvas(centre + away, wholeSensor, true), 0);
+  QVQtCF::Ref<CFStringRef> fitImage(QVQtCF::createString(QStringLiteral("BordersFitImage")));
+  held[1]->stackItemWithClassID(QStringLiteral("QVCoreFilterBorders"))->setParamFloat(fitImage.get(), 0.6f);
+  QVStackRecipe fitted;
+  ASSERT_EQ(QVStackRecipeMaker::fill(*stack, params, fitted), 0);
+  EXPECT_FLOAT_EQ(fitted.fitImage, 0.7f);
+  ASSERT_EQ(stack->photoPointOfCanvas(centre + 0.7 * away, fittedAt, fittedScale), 0);
+  EXPECT_NEAR(fittedAt.x(), wholeAt.x(), 1e-3);
+  EXPECT_NEAR(fittedAt.y(), wholeAt.y(), 1e-3);
+  EXPECT_NEAR(fittedScale, wholeScale / 0.7, 1e-6);
+  ASSERT_EQ(stack->sensorPointOfCanvas(centre + 0.7 * away, fittedSensor, true), 0) << "where a heal lands";
+  EXPECT_NEAR(fittedSensor.x, wholeSensor.x, 1e-2);
+  EXPECT_NEAR(fittedSensor.y, wholeSensor.y, 1e-2);
+  _QVPointF inMat{};
+  EXPECT_EQ(stack->sensorPointOfCanvas(QPointF(frame.width * 0.05, frame.height / 2.0), inMat, true), 1005)
+      << "the mat shows no part of the photo";
+  held[1]->setEnabled(false);
+  QVStackRecipe unfitted;
+  ASSERT_EQ(QVStackRecipeMaker::fill(*stack, params, unfitted), 0);
+  EXPECT_FLOAT_EQ(unfitted.fitImage, 1.0f) << "a border switched off fits nothing";
   for (auto kind :
        {QVCoreFilterTexturizer::kTextures, QVCoreFilterTexturizer::kBorders, QVCoreFilterTexturizer::kSunFlares})
     QVCoreFilterTexturizer::setFinder(kind, {});

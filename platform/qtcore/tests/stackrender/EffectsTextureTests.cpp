@@ -6,7 +6,8 @@
 // and its ghosts the corner across the camera centre and its tone fades, blooms and moves the
 // vibrance of the whole frame, opacity 0 changes no value, the bytes do not depend on threads or bands; a
 // texture's tone moves its picture's values as its formulas say; and a texture file is read into the develop's linear
-// colour (its alpha kept), with what cannot be one refused.
+// colour (its alpha kept), with what cannot be one refused; a border's Fit Image shows the whole
+// photo smaller in a white mat, the map following it.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -17,10 +18,12 @@
 #include <cmath>
 #include <memory>
 #include <string_view>
+#include <utility>
 
 #include "QVCoreFilterTexturizer.h"
 #include "QVEffects.h"
 #include "QVStackLensFlare.h"
+#include "QVStackPlan.h"
 #include "QVStackTexture.h"
 #include "StackRenderTestSupport.h"
 
@@ -158,16 +161,20 @@ TEST(EffectsTexture, TheModesBlendAsTheirFormulasSay) {
   EXPECT_NEAR(PatchStats(coloured, grey).luma(), PatchStats(plain, grey).luma(), 0.01);
 }
 
-TEST(EffectsTexture, ABorderIsTransparentWhereItsAlphaIsAndOutsideItself) {
-  const Picture plain = Render(RecipeFor(Shared(Chart())));
-  // A 40 x 40 black frame one pixel wide, its middle transparent.
+// A 40 x 40 black frame one pixel wide, its middle transparent.
+std::shared_ptr<const QVStackTexture> Frame() {
   auto frame = std::make_shared<QVStackTexture>();
   frame->width = frame->height = 40;
   frame->values.assign(40 * 40 * 3, 0.0f);
   frame->alpha.assign(40 * 40, 0.0f);
   for (int i = 0; i < 40; ++i)
     for (int k : {0, 39}) frame->alpha[size_t(k * 40 + i)] = frame->alpha[size_t(i * 40 + k)] = 1.0f;
-  QVStackRecipe::EffectsTexture border{frame, kQVEffectsBlendNormal, 1.0f, 1.0f, 0, false, false, false};
+  return frame;
+}
+
+TEST(EffectsTexture, ABorderIsTransparentWhereItsAlphaIsAndOutsideItself) {
+  const Picture plain = Render(RecipeFor(Shared(Chart())));
+  QVStackRecipe::EffectsTexture border{Frame(), kQVEffectsBlendNormal, 1.0f, 1.0f, 0, false, false, false};
   const Picture framed = Render(WithTexture(border));
   EXPECT_LT(framed.at(1, framed.height / 2)[1], 0.01) << "the frame's edge is black";
   const Patch grey = Chart().patches["grey40"];
@@ -175,6 +182,63 @@ TEST(EffectsTexture, ABorderIsTransparentWhereItsAlphaIsAndOutsideItself) {
   // Enlarged, the frame lies outside the photo: nothing of it shows, nor is it repeated.
   border.scale = 1.5f;
   EXPECT_LT(MaxDifference(Render(WithTexture(border)), plain), 1e-6);
+}
+
+// A border's Fit Image shows the whole photo smaller about the frame's centre in a white mat
+// under the border, and the map takes each position shown back to the photo's pixel there (what
+// masks, retouch and the tools' points go through), with a tilt too; any threads and bands give
+// the same bytes and a factor that is not a number is refused.
+TEST(EffectsTexture, ABordersFitImageShowsTheWholePhotoSmallerInAWhiteMat) {
+  const QVStackRecipe plainRecipe = RecipeFor(Shared(Chart()));
+  const Picture plain = Render(plainRecipe);
+  QVStackRecipe fitted = WithTexture({Frame(), kQVEffectsBlendNormal, 1.0f, 1.0f, 0, false, false, false});
+  fitted.fitImage = 0.5f;
+  const Picture shown = Render(fitted);
+  ASSERT_EQ(shown.width, plain.width);
+  ASSERT_EQ(shown.height, plain.height);
+  const double cx = plain.width / 2.0, cy = plain.height / 2.0;
+  int patches = 0;
+  for (auto p = Chart().patches.cbegin(); p != Chart().patches.cend(); ++p, ++patches) {
+    SCOPED_TRACE(p.key().toStdString());
+    const Patch& at = p.value();
+    Patch moved = at;
+    moved.x = int(std::lround(cx + (at.x - cx) * 0.5)), moved.y = int(std::lround(cy + (at.y - cy) * 0.5));
+    moved.w = at.w / 2, moved.h = at.h / 2;
+    const Stats before = PatchStats(plain, at), after = PatchStats(shown, moved, 1.0, std::max(2, moved.w / 4));
+    for (int c = 0; c < 3; ++c)
+      EXPECT_NEAR(after.mean[size_t(c)], before.mean[size_t(c)], 0.03 * before.mean[size_t(c)] + 2e-3) << c;
+  }
+  EXPECT_GT(patches, 4);
+  for (const auto& [x, y] : {std::pair{plain.width / 8, plain.height / 2}, std::pair{plain.width / 2, plain.height / 9},
+                             std::pair{plain.width * 7 / 8, plain.height * 8 / 9}})
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(shown.at(x, y)[c], 1.0, 1e-6) << "the mat at " << x << ", " << y;
+  EXPECT_LT(shown.at(0, plain.height / 2)[1], 0.01) << "the border over the mat";
+  // The map: a position shown takes the photo's pixel the whole photo has halfway out from the
+  // centre, tilted or not.
+  for (bool tilted : {false, true}) {
+    SCOPED_TRACE(tilted ? "tilted" : "straight");
+    QVStackRecipe whole = plainRecipe, small = fitted;
+    if (tilted) whole.transform = small.transform = Tilted(0.4f, -0.3f, 5.0f);
+    QVStackPlan a, b;
+    ASSERT_EQ(QVStackPlan::make(whole, a), 0);
+    ASSERT_EQ(QVStackPlan::make(small, b), 0);
+    for (const auto& [x, y] : {std::pair{0.3, 0.4}, std::pair{0.5, 0.5}, std::pair{0.65, 0.35}}) {
+      double ax = 0, ay = 0, bx = 0, by = 0;
+      const double px = x * plain.width, py = y * plain.height;
+      ASSERT_TRUE(a.geometry.placeOf(px, py, ax, ay));
+      ASSERT_TRUE(b.geometry.placeOf(cx + (px - cx) * 0.5, cy + (py - cy) * 0.5, bx, by));
+      EXPECT_NEAR(bx, ax, 1e-6 * plain.width);
+      EXPECT_NEAR(by, ay, 1e-6 * plain.height);
+    }
+    EXPECT_FALSE(a.geometry.inFitMargin(1, 1));
+    EXPECT_TRUE(b.geometry.inFitMargin(1, 1));
+  }
+  ExpectSameBytesForAnyThreadsAndBands(fitted);
+  fitted.fitImage = 1.0f;
+  fitted.effectsTextures.clear();
+  EXPECT_EQ(Render(fitted).values, plain.values) << "a factor of 1 is the whole photo";
+  fitted.fitImage = std::nanf("");
+  EXPECT_NE(fitted.validate(), 0);
 }
 
 TEST(EffectsTexture, AFlareLightsThePhotoAtItsPlacedCentreAndLeavesTheRest) {

@@ -30,6 +30,7 @@ const char* const QVCoreStackPaneBorders::kCtrlsR = R"([
 {"widget":"cbColorize","stack_item":"QVCoreFilterBorders","key":"BordersColorize","item_type":"checkbox"},
 {"widget":"amountColorSlider","label":"amountColorLabel","stack_item":"QVCoreFilterBorders","key":"BordersColorizeAmount","item_type":"sliderFloat","range":"Automatic"},
 {"widget":"thicknessSlider","label":"thicknessLabel","stack_item":"QVCoreFilterBorders","key":"BordersThickness","item_type":"sliderFloat","range":"Automatic"},
+{"widget":"fitImageSlider","label":"fitImageLabel","stack_item":"QVCoreFilterBorders","key":"BordersFitImage","item_type":"sliderFloat","range":"Automatic"},
 {"widget":"cbFitToCanvas","stack_item":"QVCoreFilterBorders","key":"BordersFitToCanvas","item_type":"checkbox"}
 ])";
 
@@ -45,6 +46,7 @@ const Caption kBordersCaptions[] = {
     {"hueColorSlider", "hueColorLabel", QT_TRANSLATE_NOOP("QVCoreStackPaneBorders", "Hue Fill")},
     {"amountColorSlider", "amountColorLabel", QT_TRANSLATE_NOOP("QVCoreStackPaneBorders", "Amount")},
     {"thicknessSlider", "thicknessLabel", QT_TRANSLATE_NOOP("QVCoreStackPaneBorders", "Scale")},
+    {"fitImageSlider", "fitImageLabel", QT_TRANSLATE_NOOP("QVCoreStackPaneBorders", "Fit Image")},
 };
 
 // The style row: the program's border styles.
@@ -55,8 +57,9 @@ const QVCoreStackPaneStyleRow::Button kBordersStyleButtons[] = {
     {"emulsionButton", "Emulsion", QT_TRANSLATE_NOOP("QVCoreStackPaneBorders", "Emulsion Style")},
 };
 
-const char* const kBordersTracedSliders[] = {"opacitySlider",  "brightnessSlider",  "saturationSlider", "hueSlider",
-                                             "hueColorSlider", "amountColorSlider", "thicknessSlider"};
+const char* const kBordersTracedSliders[] = {"opacitySlider",     "brightnessSlider", "saturationSlider",
+                                             "hueSlider",         "hueColorSlider",   "amountColorSlider",
+                                             "thicknessSlider",   "fitImageSlider"};
 
 QVCoreStackPaneAssetOverlay::Keys BorderKeys() {
   QVCoreStackPaneAssetOverlay::Keys keys;

@@ -1,6 +1,6 @@
 // The effects column's "Borders" pane: a border of the extras chosen by category and name, laid
-// around the photo in a mode at an opacity, toned, colourized, made thinner, turned, mirrored and
-// fitted to the layer or the canvas.
+// around the photo in a mode at an opacity, toned, colourized, made thinner, turned, mirrored,
+// fitted to the layer or the canvas, the photo shown smaller under it.
 #pragma once
 
 #include "QVCoreStackPaneAssetOverlay.h"
