@@ -5,7 +5,7 @@
 # top-left corner, moves the flare there as one "Sun Flare Center" step: the top-left corner
 # lighter than before and than the bottom-right one. One Ctrl+Z puts the flare back in the middle.
 # The "Sun Flare" style button puts it at the top left as one step (that corner lighter), and the
-# Brightness row typed to -100 dims it as one step.
+# Brightness row typed to -100 dims it as one step. Fit to Canvas is one step.
 # The screens are kept as <build>/screenshots/edit_effects_sunflare_{start,added,moved,undo,style,dimmed}.png.
 . "$(dirname "$0")/lib.sh"
 bar_in_edit
@@ -58,5 +58,12 @@ STYLED=$LEVEL_NOW
 typed_step brightnessSlider -100 "Brightness"
 wait_grey edit_effects_sunflare_dimmed $AT_STYLE below $((STYLED - 20))
 echo "style Sun Flare: at its centre $BEFORE -> $STYLED -> brightness -100: $LEVEL_NOW"
+
+# Fit to Canvas is one step (a photo of one layer: its canvas is the photo).
+steps=$(count_lines "edit: history ")
+trace_mark
+click_traced "pane: widget cbFitToCanvas"
+wait_trace_after "$MARK" "edit: history Fit to Canvas" 30
+[ "$(count_lines "edit: history ")" -eq $((steps + 1)) ] || fail "Fit to Canvas made more than one step"
 stop TERM
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"

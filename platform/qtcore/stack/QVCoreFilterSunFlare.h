@@ -6,6 +6,9 @@
 
 #include <memory>
 
+#include "QVCoreTypes.h"
+
+class QVCoreStackCtrlr;
 class QVCoreStackItem;
 struct QVStackTexture;
 
@@ -18,4 +21,9 @@ class QVCoreFilterSunFlare {
   static std::shared_ptr<const QVStackTexture> loadFlare(const QVCoreStackItem* item);
   // The flare's centre ("TexturizerCenter") as shares of the photo's sides, held to 0..1.
   static void center(const QVCoreStackItem* item, float& x, float& y);
+  // A point the centring tool gives on the photo shown (shares of its sides: the stack's layer,
+  // or the document's canvas or bottom layer where the view shows those) as the flare's centre:
+  // shares of the frame the flare is laid over, the canvas when fitToCanvas (in a document),
+  // else the layer; held to 0..1.
+  static _QVPointF uncroppedCenterToCroppedCenter(QVCoreStackCtrlr& stack, _QVPointF shown, bool fitToCanvas);
 };

@@ -2,8 +2,12 @@
 // draws the first flare of the first category at its full amount in the photo's middle; a flare
 // chosen is one step; a drag of the centring tool places the flare's centre as one step, held to
 // the photo; the rotate and flip buttons are one step each on the flare's keys; the tone rows are
-// the flare's and the style buttons apply the program's flare styles, one step each.
+// the flare's and the style buttons apply the program's flare styles, one step each; Fit to
+// Canvas is one step that ends the automatic fit.
 #include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
 
 #include "AssetPaneTestSupport.h"
 #include "QVCoreFilterSunFlare.h"
@@ -101,6 +105,25 @@ TEST_F(SunFlarePaneTest, TheToneRowsAreTheFlaresAndTheStyleButtonsApplyTheFlareS
   }
   undo.undo();
   EXPECT_FLOAT_EQ(item->paramFloat(Key("TexturizerBrightness")), 0.0f);
+}
+
+TEST_F(SunFlarePaneTest, FitToCanvasIsOneStepThatEndsTheAutomaticFit) {
+  auto* fit = pane->findChild<QCheckBox*>(QStringLiteral("cbFitToCanvas"));
+  QVCoreStackBundle* flare = pane->bundle();
+  ASSERT_TRUE(fit && flare);
+  EXPECT_EQ(fit->text(), "Fit to Canvas");
+  flare->setAutoFitToCanvas(true);
+  ASSERT_TRUE(flare->autoFitToCanvas());
+  fit->click();
+  ASSERT_EQ(undo.count(), 1);
+  EXPECT_TRUE(item->paramBool(Key("TexturizerFitToCanvas")));
+  EXPECT_FALSE(flare->autoFitToCanvas());
+  undo.undo();
+  EXPECT_FALSE(item->paramBool(Key("TexturizerFitToCanvas")));
+  item->setParamBool(Key("TexturizerFitToCanvas"), true);
+  pane->reload();
+  QApplication::processEvents();
+  EXPECT_TRUE(fit->isChecked()) << "the box shows the stored fit";
 }
 
 }  // namespace

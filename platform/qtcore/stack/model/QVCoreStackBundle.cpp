@@ -116,6 +116,7 @@ const AutoFitKeys kAutoFitKinds[] = {
     {"weather", "QVCoreFilterWeather", "WeatherFitToCanvas", "WeatherAutoFitToCanvas"},
     {"textures", "QVCoreFilterTexturizer", "TexturizerFitToCanvas", "TexturizerAutoFitToCanvas"},
     {"borders", "QVCoreFilterBorders", "BordersFitToCanvas", "BordersAutoFitToCanvas"},
+    {"sun_flare", "QVCoreFilterSunFlare", "TexturizerFitToCanvas", "TexturizerAutoFitToCanvas"},
 };
 const AutoFitKeys* AutoFitOf(const QVCoreStackBundle& bundle, QVCoreStackItem*& item) {
   item = nullptr;

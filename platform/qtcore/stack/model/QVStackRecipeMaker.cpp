@@ -342,13 +342,9 @@ void FillTransform(const QVCoreStackCtrlr& stack, QVStackRecipe::Transform& out,
 // document.
 template <class Fitted>
 void CanvasOfLayer(const QVCoreStackCtrlr& stack, Fitted& fitted) {
-  const QVCoreStackDocCtrlr* doc = stack.docCtrlr();
-  const QVCoreStackLayer* layer = stack.layer();
-  if (!doc || !layer) return;
-  const _QVRectF canvas = doc->canvasRect100();
-  const bool bottom = doc->numLayers() > 0 && doc->layerAtIndex(0) == layer;
-  const _QVPointF origin = bottom ? _QVPointF{canvas.x, canvas.y} : _QVPointF{-layer->origin().x, -layer->origin().y};
-  fitted.canvasX = origin.x, fitted.canvasY = origin.y;
+  _QVRectF canvas{0, 0, 0, 0};
+  if (!QVStackRecipeMaker::canvasOfLayer(stack, canvas)) return;
+  fitted.canvasX = canvas.x, fitted.canvasY = canvas.y;
   fitted.canvasWidth = canvas.width, fitted.canvasHeight = canvas.height;
 }
 
@@ -715,6 +711,9 @@ void FillEffectsLooks(const QVCoreStackCtrlr& stack, QVStackRecipe& recipe) {
       QVCoreFilterSunFlare::center(item, flare.centerX, flare.centerY);
       // Its tone on the texturizer's keys (it has no invert or colourize).
       FillTone(item, kTexturizerTone, flare);
+      // Fitted to the canvas, its centre is a share of the canvas's sides.
+      flare.fitToCanvas = ParamBool(item, "TexturizerFitToCanvas");
+      if (flare.fitToCanvas) CanvasOfLayer(stack, flare);
     } else if (bundle->classID() == QLatin1String("lens_flare")) {
       const QVCoreStackItem* item =
           bundle->stackItemWithClassID(QString::fromLatin1(QVCoreFilterLensFlare::kFilterID));
@@ -1061,6 +1060,17 @@ void FillSky(const QVCoreStackCtrlr& stack, QVStackRecipe& recipe) {
 }
 
 }  // namespace
+
+bool QVStackRecipeMaker::canvasOfLayer(const QVCoreStackCtrlr& stack, _QVRectF& out) {
+  const QVCoreStackDocCtrlr* doc = stack.docCtrlr();
+  const QVCoreStackLayer* layer = stack.layer();
+  if (!doc || !layer) return false;
+  const _QVRectF canvas = doc->canvasRect100();
+  const bool bottom = doc->numLayers() > 0 && doc->layerAtIndex(0) == layer;
+  const _QVPointF origin = bottom ? _QVPointF{canvas.x, canvas.y} : _QVPointF{-layer->origin().x, -layer->origin().y};
+  out = _QVRectF{origin.x, origin.y, canvas.width, canvas.height};
+  return true;
+}
 
 int QVStackRecipeMaker::fill(const QVCoreStackCtrlr& stack, const QVCoreStackCreateImageParams& params,
                              QVStackRecipe& recipe) {

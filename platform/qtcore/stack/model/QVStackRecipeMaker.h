@@ -21,4 +21,8 @@ class QVStackRecipeMaker {
   static bool retouchStroke(const QVCoreStackBundle& bundle, stackretouch::Stroke& out);
   // A liquify stroke bundle (push, twirl, restore) as the field takes it; false for another kind.
   static bool liquifyStroke(const QVCoreStackBundle& bundle, stackliquify::Stroke& out);
+  // The document's canvas about the stack's layer at 100 %: its corner in the layer's pixels
+  // (the bottom layer's photo has the canvas's own corner, a layer above lies on the canvas at
+  // its origin) and its size; false outside a document.
+  static bool canvasOfLayer(const QVCoreStackCtrlr& stack, _QVRectF& out);
 };

@@ -1,6 +1,6 @@
-// The automatic fit to canvas of the vignette, weather, textures and borders bundles: kept while on, a fit the
-// document needs set by itself (the canvas for a layer of a layered document, the layer alone
-// otherwise); nothing for a bundle with it off or of another kind.
+// The automatic fit to canvas of the vignette, weather, textures, borders and sun flare bundles:
+// kept while on, a fit the document needs set by itself (the canvas for a layer of a layered
+// document, the layer alone otherwise); nothing for a bundle with it off or of another kind.
 #include <gtest/gtest.h>
 
 #include "PCStackCtrlr.h"
@@ -22,6 +22,7 @@ TEST(AutoFitToCanvas, ABundleOnItFitsTheCanvasOfALayeredDocumentByItself) {
                {"weather", "QVCoreFilterWeather", "WeatherFitToCanvas"},
                {"textures", "QVCoreFilterTexturizer", "TexturizerFitToCanvas"},
                {"borders", "QVCoreFilterBorders", "BordersFitToCanvas"},
+               {"sun_flare", "QVCoreFilterSunFlare", "TexturizerFitToCanvas"},
                {"blur", nullptr, nullptr}};
   QVDocRef oneFile = MakeFileDoc({{1, 0, 0, 0x6e6f726d, 255, true}});
   QVDocRef twoFile = MakeFileDoc({{1, 0, 0, 0x6e6f726d, 255, true}, {0, 1, 0, 0x6e6f726d, 255, true}});

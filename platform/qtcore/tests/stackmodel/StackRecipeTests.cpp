@@ -491,8 +491,8 @@ TEST(StackRecipe, TheEffectsFilmGrainsReachTheRecipeWithTheirFilmsPicture) {
 }
 
 // The textures', borders' and sun flares' tone reaches the recipe (the colourize colour as the
-// working colour, and only while Colorize is on), the fit to canvas of textures and borders, and
-// a border's Fit Image, which points on the photo shown are taken back through.
+// working colour, and only while Colorize is on), the fit to canvas of textures, borders and sun
+// flares, and a border's Fit Image, which points on the photo shown are taken back through.
 TEST(StackRecipe, TheOverlaysToneAndFitReachTheRecipe) {
   QTemporaryDir folder;
   QImage picture(8, 8, QImage::Format_RGB32);
@@ -519,7 +519,7 @@ TEST(StackRecipe, TheOverlaysToneAndFitReachTheRecipe) {
   } kinds[] = {
       {"textures", "QVCoreFilterTexturizer", "Texturizer", "TexturizerTextureColorize", "TexturizerFitToCanvas"},
       {"borders", "QVCoreFilterBorders", "Borders", "BordersColorize", "BordersFitToCanvas"},
-      {"sun_flare", "QVCoreFilterSunFlare", "Texturizer", nullptr, nullptr}};
+      {"sun_flare", "QVCoreFilterSunFlare", "Texturizer", nullptr, "TexturizerFitToCanvas"}};
   std::vector<QVRef<QVCoreStackBundle>> held;
   for (const auto& k : kinds) {
     QVCoreStackBundle* bundle = nullptr;

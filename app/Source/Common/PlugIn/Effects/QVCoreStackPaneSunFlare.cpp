@@ -14,11 +14,13 @@
 #include "PCToolController.h"
 #include "QVCoreFilterSunFlare.h"
 #include "QVCoreStackCmdBundleChange.h"
+#include "QVCoreStackCtrlr.h"
 #include "QVCoreStackItem.h"
 #include "QVCoreStackPaneStyleRow.h"
 #include "QVCoreStackPaneTable.h"
 #include "QVQtCF.h"
 #include "ZarvoButton.h"
+#include "ZarvoCheckBox.h"
 #include "ZarvoCenteringToolButton.h"
 #include "ZarvoComboBox.h"
 #include "ZarvoLabel.h"
@@ -32,7 +34,8 @@ const char* const QVCoreStackPaneSunFlare::kCtrlsR = R"([
 {"widget":"brightnessSlider","label":"brightnessLabel","stack_item":"QVCoreFilterSunFlare","key":"TexturizerBrightness","item_type":"sliderSteppedFloat","range":"minus100ToPlus100","gradient_colors":[[0,0,0],[255,255,255]]},
 {"widget":"saturationSlider","label":"saturationLabel","stack_item":"QVCoreFilterSunFlare","key":"TexturizerSaturation","item_type":"sliderSteppedFloat","range":"minus100ToPlus100","gradient_colors":[[90,90,90],[72,149,192]]},
 {"widget":"hueSlider","label":"hueLabel","stack_item":"QVCoreFilterSunFlare","key":"TexturizerHue","item_type":"sliderSteppedFloat","range":"minus100ToPlus100"},
-{"widget":"thicknessSlider","label":"thicknessLabel","stack_item":"QVCoreFilterSunFlare","key":"TexturizerScale","item_type":"sliderFloat","range":"Automatic"}
+{"widget":"thicknessSlider","label":"thicknessLabel","stack_item":"QVCoreFilterSunFlare","key":"TexturizerScale","item_type":"sliderFloat","range":"Automatic"},
+{"widget":"cbFitToCanvas","stack_item":"QVCoreFilterSunFlare","key":"TexturizerFitToCanvas","item_type":"checkbox"}
 ])";
 
 namespace {
@@ -67,6 +70,7 @@ QVCoreStackPaneSunFlare::QVCoreStackPaneSunFlare(QWidget* parent)
   traceEditFields(kSunFlareTracedSliders, std::size(kSunFlareTracedSliders));
   bindAssetWidgets(mUi->btnImport, mUi->categoryComboBox, mUi->textureComboBox, mUi->transformButtons);
   mUi->hueSlider->setGradientColors(hueTrack());
+  bindFitToCanvas(mUi->cbFitToCanvas, "TexturizerFitToCanvas");
   HMPlaceTrace::watch(mUi->centerButton, QStringLiteral("pane: widget centerButton"));
   connect(mUi->centerButton, &ZarvoCenteringToolButton::clicked, this,
           &QVCoreStackPaneSunFlare::onCenteringButtonClicked);
@@ -97,9 +101,15 @@ void QVCoreStackPaneSunFlare::onCenteringPointChanging(float x, float y) {
   if (!item || !std::isfinite(x) || !std::isfinite(y)) return;
   moveCenterPoint(
       [&] {
-        // A point off the photo is held to its edge.
+        // The point as a share of the frame the flare is laid over (the canvas when it is fitted
+        // to it); a point off that frame is held to its edge.
         QVQtCF::Ref<CFStringRef> key(QVQtCF::createString(QStringLiteral("TexturizerCenter")));
-        item->setParamQVPointF(key.get(), _QVPointF{std::clamp(x, 0.0f, 1.0f), std::clamp(y, 0.0f, 1.0f)});
+        QVQtCF::Ref<CFStringRef> fit(QVQtCF::createString(QStringLiteral("TexturizerFitToCanvas")));
+        const _QVPointF shown{std::clamp(x, 0.0f, 1.0f), std::clamp(y, 0.0f, 1.0f)};
+        QVCoreStackCtrlr* stack = stackCtrlr();
+        item->setParamQVPointF(key.get(), stack ? QVCoreFilterSunFlare::uncroppedCenterToCroppedCenter(
+                                                      *stack, shown, item->paramBool(fit.get()))
+                                                : shown);
       },
       mCenterCommand);
 }
