@@ -5,8 +5,11 @@
 # top-left corner, moves the flare there as one "Sun Flare Center" step: the top-left corner
 # lighter than before and than the bottom-right one. One Ctrl+Z puts the flare back in the middle.
 # The "Sun Flare" style button puts it at the top left as one step (that corner lighter), and the
-# Brightness row typed to -100 dims it as one step. Fit to Canvas is one step.
-# The screens are kept as <build>/screenshots/edit_effects_sunflare_{start,added,moved,undo,style,dimmed}.png.
+# Brightness row typed to -100 dims it as one step. Fit to Canvas is one step; the Sunshine rows'
+# Amount typed to 100 warms the photo as one step, and Fade typed to 100 takes it away from the
+# corner farthest from the flare as one step.
+# The screens are kept as <build>/screenshots/edit_effects_sunflare_{start,added,moved,undo,style,dimmed,fit,sunshine,
+# faded}.png.
 . "$(dirname "$0")/lib.sh"
 bar_in_edit
 bar_boxes
@@ -59,11 +62,24 @@ typed_step brightnessSlider -100 "Brightness"
 wait_grey edit_effects_sunflare_dimmed $AT_STYLE below $((STYLED - 20))
 echo "style Sun Flare: at its centre $BEFORE -> $STYLED -> brightness -100: $LEVEL_NOW"
 
-# Fit to Canvas is one step (a photo of one layer: its canvas is the photo).
+# Fit to Canvas is one step (a photo of one layer: its canvas is the photo). The Sunshine rows:
+# Amount typed to 100 warms the grey field as one step; Fade typed to 100 takes the warmth away
+# from the corner farthest from the flare (top left) as one step, the field nearer it keeping more.
 steps=$(count_lines "edit: history ")
 trace_mark
 click_traced "pane: widget cbFitToCanvas"
 wait_trace_after "$MARK" "edit: history Fit to Canvas" 30
 [ "$(count_lines "edit: history ")" -eq $((steps + 1)) ] || fail "Fit to Canvas made more than one step"
+WARM0=$(warmth edit_effects_sunflare_fit $OPPOSITE) || exit 1
+typed_step amountSlider 100 "Amount"
+wait_warmth edit_effects_sunflare_sunshine $OPPOSITE above $((WARM0 + 10))
+WARM1=$WARM_NOW
+NEAR1=$(warmth edit_effects_sunflare_sunshine $FIELD) || exit 1
+typed_step fadeSlider 100 "Fade"
+wait_warmth edit_effects_sunflare_faded $OPPOSITE below $((WARM0 + 4))
+WARM2=$WARM_NOW
+NEAR2=$(warmth edit_effects_sunflare_faded $FIELD) || exit 1
+[ "$NEAR2" -gt $((WARM2 + 4)) ] || fail "faded: the field nearer the flare $NEAR2 is not warmer than the far corner $WARM2"
+echo "sunshine: far corner's warmth $WARM0 -> amount 100: $WARM1 (field $NEAR1) -> fade 100: $WARM2 (field $NEAR2)"
 stop TERM
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"

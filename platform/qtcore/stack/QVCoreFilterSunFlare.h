@@ -15,6 +15,9 @@ struct QVStackTexture;
 class QVCoreFilterSunFlare {
  public:
   static constexpr const char* kFilterID = "QVCoreFilterSunFlare";
+  // The bundle's second filter: the sunshine about the flare (amount, warmth, saturation, fade),
+  // none until set.
+  static constexpr const char* kSunshineFilterID = "QVCoreFilterSunshineDefaultNone";
   // The picture the item lays over the photo: its chosen flare ("TexturizerCategoryName",
   // "TexturizerTextureName", "TexturizerUserTexture"), or the collection's first while it has
   // chosen none; null (one log line) as QVCoreFilterTexturizer::loadPicture.

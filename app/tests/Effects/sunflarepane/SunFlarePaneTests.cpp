@@ -3,7 +3,8 @@
 // chosen is one step; a drag of the centring tool places the flare's centre as one step, held to
 // the photo; the rotate and flip buttons are one step each on the flare's keys; the tone rows are
 // the flare's and the style buttons apply the program's flare styles, one step each; Fit to
-// Canvas is one step that ends the automatic fit.
+// Canvas is one step that ends the automatic fit; the Sunshine rows are the bundle's sunshine
+// filter's, none until set, one step each.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -12,6 +13,8 @@
 #include "AssetPaneTestSupport.h"
 #include "QVCoreFilterSunFlare.h"
 #include "QVCoreStackPaneSunFlare.h"
+#include "ZarvoHSliderEditWidgetBase.h"
+#include "ZarvoSteppedHSliderEditWidgetBase.h"
 #include "render/QVStackTexture.h"
 
 using panetest::Key;
@@ -124,6 +127,43 @@ TEST_F(SunFlarePaneTest, FitToCanvasIsOneStepThatEndsTheAutomaticFit) {
   pane->reload();
   QApplication::processEvents();
   EXPECT_TRUE(fit->isChecked()) << "the box shows the stored fit";
+}
+
+TEST_F(SunFlarePaneTest, TheSunshineRowsAreTheBundlesSunshineFilterOneStepEach) {
+  QVCoreStackItem* sunshine = pane->bundle()->stackItemWithClassID(QStringLiteral("QVCoreFilterSunshineDefaultNone"));
+  ASSERT_NE(sunshine, nullptr);
+  const struct {
+    const char* slider;
+    const char* text;
+    const char* key;
+    int position;
+    float value;
+  } rows[] = {
+      {"amountSlider", "Amount", "SunshineAmount", 60, 0.6f},
+      {"warmthSlider", "Warmth", "SunshineWarmth", -40, -0.4f},
+      {"saturation2Slider", "Saturation", "SunshineSaturation", 25, 0.25f},
+      {"fadeSlider", "Fade", "SunshineFade", 70, 0.7f},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.slider);
+    EXPECT_FLOAT_EQ(sunshine->paramFloat(Key(row.key)), 0.0f) << "none until set";
+    const int steps = undo.count();
+    if (auto* plain = pane->findChild<ZarvoHSliderEditWidgetBase*>(QString::fromLatin1(row.slider))) {
+      plain->setValue(row.position);
+      emit plain->valueChanged(row.position);
+    } else {
+      auto* stepped = pane->findChild<ZarvoSteppedHSliderEditWidgetBase*>(QString::fromLatin1(row.slider));
+      ASSERT_NE(stepped, nullptr);
+      stepped->setValue(row.position);
+      emit stepped->valueChanged(row.position);
+    }
+    ASSERT_EQ(undo.count(), steps + 1);
+    EXPECT_TRUE(undo.text(steps).startsWith(QString::fromLatin1(row.text))) << undo.text(steps).toStdString();
+    EXPECT_NEAR(sunshine->paramFloat(Key(row.key)), row.value, 1e-4);
+  }
+  EXPECT_NE(pane->findChild<QWidget*>(QStringLiteral("mLabel_5")), nullptr) << "the Sunshine: heading";
+  undo.undo();
+  EXPECT_FLOAT_EQ(sunshine->paramFloat(Key("SunshineFade")), 0.0f);
 }
 
 }  // namespace

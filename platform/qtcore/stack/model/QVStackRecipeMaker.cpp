@@ -714,6 +714,14 @@ void FillEffectsLooks(const QVCoreStackCtrlr& stack, QVStackRecipe& recipe) {
       // Fitted to the canvas, its centre is a share of the canvas's sides.
       flare.fitToCanvas = ParamBool(item, "TexturizerFitToCanvas");
       if (flare.fitToCanvas) CanvasOfLayer(stack, flare);
+      // Its sunshine, fading away from it.
+      if (const QVCoreStackItem* sunshine =
+              bundle->stackItemWithClassID(QString::fromLatin1(QVCoreFilterSunFlare::kSunshineFilterID))) {
+        flare.sunshineAmount = Param(sunshine, "SunshineAmount");
+        flare.sunshineWarmth = Param(sunshine, "SunshineWarmth");
+        flare.sunshineSaturation = Param(sunshine, "SunshineSaturation");
+        flare.sunshineFade = Param(sunshine, "SunshineFade");
+      }
     } else if (bundle->classID() == QLatin1String("lens_flare")) {
       const QVCoreStackItem* item =
           bundle->stackItemWithClassID(QString::fromLatin1(QVCoreFilterLensFlare::kFilterID));

@@ -92,7 +92,8 @@ int QVStackRecipe::validate() const {
           t.flare.size,      t.flare.lightX,    t.flare.lightY, t.flare.cameraX, t.flare.cameraY, t.flare.vibrance,
           t.flare.fade,      t.flare.bloom,     t.canvasX,      t.canvasY,       t.canvasWidth,   t.canvasHeight,
           t.tone.brightness, t.tone.saturation, t.tone.turn[0], t.tone.turn[1],  t.tone.turn[2],  t.tone.colorize,
-          t.tone.color[0],   t.tone.color[1],   t.tone.color[2]})
+          t.tone.color[0],   t.tone.color[1],   t.tone.color[2],  t.sunshineAmount, t.sunshineWarmth,
+          t.sunshineSaturation, t.sunshineFade})
       if (!std::isfinite(v)) return kQVResultBadParam;
   for (const EffectsColorTargets& t : effectsColorTargets)
     for (const auto* values : {&t.range, &t.hue, &t.saturation, &t.brightness})

@@ -406,6 +406,12 @@ struct QVStackRecipe {
     // A texture's, border's or sun flare's tone and colourize ("TexturizerBrightness" … "TexturizerColorizeAmount",
     // "BordersBrightness" …) on the picture's values before the blend; QVStackTexture.h.
     stacktexture::Tone tone = {};
+    // A sun flare's sunshine ("QVCoreFilterSunshineDefaultNone"): the sunshine's lift, warmth and
+    // saturation ("SunshineAmount" 0..1, "SunshineWarmth", "SunshineSaturation" -1..1;
+    // QVStackSunshine.h) over the frame before its picture, weighted from 1 at the flare's centre
+    // to 1 - fade ("SunshineFade" 0..1) at the frame's corner farthest from it. None at amount 0
+    // and saturation 0.
+    float sunshineAmount = 0.0f, sunshineWarmth = 0.0f, sunshineSaturation = 0.0f, sunshineFade = 0.0f;
   };
   std::vector<EffectsTexture> effectsTextures;
   // The effects' enabled glow bundles ("QVCoreFilterGlow"), in stack order, after the sunshines:

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <cstring>
 #include <ctime>
@@ -170,6 +171,36 @@ void ApplyVignettes(const QVStackPlan& plan, int32_t y0, int32_t y1, float* rows
   }
 }
 
+// A sun flare's sunshine over the region's rows y0..y1, its weight falling away from the flare's
+// centre on its frame (output pixels) by its fade.
+void ApplyFlareSunshine(const QVStackRecipe::EffectsTexture& t, const QVStackGeometry& g, double frameX,
+                        double frameY, double frameW, double frameH, int32_t y0, int32_t y1, float* rows) {
+  QVStackSunshinePlan sun;
+  sun.amount = std::clamp(t.sunshineAmount, 0.0f, 1.0f);
+  sun.warmth = std::clamp(t.sunshineWarmth, -1.0f, 1.0f);
+  sun.saturation = std::clamp(t.sunshineSaturation, -1.0f, 1.0f);
+  if (!sun.active()) return;
+  const double fade = std::clamp(double(t.sunshineFade), 0.0, 1.0);
+  const double cx = frameX + std::clamp(double(t.centerX), 0.0, 1.0) * frameW;
+  const double cy = frameY + std::clamp(double(t.centerY), 0.0, 1.0) * frameH;
+  const double reachX = std::max(cx - frameX, frameX + frameW - cx), reachY = std::max(cy - frameY, frameY + frameH - cy);
+  const double reach = std::max(1e-9, std::hypot(reachX, reachY));
+  const int32_t width = g.region.width;
+  for (int32_t y = y0; y < y1; ++y) {
+    float* row = rows + size_t(y - y0) * size_t(width) * 3;
+    const double dy = double(g.region.y + y) + 0.5 - cy;
+    for (int32_t x = 0; x < width; ++x) {
+      float* px = row + size_t(x) * 3;
+      const float before[3] = {px[0], px[1], px[2]};
+      stacksunshine::Apply(sun, px);
+      if (fade <= 0.0) continue;
+      const double d = std::hypot(double(g.region.x + x) + 0.5 - cx, dy);
+      const float weight = float(1.0 - fade * std::min(1.0, d / reach));
+      for (int c = 0; c < 3; ++c) px[c] = before[c] + weight * (px[c] - before[c]);
+    }
+  }
+}
+
 // The effects' textures, borders, sun flares, weathers (a fog, then its picture) and lens flares over the region's rows
 // y0..y1: each pixel centre as shares of the whole output frame, so a texture covers the frame the same way
 // at any scale and in any band.
@@ -222,13 +253,14 @@ void ApplyTextures(const QVStackPlan& plan, int32_t y0, int32_t y1, float* rows)
       }
       continue;
     }
-    if (!t.picture || t.picture->width <= 0 || t.picture->height <= 0 || !(opacity > 0.0f)) continue;
     // The frame the picture covers: the output, or the document's canvas about it.
     double frameX = 0, frameY = 0, frameW = double(g.outWidth), frameH = double(g.outHeight);
     if (t.fitToCanvas && t.canvasWidth > 0 && t.canvasHeight > 0) {
       frameX = double(t.canvasX) * g.scale, frameY = double(t.canvasY) * g.scale;
       frameW = double(t.canvasWidth) * g.scale, frameH = double(t.canvasHeight) * g.scale;
     }
+    ApplyFlareSunshine(t, g, frameX, frameY, frameW, frameH, y0, y1, rows);
+    if (!t.picture || t.picture->width <= 0 || t.picture->height <= 0 || !(opacity > 0.0f)) continue;
     const bool toned = t.tone.active();
     for (int32_t y = y0; y < y1; ++y) {
       float* row = rows + size_t(y - y0) * size_t(width) * 3;

@@ -7,7 +7,8 @@
 // vibrance of the whole frame, opacity 0 changes no value, the bytes do not depend on threads or bands; a
 // texture's tone moves its picture's values as its formulas say; and a texture file is read into the develop's linear
 // colour (its alpha kept), with what cannot be one refused; a border's Fit Image shows the whole
-// photo smaller in a white mat, the map following it.
+// photo smaller in a white mat, the map following it; a sun flare's sunshine lifts the photo and
+// fades away from the flare.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -15,6 +16,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <string_view>
@@ -24,6 +26,7 @@
 #include "QVEffects.h"
 #include "QVStackLensFlare.h"
 #include "QVStackPlan.h"
+#include "QVStackSunshine.h"
 #include "QVStackTexture.h"
 #include "StackRenderTestSupport.h"
 
@@ -239,6 +242,48 @@ TEST(EffectsTexture, ABordersFitImageShowsTheWholePhotoSmallerInAWhiteMat) {
   EXPECT_EQ(Render(fitted).values, plain.values) << "a factor of 1 is the whole photo";
   fitted.fitImage = std::nanf("");
   EXPECT_NE(fitted.validate(), 0);
+}
+
+// A sun flare's sunshine lifts and warms every pixel as the sunshine's formula does; with a fade
+// its weight falls from the flare's centre to the frame's farthest corner (none there at a fade
+// of 1); at amount and saturation 0 it changes nothing.
+TEST(EffectsTexture, AFlaresSunshineLiftsThePhotoAndFadesAwayFromItsCentre) {
+  const Picture plain = Render(RecipeFor(Shared(Chart())));
+  QVStackRecipe::EffectsTexture flare;
+  flare.picture = Flat(0.5f);
+  flare.blend = kQVEffectsBlendScreen;
+  flare.opacity = 0.0f;  // the flare's own light off: its sunshine alone
+  flare.repeat = false;
+  flare.centerX = 0.0f, flare.centerY = 0.0f;
+  EXPECT_EQ(Render(WithTexture(flare)).values, plain.values) << "no sunshine";
+  flare.sunshineAmount = 0.8f, flare.sunshineWarmth = 0.5f, flare.sunshineSaturation = 0.2f;
+  QVStackSunshinePlan sun;
+  sun.amount = 0.8f, sun.warmth = 0.5f, sun.saturation = 0.2f;
+  const auto sunlit = [&](int x, int y) {
+    float px[3] = {float(plain.at(x, y)[0]), float(plain.at(x, y)[1]), float(plain.at(x, y)[2])};
+    stacksunshine::Apply(sun, px);
+    return std::array<double, 3>{px[0], px[1], px[2]};
+  };
+  const Picture even = Render(WithTexture(flare));
+  const int w = plain.width, h = plain.height;
+  for (const auto& [x, y] : {std::pair{0, 0}, std::pair{w / 2, h / 2}, std::pair{w - 1, h - 1}}) {
+    const std::array<double, 3> expected = sunlit(x, y);
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(even.at(x, y)[c], expected[size_t(c)], 1e-5) << x << ", " << y;
+  }
+  EXPECT_GT(PatchStats(even, Chart().patches["grey40"]).mean[0], PatchStats(plain, Chart().patches["grey40"]).mean[0])
+      << "warmer and brighter";
+  flare.sunshineFade = 1.0f;
+  const Picture faded = Render(WithTexture(flare));
+  for (int c = 0; c < 3; ++c) {
+    EXPECT_NEAR(faded.at(0, 0)[c], sunlit(0, 0)[size_t(c)], 2e-3) << "whole at the flare's centre";
+    EXPECT_NEAR(faded.at(w - 1, h - 1)[c], plain.at(w - 1, h - 1)[c], 2e-3) << "none at the farthest corner";
+    const double half = 0.5 * (plain.at(w / 2, h / 2)[c] + sunlit(w / 2, h / 2)[size_t(c)]);
+    EXPECT_NEAR(faded.at(w / 2, h / 2)[c], half, 2e-3) << "half way, half the sunshine";
+  }
+  QVStackRecipe recipe = WithTexture(flare);
+  ExpectSameBytesForAnyThreadsAndBands(recipe);
+  recipe.effectsTextures[0].sunshineFade = std::nanf("");
+  EXPECT_NE(recipe.validate(), 0);
 }
 
 TEST(EffectsTexture, AFlareLightsThePhotoAtItsPlacedCentreAndLeavesTheRest) {

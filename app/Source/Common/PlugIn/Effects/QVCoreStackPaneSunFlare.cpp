@@ -1,5 +1,5 @@
-// The sun flare pane: its form, control table, the sun flare filter's keys and the centring of
-// the flare on the photo.
+// The sun flare pane: its form, control table (the flare's filter and its sunshine's), the sun
+// flare filter's keys and the centring of the flare on the photo.
 #include "QVCoreStackPaneSunFlare.h"
 
 #include <QCoreApplication>
@@ -35,7 +35,11 @@ const char* const QVCoreStackPaneSunFlare::kCtrlsR = R"([
 {"widget":"saturationSlider","label":"saturationLabel","stack_item":"QVCoreFilterSunFlare","key":"TexturizerSaturation","item_type":"sliderSteppedFloat","range":"minus100ToPlus100","gradient_colors":[[90,90,90],[72,149,192]]},
 {"widget":"hueSlider","label":"hueLabel","stack_item":"QVCoreFilterSunFlare","key":"TexturizerHue","item_type":"sliderSteppedFloat","range":"minus100ToPlus100"},
 {"widget":"thicknessSlider","label":"thicknessLabel","stack_item":"QVCoreFilterSunFlare","key":"TexturizerScale","item_type":"sliderFloat","range":"Automatic"},
-{"widget":"cbFitToCanvas","stack_item":"QVCoreFilterSunFlare","key":"TexturizerFitToCanvas","item_type":"checkbox"}
+{"widget":"cbFitToCanvas","stack_item":"QVCoreFilterSunFlare","key":"TexturizerFitToCanvas","item_type":"checkbox"},
+{"widget":"amountSlider","label":"amountLabel","stack_item":"QVCoreFilterSunshineDefaultNone","key":"SunshineAmount","item_type":"sliderFloat","range":"Automatic"},
+{"widget":"warmthSlider","label":"warmthLabel","stack_item":"QVCoreFilterSunshineDefaultNone","key":"SunshineWarmth","item_type":"sliderSteppedFloat","range":"minus100ToPlus100","gradient_colors":[[43,43,129],[129,128,43]]},
+{"widget":"saturation2Slider","label":"saturation2Label","stack_item":"QVCoreFilterSunshineDefaultNone","key":"SunshineSaturation","item_type":"sliderSteppedFloat","range":"minus100ToPlus100","gradient_colors":[[90,90,90],[72,149,192]]},
+{"widget":"fadeSlider","label":"fadeLabel","stack_item":"QVCoreFilterSunshineDefaultNone","key":"SunshineFade","item_type":"sliderFloat","range":"Automatic"}
 ])";
 
 namespace {
@@ -48,6 +52,10 @@ const Caption kSunFlareCaptions[] = {
     {"saturationSlider", "saturationLabel", QT_TRANSLATE_NOOP("QVCoreStackPaneSunFlare", "Saturation")},
     {"hueSlider", "hueLabel", QT_TRANSLATE_NOOP("QVCoreStackPaneSunFlare", "Hue Shift")},
     {"thicknessSlider", "thicknessLabel", QT_TRANSLATE_NOOP("QVCoreStackPaneSunFlare", "Scale")},
+    {"amountSlider", "amountLabel", QT_TRANSLATE_NOOP("QVCoreStackPaneSunFlare", "Amount")},
+    {"warmthSlider", "warmthLabel", QT_TRANSLATE_NOOP("QVCoreStackPaneSunFlare", "Warmth")},
+    {"saturation2Slider", "saturation2Label", QT_TRANSLATE_NOOP("QVCoreStackPaneSunFlare", "Saturation")},
+    {"fadeSlider", "fadeLabel", QT_TRANSLATE_NOOP("QVCoreStackPaneSunFlare", "Fade")},
 };
 
 // The style row: the program's sun flare styles.
@@ -57,8 +65,9 @@ const QVCoreStackPaneStyleRow::Button kSunFlareStyleButtons[] = {
     {"sunStarButton", "Sun Star", QT_TRANSLATE_NOOP("QVCoreStackPaneSunFlare", "Sun Star Style")},
 };
 
-const char* const kSunFlareTracedSliders[] = {"opacitySlider", "brightnessSlider", "saturationSlider", "hueSlider",
-                                              "thicknessSlider"};
+const char* const kSunFlareTracedSliders[] = {"opacitySlider",   "brightnessSlider", "saturationSlider",
+                                              "hueSlider",       "thicknessSlider",  "amountSlider",
+                                              "warmthSlider",    "saturation2Slider", "fadeSlider"};
 }  // namespace
 
 QVCoreStackPaneSunFlare::QVCoreStackPaneSunFlare(QWidget* parent)

@@ -1,6 +1,7 @@
 // The effects column's "Sunrays" pane: a sun flare of the extras chosen by category and name,
 // screened over the photo at an amount and scale, toned, turned, mirrored, fitted to the canvas
-// and placed by a click on it; the program's sun flare styles.
+// and placed by a click on it, with a sunshine about it that may fade away from it; the program's
+// sun flare styles.
 #pragma once
 
 #include "QVCoreStackPaneAssetOverlay.h"
@@ -15,8 +16,9 @@ class QVCoreStackPaneSunFlare : public QVCoreStackPaneAssetOverlay {
   Q_OBJECT
 
  public:
-  // The control table: amount, tone, scale, fit to canvas and the style row; the asset combos
-  // and transform buttons are the overlay base's, the centre button the pane's own.
+  // The control table: amount, tone, scale, fit to canvas, the sunshine's rows and the style row;
+  // the asset combos and transform buttons are the overlay base's, the centre button the pane's
+  // own.
   static const char* const kCtrlsR;
 
   explicit QVCoreStackPaneSunFlare(QWidget* parent = nullptr);
