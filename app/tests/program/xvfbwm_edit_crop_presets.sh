@@ -6,8 +6,9 @@
 # per inch; the angle field set to 10; Return applies: one "Crop" step, the painted photo square
 # within 1 % with no uncovered corner; Ctrl+Z brings the whole photo back. Before "1 x 1" the box's "Original Ratio" gives
 # the photo's 3 : 2; a width typed later makes the preset "Custom", which a later crop of the
-# uncropped photo starts with. The screens are kept as
-# <build>/screenshots/edit_crop_presets_{square,inches,applied,undone,custom}.png.
+# uncropped photo starts with; the list's "Custom Sizes..." opens the custom sizes window and,
+# closed, leaves the crop as it was. The screens are kept as
+# <build>/screenshots/edit_crop_presets_{square,inches,applied,undone,custom,sizes}.png.
 . "$(dirname "$0")/lib.sh"
 chart_in_edit 3000x2000
 crop_tool_chosen
@@ -128,6 +129,27 @@ xdotool key ctrl+z || fail "xdotool ctrl+z"
 painted_aspect "$MARK" 1.5 0.01
 crop_tool_chosen
 wait_trace_after "$MARK" "edit: crop preset Custom" 30
+# The list's last entry, after "Custom": "Custom Sizes..." opens the custom sizes window; closed,
+# the crop keeps its preset and no step is made.
+sleep 0.5
+steps_before=$(count_lines "edit: history ")
+windows_before=$(all_windows)
+box_centre "$(last_line "edit: crop preset box ")" 6
+trace_mark
+xdotool mousemove --sync "$X" "$Y" click 5 || fail "xdotool wheel on the preset box"
+sizes=$(wait_window 30 --onlyvisible --pid "$P" --name '^Custom Document Size Presets$') || fail "no custom sizes window"
+sleep 0.5
+screenshot edit_crop_presets_sizes >/dev/null
+xdotool windowactivate --sync "$sizes" 2>/dev/null
+xdotool key Escape || fail "xdotool Escape"
+wait_trace_after "$MARK" "edit: crop custom sizes " 30
+deadline=$(($(now_ms) + 10000))
+while [ "$(all_windows)" -gt "$windows_before" ]; do
+  [ "$(now_ms)" -lt "$deadline" ] || fail "the custom sizes window stays"
+  sleep 0.2
+done
+[ "$(count_lines "edit: history ")" -eq "$steps_before" ] || fail "the custom sizes window made a step"
+grep -aF "edit: crop preset Custom Sizes" "$T/trace" >/dev/null && fail "the crop took the dialog's entry as its preset"
 stop TERM
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
 exit 0

@@ -15,6 +15,8 @@
 #include "HMCropToolCtrlr2.h"
 #include "HMSettings.h"
 #include "KTZCropDimensionUnits.h"
+#include "KTZCropPresets.h"
+#include "KTZCropToolData.h"
 #include "KTZUndoStack.h"
 #include "LayerOpsSupport.h"
 #include "PCController.h"
@@ -132,6 +134,39 @@ TEST_F(CropBar, ASideThatGivesNoCropIsRefusedAndTheFieldKeepsTheLastGoodOne) {
     EXPECT_EQ(size->widthField()->value(), 30.0) << bad;
     EXPECT_EQ(tool->lockSize().width(), 30.0) << bad;
   }
+}
+
+TEST_F(CropBar, CustomSizesOpensTheDialogAndARatioAddedThereIsOffered) {
+  const int entry = presets->findText(QStringLiteral("Custom Sizes..."));
+  ASSERT_EQ(entry, presets->count() - 1);
+  presets->setCurrentIndex(presets->findText(QStringLiteral("1 x 1")));
+  const int steps0 = steps()->count();
+  const _QVRectF rect = tool->GetCropRect();
+  KTZCropPresets* shared = KTZCropPresets::getInstance();
+  const QList<KTZCropToolData*> kept = shared->GetCustomPresetListCopy(true);
+  struct Case {
+    bool adds;
+  } cases[] = {{false}, {true}};
+  for (const Case& c : cases) {
+    int runs = 0;
+    HMCropToolCtrlr2::setCustomSizesForTesting([&] {
+      ++runs;
+      if (!c.adds) return false;
+      KTZCropToolData added(QStringLiteral("Seven by Two"), 7, 2, kKTZCropUnitsRatio, KTZCropToolData::kCropModeRatio);
+      shared->setCustomPresetList({&added});
+      return true;
+    });
+    presets->setCurrentIndex(entry);
+    EXPECT_EQ(runs, 1) << c.adds;
+    // No crop changed, no step, the crop's preset shown again.
+    EXPECT_EQ(steps()->count(), steps0) << c.adds;
+    EXPECT_EQ(tool->GetCropRect().width, rect.width) << c.adds;
+    EXPECT_EQ(presets->currentText(), QStringLiteral("1 x 1")) << c.adds;
+    EXPECT_EQ(presets->findText(QStringLiteral("Seven by Two")) >= 0, c.adds) << c.adds;
+  }
+  HMCropToolCtrlr2::setCustomSizesForTesting({});
+  shared->setCustomPresetList(kept);
+  KTZCropPresets::dispose(kept);
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include <cmath>
 #include <limits>
 
+#include "HMCustomSizesDialog.h"
 #include "HMPlaceTrace.h"
 #include "HMToolLayerPlace.h"
 #include "HMSettings.h"
@@ -920,7 +921,14 @@ void HMCropToolCtrlr2::makeBar() {
   connect(cancelButton, &QPushButton::clicked, this, &HMCropToolCtrlr2::cancel);
   connect(applyButton, &QPushButton::clicked, this, &HMCropToolCtrlr2::Apply);
   connect(fPresets.data(), &QComboBox::currentIndexChanged, this, [this](int index) {
-    if (!fFilling && index >= 0 && index < fPresetEntries.size()) choosePreset(fPresetEntries.at(index));
+    if (fFilling || index < 0 || index >= fPresetEntries.size()) return;
+    if (fPresetEntries.at(index) == manageSizesEntry()) {
+      // The list shows the crop's preset again first; the dialog changes no crop.
+      RefreshTOB();
+      manageCustomSizes();
+      return;
+    }
+    choosePreset(fPresetEntries.at(index));
   });
   // The keys work while the bar shows, that is while a session runs.
   const struct {
@@ -982,8 +990,41 @@ void HMCropToolCtrlr2::fillPresets() {
   fPresetSizes.append(fCustomSize);
   fPresetUnits.append(fCustomUnits);
   fPresets->addItem(CropTr("Custom"));
+  fPresetEntries.append(manageSizesEntry());
+  fPresetRatios.append(0.0f);
+  fPresetSizes.append(QSizeF());
+  fPresetUnits.append(kKTZCropUnitsPixels);
+  fPresets->addItem(CropTr("Custom Sizes..."));
   fFilling = false;
   RefreshTOB();
+}
+
+namespace {
+std::function<bool()>& CropCustomSizesRunner() {
+  static std::function<bool()> run;
+  return run;
+}
+}  // namespace
+
+void HMCropToolCtrlr2::setCustomSizesForTesting(std::function<bool()> run) { CropCustomSizesRunner() = std::move(run); }
+
+void HMCropToolCtrlr2::manageCustomSizes() {
+  bool changed = false;
+  if (CropCustomSizesRunner()) {
+    changed = CropCustomSizesRunner()();
+  } else {
+    KTZCropPresets* presets = KTZCropPresets::getInstance();
+    const QList<KTZCropToolData*> before = presets->GetCustomPresetListCopy(true);
+    HMCustomSizesDialog sizes(fBar ? fBar->window() : nullptr);
+    sizes.run(presets, KTZCropPresets::GetDimensionUnitName(kKTZCropUnitsRatio), 4.0f, 5.0f, kKTZCropContextRatio);
+    const QList<KTZCropToolData*> after = presets->GetCustomPresetListCopy(true);
+    changed = before.size() != after.size();
+    for (int i = 0; !changed && i < before.size(); ++i) changed = before[i]->toJson() != after[i]->toJson();
+    KTZCropPresets::dispose(before);
+    KTZCropPresets::dispose(after);
+  }
+  trace("custom sizes");
+  if (changed) fillPresets();
 }
 
 void HMCropToolCtrlr2::showBar(bool shown) {

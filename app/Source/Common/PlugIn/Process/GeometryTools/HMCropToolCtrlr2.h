@@ -12,6 +12,7 @@
 #include <QRegion>
 #include <QSizeF>
 
+#include <functional>
 #include <memory>
 
 #include "CBaseCore.h"
@@ -106,6 +107,12 @@ class HMCropToolCtrlr2 : public HMAttachedToolCtrlr {
   // not cropped yet starts with "Custom" at the size it had when it was last applied.
   static KTZCropPresetIndex originalRatioPreset() { return KTZCropPresetIndex{false, -2}; }
   static KTZCropPresetIndex customPreset() { return KTZCropPresetIndex{false, -3}; }
+  // The list's last entry, "Custom Sizes...", is no preset: it opens the custom sizes dialog (a new
+  // size 4 by 5), the list refilled when it changed the presets, the crop and its steps untouched.
+  // Tests run their own dialog: true when it changed the presets.
+  static KTZCropPresetIndex manageSizesEntry() { return KTZCropPresetIndex{false, -4}; }
+  static void setCustomSizesForTesting(std::function<bool()> run);
+  void manageCustomSizes();
   QSizeF customSize() const { return fCustomSize; }
   int customUnits() const { return fCustomUnits; }
 
