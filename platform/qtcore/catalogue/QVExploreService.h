@@ -294,6 +294,13 @@ class QVExploreService : public CBaseCore {
   int resolveSidecarConflict(const QVExploreKey& key, bool* outChanged);
   // The same inside a session (a write session's transaction; null: as above).
   int update(CBaseCore* item, int32_t options, void* session, const QString& source);
+  // Stores each text of fields under its key in the photo's metadata record, only where the
+  // record has no text there (absent, empty or blanks); the record is read and written in one
+  // writer step, so what another write put into it meanwhile stays. outFilled (may be null):
+  // whether any field was stored. 0 (nothing written when nothing is missing); 1016 for a key of
+  // no catalogued photo or video; 1005 for a record that would pass kMaxMetadataBytes.
+  int fillEmptyMetadataFields(const QVExploreKey& key, const QJsonObject& fields, const QString& source,
+                              bool* outFilled = nullptr);
   // A new session with one reference (QVExploreSession.h); null when the catalogue cannot be
   // opened. Pass it as the session of reads, searches, update and remove.
   QVExploreSession* makeSession(bool write = false);

@@ -480,6 +480,68 @@ int QVExploreService::update(CBaseCore* item, int32_t options, void* session, co
   return 0;
 }
 
+int QVExploreService::fillEmptyMetadataFields(const QVExploreKey& key, const QJsonObject& fields,
+                                              const QString& source, bool* outFilled) {
+  if (outFilled) *outFilled = false;
+  if (!key.isValid() || key.origin() != kKeyOrigin) return 1016;
+  std::shared_ptr<QVCatalogStore> store = ExploreStore();
+  if (!store) return 1063;
+  const int64_t id = key.identifier();
+  bool filled = false;
+  const int rc = store->writer().run(
+      [&](sqlite3* db, QVCatalogWriter::Changes& changes) {
+        QVCatalogRow old;
+        int result = QVCatalogTables::readRow(db, id, true, &old);
+        if (result != SQLITE_OK) return result;
+        if (!isKeyPhotoType(old.type) || !old.hasMedia || (old.flags & QVCatalogSchema::kFlagNotCatalogued))
+          return SQLITE_NOTFOUND;
+        QJsonObject record = QJsonDocument::fromJson(old.props).object();
+        bool changed = false;
+        for (auto it = fields.constBegin(); it != fields.constEnd(); ++it) {
+          const QString value = it.value().toString();
+          if (value.isEmpty() || !record.value(it.key()).toString().trimmed().isEmpty()) continue;
+          record.insert(it.key(), value);
+          changed = true;
+        }
+        if (!changed) return SQLITE_OK;
+        const QByteArray props = QJsonDocument(record).toJson(QJsonDocument::Compact);
+        if (props.size() > kMaxMetadataBytes) return SQLITE_TOOBIG;
+        // The record's texts are in the text index: its entry is made again.
+        result = QVCatalogText::drop(db, id);
+        if (result != SQLITE_OK) return result;
+        {
+          QVCatalogStatement media(db, "UPDATE photo SET props = ?2 WHERE item_id = ?1");
+          media.bind(1, id).bind(2, QString::fromUtf8(props));
+          if ((result = media.run()) != SQLITE_OK) return result;
+          if ((result = QVCatalogTables::writeRecordTexts(db, id, QString::fromUtf8(props))) != SQLITE_OK)
+            return result;
+          QVCatalogStatement item(db, "UPDATE item SET rev = rev + 1, changed_at = ?2 WHERE id = ?1");
+          item.bind(1, id).bind(2, QDateTime::currentSecsSinceEpoch());
+          if ((result = item.run()) != SQLITE_OK) return result;
+        }
+        if (!QVCatalogBulkIndexes::pending(db) && (result = QVCatalogText::add(db, id)) != SQLITE_OK) return result;
+        filled = true;
+        // What the pane and the cells show of the photo changed.
+        _QVExploreServiceChange change;
+        change.kind = _QVExploreServiceChange::kChanged;
+        change.itemType = old.type;
+        change.keys = {key};
+        change.guid = ExploreGuidText(old.guid);
+        change.source = source;
+        change.hints = _QVExploreServiceChange::kHintMetadata;
+        changes.append(change);
+        _QVExploreServiceChange cell = change;
+        cell.kind = _QVExploreServiceChange::kDetailsChanged;
+        cell.hints = _QVExploreServiceChange::kHintDetails;
+        changes.append(cell);
+        return SQLITE_OK;
+      },
+      false);
+  if (rc != SQLITE_OK) return ExploreCode(rc);
+  if (outFilled) *outFilled = filled;
+  return 0;
+}
+
 int QVExploreService::remove(const QVExploreKey& key, const QString& source, bool, void* session) {
   if (key.origin() != kKeyOrigin || key.identifier() <= 0) return 1005;
   std::shared_ptr<QVCatalogStore> store = ExploreStore();

@@ -28,6 +28,7 @@
 
 #include "BREditMetaDataMsg.h"
 #include "BRKeywordsTextEdit.h"
+#include "BRMapViewController.h"
 #include "BRMetaDataPane.h"
 #include "BRMetaDataPresets.h"
 #include "BrowseEditSupport.h"
@@ -583,6 +584,38 @@ TEST_F(MetadataPane, KeywordsDroppedOntoTheKeywordsFieldAreAddedInOneStep) {
   drop(&text);
   EXPECT_TRUE(field->toPlainText().contains(QStringLiteral("Dune")));
   EXPECT_EQ(steps.count(), 1);
+}
+
+// A place filled from a position's answer (what Set Location From GPS Coordinates does for each
+// photo) while a title is typed into the pane: the title and the place are both kept; a city
+// already there stays.
+TEST_F(MetadataPane, APlaceFilledFromAPositionKeepsATitleTypedMeanwhile) {
+  show({1});
+  type("mLocationCityEdit", QStringLiteral("Lutece"));
+  ASSERT_EQ(stored(1, "city"), QStringLiteral("Lutece"));
+  // The title is typed after the answer is read and before its fields are stored.
+  BRMapViewController::beforeLocationStoredForTesting = [this](const QVExploreKey&) {
+    type("mTitleEdit", QStringLiteral("Harbour"));
+  };
+  bool filled = false;
+  const int rc = BRMapViewController::onLookupRequestComplete(
+      photo(1), R"({"city":"Paris","state":"Ile-de-France","country":"France","isoCountryCode":"FR"})", &filled);
+  BRMapViewController::beforeLocationStoredForTesting = {};
+  EXPECT_EQ(rc, 0);
+  EXPECT_TRUE(filled);
+  EXPECT_EQ(stored(1, "title"), QStringLiteral("Harbour"));
+  EXPECT_EQ(stored(1, "city"), QStringLiteral("Lutece"));
+  EXPECT_EQ(stored(1, "state"), QStringLiteral("Ile-de-France"));
+  EXPECT_EQ(stored(1, "country"), QStringLiteral("France"));
+  EXPECT_EQ(stored(1, "isoCountryCode"), QStringLiteral("FR"));
+  // Nothing missing any more: nothing written.
+  EXPECT_EQ(BRMapViewController::onLookupRequestComplete(photo(1), R"({"city":"Lyon","country":"France"})", &filled), 0);
+  EXPECT_FALSE(filled);
+  EXPECT_EQ(stored(1, "city"), QStringLiteral("Lutece"));
+  // The pane shows the filled place once it is told.
+  show({2});
+  show({1});
+  EXPECT_EQ(line("mLocationLocationCountryEdit")->text(), QStringLiteral("France"));
 }
 
 TEST_F(MetadataPane, TheCopyrightBoxStoresItsCodeAndAPresetFromTheComboIsOneStep) {

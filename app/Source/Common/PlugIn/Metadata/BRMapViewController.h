@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 
 #include "QVBackgroundTaskProgressError.h"
 #include "QVExploreKey.h"
@@ -81,6 +82,8 @@ class BRMapViewController : public QObject {
   // (*filled says whether any was). 0; 1016 for an empty answer or a key that is no photo;
   // the answer's or the catalogue's code. Any thread: it touches no member.
   static int onLookupRequestComplete(const QVExploreKey& key, const QByteArray& response, bool* filled);
+  // Tests: called with the photo's key once its answer is read, before its fields are stored.
+  static inline std::function<void(const QVExploreKey&)> beforeLocationStoredForTesting;
   // The error box of a fatal error, once no progress is running.
   void onLocationLookupFatalErrorSlot(const QString& message);
   // Jobs whose end was reported (on this thread).

@@ -12,9 +12,6 @@
 #include "HMUtils.h"
 #include "QVBackgroundTaskMgr.h"
 #include "QVBackgroundTaskMgrJobParams.h"
-#include "QVExploreBaseItem.h"
-#include "QVExploreItemLocker.h"
-#include "QVExploreMediaItem.h"
 #include "QVExploreService.h"
 #include "QVLog.h"
 #include "QVMappingService.h"
@@ -118,41 +115,18 @@ int BRMapViewController::onLookupRequestComplete(const QVExploreKey& key, const 
   }
   QVExploreService* service = QVExploreService::sRunning ? QVExploreService::sharedInstance() : nullptr;
   if (!service) return 1063;
-  QVExploreBaseItem* item = nullptr;
-  rc = service->readCopy(key, QVExploreService::kReadMetadata, &item);
-  if (rc != 0) {
-    if (rc != 1007) QVLogEvent(rc, __FILE__, __LINE__);
-    return rc;
-  }
-  auto* media = dynamic_cast<QVExploreMediaItem*>(item);
-  if (!media) {
-    if (item) item->Release();
-    return 1016;
-  }
-  QJsonObject record;
-  {
-    QVExploreItemLocker lock(media);
-    record = media->metadata();
-  }
-  // Only what the photo has no text for: a place the user typed stays.
-  bool changed = false;
-  const std::pair<const char*, QString> fields[] = {
+  // Only what the photo has no text for (a place the user typed stays), read and written by the
+  // catalogue in one step: an edit made meanwhile (in the pane, by another job) is kept.
+  QJsonObject fields;
+  const std::pair<const char*, QString> places[] = {
       {"city", place.city}, {"state", place.state}, {"country", place.country}, {"isoCountryCode", place.isoCountryCode}};
-  for (const auto& [name, value] : fields) {
-    const QLatin1String field(name);
-    if (value.isEmpty() || !record.value(field).toString().trimmed().isEmpty()) continue;
-    record.insert(field, value);
-    changed = true;
-  }
-  if (changed) {
-    {
-      QVExploreItemLocker lock(media);
-      media->setMetadata(record);
-    }
-    rc = service->update(media, 0, QStringLiteral("BRMapViewSetLocationJob"));
-    if (rc != 0 && rc != 1007) QVLogEvent(rc, __FILE__, __LINE__);
-  }
-  media->Release();
+  for (const auto& [name, value] : places)
+    if (!value.isEmpty()) fields.insert(QLatin1String(name), value);
+  if (fields.isEmpty()) return 0;
+  if (beforeLocationStoredForTesting) beforeLocationStoredForTesting(key);
+  bool changed = false;
+  rc = service->fillEmptyMetadataFields(key, fields, QStringLiteral("BRMapViewSetLocationJob"), &changed);
+  if (rc != 0 && rc != 1007) QVLogEvent(rc, __FILE__, __LINE__);
   if (rc == 0 && filled) *filled = changed;
   return rc;
 }
