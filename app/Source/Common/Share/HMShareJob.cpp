@@ -18,6 +18,8 @@
 #include "HMExportRunner.h"
 #include "HMShareImage.h"
 #include "HMThreadedProgressCmd.h"
+#include "IHMShareSource.h"
+#include "KTZPluginInterface.h"
 #include "HMUtils.h"
 #include "KTZShareManager.h"
 #include "KTZShareService.h"
@@ -39,12 +41,12 @@ std::function<void(HMShareJob*)>& ActiveContentMaker() {
   return maker;
 }
 
-// What a share writes: the photo at full size as a JPEG of quality 80 in sRGB with its
+// What a share writes: the photo at full size as a JPEG of the quality in sRGB with its
 // metadata, into the folder, a name of its own where one is taken.
-QVRef<HMExportParams2> SharePreset(const QString& folder) {
+QVRef<HMExportParams2> SharePreset(const QString& folder, int quality) {
   QVRef<HMExportParams2> preset(new HMExportParams2());
   preset->setFileType(2);
-  preset->setQuality(80);
+  preset->setQuality(quality);
   preset->setColorProfileName(QString());
   preset->setDest(HMExportParams2::kOtherFolder);
   preset->setDestFolder(QVQtPath(folder, true), true);
@@ -107,16 +109,28 @@ void HMShareJob::processImages(const QString& folder, QStringList& failed) {
     photo->setExploreKey(location->exploreKey());
     photos->addPhoto(photo.get());
   }
+  // A module's open photo as it stands there; one it cannot hand over is named as not shared.
+  QList<bool> modulePhotos;
+  for (KTZPluginInterface* module : fModules) {
+    HMExportPhoto* made = nullptr;
+    auto* source = dynamic_cast<IHMShareSource*>(module);
+    const int err = source ? source->createSharePhoto(made) : 1026;
+    QVRef<HMExportPhoto> open(made);
+    if (err != 0 && err != 1007) QV_LOG_EVENT(err);
+    modulePhotos.append(open && err == 0);
+    if (open && err == 0) photos->addPhoto(open.get());
+  }
   QVRef<HMExportJobData> job(new HMExportJobData());
   job->setPhotoList(photos.get());
-  job->addExportParam(SharePreset(folder).get());
+  // The selection's photos at quality 80, an open photo (which has no file of its own yet) at 100.
+  job->addExportParam(SharePreset(folder, fLocations.isEmpty() ? 100 : 80).get());
   // Scratch files are handed over and deleted: the catalogue never hears of them.
   job->setCataloguesOutput(false);
   HMExportRunner::RunCounts counts;
-  if (!fLocations.isEmpty()) {
+  if (photos->count() > 0) {
     HMThreadedProgressCmd command;
     command.setCancelEnabled(false);
-    const int steps = int(fLocations.size());
+    const int steps = int(photos->count());
     command.execute(
         tr("Share"), false,
         [&](QVProgressRef progress) {
@@ -139,11 +153,17 @@ void HMShareJob::processImages(const QString& folder, QStringList& failed) {
       failed << QFileInfo(fLocations[i]->path().path()).fileName();
     }
   }
-  // A module's open photo has no road to a file here yet: it is named as not shared.
-  for (KTZPluginInterface* module : fModules) {
-    (void)module;
-    fImages.append(nullptr);
-    failed << tr("the open photo");
+  size_t next = size_t(fLocations.size());
+  for (bool handed : modulePhotos) {
+    const HMExportResult* result = handed && next < counts.results.size() ? &counts.results[next] : nullptr;
+    if (handed) ++next;
+    if (result && result->errorCode == 0 && !result->outputFiles.isEmpty()) {
+      fImages.append(QVQtPathUtils::createURL(QVQtPath(result->outputFiles.first(), false)));
+    } else {
+      if (result && result->errorCode != 0 && result->errorCode != 1007) QV_LOG_EVENT(result->errorCode);
+      fImages.append(nullptr);
+      failed << tr("the open photo");
+    }
   }
 }
 

@@ -1,6 +1,7 @@
 // A share: the photos the main window gives it rendered into JPEG files (full size, sRGB,
-// quality 80, under names of their own) in the share scratch folder, on a worker under a
-// progress window without Cancel; then the hub's imagesReady() and the files for the service.
+// quality 80, or 100 for a module's open photo, under names of their own) in the share scratch
+// folder, on a worker under a progress window without Cancel; then the hub's imagesReady() and
+// the files for the service.
 #pragma once
 
 #include <QList>
@@ -27,7 +28,8 @@ class HMShareJob : public QObject {
   // done and imagesReady() was raised). Photos that could not be rendered are named in one
   // message of the share manager.
   void startShare(KTZShareService* service);
-  // A photo location (the job keeps a reference) or a module's open photo.
+  // A photo location (the job keeps a reference) or a module's open photo (a module that is an
+  // IHMShareSource hands it over as it stands; another is named as not shared).
   void addImageSource(QVPhotoLocation* location);
   void addImageSource(KTZPluginInterface* module);
   int imageSourceCount() const { return int(fLocations.size() + fModules.size()); }

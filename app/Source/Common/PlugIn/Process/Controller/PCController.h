@@ -43,6 +43,7 @@
 #include "QVQtPath.h"
 
 struct NDMenuItemStatus;
+class HMExportPhoto;
 class IQVPlugin;
 class KTZPresetBrowser;
 class KTZRunInfo;
@@ -871,6 +872,9 @@ class PCController : public IQVModuleCtrlr,
   // The selected photos and the open photo exported with the presets used last (nothing when
   // none was), or with one preset.
   void onExportWithPreviousSlot();
+  // The open photo for a share, as the preset exports take it (one reference): 0; 1026 without
+  // an open photo.
+  int createSharePhoto(HMExportPhoto*& outPhoto);
   void onExportWithPreset(const std::string& presetId);
   void onQuickExport();
   // The export button in the host's utility well 2 (made once per activation; taken away at

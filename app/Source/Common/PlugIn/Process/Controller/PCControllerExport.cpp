@@ -59,6 +59,30 @@ void PCController::onExport() {
 }
 
 namespace {
+// The open photo as an export takes it: its key, its native document, its current settings
+// and a copy of its open document. 0 or the failing step's code (logged by the caller).
+int OpenPhotoForExport(PCStackDocCtrlr* docCtrlr, QVRef<HMExportPhoto>& out) {
+  QVRef<HMExportPhoto> open(new HMExportPhoto());
+  open->setExploreKey(docCtrlr->key());
+  QVDocRef native = nullptr;
+  int err = docCtrlr->createNativeDoc(native);
+  if (err != 0 && err != 1025) return err;
+  if (native) {
+    open->setNativeDoc(native);
+    QVDocRelease(native);
+  }
+  CFDataRef settings = nullptr;
+  if ((err = docCtrlr->createArchive(settings)) != 0) return err;
+  QVQtCF::Ref<CFDataRef> heldSettings(settings);
+  if (settings) open->setNDESettings(HMConstants::kQVKTZPluginIDProcess, settings);
+  QVCoreStackDocCtrlr* copy = nullptr;
+  if ((err = docCtrlr->createCopy(true, &copy)) != 0 || !copy) return err ? err : 1026;
+  open->setStackDocCtrlr(copy);
+  copy->Release();
+  out = open;
+  return 0;
+}
+
 // The preset-based exports' shared steps: the selected photos by key, then the open photo with
 // its native document, its current settings and a copy of its open document.
 void ExportWithPresets(KTZHost* host, PCStackDocCtrlr* docCtrlr, const PresetRun& run) {
@@ -72,32 +96,11 @@ void ExportWithPresets(KTZHost* host, PCStackDocCtrlr* docCtrlr, const PresetRun
     photo->setExploreKey(key);
     photos.push_back(photo);
   }
-  QVRef<HMExportPhoto> open(new HMExportPhoto());
-  open->setExploreKey(docCtrlr->key());
-  QVDocRef native = nullptr;
-  int err = docCtrlr->createNativeDoc(native);
-  if (err != 0 && err != 1025) {
+  QVRef<HMExportPhoto> open;
+  if (int err = OpenPhotoForExport(docCtrlr, open)) {
     PC_LOG_FAILURE(err);
     return;
   }
-  if (native) {
-    open->setNativeDoc(native);
-    QVDocRelease(native);
-  }
-  CFDataRef settings = nullptr;
-  if ((err = docCtrlr->createArchive(settings)) != 0) {
-    PC_LOG_FAILURE(err);
-    return;
-  }
-  QVQtCF::Ref<CFDataRef> heldSettings(settings);
-  if (settings) open->setNDESettings(HMConstants::kQVKTZPluginIDProcess, settings);
-  QVCoreStackDocCtrlr* copy = nullptr;
-  if ((err = docCtrlr->createCopy(true, &copy)) != 0 || !copy) {
-    PC_LOG_FAILURE(err ? err : 1026);
-    return;
-  }
-  open->setStackDocCtrlr(copy);
-  copy->Release();
   photos.push_back(open);
   std::vector<HMExportPhoto*> handed;
   for (const QVRef<HMExportPhoto>& photo : photos) handed.push_back(photo.get());
@@ -127,4 +130,14 @@ void PCController::onExportWithPreset(const std::string& presetId) {
 void PCController::onQuickExport() {
   endToolSessions();
   if (fPlugin) fPlugin->quickExport();
+}
+
+int PCController::createSharePhoto(HMExportPhoto*& outPhoto) {
+  outPhoto = nullptr;
+  endToolSessions();
+  if (!fDocCtrlr) return 1026;
+  QVRef<HMExportPhoto> open;
+  if (int err = OpenPhotoForExport(fDocCtrlr, open)) return err;
+  outPhoto = open.Detach();
+  return 0;
 }

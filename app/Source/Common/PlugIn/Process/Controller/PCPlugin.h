@@ -9,6 +9,7 @@
 #include <QString>
 #include <QTimer>
 
+#include "IHMShareSource.h"
 #include "IQVPlugin.h"
 #include "KTZUndoStack.h"
 #include "PCDocMsg.h"
@@ -35,7 +36,7 @@ class QVCoreStackDocCtrlr;
 class QVCoreViewDataProvider;
 class QVPhotoLocation;
 
-class PCPlugin : public IQVPlugin {
+class PCPlugin : public IQVPlugin, public IHMShareSource {
   Q_OBJECT
 
  public:
@@ -216,6 +217,8 @@ class PCPlugin : public IQVPlugin {
   // cancel answers 1007). The image at 0,0 and the profile carry one reference for the caller
   // (a null profile slot takes none); size is the canvas at 100 %. 0; 1026 without an active
   // document or an image slot; 1062 without the profile; the render's code.
+  // The open photo for the share menu, as the edit module's exports take it.
+  int createSharePhoto(HMExportPhoto*& outPhoto) override;
   int createCompositeImage(bool preview, QVImageRef* outImage, QVColorProfileRef* outProfile, _QVSize& outSize,
                            QVProgressRef progress);
   // The active document's canvas at 100 % as its edit renders it (the crop's, a changed canvas's),

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "PCController.h"
 #include "PCEditDocsLog.h"
 #include "PCPlugin.h"
 #include "PCStackDocCtrlr.h"
@@ -87,4 +88,9 @@ int PCPlugin::createCompositeImage(bool preview, QVImageRef* outImage, QVColorPr
   if (pp22) QVColorProfileRelease(pp22);
   PC_LOG_FAILURE(err);
   return err;
+}
+
+int PCPlugin::createSharePhoto(HMExportPhoto*& outPhoto) {
+  outPhoto = nullptr;
+  return fController ? fController->createSharePhoto(outPhoto) : 1026;
 }
