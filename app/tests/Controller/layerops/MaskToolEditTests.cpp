@@ -273,6 +273,44 @@ TEST_F(MaskToolEdits, AQuickMaskFromStrokesIsOneStepAndGivenUpNone) {
   EXPECT_EQ(controller->beginQuickMaskStrokes(), 1026) << "no bundle whose mask keeps pixels";
 }
 
+// A picture under eight pixels a side is too small to refine: the keep strokes are the mask as they
+// are (a keep stroke alone too), and it installs as one step.
+TEST_F(MaskToolEdits, ARefineOfAPictureUnderEightPixelsIsTheStrokes) {
+  PCController* controller = edit.controller.get();
+  QImage tiny(6, 5, QImage::Format_RGB32);
+  tiny.fill(qRgb(200, 40, 40));
+  const QString path = dir.filePath("tiny.png");
+  ASSERT_TRUE(tiny.save(path, "PNG"));
+  ASSERT_EQ(controller->insertLayerFiles(-1, {path}), 0);
+  PCStackCtrlr* stack = edit.doc->targetLayer()->stackCtrlr();
+  ASSERT_TRUE(stack);
+  QVCoreStackGroup* group = nullptr;
+  ASSERT_EQ(stack->makeAdjustmentGroup(group), 0);
+  QVCoreStackBundle* made = nullptr;
+  ASSERT_EQ(stack->createBundleInstance(stack->newAdjustmentBundleID(), made), 0);
+  QVRef<QVCoreStackBundle> small(made);
+  ASSERT_EQ(stack->insertBundleAtIndex(group, small.get(), -1), 0);
+  ASSERT_EQ(edit.doc->setTargetBundle(small.get()), 0);
+  ASSERT_EQ(controller->beginQuickMaskStrokes(), 0);
+  const QSize picture = controller->quickMaskPictureSize();
+  ASSERT_TRUE(picture.width() < 8 || picture.height() < 8) << picture.width() << " x " << picture.height();
+  QImage marks(picture, QImage::Format_Grayscale8);
+  marks.fill(128);
+  marks.scanLine(1)[1] = marks.scanLine(1)[2] = 255;
+  QImage mask;
+  ASSERT_EQ(controller->refineQuickMaskStrokes(marks, mask), 0) << "a keep stroke alone";
+  marks.scanLine(picture.height() - 1)[picture.width() - 1] = 0;
+  ASSERT_EQ(controller->refineQuickMaskStrokes(marks, mask), 0);
+  ASSERT_EQ(mask.size(), picture);
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x)
+      EXPECT_EQ(mask.constScanLine(y)[x], marks.constScanLine(y)[x] == 255 ? 255 : 0) << x << ", " << y;
+  const int first = edit.stack.count();
+  ASSERT_EQ(controller->installQuickMaskStrokes(mask, false), 0);
+  EXPECT_EQ(edit.stack.count(), first + 1);
+  EXPECT_TRUE(small->maskGroup()->hasPixels());
+}
+
 // The quick mask tool's strokes and resets are steps of its own history while it runs: undo puts
 // the marks before back, redo those after; left, the photo's history is in front again.
 TEST_F(MaskToolEdits, TheQuickMasksStrokesAndResetsAreStepsOfItsOwnHistory) {

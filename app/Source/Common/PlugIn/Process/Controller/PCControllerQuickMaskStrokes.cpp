@@ -33,6 +33,9 @@ struct PCController::QuickStrokes {
 namespace {
 QString StrokesTr(const char* text) { return QCoreApplication::translate("PCController", text); }
 
+// A picture with a side under this many pixels is too small for the graph cut to tell anything.
+constexpr int32_t kQuickMaskStrokesSmallestRefined = 8;
+
 // Linear light as display levels (the picture the graph cut compares colours in).
 uint8_t DisplayLevel(float linear) {
   const float v = std::clamp(linear, 0.0f, 1.0f);
@@ -120,11 +123,20 @@ void PCController::showQuickMaskStrokes(const QImage& marks, const QImage& mask)
 int PCController::refineQuickMaskStrokes(const QImage& marks, QImage& outMask) {
   outMask = QImage();
   if (!fQuickStrokes || marks.size() != quickMaskPictureSize()) return 1026;
+  const int32_t w = fQuickStrokes->width, h = fQuickStrokes->height;
+  const QImage grey = marks.convertToFormat(QImage::Format_Grayscale8);
+  if (w < kQuickMaskStrokesSmallestRefined || h < kQuickMaskStrokesSmallestRefined) {
+    // Too small to refine: the keep strokes are the mask as they are.
+    QImage made(w, h, QImage::Format_Grayscale8);
+    for (int32_t y = 0; y < h; ++y)
+      for (int32_t x = 0; x < w; ++x) made.scanLine(y)[x] = grey.constScanLine(y)[x] == 255 ? 255 : 0;
+    outMask = made;
+    StrokesTrace(QStringLiteral("quick mask too small to refine: the strokes kept"));
+    return 0;
+  }
   const QVOpenCVCalls* opencv = QVOpenCVModule::calls();
   if (!opencv || !opencv->grabCutMask) return 1026;
-  const int32_t w = fQuickStrokes->width, h = fQuickStrokes->height;
   auto labels = std::make_shared<std::vector<uint8_t>>(size_t(w) * size_t(h));
-  const QImage grey = marks.convertToFormat(QImage::Format_Grayscale8);
   for (int32_t y = 0; y < h; ++y) std::copy_n(grey.constScanLine(y), w, labels->data() + size_t(y) * size_t(w));
   auto result = std::make_shared<std::vector<uint8_t>>(size_t(w) * size_t(h), 0);
   const std::shared_ptr<const std::vector<uint8_t>> rgb = fQuickStrokes->rgb;
