@@ -8,6 +8,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QSignalSpy>
 #include <QToolButton>
 
 #include "KindPaneTestSupport.h"
@@ -16,7 +17,9 @@
 #include "QVCoreStackItem.h"
 #include "QVCoreStackPaneLensFlare.h"
 #include "QVQtCF.h"
+#include "ZarvoCameraCenteringToolButton.h"
 #include "ZarvoComboBoxBase.h"
+#include "ZarvoLightSourceCenteringToolButton.h"
 
 namespace {
 
@@ -53,6 +56,28 @@ TEST_F(LensFlarePaneTest, TheTypeShowsItsOwnControlsAndItsUndoSwapsThemBack) {
   EXPECT_EQ(shownType(), 1);
   EXPECT_EQ(styleControls(), "scaleSlider cameraCenterButton cbShowRings");
   EXPECT_EQ(columnPaneClass(bundle), "QVCoreStackPaneLensFlare");
+}
+
+TEST_F(LensFlarePaneTest, TheTwoCentreButtonsAreTheirOwnKindsAndOnlyAClickIsHeard) {
+  auto* light = pane->findChild<ZarvoLightSourceCenteringToolButton*>("lightSrcCenterButton");
+  auto* camera = pane->findChild<ZarvoCameraCenteringToolButton*>("cameraCenterButton");
+  ASSERT_NE(light, nullptr);
+  ASSERT_NE(camera, nullptr);
+  for (ZarvoCenteringToolButton* button : {static_cast<ZarvoCenteringToolButton*>(light),
+                                           static_cast<ZarvoCenteringToolButton*>(camera)}) {
+    SCOPED_TRACE(button->objectName().toStdString());
+    EXPECT_TRUE(button->isCheckable());
+    QSignalSpy clicks(button, &QAbstractButton::clicked);
+    button->setChecked(true);
+    button->setChecked(false);
+    EXPECT_EQ(clicks.count(), 0) << "a state set from code is not a click";
+    button->click();
+    ASSERT_EQ(clicks.count(), 1);
+    EXPECT_TRUE(clicks.at(0).at(0).toBool()) << "a click tells the new state";
+    button->setChecked(false);
+  }
+  EXPECT_EQ(light->toolTip(), "Use this tool to set the center of the light source");
+  EXPECT_EQ(camera->toolTip(), "Use this tool to set the camera angle");
 }
 
 TEST_F(LensFlarePaneTest, EachCentreIsPlacedByOneDragAsOneStepHeldToItsReach) {
