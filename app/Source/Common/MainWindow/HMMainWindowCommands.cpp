@@ -80,7 +80,7 @@ void HMMainWindow::showDovraBrushExampleDialogIfAllowed() {
 
 void HMMainWindow::importPresets() {
   // Asks for the files and the category itself; on no undo stack.
-  HMImportPresetCmd command({});
+  HMImportPresetCmd command;
   command.redo();
 }
 
