@@ -73,6 +73,10 @@ class PCStackCtrlr : public QVCoreStackCtrlr {
   // The full-frame pixels one canvas pixel at 100 % covers about a canvas point (the crop,
   // transform and lens corrections' scale there, and the warp's when asked).
   double sensorScaleOfCanvas(QPointF canvas, bool throughWarp) const;
+  // The full-frame steps one canvas pixel across and one down make about a canvas point (the
+  // map's derivative there: x and y of the step across, then of the step down), from one reading
+  // of the geometry. 0; 1026 without pixels; 1005 where the render shows no part of the photo.
+  int sensorStepsOfCanvas(QPointF canvas, bool throughWarp, double steps[4]) const;
   // Where the render at 100 % shows the photo as oriented (pixels at 100 %) at a canvas point,
   // where local adjustments' masks are kept, and that photo's pixels one canvas pixel covers there
   // (crop, transform and orientation as the render takes them). 0; 1026 without pixels; 1005

@@ -113,6 +113,22 @@ double PCStackCtrlr::sensorScaleOfCanvas(QPointF canvas, bool throughWarp) const
   return det > 1e-12 && std::isfinite(det) ? std::sqrt(det) : 1.0;
 }
 
+int PCStackCtrlr::sensorStepsOfCanvas(QPointF canvas, bool throughWarp, double steps[4]) const {
+  if (!hasPixels()) return 1026;
+  QVStackGeometry g;
+  if (int err = CanvasGeometry(*this, g)) return err;
+  const double x = canvas.x(), y = canvas.y();
+  double x0 = 0, y0 = 0, x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  if (!RecordedOf(g, x, y, throughWarp, x0, y0)) return 1005;
+  // At the frame's right or bottom edge the step the other way.
+  for (const double d : {1.0, -1.0})
+    if (RecordedOf(g, x + d, y, throughWarp, x1, y1) && RecordedOf(g, x, y + d, throughWarp, x2, y2)) {
+      steps[0] = (x1 - x0) / d, steps[1] = (y1 - y0) / d, steps[2] = (x2 - x0) / d, steps[3] = (y2 - y0) / d;
+      return 0;
+    }
+  return 1005;
+}
+
 int PCStackCtrlr::photoPointOfCanvas(QPointF canvas, QPointF& oriented, double& scale) const {
   if (!hasPixels()) return 1026;
   QVStackGeometry g;

@@ -327,18 +327,9 @@ struct CanvasAxes {
 // through (a pixel's step each way); false, and the identity, where the map does not reach.
 bool AxesAt(const PCStackCtrlr& stack, QPointF at, CanvasAxes& out) {
   out = CanvasAxes();
-  _QVPointF s0{0, 0}, sx{0, 0}, sy{0, 0};
-  if (stack.sensorPointOfCanvas(at, s0, true) != 0) return false;
-  double step = 1.0;
-  if (stack.sensorPointOfCanvas(at + QPointF(step, 0), sx, true) != 0 ||
-      stack.sensorPointOfCanvas(at + QPointF(0, step), sy, true) != 0) {
-    // At the photo's right or bottom edge: the step the other way.
-    step = -1.0;
-    if (stack.sensorPointOfCanvas(at + QPointF(step, 0), sx, true) != 0 ||
-        stack.sensorPointOfCanvas(at + QPointF(0, step), sy, true) != 0)
-      return false;
-  }
-  const double a = (sx.x - s0.x) / step, c = (sx.y - s0.y) / step, b = (sy.x - s0.x) / step, d = (sy.y - s0.y) / step;
+  double steps[4] = {1, 0, 0, 1};
+  if (stack.sensorStepsOfCanvas(at, true, steps) != 0) return false;
+  const double a = steps[0], c = steps[1], b = steps[2], d = steps[3];
   const double det = a * d - b * c;
   if (!std::isfinite(det) || !(std::fabs(det) > 1e-12)) return false;
   const double k = std::sqrt(std::fabs(det));
