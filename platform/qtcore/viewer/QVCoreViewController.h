@@ -298,6 +298,10 @@ class QVCoreViewController : public QObject {
   void roiDidChange();
   // The magnification drawn changed.
   void zoomMagChangedSignal(float magnification);
+  // The module's current tool is to work on the view again, or to rest (hidden, the arrow shown)
+  // while the view is busy with something of its own.
+  void enableCurrentToolSignal();
+  void disableCurrentToolSignal();
   // The view's input, passed on.
   void enterEventSignal(QEvent* event);
   void leaveEventSignal(QEvent* event);

@@ -7,6 +7,7 @@
 
 #include "CBaseCore.h"
 #include "HMEmitterTypes.h"
+#include "KTZPreviewerToolName.h"
 
 class HMAIQuickMaskToolCtrlr2;
 class HMCropToolCtrlr2;
@@ -58,7 +59,8 @@ class IQVModuleToolCtrlr : public QObject, public CBaseCore {
   // picked afresh, as one step each.
   virtual void flipHeal(bool horizontal) { (void)horizontal; }
   virtual void restartHeal() {}
-  virtual void setCurrentTool(toolEnumerations tool, bool flag) = 0;
+  // Makes the tool current; the code handed to the preview's tool manager ('PTun': none).
+  virtual KTZPreviewerToolName setCurrentTool(toolEnumerations tool, bool flag) = 0;
   virtual HMMaskBrushToolCtrlr2* maskBrushController() const = 0;
   virtual HMRefineBrushToolCtrlr2* refineBrushController() const = 0;
   virtual HMCropToolCtrlr2* cropToolController() const = 0;

@@ -34,7 +34,7 @@ TEST(ToolNumbers, ANumberOutsideTheTableSwitchesNothing) {
   PCToolController tools;
   const int before = tools.currentTool();
   for (const int n : {-1, 40, 41, 1000}) {
-    tools.setCurrentTool(n, false);
+    EXPECT_EQ(tools.setCurrentTool(n, false), kKTZPreviewerToolUnknown) << n;
     EXPECT_EQ(tools.currentTool(), before) << n;
   }
 }

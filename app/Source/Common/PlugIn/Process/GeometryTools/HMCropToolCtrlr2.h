@@ -58,6 +58,10 @@ class HMCropToolCtrlr2 : public HMAttachedToolCtrlr {
 
   HMCropToolCtrlr2();
   ~HMCropToolCtrlr2() override;
+  // Document-size mode (the resize module's): the document size presets rather than the crop's.
+  // Set by the tool controller when it sets the tool up.
+  void SetLoadDocumentSizePresets(bool on) { fLoadDocumentSizePresets = on; }
+  bool GetLoadDocumentSizePresets() const { return fLoadDocumentSizePresets; }
 
   // Puts its layer on a preview (off the one before); null takes it off.
   void attach(QVCoreViewController* controller) override;
@@ -219,6 +223,7 @@ class HMCropToolCtrlr2 : public HMAttachedToolCtrlr {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  bool fLoadDocumentSizePresets = false;
   void end();
   void draw(QPainter& painter) const;
   // The guides over the crop, in its own frame (x across its width, y down its height).

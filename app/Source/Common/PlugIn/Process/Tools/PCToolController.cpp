@@ -32,6 +32,9 @@
 #include "HMSettings.h"
 #include "HMTextToolCtrlr2.h"
 #include "HMToolManager.h"
+#include "KTZCursorChanger.h"
+#include "KTZToolCtrlrBase.h"
+#include "QVShortcutManager.h"
 #include "HMTransformToolCtrlr2.h"
 #include "HMUtils.h"
 #include "IQVModuleCtrlr.h"
@@ -303,10 +306,25 @@ void PCToolController::selectRetouchTool() {
 PCPanAndZoomOptionsBar* PCToolController::panAndZoomOptionsBar() const { return fPanZoomBar.data(); }
 
 void PCToolController::initialize(IQVModuleCtrlr* controller) {
+  if (fToolManager) {
+    fController = controller;
+    return;
+  }
+  if (!controller) {
+    qWarning().noquote() << "tools: initialize without a module (1005)";
+    return;
+  }
   fController = controller;
-  if (fToolManager || !controller) return;
   fToolManager = std::make_unique<HMToolManager>();
   fToolManager->Init(controller->host());
+  fCrop->SetLoadDocumentSizePresets(fLoadDocumentSizePresets);
+  // The preview's view controller rests the current tool and lets it work again.
+  if (QVCoreViewController* viewController = controller->coreViewController()) {
+    connect(viewController, SIGNAL(enableCurrentToolSignal()), this, SLOT(onEnableCurrentTool()),
+            Qt::UniqueConnection);
+    connect(viewController, SIGNAL(disableCurrentToolSignal()), this, SLOT(onDisableCurrentTool()),
+            Qt::UniqueConnection);
+  }
   setupMagicDropper();
   // The crop and transform tools are the manager's too (this controller drives their sessions):
   // one of them current there, shown while the pointer is over the preview, the space bar's hand
@@ -414,6 +432,39 @@ void PCToolController::attachToolManager() {
 
 bool PCToolController::toolManagerLendsHand() const { return fToolManager && fToolManager->spacePanActive(); }
 
+
+void PCToolController::onEnableCurrentTool() {
+  KTZToolCtrlrBase* tool = fToolManager ? fToolManager->CurrentTool() : nullptr;
+  if (!tool) return;
+  tool->SetEnabled(true);
+  tool->SetVisible(true);
+  tool->UpdateCursor();
+}
+
+void PCToolController::onDisableCurrentTool() {
+  KTZToolCtrlrBase* tool = fToolManager ? fToolManager->CurrentTool() : nullptr;
+  if (!tool) return;
+  tool->SetEnabled(false);
+  tool->SetVisible(false);
+  KTZHost* host = fController ? fController->host() : nullptr;
+  KTZCursorChanger* changer = host ? host->cursorChanger() : nullptr;
+  if (!changer) changer = fToolManager->CursorChanger();
+  if (changer) changer->setArrowCursor();
+}
+
+void PCToolController::cleanup(bool full) {
+  if (full && fToolManager) {
+    deactivate();
+    for (const QPointer<ZarvoToolButton>& button : fToolButtons)
+      if (button) QVShortcutManager::instance()->unregisterButton(button.data());
+    if (fController)
+      if (QVCoreViewController* viewController = fController->coreViewController()) viewController->disconnect(this);
+    // The manager releases the tools it holds; what points at them goes with it.
+    fMagicDropper = nullptr;
+    fToolManager.reset();
+  }
+  fController = nullptr;
+}
 
 void PCToolController::activate() {
   ++activateCount;
@@ -662,12 +713,12 @@ void PCToolController::makeCurrent(toolEnumerations tool) {
     HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: tool current %1").arg(tool));
 }
 
-void PCToolController::setCurrentTool(toolEnumerations tool, bool flag) {
+KTZPreviewerToolName PCToolController::setCurrentTool(toolEnumerations tool, bool flag) {
   (void)flag;
   // A number outside the table selects nothing.
   if (tool < 0 || tool > 39) {
     qWarning().noquote() << "tools: no tool number" << tool;
-    return;
+    return kKTZPreviewerToolUnknown;
   }
   // Any other change of tool during a one-shot session ends it.
   if (fSession && !fInSessionSwitch) {
@@ -677,6 +728,7 @@ void PCToolController::setCurrentTool(toolEnumerations tool, bool flag) {
     if (fController && fController->emitter()) fController->emitter()->emitClearOneShotToolSession();
   }
   makeCurrent(tool);
+  return toolCodeFor(tool);
 }
 
 void PCToolController::beginOneShotToolSession(toolEnumerations tool, QObject* requester) {

@@ -155,7 +155,15 @@ class PCToolController : public IQVModuleToolCtrlr {
   // The buttons are the host's once it shows them; those it never took go with this object.
   KTZToolList* toolGroup(ToolGroup group);
 
+  // The tools set up once per tool manager (again only after cleanup).
   void initialize(IQVModuleCtrlr* controller);
+  // Sessions ended and (full) the tools taken from a tool manager that goes; always the module
+  // let go. A later initialize starts afresh.
+  void cleanup(bool full);
+  // The document size presets in the crop tool instead of the crop's (the resize module's), set
+  // before initialize hands it to the crop.
+  void setLoadDocumentSizePresets(bool on) { fLoadDocumentSizePresets = on; }
+  bool loadDocumentSizePresets() const { return fLoadDocumentSizePresets; }
   void activate();
   void deactivate();
   void stackOrDocChanged();
@@ -181,7 +189,8 @@ class PCToolController : public IQVModuleToolCtrlr {
   void restartHeal() override;
 
   toolEnumerations currentTool() const override { return fCurrentTool; }
-  void setCurrentTool(toolEnumerations tool, bool flag) override;
+  // The tool manager's code for the tool made current; 'PTun' for a number without a tool.
+  KTZPreviewerToolName setCurrentTool(toolEnumerations tool, bool flag) override;
   // The masking brush in the preview's tool manager (made by initialize).
   HMMaskBrushToolCtrlr2* maskBrushController() const override;
   // The stroke tool of a number (masking, chisel or blur brush), null for another number.
@@ -339,6 +348,10 @@ class PCToolController : public IQVModuleToolCtrlr {
   void onEnableChiselBrushTool(bool enable);
   void onEnableBlurBrushTool(bool enable);
   void onEnableSuperSelectMaskTool(bool enable);
+  // The preview's view controller lets the current tool work again (enabled, shown, its cursor)
+  // or rests it (disabled, hidden, the arrow).
+  void onEnableCurrentTool();
+  void onDisableCurrentTool();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -569,6 +582,7 @@ class PCToolController : public IQVModuleToolCtrlr {
   // The move and centring tools (the tool manager holds them).
   QPointer<HMMoveToolCtrlr2> fMoveTool;
   QPointer<HMCenteringToolCtrlr2> fCenteringTool;
+  bool fLoadDocumentSizePresets = false;
   PCToolBrushSettings fBrushes;
   QPointer<PCMaskingBrushOptionsBar> fMaskBrushBar;
   QPointer<PCChiselBrushOptionsBar> fChiselBar;
