@@ -1,6 +1,6 @@
 // The placeholder document shown while a photo loads: of the photo's full size though the picture
-// is smaller, opened as the document of the photo's location, its controller laid out with one
-// layer per file layer or given the photo's settings.
+// is smaller (standing as the picture does), opened as the document of the photo's location, its
+// controller laid out with one layer per file layer or given the photo's settings.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -54,6 +54,19 @@ TEST(DocItemFakeDoc, ThePlaceholderHasThePhotosSizeAndLayers) {
   EXPECT_EQ(controller->layerAtIndex(0)->name(), "j.jpg");
   EXPECT_FLOAT_EQ(controller->canvasRect100().width, 600);
   HMDocMgr::sharedInstance()->removeDoc(opened, false);
+
+  // A phone's portrait shot: the catalogue has the sides the file stores (400 x 600) and the
+  // picture stands the way its orientation turns it (landscape here): the placeholder stands so.
+  QVRef<PCDocItem> turned = PlaceholderItem(jpeg, 903);
+  turned->width = 400;
+  turned->height = 600;
+  turned->orientation = 6;
+  ASSERT_EQ(turned->makeFakeDoc(run), 0);
+  ASSERT_NE(turned->fakeDocCtrlr(), nullptr);
+  EXPECT_FLOAT_EQ(turned->fakeDocCtrlr()->canvasRect100().width, 600);
+  EXPECT_FLOAT_EQ(turned->fakeDocCtrlr()->canvasRect100().height, 400);
+  if (HMDoc* left = HMDocMgr::sharedInstance()->docWithInfo(turned->location()))
+    HMDocMgr::sharedInstance()->removeDoc(left, false);
 
   // Settings that do not load: their code, and no placeholder kept.
   QVRef<PCDocItem> broken = PlaceholderItem(jpeg, 902);

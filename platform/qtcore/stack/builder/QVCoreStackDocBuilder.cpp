@@ -361,10 +361,16 @@ int QVCoreStackDocBuilder::fillInDocCtrlr(PCStackDocCtrlr* ctrlr) {
       if (docLayer && layer) TakeStoredRaw(docLayer, *layer);
     }
   }
-  // A canvas the controller was given (a placeholder's, of the catalogue's size) stays.
+  // A canvas the controller was given (a placeholder's, of the catalogue's size) stays, upright:
+  // the catalogue keeps the sides the file stores, and a photo its orientation turns a quarter
+  // (a phone's portrait shot) stands the other way up on the canvas.
   const _QVRectF canvas = ctrlr->canvasRect100();
+  const _QVRectF upright = ctrlr->localImageStackCtrlr(0)->origImageRectAt100();
   if (!keepGivenCanvas || canvas.width <= 0 || canvas.height <= 0)
-    ctrlr->setCanvasRect100(ctrlr->localImageStackCtrlr(0)->origImageRectAt100());
+    ctrlr->setCanvasRect100(upright);
+  else if ((canvas.width > canvas.height && upright.width < upright.height) ||
+           (canvas.width < canvas.height && upright.width > upright.height))
+    ctrlr->setCanvasRect100(_QVRectF{canvas.x, canvas.y, canvas.height, canvas.width});
   // A reduced document stands for the photo at the size given.
   if (fCanvasRect100.width > 0 && fCanvasRect100.height > 0)
     ctrlr->updateOrigImageRectAt100(_QVRectF{0, 0, float(fCanvasRect100.width), float(fCanvasRect100.height)});

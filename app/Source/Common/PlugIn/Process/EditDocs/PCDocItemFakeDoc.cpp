@@ -21,9 +21,15 @@ int PCDocItem::makeFakeDoc(KTZRunInfo& run) {
     QV_LOG_EVENT(1026);
     return 1026;
   }
-  // The photo's full size; the pixels shown are the picture's.
+  // The photo's full size, standing as its picture does (the catalogue keeps the sides the file
+  // stores, and the picture of a photo its orientation turns a quarter stands the other way up);
+  // the pixels shown are the picture's.
   _QVRect bounds = QVImageGetBounds(fCacheImage);
-  if (width > 0 && height > 0) bounds = _QVRect{0, 0, width, height};
+  if (width > 0 && height > 0) {
+    const bool turned = (width > height && bounds.width < bounds.height) ||
+                        (width < height && bounds.width > bounds.height);
+    bounds = turned ? _QVRect{0, 0, height, width} : _QVRect{0, 0, width, height};
+  }
   QVRef<PCStackDocCtrlr> controller(new PCStackDocCtrlr());
   QVDocRef doc = QVDocCreateWithParams(bounds, kQVColorSpaceRGB, QVImageGetDepth(fCacheImage),
                                        QVImageGetNumPlanes(fCacheImage), 1, 72.0, 72.0);
