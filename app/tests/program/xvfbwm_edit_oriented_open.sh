@@ -27,24 +27,24 @@ oriented_run() {
 # A box of the shown photo at the share (PX, PY) of its width and height, 3 % of each a side.
 at_share() { echo "$(($1 + $3 * $5 / 100)) $(($2 + $4 * $6 / 100)) $(($3 * 3 / 100 + 2)) $(($4 * 3 / 100 + 2))"; }
 
+# oriented_check ORIENTATION RED_X RED_Y BLUE_X BLUE_Y WHERE: the photo opened in that
+# orientation, the red square at the share (RED_X, RED_Y) of the shown photo and the blue block at
+# (BLUE_X, BLUE_Y) (WHERE says which corner that is).
+oriented_check() {
+  oriented_run "$1"
+  oc_shot=$(screenshot "oriented_open_$1") || exit 1
+  red=$(box_colour "$oc_shot" $(at_share $rect "$2" "$3"))
+  blue=$(box_colour "$oc_shot" $(at_share $rect "$4" "$5"))
+  echo "$1: photo $rect, red square $red, blue corner $blue"
+  echo "$red" | awk '{ exit !($1 > 170 && $3 < 90) }' || fail "no red square where orientation $1 puts it ($red)"
+  echo "$blue" | awk '{ exit !($3 > 170 && $1 < 90) }' || fail "no blue corner at the $6 ($blue)"
+}
+
 # Orientation 6 (turned clockwise): stored (300, 200) shows at (399, 300) of 600 x 400, so at
 # 66 % across and 75 % down; the stored top left shows at the top right.
-oriented_run 6
-set -- $rect
-red=$(box_colour "$(screenshot oriented_open_6)" $(at_share "$@" 66 75))
-blue=$(box_colour "$SCREENSHOTS/oriented_open_6.png" $(at_share "$@" 96 5))
-echo "6: photo $rect, red square $red, blue corner $blue"
-echo "$red" | awk '{ exit !($1 > 170 && $3 < 90) }' || fail "no red square where orientation 6 puts it ($red)"
-echo "$blue" | awk '{ exit !($3 > 170 && $1 < 90) }' || fail "no blue corner at the top right ($blue)"
+oriented_check 6 66 75 96 5 "top right"
 cleanup
-
 # Orientation 8 (turned anticlockwise): stored (300, 200) shows at (200, 99), so at 33 % across
 # and 25 % down; the stored top left shows at the bottom left.
-oriented_run 8
-set -- $rect
-red=$(box_colour "$(screenshot oriented_open_8)" $(at_share "$@" 33 25))
-blue=$(box_colour "$SCREENSHOTS/oriented_open_8.png" $(at_share "$@" 2 93))
-echo "8: photo $rect, red square $red, blue corner $blue"
-echo "$red" | awk '{ exit !($1 > 170 && $3 < 90) }' || fail "no red square where orientation 8 puts it ($red)"
-echo "$blue" | awk '{ exit !($3 > 170 && $1 < 90) }' || fail "no blue corner at the bottom left ($blue)"
+oriented_check 8 33 25 2 93 "bottom left"
 echo ok
