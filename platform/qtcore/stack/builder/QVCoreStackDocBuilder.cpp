@@ -365,7 +365,8 @@ int QVCoreStackDocBuilder::fillInDocCtrlr(PCStackDocCtrlr* ctrlr) {
   // the catalogue keeps the sides the file stores, and a photo its orientation turns a quarter
   // (a phone's portrait shot) stands the other way up on the canvas.
   const _QVRectF canvas = ctrlr->canvasRect100();
-  const _QVRectF upright = ctrlr->localImageStackCtrlr(0)->origImageRectAt100();
+  PCStackCtrlr* base = ctrlr->localImageStackCtrlr(0);
+  const _QVRectF upright = base ? base->origImageRectAt100() : canvas;
   if (!keepGivenCanvas || canvas.width <= 0 || canvas.height <= 0)
     ctrlr->setCanvasRect100(upright);
   else if ((canvas.width > canvas.height && upright.width < upright.height) ||
