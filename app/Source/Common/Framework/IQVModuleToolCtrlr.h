@@ -12,7 +12,7 @@
 class HMAIQuickMaskToolCtrlr2;
 class HMCropToolCtrlr2;
 class HMFaceToolCtrlr2;
-class HMGridToolCtrlr2;
+class HMGridToolCtrlr;
 class HMKeystoneToolCtrlr2;
 class HMLiquifyToolCtrlr2;
 class PCMagicDropperToolCtrlr;
@@ -69,7 +69,7 @@ class IQVModuleToolCtrlr : public QObject, public CBaseCore {
   // requester given (the pane that asked) ends the session when it goes away.
   virtual void beginOneShotToolSession(toolEnumerations tool, QObject* requester = nullptr) = 0;
   virtual void endOneShotToolSession() = 0;
-  virtual HMGridToolCtrlr2* gridToolController() const = 0;
+  virtual HMGridToolCtrlr* gridToolController() const = 0;
   virtual HMKeystoneToolCtrlr2* keystoneToolController() const = 0;
   virtual HMFaceToolCtrlr2* faceToolController() const = 0;
   virtual HMTextToolCtrlr2* textToolController() = 0;

@@ -16,6 +16,7 @@
 #include "HMImageDataProvider.h"
 #include "HMSettings.h"
 #include "KTZCropDimensionUnits.h"
+#include "KTZCropOverlayType.h"
 #include "KTZCropPresetIndex.h"
 #include "KTZUndoStack.h"
 #include "LayerOpsSupport.h"
@@ -257,7 +258,7 @@ TEST_F(CropTool, ItsOwnStepsAreTheModulesUndoWhileItRunsAndComeBackExactly) {
   EXPECT_EQ(edit.controller->undoStack(), tool->undoStack());
   // A preset: the largest rectangle of its ratio in the one shown.
   ASSERT_GT(tool->presetRatio(KTZCropPresetIndex{false, 1}), 0.0f);
-  tool->choosePreset(KTZCropPresetIndex{false, 1});  // "1 x 1"
+  tool->SetPreset(KTZCropPresetIndex{false, 1});  // "1 x 1"
   EXPECT_EQ(CropToolRect(tool->GetCropRect()), CropToolRect(_QVRectF{10, 0, 40, 40}));
   EXPECT_EQ(tool->presetRatio(KTZCropPresetIndex{false, 2}), 1.5f);  // "2 x 3", the longer side across a square
   EXPECT_EQ(tool->presetRatio(KTZCropPresetIndex{false, 0}), 0.0f);  // "Freeform"
@@ -425,10 +426,10 @@ TEST_F(CropTool, TheOriginalRatioAndATypedSizeAsCustomAreOfferedAndTheAppliedSiz
   const KTZCropPresetIndex original = HMCropToolCtrlr2::originalRatioPreset();
   tool->SetCropRect({0, 0, 30, 36});
   EXPECT_EQ(tool->presetRatio(original), 1.5f);
-  tool->choosePreset(original);
+  tool->SetPreset(original);
   EXPECT_EQ(CropToolRect(tool->GetCropRect()), CropToolRect(_QVRectF{0, 8, 30, 20}));
   EXPECT_EQ(tool->undoStack()->text(tool->undoStack()->count() - 1), QStringLiteral("Crop Preset Original Ratio"));
-  tool->choosePreset(KTZCropPresetIndex{false, 1});
+  tool->SetPreset(KTZCropPresetIndex{false, 1});
   EXPECT_EQ(tool->undoStack()->text(tool->undoStack()->count() - 1), QStringLiteral("Crop Preset 1 x 1"));
   // A width typed (pixels): the preset is "Custom" with that size; undone, the preset before.
   tool->SetCropRect({0, 0, 30, 20});
@@ -527,17 +528,17 @@ TEST_F(CropTool, TheOKeyCyclesTheGuidesWhichAreRemembered) {
   ASSERT_TRUE(tool->sessionActive());
   const int start = tool->overlayType();
   QTest::keyClick(&preview, Qt::Key_O);
-  EXPECT_EQ(tool->overlayType(), (start + 1) % HMCropToolCtrlr2::kOverlayCount);
+  EXPECT_EQ(tool->overlayType(), (start + 1) % kKTZCropOverlayCount);
   EXPECT_EQ(HMSettings::sharedInstance()->cropOverlayType(), tool->overlayType());
-  for (int i = 1; i < HMCropToolCtrlr2::kOverlayCount; ++i) QTest::keyClick(&preview, Qt::Key_O);
+  for (int i = 1; i < kKTZCropOverlayCount; ++i) QTest::keyClick(&preview, Qt::Key_O);
   EXPECT_EQ(tool->overlayType(), start) << "seven presses come round";
   EXPECT_EQ(tool->undoStack()->count(), 0) << "guides are no step";
   // A stored type out of range is the thirds.
-  tool->SetOverlayType(HMCropToolCtrlr2::kGoldenSpiral);
+  tool->SetOverlayType(kKTZCropOverlayGoldenSpiral);
   tool->cancel();
   HMSettings::sharedInstance()->setCropOverlayType(42);
   ChooseCrop();
-  EXPECT_EQ(tool->overlayType(), HMCropToolCtrlr2::kThirds);
+  EXPECT_EQ(tool->overlayType(), kKTZCropOverlayThirds);
   tool->cancel();
   tools->setPreviewForTesting(nullptr);
 }
@@ -614,11 +615,11 @@ TEST(CropToolPaint, AChangeRepaintsEveryPixelItMovesAndNoMoreThanTheBandsAboutIt
   const Row rows[] = {
       {"a grip's first step", [&] { crop.mousePress(grip), crop.mouseMove(grip - QPointF(9, 6)); }, true},
       {"its next step", [&] { crop.mouseMove(grip - QPointF(20, 11)); }, true},
-      {"the grid", [&] { crop.SetOverlayType(HMCropToolCtrlr2::kGrid); }, true},
-      {"the golden spiral", [&] { crop.SetOverlayType(HMCropToolCtrlr2::kGoldenSpiral); }, false},
+      {"the grid", [&] { crop.SetOverlayType(kKTZCropOverlayGrid); }, true},
+      {"the golden spiral", [&] { crop.SetOverlayType(kKTZCropOverlayGoldenSpiral); }, false},
       {"a step under the spiral", [&] { crop.mouseMove(grip - QPointF(31, 17)); }, false},
       {"the thirds again (the spiral goes), a step", [&] {
-         crop.SetOverlayType(HMCropToolCtrlr2::kThirds);
+         crop.SetOverlayType(kKTZCropOverlayThirds);
          crop.mouseMove(grip - QPointF(12, 40));
        }, false},
       {"a step under the thirds", [&] { crop.mouseMove(grip - QPointF(12, 41)); }, true},

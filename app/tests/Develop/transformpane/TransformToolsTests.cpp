@@ -16,7 +16,8 @@
 #include <cmath>
 
 #include "DevelopPaneTestSupport.h"
-#include "HMGridToolCtrlr2.h"
+#include "HMGridToolCtrlr.h"
+#include "HMGridToolOverlay.h"
 #include "HMKeystoneToolCtrlr2.h"
 #include "HMLevelToolCtrlr2.h"
 #include "HMMoveToolCtrlr2.h"
@@ -141,11 +142,11 @@ TEST(GridTool, LinesEveryStepInsideTheLength) {
               {100, -5, {}},
               {std::nan(""), 1, {}}};
   for (const auto& r : rows) {
-    const QVector<double> got = HMGridToolCtrlr2::lineOffsets(r.length, r.step);
+    const QVector<double> got = HMGridToolOverlay::lineOffsets(r.length, r.step);
     ASSERT_EQ(got.size(), r.offsets.size()) << r.length << " " << r.step;
     for (int i = 0; i < got.size(); ++i) EXPECT_DOUBLE_EQ(got[i], r.offsets[i]);
   }
-  EXPECT_LE(HMGridToolCtrlr2::lineOffsets(1e9, 1e-3).size(), 10000) << "bounded";
+  EXPECT_LE(HMGridToolOverlay::lineOffsets(1e9, 1e-3).size(), 10000) << "bounded";
 }
 
 TEST(GridTool, TheLinesAreDrawnAtTheSpacingOfTheLongerSide) {
@@ -155,7 +156,7 @@ TEST(GridTool, TheLinesAreDrawnAtTheSpacingOfTheLongerSide) {
     image.fill(QColor(128, 128, 128));
     {
       QPainter painter(&image);
-      HMGridToolCtrlr2::drawGrid(painter, QRectF(20, 20, 200, 100), 0.1f, dpr);
+      HMGridToolOverlay::drawGrid(painter, QRectF(20, 20, 200, 100), 0.1f, dpr);
     }
     const QRgb ground = QColor(128, 128, 128).rgb();
     int columns = 0, rows = 0;
@@ -178,7 +179,7 @@ TEST(GridTool, ItsSpacingIsTheSettingsAndItDrawsOnlyEnabledAndShown) {
   zelktest::TempHome home{"zelk-transformtools"};
   apptest::SettingsWritesDrained drained;
   apptest::ConfigureEdition();
-  HMGridToolCtrlr2 grid;
+  HMGridToolCtrlr grid;
   const struct { float given, read; } spacings[] = {{0.05f, 0.05f}, {0.015f, 0.01f}, {0.1f, 0.1f}, {0.0f, 0.0f}};
   for (const auto& s : spacings) {
     grid.setGridSpacing(s.given);
@@ -270,7 +271,7 @@ TEST_F(TransformToolsPaneTest, ALevelIsOneStepAddedToTheRotation) {
 
 TEST_F(TransformToolsPaneTest, AMoveDragIsOneStepWithTheGridShownWhileItLasts) {
   HMSettings::sharedInstance()->setTransformBundleGridSpacing(0.1f);
-  HMGridToolCtrlr2* grid = tools->gridToolController();
+  HMGridToolCtrlr* grid = tools->gridToolController();
   ASSERT_NE(grid, nullptr);
   auto* move = Child<QToolButton>("moveToolButton");
   move->click();
@@ -299,7 +300,7 @@ TEST_F(TransformToolsPaneTest, AMoveDragIsOneStepWithTheGridShownWhileItLasts) {
 
 TEST_F(TransformToolsPaneTest, AClickMovesNothingAndADragCutShortIsStillOneStep) {
   auto* move = Child<QToolButton>("moveToolButton");
-  HMGridToolCtrlr2* grid = tools->gridToolController();
+  HMGridToolCtrlr* grid = tools->gridToolController();
   // A click: the release reports no offset; the session ends without a step.
   move->click();
   emit hub()->movePositionChanged(0.0f, 0.0f);
@@ -333,7 +334,7 @@ TEST_F(TransformToolsPaneTest, AClickMovesNothingAndADragCutShortIsStillOneStep)
 
 TEST_F(TransformToolsPaneTest, TheComboSetsTheGridsSpacingAndShowsIt) {
   auto* combo = Child<QComboBox>("gridOverlayComboBox");
-  HMGridToolCtrlr2* grid = tools->gridToolController();
+  HMGridToolCtrlr* grid = tools->gridToolController();
   const float spacings[] = {0.0f, 0.1f, 0.05f, 0.01f};
   for (int i = 0; i < 4; ++i) {
     combo->setCurrentIndex(i);

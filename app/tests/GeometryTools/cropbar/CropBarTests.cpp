@@ -12,9 +12,11 @@
 
 #include <cmath>
 
+#include "HMCropOptionsBar.h"
 #include "HMCropToolCtrlr2.h"
 #include "HMSettings.h"
 #include "KTZCropDimensionUnits.h"
+#include "KTZCropOverlayType.h"
 #include "KTZCropPresets.h"
 #include "KTZCropToolData.h"
 #include "KTZUndoStack.h"
@@ -89,9 +91,9 @@ TEST_F(CropBar, EachControlReachesTheTool) {
   EXPECT_EQ(tool->lockSize().width(), 24.0);
   EXPECT_EQ(size->widthField()->value(), 24.0);
   // The guides chosen are the tool's and kept for the next crop.
-  overlay->setCurrentIndex(HMCropToolCtrlr2::kGoldenRatio);
-  EXPECT_EQ(tool->overlayType(), HMCropToolCtrlr2::kGoldenRatio);
-  EXPECT_EQ(HMSettings::sharedInstance()->cropOverlayType(), int(HMCropToolCtrlr2::kGoldenRatio));
+  overlay->setCurrentIndex(kKTZCropOverlayGoldenRatio);
+  EXPECT_EQ(tool->overlayType(), kKTZCropOverlayGoldenRatio);
+  EXPECT_EQ(HMSettings::sharedInstance()->cropOverlayType(), int(kKTZCropOverlayGoldenRatio));
   // The quarter turns ask the module to turn the photo: left counter-clockwise, right clockwise.
   QSignalSpy turns(tool, &HMCropToolCtrlr2::rotateAsked);
   auto* left = tool->optionsBar()->findChild<QToolButton*>(QStringLiteral("cropRotateLeftButton"));
@@ -113,7 +115,7 @@ TEST_F(CropBar, WhatTheToolChangesShowsInTheBarAsNoSecondStep) {
   EXPECT_EQ(size->widthField()->value(), 30.0);
   EXPECT_EQ(size->heightField()->value(), std::trunc(double(tool->GetHeight())));
   EXPECT_EQ(steps()->count(), before + 2) << "one step each, none echoed back by the fields";
-  tool->choosePreset(KTZCropPresetIndex{false, 1});
+  tool->SetPreset(KTZCropPresetIndex{false, 1});
   EXPECT_EQ(presets->currentText(), QStringLiteral("1 x 1"));
   EXPECT_EQ(steps()->count(), before + 3);
   // Undone, the bar shows the values before.
@@ -149,7 +151,7 @@ TEST_F(CropBar, CustomSizesOpensTheDialogAndARatioAddedThereIsOffered) {
   } cases[] = {{false}, {true}};
   for (const Case& c : cases) {
     int runs = 0;
-    HMCropToolCtrlr2::setCustomSizesForTesting([&] {
+    HMCropOptionsBar::setCustomSizesForTesting([&] {
       ++runs;
       if (!c.adds) return false;
       KTZCropToolData added(QStringLiteral("Seven by Two"), 7, 2, kKTZCropUnitsRatio, KTZCropToolData::kCropModeRatio);
@@ -164,7 +166,7 @@ TEST_F(CropBar, CustomSizesOpensTheDialogAndARatioAddedThereIsOffered) {
     EXPECT_EQ(presets->currentText(), QStringLiteral("1 x 1")) << c.adds;
     EXPECT_EQ(presets->findText(QStringLiteral("Seven by Two")) >= 0, c.adds) << c.adds;
   }
-  HMCropToolCtrlr2::setCustomSizesForTesting({});
+  HMCropOptionsBar::setCustomSizesForTesting({});
   shared->setCustomPresetList(kept);
   KTZCropPresets::dispose(kept);
 }

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "HMGridToolCtrlr2.h"
+#include "HMGridToolCtrlr.h"
 #include "HMKeystoneToolCtrlr2.h"
 #include "HMPlaceTrace.h"
 #include "HMSettings.h"
@@ -188,7 +188,7 @@ int QVCoreStackPaneTransform::reload() {
   // The grid tool keeps its spacing in the settings; without one the combo shows what they hold.
   {
     const QSignalBlocker blockCombo(mUi->gridOverlayComboBox);
-    HMGridToolCtrlr2* grid = gridTool();
+    HMGridToolCtrlr* grid = gridTool();
     const float spacing = grid ? grid->gridSpacing() : HMSettings::sharedInstance()->transformBundleGridSpacing();
     mUi->gridOverlayComboBox->setCurrentIndex(indexOfGridSpacing(spacing));
   }
@@ -404,14 +404,14 @@ void QVCoreStackPaneTransform::onShiftAndRiseChanged(int shift, int rise, ShiftR
 
 // --- Grid ---
 
-HMGridToolCtrlr2* QVCoreStackPaneTransform::gridTool() const {
+HMGridToolCtrlr* QVCoreStackPaneTransform::gridTool() const {
   IQVModuleCtrlr* module = moduleCtrlr();
   IQVModuleToolCtrlr* tools = module ? module->toolController() : nullptr;
   return tools ? tools->gridToolController() : nullptr;
 }
 
 void QVCoreStackPaneTransform::setGridEnabled(bool on) {
-  HMGridToolCtrlr2* grid = gridTool();
+  HMGridToolCtrlr* grid = gridTool();
   if (!grid) return;
   if (on && !grid->IsEnabled()) {
     // The lines cover the photo as the transform leaves it.
@@ -430,7 +430,7 @@ void QVCoreStackPaneTransform::setGridEnabled(bool on) {
 void QVCoreStackPaneTransform::onGridOverlayIndexChanged(int index) {
   const float spacing = gridSpacingOfIndex(index);
   if (spacing < 0) return;
-  if (HMGridToolCtrlr2* grid = gridTool())
+  if (HMGridToolCtrlr* grid = gridTool())
     grid->setGridSpacing(spacing);
   else
     HMSettings::sharedInstance()->setTransformBundleGridSpacing(spacing);

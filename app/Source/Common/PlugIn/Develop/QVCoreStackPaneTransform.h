@@ -9,7 +9,7 @@
 #include "QVCoreStackPane.h"
 #include "QVCoreTypes.h"
 
-class HMGridToolCtrlr2;
+class HMGridToolCtrlr;
 class QVCoreStackBundleTransform;
 class QVCoreStackCmdBundleChange;
 namespace Ui {
@@ -95,7 +95,7 @@ class QVCoreStackPaneTransform : public QVCoreStackPane {
   int riseSliderValue() const;
   void refresh();
   // The module's grid overlay; null without a tool controller.
-  HMGridToolCtrlr2* gridTool() const;
+  HMGridToolCtrlr* gridTool() const;
 
   bool mSliderSync = true;
   Ui::QVCoreStackPaneTransform* mUi = nullptr;

@@ -1,32 +1,23 @@
 // The crop tool: its session on a stack, its overlay and drags, its bar and its own steps.
 #include "HMCropToolCtrlr2.h"
 
-#include <QCheckBox>
-#include <QComboBox>
 #include <QCoreApplication>
-#include <QDoubleSpinBox>
-#include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QKeySequence>
-#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
 #include <QPolygonF>
-#include <QShortcut>
-#include <QSignalBlocker>
 #include <QSizeF>
 #include <QStringList>
-#include <QToolButton>
 #include <QTransform>
+#include <QVariant>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-#include "HMCustomSizesDialog.h"
-#include "HMPlaceTrace.h"
+#include "HMCropOptionsBar.h"
 #include "HMToolLayerPlace.h"
 #include "HMSettings.h"
 #include "HMUtils.h"
@@ -41,9 +32,7 @@
 #include "QVCoreViewController.h"
 #include "QVCoreViewOverlayTool.h"
 #include "QVLog.h"
-#include "ZarvoButton.h"
 #include "ZarvoToolOptionsBar.h"
-#include "ZarvoWidthHeightWidget.h"
 
 const char* const HMCropToolCtrlr2::kLayerName = "Crop Tool";
 
@@ -251,12 +240,12 @@ int HMCropToolCtrlr2::begin(QVCoreStackCtrlr* stack) {
     }
   }
   fillPresets();
-  if (HMSettings* settings = HMSettings::sharedInstance()) SetOverlayType(settings->cropOverlayType());
+  if (HMSettings* settings = HMSettings::sharedInstance()) SetOverlayType(KTZCropOverlayType(settings->cropOverlayType()));
   // A photo not cropped yet starts with the preset last applied.
   if (!crop.applied) {
     const QString remembered =
         HMSettings::sharedInstance() ? HMSettings::sharedInstance()->cropCurrentPresetNameV2() : QString();
-    const int at = fPresets ? fPresets->findText(remembered) : -1;
+    const int at = fBar ? fBar->findPreset(remembered) : -1;
     if (at > 0 && at < fPresetEntries.size()) {
       setPresetNoStep(fPresetEntries.at(at));
       RefreshTOB();
@@ -295,8 +284,8 @@ void HMCropToolCtrlr2::Apply() {
   // The crop as it was, unannounced: the step's state before; its change is announced by the step.
   if (fLifted && fBundle && fSavedCrop) fBundle->reloadInfo(fSavedCrop.get());
   fLifted = false;
-  if (HMSettings* settings = HMSettings::sharedInstance(); settings && fPresets) {
-    settings->setCropCurrentPresetNameV2(fPresets->currentText());
+  if (HMSettings* settings = HMSettings::sharedInstance(); settings && fBar) {
+    settings->setCropCurrentPresetNameV2(fBar->currentPresetText());
     settings->setCropCurrentPresetWidthV2(double(fUnits.toUnits(GetWidth(), fBounds.width)));
     settings->setCropCurrentPresetHeightV2(double(fUnits.toUnits(GetHeight(), fBounds.height)));
     settings->setCropCurrentPresetDimUnits(fUnits.dimensionUnits());
@@ -313,10 +302,7 @@ void HMCropToolCtrlr2::end() {
   fLifted = false;
   fActive = kNone;
   fLevelling = fDrawingLine = false;
-  if (fLevelButton) {
-    const QSignalBlocker block(fLevelButton.data());
-    fLevelButton->setChecked(false);
-  }
+  if (fBar) fBar->updateLevel(false);
   fStep.reset();
   fUndo->clear();
   fLayer->setVisible(false);
@@ -332,16 +318,14 @@ void HMCropToolCtrlr2::end() {
 void HMCropToolCtrlr2::SetCropRect(const _QVRectF& rect) { fRect = rect; }
 
 void HMCropToolCtrlr2::RefreshTOB() {
-  fFilling = true;
-  if (fPresets) {
-    const QString before = fPresets->currentText();
-    fPresets->setCurrentIndex(std::max(0, int(fPresetEntries.indexOf(fPreset))));
-    if (HMUtils::startupTraceEnabled() && fPresets->currentText() != before)
-      HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: crop preset ") + fPresets->currentText());
+  if (fBar) {
+    const QString before = fBar->currentPresetText();
+    fBar->setCurrentPresetAndBlockSignals(std::max(0, int(fPresetEntries.indexOf(fPreset))));
+    if (HMUtils::startupTraceEnabled() && fBar->currentPresetText() != before)
+      HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: crop preset ") + fBar->currentPresetText());
+    fBar->updateAngle(double(fAngle));
+    fBar->updateContentAware(fContentAware);
   }
-  if (fAngleSpin) fAngleSpin->setValue(double(fAngle));
-  if (fFillCheck) fFillCheck->setChecked(fContentAware);
-  fFilling = false;
   refreshSize();
 }
 
@@ -368,12 +352,12 @@ float HMCropToolCtrlr2::presetRatio(const KTZCropPresetIndex& preset) const {
   return fRect.width >= fRect.height ? ratio : 1.0f / ratio;
 }
 
-void HMCropToolCtrlr2::choosePreset(const KTZCropPresetIndex& preset) {
+void HMCropToolCtrlr2::SetPreset(const KTZCropPresetIndex& preset) {
   if (!sessionActive()) return;
   auto step = std::make_unique<PCUndoCmdCrop>(this);
   setPresetNoStep(preset);
   const int at = int(fPresetEntries.indexOf(preset));
-  step->setText(CropTr("Crop Preset %1").arg(fPresets && at >= 0 ? fPresets->itemText(at) : QString()));
+  step->setText(CropTr("Crop Preset %1").arg(fBar && at >= 0 ? fBar->presetText(at) : QString()));
   fUndo->push(step.release());
   refreshSize();
   trace("rect");
@@ -471,15 +455,12 @@ void HMCropToolCtrlr2::ToggleWidthHeight() {
 }
 
 void HMCropToolCtrlr2::refreshSize() {
-  if (!fSize) return;
-  const int units = fUnits.dimensionUnits();
-  fSize->setUnitsAndBlockSignals(std::max(0, int(KTZCropPresets::dimensionUnitCodes().indexOf(units))));
-  fSize->setResolutionUnitsAndBlockSignals(fUnits.resolutionUnits() == HMCropUnits::kPerCentimetre ? 1 : 0);
-  fSize->setResolutionAndBlockSignals(int(fUnits.toResolutionUnits(float(fUnits.resolution()))));
-  fSize->setResolutionVisible(units != kKTZCropUnitsPixels && units != kKTZCropUnitsPercent);
-  fSize->setDecimalsAndBlockSignals(units == kKTZCropUnitsPixels ? 0 : 2);
-  fSize->setWidthAndBlockSignals(double(fUnits.toUnits(GetWidth(), fBounds.width)));
-  fSize->setHeightAndBlockSignals(double(fUnits.toUnits(GetHeight(), fBounds.height)));
+  if (!fBar) return;
+  fBar->updateDimensionUnits(fUnits.dimensionUnits());
+  fBar->updateResolutionUnits(fUnits.resolutionUnits());
+  fBar->updateResolution(int(fUnits.toResolutionUnits(float(fUnits.resolution()))));
+  fBar->updateWidth(fUnits.toUnits(GetWidth(), fBounds.width));
+  fBar->updateHeight(fUnits.toUnits(GetHeight(), fBounds.height));
 }
 
 // ---- geometry ----
@@ -711,10 +692,7 @@ float HMCropToolCtrlr2::levelAngle(QPointF from, QPointF to) {
 void HMCropToolCtrlr2::SetLevelling(bool on) {
   fLevelling = on && sessionActive();
   if (!fLevelling) fDrawingLine = false;
-  if (fLevelButton && fLevelButton->isChecked() != fLevelling) {
-    const QSignalBlocker block(fLevelButton.data());
-    fLevelButton->setChecked(fLevelling);
-  }
+  if (fBar && fBar->isLevelChecked() != fLevelling) fBar->updateLevel(fLevelling);
   if (fView) fView->setCursor(fLevelling ? Qt::CrossCursor : Qt::ArrowCursor);
   UpdateView();
 }
@@ -755,9 +733,7 @@ bool HMCropToolCtrlr2::mouseMove(QPointF local) {
     fAngle = std::clamp(fPressAngle + turn, -kLargestAngle, kLargestAngle);
     fRect = fAngle == 0.0f ? dragRect(fPressRect, kInside, QPointF(), cropReach(), 0.0f)
                            : fitTurned(fPressRect, fAngle, cropReach());
-    fFilling = true;
-    if (fAngleSpin) fAngleSpin->setValue(double(fAngle));
-    fFilling = false;
+    if (fBar) fBar->updateAngle(double(fAngle));
     refreshSize();
     UpdateView();
     return true;
@@ -798,156 +774,12 @@ bool HMCropToolCtrlr2::mouseRelease(QPointF local) {
 
 ZarvoToolOptionsBar* HMCropToolCtrlr2::optionsBar() const { return fBar.data(); }
 
+HMCropOptionsBar* HMCropToolCtrlr2::cropOptionsBar() const { return fBar.data(); }
+
 void HMCropToolCtrlr2::makeBar() {
-  fBar = new ZarvoToolOptionsBar();
-  fBar->setObjectName(QStringLiteral("P2cr"));
-  HMPlaceTrace::watch(fBar.data(), QStringLiteral("tools: bar P2cr shown"));
   // The host's options stack shows the bar as soon as it takes it: its controls show only while a
-  // session runs (a hidden button's keys do not fire either).
-  auto* outer = new QHBoxLayout(fBar.data());
-  outer->setContentsMargins(0, 0, 0, 0);
-  fBarControls = new QWidget(fBar.data());
-  outer->addWidget(fBarControls.data());
-  auto* row = new QHBoxLayout(fBarControls.data());
-  row->setContentsMargins(8, 2, 8, 2);
-  fPresets = new QComboBox(fBarControls.data());
-  fPresets->setObjectName(QStringLiteral("cropPresetCombo"));
-  fPresets->setToolTip(CropTr("Crop preset"));
-  fPresets->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-  row->addWidget(fPresets.data());
-  HMPlaceTrace::watch(fPresets.data(), QStringLiteral("edit: crop preset box"));
-  auto* angleLabel = new QLabel(CropTr("Angle"), fBarControls.data());
-  row->addWidget(angleLabel);
-  fAngleSpin = new QDoubleSpinBox(fBarControls.data());
-  fAngleSpin->setObjectName(QStringLiteral("cropAngleSpin"));
-  fAngleSpin->setToolTip(CropTr("Straighten: the crop's angle in degrees"));
-  fAngleSpin->setRange(-kLargestAngle, kLargestAngle);
-  fAngleSpin->setDecimals(1);
-  fAngleSpin->setSingleStep(0.1);
-  fAngleSpin->setSuffix(QStringLiteral("\u00b0"));
-  fAngleSpin->setKeyboardTracking(false);
-  angleLabel->setBuddy(fAngleSpin.data());
-  row->addWidget(fAngleSpin.data());
-  HMPlaceTrace::watch(fAngleSpin.data(), QStringLiteral("edit: crop angle field"));
-  connect(fAngleSpin.data(), &QDoubleSpinBox::valueChanged, this, [this](double value) {
-    if (!fFilling) straighten(float(value));
-  });
-  fSize = new ZarvoWidthHeightWidget(fBarControls.data());
-  fSize->setObjectName(QStringLiteral("cropSizeFields"));
-  {
-    QStringList names;
-    for (const int units : KTZCropPresets::dimensionUnitCodes())
-      if (units != kKTZCropUnitsRatio) names << KTZCropPresets::GetDimensionUnitName(units);
-    fSize->setUnitNames(names);
-    fSize->setResolutionUnitNames({CropTr("pixels/inch"), CropTr("pixels/cm")});
-  }
-  row->addWidget(fSize.data());
-  HMPlaceTrace::watch(fSize->widthField(), QStringLiteral("edit: crop width field"));
-  HMPlaceTrace::watch(fSize->heightField(), QStringLiteral("edit: crop height field"));
-  HMPlaceTrace::watch(fSize->unitsBox(), QStringLiteral("edit: crop units box"));
-  connect(fSize.data(), &ZarvoWidthHeightWidget::widthChangedSignal, this, [this](double v) { SetWidth(float(v)); });
-  connect(fSize.data(), &ZarvoWidthHeightWidget::heightChangedSignal, this, [this](double v) { SetHeight(float(v)); });
-  connect(fSize.data(), &ZarvoWidthHeightWidget::flipWidthHeightClickedSignal, this,
-          &HMCropToolCtrlr2::ToggleWidthHeight);
-  connect(fSize.data(), &ZarvoWidthHeightWidget::dimensionUnitsChangedSignal, this, [this](int position) {
-    const QList<int> codes = KTZCropPresets::dimensionUnitCodes();
-    SetDimensionUnits(position >= 0 && position < codes.size() ? codes.at(position) : kKTZCropUnitsPixels);
-  });
-  connect(fSize.data(), &ZarvoWidthHeightWidget::resolutionChangedSignal, this,
-          [this](int value) { SetResolution(float(value)); });
-  connect(fSize.data(), &ZarvoWidthHeightWidget::resolutionUnitsChangedSignal, this, [this](int position) {
-    SetResolutionUnits(position == 1 ? HMCropUnits::kPerCentimetre : HMCropUnits::kPerInch);
-  });
-  fFillCheck = new QCheckBox(CropTr("Content-Aware Fill"), fBarControls.data());
-  fFillCheck->setObjectName(QStringLiteral("cropContentAwareCheck"));
-  fFillCheck->setToolTip(CropTr("Let the crop reach past the photo and fill what it uncovers"));
-  row->addWidget(fFillCheck.data());
-  HMPlaceTrace::watch(fFillCheck.data(), QStringLiteral("edit: crop content-aware check"));
-  connect(fFillCheck.data(), &QCheckBox::toggled, this, [this](bool on) {
-    if (!fFilling) SetContentAware(on);
-  });
-  fLevelButton = new QToolButton(fBarControls.data());
-  fLevelButton->setObjectName(QStringLiteral("cropStraightenButton"));
-  fLevelButton->setText(CropTr("Straighten"));
-  fLevelButton->setToolTip(CropTr("Draw a line along what should be level or upright"));
-  fLevelButton->setCheckable(true);
-  row->addWidget(fLevelButton.data());
-  HMPlaceTrace::watch(fLevelButton.data(), QStringLiteral("edit: crop straighten button"));
-  connect(fLevelButton.data(), &QToolButton::toggled, this, [this](bool on) { SetLevelling(on); });
-  // Quarter turns of the photo.
-  const struct {
-    const char* name;
-    const char* text;
-    const char* tip;
-    const char* place;
-    int degrees;
-  } turns[] = {{"cropRotateLeftButton", "Rotate Left", "Turn the photo a quarter counter-clockwise",
-                "edit: crop rotate left button", -90},
-               {"cropRotateRightButton", "Rotate Right", "Turn the photo a quarter clockwise",
-                "edit: crop rotate right button", 90}};
-  for (const auto& turn : turns) {
-    auto* button = new QToolButton(fBarControls.data());
-    button->setObjectName(QLatin1String(turn.name));
-    button->setText(CropTr(turn.text));
-    button->setToolTip(CropTr(turn.tip));
-    row->addWidget(button);
-    HMPlaceTrace::watch(button, QLatin1String(turn.place));
-    const int degrees = turn.degrees;
-    connect(button, &QToolButton::clicked, this, [this, degrees] { RotateDocument(degrees); });
-  }
-  // The guides over the crop.
-  auto* overlayLabel = new QLabel(CropTr("Overlay"), fBarControls.data());
-  row->addWidget(overlayLabel);
-  fOverlayBox = new QComboBox(fBarControls.data());
-  fOverlayBox->setObjectName(QStringLiteral("cropOverlayCombo"));
-  fOverlayBox->setToolTip(CropTr("The guides drawn over the crop (O cycles them)"));
-  fOverlayBox->addItems({CropTr("Thirds"), CropTr("Grid"), CropTr("Diagonal"), CropTr("Triangle"),
-                         CropTr("Golden Ratio"), CropTr("Golden Spiral"), CropTr("None")});
-  overlayLabel->setBuddy(fOverlayBox.data());
-  row->addWidget(fOverlayBox.data());
-  HMPlaceTrace::watch(fOverlayBox.data(), QStringLiteral("edit: crop overlay box"));
-  connect(fOverlayBox.data(), &QComboBox::currentIndexChanged, this, [this](int index) {
-    if (!fFilling) SetOverlayType(index);
-  });
-  row->addStretch(1);
-  auto* cancelButton = new ZarvoButton(fBarControls.data());
-  cancelButton->setObjectName(QStringLiteral("cropCancelButton"));
-  cancelButton->setText(CropTr("Cancel"));
-  row->addWidget(cancelButton);
-  auto* applyButton = new ZarvoButton(fBarControls.data());
-  applyButton->setObjectName(QStringLiteral("cropApplyButton"));
-  applyButton->setText(CropTr("Apply"));
-  row->addWidget(applyButton);
-  connect(cancelButton, &QPushButton::clicked, this, &HMCropToolCtrlr2::cancel);
-  connect(applyButton, &QPushButton::clicked, this, &HMCropToolCtrlr2::Apply);
-  connect(fPresets.data(), &QComboBox::currentIndexChanged, this, [this](int index) {
-    if (fFilling || index < 0 || index >= fPresetEntries.size()) return;
-    if (fPresetEntries.at(index) == manageSizesEntry()) {
-      // The list shows the crop's preset again first; the dialog changes no crop.
-      RefreshTOB();
-      manageCustomSizes();
-      return;
-    }
-    choosePreset(fPresetEntries.at(index));
-  });
-  // The keys work while the bar shows, that is while a session runs.
-  const struct {
-    QKeySequence key;
-    QWidget* on;
-    void (HMCropToolCtrlr2::*act)();
-  } keys[] = {{QKeySequence(Qt::Key_Return), applyButton, &HMCropToolCtrlr2::Apply},
-              {QKeySequence(Qt::Key_Enter), applyButton, &HMCropToolCtrlr2::Apply},
-              {QKeySequence(Qt::Key_Escape), cancelButton, &HMCropToolCtrlr2::cancel}};
-  for (const auto& key : keys) {
-    auto* shortcut = new QShortcut(key.key, key.on);
-    connect(shortcut, &QShortcut::activated, this, key.act);
-    connect(shortcut, &QShortcut::activatedAmbiguously, this, [this, key] {
-      QVLogUTF8("HMCropToolCtrlr2: the shortcut %s was activated ambiguously",
-                key.key.toString(QKeySequence::PortableText).toUtf8().constData());
-      (this->*key.act)();
-    });
-  }
-  fBarControls->hide();
+  // session runs.
+  fBar = new HMCropOptionsBar(nullptr, this);
 }
 
 void HMCropToolCtrlr2::fillPresets() {
@@ -955,9 +787,8 @@ void HMCropToolCtrlr2::fillPresets() {
   fPresetRatios.clear();
   fPresetSizes.clear();
   fPresetUnits.clear();
-  if (!fPresets) return;
-  fFilling = true;
-  fPresets->clear();
+  if (!fBar) return;
+  QStringList names;
   KTZCropPresets* presets = KTZCropPresets::getInstance();
   const QList<KTZCropToolData*> lists[2] = {presets->GetFactoryPresetListCopy(),
                                             presets->GetCustomPresetListCopy(true)};
@@ -972,14 +803,14 @@ void HMCropToolCtrlr2::fillPresets() {
                          data->dimensionUnits() >= kKTZCropUnitsPixels && data->dimensionUnits() < kKTZCropUnitsRatio;
       fPresetSizes.append(fixed ? QSizeF(h, v) : QSizeF());
       fPresetUnits.append(data->dimensionUnits());
-      fPresets->addItem(data->presetName());
+      names << data->presetName();
       if (list == 0 && i == 0) {
         // After "Freeform": the photo's own ratio.
         fPresetEntries.append(originalRatioPreset());
         fPresetRatios.append(0.0f);  // taken from the photo when chosen
         fPresetSizes.append(QSizeF());
         fPresetUnits.append(kKTZCropUnitsRatio);
-        fPresets->addItem(CropTr("Original Ratio"));
+        names << CropTr("Original Ratio");
       }
     }
     KTZCropPresets::dispose(lists[list]);
@@ -989,46 +820,25 @@ void HMCropToolCtrlr2::fillPresets() {
   fPresetRatios.append(0.0f);
   fPresetSizes.append(fCustomSize);
   fPresetUnits.append(fCustomUnits);
-  fPresets->addItem(CropTr("Custom"));
+  names << CropTr("Custom");
   fPresetEntries.append(manageSizesEntry());
   fPresetRatios.append(0.0f);
   fPresetSizes.append(QSizeF());
   fPresetUnits.append(kKTZCropUnitsPixels);
-  fPresets->addItem(CropTr("Custom Sizes..."));
-  fFilling = false;
+  names << CropTr("Custom Sizes...");
+  QVariantList data;
+  for (const KTZCropPresetIndex& entry : fPresetEntries) data.append(HMCropOptionsBar::presetItemData(entry));
+  fBar->setPresetItemsAndBlockSignals(names, data);
   RefreshTOB();
 }
 
-namespace {
-std::function<bool()>& CropCustomSizesRunner() {
-  static std::function<bool()> run;
-  return run;
-}
-}  // namespace
-
-void HMCropToolCtrlr2::setCustomSizesForTesting(std::function<bool()> run) { CropCustomSizesRunner() = std::move(run); }
-
-void HMCropToolCtrlr2::manageCustomSizes() {
-  bool changed = false;
-  if (CropCustomSizesRunner()) {
-    changed = CropCustomSizesRunner()();
-  } else {
-    KTZCropPresets* presets = KTZCropPresets::getInstance();
-    const QList<KTZCropToolData*> before = presets->GetCustomPresetListCopy(true);
-    HMCustomSizesDialog sizes(fBar ? fBar->window() : nullptr);
-    sizes.run(presets, KTZCropPresets::GetDimensionUnitName(kKTZCropUnitsRatio), 4.0f, 5.0f, kKTZCropContextRatio);
-    const QList<KTZCropToolData*> after = presets->GetCustomPresetListCopy(true);
-    changed = before.size() != after.size();
-    for (int i = 0; !changed && i < before.size(); ++i) changed = before[i]->toJson() != after[i]->toJson();
-    KTZCropPresets::dispose(before);
-    KTZCropPresets::dispose(after);
-  }
+void HMCropToolCtrlr2::CustomSizesDone(bool changed) {
   trace("custom sizes");
   if (changed) fillPresets();
 }
 
 void HMCropToolCtrlr2::showBar(bool shown) {
-  if (fBarControls) fBarControls->setVisible(shown);
+  if (fBar) fBar->setControlsVisible(shown);
 }
 
 // ---- quarter turns and guides ----
@@ -1047,20 +857,17 @@ void HMCropToolCtrlr2::restorePreset(const KTZCropPresetIndex& preset) {
   trace("rect");
 }
 
-void HMCropToolCtrlr2::SetOverlayType(int type) {
-  fOverlay = type >= 0 && type < kOverlayCount ? type : kThirds;
+void HMCropToolCtrlr2::SetOverlayType(KTZCropOverlayType type) {
+  fOverlay = type >= 0 && type < kKTZCropOverlayCount ? type : kKTZCropOverlayThirds;
   if (HMSettings* settings = HMSettings::sharedInstance(); settings && settings->cropOverlayType() != fOverlay)
     settings->setCropOverlayType(fOverlay);
-  if (fOverlayBox && fOverlayBox->currentIndex() != fOverlay) {
-    const QSignalBlocker block(fOverlayBox.data());
-    fOverlayBox->setCurrentIndex(fOverlay);
-  }
+  if (fBar) fBar->updateOverlayType(fOverlay);
   if (HMUtils::startupTraceEnabled())
     HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: crop overlay %1").arg(fOverlay));
   UpdateView();
 }
 
-void HMCropToolCtrlr2::cycleOverlay() { SetOverlayType((fOverlay + 1) % kOverlayCount); }
+void HMCropToolCtrlr2::cycleOverlay() { SetOverlayType(KTZCropOverlayType((fOverlay + 1) % kKTZCropOverlayCount)); }
 
 QPainterPath HMCropToolCtrlr2::guidesPath(double w, double h) const {
   QPainterPath path;
@@ -1070,20 +877,20 @@ QPainterPath HMCropToolCtrlr2::guidesPath(double w, double h) const {
   };
   const double lng = std::max(w, h), shrt = std::min(w, h);
   switch (fOverlay) {
-    case kThirds:
+    case kKTZCropOverlayThirds:
       for (const double k : {1.0 / 3.0, 2.0 / 3.0}) {
         segment(w * k, 0, w * k, h);
         segment(0, h * k, w, h * k);
       }
       break;
-    case kGrid: {
+    case kKTZCropOverlayGrid: {
       // Squares of an eighth of the longer side.
       const double step = lng / 8.0;
       for (double x = step; x < w - 0.5; x += step) segment(x, 0, x, h);
       for (double y = step; y < h - 0.5; y += step) segment(0, y, w, y);
       break;
     }
-    case kDiagonal:
+    case kKTZCropOverlayDiagonal:
       // From each corner at 45 degrees to the far long side.
       if (w >= h) {
         segment(0, 0, shrt, h), segment(0, h, shrt, 0), segment(w, 0, w - shrt, h), segment(w, h, w - shrt, 0);
@@ -1091,7 +898,7 @@ QPainterPath HMCropToolCtrlr2::guidesPath(double w, double h) const {
         segment(0, 0, w, shrt), segment(w, 0, 0, shrt), segment(0, h, w, h - shrt), segment(w, h, 0, h - shrt);
       }
       break;
-    case kTriangle: {
+    case kKTZCropOverlayTriangle: {
       // The diagonal and the perpendiculars to it from the other two corners.
       segment(0, 0, w, h);
       const double d2 = w * w + h * h;
@@ -1101,13 +908,13 @@ QPainterPath HMCropToolCtrlr2::guidesPath(double w, double h) const {
       }
       break;
     }
-    case kGoldenRatio:
+    case kKTZCropOverlayGoldenRatio:
       for (const double k : {0.381966, 0.618034}) {
         segment(w * k, 0, w * k, h);
         segment(0, h * k, w, h * k);
       }
       break;
-    case kGoldenSpiral: {
+    case kKTZCropOverlayGoldenSpiral: {
       // Quarter arcs through the squares cut off the rectangle in turn, laid along its longer side.
       const bool across = w >= h;
       double rx = 0, ry = 0, rw = across ? w : h, rh = across ? h : w;

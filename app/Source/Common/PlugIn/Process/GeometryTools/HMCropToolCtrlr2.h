@@ -12,34 +12,30 @@
 #include <QRegion>
 #include <QSizeF>
 
-#include <functional>
 #include <memory>
 
 #include "CBaseCore.h"
 #include "HMAttachedToolCtrlr.h"
 #include "HMCropUnits.h"
 #include "KTZCropDimensionUnits.h"
+#include "KTZCropOverlayType.h"
 #include "KTZCropPresetIndex.h"
+#include "KTZCropToolCtrlr.h"
 #include "QVCoreStackCropInfo.h"
 #include "QVCoreTypes.h"
 #include "QVQtCF.h"
 
+class HMCropOptionsBar;
 class KTZUndoStack;
 class PCUndoCmdCrop;
-class QCheckBox;
-class QComboBox;
-class QDoubleSpinBox;
 class QPainter;
-class QToolButton;
 class QVCoreStackBundle;
 class QVCoreStackCtrlr;
 class QVCoreViewController;
 class QVCoreViewOverlayTool;
-class ZarvoButton;
 class ZarvoToolOptionsBar;
-class ZarvoWidthHeightWidget;
 
-class HMCropToolCtrlr2 : public HMAttachedToolCtrlr {
+class HMCropToolCtrlr2 : public HMAttachedToolCtrlr, public KTZCropToolCtrlr {
   Q_OBJECT
 
  public:
@@ -48,8 +44,6 @@ class HMCropToolCtrlr2 : public HMAttachedToolCtrlr {
   // What a press takes: nothing, the whole rectangle, an edge or a corner, or (outside the crop)
   // its turn.
   enum Handle { kNone, kInside, kLeft, kRight, kTop, kBottom, kTopLeft, kTopRight, kBottomLeft, kBottomRight, kRotate };
-  // The guides drawn over the crop, cycled by the O key and chosen in the bar.
-  enum Overlay { kThirds, kGrid, kDiagonal, kTriangle, kGoldenRatio, kGoldenSpiral, kNoOverlay, kOverlayCount };
   // How near (view points) a press must be to an edge or corner to take it.
   static constexpr double kGripReach = 10.0;
   // The smallest side of a crop, pixels at 100 %, and the largest turn of a straightened one.
@@ -61,7 +55,7 @@ class HMCropToolCtrlr2 : public HMAttachedToolCtrlr {
   // Document-size mode (the resize module's): the document size presets rather than the crop's.
   // Set by the tool controller when it sets the tool up.
   void SetLoadDocumentSizePresets(bool on) { fLoadDocumentSizePresets = on; }
-  bool GetLoadDocumentSizePresets() const { return fLoadDocumentSizePresets; }
+  bool GetLoadDocumentSizePresets() const override { return fLoadDocumentSizePresets; }
 
   // Puts its layer on a preview (off the one before); null takes it off.
   void attach(QVCoreViewController* controller) override;
@@ -78,12 +72,14 @@ class HMCropToolCtrlr2 : public HMAttachedToolCtrlr {
   // picture; the crop bundle's code.
   int begin(QVCoreStackCtrlr* stack);
   bool sessionActive() const { return fStack.get() != nullptr; }
-  // Ends the session, the stack's crop as it was before it began (announced when lifted).
+  // Ends the session, the stack's crop as it was before it began (announced when lifted); Cancel
+  // is the bar's name for it.
   void cancel();
+  void Cancel() override { cancel(); }
   // Ends the session handing over the crop made (cropApply), the stack's crop put back first so
   // that the crop step records it as the state before. A crop no different from the one the
   // session began with is a cancel.
-  void Apply();
+  void Apply() override;
   // The crop the overlay shows now, as the stack would take it.
   QVCoreStackCropInfo cropAfter() const;
 
@@ -96,7 +92,7 @@ class HMCropToolCtrlr2 : public HMAttachedToolCtrlr {
   void SetCropAngle(float angle) { fAngle = angle; }
   void SetCropPresetData(const KTZCropPresetIndex& preset) { fPreset = preset; }
   // The option bar shows the preset; the preview draws the overlay again.
-  void RefreshTOB();
+  void RefreshTOB() override;
   void UpdateView() const;
   _QVRectF imageBounds() const { return fBounds; }
 
@@ -105,18 +101,18 @@ class HMCropToolCtrlr2 : public HMAttachedToolCtrlr {
   float presetRatio(const KTZCropPresetIndex& preset) const;
   // Chooses a preset from the option bar: the largest rectangle of its ratio centred in the
   // present one; one step "Crop Preset NAME".
-  void choosePreset(const KTZCropPresetIndex& preset);
+  void SetPreset(const KTZCropPresetIndex& preset) override;
   // The bar's own entries besides the lists' presets: "Original Ratio" (the photo's ratio, after
   // "Freeform") and, last, "Custom": the size last typed in the fields, in its units. A photo
   // not cropped yet starts with "Custom" at the size it had when it was last applied.
   static KTZCropPresetIndex originalRatioPreset() { return KTZCropPresetIndex{false, -2}; }
   static KTZCropPresetIndex customPreset() { return KTZCropPresetIndex{false, -3}; }
-  // The list's last entry, "Custom Sizes...", is no preset: it opens the custom sizes dialog (a new
-  // size 4 by 5), the list refilled when it changed the presets, the crop and its steps untouched.
-  // Tests run their own dialog: true when it changed the presets.
+  // The list's last entry, "Custom Sizes...", is no preset: the bar opens the custom sizes dialog
+  // for it; once closed the list is filled again when it changed the presets, the crop and its
+  // steps untouched.
   static KTZCropPresetIndex manageSizesEntry() { return KTZCropPresetIndex{false, -4}; }
-  static void setCustomSizesForTesting(std::function<bool()> run);
-  void manageCustomSizes();
+  bool IsManageSizePreset(const KTZCropPresetIndex& preset) const override { return preset == manageSizesEntry(); }
+  void CustomSizesDone(bool changed) override;
   QSizeF customSize() const { return fCustomSize; }
   int customUnits() const { return fCustomUnits; }
 
@@ -129,13 +125,13 @@ class HMCropToolCtrlr2 : public HMAttachedToolCtrlr {
   QSizeF lockSize() const { return fLock; }
   // The locked size put back as it was (the crop's steps keep it): no step.
   void SetLockSize(QSizeF lock) { fLock = lock; }
-  void SetWidth(float value);
-  void SetHeight(float value);
-  void SetDimensionUnits(int units);
-  void SetResolution(float value);
-  void SetResolutionUnits(int units);
+  void SetWidth(float value) override;
+  void SetHeight(float value) override;
+  void SetDimensionUnits(int units) override;
+  void SetResolution(float value) override;
+  void SetResolutionUnits(int units) override;
   // Width and height exchanged: the crop turned a quarter about its centre, kept inside; one step.
-  void ToggleWidthHeight();
+  void ToggleWidthHeight() override;
   // The width and height the fields show, pixels: the locked size, else the crop's.
   float GetWidth() const { return fLock.width() > 0 ? float(fLock.width()) : fRect.width; }
   float GetHeight() const { return fLock.height() > 0 ? float(fLock.height()) : fRect.height; }
@@ -145,6 +141,7 @@ class HMCropToolCtrlr2 : public HMAttachedToolCtrlr {
   KTZUndoStack* undoStack() const { return fUndo.get(); }
   // Its bar: the preset list, Cancel and Apply (the pair of the tool well's button).
   ZarvoToolOptionsBar* optionsBar() const;
+  HMCropOptionsBar* cropOptionsBar() const;
 
   // The handle under a view point.
   Handle testHit(QPointF local) const;
@@ -167,10 +164,11 @@ class HMCropToolCtrlr2 : public HMAttachedToolCtrlr {
   // Straightens the crop: the angle (kept within +-kLargestAngle) and the rectangle shrunk to fit
   // the picture turned; one step.
   void straighten(float angle);
+  void SetAngle(float degrees) override { straighten(degrees); }
   // Content-aware fill: the crop may reach past the picture (as far as its size again on every
   // side), what it uncovers filled from the picture's edges on Apply. Turned off, the crop is
   // pulled back inside the picture. On at the start of a session whose crop reaches outside.
-  void SetContentAware(bool on);
+  void SetContentAware(bool on) override;
   bool GetContentAware() const { return fContentAware; }
   // Where the crop may lie: the picture, or the reach of a content-aware crop.
   _QVRectF cropReach() const;
@@ -181,6 +179,7 @@ class HMCropToolCtrlr2 : public HMAttachedToolCtrlr {
   // nothing.
   static constexpr double kShortestLine = 3.0;
   void SetLevelling(bool on);
+  void SetLevelState(bool on) override { SetLevelling(on); }
   bool levelling() const { return fLevelling; }
   // A line's tilt (view points, y down), degrees clockwise: from the horizontal, or from the
   // vertical when it is more than 30 degrees from the horizontal; NaN for a line too short.
@@ -197,16 +196,16 @@ class HMCropToolCtrlr2 : public HMAttachedToolCtrlr {
   // The turn (degrees, clockwise on the screen) a drag from one point to another makes about a
   // centre; 0 when either point lies on it.
   static float dragAngle(QPointF centre, QPointF from, QPointF to);
-  // The guides over the crop (an Overlay; one out of range is the thirds), kept in the settings;
-  // cycleOverlay is the O key's: the next, after the last the first.
-  void SetOverlayType(int type);
-  int overlayType() const { return fOverlay; }
+  // The guides over the crop (one out of range is the thirds), kept in the settings; cycleOverlay
+  // is the O key's: the next, after the last the first.
+  void SetOverlayType(KTZCropOverlayType type) override;
+  KTZCropOverlayType overlayType() const { return fOverlay; }
   void cycleOverlay();
   // While a turn is dragged the crop shows a fine grid to straighten by.
   bool detailedGridShown() const { return fActive == kRotate; }
   // A quarter turn of the photo asked for in the bar: 90 clockwise, any other counter-clockwise.
   // The tool controller turns the document and begins the crop again on the turned photo.
-  void RotateDocument(int degrees);
+  void RotateDocument(int degrees) override;
   // A preset taken back without a step (after a quarter turn): the crop refitted to its ratio.
   void restorePreset(const KTZCropPresetIndex& preset);
   // Whether the preview may zoom now: not while a handle is held, whose press point is kept in
@@ -258,14 +257,8 @@ class HMCropToolCtrlr2 : public HMAttachedToolCtrlr {
   float fPressAngle = 0.0f;
   _QVRectF fPressRect{0, 0, 0, 0};
   std::unique_ptr<PCUndoCmdCrop> fStep;
-  QPointer<ZarvoToolOptionsBar> fBar;
-  QPointer<QWidget> fBarControls;
-  QPointer<QComboBox> fPresets;
-  QPointer<QComboBox> fOverlayBox;
-  int fOverlay = kThirds;
-  QPointer<QDoubleSpinBox> fAngleSpin;
-  QPointer<QCheckBox> fFillCheck;
-  QPointer<QToolButton> fLevelButton;
+  QPointer<HMCropOptionsBar> fBar;
+  KTZCropOverlayType fOverlay = kKTZCropOverlayThirds;
   bool fLevelling = false;
   // What the last draw covered, so that a change repaints only where the overlay moved.
   mutable bool fDrawnAligned = false;
@@ -282,9 +275,7 @@ class HMCropToolCtrlr2 : public HMAttachedToolCtrlr {
   QList<int> fPresetUnits;
   QSizeF fCustomSize;  // in fCustomUnits; empty before a size is typed
   int fCustomUnits = kKTZCropUnitsPixels;
-  QPointer<ZarvoWidthHeightWidget> fSize;
   HMCropUnits fUnits;
   QSizeF fLock;
-  bool fFilling = false;
   bool fContentAware = false;
 };

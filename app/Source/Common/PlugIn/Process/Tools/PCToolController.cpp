@@ -18,7 +18,7 @@
 #include "HMEyeDropperToolCtrlr2.h"
 #include "HMFaceToolCtrlr2.h"
 #include "HMHealingBrushToolCtrlr.h"
-#include "HMGridToolCtrlr2.h"
+#include "HMGridToolCtrlr.h"
 #include "HMKeystoneToolCtrlr2.h"
 #include "HMCenteringToolCtrlr2.h"
 #include "HMLevelToolCtrlr2.h"
@@ -80,7 +80,7 @@ bool IsDragStep(QEvent::Type type) {
 }  // namespace
 
 PCToolController::PCToolController()
-    : fGrid(std::make_unique<HMGridToolCtrlr2>()),
+    : fGrid(std::make_unique<HMGridToolCtrlr>()),
       fHealing(new HMHealingBrushToolCtrlr()),
       fCrop(new HMCropToolCtrlr2()),
       fText(std::make_unique<HMTextToolCtrlr2>()),
@@ -137,7 +137,7 @@ PCToolController::~PCToolController() {
   }
 }
 
-HMGridToolCtrlr2* PCToolController::gridToolController() const {
+HMGridToolCtrlr* PCToolController::gridToolController() const {
   // The overlay goes onto the preview the module shows now (none in a module without one).
   QVCoreView* view = preview();
   fGrid->attach(view ? view->controller() : nullptr);

@@ -219,7 +219,7 @@ class PCToolController : public IQVModuleToolCtrlr {
   void beginOneShotToolSession(toolEnumerations tool, QObject* requester = nullptr) override;
   void endOneShotToolSession() override;
   bool oneShotSessionRunning() const { return fSession; }
-  HMGridToolCtrlr2* gridToolController() const override;
+  HMGridToolCtrlr* gridToolController() const override;
   // Its layer and Apply button on the preview the module shows now, the corners kept inside the
   // picture as the stack shows it at 100 %.
   HMKeystoneToolCtrlr2* keystoneToolController() const override;
@@ -564,7 +564,7 @@ class PCToolController : public IQVModuleToolCtrlr {
   QList<QPointer<ZarvoToolOptionsBar>> fToolBars;
   QPointer<ZarvoToolButton> fPanZoomButton;
   QPointer<QVCoreView> fPreviewForTesting;
-  std::unique_ptr<HMGridToolCtrlr2> fGrid;
+  std::unique_ptr<HMGridToolCtrlr> fGrid;
   // The keystone tool (the tool manager makes and holds it; none before initialize).
   QPointer<HMKeystoneToolCtrlr2> fKeystone;
   // The face tool (the tool manager makes and holds it; none before initialize).

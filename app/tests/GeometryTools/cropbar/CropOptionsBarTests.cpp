@@ -1,0 +1,184 @@
+// The crop bar's own bindings over a tool that records what it is asked: each control's signal
+// reaches the tool with its value or unit code, the unit lists' positions map to codes and back
+// (codes and positions not listed fall back to pixels), a refresh from the tool emits nothing,
+// a preset entry's data that is no pair is ignored, and the guides chosen without a tool are kept.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QSignalSpy>
+#include <QStringList>
+#include <QToolButton>
+
+#include <functional>
+#include <vector>
+
+#include "HMCropOptionsBar.h"
+#include "HMSettings.h"
+#include "KTZCropDimensionUnits.h"
+#include "KTZCropToolCtrlr.h"
+#include "SettingsTestSupport.h"
+#include "ZarvoWidthHeightWidget.h"
+#include "ZelkTestSupport.h"
+
+namespace {
+
+struct RecordingCropTool : KTZCropToolCtrlr {
+  QStringList calls;
+  void SetPreset(const KTZCropPresetIndex& p) override {
+    calls << QStringLiteral("preset %1 %2").arg(p.custom ? "custom" : "factory").arg(p.index);
+  }
+  bool IsManageSizePreset(const KTZCropPresetIndex& p) const override { return p.index == -4; }
+  void CustomSizesDone(bool changed) override { calls << QStringLiteral("sizes done %1").arg(changed); }
+  void RefreshTOB() override { calls << QStringLiteral("refresh"); }
+  bool GetLoadDocumentSizePresets() const override { return false; }
+  void SetWidth(float v) override { calls << QStringLiteral("width %1").arg(double(v)); }
+  void SetHeight(float v) override { calls << QStringLiteral("height %1").arg(double(v)); }
+  void ToggleWidthHeight() override { calls << QStringLiteral("swap"); }
+  void SetDimensionUnits(int u) override { calls << QStringLiteral("units %1").arg(u); }
+  void SetResolution(float v) override { calls << QStringLiteral("resolution %1").arg(double(v)); }
+  void SetResolutionUnits(int u) override { calls << QStringLiteral("resolution units %1").arg(u); }
+  void SetLevelState(bool on) override { calls << QStringLiteral("level %1").arg(on); }
+  void SetAngle(float d) override { calls << QStringLiteral("angle %1").arg(double(d)); }
+  void RotateDocument(int d) override { calls << QStringLiteral("turn %1").arg(d); }
+  void SetContentAware(bool on) override { calls << QStringLiteral("fill %1").arg(on); }
+  void SetOverlayType(KTZCropOverlayType t) override { calls << QStringLiteral("guides %1").arg(int(t)); }
+  void Apply() override { calls << QStringLiteral("apply"); }
+  void Cancel() override { calls << QStringLiteral("cancel"); }
+};
+
+class CropOptionsBarTest : public ::testing::Test {
+ protected:
+  void SetUp() override { apptest::ConfigureEdition(); }
+  zelktest::TempHome home{"zelk-cropoptionsbar"};
+  apptest::SettingsWritesDrained drained;
+};
+
+TEST_F(CropOptionsBarTest, EachSignalReachesTheToolWithItsValueOrCode) {
+  RecordingCropTool tool;
+  HMCropOptionsBar bar(nullptr, &tool);
+  const struct {
+    std::function<void()> act;
+    const char* call;
+  } rows[] = {
+      {[&] { emit bar.widthChangedSignal(12.5); }, "width 12.5"},
+      {[&] { emit bar.heightChangedSignal(7.25); }, "height 7.25"},
+      {[&] { emit bar.flipWidthHeightClickedSignal(); }, "swap"},
+      {[&] { emit bar.dimensionUnitsChangedSignal(2); }, "units 300"},
+      {[&] { emit bar.dimensionUnitsChangedSignal(3); }, "units 350"},
+      {[&] { emit bar.dimensionUnitsChangedSignal(9); }, "units 100"},
+      {[&] { emit bar.resolutionChangedSignal(240); }, "resolution 240"},
+      {[&] { emit bar.resolutionUnitsChangedSignal(1); }, "resolution units 2"},
+      {[&] { emit bar.resolutionUnitsChangedSignal(5); }, "resolution units 1"},
+      {[&] { bar.levelButton()->click(); }, "level 1"},
+      {[&] { emit bar.angleChangedSignal(-3.5); }, "angle -3.5"},
+      {[&] { bar.rotateCWButton()->click(); }, "turn 90"},
+      {[&] { bar.rotateCCWButton()->click(); }, "turn -90"},
+      {[&] { emit bar.contentAwareStateChanged(Qt::Checked); }, "fill 1"},
+      {[&] { emit bar.applyClickedSignal(); }, "apply"},
+      {[&] { emit bar.cancelClickedSignal(); }, "cancel"},
+      {[&] { bar.overlayBox()->setCurrentIndex(kKTZCropOverlayDiagonal); }, "guides 2"},
+  };
+  for (const auto& row : rows) {
+    tool.calls.clear();
+    row.act();
+    EXPECT_EQ(tool.calls, QStringList{QLatin1String(row.call)}) << row.call;
+  }
+  // The bar's controls reach nothing once the tool is gone from it.
+  bar.setCropToolCtrlr(nullptr);
+  tool.calls.clear();
+  emit bar.applyClickedSignal();
+  emit bar.widthChangedSignal(3.0);
+  EXPECT_TRUE(tool.calls.isEmpty());
+}
+
+TEST_F(CropOptionsBarTest, UnitPositionsMapToCodesAndARefreshEmitsNothing) {
+  RecordingCropTool tool;
+  HMCropOptionsBar bar(nullptr, &tool);
+  const struct {
+    int code, position;
+  } units[] = {{kKTZCropUnitsPixels, 0}, {kKTZCropUnitsInches, 1}, {kKTZCropUnitsCentimeters, 2},
+               {kKTZCropUnitsMillimeters, 3}, {kKTZCropUnitsPercent, 4}, {-1, 0}, {kKTZCropUnitsRatio, 0}};
+  for (const auto& u : units) {
+    EXPECT_EQ(bar.dimensionUnitsToIndex(u.code), u.position) << u.code;
+    bar.updateDimensionUnits(u.code);
+    EXPECT_EQ(bar.sizeFields()->unitsBox()->currentIndex(), u.position) << u.code;
+  }
+  EXPECT_EQ(bar.indexToDimensionUnits(-1), kKTZCropUnitsPixels);
+  EXPECT_EQ(bar.resolutionUnitsToIndex(2), 1);
+  EXPECT_EQ(bar.resolutionUnitsToIndex(7), 0);
+  EXPECT_EQ(bar.indexToResolutionUnits(1), 2);
+  // What the tool shows comes back as no signal and no call.
+  std::vector<std::unique_ptr<QSignalSpy>> spies;
+  for (const auto& signal : {&ZarvoCropOptionsBar::widthChangedSignal, &ZarvoCropOptionsBar::heightChangedSignal,
+                             &ZarvoCropOptionsBar::angleChangedSignal})
+    spies.push_back(std::make_unique<QSignalSpy>(&bar, signal));
+  QSignalSpy levels(&bar, &ZarvoCropOptionsBar::levelClickedSignal);
+  QSignalSpy guides(&bar, &ZarvoCropOptionsBar::overlayTypeChangedSignal);
+  QSignalSpy presets(&bar, &ZarvoCropOptionsBar::presetChangedSignal);
+  tool.calls.clear();
+  bar.updateWidth(120.0f);
+  bar.updateHeight(80.0f);
+  bar.updateAngle(4.0);
+  bar.updateLevel(true);
+  bar.updateContentAware(true);
+  bar.updateOverlayType(kKTZCropOverlayGoldenSpiral);
+  bar.updateResolution(150);
+  bar.updateResolutionUnits(2);
+  bar.setPresetItemsAndBlockSignals({QStringLiteral("A"), QStringLiteral("B")}, {});
+  bar.setCurrentPresetAndBlockSignals(1);
+  for (const auto& spy : spies) EXPECT_EQ(spy->count(), 0);
+  EXPECT_EQ(levels.count() + guides.count() + presets.count(), 0);
+  EXPECT_TRUE(tool.calls.isEmpty()) << tool.calls.join(QStringLiteral(", ")).toStdString();
+  EXPECT_TRUE(bar.isLevelChecked());
+  EXPECT_EQ(bar.overlayBox()->currentIndex(), int(kKTZCropOverlayGoldenSpiral));
+  EXPECT_EQ(bar.sizeFields()->widthField()->value(), 120.0);
+}
+
+TEST_F(CropOptionsBarTest, PresetEntriesReachTheToolByTheirDataAndTheCustomSizesEntryOpensTheDialog) {
+  RecordingCropTool tool;
+  HMCropOptionsBar bar(nullptr, &tool);
+  const QVariantList data = {HMCropOptionsBar::presetItemData({false, 3}),
+                             HMCropOptionsBar::presetItemData({true, 0}),
+                             QStringList{QStringLiteral("factory")},
+                             QStringList{QStringLiteral("custom"), QStringLiteral("many")},
+                             QStringList{QStringLiteral("elsewhere"), QStringLiteral("1")},
+                             HMCropOptionsBar::presetItemData({false, -4})};
+  bar.setPresetItemsAndBlockSignals({"3", "custom 0", "one item", "no number", "other list", "sizes"}, data);
+  bool changes = false;
+  int runs = 0;
+  HMCropOptionsBar::setCustomSizesForTesting([&] {
+    ++runs;
+    return changes;
+  });
+  const struct {
+    int position;
+    QStringList calls;
+  } rows[] = {{0, {"preset factory 3"}},
+              {1, {"preset custom 0"}},
+              {2, {}},
+              {3, {"preset custom 0"}},
+              {4, {}},
+              {5, {"refresh", "sizes done 0"}}};
+  for (const auto& row : rows) {
+    tool.calls.clear();
+    bar.setCurrentPresetAndBlockSignals(-1);
+    bar.presetBox()->setCurrentIndex(row.position);
+    EXPECT_EQ(tool.calls, row.calls) << row.position;
+  }
+  EXPECT_EQ(runs, 1);
+  changes = true;
+  tool.calls.clear();
+  bar.setCurrentPresetAndBlockSignals(-1);
+  bar.presetBox()->setCurrentIndex(5);
+  EXPECT_EQ(tool.calls, (QStringList{"refresh", "sizes done 1"}));
+  HMCropOptionsBar::setCustomSizesForTesting({});
+}
+
+TEST_F(CropOptionsBarTest, GuidesChosenWithoutAToolAreKept) {
+  HMCropOptionsBar bar;
+  bar.overlayBox()->setCurrentIndex(kKTZCropOverlayTriangle);
+  EXPECT_EQ(HMSettings::sharedInstance()->cropOverlayType(), int(kKTZCropOverlayTriangle));
+}
+
+}  // namespace
