@@ -125,6 +125,42 @@ crop_drag() {
   xdotool mouseup 1 || fail "xdotool release"
 }
 
+# transform_corner STEP: the transform outline's first corner on the screen (SX SY) at the newest
+# "edit: transform STEP" line.
+transform_corner() {
+  set -- $(last_line "edit: transform $1 " | sed 's/.* screen //')
+  SX=$1 SY=$2
+}
+# transform_tool_chosen: the tool well's Transform clicked in the edit window (enabled), its session
+# begun; BX BY is its outline's first corner on the screen.
+transform_tool_chosen() {
+  tool_well_clicked P2tr
+  wait_trace_after "$MARK" "edit: tool current 35" 30
+  wait_trace_after "$MARK" "edit: transform begin " 30
+  transform_corner begin
+  BX=$SX BY=$SY
+}
+# transform_moved_right DX: with the Transform tool chosen, a drag of DX points to the right from
+# within the photo (FX FY) moves the layer's outline corner DX +- 20 points right on the screen, and
+# Return applies it as one "Transform" step; MARK is the trace's line count before the Return.
+transform_moved_right() {
+  tm_steps=$(count_lines "edit: history Transform")
+  # From within the photo (the outline spans the whole photo at fit).
+  FX=$((BX + 400)) FY=$((BY + 300))
+  trace_mark
+  crop_drag "$FX" "$FY" $((FX + $1)) "$FY"
+  wait_trace_after "$MARK" "edit: transform moved " 30
+  transform_corner moved
+  [ $((SX - BX)) -ge $(($1 - 20)) ] && [ $((SX - BX)) -le $(($1 + 20)) ] && [ $((SY - BY)) -ge -2 ] &&
+    [ $((SY - BY)) -le 2 ] || fail "the drag moved the layer's corner from $BX $BY to $SX $SY"
+  echo "moved by $((SX - BX)) $((SY - BY)) screen points"
+  trace_mark
+  xdotool key Return || fail "xdotool Return"
+  wait_trace_after "$MARK" "edit: transform applied " 30
+  wait_trace_after "$MARK" "edit: history Transform" 30
+  [ "$(count_lines "edit: history Transform")" -eq $((tm_steps + 1)) ] || fail "not one Transform step"
+}
+
 # painted_aspect MARK WANT [TOLERANCE]: waits until a frame painted after the trace's line MARK has
 # the proportions WANT (width over height) within TOLERANCE (0.02 unless given).
 painted_aspect() {

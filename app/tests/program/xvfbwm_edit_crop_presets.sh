@@ -7,8 +7,9 @@
 # within 1 % with no uncovered corner; Ctrl+Z brings the whole photo back. Before "1 x 1" the box's "Original Ratio" gives
 # the photo's 3 : 2; a width typed later makes the preset "Custom", which a later crop of the
 # uncropped photo starts with; the list's "Custom Sizes..." opens the custom sizes window and,
-# closed, leaves the crop as it was. The screens are kept as
-# <build>/screenshots/edit_crop_presets_{square,inches,applied,undone,custom,sizes}.png.
+# closed, leaves the crop as it was. Then the Transform tool from the tool well: a drag of 120 points
+# to the right and Return move the photo's layer by 120 +- 20 screen points as one step. The screens
+# are kept as <build>/screenshots/edit_crop_presets_{square,inches,applied,undone,custom,sizes,transformed}.png.
 . "$(dirname "$0")/lib.sh"
 chart_in_edit 3000x2000
 crop_tool_chosen
@@ -150,6 +151,15 @@ while [ "$(all_windows)" -gt "$windows_before" ]; do
 done
 [ "$(count_lines "edit: history ")" -eq "$steps_before" ] || fail "the custom sizes window made a step"
 grep -aF "edit: crop preset Custom Sizes" "$T/trace" >/dev/null && fail "the crop took the dialog's entry as its preset"
+# The Transform tool from the tool well (enabled; the crop left without a step): a drag of 120
+# points to the right on the photo and Return move the photo's layer by 120 +- 20 screen points as
+# one "Transform" step.
+crops=$(count_lines "edit: history ")
+transform_tool_chosen
+[ "$(count_lines "edit: history ")" -eq "$crops" ] || fail "leaving the crop made a step"
+transform_moved_right 120
+sleep 1.5
+screenshot edit_crop_presets_transformed >/dev/null
 stop TERM
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
 exit 0

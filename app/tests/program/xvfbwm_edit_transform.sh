@@ -7,36 +7,10 @@
 # The screens are kept as <build>/screenshots/edit_transform_{chosen,moved,flipped,undone}.png.
 . "$(dirname "$0")/lib.sh"
 chart_in_edit 3000x2000
-tool_well_clicked P2tr
-wait_trace_after "$MARK" "edit: tool current 35" 30
-wait_trace_after "$MARK" "edit: transform begin " 30
-# corner STEP: the outline's first corner on the screen at the newest "edit: transform STEP" line.
-corner() {
-  set -- $(last_line "edit: transform $1 " | sed 's/.* screen //')
-  SX=$1 SY=$2
-}
-corner begin
-BX=$SX BY=$SY
+transform_tool_chosen
 sleep 1
 screenshot edit_transform_chosen >/dev/null
-# The drag from within the photo (its outline spans the whole photo at fit).
-FX=$((BX + 400)) FY=$((BY + 300))
-trace_mark
-xdotool mousemove --sync "$FX" "$FY" mousedown 1 || fail "xdotool press"
-for step in 1 2 3 4 5 6 7 8; do
-  xdotool mousemove --sync $((FX + 120 * step / 8)) "$FY" || fail "xdotool move"
-  sleep 0.03
-done
-xdotool mouseup 1 || fail "xdotool release"
-wait_trace_after "$MARK" "edit: transform moved " 30
-corner moved
-[ $((SX - BX)) -ge 100 ] && [ $((SX - BX)) -le 140 ] && [ $((SY - BY)) -ge -2 ] && [ $((SY - BY)) -le 2 ] ||
-  fail "the drag moved the layer's corner from $BX $BY to $SX $SY"
-echo "moved by $((SX - BX)) $((SY - BY)) screen points"
-trace_mark
-xdotool key Return || fail "xdotool Return"
-wait_trace_after "$MARK" "edit: transform applied " 30
-wait_trace_after "$MARK" "edit: history Transform" 30
+transform_moved_right 120
 sleep 1.5
 screenshot edit_transform_moved >/dev/null
 # Flip Horizontal from the bar, taken back with Escape: no step.
