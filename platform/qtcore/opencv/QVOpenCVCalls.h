@@ -45,8 +45,9 @@ struct QVOpenCVCalls {
   void (*morphPlane8)(uint8_t* plane, size_t rowBytes, int32_t width, int32_t height, int32_t radius, bool dilate);
   // The mask (255 in, 0 out) of a picture (three 8-bit samples a pixel, rows of width) refined
   // from marks (255 keep, 0 drop, anything else unknown) by a graph cut over the picture's
-  // colours (a classical method, no learned model), in the given iterations. 0; 1005 for a
-  // picture under 8 x 8 or without both kinds of mark; 1003 when OpenCV fails.
+  // colours (a classical method, no learned model), in the given iterations; a picture of 200,000
+  // pixels or more is cut at half size, then again at full size in a band about that cut's edge.
+  // 0; 1005 for a picture under 8 x 8 or without both kinds of mark; 1003 when OpenCV fails.
   int (*grabCutMask)(const uint8_t* rgb, int32_t width, int32_t height, const uint8_t* marks, int32_t iterations,
                      uint8_t* mask);
   // Where a template (tw x th floats, weighted by mask: 0 leaves a pixel out) matches a plane

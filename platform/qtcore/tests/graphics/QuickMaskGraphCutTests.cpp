@@ -1,8 +1,12 @@
 // The quick mask's graph cut: keep and drop marks on a red disc over a blue ground give the disc,
-// and marks of one kind only, or a picture too small, are refused.
+// a view region's cut finds the edges to the pixel and keeps every mark, and marks of one kind
+// only, or a picture too small, are refused.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "QVOpenCVCalls.h"
@@ -50,6 +54,61 @@ TEST(QuickMaskGraphCut, KeepAndDropMarksGiveTheDisc) {
       uni += InDisc(x, y) || m;
     }
   EXPECT_GE(double(inter) / uni, 0.95);
+}
+
+// A view region's size (the cut made at half size first, then about its edge at full size): a
+// shape over a grainy ground, a keep stroke and a one-pixel keep line inside it, drop strokes
+// along the top and the bottom. The edge is found at full size (a half-size cut brought back
+// alone puts one pixel in a few hundred on the wrong side), the shape's points too, and every mark holds.
+TEST(QuickMaskGraphCut, AViewRegionsCutFindsTheEdgeToThePixelAndKeepsEveryMark) {
+  const QVOpenCVCalls* opencv = QVOpenCVModule::calls();
+  ASSERT_NE(opencv, nullptr);
+  constexpr int32_t w = 640, h = 427;
+  // At most one pixel in two thousand on the wrong side (none here; the half size alone: 1 in 900 to 1 in 230).
+  constexpr double kMostMissed = 0.0005;
+  const struct {
+    const char* name;
+    std::function<bool(int32_t, int32_t)> inside;
+  } cases[] = {
+      {"disc", [](int32_t x, int32_t y) { return std::hypot(x - 320.0, y - 213.0) <= 130.0; }},
+      {"two discs",
+       [](int32_t x, int32_t y) {
+         return std::hypot(x - 220.0, y - 200.0) <= 90.0 || std::hypot(x - 450.0, y - 240.0) <= 70.0;
+       }},
+      {"five-pointed star",
+       [](int32_t x, int32_t y) {
+         return std::hypot(x - 320.0, y - 213.0) <= 110.0 + 40.0 * std::cos(5.0 * std::atan2(y - 213.0, x - 320.0));
+       }},
+  };
+  for (const auto& c : cases) {
+    std::vector<uint8_t> rgb(size_t(w) * h * 3), marks(size_t(w) * h, 128), mask(size_t(w) * h, 7);
+    uint32_t seed = 11;
+    for (int32_t y = 0; y < h; ++y)
+      for (int32_t x = 0; x < w; ++x) {
+        seed = seed * 1664525u + 1013904223u;
+        const int grain = int(seed >> 28) - 8;
+        const bool in = c.inside(x, y);
+        uint8_t* p = &rgb[(size_t(y) * w + x) * 3];
+        p[0] = uint8_t(std::clamp((in ? 180 : 40 + x / 16) + grain, 0, 255));
+        p[1] = uint8_t(std::clamp((in ? 40 : 70) + grain, 0, 255));
+        p[2] = uint8_t(std::clamp((in ? 35 : 150 - y / 16) + grain, 0, 255));
+        uint8_t& m = marks[size_t(y) * w + x];
+        if (in && ((std::abs(y - 213) < 4 && std::abs(x - 320) < 40) || x == 260 || (y == 200 && x > 140 && x < 300)))
+          m = 255;
+        if ((y < 20 || y > h - 20) && x > 20 && x < w - 20 && (x / 8) % 2 == 0) m = 0;
+      }
+    ASSERT_EQ(opencv->grabCutMask(rgb.data(), w, h, marks.data(), 5, mask.data()), 0) << c.name;
+    size_t missed = 0;
+    for (int32_t y = 0; y < h; ++y)
+      for (int32_t x = 0; x < w; ++x) {
+        const size_t at = size_t(y) * w + x;
+        ASSERT_TRUE(mask[at] == 0 || mask[at] == 255) << c.name;
+        if (marks[at] == 255) ASSERT_EQ(mask[at], 255) << c.name << " keep mark at " << x << "," << y;
+        if (marks[at] == 0) ASSERT_EQ(mask[at], 0) << c.name << " drop mark at " << x << "," << y;
+        missed += (mask[at] == 255) != c.inside(x, y);
+      }
+    EXPECT_LE(double(missed) / double(w * h), kMostMissed) << c.name << ": " << missed << " pixels";
+  }
 }
 
 TEST(QuickMaskGraphCut, WhatItCannotCutIsRefused) {
