@@ -1111,10 +1111,6 @@ class PCController : public IQVModuleCtrlr,
   void endSuperSelectPresetPreview();
   struct QuickStrokes;
   QuickStrokes* fQuickStrokes = nullptr;  // the quick mask from strokes while it runs (owned)
-  // Runs job on a worker thread while the main thread runs the modal progress under title over
-  // parent; the worker ends the progress itself. The job's code.
-  static int runQuickMaskWorker(const QString& title, bool cancelVisible, QWidget* parent,
-                                const std::function<int(const std::atomic<bool>* cancel)>& job);
   // The bug edit ended: pushed as a step of the text when it changed the bundle, or (no text)
   // given up, the settings before put back.
   void finishMaskBugEdit(const QString* text, const StepWrap& wrap = {});

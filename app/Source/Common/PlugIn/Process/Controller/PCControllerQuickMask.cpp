@@ -5,15 +5,14 @@
 
 #include <algorithm>
 #include <atomic>
-#include <future>
 #include <memory>
-#include <thread>
 #include <vector>
 
 #include "HMConstants.h"
 #include "HMUtils.h"
 #include "KTZHost.h"
 #include "PCController.h"
+#include "PCQuickMaskWorker.h"
 #include "PCStackCtrlr.h"
 #include "PCStackDocCtrlr.h"
 #include "QVAIQuickMask.h"
@@ -27,8 +26,6 @@
 #include "QVCoreViewDataProvider.h"
 #include "QVImage.h"
 #include "QVLog.h"
-#include "QVProgress.h"
-#include "ZarvoProgressMgr.h"
 
 namespace {
 QString QuickMaskTr(const char* text) { return QCoreApplication::translate("PCController", text); }
@@ -40,12 +37,6 @@ void QuickMaskTrace(const QString& line) {
 void QuickMaskLog(int err) {
   if (err && err != 1007) QV_LOG_EVENT(err);
 }
-
-// The progress's Cancel sets the worker's flag.
-void QuickMaskCancelled(QVProgressRef, void* context, bool cancelled) {
-  if (cancelled) static_cast<std::atomic<bool>*>(context)->store(true);
-}
-
 
 // A Grayscale8 image as a one-plane 8-bit memory image (one reference for the caller).
 int QuickMaskImageOf(const QImage& grey, __QVImage*& out) {
@@ -63,36 +54,6 @@ int QuickMaskImageOf(const QImage& grey, __QVImage*& out) {
   return 0;
 }
 }  // namespace
-
-int PCController::runQuickMaskWorker(const QString& title, bool cancelVisible, QWidget* parent,
-                                     const std::function<int(const std::atomic<bool>* cancel)>& job) {
-  ZarvoProgressMgr* progress = ZarvoProgressMgr::sharedInstance();
-  progress->setTitle(title);
-  const int token = progress->beginProgress(parent, 0);
-  progress->setCancelVisible(cancelVisible);
-  progress->setCancelEnabled(cancelVisible);
-  auto cancel = std::make_shared<std::atomic<bool>>(false);
-  QVProgressRef current = progress->copyCurrentProgress();
-  if (current) QVProgressAddCancelCB(current, &QuickMaskCancelled, cancel.get());
-  auto promise = std::make_shared<std::promise<int>>();
-  std::future<int> result = promise->get_future();
-  // A thread of its own (joined here), so every hand-over between the two is one the thread checker
-  // sees.
-  std::thread worker([job, cancel, token, promise] {
-    const int code = job(cancel.get());
-    promise->set_value(code);
-    ZarvoProgressMgr::sharedInstance()->endProgress(token);
-  });
-  progress->runProgressIndeterminate(title, token);
-  progress->endProgress(token);
-  const int code = result.get();
-  worker.join();
-  if (current) {
-    QVProgressRemoveCancelCB(current, &QuickMaskCancelled, cancel.get());
-    QVProgressRelease(current);
-  }
-  return code;
-}
 
 int PCController::makeTargetQuickMask(QVAIQuickMask*& outMask) {
   outMask = nullptr;
@@ -118,13 +79,13 @@ int PCController::makeTargetQuickMask(QVAIQuickMask*& outMask) {
   QuickMaskTrace(QStringLiteral("progress ") + title);
   auto built = std::make_shared<std::shared_ptr<const QVAIQuickMask>>();
   QRecursiveMutex* mutex = &fRecursiveMutex;
-  const int err = runQuickMaskWorker(title, false, fHost ? fHost->hostWindow() : nullptr,
-                                     [stack, rgb, width, height, mutex, built](const std::atomic<bool>* cancel) {
-                                       const int code =
-                                           stack->makeAIQuickMaskThreadSafe(cancel, *rgb, width, height, mutex, *built);
-                                       QuickMaskLog(code);
-                                       return code;
-                                     });
+  const int err = PCQuickMaskWorker::run(title, false, fHost ? fHost->hostWindow() : nullptr,
+                                         [stack, rgb, width, height, mutex, built](const std::atomic<bool>* cancel) {
+                                           const int code = stack->makeAIQuickMaskThreadSafe(cancel, *rgb, width,
+                                                                                             height, mutex, *built);
+                                           QuickMaskLog(code);
+                                           return code;
+                                         });
   if (err) return err;
   outMask = const_cast<QVAIQuickMask*>(built->get());
   QuickMaskTrace(
@@ -186,7 +147,7 @@ int PCController::rebuildTargetQuickMask(QVAIQuickMask*& outMask) {
   PCStackDocCtrlr* doc = fDocCtrlr;
   QRecursiveMutex* mutex = &fRecursiveMutex;
   std::atomic<int>* renders = &fQuickMaskRebuildRenders;
-  const int err = runQuickMaskWorker(
+  const int err = PCQuickMaskWorker::run(
       title, false, fHost ? fHost->hostWindow() : nullptr,
       [doc, stack, index, uses, rgb, width, height, mutex, renders](const std::atomic<bool>* cancel) {
         int code = doc->rebuildAIQuickMask(index, *rgb, width, height, mutex, cancel);
@@ -226,13 +187,13 @@ int PCController::createTargetAIQuickMaskImage(QVAIQuickMaskSelection selection,
   QuickMaskTrace(QStringLiteral("progress ") + title);
   const bool cancelAtOnce = fCancelNextQuickMaskRefine;
   fCancelNextQuickMaskRefine = false;
-  const int err = runQuickMaskWorker(title, true, fHost ? fHost->hostWindow() : nullptr,
-                                     [job, cancelAtOnce](const std::atomic<bool>* cancel) {
-                                       if (cancelAtOnce || cancel->load()) job->cancel();
-                                       job->workerStep();
-                                       QuickMaskLog(job->error());
-                                       return job->error();
-                                     });
+  const int err = PCQuickMaskWorker::run(title, true, fHost ? fHost->hostWindow() : nullptr,
+                                         [job, cancelAtOnce](const std::atomic<bool>* cancel) {
+                                           if (cancelAtOnce || cancel->load()) job->cancel();
+                                           job->workerStep();
+                                           QuickMaskLog(job->error());
+                                           return job->error();
+                                         });
   if (err) return err;
   job->mainThreadStep();
   outImage = job->refineMaskPixels();

@@ -12,6 +12,7 @@
 #include "HMUtils.h"
 #include "KTZHost.h"
 #include "PCController.h"
+#include "PCQuickMaskWorker.h"
 #include "PCStackCtrlr.h"
 #include "PCStackDocCtrlr.h"
 #include "QVCoreStackBundle.h"
@@ -24,8 +25,8 @@
 #include "QVOpenCVModule.h"
 
 struct PCController::QuickStrokes {
-  QVRef<QVCoreStackBundle> bundle;  // the target bundle the mask is for (none for super select's)
-  PCStackCtrlr* stack = nullptr;    // its stack (the bundle's reference keeps it)
+  QVRef<QVCoreStackBundle> bundle;                  // the target bundle the mask is for (none for super select's)
+  PCStackCtrlr* stack = nullptr;                    // its stack (the bundle's reference keeps it)
   std::shared_ptr<const std::vector<uint8_t>> rgb;  // the picture, three 8-bit samples a pixel
   int32_t width = 0, height = 0;
 };
@@ -144,11 +145,11 @@ int PCController::refineQuickMaskStrokes(const QImage& marks, QImage& outMask) {
   ++fQuickMaskProgressRuns;
   fQuickMaskProgressTitle = title;
   StrokesTrace(QStringLiteral("progress ") + title);
-  const int err = runQuickMaskWorker(title, false, fHost ? fHost->hostWindow() : nullptr,
-                                     [opencv, rgb, labels, result, w, h](const std::atomic<bool>*) {
-                                       return opencv->grabCutMask(rgb->data(), w, h, labels->data(), 5,
-                                                                  result->data());
-                                     });
+  const int err =
+      PCQuickMaskWorker::run(title, false, fHost ? fHost->hostWindow() : nullptr,
+                             [opencv, rgb, labels, result, w, h](const std::atomic<bool>*) {
+                               return opencv->grabCutMask(rgb->data(), w, h, labels->data(), 5, result->data());
+                             });
   if (err) {
     if (err != 1007 && err != 1005) QV_LOG_EVENT(err);
     return err;
