@@ -226,6 +226,9 @@ function(zelk_add_test_dir dir)
   # need a fresh process; they are listed from the binary after it is built and run one by one.
   # One holding "FRESH_PROCESS_CASES" names the few cases (Suite.Case, a line each; lines starting
   # with # say why) that need one: each runs alone, the folder's other cases together.
+  if(EXISTS ${dir}/CASE_LABELS AND (EXISTS ${dir}/FRESH_PROCESS_CASES OR EXISTS ${dir}/PROCESS_PER_TEST))
+    message(FATAL_ERROR "${dir}: CASE_LABELS goes with neither FRESH_PROCESS_CASES nor PROCESS_PER_TEST")
+  endif()
   if(EXISTS ${dir}/FRESH_PROCESS_CASES)
     file(STRINGS ${dir}/FRESH_PROCESS_CASES _fresh REGEX "^[A-Za-z_][A-Za-z0-9_]*\\.[A-Za-z_][A-Za-z0-9_]*$")
     if(NOT _fresh)
@@ -239,6 +242,30 @@ function(zelk_add_test_dir dir)
       set_tests_properties(${_case} PROPERTIES FAIL_REGULAR_EXPRESSION "Running 0 tests")
     endforeach()
     set_tests_properties(${_name} ${_fresh} PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT "${_env}"
+                         FIXTURES_REQUIRED zelk_test_homes)
+    return()
+  endif()
+  # One holding "CASE_LABELS" gives some of its cases a label of their own besides the folder's
+  # (a line each: LABEL and a GoogleTest filter, "Suite.Case*:Other.*"; lines starting with # say
+  # why): those run as the entry <binary>_<label>, the folder's other cases together as before.
+  if(EXISTS ${dir}/CASE_LABELS)
+    file(STRINGS ${dir}/CASE_LABELS _caseLabels REGEX "^[a-z0-9_]+ +[^ ]+$")
+    if(NOT _caseLabels)
+      message(FATAL_ERROR "${dir}/CASE_LABELS names no label")
+    endif()
+    set(_labelled)
+    foreach(_line ${_caseLabels})
+      string(REGEX REPLACE "^([a-z0-9_]+) +([^ ]+)$" "\\1" _label "${_line}")
+      string(REGEX REPLACE "^([a-z0-9_]+) +([^ ]+)$" "\\2" _filter "${_line}")
+      add_test(NAME ${_name}_${_label} COMMAND ${_name} --gtest_filter=${_filter})
+      # A filter that no longer matches a case would pass with nothing run.
+      set_tests_properties(${_name}_${_label} PROPERTIES LABELS "${ARG_LABELS};${_label}" ENVIRONMENT "${_env}"
+                           FIXTURES_REQUIRED zelk_test_homes FAIL_REGULAR_EXPRESSION "Running 0 tests")
+      list(APPEND _labelled ${_filter})
+    endforeach()
+    list(JOIN _labelled ":" _labelled)
+    add_test(NAME ${_name} COMMAND ${_name} --gtest_filter=-${_labelled})
+    set_tests_properties(${_name} PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT "${_env}"
                          FIXTURES_REQUIRED zelk_test_homes)
     return()
   endif()
