@@ -41,11 +41,15 @@ PCQuickMaskOptionsBar::PCQuickMaskOptionsBar(QWidget* parent) : ZarvoToolOptions
   row->addStretch(1);
   connect(fKeep, &ZarvoToolButton::clicked, this, [this] { emit keepChosen(true); });
   connect(fDrop, &ZarvoToolButton::clicked, this, [this] { emit keepChosen(false); });
+  // The brush follows the size on every step of a drag, not only where it settles.
+  connect(fSize, &ZarvoHSliderEditWidget::valueChanging, this, &PCQuickMaskOptionsBar::sizeChanged);
   connect(fSize, &ZarvoHSliderEditWidget::valueChanged, this, &PCQuickMaskOptionsBar::sizeChanged);
   connect(fReset, &ZarvoToolButton::clicked, this, &PCQuickMaskOptionsBar::resetClicked);
   connect(fApply, &ZarvoToolButton::clicked, this, &PCQuickMaskOptionsBar::applyClicked);
   connect(fDone, &ZarvoToolButton::clicked, this, &PCQuickMaskOptionsBar::doneClicked);
   connect(fOpacity, &ZarvoHSliderEditWidget::valueChanged, this, &PCQuickMaskOptionsBar::opacityChanged);
+  // The overlay's caption double-clicked gives its default, half strength.
+  connect(fOpacity, &ZarvoHSliderEditWidget::labelDoubleClicked, this, [this] { fOpacity->setValue(50); });
   connect(fRefineEdge, &QCheckBox::clicked, this, &PCQuickMaskOptionsBar::refineEdgeChanged);
   connect(fShowHUD, &QCheckBox::clicked, this, &PCQuickMaskOptionsBar::showHUDChanged);
   if (HMUtils::startupTraceEnabled()) HMPlaceTrace::watch(this, QStringLiteral("tools: bar %1 shown").arg(objectName()));
