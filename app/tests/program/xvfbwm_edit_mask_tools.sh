@@ -1,0 +1,135 @@
+#!/bin/sh
+# Under an X server with a window manager, the mask tools from a fresh home: a photo of a red disc
+# on a blue ground opened for editing, a local adjustment with Exposure 1 added (the whole photo
+# brightened); Line Mask, Mask Bug, AI Quick Mask and Quick Mask each become current from the Mask
+# group (their entries enabled) with their own bar ("tools: bar CODE shown"), none of them leaving
+# a step. Quick Mask: one keep stroke inside the disc and one drop stroke outside it, Apply (the
+# graph cut behind "Building AI Mask"), Done: one "Quick Mask" step (the strokes' own undo and redo
+# meanwhile leave the module's history alone), and on the screen the brightened part is the disc
+# (its overlap with the disc at least 0.9 of their union). A second run given up with Escape
+# leaves no step. Then, the quick mask undone, Mask Bug adds a radial bug on the ground left of
+# the disc: the brightening is strongest at its centre, less in its feather and none far right.
+# The screens are kept as <build>/screenshots/edit_mask_tools_
+# {bright,strokes,applied,done,escaped,bug}.png.
+. "$(dirname "$0")/lib.sh"
+disc_in_edit
+OUTSIDE="$((X0 - 150)) $((Y0 + 20))"
+CORNER="$(sx 20) $(sy 20) 8 8"
+BEFORE=$(grey edit_mask_tools_start $CORNER) || exit 1
+# Where the mask bug goes at the end, on the ground left of the disc: boxes beside its handle, in
+# its feather on the left and on the far right.
+BX=$(sx 150) MID=$(sy 200)
+CENTRE="$((BX - 4)) $((MID + 14)) 8 6"
+LEFT="$((BX - W * 19 / 100 - 3)) $((MID - 3)) 6 6"
+FAR="$(sx 540) $((MID - 3)) 6 6"
+FAR_BEFORE=$(grey edit_mask_tools_start $FAR) || exit 1
+local_adjustment_bright edit_mask_tools_bright
+
+# Each tool of the Mask group becomes current with its own bar, and leaves no step behind.
+steps=$(grep -ac "edit: history " "$T/trace")
+group_pick Mask P2lm 15
+wait_trace "tools: bar P2lm shown" 30
+group_pick Mask PTb2 4
+wait_trace "tools: bar PTb2 shown" 30
+trace_mark
+group_pick Mask AIqm 38
+wait_trace_after "$MARK" "tools: ai quick mask started segments" 60
+wait_trace "tools: bar AIqm shown" 30
+trace_mark
+xdotool key Escape || fail "xdotool"
+wait_trace_after "$MARK" "tools: ai quick mask given up" 30
+[ "$(grep -ac "edit: history " "$T/trace")" -eq "$steps" ] || fail "picking the mask tools left a step"
+
+pick_quick_mask() {
+  group_pick Mask PTq2 5
+  wait_trace_after "$MARK" "tools: quick mask started" 60
+}
+drag() {
+  xdotool mousemove --sync "$(sx $1)" "$(sy $2)" mousedown 1 || fail "xdotool"
+  shift 2
+  while [ $# -ge 2 ]; do
+    xdotool mousemove --sync "$(sx $1)" "$(sy $2)" || fail "xdotool"
+    shift 2
+  done
+  xdotool mouseup 1 || fail "xdotool"
+}
+
+pick_quick_mask
+wait_trace "tools: bar PTq2 shown" 30
+# A keep stroke across the disc's middle, drop strokes along the ground above and right of it.
+wait_trace "edit: quick mask bar quickMaskKeep " 30
+click_traced "edit: quick mask bar quickMaskKeep"
+drag 260 200 340 200
+wait_trace "tools: quick mask stroke keep" 30
+click_traced "edit: quick mask bar quickMaskDrop"
+# Straight strokes: a loaded machine may hand the program only a drag's ends.
+trace_mark
+drag 60 50 540 50
+wait_trace_after "$MARK" "tools: quick mask stroke drop" 30
+trace_mark
+drag 565 60 565 340
+wait_trace_after "$MARK" "tools: quick mask stroke drop" 30
+# The strokes are steps of the tool's own history: Ctrl+Z takes the drop stroke back, Ctrl+Shift+Z
+# brings it again, and the module's history stays as it was.
+steps=$(grep -ac "edit: history " "$T/trace")
+trace_mark
+xdotool key ctrl+z || fail "xdotool"
+wait_trace_after "$MARK" "tools: quick mask restored" 30
+trace_mark
+xdotool key ctrl+shift+z || fail "xdotool"
+wait_trace_after "$MARK" "tools: quick mask restored" 30
+[ "$(grep -ac "edit: history " "$T/trace")" -eq "$steps" ] || fail "the strokes' undo reached the module's history"
+screenshot edit_mask_tools_strokes >/dev/null
+trace_mark
+click_traced "edit: quick mask bar quickMaskApply"
+wait_trace_after "$MARK" "edit: progress Building AI Mask" 30
+wait_trace_after "$MARK" "tools: quick mask applied 0" 60
+sleep 0.5
+screenshot edit_mask_tools_applied >/dev/null
+steps=$(grep -ac "edit: history " "$T/trace")
+click_traced "edit: quick mask bar quickMaskDone"
+wait_trace "tools: quick mask installed 0" 30
+wait_trace "edit: history Quick Mask" 30
+wait_corner edit_mask_tools_done below $((BEFORE + 6))
+sleep 0.5
+shot=$(screenshot edit_mask_tools_done) || exit 1
+disc_overlap "$shot" "$SCREENSHOTS/edit_mask_tools_bright.png" || fail "the brightened part is not the disc"
+[ "$(grep -ac "edit: history " "$T/trace")" -eq $((steps + 1)) ] || fail "Done left more or less than one step"
+
+# A second run: a stroke, then Escape: nothing installed, no step.
+steps=$(grep -ac "edit: history " "$T/trace")
+pick_quick_mask
+drag 100 300 150 320
+wait_trace "tools: quick mask stroke keep" 30
+trace_mark
+xdotool key Escape || fail "xdotool"
+wait_trace_after "$MARK" "tools: quick mask given up" 30
+sleep 1
+screenshot edit_mask_tools_escaped >/dev/null
+[ "$(grep -ac "edit: history " "$T/trace")" -eq "$steps" ] || fail "Escape left a step"
+
+# The quick mask undone (the whole photo brightened again), Mask Bug adds a radial bug on the
+# ground left of the disc with a click: brightened most at its centre, less in its feather on the
+# left, not at all on the far right (all three boxes on the blue ground).
+trace_mark
+xdotool key ctrl+z || fail "xdotool"
+wait_trace_after "$MARK" "edit: undo " 30
+wait_corner edit_mask_tools_undone above $((BEFORE + 20))
+group_pick Mask PTb2 4
+wait_trace "tools: bar PTb2 shown" 30
+steps=$(grep -ac "edit: history " "$T/trace")
+trace_mark
+xdotool mousemove --sync "$BX" "$MID" click 1 || fail "xdotool"
+wait_trace_after "$MARK" "tools: mask bug press 0 of 1" 30
+wait_trace_after "$MARK" "edit: history Mask Bug" 30
+CORNER=$FAR
+wait_corner edit_mask_tools_bug below $((FAR_BEFORE + 6))
+C=$(grey edit_mask_tools_bug $CENTRE) || exit 1
+E=$(grey edit_mask_tools_bug $LEFT) || exit 1
+R=$(grey edit_mask_tools_bug $FAR) || exit 1
+echo "bug: centre $C, feather $E, far $R, far before $FAR_BEFORE" >&2
+[ "$C" -ge $((R + 15)) ] || fail "the bug's centre is not brightened ($C, far $R)"
+[ "$E" -lt $((C - 4)) ] && [ "$E" -gt $((R + 2)) ] || fail "no falloff from the bug's centre ($C, $E, $R)"
+[ "$(grep -ac "edit: history " "$T/trace")" -eq $((steps + 1)) ] || fail "the bug left more or less than one step"
+stop TERM
+[ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
