@@ -55,7 +55,7 @@ class PeerWidget : public QWidget {
     QPainter painter(this);
     painter.fillRect(rect(), QColor(38, 38, 38));
     const qreal dpr = devicePixelRatioF();
-    const double k = double(fLevel.width()) / fPhoto.width();  // level pixels per photo pixel
+    const double k = double(fLevel.width()) / fPhoto.width();           // level pixels per photo pixel
     const QSizeF viewPhoto(width() * dpr / mag, height() * dpr / mag);  // photo pixels in view
     const QRectF source((center.x() - viewPhoto.width() / 2) * k, (center.y() - viewPhoto.height() / 2) * k,
                         viewPhoto.width() * k, viewPhoto.height() * k);
@@ -129,8 +129,9 @@ const char* ImageRun::Parse(const QStringList& args, ImageRunOptions& options) {
 
 int ImageRun::Main(const ImageRunOptions& options) {
   QVExploreParams params;
-  params.set(QVExploreParams::kDatastoreLocation,
-             QVariant::fromValue(QVQtPath(qEnvironmentVariable("ZELK_HOME") + QStringLiteral("/ExploreService"), true)));
+  params.set(
+      QVExploreParams::kDatastoreLocation,
+      QVariant::fromValue(QVQtPath(qEnvironmentVariable("ZELK_HOME") + QStringLiteral("/ExploreService"), true)));
   QVExploreService* catalogue = QVExploreService::sharedInstance();
   bool upgrade = false;
   if (int rc = catalogue->initialize(nullptr, &params, false, upgrade)) {
@@ -146,8 +147,10 @@ int ImageRun::Main(const ImageRunOptions& options) {
     {
       ImageRun run(options);
       rc = run.start();
-      if (rc == 0) rc = QApplication::exec();
-      else ImagePrintLine(QJsonObject{{"error", "the photo cannot be queued"}, {"code", rc}});
+      if (rc == 0)
+        rc = QApplication::exec();
+      else
+        ImagePrintLine(QJsonObject{{"error", "the photo cannot be queued"}, {"code", rc}});
     }
     QVPreviewSvc::shutdown();
   }
@@ -252,6 +255,7 @@ void ImageRun::poll() {
     fMeasuring = true;
     fMeasureFrames = true;
     fController.panStarted();
+    fPanRenders = -fView.renderCount();
     fStep.start();
     return;
   }
@@ -264,9 +268,14 @@ void ImageRun::poll() {
 void ImageRun::panStep() {
   // The photo follows the pointer: one mouse-move step of the whole delta.
   fController.panBy(-fOptions.pan.x() / fSteps, -fOptions.pan.y() / fSteps);
+  const QSizeF photo = fController.photoSize();
+  const QPointF center(fController.effectiveCenterRI().x() * photo.width(),
+                       fController.effectiveCenterRI().y() * photo.height());
+  if (fPanCenters.empty() || fPanCenters.back() != center) fPanCenters.push_back(center);
   if (++fStepsDone < fSteps) return;
   fStep.stop();
   fController.panFinished();
+  fPanRenders += fView.renderCount();
   fMeasureFrames = false;
   fPhase = Phase::kWheel;
 }
@@ -288,6 +297,7 @@ void ImageRun::nextWheel() {
 void ImageRun::runPeer() {
   fPhase = Phase::kPeer;
   fPoll.stop();
+  if (fPanCenters.empty()) return finish(1, QStringLiteral("the pan moved nothing"));
   // The level the view drew last, as the peer's picture.
   const float mag = fController.effectiveMag();
   QVCoreStackCreateImageParams params(QStringLiteral("peer"), mag);
@@ -301,20 +311,19 @@ void ImageRun::runPeer() {
   peer->resize(fView.size());
   peer->mag = mag;
   peer->times = &fPeerFrames;
-  const QSizeF photo = fController.photoSize();
-  QPointF center(fController.effectiveCenterRI().x() * photo.width(), fController.effectiveCenterRI().y() * photo.height());
-  // The same pan, back the other way, from where the view ended.
-  peer->center = center;
+  // The places the view's pan drew, one a step, in the same order: the same tiles drawn (a held
+  // step of the view drew nothing, so the peer has no step for it).
+  const std::vector<QPointF> centers = fPanCenters;
+  peer->center = centers.front();
   peer->show();
   auto* steps = new QTimer(peer);
   steps->setInterval(8);
   steps->setTimerType(Qt::PreciseTimer);
-  auto done = std::make_shared<int>(0);
+  auto done = std::make_shared<size_t>(0);
   connect(steps, &QTimer::timeout, this, [=, this]() mutable {
-    const qreal dpr = peer->devicePixelRatioF();
-    peer->center += QPointF(fOptions.pan.x() * dpr / fSteps / mag, fOptions.pan.y() * dpr / fSteps / mag);
+    peer->center = centers[*done];
     peer->update();
-    if (++*done < fSteps) return;
+    if (++*done < centers.size()) return;
     steps->stop();
     QTimer::singleShot(50, this, [this, peer] {
       peer->times = nullptr;
@@ -353,9 +362,12 @@ void ImageRun::finish(int code, const QString& error) {
         {"frame_p99_ms", zelktools::Percentile(fFrames, 0.99)},
         {"frame_max_ms", zelktools::Percentile(fFrames, 1.0)},
         {"peer_frames", int(fPeerFrames.size())},
+        {"peer_p50_ms", zelktools::Percentile(fPeerFrames, 0.5)},
         {"peer_p99_ms", zelktools::Percentile(fPeerFrames, 0.99)},
+        {"pan_renders", fPanRenders},
         {"gap_max_ms", fGapMaxMs},
-        {"wheel_ms", [this] {
+        {"wheel_ms",
+         [this] {
            QJsonArray a;
            for (double ms : fWheelMs) a.append(ms);
            return a;

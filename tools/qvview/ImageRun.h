@@ -28,7 +28,7 @@ struct ImageRunOptions {
   QString zoom = QStringLiteral("fit");
   bool hasCenter = false;
   QPointF center{0.5, 0.5};
-  QPointF pan;       // view points; none: no pan
+  QPointF pan;  // view points; none: no pan
   int overMs = 2000;
   QStringList wheel;  // zooms after the pan, each timed to its first sharp frame
   QString shot;
@@ -74,8 +74,12 @@ class ImageRun : public QObject {
   bool fMeasuring = false;      // the main thread's gaps: during the pan and the wheel
   bool fMeasureFrames = false;  // each paint's time: during the pan (the peer's run is the same pan)
   int fSteps = 0, fStepsDone = 0;
+  int fPanRenders = 0;          // frames the view made during the pan
   std::vector<double> fFrames;  // paint durations during the pan
   std::vector<double> fPeerFrames;
+  // Where each step that moved the photo put the view's centre (photo pixels at 100 %): the peer
+  // draws the same places in the same order.
+  std::vector<QPointF> fPanCenters;
   int fWheelIndex = 0;
   qint64 fWheelNs = 0;
   std::vector<double> fWheelMs;  // each zoom of the wheel to its first sharp frame
