@@ -12,13 +12,13 @@
 #include "QVCoreStackCreateImageParams.h"
 #include "QVCoreStackSoftProof.h"
 #include "QVCoreViewController.h"
+#include "QVCoreViewUpdateInfo.h"
 #include "QVLog.h"
 #include "QVPreviewPicture.h"
+#include "masks/QVCoreViewMaskWorker.h"
 #include "render/QVCoreViewDisplayCube.h"
 #include "render/QVCoreViewFrame.h"
 #include "render/QVCoreViewFrameQueue.h"
-#include "masks/QVCoreViewMaskWorker.h"
-#include "QVCoreViewUpdateInfo.h"
 
 bool QVPreviewIsIntelVideo() { return false; }
 
@@ -199,8 +199,20 @@ void QVCoreView::issueRequest() {
   job.region = visible;
   job.color = color;
   job.askedNs = fChangeNs;
-  // The frame drawn, or the one being made, is this one already.
-  if (!force && ((fFrame && fFrame->sameAs(job)) || (fAskedJob && fAskedJob->sameAs(job)))) return;
+  // The frame drawn, or the one being made, is this one already, or shows all of this one.
+  if (!force && ((fFrame && (fFrame->sameAs(job) || fFrame->holds(job, visible))) ||
+                 (fAskedJob && (fAskedJob->sameAs(job) || fAskedJob->holds(job, visible)))))
+    return;
+  // During a pan a frame that copies the image's rows takes a margin around the view: the steps
+  // then move the frame on the screen without a new one each (nor a worker woken beside their
+  // paints) until the view nears its edge.
+  if (controller->panning() && !controller->showClipping() && !controller->showFocusPeaking() &&
+      QVCoreViewFrame::copiesRows(*image.get(), p.mag)) {
+    const int mx = int(p.view.width()) / 4, my = int(p.view.height()) / 4;
+    const QRect grown = visible.adjusted(-mx, -my, mx, my).intersected(whole);
+    const QRect held = QVCoreViewFrame::coveredPart(*image.get(), p.mag, grown).translated(grown.topLeft());
+    if (held.contains(visible)) job.region = held;
+  }
   job.serial = ++fSerial;
   fAskedJob = std::make_shared<QVCoreViewFrame>();
   fAskedJob->source = job.image;
@@ -209,6 +221,7 @@ void QVCoreView::issueRequest() {
   fAskedJob->scale = image->scale();
   fAskedJob->mag = job.mag;
   fAskedJob->region = job.region;
+  fAskedJob->covered = QVCoreViewFrame::coveredPart(*image.get(), job.mag, job.region);
   fAskedJob->color = job.color;
   fAskedJob->epoch = job.epoch;
   fAskedJob->generation = image->generation();
@@ -278,7 +291,10 @@ bool QVCoreView::frameIsCurrent() const {
   const QVCoreViewController::Placement p = fController->placement();
   if (fFrame->mag != p.mag || fFrame->epoch != fController->providerEpoch()) return false;
   const QRect whole(0, 0, int(p.size.width()), int(p.size.height()));
-  return fFrame->region == QRectF(-p.origin, p.view).toAlignedRect().intersected(whole);
+  const QRect visible = QRectF(-p.origin, p.view).toAlignedRect().intersected(whole);
+  // Made for this view, or larger (a pan's) with all of it covered.
+  return fFrame->region == visible ||
+         (!visible.isEmpty() && fFrame->covered.translated(fFrame->region.topLeft()).contains(visible));
 }
 
 QRectF QVCoreView::photoRect() const { return fController ? fController->photoRectInView() : QRectF(); }

@@ -1,7 +1,7 @@
 // The view's paints during a pan: one paint per pan step however many frames arrive between the
 // steps, none for a step held at the photo's edge, the screen showing the photo where the last
 // step put it, and at 100 % each step painted whole from the frame on the screen, under a tool
-// layer too while it draws nothing.
+// layer too while it draws nothing, with few frames made (a frame then holds a margin).
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
@@ -26,7 +26,7 @@ const QRect kMark(20, 20, 30, 30);
 struct PanCase {
   const char* name;
   qreal dpr;
-  float mag;  // 1: the photo's own pixels; others draw frames resampled
+  float mag;     // 1: the photo's own pixels; others draw frames resampled
   QPointF step;  // view points a step
   int steps;
   Tool tool = Tool::kNone;
@@ -82,6 +82,7 @@ TEST(ViewPanPaints, OnePaintAPanStepAndTheScreenShowsWhereThePanEnded) {
     ASSERT_TRUE(rig.settle());
     QTest::qWait(50);  // the settled frame painted
     const int before = rig.view.paintCount();
+    const int rendersBefore = rig.view.renderCount();
     const int64_t pointsBefore = rig.view.paintedPoints();
     rig.controller.panStarted();
     // A step that took longer than a display frame (a loaded machine) lets a frame that arrived
@@ -96,6 +97,7 @@ TEST(ViewPanPaints, OnePaintAPanStepAndTheScreenShowsWhereThePanEnded) {
       if (stepClock.elapsed() > 16) ++slowSteps;
     }
     const int duringPan = rig.view.paintCount() - before;
+    const int rendersDuringPan = rig.view.renderCount() - rendersBefore;
     const int64_t pointsDuringPan = rig.view.paintedPoints() - pointsBefore;
     rig.controller.panFinished();
     QElapsedTimer settleClock;
@@ -115,6 +117,12 @@ TEST(ViewPanPaints, OnePaintAPanStepAndTheScreenShowsWhereThePanEnded) {
     const int64_t view = int64_t(rig.view.width()) * rig.view.height();
     if (c.moves || c.tool == Tool::kDrawsMarks)
       EXPECT_GE(pointsDuringPan, view * (c.steps / 2)) << "each step painted whole";
+    // At a level's own scale a pan's frame holds a margin around the view: most steps move the
+    // frame on the screen and make none (one a step before); resampled frames follow the view.
+    if (c.mag == 1.0f || c.mag == 0.5f)
+      EXPECT_LE(rendersDuringPan, c.steps / 4) << "frames made during the pan";
+    else
+      EXPECT_GE(rendersDuringPan, c.steps / 4) << "frames made during the pan";
 
     // What the pan left on the screen is what a whole paint of the view draws now.
     const QImage shot = Screen(rig.view);

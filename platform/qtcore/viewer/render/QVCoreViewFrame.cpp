@@ -27,6 +27,33 @@ bool QVCoreViewFrame::sameAs(const QVCoreViewFrameJob& job) const {
          job.region == region && job.color == color && job.epoch == epoch && image->generation() == generation;
 }
 
+bool QVCoreViewFrame::holds(const QVCoreViewFrameJob& job, const QRect& visible) const {
+  const QVCoreImage* image = job.image.get();
+  if (!image || image->image() != pixels || image->scale() != scale || visible.isEmpty()) return false;
+  const _QVRectF e = image->extent();
+  return e.x == extent.x && e.y == extent.y && e.width == extent.width && e.height == extent.height && job.mag == mag &&
+         job.color == color && job.epoch == epoch && image->generation() == generation &&
+         covered.translated(region.topLeft()).contains(visible);
+}
+
+QRect QVCoreViewFrame::coveredPart(const QVCoreImage& image, float mag, const QRect& region) {
+  const float sigma = image.scale() > 0 ? image.scale() : 1.0f;
+  const _QVRectF e = image.extent();
+  const float k = mag / sigma;  // frame pixels per image pixel
+  const QRectF imageInFrame(e.x * k - region.x(), e.y * k - region.y(), image.width() * k, image.height() * k);
+  return QRect(QPoint(int(std::lround(imageInFrame.left())), int(std::lround(imageInFrame.top()))),
+               QPoint(int(std::lround(imageInFrame.right())) - 1, int(std::lround(imageInFrame.bottom())) - 1))
+      .intersected(QRect(QPoint(0, 0), region.size()));
+}
+
+bool QVCoreViewFrame::copiesRows(const QVCoreImage& image, float mag) {
+  const float sigma = image.scale() > 0 ? image.scale() : 1.0f;
+  const _QVRectF e = image.extent();
+  return !image.isEmpty() && Near(mag / sigma, 1.0f) && Whole(e.x * (mag / sigma)) && Whole(e.y * (mag / sigma)) &&
+         QVImageGetNumPlanes(image.image()) == 3 && QVImageGetPlaneBytes(image.image()) == 1 &&
+         QVImageGetColorSpaceType(image.image()) != kQVColorSpaceGray;
+}
+
 int QVCoreViewFrame::prepare(const QVCoreViewFrameJob& job, QVCoreViewFrame& out, QImage reuse) {
   QElapsedTimer clock;
   clock.start();
@@ -38,16 +65,12 @@ int QVCoreViewFrame::prepare(const QVCoreViewFrameJob& job, QVCoreViewFrame& out
   const float k = job.mag / sigma;  // frame pixels per image pixel
   // The part of the region the image has pixels for (a render of another region or scale
   // covers only some of it); the rest is never drawn.
-  const QRectF imageInFrame(e.x * k - job.region.x(), e.y * k - job.region.y(), image->width() * k,
-                            image->height() * k);
-  const QRect covered =
-      QRect(QPoint(int(std::lround(imageInFrame.left())), int(std::lround(imageInFrame.top()))),
-            QPoint(int(std::lround(imageInFrame.right())) - 1, int(std::lround(imageInFrame.bottom())) - 1))
-          .intersected(QRect(QPoint(0, 0), job.region.size()));
+  const QRect covered = coveredPart(*image, job.mag, job.region);
   if (covered.isEmpty()) return kQVResultBadParam;
   QImage picture;
   std::vector<uint8_t> rows;
-  const std::shared_ptr<const QVCoreViewDisplayCube> cube = QVCoreViewDisplayCube::cubeFor(image->colorProfile(), job.color);
+  const std::shared_ptr<const QVCoreViewDisplayCube> cube =
+      QVCoreViewDisplayCube::cubeFor(image->colorProfile(), job.color);
   // The image is the region itself at the frame's magnification: taken as it is.
   const bool exact = Near(k, 1.0f) && Near(e.x * k, float(job.region.x())) && Near(e.y * k, float(job.region.y())) &&
                      image->width() == job.region.width() && image->height() == job.region.height();

@@ -58,6 +58,16 @@ struct QVCoreViewFrame {
 
   // Whether a job of the same image, placement and colours would make this frame again.
   bool sameAs(const QVCoreViewFrameJob& job) const;
+  // Whether this frame already shows the part `visible` (pixels of the photo at the job's
+  // magnification) of the job's image as the job would: same image, magnification and colours,
+  // and its covered part holds `visible` (a frame made larger than the view during a pan).
+  bool holds(const QVCoreViewFrameJob& job, const QRect& visible) const;
+  // The part of `region` (pixels of the photo at mag) that the image has pixels for, in the
+  // region's own coordinates.
+  static QRect coveredPart(const QVCoreImage& image, float mag, const QRect& region);
+  // Whether a frame of the image at mag is a copy of its rows, one image pixel to one frame pixel
+  // at a whole offset (8-bit RGB): cheap enough to be made with a margin around the view.
+  static bool copiesRows(const QVCoreImage& image, float mag);
   // Makes the frame of a job (any thread): the part of the provider's image under the job's
   // region resampled bilinearly to its pixels (copied when it is that very part), then turned into
   // the display's colours. 0; 1005 for an empty image or region, 1002 beyond the pixel limit, or
