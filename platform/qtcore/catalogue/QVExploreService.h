@@ -254,6 +254,9 @@ class QVExploreService : public CBaseCore {
   int removeKeyword(const QString& keyword, const QString& source);
   // The keywords a photo carries, in path order.
   int keywordsOf(const QVExploreKey& key, QStringList* outKeywords);
+  // The keywords each photo of keys carries, in path order, by item id, read in one query: a photo
+  // without keywords (or a key of another origin) has no entry.
+  int keywordsOf(const QList<QVExploreKey>& keys, QHash<int64_t, QStringList>* outKeywords);
 
   // ---- the keyword tree across the library (QVExploreServiceKeywordTree.cpp); any thread ----
   // Each changed photo's keywords as they were before one of the calls below (what its undo

@@ -145,6 +145,32 @@ int QVExploreService::keywordsOf(const QVExploreKey& key, QStringList* outKeywor
   }));
 }
 
+int QVExploreService::keywordsOf(const QList<QVExploreKey>& keys, QHash<int64_t, QStringList>* outKeywords) {
+  if (!outKeywords) return 1005;
+  outKeywords->clear();
+  QByteArray ids("[");
+  for (const QVExploreKey& key : keys) {
+    if (key.origin() != kKeyOrigin) continue;
+    if (ids.size() > 1) ids.append(',');
+    ids.append(QByteArray::number(qint64(key.identifier())));
+  }
+  ids.append(']');
+  if (ids.size() == 2) return 0;
+  std::shared_ptr<QVCatalogStore> store = ExploreStore();
+  if (!store) return 1063;
+  return ExploreCode(store->read([&](sqlite3* db) {
+    // Each id once (a selection may name a photo twice), then its links by the primary key.
+    QVCatalogStatement s(db,
+                         "SELECT pk.item_id, k.path FROM (SELECT DISTINCT value AS id FROM json_each(?1)) e "
+                         "CROSS JOIN photo_keyword pk ON pk.item_id = e.id JOIN keyword k ON k.id = pk.keyword_id "
+                         "ORDER BY pk.item_id, k.path");
+    s.bindUtf8(1, ids);
+    int rc;
+    while ((rc = s.step()) == SQLITE_ROW) (*outKeywords)[s.int64(0)].append(s.text(1));
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+  }));
+}
+
 QStringList QVExploreService::normalizeKeywordsToMKL(const QStringList& keywords) {
   Model* model = metadataModel()->getHierarchicalKeywordsModelCopy();
   QStringList out;

@@ -274,6 +274,26 @@ TEST_F(CatalogKeywords, TheCataloguerReadsAFilesSubjects) {
   recorder->Release();
 }
 
+TEST_F(CatalogKeywords, SelectionsLinksReadInOneCallAgreeWithEachPhotos) {
+  ASSERT_EQ(service->addKeyword({keys[0], keys[2]}, "Zoo", "test"), 0);
+  ASSERT_EQ(service->addKeyword({keys[0]}, "Animals|Cat", "test"), 0);
+  // keys[1] carries nothing; a key of another origin and a photo named twice are kept apart.
+  const QList<QVExploreKey> selection{keys[2], keys[0], QVExploreKey(7, keys[1].identifier()), keys[1], keys[0]};
+  QHash<int64_t, QStringList> links;
+  ASSERT_EQ(service->keywordsOf(selection, &links), 0);
+  EXPECT_EQ(links.size(), 2);
+  for (const QVExploreKey& key : {keys[0], keys[1], keys[2]}) {
+    QStringList one;
+    ASSERT_EQ(service->keywordsOf(key, &one), 0);
+    EXPECT_EQ(links.value(key.identifier()), one) << key.identifier();
+  }
+  EXPECT_EQ(links.value(keys[0].identifier()), (QStringList{"Animals|Cat", "Zoo"}));
+  // An empty selection (or one of other origins only) reads nothing and clears what was given.
+  ASSERT_EQ(service->keywordsOf(QList<QVExploreKey>{QVExploreKey(7, qint64(1))}, &links), 0);
+  EXPECT_TRUE(links.isEmpty());
+  EXPECT_EQ(service->keywordsOf(selection, nullptr), 1005);
+}
+
 // ---- the keyword tree across the library ----
 
 class CatalogKeywordTree : public CatalogKeywords {

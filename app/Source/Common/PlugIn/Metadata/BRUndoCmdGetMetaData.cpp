@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QHash>
 
 #include <algorithm>
 
@@ -169,11 +170,15 @@ void BRUndoCmdGetMetaData::run() {
   bool go = serving;
   if (go && fProgress)
     go = QVProgressDoProgressBeginStage(fProgress, 0, nullptr, int32_t(fKeys.size())) == 0;
+  // The keyword links of the next block of photos, read in one query.
+  QHash<int64_t, QStringList> links;
+  bool linksRead = false;
   for (int i = 0; go && i < fKeys.size(); ++i) {
     if (fProgress && QVProgressDoProgressUpdateStage(fProgress, i) != 0) {
       fCancelled = true;
       break;
     }
+    if (i % kLinksBlock == 0) linksRead = service->keywordsOf(fKeys.mid(i, kLinksBlock), &links) == 0;
     QVExploreBaseItem* item = nullptr;
     const int rc = service->readCopy(fKeys.at(i), QVExploreService::kReadMetadata, &item);
     if (rc != 0) {
@@ -190,8 +195,9 @@ void BRUndoCmdGetMetaData::run() {
     }
     // The keywords the catalogue links the photo with (what the keyword edits change), not the
     // ones its record kept from the file when it was read.
-    QStringList carried;
-    if (record && service->keywordsOf(fKeys.at(i), &carried) == 0) {
+    if (record && linksRead) {
+      const QStringList carried =
+          fKeys.at(i).origin() == QVExploreService::kKeyOrigin ? links.value(fKeys.at(i).identifier()) : QStringList();
       QVExploreMetadataLocker lock(record);
       record->setHierarchicalKeywords(carried, !carried.isEmpty());
       record->setKeywords({}, false);
