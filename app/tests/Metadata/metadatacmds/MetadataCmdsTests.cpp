@@ -133,6 +133,27 @@ TEST_F(MetadataCmds, TheLocationFieldsReachThePhotoRowsColumns) {
   EXPECT_EQ(row, QStringList({"Bergen", "Norge", "Vestland", "Bryggen"}));
 }
 
+// A selection longer than one read block: the photos of the later block are merged with their
+// own keyword links and fields (a photo named again in a selection is read again).
+TEST_F(MetadataCmds, TheMergedRecordReadsEveryBlockOfALongSelection) {
+  QVExploreService* service = QVExploreService::sharedInstance();
+  ASSERT_EQ(service->addKeyword({photo(1)}, QStringLiteral("Harbour"), "test"), 0);
+  ASSERT_EQ(service->addKeyword({photo(4)}, QStringLiteral("Fjord"), "test"), 0);
+  edit({photo(1)}, BREditMetaDataTypeLocationCity, QStringLiteral("Oslo"));
+  edit({photo(4)}, BREditMetaDataTypeLocationCity, QStringLiteral("Bergen"));
+  QList<QVExploreKey> same;
+  for (int i = 0; i <= BRUndoCmdGetMetaData::kReadBlock; ++i) same.append(photo(1));
+  const QJsonObject one = merged(same);
+  EXPECT_EQ(one.value("hierarchicalKeywords"), QJsonArray({"Harbour"}));
+  EXPECT_EQ(one.value("city"), "Oslo");
+  // Only the last photo, the first of the second block, differs.
+  QList<QVExploreKey> last = same;
+  last.last() = photo(4);
+  const QJsonObject two = merged(last);
+  EXPECT_EQ(two.value("hierarchicalKeywords"), QJsonArray({"<Mixed>"}));
+  EXPECT_EQ(two.value("city"), "<Mixed>");
+}
+
 // Three photos: the first two share a city, the third has another, another size and another
 // date: the city, the size and the date are marked, and so are the titles that differ (the pane
 // shows no photo's title as the selection's).

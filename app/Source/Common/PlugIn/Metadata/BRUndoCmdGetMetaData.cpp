@@ -6,6 +6,8 @@
 #include <QHash>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "QVExploreBaseItem.h"
 #include "QVExploreItemLocker.h"
@@ -20,6 +22,12 @@
 namespace {
 
 QString GetMetaDataMixed() { return QCoreApplication::translate("BRUndoCmdGetMetaData", "<Mixed>"); }
+
+void ReleaseItems(std::vector<QVExploreBaseItem*>* items) {
+  for (QVExploreBaseItem* item : *items)
+    if (item) item->Release();
+  items->clear();
+}
 
 }  // namespace
 
@@ -170,7 +178,9 @@ void BRUndoCmdGetMetaData::run() {
   bool go = serving;
   if (go && fProgress)
     go = QVProgressDoProgressBeginStage(fProgress, 0, nullptr, int32_t(fKeys.size())) == 0;
-  // The keyword links of the next block of photos, read in one query.
+  // The next block of photos' items and keyword links, each read in one go.
+  std::vector<QVExploreBaseItem*> items;
+  int readCode = 0;
   QHash<int64_t, QStringList> links;
   bool linksRead = false;
   for (int i = 0; go && i < fKeys.size(); ++i) {
@@ -178,14 +188,23 @@ void BRUndoCmdGetMetaData::run() {
       fCancelled = true;
       break;
     }
-    if (i % kLinksBlock == 0) linksRead = service->keywordsOf(fKeys.mid(i, kLinksBlock), &links) == 0;
-    QVExploreBaseItem* item = nullptr;
-    const int rc = service->readCopy(fKeys.at(i), QVExploreService::kReadMetadata, &item);
-    if (rc != 0) {
-      if (rc != 1007) QVLogEvent(rc, "BRUndoCmdGetMetaData", __LINE__);
-      if (item) item->Release();
+    const size_t at = size_t(i % kReadBlock);
+    if (at == 0) {
+      ReleaseItems(&items);
+      const QList<QVExploreKey> block = fKeys.mid(i, kReadBlock);
+      std::vector<int64_t> ids;
+      ids.reserve(size_t(block.size()));
+      for (const QVExploreKey& key : block)
+        ids.push_back(key.origin() == QVExploreService::kKeyOrigin ? key.identifier() : 0);
+      readCode = service->readCopies(ids, QVExploreService::kReadMetadata, &items);
+      linksRead = service->keywordsOf(block, &links) == 0;
+    }
+    if (at >= items.size()) {
+      // The block's read failed at this photo.
+      if (readCode != 1007) QVLogEvent(readCode, "BRUndoCmdGetMetaData", __LINE__);
       break;
     }
+    QVExploreBaseItem* item = std::exchange(items[at], nullptr);
     auto* media = dynamic_cast<QVExploreMediaItem*>(item);
     QVExploreMetadataProperties* record = nullptr;
     if (media) {
@@ -219,6 +238,7 @@ void BRUndoCmdGetMetaData::run() {
     }
     if (item) item->Release();
   }
+  ReleaseItems(&items);
   if (paused && !QVPreviewSvc::sShutdown.load()) previews->resume();
   if (previews) previews->Release();
   if (fWithProgress) ZarvoProgressMgr::sharedInstance()->endProgress();

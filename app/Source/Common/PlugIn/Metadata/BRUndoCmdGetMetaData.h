@@ -20,8 +20,8 @@ class BRUndoCmdGetMetaData : public QThread, public QUndoCommand {
  public:
   // Up to this many keys are merged here, without a worker or a window.
   static constexpr int kMergedHere = 10;
-  // The photos' keyword links are read this many photos at a time.
-  static constexpr int kLinksBlock = 1000;
+  // The photos' items and keyword links are read this many photos at a time.
+  static constexpr int kReadBlock = 1000;
 
   // handOver (may be empty) gets the merged record (borrowed: it takes a reference of its own
   // to keep it) unless the merge was cancelled.
