@@ -176,7 +176,7 @@ TEST_F(MetadataCmds, TheMergedRecordMarksWhatThePhotosDoNotShare) {
   EXPECT_EQ(three.value("city"), "<Mixed>");
   EXPECT_EQ(three.value("width"), -1);
   EXPECT_EQ(three.value("height"), -1);
-  EXPECT_EQ(three.value("captureDate"), QDateTime::fromMSecsSinceEpoch(1).toString("yyyy-MM-ddTHH:mm:ss"));
+  EXPECT_EQ(three.value("captureDate"), QStringLiteral("1970-01-01T00:00:00"));
   EXPECT_EQ(three.value("title"), "<Mixed>");
   EXPECT_EQ(three.value("artists"), QJsonArray({"Ann", "Bo"}));
   // One photo: its own record.

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QHash>
 
 #include <algorithm>
@@ -101,7 +102,10 @@ void BRUndoCmdGetMetaData::updateForMixedMetaData(QVExploreMetadataProperties* m
   BR_MIXED_TEXT(Description, description)
   BR_MIXED_TEXT(SubjectCode, subjectCode)
   BR_MIXED_TEXT(DescriptionWriter, descriptionWriter)
-  if (merged->captureDate() != other->captureDate()) merged->setCaptureDate(QDateTime::fromMSecsSinceEpoch(1));
+  // The mark is a UTC time like the capture dates: a local one would cost a time-zone look-up (a
+  // stat of the zone file) at every comparison and at its making, twice a photo.
+  if (merged->captureDate() != other->captureDate())
+    merged->setCaptureDate(QDateTime::fromMSecsSinceEpoch(1, Qt::UTC));
   BR_MIXED_TEXT(IntellectualGenre, intellectualGenre)
   BR_MIXED_TEXT(SceneCode, sceneCode)
   BR_MIXED_TEXT(Sublocation, sublocation)
