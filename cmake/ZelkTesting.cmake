@@ -318,6 +318,13 @@ function(zelk_add_test_tree root prefix)
       endif()
       # A folder holding a file named "TSAN" also runs under ThreadSanitizer.
       set(_labels ${ARG_LABELS} ${_leaf})
+      # A folder holding a file named "LABELS" is also selected by the labels it lists (one a line;
+      # lines starting with # say which of its tests each label stands for).
+      if(EXISTS ${_d}/LABELS)
+        file(STRINGS ${_d}/LABELS _extraLabels REGEX "^[a-z][a-z0-9_]*$")
+        list(APPEND _labels ${_extraLabels})
+        set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${_d}/LABELS)
+      endif()
       if(EXISTS ${_d}/TSAN)
         list(APPEND _labels tsan)
       elseif(ZELK_SANITIZE STREQUAL "thread")
