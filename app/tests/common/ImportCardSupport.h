@@ -1,5 +1,5 @@
-// The import tests' cards: a folder with a DCIM tree of the fixtures' JPEGs, installed as the
-// only mounted volume.
+// The import tests' cards: a folder with a DCIM tree of the card photos in tests/fixtures/import,
+// installed as the only mounted volume.
 #pragma once
 
 #include <QDir>
@@ -12,11 +12,11 @@
 namespace importcard {
 
 inline const QStringList& Fixtures() {
-  static const QStringList names{"Canon.jpg", "Nikon.jpg", "Olympus.jpg"};
+  static const QStringList names{"IMG_0101.jpg", "IMG_0102.jpg", "IMG_0103.jpg"};
   return names;
 }
 
-inline QString Fixture(const QString& name) { return QStringLiteral(ZELK_TESTDATA_DIR "/exiftool-images/") + name; }
+inline QString Fixture(const QString& name) { return QStringLiteral(ZELK_SOURCE_DIR "/tests/fixtures/import/") + name; }
 
 // root/CARD/DCIM/100TEST holding the fixtures; the card's folder.
 inline QString MakeCard(const QString& root, const QString& name = QStringLiteral("CARD")) {

@@ -10,10 +10,10 @@
 # <build>/screenshots/import_card/.
 . "$(dirname "$0")/lib.sh"
 menus_fresh import_card 1
-SRC=${ZELK_SOURCE_DIR:-$(dirname "$0")/../../..}/tests/data/exiftool-images
+SRC=${ZELK_SOURCE_DIR:-$(dirname "$0")/../../..}/tests/fixtures/import
 CARD="$T/card"
 mkdir -p "$CARD/DCIM/100TEST" "$T/backup" || fail "cannot make the card"
-for f in Canon.jpg Nikon.jpg Olympus.jpg; do cp "$SRC/$f" "$CARD/DCIM/100TEST/" || fail "no fixture $f"; done
+for f in IMG_0101.jpg IMG_0102.jpg IMG_0103.jpg; do cp "$SRC/$f" "$CARD/DCIM/100TEST/" || fail "no fixture $f"; done
 ZELK_TEST_VOLUMES="$CARD"
 export ZELK_TEST_VOLUMES
 catalogue_tool
@@ -54,12 +54,12 @@ shot destinations >/dev/null
 xdotool key Escape || fail "xdotool Escape on the destination list"
 sleep 0.5
 
-# Nikon.jpg left out: its cell chosen, Space takes its check away.
+# IMG_0102.jpg left out: its cell chosen, Space takes its check away.
 trace_mark
-cell=$(last_line "import: cell Nikon.jpg ")
-[ -n "$cell" ] || fail "no cell of Nikon.jpg"
-set -- ${cell#*"import: cell Nikon.jpg "}
-xdotool mousemove --sync "$(($1 + $3 / 2))" "$(($2 + $4 / 3))" click 1 || fail "xdotool click on Nikon.jpg"
+cell=$(last_line "import: cell IMG_0102.jpg ")
+[ -n "$cell" ] || fail "no cell of IMG_0102.jpg"
+set -- ${cell#*"import: cell IMG_0102.jpg "}
+xdotool mousemove --sync "$(($1 + $3 / 2))" "$(($2 + $4 / 3))" click 1 || fail "xdotool click on IMG_0102.jpg"
 xdotool key space
 wait_trace_after "$MARK" "import: checked 2 of 3" 30
 
@@ -93,15 +93,15 @@ wait_trace_after "$MARK" "browse: cell added 1 $ZELK_HOME/Pictures/2003" 60
 wait_trace_after "$MARK" "browse: grid filled 3" 60
 shot imported >/dev/null
 
-for f in Canon.jpg:2003/2003-12-04 Olympus.jpg:1999/1999-12-06; do
+for f in IMG_0101.jpg:2003/2003-12-04 IMG_0103.jpg:1999/1999-12-06; do
   name=${f%%:*}
   folder=${f#*:}
   cmp "$SRC/$name" "$ZELK_HOME/Pictures/$folder/$name" || fail "$name is not at $folder byte for byte"
   cmp "$SRC/$name" "$T/backup/$folder/$name" || fail "the backup of $name is not at $folder byte for byte"
   cmp "$SRC/$name" "$CARD/DCIM/100TEST/$name" || fail "the card's $name changed"
 done
-[ -z "$(find "$ZELK_HOME/Pictures" -name Nikon.jpg)" ] || fail "the unchecked Nikon.jpg was imported"
-[ "$(find "$ZELK_HOME/Pictures" -name '*.jpg' -newer "$CARD/DCIM/100TEST/Olympus.jpg" | wc -l)" -eq 2 ] ||
+[ -z "$(find "$ZELK_HOME/Pictures" -name IMG_0102.jpg)" ] || fail "the unchecked IMG_0102.jpg was imported"
+[ "$(find "$ZELK_HOME/Pictures" -name '*.jpg' -newer "$CARD/DCIM/100TEST/IMG_0103.jpg" | wc -l)" -eq 2 ] ||
   fail "not two photos imported"
 
 # Opened again: the two imported are marked and unchecked, the one left out still offered.

@@ -106,7 +106,7 @@ class ImportJob : public apptest::CatalogueSuite {
 
 TEST_F(ImportJob, CardIntoDatedFoldersWithBackup) {
   QDir().mkpath(fCard + "/DCIM/101TEST");
-  QFile::copy(importcard::Fixture("Canon.jpg"), fCard + "/DCIM/101TEST/Canon.jpg");
+  QFile::copy(importcard::Fixture("IMG_0101.jpg"), fCard + "/DCIM/101TEST/IMG_0101.jpg");
   const QString backup = fDir.path() + "/Backup";
   QDir().mkpath(backup);
   auto params = Params();
@@ -130,13 +130,13 @@ TEST_F(ImportJob, CardIntoDatedFoldersWithBackup) {
   EXPECT_TRUE(job->errors().isEmpty());
   const QStringList placed = FilesBelow(fDest);
   ASSERT_EQ(placed.size(), 4) << placed.join(" ").toStdString();
-  EXPECT_TRUE(placed.contains("2003/2003-12-04/Canon.jpg"));
-  EXPECT_TRUE(placed.contains("2001/2001-08-01/Nikon.jpg"));
-  EXPECT_TRUE(placed.contains("1999/1999-12-06/Olympus.jpg"));
+  EXPECT_TRUE(placed.contains("2003/2003-12-04/IMG_0101.jpg"));
+  EXPECT_TRUE(placed.contains("2001/2001-08-01/IMG_0102.jpg"));
+  EXPECT_TRUE(placed.contains("1999/1999-12-06/IMG_0103.jpg"));
   EXPECT_EQ(FilesBelow(backup), placed) << "the backup has the same layout";
   int conflicts = 0;
   for (const std::string& line : log.Lines())
-    conflicts += line.find("Import name conflict. Canon.jpg was renamed to") != std::string::npos ? 1 : 0;
+    conflicts += line.find("Import name conflict. IMG_0101.jpg was renamed to") != std::string::npos ? 1 : 0;
   EXPECT_EQ(conflicts, 1);
   QList<BRImportJobItem*> items;
   job->getImportItemList(items);
@@ -245,7 +245,7 @@ TEST_F(ImportJob, FullDiskStopsWithNothingHalfWritten) {
 // whose files share their names, every file arrives whole, and of each pair the earlier item keeps
 // the name and the later one gets the free name beside it.
 TEST_F(ImportJob, CopiesMadeSideBySideKeepTheItemsOrder) {
-  const QByteArray base = importcard::Bytes(importcard::Fixture("Canon.jpg"));
+  const QByteArray base = importcard::Bytes(importcard::Fixture("IMG_0101.jpg"));
   for (const QString& folder : {QString("100TEST"), QString("101TEST")}) {
     QDir().mkpath(fCard + "/DCIM/" + folder);
     for (int i = 0; i < 40; ++i) {
@@ -287,7 +287,7 @@ TEST_F(ImportJob, CopiesMadeSideBySideKeepTheItemsOrder) {
 TEST_F(ImportJob, ABatchThatDoesNotFitStopsWhereTheRoomEnds) {
   QDir(fCard + "/DCIM/100TEST").removeRecursively();
   QDir().mkpath(fCard + "/DCIM/100TEST");
-  const QByteArray base = importcard::Bytes(importcard::Fixture("Canon.jpg"));
+  const QByteArray base = importcard::Bytes(importcard::Fixture("IMG_0101.jpg"));
   for (int i = 0; i < 12; ++i) {
     QFile file(fCard + QString("/DCIM/100TEST/E%1.jpg").arg(i, 2, 10, QChar('0')));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -354,7 +354,7 @@ TEST_F(ImportJob, PreflightMessages) {
 // leaves only whole files, each one it counted.
 TEST_F(ImportJob, ManyItemsWhileBrowsingAndCancelled) {
   for (int i = 0; i < 200; ++i)
-    QFile::copy(importcard::Fixture("Canon.jpg"), fCard + QString("/DCIM/100TEST/C%1.jpg").arg(i, 3, 10, QChar('0')));
+    QFile::copy(importcard::Fixture("IMG_0101.jpg"), fCard + QString("/DCIM/100TEST/C%1.jpg").arg(i, 3, 10, QChar('0')));
   for (const bool cancel : {false, true}) {
     QDir(fDest).removeRecursively();
     QDir().mkpath(fDest);

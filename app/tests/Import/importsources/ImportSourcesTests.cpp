@@ -78,9 +78,9 @@ TEST_F(ImportSources, ScanTakesRegularFilesOnly) {
   const QString card = importcard::MakeCard(fDir.path());
   const QString dcim = card + "/DCIM";
   QDir().mkpath(dcim + "/101TEST");
-  QFile::copy(importcard::Fixture("Canon.jpg"), dcim + "/101TEST/Canon.jpg");  // a second of one name
+  QFile::copy(importcard::Fixture("IMG_0101.jpg"), dcim + "/101TEST/IMG_0101.jpg");  // a second of one name
   ASSERT_EQ(::mkfifo(QFile::encodeName(dcim + "/100TEST/pipe.jpg").constData(), 0600), 0);
-  QFile::copy(importcard::Fixture("Nikon.jpg"), fDir.path() + "/outside.jpg");
+  QFile::copy(importcard::Fixture("IMG_0102.jpg"), fDir.path() + "/outside.jpg");
   ASSERT_TRUE(QFile::link(fDir.path() + "/outside.jpg", dcim + "/100TEST/out.jpg"));
   ASSERT_TRUE(QFile::link(dcim, dcim + "/101TEST/loop"));  // a folder link back up
   QFile(dcim + "/100TEST/notes.txt").open(QIODevice::WriteOnly);
@@ -92,7 +92,7 @@ TEST_F(ImportSources, ScanTakesRegularFilesOnly) {
     EXPECT_GT(item->size, 0);
     item->Release();
   }
-  EXPECT_EQ(names, (QStringList{"Canon.jpg", "Nikon.jpg", "Olympus.jpg", "Canon.jpg"}));
+  EXPECT_EQ(names, (QStringList{"IMG_0101.jpg", "IMG_0102.jpg", "IMG_0103.jpg", "IMG_0101.jpg"}));
   ASSERT_EQ(scan.skipped.size(), 3) << scan.skipped.join("\n").toStdString();
   EXPECT_TRUE(scan.skipped.join("\n").contains("pipe.jpg: not a regular file"));
   EXPECT_TRUE(scan.skipped.join("\n").contains("out.jpg: a link out of the source"));
@@ -105,7 +105,7 @@ TEST_F(ImportSources, EarlierImportsAreMarked) {
   QVRef<BRImportSourceManagerLinux> manager(new BRImportSourceManagerLinux());
   const QString id = "volume:" + card;
   bool before = true;
-  EXPECT_EQ(manager->alreadyImported("Canon.jpg", QDateTime::currentDateTimeUtc(), before), 1026);
+  EXPECT_EQ(manager->alreadyImported("IMG_0101.jpg", QDateTime::currentDateTimeUtc(), before), 1026);
   EXPECT_FALSE(before);
   ASSERT_EQ(manager->initImportDuplicateDetector(fDir.path() + "/data/AlreadyImportedDB"), 0);
   ASSERT_EQ(manager->loadSourceContent(id, false, true), 0);
