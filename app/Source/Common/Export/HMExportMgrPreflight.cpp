@@ -197,11 +197,20 @@ bool HMExportMgr::enoughSpace(HMExportParams2* params, HMExportPhotoList* photos
   HMExportPhoto* sample = nullptr;
   if (photos && photos->count() > 0) sample = photos->photoAt(photos->mostSelectedIndex() >= 0 ? size_t(photos->mostSelectedIndex()) : 0);
   const HMExportSizeSample::Measure measured = sampleMeasure(params, sample, false);
+  // Only files written beside their photos need each photo's volume; a folder's volume is looked
+  // up once (each look-up reads the system's mount table).
+  const bool besidePhotos = params->dest() == HMExportParams2::kSameFolder || params->dest() == HMExportParams2::kHostFolder;
+  std::map<QString, QString> rootOfFolder;
   for (size_t i = 0; photos && i < photos->count(); ++i) {
     const float estimate = static_cast<float>(estimateFileSizeAt(params, photos->photoAt(i), measured));
     total += estimate;
+    if (!besidePhotos) continue;
     const QString source = sourcePath(photos->photoAt(i)).path();
-    if (!source.isEmpty()) volumes[QStorageInfo(QFileInfo(source).absolutePath()).rootPath()] += estimate;
+    if (source.isEmpty()) continue;
+    const QString folder = QFileInfo(source).absolutePath();
+    auto root = rootOfFolder.find(folder);
+    if (root == rootOfFolder.end()) root = rootOfFolder.emplace(folder, QStorageInfo(folder).rootPath()).first;
+    volumes[root->second] += estimate;
   }
   const auto check = [&](const QString& volume, const QString& probe, double need) {
     const int64_t free = manager->freeBytes(probe);
