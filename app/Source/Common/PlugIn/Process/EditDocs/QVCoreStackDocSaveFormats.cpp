@@ -185,7 +185,14 @@ int QVCoreStackDocSave::createExportDoc(QVProgressRef progress, QVDocRef& outDoc
   if (err == 0 && QVDocGetLayerCount(rendered) == 1 && !QVDocGetCompositeImage(rendered))
     QVDocSetCompositeImage(rendered, QVLayerGetImage(QVDocGetLayerAtIndex(rendered, 0)));
   const bool layered = fWriteFormat == 4 || fWriteFormat == 7;
-  if (err == 0 && !layered) {
+  // A JPEG is written from its one layer's pixels and keeps no transparency: a document whose one
+  // layer is its composite goes as it is, without the flattened copy with an alpha plane added
+  // that the other formats take (the same pixels, without a second copy of the whole photo).
+  const bool asItIs = fWriteFormat == 2 && QVDocGetLayerCount(rendered) == 1 && QVDocGetCompositeImage(rendered) &&
+                      QVLayerGetImage(QVDocGetLayerAtIndex(rendered, 0)) == QVDocGetCompositeImage(rendered);
+  if (err == 0 && asItIs) {
+    err = StackDocSaveApplyDepth(bitDepth, doc);
+  } else if (err == 0 && !layered) {
     QVDocRef flat = nullptr;
     err = QVDocCreateNormalizedDoc(rendered, true, &flat);
     if (err == 0 && !flat) err = 1026;
