@@ -213,7 +213,11 @@ int HMExportRunner::writeOutput(HMExportParams2* params, HMExportPhoto* photo, S
     }
     written = target;
   } else {
-    QVRef<QVCoreStackDocCtrlr> doc = RunnerOpenForExport(photo);
+    // A photo's later presets start from the controller its first one opened.
+    QVRef<QVCoreStackDocCtrlr> doc = keepRender && photo->exportCtrlr()
+                                         ? QVRef<QVCoreStackDocCtrlr>::Retain(photo->exportCtrlr())
+                                         : RunnerOpenForExport(photo);
+    if (doc && keepRender) photo->keepExportCtrlr(doc.get());
     if (!doc) {
       log(logFile, QStringLiteral("Failed to render %1\n").arg(source.path()));
       return result.errorCode = 1002;

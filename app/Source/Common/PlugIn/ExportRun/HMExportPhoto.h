@@ -1,7 +1,7 @@
 // One photo to export as the export manager takes it, until the export engine is built: its
 // catalogue key, open image document, settings filed under a key, edit stack and metadata,
-// its resize settings record, each retained, the render kept for its other presets, and the mark
-// that the caller supplies the settings.
+// its resize settings record, each retained, the render and the opened controller kept for its
+// other presets, and the mark that the caller supplies the settings.
 // Reference counted.
 #pragma once
 
@@ -52,9 +52,16 @@ class HMExportPhoto : public CBaseCore {
   // in the file's profile and depth; null: none kept or none made yet); the slot holds one
   // reference, released by dropRender or the photo.
   QVDocRef* renderSlot() { return &fRender; }
+  // The document controller the export opened for the photo's first preset (its decoded source
+  // and develop), kept with the render so that its other presets open nothing again (null: none).
+  void keepExportCtrlr(QVCoreStackDocCtrlr* controller) {
+    fExportCtrlr = QVRef<QVCoreStackDocCtrlr>::Retain(controller);
+  }
+  QVCoreStackDocCtrlr* exportCtrlr() const { return fExportCtrlr.get(); }
   void dropRender() {
     if (fRender) QVDocRelease(fRender);
     fRender = nullptr;
+    fExportCtrlr = QVRef<QVCoreStackDocCtrlr>();
   }
   // The export takes the photo's own settings rather than the catalogue's.
   void setUsesCallerSettings(bool uses) { fCallerSettings = uses; }
@@ -76,6 +83,7 @@ class HMExportPhoto : public CBaseCore {
   QVDocRef fRender = nullptr;
   QString fSettingsKey;
   QVRef<QVCoreStackDocCtrlr> fStack;
+  QVRef<QVCoreStackDocCtrlr> fExportCtrlr;
   QVRef<QVExploreMetadataProperties> fMetadata;
   bool fCallerSettings = false;
 };
