@@ -49,9 +49,14 @@ QV_EXPORT void QVLinearImageInfoSetProxyData(QVLinearImageInfoRef info, CFDataRe
 /* A copy with the same version; the data shared or copied byte for byte. */
 QV_EXPORT int QVLinearImageInfoCreateCopy(QVLinearImageInfoRef info, bool shareData, QVLinearImageInfoRef* outInfo);
 
-/* A raw decoder's turn of the sensor image (LibRaw's flip: 3 half a turn, 5 a quarter counter-
-   clockwise, 6 a quarter clockwise) as an EXIF orientation; 1 for any other value. */
-static inline int32_t QVRawFlipToOrientation(int flip) { return flip == 3 ? 3 : flip == 5 ? 8 : flip == 6 ? 6 : 1; }
+/* A raw decoder's turn of the sensor image as an EXIF orientation. LibRaw's flip is three bits:
+   1 mirrors left to right, 2 top to bottom, 4 swaps the axes first (3 half a turn, 5 a quarter
+   counter-clockwise, 6 a quarter clockwise; 1, 2, 4 and 7 the mirrored orientations 2, 4, 5 and
+   7); 1 for any other value. */
+static inline int32_t QVRawFlipToOrientation(int flip) {
+  static const int32_t kOrientations[8] = {1, 2, 4, 3, 5, 8, 6, 7};
+  return flip >= 0 && flip < 8 ? kOrientations[flip] : 1;
+}
 
 QV_EXTERN_C_END
 

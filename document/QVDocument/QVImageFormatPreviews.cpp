@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "CImageDocRawData.h"
+#include "CImageFormat.h"
 #include "CImageFormatLumora.h"
 #include "CImageFormatQVPhoto.h"
 #include "CImageLayer.h"
@@ -96,7 +97,7 @@ int BuildEngineProxy(CFURLRef url, bool dng, CImageFormatOptions& options, QVPro
   doc->SetImageMode(kQVColorSpaceRGB, 8);
   doc->SetIntermediatePreview(image);
   QVImageRelease(image);
-  const bool swap = orientation == 6 || orientation == 8;
+  const bool swap = CImageFormat::OrientationSwapsSides(orientation);
   if (data && swap) std::swap(data->fullFrameWidth, data->fullFrameHeight);
   const _QVRect bounds{0, 0, data ? data->fullFrameWidth : 0, data ? data->fullFrameHeight : 0};
   doc->SetImageBounds(bounds);
@@ -274,7 +275,7 @@ int ReadPreviews(CFURLRef url, CImageFormatOptions* options, QVProgressRef progr
   }
   if (doc) {
     const int32_t orientation = DocOrientation(doc);
-    if (orientation == 6 || orientation == 8) CImageFormat::OrientDimensions(doc, orientation);
+    if (CImageFormat::OrientationSwapsSides(orientation)) CImageFormat::OrientDimensions(doc, orientation);
     *outDoc = DocRef(held.Detach());
   }
   return kQVResultOK;

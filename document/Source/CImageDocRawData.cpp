@@ -2,6 +2,7 @@
 // raw reader's set-up of the raw engine.
 #include "CImageDocRawData.h"
 
+#include "CImageFormat.h"
 #include "CImageFormatLumora.h"
 #include "QVLog.h"
 
@@ -25,7 +26,7 @@ bool CImageDocRawData::isNonRaw() const { return !fRecord || (!fRecord->rawData 
 _QVRect CImageDocRawData::CalcRawOrigImageRectAt100() const {
   _QVSize size = fullFrameSize();
   int32_t o = orientation();
-  if (o == 6 || o == 8) return {0, 0, size.height, size.width};
+  if (CImageFormat::OrientationSwapsSides(o)) return {0, 0, size.height, size.width};
   return {0, 0, size.width, size.height};
 }
 

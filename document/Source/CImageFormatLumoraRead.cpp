@@ -160,7 +160,7 @@ int CImageFormatLumora::CreateDoc(CImageDoc** outDoc) {
     const float factor = data->scaleFactor35mm;
     QVRef<CImageDocRawData> raw(new CImageDocRawData(data));
     doc->setRawGPUData(raw.get());
-    const bool swap = orientation == 6 || orientation == 8;
+    const bool swap = OrientationSwapsSides(orientation);
     const _QVRect bounds{0, 0, swap ? height : width, swap ? width : height};
     doc->SetImageBounds(bounds);
     doc->fFilterRect = bounds;
@@ -195,7 +195,7 @@ int CImageFormatLumora::CreateDoc(CImageDoc** outDoc) {
   doc->SetImageMode(kQVColorSpaceRGB, 16);
   if (settings.lens && lens.record.lensCorrectionApplied) doc->fLensCorrectionBurned = true;
   const _QVRect imageBounds = QVImageGetBounds(image);
-  const bool swap = settings.orientation == 6 || settings.orientation == 8;
+  const bool swap = OrientationSwapsSides(settings.orientation);
   const _QVRect bounds{0, 0, swap ? imageBounds.height : imageBounds.width,
                        swap ? imageBounds.width : imageBounds.height};
   doc->SetImageBounds(bounds);

@@ -343,7 +343,7 @@ int CImageFormatRAW::UpdateMetaData(CImageDoc* doc) {
   if (shutter.denominator != 0) metaData->SetShutterSpeed(shutter);
   if (bias.denominator != 0) metaData->SetExposureBias(bias);
   metaData->SetFocalLength(QVUtilsFloatToRational(other.focal_len));
-  // Flips other than 3, 5 and 6 keep the last camera orientation.
+  // No flip keeps the last camera orientation.
   if (const int32_t turned = QVRawFlipToOrientation(fRaw->sizes.flip); turned != 1) fLastCameraOrientation = turned;
   metaData->SetCameraOrientation(fLastCameraOrientation);
   UpdateGPS(other.gpsdata, handle);

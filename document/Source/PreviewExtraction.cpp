@@ -105,7 +105,7 @@ int CorrectFromCameraData(CFURLRef url, const std::string& extension, CImagePrev
   if (size.width == 0 || size.height == 0 || extractor->isPanorama()) return 0;
   QVMetaDataOrientation orientation = 0;
   if (!metaData->GetOrientation(&orientation) || orientation == 0) metaData->GetCameraOrientation(&orientation);
-  const bool sideways = orientation == 6 || orientation == 8;
+  const bool sideways = CImageFormat::OrientationSwapsSides(orientation);
   if (sideways) std::swap(size.width, size.height);
   ResortFullSizePreview(extractor, doc, size);
   _QVSize stored{0, 0};

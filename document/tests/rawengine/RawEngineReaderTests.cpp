@@ -57,7 +57,7 @@ TEST(RawEngineReader, GraphicsPathKeepsTheEngineDataWithTheFramesSides) {
   struct Case {
     const char* fixture;
     int32_t width, height;
-  } cases[] = {{"cfa_o1.dng", 64, 48}, {"cfa_o6.dng", 48, 64}};
+  } cases[] = {{"cfa_o1.dng", 64, 48}, {"cfa_o6.dng", 48, 64}, {"cfa_o5.dng", 48, 64}};  // 5: mirrored and turned
   for (const Case& c : cases) {
     Options options;
     QVImageFormatOptionsSetLoadGPUData(options.ref, true);

@@ -14,6 +14,7 @@
 #include "QVImageIOSource.h"
 #include "QVLumoraLibRawCall.h"
 #include "QVLumoraRawBounds.h"
+#include "QVRawImageInfo.h"
 #include "QVRegularFile.h"
 #include "Resample.h"
 
@@ -77,20 +78,6 @@ class MemImage {
   const LibRawFunctions& fFunctions;
   libraw_processed_image_t* fImage;
 };
-
-// LibRaw's flip (0, 3, 5, 6) as an EXIF orientation.
-int32_t OrientationFromFlip(int flip) {
-  switch (flip) {
-    case 3:
-      return 3;
-    case 5:
-      return 8;
-    case 6:
-      return 6;
-    default:
-      return 1;
-  }
-}
 
 double Degrees(const float dms[3]) { return dms[0] + dms[1] / 60.0 + dms[2] / 3600.0; }
 
@@ -197,7 +184,7 @@ std::unique_ptr<Source> Source::CreateWithPath(const std::string& path, const Li
   p.pixelWidth = d.sizes.width;
   p.pixelHeight = d.sizes.height;
   p.depth = 16;
-  p.orientation = OrientationFromFlip(d.sizes.flip);
+  p.orientation = QVRawFlipToOrientation(d.sizes.flip);
   p.profileName = "sRGB IEC61966-2.1";
   p.make = d.idata.make;
   p.model = d.idata.model;

@@ -1,5 +1,5 @@
 // The geometry stage: a crop is an exact copy of the uncropped render, quarter turns swap the
-// sides without resampling, the file's orientation turns the output, a straightened crop keeps its
+// sides without resampling, the file's orientation turns or mirrors the output, a straightened crop keeps its
 // size inside the source, a reduced render matches the full one reduced (a reduction filtered, an
 // enlargement warped), small requests are served by the half-size decode alone, and the lens
 // corrections (the Distortion slider, the fall-off, a lens profile) move pixels where the lens
@@ -8,6 +8,8 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "QVBlitter.h"
@@ -74,6 +76,44 @@ TEST(Geometry, TheFilesOrientationTurnsTheOutput) {
   const Patch& marker = turned.patches["marker"];
   const double* m = p.at(399 - (marker.y + marker.h / 2), marker.x + marker.w / 2);
   EXPECT_GT(m[0], 3 * m[1]);
+}
+
+TEST(Geometry, EachOfTheFilesEightOrientationsTurnsOrMirrorsTheOutputAsTagged) {
+  // The same mosaic under every EXIF orientation: the mirrored ones (2, 4, 5, 7) as much as the
+  // turns. Each case: where the sensor's pixel of an output pixel (x, y) lies.
+  const Fixture& upright = Chart();
+  const Picture sensor = Render(RecipeFor(Shared(upright)));
+  const int w = sensor.width, h = sensor.height;
+  struct Case {
+    int orientation;
+    std::function<std::pair<int, int>(int, int)> sensorOf;
+  } cases[] = {
+      {1, [](int x, int y) { return std::pair(x, y); }},
+      {2, [w](int x, int y) { return std::pair(w - 1 - x, y); }},
+      {3, [w, h](int x, int y) { return std::pair(w - 1 - x, h - 1 - y); }},
+      {4, [h](int x, int y) { return std::pair(x, h - 1 - y); }},
+      {5, [](int x, int y) { return std::pair(y, x); }},
+      {6, [h](int x, int y) { return std::pair(y, h - 1 - x); }},
+      {7, [w, h](int x, int y) { return std::pair(w - 1 - y, h - 1 - x); }},
+      {8, [w](int x, int y) { return std::pair(w - 1 - y, x); }},
+  };
+  for (const Case& c : cases) {
+    const Fixture& tagged = Chart({QStringLiteral("--orientation"), QString::number(c.orientation)});
+    const QVRef<QVStackSource> source = Open(tagged.path);
+    ASSERT_TRUE(source) << c.orientation;
+    EXPECT_EQ(source->orientation(), c.orientation);
+    const Picture p = Render(RecipeFor(source));
+    const bool swapped = c.orientation >= 5;
+    ASSERT_EQ(p.width, swapped ? h : w) << c.orientation;
+    ASSERT_EQ(p.height, swapped ? w : h) << c.orientation;
+    int different = 0;
+    for (int y = 0; y < p.height; ++y)
+      for (int x = 0; x < p.width; ++x) {
+        const auto [sx, sy] = c.sensorOf(x, y);
+        for (int k = 0; k < 3; ++k) different += p.at(x, y)[k] != sensor.at(sx, sy)[k];
+      }
+    EXPECT_EQ(different, 0) << "orientation " << c.orientation;
+  }
 }
 
 TEST(Geometry, AStraightenedCropKeepsItsSizeInsideTheSource) {
