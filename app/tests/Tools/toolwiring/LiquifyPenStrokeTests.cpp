@@ -4,14 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
-#include <QMouseEvent>
-#include <QPointingDevice>
-#include <QTabletEvent>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "KTZHostTestBase.h"
 #include "LayerOpsSupport.h"
+#include "PenStrokeSupport.h"
 #include "PCController.h"
 #include "PCToolController.h"
 #include "QVCoreView.h"
@@ -19,45 +17,12 @@
 
 namespace {
 
-class PenHost : public KTZHostTestBase {
- public:
-  void setToolOptionsBar(ZarvoToolOptionsBar*) override {}
-};
-
-const QPointingDevice* Pen() {
-  static const QPointingDevice pen(QStringLiteral("test pen"), 7, QInputDevice::DeviceType::Stylus,
-                                   QPointingDevice::PointerType::Pen,
-                                   QInputDevice::Capability::Position | QInputDevice::Capability::Pressure, 1, 3);
-  return &pen;
-}
-
-// A stroke from one point of the view to another, by the pen (with that pressure in the middle)
-// or by the mouse.
-void Stroke(QWidget* view, QPointF from, QPointF to, bool pen, double pressure) {
-  const auto tablet = [&](QEvent::Type type, QPointF at, double p, Qt::MouseButtons buttons) {
-    QTabletEvent event(type, Pen(), at, view->mapToGlobal(at), p, 0, 0, 0, 0, 0, Qt::NoModifier, Qt::LeftButton,
-                       buttons);
-    QCoreApplication::sendEvent(view, &event);
-  };
-  const auto mouse = [&](QEvent::Type type, QPointF at, Qt::MouseButtons buttons) {
-    QMouseEvent event(type, at, view->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
-    QCoreApplication::sendEvent(view, &event);
-  };
-  const QPointF middle = (from + to) / 2;
-  if (pen) tablet(QEvent::TabletPress, from, 0.3, Qt::LeftButton);
-  mouse(QEvent::MouseButtonPress, from, Qt::LeftButton);
-  if (pen) tablet(QEvent::TabletMove, middle, pressure, Qt::LeftButton);
-  mouse(QEvent::MouseMove, middle, Qt::LeftButton);
-  if (pen) tablet(QEvent::TabletMove, to, 0.2, Qt::LeftButton);
-  mouse(QEvent::MouseMove, to, Qt::LeftButton);
-  if (pen) tablet(QEvent::TabletRelease, to, 0.0, Qt::NoButton);
-  mouse(QEvent::MouseButtonRelease, to, Qt::NoButton);
-}
+using penstroke::Stroke;
 
 TEST(LiquifyPenStroke, ThePensHardestPressureSetsTheStrokesSizeWhenTheBarSaysSo) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
-  layeropssupport::EditOverOneLayerIn<PenHost> edit;
+  layeropssupport::EditOverOneLayerIn<penstroke::PenHost> edit;
   edit.start(QStringLiteral("Base"));
   if (::testing::Test::HasFatalFailure()) return;
   QImage picture(60, 40, QImage::Format_RGB32);

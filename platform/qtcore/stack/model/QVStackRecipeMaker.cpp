@@ -1196,6 +1196,12 @@ bool QVStackRecipeMaker::retouchStroke(const QVCoreStackBundle& bundle, stackret
   out.path = item->paramPath(path.get());
   if (out.path.empty()) return false;
   out.radius = Param(item, "RetouchRadius");
+  // A pen's stroke: (radius, pressure) at each point of the path; a list of another length than
+  // the path's is not the path's and is left out.
+  QVQtCF::Ref<CFStringRef> penKey(QVQtCF::createString(QStringLiteral("RetouchPenRadii")));
+  const std::vector<float> pen = item->paramPath(penKey.get());
+  if (!pen.empty() && pen.size() == out.path.size())
+    for (size_t i = 0; i < pen.size(); i += 2) out.radii.push_back(std::clamp(pen[i], 0.5f, std::max(0.5f, out.radius)));
   out.feather = Param(item, "RetouchFeather");
   out.opacity = Param(item, "RetouchOpacity");
   const _QVPointF from = item->paramQVPointF(offset.get());

@@ -81,6 +81,37 @@ double PathDistance(const std::vector<double>& pts, double x, double y) {
   return std::sqrt(best);
 }
 
+// A path whose brush changes its radius along it (a pen's pressure): how far a point lies from
+// the path in radii there, the least over its segments, each segment's radius taken between its
+// ends' at the nearest place (radii: level pixels, one a point).
+double PathReach(const std::vector<double>& pts, const std::vector<double>& radii, double x, double y) {
+  double best = 1e300;
+  const size_t n = pts.size() / 2;
+  for (size_t i = 0; i < n; ++i) {
+    const double ax = pts[2 * i], ay = pts[2 * i + 1];
+    double t = 0, bx = ax, by = ay;
+    if (i + 1 < n) {
+      bx = pts[2 * i + 2], by = pts[2 * i + 3];
+      const double vx = bx - ax, vy = by - ay, len2 = vx * vx + vy * vy;
+      t = len2 > 0 ? std::clamp(((x - ax) * vx + (y - ay) * vy) / len2, 0.0, 1.0) : 0.0;
+    } else if (n > 1) {
+      continue;  // the last point is the end of the last segment
+    }
+    const double px = ax + t * (bx - ax) - x, py = ay + t * (by - ay) - y;
+    const double r = i + 1 < n ? radii[i] + t * (radii[i + 1] - radii[i]) : radii[i];
+    best = std::min(best, std::sqrt(px * px + py * py) / std::max(r, 0.5));
+  }
+  return best;
+}
+
+// How much of the stroke about pts reaches a point: by its one radius, or by the radius of each
+// of its points where it has them (radii in level pixels, one a point of pts).
+float CoverAt(const Stroke& stroke, const std::vector<double>& pts, double radius, const std::vector<double>& radii,
+              double x, double y) {
+  if (radii.size() * 2 == pts.size() && !radii.empty()) return Coverage(stroke, 1.0, PathReach(pts, radii, x, y));
+  return Coverage(stroke, radius, PathDistance(pts, x, y));
+}
+
 // Pixels of a box as floats (planes a pixel), read from the level with the box clipped to it;
 // what lies outside repeats the nearest edge pixel.
 int ReadBox(QVImageRef image, const _QVRect& bounds, int32_t planes, const Box& box, std::vector<float>& out) {
@@ -206,14 +237,14 @@ std::vector<double> LevelPath(const Stroke& stroke, double kx, double ky, double
 }
 
 // How much of the stroke about pts reaches each pixel of the box; false when none does.
-bool CoverBox(const Stroke& stroke, const std::vector<double>& pts, double radius, const Box& box,
-              std::vector<float>& cover) {
+bool CoverBox(const Stroke& stroke, const std::vector<double>& pts, double radius, const std::vector<double>& radii,
+              const Box& box, std::vector<float>& cover) {
   const int32_t w = box.width(), h = box.height();
   cover.assign(size_t(w) * size_t(h), 0.0f);
   bool touched = false;
   for (int32_t y = 0; y < h; ++y)
     for (int32_t x = 0; x < w; ++x) {
-      const float a = Coverage(stroke, radius, PathDistance(pts, box.x0 + x + 0.5, box.y0 + y + 0.5));
+      const float a = CoverAt(stroke, pts, radius, radii, box.x0 + x + 0.5, box.y0 + y + 0.5);
       cover[size_t(y) * size_t(w) + size_t(x)] = a;
       touched = touched || a > 0.0f;
     }
@@ -312,7 +343,7 @@ int ReadMapped(QVImageRef out, const _QVRect& bounds, int32_t planes, const Box&
 // A move's source, where the heal took its pixels from, filled from about it: the membrane over
 // the pixels the stroke's source covers, the healed place itself kept as it now is.
 int FillSource(QVImageRef out, const _QVRect& bounds, int32_t planes, double kx, double ky, double radius,
-               const Stroke& stroke, const std::vector<double>& destPts) {
+               const std::vector<double>& radii, const Stroke& stroke, const std::vector<double>& destPts) {
   const std::vector<double> pts = LevelPath(stroke, kx, ky, stroke.dx, stroke.dy);
   std::vector<float> fromPath;
   for (double v : pts) fromPath.push_back(float(v));
@@ -331,7 +362,7 @@ int FillSource(QVImageRef out, const _QVRect& bounds, int32_t planes, double kx,
       for (int32_t x = 0; x < box.width(); ++x) {
         double px = 0, py = 0;
         map.backward(box.x0 + x + 0.5, box.y0 + y + 0.5, px, py);
-        const float a = Coverage(stroke, radius, PathDistance(destPts, px, py));
+        const float a = CoverAt(stroke, destPts, radius, radii, px, py);
         cover[size_t(y) * size_t(box.width()) + size_t(x)] = a;
         touched = touched || a > 0.0f;
       }
@@ -340,10 +371,10 @@ int FillSource(QVImageRef out, const _QVRect& bounds, int32_t planes, double kx,
     // One pixel of ring about the reach: the membrane's boundary.
     box = Clip(PathBox(fromPath, 1.0, 1.0, radius + 2.0), bounds.width, bounds.height);
     if (box.empty()) return 0;
-    if (!CoverBox(stroke, pts, radius, box, cover)) return 0;
+    if (!CoverBox(stroke, pts, radius, radii, box, cover)) return 0;
   }
   std::vector<float> keep;
-  CoverBox(stroke, destPts, radius, box, keep);
+  CoverBox(stroke, destPts, radius, radii, box, keep);
   std::vector<uint8_t> unknown(cover.size(), 0);
   for (size_t p = 0; p < cover.size(); ++p) {
     if (keep[p] > 0.0f) cover[p] = 0.0f;
@@ -362,13 +393,13 @@ int FillSource(QVImageRef out, const _QVRect& bounds, int32_t planes, double kx,
 // An erase: the pixels it covers filled from those about it, by OpenCV's inpainting of the
 // stroke's kind (the membrane without the module), and blended in by the cover.
 int EraseStroke(QVImageRef out, const _QVRect& bounds, int32_t planes, double kx, double ky, double radius,
-                const Stroke& stroke) {
+                const std::vector<double>& radii, const Stroke& stroke) {
   // A ring about the reach that the fill reads from.
   const Box box = Clip(PathBox(stroke.path, kx, ky, radius + kEraseRing), bounds.width, bounds.height);
   if (box.empty()) return 0;
   const std::vector<double> pts = LevelPath(stroke, kx, ky, 0.0, 0.0);
   std::vector<float> cover;
-  if (!CoverBox(stroke, pts, radius, box, cover)) return 0;
+  if (!CoverBox(stroke, pts, radius, radii, box, cover)) return 0;
   std::vector<uint8_t> unknown(cover.size(), 0);
   bool knownAny = false;
   for (size_t p = 0; p < cover.size(); ++p) {
@@ -393,14 +424,18 @@ int EraseStroke(QVImageRef out, const _QVRect& bounds, int32_t planes, double kx
 int ApplyStroke(QVImageRef out, const _QVRect& bounds, int32_t planes, double kx, double ky, const Stroke& stroke) {
   const double scale = std::sqrt(kx * ky);
   const double radius = std::max(0.5, double(stroke.radius) * scale);
+  // A pen's stroke: each point's radius, never beyond the stroke's own (which the boxes reach).
+  std::vector<double> radii;
+  if (!stroke.radii.empty() && stroke.radii.size() * 2 == stroke.path.size())
+    for (float r : stroke.radii) radii.push_back(std::clamp(double(r) * scale, 0.5, radius));
   if (stroke.kind == Stroke::Kind::kErase)
-    return stroke.opacity <= 0.0f ? 0 : EraseStroke(out, bounds, planes, kx, ky, radius, stroke);
+    return stroke.opacity <= 0.0f ? 0 : EraseStroke(out, bounds, planes, kx, ky, radius, radii, stroke);
   const Box dest = Clip(PathBox(stroke.path, kx, ky, radius + 1.0), bounds.width, bounds.height);
   if (dest.empty() || stroke.opacity <= 0.0f) return 0;
   const std::vector<double> pts = LevelPath(stroke, kx, ky, 0.0, 0.0);
   const int32_t w = dest.width(), h = dest.height();
   std::vector<float> cover;
-  if (!CoverBox(stroke, pts, radius, dest, cover)) return 0;
+  if (!CoverBox(stroke, pts, radius, radii, dest, cover)) return 0;
   std::vector<uint8_t> inside(cover.size(), 0);
   for (size_t p = 0; p < cover.size(); ++p) inside[p] = cover[p] > 0.0f;
   std::vector<float> now;
@@ -453,7 +488,7 @@ int ApplyStroke(QVImageRef out, const _QVRect& bounds, int32_t planes, double kx
   Blend(now, wanted, cover, planes);
   if (int err = WriteBox(out, bounds, planes, dest, now)) return err;
   if (stroke.kind == Stroke::Kind::kHeal && stroke.mode == Stroke::Mode::kMove)
-    return FillSource(out, bounds, planes, kx, ky, radius, stroke, pts);
+    return FillSource(out, bounds, planes, kx, ky, radius, radii, stroke, pts);
   return 0;
 }
 

@@ -23,6 +23,9 @@ struct Stroke {
   // x, y pairs in the full sensor frame (continuous: a pixel's centre at +0.5), not turned.
   std::vector<float> path;
   float radius = 20.0f;  // full-frame pixels
+  // A pen's stroke: the radius at each point of the path (full-frame pixels, each within radius);
+  // empty: radius all along.
+  std::vector<float> radii;
   float feather = 0.5f;  // 0: a hard edge, 1: soft from the path out
   float opacity = 1.0f;  // 0..1
   float dx = 0, dy = 0;  // heal and clone: a point's pixels come from the point plus this offset
@@ -36,7 +39,7 @@ struct Stroke {
   float angle = 0.0f;
   bool transformed() const { return kind != Kind::kErase && (scaleX != 1.0f || scaleY != 1.0f || angle != 0.0f); }
   bool operator==(const Stroke& o) const {
-    return kind == o.kind && mode == o.mode && inpaint == o.inpaint && path == o.path && radius == o.radius && feather == o.feather && opacity == o.opacity &&
+    return kind == o.kind && mode == o.mode && inpaint == o.inpaint && path == o.path && radius == o.radius && radii == o.radii && feather == o.feather && opacity == o.opacity &&
            dx == o.dx && dy == o.dy && flip == o.flip && scaleX == o.scaleX && scaleY == o.scaleY && angle == o.angle;
   }
 };

@@ -1,7 +1,7 @@
 // Retouch strokes in the render: a dust spot on a gradient healed into the tone around it, cloned
 // from its source, filled from about it by an erase; at half scale too; a heal's four ways with its source; a source picked for a blemish away
 // from the spot and from what does not look like its surroundings; one renderer following the
-// strokes as they change; a source read scaled and turned.
+// strokes as they change; a source read scaled and turned; a stroke widening along its path.
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -197,6 +197,36 @@ TEST(Retouch, OneRendererFollowsTheStrokesAsTheyChange) {
 }  // namespace
 
 namespace {
+
+TEST(Retouch, AStrokeWhosePointsHaveRadiiOfTheirOwnWidensAlongItsPath) {
+  // A hard-edged clone from 30 pixels to the right along the middle row, 3 pixels wide of radius
+  // at its left end and 12 at its right (a pen pressed ever harder): 7 pixels off the path it
+  // covers the right end and not the left; with every point at the stroke's one radius it is the
+  // stroke without radii, pixel for pixel.
+  const QVRef<QVStackSource> clean = Photo(false);
+  const Picture before = Render(RecipeFor(clean));
+  stackretouch::Stroke s = Spot(stackretouch::Stroke::Kind::kClone, 30, 12.0f);
+  s.path = {30.5f, 50.5f, 70.5f, 50.5f, 110.5f, 50.5f};
+  s.feather = 0.0f;
+  s.radii = {3.0f, 7.5f, 12.0f};
+  QVStackRecipe recipe = RecipeFor(clean);
+  recipe.retouch = {s};
+  const Picture done = Render(recipe);
+  // The clone's pixels are the source's, brighter than the gradient here.
+  EXPECT_NEAR(Grey(done, 35, 50), Grey(before, 65, 50), 1e-6) << "on the path at the thin end";
+  EXPECT_NEAR(Grey(done, 105, 57), Grey(before, 135, 57), 1e-6) << "7 pixels off at the wide end";
+  EXPECT_NEAR(Grey(done, 35, 57), Grey(before, 35, 57), 1e-9) << "7 pixels off at the thin end";
+  EXPECT_NEAR(Grey(done, 70, 55), Grey(before, 100, 55), 1e-6) << "within 7.5 in the middle";
+  EXPECT_NEAR(Grey(done, 70, 59), Grey(before, 70, 59), 1e-9) << "beyond 7.5 in the middle";
+  stackretouch::Stroke even = s, one = s;
+  even.radii = {12.0f, 12.0f, 12.0f};
+  one.radii.clear();
+  QVStackRecipe a = RecipeFor(clean), b = RecipeFor(clean);
+  a.retouch = {even};
+  b.retouch = {one};
+  const Picture withRadii = Render(a), without = Render(b);
+  EXPECT_EQ(withRadii.values, without.values);
+}
 
 TEST(Retouch, AFlippedSourceIsMirroredAboutTheStroke) {
   // A stamp 30 pixels right of an off-centre spot (the spot 3 pixels left of its source's middle):

@@ -14,6 +14,7 @@
 #include "KTZUndoStack.h"
 #include "PCController.h"
 #include "PCEditDocsLog.h"
+#include "PCStackCanvasMap.h"
 #include "PCStackCmdBundleInsertRetouch.h"
 #include "QVCoreStackCmdBundleChange.h"
 #include "QVCoreStackCmdBundleDelete.h"
@@ -38,23 +39,38 @@ bool IsLiquifyKind(const QString& kind) {
 // later (points off the photo left out), and the brush's radius there. A retouch stroke goes on
 // the photo shown under it, past the liquify strokes' warp; a liquify stroke is kept in the frame
 // before the warp, which it makes.
+// A pen's radii (pen: canvas radius and pressure a point of path, else empty) come along as
+// (radius there, pressure) pairs for the points kept (penOut; empty without).
 std::vector<float> SensorPath(const PCStackCtrlr& stack, const QVector<QPointF>& path, QPointF origin,
-                              bool throughWarp, float canvasRadius, float& radius) {
-  std::vector<float> points;
-  for (const QPointF& at : path) {
+                              bool throughWarp, float canvasRadius, float& radius,
+                              const QVector<QPointF>& pen = {}, std::vector<float>* penOut = nullptr) {
+  // One reading of the geometry for every point.
+  const PCStackCanvasMap map(stack);
+  std::vector<float> points, penKept;
+  const bool penned = penOut && pen.size() == path.size() && !path.isEmpty();
+  for (qsizetype i = 0; i < path.size(); ++i) {
     _QVPointF sensor{0, 0};
-    if (stack.sensorPointOfCanvas(at - origin, sensor, throughWarp) != 0) continue;
+    if (map.sensorPointOfCanvas(path[i] - origin, sensor, throughWarp) != 0) continue;
     points.push_back(sensor.x);
     points.push_back(sensor.y);
+    if (penned) {
+      penKept.push_back(float(std::clamp(pen[i].x(), 0.0, double(canvasRadius))));
+      penKept.push_back(float(std::clamp(pen[i].y(), 0.0, 1.0)));
+    }
   }
-  radius = path.isEmpty() ? canvasRadius
-                          : float(double(canvasRadius) * stack.sensorScaleOfCanvas(path.front() - origin, throughWarp));
+  const double scale = path.isEmpty() ? 1.0 : map.sensorScaleOfCanvas(path.front() - origin, throughWarp);
+  radius = float(double(canvasRadius) * scale);
+  if (penOut) {
+    for (size_t i = 0; i < penKept.size(); i += 2) penKept[i] = float(double(penKept[i]) * scale);
+    *penOut = std::move(penKept);
+  }
   return points;
 }
 
 // A stroke bundle of the kind over the points, not inserted anywhere. 0; the model's code.
 int StrokeBundle(PCStackCtrlr& stack, const QString& kind, const std::vector<float>& points, float radius,
-                 const PCController::RetouchBrush& brush, _QVPointF offset, QVRef<QVCoreStackBundle>& out) {
+                 const PCController::RetouchBrush& brush, _QVPointF offset, QVRef<QVCoreStackBundle>& out,
+                 const std::vector<float>& pen = {}) {
   QVCoreStackBundle* made = nullptr;
   if (int err = stack.createBundleInstance(kind, made)) return err;
   QVRef<QVCoreStackBundle> bundle(made);
@@ -64,6 +80,7 @@ int StrokeBundle(PCStackCtrlr& stack, const QString& kind, const std::vector<flo
   item->setParamFloat(CFSTR("RetouchFeather"), brush.feather);
   item->setParamFloat(CFSTR("RetouchOpacity"), brush.opacity);
   item->setParamQVPointF(CFSTR("RetouchSourceOffset"), offset);
+  if (!pen.empty() && pen.size() == points.size() && !item->setParamPath(CFSTR("RetouchPenRadii"), pen)) return 1005;
   out = std::move(bundle);
   return 0;
 }
@@ -86,8 +103,15 @@ int PCController::applyRetouchStroke(const QString& kind, const QVector<QPointF>
   if (!layer->hasIdentityTransform()) return 1026;
   const QPointF origin(layer->origin().x, layer->origin().y);
   float radius = 0;
-  std::vector<float> points = SensorPath(*stack, path, origin, !warp, brush.radius, radius);
+  std::vector<float> pen;
+  std::vector<float> points = SensorPath(*stack, path, origin, !warp, brush.radius, radius, brush.penRadii, &pen);
   if (points.empty()) return 1005;
+  // A pen's stroke reaches as far as its widest point.
+  if (!pen.empty()) {
+    float widest = 0.5f;
+    for (size_t i = 0; i < pen.size(); i += 2) widest = std::max(widest, pen[i]);
+    radius = std::min(radius, widest);
+  }
   _QVPointF offset{0, 0};
   if (sourced) {
     _QVPointF from{0, 0};
@@ -115,7 +139,7 @@ int PCController::applyRetouchStroke(const QString& kind, const QVector<QPointF>
     return err;
   }
   QVRef<QVCoreStackBundle> bundle;
-  if (int err = StrokeBundle(*stack, kind, points, radius, brush, offset, bundle)) {
+  if (int err = StrokeBundle(*stack, kind, points, radius, brush, offset, bundle, pen)) {
     PC_LOG_FAILURE(err);
     return err;
   }
@@ -188,11 +212,13 @@ QVector<QPointF> PCController::liquifyStrokeStarts() const {
   QVector<QPointF> starts;
   if (!layer) return starts;
   const QPointF origin(layer->origin().x, layer->origin().y);
+  if (!LiquifyStroke(stack, 0)) return starts;
+  const PCStackCanvasMap map(*stack);
   for (int i = 0; const QVCoreStackBundle* bundle = LiquifyStroke(stack, i); ++i) {
     const QVCoreStackItem* item = bundle->stackItemAtIndex(0);
     const std::vector<float> path = item ? item->paramPath(CFSTR("RetouchPath")) : std::vector<float>();
     QPointF at(qQNaN(), qQNaN());
-    if (path.size() >= 2 && stack->canvasPointOfSensor({path[0], path[1]}, at, false) == 0) at += origin;
+    if (path.size() >= 2 && map.canvasPointOfSensor({path[0], path[1]}, at, false) == 0) at += origin;
     starts.append(at);
   }
   return starts;
@@ -209,13 +235,14 @@ bool PCController::liquifyStrokeOnCanvas(int index, QVector<QPointF>& path, doub
   const std::vector<float> points = item->paramPath(CFSTR("RetouchPath"));
   const QPointF origin(layer->origin().x, layer->origin().y);
   // The strokes make the warp: their points lie in the frame before it.
+  const PCStackCanvasMap map(*stack);
   for (size_t i = 0; i + 1 < points.size(); i += 2) {
     QPointF at;
-    if (stack->canvasPointOfSensor({points[i], points[i + 1]}, at, false) != 0) return false;
+    if (map.canvasPointOfSensor({points[i], points[i + 1]}, at, false) != 0) return false;
     path.append(at + origin);
   }
   if (path.isEmpty()) return false;
-  const double scale = stack->sensorScaleOfCanvas(path.front() - origin, false);
+  const double scale = map.sensorScaleOfCanvas(path.front() - origin, false);
   radius = double(item->paramFloat(CFSTR("RetouchRadius"))) / (scale > 1e-9 ? scale : 1.0);
   return std::isfinite(radius) && radius > 0;
 }
@@ -325,10 +352,10 @@ struct CanvasAxes {
 
 // The axes about a canvas point (less the layer's origin), from the map the strokes are placed
 // through (a pixel's step each way); false, and the identity, where the map does not reach.
-bool AxesAt(const PCStackCtrlr& stack, QPointF at, CanvasAxes& out) {
+bool AxesAt(const PCStackCanvasMap& map, QPointF at, CanvasAxes& out) {
   out = CanvasAxes();
   double steps[4] = {1, 0, 0, 1};
-  if (stack.sensorStepsOfCanvas(at, true, steps) != 0) return false;
+  if (map.sensorStepsOfCanvas(at, true, steps) != 0) return false;
   const double a = steps[0], c = steps[1], b = steps[2], d = steps[3];
   const double det = a * d - b * c;
   if (!std::isfinite(det) || !(std::fabs(det) > 1e-12)) return false;
@@ -349,10 +376,10 @@ bool AxesAt(const PCStackCtrlr& stack, QPointF at, CanvasAxes& out) {
 
 // The axes about a heal's source as the canvas shows it (its area's middle: the box's middle and
 // the offset, full-frame pixels).
-CanvasAxes SourceAxes(const PCStackCtrlr& stack, _QVPointF middle) {
+CanvasAxes SourceAxes(const PCStackCanvasMap& map, _QVPointF middle) {
   CanvasAxes axes;
   QPointF at;
-  if (stack.canvasPointOfSensor(middle, at, true) == 0) AxesAt(stack, at, axes);
+  if (map.canvasPointOfSensor(middle, at, true) == 0) AxesAt(map, at, axes);
   return axes;
 }
 
@@ -376,6 +403,8 @@ QVector<PCController::HealOnCanvas> PCController::heals(int* last) const {
   const QVCoreStackGroup* group = stack ? stack->groupWithClassID(int(PCModel::kGroupRetouch)) : nullptr;
   if (!group || !layer) return out;
   const QPointF origin(layer->origin().x, layer->origin().y);
+  // One reading of the geometry for every heal (read on every pointer move over the photo).
+  const PCStackCanvasMap map(*stack);
   for (int i = 0; i < group->numBundles(); ++i) {
     QVCoreStackBundle* bundle = group->bundleAtIndex(i);
     if (!bundle || bundle->classID() != PCModel::kBundleRetouchHeal) continue;
@@ -385,10 +414,10 @@ QVector<PCController::HealOnCanvas> PCController::heals(int* last) const {
     const _QVPointF offset = item->paramQVPointF(CFSTR("RetouchSourceOffset"));
     // Where the path's first point and its source show on the canvas now.
     QPointF to, from;
-    if (stack->canvasPointOfSensor({path[0], path[1]}, to, true) != 0 ||
-        stack->canvasPointOfSensor({path[0] + offset.x, path[1] + offset.y}, from, true) != 0)
+    if (map.canvasPointOfSensor({path[0], path[1]}, to, true) != 0 ||
+        map.canvasPointOfSensor({path[0] + offset.x, path[1] + offset.y}, from, true) != 0)
       continue;
-    const double scale = stack->sensorScaleOfCanvas(to, true);
+    const double scale = map.sensorScaleOfCanvas(to, true);
     HealOnCanvas heal;
     heal.bundle = QVRef<QVCoreStackBundle>::Retain(bundle);
     heal.destination = to + origin;
@@ -397,12 +426,12 @@ QVector<PCController::HealOnCanvas> PCController::heals(int* last) const {
     // The area its source is read from, as the render reads it (the scale and turn as stored).
     const QRectF box = HealBox(path, double(item->paramFloat(CFSTR("RetouchRadius"))) + 1.0);
     QPointF centre;
-    if (stack->canvasPointOfSensor({float(box.center().x() + offset.x), float(box.center().y() + offset.y)}, centre,
-                                   true) == 0) {
+    if (map.canvasPointOfSensor({float(box.center().x() + offset.x), float(box.center().y() + offset.y)}, centre,
+                                true) == 0) {
       // Kept in the full frame, shown in the canvas's axes: a mirrored photo turns the source the
       // other way there, a quarter-turned one swaps its sides.
       CanvasAxes axes;
-      const double k = AxesAt(*stack, centre, axes) ? axes.scale : (scale > 1e-9 ? scale : 1.0);
+      const double k = AxesAt(map, centre, axes) ? axes.scale : (scale > 1e-9 ? scale : 1.0);
       heal.frameCentre = centre + origin;
       double width = box.width() / k, height = box.height() / k, angle = 0;
       axes.across(width, height);
@@ -476,7 +505,8 @@ int PCController::flipHeal(QVCoreStackBundle* heal, bool horizontal) {
   if (path.size() >= 2) {
     const QRectF box = HealBox(path, double(item->paramFloat(CFSTR("RetouchRadius"))) + 1.0);
     const _QVPointF offset = item->paramQVPointF(CFSTR("RetouchSourceOffset"));
-    if (SourceAxes(*stack, {float(box.center().x() + offset.x), float(box.center().y() + offset.y)}).swapped())
+    if (SourceAxes(PCStackCanvasMap(*stack), {float(box.center().x() + offset.x), float(box.center().y() + offset.y)})
+            .swapped())
       across = !horizontal;
   }
   const int flip = (item->paramInt(CFSTR("RetouchSourceFlip")) & 3) ^ (across ? 1 : 2);
@@ -518,11 +548,12 @@ int PCController::transformHeal(QVCoreStackBundle* heal, QPointF frameCentre, do
   HealTransform(item, wasX, wasY, wasAngle);
   const QPointF origin(layer->origin().x, layer->origin().y);
   _QVPointF centre{0, 0};
-  if (stack->sensorPointOfCanvas(frameCentre - origin, centre, true) != 0) return 1005;
+  const PCStackCanvasMap map(*stack);
+  if (map.sensorPointOfCanvas(frameCentre - origin, centre, true) != 0) return 1005;
   const _QVPointF offset{float(centre.x - box.center().x()), float(centre.y - box.center().y())};
   // From the canvas's axes into the full frame's, where the render reads them.
   CanvasAxes axes;
-  AxesAt(*stack, frameCentre - origin, axes);
+  AxesAt(map, frameCentre - origin, axes);
   axes.across(scaleX, scaleY);
   const _QVPointF scale{float(scaleX), float(scaleY)};
   const float turn = float(axes.sensorAngle(angle));

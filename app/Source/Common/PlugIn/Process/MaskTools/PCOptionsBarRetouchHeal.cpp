@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QSignalBlocker>
 #include <QToolButton>
+#include <QWidgetAction>
 
 #include "HMPlaceTrace.h"
 #include "HMUtils.h"
@@ -13,6 +14,7 @@
 #include "QVKeySequence.h"
 #include "QVShortcutManager.h"
 #include "ZarvoButton.h"
+#include "ZarvoCheckBox.h"
 #include "ZarvoComboBox.h"
 #include "ZarvoHSliderEditWidget.h"
 #include "ZarvoLabel.h"
@@ -48,7 +50,7 @@ PCOptionsBarRetouchHeal::PCOptionsBarRetouchHeal(IQVModuleToolCtrlr* tools, QWid
   // The bar holds more than the other retouch brushes' in the same width: its sliders give way.
   for (QWidget* slider : {static_cast<QWidget*>(sizeSlider()), static_cast<QWidget*>(featherSlider()),
                           static_cast<QWidget*>(opacitySlider())})
-    slider->setMinimumWidth(146);
+    slider->setMinimumWidth(136);
   insertControl(overlayLabel);
   insertControl(fOverlay);
   if (HMUtils::startupTraceEnabled())
@@ -58,6 +60,31 @@ PCOptionsBarRetouchHeal::PCOptionsBarRetouchHeal(IQVModuleToolCtrlr* tools, QWid
   // and Delete for the heal selected, Done for the pan and zoom tool.
   auto* row = static_cast<QHBoxLayout*>(layout());
   const int after = row->indexOf(visualizeDustBox()) + 1;
+  // The pen's switch in the pop-up of a small button beside the dust view (the bar has no room
+  // for it in the row).
+  fOverflow = new QToolButton(this);
+  fOverflow->setObjectName(QStringLiteral("mOverflowToolButton"));
+  fOverflow->setText(QStringLiteral("\u00bb"));
+  fOverflow->setToolTip(tr("More brush settings"));
+  fOverflow->setPopupMode(QToolButton::InstantPopup);
+  fOverflow->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  auto* more = new QMenu(fOverflow);
+  more->setObjectName(QStringLiteral("mOverflowMenu"));
+  fPressureSize = new ZarvoCheckBox(more);
+  fPressureSize->setObjectName(QStringLiteral("mBrushSizeWacomCheckBox"));
+  fPressureSize->setText(tr("Pressure Adjusts Size"));
+  fPressureSize->setMinimumHeight(22);
+  fPressureSize->setLayoutDirection(Qt::RightToLeft);
+  auto* holder = new QWidgetAction(more);
+  holder->setDefaultWidget(fPressureSize);
+  more->addAction(holder);
+  fOverflow->setMenu(more);
+  row->insertWidget(after, fOverflow);
+  connect(fPressureSize, &QCheckBox::stateChanged, this, [this](int state) {
+    if (fHealTools)
+      fHealTools->setToolWacomPressureBrushSize(IQVModuleToolCtrlr::kToolHealingBrush, state == Qt::Checked);
+    tracePressureSize();
+  });
   fSource = new QToolButton(this);
   fSource->setText(tr("Source"));
   fSource->setToolTip(tr("Mirror the selected heal's source, or pick it afresh"));
@@ -77,10 +104,12 @@ PCOptionsBarRetouchHeal::PCOptionsBarRetouchHeal(IQVModuleToolCtrlr* tools, QWid
   fDone = new ZarvoButton(this);
   fDone->setText(tr("Done"));
   fDone->setObjectName(QStringLiteral("mDoneButton"));
-  row->insertWidget(after, fSource);
-  row->insertWidget(after + 1, fDelete);
-  row->insertWidget(after + 2, fDone);
+  row->insertWidget(after + 1, fSource);
+  row->insertWidget(after + 2, fDelete);
+  row->insertWidget(after + 3, fDone);
   if (HMUtils::startupTraceEnabled()) {
+    HMPlaceTrace::watch(fOverflow, QStringLiteral("edit: brush bar mOverflowToolButton"));
+    HMPlaceTrace::watch(fPressureSize, QStringLiteral("edit: brush bar mBrushSizeWacomCheckBox"));
     HMPlaceTrace::watch(fSource, QStringLiteral("edit: brush bar mHealSourceButton"));
     HMPlaceTrace::watch(fDelete, QStringLiteral("edit: brush bar mDeleteButton"));
     HMPlaceTrace::watch(fDone, QStringLiteral("edit: brush bar mDoneButton"));
@@ -140,6 +169,11 @@ void PCOptionsBarRetouchHeal::sync() {
   if (!fMode || !fHealTools) return;
   const QSignalBlocker blocker(fMode);
   fMode->setCurrentIndex(fHealTools->healMode());
+  if (fPressureSize) {
+    const QSignalBlocker quiet(fPressureSize);
+    fPressureSize->setChecked(fHealTools->toolWacomPressureBrushSize(IQVModuleToolCtrlr::kToolHealingBrush));
+    tracePressureSize();
+  }
   setDeleteEnabled(fHealTools->canDeleteHeal());
 }
 
@@ -148,3 +182,11 @@ void PCOptionsBarRetouchHeal::setHealMode(int index) {
 }
 
 int PCOptionsBarRetouchHeal::healMode() const { return fMode->currentIndex(); }
+
+void PCOptionsBarRetouchHeal::tracePressureSize() {
+  if (!fPressureSize || !HMUtils::startupTraceEnabled()) return;
+  const QString line =
+      QStringLiteral("edit: heal bar pressure size %1").arg(fPressureSize->isChecked() ? QStringLiteral("on") : QStringLiteral("off"));
+  if (line != fPressureLine) HMUtils::extraLoggingForStartupCrash(line);
+  fPressureLine = line;
+}

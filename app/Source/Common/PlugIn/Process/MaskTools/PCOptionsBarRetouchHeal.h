@@ -1,14 +1,16 @@
-// The healing brush's option bar: the retouch brushes' size, feather, opacity and dust view, the
-// mode of the heals it paints next, which heals the photo shows, Source (flip or restart) and
+// The healing brush's option bar: the retouch brushes' size, feather, opacity and dust view, a
+// pen's pressure setting the size, the mode of the heals it paints next, which heals the photo shows, Source (flip or restart) and
 // Delete for the heal selected, Done.
 #pragma once
 
 #include <QPointer>
 #include <QShortcut>
+#include <QString>
 
 #include "PCMaskBrushOptionsBar.h"
 
 class QAction;
+class QCheckBox;
 class QToolButton;
 class ZarvoButton;
 class ZarvoComboBox;
@@ -43,6 +45,10 @@ class PCOptionsBarRetouchHeal : public PCMaskBrushOptionsBar {
   void setDeleteEnabled(bool on);
   ZarvoButton* deleteButton() const { return fDelete; }
   QToolButton* sourceButton() const { return fSource; }
+  // The button at the dust view's side whose pop-up holds "Pressure Adjusts Size": a pen's
+  // pressure sets each point's size of the strokes painted next.
+  QToolButton* overflowButton() const { return fOverflow; }
+  QCheckBox* pressureSizeBox() const { return fPressureSize; }
   QAction* flipHorizontalAction() const { return fFlipHorizontal; }
   QAction* flipVerticalAction() const { return fFlipVertical; }
   QAction* restartAction() const { return fRestart; }
@@ -52,11 +58,17 @@ class PCOptionsBarRetouchHeal : public PCMaskBrushOptionsBar {
   void selectedOnlyChanged(bool selectedOnly);
 
  private:
+  // The pen switch's state in the start-up trace, once a change.
+  void tracePressureSize();
+
   IQVModuleToolCtrlr* fHealTools = nullptr;
   ZarvoComboBox* fMode = nullptr;
   ZarvoComboBox* fOverlay = nullptr;
   QPointer<QWidget> fShortcutWindow;
   QPointer<QShortcut> fOverlayKey;  // owned by the window while the tool is current
+  QToolButton* fOverflow = nullptr;
+  QCheckBox* fPressureSize = nullptr;
+  QString fPressureLine;  // the pen switch's trace line written last
   ZarvoButton* fDelete = nullptr;
   QToolButton* fSource = nullptr;
   QAction* fFlipHorizontal = nullptr;

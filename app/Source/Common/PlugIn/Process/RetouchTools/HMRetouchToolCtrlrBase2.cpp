@@ -25,29 +25,36 @@ void HMRetouchToolCtrlrBase2::UpdateCursor() {
   if (cursorChanger()) cursorChanger()->setBlankCursor();
 }
 
-void HMRetouchToolCtrlrBase2::beginStroke(QPointF canvas) {
+void HMRetouchToolCtrlrBase2::beginStroke(QPointF canvas, double radius, double pressure) {
   fStroking = true;
   fPath = {canvas};
+  fSamples = {QPointF(radius, pressure)};
 }
 
-void HMRetouchToolCtrlrBase2::addPoint(QPointF canvas, double radius) {
+void HMRetouchToolCtrlrBase2::addPoint(QPointF canvas, double radius, double pressure) {
   if (!fStroking) return;
   const QPointF last = fPath.back();
-  if (std::hypot(canvas.x() - last.x(), canvas.y() - last.y()) >= 0.25 * radius) fPath.append(canvas);
+  if (std::hypot(canvas.x() - last.x(), canvas.y() - last.y()) < 0.25 * radius) return;
+  fPath.append(canvas);
+  fSamples.append(QPointF(radius, pressure));
 }
 
-QVector<QPointF> HMRetouchToolCtrlrBase2::endStroke(QPointF canvas, double radius) {
+QVector<QPointF> HMRetouchToolCtrlrBase2::endStroke(QPointF canvas, double radius, double pressure,
+                                                    QVector<QPointF>* samples) {
   if (!fStroking) return {};
-  addPoint(canvas, radius);
+  addPoint(canvas, radius, pressure);
   fStroking = false;
   QVector<QPointF> path = std::move(fPath);
+  if (samples) *samples = std::move(fSamples);
   fPath.clear();
+  fSamples.clear();
   return path;
 }
 
 void HMRetouchToolCtrlrBase2::cancelStroke() {
   fStroking = false;
   fPath.clear();
+  fSamples.clear();
 }
 
 void HMRetouchToolCtrlrBase2::setAnchor(QPointF canvas) {

@@ -29,11 +29,13 @@ class HMRetouchToolCtrlrBase2 : public KTZToolCtrlrBase {
 
   // The path, in canvas pixels at 100 %: a press starts it, moves add points a quarter of the
   // brush's radius apart at least (the stroke is a polyline through them), the release ends it.
-  void beginStroke(QPointF canvas);
+  // Each point keeps the radius it was drawn with and the pen's pressure there (1 for the mouse).
+  void beginStroke(QPointF canvas, double radius = 0.0, double pressure = 1.0);
   bool stroking() const { return fStroking; }
-  void addPoint(QPointF canvas, double radius);
-  // The release: the path with its last point, none left under way.
-  QVector<QPointF> endStroke(QPointF canvas, double radius);
+  void addPoint(QPointF canvas, double radius, double pressure = 1.0);
+  // The release: the path with its last point, none left under way; samples (when asked): each
+  // point's radius and pressure.
+  QVector<QPointF> endStroke(QPointF canvas, double radius, double pressure = 1.0, QVector<QPointF>* samples = nullptr);
   // A stroke dropped unfinished (another tool taken).
   void cancelStroke();
 
@@ -54,6 +56,7 @@ class HMRetouchToolCtrlrBase2 : public KTZToolCtrlrBase {
   bool fVisible = false;
   bool fStroking = false;
   QVector<QPointF> fPath;
+  QVector<QPointF> fSamples;  // a point's radius and pressure
   // Flags, not (0, 0) as "unset": the photo's first pixel is a place like any other.
   bool fAnchorSet = false;
   bool fOffsetFixed = false;

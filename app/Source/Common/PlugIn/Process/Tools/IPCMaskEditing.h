@@ -36,6 +36,10 @@ class IPCMaskEditing {
     int healMode = 0;
     // An erase's fill: 0 the older inpainting (Navier-Stokes), 1 Telea's.
     int inpaintType = 1;
+    // A pen's stroke: at each point of the path, the radius its pressure gave (canvas pixels, at
+    // most radius) and that pressure (0..1); empty (or of another length than the path): the
+    // radius all along.
+    QVector<QPointF> penRadii{};
   };
 
   // A heal stroke of the target layer's retouch group where the canvas shows it: where its path's

@@ -572,6 +572,11 @@ class PCToolController : public IQVModuleToolCtrlr {
   // The healing brush: its strokes' path and Alt+click source (forgotten when another retouch
   // brush is taken), and its heals on the photo, whose sources and destinations a drag moves.
   QVRef<HMHealingBrushToolCtrlr> fHealing;  // one reference; the tool manager holds one while it lives
+  // The healing brush under a pen: a press just before the mouse's (fHealPenPressed), the stroke
+  // drawn by a pen, and the pen's pressure now.
+  bool fHealPenPressed = false;
+  bool fHealPen = false;
+  double fHealPenPressure = 1.0;
   QVRef<HMCropToolCtrlr2> fCrop;  // one reference; the tool manager holds one while it lives
   std::unique_ptr<HMTextToolCtrlr2> fText;
   QVRef<HMTransformToolCtrlr2> fTransform;  // as the crop

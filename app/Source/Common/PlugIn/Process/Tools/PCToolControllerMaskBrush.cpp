@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPen>
+#include <QTabletEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -23,6 +24,7 @@
 #include "KTZHost.h"
 #include "PCBlurBrushOptionsBar.h"
 #include "PCChiselBrushOptionsBar.h"
+#include "PCLiquifyPenBrush.h"
 #include "IPCMaskEditing.h"
 #include "PCMaskBrushOptionsBar.h"
 #include "PCMaskingBrushOptionsBar.h"
@@ -377,6 +379,15 @@ bool PCToolController::retouchBrush(QEvent* event) {
   if (fCurrentTool == kToolHealingBrush &&
       (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride))
     return healKey(event);
+  // A pen on the healing brush: its pressure noted; Qt then makes the mouse events the stroke is
+  // drawn by. The release's pressure (none left) is not the stroke's.
+  if (fCurrentTool == kToolHealingBrush &&
+      (event->type() == QEvent::TabletPress || event->type() == QEvent::TabletMove)) {
+    const double pressure = static_cast<QTabletEvent*>(event)->pressure();
+    if (event->type() == QEvent::TabletPress) fHealPenPressed = true;
+    if (event->type() == QEvent::TabletPress || (fHealPen && fHealing->stroking())) fHealPenPressure = pressure;
+    return false;
+  }
   BrushEvent brushed;
   if (!brushEvent(event, brushed)) return false;
   const QEvent::Type type = event->type();
@@ -388,6 +399,18 @@ bool PCToolController::retouchBrush(QEvent* event) {
   // The size is on the screen: at 50 % a stroke covers twice as many of the photo's pixels.
   const PCToolBrushSettings::Entry& values = fBrushes.entry(fCurrentTool);
   const double radius = 0.5 * double(values.size) / double(mag);
+  if (fCurrentTool == kToolHealingBrush && type == QEvent::MouseButtonPress) {
+    // Drawn by the pen when its press came just before.
+    fHealPen = fHealPenPressed;
+    fHealPenPressed = false;
+  }
+  // Under a pen with the bar's "Pressure Adjusts Size", each point's radius is the bar's size
+  // times the pressure there (never under a pixel across), as the liquify brush takes it.
+  const bool pressed = fCurrentTool == kToolHealingBrush && fHealPen && values.pressureSize;
+  const double pressure = pressed ? std::clamp(fHealPenPressure, 0.0, 1.0) : 1.0;
+  const double pointRadius =
+      pressed ? 0.5 * double(PCLiquifyPenBrush::scaled(values.size, 0, pressure, true, false).size) / double(mag)
+              : radius;
   const bool sourced = fCurrentTool == kToolCloneStamp || fCurrentTool == kToolHealingBrush;
   // The healing brush's handles stay a few screen pixels wide at any scale.
   if (fCurrentTool == kToolHealingBrush && healSourceDrag(brushed, 4.0 / double(mag))) return true;
@@ -404,7 +427,7 @@ bool PCToolController::retouchBrush(QEvent* event) {
     } else if (anchorPick) {
       stroke.setAnchor(canvas);
     } else {
-      stroke.beginStroke(canvas);
+      stroke.beginStroke(canvas, pointRadius, pressure);
     }
     if (anchorPick && HMUtils::startupTraceEnabled())
       HMUtils::extraLoggingForStartupCrash(
@@ -413,17 +436,19 @@ bool PCToolController::retouchBrush(QEvent* event) {
   }
   if (!stroke.stroking()) return type != QEvent::MouseMove;
   if (type == QEvent::MouseMove) {
-    stroke.addPoint(canvas, radius);
+    stroke.addPoint(canvas, pointRadius, pressure);
     return true;
   }
-  QVector<QPointF> path;
+  QVector<QPointF> path, samples;
   HMRetouchToolCtrlrBlemish2::Stroke blemish;
   if (fCurrentTool == kToolBlemishBrush) {
     if (!fBlemish->releaseStroke(canvas, radius, values.feather, values.opacity, blemish)) return true;
     path = blemish.path;
   } else {
-    path = stroke.endStroke(canvas, radius);
+    path = stroke.endStroke(canvas, pointRadius, pressure, &samples);
   }
+  const bool byPen = pressed;
+  if (fCurrentTool == kToolHealingBrush) fHealPen = false;
   QString kind = PCModel::kBundleRetouchBlemish;
   if (fCurrentTool == kToolCloneStamp) kind = PCModel::kBundleRetouchClone;
   if (fCurrentTool == kToolHealingBrush) kind = PCModel::kBundleRetouchHeal;
@@ -438,6 +463,7 @@ bool PCToolController::retouchBrush(QEvent* event) {
   if (fCurrentTool == kToolHealingBrush) {
     fHealing->setSettings(fController->settings());
     brush.healMode = int(fHealing->healMode());
+    if (byPen && samples.size() == path.size()) brush.penRadii = samples;
   }
   if (fCurrentTool == kToolBlemishBrush) {
     brush.radius = float(blemish.radius);
