@@ -136,3 +136,6 @@ void QVEffectsGaussianBlurPlane(std::vector<float>& plane, int32_t width, int32_
 // 0 (nothing for an amount or sigma of 0 or less); 1005 for a buffer that does not fit.
 int QVEffectsUnsharpMask(uint8_t* pixels, int32_t width, int32_t height, int32_t bytesPerLine, int32_t channels,
                          float amount, float sigma, float threshold);
+// The same over 16-bit samples (0-65535, native endian); threshold is still in 8-bit levels.
+int QVEffectsUnsharpMask16(uint16_t* pixels, int32_t width, int32_t height, int32_t bytesPerLine, int32_t channels,
+                           float amount, float sigma, float threshold);

@@ -1,8 +1,9 @@
 // The separable Gaussian of a float plane that the mask's feather and output sharpening share,
-// and the unsharp mask of 8-bit interleaved pixels: in + amount * (in - blur) wherever the
+// and the unsharp mask of 8- or 16-bit interleaved pixels: in + amount * (in - blur) wherever the
 // difference passes the threshold, each channel on its own.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "QVEffects.h"
@@ -41,27 +42,45 @@ void QVEffectsGaussianBlurPlane(std::vector<float>& plane, int32_t width, int32_
   GaussPass(plane, width, height, sigma, true);
 }
 
-int QVEffectsUnsharpMask(uint8_t* pixels, int32_t width, int32_t height, int32_t bytesPerLine, int32_t channels,
-                         float amount, float sigma, float threshold) {
-  if (!pixels || width <= 0 || height <= 0 || channels <= 0 || bytesPerLine < width * channels) return 1005;
+namespace {
+// The unsharp mask over interleaved samples of one type (8 or 16 bits), levels up to top.
+template <typename Sample>
+int UnsharpMask(Sample* pixels, int32_t width, int32_t height, int32_t bytesPerLine, int32_t channels, float amount,
+                float sigma, float threshold, long top) {
+  if (!pixels || width <= 0 || height <= 0 || channels <= 0 ||
+      int64_t(bytesPerLine) < int64_t(width) * channels * int64_t(sizeof(Sample)))
+    return 1005;
   if (amount <= 0.0f || sigma <= 0.0f) return 0;
+  auto* bytes = reinterpret_cast<uint8_t*>(pixels);
   std::vector<float> plane(size_t(width) * size_t(height)), blurred;
   for (int32_t c = 0; c < channels; ++c) {
     for (int32_t y = 0; y < height; ++y) {
-      const uint8_t* row = pixels + size_t(y) * size_t(bytesPerLine);
+      const auto* row = reinterpret_cast<const Sample*>(bytes + size_t(y) * size_t(bytesPerLine));
       for (int32_t x = 0; x < width; ++x) plane[size_t(y) * size_t(width) + size_t(x)] = row[size_t(x) * channels + c];
     }
     blurred = plane;
     QVEffectsGaussianBlurPlane(blurred, width, height, sigma);
     for (int32_t y = 0; y < height; ++y) {
-      uint8_t* row = pixels + size_t(y) * size_t(bytesPerLine);
+      auto* row = reinterpret_cast<Sample*>(bytes + size_t(y) * size_t(bytesPerLine));
       for (int32_t x = 0; x < width; ++x) {
         const size_t i = size_t(y) * size_t(width) + size_t(x);
         const float detail = plane[i] - blurred[i];
         if (std::fabs(detail) <= threshold) continue;
-        row[size_t(x) * channels + c] = uint8_t(std::clamp(std::lround(plane[i] + amount * detail), 0L, 255L));
+        row[size_t(x) * channels + c] = Sample(std::clamp(std::lround(plane[i] + amount * detail), 0L, top));
       }
     }
   }
   return 0;
+}
+}  // namespace
+
+int QVEffectsUnsharpMask(uint8_t* pixels, int32_t width, int32_t height, int32_t bytesPerLine, int32_t channels,
+                         float amount, float sigma, float threshold) {
+  return UnsharpMask(pixels, width, height, bytesPerLine, channels, amount, sigma, threshold, 255L);
+}
+
+int QVEffectsUnsharpMask16(uint16_t* pixels, int32_t width, int32_t height, int32_t bytesPerLine, int32_t channels,
+                           float amount, float sigma, float threshold) {
+  // The threshold is in 8-bit levels whatever the depth: the same edges pass at either.
+  return UnsharpMask(pixels, width, height, bytesPerLine, channels, amount, sigma, threshold * 257.0f, 65535L);
 }

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "HMExportMgr.h"
 #include "HMExportWatermarkEntry.h"
@@ -30,6 +31,7 @@
 #include "QVExploreMediaItem.h"
 #include "QVExploreService.h"
 #include "QVFileMgr.h"
+#include "QVImage.h"
 #include "QVLayer.h"
 #include "QVLog.h"
 #include "QVMetaData.h"
@@ -64,19 +66,67 @@ bool RunnerNeedsPixelSteps(HMExportParams2* params) {
          params->sharpeningParams()->enabled();
 }
 
-// The flat document's pixels through the resize, watermark and sharpening steps, as a new 8-bit
-// document.
+// A 16-bit RGB image's pixels as a 16-bit RGBX picture (1002 for one past the pictures' limit).
+int RunnerPicture16(QVImageRef image, QImage& out) {
+  if (!image) return 1005;
+  const _QVRect bounds = QVImageGetBounds(image);
+  if (bounds.width <= 0 || bounds.height <= 0) return 1005;
+  if (QVImageGetPlaneBytes(image) != 2 || QVImageGetNumPlanes(image) < 3) return 1025;
+  QImage picture(bounds.width, bounds.height, QImage::Format_RGBX64);
+  if (picture.isNull()) return 1002;
+  std::vector<uint16_t> row(size_t(bounds.width) * 3);
+  for (int32_t y = 0; y < bounds.height; ++y) {
+    if (int err = QVImageRead(image, _QVRect{bounds.x, bounds.y + y, bounds.width, 1}, 0, 2, row.data(),
+                              int64_t(row.size() * 2)))
+      return err;
+    auto* line = reinterpret_cast<uint16_t*>(picture.scanLine(y));
+    for (int32_t x = 0; x < bounds.width; ++x) {
+      for (int c = 0; c < 3; ++c) line[size_t(x) * 4 + size_t(c)] = row[size_t(x) * 3 + size_t(c)];
+      line[size_t(x) * 4 + 3] = 0xFFFF;
+    }
+  }
+  out = picture;
+  return 0;
+}
+
+// A 16-bit RGBX picture as a 16-bit RGB image (one reference; null when it cannot be made).
+QVImageRef RunnerImage16(const QImage& picture) {
+  if (picture.format() != QImage::Format_RGBX64) return nullptr;
+  QVImageRef image = nullptr;
+  const _QVRect bounds{0, 0, picture.width(), picture.height()};
+  int err = QVImageCreateWithParams2(bounds, 16, 3, kQVColorSpaceRGB, 0, kQVImageDataSourceMemory, &image);
+  std::vector<uint16_t> row(size_t(picture.width()) * 3);
+  for (int y = 0; err == 0 && y < picture.height(); ++y) {
+    const auto* line = reinterpret_cast<const uint16_t*>(picture.constScanLine(y));
+    for (int x = 0; x < picture.width(); ++x)
+      for (int c = 0; c < 3; ++c) row[size_t(x) * 3 + size_t(c)] = line[size_t(x) * 4 + size_t(c)];
+    err = QVImageWrite(image, _QVRect{0, y, picture.width(), 1}, 0, 2, row.data(), int64_t(row.size() * 2));
+  }
+  if (err != 0) {
+    QV_LOG_EVENT(err);
+    if (image) QVImageRelease(image);
+    return nullptr;
+  }
+  return image;
+}
+
+// The flat document's pixels through the resize, watermark and sharpening steps, as a new
+// document of its depth (16 bits a channel stay 16, anything else is written at 8).
 int RunnerStepDocument(HMExportParams2* params, QVDocRef& doc, const HMExportRunner::TextExpander& expand) {
+  QVImageRef source = QVDocGetCompositeOrFirstLayerImage(doc);
+  const bool sixteen = source && QVImageGetPlaneBytes(source) == 2 && QVImageGetNumPlanes(source) >= 3 &&
+                       QVImageGetColorSpaceType(source) == kQVColorSpaceRGB;
   QImage picture;
-  if (int err = QVPreviewSvc::pictureOfImage(QVDocGetCompositeOrFirstLayerImage(doc), &picture)) return err;
+  if (int err = sixteen ? RunnerPicture16(source, picture) : QVPreviewSvc::pictureOfImage(source, &picture)) return err;
   if (int err = HMExportRunner::resize(params, picture)) return err;
   if (int err = HMExportRunner::watermark(params, picture, expand)) return err;
   if (int err = HMExportRunner::sharpen(params, picture)) return err;
-  QVImageRef pixels = HMImageDataProvider::createImageFromPicture(picture);
+  QVImageRef pixels = sixteen ? RunnerImage16(picture.convertToFormat(QImage::Format_RGBX64))
+                              : HMImageDataProvider::createImageFromPicture(picture);
   if (!pixels) return 1002;
   const _QVRect bounds{0, 0, QVImageGetWidth(pixels), QVImageGetHeight(pixels)};
-  QVDocRef made = QVDocCreateWithParams(bounds, kQVColorSpaceRGB, 8, 3, QVDocGetDensityUnit(doc), QVDocGetDensityX(doc),
-                                        QVDocGetDensityY(doc));
+  QVDocRef made = QVDocCreateWithParams(bounds, kQVColorSpaceRGB, sixteen ? 16 : 8, 3, QVDocGetDensityUnit(doc),
+                                        QVDocGetDensityX(doc), QVDocGetDensityY(doc));
   QVLayerRef layer = made ? QVDocAddLayerParams(made, CFSTR("Background"), bounds, true, 0, 0, -1) : nullptr;
   if (!layer) {
     if (made) QVDocRelease(made);

@@ -70,7 +70,7 @@ class HMExportRunner {
   // no block).
   static bool keepsNoMetadata(HMExportParams2* params);
   // Whether the preset's output goes through the pixel steps (resize, watermark, sharpening, or
-  // leaving out the metadata), which write it at 8 bits.
+  // leaving out the metadata), which keep a 16-bit render at 16 bits and write any other at 8.
   static bool needsPixelSteps(HMExportParams2* params);
   // The document's metadata for the file: its own with the catalogue's texts of the blocks the
   // preset keeps written over it (none of it when it keeps none), and the reference record.

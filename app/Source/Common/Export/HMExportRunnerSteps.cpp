@@ -1,5 +1,6 @@
 // The runner's pixel steps over a rendered picture: the preset's size through the core's
-// Lanczos-3 filter, its logo and text watermarks and, last, its output sharpening.
+// Lanczos-3 filter, its logo and text watermarks and, last, its output sharpening; a picture of
+// 16 bits a channel stays at 16 through every step.
 #include "HMExportRunner.h"
 
 #include <QPainter>
@@ -13,15 +14,29 @@
 #include "QVEffects.h"
 
 namespace {
-// The picture scaled to width x height through the core's Lanczos-3 filter over 8-bit RGB.
+// The form the steps work in: 16-bit RGBX for a picture of more than 8 bits a channel, else 8-bit RGB.
+QImage::Format StepsFormat(const QImage& picture) {
+  return picture.depth() == 64 ? QImage::Format_RGBX64 : QImage::Format_RGB888;
+}
+
+// The picture in the steps' form (converted only when it is not in it).
+void StepsNormalize(QImage& picture) {
+  const QImage::Format format = StepsFormat(picture);
+  if (picture.format() != format) picture = picture.convertToFormat(format);
+}
+
+// The picture scaled to width x height through the core's Lanczos-3 filter, at its own depth.
 int StepsScale(QImage& picture, int width, int height) {
   if (width == picture.width() && height == picture.height()) return 0;
-  if (picture.format() != QImage::Format_RGB888) picture = picture.convertToFormat(QImage::Format_RGB888);
+  StepsNormalize(picture);
+  const bool sixteen = picture.format() == QImage::Format_RGBX64;
+  const int bytesPerPixel = sixteen ? 8 : 3;
   const _QVRect from{0, 0, picture.width(), picture.height()};
   const _QVRect to{0, 0, width, height};
   QVBlitterRef blitter = nullptr;
-  if (int err = QVBlitterCreate(from, to, 3, 8, kQVAccelerateBlitModeLanczos3, &blitter)) return err;
-  QImage fitted(width, height, QImage::Format_RGB888);
+  if (int err = QVBlitterCreate(from, to, sixteen ? 4 : 3, sixteen ? 16 : 8, kQVAccelerateBlitModeLanczos3, &blitter))
+    return err;
+  QImage fitted(width, height, picture.format());
   if (fitted.isNull()) {
     QVBlitterRelease(blitter);
     return 1002;
@@ -29,7 +44,7 @@ int StepsScale(QImage& picture, int width, int height) {
   _QVRect core{}, filter{};
   int blit = QVBlitterGetSourceROI(blitter, to, &core, &filter);
   if (!blit) {
-    const uint8_t* origin = picture.constScanLine(filter.y) + size_t(filter.x) * 3;
+    const uint8_t* origin = picture.constScanLine(filter.y) + size_t(filter.x) * size_t(bytesPerPixel);
     blit = QVBlitterBlit(blitter, origin, uint32_t(picture.bytesPerLine()), core, filter, fitted.scanLine(0),
                          uint32_t(fitted.bytesPerLine()), to);
   }
@@ -78,7 +93,7 @@ int HMExportRunner::resize(HMExportParams2* params, QImage& picture) {
       const int width = std::max(1, int(std::lround(picture.width() * scale)));
       const int height = std::max(1, int(std::lround(picture.height() * scale)));
       if (int err = StepsScale(picture, width, height)) return err;
-      QImage canvas(size.width, size.height, QImage::Format_RGB888);
+      QImage canvas(size.width, size.height, picture.format());
       if (canvas.isNull()) return 1002;
       canvas.fill(Qt::white);
       QPainter painter(&canvas);
@@ -94,7 +109,7 @@ int HMExportRunner::resize(HMExportParams2* params, QImage& picture) {
 int HMExportRunner::watermark(HMExportParams2* params, QImage& picture, const TextExpander& expand) {
   HMExportWatermarkParams* marks = params->watermarkParams();
   if (!marks->enabled()) return 0;
-  if (picture.format() != QImage::Format_RGB888) picture = picture.convertToFormat(QImage::Format_RGB888);
+  StepsNormalize(picture);
   for (size_t i = 0; i < marks->entryCount(); ++i) {
     const HMExportWatermarkEntry* entry = marks->entryAt(i);
     HMWatermarkPreset2 preset;
@@ -127,10 +142,15 @@ int HMExportRunner::watermark(HMExportParams2* params, QImage& picture, const Te
 int HMExportRunner::sharpen(HMExportParams2* params, QImage& picture) {
   HMExportSharpeningParams* sharpening = params->sharpeningParams();
   if (!sharpening->enabled()) return 0;
-  if (picture.format() != QImage::Format_RGB888) picture = picture.convertToFormat(QImage::Format_RGB888);
+  StepsNormalize(picture);
   if (picture.isNull()) return 1002;
-  // The amount in per cent, the radius the Gaussian's standard deviation, the threshold in levels.
+  // The amount in per cent, the radius the Gaussian's standard deviation, the threshold in 8-bit
+  // levels (the fourth channel of the 16-bit form is opaque everywhere, so it stays as it is).
+  const float amount = float(sharpening->amount()) / 100.0f, radius = float(sharpening->radius()),
+              threshold = float(sharpening->threshold());
+  if (picture.format() == QImage::Format_RGBX64)
+    return QVEffectsUnsharpMask16(reinterpret_cast<uint16_t*>(picture.bits()), picture.width(), picture.height(),
+                                  int32_t(picture.bytesPerLine()), 4, amount, radius, threshold);
   return QVEffectsUnsharpMask(picture.bits(), picture.width(), picture.height(), int32_t(picture.bytesPerLine()), 3,
-                              float(sharpening->amount()) / 100.0f, float(sharpening->radius()),
-                              float(sharpening->threshold()));
+                              amount, radius, threshold);
 }

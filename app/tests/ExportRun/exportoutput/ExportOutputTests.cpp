@@ -347,6 +347,97 @@ TEST_F(ExportOutput, TheFileHasTheBitsPerChannelThePresetAsks) {
   EXPECT_EQ(QString::fromUtf8(tool.readAllStandardOutput()).simplified().toStdString(), "DNG 64");
 }
 
+// A preset asking for 16 bits keeps them through its pixel steps (resize, sharpening, a file
+// without the photo's metadata) and when its stored form leaves keys out: the file has 16 bits a
+// channel and levels between the 8-bit ones.
+TEST_F(ExportOutput, SixteenBitsSurviveThePixelSteps) {
+  ASSERT_FALSE(QStandardPaths::findExecutable("exiftool").isEmpty())
+      << "exiftool is not installed (scripts/install-packages.sh)";
+  // A horizontal ramp, so that a reduced copy has levels of its own.
+  const QString path = fSource + "/IMG_0093.jpg";
+  QImage ramp(128, 96, QImage::Format_RGB32);
+  for (int y = 0; y < ramp.height(); ++y)
+    for (int x = 0; x < ramp.width(); ++x) ramp.setPixel(x, y, qRgb(40 + x, 200 - x, 90));
+  ASSERT_TRUE(ramp.save(path, "JPEG", 95));
+  QVExploreKey key;
+  ASSERT_EQ(QVExploreService::sharedInstance()->catalogFileSync(QVQtPath(path), &key), 0);
+  QVRef<HMExportPhoto> photo(new HMExportPhoto());
+  photo->setExploreKey(key);
+  const struct {
+    const char* what;
+    int type;
+    bool sixteen;
+    bool resize, sharpen, noMetadata, stored;
+    const char* extension;
+    const char* bits;
+  } cases[] = {
+      {"tiff resized", 3, true, true, false, false, false, "tif", "16"},
+      {"png resized", 8, true, true, false, false, false, "png", "16"},
+      {"png sharpened", 8, true, false, true, false, false, "png", "16"},
+      {"png without metadata", 8, true, false, false, true, false, "png", "16"},
+      {"tiff stored without the depth keys", 3, true, true, true, false, true, "tif", "16"},
+      {"png at 8 resized", 8, false, true, false, false, false, "png", "8"},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QVRef<HMExportParams2> params = Named(QString("{filename}-s%1").arg(++n));
+    params->setFileType(c.type);
+    params->setSaveTo16Bit(c.sixteen);
+    params->setEmbedMetadata(!c.noMetadata);
+    if (c.resize) {
+      params->resizeParams()->setEnabled(true);
+      params->resizeParams()->setType(HMExportResizeParams::kLongEdge);
+      params->resizeParams()->setResizeByLongEdgeUnits(HMExportResizeParams::kPixels);
+      params->resizeParams()->setResizeByLongEdge(64);
+    }
+    if (c.sharpen) {
+      params->sharpeningParams()->setEnabled(true);
+      params->sharpeningParams()->setAmount(100);
+      params->sharpeningParams()->setRadius(1.0);
+      params->sharpeningParams()->setThreshold(0);
+    }
+    if (c.stored) {
+      // An older or hand-written preset: no "processIn16Bit" (read as off) and no "embedMetadata".
+      QJsonObject json = params->toJson();
+      json.remove("processIn16Bit");
+      json.remove("embedMetadata");
+      params = QVRef<HMExportParams2>(new HMExportParams2());
+      ASSERT_EQ(params->fromJson(json), 0);
+      ASSERT_FALSE(params->processIn16Bit());
+    }
+    HMExportRunner::Shared shared;
+    HMExportResult result;
+    QVProgressRef progress = QVProgressCreate();
+    EXPECT_EQ(HMExportRunner::exportPhoto(params.get(), photo.get(), shared, nullptr, progress, result), 0);
+    QVProgressRelease(progress);
+    const QString file = fOut + QString("/IMG_0093-s%1.%2").arg(n).arg(c.extension);
+    ASSERT_TRUE(QFile::exists(file)) << file.toStdString();
+    QProcess tool;
+    tool.start("exiftool", {"-s3", "-n", "-BitsPerSample", "-BitDepth", "-ImageWidth", file});
+    tool.waitForFinished();
+    const QStringList fields = QString::fromUtf8(tool.readAllStandardOutput()).simplified().split(' ');
+    ASSERT_GE(fields.size(), 2);
+    EXPECT_EQ(fields.front().toStdString(), c.bits);
+    EXPECT_EQ(fields.back().toInt(), c.resize ? 64 : 128);
+    if (c.type != 8) continue;
+    // The ramp's colours, and (at 16 bits) levels an 8-bit picture cannot hold.
+    const QImage written(file);
+    ASSERT_FALSE(written.isNull());
+    const QColor middle = written.pixelColor(written.width() / 2, written.height() / 2);
+    EXPECT_NEAR(middle.red(), 104, 6);
+    EXPECT_NEAR(middle.green(), 136, 6);
+    if (!c.sixteen) continue;
+    const QImage wide = written.convertToFormat(QImage::Format_RGBX64);
+    int between = 0;
+    for (int y = 0; y < wide.height(); ++y) {
+      const auto* line = reinterpret_cast<const uint16_t*>(wide.constScanLine(y));
+      for (int x = 0; x < wide.width() * 4; ++x) between += line[x] % 257 != 0;
+    }
+    EXPECT_GT(between, wide.width() * wide.height() / 4);
+  }
+}
+
 // A TIFF is written with the compression its preset names, at either depth.
 TEST_F(ExportOutput, TheTiffHasTheCompressionThePresetAsks) {
   ASSERT_FALSE(QStandardPaths::findExecutable("exiftool").isEmpty())
