@@ -5,6 +5,11 @@
 //   qvexport preset add --json FILE     (stores the preset; prints its uuid and name)
 //   qvexport preset list                (a line per preset: uuid, name)
 //   qvexport preset show UUID|NAME      (the preset's JSON)
+//   qvexport watermark-style save --json FILE | list
+//   qvexport sharpening-style save --json FILE | list
+//                                       (a watermark or sharpening style: the settings' JSON object
+//                                        with its "name"; prints its uuid and name; list a line per
+//                                        style: uuid, name and the settings)
 //   qvexport run --preset UUID|NAME [--preset UUID|NAME]... PATH...
 //                                       (the preflight, the run and its finish actions; a line per
 //                                        step done, a line per photo and preset with the files
@@ -20,6 +25,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QJsonParseError>
 #include <QStringList>
 
 #include <cstdio>
@@ -27,6 +33,10 @@
 
 #include "HMExportMgr.h"
 #include "HMExportRunner.h"
+#include "HMExportSharpeningParams.h"
+#include "HMExportSharpeningParamsStyleFactory.h"
+#include "HMExportWatermarkParams.h"
+#include "HMWatermarkStylesMgr.h"
 #include "HMHostConfig.h"
 #include "QVExploreService.h"
 #include "QVNDService.h"
@@ -46,6 +56,8 @@ int Usage() {
   std::fprintf(
       stderr,
       "usage: qvexport preset add --json FILE | preset list | preset show UUID|NAME |\n"
+      "       watermark-style save --json FILE | watermark-style list |\n"
+      "       sharpening-style save --json FILE | sharpening-style list |\n"
       "       run --preset UUID|NAME [--preset UUID|NAME]... PATH... | preflight --preset UUID|NAME PATH...\n");
   return 2;
 }
@@ -110,6 +122,65 @@ int PresetCommand(QStringList args) {
   }
   return Usage();
 }
+
+// A style file's JSON object (at most kMaxPresetBytes): 0; 1003 unreadable; 1005 too large or
+// no name; 1001 no JSON object.
+int ReadStyleFile(const QString& path, QJsonObject& out) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return 1003;
+  if (file.size() > kMaxPresetBytes) return 1005;
+  QJsonParseError error{};
+  const QJsonDocument document = QJsonDocument::fromJson(file.read(kMaxPresetBytes), &error);
+  if (error.error != QJsonParseError::NoError || !document.isObject()) return 1001;
+  out = document.object();
+  return out.value("name").toString().trimmed().isEmpty() ? 1005 : 0;
+}
+
+// watermark-style and sharpening-style: save a style from a file, or list them.
+template <typename Settings, typename Styles>
+int StyleCommand(QStringList args, const Styles& styles) {
+  const QString what = args.isEmpty() ? QString() : args.takeFirst();
+  if (what == "save" && args.size() == 2 && args.first() == "--json") {
+    QJsonObject object;
+    if (int err = ReadStyleFile(args.at(1), object)) return Fail("the style file is no named JSON object", err);
+    const QString name = object.value("name").toString().trimmed();
+    if (styles.exists(name)) return Fail("a style of that name exists", 1005);
+    QVRef<Settings> settings(new Settings());
+    settings->fromJson(object);
+    settings->setStyleName(name);
+    if (int err = styles.save(settings.get())) return Fail("the style cannot be stored", err);
+    Line(QJsonObject{{"uuid", QString::fromStdString(settings->styleGuid())}, {"name", name}});
+    return 0;
+  }
+  if (what == "list" && args.isEmpty()) {
+    std::vector<Settings*> listed;
+    const int err = styles.list(listed);
+    for (Settings* style : listed) {
+      Line(QJsonObject{{"uuid", QString::fromStdString(style->styleGuid())},
+                       {"name", style->styleName()},
+                       {"settings", style->toJson()}});
+      style->Release();
+    }
+    return err == 0 ? 0 : Fail("the styles cannot be listed", err);
+  }
+  return Usage();
+}
+
+struct WatermarkStyles {
+  bool exists(const QString& name) const { return HMWatermarkStylesMgr::presetNameExists(name); }
+  int save(HMExportWatermarkParams* settings) const { return HMWatermarkStylesMgr::saveStyle(settings); }
+  int list(std::vector<HMExportWatermarkParams*>& out) const { return HMWatermarkStylesMgr::getStyles(out); }
+};
+
+struct SharpeningStyles {
+  bool exists(const QString& name) const { return HMExportSharpeningParamsStyleFactory::presetNameExists(name); }
+  int save(HMExportSharpeningParams* settings) const {
+    return HMExportSharpeningParamsStyleFactory::saveStyle(settings, false);
+  }
+  int list(std::vector<HMExportSharpeningParams*>& out) const {
+    return HMExportSharpeningParamsStyleFactory::getStyles(out);
+  }
+};
 
 int RunCommand(QStringList args, bool preflightOnly) {
   // One or more presets, each run on every photo in turn.
@@ -226,6 +297,10 @@ int main(int argc, char** argv) {
   int result = 0;
   if (command == "preset")
     result = PresetCommand(args);
+  else if (command == "watermark-style")
+    result = StyleCommand<HMExportWatermarkParams>(args, WatermarkStyles());
+  else if (command == "sharpening-style")
+    result = StyleCommand<HMExportSharpeningParams>(args, SharpeningStyles());
   else if (run)
     result = RunCommand(args, command == "preflight");
   else

@@ -112,6 +112,8 @@ int HMExportRunner::watermark(HMExportParams2* params, QImage& picture, const Te
   StepsNormalize(picture);
   for (size_t i = 0; i < marks->entryCount(); ++i) {
     const HMExportWatermarkEntry* entry = marks->entryAt(i);
+    // A new entry whose kind was never chosen stamps nothing.
+    if (entry->type() != HMExportWatermarkEntry::kImage && entry->type() != HMExportWatermarkEntry::kText) continue;
     HMWatermarkPreset2 preset;
     preset.setLogging(HMExportMgr::loggingLevel() > 0 ? 1 : 0);
     preset.setOpacity(entry->opacity());
@@ -130,7 +132,7 @@ int HMExportRunner::watermark(HMExportParams2* params, QImage& picture, const Te
       preset.setText(expand ? expand(entry->text()) : entry->text());
       preset.setFontFamily(entry->fontFamily());
       preset.setTextColor(entry->textColor());
-      if (entry->fillColor().isValid()) preset.setTextFillColor(entry->fillColor());
+      if (entry->fillEnabled() && entry->fillColor().isValid()) preset.setTextFillColor(entry->fillColor());
       preset.setTextAlignment(entry->alignment());
       preset.setTextStyle(entry->style());
       if (int err = preset.createTextWatermark(picture, opacity)) return err;

@@ -1,5 +1,11 @@
-// The output-sharpening section and its JSON object.
+// The output-sharpening section, its JSON object and its byte form.
 #include "HMExportSharpeningParams.h"
+
+#include <QJsonDocument>
+#include <QJsonParseError>
+
+#include <algorithm>
+#include <cmath>
 
 #include "HMExportJsonRead.h"
 
@@ -25,8 +31,28 @@ int HMExportSharpeningParams::fromJson(const QJsonObject& object) {
   fEnabled = flag(object, "enabled", false);
   fExpanded = flag(object, "expanded", false);
   fManualPaneOpen = flag(object, "manualPaneOpen", false);
-  fAmount = integer(object, "amount", 100);
-  fRadius = number(object, "radius", 1.0);
-  fThreshold = integer(object, "threshold", 4);
+  // Whole numbers cut toward zero, within the range of an int.
+  const auto whole = [&object](const char* key) {
+    const double value = number(object, key, 0.0);
+    return std::isfinite(value) ? int(std::trunc(std::clamp(value, -2147483648.0, 2147483647.0))) : 0;
+  };
+  fAmount = whole("amount");
+  fRadius = number(object, "radius", 0.0);
+  fThreshold = whole("threshold");
   return 0;
+}
+
+QByteArray HMExportSharpeningParams::serialize() const {
+  return QJsonDocument(toJson()).toJson(QJsonDocument::Indented);
+}
+
+int HMExportSharpeningParams::deserialize(const QByteArray& data) {
+  QJsonParseError error{};
+  const QJsonDocument document = QJsonDocument::fromJson(data, &error);
+  if (error.error != QJsonParseError::NoError) return 1001;
+  return fromJson(document.isObject() ? document.object() : QJsonObject());
+}
+
+bool HMExportSharpeningParams::operator==(const HMExportSharpeningParams& other) const {
+  return fAmount == other.fAmount && fRadius == other.fRadius && fThreshold == other.fThreshold;
 }

@@ -1,4 +1,5 @@
-// The export watermark entry's JSON object and its logo's path.
+// The export watermark entry's JSON object (older records' keys read too), its equality and its
+// logo's path.
 #include "HMExportWatermarkEntry.h"
 
 #include <QFileInfo>
@@ -8,9 +9,10 @@
 
 HMExportWatermarkEntry* HMExportWatermarkEntry::copy() const {
   auto* made = new HMExportWatermarkEntry();
+  made->fExpanded = fExpanded;
   made->fType = fType;
   made->fLogoName = fLogoName;
-  made->fLogoUser = fLogoUser;
+  made->fFileFactory = fFileFactory;
   made->fSize = fSize;
   made->fInset = fInset;
   made->fOpacity = fOpacity;
@@ -20,42 +22,90 @@ HMExportWatermarkEntry* HMExportWatermarkEntry::copy() const {
   made->fFontFamily = fFontFamily;
   made->fTextColor = fTextColor;
   made->fFillColor = fFillColor;
+  made->fFillEnabled = fFillEnabled;
   made->fAlignment = fAlignment;
   made->fStyle = fStyle;
   return made;
 }
 
+namespace {
+// "#rrggbb"; an unset colour is written black.
+QString WatermarkEntryColor(const QColor& color) {
+  return color.isValid() ? color.name(QColor::HexRgb) : QStringLiteral("#000000");
+}
+QColor WatermarkEntryReadColor(const QString& text) {
+  QColor color;
+  if (!text.isEmpty()) color = QColor::fromString(text);
+  return color;
+}
+}  // namespace
+
 QJsonObject HMExportWatermarkEntry::toJson() const {
-  QJsonObject object{{QStringLiteral("type"), fType},         {QStringLiteral("logoName"), fLogoName},
-                     {QStringLiteral("logoUser"), fLogoUser}, {QStringLiteral("size"), fSize},
-                     {QStringLiteral("inset"), fInset},       {QStringLiteral("opacity"), fOpacity},
-                     {QStringLiteral("location"), fLocation}, {QStringLiteral("repeat"), fRepeat},
-                     {QStringLiteral("text"), fText},         {QStringLiteral("fontFamily"), fFontFamily},
-                     {QStringLiteral("alignment"), fAlignment}, {QStringLiteral("style"), fStyle}};
-  if (fTextColor.isValid()) object.insert(QStringLiteral("textColor"), fTextColor.name(QColor::HexArgb));
-  if (fFillColor.isValid()) object.insert(QStringLiteral("fillColor"), fFillColor.name(QColor::HexArgb));
+  QJsonObject object{{QStringLiteral("type"), fType},         {QStringLiteral("expanded"), fExpanded},
+                     {QStringLiteral("size"), fSize},         {QStringLiteral("inset"), fInset},
+                     {QStringLiteral("opacity"), fOpacity},   {QStringLiteral("repeat"), fRepeat},
+                     {QStringLiteral("location"), fLocation}, {QStringLiteral("file"), fLogoName},
+                     {QStringLiteral("fileFactory"), fFileFactory}};
+  if (fType == kText) {
+    object.insert(QStringLiteral("text"), fText);
+    object.insert(QStringLiteral("textFont"), fFontFamily);
+    object.insert(QStringLiteral("textFontColor"), WatermarkEntryColor(fTextColor));
+    object.insert(QStringLiteral("textFontFillColor"), WatermarkEntryColor(fFillColor));
+    object.insert(QStringLiteral("textFontFillEnabled"), fFillEnabled);
+    object.insert(QStringLiteral("textAlign"), fAlignment);
+    object.insert(QStringLiteral("textBold"), bold());
+    object.insert(QStringLiteral("textItalic"), italic());
+    object.insert(QStringLiteral("textUnderline"), underline());
+  }
   return object;
 }
 
 int HMExportWatermarkEntry::fromJson(const QJsonObject& object) {
   using namespace HMExportJsonRead;
-  fType = integer(object, "type", kText);
-  fLogoName = HMExportJsonRead::text(object, "logoName");
-  fLogoUser = flag(object, "logoUser", true);
-  fSize = integer(object, "size", 50);
+  const auto has = [&object](const char* key) { return object.contains(QLatin1String(key)); };
+  fExpanded = flag(object, "expanded", false);
+  fType = integer(object, "type", kNone);
+  fSize = integer(object, "size", 0);
   fInset = integer(object, "inset", 0);
-  fOpacity = integer(object, "opacity", 100);
-  fLocation = integer(object, "location", 4);
+  fOpacity = integer(object, "opacity", 0);
+  fLocation = integer(object, "location", 6);
   fRepeat = flag(object, "repeat", false);
-  fText = HMExportJsonRead::text(object, "text");
-  fFontFamily = HMExportJsonRead::text(object, "fontFamily");
-  const QString color = HMExportJsonRead::text(object, "textColor");
-  fTextColor = color.isEmpty() ? QColor(Qt::white) : QColor(color);
-  const QString fill = HMExportJsonRead::text(object, "fillColor");
-  fFillColor = fill.isEmpty() ? QColor() : QColor(fill);
-  fAlignment = integer(object, "alignment", 0);
-  fStyle = integer(object, "style", 0);
+  fLogoName = has("file") ? HMExportJsonRead::text(object, "file") : HMExportJsonRead::text(object, "logoName");
+  fFileFactory = has("fileFactory") ? flag(object, "fileFactory", false) : !flag(object, "logoUser", true);
+  if (fType == kText) {
+    fText = HMExportJsonRead::text(object, "text");
+    fFontFamily = has("textFont") ? HMExportJsonRead::text(object, "textFont") : HMExportJsonRead::text(object, "fontFamily");
+    fTextColor = WatermarkEntryReadColor(has("textFontColor") ? HMExportJsonRead::text(object, "textFontColor")
+                                                              : HMExportJsonRead::text(object, "textColor"));
+    if (has("textFontFillColor") || has("textFontFillEnabled")) {
+      fFillColor = WatermarkEntryReadColor(HMExportJsonRead::text(object, "textFontFillColor"));
+      fFillEnabled = flag(object, "textFontFillEnabled", false);
+    } else {
+      // An older record: a fill colour was the fill.
+      fFillColor = WatermarkEntryReadColor(HMExportJsonRead::text(object, "fillColor"));
+      fFillEnabled = fFillColor.isValid();
+    }
+    fAlignment = has("textAlign") ? integer(object, "textAlign", 0) : integer(object, "alignment", 0);
+    if (has("textBold") || has("textItalic") || has("textUnderline"))
+      fStyle = (flag(object, "textBold", false) ? kBold : 0) | (flag(object, "textItalic", false) ? kItalic : 0) |
+               (flag(object, "textUnderline", false) ? kUnderline : 0);
+    else
+      fStyle = integer(object, "style", 0) & (kBold | kItalic | kUnderline);
+  }
   return 0;
+}
+
+bool HMExportWatermarkEntry::operator==(const HMExportWatermarkEntry& other) const {
+  if (fType != other.fType || fSize != other.fSize || fInset != other.fInset || fOpacity != other.fOpacity ||
+      fLocation != other.fLocation)
+    return false;
+  if (fType == kImage)
+    return fRepeat == other.fRepeat && fLogoName == other.fLogoName && fFileFactory == other.fFileFactory;
+  if (fType == kText)
+    return fText == other.fText && fFontFamily == other.fFontFamily && fTextColor == other.fTextColor &&
+           fAlignment == other.fAlignment && fFillEnabled == other.fFillEnabled &&
+           (!fFillEnabled || fFillColor == other.fFillColor) && fStyle == other.fStyle;
+  return true;
 }
 
 QVQtPath HMExportWatermarkEntry::logoFullPath() const {
@@ -65,6 +115,6 @@ QVQtPath HMExportWatermarkEntry::logoFullPath() const {
   if (fLogoName.contains(QLatin1Char('/')) || fLogoName == QLatin1String("..") || fLogoName == QLatin1String("."))
     return QVQtPath();
   QVQtPath folder;
-  if (HMWatermarkPreset2::watermarkPath(fLogoUser, false, folder) != 0) return QVQtPath();
+  if (HMWatermarkPreset2::watermarkPath(!fFileFactory, false, folder) != 0) return QVQtPath();
   return folder.append(fLogoName, false);
 }

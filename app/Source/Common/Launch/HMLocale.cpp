@@ -4,10 +4,12 @@
 #include <QCoreApplication>
 #include <QTranslator>
 
+#include "HMExportSharpeningParamsStyleFactory.h"
 #include "HMHostConfig.h"
 #include "HMRenameRulesStylesMgr.h"
 #include "HMSettings.h"
 #include "HMUtils.h"
+#include "HMWatermarkStylesMgr.h"
 #include "QVLocale.h"
 #include "QVLog.h"
 #include "QVMenuText.h"
@@ -264,5 +266,7 @@ void HMLocaleInitialize(const bool languageFlags[kHMLocaleLanguageCount], QObjec
   HMLocaleInitializeLowLevelStrings();
   QVMenuText::initializeStrings(HMHostConfig::sharedInstance());
   HMRenameRulesStylesMgr::initializeStrings();
+  HMWatermarkStylesMgr::initializeStrings();
+  HMExportSharpeningParamsStyleFactory::initializeStrings();
   HMUtils::initializeStrings();
 }
