@@ -4,7 +4,8 @@
 # file in the test's own data folder whose program lists the files it is given), two photos
 # selected and File > Export... clicked. In the Destination pane the disclosure arrow opens the
 # generated subfolders' editor, "Generate Subfolders" is ticked and "{foldername}" typed (the
-# example names the first photo's folder), "Open in" is ticked with the application listed as
+# example names the first photo's folder) and kept as the subfolder naming preset "By folder"
+# (Save New Preset... in the editor's presets), "Open in" is ticked with the application listed as
 # "Proof & Look"; Export (not saving the changes) writes both files into the generated folder
 # and hands them to the application. Screens in <build>/screenshots/export_destination/*.png.
 . "$(dirname "$0")/lib.sh"
@@ -78,6 +79,26 @@ wait_trace_after "$MARK" "exportdlg: estimate Web " 30
 xdotool mousemove --sync "$TX" "$TY" click 1 || fail "xdotool on the template"
 xdotool type --delay 20 "{foldername}"
 wait_trace_after "$MARK" "exportdlg: estimate Web " 30
+# The template kept as a subfolder naming preset: Save New Preset... from the editor's presets.
+# (The controls are traced again after each edit of the template.)
+ctl subfolderpresets
+trace_mark
+MARK_PRESETS=$MARK
+shown=$(windows_shown)
+xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool on the subfolder presets"
+wait_windows_more "$shown" 30
+sleep 0.3
+screenshot export_destination/subfolder_presets >/dev/null
+xdotool type --delay 50 "Save"
+xdotool key Return
+nd=$(wait_window 30 --onlyvisible --pid "$P" --name '^Save Preset$') || fail "no Save Preset window for the naming preset"
+xdotool windowactivate --sync "$nd" 2>/dev/null
+xdotool key --clearmodifiers ctrl+a
+xdotool type --delay 20 "By folder"
+xdotool key Return
+wait_trace_after "$MARK_PRESETS" "rename: presets folder.rules.category 1 By folder" 30
+sleep 0.5
+screenshot export_destination/subfolder_preset_saved >/dev/null
 ctl openinapp
 trace_mark
 xdotool mousemove --sync "$XL" "$Y" click 1 || fail "xdotool on Open in"

@@ -3,6 +3,7 @@
 #include "HMExportDlg2.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -568,6 +569,9 @@ void HMExportDlg2::traceControls() const {
   control(QStringLiteral("subfoldertemplate"), fLocation->renameWidgetHolder()->isVisible()
                                                    ? static_cast<QWidget*>(fLocation->subfolderEditor()->templateEdit())
                                                    : nullptr);
+  control(QStringLiteral("subfolderpresets"), fLocation->renameWidgetHolder()->isVisible()
+                                                  ? static_cast<QWidget*>(fLocation->subfolderEditor()->presetsBox())
+                                                  : nullptr);
   control(QStringLiteral("openinapp"), fLocation->openInAppBox());
   control(QStringLiteral("application"), fLocation->applicationBox());
 }

@@ -23,6 +23,7 @@
 #include "HMExportRunner.h"
 #include "HMExternalEditorMgr.h"
 #include "HMRenameRules.h"
+#include "HMRenameRulesStylesMgr.h"
 #include "HMRenameWidget.h"
 #include "HMSettings.h"
 #include "QVQtSignalBlocker.h"
@@ -59,7 +60,8 @@ HMExportLocationPane::HMExportLocationPane(QWidget* parent, HMExportDlg2* dialog
       fExisting(new ZarvoComboBox(body())), fShowFiles(new ZarvoCheckBox(body())), fZip(new ZarvoCheckBox(body())),
       fOpenInApp(new ZarvoCheckBox(body())), fApplication(new ZarvoComboBox(body())),
       fDisclosure(new ZarvoDisclosureButton(body())), fGenerate(new ZarvoCheckBox(body())),
-      fRenameHolder(new QWidget(body())), fSubfolderEditor(new HMRenameWidget(std::string(), nullptr)),
+      fRenameHolder(new QWidget(body())),
+      fSubfolderEditor(new HMRenameWidget(HMRenameRulesStylesMgr::kGenerateSubfoldersStyleCategoryGuid, nullptr)),
       fScript(new ZarvoCheckBox(body())), fScriptLine(new ZarvoLineEdit(body())), fEstimate(new QLabel(body())) {
   setWindowTitle(tr("Destination"));
   setHeaderName(tr("Destination"));
@@ -416,6 +418,8 @@ void HMExportLocationPane::fillParams(HMExportParams2* params) {
   fRenameHolder->setVisible(generated->expanded());
   fGenerate->setChecked(generated->enabled());
   fRenameHolder->setEnabled(generated->enabled());
+  // The subfolder naming preset the rules came from.
+  generated->setStyleGuid(params->generateSubfoldersStyleGuid);
   fSubfolderEditor->fillParams(generated);
   if (generated->enabled()) updateGenerateSubfoldersExample();
   QVRef<HMExportAction> script(params->findActionCopy(HMExportAction::kRunScript));
@@ -454,7 +458,11 @@ void HMExportLocationPane::getParams(HMExportParams2* params) {
   // Whether the editor is open is no change of the preset.
   generated->setExpanded(fDisclosure->isChecked());
   fSubfolderEditor->getParams(generated);
-  // The naming preset the rules came from is kept as stored (no list of them here yet).
+  const std::string style = fSubfolderEditor->styleGuid();
+  if (params->generateSubfoldersStyleGuid != style) {
+    params->generateSubfoldersStyleGuid = style;
+    params->setDirty(true);
+  }
   if (generated->dirty()) params->setDirty(true);
 }
 

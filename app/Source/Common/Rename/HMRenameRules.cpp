@@ -1,6 +1,8 @@
-// The naming rules' record and its JSON object.
+// The naming rules' record, its JSON object and the naming presets' data made of it.
 #include "HMRenameRules.h"
 
+#include <QJsonDocument>
+#include <QJsonParseError>
 #include <QJsonValue>
 
 HMRenameRules* HMRenameRules::copy() const {
@@ -33,4 +35,24 @@ int HMRenameRules::fromJson(const QJsonObject& object) {
   fCapitalizeExtension = capitalize.isBool() && capitalize.toBool();
   fSequenceStart = start.isDouble() ? start.toInt(1) : 1;
   return 0;
+}
+
+QByteArray HMRenameRules::serialize() const { return QJsonDocument(toJson()).toJson(QJsonDocument::Indented); }
+
+int HMRenameRules::deserialize(const QByteArray& data) {
+  QJsonParseError error{};
+  const QJsonDocument document = QJsonDocument::fromJson(data, &error);
+  if (error.error != QJsonParseError::NoError) return 1001;
+  return fromJson(document.isObject() ? document.object() : QJsonObject());
+}
+
+bool HMRenameRules::operator==(const HMRenameRules& other) const {
+  return fRename == other.fRename && fCapitalizeExtension == other.fCapitalizeExtension &&
+         fSequenceStart == other.fSequenceStart;
+}
+
+void HMRenameRules::setRenameInstructions(const QString& rename) {
+  if (fRename == rename) return;
+  fRename = rename;
+  fDirty = true;
 }

@@ -1,20 +1,29 @@
 // The naming template editor: the field, the Add Token menu inserting "{key}" at the cursor, the
-// first number, the extension's case, and the example the naming engine makes of the context.
+// first number, the extension's case, the example the naming engine makes of the context, and the
+// combo box of the kind's naming presets with its commands.
 #include "HMRenameWidget.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QStandardItemModel>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "HMRenameRules.h"
+#include "HMRenameRulesStylesMgr.h"
+#include "HMUtils.h"
+#include "QVLog.h"
+#include "ZarvoMessageBox.h"
 
 namespace {
 // The longest template kept, as the file systems' longest name.
@@ -22,9 +31,14 @@ constexpr int kRenameWidgetMaxTemplate = 255;
 }  // namespace
 
 HMRenameWidget::HMRenameWidget(const std::string& styleCategory, QWidget* parent)
-    : QWidget(parent), fStyleCategory(styleCategory), fTemplate(new QLineEdit(this)),
-      fAddToken(new QToolButton(this)), fStart(new QSpinBox(this)), fUppercase(new QCheckBox(this)),
-      fExampleLabel(new QLabel(this)) {
+    : QWidget(parent),
+      fStyleCategory(styleCategory),
+      fTemplate(new QLineEdit(this)),
+      fAddToken(new QToolButton(this)),
+      fStart(new QSpinBox(this)),
+      fUppercase(new QCheckBox(this)),
+      fExampleLabel(new QLabel(this)),
+      fPresets(new QComboBox(this)) {
   fTemplate->setMaxLength(kRenameWidgetMaxTemplate);
   fTemplate->setObjectName(QStringLiteral("renameTemplate"));
   fAddToken->setText(tr("Add Token"));
@@ -47,6 +61,26 @@ HMRenameWidget::HMRenameWidget(const std::string& styleCategory, QWidget* parent
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
+  // The kind's naming presets (none without a kind).
+  auto* presets = new QWidget(this);
+  auto* presetsRow = new QHBoxLayout(presets);
+  presetsRow->setContentsMargins(0, 0, 0, 0);
+  presetsRow->addWidget(new QLabel(tr("Presets"), presets));
+  fPresets->setParent(presets);
+  fPresets->setObjectName(QStringLiteral("renamePresets"));
+  fPresets->setMinimumWidth(160);
+  fPresets->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  presetsRow->addWidget(fPresets);
+  presetsRow->addStretch(1);
+  layout->addWidget(presets);
+  presets->setVisible(!fStyleCategory.empty());
+  if (!fStyleCategory.empty()) {
+    refillPresets();
+    fPresets->setCurrentIndex(-1);
+    enableCommand(HMRenameRulesStylesMgr::kUpdatePresetText, false);
+    enableCommand(HMRenameRulesStylesMgr::kRenamePresetText, false);
+  }
+  connect(fPresets, &QComboBox::activated, this, &HMRenameWidget::onStylesChanged);
   auto* row = new QHBoxLayout();
   row->addWidget(fTemplate, 1);
   row->addWidget(fAddToken);
@@ -59,18 +93,20 @@ HMRenameWidget::HMRenameWidget(const std::string& styleCategory, QWidget* parent
   layout->addLayout(numbers);
   layout->addWidget(fExampleLabel);
 
-  connect(fTemplate, &QLineEdit::textChanged, this, [this] {
-    updateExample();
-    emit paramsChanged();
-  });
+  connect(fTemplate, &QLineEdit::textChanged, this, &HMRenameWidget::edited);
+  // The first number alone leaves the preset's mark as it is (the next edit of the template or
+  // the extension's case refreshes it).
   connect(fStart, &QSpinBox::valueChanged, this, [this] {
     updateExample();
     emit paramsChanged();
   });
-  connect(fUppercase, &QCheckBox::clicked, this, [this] {
-    updateExample();
-    emit paramsChanged();
-  });
+  connect(fUppercase, &QCheckBox::clicked, this, &HMRenameWidget::edited);
+}
+
+void HMRenameWidget::edited() {
+  updateStyleState();
+  updateExample();
+  emit paramsChanged();
 }
 
 HMRenameWidget::~HMRenameWidget() = default;
@@ -105,6 +141,185 @@ void HMRenameWidget::fillParams(HMRenameRules* rules) {
     fUppercase->setChecked(rules->capitalizeExtension());
   }
   updateExample();
+  if (fStyleCategory.empty()) return;
+  if (!rules->styleGuid().empty()) {
+    fCurrent = QVRef<HMRenameRules>::Retain(rules);
+    enableCommand(HMRenameRulesStylesMgr::kUpdatePresetText, true);
+    enableCommand(HMRenameRulesStylesMgr::kRenamePresetText, true);
+    HMRenameRules* stored = nullptr;
+    HMRenameRulesStylesMgr::getStyle(rules->styleGuid(), stored);
+    if (stored) {
+      setStyleControl(rules->styleGuid(), *stored != *rules);
+      stored->Release();
+    } else {
+      // A preset deleted since these rules were saved: they are no preset's any more.
+      fCurrent = {};
+      const QSignalBlocker blocked(fPresets);
+      fPresets->setCurrentIndex(-1);
+    }
+    return;
+  }
+  fCurrent = {};
+  const QSignalBlocker blocked(fPresets);
+  fPresets->setCurrentIndex(-1);
+  enableCommand(HMRenameRulesStylesMgr::kUpdatePresetText, false);
+  enableCommand(HMRenameRulesStylesMgr::kRenamePresetText, false);
+}
+
+std::string HMRenameWidget::styleGuid() const { return fCurrent ? fCurrent->styleGuid() : std::string(); }
+
+void HMRenameWidget::refillPresets() {
+  const QSignalBlocker blocked(fPresets);
+  HMRenameRulesStylesMgr::populateComboBox(fStyleCategory, fPresets);
+  if (!HMUtils::startupTraceEnabled()) return;
+  // Test tooling: the kind's presets as the box lists them.
+  QStringList names;
+  for (int i = 0; i < fPresets->count(); ++i)
+    if (!fPresets->itemData(i, Qt::UserRole).toString().isEmpty()) names << fPresets->itemText(i);
+  HMUtils::extraLoggingForStartupCrash(QStringLiteral("rename: presets %1 %2 %3")
+                                           .arg(QString::fromStdString(fStyleCategory))
+                                           .arg(names.size())
+                                           .arg(names.join(QLatin1Char('|'))));
+}
+
+void HMRenameWidget::enableCommand(const QString& text, bool enabled) {
+  auto* model = qobject_cast<QStandardItemModel*>(fPresets->model());
+  const int index = text.isEmpty() ? -1 : fPresets->findText(text, Qt::MatchExactly);
+  if (model && index >= 0)
+    if (QStandardItem* item = model->item(index)) item->setEnabled(enabled);
+}
+
+void HMRenameWidget::setStyleControl(const std::string& guid, bool modified) {
+  const QString id = QString::fromStdString(guid);
+  for (int i = 0; i < fPresets->count(); ++i) {
+    if (fPresets->itemData(i, Qt::UserRole).toString() != id) continue;
+    const QSignalBlocker blocked(fPresets);
+    fPresets->setCurrentIndex(i);
+    const QString text = fPresets->itemText(i);
+    if (modified && !text.startsWith(QLatin1Char('*'))) fPresets->setItemText(i, QLatin1Char('*') + text);
+    if (!modified && text.startsWith(QLatin1Char('*'))) fPresets->setItemText(i, text.mid(1));
+    return;
+  }
+}
+
+void HMRenameWidget::updateStyleState() {
+  if (!fCurrent || fCurrent->styleGuid().empty()) return;
+  getParams(fCurrent.get());
+  HMRenameRules* stored = nullptr;
+  HMRenameRulesStylesMgr::getStyle(fCurrent->styleGuid(), stored);
+  setStyleControl(fCurrent->styleGuid(), stored && *stored != *fCurrent.get());
+  if (stored) stored->Release();
+}
+
+void HMRenameWidget::onStylesChanged(int index) {
+  if (index < 0) return;
+  const std::string guid = fPresets->itemData(index, Qt::UserRole).toString().toStdString();
+  if (!guid.empty()) {
+    HMRenameRules* chosen = nullptr;
+    HMRenameRulesStylesMgr::getStyle(guid, chosen);
+    if (!chosen) return;
+    // The host's own rules take the preset's values; the preset is what the editor shows.
+    fillParams(chosen);
+    chosen->Release();
+    emit paramsChanged();
+    return;
+  }
+  const QString text = fPresets->itemText(index);
+  const std::string current = styleGuid();
+  if (text == HMRenameRulesStylesMgr::kUpdatePresetText && !text.isEmpty()) {
+    if (!fCurrent) return setStyleControl(std::string(), false);
+    ZarvoMessageBox box(tr("Update Preset"), tr("Update Preset?"), window());
+    box.setInformativeText(
+        tr("Would you like to update the %1 preset with the current settings?").arg(fCurrent->styleName()));
+    box.setStandardButtons(QMessageBox::Save | QMessageBox::Cancel);
+    box.setDefaultButton(QMessageBox::Save);
+    box.button(QMessageBox::Save)->setText(tr("Update"));
+    const bool update = box.exec() == QMessageBox::Save;
+    if (update) updateCurrentStyle();
+    setStyleControl(current, !update);
+  } else if (text == HMRenameRulesStylesMgr::kRenamePresetText && !text.isEmpty()) {
+    if (!fCurrent) return setStyleControl(std::string(), false);
+    renameCurrentStyle();
+    setStyleControl(current, false);
+  } else if (text == HMRenameRulesStylesMgr::kSaveNewPresetText && !text.isEmpty()) {
+    QVRef<HMRenameRules> made(new HMRenameRules());
+    getParams(made.get());
+    bool saved = false;
+    HMRenameRulesStylesMgr::saveWithDialog(fStyleCategory, made.get(), saved, window());
+    if (!saved) {
+      if (fCurrent) return setStyleControl(current, false);
+      const QSignalBlocker blocked(fPresets);
+      fPresets->setCurrentIndex(-1);
+      return;
+    }
+    HMRenameRules* stored = nullptr;
+    HMRenameRulesStylesMgr::getStyle(made->styleGuid(), stored);
+    fCurrent = stored ? QVRef<HMRenameRules>(stored) : made;
+    refillPresets();
+    setStyleControl(fCurrent->styleGuid(), false);
+    enableCommand(HMRenameRulesStylesMgr::kUpdatePresetText, true);
+    enableCommand(HMRenameRulesStylesMgr::kRenamePresetText, true);
+    // The host keeps the preset's id with its rules.
+    emit paramsChanged();
+  } else if (text == HMRenameRulesStylesMgr::kDeletePresetText && !text.isEmpty()) {
+    deletePreset();
+  } else {
+    // The blank entry: no preset, the rules back to a new set's (reported, so that the host
+    // uses what is shown).
+    fCurrent = {};
+    QVRef<HMRenameRules> fresh(new HMRenameRules());
+    fillParams(fresh.get());
+    emit paramsChanged();
+  }
+}
+
+void HMRenameWidget::updateCurrentStyle() {
+  if (!fCurrent) return;
+  getParams(fCurrent.get());
+  HMRenameRules* stored = nullptr;
+  HMRenameRulesStylesMgr::getStyle(fCurrent->styleGuid(), stored);
+  if (!stored) return;
+  // The template and the extension's case; the stored first number stays.
+  stored->setCapitalizeExtension(fCurrent->capitalizeExtension());
+  stored->setRenameInstructions(fCurrent->rename());
+  HMRenameRulesStylesMgr::saveStyle(fStyleCategory, stored);
+  stored->Release();
+}
+
+void HMRenameWidget::renameCurrentStyle() {
+  if (!fCurrent) return;
+  const int index = fPresets->findText(fCurrent->styleName(), Qt::MatchExactly);
+  bool changed = false;
+  HMRenameRulesStylesMgr::renameStyle(fStyleCategory, fCurrent.get(), changed, window());
+  if (changed && index >= 0) fPresets->setItemText(index, fCurrent->styleName());
+}
+
+void HMRenameWidget::deletePreset() {
+  std::string chosen;
+  bool deleted = false;
+  HMRenameRulesStylesMgr::deleteStyleWithDialog(fStyleCategory, chosen, deleted, window());
+  if (!chosen.empty() && deleted) {
+    const bool wasCurrent = fCurrent && fCurrent->styleGuid() == chosen;
+    if (wasCurrent) {
+      // The shown rules stay, belonging to no preset now.
+      fCurrent->setStyleGuid(std::string());
+      fCurrent = {};
+    }
+    refillPresets();
+    if (fCurrent) {
+      setStyleControl(fCurrent->styleGuid(), false);
+    } else {
+      const QSignalBlocker blocked(fPresets);
+      fPresets->setCurrentIndex(-1);
+      enableCommand(HMRenameRulesStylesMgr::kUpdatePresetText, false);
+      enableCommand(HMRenameRulesStylesMgr::kRenamePresetText, false);
+    }
+    if (wasCurrent) emit paramsChanged();
+    return;
+  }
+  if (fCurrent) return setStyleControl(fCurrent->styleGuid(), false);
+  const QSignalBlocker blocked(fPresets);
+  fPresets->setCurrentIndex(-1);
 }
 
 void HMRenameWidget::getParams(HMRenameRules* rules) {
@@ -137,8 +352,10 @@ void HMRenameWidget::updateExample() {
     const int err = pattern.isEmpty() ? 0 : engine.processPath(pattern, levels, fContext.photo);
     QString below = err == 0 ? levels.path() : pattern;
     QString folder = fContext.folder.path();
-    if (!folder.isEmpty() && !below.isEmpty()) folder = QDir(folder).filePath(below);
-    else if (folder.isEmpty()) folder = below;
+    if (!folder.isEmpty() && !below.isEmpty())
+      folder = QDir(folder).filePath(below);
+    else if (folder.isEmpty())
+      folder = below;
     shown = QDir::toNativeSeparators(folder);
   } else {
     QString name;

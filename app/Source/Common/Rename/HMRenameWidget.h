@@ -1,5 +1,6 @@
 // The token editor of a naming template: the template's text with an Add Token menu of the
-// naming fields, the example it gives for the export's first photo, and the first number.
+// naming fields, the example it gives for the export's first photo, the first number, and the
+// naming presets of its kind (chosen, updated, renamed, saved and deleted from their combo box).
 #pragma once
 
 #include <QString>
@@ -7,11 +8,13 @@
 
 #include <string>
 
+#include "CBaseCore.h"
 #include "HMRenameEngine.h"
+#include "HMRenameRules.h"
 #include "QVQtPath.h"
 
-class HMRenameRules;
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QSpinBox;
@@ -42,11 +45,14 @@ class HMRenameWidget : public QWidget {
   bool pathMode() const { return fPathMode; }
   void setPlaceholderText(const QString& text);
 
-  // Shows the rules without reporting a change.
+  // Shows the rules without reporting a change; rules of a naming preset make it the current
+  // preset (its entry chosen, "*" before it when the rules differ from what is stored).
   void fillParams(HMRenameRules* rules);
   // Writes template, extension case and first number back, marking the rules changed only for
   // values that differ.
   void getParams(HMRenameRules* rules);
+  // The current naming preset's id (empty without one).
+  std::string styleGuid() const;
   const std::string& styleCategory() const { return fStyleCategory; }
   QString getRenameText() const;
 
@@ -61,12 +67,26 @@ class HMRenameWidget : public QWidget {
   QSpinBox* startNumberBox() const { return fStart; }
   QCheckBox* extensionBox() const { return fUppercase; }
   QLabel* exampleLabel() const { return fExampleLabel; }
+  QComboBox* presetsBox() const { return fPresets; }
 
  signals:
   void paramsChanged();
 
  private:
   void insertToken(const QString& key);
+  // An entry of the presets box chosen: a preset shown, or a command carried out.
+  void onStylesChanged(int index);
+  // The current preset's entry marked "*" when the shown rules differ from the stored ones.
+  void updateStyleState();
+  // The entry of the preset chosen without a signal, marked or not.
+  void setStyleControl(const std::string& guid, bool modified);
+  void refillPresets();
+  void enableCommand(const QString& text, bool enabled);
+  void updateCurrentStyle();
+  void renameCurrentStyle();
+  void deletePreset();
+  // Every edit: the mark, the example, the signal.
+  void edited();
 
   std::string fStyleCategory;
   bool fPathMode = false;
@@ -78,4 +98,7 @@ class HMRenameWidget : public QWidget {
   QSpinBox* fStart;
   QCheckBox* fUppercase;
   QLabel* fExampleLabel;
+  QComboBox* fPresets;
+  // The naming preset the editor shows (null: none).
+  QVRef<HMRenameRules> fCurrent;
 };

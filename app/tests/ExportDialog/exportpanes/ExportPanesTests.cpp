@@ -7,6 +7,7 @@
 #include "HMBatchStep.h"
 #include "HMConstants.h"
 #include "HMExportLocationPane.h"
+#include "HMRenameRulesStylesMgr.h"
 #include "HMExportPaneStepBase.h"
 #include "HMExportParams.h"
 #include "HMExportParams2.h"
@@ -33,6 +34,7 @@
 #include "ZelkTestSupport.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -751,6 +753,42 @@ TEST_F(ExportLocationPane, GeneratedSubfoldersShowTheirTemplateWriteItBackAndGiv
   EXPECT_FALSE(fPane->generateSubfoldersBox()->isChecked());
   EXPECT_FALSE(fPane->disclosureButton()->isChecked());
   EXPECT_TRUE(fPane->renameWidgetHolder()->isHidden());
+}
+
+// The subfolder editor lists the subfolder naming presets; the preset keeps the id of the one
+// its rules came from, and leaving it is a change.
+TEST_F(ExportLocationPane, TheSubfolderEditorKeepsTheNamingPresetItsRulesCameFrom) {
+  HMRenameRulesStylesMgr::initializeStrings();
+  QVRef<HMRenameRules> years(new HMRenameRules());
+  years->setRename("{date_YYYY}");
+  years->setStyleName("Years");
+  ASSERT_EQ(HMRenameRulesStylesMgr::saveStyle(HMRenameRulesStylesMgr::kGenerateSubfoldersStyleCategoryGuid, years.get()),
+            0);
+  fPane = std::make_unique<HMExportLocationPane>(nullptr, nullptr);
+  QVRef<HMExportParams2> preset = NewPreset();
+  preset->generateSubfolders()->setEnabled(true);
+  preset->generateSubfolders()->setRename("{date_YYYY}");
+  preset->generateSubfoldersStyleGuid = years->styleGuid();
+  preset->setDirty(false);
+  preset->generateSubfolders()->setDirty(false);
+  fPane->fillParams(preset.get());
+  QComboBox* box = fPane->subfolderEditor()->presetsBox();
+  EXPECT_EQ(box->currentText(), "Years");
+  fPane->getParams(preset.get());
+  EXPECT_FALSE(preset->dirty());
+  EXPECT_EQ(preset->generateSubfoldersStyleGuid, years->styleGuid());
+  // Stored and read again, the preset still names it.
+  QVRef<HMExportParams2> again(new HMExportParams2());
+  ASSERT_EQ(again->fromJson(preset->toJson()), 0);
+  EXPECT_EQ(again->generateSubfoldersStyleGuid, years->styleGuid());
+  // The blank entry: no naming preset, empty rules, a change of the export preset.
+  box->setCurrentIndex(0);
+  emit box->activated(0);
+  fPane->getParams(preset.get());
+  EXPECT_TRUE(preset->generateSubfoldersStyleGuid.empty());
+  EXPECT_TRUE(preset->generateSubfolders()->rename().isEmpty());
+  EXPECT_TRUE(preset->dirty());
+  HMRenameRulesStylesMgr::deleteStyle(years->styleGuid());
 }
 
 }  // namespace
