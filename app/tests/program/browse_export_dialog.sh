@@ -1,6 +1,7 @@
 #!/bin/sh
-# Under an X server with a window manager, from a fresh home: three presets stored with qvexport
-# ("Web": JPEG, long edge 800 px; "Print": TIFF with LZW at full size; "Archive": PNG), three
+# Under an X server with a window manager, from a fresh home: the three presets of
+# tests/fixtures/export/dialog-*.json stored with qvexport ("Web": JPEG, long edge 800 px; "Print":
+# TIFF with LZW at full size; "Archive": PNG; each into a subfolder beside the originals), three
 # textured photos in two folders (Pictures and Pictures/more) selected with Ctrl+A, File >
 # Export... clicked: the dialog "Export - 3 Photos in 2 Folders" lists the presets in natural
 # order; Print's and Web's boxes are clicked (both enabled, Web current), the quality typed down
@@ -20,19 +21,16 @@ catalogue_tool
 "$QS" set BrowseSortType 4 --as int >/dev/null || fail "qvsettings BrowseSortType"
 QE=$(dirname "$VINTREL")/../tools/qvexport/qvexport
 [ -x "$QE" ] || fail "no $QE (build qvexport)"
-OUT="$T/out"
-mkdir -p "$OUT/web" "$OUT/print" "$OUT/archive" || fail "cannot make the output folders"
-preset() {
-  printf '%s\n' "$2" >"$T/$1.json"
-  "$QE" preset add --json "$T/$1.json" | grep -q '"name"' || fail "qvexport preset add $1"
+# The presets a new user would store: tests/fixtures/export/dialog-*.json, each writing beside the
+# originals into a subfolder of its own (web, print, archive).
+for fixture in "$(dirname "$0")"/../../../tests/fixtures/export/dialog-*.json; do
+  "$QE" preset add --json "$fixture" | grep -q '"name"' || fail "qvexport preset add $fixture"
+done
+[ "$("$QE" preset list | grep -c '"name"')" -eq 3 ] || fail "three presets not stored: $("$QE" preset list)"
+# out KIND NAME: the file of photo NAME the preset of subfolder KIND wrote (p3 lies in "more").
+out() {
+  case $2 in p3*) printf '%s' "$P0/more/$1/$2" ;; *) printf '%s' "$P0/$1/$2" ;; esac
 }
-preset web '{"name": "Web", "fileType": 2, "quality": 90, "dest": 1, "embedMetadata": true,
- "destFolder": {"version": 1, "path": "'"$OUT/web"'", "folder": true},
- "resize": {"enabled": true, "type": 2, "resizeByLongEdge": 800}}'
-preset print '{"name": "Print", "fileType": 3, "compressionType": 1, "saveTo16Bit": false, "dest": 1,
- "destFolder": {"version": 1, "path": "'"$OUT/print"'", "folder": true}}'
-preset archive '{"name": "Archive", "fileType": 8, "dest": 1,
- "destFolder": {"version": 1, "path": "'"$OUT/archive"'", "folder": true}}'
 
 menus_start
 # The two photos and the folder "more" with the third.
@@ -153,13 +151,14 @@ wait_trace_after "$MARK" "export: ended 0" 180
 sleep 1
 screenshot export_dialog/exported >/dev/null
 for name in p1 p2 p3; do
-  [ -f "$OUT/print/$name.tif" ] || fail "no $name.tif of Print: $(ls "$OUT/print")"
-  [ -f "$OUT/web/$name.jpg" ] || fail "no $name.jpg of Web: $(ls "$OUT/web")"
-  [ -f "$OUT/web/$name 1.jpg" ] || fail "no \"$name 1.jpg\" of Web Small: $(ls "$OUT/web")"
+  [ -f "$(out print "$name.tif")" ] || fail "no $name.tif of Print: $(ls "$P0/print" "$P0/more/print")"
+  [ -f "$(out web "$name.jpg")" ] || fail "no $name.jpg of Web: $(ls "$P0/web" "$P0/more/web")"
+  [ -f "$(out web "$name 1.jpg")" ] || fail "no \"$name 1.jpg\" of Web Small: $(ls "$P0/web" "$P0/more/web")"
 done
-[ "$(identify -format '%wx%h' "$OUT/web/p1.jpg")" = 800x600 ] || fail "Web's p1.jpg is $(identify -format '%wx%h' "$OUT/web/p1.jpg")"
-[ -z "$(ls "$OUT/archive")" ] || fail "Archive was not enabled but wrote $(ls "$OUT/archive")"
-written=$(du -cb "$OUT/print"/*.tif | tail -n 1 | awk '{ print $1 / 1000000 }')
+[ "$(identify -format '%wx%h' "$(out web p1.jpg)")" = 800x600 ] ||
+  fail "Web's p1.jpg is $(identify -format '%wx%h' "$(out web p1.jpg)")"
+[ ! -e "$P0/archive" ] && [ ! -e "$P0/more/archive" ] || fail "Archive was not enabled but wrote files"
+written=$(du -cb "$P0/print"/*.tif "$P0/more/print"/*.tif | tail -n 1 | awk '{ print $1 / 1000000 }')
 echo "Print: estimated $PRINT_NEEDED MB, written $written MB"
 awk -v e="$PRINT_NEEDED" -v w="$written" 'BEGIN { exit !(w > 0 && e >= 0.75 * w && e <= 1.25 * w) }' ||
   fail "Print's estimate $PRINT_NEEDED MB is not within 25 % of the $written MB written"
@@ -175,7 +174,10 @@ set -- ${line#*"File|Export... "}
 xdotool mousemove --sync $(($1 + $3 / 2)) $(($2 + $4 / 2)) click 1 || fail "xdotool on Export... again"
 wait_trace_after "$MARK" "exportdlg: shown 4 rows" 60
 wait_trace_after "$MARK" "exportdlg: control commonsizes " 30
-dlg=$(wait_window 30 --onlyvisible --pid "$P" --name '^Export - 3 Photos in 2 Folders$') || fail "no dialog the second time"
+# (The selected folder "more" now also holds the files written into its subfolders: the title
+# counts them.)
+dlg=$(wait_window 30 --onlyvisible --pid "$P" --name '^Export - ') || fail "no dialog the second time"
+echo "opened again: $(xdotool getwindowname "$dlg")"
 xdotool windowactivate --sync "$dlg" 2>/dev/null
 control() {
   ct_line=$(tail -n +$((MARK + 1)) "$T/trace" | grep -a "exportdlg: control $1 .* shown\$" | tail -n 1)
@@ -235,7 +237,7 @@ nd=$(wait_window 30 --onlyvisible --pid "$P" --name '^Save Preset$') || fail "no
 xdotool windowactivate --sync "$nd" 2>/dev/null
 xdotool key n
 deadline=$(($(now_ms) + 30000))
-while [ -n "$(windows --onlyvisible --pid "$P" --name '^Export - 3 Photos in 2 Folders$')" ]; do
+while [ -n "$(windows --onlyvisible --pid "$P" --name '^Export - ')" ]; do
   [ "$(now_ms)" -lt "$deadline" ] || fail "the dialog stayed open after Cancel"
   sleep 0.1
 done
