@@ -190,6 +190,9 @@ TEST_F(AlbumsModel, LookUpsFromOtherThreadsWhileAlbumsComeAndGo) {
             node->Release();
           }
         }
+        // A pause between sweeps: the registry's lock lets readers in ahead of a waiting writer,
+        // so readers that never paused would hold the main thread's changes off for minutes.
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
       }
     });
   // The readers look while the rows change.
