@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -125,8 +126,10 @@ Drift DriftOf(const std::vector<int>& a, const std::vector<int>& b) {
   std::vector<int> d(a.size());
   double sum = 0;
   for (size_t i = 0; i < a.size(); ++i) sum += d[i] = std::abs(a[i] - b[i]);
-  std::sort(d.begin(), d.end());
-  return {sum / double(d.size()), d[d.size() * 99 / 100]};
+  // Only the 99th percentile is read: the element a full sort would put there.
+  const auto p99 = d.begin() + std::ptrdiff_t(d.size() * 99 / 100);
+  std::nth_element(d.begin(), p99, d.end());
+  return {sum / double(d.size()), *p99};
 }
 
 double Mean(const std::vector<int>& v) {
