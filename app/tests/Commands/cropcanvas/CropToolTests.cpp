@@ -4,6 +4,8 @@
 // a content-aware crop that reaches past the picture, applied as one fill step.
 #include <gtest/gtest.h>
 
+#include <QColor>
+#include <QCoreApplication>
 #include <QPaintEvent>
 #include <QTest>
 
@@ -652,5 +654,60 @@ TEST(CropToolPaint, AChangeRepaintsEveryPixelItMovesAndNoMoreThanTheBandsAboutIt
     if (row.small)
       EXPECT_LT(area * 4, int64_t(whole.width()) * whole.height()) << row.what;
   }
+  crop.attach(nullptr);
+}
+
+// The shade dims the view outside the crop and leaves the photo inside it as it was, upright (where
+// it is filled as bands about the crop) and turned (a path), with no guides drawn.
+TEST(CropToolPaint, TheShadeDimsOnlyOutsideTheCropUprightAndTurned) {
+  CropPreview preview(600, 400);
+  ASSERT_TRUE(preview.ready);
+  preview.view.show();
+  const auto settle = [&] {
+    for (int i = 0; i < 400 && !preview.view.frameIsCurrent(); ++i) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+      QTest::qWait(5);
+    }
+    QCoreApplication::processEvents();
+  };
+  settle();
+  ASSERT_TRUE(preview.view.frameIsCurrent());
+  const QImage plain = preview.view.grab().toImage();
+  QVRef<PCStackDocCtrlr> doc(new PCStackDocCtrlr());
+  doc->setCanvasRect100(_QVRectF{0, 0, 600, 400});
+  ASSERT_EQ(doc->initializeWithEmptyLayer(), 0);
+  HMCropToolCtrlr2 crop;
+  crop.attach(&preview.controller);
+  ASSERT_EQ(crop.begin(doc->targetStackCtrlr()), 0);
+  crop.SetOverlayType(kKTZCropOverlayNone);
+  const _QVRectF rect{150, 100, 300, 200};
+  const QPointF centre = preview.controller.world100ToLocal(QPointF(300, 200));
+  for (const float angle : {0.0f, 10.0f}) {
+    crop.SetCropRect(rect);
+    crop.SetCropAngle(angle);
+    crop.UpdateView();
+    settle();
+    const QImage shaded = preview.view.grab().toImage();
+    ASSERT_EQ(shaded.size(), plain.size());
+    // Well inside the crop (its middle half) and well outside it (the view's edge bands).
+    const QPointF a = preview.controller.world100ToLocal(QPointF(150, 100));
+    const double halfW = (centre.x() - a.x()) / 2, halfH = (centre.y() - a.y()) / 2;
+    int inside = 0, outside = 0;
+    for (int y = 0; y < shaded.height(); y += 7)
+      for (int x = 0; x < shaded.width(); x += 7) {
+        const QColor before = plain.pixelColor(x, y), after = shaded.pixelColor(x, y);
+        if (std::fabs(x - centre.x()) < halfW && std::fabs(y - centre.y()) < halfH) {
+          ++inside;
+          EXPECT_EQ(after, before) << angle << " inside at " << x << "," << y;
+        } else if (x < 20 || y < 20 || x >= shaded.width() - 20 || y >= shaded.height() - 20) {
+          ++outside;
+          const int dimmed = before.red() * (255 - 150) / 255;
+          EXPECT_NEAR(after.red(), dimmed, 2) << angle << " outside at " << x << "," << y;
+        }
+      }
+    EXPECT_GT(inside, 100) << angle;
+    EXPECT_GT(outside, 100) << angle;
+  }
+  crop.cancel();
   crop.attach(nullptr);
 }

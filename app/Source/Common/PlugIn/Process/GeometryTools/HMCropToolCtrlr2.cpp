@@ -30,15 +30,18 @@
 #include "QVCoreStackCtrlr.h"
 #include "QVCoreView.h"
 #include "QVCoreViewController.h"
-#include "QVCoreViewOverlayTool.h"
+#include "QVCoreViewCropLayer.h"
 #include "QVLog.h"
 #include "ZarvoToolOptionsBar.h"
 
 const char* const HMCropToolCtrlr2::kLayerName = "Crop Tool";
 
+// The layer draws the guides by the same codes.
+static_assert(int(kKTZCropOverlayThirds) == QVCoreViewCropLayer::kThirds &&
+              int(kKTZCropOverlayGoldenSpiral) == QVCoreViewCropLayer::kGoldenSpiral &&
+              int(kKTZCropOverlayNone) == QVCoreViewCropLayer::kNoGuides);
+
 namespace {
-// Half the side of a handle, view points.
-constexpr double kCropHandleHalf = 4.0;
 constexpr double kCropRadiansPerDegree = 3.14159265358979323846 / 180.0;
 // How far (pixels at 100 %) a turned corner may stand past the picture: rounding.
 constexpr double kCropFitSlack = 0.01;
@@ -59,10 +62,9 @@ _QVRectF CropFromAnchor(double ax, double ay, double w, double h, int sx, int sy
 }
 }  // namespace
 
-HMCropToolCtrlr2::HMCropToolCtrlr2() : fLayer(new QVCoreViewOverlayTool()), fUndo(std::make_unique<KTZUndoStack>()) {
+HMCropToolCtrlr2::HMCropToolCtrlr2() : fLayer(new QVCoreViewCropLayer()), fUndo(std::make_unique<KTZUndoStack>()) {
   fLayer->setVisible(false);
   fLayer->setEnabled(false);  // the tool controller hands it the mouse, not the view
-  fLayer->setDrawCB([this](QVCoreViewOverlayTool*, QPainter& painter) { draw(painter); });
   makeBar();
 }
 
@@ -70,7 +72,6 @@ HMCropToolCtrlr2::~HMCropToolCtrlr2() {
   // The stack's crop is the user's again whatever ends the tool.
   if (sessionActive()) cancel();
   attach(nullptr);
-  fLayer->setDrawCB({});
   fUndo->clear();
   if (fBar && !fBar->parent()) delete fBar.data();
 }
@@ -330,17 +331,13 @@ void HMCropToolCtrlr2::RefreshTOB() {
 }
 
 void HMCropToolCtrlr2::UpdateView() const {
-  QVCoreView* view = fController ? fController->view() : nullptr;
-  if (!view) return;
-  // An upright crop that was drawn upright on a view of this size: what changes is where its
-  // strokes were and are, and the band between its old and new edges (shaded or no longer).
-  QRegion strokes;
-  QRect crop;
-  if (fDrawnAligned && fDrawnViewSize == view->size() && overlayOnView(&strokes, &crop)) {
-    view->update(strokes + fDrawnStrokes + QRegion(crop).xored(QRegion(fDrawnCrop)));
-    return;
-  }
-  view->update();
+  // The layer draws what the tool shows now, repainting where that changed.
+  fLayer->setCropRect(fRect);
+  fLayer->setAngle(fAngle);
+  fLayer->setOverlayType(fOverlay);
+  fLayer->setDetailedGrid(detailedGridShown());
+  fLayer->setStraightenLine(fDrawingLine, fLineFrom, fLineTo);
+  fLayer->redrawChanged();
 }
 
 float HMCropToolCtrlr2::presetRatio(const KTZCropPresetIndex& preset) const {
@@ -599,9 +596,7 @@ float HMCropToolCtrlr2::dragAngle(QPointF centre, QPointF from, QPointF to) {
 }
 
 QPointF HMCropToolCtrlr2::corner(const _QVRectF& rect, float angle, double sx, double sy) {
-  const double rad = double(angle) * kCropRadiansPerDegree, cs = std::cos(rad), sn = std::sin(rad);
-  const double qx = sx * rect.width / 2.0, qy = sy * rect.height / 2.0;
-  return QPointF(rect.x + rect.width / 2.0 + cs * qx - sn * qy, rect.y + rect.height / 2.0 + sn * qx + cs * qy);
+  return QVCoreViewCropLayer::corner(rect, angle, sx, sy);
 }
 
 bool HMCropToolCtrlr2::fitsTurned(const _QVRectF& rect, float angle, const _QVRectF& bounds) {
@@ -868,190 +863,6 @@ void HMCropToolCtrlr2::SetOverlayType(KTZCropOverlayType type) {
 }
 
 void HMCropToolCtrlr2::cycleOverlay() { SetOverlayType(KTZCropOverlayType((fOverlay + 1) % kKTZCropOverlayCount)); }
-
-QPainterPath HMCropToolCtrlr2::guidesPath(double w, double h) const {
-  QPainterPath path;
-  auto segment = [&path](double x0, double y0, double x1, double y1) {
-    path.moveTo(x0, y0);
-    path.lineTo(x1, y1);
-  };
-  const double lng = std::max(w, h), shrt = std::min(w, h);
-  switch (fOverlay) {
-    case kKTZCropOverlayThirds:
-      for (const double k : {1.0 / 3.0, 2.0 / 3.0}) {
-        segment(w * k, 0, w * k, h);
-        segment(0, h * k, w, h * k);
-      }
-      break;
-    case kKTZCropOverlayGrid: {
-      // Squares of an eighth of the longer side.
-      const double step = lng / 8.0;
-      for (double x = step; x < w - 0.5; x += step) segment(x, 0, x, h);
-      for (double y = step; y < h - 0.5; y += step) segment(0, y, w, y);
-      break;
-    }
-    case kKTZCropOverlayDiagonal:
-      // From each corner at 45 degrees to the far long side.
-      if (w >= h) {
-        segment(0, 0, shrt, h), segment(0, h, shrt, 0), segment(w, 0, w - shrt, h), segment(w, h, w - shrt, 0);
-      } else {
-        segment(0, 0, w, shrt), segment(w, 0, 0, shrt), segment(0, h, w, h - shrt), segment(w, h, 0, h - shrt);
-      }
-      break;
-    case kKTZCropOverlayTriangle: {
-      // The diagonal and the perpendiculars to it from the other two corners.
-      segment(0, 0, w, h);
-      const double d2 = w * w + h * h;
-      for (const QPointF p : {QPointF(w, 0), QPointF(0, h)}) {
-        const double k = (p.x() * w + p.y() * h) / d2;
-        segment(p.x(), p.y(), k * w, k * h);
-      }
-      break;
-    }
-    case kKTZCropOverlayGoldenRatio:
-      for (const double k : {0.381966, 0.618034}) {
-        segment(w * k, 0, w * k, h);
-        segment(0, h * k, w, h * k);
-      }
-      break;
-    case kKTZCropOverlayGoldenSpiral: {
-      // Quarter arcs through the squares cut off the rectangle in turn, laid along its longer side.
-      const bool across = w >= h;
-      double rx = 0, ry = 0, rw = across ? w : h, rh = across ? h : w;
-      auto put = [across](double x, double y) { return across ? QPointF(x, y) : QPointF(y, x); };
-      QPainterPath spiral;
-      spiral.moveTo(put(0, rh));
-      for (int i = 0; i < 10 && rw > 0.5 && rh > 0.5; ++i) {
-        const int side = i % 4;
-        const double s = side == 0 || side == 2 ? rh : rw;
-        double cx = 0, cy = 0, start = 0;
-        switch (side) {
-          case 0:
-            cx = rx + s, cy = ry + s, start = 180, rx += s, rw -= s;
-            break;
-          case 1:
-            cx = rx, cy = ry + s, start = 90, ry += s, rh -= s;
-            break;
-          case 2:
-            cx = rx + rw - s, cy = ry, start = 0, rw -= s;
-            break;
-          default:
-            cx = rx + s, cy = ry + rh - s, start = 270, rh -= s;
-            break;
-        }
-        // A quarter, clockwise on the screen, as points (the frame may be transposed).
-        for (int k = 1; k <= 12; ++k) {
-          const double a = (start - 90.0 * k / 12.0) * kCropRadiansPerDegree;
-          spiral.lineTo(put(cx + s * std::cos(a), cy - s * std::sin(a)));
-        }
-      }
-      path.addPath(spiral);
-      break;
-    }
-    default:
-      break;
-  }
-  if (fActive == kRotate) {
-    // A fine grid to straighten by while the crop is turned.
-    const double step = lng / 24.0;
-    for (double x = step; x < w - 0.5; x += step) segment(x, 0, x, h);
-    for (double y = step; y < h - 0.5; y += step) segment(0, y, w, y);
-  }
-  return path;
-}
-
-bool HMCropToolCtrlr2::overlayOnView(QRegion* strokes, QRect* crop) const {
-  if (!sessionActive() || !fController || !fController->view() || fAngle != 0.0f || fDrawingLine) return false;
-  const QPointF a = fController->world100ToLocal(corner(fRect, fAngle, -1, -1));
-  const QPointF b = fController->world100ToLocal(corner(fRect, fAngle, 1, 1));
-  const QRectF onView = QRectF(a, b).normalized();
-  *crop = onView.toAlignedRect();
-  // The outline's wide pen and the grips (the middle ones on the edges too) reach this far
-  // beyond a line; a margin for rounding.
-  const int reach = int(std::ceil(kCropHandleHalf)) + 3;
-  QRegion region;
-  region += QRect(crop->left() - reach, crop->top() - reach, crop->width() + 2 * reach, 2 * reach);
-  region += QRect(crop->left() - reach, crop->bottom() - reach, crop->width() + 2 * reach, 2 * reach);
-  region += QRect(crop->left() - reach, crop->top() - reach, 2 * reach, crop->height() + 2 * reach);
-  region += QRect(crop->right() - reach, crop->top() - reach, 2 * reach, crop->height() + 2 * reach);
-  if (fRect.width > 0 && fRect.height > 0) {
-    const QTransform frame(onView.width() / fRect.width, 0, 0, onView.height() / fRect.height, onView.left(),
-                           onView.top());
-    // Each segment of the guides as the rectangle about it; a curve's many short ones as one.
-    const QPainterPath path = frame.map(guidesPath(fRect.width, fRect.height));
-    QRegion guides;
-    int segments = 0;
-    QPointF from;
-    for (int i = 0; i < path.elementCount(); ++i) {
-      const QPainterPath::Element e = path.elementAt(i);
-      const QPointF to(e.x, e.y);
-      if (!e.isMoveTo()) {
-        guides += QRectF(from, to).normalized().toAlignedRect().adjusted(-2, -2, 2, 2);
-        ++segments;
-      }
-      from = to;
-    }
-    region += segments > 32 ? guides.boundingRect() : guides;
-  }
-  *strokes = region;
-  return true;
-}
-
-// ---- drawing and traces ----
-
-void HMCropToolCtrlr2::draw(QPainter& painter) const {
-  fDrawnAligned = false;
-  if (!sessionActive() || !fController || !fController->view()) return;
-  fDrawnAligned = overlayOnView(&fDrawnStrokes, &fDrawnCrop);
-  fDrawnViewSize = fController->view()->size();
-  // A point of the crop's frame (-1 ... 1 across each side) on the view.
-  auto at = [this](double sx, double sy) { return fController->world100ToLocal(corner(fRect, fAngle, sx, sy)); };
-  QPolygonF crop;
-  crop << at(-1, -1) << at(1, -1) << at(1, 1) << at(-1, 1);
-  painter.save();
-  painter.setRenderHint(QPainter::Antialiasing, fAngle != 0.0f);
-  // The part cut away, dimmed.
-  QPainterPath outside;
-  outside.addRect(QRectF(fController->view()->rect()));
-  QPainterPath inside;
-  inside.addPolygon(crop);
-  inside.closeSubpath();
-  painter.fillPath(outside.subtracted(inside), QColor(0, 0, 0, 150));
-  painter.setBrush(Qt::NoBrush);
-  // The guides, drawn in the crop's frame mapped onto the view.
-  if (fRect.width > 0 && fRect.height > 0) {
-    const QPointF o = at(-1, -1), across = at(1, -1) - o, down = at(-1, 1) - o;
-    const QTransform frame(across.x() / fRect.width, across.y() / fRect.width, down.x() / fRect.height,
-                           down.y() / fRect.height, o.x(), o.y());
-    painter.save();
-    painter.setTransform(frame, true);
-    QPen pen(QColor(255, 255, 255, 120), 1);
-    pen.setCosmetic(true);
-    painter.strokePath(guidesPath(fRect.width, fRect.height), pen);
-    painter.restore();
-  }
-  painter.setPen(QPen(QColor(0, 0, 0, 160), 3));
-  painter.drawPolygon(crop);
-  painter.setPen(QPen(QColor(255, 255, 255, 235), 1));
-  painter.drawPolygon(crop);
-  const double places[8][2] = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}, {0, -1}, {0, 1}, {-1, 0}, {1, 0}};
-  painter.setRenderHint(QPainter::Antialiasing, false);
-  for (const auto& place : places) {
-    const QPointF p = at(place[0], place[1]);
-    painter.setPen(QPen(QColor(0, 0, 0, 200), 1));
-    painter.setBrush(QColor(255, 255, 255, 235));
-    painter.drawRect(
-        QRectF(p.x() - kCropHandleHalf, p.y() - kCropHandleHalf, 2 * kCropHandleHalf, 2 * kCropHandleHalf));
-  }
-  if (fDrawingLine) {
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setPen(QPen(QColor(0, 0, 0, 160), 3));
-    painter.drawLine(fLineFrom, fLineTo);
-    painter.setPen(QPen(QColor(255, 255, 255, 235), 1));
-    painter.drawLine(fLineFrom, fLineTo);
-  }
-  painter.restore();
-}
 
 void HMCropToolCtrlr2::trace(const char* what) const {
   if (!HMUtils::startupTraceEnabled()) return;

@@ -7,9 +7,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointF>
-#include <QPainterPath>
 #include <QPointer>
-#include <QRegion>
 #include <QSizeF>
 
 #include <memory>
@@ -28,11 +26,10 @@
 class HMCropOptionsBar;
 class KTZUndoStack;
 class PCUndoCmdCrop;
-class QPainter;
 class QVCoreStackBundle;
 class QVCoreStackCtrlr;
 class QVCoreViewController;
-class QVCoreViewOverlayTool;
+class QVCoreViewCropLayer;
 class ZarvoToolOptionsBar;
 
 class HMCropToolCtrlr2 : public HMAttachedToolCtrlr, public KTZCropToolCtrlr {
@@ -224,12 +221,6 @@ class HMCropToolCtrlr2 : public HMAttachedToolCtrlr, public KTZCropToolCtrlr {
  private:
   bool fLoadDocumentSizePresets = false;
   void end();
-  void draw(QPainter& painter) const;
-  // The guides over the crop, in its own frame (x across its width, y down its height).
-  QPainterPath guidesPath(double w, double h) const;
-  // What the overlay draws on the view besides the shade (the outline, grips and guides),
-  // and the crop's rectangle there; false when the crop is turned or not shown.
-  bool overlayOnView(QRegion* strokes, QRect* crop) const;
   void makeBar();
   void fillPresets();
   void refreshSize();
@@ -238,7 +229,7 @@ class HMCropToolCtrlr2 : public HMAttachedToolCtrlr, public KTZCropToolCtrlr {
   void showBar(bool shown);
   void trace(const char* what) const;
 
-  QVRef<QVCoreViewOverlayTool> fLayer;
+  QVRef<QVCoreViewCropLayer> fLayer;
   QPointer<QVCoreViewController> fController;
   QPointer<QWidget> fView;
   QVRef<QVCoreStackCtrlr> fStack;
@@ -260,11 +251,6 @@ class HMCropToolCtrlr2 : public HMAttachedToolCtrlr, public KTZCropToolCtrlr {
   QPointer<HMCropOptionsBar> fBar;
   KTZCropOverlayType fOverlay = kKTZCropOverlayThirds;
   bool fLevelling = false;
-  // What the last draw covered, so that a change repaints only where the overlay moved.
-  mutable bool fDrawnAligned = false;
-  mutable QRegion fDrawnStrokes;
-  mutable QRect fDrawnCrop;
-  mutable QSize fDrawnViewSize;
   bool fDrawingLine = false;
   QPointF fLineFrom;
   QPointF fLineTo;

@@ -1,9 +1,6 @@
 // The level tool: its line on the preview, its cursor and the angle that levels the line.
 #include "HMLevelToolCtrlr2.h"
 
-#include <QPainter>
-#include <QPen>
-
 #include <algorithm>
 #include <cmath>
 
@@ -11,7 +8,7 @@
 #include "KTZCursorChanger.h"
 #include "QVCoreView.h"
 #include "QVCoreViewController.h"
-#include "QVCoreViewOverlayTool.h"
+#include "QVCoreViewLevelLayer.h"
 
 const char* const HMLevelToolCtrlr2::kLayerName = "Level Tool";
 const char* const HMLevelToolCtrlr2::kLineLayerName = "Level Line";
@@ -20,15 +17,13 @@ namespace {
 constexpr double kLevelDegreesPerRadian = 57.29577951308232;
 }  // namespace
 
-HMLevelToolCtrlr2::HMLevelToolCtrlr2() : HMPointerToolCtrlr(kLayerName), fLine(new QVCoreViewOverlayTool()) {
+HMLevelToolCtrlr2::HMLevelToolCtrlr2() : HMPointerToolCtrlr(kLayerName), fLine(new QVCoreViewLevelLayer()) {
   fLine->setVisible(false);
   fLine->setEnabled(false);  // the tool controller hands it the mouse, not the view
-  fLine->setDrawCB([this](QVCoreViewOverlayTool*, QPainter& painter) { draw(painter); });
 }
 
 HMLevelToolCtrlr2::~HMLevelToolCtrlr2() {
   if (fLineOn) fLineOn->removeToolLayer(fLine.get());
-  fLine->setDrawCB({});
 }
 
 void HMLevelToolCtrlr2::UpdateCursor() {
@@ -63,6 +58,8 @@ bool HMLevelToolCtrlr2::mousePress(QVCoreViewController* on, QPointF local) {
   }
   fPressed = true;
   fFrom = fTo = local;
+  fLine->setLine(fFrom, fTo);
+  fLine->setDrawing(true);
   fLine->setVisible(true);
   if (HMUtils::startupTraceEnabled())
     HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: level drag from %1 %2").arg(local.x()).arg(local.y()));
@@ -73,6 +70,7 @@ bool HMLevelToolCtrlr2::mousePress(QVCoreViewController* on, QPointF local) {
 bool HMLevelToolCtrlr2::mouseMove(QPointF local) {
   if (!fPressed) return false;
   fTo = local;
+  fLine->setLine(fFrom, fTo);
   if (QWidget* view = fLineOn ? fLineOn->view() : nullptr) view->update();
   return true;
 }
@@ -81,6 +79,7 @@ bool HMLevelToolCtrlr2::mouseRelease(QPointF local) {
   if (!fPressed) return false;
   fTo = local;
   fPressed = false;
+  fLine->setDrawing(false);
   fLine->setVisible(false);
   QVCoreViewController* on = fLineOn;
   if (QWidget* view = on ? on->view() : nullptr) view->update();
@@ -93,15 +92,4 @@ bool HMLevelToolCtrlr2::mouseRelease(QPointF local) {
   float angle = calculateAngle(a, b);
   emit levelAngleChanged(angle);
   return true;
-}
-
-void HMLevelToolCtrlr2::draw(QPainter& painter) const {
-  if (!fPressed) return;
-  painter.save();
-  painter.setRenderHint(QPainter::Antialiasing, true);
-  painter.setPen(QPen(QColor(0, 0, 0, 160), 3));
-  painter.drawLine(fFrom, fTo);
-  painter.setPen(QPen(QColor(255, 255, 255, 230), 1));
-  painter.drawLine(fFrom, fTo);
-  painter.restore();
 }

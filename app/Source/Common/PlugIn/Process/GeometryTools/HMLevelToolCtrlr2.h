@@ -10,9 +10,8 @@
 #include "HMPointerToolCtrlr.h"
 #include "QVCoreTypes.h"
 
-class QPainter;
 class QVCoreViewController;
-class QVCoreViewOverlayTool;
+class QVCoreViewLevelLayer;
 
 class HMLevelToolCtrlr2 : public HMPointerToolCtrlr {
   Q_OBJECT
@@ -48,9 +47,7 @@ class HMLevelToolCtrlr2 : public HMPointerToolCtrlr {
   void levelAngleChanged(float& angle);
 
  private:
-  void draw(QPainter& painter) const;
-
-  QVRef<QVCoreViewOverlayTool> fLine;
+  QVRef<QVCoreViewLevelLayer> fLine;
   QPointer<QVCoreViewController> fLineOn;
   bool fPressed = false;
   QPointF fFrom, fTo;
