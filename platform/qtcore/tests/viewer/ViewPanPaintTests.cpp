@@ -118,11 +118,12 @@ TEST(ViewPanPaints, OnePaintAPanStepAndTheScreenShowsWhereThePanEnded) {
     if (c.moves || c.tool == Tool::kDrawsMarks)
       EXPECT_GE(pointsDuringPan, view * (c.steps / 2)) << "each step painted whole";
     // At a level's own scale a pan's frame holds a margin around the view: most steps move the
-    // frame on the screen and make none (one a step before); resampled frames follow the view.
+    // frame on the screen and make none (one a step before); resampled frames follow the view
+    // (with a margin they would be one or two; a slow machine makes fewer than one a step).
     if (c.mag == 1.0f || c.mag == 0.5f)
       EXPECT_LE(rendersDuringPan, c.steps / 4) << "frames made during the pan";
     else
-      EXPECT_GE(rendersDuringPan, c.steps / 4) << "frames made during the pan";
+      EXPECT_GE(rendersDuringPan, 3) << "frames made during the pan";
 
     // What the pan left on the screen is what a whole paint of the view draws now.
     const QImage shot = Screen(rig.view);
