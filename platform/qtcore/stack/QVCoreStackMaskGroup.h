@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QSize>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -88,7 +89,7 @@ class QVCoreStackMaskGroup : public QVCoreFilter {
   // are (joined as screens of each other) and where it is painted; a record without pixels
   // covers nothing but the bugs then.
   static constexpr int kMaxBugs = 6;
-  // The bugs (copies), the first kMaxBugs of a longer stored list (logged).
+  // The bugs (copies), the first kMaxBugs of a longer stored list (logged once for that list).
   std::vector<QVPreviewBugModelHolder> bugs() const;
   int bugCount() const;
   // New bugs over a photo of this size (none removes them; more than kMaxBugs: the first ones);
@@ -123,4 +124,6 @@ class QVCoreStackMaskGroup : public QVCoreFilter {
   // step) draws again only the cells their old and new reaches cover.
   mutable std::vector<QVPreviewBugModelHolder> fJoinedBugs;
   mutable QSize fJoinedPhoto;
+  // The stored list of more than kMaxBugs last logged (compared, not held): logged once, not on each read.
+  mutable std::atomic<const void*> fOverfullLogged{nullptr};
 };

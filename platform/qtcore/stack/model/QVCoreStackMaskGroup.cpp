@@ -238,8 +238,8 @@ std::shared_ptr<const QVStackMaskPixels> QVCoreStackMaskGroup::renderPixels() co
   if (bugsForm == fJoinedBugsForm && linesForm == fJoinedLinesForm && fJoinedFrom == fReadForRender)
     return fJoinedPixels;
   // What the last joined pixels may be drawn over again: the same shapes and painted pixels.
-  const bool sameLines = linesForm == fJoinedLinesForm ||
-                         (linesForm && fJoinedLinesForm && CFEqual(linesForm, fJoinedLinesForm));
+  const bool sameLines =
+      linesForm == fJoinedLinesForm || (linesForm && fJoinedLinesForm && CFEqual(linesForm, fJoinedLinesForm));
   const std::shared_ptr<const QVStackMaskPixels> before =
       sameLines && fJoinedFrom == fReadForRender && fJoinedPixels != fReadForRender ? fJoinedPixels : nullptr;
   const auto keep = [](CFTypeRef& kept, CFTypeRef form) {
@@ -279,8 +279,8 @@ std::shared_ptr<const QVStackMaskPixels> QVCoreStackMaskGroup::renderPixels() co
       for (QVPreviewBugModelRef bug : {lastBugs[b].get(), placed[b].get()}) {
         // A linear bug holds its far side's value everywhere past its band: no reach to draw within.
         if (QVPreviewBugModelGetBugShape(bug) == kQVPreviewBugShapeLinear) whole = true;
-        reach |= JoinCellsOf(QVPreviewBugModelGetBugBoundsInImageCoords(bug, photo.width(), photo.height()), photo,
-                             grid);
+        reach |=
+            JoinCellsOf(QVPreviewBugModelGetBugBoundsInImageCoords(bug, photo.width(), photo.height()), photo, grid);
       }
     }
     if (!whole) {
@@ -302,7 +302,8 @@ std::shared_ptr<const QVStackMaskPixels> QVCoreStackMaskGroup::renderPixels() co
   stackbands::Run(cells.isEmpty() ? 0 : bands, 0, nullptr, nullptr, [&](int64_t band) {
     // Each bug's weights along the row being joined.
     std::vector<std::vector<float>> weights(placed.size(), std::vector<float>(size_t(grid.width())));
-    const int y0 = cells.top() + int(band) * kJoinBandRows, y1 = std::min(cells.top() + cells.height(), y0 + kJoinBandRows);
+    const int y0 = cells.top() + int(band) * kJoinBandRows,
+              y1 = std::min(cells.top() + cells.height(), y0 + kJoinBandRows);
     for (int y = y0; y < y1; ++y) {
       const double v = (y + 0.5) / grid.height();
       for (size_t b = 0; b < placed.size(); ++b)
@@ -375,7 +376,8 @@ std::vector<QVPreviewBugModelHolder> QVCoreStackMaskGroup::bugs() const {
   if (!form || CFGetTypeID(form) != CFArrayGetTypeID()) return out;
   const auto* list = static_cast<CFArrayRef>(form);
   const CFIndex count = CFArrayGetCount(list);
-  if (count > kMaxBugs) QVLogUTF8("QVCoreStackMaskGroup: more than six mask bugs stored; the first six are used");
+  if (count > kMaxBugs && fOverfullLogged.exchange(list) != list)
+    QVLogUTF8("QVCoreStackMaskGroup: more than six mask bugs stored; the first six are used");
   for (CFIndex i = 0; i < count && int(out.size()) < kMaxBugs; ++i) {
     CFTypeRef entry = CFArrayGetValueAtIndex(list, i);
     if (!entry || CFGetTypeID(entry) != CFDictionaryGetTypeID()) continue;

@@ -1,6 +1,6 @@
-// Mask bugs: the gradient each shape makes (a grid's row as each point), their stored dictionary (numbers out of range brought
-// in), and a bundle mask's bugs travelling with its settings, capped at six, joined with painted
-// pixels for the renderer.
+// Mask bugs: the gradient each shape makes (a grid's row as each point), their stored dictionary (numbers out of range
+// brought in), and a bundle mask's bugs travelling with its settings, capped at six, joined with painted pixels for the
+// renderer; a stored list of more than six read as its first six, logged once.
 #include <gtest/gtest.h>
 
 #include <CoreFoundation/CFNumber.h>
@@ -15,6 +15,7 @@
 #include "QVCoreStackGroup.h"
 #include "QVCoreStackMaskGroup.h"
 #include "QVCoreStatics.h"
+#include "QVLog.h"
 #include "QVPreviewBugModel.h"
 #include "QVQtCF.h"
 #include "StackModelTestSupport.h"
@@ -47,8 +48,8 @@ TEST(MaskBugModel, EachShapeMakesItsGradient) {
     float low, high;
   } cases[] = {
       {"radial centre", radial.get(), 0.5, 0.5, 1.0f, 1.0f},
-      {"radial inside the feather", radial.get(), 0.6, 0.5, 1.0f, 1.0f},      // r = 0.4
-      {"radial in the feather", radial.get(), 0.6875, 0.5, 0.2f, 0.8f},       // r = 0.75
+      {"radial inside the feather", radial.get(), 0.6, 0.5, 1.0f, 1.0f},  // r = 0.4
+      {"radial in the feather", radial.get(), 0.6875, 0.5, 0.2f, 0.8f},   // r = 0.75
       {"radial outside", radial.get(), 0.9, 0.5, 0.0f, 0.0f},
       {"radial below, by the height", radial.get(), 0.5, 0.74, 0.0f, 0.05f},  // r = 0.96
       {"inverted centre", inverted.get(), 0.5, 0.5, 0.0f, 0.0f},
@@ -188,6 +189,55 @@ TEST(MaskBugs, TheyTravelWithTheSettingsAtMostSix) {
   EXPECT_TRUE(mask->setBugs({}, QSize(600, 400)));
   EXPECT_EQ(mask->bugCount(), 0);
   EXPECT_FALSE(mask->renderPixels());
+}
+
+// A stored list of seven (a file written elsewhere; the record itself keeps six at most) reads as
+// its first six however often it is read, and says so in the log once.
+TEST(MaskBugs, AStoredListOfSevenReadsAsTheFirstSixAndIsLoggedOnce) {
+  struct Log {
+    int overfull = 0;
+    QVLoggerRef sink = QVLoggerCreate();
+    Log() {
+      static const QVLoggerProcs procs{&Log::OnLine, nullptr, nullptr};
+      QVLoggerSetProcs(sink, &procs, this);
+      QVLogAddLogger(sink);
+    }
+    ~Log() {
+      QVLogRemoveLogger(sink);
+      QVLoggerRelease(sink);
+    }
+    static void OnLine(void* context, CFStringRef line) {
+      if (QVQtCF::toQString(line).contains(QStringLiteral("more than six mask bugs")))
+        ++static_cast<Log*>(context)->overfull;
+    }
+  };
+  QVRef<PCStackDocCtrlr> doc = MakeDoc();
+  QVCoreStackBundle* bundle = AddMaskedAdjustment(doc->targetStackCtrlr());
+  ASSERT_TRUE(bundle && bundle->maskGroup());
+  QVCoreStackMaskGroup* mask = bundle->maskGroup();
+  std::vector<QVPreviewBugModelHolder> six;
+  for (int i = 0; i < 6; ++i)
+    six.push_back(Bug(kQVPreviewBugShapeRadial, {0.1f + 0.1f * float(i), 0.5f}, 0.05f, 0.05f, 0.2f));
+  ASSERT_TRUE(mask->setBugs(six, QSize(600, 400)));
+  // The stored form with a seventh bug appended, as another writer may leave it.
+  QVQtCF::Ref<CFDictionaryRef> info(mask->createInfo());
+  ASSERT_TRUE(info.get());
+  const auto* stored = static_cast<CFArrayRef>(CFDictionaryGetValue(info.get(), CFSTR("MaskBugs")));
+  ASSERT_TRUE(stored && CFGetTypeID(stored) == CFArrayGetTypeID() && CFArrayGetCount(stored) == 6);
+  QVQtCF::Ref<CFMutableArrayRef> seven(CFArrayCreateMutableCopy(nullptr, 0, stored));
+  CFArrayAppendValue(seven.get(), CFArrayGetValueAtIndex(stored, 0));
+  QVQtCF::Ref<CFMutableDictionaryRef> form(CFDictionaryCreateMutableCopy(nullptr, 0, info.get()));
+  CFDictionarySetValue(form.get(), CFSTR("MaskBugs"), seven.get());
+  Log log;
+  ASSERT_EQ(mask->loadInfo(form.get()), 0);
+  for (int read = 0; read < 3; ++read) {
+    const std::vector<QVPreviewBugModelHolder> bugs = mask->bugs();
+    ASSERT_EQ(bugs.size(), 6u) << read;
+    for (size_t i = 0; i < bugs.size(); ++i) EXPECT_TRUE(QVPreviewBugModelEqual(bugs[i].get(), six[i].get())) << i;
+  }
+  EXPECT_TRUE(mask->renderPixels());
+  EXPECT_EQ(mask->bugCount(), 6);
+  EXPECT_EQ(log.overfull, 1);
 }
 
 TEST(MaskBugs, TheRendererSeesThemJoinedWithThePaintedPixels) {
