@@ -250,6 +250,7 @@ function(zelk_add_test_dir dir)
   # why): those run as the entry <binary>_<label>, the folder's other cases together as before.
   if(EXISTS ${dir}/CASE_LABELS)
     file(STRINGS ${dir}/CASE_LABELS _caseLabels REGEX "^[a-z0-9_]+ +[^ ]+$")
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${dir}/CASE_LABELS)
     if(NOT _caseLabels)
       message(FATAL_ERROR "${dir}/CASE_LABELS names no label")
     endif()
