@@ -31,19 +31,10 @@ TEST(LiquifyPenStroke, ThePensHardestPressureSetsTheStrokesSizeWhenTheBarSaysSo)
   ASSERT_TRUE(picture.save(path, "PNG"));
   ASSERT_EQ(edit.controller->insertLayerFiles(-1, {path}), 0);
   PCToolController* tools = edit.controller->pcToolController();
-  QVCoreView view;
-  QVCoreViewController controller;
-  controller.setView(&view);
-  view.resize(600, 400);
-  view.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
-  ASSERT_EQ(controller.setDataProvider(edit.doc.get(), false), 0);
-  tools->setPreviewForTesting(&view);
-  // The view goes before the controller: the controller lets go of it first, whatever fails.
-  struct Unview {
-    PCToolController* tools;
-    ~Unview() { tools->setPreviewForTesting(nullptr); }
-  } unview{tools};
+  penstroke::ToolView shown;
+  ASSERT_TRUE(shown.open(edit.doc.get(), tools));
+  QVCoreView& view = shown.view;
+  QVCoreViewController& controller = shown.controller;
   tools->setCurrentTool(PCToolController::kToolLiquify, false);
   ASSERT_EQ(tools->currentTool(), PCToolController::kToolLiquify);
   tools->setLiquifyBrush(20, 100);

@@ -6,11 +6,15 @@
 #include <QMouseEvent>
 #include <QPointingDevice>
 #include <QTabletEvent>
+#include <QTest>
 #include <QWidget>
 
 #include <vector>
 
 #include "KTZHostTestBase.h"
+#include "PCToolController.h"
+#include "QVCoreView.h"
+#include "QVCoreViewController.h"
 
 namespace penstroke {
 
@@ -18,6 +22,36 @@ namespace penstroke {
 class PenHost : public KTZHostTestBase {
  public:
   void setToolOptionsBar(ZarvoToolOptionsBar*) override {}
+};
+
+// A 600 x 400 view of a document, handed to the tools as their preview; the tools let go of it
+// before the controller and then the view go, whatever failed.
+class ToolView {
+ public:
+  QVCoreView view;
+  QVCoreViewController controller;
+
+  ToolView() = default;
+  ToolView(const ToolView&) = delete;
+  ToolView& operator=(const ToolView&) = delete;
+  ~ToolView() {
+    if (tools_) tools_->setPreviewForTesting(nullptr);
+  }
+
+  // False where the window never showed or the controller refused the document.
+  bool open(QVCoreViewDataProvider* doc, PCToolController* tools) {
+    controller.setView(&view);
+    view.resize(600, 400);
+    view.show();
+    if (!QTest::qWaitForWindowExposed(&view)) return false;
+    if (controller.setDataProvider(doc, false) != 0) return false;
+    tools->setPreviewForTesting(&view);
+    tools_ = tools;
+    return true;
+  }
+
+ private:
+  PCToolController* tools_ = nullptr;
 };
 
 inline const QPointingDevice* Pen() {
