@@ -157,15 +157,7 @@ int HMExportSharpeningParamsStyleFactory::renameStyle(HMExportSharpeningParams* 
 }
 
 int HMExportSharpeningParamsStyleFactory::deleteStyleWithDialog(std::string& guid, bool& deleted, QWidget* parent) {
-  deleted = false;
-  guid.clear();
-  QString chosen;
-  const int listed = SharpenStylesStore().askDelete(parent, chosen);
-  if (chosen.isEmpty()) return listed;
-  guid = chosen.toStdString();
-  if (int err = deleteStyle(guid)) return err;
-  deleted = true;
-  return 0;
+  return SharpenStylesStore().askAndRemove(parent, guid, deleted);
 }
 
 int HMExportSharpeningParamsStyleFactory::deleteStyle(const std::string& guid) {
@@ -173,9 +165,5 @@ int HMExportSharpeningParamsStyleFactory::deleteStyle(const std::string& guid) {
 }
 
 void HMExportSharpeningParamsStyleFactory::initializeStrings() {
-  const QStringList texts = HMStyleCategoryStore::commandTexts();
-  kUpdatePresetText = texts[0];
-  kRenamePresetText = texts[1];
-  kSaveNewPresetText = texts[2];
-  kDeletePresetText = texts[3];
+  HMStyleCategoryStore::assignCommandTexts(kUpdatePresetText, kRenamePresetText, kSaveNewPresetText, kDeletePresetText);
 }

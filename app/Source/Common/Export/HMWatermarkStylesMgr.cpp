@@ -138,15 +138,7 @@ int HMWatermarkStylesMgr::renameStyle(HMExportWatermarkParams* settings, bool& c
 }
 
 int HMWatermarkStylesMgr::deleteStyleWithDialog(std::string& guid, bool& deleted, QWidget* parent) {
-  deleted = false;
-  guid.clear();
-  QString chosen;
-  const int listed = WatermarkStylesStore().askDelete(parent, chosen);
-  if (chosen.isEmpty()) return listed;
-  guid = chosen.toStdString();
-  if (int err = deleteStyle(guid)) return err;
-  deleted = true;
-  return 0;
+  return WatermarkStylesStore().askAndRemove(parent, guid, deleted);
 }
 
 int HMWatermarkStylesMgr::deleteStyle(const std::string& guid) {
@@ -154,9 +146,5 @@ int HMWatermarkStylesMgr::deleteStyle(const std::string& guid) {
 }
 
 void HMWatermarkStylesMgr::initializeStrings() {
-  const QStringList texts = HMStyleCategoryStore::commandTexts();
-  kUpdatePresetText = texts[0];
-  kRenamePresetText = texts[1];
-  kSaveNewPresetText = texts[2];
-  kDeletePresetText = texts[3];
+  HMStyleCategoryStore::assignCommandTexts(kUpdatePresetText, kRenamePresetText, kSaveNewPresetText, kDeletePresetText);
 }

@@ -157,15 +157,7 @@ int HMRenameRulesStylesMgr::renameStyle(const std::string& kind, HMRenameRules* 
 
 int HMRenameRulesStylesMgr::deleteStyleWithDialog(const std::string& kind, std::string& guid, bool& deleted,
                                                   QWidget* parent) {
-  deleted = false;
-  guid.clear();
-  QString chosen;
-  const int listed = RenameStylesStore(kind).askDelete(parent, chosen);
-  if (chosen.isEmpty()) return listed;
-  guid = chosen.toStdString();
-  if (int err = deleteStyle(guid)) return err;
-  deleted = true;
-  return 0;
+  return RenameStylesStore(kind).askAndRemove(parent, guid, deleted);
 }
 
 int HMRenameRulesStylesMgr::deleteStyle(const std::string& guid) {
@@ -174,9 +166,5 @@ int HMRenameRulesStylesMgr::deleteStyle(const std::string& guid) {
 }
 
 void HMRenameRulesStylesMgr::initializeStrings() {
-  const QStringList texts = HMStyleCategoryStore::commandTexts();
-  kUpdatePresetText = texts[0];
-  kRenamePresetText = texts[1];
-  kSaveNewPresetText = texts[2];
-  kDeletePresetText = texts[3];
+  HMStyleCategoryStore::assignCommandTexts(kUpdatePresetText, kRenamePresetText, kSaveNewPresetText, kDeletePresetText);
 }

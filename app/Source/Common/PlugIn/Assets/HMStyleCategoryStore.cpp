@@ -172,6 +172,26 @@ int HMStyleCategoryStore::askDelete(QWidget* parent, QString& outUuid) const {
   return err;
 }
 
+int HMStyleCategoryStore::askAndRemove(QWidget* parent, std::string& outGuid, bool& outDeleted) const {
+  outDeleted = false;
+  outGuid.clear();
+  QString chosen;
+  const int listed = askDelete(parent, chosen);
+  if (chosen.isEmpty()) return listed;
+  outGuid = chosen.toStdString();
+  if (int err = remove(chosen)) return err;
+  outDeleted = true;
+  return 0;
+}
+
+void HMStyleCategoryStore::assignCommandTexts(QString& update, QString& rename, QString& saveNew, QString& remove) {
+  const QStringList texts = commandTexts();
+  update = texts[0];
+  rename = texts[1];
+  saveNew = texts[2];
+  remove = texts[3];
+}
+
 QStringList HMStyleCategoryStore::commandTexts() {
   return {QCoreApplication::translate("QObject", "Update Preset With Current Settings"),
           QCoreApplication::translate("QObject", "Rename Preset..."),

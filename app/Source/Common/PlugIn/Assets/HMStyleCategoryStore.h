@@ -7,6 +7,7 @@
 #include <QPair>
 #include <QString>
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -54,8 +55,13 @@ class HMStyleCategoryStore {
                QString& outName) const;
   // Asks which record of the kind goes: its uuid (empty on Cancel). The listing's code.
   int askDelete(QWidget* parent, QString& outUuid) const;
+  // Asks which record goes and deletes it: its uuid (empty on Cancel) and whether it went. The
+  // listing's code on Cancel, else the deletion's.
+  int askAndRemove(QWidget* parent, std::string& outGuid, bool& outDeleted) const;
   // The four commands in the user's language: update, rename, save new, delete.
   static QStringList commandTexts();
+  // The same four into a manager's strings.
+  static void assignCommandTexts(QString& update, QString& rename, QString& saveNew, QString& remove);
 
   const Kind& kind() const { return fKind; }
 
