@@ -613,6 +613,47 @@ click_traced() {
   xdotool mousemove $(($1 + $3 / 2)) $(($2 + $4 / 2)) click 1 || fail "xdotool"
 }
 
+# share_copy_to_folder COUNT FOLDER SHOTS: the Share button clicked once it is enabled, "Copy to
+# Folder..." chosen (screen SHOTS/menu), waited for until COUNT files are ready, FOLDER typed into
+# the "Copy to Folder" dialog (screen SHOTS/folder) and Return.
+share_copy_to_folder() {
+  scf_deadline=$(($(now_ms) + 30000))
+  until last_line "share: button " | grep -q " enabled\$"; do
+    [ "$(now_ms)" -lt "$scf_deadline" ] || fail "the share button is not enabled: $(last_line "share: button ")"
+    sleep 0.1
+  done
+  set -- "$@" $(last_line "share: button " | sed 's/.*share: button //')
+  trace_mark
+  xdotool mousemove --sync $(($4 + $6 / 2)) $(($5 + $7 / 2)) click 1 || fail "xdotool on the share button"
+  wait_trace_after "$MARK" "share: menu item Copy to Folder...|" 30
+  sleep 0.3
+  screenshot "$3/menu" >/dev/null
+  set -- "$1" "$2" "$3" $(last_line "share: menu item Copy to Folder...|" | sed 's/.*Copy to Folder\.\.\.|//')
+  [ "$8" = enabled ] || fail "Copy to Folder... is disabled"
+  trace_mark
+  xdotool mousemove --sync $(($4 + $6 / 2)) $(($5 + $7 / 2)) click 1 || fail "xdotool on Copy to Folder..."
+  wait_trace_after "$MARK" "share: ready $1 files" 120
+  scf_dialog=$(wait_window 30 --onlyvisible --pid "$P" --name '^Copy to Folder$') || fail "no Copy to Folder dialog"
+  sleep 0.5
+  xdotool windowactivate --sync "$scf_dialog" 2>/dev/null || true
+  xdotool key --clearmodifiers ctrl+a || fail "xdotool key"
+  xdotool type --delay 5 "$2" || fail "xdotool type"
+  screenshot "$3/folder" >/dev/null
+  xdotool key Return || fail "xdotool key"
+}
+
+# share_scratch_emptied: the share job's scratch folder under the home found empty within 20 s
+# (the job goes 2 s after the hand-over, and its files with it).
+share_scratch_emptied() {
+  sse_scratch=$(find "$ZELK_HOME" -type d -name TempShareFolder | head -n 1)
+  [ -n "$sse_scratch" ] || fail "no scratch folder under the home"
+  sse_deadline=$(($(now_ms) + 20000))
+  while [ -n "$(ls -A "$sse_scratch")" ]; do
+    [ "$(now_ms)" -lt "$sse_deadline" ] || fail "the scratch folder still holds $(ls "$sse_scratch" | tr '\n' ' ')"
+    sleep 0.2
+  done
+}
+
 # extras_manager_tab KIND: File > Manage Extras... clicked, then the tab KIND (as the trace names
 # it) shown; DLG is the Extras Manager's window.
 extras_manager_tab() {

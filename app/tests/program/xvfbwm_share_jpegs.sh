@@ -18,29 +18,7 @@ grid_cell p1.jpg
 xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool click on p1.jpg"
 xdotool key --clearmodifiers ctrl+a
 wait_trace "browse: selection 2 of" 30
-deadline=$(($(now_ms) + 30000))
-until last_line "share: button " | grep -q " enabled\$"; do
-  [ "$(now_ms)" -lt "$deadline" ] || fail "the share button is not enabled: $(last_line "share: button ")"
-  sleep 0.1
-done
-set -- $(last_line "share: button " | sed 's/.*share: button //')
-trace_mark
-xdotool mousemove --sync $(($1 + $3 / 2)) $(($2 + $4 / 2)) click 1 || fail "xdotool on the share button"
-wait_trace_after "$MARK" "share: menu item Copy to Folder...|" 30
-sleep 0.3
-screenshot share_jpegs/menu >/dev/null
-set -- $(last_line "share: menu item Copy to Folder...|" | sed 's/.*Copy to Folder\.\.\.|//')
-[ "$5" = enabled ] || fail "Copy to Folder... is disabled"
-trace_mark
-xdotool mousemove --sync $(($1 + $3 / 2)) $(($2 + $4 / 2)) click 1 || fail "xdotool on Copy to Folder..."
-wait_trace_after "$MARK" "share: ready 2 files" 120
-dialog=$(wait_window 30 --onlyvisible --pid "$P" --name '^Copy to Folder$') || fail "no Copy to Folder dialog"
-sleep 0.5
-xdotool windowactivate --sync "$dialog" 2>/dev/null || true
-xdotool key --clearmodifiers ctrl+a || fail "xdotool key"
-xdotool type --delay 5 "$OUT" || fail "xdotool type"
-screenshot share_jpegs/folder >/dev/null
-xdotool key Return || fail "xdotool key"
+share_copy_to_folder 2 "$OUT" share_jpegs
 deadline=$(($(now_ms) + 30000))
 until [ -f "$OUT/p2.jpg" ] && [ -f "$OUT/p1 1.jpg" ]; do
   [ "$(now_ms)" -lt "$deadline" ] || fail "the photos were not copied: $(ls "$OUT" | tr '\n' ' ')"
@@ -54,13 +32,6 @@ for file in "$OUT/p1 1.jpg" "$OUT/p2.jpg"; do
   exiftool -s -s -s -ICC_Profile:ProfileDescription "$file" | grep -q sRGB ||
     fail "$file is not tagged sRGB: $(exiftool -s -s -s -ICC_Profile:ProfileDescription "$file")"
 done
-# The job goes 2 s after the hand-over, and its files with it.
-scratch=$(find "$ZELK_HOME" -type d -name TempShareFolder | head -n 1)
-[ -n "$scratch" ] || fail "no scratch folder under the home"
-deadline=$(($(now_ms) + 20000))
-while [ -n "$(ls -A "$scratch")" ]; do
-  [ "$(now_ms)" -lt "$deadline" ] || fail "the scratch folder still holds $(ls "$scratch" | tr '\n' ' ')"
-  sleep 0.2
-done
+share_scratch_emptied
 stop TERM
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
