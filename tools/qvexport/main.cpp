@@ -17,6 +17,11 @@
 //   qvexport preflight --preset UUID|NAME PATH...
 //                                       (benchmark tooling: the preflight alone, its answer, its
 //                                        milliseconds and the estimated megabytes of each preset)
+//   qvexport stamp --legacy-preset PLIST IN OUT
+//                                       (the older watermark module on one file, as a batch step
+//                                        runs it: the preset's logo on a new layer of IN, the
+//                                        layers' composite written to OUT in the format its
+//                                        suffix names: jpg, tif or png)
 // Exit 0; 1 when the services do not start or the run failed; 2 for a usage error.
 #include <QApplication>
 #include <QElapsedTimer>
@@ -31,12 +36,20 @@
 #include <cstdio>
 #include <memory>
 
+#include "HMDoc.h"
 #include "HMExportMgr.h"
 #include "HMExportRunner.h"
 #include "HMExportSharpeningParams.h"
 #include "HMExportSharpeningParamsStyleFactory.h"
 #include "HMExportWatermarkParams.h"
+#include "HMWatermark.h"
 #include "HMWatermarkStylesMgr.h"
+#include "KTZPreset.h"
+#include "QVDoc.h"
+#include "QVImageFormat.h"
+#include "QVImageFormatOptions.h"
+#include "QVQtCF.h"
+#include "QVQtPathUtils.h"
 #include "HMHostConfig.h"
 #include "QVExploreService.h"
 #include "QVNDService.h"
@@ -58,7 +71,8 @@ int Usage() {
       "usage: qvexport preset add --json FILE | preset list | preset show UUID|NAME |\n"
       "       watermark-style save --json FILE | watermark-style list |\n"
       "       sharpening-style save --json FILE | sharpening-style list |\n"
-      "       run --preset UUID|NAME [--preset UUID|NAME]... PATH... | preflight --preset UUID|NAME PATH...\n");
+      "       run --preset UUID|NAME [--preset UUID|NAME]... PATH... | preflight --preset UUID|NAME PATH... |\n"
+      "       stamp --legacy-preset PLIST IN OUT\n");
   return 2;
 }
 
@@ -278,6 +292,46 @@ int RunCommand(QStringList args, bool preflightOnly) {
   return err == 0 && counts.failed == 0 ? 0 : 1;
 }
 
+// The older watermark module on one file: 0 and a line with the output and the layer count.
+int StampCommand(const QStringList& args) {
+  if (args.size() != 4 || args.first() != "--legacy-preset") return Usage();
+  QFile plist(args.at(1));
+  if (!plist.open(QIODevice::ReadOnly)) return Fail("the preset file cannot be read", 1003);
+  if (plist.size() > HMWatermark::kMaxPresetBytes) return Fail("the preset file is too large", 1005);
+  QVRef<KTZPreset> preset(new KTZPreset());
+  QVQtCF::Ref<CFDataRef> data(QVQtCF::createData(plist.read(HMWatermark::kMaxPresetBytes)));
+  preset->setInfo(data.get());
+  const QString in = args.at(2), out = args.at(3);
+  const QString suffix = QFileInfo(out).suffix().toLower();
+  QVImageFormatType type = kQVImageFormatUnknown;
+  if (suffix == "png") type = kQVImageFormatPNG;
+  if (suffix == "tif" || suffix == "tiff") type = kQVImageFormatTIFF;
+  if (suffix == "jpg" || suffix == "jpeg") type = kQVImageFormatJPEG;
+  if (type == kQVImageFormatUnknown) return Fail("the output's suffix names no format (jpg, tif, png)", 1005);
+  QVQtCF::Ref<CFURLRef> inUrl(QVQtPathUtils::createURL(QVQtPath(QFileInfo(in).absoluteFilePath())));
+  QVImageFormatOptionsRef options = QVImageFormatOptionsCreate();
+  QVDocRef file = nullptr;
+  int err = inUrl.get() ? QVImageFormatCreateDocFromFile(inUrl.get(), nullptr, options, &file) : 1005;
+  QVImageFormatOptionsRelease(options);
+  if (err) return Fail("the photo cannot be read", err);
+  QVRef<HMDoc> doc(new HMDoc());
+  err = doc->loadNativeDoc(file, kHMDocLoadNew, -1, kKTZPreviewerNone, false);
+  QVDocRelease(file);
+  if (err) return Fail("the photo cannot be opened as a document", err);
+  if ((err = HMWatermark::create(doc.get(), preset.get(), nullptr))) return Fail("the watermark was not stamped", err);
+  QVImageRef composite = nullptr;
+  if ((err = doc->CreateCompositeImage(nullptr, composite))) return Fail("the layers cannot be composited", err);
+  CFDataRef bytes = nullptr;
+  err = QVImageFormatSaveImageToData2(composite, doc->colorProfile(), type, &bytes);
+  QVImageRelease(composite);
+  QVQtCF::Ref<CFURLRef> outUrl(QVQtPathUtils::createURL(QVQtPath(QFileInfo(out).absoluteFilePath())));
+  if (err == 0) err = outUrl.get() ? QVImageFormatSaveData(outUrl.get(), bytes) : 1005;
+  if (bytes) CFRelease(bytes);
+  if (err) return Fail("the output cannot be written", err);
+  Line(QJsonObject{{"stamped", out}, {"layers", doc->layerCount()}});
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -301,6 +355,8 @@ int main(int argc, char** argv) {
     result = StyleCommand<HMExportWatermarkParams>(args, WatermarkStyles());
   else if (command == "sharpening-style")
     result = StyleCommand<HMExportSharpeningParams>(args, SharpeningStyles());
+  else if (command == "stamp")
+    result = StampCommand(args);
   else if (run)
     result = RunCommand(args, command == "preflight");
   else

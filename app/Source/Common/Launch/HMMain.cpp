@@ -11,6 +11,7 @@
 #include "BLPlugin.h"
 #include "BRPlugin.h"
 #include "HMShareServices.h"
+#include "HMWatermarkPlugin.h"
 #include "PCPlugin.h"
 #include "HMApplication.h"
 #include "HMEditModuleParts.h"
@@ -178,6 +179,7 @@ int HMMain(int argc, char** argv) {
       HMApplication application(argc, argv);
       BRPlugin::registerBuiltInModule();
       PCPlugin::registerBuiltInModule();
+      HMWatermarkPlugin::registerBuiltInModule();
       code = application.run();
     }
     HMUtils::extraLoggingForStartupCrash(QStringLiteral("quit: application ended"));
