@@ -1,7 +1,8 @@
 #!/bin/sh
 # Under an X server with a window manager, from a fresh home: a preset "Web steps" stored with
 # qvexport (background, long edge 1024, sRGB, a logo PNG with transparency at the bottom right at
-# 70 %, output sharpening, JPEG quality 85), twelve 3000 x 2000 photos selected (Ctrl+A) and File >
+# 70 %, the logo one of the user's watermark extras named by its category and file, output
+# sharpening, JPEG quality 85), twelve 3000 x 2000 photos selected (Ctrl+A) and File >
 # Export with Preset > Web steps clicked: the export is queued as a background task and, while it
 # runs, a click on another photo selects it (the window stays usable); then every file has its
 # long edge 1024, is tagged sRGB and carries the logo where the preset asks. Screens in
@@ -14,12 +15,15 @@ OUT="$T/out"
 mkdir -p "$OUT" || fail "cannot make the output folder"
 # A white disc on a transparent ground, twice as wide as high.
 /usr/bin/convert -size 200x100 xc:none -fill white -draw "ellipse 100,50 95,45 0,360" "$T/logo.png" || fail "no convert"
+# Kept where the Extras Manager keeps the user's watermarks: category "Logos".
+MARKS="$ZELK_HOME/.local/share/Zelk/Extras 2023/Watermarks/Logos"
+mkdir -p "$MARKS" && cp "$T/logo.png" "$MARKS/logo.png" || fail "cannot store the logo among the extras"
 cat >"$T/steps.json" <<JSON
 {"name": "Web steps", "fileType": 2, "quality": 85, "dest": 1, "async": true,
  "colorProfile": "sRGB IEC61966-2.1",
  "destFolder": {"version": 1, "path": "$OUT", "folder": true},
  "resize": {"enabled": true, "type": 2, "resizeByLongEdge": 1024},
- "watermark": {"enabled": true, "entries": [{"type": 2, "logoName": "$T/logo.png", "size": 20, "inset": 5,
+ "watermark": {"enabled": true, "entries": [{"type": 2, "file": "Logos/logo.png", "fileFactory": false, "size": 20, "inset": 5,
    "opacity": 70, "location": 8}]},
  "sharpening": {"enabled": true, "amount": 60, "radius": 1.0, "threshold": 2}}
 JSON

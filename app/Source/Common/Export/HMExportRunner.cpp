@@ -112,14 +112,15 @@ QVImageRef RunnerImage16(const QImage& picture) {
 
 // The flat document's pixels through the resize, watermark and sharpening steps, as a new
 // document of its depth (16 bits a channel stay 16, anything else is written at 8).
-int RunnerStepDocument(HMExportParams2* params, QVDocRef& doc, const HMExportRunner::TextExpander& expand) {
+int RunnerStepDocument(HMExportParams2* params, QVDocRef& doc, const HMExportRunner::TextExpander& expand,
+                       HMExportRunnerCache* cache) {
   QVImageRef source = QVDocGetCompositeOrFirstLayerImage(doc);
   const bool sixteen = source && QVImageGetPlaneBytes(source) == 2 && QVImageGetNumPlanes(source) >= 3 &&
                        QVImageGetColorSpaceType(source) == kQVColorSpaceRGB;
   QImage picture;
   if (int err = sixteen ? RunnerPicture16(source, picture) : QVPreviewSvc::pictureOfImage(source, &picture)) return err;
   if (int err = HMExportRunner::resize(params, picture)) return err;
-  if (int err = HMExportRunner::watermark(params, picture, expand)) return err;
+  if (int err = HMExportRunner::watermark(params, picture, expand, cache)) return err;
   if (int err = HMExportRunner::sharpen(params, picture)) return err;
   QVImageRef pixels = sixteen ? RunnerImage16(picture.convertToFormat(QImage::Format_RGBX64))
                               : HMImageDataProvider::createImageFromPicture(picture);
@@ -306,9 +307,10 @@ int HMExportRunner::writeOutput(HMExportParams2* params, HMExportPhoto* photo, S
     // The texts were expanded when the file was named (photos side by side share the engine).
     const QHash<QString, QString> texts = result.watermarkTexts;
     const TextExpander expand = [texts](const QString& text) { return texts.value(text, text); };
-    saver.setExportDocStep([params, steps, reference, metadata, expand](QVDocRef& flat) {
+    HMExportRunnerCache* cache = &shared.cache;
+    saver.setExportDocStep([params, steps, reference, metadata, expand, cache](QVDocRef& flat) {
       if (steps)
-        if (int err = RunnerStepDocument(params, flat, expand)) return err;
+        if (int err = RunnerStepDocument(params, flat, expand, cache)) return err;
       return createMetadata(params, metadata.get(), reference, flat);
     });
     int err = saver.exportFile(nullptr, QVQtPath(target), doc.get(), replace, progress);

@@ -107,7 +107,10 @@ class HMExportRunner {
   // A text watermark's words with the naming fields of the photo expanded (photo and shared may
   // be null: no expansion); a text whose fields do not expand stays as typed.
   using TextExpander = std::function<QString(const QString&)>;
-  static int watermark(HMExportParams2* params, QImage& picture, const TextExpander& expand = {});
+  // A logo is read once per export through the cache (without one, from its file each time):
+  // 1122 for a logo that is not there or unreadable, 1002 for one past the decoders' bound.
+  static int watermark(HMExportParams2* params, QImage& picture, const TextExpander& expand = {},
+                       HMExportRunnerCache* cache = nullptr);
   // The text of a watermark for the photo: its first 1,000 characters with the fields expanded.
   static QString watermarkText(const QString& text, HMExportPhoto* photo, Shared& shared);
   // The preset's output sharpening (an unsharp mask), applied after every other step.

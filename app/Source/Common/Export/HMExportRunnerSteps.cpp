@@ -3,15 +3,18 @@
 // 16 bits a channel stays at 16 through every step.
 #include "HMExportRunner.h"
 
+#include <QDir>
 #include <QPainter>
 
 #include <algorithm>
 #include <cmath>
 
 #include "HMExportMgr.h"
+#include "HMExportRunnerCache.h"
 #include "HMWatermarkPreset2.h"
 #include "QVBlitter.h"
 #include "QVEffects.h"
+#include "QVLog.h"
 
 namespace {
 // The form the steps work in: 16-bit RGBX for a picture of more than 8 bits a channel, else 8-bit RGB.
@@ -106,7 +109,8 @@ int HMExportRunner::resize(HMExportParams2* params, QImage& picture) {
   return StepsScale(picture, size.width, size.height);
 }
 
-int HMExportRunner::watermark(HMExportParams2* params, QImage& picture, const TextExpander& expand) {
+int HMExportRunner::watermark(HMExportParams2* params, QImage& picture, const TextExpander& expand,
+                              HMExportRunnerCache* cache) {
   HMExportWatermarkParams* marks = params->watermarkParams();
   if (!marks->enabled()) return 0;
   StepsNormalize(picture);
@@ -123,8 +127,14 @@ int HMExportRunner::watermark(HMExportParams2* params, QImage& picture, const Te
     const float opacity = float(entry->opacity()) / 100.0f;
     if (entry->type() == HMExportWatermarkEntry::kImage) {
       preset.setRepeat(entry->repeat());
-      const QImage logo(entry->logoFullPath().path());
-      if (logo.isNull()) return 1122;
+      const QString path = entry->logoFullPath().path();
+      QImage logo;
+      if (int err = cache ? cache->getAssetCopy(path, logo) : HMExportRunnerCache::loadAsset(path, logo)) {
+        QString shown = QDir::toNativeSeparators(path.isEmpty() ? entry->logoName() : path);
+        shown.replace(QLatin1Char('%'), QStringLiteral("%%"));
+        QVLogUTF8("Export: Watermark not found for %s.\n", shown.toUtf8().constData());
+        return err;
+      }
       const _QVRect frame = preset.createWatermarkFrame(_QVRect{0, 0, picture.width(), picture.height()}, false,
                                                         _QVRect{0, 0, logo.width(), logo.height()});
       if (int err = preset.createImage(picture, logo, frame, opacity)) return err;

@@ -2,8 +2,11 @@
 // logo's path.
 #include "HMExportWatermarkEntry.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QStringList>
 
+#include "HMAssetMgr.h"
 #include "HMExportJsonRead.h"
 #include "HMWatermarkPreset2.h"
 
@@ -110,11 +113,24 @@ bool HMExportWatermarkEntry::operator==(const HMExportWatermarkEntry& other) con
 
 QVQtPath HMExportWatermarkEntry::logoFullPath() const {
   if (fLogoName.isEmpty()) return QVQtPath();
+  // A full path, as older records and hand-written presets give it.
   if (QFileInfo(fLogoName).isAbsolute()) return QVQtPath(fLogoName);
-  // A bare file name only: no separator or parent step leaves the watermark folder.
-  if (fLogoName.contains(QLatin1Char('/')) || fLogoName == QLatin1String("..") || fLogoName == QLatin1String("."))
-    return QVQtPath();
-  QVQtPath folder;
-  if (HMWatermarkPreset2::watermarkPath(!fFileFactory, false, folder) != 0) return QVQtPath();
-  return folder.append(fLogoName, false);
+  // A path inside the watermark extras (a category's folder, then the file): no step leaves them.
+  const QStringList steps = fLogoName.split(QLatin1Char('/'));
+  for (const QString& step : steps)
+    if (step.isEmpty() || step == QLatin1String(".") || step == QLatin1String("..")) return QVQtPath();
+  HMAssetMgr* extras = HMAssetMgr::sharedInstance();
+  const QString root = fFileFactory ? extras->factoryRoot(HMAssetMgr::kWatermarks) : extras->userRoot();
+  const QString kind = QString::fromLatin1(HMAssetMgr::kindFolder(HMAssetMgr::kWatermarks));
+  const QString inExtras = root.isEmpty() ? QString() : QDir(root).filePath(kind + QLatin1Char('/') + fLogoName);
+  if (!inExtras.isEmpty() && QFileInfo::exists(inExtras)) return QVQtPath(inExtras);
+  // A bare file name of an earlier record: its logo may lie in the watermark preset's folder.
+  if (steps.size() == 1) {
+    QVQtPath earlier;
+    if (HMWatermarkPreset2::watermarkPath(!fFileFactory, false, earlier) == 0) {
+      earlier.append(fLogoName, false);
+      if (QFileInfo::exists(earlier.path())) return earlier;
+    }
+  }
+  return inExtras.isEmpty() ? QVQtPath() : QVQtPath(inExtras);
 }

@@ -48,8 +48,10 @@ class HMExportWatermarkEntry : public CBaseCore {
     change(fFileFactory, !user);
   }
   void setWatermarkFile(const QString& name, bool factory) { setLogo(name, !factory); }
-  // The logo file's full path (empty without a name or for a name that is no single file name
-  // and no full path).
+  // The logo file's full path: a full path as it is; else the file's path inside the watermark
+  // extras of the extras manager (the program's when fileFactory, else the user's), a bare name
+  // of an earlier record also found in the watermark preset's folder. Empty without a name or
+  // for a path with an empty, "." or ".." step.
   QVQtPath logoFullPath() const;
 
   int size() const { return fSize; }

@@ -1,10 +1,12 @@
 // Watermark and sharpening settings and their styles over the real preset service: the stored
 // forms and their read defaults, equality, the style combo boxes, natural order, save, rename
-// (its own name refused) and delete.
+// (its own name refused) and delete; a logo's path inside the extras manager's watermark folders.
+#include "HMAssetMgr.h"
 #include "HMExportSharpeningParams.h"
 #include "HMExportSharpeningParamsStyleFactory.h"
 #include "HMExportWatermarkEntry.h"
 #include "HMExportWatermarkParams.h"
+#include "HMWatermarkPreset2.h"
 #include "HMWatermarkStylesMgr.h"
 #include "QVCoreSaveStyleDialog.h"
 #include "QVNDPresetCategory.h"
@@ -13,10 +15,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStandardItemModel>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -299,6 +304,45 @@ TEST_F(ExportStyles, AWatermarkStyleKeepsItsEntries) {
   EXPECT_TRUE(HMWatermarkStylesMgr::presetNameExists("Signed"));
   EXPECT_FALSE(HMWatermarkStylesMgr::presetNameExists("signed"));
   EXPECT_EQ(HMWatermarkStylesMgr::getStyle(std::string(), read), 1005);
+}
+
+TEST(WatermarkLogo, ThePathLiesInTheExtrasManagersWatermarkFolders) {
+  QTemporaryDir factory, user;
+  ASSERT_TRUE(factory.isValid() && user.isValid());
+  HMAssetMgr::sharedInstance()->setRootsForTesting(factory.path(), user.path());
+  const struct {
+    const char* what;
+    QString file;
+    bool factory;
+    QString path;
+  } cases[] = {
+      {"a user's extra in its category", "Logos/mark.png", false, user.path() + "/Watermarks/Logos/mark.png"},
+      {"a program's extra", "Logos/mark.png", true, factory.path() + "/Watermarks/Logos/mark.png"},
+      {"a full path", "/srv/marks/a.png", false, "/srv/marks/a.png"},
+      {"a step out of the folder", "../secret.png", false, QString()},
+      {"a step out in the middle", "Logos/../../x.png", true, QString()},
+      {"an empty step", "Logos//mark.png", false, QString()},
+      {"no file", QString(), false, QString()},
+  };
+  for (const auto& c : cases) {
+    QVRef<HMExportWatermarkEntry> entry(new HMExportWatermarkEntry());
+    entry->setWatermarkFile(c.file, c.factory);
+    EXPECT_EQ(entry->logoFullPath().path(), c.path) << c.what;
+  }
+  // An earlier record's bare name whose logo lies in the watermark preset's folder is found there.
+  QVQtPath earlier;
+  ASSERT_EQ(HMWatermarkPreset2::watermarkPath(true, true, earlier), 0);
+  const QString kept = QDir(earlier.path()).filePath("earlier-logo.png");
+  {
+    QFile file(kept);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  }
+  QVRef<HMExportWatermarkEntry> entry(new HMExportWatermarkEntry());
+  entry->setWatermarkFile("earlier-logo.png", false);
+  EXPECT_EQ(QDir::cleanPath(entry->logoFullPath().path()), QDir::cleanPath(kept));
+  QFile::remove(kept);
+  EXPECT_EQ(entry->logoFullPath().path(), user.path() + "/Watermarks/earlier-logo.png") << "else the extras' place";
+  HMAssetMgr::sharedInstance()->setRootsForTesting(QString(), QString());
 }
 
 }  // namespace

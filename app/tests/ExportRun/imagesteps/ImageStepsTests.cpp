@@ -1,10 +1,17 @@
 // The export's pixel steps: a box of another shape filled from the photo's centre or fitted on
 // white, never distorted; output sharpening: an edge gains its overshoot, a flat area and
-// differences under the threshold stay, a sharpening that is off or of amount 0 changes nothing.
+// differences under the threshold stay, a sharpening that is off or of amount 0 changes nothing;
+// a logo read once per export, a missing one and one declaring more pixels than the decoders take.
 #include "HMExportParams2.h"
 #include "HMExportRunner.h"
+#include "HMExportRunnerCache.h"
+#include "HMExportWatermarkEntry.h"
+#include "HMExportWatermarkParams.h"
 
+#include <QFile>
 #include <QImage>
+#include <QTemporaryDir>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -127,6 +134,72 @@ TEST(ImageSteps, AWatermarksTextTakesThePhotosFields) {
       {QString(1500, 'a'), QString(250, 'a')},
   };
   for (const auto& c : cases) EXPECT_EQ(HMExportRunner::watermarkText(c.text, nullptr, shared), c.expected) << c.text.left(20).toStdString();
+}
+
+// A PNG file whose header declares width x height, followed by an image data chunk holding no
+// rows (a reader learns the size, then fails on the missing data).
+QByteArray DeclaredPng(uint32_t width, uint32_t height) {
+  auto crc = [](const QByteArray& bytes) {
+    uint32_t c = 0xffffffffu;
+    for (char ch : bytes) {
+      c ^= uint8_t(ch);
+      for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xedb88320u & (0u - (c & 1u)));
+    }
+    return c ^ 0xffffffffu;
+  };
+  auto be = [](uint32_t v) {
+    QByteArray out(4, 0);
+    qToBigEndian(v, out.data());
+    return out;
+  };
+  const QByteArray header = QByteArray("IHDR") + be(width) + be(height) + QByteArray("\x08\x06\x00\x00\x00", 5);
+  const QByteArray data = QByteArray("IDAT") + QByteArray("\x78\x9c\x03\x00\x00\x00\x00\x01", 8);
+  const QByteArray end("IEND");
+  return QByteArray("\x89PNG\r\n\x1a\n", 8) + be(13) + header + be(crc(header)) + be(8) + data + be(crc(data)) +
+         be(0) + end + be(crc(end));
+}
+
+TEST(ImageSteps, ALogoIsReadOncePerExportAndBoundedLikeEveryDecodedPicture) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString logo = dir.filePath("logo.png"), huge = dir.filePath("huge.png");
+  QImage mark(8, 4, QImage::Format_ARGB32);
+  mark.fill(QColor(255, 0, 0));
+  ASSERT_TRUE(mark.save(logo));
+  QFile declared(huge);
+  ASSERT_TRUE(declared.open(QIODevice::WriteOnly));
+  declared.write(DeclaredPng(60000, 60000));
+  declared.close();
+
+  HMExportRunnerCache cache;
+  QImage read;
+  EXPECT_EQ(cache.getAssetCopy(logo, read), 0);
+  EXPECT_EQ(read.size(), QSize(8, 4));
+  // The export goes on with the picture it read, even when the file goes meanwhile.
+  ASSERT_TRUE(QFile::remove(logo));
+  EXPECT_EQ(cache.getAssetCopy(logo, read), 0);
+  EXPECT_EQ(read.size(), QSize(8, 4));
+  EXPECT_EQ(HMExportRunnerCache::loadAsset(logo, read), 1122) << "read again without the cache";
+  EXPECT_EQ(cache.getAssetCopy(huge, read), 1002);
+  EXPECT_TRUE(read.isNull());
+  EXPECT_EQ(cache.getAssetCopy(dir.filePath("none.png"), read), 1122);
+
+  // The watermark step answers the same codes and leaves the photo as it was.
+  for (const auto& c : {std::make_pair(huge, 1002), std::make_pair(dir.filePath("none.png"), 1122)}) {
+    QVRef<HMExportParams2> params(new HMExportParams2());
+    params->watermarkParams()->setEnabled(true);
+    QVRef<HMExportWatermarkEntry> entry(new HMExportWatermarkEntry());
+    entry->setType(HMExportWatermarkEntry::kImage);
+    entry->setLogo(c.first, true);
+    entry->setSize(20);
+    entry->setOpacity(100);
+    params->watermarkParams()->addEntry(entry.get());
+    QImage photo(64, 48, QImage::Format_RGB888);
+    photo.fill(QColor(10, 20, 30));
+    const QImage before = photo;
+    EXPECT_EQ(HMExportRunner::watermark(params.get(), photo, {}, &cache), c.second) << c.first.toStdString();
+    EXPECT_EQ(photo, before);
+  }
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
 // What the runners of one export share: the next sequence number of each set of naming rules,
-// the folders known to be there and the files the export means to write, each under a lock of
-// its own (any thread).
+// the folders known to be there, the files the export means to write and the pictures of asset
+// files (watermark logos), each under a lock of its own (any thread).
 #pragma once
 
 #include <QHash>
+#include <QImage>
 #include <QSet>
 #include <QString>
 
@@ -44,7 +45,20 @@ class HMExportRunnerCache {
     fClaimed.insert(path);
   }
 
+  // The picture of an asset file, read once per export and shared (a copy on write): 0; 1122
+  // for a file that is not there or holds no picture; 1002 for one that declares more pixels than
+  // the decoders take. The answer of the first read stands for the whole export.
+  int getAssetCopy(const QString& path, QImage& out);
+  // The same read, uncached.
+  static int loadAsset(const QString& path, QImage& out);
+
  private:
+  struct Asset {
+    QImage picture;
+    int code = 0;
+  };
+  mutable std::mutex fAssetLock;
+  QHash<QString, Asset> fAssets;
   mutable std::mutex fSequenceLock;
   std::map<const void*, int> fSequences;
   mutable std::mutex fFolderLock;
