@@ -72,9 +72,20 @@ int HMExportRunner::resize(HMExportParams2* params, QImage& picture) {
     turned->setHeight(settings->width());
     settings = turned.get();
   }
+  const int type = settings->type();
+  if (type == HMExportResizeParams::kNone) return 0;  // no resize asked
+  if (type < HMExportResizeParams::kNone || type > HMExportResizeParams::kPercentage) {
+    QVLogUTF8("Export: Unknown resizing method: %d.\n", type);
+    return 1025;
+  }
   _QVRect size{0, 0, picture.width(), picture.height()};
   const int err = settings->calculate(_QVRect{0, 0, picture.width(), picture.height()}, size);
-  if (err == 1025) return 0;  // no resize asked
+  // A box of another shape than the photo's that is neither filled nor fitted has no size to
+  // make: the step fails rather than writing the photo unresized.
+  const int crop = settings->crop();
+  if (err == 1025 && type == HMExportResizeParams::kDimensions && crop != HMExportResizeParams::kFillDimensions &&
+      crop != HMExportResizeParams::kFitInDimensions)
+    QVLogUTF8("Export: Unknown crop type: %d.\n", crop);
   if (err != 0) return err;
   if (size.width == picture.width() && size.height == picture.height()) return 0;
   // A box of another shape than the photo's: "fill" takes the photo's centred part of the box's

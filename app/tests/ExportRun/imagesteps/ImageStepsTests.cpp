@@ -136,6 +136,34 @@ TEST(ImageSteps, AWatermarksTextTakesThePhotosFields) {
   for (const auto& c : cases) EXPECT_EQ(HMExportRunner::watermarkText(c.text, nullptr, shared), c.expected) << c.text.left(20).toStdString();
 }
 
+TEST(ImageSteps, ABoxOfAnotherShapeWithoutFillOrFitAndAnUnknownRuleFailTheStep) {
+  const struct {
+    const char* what;
+    int type, crop, width, height;
+    int code;
+    QSize size;
+  } cases[] = {
+      {"another shape, no crop chosen", HMExportResizeParams::kDimensions, HMExportResizeParams::kCropUnset, 100, 100,
+       1025, QSize(300, 200)},
+      {"another shape, an unknown crop", HMExportResizeParams::kDimensions, 7, 100, 100, 1025, QSize(300, 200)},
+      {"the photo's shape needs no crop", HMExportResizeParams::kDimensions, HMExportResizeParams::kCropUnset, 150, 100,
+       0, QSize(150, 100)},
+      {"an unknown rule", 9, HMExportResizeParams::kFillDimensions, 100, 100, 1025, QSize(300, 200)},
+  };
+  for (const auto& c : cases) {
+    QVRef<HMExportParams2> params(new HMExportParams2());
+    HMExportResizeParams* resize = params->resizeParams();
+    resize->setEnabled(true);
+    resize->setType(c.type);
+    resize->setWidth(float(c.width));
+    resize->setHeight(float(c.height));
+    resize->setCrop(c.crop);
+    QImage picture = Thirds();
+    EXPECT_EQ(HMExportRunner::resize(params.get(), picture), c.code) << c.what;
+    EXPECT_EQ(picture.size(), c.size) << c.what;
+  }
+}
+
 // A PNG file whose header declares width x height, followed by an image data chunk holding no
 // rows (a reader learns the size, then fails on the missing data).
 QByteArray DeclaredPng(uint32_t width, uint32_t height) {
