@@ -41,10 +41,13 @@
 #include "QVQtPathUtils.h"
 
 namespace {
-QVRef<QVCoreStackDocCtrlr> RunnerOpenForExport(HMExportPhoto* photo) {
+QVRef<QVCoreStackDocCtrlr> RunnerOpenForExport(HMExportPhoto* photo, HMExportParams2* params) {
   if (QVCoreStackDocCtrlr* open = photo->stackDocCtrlr()) return QVRef<QVCoreStackDocCtrlr>::Retain(open);
   if (!photo->exploreKey().isValid()) return {};
   HMStackDocBuilder builder;
+  // The preset's 16-bit processing goes to the photo's builder (the edit stack renders at 16 bits
+  // a channel whatever it asks).
+  builder.load16Bit = params->processIn16Bit();
   if (builder.loadDocLrMigration(photo->exploreKey(), nullptr, false) != 0) return {};
   PCStackDocCtrlr* made = nullptr;
   if (int err = builder.createDocCtrlr(made)) {
@@ -267,7 +270,7 @@ int HMExportRunner::writeOutput(HMExportParams2* params, HMExportPhoto* photo, S
     // A photo's later presets start from the controller its first one opened.
     QVRef<QVCoreStackDocCtrlr> doc = keepRender && photo->exportCtrlr()
                                          ? QVRef<QVCoreStackDocCtrlr>::Retain(photo->exportCtrlr())
-                                         : RunnerOpenForExport(photo);
+                                         : RunnerOpenForExport(photo, params);
     if (doc && keepRender) photo->keepExportCtrlr(doc.get());
     if (!doc) {
       log(logFile, QStringLiteral("Failed to render %1\n").arg(source.path()));
