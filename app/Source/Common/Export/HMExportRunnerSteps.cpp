@@ -1,6 +1,6 @@
 // The runner's pixel steps over a rendered picture: the preset's size through the core's
-// Lanczos-3 filter, its logo and text watermarks and, last, its output sharpening; a picture of
-// 16 bits a channel stays at 16 through every step.
+// Lanczos-3 filter (or the resize engine for its AI method), its logo and text watermarks and,
+// last, its output sharpening; a picture of 16 bits a channel stays at 16 through every step.
 #include "HMExportRunner.h"
 
 #include <QDir>
@@ -8,13 +8,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
+#include "CBaseCore.h"
 #include "HMExportMgr.h"
 #include "HMExportRunnerCache.h"
 #include "HMWatermarkPreset2.h"
 #include "QVBlitter.h"
 #include "QVEffects.h"
+#include "QVImage.h"
 #include "QVLog.h"
+#include "QVResizeAIBlitter.h"
 
 namespace {
 // The form the steps work in: 16-bit RGBX for a picture of more than 8 bits a channel, else 8-bit RGB.
@@ -56,6 +60,74 @@ int StepsScale(QImage& picture, int width, int height) {
   picture = fitted;
   return 0;
 }
+
+// The picture's pixels as a core RGB image of its depth (one reference; null when it cannot be
+// made): the fourth channel of the 16-bit form is left out.
+QVImageRef StepsCoreImage(const QImage& picture) {
+  const bool sixteen = picture.format() == QImage::Format_RGBX64;
+  QVImageRef image = nullptr;
+  if (QVImageCreateWithParams2(_QVRect{0, 0, picture.width(), picture.height()}, sixteen ? 16 : 8, 3, kQVColorSpaceRGB,
+                               0, kQVImageDataSourceMemory, &image) != 0)
+    return nullptr;
+  std::vector<uint16_t> row(sixteen ? size_t(picture.width()) * 3 : 0);
+  for (int y = 0; y < picture.height(); ++y) {
+    const void* line = picture.constScanLine(y);
+    if (sixteen) {
+      const auto* from = static_cast<const uint16_t*>(line);
+      for (int x = 0; x < picture.width(); ++x)
+        for (int c = 0; c < 3; ++c) row[size_t(x) * 3 + size_t(c)] = from[size_t(x) * 4 + size_t(c)];
+      line = row.data();
+    }
+    if (QVImageWrite(image, _QVRect{0, y, picture.width(), 1}, 0, -1, line, 0) != 0) {
+      QVImageRelease(image);
+      return nullptr;
+    }
+  }
+  return image;
+}
+
+// The picture scaled to width x height by the resize engine's first method (its "Standard",
+// without smoothing), at the picture's depth.
+int StepsScaleAI(QImage& picture, int width, int height, int threads) {
+  StepsNormalize(picture);
+  const bool sixteen = picture.format() == QImage::Format_RGBX64;
+  QVImageRef source = StepsCoreImage(picture), scaled = nullptr;
+  if (!source) return 1002;
+  int err = QVImageCreateWithParams2(_QVRect{0, 0, width, height}, sixteen ? 16 : 8, 3, kQVColorSpaceRGB, 0,
+                                     kQVImageDataSourceMemory, &scaled);
+  if (err == 0) {
+    QVRef<QVResizeAIBlitter> engine(new QVResizeAIBlitter());
+    err = engine->blit(source, QVImageGetBounds(source), scaled, _QVRect{0, 0, width, height}, 0, std::max(threads, 1),
+                       nullptr, 0.01f, 1.0f);
+  }
+  QImage out(width, height, picture.format());
+  if (err == 0 && out.isNull()) err = 1002;
+  std::vector<uint16_t> row(sixteen ? size_t(width) * 3 : 0);
+  for (int y = 0; err == 0 && y < height; ++y) {
+    void* line = sixteen ? static_cast<void*>(row.data()) : static_cast<void*>(out.scanLine(y));
+    err = QVImageRead(scaled, _QVRect{0, y, width, 1}, 0, -1, line, 0);
+    if (err == 0 && sixteen) {
+      auto* to = reinterpret_cast<uint16_t*>(out.scanLine(y));
+      for (int x = 0; x < width; ++x) {
+        for (int c = 0; c < 3; ++c) to[size_t(x) * 4 + size_t(c)] = row[size_t(x) * 3 + size_t(c)];
+        to[size_t(x) * 4 + 3] = 0xffff;
+      }
+    }
+  }
+  QVImageRelease(source);
+  if (scaled) QVImageRelease(scaled);
+  if (err != 0) return err;
+  picture = out;
+  return 0;
+}
+
+// The picture scaled by the preset's resampling: the resize engine for its AI method, the core's
+// Lanczos-3 filter for every other known one.
+int StepsResample(QImage& picture, int width, int height, const HMExportResizeParams* settings, int threads) {
+  if (width == picture.width() && height == picture.height()) return 0;
+  return settings->method() == HMExportResizeParams::kResizeAI ? StepsScaleAI(picture, width, height, threads)
+                                                               : StepsScale(picture, width, height);
+}
 }  // namespace
 
 int HMExportRunner::resize(HMExportParams2* params, QImage& picture) {
@@ -76,6 +148,12 @@ int HMExportRunner::resize(HMExportParams2* params, QImage& picture) {
   if (type == HMExportResizeParams::kNone) return 0;  // no resize asked
   if (type < HMExportResizeParams::kNone || type > HMExportResizeParams::kPercentage) {
     QVLogUTF8("Export: Unknown resizing method: %d.\n", type);
+    return 1025;
+  }
+  // The resamplings: the filters below 5 and the resize engine's AI method.
+  const int method = settings->method();
+  if ((method < 0 || method >= 5) && method != HMExportResizeParams::kResizeAI) {
+    QVLogUTF8("Export: Unknown resampling method: %d.\n", method);
     return 1025;
   }
   _QVRect size{0, 0, picture.width(), picture.height()};
@@ -106,7 +184,7 @@ int HMExportRunner::resize(HMExportParams2* params, QImage& picture) {
       const double scale = std::min(double(size.width) / picture.width(), double(size.height) / picture.height());
       const int width = std::max(1, int(std::lround(picture.width() * scale)));
       const int height = std::max(1, int(std::lround(picture.height() * scale)));
-      if (int err = StepsScale(picture, width, height)) return err;
+      if (int err = StepsResample(picture, width, height, settings, params->threads())) return err;
       QImage canvas(size.width, size.height, picture.format());
       if (canvas.isNull()) return 1002;
       canvas.fill(Qt::white);
@@ -117,7 +195,7 @@ int HMExportRunner::resize(HMExportParams2* params, QImage& picture) {
       return 0;
     }
   }
-  return StepsScale(picture, size.width, size.height);
+  return StepsResample(picture, size.width, size.height, settings, params->threads());
 }
 
 int HMExportRunner::watermark(HMExportParams2* params, QImage& picture, const TextExpander& expand,

@@ -164,6 +164,35 @@ TEST(ImageSteps, ABoxOfAnotherShapeWithoutFillOrFitAndAnUnknownRuleFailTheStep) 
   }
 }
 
+TEST(ImageSteps, TheAIMethodResamplesThroughTheResizeEngineAndAnUnknownOneFails) {
+  for (QImage::Format format : {QImage::Format_RGB888, QImage::Format_RGBX64}) {
+    SCOPED_TRACE(format);
+    auto made = [&](int method) {
+      QVRef<HMExportParams2> params(new HMExportParams2());
+      HMExportResizeParams* resize = params->resizeParams();
+      resize->setEnabled(true);
+      resize->setType(HMExportResizeParams::kLongEdge);
+      resize->setResizeByLongEdge(150);
+      resize->setMethod(method);
+      QImage picture = Thirds().convertToFormat(format);
+      const int code = HMExportRunner::resize(params.get(), picture);
+      return std::make_pair(code, picture);
+    };
+    const auto ai = made(HMExportResizeParams::kResizeAI), lanczos = made(HMExportResizeParams::kBicubic);
+    ASSERT_EQ(ai.first, 0);
+    ASSERT_EQ(lanczos.first, 0);
+    EXPECT_EQ(ai.second.size(), QSize(150, 100));
+    EXPECT_EQ(ai.second.depth(), lanczos.second.depth()) << "the picture keeps its depth";
+    // The bands' colours inside, a resampling of its own at their edges.
+    EXPECT_NEAR(ai.second.pixelColor(75, 50).green(), 200, 12);
+    EXPECT_NEAR(ai.second.pixelColor(20, 50).red(), 220, 12);
+    EXPECT_NE(ai.second, lanczos.second);
+    const auto unknown = made(7);
+    EXPECT_EQ(unknown.first, 1025);
+    EXPECT_EQ(unknown.second.size(), QSize(300, 200));
+  }
+}
+
 // A PNG file whose header declares width x height, followed by an image data chunk holding no
 // rows (a reader learns the size, then fails on the missing data).
 QByteArray DeclaredPng(uint32_t width, uint32_t height) {
