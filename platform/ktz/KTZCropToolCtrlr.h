@@ -1,5 +1,6 @@
 // What a crop option bar asks of its crop tool: the presets, the size and its units, the angle,
-// straightening, the quarter turns, content-aware fill, the guides, and Apply and Cancel.
+// straightening, the quarter turns, content-aware fill, the lock, the guides, and Reset, Apply and
+// Cancel.
 #pragma once
 
 #include "KTZCropOverlayType.h"
@@ -31,10 +32,19 @@ class KTZCropToolCtrlr {
   // photo (90 clockwise, -90 counter-clockwise); content-aware fill; the guides.
   virtual void SetLevelState(bool on) = 0;
   virtual void SetAngle(float degrees) = 0;
+  // The angle while it is being typed: shown at once, one step when SetAngle commits it.
+  virtual void AngleChanging(float degrees) = 0;
   virtual void RotateDocument(int degrees) = 0;
   virtual void SetContentAware(bool on) = 0;
   virtual void SetOverlayType(KTZCropOverlayType type) = 0;
+  virtual void SetOverlayAutoHide(bool on) = 0;
+  virtual void SetOverlayFlipVertical(bool on) = 0;
+  virtual void SetOverlayFlipHorizontal(bool on) = 0;
+  // The crop's proportions kept by its drags, or let go.
+  virtual void ToggleLockCrop() = 0;
 
+  // The whole photo again, upright and freeform (one step of the edit).
+  virtual void Reset() = 0;
   virtual void Apply() = 0;
   virtual void Cancel() = 0;
 };

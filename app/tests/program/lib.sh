@@ -125,6 +125,17 @@ crop_drag() {
   xdotool mouseup 1 || fail "xdotool release"
 }
 
+# crop_screen: the crop's place on the screen at the newest "edit: crop" line: X Y W H; crop_size:
+# its size in pixels at 100 % there, CW CH.
+crop_screen() {
+  set -- $(grep -a "edit: crop [a-z]* [-0-9.e]* .* screen " "$T/trace" | tail -n 1 | sed 's/.* screen //; s/ angle .*//')
+  X=$1 Y=$2 W=$3 H=$4
+}
+crop_size() {
+  set -- $(grep -a "edit: crop [a-z]* [-0-9.e]* .* screen " "$T/trace" | tail -n 1 | sed 's/.*edit: crop [a-z]* //; s/ screen .*//')
+  CW=$3 CH=$4
+}
+
 # transform_corner STEP: the transform outline's first corner on the screen (SX SY) at the newest
 # "edit: transform STEP" line.
 transform_corner() {

@@ -1,6 +1,6 @@
 #!/bin/sh
 # Under an X server with a window manager: a raw opened in the edit module, the tool well's Crop
-# clicked, the bar's "Content-Aware Fill" ticked and the crop straightened by 6 degrees: the
+# clicked, the bar's content-aware "Fill" ticked and the crop straightened by 6 degrees: the
 # rectangle keeps the photo's whole size (its turned corners reach past the photo); Return applies
 # it as one step "Content-Aware Fill", and the preview's corners, which the turned photo leaves
 # uncovered, show the photo's edge colours rather than black; Ctrl+Z brings the photo back

@@ -13,15 +13,6 @@ crop_tool_chosen
 wait_trace_after "$MARK" "edit: preview buttons disabled" 30
 wait_trace_after "$MARK" "edit: panes disabled" 30
 wait_trace_after "$MARK" "tools: bar P2cr shown " 30
-# crop_screen: the crop's place on the screen at the newest "edit: crop" line: X Y W H.
-crop_screen() {
-  set -- $(grep -a "edit: crop [a-z]* [-0-9.e]* .* screen " "$T/trace" | tail -n 1 | sed 's/.* screen //; s/ angle .*//')
-  X=$1 Y=$2 W=$3 H=$4
-}
-crop_size() {
-  set -- $(grep -a "edit: crop [a-z]* [-0-9.e]* .* screen " "$T/trace" | tail -n 1 | sed 's/.*edit: crop [a-z]* //; s/ screen .*//')
-  CW=$3 CH=$4
-}
 crop_screen
 # A click inside the crop gives the preview the keys (and moves nothing); O shows the grid.
 xdotool mousemove --sync $((X + W / 2)) $((Y + H / 2)) click 1 || fail "xdotool click inside the crop"

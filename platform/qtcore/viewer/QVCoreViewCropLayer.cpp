@@ -137,6 +137,18 @@ QPainterPath QVCoreViewCropLayer::guidesPath(int type, double w, double h, bool 
   return path;
 }
 
+QPainterPath QVCoreViewCropLayer::shownGuides() const {
+  const double w = fRect.width, h = fRect.height;
+  const bool hidden = fAutoHide && !fAdjusting;
+  QPainterPath path = guidesPath(hidden ? kNoGuides : fOverlayType, w, h, false);
+  if (fFlipHorizontal || fFlipVertical)
+    path = QTransform(fFlipHorizontal ? -1 : 1, 0, 0, fFlipVertical ? -1 : 1, fFlipHorizontal ? w : 0,
+                      fFlipVertical ? h : 0)
+               .map(path);
+  if (fDetailedGrid) path.addPath(guidesPath(kNoGuides, w, h, true));
+  return path;
+}
+
 bool QVCoreViewCropLayer::strokesOnView(QRegion* strokes, QRect* crop) const {
   QVCoreViewController* controller = this->controller();
   if (!visible() || !controller || !controller->view() || fAngle != 0.0f || fLineShown) return false;
@@ -156,7 +168,7 @@ bool QVCoreViewCropLayer::strokesOnView(QRegion* strokes, QRect* crop) const {
     const QTransform frame(onView.width() / fRect.width, 0, 0, onView.height() / fRect.height, onView.left(),
                            onView.top());
     // Each segment of the guides as the rectangle about it; a curve's many short ones as one.
-    const QPainterPath path = frame.map(guidesPath(fOverlayType, fRect.width, fRect.height, fDetailedGrid));
+    const QPainterPath path = frame.map(shownGuides());
     QRegion guides;
     int segments = 0;
     QPointF from;
@@ -231,7 +243,7 @@ void QVCoreViewCropLayer::draw(QPainter& painter, QVCoreImage* under) {
     painter.setTransform(frame, true);
     QPen pen(QColor(255, 255, 255, 120), 1);
     pen.setCosmetic(true);
-    painter.strokePath(guidesPath(fOverlayType, fRect.width, fRect.height, fDetailedGrid), pen);
+    painter.strokePath(shownGuides(), pen);
     painter.restore();
   }
   // The outline: a dark band of three points under a light line. Upright, the band is four

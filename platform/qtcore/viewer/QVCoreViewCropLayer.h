@@ -30,6 +30,15 @@ class QVCoreViewCropLayer : public QVCoreViewOverlayTool {
   int overlayType() const { return fOverlayType; }
   void setDetailedGrid(bool shown) { fDetailedGrid = shown; }
   bool detailedGrid() const { return fDetailedGrid; }
+  // The guides mirrored left to right and top to bottom; with auto-hide they show only while the
+  // crop is being adjusted (a grip or the crop dragged, the crop turned).
+  void setOverlayFlip(bool horizontal, bool vertical) { fFlipHorizontal = horizontal, fFlipVertical = vertical; }
+  bool overlayFlipHorizontal() const { return fFlipHorizontal; }
+  bool overlayFlipVertical() const { return fFlipVertical; }
+  void setOverlayAutoHide(bool on) { fAutoHide = on; }
+  bool overlayAutoHide() const { return fAutoHide; }
+  void setAdjusting(bool on) { fAdjusting = on; }
+  bool adjusting() const { return fAdjusting; }
   // The straightening line being drawn (view points), shown or not.
   void setStraightenLine(bool shown, QPointF from, QPointF to);
   bool straightenLineShown() const { return fLineShown; }
@@ -40,6 +49,9 @@ class QVCoreViewCropLayer : public QVCoreViewOverlayTool {
   // The guides of a code over a w x h rectangle in its own frame (x across, y down), with the fine
   // grid when asked.
   static QPainterPath guidesPath(int type, double w, double h, bool detailed);
+  // The guides this layer shows over its crop in the crop's frame: the code's, mirrored as asked,
+  // none while auto-hidden; the fine grid whenever it is asked for.
+  QPainterPath shownGuides() const;
 
   // Asks the view to paint what changed since the last draw: for an upright crop drawn upright on a
   // view of this size, the bands about its old and new strokes and the band between its old and new
@@ -62,6 +74,10 @@ class QVCoreViewCropLayer : public QVCoreViewOverlayTool {
   float fAngle = 0.0f;
   int fOverlayType = kThirds;
   bool fDetailedGrid = false;
+  bool fFlipHorizontal = false;
+  bool fFlipVertical = false;
+  bool fAutoHide = false;
+  bool fAdjusting = false;
   bool fLineShown = false;
   QPointF fLineFrom;
   QPointF fLineTo;

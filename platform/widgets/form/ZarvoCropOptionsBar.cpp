@@ -7,6 +7,9 @@
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QToolButton>
@@ -22,6 +25,7 @@ ZarvoCropOptionsBar::ZarvoCropOptionsBar(QWidget* parent) : ZarvoToolOptionsBar(
   outer->addWidget(fControls);
   auto* row = new QHBoxLayout(fControls);
   row->setContentsMargins(8, 2, 8, 2);
+  row->setSpacing(4);
   fPresets = new QComboBox(fControls);
   fPresets->setObjectName(QStringLiteral("cropPresetCombo"));
   fPresets->setToolTip(tr("Crop preset"));
@@ -43,6 +47,16 @@ ZarvoCropOptionsBar::ZarvoCropOptionsBar(QWidget* parent) : ZarvoToolOptionsBar(
   angleLabel->setBuddy(fAngle);
   row->addWidget(fAngle);
   connect(fAngle, &QDoubleSpinBox::valueChanged, this, &ZarvoCropOptionsBar::angleChangedSignal);
+  if (auto* edit = fAngle->findChild<QLineEdit*>()) {
+    // What is typed turns the crop as it goes; Return or leaving the field commits it.
+    connect(edit, &QLineEdit::textEdited, this, [this](const QString& text) {
+      QString number = text;
+      number.remove(fAngle->suffix());
+      bool ok = false;
+      const double degrees = fAngle->locale().toDouble(number.trimmed(), &ok);
+      if (ok && degrees >= fAngle->minimum() && degrees <= fAngle->maximum()) emit angleChangingSignal(degrees);
+    });
+  }
   fSize = new ZarvoWidthHeightWidget(fControls);
   fSize->setObjectName(QStringLiteral("cropSizeFields"));
   row->addWidget(fSize);
@@ -56,9 +70,17 @@ ZarvoCropOptionsBar::ZarvoCropOptionsBar(QWidget* parent) : ZarvoToolOptionsBar(
           &ZarvoCropOptionsBar::resolutionChangedSignal);
   connect(fSize, &ZarvoWidthHeightWidget::resolutionUnitsChangedSignal, this,
           &ZarvoCropOptionsBar::resolutionUnitsChangedSignal);
-  fContentAware = new QCheckBox(tr("Content-Aware Fill"), fControls);
+  fCropLock = new QToolButton(fControls);
+  fCropLock->setObjectName(QStringLiteral("cropLockButton"));
+  fCropLock->setText(tr("Lock"));
+  fCropLock->setToolTip(tr("Keep the crop's proportions while it is dragged"));
+  fCropLock->setCheckable(true);
+  row->addWidget(fCropLock);
+  // The tool says whether the crop is locked: a click asks, the tool shows the answer.
+  connect(fCropLock, &QToolButton::clicked, this, [this] { emit cropLockClickedSignal(); });
+  fContentAware = new QCheckBox(tr("Fill"), fControls);
   fContentAware->setObjectName(QStringLiteral("cropContentAwareCheck"));
-  fContentAware->setToolTip(tr("Let the crop reach past the photo and fill what it uncovers"));
+  fContentAware->setToolTip(tr("Content-aware fill: let the crop reach past the photo and fill what it uncovers"));
   row->addWidget(fContentAware);
   connect(fContentAware, &QCheckBox::toggled, this,
           [this](bool on) { emit contentAwareStateChanged(on ? Qt::Checked : Qt::Unchecked); });
@@ -72,30 +94,62 @@ ZarvoCropOptionsBar::ZarvoCropOptionsBar(QWidget* parent) : ZarvoToolOptionsBar(
   // Quarter turns of the photo.
   fRotateCCW = new QToolButton(fControls);
   fRotateCCW->setObjectName(QStringLiteral("cropRotateLeftButton"));
-  fRotateCCW->setText(tr("Rotate Left"));
-  fRotateCCW->setToolTip(tr("Turn the photo a quarter counter-clockwise"));
+  fRotateCCW->setText(QStringLiteral("\u21ba"));
+  fRotateCCW->setToolTip(tr("Rotate left: turn the photo a quarter counter-clockwise"));
   row->addWidget(fRotateCCW);
   connect(fRotateCCW, &QToolButton::clicked, this, &ZarvoCropOptionsBar::rotateDocumentCCWClickedSignal);
   fRotateCW = new QToolButton(fControls);
   fRotateCW->setObjectName(QStringLiteral("cropRotateRightButton"));
-  fRotateCW->setText(tr("Rotate Right"));
-  fRotateCW->setToolTip(tr("Turn the photo a quarter clockwise"));
+  fRotateCW->setText(QStringLiteral("\u21bb"));
+  fRotateCW->setToolTip(tr("Rotate right: turn the photo a quarter clockwise"));
   row->addWidget(fRotateCW);
   connect(fRotateCW, &QToolButton::clicked, this, &ZarvoCropOptionsBar::rotateDocumentCWClickedSignal);
   // The guides over the crop, in the order of their codes.
-  auto* overlayLabel = new QLabel(tr("Overlay"), fControls);
-  row->addWidget(overlayLabel);
   fOverlay = new QComboBox(fControls);
   fOverlay->setObjectName(QStringLiteral("cropOverlayCombo"));
   fOverlay->setToolTip(tr("The guides drawn over the crop (O cycles them)"));
   fOverlay->addItems({tr("Thirds"), tr("Grid"), tr("Diagonal"), tr("Triangle"), tr("Golden Ratio"),
                       tr("Golden Spiral"), tr("None")});
-  overlayLabel->setBuddy(fOverlay);
   row->addWidget(fOverlay);
   connect(fOverlay, &QComboBox::currentIndexChanged, this, [this](int position) {
     if (position >= 0) emit overlayTypeChangedSignal(KTZCropOverlayType(position));
   });
+  fOverlayOptions = new QToolButton(fControls);
+  fOverlayOptions->setObjectName(QStringLiteral("cropOverlayOptionsButton"));
+  fOverlayOptions->setText(QStringLiteral("\u25be"));
+  fOverlayOptions->setToolTip(tr("Guide options: when the guides show, and which way they face"));
+  fOverlayOptions->setPopupMode(QToolButton::InstantPopup);
+  auto* options = new QMenu(fOverlayOptions);
+  options->setObjectName(QStringLiteral("cropOverlayOptionsMenu"));
+  const struct {
+    QAction** action;
+    const char* name;
+    QString text;
+    void (ZarvoCropOptionsBar::*signal)(bool);
+  } choices[] = {
+      {&fAutoHide, "cropOverlayAutoHideAction", tr("Show Only While Adjusting"),
+       &ZarvoCropOptionsBar::overlayAutoHideChangedSignal},
+      {&fFlipHorizontal, "cropOverlayFlipHorizontalAction", tr("Flip Horizontally"),
+       &ZarvoCropOptionsBar::overlayFlipHorizontalChangedSignal},
+      {&fFlipVertical, "cropOverlayFlipVerticalAction", tr("Flip Vertically"),
+       &ZarvoCropOptionsBar::overlayFlipVerticalChangedSignal},
+  };
+  for (const auto& choice : choices) {
+    QAction* action = options->addAction(choice.text);
+    action->setObjectName(QLatin1String(choice.name));
+    action->setCheckable(true);
+    connect(action, &QAction::toggled, this, choice.signal);
+    *choice.action = action;
+  }
+  fOverlayOptions->setMenu(options);
+  row->addWidget(fOverlayOptions);
   row->addStretch(1);
+  fReset = new ZarvoButton(fControls);
+  fReset->setObjectName(QStringLiteral("cropResetButton"));
+  fReset->setText(tr("Reset"));
+  fReset->setToolTip(tr("The whole photo again, upright and freeform"));
+  row->addWidget(fReset);
+  connect(fReset, &QPushButton::clicked, this, &ZarvoCropOptionsBar::resetClickedSignal);
   fCancel = new ZarvoButton(fControls);
   fCancel->setObjectName(QStringLiteral("cropCancelButton"));
   fCancel->setText(tr("Cancel"));
@@ -171,4 +225,47 @@ void ZarvoCropOptionsBar::setOverlayTypeAndBlockSignals(KTZCropOverlayType type)
   fOverlay->setCurrentIndex(int(type));
 }
 
+void ZarvoCropOptionsBar::setOverlayAutoHideAndBlockSignals(bool on) {
+  const QSignalBlocker block(fAutoHide);
+  fAutoHide->setChecked(on);
+}
+
+void ZarvoCropOptionsBar::setOverlayFlipVerticalAndBlockSignals(bool on) {
+  const QSignalBlocker block(fFlipVertical);
+  fFlipVertical->setChecked(on);
+}
+
+void ZarvoCropOptionsBar::setOverlayFlipHorizontalAndBlockSignals(bool on) {
+  const QSignalBlocker block(fFlipHorizontal);
+  fFlipHorizontal->setChecked(on);
+}
+
+void ZarvoCropOptionsBar::setCropLockAndBlockSignals(bool on) {
+  const QSignalBlocker block(fCropLock);
+  fCropLock->setChecked(on);
+}
+
 bool ZarvoCropOptionsBar::isLevelChecked() const { return fLevel->isChecked(); }
+
+void ZarvoCropOptionsBar::setResolutionVisible(bool visible) { fSize->setResolutionVisible(visible); }
+
+void ZarvoCropOptionsBar::setDimensionUnitsVisible(bool visible) { fSize->setUnitsVisible(visible); }
+
+void ZarvoCropOptionsBar::enableWidthHeight(bool enabled) { fSize->setWidthHeightEnabled(enabled); }
+
+void ZarvoCropOptionsBar::enableApplyCancelReset(bool enabled) {
+  for (ZarvoButton* button : {fApply, fCancel, fReset}) button->setEnabled(enabled);
+}
+
+void ZarvoCropOptionsBar::enableDimensionUnits(bool enabled) { fSize->setUnitsEnabled(enabled); }
+
+void ZarvoCropOptionsBar::enableResolution(bool enabled) { fSize->setResolutionEnabled(enabled); }
+
+void ZarvoCropOptionsBar::enableFlipWidthHeight(bool enabled) { fSize->setSwapEnabled(enabled); }
+
+void ZarvoCropOptionsBar::enableDocumentRotation(bool enabled) {
+  fRotateCCW->setEnabled(enabled);
+  fRotateCW->setEnabled(enabled);
+}
+
+void ZarvoCropOptionsBar::enableContentAwareFill(bool enabled) { fContentAware->setEnabled(enabled); }

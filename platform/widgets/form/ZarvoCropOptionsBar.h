@@ -1,5 +1,6 @@
-// The widget set's crop option bar: the preset list, the angle, the size fields, content-aware
-// fill, straighten, the quarter turns, the guides, Cancel and Apply, as signals and silent setters.
+// The widget set's crop option bar: the preset list, the angle, the size fields, the lock,
+// content-aware fill, straighten, the quarter turns, the guides and their options, Reset, Cancel
+// and Apply, as signals, silent setters and the switches of its controls.
 #pragma once
 
 #include <QStringList>
@@ -9,6 +10,7 @@
 #include "ZarvoToolOptionsBar.h"
 
 class QCheckBox;
+class QAction;
 class QComboBox;
 class QDoubleSpinBox;
 class QToolButton;
@@ -42,7 +44,24 @@ class ZarvoCropOptionsBar : public ZarvoToolOptionsBar {
   void setLevelAndBlockSignals(bool on);
   void setContentAwareAndBlockSignals(bool on);
   void setOverlayTypeAndBlockSignals(KTZCropOverlayType type);
+  void setOverlayAutoHideAndBlockSignals(bool on);
+  void setOverlayFlipVerticalAndBlockSignals(bool on);
+  void setOverlayFlipHorizontalAndBlockSignals(bool on);
+  void setCropLockAndBlockSignals(bool on);
   bool isLevelChecked() const;
+
+  // Which controls show and which take input: the resolution and the unit list; the size fields;
+  // Apply, Cancel and Reset; the unit list; the resolution; the swap button; the quarter turns;
+  // content-aware fill.
+  virtual void setResolutionVisible(bool visible);
+  virtual void setDimensionUnitsVisible(bool visible);
+  virtual void enableWidthHeight(bool enabled);
+  virtual void enableApplyCancelReset(bool enabled);
+  virtual void enableDimensionUnits(bool enabled);
+  virtual void enableResolution(bool enabled);
+  virtual void enableFlipWidthHeight(bool enabled);
+  virtual void enableDocumentRotation(bool enabled);
+  virtual void enableContentAwareFill(bool enabled);
 
   // The controls, for their places on the screen and their tests.
   QComboBox* presetBox() const { return fPresets; }
@@ -53,6 +72,14 @@ class ZarvoCropOptionsBar : public ZarvoToolOptionsBar {
   QToolButton* rotateCCWButton() const { return fRotateCCW; }
   QToolButton* rotateCWButton() const { return fRotateCW; }
   QComboBox* overlayBox() const { return fOverlay; }
+  QToolButton* overlayOptionsButton() const { return fOverlayOptions; }
+  QAction* overlayAutoHideAction() const { return fAutoHide; }
+  QAction* overlayFlipHorizontalAction() const { return fFlipHorizontal; }
+  QAction* overlayFlipVerticalAction() const { return fFlipVertical; }
+  QToolButton* cropLockButton() const { return fCropLock; }
+  ZarvoButton* resetButton() const { return fReset; }
+  ZarvoButton* cancelButton() const { return fCancel; }
+  ZarvoButton* applyButton() const { return fApply; }
 
  signals:
   void presetChangedSignal(int position);
@@ -63,6 +90,8 @@ class ZarvoCropOptionsBar : public ZarvoToolOptionsBar {
   void resolutionChangedSignal(int value);
   void resolutionUnitsChangedSignal(int position);
   void levelClickedSignal();
+  // The angle as it is being typed (each edit that reads as a number), then committed.
+  void angleChangingSignal(double degrees);
   void angleChangedSignal(double degrees);
   void rotateDocumentCWClickedSignal();
   void rotateDocumentCCWClickedSignal();
@@ -70,7 +99,14 @@ class ZarvoCropOptionsBar : public ZarvoToolOptionsBar {
   // The buttons, or Return / Enter and Escape while the controls show.
   void applyClickedSignal();
   void cancelClickedSignal();
+  void resetClickedSignal();
+  // The lock button: the crop's ratio kept by its drags, or let go.
+  void cropLockClickedSignal();
   void overlayTypeChangedSignal(KTZCropOverlayType type);
+  // The guides shown only while the crop is dragged or turned; mirrored top to bottom, left to right.
+  void overlayAutoHideChangedSignal(bool on);
+  void overlayFlipVerticalChangedSignal(bool on);
+  void overlayFlipHorizontalChangedSignal(bool on);
 
  private:
   QWidget* fControls = nullptr;
@@ -82,6 +118,12 @@ class ZarvoCropOptionsBar : public ZarvoToolOptionsBar {
   QToolButton* fRotateCCW = nullptr;
   QToolButton* fRotateCW = nullptr;
   QComboBox* fOverlay = nullptr;
+  QToolButton* fOverlayOptions = nullptr;
+  QAction* fAutoHide = nullptr;
+  QAction* fFlipHorizontal = nullptr;
+  QAction* fFlipVertical = nullptr;
+  QToolButton* fCropLock = nullptr;
+  ZarvoButton* fReset = nullptr;
   ZarvoButton* fCancel = nullptr;
   ZarvoButton* fApply = nullptr;
 };

@@ -64,6 +64,8 @@ QDoubleSpinBox* ZarvoWidthHeightWidget::heightField() const { return fHeight.dat
 
 QComboBox* ZarvoWidthHeightWidget::unitsBox() const { return fUnits.data(); }
 
+QWidget* ZarvoWidthHeightWidget::swapButton() const { return fSwap.data(); }
+
 void ZarvoWidthHeightWidget::setUnitNames(const QStringList& names) {
   const QSignalBlocker block(fUnits.data());
   fUnits->clear();
@@ -112,4 +114,20 @@ void ZarvoWidthHeightWidget::setResolutionVisible(bool visible) {
   fAt->setVisible(visible);
   fResolution->setVisible(visible);
   fResolutionUnits->setVisible(visible);
+}
+
+void ZarvoWidthHeightWidget::setUnitsVisible(bool visible) { fUnits->setVisible(visible); }
+
+void ZarvoWidthHeightWidget::setWidthHeightEnabled(bool enabled) {
+  fWidth->setEnabled(enabled);
+  fHeight->setEnabled(enabled);
+}
+
+void ZarvoWidthHeightWidget::setSwapEnabled(bool enabled) { fSwap->setEnabled(enabled); }
+
+void ZarvoWidthHeightWidget::setUnitsEnabled(bool enabled) { fUnits->setEnabled(enabled); }
+
+void ZarvoWidthHeightWidget::setResolutionEnabled(bool enabled) {
+  fResolution->setEnabled(enabled);
+  fResolutionUnits->setEnabled(enabled);
 }

@@ -30,10 +30,18 @@ class ZarvoWidthHeightWidget : public QWidget {
   void setResolutionUnitsAndBlockSignals(int position);
   // The resolution and its unit only matter for units of length.
   void setResolutionVisible(bool visible);
+  // The unit list shown or not; the fields, the swap button, the unit list and the resolution
+  // taking input or not.
+  void setUnitsVisible(bool visible);
+  void setWidthHeightEnabled(bool enabled);
+  void setSwapEnabled(bool enabled);
+  void setUnitsEnabled(bool enabled);
+  void setResolutionEnabled(bool enabled);
 
   QDoubleSpinBox* widthField() const;
   QDoubleSpinBox* heightField() const;
   QComboBox* unitsBox() const;
+  QWidget* swapButton() const;
 
  signals:
   // A value typed and committed (Return or leaving the field), or a position chosen.

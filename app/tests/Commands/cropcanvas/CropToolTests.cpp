@@ -1,12 +1,14 @@
 // The crop tool over the edit controller: its drags and presets as rectangles, a session that lifts
 // the crop while it is edited and puts it back exactly when given up, Apply as one "Crop" step
 // whose undo brings the crop before back, the tool's own steps as the module's undo meanwhile, and
-// a content-aware crop that reaches past the picture, applied as one fill step.
+// a content-aware crop that reaches past the picture, applied as one fill step; the layer's
+// repaints, shade and guides (mirrored, hidden until the crop is adjusted).
 #include <gtest/gtest.h>
 
 #include <QColor>
 #include <QCoreApplication>
 #include <QPaintEvent>
+#include <QPainterPath>
 #include <QTest>
 
 #include <cmath>
@@ -29,6 +31,7 @@
 #include "PCUndoCmdCrop.h"
 #include "QVCoreView.h"
 #include "QVCoreViewController.h"
+#include "QVCoreViewCropLayer.h"
 #include "QVImage.h"
 #include "ToolPreviewSupport.h"
 
@@ -614,6 +617,10 @@ TEST(CropToolPaint, AChangeRepaintsEveryPixelItMovesAndNoMoreThanTheBandsAboutIt
     bool small;  // the painted region is under a quarter of the view
   };
   const QPointF grip = preview.controller.world100ToLocal(QPointF(600, 400)) - QPointF(1, 1);
+  const auto cropCentre = [&] {
+    const _QVRectF r = crop.GetCropRect();
+    return preview.controller.world100ToLocal(QPointF(r.x + r.width / 2, r.y + r.height / 2));
+  };
   const Row rows[] = {
       {"a grip's first step", [&] { crop.mousePress(grip), crop.mouseMove(grip - QPointF(9, 6)); }, true},
       {"its next step", [&] { crop.mouseMove(grip - QPointF(20, 11)); }, true},
@@ -626,7 +633,15 @@ TEST(CropToolPaint, AChangeRepaintsEveryPixelItMovesAndNoMoreThanTheBandsAboutIt
        }, false},
       {"a step under the thirds", [&] { crop.mouseMove(grip - QPointF(12, 41)); }, true},
       {"turned", [&] { crop.SetCropAngle(4), crop.mouseMove(grip - QPointF(13, 41)); }, false},
-      {"the session's end", [&] { crop.mouseRelease(grip - QPointF(13, 41)), crop.cancel(); }, false},
+      {"the triangle", [&] { crop.SetOverlayType(kKTZCropOverlayTriangle); }, false},
+      {"mirrored left to right", [&] { crop.SetOverlayFlipHorizontal(true); }, false},
+      {"mirrored top to bottom", [&] { crop.SetOverlayFlipVertical(true); }, false},
+      {"hidden once the drag ends", [&] {
+         crop.mouseRelease(grip - QPointF(13, 41));
+         crop.SetOverlayAutoHide(true);
+       }, false},
+      {"shown while the crop is pressed", [&] { crop.mousePress(cropCentre()); }, false},
+      {"the session's end", [&] { crop.mouseRelease(cropCentre()), crop.cancel(); }, false},
   };
   const QRect whole = preview.view.rect();
   for (const Row& row : rows) {
@@ -710,4 +725,35 @@ TEST(CropToolPaint, TheShadeDimsOnlyOutsideTheCropUprightAndTurned) {
   }
   crop.cancel();
   crop.attach(nullptr);
+}
+
+// The guides mirror left to right and top to bottom as asked, and with auto-hide show only while
+// the crop is adjusted (the fine grid of a turn shows all the same).
+TEST(CropToolGuides, TheyAreMirroredAsAskedAndHiddenUntilTheCropIsAdjusted) {
+  QVRef<QVCoreViewCropLayer> layer(new QVCoreViewCropLayer());
+  layer->setCropRect(_QVRectF{0, 0, 300, 200});
+  layer->setOverlayType(QVCoreViewCropLayer::kTriangle);
+  const struct {
+    bool horizontal, vertical;
+    QPointF from, to;  // the triangle's diagonal
+  } rows[] = {{false, false, {0, 0}, {300, 200}},
+              {true, false, {300, 0}, {0, 200}},
+              {false, true, {0, 200}, {300, 0}},
+              {true, true, {300, 200}, {0, 0}}};
+  for (const auto& row : rows) {
+    layer->setOverlayFlip(row.horizontal, row.vertical);
+    const QPainterPath path = layer->shownGuides();
+    ASSERT_GE(path.elementCount(), 2);
+    EXPECT_EQ(QPointF(path.elementAt(0).x, path.elementAt(0).y), row.from) << row.horizontal << row.vertical;
+    EXPECT_EQ(QPointF(path.elementAt(1).x, path.elementAt(1).y), row.to) << row.horizontal << row.vertical;
+  }
+  layer->setOverlayFlip(false, false);
+  const int all = layer->shownGuides().elementCount();
+  layer->setOverlayAutoHide(true);
+  EXPECT_EQ(layer->shownGuides().elementCount(), 0);
+  layer->setAdjusting(true);
+  EXPECT_EQ(layer->shownGuides().elementCount(), all);
+  layer->setAdjusting(false);
+  layer->setDetailedGrid(true);
+  EXPECT_GT(layer->shownGuides().elementCount(), 0);
 }

@@ -1,9 +1,11 @@
 // The crop's option bar over a crop session: each control reaches the tool (a preset, a unit's
 // position, a typed side, the guides kept in the settings, the quarter turns), what the tool
 // changes shows in the bar without coming back as a second step, and a side that gives no crop is
-// refused with the field keeping the last good value.
+// refused with the field keeping the last good value; Reset, the lock, an angle typed and the guides'
+// options over a session.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -20,10 +22,12 @@
 #include "KTZCropPresets.h"
 #include "KTZCropToolData.h"
 #include "KTZUndoStack.h"
+#include "PCUndoCmdCrop.h"
 #include "LayerOpsSupport.h"
 #include "PCController.h"
 #include "PCToolController.h"
 #include "ZarvoToolOptionsBar.h"
+#include "ZarvoButton.h"
 #include "ZarvoWidthHeightWidget.h"
 
 namespace {
@@ -169,6 +173,143 @@ TEST_F(CropBar, CustomSizesOpensTheDialogAndARatioAddedThereIsOffered) {
   HMCropOptionsBar::setCustomSizesForTesting({});
   shared->setCustomPresetList(kept);
   KTZCropPresets::dispose(kept);
+}
+
+TEST_F(CropBar, ResetBringsTheWholePhotoUprightAndFreeformAsOneStep) {
+  presets->setCurrentIndex(presets->findText(QStringLiteral("1 x 1")));
+  tool->straighten(10.0f);
+  tool->cropOptionsBar()->cropLockButton()->click();  // unlocked: freeform
+  tool->cropOptionsBar()->cropLockButton()->click();  // locked to the present ratio
+  ASSERT_TRUE(tool->IsCropLocked());
+  const _QVRectF before = tool->GetCropRect();
+  const int steps0 = steps()->count();
+  QSignalSpy resets(tool, &HMCropToolCtrlr2::resetCropSignal);
+  tool->cropOptionsBar()->resetButton()->click();
+  EXPECT_EQ(resets.count(), 1);
+  ASSERT_EQ(steps()->count(), steps0 + 1);
+  EXPECT_EQ(steps()->text(steps0), QStringLiteral("Reset Crop"));
+  const _QVRectF whole = tool->imageBounds();
+  EXPECT_EQ(tool->GetCropRect().width, whole.width);
+  EXPECT_EQ(tool->GetCropRect().height, whole.height);
+  EXPECT_EQ(tool->GetCropAngle(), 0.0f);
+  EXPECT_FALSE(tool->IsCropLocked());
+  EXPECT_EQ(presets->currentIndex(), 0);
+  EXPECT_EQ(angle->value(), 0.0);
+  EXPECT_FALSE(tool->cropOptionsBar()->cropLockButton()->isChecked());
+  // Undone, the turned, locked crop is back.
+  steps()->undo();
+  EXPECT_EQ(tool->GetCropRect().width, before.width);
+  EXPECT_EQ(tool->GetCropAngle(), 10.0f);
+  EXPECT_TRUE(tool->IsCropLocked());
+  EXPECT_TRUE(tool->cropOptionsBar()->cropLockButton()->isChecked());
+}
+
+TEST_F(CropBar, TheLockKeepsThePresentRatioAndLetGoTheCropIsFreeform) {
+  QToolButton* lock = tool->cropOptionsBar()->cropLockButton();
+  ASSERT_FALSE(tool->IsCropLocked());
+  const _QVRectF whole = tool->GetCropRect();
+  struct Row {
+    const char* what;
+    std::function<void()> before;
+    bool locked;       // after the click
+    float ratio;       // the ratio held after it, 0 for none
+    const char* step;  // its text
+  };
+  const Row rows[] = {
+      {"freeform, locked", [] {}, true, whole.width / whole.height, "Crop Lock"},
+      {"locked, let go", [] {}, false, 0.0f, "Crop Unlock"},
+      {"a ratio preset let go: freeform",
+       [&] { presets->setCurrentIndex(presets->findText(QStringLiteral("1 x 1"))); }, false, 0.0f, "Crop Unlock"},
+      {"a typed size let go: freeform", [&] { tool->SetWidth(30.0f); }, false, 0.0f, "Crop Unlock"},
+  };
+  for (const Row& row : rows) {
+    row.before();
+    const int steps0 = steps()->count();
+    lock->click();
+    EXPECT_EQ(tool->IsCropLocked(), row.locked) << row.what;
+    EXPECT_EQ(lock->isChecked(), row.locked) << row.what;
+    EXPECT_FLOAT_EQ(tool->heldRatio(), row.ratio) << row.what;
+    ASSERT_EQ(steps()->count(), steps0 + 1) << row.what;
+    EXPECT_EQ(steps()->text(steps0), QLatin1String(row.step)) << row.what;
+    if (!row.locked) {
+      EXPECT_EQ(presets->currentIndex(), 0) << row.what;
+      EXPECT_TRUE(tool->lockSize().isEmpty()) << row.what;
+    }
+  }
+  // A corner dragged while locked keeps the ratio the crop had.
+  lock->click();
+  const _QVRectF start = tool->GetCropRect();
+  const _QVRectF dragged = HMCropToolCtrlr2::dragRect(start, HMCropToolCtrlr2::kBottomRight, QPointF(-40, -5),
+                                                      tool->imageBounds(), tool->heldRatio());
+  EXPECT_NEAR(dragged.width / dragged.height, start.width / start.height, 1e-3);
+  // Undone, the lock is as it was before its click.
+  steps()->undo();
+  EXPECT_FALSE(tool->IsCropLocked());
+}
+
+TEST_F(CropBar, AnAngleTypedTurnsTheCropAsItGoesAndIsOneStepWhenCommitted) {
+  const _QVRectF start = tool->GetCropRect();
+  const int steps0 = steps()->count();
+  tool->AngleChanging(1.0f);
+  tool->AngleChanging(10.0f);
+  EXPECT_EQ(steps()->count(), steps0) << "no step while typing";
+  EXPECT_EQ(tool->GetCropAngle(), 10.0f);
+  EXPECT_TRUE(tool->detailedGridShown());
+  EXPECT_TRUE(HMCropToolCtrlr2::fitsTurned(tool->GetCropRect(), 10.0f, tool->imageBounds()));
+  const _QVRectF at10 = tool->GetCropRect();
+  // Back to 0 the crop grows back to where the typing began; 10 again gives the same crop.
+  tool->AngleChanging(0.0f);
+  EXPECT_EQ(tool->GetCropRect().width, start.width);
+  tool->AngleChanging(10.0f);
+  EXPECT_EQ(tool->GetCropRect().width, at10.width);
+  emit tool->cropOptionsBar()->angleChangedSignal(10.0);
+  ASSERT_EQ(steps()->count(), steps0 + 1);
+  EXPECT_EQ(steps()->text(steps0), QStringLiteral("Crop Angle"));
+  EXPECT_FALSE(tool->detailedGridShown());
+  EXPECT_EQ(tool->GetCropRect().width, at10.width);
+  steps()->undo();
+  EXPECT_EQ(tool->GetCropAngle(), 0.0f);
+  EXPECT_EQ(tool->GetCropRect().width, start.width);
+  // Typed back to where it was: no step. Typed, then the crop pressed: the angle's step first.
+  tool->AngleChanging(3.0f);
+  tool->AngleChanging(0.0f);
+  emit tool->cropOptionsBar()->angleChangedSignal(0.0);
+  EXPECT_EQ(steps()->index(), steps0);
+  tool->AngleChanging(4.0f);
+  tool->Reset();
+  ASSERT_EQ(steps()->count(), steps0 + 2);
+  EXPECT_EQ(steps()->text(steps0), QStringLiteral("Crop Angle"));
+  EXPECT_EQ(steps()->text(steps0 + 1), QStringLiteral("Reset Crop"));
+}
+
+TEST_F(CropBar, TheGuidesOptionsReachTheToolAreKeptAndTheMirrorsStartOffWithEachCrop) {
+  ZarvoCropOptionsBar* bar = tool->cropOptionsBar();
+  HMSettings* settings = HMSettings::sharedInstance();
+  const int steps0 = steps()->count();
+  bar->overlayAutoHideAction()->trigger();
+  bar->overlayFlipHorizontalAction()->trigger();
+  bar->overlayFlipVerticalAction()->trigger();
+  EXPECT_TRUE(tool->overlayAutoHide());
+  EXPECT_TRUE(tool->overlayFlipHorizontal());
+  EXPECT_TRUE(tool->overlayFlipVertical());
+  EXPECT_TRUE(settings->cropOverlayAutoHide());
+  EXPECT_TRUE(settings->cropOverlayFlipHorizontal());
+  EXPECT_TRUE(settings->cropOverlayFlipVertical());
+  EXPECT_EQ(steps()->count(), steps0) << "the guides are no step of the crop";
+  // The next crop: the guides hide as before, unmirrored.
+  tool->cancel();
+  tools->setCurrentTool(IQVModuleToolCtrlr::kToolPanZoom, false);
+  tools->setCurrentTool(IQVModuleToolCtrlr::kToolCrop, false);
+  ASSERT_TRUE(tool->sessionActive());
+  EXPECT_TRUE(tool->overlayAutoHide());
+  EXPECT_TRUE(bar->overlayAutoHideAction()->isChecked());
+  EXPECT_FALSE(tool->overlayFlipHorizontal() || tool->overlayFlipVertical());
+  EXPECT_FALSE(bar->overlayFlipHorizontalAction()->isChecked() || bar->overlayFlipVerticalAction()->isChecked());
+  EXPECT_FALSE(settings->cropOverlayFlipHorizontal() || settings->cropOverlayFlipVertical());
+  EXPECT_TRUE(bar->applyButton()->isEnabled());
+  EXPECT_TRUE(bar->resetButton()->isEnabled());
+  tool->cancel();
+  EXPECT_FALSE(bar->applyButton()->isEnabled());
 }
 
 }  // namespace

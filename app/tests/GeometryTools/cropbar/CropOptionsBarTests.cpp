@@ -1,11 +1,15 @@
 // The crop bar's own bindings over a tool that records what it is asked: each control's signal
 // reaches the tool with its value or unit code, the unit lists' positions map to codes and back
 // (codes and positions not listed fall back to pixels), a refresh from the tool emits nothing,
-// a preset entry's data that is no pair is ignored, and the guides chosen without a tool are kept.
+// a preset entry's data that is no pair is ignored, the guides and their options chosen without a
+// tool are kept, and the switches of the controls turn the right ones on and off.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QAction>
+#include <QCheckBox>
 #include <QDoubleSpinBox>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QStringList>
 #include <QToolButton>
@@ -18,6 +22,7 @@
 #include "KTZCropDimensionUnits.h"
 #include "KTZCropToolCtrlr.h"
 #include "SettingsTestSupport.h"
+#include "ZarvoButton.h"
 #include "ZarvoWidthHeightWidget.h"
 #include "ZelkTestSupport.h"
 
@@ -40,9 +45,15 @@ struct RecordingCropTool : KTZCropToolCtrlr {
   void SetResolutionUnits(int u) override { calls << QStringLiteral("resolution units %1").arg(u); }
   void SetLevelState(bool on) override { calls << QStringLiteral("level %1").arg(on); }
   void SetAngle(float d) override { calls << QStringLiteral("angle %1").arg(double(d)); }
+  void AngleChanging(float d) override { calls << QStringLiteral("angle changing %1").arg(double(d)); }
   void RotateDocument(int d) override { calls << QStringLiteral("turn %1").arg(d); }
   void SetContentAware(bool on) override { calls << QStringLiteral("fill %1").arg(on); }
   void SetOverlayType(KTZCropOverlayType t) override { calls << QStringLiteral("guides %1").arg(int(t)); }
+  void SetOverlayAutoHide(bool on) override { calls << QStringLiteral("auto-hide %1").arg(on); }
+  void SetOverlayFlipVertical(bool on) override { calls << QStringLiteral("flip vertical %1").arg(on); }
+  void SetOverlayFlipHorizontal(bool on) override { calls << QStringLiteral("flip horizontal %1").arg(on); }
+  void ToggleLockCrop() override { calls << QStringLiteral("lock"); }
+  void Reset() override { calls << QStringLiteral("reset"); }
   void Apply() override { calls << QStringLiteral("apply"); }
   void Cancel() override { calls << QStringLiteral("cancel"); }
 };
@@ -72,6 +83,13 @@ TEST_F(CropOptionsBarTest, EachSignalReachesTheToolWithItsValueOrCode) {
       {[&] { emit bar.resolutionUnitsChangedSignal(5); }, "resolution units 1"},
       {[&] { bar.levelButton()->click(); }, "level 1"},
       {[&] { emit bar.angleChangedSignal(-3.5); }, "angle -3.5"},
+      {[&] { emit bar.angleChangingSignal(2.5); }, "angle changing 2.5"},
+      {[&] { bar.resetButton()->click(); }, "reset"},
+      {[&] { bar.onCropLockClickedSlot(); }, "lock"},
+      {[&] { bar.overlayAutoHideAction()->trigger(); }, "auto-hide 1"},
+      {[&] { bar.overlayFlipVerticalAction()->trigger(); }, "flip vertical 1"},
+      {[&] { bar.overlayFlipHorizontalAction()->trigger(); }, "flip horizontal 1"},
+      {[&] { bar.overlayFlipHorizontalAction()->trigger(); }, "flip horizontal 0"},
       {[&] { bar.rotateCWButton()->click(); }, "turn 90"},
       {[&] { bar.rotateCCWButton()->click(); }, "turn -90"},
       {[&] { emit bar.contentAwareStateChanged(Qt::Checked); }, "fill 1"},
@@ -178,7 +196,65 @@ TEST_F(CropOptionsBarTest, PresetEntriesReachTheToolByTheirDataAndTheCustomSizes
 TEST_F(CropOptionsBarTest, GuidesChosenWithoutAToolAreKept) {
   HMCropOptionsBar bar;
   bar.overlayBox()->setCurrentIndex(kKTZCropOverlayTriangle);
-  EXPECT_EQ(HMSettings::sharedInstance()->cropOverlayType(), int(kKTZCropOverlayTriangle));
+  bar.overlayAutoHideAction()->trigger();
+  bar.overlayFlipVerticalAction()->trigger();
+  bar.onCropLockClickedSlot();  // no tool: nothing
+  HMSettings* settings = HMSettings::sharedInstance();
+  EXPECT_EQ(settings->cropOverlayType(), int(kKTZCropOverlayTriangle));
+  EXPECT_TRUE(settings->cropOverlayAutoHide());
+  EXPECT_TRUE(settings->cropOverlayFlipVertical());
+  EXPECT_FALSE(settings->cropOverlayFlipHorizontal());
+}
+
+TEST_F(CropOptionsBarTest, AnAngleBeingTypedIsPassedOnOnlyWhereItReadsAsAnAngle) {
+  RecordingCropTool tool;
+  HMCropOptionsBar bar(nullptr, &tool);
+  auto* edit = bar.angleField()->findChild<QLineEdit*>();
+  ASSERT_NE(edit, nullptr);
+  const struct {
+    const char* text;
+    QStringList calls;
+  } rows[] = {{"1", {"angle changing 1"}},
+              {"12.5\u00b0", {"angle changing 12.5"}},
+              {"-", {}},
+              {"x", {}},
+              {"60", {}},
+              {"-45", {"angle changing -45"}}};
+  for (const auto& row : rows) {
+    tool.calls.clear();
+    emit edit->textEdited(QString::fromUtf8(row.text));
+    EXPECT_EQ(tool.calls, row.calls) << row.text;
+  }
+  // What the tool shows is no edit.
+  tool.calls.clear();
+  bar.updateAngle(7.0);
+  EXPECT_TRUE(tool.calls.isEmpty());
+}
+
+TEST_F(CropOptionsBarTest, TheSwitchesTurnTheirControlsOnAndOff) {
+  HMCropOptionsBar bar;
+  const struct {
+    std::function<void(bool)> turn;
+    std::vector<QWidget*> controls;
+  } rows[] = {
+      {[&](bool on) { bar.enableApplyCancelReset(on); }, {bar.applyButton(), bar.cancelButton(), bar.resetButton()}},
+      {[&](bool on) { bar.enableDocumentRotation(on); }, {bar.rotateCWButton(), bar.rotateCCWButton()}},
+      {[&](bool on) { bar.enableContentAwareFill(on); }, {bar.contentAwareCheck()}},
+      {[&](bool on) { bar.enableWidthHeight(on); }, {bar.sizeFields()->widthField(), bar.sizeFields()->heightField()}},
+      {[&](bool on) { bar.enableFlipWidthHeight(on); }, {bar.sizeFields()->swapButton()}},
+      {[&](bool on) { bar.enableDimensionUnits(on); }, {bar.sizeFields()->unitsBox()}},
+  };
+  for (const auto& row : rows) {
+    row.turn(false);
+    for (QWidget* control : row.controls) EXPECT_FALSE(control->isEnabled()) << control->objectName().toStdString();
+    row.turn(true);
+    for (QWidget* control : row.controls) EXPECT_TRUE(control->isEnabled()) << control->objectName().toStdString();
+  }
+  bar.setControlsVisible(true);
+  bar.setDimensionUnitsVisible(false);
+  EXPECT_FALSE(bar.sizeFields()->unitsBox()->isVisibleTo(&bar));
+  bar.setDimensionUnitsVisible(true);
+  EXPECT_TRUE(bar.sizeFields()->unitsBox()->isVisibleTo(&bar));
 }
 
 }  // namespace

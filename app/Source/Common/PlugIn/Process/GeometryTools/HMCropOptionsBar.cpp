@@ -19,6 +19,7 @@
 #include "KTZCropPresets.h"
 #include "KTZCropToolCtrlr.h"
 #include "KTZCropToolData.h"
+#include "ZarvoButton.h"
 #include "ZarvoWidthHeightWidget.h"
 
 namespace {
@@ -46,6 +47,9 @@ HMCropOptionsBar::HMCropOptionsBar(QWidget* parent, KTZCropToolCtrlr* tool) : Za
   HMPlaceTrace::watch(rotateCCWButton(), QStringLiteral("edit: crop rotate left button"));
   HMPlaceTrace::watch(rotateCWButton(), QStringLiteral("edit: crop rotate right button"));
   HMPlaceTrace::watch(overlayBox(), QStringLiteral("edit: crop overlay box"));
+  HMPlaceTrace::watch(overlayOptionsButton(), QStringLiteral("edit: crop guide options button"));
+  HMPlaceTrace::watch(cropLockButton(), QStringLiteral("edit: crop lock button"));
+  HMPlaceTrace::watch(resetButton(), QStringLiteral("edit: crop reset button"));
 
   connect(this, &ZarvoCropOptionsBar::presetChangedSignal, this, &HMCropOptionsBar::onPresetChanged);
   connect(this, &ZarvoCropOptionsBar::widthChangedSignal, this, [this](double v) {
@@ -69,6 +73,9 @@ HMCropOptionsBar::HMCropOptionsBar(QWidget* parent, KTZCropToolCtrlr* tool) : Za
   connect(this, &ZarvoCropOptionsBar::levelClickedSignal, this, [this] {
     if (fTool) fTool->SetLevelState(isLevelChecked());
   });
+  connect(this, &ZarvoCropOptionsBar::angleChangingSignal, this, [this](double degrees) {
+    if (fTool) fTool->AngleChanging(float(degrees));
+  });
   connect(this, &ZarvoCropOptionsBar::angleChangedSignal, this, [this](double degrees) {
     if (fTool) fTool->SetAngle(float(degrees));
   });
@@ -87,7 +94,29 @@ HMCropOptionsBar::HMCropOptionsBar(QWidget* parent, KTZCropToolCtrlr* tool) : Za
   connect(this, &ZarvoCropOptionsBar::cancelClickedSignal, this, [this] {
     if (fTool) fTool->Cancel();
   });
+  connect(this, &ZarvoCropOptionsBar::resetClickedSignal, this, [this] {
+    if (fTool) fTool->Reset();
+  });
   connect(this, &ZarvoCropOptionsBar::overlayTypeChangedSignal, this, &HMCropOptionsBar::onOverlayTypeChanged);
+  // The guides' options are kept for the next crop, with or without a tool.
+  const struct {
+    void (ZarvoCropOptionsBar::*signal)(bool);
+    void (HMSettings::*store)(bool);
+    void (KTZCropToolCtrlr::*take)(bool);
+  } options[] = {
+      {&ZarvoCropOptionsBar::overlayAutoHideChangedSignal, &HMSettings::setCropOverlayAutoHide,
+       &KTZCropToolCtrlr::SetOverlayAutoHide},
+      {&ZarvoCropOptionsBar::overlayFlipVerticalChangedSignal, &HMSettings::setCropOverlayFlipVertical,
+       &KTZCropToolCtrlr::SetOverlayFlipVertical},
+      {&ZarvoCropOptionsBar::overlayFlipHorizontalChangedSignal, &HMSettings::setCropOverlayFlipHorizontal,
+       &KTZCropToolCtrlr::SetOverlayFlipHorizontal},
+  };
+  for (const auto& option : options) {
+    connect(this, option.signal, this, [this, option](bool on) {
+      if (HMSettings* settings = HMSettings::sharedInstance()) (settings->*option.store)(on);
+      if (fTool) (fTool->*option.take)(on);
+    });
+  }
 
   // The unit lists, by position: the dimension units (not the ratio's), pixels per inch and per
   // centimetre.
@@ -127,6 +156,12 @@ void HMCropOptionsBar::updateLevel(bool on) { setLevelAndBlockSignals(on); }
 void HMCropOptionsBar::updateContentAware(bool on) { setContentAwareAndBlockSignals(on); }
 
 void HMCropOptionsBar::updateOverlayType(KTZCropOverlayType type) { setOverlayTypeAndBlockSignals(type); }
+
+void HMCropOptionsBar::updateCropLock(bool on) { setCropLockAndBlockSignals(on); }
+
+void HMCropOptionsBar::onCropLockClickedSlot() {
+  if (fTool) fTool->ToggleLockCrop();
+}
 
 int HMCropOptionsBar::dimensionUnitsToIndex(int units) const { return std::max(0, int(fDimensionUnits.indexOf(units))); }
 

@@ -1,5 +1,5 @@
 // The crop tool's option bar: binds the crop bar's controls to the crop tool, turns the unit lists'
-// positions into unit codes and back, opens the custom sizes dialog and keeps the guides chosen.
+// positions into unit codes and back, opens the custom sizes dialog and keeps the guides' choices.
 #pragma once
 
 #include <QList>
@@ -36,6 +36,7 @@ class HMCropOptionsBar : public ZarvoCropOptionsBar {
   void updateLevel(bool on);
   void updateContentAware(bool on);
   void updateOverlayType(KTZCropOverlayType type);
+  void updateCropLock(bool on);
 
   // The unit lists' positions and the unit codes: a code not listed shows the first position, a
   // position not listed gives pixels or pixels per inch.
@@ -54,6 +55,10 @@ class HMCropOptionsBar : public ZarvoCropOptionsBar {
   // and its steps untouched. Tests run their own dialog: true when it changed the presets.
   static void setCustomSizesForTesting(std::function<bool()> run);
   void manageCustomSizes();
+
+ public slots:
+  // The lock's click: the tool's lock toggled (the tool that holds the bar connects it).
+  void onCropLockClickedSlot();
 
  private:
   void onPresetChanged(int position);

@@ -205,6 +205,8 @@ int HMCropToolCtrlr2::begin(QVCoreStackCtrlr* stack) {
               double(crop.rect.x), double(crop.rect.y), double(crop.rect.width), double(crop.rect.height));
   fPreset = KTZCropPresetIndex();
   fLock = QSizeF();
+  fLockedRatio = 0.0f;
+  fAngleStep.reset();
   fStack = QVRef<QVCoreStackCtrlr>::Retain(stack);
   fLifted = false;
   if (crop.applied) {
@@ -241,7 +243,22 @@ int HMCropToolCtrlr2::begin(QVCoreStackCtrlr* stack) {
     }
   }
   fillPresets();
-  if (HMSettings* settings = HMSettings::sharedInstance()) SetOverlayType(KTZCropOverlayType(settings->cropOverlayType()));
+  // The guides last chosen, and whether they hide; each crop starts with them unmirrored.
+  fFlipVertical = fFlipHorizontal = false;
+  if (HMSettings* settings = HMSettings::sharedInstance()) {
+    if (settings->cropOverlayFlipVertical()) settings->setCropOverlayFlipVertical(false);
+    if (settings->cropOverlayFlipHorizontal()) settings->setCropOverlayFlipHorizontal(false);
+    fAutoHide = settings->cropOverlayAutoHide();
+    SetOverlayType(KTZCropOverlayType(settings->cropOverlayType()));
+  }
+  if (fBar) {
+    fBar->setOverlayAutoHideAndBlockSignals(fAutoHide);
+    fBar->setOverlayFlipVerticalAndBlockSignals(false);
+    fBar->setOverlayFlipHorizontalAndBlockSignals(false);
+    fBar->enableApplyCancelReset(true);
+    fBar->enableDocumentRotation(true);
+    fBar->enableContentAwareFill(true);
+  }
   // A photo not cropped yet starts with the preset last applied.
   if (!crop.applied) {
     const QString remembered =
@@ -275,6 +292,7 @@ void HMCropToolCtrlr2::cancel() {
 
 void HMCropToolCtrlr2::Apply() {
   if (!sessionActive()) return;
+  settleAngle();
   const QVCoreStackCropInfo after = cropAfter();
   const bool same =
       fCropBefore.applied ? after == fCropBefore : CropRectsEqual(fRect, fBounds) && fAngle == fCropBefore.angle;
@@ -305,7 +323,9 @@ void HMCropToolCtrlr2::end() {
   fLevelling = fDrawingLine = false;
   if (fBar) fBar->updateLevel(false);
   fStep.reset();
+  fAngleStep.reset();
   fUndo->clear();
+  if (fBar) fBar->enableApplyCancelReset(false);
   fLayer->setVisible(false);
   if (fView) fView->unsetCursor();
   showBar(false);
@@ -326,6 +346,8 @@ void HMCropToolCtrlr2::RefreshTOB() {
       HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: crop preset ") + fBar->currentPresetText());
     fBar->updateAngle(double(fAngle));
     fBar->updateContentAware(fContentAware);
+    fBar->updateCropLock(IsCropLocked());
+    fBar->enableApplyCancelReset(sessionActive());
   }
   refreshSize();
 }
@@ -336,6 +358,9 @@ void HMCropToolCtrlr2::UpdateView() const {
   fLayer->setAngle(fAngle);
   fLayer->setOverlayType(fOverlay);
   fLayer->setDetailedGrid(detailedGridShown());
+  fLayer->setOverlayFlip(fFlipHorizontal, fFlipVertical);
+  fLayer->setOverlayAutoHide(fAutoHide);
+  fLayer->setAdjusting(adjusting());
   fLayer->setStraightenLine(fDrawingLine, fLineFrom, fLineTo);
   fLayer->redrawChanged();
 }
@@ -351,6 +376,7 @@ float HMCropToolCtrlr2::presetRatio(const KTZCropPresetIndex& preset) const {
 
 void HMCropToolCtrlr2::SetPreset(const KTZCropPresetIndex& preset) {
   if (!sessionActive()) return;
+  settleAngle();
   auto step = std::make_unique<PCUndoCmdCrop>(this);
   setPresetNoStep(preset);
   const int at = int(fPresetEntries.indexOf(preset));
@@ -363,6 +389,7 @@ void HMCropToolCtrlr2::SetPreset(const KTZCropPresetIndex& preset) {
 void HMCropToolCtrlr2::setPresetNoStep(const KTZCropPresetIndex& preset) {
   fPreset = preset;
   fLock = QSizeF();
+  fLockedRatio = 0.0f;
   // A preset of a fixed size locks it, in its own units, its longer side along the photo's.
   const int at = int(fPresetEntries.indexOf(preset));
   if (at >= 0 && at < fPresetSizes.size() && !fPresetSizes.at(at).isEmpty()) {
@@ -384,6 +411,7 @@ void HMCropToolCtrlr2::setPresetNoStep(const KTZCropPresetIndex& preset) {
 
 float HMCropToolCtrlr2::heldRatio() const {
   if (fLock.width() > 0 && fLock.height() > 0) return float(fLock.width() / fLock.height());
+  if (fLockedRatio > 0.0f) return fLockedRatio;
   return presetRatio(fPreset);
 }
 
@@ -399,6 +427,7 @@ void HMCropToolCtrlr2::setLockSide(bool width, float value) {
   QSizeF lock(GetWidth(), GetHeight());
   (width ? lock.rwidth() : lock.rheight()) = fUnits.fromUnits(value, base);
   fLock = lock;
+  fLockedRatio = 0.0f;
   // A typed size is the bar's "Custom" entry from now on.
   fCustomUnits = fUnits.dimensionUnits();
   fCustomSize = QSizeF(fUnits.toUnits(float(lock.width()), fBounds.width),
@@ -645,6 +674,19 @@ void HMCropToolCtrlr2::SetContentAware(bool on) {
 void HMCropToolCtrlr2::straighten(float angle) {
   if (!sessionActive() || !std::isfinite(angle)) return;
   const float turned = std::clamp(angle, -kLargestAngle, kLargestAngle);
+  if (fAngleStep) {
+    // The angle typed, committed: turned from where the typing began, one step when it changed.
+    AngleChanging(turned);
+    std::unique_ptr<PCUndoCmdCrop> step = std::move(fAngleStep);
+    if (step->angleBefore() != fAngle || !CropRectsEqual(step->rectBefore(), fRect)) {
+      step->setText(CropTr("Crop Angle"));
+      fUndo->push(step.release());
+    }
+    refreshSize();
+    UpdateView();
+    trace("rect");
+    return;
+  }
   if (turned == fAngle) return;
   auto step = std::make_unique<PCUndoCmdCrop>(this);
   fAngle = turned;
@@ -652,6 +694,60 @@ void HMCropToolCtrlr2::straighten(float angle) {
   step->setText(CropTr("Crop Angle"));
   fUndo->push(step.release());
   trace("rect");
+}
+
+void HMCropToolCtrlr2::AngleChanging(float degrees) {
+  if (!sessionActive() || !std::isfinite(degrees)) return;
+  if (!fAngleStep) {
+    fAngleStep = std::make_unique<PCUndoCmdCrop>(this);
+    fAngleFrom = fRect;
+  }
+  fAngle = std::clamp(degrees, -kLargestAngle, kLargestAngle);
+  fRect = fAngle == 0.0f ? dragRect(fAngleFrom, kInside, QPointF(), cropReach(), 0.0f)
+                         : fitTurned(fAngleFrom, fAngle, cropReach());
+  refreshSize();
+  UpdateView();
+}
+
+void HMCropToolCtrlr2::settleAngle() {
+  if (fAngleStep) straighten(fAngle);
+}
+
+void HMCropToolCtrlr2::ToggleLockCrop() {
+  if (!sessionActive()) return;
+  settleAngle();
+  auto step = std::make_unique<PCUndoCmdCrop>(this);
+  const bool lock = !IsCropLocked();
+  fLock = QSizeF();
+  fLockedRatio = 0.0f;
+  if (lock) {
+    fLockedRatio = fRect.height > 0.0f ? fRect.width / fRect.height : 0.0f;
+  } else if (presetRatio(fPreset) > 0.0f || fPreset == customPreset()) {
+    // Let go, the crop is freeform whatever preset held it.
+    fPreset = KTZCropPresetIndex();
+  }
+  step->setText(lock ? CropTr("Crop Lock") : CropTr("Crop Unlock"));
+  fUndo->push(step.release());
+  RefreshTOB();
+  UpdateView();
+  trace(lock ? "locked" : "unlocked");
+}
+
+void HMCropToolCtrlr2::Reset() {
+  if (!sessionActive()) return;
+  settleAngle();
+  auto step = std::make_unique<PCUndoCmdCrop>(this);
+  fRect = fBounds;
+  fAngle = 0.0f;
+  fPreset = KTZCropPresetIndex();
+  fLock = QSizeF();
+  fLockedRatio = 0.0f;
+  step->setText(CropTr("Reset Crop"));
+  fUndo->push(step.release());
+  RefreshTOB();
+  UpdateView();
+  trace("reset");
+  emit resetCropSignal();
 }
 
 void HMCropToolCtrlr2::nudge(QPointF by) {
@@ -696,6 +792,7 @@ void HMCropToolCtrlr2::SetLevelling(bool on) {
 
 bool HMCropToolCtrlr2::mousePress(QPointF local) {
   if (!fController || !fController->view() || !sessionActive()) return false;
+  settleAngle();
   // The arrows nudge the crop once the preview was clicked.
   fController->view()->setFocus(Qt::MouseFocusReason);
   if (fLevelling) {
@@ -710,6 +807,7 @@ bool HMCropToolCtrlr2::mousePress(QPointF local) {
   fPressRect = fRect;
   fPressAngle = fAngle;
   fStep = std::make_unique<PCUndoCmdCrop>(this);
+  UpdateView();  // guides that hide show while the crop is adjusted
   return true;
 }
 
@@ -775,6 +873,8 @@ void HMCropToolCtrlr2::makeBar() {
   // The host's options stack shows the bar as soon as it takes it: its controls show only while a
   // session runs.
   fBar = new HMCropOptionsBar(nullptr, this);
+  connect(fBar.data(), &ZarvoCropOptionsBar::cropLockClickedSignal, fBar.data(),
+          &HMCropOptionsBar::onCropLockClickedSlot);
 }
 
 void HMCropToolCtrlr2::fillPresets() {
@@ -859,6 +959,30 @@ void HMCropToolCtrlr2::SetOverlayType(KTZCropOverlayType type) {
   if (fBar) fBar->updateOverlayType(fOverlay);
   if (HMUtils::startupTraceEnabled())
     HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: crop overlay %1").arg(fOverlay));
+  UpdateView();
+}
+
+void HMCropToolCtrlr2::SetOverlayAutoHide(bool on) {
+  fAutoHide = on;
+  if (fBar) fBar->setOverlayAutoHideAndBlockSignals(on);
+  if (HMUtils::startupTraceEnabled())
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: crop guides auto-hide %1").arg(on));
+  UpdateView();
+}
+
+void HMCropToolCtrlr2::SetOverlayFlipVertical(bool on) {
+  fFlipVertical = on;
+  if (fBar) fBar->setOverlayFlipVerticalAndBlockSignals(on);
+  if (HMUtils::startupTraceEnabled())
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: crop guides flip vertical %1").arg(on));
+  UpdateView();
+}
+
+void HMCropToolCtrlr2::SetOverlayFlipHorizontal(bool on) {
+  fFlipHorizontal = on;
+  if (fBar) fBar->setOverlayFlipHorizontalAndBlockSignals(on);
+  if (HMUtils::startupTraceEnabled())
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: crop guides flip horizontal %1").arg(on));
   UpdateView();
 }
 

@@ -122,6 +122,16 @@ class HMCropToolCtrlr2 : public HMAttachedToolCtrlr, public KTZCropToolCtrlr {
   QSizeF lockSize() const { return fLock; }
   // The locked size put back as it was (the crop's steps keep it): no step.
   void SetLockSize(QSizeF lock) { fLock = lock; }
+  // The ratio (width over height) the lock button holds, 0 for none; put back by the steps.
+  float lockedRatio() const { return fLockedRatio; }
+  void SetLockedRatio(float ratio) { fLockedRatio = ratio; }
+  // Whether the drags keep a ratio now (a size typed or fixed, the lock, a preset's ratio). The
+  // lock button toggles it: locked, the crop's present ratio is kept; let go, the crop is
+  // freeform (a preset of a ratio gives way to "Freeform"); one step.
+  bool IsCropLocked() const { return heldRatio() > 0.0f; }
+  void ToggleLockCrop() override;
+  // The whole photo again, upright, freeform and unlocked; one step "Reset Crop".
+  void Reset() override;
   void SetWidth(float value) override;
   void SetHeight(float value) override;
   void SetDimensionUnits(int units) override;
@@ -162,6 +172,10 @@ class HMCropToolCtrlr2 : public HMAttachedToolCtrlr, public KTZCropToolCtrlr {
   // the picture turned; one step.
   void straighten(float angle);
   void SetAngle(float degrees) override { straighten(degrees); }
+  // The angle being typed: the crop turned at once (shrunk from, and grown back towards, the
+  // rectangle it had when the typing began), with the fine grid; the commit (SetAngle) makes the
+  // one step "Crop Angle".
+  void AngleChanging(float degrees) override;
   // Content-aware fill: the crop may reach past the picture (as far as its size again on every
   // side), what it uncovers filled from the picture's edges on Apply. Turned off, the crop is
   // pulled back inside the picture. On at the start of a session whose crop reaches outside.
@@ -198,8 +212,18 @@ class HMCropToolCtrlr2 : public HMAttachedToolCtrlr, public KTZCropToolCtrlr {
   void SetOverlayType(KTZCropOverlayType type) override;
   KTZCropOverlayType overlayType() const { return fOverlay; }
   void cycleOverlay();
-  // While a turn is dragged the crop shows a fine grid to straighten by.
-  bool detailedGridShown() const { return fActive == kRotate; }
+  // The guides' options: shown only while the crop is adjusted, mirrored top to bottom or left to
+  // right. The mirrors start off with each crop.
+  void SetOverlayAutoHide(bool on) override;
+  void SetOverlayFlipVertical(bool on) override;
+  void SetOverlayFlipHorizontal(bool on) override;
+  bool overlayAutoHide() const { return fAutoHide; }
+  bool overlayFlipVertical() const { return fFlipVertical; }
+  bool overlayFlipHorizontal() const { return fFlipHorizontal; }
+  // While a turn is dragged or an angle typed the crop shows a fine grid to straighten by.
+  bool detailedGridShown() const { return fActive == kRotate || fAngleStep != nullptr; }
+  // Whether the crop is being adjusted now (a grip, the crop or its turn dragged, an angle typed).
+  bool adjusting() const { return fActive != kNone || fAngleStep != nullptr; }
   // A quarter turn of the photo asked for in the bar: 90 clockwise, any other counter-clockwise.
   // The tool controller turns the document and begins the crop again on the turned photo.
   void RotateDocument(int degrees) override;
@@ -213,6 +237,7 @@ class HMCropToolCtrlr2 : public HMAttachedToolCtrlr, public KTZCropToolCtrlr {
   void cropApply(const QVCoreStackCropInfo& crop, bool fill);
   void sessionEnded();
   void rotateAsked(bool clockwise);
+  void resetCropSignal();
 
  protected:
   // The preview's mouse while a session runs.
@@ -228,6 +253,8 @@ class HMCropToolCtrlr2 : public HMAttachedToolCtrlr, public KTZCropToolCtrlr {
   void setLockSide(bool width, float value);
   void showBar(bool shown);
   void trace(const char* what) const;
+  // An angle being typed, committed as its step (before another change of the crop).
+  void settleAngle();
 
   QVRef<QVCoreViewCropLayer> fLayer;
   QPointer<QVCoreViewController> fController;
@@ -264,4 +291,11 @@ class HMCropToolCtrlr2 : public HMAttachedToolCtrlr, public KTZCropToolCtrlr {
   HMCropUnits fUnits;
   QSizeF fLock;
   bool fContentAware = false;
+  float fLockedRatio = 0.0f;
+  bool fAutoHide = false;
+  bool fFlipVertical = false;
+  bool fFlipHorizontal = false;
+  // The angle being typed: its step (the state before) and the rectangle when it began.
+  std::unique_ptr<PCUndoCmdCrop> fAngleStep;
+  _QVRectF fAngleFrom{0, 0, 0, 0};
 };

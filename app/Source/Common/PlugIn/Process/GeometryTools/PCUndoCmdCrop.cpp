@@ -1,4 +1,5 @@
-// The crop tool's own step: its overlay's rectangle, angle, preset and locked size before and after.
+// The crop tool's own step: its overlay's rectangle, angle, preset, locked size and ratio before and
+// after.
 #include "PCUndoCmdCrop.h"
 
 #include "HMCropToolCtrlr2.h"
@@ -9,15 +10,18 @@ PCUndoCmdCrop::PCUndoCmdCrop(HMCropToolCtrlr2* tool) : fTool(tool) {
   fAngleBefore = tool->GetCropAngle();
   fPresetBefore = tool->GetCropPresetData();
   fLockBefore = tool->lockSize();
+  fRatioBefore = tool->lockedRatio();
 }
 
 PCUndoCmdCrop::~PCUndoCmdCrop() = default;
 
-void PCUndoCmdCrop::put(const _QVRectF& rect, float angle, const KTZCropPresetIndex& preset, QSizeF lock) {
+void PCUndoCmdCrop::put(const _QVRectF& rect, float angle, const KTZCropPresetIndex& preset, QSizeF lock,
+                        float ratio) {
   fTool->SetCropRect(rect);
   fTool->SetCropAngle(angle);
   fTool->SetCropPresetData(preset);
   fTool->SetLockSize(lock);
+  fTool->SetLockedRatio(ratio);
 }
 
 void PCUndoCmdCrop::redo() {
@@ -27,9 +31,10 @@ void PCUndoCmdCrop::redo() {
     fAngleAfter = fTool->GetCropAngle();
     fPresetAfter = fTool->GetCropPresetData();
     fLockAfter = fTool->lockSize();
+    fRatioAfter = fTool->lockedRatio();
     fHasAfter = true;
   } else {
-    put(fRectAfter, fAngleAfter, fPresetAfter, fLockAfter);
+    put(fRectAfter, fAngleAfter, fPresetAfter, fLockAfter, fRatioAfter);
   }
   fTool->RefreshTOB();
   fTool->UpdateView();
@@ -37,7 +42,7 @@ void PCUndoCmdCrop::redo() {
 
 void PCUndoCmdCrop::undo() {
   if (!fTool) return;
-  put(fRectBefore, fAngleBefore, fPresetBefore, fLockBefore);
+  put(fRectBefore, fAngleBefore, fPresetBefore, fLockBefore, fRatioBefore);
   fTool->RefreshTOB();
   fTool->UpdateView();
 }
