@@ -4,9 +4,7 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
-#include <QPainter>
 #include <QPushButton>
-#include <QPen>
 
 #include <algorithm>
 #include <cmath>
@@ -24,21 +22,20 @@
 #include "QVCoreStackItem.h"
 #include "QVCoreView.h"
 #include "QVCoreViewController.h"
-#include "QVCoreViewOverlayTool.h"
+#include "QVCoreViewOverlayPortrait.h"
 #include "QVQtCF.h"
 #include "ZarvoPortraitHUD.h"
 
 const char* const HMFaceToolCtrlr2::kLayerName = "Face Tool";
 
-HMFaceToolCtrlr2::HMFaceToolCtrlr2() : fLayer(new QVCoreViewOverlayTool()) {
+HMFaceToolCtrlr2::HMFaceToolCtrlr2() : fLayer(new QVCoreViewOverlayPortrait()) {
   fLayer->setVisible(false);
   fLayer->setEnabled(false);  // the tool controller hands it the mouse, not the view
-  fLayer->setDrawCB([this](QVCoreViewOverlayTool*, QPainter& painter) { draw(painter); });
+  fLayer->setPointRadius(kPointRadius);
 }
 
 HMFaceToolCtrlr2::~HMFaceToolCtrlr2() {
   attach(nullptr);
-  fLayer->setDrawCB({});
   // The stack may be gone with the module: an unfinished edit is dropped as it is.
   discardPending(false);
   Clear();
@@ -587,55 +584,24 @@ QRectF HMFaceToolCtrlr2::boxDragged(const QRectF& box, int part, QPointF by, QSi
 }
 
 void HMFaceToolCtrlr2::redraw() const {
+  // The layer shows the points placed (the one at hand filled), the face's box to adjust, or the
+  // box being drawn.
+  if (fFeature) {
+    QList<QPointF> points;
+    int atHand = -1;
+    for (const int part : {fEyes ? kPartLeftEye : kPartLeftMouth, fEyes ? kPartRightEye : kPartRightMouth}) {
+      if (!placed(part)) continue;
+      if (part == fPart) atHand = int(points.size());
+      points << pointOf(part);
+    }
+    fLayer->showPoints(points, atHand);
+  } else if (fFace && !fDragging && !fBox.isEmpty()) {
+    fLayer->showBox(fBox);
+  } else if (fDragging) {
+    fLayer->showDrawnBox(fFrom, fTo);
+  } else {
+    fLayer->showNothing();
+  }
   if (QVCoreView* view = fController ? fController->view() : nullptr) view->update();
 }
 
-void HMFaceToolCtrlr2::draw(QPainter& painter) const {
-  if (fFeature && fController) {
-    // Each placed point: a ring over the photo, the one at hand filled.
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    const int parts[2] = {fEyes ? kPartLeftEye : kPartLeftMouth, fEyes ? kPartRightEye : kPartRightMouth};
-    for (int part : parts) {
-      if (!placed(part)) continue;
-      const QPointF at = fController->world100ToLocal(pointOf(part));
-      painter.setBrush(part == fPart ? QBrush(QColor(255, 255, 255, 120)) : QBrush(Qt::NoBrush));
-      painter.setPen(QPen(QColor(0, 0, 0, 170), 3));
-      painter.drawEllipse(at, kPointRadius - 2, kPointRadius - 2);
-      painter.setPen(QPen(QColor(255, 255, 255, 235), 1.5));
-      painter.drawEllipse(at, kPointRadius - 2, kPointRadius - 2);
-      painter.drawLine(at - QPointF(3, 0), at + QPointF(3, 0));
-      painter.drawLine(at - QPointF(0, 3), at + QPointF(0, 3));
-    }
-    return;
-  }
-  if (fFace && fController && !fDragging && !fBox.isEmpty()) {
-    // The box to adjust, with grips at its corners and the middles of its sides.
-    const QRectF box =
-        QRectF(fController->world100ToLocal(fBox.topLeft()), fController->world100ToLocal(fBox.bottomRight())).normalized();
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(QColor(0, 0, 0, 160), 3));
-    painter.drawRect(box);
-    painter.setPen(QPen(QColor(255, 255, 255, 230), 1));
-    painter.drawRect(box);
-    const double g = kPointRadius - 4;
-    const QPointF middle = box.center();
-    for (const QPointF c : {box.topLeft(), box.topRight(), box.bottomRight(), box.bottomLeft(),
-                            QPointF(middle.x(), box.top()), QPointF(middle.x(), box.bottom()),
-                            QPointF(box.left(), middle.y()), QPointF(box.right(), middle.y())}) {
-      const QRectF grip(c - QPointF(g, g), QSizeF(2 * g, 2 * g));
-      painter.setPen(QPen(QColor(0, 0, 0, 170), 1));
-      painter.setBrush(QColor(255, 255, 255, 235));
-      painter.drawRect(grip);
-    }
-    return;
-  }
-  if (!fDragging) return;
-  const QRectF box = QRectF(fFrom, fTo).normalized();
-  painter.setRenderHint(QPainter::Antialiasing, true);
-  painter.setBrush(Qt::NoBrush);
-  painter.setPen(QPen(QColor(0, 0, 0, 160), 3));
-  painter.drawRect(box);
-  painter.setPen(QPen(QColor(255, 255, 255, 230), 1));
-  painter.drawRect(box);
-}

@@ -15,12 +15,11 @@
 #include "QVCoreTypes.h"
 
 class KTZCursorChanger;
-class QPainter;
 class QVCoreStackBundle;
 class QVCoreStackCmdBundleChange;
 class QVCoreStackItem;
 class QVCoreViewController;
-class QVCoreViewOverlayTool;
+class QVCoreViewOverlayPortrait;
 class ZarvoPortraitHUD;
 
 class HMFaceToolCtrlr2 : public HMAttachedToolCtrlr {
@@ -135,7 +134,6 @@ class HMFaceToolCtrlr2 : public HMAttachedToolCtrlr {
   void doneAsked();
 
  private:
-  void draw(QPainter& painter) const;
   void redraw() const;
   void setFeature(QVCoreStackItem* item, bool eyes);
   // The panel's text, Done and Enhance Teeth for what the tool was given and the part at hand.
@@ -157,7 +155,7 @@ class HMFaceToolCtrlr2 : public HMAttachedToolCtrlr {
   void traceBox() const;
   void setBox(const QRectF& box);
 
-  QVRef<QVCoreViewOverlayTool> fLayer;
+  QVRef<QVCoreViewOverlayPortrait> fLayer;
   QPointer<QVCoreViewController> fController;
   QPointer<ZarvoPortraitHUD> fHUD;
   QVCoreStackItem* fFace = nullptr;      // one reference

@@ -4,9 +4,6 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QKeySequence>
-#include <QPainter>
-#include <QPainterPath>
-#include <QPen>
 #include <QShortcut>
 
 #include <algorithm>
@@ -18,32 +15,27 @@
 #include "QVCoreStackKeystone.h"
 #include "QVCoreView.h"
 #include "QVCoreViewController.h"
-#include "QVCoreViewOverlayTool.h"
+#include "QVCoreViewKeystoneLayer.h"
 #include "QVLog.h"
 #include "ZarvoButton.h"
 
 const char* const HMKeystoneToolCtrlr2::kLayerName = "Keystone Tool";
 
 namespace {
-// Half the side of a corner handle, view points.
-constexpr double kHandleHalf = 5.0;
-
 bool KeystoneCornerIsNone(const _QVPointF& p) {
   return !std::isfinite(p.x) || !std::isfinite(p.y) || (p.x == -1.0f && p.y == -1.0f) || p.x >= 3.0e38f ||
          p.y >= 3.0e38f;
 }
 }  // namespace
 
-HMKeystoneToolCtrlr2::HMKeystoneToolCtrlr2() : fLayer(new QVCoreViewOverlayTool()) {
+HMKeystoneToolCtrlr2::HMKeystoneToolCtrlr2() : fLayer(new QVCoreViewKeystoneLayer()) {
   fLayer->setVisible(false);
   fLayer->setEnabled(false);  // the tool controller hands it the mouse, not the view
-  fLayer->setDrawCB([this](QVCoreViewOverlayTool*, QPainter& painter) { draw(painter); });
 }
 
 HMKeystoneToolCtrlr2::~HMKeystoneToolCtrlr2() {
   setStackCtrlr(nullptr);
   attach(nullptr);
-  fLayer->setDrawCB({});
 }
 
 void HMKeystoneToolCtrlr2::setStackCtrlr(QVCoreStackCtrlr* stack) {
@@ -263,31 +255,11 @@ bool HMKeystoneToolCtrlr2::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void HMKeystoneToolCtrlr2::redraw() const {
+  // The layer draws the corners as they are now; corners the correction refuses show red.
+  QPointF corners[4];
+  for (int i = 0; i < 4; ++i) corners[i] = QPointF(fCorners[i].x, fCorners[i].y);
+  fLayer->setCorners(corners);
+  fLayer->setRefused(QVCoreStackKeystone::refused(fCorners));
   if (QVCoreView* view = fController ? fController->view() : nullptr) view->update();
 }
 
-void HMKeystoneToolCtrlr2::draw(QPainter& painter) const {
-  if (!fVisible || !fController) return;
-  QPointF at[4];
-  for (int i = 0; i < 4; ++i) at[i] = fController->world100ToLocal(QPointF(fCorners[i].x, fCorners[i].y));
-  QPainterPath outline;
-  outline.moveTo(at[0]);
-  for (int i = 1; i < 4; ++i) outline.lineTo(at[i]);
-  outline.closeSubpath();
-  painter.save();
-  painter.setRenderHint(QPainter::Antialiasing, true);
-  painter.setBrush(Qt::NoBrush);
-  painter.setPen(QPen(QColor(0, 0, 0, 160), 3));
-  painter.drawPath(outline);
-  // Corners the correction refuses show the outline red.
-  const bool refused = QVCoreStackKeystone::refused(fCorners);
-  painter.setPen(QPen(refused ? QColor(230, 60, 50) : QColor(255, 255, 255, 230), 1));
-  painter.drawPath(outline);
-  for (const QPointF& p : at) {
-    const QRectF handle(p.x() - kHandleHalf, p.y() - kHandleHalf, 2 * kHandleHalf, 2 * kHandleHalf);
-    painter.setPen(QPen(QColor(0, 0, 0, 200), 1));
-    painter.setBrush(QColor(255, 255, 255, 230));
-    painter.drawRect(handle);
-  }
-  painter.restore();
-}

@@ -11,12 +11,11 @@
 #include "QVCoreStackListener.h"
 #include "QVCoreTypes.h"
 
-class QPainter;
 class QShortcut;
 class QVCoreStackCtrlr;
 class QVCoreStackDocCtrlr;
 class QVCoreViewController;
-class QVCoreViewOverlayTool;
+class QVCoreViewKeystoneLayer;
 class ZarvoButton;
 
 class HMKeystoneToolCtrlr2 : public HMAttachedToolCtrlr, public QVCoreStackListener {
@@ -93,14 +92,13 @@ class HMKeystoneToolCtrlr2 : public HMAttachedToolCtrlr, public QVCoreStackListe
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void draw(QPainter& painter) const;
   void updateApplyButton();
   void centerAndRaiseApplyButton();
   void makeApplyButton(QWidget* parent);
   void dropApplyButton();
   void redraw() const;
 
-  QVRef<QVCoreViewOverlayTool> fLayer;
+  QVRef<QVCoreViewKeystoneLayer> fLayer;
   QVCoreStackCtrlr* fStack = nullptr;        // one reference
   QVCoreStackDocCtrlr* fStackDoc = nullptr;  // one reference, while listened to
   QPointer<QVCoreViewController> fController;

@@ -5,8 +5,6 @@
 #include <QCursor>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPainter>
-#include <QPen>
 #include <QPixmap>
 
 #include <cmath>
@@ -22,30 +20,26 @@
 #include "QVCoreStackLayer.h"
 #include "QVCoreView.h"
 #include "QVCoreViewController.h"
-#include "QVCoreViewOverlayTool.h"
+#include "QVCoreViewTransformLayer.h"
 
 const char* const HMTransformToolCtrlr2::kLayerName = "Transform Tool";
 
 namespace G = HMTransformGeometry;
 
 namespace {
-// How near a grip the pointer takes it, and how far off the box's top the rotation handle stands
-// (view points).
+// How near a grip the pointer takes it (view points).
 constexpr double kGripReach = 7.0;
-constexpr double kHandleOut = 24.0;
 }  // namespace
 
-HMTransformToolCtrlr2::HMTransformToolCtrlr2() : fOverlay(new QVCoreViewOverlayTool()) {
+HMTransformToolCtrlr2::HMTransformToolCtrlr2() : fOverlay(new QVCoreViewTransformLayer()) {
   fOverlay->setVisible(false);
   fOverlay->setEnabled(false);  // its event filter takes the preview's mouse, not the view
-  fOverlay->setDrawCB([this](QVCoreViewOverlayTool*, QPainter& painter) { draw(painter); });
   makeBar();
 }
 
 HMTransformToolCtrlr2::~HMTransformToolCtrlr2() {
   bind(nullptr, nullptr);
   attach(nullptr);
-  fOverlay->setDrawCB({});
   if (fBar) fBar->setTool(nullptr);
   if (fBar && !fBar->parent()) delete fBar.data();
 }
@@ -255,8 +249,17 @@ QPointF HMTransformToolCtrlr2::worldMiddle() const {
 }
 
 QPointF HMTransformToolCtrlr2::gripperPoint(uint32_t gripper) const {
+  if (!fController || worldCorners().size() != 4) return QPointF();
+  const QPointF local = fController->world100ToLocal(worldGripper(gripper));
+  if (gripper != G::kRotate) return local;
+  const QVOrientation t = transform();
+  const QPointF centre = worldMiddle() + QPointF(t.translationX, t.translationY);
+  return QVCoreViewTransformLayer::handlePoint(local, fController->world100ToLocal(centre));
+}
+
+QPointF HMTransformToolCtrlr2::worldGripper(uint32_t gripper) const {
   const QPolygonF world = worldCorners();
-  if (world.size() != 4 || !fController) return QPointF();
+  if (world.size() != 4) return QPointF();
   const QVOrientation t = transform();
   const QPointF centre = worldMiddle() + QPointF(t.translationX, t.translationY);
   // The grips named as the box lies turned on the canvas, flips or not: the top-left grip is the
@@ -276,16 +279,8 @@ QPointF HMTransformToolCtrlr2::gripperPoint(uint32_t gripper) const {
     return kCodes[sy + 1][sx + 1];
   };
   const uint32_t wanted = gripper == G::kRotate ? uint32_t(G::kTop) : gripper;
-  for (const QPointF p : candidates) {
-    if (codeOf(p) != wanted) continue;
-    const QPointF local = fController->world100ToLocal(p);
-    if (gripper != G::kRotate) return local;
-    // The handle stands off the top edge, away from the middle.
-    const QPointF mid = fController->world100ToLocal(centre);
-    const QPointF out = local - mid;
-    const double len = std::hypot(out.x(), out.y());
-    return len > 0 ? local + out * (kHandleOut / len) : local - QPointF(0, kHandleOut);
-  }
+  for (const QPointF p : candidates)
+    if (codeOf(p) == wanted) return p;
   return QPointF();
 }
 
@@ -386,32 +381,11 @@ QPolygonF HMTransformToolCtrlr2::outline() const {
   return corners;
 }
 
-void HMTransformToolCtrlr2::draw(QPainter& painter) const {
-  const QPolygonF box = outline();
-  if (box.size() != 4) return;
-  painter.save();
-  painter.setRenderHint(QPainter::Antialiasing, true);
-  painter.setBrush(Qt::NoBrush);
-  painter.setPen(QPen(QColor(0, 0, 0, 160), 3));
-  painter.drawPolygon(box);
-  painter.setPen(QPen(QColor(255, 255, 255, 235), 1));
-  painter.drawPolygon(box);
-  // The rotation handle on its stalk, then the eight grips.
-  const QPointF handle = gripperPoint(G::kRotate), top = gripperPoint(G::kTop);
-  painter.setPen(QPen(QColor(255, 255, 255, 235), 1));
-  painter.drawLine(top, handle);
-  painter.setPen(QPen(QColor(0, 0, 0, 200), 1));
-  painter.setBrush(QColor(255, 255, 255, 235));
-  painter.drawEllipse(handle, 4.5, 4.5);
-  for (const uint32_t g : {G::kTopLeft, G::kTop, G::kTopRight, G::kRight, G::kBottomRight, G::kBottom, G::kBottomLeft,
-                           G::kLeft}) {
-    const QPointF p = gripperPoint(g);
-    painter.drawRect(QRectF(p.x() - 4, p.y() - 4, 8, 8));
-  }
-  painter.restore();
-}
 
 void HMTransformToolCtrlr2::updateView() const {
+  // The layer draws the box as the transform places it now.
+  const QVOrientation t = transform();
+  fOverlay->setBox(worldCorners(), worldGripper(G::kTop), worldMiddle() + QPointF(t.translationX, t.translationY));
   if (fView) fView->update();
 }
 

@@ -19,11 +19,10 @@
 #include "QVCoreTypes.h"
 #include "QVQtCF.h"
 
-class QPainter;
 class QVCoreStackDocCtrlr;
 class QVCoreStackLayer;
 class QVCoreViewController;
-class QVCoreViewOverlayTool;
+class QVCoreViewTransformLayer;
 class HMTransformOptionsBar2;
 class ZarvoToolOptionsBar;
 
@@ -99,15 +98,16 @@ class HMTransformToolCtrlr2 : public HMAttachedToolCtrlr, public QVCoreStackList
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void draw(QPainter& painter) const;
   // The layer's corners on the canvas at 100 % under the transform, and its middle.
   QPolygonF worldCorners() const;
   QPointF worldMiddle() const;
+  // Where a grip lies on the canvas at 100 % (the rotation handle's: the top's middle).
+  QPointF worldGripper(uint32_t gripper) const;
   void updateCursor(uint32_t gripper);
   void makeBar();
   void updateView() const;
 
-  QVRef<QVCoreViewOverlayTool> fOverlay;
+  QVRef<QVCoreViewTransformLayer> fOverlay;
   QPointer<QVCoreViewController> fController;
   QPointer<QWidget> fView;
   QVCoreStackDocCtrlr* fDoc = nullptr;  // one reference
