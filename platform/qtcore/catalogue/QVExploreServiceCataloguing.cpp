@@ -48,6 +48,9 @@ constexpr int kExploreBatch = 100;
 // times as many per job, which still holds the writer about 20 ms, where each job's commit was
 // most of the time of a folder never seen (100 commits of some 3.7 ms for 10,000 files).
 constexpr int kExploreBatchRecordsLater = 500;
+// Files whose metadata is read ahead of their batches' writes, at most: a folder's records are
+// held a chunk at a time (a record is some 220 bytes before its texts: 2.2 MB for 10,000 files).
+constexpr size_t kExploreReadChunk = 1000;
 // A scan with more new or changed files announces one "rebuild all" instead of each change.
 constexpr int kExploreRebuildAllChanges = 5000;
 // The threshold in force: the product's, or a test's lower one.
@@ -435,8 +438,8 @@ int ExploreCatalogFolders(QVExploreService* service, const QList<QVExploreKey>& 
     if (rc != SQLITE_OK) return ExploreCode(rc);
 
     // The files that are new or changed since the last scan have their metadata read on workers
-    // of the core's thread pool; the others keep their records.
-    std::vector<QVCatalogFileRecord> records(walk.files.size());
+    // of the core's thread pool, a chunk of files at a time just before their batches are
+    // written; the others keep their records.
     std::vector<char> needed(walk.files.size(), 1);
     rc = store->read([&](sqlite3* db) {
       for (size_t i = 0; i < walk.files.size(); ++i) {
@@ -449,15 +452,23 @@ int ExploreCatalogFolders(QVExploreService* service, const QList<QVExploreKey>& 
       return SQLITE_OK;
     });
     if (rc != SQLITE_OK) return ExploreCode(rc);
-    const bool read = QVCatalogReadPool::run(
-        walk.files.size(), threads,
-        [&](size_t i) {
-          if (recordsLater || !needed[i] || walk.files[i].type != kExploreItemPhoto) return;
-          const QVCatalogFileStore::Found& found = walk.files[i];
-          records[i] = QVCatalogFileReader::read(found.folder + QLatin1Char('/') + found.name);
-        },
-        progress);
-    if (!read) return 1007;
+    // The records of the files from recordsFrom on (a chunk, never the whole folder's).
+    std::vector<QVCatalogFileRecord> records;
+    size_t recordsFrom = 0;
+    const QVCatalogFileRecord noRecord;
+    const auto readRecords = [&](size_t from, size_t to) {
+      records.assign(to - from, QVCatalogFileRecord());
+      recordsFrom = from;
+      return QVCatalogReadPool::run(
+          to - from, threads,
+          [&](size_t k) {
+            const size_t i = from + k;
+            if (!needed[i] || walk.files[i].type != kExploreItemPhoto) return;
+            const QVCatalogFileStore::Found& found = walk.files[i];
+            records[k] = QVCatalogFileReader::read(found.folder + QLatin1Char('/') + found.name);
+          },
+          progress);
+    };
 
     // Raw + JPEG partners by base name, when the walk saw every file of its folders: a file with
     // none is stored without looking one up among the folder's rows (that look-up reads every
@@ -490,6 +501,9 @@ int ExploreCatalogFolders(QVExploreService* service, const QList<QVExploreKey>& 
     for (size_t at = 0, end = 0; at < walk.files.size(); at = end) {
       if (progress && progress()) return 1007;
       end = std::min(walk.files.size(), at + (at == 0 && firstCount > 0 ? firstCount : batchSize));
+      if (!recordsLater && end > recordsFrom + records.size()) {
+        if (!readRecords(at, std::min(walk.files.size(), at + std::max(kExploreReadChunk, end - at)))) return 1007;
+      }
       int photos = 0, videos = 0, changed = 0;
       QList<QVExploreKey> firstKeys;
       rc = store->writer().run(
@@ -507,10 +521,10 @@ int ExploreCatalogFolders(QVExploreService* service, const QList<QVExploreKey>& 
                 ++videos;
               if (!needed[i]) continue;
               QVCatalogFileStore::Outcome outcome;
-              const int result = QVCatalogFileStore::store(db, store.get(), folderIds.value(found.folder), found,
-                                                           records[i], false, &outcome, &batch, recordsLater,
-                                                           partner[i] ? QVCatalogFileStore::Pairing::kLookUp
-                                                                      : QVCatalogFileStore::Pairing::kNoPartner);
+              const int result = QVCatalogFileStore::store(
+                  db, store.get(), folderIds.value(found.folder), found,
+                  recordsLater ? noRecord : records[i - recordsFrom], false, &outcome, &batch, recordsLater,
+                  partner[i] ? QVCatalogFileStore::Pairing::kLookUp : QVCatalogFileStore::Pairing::kNoPartner);
               if (result != SQLITE_OK) return result;
               if (!outcome.written) continue;
               rewritten[i] = outcome.fileChanged && found.type == kExploreItemPhoto;

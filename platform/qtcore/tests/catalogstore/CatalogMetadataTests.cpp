@@ -1,7 +1,8 @@
 // What cataloguing reads from files: a JPEG's capture time, camera and size as exiftool wrote
 // them (the capture time's wall clock kept as it was read; its make and model found by a
 // search); a raw file of the test data and a file that cannot be read are catalogued with what
-// their directory entry gives.
+// their directory entry gives; a folder larger than the reads done ahead of the writes gives
+// each file its own record.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -119,6 +120,53 @@ TEST(CatalogMetadata, FilesAreReadWhileCatalogued) {
   ASSERT_EQ(service->extractFileMetadata(QVQtPath(root + "/tagged.jpg"), &record), 0);
   EXPECT_EQ(record.value("camera").toString(), "Zelk T1");
   EXPECT_EQ(service->extractFileMetadata(QVQtPath(root + "/broken.jpg"), &record), 1020);
+  QVExploreService::shutdown();
+}
+
+// A folder of more files than the cataloguer reads ahead of its writes at a time: every file's
+// own record is written with it, in every chunk (two cameras mixed through the folder, each
+// file's name says which).
+TEST(CatalogMetadata, EveryFileOfALargeFolderGetsItsOwnRecord) {
+  QTemporaryDir dir;
+  const QString root = dir.path() + "/photos";
+  QDir().mkpath(root);
+  for (const char* model : {"T1", "T2"}) {
+    const QString tagged = dir.path() + "/" + model + ".jpg";
+    ASSERT_TRUE(RunTool("convert", {"-size", "16x8", "xc:gray", tagged}));
+    ASSERT_TRUE(RunTool("exiftool", {"-q", "-overwrite_original", "-Make=Zelk", QStringLiteral("-Model=") + model,
+                                     "-DateTimeOriginal=2021:07:04 10:11:12", tagged}));
+  }
+  constexpr int kFiles = 1500;
+  for (int i = 0; i < kFiles; ++i) {
+    const char* model = i % 3 == 0 ? "T2" : "T1";
+    ASSERT_TRUE(QFile::copy(dir.path() + "/" + model + ".jpg",
+                            root + QStringLiteral("/%1-%2.jpg").arg(QLatin1String(model)).arg(i, 4, 10, QChar('0'))));
+  }
+  QVExploreParams params;
+  params.set(QVExploreParams::kDatastoreLocation, QVariant::fromValue(QVQtPath(dir.path() + "/ExploreService", true)));
+  QVExploreService* service = QVExploreService::sharedInstance();
+  bool upgrade = false;
+  ASSERT_EQ(service->initialize(nullptr, &params, false, upgrade), 0);
+  QVExploreBaseItem* folder = nullptr;
+  ASSERT_EQ(service->discoverFolder(QVQtPath(root, true), &folder), 0);
+  const QVExploreKey rootKey = folder->key();
+  folder->Release();
+  QVExploreService::CatalogCounts counts;
+  ASSERT_EQ(service->catalogFolderSync({rootKey}, 0, 3, nullptr, &counts), 0);
+  EXPECT_EQ(counts.photos, kFiles);
+  int wrong = 0;
+  for (const QString& name : QDir(root).entryList(QDir::Files)) {
+    QVExploreKey key;
+    QVExploreBaseItem* item = nullptr;
+    ASSERT_EQ(service->keyFromPath(QVQtPath(root + "/" + name), &key), 0) << name.toStdString();
+    ASSERT_EQ(service->readCopy(key, 0, &item), 0) << name.toStdString();
+    QVRef<QVExploreBaseItem> held(item);
+    auto* photo = dynamic_cast<QVExplorePhoto*>(item);
+    ASSERT_NE(photo, nullptr);
+    QVExploreItemLocker lock(photo);
+    if (photo->camera() != "Zelk " + name.left(2) || !photo->captureDate().isValid()) ++wrong;
+  }
+  EXPECT_EQ(wrong, 0) << "of " << kFiles << " photos carry another file's record or none";
   QVExploreService::shutdown();
 }
 
