@@ -121,7 +121,8 @@ class HMExportMgr {
   static double estimateFileSizeAt(HMExportParams2* params, HMExportPhoto* photo, const HMExportSizeSample::Measure& measured);
   // The photo's source file, by its catalogue key (empty when unknown).
   static QVQtPath sourcePath(const HMExportPhoto* photo);
-  // The photo's size after its crop (empty when it cannot be read).
+  // The photo's size after its crop and resize settings (HMExportPhoto::filteredRect; empty when
+  // nothing tells it).
   static _QVRect filteredRect(const HMExportPhoto* photo);
 
   int runForeground(HMExportJobData* job);

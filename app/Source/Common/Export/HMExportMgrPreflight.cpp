@@ -195,7 +195,7 @@ bool HMExportMgr::enoughSpace(HMExportParams2* params, HMExportPhotoList* photos
   // estimate (the check itself exports nothing: it runs before every export on the main thread);
   // without that measure, the format's fixed ratio.
   HMExportPhoto* sample = nullptr;
-  if (photos && photos->count() > 0) sample = photos->photoAt(photos->mostSelectedIndex() >= 0 ? size_t(photos->mostSelectedIndex()) : 0);
+  if (photos) sample = photos->demoPhoto();
   const HMExportSizeSample::Measure measured = sampleMeasure(params, sample, false);
   // Only files written beside their photos need each photo's volume; a folder's volume is looked
   // up once (each look-up reads the system's mount table).
@@ -247,20 +247,7 @@ bool HMExportMgr::enoughSpace(HMExportParams2* params, HMExportPhotoList* photos
 
 _QVRect HMExportMgr::filteredRect(const HMExportPhoto* photo) {
   _QVRect rect{0, 0, 0, 0};
-  QVExploreService* catalogue = QVExploreService::sRunning.load() ? QVExploreService::sharedInstance() : nullptr;
-  if (!photo || !catalogue || !photo->exploreKey().isValid()) return rect;
-  QVExploreBaseItem* item = nullptr;
-  if (catalogue->readCopy(photo->exploreKey(), 16, &item) == 0 && item) {
-    auto* media = dynamic_cast<QVExploreMediaItem*>(item);
-    auto* still = dynamic_cast<QVExplorePhoto*>(item);
-    if (still && still->postCropWidth() > 0 && still->postCropHeight() > 0) {
-      rect = _QVRect{0, 0, still->postCropWidth(), still->postCropHeight()};
-    } else if (QVExploreMetadataProperties* metadata = media ? media->metadataCopy() : nullptr) {
-      rect = _QVRect{0, 0, metadata->width(), metadata->height()};
-      metadata->Release();
-    }
-  }
-  if (item) item->Release();
+  if (photo) photo->filteredRect(rect);
   return rect;
 }
 

@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "HMConstants.h"
 #include "HMExportMgr.h"
 #include "HMExportWatermarkEntry.h"
 #include "HMExportWatermarkParams.h"
@@ -55,7 +56,7 @@ QVRef<QVCoreStackDocCtrlr> RunnerOpenForExport(HMExportPhoto* photo, HMExportPar
     return {};
   }
   QVRef<QVCoreStackDocCtrlr> doc(made);
-  if (photo->ndeSettings() && doc->loadArchive(photo->ndeSettings()) != 0) return {};
+  if (CFDataRef settings = photo->developSettings(); settings && doc->loadArchive(settings) != 0) return {};
   return doc;
 }
 
@@ -236,7 +237,7 @@ int HMExportRunner::writeOutput(HMExportParams2* params, HMExportPhoto* photo, S
     QVExploreItemLocker lock(record.get());
     if (!photo->containsResize())
       if (CFDataRef resize = createResizeSettings(record->guid())) {
-        photo->setResizeSettings(resize);
+        photo->setNDESettings(HMConstants::kQVKTZPluginIDResize, resize);
         CFRelease(resize);
       }
     if (!HMExportRunner::keepsNoMetadata(params)) guid = record->guid();
@@ -303,7 +304,7 @@ int HMExportRunner::writeOutput(HMExportParams2* params, HMExportPhoto* photo, S
     if (photo->containsResize()) {
       const QString from = source.path();
       saver.setRenderedDocStep([photo, logFile, from, progress](QVDocRef& rendered) {
-        return resizeDocument(photo->getResizeSettings(), rendered, logFile, from, progress);
+        return resizeDocument(photo->resizeSettings(), rendered, logFile, from, progress);
       });
     }
     const bool steps = RunnerNeedsPixelSteps(params);

@@ -74,7 +74,11 @@ QVRef<HMExportPhoto> PhotoCopy(HMExportPhoto* photo) {
   QVRef<HMExportPhoto> copy(new HMExportPhoto());
   copy->setExploreKey(photo->exploreKey());
   copy->setNativeDoc(photo->nativeDoc());
-  copy->setNDESettings(photo->ndeSettingsKey(), photo->ndeSettings());
+  QString resizeKey;
+  CFDataRef resize = nullptr;
+  photo->getResizeSettings(resizeKey, resize);
+  for (const HMExportPhoto::NDESettings& entry : photo->ndeSettingsList())
+    if (!resize || entry.key != resizeKey) copy->setNDESettings(entry.key, entry.data);
   copy->setStackDocCtrlr(photo->stackDocCtrlr());
   copy->setMetadata(photo->metadata());
   copy->setUsesCallerSettings(photo->usesCallerSettings());

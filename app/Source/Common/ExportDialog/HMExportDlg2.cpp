@@ -244,10 +244,7 @@ void HMExportDlg2::loadExportPresets() {
 }
 
 HMExportPhoto* HMExportDlg2::demoPhoto() const {
-  HMExportPhotoList* photos = fContext.photoList;
-  if (!photos || photos->count() == 0) return nullptr;
-  const int most = photos->mostSelectedIndex();
-  return photos->photoAt(most >= 0 ? size_t(most) : 0);
+  return fContext.photoList ? fContext.photoList->demoPhoto() : nullptr;
 }
 
 int HMExportDlg2::getParamsCount() const {

@@ -173,7 +173,7 @@ TEST_F(EditExport, PresetExportsHandTheSelectionAndACopyOfTheOpenDocument) {
   EXPECT_EQ(previous.photos[1]->exploreKey(), kOpen);
   ASSERT_NE(previous.photos[1]->stackDocCtrlr(), nullptr);
   EXPECT_NE(previous.photos[1]->stackDocCtrlr(), doc.get());
-  EXPECT_NE(previous.photos[1]->ndeSettings(), nullptr);
+  EXPECT_NE(previous.photos[1]->developSettings(), nullptr);
   EXPECT_NE(previous.photos[1]->nativeDoc(), nullptr);
 }
 

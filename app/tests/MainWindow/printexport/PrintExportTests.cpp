@@ -207,8 +207,9 @@ TEST_F(ExportDocs, EntriesBecomePhotos) {
     HMExportPhoto* first = call.photos[0].get();
     EXPECT_EQ(first->exploreKey(), QVExploreKey(1, 4242));
     EXPECT_EQ(first->nativeDoc(), image);
-    EXPECT_EQ(first->ndeSettings(), data);
-    EXPECT_EQ(first->ndeSettingsKey(), "current");
+    CFDataRef handed = nullptr;
+    EXPECT_TRUE(first->getNDESettings("current", handed));
+    EXPECT_EQ(handed, data);
     ASSERT_NE(first->stackDocCtrlr(), nullptr);
     EXPECT_NE(first->stackDocCtrlr(), stack.get());
     EXPECT_EQ(first->stackDocCtrlr()->copiedFrom, stack.get());
@@ -218,7 +219,7 @@ TEST_F(ExportDocs, EntriesBecomePhotos) {
     HMExportPhoto* second = call.photos[1].get();
     EXPECT_FALSE(second->exploreKey().isValid());
     EXPECT_EQ(second->stackDocCtrlr(), nullptr);
-    EXPECT_EQ(second->ndeSettings(), nullptr);
+    EXPECT_FALSE(second->ndeSettingsExist());
     EXPECT_TRUE(second->usesCallerSettings());
   }
   EXPECT_EQ(Texts(boxes), QStringList{"Export Error | Export failed. Error: 1025."});

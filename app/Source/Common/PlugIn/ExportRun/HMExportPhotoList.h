@@ -28,8 +28,15 @@ class HMExportPhotoList : public CBaseCore {
     for (size_t i = 0; i < fPhotos.size(); ++i)
       if (fPhotos[i]->exploreKey() == key) {
         fMostSelected = static_cast<int>(i);
+        fPhotos[i]->setMostSelected(true);
         return;
       }
+  }
+  // The photo the dialog shows and the estimates sample (borrowed): the most selected one, else
+  // the first, else null.
+  HMExportPhoto* demoPhoto() const {
+    if (fMostSelected >= 0) return fPhotos[size_t(fMostSelected)].get();
+    return fPhotos.empty() ? nullptr : fPhotos.front().get();
   }
   // The most-selected photo's place (-1: none).
   int mostSelectedIndex() const { return fMostSelected; }

@@ -72,8 +72,8 @@ QVRef<QVCoreStackDocCtrlr> OpenForExport(const HMExportPhoto& photo) {
     return {};
   }
   QVRef<QVCoreStackDocCtrlr> doc(made);
-  if (photo.ndeSettings()) {
-    if (int err = doc->loadArchive(photo.ndeSettings())) {
+  if (CFDataRef settings = photo.developSettings()) {
+    if (int err = doc->loadArchive(settings)) {
       PC_LOG_FAILURE(err);
       return {};
     }

@@ -18,12 +18,41 @@ GDStackDocCtrlr::~GDStackDocCtrlr() {
   if (fProfile) QVColorProfileRelease(fProfile);
 }
 
-_QVRect GDStackDocCtrlr::outputBounds() const {
-  const _QVRectF crop = fBundle.cropRect();
-  const double s = fBundle.imageScaleFactor();
+_QVRect GDStackDocCtrlr::outputBounds(const GDBundleDocumentSize& bundle) {
+  const _QVRectF crop = bundle.cropRect();
+  const double s = bundle.imageScaleFactor();
   const _QVRect whole{0, 0, int32_t(std::lround(crop.width)), int32_t(std::lround(crop.height))};
   return {0, 0, std::max(1, int32_t(std::lround(whole.width * s))),
           std::max(1, int32_t(std::lround(whole.height * s)))};
+}
+
+int GDStackDocCtrlr::availableSettingsArchive(CFDataRef data, _QVRectF rect, GDStackSettings& settings,
+                                              int64_t physicalMemory) {
+  if (!data) {
+    QV_LOG_EVENT(1026);
+    return 1026;
+  }
+  CFDictionaryRef info = nullptr;
+  if (int err = GDStackSettings::readArchive(data, &info)) return err;
+  int err = GDStackSettings::holdsResizeGroup(info) ? GDStackSettings::check(info) : 1016;
+  GDBundleDocumentSize bundle(physicalMemory);
+  const bool sized = rect.width > 0 && rect.height > 0;
+  if (sized) bundle.setBaseSize(rect.width, rect.height);
+  if (err == 0) err = bundle.loadInfo(info);
+  CFRelease(info);
+  if (err != 0) {
+    QV_LOG_EVENT(err);
+    return err;
+  }
+  const _QVRectF crop = bundle.cropRect();
+  const bool cropped = sized && bundle.cropEnabled() && (crop.x != 0 || crop.y != 0 || crop.width != rect.width ||
+                                                         crop.height != rect.height);
+  settings.setSettingsFlags((bundle.isDefault() ? 0 : 0x01) | (cropped ? 0x04 : 0));
+  if (sized) {
+    const _QVRect out = outputBounds(bundle);
+    settings.setRects(crop, _QVRectF{0, 0, float(out.width), float(out.height)});
+  }
+  return 0;
 }
 
 bool GDStackDocCtrlr::scaleWasClamped() const { return fBundle.scaleClamped(); }

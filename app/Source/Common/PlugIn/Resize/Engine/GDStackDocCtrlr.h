@@ -7,6 +7,7 @@
 #include "CBaseCore.h"
 #include "GDBundleDocumentSize.h"
 #include "GDFilterResize.h"
+#include "GDStackSettings.h"
 #include "QVColorProfile.h"
 #include "QVImage.h"
 #include "QVProgress.h"
@@ -27,7 +28,14 @@ class GDStackDocCtrlr : public CBaseCore {
   // Loads a layer's settings dictionary into the document-size bundle: 0 or its code.
   int loadInfo(CFDictionaryRef info) { return fBundle.loadInfo(info); }
   // The output size in pixels: the crop times the scale factor, rounded.
-  _QVRect outputBounds() const;
+  _QVRect outputBounds() const { return outputBounds(fBundle); }
+  static _QVRect outputBounds(const GDBundleDocumentSize& bundle);
+  // A resize settings archive evaluated without pixels over a source rectangle at 100 %: which
+  // settings it holds beyond the defaults and, for a rectangle that is not empty, the cropped and
+  // output rectangles. 0; 1026 without data; 1016 for data holding no resize group; 1029 for a
+  // target size that is not finite, below 0 or 0; the reader's code. Logged.
+  static int availableSettingsArchive(CFDataRef data, _QVRectF rect, GDStackSettings& settings,
+                                      int64_t physicalMemory = -1);
   // The composed image (one reference for the caller): the crop of the layer at the bundle's
   // scale, rendered by the engine the algorithm and scale pick. 0; 1007 when cancelled; 1002
   // when it cannot be made; the engine's code.

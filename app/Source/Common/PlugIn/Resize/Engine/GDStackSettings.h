@@ -4,6 +4,8 @@
 
 #include <CoreFoundation/CoreFoundation.h>
 
+#include "QVGeometry.h"
+
 class GDBundleDocumentSize;
 
 class GDStackSettings {
@@ -20,6 +22,14 @@ class GDStackSettings {
   bool filmGrain() const { return fFilmGrain; }
   bool tiling() const { return fTiling; }
   bool galleryWrap() const { return fGalleryWrap; }
+  // The rectangles at 100 % an archive gives a source rectangle (GDStackDocCtrlr::
+  // availableSettingsArchive): after the crop, and the output after crop and resize.
+  void setRects(_QVRectF cropped, _QVRectF filtered) {
+    fCroppedRect = cropped;
+    fFilteredRect = filtered;
+  }
+  _QVRectF croppedRect() const { return fCroppedRect; }
+  _QVRectF filteredRect() const { return fFilteredRect; }
 
   // Archives from presets and other machines are refused beyond this size.
   static constexpr CFIndex kMaxArchiveBytes = 1 << 20;
@@ -42,4 +52,5 @@ class GDStackSettings {
  private:
   bool fDocumentSize = false, fCrop = false, fSharpening = false, fFilmGrain = false, fTiling = false,
        fGalleryWrap = false;
+  _QVRectF fCroppedRect{0, 0, 0, 0}, fFilteredRect{0, 0, 0, 0};
 };
