@@ -1,5 +1,6 @@
 // The foreground export: the window's elapsed and remaining texts, the photo under way, a run
-// to its end under the progress window, and a cancel during the second photo.
+// to its end under the progress window, a cancel during the second photo, and photos exported
+// side by side while the main thread reads the catalogue, then cancelled at points over the run.
 #include "CatalogueSuite.h"
 #include "ExportPhotoSupport.h"
 #include "HMExportMgr.h"
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -138,6 +140,92 @@ TEST_F(ExportThread, ACancelDuringTheSecondPhotoEndsTheRunWithoutFinishActions) 
   EXPECT_FALSE(QFile::exists(fOut + "/e-web.jpg"));
   EXPECT_FALSE(QFile::exists(fOut + "/Zelk-Export.zip"));
   EXPECT_TRUE(ReadLog(log.fileName()).contains("Ending Export ")) << ReadLog(log.fileName()).toStdString();
+}
+
+// Twenty photos with two presets, side by side on the processors, while the main thread reads
+// the catalogue between the progress window's events; then the same job cancelled at points
+// spread over it. Every file written is whole, nothing half-written is left behind a cancel, and
+// a cancelled run makes no ZIP.
+TEST_F(ExportThread, PhotosSideBySideWhileTheMainThreadReadsTheCatalogueAndCancelsAnywhere) {
+  std::vector<QVRef<HMExportPhoto>> held;
+  std::vector<HMExportPhoto*> photos;
+  for (int i = 0; i < 20; ++i) {
+    held.push_back(Photo(QStringLiteral("p%1.jpg").arg(i, 2, 10, QLatin1Char('0'))));
+    photos.push_back(held.back().get());
+  }
+  QVRef<HMExportParams2> web = Named();
+  QVRef<HMExportParams2> small = Named();
+  small->setName("Small");
+  small->renameRules()->setRename("{filename}-small");
+  small->setCreateZIP(false);
+  const auto job = [&] {
+    QVRef<HMExportJobData> made = Job(photos, web.get());
+    made->setExportParams({web.get(), small.get()});
+    return made;
+  };
+  const auto outputs = [this](QDir::Filters filter) {
+    return QDir(fOut).entryList(QDir::Files | filter, QDir::Name);
+  };
+  // What a run left: every visible file a whole picture, no hidden temporary file.
+  const auto checkOutputs = [&](const char* what) {
+    for (const QString& name : outputs(QDir::NoFilter))
+      if (name.endsWith(".jpg")) EXPECT_FALSE(QImage(fOut + "/" + name).isNull()) << what << " " << name.toStdString();
+    for (const QString& name : outputs(QDir::Hidden))
+      EXPECT_FALSE(name.startsWith('.')) << what << " left " << name.toStdString();
+  };
+
+  QVExploreService* catalogue = QVExploreService::sharedInstance();
+  int reads = 0;
+  QTimer reader;
+  reader.setInterval(0);
+  QObject::connect(&reader, &QTimer::timeout, [&] {
+    for (HMExportPhoto* photo : photos) {
+      QVExploreBaseItem* item = nullptr;
+      if (catalogue->readCopy(photo->exploreKey(), QVExploreService::kReadMetadata, &item) == 0 && item) {
+        item->Release();
+        ++reads;
+      }
+    }
+  });
+  reader.start();
+  QFile log(fDir.path() + "/SideBySide.txt");
+  ASSERT_TRUE(log.open(QIODevice::WriteOnly));
+  HMExportThread thread;
+  HMExportRunner::RunCounts counts;
+  QVRef<HMExportJobData> whole = job();
+  EXPECT_EQ(thread.run(whole.get(), &log, counts, nullptr), 0);
+  reader.stop();
+  log.close();
+  EXPECT_EQ(counts.exported, 40);
+  EXPECT_GT(reads, 0);
+  for (int i = 0; i < 20; ++i)
+    for (const char* suffix : {"web", "small"})
+      EXPECT_TRUE(QFile::exists(QStringLiteral("%1/p%2-%3.jpg").arg(fOut).arg(i, 2, 10, QLatin1Char('0')).arg(suffix)))
+          << i << suffix;
+  EXPECT_TRUE(QFile::exists(fOut + "/Zelk-Export.zip"));
+  checkOutputs("whole run");
+
+  for (const size_t at : {size_t(0), size_t(7), size_t(19)}) {
+    QDir(fOut).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(fOut));
+    QFile cancelled(fDir.path() + QStringLiteral("/Cancel%1.txt").arg(at));
+    ASSERT_TRUE(cancelled.open(QIODevice::WriteOnly));
+    QVProgressRef progress = QVProgressCreate();
+    QVProgressSetCB(progress, AnswerCancel, nullptr);
+    QVProgressDoProgressBeginStage(progress, 0, nullptr, 41);
+    HMExportRunner::RunCounts some;
+    const auto press = [progress, at](const HMExportRunner::Step& step) {
+      if (step.photo == at && !step.done) QVProgressSetCancel(progress, true);
+    };
+    QVRef<HMExportJobData> again = job();
+    EXPECT_EQ(HMExportRunner::runJob(again.get(), 4, progress, &cancelled, some, press), 1007) << at;
+    QVProgressRelease(progress);
+    cancelled.close();
+    EXPECT_LT(some.exported, 40) << at;
+    EXPECT_FALSE(QFile::exists(fOut + "/Zelk-Export.zip")) << at;
+    EXPECT_TRUE(ReadLog(cancelled.fileName()).contains("Ending Export ")) << at;
+    checkOutputs("cancelled run");
+  }
 }
 
 }  // namespace
