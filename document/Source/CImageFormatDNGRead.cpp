@@ -288,6 +288,11 @@ int CImageFormatDNG::CreateDoc(CImageDoc** outDoc) {
     err = ReadSidecarFile(url, doc);
     if (err && err != kQVResultCancelled) QV_LOG_EVENT(err);
   }
+  // The thumbnail comes as stored: turned or mirrored as the document shows the photo.
+  QVMetaDataOrientation shown = 0;
+  const int32_t thumbnailOrientation =
+      orientation ? orientation : (meta && QVMetaDataGetOrientation(meta, &shown) ? int32_t(shown) : 0);
+  if ((err = OrientThumbnail(doc, thumbnailOrientation))) return DNGReadResult(err);
   if (metaOnly) return 0;
 
   // Camera-linear data stays linear with its description; anything else is rendered.

@@ -207,8 +207,10 @@ int CImagePreviewExtractor::storePreview(CImageDoc* doc, QVImageRef image, bool 
     if (orientation != 1) {
       const QVMetaDataOrientation shot = haveCamera ? camera : 1;
       const int32_t w = QVImageGetWidth(image), h = QVImageGetHeight(image);
-      // A sideways camera orientation with a portrait-shaped preview: the camera turned it.
-      if (CImageFormat::OrientationSwapsSides(shot) && w < h) {
+      // A sideways camera orientation with a preview shaped like the stored frame turned (a
+      // standing preview of a lying sensor): the camera turned it.
+      const bool frameStands = fStoredFrame.width > 0 && fStoredFrame.width < fStoredFrame.height;
+      if (CImageFormat::OrientationSwapsSides(shot) && w != h && (w < h) != frameStands) {
         if (fLogLevel >= 1) QVLogUTF8("RAW Extract::StorePreview() Preview looks like it was already rotated.\n");
       } else if (orientation != 0) {
         QVImageRef oriented = nullptr;

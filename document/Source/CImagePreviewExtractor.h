@@ -97,6 +97,10 @@ class CImagePreviewExtractor : public CBaseCore {
   // Turns the image for the metadata orientation (unless alreadyOriented) and puts it into the
   // full-size, thumbnail or intermediate slot of the document.
   int storePreview(CImageDoc* doc, QVImageRef image, bool alreadyOriented, bool useCameraOrientation);
+  // The sensor's frame as the file stores it (not turned), when the extractor knows it: under an
+  // orientation that swaps the sides, only a preview shaped like that frame turned was turned by
+  // the camera already. Unknown (0 x 0), the frame is taken to lie, as a camera's sensor does.
+  void setStoredFrame(_QVSize frame) { fStoredFrame = frame; }
 
   // ---- embedded JPEG reads; 0 with nothing when no JPEG is there or the size is impossible ----
   int extractJpegAtOffset(QVStreamRef stream, uint64_t offset, uint64_t size, CImageFormatOptions* options,
@@ -150,6 +154,7 @@ class CImagePreviewExtractor : public CBaseCore {
   bool fCustomSizeSatisfied = false;
   const char* fLogPrefix = "";
   std::vector<PreviewCandidate>* fCandidates = nullptr;
+  _QVSize fStoredFrame{0, 0};
 };
 
 // ---- choosing the extractor ----

@@ -20,6 +20,9 @@ enum : uint32_t {
   kDngTagDefaultCropSize = 0xC620,
   kDngTagDefaultScale = 0xC61E,
   kDngTagPrivateData = 0xC634,
+  kDngTagNewSubfileType = 254,
+  kDngTagImageWidth = 256,
+  kDngTagImageLength = 257,
   kDngTagPhotometric = 262,
   kDngPhotometricCFA = 32803
 };
@@ -51,6 +54,20 @@ std::string DngUtf8(CFStringRef text) {
   if (!text) return {};
   char buffer[256];
   return CFStringGetCString(text, buffer, sizeof buffer, kCFStringEncodingUTF8) ? std::string(buffer) : std::string();
+}
+
+// The sides of the raw image a directory holds (its NewSubfileType 0), as stored; 0 x 0 for
+// another kind of directory or sides the file does not give.
+_QVSize StoredRawFrame(TiffIFD* directory) {
+  auto first = [directory](uint32_t tag) -> int64_t {
+    TiffIFDEntry* entry = directory->GetEntry(tag);
+    if (!entry || entry->GetValueKind() != TiffIFDEntry::kInt || entry->GetInts().empty()) return -1;
+    return int64_t(entry->GetInts()[0]);
+  };
+  const int64_t kind = first(kDngTagNewSubfileType), width = first(kDngTagImageWidth),
+                height = first(kDngTagImageLength);
+  if (kind > 0 || width < 1 || height < 1 || width > 1000000 || height > 1000000) return _QVSize{0, 0};
+  return _QVSize{int32_t(width), int32_t(height)};
 }
 
 void StoreProfileCode(CImageDoc* doc, MetaData* metaData, QVColorProfileStandardProfile code) {
@@ -216,6 +233,7 @@ int CImagePreviewExtractorDNG::extract(CImageDoc** outDoc) {
   if (!subs.empty()) {
     if ((err = extractRawCompositeMetaData(subs[0].get(), doc.get()))) return fail(err);
     getDefaultCropSize(subs[0].get(), doc.get());
+    setStoredFrame(StoredRawFrame(subs[0].get()));
   }
   if (isExtractionSatisfied(doc.get())) {
     *outDoc = doc.Detach();

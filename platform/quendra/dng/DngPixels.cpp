@@ -472,8 +472,13 @@ int DngMakeThumbnail(QVDNGRef dng, QVImageRef* outImage) {
   TIFFGetField(tif.get(), TIFFTAG_IMAGEWIDTH, &w);
   TIFFGetField(tif.get(), TIFFTAG_IMAGELENGTH, &h);
   if (int err = CheckSize(w, h)) return err;
+  // The pixels as stored (asked for in the file's own orientation, nothing is flipped): the
+  // reader turns them as the document shows the photo, the turns that swap the sides among them.
+  uint16_t stored = ORIENTATION_TOPLEFT;
+  TIFFGetFieldDefaulted(tif.get(), TIFFTAG_ORIENTATION, &stored);
+  if (stored < ORIENTATION_TOPLEFT || stored > ORIENTATION_LEFTBOT) stored = ORIENTATION_TOPLEFT;
   std::vector<uint32_t> rgba(size_t{w} * h);
-  if (!TIFFReadRGBAImageOriented(tif.get(), w, h, rgba.data(), ORIENTATION_TOPLEFT, 0)) return 0;  // none
+  if (!TIFFReadRGBAImageOriented(tif.get(), w, h, rgba.data(), stored, 0)) return 0;  // none
   return DngRender(
       RenderShape{w, h, 8, false}, 1, nullptr, h,
       [&](uint32_t, uint32_t, const RenderRows& rows, auto&&) -> int {

@@ -66,12 +66,12 @@ QImage QVPreviewResize::orient(const QImage& picture, int orientation) {
       return picture.transformed(QTransform().rotate(180));
     case 4:
       return picture.mirrored(false, true);
-    case 5:  // transpose: mirror, then a quarter turn clockwise
-      return picture.mirrored(true, false).transformed(QTransform().rotate(90));
+    case 5:  // transpose (the top left stays): mirrored left to right, then a quarter turn anticlockwise
+      return picture.mirrored(true, false).transformed(QTransform().rotate(-90));
     case 6:
       return picture.transformed(QTransform().rotate(90));
-    case 7:  // transverse
-      return picture.mirrored(true, false).transformed(QTransform().rotate(-90));
+    case 7:  // transverse (the top left goes to the bottom right): mirrored, then a quarter turn clockwise
+      return picture.mirrored(true, false).transformed(QTransform().rotate(90));
     case 8:
       return picture.transformed(QTransform().rotate(-90));
     default:
