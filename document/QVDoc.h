@@ -219,7 +219,9 @@ QV_EXPORT int QVDocCrop(QVDocRef doc, _QVRect rect, QVProgressRef progress);
 QV_EXPORT int QVDocResize(QVDocRef doc, _QVRect rect, QVResizeMode mode, QVProgressRef progress);
 QV_EXPORT int QVDocResizeImage(QVDocRef doc, _QVSize size, double density);
 QV_EXPORT int QVDocRotate(QVDocRef doc, QVCoreRotateDirection direction);
-/* EXIF orientation 3 a half turn, 6 a quarter turn clockwise, 8 counter-clockwise, else none. */
+/* Turns and mirrors the document as the EXIF orientation 1 to 8 shows it (2 mirrored left to right,
+   3 a half turn, 4 mirrored top to bottom, 5 transposed, 6 a quarter turn clockwise, 7 transverse,
+   8 counter-clockwise); any other turns nothing. */
 QV_EXPORT int QVDocRotate2(QVDocRef doc, int32_t orientation);
 
 /* ---- dictionary form and diagnostics ---- */

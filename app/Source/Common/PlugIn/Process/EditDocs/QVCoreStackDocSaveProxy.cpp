@@ -102,12 +102,14 @@ int QVCoreStackDocSave::createProxyData2(QVPhotoLocation* location, float scale,
     if (err != 1007) QV_LOG_EVENT(err);
     return err;
   }
-  // Turned upright for the photo's orientation: 3 half a turn, 6 and 8 a quarter (sides swapped).
+  // The photo loads upright; the proxy keeps its pixels as stored, under the photo's orientation,
+  // which its reader applies again. Stored is upright turned by the orientation's inverse: each
+  // orientation undoes itself but the two quarter turns, which undo each other (5 to 8 swap the
+  // sides back).
   _QVRect bounds = QVDocGetBounds(doc);
-  if (!upright) {
-    const int rotation = photo == 3 ? 4 : photo == 6 ? 3 : photo == 8 ? 2 : 1;
-    if (rotation != 1) err = QVDocRotate(doc, QVCoreRotateDirection(rotation));
-    if (err == 0 && (photo == 6 || photo == 8)) std::swap(bounds.width, bounds.height);
+  if (!upright && photo != 1) {
+    err = QVDocRotate2(doc, photo == 6 ? 8 : photo == 8 ? 6 : photo);
+    if (err == 0 && photo >= 5) std::swap(bounds.width, bounds.height);
   }
   QVMetaDataRef metaData = nullptr;
   if (err == 0 && QVDocGetMetaData(doc) && QVMetaDataCreateCopy(QVDocGetMetaData(doc), &metaData) == 0 && metaData) {
