@@ -9,8 +9,10 @@
 # (its overlap with the disc at least 0.9 of their union). A second run given up with Escape
 # leaves no step. Then, the quick mask undone, Mask Bug adds a radial bug on the ground left of
 # the disc: the brightening is strongest at its centre, less in its feather and none far right.
+# The quick mask bar's "Pressure Adjusts Size" is off from a fresh home, on once clicked and still
+# on after a restart; Done hands the mask to the refine brush (its bar shown).
 # The screens are kept as <build>/screenshots/edit_mask_tools_
-# {bright,strokes,applied,done,escaped,bug}.png.
+# {bright,pen,strokes,applied,done,escaped,bug,reopened}.png.
 . "$(dirname "$0")/lib.sh"
 disc_in_edit
 OUTSIDE="$((X0 - 150)) $((Y0 + 20))"
@@ -56,6 +58,15 @@ drag() {
 
 pick_quick_mask
 wait_trace "tools: bar PTq2 shown" 30
+# The pen switch beside the size: off from a fresh home, on once clicked (the mouse's strokes
+# below keep the one size).
+wait_trace "edit: quick mask bar pressure size off" 30
+wait_trace "edit: quick mask bar quickMaskWacomSize " 30
+trace_mark
+click_traced "edit: quick mask bar quickMaskWacomSize"
+wait_trace_after "$MARK" "edit: quick mask bar pressure size on" 30
+sleep 0.3
+screenshot edit_mask_tools_pen >/dev/null
 # A keep stroke across the disc's middle, drop strokes along the ground above and right of it.
 wait_trace "edit: quick mask bar quickMaskKeep " 30
 click_traced "edit: quick mask bar quickMaskKeep"
@@ -87,9 +98,12 @@ wait_trace_after "$MARK" "tools: quick mask applied 0" 60
 sleep 0.5
 screenshot edit_mask_tools_applied >/dev/null
 steps=$(grep -ac "edit: history " "$T/trace")
+trace_mark
 click_traced "edit: quick mask bar quickMaskDone"
 wait_trace "tools: quick mask installed 0" 30
 wait_trace "edit: history Quick Mask" 30
+# Done hands the mask to the refine brush.
+wait_trace_after "$MARK" "tools: bar P2rf shown" 30
 wait_corner edit_mask_tools_done below $((BEFORE + 6))
 sleep 0.5
 shot=$(screenshot edit_mask_tools_done) || exit 1
@@ -131,5 +145,15 @@ echo "bug: centre $C, feather $E, far $R, far before $FAR_BEFORE" >&2
 [ "$C" -ge $((R + 15)) ] || fail "the bug's centre is not brightened ($C, far $R)"
 [ "$E" -lt $((C - 4)) ] && [ "$E" -gt $((R + 2)) ] || fail "no falloff from the bug's centre ($C, $E, $R)"
 [ "$(grep -ac "edit: history " "$T/trace")" -eq $((steps + 1)) ] || fail "the bug left more or less than one step"
+
+# Closed and started again: the quick mask's pen switch is as it was left.
+edit_closed
+edit_started
+trace_mark
+group_pick Mask PTq2 5
+wait_trace_after "$MARK" "tools: bar PTq2 shown" 30
+wait_trace_after "$MARK" "edit: quick mask bar pressure size on" 30
+sleep 0.3
+screenshot edit_mask_tools_reopened >/dev/null
 stop TERM
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"

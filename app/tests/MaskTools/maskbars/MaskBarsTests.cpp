@@ -19,6 +19,7 @@
 #include "PCLineMaskOptionsBar.h"
 #include "PCMaskBugOptionsBar.h"
 #include "PCQuickMaskOptionsBar.h"
+#include "ZarvoCheckBox.h"
 #include "ZarvoComboBox.h"
 #include "ZarvoHSliderEditWidget.h"
 #include "ZarvoLabel.h"
@@ -106,6 +107,10 @@ TEST(MaskBars, EachControlTellsItsChangeWithTheValueGiven) {
           {"quick: refine edge", [&] { quick.findChild<QCheckBox*>("quickMaskRefineEdge")->click(); },
            "refineEdgeChanged", true},
           {"quick: panel", [&] { quick.findChild<QCheckBox*>("quickMaskShowHUD")->click(); }, "showHUDChanged", true},
+          {"quick: pen size", [&] { quick.brushSizeWacomCheckBox()->click(); }, "brushSizeWacomStateChanged",
+           int(Qt::Checked)},
+          {"quick: pen size off", [&] { quick.brushSizeWacomCheckBox()->click(); }, "brushSizeWacomStateChanged",
+           int(Qt::Unchecked)},
       });
   PCLineMaskOptionsBar line;
   ExpectActs(&line, {
@@ -157,12 +162,16 @@ TEST(MaskBars, TheToolsStateShowsWithoutASignalAndEnablesWhatCanAct) {
   EXPECT_FALSE(quick.findChild<QCheckBox*>("quickMaskRefineEdge")->isChecked());
   EXPECT_TRUE(quick.findChild<QCheckBox*>("quickMaskShowHUD")->isChecked());
   EXPECT_EQ(quick.noteLabel()->text(), QStringLiteral("No mask yet"));
+  quick.setBrushSizeWacomStateAndBlockSignals(Qt::Checked);
+  EXPECT_TRUE(quick.brushSizeWacomCheckBox()->isChecked());
   quick.updateQuickMaskControls(true, 80, false, true, false, 40, true, false, QString());
   EXPECT_TRUE(quick.keepButton()->isChecked());
   EXPECT_FALSE(quick.applyButton()->isEnabled());
   EXPECT_TRUE(quick.doneButton()->isEnabled());
   EXPECT_FALSE(quick.resetButton()->isEnabled());
   EXPECT_TRUE(quick.noteLabel()->isHidden());
+  quick.setBrushSizeWacomStateAndBlockSignals(Qt::Unchecked);
+  EXPECT_FALSE(quick.brushSizeWacomCheckBox()->isChecked());
   EXPECT_EQ(quickSignals.total(), 0);
 
   PCLineMaskOptionsBar line;

@@ -9,6 +9,7 @@
 
 #include "HMPlaceTrace.h"
 #include "HMUtils.h"
+#include "ZarvoCheckBox.h"
 #include "ZarvoHSliderEditWidget.h"
 #include "ZarvoIntLineEditBase.h"
 #include "ZarvoToolButton.h"
@@ -17,10 +18,14 @@ PCQuickMaskOptionsBar::PCQuickMaskOptionsBar(QWidget* parent) : ZarvoToolOptions
   setObjectName(QStringLiteral("PTq2"));
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(8, 2, 8, 2);
-  row->setSpacing(8);
+  row->setSpacing(6);
   fKeep = makeButton(QStringLiteral("quickMaskKeep"), tr("Keep"), true);
   fDrop = makeButton(QStringLiteral("quickMaskDrop"), tr("Drop"), true);
   fSize = makeSlider(QStringLiteral("quickMaskSize"), tr("Size"), 1, 500);
+  fWacomSize = new ZarvoCheckBox(this);
+  fWacomSize->setObjectName(QStringLiteral("quickMaskWacomSize"));
+  fWacomSize->setText(tr("Pressure Adjusts Size"));
+  fWacomSize->setToolTip(tr("A pen's pressure sets the brush size along the stroke"));
   fReset = makeButton(QStringLiteral("quickMaskReset"), tr("Reset"), false);
   fApply = makeButton(QStringLiteral("quickMaskApply"), tr("Apply"), false);
   fDone = makeButton(QStringLiteral("quickMaskDone"), tr("Done"), false);
@@ -31,14 +36,16 @@ PCQuickMaskOptionsBar::PCQuickMaskOptionsBar(QWidget* parent) : ZarvoToolOptions
   fShowHUD->setObjectName(QStringLiteral("quickMaskShowHUD"));
   fNote = new QLabel(this);
   fNote->setObjectName(QStringLiteral("quickMaskNote"));
+  // Whatever room is left is the note's, on two lines where one is too short.
+  fNote->setWordWrap(true);
   for (QWidget* w : std::initializer_list<QWidget*>{fKeep, fDrop}) row->addWidget(w);
   row->addWidget(fSize, 1);
+  row->addWidget(fWacomSize);
   for (QWidget* w : std::initializer_list<QWidget*>{fReset, fApply, fDone}) row->addWidget(w);
   row->addWidget(fOpacity, 1);
   row->addWidget(fRefineEdge);
   row->addWidget(fShowHUD);
-  row->addWidget(fNote);
-  row->addStretch(1);
+  row->addWidget(fNote, 2);
   connect(fKeep, &ZarvoToolButton::clicked, this, [this] { emit keepChosen(true); });
   connect(fDrop, &ZarvoToolButton::clicked, this, [this] { emit keepChosen(false); });
   // The brush follows the size on every step of a drag, not only where it settles.
@@ -52,7 +59,11 @@ PCQuickMaskOptionsBar::PCQuickMaskOptionsBar(QWidget* parent) : ZarvoToolOptions
   connect(fOpacity, &ZarvoHSliderEditWidget::labelDoubleClicked, this, [this] { fOpacity->setValue(50); });
   connect(fRefineEdge, &QCheckBox::clicked, this, &PCQuickMaskOptionsBar::refineEdgeChanged);
   connect(fShowHUD, &QCheckBox::clicked, this, &PCQuickMaskOptionsBar::showHUDChanged);
-  if (HMUtils::startupTraceEnabled()) HMPlaceTrace::watch(this, QStringLiteral("tools: bar %1 shown").arg(objectName()));
+  connect(fWacomSize, &QCheckBox::stateChanged, this, &PCQuickMaskOptionsBar::brushSizeWacomStateChanged);
+  if (HMUtils::startupTraceEnabled()) {
+    HMPlaceTrace::watch(this, QStringLiteral("tools: bar %1 shown").arg(objectName()));
+    HMPlaceTrace::watch(fWacomSize, QStringLiteral("edit: quick mask bar quickMaskWacomSize"));
+  }
 }
 
 PCQuickMaskOptionsBar::~PCQuickMaskOptionsBar() = default;
@@ -69,7 +80,7 @@ ZarvoHSliderEditWidget* PCQuickMaskOptionsBar::makeSlider(const QString& name, c
   connect(slider->lineEdit(), &QLineEdit::editingFinished, slider->lineEdit(), &QWidget::clearFocus);
   slider->setLabelText(label);
   slider->setRange(low, high);
-  slider->setMinimumWidth(140);
+  slider->setMinimumWidth(110);
   return slider;
 }
 
@@ -97,4 +108,9 @@ void PCQuickMaskOptionsBar::updateQuickMaskControls(bool keep, int size, bool ca
   fShowHUD->setChecked(showHUD);
   fNote->setText(note);
   fNote->setVisible(!note.isEmpty());
+}
+
+void PCQuickMaskOptionsBar::setBrushSizeWacomStateAndBlockSignals(Qt::CheckState state) {
+  const QSignalBlocker blocker(fWacomSize);
+  fWacomSize->setCheckState(state == Qt::Checked ? Qt::Checked : Qt::Unchecked);
 }

@@ -1,11 +1,13 @@
-// The quick mask tool's option bar: Keep or Drop strokes and the brush size, Reset, Apply and
-// Done, the overlay's opacity, the refined edge and the floating panel's switch. It tells its
-// changes by signals; the tool controller binds them to the tool and shows its state.
+// The quick mask tool's option bar: Keep or Drop strokes, the brush size and whether a pen's
+// pressure sets it, Reset, Apply and Done, the overlay's opacity, the refined edge and the floating
+// panel's switch. It tells its changes by signals; the tool controller binds them to the tool and
+// shows its state.
 #pragma once
 
 #include "ZarvoToolOptionsBar.h"
 
 class QCheckBox;
+class ZarvoCheckBox;
 class QLabel;
 class ZarvoHSliderEditWidget;
 class ZarvoToolButton;
@@ -22,6 +24,7 @@ class PCQuickMaskOptionsBar : public ZarvoToolOptionsBar {
   // which buttons can act, the opacity (0..100), the two switches, and a note (empty: none).
   void updateQuickMaskControls(bool keep, int size, bool canApply, bool canComplete, bool canReset, int opacity,
                       bool refineEdge, bool showHUD, const QString& note);
+  void setBrushSizeWacomStateAndBlockSignals(Qt::CheckState state);
 
   ZarvoToolButton* keepButton() const { return fKeep; }
   ZarvoToolButton* dropButton() const { return fDrop; }
@@ -29,6 +32,7 @@ class PCQuickMaskOptionsBar : public ZarvoToolOptionsBar {
   ZarvoToolButton* doneButton() const { return fDone; }
   ZarvoToolButton* resetButton() const { return fReset; }
   QLabel* noteLabel() const { return fNote; }
+  ZarvoCheckBox* brushSizeWacomCheckBox() const { return fWacomSize; }
 
  signals:
   void keepChosen(bool keep);
@@ -39,6 +43,8 @@ class PCQuickMaskOptionsBar : public ZarvoToolOptionsBar {
   void opacityChanged(int value);
   void refineEdgeChanged(bool on);
   void showHUDChanged(bool on);
+  // Qt::Checked: a pen's pressure sets each point's size.
+  void brushSizeWacomStateChanged(int state);
 
  private:
   ZarvoHSliderEditWidget* makeSlider(const QString& name, const QString& label, int low, int high);
@@ -47,6 +53,7 @@ class PCQuickMaskOptionsBar : public ZarvoToolOptionsBar {
   ZarvoToolButton* fKeep = nullptr;
   ZarvoToolButton* fDrop = nullptr;
   ZarvoHSliderEditWidget* fSize = nullptr;
+  ZarvoCheckBox* fWacomSize = nullptr;
   ZarvoToolButton* fReset = nullptr;
   ZarvoToolButton* fApply = nullptr;
   ZarvoToolButton* fDone = nullptr;

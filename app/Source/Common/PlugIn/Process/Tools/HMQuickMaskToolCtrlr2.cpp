@@ -15,6 +15,7 @@
 #include "IQVModuleCtrlr.h"
 #include "KTZUndoStack.h"
 #include "PCEmitter.h"
+#include "PCLiquifyPenBrush.h"
 #include "PCUndoCmdQuickMask.h"
 #include "IPCMaskEditing.h"
 #include "QVCoreView.h"
@@ -155,7 +156,7 @@ bool HMQuickMaskToolCtrlr2::pictureOfView(QPointF view, QPointF& picture, double
   return std::isfinite(picture.x()) && std::isfinite(picture.y());
 }
 
-bool HMQuickMaskToolCtrlr2::mousePress(QPointF view, Qt::KeyboardModifiers modifiers) {
+bool HMQuickMaskToolCtrlr2::mousePress(QPointF view, Qt::KeyboardModifiers modifiers, double width) {
   if (!fRunning || fBusy || !fView) return false;
   QPointF at;
   double scale = 1.0;
@@ -164,22 +165,23 @@ bool HMQuickMaskToolCtrlr2::mousePress(QPointF view, Qt::KeyboardModifiers modif
   fStrokeBefore = state();
   fStroking = true;
   fLast = view;
-  paintTo(view);
+  fLastWidth = width;
+  paintTo(view, width);
   return true;
 }
 
-bool HMQuickMaskToolCtrlr2::mouseMove(QPointF view) {
+bool HMQuickMaskToolCtrlr2::mouseMove(QPointF view, double width) {
   fPointer = view;
   fPointerShown = true;
   if (fView && fView->view()) fView->view()->update();
   if (!fStroking) return false;
-  paintTo(view);
+  paintTo(view, width);
   return true;
 }
 
-bool HMQuickMaskToolCtrlr2::mouseRelease(QPointF view) {
+bool HMQuickMaskToolCtrlr2::mouseRelease(QPointF view, double width) {
   if (!fStroking) return false;
-  paintTo(view);
+  paintTo(view, width);
   fStroking = false;
   pushStep(PCUndoCmdQuickMask::kStroke, fStrokeBefore);
   QuickTrace(QStringLiteral("stroke %1").arg(fStrokeKeep ? QStringLiteral("keep") : QStringLiteral("drop")));
@@ -188,18 +190,39 @@ bool HMQuickMaskToolCtrlr2::mouseRelease(QPointF view) {
   return true;
 }
 
-void HMQuickMaskToolCtrlr2::paintTo(QPointF view) {
+void HMQuickMaskToolCtrlr2::paintTo(QPointF view, double width) {
   QPointF from, to;
   double scale = 1.0, unused = 1.0;
   if (!pictureOfView(fLast, from, unused) || !pictureOfView(view, to, scale)) return;
+  // The size on the screen scaled by the pen's pressure as every brush takes it, on the picture.
+  const auto across = [this, scale](double share) {
+    return std::max(1.0, double(PCLiquifyPenBrush::scaled(fSize, 0, share, true, false).size) * scale);
+  };
+  const double wide0 = across(fLastWidth), wide1 = across(width);
   QPainter painter(&fMarks);
   painter.setRenderHint(QPainter::Antialiasing, false);
   const int level = fStrokeKeep ? 255 : 0;
-  painter.setPen(QPen(QColor(level, level, level), std::max(1.0, fSize * scale), Qt::SolidLine, Qt::RoundCap,
-                      Qt::RoundJoin));
-  painter.drawLine(from, to);
+  const QColor colour(level, level, level);
+  if (wide0 == wide1) {
+    painter.setPen(QPen(colour, wide1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawLine(from, to);
+  } else {
+    // A pen's stroke widens and narrows between its points: discs along the segment, their
+    // width taken between its ends, close enough to leave no gap.
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    const double length = std::hypot(to.x() - from.x(), to.y() - from.y());
+    const double step = std::max(0.5, 0.25 * std::min(wide0, wide1));
+    const int count = std::max(1, int(std::ceil(length / step)));
+    for (int i = 0; i <= count; ++i) {
+      const double t = double(i) / double(count);
+      const double r = 0.5 * (wide0 + (wide1 - wide0) * t);
+      painter.drawEllipse(from + (to - from) * t, r, r);
+    }
+  }
   painter.end();
   fLast = view;
+  fLastWidth = width;
   fStrokesSinceApply = true;
   show();
 }

@@ -47,10 +47,11 @@ class HMQuickMaskToolCtrlr2 : public HMToolCtrlr2 {
   bool running() const { return fRunning; }
 
   // Strokes at view points: a left drag paints keep (or drop, or the other with Alt); false when
-  // the tool is not running or is refining.
-  bool mousePress(QPointF view, Qt::KeyboardModifiers modifiers);
-  bool mouseMove(QPointF view);
-  bool mouseRelease(QPointF view);
+  // the tool is not running or is refining. widths: each point's share of the brush size (a pen's
+  // pressure, 0..1; the stroke is never under a pixel across), 1 for the mouse.
+  bool mousePress(QPointF view, Qt::KeyboardModifiers modifiers, double width = 1.0);
+  bool mouseMove(QPointF view, double width = 1.0);
+  bool mouseRelease(QPointF view, double width = 1.0);
   bool stroking() const { return fStroking; }
 
   // The bar's and the panel's commands.
@@ -86,7 +87,7 @@ class HMQuickMaskToolCtrlr2 : public HMToolCtrlr2 {
  private:
   IPCMaskEditing* editController() const;
   bool pictureOfView(QPointF view, QPointF& picture, double& scale) const;
-  void paintTo(QPointF view);
+  void paintTo(QPointF view, double width);
   void updateHUD();
   void show();
   void notify();
@@ -105,6 +106,7 @@ class HMQuickMaskToolCtrlr2 : public HMToolCtrlr2 {
   bool fStrokesSinceApply = false;
   int fSize = 40;
   QPointF fLast, fPointer;
+  double fLastWidth = 1.0;
   bool fPointerShown = false;
   QString fNote;
   std::unique_ptr<KTZUndoStack> fUndo;

@@ -23,6 +23,7 @@
 #include "KTZHost.h"
 #include "KTZPreviewerToolName.h"
 #include "IPCMaskEditing.h"
+#include "PCPenPressure.h"
 #include "PCToolBrushSettings.h"
 #include "QVColor.h"
 
@@ -450,6 +451,8 @@ class PCToolController : public IQVModuleToolCtrlr {
   void showLiquifyMesh(bool current);
   void showQuickMaskTool(bool current);
   void syncQuickMaskBar();
+  // The trace's line for the quick mask bar's pen switch as it is now.
+  void traceQuickMaskPen() const;
   // (PCToolControllerLineMask.cpp) The line mask's clicks and keys on the preview, its bar shown
   // and bound while it is current; left, a shape under way is given up.
   bool lineMask(QEvent* event);
@@ -572,11 +575,9 @@ class PCToolController : public IQVModuleToolCtrlr {
   // The healing brush: its strokes' path and Alt+click source (forgotten when another retouch
   // brush is taken), and its heals on the photo, whose sources and destinations a drag moves.
   QVRef<HMHealingBrushToolCtrlr> fHealing;  // one reference; the tool manager holds one while it lives
-  // The healing brush under a pen: a press just before the mouse's (fHealPenPressed), the stroke
-  // drawn by a pen, and the pen's pressure now.
-  bool fHealPenPressed = false;
-  bool fHealPen = false;
-  double fHealPenPressure = 1.0;
+  // The healing brush's and the quick mask's strokes under a pen.
+  PCPenPressure fHealPen;
+  PCPenPressure fQuickMaskPen;
   QVRef<HMCropToolCtrlr2> fCrop;  // one reference; the tool manager holds one while it lives
   std::unique_ptr<HMTextToolCtrlr2> fText;
   QVRef<HMTransformToolCtrlr2> fTransform;  // as the crop

@@ -3,7 +3,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPen>
-#include <QTabletEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -244,6 +243,10 @@ void PCToolController::setToolBrushSpacing(toolEnumerations tool, int value) {
 void PCToolController::setToolWacomPressureBrushSize(toolEnumerations tool, bool on) {
   fBrushes.setPressureSize(tool, on);
   if (isRetouchTool(tool)) syncRetouchBars(tool);
+  if (tool == kToolQuickMask) {
+    syncQuickMaskBar();
+    traceQuickMaskPen();
+  }
   brushChanged(tool);
 }
 
@@ -381,13 +384,7 @@ bool PCToolController::retouchBrush(QEvent* event) {
     return healKey(event);
   // A pen on the healing brush: its pressure noted; Qt then makes the mouse events the stroke is
   // drawn by. The release's pressure (none left) is not the stroke's.
-  if (fCurrentTool == kToolHealingBrush &&
-      (event->type() == QEvent::TabletPress || event->type() == QEvent::TabletMove)) {
-    const double pressure = static_cast<QTabletEvent*>(event)->pressure();
-    if (event->type() == QEvent::TabletPress) fHealPenPressed = true;
-    if (event->type() == QEvent::TabletPress || (fHealPen && fHealing->stroking())) fHealPenPressure = pressure;
-    return false;
-  }
+  if (fCurrentTool == kToolHealingBrush && fHealPen.note(event, fHealing->stroking())) return false;
   BrushEvent brushed;
   if (!brushEvent(event, brushed)) return false;
   const QEvent::Type type = event->type();
@@ -401,13 +398,12 @@ bool PCToolController::retouchBrush(QEvent* event) {
   const double radius = 0.5 * double(values.size) / double(mag);
   if (fCurrentTool == kToolHealingBrush && type == QEvent::MouseButtonPress) {
     // Drawn by the pen when its press came just before.
-    fHealPen = fHealPenPressed;
-    fHealPenPressed = false;
+    fHealPen.mousePressed();
   }
   // Under a pen with the bar's "Pressure Adjusts Size", each point's radius is the bar's size
   // times the pressure there (never under a pixel across), as the liquify brush takes it.
-  const bool pressed = fCurrentTool == kToolHealingBrush && fHealPen && values.pressureSize;
-  const double pressure = pressed ? std::clamp(fHealPenPressure, 0.0, 1.0) : 1.0;
+  const bool pressed = fCurrentTool == kToolHealingBrush && fHealPen.pen() && values.pressureSize;
+  const double pressure = pressed ? fHealPen.pressure() : 1.0;
   const double pointRadius =
       pressed ? 0.5 * double(PCLiquifyPenBrush::scaled(values.size, 0, pressure, true, false).size) / double(mag)
               : radius;
@@ -448,7 +444,7 @@ bool PCToolController::retouchBrush(QEvent* event) {
     path = stroke.endStroke(canvas, pointRadius, pressure, &samples);
   }
   const bool byPen = pressed;
-  if (fCurrentTool == kToolHealingBrush) fHealPen = false;
+  if (fCurrentTool == kToolHealingBrush) fHealPen.strokeEnded();
   QString kind = PCModel::kBundleRetouchBlemish;
   if (fCurrentTool == kToolCloneStamp) kind = PCModel::kBundleRetouchClone;
   if (fCurrentTool == kToolHealingBrush) kind = PCModel::kBundleRetouchHeal;

@@ -5,8 +5,10 @@
 #include "HMQuickMaskToolCtrlr2.h"
 #include "HMSettings.h"
 #include "HMToolManager.h"
+#include "HMUtils.h"
 #include "IQVModuleCtrlr.h"
 #include "KTZHost.h"
+#include "KTZSettings.h"
 #include "PCQuickMaskOptionsBar.h"
 #include "PCToolController.h"
 #include "QVCoreView.h"
@@ -49,11 +51,19 @@ void PCToolController::showQuickMaskTool(bool current) {
     });
     connect(bar, &PCQuickMaskOptionsBar::showHUDChanged, this,
             with([](HMQuickMaskToolCtrlr2* t, bool on) { t->setShowHUD(on); }));
+    connect(bar, &PCQuickMaskOptionsBar::brushSizeWacomStateChanged, this,
+            [this](int state) { setToolWacomPressureBrushSize(kToolQuickMask, state == Qt::Checked); });
+    // The module's "MaskingBrushWacomSize", where it is set, starts the pen switch; otherwise the
+    // switch stays as the user last left it (off in a fresh home).
+    if (KTZSettings* settings = fController ? fController->settings() : nullptr;
+        settings && settings->contains(QStringLiteral("MaskingBrushWacomSize")))
+      setToolWacomPressureBrushSize(kToolQuickMask, settings->value(QStringLiteral("MaskingBrushWacomSize")).toBool());
+    traceQuickMaskPen();
   }
   tool->setOptionsBar(fQuickMaskBar.data());
   tool->changed = [this] { syncQuickMaskBar(); };
-  // Done hands the preview back to the pan and zoom tool.
-  tool->finished = [this] { setCurrentTool(kToolPanZoom, false); };
+  // Done hands the mask made to the refine brush, to touch up its edge.
+  tool->finished = [this] { selectRefineTool(); };
   if (KTZHost* host = fController ? fController->host() : nullptr) host->setToolOptionsBar(fQuickMaskBar);
   tool->start();
 }
@@ -65,21 +75,40 @@ void PCToolController::syncQuickMaskBar() {
   fQuickMaskBar->updateQuickMaskControls(tool->keep(), tool->brushSize(), tool->canApply(), tool->canComplete(),
                                          tool->canReset(), int(settings->quickMaskOverlayOpacity() * 100.0f + 0.5f),
                                          settings->quickMaskRefineEdge(), settings->showQuickMaskHUD(), tool->note());
+  fQuickMaskBar->setBrushSizeWacomStateAndBlockSignals(fBrushes.entry(kToolQuickMask).pressureSize ? Qt::Checked
+                                                                                                   : Qt::Unchecked);
+}
+
+void PCToolController::traceQuickMaskPen() const {
+  if (HMUtils::startupTraceEnabled())
+    HMUtils::extraLoggingForStartupCrash(
+        QStringLiteral("edit: quick mask bar pressure size %1")
+            .arg(fBrushes.entry(kToolQuickMask).pressureSize ? QStringLiteral("on") : QStringLiteral("off")));
 }
 
 bool PCToolController::quickMask(QEvent* event) {
   HMQuickMaskToolCtrlr2* tool = quickMaskController();
   if (!tool) return false;
+  // A pen: its pressure noted; Qt then makes the mouse events the stroke is drawn by.
+  if (fQuickMaskPen.note(event, tool->stroking())) return false;
+  // Under a pen with the bar's "Pressure Adjusts Size", each point's size is the pressure there.
+  const auto width = [this] {
+    return fQuickMaskPen.pen() && fBrushes.entry(kToolQuickMask).pressureSize ? fQuickMaskPen.pressure() : 1.0;
+  };
   switch (event->type()) {
     case QEvent::MouseButtonPress: {
       auto* mouse = static_cast<QMouseEvent*>(event);
       if (mouse->button() != Qt::LeftButton) return false;
-      return tool->mousePress(mouse->position(), mouse->modifiers());
+      fQuickMaskPen.mousePressed();
+      return tool->mousePress(mouse->position(), mouse->modifiers(), width());
     }
     case QEvent::MouseMove:
-      return tool->mouseMove(static_cast<QMouseEvent*>(event)->position());
-    case QEvent::MouseButtonRelease:
-      return tool->mouseRelease(static_cast<QMouseEvent*>(event)->position());
+      return tool->mouseMove(static_cast<QMouseEvent*>(event)->position(), width());
+    case QEvent::MouseButtonRelease: {
+      const bool taken = tool->mouseRelease(static_cast<QMouseEvent*>(event)->position(), width());
+      if (taken) fQuickMaskPen.strokeEnded();
+      return taken;
+    }
     case QEvent::KeyPress:
       // Escape gives the strokes up: nothing is installed.
       if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && tool->running()) {
