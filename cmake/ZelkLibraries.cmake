@@ -100,28 +100,173 @@ function(zelk_compile_alone)
   set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()
 
-# zelk_hot_sources([PARSERS] <source files...>): the pixel loops the tests and fuzz targets spend most
-# of their time in. A sanitizer tree compiles its libraries without optimisation, which builds them
-# in half the time; these files alone get ZELK_HOT_COMPILE_OPTIONS (-O2 there, nothing elsewhere),
-# outside unity batches and precompiled headers, whose macros follow the optimisation level. They
-# are still instrumented by the tree's sanitizers.
-# Call it in the folder whose list file makes the targets.
+# zelk_hot_sources(<target> [PARSERS] <source files...>): the pixel loops the tests and fuzz targets
+# spend most of their time in, among <target>'s sources. A sanitizer tree compiles its libraries without
+# optimisation, which builds them in half the time; these files alone get ZELK_HOT_COMPILE_OPTIONS (-O2
+# there, nothing elsewhere), outside unity batches and precompiled headers, whose macros follow the
+# optimisation level. They are still instrumented by the tree's sanitizers.
+# Call it in the folder whose list file makes <target>, after it is made.
 set(ZELK_HOT_COMPILE_OPTIONS "" CACHE STRING "Compile options for the pixel loops in trees built without optimisation")
 # In a tree with the fuzz targets (clang) their comparisons are also left out of the fuzzers' tracing:
 # loop bounds and sample values that steer no input, where a call per comparison took some 70 % of a
 # fuzz target's or test's time in these loops; their edges are still counted. Files given after
 # PARSERS also read what a file says (headers, run lengths), whose comparisons the fuzzers follow:
 # they keep the tracing.
-function(zelk_hot_sources)
+# Where the options apply the files also build into an object library of their own, <target>_hot,
+# whose objects come first wherever <target>'s are linked. Of two copies of an inline function or a
+# template instance (a vector's fill, std::clamp) the linker keeps the first it meets; with the unity
+# batches' objects first, a hot file called the unoptimised copy of whatever it did not inline, and so
+# did the other files. <target>_hot is compiled with <target>'s own include folders, macros, options and
+# linked libraries, read once every folder is read; include folders <target> takes as SYSTEM PRIVATE are
+# not among them (CMake keeps them apart): give those through a linked INTERFACE library.
+function(zelk_hot_sources target)
   cmake_parse_arguments(HOT "" "" "PARSERS" ${ARGN})
   set(_all ${HOT_UNPARSED_ARGUMENTS} ${HOT_PARSERS})
-  if(ZELK_HOT_COMPILE_OPTIONS AND _all)
-    set_property(SOURCE ${_all} APPEND PROPERTY COMPILE_OPTIONS ${ZELK_HOT_COMPILE_OPTIONS})
-    if(ZELK_BUILD_FUZZ AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND HOT_UNPARSED_ARGUMENTS)
-      set_property(SOURCE ${HOT_UNPARSED_ARGUMENTS} APPEND PROPERTY COMPILE_OPTIONS -fno-sanitize-coverage=trace-cmp)
-    endif()
-    set_source_files_properties(${_all} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON SKIP_PRECOMPILE_HEADERS ON)
+  if(NOT ZELK_HOT_COMPILE_OPTIONS OR NOT _all)
+    return()
   endif()
+  set_property(SOURCE ${_all} APPEND PROPERTY COMPILE_OPTIONS ${ZELK_HOT_COMPILE_OPTIONS})
+  if(ZELK_BUILD_FUZZ AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND HOT_UNPARSED_ARGUMENTS)
+    set_property(SOURCE ${HOT_UNPARSED_ARGUMENTS} APPEND PROPERTY COMPILE_OPTIONS -fno-sanitize-coverage=trace-cmp)
+  endif()
+  set_source_files_properties(${_all} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON SKIP_PRECOMPILE_HEADERS ON)
+  set(_paths)
+  foreach(_s ${_all})
+    get_filename_component(_path ${_s} ABSOLUTE)
+    list(APPEND _paths ${_path})
+  endforeach()
+  get_property(_known TARGET ${target} PROPERTY ZELK_HOT_SOURCES SET)
+  set_property(TARGET ${target} APPEND PROPERTY ZELK_HOT_SOURCES ${_paths})
+  if(NOT _known)
+    # A deferred call reads its arguments when it runs: the target's name goes in as text.
+    cmake_language(EVAL CODE "cmake_language(DEFER CALL _zelk_hot_objects [[${target}]])")
+    get_property(_pending GLOBAL PROPERTY ZELK_HOT_TARGETS)
+    if(NOT _pending)
+      cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL _zelk_hot_objects_settings)
+    endif()
+    set_property(GLOBAL APPEND PROPERTY ZELK_HOT_TARGETS ${target})
+  endif()
+endfunction()
+
+# At the end of the target's folder (its source properties are that folder's): <target>_hot takes
+# the hot files out of <target>; a target that is not an object library links it, which puts its
+# objects first on its link line.
+function(_zelk_hot_objects target)
+  get_target_property(_hot ${target} ZELK_HOT_SOURCES)
+  get_target_property(_dir ${target} SOURCE_DIR)
+  get_target_property(_sources ${target} SOURCES)
+  set(_keep)
+  set(_found)
+  foreach(_s ${_sources})
+    set(_path ${_s})
+    if(NOT _s MATCHES "^\\$<" AND NOT IS_ABSOLUTE ${_s})
+      get_filename_component(_path ${_s} ABSOLUTE BASE_DIR ${_dir})
+    endif()
+    if(_path IN_LIST _hot)
+      list(APPEND _found ${_path})
+    else()
+      list(APPEND _keep ${_s})
+    endif()
+  endforeach()
+  foreach(_path ${_hot})
+    if(NOT _path IN_LIST _found)
+      message(FATAL_ERROR "zelk_hot_sources: ${_path} is not a source of ${target}")
+    endif()
+  endforeach()
+  set_property(TARGET ${target} PROPERTY SOURCES ${_keep})
+  add_library(${target}_hot OBJECT ${_hot})
+  set_target_properties(${target}_hot PROPERTIES UNITY_BUILD OFF AUTOMOC OFF)
+  get_target_property(_type ${target} TYPE)
+  if(NOT _type STREQUAL "OBJECT_LIBRARY")
+    target_link_libraries(${target} PRIVATE ${target}_hot)
+  endif()
+endfunction()
+
+# Once every folder is read: each <target>_hot takes <target>'s compile settings, and every target
+# that links an object library's objects (by linking it or through $<TARGET_OBJECTS:...>) takes its
+# hot objects just before them.
+function(_zelk_hot_objects_settings)
+  get_property(_targets GLOBAL PROPERTY ZELK_HOT_TARGETS)
+  set(_objectLibs)
+  foreach(_t ${_targets})
+    get_target_property(_type ${_t} TYPE)
+    if(_type STREQUAL "OBJECT_LIBRARY")
+      list(APPEND _objectLibs ${_t})
+    endif()
+  endforeach()
+  if(_objectLibs)
+    list(TRANSFORM _targets APPEND _hot OUTPUT_VARIABLE _hotLibs)
+    _zelk_hot_objects_consumers(${PROJECT_SOURCE_DIR} "${_objectLibs}" "${_hotLibs}")
+  endif()
+  foreach(_t ${_targets})
+    set(_h ${_t}_hot)
+    foreach(_p INCLUDE_DIRECTORIES COMPILE_DEFINITIONS COMPILE_OPTIONS COMPILE_FEATURES
+               C_VISIBILITY_PRESET CXX_VISIBILITY_PRESET VISIBILITY_INLINES_HIDDEN POSITION_INDEPENDENT_CODE)
+      get_property(_set TARGET ${_t} PROPERTY ${_p} SET)
+      if(_set)
+        get_target_property(_v ${_t} ${_p})
+        set_property(TARGET ${_h} PROPERTY ${_p} "${_v}")
+      endif()
+    endforeach()
+    get_target_property(_type ${_t} TYPE)
+    if(_type MATCHES "^(SHARED|MODULE)_LIBRARY$")
+      # And the macro CMake defines for a shared library's own sources.
+      get_target_property(_define ${_t} DEFINE_SYMBOL)
+      if(NOT _define)
+        string(MAKE_C_IDENTIFIER ${_t}_EXPORTS _define)
+      endif()
+      set_property(TARGET ${_h} PROPERTY POSITION_INDEPENDENT_CODE ON)
+      set_property(TARGET ${_h} APPEND PROPERTY COMPILE_DEFINITIONS ${_define})
+    endif()
+    get_target_property(_libs ${_t} LINK_LIBRARIES)
+    if(_libs)
+      list(REMOVE_ITEM _libs ${_h})
+      set_property(TARGET ${_h} PROPERTY LINK_LIBRARIES "${_libs}")
+    endif()
+  endforeach()
+  # CMake decides the order of a link's objects: the test fails should a CMake release order them otherwise.
+  if(ZELK_BUILD_TESTS AND CMAKE_GENERATOR STREQUAL "Ninja")
+    add_test(NAME hot_objects_first COMMAND /usr/bin/python3 ${PROJECT_SOURCE_DIR}/scripts/check-hot-objects.py
+                                            ${CMAKE_BINARY_DIR}/build.ninja ${_targets})
+    set_tests_properties(hot_objects_first PROPERTIES LABELS "shape")
+  endif()
+endfunction()
+
+function(_zelk_hot_objects_consumers dir objectLibs hotLibs)
+  get_property(_targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(_t ${_targets})
+    if(_t IN_LIST hotLibs)
+      continue()
+    endif()
+    foreach(_p LINK_LIBRARIES SOURCES)
+      get_property(_set TARGET ${_t} PROPERTY ${_p} SET)
+      if(NOT _set)
+        continue()
+      endif()
+      get_target_property(_items ${_t} ${_p})
+      set(_new)
+      set(_changed OFF)
+      foreach(_item ${_items})
+        foreach(_o ${objectLibs})
+          if(_p STREQUAL "LINK_LIBRARIES" AND _item STREQUAL _o)
+            list(APPEND _new ${_o}_hot)
+            set(_changed ON)
+          elseif(_p STREQUAL "SOURCES" AND _item STREQUAL "$<TARGET_OBJECTS:${_o}>")
+            list(APPEND _new "$<TARGET_OBJECTS:${_o}_hot>")
+            set(_changed ON)
+          endif()
+        endforeach()
+        list(APPEND _new ${_item})
+      endforeach()
+      if(_changed)
+        set_property(TARGET ${_t} PROPERTY ${_p} "${_new}")
+      endif()
+    endforeach()
+  endforeach()
+  get_property(_subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(_d ${_subdirs})
+    _zelk_hot_objects_consumers(${_d} "${objectLibs}" "${hotLibs}")
+  endforeach()
 endfunction()
 
 # zelk_qt_pch_headers(<out var> [WIDGETS] [TEST]): the Qt headers the application's and the Qt
