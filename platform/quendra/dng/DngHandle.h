@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <new>
@@ -131,7 +132,26 @@ struct UninitialisedAllocator : std::allocator<T> {
     ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
   }
 };
-using DngBytes = std::vector<uint8_t, UninitialisedAllocator<uint8_t>>;
+
+// A file's bytes, read at once: uninitialised too, and made and freed in one call. A vector with the
+// allocator above still constructs and destroys them one call a byte in an unoptimised build.
+class DngBytes {
+ public:
+  // Room for size bytes, uninitialised; what was held before is freed.
+  void Allocate(size_t size) {
+    data_.reset();
+    size_ = 0;
+    data_.reset(new uint8_t[size]);
+    size_ = size;
+  }
+  uint8_t* data() { return data_.get(); }
+  const uint8_t* data() const { return data_.get(); }
+  size_t size() const { return size_; }
+
+ private:
+  std::unique_ptr<uint8_t[]> data_;
+  size_t size_ = 0;
+};
 }  // namespace quendra
 
 struct __QVDNG {

@@ -23,7 +23,7 @@ int ReadStream(QVStreamRef stream, DngBytes* out) {
   if (pos > length) return 1006;
   length -= pos;
   if (length > kMaxFileBytes) return 1002;
-  out->resize(static_cast<size_t>(length));
+  out->Allocate(static_cast<size_t>(length));
   uint64_t got = 0;
   if (int err = QVStreamRead(stream, out->data(), length, &got)) return err;
   if (got != length) return 1006;
