@@ -706,18 +706,69 @@ extras_new_category() {
   xdotool key Return || fail "xdotool Return on OK"
 }
 
-# extras_import FOLDER NAMES CATEGORY: Import... of the Extras Manager's shown tab, the folder and
-# then NAMES (quoted names, as the chooser takes them) typed into the chooser (screen "chooser"),
-# then a new category CATEGORY made and chosen (extras_new_category); MARK is set before its OK.
+# window_active WINDOW [SECONDS]: asks for the window until the X server has it as the active one
+# (a window just mapped on a loaded machine may not have the keyboard yet); fails after SECONDS (30).
+window_active() {
+  wa_deadline=$(($(now_ms) + ${2:-30} * 1000))
+  until [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; do
+    kill -0 "$P" 2>/dev/null || fail "the program ended before its window $1 was active"
+    [ "$(now_ms)" -lt "$wa_deadline" ] || fail "the window $1 never became the active one"
+    xdotool windowactivate --sync "$1" 2>/dev/null
+    sleep 0.1
+  done
+}
+
+# window_top WINDOW: a digest of the top three fifths of the window's pixels on the screen (above a
+# chooser's name field, whose cursor blinks); window_top_settled WINDOW BEFORE [SECONDS]: waits until
+# that digest differs from BEFORE and then stays the same for a second (what the window was asked to
+# show is drawn: a chooser's folder listed); fails after SECONDS (30).
+window_top() {
+  set -- $(window_frame "$1")
+  import -window root -crop "${3}x$(($4 * 3 / 5))+${1}+${2}" +repage rgb:- 2>/dev/null | md5sum | cut -d' ' -f1
+}
+window_top_settled() {
+  wt_deadline=$(($(now_ms) + ${3:-30} * 1000))
+  wt_last=$2
+  wt_since=
+  while :; do
+    kill -0 "$P" 2>/dev/null || fail "the program ended before its window $1 settled"
+    [ "$(now_ms)" -lt "$wt_deadline" ] || fail "the window $1 did not settle on a new picture"
+    wt_now=$(window_top "$1")
+    if [ "$wt_now" != "$2" ] && [ "$wt_now" = "$wt_last" ]; then
+      [ -n "$wt_since" ] || wt_since=$(now_ms)
+      [ $(($(now_ms) - wt_since)) -lt 1000 ] || return 0
+    else
+      wt_since=
+    fi
+    wt_last=$wt_now
+    sleep 0.1
+  done
+}
+
+# chooser_ready: waits until the file chooser of an Import... ("Import ...") is shown and active,
+# its window in CHOOSER; chooser_folder FOLDER: the folder typed and entered in it, then waited for
+# until the chooser lists it.
+chooser_ready() {
+  CHOOSER=$(wait_window 30 --onlyvisible --pid "$P" --name '^Import ') || fail "no chooser after Import..."
+  window_active "$CHOOSER"
+}
+chooser_folder() {
+  xdotool type --delay 20 "$1/" || fail "xdotool type the folder"
+  cf_before=$(window_top "$CHOOSER")
+  xdotool key Return || fail "xdotool Return on the folder"
+  window_top_settled "$CHOOSER" "$cf_before"
+  window_active "$CHOOSER"
+}
+
+# extras_import FOLDER NAMES CATEGORY: Import... of the Extras Manager's shown tab; in its chooser
+# (chooser_ready) the folder entered (chooser_folder), then NAMES (quoted names, as the chooser
+# takes them) typed (screen "chooser"), then a new category CATEGORY made and chosen
+# (extras_new_category); MARK is set before its OK.
 extras_import() {
-  ei_shown=$(windows_shown)
   xdotool windowactivate --sync "$DLG" 2>/dev/null
   xdotool key alt+i || fail "xdotool alt+i on Import"
-  wait_windows_more "$ei_shown" 30
-  sleep 0.5
-  xdotool type --delay 20 "$1/" || fail "xdotool type the folder"
-  xdotool key Return || fail "xdotool Return on the folder"
-  sleep 1
+  chooser_ready
+  chooser_folder "$1"
   xdotool type --delay 10 "$2" || fail "xdotool type the names"
   shot chooser >/dev/null
   xdotool key Return || fail "xdotool Return in the chooser"

@@ -71,11 +71,9 @@ case $order in *"My Frames|") ;; *) fail "the user's category is not last on the
 trace_mark
 click_traced "extras: tab button textures"
 wait_trace_after "$MARK" "extras: tab textures " 30
-shown=$(windows_shown)
 xdotool windowactivate --sync "$dlg" 2>/dev/null
 xdotool key alt+i || fail "xdotool alt+i on Import"
-wait_windows_more "$shown" 30
-sleep 0.5
+chooser_ready
 shot chooser >/dev/null
 xdotool type --delay 20 "$T/outside/grain.png" || fail "xdotool type the path"
 xdotool key Return || fail "xdotool Return in the chooser"

@@ -36,12 +36,9 @@ DLG=$(wait_window 30 --onlyvisible --pid "$P" --name '^Extras Manager$') || fail
 wait_trace_after "$MARK" "extras: tab textures " 30
 shown_tab=$(tail -n +"$((MARK + 1))" "$T/trace" | grep -a "extras: tab [a-z]* [0-9]* categories" | tail -n 1)
 case $shown_tab in *"extras: tab textures "*) ;; *) fail "the manager opened on another tab: $shown_tab" ;; esac
-wait_windows_more "$((shown + 1))" 30
-sleep 0.5
+chooser_ready
 shot manager >/dev/null
-xdotool type --delay 20 "$T/outside/" || fail "xdotool type the folder"
-xdotool key Return || fail "xdotool Return on the folder"
-sleep 1
+chooser_folder "$T/outside"
 xdotool type --delay 10 '"Checker.png"' || fail "xdotool type the name"
 xdotool key Return || fail "xdotool Return in the chooser"
 # The category dialog follows the chooser: a new category made there and chosen.
