@@ -6,11 +6,13 @@
 # half times as wide, one "Healing Stroke Change" step, the frame drawn at its new size; its
 # turning handle swept a quarter turn clockwise is one more step turned about 90 degrees; the spot
 # stays healed. A Ctrl+click inside the frame moves nothing and sets the next stroke's source
-# there. Ctrl let go takes the frame away; Ctrl+Z twice gives the source as it was painted and
-# once more the spot back. Then the same on the photo turned a quarter (ctrl+], one "Rotate"
+# there. The frame's buttons mirror the source and pick it afresh, one step each, the spot still
+# healed. Ctrl let go takes the frame away; Ctrl+Z four times gives the source as it was painted
+# and once more the spot back. Then the same on the photo turned a quarter (ctrl+], one "Rotate"
 # step): the frame drawn and dragged on the screen as on the first, the source kept in the photo's
 # own frame (the width on the screen its height there). The screens are kept as
-# <build>/screenshots/heal_transform_{open,healed,frame,wide,turned,turned_frame,undone,spot}.png
+# <build>/screenshots/heal_transform_{open,healed,frame,wide,turned,turned_frame,buttons,mirrored,
+# restarted,undone,spot}.png
 # and heal_transform_turned_*.png.
 . "$(dirname "$0")/lib.sh"
 
@@ -169,17 +171,38 @@ sleep 0.5
 [ "$(grep -ac "edit: history Healing Stroke Change" "$T/trace")" -eq 2 ] || fail "the click inside the frame made a step"
 [ "$(grep -ac "edit: heal transformed " "$T/trace")" -eq 2 ] || fail "the click inside the frame changed the heal"
 
+# The frame's buttons, below its bottom side (on the left of the frame turned a quarter), upright,
+# 18 pixels apart: mirror left to right, then pick afresh, one step each, the spot still healed.
+BX=$((FX - HALF - 26))
+frame_button() {
+  trace_mark
+  xdotool mousemove --sync "$BX" "$1" click 1 || fail "xdotool"
+  wait_trace_after "$MARK" "edit: heal transform $2" 30
+  wait_trace_after "$MARK" "edit: heal $3 pushed" 30
+  wait_trace_after "$MARK" "edit: history Healing Stroke Change" 30
+  [ "$(grep -ac "edit: history Healing Stroke Change" "$T/trace")" -eq "$4" ] || fail "the $2 button made not one step"
+}
+screenshot heal_transform_${tr_name}buttons >/dev/null
+frame_button $((FY - 18)) flip-horizontal "flipped horizontal" 3
+until_spot heal_transform_${tr_name}mirrored near
+echo "mirrored: $LEVEL"
+frame_button $((FY + 18)) restart restarted 4
+until_spot heal_transform_${tr_name}restarted near
+echo "restarted: $LEVEL"
+[ "$(grep -ac "edit: history Heal Stroke" "$T/trace")" -eq 1 ] || fail "a frame button painted a stroke"
+
 # Ctrl let go: the frame goes.
 trace_mark
 xdotool keyup ctrl || fail "xdotool"
 xdotool mousemove --sync $((SX - 400)) "$SY" || fail "xdotool"
 wait_trace_after "$MARK" "edit: heal transform mode off" 30
 
-# Twice back: the source as painted, still healed; once more: the spot.
-xdotool key ctrl+z || fail "xdotool"
-sleep 1
-xdotool key ctrl+z || fail "xdotool"
-sleep 1
+# Four times back: the source as painted, still healed; once more: the spot.
+for undo in 1 2 3 4; do
+  trace_mark
+  xdotool key ctrl+z || fail "xdotool"
+  wait_trace_after "$MARK" "edit: undo Healing Stroke Change" 30
+done
 until_spot heal_transform_${tr_name}undone near
 xdotool key ctrl+z || fail "xdotool"
 until_spot heal_transform_${tr_name}spot dark

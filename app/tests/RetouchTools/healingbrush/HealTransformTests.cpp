@@ -1,7 +1,8 @@
 // The healing brush's transform mode: the selected heal's source frame, which of its grippers a
 // point takes, a drag of each (a side, two with the proportions kept, a turn, a move) and its end
 // (whole pixels, no change where it began), a click inside the frame setting the next stroke's
-// source, the mode held through a drag, and the frame drawn.
+// source, its buttons (mirror, pick afresh) handed to the caller, the mode held through a drag,
+// and the frame drawn, on the screen and into an image.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "HMHealingBrushToolCtrlr.h"
+#include "QVCoreFilterHealTransformOverlay.h"
 
 namespace {
 
@@ -232,6 +234,115 @@ TEST(HealTransform, InTransformModeOnlyTheFrameItsGrippersAndTheTurningHandleAre
   EXPECT_GT(FrameMarked(image, 97, 113, 103, 119), 0) << "turning handle";
   EXPECT_EQ(FrameMarked(image, 85, 150, 115, 170), 0) << "inside the frame";
   EXPECT_EQ(FrameMarked(image, 117, 95, 123, 105), 0) << "the destination's outline is not drawn";
+}
+
+// The grippers keep the four-character codes other frames over the preview use (the keystone
+// tool's corners are the same numbers).
+TEST(HealTransform, TheGrippersAreTheirFourCharacterCodes) {
+  const struct {
+    G gripper;
+    const char* code;
+  } cases[] = {{G::kTopLeft, "grTL"},   {G::kTop, "grTC"},          {G::kTopRight, "grTR"},   {G::kLeft, "grCL"},
+               {G::kRight, "grCR"},     {G::kBottomLeft, "grBL"},   {G::kBottom, "grBC"},     {G::kBottomRight, "grBR"},
+               {G::kBody, "grBO"},      {G::kRotate, "grRO"},       {G::kPan, "grDB"},        {G::kLevel, "grLV"},
+               {G::kFlipHorizontal, "grFH"}, {G::kFlipVertical, "grFV"}, {G::kRestart, "grRS"}};
+  for (const auto& c : cases) {
+    const uint32_t code = uint32_t(uint8_t(c.code[0])) << 24 | uint32_t(uint8_t(c.code[1])) << 16 |
+                          uint32_t(uint8_t(c.code[2])) << 8 | uint32_t(uint8_t(c.code[3]));
+    EXPECT_EQ(uint32_t(c.gripper), code) << c.code;
+  }
+  EXPECT_EQ(uint32_t(G::kTopLeft), 0x6772544cu);
+  EXPECT_EQ(uint32_t(G::kNone), 0u);
+}
+
+// Below the frame's bottom side three buttons stand upright: mirror left to right, top to bottom,
+// and pick the source afresh. A press on one moves nothing however it is dragged; its release hands
+// the button to the caller (which makes its step) and leaves the frame as it was.
+TEST(HealTransform, TheFramesButtonsLieBelowItAndActOnlyAtTheRelease) {
+  const struct {
+    const char* what;
+    double angle;
+    QPointF at;
+    G button;
+  } cases[] = {
+      // The bottom side at y 180; the buttons' middles 26 below it, 18 apart.
+      {"mirror left to right", 0, {82, 206}, G::kFlipHorizontal},
+      {"mirror top to bottom", 0, {100, 206}, G::kFlipVertical},
+      {"pick afresh", 0, {118, 206}, G::kRestart},
+      {"its tile's corner", 0, {124.5, 212.5}, G::kRestart},
+      // Turned a quarter clockwise the bottom side lies on the left, the buttons beyond it.
+      {"turned: mirror left to right", 90, {54, 142}, G::kFlipHorizontal},
+      {"turned: pick afresh", 90, {54, 178}, G::kRestart},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    H tool;
+    tool.setHeal(FramedHeal(c.angle), true);
+    tool.setTransformMode(true);
+    EXPECT_EQ(tool.gripperAt(c.at, kReach), c.button);
+    ASSERT_TRUE(tool.pressTransform(c.at, kReach));
+    EXPECT_TRUE(tool.dragging());
+    tool.moveTransform(c.at + QPointF(30, -25), true);
+    EXPECT_EQ(tool.heal().frameCentre, QPointF(100, 160)) << "a button dragged moves nothing";
+    H::Heal changed;
+    bool clicked = true;
+    G pushed = G::kNone;
+    tool.setTransformMode(false);
+    EXPECT_FALSE(tool.releaseTransform(c.at + QPointF(30, -25), true, changed, &clicked, &pushed));
+    EXPECT_EQ(pushed, c.button);
+    EXPECT_FALSE(clicked);
+    EXPECT_FALSE(tool.dragging());
+    EXPECT_FALSE(tool.transformMode()) << "asked off during the press, off at its end";
+    EXPECT_DOUBLE_EQ(tool.heal().scaleX, 1.0);
+    EXPECT_DOUBLE_EQ(tool.heal().angle, c.angle);
+  }
+  // Just off a tile, under the frame: nothing.
+  H tool;
+  tool.setHeal(FramedHeal(), true);
+  tool.setTransformMode(true);
+  EXPECT_EQ(tool.gripperAt({91, 206}, kReach), G::kNone);
+  EXPECT_EQ(tool.gripperAt({100, 195}, kReach), G::kNone);
+  // A gripper's release pushes no button.
+  ASSERT_TRUE(tool.pressTransform({120, 160}, kReach));
+  H::Heal changed;
+  G pushed = G::kRestart;
+  EXPECT_TRUE(tool.releaseTransform({130, 160}, false, changed, nullptr, &pushed));
+  EXPECT_EQ(pushed, G::kNone);
+}
+
+// The frame drawn into an image at the shape's device pixel ratio: the grippers white, the one
+// held dark while the mouse is down on it, the buttons' tiles dark with light signs.
+TEST(HealTransform, TheFrameIsDrawnIntoAnImageAtItsPixelRatioTheGripperHeldPressed) {
+  QImage black(500, 500, QImage::Format_RGB32);
+  black.fill(Qt::black);
+  const auto at = [](const QImage& image, QPointF p) { return QColor(image.pixel(p.toPoint())); };
+  QVCoreFilterHealTransformOverlay overlay;
+  EXPECT_TRUE(overlay.outputImage().isNull()) << "no input";
+  overlay.setShape(H::frameShape(FramedHeal(), {}, 1.0, 2.0f));
+  overlay.setInputImage(black);
+  QImage plain = overlay.outputImage();
+  ASSERT_EQ(plain.size(), black.size());
+  // The right gripper's middle at (120, 160), drawn at twice that.
+  EXPECT_GT(at(plain, {240, 320}).lightness(), 230) << "white gripper";
+  EXPECT_EQ(at(plain, {200, 320}).lightness(), 0) << "inside the frame";
+  overlay.setActiveGripper(G::kRight);
+  overlay.setPressed(true);
+  const QImage held = overlay.outputImage();
+  EXPECT_LT(at(held, {240, 320}).lightness(), 60) << "the gripper held drawn pressed";
+  EXPECT_GT(at(held, {160, 280}).lightness(), 230) << "the others stay white";
+  // Each button: its tile dark about its middle's sign, light where the sign runs.
+  for (const G button : QVHealOverlayShape::kButtons) {
+    const QPointF middle = H::frameShape(FramedHeal(), {}, 1.0).gripperCentre(button) * 2.0;
+    int light = 0, dark = 0;
+    for (int y = -10; y <= 10; ++y)
+      for (int x = -10; x <= 10; ++x) {
+        const int l = at(plain, middle + QPointF(x, y)).lightness();
+        light += l > 180 ? 1 : 0;
+        dark += l > 0 && l < 60 ? 1 : 0;
+      }
+    EXPECT_GT(light, 20) << uint32_t(button);
+    EXPECT_GT(dark, 100) << uint32_t(button);
+  }
 }
 
 }  // namespace

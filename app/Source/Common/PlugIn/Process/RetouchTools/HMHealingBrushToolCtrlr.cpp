@@ -5,13 +5,13 @@
 #include <QColor>
 #include <QPainter>
 #include <QPen>
-#include <QPolygonF>
 #include <QRectF>
 
 #include <algorithm>
 #include <cmath>
 
 #include "HMUtils.h"
+#include "QVCoreFilterHealTransformOverlay.h"
 #include "KTZSettings.h"
 
 namespace {
@@ -156,37 +156,37 @@ void HMHealingBrushToolCtrlr::setTransformMode(bool on) {
   }
 }
 
+QVHealOverlayShape HMHealingBrushToolCtrlr::frameShape(const Heal& heal, const QVHealOverlayShape::PointMap& toView,
+                                                       double handleScale, float devicePixelRatio) {
+  // The frame's own rectangle about its middle, scaled, turned about it and put at its place.
+  const double w = heal.frameSize.width(), h = heal.frameSize.height();
+  const QPointF centre = heal.frameCentre;
+  const double sx = heal.scaleX, sy = heal.scaleY, angle = heal.angle;
+  QVHealOverlayShape shape;
+  shape.initialize(QRectF(-0.5 * w, -0.5 * h, w, h), devicePixelRatio, float(handleScale),
+                   [&](QPointF p) {
+                     const QPointF on = centre + Turn({p.x() * sx, p.y() * sy}, angle);
+                     return toView ? toView(on) : on;
+                   });
+  return shape;
+}
+
+QVHealOverlayShape HMHealingBrushToolCtrlr::createOverlayShape(const QVHealOverlayShape::PointMap& toView,
+                                                              double handleScale) const {
+  return shown() ? frameShape(fHeals[size_t(fTarget)], toView, handleScale) : QVHealOverlayShape();
+}
+
 std::array<QPointF, 4> HMHealingBrushToolCtrlr::frameCorners(const Heal& heal) {
-  const double hx = 0.5 * heal.frameSize.width() * heal.scaleX, hy = 0.5 * heal.frameSize.height() * heal.scaleY;
-  const QPointF c = heal.frameCentre;
-  return {c + Turn({-hx, -hy}, heal.angle), c + Turn({hx, -hy}, heal.angle), c + Turn({hx, hy}, heal.angle),
-          c + Turn({-hx, hy}, heal.angle)};
+  return frameShape(heal, {}, 1.0).corners();
 }
 
 QPointF HMHealingBrushToolCtrlr::rotateHandle(const Heal& heal, double reach) {
-  const double hy = 0.5 * heal.frameSize.height() * heal.scaleY;
-  return heal.frameCentre + Turn({0.0, -hy - 4.0 * std::max(0.0, reach)}, heal.angle);
+  return frameShape(heal, {}, std::max(0.0, reach) / kGripperReach).gripperCentre(Gripper::kRotate);
 }
 
 HMHealingBrushToolCtrlr::Gripper HMHealingBrushToolCtrlr::gripperAt(QPointF canvas, double reach) const {
-  if (!fTransform || !shown() || !Finite(canvas)) return Gripper::kNone;
-  const Heal& heal = fHeals[size_t(fTarget)];
-  const double r = std::max(0.0, reach);
-  const QPointF knob = rotateHandle(heal, r) - canvas;
-  if (std::hypot(knob.x(), knob.y()) <= 1.5 * r) return Gripper::kRotate;
-  // In the frame's own axes: its middle at 0, its sides along x and y.
-  const QPointF at = Turn(canvas - heal.frameCentre, -heal.angle);
-  const double hx = 0.5 * heal.frameSize.width() * heal.scaleX, hy = 0.5 * heal.frameSize.height() * heal.scaleY;
-  const struct {
-    double x, y;
-    Gripper gripper;
-  } handles[] = {{-hx, -hy, Gripper::kTopLeft}, {hx, -hy, Gripper::kTopRight}, {hx, hy, Gripper::kBottomRight},
-                 {-hx, hy, Gripper::kBottomLeft}, {0, -hy, Gripper::kTop},       {0, hy, Gripper::kBottom},
-                 {-hx, 0, Gripper::kLeft},        {hx, 0, Gripper::kRight}};
-  for (const auto& h : handles)
-    if (std::fabs(at.x() - h.x) <= r && std::fabs(at.y() - h.y) <= r) return h.gripper;
-  if (std::fabs(at.x()) <= hx && std::fabs(at.y()) <= hy) return Gripper::kBody;
-  return Gripper::kNone;
+  if (!fTransform || !shown() || !Finite(canvas) || !(reach > 0.0)) return Gripper::kNone;
+  return createOverlayShape({}, reach / kGripperReach).overlyGripperPart(canvas);
 }
 
 bool HMHealingBrushToolCtrlr::pressTransform(QPointF canvas, double reach) {
@@ -204,6 +204,8 @@ bool HMHealingBrushToolCtrlr::pressTransform(QPointF canvas, double reach) {
 void HMHealingBrushToolCtrlr::moveTransform(QPointF canvas, bool keep) {
   if (fGripper == Gripper::kNone || !shown() || !Finite(canvas)) return;
   if (HealDistance(canvas, fTransformPress) > fClickSlop) fTransformStrayed = true;
+  // A button acts at the release; dragged it changes nothing.
+  if (QVGripperIsButton(fGripper)) return;
   Heal& heal = fHeals[size_t(fTarget)];
   const QSizeF z = heal.frameSize;
   const QPointF centre = heal.frameCentre;
@@ -266,11 +268,21 @@ void HMHealingBrushToolCtrlr::moveTransform(QPointF canvas, bool keep) {
   heal.angle = angle;
 }
 
-bool HMHealingBrushToolCtrlr::releaseTransform(QPointF canvas, bool keep, Heal& changed, bool* clicked) {
+bool HMHealingBrushToolCtrlr::releaseTransform(QPointF canvas, bool keep, Heal& changed, bool* clicked,
+                                               Gripper* pushed) {
   if (clicked) *clicked = false;
+  if (pushed) *pushed = Gripper::kNone;
   if (fGripper == Gripper::kNone || !shown()) return false;
   moveTransform(canvas, keep);
   Heal& heal = fHeals[size_t(fTarget)];
+  if (QVGripperIsButton(fGripper)) {
+    // The frame stays as it is; the button's change is the caller's, one step of its own.
+    if (pushed) *pushed = fGripper;
+    fGripper = Gripper::kNone;
+    if (fTransformOffAtRelease) fTransform = false;
+    fTransformOffAtRelease = false;
+    return false;
+  }
   if (fGripper == Gripper::kBody && !fTransformStrayed) {
     // A click inside the frame: the frame stays, the next stroke takes its source there.
     heal = fTransformStart;
@@ -310,37 +322,13 @@ void HMHealingBrushToolCtrlr::draw(QPainter& painter, const std::function<QPoint
   painter.setRenderHint(QPainter::Antialiasing, true);
   painter.setBrush(Qt::NoBrush);
   if (fTransform && shown()) {
-    // Transform mode: the selected heal's source frame, its grippers and turning handle only.
-    const Heal& heal = fHeals[size_t(fTarget)];
-    const std::array<QPointF, 4> corners = frameCorners(heal);
-    QPolygonF frame;
-    for (const QPointF& c : corners) frame << toView(c);
-    const QPointF top = toView((corners[0] + corners[1]) / 2.0);
-    const QPointF knob = toView(rotateHandle(heal, kGripperReach / k));
-    for (const bool dark : {true, false}) {
-      painter.setPen(QPen(dark ? QColor(0, 0, 0, 150) : QColor(255, 255, 255, 230), dark ? 3 : 1));
-      painter.drawPolygon(frame);
-      painter.drawLine(top, knob);
-    }
-    const struct {
-      QPointF at;
-      Gripper gripper;
-    } grips[] = {{corners[0], Gripper::kTopLeft},
-                 {corners[1], Gripper::kTopRight},
-                 {corners[2], Gripper::kBottomRight},
-                 {corners[3], Gripper::kBottomLeft},
-                 {(corners[0] + corners[1]) / 2.0, Gripper::kTop},
-                 {(corners[2] + corners[3]) / 2.0, Gripper::kBottom},
-                 {(corners[0] + corners[3]) / 2.0, Gripper::kLeft},
-                 {(corners[1] + corners[2]) / 2.0, Gripper::kRight}};
-    const double half = kGripperReach - 1.0;
-    for (const auto& g : grips) {
-      painter.setPen(QPen(QColor(0, 0, 0, 200), 1));
-      painter.setBrush(g.gripper == fGripper ? QColor(40, 40, 40) : QColor(255, 255, 255));
-      painter.drawRect(QRectF(toView(g.at) - QPointF(half, half), QSizeF(2 * half, 2 * half)));
-    }
-    painter.setBrush(fGripper == Gripper::kRotate ? QColor(40, 40, 40) : QColor(255, 255, 255));
-    painter.drawEllipse(knob, half, half);
+    // Transform mode: the selected heal's source frame, its grippers, turning handle and buttons
+    // only, the one held drawn pressed.
+    QVCoreFilterHealTransformOverlay overlay;
+    overlay.setShape(createOverlayShape(toView, 1.0));
+    overlay.setPressed(fGripper != Gripper::kNone);
+    overlay.setActiveGripper(fGripper);
+    overlay.draw(painter);
     painter.restore();
     return;
   }

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "HMRetouchToolCtrlrBase2.h"
+#include "QVCropOverlayGripper.h"
+#include "QVHealOverlayShape.h"
 
 class KTZSettings;
 class QPainter;
@@ -84,30 +86,37 @@ class HMHealingBrushToolCtrlr : public HMRetouchToolCtrlrBase2 {
   Part draggedPart() const { return fDragging; }
 
   // Transform mode: the selected heal's source frame on the photo, its grippers resizing (a
-  // side, or two with the proportions kept), turning and moving it. On only with a heal
-  // selected; asked off during a drag it goes off at the drag's end.
-  enum class Gripper {
-    kNone, kTopLeft, kTop, kTopRight, kLeft, kRight, kBottomLeft, kBottom, kBottomRight, kBody, kRotate
-  };
+  // side, or two with the proportions kept), turning and moving it, its buttons mirroring its
+  // source or picking it afresh. On only with a heal selected; asked off during a drag it goes
+  // off at the drag's end.
+  using Gripper = QVCropOverlayGripper;
   void setTransformMode(bool on);
   // The grippers' half side on the screen (pixels).
-  static constexpr double kGripperReach = 6.0;
+  static constexpr double kGripperReach = QVHealOverlayShape::kGripperHalf;
   bool transformMode() const { return fTransform; }
+  // A heal's source frame through a map of canvas points (none: the canvas itself), its
+  // grippers and buttons sized by handleScale (1 where the map gives screen pixels).
+  static QVHealOverlayShape frameShape(const Heal& heal, const QVHealOverlayShape::PointMap& toView,
+                                       double handleScale, float devicePixelRatio = 1.0f);
+  // The selected heal's frame (an empty one without).
+  QVHealOverlayShape createOverlayShape(const QVHealOverlayShape::PointMap& toView, double handleScale) const;
   // The frame's corners on the canvas (top left, top right, bottom right, bottom left, before the
   // turn), and the turning handle's place (reach: the grippers' half side in canvas pixels).
   static std::array<QPointF, 4> frameCorners(const Heal& heal);
   static QPointF rotateHandle(const Heal& heal, double reach);
-  // The selected heal's gripper under a canvas point in transform mode (none outside it).
+  // The selected heal's gripper or button under a canvas point in transform mode (none outside
+  // them).
   Gripper gripperAt(QPointF canvas, double reach) const;
-  // A press on a gripper starts its drag (true); moves resize, turn or move the frame (keep: the
-  // proportions kept on a side or corner); the release gives the heal's frame as it ends, its
-  // scale made whole pixels of its size, and true when it changed. A step that would shrink a
-  // side to nothing is left out. A press inside the frame let go where it was made (the pointer
-  // never further than half a gripper from it) moves nothing: it is the click that sets the next
-  // stroke's source there, as it does outside the frame (clicked: true then).
+  // A press on a gripper or button starts its drag (true); moves resize, turn or move the frame
+  // (keep: the proportions kept on a side or corner), a button's none; the release gives the
+  // heal's frame as it ends, its scale made whole pixels of its size, and true when it changed.
+  // A step that would shrink a side to nothing is left out. A press inside the frame let go where
+  // it was made (the pointer never further than half a gripper from it) moves nothing: it is the
+  // click that sets the next stroke's source there, as it does outside the frame (clicked: true
+  // then). A button pressed gives false and the button (pushed) for its caller to act on.
   bool pressTransform(QPointF canvas, double reach);
   void moveTransform(QPointF canvas, bool keep);
-  bool releaseTransform(QPointF canvas, bool keep, Heal& changed, bool* clicked = nullptr);
+  bool releaseTransform(QPointF canvas, bool keep, Heal& changed, bool* clicked = nullptr, Gripper* pushed = nullptr);
   Gripper activeGripper() const { return fGripper; }
 
   // Whether the heals not selected show their destinations (the bar's overlay "Auto"), or the

@@ -1,6 +1,6 @@
 // The tool controller's healing brush: its bar's mode and Delete, its keys on the preview, a heal's
-// source or destination dragged and its source frame resized, turned or moved in transform mode,
-// each edit one step through the edit controller.
+// source or destination dragged and its source frame resized, turned, moved, mirrored or picked
+// afresh in transform mode, each edit one step through the edit controller.
 #include <QCursor>
 #include <QKeyEvent>
 #include <QPixmap>
@@ -133,6 +133,9 @@ const char* GripperName(HMHealingBrushToolCtrlr::Gripper g) {
     case G::kBottomRight: return "bottom-right";
     case G::kBody: return "body";
     case G::kRotate: return "rotate";
+    case G::kFlipHorizontal: return "flip-horizontal";
+    case G::kFlipVertical: return "flip-vertical";
+    case G::kRestart: return "restart";
     default: return "none";
   }
 }
@@ -191,7 +194,7 @@ void PCToolController::healTransformCursor(QPointF canvas, double reach) {
     view->setCursor(Qt::SizeAllCursor);
     return;
   }
-  if (g == G::kNone) {
+  if (g == G::kNone || QVGripperIsButton(g)) {
     view->setCursor(Qt::ArrowCursor);
     return;
   }
@@ -249,7 +252,8 @@ bool PCToolController::healTransformDrag(const BrushEvent& brushed) {
   const void* target = fHealing->targetId();
   HMHealingBrushToolCtrlr::Heal changed;
   bool clicked = false;
-  if (fHealing->releaseTransform(brushed.canvas, keep, changed, &clicked) && target) {
+  HMHealingBrushToolCtrlr::Gripper pushed = HMHealingBrushToolCtrlr::Gripper::kNone;
+  if (fHealing->releaseTransform(brushed.canvas, keep, changed, &clicked, &pushed) && target) {
     QVCoreStackBundle* bundle = nullptr;
     for (const IPCMaskEditing::HealOnCanvas& on : brushed.controller->heals())
       if (on.bundle.get() == target) bundle = on.bundle.get();
@@ -262,6 +266,12 @@ bool PCToolController::healTransformDrag(const BrushEvent& brushed) {
   if (clicked && HMUtils::startupTraceEnabled())
     HMUtils::extraLoggingForStartupCrash(
         QStringLiteral("edit: retouch source %1 %2").arg(int(brushed.canvas.x())).arg(int(brushed.canvas.y())));
+  // The frame's buttons: each one step, as the bar's Source menu makes it.
+  using G = HMHealingBrushToolCtrlr::Gripper;
+  if (pushed == G::kFlipHorizontal || pushed == G::kFlipVertical)
+    flipHeal(pushed == G::kFlipHorizontal);
+  else if (pushed == G::kRestart)
+    restartHeal();
   syncHeal();
   if (!fHealing->transformMode() && HMUtils::startupTraceEnabled())
     HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: heal transform mode off"));
