@@ -171,22 +171,24 @@ sleep 0.5
 [ "$(grep -ac "edit: history Healing Stroke Change" "$T/trace")" -eq 2 ] || fail "the click inside the frame made a step"
 [ "$(grep -ac "edit: heal transformed " "$T/trace")" -eq 2 ] || fail "the click inside the frame changed the heal"
 
-# The frame's buttons, below its bottom side (on the left of the frame turned a quarter), upright,
-# 18 pixels apart: mirror left to right, then pick afresh, one step each, the spot still healed.
-BX=$((FX - HALF - 26))
+# The frame's buttons, beyond the side of the frame away from the heal's destination, upright:
+# mirror left to right, then pick afresh, one step each, the spot still healed. Their places on the
+# screen are in the trace ("edit: heal frame buttons", three pairs).
 frame_button() {
+  fb_at=$(last_line "edit: heal frame buttons" | awk -v i="$1" '{ n = NF - 6 + 2 * i - 1; print $n, $(n + 1) }')
+  [ -n "$fb_at" ] || fail "no places of the frame's buttons in the trace"
   trace_mark
-  xdotool mousemove --sync "$BX" "$1" click 1 || fail "xdotool"
+  xdotool mousemove --sync $fb_at click 1 || fail "xdotool"
   wait_trace_after "$MARK" "edit: heal transform $2" 30
   wait_trace_after "$MARK" "edit: heal $3 pushed" 30
   wait_trace_after "$MARK" "edit: history Healing Stroke Change" 30
   [ "$(grep -ac "edit: history Healing Stroke Change" "$T/trace")" -eq "$4" ] || fail "the $2 button made not one step"
 }
 screenshot heal_transform_${tr_name}buttons >/dev/null
-frame_button $((FY - 18)) flip-horizontal "flipped horizontal" 3
+frame_button 1 flip-horizontal "flipped horizontal" 3
 until_spot heal_transform_${tr_name}mirrored near
 echo "mirrored: $LEVEL"
-frame_button $((FY + 18)) restart restarted 4
+frame_button 3 restart restarted 4
 until_spot heal_transform_${tr_name}restarted near
 echo "restarted: $LEVEL"
 [ "$(grep -ac "edit: history Heal Stroke" "$T/trace")" -eq 1 ] || fail "a frame button painted a stroke"

@@ -3,6 +3,7 @@
 #include "QVHealOverlayShape.h"
 
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -24,13 +25,36 @@ void QVHealOverlayShape::initialize(const QRectF& extent, float devicePixelRatio
   fDown = Unit(fCorners[3] - fCorners[0], {-fAcross.y(), fAcross.x()});
   fHandleScale = std::isfinite(handleScale) && handleScale > 0.0f ? double(handleScale) : 1.0;
   fDevicePixelRatio = std::isfinite(devicePixelRatio) && devicePixelRatio > 0.0f ? devicePixelRatio : 1.0f;
+  fButtonSide = (fCorners[2] + fCorners[3]) / 2.0;
+  fButtonOut = fDown;
+  fButtonAlong = fAcross;
+}
+
+void QVHealOverlayShape::placeButtonsAwayFrom(QPointF at) {
+  if (!std::isfinite(at.x()) || !std::isfinite(at.y())) return;
+  const QPointF towards = at - centre();
+  const struct {
+    QPointF side, out, along;
+  } sides[] = {{(fCorners[2] + fCorners[3]) / 2.0, fDown, fAcross},
+               {(fCorners[1] + fCorners[2]) / 2.0, fAcross, fDown},
+               {(fCorners[0] + fCorners[3]) / 2.0, -fAcross, fDown}};
+  // The first of the sides facing least towards the point (the bottom where two tie).
+  double least = 0.0;
+  for (size_t i = 0; i < std::size(sides); ++i) {
+    const double facing = Dot(sides[i].out, towards);
+    if (i > 0 && !(facing < least - 1e-9)) continue;
+    least = facing;
+    fButtonSide = sides[i].side;
+    fButtonOut = sides[i].out;
+    fButtonAlong = sides[i].along;
+  }
 }
 
 QPointF QVHealOverlayShape::gripperCentre(QVCropOverlayGripper gripper) const {
   using G = QVCropOverlayGripper;
   const std::array<QPointF, 4>& c = fCorners;
   const QPointF top = (c[0] + c[1]) / 2.0, bottom = (c[2] + c[3]) / 2.0;
-  const QPointF buttons = bottom + fDown * (kButtonReach * fHandleScale);
+  const QPointF buttons = fButtonSide + fButtonOut * (kButtonReach * fHandleScale);
   const double step = kButtonStep * fHandleScale;
   switch (gripper) {
     case G::kTopLeft: return c[0];
@@ -42,9 +66,9 @@ QPointF QVHealOverlayShape::gripperCentre(QVCropOverlayGripper gripper) const {
     case G::kLeft: return (c[0] + c[3]) / 2.0;
     case G::kRight: return (c[1] + c[2]) / 2.0;
     case G::kRotate: return top - fDown * (kRotateReach * fHandleScale);
-    case G::kFlipHorizontal: return buttons - fAcross * step;
+    case G::kFlipHorizontal: return buttons - fButtonAlong * step;
     case G::kFlipVertical: return buttons;
-    case G::kRestart: return buttons + fAcross * step;
+    case G::kRestart: return buttons + fButtonAlong * step;
     default: return centre();
   }
 }

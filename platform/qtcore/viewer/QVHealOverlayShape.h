@@ -23,8 +23,9 @@ class QVHealOverlayShape {
   static constexpr double kRotateReach = 24.0;
   static constexpr double kButtonReach = 26.0;
   static constexpr double kButtonStep = 18.0;
-  // The buttons, left to right along the bottom side; each stands upright in the mapped space,
-  // as the mirrors they make run across it and down it.
+  // The buttons, in a row beyond the bottom side (left to right) or beyond a left or right side
+  // (top to bottom); each stands upright in the mapped space, as the mirrors they make run across
+  // it and down it.
   static constexpr std::array<QVCropOverlayGripper, 3> kButtons = {
       QVCropOverlayGripper::kFlipHorizontal, QVCropOverlayGripper::kFlipVertical, QVCropOverlayGripper::kRestart};
 
@@ -32,6 +33,10 @@ class QVHealOverlayShape {
   // buttons in the mapped space (1 where that space is the screen's); devicePixelRatio is what
   // an image drawn of the frame has per mapped unit. Without a map the frame is extent itself.
   void initialize(const QRectF& extent, float devicePixelRatio, float handleScale, const PointMap& map);
+  // The buttons put beyond the side (bottom, right or left; the turning handle has the top) that
+  // faces furthest from a point, so they never cover what lies there (the heal's destination).
+  // Without it they lie beyond the bottom side.
+  void placeButtonsAwayFrom(QPointF at);
 
   // The gripper or button under a point of the mapped space (none outside them and the frame):
   // the turning handle first, then the buttons, the corners, the sides and the inside.
@@ -56,6 +61,9 @@ class QVHealOverlayShape {
 
   std::array<QPointF, 4> fCorners{};
   QPointF fAcross{1, 0}, fDown{0, 1};
+  // The buttons' side: the middle of the row and its way out from the frame (a unit vector), and
+  // the way along the row.
+  QPointF fButtonSide, fButtonOut{0, 1}, fButtonAlong{1, 0};
   double fHandleScale = 1.0;
   float fDevicePixelRatio = 1.0f;
 };

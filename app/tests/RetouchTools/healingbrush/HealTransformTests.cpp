@@ -1,8 +1,8 @@
 // The healing brush's transform mode: the selected heal's source frame, which of its grippers a
 // point takes, a drag of each (a side, two with the proportions kept, a turn, a move) and its end
 // (whole pixels, no change where it began), a click inside the frame setting the next stroke's
-// source, its buttons (mirror, pick afresh) handed to the caller, the mode held through a drag,
-// and the frame drawn, on the screen and into an image.
+// source, its buttons (mirror, pick afresh) away from the destination and handed to the caller,
+// the mode held through a drag, and the frame drawn, on the screen and into an image.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -255,29 +255,38 @@ TEST(HealTransform, TheGrippersAreTheirFourCharacterCodes) {
   EXPECT_EQ(uint32_t(G::kNone), 0u);
 }
 
-// Below the frame's bottom side three buttons stand upright: mirror left to right, top to bottom,
-// and pick the source afresh. A press on one moves nothing however it is dragged; its release hands
-// the button to the caller (which makes its step) and leaves the frame as it was.
-TEST(HealTransform, TheFramesButtonsLieBelowItAndActOnlyAtTheRelease) {
+// Beyond the side of the frame away from the heal's destination (the bottom, a left or a right
+// side; the turning handle has the top) three buttons stand upright: mirror left to right, top to
+// bottom, and pick the source afresh. A press on one moves nothing however it is dragged; its
+// release hands the button to the caller (which makes its step) and leaves the frame as it was.
+TEST(HealTransform, TheFramesButtonsLieAwayFromTheDestinationAndActOnlyAtTheRelease) {
   const struct {
     const char* what;
     double angle;
-    QPointF at;
+    QPointF destination, at;
     G button;
   } cases[] = {
-      // The bottom side at y 180; the buttons' middles 26 below it, 18 apart.
-      {"mirror left to right", 0, {82, 206}, G::kFlipHorizontal},
-      {"mirror top to bottom", 0, {100, 206}, G::kFlipVertical},
-      {"pick afresh", 0, {118, 206}, G::kRestart},
-      {"its tile's corner", 0, {124.5, 212.5}, G::kRestart},
-      // Turned a quarter clockwise the bottom side lies on the left, the buttons beyond it.
-      {"turned: mirror left to right", 90, {54, 142}, G::kFlipHorizontal},
-      {"turned: pick afresh", 90, {54, 178}, G::kRestart},
+      // The destination above: the buttons' middles 26 below the bottom side (y 180), 18 apart.
+      {"mirror left to right", 0, {100, 100}, {82, 206}, G::kFlipHorizontal},
+      {"mirror top to bottom", 0, {100, 100}, {100, 206}, G::kFlipVertical},
+      {"pick afresh", 0, {100, 100}, {118, 206}, G::kRestart},
+      {"its tile's corner", 0, {100, 100}, {124.5, 212.5}, G::kRestart},
+      // The destination below: beyond the right side (x 120), top to bottom.
+      {"destination below: mirror left to right", 0, {100, 220}, {146, 142}, G::kFlipHorizontal},
+      {"destination below: pick afresh", 0, {100, 220}, {146, 178}, G::kRestart},
+      // On the right: beyond the left side.
+      {"destination on the right: mirror top to bottom", 0, {200, 160}, {54, 160}, G::kFlipVertical},
+      // Turned a quarter clockwise, the destination above: the frame's right side lies at the
+      // bottom of the screen, the side furthest from it; its row runs right to left there.
+      {"turned: mirror left to right", 90, {100, 100}, {118, 206}, G::kFlipHorizontal},
+      {"turned: pick afresh", 90, {100, 100}, {82, 206}, G::kRestart},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     H tool;
-    tool.setHeal(FramedHeal(c.angle), true);
+    H::Heal heal = FramedHeal(c.angle);
+    heal.destination = c.destination;
+    tool.setHeal(heal, true);
     tool.setTransformMode(true);
     EXPECT_EQ(tool.gripperAt(c.at, kReach), c.button);
     ASSERT_TRUE(tool.pressTransform(c.at, kReach));

@@ -168,6 +168,8 @@ QVHealOverlayShape HMHealingBrushToolCtrlr::frameShape(const Heal& heal, const Q
                      const QPointF on = centre + Turn({p.x() * sx, p.y() * sy}, angle);
                      return toView ? toView(on) : on;
                    });
+  // The buttons away from where the heal paints, which its user watches.
+  shape.placeButtonsAwayFrom(toView ? toView(heal.destination) : heal.destination);
   return shape;
 }
 

@@ -95,7 +95,8 @@ class HMHealingBrushToolCtrlr : public HMRetouchToolCtrlrBase2 {
   static constexpr double kGripperReach = QVHealOverlayShape::kGripperHalf;
   bool transformMode() const { return fTransform; }
   // A heal's source frame through a map of canvas points (none: the canvas itself), its
-  // grippers and buttons sized by handleScale (1 where the map gives screen pixels).
+  // grippers and buttons sized by handleScale (1 where the map gives screen pixels), the buttons
+  // on the side away from the heal's destination.
   static QVHealOverlayShape frameShape(const Heal& heal, const QVHealOverlayShape::PointMap& toView,
                                        double handleScale, float devicePixelRatio = 1.0f);
   // The selected heal's frame (an empty one without).

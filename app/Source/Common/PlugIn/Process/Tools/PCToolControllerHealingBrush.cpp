@@ -142,6 +142,25 @@ const char* GripperName(HMHealingBrushToolCtrlr::Gripper g) {
 
 }  // namespace
 
+namespace {
+
+// Where the frame's buttons lie on the screen, in the start-up trace while transform mode is on,
+// for whoever clicks them without seeing.
+void TraceHealFrameButtons(QVCoreView* view, const HMHealingBrushToolCtrlr& healing) {
+  const QVCoreViewController* viewController = view ? view->controller() : nullptr;
+  if (!HMUtils::startupTraceEnabled() || !viewController || !healing.transformMode() || !healing.shown()) return;
+  const QVHealOverlayShape shape = healing.createOverlayShape(
+      [viewController](QPointF canvas) { return viewController->world100ToLocal(canvas); }, 1.0);
+  QString line = QStringLiteral("edit: heal frame buttons");
+  for (const QVCropOverlayGripper button : QVHealOverlayShape::kButtons) {
+    const QPoint at = view->mapToGlobal(shape.gripperCentre(button).toPoint());
+    line += QStringLiteral(" %1 %2").arg(at.x()).arg(at.y());
+  }
+  HMUtils::extraLoggingForStartupCrash(line);
+}
+
+}  // namespace
+
 void PCToolController::healTransformKeys(QEvent* event) {
   const QEvent::Type type = event->type();
   if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride) return;
@@ -172,6 +191,7 @@ void PCToolController::healTransformKeys(QEvent* event) {
       healTransformCursor(canvas, HMHealingBrushToolCtrlr::kGripperReach / double(mag));
       view->update();
     }
+    TraceHealFrameButtons(preview(), *fHealing.get());
   }
 }
 
@@ -226,9 +246,11 @@ bool PCToolController::healTransformDrag(const BrushEvent& brushed) {
     if (!fHealing->dragging() && HoldsTransform(modifiers) != was) {
       if (!was) refreshHeal();
       fHealing->setTransformMode(HoldsTransform(modifiers));
-      if (was != fHealing->transformMode() && HMUtils::startupTraceEnabled())
+      if (was != fHealing->transformMode() && HMUtils::startupTraceEnabled()) {
         HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: heal transform mode %1")
                                                  .arg(fHealing->transformMode() ? QStringLiteral("on") : QStringLiteral("off")));
+        TraceHealFrameButtons(preview(), *fHealing.get());
+      }
       if (QVCoreView* view = preview()) view->update();
     }
     if (was || fHealing->transformMode()) healTransformCursor(brushed.canvas, reach);
@@ -275,6 +297,7 @@ bool PCToolController::healTransformDrag(const BrushEvent& brushed) {
   syncHeal();
   if (!fHealing->transformMode() && HMUtils::startupTraceEnabled())
     HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: heal transform mode off"));
+  TraceHealFrameButtons(preview(), *fHealing.get());
   healTransformCursor(brushed.canvas, reach);
   return true;
 }
