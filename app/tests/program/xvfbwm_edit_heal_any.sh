@@ -3,11 +3,12 @@
 # edit module; with the Healing Brush a click heals the spot and a second click paints another heal
 # beside it, which is the one selected. A press on the first heal's destination (shown as a thin
 # circle) selects it and drags it off the spot: one "Healing Stroke Change" step, the spot shows
-# again and the second heal stays; Ctrl+Z heals the spot again. Delete takes the selected heal out
+# again and the second heal stays; Ctrl+Z heals the spot again. Before it, the pointer over the
+# first heal's destination draws that heal whole (its source's dashed circle too). Delete takes the selected heal out
 # as one step (undone, it is back), and so does the bar's Delete; Escape leaves none selected; the
 # bar's Done gives the pan and zoom tool. Shift+O turns the bar's overlay to the selected heal
 # only (the first heal's circle not drawn) and back. The screens are kept as
-# <build>/screenshots/heal_any_{open,two,selected_only,all,moved,back,deleted,restored,none}.png.
+# <build>/screenshots/heal_any_{open,two,selected_only,all,hover,moved,back,deleted,restored,none}.png.
 . "$(dirname "$0")/lib.sh"
 dusty_in_edit heal_any_open "rgb(25,25,25)"
 [ $((open_near - open_spot)) -gt 60 ] || fail "no dark spot on the first screen ($open_spot beside $open_near)"
@@ -26,13 +27,18 @@ heal_click() {
 }
 heal_click "$SX" "$SY" 1
 until_spot heal_any_healed near
+# The first heal's source on the screen (the photo is 600 pixels wide, shown $W wide).
+line=$(last_line "edit: retouch retouch_heal 1 points")
+HX=$(echo "$line" | sed 's/.* offset \([-0-9.]*\) \([-0-9.]*\) .*/\1/' | awk -v s="$SX" -v w="$W" '{ printf "%d", s + $1 * w / 600 }')
+HY=$(echo "$line" | sed 's/.* offset \([-0-9.]*\) \([-0-9.]*\) .*/\2/' | awk -v s="$SY" -v w="$W" '{ printf "%d", s + $1 * w / 600 }')
 OX=$((SX + W / 4))
 heal_click "$OX" "$SY" 2
 sleep 1
 two=$(screenshot heal_any_two) || exit 1
 
-# ring_at SHOT: the spread of greys on the right of the first heal's circle (20 pixels from its
-# middle): its outline's dark and light pens there, or the gradient's few levels without it.
+# ring_at SHOT [X Y]: the spread of greys on the right of the first heal's circle (20 pixels from
+# its middle, or from X Y): its outline's dark and light pens there, or the gradient's few levels
+# without it.
 ring_at() {
   /usr/bin/python3 -c '
 import sys
@@ -40,7 +46,7 @@ from PIL import Image
 shot = Image.open(sys.argv[1]).convert("RGB")
 x, y = int(sys.argv[2]) + 20, int(sys.argv[3])
 greys = [sum(shot.getpixel((px, py))) // 3 for px in range(x - 3, x + 4) for py in range(y - 3, y + 4)]
-print(max(greys) - min(greys))' "$1" "$SX" "$SY"
+print(max(greys) - min(greys))' "$1" "${2:-$SX}" "${3:-$SY}"
 }
 [ "$(ring_at "$two")" -gt 30 ] || fail "the first heal's circle is not shown"
 # Shift+O: the bar's overlay shows the selected heal only (the first heal's circle gone); again:
@@ -56,6 +62,18 @@ xdotool key shift+o || fail "xdotool"
 wait_trace_after "$MARK" "edit: heal overlay selected only 0" 30
 sleep 0.5
 [ "$(ring_at "$(screenshot heal_any_all)")" -gt 30 ] || fail "the first heal's circle is not shown again"
+
+# The pointer over the first heal's destination, nothing pressed: that heal is drawn whole, its
+# source's dashed circle too (20 pixels from its middle), the brush hidden; off it, none.
+trace_mark
+xdotool mousemove --sync $((SX + 3)) "$SY" || fail "xdotool"
+wait_trace_after "$MARK" "edit: heal hover 0 destination" 30
+sleep 0.5
+hover=$(screenshot heal_any_hover) || exit 1
+[ "$(ring_at "$hover" "$HX" "$HY")" -gt 30 ] || fail "the hovered heal's source ($HX $HY) is not drawn"
+trace_mark
+xdotool mousemove --sync $((SX + W / 8)) $((SY + W / 4)) || fail "xdotool"
+wait_trace_after "$MARK" "edit: heal hover none" 30
 
 # The first heal's destination dragged down and to the left, off the spot (the line to its source
 # passing beside the spot).

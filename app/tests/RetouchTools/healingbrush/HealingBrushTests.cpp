@@ -1,6 +1,6 @@
 // The healing brush: the mode of its next strokes kept in the module's store; its heal editing:
 // which part of a heal a point hits, a drag of its source or destination that ends in one new
-// place (or none when it ends where it began), and the outlines.
+// place (or none when it ends where it began), the heal under the pointer, and the outlines.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -251,6 +251,69 @@ TEST(HealingBrush, DrawsTheOtherHealsDestinationsOnly) {
   H::Part part = H::Part::kNone;
   EXPECT_EQ(tool.heldAt(QPointF(100, 400), 0.0, part), 1);
   EXPECT_EQ(part, H::Part::kDestination);
+}
+
+// The pointer over a heal with nothing pressed: that heal is drawn whole (its source too), as a
+// press there would take it; off every heal, during a drag, in transform mode or once the heal is
+// gone, none.
+TEST(HealingBrush, TheHealUnderThePointerIsDrawnWholeAsAPressThereWouldTakeIt) {
+  H::Heal other;
+  other.destination = QPointF(100, 400);
+  other.source = QPointF(100, 500);
+  other.radius = 20;
+  H tool;
+  tool.setHeals({TestHeal(), other}, 0);
+  const struct {
+    QPointF at;
+    int hover;
+    H::Part part;
+    bool changed;
+    const char* what;
+  } cases[] = {
+      {{200, 200}, -1, H::Part::kNone, false, "no heal"},
+      {{110, 400}, 1, H::Part::kDestination, true, "the other's destination"},
+      {{112, 402}, 1, H::Part::kDestination, false, "still on it"},
+      {{100, 500}, -1, H::Part::kNone, true, "the other's source, not shown: no press takes it there"},
+      {{100, 160}, 0, H::Part::kSource, true, "the selected heal's source"},
+      {{100, 100}, 0, H::Part::kDestination, true, "its destination"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(tool.setHover(c.at, 2), c.changed);
+    EXPECT_EQ(tool.hover(), c.hover);
+    EXPECT_EQ(tool.hoverPart(), c.part);
+  }
+  const auto drawn = [&tool] {
+    QImage image(200, 400, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    tool.draw(painter, [](QPointF canvas) { return QPointF(50, 50) + canvas * 0.5; }, 0.5);
+    return image;
+  };
+  // Over the other heal: its source, a circle of radius 10 about (100, 300), drawn.
+  ASSERT_TRUE(tool.setHover({100, 400}, 0));
+  QImage image = drawn();
+  EXPECT_GT(Marked(image, 108, 297, 113, 303), 0) << "the hovered heal's source";
+  EXPECT_GT(Marked(image, 108, 127, 113, 133), 0) << "the selected heal's source";
+  tool.setHover({200, 200}, 0);
+  image = drawn();
+  EXPECT_EQ(Marked(image, 108, 297, 113, 303), 0) << "off it, its source not drawn";
+  // The heal gone when read again: none, and none when it comes back.
+  tool.setHover({100, 400}, 0);
+  tool.setHeals({TestHeal()}, 0);
+  EXPECT_EQ(tool.hover(), -1);
+  tool.setHeals({TestHeal(), other}, 0);
+  EXPECT_EQ(tool.hover(), -1);
+  // During a drag and in transform mode: none.
+  ASSERT_TRUE(tool.press({100, 160}, 2));
+  tool.setHover({100, 400}, 0);
+  EXPECT_EQ(tool.hover(), -1);
+  H::Heal moved;
+  tool.release({100, 160}, moved);
+  tool.setTransformMode(true);
+  ASSERT_TRUE(tool.transformMode());
+  tool.setHover({100, 400}, 0);
+  EXPECT_EQ(tool.hover(), -1);
 }
 
 }  // namespace

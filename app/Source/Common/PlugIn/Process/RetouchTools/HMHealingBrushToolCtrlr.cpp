@@ -84,6 +84,8 @@ void HMHealingBrushToolCtrlr::setHeals(const std::vector<Heal>& heals, int targe
   fHeals = heals;
   fTarget = valid ? target : -1;
   if (fTarget < 0) fTransform = false;
+  // The heal under the pointer gone (undone, deleted): none until the pointer moves again.
+  if (hover() < 0) fHover = -1;
 }
 
 HMHealingBrushToolCtrlr::Part HMHealingBrushToolCtrlr::partOf(const Heal& heal, QPointF canvas, double slop) const {
@@ -112,12 +114,29 @@ int HMHealingBrushToolCtrlr::heldAt(QPointF canvas, double slop, Part& part) con
   return -1;
 }
 
+bool HMHealingBrushToolCtrlr::setHover(QPointF canvas, double slop) {
+  const int was = hover();
+  const Part wasPart = hoverPart();
+  Part part = Part::kNone;
+  fHover = dragging() || stroking() || fTransform ? -1 : heldAt(canvas, slop, part);
+  fHoverId = fHover >= 0 ? fHeals[size_t(fHover)].id : nullptr;
+  fHoverPart = fHover >= 0 ? part : Part::kNone;
+  return fHover != was || fHoverPart != wasPart;
+}
+
+int HMHealingBrushToolCtrlr::hover() const {
+  // The heals read again since: still the heal it was, or none.
+  return fHover >= 0 && size_t(fHover) < fHeals.size() && fHeals[size_t(fHover)].id == fHoverId ? fHover : -1;
+}
+
 bool HMHealingBrushToolCtrlr::press(QPointF canvas, double slop) {
   Part part = Part::kNone;
   const int held = heldAt(canvas, slop, part);
   if (held < 0) return false;
   fTarget = held;
   fDragging = part;
+  fHover = -1;
+  fHoverPart = Part::kNone;
   const Heal& heal = fHeals[size_t(fTarget)];
   fDragStart = fDragging == Part::kSource ? heal.source : heal.destination;
   fGrab = canvas - fDragStart;
@@ -334,41 +353,43 @@ void HMHealingBrushToolCtrlr::draw(QPainter& painter, const std::function<QPoint
     painter.restore();
     return;
   }
-  // The heals not selected: their destinations, thin (unless the overlay shows the selected only).
+  // The heals neither selected nor hovered: their destinations, thin (unless the overlay shows
+  // the selected only).
+  const int hovered = hover();
   for (size_t i = 0; fOthersShown && i < fHeals.size(); ++i) {
-    if (int(i) == fTarget) continue;
+    if (int(i) == fTarget || int(i) == hovered) continue;
     const double ri = std::max(2.0, fHeals[i].radius * k);
     for (const bool dark : {true, false}) {
       painter.setPen(QPen(dark ? QColor(0, 0, 0, 110) : QColor(255, 255, 255, 170), dark ? 2 : 1));
       painter.drawEllipse(toView(fHeals[i].destination), ri, ri);
     }
   }
-  if (!shown()) {
-    painter.restore();
-    return;
-  }
-  const Heal& target = fHeals[size_t(fTarget)];
-  const double r = std::max(2.0, target.radius * k);
-  const QPointF to = toView(target.destination), from = toView(target.source);
-  // Dark under light, so the outlines read on any photo; the source dashed.
-  for (const bool dark : {true, false}) {
-    const QColor colour = dark ? QColor(0, 0, 0, 150) : QColor(255, 255, 255, 230);
-    painter.setPen(QPen(colour, dark ? 3 : 1));
-    painter.drawEllipse(to, r, r);
-    painter.setPen(QPen(colour, dark ? 3 : 1, dark ? Qt::SolidLine : Qt::DashLine));
-    painter.drawEllipse(from, r, r);
-    // The line from the source's edge to the destination's.
-    const QPointF d = to - from;
-    const double length = std::hypot(d.x(), d.y());
-    if (length > 2.0 * r) {
-      const QPointF unit = d / length;
+  // The selected heal and the one under the pointer: destination and source (dashed), the line
+  // between them and their handles, dark under light so the outlines read on any photo.
+  for (const int shownIndex : {fTarget, hovered == fTarget ? -1 : hovered}) {
+    if (shownIndex < 0) continue;
+    const Heal& heal = fHeals[size_t(shownIndex)];
+    const double r = std::max(2.0, heal.radius * k);
+    const QPointF to = toView(heal.destination), from = toView(heal.source);
+    for (const bool dark : {true, false}) {
+      const QColor colour = dark ? QColor(0, 0, 0, 150) : QColor(255, 255, 255, 230);
       painter.setPen(QPen(colour, dark ? 3 : 1));
-      painter.drawLine(from + unit * r, to - unit * r);
+      painter.drawEllipse(to, r, r);
+      painter.setPen(QPen(colour, dark ? 3 : 1, dark ? Qt::SolidLine : Qt::DashLine));
+      painter.drawEllipse(from, r, r);
+      // The line from the source's edge to the destination's.
+      const QPointF d = to - from;
+      const double length = std::hypot(d.x(), d.y());
+      if (length > 2.0 * r) {
+        const QPointF unit = d / length;
+        painter.setPen(QPen(colour, dark ? 3 : 1));
+        painter.drawLine(from + unit * r, to - unit * r);
+      }
+      // The handles: squares at the centres.
+      painter.setPen(QPen(colour, dark ? 3 : 1));
+      painter.drawRect(QRectF(to - QPointF(3, 3), QSizeF(6, 6)));
+      painter.drawRect(QRectF(from - QPointF(3, 3), QSizeF(6, 6)));
     }
-    // The handles: squares at the centres.
-    painter.setPen(QPen(colour, dark ? 3 : 1));
-    painter.drawRect(QRectF(to - QPointF(3, 3), QSizeF(6, 6)));
-    painter.drawRect(QRectF(from - QPointF(3, 3), QSizeF(6, 6)));
   }
   painter.restore();
 }

@@ -74,6 +74,13 @@ class HMHealingBrushToolCtrlr : public HMRetouchToolCtrlrBase2 {
   // part.
   int heldAt(QPointF canvas, double slop, Part& part) const;
 
+  // The heal under the pointer while nothing is pressed (-1 for none) and its part, as a press
+  // there would take it: drawn with its source and destination as the selected one is, the brush
+  // hidden over it. None during a drag, a stroke or in transform mode. True when it changed.
+  bool setHover(QPointF canvas, double slop);
+  int hover() const;
+  Part hoverPart() const { return hover() >= 0 ? fHoverPart : Part::kNone; }
+
   // A press on a heal's source or destination selects that heal and starts dragging the part
   // (true); any other press is the brush's.
   bool press(QPointF canvas, double slop);
@@ -126,7 +133,7 @@ class HMHealingBrushToolCtrlr : public HMRetouchToolCtrlrBase2 {
   bool othersShown() const { return fOthersShown; }
   // The outlines, through the map from canvas points to the screen's and the view's scale
   // (screen pixels per canvas pixel): every heal's destination, thin (unless the others are
-  // hidden), and the selected heal's source and destination with their handles.
+  // hidden), and the selected and the hovered heal's source and destination with their handles.
   void draw(QPainter& painter, const std::function<QPointF(QPointF)>& toView, double scale) const;
 
  private:
@@ -137,6 +144,9 @@ class HMHealingBrushToolCtrlr : public HMRetouchToolCtrlrBase2 {
   int fTarget = -1;
   bool fNoneSelected = false;  // Escape took the selection away
   bool fOthersShown = true;
+  int fHover = -1;                 // the heal under the pointer, while it is the one kept in
+  const void* fHoverId = nullptr;  // this (compared, never followed)
+  Part fHoverPart = Part::kNone;
   Part fDragging = Part::kNone;
   bool fTransform = false;
   bool fTransformOffAtRelease = false;

@@ -509,6 +509,9 @@ class PCToolController : public IQVModuleToolCtrlr {
   // The healing brush's press, moves and release on a heal's source or destination (true:
   // taken), and the heals read again from the edit controller (after a stroke, an undo, a drag).
   bool healSourceDrag(const BrushEvent& brushed, double slop);
+  // The pointer over a heal with no button down: that heal drawn whole, the brush hidden and the
+  // arrow shown, as a press there drags it; the brush again off it.
+  void healHover(const BrushEvent& brushed, double slop);
   // Transform mode of the healing brush: on while Alt (or Ctrl, where the window manager takes
   // Alt with the mouse) is held with a heal selected; its gripper drags, one step each (true:
   // taken).

@@ -302,11 +302,37 @@ bool PCToolController::healTransformDrag(const BrushEvent& brushed) {
   return true;
 }
 
+void PCToolController::healHover(const BrushEvent& brushed, double slop) {
+  if (!fHealing->setHover(brushed.canvas, slop)) return;
+  const int hovered = fHealing->hover();
+  if (HMUtils::startupTraceEnabled()) {
+    const bool source = fHealing->hoverPart() == HMHealingBrushToolCtrlr::Part::kSource;
+    HMUtils::extraLoggingForStartupCrash(hovered < 0 ? QStringLiteral("edit: heal hover none")
+                                                     : QStringLiteral("edit: heal hover %1 %2")
+                                                           .arg(hovered)
+                                                           .arg(source ? QStringLiteral("source")
+                                                                       : QStringLiteral("destination")));
+  }
+  QVCoreView* view = preview();
+  if (!view) return;
+  // In transform mode the frame's grippers keep the pointer.
+  if (!fHealing->transformMode()) {
+    if (hovered >= 0) {
+      view->setCursor(Qt::ArrowCursor);
+    } else {
+      view->unsetCursor();
+      fHealing->UpdateCursor();
+    }
+  }
+  view->update();
+}
+
 bool PCToolController::healSourceDrag(const BrushEvent& brushed, double slop) {
   if (healTransformDrag(brushed)) return true;
   const QEvent::Type type = brushed.mouse ? brushed.mouse->type() : QEvent::None;
   // An undo or redo since the last look may have taken the heal away or moved its source.
   if (!fHealing->dragging()) refreshHeal();
+  if (type == QEvent::MouseMove && brushed.mouse->buttons() == Qt::NoButton) healHover(brushed, slop);
   if (type == QEvent::MouseButtonPress) {
     // Alt or Ctrl with the press sets a source for the next stroke instead.
     if (brushed.mouse->button() != Qt::LeftButton ||

@@ -318,9 +318,11 @@ void PCToolController::showBrushOutline(bool show, QPointF at) {
 void PCToolController::drawBrushOutline(QPainter& painter) const {
   if (fCurrentTool == kToolLiquify) drawLiquifyMarks(painter);
   if (!fBrushShown || outlineSize() <= 0) return;
-  const bool framing = fCurrentTool == kToolHealingBrush && fHealing->transformMode();
+  const bool framing =
+      fCurrentTool == kToolHealingBrush && (fHealing->transformMode() || fHealing->hover() >= 0);
   // The brush's reach, and inside it where it paints fully, in screen pixels (not while the
-  // healing brush's source frame is up: the pointer takes its grippers).
+  // healing brush's source frame is up, nor over a heal: the pointer takes its grippers, or the
+  // heal to drag).
   const double outer = 0.5 * outlineSize();
   const double inner = outer * (1.0 - outlineFeather() / 100.0);
   painter.setRenderHint(QPainter::Antialiasing, true);
