@@ -48,6 +48,9 @@ void QVHealOverlayShape::placeButtonsAwayFrom(QPointF at) {
     fButtonOut = sides[i].out;
     fButtonAlong = sides[i].along;
   }
+  // The row reads left to right (or top to bottom) on the screen however the frame is turned.
+  if (fButtonAlong.x() < -1e-9 || (std::fabs(fButtonAlong.x()) <= 1e-9 && fButtonAlong.y() < 0.0))
+    fButtonAlong = -fButtonAlong;
 }
 
 QPointF QVHealOverlayShape::gripperCentre(QVCropOverlayGripper gripper) const {

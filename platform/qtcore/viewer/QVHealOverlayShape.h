@@ -23,9 +23,9 @@ class QVHealOverlayShape {
   static constexpr double kRotateReach = 24.0;
   static constexpr double kButtonReach = 26.0;
   static constexpr double kButtonStep = 18.0;
-  // The buttons, in a row beyond the bottom side (left to right) or beyond a left or right side
-  // (top to bottom); each stands upright in the mapped space, as the mirrors they make run across
-  // it and down it.
+  // The buttons, in a row beyond a side, in this order left to right (top to bottom beside an
+  // upright frame) in the mapped space however the frame is turned; each stands upright there, as
+  // the mirrors they make run across it and down it.
   static constexpr std::array<QVCropOverlayGripper, 3> kButtons = {
       QVCropOverlayGripper::kFlipHorizontal, QVCropOverlayGripper::kFlipVertical, QVCropOverlayGripper::kRestart};
 

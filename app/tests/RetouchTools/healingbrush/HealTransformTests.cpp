@@ -277,9 +277,10 @@ TEST(HealTransform, TheFramesButtonsLieAwayFromTheDestinationAndActOnlyAtTheRele
       // On the right: beyond the left side.
       {"destination on the right: mirror top to bottom", 0, {200, 160}, {54, 160}, G::kFlipVertical},
       // Turned a quarter clockwise, the destination above: the frame's right side lies at the
-      // bottom of the screen, the side furthest from it; its row runs right to left there.
-      {"turned: mirror left to right", 90, {100, 100}, {118, 206}, G::kFlipHorizontal},
-      {"turned: pick afresh", 90, {100, 100}, {82, 206}, G::kRestart},
+      // bottom of the screen, the side furthest from it; the row still reads left to right.
+      {"turned: mirror left to right", 90, {100, 100}, {82, 206}, G::kFlipHorizontal},
+      {"turned: pick afresh", 90, {100, 100}, {118, 206}, G::kRestart},
+      {"turned the other way: pick afresh", -90, {100, 100}, {118, 206}, G::kRestart},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
