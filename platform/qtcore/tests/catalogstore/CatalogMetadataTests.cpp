@@ -28,6 +28,22 @@ bool RunTool(const QString& program, const QStringList& args) {
   return process.waitForFinished(60000) && process.exitCode() == 0;
 }
 
+// Opens a catalogue kept under `dir`, finds the folder `root` and catalogues it with `threads`
+// workers; the service and what the pass counted come back.
+void CatalogueFolder(const QTemporaryDir& dir, const QString& root, int threads, QVExploreService** service,
+                     QVExploreService::CatalogCounts* counts) {
+  QVExploreParams params;
+  params.set(QVExploreParams::kDatastoreLocation, QVariant::fromValue(QVQtPath(dir.path() + "/ExploreService", true)));
+  *service = QVExploreService::sharedInstance();
+  bool upgrade = false;
+  ASSERT_EQ((*service)->initialize(nullptr, &params, false, upgrade), 0);
+  QVExploreBaseItem* folder = nullptr;
+  ASSERT_EQ((*service)->discoverFolder(QVQtPath(root, true), &folder), 0);
+  const QVExploreKey rootKey = folder->key();
+  folder->Release();
+  ASSERT_EQ((*service)->catalogFolderSync({rootKey}, 0, threads, nullptr, counts), 0);
+}
+
 TEST(CatalogMetadata, FilesAreReadWhileCatalogued) {
   QTemporaryDir dir;
   const QString root = dir.path() + "/photos";
@@ -41,17 +57,9 @@ TEST(CatalogMetadata, FilesAreReadWhileCatalogued) {
     ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
     broken.write("not a picture");
   }
-  QVExploreParams params;
-  params.set(QVExploreParams::kDatastoreLocation, QVariant::fromValue(QVQtPath(dir.path() + "/ExploreService", true)));
-  QVExploreService* service = QVExploreService::sharedInstance();
-  bool upgrade = false;
-  ASSERT_EQ(service->initialize(nullptr, &params, false, upgrade), 0);
-  QVExploreBaseItem* folder = nullptr;
-  ASSERT_EQ(service->discoverFolder(QVQtPath(root, true), &folder), 0);
-  const QVExploreKey rootKey = folder->key();
-  folder->Release();
+  QVExploreService* service = nullptr;
   QVExploreService::CatalogCounts counts;
-  ASSERT_EQ(service->catalogFolderSync({rootKey}, 0, 2, nullptr, &counts), 0);
+  ASSERT_NO_FATAL_FAILURE(CatalogueFolder(dir, root, 2, &service, &counts));
   EXPECT_EQ(counts.photos, QFile::exists(root + "/raw.nef") ? 3 : 2);
 
   const auto read = [&](const QString& name) {
@@ -142,17 +150,9 @@ TEST(CatalogMetadata, EveryFileOfALargeFolderGetsItsOwnRecord) {
     ASSERT_TRUE(QFile::copy(dir.path() + "/" + model + ".jpg",
                             root + QStringLiteral("/%1-%2.jpg").arg(QLatin1String(model)).arg(i, 4, 10, QChar('0'))));
   }
-  QVExploreParams params;
-  params.set(QVExploreParams::kDatastoreLocation, QVariant::fromValue(QVQtPath(dir.path() + "/ExploreService", true)));
-  QVExploreService* service = QVExploreService::sharedInstance();
-  bool upgrade = false;
-  ASSERT_EQ(service->initialize(nullptr, &params, false, upgrade), 0);
-  QVExploreBaseItem* folder = nullptr;
-  ASSERT_EQ(service->discoverFolder(QVQtPath(root, true), &folder), 0);
-  const QVExploreKey rootKey = folder->key();
-  folder->Release();
+  QVExploreService* service = nullptr;
   QVExploreService::CatalogCounts counts;
-  ASSERT_EQ(service->catalogFolderSync({rootKey}, 0, 3, nullptr, &counts), 0);
+  ASSERT_NO_FATAL_FAILURE(CatalogueFolder(dir, root, 3, &service, &counts));
   EXPECT_EQ(counts.photos, kFiles);
   int wrong = 0;
   for (const QString& name : QDir(root).entryList(QDir::Files)) {
