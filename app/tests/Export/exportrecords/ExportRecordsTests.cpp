@@ -84,6 +84,9 @@ TEST(ExportResize, ReadDefaultsDescriptionAndCopy) {
   made->setHeight(480);
   ASSERT_EQ(made->fromJson(QJsonObject{{"type", 6}, {"megapixels", 12}}), 0);
   EXPECT_FALSE(made->rotateToMatch()) << "missing reads false although a new record has it on";
+  QVRef<HMExportResizeParams> mistyped(new HMExportResizeParams());
+  ASSERT_EQ(mistyped->fromJson(QJsonObject{{"type", 2}, {"rotateToMatch", "yes"}}), 0);
+  EXPECT_FALSE(mistyped->rotateToMatch()) << "a value of another type reads as the key missing";
   EXPECT_EQ(made->width(), 640.0f) << "no fixedDimensions: width and height kept";
   EXPECT_EQ(made->method(), 3);
   made->setDirty(true);
