@@ -89,10 +89,13 @@ set -- $(last_line "prefs: camera default cell Camera Alpha " | sed 's/.*cell Ca
 # A double click opens the preset's menu: "Zelk Default" first, then My Looks, whose submenu
 # holds Bright.
 n=$(count_lines "prefs: camera preset menu item Presets|My Looks ")
+# The menu's first entry is the first one traced after the click (its entries may be traced
+# across more than one millisecond on a loaded machine).
+items=$(count_lines " prefs: camera preset menu item Presets|")
 xdotool mousemove --sync "$(($1 + $3 / 2))" "$(($2 + $4 / 2))" click --repeat 2 --delay 120 1 || fail "double click on the preset"
 wait_more "$n" "prefs: camera preset menu item Presets|My Looks " 30
-stamp=$(last_line "prefs: camera preset menu item Presets|My Looks " | awk '{ print $1 }')
-first=$(grep -F " prefs: camera preset menu item Presets|" "$T/trace" | awk -v s="$stamp" '$1 == s' | head -n 1)
+first=$(grep -F " prefs: camera preset menu item Presets|" "$T/trace" | grep -v '^[0-9]* stall [0-9]* after ' |
+  sed -n "$((items + 1))p")
 case $first in *"Presets|Zelk Default "*) ;; *) fail "the menu does not begin with Zelk Default: $first" ;; esac
 shot 03_preset_menu >/dev/null
 n=$(count_lines "prefs: camera preset menu item My Looks|Bright ")
