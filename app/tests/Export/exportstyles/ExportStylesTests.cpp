@@ -28,18 +28,11 @@
 
 #include <functional>
 
+#include "ComboEntriesSupport.h"
+
 namespace {
 
-QStringList Entries(QComboBox* box) {
-  QStringList texts;
-  auto* model = qobject_cast<QStandardItemModel*>(box->model());
-  for (int i = 0; i < box->count(); ++i) {
-    const bool separator = box->itemData(i, Qt::AccessibleDescriptionRole).toString() == "separator";
-    const bool enabled = model && model->item(i) && model->item(i)->isEnabled();
-    texts << (separator ? QString("--") : box->itemText(i) + (enabled ? "" : " (off)"));
-  }
-  return texts;
-}
+QStringList Entries(QComboBox* box) { return apptest::ComboEntries(box); }
 
 class ExportStyles : public ::testing::Test {
  protected:

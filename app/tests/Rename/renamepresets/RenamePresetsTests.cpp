@@ -1,6 +1,7 @@
 // Naming presets over the real preset service: the rules' stored form and equality, each kind's
 // category and combo box, and the template editor's flows (save new, the "*" of a changed preset,
 // update keeping the first number, rename, the blank entry, delete).
+#include "ComboEntriesSupport.h"
 #include "HMRenameRules.h"
 #include "HMRenameRulesStylesMgr.h"
 #include "HMRenameWidget.h"
@@ -57,16 +58,7 @@ class RenamePresets : public ::testing::Test {
     EXPECT_FALSE(rules->styleGuid().empty());
     return rules;
   }
-  static QStringList Entries(QComboBox* box) {
-    QStringList texts;
-    auto* model = qobject_cast<QStandardItemModel*>(box->model());
-    for (int i = 0; i < box->count(); ++i) {
-      const bool separator = box->itemData(i, Qt::AccessibleDescriptionRole).toString() == "separator";
-      const bool enabled = model && model->item(i) && model->item(i)->isEnabled();
-      texts << (separator ? QString("--") : box->itemText(i) + (enabled ? "" : " (off)"));
-    }
-    return texts;
-  }
+  static QStringList Entries(QComboBox* box) { return apptest::ComboEntries(box); }
   static int IndexOf(QComboBox* box, const QString& text) { return box->findText(text, Qt::MatchExactly); }
   // Runs the next modal dialog's answer once it is shown.
   static void Then(std::function<void(QWidget*)> answer) {
