@@ -6,8 +6,6 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include <sys/mman.h>
-
 #include "QVLog.h"
 
 [[noreturn]] inline void ImageAccessFail(int code) {
@@ -23,10 +21,10 @@ inline void ImageAccessReserve(uint8_t** buffer, uint64_t* capacity, uint64_t ne
   *capacity = 0;
   constexpr uint64_t kHugePage = uint64_t{2} << 20;
   if (needed >= 4 * kHugePage && needed <= SIZE_MAX - kHugePage) {
-    // Large working buffers on huge pages: first touching them costs far fewer faults.
+    // Large working buffers aligned for huge pages (given where the system gives them unasked: see
+    // CMemPoolItem).
     const uint64_t rounded = (needed + kHugePage - 1) / kHugePage * kHugePage;
     *buffer = static_cast<uint8_t*>(std::aligned_alloc(kHugePage, size_t(rounded)));
-    if (*buffer) madvise(*buffer, size_t(rounded), MADV_HUGEPAGE);
   } else if (needed <= SIZE_MAX) {
     *buffer = static_cast<uint8_t*>(std::malloc(std::max<uint64_t>(needed, 1)));
   }

@@ -42,7 +42,8 @@ size_t SmallPage() {
 
 // Maps one small page followed by size bytes that begin on a page boundary, or on a huge-page
 // boundary for blocks of 2 MB and more (the excess of the over-sized mapping is given back);
-// those are offered for huge pages. Null when the system has no memory.
+// those can lie on huge pages (not advised to them: see CMemPoolItem). Null when the system has no
+// memory.
 uint8_t* MapAligned(size_t size, uint8_t** outMapping, size_t* outMappingSize) {
   const size_t page = SmallPage(), huge = CMemPoolItem::kHugePage;
   const bool onHugePages = size >= huge;
@@ -58,7 +59,6 @@ uint8_t* MapAligned(size_t size, uint8_t** outMapping, size_t* outMappingSize) {
   if (mapping > base) munmap(base, size_t(mapping - base));
   uint8_t* end = data + length;
   if (end < base + reserved) munmap(end, size_t(base + reserved - end));
-  if (onHugePages) (void)madvise(data, length, MADV_HUGEPAGE);
   *outMapping = mapping;
   *outMappingSize = page + length;
   return data;

@@ -15,8 +15,10 @@
 // lies in the 8 bytes that begin 16 bytes before it. A large block (tile storage) starts on a
 // page boundary, like the file pages it is read from and written to, with the header at the end
 // of the page just before it: below 2 MB in a slot of a slab of huge pages shared with blocks of
-// its size, from 2 MB on in pages of its own that start on a huge-page boundary. Both are offered
-// for huge pages (one page fault per 2 MB instead of 512).
+// its size, from 2 MB on in pages of its own that start on a huge-page boundary, so that both can
+// lie on huge pages where the system gives them unasked. They are not advised to huge pages: where
+// the system gives them only when advised, a fault that finds none free compacts memory first,
+// which with a full page cache cost an export more system time than the small pages' faults.
 class CMemPoolSlab;
 
 class CMemPoolItem : public CBaseNode {

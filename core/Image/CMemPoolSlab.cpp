@@ -1,4 +1,4 @@
-// Pool slabs: one huge-page aligned mapping offered for huge pages, slots of a header page and
+// Pool slabs: one huge-page aligned mapping (not advised to huge pages), slots of a header page and
 // the block's pages, vacated slots handed back to the system and taken again first.
 #include "CMemPoolSlab.h"
 
@@ -29,7 +29,6 @@ CMemPoolSlab* CMemPoolSlab::Create(uint32_t size) {
   if (start > base) munmap(base, size_t(start - base));
   uint8_t* end = start + kSlabBytes;
   if (end < base + reserved) munmap(end, size_t(base + reserved - end));
-  (void)madvise(start, kSlabBytes, MADV_HUGEPAGE);
   auto* slab = new (std::nothrow) CMemPoolSlab();
   if (!slab) {
     munmap(start, kSlabBytes);

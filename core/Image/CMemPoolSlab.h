@@ -1,6 +1,6 @@
-// A run of huge pages cut into equal slots for the pool's blocks of one size between its
-// own-pages size and a huge page (the tiles of 8- and 16-bit images): blocks filled for the
-// first time fault in two megabytes at once instead of one small page at a time.
+// A huge-page aligned run of memory cut into equal slots for the pool's blocks of one size between
+// its own-pages size and a huge page (the tiles of 8- and 16-bit images); where the system gives
+// huge pages unasked, blocks filled for the first time fault in two megabytes at once.
 #pragma once
 
 #include <cstddef>

@@ -6,9 +6,12 @@
 #include <atomic>
 #include <chrono>
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <mutex>
 #include <set>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -172,6 +175,41 @@ TEST(MemPool, BlocksBelowAHugePageShareSlabsOfHugePages) {
   const std::vector<uint8_t> zeros(size, 0);
   EXPECT_EQ(std::memcmp(again, zeros.data(), size), 0);
   pool.ReleaseBlock(again);
+}
+
+// The flags the kernel shows for the mapping that holds an address ("hg": advised to huge pages).
+std::string MappingFlags(const void* address) {
+  std::ifstream smaps("/proc/self/smaps");
+  const auto at = reinterpret_cast<uintptr_t>(address);
+  std::string line;
+  bool inside = false;
+  while (std::getline(smaps, line)) {
+    unsigned long from = 0, to = 0;
+    if (std::sscanf(line.c_str(), "%lx-%lx ", &from, &to) == 2) {
+      inside = at >= from && at < to;
+    } else if (inside && line.rfind("VmFlags:", 0) == 0) {
+      return line.substr(8) + " ";
+    }
+  }
+  return {};
+}
+
+// Large blocks and slabs are aligned for huge pages but never advised to them: where the system
+// gives huge pages only when advised, each fault that finds none free would compact memory first.
+TEST(MemPool, LargeBlocksAndSlabsAreNotAdvisedToHugePages) {
+  CMemPool& pool = CMemPool::GetSharedInstance();
+  void* own = pool.GetBlock(3u << 20);
+  void* slot = pool.GetBlock(5u << 18);  // 1.25 MB: in a slab
+  ASSERT_NE(own, nullptr);
+  ASSERT_NE(slot, nullptr);
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(own) % CMemPoolItem::kHugePage, 0u);
+  for (void* block : {own, slot}) {
+    const std::string flags = MappingFlags(block);
+    ASSERT_FALSE(flags.empty()) << "no mapping for the block in /proc/self/smaps";
+    EXPECT_EQ(flags.find(" hg "), std::string::npos) << flags;
+  }
+  pool.ReleaseBlock(own);
+  pool.ReleaseBlock(slot);
 }
 
 // Threads take and give back blocks of the shared pool at once: every block a thread holds is
