@@ -6,7 +6,8 @@
 # destination (the browse folder) and of the backup, byte for byte, catalogued, and the browse
 # shows them; the card is left as it was and ejected. Opened again, the dialog offers only the
 # one left out: the two imported are marked and unchecked. A second catalogued folder ("Shoots")
-# is offered among the destinations. Screens in
+# is offered among the destinations. The size slider, clicked towards its big end, makes fewer
+# and larger cells, and the next opening comes back with that size. Screens in
 # <build>/screenshots/import_card/.
 . "$(dirname "$0")/lib.sh"
 menus_fresh import_card 1
@@ -45,6 +46,25 @@ open_import
 wait_trace "import: sources 1 card" 5
 wait_trace "import: grid card 3 items 3 checked 0 before" 5
 shot dialog >/dev/null
+# The size slider: 7 columns from a fresh home; a click near its big end (the right) takes columns away.
+ts_line=$(last_line "import: control thumb-size ")
+[ -n "$ts_line" ] || fail "no size slider in the trace"
+set -- ${ts_line#*"import: control thumb-size "}
+[ "$5" = 7 ] || fail "the size slider does not start at 7 columns: $ts_line"
+before_cell=$(last_line "import: cell IMG_0101.jpg ")
+trace_mark
+xdotool mousemove --sync "$(($1 + $3 - 6))" "$(($2 + $4 / 2))" click 1 || fail "xdotool click on the size slider"
+wait_trace_after "$MARK" "import: thumb size " 10
+size_line=$(last_line "import: thumb size ")
+COLUMNS_SET=${size_line##* }
+[ "$COLUMNS_SET" -lt 7 ] || fail "the slider's click did not take columns away: $size_line"
+sleep 1
+after_cell=$(last_line "import: cell IMG_0101.jpg ")
+set -- ${before_cell#*"import: cell IMG_0101.jpg "}
+before_width=$3
+set -- ${after_cell#*"import: cell IMG_0101.jpg "}
+[ "$3" -gt "$before_width" ] || fail "the cells did not grow: $before_cell -> $after_cell"
+shot larger >/dev/null
 # The catalogued folders are among the destinations: the list opened shows Shoots.
 last_line "import: destinations " | grep -q "|Shoots|" || fail "Shoots is not offered: $(last_line "import: destinations ")"
 control destination
@@ -108,6 +128,9 @@ done
 trace_mark
 open_import
 wait_trace_after "$MARK" "import: grid card 3 items 1 checked 2 before" 10
+wait_trace_after "$MARK" "import: control thumb-size " 10
+again_line=$(last_line "import: control thumb-size ")
+[ "${again_line##* }" = "$COLUMNS_SET" ] || fail "the size slider did not come back at $COLUMNS_SET: $again_line"
 shot again >/dev/null
 click_traced "import: button Cancel"
 stop TERM

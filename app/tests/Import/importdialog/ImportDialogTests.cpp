@@ -4,19 +4,26 @@
 // dialog reopens with.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QSlider>
+#include <QSplitter>
 #include <QTemporaryDir>
 
 #include "BRImportDestinationPane.h"
 #include "BRImportDlg.h"
 #include "BRImportParams.h"
+#include "BRImportPreset.h"
 #include "BRImportPresetMgr.h"
+#include "BRImportPrefs.h"
 #include "BRImportVolumeGridView.h"
 #include "CBaseCore.h"
 #include "CatalogueSuite.h"
+#include "HMSettings.h"
 #include "IBRImportSourceManager.h"
 #include "ImportCardSupport.h"
 #include "QVExploreBaseItem.h"
@@ -185,4 +192,140 @@ TEST_F(ImportDestinations, CataloguedFoldersAreOffered) {
   EXPECT_EQ(rows[0], "Dest");
   EXPECT_TRUE(rows.contains("Shoots")) << qPrintable(rows.join(", "));
   EXPECT_EQ(rows.last(), "Choose...");
+}
+
+TEST(ImportPrefs, KeptInThePresetOnlyWhenThereIsOne) {
+  BRImportPrefs none(nullptr);
+  QVariant value(42);
+  none.set(IAddPhotosPrefs::kDialog, "width", 1300);
+  EXPECT_FALSE(none.get(IAddPhotosPrefs::kDialog, "width", value));
+  EXPECT_FALSE(value.isValid()) << "the value is cleared first";
+
+  QVRef<BRImportPreset> preset(new BRImportPreset());
+  BRImportPrefs prefs(preset.get());
+  prefs.set(IAddPhotosPrefs::kDialog, "splitter", "900,340");
+  prefs.set(IAddPhotosPrefs::kDestination, "backup_path_text", "/b");
+  ASSERT_TRUE(prefs.get(IAddPhotosPrefs::kDialog, "splitter", value));
+  EXPECT_EQ(value.toString(), "900,340");
+  EXPECT_FALSE(prefs.get(IAddPhotosPrefs::kDestination, "splitter", value)) << "each section keeps its own keys";
+  EXPECT_FALSE(prefs.get(IAddPhotosPrefs::kRename, "PaneEnabled", value));
+  EXPECT_EQ(preset->gui("destination").value("backup_path_text").toString(), "/b");
+}
+
+// The slider is the grid's column count, 3 to 8 with the big end the fewest; a move is stored
+// and the next dialog opens with it, and with the window's size and splitter as they were left.
+TEST_F(ImportDialog, ThumbnailSizeWindowAndSplitterComeBack) {
+  HMSettings::sharedInstance()->setLastImportDialogThumbSize(0);
+  QList<int> sizes;
+  {
+    BRImportDlg dialog(nullptr);
+    auto* slider = dialog.findChild<QSlider*>("mThumbnailSizeWidget");
+    ASSERT_NE(slider, nullptr);
+    EXPECT_EQ(slider->minimum(), 3);
+    EXPECT_EQ(slider->maximum(), 8);
+    EXPECT_TRUE(slider->invertedAppearance());
+    EXPECT_EQ(slider->value(), 7) << "a stored value below 1 counts as 7";
+    EXPECT_EQ(dialog.gridView()->numColumns(), 7);
+    slider->setValue(4);
+    EXPECT_EQ(dialog.gridView()->numColumns(), 4);
+    EXPECT_EQ(HMSettings::sharedInstance()->lastImportDialogThumbSize(), 4);
+    dialog.setThumbSizeValue(12);
+    EXPECT_EQ(slider->value(), 8) << "clamped to the range";
+    dialog.setThumbSizeValue(3);
+    dialog.resize(1300, 700);
+    auto* splitter = dialog.findChild<QSplitter*>("mSplitter");
+    ASSERT_NE(splitter, nullptr);
+    dialog.show();
+    splitter->setSizes({940, 340});
+    sizes = splitter->sizes();
+  }
+  BRImportDlg again(nullptr);
+  again.show();
+  EXPECT_EQ(again.findChild<QSlider*>("mThumbnailSizeWidget")->value(), 3);
+  EXPECT_EQ(again.gridView()->numColumns(), 3);
+  EXPECT_EQ(again.size(), QSize(1300, 700));
+  EXPECT_EQ(again.findChild<QSplitter*>("mSplitter")->sizes(), sizes);
+}
+
+// The stored "dialog" section: a size below the minimum and a splitter or location of one
+// number are left alone; a size and a splitter of two numbers are taken.
+TEST_F(ImportDialog, DialogPrefsTakeOnlyWhatFits) {
+  BRImportDlg dialog(nullptr);
+  dialog.show();
+  auto* splitter = dialog.findChild<QSplitter*>("mSplitter");
+  QVRef<BRImportPreset> preset(new BRImportPreset());
+  BRImportPrefs prefs(preset.get());
+  prefs.set(IAddPhotosPrefs::kDialog, "width", 1280);
+  prefs.set(IAddPhotosPrefs::kDialog, "height", 640);
+  prefs.set(IAddPhotosPrefs::kDialog, "splitter", "900,360");
+  dialog.setUIPrefs(&prefs);
+  EXPECT_EQ(dialog.size(), QSize(1280, 640));
+  const QList<int> taken = splitter->sizes();
+  ASSERT_EQ(taken.size(), 2);
+  EXPECT_EQ(taken[1], 360);
+  prefs.set(IAddPhotosPrefs::kDialog, "width", 200);
+  prefs.set(IAddPhotosPrefs::kDialog, "splitter", "500");
+  dialog.setUIPrefs(&prefs);
+  EXPECT_EQ(dialog.size(), QSize(1280, 640)) << "narrower than the minimum";
+  EXPECT_EQ(splitter->sizes(), taken) << "one number is no splitter";
+  // What the dialog writes reads back as it is now.
+  QVRef<BRImportPreset> written(new BRImportPreset());
+  BRImportPrefs out(written.get());
+  dialog.getUIPrefs(&out);
+  EXPECT_EQ(written->gui("dialog").value("width").toInt(), 1280);
+  EXPECT_EQ(written->gui("dialog").value("splitter").toString(),
+            QString("%1,%2").arg(taken[0]).arg(taken[1]));
+  EXPECT_EQ(written->gui("dialog").value("location").toString(), QString("%1,%2").arg(dialog.x()).arg(dialog.y()));
+}
+
+// A check box clicked on a selected cell changes the whole selection, on another cell that cell
+// alone; Space gives the selection the opposite of the current cell's check.
+TEST_F(ImportDialog, ACheckChangeFollowsTheSelection) {
+  BRImportDlg dialog(nullptr);
+  BRImportVolumeGridView* grid = dialog.gridView();
+  auto* count = dialog.findChild<QLabel*>("mNumberOfItemsLabel");
+  ASSERT_EQ(grid->keyCount(), 3);
+  grid->item(0)->setSelected(true);
+  grid->item(1)->setSelected(true);
+  grid->item(1)->setCheckState(Qt::Unchecked);
+  EXPECT_EQ(grid->item(0)->checkState(), Qt::Unchecked);
+  EXPECT_EQ(grid->item(2)->checkState(), Qt::Checked);
+  EXPECT_EQ(count->text(), "1 of 3 files");
+  grid->item(2)->setCheckState(Qt::Unchecked);
+  EXPECT_EQ(grid->item(0)->checkState(), Qt::Unchecked) << "an unselected cell changes alone";
+  EXPECT_EQ(count->text(), "3 files");
+  grid->setCurrentRow(0, QItemSelectionModel::Select);
+  QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ");
+  QApplication::sendEvent(grid, &space);
+  EXPECT_EQ(grid->selectImportCount(), 2);
+  EXPECT_EQ(grid->item(2)->checkState(), Qt::Unchecked);
+  EXPECT_EQ(count->text(), "2 of 3 files");
+}
+
+// "Choose..." cancelled goes back to the source shown; a source that cannot be read says so and
+// shows nothing.
+TEST_F(ImportDialog, ChooseCancelledAndASourceThatCannotBeRead) {
+  BRImportDlg dialog(nullptr);
+  auto* box = dialog.findChild<QComboBox*>("mSourceComboBox");
+  ASSERT_EQ(Rows(box), (QStringList{"CARD", "CARD2", "---", "Choose..."}));
+  box->setCurrentIndex(1);
+  emit box->activated(1);
+  ASSERT_EQ(dialog.currentSourceId(), "volume:" + fCard2);
+  BRImportDestinationPane::setChooseFolderHook([] { return QString(); });
+  box->setCurrentIndex(3);
+  emit box->activated(3);
+  BRImportDestinationPane::setChooseFolderHook({});
+  EXPECT_EQ(dialog.currentSourceId(), "volume:" + fCard2);
+  EXPECT_EQ(dialog.gridView()->keyCount(), 3);
+  EXPECT_TRUE(fBoxes.isEmpty()) << fBoxes.join("\n").toStdString();
+
+  // The card pulled out before the mount list was read again.
+  ASSERT_TRUE(QDir(fCard).removeRecursively());
+  box->setCurrentIndex(0);
+  emit box->activated(0);
+  ASSERT_EQ(fBoxes.size(), 1);
+  EXPECT_EQ(fBoxes[0], "Source has no photos: No photos or videos could be read from CARD.");
+  EXPECT_EQ(dialog.gridView()->keyCount(), 0);
+  EXPECT_TRUE(dialog.currentSourceId().isEmpty());
+  EXPECT_EQ(dialog.findChild<QLabel*>("mNumberOfItemsLabel")->text(), "");
 }

@@ -23,6 +23,7 @@
 #include "HMRenameRules.h"
 #include "HMSettings.h"
 #include "HMUtils.h"
+#include "IAddPhotosPrefs.h"
 #include "QVExploreBaseItem.h"
 #include "QVExploreMetadataProperties.h"
 #include "QVExplorePhoto.h"
@@ -166,14 +167,14 @@ void BRImportDestinationPane::fillDestinations(const QString& select) {
 
 QString BRImportDestinationPane::destination() const { return fDestination->currentData().toString(); }
 
-QString BRImportDestinationPane::chooseFolder(const QString& title, const QString& start) {
+QString BRImportDestinationPane::chooseFolder(QWidget* parent, const QString& title, const QString& start) {
   if (sChooseHook) return sChooseHook();
-  return QFileDialog::getExistingDirectory(this, title, start,
+  return QFileDialog::getExistingDirectory(parent, title, start,
                                            QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
 }
 
 void BRImportDestinationPane::chooseDestination() {
-  const QString folder = chooseFolder(TrPane("Choose Location"), QVQtPathUtils::homeFolder());
+  const QString folder = chooseFolder(this, TrPane("Choose Location"), QVQtPathUtils::homeFolder());
   if (folder.isEmpty()) {
     fDestination->setCurrentIndex(fLastDestinationRow);
     return;
@@ -184,7 +185,7 @@ void BRImportDestinationPane::chooseDestination() {
 }
 
 void BRImportDestinationPane::chooseBackup() {
-  const QString folder = chooseFolder(TrPane("Choose Location"), QVQtPathUtils::homeFolder());
+  const QString folder = chooseFolder(this, TrPane("Choose Location"), QVQtPathUtils::homeFolder());
   if (folder.isEmpty()) return;
   fBackupPath->setText(QDir::cleanPath(folder));
   emit paramsChanged();
@@ -264,12 +265,14 @@ void BRImportDestinationPane::rememberDestination() {
   settings->setImportRecentlyUsedDestinationPaths(addRecent(settings->getImportRecentlyUsedDestinationPaths(), path));
 }
 
-void BRImportDestinationPane::setUIPrefs(const QJsonObject& state) {
-  if (state.contains("backup_path_text")) fBackupPath->setText(state.value("backup_path_text").toString());
+void BRImportDestinationPane::setUIPrefs(IAddPhotosPrefs* prefs) {
+  QVariant text;
+  if (prefs && prefs->get(IAddPhotosPrefs::kDestination, QStringLiteral("backup_path_text"), text))
+    fBackupPath->setText(text.toString());
 }
 
-QJsonObject BRImportDestinationPane::getUIPrefs() const {
-  return QJsonObject{{"backup_path_text", fBackupPath->text()}};
+void BRImportDestinationPane::getUIPrefs(IAddPhotosPrefs* prefs) const {
+  if (prefs) prefs->set(IAddPhotosPrefs::kDestination, QStringLiteral("backup_path_text"), fBackupPath->text());
 }
 
 void BRImportDestinationPane::traceControls() const {

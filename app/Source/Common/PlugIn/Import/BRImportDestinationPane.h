@@ -3,13 +3,16 @@
 // with its template checked on an example, and the "Secondary Folder" for a backup copy.
 #pragma once
 
-#include <QJsonObject>
+#include <QString>
 #include <QStringList>
 #include <QWidget>
+
+#include <functional>
 
 #include "QVQtPath.h"
 
 class BRImportParams;
+class IAddPhotosPrefs;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -31,8 +34,9 @@ class BRImportDestinationPane : public QWidget {
   // Puts the pane's choices into the record. With check, false (after telling why) when they
   // cannot serve; without, the values only (what the last settings keep).
   bool getParams(BRImportParams* params, bool check = true);
-  void setUIPrefs(const QJsonObject& state);
-  QJsonObject getUIPrefs() const;
+  // The pane's own state in the section "destination".
+  void setUIPrefs(IAddPhotosPrefs* prefs);
+  void getUIPrefs(IAddPhotosPrefs* prefs) const;
   // The destination chosen now (empty when none).
   QString destination() const;
   // The catalogue's root folders, in its order (none while no catalogue runs).
@@ -44,6 +48,8 @@ class BRImportDestinationPane : public QWidget {
 
   // Test tooling: "import: control NAME X Y W H" (screen coordinates) of each control.
   void traceControls() const;
+  // The import dialog's folder choosers (empty: cancelled).
+  static QString chooseFolder(QWidget* parent, const QString& title, const QString& start);
   // Test tooling: the folder the choosers answer instead of asking.
   static void setChooseFolderHook(std::function<QString()> hook);
 
@@ -55,7 +61,6 @@ class BRImportDestinationPane : public QWidget {
   void chooseDestination();
   void chooseBackup();
   void updateExample();
-  QString chooseFolder(const QString& title, const QString& start);
 
   QVQtPath fBrowseLocation;
   QComboBox* fDestination = nullptr;

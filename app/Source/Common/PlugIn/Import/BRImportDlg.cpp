@@ -1,12 +1,11 @@
 // The import dialog's layout, source list, grid, count, start of the import, and the last
-// settings it reopens with.
+// settings, window and thumbnail size it reopens with.
 #include "BRImportDlg.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,6 +13,8 @@
 #include <QSplitter>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 #include <QMoveEvent>
 #include <QResizeEvent>
 #include <QShowEvent>
@@ -25,13 +26,16 @@
 #include "BRImportParams.h"
 #include "BRImportPreset.h"
 #include "BRImportPresetMgr.h"
+#include "BRImportPrefs.h"
 #include "BRImportSource.h"
 #include "BRImportVolumeGridView.h"
+#include "HMSettings.h"
 #include "HMUtils.h"
 #include "IBRImportSourceManager.h"
 #include "QVLog.h"
 #include "QVQtPathUtils.h"
 #include "ZarvoMessageBox.h"
+#include "ZarvoSmallBigSliderWidget.h"
 
 namespace {
 
@@ -50,6 +54,15 @@ void TraceButton(const QPushButton* button) {
 
 constexpr int kPollMs = 2000;
 
+// "A,B" as two integers (a part that is no number counts as 0): false unless it splits in two.
+bool TwoNumbers(const QVariant& value, int& a, int& b) {
+  const QStringList parts = value.toString().split(QLatin1Char(','));
+  if (parts.size() != 2) return false;
+  a = parts[0].trimmed().toInt();
+  b = parts[1].trimmed().toInt();
+  return true;
+}
+
 }  // namespace
 
 BRImportDlg::BRImportDlg(BRController* controller, QWidget* parent)
@@ -61,7 +74,9 @@ BRImportDlg::BRImportDlg(BRController* controller, QWidget* parent)
   fChooseText = TrDlg("Choose...");
 
   auto* splitter = new QSplitter(Qt::Horizontal, this);
+  splitter->setObjectName(QStringLiteral("mSplitter"));
   splitter->setChildrenCollapsible(false);
+  fSplitter = splitter;
   auto* left = new QWidget(splitter);
   auto* leftLayout = new QVBoxLayout(left);
   auto* bar = new QHBoxLayout();
@@ -93,8 +108,15 @@ BRImportDlg::BRImportDlg(BRController* controller, QWidget* parent)
   bar->addWidget(fCount);
   leftLayout->addLayout(bar);
   fManager = IBRImportSourceManager::importSourceManagerAddRef();
-  fGrid = new BRImportVolumeGridView(fManager, left);
+  fGrid = new BRImportVolumeGridView(this, fManager, left);
   leftLayout->addWidget(fGrid, 1);
+  auto* bottom = new QHBoxLayout();
+  bottom->addStretch(1);
+  fThumbSize = new ZarvoSmallBigSliderWidget(left);
+  fThumbSize->setObjectName(QStringLiteral("mThumbnailSizeWidget"));
+  fThumbSize->setFixedWidth(219);
+  bottom->addWidget(fThumbSize);
+  leftLayout->addLayout(bottom);
 
   auto* right = new QWidget(splitter);
   right->setMinimumWidth(320);
@@ -121,13 +143,8 @@ BRImportDlg::BRImportDlg(BRController* controller, QWidget* parent)
   connect(fImport, &QPushButton::clicked, this, &BRImportDlg::accept);
   connect(fCheckAll, &QPushButton::clicked, fGrid, &BRImportVolumeGridView::selectImportAll);
   connect(fCheckNone, &QPushButton::clicked, fGrid, &BRImportVolumeGridView::selectImportNone);
-  connect(fGrid, &BRImportVolumeGridView::countOrDownloadSelectionChanged, this, &BRImportDlg::updateNumberOfItems);
   connect(fDestination, &BRImportDestinationPane::paramsChanged, this, [this] {
     QTimer::singleShot(0, this, [this] { traceState(); });
-  });
-  connect(fGrid, &BRImportVolumeGridView::countOrDownloadSelectionChanged, this, [this] {
-    if (HMUtils::startupTraceEnabled())
-      HMUtils::extraLoggingForStartupCrash(QStringLiteral("import: checked %1 of %2").arg(fGrid->selectImportCount()).arg(fGrid->keyCount()));
   });
   connect(fSkipDuplicates, &QCheckBox::clicked, this, [this](bool on) { fGrid->doNotImportDuplicates(on); });
   connect(fEject, &QCheckBox::toggled, this, [](bool on) {
@@ -136,8 +153,10 @@ BRImportDlg::BRImportDlg(BRController* controller, QWidget* parent)
   });
   connect(fIncludeSubfolders, &QCheckBox::clicked, this, [this](bool on) {
     fIncludeSubfoldersChoice = on;
-    onSourceChosen(fSourceBox->currentIndex());
+    fGrid->includeSubfolders(on);
+    traceGrid();
   });
+  connect(fThumbSize, &QSlider::valueChanged, this, &BRImportDlg::setThumbSizeValue);
 
   if (fManager) {
     const QString db = QVQtPathUtils::getUserAppDataPath().path() + QStringLiteral("/AlreadyImportedDB");
@@ -146,6 +165,7 @@ BRImportDlg::BRImportDlg(BRController* controller, QWidget* parent)
     fManager->refreshSources();
   }
   updateSources();
+  initThumbSizeWidget();
   configureUI();
   populateSources(QString());
   connect(fSourceBox, qOverload<int>(&QComboBox::activated), this, &BRImportDlg::onSourceChosen);
@@ -155,10 +175,12 @@ BRImportDlg::BRImportDlg(BRController* controller, QWidget* parent)
   fPoll->setInterval(kPollMs);
   connect(fPoll, &QTimer::timeout, this, &BRImportDlg::onDevicesChanged);
   fPoll->start();
+  HMSettings::sharedInstance()->restoreGeometry(this);
   QTimer::singleShot(0, this, [this] { traceState(); });
 }
 
 BRImportDlg::~BRImportDlg() {
+  HMSettings::sharedInstance()->saveGeometry(this);
   saveUIConfiguration();
   delete fGrid;
   fGrid = nullptr;
@@ -210,8 +232,8 @@ QString BRImportDlg::currentSourceId() const { return fSourceBox->currentData().
 
 void BRImportDlg::onSourceChosen(int row) {
   if (row >= 0 && fSourceBox->itemText(row) == fChooseText && fSourceBox->itemData(row).toString().isEmpty()) {
-    const QString folder = QFileDialog::getExistingDirectory(this, TrDlg("Choose Location"), QVQtPathUtils::homeFolder(),
-                                                             QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
+    const QString folder =
+        BRImportDestinationPane::chooseFolder(this, TrDlg("Choose Location"), QVQtPathUtils::homeFolder());
     const int rc = folder.isEmpty() ? 1007 : (fManager ? fManager->addManuallySelectedSource(QVQtPath(folder, true)) : 1016);
     if (rc == 0) {
       updateSources();
@@ -235,24 +257,98 @@ void BRImportDlg::onSourceChosen(int row) {
   fEject->setEnabled(source && source->removable);
   if (!(source && source->removable)) fEject->setChecked(false);
   fCurrentRow = row;
-  if (source) {
-    const int rc = fGrid->startup(id, fIncludeSubfolders->isChecked(), fSkipDuplicates->isChecked());
-    if (rc != 0) {
-      const QSignalBlocker block(fSourceBox);
-      fSourceBox->setCurrentIndex(-1);
-      fCurrentRow = -1;
-      if (rc != 1007)
-        ZarvoMessageBox::warning(this, TrDlg("Source has no photos"),
-                                 TrDlg("No photos or videos could be read from %1.").arg(source->displayName));
-    }
-  }
+  if (source) fGrid->startup(id);
   updateNumberOfItems();
-  if (HMUtils::startupTraceEnabled() && source)
-    HMUtils::extraLoggingForStartupCrash(QStringLiteral("import: grid %1 %2 items %3 checked %4 before")
-                                             .arg(source->displayName)
-                                             .arg(fGrid->keyCount())
-                                             .arg(fGrid->selectImportCount())
-                                             .arg(fGrid->importedBeforeCount()));
+  if (source) traceGrid();
+}
+
+void BRImportDlg::traceGrid() const {
+  if (!HMUtils::startupTraceEnabled() || currentSourceId().isEmpty()) return;
+  HMUtils::extraLoggingForStartupCrash(QStringLiteral("import: grid %1 %2 items %3 checked %4 before")
+                                           .arg(fSourceBox->currentText())
+                                           .arg(fGrid->keyCount())
+                                           .arg(fGrid->selectImportCount())
+                                           .arg(fGrid->importedBeforeCount()));
+}
+
+void BRImportDlg::countOrDownloadSelectionChanged() {
+  updateNumberOfItems();
+  if (HMUtils::startupTraceEnabled())
+    HMUtils::extraLoggingForStartupCrash(
+        QStringLiteral("import: checked %1 of %2").arg(fGrid->selectImportCount()).arg(fGrid->keyCount()));
+}
+
+bool BRImportDlg::isIncludeSubfoldersSelected() { return fIncludeSubfolders->isChecked(); }
+
+bool BRImportDlg::isDoNotImportDuplicatesSelected() { return fSkipDuplicates->isChecked(); }
+
+void BRImportDlg::cancelLoadingSource(int status) {
+  const QString name = fSourceBox->currentText();
+  {
+    const QSignalBlocker block(fSourceBox);
+    fSourceBox->setCurrentIndex(-1);
+  }
+  fCurrentRow = -1;
+  fGrid->shutdown();
+  updateNumberOfItems();
+  if (status != 1007)
+    ZarvoMessageBox::warning(this, TrDlg("Source has no photos"),
+                             TrDlg("No photos or videos could be read from %1.").arg(name));
+}
+
+void BRImportDlg::initThumbSizeWidget() {
+  const QSignalBlocker block(fThumbSize);
+  fThumbSize->setRange(kMinColumns, kMaxColumns);
+  fThumbSize->setSingleStep(1);
+  fThumbSize->setPageStep(kMaxColumns - kMinColumns - 2);
+  // More columns, smaller thumbnails: the big end is the fewest columns.
+  fThumbSize->setInvertedAppearance(true);
+  fThumbSize->setToolTip(TrDlg("Change the size of the thumbnails"));
+  int stored = HMSettings::sharedInstance()->lastImportDialogThumbSize();
+  if (stored < 1) stored = BRImportVolumeGridView::kDefaultColumns;
+  fThumbSize->setValue(std::clamp(stored, kMinColumns, kMaxColumns));
+  fGrid->setNumColumns(fThumbSize->value());
+}
+
+void BRImportDlg::setThumbSizeValue(int columns) {
+  const int value = std::clamp(columns, fThumbSize->minimum(), fThumbSize->maximum());
+  {
+    const QSignalBlocker block(fThumbSize);
+    fThumbSize->setValue(value);
+  }
+  HMSettings::sharedInstance()->setLastImportDialogThumbSize(value);
+  fGrid->setNumColumns(value);
+  if (HMUtils::startupTraceEnabled()) {
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("import: thumb size %1").arg(value));
+    QTimer::singleShot(0, this, [this] { traceState(); });
+  }
+}
+
+void BRImportDlg::setUIPrefs(IAddPhotosPrefs* prefs) {
+  if (!prefs) return;
+  QVariant width, height, splitter, location, subfolders;
+  if (prefs->get(IAddPhotosPrefs::kDialog, QStringLiteral("width"), width) &&
+      prefs->get(IAddPhotosPrefs::kDialog, QStringLiteral("height"), height) &&
+      width.toInt() >= minimumWidth() && height.toInt() >= minimumHeight())
+    resize(width.toInt(), height.toInt());
+  int a = 0, b = 0;
+  if (prefs->get(IAddPhotosPrefs::kDialog, QStringLiteral("splitter"), splitter) && TwoNumbers(splitter, a, b))
+    fSplitter->setSizes({a, b});
+  if (prefs->get(IAddPhotosPrefs::kDialog, QStringLiteral("location"), location) && TwoNumbers(location, a, b))
+    move(a, b);
+  if (prefs->get(IAddPhotosPrefs::kDialog, QStringLiteral("include_subfolders"), subfolders))
+    fIncludeSubfoldersChoice = subfolders.toBool();
+}
+
+void BRImportDlg::getUIPrefs(IAddPhotosPrefs* prefs) const {
+  if (!prefs) return;
+  const QList<int> sizes = fSplitter->sizes();
+  prefs->set(IAddPhotosPrefs::kDialog, QStringLiteral("width"), width());
+  prefs->set(IAddPhotosPrefs::kDialog, QStringLiteral("height"), height());
+  if (sizes.size() == 2)
+    prefs->set(IAddPhotosPrefs::kDialog, QStringLiteral("splitter"), QStringLiteral("%1,%2").arg(sizes[0]).arg(sizes[1]));
+  prefs->set(IAddPhotosPrefs::kDialog, QStringLiteral("location"), QStringLiteral("%1,%2").arg(x()).arg(y()));
+  prefs->set(IAddPhotosPrefs::kDialog, QStringLiteral("include_subfolders"), fIncludeSubfoldersChoice);
 }
 
 void BRImportDlg::onDevicesChanged() {
@@ -308,6 +404,13 @@ void BRImportDlg::traceState() const {
                                              .arg(fEject->height())
                                              .arg(fEject->isEnabled() ? QStringLiteral("enabled") : QStringLiteral("disabled")));
   }
+  const QPoint slider = fThumbSize->mapToGlobal(QPoint(0, 0));
+  HMUtils::extraLoggingForStartupCrash(QStringLiteral("import: control thumb-size %1 %2 %3 %4 %5")
+                                           .arg(slider.x())
+                                           .arg(slider.y())
+                                           .arg(fThumbSize->width())
+                                           .arg(fThumbSize->height())
+                                           .arg(fThumbSize->value()));
   fGrid->traceCells();
   fDestination->traceControls();
 }
@@ -390,15 +493,13 @@ void BRImportDlg::configureUI() {
   const int rc = BRImportPresetMgr::getDefaultPreset(BRImportPresetMgr::kImportSlot, preset);
   if (rc != 0 && rc != 1007) QVLogEvent(rc, __FILE__, __LINE__);
   QVRef<BRImportPreset> held(preset);
+  BRImportPrefs prefs(preset);
+  setUIPrefs(&prefs);
+  fDestination->setUIPrefs(&prefs);
   if (!preset) {
     fDestination->setParams(nullptr);
     return;
   }
-  const QJsonObject dialog = preset->gui(QStringLiteral("dialog"));
-  const int width = dialog.value("width").toInt(), height = dialog.value("height").toInt();
-  if (width >= minimumWidth() && height >= minimumHeight()) resize(width, height);
-  fIncludeSubfoldersChoice = dialog.value("include_subfolders").toBool();
-  fDestination->setUIPrefs(preset->gui(QStringLiteral("destination")));
   QVRef<BRImportParams> params(preset->paramsCopy());
   if (params) {
     fEject->setChecked(params->ejectWhenDone);
@@ -410,9 +511,9 @@ void BRImportDlg::configureUI() {
 
 void BRImportDlg::saveUIConfiguration() {
   QVRef<BRImportPreset> preset(new BRImportPreset());
-  preset->setGui(QStringLiteral("dialog"), QJsonObject{{"width", width()}, {"height", height()},
-                                                       {"include_subfolders", fIncludeSubfoldersChoice}});
-  preset->setGui(QStringLiteral("destination"), fDestination->getUIPrefs());
+  BRImportPrefs prefs(preset.get());
+  getUIPrefs(&prefs);
+  fDestination->getUIPrefs(&prefs);
   // The pane's values without its checks and boxes; the folder choice as the user left it.
   QVRef<BRImportParams> params(getParams());
   params->includeSubfolders = fIncludeSubfoldersChoice;

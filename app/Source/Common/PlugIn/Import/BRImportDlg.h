@@ -1,13 +1,17 @@
 // The import dialog: the sources (cards, the hand-picked folder, "Choose..."), the chosen
 // source's grid with its check marks, the Destination pane, and Import, which starts the
-// background import, closes the dialog and shows the destination in the browse.
+// background import, closes the dialog and shows the destination in the browse; the window's
+// size, its splitter and the thumbnail size come back as they were left.
 #pragma once
 
 #include <QDialog>
 #include <QList>
 #include <QString>
 
+#include "IBRImportDialogController.h"
+
 class BRController;
+class IAddPhotosPrefs;
 class BRImportDestinationPane;
 class BRImportParams;
 class BRImportSource;
@@ -17,9 +21,11 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QPushButton;
+class QSlider;
+class QSplitter;
 class QTimer;
 
-class BRImportDlg : public QDialog {
+class BRImportDlg : public QDialog, public IBRImportDialogController {
   Q_OBJECT
 
  public:
@@ -34,6 +40,21 @@ class BRImportDlg : public QDialog {
   bool makeParamsForJob(BRImportParams*& outParams);
   QString currentSourceId() const;
   BRImportVolumeGridView* gridView() const { return fGrid; }
+
+  // IBRImportDialogController
+  void countOrDownloadSelectionChanged() override;
+  bool isIncludeSubfoldersSelected() override;
+  bool isDoNotImportDuplicatesSelected() override;
+  void cancelLoadingSource(int status) override;
+
+  // The section "dialog": "width" and "height" (applied when not below the minimum size),
+  // "splitter" and "location" ("A,B": the two splitter sizes, the window's position).
+  void setUIPrefs(IAddPhotosPrefs* prefs);
+  void getUIPrefs(IAddPhotosPrefs* prefs) const;
+  // The size slider's value is the grid's column count (3 to 8, stored as the last one).
+  static constexpr int kMinColumns = 3;
+  static constexpr int kMaxColumns = 8;
+  void setThumbSizeValue(int columns);
 
  protected:
   // The traced places follow the window (the window manager places it after it is shown).
@@ -50,7 +71,9 @@ class BRImportDlg : public QDialog {
   void configureUI();
   void saveUIConfiguration();
   void traceState() const;
+  void traceGrid() const;
   bool startDownload(BRImportParams* params);
+  void initThumbSizeWidget();
 
   BRController* fController = nullptr;
   IBRImportSourceManager* fManager = nullptr;  // one reference
@@ -67,6 +90,8 @@ class BRImportDlg : public QDialog {
   QPushButton* fCancel = nullptr;
   QPushButton* fImport = nullptr;
   QTimer* fPoll = nullptr;
+  QSplitter* fSplitter = nullptr;
+  QSlider* fThumbSize = nullptr;
   QString fChooseText;
   int fCurrentRow = -1;
   bool fRefreshing = false;

@@ -1,49 +1,64 @@
-// The import grid's rows, checks, marks and thumbnails.
+// The import grid's rows, checks, marks, thumbnails and column count.
 #include "BRImportVolumeGridView.h"
 
+#include <QFont>
 #include <QImageReader>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QResizeEvent>
+#include <QScrollBar>
 #include <QTimer>
+
+#include <algorithm>
 
 #include "BRImportItem.h"
 #include "HMUtils.h"
+#include "IBRImportDialogController.h"
 #include "IBRImportSourceManager.h"
 
 namespace {
 
-constexpr int kThumb = 120;
+// Thumbnails are read at most this large: three columns of a wide dialog.
+constexpr int kThumbMax = 320;
 constexpr int kThumbsPerTurn = 8;
+// Room under a thumbnail for the name and the imported-before line.
+constexpr int kTextHeight = 44;
 
 QString TrGrid(const char* text) { return QCoreApplication::translate("BRImportVolumeGridView", text); }
 
 QPixmap Placeholder(bool video) {
-  QPixmap pixmap(kThumb, kThumb);
+  QPixmap pixmap(kThumbMax, kThumbMax);
   pixmap.fill(QColor(60, 60, 60));
   QPainter painter(&pixmap);
   painter.setPen(QColor(160, 160, 160));
+  QFont font = painter.font();
+  font.setPointSize(24);
+  painter.setFont(font);
   painter.drawText(pixmap.rect(), Qt::AlignCenter, video ? TrGrid("Video") : QString());
   return pixmap;
 }
 
 }  // namespace
 
-BRImportVolumeGridView::BRImportVolumeGridView(IBRImportSourceManager* manager, QWidget* parent)
-    : QListWidget(parent), fManager(manager) {
+BRImportVolumeGridView::BRImportVolumeGridView(IBRImportDialogController* dialog, IBRImportSourceManager* manager,
+                                               QWidget* parent)
+    : QListWidget(parent), fDialog(dialog), fManager(manager) {
   if (fManager) fManager->AddRef();
   setObjectName(QStringLiteral("mGridView"));
   setViewMode(QListView::IconMode);
-  setIconSize(QSize(kThumb, kThumb));
-  setGridSize(QSize(kThumb + 36, kThumb + 44));
   setResizeMode(QListView::Adjust);
   setMovement(QListView::Static);
   setUniformItemSizes(true);
   setSelectionMode(QAbstractItemView::ExtendedSelection);
   setWordWrap(true);
-  connect(this, &QListWidget::itemChanged, this, [this](QListWidgetItem*) {
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  applyColumns();
+  connect(this, &QListWidget::itemChanged, this, [this](QListWidgetItem* cell) {
     if (fSyncing) return;
-    syncChecks();
-    emit countOrDownloadSelectionChanged();
+    const int at = row(cell);
+    if (at < 0 || at >= fItems.size()) return;
+    selectImportCheckmark(fItems[at]->key, cell->checkState() == Qt::Checked);
   });
 }
 
@@ -61,12 +76,16 @@ void BRImportVolumeGridView::shutdown() {
   fNextThumbnail = 0;
 }
 
-int BRImportVolumeGridView::startup(const QString& sourceId, bool includeSubfolders, bool skipDuplicates) {
+int BRImportVolumeGridView::startup(const QString& sourceId) {
   shutdown();
   fSourceId = sourceId;
-  if (!fManager) return 1005;
-  int rc = fManager->loadSourceContent(sourceId, includeSubfolders, skipDuplicates);
-  if (rc != 0) return rc;
+  const bool subfolders = fDialog && fDialog->isIncludeSubfoldersSelected();
+  const bool skipDuplicates = fDialog && fDialog->isDoNotImportDuplicatesSelected();
+  const int rc = fManager ? fManager->loadSourceContent(sourceId, subfolders, skipDuplicates) : 1005;
+  if (rc != 0) {
+    if (fDialog) fDialog->cancelLoadingSource(rc);
+    return rc;
+  }
   fManager->getSourceItems(sourceId, fItems);
   fSyncing = true;
   const QPixmap photo = Placeholder(false), video = Placeholder(true);
@@ -82,6 +101,7 @@ int BRImportVolumeGridView::startup(const QString& sourceId, bool includeSubfold
   }
   fSyncing = false;
   QTimer::singleShot(0, this, [this] { loadThumbnails(); });
+  if (fDialog) fDialog->countOrDownloadSelectionChanged();
   return 0;
 }
 
@@ -93,7 +113,7 @@ void BRImportVolumeGridView::loadThumbnails() {
     QImageReader reader(item->path.path());
     reader.setAutoTransform(true);
     const QSize size = reader.size();
-    if (size.isValid()) reader.setScaledSize(size.scaled(kThumb, kThumb, Qt::KeepAspectRatio));
+    if (size.isValid()) reader.setScaledSize(size.scaled(kThumbMax, kThumbMax, Qt::KeepAspectRatio));
     const QImage image = reader.read();
     if (!image.isNull()) {
       fSyncing = true;
@@ -104,36 +124,66 @@ void BRImportVolumeGridView::loadThumbnails() {
   if (fNextThumbnail < fItems.size()) QTimer::singleShot(0, this, [this] { loadThumbnails(); });
 }
 
-void BRImportVolumeGridView::syncChecks() {
-  for (int i = 0; i < count() && i < fItems.size(); ++i) fItems[i]->importChecked = item(i)->checkState() == Qt::Checked;
-}
-
-void BRImportVolumeGridView::selectImportAll() {
-  fSyncing = true;
-  for (int i = 0; i < count(); ++i) item(i)->setCheckState(Qt::Checked);
-  fSyncing = false;
-  syncChecks();
-  emit countOrDownloadSelectionChanged();
-}
-
-void BRImportVolumeGridView::selectImportNone() {
-  fSyncing = true;
-  for (int i = 0; i < count(); ++i) item(i)->setCheckState(Qt::Unchecked);
-  fSyncing = false;
-  syncChecks();
-  emit countOrDownloadSelectionChanged();
-}
-
-void BRImportVolumeGridView::doNotImportDuplicates(bool skip) {
-  if (fManager) fManager->doNotImportDuplicates(fSourceId, skip);
+void BRImportVolumeGridView::showChecks() {
   fSyncing = true;
   for (int i = 0; i < count() && i < fItems.size(); ++i)
     item(i)->setCheckState(fItems[i]->importChecked.load() ? Qt::Checked : Qt::Unchecked);
   fSyncing = false;
-  emit countOrDownloadSelectionChanged();
+  if (fDialog) fDialog->countOrDownloadSelectionChanged();
 }
 
-int BRImportVolumeGridView::selectImportCount() const {
+int BRImportVolumeGridView::rowOf(const QVExploreKey& key) const {
+  for (int i = 0; i < fItems.size(); ++i)
+    if (fItems[i]->key == key) return i;
+  return -1;
+}
+
+void BRImportVolumeGridView::selectImportCheckmark(const QVExploreKey& key, bool checked) {
+  const int at = rowOf(key);
+  if (at < 0 || at >= count()) return;
+  if (item(at)->isSelected()) {
+    for (int i = 0; i < count() && i < fItems.size(); ++i)
+      if (item(i)->isSelected()) fItems[i]->importChecked = checked;
+  } else {
+    fItems[at]->importChecked = checked;
+  }
+  showChecks();
+}
+
+void BRImportVolumeGridView::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier) {
+    const int at = currentRow();
+    if (at >= 0 && at < fItems.size()) {
+      const bool checked = !fItems[at]->importChecked.load();
+      if (!item(at)->isSelected()) item(at)->setSelected(true);
+      selectImportCheckmark(fItems[at]->key, checked);
+    }
+    event->accept();
+    return;
+  }
+  QListWidget::keyPressEvent(event);
+}
+
+void BRImportVolumeGridView::selectImportAll() {
+  for (BRImportItem* item : fItems) item->importChecked = true;
+  showChecks();
+}
+
+void BRImportVolumeGridView::selectImportNone() {
+  for (BRImportItem* item : fItems) item->importChecked = false;
+  showChecks();
+}
+
+void BRImportVolumeGridView::doNotImportDuplicates(bool skip) {
+  if (fManager) fManager->doNotImportDuplicates(fSourceId, skip);
+  showChecks();
+}
+
+void BRImportVolumeGridView::includeSubfolders(bool) {
+  if (!fSourceId.isEmpty()) startup(fSourceId);
+}
+
+int BRImportVolumeGridView::selectImportCount() {
   int n = 0;
   for (BRImportItem* item : fItems) n += item->importChecked.load() ? 1 : 0;
   return n;
@@ -145,8 +195,25 @@ int BRImportVolumeGridView::importedBeforeCount() const {
   return n;
 }
 
-void BRImportVolumeGridView::traceCells() const {
+void BRImportVolumeGridView::setNumColumns(int columns) {
+  fColumns = columns < 1 ? kDefaultColumns : columns;
+  applyColumns();
+}
+
+void BRImportVolumeGridView::applyColumns() {
+  const int width = std::max(64, (viewport()->width() - 2) / fColumns);
+  setGridSize(QSize(width, width - 16 + kTextHeight));
+  setIconSize(QSize(width - 16, width - 16));
+}
+
+void BRImportVolumeGridView::resizeEvent(QResizeEvent* event) {
+  QListWidget::resizeEvent(event);
+  applyColumns();
+}
+
+void BRImportVolumeGridView::traceCells() {
   if (!HMUtils::startupTraceEnabled()) return;
+  executeDelayedItemsLayout();  // the cells where they are drawn next
   for (int i = 0; i < count(); ++i) {
     const QRect rect = visualItemRect(item(i));
     const QPoint origin = viewport()->mapToGlobal(rect.topLeft());
