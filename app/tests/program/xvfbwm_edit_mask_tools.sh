@@ -9,10 +9,11 @@
 # (its overlap with the disc at least 0.9 of their union). A second run given up with Escape
 # leaves no step. Then, the quick mask undone, Mask Bug adds a radial bug on the ground left of
 # the disc: the brightening is strongest at its centre, less in its feather and none far right.
+# The quick mask's brush is its own: "[" makes it smaller and "/" turns keep into drop and back.
 # The quick mask bar's "Pressure Adjusts Size" is off from a fresh home, on once clicked and still
 # on after a restart; Done hands the mask to the refine brush (its bar shown).
 # The screens are kept as <build>/screenshots/edit_mask_tools_
-# {bright,pen,strokes,applied,done,escaped,bug,reopened}.png.
+# {bright,pen,keys,strokes,applied,done,escaped,bug,reopened}.png.
 . "$(dirname "$0")/lib.sh"
 disc_in_edit
 OUTSIDE="$((X0 - 150)) $((Y0 + 20))"
@@ -67,6 +68,20 @@ click_traced "edit: quick mask bar quickMaskWacomSize"
 wait_trace_after "$MARK" "edit: quick mask bar pressure size on" 30
 sleep 0.3
 screenshot edit_mask_tools_pen >/dev/null
+# The quick mask's own brush: 200 across from a fresh home, "[" makes it a sixth smaller a press
+# (to 45 after eight), "/" turns keep strokes into drop strokes and back; the bar shows each.
+wait_trace "tools: quick mask size 200" 30
+trace_mark
+for press in 1 2 3 4 5 6 7 8; do xdotool key bracketleft || fail "xdotool"; done
+wait_trace_after "$MARK" "tools: quick mask size 45" 30
+trace_mark
+xdotool key slash || fail "xdotool"
+wait_trace_after "$MARK" "tools: quick mask mode drop" 30
+sleep 0.3
+screenshot edit_mask_tools_keys >/dev/null
+trace_mark
+xdotool key slash || fail "xdotool"
+wait_trace_after "$MARK" "tools: quick mask mode keep" 30
 # A keep stroke across the disc's middle, drop strokes along the ground above and right of it.
 wait_trace "edit: quick mask bar quickMaskKeep " 30
 click_traced "edit: quick mask bar quickMaskKeep"

@@ -9,7 +9,7 @@
 #include "HMEmitterTypes.h"
 #include "KTZPreviewerToolName.h"
 
-class HMAIQuickMaskToolCtrlr2;
+class HMAIQuickMaskToolCtrlr;
 class HMCropToolCtrlr2;
 class HMFaceToolCtrlr2;
 class HMGridToolCtrlr;
@@ -75,7 +75,7 @@ class IQVModuleToolCtrlr : public QObject, public CBaseCore {
   virtual HMTextToolCtrlr2* textToolController() = 0;
   virtual HMQuickMaskToolCtrlr2* quickMaskController() const = 0;
   virtual HMLiquifyToolCtrlr2* liquifyToolController() const = 0;
-  virtual HMAIQuickMaskToolCtrlr2* aiQuickMaskController() const = 0;
+  virtual HMAIQuickMaskToolCtrlr* aiQuickMaskController() const = 0;
   virtual HMSuperSelectToolCtrlr* superSelectController() const = 0;
   virtual QVBrushMode brushMode(toolEnumerations tool) = 0;
   virtual void setToolBrushMode(toolEnumerations tool, QVBrushMode mode) = 0;

@@ -22,7 +22,7 @@
 #include "KTZUndoStack.h"
 #include "PCController.h"
 #include "PCEmitter.h"
-#include "PCLineMaskOptionsBar.h"
+#include "PCOptionsBarLineMask.h"
 #include "PCLiquifyOptionsBar.h"
 #include "PCSuperSelectOptionsBar.h"
 #include "PCMaskBrushOptionsBar.h"
@@ -312,7 +312,7 @@ TEST_F(EditToolWells, EachEditionsGroupsInTheirOrderOnceWithOnlyTheBuiltToolsWor
     for (ZarvoToolButton* b : host.buttons) {
       if (b->objectName() != QStringLiteral("P2lm")) continue;
       b->click();
-      auto* bar = qobject_cast<PCLineMaskOptionsBar*>(host.shown);
+      auto* bar = qobject_cast<PCOptionsBarLineMask*>(host.shown);
       ASSERT_NE(bar, nullptr);
       bar->featherSlider()->setValue(40);
       bar->opacitySlider()->setValue(70);

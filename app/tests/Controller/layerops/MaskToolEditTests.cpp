@@ -6,9 +6,10 @@
 // up without one. Line shapes: replaced as one step, joined into the mask with the bugs, drawn
 // filled, feathered and faded; their stored form refuses what is not a shape; the line mask tool's
 // cursor over the view says what a press there does; its edits are steps of its own history and
-// undoing Done gives the shape back. The AI quick mask: the part clicked picked and installed as
-// one step, given up without one, its picks steps of its own history. Mask bug presets: read
-// from the shipped files, stamped only with the switch on, as a user copy that shadows them.
+// undoing Done gives the shape back. A view that goes before the mask tools leaves them none. The
+// AI quick mask: the part clicked picked and installed as one step, given up without one, its
+// picks steps of its own history. Mask bug presets: read from the shipped files, stamped only with
+// the switch on, as a user copy that shadows them.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -25,7 +26,7 @@
 #include <memory>
 #include <vector>
 
-#include "HMAIQuickMaskToolCtrlr2.h"
+#include "HMAIQuickMaskToolCtrlr.h"
 #include "HMCursorChanger.h"
 #include "HMEmitter.h"
 #include "HMMaskBugPreset.h"
@@ -354,8 +355,40 @@ TEST_F(MaskToolEdits, TheQuickMasksStrokesAndResetsAreStepsOfItsOwnHistory) {
   EXPECT_EQ(edit.controller->undoStack(), &edit.stack);
 }
 
+// A view controller that goes before the mask tools leaves them without one: the quick mask that
+// runs on it refuses strokes and is given up without a step, and none of the tools touches the
+// view's controller when let go.
+TEST_F(MaskToolEdits, TheQuickMasksViewMayGoFirstAndSoMayTheOtherMaskToolsViews) {
+  auto shown = std::make_unique<PhotoView>(edit);
+  ASSERT_TRUE(shown->ready());
+  QVCoreViewController* view = shown->view->controller();
+  auto quick = std::make_unique<HMQuickMaskToolCtrlr2>();
+  quick->setEditController(edit.controller.get());
+  quick->attachToView(view);
+  ASSERT_EQ(quick->start(), 0);
+  const QPointF at = shown->at(0.5, 0.5);
+  ASSERT_TRUE(quick->mousePress(at, Qt::NoModifier));
+  ASSERT_TRUE(quick->mouseRelease(at));
+  auto bug = std::make_unique<HMMaskBugToolCtrlr2>();
+  bug->attachToView(view);
+  auto line = std::make_unique<HMLineMaskToolCtrlr>();
+  line->attachToView(view);
+  auto ai = std::make_unique<HMAIQuickMaskToolCtrlr>();
+  ai->attachToView(view);
+  const int steps = edit.stack.count();
+  shown.reset();
+  EXPECT_FALSE(quick->mousePress(at, Qt::NoModifier)) << "no view to stroke on";
+  EXPECT_FALSE(quick->mouseMove(at));
+  quick->finish(false);
+  EXPECT_EQ(edit.stack.count(), steps);
+  quick.reset();
+  bug.reset();
+  line.reset();
+  ai.reset();
+}
+
 TEST_F(MaskToolEdits, AnAIQuickMaskOfThePartsPickedIsOneStepAndGivenUpNone) {
-  HMAIQuickMaskToolCtrlr2 tool;
+  HMAIQuickMaskToolCtrlr tool;
   tool.setEditController(edit.controller.get());
   KTZUndoStack& stack = edit.stack;
   const int first = stack.count();
@@ -396,7 +429,7 @@ TEST_F(MaskToolEdits, AnAIQuickMaskOfThePartsPickedIsOneStepAndGivenUpNone) {
 // While the tool runs each pick, drop and reset is a step of its own history, in front of the
 // photo's; Done hands the photo's history back with one step on it.
 TEST_F(MaskToolEdits, TheAIQuickMasksPicksAreStepsOfItsOwnHistoryWhileItRuns) {
-  HMAIQuickMaskToolCtrlr2 tool;
+  HMAIQuickMaskToolCtrlr tool;
   tool.setEditController(edit.controller.get());
   const int first = edit.stack.count();
   ASSERT_EQ(tool.start(), 0);
@@ -432,7 +465,7 @@ TEST_F(MaskToolEdits, TheAIQuickMasksPicksAreStepsOfItsOwnHistoryWhileItRuns) {
 // The mode is the stored "AIQuickMaskBrushMode": painted in, the mask is the parts picked;
 // painted out, all but them.
 TEST_F(MaskToolEdits, TheAIQuickMasksModeInstallsThePartsOrAllButThem) {
-  HMAIQuickMaskToolCtrlr2 tool;
+  HMAIQuickMaskToolCtrlr tool;
   tool.setEditController(edit.controller.get());
   const struct {
     bool paintOut;

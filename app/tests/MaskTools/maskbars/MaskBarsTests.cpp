@@ -16,23 +16,26 @@
 #include <vector>
 
 #include "PCAIQuickMaskOptionsBar.h"
-#include "PCLineMaskOptionsBar.h"
 #include "PCMaskBugOptionsBar.h"
+#include "PCOptionsBarLineMask.h"
 #include "PCQuickMaskOptionsBar.h"
 #include "ZarvoCheckBox.h"
 #include "ZarvoComboBox.h"
 #include "ZarvoHSliderEditWidget.h"
 #include "ZarvoLabel.h"
+#include "ZarvoQuickMaskOptionsBar2.h"
 #include "ZarvoToolButton.h"
+#include "ZarvoToolOptionsBar.h"
 
 namespace {
 
-// Every signal a bar declares itself, each with a spy: a user's act shows on exactly one of them.
+// Every signal a bar declares, itself or in the widget set's bar it stands on (all those above the
+// common option bar's), each with a spy: a user's act shows on exactly one of them.
 class BarSignals {
  public:
   explicit BarSignals(QObject* bar) {
     const QMetaObject* meta = bar->metaObject();
-    for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
+    for (int i = ZarvoToolOptionsBar::staticMetaObject.methodCount(); i < meta->methodCount(); ++i) {
       const QMetaMethod method = meta->method(i);
       if (method.methodType() != QMetaMethod::Signal) continue;
       names.push_back(method.name());
@@ -91,28 +94,25 @@ void StepDown(QComboBox* popup) { QTest::keyClick(popup, Qt::Key_Down); }
 
 TEST(MaskBars, EachControlTellsItsChangeWithTheValueGiven) {
   PCQuickMaskOptionsBar quick;
-  ExpectActs(
-      &quick,
-      {
-          {"quick: keep", [&] { quick.keepButton()->click(); }, "keepChosen", true},
-          {"quick: drop", [&] { quick.dropButton()->click(); }, "keepChosen", false},
-          {"quick: reset", [&] { quick.resetButton()->click(); }, "resetClicked", {}},
-          {"quick: apply", [&] { quick.applyButton()->click(); }, "applyClicked", {}},
-          {"quick: done", [&] { quick.doneButton()->click(); }, "doneClicked", {}},
-          {"quick: size", [&] { quick.findChild<ZarvoHSliderEditWidget*>("quickMaskSize")->slider()->setValue(120); },
-           "sizeChanged", 120},
-          {"quick: overlay",
-           [&] { quick.findChild<ZarvoHSliderEditWidget*>("quickMaskOpacity")->slider()->setValue(35); },
-           "opacityChanged", 35},
-          {"quick: refine edge", [&] { quick.findChild<QCheckBox*>("quickMaskRefineEdge")->click(); },
-           "refineEdgeChanged", true},
-          {"quick: panel", [&] { quick.findChild<QCheckBox*>("quickMaskShowHUD")->click(); }, "showHUDChanged", true},
-          {"quick: pen size", [&] { quick.brushSizeWacomCheckBox()->click(); }, "brushSizeWacomStateChanged",
-           int(Qt::Checked)},
-          {"quick: pen size off", [&] { quick.brushSizeWacomCheckBox()->click(); }, "brushSizeWacomStateChanged",
-           int(Qt::Unchecked)},
-      });
-  PCLineMaskOptionsBar line;
+  ExpectActs(&quick,
+             {
+                 // Keep and Drop are the one mode control: each click tells the mode chosen.
+                 {"quick: keep", [&] { quick.keepButton()->click(); }, "brushModeChanged",
+                  ZarvoQuickMaskOptionsBar2::kModeKeep},
+                 {"quick: drop", [&] { quick.dropButton()->click(); }, "brushModeChanged",
+                  ZarvoQuickMaskOptionsBar2::kModeDrop},
+                 {"quick: size", [&] { quick.brushSizeWidget()->slider()->setValue(120); }, "brushSizeChanged", 120},
+                 {"quick: overlay", [&] { quick.overlayOpacitySlider()->slider()->setValue(35); },
+                  "overlayOpacityChanged", 35},
+                 {"quick: refine edge", [&] { quick.refineEdgeCheckbox()->click(); }, "refineEdgeStateChanged",
+                  int(Qt::Checked)},
+                 {"quick: panel", [&] { quick.showHUDCheckbox()->click(); }, "showHUDStateChanged", int(Qt::Checked)},
+                 {"quick: pen size", [&] { quick.brushSizeWacomCheckBox()->click(); }, "brushSizeWacomStateChanged",
+                  int(Qt::Checked)},
+                 {"quick: pen size off", [&] { quick.brushSizeWacomCheckBox()->click(); }, "brushSizeWacomStateChanged",
+                  int(Qt::Unchecked)},
+             });
+  PCOptionsBarLineMask line;
   ExpectActs(&line, {
                         {"line: curved", [&] { line.curvedBox()->click(); }, "curvedChanged", true},
                         {"line: feather", [&] { line.featherSlider()->slider()->setValue(30); }, "featherChanged", 30},
@@ -174,7 +174,7 @@ TEST(MaskBars, TheToolsStateShowsWithoutASignalAndEnablesWhatCanAct) {
   EXPECT_FALSE(quick.brushSizeWacomCheckBox()->isChecked());
   EXPECT_EQ(quickSignals.total(), 0);
 
-  PCLineMaskOptionsBar line;
+  PCOptionsBarLineMask line;
   BarSignals lineSignals(&line);
   // curved, feather, fade, a shape under way, can complete
   line.updateLineMaskControls(true, 25, 75, false, false);
@@ -233,7 +233,9 @@ TEST(MaskBars, TheToolsStateShowsWithoutASignalAndEnablesWhatCanAct) {
 
 TEST(QuickMaskBar, TheSizeFollowsEveryDragStepAndTheOverlaysCaptionGivesHalf) {
   PCQuickMaskOptionsBar bar;
-  QSignalSpy sizes(&bar, &PCQuickMaskOptionsBar::sizeChanged), overlay(&bar, &PCQuickMaskOptionsBar::opacityChanged);
+  QSignalSpy sizes(&bar, &PCQuickMaskOptionsBar::brushSizeChanging),
+      settled(&bar, &PCQuickMaskOptionsBar::brushSizeChanged),
+      overlay(&bar, &PCQuickMaskOptionsBar::overlayOpacityChanged);
   QSlider* size = bar.findChild<ZarvoHSliderEditWidget*>("quickMaskSize")->slider();
   // A drag: the size is told on each step while the handle is held, not only on release.
   size->setSliderDown(true);
@@ -243,8 +245,9 @@ TEST(QuickMaskBar, TheSizeFollowsEveryDragStepAndTheOverlaysCaptionGivesHalf) {
     EXPECT_EQ(sizes.takeLast().first().toInt(), step);
   }
   size->setSliderDown(false);
-  ASSERT_FALSE(sizes.isEmpty());
-  EXPECT_EQ(sizes.takeLast().first().toInt(), 140);
+  ASSERT_EQ(settled.count(), 1) << "where it settles";
+  EXPECT_EQ(settled.takeLast().first().toInt(), 140);
+  EXPECT_EQ(bar.brushSizeWidget()->slider()->value(), 140);
   // The overlay's caption double-clicked: half strength, told as a change.
   ZarvoHSliderEditWidget* opacity = bar.findChild<ZarvoHSliderEditWidget*>("quickMaskOpacity");
   opacity->setValueAndBlockSignals(80);

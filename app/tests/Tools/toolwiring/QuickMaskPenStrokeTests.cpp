@@ -86,7 +86,7 @@ TEST(QuickMaskPenStroke, ThePensPressureSetsEachPointsWidthWhenTheBarSaysSo) {
   ZarvoCheckBox* penSize = bar->brushSizeWacomCheckBox();
   ASSERT_NE(penSize, nullptr);
   EXPECT_FALSE(penSize->isChecked()) << "off in a fresh home";
-  tool->setBrushSize(60);
+  tools->setToolBrushSize(PCToolController::kToolQuickMask, 60);
   // The strokes' picture is the target layer's: the view's points map to it by a scale and an
   // offset, read off two points and turned round for the places wanted on it.
   ASSERT_EQ(tool->marks().size(), QSize(300, 200));
@@ -140,7 +140,7 @@ TEST(QuickMaskPenStroke, ThePensPressureSetsEachPointsWidthWhenTheBarSaysSo) {
 
   // A keep stroke in the square, a drop stroke on the ground, Apply and Done: the mask is the
   // adjustment's, and the refine brush is current to touch up its edge.
-  tool->setBrushSize(20);
+  tools->setToolBrushSize(PCToolController::kToolQuickMask, 20);
   tool->setKeep(true);
   penstroke::Stroke(&view, viewOf({130, 100}), viewOf({170, 100}), false, 1.0);
   tool->setKeep(false);

@@ -1,64 +1,31 @@
-// The quick mask tool's option bar: Keep or Drop strokes, the brush size and whether a pen's
-// pressure sets it, Reset, Apply and Done, the overlay's opacity, the refined edge and the floating
-// panel's switch. It tells its changes by signals; the tool controller binds them to the tool and
-// shows its state.
+// The quick mask tool's option bar: the widget set's quick mask bar ("PTq2") with a note beside
+// its controls; the tool controller binds its signals to the tool and to the quick mask's brush
+// values (tool 5) and shows their state.
 #pragma once
 
-#include "ZarvoToolOptionsBar.h"
+#include "ZarvoQuickMaskOptionsBar2.h"
 
-class QCheckBox;
-class ZarvoCheckBox;
 class QLabel;
-class ZarvoHSliderEditWidget;
-class ZarvoToolButton;
 
-class PCQuickMaskOptionsBar : public ZarvoToolOptionsBar {
+class PCQuickMaskOptionsBar : public ZarvoQuickMaskOptionsBar2 {
   Q_OBJECT
 
  public:
-  // The bar "PTq2"; its controls "quickMask…".
+  // The quick mask's brush size before the user gives one (screen pixels across).
+  static constexpr int kDefaultSize = 200;
+
   explicit PCQuickMaskOptionsBar(QWidget* parent = nullptr);
   ~PCQuickMaskOptionsBar() override;
 
   // The tool's state shown without echoing signals: the stroke kind, the size (screen pixels),
   // which buttons can act, the opacity (0..100), the two switches, and a note (empty: none).
   void updateQuickMaskControls(bool keep, int size, bool canApply, bool canComplete, bool canReset, int opacity,
-                      bool refineEdge, bool showHUD, const QString& note);
-  void setBrushSizeWacomStateAndBlockSignals(Qt::CheckState state);
+                               bool refineEdge, bool showHUD, const QString& note);
+  // The base's range, showing the default size until the tool's is shown.
+  void setupBrushSizes() override;
 
-  ZarvoToolButton* keepButton() const { return fKeep; }
-  ZarvoToolButton* dropButton() const { return fDrop; }
-  ZarvoToolButton* applyButton() const { return fApply; }
-  ZarvoToolButton* doneButton() const { return fDone; }
-  ZarvoToolButton* resetButton() const { return fReset; }
   QLabel* noteLabel() const { return fNote; }
-  ZarvoCheckBox* brushSizeWacomCheckBox() const { return fWacomSize; }
-
- signals:
-  void keepChosen(bool keep);
-  void sizeChanged(int size);
-  void applyClicked();
-  void doneClicked();
-  void resetClicked();
-  void opacityChanged(int value);
-  void refineEdgeChanged(bool on);
-  void showHUDChanged(bool on);
-  // Qt::Checked: a pen's pressure sets each point's size.
-  void brushSizeWacomStateChanged(int state);
 
  private:
-  ZarvoHSliderEditWidget* makeSlider(const QString& name, const QString& label, int low, int high);
-  ZarvoToolButton* makeButton(const QString& name, const QString& text, bool checkable);
-
-  ZarvoToolButton* fKeep = nullptr;
-  ZarvoToolButton* fDrop = nullptr;
-  ZarvoHSliderEditWidget* fSize = nullptr;
-  ZarvoCheckBox* fWacomSize = nullptr;
-  ZarvoToolButton* fReset = nullptr;
-  ZarvoToolButton* fApply = nullptr;
-  ZarvoToolButton* fDone = nullptr;
-  ZarvoHSliderEditWidget* fOpacity = nullptr;
-  QCheckBox* fRefineEdge = nullptr;
-  QCheckBox* fShowHUD = nullptr;
   QLabel* fNote = nullptr;
 };

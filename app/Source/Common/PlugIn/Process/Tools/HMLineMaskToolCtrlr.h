@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QPointF>
+#include <QPointer>
 
 #include <functional>
 #include <memory>
@@ -100,7 +101,7 @@ class HMLineMaskToolCtrlr : public HMToolCtrlr2 {
   void repaint() const;
 
   IQVModuleCtrlr* fController = nullptr;
-  QVCoreViewController* fView = nullptr;
+  QPointer<QVCoreViewController> fView;
   QVRef<QVCoreViewOverlayTool> fLayer;
   QVLineMaskShape fShape;
   // The finished shape taken up to edit (-1: a new one).

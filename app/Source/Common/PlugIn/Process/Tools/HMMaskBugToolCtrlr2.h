@@ -130,7 +130,7 @@ class HMMaskBugToolCtrlr2 : public HMToolCtrlr2 {
   void repaint() const;
 
   IQVModuleCtrlr* fController = nullptr;
-  QVCoreViewController* fView = nullptr;
+  QPointer<QVCoreViewController> fView;
   QVRef<QVCoreViewOverlayTool> fLayer;
   QVPreviewBugModelHolder fTemplate;
   int fSelected = -1;

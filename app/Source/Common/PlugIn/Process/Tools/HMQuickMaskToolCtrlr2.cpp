@@ -279,12 +279,16 @@ void HMQuickMaskToolCtrlr2::reset() {
 }
 
 void HMQuickMaskToolCtrlr2::setKeep(bool keep) {
+  if (keep != fKeep) QuickTrace(keep ? QStringLiteral("mode keep") : QStringLiteral("mode drop"));
   fKeep = keep;
   notify();
 }
 
 void HMQuickMaskToolCtrlr2::setBrushSize(int size) {
-  fSize = std::clamp(size, 1, 500);
+  size = std::clamp(size, kSizeMin, kSizeMax);
+  if (size != fSize) QuickTrace(QStringLiteral("size %1").arg(size));
+  fSize = size;
+  if (fPointerShown && fView && fView->view()) fView->view()->update();
   notify();
 }
 

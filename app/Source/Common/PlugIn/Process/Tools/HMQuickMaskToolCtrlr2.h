@@ -37,6 +37,7 @@ class HMQuickMaskToolCtrlr2 : public HMToolCtrlr2 {
 
   // The edit controller the mask is made through (not owned).
   void setEditController(IQVModuleCtrlr* controller) { fController = controller; }
+  // The view drawn on, held weakly: a view controller that goes first leaves the tool without one.
   void attachToView(QVCoreViewController* view);
 
   // Made current: the strokes' picture made and the overlay shown (0; 1026 without a target
@@ -64,7 +65,10 @@ class HMQuickMaskToolCtrlr2 : public HMToolCtrlr2 {
   bool canReset() const;
   bool keep() const { return fKeep; }
   void setKeep(bool keep);
-  int brushSize() const { return fSize; }  // screen pixels across
+  // Screen pixels across, kept within kSizeMin ... kSizeMax; the tool controller hands over the
+  // quick mask's brush values (its size and mode, which the bar and the brush keys change).
+  static constexpr int kSizeMin = 1, kSizeMax = 500;
+  int brushSize() const { return fSize; }
   void setBrushSize(int size);
   void setShowHUD(bool show);
   // What the bar shows beside its controls (empty while the tool can work).
@@ -97,7 +101,7 @@ class HMQuickMaskToolCtrlr2 : public HMToolCtrlr2 {
   void pushStep(PCUndoCmdQuickMask::Kind kind, const State& before);
 
   IQVModuleCtrlr* fController = nullptr;
-  QVCoreViewController* fView = nullptr;
+  QPointer<QVCoreViewController> fView;
   QVRef<QVCoreViewOverlayTool> fLayer;
   QPointer<ZarvoQuickMaskHUD> fHUD;
   QImage fMarks, fMask;

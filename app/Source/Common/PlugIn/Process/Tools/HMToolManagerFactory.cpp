@@ -10,7 +10,7 @@
 #include "HMFaceToolCtrlr2.h"
 #include "HMKeystoneToolCtrlr2.h"
 #include "HMMaskBrushToolCtrlr2.h"
-#include "HMAIQuickMaskToolCtrlr2.h"
+#include "HMAIQuickMaskToolCtrlr.h"
 #include "HMSuperSelectToolCtrlr.h"
 #include "HMLineMaskToolCtrlr.h"
 #include "HMMaskBugToolCtrlr2.h"
@@ -43,7 +43,7 @@ const ToolClass kToolClasses[] = {
     {kKTZPreviewerToolMaskBug2, "Mask Bug Tool", &Make<HMMaskBugToolCtrlr2>},
     {kKTZPreviewerToolQuickMask2, "Quick Mask Tool", &Make<HMQuickMaskToolCtrlr2>},
     {kKTZPreviewerToolLineMask, "Line Mask Tool", &Make<HMLineMaskToolCtrlr>},
-    {kKTZPreviewerToolAIQuickMask, "AI Quick Mask Tool", &Make<HMAIQuickMaskToolCtrlr2>},
+    {kKTZPreviewerToolAIQuickMask, "AI Quick Mask Tool", &Make<HMAIQuickMaskToolCtrlr>},
     {kKTZPreviewerToolSuperSelect, "Super Select Tool", &Make<HMSuperSelectToolCtrlr>},
     {kKTZPreviewerToolKeystone2, "Keystone Tool", &Make<HMKeystoneToolCtrlr2>},
     {kKTZPreviewerToolFace2, "Portrait Eye Tool", &Make<HMFaceToolCtrlr2>},

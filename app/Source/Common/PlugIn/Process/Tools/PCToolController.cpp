@@ -55,7 +55,7 @@
 #include "PCMaskingBrushOptionsBar.h"
 #include "PCQuickMaskOptionsBar.h"
 #include "PCSuperSelectOptionsBar.h"
-#include "PCLineMaskOptionsBar.h"
+#include "PCOptionsBarLineMask.h"
 #include "PCAIQuickMaskOptionsBar.h"
 #include "PCPanAndZoomOptionsBar.h"
 #include "QVCoreStackCtrlr.h"

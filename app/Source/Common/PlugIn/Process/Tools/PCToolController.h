@@ -45,7 +45,7 @@ class HMQuickMaskToolCtrlr2;
 class PCChiselBrushOptionsBar;
 class PCBlurBrushOptionsBar;
 class PCRefineBrushOptionsBar;
-class PCLineMaskOptionsBar;
+class PCOptionsBarLineMask;
 class PCAIQuickMaskOptionsBar;
 class PCSuperSelectOptionsBar;
 class HMHealingBrushToolCtrlr;
@@ -230,7 +230,7 @@ class PCToolController : public IQVModuleToolCtrlr {
   HMTextToolCtrlr2* textToolController() override;
   HMLiquifyToolCtrlr2* liquifyToolController() const override { return nullptr; }
   // The AI quick mask tool in the preview's tool manager (made by initialize).
-  HMAIQuickMaskToolCtrlr2* aiQuickMaskController() const override;
+  HMAIQuickMaskToolCtrlr* aiQuickMaskController() const override;
   HMSuperSelectToolCtrlr* superSelectController() const override;
   // Every tool's brush values by number (the masking brush family sharing one set, the values
   // that outlast a restart in the module's settings, each retouch brush's among them). A change
@@ -451,6 +451,8 @@ class PCToolController : public IQVModuleToolCtrlr {
   void showLiquifyMesh(bool current);
   void showQuickMaskTool(bool current);
   void syncQuickMaskBar();
+  // The quick mask's brush values (tool 5: size, keep or drop) handed to the tool.
+  void syncQuickMaskBrush();
   // The trace's line for the quick mask bar's pen switch as it is now.
   void traceQuickMaskPen() const;
   // (PCToolControllerLineMask.cpp) The line mask's clicks and keys on the preview, its bar shown
@@ -604,7 +606,7 @@ class PCToolController : public IQVModuleToolCtrlr {
   QPointer<PCOptionsBarDovraEraser> fEraseBar;
   QPointer<PCMaskBugOptionsBar> fMaskBugBar;
   QPointer<PCQuickMaskOptionsBar> fQuickMaskBar;
-  QPointer<PCLineMaskOptionsBar> fLineMaskBar;
+  QPointer<PCOptionsBarLineMask> fLineMaskBar;
   QPointer<PCAIQuickMaskOptionsBar> fAIQuickMaskBar;
   QPointer<PCSuperSelectOptionsBar> fSuperSelectBar;
   bool fSuperSelectBrowser = false;  // the tool takes the preset browser's events

@@ -2,7 +2,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
-#include "HMAIQuickMaskToolCtrlr2.h"
+#include "HMAIQuickMaskToolCtrlr.h"
 #include "HMToolManager.h"
 #include "IQVModuleCtrlr.h"
 #include "KTZHost.h"
@@ -11,12 +11,12 @@
 #include "QVCoreView.h"
 #include "QVCoreViewController.h"
 
-HMAIQuickMaskToolCtrlr2* PCToolController::aiQuickMaskController() const {
-  return previewTool<HMAIQuickMaskToolCtrlr2>(kKTZPreviewerToolAIQuickMask);
+HMAIQuickMaskToolCtrlr* PCToolController::aiQuickMaskController() const {
+  return previewTool<HMAIQuickMaskToolCtrlr>(kKTZPreviewerToolAIQuickMask);
 }
 
 void PCToolController::showAIQuickMaskTool(bool current) {
-  HMAIQuickMaskToolCtrlr2* tool = aiQuickMaskController();
+  HMAIQuickMaskToolCtrlr* tool = aiQuickMaskController();
   if (!tool) return;
   if (!current) {
     // Leaving the tool keeps what was picked.
@@ -31,16 +31,16 @@ void PCToolController::showAIQuickMaskTool(bool current) {
     fToolBars.append(fAIQuickMaskBar.data());
     PCAIQuickMaskOptionsBar* bar = fAIQuickMaskBar.data();
     const auto with = [this](auto call) {
-      return withTool<HMAIQuickMaskToolCtrlr2>(kKTZPreviewerToolAIQuickMask, call);
+      return withTool<HMAIQuickMaskToolCtrlr>(kKTZPreviewerToolAIQuickMask, call);
     };
     connect(bar, &PCAIQuickMaskOptionsBar::addingChosen, this,
-            with([](HMAIQuickMaskToolCtrlr2* t, bool adding) { t->setAdding(adding); }));
+            with([](HMAIQuickMaskToolCtrlr* t, bool adding) { t->setAdding(adding); }));
     connect(bar, &PCAIQuickMaskOptionsBar::paintOutChosen, this,
-            with([](HMAIQuickMaskToolCtrlr2* t, bool out) { t->setPaintOut(out); }));
-    connect(bar, &PCAIQuickMaskOptionsBar::resetClicked, this, with([](HMAIQuickMaskToolCtrlr2* t) { t->reset(); }));
-    connect(bar, &PCAIQuickMaskOptionsBar::doneClicked, this, with([](HMAIQuickMaskToolCtrlr2* t) { t->done(); }));
+            with([](HMAIQuickMaskToolCtrlr* t, bool out) { t->setPaintOut(out); }));
+    connect(bar, &PCAIQuickMaskOptionsBar::resetClicked, this, with([](HMAIQuickMaskToolCtrlr* t) { t->reset(); }));
+    connect(bar, &PCAIQuickMaskOptionsBar::doneClicked, this, with([](HMAIQuickMaskToolCtrlr* t) { t->done(); }));
     connect(bar, &PCAIQuickMaskOptionsBar::cancelClicked, this, [this] {
-      if (HMAIQuickMaskToolCtrlr2* t = aiQuickMaskController()) t->finish(false);
+      if (HMAIQuickMaskToolCtrlr* t = aiQuickMaskController()) t->finish(false);
       setCurrentTool(kToolPanZoom, false);
     });
   }
@@ -53,14 +53,14 @@ void PCToolController::showAIQuickMaskTool(bool current) {
 }
 
 void PCToolController::syncAIQuickMaskBar() {
-  HMAIQuickMaskToolCtrlr2* tool = aiQuickMaskController();
+  HMAIQuickMaskToolCtrlr* tool = aiQuickMaskController();
   if (!tool || !fAIQuickMaskBar) return;
   fAIQuickMaskBar->updateAIQuickMaskControls(tool->adding(), tool->running(), tool->canComplete(), tool->note());
   fAIQuickMaskBar->setPaintOut(tool->paintOut());
 }
 
 bool PCToolController::aiQuickMask(QEvent* event) {
-  HMAIQuickMaskToolCtrlr2* tool = aiQuickMaskController();
+  HMAIQuickMaskToolCtrlr* tool = aiQuickMaskController();
   if (!tool) return false;
   switch (event->type()) {
     case QEvent::MouseButtonPress: {

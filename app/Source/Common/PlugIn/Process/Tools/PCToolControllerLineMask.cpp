@@ -6,7 +6,7 @@
 #include "HMToolManager.h"
 #include "IQVModuleCtrlr.h"
 #include "KTZHost.h"
-#include "PCLineMaskOptionsBar.h"
+#include "PCOptionsBarLineMask.h"
 #include "PCToolController.h"
 #include "QVCoreView.h"
 #include "QVCoreViewController.h"
@@ -27,20 +27,20 @@ void PCToolController::showLineMaskTool(bool current) {
   tool->setEditController(fController);
   tool->attachToView(view ? view->controller() : nullptr);
   if (!fLineMaskBar) {
-    fLineMaskBar = new PCLineMaskOptionsBar();
+    fLineMaskBar = new PCOptionsBarLineMask();
     fToolBars.append(fLineMaskBar.data());
-    PCLineMaskOptionsBar* bar = fLineMaskBar.data();
+    PCOptionsBarLineMask* bar = fLineMaskBar.data();
     const auto with = [this](auto call) { return withTool<HMLineMaskToolCtrlr>(kKTZPreviewerToolLineMask, call); };
-    connect(bar, &PCLineMaskOptionsBar::curvedChanged, this,
+    connect(bar, &PCOptionsBarLineMask::curvedChanged, this,
             with([](HMLineMaskToolCtrlr* t, bool on) { t->setCurved(on); }));
     // Feather and opacity are the tool's brush values, kept for the next session.
-    connect(bar, &PCLineMaskOptionsBar::featherChanged, this,
+    connect(bar, &PCOptionsBarLineMask::featherChanged, this,
             [this](int v) { setToolBrushFeatherSize(kToolLineMask, v); });
-    connect(bar, &PCLineMaskOptionsBar::opacityChanged, this, [this](int v) { setToolBrushOpacity(kToolLineMask, v); });
-    connect(bar, &PCLineMaskOptionsBar::deletePointClicked, this,
+    connect(bar, &PCOptionsBarLineMask::opacityChanged, this, [this](int v) { setToolBrushOpacity(kToolLineMask, v); });
+    connect(bar, &PCOptionsBarLineMask::deletePointClicked, this,
             with([](HMLineMaskToolCtrlr* t) { t->deletePoint(); }));
-    connect(bar, &PCLineMaskOptionsBar::cancelClicked, this, with([](HMLineMaskToolCtrlr* t) { t->cancel(); }));
-    connect(bar, &PCLineMaskOptionsBar::doneClicked, this, with([](HMLineMaskToolCtrlr* t) { t->done(); }));
+    connect(bar, &PCOptionsBarLineMask::cancelClicked, this, with([](HMLineMaskToolCtrlr* t) { t->cancel(); }));
+    connect(bar, &PCOptionsBarLineMask::doneClicked, this, with([](HMLineMaskToolCtrlr* t) { t->done(); }));
   }
   tool->setOptionsBar(fLineMaskBar.data());
   tool->changed = [this] { syncLineMaskBar(); };

@@ -11,6 +11,7 @@
 #include "HMChiselBrushToolCtrlr2.h"
 #include "HMHealingBrushToolCtrlr.h"
 #include "HMMaskBrushToolCtrlr2.h"
+#include "HMQuickMaskToolCtrlr2.h"
 #include "HMRefineBrushToolCtrlr2.h"
 #include "HMRetouchToolCtrlrBase2.h"
 #include "HMRetouchToolCtrlrBlemish2.h"
@@ -149,6 +150,7 @@ void PCToolController::setSmartBrushThreshold(int value) {
 }
 
 void PCToolController::brushChanged(toolEnumerations tool, bool styleChanged) {
+  if (tool == kToolQuickMask) return syncQuickMaskBrush();
   if (!PCToolBrushSettings::isMaskingFamily(tool) && tool != kToolChiselBrush && tool != kToolBlurBrush &&
       tool != kToolRefineBrush)
     return;
@@ -180,6 +182,9 @@ void PCToolController::setToolBrushSize(toolEnumerations tool, int value) {
     if (fBrushShown) showBrushOutline(true, fBrushAt);
     return;
   }
+  // The quick mask's size keeps within what its tool draws.
+  if (tool == kToolQuickMask)
+    value = std::clamp(value, HMQuickMaskToolCtrlr2::kSizeMin, HMQuickMaskToolCtrlr2::kSizeMax);
   fBrushes.setSize(tool, value);
   brushChanged(tool);
 }

@@ -10,9 +10,11 @@
 #include "KTZHost.h"
 #include "KTZSettings.h"
 #include "PCQuickMaskOptionsBar.h"
+#include "PCToolBrushSettings.h"
 #include "PCToolController.h"
 #include "QVCoreView.h"
 #include "QVCoreViewController.h"
+#include "ZarvoToolButton.h"
 
 HMQuickMaskToolCtrlr2* PCToolController::quickMaskController() const {
   return previewTool<HMQuickMaskToolCtrlr2>(kKTZPreviewerToolQuickMask2);
@@ -34,23 +36,33 @@ void PCToolController::showQuickMaskTool(bool current) {
     fToolBars.append(fQuickMaskBar.data());
     PCQuickMaskOptionsBar* bar = fQuickMaskBar.data();
     const auto with = [this](auto call) { return withTool<HMQuickMaskToolCtrlr2>(kKTZPreviewerToolQuickMask2, call); };
-    connect(bar, &PCQuickMaskOptionsBar::keepChosen, this,
-            with([](HMQuickMaskToolCtrlr2* t, bool k) { t->setKeep(k); }));
-    connect(bar, &PCQuickMaskOptionsBar::sizeChanged, this,
-            with([](HMQuickMaskToolCtrlr2* t, int v) { t->setBrushSize(v); }));
-    connect(bar, &PCQuickMaskOptionsBar::applyClicked, this, with([](HMQuickMaskToolCtrlr2* t) { t->apply(); }));
-    connect(bar, &PCQuickMaskOptionsBar::doneClicked, this, with([](HMQuickMaskToolCtrlr2* t) { t->done(); }));
-    connect(bar, &PCQuickMaskOptionsBar::resetClicked, this, with([](HMQuickMaskToolCtrlr2* t) { t->reset(); }));
-    connect(bar, &PCQuickMaskOptionsBar::opacityChanged, this, [this](int value) {
+    // The mode and the size are the quick mask's brush values (tool 5), which the brush keys
+    // change too; the size follows the control on every step of a drag, not only where it settles.
+    connect(bar, &PCQuickMaskOptionsBar::brushModeChanged, this,
+            [this](quint32 mode) { setToolBrushMode(kToolQuickMask, static_cast<QVBrushMode>(mode)); });
+    connect(bar, &PCQuickMaskOptionsBar::brushSizeChanging, this,
+            [this](int size) { setToolBrushSize(kToolQuickMask, size); });
+    connect(bar, &PCQuickMaskOptionsBar::brushSizeChanged, this,
+            [this](int size) { setToolBrushSize(kToolQuickMask, size); });
+    connect(bar->applyButton(), &ZarvoToolButton::clicked, this,
+            with([](HMQuickMaskToolCtrlr2* t, bool) { t->apply(); }));
+    connect(bar->doneButton(), &ZarvoToolButton::clicked, this,
+            with([](HMQuickMaskToolCtrlr2* t, bool) { t->done(); }));
+    connect(bar->resetButton(), &ZarvoToolButton::clicked, this,
+            with([](HMQuickMaskToolCtrlr2* t, bool) { t->reset(); }));
+    // The overlay recoloured at once as its slider moves.
+    const auto opacity = [this](int value) {
       HMSettings::sharedInstance()->setQuickMaskOverlayOpacity(float(value) / 100.0f);
       syncQuickMaskBar();
-    });
-    connect(bar, &PCQuickMaskOptionsBar::refineEdgeChanged, this, [this](bool on) {
-      HMSettings::sharedInstance()->setQuickMaskRefineEdge(on);
+    };
+    connect(bar, &PCQuickMaskOptionsBar::overlayOpacityChanging, this, opacity);
+    connect(bar, &PCQuickMaskOptionsBar::overlayOpacityChanged, this, opacity);
+    connect(bar, &PCQuickMaskOptionsBar::refineEdgeStateChanged, this, [this](int state) {
+      HMSettings::sharedInstance()->setQuickMaskRefineEdge(state == Qt::Checked);
       syncQuickMaskBar();
     });
-    connect(bar, &PCQuickMaskOptionsBar::showHUDChanged, this,
-            with([](HMQuickMaskToolCtrlr2* t, bool on) { t->setShowHUD(on); }));
+    connect(bar, &PCQuickMaskOptionsBar::showHUDStateChanged, this,
+            with([](HMQuickMaskToolCtrlr2* t, int state) { t->setShowHUD(state == Qt::Checked); }));
     connect(bar, &PCQuickMaskOptionsBar::brushSizeWacomStateChanged, this,
             [this](int state) { setToolWacomPressureBrushSize(kToolQuickMask, state == Qt::Checked); });
     // The module's "MaskingBrushWacomSize", where it is set, starts the pen switch; otherwise the
@@ -62,10 +74,20 @@ void PCToolController::showQuickMaskTool(bool current) {
   }
   tool->setOptionsBar(fQuickMaskBar.data());
   tool->changed = [this] { syncQuickMaskBar(); };
+  syncQuickMaskBrush();
   // Done hands the mask made to the refine brush, to touch up its edge.
   tool->finished = [this] { selectRefineTool(); };
   if (KTZHost* host = fController ? fController->host() : nullptr) host->setToolOptionsBar(fQuickMaskBar);
   tool->start();
+}
+
+void PCToolController::syncQuickMaskBrush() {
+  HMQuickMaskToolCtrlr2* tool = quickMaskController();
+  if (!tool) return;
+  const PCToolBrushSettings::Entry& brush = fBrushes.entry(kToolQuickMask);
+  tool->setBrushSize(brush.size);
+  // Painting out is the drop strokes; any other mode (none yet in a fresh home) keeps.
+  tool->setKeep(brush.mode != kQVBrushModePaintOut);
 }
 
 void PCToolController::syncQuickMaskBar() {

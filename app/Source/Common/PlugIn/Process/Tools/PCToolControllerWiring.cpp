@@ -52,7 +52,9 @@ void PCToolController::connectHub(PCEmitter* hub) {
   // The brush keys change the brush in use (a retouch brush or a brush on the mask, else the
   // masking brush): size by a fifth, feather by a tenth, opacity in tens.
   auto brush = [this] {
-    return isRetouchTool(fCurrentTool) || isMaskStrokeTool(fCurrentTool) ? fCurrentTool : kToolMaskBrush;
+    return isRetouchTool(fCurrentTool) || isMaskStrokeTool(fCurrentTool) || fCurrentTool == kToolQuickMask
+               ? fCurrentTool
+               : kToolMaskBrush;
   };
   // With liquify current the size and opacity keys are its size's and strength's (and the stroke
   // picked by its mark's).
@@ -93,12 +95,17 @@ void PCToolController::connectHub(PCEmitter* hub) {
                   [this, brush] { setToolBrushAngle(brush(), std::min(180, toolBrushAngle(brush()) + 5)); });
   made << connect(hub, &PCEmitter::brushAngleDecrement, this,
                   [this, brush] { setToolBrushAngle(brush(), std::max(-180, toolBrushAngle(brush()) - 5)); });
-  // The masking brush family's and the refine brush's mode key: painting in becomes painting out,
-  // anything else in.
+  // The mode key: the masking brush family's and the refine brush's painting in becomes painting
+  // out, anything else in; the quick mask's drop strokes become keep strokes, anything else drop.
   made << connect(hub, &PCEmitter::toggleBrushMode, this, [this] {
     // Super select's mode: the parts picked, or all but them.
     if (fCurrentTool == kToolSuperSelect) {
       if (HMSuperSelectToolCtrlr* tool = superSelectController(); tool && tool->running()) tool->setPaintOut(!tool->paintOut());
+      return;
+    }
+    if (fCurrentTool == kToolQuickMask) {
+      setToolBrushMode(kToolQuickMask,
+                       brushMode(kToolQuickMask) == kQVBrushModePaintOut ? kQVBrushModePaintIn : kQVBrushModePaintOut);
       return;
     }
     if (!PCToolBrushSettings::isMaskingFamily(fCurrentTool) && fCurrentTool != kToolRefineBrush) return;

@@ -7,6 +7,7 @@
 
 #include <QImage>
 #include <QPointF>
+#include <QPointer>
 
 #include <functional>
 #include <memory>
@@ -20,18 +21,18 @@ class KTZUndoStack;
 class QVAIQuickMask;
 class QVCoreViewController;
 
-class HMAIQuickMaskToolCtrlr2 : public HMToolCtrlr2 {
+class HMAIQuickMaskToolCtrlr : public HMToolCtrlr2 {
   Q_OBJECT
 
  public:
-  HMAIQuickMaskToolCtrlr2();
-  ~HMAIQuickMaskToolCtrlr2() override;
+  HMAIQuickMaskToolCtrlr();
+  ~HMAIQuickMaskToolCtrlr() override;
   bool HasModalState() const override { return false; }
   bool IsInModalState() const override { return false; }
   void UpdateCursor() override {}
 
   void setEditController(IQVModuleCtrlr* controller) { fController = controller; }
-  void attachToView(QVCoreViewController* view) { fView = view; }
+  void attachToView(QVCoreViewController* view);
 
   // Made current: the photo segmented (once per photo, behind "Analyzing Image") and the picked
   // parts' overlay begun; 0, or 1026 without a target whose mask keeps pixels (the bar says so).
@@ -76,7 +77,7 @@ class HMAIQuickMaskToolCtrlr2 : public HMToolCtrlr2 {
   void endHistory();
 
   IQVModuleCtrlr* fController = nullptr;
-  QVCoreViewController* fView = nullptr;
+  QPointer<QVCoreViewController> fView;
   std::shared_ptr<const QVAIQuickMask> fSegments;
   std::vector<uint16_t> fPicked;
   bool fRunning = false, fAdding = true;

@@ -1,5 +1,5 @@
 // The line mask tool's option bar.
-#include "PCLineMaskOptionsBar.h"
+#include "PCOptionsBarLineMask.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -12,7 +12,7 @@
 #include "ZarvoIntLineEditBase.h"
 #include "ZarvoToolButton.h"
 
-PCLineMaskOptionsBar::PCLineMaskOptionsBar(QWidget* parent) : ZarvoToolOptionsBar(parent) {
+PCOptionsBarLineMask::PCOptionsBarLineMask(QWidget* parent) : ZarvoToolOptionsBar(parent) {
   setObjectName(QStringLiteral("P2lm"));
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(8, 2, 8, 2);
@@ -30,18 +30,18 @@ PCLineMaskOptionsBar::PCLineMaskOptionsBar(QWidget* parent) : ZarvoToolOptionsBa
   row->addWidget(fOpacity, 1);
   for (QWidget* w : std::initializer_list<QWidget*>{fDeletePoint, fCancel, fDone}) row->addWidget(w);
   row->addStretch(1);
-  connect(fCurved, &QCheckBox::clicked, this, &PCLineMaskOptionsBar::curvedChanged);
-  connect(fFeather, &ZarvoHSliderEditWidget::valueChanged, this, &PCLineMaskOptionsBar::featherChanged);
-  connect(fOpacity, &ZarvoHSliderEditWidget::valueChanged, this, &PCLineMaskOptionsBar::opacityChanged);
-  connect(fDeletePoint, &ZarvoToolButton::clicked, this, &PCLineMaskOptionsBar::deletePointClicked);
-  connect(fCancel, &ZarvoToolButton::clicked, this, &PCLineMaskOptionsBar::cancelClicked);
-  connect(fDone, &ZarvoToolButton::clicked, this, &PCLineMaskOptionsBar::doneClicked);
+  connect(fCurved, &QCheckBox::clicked, this, &PCOptionsBarLineMask::curvedChanged);
+  connect(fFeather, &ZarvoHSliderEditWidget::valueChanged, this, &PCOptionsBarLineMask::featherChanged);
+  connect(fOpacity, &ZarvoHSliderEditWidget::valueChanged, this, &PCOptionsBarLineMask::opacityChanged);
+  connect(fDeletePoint, &ZarvoToolButton::clicked, this, &PCOptionsBarLineMask::deletePointClicked);
+  connect(fCancel, &ZarvoToolButton::clicked, this, &PCOptionsBarLineMask::cancelClicked);
+  connect(fDone, &ZarvoToolButton::clicked, this, &PCOptionsBarLineMask::doneClicked);
   if (HMUtils::startupTraceEnabled()) HMPlaceTrace::watch(this, QStringLiteral("tools: bar %1 shown").arg(objectName()));
 }
 
-PCLineMaskOptionsBar::~PCLineMaskOptionsBar() = default;
+PCOptionsBarLineMask::~PCOptionsBarLineMask() = default;
 
-ZarvoHSliderEditWidget* PCLineMaskOptionsBar::makeSlider(const QString& name, const QString& label) {
+ZarvoHSliderEditWidget* PCOptionsBarLineMask::makeSlider(const QString& name, const QString& label) {
   auto* slider = new ZarvoHSliderEditWidget(this);
   slider->setObjectName(name);
   if (HMUtils::startupTraceEnabled()) {
@@ -56,7 +56,7 @@ ZarvoHSliderEditWidget* PCLineMaskOptionsBar::makeSlider(const QString& name, co
   return slider;
 }
 
-ZarvoToolButton* PCLineMaskOptionsBar::makeButton(const QString& name, const QString& text) {
+ZarvoToolButton* PCOptionsBarLineMask::makeButton(const QString& name, const QString& text) {
   auto* button = new ZarvoToolButton(this);
   button->setObjectName(name);
   button->setText(text);
@@ -65,7 +65,7 @@ ZarvoToolButton* PCLineMaskOptionsBar::makeButton(const QString& name, const QSt
   return button;
 }
 
-void PCLineMaskOptionsBar::updateLineMaskControls(bool curved, int feather, int opacity, bool editing,
+void PCOptionsBarLineMask::updateLineMaskControls(bool curved, int feather, int opacity, bool editing,
                                                   bool canComplete) {
   const QSignalBlocker block(fCurved);
   fCurved->setChecked(curved);

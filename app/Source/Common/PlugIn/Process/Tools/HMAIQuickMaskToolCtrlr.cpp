@@ -1,5 +1,5 @@
 // The AI quick mask tool: segments picked and dropped by clicks, shown and installed.
-#include "HMAIQuickMaskToolCtrlr2.h"
+#include "HMAIQuickMaskToolCtrlr.h"
 
 #include <QCoreApplication>
 
@@ -18,22 +18,25 @@
 #include "QVCoreViewController.h"
 
 namespace {
-QString PickTr(const char* text) { return QCoreApplication::translate("HMAIQuickMaskToolCtrlr2", text); }
+QString PickTr(const char* text) { return QCoreApplication::translate("HMAIQuickMaskToolCtrlr", text); }
 
 void PickTrace(const QString& line) {
   if (HMUtils::startupTraceEnabled()) HMUtils::extraLoggingForStartupCrash(QStringLiteral("tools: ai quick mask ") + line);
 }
 }  // namespace
 
-HMAIQuickMaskToolCtrlr2::HMAIQuickMaskToolCtrlr2() = default;
+HMAIQuickMaskToolCtrlr::HMAIQuickMaskToolCtrlr() = default;
 
-HMAIQuickMaskToolCtrlr2::~HMAIQuickMaskToolCtrlr2() {
+// Held weakly: a view that goes first leaves the tool without one.
+void HMAIQuickMaskToolCtrlr::attachToView(QVCoreViewController* view) { fView = view; }
+
+HMAIQuickMaskToolCtrlr::~HMAIQuickMaskToolCtrlr() {
   if (fRunning) finish(false);
 }
 
-IPCMaskEditing* HMAIQuickMaskToolCtrlr2::editController() const { return dynamic_cast<IPCMaskEditing*>(fController); }
+IPCMaskEditing* HMAIQuickMaskToolCtrlr::editController() const { return dynamic_cast<IPCMaskEditing*>(fController); }
 
-int HMAIQuickMaskToolCtrlr2::start() {
+int HMAIQuickMaskToolCtrlr::start() {
   IPCMaskEditing* controller = editController();
   fPicked.clear();
   fSegments.reset();
@@ -61,7 +64,7 @@ int HMAIQuickMaskToolCtrlr2::start() {
   return err;
 }
 
-void HMAIQuickMaskToolCtrlr2::finish(bool install) {
+void HMAIQuickMaskToolCtrlr::finish(bool install) {
   IPCMaskEditing* controller = editController();
   if (!fRunning) {
     notify();
@@ -84,7 +87,7 @@ void HMAIQuickMaskToolCtrlr2::finish(bool install) {
   notify();
 }
 
-bool HMAIQuickMaskToolCtrlr2::mousePress(QPointF view, Qt::KeyboardModifiers modifiers) {
+bool HMAIQuickMaskToolCtrlr::mousePress(QPointF view, Qt::KeyboardModifiers modifiers) {
   IPCMaskEditing* controller = editController();
   if (!fRunning || !fView || !controller) return false;
   double scale = 1.0;
@@ -94,7 +97,7 @@ bool HMAIQuickMaskToolCtrlr2::mousePress(QPointF view, Qt::KeyboardModifiers mod
   return pickAt(QPoint(int(std::floor(at.x())), int(std::floor(at.y()))), add);
 }
 
-bool HMAIQuickMaskToolCtrlr2::pickAt(QPoint picture, bool add) {
+bool HMAIQuickMaskToolCtrlr::pickAt(QPoint picture, bool add) {
   IPCMaskEditing* controller = editController();
   if (!fRunning || !fSegments || !controller) return false;
   const QSize size = controller->quickMaskPictureSize();
@@ -112,32 +115,32 @@ bool HMAIQuickMaskToolCtrlr2::pickAt(QPoint picture, bool add) {
   return true;
 }
 
-QImage HMAIQuickMaskToolCtrlr2::mask() const {
+QImage HMAIQuickMaskToolCtrlr::mask() const {
   return fSegments && !fPicked.empty() ? fSegments->segmentsMask(fPicked) : QImage();
 }
 
-QImage HMAIQuickMaskToolCtrlr2::installedMask() const {
+QImage HMAIQuickMaskToolCtrlr::installedMask() const {
   QImage made = mask();
   if (!made.isNull() && paintOut()) made.invertPixels();
   return made;
 }
 
-bool HMAIQuickMaskToolCtrlr2::paintOut() const {
+bool HMAIQuickMaskToolCtrlr::paintOut() const {
   return HMSettings::sharedInstance()->aiQuickMaskBrushMode() != kQVBrushModePaintIn;
 }
 
-void HMAIQuickMaskToolCtrlr2::setPaintOut(bool paintOut) {
+void HMAIQuickMaskToolCtrlr::setPaintOut(bool paintOut) {
   HMSettings::sharedInstance()->setAIQuickMaskBrushMode(paintOut ? kQVBrushModePaintOut : kQVBrushModePaintIn);
   PickTrace(paintOut ? QStringLiteral("mode paint out") : QStringLiteral("mode paint in"));
   notify();
 }
 
-void HMAIQuickMaskToolCtrlr2::done() {
+void HMAIQuickMaskToolCtrlr::done() {
   finish(true);
   if (finished) finished();
 }
 
-void HMAIQuickMaskToolCtrlr2::reset() {
+void HMAIQuickMaskToolCtrlr::reset() {
   if (fPicked.empty()) return;
   const std::vector<uint16_t> before = fPicked;
   fPicked.clear();
@@ -146,7 +149,7 @@ void HMAIQuickMaskToolCtrlr2::reset() {
   notify();
 }
 
-void HMAIQuickMaskToolCtrlr2::setSelection(const std::vector<uint16_t>& picked) {
+void HMAIQuickMaskToolCtrlr::setSelection(const std::vector<uint16_t>& picked) {
   if (!fRunning) return;
   fPicked = picked;
   PickTrace(QStringLiteral("picked %1").arg(fPicked.size()));
@@ -154,7 +157,7 @@ void HMAIQuickMaskToolCtrlr2::setSelection(const std::vector<uint16_t>& picked) 
   notify();
 }
 
-void HMAIQuickMaskToolCtrlr2::pushStep(const QString& text, const std::vector<uint16_t>& before) {
+void HMAIQuickMaskToolCtrlr::pushStep(const QString& text, const std::vector<uint16_t>& before) {
   if (!fUndo) return;
   auto* step = new PCUndoCmdAIQuickMask(text, [this](const PCUndoCmdAIQuickMask::Selection& picked) { setSelection(picked); });
   step->setSelectionBefore(before);
@@ -163,7 +166,7 @@ void HMAIQuickMaskToolCtrlr2::pushStep(const QString& text, const std::vector<ui
   fUndo->pushCommand(step);
 }
 
-void HMAIQuickMaskToolCtrlr2::endHistory() {
+void HMAIQuickMaskToolCtrlr::endHistory() {
   if (!fUndo) return;
   if (fController && fController->overrideUndoStack() == fUndo.get()) {
     fController->setOverrideUndoStack(nullptr);
@@ -172,12 +175,12 @@ void HMAIQuickMaskToolCtrlr2::endHistory() {
   fUndo.reset();
 }
 
-void HMAIQuickMaskToolCtrlr2::setAdding(bool adding) {
+void HMAIQuickMaskToolCtrlr::setAdding(bool adding) {
   fAdding = adding;
   notify();
 }
 
-void HMAIQuickMaskToolCtrlr2::show() {
+void HMAIQuickMaskToolCtrlr::show() {
   IPCMaskEditing* controller = editController();
   if (!fRunning || !controller) return;
   const QSize size = controller->quickMaskPictureSize();
@@ -187,6 +190,6 @@ void HMAIQuickMaskToolCtrlr2::show() {
   controller->showQuickMaskStrokes(marks, picked.isNull() ? QImage() : picked.scaled(size));
 }
 
-void HMAIQuickMaskToolCtrlr2::notify() {
+void HMAIQuickMaskToolCtrlr::notify() {
   if (changed) changed();
 }

@@ -9,13 +9,13 @@ class QCheckBox;
 class ZarvoHSliderEditWidget;
 class ZarvoToolButton;
 
-class PCLineMaskOptionsBar : public ZarvoToolOptionsBar {
+class PCOptionsBarLineMask : public ZarvoToolOptionsBar {
   Q_OBJECT
 
  public:
   // The bar "P2lm"; its controls "lineMask…".
-  explicit PCLineMaskOptionsBar(QWidget* parent = nullptr);
-  ~PCLineMaskOptionsBar() override;
+  explicit PCOptionsBarLineMask(QWidget* parent = nullptr);
+  ~PCOptionsBarLineMask() override;
 
   // The tool's state shown without echoing signals.
   void updateLineMaskControls(bool curved, int feather, int opacity, bool editing, bool canComplete);
