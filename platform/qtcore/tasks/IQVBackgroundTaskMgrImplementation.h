@@ -2,6 +2,10 @@
 // and the progress object through which it reports and reads the cancel request.
 #pragma once
 
+#include <QString>
+
+#include <mutex>
+
 #include "CBaseCore.h"
 #include "QVProgress.h"
 
@@ -22,7 +26,14 @@ class IQVBackgroundTaskMgrImplementation : public CBaseCore {
   // The job's progress object from the moment it is added; null before.
   QVProgressRef progress() const { return fProgress; }
 
+  // The text the job list shows in the job's row in place of its stage's (empty: the stage's),
+  // from any thread. Once added, the list hears the new text at once, with the current stage.
+  void setDisplayText(const QString& text);
+  QString displayText() const;
+
  private:
   friend class QVBackgroundTaskMgr;
   QVProgressRef fProgress = nullptr;  // one reference, set once by the manager
+  mutable std::mutex fTextLock;
+  QString fDisplayText;  // guarded by fTextLock
 };

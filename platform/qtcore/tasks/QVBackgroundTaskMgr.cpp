@@ -99,16 +99,20 @@ void QVBackgroundTaskMgr::runJob(int jobId) {
 int QVBackgroundTaskMgr::ProgressCallback(QVProgressRef progress, QVProgressCmdType command) {
   auto* mgr = static_cast<QVBackgroundTaskMgr*>(QVProgressGetContext(progress));
   if (command == kQVProgressBeginStage || command == kQVProgressUpdateStage) {
-    QString name;
+    QString name, shown;
     {
       std::lock_guard<std::mutex> lock(mgr->fLock);
       auto it = mgr->fJobs.find(static_cast<int>(QVProgressGetRefcon(progress)));
-      if (it != mgr->fJobs.end()) name = it->second.params->name;
+      if (it != mgr->fJobs.end()) {
+        name = it->second.params->name;
+        shown = it->second.job->displayText();
+      }
     }
     if (!name.isNull()) {
       const int done = QVProgressGetStageValue(progress);
       const int total = QVProgressGetStageCount(progress);
-      const QString text = QVQtCF::toQString(QVProgressGetStageName(progress));
+      // The job's own display text, when it has one, in place of the stage's name.
+      const QString text = !shown.isEmpty() ? shown : QVQtCF::toQString(QVProgressGetStageName(progress));
       mgr->report([&](IQVBackgroundTaskProgressWidget* widget) { widget->progressUpdate(name, done, total, text); });
     }
   }

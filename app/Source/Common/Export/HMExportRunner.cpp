@@ -388,7 +388,7 @@ int HMExportRunner::parallelPhotos(int threads, size_t photos, int64_t pixels, i
 }
 
 int HMExportRunner::runJob(HMExportJobData* job, int threads, QVProgressRef progress, QFile* logFile, RunCounts& counts,
-                           const StepWatch& watch) {
+                           const StepWatch& watch, bool background) {
   HMExportPhotoList* photos = job->photoList();
   std::map<HMExportParams2*, std::vector<HMExportResult>> results;
   QElapsedTimer clock;
@@ -397,7 +397,8 @@ int HMExportRunner::runJob(HMExportJobData* job, int threads, QVProgressRef prog
   if (trace)
     HMUtils::extraLoggingForStartupCrash(
         QStringLiteral("export: started %1 photos %2 presets").arg(photos->count()).arg(job->exportParamsCount()));
-  log(logFile, QStringLiteral("Starting Export %1\n").arg(QDateTime::currentDateTime().toString()));
+  log(logFile, (background ? QStringLiteral("Starting Background Export %1\n") : QStringLiteral("Starting Export %1\n"))
+                   .arg(QDateTime::currentDateTime().toString()));
   log(logFile,
       QStringLiteral("Exporting %1 photos with %2 presets\n").arg(photos->count()).arg(job->exportParamsCount()));
   // One naming engine and cache for the whole export: numbers count across its photos and presets.

@@ -140,8 +140,9 @@ class HMExportRunner {
     int code = 0;
   };
   using StepWatch = std::function<void(const Step&)>;
+  // A background run's log begins "Starting Background Export", a foreground one's "Starting Export".
   static int runJob(HMExportJobData* job, int threads, QVProgressRef progress, QFile* log, RunCounts& counts,
-                    const StepWatch& watch = {});
+                    const StepWatch& watch = {}, bool background = false);
   // A line of the run's log (any thread).
   static void log(QFile* file, const QString& line);
   // The box a preset's photos are developed to fit into: a long edge, a width or a height the

@@ -32,13 +32,18 @@ QString HMExportThread::elapsedText(int64_t ms) { return ClockText(std::max<int6
 
 int64_t HMExportThread::underMinuteElapsed() const {
   if (fClock) return fClock() - fUnderMinuteStart;
-  static QElapsedTimer process;
-  if (!process.isValid()) process.start();
+  // Started once, under the static's own guard: the foreground and background exports' threads
+  // only read it.
+  static const QElapsedTimer process = [] {
+    QElapsedTimer started;
+    started.start();
+    return started;
+  }();
   return process.elapsed() - fUnderMinuteStart;
 }
 
-void HMExportThread::computeProgress(const std::map<size_t, std::vector<int64_t>>& durations, size_t photo,
-                                     size_t preset, size_t photos, size_t presets) {
+int64_t HMExportThread::computeProgress(const std::map<size_t, std::vector<int64_t>>& durations, size_t photo,
+                                        size_t preset, size_t photos, size_t presets) {
   auto average = [&durations](size_t k) -> int64_t {
     const auto found = durations.find(k);
     if (found == durations.end() || found->second.empty()) return 0;
@@ -53,19 +58,20 @@ void HMExportThread::computeProgress(const std::map<size_t, std::vector<int64_t>
   }
   if (photos > photo + 1) left += int64_t(photos - photo - 1) * perPhoto;
   std::lock_guard<std::mutex> hold(fTextLock);
-  if (left <= 0) return;
+  if (left <= 0) return 0;
   if (left > 60000) {
     fRemaining = ThreadTr("(%1 remaining)").arg(ClockText(left));
-    return;
+    return left;
   }
   if (!fUnderMinuteStarted) {
     fUnderMinuteStarted = true;
     fUnderMinuteStart = 0;
     fUnderMinuteStart = underMinuteElapsed();
-    return;
+    return left;
   }
   fRemaining = underMinuteElapsed() < 70001 ? ThreadTr("(less than a minute remaining)")
                                             : ThreadTr("(okay, it's taking longer than expected)");
+  return left;
 }
 
 QString HMExportThread::remainingText() const {

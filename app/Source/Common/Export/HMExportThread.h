@@ -27,8 +27,9 @@ class HMExportThread {
   static QString elapsedText(int64_t ms);
   // The estimate after the step (photo, preset) ended: each preset's mean time of its good
   // steps over the steps left, the one just done included ("(MM:SS remaining)"; under a minute
-  // the text follows the under-a-minute clock, which the first such estimate starts).
-  void computeProgress(const std::map<size_t, std::vector<int64_t>>& durations, size_t photo, size_t preset,
+  // the text follows the under-a-minute clock, which the first such estimate starts). The
+  // estimate in milliseconds (0 while no step has a time).
+  int64_t computeProgress(const std::map<size_t, std::vector<int64_t>>& durations, size_t photo, size_t preset,
                        size_t photos, size_t presets);
   QString remainingText() const;
   // The window's title at elapsed ms.

@@ -1,18 +1,23 @@
-// The background export task: its check before it is queued and its run.
+// The background export task: its check before it is queued and its run, which tells the task
+// list the time elapsed and left.
 #include "HMTaskMgrExportJob.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 
 #include <algorithm>
-
+#include <cstdint>
+#include <map>
 #include <memory>
+#include <vector>
 
 #include "HMExportMgr.h"
 #include "HMExportRunner.h"
+#include "HMExportThread.h"
 #include "HMUtils.h"
 #include "QVLog.h"
 #include "QVProcess.h"
+#include "QVProgress.h"
 
 int HMTaskMgrExportJob::preflight() {
   if (!fJob || !fJob->photoList()) {
@@ -31,11 +36,26 @@ void HMTaskMgrExportJob::run() {
   QFile* made = nullptr;
   HMExportMgr::sharedInstance()->createExportLog(made, fJob.get());
   std::unique_ptr<QFile> log(made);
+  // The task list's bar counts the steps (photos x presets); a job cancelled before it began
+  // ends at its first step.
+  if (const int err = QVProgressDoProgressBeginStage(progress(), 0, nullptr, fSize); err != 0 && err != 1007)
+    QV_LOG_EVENT(err);
   HMExportRunner::RunCounts counts;
   QElapsedTimer clock;
   clock.start();
+  // The task list's text: the time elapsed and the time left, estimated as the foreground
+  // export's window does, once a step has taken time.
+  HMExportThread texts;
+  std::map<size_t, std::vector<int64_t>> durations;
+  const auto watch = [&](const HMExportRunner::Step& step) {
+    if (!step.done) return;
+    if (step.code == 0) durations[step.preset].push_back(step.ms);
+    if (step.code == 1079) return;
+    if (texts.computeProgress(durations, step.photo, step.preset, step.photos, step.presets) > 0)
+      setDisplayText(texts.title(clock.elapsed()));
+  };
   const int status = HMExportRunner::runJob(fJob.get(), std::max(1, QVProcessGetNumProcessors() / 2), progress(),
-                                            log.get(), counts);
+                                            log.get(), counts, watch, true);
   fStatus = status;
   fExported = counts.exported;
   fFailed = counts.failed;

@@ -2,6 +2,7 @@
 // queued connection, so the list and the job count are touched on that thread alone.
 #include "HMBackgroundMgrProgressWidget.h"
 
+#include "HMUtils.h"
 #include "QVBackgroundTaskMgr.h"
 #include "ZarvoBackgroundProgressWidget.h"
 
@@ -50,6 +51,10 @@ void HMBackgroundMgrProgressWidget::onProgressUpdate(const QString& name, int do
   if (fJobCount <= 0) return;
   const QString label = !text.isEmpty() ? text : tr("%1 of %2 Done").arg(done).arg(total);
   fList->updateProgressItem(name, done, label, 0, total);
+  // What the row shows, for the program tests.
+  if (HMUtils::startupTraceEnabled())
+    HMUtils::extraLoggingForStartupCrash(
+        QStringLiteral("tasks: row %1|%2 of %3|%4").arg(name).arg(done).arg(total).arg(label));
 }
 
 void HMBackgroundMgrProgressWidget::onCancel() {

@@ -37,7 +37,8 @@ class HMBackgroundMgrProgressWidget : public QObject, public IQVBackgroundTaskPr
  public slots:
   void onAddJob(const QString& name, int stepCount, bool cancelable);
   void onRemoveJob(const QString& name);
-  // Ignored while no job is counted; an empty text becomes "%1 of %2 Done".
+  // Ignored while no job is counted; an empty text becomes "%1 of %2 Done". With the start-up
+  // trace: "tasks: row NAME|DONE of TOTAL|TEXT".
   void onProgressUpdate(const QString& name, int done, int total, const QString& text);
   // Cancels the list's current job by name; nothing without a manager or a current job.
   void onCancel();

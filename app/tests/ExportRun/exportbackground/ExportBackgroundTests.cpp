@@ -1,11 +1,13 @@
 // The background export task: the preflight that keeps a job off the task manager, a run on the
 // task manager's worker with each preset sized to half the processors (a higher stored count
-// lowered and the preset marked changed), and a job cancelled before its first photo, which
-// writes no photo, runs no finish action and still ends its log.
+// lowered and the preset marked changed), the task list's steps and time with the log's first
+// line, and a job cancelled before its first photo, which writes no photo, runs no finish
+// action and still ends its log.
 #include "CatalogueSuite.h"
 #include "ExportPhotoSupport.h"
 #include "HMExportMgr.h"
 #include "HMTaskMgrExportJob.h"
+#include "IQVBackgroundTaskProgressWidget.h"
 #include "QVBackgroundTaskMgr.h"
 #include "QVBackgroundTaskMgrJobParams.h"
 #include "QVProcess.h"
@@ -14,15 +16,42 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <atomic>
 #include <chrono>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 namespace {
+
+// What the task list hears of its jobs' steps: each report's done and total steps and its text.
+class TaskListRecorder : public IQVBackgroundTaskProgressWidget {
+ public:
+  struct Report {
+    int done, total;
+    QString text;
+  };
+  void setTaskMgr(QVBackgroundTaskMgr*) override {}
+  void addJob(const QString&, int, bool) override {}
+  void removeJob(const QString&) override {}
+  void progressUpdate(const QString&, int done, int total, const QString& text) override {
+    std::lock_guard<std::mutex> hold(fLock);
+    fReports.push_back({done, total, text});
+  }
+  std::vector<Report> reports() {
+    std::lock_guard<std::mutex> hold(fLock);
+    return fReports;
+  }
+
+ private:
+  std::mutex fLock;
+  std::vector<Report> fReports;
+};
 
 class ExportBackground : public apptest::CatalogueSuite {
  protected:
@@ -32,8 +61,8 @@ class ExportBackground : public apptest::CatalogueSuite {
     fOut = fDir.path() + "/out";
     ASSERT_TRUE(QDir().mkpath(fOut));
   }
-  QVRef<HMExportPhoto> Photo(const QString& name) {
-    return exporttest::CataloguedPhoto(fDir.path() + "/" + name, 96, 64, QColor(30, 140, 90));
+  QVRef<HMExportPhoto> Photo(const QString& name, int width = 96, int height = 64) {
+    return exporttest::CataloguedPhoto(fDir.path() + "/" + name, width, height, QColor(30, 140, 90));
   }
   // JPEGs with their long edge at 48 pixels into the output folder.
   QVRef<HMExportParams2> Web() {
@@ -126,6 +155,51 @@ TEST_F(ExportBackground, EachPresetRunsOnHalfTheProcessors) {
   QFile log(fOut + "/ExportLog.txt");
   ASSERT_TRUE(log.open(QIODevice::ReadOnly));
   EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains("Ending Export"));
+}
+
+TEST_F(ExportBackground, TheTaskListShowsTheStepsAndTheTimeAndTheLogSaysBackground) {
+  // Photos large enough that each step takes some milliseconds: the estimate needs a time.
+  std::vector<QVRef<HMExportPhoto>> held;
+  std::vector<HMExportPhoto*> photos;
+  for (int i = 0; i < 4; ++i) {
+    held.push_back(Photo(QStringLiteral("p%1.jpg").arg(i), 1200, 800));
+    photos.push_back(held.back().get());
+  }
+  QVRef<HMExportParams2> web = Web();
+  QVRef<HMExportJobData> job = Job(photos, {web.get()});
+  QVRef<HMTaskMgrExportJob> task(new HMTaskMgrExportJob(job.get()));
+  ASSERT_EQ(task->preflight(), 0);
+  QVRef<QVBackgroundTaskMgr> tasks(new QVBackgroundTaskMgr());
+  tasks->setThreads(1);
+  QVRef<TaskListRecorder> list(new TaskListRecorder());
+  tasks->setProggressWidget(list.get());
+  std::atomic<bool> done{false};
+  Queue(tasks.get(), task.get(), task->estimatedSize(), done);
+  ASSERT_TRUE(Wait(done));
+  tasks->shutdown();
+  ASSERT_EQ(task->status(), 0);
+  EXPECT_EQ(task->exportedCount(), 4);
+  const std::vector<TaskListRecorder::Report> reports = list->reports();
+  ASSERT_FALSE(reports.empty());
+  // The bar counts photos x presets and reaches the end.
+  for (const auto& report : reports) EXPECT_EQ(report.total, 4) << report.text.toStdString();
+  EXPECT_EQ(reports.back().done, 4);
+  // Once a step has taken time the row reads "Exporting ELAPSED REMAINING"; before, nothing of it.
+  const QRegularExpression shown(QStringLiteral("^Exporting \\d\\d:\\d\\d( \\(.+\\))?$"));
+  int timed = 0;
+  for (const auto& report : reports) {
+    if (report.text.isEmpty()) continue;
+    EXPECT_TRUE(shown.match(report.text).hasMatch()) << report.text.toStdString();
+    ++timed;
+  }
+  EXPECT_GT(timed, 0) << "the task list never showed the time";
+  EXPECT_TRUE(reports.front().text.isEmpty()) << "no time before the first step ended";
+  QFile log(fOut + "/ExportLog.txt");
+  ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+  const QStringList lines = QString::fromUtf8(log.readAll()).split('\n');
+  ASSERT_GE(lines.size(), 2);
+  EXPECT_TRUE(lines[0].startsWith("Starting Background Export ")) << lines[0].toStdString();
+  EXPECT_EQ(lines[1], "Exporting 4 photos with 1 presets");
 }
 
 TEST_F(ExportBackground, AJobCancelledBeforeItsFirstPhotoWritesNoneAndRunsNoFinishAction) {

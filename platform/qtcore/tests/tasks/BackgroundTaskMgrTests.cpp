@@ -1,6 +1,7 @@
 // The background task manager: jobs run on its threads and report to the registered widget in
-// the order they announce, cancel by name (running or still queued), refuse bad additions, and
-// shut down only once every worker has stopped, letting go of the widget.
+// the order they announce (a job's display text in place of its stage's), cancel by name
+// (running or still queued), refuse bad additions, and shut down only once every worker has
+// stopped, letting go of the widget.
 #include <gtest/gtest.h>
 
 #include <QString>
@@ -218,6 +219,44 @@ TEST(BackgroundTaskMgr, AClientCancelsItsOwnJobsButTheOneItKeeps) {
   EXPECT_TRUE(other->fRan) << "another client's job";
   EXPECT_FALSE(QVProgressGetCancel(other->progress()));
   ASSERT_TRUE(WaitFor([&] { return mgr->runningClientJobs(editor) == 0; }));
+}
+
+// Steps with a display text of its own between them: the text the job list shows for the row.
+class TextJob : public IQVBackgroundTaskMgrImplementation {
+ public:
+  void run() override {
+    QVQtCF::Ref<CFStringRef> stage(QVQtCF::createString("Copying"));
+    QVProgressDoProgressBeginStage(progress(), 0, stage.get(), 3);
+    QVProgressDoProgressUpdateStage(progress(), 1);
+    setDisplayText("Exporting 00:01 (00:02 remaining)");
+    setDisplayText("Exporting 00:01 (00:02 remaining)");
+    QVProgressDoProgressUpdateStage(progress(), 2);
+    setDisplayText(QString());
+    QVProgressDoProgressUpdateStage(progress(), 3);
+  }
+};
+
+TEST(BackgroundTaskMgr, AJobsDisplayTextReachesTheListAtOnceInPlaceOfItsStage) {
+  QVRef<QVBackgroundTaskMgr> mgr(new QVBackgroundTaskMgr);
+  QVRef<RecordingWidget> widget(new RecordingWidget);
+  mgr->setProggressWidget(widget.get());
+  Completions done;
+  QVRef<TextJob> job(new TextJob);
+  job->setDisplayText("before it was added");
+  EXPECT_EQ(job->displayText(), "before it was added") << "kept, told to no one yet";
+  job->setDisplayText(QString());
+  ASSERT_EQ(mgr->addJob(job.get(), Params("export", done, 3).get(), nullptr), 0);
+  ASSERT_TRUE(done.WaitTotal(1));
+  ASSERT_TRUE(WaitFor([&] { return mgr->runningJobs() == 0; }));
+  mgr->shutdown();
+  std::vector<std::string> lines;
+  for (const std::string& line : widget->Lines())
+    if (line.rfind("update ", 0) == 0) lines.push_back(line);
+  // The same text set twice is told once; an empty one gives the row its stage's name back.
+  EXPECT_EQ(lines, (std::vector<std::string>{"update export 0/3 Copying", "update export 1/3 Copying",
+                                             "update export 1/3 Exporting 00:01 (00:02 remaining)",
+                                             "update export 2/3 Exporting 00:01 (00:02 remaining)",
+                                             "update export 2/3 Copying", "update export 3/3 Copying"}));
 }
 
 // A job that runs until told through a gate of its own, whatever its cancel flag says.
