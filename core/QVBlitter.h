@@ -16,6 +16,12 @@ enum {
   kQVAccelerateBlitModeLanczos3 = 3
 };
 
+/* The filter an image blit's mode resamples with (QVImageBlit's modes 1 to 4 in that order:
+   nearest, linear, bicubic, Lanczos-3; any other mode linear). */
+static inline QVAccelerateBlitMode QVBlitterModeForImageBlit(int32_t blitMode) {
+  return blitMode >= 1 && blitMode <= 4 ? (QVAccelerateBlitMode)(blitMode - 1) : kQVAccelerateBlitModeLinear;
+}
+
 typedef struct __QVBlitter* QVBlitterRef;
 
 /* Whether QVBlitterCreate can serve the mode, channel count and depth in bits. */

@@ -209,7 +209,7 @@ int CImageRecMemory::Blit2(const _QVRect& dstRect, CImageRec* src, const _QVRect
   const _QVRect s = ClipRect(srcRect, sb);
   const _QVRect d = ClipRect(dstRect, fBounds);
   if (!RectEquals(s, srcRect) || !RectEquals(d, dstRect)) LogBoundsFail(srcRect, sb, dstRect, fBounds);
-  const QVAccelerateBlitMode resampler = mode >= 1 && mode <= 4 ? QVAccelerateBlitMode(mode - 1) : 1;
+  const QVAccelerateBlitMode resampler = QVBlitterModeForImageBlit(mode);
   const bool sameFormat = src->GetDepth() == fDepth && src->GetColBytes() == fColBytes;
   const bool resample = !RectIsEmpty(s) && !RectIsEmpty(d) && (s.width != d.width || s.height != d.height) &&
                         sameFormat && fRowBytes <= UINT32_MAX && src->GetRowBytes() <= UINT32_MAX &&

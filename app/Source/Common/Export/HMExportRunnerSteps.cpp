@@ -1,6 +1,7 @@
-// The runner's pixel steps over a rendered picture: the preset's size through the core's
-// Lanczos-3 filter (or the resize engine for its AI method), its logo and text watermarks and,
-// last, its output sharpening; a picture of 16 bits a channel stays at 16 through every step.
+// The runner's pixel steps over a rendered picture: the preset's size through the core's filter
+// of its resampling method (bicubic for the standard one, the resize engine for its AI method),
+// its logo and text watermarks and, last, its output sharpening; a picture of 16 bits a channel
+// stays at 16 through every step.
 #include "HMExportRunner.h"
 
 #include <QDir>
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "CBaseCore.h"
@@ -32,8 +34,9 @@ void StepsNormalize(QImage& picture) {
   if (picture.format() != format) picture = picture.convertToFormat(format);
 }
 
-// The picture scaled to width x height through the core's Lanczos-3 filter, at its own depth.
-int StepsScale(QImage& picture, int width, int height) {
+// The picture scaled to width x height through the core's resampling filter of mode (the
+// core's blitter, straight over the picture's rows), at its own depth.
+int StepsScale(QImage& picture, int width, int height, QVAccelerateBlitMode mode) {
   if (width == picture.width() && height == picture.height()) return 0;
   StepsNormalize(picture);
   const bool sixteen = picture.format() == QImage::Format_RGBX64;
@@ -41,8 +44,7 @@ int StepsScale(QImage& picture, int width, int height) {
   const _QVRect from{0, 0, picture.width(), picture.height()};
   const _QVRect to{0, 0, width, height};
   QVBlitterRef blitter = nullptr;
-  if (int err = QVBlitterCreate(from, to, sixteen ? 4 : 3, sixteen ? 16 : 8, kQVAccelerateBlitModeLanczos3, &blitter))
-    return err;
+  if (int err = QVBlitterCreate(from, to, sixteen ? 4 : 3, sixteen ? 16 : 8, mode, &blitter)) return err;
   QImage fitted(width, height, picture.format());
   if (fitted.isNull()) {
     QVBlitterRelease(blitter);
@@ -86,20 +88,17 @@ QVImageRef StepsCoreImage(const QImage& picture) {
   return image;
 }
 
-// The picture scaled to width x height by the resize engine's first method (its "Standard",
-// without smoothing), at the picture's depth.
-int StepsScaleAI(QImage& picture, int width, int height, int threads) {
+// The picture scaled to width x height by a resampling over core images (blit: from the
+// picture's pixels into a new image of that size), at the picture's depth.
+int StepsScaleThroughCore(QImage& picture, int width, int height,
+                          const std::function<int(QVImageRef source, QVImageRef scaled)>& blit) {
   StepsNormalize(picture);
   const bool sixteen = picture.format() == QImage::Format_RGBX64;
   QVImageRef source = StepsCoreImage(picture), scaled = nullptr;
   if (!source) return 1002;
   int err = QVImageCreateWithParams2(_QVRect{0, 0, width, height}, sixteen ? 16 : 8, 3, kQVColorSpaceRGB, 0,
                                      kQVImageDataSourceMemory, &scaled);
-  if (err == 0) {
-    QVRef<QVResizeAIBlitter> engine(new QVResizeAIBlitter());
-    err = engine->blit(source, QVImageGetBounds(source), scaled, _QVRect{0, 0, width, height}, 0, std::max(threads, 1),
-                       nullptr, 0.01f, 1.0f);
-  }
+  if (err == 0) err = blit(source, scaled);
   QImage out(width, height, picture.format());
   if (err == 0 && out.isNull()) err = 1002;
   std::vector<uint16_t> row(sixteen ? size_t(width) * 3 : 0);
@@ -121,12 +120,26 @@ int StepsScaleAI(QImage& picture, int width, int height, int threads) {
   return 0;
 }
 
-// The picture scaled by the preset's resampling: the resize engine for its AI method, the core's
-// Lanczos-3 filter for every other known one.
+// The picture scaled by the preset's resampling: the resize engine's first method (its
+// "Standard", without smoothing) for the AI method; for the core's methods below 5 the filter
+// the core's image blit takes for it (3 bicubic), straight through the blitter where it serves
+// that filter, else through the image blit itself.
 int StepsResample(QImage& picture, int width, int height, const HMExportResizeParams* settings, int threads) {
   if (width == picture.width() && height == picture.height()) return 0;
-  return settings->method() == HMExportResizeParams::kResizeAI ? StepsScaleAI(picture, width, height, threads)
-                                                               : StepsScale(picture, width, height);
+  const int method = settings->method();
+  const _QVRect to{0, 0, width, height};
+  if (method == HMExportResizeParams::kResizeAI)
+    return StepsScaleThroughCore(picture, width, height, [&](QVImageRef source, QVImageRef scaled) {
+      QVRef<QVResizeAIBlitter> engine(new QVResizeAIBlitter());
+      return engine->blit(source, QVImageGetBounds(source), scaled, to, 0, std::max(threads, 1), nullptr, 0.01f, 1.0f);
+    });
+  const QVAccelerateBlitMode filter = QVBlitterModeForImageBlit(method);
+  StepsNormalize(picture);
+  const bool sixteen = picture.format() == QImage::Format_RGBX64;
+  if (QVBlitterSupported(filter, sixteen ? 4 : 3, sixteen ? 16 : 8)) return StepsScale(picture, width, height, filter);
+  return StepsScaleThroughCore(picture, width, height, [&](QVImageRef source, QVImageRef scaled) {
+    return QVImageBlit3(source, QVImageGetBounds(source), scaled, to, std::max(threads, 1), method, nullptr);
+  });
 }
 }  // namespace
 

@@ -1,17 +1,21 @@
 // The export's pixel steps: a box of another shape filled from the photo's centre or fitted on
 // white, never distorted; output sharpening: an edge gains its overshoot, a flat area and
 // differences under the threshold stay, a sharpening that is off or of amount 0 changes nothing;
-// a logo read once per export, a missing one and one declaring more pixels than the decoders take.
+// a logo read once per export, a missing one and one declaring more pixels than the decoders take;
+// the standard resampling methods as the core's blit of the same number (3 bicubic).
 #include "HMExportParams2.h"
 #include "HMExportRunner.h"
 #include "HMExportRunnerCache.h"
 #include "HMExportWatermarkEntry.h"
 #include "HMExportWatermarkParams.h"
+#include "QVImage.h"
 
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QtEndian>
+
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -178,19 +182,75 @@ TEST(ImageSteps, TheAIMethodResamplesThroughTheResizeEngineAndAnUnknownOneFails)
       const int code = HMExportRunner::resize(params.get(), picture);
       return std::make_pair(code, picture);
     };
-    const auto ai = made(HMExportResizeParams::kResizeAI), lanczos = made(HMExportResizeParams::kBicubic);
+    const auto ai = made(HMExportResizeParams::kResizeAI), bicubic = made(HMExportResizeParams::kBicubic);
     ASSERT_EQ(ai.first, 0);
-    ASSERT_EQ(lanczos.first, 0);
+    ASSERT_EQ(bicubic.first, 0);
     EXPECT_EQ(ai.second.size(), QSize(150, 100));
-    EXPECT_EQ(ai.second.depth(), lanczos.second.depth()) << "the picture keeps its depth";
+    EXPECT_EQ(ai.second.depth(), bicubic.second.depth()) << "the picture keeps its depth";
     // The bands' colours inside, a resampling of its own at their edges.
     EXPECT_NEAR(ai.second.pixelColor(75, 50).green(), 200, 12);
     EXPECT_NEAR(ai.second.pixelColor(20, 50).red(), 220, 12);
-    EXPECT_NE(ai.second, lanczos.second);
+    EXPECT_NE(ai.second, bicubic.second);
     const auto unknown = made(7);
     EXPECT_EQ(unknown.first, 1025);
     EXPECT_EQ(unknown.second.size(), QSize(300, 200));
   }
+}
+
+// A 60 x 40 picture of uneven levels, on which every resampling filter gives its own result.
+QImage Uneven() {
+  QImage picture(60, 40, QImage::Format_RGB888);
+  uint32_t state = 12345;
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x) {
+      state = state * 1103515245u + 12345u;
+      const int level = int((state >> 16) & 0xff);
+      picture.setPixelColor(x, y, QColor(level, (x * 4) & 0xff, 255 - level));
+    }
+  return picture;
+}
+
+// The picture resampled to size by the core's own image blit in that mode.
+QImage CoreBlit(const QImage& picture, QSize size, int mode) {
+  QVImageRef source = nullptr, scaled = nullptr;
+  EXPECT_EQ(QVImageCreateWithParams2(_QVRect{0, 0, picture.width(), picture.height()}, 8, 3, kQVColorSpaceRGB, 0,
+                                     kQVImageDataSourceMemory, &source),
+            0);
+  EXPECT_EQ(QVImageCreateWithParams2(_QVRect{0, 0, size.width(), size.height()}, 8, 3, kQVColorSpaceRGB, 0,
+                                     kQVImageDataSourceMemory, &scaled),
+            0);
+  QImage out(size, QImage::Format_RGB888);
+  if (!source || !scaled) return out;
+  for (int y = 0; y < picture.height(); ++y)
+    EXPECT_EQ(QVImageWrite(source, _QVRect{0, y, picture.width(), 1}, 0, -1, picture.constScanLine(y), 0), 0);
+  EXPECT_EQ(QVImageBlit3(source, QVImageGetBounds(source), scaled, QVImageGetBounds(scaled), 1, mode, nullptr), 0);
+  for (int y = 0; y < size.height(); ++y)
+    EXPECT_EQ(QVImageRead(scaled, _QVRect{0, y, size.width(), 1}, 0, -1, out.scanLine(y), 0), 0);
+  QVImageRelease(source);
+  QVImageRelease(scaled);
+  return out;
+}
+
+TEST(ImageSteps, TheStandardMethodsResampleAsTheCoresBlitOfTheirNumber) {
+  std::map<int, QImage> made;
+  for (int method : {0, 1, 2, 3, 4}) {
+    SCOPED_TRACE(method);
+    QVRef<HMExportParams2> params(new HMExportParams2());
+    HMExportResizeParams* resize = params->resizeParams();
+    resize->setEnabled(true);
+    resize->setType(HMExportResizeParams::kLongEdge);
+    resize->setResizeByLongEdge(25);
+    resize->setMethod(method);
+    QImage picture = Uneven();
+    ASSERT_EQ(HMExportRunner::resize(params.get(), picture), 0);
+    ASSERT_EQ(picture.size(), QSize(25, 17));
+    EXPECT_EQ(picture.convertToFormat(QImage::Format_RGB888), CoreBlit(Uneven(), picture.size(), method));
+    made[method] = picture;
+  }
+  // 1 nearest, 2 linear (also 0), 3 bicubic, 4 Lanczos-3: four filters of their own.
+  EXPECT_EQ(made[0], made[2]);
+  for (int a : {1, 2, 3})
+    for (int b = a + 1; b <= 4; ++b) EXPECT_NE(made[a], made[b]) << a << " and " << b;
 }
 
 // A PNG file whose header declares width x height, followed by an image data chunk holding no
