@@ -150,7 +150,9 @@ int HMExportResizeParams::calculateByFixedEdge(const _QVRect& source, _QVRect& o
 }
 
 int HMExportResizeParams::calculateByMegapixel(const _QVRect& source, _QVRect& out) const {
-  if (fPercentage <= 0 || fPercentage > 400) return 1005;
+  // The megapixels the resize pane takes, 1 to 150: none gives no size, more is no photo a
+  // stored preset should make.
+  if (fMegapixels < kMinMegapixels || fMegapixels > kMaxMegapixels) return 1005;
   const double pixels = double(int64_t(source.width) * int64_t(source.height)) / 1000000.0;
   const double scale = std::sqrt(double(fMegapixels) / pixels);
   out = _QVRect{0, 0, ResizeRound(source.width * scale), ResizeRound(source.height * scale)};

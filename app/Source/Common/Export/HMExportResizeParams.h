@@ -18,6 +18,8 @@ class HMExportResizeParams : public CBaseCore {
   enum ResizeMethod { kBicubic = 3, kResizeAI = 1024 };
   static constexpr double sDefaultResolution = 300.0;
   static constexpr int sDefaultResolutionUnits = kPixelsPerInch;
+  // The megapixels a resize to a pixel count takes (the resize pane's range).
+  static constexpr int kMinMegapixels = 1, kMaxMegapixels = 150;
 
   HMExportResizeParams() = default;
 
@@ -31,8 +33,8 @@ class HMExportResizeParams : public CBaseCore {
   int fromJson(const QJsonObject& object);
 
   // The output size for a source of that size (x and y 0), on success only: 1025 for no resize
-  // or a box the type cannot reach, 1005 for a resolution or percentage out of range, 1029 for
-  // a size of zero. With "dontEnlarge" a source smaller than the asked size keeps its own.
+  // or a box the type cannot reach, 1005 for a resolution, percentage or megapixel count out
+  // of range, 1029 for a size of zero. With "dontEnlarge" a source smaller than the asked size keeps its own.
   int calculate(const _QVRect& source, _QVRect& out) const;
   // The preset list's one line ("1000px Long Side @ 300 ppi"); empty for no resize.
   QString description() const;

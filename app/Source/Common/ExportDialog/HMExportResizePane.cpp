@@ -113,7 +113,8 @@ HMExportResizePane::HMExportResizePane(QWidget* parent, HMExportDlg2* dialog)
   fHeightUnits = makeUnitsBox();
   fPages->addWidget(ResizeRow(fPages, tr("Height"), fHeightOnlyEdit, fHeightUnits));
   fMegapixelsEdit = new ZarvoLineEdit(fPrimary);
-  fMegapixelsEdit->setValidator(new HMExportDimensionValidator(1, 150, fMegapixelsEdit));
+  fMegapixelsEdit->setValidator(new HMExportDimensionValidator(HMExportResizeParams::kMinMegapixels,
+                                                                HMExportResizeParams::kMaxMegapixels, fMegapixelsEdit));
   fPages->addWidget(ResizeRow(fPages, tr("Megapixels"), fMegapixelsEdit));
   fPercentEdit = new ZarvoLineEdit(fPrimary);
   fPercentEdit->setValidator(new HMExportDimensionValidator(1, 400, fPercentEdit));
