@@ -1,33 +1,28 @@
 #!/bin/sh
-# Under an X server with a window manager, from a fresh home: a preset "Web steps" stored with
-# qvexport (background, long edge 1024, sRGB, a logo PNG with transparency at the bottom right at
-# 70 %, the logo one of the user's watermark extras named by its category and file, output
-# sharpening, JPEG quality 85), twelve 3000 x 2000 photos selected (Ctrl+A) and File >
+# Under an X server with a window manager, from a fresh home: the preset "Web steps" of
+# tests/fixtures/export/web-steps.json stored with qvexport (background, long edge 1024, sRGB, a
+# logo PNG with transparency at the bottom right at 70 %, the logo one of the user's watermark
+# extras named by its category and file, output sharpening, JPEG quality 85, into "out" beside
+# the originals), twelve 3000 x 2000 photos selected (Ctrl+A) and File >
 # Export with Preset > Web steps clicked: the export is queued as a background task and, while it
-# runs, a click on another photo selects it (the window stays usable); then every file has its
+# runs, the task list's row counts its 12 steps and tells the time elapsed ("Exporting MM:SS") and a
+# click on another photo selects it (the window stays usable); then every file has its
 # long edge 1024, is tagged sRGB and carries the logo where the preset asks. Screens in
 # <build>/screenshots/export_steps/*.png.
 . "$(dirname "$0")/lib.sh"
 catalogued_photos export_steps 12 3000x2000
 QE=$(dirname "$VINTREL")/../tools/qvexport/qvexport
 [ -x "$QE" ] || fail "no $QE (build qvexport)"
-OUT="$T/out"
-mkdir -p "$OUT" || fail "cannot make the output folder"
+SRC=$(cd "$(dirname "$0")/../../.." && pwd)
+# The preset writes beside the originals, into "out".
+OUT="$P0/out"
 # A white disc on a transparent ground, twice as wide as high.
 /usr/bin/convert -size 200x100 xc:none -fill white -draw "ellipse 100,50 95,45 0,360" "$T/logo.png" || fail "no convert"
 # Kept where the Extras Manager keeps the user's watermarks: category "Logos".
 MARKS="$ZELK_HOME/.local/share/Zelk/Extras 2023/Watermarks/Logos"
 mkdir -p "$MARKS" && cp "$T/logo.png" "$MARKS/logo.png" || fail "cannot store the logo among the extras"
-cat >"$T/steps.json" <<JSON
-{"name": "Web steps", "fileType": 2, "quality": 85, "dest": 1, "async": true,
- "colorProfile": "sRGB IEC61966-2.1",
- "destFolder": {"version": 1, "path": "$OUT", "folder": true},
- "resize": {"enabled": true, "type": 2, "resizeByLongEdge": 1024},
- "watermark": {"enabled": true, "entries": [{"type": 2, "file": "Logos/logo.png", "fileFactory": false, "size": 20, "inset": 5,
-   "opacity": 70, "location": 8}]},
- "sharpening": {"enabled": true, "amount": 60, "radius": 1.0, "threshold": 2}}
-JSON
-"$QE" preset add --json "$T/steps.json" | grep -q '"name":"Web steps"' || fail "qvexport preset add"
+"$QE" preset add --json "$SRC/tests/fixtures/export/web-steps.json" | grep -q '"name":"Web steps"' ||
+  fail "qvexport preset add"
 
 start
 wait_trace "browse: first screen complete" ${BROWSE_FOLDER_WAIT:-120}
@@ -38,6 +33,9 @@ mkdir -p "$SCREENSHOTS/export_steps"
 
 export_with_preset "Web steps" 12 export_steps/menu
 wait_trace_after "$MARK" "export: background " 60
+# The task list's row counts the steps and, once a photo is written, tells the time elapsed.
+wait_trace_after "$MARK" "tasks: row Export Job 1|" 60
+wait_trace_after "$MARK" " of 12|Exporting " 120
 # While the task runs: a click on another photo selects it alone.
 grid_cell p5.jpg
 xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool click on p5.jpg"
