@@ -13,6 +13,7 @@
 #include <QJsonObject>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 #include <cerrno>
 #include <cstdio>
@@ -31,7 +32,6 @@
 #include "PCController.h"
 #include "PCDocItem.h"
 #include "PCDocMgr.h"
-#include "PCExportToFile.h"
 #include "PCPhotoshopPlugin.h"
 #include "PCPhotoshopPluginDlg.h"
 #include "PCPhotoshopPluginMgr.h"
@@ -398,6 +398,31 @@ int SwapSky(PCStackCtrlr* stack, KTZUndoStack& history) {
   return 0;
 }
 
+// The open document written with the stored quick-export settings, without a dialog: into
+// "LastQuickExportDir" (the photo's folder when none), as "LastQuickExportFileType" (3 TIFF, 8 PNG,
+// anything else JPEG at "LastQuickExportJpegQuality"), in sRGB under the photo's name, a free name
+// when that is taken. 0 and the path written, or the saver's code.
+int QuickExport(QVCoreStackDocCtrlr* doc, QString* written) {
+  HMSettings* settings = HMSettings::sharedInstance();
+  QString folder = settings->lastQuickExportDir();
+  if (folder.isEmpty()) folder = QFileInfo(doc->path()).absolutePath();
+  const int stored = settings->lastQuickExportFileType();
+  const int format = stored == 3 || stored == 8 ? stored : 2;
+  const QString extension = format == 3   ? QStringLiteral("tif")
+                            : format == 8 ? QStringLiteral("png")
+                                          : QStringLiteral("jpg");
+  QVCoreStackDocSave saver;
+  saver.setFileFormat(format);
+  saver.setSaveQuality(std::clamp(settings->lastQuickExportJpegQuality(), 0, 100));
+  QVColorProfileRef srgb = QVColorProfileCreateStandard(kQVColorProfileStandardSRGB);
+  saver.setSaveColorProfile(srgb);
+  if (srgb) QVColorProfileRelease(srgb);
+  const QString destination =
+      folder + QLatin1Char('/') + QFileInfo(doc->path()).completeBaseName() + QLatin1Char('.') + extension;
+  if (int err = saver.exportFile(nullptr, QVQtPath(destination), doc, false, nullptr)) return err;
+  if (written) *written = saver.writtenPath().path();
+  return 0;
+}
 }  // namespace
 
 int EditSession(const QStringList& words) {
@@ -670,7 +695,7 @@ int EditSession(const QStringList& words) {
     if (status == 0 && !quickExportDir.isEmpty()) {
       HMSettings::sharedInstance()->setLastQuickExportDir(QFileInfo(quickExportDir).absoluteFilePath());
       QString written;
-      if ((err = PCExportToFile::quickExport(controller, &written)))
+      if ((err = QuickExport(controller, &written)))
         status = Fail(QStringLiteral("the quick export failed"), err);
       else
         std::printf("%s\n",

@@ -1,10 +1,10 @@
 #!/bin/sh
 # Under an X server with a window manager: a raw whose exposure and crop the edit module's crop
 # step stored opens cropped in the edit module; its Export button in the utility well opens the
-# save dialog "Export", where the person types a name; the file written is the crop's 400 x 300
-# developed pixels (the stack tool's render of the same settings within JPEG's loss). A second
-# export to the same name, confirmed in the dialog's question, replaces it. The screens are kept
-# as <build>/screenshots/edit_export_{open,dialog,question}.png.
+# export dialog on the open photo ("Export - 1 Photo ..."), where the stored preset "Copy" (JPEG at
+# quality 95 in sRGB, full size, into a folder of its own) is enabled and Export clicked: the file
+# written is the crop's 400 x 300 developed pixels (the stack tool's render of the same settings
+# within JPEG's loss). The screens are kept as <build>/screenshots/edit_export_{open,dialog,exported}.png.
 . "$(dirname "$0")/lib.sh"
 QT_XCB_GL_INTEGRATION=none
 export QT_XCB_GL_INTEGRATION
@@ -20,30 +20,65 @@ F="$T/chart.dng"
   fail "edit-session"
 "$QVSTACK" render "$F" --set ToneEnhancerExposure=0.5 --crop 50,40,400,300 --profile srgb --depth 8 \
   --out "$T/reference.png" >/dev/null || fail "qvstack render"
+QE=$(dirname "$VINTREL")/../tools/qvexport/qvexport
+[ -x "$QE" ] || fail "no $QE (build qvexport)"
+OUT="$T/out"
+mkdir -p "$OUT" || fail "cannot make $OUT"
+cat >"$T/copy.json" <<JSON
+{"name": "Copy", "fileType": 2, "quality": 95, "dest": 1, "colorProfile": "sRGB IEC61966-2.1",
+ "destFolder": {"version": 1, "path": "$OUT", "folder": true}}
+JSON
+"$QE" preset add --json "$T/copy.json" | grep -q '"name":"Copy"' || fail "qvexport preset add"
 start --PLUGIN=com.tesquali.ktz.processplugin "$F"
 wait_trace "edit: document shown" 180
 wait_window 60 --onlyvisible --pid "$P" --name '.' >/dev/null || fail "no visible window of the program"
 wait_trace "edit: utility Export " 60
 sleep 0.5
 screenshot edit_export_open >/dev/null
-# export NAME: a click on the Export button, NAME typed into the dialog and confirmed.
-export_as() {
-  line=$(grep -a "edit: utility Export " "$T/trace" | tail -n 1)
-  set -- $line
-  asked=$(count_lines "edit: export asks ")
-  xdotool mousemove $(($5 + $7 / 2)) $(($6 + $8 / 2)) click 1 || fail "xdotool click"
-  wait_more "$asked" "edit: export asks " 60
-  dialog=$(wait_window 30 --onlyvisible --pid "$P" --name '^Export$') || fail "no Export dialog"
-  sleep 0.5
-  xdotool windowactivate --sync "$dialog" 2>/dev/null || true
-  xdotool key --clearmodifiers ctrl+a || fail "xdotool key"
-  xdotool type --delay 5 "$OUT" || fail "xdotool type"
-  screenshot edit_export_dialog >/dev/null
-  xdotool key Return || fail "xdotool key"
-}
-OUT="$T/exported.jpg"
-export_as
-wait_trace "edit: exported $OUT" 120
+# The Export button: the export dialog on the open photo, its one preset listed.
+line=$(grep -a "edit: utility Export " "$T/trace" | tail -n 1)
+set -- $line
+trace_mark
+xdotool mousemove $(($5 + $7 / 2)) $(($6 + $8 / 2)) click 1 || fail "xdotool click"
+wait_trace_after "$MARK" "exportdlg: shown 1 rows" 60
+wait_trace_after "$MARK" "exportdlg: button Export " 30
+dlg=$(wait_window 30 --onlyvisible --pid "$P" --name '^Export - 1 Photo') || fail "no export dialog on the open photo"
+xdotool windowactivate --sync "$dlg" 2>/dev/null || true
+sleep 0.5
+# The preset's box enabled (a fresh home has none enabled), then Export.
+row=$(grep -a "exportdlg: row Copy [0-9-]* [0-9-]* [0-9]* [0-9]* [a-z]*\$" "$T/trace" | tail -n 1)
+[ -n "$row" ] || fail "no row Copy in the trace"
+set -- ${row#*"exportdlg: row Copy "}
+if [ "$5" != checked ]; then
+  trace_mark
+  xdotool mousemove --sync $(($1 + $3 / 2)) $(($2 + $4 / 2)) click 1 || fail "xdotool on the box of Copy"
+  wait_trace_after "$MARK" "exportdlg: row Copy " 30
+  deadline=$(($(now_ms) + 30000))
+  until tail -n +$((MARK + 1)) "$T/trace" | grep -aq "exportdlg: row Copy [0-9-]* [0-9-]* [0-9]* [0-9]* checked\$"; do
+    [ "$(now_ms)" -lt "$deadline" ] || fail "the row Copy was not checked"
+    sleep 0.05
+  done
+fi
+screenshot edit_export_dialog >/dev/null
+trace_mark
+click_traced "exportdlg: button Export"
+# A preset stored from a few keys is filled out by the dialog's panes: it asks whether to save
+# it (Yes), as it does for the browse's export.
+deadline=$(($(now_ms) + 20000))
+until tail -n +$((MARK + 1)) "$T/trace" | grep -aq "export: started"; do
+  if [ "$(windows --onlyvisible --pid "$P" --name '^Save Preset$' | wc -l)" -gt 0 ]; then
+    sleep 0.5
+    xdotool key Return
+    break
+  fi
+  [ "$(now_ms)" -lt "$deadline" ] || fail "the export did not start after Export"
+  sleep 0.1
+done
+wait_trace_after "$MARK" "export: ended 0" 180
+sleep 1
+screenshot edit_export_exported >/dev/null
+OUT=$(ls "$OUT"/*.jpg 2>/dev/null | head -n 1)
+[ -n "$OUT" ] || fail "no JPEG written: $(ls "$T/out" | tr '\n' ' ')"
 [ "$(identify -format '%w %h' "$OUT")" = "400 300" ] || fail "the export is $(identify -format '%w %h' "$OUT"), not 400 x 300"
 /usr/bin/python3 - "$OUT" "$T/reference.png" <<'PY' || fail "the export's pixels are not the developed crop"
 import sys
@@ -55,15 +90,6 @@ assert got.shape == want.shape, (got.shape, want.shape)
 difference = numpy.abs(got - want)
 assert difference.mean() < 3 and numpy.percentile(difference, 99.9) <= 36, (difference.mean(), difference.max())
 PY
-first=$(stat -c %Y.%i "$OUT")
-# The same name again: the dialog asks before the file is replaced; the answer Yes replaces it.
-export_as
-sleep 1
-screenshot edit_export_question >/dev/null
-xdotool key --clearmodifiers alt+y || fail "xdotool key"
-wait_more 1 "edit: exported $OUT" 120
 stop TERM
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
-ls "$T" | grep -q '^exported 1' && fail "the replaced export left a second file"
-[ "$(identify -format '%w %h' "$OUT")" = "400 300" ] || fail "the replaced export is not 400 x 300"
 exit 0

@@ -167,9 +167,10 @@ int HMExportMgr::exportPhotosNdeSettingsPath(const std::vector<HMExportPhoto*>& 
     QV_LOG_EVENT(1005);
     return 1005;
   }
-  if (dialog && fExporter) return fExporter(photos, parent);
+  (void)dialog;
   if (fForcedResult) return *fForcedResult;
-  return 1025;
+  QVRef<HMExportPhotoList> list(HMExportPhotoList::create(photos));
+  return runExportDialog(list.get(), parent);
 }
 
 int HMExportMgr::loadPresets(const std::vector<std::string>& presetIDs, bool background,

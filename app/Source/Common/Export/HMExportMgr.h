@@ -73,8 +73,9 @@ class HMExportMgr {
   // The browse selection: the export dialog over its photos. Until the dialog exists, 1025.
   int exportPhotosWithSelection(const QVExploreKey& mostSelected, const std::vector<QVPhotoLocation*>& locations,
                                 QWidget* parent, bool dialog);
-  // Prepared photos through the export dialog (1005 for none); until the dialog exists the
-  // exporter set below (the edit module's export to a named file), else 1025.
+  // Prepared photos (the open photo of a module with its document, others by key) through the
+  // export dialog, then a run of the presets it hands back: 1005 for none, 1007 after Cancel, 0
+  // when no preset was enabled, else the run's status; 1025 without a dialog.
   int exportPhotosNdeSettingsPath(const std::vector<HMExportPhoto*>& photos, KTZPluginInterface* module,
                                   QWidget* parent, bool background, bool lastPresets, bool dialog);
   // Prepared photos with stored presets, without the dialog: 1005 for no photos or presets,
@@ -83,8 +84,6 @@ class HMExportMgr {
   // previous ones.
   int runExportPhotos(const std::vector<HMExportPhoto*>& photos, const std::vector<std::string>& presetIDs,
                       bool background, bool dialog, QWidget* parent);
-  using Exporter = std::function<int(const std::vector<HMExportPhoto*>& photos, QWidget* parent)>;
-  void setExporter(Exporter exporter) { fExporter = std::move(exporter); }
   // The export dialog (set by the application at its start): true after Export, with the
   // presets to export with.
   using DialogRunner =
@@ -193,6 +192,8 @@ class HMExportMgr {
   const std::vector<SelectionCall>& selectionCalls() const { return fSelectionCalls; }
   // The entry points answer this without running anything.
   void setExportResultForTesting(int code) { fForcedResult = code; }
+  // From now on the entry points run again.
+  void clearExportResultForTesting() { fForcedResult.reset(); }
   void setPreviousSettingsForTesting(std::vector<std::string> presetIDs, bool background) {
     fForcedPrevious = std::make_pair(std::move(presetIDs), background);
   }
@@ -233,7 +234,6 @@ class HMExportMgr {
   std::mutex fPresetMutex;
   mutable std::mutex fJobsMutex;
   std::vector<QVRef<HMTaskMgrExportJob>> fRunningJobs;
-  Exporter fExporter;
   DialogRunner fDialogRunner;
   // The presets of the last run with presets, for "Export with Previous".
   std::vector<std::string> fPreviousPresets;

@@ -1,8 +1,9 @@
 // The edit controller's exports: the open photo handed to the export dialog from its open
-// document, alone while the filmstrip is collapsed and once however the selection holds it; the
-// preset exports' photos and presets, nothing without presets used before, the foreground for an
-// edition without background exports; and the saver's export of the developed pixels to a named
-// file that never replaces one already there; Save As in the format the name or the filter says.
+// document, alone while the filmstrip is collapsed and once however the selection holds it, and
+// the export manager opening the dialog on those photos; the preset exports' photos and presets,
+// nothing without presets used before, the foreground for an edition without background exports;
+// and the saver's export of the developed pixels to a named file that never replaces one already
+// there; Save As in the format the name or the filter says.
 #include <gtest/gtest.h>
 
 #include <QColorSpace>
@@ -27,7 +28,6 @@
 #include "KTZRunInfo.h"
 #include "KTZUndoStack.h"
 #include "PCController.h"
-#include "PCExportToFile.h"
 #include "PCStackCtrlr.h"
 #include "PCStackDocCtrlr.h"
 #include "QVCoreStackDocSave.h"
@@ -261,159 +261,43 @@ TEST_F(EditExport, EachActivationHasOneExportButtonInUtilityWellTwo) {
   EXPECT_EQ(host.wells[kKTZUtilityToolWellRightBottom].size(), 1u);
 }
 
-TEST_F(EditExport, TheExportToANamedFileTakesTheNamesFormat) {
-  QVRef<HMExportPhoto> photo = OpenCopy();
-  ASSERT_NE(photo->stackDocCtrlr(), nullptr);
-  QVRef<HMExportPhoto> bare(new HMExportPhoto());
+TEST_F(EditExport, TheOpenPhotosExportOpensTheExportDialogOnItsPhotos) {
+  HMExportMgr* exports = HMExportMgr::sharedInstance();
+  exports->clearExportResultForTesting();
+  QVRef<HMExportPhoto> open = OpenCopy();
+  ASSERT_NE(open->stackDocCtrlr(), nullptr);
+  QVRef<HMExportPhoto> other(new HMExportPhoto());
+  other->setExploreKey(kOther);
   struct Row {
-    QString answer, written;
-    int result;
+    bool accepted;
+    int code;
   };
-  const Row rows[] = {{"", "", 1007},
-                      {"a.tif", "a.tif", 0},
-                      {"b.png", "b.png", 0},
-                      {"c", "c.jpg", 0}};
-  // The box that lists the photo left out is answered (its own test reads it).
-  ZarvoMessageBox::setResponder([](const ZarvoMessageBoxRecord& box) { return box.defaultButton; });
-  for (const Row& row : rows) {
-    QString started;
-    PCExportToFile::setAskForTesting([&](const QString& start) {
-      started = start;
-      return row.answer.isEmpty() ? QString() : dir.filePath(row.answer);
-    });
-    // The photo without an open document is left out; the dialog starts beside the photo.
-    EXPECT_EQ(PCExportToFile::run({bare.get(), photo.get()}, nullptr), row.result) << row.answer.toStdString();
-    EXPECT_EQ(started, dir.filePath("photo.jpg"));
-    if (row.written.isEmpty()) continue;
-    QFile file(dir.filePath(row.written));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << row.written.toStdString();
-    const QByteArray head = file.read(4);
-    if (row.written.endsWith(".tif")) {
-      // Qt reads no TIFF here: the file's byte order mark and magic number say what it is.
-      EXPECT_TRUE(head == QByteArray("II*\0", 4) || head == QByteArray("MM\0*", 4)) << head.toHex().constData();
-      continue;
-    }
-    const QImage written(dir.filePath(row.written));
-    EXPECT_EQ(written.size(), QSize(48, 32)) << row.written.toStdString();
-    EXPECT_EQ(QString::fromLatin1(QImageReader::imageFormat(dir.filePath(row.written))),
-              row.written.endsWith(".png") ? QStringLiteral("png") : QStringLiteral("jpeg"));
+  // Cancel exports nothing; Export with no preset enabled runs nothing either.
+  for (const Row& row : {Row{false, 1007}, Row{true, 0}}) {
+    int shown = 0, count = 0;
+    std::vector<HMExportPhoto*> handed;
+    exports->setDialogRunner(
+        [&](const _HMExportContextInfo& context, QWidget*, std::vector<QVRef<HMExportParams2>>&) {
+          ++shown;
+          count = context.photoCount;
+          for (size_t i = 0; context.photoList && i < context.photoList->count(); ++i)
+            handed.push_back(context.photoList->photoAt(i));
+          return row.accepted;
+        });
+    EXPECT_EQ(exports->exportPhotosNdeSettingsPath({open.get(), other.get()}, nullptr, nullptr, true, true, true),
+              row.code);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(count, 2);
+    // The open photo with its document, in the order handed.
+    ASSERT_EQ(handed.size(), 2u);
+    EXPECT_EQ(handed[0], open.get());
+    EXPECT_EQ(handed[0]->stackDocCtrlr(), open->stackDocCtrlr());
+    EXPECT_EQ(handed[1]->exploreKey(), kOther);
   }
-  PCExportToFile::setAskForTesting({});
-  ZarvoMessageBox::setResponder({});
-  // Nothing but the photo and the three exports lies in the folder.
-  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 4);
-}
-
-TEST_F(EditExport, TheExportToANamedFileShowsThePhotosItLeavesOut) {
-  QVRef<HMExportPhoto> photo = OpenCopy();
-  ASSERT_NE(photo->stackDocCtrlr(), nullptr);
-  QVRef<HMExportPhoto> bare(new HMExportPhoto());
-  std::vector<ZarvoMessageBoxRecord> boxes;
-  ZarvoMessageBox::setResponder([&](const ZarvoMessageBoxRecord& box) {
-    boxes.push_back(box);
-    return box.defaultButton;
-  });
-  struct Row {
-    std::vector<HMExportPhoto*> photos;
-    QString answer;
-    int result;
-    int asked;            // save dialogs
-    int leftOutListed;    // lines naming left-out photos in the one box, 0: no box
-  };
-  const Row rows[] = {
-      {{bare.get(), photo.get()}, "kept.jpg", 0, 1, 1},  // written, then the one left out shown
-      {{bare.get(), bare.get()}, "never.jpg", 1025, 0, 2},  // nothing to write: shown, not success
-      {{bare.get(), photo.get()}, "", 1007, 1, 0},       // cancelled: no box
-      {{photo.get()}, "alone.jpg", 0, 1, 0},             // nothing left out: no box
-  };
-  for (const Row& row : rows) {
-    boxes.clear();
-    int asked = 0;
-    PCExportToFile::setAskForTesting([&](const QString&) {
-      ++asked;
-      return row.answer.isEmpty() ? QString() : dir.filePath(row.answer);
-    });
-    EXPECT_EQ(PCExportToFile::run(row.photos, nullptr), row.result) << row.answer.toStdString();
-    EXPECT_EQ(asked, row.asked) << row.answer.toStdString();
-    if (row.leftOutListed == 0) {
-      EXPECT_TRUE(boxes.empty()) << row.answer.toStdString();
-      continue;
-    }
-    ASSERT_EQ(boxes.size(), 1u) << row.answer.toStdString();
-    EXPECT_EQ(boxes[0].title, QStringLiteral("Export"));
-    EXPECT_EQ(boxes[0].text.count(QStringLiteral("a photo not in the catalogue")), row.leftOutListed)
-        << boxes[0].text.toStdString();
-  }
-  EXPECT_TRUE(QFile::exists(dir.filePath("kept.jpg")));
-  EXPECT_FALSE(QFile::exists(dir.filePath("never.jpg")));
-  PCExportToFile::setAskForTesting({});
-  ZarvoMessageBox::setResponder({});
-}
-
-// Photos of the filmstrip's selection, handed without an open document, exported from the
-// catalogue with the settings they were handed, else their stored ones.
-class CataloguedExport : public editdocstest::ServicesTest {};
-
-TEST_F(CataloguedExport, ASelectedPhotoIsOpenedWithItsSettingsAndExported) {
-  const QVExploreKey key = Photo("selected.jpg", 64, 48);
-  ASSERT_TRUE(key.isValid());
-  settingscmdstest::StoreSettings(settingscmdstest::GuidOf(key), settingscmdstest::MakeSettings({0, 0, true}));
-  const QByteArray handed = settingscmdstest::MakeSettings({0.3f, 0, false});
-  std::vector<ZarvoMessageBoxRecord> boxes;
-  ZarvoMessageBox::setResponder([&](const ZarvoMessageBoxRecord& box) {
-    boxes.push_back(box);
-    return box.defaultButton;
-  });
-  struct Row {
-    bool handSettings;
-    const char* name;
-    QSize size;  // the stored settings crop to 30 x 20; the handed ones keep the whole photo
-  };
-  const Row rows[] = {{false, "stored.jpg", QSize(30, 20)}, {true, "handed.jpg", QSize(64, 48)}};
-  for (const Row& row : rows) {
-    QVRef<HMExportPhoto> photo(new HMExportPhoto());
-    photo->setExploreKey(key);
-    QVQtCF::Ref<CFDataRef> settings(QVQtCF::createData(handed));
-    if (row.handSettings) photo->setNDESettings(HMConstants::kQVKTZPluginIDProcess, settings.get());
-    QString started;
-    PCExportToFile::setAskForTesting([&](const QString& start) {
-      started = start;
-      return photos + "/" + row.name;
-    });
-    EXPECT_EQ(PCExportToFile::run({photo.get()}, nullptr), 0) << row.name;
-    EXPECT_EQ(started, photos + "/selected.jpg") << "the dialog starts beside the photo";
-    EXPECT_EQ(QImage(photos + "/" + row.name).size(), row.size) << row.name;
-  }
-  EXPECT_TRUE(boxes.empty());
-  PCExportToFile::setAskForTesting({});
-  ZarvoMessageBox::setResponder({});
-}
-
-TEST_F(EditExport, QuickExportUsesTheStoredSettingsAndKeepsFilesThere) {
-  HMSettings* settings = HMSettings::sharedInstance();
-  QTemporaryDir into;
-  ASSERT_TRUE(into.isValid());
-  settings->setLastQuickExportDir(into.path());
-  struct Row {
-    int type;
-    QString first, second, format;
-  };
-  const Row rows[] = {{8, "photo.png", "photo 1.png", "png"}, {0, "photo.jpg", "photo 1.jpg", "jpeg"}};
-  for (const Row& row : rows) {
-    settings->setLastQuickExportFileType(row.type);
-    QString first, second;
-    ASSERT_EQ(PCExportToFile::quickExport(doc.get(), &first), 0);
-    ASSERT_EQ(PCExportToFile::quickExport(doc.get(), &second), 0);
-    EXPECT_EQ(first, into.filePath(row.first));
-    EXPECT_EQ(second, into.filePath(row.second));
-    for (const QString& path : {first, second}) {
-      EXPECT_EQ(QString::fromLatin1(QImageReader::imageFormat(path)), row.format) << path.toStdString();
-      EXPECT_EQ(QImage(path).size(), QSize(48, 32));
-    }
-  }
-  EXPECT_EQ(PCExportToFile::quickExport(nullptr, nullptr), 1026);
-  settings->setLastQuickExportDir(QString());
-  settings->setLastQuickExportFileType(0);
+  exports->setDialogRunner({});
+  EXPECT_EQ(exports->exportPhotosNdeSettingsPath({open.get()}, nullptr, nullptr, true, true, true), 1025)
+      << "no dialog, no export";
+  EXPECT_EQ(exports->exportPhotosNdeSettingsPath({}, nullptr, nullptr, true, true, true), 1005);
 }
 
 }  // namespace

@@ -24,7 +24,6 @@
 #include "PCController.h"
 #include "PCDocMgr.h"
 #include "PCEditDocsLog.h"
-#include "PCExportToFile.h"
 #include "PCPresetThumbnails.h"
 #include "PCStackCtrlr.h"
 #include "PCStackDocCtrlr.h"
@@ -108,15 +107,12 @@ int PCPlugin::info(KTZPluginInfo& info) {
 int PCPlugin::startup(KTZHost* host, KTZSettings* settings) {
   int err = KTZPluginBase::startup(host, settings);
   if (err == 0) err = fController->setupUI(host);
-  // The export dialog's road writes the open photo to a named file until the export engine exists.
-  if (err == 0) HMExportMgr::sharedInstance()->setExporter(&PCExportToFile::run);
   if (err != 0) PC_LOG_FAILURE(err);
   return err;
 }
 
 int PCPlugin::shutdown() {
   removeEventFilterFromApplication();
-  HMExportMgr::sharedInstance()->setExporter({});
   if (fDocMgr->isStarted()) fDocMgr->shutdown();
   return 0;
 }

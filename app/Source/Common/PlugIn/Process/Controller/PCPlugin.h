@@ -93,8 +93,8 @@ class PCPlugin : public IQVPlugin, public IHMShareSource {
   void updatePresetBrowserThumbnail(bool retouch, bool immediate) override;
   // Through the filters browser's record (PCFilterThumbnails); false without the browser.
   bool resetFilterCache(PCStackDocCtrlr* doc, bool force) override;
-  // The open photo written with the stored quick-export settings (PCExportToFile::quickExport) once
-  // a sync preview's question is accepted; a failure is logged and shown.
+  // Save As of the open photo (HMQuickExport) once a sync preview's question is accepted; a
+  // failure is logged and shown.
   void quickExport() override;
   // Whether the open photo may be turned: not in a host's run, not a Photoshop file, and not
   // while its AI noise reduction is on and still adjustable.
