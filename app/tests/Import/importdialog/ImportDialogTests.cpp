@@ -28,6 +28,8 @@
 #include "ImportCardSupport.h"
 #include "QVExploreBaseItem.h"
 #include "QVExploreService.h"
+#include "QVNDService.h"
+#include "QVNDServiceParams.h"
 #include "QVQtPathUtils.h"
 #include "ZarvoMessageBox.h"
 
@@ -44,6 +46,11 @@ class ImportDialog : public ::testing::Test {
  protected:
   void SetUp() override {
     QDir(QVQtPathUtils::getUserAppDataPath().path() + "/ImportPresets").removeRecursively();
+    // The last settings are kept by a preset service of the test's own.
+    QVNDService::sharedInstance()->resetForTesting();
+    QVRef<QVNDServiceParams> service(new QVNDServiceParams());
+    service->fDatastoreLocation = QVQtPath(fDir.path() + "/NDService");
+    ASSERT_EQ(QVNDService::sharedInstance()->initialize(service.get()), 0);
     fCard = importcard::MakeCard(fDir.path(), "CARD");
     fCard2 = importcard::MakeCard(fDir.path(), "CARD2");
     BRImportSourceManagerLinux::setTestVolumes({fCard, fCard2});
@@ -55,6 +62,8 @@ class ImportDialog : public ::testing::Test {
   void TearDown() override {
     ZarvoMessageBox::setResponder({});
     BRImportSourceManagerLinux::setTestVolumes({});
+    QVNDService::shutdown();
+    QVNDService::sharedInstance()->resetForTesting();
   }
   QTemporaryDir fDir;
   QString fCard, fCard2;

@@ -15,6 +15,9 @@
 #include "BRImportPresetMgr.h"
 #include "CBaseCore.h"
 #include "HMRenameRules.h"
+#include "QVNDPresetWrapper.h"
+#include "QVNDService.h"
+#include "QVNDServiceParams.h"
 #include "QVQtPathUtils.h"
 
 namespace {
@@ -120,9 +123,27 @@ TEST(ImportParams, TimeZoneShift) {
   EXPECT_FALSE(BRCaptureDateBase::getDateTimeWithTimeZoneChanges(5, QDateTime()).isValid());
 }
 
-TEST(ImportParams, LastSettingsComeBack) {
-  // The test's own home: start without records.
-  QDir(QVQtPathUtils::getUserAppDataPath().path() + "/ImportPresets").removeRecursively();
+// The last-settings records in a preset service of the test's own.
+class LastSettings : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    QDir(QVQtPathUtils::getUserAppDataPath().path() + "/ImportPresets").removeRecursively();
+    QVNDService::sharedInstance()->resetForTesting();
+    QVRef<QVNDServiceParams> service(new QVNDServiceParams());
+    service->fDatastoreLocation = QVQtPath(fDir.path() + "/NDService");
+    ASSERT_EQ(QVNDService::sharedInstance()->initialize(service.get()), 0);
+  }
+  void TearDown() override {
+    QVNDService::shutdown();
+    QVNDService::sharedInstance()->resetForTesting();
+  }
+  static QString OldFile() {
+    return QVQtPathUtils::getUserAppDataPath().path() + "/ImportPresets/import_dialog_last_settings.json";
+  }
+  QTemporaryDir fDir;
+};
+
+TEST_F(LastSettings, ComeBackFromAHiddenRecord) {
   const QString home = QVQtPathUtils::homeFolder();
   BRImportPreset* none = nullptr;
   ASSERT_EQ(BRImportPresetMgr::getDefaultPreset(BRImportPresetMgr::kImportSlot, none), 0);
@@ -146,9 +167,31 @@ TEST(ImportParams, LastSettingsComeBack) {
   BRImportPreset* tethered = nullptr;
   BRImportPresetMgr::getDefaultPreset(BRImportPresetMgr::kTetheredSlot, tethered);
   EXPECT_EQ(tethered, nullptr);
-  // The record is the user's own.
-  struct stat st {};
-  ASSERT_EQ(::stat(QFile::encodeName(QVQtPathUtils::getUserAppDataPath().path() +
-                                     "/ImportPresets/import_dialog_last_settings.json").constData(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  // The record is the service's, under the slot's name; no file is written.
+  QVNDPresetWrapper* record = nullptr;
+  ASSERT_EQ(QVNDService::sharedInstance()->getPresetCopy("import_dialog_last_settings", record), 0);
+  QVRef<QVNDPresetWrapper> recordHeld(record);
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(record->name(), "Default");
+  EXPECT_EQ(record->categories(), QStringList{"smart_import.last_settings"}) << "a category not shown to the user";
+  EXPECT_FALSE(QFileInfo::exists(OldFile()));
+}
+
+// What an earlier version kept as a file is read once, moved into the service and the file
+// removed.
+TEST_F(LastSettings, AnEarlierFileIsReadOnceAndMoved) {
+  ASSERT_TRUE(QDir().mkpath(QFileInfo(OldFile()).absolutePath()));
+  {
+    QFile file(OldFile());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"({"params":{"destination_new_subfolder":"Trip"},"gui":{"dialog":{"width":1290}}})");
+  }
+  for (int round = 0; round < 2; ++round) {
+    BRImportPreset* read = nullptr;
+    ASSERT_EQ(BRImportPresetMgr::getDefaultPreset(BRImportPresetMgr::kImportSlot, read), 0);
+    ASSERT_NE(read, nullptr) << round;
+    QVRef<BRImportPreset> held(read);
+    EXPECT_EQ(read->gui("dialog").value("width").toInt(), 1290);
+    EXPECT_FALSE(QFileInfo::exists(OldFile())) << "moved at the first reading";
+  }
 }
