@@ -96,7 +96,7 @@ int ExploreOpenFailure(int rc) { return rc == SQLITE_BUSY || rc == SQLITE_LOCKED
 QVCatalogFileLock& ExploreFileLock(QVExploreServiceState& state, const QString& core) {
   const QString path = core + QStringLiteral("/catalog.lock");
   if (!state.fileLock || state.fileLockPath != path) {
-    state.fileLock = std::make_unique<QVCatalogFileLock>(path);
+    state.fileLock = std::make_unique<QVCatalogFileLock>(QFile::encodeName(path).toStdString());
     state.fileLockPath = path;
   }
   return *state.fileLock;
@@ -214,13 +214,13 @@ bool ExploreFindDamage(const QString& path, QVCatalogStore& store, const Explore
     return found(QStringLiteral("A run that met damage in the catalogue left its marker"));
   if (!whole) return found(QStringLiteral("The catalogue file is shorter than its header says"));
   if (meta.damaged()) return found(QStringLiteral("The catalogue's meta table cannot be read (%1)").arg(meta.rc));
-  if (meta.cleanClose && QVCatalogFileCheck::matchesStamp(path)) return false;
+  if (meta.cleanClose && QVCatalogFileCheck::matchesStamp(QFile::encodeName(path).toStdString())) return false;
   // Changed since its last close: by another program through SQLite (whose writes leave a sound
   // file) or by a session that did not close. The whole file is checked only where its header,
   // length and tree roots disagree; damage elsewhere is met where it is read, and marked then.
   QString disagreement;
   store.read([&path, &disagreement](sqlite3* db) {
-    disagreement = QVCatalogFileCheck::disagreement(path, db);
+    disagreement = QString::fromStdString(QVCatalogFileCheck::disagreement(QFile::encodeName(path).toStdString(), db));
     return SQLITE_OK;
   });
   if (disagreement.isEmpty()) return false;
@@ -241,7 +241,7 @@ bool ExploreFindDamage(const QString& path, QVCatalogStore& store, const Explore
 // mark and the stamp of its last close as they were.
 void ExploreMarkFirstWrite(QVCatalogStore& store, const QString& path) {
   store.writer().setFirstWriteMark([path](sqlite3* db) {
-    QVCatalogFileCheck::removeStamp(path);  // the file changes from here on
+    QVCatalogFileCheck::removeStamp(QFile::encodeName(path).toStdString());  // the file changes from here on
     return QVCatalogTables::writeMeta(db, "last_clean_close", QStringLiteral("0"));
   });
 }
@@ -399,7 +399,8 @@ void ExploreCloseFileLock(QVExploreServiceState& state, const QString& path) {
   if (!state.fileLock || state.store) return;  // a store still open keeps it
   // The last process to close the catalogue leaves its stamp: the next start that finds the
   // file as that stamp says skips even its look at the file's header and roots.
-  if (!path.isEmpty() && !state.store && state.fileLock->tryAlone()) QVCatalogFileCheck::writeStamp(path);
+  if (!path.isEmpty() && !state.store && state.fileLock->tryAlone())
+    QVCatalogFileCheck::writeStamp(QFile::encodeName(path).toStdString());
   state.fileLock->release();
 }
 
@@ -480,7 +481,8 @@ int QVExploreService::initialize(IQVPreferences*, QVExploreParams* params, bool,
   std::shared_ptr<QVCatalogStore> store;
   ExploreMeta meta;
   // The file's length against its header, read before SQLite opens it (ExploreFindDamage).
-  const bool whole = !alone || made || rc != SQLITE_OK || QVCatalogFileCheck::wholeLength(path);
+  const bool whole =
+      !alone || made || rc != SQLITE_OK || QVCatalogFileCheck::wholeLength(QFile::encodeName(path).toStdString());
   if (rc == SQLITE_OK) {
     rc = ExploreOpenStore(path, false, false, &store);
     if (rc == SQLITE_OK) meta = ExploreReadMeta(*store);

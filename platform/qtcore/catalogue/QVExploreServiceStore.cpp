@@ -13,6 +13,7 @@
 
 #include "QVCatalogBulkIndexes.h"
 #include "QVCatalogConnection.h"
+#include "QVCatalogFileCheck.h"
 #include "QVCatalogSchema.h"
 #include "QVCatalogStatement.h"
 #include "QVCatalogTables.h"
@@ -157,7 +158,8 @@ int ExploreMakeSchema(QVCatalogStore& store, const QString& guid) {
 
 // The marker a run that met damage leaves beside the catalogue.
 QString ExploreDamageMarker(const QString& database) {
-  return QFileInfo(database).path() + QStringLiteral("/catalog.damaged");
+  return QFile::decodeName(
+      QByteArray::fromStdString(QVCatalogFileCheck::damageMarker(QFile::encodeName(database).toStdString())));
 }
 
 int ExploreOpenStore(const QString& name, bool memory, bool create, std::shared_ptr<QVCatalogStore>* outStore) {

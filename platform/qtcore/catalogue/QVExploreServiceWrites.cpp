@@ -11,6 +11,7 @@
 
 #include "CBaseCore.h"
 #include "QVCatalogBulkIndexes.h"
+#include "QVCatalogMarks.h"
 #include "QVCatalogRow.h"
 #include "QVCatalogSchema.h"
 #include "QVCatalogStatement.h"
@@ -38,6 +39,26 @@ bool ExploreDetailsDiffer(const QVCatalogRow& old, const QVCatalogRow& row) {
          old.editDate != row.editDate || old.width != row.width || old.height != row.height ||
          old.orientation != row.orientation || old.camera != row.camera || old.lens != row.lens || old.iso != row.iso ||
          old.durationMs != row.durationMs || (!row.props.isEmpty() && row.props != old.props);
+}
+
+// The service's marks are the catalogue's marks change's (one range, checked by both).
+static_assert(QVExploreService::kMinRating == QVCatalogMarks::kMinRating &&
+              QVExploreService::kMaxRating == QVCatalogMarks::kMaxRating &&
+              QVExploreService::kMaxLabel == QVCatalogMarks::kMaxLabel);
+
+// What a marks change reads and writes of a row.
+QVCatalogMarks::Row ExploreMarksRow(const QVCatalogRow& row) {
+  QVCatalogMarks::Row marks;
+  marks.id = row.id;
+  marks.type = row.type;
+  marks.flags = row.flags;
+  marks.revision = row.revision;
+  marks.changedAt = row.changedAt;
+  marks.hasMedia = row.hasMedia;
+  marks.rating = row.rating;
+  marks.label = row.label;
+  marks.userFlags = row.userFlags;
+  return marks;
 }
 
 bool ExploreTextFits(const QString& text, int maxBytes) {
@@ -378,21 +399,28 @@ int QVExploreService::update(CBaseCore* item, int32_t options, void* session, co
         if (old.type == kExploreItemFolder && (options & kUpdateMarksOnly)) row.flags |= old.flags & kept;
         if (options & kUpdateMarksOnly) {
           // Only the user's marks: everything else stays as stored (the row read above, in this
-          // transaction).
+          // transaction), and the marks' row as a marks change makes it.
           QVCatalogRow full = old;
-          full.rating = wanted.rating;
-          full.label = wanted.label;
-          full.userFlags = wanted.userFlags;
-          full.flags = (full.flags & ~QVCatalogSchema::kFlagBadFile) | (wanted.flags & QVCatalogSchema::kFlagBadFile);
           full.props.clear();
+          const QVCatalogMarks::Row marked = QVCatalogMarks::next(
+              ExploreMarksRow(old),
+              {wanted.rating, wanted.label, wanted.userFlags, (wanted.flags & QVCatalogSchema::kFlagBadFile) != 0},
+              (options & kUpdateKeepDates) != 0, QDateTime::currentSecsSinceEpoch());
+          full.rating = marked.rating;
+          full.label = marked.label;
+          full.userFlags = marked.userFlags;
+          full.flags = marked.flags;
+          full.revision = marked.revision;
+          full.changedAt = marked.changedAt;
           row = full;
+        } else {
+          row.flags &= ~QVCatalogSchema::kFlagNotCatalogued;
+          row.revision = (options & kUpdateKeepDates) ? old.revision : old.revision + 1;
+          row.changedAt = (options & kUpdateKeepDates) ? old.changedAt : QDateTime::currentSecsSinceEpoch();
         }
-        row.flags &= ~QVCatalogSchema::kFlagNotCatalogued;
-        row.revision = (options & kUpdateKeepDates) ? old.revision : old.revision + 1;
-        row.changedAt = (options & kUpdateKeepDates) ? old.changedAt : QDateTime::currentSecsSinceEpoch();
-        if ((options & kUpdateMarksOnly) && !made && !wasFile && old.hasMedia == row.hasMedia) {
+        if ((options & kUpdateMarksOnly) && !made && !wasFile) {
           // Marks change no text the index holds: the two rows' changed columns alone.
-          result = QVCatalogTables::writeMarks(db, row);
+          result = QVCatalogMarks::write(db, ExploreMarksRow(row));
         } else {
           // In a bulk load the text index takes every item it does not hold in one pass at the
           // load's end, so the item's entry is only taken out here (a new row has none).

@@ -183,7 +183,7 @@ bool NDSettingsWhole(sqlite3* db, const QString& path, QString* why) {
       return false;
     }
   }
-  if (QVCatalogFileCheck::matchesStamp(path)) return true;
+  if (QVCatalogFileCheck::matchesStamp(QFile::encodeName(path).toStdString())) return true;
   NDSettingsStatement check(db, "PRAGMA quick_check");
   const int rc = check.step();
   const QString answer = rc == SQLITE_ROW ? check.text(0) : QStringLiteral("error %1").arg(rc);
@@ -236,7 +236,7 @@ int NDSettingsRecover(const QString& path, const QString& why, QVNDSettingsStore
     // The damaged file's log goes first: a log left beside the new file would be read into it.
     QFile::remove(path + QStringLiteral("-wal"));
     QFile::remove(path + QStringLiteral("-shm"));
-    QVCatalogFileCheck::removeStamp(path);
+    QVCatalogFileCheck::removeStamp(QFile::encodeName(path).toStdString());
     if (::rename(freshName.constData(), QFile::encodeName(path).constData()) != 0) rc = SQLITE_CANTOPEN;
   }
   for (const char* suffix : {"", "-wal", "-shm", "-journal"}) QFile::remove(fresh + QLatin1String(suffix));
@@ -269,7 +269,7 @@ QVNDSettingsStore::~QVNDSettingsStore() {
   sqlite3_close_v2(fDb);
   // The last process to close the store leaves its stamp (none while a log is beside it): the
   // next opening that finds the file as the stamp says skips its check.
-  if (!fPath.isEmpty()) QVCatalogFileCheck::writeStamp(fPath);
+  if (!fPath.isEmpty()) QVCatalogFileCheck::writeStamp(QFile::encodeName(fPath).toStdString());
 }
 
 bool QVNDSettingsStore::isOpen() const { return fDb != nullptr; }
@@ -313,7 +313,7 @@ int QVNDSettingsStore::open(const QString& folder) {
     if (::stat(name.constData(), &info) == 0 && info.st_size == 0 && !NDSettingsLogHoldsPages(path)) {
       // The store makes its first page at its first opening: an empty file was emptied since.
       why = QStringLiteral("the store was empty");
-    } else if (!QVCatalogFileCheck::wholeLength(path)) {
+    } else if (!QVCatalogFileCheck::wholeLength(QFile::encodeName(path).toStdString())) {
       why = QStringLiteral("the store is shorter than its header says");
     } else {
       rc = NDSettingsConnect(name, true, &db);

@@ -3,13 +3,9 @@
 
 #include <QFile>
 
-#include <sys/stat.h>
-
-#include <cerrno>
-
 #include "QVCatalogFunctions.h"
+#include "QVCatalogOpen.h"
 #include "QVExploreService.h"
-#include "QVSqliteProcess.h"
 
 namespace QVCatalogConnection {
 
@@ -21,38 +17,15 @@ thread_local std::function<bool()> tCatalogCancel;
 int CatalogReadProgress(void*) { return readCancelled() ? 1 : 0; }
 
 int CatalogOpen(const QString& name, bool memory, int flags, sqlite3** outDb) {
-  *outDb = nullptr;
-  if (!memory && !isFileOrMissing(name)) return SQLITE_CANTOPEN;
-  sqlite3* db = nullptr;
-  flags |= SQLITE_OPEN_NOMUTEX;
-  QVSqlitePrepareProcess();
-  if (memory)
-    flags |= SQLITE_OPEN_URI;
-  else
-    flags |= SQLITE_OPEN_NOFOLLOW;
-  int rc =
-      sqlite3_open_v2(memory ? name.toUtf8().constData() : QFile::encodeName(name).constData(), &db, flags, nullptr);
+  const QByteArray bytes = memory ? name.toUtf8() : QFile::encodeName(name);
+  int rc = QVCatalogOpen::open(bytes.constData(), memory, flags, outDb);
+  if (rc != SQLITE_OK) return rc;
+  rc = QVCatalogFunctions::install(*outDb);
   if (rc != SQLITE_OK) {
-    sqlite3_close(db);
-    return rc;
+    sqlite3_close(*outDb);
+    *outDb = nullptr;
   }
-  sqlite3_extended_result_codes(db, 0);
-  sqlite3_limit(db, SQLITE_LIMIT_LENGTH, kMaxLength);
-  sqlite3_limit(db, SQLITE_LIMIT_SQL_LENGTH, 1024 * 1024);
-  sqlite3_limit(db, SQLITE_LIMIT_EXPR_DEPTH, kMaxExpressionDepth);
-  sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
-  // Another process's writer holds the file's write lock for a transaction at a time: a bulk
-  // load's last about 10 s, so the writer waits longer than that before it answers busy; a reader
-  // waits only out a checkpoint or a log's recovery.
-  sqlite3_busy_timeout(db, (flags & SQLITE_OPEN_READWRITE) ? kWriterBusyMs : 5000);
-  rc = exec(db, "PRAGMA foreign_keys=ON;");
-  if (rc == SQLITE_OK) rc = QVCatalogFunctions::install(db);
-  if (rc != SQLITE_OK) {
-    sqlite3_close(db);
-    return rc;
-  }
-  *outDb = db;
-  return SQLITE_OK;
+  return rc;
 }
 
 }  // namespace
@@ -60,9 +33,7 @@ int CatalogOpen(const QString& name, bool memory, int flags, sqlite3** outDb) {
 int exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
 
 bool isFileOrMissing(const QString& path) {
-  struct stat info {};
-  if (::lstat(QFile::encodeName(path).constData(), &info) != 0) return errno == ENOENT;
-  return S_ISREG(info.st_mode);
+  return QVCatalogOpen::isFileOrMissing(QFile::encodeName(path).constData());
 }
 
 int openWriter(const QString& name, bool memory, bool create, sqlite3** outDb) {
@@ -70,7 +41,7 @@ int openWriter(const QString& name, bool memory, bool create, sqlite3** outDb) {
   int rc = CatalogOpen(name, memory, SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0), outDb);
   if (rc != SQLITE_OK) return rc;
   if (!existed) QFile::setPermissions(name, QFile::ReadOwner | QFile::WriteOwner);
-  rc = exec(*outDb, memory ? "PRAGMA synchronous=NORMAL;" : "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;");
+  rc = QVCatalogOpen::makeWriter(*outDb, memory);
   if (rc != SQLITE_OK) {
     sqlite3_close(*outDb);
     *outDb = nullptr;

@@ -6,17 +6,17 @@
 
 #include <QString>
 
+#include "QVCatalogOpen.h"
+
 #include <functional>
 
 namespace QVCatalogConnection {
 
-// The largest string or blob a connection takes, and the deepest expression.
-constexpr int kMaxLength = 16 * 1024 * 1024;
-// SQLite's own limit: a search of the most levels (QVExploreSearchNode::kMaxDepth) whose lists
-// of up to 1,000 criteria are joined in balanced trees stays well within it.
-constexpr int kMaxExpressionDepth = 1000;
-// How long the writer waits for another process's write transaction before it answers busy.
-constexpr int kWriterBusyMs = 30000;
+// The largest string or blob a connection takes, the deepest expression, and how long the writer
+// waits for another process's write transaction before it answers busy.
+constexpr int kMaxLength = QVCatalogOpen::kMaxLength;
+constexpr int kMaxExpressionDepth = QVCatalogOpen::kMaxExpressionDepth;
+constexpr int kWriterBusyMs = QVCatalogOpen::kWriterBusyMs;
 
 // Whether a catalogue file may be opened at path: nothing is there, or a regular file (a link is
 // not followed). SQLite's own open of a FIFO would wait for a writer for ever.

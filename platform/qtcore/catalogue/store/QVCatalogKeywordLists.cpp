@@ -2,8 +2,6 @@
 // function a search statement tests its candidates with.
 #include "QVCatalogKeywordLists.h"
 
-#include <cstring>
-
 #include "QVCatalogChangeCount.h"
 #include "QVCatalogStatement.h"
 
@@ -56,11 +54,6 @@ int KeywordListRead(sqlite3* db, const QString& keyword, QVCatalogKeywordLists::
 }  // namespace
 
 int QVCatalogKeywordLists::bump(sqlite3* db) { return QVCatalogChangeCount::bump(db, kChangeCountKey); }
-
-bool QVCatalogKeywordLists::changesLists(const char* database, const char* table) {
-  return database && table && std::strcmp(database, "main") == 0 &&
-         (std::strcmp(table, "photo_keyword") == 0 || std::strcmp(table, "keyword") == 0);
-}
 
 int QVCatalogKeywordLists::install(sqlite3* db) {
   return sqlite3_create_function(db, "qv_keyword_list", 2, SQLITE_UTF8, nullptr, KeywordListFunction, nullptr, nullptr);

@@ -14,17 +14,16 @@
 #include <vector>
 
 #include "QVCatalogIdBits.h"
+#include "QVCatalogSetChanges.h"
 
 class QVCatalogKeywordLists {
  public:
   // The meta row counting the committed transactions that changed a keyword or a photo's
   // keywords; absent reads as 0. The writer bumps it in the same transaction as the change, so
   // a reader's snapshot holds the count of its own links.
-  static constexpr const char* kChangeCountKey = "keyword_links_changes";
+  static constexpr const char* kChangeCountKey = QVCatalogSetChanges::kKeywordLinksKey;
   // Adds one to the count in db's open write transaction: SQLite's result.
   static int bump(sqlite3* db);
-  // Whether a row change of table (database "main") changes what the lists hold.
-  static bool changesLists(const char* database, const char* table);
   // Installs qv_keyword_list(keyword, id) on db: 1 when the photo id carries the folded keyword
   // or one below it, by the list prepared for this thread (Scope); an error when none is.
   static int install(sqlite3* db);

@@ -2,16 +2,10 @@
 // photo table tests its rows with.
 #include "QVCatalogListedItems.h"
 
-#include <cstring>
-
 #include "QVCatalogChangeCount.h"
 #include "QVCatalogStatement.h"
 
 namespace {
-
-// The columns of item the set depends on (their place in the table).
-constexpr int kItemTypeColumn = 1;
-constexpr int kItemFlagsColumn = 8;
 
 // From item_not_listed_photo alone (its condition, with the flags of kHiddenFlags, is the
 // statement's): a pass over the items that are no photo or are hidden, not over every item.
@@ -35,25 +29,9 @@ int ListedRead(sqlite3* db, QVCatalogListedItems::Set* out) {
   return step == SQLITE_DONE ? SQLITE_OK : step;
 }
 
-bool ListedColumnDiffers(sqlite3* db, int column) {
-  sqlite3_value* before = nullptr;
-  sqlite3_value* after = nullptr;
-  if (sqlite3_preupdate_old(db, column, &before) != SQLITE_OK || sqlite3_preupdate_new(db, column, &after) != SQLITE_OK ||
-      !before || !after)
-    return true;
-  return sqlite3_value_type(before) != sqlite3_value_type(after) ||
-         sqlite3_value_int64(before) != sqlite3_value_int64(after);
-}
-
 }  // namespace
 
 int QVCatalogListedItems::bump(sqlite3* db) { return QVCatalogChangeCount::bump(db, kChangeCountKey); }
-
-bool QVCatalogListedItems::changesSet(sqlite3* db, int op, const char* database, const char* table) {
-  if (!database || !table || std::strcmp(database, "main") != 0 || std::strcmp(table, "item") != 0) return false;
-  if (op != SQLITE_UPDATE) return true;
-  return ListedColumnDiffers(db, kItemTypeColumn) || ListedColumnDiffers(db, kItemFlagsColumn);
-}
 
 int QVCatalogListedItems::prepare(sqlite3* db, std::shared_ptr<const Set>* out) {
   int64_t changes = 0;

@@ -12,21 +12,18 @@
 #include <vector>
 
 #include "QVCatalogIdBits.h"
+#include "QVCatalogSetChanges.h"
 
 class QVCatalogListedItems {
  public:
   // The meta row counting the committed transactions that added or removed an item or changed
   // an item's type or flags; absent reads as 0. The writer bumps it in the same transaction as
   // the change, so a reader's snapshot holds the count of its own items.
-  static constexpr const char* kChangeCountKey = "listed_items_changes";
+  static constexpr const char* kChangeCountKey = QVCatalogSetChanges::kListedItemsKey;
   // The item flags that take an item out of every search (removed, not catalogued).
   static constexpr int kHiddenFlags = 0x1 | 0x4;
   // Adds one to the count in db's open write transaction: SQLite's result.
   static int bump(sqlite3* db);
-  // For the pre-update hook: whether a row change of table (database "main") changes the set
-  // (op is SQLITE_INSERT, SQLITE_DELETE or SQLITE_UPDATE; an update only when the item's type
-  // or flags differ).
-  static bool changesSet(sqlite3* db, int op, const char* database, const char* table);
   // The type of a listed photo: an item of no other type nor hidden is in none of the bitmaps.
   static constexpr int kPhotoType = 2;
   // One set: the items other than listed photos, and per type a bit per listed one of that type.

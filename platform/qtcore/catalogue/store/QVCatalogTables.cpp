@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "QVCatalogConnection.h"
+#include "QVCatalogPaths.h"
 #include "QVCatalogSchema.h"
 #include "QVCatalogStatement.h"
 #include "QVCatalogStore.h"
@@ -199,18 +200,10 @@ int findFolder(sqlite3* db, const QString& path, int64_t* outId) {
 int findFile(sqlite3* db, const QString& path, int64_t* outId) {
   QString folder, name;
   CatalogSplit(path, &folder, &name);
-  // The volume, the folder and the file in one statement (each by its index), not three.
   const QVCatalogVolumes::Mount mount = QVCatalogVolumes::mountOf(folder);
-  QVCatalogStatement s(db,
-                       "SELECT i.id FROM volume v JOIN item f ON f.volume_id = v.id AND f.type = 1 AND "
-                       "f.rel_path = ?2 JOIN item i ON i.parent_id = f.id AND i.name = ?3 AND i.type <> 1 "
-                       "WHERE v.uuid = ?1");
-  s.bind(1, mount.uuid).bind(2, QVCatalogVolumes::relativePath(mount.root, folder)).bind(3, name);
-  const int rc = s.step();
-  if (rc == SQLITE_DONE) return SQLITE_NOTFOUND;
-  if (rc != SQLITE_ROW) return rc;
-  *outId = s.int64(0);
-  return SQLITE_OK;
+  return QVCatalogPaths::findFile(db, mount.uuid.toStdString(),
+                                  QVCatalogVolumes::relativePath(mount.root, folder).toStdString(), name.toStdString(),
+                                  outId);
 }
 
 int typeOf(sqlite3* db, int64_t id, int32_t* outType, int32_t* outFlags) {
@@ -400,20 +393,6 @@ int writeItem(sqlite3* db, const QVCatalogRow& row) {
   const int rc = s.run();
   if (rc != SQLITE_OK) return rc;
   return sqlite3_changes(db) == 1 ? SQLITE_OK : SQLITE_NOTFOUND;
-}
-
-int writeMarks(sqlite3* db, const QVCatalogRow& row) {
-  // The text index mark stays as stored (no indexed text changes).
-  QVCatalogStatement item(db, "UPDATE item SET flags = ?2 | (flags & ?5), rev = ?3, changed_at = ?4 WHERE id = ?1");
-  item.bind(1, row.id).bind(2, row.flags & ~QVCatalogSchema::kFlagTextIndexed).bind(3, row.revision);
-  item.bind(4, row.changedAt).bind(5, QVCatalogSchema::kFlagTextIndexed);
-  int rc = item.run();
-  if (rc != SQLITE_OK) return rc;
-  if (sqlite3_changes(db) != 1) return SQLITE_NOTFOUND;
-  if (!row.hasMedia) return SQLITE_OK;
-  QVCatalogStatement media(db, "UPDATE photo SET rating = ?2, label = ?3, user_flags = ?4 WHERE item_id = ?1");
-  media.bind(1, row.id).bind(2, row.rating).bind(3, row.label).bind(4, row.userFlags);
-  return media.run();
 }
 
 int dictId(sqlite3* db, int32_t kind, const QString& value, int64_t* outId, QHash<QString, int64_t>* known) {

@@ -55,9 +55,6 @@ int ensureFile(sqlite3* db, QVCatalogStore* store, const QString& path, int32_t 
                bool* outMade = nullptr);
 // Writes the item fields of row (type, name, flags, sync and sort fields, revision, dates).
 int writeItem(sqlite3* db, const QVCatalogRow& row);
-// Writes only the user's marks of row.id: the item's flags, revision and change date, and (when
-// it has one) its photo row's rating, label and user flags. SQLITE_NOTFOUND when no item row.
-int writeMarks(sqlite3* db, const QVCatalogRow& row);
 // Writes the photo table's row of row.id (inserted or replaced).
 int writeMedia(sqlite3* db, const QVCatalogRow& row);
 int removeMedia(sqlite3* db, int64_t id);

@@ -1,14 +1,14 @@
-// The mount table, read through QStorageInfo and cached briefly.
+// The mount table (QVCatalogMounts), cached briefly, in the service's strings.
 #include "QVCatalogVolumes.h"
 
-#include <QDir>
-#include <QFileInfo>
-#include <QHash>
+#include <QFile>
 #include <QList>
-#include <QStorageInfo>
 
 #include <chrono>
 #include <mutex>
+#include <vector>
+
+#include "QVCatalogMounts.h"
 
 namespace QVCatalogVolumes {
 
@@ -17,8 +17,8 @@ namespace {
 struct CatalogMountTable {
   std::mutex lock;
   std::chrono::steady_clock::time_point readAt;
-  QList<Mount> mounts;  // longest root first
-  QList<Mount> added;   // a test's
+  std::vector<QVCatalogMounts::Mount> mounts;  // longest root first
+  std::vector<QVCatalogMounts::Mount> added;   // a test's
 };
 
 CatalogMountTable& TheCatalogMounts() {
@@ -26,40 +26,18 @@ CatalogMountTable& TheCatalogMounts() {
   return table;
 }
 
-// Device path to filesystem UUID, from the links of /dev/disk/by-uuid.
-QHash<QString, QString> CatalogDeviceUuids() {
-  QHash<QString, QString> uuids;
-  const QDir dir(QStringLiteral("/dev/disk/by-uuid"));
-  for (const QFileInfo& link : dir.entryInfoList(QDir::System | QDir::Files | QDir::NoDotAndDotDot))
-    uuids.insert(link.canonicalFilePath(), link.fileName());
-  return uuids;
-}
-
 void CatalogRefresh(CatalogMountTable& table) {
   const auto now = std::chrono::steady_clock::now();
-  if (!table.mounts.isEmpty() && now - table.readAt < std::chrono::seconds(2)) return;
-  const QHash<QString, QString> uuids = CatalogDeviceUuids();
-  QList<Mount> mounts;
-  for (const QStorageInfo& info : QStorageInfo::mountedVolumes()) {
-    if (!info.isValid()) continue;
-    Mount mount;
-    mount.root = QDir::cleanPath(info.rootPath());
-    const QString device = QFileInfo(QString::fromLocal8Bit(info.device())).canonicalFilePath();
-    mount.uuid = uuids.value(device);
-    if (mount.uuid.isEmpty()) mount.uuid = QStringLiteral("mount:") + mount.root;
-    mount.name = info.name().isEmpty() ? QFileInfo(mount.root).fileName() : info.name();
-    mounts.append(mount);
-  }
-  mounts += table.added;
-  std::sort(mounts.begin(), mounts.end(), [](const Mount& a, const Mount& b) { return a.root.size() > b.root.size(); });
-  table.mounts = mounts;
+  if (!table.mounts.empty() && now - table.readAt < std::chrono::seconds(2)) return;
+  std::vector<QVCatalogMounts::Mount> mounts = QVCatalogMounts::read();
+  mounts.insert(mounts.end(), table.added.begin(), table.added.end());
+  QVCatalogMounts::order(&mounts);
+  table.mounts = std::move(mounts);
   table.readAt = now;
 }
 
-bool CatalogBelow(const QString& root, const QString& path) {
-  if (root == QLatin1String("/")) return path.startsWith(QLatin1Char('/'));
-  return path == root || (path.startsWith(root) && path.at(root.size()) == QLatin1Char('/'));
-}
+std::string CatalogName(const QString& path) { return QFile::encodeName(path).toStdString(); }
+QString CatalogText(const std::string& name) { return QFile::decodeName(QByteArray::fromStdString(name)); }
 
 }  // namespace
 
@@ -67,31 +45,31 @@ Mount mountOf(const QString& path) {
   CatalogMountTable& table = TheCatalogMounts();
   std::lock_guard<std::mutex> hold(table.lock);
   CatalogRefresh(table);
-  for (const Mount& mount : table.mounts)
-    if (CatalogBelow(mount.root, path)) return mount;
-  return Mount{QStringLiteral("/"), QStringLiteral("mount:/"), QString()};
+  const QVCatalogMounts::Mount found = QVCatalogMounts::holding(table.mounts, CatalogName(path));
+  return Mount{CatalogText(found.root), CatalogText(found.uuid), CatalogText(found.name)};
 }
 
 bool isMounted(const QString& root) {
   CatalogMountTable& table = TheCatalogMounts();
   std::lock_guard<std::mutex> hold(table.lock);
   CatalogRefresh(table);
-  for (const Mount& mount : table.mounts)
-    if (mount.root == root) return true;
+  const std::string name = CatalogName(root);
+  for (const QVCatalogMounts::Mount& mount : table.mounts)
+    if (mount.root == name) return true;
   return false;
 }
 
 void addMountForTesting(const Mount& mount) {
   CatalogMountTable& table = TheCatalogMounts();
   std::lock_guard<std::mutex> hold(table.lock);
-  table.added.append(mount);
+  table.added.push_back({CatalogName(mount.root), CatalogName(mount.uuid), CatalogName(mount.name)});
   table.mounts.clear();  // read again with it
 }
 
 QString relativePath(const QString& root, const QString& path) {
-  if (path == root) return QString(QLatin1String(""));
-  if (root == QLatin1String("/")) return path.mid(1);
-  return path.mid(root.size() + 1);
+  const std::string relative = QVCatalogMounts::relativePath(CatalogName(root), CatalogName(path));
+  // The root's own part is an empty text, never a null one (it binds as '', not NULL).
+  return relative.empty() ? QString(QLatin1String("")) : CatalogText(relative);
 }
 
 QString join(const QString& root, const QString& relative) {

@@ -6,9 +6,8 @@
 #include <vector>
 
 #include "QVCatalogConnection.h"
-#include "QVCatalogKeywordLists.h"
-#include "QVCatalogListedItems.h"
 #include "QVCatalogStatement.h"
+#include "QVCatalogStatistics.h"
 
 namespace {
 
@@ -32,21 +31,12 @@ int CatalogWalHook(void* pages, sqlite3*, const char*, int frames) {
   return SQLITE_OK;
 }
 
-// Marks a change of what the search's keyword lists or its listed items hold (cascaded deletes
-// included).
-void CatalogSearchSetsHook(void* writer, sqlite3* db, int op, const char* database, const char* table, sqlite3_int64,
-                           sqlite3_int64) {
-  auto* changed = static_cast<QVCatalogWriter::SearchSetChanges*>(writer);
-  if (QVCatalogKeywordLists::changesLists(database, table)) changed->keywordLinks = true;
-  if (!changed->listedItems && QVCatalogListedItems::changesSet(db, op, database, table)) changed->listedItems = true;
-}
-
 }  // namespace
 
 QVCatalogWriter::QVCatalogWriter(sqlite3* db, Announce announce, Corrupt corrupt)
     : fDb(db), fAnnounce(std::move(announce)), fCorrupt(std::move(corrupt)) {
   sqlite3_wal_hook(fDb, CatalogWalHook, &fWalPages);
-  sqlite3_preupdate_hook(fDb, CatalogSearchSetsHook, &fSearchSetChanges);
+  fSearchSetChanges.watch(fDb);
   fThread = std::thread([this] { loop(); });
 }
 
@@ -88,16 +78,7 @@ std::future<int> QVCatalogWriter::queue(Work work, bool interactive, bool load) 
   return result;
 }
 
-void QVCatalogWriter::bumpKeywordLinks() {
-  if (fSearchSetChanges.keywordLinks) {
-    fSearchSetChanges.keywordLinks = false;
-    QVCatalogKeywordLists::bump(fDb);
-  }
-  if (fSearchSetChanges.listedItems) {
-    fSearchSetChanges.listedItems = false;
-    QVCatalogListedItems::bump(fDb);
-  }
-}
+void QVCatalogWriter::bumpKeywordLinks() { fSearchSetChanges.bump(fDb); }
 
 int QVCatalogWriter::markFirstWriteAlone(sqlite3* db) {
   bool marked = false;
@@ -194,21 +175,12 @@ void QVCatalogWriter::stop() {
 }
 
 void QVCatalogWriter::refreshStatisticsIfStale() {
-  // The highest item id handed out stands for the catalogue's size (it only grows); the meta row
-  // kAnalysedKey keeps what it was at the last refresh. PRAGMA optimize re-analyses each table this
-  // connection read by an index whenever one of its indexes has no statistics, which an empty
-  // partial index never gets: at every stop, 0.26 s of a rating's whole command at 1 M photos.
-  int64_t size = 0, analysed = -1;
-  {
-    QVCatalogStatement s(fDb,
-                         "SELECT (SELECT CAST(value AS INTEGER) FROM meta WHERE key = 'max_item_id'), (SELECT "
-                         "CAST(value AS INTEGER) FROM meta WHERE key = ?1)");
-    s.bind(1, QString::fromLatin1(kAnalysedKey));
-    if (s.step() != SQLITE_ROW) return;
-    size = s.int64(0);
-    if (!s.isNull(1)) analysed = s.int64(1);
-  }
-  if (analysed >= 0 && size - analysed <= analysed / kStaleDivisor) return;
+  // PRAGMA optimize re-analyses each table this connection read by an index whenever one of its
+  // indexes has no statistics, which an empty partial index never gets: at every stop, 0.26 s
+  // of a rating's whole command at 1 M photos. So only when the catalogue grew enough.
+  bool stale = false;
+  int64_t size = 0;
+  if (QVCatalogStatistics::stale(fDb, &stale, &size) != SQLITE_OK || !stale) return;
   if (QVCatalogConnection::exec(fDb, "PRAGMA optimize;") != SQLITE_OK) return;
   QVCatalogStatement mark(fDb, "INSERT OR REPLACE INTO meta (key, value) VALUES (?1, ?2)");
   mark.bind(1, QString::fromLatin1(kAnalysedKey)).bind(2, QString::number(size));
@@ -364,18 +336,9 @@ void QVCatalogWriter::runGroup(std::unique_ptr<Job> first, bool interactive) {
       currentInteractive = false;
     }
   }
-  if (loadFailure == SQLITE_OK && fSearchSetChanges.keywordLinks) {
-    // In the same transaction as the links it counts (a reader's snapshot holds both or neither).
-    fSearchSetChanges.keywordLinks = false;
-    rc = QVCatalogKeywordLists::bump(fDb);
-    if (rc != SQLITE_OK) loadFailure = rc;
-  }
-  if (loadFailure == SQLITE_OK && fSearchSetChanges.listedItems) {
-    // The same for the items' types and flags.
-    fSearchSetChanges.listedItems = false;
-    rc = QVCatalogListedItems::bump(fDb);
-    if (rc != SQLITE_OK) loadFailure = rc;
-  }
+  // The counts of the search's sets, in the same transaction as the rows they count (a reader's
+  // snapshot holds both or neither).
+  if (loadFailure == SQLITE_OK) loadFailure = fSearchSetChanges.bump(fDb);
   // The file's first change in this writer carries the mark that it is being written.
   bool marked = false;
   if (loadFailure == SQLITE_OK && sqlite3_total_changes64(fDb) != changedBefore) loadFailure = markFirstWrite(&marked);

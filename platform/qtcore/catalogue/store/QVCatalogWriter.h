@@ -23,16 +23,12 @@
 #include <mutex>
 #include <thread>
 
+#include "QVCatalogSetChanges.h"
+#include "QVCatalogStatistics.h"
 #include "QVExploreServiceChange.h"
 
 class QVCatalogWriter {
  public:
-  // What a transaction changed of the sets the search keeps in memory.
-  struct SearchSetChanges {
-    bool keywordLinks = false;
-    bool listedItems = false;
-  };
-
   using Changes = QList<_QVExploreServiceChange>;
   // A job: SQLITE_OK (its changes kept) or an SQLite error (its savepoint rolled back).
   using Work = std::function<int(sqlite3* db, Changes& changes)>;
@@ -82,7 +78,7 @@ class QVCatalogWriter {
   // a TRUNCATE checkpoint, and stops the thread.
   void stop();
   // The meta row holding the catalogue's size (its highest item id) at the statistics' last refresh.
-  static constexpr const char* kAnalysedKey = "analysed_at_max_item_id";
+  static constexpr const char* kAnalysedKey = QVCatalogStatistics::kAnalysedKey;
   // Stops the thread and leaves the file as it is (a catalogue this program does not write).
   void abandon();
   // What marks the file as being written (run on the writer thread, in the first transaction that
@@ -114,7 +110,6 @@ class QVCatalogWriter {
   void checkpointIfDue();
   // PRAGMA optimize when the statistics are stale (stop), on the caller's thread.
   void refreshStatisticsIfStale();
-  static constexpr int64_t kStaleDivisor = 10;
 
   sqlite3* fDb;
   Announce fAnnounce;
@@ -138,7 +133,7 @@ class QVCatalogWriter {
   // Set by the connection's pre-update hook when a row of the keywords or of a photo's keywords
   // changes, or an item is added, removed or changes type or flags; the transaction then bumps
   // the search's change counts before it commits (writer thread only).
-  SearchSetChanges fSearchSetChanges;
+  QVCatalogSetChanges fSearchSetChanges;
   void bumpKeywordLinks();
   uint64_t fOtherJobs = 0;  // writer thread only (otherJobsRun)
   // The first write's mark (guarded by fLock) and whether a change was committed since it was set.

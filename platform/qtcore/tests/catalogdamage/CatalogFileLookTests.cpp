@@ -9,6 +9,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <string>
+
 #include <cstdint>
 #include <functional>
 
@@ -105,8 +107,8 @@ TEST(CatalogFileLook, WhatDisagreesIsSaidAndWhatSQLiteWroteAgrees) {
     ASSERT_FALSE(QFile::exists(path + "-wal")) << c.name;
     ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
     LookExec(db, "SELECT 1 FROM sqlite_schema");  // the schema read, as a start's meta read does
-    const QString why = QVCatalogFileCheck::disagreement(path, db);
-    EXPECT_EQ(why.isEmpty(), c.agrees) << c.name << ": " << why.toStdString();
+    const std::string why = QVCatalogFileCheck::disagreement(QFile::encodeName(path).toStdString(), db);
+    EXPECT_EQ(why.empty(), c.agrees) << c.name << ": " << why;
     sqlite3_close(db);
   }
 }
@@ -122,7 +124,7 @@ TEST(CatalogFileLook, AFileWhoseLogHoldsPagesIsSQLitesToRead) {
   ASSERT_GT(QFile(path + "-wal").size(), 0);
   Overwrite(path, qint64(LookInt(writer, "SELECT rootpage FROM sqlite_schema WHERE name = 'photo'") - 1) * kPage + 1,
             QByteArray(kPage - 1, '\x5a'));
-  EXPECT_EQ(QVCatalogFileCheck::disagreement(path, writer), QString());
+  EXPECT_EQ(QVCatalogFileCheck::disagreement(QFile::encodeName(path).toStdString(), writer), std::string());
   sqlite3_close(writer);
 }
 

@@ -3,16 +3,16 @@
 // description lock on a file beside the catalogue, so it goes with the process that held it.
 #pragma once
 
-#include <QString>
-
 #include <chrono>
+#include <string>
 
 class QVCatalogFileLock {
  public:
   enum class Hold { kNone, kShared, kAlone };
 
-  // The lock file at path (made 0600 when missing); nothing is held yet.
-  explicit QVCatalogFileLock(const QString& path);
+  // The lock file at path (its name in the file system's encoding; made 0600 when missing);
+  // nothing is held yet.
+  explicit QVCatalogFileLock(std::string path);
   ~QVCatalogFileLock();
   QVCatalogFileLock(const QVCatalogFileLock&) = delete;
   QVCatalogFileLock& operator=(const QVCatalogFileLock&) = delete;
@@ -29,7 +29,7 @@ class QVCatalogFileLock {
   Hold hold() const { return fHold; }
 
  private:
-  QString fPath;
+  std::string fPath;
   int fFd = -1;
   Hold fHold = Hold::kNone;
 };

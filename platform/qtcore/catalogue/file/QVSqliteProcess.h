@@ -2,8 +2,6 @@
 // the first connection (the catalogue's and the preview disk caches' opens call it).
 #pragma once
 
-#include "QVCoreTypes.h"
-
 // Statement journals are held in memory only (SQLite's default writes one past 64 KiB to a
 // temporary file). A statement that may abort inside a transaction (a trigger or a foreign key
 // makes most of the catalogue's so) keeps a copy of each page it changes, so that it can be undone
@@ -19,4 +17,4 @@ inline constexpr int kQVSqliteStatementJournalSpill = -1;
 // on the main thread waits for any niced worker that is preempted, or sleeps in a page fault,
 // inside its own allocation. Nothing of ours reads those statistics or sets a heap limit.
 // Without effect (and harmless) when SQLite was already initialised by someone else.
-QV_EXPORT void QVSqlitePrepareProcess();
+__attribute__((visibility("default"))) void QVSqlitePrepareProcess();

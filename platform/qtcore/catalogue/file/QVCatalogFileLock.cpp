@@ -5,11 +5,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <QDeadlineTimer>
-#include <QFile>
-#include <QThread>
-
 #include <algorithm>
+#include <thread>
+#include <utility>
 
 namespace {
 
@@ -26,17 +24,18 @@ int CatalogLockSet(int fd, short type) {
 
 }  // namespace
 
-QVCatalogFileLock::QVCatalogFileLock(const QString& path) : fPath(path) {}
+QVCatalogFileLock::QVCatalogFileLock(std::string path) : fPath(std::move(path)) {}
 
 QVCatalogFileLock::~QVCatalogFileLock() { release(); }
 
 int QVCatalogFileLock::acquire(std::chrono::milliseconds timeout) {
   if (fFd < 0) {
-    fFd = ::open(QFile::encodeName(fPath).constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    fFd = ::open(fPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fFd < 0) return errno;
   }
-  QDeadlineTimer deadline(timeout);
-  unsigned long pause = 2;
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point deadline = Clock::now() + timeout;
+  std::chrono::milliseconds pause(2);
   for (;;) {
     int rc = CatalogLockSet(fFd, F_WRLCK);
     if (rc == 0) {
@@ -50,9 +49,11 @@ int QVCatalogFileLock::acquire(std::chrono::milliseconds timeout) {
     }
     if (rc != EAGAIN) return rc;
     // Another process makes or recovers the catalogue: a short while, as a rule.
-    if (deadline.hasExpired()) return EBUSY;
-    QThread::msleep(std::min<unsigned long>(pause, std::max<qint64>(1, deadline.remainingTime())));
-    pause = std::min<unsigned long>(pause * 2, 50);
+    const Clock::time_point now = Clock::now();
+    if (now >= deadline) return EBUSY;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now);
+    std::this_thread::sleep_for(std::min(pause, std::max(left, std::chrono::milliseconds(1))));
+    pause = std::min(pause * 2, std::chrono::milliseconds(50));
   }
 }
 
