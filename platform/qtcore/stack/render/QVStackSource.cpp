@@ -158,14 +158,22 @@ int QVStackSource::createFromImage(QVImageRef image, QVColorProfileRef profile, 
   QVImageRef stage = nullptr, rows = nullptr;
   int err = (!from || !linear) ? kQVResultStandardProfileMissing : 0;
   if (!err) err = QVImageCreateWithParams2(frame, 16, 3, kQVColorSpaceRGB, 0, kQVImageDataSourceTiled, &stage);
+  // An 8-bit RGB picture goes through Little CMS straight into the 16-bit linear stage 1, with one
+  // transform for the whole (the same samples as band by band: 8-bit transforms are the library's
+  // own at any size). Anything else band by band: the colours (grey repeated) into a small RGB
+  // image of the source's depth, then through Little CMS into the stage.
+  const bool straight = !err && !grey && !pp22 && depth == 8 && planes == 3 && QVImageGetLoPlane(image) == 0 &&
+                        QVImageGetTransparency(image) == 0 && QVImageGetColorSpaceType(image) == kQVColorSpaceRGB &&
+                        bounds.x == 0 && bounds.y == 0;
+  if (straight)
+    err = QVColorProfileConvertProfile2(from, linear, image, stage, frame, 1, kQVColorProfileRenderIntentRelative);
   const int32_t bandRows = std::min(kConvertRows, bounds.height);
-  if (!err) err = QVImageCreateWithParams2({0, 0, bounds.width, bandRows}, depth, 3, kQVColorSpaceRGB, 0,
-                                           kQVImageDataSourceMemory, &rows);
-  // Band by band: the colours (grey repeated) into a small RGB image of the source's depth,
-  // then through Little CMS into the 16-bit linear stage 1.
+  if (!err && !straight)
+    err = QVImageCreateWithParams2({0, 0, bounds.width, bandRows}, depth, 3, kQVColorSpaceRGB, 0,
+                                   kQVImageDataSourceMemory, &rows);
   const int32_t sampleBytes = depth / 8;
   std::vector<uint8_t> in, rgb;
-  for (int32_t y = 0; y < bounds.height && !err; y += bandRows) {
+  for (int32_t y = 0; y < bounds.height && !err && !straight; y += bandRows) {
     const int32_t count = std::min(bandRows, bounds.height - y);
     const int32_t colours = grey ? 1 : 3;
     in.resize(size_t(bounds.width) * size_t(count) * size_t(colours * sampleBytes));

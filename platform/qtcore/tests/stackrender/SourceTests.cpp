@@ -1,8 +1,11 @@
 // The decoded source and bad input: a truncated raw answers the decoder's code, an unusable
 // as-shot white falls back to the camera's, sizes beyond the pixel limit are refused before
 // anything is allocated, values that are not numbers are refused, a non-raw image renders back to
-// itself, and hot photosites are mended when asked.
+// itself, an 8-bit RGB picture's stage holds its colours as the library converts them, and hot
+// photosites are mended when asked.
 #include <QFile>
+
+#include <cstring>
 
 #include "QVColorProfile.h"
 #include "QVImageLimits.h"
@@ -99,6 +102,51 @@ TEST(Source, ANonRawImageRendersBackToItself) {
     worst = std::max(worst, std::fabs(p.values[i] * 255 - pixels[i]));
   }
   EXPECT_LE(worst, 1.0);
+}
+
+// An 8-bit and a 16-bit RGB picture (taller than one band of the conversion, with a part band at
+// the end): each stage 1 holds, sample for sample, what one conversion of the whole picture
+// through the library gives.
+TEST(Source, APicturesStageHoldsItsColoursAsTheLibraryConvertsThem) {
+  const int w = 37, h = 601;
+  QVColorProfileRef srgb = QVColorProfileCreateStandard(kQVColorProfileStandardSRGB);
+  QVColorProfileRef linear = QVColorProfileCreateLinearProPhoto();
+  for (int32_t depth : {8, 16}) {
+    SCOPED_TRACE(depth);
+    std::vector<uint16_t> samples(size_t(w) * h * 3);
+    for (size_t i = 0; i < samples.size(); ++i) samples[i] = uint16_t((i * 7919 + i / 3 * 104729) % 65536);
+    std::vector<uint8_t> bytes(samples.size() * size_t(depth / 8));
+    for (size_t i = 0; i < samples.size(); ++i) {
+      if (depth == 8)
+        bytes[i] = uint8_t(samples[i] >> 8);
+      else
+        std::memcpy(&bytes[2 * i], &samples[i], 2);
+    }
+    QVImageRef image = nullptr;
+    ASSERT_EQ(QVImageCreateMemory({0, 0, w, h}, depth, 3, kQVColorSpaceRGB, 0, bytes.data(), &image), 0);
+    QVImageRef expected = nullptr;
+    ASSERT_EQ(QVImageCreateWithParams2({0, 0, w, h}, 16, 3, kQVColorSpaceRGB, 0, kQVImageDataSourceMemory, &expected),
+              0);
+    ASSERT_EQ(QVColorProfileConvertProfile2(srgb, linear, image, expected, {0, 0, w, h}, 1,
+                                            kQVColorProfileRenderIntentRelative),
+              0);
+    QVStackSource* made = nullptr;
+    ASSERT_EQ(QVStackSource::createFromImage(image, srgb, made), 0);
+    QVRef<QVStackSource> source(made);
+    QVImageRelease(image);
+    ASSERT_EQ(source->decode(QVStackSource::Decode::kFull, nullptr), 0);
+    QVImageRef stage = source->stageOne(QVStackSource::Decode::kFull);
+    ASSERT_TRUE(stage);
+    std::vector<uint16_t> got(samples.size()), want(samples.size());
+    ASSERT_EQ(QVImageRead(stage, {0, 0, w, h}, 0, 2, got.data(), int64_t(w) * 6), 0);
+    ASSERT_EQ(QVImageRead(expected, {0, 0, w, h}, 0, 2, want.data(), int64_t(w) * 6), 0);
+    QVImageRelease(expected);
+    size_t differing = 0;
+    for (size_t i = 0; i < got.size(); ++i) differing += got[i] != want[i];
+    EXPECT_EQ(differing, 0u);
+  }
+  QVColorProfileRelease(linear);
+  QVColorProfileRelease(srgb);
 }
 
 // "Remove Hot Pixels": five isolated hot photosites (one of each colour of the mosaic and a second
