@@ -6,29 +6,34 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace {
 
 enum Role { kName = Qt::UserRole, kCancelable, kValue, kMinimum, kMaximum, kText };
 
-// The widget of one row: the job's name over its text and bar.
+// The widget of one row, one line high (the window's footer shows one line of the list): the
+// job's name, its text and its bar side by side.
 class Row : public QWidget {
  public:
   explicit Row(const QString& name) : fText(new QLabel(this)), fBar(new QProgressBar(this)) {
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(4, 2, 4, 2);
+    auto* line = new QHBoxLayout(this);
+    line->setContentsMargins(4, 2, 4, 2);
     auto* title = new QLabel(name, this);
     title->setObjectName("nameLabel");
     fText->setObjectName("textLabel");
     fBar->setObjectName("progressBar");
     fBar->setTextVisible(false);
-    column->addWidget(title);
-    column->addWidget(fText);
-    column->addWidget(fBar);
+    fBar->setFixedSize(40, 8);
+    line->addWidget(title);
+    line->addWidget(fText, 1);
+    line->addWidget(fBar);
   }
   void show(const QListWidgetItem* item) {
     fText->setText(item->data(kText).toString());
+    // A narrow footer cuts the line: the whole of it on hover.
+    setToolTip(item->data(kName).toString() + QLatin1Char(' ') + fText->text());
     fBar->setRange(item->data(kMinimum).toInt(), item->data(kMaximum).toInt());
     fBar->setValue(item->data(kValue).toInt());
   }
