@@ -10,6 +10,7 @@
 #include "QVCoreStackBundleQuickMaskOverlay.h"
 #include "QVCoreStackBundleNoiseReduction.h"
 #include "QVCoreStackBundleSharpening.h"
+#include "QVCoreStackBundleHealingStroke.h"
 #include "QVCoreStackBundleSky.h"
 #include "QVCoreStackBundleCrossProcess.h"
 #include "QVCoreStackBundleToneEnhancer.h"
@@ -78,6 +79,7 @@ QVCoreStackBundle* QVCoreStackBundle::createWithClassID(const QString& classID) 
   if (classID == PCModel::kBundleAdjustmentRaw) return new QVCoreStackBundleAdjustmentRaw(desc);
   if (classID == PCModel::kBundleAdjustmentNew) return new QVCoreStackBundleAdjustmentNew(desc);
   if (classID == PCModel::kBundleSky) return new QVCoreStackBundleSky(desc);
+  if (classID == PCModel::kBundleRetouchHeal) return new QVCoreStackBundleHealingStroke(desc);
   if (classID == PCModel::kBundleBlur) return new QVCoreStackBundleBlur(desc);
   if (classID == PCModel::kBundleSharpening) return new QVCoreStackBundleSharpening(desc);
   if (classID == QLatin1String("noise_reduction")) return new QVCoreStackBundleNoiseReduction(desc);

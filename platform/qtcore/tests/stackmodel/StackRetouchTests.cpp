@@ -1,12 +1,15 @@
 // Retouch strokes in the model: the stroke's path as a parameter (its settings form, what a value
 // from outside must be to be taken), a stroke bundle kept through the stack's archive, and the
-// strokes read back as the render takes them; the liquify strokes beside them likewise.
+// strokes read back as the render takes them; the liquify strokes beside them likewise; a heal
+// as its own kind of bundle, stored as any retouch stroke is.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <iterator>
 #include <vector>
 
 #include "QVCoreStackBundle.h"
+#include "QVCoreStackBundleHealingStroke.h"
 #include "QVCoreStackCreateImageParams.h"
 #include "QVCoreStackGroup.h"
 #include "QVCoreStatics.h"
@@ -73,6 +76,69 @@ TEST(StackRetouch, APathValueFromOutsideIsTakenOnlyAsPairsOfFiniteNumbers) {
   EXPECT_FALSE(item->setParamPath(Key("RetouchPath"), {1, 2, 3}));
   EXPECT_FALSE(item->setParamPath(Key("RetouchRadius"), {1, 2}));
   EXPECT_TRUE(item->paramPath(Key("RetouchRadius")).empty());
+}
+
+TEST(StackRetouch, AHealIsAHealingStrokeReadAndWrittenByNameAndStoredAsAnyRetouchStroke) {
+  QVRef<PCStackDocCtrlr> doc = MakeDoc();
+  PCStackCtrlr* stack = doc->targetStackCtrlr();
+  QVRef<QVCoreStackBundle> bundle = Stroke(stack, PCModel::kBundleRetouchHeal, {40, 40, 44, 41});
+  QVRef<QVCoreStackBundle> blemish = Stroke(stack, PCModel::kBundleRetouchBlemish, {10, 10});
+  EXPECT_EQ(dynamic_cast<QVCoreStackBundleHealingStroke*>(blemish.get()), nullptr);
+  auto* heal = dynamic_cast<QVCoreStackBundleHealingStroke*>(bundle.get());
+  ASSERT_NE(heal, nullptr);
+  QVCoreStackItem* item = heal->stackItemAtIndex(0);
+  EXPECT_EQ(heal->path(), (std::vector<float>{40, 40, 44, 41}));
+  EXPECT_FLOAT_EQ(heal->radius(), 12.5f);
+  EXPECT_FLOAT_EQ(heal->sourceOffset().x, 30.0f);
+  EXPECT_FLOAT_EQ(heal->sourceOffset().y, -4.0f);
+  EXPECT_FLOAT_EQ(heal->opacity(), 1.0f);
+  EXPECT_EQ(heal->healMode(), QVCoreStackBundleHealingStroke::kHeal);
+  // Values kept inside their ranges; a write says whether it changed anything.
+  const struct {
+    bool opacity;
+    float value, kept;
+    bool changed;
+  } cases[] = {{true, 0.4f, 0.4f, true},   {true, 0.4f, 0.4f, false},  {true, -1.0f, 0.01f, true},
+               {true, std::nanf(""), 1.0f, true}, {false, 0.25f, 0.25f, true}, {false, 2.0f, 1.0f, true},
+               {false, -0.5f, 0.0f, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    EXPECT_EQ(c.opacity ? heal->setOpacity(c.value) : heal->setFeather(c.value), c.changed);
+    EXPECT_FLOAT_EQ(c.opacity ? heal->opacity() : heal->feather(), c.kept);
+    EXPECT_FLOAT_EQ(item->paramFloat(Key(c.opacity ? "RetouchOpacity" : "RetouchFeather")), c.kept);
+  }
+  heal->setHealMode(QVCoreStackBundleHealingStroke::kStamp);
+  EXPECT_EQ(item->paramInt(Key("RetouchHealMode")), 1);
+  item->setParamInt(Key("RetouchSourceFlip"), 3);
+  EXPECT_EQ(heal->sourceFlip(), 3);
+  heal->setOpacity(0.6f);
+  // A copy is one too, with the same values.
+  QVRef<QVCoreStackBundle> copied(heal->createCopy());
+  auto* copy = dynamic_cast<QVCoreStackBundleHealingStroke*>(copied.get());
+  ASSERT_NE(copy, nullptr);
+  EXPECT_FLOAT_EQ(copy->opacity(), 0.6f);
+  EXPECT_EQ(copy->healMode(), QVCoreStackBundleHealingStroke::kStamp);
+
+  // Stored as the retouch stroke's item always was, and read back as a heal stroke: an edit
+  // written before heals had a class of their own reads the same.
+  QVCoreStackGroup* group = nullptr;
+  ASSERT_EQ(stack->makeRetouchGroup(group), 0);
+  ASSERT_EQ(stack->insertBundleAtIndex(group, heal, -1), 0);
+  const QByteArray written = ArchiveOf(stack);
+  EXPECT_TRUE(written.contains("<string>retouch_heal</string>"));
+  EXPECT_TRUE(written.contains("QVCoreFilterRetouchStroke"));
+  EXPECT_FALSE(written.contains("HealingStroke"));
+  QVRef<PCStackDocCtrlr> other = MakeDoc();
+  PCStackCtrlr* reopened = other->targetStackCtrlr();
+  ASSERT_EQ(LoadArchive(reopened, written), 0);
+  EXPECT_EQ(ArchiveOf(reopened), written);
+  const QVCoreStackGroup* kept = reopened->groupWithClassID(int(PCModel::kGroupRetouch));
+  ASSERT_TRUE(kept && kept->numBundles() == 1);
+  auto* back = dynamic_cast<QVCoreStackBundleHealingStroke*>(kept->bundleAtIndex(0));
+  ASSERT_NE(back, nullptr);
+  EXPECT_FLOAT_EQ(back->opacity(), 0.6f);
+  EXPECT_EQ(back->healMode(), QVCoreStackBundleHealingStroke::kStamp);
+  EXPECT_EQ(back->path(), (std::vector<float>{40, 40, 44, 41}));
 }
 
 TEST(StackRetouch, StrokesSurviveTheArchiveAndReadBackAsTheRenderTakesThem) {

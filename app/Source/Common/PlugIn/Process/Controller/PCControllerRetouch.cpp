@@ -1,5 +1,6 @@
 // The edit controller's retouch strokes: a heal, blemish, clone or erase stroke drawn on the
 // canvas made one bundle of the target layer's retouch group and one undo step.
+#include <QCoreApplication>
 #include <QRectF>
 #include <QSizeF>
 #include <QtNumeric>
@@ -21,6 +22,7 @@
 #include "PCStackCtrlr.h"
 #include "PCStackDocCtrlr.h"
 #include "QVCoreStackBundle.h"
+#include "QVCoreStackBundleHealingStroke.h"
 #include "QVCoreStackGroup.h"
 #include "QVCoreStackItem.h"
 #include "QVCoreStackLayer.h"
@@ -320,6 +322,20 @@ bool InRetouchGroup(PCStackCtrlr* stack, const QVCoreStackBundle* bundle) {
   return group && bundle && group->indexOfBundle(bundle) >= 0;
 }
 
+// The bundle as a heal stroke of the target layer's retouch group (none when it is no heal, or not
+// in that group).
+QVCoreStackBundleHealingStroke* HealIn(PCStackCtrlr* stack, QVCoreStackBundle* bundle) {
+  auto* heal = dynamic_cast<QVCoreStackBundleHealingStroke*>(bundle);
+  return heal && InRetouchGroup(stack, heal) ? heal : nullptr;
+}
+
+// A heal's step names a stamp so.
+QString HealStepName(const QVCoreStackBundleHealingStroke& heal) {
+  return heal.healMode() == QVCoreStackBundleHealingStroke::kStamp
+             ? QCoreApplication::translate("PCController", "Healing Stamp")
+             : QCoreApplication::translate("PCController", "Healing Stroke");
+}
+
 // A heal's source scale and turn as the render reads them (one that cannot be a scale: 1).
 void HealTransform(const QVCoreStackItem* item, double& scaleX, double& scaleY, double& angle) {
   const _QVPointF scale = item->paramQVPointF(CFSTR("RetouchSourceScale"));
@@ -406,8 +422,8 @@ QVector<PCController::HealOnCanvas> PCController::heals(int* last) const {
   // One reading of the geometry for every heal (read on every pointer move over the photo).
   const PCStackCanvasMap map(*stack);
   for (int i = 0; i < group->numBundles(); ++i) {
-    QVCoreStackBundle* bundle = group->bundleAtIndex(i);
-    if (!bundle || bundle->classID() != PCModel::kBundleRetouchHeal) continue;
+    auto* bundle = dynamic_cast<QVCoreStackBundleHealingStroke*>(group->bundleAtIndex(i));
+    if (!bundle) continue;
     const QVCoreStackItem* item = bundle->stackItemAtIndex(0);
     const std::vector<float> path = item ? item->paramPath(CFSTR("RetouchPath")) : std::vector<float>();
     if (path.size() < 2) continue;
@@ -449,8 +465,7 @@ QVector<PCController::HealOnCanvas> PCController::heals(int* last) const {
 int PCController::moveHeal(QVCoreStackBundle* heal, QPointF destination, QPointF source) {
   PCStackCtrlr* stack = fDocCtrlr ? fDocCtrlr->targetStackCtrlr() : nullptr;
   QVCoreStackLayer* layer = fDocCtrlr ? fDocCtrlr->targetLayer() : nullptr;
-  if (!stack || !layer || !heal || heal->classID() != PCModel::kBundleRetouchHeal || !InRetouchGroup(stack, heal))
-    return 1026;
+  if (!stack || !layer || !HealIn(stack, heal)) return 1026;
   QVCoreStackItem* item = heal->stackItemAtIndex(0);
   if (!item) return 1026;
   const QPointF origin(layer->origin().x, layer->origin().y);
@@ -476,8 +491,7 @@ int PCController::moveHeal(QVCoreStackBundle* heal, QPointF destination, QPointF
   command->loadInfoFromBundle(heal);
   // The push's redo applies the settings after through the stack, which renders them. A stamp's
   // step says so.
-  const bool stamp = item->paramInt(CFSTR("RetouchHealMode")) == 1;
-  command->setText(tr("%1 Change").arg(stamp ? tr("Healing Stamp") : tr("Healing Stroke")));
+  command->setText(tr("%1 Change").arg(HealStepName(*HealIn(stack, heal))));
   const int pushedBefore = fUndoStack.index();
   pushLayerCommand(command);
   const bool pushed = fUndoStack.index() > pushedBefore;
@@ -495,7 +509,7 @@ int PCController::moveHeal(QVCoreStackBundle* heal, QPointF destination, QPointF
 // bundle that is no heal of the target layer, the source picker's code, 1005 when refused.
 int PCController::flipHeal(QVCoreStackBundle* heal, bool horizontal) {
   PCStackCtrlr* stack = fDocCtrlr ? fDocCtrlr->targetStackCtrlr() : nullptr;
-  if (!stack || !heal || heal->classID() != PCModel::kBundleRetouchHeal || !InRetouchGroup(stack, heal)) return 1026;
+  if (!HealIn(stack, heal)) return 1026;
   QVCoreStackItem* item = heal->stackItemAtIndex(0);
   if (!item) return 1026;
   // Across the photo as it is shown: on a quarter-turned photo that is the other side of the frame
@@ -516,7 +530,7 @@ int PCController::flipHeal(QVCoreStackBundle* heal, bool horizontal) {
 
 int PCController::restartHeal(QVCoreStackBundle* heal) {
   PCStackCtrlr* stack = fDocCtrlr ? fDocCtrlr->targetStackCtrlr() : nullptr;
-  if (!stack || !heal || heal->classID() != PCModel::kBundleRetouchHeal || !InRetouchGroup(stack, heal)) return 1026;
+  if (!HealIn(stack, heal)) return 1026;
   QVCoreStackItem* item = heal->stackItemAtIndex(0);
   if (!item) return 1026;
   const std::vector<float> path = item->paramPath(CFSTR("RetouchPath"));
@@ -536,8 +550,7 @@ int PCController::transformHeal(QVCoreStackBundle* heal, QPointF frameCentre, do
                                 double angle) {
   PCStackCtrlr* stack = fDocCtrlr ? fDocCtrlr->targetStackCtrlr() : nullptr;
   QVCoreStackLayer* layer = fDocCtrlr ? fDocCtrlr->targetLayer() : nullptr;
-  if (!stack || !layer || !heal || heal->classID() != PCModel::kBundleRetouchHeal || !InRetouchGroup(stack, heal))
-    return 1026;
+  if (!stack || !layer || !HealIn(stack, heal)) return 1026;
   QVCoreStackItem* item = heal->stackItemAtIndex(0);
   const std::vector<float> path = item ? item->paramPath(CFSTR("RetouchPath")) : std::vector<float>();
   if (path.size() < 2) return 1026;
@@ -574,13 +587,13 @@ int PCController::changeHeal(QVCoreStackBundle* heal, QVCoreStackItem* item,
                              const std::function<void(QVCoreStackItem*)>& change, const QString& word) {
   PCStackCtrlr* stack = fDocCtrlr ? fDocCtrlr->targetStackCtrlr() : nullptr;
   QVCoreStackGroup* group = stack ? stack->groupWithClassID(int(PCModel::kGroupRetouch)) : nullptr;
-  if (!group) return 1026;
+  const QVCoreStackBundleHealingStroke* stroke = HealIn(stack, heal);
+  if (!group || !stroke) return 1026;
   auto* command = new QVCoreStackCmdBundleChange(stack, group, heal);
   command->loadOrigInfoFromBundle(heal);
   change(item);
   command->loadInfoFromBundle(heal);
-  const bool stamp = item->paramInt(CFSTR("RetouchHealMode")) == 1;
-  command->setText(tr("%1 Change").arg(stamp ? tr("Healing Stamp") : tr("Healing Stroke")));
+  command->setText(tr("%1 Change").arg(HealStepName(*stroke)));
   const int pushedBefore = fUndoStack.index();
   pushLayerCommand(command);
   const bool pushed = fUndoStack.index() > pushedBefore;
@@ -591,11 +604,10 @@ int PCController::changeHeal(QVCoreStackBundle* heal, QVCoreStackItem* item,
 
 int PCController::deleteHeal(QVCoreStackBundle* heal) {
   PCStackCtrlr* stack = fDocCtrlr ? fDocCtrlr->targetStackCtrlr() : nullptr;
-  if (!stack || !heal || heal->classID() != PCModel::kBundleRetouchHeal || !InRetouchGroup(stack, heal)) return 1026;
+  if (!HealIn(stack, heal)) return 1026;
   QVCoreStackGroup* group = stack->groupWithClassID(int(PCModel::kGroupRetouch));
   auto* command = new QVCoreStackCmdBundleDelete(stack, group, heal);
-  const bool stamp = heal->stackItemAtIndex(0) && heal->stackItemAtIndex(0)->paramInt(CFSTR("RetouchHealMode")) == 1;
-  command->setText(tr("Delete %1").arg(stamp ? tr("Healing Stamp") : tr("Healing Stroke")));
+  command->setText(tr("Delete %1").arg(HealStepName(*HealIn(stack, heal))));
   const int before = fUndoStack.index();
   pushLayerCommand(command);
   const bool pushed = fUndoStack.index() > before;
