@@ -4,11 +4,14 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QSignalBlocker>
+#include <QSlider>
+#include <QToolButton>
 
 #include "HMPlaceTrace.h"
 #include "HMUtils.h"
 #include "IQVModuleToolCtrlr.h"
-#include "ZarvoHSliderEditWidget.h"
+#include "ZarvoPopupSliderEditWidget.h"
+#include "ZarvoSliderPopup.h"
 #include "ZarvoIntLineEditBase.h"
 
 PCMaskBrushOptionsBar::PCMaskBrushOptionsBar(IQVModuleToolCtrlr* tools, QWidget* parent,
@@ -22,7 +25,7 @@ PCMaskBrushOptionsBar::PCMaskBrushOptionsBar(IQVModuleToolCtrlr* tools, QWidget*
   fSize = makeSlider(prefix + QStringLiteral("Size"), tr("Size"), 1, 1000);
   fFeather = makeSlider(prefix + QStringLiteral("Feather"), tr("Feather"), 0, 100);
   fOpacity = makeSlider(prefix + QStringLiteral("Opacity"), tr("Opacity"), 1, 100);
-  for (ZarvoHSliderEditWidget* slider : {fSize, fFeather, fOpacity}) row->addWidget(slider, 1);
+  for (ZarvoPopupSliderEditWidget* slider : {fSize, fFeather, fOpacity}) row->addWidget(slider, 1);
   fVisualizeDust = new QCheckBox(tr("Visualize Dust"), this);
   fVisualizeDust->setObjectName(QStringLiteral("retouchBrushVisualizeDust"));
   fVisualizeDust->setToolTip(tr("Shows sensor dust on the preview"));
@@ -34,9 +37,9 @@ PCMaskBrushOptionsBar::PCMaskBrushOptionsBar(IQVModuleToolCtrlr* tools, QWidget*
     HMPlaceTrace::watch(fVisualizeDust, QStringLiteral("edit: brush bar retouchBrushVisualizeDust"));
   row->addStretch(1);
   if (HMUtils::startupTraceEnabled()) HMPlaceTrace::watch(this, QStringLiteral("tools: bar %1 shown").arg(objectName()));
-  auto write = [this](ZarvoHSliderEditWidget* slider,
+  auto write = [this](ZarvoPopupSliderEditWidget* slider,
                       void (IQVModuleToolCtrlr::*set)(IQVModuleToolCtrlr::toolEnumerations, int)) {
-    connect(slider, &ZarvoHSliderEditWidget::valueChanged, this, [this, set](int value) {
+    connect(slider, &ZarvoHSliderEditWidgetBase::valueChanged, this, [this, set](int value) {
       if (fTools) (fTools->*set)(fTool, value);
     });
   };
@@ -48,13 +51,15 @@ PCMaskBrushOptionsBar::PCMaskBrushOptionsBar(IQVModuleToolCtrlr* tools, QWidget*
 
 PCMaskBrushOptionsBar::~PCMaskBrushOptionsBar() = default;
 
-ZarvoHSliderEditWidget* PCMaskBrushOptionsBar::makeSlider(const QString& name, const QString& label, int low,
-                                                          int high) {
-  auto* slider = new ZarvoHSliderEditWidget(this);
+ZarvoPopupSliderEditWidget* PCMaskBrushOptionsBar::makeSlider(const QString& name, const QString& label, int low,
+                                                              int high) {
+  auto* slider = new ZarvoPopupSliderEditWidget(this);
   slider->setObjectName(name);
   if (HMUtils::startupTraceEnabled()) {
     HMPlaceTrace::watch(slider, QStringLiteral("edit: brush bar %1").arg(name));
     HMPlaceTrace::watch(static_cast<QWidget*>(slider->lineEdit()), QStringLiteral("edit: brush bar %1Edit").arg(name));
+    HMPlaceTrace::watch(static_cast<QWidget*>(slider->popup()->button()), QStringLiteral("edit: brush bar %1Popup").arg(name));
+    HMPlaceTrace::watch(static_cast<QWidget*>(slider->slider()), QStringLiteral("edit: brush bar %1Slider").arg(name));
   }
   // A value typed and entered gives the keys back to the module (undo, the brush keys).
   connect(slider->lineEdit(), &QLineEdit::editingFinished, slider->lineEdit(), &QWidget::clearFocus);

@@ -6,7 +6,7 @@
 #include "ZarvoToolOptionsBar.h"
 
 class QCheckBox;
-class ZarvoHSliderEditWidget;
+class ZarvoPopupSliderEditWidget;
 
 class PCMaskBrushOptionsBar : public ZarvoToolOptionsBar {
   Q_OBJECT
@@ -22,9 +22,11 @@ class PCMaskBrushOptionsBar : public ZarvoToolOptionsBar {
   // The controls set from the brush's settings, without writing them back.
   virtual void sync();
 
-  ZarvoHSliderEditWidget* sizeSlider() const { return fSize; }
-  ZarvoHSliderEditWidget* featherSlider() const { return fFeather; }
-  ZarvoHSliderEditWidget* opacitySlider() const { return fOpacity; }
+  // Each a caption and a number field in the row, its slider in a popup under them (the row holds
+  // the bar's many controls in the width of a window).
+  ZarvoPopupSliderEditWidget* sizeSlider() const { return fSize; }
+  ZarvoPopupSliderEditWidget* featherSlider() const { return fFeather; }
+  ZarvoPopupSliderEditWidget* opacitySlider() const { return fOpacity; }
   QCheckBox* visualizeDustBox() const { return fVisualizeDust; }
 
  protected:
@@ -32,12 +34,12 @@ class PCMaskBrushOptionsBar : public ZarvoToolOptionsBar {
   void insertControl(QWidget* control);
 
  private:
-  ZarvoHSliderEditWidget* makeSlider(const QString& name, const QString& label, int low, int high);
+  ZarvoPopupSliderEditWidget* makeSlider(const QString& name, const QString& label, int low, int high);
 
   IQVModuleToolCtrlr* fTools = nullptr;
   IQVModuleToolCtrlr::toolEnumerations fTool = IQVModuleToolCtrlr::kToolBlemishBrush;
-  ZarvoHSliderEditWidget* fSize = nullptr;
-  ZarvoHSliderEditWidget* fFeather = nullptr;
-  ZarvoHSliderEditWidget* fOpacity = nullptr;
+  ZarvoPopupSliderEditWidget* fSize = nullptr;
+  ZarvoPopupSliderEditWidget* fFeather = nullptr;
+  ZarvoPopupSliderEditWidget* fOpacity = nullptr;
   QCheckBox* fVisualizeDust = nullptr;
 };

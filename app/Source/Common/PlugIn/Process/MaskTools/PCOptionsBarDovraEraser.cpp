@@ -7,7 +7,7 @@
 #include "HMPlaceTrace.h"
 #include "HMUtils.h"
 #include "IQVModuleToolCtrlr.h"
-#include "ZarvoHSliderEditWidget.h"
+#include "ZarvoPopupSliderEditWidget.h"
 
 PCOptionsBarDovraEraser::PCOptionsBarDovraEraser(IQVModuleToolCtrlr* tools, QWidget* parent)
     : PCMaskBrushOptionsBar(tools, parent, IQVModuleToolCtrlr::kToolEraseBrush,

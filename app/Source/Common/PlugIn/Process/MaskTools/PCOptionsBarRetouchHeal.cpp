@@ -16,7 +16,7 @@
 #include "ZarvoButton.h"
 #include "ZarvoCheckBox.h"
 #include "ZarvoComboBox.h"
-#include "ZarvoHSliderEditWidget.h"
+#include "ZarvoPopupSliderEditWidget.h"
 #include "ZarvoLabel.h"
 
 PCOptionsBarRetouchHeal::PCOptionsBarRetouchHeal(IQVModuleToolCtrlr* tools, QWidget* parent)

@@ -65,7 +65,7 @@
 #include "QVCoreViewOverlayTool.h"
 #include "QVShortcutManager.h"
 #include "ZarvoButton.h"
-#include "ZarvoHSliderEditWidget.h"
+#include "ZarvoPopupSliderEditWidget.h"
 #include "ZarvoPortraitHUD.h"
 #include "ZarvoToolButton.h"
 #include "ZarvoToolOptionsBar.h"
