@@ -59,6 +59,14 @@ class IQVModuleToolCtrlr : public QObject, public CBaseCore {
   // picked afresh, as one step each.
   virtual void flipHeal(bool horizontal) { (void)horizontal; }
   virtual void restartHeal() {}
+  // The bar's opacity or feather (percent) given to the healing brush's selected heal: shown while
+  // the slider moves (final false), one step as it settles (final true); nothing with none
+  // selected (the bar's value then goes to the next strokes alone).
+  virtual void changeHealBrush(bool opacity, int value, bool final) {
+    (void)opacity;
+    (void)value;
+    (void)final;
+  }
   // Makes the tool current; the code handed to the preview's tool manager ('PTun': none).
   virtual KTZPreviewerToolName setCurrentTool(toolEnumerations tool, bool flag) = 0;
   virtual HMMaskBrushToolCtrlr2* maskBrushController() const = 0;

@@ -7,10 +7,13 @@
 // liquify stroke shown on the screen's previews while it is drawn, and nowhere else, with no step;
 // liquify strokes found where they were begun, moved, resized and deleted as one step each; a
 // heal's source flipped or picked afresh as one step each, and scaled and turned by its frame on a
-// photo in each of the eight orientations, the render reading what the frame shows.
+// photo in each of the eight orientations, the render reading what the frame shows; a heal's
+// opacity or feather shown as a control slides and one step as it settles, which the healing
+// brush's bar shows and sets for the heal selected.
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QSlider>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -26,6 +29,7 @@
 #include "KTZRunInfo.h"
 #include "KTZUndoStack.h"
 #include "PCController.h"
+#include "PCOptionsBarRetouchHeal.h"
 #include "PCStackCtrlr.h"
 #include "PCStackDocCtrlr.h"
 #include "PCToolController.h"
@@ -38,6 +42,7 @@
 #include "QVCoreStackGroup.h"
 #include "QVCoreStackItem.h"
 #include "QVCoreStatics.h"
+#include "ZarvoPopupSliderEditWidget.h"
 
 namespace {
 
@@ -122,7 +127,11 @@ class RetouchStroke : public ::testing::Test {
   QTemporaryDir folder;
   QString path;
   KTZUndoStack undo;
-  KTZHostTestBase host;
+  // The host keeps the option bar the tools show.
+  struct BarHost : KTZHostTestBase {
+    void setToolOptionsBar(ZarvoToolOptionsBar* bar) override { shown = bar; }
+    ZarvoToolOptionsBar* shown = nullptr;
+  } host;
   KTZRunInfo run;
   QVRef<PCStackDocCtrlr> doc;
   QVRef<PCController> controller;
@@ -430,6 +439,123 @@ TEST_F(RetouchStroke, AHealsSourceIsFlippedOrPickedAfreshAsOneStepEach) {
   tools->restartHeal();
   EXPECT_EQ(selected->stackItemAtIndex(0)->paramInt(CFSTR("RetouchSourceFlip")), 0);
   EXPECT_EQ(undo.index(), barBefore + 2);
+}
+
+TEST_F(RetouchStroke, AHealsOpacityOrFeatherIsShownAsItMovesAndOneStepAsItSettles) {
+  // A stamp on the spot from a source straight below it (the same grey as about the spot).
+  const QPointF at(40, 40), from(40, 62);
+  PCController::RetouchBrush stamp{6.0f, 0.3f, 1.0f};
+  stamp.healMode = 1;
+  const int spot = Grey(40, 40), beside = Grey(40, 30);
+  ASSERT_EQ(controller->applyRetouchStroke(PCModel::kBundleRetouchHeal, {at}, stamp, &from), 0);
+  QVector<PCController::HealOnCanvas> heals = controller->heals();
+  ASSERT_EQ(heals.size(), 1);
+  QVCoreStackBundle* heal = heals[0].bundle.get();
+  EXPECT_DOUBLE_EQ(heals[0].opacity, 1.0);
+  EXPECT_NEAR(heals[0].feather, 0.3, 1e-6);
+  const auto param = [heal](CFStringRef key) { return heal->stackItemAtIndex(0)->paramFloat(key); };
+  ASSERT_NEAR(Grey(40, 40), beside, 4);
+  const int steps = undo.count();
+  // Each step of the slide is shown, none is a step of the history; the last is its one step.
+  ASSERT_EQ(controller->setHealBrush(heal, true, 0.7, false), 0);
+  EXPECT_FLOAT_EQ(param(CFSTR("RetouchOpacity")), 0.7f);
+  const int seventy = Grey(40, 40);
+  EXPECT_LT(seventy, beside - 4);
+  EXPECT_GT(seventy, spot + 4);
+  ASSERT_EQ(controller->setHealBrush(heal, true, 0.3, false), 0);
+  EXPECT_LT(Grey(40, 40), seventy) << "less of the source over the spot";
+  EXPECT_EQ(undo.count(), steps);
+  ASSERT_EQ(controller->setHealBrush(heal, true, 0.4, true), 0);
+  EXPECT_EQ(undo.count(), steps + 1);
+  EXPECT_EQ(undo.text(undo.index() - 1), QStringLiteral("Healing Stamp Change"));
+  EXPECT_FLOAT_EQ(param(CFSTR("RetouchOpacity")), 0.4f);
+  const int forty = Grey(40, 40);
+  undo.undo();
+  EXPECT_FLOAT_EQ(param(CFSTR("RetouchOpacity")), 1.0f) << "the whole slide undone in one";
+  EXPECT_NEAR(Grey(40, 40), beside, 4);
+  undo.redo();
+  EXPECT_EQ(Grey(40, 40), forty);
+  // A slide that ends where it began makes no step; the feather likewise, kept inside 0..1, and
+  // the opacity never under a hundredth.
+  ASSERT_EQ(controller->setHealBrush(heal, true, 0.9, false), 0);
+  ASSERT_EQ(controller->setHealBrush(heal, true, 0.4, true), 0);
+  EXPECT_EQ(undo.count(), steps + 1);
+  ASSERT_EQ(controller->setHealBrush(heal, false, 1.5, true), 0);
+  EXPECT_FLOAT_EQ(param(CFSTR("RetouchFeather")), 1.0f);
+  ASSERT_EQ(controller->setHealBrush(heal, true, -1.0, true), 0);
+  EXPECT_FLOAT_EQ(param(CFSTR("RetouchOpacity")), 0.01f);
+  EXPECT_EQ(undo.count(), steps + 3);
+  undo.undo();
+  undo.undo();
+  // A slide begun before another change of the heal (its move) starts again from after it: its
+  // undo leaves the move.
+  ASSERT_EQ(controller->setHealBrush(heal, true, 0.8, false), 0);
+  ASSERT_EQ(controller->moveHeal(heal, {42, 40}, {42, 62}), 0);
+  ASSERT_EQ(controller->setHealBrush(heal, true, 0.6, true), 0);
+  undo.undo();
+  heals = controller->heals();
+  ASSERT_EQ(heals.size(), 1);
+  EXPECT_NEAR(heals[0].destination.x(), 42, 0.01);
+  EXPECT_FLOAT_EQ(param(CFSTR("RetouchOpacity")), 0.8f);
+  // Nothing for a bundle that is no heal of the group.
+  EXPECT_EQ(controller->setHealBrush(nullptr, true, 0.5, true), 1026);
+  EXPECT_EQ(controller->setHealBrush(stack->colorToneBundle(), true, 0.5, true), 1026);
+}
+
+TEST_F(RetouchStroke, TheHealingBrushsBarShowsAndSetsTheSelectedHealsOpacityAndFeather) {
+  // Two heals from sources given: the first at full opacity, the second (painted last, selected)
+  // at 60 % with a feather of 10 %.
+  const QPointF first(40, 40), firstFrom(40, 62), second(90, 40), secondFrom(90, 62);
+  ASSERT_EQ(controller->applyRetouchStroke(PCModel::kBundleRetouchHeal, {first}, {6.0f, 0.3f, 1.0f}, &firstFrom), 0);
+  ASSERT_EQ(controller->applyRetouchStroke(PCModel::kBundleRetouchHeal, {second}, {5.0f, 0.1f, 0.6f}, &secondFrom), 0);
+  PCToolController* tools = controller->pcToolController();
+  ASSERT_NE(tools, nullptr);
+  tools->setCurrentTool(PCToolController::kToolHealingBrush, false);
+  auto* bar = qobject_cast<PCOptionsBarRetouchHeal*>(host.shown);
+  ASSERT_NE(bar, nullptr);
+  ASSERT_TRUE(tools->canDeleteHeal());
+  constexpr int kHealing = PCToolController::kToolHealingBrush;
+  EXPECT_EQ(bar->opacitySlider()->value(), 60) << "the selected heal's";
+  EXPECT_EQ(bar->featherSlider()->value(), 10);
+  EXPECT_EQ(tools->toolBrushOpacity(kHealing), 60) << "and the brush's for the strokes painted next";
+  int last = -1;
+  const auto selected = [&] {
+    const QVector<PCController::HealOnCanvas> heals = controller->heals(&last);
+    return last >= 0 ? heals[last] : PCController::HealOnCanvas();
+  };
+  const int steps = undo.count();
+  // The opacity slid: each step shown on the heal, one step at the release.
+  QSlider* opacity = bar->opacitySlider()->slider();
+  opacity->setSliderDown(true);
+  opacity->setValue(30);
+  EXPECT_NEAR(selected().opacity, 0.3, 1e-6);
+  opacity->setValue(25);
+  EXPECT_EQ(undo.count(), steps);
+  opacity->setSliderDown(false);
+  EXPECT_EQ(undo.count(), steps + 1);
+  EXPECT_NEAR(selected().opacity, 0.25, 1e-6);
+  EXPECT_EQ(tools->toolBrushOpacity(kHealing), 25);
+  // A value set at once (a click, a number typed) on the feather: one step.
+  bar->featherSlider()->setValue(45);
+  EXPECT_EQ(undo.count(), steps + 2);
+  EXPECT_NEAR(selected().feather, 0.45, 1e-6);
+  EXPECT_NEAR(controller->heals()[1 - last].opacity, 1.0, 1e-6) << "the other heal as it was";
+  // Undone, the bar shows the heal as it is again.
+  undo.undo();
+  ASSERT_TRUE(tools->canDeleteHeal());
+  EXPECT_EQ(bar->featherSlider()->value(), 10);
+  // The other heal selected (the one left when this is deleted): the bar shows its values.
+  tools->deleteHeal();
+  ASSERT_TRUE(tools->canDeleteHeal());
+  EXPECT_EQ(bar->opacitySlider()->value(), 100);
+  EXPECT_EQ(bar->featherSlider()->value(), 30);
+  // With none left the bar sets the next strokes' brush alone.
+  tools->deleteHeal();
+  ASSERT_FALSE(tools->canDeleteHeal());
+  const int before = undo.count();
+  bar->opacitySlider()->setValue(35);
+  EXPECT_EQ(tools->toolBrushOpacity(kHealing), 35);
+  EXPECT_EQ(undo.count(), before);
 }
 
 TEST_F(RetouchStroke, ACanvasPointFoundAgainFromWhereItLiesInThePhoto) {

@@ -826,6 +826,10 @@ class PCController : public IQVModuleCtrlr,
   int restartHeal(QVCoreStackBundle* heal) override;
   int transformHeal(QVCoreStackBundle* heal, QPointF frameCentre, double scaleX, double scaleY,
                     double angle) override;
+  // A heal of the group's opacity or feather (0..1, kept inside it) shown as a control moves and,
+  // as it settles, one "… Change" step from where the gesture began (none when it ends there; a
+  // gesture begun on another heal is dropped unpushed). 0; 1026 without such a heal in the group.
+  int setHealBrush(QVCoreStackBundle* heal, bool opacity, double value, bool final) override;
   // Tests: the files "Add Layers" chooses (empty shows the file dialog).
   std::function<QStringList()> askLayerFiles;
   // The dialog "Add Layers" shows without askLayerFiles: the files chosen over parent, opened at
@@ -1030,6 +1034,8 @@ class PCController : public IQVModuleCtrlr,
   QVRef<QVCoreStackBundle> fLastHeal;
   // The mask feather gesture under way (featherTargetMask): its step, holding its bundle.
   std::unique_ptr<QVCoreStackCmdBundleChange> fFeatherStep;
+  // The heal's opacity or feather gesture under way (setHealBrush): its step, holding its bundle.
+  std::unique_ptr<QVCoreStackCmdBundleChange> fHealBrushStep;
   // The trace of the history's steps; the stack is the module's and outlives this controller.
   QMetaObject::Connection fHistoryTrace;
   KTZUndoStack* fOverrideUndoStack = nullptr;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -456,6 +457,8 @@ QVector<PCController::HealOnCanvas> PCController::heals(int* last) const {
       axes.across(heal.scaleX, heal.scaleY);
       heal.angle = axes.canvasAngle(angle) + 0.0;  // never -0
     }
+    heal.opacity = double(bundle->opacity());
+    heal.feather = double(bundle->feather());
     if (last && bundle == fLastHeal.get()) *last = int(out.size());
     out.append(heal);
   }
@@ -599,6 +602,46 @@ int PCController::changeHeal(QVCoreStackBundle* heal, QVCoreStackItem* item,
   const bool pushed = fUndoStack.index() > pushedBefore;
   if (HMUtils::startupTraceEnabled())
     HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: heal %1 %2").arg(word, pushed ? QStringLiteral("pushed") : QStringLiteral("refused")));
+  return pushed ? 0 : 1005;
+}
+
+int PCController::setHealBrush(QVCoreStackBundle* heal, bool opacity, double value, bool final) {
+  PCStackCtrlr* stack = fDocCtrlr ? fDocCtrlr->targetStackCtrlr() : nullptr;
+  // A gesture begun on another heal (the selection changed under it), or on this one as it was
+  // before another change (a move, an undo), is dropped unpushed.
+  if (fHealBrushStep && (fHealBrushStep->bundle() != heal || !heal->compareInfo(fHealBrushStep->info())))
+    fHealBrushStep.reset();
+  QVCoreStackBundleHealingStroke* stroke = HealIn(stack, heal);
+  QVCoreStackGroup* group = stroke ? stack->groupWithClassID(int(PCModel::kGroupRetouch)) : nullptr;
+  if (!group || !std::isfinite(value)) return 1026;
+  if (!fHealBrushStep) {
+    fHealBrushStep = std::make_unique<QVCoreStackCmdBundleChange>(stack, group, heal);
+    fHealBrushStep->loadOrigInfoFromBundle(heal);
+  }
+  // The stroke keeps the value inside its range.
+  if (opacity ? stroke->setOpacity(float(value)) : stroke->setFeather(float(value))) docModelChanged(false);
+  const float set = opacity ? stroke->opacity() : stroke->feather();
+  if (!final) {
+    fHealBrushStep->loadInfoFromBundle(heal);
+    return 0;
+  }
+  std::unique_ptr<QVCoreStackCmdBundleChange> step = std::move(fHealBrushStep);
+  const QString word = QStringLiteral("%1 %2").arg(opacity ? QStringLiteral("opacity") : QStringLiteral("feather"))
+                           .arg(int(std::lround(double(set) * 100.0)));
+  if (heal->compareInfo(step->origInfo())) {
+    if (HMUtils::startupTraceEnabled())
+      HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: heal %1 unchanged").arg(word));
+    return 0;
+  }
+  step->loadInfoFromBundle(heal);
+  step->setText(tr("%1 Change").arg(HealStepName(*stroke)));
+  // The push's redo applies the settings after through the stack, which renders them.
+  const int pushedBefore = fUndoStack.index();
+  pushLayerCommand(step.release());
+  const bool pushed = fUndoStack.index() > pushedBefore;
+  if (HMUtils::startupTraceEnabled())
+    HMUtils::extraLoggingForStartupCrash(
+        QStringLiteral("edit: heal %1 %2").arg(word, pushed ? QStringLiteral("pushed") : QStringLiteral("refused")));
   return pushed ? 0 : 1005;
 }
 

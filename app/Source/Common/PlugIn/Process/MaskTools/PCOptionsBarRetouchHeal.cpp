@@ -129,6 +129,17 @@ PCOptionsBarRetouchHeal::PCOptionsBarRetouchHeal(IQVModuleToolCtrlr* tools, QWid
   connect(fDone, &QPushButton::clicked, this, [this] {
     if (fHealTools) fHealTools->selectPanZoomTool();
   });
+  // The feather and opacity reach the heal selected too: shown as the slider moves, one step as it
+  // settles (the brush then takes the value as well, for the strokes painted next).
+  for (const bool opacity : {false, true}) {
+    ZarvoPopupSliderEditWidget* slider = opacity ? opacitySlider() : featherSlider();
+    connect(slider, &ZarvoHSliderEditWidgetBase::valueChanging, this, [this, opacity](int value) {
+      if (fHealTools) fHealTools->changeHealBrush(opacity, value, false);
+    });
+    connect(slider, &ZarvoHSliderEditWidgetBase::valueChanged, this, [this, opacity](int value) {
+      if (fHealTools) fHealTools->changeHealBrush(opacity, value, true);
+    });
+  }
   sync();
 }
 

@@ -1,6 +1,6 @@
-// The healing brush's option bar: the retouch brushes' size, feather, opacity and dust view, a
-// pen's pressure setting the size, the mode of the heals it paints next, which heals the photo shows, Source (flip or restart) and
-// Delete for the heal selected, Done.
+// The healing brush's option bar: the retouch brushes' size, feather, opacity (the selected heal's
+// too) and dust view, a pen's pressure setting the size, the mode of the heals it paints next, which
+// heals the photo shows, Source (flip or restart) and Delete for the heal selected, Done.
 #pragma once
 
 #include <QPointer>

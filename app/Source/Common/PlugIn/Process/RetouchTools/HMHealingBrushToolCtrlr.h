@@ -35,6 +35,8 @@ class HMHealingBrushToolCtrlr : public HMRetouchToolCtrlrBase2 {
     QPointF frameCentre;
     QSizeF frameSize;
     double scaleX = 1.0, scaleY = 1.0, angle = 0.0;
+    // How much of its pixels it paints and how soft its edge is, 0..1.
+    double opacity = 1.0, feather = 0.0;
   };
 
   // How a new stroke takes its source (the bar's order): blended into the tone about the stroke,

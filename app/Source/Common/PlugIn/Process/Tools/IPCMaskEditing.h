@@ -54,6 +54,8 @@ class IPCMaskEditing {
     QPointF frameCentre;
     QSizeF frameSize;
     double scaleX = 1.0, scaleY = 1.0, angle = 0.0;
+    // Its opacity and feather, 0..1.
+    double opacity = 1.0, feather = 0.0;
   };
 
   virtual QVCoreStackLayer* targetLayer() const = 0;
@@ -137,6 +139,10 @@ class IPCMaskEditing {
   // changes: 0).
   virtual int transformHeal(QVCoreStackBundle* heal, QPointF frameCentre, double scaleX, double scaleY,
                             double angle) = 0;
+  // A heal's opacity (opacity true) or feather set, 0..1: shown while a control moves (final
+  // false, no step) and, as it settles (final true), one "… Change" step for the whole gesture
+  // (none when it ends where it began).
+  virtual int setHealBrush(QVCoreStackBundle* heal, bool opacity, double value, bool final) = 0;
   // A liquify stroke shown as it is drawn (no step), and the target layer's liquify strokes:
   // where each was begun on the canvas, taken out or moved as one step.
   virtual int showLiquifyStrokeUnderWay(const QString& kind, const QVector<QPointF>& path,

@@ -188,6 +188,7 @@ class PCToolController : public IQVModuleToolCtrlr {
   bool canDeleteHeal() const override;
   void flipHeal(bool horizontal) override;
   void restartHeal() override;
+  void changeHealBrush(bool opacity, int value, bool final) override;
 
   toolEnumerations currentTool() const override { return fCurrentTool; }
   // The tool manager's code for the tool made current; 'PTun' for a number without a tool.
@@ -527,10 +528,13 @@ class PCToolController : public IQVModuleToolCtrlr {
   bool healKey(QEvent* event);
   void syncHeal(bool takeLast = false);
   // The same without a repaint (the drawing's own look, so an undo shows at once).
-  // takeLast: the heal painted last becomes the one selected.
+  // takeLast: the heal painted last becomes the one selected (the newest left when it is gone).
   void refreshHeal(bool takeLast = false) const;
   // The selected heal's bundle, read again (none while a drag is under way or none is selected).
   QVCoreStackBundle* selectedHealBundle() const;
+  // The selected heal's opacity and feather (percent) lent to the healing brush, so that its bar
+  // shows and sets them: when the heal is selected and when they change under it (an undo).
+  void takeHealBrush(int opacity, int feather);
   // The brush the outline shows (the masking brush's or the retouch brushes'), 0 for none.
   int outlineSize() const;
   int outlineFeather() const;
@@ -603,6 +607,9 @@ class PCToolController : public IQVModuleToolCtrlr {
   QPointer<PCOptionsBarRetouch> fBlemishBar;
   QPointer<PCOptionsBarRetouch> fCloneBar;
   QPointer<PCOptionsBarRetouchHeal> fHealBar;
+  // The heal whose opacity and feather the brush took last (compared, never followed) and those.
+  mutable const void* fHealBrushOf = nullptr;
+  mutable int fHealBrushOpacity = -1, fHealBrushFeather = -1;
   QPointer<PCOptionsBarDovraEraser> fEraseBar;
   QPointer<PCMaskBugOptionsBar> fMaskBugBar;
   QPointer<PCQuickMaskOptionsBar> fQuickMaskBar;

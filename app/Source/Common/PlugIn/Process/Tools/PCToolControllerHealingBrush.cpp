@@ -6,6 +6,7 @@
 #include <QPixmap>
 #include <QMouseEvent>
 
+#include <algorithm>
 #include <cmath>
 
 #include "HMHealingBrushToolCtrlr.h"
@@ -16,6 +17,7 @@
 #include "PCToolController.h"
 #include "QVCoreView.h"
 #include "QVCoreViewController.h"
+#include "ZarvoPopupSliderEditWidget.h"
 
 int PCToolController::healMode() const { return int(fHealing->healMode()); }
 
@@ -41,6 +43,7 @@ bool PCToolController::healKey(QEvent* event) {
     // Escape: none selected until a press or a stroke selects one.
     fHealing->selectNone();
     if (fHealBar) fHealBar->setDeleteEnabled(false);
+    if (HMUtils::startupTraceEnabled()) HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: heal selected none"));
   } else {
     deleteHeal();
     return true;
@@ -103,9 +106,52 @@ void PCToolController::refreshHeal(bool takeLast) const {
   if (controller)
     for (const IPCMaskEditing::HealOnCanvas& on : controller->heals(&last))
       heals.push_back({on.destination, on.source, on.radius, on.bundle.get(), on.frameCentre, on.frameSize,
-                       on.scaleX, on.scaleY, on.angle});
+                       on.scaleX, on.scaleY, on.angle, on.opacity, on.feather});
+  // The heal painted last gone (deleted): the newest left.
+  if (takeLast && last < 0 && !heals.empty()) last = int(heals.size()) - 1;
   fHealing->update(heals, last, takeLast);
   if (fHealBar) fHealBar->setDeleteEnabled(fHealing->shown());
+  const void* target = fHealing->targetId();
+  if (!target) {
+    fHealBrushOf = nullptr;
+    return;
+  }
+  const HMHealingBrushToolCtrlr::Heal selected = fHealing->heal();
+  const int opacity = int(std::lround(selected.opacity * 100.0)), feather = int(std::lround(selected.feather * 100.0));
+  if (target == fHealBrushOf && opacity == fHealBrushOpacity && feather == fHealBrushFeather) return;
+  fHealBrushOf = target;
+  fHealBrushOpacity = opacity;
+  fHealBrushFeather = feather;
+  // The heals are read again wherever they are looked at (their drawing too); what the one
+  // selected lends the brush is taken then.
+  const_cast<PCToolController*>(this)->takeHealBrush(opacity, feather);
+}
+
+void PCToolController::takeHealBrush(int opacity, int feather) {
+  const PCToolBrushSettings::Entry& brush = fBrushes.entry(kToolHealingBrush);
+  if (brush.opacity == std::max(opacity, 1) && brush.feather == feather) return;
+  fBrushes.setOpacity(kToolHealingBrush, std::max(opacity, 1));
+  fBrushes.setFeather(kToolHealingBrush, feather);
+  if (fHealBar) {
+    fHealBar->opacitySlider()->setValueAndBlockSignals(fBrushes.entry(kToolHealingBrush).opacity);
+    fHealBar->featherSlider()->setValueAndBlockSignals(fBrushes.entry(kToolHealingBrush).feather);
+  }
+  if (HMUtils::startupTraceEnabled())
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: heal brush from selected opacity %1 feather %2")
+                                             .arg(fBrushes.entry(kToolHealingBrush).opacity)
+                                             .arg(fBrushes.entry(kToolHealingBrush).feather));
+}
+
+void PCToolController::changeHealBrush(bool opacity, int value, bool final) {
+  auto* controller = dynamic_cast<IPCMaskEditing*>(fController);
+  QVCoreStackBundle* bundle = controller && fCurrentTool == kToolHealingBrush ? selectedHealBundle() : nullptr;
+  if (!bundle) return;
+  const int err = controller->setHealBrush(bundle, opacity, double(value) / 100.0, final);
+  if (err && HMUtils::startupTraceEnabled())
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: heal brush failed %1").arg(err));
+  // The value is the slider's own: not lent back to the brush (and the slider) while it moves.
+  if (!err && bundle == fHealBrushOf) (opacity ? fHealBrushOpacity : fHealBrushFeather) = std::clamp(value, 0, 100);
+  if (final) syncHeal();
 }
 
 void PCToolController::syncHeal(bool takeLast) {
