@@ -23,6 +23,7 @@
 #include "HMMoveToolCtrlr2.h"
 #include "HMSettings.h"
 #include "HMToolManager.h"
+#include "KTZPreviewerToolName.h"
 #include "KTZToolCtrlrBase.h"
 #include "KTZUndoStack.h"
 #include "PCController.h"
@@ -335,6 +336,8 @@ TEST_F(TransformToolsPaneTest, AClickMovesNothingAndADragCutShortIsStillOneStep)
 TEST_F(TransformToolsPaneTest, TheComboSetsTheGridsSpacingAndShowsIt) {
   auto* combo = Child<QComboBox>("gridOverlayComboBox");
   HMGridToolCtrlr* grid = tools->gridToolController();
+  ASSERT_NE(grid, nullptr);
+  EXPECT_EQ(grid, tools->localToolManager()->GetTool(kKTZPreviewerToolGrid)) << "the tool manager's grid";
   const float spacings[] = {0.0f, 0.1f, 0.05f, 0.01f};
   for (int i = 0; i < 4; ++i) {
     combo->setCurrentIndex(i);

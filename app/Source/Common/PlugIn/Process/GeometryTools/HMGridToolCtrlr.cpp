@@ -15,6 +15,8 @@ HMGridToolCtrlr::HMGridToolCtrlr() : fLayer(new HMGridToolOverlay()) {
 
 HMGridToolCtrlr::~HMGridToolCtrlr() { attach(nullptr); }
 
+QVCoreViewController* HMGridToolCtrlr::attachedController() const { return fController.data(); }
+
 QVCoreViewController* HMGridToolCtrlr::viewController() const { return fController.data(); }
 
 void HMGridToolCtrlr::attach(QVCoreViewController* controller) {

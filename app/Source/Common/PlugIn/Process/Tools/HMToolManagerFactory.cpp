@@ -1,13 +1,14 @@
 // The tool factory: the class behind each tool code, and the codes' names for the log. The tool
 // controller adds the other tools itself: the level, move and centring tools, the magic dropper,
 // the crop and transform tools whose sessions it drives, and the retouch brushes, whose strokes it
-// paints (its own instances, held once); the grid, text and liquify have no place here.
+// paints (its own instances, held once); the text and liquify tools have no place here.
 #include <QString>
 
 #include "HMBlurBrushToolCtrlr2.h"
 #include "HMChiselBrushToolCtrlr2.h"
 #include "HMEyeDropperToolCtrlr2.h"
 #include "HMFaceToolCtrlr2.h"
+#include "HMGridToolCtrlr.h"
 #include "HMKeystoneToolCtrlr2.h"
 #include "HMMaskBrushToolCtrlr2.h"
 #include "HMAIQuickMaskToolCtrlr.h"
@@ -47,6 +48,7 @@ const ToolClass kToolClasses[] = {
     {kKTZPreviewerToolSuperSelect, "Super Select Tool", &Make<HMSuperSelectToolCtrlr>},
     {kKTZPreviewerToolKeystone2, "Keystone Tool", &Make<HMKeystoneToolCtrlr2>},
     {kKTZPreviewerToolFace2, "Portrait Eye Tool", &Make<HMFaceToolCtrlr2>},
+    {kKTZPreviewerToolGrid, "Grid Tool", &Make<HMGridToolCtrlr>},
     {kKTZPreviewerToolEyeDropper2, "Eye Dropper Tool", &Make<HMEyeDropperToolCtrlr2>},
     {kKTZPreviewerToolCompositeEyeDropper2, "Composite Eye Dropper Tool",
      [] { return static_cast<KTZToolCtrlrBase*>(new HMEyeDropperToolCtrlr2(true)); }},

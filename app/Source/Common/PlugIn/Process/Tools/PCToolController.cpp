@@ -80,8 +80,7 @@ bool IsDragStep(QEvent::Type type) {
 }  // namespace
 
 PCToolController::PCToolController()
-    : fGrid(std::make_unique<HMGridToolCtrlr>()),
-      fHealing(new HMHealingBrushToolCtrlr()),
+    : fHealing(new HMHealingBrushToolCtrlr()),
       fCrop(new HMCropToolCtrlr2()),
       fText(std::make_unique<HMTextToolCtrlr2>()),
       fTransform(new HMTransformToolCtrlr2()),
@@ -138,10 +137,12 @@ PCToolController::~PCToolController() {
 }
 
 HMGridToolCtrlr* PCToolController::gridToolController() const {
+  auto* grid = fToolManager ? qobject_cast<HMGridToolCtrlr*>(fToolManager->GetTool(kKTZPreviewerToolGrid)) : nullptr;
+  if (!grid) return nullptr;
   // The overlay goes onto the preview the module shows now (none in a module without one).
   QVCoreView* view = preview();
-  fGrid->attach(view ? view->controller() : nullptr);
-  return fGrid.get();
+  grid->attach(view ? view->controller() : nullptr);
+  return grid;
 }
 
 HMKeystoneToolCtrlr2* PCToolController::keystoneToolController() const {

@@ -221,6 +221,8 @@ class PCToolController : public IQVModuleToolCtrlr {
   void beginOneShotToolSession(toolEnumerations tool, QObject* requester = nullptr) override;
   void endOneShotToolSession() override;
   bool oneShotSessionRunning() const { return fSession; }
+  // The grid (the tool manager makes and holds it, 'TWgr'; none before initialize), its layer on
+  // the preview the module shows now.
   HMGridToolCtrlr* gridToolController() const override;
   // Its layer and Apply button on the preview the module shows now, the corners kept inside the
   // picture as the stack shows it at 100 %.
@@ -576,7 +578,6 @@ class PCToolController : public IQVModuleToolCtrlr {
   QList<QPointer<ZarvoToolOptionsBar>> fToolBars;
   QPointer<ZarvoToolButton> fPanZoomButton;
   QPointer<QVCoreView> fPreviewForTesting;
-  std::unique_ptr<HMGridToolCtrlr> fGrid;
   // The keystone tool (the tool manager makes and holds it; none before initialize).
   QPointer<HMKeystoneToolCtrlr2> fKeystone;
   // The face tool (the tool manager makes and holds it; none before initialize).
