@@ -18,6 +18,8 @@ class KTZCropToolCtrlr {
   virtual bool IsManageSizePreset(const KTZCropPresetIndex& preset) const = 0;
   virtual void CustomSizesDone(bool changed) = 0;
   virtual void RefreshTOB() = 0;
+  // The bar shown (again): it shows the tool as it is now.
+  virtual void ShowEvent() { RefreshTOB(); }
   virtual bool GetLoadDocumentSizePresets() const = 0;
 
   // A side typed in the dimension units, the two sides exchanged, the units and the resolution.

@@ -2,10 +2,12 @@
 # Under an X server with a window manager: a 3000 x 2000 raw chart opened in the edit module, the
 # tool well's Crop clicked: the bar's Lock keeps the crop's 3 : 2 while its right edge is dragged
 # in; after Alt+Right (a degree) the bar's Reset brings the whole photo back upright and unlocked
-# (the edge dragged again moves alone); with the triangle guides chosen, the guide options menu's
-# "Flip Horizontally" mirrors them (the inside of the crop changes on the screen) and "Show Only
-# While Adjusting" hides them until the crop is pressed; Escape leaves the crop with no step. The
-# screens are kept as <build>/screenshots/edit_crop_controls_{locked,reset,triangle,flipped,hidden,pressed}.png.
+# (the edge dragged again moves alone); with Shift held the edge dragged in keeps the crop's ratio,
+# and let go the crop is freeform again; Alt held shows the fine grid over the crop, gone with Alt;
+# with the triangle guides chosen, the guide options menu's "Flip Horizontally" mirrors them (the
+# inside of the crop changes on the screen) and "Show Only While Adjusting" hides them until the
+# crop is pressed; Escape leaves the crop with no step. The screens are kept as
+# <build>/screenshots/edit_crop_controls_{locked,reset,shift,plain,fine,triangle,flipped,hidden,pressed}.png.
 . "$(dirname "$0")/lib.sh"
 chart_in_edit 3000x2000
 crop_tool_chosen
@@ -49,6 +51,42 @@ screenshot edit_crop_controls_reset >/dev/null
 # Unlocked by Reset: the edge moves alone.
 edge_in
 [ "${CH%.*}" -eq 2000 ] && [ "${CW%.*}" -lt 2600 ] || fail "the crop after Reset dragged is $CW x $CH"
+# Shift held (a click inside first gives the preview the keys): the edge dragged in keeps the
+# crop's present ratio; let go, no lock is left.
+crop_screen
+xdotool mousemove --sync $((X + W / 2)) $((Y + H / 2)) click 1 || fail "xdotool click inside the crop"
+sleep 0.3
+before_w=$CW before_h=$CH
+held=$(awk -v w="$CW" -v h="$CH" 'BEGIN { print w / h }')
+trace_mark
+xdotool keydown shift || fail "xdotool keydown shift"
+wait_trace_after "$MARK" "edit: crop shift locked " 30
+edge_in
+sleep 0.5
+screenshot edit_crop_controls_shift >/dev/null
+trace_mark
+xdotool keyup shift || fail "xdotool keyup shift"
+wait_trace_after "$MARK" "edit: crop shift let go " 30
+ratio "$held" || fail "the crop dragged with Shift held is $CW x $CH (it was $before_w x $before_h)"
+[ "${CH%.*}" -lt "${before_h%.*}" ] || fail "with Shift held the height stayed $CH"
+shifted_h=$CH
+edge_in
+[ "${CH%.*}" -eq "${shifted_h%.*}" ] || fail "Shift let go left a lock: the edge dragged gave $CW x $CH"
+# Alt held: the fine grid over the crop, gone with Alt.
+crop_screen
+CX=$X CY=$Y CW_=$W CH_=$H
+sleep 0.5
+plain=$(screenshot edit_crop_controls_plain)
+trace_mark
+xdotool keydown alt || fail "xdotool keydown alt"
+wait_trace_after "$MARK" "edit: crop fine grid 1" 30
+sleep 0.7
+fine=$(screenshot edit_crop_controls_fine)
+trace_mark
+xdotool keyup alt || fail "xdotool keyup alt"
+wait_trace_after "$MARK" "edit: crop fine grid 0" 30
+d=$(photo_difference "$plain" "$fine" "$CX" "$CY" "$CW_" "$CH_")
+[ "$d" -ge 40 ] || fail "the fine grid does not show with Alt held ($d)"
 # The triangle (the guides' fourth entry, three turns of the wheel on their box).
 box_centre "$(last_line "edit: crop overlay box ")" 6
 trace_mark

@@ -7,8 +7,10 @@
 
 #include <QColor>
 #include <QCoreApplication>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainterPath>
+#include <QToolButton>
 #include <QTest>
 
 #include <cmath>
@@ -16,6 +18,7 @@
 #include <string>
 
 #include "CoordImage.h"
+#include "HMCropOptionsBar.h"
 #include "HMCropToolCtrlr2.h"
 #include "HMImageDataProvider.h"
 #include "HMSettings.h"
@@ -545,6 +548,110 @@ TEST_F(CropTool, TheOKeyCyclesTheGuidesWhichAreRemembered) {
   ChooseCrop();
   EXPECT_EQ(tool->overlayType(), kKTZCropOverlayThirds);
   tool->cancel();
+  tools->setPreviewForTesting(nullptr);
+}
+
+// A mouse event on the preview with the modifiers held, as the window system gives it.
+void CropToolMouse(QVCoreView& view, QEvent::Type type, QPointF at, Qt::KeyboardModifiers held) {
+  const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+  QMouseEvent event(type, at, view.mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                    buttons, held);
+  QCoreApplication::sendEvent(&view, &event);
+}
+
+TEST_F(CropTool, ShiftHeldKeepsTheCropsRatioUntilLetGoAndAltHeldShowsTheFineGrid) {
+  CropPreview shown;
+  ASSERT_TRUE(shown.ready);
+  QVCoreView& preview = shown.view;
+  tools->setPreviewForTesting(&preview);
+  ChooseCrop();
+  ASSERT_TRUE(tool->sessionActive());
+  QVCoreViewCropLayer* layer = nullptr;
+  for (QVCoreViewLayer* each : preview.controller()->toolLayers())
+    if (preview.controller()->toolLayerName(each) == QLatin1String(HMCropToolCtrlr2::kLayerName))
+      layer = dynamic_cast<QVCoreViewCropLayer*>(each);
+  ASSERT_NE(layer, nullptr);
+  tool->SetCropRect({6, 4, 30, 20});  // 3 : 2
+  QVCoreViewController& map = *preview.controller();
+  map.setMagnification(4.0f);  // four view points a pixel: the grips well apart
+  ASSERT_FLOAT_EQ(map.effectiveMag(), 4.0f);
+  const auto rightEdge = [&] {
+    const _QVRectF r = tool->GetCropRect();
+    return map.world100ToLocal(QPointF(r.x + r.width, r.y + r.height / 2));
+  };
+  // Shift pressed: the ratio is held (the lock shows it), no step.
+  QTest::keyPress(&preview, Qt::Key_Shift);
+  EXPECT_TRUE(tool->shiftLocked());
+  EXPECT_TRUE(tool->IsCropLocked());
+  EXPECT_TRUE(tool->cropOptionsBar()->cropLockButton()->isChecked());
+  EXPECT_FLOAT_EQ(tool->heldRatio(), 1.5f);
+  EXPECT_EQ(tool->undoStack()->count(), 0);
+  // The right edge dragged in keeps 3 : 2: one step.
+  QPointF at = rightEdge();
+  ASSERT_EQ(tool->testHit(at), HMCropToolCtrlr2::kRight);
+  CropToolMouse(preview, QEvent::MouseButtonPress, at, Qt::ShiftModifier);
+  CropToolMouse(preview, QEvent::MouseMove, at - QPointF(24, 0), Qt::ShiftModifier);
+  CropToolMouse(preview, QEvent::MouseButtonRelease, at - QPointF(24, 0), Qt::ShiftModifier);
+  _QVRectF r = tool->GetCropRect();
+  EXPECT_LT(r.width, 30.0f);
+  EXPECT_NEAR(r.width / r.height, 1.5, 1e-3) << CropToolRect(r);
+  EXPECT_EQ(tool->undoStack()->count(), 1);
+  // Let go: the crop is freeform again; the edge moves alone.
+  QTest::keyRelease(&preview, Qt::Key_Shift, Qt::ShiftModifier);
+  EXPECT_FALSE(tool->shiftLocked());
+  EXPECT_FALSE(tool->IsCropLocked());
+  EXPECT_FALSE(tool->cropOptionsBar()->cropLockButton()->isChecked());
+  const float height = r.height;
+  at = rightEdge();
+  CropToolMouse(preview, QEvent::MouseButtonPress, at, Qt::NoModifier);
+  CropToolMouse(preview, QEvent::MouseMove, at - QPointF(16, 0), Qt::NoModifier);
+  CropToolMouse(preview, QEvent::MouseButtonRelease, at - QPointF(16, 0), Qt::NoModifier);
+  EXPECT_EQ(tool->GetCropRect().height, height);
+  EXPECT_LT(tool->GetCropRect().width, r.width);
+  // The steps keep no lock of Shift's: undone, the crop is as freeform as it was.
+  tool->undoStack()->undo();
+  tool->undoStack()->undo();
+  EXPECT_FALSE(tool->IsCropLocked());
+  EXPECT_EQ(CropToolRect(tool->GetCropRect()), CropToolRect({6, 4, 30, 20}));
+  // Shift coming while a grip is held (its key to another widget: the mouse tells it): the drag
+  // goes on from there at the ratio the crop has then.
+  at = rightEdge();
+  CropToolMouse(preview, QEvent::MouseButtonPress, at, Qt::NoModifier);
+  CropToolMouse(preview, QEvent::MouseMove, at + QPointF(-20, 0), Qt::NoModifier);
+  const _QVRectF then = tool->GetCropRect();
+  EXPECT_EQ(then.height, 20.0f);
+  CropToolMouse(preview, QEvent::MouseMove, at + QPointF(-40, 0), Qt::ShiftModifier);
+  CropToolMouse(preview, QEvent::MouseButtonRelease, at + QPointF(-40, 0), Qt::ShiftModifier);
+  r = tool->GetCropRect();
+  EXPECT_LT(r.width, then.width);
+  EXPECT_NEAR(r.width / r.height, then.width / then.height, 1e-3) << CropToolRect(r);
+  EXPECT_EQ(tool->undoStack()->count(), 1) << "the drag is one step";
+  CropToolMouse(preview, QEvent::MouseMove, at, Qt::NoModifier);
+  EXPECT_FALSE(tool->shiftLocked()) << "let go as the mouse tells it";
+  // A crop held to a preset's ratio keeps its own under Shift.
+  tool->SetPreset(KTZCropPresetIndex{false, 1});  // "1 x 1"
+  ASSERT_FLOAT_EQ(tool->heldRatio(), 1.0f);
+  QTest::keyPress(&preview, Qt::Key_Shift);
+  EXPECT_FALSE(tool->shiftLocked());
+  EXPECT_FLOAT_EQ(tool->heldRatio(), 1.0f);
+  QTest::keyRelease(&preview, Qt::Key_Shift, Qt::ShiftModifier);
+  EXPECT_FLOAT_EQ(tool->heldRatio(), 1.0f);
+  // Alt held: the fine grid on the layer, gone with Alt.
+  ASSERT_FALSE(layer->detailedGrid());
+  QTest::keyPress(&preview, Qt::Key_Alt);
+  EXPECT_TRUE(tool->detailedGridShown());
+  EXPECT_TRUE(layer->detailedGrid());
+  QTest::keyRelease(&preview, Qt::Key_Alt, Qt::AltModifier);
+  EXPECT_FALSE(tool->detailedGridShown());
+  EXPECT_FALSE(layer->detailedGrid());
+  const int steps = tool->undoStack()->count();
+  // Held when the session ends, neither outlives it.
+  QTest::keyPress(&preview, Qt::Key_Alt);
+  QTest::keyPress(&preview, Qt::Key_Shift, Qt::AltModifier);
+  tool->cancel();
+  EXPECT_FALSE(tool->detailedGridShown());
+  EXPECT_FALSE(tool->shiftLocked());
+  EXPECT_EQ(steps, 2) << "the drag and the preset: Shift and Alt made none";
   tools->setPreviewForTesting(nullptr);
 }
 

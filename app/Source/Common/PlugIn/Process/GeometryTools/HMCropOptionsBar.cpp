@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDoubleSpinBox>
+#include <QShowEvent>
 #include <QStringList>
 #include <QToolButton>
 
@@ -158,6 +159,11 @@ void HMCropOptionsBar::updateContentAware(bool on) { setContentAwareAndBlockSign
 void HMCropOptionsBar::updateOverlayType(KTZCropOverlayType type) { setOverlayTypeAndBlockSignals(type); }
 
 void HMCropOptionsBar::updateCropLock(bool on) { setCropLockAndBlockSignals(on); }
+
+void HMCropOptionsBar::showEvent(QShowEvent* event) {
+  ZarvoCropOptionsBar::showEvent(event);
+  if (fTool) fTool->ShowEvent();
+}
 
 void HMCropOptionsBar::onCropLockClickedSlot() {
   if (fTool) fTool->ToggleLockCrop();

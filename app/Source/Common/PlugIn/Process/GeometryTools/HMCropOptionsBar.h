@@ -56,6 +56,10 @@ class HMCropOptionsBar : public ZarvoCropOptionsBar {
   static void setCustomSizesForTesting(std::function<bool()> run);
   void manageCustomSizes();
 
+ protected:
+  // Shown (again): the tool's values shown afresh.
+  void showEvent(QShowEvent* event) override;
+
  public slots:
   // The lock's click: the tool's lock toggled (the tool that holds the bar connects it).
   void onCropLockClickedSlot();

@@ -98,6 +98,15 @@ bool HMCropToolCtrlr2::eventFilter(QObject* watched, QEvent* event) {
     }
     return QObject::eventFilter(watched, event);
   }
+  if (type == QEvent::KeyPress || type == QEvent::KeyRelease) {
+    // Shift and Alt held change how the crop is dragged and shown; a modifier's own key tells
+    // its state before it changes, so the key itself says what it is now.
+    auto* key = static_cast<QKeyEvent*>(event);
+    Qt::KeyboardModifiers held = key->modifiers();
+    if (key->key() == Qt::Key_Shift) held.setFlag(Qt::ShiftModifier, type == QEvent::KeyPress);
+    if (key->key() == Qt::Key_Alt) held.setFlag(Qt::AltModifier, type == QEvent::KeyPress);
+    followModifiers(held.testFlag(Qt::ShiftModifier), held.testFlag(Qt::AltModifier));
+  }
   if (type == QEvent::KeyPress) {
     // The arrows nudge the crop a pixel, ten with Shift; Alt with Left or Right turns it a degree.
     auto* key = static_cast<QKeyEvent*>(event);
@@ -139,6 +148,8 @@ bool HMCropToolCtrlr2::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
   auto* mouse = static_cast<QMouseEvent*>(event);
   const QPointF at = mouse->position();
+  // The modifiers as the mouse sees them: Shift may have been pressed while another widget had the keys.
+  followModifiers(mouse->modifiers().testFlag(Qt::ShiftModifier), mouse->modifiers().testFlag(Qt::AltModifier));
   if (type == QEvent::MouseButtonPress) return mouse->button() == Qt::LeftButton && mousePress(at);
   if (type == QEvent::MouseButtonRelease) return mouse->button() == Qt::LeftButton && mouseRelease(at);
   if (fActive != kNone || fDrawingLine) return mouseMove(at);
@@ -206,6 +217,8 @@ int HMCropToolCtrlr2::begin(QVCoreStackCtrlr* stack) {
   fPreset = KTZCropPresetIndex();
   fLock = QSizeF();
   fLockedRatio = 0.0f;
+  fShiftRatio = 0.0f;
+  fAltGrid = false;
   fAngleStep.reset();
   fStack = QVRef<QVCoreStackCtrlr>::Retain(stack);
   fLifted = false;
@@ -321,6 +334,8 @@ void HMCropToolCtrlr2::end() {
   fLifted = false;
   fActive = kNone;
   fLevelling = fDrawingLine = false;
+  fShiftRatio = 0.0f;
+  fAltGrid = false;
   if (fBar) fBar->updateLevel(false);
   fStep.reset();
   fAngleStep.reset();
@@ -412,7 +427,35 @@ void HMCropToolCtrlr2::setPresetNoStep(const KTZCropPresetIndex& preset) {
 float HMCropToolCtrlr2::heldRatio() const {
   if (fLock.width() > 0 && fLock.height() > 0) return float(fLock.width() / fLock.height());
   if (fLockedRatio > 0.0f) return fLockedRatio;
-  return presetRatio(fPreset);
+  const float preset = presetRatio(fPreset);
+  return preset > 0.0f ? preset : fShiftRatio;
+}
+
+void HMCropToolCtrlr2::followModifiers(bool shift, bool alt) {
+  if (!sessionActive()) shift = alt = false;
+  bool changed = alt != fAltGrid;
+  if (!shift && shiftLocked()) {
+    fShiftRatio = 0.0f;
+    changed = true;
+    trace("shift let go");
+  } else if (shift && !shiftLocked() && heldRatio() <= 0.0f && fRect.width > 0.0f && fRect.height > 0.0f) {
+    fShiftRatio = fRect.width / fRect.height;
+    changed = true;
+    // A grip held now goes on from where it is, at the ratio it has.
+    if (fActive != kNone && fActive != kInside && fActive != kRotate) {
+      fPressRect = fRect;
+      fPressWorld = fLastWorld;
+    }
+    trace("shift locked");
+  }
+  if (!changed) return;
+  if (alt != fAltGrid) {
+    fAltGrid = alt;
+    if (HMUtils::startupTraceEnabled())
+      HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: crop fine grid %1").arg(alt));
+  }
+  if (fBar) fBar->updateCropLock(IsCropLocked());
+  UpdateView();
 }
 
 void HMCropToolCtrlr2::setLockSide(bool width, float value) {
@@ -804,6 +847,7 @@ bool HMCropToolCtrlr2::mousePress(QPointF local) {
   fActive = testHit(local);
   if (fActive == kNone) return true;
   fPressWorld = fController->localToWorld100(local);
+  fLastWorld = fPressWorld;
   fPressRect = fRect;
   fPressAngle = fAngle;
   fStep = std::make_unique<PCUndoCmdCrop>(this);
@@ -831,7 +875,8 @@ bool HMCropToolCtrlr2::mouseMove(QPointF local) {
     UpdateView();
     return true;
   }
-  const QPointF offset = fController->localToWorld100(local) - fPressWorld;
+  fLastWorld = fController->localToWorld100(local);
+  const QPointF offset = fLastWorld - fPressWorld;
   fRect = dragTurned(fPressRect, fActive, offset, fAngle, cropReach(), heldRatio());
   refreshSize();
   UpdateView();
@@ -854,7 +899,7 @@ bool HMCropToolCtrlr2::mouseRelease(QPointF local) {
   const bool turning = fActive == kRotate;
   fActive = kNone;
   std::unique_ptr<PCUndoCmdCrop> step = std::move(fStep);
-  if (step && (!CropRectsEqual(fRect, fPressRect) || fAngle != fPressAngle)) {
+  if (step && (!CropRectsEqual(fRect, step->rectBefore()) || fAngle != step->angleBefore())) {
     step->setText(turning ? CropTr("Crop Rotate %1").arg(double(fAngle)) : CropTr("Crop Rectangle"));
     fUndo->push(step.release());
   }

@@ -90,6 +90,8 @@ class HMCropToolCtrlr2 : public HMAttachedToolCtrlr, public KTZCropToolCtrlr {
   void SetCropPresetData(const KTZCropPresetIndex& preset) { fPreset = preset; }
   // The option bar shows the preset; the preview draws the overlay again.
   void RefreshTOB() override;
+  // The bar shown: it shows the tool as it is now.
+  void ShowEvent() override { RefreshTOB(); }
   void UpdateView() const;
   _QVRectF imageBounds() const { return fBounds; }
 
@@ -220,8 +222,15 @@ class HMCropToolCtrlr2 : public HMAttachedToolCtrlr, public KTZCropToolCtrlr {
   bool overlayAutoHide() const { return fAutoHide; }
   bool overlayFlipVertical() const { return fFlipVertical; }
   bool overlayFlipHorizontal() const { return fFlipHorizontal; }
-  // While a turn is dragged or an angle typed the crop shows a fine grid to straighten by.
-  bool detailedGridShown() const { return fActive == kRotate || fAngleStep != nullptr; }
+  // While a turn is dragged, an angle typed or Alt held the crop shows a fine grid to straighten by.
+  bool detailedGridShown() const { return fActive == kRotate || fAngleStep != nullptr || fAltGrid; }
+  // The modifiers held, as the preview's keys and mouse tell them. Shift held locks the crop's
+  // present ratio for the drags while it is held (a crop already held to a ratio keeps its own)
+  // and lets go on its release, with no step: the crop's lock is as before. Alt held shows the
+  // fine grid. A grip dragged when Shift comes goes on from where it is, at the ratio.
+  void followModifiers(bool shift, bool alt);
+  bool shiftLocked() const { return fShiftRatio > 0.0f; }
+  bool altGridShown() const { return fAltGrid; }
   // Whether the crop is being adjusted now (a grip, the crop or its turn dragged, an angle typed).
   bool adjusting() const { return fActive != kNone || fAngleStep != nullptr; }
   // A quarter turn of the photo asked for in the bar: 90 clockwise, any other counter-clockwise.
@@ -295,6 +304,11 @@ class HMCropToolCtrlr2 : public HMAttachedToolCtrlr, public KTZCropToolCtrlr {
   bool fAutoHide = false;
   bool fFlipVertical = false;
   bool fFlipHorizontal = false;
+  // Shift held: the ratio it locked (0: none); Alt held: the fine grid; where the pointer was
+  // last, pixels at 100 %.
+  float fShiftRatio = 0.0f;
+  bool fAltGrid = false;
+  QPointF fLastWorld;
   // The angle being typed: its step (the state before) and the rectangle when it began.
   std::unique_ptr<PCUndoCmdCrop> fAngleStep;
   _QVRectF fAngleFrom{0, 0, 0, 0};
