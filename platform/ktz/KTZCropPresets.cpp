@@ -1,6 +1,7 @@
 // The crop and document-size presets and the names of their units.
 #include "KTZCropPresets.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -8,9 +9,13 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMenu>
 #include <QSaveFile>
+#include <QStringList>
 
 #include <sys/stat.h>
+
+#include <iterator>
 
 #include "QVCoreTypes.h"
 #include "QVFileMgr.h"
@@ -120,6 +125,95 @@ int KTZCropPresets::setCustomPresetList(const QList<KTZCropToolData*>& presets) 
 void KTZCropPresets::dispose(const QList<KTZCropToolData*>& presets) {
   for (KTZCropToolData* preset : presets)
     if (preset) preset->deletePreset();
+}
+
+QString KTZCropPresets::manageCustomSizesText() {
+  return QCoreApplication::translate("KTZCropPresets", "Manage Custom Sizes...");
+}
+
+QVariant KTZCropPresets::menuData(const QString& category, int index) {
+  return QStringList{category, QString::number(index)};
+}
+
+KTZCropToolData* KTZCropPresets::getPresetCopy(const QString& category, int index) const {
+  if (index < 0) return nullptr;
+  if (category == QLatin1String(kKTZCropCategoryFreeform)) {
+    if (index == 0) {
+      auto* freeform = new KTZCropToolData(QCoreApplication::translate("KTZCropPresets", kFactoryCropPresets[0].name),
+                                           0, 0, kKTZCropUnitsRatio, KTZCropToolData::kCropModeRatio);
+      freeform->setFactoryPreset(true);
+      return freeform;
+    }
+    if (index == 1) {
+      auto* original = new KTZCropToolData(QCoreApplication::translate("KTZCropPresets", "Original Ratio"), 0, 0,
+                                           kKTZCropUnitsRatio, KTZCropToolData::kCropModeRatio);
+      original->setFactoryPreset(true);
+      return original;
+    }
+    return nullptr;
+  }
+  const bool ratios = category == QLatin1String(kKTZCropCategoryRatio);
+  if (ratios || category == QLatin1String(kKTZCropCategorySize)) {
+    // The factory list after "Freeform", by kind.
+    int place = 0;
+    for (size_t i = 1; i < std::size(kFactoryCropPresets); ++i) {
+      const FactoryCropPreset& preset = kFactoryCropPresets[i];
+      if ((preset.cropMode == KTZCropToolData::kCropModeRatio) != ratios) continue;
+      if (place++ != index) continue;
+      auto* record = new KTZCropToolData(QCoreApplication::translate("KTZCropPresets", preset.name), preset.width,
+                                         preset.height, preset.units, preset.cropMode);
+      record->setFactoryPreset(true);
+      return record;
+    }
+    return nullptr;
+  }
+  if (category == QLatin1String(kKTZCropCategoryUser) && index < fCustom.size() && fCustom.at(index))
+    return fCustom.at(index)->copy();
+  return nullptr;
+}
+
+void KTZCropPresets::fillCropMenuEdit(QMenu* menu) const { fillMenu(menu, false); }
+
+void KTZCropPresets::fillCropMenuResize(QMenu* menu) const { fillMenu(menu, true); }
+
+void KTZCropPresets::fillMenu(QMenu* menu, bool documentSize) const {
+  if (!menu) return;
+  // The old entries go once control returns: the one chosen may be refilling the menu.
+  for (QAction* action : menu->actions()) {
+    menu->removeAction(action);
+    if (action->parent() == menu) action->deleteLater();
+  }
+  const auto add = [menu](const QString& text, const char* category, int index, bool preset) {
+    QAction* action = menu->addAction(text);
+    action->setData(menuData(QString::fromLatin1(category), index));
+    action->setCheckable(preset);
+  };
+  const auto group = [menu] {
+    if (!menu->actions().isEmpty() && !menu->actions().constLast()->isSeparator()) menu->addSeparator();
+  };
+  add(QCoreApplication::translate("KTZCropPresets", kFactoryCropPresets[0].name), kKTZCropCategoryFreeform, 0, true);
+  if (!documentSize)
+    add(QCoreApplication::translate("KTZCropPresets", "Original Ratio"), kKTZCropCategoryFreeform, 1, true);
+  for (const bool ratios : {true, false}) {
+    if (ratios && documentSize) continue;
+    group();
+    int place = 0;
+    for (size_t i = 1; i < std::size(kFactoryCropPresets); ++i) {
+      const FactoryCropPreset& preset = kFactoryCropPresets[i];
+      if ((preset.cropMode == KTZCropToolData::kCropModeRatio) != ratios) continue;
+      add(QCoreApplication::translate("KTZCropPresets", preset.name),
+          ratios ? kKTZCropCategoryRatio : kKTZCropCategorySize, place++, true);
+    }
+  }
+  group();
+  for (int i = 0; i < fCustom.size(); ++i) {
+    const KTZCropToolData* preset = fCustom.at(i);
+    if (!preset || (documentSize && preset->isCustomRatio())) continue;
+    add(preset->presetName(), kKTZCropCategoryUser, i, true);
+  }
+  group();
+  if (!documentSize) add(QCoreApplication::translate("KTZCropPresets", "Custom"), kKTZCropCategoryCustom, 0, true);
+  add(manageCustomSizesText(), kKTZCropCategoryManage, 0, false);
 }
 
 void KTZCropPresets::load() {

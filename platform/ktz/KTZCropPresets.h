@@ -5,8 +5,12 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
+#include "KTZCropPresetIndex.h"
 #include "KTZCropToolData.h"
+
+class QMenu;
 
 class KTZCropPresets {
  public:
@@ -29,6 +33,23 @@ class KTZCropPresets {
   // Frees records handed out by the copies above.
   static void dispose(const QList<KTZCropToolData*>& presets);
 
+  // The crop bar's preset menu, filled afresh: "Freeform" and "Original Ratio"; the factory
+  // ratios; the factory sizes; the user's custom sizes and ratios; "Custom" (the size last typed);
+  // "Manage Custom Sizes...", which opens their dialog. Groups are parted by separators; each
+  // preset's entry is checkable (the bar checks the crop's). Each entry's data is menuData of its
+  // category and place in it.
+  void fillCropMenuEdit(QMenu* menu) const;
+  // The same for the document size: "Freeform", the factory sizes, the user's custom sizes (not
+  // their ratios), "Manage Custom Sizes...".
+  void fillCropMenuResize(QMenu* menu) const;
+  // A menu entry's data: the category and the place in it as text.
+  static QVariant menuData(const QString& category, int index);
+  // A new copy of the preset of a menu entry (dispose frees it); null for "Custom", the dialog's
+  // entry, or a place in no category. "Original Ratio" is a ratio of no values (the photo's own).
+  KTZCropToolData* getPresetCopy(const QString& category, int index) const;
+  // The name the dialog's entry shows.
+  static QString manageCustomSizesText();
+
   // The translated name of a unit code; empty for a code of no unit.
   static QString GetDimensionUnitName(int units);
   // Every unit's name in code order.
@@ -44,6 +65,7 @@ class KTZCropPresets {
 
  private:
   int Save() const;
+  void fillMenu(QMenu* menu, bool documentSize) const;
 
   QList<KTZCropToolData*> fCustom;
   bool fLoaded = false;

@@ -103,6 +103,18 @@ crop_tool_chosen() {
   tool_well_clicked P2cr
   wait_trace_after "$MARK" "edit: crop begin " 30
 }
+# crop_preset_chosen NAME [SHOT]: the crop bar's preset button clicked and its menu's entry NAME
+# clicked (the open menu's screen kept as SHOT when given).
+crop_preset_chosen() {
+  cp_count=$(count_lines "edit: crop preset menu item $1|")
+  wait_trace "edit: crop preset button " 30
+  click_traced "edit: crop preset button"
+  wait_more "$cp_count" "edit: crop preset menu item $1|" 30
+  cp_line=$(grep -aF "edit: crop preset menu item $1|" "$T/trace" | tail -n 1)
+  [ -z "${2:-}" ] || { sleep 0.3; screenshot "$2" >/dev/null; }
+  box_centre "${cp_line#*"$1|"}" 1
+  xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool click on the preset $1"
+}
 # tool_well_clicked CODE: the tool well's button of CODE (enabled) clicked in the edit window;
 # MARK is the trace's line count before the click.
 tool_well_clicked() {

@@ -1,15 +1,15 @@
 #!/bin/sh
 # Under an X server with a window manager: a 3000 x 2000 raw chart opened in the edit module, the
-# tool well's Crop clicked, the bar's preset box set to "1 x 1": the crop is square; its
+# tool well's Crop clicked, the bar's preset menu's "1 x 1" chosen: the crop is square; its
 # bottom-right corner dragged inwards keeps it square; Shift+Left nudges it 10 pixels, Alt+Right
 # turns it a degree; the size fields shown in inches (the units box) give its side at 300 pixels
 # per inch; the angle field set to 10; Return applies: one "Crop" step, the painted photo square
-# within 1 % with no uncovered corner; Ctrl+Z brings the whole photo back. Before "1 x 1" the box's "Original Ratio" gives
+# within 1 % with no uncovered corner; Ctrl+Z brings the whole photo back. Before "1 x 1" the menu's "Original Ratio" gives
 # the photo's 3 : 2; a width typed later makes the preset "Custom", which a later crop of the
-# uncropped photo starts with; the list's "Custom Sizes..." opens the custom sizes window and,
+# uncropped photo starts with; the menu's "Manage Custom Sizes..." opens the custom sizes window and,
 # closed, leaves the crop as it was. Then the Transform tool from the tool well: a drag of 120 points
 # to the right and Return move the photo's layer by 120 +- 20 screen points as one step. The screens
-# are kept as <build>/screenshots/edit_crop_presets_{square,inches,applied,undone,custom,sizes,transformed}.png.
+# are kept as <build>/screenshots/edit_crop_presets_{menu,square,inches,applied,undone,custom,sizes,transformed}.png.
 . "$(dirname "$0")/lib.sh"
 chart_in_edit 3000x2000
 crop_tool_chosen
@@ -21,19 +21,16 @@ crop_line() {
 }
 square() { awk -v w="$CW" -v h="$CH" 'BEGIN { exit !(w / h > 0.999 && w / h < 1.001) }'; }
 ratio() { awk -v w="$CW" -v h="$CH" -v r="$1" 'BEGIN { exit !(w / h > r * 0.999 && w / h < r * 1.001) }'; }
-# The preset box's second entry ("Original Ratio", after "Freeform") chosen by a turn of the wheel
-# over it: the photo's 3 : 2; the next turn gives "1 x 1".
-wait_trace "edit: crop preset box " 30
-box_centre "$(last_line "edit: crop preset box ")" 6
-PX=$X PY=$Y
+# The preset menu's "Original Ratio" (after "Freeform"): the photo's 3 : 2; then its "1 x 1".
 trace_mark
-xdotool mousemove --sync "$X" "$Y" click 5 || fail "xdotool wheel on the preset box"
+crop_preset_chosen "Original Ratio" edit_crop_presets_menu
 wait_trace_after "$MARK" "edit: crop rect " 30
 crop_line rect
 ratio 1.5 || fail "the original ratio crop is $CW x $CH"
 trace_mark
-xdotool mousemove --sync "$PX" "$PY" click 5 || fail "xdotool wheel on the preset box"
+crop_preset_chosen "1 x 1"
 wait_trace_after "$MARK" "edit: crop rect " 30
+wait_trace_after "$MARK" "edit: crop preset 1 x 1" 30
 crop_line rect
 square || fail "the 1 x 1 crop is $CW x $CH"
 [ "${CH%.*}" -ge 1990 ] || fail "the 1 x 1 crop of a 3000 x 2000 photo is $CW x $CH"
@@ -130,14 +127,13 @@ xdotool key ctrl+z || fail "xdotool ctrl+z"
 painted_aspect "$MARK" 1.5 0.01
 crop_tool_chosen
 wait_trace_after "$MARK" "edit: crop preset Custom" 30
-# The list's last entry, after "Custom": "Custom Sizes..." opens the custom sizes window; closed,
-# the crop keeps its preset and no step is made.
+# The menu's last entry, after "Custom": "Manage Custom Sizes..." opens the custom sizes window;
+# closed, the crop keeps its preset and no step is made.
 sleep 0.5
 steps_before=$(count_lines "edit: history ")
 windows_before=$(all_windows)
-box_centre "$(last_line "edit: crop preset box ")" 6
 trace_mark
-xdotool mousemove --sync "$X" "$Y" click 5 || fail "xdotool wheel on the preset box"
+crop_preset_chosen "Manage Custom Sizes..."
 sizes=$(wait_window 30 --onlyvisible --pid "$P" --name '^Custom Document Size Presets$') || fail "no custom sizes window"
 sleep 0.5
 screenshot edit_crop_presets_sizes >/dev/null
@@ -150,7 +146,7 @@ while [ "$(all_windows)" -gt "$windows_before" ]; do
   sleep 0.2
 done
 [ "$(count_lines "edit: history ")" -eq "$steps_before" ] || fail "the custom sizes window made a step"
-grep -aF "edit: crop preset Custom Sizes" "$T/trace" >/dev/null && fail "the crop took the dialog's entry as its preset"
+grep -aF "edit: crop preset Manage Custom Sizes" "$T/trace" >/dev/null && fail "the crop took the dialog's entry as its preset"
 # The Transform tool from the tool well (enabled; the crop left without a step): a drag of 120
 # points to the right on the photo and Return move the photo's layer by 120 +- 20 screen points as
 # one "Transform" step.

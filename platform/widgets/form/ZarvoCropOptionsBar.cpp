@@ -1,6 +1,7 @@
 // The widget set's crop option bar: its row of controls and their signals.
 #include "ZarvoCropOptionsBar.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -26,13 +27,18 @@ ZarvoCropOptionsBar::ZarvoCropOptionsBar(QWidget* parent) : ZarvoToolOptionsBar(
   auto* row = new QHBoxLayout(fControls);
   row->setContentsMargins(8, 2, 8, 2);
   row->setSpacing(4);
-  fPresets = new QComboBox(fControls);
-  fPresets->setObjectName(QStringLiteral("cropPresetCombo"));
+  // The presets: a button naming the crop's, its menu the list.
+  fPresets = new QToolButton(fControls);
+  fPresets->setObjectName(QStringLiteral("cropPresetButton"));
   fPresets->setToolTip(tr("Crop preset"));
-  fPresets->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  fPresets->setPopupMode(QToolButton::InstantPopup);
+  fPresets->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  fPresetMenu = new QMenu(fPresets);
+  fPresetMenu->setObjectName(QStringLiteral("cropPresetMenu"));
+  fPresets->setMenu(fPresetMenu);
   row->addWidget(fPresets);
-  connect(fPresets, &QComboBox::currentIndexChanged, this, [this](int position) {
-    if (position >= 0) emit presetChangedSignal(position);
+  connect(fPresetMenu, &QMenu::triggered, this, [this](QAction* action) {
+    if (action && !action->isSeparator()) emit presetChangedSignal(action);
   });
   auto* angleLabel = new QLabel(tr("Angle"), fControls);
   row->addWidget(angleLabel);
@@ -186,24 +192,46 @@ void ZarvoCropOptionsBar::setControlsVisible(bool visible) {
   if (fControls) fControls->setVisible(visible);
 }
 
-void ZarvoCropOptionsBar::setPresetItemsAndBlockSignals(const QStringList& names, const QVariantList& data) {
-  const QSignalBlocker block(fPresets);
-  fPresets->clear();
-  for (int i = 0; i < names.size(); ++i) fPresets->addItem(names.at(i), i < data.size() ? data.at(i) : QVariant());
+QList<QAction*> ZarvoCropOptionsBar::presetEntries() const {
+  QList<QAction*> entries;
+  for (QAction* action : fPresetMenu->actions())
+    if (!action->isSeparator()) entries << action;
+  return entries;
 }
 
 void ZarvoCropOptionsBar::setCurrentPresetAndBlockSignals(int position) {
-  const QSignalBlocker block(fPresets);
-  fPresets->setCurrentIndex(position);
+  const QList<QAction*> entries = presetEntries();
+  for (int i = 0; i < entries.size(); ++i) {
+    const QSignalBlocker block(entries.at(i));
+    if (entries.at(i)->isCheckable()) entries.at(i)->setChecked(i == position);
+  }
+  fPresets->setText(position >= 0 && position < entries.size() ? entries.at(position)->text() : QString());
 }
 
-QVariant ZarvoCropOptionsBar::presetData(int position) const { return fPresets->itemData(position); }
+int ZarvoCropOptionsBar::presetCount() const { return int(presetEntries().size()); }
 
-QString ZarvoCropOptionsBar::presetText(int position) const { return fPresets->itemText(position); }
+QVariant ZarvoCropOptionsBar::presetData(int position) const {
+  const QList<QAction*> entries = presetEntries();
+  return position >= 0 && position < entries.size() ? entries.at(position)->data() : QVariant();
+}
 
-QString ZarvoCropOptionsBar::currentPresetText() const { return fPresets->currentText(); }
+QString ZarvoCropOptionsBar::presetText(int position) const {
+  const QList<QAction*> entries = presetEntries();
+  return position >= 0 && position < entries.size() ? entries.at(position)->text() : QString();
+}
 
-int ZarvoCropOptionsBar::findPreset(const QString& name) const { return fPresets->findText(name); }
+QString ZarvoCropOptionsBar::currentPresetText() const {
+  for (QAction* action : presetEntries())
+    if (action->isChecked()) return action->text();
+  return QString();
+}
+
+int ZarvoCropOptionsBar::findPreset(const QString& name) const {
+  const QList<QAction*> entries = presetEntries();
+  for (int i = 0; i < entries.size(); ++i)
+    if (entries.at(i)->text() == name) return i;
+  return -1;
+}
 
 void ZarvoCropOptionsBar::setAngleAndBlockSignals(double degrees) {
   const QSignalBlocker block(fAngle);

@@ -3,6 +3,7 @@
 // and Apply, as signals, silent setters and the switches of its controls.
 #pragma once
 
+#include <QList>
 #include <QStringList>
 #include <QVariant>
 
@@ -12,6 +13,7 @@
 class QCheckBox;
 class QAction;
 class QComboBox;
+class QMenu;
 class QDoubleSpinBox;
 class QToolButton;
 class ZarvoButton;
@@ -31,9 +33,13 @@ class ZarvoCropOptionsBar : public ZarvoToolOptionsBar {
   // the bar itself stays with its host.
   void setControlsVisible(bool visible);
 
-  // The preset list: names with each entry's data, and the entry shown, set without a signal.
-  void setPresetItemsAndBlockSignals(const QStringList& names, const QVariantList& data);
+  // The preset menu (its owner fills it; separators part its groups) and its entries by place,
+  // separators left out: the one checked and named on the button set without a signal (none for
+  // a place out of range), each one's data and text, the checked one's text, and the place of a
+  // name (-1 for none).
+  QMenu* presetMenu() const { return fPresetMenu; }
   void setCurrentPresetAndBlockSignals(int position);
+  int presetCount() const;
   QVariant presetData(int position) const;
   QString presetText(int position) const;
   QString currentPresetText() const;
@@ -64,7 +70,7 @@ class ZarvoCropOptionsBar : public ZarvoToolOptionsBar {
   virtual void enableContentAwareFill(bool enabled);
 
   // The controls, for their places on the screen and their tests.
-  QComboBox* presetBox() const { return fPresets; }
+  QToolButton* presetButton() const { return fPresets; }
   QDoubleSpinBox* angleField() const { return fAngle; }
   ZarvoWidthHeightWidget* sizeFields() const { return fSize; }
   QCheckBox* contentAwareCheck() const { return fContentAware; }
@@ -82,7 +88,8 @@ class ZarvoCropOptionsBar : public ZarvoToolOptionsBar {
   ZarvoButton* applyButton() const { return fApply; }
 
  signals:
-  void presetChangedSignal(int position);
+  // An entry of the preset menu chosen.
+  void presetChangedSignal(QAction* action);
   void widthChangedSignal(double value);
   void heightChangedSignal(double value);
   void flipWidthHeightClickedSignal();
@@ -110,7 +117,10 @@ class ZarvoCropOptionsBar : public ZarvoToolOptionsBar {
 
  private:
   QWidget* fControls = nullptr;
-  QComboBox* fPresets = nullptr;
+  QList<QAction*> presetEntries() const;
+
+  QToolButton* fPresets = nullptr;
+  QMenu* fPresetMenu = nullptr;
   QDoubleSpinBox* fAngle = nullptr;
   ZarvoWidthHeightWidget* fSize = nullptr;
   QCheckBox* fContentAware = nullptr;

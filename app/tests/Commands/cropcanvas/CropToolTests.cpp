@@ -265,27 +265,27 @@ TEST_F(CropTool, ItsOwnStepsAreTheModulesUndoWhileItRunsAndComeBackExactly) {
   ASSERT_TRUE(tool->sessionActive());
   EXPECT_EQ(edit.controller->undoStack(), tool->undoStack());
   // A preset: the largest rectangle of its ratio in the one shown.
-  ASSERT_GT(tool->presetRatio(KTZCropPresetIndex{false, 1}), 0.0f);
-  tool->SetPreset(KTZCropPresetIndex{false, 1});  // "1 x 1"
+  ASSERT_GT(tool->presetRatio(KTZCropPresetIndex{QStringLiteral("Ratio"), 0, false}), 0.0f);
+  tool->SetPreset(KTZCropPresetIndex{QStringLiteral("Ratio"), 0, false});  // "1 x 1"
   EXPECT_EQ(CropToolRect(tool->GetCropRect()), CropToolRect(_QVRectF{10, 0, 40, 40}));
-  EXPECT_EQ(tool->presetRatio(KTZCropPresetIndex{false, 2}), 1.5f);  // "2 x 3", the longer side across a square
-  EXPECT_EQ(tool->presetRatio(KTZCropPresetIndex{false, 0}), 0.0f);  // "Freeform"
+  EXPECT_EQ(tool->presetRatio(KTZCropPresetIndex{QStringLiteral("Ratio"), 1, false}), 1.5f);  // "2 x 3", the longer side across a square
+  EXPECT_EQ(tool->presetRatio(KTZCropPresetIndex{QStringLiteral("Freeform"), 0, false}), 0.0f);  // "Freeform"
   // A step made by hand: the state when it was first redone is what redo brings back.
   auto* step = new PCUndoCmdCrop(tool);
   tool->SetCropRect({12.5f, 3.25f, 20, 30});
   tool->SetCropAngle(-2.5f);
-  tool->SetCropPresetData(KTZCropPresetIndex{false, 3});
+  tool->SetCropPresetData(KTZCropPresetIndex{QStringLiteral("Ratio"), 2, false});
   tool->undoStack()->push(step);
   EXPECT_TRUE(step->hasAfterState());
   tool->SetCropRect({1, 1, 9, 9});  // not a step
   edit.controller->onUndoMenuSlot();
   EXPECT_EQ(CropToolRect(tool->GetCropRect()), CropToolRect(_QVRectF{10, 0, 40, 40}));
   EXPECT_EQ(tool->GetCropAngle(), 0.0f);
-  EXPECT_EQ(tool->GetCropPresetData(), (KTZCropPresetIndex{false, 1}));
+  EXPECT_EQ(tool->GetCropPresetData(), (KTZCropPresetIndex{QStringLiteral("Ratio"), 0, false}));
   edit.controller->onRedoMenuSlot();
   EXPECT_EQ(CropToolRect(tool->GetCropRect()), CropToolRect(_QVRectF{12.5f, 3.25f, 20, 30}));
   EXPECT_EQ(tool->GetCropAngle(), -2.5f);
-  EXPECT_EQ(tool->GetCropPresetData(), (KTZCropPresetIndex{false, 3}));
+  EXPECT_EQ(tool->GetCropPresetData(), (KTZCropPresetIndex{QStringLiteral("Ratio"), 2, false}));
   edit.controller->onUndoMenuSlot();
   edit.controller->onUndoMenuSlot();
   EXPECT_EQ(CropToolRect(tool->GetCropRect()), CropToolRect(_QVRectF{0, 0, 60, 40}));
@@ -437,7 +437,7 @@ TEST_F(CropTool, TheOriginalRatioAndATypedSizeAsCustomAreOfferedAndTheAppliedSiz
   tool->SetPreset(original);
   EXPECT_EQ(CropToolRect(tool->GetCropRect()), CropToolRect(_QVRectF{0, 8, 30, 20}));
   EXPECT_EQ(tool->undoStack()->text(tool->undoStack()->count() - 1), QStringLiteral("Crop Preset Original Ratio"));
-  tool->SetPreset(KTZCropPresetIndex{false, 1});
+  tool->SetPreset(KTZCropPresetIndex{QStringLiteral("Ratio"), 0, false});
   EXPECT_EQ(tool->undoStack()->text(tool->undoStack()->count() - 1), QStringLiteral("Crop Preset 1 x 1"));
   // A width typed (pixels): the preset is "Custom" with that size; undone, the preset before.
   tool->SetCropRect({0, 0, 30, 20});
@@ -446,12 +446,13 @@ TEST_F(CropTool, TheOriginalRatioAndATypedSizeAsCustomAreOfferedAndTheAppliedSiz
   EXPECT_EQ(tool->customSize(), QSizeF(24, 20));
   EXPECT_EQ(tool->customUnits(), kKTZCropUnitsPixels);
   tool->undoStack()->undo();
-  EXPECT_EQ(tool->GetCropPresetData(), (KTZCropPresetIndex{false, 1}));
+  EXPECT_EQ(tool->GetCropPresetData(), (KTZCropPresetIndex{QStringLiteral("Ratio"), 0, false}));
   tool->undoStack()->redo();
   EXPECT_EQ(tool->GetCropPresetData(), HMCropToolCtrlr2::customPreset());
   // Applied, it is remembered with its units, and a photo not cropped starts with it again.
   tool->Apply();
   EXPECT_EQ(settings->cropCurrentPresetNameV2(), QStringLiteral("Custom"));
+  EXPECT_EQ(settings->cropCurrentPresetCategoryV2(), QStringLiteral("Custom"));
   EXPECT_EQ(settings->cropCurrentPresetWidthV2(), 24.0);
   EXPECT_EQ(settings->cropCurrentPresetHeightV2(), 20.0);
   EXPECT_EQ(settings->cropCurrenPresetDimUnits(), kKTZCropUnitsPixels);
@@ -470,6 +471,36 @@ TEST_F(CropTool, TheOriginalRatioAndATypedSizeAsCustomAreOfferedAndTheAppliedSiz
   ChooseCrop();
   EXPECT_EQ(tool->customSize(), QSizeF(50, 25)) << "the size typed last in this run stays";
   tool->cancel();
+}
+
+TEST_F(CropTool, TheLastAppliedPresetIsReadBackByItsCategoryAndNameWithNoStep) {
+  HMSettings* settings = HMSettings::sharedInstance();
+  const struct {
+    const char* category;  // as stored; empty: a record older than the categories
+    const char* name;
+    KTZCropPresetIndex starts;
+  } rows[] = {
+      {"Ratio", "2 x 3", {QStringLiteral("Ratio"), 1, false}},
+      {"", "1 x 1", {QStringLiteral("Ratio"), 0, false}},
+      {"Size", "1 x 1", {QStringLiteral("Freeform"), 0, false}},  // the name in another category
+      {"Ratio", "Gone", {QStringLiteral("Freeform"), 0, false}},
+      {"Manage Custom Sizes", "Manage Custom Sizes...", {QStringLiteral("Freeform"), 0, false}},
+  };
+  for (const auto& row : rows) {
+    settings->setCropCurrentPresetCategoryV2(QString::fromLatin1(row.category));
+    settings->setCropCurrentPresetNameV2(QString::fromLatin1(row.name));
+    ChooseCrop();
+    ASSERT_TRUE(tool->sessionActive());
+    EXPECT_EQ(tool->GetCropPresetData().category, row.starts.category) << row.category << " " << row.name;
+    EXPECT_EQ(tool->GetCropPresetData().index, row.starts.index) << row.category << " " << row.name;
+    EXPECT_EQ(tool->undoStack()->count(), 0) << "no step";
+    if (row.starts.category == QLatin1String("Ratio")) {
+      const float ratio = row.starts.index == 0 ? 1.0f : 1.5f;
+      EXPECT_NEAR(tool->GetCropRect().width / tool->GetCropRect().height, ratio, 1e-3) << row.name;
+      EXPECT_EQ(tool->cropOptionsBar()->currentPresetText(), QLatin1String(row.name));
+    }
+    tool->cancel();
+  }
 }
 
 TEST(CropToolGeometry, ADragTurnsByItsAngleAboutTheCentreClockwiseOnTheScreen) {
@@ -629,7 +660,7 @@ TEST_F(CropTool, ShiftHeldKeepsTheCropsRatioUntilLetGoAndAltHeldShowsTheFineGrid
   CropToolMouse(preview, QEvent::MouseMove, at, Qt::NoModifier);
   EXPECT_FALSE(tool->shiftLocked()) << "let go as the mouse tells it";
   // A crop held to a preset's ratio keeps its own under Shift.
-  tool->SetPreset(KTZCropPresetIndex{false, 1});  // "1 x 1"
+  tool->SetPreset(KTZCropPresetIndex{QStringLiteral("Ratio"), 0, false});  // "1 x 1"
   ASSERT_FLOAT_EQ(tool->heldRatio(), 1.0f);
   QTest::keyPress(&preview, Qt::Key_Shift);
   EXPECT_FALSE(tool->shiftLocked());

@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QMenu>
 #include <QDoubleSpinBox>
 #include <QSignalSpy>
 #include <QToolButton>
@@ -19,6 +20,7 @@
 #include "HMSettings.h"
 #include "KTZCropDimensionUnits.h"
 #include "KTZCropOverlayType.h"
+#include "KTZCropPresetIndex.h"
 #include "KTZCropPresets.h"
 #include "KTZCropToolData.h"
 #include "KTZUndoStack.h"
@@ -31,6 +33,22 @@
 #include "ZarvoWidthHeightWidget.h"
 
 namespace {
+
+// The bar's preset menu by place (separators left out): an entry chosen as a click on it would.
+struct PresetMenu {
+  HMCropOptionsBar* bar = nullptr;
+  int findText(const QString& name) const { return bar->findPreset(name); }
+  int count() const { return bar->presetCount(); }
+  QString currentText() const { return bar->currentPresetText(); }
+  int currentIndex() const { return bar->findPreset(bar->currentPresetText()); }
+  void setCurrentIndex(int position) const {
+    QList<QAction*> entries;
+    for (QAction* action : bar->presetMenu()->actions())
+      if (!action->isSeparator()) entries << action;
+    ASSERT_TRUE(position >= 0 && position < entries.size()) << position;
+    entries.at(position)->trigger();
+  }
+};
 
 class CropBar : public ::testing::Test {
  protected:
@@ -45,7 +63,8 @@ class CropBar : public ::testing::Test {
     ASSERT_TRUE(tool->sessionActive());
     ZarvoToolOptionsBar* bar = tool->optionsBar();
     ASSERT_NE(bar, nullptr);
-    presets = bar->findChild<QComboBox*>(QStringLiteral("cropPresetCombo"));
+    menu.bar = tool->cropOptionsBar();
+    presets = bar->findChild<QToolButton*>(QStringLiteral("cropPresetButton")) ? &menu : nullptr;
     angle = bar->findChild<QDoubleSpinBox*>(QStringLiteral("cropAngleSpin"));
     size = bar->findChild<ZarvoWidthHeightWidget*>(QStringLiteral("cropSizeFields"));
     overlay = bar->findChild<QComboBox*>(QStringLiteral("cropOverlayCombo"));
@@ -59,7 +78,8 @@ class CropBar : public ::testing::Test {
   layeropssupport::EditOverOneLayer edit;
   PCToolController* tools = nullptr;
   HMCropToolCtrlr2* tool = nullptr;
-  QComboBox* presets = nullptr;
+  PresetMenu menu;
+  const PresetMenu* presets = nullptr;
   QDoubleSpinBox* angle = nullptr;
   ZarvoWidthHeightWidget* size = nullptr;
   QComboBox* overlay = nullptr;
@@ -119,8 +139,9 @@ TEST_F(CropBar, WhatTheToolChangesShowsInTheBarAsNoSecondStep) {
   EXPECT_EQ(size->widthField()->value(), 30.0);
   EXPECT_EQ(size->heightField()->value(), std::trunc(double(tool->GetHeight())));
   EXPECT_EQ(steps()->count(), before + 2) << "one step each, none echoed back by the fields";
-  tool->SetPreset(KTZCropPresetIndex{false, 1});
+  tool->SetPreset(KTZCropPresetIndex{QStringLiteral("Ratio"), 0, false});
   EXPECT_EQ(presets->currentText(), QStringLiteral("1 x 1"));
+  EXPECT_EQ(tool->cropOptionsBar()->presetButton()->text(), QStringLiteral("1 x 1"));
   EXPECT_EQ(steps()->count(), before + 3);
   // Undone, the bar shows the values before.
   steps()->undo();
@@ -143,7 +164,7 @@ TEST_F(CropBar, ASideThatGivesNoCropIsRefusedAndTheFieldKeepsTheLastGoodOne) {
 }
 
 TEST_F(CropBar, CustomSizesOpensTheDialogAndARatioAddedThereIsOffered) {
-  const int entry = presets->findText(QStringLiteral("Custom Sizes..."));
+  const int entry = presets->findText(QStringLiteral("Manage Custom Sizes..."));
   ASSERT_EQ(entry, presets->count() - 1);
   presets->setCurrentIndex(presets->findText(QStringLiteral("1 x 1")));
   const int steps0 = steps()->count();

@@ -10,16 +10,21 @@
 #include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QStringList>
 #include <QToolButton>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "HMCropOptionsBar.h"
 #include "HMSettings.h"
 #include "KTZCropDimensionUnits.h"
+#include "KTZCropPresetIndex.h"
+#include "KTZCropPresets.h"
+#include "KTZCropToolData.h"
 #include "KTZCropToolCtrlr.h"
 #include "SettingsTestSupport.h"
 #include "ZarvoButton.h"
@@ -31,9 +36,11 @@ namespace {
 struct RecordingCropTool : KTZCropToolCtrlr {
   QStringList calls;
   void SetPreset(const KTZCropPresetIndex& p) override {
-    calls << QStringLiteral("preset %1 %2").arg(p.custom ? "custom" : "factory").arg(p.index);
+    calls << QStringLiteral("preset %1 %2").arg(p.category).arg(p.index);
   }
-  bool IsManageSizePreset(const KTZCropPresetIndex& p) const override { return p.index == -4; }
+  bool IsManageSizePreset(const KTZCropPresetIndex& p) const override {
+    return p.category == QLatin1String(kKTZCropCategoryManage);
+  }
   void CustomSizesDone(bool changed) override { calls << QStringLiteral("sizes done %1").arg(changed); }
   void RefreshTOB() override { calls << QStringLiteral("refresh"); }
   bool GetLoadDocumentSizePresets() const override { return false; }
@@ -143,7 +150,7 @@ TEST_F(CropOptionsBarTest, UnitPositionsMapToCodesAndARefreshEmitsNothing) {
   bar.updateOverlayType(kKTZCropOverlayGoldenSpiral);
   bar.updateResolution(150);
   bar.updateResolutionUnits(2);
-  bar.setPresetItemsAndBlockSignals({QStringLiteral("A"), QStringLiteral("B")}, {});
+  bar.loadPresetCombo(false);
   bar.setCurrentPresetAndBlockSignals(1);
   for (const auto& spy : spies) EXPECT_EQ(spy->count(), 0);
   EXPECT_EQ(levels.count() + guides.count() + presets.count(), 0);
@@ -156,13 +163,23 @@ TEST_F(CropOptionsBarTest, UnitPositionsMapToCodesAndARefreshEmitsNothing) {
 TEST_F(CropOptionsBarTest, PresetEntriesReachTheToolByTheirDataAndTheCustomSizesEntryOpensTheDialog) {
   RecordingCropTool tool;
   HMCropOptionsBar bar(nullptr, &tool);
-  const QVariantList data = {HMCropOptionsBar::presetItemData({false, 3}),
-                             HMCropOptionsBar::presetItemData({true, 0}),
-                             QStringList{QStringLiteral("factory")},
-                             QStringList{QStringLiteral("custom"), QStringLiteral("many")},
-                             QStringList{QStringLiteral("elsewhere"), QStringLiteral("1")},
-                             HMCropOptionsBar::presetItemData({false, -4})};
-  bar.setPresetItemsAndBlockSignals({"3", "custom 0", "one item", "no number", "other list", "sizes"}, data);
+  const struct {
+    const char* text;
+    QVariant data;
+  } entries[] = {
+      {"2 x 3", HMCropOptionsBar::presetItemData({QStringLiteral("Ratio"), 1, false})},
+      {"mine", HMCropOptionsBar::presetItemData({QStringLiteral("User"), 0, false})},
+      {"one item", QStringList{QStringLiteral("Ratio")}},
+      {"no number", QStringList{QStringLiteral("User"), QStringLiteral("many")}},
+      {"no list", QStringLiteral("Ratio 1")},
+      {"sizes", HMCropOptionsBar::presetItemData(KTZCropPresetIndex{QStringLiteral("Manage Custom Sizes"), 0, false})},
+  };
+  QList<QAction*> actions;
+  for (const auto& entry : entries) {
+    QAction* action = bar.presetMenu()->addAction(QString::fromLatin1(entry.text));
+    action->setData(entry.data);
+    actions << action;
+  }
   bool changes = false;
   int runs = 0;
   HMCropOptionsBar::setCustomSizesForTesting([&] {
@@ -172,25 +189,79 @@ TEST_F(CropOptionsBarTest, PresetEntriesReachTheToolByTheirDataAndTheCustomSizes
   const struct {
     int position;
     QStringList calls;
-  } rows[] = {{0, {"preset factory 3"}},
-              {1, {"preset custom 0"}},
+  } rows[] = {{0, {"preset Ratio 1"}},
+              {1, {"preset User 0"}},
               {2, {}},
-              {3, {"preset custom 0"}},
+              {3, {"preset User 0"}},
               {4, {}},
               {5, {"refresh", "sizes done 0"}}};
   for (const auto& row : rows) {
     tool.calls.clear();
-    bar.setCurrentPresetAndBlockSignals(-1);
-    bar.presetBox()->setCurrentIndex(row.position);
+    actions.at(row.position)->trigger();
     EXPECT_EQ(tool.calls, row.calls) << row.position;
   }
   EXPECT_EQ(runs, 1);
   changes = true;
   tool.calls.clear();
-  bar.setCurrentPresetAndBlockSignals(-1);
-  bar.presetBox()->setCurrentIndex(5);
+  actions.at(5)->trigger();
   EXPECT_EQ(tool.calls, (QStringList{"refresh", "sizes done 1"}));
   HMCropOptionsBar::setCustomSizesForTesting({});
+}
+
+TEST_F(CropOptionsBarTest, ThePresetMenuHoldsItsGroupsPartedBySeparatorsWithTheCropsPresetChecked) {
+  // One custom size and one custom ratio of the user's.
+  KTZCropToolData size(QStringLiteral("Card"), 3, 2, kKTZCropUnitsInches, KTZCropToolData::kCropModeDimensions);
+  KTZCropToolData ratio(QStringLiteral("Wide"), 7, 2, kKTZCropUnitsRatio, KTZCropToolData::kCropModeRatio);
+  ASSERT_EQ(KTZCropPresets::getInstance()->setCustomPresetList({&size, &ratio}), 0);
+  HMCropOptionsBar bar;
+  const auto layout = [&bar] {
+    QStringList rows;
+    for (QAction* action : bar.presetMenu()->actions())
+      rows << (action->isSeparator() ? QStringLiteral("-")
+                                     : action->text() + (action->isCheckable() ? QString() : QStringLiteral(" (no preset)")) +
+                                           QStringLiteral(" ") + action->data().toStringList().join(QLatin1Char('/')));
+    return rows;
+  };
+  bar.loadPresetCombo(false);
+  EXPECT_EQ(layout(), (QStringList{"Freeform Freeform/0", "Original Ratio Freeform/1", "-", "1 x 1 Ratio/0",
+                                   "2 x 3 Ratio/1", "4 x 5 Ratio/2", "16 x 9 Ratio/3", "-", "4 x 6 inches Size/0",
+                                   "5 x 7 inches Size/1", "8 x 10 inches Size/2", "13 x 19 inches Size/3", "-",
+                                   "Card User/0", "Wide User/1", "-", "Custom Custom/0",
+                                   "Manage Custom Sizes... (no preset) Manage Custom Sizes/0"}));
+  // The document size's: no ratios, no "Custom".
+  bar.loadPresetCombo(true);
+  EXPECT_EQ(layout(), (QStringList{"Freeform Freeform/0", "-", "4 x 6 inches Size/0", "5 x 7 inches Size/1",
+                                   "8 x 10 inches Size/2", "13 x 19 inches Size/3", "-", "Card User/0", "-",
+                                   "Manage Custom Sizes... (no preset) Manage Custom Sizes/0"}));
+  // Each entry's data finds its preset again; the entries of no preset find none.
+  KTZCropPresets* presets = KTZCropPresets::getInstance();
+  const struct {
+    const char* category;
+    int index;
+    const char* name;  // null: none
+  } lookups[] = {{"Freeform", 0, "Freeform"}, {"Freeform", 1, "Original Ratio"}, {"Ratio", 3, "16 x 9"},
+                 {"Size", 0, "4 x 6 inches"}, {"User", 1, "Wide"},  {"User", 2, nullptr},
+                 {"Ratio", 4, nullptr},      {"Custom", 0, nullptr}, {"Manage Custom Sizes", 0, nullptr},
+                 {"Ratio", -1, nullptr}};
+  for (const auto& l : lookups) {
+    KTZCropToolData* found = presets->getPresetCopy(QString::fromLatin1(l.category), l.index);
+    EXPECT_EQ(found ? found->presetName().toStdString() : std::string("none"), l.name ? l.name : "none")
+        << l.category << " " << l.index;
+    if (found) KTZCropPresets::dispose({found});
+  }
+  // The entry shown is the one checked, named on the button, without a signal.
+  QSignalSpy chosen(&bar, &ZarvoCropOptionsBar::presetChangedSignal);
+  bar.loadPresetCombo(false);
+  bar.setCurrentPresetAndBlockSignals(3);  // "2 x 3": places leave the separators out
+  EXPECT_EQ(bar.currentPresetText(), QStringLiteral("2 x 3"));
+  EXPECT_EQ(bar.presetButton()->text(), QStringLiteral("2 x 3"));
+  int checked = 0;
+  for (QAction* action : bar.presetMenu()->actions()) checked += action->isChecked() ? 1 : 0;
+  EXPECT_EQ(checked, 1);
+  EXPECT_EQ(bar.findPreset(QStringLiteral("Card")), 10);
+  EXPECT_EQ(bar.presetCount(), 14);
+  EXPECT_EQ(chosen.count(), 0);
+  ASSERT_EQ(presets->setCustomPresetList({}), 0);
 }
 
 TEST_F(CropOptionsBarTest, GuidesChosenWithoutAToolAreKept) {

@@ -2,10 +2,13 @@
 // entries, the custom sizes dialog and the guides kept in the settings.
 #include "HMCropOptionsBar.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDoubleSpinBox>
+#include <QMenu>
+#include <QMetaType>
 #include <QShowEvent>
 #include <QStringList>
 #include <QToolButton>
@@ -15,6 +18,7 @@
 #include "HMCustomSizesDialog.h"
 #include "HMPlaceTrace.h"
 #include "HMSettings.h"
+#include "HMUtils.h"
 #include "KTZCropContext.h"
 #include "KTZCropDimensionUnits.h"
 #include "KTZCropPresets.h"
@@ -31,14 +35,14 @@ std::function<bool()>& CropBarCustomSizesRunner() {
   return run;
 }
 
-const QString kCropBarFactoryList = QStringLiteral("factory");
-const QString kCropBarCustomList = QStringLiteral("custom");
 }  // namespace
 
 HMCropOptionsBar::HMCropOptionsBar(QWidget* parent, KTZCropToolCtrlr* tool) : ZarvoCropOptionsBar(parent), fTool(tool) {
   setObjectName(QStringLiteral("P2cr"));
   HMPlaceTrace::watch(this, QStringLiteral("tools: bar P2cr shown"));
-  HMPlaceTrace::watch(presetBox(), QStringLiteral("edit: crop preset box"));
+  HMPlaceTrace::watch(presetButton(), QStringLiteral("edit: crop preset button"));
+  connect(presetMenu(), &QMenu::aboutToShow, this,
+          [this] { HMUtils::traceMenuEntries(presetMenu(), QStringLiteral("edit: crop preset menu item")); });
   HMPlaceTrace::watch(angleField(), QStringLiteral("edit: crop angle field"));
   HMPlaceTrace::watch(sizeFields()->widthField(), QStringLiteral("edit: crop width field"));
   HMPlaceTrace::watch(sizeFields()->heightField(), QStringLiteral("edit: crop height field"));
@@ -183,22 +187,31 @@ int HMCropOptionsBar::indexToResolutionUnits(int position) const {
   return position >= 0 && position < fResolutionUnits.size() ? fResolutionUnits.at(position) : 1;
 }
 
+void HMCropOptionsBar::loadPresetCombo(bool documentSize) {
+  KTZCropPresets* presets = KTZCropPresets::getInstance();
+  if (documentSize)
+    presets->fillCropMenuResize(presetMenu());
+  else
+    presets->fillCropMenuEdit(presetMenu());
+}
+
 QVariant HMCropOptionsBar::presetItemData(const KTZCropPresetIndex& preset) {
-  return QStringList{preset.custom ? kCropBarCustomList : kCropBarFactoryList, QString::number(preset.index)};
+  return KTZCropPresets::menuData(preset.category, preset.index);
 }
 
 bool HMCropOptionsBar::presetFromItemData(const QVariant& data, KTZCropPresetIndex* preset) {
+  if (data.typeId() != QMetaType::QStringList) return false;
   const QStringList pair = data.toStringList();
-  if (pair.size() != 2 || (pair.at(0) != kCropBarFactoryList && pair.at(0) != kCropBarCustomList)) return false;
+  if (pair.size() != 2) return false;
   bool number = false;
   const int index = pair.at(1).toInt(&number, 10);
-  *preset = KTZCropPresetIndex{pair.at(0) == kCropBarCustomList, number ? index : 0};
+  *preset = KTZCropPresetIndex{pair.at(0), number ? index : 0, false};
   return true;
 }
 
-void HMCropOptionsBar::onPresetChanged(int position) {
+void HMCropOptionsBar::onPresetChanged(QAction* action) {
   KTZCropPresetIndex preset;
-  if (!fTool || !presetFromItemData(presetData(position), &preset)) return;
+  if (!fTool || !action || !presetFromItemData(action->data(), &preset)) return;
   if (fTool->IsManageSizePreset(preset)) {
     // The list shows the crop's preset again first; the dialog changes no crop.
     fTool->RefreshTOB();

@@ -12,6 +12,7 @@
 #include "ZarvoCropOptionsBar.h"
 
 class KTZCropToolCtrlr;
+class QAction;
 
 class HMCropOptionsBar : public ZarvoCropOptionsBar {
   Q_OBJECT
@@ -45,8 +46,11 @@ class HMCropOptionsBar : public ZarvoCropOptionsBar {
   int indexToDimensionUnits(int position) const;
   int indexToResolutionUnits(int position) const;
 
-  // A preset list entry's data: the list ("factory" or "custom") and the place in it as text. Data
-  // that is not such a pair gives false; a place that is no number is 0.
+  // The preset menu filled from the shared presets: the document size's in document-size mode,
+  // else the crop's.
+  void loadPresetCombo(bool documentSize);
+  // A preset menu entry's data: the category and the place in it as text. Data that is not such a
+  // pair gives false; a place that is no number is 0.
   static QVariant presetItemData(const KTZCropPresetIndex& preset);
   static bool presetFromItemData(const QVariant& data, KTZCropPresetIndex* preset);
 
@@ -65,7 +69,7 @@ class HMCropOptionsBar : public ZarvoCropOptionsBar {
   void onCropLockClickedSlot();
 
  private:
-  void onPresetChanged(int position);
+  void onPresetChanged(QAction* action);
   void onOverlayTypeChanged(KTZCropOverlayType type);
 
   KTZCropToolCtrlr* fTool = nullptr;

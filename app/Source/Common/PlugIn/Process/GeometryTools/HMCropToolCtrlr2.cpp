@@ -10,6 +10,7 @@
 #include <QPolygonF>
 #include <QSizeF>
 #include <QStringList>
+#include <QTimer>
 #include <QTransform>
 #include <QVariant>
 
@@ -63,6 +64,13 @@ _QVRectF CropFromAnchor(double ax, double ay, double w, double h, int sx, int sy
 }  // namespace
 
 HMCropToolCtrlr2::HMCropToolCtrlr2() : fLayer(new QVCoreViewCropLayer()), fUndo(std::make_unique<KTZUndoStack>()) {
+  fModifierWatch = new QTimer(this);
+  fModifierWatch->setInterval(100);
+  connect(fModifierWatch, &QTimer::timeout, this, [this] {
+    // Only a release is taken from here: the keys and the mouse say what is pressed.
+    followModifiers(shiftLocked() && HMUtils::isShiftKeyPressed(), fAltGrid && HMUtils::isOptionKeyPressed());
+    if (!shiftLocked() && !fAltGrid) fModifierWatch->stop();
+  });
   fLayer->setVisible(false);
   fLayer->setEnabled(false);  // the tool controller hands it the mouse, not the view
   makeBar();
@@ -273,15 +281,7 @@ int HMCropToolCtrlr2::begin(QVCoreStackCtrlr* stack) {
     fBar->enableContentAwareFill(true);
   }
   // A photo not cropped yet starts with the preset last applied.
-  if (!crop.applied) {
-    const QString remembered =
-        HMSettings::sharedInstance() ? HMSettings::sharedInstance()->cropCurrentPresetNameV2() : QString();
-    const int at = fBar ? fBar->findPreset(remembered) : -1;
-    if (at > 0 && at < fPresetEntries.size()) {
-      setPresetNoStep(fPresetEntries.at(at));
-      RefreshTOB();
-    }
-  }
+  if (!crop.applied) SetSavedUserPreset();
   showBar(true);
   UpdateView();
   trace("begin");
@@ -317,6 +317,7 @@ void HMCropToolCtrlr2::Apply() {
   if (fLifted && fBundle && fSavedCrop) fBundle->reloadInfo(fSavedCrop.get());
   fLifted = false;
   if (HMSettings* settings = HMSettings::sharedInstance(); settings && fBar) {
+    settings->setCropCurrentPresetCategoryV2(fPreset.category);
     settings->setCropCurrentPresetNameV2(fBar->currentPresetText());
     settings->setCropCurrentPresetWidthV2(double(fUnits.toUnits(GetWidth(), fBounds.width)));
     settings->setCropCurrentPresetHeightV2(double(fUnits.toUnits(GetHeight(), fBounds.height)));
@@ -336,6 +337,7 @@ void HMCropToolCtrlr2::end() {
   fLevelling = fDrawingLine = false;
   fShiftRatio = 0.0f;
   fAltGrid = false;
+  fModifierWatch->stop();
   if (fBar) fBar->updateLevel(false);
   fStep.reset();
   fAngleStep.reset();
@@ -401,6 +403,23 @@ void HMCropToolCtrlr2::SetPreset(const KTZCropPresetIndex& preset) {
   trace("rect");
 }
 
+void HMCropToolCtrlr2::SetSavedUserPreset() {
+  HMSettings* settings = HMSettings::sharedInstance();
+  if (!sessionActive() || !settings || !fBar) return;
+  const QString category = settings->cropCurrentPresetCategoryV2();
+  const QString name = settings->cropCurrentPresetNameV2();
+  if (name.isEmpty()) return;
+  for (int at = 0; at < fPresetEntries.size() && at < fBar->presetCount(); ++at) {
+    const KTZCropPresetIndex& entry = fPresetEntries.at(at);
+    // A record older than the categories names the preset alone.
+    if (fBar->presetText(at) != name || (!category.isEmpty() && entry.category != category)) continue;
+    if (entry == fPreset || IsManageSizePreset(entry)) return;
+    setPresetNoStep(entry);
+    RefreshTOB();
+    return;
+  }
+}
+
 void HMCropToolCtrlr2::setPresetNoStep(const KTZCropPresetIndex& preset) {
   fPreset = preset;
   fLock = QSizeF();
@@ -454,6 +473,10 @@ void HMCropToolCtrlr2::followModifiers(bool shift, bool alt) {
     if (HMUtils::startupTraceEnabled())
       HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: crop fine grid %1").arg(alt));
   }
+  if (shiftLocked() || fAltGrid)
+    fModifierWatch->start();
+  else
+    fModifierWatch->stop();
   if (fBar) fBar->updateCropLock(IsCropLocked());
   UpdateView();
 }
@@ -513,6 +536,7 @@ void HMCropToolCtrlr2::ToggleWidthHeight() {
   if (!sessionActive()) return;
   auto step = std::make_unique<PCUndoCmdCrop>(this);
   fLock.transpose();
+  fPreset.swapped = !fPreset.swapped;
   const double cx = fRect.x + fRect.width / 2.0, cy = fRect.y + fRect.height / 2.0;
   const _QVRectF turned{float(cx - fRect.height / 2.0), float(cy - fRect.width / 2.0), fRect.height, fRect.width};
   fRect = fitTurned(turned, fAngle, cropReach());
@@ -928,47 +952,33 @@ void HMCropToolCtrlr2::fillPresets() {
   fPresetSizes.clear();
   fPresetUnits.clear();
   if (!fBar) return;
-  QStringList names;
+  // The menu comes from the shared presets; what each entry holds is read back from them.
+  fBar->loadPresetCombo(fLoadDocumentSizePresets);
   KTZCropPresets* presets = KTZCropPresets::getInstance();
-  const QList<KTZCropToolData*> lists[2] = {presets->GetFactoryPresetListCopy(),
-                                            presets->GetCustomPresetListCopy(true)};
-  for (int list = 0; list < 2; ++list) {
-    for (int i = 0; i < lists[list].size(); ++i) {
-      const KTZCropToolData* data = lists[list].at(i);
+  for (int at = 0; at < fBar->presetCount(); ++at) {
+    KTZCropPresetIndex entry;
+    if (!HMCropOptionsBar::presetFromItemData(fBar->presetData(at), &entry)) entry = manageSizesEntry();
+    float ratio = 0.0f;  // the longer side over the shorter; the photo's own for "Original Ratio"
+    QSizeF size;
+    int units = kKTZCropUnitsPixels;
+    if (entry == customPreset()) {
+      size = fCustomSize;
+      units = fCustomUnits;
+    } else if (KTZCropToolData* data = presets->getPresetCopy(entry.category, entry.index)) {
       const float h = data->horizontalValue(), v = data->verticalValue();
       const bool sized = h > 0.0f && v > 0.0f && std::isfinite(h) && std::isfinite(v);
-      fPresetEntries.append(KTZCropPresetIndex{list == 1, i});
-      fPresetRatios.append(sized ? std::max(h, v) / std::min(h, v) : 0.0f);
+      ratio = sized ? std::max(h, v) / std::min(h, v) : 0.0f;
       const bool fixed = sized && data->cropMode() == KTZCropToolData::kCropModeDimensions &&
                          data->dimensionUnits() >= kKTZCropUnitsPixels && data->dimensionUnits() < kKTZCropUnitsRatio;
-      fPresetSizes.append(fixed ? QSizeF(h, v) : QSizeF());
-      fPresetUnits.append(data->dimensionUnits());
-      names << data->presetName();
-      if (list == 0 && i == 0) {
-        // After "Freeform": the photo's own ratio.
-        fPresetEntries.append(originalRatioPreset());
-        fPresetRatios.append(0.0f);  // taken from the photo when chosen
-        fPresetSizes.append(QSizeF());
-        fPresetUnits.append(kKTZCropUnitsRatio);
-        names << CropTr("Original Ratio");
-      }
+      if (fixed) size = QSizeF(h, v);
+      units = data->dimensionUnits();
+      KTZCropPresets::dispose({data});
     }
-    KTZCropPresets::dispose(lists[list]);
+    fPresetEntries.append(entry);
+    fPresetRatios.append(ratio);
+    fPresetSizes.append(size);
+    fPresetUnits.append(units);
   }
-  // Last: the size typed (its lock gives the ratio).
-  fPresetEntries.append(customPreset());
-  fPresetRatios.append(0.0f);
-  fPresetSizes.append(fCustomSize);
-  fPresetUnits.append(fCustomUnits);
-  names << CropTr("Custom");
-  fPresetEntries.append(manageSizesEntry());
-  fPresetRatios.append(0.0f);
-  fPresetSizes.append(QSizeF());
-  fPresetUnits.append(kKTZCropUnitsPixels);
-  names << CropTr("Custom Sizes...");
-  QVariantList data;
-  for (const KTZCropPresetIndex& entry : fPresetEntries) data.append(HMCropOptionsBar::presetItemData(entry));
-  fBar->setPresetItemsAndBlockSignals(names, data);
   RefreshTOB();
 }
 

@@ -29,6 +29,7 @@ class PCUndoCmdCrop;
 class QVCoreStackBundle;
 class QVCoreStackCtrlr;
 class QVCoreViewController;
+class QTimer;
 class QVCoreViewCropLayer;
 class ZarvoToolOptionsBar;
 
@@ -101,16 +102,27 @@ class HMCropToolCtrlr2 : public HMAttachedToolCtrlr, public KTZCropToolCtrlr {
   // Chooses a preset from the option bar: the largest rectangle of its ratio centred in the
   // present one; one step "Crop Preset NAME".
   void SetPreset(const KTZCropPresetIndex& preset) override;
-  // The bar's own entries besides the lists' presets: "Original Ratio" (the photo's ratio, after
-  // "Freeform") and, last, "Custom": the size last typed in the fields, in its units. A photo
-  // not cropped yet starts with "Custom" at the size it had when it was last applied.
-  static KTZCropPresetIndex originalRatioPreset() { return KTZCropPresetIndex{false, -2}; }
-  static KTZCropPresetIndex customPreset() { return KTZCropPresetIndex{false, -3}; }
-  // The list's last entry, "Custom Sizes...", is no preset: the bar opens the custom sizes dialog
-  // for it; once closed the list is filled again when it changed the presets, the crop and its
-  // steps untouched.
-  static KTZCropPresetIndex manageSizesEntry() { return KTZCropPresetIndex{false, -4}; }
-  bool IsManageSizePreset(const KTZCropPresetIndex& preset) const override { return preset == manageSizesEntry(); }
+  // The menu's entries besides the lists' presets: "Original Ratio" (the photo's ratio, after
+  // "Freeform") and "Custom": the size last typed in the fields, in its units. A photo not
+  // cropped yet starts with the preset last applied ("Custom" at the size it had then).
+  static KTZCropPresetIndex originalRatioPreset() {
+    return KTZCropPresetIndex{QString::fromLatin1(kKTZCropCategoryFreeform), 1, false};
+  }
+  static KTZCropPresetIndex customPreset() {
+    return KTZCropPresetIndex{QString::fromLatin1(kKTZCropCategoryCustom), 0, false};
+  }
+  // The menu's last entry, "Manage Custom Sizes...", is no preset: the bar opens the custom sizes
+  // dialog for it; once closed the menu is filled again when it changed the presets, the crop and
+  // its steps untouched.
+  static KTZCropPresetIndex manageSizesEntry() {
+    return KTZCropPresetIndex{QString::fromLatin1(kKTZCropCategoryManage), 0, false};
+  }
+  bool IsManageSizePreset(const KTZCropPresetIndex& preset) const override {
+    return preset.category == QLatin1String(kKTZCropCategoryManage);
+  }
+  // The preset last applied (its category and name in the settings) taken again, without a step,
+  // when the menu has it: what a crop of a photo not cropped yet starts with.
+  void SetSavedUserPreset();
   void CustomSizesDone(bool changed) override;
   QSizeF customSize() const { return fCustomSize; }
   int customUnits() const { return fCustomUnits; }
@@ -309,6 +321,9 @@ class HMCropToolCtrlr2 : public HMAttachedToolCtrlr, public KTZCropToolCtrlr {
   float fShiftRatio = 0.0f;
   bool fAltGrid = false;
   QPointF fLastWorld;
+  // While either is held: a look at the keyboard, for a release another widget took (the menu
+  // bar takes Alt pressed and let go alone).
+  QTimer* fModifierWatch = nullptr;
   // The angle being typed: its step (the state before) and the rectangle when it began.
   std::unique_ptr<PCUndoCmdCrop> fAngleStep;
   _QVRectF fAngleFrom{0, 0, 0, 0};
