@@ -40,6 +40,11 @@ class QVCoreFilterMgr {
   // as paramInfoWithKey writes them). 0; 1005 for a description that does not read; 1025 for an
   // id already registered.
   int addInfo(CFDictionaryRef info);
+  // Registers further groups, filters and bundle kinds from JSON of the registry's own form
+  // ({"groups": [...], "filters": [...], "bundles": [...]}), for a model outside this one. 0; 1005
+  // for JSON that does not read (the reason logged); 1025 when one of its ids is registered
+  // already (nothing added).
+  int addJSON(const QByteArray& json);
 
  private:
   QVCoreFilterMgr() = default;

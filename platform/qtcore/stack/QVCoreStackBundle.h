@@ -19,8 +19,9 @@ struct QVCoreStackBundleDesc;
 
 class QVCoreStackBundle : public QVCoreStackNode {
  public:
-  // A new bundle of a kind (one reference): the class of the kinds with calls of their own, the
-  // plain bundle for the others; null for a kind the registry does not know.
+  // A new bundle of a kind (one reference): the class a factory is bound to for it
+  // (QVCoreStackNode::registerNode), the class of the kinds with calls of their own, the plain
+  // bundle for the others; null for a kind the registry does not know.
   static QVCoreStackBundle* createWithClassID(const QString& classID);
   // A new bundle that keeps a settings dictionary of a kind this model does not know, unchanged
   // (one reference); null for a dictionary without a class id.
@@ -76,7 +77,8 @@ class QVCoreStackBundle : public QVCoreStackNode {
   const QVCoreStackBundleCurvesData* curvesData() const;
 
   // The settings dictionary: {"classID", "enabled", "name", "styleID", "items" {filter id: parameters},
-  // "state", "mask", "curves"} and any keys of a newer model kept from a dictionary this bundle read.
+  // "state", "mask", "curves", "own" (the kind's own settings, below)} and any keys of a newer model kept from a
+  // dictionary this bundle read.
   CFDictionaryRef createInfo() const;
   // The same as a new reference in outInfo (the undo form); 0.
   int createInfoUndo(CFDictionaryRef& outInfo) const;
@@ -119,6 +121,18 @@ class QVCoreStackBundle : public QVCoreStackNode {
   QVCoreStackBundle(const QString& classID, const QVCoreStackBundleDesc* desc);
   QVCoreStackBundle(const QVCoreStackBundle& other);
   ~QVCoreStackBundle() override;
+  // A kind whose settings are more than its items' parameters keeps them itself, as one
+  // dictionary under "own" of the settings dictionary: its form (a new reference, null: none),
+  // its reading (null: the key is missing; with apply false only checked: 0 or 1005, nothing
+  // changed), its defaults and whether it is at them. Undo, archives, copies and resets carry it.
+  virtual CFDictionaryRef createOwnInfo() const { return nullptr; }
+  virtual int readOwnInfo(CFDictionaryRef own, bool apply) {
+    (void)own;
+    (void)apply;
+    return 0;
+  }
+  virtual void resetOwn() {}
+  virtual bool ownIsDefault() const { return true; }
 
  private:
   // Reads a settings dictionary into new items and state without touching this bundle.

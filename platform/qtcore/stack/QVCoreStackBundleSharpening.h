@@ -25,6 +25,9 @@ class QVCoreStackBundleSharpening : public QVCoreStackBundle {
   static const char* filterClassID(int kind);
 
  protected:
+  // The same bundle under a kind of another model (its own class id and description).
+  QVCoreStackBundleSharpening(const QString& classID, const QVCoreStackBundleDesc* desc)
+      : QVCoreStackBundle(classID, desc) {}
   QVCoreStackBundleSharpening(const QVCoreStackBundleSharpening& other) = default;
   ~QVCoreStackBundleSharpening() override;
 };

@@ -13,7 +13,8 @@ class QVCoreStackBundle;
 
 class QVCoreStackGroup : public QVCoreStackNode {
  public:
-  // A new empty group of a class id (one reference); its weight and permanence from the registry.
+  // A new empty group of a class id (one reference): the class a factory is bound to for it
+  // (QVCoreStackNode::registerNode), else this model's; its weight and permanence from the registry.
   static QVCoreStackGroup* createWithClassID(const QString& classID);
   // The group's value of PCModel::Group (kGroupNone for a group this model does not know).
   int groupID() const;

@@ -10,6 +10,18 @@ class QVCoreStackCtrlr;
 
 class QVCoreStackNode : public CBaseCore {
  public:
+  // The kinds of node a factory makes.
+  enum NodeType { kNodeBundle = 1, kNodeGroup = 2 };
+  // Makes a new node of a class id (one reference for the caller), null when it cannot.
+  using Factory = QVCoreStackNode* (*)(const QString& classID);
+  // Binds a class id of a kind of node to the factory that makes it, for the stacks of a model
+  // outside this one (the registry's own kinds keep their classes). 0; 1005 for an empty id or
+  // no factory; registering the same id and factory again is fine; 1025 for another factory.
+  static int registerNode(NodeType type, const QString& classID, Factory factory);
+  // A new node from the factory bound to the class id (one reference), null when none is bound
+  // or the factory made none or a node of another class id.
+  static QVCoreStackNode* createNodeOfType(NodeType type, const QString& classID);
+
   const QString& classID() const { return fClassID; }
   int weight() const { return fWeight; }
   void setWeight(int weight) { fWeight = weight; }

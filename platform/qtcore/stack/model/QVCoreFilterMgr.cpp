@@ -338,3 +338,44 @@ int QVCoreFilterMgr::addInfo(CFDictionaryRef info) {
   fFilters.push_back(std::move(filter));
   return 0;
 }
+
+int QVCoreFilterMgr::addJSON(const QByteArray& json) {
+  const QJsonDocument document = QJsonDocument::fromJson(json);
+  if (!document.isObject()) {
+    QVLogUTF8("QVCoreFilterMgr: further kinds do not read: no JSON object");
+    QV_LOG_EVENT(1005);
+    return 1005;
+  }
+  const QJsonObject root = document.object();
+  {
+    QMutexLocker lock(&fLock);
+    auto known = [&](const char* list, auto found) {
+      for (const QJsonValue& value : root.value(QLatin1String(list)).toArray())
+        if (found(value.toObject().value("id").toString())) return true;
+      return false;
+    };
+    const bool taken = known("groups",
+                             [this](const QString& id) {
+                               for (const auto& group : fGroups)
+                                 if (group->id == id) return true;
+                               return false;
+                             }) ||
+                       known("filters", [this](const QString& id) { return findFilter(id) != nullptr; }) ||
+                       known("bundles", [this](const QString& id) {
+                         for (const auto& bundle : fBundles)
+                           if (bundle->id == id) return true;
+                         return false;
+                       });
+    if (taken) {
+      QV_LOG_EVENT(1025);
+      return 1025;
+    }
+  }
+  QString error;
+  if (loadJSON(json, &error) != 0) {
+    QVLogUTF8("QVCoreFilterMgr: further kinds do not read: %s", qPrintable(error));
+    QV_LOG_EVENT(1005);
+    return 1005;
+  }
+  return 0;
+}

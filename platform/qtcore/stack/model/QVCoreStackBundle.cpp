@@ -65,6 +65,10 @@ QVCoreStackBundle::~QVCoreStackBundle() {
 }
 
 QVCoreStackBundle* QVCoreStackBundle::createWithClassID(const QString& classID) {
+  if (QVCoreStackNode* node = createNodeOfType(kNodeBundle, classID)) {
+    if (auto* bundle = dynamic_cast<QVCoreStackBundle*>(node)) return bundle;
+    node->Release();
+  }
   const QVCoreStackBundleDesc* desc = QVCoreFilterMgr::sharedInstance()->bundleDesc(classID);
   if (!desc) return nullptr;
   if (classID == PCModel::kBundleColorTone) return new QVCoreStackBundleColorTone(desc);
@@ -231,6 +235,10 @@ CFDictionaryRef QVCoreStackBundle::createInfo() const {
     QVQtCF::Ref<CFDictionaryRef> form(curves->createCurvesInfo());
     CFDictionarySetValue(info, CFSTR("curves"), form.get());
   }
+  if (CFDictionaryRef own = createOwnInfo()) {
+    CFDictionarySetValue(info, CFSTR("own"), own);
+    CFRelease(own);
+  }
   return info;
 }
 
@@ -243,7 +251,7 @@ namespace {
 // The keys a bundle's settings dictionary gives a meaning to.
 bool IsBundleKey(CFTypeRef key) {
   for (CFStringRef known : {CFSTR("classID"), CFSTR("enabled"), CFSTR("name"), CFSTR("styleID"), CFSTR("items"),
-                            CFSTR("state"), CFSTR("mask"), CFSTR("curves")})
+                            CFSTR("state"), CFSTR("mask"), CFSTR("curves"), CFSTR("own")})
     if (CFEqual(key, known)) return true;
   return false;
 }
@@ -289,6 +297,9 @@ int QVCoreStackBundle::readInfo(CFDictionaryRef stored, bool apply) {
   }
   if (fState && fState->checkInfo(static_cast<CFDictionaryRef>(state)) != 0) return 1005;
   if (fMask && fMask->checkInfo(static_cast<CFDictionaryRef>(mask)) != 0) return 1005;
+  CFTypeRef own = CFDictionaryGetValue(info, CFSTR("own"));
+  if (own && CFGetTypeID(own) != CFDictionaryGetTypeID()) return refuse("\"own\" is no dictionary");
+  if (readOwnInfo(static_cast<CFDictionaryRef>(own), false) != 0) return refuse("its own settings do not read");
   if (!apply) return 0;
   // The curves load whole or not at all; after them nothing can fail.
   if (QVCoreStackBundleCurvesData* data = curvesData())
@@ -305,6 +316,7 @@ int QVCoreStackBundle::readInfo(CFDictionaryRef stored, bool apply) {
     });
   if (fState) fState->loadInfo(static_cast<CFDictionaryRef>(state));
   if (fMask) fMask->loadInfo(static_cast<CFDictionaryRef>(mask));
+  readOwnInfo(static_cast<CFDictionaryRef>(own), true);
   QVCoreStackNode::setEnabled(enabled ? CFBooleanGetValue(static_cast<CFBooleanRef>(enabled)) : true);
   fUserName = name ? QVQtCF::toQString(name) : QString();
   fPresetStyleID = style ? QVQtCF::toQString(style) : QString();
@@ -339,6 +351,7 @@ void QVCoreStackBundle::reset() {
   if (fState) fState->reset();
   if (fMask) fMask->reset();
   if (QVCoreStackBundleCurvesData* data = curvesData()) data->resetCurves();
+  resetOwn();
   QVCoreStackNode::setEnabled(fDesc ? fDesc->enabledByDefault : true);
   fPresetStyleID.clear();
   for (CFMutableDictionaryRef* slot : {&fUnknown, &fUnknownItems})
@@ -357,7 +370,7 @@ bool QVCoreStackBundle::isDefault() const {
   if (const QVCoreStackBundleCurvesData* data = curvesData())
     if (!data->curvesAreIdentity()) return false;
   return enabled() == (fDesc ? fDesc->enabledByDefault : true) && fPresetStyleID.isEmpty() && !fUnknown &&
-         !fUnknownItems;
+         !fUnknownItems && ownIsDefault();
 }
 
 QVCoreStackGroup* QVCoreStackGroupFromBundle(QVCoreStackBundle* bundle) { return bundle ? bundle->group() : nullptr; }

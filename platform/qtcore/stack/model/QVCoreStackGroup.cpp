@@ -27,6 +27,10 @@ QVCoreStackGroup::~QVCoreStackGroup() {
 
 QVCoreStackGroup* QVCoreStackGroup::createWithClassID(const QString& classID) {
   if (classID.isEmpty()) return nullptr;
+  if (QVCoreStackNode* node = createNodeOfType(kNodeGroup, classID)) {
+    if (auto* group = dynamic_cast<QVCoreStackGroup*>(node)) return group;
+    node->Release();
+  }
   if (classID == PCModel::groupClassID(PCModel::kGroupPortrait)) return new QVCoreStackGroupPortrait(classID);
   if (classID == PCModel::groupClassID(PCModel::kGroupSky)) return new QVCoreStackGroupSky(classID);
   return new QVCoreStackGroup(classID);
