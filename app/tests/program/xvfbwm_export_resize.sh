@@ -1,16 +1,17 @@
 #!/bin/sh
-# Under an X server with a window manager, from a fresh home: two catalogued photos given resize
-# settings with qvresize (p1 "Percentage 250" with the enlarger, p2 "Long Edge 900" bicubic), a
-# full-size JPEG preset stored with qvexport, both photos selected (Ctrl+A) and File > Export with
-# Preset > Full Size clicked: p1.jpg comes out 1500 x 1000 and p2.jpg 900 x 600 from 600 x 400, in
-# sRGB with its ICC profile, the log naming each size made. Screens in
+# Under an X server with a window manager, from a fresh home: three catalogued photos given resize
+# settings with qvresize (p1 "Percentage 250" with the enlarger, p2 "Long Edge 900" bicubic, p3
+# "Percentage 200" with the default algorithm), a full-size JPEG preset stored with qvexport, the
+# photos selected (Ctrl+A) and File > Export with Preset > Full Size clicked: p1.jpg comes out 1500 x
+# 1000, p2.jpg 900 x 600 and p3.jpg 1200 x 800 from 600 x 400, in sRGB with its ICC profile, the log
+# naming each size made. Screens in
 # <build>/screenshots/export_resize/*.png.
 . "$(dirname "$0")/lib.sh"
 browse_fresh
 SHOTS=$SCREENSHOTS/export_resize
 rm -rf "$SHOTS"
 mkdir -p "$SHOTS" || fail "cannot make $SHOTS"
-textured_photos "$P0" 2 600x400
+textured_photos "$P0" 3 600x400
 catalogue_tool
 "$QC" add "$P0" >/dev/null || fail "qvcatalog add"
 "$QS" set BrowseSortType 4 --as int >/dev/null || fail "qvsettings BrowseSortType"
@@ -21,6 +22,7 @@ QE=$(dirname "$VINTREL")/../tools/qvexport/qvexport
 [ -x "$QE" ] || fail "no $QE (build qvexport)"
 "$QR" set "$P0/p1.jpg" --percent 250 --algorithm fractal | grep -q '"stored":true' || fail "qvresize set p1"
 "$QR" set "$P0/p2.jpg" --long-edge 900 --algorithm bicubic | grep -q '"stored":true' || fail "qvresize set p2"
+"$QR" set "$P0/p3.jpg" --percent 200 | grep -q '"stored":true' || fail "qvresize set p3"
 "$QR" info "$P0/p1.jpg" | grep -q '"type":6' || fail "qvresize info p1: $("$QR" info "$P0/p1.jpg")"
 OUT="$T/out"
 mkdir -p "$OUT" || fail "cannot make the output folder"
@@ -37,17 +39,19 @@ xdotool windowactivate --sync "$win" 2>/dev/null
 wait_trace "browse: menu title File " 60
 screenshot export_resize/grid >/dev/null
 
-export_with_preset "Full Size" 2 export_resize/menu_full_size
+export_with_preset "Full Size" 3 export_resize/menu_full_size
 wait_trace_after "$MARK" "export: ended 0" 180
 screenshot export_resize/done >/dev/null
 [ "$(identify -format '%wx%h' "$OUT/p1.jpg")" = 1500x1000 ] || fail "p1.jpg is $(identify -format '%wx%h' "$OUT/p1.jpg")"
 [ "$(identify -format '%wx%h' "$OUT/p2.jpg")" = 900x600 ] || fail "p2.jpg is $(identify -format '%wx%h' "$OUT/p2.jpg")"
-for name in p1 p2; do
+[ "$(identify -format '%wx%h' "$OUT/p3.jpg")" = 1200x800 ] || fail "p3.jpg is $(identify -format '%wx%h' "$OUT/p3.jpg")"
+for name in p1 p2 p3; do
   exiftool -s3 -ICC_Profile:ProfileDescription "$OUT/$name.jpg" | grep -q sRGB ||
     fail "$name.jpg carries no sRGB profile: $(exiftool -s3 -ICC_Profile:ProfileDescription "$OUT/$name.jpg")"
 done
 grep -q "Resized p1.jpg to 1500 x 1000 pixels" "$OUT/ExportLog.txt" || fail "the log: $(cat "$OUT/ExportLog.txt")"
 grep -q "Resized p2.jpg to 900 x 600 pixels" "$OUT/ExportLog.txt" || fail "the log: $(cat "$OUT/ExportLog.txt")"
+grep -q "Resized p3.jpg to 1200 x 800 pixels" "$OUT/ExportLog.txt" || fail "the log: $(cat "$OUT/ExportLog.txt")"
 
 stop TERM
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"

@@ -28,7 +28,7 @@
 #include "BRImportMgr.h"
 #include "PendingMigrationStackFactory.h"
 #include "PendingPublishController.h"
-#include "GDStackCtrlr.h"
+#include "GDModel.h"
 #include "PendingStackTester.h"
 #include "PendingStartupStubs.h"
 #include "PendingWindowStubs.h"
@@ -234,7 +234,7 @@ int HMMainWindow::initializeServices() {
   StartupBreadcrumb(QStringLiteral("PCStackCtrlr::registerModel"));  // D1
   if ((code = PCStackCtrlr::registerModel(config)) != 0) return code;
   StartupBreadcrumb(QStringLiteral("GDStackCtrlr::registerModel"));  // D2
-  if ((code = GDStackCtrlr::registerModel(config)) != 0) return code;
+  if ((code = GDModel::registerResizeStack(config)) != 0) return code;
   StartupBreadcrumb(QStringLiteral("QVQtNetwork::startListening"));  // D3
   if ((code = QVQtNetwork::sharedInstance()->startListening()) != 0) return code;
   StartupBreadcrumb(QStringLiteral("HMSidecarUpdateDialog::initialize"));  // D4

@@ -54,6 +54,11 @@ GDBundleDocumentSize::GDBundleDocumentSize(int64_t physicalMemory)
   childChanged(QStringLiteral("Algorithm"));
 }
 
+void GDBundleDocumentSize::setPhysicalMemory(int64_t physicalMemory) {
+  fBudget = pixelBudget(physicalMemory >= 0 ? physicalMemory : QVProcessGetActualPhysicalMem());
+  fScale = 0.0;
+}
+
 void GDBundleDocumentSize::childChanged(const QString& key) {
   fScale = 0.0;
   fChanged.append(key);

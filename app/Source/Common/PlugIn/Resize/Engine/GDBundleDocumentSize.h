@@ -72,10 +72,13 @@ class GDBundleDocumentSize {
   // under the process's pixel limit.
   static uint64_t pixelBudget(int64_t physicalMemory);
   uint64_t pixelBudget() const { return fBudget; }
+  // The budget taken again for a machine's memory in bytes (below 0: this machine's).
+  void setPhysicalMemory(int64_t physicalMemory);
 
   // The layer's base image at 100 percent (the stack's pixels before the crop).
   void setBaseSize(double width, double height);
   GDFilterCrop& cropFilter() { return fCrop; }
+  const GDFilterCrop& cropFilter() const { return fCrop; }
   // The crop rectangle at 100 percent within the base image (the whole image when uncropped).
   _QVRectF cropRect() const;
   void setCropRect(_QVRectF rect);

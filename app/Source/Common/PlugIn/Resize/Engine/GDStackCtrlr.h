@@ -1,11 +1,166 @@
-// The resize stack's registration with the edit-stack model, once at the main window's start:
-// the resize bundle kinds and the crop filter "GDFilterCrop".
+// The edit-stack controller of one layer of a resize document: its base pixels (16-bit RGB in
+// ProPhoto, gamma 2.2) and their levels, the resize group of six bundles, the layer's rectangles
+// at the group's size, its render through the resize filter, rotation, resets and snapshots.
 #pragma once
 
-class IQVHostConfig;
+#include <CoreFoundation/CoreFoundation.h>
 
-class GDStackCtrlr {
+#include <QRectF>
+#include <QStringList>
+
+#include "GDResizeTypes.h"
+#include "GDStackPart.h"
+#include "GDUnitUtils.h"
+#include "PCStackCtrlr.h"
+#include "QVColorProfile.h"
+#include "QVImage.h"
+#include "QVProgress.h"
+
+class GDBundleDocumentSize;
+class GDStackBundleChildAlgorithm;
+class GDStackBundleDocumentSize;
+class GDStackBundleFilmGrain;
+class GDStackBundleSharpening;
+class GDStackGroupResize;
+class GDStackMips;
+class GDStackSettings;
+class IQVHostConfig;
+class PCStackSnapShot;
+
+class GDStackCtrlr : public PCStackCtrlr {
  public:
-  // 0, or the code a test forced for "GDStackCtrlr::registerModel"; registering again is fine.
+  GDStackCtrlr();
+
+  // Registers the resize kinds with the edit-stack model, once a process before any resize
+  // document: the crop filter "GDFilterCrop", the factories of the resize group and its bundles,
+  // and their descriptions. 0, or the code a test forced for "GDStackCtrlr::registerModel" or a
+  // registration's; registering again is fine.
   static int registerModel(IQVHostConfig* config);
+  // The registrations themselves, made once a process (later calls answer the first result):
+  // what a resize document built outside the program's start-up (a tool, a test) relies on.
+  static int registerKinds();
+
+  // --- The data provider's and the model's slots ---
+  // The whole layer at the resize group's size (the crop of the base at the scale factor, times
+  // the request's scale), or with the image type "original_image" the base pixels at the
+  // request's scale. 0; 1026 without pixels; the render's codes.
+  int createImage(QVCoreStackCreateImageParams& params, QVCoreImage*& outImage) override;
+  // The base rectangle at 100 % times the scale factor.
+  _QVRectF origImageRectAt100() override;
+  // The cropped rectangle (gallery wrap has no bundle of its own yet).
+  _QVRectF filteredImageRectAt100() override;
+  bool imageLoaded() override { return fBase != nullptr; }
+  int primeBaseImages() override { return 0; }
+  int applyImageToBaseImage(QVImageRef) override { return 0; }
+  // Turns the pixels, the rectangle and the crop to an orientation: 0; 1005 for an invalid one;
+  // 1002 when the turned pixels cannot be made.
+  int rotate(QVMetaDataOrientation orientation, bool reset, bool sendMessage, QVCoreRotateParams* outParams) override;
+  // A controller with copies of the bundles over the same pixels (one reference).
+  int createCopy(QVCoreStackCtrlr*& outCopy) const override;
+  // The base pixels at a magnification of the resized layer (one reference): 1026 without pixels.
+  int baseImageForMag(float mag, QVCoreImage*& outImage) override;
+  // The document-size bundle is the crop bundle.
+  int makeCropBundle(QVCoreStackBundle*& outBundle) override;
+  QVCoreStackBundle* cropBundle() const override;
+  // The resize group with its six bundles.
+  int configureModel() override;
+  // Pixels come with configureNonRaw (image, profile, progress).
+  int configureImage(QVDocRef doc, int layerIndex) override;
+  int configureNonRaw() override { return 0; }
+  int configureInfo(CFDataRef archive) override;
+  // "original_image": the base at the request's scale; "chroma_image": the level of
+  // baseImageForMag; any other name: 1016 (out null).
+  int createNamedImage(const QString& name, QVCoreStackCreateImageParams& params, QVCoreImage*& outImage) override;
+
+  // --- Pixels ---
+  // Takes the layer's pixels: a 16-bit copy converted from profile (null: sRGB) into ProPhoto
+  // 2.2. 0; 1005 for no image; 1052 for pixels that are not RGB; 1002 when it cannot be made.
+  int configureNonRaw(QVImageRef image, QVColorProfileRef profile, QVProgressRef progress);
+  // Takes pixels already in the working space (retained).
+  int loadWorkingImage(QVImageRef working);
+  // The base pixels (borrowed), null before they are loaded.
+  QVImageRef baseImage() const { return fBase; }
+
+  // --- The resize group ---
+  GDStackGroupResize* resizeGroup() const;
+  GDStackBundleDocumentSize* documentSizeBundle() const;
+  GDStackBundleChildAlgorithm* algorithmBundle() const;
+  GDStackBundleSharpening* sharpeningBundle() const;
+  GDStackBundleFilmGrain* filmGrainBundle() const;
+  QVCoreStackBundle* tilingBundle() const;
+  QVCoreStackBundle* galleryWrapBundle() const;
+  // The resize group made when missing, with its bundles in their order: document size,
+  // algorithm, sharpening, film grain, tiling, gallery wrap (the last four made off). 0; 1016 for
+  // another class id (no group made); 1002 when the group is of another class.
+  int makeGroup(const QString& classID, QVCoreStackGroup*& outGroup);
+  int makeResizeGroup();
+  int makeDocumentSizeBundle(QVCoreStackBundle*& outBundle);
+  int makeSharpeningBundle(QVCoreStackBundle*& outBundle);
+  int makeFilmGrainBundle(QVCoreStackBundle*& outBundle);
+  int makeTilingBundle(QVCoreStackBundle*& outBundle);
+  int makeGalleryWrapBundle(QVCoreStackBundle*& outBundle);
+  // The document-size bundle's scale factor, 1 without one.
+  double imageScaleFactor() const;
+  // The layer's pixels at 100 %, and the crop at the scale factor (whole output pixels).
+  _QVRectF baseImageRectAt100() const { return fImageRect; }
+  // A layer without pixels yet (a placeholder): its rectangle at 100 % and the orientation its
+  // settings stand in.
+  void setBaseImageRectAt100(_QVRectF rect);
+  void setSettingsOrientation(QVMetaDataOrientation orientation) { setOrientationValue(orientation); }
+  _QVRectF croppedImageRectAt100() const;
+  // The machine memory the document-size bundle's pixel budget is taken from (tests; below 0:
+  // this machine's).
+  void setPhysicalMemory(int64_t physicalMemory);
+
+  // --- Size ---
+  int resize(GDResizeType type, double value, DimUnits units);
+  int changeResizeType(GDResizeType type);
+  int changeResizeUnits(DimUnits units);
+  // The preview's visible region (output pixels) and its pauses, for the document-size bundle:
+  // 0, 1026 without one, or its code.
+  int previewROIChanged(const QRectF& rect);
+  void pausePreviewResizing();
+  void resumePreviewResizing();
+  // No overlays without the tiling and gallery-wrap bundles' own classes: nothing shown.
+  void setShowOverlays(bool show) { (void)show; }
+
+  // --- Settings, resets and snapshots ---
+  // Which settings the stack holds beyond the defaults, and its rectangles.
+  int availableSettings(GDStackSettings& settings) const;
+  // Every bundle of the group (All), or the size or algorithm settings of the document-size
+  // bundle, back at the defaults; bundles that can be switched off are (All), bundles that are not
+  // the group's own are taken out. 0; 1005 for GDStackPartNone.
+  int reset(GDStackPart part, bool flag);
+  static QStringList groupIDsForStackPart(GDStackPart part);
+  // A snapshot of the groups of the ids (a missing resize group made first), one reference.
+  int createSnapShot(const QStringList& groupIDs, PCStackSnapShot*& outSnapShot);
+  int createSnapShotForPart(GDStackPart part, PCStackSnapShot*& outSnapShot);
+  // The groups back as the snapshot holds them: 0; 1016 for a group the stack has not.
+  int applySnapShot(const PCStackSnapShot& snapShot);
+  // The host's dictionary of the size, sharpening and film grain (one reference). 0; 1002.
+  int createPhotoshopInfo(CFMutableDictionaryRef& outInfo) const;
+
+  // The render of the whole layer at the group's size times extraScale, as core pixels (one
+  // reference): the crop cut from the base, then the resize filter the algorithm and the scale
+  // pick. 0; 1007 when cancelled; 1002 when it cannot be made; 1005 for an empty crop; the
+  // engine's code.
+  int renderImage(QVImageRef* outImage, QVProgressRef progress, double extraScale = 1.0) const;
+  // The output size of that render: the bundle's crop in whole pixels times its scale factor.
+  _QVRect outputBounds(double extraScale = 1.0) const;
+  static _QVRect outputBounds(const GDBundleDocumentSize& bundle, double extraScale = 1.0);
+
+ protected:
+  GDStackCtrlr(const GDStackCtrlr& other);
+  ~GDStackCtrlr() override;
+
+ private:
+  // The algorithm bundle belongs to the document-size bundle again (after a copy or a load).
+  void linkAlgorithm();
+  QVCoreStackBundle* bundleOfGroup(const QString& classID) const;
+  int makeBundle(const QString& classID, bool off, QVCoreStackBundle*& outBundle);
+
+  QVImageRef fBase = nullptr;  // retained; shared read-only with the copies
+  GDStackMips* fMips = nullptr;
+  _QVRectF fImageRect{0, 0, 0, 0};
+  int64_t fPhysicalMemory = -1;
 };

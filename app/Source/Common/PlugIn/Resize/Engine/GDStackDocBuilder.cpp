@@ -89,7 +89,8 @@ int GDStackDocBuilder::makeDocCtrlr(QVImageRef image, QVColorProfileRef profile,
   if (err == 0) {
     auto* doc = new GDStackDocCtrlr(working, physicalMemory);
     QVImageRelease(working);
-    if (info) err = doc->loadInfo(info);
+    // Every bundle of the archive's resize group (the earlier form: the document size).
+    if (archive) err = doc->loadArchive(archive);
     if (err == 0)
       *outDoc = doc;
     else

@@ -1,30 +1,252 @@
-// The resize document's composition: the crop cut from the layer, the filter set from the bundle
-// and run over it; a size cut to the pixel budget is logged with the size made.
+// The resize document: its layers' resize controllers, the document-wide settings and commands
+// fanned out to them, the render of its target layer, and an archive evaluated without pixels.
 #include "GDStackDocCtrlr.h"
 
-#include <cmath>
-
+#include "GDResizeBroadcaster.h"
+#include "GDStackBundleDocumentSize.h"
+#include "GDStackCtrlr.h"
+#include "GDStackLayer.h"
+#include "QVCoreStackCreateImageParams.h"
 #include "QVLog.h"
+#include "QVMetaData.h"
 
-GDStackDocCtrlr::GDStackDocCtrlr(QVImageRef base, int64_t physicalMemory)
-    : fBase(base ? QVImageRetain(base) : nullptr),
-      fProfile(QVColorProfileCreateStandard(kQVColorProfileStandardProPhoto22)),
-      fBundle(physicalMemory) {
-  if (fBase) fBundle.setBaseSize(QVImageGetWidth(fBase), QVImageGetHeight(fBase));
+GDStackDocCtrlr::GDStackDocCtrlr()
+    : fBroadcaster(new GDResizeBroadcaster()),
+      fProfile(QVColorProfileCreateStandard(kQVColorProfileStandardProPhoto22)) {
+  if (int err = GDStackCtrlr::registerKinds()) QV_LOG_EVENT(err);
+}
+
+GDStackDocCtrlr::GDStackDocCtrlr(QVImageRef base, int64_t physicalMemory) : GDStackDocCtrlr() {
+  QVRef<GDStackCtrlr> stack(new GDStackCtrlr());
+  stack->setPhysicalMemory(physicalMemory);
+  stack->configureModel();
+  if (base) stack->loadWorkingImage(base);
+  addLayer(QString(), stack.get());
 }
 
 GDStackDocCtrlr::~GDStackDocCtrlr() {
-  if (fBase) QVImageRelease(fBase);
+  if (fBroadcaster) fBroadcaster->Release();
   if (fProfile) QVColorProfileRelease(fProfile);
 }
 
-_QVRect GDStackDocCtrlr::outputBounds(const GDBundleDocumentSize& bundle) {
-  const _QVRectF crop = bundle.cropRect();
-  const double s = bundle.imageScaleFactor();
-  const _QVRect whole{0, 0, int32_t(std::lround(crop.width)), int32_t(std::lround(crop.height))};
-  return {0, 0, std::max(1, int32_t(std::lround(whole.width * s))),
-          std::max(1, int32_t(std::lround(whole.height * s)))};
+// ---- layers ----
+
+GDStackCtrlr* GDStackDocCtrlr::localImageStackCtrlr(int index) const {
+  return dynamic_cast<GDStackCtrlr*>(QVCoreStackDocCtrlr::localImageStackCtrlr(index));
 }
+
+GDStackCtrlr* GDStackDocCtrlr::targetCtrlr() const { return localImageStackCtrlr(targetLayerIndex()); }
+
+GDStackCtrlr* GDStackDocCtrlr::cropStackCtrlr() const {
+  GDStackCtrlr* stack = targetCtrlr();
+  if (!stack) QV_LOG_EVENT(1026);
+  return stack;
+}
+
+int GDStackDocCtrlr::addLayer(const QString& name, GDStackCtrlr* ctrlr) {
+  const bool first = numLayers() == 0;
+  QVRef<GDStackLayer> layer(GDStackLayer::create(ctrlr));
+  layer->setName(name);
+  if (int err = QVCoreStackDocCtrlr::addLayer(layer.get(), -1)) {
+    QV_LOG_EVENT(err);
+    return err;
+  }
+  const _QVRectF canvas = canvasRect100();
+  if (canvas.width <= 0 || canvas.height <= 0) setCanvasRect100(layer->resizeCtrlr()->baseImageRectAt100());
+  if (first) setTargetLayer(layer.get());
+  return 0;
+}
+
+int GDStackDocCtrlr::initializeWithEmptyLayer(_QVRect rect, QVMetaDataOrientation orientation,
+                                              GDStackLayer*& outLayer) {
+  outLayer = nullptr;
+  if (rect.width <= 0 || rect.height <= 0) {
+    QV_LOG_EVENT(1001);
+    return 1001;
+  }
+  const _QVRectF canvas{float(rect.x), float(rect.y), float(rect.width), float(rect.height)};
+  setCanvasRect100(canvas);
+  QVRef<GDStackLayer> layer(GDStackLayer::create());
+  GDStackCtrlr* stack = layer->resizeCtrlr();
+  stack->setBaseImageRectAt100(canvas);
+  if (int err = stack->makeResizeGroup()) return err;
+  if (int err = QVCoreStackDocCtrlr::addLayer(layer.get(), 0)) return err;
+  setTargetLayer(layer.get());
+  stack->setSettingsOrientation(orientation);
+  outLayer = layer.get();
+  return 0;
+}
+
+// ---- renders and rectangles ----
+
+int GDStackDocCtrlr::createImage(QVCoreStackCreateImageParams& params, QVCoreImage*& outImage) {
+  const QString& type = params.imageType();
+  if (!type.isEmpty() && type != QLatin1String(kQVCoreStackImageTypeFullStack) &&
+      type != QLatin1String("original_image")) {
+    QV_LOG_EVENT(1006);
+    return 1006;
+  }
+  GDStackCtrlr* stack = cropStackCtrlr();
+  if (!stack) return 1026;
+  return stack->createImage(params, outImage);
+}
+
+int GDStackDocCtrlr::createImage(QVImageRef* outImage, QVProgressRef progress) {
+  if (outImage) *outImage = nullptr;
+  GDStackCtrlr* stack = cropStackCtrlr();
+  return stack ? stack->renderImage(outImage, progress) : 1026;
+}
+
+_QVRectF GDStackDocCtrlr::origImageRectAt100() {
+  GDStackCtrlr* stack = cropStackCtrlr();
+  return stack ? stack->origImageRectAt100() : _QVRectF{0, 0, 0, 0};
+}
+
+_QVRectF GDStackDocCtrlr::filteredImageRectAt100() {
+  GDStackCtrlr* stack = cropStackCtrlr();
+  return stack ? stack->filteredImageRectAt100() : _QVRectF{0, 0, 0, 0};
+}
+
+_QVRectF GDStackDocCtrlr::croppedImageRectAt100() {
+  GDStackCtrlr* stack = cropStackCtrlr();
+  return stack ? stack->croppedImageRectAt100() : _QVRectF{0, 0, 0, 0};
+}
+
+bool GDStackDocCtrlr::imageLoaded() {
+  GDStackCtrlr* stack = targetCtrlr();
+  return stack && stack->imageLoaded();
+}
+
+// ---- document-wide settings ----
+
+namespace {
+// The first layer's document-size bundle, null when no layer has one.
+GDStackBundleDocumentSize* FirstSizeBundle(const GDStackDocCtrlr& doc) {
+  for (int i = 0; i < doc.numLayers(); ++i)
+    if (GDStackCtrlr* stack = doc.localImageStackCtrlr(i))
+      if (GDStackBundleDocumentSize* size = stack->documentSizeBundle()) return size;
+  return nullptr;
+}
+
+// Each layer with a resize controller, in order, until a call fails (a layer without one: 1026).
+template <class Call>
+int EveryResizeLayerStrict(const GDStackDocCtrlr& doc, Call call) {
+  for (int i = 0; i < doc.numLayers(); ++i) {
+    GDStackCtrlr* stack = doc.localImageStackCtrlr(i);
+    if (!stack) {
+      QV_LOG_EVENT(1026);
+      return 1026;
+    }
+    if (int err = call(*stack)) {
+      if (err != 1007) QV_LOG_EVENT(err);
+      return err;
+    }
+  }
+  return 0;
+}
+
+template <class Call>
+void EveryResizeLayer(const GDStackDocCtrlr& doc, Call call) {
+  for (int i = 0; i < doc.numLayers(); ++i)
+    if (GDStackCtrlr* stack = doc.localImageStackCtrlr(i)) call(*stack);
+}
+}  // namespace
+
+void GDStackDocCtrlr::setDocResolutionX(float resolution) {
+  if (GDStackBundleDocumentSize* size = FirstSizeBundle(*this)) size->documentSize().setDocResolution(resolution);
+}
+
+float GDStackDocCtrlr::docResolutionX() const {
+  const GDStackBundleDocumentSize* size = FirstSizeBundle(*this);
+  return size ? float(size->documentSize().docResolution()) : 300.0f;
+}
+
+void GDStackDocCtrlr::setDocDensityUnits(QVDensityUnits units) {
+  if (GDStackBundleDocumentSize* size = FirstSizeBundle(*this)) size->documentSize().setDocDensityUnits(units);
+}
+
+QVDensityUnits GDStackDocCtrlr::docDensityUnits() const {
+  const GDStackBundleDocumentSize* size = FirstSizeBundle(*this);
+  return size ? size->documentSize().docDensityUnits() : kQVDensityPerInch;
+}
+
+void GDStackDocCtrlr::setTilingEnabled(bool enabled) {
+  EveryResizeLayer(*this, [enabled](GDStackCtrlr& stack) {
+    if (QVCoreStackBundle* tiling = stack.tilingBundle()) tiling->setEnabled(enabled);
+  });
+}
+
+bool GDStackDocCtrlr::tilingEnabled() const {
+  bool any = false;
+  EveryResizeLayer(*this, [&any](GDStackCtrlr& stack) {
+    if (QVCoreStackBundle* tiling = stack.tilingBundle()) any = any || tiling->enabled();
+  });
+  return any;
+}
+
+void GDStackDocCtrlr::setShowOverlays(bool show) {
+  EveryResizeLayer(*this, [show](GDStackCtrlr& stack) { stack.setShowOverlays(show); });
+}
+
+void GDStackDocCtrlr::pausePreviewResizing() {
+  EveryResizeLayer(*this, [](GDStackCtrlr& stack) { stack.pausePreviewResizing(); });
+}
+
+void GDStackDocCtrlr::resumePreviewResizing() {
+  EveryResizeLayer(*this, [](GDStackCtrlr& stack) { stack.resumePreviewResizing(); });
+}
+
+int GDStackDocCtrlr::previewROIChanged(const QRectF& rect) {
+  for (int i = 0; i < numLayers(); ++i)
+    if (GDStackCtrlr* stack = localImageStackCtrlr(i))
+      if (int err = stack->previewROIChanged(rect)) {
+        if (err != 1007) QV_LOG_EVENT(err);
+        return err;
+      }
+  return 0;
+}
+
+int GDStackDocCtrlr::changeResizeType(GDResizeType type) {
+  return EveryResizeLayerStrict(*this, [type](GDStackCtrlr& stack) { return stack.changeResizeType(type); });
+}
+
+int GDStackDocCtrlr::changeResizeUnits(DimUnits units) {
+  return EveryResizeLayerStrict(*this, [units](GDStackCtrlr& stack) { return stack.changeResizeUnits(units); });
+}
+
+int GDStackDocCtrlr::resize(GDResizeType type, double value, DimUnits units) {
+  return EveryResizeLayerStrict(*this,
+                                [type, value, units](GDStackCtrlr& stack) { return stack.resize(type, value, units); });
+}
+
+int GDStackDocCtrlr::rotateDirection(QVCoreRotateDirection direction, bool reset, bool sendMessage) {
+  return rotate(QVMetaDataCalculateOrientation(orientation(), direction), reset, sendMessage);
+}
+
+int GDStackDocCtrlr::addResizeListener(GDResizeListener* listener) { return fBroadcaster->addListener(listener); }
+int GDStackDocCtrlr::removeResizeListener(GDResizeListener* listener) { return fBroadcaster->removeListener(listener); }
+
+// ---- the one-layer document's calls ----
+
+QVImageRef GDStackDocCtrlr::baseImage() const {
+  GDStackCtrlr* stack = targetCtrlr();
+  return stack ? stack->baseImage() : nullptr;
+}
+
+GDBundleDocumentSize& GDStackDocCtrlr::documentSize() { return targetCtrlr()->documentSizeBundle()->documentSize(); }
+
+const GDBundleDocumentSize& GDStackDocCtrlr::documentSize() const {
+  return targetCtrlr()->documentSizeBundle()->documentSize();
+}
+
+_QVRect GDStackDocCtrlr::outputBounds() const {
+  GDStackCtrlr* stack = targetCtrlr();
+  return stack ? stack->outputBounds() : _QVRect{0, 0, 0, 0};
+}
+
+bool GDStackDocCtrlr::scaleWasClamped() const { return documentSize().scaleClamped(); }
+
+_QVRect GDStackDocCtrlr::outputBounds(const GDBundleDocumentSize& bundle) { return GDStackCtrlr::outputBounds(bundle); }
 
 int GDStackDocCtrlr::availableSettingsArchive(CFDataRef data, _QVRectF rect, GDStackSettings& settings,
                                               int64_t physicalMemory) {
@@ -45,50 +267,12 @@ int GDStackDocCtrlr::availableSettingsArchive(CFDataRef data, _QVRectF rect, GDS
     return err;
   }
   const _QVRectF crop = bundle.cropRect();
-  const bool cropped = sized && bundle.cropEnabled() && (crop.x != 0 || crop.y != 0 || crop.width != rect.width ||
-                                                         crop.height != rect.height);
+  const bool cropped = sized && bundle.cropEnabled() &&
+                       (crop.x != 0 || crop.y != 0 || crop.width != rect.width || crop.height != rect.height);
   settings.setSettingsFlags((bundle.isDefault() ? 0 : 0x01) | (cropped ? 0x04 : 0));
   if (sized) {
     const _QVRect out = outputBounds(bundle);
     settings.setRects(crop, _QVRectF{0, 0, float(out.width), float(out.height)});
   }
   return 0;
-}
-
-bool GDStackDocCtrlr::scaleWasClamped() const { return fBundle.scaleClamped(); }
-
-int GDStackDocCtrlr::createImage(QVImageRef* outImage, QVProgressRef progress) {
-  if (!outImage) return 1005;
-  *outImage = nullptr;
-  if (!fBase) return 1002;
-  const _QVRectF cropF = fBundle.cropRect();
-  const _QVRect crop{int32_t(std::lround(cropF.x)), int32_t(std::lround(cropF.y)), int32_t(std::lround(cropF.width)),
-                     int32_t(std::lround(cropF.height))};
-  if (crop.width <= 0 || crop.height <= 0) return 1005;
-  QVImageRef source = nullptr;
-  const _QVRect bounds = QVImageGetBounds(fBase);
-  if (crop.x == 0 && crop.y == 0 && crop.width == bounds.width && crop.height == bounds.height) {
-    source = QVImageRetain(fBase);
-  } else {
-    _QVImageCreateParams params{};
-    if (int err = QVImageGetCreateParams(fBase, &params)) return err;
-    params.bounds = {0, 0, crop.width, crop.height};
-    params.dataSourceType = kQVImageDataSourceMemory;
-    if (QVImageCreateWithParams3(&params, &source) != 0 || !source) return 1002;
-    if (int err = QVImageBlit2(fBase, crop, source, params.bounds, kQVBlitModeAffine, progress)) {
-      QVImageRelease(source);
-      return err;
-    }
-  }
-  const _QVRect out = outputBounds();
-  fFilter.passThrough = out.width == crop.width && out.height == crop.height;
-  // The scale of the rounded output, so that both sides land on whole pixels.
-  fFilter.scale = double(out.width) / crop.width;
-  fFilter.settings = fBundle.algorithmSettings();
-  if (fBundle.scaleClamped())
-    QVLogUTF8("Resize: the size asked is beyond the pixel budget of %llu pixels; made %d x %d",
-              static_cast<unsigned long long>(fBundle.pixelBudget()), out.width, out.height);
-  const int err = fFilter.outputImage(source, outImage, progress);
-  QVImageRelease(source);
-  return err;
 }

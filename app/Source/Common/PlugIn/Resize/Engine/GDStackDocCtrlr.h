@@ -1,34 +1,98 @@
-// A resize document: one layer of 16-bit RGB in ProPhoto (gamma 2.2) with its document-size
-// bundle and resize filter; composes the output image at the bundle's size. Reference counted.
+// A resize document: an edit-stack document whose layers are resize layers, each with its resize
+// stack controller (GDStackCtrlr); documents built from pixels hold one layer of 16-bit RGB in
+// ProPhoto (gamma 2.2). It answers document-wide questions, fans commands out to its layers and
+// renders its target layer at the resize group's size. Reference counted.
 #pragma once
 
 #include <CoreFoundation/CoreFoundation.h>
 
-#include "CBaseCore.h"
+#include <QRectF>
+
 #include "GDBundleDocumentSize.h"
-#include "GDFilterResize.h"
+#include "GDResizeTypes.h"
 #include "GDStackSettings.h"
+#include "GDUnitUtils.h"
 #include "QVColorProfile.h"
+#include "QVCoreStackDocCtrlr.h"
 #include "QVImage.h"
 #include "QVProgress.h"
 
-class GDStackDocCtrlr : public CBaseCore {
+class GDResizeBroadcaster;
+class GDResizeListener;
+class GDStackCtrlr;
+class GDStackLayer;
+
+class GDStackDocCtrlr : public QVCoreStackDocCtrlr {
  public:
-  // base: the layer's pixels (retained), already in the working space; physicalMemory for the
-  // bundle's pixel budget (below 0: the machine's).
+  // An empty document with its resize broadcaster.
+  GDStackDocCtrlr();
+  // A document of one resize layer over base, pixels already in the working space (retained);
+  // physicalMemory for the pixel budget (below 0: the machine's).
   explicit GDStackDocCtrlr(QVImageRef base, int64_t physicalMemory = -1);
 
-  int numLayers() const { return 1; }
-  QVImageRef baseImage() const { return fBase; }
+  // --- The data provider's slots: the target layer ---
+  // The target layer's render for a request of the image type "", "full_stack" or
+  // "original_image" (1006 for any other, out untouched). 0; 1026 without a target layer or its
+  // resize controller; the layer's codes.
+  int createImage(QVCoreStackCreateImageParams& params, QVCoreImage*& outImage) override;
+  _QVRectF origImageRectAt100() override;
+  _QVRectF filteredImageRectAt100() override;
+  bool imageLoaded() override;
+  _QVRectF croppedImageRectAt100();
+  // The canvas of a resize document is the target layer's filtered rectangle.
+  _QVRectF canvasRectAt100() { return filteredImageRectAt100(); }
+  _QVRectF filteredCanvasRectAt100() { return filteredImageRectAt100(); }
+
+  // --- Layers ---
+  // Appends a resize layer named name over ctrlr (null: a new one); the first becomes the target
+  // and gives the canvas its base rectangle. 0 or the base's code.
+  int addLayer(const QString& name, GDStackCtrlr* ctrlr);
+  // A one-layer document without pixels over rect in an orientation (the layer borrowed in
+  // outLayer): 0; 1001 for an empty rectangle.
+  int initializeWithEmptyLayer(_QVRect rect, QVMetaDataOrientation orientation, GDStackLayer*& outLayer);
+  // The resize controller of a layer (borrowed), null for a layer without one or outside.
+  GDStackCtrlr* localImageStackCtrlr(int index) const;
+  // The target layer's resize controller; null (1026 logged) without one.
+  GDStackCtrlr* cropStackCtrlr() const;
+
+  // --- Document-wide settings ---
+  // The first layer with a document-size bundle answers or is changed; 300 and pixels per inch
+  // (1) without one, whose setters change nothing.
+  void setDocResolutionX(float resolution);
+  float docResolutionX() const;
+  void setDocResolutionY(float resolution) { setDocResolutionX(resolution); }
+  float docResolutionY() const { return docResolutionX(); }
+  void setDocDensityUnits(QVDensityUnits units);
+  QVDensityUnits docDensityUnits() const;
+  // Tiling of every layer, and whether any layer tiles.
+  void setTilingEnabled(bool enabled);
+  bool tilingEnabled() const;
+  // The preview's visible region to every layer with a resize controller, stopping at the
+  // first failure (0 or its code); every layer's overlays and preview pauses.
+  int previewROIChanged(const QRectF& rect);
+  void setShowOverlays(bool show);
+  void pausePreviewResizing();
+  void resumePreviewResizing();
+  // Every layer in turn, stopping at a layer without a resize controller (1026) or the first
+  // failure; 0 for no layers.
+  int changeResizeType(GDResizeType type);
+  int changeResizeUnits(DimUnits units);
+  int resize(GDResizeType type, double value, DimUnits units);
+  // A quarter or half turn of the whole document: 0 or rotate's code.
+  int rotateDirection(QVCoreRotateDirection direction, bool reset, bool sendMessage);
+  // The preview's listeners (not retained).
+  int addResizeListener(GDResizeListener* listener);
+  int removeResizeListener(GDResizeListener* listener);
+  GDResizeBroadcaster* broadcaster() const { return fBroadcaster; }
+
+  // --- The one-layer document's calls (its target layer) ---
+  QVImageRef baseImage() const;
   // The working space's profile (borrowed).
   QVColorProfileRef colorProfile() const { return fProfile; }
-  GDBundleDocumentSize& documentSize() { return fBundle; }
-  const GDBundleDocumentSize& documentSize() const { return fBundle; }
-
-  // Loads a layer's settings dictionary into the document-size bundle: 0 or its code.
-  int loadInfo(CFDictionaryRef info) { return fBundle.loadInfo(info); }
-  // The output size in pixels: the crop times the scale factor, rounded.
-  _QVRect outputBounds() const { return outputBounds(fBundle); }
+  GDBundleDocumentSize& documentSize();
+  const GDBundleDocumentSize& documentSize() const;
+  int loadInfo(CFDictionaryRef info) { return documentSize().loadInfo(info); }
+  _QVRect outputBounds() const;
   static _QVRect outputBounds(const GDBundleDocumentSize& bundle);
   // A resize settings archive evaluated without pixels over a source rectangle at 100 %: which
   // settings it holds beyond the defaults and, for a rectangle that is not empty, the cropped and
@@ -38,15 +102,14 @@ class GDStackDocCtrlr : public CBaseCore {
                                       int64_t physicalMemory = -1);
   // The composed image (one reference for the caller): the crop of the layer at the bundle's
   // scale, rendered by the engine the algorithm and scale pick. 0; 1007 when cancelled; 1002
-  // when it cannot be made; the engine's code.
+  // when it cannot be made; 1026 without a target layer; the engine's code.
   int createImage(QVImageRef* outImage, QVProgressRef progress);
-  // Whether the last scale asked was cut to the pixel budget.
   bool scaleWasClamped() const;
 
   // Archives (each handed out with one reference for the caller): the layer's settings archive
   // read (0, or the reader's code) and written; a snapshot for undo and its restore; another
-  // archive merged into the layer (the keys it holds replace the layer's, the others stay); the
-  // host application's information dictionary of the output.
+  // archive merged into the layer (the bundles it holds replace the layer's, the others stay);
+  // the host application's information dictionary of the output.
   int loadArchive(CFDataRef data);
   int createPresetArchive(CFDataRef& outData) const;
   int createSnapShot(CFDataRef& outSnapShot) const { return createPresetArchive(outSnapShot); }
@@ -64,8 +127,9 @@ class GDStackDocCtrlr : public CBaseCore {
   ~GDStackDocCtrlr() override;
 
  private:
-  QVImageRef fBase = nullptr;
+  // The target layer's resize controller, null without one (nothing logged).
+  GDStackCtrlr* targetCtrlr() const;
+
+  GDResizeBroadcaster* fBroadcaster = nullptr;  // one reference
   QVColorProfileRef fProfile = nullptr;
-  GDBundleDocumentSize fBundle;
-  GDFilterResize fFilter;
 };

@@ -1,5 +1,8 @@
 // The resize document's archives: its layer's settings read, written, snapshot and merged, and
 // the host application's information dictionary of the output.
+#include <QFileInfo>
+
+#include "GDStackCtrlr.h"
 #include "GDStackDocCtrlr.h"
 #include "GDStackSettings.h"
 #include "QVLog.h"
@@ -19,25 +22,56 @@ void SetEach(CFDictionaryRef from, CFMutableDictionaryRef into) {
 
 int GDStackDocCtrlr::loadArchive(CFDataRef data) {
   CFDictionaryRef info = nullptr;
-  if (int err = GDStackSettings::readArchive(data, &info)) return err;
-  const int err = fBundle.loadInfo(info);
+  bool model = false;
+  if (int err = GDStackSettings::readArchive(data, &info, &model)) return err;
+  // A document without layers takes the archive as the settings of a new one.
+  if (!targetCtrlr()) {
+    QVRef<GDStackCtrlr> fresh(new GDStackCtrlr());
+    int err = fresh->configureModel();
+    if (err == 0) err = addLayer(QFileInfo(path()).fileName(), fresh.get());
+    if (err) {
+      CFRelease(info);
+      return err;
+    }
+  }
+  GDStackCtrlr* stack = targetCtrlr();
+  // The model's form carries every bundle of the group; the earlier one the document size only.
+  const int err = model ? stack->configureInfo(data) : documentSize().loadInfo(info);
   CFRelease(info);
   return err;
 }
 
 int GDStackDocCtrlr::createPresetArchive(CFDataRef& outData) const {
-  outData = GDStackSettings::createArchive(fBundle);
-  return outData ? 0 : 1002;
+  GDStackCtrlr* stack = targetCtrlr();
+  if (!stack) {
+    QV_LOG_EVENT(1026);
+    return 1026;
+  }
+  outData = nullptr;
+  return stack->createArchive(outData) == 0 && outData ? 0 : 1002;
 }
 
 int GDStackDocCtrlr::mergeArchive(CFDataRef data) {
+  GDStackCtrlr* stack = targetCtrlr();
+  if (!stack) {
+    QV_LOG_EVENT(1026);
+    return 1026;
+  }
   CFDictionaryRef preset = nullptr;
-  if (int err = GDStackSettings::readArchive(data, &preset)) return err;
-  CFMutableDictionaryRef merged = fBundle.createInfo();
-  SetEach(preset, merged);
+  bool model = false;
+  if (int err = GDStackSettings::readArchive(data, &preset, &model)) return err;
+  int err = 0;
+  if (model) {
+    // The bundles it holds replace the layer's; the others stay.
+    err = stack->applyArchive(data);
+    if (err == 0) err = stack->configureInfo(nullptr);
+  } else {
+    CFMutableDictionaryRef merged = documentSize().createInfo();
+    SetEach(preset, merged);
+    err = documentSize().loadInfo(merged);
+    CFRelease(merged);
+  }
   CFRelease(preset);
-  const int err = fBundle.loadInfo(merged);
-  CFRelease(merged);
   return err;
 }
 
@@ -57,12 +91,32 @@ int GDStackDocCtrlr::mergeArchiveFiltered(int settingsFlags, CFDataRef data) {
 }
 
 int GDStackDocCtrlr::syncArchive(CFDataRef data) {
+  GDStackCtrlr* stack = targetCtrlr();
+  if (!stack) {
+    QV_LOG_EVENT(1026);
+    return 1026;
+  }
   CFDictionaryRef info = nullptr;
-  if (int err = GDStackSettings::readArchive(data, &info)) return err;
+  bool model = false;
+  if (int err = GDStackSettings::readArchive(data, &info, &model)) return err;
   if (!GDStackSettings::holdsResizeGroup(info)) {
     CFRelease(info);
     QV_LOG_EVENT(1016);
     return 1016;
+  }
+  if (model) {
+    // A stack of the archive's group completed with the defaults of what it lacks, applied whole.
+    CFRelease(info);
+    QVRef<GDStackCtrlr> complete(new GDStackCtrlr());
+    CFDataRef whole = nullptr;
+    int err = complete->configureModel();
+    if (err == 0) err = complete->configureInfo(data);
+    if (err == 0) err = complete->makeResizeGroup();
+    if (err == 0) err = complete->createArchive(whole);
+    if (err == 0) err = stack->applyArchive(whole);
+    if (whole) CFRelease(whole);
+    if (err == 0) err = stack->configureInfo(nullptr);
+    return err;
   }
   // The group completed: a bundle at its defaults takes the archive's keys, then all of it is
   // merged.
@@ -70,36 +124,16 @@ int GDStackDocCtrlr::syncArchive(CFDataRef data) {
   CFMutableDictionaryRef merged = complete.createInfo();
   SetEach(info, merged);
   CFRelease(info);
-  const int err = fBundle.loadInfo(merged);
+  const int err = documentSize().loadInfo(merged);
   CFRelease(merged);
   return err;
 }
 
 int GDStackDocCtrlr::createPhotoshopInfo(CFMutableDictionaryRef& outInfo) const {
-  outInfo = CFDictionaryCreateMutable(kCFAllocatorDefault, 0, &kCFTypeDictionaryKeyCallBacks,
-                                      &kCFTypeDictionaryValueCallBacks);
-  const GDBundleDocumentSize& b = fBundle;
-  const _QVRectF crop = b.cropRect();
-  const GDAlgorithmSettings& a = b.algorithmSettings();
-  QVUtilsCFDictionarySetValueDouble(outInfo, CFSTR("ResolutionPref"), b.docResolution());
-  QVUtilsCFDictionarySetValueInt(outInfo, CFSTR("DocResUnitsPref"), b.docDensityUnits() == kQVDensityPerInch ? 0 : 1);
-  QVUtilsCFDictionarySetValueDouble(outInfo, CFSTR("WidthPref"), b.width(kDimPixels));
-  QVUtilsCFDictionarySetValueDouble(outInfo, CFSTR("HeightPref"), b.height(kDimPixels));
-  QVUtilsCFDictionarySetValueInt(outInfo, CFSTR("UnitsPref"), 0);
-  QVUtilsCFDictionarySetValueBool(outInfo, CFSTR("ConstrainPref"), true);
-  QVUtilsCFDictionarySetValueBool(outInfo, CFSTR("LockCropPref"), false);
-  QVUtilsCFDictionarySetValueDouble(outInfo, CFSTR("LeftUnscaledPref"), crop.x);
-  QVUtilsCFDictionarySetValueDouble(outInfo, CFSTR("TopUnscaledPref"), crop.y);
-  QVUtilsCFDictionarySetValueDouble(outInfo, CFSTR("WidthUnscaledPref"), crop.width);
-  QVUtilsCFDictionarySetValueDouble(outInfo, CFSTR("HeightUnscaledPref"), crop.height);
-  QVUtilsCFDictionarySetValueDouble(outInfo, CFSTR("CropAnglePref"), 0.0);
-  QVUtilsCFDictionarySetValueDouble(outInfo, CFSTR("WidthMagPref"), b.imageScaleFactor());
-  QVUtilsCFDictionarySetValueDouble(outInfo, CFSTR("HeightMagPref"), b.imageScaleFactor());
-  QVUtilsCFDictionarySetValueInt(outInfo, CFSTR("Algorithm"), a.algorithm);
-  if (a.algorithm < kGDAlgorithmAIFirst) {
-    QVUtilsCFDictionarySetValueInt(outInfo, CFSTR("BiasYPref"), a.biasY);
-    QVUtilsCFDictionarySetValueInt(outInfo, CFSTR("ThresholdPref"), a.threshold);
+  GDStackCtrlr* stack = targetCtrlr();
+  if (!stack) {
+    QV_LOG_EVENT(1026);
+    return 1026;
   }
-  QVUtilsCFDictionarySetValueInt(outInfo, CFSTR("Smoothness"), b.smoothness());
-  return 0;
+  return stack->createPhotoshopInfo(outInfo);
 }

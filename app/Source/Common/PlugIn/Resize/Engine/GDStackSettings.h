@@ -37,13 +37,17 @@ class GDStackSettings {
 
   // The document-size bundle's dictionary of an archive (one reference for the caller): 0; 1005
   // for data that is too large, not a property list (entities are never expanded) or holds no
-  // dictionary. The bundle's keys may stand under "bundle_document_size_resize" of the layer
-  // dictionary, of the first of a document's "Layers", or in the dictionary itself.
-  static int readArchive(CFDataRef data, CFDictionaryRef* outInfo);
+  // dictionary. In the edit-stack model's form (a stack's or a document's first layer's) the keys
+  // are the document-size bundle's own settings in the resize group (none: an empty dictionary);
+  // in the earlier form they stand under "bundle_document_size_resize" of the layer dictionary,
+  // of the first of a document's "Layers", or in the dictionary itself.
+  // modelForm (when given) tells which form it was.
+  static int readArchive(CFDataRef data, CFDictionaryRef* outInfo, bool* modelForm = nullptr);
   // 1029 for a target size that is not finite, below 0, or 0 where the type needs a value;
   // else 0.
   static int check(CFDictionaryRef info);
-  // The layer archive of a bundle (one reference for the caller), null when it cannot be made.
+  // The archive of a resize stack holding the bundle, in the edit-stack model's form (one
+  // reference for the caller), null when it cannot be made.
   static CFDataRef createArchive(const GDBundleDocumentSize& bundle);
   // Whether an archive's dictionary (from readArchive) holds any of the bundle's keys, that is a
   // resize group at all.

@@ -1,0 +1,4 @@
+// The resize layer's level store.
+#include "GDStackMips.h"
+
+GDStackMips::~GDStackMips() = default;

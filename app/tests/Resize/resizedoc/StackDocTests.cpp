@@ -1,0 +1,196 @@
+// The resize document as an edit-stack document: its resize layers and their controllers, the
+// document-wide settings and commands fanned out to the layers, the render of its target layer,
+// empty documents and an archive loaded into one.
+#include <gtest/gtest.h>
+
+#include <QString>
+
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <atomic>
+#include <vector>
+
+#include "GDResizeListener.h"
+#include "GDStackBundleDocumentSize.h"
+#include "GDStackCtrlr.h"
+#include "GDStackDocCtrlr.h"
+#include "GDStackLayer.h"
+#include "GDStackSettings.h"
+#include "PCStackCtrlr.h"
+#include "QVCoreImage.h"
+#include "QVCoreStackCreateImageParams.h"
+
+namespace {
+
+QVImageRef Working(int w, int h) {
+  QVImageRef image = nullptr;
+  EXPECT_EQ(QVImageCreateWithParams2({0, 0, w, h}, 16, 3, kQVColorSpaceRGB, 0, kQVImageDataSourceMemory, &image), 0);
+  std::vector<uint16_t> p(size_t(w) * h * 3);
+  for (size_t i = 0; i < p.size(); ++i) p[i] = uint16_t((i * 7919) % 65521);
+  EXPECT_EQ(QVImageWrite(image, {0, 0, w, h}, 0, 2, p.data(), int64_t(w) * 6), 0);
+  return image;
+}
+
+// A controller with the resize group over pixels of a size (one reference).
+GDStackCtrlr* Layer(int w, int h) {
+  auto* stack = new GDStackCtrlr();
+  EXPECT_EQ(stack->configureModel(), 0);
+  QVImageRef pixels = Working(w, h);
+  EXPECT_EQ(stack->loadWorkingImage(pixels), 0);
+  QVImageRelease(pixels);
+  return stack;
+}
+
+TEST(StackDoc, ADocumentOfPixelsIsAnEditStackDocumentOfOneResizeLayer) {
+  QVImageRef pixels = Working(40, 30);
+  QVRef<GDStackDocCtrlr> doc(new GDStackDocCtrlr(pixels, int64_t(64) << 30));
+  QVImageRelease(pixels);
+  QVCoreStackDocCtrlr* model = doc.get();
+  ASSERT_EQ(model->numLayers(), 1);
+  EXPECT_NE(dynamic_cast<GDStackLayer*>(model->layerAtIndex(0)), nullptr);
+  EXPECT_EQ(doc->cropStackCtrlr(), doc->localImageStackCtrlr(0));
+  ASSERT_NE(doc->cropStackCtrlr(), nullptr);
+  EXPECT_EQ(model->targetLayerIndex(), 0);
+  EXPECT_EQ(model->canvasRect100().width, 40);
+
+  doc->documentSize().setResizeData({kGDResizePercentage, kDimPercent, 200, 200});
+  doc->documentSize().setAlgorithm(kGDAlgorithmBicubic);
+  EXPECT_EQ(doc->filteredImageRectAt100().width, 80);
+  EXPECT_EQ(doc->canvasRectAt100().width, doc->filteredImageRectAt100().width);
+  EXPECT_EQ(doc->filteredCanvasRectAt100().height, 60);
+
+  // Requests through the model's slot: the whole stack, the original, and another type refused.
+  const struct {
+    const char* type;
+    int result, width;
+  } requests[] = {{"", 0, 80}, {"full_stack", 0, 80}, {"original_image", 0, 40}, {"chroma_image", 1006, 0}};
+  for (const auto& r : requests) {
+    QVCoreStackCreateImageParams params(QStringLiteral("export"));
+    params.setImageType(QString::fromLatin1(r.type));
+    QVCoreImage* out = nullptr;
+    EXPECT_EQ(model->createImage(params, out), r.result) << r.type;
+    if (r.result == 0) {
+      ASSERT_NE(out, nullptr) << r.type;
+      EXPECT_EQ(out->width(), r.width) << r.type;
+      out->Release();
+    } else {
+      EXPECT_EQ(out, nullptr) << r.type;
+    }
+  }
+}
+
+TEST(StackDoc, ResolutionAndUnitsComeFromTheFirstLayerWithASizeBundle) {
+  QVRef<GDStackDocCtrlr> empty(new GDStackDocCtrlr());
+  EXPECT_FLOAT_EQ(empty->docResolutionX(), 300.0f);
+  EXPECT_EQ(empty->docDensityUnits(), kQVDensityPerInch);
+  empty->setDocResolutionX(72.0f);
+  EXPECT_FLOAT_EQ(empty->docResolutionX(), 300.0f);
+  EXPECT_EQ(empty->changeResizeType(kGDResizeWidth), 0);  // no layers: nothing to change
+
+  QVImageRef pixels = Working(20, 10);
+  QVRef<GDStackDocCtrlr> doc(new GDStackDocCtrlr(pixels));
+  QVImageRelease(pixels);
+  doc->setDocResolutionY(240.0f);
+  EXPECT_FLOAT_EQ(doc->docResolutionX(), 240.0f);
+  doc->setDocDensityUnits(kQVDensityPerCentimetre);
+  EXPECT_EQ(doc->docDensityUnits(), kQVDensityPerCentimetre);
+  EXPECT_FALSE(doc->tilingEnabled());
+  doc->setTilingEnabled(true);
+  EXPECT_TRUE(doc->tilingEnabled());
+}
+
+TEST(StackDoc, LayersAddedAndAStrictFanOutStopsAtALayerWithoutAResizeController) {
+  QVRef<GDStackDocCtrlr> doc(new GDStackDocCtrlr());
+  QVRef<GDStackCtrlr> first(Layer(30, 20));
+  ASSERT_EQ(doc->addLayer(QStringLiteral("one"), first.get()), 0);
+  EXPECT_EQ(doc->canvasRect100().width, 30);
+  EXPECT_EQ(doc->targetLayerIndex(), 0);
+  QVRef<GDStackCtrlr> second(Layer(50, 50));
+  ASSERT_EQ(doc->addLayer(QStringLiteral("two"), second.get()), 0);
+  EXPECT_EQ(doc->canvasRect100().width, 30);
+  EXPECT_EQ(doc->targetLayerIndex(), 0);
+  EXPECT_EQ(doc->localImageStackCtrlr(1), second.get());
+
+  // A third layer of the edit model's own kind has no resize controller.
+  QVRef<PCStackCtrlr> develop(new PCStackCtrlr());
+  QVRef<QVCoreStackLayer> plain(new QVCoreStackLayer(develop.get()));
+  ASSERT_EQ(doc->QVCoreStackDocCtrlr::addLayer(plain.get(), -1), 0);
+  EXPECT_EQ(doc->localImageStackCtrlr(2), nullptr);
+  EXPECT_EQ(doc->changeResizeUnits(kDimInches), 1026);
+  EXPECT_EQ(first->documentSizeBundle()->documentSize().units(), kDimInches);
+  EXPECT_EQ(second->documentSizeBundle()->documentSize().units(), kDimInches);
+}
+
+TEST(StackDoc, AnEmptyLayerAndAnArchiveLoadedIntoAnEmptyDocument) {
+  QVRef<GDStackDocCtrlr> doc(new GDStackDocCtrlr());
+  GDStackLayer* layer = nullptr;
+  EXPECT_EQ(doc->initializeWithEmptyLayer({0, 0, 0, 10}, 1, layer), 1001);
+  EXPECT_EQ(layer, nullptr);
+  ASSERT_EQ(doc->initializeWithEmptyLayer({0, 0, 600, 400}, 6, layer), 0);
+  ASSERT_NE(layer, nullptr);
+  EXPECT_EQ(doc->numLayers(), 1);
+  EXPECT_EQ(layer->resizeCtrlr()->baseImageRectAt100().width, 600);
+  EXPECT_EQ(layer->resizeCtrlr()->orientation(), 6);
+  EXPECT_NE(layer->resizeCtrlr()->documentSizeBundle(), nullptr);
+  EXPECT_FALSE(doc->imageLoaded());
+
+  // An archive of one layer's settings into a document without layers: a layer named after the
+  // document's file.
+  GDBundleDocumentSize size(int64_t(64) << 30);
+  size.setResizeData({kGDResizeLongEdge, kDimPixels, 900, 900});
+  CFDataRef archive = GDStackSettings::createArchive(size);
+  ASSERT_NE(archive, nullptr);
+  QVRef<GDStackDocCtrlr> loaded(new GDStackDocCtrlr());
+  loaded->setPath(QStringLiteral("/photos/harbour.tif"));
+  ASSERT_EQ(loaded->loadArchive(archive), 0);
+  CFRelease(archive);
+  ASSERT_EQ(loaded->numLayers(), 1);
+  EXPECT_EQ(loaded->layerAtIndex(0)->name(), QStringLiteral("harbour.tif"));
+  EXPECT_EQ(loaded->documentSize().resizeData().width, 900);
+}
+
+// Counts the tiles it is told of (on the preview's worker thread).
+class TileCount : public GDResizeListener {
+ public:
+  void tileDidChangeAsync() override { ++tiles; }
+  std::atomic<int> tiles{0};
+};
+
+TEST(StackDoc, TheEnlargedPreviewComesTileByTileToTheDocumentsListeners) {
+  QVImageRef pixels = Working(60, 40);
+  QVRef<GDStackDocCtrlr> doc(new GDStackDocCtrlr(pixels, int64_t(64) << 30));
+  QVImageRelease(pixels);
+  TileCount listener;
+  ASSERT_EQ(doc->addResizeListener(&listener), 0);
+  GDStackBundleDocumentSize* size = doc->cropStackCtrlr()->documentSizeBundle();
+
+  // At the photo's own size there is nothing to enlarge: no preview is asked for.
+  EXPECT_EQ(doc->previewROIChanged(QRectF(0, 0, 60, 40)), 0);
+  EXPECT_EQ(size->previewImage(), nullptr);
+
+  size->documentSize().setResizeData({kGDResizePercentage, kDimPercent, 300, 300});
+  size->documentSize().setAlgorithm(kGDAlgorithmBicubic);
+  QElapsedTimer clock;
+  clock.start();
+  while (!size->previewImage() && clock.elapsed() < 60000) {
+    ASSERT_EQ(doc->previewROIChanged(QRectF(0, 0, 180, 120)), 0);
+    QThread::msleep(20);
+  }
+  ASSERT_NE(size->previewImage(), nullptr);
+  EXPECT_EQ(QVImageGetWidth(size->previewImage()), 180);
+  EXPECT_EQ(QVImageGetHeight(size->previewImage()), 120);
+  EXPECT_GE(listener.tiles.load(), 1);
+
+  // Paused: the region asks for nothing; resumed it may again.
+  doc->pausePreviewResizing();
+  EXPECT_TRUE(size->previewPaused());
+  bool changed = true;
+  EXPECT_EQ(size->requestNewImage(QRectF(0, 0, 180, 120), changed), 0);
+  EXPECT_FALSE(changed);
+  doc->resumePreviewResizing();
+  EXPECT_FALSE(size->previewPaused());
+  EXPECT_EQ(doc->removeResizeListener(&listener), 0);
+}
+
+}  // namespace

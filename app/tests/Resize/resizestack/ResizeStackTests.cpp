@@ -1,0 +1,361 @@
+// The resize stack on the edit-stack model: the registration of its kinds and descriptions, the
+// resize group of six bundles in order, archives through the model, resets of a part, snapshots,
+// undo of a bundle change, renders of the layer, rotation and copies of the controller and layer.
+#include <gtest/gtest.h>
+
+#include <QString>
+
+#include <vector>
+
+#include "GDModel.h"
+#include "GDStackBundleChildAlgorithm.h"
+#include "GDStackBundleDocumentSize.h"
+#include "GDStackBundleFilmGrain.h"
+#include "GDStackBundleSharpening.h"
+#include "GDStackCtrlr.h"
+#include "GDStackGroupResize.h"
+#include "GDStackLayer.h"
+#include "GDStackSettings.h"
+#include "PCStackSnapShot.h"
+#include "QVCoreImage.h"
+#include "QVCoreStackCmdBundleChange.h"
+#include "QVCoreStackCreateImageParams.h"
+#include "QVCoreStackItem.h"
+#include "QVQtCF.h"
+#include "QVUtilsDictionary.h"
+
+namespace {
+
+// A fresh controller of the registered model with its resize group (one reference).
+GDStackCtrlr* Stack() {
+  EXPECT_EQ(GDStackCtrlr::registerModel(nullptr), 0);
+  auto* stack = new GDStackCtrlr();
+  stack->setPhysicalMemory(int64_t(64) << 30);
+  EXPECT_EQ(stack->configureModel(), 0);
+  return stack;
+}
+
+// Pixels of a pattern: 8 or 16 bits, RGB (3) or grey (1).
+QVImageRef Pattern(int w, int h, int depth, int channels = 3, QVColorSpaceType space = kQVColorSpaceRGB) {
+  QVImageRef image = nullptr;
+  EXPECT_EQ(QVImageCreateWithParams2({0, 0, w, h}, depth, channels, space, 0, kQVImageDataSourceMemory, &image), 0);
+  const size_t count = size_t(w) * h * channels;
+  if (depth == 16) {
+    std::vector<uint16_t> p(count);
+    for (size_t i = 0; i < count; ++i) p[i] = uint16_t((i * 7919) % 65521);
+    EXPECT_EQ(QVImageWrite(image, {0, 0, w, h}, 0, channels - 1, p.data(), int64_t(w) * channels * 2), 0);
+  } else {
+    std::vector<uint8_t> p(count);
+    for (size_t i = 0; i < count; ++i) p[i] = uint8_t((i * 37) % 251);
+    EXPECT_EQ(QVImageWrite(image, {0, 0, w, h}, 0, channels - 1, p.data(), int64_t(w) * channels), 0);
+  }
+  return image;
+}
+
+std::vector<uint16_t> Samples(QVImageRef image) {
+  const _QVRect b = QVImageGetBounds(image);
+  std::vector<uint16_t> p(size_t(b.width) * b.height * 3);
+  EXPECT_EQ(QVImageRead(image, b, 0, 2, p.data(), int64_t(b.width) * 6), 0);
+  return p;
+}
+
+QStringList BundleIDs(const GDStackCtrlr& stack) {
+  QStringList ids;
+  if (GDStackGroupResize* group = stack.resizeGroup())
+    for (int i = 0; i < group->numBundles(); ++i) ids << group->bundleAtIndex(i)->classID();
+  return ids;
+}
+
+// The stack's archive as bytes, to compare two states.
+QByteArray ArchiveBytes(const GDStackCtrlr& stack) {
+  CFDataRef data = nullptr;
+  EXPECT_EQ(stack.createArchive(data), 0);
+  QByteArray bytes(reinterpret_cast<const char*>(CFDataGetBytePtr(data)), int(CFDataGetLength(data)));
+  CFRelease(data);
+  return bytes;
+}
+
+TEST(ResizeStack, TheModelMakesTheResizeGroupOfSixBundlesInOrder) {
+  QVRef<GDStackCtrlr> stack(Stack());
+  EXPECT_EQ(BundleIDs(*stack.get()), GDModel::bundleClassIDs());
+  ASSERT_NE(stack->resizeGroup(), nullptr);
+  EXPECT_EQ(stack->resizeGroup()->weight(), 1000);
+  EXPECT_TRUE(stack->documentSizeBundle() && stack->documentSizeBundle()->enabled());
+  ASSERT_NE(stack->algorithmBundle(), nullptr);
+  EXPECT_TRUE(stack->algorithmBundle()->enabled());
+  EXPECT_FALSE(stack->algorithmBundle()->canDisable());
+  EXPECT_EQ(stack->algorithmBundle()->parentBundle(), stack->documentSizeBundle());
+  for (QVCoreStackBundle* off :
+       {static_cast<QVCoreStackBundle*>(stack->sharpeningBundle()),
+        static_cast<QVCoreStackBundle*>(stack->filmGrainBundle()), stack->tilingBundle(), stack->galleryWrapBundle()}) {
+    ASSERT_NE(off, nullptr);
+    EXPECT_FALSE(off->enabled()) << qPrintable(off->classID());
+    EXPECT_TRUE(off->permanent()) << qPrintable(off->classID());
+  }
+  EXPECT_EQ(stack->cropBundle(), stack->documentSizeBundle());
+
+  // Again: nothing more. Another group id: refused, none made.
+  EXPECT_EQ(stack->makeResizeGroup(), 0);
+  EXPECT_EQ(BundleIDs(*stack.get()), GDModel::bundleClassIDs());
+  QVCoreStackGroup* other = nullptr;
+  EXPECT_EQ(stack->makeGroup(QStringLiteral("develop"), other), 1016);
+  EXPECT_EQ(other, nullptr);
+  EXPECT_EQ(stack->numGroups(), 1);
+}
+
+TEST(ResizeStack, TheRegisteredKindsHaveTheirClassesAndDescriptions) {
+  ASSERT_EQ(GDStackCtrlr::registerModel(nullptr), 0);
+  QVRef<QVCoreStackBundle> made(QVCoreStackBundle::createWithClassID(GDModel::kBundleDocumentSize));
+  EXPECT_NE(dynamic_cast<GDStackBundleDocumentSize*>(made.get()), nullptr);
+  QVRef<QVCoreStackGroup> group(QVCoreStackGroup::createWithClassID(GDModel::kGroupResize));
+  EXPECT_NE(dynamic_cast<GDStackGroupResize*>(group.get()), nullptr);
+  const struct {
+    QString classID;
+    const char* name;
+  } described[] = {{GDModel::kBundleDocumentSize, "Photo Size"}, {GDModel::kBundleAlgorithm, "Settings"},
+                   {GDModel::kBundleSharpening, "Sharpening"},   {GDModel::kBundleFilmGrain, "Film Grain"},
+                   {GDModel::kBundleTiling, "Tiling"},           {GDModel::kBundleGalleryWrap, "Gallery Wrap"}};
+  for (const auto& d : described) {
+    const QVCoreStackBundleInfo info = QVCoreStackCtrlr::bundleInfoWithClassIDStatic(GDModel::kGroupResize, d.classID);
+    EXPECT_TRUE(info.valid) << qPrintable(d.classID);
+    EXPECT_EQ(info.displayName, QString::fromLatin1(d.name)) << qPrintable(d.classID);
+  }
+  EXPECT_FALSE(QVCoreStackCtrlr::bundleInfoWithClassIDStatic(GDModel::kGroupResize, GDModel::kBundleEmpty).valid);
+  // The edit model's own kinds keep their classes.
+  QVRef<QVCoreStackBundle> develop(QVCoreStackBundle::createWithClassID(QStringLiteral("sharpening")));
+  ASSERT_TRUE(develop.get());
+  EXPECT_EQ(dynamic_cast<GDStackBundleSharpening*>(develop.get()), nullptr);
+}
+
+TEST(ResizeStack, AnArchiveThroughTheModelBringsBackEveryBundle) {
+  QVRef<GDStackCtrlr> stack(Stack());
+  GDBundleDocumentSize& size = stack->documentSizeBundle()->documentSize();
+  size.setResizeData({kGDResizePercentage, kDimPercent, 250, 250});
+  size.setAlgorithm(kGDAlgorithmBicubic);
+  size.setCropRect({10, 20, 300, 200});
+  stack->sharpeningBundle()->setEnabled(true);
+  stack->sharpeningBundle()->setUnsharpMaskFilterEnabled(true);
+  stack->filmGrainBundle()->stackItemAtIndex(0)->setParamFloat(CFSTR("FilmGrainAmount"), 0.8f);
+  const QByteArray before = ArchiveBytes(*stack.get());
+
+  CFDataRef data = nullptr;
+  ASSERT_EQ(stack->createArchive(data), 0);
+  QVRef<GDStackCtrlr> read(Stack());
+  ASSERT_EQ(read->configureInfo(data), 0);
+  CFRelease(data);
+  EXPECT_EQ(ArchiveBytes(*read.get()), before);
+  EXPECT_EQ(BundleIDs(*read.get()), GDModel::bundleClassIDs());
+  const GDBundleDocumentSize& got = read->documentSizeBundle()->documentSize();
+  EXPECT_EQ(got.resizeData().type, kGDResizePercentage);
+  EXPECT_EQ(got.resizeData().width, 250);
+  EXPECT_EQ(got.algorithm(), kGDAlgorithmBicubic);
+  EXPECT_EQ(got.cropFilter().cropRect100().x, 10);
+  EXPECT_TRUE(read->sharpeningBundle()->enabled());
+  EXPECT_TRUE(read->sharpeningBundle()->isUnsharpMaskFilterEnabled());
+  EXPECT_FLOAT_EQ(float(read->filmGrainBundle()->grainAmount()), 0.8f);
+  EXPECT_EQ(read->algorithmBundle()->parentBundle(), read->documentSizeBundle());
+
+  // A document-size bundle whose own keys are missing reads them as 0 (the enlarger, no size).
+  QVRef<GDStackBundleDocumentSize> bare(
+      dynamic_cast<GDStackBundleDocumentSize*>(QVCoreStackBundle::createWithClassID(GDModel::kBundleDocumentSize)));
+  CFMutableDictionaryRef info =
+      CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks);
+  QVQtCF::Ref<CFStringRef> id(QVQtCF::createString(GDModel::kBundleDocumentSize));
+  CFDictionarySetValue(info, CFSTR("classID"), id.get());
+  bare->documentSize().setAlgorithm(kGDAlgorithmBicubic);
+  ASSERT_EQ(bare->reloadInfo(info), 0);
+  CFRelease(info);
+  EXPECT_EQ(bare->documentSize().algorithm(), kGDAlgorithmFractal);
+  EXPECT_EQ(bare->documentSize().resizeData().width, 0);
+}
+
+TEST(ResizeStack, AResetRevertsItsPartAndAFullResetSwitchesOffWhatCanBe) {
+  const struct {
+    GDStackPart part;
+    int result;
+    bool sizeDefault, algorithmDefault, sharpeningOn;
+  } cases[] = {
+      {GDStackPartNone, 1005, false, false, true},
+      {GDStackPartSize, 0, true, false, true},
+      {GDStackPartAlgorithm, 0, false, true, true},
+      {GDStackPartAll, 0, true, true, false},
+  };
+  for (const auto& c : cases) {
+    QVRef<GDStackCtrlr> stack(Stack());
+    GDBundleDocumentSize& size = stack->documentSizeBundle()->documentSize();
+    size.setResizeData({kGDResizePercentage, kDimPercent, 200, 200});
+    size.setAlgorithm(kGDAlgorithmBicubic);
+    stack->sharpeningBundle()->setEnabled(true);
+    stack->sharpeningBundle()->stackItemAtIndex(0)->setParamFloat(CFSTR("SharpenHighPassAmount"), 0.9f);
+    EXPECT_EQ(stack->reset(c.part, false), c.result) << c.part;
+    EXPECT_EQ(size.resizeData().width == 0, c.sizeDefault) << c.part;
+    EXPECT_EQ(size.algorithm() == GDBundleDocumentSize::defaultAlgorithmSettings().algorithm, c.algorithmDefault)
+        << c.part;
+    EXPECT_EQ(stack->sharpeningBundle()->enabled(), c.sharpeningOn) << c.part;
+    if (c.part == GDStackPartAll) {
+      EXPECT_FLOAT_EQ(stack->sharpeningBundle()->stackItemAtIndex(0)->paramFloat(CFSTR("SharpenHighPassAmount")), 0.5f);
+      EXPECT_TRUE(stack->algorithmBundle()->enabled());
+      EXPECT_EQ(BundleIDs(*stack.get()), GDModel::bundleClassIDs());
+    }
+  }
+}
+
+TEST(ResizeStack, ASnapshotRestoresTheGroupAfterAChangeAndAReset) {
+  QVRef<GDStackCtrlr> stack(Stack());
+  GDBundleDocumentSize& size = stack->documentSizeBundle()->documentSize();
+  size.setResizeData({kGDResizeLongEdge, kDimPixels, 900, 900});
+  stack->filmGrainBundle()->setEnabled(true);
+  const QByteArray before = ArchiveBytes(*stack.get());
+  PCStackSnapShot* snapShot = nullptr;
+  ASSERT_EQ(stack->createSnapShotForPart(GDStackPartAll, snapShot), 0);
+  size.setResizeData({kGDResizePercentage, kDimPercent, 300, 300});
+  ASSERT_EQ(stack->reset(GDStackPartAll, false), 0);
+  EXPECT_NE(ArchiveBytes(*stack.get()), before);
+  ASSERT_EQ(stack->applySnapShot(*snapShot), 0);
+  snapShot->Release();
+  EXPECT_EQ(ArchiveBytes(*stack.get()), before);
+  EXPECT_EQ(stack->documentSizeBundle()->documentSize().resizeData().width, 900);
+  EXPECT_TRUE(stack->filmGrainBundle()->enabled());
+
+  GDStackSettings available;
+  ASSERT_EQ(stack->availableSettings(available), 0);
+  EXPECT_TRUE(available.documentSize());
+  EXPECT_TRUE(available.filmGrain());
+  EXPECT_FALSE(available.sharpening());
+  EXPECT_FALSE(available.crop());
+}
+
+TEST(ResizeStack, ABundleChangeUndoesAndRedoes) {
+  QVRef<GDStackCtrlr> stack(Stack());
+  GDStackBundleDocumentSize* bundle = stack->documentSizeBundle();
+  QVCoreStackCmdBundleChange change(stack.get(), stack->resizeGroup(), bundle);
+  ASSERT_EQ(change.loadOrigInfoFromBundle(bundle), 0);
+  bundle->documentSize().setResizeData({kGDResizePercentage, kDimPercent, 250, 250});
+  ASSERT_EQ(change.loadInfoFromBundle(bundle), 0);
+  change.setAlreadyApplied(true);
+  change.redo();  // the change is made already
+  EXPECT_EQ(bundle->documentSize().resizeData().width, 250);
+  change.undo();
+  EXPECT_EQ(bundle->documentSize().resizeData().width, 0);
+  EXPECT_EQ(bundle->documentSize().resizeData().type, GDBundleDocumentSize::defaultResizeData().type);
+  change.redo();
+  EXPECT_EQ(bundle->documentSize().resizeData().width, 250);
+  EXPECT_EQ(bundle->documentSize().resizeData().type, kGDResizePercentage);
+}
+
+TEST(ResizeStack, TheLayerRendersAtTheGroupsSizeFromItsWorkingPixels) {
+  QVRef<GDStackCtrlr> stack(Stack());
+  QVImageRef grey = Pattern(8, 6, 8, 1, kQVColorSpaceGray);
+  EXPECT_EQ(stack->configureNonRaw(grey, nullptr, nullptr), 1052);
+  QVImageRelease(grey);
+  EXPECT_EQ(stack->configureNonRaw(nullptr, nullptr, nullptr), 1005);
+  EXPECT_FALSE(stack->imageLoaded());
+
+  QVImageRef rgb8 = Pattern(40, 30, 8);
+  ASSERT_EQ(stack->configureNonRaw(rgb8, nullptr, nullptr), 0);
+  QVImageRelease(rgb8);
+  EXPECT_EQ(QVImageGetDepth(stack->baseImage()), 16);
+  EXPECT_EQ(stack->baseImageRectAt100().width, 40);
+
+  // Pixels already in the working space come out unchanged at scale 1.
+  QVImageRef working = Pattern(40, 30, 16);
+  ASSERT_EQ(stack->loadWorkingImage(working), 0);
+  QVCoreStackCreateImageParams params(QStringLiteral("export"));
+  QVCoreImage* out = nullptr;
+  ASSERT_EQ(stack->createImage(params, out), 0);
+  EXPECT_EQ(Samples(out->image()), Samples(working));
+  out->Release();
+
+  stack->documentSizeBundle()->documentSize().setResizeData({kGDResizePercentage, kDimPercent, 200, 200});
+  stack->documentSizeBundle()->documentSize().setAlgorithm(kGDAlgorithmBicubic);
+  ASSERT_EQ(stack->createImage(params, out), 0);
+  EXPECT_EQ(out->width(), 80);
+  EXPECT_EQ(out->height(), 60);
+  out->Release();
+  EXPECT_EQ(stack->origImageRectAt100().width, 80);
+  EXPECT_EQ(stack->filteredImageRectAt100().height, 60);
+
+  QVCoreImage* named = nullptr;
+  EXPECT_EQ(stack->createNamedImage(QStringLiteral("no_such_image"), params, named), 1016);
+  EXPECT_EQ(named, nullptr);
+  params.setImageType(QStringLiteral("original_image"));
+  ASSERT_EQ(stack->createImage(params, named), 0);
+  EXPECT_EQ(named->width(), 40);
+  named->Release();
+  QVImageRelease(working);
+}
+
+TEST(ResizeStack, ATurnMovesThePixelsTheSizeAndTheCrop) {
+  QVRef<GDStackCtrlr> stack(Stack());
+  QVImageRef working = Pattern(40, 30, 16);
+  ASSERT_EQ(stack->loadWorkingImage(working), 0);
+  QVImageRelease(working);
+  stack->documentSizeBundle()->documentSize().setCropRect({0, 0, 10, 30});
+  stack->documentSizeBundle()->documentSize().setResizeData({kGDResizeDimensions, kDimPixels, 3000, 2000});
+  EXPECT_EQ(stack->rotate(1, false, false, nullptr), 0);  // as it stands: nothing
+  EXPECT_EQ(stack->baseImageRectAt100().width, 40);
+  EXPECT_EQ(stack->rotate(0, false, false, nullptr), 1005);
+  ASSERT_EQ(stack->rotate(6, false, false, nullptr), 0);  // a quarter turn clockwise
+  EXPECT_EQ(stack->orientation(), 6);
+  EXPECT_EQ(stack->baseImageRectAt100().width, 30);
+  EXPECT_EQ(stack->baseImageRectAt100().height, 40);
+  EXPECT_EQ(QVImageGetBounds(stack->baseImage()).width, 30);
+  const _QVRectF crop = stack->documentSizeBundle()->documentSize().cropRect();
+  EXPECT_EQ(crop.x, 0);
+  EXPECT_EQ(crop.y, 0);
+  EXPECT_EQ(crop.width, 30);
+  EXPECT_EQ(crop.height, 10);
+  EXPECT_EQ(stack->documentSizeBundle()->documentSize().resizeData().width, 2000);
+  EXPECT_EQ(stack->documentSizeBundle()->documentSize().resizeData().height, 3000);
+}
+
+TEST(ResizeStack, CopiesOfTheControllerAndTheLayerAreResizeOnes) {
+  QVRef<GDStackCtrlr> stack(Stack());
+  QVImageRef working = Pattern(20, 10, 16);
+  ASSERT_EQ(stack->loadWorkingImage(working), 0);
+  QVImageRelease(working);
+  stack->documentSizeBundle()->documentSize().setResizeData({kGDResizePercentage, kDimPercent, 150, 150});
+
+  QVRef<GDStackLayer> layer(GDStackLayer::create(stack.get()));
+  layer->setName(QStringLiteral("Photo"));
+  layer->setOpacity(128.0f / 255.0f);
+  EXPECT_EQ(layer->resizeCtrlr(), stack.get());
+  QVCoreStackLayer* copy = nullptr;
+  ASSERT_EQ(layer->createDuplicate(copy), 0);
+  auto* resized = dynamic_cast<GDStackLayer*>(copy);
+  ASSERT_NE(resized, nullptr);
+  EXPECT_EQ(resized->name(), QStringLiteral("Photo copy"));
+  EXPECT_FLOAT_EQ(resized->opacity(), 128.0f / 255.0f);
+  GDStackCtrlr* copied = resized->resizeCtrlr();
+  ASSERT_NE(copied, nullptr);
+  EXPECT_NE(copied, stack.get());
+  EXPECT_EQ(copied->baseImage(), stack->baseImage());  // the pixels are shared
+  EXPECT_NE(copied->documentSizeBundle(), stack->documentSizeBundle());
+  EXPECT_EQ(copied->algorithmBundle()->parentBundle(), copied->documentSizeBundle());
+  EXPECT_EQ(copied->documentSizeBundle()->documentSize().resizeData().width, 150);
+  copied->documentSizeBundle()->documentSize().setResizeData({kGDResizePercentage, kDimPercent, 300, 300});
+  EXPECT_EQ(stack->documentSizeBundle()->documentSize().resizeData().width, 150);
+  copy->Release();
+
+  // The host's dictionary: with no sharpening method on, radius 2 and amount 25 and no method.
+  GDStackBundleSharpening* sharpening = stack->sharpeningBundle();
+  sharpening->setHighPassFilterEnabled(false);
+  sharpening->setProgressiveFilterEnabled(false);
+  sharpening->setUnsharpMaskFilterEnabled(false);
+  stack->filmGrainBundle()->stackItemAtIndex(0)->setParamFloat(CFSTR("FilmGrainAmount"), 0.5f);
+  CFMutableDictionaryRef host = nullptr;
+  ASSERT_EQ(stack->createPhotoshopInfo(host), 0);
+  EXPECT_DOUBLE_EQ(QVUtilsCFDictionaryGetValueDouble(host, CFSTR("WidthMagPref")), 1.5);
+  EXPECT_FALSE(CFDictionaryContainsKey(host, CFSTR("SharpeningPrefMethod")));
+  EXPECT_EQ(QVUtilsCFDictionaryGetValueInt(host, CFSTR("SharpeningPrefRadius")), 2);
+  EXPECT_EQ(QVUtilsCFDictionaryGetValueInt(host, CFSTR("SharpeningPrefAmount")), 25);
+  EXPECT_EQ(QVUtilsCFDictionaryGetValueInt(host, CFSTR("GrainStrengthPref")), 50);
+  CFRelease(host);
+  sharpening->setUnsharpMaskFilterEnabled(true);
+  ASSERT_EQ(stack->createPhotoshopInfo(host), 0);
+  EXPECT_EQ(QVUtilsCFDictionaryGetValueInt(host, CFSTR("SharpeningPrefMethod")), 0);
+  EXPECT_EQ(QVUtilsCFDictionaryGetValueInt(host, CFSTR("SharpeningPrefAmount")), 50);
+  CFRelease(host);
+}
+
+}  // namespace
