@@ -1,7 +1,8 @@
 // The import job over a card folder and the real catalogue: dated subfolders made once, a name
 // clash under a free name logged once, bytes equal, the backup, the card marked imported and
 // ejected; a full disk and a pulled card stop it with their message and leave nothing half
-// written; the preflight messages.
+// written; the preflight messages; a source whose downloads keep failing, a cancel that leaves
+// the card in, names cut to their length and capitalised extensions, a zero-byte photo.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -11,8 +12,11 @@
 #include <QMap>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <chrono>
+#include <functional>
 #include <future>
+#include <set>
 
 #include "ImportCardSupport.h"
 #include "BRImportItem.h"
@@ -21,6 +25,7 @@
 #include "BRImportParams.h"
 #include "CatalogueSuite.h"
 #include "HMRenameRules.h"
+#include "IBRImportSourceManager.h"
 #include "QVBackgroundTaskMgr.h"
 #include "QVBackgroundTaskMgrJobParams.h"
 #include "QVExploreBaseItem.h"
@@ -44,6 +49,23 @@ QStringList FilesBelow(const QString& root) {
   return files;
 }
 
+// The card's manager with its downloads steered: before each request the hook is asked for a
+// code to answer instead (0: the card's file), and the ejects it is asked for are counted.
+class SteeredManager : public BRImportSourceManagerLinux {
+ public:
+  int requestImportItemAsynch(const QString& id, const QVExploreKey& key) override {
+    const int rc = hook ? hook(requests++) : 0;
+    return rc != 0 ? rc : BRImportSourceManagerLinux::requestImportItemAsynch(id, key);
+  }
+  bool ejectVolume(const QVQtPath& path) override {
+    ++ejects;
+    return BRImportSourceManagerLinux::ejectVolume(path);
+  }
+  std::function<int(int request)> hook;
+  std::atomic<int> requests{0};
+  std::atomic<int> ejects{0};
+};
+
 class ImportJob : public apptest::CatalogueSuite {
  protected:
   void SetUp() override {
@@ -52,7 +74,7 @@ class ImportJob : public apptest::CatalogueSuite {
     fDest = fDir.path() + "/Pictures";
     QDir().mkpath(fDest);
     BRImportSourceManagerLinux::setTestVolumes({fCard});
-    fManager = QVRef<BRImportSourceManagerLinux>(new BRImportSourceManagerLinux());
+    fManager = QVRef<SteeredManager>(new SteeredManager());
     fManager->initImportDuplicateDetector(fDir.path() + "/data/AlreadyImportedDB");
   }
   void TearDown() override { BRImportSourceManagerLinux::setTestVolumes({}); }
@@ -99,7 +121,7 @@ class ImportJob : public apptest::CatalogueSuite {
     EXPECT_EQ(job->importedCount(), count);
     return job;
   }
-  QVRef<BRImportSourceManagerLinux> fManager;
+  QVRef<SteeredManager> fManager;
 };
 
 }  // namespace
@@ -393,4 +415,138 @@ TEST_F(ImportJob, ManyItemsWhileBrowsingAndCancelled) {
       EXPECT_EQ(job->importedCount(), 203);
     }
   }
+}
+
+// Three failed downloads in a row are item errors; the fourth stops the import as a source gone
+// offline. A download that comes through in between starts the count again.
+TEST_F(ImportJob, TheFourthFailedDownloadInARowStops) {
+  for (int i = 0; i < 5; ++i)
+    QFile::copy(importcard::Fixture("IMG_0101.jpg"), fCard + QString("/DCIM/100TEST/F%1.jpg").arg(i));
+  const struct {
+    std::set<int> failing;  // requests answered 1016
+    int stop;
+    int imported;
+  } rows[] = {{{0, 1, 2, 3, 4, 5, 6, 7}, 1080, 0}, {{0, 1, 2, 4, 5, 6}, 0, 2}, {{1, 2, 3}, 0, 5}};
+  for (const auto& row : rows) {
+    QDir(fDest).removeRecursively();
+    QDir().mkpath(fDest);
+    auto params = Params(false);
+    ASSERT_EQ(params->keysToImport.size(), 8);
+    fManager->requests = 0;
+    fManager->hook = [&row](int request) { return row.failing.count(request) ? 1016 : 0; };
+    QVRef<BRImportJob> job(new BRImportJob());
+    job->setSourcesManager(fManager.get());
+    job->setParams(params.get());
+    job->run();
+    fManager->hook = {};
+    EXPECT_EQ(job->stopCode(), row.stop);
+    EXPECT_EQ(job->importedCount(), row.imported);
+    EXPECT_EQ(FilesBelow(fDest).size(), row.imported);
+    int itemErrors = 0, offline = 0;
+    for (const auto& error : job->errors()) {
+      itemErrors += error.message.startsWith("Error downloading item") ? 1 : 0;
+      offline += error.code == 1080 ? 1 : 0;
+    }
+    EXPECT_EQ(itemErrors, row.stop == 0 ? int(row.failing.size()) : 3);
+    EXPECT_EQ(offline, row.stop == 1080 ? 1 : 0);
+    if (row.stop == 1080) EXPECT_EQ(fManager->requests.load(), 4) << "nothing asked after the stop";
+    EXPECT_TRUE(fManager->getListOfDevicesDoingDownload().isEmpty()) << "the session was closed";
+  }
+}
+
+// A cancelled import with Eject When Done leaves the card in and closes what it opened; the
+// same import run to its end ejects the card once.
+TEST_F(ImportJob, ACancelledImportDoesNotEject) {
+  for (const bool cancel : {true, false}) {
+    QDir(fDest).removeRecursively();
+    QDir().mkpath(fDest);
+    auto params = Params(false);
+    params->ejectWhenDone = true;
+    QVRef<BRImportJob> job(new BRImportJob());
+    job->setSourcesManager(fManager.get());
+    job->setParams(params.get());
+    QVRef<QVBackgroundTaskMgr> tasks(new QVBackgroundTaskMgr());
+    QVRef<QVBackgroundTaskMgrJobParams> jobParams(new QVBackgroundTaskMgrJobParams());
+    jobParams->name = "Import CARD";
+    std::promise<void> ended;
+    jobParams->completion = [&ended](IQVBackgroundTaskMgrImplementation*) { ended.set_value(); };
+    std::atomic<int> jobId{-1};
+    fManager->requests = 0;
+    fManager->ejects = 0;
+    fManager->hook = [&](int request) {
+      if (cancel && request == 1) tasks->cancelJob(jobId.load());
+      return 0;
+    };
+    int id = -1;
+    ASSERT_EQ(tasks->addJob(job.get(), jobParams.get(), &id), 0);
+    jobId = id;
+    ended.get_future().wait();
+    tasks->shutdown();
+    fManager->hook = {};
+    EXPECT_EQ(fManager->ejects.load(), cancel ? 0 : 1);
+    EXPECT_EQ(job->importedCount(), cancel ? FilesBelow(fDest).size() : 3);
+    if (cancel) EXPECT_LT(job->importedCount(), 3);
+    EXPECT_TRUE(fManager->getListOfDevicesDoingDownload().isEmpty()) << "the session was closed";
+    for (const QString& placed : FilesBelow(fDest))
+      EXPECT_EQ(importcard::Bytes(fDest + "/" + placed), importcard::Bytes(importcard::Fixture(placed)))
+          << "only whole photos: " << placed.toStdString();
+  }
+}
+
+// Generated names: the capitalised extension when asked, the name cut to 250 characters before
+// its extension, and names that come out the same made free without passing the file system's
+// limit.
+TEST_F(ImportJob, GeneratedNamesAreCutAndCapitalised) {
+  const QString longText(300, QChar('x'));
+  const struct {
+    QString rule;
+    bool capitalise;
+    QStringList names;  // sorted
+  } rows[] = {
+      {"{filename}", true, {"IMG_0101.JPG", "IMG_0102.JPG", "IMG_0103.JPG"}},
+      {"{filename}" + longText, false,
+       {"IMG_0101" + QString(242, 'x') + ".jpg", "IMG_0102" + QString(242, 'x') + ".jpg",
+        "IMG_0103" + QString(242, 'x') + ".jpg"}},
+  };
+  for (const auto& row : rows) {
+    QDir(fDest).removeRecursively();
+    QDir().mkpath(fDest);
+    auto params = Params(false);
+    QVRef<HMRenameRules> rules(new HMRenameRules());
+    rules->setEnabled(true);
+    rules->setRename(row.rule);
+    rules->setCapitalizeExtension(row.capitalise);
+    params->setRenameRules(rules.get());
+    ImportAll(params.get(), 3);
+    EXPECT_EQ(FilesBelow(fDest), row.names);
+  }
+  // All three named alike: the first takes the cut name, the others free names within 255 bytes.
+  QDir(fDest).removeRecursively();
+  QDir().mkpath(fDest);
+  auto params = Params(false);
+  QVRef<HMRenameRules> rules(new HMRenameRules());
+  rules->setEnabled(true);
+  rules->setRename(longText);
+  params->setRenameRules(rules.get());
+  QVRef<BRImportJob> job = ImportAll(params.get(), 3);
+  const QStringList placed = FilesBelow(fDest);
+  ASSERT_EQ(placed.size(), 3) << job->errors().size();
+  EXPECT_TRUE(placed.contains(QString(250, 'x') + ".jpg"));
+  for (const QString& name : placed) EXPECT_LE(QFile::encodeName(name).size(), 255) << name.toStdString();
+}
+
+// A zero-byte and a cut-off JPEG are imported as files, byte for byte, beside the whole ones.
+TEST_F(ImportJob, EmptyAndTruncatedPhotosAreImportedAsFiles) {
+  QFile(fCard + "/DCIM/100TEST/EMPTY.JPG").open(QIODevice::WriteOnly);
+  const QByteArray whole = importcard::Bytes(importcard::Fixture("IMG_0101.jpg"));
+  QFile cut(fCard + "/DCIM/100TEST/CUT.JPG");
+  ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+  cut.write(whole.left(whole.size() / 3));
+  cut.close();
+  auto params = Params(false);
+  ASSERT_EQ(params->keysToImport.size(), 5);
+  QVRef<BRImportJob> job = ImportAll(params.get(), 5);
+  EXPECT_EQ(QFileInfo(fDest + "/EMPTY.JPG").size(), 0);
+  EXPECT_EQ(importcard::Bytes(fDest + "/CUT.JPG"), whole.left(whole.size() / 3));
+  EXPECT_EQ(FilesBelow(fDest).size(), 5);
 }

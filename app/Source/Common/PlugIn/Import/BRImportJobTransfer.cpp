@@ -11,6 +11,7 @@
 #include <stdio.h>
 
 #include <cerrno>
+#include <climits>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -61,6 +62,20 @@ int WriteAll(int fd, const char* bytes, size_t count) {
     count -= size_t(n);
   }
   return 0;
+}
+
+// A free name adds " N" to the stem: a name cut to its length (a generated one may be) would pass
+// the file system's limit with it, so its stem is cut to leave the room.
+QString RoomForCounter(const QString& name) {
+  constexpr int kCounterRoom = 12;
+  const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+  QString stem = dot > 0 ? name.left(dot) : name;
+  const QString extension = dot > 0 ? name.mid(dot) : QString();
+  while (stem.size() > 1 && QFile::encodeName(stem + extension).size() + kCounterRoom > NAME_MAX) {
+    stem.chop(1);
+    if (!stem.isEmpty() && stem.back().isHighSurrogate()) stem.chop(1);
+  }
+  return stem + extension;
 }
 
 }  // namespace
@@ -200,7 +215,8 @@ void BRImportJob::removeWorkingFolders() {
 int BRImportJob::placeFile(const QVQtPath& temporary, const QVQtPath& folder, const QString& name, QString& outName) {
   QVQtCF::Ref<CFURLRef> source(QVQtPathUtils::createURL(temporary));
   QVQtCF::Ref<CFURLRef> folderURL(QVQtPathUtils::createURL(QVQtPath(folder.path(), true)));
-  QVQtCF::Ref<CFStringRef> fileName(QVQtCF::createString(name));
+  // The free names beside a taken one are made from a stem with room for their counter.
+  QVQtCF::Ref<CFStringRef> fileName(QVQtCF::createString(RoomForCounter(name)));
   if (!source || !folderURL || !fileName) return 1002;
   QVQtCF::Ref<CFURLRef> target(QVQtPathUtils::createURL(QVQtPath(folder.path() + QLatin1Char('/') + name)));
   const QByteArray from = QFile::encodeName(temporary.path());
