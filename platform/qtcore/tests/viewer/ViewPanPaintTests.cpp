@@ -4,6 +4,8 @@
 // layer too while it draws nothing, with few frames made (a frame then holds a margin).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPainter>
@@ -108,10 +110,14 @@ TEST(ViewPanPaints, OnePaintAPanStepAndTheScreenShowsWhereThePanEnded) {
     const int slowSettle = settleClock.elapsed() > 50 ? 1 : 0;
     QTest::qWait(60);  // the last frame's paint, at the next display frame
     const int afterPan = rig.view.paintCount() - before;
+    // Frames made after the last step (resampled frames that came late on a loaded machine) are
+    // each painted as they arrive.
+    const int lateFrames = rig.view.renderCount() - rendersBefore - rendersDuringPan;
     EXPECT_LE(duringPan, c.steps + slowSteps) << "at most one paint a step";
     EXPECT_LE(slowSteps, c.steps / 2) << "the machine is too busy for the steps to mean anything";
     EXPECT_GE(duringPan, c.steps / 2) << "each step is drawn as it comes";
-    EXPECT_LE(afterPan, c.steps + slowSteps + 2 + slowSettle) << "the last frame adds a paint or two at most";
+    EXPECT_LE(afterPan, c.steps + slowSteps + std::max(2, lateFrames + 1) + slowSettle)
+        << "the last frame adds a paint or two at most, and a late frame its own";
     // Each step covers the view: the frame moved (the window system's scroll was slower than a
     // whole paint), or a mark fixed in the view.
     const int64_t view = int64_t(rig.view.width()) * rig.view.height();
