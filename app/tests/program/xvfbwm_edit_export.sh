@@ -62,14 +62,12 @@ fi
 screenshot edit_export_dialog >/dev/null
 trace_mark
 click_traced "exportdlg: button Export"
-# A preset stored from a few keys is filled out by the dialog's panes: it asks whether to save
-# it (Yes), as it does for the browse's export.
+# A preset stored from a few keys and not changed here exports without asking whether to save it.
 deadline=$(($(now_ms) + 20000))
 until tail -n +$((MARK + 1)) "$T/trace" | grep -aq "export: started"; do
   if [ "$(windows --onlyvisible --pid "$P" --name '^Save Preset$' | wc -l)" -gt 0 ]; then
-    sleep 0.5
-    xdotool key Return
-    break
+    screenshot edit_export_asked >/dev/null
+    fail "asked to save a preset nobody changed"
   fi
   [ "$(now_ms)" -lt "$deadline" ] || fail "the export did not start after Export"
   sleep 0.1

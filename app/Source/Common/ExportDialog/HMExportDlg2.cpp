@@ -331,11 +331,16 @@ void HMExportDlg2::fillParams() {
 
 void HMExportDlg2::getParams(HMExportParams2* preset) {
   if (!preset) return;
+  const bool dirtyBefore = preset->dirty();
   for (HMExportPane* pane : panes()) pane->getParams(preset);
   preset->setAsync(fBackgroundExport->isChecked());
   const bool dirty = preset->dirty();
   preset->setUseGPU(!fBackgroundExport->isChecked());
   if (!dirty) preset->setDirty(false);
+  // With nothing edited since the panes were filled, what they read back only restates the record
+  // in their own terms (a default shown for a value it leaves unset, the photo's size while resizing
+  // is off): no change the user would be asked to save.
+  if (!dirtyBefore && !fParamsChanged) preset->setDirty(false);
 }
 
 HMExportParams2* HMExportDlg2::getCurrentPresetCopy() {

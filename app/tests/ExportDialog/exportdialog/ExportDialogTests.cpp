@@ -283,6 +283,23 @@ TEST_F(ExportDialog, ListsInNaturalOrderAndReturnsEveryEnabledPreset) {
   EXPECT_TRUE(out.empty());
 }
 
+TEST_F(ExportDialog, AnEnabledPresetNobodyChangedIsNotOfferedForSaving) {
+  // Stored from a few keys: the panes show defaults for the rest and read them back.
+  QVRef<HMExportParams2> web = Stored("Web", 90);
+  fContext.enabledPresetIds = {web->presetUuid()};
+  std::vector<QVRef<HMExportParams2>> out;
+  const bool accepted = Run(
+      [&](HMExportDlg2& dialog) {
+        EXPECT_FALSE(dialog.paramsChanged());
+        dialog.onExport();
+      },
+      out);
+  ASSERT_TRUE(accepted);
+  EXPECT_TRUE(fBoxes.isEmpty()) << fBoxes.join(" | ").toStdString();
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(out[0]->quality(), 90);
+}
+
 TEST_F(ExportDialog, EditsOfAnEnabledPresetAreOfferedForSavingBeforeTheExport) {
   QVRef<HMExportParams2> web = Stored("Web", 90);
   fContext.enabledPresetIds = {web->presetUuid()};
