@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QString>
+
 #include "HMConstants.h"
 #include "HMHostConfig.h"
 #include "HMSettings.h"
@@ -11,6 +14,7 @@
 #include "KTZRunInfo.h"
 #include "KTZUndoStack.h"
 #include "PCController.h"
+#include "PCStackCtrlr.h"
 #include "PCStackDocCtrlr.h"
 
 namespace layeropssupport {
@@ -23,6 +27,7 @@ struct EditOverOneLayerIn {
   KTZRunInfo run;
   QVRef<PCController> controller;
   QVRef<PCStackDocCtrlr> doc;
+  QVRef<QVCoreStackBundle> bundle;
 
   // The controller over a new document whose one layer is named name.
   void start(const QString& name) {
@@ -36,6 +41,21 @@ struct EditOverOneLayerIn {
     ASSERT_EQ(controller->activate(&host, run, nullptr, false, doc.get(), false), 0);
     ASSERT_EQ(doc->numLayers(), 1);
     doc->layerAtIndex(0)->setName(name);
+  }
+  // The picture saved at path and inserted as a layer, with a new local adjustment over it made
+  // the target bundle (held in bundle).
+  void addPhotoWithAdjustment(const QImage& picture, const QString& path) {
+    ASSERT_TRUE(picture.save(path, "PNG"));
+    ASSERT_EQ(controller->insertLayerFiles(-1, {path}), 0);
+    PCStackCtrlr* layerStack = doc->targetLayer()->stackCtrlr();
+    ASSERT_TRUE(layerStack);
+    QVCoreStackGroup* group = nullptr;
+    ASSERT_EQ(layerStack->makeAdjustmentGroup(group), 0);
+    QVCoreStackBundle* made = nullptr;
+    ASSERT_EQ(layerStack->createBundleInstance(layerStack->newAdjustmentBundleID(), made), 0);
+    bundle = QVRef<QVCoreStackBundle>(made);
+    ASSERT_EQ(layerStack->insertBundleAtIndex(group, bundle.get(), -1), 0);
+    ASSERT_EQ(doc->setTargetBundle(bundle.get()), 0);
   }
   void stop() {
     controller->deactivate(false);

@@ -83,17 +83,9 @@ class MaskToolEdits : public ::testing::Test {
     QImage picture(60, 40, QImage::Format_RGB32);
     picture.fill(qRgb(120, 120, 120));
     const QString path = dir.filePath("grey.png");
-    ASSERT_TRUE(picture.save(path, "PNG"));
-    ASSERT_EQ(edit.controller->insertLayerFiles(-1, {path}), 0);
-    PCStackCtrlr* stack = edit.doc->targetLayer()->stackCtrlr();
-    ASSERT_TRUE(stack);
-    QVCoreStackGroup* group = nullptr;
-    ASSERT_EQ(stack->makeAdjustmentGroup(group), 0);
-    QVCoreStackBundle* made = nullptr;
-    ASSERT_EQ(stack->createBundleInstance(stack->newAdjustmentBundleID(), made), 0);
-    bundle = QVRef<QVCoreStackBundle>(made);
-    ASSERT_EQ(stack->insertBundleAtIndex(group, bundle.get(), -1), 0);
-    ASSERT_EQ(edit.doc->setTargetBundle(bundle.get()), 0);
+    edit.addPhotoWithAdjustment(picture, path);
+    if (HasFatalFailure()) return;
+    bundle = edit.bundle;
     ASSERT_EQ(edit.controller->maskPixelsBundle(), bundle.get());
   }
   void TearDown() override { edit.stop(); }

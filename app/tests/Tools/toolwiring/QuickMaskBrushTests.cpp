@@ -41,17 +41,8 @@ TEST(QuickMaskBrush, TheBarAndTheBrushKeysSetTheQuickMasksOwnSizeAndMode) {
   QImage picture(300, 200, QImage::Format_RGB32);
   picture.fill(qRgb(30, 40, 120));
   const QString path = dir.filePath("ground.png");
-  ASSERT_TRUE(picture.save(path, "PNG"));
-  ASSERT_EQ(edit.controller->insertLayerFiles(-1, {path}), 0);
-  PCStackCtrlr* stack = edit.doc->targetLayer()->stackCtrlr();
-  ASSERT_TRUE(stack);
-  QVCoreStackGroup* group = nullptr;
-  ASSERT_EQ(stack->makeAdjustmentGroup(group), 0);
-  QVCoreStackBundle* made = nullptr;
-  ASSERT_EQ(stack->createBundleInstance(stack->newAdjustmentBundleID(), made), 0);
-  QVRef<QVCoreStackBundle> bundle(made);
-  ASSERT_EQ(stack->insertBundleAtIndex(group, bundle.get(), -1), 0);
-  ASSERT_EQ(edit.doc->setTargetBundle(bundle.get()), 0);
+  edit.addPhotoWithAdjustment(picture, path);
+  if (::testing::Test::HasFatalFailure()) return;
 
   PCToolController* tools = edit.controller->pcToolController();
   PCEmitter* hub = edit.controller->emitter();

@@ -53,18 +53,10 @@ TEST(QuickMaskPenStroke, ThePensPressureSetsEachPointsWidthWhenTheBarSaysSo) {
   for (int y = 60; y < 140; ++y)
     for (int x = 110; x < 190; ++x) picture.setPixel(x, y, qRgb(230, 200, 60));
   const QString path = dir.filePath("square.png");
-  ASSERT_TRUE(picture.save(path, "PNG"));
-  ASSERT_EQ(edit.controller->insertLayerFiles(-1, {path}), 0);
   // A local adjustment whose mask the strokes make.
-  PCStackCtrlr* stack = edit.doc->targetLayer()->stackCtrlr();
-  ASSERT_TRUE(stack);
-  QVCoreStackGroup* group = nullptr;
-  ASSERT_EQ(stack->makeAdjustmentGroup(group), 0);
-  QVCoreStackBundle* made = nullptr;
-  ASSERT_EQ(stack->createBundleInstance(stack->newAdjustmentBundleID(), made), 0);
-  QVRef<QVCoreStackBundle> bundle(made);
-  ASSERT_EQ(stack->insertBundleAtIndex(group, bundle.get(), -1), 0);
-  ASSERT_EQ(edit.doc->setTargetBundle(bundle.get()), 0);
+  edit.addPhotoWithAdjustment(picture, path);
+  if (::testing::Test::HasFatalFailure()) return;
+  QVRef<QVCoreStackBundle>& bundle = edit.bundle;
 
   PCToolController* tools = edit.controller->pcToolController();
   penstroke::ToolView shown;
