@@ -332,7 +332,7 @@ TEST(ProxyRunStart, TheLastUsedSettingsRuleKeepsDropsOrFindsTheRecentPreset) {
 
 TEST(ProxyRunDocument, AnImageEditorsRunWhoseTargetLayerIsGoneSendsNothingBack) {
   // The document framework's demo description: three layers, none of them with id 999.
-  const QString demo = QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../../../../document/tests/fuzz/demo.plist");
+  const QString demo = QStringLiteral(ZELK_SOURCE_DIR "/document/tests/fuzz/demo.plist");
   QFile file(demo);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << qPrintable(demo);
   QVQtCF::Ref<CFDataRef> bytes(QVQtCF::createData(file.readAll()));

@@ -19,8 +19,7 @@ namespace {
 
 // The folder of this file's patches.
 std::string DataPath(const std::string& name) {
-  std::string here = __FILE__;
-  return here.substr(0, here.find_last_of('/')) + "/data/" + name;
+  return std::string(ZELK_SOURCE_DIR "/platform/effects/tests/unsharp/data/") + name;
 }
 
 // A binary grey PGM ("P5", one maximum of 255 or 65535): its samples, 0 to the maximum.

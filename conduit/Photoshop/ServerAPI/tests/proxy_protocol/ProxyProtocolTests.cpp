@@ -393,8 +393,7 @@ TEST(ProxyProtocol, AThreeLayerDocumentWithMasksAlphaAndSelectionIsPulledInTiles
   FakeProxy fake;
   // The document framework's demo: 640 x 480, three 8-bit layers with masks, alpha channels and
   // a selection; read in 256 x 200 tiles and written in 300 x 250 ones.
-  std::string source(__FILE__);
-  source = source.substr(0, source.rfind("/conduit/")) + "/document/tests/fuzz/demo.plist";
+  const std::string source(ZELK_SOURCE_DIR "/document/tests/fuzz/demo.plist");
   std::ifstream in(source, std::ios::binary);
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   ASSERT_FALSE(text.empty()) << source;
