@@ -24,6 +24,9 @@ class KTZUndoStack : public QUndoStack {
   void endMacro();
   // Sets the most commands kept; the stack is emptied first, as Qt allows a limit only then.
   void setLimit(int limit);
+  // True while a push runs its command's redo (a pass over many photos waits in a loop of
+  // events then, where a key can ask for an undo).
+  bool pushing() const { return fPushing; }
   QString nextUndoText() const { return undoText(); }
   QString nextRedoText() const { return redoText(); }
 

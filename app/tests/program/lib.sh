@@ -25,6 +25,7 @@ fail() {
 
 cleanup() {
   if [ -n "${P:-}" ] && kill -0 "$P" 2>/dev/null; then kill -KILL "$P" 2>/dev/null; fi
+  if [ -n "${KEEP_TRACE:-}" ] && [ -f "${T:-}/trace" ]; then cp "$T/trace" "$KEEP_TRACE"; fi
   if [ -n "${T:-}" ]; then rm -rf "$T"; fi
 }
 

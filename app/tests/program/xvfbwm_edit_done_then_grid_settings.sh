@@ -74,8 +74,19 @@ DONE=$PLAIN
 
 cell_reset plain.dng
 until_cells edit_done_then_grid_reset 60 'near "$PLAIN" "$ASSHOT" 4'
-
-xdotool key ctrl+z || fail "cannot undo the reset"
+# The cell follows the new settings while the pass may still be finishing: the key is pressed
+# once the step is in the history, with the grid's window holding the keyboard. A key the X
+# server gave before the window had it is pressed again: the history keeps one step, so a
+# second press undoes nothing more.
+wait_trace "browse: history " 60
+window_active "$(xdotool search --onlyvisible --pid "$P" --name ' - Browse$' | head -n 1)"
+undo_deadline=$(($(now_ms) + 60000))
+until [ "$(count_lines "browse: undo ")" -gt 0 ]; do
+  [ "$(now_ms)" -lt "$undo_deadline" ] || fail "Ctrl+Z did not undo the reset"
+  xdotool key ctrl+z || fail "cannot undo the reset"
+  press_deadline=$(($(now_ms) + 5000))
+  while [ "$(count_lines "browse: undo ")" -eq 0 ] && [ "$(now_ms)" -lt "$press_deadline" ]; do sleep 0.2; done
+done
 until_cells edit_done_then_grid_undo 60 'near "$PLAIN" "$DONE" 4'
 
 cell_menu_choose dark.dng 7    # Copy Settings

@@ -56,8 +56,8 @@ void BRMenuView::validateEditMenu() {
   auto set = [this](int id, bool enabled) {
     if (QAction* item = action(id)) item->setEnabled(enabled);
   };
-  set(kEditUndo, history->canUndo());
-  set(kEditRedo, history->canRedo());
+  set(kEditUndo, history->canUndo() && !history->pushing());
+  set(kEditRedo, history->canRedo() && !history->pushing());
   set(kEditSelectAll, !editing);
   set(kEditDeselect, fController->canDeselect() && !editing);
   set(kEditCopy, !editing && !fController->getSelectedKeys(false).isEmpty());

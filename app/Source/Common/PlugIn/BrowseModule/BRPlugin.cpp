@@ -20,6 +20,7 @@
 #include "HMPhotoBuilder.h"
 #include "HMPluginMgr.h"
 #include "HMSettings.h"
+#include "HMUtils.h"
 #include "KTZHost.h"
 #include "KTZPluginInfo.h"
 #include "KTZRunInfo.h"
@@ -53,6 +54,14 @@ QVImageCacheCollection* BrowseCacheCollection(const QVExploreKey& key) {
 BRPlugin::BRPlugin() {
   // One step of undo: a browse change is undone at once or not at all.
   mUndoStack.setLimit(1);
+  // The program's trace tells each step of the browse history once it is taken.
+  QObject::connect(&mUndoStack, &KTZUndoStack::stepTaken, [](KTZUndoStack::Step step, const QString& text) {
+    if (!HMUtils::startupTraceEnabled()) return;
+    const char* kind = step == KTZUndoStack::Step::Pushed   ? "browse: history "
+                       : step == KTZUndoStack::Step::Undone ? "browse: undo "
+                                                            : "browse: redo ";
+    HMUtils::extraLoggingForStartupCrash(QLatin1String(kind) + text);
+  });
   registerConfig();
 }
 

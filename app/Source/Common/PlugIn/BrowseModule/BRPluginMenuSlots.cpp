@@ -6,12 +6,16 @@
 #include "HMSettings.h"
 
 void BRPlugin::onUndoMenuSlot() {
+  // A step still being taken is not undone, nor the one before it: Qt's stack would undo the
+  // older step under the running one and then keep the new step as if nothing had been asked.
+  if (mUndoStack.pushing()) return;
   if (mUndoStack.canUndo()) mUndoStack.undo();
   if (BRController* controller = browseController())
     if (BRMenuController* menus = controller->menuController()) menus->onUndoOrRedo();
 }
 
 void BRPlugin::onRedoMenuSlot() {
+  if (mUndoStack.pushing()) return;
   if (mUndoStack.canRedo()) mUndoStack.redo();
   if (BRController* controller = browseController())
     if (BRMenuController* menus = controller->menuController()) menus->onUndoOrRedo();
