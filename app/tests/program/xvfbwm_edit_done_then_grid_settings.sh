@@ -69,6 +69,13 @@ until_cells edit_done_then_grid_start 60 '[ "$ASSHOT" -gt "$((DARK + 15))" ] && 
 
 cell_opened_bright plain.dng
 done_clicked
+# The edit module tells what its Done saved: a cell that keeps the old look after a Done that
+# saved nothing is a different fault from one whose saved look never reached the grid.
+wait_trace "edit: left " 60
+case "$(last_line "edit: left ")" in
+  *" saved settings in "*) ;;
+  *) fail "Done did not save the bright settings: $(last_line "edit: left ")" ;;
+esac
 until_cells edit_done_then_grid_done 60 '[ "$PLAIN" -gt "$((ASSHOT + 6))" ]'
 DONE=$PLAIN
 
