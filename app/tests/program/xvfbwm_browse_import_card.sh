@@ -1,7 +1,8 @@
 #!/bin/sh
 # Under an X server with a window manager, from a fresh home: a folder with a DCIM tree stands for
 # a memory card (ZELK_TEST_VOLUMES); File > Import from Device... lists it and shows its three
-# photos checked; one is unchecked (a click on its cell, then Space), Generate Subfolders and a
+# photos checked in the catalogue grid; one is unchecked (a click on its cell, then Space), another's
+# check box clicked off and on again, Generate Subfolders and a
 # Secondary Folder are turned on, and Import copies the other two into dated folders of the
 # destination (the browse folder) and of the backup, byte for byte, catalogued, and the browse
 # shows them; the card is left as it was and ejected. Opened again, the dialog offers only the
@@ -81,6 +82,17 @@ cell=$(last_line "import: cell IMG_0102.jpg ")
 set -- ${cell#*"import: cell IMG_0102.jpg "}
 xdotool mousemove --sync "$(($1 + $3 / 2))" "$(($2 + $4 / 3))" click 1 || fail "xdotool click on IMG_0102.jpg"
 xdotool key space
+wait_trace_after "$MARK" "import: checked 2 of 3" 30
+# A click on IMG_0103.jpg's check box (a cell not selected) takes its check away, a second gives it back.
+box=$(last_line "import: checkbox IMG_0103.jpg ")
+[ -n "$box" ] || fail "no check box of IMG_0103.jpg"
+box_centre "${box#*"import: checkbox IMG_0103.jpg "}" 1
+trace_mark
+xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool click on the check box of IMG_0103.jpg"
+wait_trace_after "$MARK" "import: checked 1 of 3" 30
+shot unchecked >/dev/null
+trace_mark
+xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool click on the check box of IMG_0103.jpg"
 wait_trace_after "$MARK" "import: checked 2 of 3" 30
 
 # Generate Subfolders with its dated template; a Secondary Folder typed in.

@@ -169,9 +169,21 @@ bool BrowserItem::clickControl(const QPointF& point) {
   qreal badgeBottom = cell.bottom();
   if (fLabelTypes[kZarvoLabelPlaceBottom] >= 0) badgeBottom -= fController->theme().labelHeight;
   const QRectF badgeCell(cell.left(), cell.top(), cell.width(), badgeBottom - cell.top());
+  if (clickCheckbox(point)) return true;
   BItemMetadataParams edit;
   if (!BrowserItemBadges::editForClick(badgeCell, point, fMetadata, fController->theme(), edit)) return false;
   if (fEditHandler) fEditHandler->metadataEdit({fKey}, edit);
+  return true;
+}
+
+bool BrowserItem::clickCheckbox(const QPointF& point) {
+  if (!fController || !fKey.isValid() || !fShowBadges || compact() || !fController->showsCheckmarks()) return false;
+  const QRectF cell = boundingRect().adjusted(1, 1, -1, -1);
+  qreal badgeBottom = cell.bottom();
+  if (fLabelTypes[kZarvoLabelPlaceBottom] >= 0) badgeBottom -= fController->theme().labelHeight;
+  const QRectF badgeCell(cell.left(), cell.top(), cell.width(), badgeBottom - cell.top());
+  if (!BrowserItemBadges::checkboxRect(badgeCell).contains(point)) return false;
+  if (fEditHandler) fEditHandler->selectCheckmark({fKey}, !fMetadata.checked);
   return true;
 }
 
@@ -204,16 +216,21 @@ void BrowserItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWid
   // The top line: the top label centred, or left and right halves when the right one shows.
   const bool topShown = labelShown(kZarvoLabelPlaceTop);
   const bool rightShown = labelShown(kZarvoLabelPlaceRight);
-  const qreal half = rightShown && topShown ? (cell.width() - 8) / 2 : cell.width() - 8;
+  // The top line leaves the check box its corner in grids that show one (a centred label the
+  // same room on both sides).
+  const qreal box = fController->showsCheckmarks() && fShowBadges ? 16 : 0;
+  const qreal lead = rightShown ? 0 : box;
+  const qreal room = cell.width() - 8 - box - lead;
+  const qreal half = rightShown && topShown ? room / 2 : room;
   if (topShown) {
     painter->drawText(
-        QRectF(cell.left() + 4, cell.top() + 2, half, line),
+        QRectF(cell.left() + 4 + lead, cell.top() + 2, half, line),
         rightShown ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter,
         painter->fontMetrics().elidedText(fLabels[kZarvoLabelPlaceTop], Qt::ElideMiddle, static_cast<int>(half)));
   }
   if (rightShown) {
     painter->drawText(
-        QRectF(cell.right() - 4 - half, cell.top() + 2, half, line), Qt::AlignRight | Qt::AlignVCenter,
+        QRectF(cell.right() - 4 - box - half, cell.top() + 2, half, line), Qt::AlignRight | Qt::AlignVCenter,
         painter->fontMetrics().elidedText(fLabels[kZarvoLabelPlaceRight], Qt::ElideMiddle, static_cast<int>(half)));
   }
   qreal badgeBottom = cell.bottom();

@@ -1,6 +1,7 @@
 // A grid cell: a pooled graphics object bound to one key at a time. Draws its background by
 // selection state, its labels and its badges; holds its picture part (BItemPixmap). A click on a
-// star, the colour label or the flag goes to the edit handler; the cell writes nothing itself.
+// star, the colour label, the flag or the check box goes to the edit handler; the cell writes
+// nothing itself.
 #pragma once
 
 #include <QColor>
@@ -84,6 +85,9 @@ class BrowserItem : public QGraphicsObject {
 
   // Handles a click at a point in cell coordinates on a control; true when it was one.
   bool clickControl(const QPointF& point);
+  // The check box alone (grids that show them): a click there turns the record's check over
+  // through the edit handler; true when the point was on it.
+  bool clickCheckbox(const QPointF& point);
 
   QRectF boundingRect() const override;
   void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;

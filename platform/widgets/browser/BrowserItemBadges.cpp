@@ -119,13 +119,32 @@ void BrowserItemBadges::paint(QPainter* painter, const QRectF& cell, const BItem
     painter->drawRect(QRectF(r.center().x() - 0.75, r.bottom() - 3, 1.5, 1.5));
     painter->setBrush(theme.badge);
   }
-  // Check mark at the top right, for grids that show one.
-  if (withCheckmark && p.checked) {
-    const QRectF r(cell.right() - kBadgeInset - 10, cell.top() + kBadgeInset, 10, 10);
-    painter->setPen(QPen(theme.badge, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter->drawPolyline(QPolygonF() << QPointF(r.left() + 1, r.center().y()) << QPointF(r.left() + 4, r.bottom() - 1)
-                                      << QPointF(r.right() - 1, r.top() + 1));
+  // Check box at the top right, for grids that show one.
+  if (withCheckmark) {
+    const QRectF r = checkboxRect(cell);
+    painter->setPen(QPen(theme.badge, 1.2));
+    painter->setBrush(p.checked ? theme.badge : QColor(0, 0, 0, 90));
+    painter->drawRoundedRect(r, 2, 2);
+    if (p.checked) {
+      painter->setPen(QPen(theme.cell, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+      painter->drawPolyline(QPolygonF() << QPointF(r.left() + 2.5, r.center().y())
+                                        << QPointF(r.left() + 4.8, r.bottom() - 2.5)
+                                        << QPointF(r.right() - 2.2, r.top() + 2.5));
+    }
     painter->setPen(Qt::NoPen);
+    painter->setBrush(theme.badge);
+  }
+  // The record's text in the strip (grids without ratings there).
+  if (withText && !p.extraText.isEmpty()) {
+    const QRectF r(cell.left() + kBadgeInset, cell.bottom() - kStripHeight, cell.width() - 2 * kBadgeInset,
+                   kStripHeight);
+    if (r.width() > 0) {
+      painter->setPen(theme.text);
+      painter->setFont(theme.font);
+      painter->drawText(r, Qt::AlignLeft | Qt::AlignVCenter,
+                        painter->fontMetrics().elidedText(p.extraText, Qt::ElideRight, static_cast<int>(r.width())));
+      painter->setPen(Qt::NoPen);
+    }
   }
   // A video: a play triangle, and its duration beside the flag.
   if (p.video) {
@@ -139,6 +158,11 @@ void BrowserItemBadges::paint(QPainter* painter, const QRectF& cell, const BItem
     }
   }
   painter->restore();
+}
+
+QRectF BrowserItemBadges::checkboxRect(const QRectF& cell) {
+  constexpr qreal side = 12;
+  return QRectF(cell.right() - kBadgeInset - side, cell.top() + kBadgeInset - 1, side, side);
 }
 
 bool BrowserItemBadges::editForClick(const QRectF& cell, const QPointF& point, const BItemMetadataParams& current,

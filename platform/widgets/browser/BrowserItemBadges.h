@@ -1,6 +1,6 @@
 // The badges of a grid cell drawn from its record: stars 0-5, colour label, like/reject flag,
-// video duration, version, layered, RAW+JPEG, edited, sync and missing-file marks, check mark; and where the
-// clickable ones (stars, label, flag) lie.
+// video duration, version, layered, RAW+JPEG, edited, sync and missing-file marks, check box and
+// a line of text; and where the clickable ones (stars, label, flag, check box) lie.
 #pragma once
 
 #include <QRectF>
@@ -17,7 +17,7 @@ class BrowserItemBadges {
 
   // Draws every badge of params into cell (the cell's rectangle, logical pixels). With
   // withText false the duration and other texts are left out; with withCheckmark false the check
-  // mark (for grids that use one) too.
+  // box (for grids that use one: at the top right, ticked when the record is checked) too.
   static void paint(QPainter* painter, const QRectF& cell, const BItemMetadataParams& params,
                     const ZarvoBrowserTheme& theme, bool withText = true, bool withCheckmark = true);
 
@@ -25,6 +25,7 @@ class BrowserItemBadges {
   static QRectF starRect(const QRectF& cell, int n);
   static QRectF labelRect(const QRectF& cell);
   static QRectF flagRect(const QRectF& cell);
+  static QRectF checkboxRect(const QRectF& cell);
 
   // What a click at point (cell coordinates) edits: params gets the new rating, label or flag
   // (the others -1 or null) and true is returned; false when it hits no control.

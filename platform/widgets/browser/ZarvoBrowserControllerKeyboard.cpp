@@ -118,7 +118,12 @@ bool ZarvoBrowserController::handleMouse(QMouseEvent* event) {
   const int index = fLayout.indexAt(scenePos);
   switch (event->type()) {
     case QEvent::MouseButtonDblClick:
-      if (event->button() == Qt::LeftButton && index >= 0) emit itemDoubleClicked(fKeys.at(index));
+      if (event->button() == Qt::LeftButton && index >= 0) {
+        // A check box clicked twice is turned over twice, not a double click on the cell.
+        BrowserItem* item = itemForIndex(index);
+        if (item && item->clickCheckbox(scenePos - item->pos())) return true;
+        emit itemDoubleClicked(fKeys.at(index));
+      }
       return true;
     case QEvent::MouseButtonPress: {
       fView->setFocus(Qt::MouseFocusReason);

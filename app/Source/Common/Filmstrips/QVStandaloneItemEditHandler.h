@@ -16,7 +16,7 @@ class QVStandaloneItemEditHandler : public ZarvoBrowserItemEditHandler {
   int rotate(const QList<QVExploreKey>& keys, bool clockwise);
   // 0; nothing changes.
   int selectHdrBracket(const QList<QVExploreKey>& keys, bool select);
-  int selectCheckmark(const QList<QVExploreKey>& keys, bool select);
+  int selectCheckmark(const QList<QVExploreKey>& keys, bool select) override;
   int selectBaseExposure(const QVExploreKey& key, bool select);
 
  protected:

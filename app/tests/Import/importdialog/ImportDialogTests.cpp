@@ -13,6 +13,9 @@
 #include <QSlider>
 #include <QSplitter>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QFileInfo>
+#include <QFile>
 
 #include "BRImportDestinationPane.h"
 #include "BRImportDlg.h"
@@ -20,7 +23,12 @@
 #include "BRImportPreset.h"
 #include "BRImportPresetMgr.h"
 #include "BRImportPrefs.h"
+#include "BRImportVolumeController.h"
 #include "BRImportVolumeGridView.h"
+#include "BRImportVolumeModelAdaptor.h"
+#include "BrowserItem.h"
+#include "BrowserItemBadges.h"
+#include "ZarvoBrowserItemEditHandler.h"
 #include "CBaseCore.h"
 #include "CatalogueSuite.h"
 #include "HMSettings.h"
@@ -42,7 +50,31 @@ QStringList Rows(QComboBox* box) {
   return rows;
 }
 
-class ImportDialog : public ::testing::Test {
+// The grid's key of the cell showing the file of that name (none when no cell shows it).
+QVExploreKey KeyOf(BRImportVolumeGridView* grid, const QString& name) {
+  BRImportVolumeModelAdaptor* adaptor = grid->controller() ? grid->controller()->importAdaptor() : nullptr;
+  if (!adaptor) return QVExploreKey();
+  for (const QVExploreKey& key : adaptor->itemKeys())
+    if (adaptor->itemName(key) == name) return key;
+  return QVExploreKey();
+}
+
+bool Checked(BRImportVolumeGridView* grid, const QString& name) {
+  return grid->controller()->importAdaptor()->isItemChecked(KeyOf(grid, name));
+}
+
+// A click on the check box of the cell showing name, as a user makes it.
+void ClickCheckBox(BRImportVolumeGridView* grid, const QString& name) {
+  BRImportVolumeController* controller = grid->controller();
+  const int index = controller->indexOfKey(KeyOf(grid, name));
+  ASSERT_GE(index, 0) << name.toStdString();
+  controller->scrollToIndex(index);
+  const QRectF cell = QRectF(QPointF(0, 0), QSizeF(controller->cellRect(index).size())).adjusted(1, 1, -1, -1);
+  const QPoint at = controller->cellRect(index).topLeft() + BrowserItemBadges::checkboxRect(cell).center().toPoint();
+  QTest::mouseClick(grid->graphicsView()->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+}
+
+class ImportDialog : public apptest::CatalogueSuite {
  protected:
   void SetUp() override {
     QDir(QVQtPathUtils::getUserAppDataPath().path() + "/ImportPresets").removeRecursively();
@@ -87,13 +119,23 @@ TEST_F(ImportDialog, SourcesChecksAndCount) {
   emit box->activated(2);
   BRImportVolumeGridView* grid = dialog.gridView();
   auto* count = dialog.findChild<QLabel*>("mNumberOfItemsLabel");
-  EXPECT_EQ(grid->keyCount(), 3);
+  ASSERT_EQ(grid->keyCount(), 3);
   EXPECT_EQ(count->text(), "3 of 3 files");
-  grid->item(1)->setCheckState(Qt::Unchecked);
+  // The cells are the catalogue's: each key is the catalogue's record of the card's file.
+  for (const QString& name : importcard::Fixtures()) {
+    QVExploreBaseItem* file = nullptr;
+    ASSERT_EQ(QVExploreService::sharedInstance()->readCopy(KeyOf(grid, name), 0, &file), 0) << name.toStdString();
+    EXPECT_EQ(file->path().path(), fCard + "/DCIM/100TEST/" + name);
+    file->Release();
+  }
+  // A cell's check box as the cells send it: the clicked item, not selected, alone.
+  grid->controller()->editHandler()->selectCheckmark({KeyOf(grid, "IMG_0102.jpg")}, false);
   EXPECT_EQ(count->text(), "2 of 3 files");
-  grid->selectImportNone();
+  EXPECT_FALSE(Checked(grid, "IMG_0102.jpg"));
+  EXPECT_EQ(grid->controller()->editHandler()->selectCheckmark({}, true), 0) << "no key: nothing";
+  grid->importController()->selectImportNone();
   EXPECT_EQ(count->text(), "3 files");
-  grid->selectImportAll();
+  grid->importController()->selectImportAll();
   EXPECT_EQ(grid->selectImportCount(), 3);
   EXPECT_EQ(dialog.currentSourceId(), "volume:" + fCard);
   // Eject When Done for the card, not for a folder on a fixed disk, which shows Include Subfolders.
@@ -291,24 +333,92 @@ TEST_F(ImportDialog, DialogPrefsTakeOnlyWhatFits) {
 // alone; Space gives the selection the opposite of the current cell's check.
 TEST_F(ImportDialog, ACheckChangeFollowsTheSelection) {
   BRImportDlg dialog(nullptr);
+  dialog.resize(1100, 700);
+  dialog.show();
+  QCoreApplication::processEvents();
   BRImportVolumeGridView* grid = dialog.gridView();
+  BRImportVolumeController* controller = grid->controller();
   auto* count = dialog.findChild<QLabel*>("mNumberOfItemsLabel");
   ASSERT_EQ(grid->keyCount(), 3);
-  grid->item(0)->setSelected(true);
-  grid->item(1)->setSelected(true);
-  grid->item(1)->setCheckState(Qt::Unchecked);
-  EXPECT_EQ(grid->item(0)->checkState(), Qt::Unchecked);
-  EXPECT_EQ(grid->item(2)->checkState(), Qt::Checked);
+  ASSERT_EQ(controller->count(), 3);
+  EXPECT_EQ(controller->selectionKeys(), QList<QVExploreKey>{controller->keyAt(0)}) << "the first cell starts selected";
+  controller->selectKeys({KeyOf(grid, "IMG_0101.jpg"), KeyOf(grid, "IMG_0102.jpg")});
+  ClickCheckBox(grid, "IMG_0102.jpg");
+  EXPECT_FALSE(Checked(grid, "IMG_0101.jpg"));
+  EXPECT_FALSE(Checked(grid, "IMG_0102.jpg"));
+  EXPECT_TRUE(Checked(grid, "IMG_0103.jpg"));
   EXPECT_EQ(count->text(), "1 of 3 files");
-  grid->item(2)->setCheckState(Qt::Unchecked);
-  EXPECT_EQ(grid->item(0)->checkState(), Qt::Unchecked) << "an unselected cell changes alone";
+  ClickCheckBox(grid, "IMG_0103.jpg");
+  EXPECT_FALSE(Checked(grid, "IMG_0101.jpg")) << "an unselected cell changes alone";
+  EXPECT_FALSE(Checked(grid, "IMG_0103.jpg"));
   EXPECT_EQ(count->text(), "3 files");
-  grid->setCurrentRow(0, QItemSelectionModel::Select);
+  // The cells draw what the items hold.
+  QCoreApplication::processEvents();
+  BrowserItem* cell = controller->itemForKey(KeyOf(grid, "IMG_0103.jpg"));
+  ASSERT_NE(cell, nullptr);
+  EXPECT_FALSE(cell->metadata().checked);
+  // Space: the selection takes the opposite of the most selected cell's check.
+  controller->selectKeys({KeyOf(grid, "IMG_0101.jpg"), KeyOf(grid, "IMG_0102.jpg")}, KeyOf(grid, "IMG_0101.jpg"));
   QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ");
-  QApplication::sendEvent(grid, &space);
+  QApplication::sendEvent(grid->graphicsView(), &space);
   EXPECT_EQ(grid->selectImportCount(), 2);
-  EXPECT_EQ(grid->item(2)->checkState(), Qt::Unchecked);
+  EXPECT_FALSE(Checked(grid, "IMG_0103.jpg"));
   EXPECT_EQ(count->text(), "2 of 3 files");
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(controller->itemForKey(KeyOf(grid, "IMG_0101.jpg"))->metadata().checked);
+}
+
+// Files imported before are marked in their cells and, with Don't Import Duplicates, unchecked;
+// Include Subfolders opens the folder again with its tree and the checks start over.
+TEST_F(ImportDialog, ImportedBeforeMarkedAndSubfoldersOpenTheTree) {
+  const QString shots = fDir.path() + "/Shots";
+  QDir().mkpath(shots + "/day2");
+  QFile::copy(importcard::Fixture("IMG_0101.jpg"), shots + "/IMG_0101.jpg");
+  QFile::copy(importcard::Fixture("IMG_0102.jpg"), shots + "/IMG_0102.jpg");
+  QFile::copy(importcard::Fixture("IMG_0103.jpg"), shots + "/day2/IMG_0103.jpg");
+  QVRef<IBRImportSourceManager> manager(IBRImportSourceManager::importSourceManagerAddRef());
+  ASSERT_EQ(manager->addManuallySelectedSource(QVQtPath(shots, true)), 0);
+  BRImportDlg dialog(nullptr);
+  dialog.resize(1100, 700);
+  dialog.show();
+  QCoreApplication::processEvents();
+  // The dialog's record of earlier imports knows IMG_0102.jpg by its name and creation time.
+  const QFileInfo before(shots + "/IMG_0102.jpg");
+  ASSERT_EQ(manager->setAlreadyImported("IMG_0102.jpg",
+                                        (before.birthTime().isValid() ? before.birthTime() : before.lastModified()).toUTC()),
+            0);
+  auto* box = dialog.findChild<QComboBox*>("mSourceComboBox");
+  auto* skip = dialog.findChild<QCheckBox*>("mDoNotImportDuplicatesCheckBox");
+  auto* subfolders = dialog.findChild<QCheckBox*>("mIncludeSubfoldersCheckBox");
+  ASSERT_NE(skip, nullptr);
+  ASSERT_NE(subfolders, nullptr);
+  box->setCurrentIndex(0);
+  emit box->activated(0);
+  BRImportVolumeGridView* grid = dialog.gridView();
+  ASSERT_EQ(grid->keyCount(), 2) << "the folder alone";
+  EXPECT_EQ(grid->importedBeforeCount(), 1);
+  if (!skip->isChecked()) skip->click();
+  EXPECT_FALSE(Checked(grid, "IMG_0102.jpg"));
+  EXPECT_TRUE(Checked(grid, "IMG_0101.jpg"));
+  QCoreApplication::processEvents();
+  BrowserItem* cell = grid->controller()->itemForKey(KeyOf(grid, "IMG_0102.jpg"));
+  ASSERT_NE(cell, nullptr);
+  EXPECT_EQ(cell->metadata().extraText, "Imported before");
+  EXPECT_FALSE(cell->metadata().checked);
+  ASSERT_NE(grid->controller()->itemForKey(KeyOf(grid, "IMG_0101.jpg")), nullptr);
+  EXPECT_NE(grid->controller()->itemForKey(KeyOf(grid, "IMG_0101.jpg"))->metadata().extraText, "Imported before");
+  // The tree: three items, every check back to its start (the one imported before unchecked).
+  ClickCheckBox(grid, "IMG_0101.jpg");
+  EXPECT_FALSE(Checked(grid, "IMG_0101.jpg"));
+  subfolders->click();
+  ASSERT_EQ(grid->keyCount(), 3);
+  EXPECT_TRUE(Checked(grid, "IMG_0101.jpg"));
+  EXPECT_TRUE(Checked(grid, "IMG_0103.jpg"));
+  EXPECT_FALSE(Checked(grid, "IMG_0102.jpg"));
+  EXPECT_EQ(dialog.findChild<QLabel*>("mNumberOfItemsLabel")->text(), "2 of 3 files");
+  // Turned off, the duplicates filter checks it again.
+  skip->click();
+  EXPECT_TRUE(Checked(grid, "IMG_0102.jpg"));
 }
 
 // "Choose..." cancelled goes back to the source shown; a source that cannot be read says so and

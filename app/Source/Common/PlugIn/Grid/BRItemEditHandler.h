@@ -16,7 +16,7 @@ class BRItemEditHandler : public ZarvoBrowserItemEditHandler {
   int rotate(const QList<QVExploreKey>& keys, bool clockwise);
   // Controls of the merge views: nothing here.
   int selectHdrBracket(const QList<QVExploreKey>&, bool) { return 0; }
-  int selectCheckmark(const QList<QVExploreKey>&, bool) { return 0; }
+  int selectCheckmark(const QList<QVExploreKey>&, bool) override { return 0; }
   int selectBaseExposure(const QVExploreKey&, bool) { return 0; }
 
  private:

@@ -32,6 +32,7 @@
 #include "HMSettings.h"
 #include "HMUtils.h"
 #include "IBRImportSourceManager.h"
+#include "IQVImportController.h"
 #include "QVLog.h"
 #include "QVQtPathUtils.h"
 #include "ZarvoMessageBox.h"
@@ -141,19 +142,27 @@ BRImportDlg::BRImportDlg(BRController* controller, QWidget* parent)
 
   connect(fCancel, &QPushButton::clicked, this, &BRImportDlg::reject);
   connect(fImport, &QPushButton::clicked, this, &BRImportDlg::accept);
-  connect(fCheckAll, &QPushButton::clicked, fGrid, &BRImportVolumeGridView::selectImportAll);
-  connect(fCheckNone, &QPushButton::clicked, fGrid, &BRImportVolumeGridView::selectImportNone);
+  connect(fCheckAll, &QPushButton::clicked, this, [this] {
+    if (IQVImportController* browser = fGrid->importController()) browser->selectImportAll();
+  });
+  connect(fCheckNone, &QPushButton::clicked, this, [this] {
+    if (IQVImportController* browser = fGrid->importController()) browser->selectImportNone();
+  });
   connect(fDestination, &BRImportDestinationPane::paramsChanged, this, [this] {
     QTimer::singleShot(0, this, [this] { traceState(); });
   });
-  connect(fSkipDuplicates, &QCheckBox::clicked, this, [this](bool on) { fGrid->doNotImportDuplicates(on); });
+  connect(fSkipDuplicates, &QCheckBox::clicked, this, [this](bool on) {
+    if (IQVImportController* browser = fGrid->importController()) browser->doNotImportDuplicates(on);
+  });
   connect(fEject, &QCheckBox::toggled, this, [](bool on) {
     if (HMUtils::startupTraceEnabled())
       HMUtils::extraLoggingForStartupCrash(QStringLiteral("import: eject when done %1").arg(on ? 1 : 0));
   });
   connect(fIncludeSubfolders, &QCheckBox::clicked, this, [this](bool on) {
     fIncludeSubfoldersChoice = on;
-    fGrid->includeSubfolders(on);
+    fLoading = true;
+    if (IQVImportController* browser = fGrid->importController()) browser->includeSubfolders(on);
+    fLoading = false;
     traceGrid();
   });
   connect(fThumbSize, &QSlider::valueChanged, this, &BRImportDlg::setThumbSizeValue);
@@ -257,7 +266,11 @@ void BRImportDlg::onSourceChosen(int row) {
   fEject->setEnabled(source && source->removable);
   if (!(source && source->removable)) fEject->setChecked(false);
   fCurrentRow = row;
-  if (source) fGrid->startup(id);
+  if (source) {
+    fLoading = true;
+    fGrid->startup(source);
+    fLoading = false;
+  }
   updateNumberOfItems();
   if (source) traceGrid();
 }
@@ -352,7 +365,7 @@ void BRImportDlg::getUIPrefs(IAddPhotosPrefs* prefs) const {
 }
 
 void BRImportDlg::onDevicesChanged() {
-  if (!fManager || fRefreshing) return;
+  if (!fManager || fRefreshing || fLoading) return;
   if (!fManager->refreshSources()) return;
   fRefreshing = true;
   const QString current = currentSourceId();

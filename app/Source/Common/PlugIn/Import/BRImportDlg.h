@@ -95,6 +95,8 @@ class BRImportDlg : public QDialog, public IBRImportDialogController {
   QString fChooseText;
   int fCurrentRow = -1;
   bool fRefreshing = false;
+  // The grid is opening a source (its progress runs a loop of its own): the mount poll waits.
+  bool fLoading = false;
   bool fIncludeSubfoldersChoice = false;
   bool fAccepted = false;
 };

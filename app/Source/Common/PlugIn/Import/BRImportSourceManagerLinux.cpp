@@ -216,6 +216,14 @@ int BRImportSourceManagerLinux::getSourceItems(const QString& id, QList<BRImport
   return 0;
 }
 
+int BRImportSourceManagerLinux::setSourceItems(const QString& id, const QList<BRImportItem*>& items) {
+  std::lock_guard<std::mutex> hold(fLock);
+  Entry* entry = find(id);
+  if (!entry) return 1005;
+  entry->content->setItems(items);
+  return 0;
+}
+
 int BRImportSourceManagerLinux::doNotImportDuplicates(const QString& id, bool skip) {
   QList<BRImportItem*> items;
   const int rc = getSourceItems(id, items);

@@ -36,6 +36,7 @@ class BRImportSourceManagerLinux : public IBRImportSourceManager {
   int setAlreadyImported(const QString& name, const QDateTime& created) override;
   int loadSourceContent(const QString& id, bool includeSubfolders, bool doNotImportDuplicates) override;
   int getSourceItems(const QString& id, QList<BRImportItem*>& items) override;
+  int setSourceItems(const QString& id, const QList<BRImportItem*>& items) override;
   int doNotImportDuplicates(const QString& id, bool skip) override;
   BRImportItem* getImportItemGivenKey(const QString& id, const QVExploreKey& key) override;
   int openImportSession(const QString& id) override;

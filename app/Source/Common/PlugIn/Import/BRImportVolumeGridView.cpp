@@ -1,227 +1,132 @@
-// The import grid's rows, checks, marks, thumbnails and column count.
+// The card's or folder's grid: made on a source (scan, adaptor, controller, folder opened) and
+// taken down with it; the column count and the cells' trace.
 #include "BRImportVolumeGridView.h"
 
-#include <QFont>
-#include <QImageReader>
-#include <QKeyEvent>
-#include <QPainter>
-#include <QPixmap>
-#include <QResizeEvent>
 #include <QScrollBar>
-#include <QTimer>
 
-#include <algorithm>
-
-#include "BRImportItem.h"
+#include "BRImportSource.h"
+#include "BRImportVolumeController.h"
+#include "BRImportVolumeControllerStub.h"
+#include "BRImportVolumeModelAdaptor.h"
+#include "BrowserItemBadges.h"
 #include "HMUtils.h"
 #include "IBRImportDialogController.h"
 #include "IBRImportSourceManager.h"
-
-namespace {
-
-// Thumbnails are read at most this large: three columns of a wide dialog.
-constexpr int kThumbMax = 320;
-constexpr int kThumbsPerTurn = 8;
-// Room under a thumbnail for the name and the imported-before line.
-constexpr int kTextHeight = 44;
-
-QString TrGrid(const char* text) { return QCoreApplication::translate("BRImportVolumeGridView", text); }
-
-QPixmap Placeholder(bool video) {
-  QPixmap pixmap(kThumbMax, kThumbMax);
-  pixmap.fill(QColor(60, 60, 60));
-  QPainter painter(&pixmap);
-  painter.setPen(QColor(160, 160, 160));
-  QFont font = painter.font();
-  font.setPointSize(24);
-  painter.setFont(font);
-  painter.drawText(pixmap.rect(), Qt::AlignCenter, video ? TrGrid("Video") : QString());
-  return pixmap;
-}
-
-}  // namespace
+#include "QVLog.h"
+#include "ZarvoBrowserTheme.h"
+#include "ZarvoBrowserThemeFactory.h"
+#include "ZarvoGraphicsView.h"
 
 BRImportVolumeGridView::BRImportVolumeGridView(IBRImportDialogController* dialog, IBRImportSourceManager* manager,
                                                QWidget* parent)
-    : QListWidget(parent), fDialog(dialog), fManager(manager) {
-  if (fManager) fManager->AddRef();
-  setObjectName(QStringLiteral("mGridView"));
-  setViewMode(QListView::IconMode);
-  setResizeMode(QListView::Adjust);
-  setMovement(QListView::Static);
-  setUniformItemSizes(true);
-  setSelectionMode(QAbstractItemView::ExtendedSelection);
-  setWordWrap(true);
-  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  applyColumns();
-  connect(this, &QListWidget::itemChanged, this, [this](QListWidgetItem* cell) {
-    if (fSyncing) return;
-    const int at = row(cell);
-    if (at < 0 || at >= fItems.size()) return;
-    selectImportCheckmark(fItems[at]->key, cell->checkState() == Qt::Checked);
-  });
-}
+    : BRImportGridView(dialog, manager, parent), fStub(new BRImportVolumeControllerStub()) {}
 
 BRImportVolumeGridView::~BRImportVolumeGridView() {
   shutdown();
-  if (fManager) fManager->Release();
+  delete fStub;
 }
 
-void BRImportVolumeGridView::shutdown() {
-  fSyncing = true;
-  clear();
-  fSyncing = false;
-  for (BRImportItem* item : fItems) item->Release();
-  fItems.clear();
-  fNextThumbnail = 0;
-}
-
-int BRImportVolumeGridView::startup(const QString& sourceId) {
+int BRImportVolumeGridView::startup(BRImportSource* source) {
   shutdown();
-  fSourceId = sourceId;
-  const bool subfolders = fDialog && fDialog->isIncludeSubfoldersSelected();
+  if (!source || source->path.path().isEmpty()) {
+    QVLogEvent(1005, __FILE__, __LINE__);
+    return 1005;
+  }
+  fSourceId = source->id;
+  // A card's photos lie in its DCIM tree, always with its subfolders; a folder gives its own
+  // files, or its tree when the dialog asks.
+  const bool subfolders = !source->manual || (fDialog && fDialog->isIncludeSubfoldersSelected());
   const bool skipDuplicates = fDialog && fDialog->isDoNotImportDuplicatesSelected();
-  const int rc = fManager ? fManager->loadSourceContent(sourceId, subfolders, skipDuplicates) : 1005;
+  const QVQtPath folder =
+      source->manual ? source->path : QVQtPath(source->path.path() + QStringLiteral("/DCIM"), true);
+  int rc = fManager ? fManager->loadSourceContent(fSourceId, subfolders, skipDuplicates) : 1005;
+  if (rc == 0) {
+    fAdaptor = new BRImportVolumeModelAdaptor(fManager, fDialog);
+    rc = fAdaptor->setImportSource(fSourceId);
+  }
+  if (rc == 0) {
+    fStub->setSearchSource(fAdaptor);
+    fController = new BRImportVolumeController(fStub, fDialog, fColumns, fView, fAdaptor);
+    fGridController = fController;
+    fController->gridControllerSetup(false);
+    fStub->setPreviewSvcClientID(fController->previewClientID());
+    ZarvoBrowserTheme theme = ZarvoBrowserThemeFactory::createTheme(ZarvoBrowserThemeFactory::kDefaultTheme);
+    // Every cell keeps its name, check box and mark, however small; no edit badges.
+    theme.compactSmallCells = false;
+    theme.showEditBadges = false;
+    fController->setTheme(theme);
+    // The name on the top line beside the check box; the strip below the picture holds the mark.
+    fController->setLabelOptions(3, -1, -1);
+    fController->setColumnsFillWidth(true);
+    fController->setNumColumns(fColumns);
+    fInitialized = connect(fController, &BRImportVolumeController::itemsInitialized, this,
+                           &BRImportGridView::onGridViewItemsInitialized);
+    fAdaptor->activate();
+    rc = fController->startup(folder, subfolders);
+  }
   if (rc != 0) {
+    shutdown();
     if (fDialog) fDialog->cancelLoadingSource(rc);
     return rc;
   }
-  fManager->getSourceItems(sourceId, fItems);
-  fSyncing = true;
-  const QPixmap photo = Placeholder(false), video = Placeholder(true);
-  for (BRImportItem* item : fItems) {
-    auto* row = new QListWidgetItem(QIcon(item->isVideo ? video : photo), item->name, this);
-    row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-    row->setCheckState(item->importChecked.load() ? Qt::Checked : Qt::Unchecked);
-    row->setToolTip(item->path.path());
-    if (item->alreadyImported.load()) {
-      row->setText(item->name + QLatin1Char('\n') + TrGrid("Imported before"));
-      row->setForeground(QColor(140, 140, 140));
-    }
-  }
-  fSyncing = false;
-  QTimer::singleShot(0, this, [this] { loadThumbnails(); });
+  activate();
   if (fDialog) fDialog->countOrDownloadSelectionChanged();
+  fController->scheduleRefreshGrid(0);
   return 0;
 }
 
-void BRImportVolumeGridView::loadThumbnails() {
-  const int end = std::min<int>(fNextThumbnail + kThumbsPerTurn, int(fItems.size()));
-  for (; fNextThumbnail < end; ++fNextThumbnail) {
-    BRImportItem* item = fItems[fNextThumbnail];
-    if (item->isVideo) continue;
-    QImageReader reader(item->path.path());
-    reader.setAutoTransform(true);
-    const QSize size = reader.size();
-    if (size.isValid()) reader.setScaledSize(size.scaled(kThumbMax, kThumbMax, Qt::KeepAspectRatio));
-    const QImage image = reader.read();
-    if (!image.isNull()) {
-      fSyncing = true;
-      this->item(fNextThumbnail)->setIcon(QIcon(QPixmap::fromImage(image)));
-      fSyncing = false;
-    }
+void BRImportVolumeGridView::shutdown() {
+  deactivate();
+  if (fController) {
+    disconnect(fInitialized);
+    fController->shutdown();
+    fController->BRGridController::shutdown();
+    fGridController = nullptr;
+    fStub->setSearchSource(nullptr);
+    delete fController;
+    fController = nullptr;
   }
-  if (fNextThumbnail < fItems.size()) QTimer::singleShot(0, this, [this] { loadThumbnails(); });
-}
-
-void BRImportVolumeGridView::showChecks() {
-  fSyncing = true;
-  for (int i = 0; i < count() && i < fItems.size(); ++i)
-    item(i)->setCheckState(fItems[i]->importChecked.load() ? Qt::Checked : Qt::Unchecked);
-  fSyncing = false;
-  if (fDialog) fDialog->countOrDownloadSelectionChanged();
-}
-
-int BRImportVolumeGridView::rowOf(const QVExploreKey& key) const {
-  for (int i = 0; i < fItems.size(); ++i)
-    if (fItems[i]->key == key) return i;
-  return -1;
-}
-
-void BRImportVolumeGridView::selectImportCheckmark(const QVExploreKey& key, bool checked) {
-  const int at = rowOf(key);
-  if (at < 0 || at >= count()) return;
-  if (item(at)->isSelected()) {
-    for (int i = 0; i < count() && i < fItems.size(); ++i)
-      if (item(i)->isSelected()) fItems[i]->importChecked = checked;
-  } else {
-    fItems[at]->importChecked = checked;
+  if (fAdaptor) {
+    fAdaptor->deactivate();
+    fAdaptor->shutdown();
+    delete fAdaptor;
+    fAdaptor = nullptr;
   }
-  showChecks();
+  fSourceId.clear();
 }
 
-void BRImportVolumeGridView::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier) {
-    const int at = currentRow();
-    if (at >= 0 && at < fItems.size()) {
-      const bool checked = !fItems[at]->importChecked.load();
-      if (!item(at)->isSelected()) item(at)->setSelected(true);
-      selectImportCheckmark(fItems[at]->key, checked);
-    }
-    event->accept();
-    return;
-  }
-  QListWidget::keyPressEvent(event);
-}
+int BRImportVolumeGridView::keyCount() const { return fAdaptor ? fAdaptor->itemCount() : 0; }
 
-void BRImportVolumeGridView::selectImportAll() {
-  for (BRImportItem* item : fItems) item->importChecked = true;
-  showChecks();
-}
+int BRImportVolumeGridView::selectImportCount() const { return fAdaptor ? fAdaptor->selectImportCount() : 0; }
 
-void BRImportVolumeGridView::selectImportNone() {
-  for (BRImportItem* item : fItems) item->importChecked = false;
-  showChecks();
-}
-
-void BRImportVolumeGridView::doNotImportDuplicates(bool skip) {
-  if (fManager) fManager->doNotImportDuplicates(fSourceId, skip);
-  showChecks();
-}
-
-void BRImportVolumeGridView::includeSubfolders(bool) {
-  if (!fSourceId.isEmpty()) startup(fSourceId);
-}
-
-int BRImportVolumeGridView::selectImportCount() {
-  int n = 0;
-  for (BRImportItem* item : fItems) n += item->importChecked.load() ? 1 : 0;
-  return n;
-}
-
-int BRImportVolumeGridView::importedBeforeCount() const {
-  int n = 0;
-  for (BRImportItem* item : fItems) n += item->alreadyImported.load() ? 1 : 0;
-  return n;
-}
+int BRImportVolumeGridView::importedBeforeCount() const { return fAdaptor ? fAdaptor->importedBeforeCount() : 0; }
 
 void BRImportVolumeGridView::setNumColumns(int columns) {
   fColumns = columns < 1 ? kDefaultColumns : columns;
-  applyColumns();
+  if (fController) fController->setNumColumns(fColumns);
 }
 
-void BRImportVolumeGridView::applyColumns() {
-  const int width = std::max(64, (viewport()->width() - 2) / fColumns);
-  setGridSize(QSize(width, width - 16 + kTextHeight));
-  setIconSize(QSize(width - 16, width - 16));
-}
-
-void BRImportVolumeGridView::resizeEvent(QResizeEvent* event) {
-  QListWidget::resizeEvent(event);
-  applyColumns();
-}
-
-void BRImportVolumeGridView::traceCells() {
-  if (!HMUtils::startupTraceEnabled()) return;
-  executeDelayedItemsLayout();  // the cells where they are drawn next
-  for (int i = 0; i < count(); ++i) {
-    const QRect rect = visualItemRect(item(i));
-    const QPoint origin = viewport()->mapToGlobal(rect.topLeft());
+void BRImportVolumeGridView::traceCells() const {
+  if (!HMUtils::startupTraceEnabled() || !fController || !fAdaptor) return;
+  for (int i = 0; i < fController->count(); ++i) {
+    const QVExploreKey key = fController->keyAt(i);
+    const QRect rect = fController->cellRect(i);
+    if (rect.isNull()) continue;
+    const QPoint origin = fView->viewport()->mapToGlobal(rect.topLeft());
     HMUtils::extraLoggingForStartupCrash(QStringLiteral("import: cell %1 %2 %3 %4 %5")
-                                             .arg(fItems[i]->name)
+                                             .arg(fAdaptor->itemName(key))
                                              .arg(origin.x())
                                              .arg(origin.y())
                                              .arg(rect.width())
                                              .arg(rect.height()));
+    // The check box where the cell draws it: the cell's top right corner.
+    const QRectF cell = QRectF(QPointF(0, 0), QSizeF(rect.size())).adjusted(1, 1, -1, -1);
+    const QRect box = BrowserItemBadges::checkboxRect(cell).toRect().translated(origin);
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("import: checkbox %1 %2 %3 %4 %5")
+                                             .arg(fAdaptor->itemName(key))
+                                             .arg(box.x())
+                                             .arg(box.y())
+                                             .arg(box.width())
+                                             .arg(box.height()));
   }
 }

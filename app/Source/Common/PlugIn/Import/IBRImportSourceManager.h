@@ -41,6 +41,9 @@ class IBRImportSourceManager : public CBaseCore {
   virtual int loadSourceContent(const QString& id, bool includeSubfolders, bool doNotImportDuplicates) = 0;
   // New references to the source's items in order (empty before a scan).
   virtual int getSourceItems(const QString& id, QList<BRImportItem*>& items) = 0;
+  // The items the source offers from now on (a reference taken to each): what the grid shows of
+  // the last scan, under the keys the grid gives them. 0; 1005 for an unknown source.
+  virtual int setSourceItems(const QString& id, const QList<BRImportItem*>& items) = 0;
   // Checks or unchecks the items imported before, as the filter is turned on or off.
   virtual int doNotImportDuplicates(const QString& id, bool skip) = 0;
   // A new reference to the source's item of that key, or null.
