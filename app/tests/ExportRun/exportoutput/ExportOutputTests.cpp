@@ -347,6 +347,50 @@ TEST_F(ExportOutput, TheFileHasTheBitsPerChannelThePresetAsks) {
   EXPECT_EQ(QString::fromUtf8(tool.readAllStandardOutput()).simplified().toStdString(), "DNG 64");
 }
 
+// A photo too wide for a PSD goes as a PSB of the same name, decided for that file alone: the
+// preset still writes PSD, a file already there of the PSB's name is kept beside unless the
+// preset replaces, and a TIFF of the same photo stays a TIFF.
+TEST_F(ExportOutput, APhotoTooLargeForAPSDIsWrittenAsAPSB) {
+  QVRef<HMExportPhoto> wide = exporttest::CataloguedPhoto(fSource + "/Pano.jpg", 30001, 2, QColor(20, 140, 90));
+  const auto run = [&](HMExportParams2* params, HMExportResult& result) {
+    HMExportRunner::Shared shared;
+    QVProgressRef progress = QVProgressCreate();
+    const int err = HMExportRunner::exportPhoto(params, wide.get(), shared, nullptr, progress, result);
+    QVProgressRelease(progress);
+    return err;
+  };
+  QVRef<HMExportParams2> psd = Named("{filename}");
+  psd->setFileType(4);
+  HMExportResult first;
+  ASSERT_EQ(run(psd.get(), first), 0);
+  EXPECT_EQ(first.outputFiles, QStringList{fOut + "/Pano.psb"});
+  EXPECT_EQ(Entries(fOut), QStringList{"Pano.psb"});
+  EXPECT_EQ(psd->fileType(), 4);
+  QFile written(fOut + "/Pano.psb");
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+  // The large document's signature and version 2.
+  EXPECT_EQ(written.read(6), QByteArray("8BPS\x00\x02", 6));
+  written.close();
+  // Kept beside the one there.
+  HMExportResult second;
+  ASSERT_EQ(run(psd.get(), second), 0);
+  ASSERT_EQ(second.outputFiles.size(), 1);
+  EXPECT_TRUE(second.outputFiles.first().endsWith(".psb"));
+  EXPECT_NE(second.outputFiles.first(), fOut + "/Pano.psb");
+  EXPECT_EQ(Entries(fOut).size(), 2);
+  // Replaced when the preset says so.
+  psd->setCollisionAction(HMExportParams2::kReplace);
+  HMExportResult third;
+  ASSERT_EQ(run(psd.get(), third), 0);
+  EXPECT_EQ(third.outputFiles, QStringList{fOut + "/Pano.psb"});
+  EXPECT_EQ(Entries(fOut).size(), 2);
+  QVRef<HMExportParams2> tiff = Named("{filename}");
+  tiff->setFileType(3);
+  HMExportResult fourth;
+  ASSERT_EQ(run(tiff.get(), fourth), 0);
+  EXPECT_EQ(fourth.outputFiles, QStringList{fOut + "/Pano.tif"});
+}
+
 // A preset asking for 16 bits keeps them through its pixel steps (resize, sharpening, a file
 // without the photo's metadata) and when its stored form leaves keys out: the file has 16 bits a
 // channel and levels between the 8-bit ones.

@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 
 #include "CBaseCore.h"
@@ -118,7 +119,8 @@ class QVCoreStackDocSave : public QObject {
   // An export of the developed document to the destination itself in saveFormat (0: its
   // extension says), through the temporary name and the swap of saveFile: a file already there
   // is replaced only with replace set (the person said so), otherwise the export takes a free
-  // name beside it (writtenPath says which). With a progress object the work runs on the calling
+  // name beside it (writtenPath says which). A PSD or TIFF too large for its format (shouldBePSB)
+  // is written as a PSB of the destination's base name instead, by the same rule of names. With a progress object the work runs on the calling
   // thread, else under the "Saving" window. 0; 1026 without a controller; 1005 for an empty
   // path; the render's or writer's code, nothing of this export left behind.
   int exportFile(KTZHost* host, const QVQtPath& destination, QVCoreStackDocCtrlr* controller, bool replace,
@@ -148,6 +150,24 @@ class QVCoreStackDocSave : public QObject {
   int saveProxies(KTZHost* host, const QList<QVPhotoLocation*>& locations, const QList<QVQtPath>& destinations,
                   float scale, const QString& title, bool indeterminate);
 
+  // ---- documents too large for their format ----
+  // Above these a PSD is written as PSB: a longer side in pixels, or the document's estimated
+  // size in bytes.
+  static constexpr int64_t kPSDMaxSide = 30000;
+  static constexpr int64_t kPSDMaxBytes = 2147483648LL;
+  // Above this many bytes of pixels a TIFF is written as PSB: the file's 32-bit offsets keep room
+  // for its tags, profile, metadata and thumbnail.
+  static constexpr int64_t kTIFFMaxBytes = 4000000000LL;
+  // Whether a document of the format (4 PSD, 3 TIFF; never another) goes as a PSB: a PSD longer
+  // than kPSDMaxSide or estimated above kPSDMaxBytes, a TIFF of more than kTIFFMaxBytes of
+  // pixels (planes x bytes a sample x width x height).
+  static bool shouldBePSB(int format, int64_t width, int64_t height, int64_t estimatedBytes, int64_t pixelBytes);
+  // The same over a document's bounds, estimated size and composite (else first layer).
+  static bool shouldBePSB(int format, QVDocRef doc);
+  // The destination's PSB beside it: its base name with ".psb"; an existing file of that name is
+  // kept unless replace is set (a free name beside it instead). Empty when none is free.
+  static QVQtPath psbPathFor(const QVQtPath& destination, bool replace);
+
   // ---- what a save leaves ----
   QVCoreStackDocCtrlr* docCtrlr() const { return fDocCtrlr; }
   void setDocCtrlr(QVCoreStackDocCtrlr* controller);
@@ -174,6 +194,10 @@ class QVCoreStackDocSave : public QObject {
  private:
   // An export writes the profile asked for, ProPhoto 2.2 too (a save takes that for the photo's own).
   bool fExactProfile = false;
+  // An export: a PSD or TIFF too large for its format goes as a PSB beside the destination, which
+  // an existing file of that name is replaced under only with fReplace.
+  bool fExporting = false;
+  bool fReplace = false;
   // The file saves' shared road: the copy and its archive, the destination destinationOf names
   // (0 or its code), the write on this thread with a progress object, else under "Saving".
   int saveFileTo(KTZHost* host, const QVQtPath& path, QVCoreStackDocCtrlr* controller, QVProgressRef progress,

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
 #include "HMConstants.h"
 #include "HMSettings.h"
 #include "HMUtils.h"
@@ -136,6 +138,8 @@ int QVCoreStackDocSave::saveFile(KTZHost* host, const QVQtPath& path, QVCoreStac
 int QVCoreStackDocSave::exportFile(KTZHost* host, const QVQtPath& destination, QVCoreStackDocCtrlr* controller,
                                    bool replace, QVProgressRef progress) {
   fExactProfile = true;
+  fExporting = true;
+  fReplace = replace;
   return saveFileTo(host, destination, controller, progress, [&](QVQtPath& target) {
     const QFileInfo asked(destination.path());
     const QString name = !replace && asked.exists() ? StackDocSaveUniqueName(asked.absolutePath(), asked.fileName())
@@ -147,6 +151,33 @@ int QVCoreStackDocSave::exportFile(KTZHost* host, const QVQtPath& destination, Q
     target = QVQtPath(name);
     return 0;
   });
+}
+
+bool QVCoreStackDocSave::shouldBePSB(int format, int64_t width, int64_t height, int64_t estimatedBytes,
+                                     int64_t pixelBytes) {
+  if (format == 4) return std::max(width, height) > kPSDMaxSide || estimatedBytes > kPSDMaxBytes;
+  if (format == 3) return pixelBytes > kTIFFMaxBytes;
+  return false;
+}
+
+bool QVCoreStackDocSave::shouldBePSB(int format, QVDocRef doc) {
+  if (!doc || (format != 3 && format != 4)) return false;
+  const _QVRect bounds = QVDocGetBounds(doc);
+  const int64_t width = bounds.width, height = bounds.height;
+  QVImageRef pixels = QVDocGetCompositeOrFirstLayerImage(doc);
+  const int64_t planes = pixels ? QVImageGetNumPlanes(pixels) : QVDocGetImagePlanes(doc);
+  const int64_t sampleBytes = pixels ? QVImageGetPlaneBytes(pixels) : QVDocGetPlaneBytes(doc);
+  return shouldBePSB(format, width, height, format == 4 ? QVDocGetUncompressedSize(doc) : 0,
+                     planes * sampleBytes * width * height);
+}
+
+QVQtPath QVCoreStackDocSave::psbPathFor(const QVQtPath& destination, bool replace) {
+  const QFileInfo asked(destination.path());
+  const QString name = asked.completeBaseName() + QStringLiteral(".psb");
+  const QString folder = asked.absolutePath();
+  if (replace || !StackDocSaveNameTaken(folder, name)) return QVQtPath(QDir(folder).filePath(name));
+  const QString free = StackDocSaveUniqueName(folder, name);
+  return free.isEmpty() ? QVQtPath() : QVQtPath(free);
 }
 
 int QVCoreStackDocSave::saveFileTo(KTZHost* host, const QVQtPath& path, QVCoreStackDocCtrlr* controller,
@@ -256,8 +287,9 @@ int QVCoreStackDocSave::createSavePath(const QVQtPath& source, const QVExploreKe
   return 0;
 }
 
-int QVCoreStackDocSave::saveImpl(QVProgressRef progress, const QVQtPath& path, CFDataRef settingsArchive) {
-  const int format = StackDocSaveFormat(saveFormat, path);
+int QVCoreStackDocSave::saveImpl(QVProgressRef progress, const QVQtPath& asked, CFDataRef settingsArchive) {
+  QVQtPath path = asked;
+  int format = StackDocSaveFormat(saveFormat, path);
   if (!StackDocSaveKnownFormat(format)) {
     QV_LOG_EVENT(1025);
     return 1025;
@@ -281,6 +313,24 @@ int QVCoreStackDocSave::saveImpl(QVProgressRef progress, const QVQtPath& path, C
       if (fExportDocStep && format != 10) err = fExportDocStep(doc);
       if (err == 0) setSaveDoc(doc);
       QVDocRelease(doc);
+    }
+  }
+  // An export too large for a PSD or TIFF is written as a PSB of the same name, decided for this
+  // file alone (the caller's format stays).
+  if (err == 0 && fExporting && shouldBePSB(format, fSaveDoc)) {
+    const QVQtPath large = psbPathFor(path, fReplace);
+    if (large.isEmpty()) {
+      err = 1002;
+      QV_LOG_EVENT(err);
+    } else {
+      QVLogUTF8("Writing %s as a large document %s", path.path().toUtf8().constData(),
+                large.path().toUtf8().constData());
+      path = large;
+      format = 7;
+      fWriteFormat = format;
+      fFileSavePath = path;
+      url.reset(QVQtPathUtils::createURL(path));
+      QVDocSetPath(fSaveDoc, url.get());
     }
   }
   // The image-format writer puts the new file beside the destination with the destination's
