@@ -1,61 +1,386 @@
-// The edit flattened into a new core document of one layer.
+// The edit made into a core document (flattened or layered, with its text and thumbnail), the
+// document written beside its destination and swapped in (PSB where PSD or TIFF cannot hold it),
+// and the written file catalogued.
 #include "QVCoreDocExporter.h"
 
-#include <QString>
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QThread>
 
 #include <algorithm>
+#include <cmath>
 
+#include "PCStackDocCtrlr.h"
 #include "QVCoreImage.h"
 #include "QVCoreStackCreateImageParams.h"
 #include "QVCoreStackDocCtrlr.h"
+#include "QVCoreStackDocSave.h"
+#include "QVCoreStackTextImage.h"
+#include "QVExploreItemLocker.h"
+#include "QVExploreMetadataProperties.h"
+#include "QVExplorePhoto.h"
+#include "QVExploreService.h"
 #include "QVImage.h"
+#include "QVImageFormat.h"
+#include "QVImageFormatOptions.h"
 #include "QVLayer.h"
-#include "QVMetaData.h"
+#include "QVLog.h"
+#include "QVQtCF.h"
+#include "QVQtPathUtils.h"
+
+namespace {
+
+// Logs a failing step's code (never a cancel) and hands it on.
+int DocExporterFailed(int err) {
+  if (err != 0 && err != 1007) QV_LOG_EVENT(err);
+  return err;
+}
+
+int DocExporterThreads(const QVCoreDocExportParams& params) {
+  return params.threads > 0 ? params.threads : std::max(1, QThread::idealThreadCount());
+}
+
+// Layer zero's name: the destination's base name, else the given one.
+QString DocExporterLayerZeroName(const QVCoreDocExportParams& params, const QString& otherwise) {
+  const QString base = params.destPath.isEmpty() ? QString() : QFileInfo(params.destPath.path()).completeBaseName();
+  return base.isEmpty() ? otherwise : base;
+}
+
+// One layer holding the image, appended to the document as its target.
+int DocExporterAddImageLayer(QVDocRef doc, const QString& name, QVImageRef image) {
+  QVQtCF::Ref<CFStringRef> text(QVQtCF::createString(name));
+  QVLayerRef layer = QVDocAddLayerParams(doc, text.get(), QVImageGetBounds(image), true,
+                                         QVImageGetNumPlanes(image) > 3 ? 1 : 0, 0, -1);
+  if (!layer) return 1002;
+  QVLayerSetImage(layer, image);
+  QVLayerSetVisible(layer, 1);
+  return 0;
+}
+
+// The thumbnail of the composite on the document and on its metadata (nothing without one).
+int DocExporterThumbnail(QVDocRef doc, QVImageRef from) {
+  if (!from) return 0;
+  QVImageRef thumbnail = nullptr;
+  if (int err = QVImageFormatCreateThumbnailFromImage(from, QVCoreDocExporter::kThumbnailWidth,
+                                                      QVCoreDocExporter::kThumbnailHeight, &thumbnail))
+    return err;
+  QVDocSetThumbnail(doc, thumbnail);
+  if (QVMetaDataRef metadata = QVDocGetMetaData(doc)) QVMetaDataSetThumbnail(metadata, thumbnail);
+  QVImageRelease(thumbnail);
+  return 0;
+}
+
+// A copy of the metadata, upright at the size, attached to the document.
+int DocExporterAttachMetadata(QVDocRef doc, QVMetaDataRef source) {
+  if (!source) return 0;
+  QVMetaDataRef copy = nullptr;
+  if (int err = QVMetaDataCreateCopy(source, &copy)) return err;
+  const _QVRect bounds = QVDocGetBounds(doc);
+  QVMetaDataSetDimensions(copy, _QVSize{bounds.width, bounds.height});
+  QVMetaDataSetOrientation(copy, QVMetaDataOrientation(1));
+  QVDocSetMetaData(doc, copy);
+  QVMetaDataRelease(copy);
+  return 0;
+}
+
+bool DocExporterSameProfile(QVColorProfileRef a, QVColorProfileRef b) {
+  if (!a || !b) return a == b;
+  QVQtCF::Ref<CFDataRef> first(QVColorProfileCreateICCData(a)), second(QVColorProfileCreateICCData(b));
+  return first && second && CFEqual(first.get(), second.get());
+}
+
+// The edit's layers (the model's own document of them: each layer at full size over the canvas
+// with its name, visibility, mode, opacity and mask), in the composite's profile, depth and
+// planes; opacities as the stack layers give them, truncated to 0..255; the controller's target
+// layer the document's.
+int DocExporterLayersDoc(PCStackDocCtrlr& controller, QVColorProfileRef profile, QVProgressRef progress,
+                         QVDocRef& outDoc) {
+  outDoc = nullptr;
+  QVDocRef layers = nullptr;
+  if (int err = controller.createNativeDoc(layers)) return err;
+  if (!layers) return 1002;
+  int err = 0;
+  if (profile && !DocExporterSameProfile(QVDocGetColorProfile(layers), profile))
+    err = QVDocConvertColorProfile(layers, profile, progress);
+  const int count = QVDocGetLayerCount(layers);
+  // The model counts from the bottom, the document from the top.
+  for (int i = 0; err == 0 && i < count && count == controller.numLayers(); ++i) {
+    const QVCoreStackLayer* stackLayer = controller.layerAtIndex(count - 1 - i);
+    QVLayerRef layer = QVDocGetLayerAtIndex(layers, i);
+    if (!stackLayer || !layer) continue;
+    QVLayerSetOpacity(layer, int32_t(std::clamp(stackLayer->opacity(), 0.0f, 1.0f) * 255.0f));
+    if (controller.targetLayerIndex() == count - 1 - i) QVDocSetTargetLayer(layers, layer);
+  }
+  if (err != 0) {
+    QVDocRelease(layers);
+    return err;
+  }
+  outDoc = layers;
+  return 0;
+}
+
+}  // namespace
+
+// ---- QVCoreDocExportParams ----
+
+QVCoreDocExportParams::QVCoreDocExportParams() {
+  threads = std::max(1, QThread::idealThreadCount());
+  fDestColorProfile = QVColorProfileCreateStandard(kQVColorProfileStandardSRGB);
+}
+
+QVCoreDocExportParams::QVCoreDocExportParams(const QVCoreDocExportParams& other) : CBaseCore() { copyFrom(other); }
+
+QVCoreDocExportParams& QVCoreDocExportParams::operator=(const QVCoreDocExportParams& other) {
+  if (this != &other) copyFrom(other);
+  return *this;
+}
+
+QVCoreDocExportParams::~QVCoreDocExportParams() {
+  setDestColorProfile(nullptr);
+  setMetadata(nullptr);
+  setOriginalXMP(nullptr);
+}
+
+void QVCoreDocExportParams::copyFrom(const QVCoreDocExportParams& other) {
+  formatType = other.formatType;
+  quality = other.quality;
+  destPath = other.destPath;
+  threads = other.threads;
+  useGPU = other.useGPU;
+  graphicsEngine = other.graphicsEngine;
+  promoted8Bit = other.promoted8Bit;
+  mergeOriginalXMP = other.mergeOriginalXMP;
+  forceLayerTransparency = other.forceLayerTransparency;
+  compositeAsLayerZero = other.compositeAsLayerZero;
+  flatten = other.flatten;
+  density = other.density;
+  densityUnit = other.densityUnit;
+  setDestColorProfile(other.fDestColorProfile);
+  setMetadata(other.fMetadata);
+  setOriginalXMP(other.fOriginalXMP);
+}
+
+void QVCoreDocExportParams::setDestColorProfile(QVColorProfileRef profile) {
+  if (profile) QVColorProfileRetain(profile);
+  if (fDestColorProfile) QVColorProfileRelease(fDestColorProfile);
+  fDestColorProfile = profile;
+}
+
+void QVCoreDocExportParams::setMetadata(QVMetaDataRef metadata) {
+  if (metadata) QVMetaDataRetain(metadata);
+  if (fMetadata) QVMetaDataRelease(fMetadata);
+  fMetadata = metadata;
+}
+
+void QVCoreDocExportParams::setOriginalXMP(CFDataRef packet) {
+  if (packet) CFRetain(packet);
+  if (fOriginalXMP) CFRelease(fOriginalXMP);
+  fOriginalXMP = packet;
+}
+
+// ---- QVCoreDocExporter ----
+
+QVCoreDocExporter::~QVCoreDocExporter() { setBuiltDoc(nullptr); }
+
+void QVCoreDocExporter::setBuiltDoc(QVDocRef doc) {
+  if (doc) QVDocRetain(doc);
+  if (fBuiltDoc) QVDocRelease(fBuiltDoc);
+  fBuiltDoc = doc;
+}
 
 int QVCoreDocExporter::createQVDoc(QVCoreStackDocCtrlr* controller, const QVCoreDocExportParams& params,
                                    bool withLayers, QVProgressRef progress, QVDocRef& outDoc) {
-  (void)withLayers;
   outDoc = nullptr;
   if (!controller) return 1005;
-  QVCoreStackCreateImageParams render(QStringLiteral("QVCoreDocExporter::createQVDoc"), 1.0f);
-  if (params.profile) render.setOutputProfile(params.profile);
-  render.threads = params.threads > 0 ? params.threads : std::max(1, QThread::idealThreadCount());
+  const bool layered = withLayers && !params.flatten;
+  // The composite: the edit with its text, at 100 %, in the destination profile (the working
+  // ProPhoto 2.2 without one).
+  QVCoreStackCreateImageParams render(QStringLiteral("QVCoreDocExporter"), 1.0f);
+  QVColorProfileRef working = QVColorProfileCreateStandard(kQVColorProfileStandardProPhoto22);
+  render.setOutputProfile(params.destColorProfile() ? params.destColorProfile() : working);
+  QVColorProfileRelease(working);
+  render.threads = DocExporterThreads(params);
   render.progress = progress;
   QVCoreImage* made = nullptr;
   int err = controller->createImage(render, made);
+  QVRef<QVCoreImage> rendered(made);
   QVImageRef image = err == 0 && made ? made->image() : nullptr;
-  if (err == 0 && !image) err = 1003;
-  if (err) {
-    if (made) made->Release();
-    return err;
+  if (err == 0 && !image) err = 1026;
+  if (err) return DocExporterFailed(err);
+  QVImageRef pixels = nullptr;
+  // A layered document's composite goes with transparency, as its layers do.
+  if (layered && QVImageGetNumPlanes(image) < 4) {
+    if ((err = QVImageConvertToDepthWithTransparency(image, 16, &pixels)) != 0) return DocExporterFailed(err);
+  } else if ((err = QVImageCreateCopy(image, &pixels)) != 0) {
+    return DocExporterFailed(err);
   }
-  const _QVRect source = QVImageGetBounds(image);
-  const _QVRect bounds{0, 0, source.width, source.height};
-  QVImageRef pixels = QVImageRetain(image);
-  made->Release();
   QVImageAdjustOrigin(pixels, _QVPoint{0, 0});
-  const double density = params.density > 0 ? params.density : 72.0;
-  const int planes = QVImageGetNumPlanes(pixels), depth = QVImageGetDepth(pixels);
-  QVDocRef doc =
-      QVDocCreateWithParams(bounds, kQVColorSpaceRGB, depth, planes, params.densityUnit == 2 ? 2 : 1, density, density);
-  QVLayerRef layer =
-      doc ? QVLayerCreateWithParams(CFSTR("Background"), kQVColorSpaceRGB, depth, bounds, planes > 3 ? 1 : 0, 0)
-          : nullptr;
-  if (!doc || !layer) err = 1003;
-  if (err == 0) {
-    QVLayerSetImage(layer, pixels);
-    QVDocAddLayer(doc, layer, 0, 0);
-    QVColorProfileRef profile = params.profile ? params.profile : render.outputProfile();
-    if (profile) QVDocSetColorProfile(doc, profile);
-    if (QVMetaDataRef metaData = controller->metaData()) QVDocSetMetaData(doc, metaData);
+  QVColorProfileRef profile = params.destColorProfile() ? params.destColorProfile() : render.outputProfile();
+  const _QVRect bounds = QVImageGetBounds(pixels);
+  const double density = params.density > 0              ? params.density
+                         : controller->docResolutionX() > 0 ? controller->docResolutionX()
+                                                            : 72.0;
+  const int unit = params.density > 0 ? (params.densityUnit == 2 ? 2 : 1) : controller->docDensityUnits();
+
+  QVDocRef doc = nullptr;
+  auto* edit = dynamic_cast<PCStackDocCtrlr*>(controller);
+  const bool ownLayers = layered && edit && !(params.compositeAsLayerZero && controller->numLayers() == 1);
+  if (ownLayers) {
+    err = DocExporterLayersDoc(*edit, profile, progress, doc);
+    if (err == 0) {
+      QVDocSetBounds(doc, bounds);
+      QVDocSetDensityUnit(doc, unit == 2 ? 2 : 1);
+      QVDocSetDensityX(doc, density);
+      QVDocSetDensityY(doc, density);
+    }
+  } else {
+    doc = QVDocCreateWithParams(bounds, kQVColorSpaceRGB, QVImageGetDepth(pixels), QVImageGetNumPlanes(pixels),
+                                unit == 2 ? 2 : 1, density, density);
+    if (!doc) err = 1002;
   }
-  if (layer) QVLayerRelease(layer);
+  if (err == 0) err = DocExporterAttachMetadata(doc, params.metadata() ? params.metadata() : controller->metaData());
+  if (err == 0) {
+    if (profile) QVDocSetColorProfile(doc, profile);
+    if (!controller->path().isEmpty()) {
+      QVQtCF::Ref<CFURLRef> url(QVQtPathUtils::createURL(QVQtPath(controller->path())));
+      QVDocSetPath(doc, url.get());
+    }
+    QVDocSetCompositeImage(doc, pixels);
+  }
+  if (err == 0 && !ownLayers) {
+    // The composite is layer zero: named after the destination; the host's flattening keeps the
+    // name it always had.
+    const QString name = DocExporterLayerZeroName(
+        params, params.flatten ? QStringLiteral("Background") : QStringLiteral("Layer 0"));
+    err = DocExporterAddImageLayer(doc, name, pixels);
+  }
+  if (err == 0 && layered) {
+    // The text areas on a layer of their own, on top (the layers' renders carry none).
+    QVImageRef text = nullptr;
+    err = QVCoreStackCreateTextImage(*controller, *rendered.get(), text);
+    if (err == 0 && text) {
+      QVImageAdjustOrigin(text, _QVPoint{0, 0});
+      QVLayerRef layer = QVLayerCreateWithParams(CFSTR("Text"), kQVColorSpaceRGB, 16, QVImageGetBounds(text), 1, 0);
+      if (layer) {
+        QVLayerSetImage(layer, text);
+        QVLayerSetVisible(layer, 1);
+        QVDocAddLayer(doc, layer, 0, 0);
+        QVLayerRelease(layer);
+      } else {
+        err = 1002;
+      }
+    }
+    if (text) QVImageRelease(text);
+  }
+  if (err == 0) err = DocExporterThumbnail(doc, pixels);
   QVImageRelease(pixels);
   if (err) {
     if (doc) QVDocRelease(doc);
-    return err;
+    return DocExporterFailed(err);
   }
   outDoc = doc;
   return 0;
+}
+
+int QVCoreDocExporter::createQVDoc(QVImageRef image, QVColorProfileRef profile, QVMetaDataRef metadata,
+                                   QVDocRef& outDoc) {
+  outDoc = nullptr;
+  if (!image || !profile) return DocExporterFailed(1005);
+  const _QVRect bounds = QVImageGetBounds(image);
+  QVDocRef doc = QVDocCreateWithParams(bounds, kQVColorSpaceRGB, QVImageGetDepth(image), QVImageGetNumPlanes(image),
+                                       1, 300.0, 300.0);
+  if (!doc) return DocExporterFailed(1002);
+  QVDocSetColorProfile(doc, profile);
+  QVMetaDataRef blank = metadata ? nullptr : QVMetaDataCreate();
+  int err = DocExporterAttachMetadata(doc, metadata ? metadata : blank);
+  if (blank) QVMetaDataRelease(blank);
+  QVLayerRef layer = err == 0 ? QVDocAddLayerParams(doc, CFSTR(""), bounds, false,
+                                                    QVImageGetNumPlanes(image) > 3 ? 1 : 0, 0, -1)
+                              : nullptr;
+  if (err == 0 && !layer) err = 1002;
+  if (err == 0) {
+    QVLayerSetImage(layer, image);
+    QVLayerSetVisible(layer, 1);
+    err = DocExporterThumbnail(doc, image);
+  }
+  if (err) {
+    QVDocRelease(doc);
+    return DocExporterFailed(err);
+  }
+  outDoc = doc;
+  return 0;
+}
+
+int QVCoreDocExporter::save(PCStackDocCtrlr* controller, QVCoreDocExportParams* params, QVProgressRef progress) {
+  setBuiltDoc(nullptr);
+  if (!controller || !params) return DocExporterFailed(1005);
+  QVDocRef doc = nullptr;
+  const bool layered = params->formatType == 4 || params->formatType == 7;
+  if (int err = createQVDoc(controller, *params, layered, progress, doc)) return err;
+  setBuiltDoc(doc);
+  QVDocRelease(doc);
+  if (params->mergeOriginalXMP && params->originalXMP())
+    if (QVMetaDataRef metadata = QVDocGetMetaData(fBuiltDoc)) {
+      CFDataRef merged = nullptr;
+      // A packet that does not merge leaves the document's own metadata to be written.
+      if (const int err = QVMetaDataMergeXMP(params->originalXMP(), metadata, &merged); err != 0 || !merged)
+        QV_LOG_EVENT(err ? err : 1002);
+      else
+        QVMetaDataSetRawXMP(metadata, merged, 4);
+      if (merged) CFRelease(merged);
+    }
+  if (int err = writeDocToDisk(*params, fBuiltDoc, progress)) return err;
+  return updateBrowse(*params, fBuiltDoc);
+}
+
+bool QVCoreDocExporter::shouldBePSB(int formatType, int64_t width, int64_t height, int64_t estimatedBytes,
+                                    int64_t pixelBytes) {
+  return QVCoreStackDocSave::shouldBePSB(formatType, width, height, estimatedBytes, pixelBytes);
+}
+
+bool QVCoreDocExporter::shouldBePSB(int formatType, QVDocRef doc) {
+  return QVCoreStackDocSave::shouldBePSB(formatType, doc);
+}
+
+int QVCoreDocExporter::writeDocToDisk(QVCoreDocExportParams& params, QVDocRef doc, QVProgressRef progress) {
+  if (!doc || params.destPath.isEmpty()) return DocExporterFailed(1005);
+  if (params.promoted8Bit) QVDocSetOptions(doc, QVDocOption(2));
+  if (shouldBePSB(params.formatType, doc)) {
+    // The PSB beside the destination replaces a file of its name, as the write replaces the
+    // destination itself.
+    params.formatType = 7;
+    params.destPath = QVCoreStackDocSave::psbPathFor(params.destPath, true);
+  }
+  QVImageFormatOptionsRef options = QVImageFormatOptionsCreate();
+  QVImageFormatOptionsSetJpegQuality(options, std::clamp(params.quality, 0, 100));
+  QVImageFormatOptionsSetThreadCount(options, DocExporterThreads(params));
+  QVQtCF::Ref<CFURLRef> url(QVQtPathUtils::createURL(params.destPath));
+  // The writer puts the file beside the destination under a temporary name and renames it over
+  // the destination once whole: a failed write leaves nothing under the final name.
+  const int err = QVImageFormatSaveDoc(url.get(), QVImageFormatType(params.formatType), options, doc, progress);
+  QVImageFormatOptionsRelease(options);
+  return DocExporterFailed(err);
+}
+
+int QVCoreDocExporter::updateBrowse(const QVCoreDocExportParams& params, QVDocRef doc) {
+  QVExploreService* catalogue = QVExploreService::sRunning.load() ? QVExploreService::sharedInstance() : nullptr;
+  if (!catalogue) return DocExporterFailed(1063);
+  QVExploreBaseItem* found = nullptr;
+  bool added = false;
+  int err = catalogue->discoverPhoto(params.destPath, &found, &added);
+  QVRef<QVExploreBaseItem> item(found);
+  if (err == 0 && !item) err = 1002;
+  if (err) return DocExporterFailed(err);
+  auto* media = dynamic_cast<QVExploreMediaItem*>(item.get());
+  if (media && doc && QVDocGetMetaData(doc)) {
+    QVRef<QVExploreMetadataProperties> properties(new QVExploreMetadataProperties());
+    properties->fromQVMetadata(QVDocGetMetaData(doc));
+    const _QVRect bounds = QVDocGetBounds(doc);
+    properties->setWidth(bounds.width);
+    properties->setHeight(bounds.height);
+    QVExploreItemLocker lock(media);
+    media->setMetadata(properties->toJson(true));
+    media->setSize(bounds.width, bounds.height);
+  }
+  return DocExporterFailed(catalogue->update(item.get(), 0, QString()));
 }

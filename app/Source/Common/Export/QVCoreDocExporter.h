@@ -1,32 +1,119 @@
-// The edit of a document controller made into a new core document for a caller outside the edit
-// module (a host's round trip, a quick export): the composite at 100 % as the document's one layer.
+// The edit of a document controller made into a new core document and a file: flattened (the
+// composite and one layer) or layered (the composite, the edit's layers and its text), written
+// under a temporary name beside the destination (PSD and TIFF too large for their format go as
+// PSB), then catalogued.
 #pragma once
 
+#include <CoreFoundation/CFData.h>
+
+#include <cstdint>
+
+#include "CBaseCore.h"
 #include "QVColorProfile.h"
 #include "QVDoc.h"
+#include "QVMetaData.h"
 #include "QVProgress.h"
+#include "QVQtPath.h"
 
+class PCStackDocCtrlr;
 class QVCoreStackDocCtrlr;
 
-// How the document is made: flattened to one layer, in profile (null: the controller's own), with
-// density (0: 72 pixels per inch) in its unit (1 inches, 2 centimetres), on threads (0: one per
-// processor).
-struct QVCoreDocExportParams {
-  bool flatten = true;
-  QVColorProfileRef profile = nullptr;  // borrowed
+// Everything one build and save of a document needs. Counted; a copy is a new record holding its
+// own references. The profile, metadata and XMP setters retain the new value before releasing the
+// old one.
+class QVCoreDocExportParams : public CBaseCore {
+ public:
+  QVCoreDocExportParams();
+  QVCoreDocExportParams(const QVCoreDocExportParams& other);
+  QVCoreDocExportParams& operator=(const QVCoreDocExportParams& other);
+  ~QVCoreDocExportParams() override;
+
+  // The output format: 2 JPEG, 3 TIFF, 4 PSD, 7 PSB, 8 PNG, 9 DNG, 10 layered photo document,
+  // 11 HEIC; writeDocToDisk makes a PSD or TIFF too large for its format a PSB (7).
+  int formatType = 0;
+  // The JPEG quality handed to the writer.
+  int quality = 80;
+  // The destination file: its base name names layer zero; writeDocToDisk gives a PSB its ".psb".
+  QVQtPath destPath;
+  // Threads of the renders and conversions (the processors by default).
+  int threads = 0;
+  // The render may use the graphics processor, and with which engine.
+  bool useGPU = false;
+  int graphicsEngine = 0;
+  // The source was an 8-bit document promoted to 16 bits: the file is written with 8 again.
+  bool promoted8Bit = false;
+  // Before writing, the document's metadata is merged into the source's XMP packet.
+  bool mergeOriginalXMP = false;
+  // Rendered layers keep a transparency plane (they always do: every render here has one).
+  bool forceLayerTransparency = false;
+  // A layered build of a one-layer edit takes the composite as its one layer.
+  bool compositeAsLayerZero = false;
+  // The edit flattened even when the caller asks for layers (the host's round trip).
+  bool flatten = false;
+  // Density of the document (0: the controller's) in its unit (1 inches, 2 centimetres).
   double density = 0;
   int densityUnit = 1;
-  int threads = 0;
+
+  // The profile of the output pixels (sRGB for a new record); null keeps the working ProPhoto 2.2.
+  QVColorProfileRef destColorProfile() const { return fDestColorProfile; }
+  void setDestColorProfile(QVColorProfileRef profile);
+  // The output's metadata; null: the controller's own.
+  QVMetaDataRef metadata() const { return fMetadata; }
+  void setMetadata(QVMetaDataRef metadata);
+  // The source file's XMP packet.
+  CFDataRef originalXMP() const { return fOriginalXMP; }
+  void setOriginalXMP(CFDataRef packet);
+
+ private:
+  void copyFrom(const QVCoreDocExportParams& other);
+  QVColorProfileRef fDestColorProfile = nullptr;  // one reference
+  QVMetaDataRef fMetadata = nullptr;              // one reference
+  CFDataRef fOriginalXMP = nullptr;               // one reference
 };
 
-class QVCoreDocExporter {
+class QVCoreDocExporter : public CBaseCore {
  public:
-  // The controller's edit rendered at 100 % under the progress (null: none; its cancel answers
-  // 1007) into a new document of one layer "Background" with the controller's metadata; one
-  // reference for the caller in outDoc. A document of the edit's layers is not made: every caller
-  // takes the flattened edit (withLayers is kept for the callers' form). Any thread, for a
-  // controller no other thread touches. 0; 1005 without a controller; 1003 when nothing was
-  // rendered; the render's code.
+  // The box of a document's thumbnail.
+  static constexpr int kThumbnailWidth = 160, kThumbnailHeight = 120;
+
+  QVCoreDocExporter() = default;
+  ~QVCoreDocExporter() override;
+
+  // The controller's edit at 100 % under the progress (null: none; its cancel answers 1007) as a
+  // new document (one reference for the caller in outDoc, null on failure): the composite in the
+  // destination profile, the metadata (params' or the controller's) upright at the document's
+  // size, a thumbnail; with layers (and params not flattening) one layer per edit layer with its
+  // name, visibility, mode, opacity and mask, and a layer "Text" on top when the edit has text,
+  // else one layer holding the composite, named after the destination ("Layer 0" without one,
+  // "Background" for the flattening without a destination). Any thread, for a controller no
+  // other thread touches. 0; 1005 without a controller; 1002 when a document or layer cannot be
+  // made; 1026 without a composite; the render's code.
   static int createQVDoc(QVCoreStackDocCtrlr* controller, const QVCoreDocExportParams& params, bool withLayers,
                          QVProgressRef progress, QVDocRef& outDoc);
+  // A one-layer document of an image in a profile, with a copy of the metadata (a new one when
+  // null) and a thumbnail. 1005 without image or profile; 1002.
+  static int createQVDoc(QVImageRef image, QVColorProfileRef profile, QVMetaDataRef metadata, QVDocRef& outDoc);
+
+  // The edit controller's document built (layered for PSD and PSB), written and catalogued; the
+  // document stays in builtDoc. 1005 without controller or params; the steps' codes.
+  int save(PCStackDocCtrlr* controller, QVCoreDocExportParams* params, QVProgressRef progress);
+  QVDocRef builtDoc() const { return fBuiltDoc; }
+
+  // Writes the document to params' destination in its format (a PSD or TIFF too large for it as
+  // a PSB beside it, the params changed to say so) through a temporary name in the destination's
+  // folder swapped in once whole: a failed write leaves nothing under the final name and an
+  // older file there as it was. 0; 1005 without document or destination; the writer's code.
+  static int writeDocToDisk(QVCoreDocExportParams& params, QVDocRef doc, QVProgressRef progress);
+  // The written file at params' destination catalogued with the document's metadata. 1063
+  // without a catalogue; 1002 when it cannot be found; the catalogue's code.
+  static int updateBrowse(const QVCoreDocExportParams& params, QVDocRef doc);
+  // Whether a document in the format is written as PSB instead: the document saver's rule (a PSD
+  // longer than 30000 pixels or estimated above 2147483648 bytes, a TIFF of more than 4000000000
+  // bytes of pixels), which the export's files follow too.
+  static bool shouldBePSB(int formatType, QVDocRef doc);
+  static bool shouldBePSB(int formatType, int64_t width, int64_t height, int64_t estimatedBytes, int64_t pixelBytes);
+
+ private:
+  void setBuiltDoc(QVDocRef doc);
+  QVDocRef fBuiltDoc = nullptr;  // one reference
 };

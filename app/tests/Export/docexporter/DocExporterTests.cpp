@@ -1,5 +1,5 @@
-// The edit made into a new document for callers outside the edit module: one layer
-// "Background" at 100 % in the profile asked for, with the density asked for and the photo's
+// The edit flattened into a new document for the host's round trip: one layer "Background" at
+// 100 % in the profile asked for, with the density asked for (else the edit's) and the photo's
 // metadata; a cancel or a missing controller hands out no document.
 #include "CatalogueSuite.h"
 #include "ExportPhotoSupport.h"
@@ -47,10 +47,14 @@ TEST_F(DocExporter, TheEditBecomesOneLayerInTheProfileAndDensityAsked) {
     int unit;
     int expectedUnit;
     double expectedDensity;
-  } cases[] = {{0, 1, 1, 72.0}, {300, 1, 1, 300.0}, {118.11, 2, 2, 118.11}};
+  } cases[] = {{0, 1, controller->docDensityUnits(), controller->docResolutionX()},  // the edit's own
+               {300, 1, 1, 300.0},
+               {118.11, 2, 2, 118.11}};
   for (const auto& c : cases) {
     QVCoreDocExportParams params;
-    params.profile = srgb;
+    params.setDestColorProfile(srgb);
+    // The host's flattening.
+    params.flatten = true;
     params.density = c.density;
     params.densityUnit = c.unit;
     params.threads = 2;

@@ -23,7 +23,7 @@ int PCPlugin::flattenEdit(HMDoc* doc, QVDocRef& out, bool exportDoc) {
   }
   QVRef<PCStackDocCtrlr> held(copy);
   QVCoreDocExportParams params;
-  params.profile = doc->colorProfile();
+  params.setDestColorProfile(doc->colorProfile());
   QVDocRef own = doc->nativeDoc();
   params.density = QVDocGetDensityX(own);
   params.densityUnit = QVDocGetDensityUnit(own);
