@@ -42,22 +42,46 @@
 #include "QVQtPathUtils.h"
 
 namespace {
-QVRef<QVCoreStackDocCtrlr> RunnerOpenForExport(HMExportPhoto* photo, HMExportParams2* params) {
-  if (QVCoreStackDocCtrlr* open = photo->stackDocCtrlr()) return QVRef<QVCoreStackDocCtrlr>::Retain(open);
-  if (!photo->exploreKey().isValid()) return {};
+bool RunnerSameProfile(QVColorProfileRef a, QVColorProfileRef b) {
+  if (a == b) return true;
+  if (!a || !b) return false;
+  QVQtCF::Ref<CFDataRef> first(QVColorProfileCreateICCData(a)), second(QVColorProfileCreateICCData(b));
+  return first && second && CFEqual(first.get(), second.get());
+}
+
+// The photo's document for the preset: the controller of its edit (outCtrlr), or, when the
+// photo's own decoded pixels already are the file, those (outPixels, one reference) and no
+// controller. 0; the load's or the build's code (neither made).
+int RunnerOpenForExport(HMExportPhoto* photo, HMExportParams2* params, QVColorProfileRef profile,
+                        QVRef<QVCoreStackDocCtrlr>& outCtrlr, QVDocRef& outPixels) {
+  outPixels = nullptr;
+  if (QVCoreStackDocCtrlr* open = photo->stackDocCtrlr()) {
+    outCtrlr = QVRef<QVCoreStackDocCtrlr>::Retain(open);
+    return 0;
+  }
+  if (!photo->exploreKey().isValid()) return 1026;
   HMStackDocBuilder builder;
   // The preset's 16-bit processing goes to the photo's builder (the edit stack renders at 16 bits
   // a channel whatever it asks).
   builder.load16Bit = params->processIn16Bit();
-  if (builder.loadDocLrMigration(photo->exploreKey(), nullptr, false) != 0) return {};
+  if (int err = builder.loadDocLrMigration(photo->exploreKey(), nullptr, false)) return err;
+  const bool edited = photo->containsEdit(params->fileType()) || photo->containsResize() || builder.photoSettings();
+  if (HMExportRunner::writesSourcePixels(params, edited, builder.doc(), profile)) {
+    QVDocRetain(builder.doc());
+    outPixels = builder.doc();
+    // The file is tagged with the preset's profile, the one the photo's pixels are in.
+    QVDocSetColorProfile(outPixels, profile);
+    return 0;
+  }
   PCStackDocCtrlr* made = nullptr;
   if (int err = builder.createDocCtrlr(made)) {
     QV_LOG_EVENT(err);
-    return {};
+    return err;
   }
   QVRef<QVCoreStackDocCtrlr> doc(made);
-  if (CFDataRef settings = photo->developSettings(); settings && doc->loadArchive(settings) != 0) return {};
-  return doc;
+  if (CFDataRef settings = photo->developSettings(); settings && doc->loadArchive(settings) != 0) return 1002;
+  outCtrlr = doc;
+  return 0;
 }
 
 // The written file carries no metadata: the preset embeds none, or its filter keeps no block.
@@ -156,6 +180,43 @@ int RunnerStepDocument(HMExportParams2* params, QVDocRef& doc, const HMExportRun
 }  // namespace
 
 bool HMExportRunner::needsPixelSteps(HMExportParams2* params) { return RunnerNeedsPixelSteps(params); }
+
+bool HMExportRunner::writesSourcePixelsFor(HMExportParams2* params) {
+  const int type = params->fileType();
+  return !params->exportOriginal() && !RunnerNeedsPixelSteps(params) && (type == 2 || type == 3 || type == 8);
+}
+
+bool HMExportRunner::writesSourcePixels(HMExportParams2* params, bool edited, QVDocRef decoded,
+                                        QVColorProfileRef profile) {
+  if (edited || !decoded || !profile || !writesSourcePixelsFor(params)) return false;
+  CFURLRef url = QVDocGetPath(decoded);
+  if (QVDocIsRaw(decoded) || (url && QVQtPath(QVQtPathUtils::pathFromURL(url)).isRawPhoto())) return false;
+  if (QVDocGetLayerCount(decoded) != 1) return false;
+  QVLayerRef layer = QVDocGetLayerAtIndex(decoded, 0);
+  QVImageRef image = QVLayerGetImage(layer);
+  const _QVRect bounds = QVDocGetBounds(decoded);
+  if (!image || QVImageGetColorSpaceType(image) != kQVColorSpaceRGB || QVImageGetNumPlanes(image) != 3) return false;
+  const _QVRect pixels = QVImageGetBounds(image), placed = QVLayerGetBounds(layer);
+  if (bounds.x != 0 || bounds.y != 0 || pixels.x != 0 || pixels.y != 0 || pixels.width != bounds.width ||
+      pixels.height != bounds.height || placed.x != 0 || placed.y != 0 || placed.width != bounds.width ||
+      placed.height != bounds.height)
+    return false;
+  // The file's depth: a JPEG has 8 bits, the others what the preset asks.
+  const int depth = params->fileType() == 2 ? 8 : (params->saveTo16Bit() ? 16 : 8);
+  if (QVImageGetPlaneBytes(image) * 8 != depth) return false;
+  // Upright as stored: a turned photo is turned by its render.
+  QVMetaDataOrientation orientation = 0;
+  if (QVMetaDataRef metadata = QVDocGetMetaData(decoded);
+      metadata && QVMetaDataGetOrientation(metadata, &orientation) && orientation > 1)
+    return false;
+  // The file's profile is the photo's own (a photo tagged with none is sRGB).
+  QVColorProfileRef own = QVDocGetColorProfile(decoded);
+  if (own) return RunnerSameProfile(own, profile);
+  QVColorProfileRef srgb = QVColorProfileCreateStandard(kQVColorProfileStandardSRGB);
+  const bool same = RunnerSameProfile(srgb, profile);
+  if (srgb) QVColorProfileRelease(srgb);
+  return same;
+}
 
 void HMExportRunner::log(QFile* file, const QString& line) {
   static std::mutex lock;
@@ -268,12 +329,30 @@ int HMExportRunner::writeOutput(HMExportParams2* params, HMExportPhoto* photo, S
     }
     written = target;
   } else {
-    // A photo's later presets start from the controller its first one opened.
-    QVRef<QVCoreStackDocCtrlr> doc = keepRender && photo->exportCtrlr()
-                                         ? QVRef<QVCoreStackDocCtrlr>::Retain(photo->exportCtrlr())
-                                         : RunnerOpenForExport(photo, params);
-    if (doc && keepRender) photo->keepExportCtrlr(doc.get());
-    if (!doc) {
+    QVColorProfileRef profile = nullptr;
+    if (int err = applyColorProfile(params, profile)) {
+      log(logFile, QStringLiteral("Export: The color profile %1 is not installed.\n").arg(params->colorProfileName()));
+      return result.errorCode = err;
+    }
+    // A photo's later presets start from the controller its first one opened, or from the
+    // photo's own pixels it wrote (kept without a controller).
+    QVRef<QVCoreStackDocCtrlr> doc;
+    QVDocRef pixels = nullptr;
+    if (keepRender && photo->exportCtrlr()) {
+      doc = QVRef<QVCoreStackDocCtrlr>::Retain(photo->exportCtrlr());
+    } else if (keepRender && *photo->renderSlot()) {
+      pixels = *photo->renderSlot();
+      QVDocRetain(pixels);
+    } else {
+      RunnerOpenForExport(photo, params, profile, doc, pixels);
+      if (doc && keepRender) photo->keepExportCtrlr(doc.get());
+      if (pixels && keepRender) {
+        QVDocRetain(pixels);
+        *photo->renderSlot() = pixels;
+      }
+    }
+    if (!doc && !pixels) {
+      QVColorProfileRelease(profile);
       log(logFile, QStringLiteral("Failed to render %1\n").arg(source.path()));
       return result.errorCode = 1002;
     }
@@ -281,7 +360,7 @@ int HMExportRunner::writeOutput(HMExportParams2* params, HMExportPhoto* photo, S
     // The runner works off the main thread: the sidecar is the preset's to ask for.
     saver.setWriteSidecars(params->createZelkSidecar());
     // The photo's other presets start from this render (the run keeps it while they are written).
-    if (keepRender) saver.setRenderCache(photo->renderSlot());
+    if (keepRender && doc) saver.setRenderCache(photo->renderSlot());
     // Developed no larger than the preset needs (the photo's own resize settings need it whole).
     if (!photo->containsResize())
       saver.setRenderFitBox(shared.sampleBox.width > 0 ? shared.sampleBox : renderBox(params));
@@ -289,11 +368,6 @@ int HMExportRunner::writeOutput(HMExportParams2* params, HMExportPhoto* photo, S
     saver.setSaveQuality(std::clamp(params->quality(), 0, 100));
     saver.setBitDepth(type == 2 ? 8 : (params->saveTo16Bit() ? 16 : 8));
     if (type == 3) saver.setSaveCompressType(params->tiffWriterCompression());
-    QVColorProfileRef profile = nullptr;
-    if (int err = applyColorProfile(params, profile)) {
-      log(logFile, QStringLiteral("Export: The color profile %1 is not installed.\n").arg(params->colorProfileName()));
-      return result.errorCode = err;
-    }
     saver.setSaveColorProfile(profile);
     QVColorProfileRelease(profile);
     if (params->resizeParams()->enabled())
@@ -317,7 +391,9 @@ int HMExportRunner::writeOutput(HMExportParams2* params, HMExportPhoto* photo, S
         if (int err = RunnerStepDocument(params, flat, expand, cache)) return err;
       return createMetadata(params, metadata.get(), reference, flat);
     });
-    int err = saver.exportFile(nullptr, QVQtPath(target), doc.get(), replace, progress);
+    int err = pixels ? saver.exportDocument(nullptr, QVQtPath(target), pixels, replace, progress)
+                     : saver.exportFile(nullptr, QVQtPath(target), doc.get(), replace, progress);
+    if (pixels) QVDocRelease(pixels);
     if (err == 2 || err == 512 || err == ENOSPC) {
       log(logFile, QStringLiteral("Out of space writing to %1\n").arg(QDir::toNativeSeparators(folder.path())));
       err = 1079;
@@ -369,13 +445,15 @@ QString HMExportRunner::exportDocKey(HMExportParams2* params) {
   const int type = params->fileType();
   const int depth = type == 2 ? 8 : (params->saveTo16Bit() ? 16 : 8);
   const bool layered = type == 4 || type == 7;
-  return QStringLiteral("%1x%2|%3|%4|%5|%6")
+  // Presets that may write an unedited photo's own pixels share them only with each other.
+  return QStringLiteral("%1x%2|%3|%4|%5|%6|%7")
       .arg(box.width)
       .arg(box.height)
       .arg(params->colorProfileName())
       .arg(depth)
       .arg(layered ? 1 : 0)
-      .arg(params->exportOriginal() ? 1 : 0);
+      .arg(params->exportOriginal() ? 1 : 0)
+      .arg(writesSourcePixelsFor(params) ? 1 : 0);
 }
 
 int HMExportRunner::parallelPhotos(int threads, size_t photos, int64_t pixels, int64_t available) {

@@ -72,6 +72,14 @@ class HMExportRunner {
   // Whether the preset's output goes through the pixel steps (resize, watermark, sharpening, or
   // leaving out the metadata), which keep a 16-bit render at 16 bits and write any other at 8.
   static bool needsPixelSteps(HMExportParams2* params);
+  // Whether the preset writes an unedited photo's own decoded pixels as they are, without the
+  // round trip through the working space: a JPEG, TIFF or PNG without pixel steps, and not the
+  // original's bytes.
+  static bool writesSourcePixelsFor(HMExportParams2* params);
+  // Whether the photo's decoded document is the file as it is: the preset writes source pixels,
+  // the photo carries no edit (develop or resize settings, an open edit), and decoded is one
+  // upright RGB layer of the file's depth, not raw, in the preset's profile (none: sRGB).
+  static bool writesSourcePixels(HMExportParams2* params, bool edited, QVDocRef decoded, QVColorProfileRef profile);
   // The document's metadata for the file: its own with the catalogue's texts of the blocks the
   // preset keeps written over it (none of it when it keeps none), and the reference record.
   static int createMetadata(HMExportParams2* params, const QVExploreMetadataProperties* photoMetadata,

@@ -125,6 +125,12 @@ class QVCoreStackDocSave : public QObject {
   // path; the render's or writer's code, nothing of this export left behind.
   int exportFile(KTZHost* host, const QVQtPath& destination, QVCoreStackDocCtrlr* controller, bool replace,
                  QVProgressRef progress);
+  // The same export of a finished flat document instead of a render (an unedited photo's own
+  // decoded pixels, already in the file's profile and depth: written as they are, never
+  // converted): the export's document step, density, temporary name, swap and PSB rule of
+  // exportFile, on a copy that shares doc's pixels. 0; 1026 without a document; 1005 for an empty path; 1025 for
+  // the layered photo document or a smart photo; the writer's code.
+  int exportDocument(KTZHost* host, const QVQtPath& destination, QVDocRef doc, bool replace, QVProgressRef progress);
   // Asks for a destination in the "Save QVPhoto" dialog and writes there: 1007 when cancelled.
   int saveFileProxy(KTZHost* host, QVCoreStackDocCtrlr* controller, QVProgressRef progress);
   // The settings road: the stack's archive becomes the photo's current settings record (under
@@ -257,5 +263,6 @@ class QVCoreStackDocSave : public QObject {
   DocStep fExportDocStep;
   DocStep fRenderedDocStep;
   QVDocRef* fRenderCache = nullptr;  // borrowed
+  QVDocRef fGivenDoc = nullptr;      // borrowed, for the running exportDocument
   _QVSize fRenderFitBox{0, 0};
 };

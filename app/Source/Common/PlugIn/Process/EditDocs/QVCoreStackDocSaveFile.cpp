@@ -135,21 +135,29 @@ int QVCoreStackDocSave::saveFile(KTZHost* host, const QVQtPath& path, QVCoreStac
   });
 }
 
+namespace {
+// An export's file: the destination itself when it is free or may be replaced, else a free name
+// beside it. 0; 1002 when no name is free.
+int StackDocSaveExportTarget(const QVQtPath& destination, bool replace, QVQtPath& target) {
+  const QFileInfo asked(destination.path());
+  const QString name = !replace && asked.exists() ? StackDocSaveUniqueName(asked.absolutePath(), asked.fileName())
+                                                  : asked.absoluteFilePath();
+  if (name.isEmpty()) {
+    QV_LOG_EVENT(1002);
+    return 1002;
+  }
+  target = QVQtPath(name);
+  return 0;
+}
+}  // namespace
+
 int QVCoreStackDocSave::exportFile(KTZHost* host, const QVQtPath& destination, QVCoreStackDocCtrlr* controller,
                                    bool replace, QVProgressRef progress) {
   fExactProfile = true;
   fExporting = true;
   fReplace = replace;
   return saveFileTo(host, destination, controller, progress, [&](QVQtPath& target) {
-    const QFileInfo asked(destination.path());
-    const QString name = !replace && asked.exists() ? StackDocSaveUniqueName(asked.absolutePath(), asked.fileName())
-                                                    : asked.absoluteFilePath();
-    if (name.isEmpty()) {
-      QV_LOG_EVENT(1002);
-      return 1002;
-    }
-    target = QVQtPath(name);
-    return 0;
+    return StackDocSaveExportTarget(destination, replace, target);
   });
 }
 
@@ -178,6 +186,42 @@ QVQtPath QVCoreStackDocSave::psbPathFor(const QVQtPath& destination, bool replac
   if (replace || !StackDocSaveNameTaken(folder, name)) return QVQtPath(QDir(folder).filePath(name));
   const QString free = StackDocSaveUniqueName(folder, name);
   return free.isEmpty() ? QVQtPath() : QVQtPath(free);
+}
+
+int QVCoreStackDocSave::exportDocument(KTZHost* host, const QVQtPath& destination, QVDocRef doc, bool replace,
+                                       QVProgressRef progress) {
+  if (!doc) {
+    QV_LOG_EVENT(1026);
+    return 1026;
+  }
+  if (destination.isEmpty()) {
+    QV_LOG_EVENT(1005);
+    return 1005;
+  }
+  // The layered photo document and the smart photo are made from a stack, never from pixels.
+  if (saveFormat == 10 || smartPhoto || StackDocSaveFormat(saveFormat, destination) == 10) {
+    QV_LOG_EVENT(1025);
+    return 1025;
+  }
+  fHost = host;
+  fExactProfile = true;
+  fExporting = true;
+  fReplace = replace;
+  QVQtPath target;
+  if (const int err = StackDocSaveExportTarget(destination, replace, target)) return err;
+  fFileSavePath = target;
+  fGivenDoc = doc;
+  int err = 0;
+  if (progress) {
+    if (!fWriteSidecarsGiven) fWriteSidecars = HMSettings::sharedInstance()->writeNonDestructiveSidecars();
+    fProgress = progress;
+    err = saveImpl(progress, target, nullptr);
+    fProgress = nullptr;
+  } else {
+    err = saveImplUnderProgress(target, nullptr);
+  }
+  fGivenDoc = nullptr;
+  return err;
 }
 
 int QVCoreStackDocSave::saveFileTo(KTZHost* host, const QVQtPath& path, QVCoreStackDocCtrlr* controller,

@@ -149,6 +149,15 @@ int QVCoreStackDocSave::createSaveDocExporter(QVProgressRef progress, QVDocRef& 
       QV_LOG_EVENT(err);
       return err;
     }
+  } else if (fGivenDoc) {
+    // A finished document: its pixels as they are, with metadata and density of this export's own.
+    if (const int err = QVDocCreateShallowCopy(fGivenDoc, &doc)) {
+      QV_LOG_EVENT(err);
+      return err;
+    }
+    // A reader's document of one layer: the layer is the composite the writers take.
+    if (QVDocGetLayerCount(doc) == 1 && !QVDocGetCompositeImage(doc))
+      QVDocSetCompositeImage(doc, QVLayerGetImage(QVDocGetLayerAtIndex(doc, 0)));
   } else {
     if (const int err = createExportDoc(progress, doc)) return err;
     if (fRenderCache && QVDocCreateCopy(doc, fRenderCache) != 0) *fRenderCache = nullptr;
