@@ -9,7 +9,8 @@
 // heal's source flipped or picked afresh as one step each, and scaled and turned by its frame on a
 // photo in each of the eight orientations, the render reading what the frame shows; a heal's
 // opacity or feather shown as a control slides and one step as it settles, which the healing
-// brush's bar shows and sets for the heal selected.
+// brush's bar shows and sets for the heal selected; the newest heal left selected after the newest
+// stroke is undone.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -42,6 +43,7 @@
 #include "QVCoreStackGroup.h"
 #include "QVCoreStackItem.h"
 #include "QVCoreStatics.h"
+#include "ZarvoButton.h"
 #include "ZarvoPopupSliderEditWidget.h"
 
 namespace {
@@ -556,6 +558,69 @@ TEST_F(RetouchStroke, TheHealingBrushsBarShowsAndSetsTheSelectedHealsOpacityAndF
   bar->opacitySlider()->setValue(35);
   EXPECT_EQ(tools->toolBrushOpacity(kHealing), 35);
   EXPECT_EQ(undo.count(), before);
+}
+
+// The healing brush keeps a heal selected: after the newest stroke is undone, the newest heal left
+// (the bar shows its opacity and feather and deletes it); a stroke redone leaves the selection
+// where it is; taken up again, the tool selects the newest heal; with none left, none.
+TEST_F(RetouchStroke, AfterTheNewestHealIsUndoneTheNewestHealLeftIsSelected) {
+  const QPointF at[3] = {{30, 40}, {60, 40}, {90, 40}};
+  const float opacity[3] = {1.0f, 0.8f, 0.6f}, feather[3] = {0.3f, 0.2f, 0.1f};
+  for (int i = 0; i < 3; ++i) {
+    const QPointF from = at[i] + QPointF(0, 22);
+    ASSERT_EQ(controller->applyRetouchStroke(PCModel::kBundleRetouchHeal, {at[i]}, {5.0f, feather[i], opacity[i]},
+                                             &from),
+              0);
+  }
+  PCToolController* tools = controller->pcToolController();
+  ASSERT_NE(tools, nullptr);
+  tools->setCurrentTool(PCToolController::kToolHealingBrush, false);
+  auto* bar = qobject_cast<PCOptionsBarRetouchHeal*>(host.shown);
+  ASSERT_NE(bar, nullptr);
+  auto* healing = qobject_cast<HMHealingBrushToolCtrlr*>(tools->retouchToolController(PCToolController::kToolHealingBrush));
+  ASSERT_NE(healing, nullptr);
+  // The selected heal's place across, read as the tool reads the heals (-1: none).
+  const auto selectedAt = [&]() -> double {
+    if (!tools->canDeleteHeal()) return -1;
+    const void* selected = healing->targetId();
+    for (const PCController::HealOnCanvas& heal : controller->heals())
+      if (heal.bundle.get() == selected) return heal.destination.x();
+    return -1;
+  };
+  EXPECT_NEAR(selectedAt(), at[2].x(), 0.01) << "the newest, painted last";
+  const struct {
+    bool redo;
+    double selected;  // the selected heal's place across
+    int opacity, feather;
+  } steps[] = {
+      {false, at[1].x(), 80, 20},  // the third stroke undone: the second
+      {false, at[0].x(), 100, 30},  // and the second: the first
+      {true, at[0].x(), 100, 30},   // the second redone: the selection stays
+  };
+  for (const auto& step : steps) {
+    step.redo ? undo.redo() : undo.undo();
+    EXPECT_NEAR(selectedAt(), step.selected, 0.01) << (step.redo ? "redo" : "undo") << " to " << undo.index();
+    EXPECT_TRUE(tools->canDeleteHeal());
+    EXPECT_TRUE(bar->deleteButton()->isEnabled());
+    EXPECT_EQ(bar->opacitySlider()->value(), step.opacity);
+    EXPECT_EQ(bar->featherSlider()->value(), step.feather);
+  }
+  // Taken up again: the newest.
+  tools->setCurrentTool(PCToolController::kToolPanZoom, false);
+  tools->setCurrentTool(PCToolController::kToolHealingBrush, false);
+  EXPECT_NEAR(selectedAt(), at[1].x(), 0.01);
+  EXPECT_EQ(bar->opacitySlider()->value(), 80);
+  // The bar's Delete takes the one selected: the newest left, the first, selected after it.
+  bar->deleteButton()->click();
+  ASSERT_EQ(controller->heals().size(), 1);
+  EXPECT_NEAR(selectedAt(), at[0].x(), 0.01);
+  // Every stroke undone: none.
+  undo.undo();
+  undo.undo();
+  undo.undo();
+  EXPECT_TRUE(controller->heals().isEmpty());
+  EXPECT_FALSE(tools->canDeleteHeal());
+  EXPECT_FALSE(bar->deleteButton()->isEnabled());
 }
 
 TEST_F(RetouchStroke, ACanvasPointFoundAgainFromWhereItLiesInThePhoto) {

@@ -320,8 +320,9 @@ TEST(HealingBrush, TheHealUnderThePointerIsDrawnWholeAsAPressThereWouldTakeIt) {
 
 namespace {
 
-// The selection across the heals read again: kept by what the heal is kept in, else the one
-// painted last; Escape leaves none until a stroke selects its heal.
+// The selection across the heals read again: kept by what the heal is kept in, else the newest
+// left (the heals come in the order they were painted); Escape leaves none until a stroke selects
+// its heal.
 TEST(HealingBrush, TheSelectedHealStaysSelectedByItsIdAcrossAReadingAgain) {
   int a = 0, b = 0, c = 0;
   auto heal = [](const void* id, double x) {
@@ -331,20 +332,23 @@ TEST(HealingBrush, TheSelectedHealStaysSelectedByItsIdAcrossAReadingAgain) {
     return h;
   };
   H tool;
-  tool.update({heal(&a, 10), heal(&b, 20)}, 1, false);
-  EXPECT_EQ(tool.targetId(), &b) << "at first, the one painted last";
+  tool.update({heal(&a, 10), heal(&b, 20)}, -1, false);
+  EXPECT_EQ(tool.targetId(), &b) << "at first, the newest (none painted here yet)";
   tool.setHeals(tool.heals(), 0);
   tool.update({heal(&c, 30), heal(&a, 10), heal(&b, 20)}, 2, false);
   EXPECT_EQ(tool.targetId(), &a) << "found at its new place";
   EXPECT_EQ(tool.heal().destination.x(), 10);
   tool.update({heal(&b, 20), heal(&c, 30)}, 0, false);
-  EXPECT_EQ(tool.targetId(), &b) << "gone (an undo): the one painted last";
+  EXPECT_EQ(tool.targetId(), &c) << "gone (its stroke undone): the newest left";
   tool.selectNone();
   EXPECT_FALSE(tool.shown());
   tool.update({heal(&b, 20), heal(&c, 30)}, 0, false);
   EXPECT_EQ(tool.targetId(), nullptr) << "none asked for stays none";
   tool.update({heal(&b, 20), heal(&c, 30), heal(&a, 10)}, 2, true);
   EXPECT_EQ(tool.targetId(), &a) << "a stroke selects its heal";
+  tool.setHeals(tool.heals(), 0);
+  tool.update({heal(&c, 30), heal(&a, 10)}, -1, true);
+  EXPECT_EQ(tool.targetId(), &a) << "the one painted last gone (deleted): the newest left";
   tool.update({}, -1, false);
   EXPECT_FALSE(tool.shown());
 }

@@ -55,11 +55,13 @@ void HMHealingBrushToolCtrlr::setHealMode(int mode) {
 void HMHealingBrushToolCtrlr::update(const std::vector<Heal>& heals, int last, bool takeLast) {
   const void* kept = targetId();
   if (takeLast || kept) fNoneSelected = false;
-  int target = -1;
+  int target = takeLast && last >= 0 && size_t(last) < heals.size() ? last : -1;
   if (!takeLast && kept)
     for (size_t i = 0; i < heals.size(); ++i)
       if (heals[i].id == kept) target = int(i);
-  if (target < 0 && !fNoneSelected) target = last;
+  // The heal selected gone (its stroke undone, it deleted), or none selected yet: the newest
+  // left (the heals come in the order they were painted), unless none was asked for since.
+  if (target < 0 && !fNoneSelected) target = int(heals.size()) - 1;
   setHeals(heals, target);
 }
 

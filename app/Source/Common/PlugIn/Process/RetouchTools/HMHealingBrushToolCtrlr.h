@@ -52,9 +52,10 @@ class HMHealingBrushToolCtrlr : public HMRetouchToolCtrlrBase2 {
 
   // The heals on the photo and the one selected (target: an index of heals, or -1 for none).
   void setHeals(const std::vector<Heal>& heals, int target);
-  // The heals on the photo read again (after a stroke, an undo, a drag) and the one painted last
-  // (an index, or -1): the heal selected stays so while it is there, found by its id; else the
-  // one painted last, unless none was asked for since. takeLast: the one painted last, always.
+  // The heals on the photo read again (after a stroke, an undo, a drag), in the order they were
+  // painted, and the one painted last (an index, or -1): the heal selected stays so while it is
+  // there, found by its id; else (its stroke undone, or none selected yet) the newest, unless none
+  // was asked for since. takeLast: the one painted last, always (the newest when it is gone).
   void update(const std::vector<Heal>& heals, int last, bool takeLast);
   // None selected until a press or a stroke selects one (Escape).
   void selectNone();

@@ -670,6 +670,8 @@ void PCToolController::makeCurrent(toolEnumerations tool) {
           if (QVCoreView* view = preview()) view->update();
         });
       }
+      // Taken up again, the newest heal is the one selected.
+      if (previous != kToolHealingBrush) refreshHeal(true);
       fHealBar->sync();
       fHealBar->setShortcutWindow(host->hostWindow());
       fHealBar->orderIn();

@@ -107,8 +107,6 @@ void PCToolController::refreshHeal(bool takeLast) const {
     for (const IPCMaskEditing::HealOnCanvas& on : controller->heals(&last))
       heals.push_back({on.destination, on.source, on.radius, on.bundle.get(), on.frameCentre, on.frameSize,
                        on.scaleX, on.scaleY, on.angle, on.opacity, on.feather});
-  // The heal painted last gone (deleted): the newest left.
-  if (takeLast && last < 0 && !heals.empty()) last = int(heals.size()) - 1;
   fHealing->update(heals, last, takeLast);
   if (fHealBar) fHealBar->setDeleteEnabled(fHealing->shown());
   const void* target = fHealing->targetId();
