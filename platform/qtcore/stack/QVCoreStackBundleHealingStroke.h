@@ -25,6 +25,11 @@ class QVCoreStackBundleHealingStroke : public QVCoreStackBundle {
   bool setOpacity(float opacity);
   float feather() const;
   bool setFeather(float feather);
+  // The brush that paints the stroke: its size across in the stroke's own (full-frame) pixels,
+  // at least 1, the radius half of it, and its feather in per cent, kept inside 0 ... 100.
+  void setBrushSizeAndFeatherPercent(int size, int featherPercent);
+  int brushSize() const;
+  int featherPercent() const;
   // The brush's radius and the path (pairs of full-frame pixels), and where the source lies from
   // the path's first point.
   float radius() const;

@@ -37,6 +37,7 @@
 #include "QVCoreImage.h"
 #include "QVCoreStackBundle.h"
 #include "QVCoreStackBundleColorTone.h"
+#include "QVCoreStackBundleHealingStroke.h"
 #include "QVCoreStackCreateImageParams.h"
 #include "QVCoreStackCropInfo.h"
 #include "QVCoreStackDocBuilder.h"
@@ -558,6 +559,32 @@ TEST_F(RetouchStroke, TheHealingBrushsBarShowsAndSetsTheSelectedHealsOpacityAndF
   bar->opacitySlider()->setValue(35);
   EXPECT_EQ(tools->toolBrushOpacity(kHealing), 35);
   EXPECT_EQ(undo.count(), before);
+}
+
+// A heal takes the brush it was painted with as a whole size across (full-frame pixels, the radius
+// half of it) and a feather in per cent; values out of range are kept inside.
+TEST_F(RetouchStroke, AHealKeepsItsBrushAsAWholeSizeAcrossAndAFeatherInPerCent) {
+  const QPointF from(40, 62);
+  const int beside = Grey(40, 30);
+  ASSERT_EQ(controller->applyRetouchStroke(PCModel::kBundleRetouchHeal, {spotAt}, {7.3f, 0.254f, 1.0f}, &from), 0);
+  ASSERT_EQ(controller->heals().size(), 1);
+  auto* heal = dynamic_cast<QVCoreStackBundleHealingStroke*>(controller->heals()[0].bundle.get());
+  ASSERT_NE(heal, nullptr);
+  EXPECT_EQ(heal->brushSize(), 15);
+  EXPECT_FLOAT_EQ(heal->radius(), 7.5f);
+  EXPECT_EQ(heal->featherPercent(), 25);
+  EXPECT_FLOAT_EQ(heal->feather(), 0.25f);
+  EXPECT_NEAR(Grey(40, 40), beside, 8) << "the spot healed by that brush";
+  const struct {
+    int size, feather;
+    int keptSize, keptFeather;
+  } cases[] = {{30, 40, 30, 40}, {1, 0, 1, 0}, {0, 100, 1, 100}, {-6, 150, 1, 100}, {9, -3, 9, 0}};
+  for (const auto& c : cases) {
+    heal->setBrushSizeAndFeatherPercent(c.size, c.feather);
+    EXPECT_EQ(heal->brushSize(), c.keptSize) << c.size;
+    EXPECT_FLOAT_EQ(heal->radius(), 0.5f * float(c.keptSize)) << c.size;
+    EXPECT_EQ(heal->featherPercent(), c.keptFeather) << c.feather;
+  }
 }
 
 // The healing brush keeps a heal selected: after the newest stroke is undone, the newest heal left

@@ -52,6 +52,23 @@ bool QVCoreStackBundleHealingStroke::setFeather(float feather) {
   return item && item->setParamFloat(CFSTR("RetouchFeather"), Kept(feather, 0.0f));
 }
 
+void QVCoreStackBundleHealingStroke::setBrushSizeAndFeatherPercent(int size, int featherPercent) {
+  QVCoreStackItem* item = stackItemAtIndex(0);
+  if (!item) return;
+  item->setParamFloat(CFSTR("RetouchRadius"), 0.5f * float(std::max(size, 1)));
+  item->setParamFloat(CFSTR("RetouchFeather"), float(std::clamp(featherPercent, 0, 100)) / 100.0f);
+}
+
+int QVCoreStackBundleHealingStroke::brushSize() const {
+  const float r = radius();
+  return std::isfinite(r) ? std::max(1, int(std::lround(2.0 * double(r)))) : 1;
+}
+
+int QVCoreStackBundleHealingStroke::featherPercent() const {
+  const float f = feather();
+  return std::isfinite(f) ? std::clamp(int(std::lround(100.0 * double(f))), 0, 100) : 0;
+}
+
 float QVCoreStackBundleHealingStroke::radius() const {
   const QVCoreStackItem* item = stackItemAtIndex(0);
   return item ? item->paramFloat(CFSTR("RetouchRadius")) : 0.0f;

@@ -115,6 +115,8 @@ int PCController::applyRetouchStroke(const QString& kind, const QVector<QPointF>
     for (size_t i = 0; i < pen.size(); i += 2) widest = std::max(widest, pen[i]);
     radius = std::min(radius, widest);
   }
+  // A heal's brush is whole pixels across (its source is picked for that brush).
+  if (kind == PCModel::kBundleRetouchHeal) radius = 0.5f * float(std::max(1L, std::lround(2.0 * double(radius))));
   _QVPointF offset{0, 0};
   if (sourced) {
     _QVPointF from{0, 0};
@@ -148,6 +150,11 @@ int PCController::applyRetouchStroke(const QString& kind, const QVector<QPointF>
   }
   QVCoreStackItem* item = bundle->stackItemAtIndex(0);
   if (heal) item->setParamInt(CFSTR("RetouchHealMode"), healMode);
+  if (auto* stroke = heal ? dynamic_cast<QVCoreStackBundleHealingStroke*>(bundle.get()) : nullptr) {
+    // A heal takes the bar's brush as whole pixels across and a feather in per cent.
+    stroke->setBrushSizeAndFeatherPercent(int(std::lround(2.0 * double(radius))),
+                                          int(std::lround(100.0 * double(brush.feather))));
+  }
   if (kind == PCModel::kBundleRetouchErase) item->setParamInt(CFSTR("kInpaintFilterType"), brush.inpaintType == 0 ? 0 : 1);
   const _QVRectF area = PCStackCtrlr::retouchStrokeArea(bundle.get());
   auto* command = new PCStackCmdBundleInsertRetouch(stack, group, bundle.get());
