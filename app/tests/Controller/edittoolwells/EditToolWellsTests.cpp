@@ -8,6 +8,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLayout>
+#include <QRect>
 #include <QSet>
 #include <QShortcut>
 #include <QSignalSpy>
@@ -425,6 +427,11 @@ TEST_F(EditToolWells, EachEditionsGroupsInTheirOrderOnceWithOnlyTheBuiltToolsWor
         EXPECT_EQ(heal->overlayBox()->currentIndex(), 0);
         EXPECT_FALSE(HMSettings::sharedInstance()->healOverlayShowSelectedOnly());
         EXPECT_EQ(overlaid.count(), 2);
+        // However crowded the bar (laid out at the least width it takes), Delete and Done show
+        // their whole text.
+        heal->layout()->setGeometry(QRect(0, 0, heal->minimumSizeHint().width(), 36));
+        for (ZarvoButton* end : {heal->deleteButton(), heal->doneButton()})
+          EXPECT_GE(end->width(), end->sizeHint().width()) << end->text().toStdString();
         // No heal to delete; Done gives the pan and zoom tool.
         EXPECT_FALSE(heal->deleteButton()->isEnabled());
         heal->doneButton()->click();

@@ -100,7 +100,8 @@ PCOptionsBarRetouchHeal::PCOptionsBarRetouchHeal(IQVModuleToolCtrlr* tools, QWid
   fDelete = new ZarvoButton(this);
   fDelete->setText(tr("Delete"));
   fDelete->setObjectName(QStringLiteral("mDeleteButton"));
-  fDelete->setMinimumSize(39, 20);
+  // Never narrower than its text, however crowded the bar: a width of its own below that is cut.
+  fDelete->setMinimumHeight(20);
   fDone = new ZarvoButton(this);
   fDone->setText(tr("Done"));
   fDone->setObjectName(QStringLiteral("mDoneButton"));
