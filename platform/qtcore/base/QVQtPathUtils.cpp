@@ -125,6 +125,16 @@ int QVQtPathUtils::recycleItem(const QVQtPath& path) {
   return result;
 }
 
+QVQtPath QVQtPathUtils::createPathWithUniqueName(const QVQtPath& folder, const QString& name, bool splitExtension) {
+  if (folder.path().isEmpty() || name.isEmpty()) return {};
+  const QVQtCF::Ref<CFURLRef> folderURL(createURL(QVQtPath(folder.path(), true)));
+  const QVQtCF::Ref<CFStringRef> fileName(QVQtCF::createString(name));
+  if (!folderURL || !fileName) return {};
+  const QVQtCF::Ref<CFURLRef> unique(
+      QVFileMgrCreateUniquePathName(folderURL.get(), fileName.get(), splitExtension, nullptr, nullptr));
+  return unique ? QVQtPath(pathFromURL(unique.get())) : QVQtPath();
+}
+
 int QVQtPathUtils::copyFile(const QVQtPath& source, const QVQtPath& destination) {
   CFURLRef from = createURL(source);
   CFURLRef to = createURL(destination);

@@ -46,6 +46,10 @@ bool dirPathWriteable(const QVQtPath& path);
 QString getUniqueVolumeID(const QVQtPath& path);
 // Copies a file or folder; 0, EEXIST when the destination exists, or the system error number.
 int copyFile(const QVQtPath& source, const QVQtPath& destination);
+// A path in folder whose name is not taken: name when it is free, else the core's unique-name rule
+// (a counter after the stem, the extension kept when splitExtension). Empty for an empty folder
+// or a name that is not a single legal file name ("", ".", "..", one holding "/").
+QVQtPath createPathWithUniqueName(const QVQtPath& folder, const QString& name, bool splitExtension);
 // Moves a file or folder to the user's trash (the core's, under ZELK_HOME when that is set),
 // from where it can be taken back; 0, 1005 for an empty path, or the file manager's code.
 int recycleItem(const QVQtPath& path);
@@ -65,6 +69,12 @@ QString getPrettyVolumeName(const QVQtPath& path, bool withPath);
 bool isRemovable(const QVQtPath& path);
 // The block device of the volume that holds path ("/dev/sdb1"); empty when none is known.
 QString volumeDevice(const QVQtPath& path);
+// The root (mount point) of the mounted volume that holds path, as a folder; empty when none does.
+QVQtPath fullVolume(const QVQtPath& path);
+// Takes the volume that holds path out through the system's disk service (QVVolumeEjector): true
+// once it is unmounted; false without a block device, or when the service is missing, refuses or
+// does not answer (no program is run in its place).
+bool removeDrive(const QVQtPath& volume);
 // The home folder the lists start with (ZELK_HOME when set).
 QString homeFolder();
 // Tests: the folder under /sys/block that isRemovable reads (empty: the system's).

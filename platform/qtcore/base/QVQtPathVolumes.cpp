@@ -121,6 +121,13 @@ QString volumeDevice(const QVQtPath& path) {
   return volume->device;
 }
 
+QVQtPath fullVolume(const QVQtPath& path) {
+  if (path.path().isEmpty()) return {};
+  const QList<QVStorageVolume> volumes = QVStorageVolumes::mounted();
+  const QVStorageVolume* volume = VolumeOf(volumes, QDir::cleanPath(path.path()));
+  return volume ? QVQtPath(QDir::cleanPath(volume->root), true) : QVQtPath();
+}
+
 bool isRemovable(const QVQtPath& path) {
   const QString clean = QDir::cleanPath(path.path());
   const QList<QVStorageVolume> volumes = QVStorageVolumes::mounted();

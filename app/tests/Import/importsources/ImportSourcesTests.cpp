@@ -1,10 +1,12 @@
 // The import sources: cards are the volumes with a DCIM folder (the same card back is the same
 // source), the hand-picked folder, what a scan takes and skips, the record of earlier imports
-// (a damaged one set aside), download sessions and listeners.
+// (a damaged one set aside), download sessions and listeners; the path utilities they use (the
+// volume holding a path, the eject, free names).
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
@@ -16,6 +18,8 @@
 #include "BRImportSource.h"
 #include "IBRImporterListener.h"
 #include "QVImportDuplicateDetector.h"
+#include "QVQtPathUtils.h"
+#include "QVStorageVolumes.h"
 
 namespace {
 
@@ -189,4 +193,52 @@ TEST_F(ImportSources, SessionTakesItemsByKey) {
   EXPECT_TRUE(keys.isEmpty());
   for (BRImportItem* item : {a, b, unchecked}) item->Release();
   for (BRImportItem* item : items) item->Release();
+}
+
+// The path utilities the import stands on: the volume that holds a path is the deepest mount
+// holding it; a volume without a block device is not ejected (nobody is asked); a free name
+// beside a taken one keeps its extension and never names an existing file.
+TEST(ImportPathUtilities, FullVolumeRemoveDriveAndUniqueNames) {
+  QTemporaryDir dir;
+  const QString media = dir.path() + "/media";
+  const QString card = media + "/CARD";
+  QDir().mkpath(card + "/DCIM/100TEST");
+  QVStorageVolumes::setSource([media, card] {
+    return QList<QVStorageVolume>{QVStorageVolume("disk", media, "ext4", "/dev/sda2"),
+                                  QVStorageVolume("CARD", card, "vfat", "")};
+  });
+  struct Case {
+    QString path;
+    QString volume;
+  };
+  const QList<Case> cases{{card + "/DCIM/100TEST/IMG_0101.jpg", card},
+                          {card + "/", card},
+                          {card + "/../CARD/DCIM", card},
+                          {media + "/other/file.jpg", media},
+                          {media + "/CARDS/x.jpg", media},
+                          {dir.path() + "/elsewhere", QString()},
+                          {QString(), QString()}};
+  for (const Case& c : cases)
+    EXPECT_EQ(QVQtPathUtils::fullVolume(QVQtPath(c.path)).path(), c.volume) << c.path.toStdString();
+  EXPECT_TRUE(QVQtPathUtils::fullVolume(QVQtPath(card + "/DCIM")).isFolder());
+  EXPECT_FALSE(QVQtPathUtils::removeDrive(QVQtPath(card, true))) << "no block device: nothing to eject";
+  EXPECT_FALSE(QVQtPathUtils::removeDrive(QVQtPath(dir.path() + "/elsewhere", true)));
+  QVStorageVolumes::setSource({});
+
+  const QString folder = card + "/DCIM/100TEST";
+  EXPECT_EQ(QVQtPathUtils::createPathWithUniqueName(QVQtPath(folder, true), "IMG_0101.jpg", true).path(),
+            folder + "/IMG_0101.jpg")
+      << "a free name is itself";
+  QFile taken(folder + "/IMG_0101.jpg");
+  ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
+  taken.close();
+  const QVQtPath other = QVQtPathUtils::createPathWithUniqueName(QVQtPath(folder, true), "IMG_0101.jpg", true);
+  EXPECT_NE(other.path(), folder + "/IMG_0101.jpg");
+  EXPECT_TRUE(other.path().startsWith(folder + "/IMG_0101")) << other.path().toStdString();
+  EXPECT_TRUE(other.path().endsWith(".jpg")) << other.path().toStdString();
+  EXPECT_FALSE(QFileInfo::exists(other.path()));
+  for (const QString& bad : {QString(), QString("."), QString(".."), QString("a/b.jpg")})
+    EXPECT_TRUE(QVQtPathUtils::createPathWithUniqueName(QVQtPath(folder, true), bad, true).path().isEmpty())
+        << bad.toStdString();
+  EXPECT_TRUE(QVQtPathUtils::createPathWithUniqueName(QVQtPath(), "IMG.jpg", true).path().isEmpty());
 }

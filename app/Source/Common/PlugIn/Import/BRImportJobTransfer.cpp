@@ -213,15 +213,12 @@ void BRImportJob::removeWorkingFolders() {
 }
 
 int BRImportJob::placeFile(const QVQtPath& temporary, const QVQtPath& folder, const QString& name, QString& outName) {
-  QVQtCF::Ref<CFURLRef> source(QVQtPathUtils::createURL(temporary));
-  QVQtCF::Ref<CFURLRef> folderURL(QVQtPathUtils::createURL(QVQtPath(folder.path(), true)));
+  if (temporary.path().isEmpty() || folder.path().isEmpty() || name.isEmpty()) return 1002;
   // The free names beside a taken one are made from a stem with room for their counter.
-  QVQtCF::Ref<CFStringRef> fileName(QVQtCF::createString(RoomForCounter(name)));
-  if (!source || !folderURL || !fileName) return 1002;
-  QVQtCF::Ref<CFURLRef> target(QVQtPathUtils::createURL(QVQtPath(folder.path() + QLatin1Char('/') + name)));
+  const QString stem = RoomForCounter(name);
+  QString to = folder.path() + QLatin1Char('/') + name;
   const QByteArray from = QFile::encodeName(temporary.path());
   for (int attempt = 0; attempt < 100; ++attempt) {
-    const QString to = QVQtPathUtils::pathFromURL(target.get());
     // A rename that never replaces: the working copy reaches its place whole or not at all.
     int rc = ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, QFile::encodeName(to).constData(), RENAME_NOREPLACE) == 0 ? 0 : errno;
     if (rc == EINVAL || rc == ENOSYS) {
@@ -236,8 +233,8 @@ int BRImportJob::placeFile(const QVQtPath& temporary, const QVQtPath& folder, co
     }
     // Never over a file that is there: a free name beside it instead.
     if (rc != EEXIST && rc != 516) return rc;
-    target.reset(QVFileMgrCreateUniquePathName(folderURL.get(), fileName.get(), true, nullptr, nullptr));
-    if (!target) return 1002;
+    to = QVQtPathUtils::createPathWithUniqueName(folder, stem, true).path();
+    if (to.isEmpty()) return 1002;
   }
   return EEXIST;
 }

@@ -13,7 +13,6 @@
 #include "QVLog.h"
 #include "QVQtPathUtils.h"
 #include "QVStorageVolumes.h"
-#include "QVVolumeEjector.h"
 
 namespace {
 
@@ -337,7 +336,7 @@ bool BRImportSourceManagerLinux::ejectVolume(const QVQtPath& path) {
       HMUtils::extraLoggingForStartupCrash(QStringLiteral("import: eject %1 0").arg(path.path()));
     return true;
   }
-  return QVVolumeEjector::eject(QVQtPathUtils::volumeDevice(path));
+  return QVQtPathUtils::removeDrive(path);
 }
 
 void BRImportSourceManagerLinux::post(std::function<void()> delivery) {

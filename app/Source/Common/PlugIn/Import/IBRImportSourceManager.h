@@ -61,7 +61,7 @@ class IBRImportSourceManager : public CBaseCore {
   virtual int requestImportItemAsynch(const QString& id, const QVExploreKey& key) = 0;
   // The sources an import is downloading from now.
   virtual QStringList getListOfDevicesDoingDownload() = 0;
-  // Takes the volume holding path out: true when it went (see QVVolumeEjector).
+  // Takes the volume holding path out: true when it went (QVQtPathUtils::removeDrive).
   virtual bool ejectVolume(const QVQtPath& path) = 0;
 
  protected:

@@ -1,4 +1,5 @@
-// The eject over D-Bus: the block object of the device, Filesystem.Unmount, Drive.PowerOff.
+// The eject over D-Bus: the block object of the device, Filesystem.Unmount, Drive.PowerOff; and
+// the path utilities' removeDrive over it, here so that only the programs that eject load D-Bus.
 #include "QVVolumeEjector.h"
 
 #include <QDBusConnection>
@@ -7,6 +8,8 @@
 #include <QDBusReply>
 #include <QFileInfo>
 #include <QVariantMap>
+
+#include "QVQtPathUtils.h"
 
 namespace {
 
@@ -37,4 +40,9 @@ bool QVVolumeEjector::eject(const QString& device) {
   drive.setTimeout(kTimeoutMs);
   if (drive.isValid() && drive.property("CanPowerOff").toBool()) drive.call(QStringLiteral("PowerOff"), QVariantMap());
   return true;
+}
+
+bool QVQtPathUtils::removeDrive(const QVQtPath& volume) {
+  const QString device = volumeDevice(volume);
+  return !device.isEmpty() && QVVolumeEjector::eject(device);
 }
