@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QApplication>
+#include <QMouseEvent>
 #include <QPainter>
 
 #include "BrowserItem.h"
@@ -170,7 +172,12 @@ class RecordingEditHandler : public ZarvoBrowserItemEditHandler {
     edits.append({keys, params});
     return 0;
   }
+  int selectCheckmark(const QList<QVExploreKey>& keys, bool checked) override {
+    checks.append({keys, checked});
+    return 0;
+  }
   QList<std::pair<QList<QVExploreKey>, BItemMetadataParams>> edits;
+  QList<std::pair<QList<QVExploreKey>, bool>> checks;
 };
 
 TEST(BrowserKitBadges, ClicksOnControlsGoToTheEditHandler) {
@@ -197,6 +204,27 @@ TEST(BrowserKitBadges, ClicksOnControlsGoToTheEditHandler) {
   EXPECT_EQ(handler->edits[1].second.rating, -1);
   // The cell wrote nothing itself.
   EXPECT_EQ(item->metadata().rating, 2);
+  // Without check boxes their corner is no control; with them a click there turns the cell's
+  // check over (the handler hears the cell's key and the new state), a double click twice.
+  const QPointF corner = BrowserItemBadges::checkboxRect(cell).center();
+  EXPECT_FALSE(item->clickControl(corner));
+  grid.controller->setShowCheckmarks(true);
+  EXPECT_TRUE(item->clickControl(corner));
+  BItemMetadataParams unchecked;
+  unchecked.checked = false;
+  item->setMetadata(unchecked);
+  // Two quick clicks as the window system sends them: press, release, double click, release.
+  const QPointF inView = grid.controller->cellRect(1).topLeft() + corner;
+  for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                                  QEvent::MouseButtonRelease}) {
+    QMouseEvent event(type, inView, grid.view->viewport()->mapToGlobal(inView), Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(grid.view->viewport(), &event);
+  }
+  ASSERT_EQ(handler->checks.size(), 3);
+  EXPECT_EQ(handler->checks[0], (std::pair<QList<QVExploreKey>, bool>{{KeyOf(1)}, false}));
+  EXPECT_EQ(handler->checks[2], (std::pair<QList<QVExploreKey>, bool>{{KeyOf(1)}, true}));
+  EXPECT_EQ(handler->edits.size(), 2) << "no rating, label or flag edit from the check box";
   handler->Release();
 }
 
