@@ -1,35 +1,12 @@
 // The start-and-stop stand-ins.
 #include "QVServiceStandIns.h"
 
-#include <CoreFoundation/CoreFoundation.h>
-
 #include <QFile>
 #include <QStringList>
 #include <atomic>
 
 #include "QVStandInJournal.h"
 #include "QVStandInResults.h"
-
-int PCStackCtrlr::registerModel(IQVHostConfig*) {
-  return QVStandInJournal::started("PCStackCtrlr", "PCStackCtrlr::registerModel");
-}
-
-int PCStackCtrlr::availableSettings(CFDataRef archive, PCStackSettings& settings) {
-  settings = PCStackSettings();
-  if (!archive) return -1;
-  CFPropertyListRef list =
-      CFPropertyListCreateWithData(kCFAllocatorDefault, archive, kCFPropertyListImmutable, nullptr, nullptr);
-  if (!list) return -1;
-  int result = -1;
-  if (CFGetTypeID(list) == CFDictionaryGetTypeID()) {
-    auto dict = static_cast<CFDictionaryRef>(list);
-    settings.develop = CFDictionaryContainsKey(dict, CFSTR("develop"));
-    settings.effects = CFDictionaryContainsKey(dict, CFSTR("effects"));
-    result = 0;
-  }
-  CFRelease(list);
-  return result;
-}
 
 QVQtNetwork* QVQtNetwork::sharedInstance() {
   static QVQtNetwork instance;

@@ -3,7 +3,6 @@
 // journalled. None of them does work yet.
 #pragma once
 
-#include <CoreFoundation/CFData.h>
 #include <QString>
 
 #include <cstdint>
@@ -13,24 +12,7 @@
 #include "QVLensMgr.h"
 #include "QVQtNetwork.h"
 
-class IQVHostConfig;
 class QVBackgroundTaskMgr;
-
-// Which kinds of settings an edit-stack archive holds.
-struct PCStackSettings {
-  bool develop = false;
-  bool effects = false;
-};
-
-// The edit stack's model registry, and what an archive of it holds. The stand-in archive is a
-// property-list dictionary; its "develop" and "effects" entries, when present, are the settings
-// of those kinds.
-class PCStackCtrlr {
- public:
-  static int registerModel(IQVHostConfig* config);
-  // 0 and the kinds the archive holds; -1 (nothing filled) for an archive that does not load.
-  static int availableSettings(CFDataRef archive, PCStackSettings& settings);
-};
 
 // The HTTP client.
 class QVHttp {

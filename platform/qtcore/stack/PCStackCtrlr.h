@@ -8,10 +8,13 @@
 #include <mutex>
 #include <vector>
 
+#include <CoreFoundation/CoreFoundation.h>
 #include <QPointF>
 
+#include "PCStackSettings.h"
 #include "QVCoreStackCtrlr.h"
 
+class IQVHostConfig;
 class QRecursiveMutex;
 class QVAIQuickMask;
 class QVCoreStackBundleColorTone;
@@ -23,6 +26,14 @@ class PCStackCtrlr : public QVCoreStackCtrlr {
  public:
   PCStackCtrlr() = default;
   int createCopy(QVCoreStackCtrlr*& outCopy) const override;
+
+  // The start-up's registration of the edit model: journalled as "PCStackCtrlr" (the result a test
+  // forced for "PCStackCtrlr::registerModel", 0 when none), then the filter registry read, so the
+  // first photo opened does not pay for it. The configuration may be null.
+  static int registerModel(IQVHostConfig* config);
+  // The kinds of settings an archive holds: its top dictionary's "develop" and "effects" entries.
+  // 0; -1 (nothing set) for a null archive or one that is no property-list dictionary.
+  static int availableSettings(CFDataRef archive, PCStackSettings& settings);
 
   // The develop group (made with its tone and colour bundle when missing); 0 or the maker's code.
   int makeDevelopGroup(QVCoreStackGroup*& outGroup);

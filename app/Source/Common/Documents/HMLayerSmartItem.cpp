@@ -5,9 +5,9 @@
 
 #include "HMConstants.h"
 #include "KTZPreset.h"
+#include "PCStackCtrlr.h"
 #include "QVLayer.h"
 #include "QVQtCF.h"
-#include "QVServiceStandIns.h"
 
 namespace {
 

@@ -28,10 +28,11 @@
 #include "BRImportMgr.h"
 #include "PendingMigrationStackFactory.h"
 #include "PendingPublishController.h"
-#include "GDModel.h"
+#include "GDStackCtrlr.h"
 #include "PendingStackTester.h"
 #include "PendingStartupStubs.h"
 #include "PendingWindowStubs.h"
+#include "PCStackCtrlr.h"
 #include "QVAnalytics.h"
 #include "QVBackgroundTaskMgr.h"
 #include "QVConfig.h"
@@ -234,7 +235,7 @@ int HMMainWindow::initializeServices() {
   StartupBreadcrumb(QStringLiteral("PCStackCtrlr::registerModel"));  // D1
   if ((code = PCStackCtrlr::registerModel(config)) != 0) return code;
   StartupBreadcrumb(QStringLiteral("GDStackCtrlr::registerModel"));  // D2
-  if ((code = GDModel::registerResizeStack(config)) != 0) return code;
+  if ((code = GDStackCtrlr::registerModel(config)) != 0) return code;
   StartupBreadcrumb(QStringLiteral("QVQtNetwork::startListening"));  // D3
   if ((code = QVQtNetwork::sharedInstance()->startListening()) != 0) return code;
   StartupBreadcrumb(QStringLiteral("HMSidecarUpdateDialog::initialize"));  // D4

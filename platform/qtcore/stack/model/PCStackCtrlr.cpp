@@ -1,6 +1,7 @@
 // The edit module's stack controller: makers and getters of groups and bundles.
 #include "PCStackCtrlr.h"
 
+#include "QVCoreFilterMgr.h"
 #include "QVCoreStackBundle.h"
 #include "QVCoreStackBundleColorTone.h"
 #include "QVCoreStackBundleQuickMaskOverlay.h"
@@ -8,10 +9,36 @@
 #include "QVCoreStackGroupSky.h"
 #include "QVCoreStatics.h"
 #include "QVLog.h"
+#include "QVStandInJournal.h"
 
 PCStackCtrlr::~PCStackCtrlr() {
   if (fAIOverlay) fAIOverlay->Release();
   if (fStrokeOverlay) fStrokeOverlay->Release();
+}
+
+int PCStackCtrlr::registerModel(IQVHostConfig*) {
+  if (int err =
+          QVStandInJournal::started(QStringLiteral("PCStackCtrlr"), QStringLiteral("PCStackCtrlr::registerModel")))
+    return err;
+  QVCoreFilterMgr::sharedInstance();
+  return 0;
+}
+
+int PCStackCtrlr::availableSettings(CFDataRef archive, PCStackSettings& settings) {
+  settings = PCStackSettings();
+  if (!archive) return -1;
+  CFPropertyListRef list =
+      CFPropertyListCreateWithData(kCFAllocatorDefault, archive, kCFPropertyListImmutable, nullptr, nullptr);
+  if (!list) return -1;
+  int result = -1;
+  if (CFGetTypeID(list) == CFDictionaryGetTypeID()) {
+    auto dict = static_cast<CFDictionaryRef>(list);
+    settings.develop = CFDictionaryContainsKey(dict, CFSTR("develop"));
+    settings.effects = CFDictionaryContainsKey(dict, CFSTR("effects"));
+    result = 0;
+  }
+  CFRelease(list);
+  return result;
 }
 
 int PCStackCtrlr::createCopy(QVCoreStackCtrlr*& outCopy) const {

@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 
+#include "PCStackCtrlr.h"
 #include "QVCorePixelCreator.h"
 #include "QVCoreStackBundlePortrait.h"
 #include "QVCoreStatics.h"

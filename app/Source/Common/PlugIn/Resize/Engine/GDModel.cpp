@@ -8,8 +8,6 @@
 #include <QJsonObject>
 #include <QMutex>
 
-#include "GDStackCtrlr.h"
-
 namespace {
 QMutex gLock;
 QStringList gRegistered;
@@ -68,8 +66,6 @@ QByteArray GDModel::createResizeBundleInfo() {
   root.insert("bundles", bundles);
   return QJsonDocument(root).toJson(QJsonDocument::Compact);
 }
-
-int GDModel::registerResizeStack(IQVHostConfig* config) { return GDStackCtrlr::registerModel(config); }
 
 QStringList GDModel::registered() {
   QMutexLocker hold(&gLock);

@@ -6,15 +6,8 @@
 #include <QString>
 #include <QStringList>
 
-class IQVHostConfig;
-
 class GDModel {
  public:
-  // GDStackCtrlr::registerModel for the main window's start-up, whose sources know the older
-  // stand-in of the edit model's registry under the edit model's controller's class name and so
-  // cannot include the resize controller.
-  static int registerResizeStack(IQVHostConfig* config);
-
   static inline const QString kLayerDoc = QStringLiteral("layer_doc_resize");
   static inline const QString kGroupResize = QStringLiteral("group_resize");
   static inline const QString kBundleDocumentSize = QStringLiteral("bundle_document_size_resize");
