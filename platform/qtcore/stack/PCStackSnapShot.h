@@ -9,6 +9,8 @@
 
 #include "CBaseCore.h"
 #include "PCStackSnapShotGroup.h"
+#include "QVDocumentTypes.h"
+#include "QVGeometry.h"
 
 class QVCoreStackBundle;
 
@@ -26,6 +28,12 @@ class PCStackSnapShot : public CBaseCore {
   const std::vector<QString>& absentGroups() const { return fAbsentGroups; }
   void setTargetBundle(QVCoreStackBundle* bundle);
   QVCoreStackBundle* targetBundle() const { return fTargetBundle; }
+  // The stack's image rectangle at 100 % and orientation when the snapshot was taken (empty and 0
+  // when the taker did not record them).
+  void setImageRect(_QVRectF rect) { fImageRect = rect; }
+  _QVRectF imageRect() const { return fImageRect; }
+  void setOrientation(QVMetaDataOrientation orientation) { fOrientation = orientation; }
+  QVMetaDataOrientation orientation() const { return fOrientation; }
 
  protected:
   ~PCStackSnapShot() override;
@@ -34,4 +42,6 @@ class PCStackSnapShot : public CBaseCore {
   std::vector<std::unique_ptr<PCStackSnapShotGroup>> fGroups;
   std::vector<QString> fAbsentGroups;
   QVCoreStackBundle* fTargetBundle = nullptr;  // retained
+  _QVRectF fImageRect{0, 0, 0, 0};
+  QVMetaDataOrientation fOrientation = 0;
 };

@@ -171,12 +171,13 @@ class QVCoreStackCtrlr : public QVCoreViewDataProvider {
   int setTargetBundle(QVCoreStackBundle* bundle);
 
   // --- Crop ---
-  // The crop record; 0 (an empty record without a crop bundle).
-  int cropInfo(QVCoreStackCropInfo& outInfo) const;
+  // The crop record; 0 (an empty record without a crop bundle). A model whose crop bundle keeps
+  // its crop otherwise answers and takes it itself.
+  virtual int cropInfo(QVCoreStackCropInfo& outInfo) const;
   // Stores a crop record: the rectangle clipped to the picture at 100 % (while the area a crop
   // uncovers is filled, to the picture and two more of its sizes around it); 1005 for one empty
   // after clipping or not finite (nothing changed). Announced as a change of the crop bundle.
-  int setCropInfo(const QVCoreStackCropInfo& info);
+  virtual int setCropInfo(const QVCoreStackCropInfo& info);
   // The retouch group's fill of the area a crop uncovers (null without one), and whether the
   // render fills that area (an enabled fill).
   QVCoreStackBundle* retouchFillBundle() const;

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <limits>
 #include <vector>
 
 #include "GDModel.h"
@@ -20,6 +21,7 @@
 #include "QVCoreImage.h"
 #include "QVCoreStackCmdBundleChange.h"
 #include "QVCoreStackCreateImageParams.h"
+#include "QVCoreStackCropInfo.h"
 #include "QVCoreStackItem.h"
 #include "QVQtCF.h"
 #include "QVUtilsDictionary.h"
@@ -356,6 +358,98 @@ TEST(ResizeStack, CopiesOfTheControllerAndTheLayerAreResizeOnes) {
   EXPECT_EQ(QVUtilsCFDictionaryGetValueInt(host, CFSTR("SharpeningPrefMethod")), 0);
   EXPECT_EQ(QVUtilsCFDictionaryGetValueInt(host, CFSTR("SharpeningPrefAmount")), 50);
   CFRelease(host);
+}
+
+TEST(ResizeStack, RunAsAnImageEditorsFilterTheStackTakesTheHostsValues) {
+  QVRef<GDStackCtrlr> stack(new GDStackCtrlr());
+  ASSERT_EQ(stack->configureModel(), 0);
+  ASSERT_EQ(stack->configureForPhotoshop(), 0);
+  GDStackBundleSharpening* sharpening = stack->sharpeningBundle();
+  auto param = [&](QVCoreStackBundle* bundle, const char* item, CFStringRef key) {
+    return bundle->stackItemWithClassID(QString::fromLatin1(item))->paramFloat(key);
+  };
+  EXPECT_FLOAT_EQ(param(sharpening, "QVCoreFilterSharpenHighPass", CFSTR("SharpenHighPassRadius")), 2.0f);
+  EXPECT_FLOAT_EQ(param(sharpening, "QVCoreFilterSharpenProgressive", CFSTR("SharpenProgressiveDetail")), 1.0f);
+  EXPECT_FLOAT_EQ(param(sharpening, "QVCoreFilterSharpenProgressive", CFSTR("SharpenProgressiveSmoothing")), 0.0f);
+  EXPECT_FLOAT_EQ(param(sharpening, "QVCoreFilterUnsharpMask", CFSTR("UnsharpMaskThreshold")), 4.0f);
+  EXPECT_FLOAT_EQ(param(sharpening, "QVCoreFilterUnsharpMask", CFSTR("UnsharpMaskRadius")), 1.0f);
+  EXPECT_DOUBLE_EQ(stack->filmGrainBundle()->grainSize(), 1.0);
+  EXPECT_EQ(stack->filmGrainBundle()->grainName(), QString::fromUtf8("Kodak\xC2\xAE T-Max 400.tif"));
+
+  // The host's dictionary names the accelerator the AI features run on.
+  CFMutableDictionaryRef host = nullptr;
+  ASSERT_EQ(stack->createPhotoshopInfo(host), 0);
+  for (CFStringRef key : {CFSTR("AcceleratorVendorID"), CFSTR("AcceleratorDeviceID"), CFSTR("AcceleratorNumber"),
+                          CFSTR("AcceleratorRegistryID")})
+    EXPECT_TRUE(CFDictionaryContainsKey(host, key));
+  CFRelease(host);
+
+  // A stack without its resize group has nothing to set.
+  QVRef<GDStackCtrlr> bare(new GDStackCtrlr());
+  EXPECT_EQ(bare->configureForPhotoshop(), 1026);
+}
+
+TEST(ResizeStack, TheCropToolsRecordIsInOutputPixelsAndKeepsTheOutputsScale) {
+  QVRef<GDStackCtrlr> stack(Stack());
+  QVImageRef pixels = Pattern(60, 40, 16);
+  ASSERT_EQ(stack->loadWorkingImage(pixels), 0);
+  QVImageRelease(pixels);
+  GDBundleDocumentSize& size = stack->documentSizeBundle()->documentSize();
+  size.setResizeData({kGDResizeLongEdge, kDimPixels, 120, 0});
+  QVCoreStackCropInfo info;
+  ASSERT_EQ(stack->cropInfo(info), 0);
+  EXPECT_TRUE(info.applied);
+  EXPECT_FLOAT_EQ(info.rect.width, 120.0f);
+  EXPECT_FLOAT_EQ(info.rect.height, 80.0f);
+
+  // A crop of half the output each way (reaching past the layer: held within it) keeps the scale:
+  // the long edge becomes the crop's 60 output pixels.
+  info.rect = {60.0f, 40.0f, 90.0f, 60.0f};
+  ASSERT_EQ(stack->setCropInfo(info), 0);
+  EXPECT_FLOAT_EQ(size.cropRect().x, 30.0f);
+  EXPECT_FLOAT_EQ(size.cropRect().width, 30.0f);
+  EXPECT_DOUBLE_EQ(size.resizeData().width, 60.0);
+  EXPECT_EQ(stack->outputBounds().width, 60);
+  EXPECT_EQ(stack->outputBounds().height, 40);
+  info.rect.x = std::numeric_limits<float>::quiet_NaN();
+  EXPECT_EQ(stack->setCropInfo(info), 1005);
+
+  // A fixed-size preset of 300 x 200 pixels: Dimensions of the preset, turned to the crop's shape.
+  GDBundleDocumentSize::CropPresetInfo preset;
+  preset.cropMode = 2;
+  preset.width = 200;
+  preset.height = 300;
+  preset.units = 100;
+  QVCoreStackCropInfo whole;
+  whole.applied = true;
+  whole.rect = {0.0f, 0.0f, 60.0f, 40.0f};
+  stack->documentSizeBundle()->setCropAndPresetInfo(whole, preset);
+  EXPECT_EQ(size.resizeData().type, kGDResizeDimensions);
+  EXPECT_DOUBLE_EQ(size.resizeData().width, 300.0);
+  EXPECT_DOUBLE_EQ(size.resizeData().height, 200.0);
+  EXPECT_EQ(size.cropPresetInfo().cropMode, 2);
+
+  // The layer turned upright: the Dimensions target and the crop turn with it, centred.
+  ASSERT_EQ(stack->documentSizeBundle()->containerRectChanged({0, 0, 60, 40}, {0, 0, 40, 60}), 0);
+  EXPECT_DOUBLE_EQ(size.resizeData().width, 200.0);
+  EXPECT_DOUBLE_EQ(size.resizeData().height, 300.0);
+  EXPECT_FLOAT_EQ(size.cropFilter().cropRect100().width, 40.0f);
+  EXPECT_FLOAT_EQ(size.cropFilter().cropRect100().height, 60.0f);
+
+  // A free crop of a percentage is mapped into a larger rectangle, its preset dropped.
+  size.setCropPresetInfo(GDBundleDocumentSize::CropPresetInfo());
+  size.setResizeData({kGDResizePercentage, kDimPercent, 100, 100});
+  size.setCropRect({10, 5, 30, 20});
+  ASSERT_EQ(stack->documentSizeBundle()->containerRectChanged({0, 0, 60, 40}, {0, 0, 120, 80}), 0);
+  EXPECT_FLOAT_EQ(size.cropFilter().cropRect100().x, 20.0f);
+  EXPECT_FLOAT_EQ(size.cropFilter().cropRect100().width, 60.0f);
+  EXPECT_EQ(size.cropPresetInfo().cropMode, -1);
+
+  // Switched off: the whole layer again, reported off.
+  whole.applied = false;
+  ASSERT_EQ(stack->setCropInfo(whole), 0);
+  ASSERT_EQ(stack->cropInfo(info), 0);
+  EXPECT_FALSE(info.applied);
 }
 
 }  // namespace

@@ -3,10 +3,21 @@
 
 #include "PCStackSnapShot.h"
 
-PCStackDocSnapShot::PCStackDocSnapShot(PCStackSnapShot* stackSnapShot) : fStackSnapShot(stackSnapShot) {
-  if (fStackSnapShot) fStackSnapShot->AddRef();
+namespace {
+void Replace(PCStackSnapShot*& held, PCStackSnapShot* snapShot) {
+  if (snapShot) snapShot->AddRef();
+  if (held) held->Release();
+  held = snapShot;
 }
+}  // namespace
+
+PCStackDocSnapShot::PCStackDocSnapShot(PCStackSnapShot* stackSnapShot) { Replace(fStackSnapShot, stackSnapShot); }
 
 PCStackDocSnapShot::~PCStackDocSnapShot() {
-  if (fStackSnapShot) fStackSnapShot->Release();
+  Replace(fStackSnapShot, nullptr);
+  Replace(fDocSnapShot, nullptr);
 }
+
+void PCStackDocSnapShot::setImageStackSnapShot(PCStackSnapShot* snapShot) { Replace(fStackSnapShot, snapShot); }
+
+void PCStackDocSnapShot::setDocStackSnapShot(PCStackSnapShot* snapShot) { Replace(fDocSnapShot, snapShot); }

@@ -77,6 +77,7 @@ class GDBundleDocumentSize {
 
   // The layer's base image at 100 percent (the stack's pixels before the crop).
   void setBaseSize(double width, double height);
+  _QVRectF baseRect() const { return {0.0f, 0.0f, float(fBaseWidth), float(fBaseHeight)}; }
   GDFilterCrop& cropFilter() { return fCrop; }
   const GDFilterCrop& cropFilter() const { return fCrop; }
   // The crop rectangle at 100 percent within the base image (the whole image when uncropped).

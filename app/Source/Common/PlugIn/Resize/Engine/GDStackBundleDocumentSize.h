@@ -9,6 +9,7 @@
 
 #include "GDBundleDocumentSize.h"
 #include "QVCoreStackBundle.h"
+#include "QVCoreStackCropInfo.h"
 #include "QVImage.h"
 
 class GDResizeMgr;
@@ -27,6 +28,19 @@ class GDStackBundleDocumentSize : public QVCoreStackBundle {
   // rectangle at 100 % within the layer.
   bool isDefaultCrop() const { return !fSize.cropEnabled() || fSize.cropFilter().isInfinite(); }
   _QVRectF extentRectAt100() const { return fSize.cropRect(); }
+  // The crop as the crop tool sees it, in output pixels (the layer at the bundle's scale): on or
+  // off, no angle, the crop within the layer.
+  QVCoreStackCropInfo cropInfo() const;
+  // The crop tool's crop (output pixels, held within the layer) and its preset: the crop at 100 %
+  // is the rectangle at 1 / scale. Switched on, a fixed-size preset makes the size Dimensions of
+  // the preset's values (turned to the crop's shape); any other keeps the output's scale, the
+  // size's values taken from the crop in its units (Percentage keeps its values).
+  void setCropAndPresetInfo(const QVCoreStackCropInfo& crop, const GDBundleDocumentSize::CropPresetInfo& preset);
+  // The layer's rectangle at 100 % changed from one to another: a crop of a preset or a
+  // Dimensions target keeps its shape (turned with the layer when the layer's shape turned,
+  // Dimensions' values too), fitted into the new rectangle and centred; any other crop is mapped
+  // into it and the preset dropped. 0.
+  int containerRectChanged(const _QVRectF& from, const _QVRectF& to);
   // A part of the settings back at its defaults: "Size", "Algorithm", anything else all.
   void resetName(const QString& name) { fSize.resetName(name); }
   // The host's keys of the size, crop and algorithm: 0.

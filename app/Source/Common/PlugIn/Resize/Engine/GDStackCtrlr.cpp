@@ -219,6 +219,29 @@ int GDStackCtrlr::makeCropBundle(QVCoreStackBundle*& outBundle) { return makeDoc
 
 QVCoreStackBundle* GDStackCtrlr::cropBundle() const { return documentSizeBundle(); }
 
+int GDStackCtrlr::cropInfo(QVCoreStackCropInfo& outInfo) const {
+  const GDStackBundleDocumentSize* size = documentSizeBundle();
+  outInfo = size ? size->cropInfo() : QVCoreStackCropInfo();
+  return 0;
+}
+
+int GDStackCtrlr::setCropInfo(const QVCoreStackCropInfo& info) {
+  const _QVRectF r = info.rect;
+  if (!std::isfinite(r.x) || !std::isfinite(r.y) || !std::isfinite(r.width) || !std::isfinite(r.height) ||
+      !std::isfinite(info.angle)) {
+    QV_LOG_EVENT(1005);
+    return 1005;
+  }
+  GDStackBundleDocumentSize* size = documentSizeBundle();
+  if (!size) {
+    QV_LOG_EVENT(1026);
+    return 1026;
+  }
+  size->setCropAndPresetInfo(info, size->documentSize().cropPresetInfo());
+  stackChanged(true);
+  return 0;
+}
+
 int GDStackCtrlr::configureModel() {
   const int err = makeResizeGroup();
   if (err != 0 && err != 1007) QV_LOG_EVENT(err);

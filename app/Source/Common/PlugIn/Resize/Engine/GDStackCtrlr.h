@@ -62,6 +62,11 @@ class GDStackCtrlr : public PCStackCtrlr {
   // The document-size bundle is the crop bundle.
   int makeCropBundle(QVCoreStackBundle*& outBundle) override;
   QVCoreStackBundle* cropBundle() const override;
+  // The crop tool's record in output pixels (the document-size bundle's cropInfo; empty without
+  // one), and the tool's crop taken with the bundle's preset kept (announced). 0; 1005 for a
+  // record not finite; 1026 without a document-size bundle.
+  int cropInfo(QVCoreStackCropInfo& outInfo) const override;
+  int setCropInfo(const QVCoreStackCropInfo& info) override;
   // The resize group with its six bundles.
   int configureModel() override;
   // Pixels come with configureNonRaw (image, profile, progress).
@@ -137,8 +142,15 @@ class GDStackCtrlr : public PCStackCtrlr {
   int createSnapShotForPart(GDStackPart part, PCStackSnapShot*& outSnapShot);
   // The groups back as the snapshot holds them: 0; 1016 for a group the stack has not.
   int applySnapShot(const PCStackSnapShot& snapShot);
-  // The host's dictionary of the size, sharpening and film grain (one reference). 0; 1002.
+  // The host's dictionary (one reference): the default accelerator ("AcceleratorVendorID",
+  // "AcceleratorDeviceID", "AcceleratorNumber", "AcceleratorRegistryID"), then the size,
+  // sharpening and film grain. 0; 1002; a bundle's code (nothing handed out).
   int createPhotoshopInfo(CFMutableDictionaryRef& outInfo) const;
+  // Run as an image editor's filter: the sharpening and film grain take the host's fixed values
+  // (high-pass radius 2, progressive detail 1 and smoothing 0, unsharp-mask threshold 4 and
+  // radius 1; grain size 1 of "Kodak® T-Max 400.tif"). 0; 1026 for a missing bundle or item,
+  // which ends the step (the values set before it stay).
+  int configureForPhotoshop();
 
   // The render of the whole layer at the group's size times extraScale, as core pixels (one
   // reference): the crop cut from the base, then the resize filter the algorithm and the scale

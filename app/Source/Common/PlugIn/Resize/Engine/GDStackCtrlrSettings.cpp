@@ -1,5 +1,7 @@
 // The resize stack controller's settings: which parts differ from the defaults, the resets of a
 // part, snapshots of the resize group and the host application's dictionary.
+#include <algorithm>
+
 #include "GDModel.h"
 #include "GDStackBundleChildAlgorithm.h"
 #include "GDStackBundleDocumentSize.h"
@@ -9,7 +11,11 @@
 #include "GDStackGroupResize.h"
 #include "GDStackSettings.h"
 #include "PCStackSnapShot.h"
+#include "QVCoreMLConfigureParams.h"
+#include "QVCoreStackItem.h"
 #include "QVLog.h"
+#include "QVQtCF.h"
+#include "QVUtilsDictionary.h"
 
 int GDStackCtrlr::availableSettings(GDStackSettings& settings) const {
   int mask = 0;
@@ -73,6 +79,8 @@ int GDStackCtrlr::createSnapShot(const QStringList& groupIDs, PCStackSnapShot*& 
   }
   if (QVCoreStackGroup* target = QVCoreStackGroupFromBundle(targetBundle()))
     if (groupIDs.contains(target->classID())) snapShot->setTargetBundle(targetBundle());
+  snapShot->setImageRect(fImageRect);
+  snapShot->setOrientation(orientation());
   outSnapShot = snapShot;
   return 0;
 }
@@ -82,17 +90,80 @@ int GDStackCtrlr::createSnapShotForPart(GDStackPart part, PCStackSnapShot*& outS
 }
 
 int GDStackCtrlr::applySnapShot(const PCStackSnapShot& snapShot) {
+  // By class id and settings, so that a snapshot of another stack (a merged archive's) applies too:
+  // the group's own bundles take the snapshot's settings, bundles it does not hold leave, the
+  // others it holds come back (a copy of one that lives in another stack).
   for (int i = 0; i < snapShot.numGroups(); ++i) {
     const PCStackSnapShotGroup* held = snapShot.groupAtIndex(i);
     QVCoreStackGroup* group = groupWithClassID(held->classID());
     if (!group)
       if (int err = makeGroup(held->classID(), group)) return err;
-    if (int err = held->load(group)) return err;
+    auto holds = [held](const QVCoreStackBundle* bundle) {
+      for (int k = 0; k < held->numItems(); ++k)
+        if (held->itemAtIndex(k).bundle() == bundle) return true;
+      return false;
+    };
+    for (int b = group->numBundles() - 1; b >= 0; --b) {
+      QVCoreStackBundle* bundle = group->bundleAtIndex(b);
+      if (bundle->permanent() || holds(bundle)) continue;
+      if (int err = removeBundle(bundle)) return err;
+    }
+    for (int k = 0; k < held->numItems(); ++k) {
+      const PCStackSnapShotItem& item = held->itemAtIndex(k);
+      QVCoreStackBundle* bundle = item.bundle();
+      QVCoreStackBundle* mine = nullptr;
+      if (bundle && bundle->permanent()) {
+        mine = group->bundleWithClassID(item.classID());
+        if (!mine) {
+          QV_LOG_EVENT(1016);
+          return 1016;
+        }
+      } else if (bundle && group->indexOfBundle(bundle) >= 0) {
+        mine = bundle;
+      } else if (bundle) {
+        QVRef<QVCoreStackBundle> copy(bundle->parent() ? bundle->createCopy()
+                                                       : QVRef<QVCoreStackBundle>::Retain(bundle).Detach());
+        if (int err = insertBundleAtIndex(group, copy.get(), std::min(item.index(), group->numBundles()))) return err;
+        mine = copy.get();
+      }
+      if (mine)
+        if (int err = mine->reloadInfo(item.info())) return err;
+    }
   }
   if (QVCoreStackBundle* target = snapShot.targetBundle())
     if (containsBundle(target)) setTargetBundle(target);
   linkAlgorithm();
   stackChanged(true);
+  return 0;
+}
+
+int GDStackCtrlr::configureForPhotoshop() {
+  auto item = [](QVCoreStackBundle* bundle, const char* classID) -> QVCoreStackItem* {
+    QVCoreStackItem* found = bundle ? bundle->stackItemWithClassID(QString::fromLatin1(classID)) : nullptr;
+    if (!found) QV_LOG_EVENT(1026);
+    return found;
+  };
+  QVCoreStackBundle* sharpening = sharpeningBundle();
+  QVCoreStackItem* highPass = item(sharpening, "QVCoreFilterSharpenHighPass");
+  if (!highPass) return 1026;
+  highPass->setParamInt(CFSTR("SharpenHighPassRadius"), 2);
+  QVCoreStackItem* progressive = item(sharpening, "QVCoreFilterSharpenProgressive");
+  if (!progressive) return 1026;
+  progressive->setParamFloat(CFSTR("SharpenProgressiveDetail"), 1.0f);
+  progressive->setParamFloat(CFSTR("SharpenProgressiveSmoothing"), 0.0f);
+  QVCoreStackItem* unsharp = item(sharpening, "QVCoreFilterUnsharpMask");
+  if (!unsharp || !item(sharpening, "QVCoreFilterProtectColors")) return 1026;
+  unsharp->setParamFloat(CFSTR("UnsharpMaskThreshold"), 4.0f);
+  unsharp->setParamFloat(CFSTR("UnsharpMaskRadius"), 1.0f);
+  QVCoreStackBundle* grain = filmGrainBundle();
+  QVCoreStackItem* first = grain && grain->numStackItems() > 0 ? grain->stackItemAtIndex(0) : nullptr;
+  if (!first) {
+    QV_LOG_EVENT(1026);
+    return 1026;
+  }
+  first->setParamFloat(CFSTR("FilmGrainSize"), 1.0f);
+  const QVQtCF::Ref<CFStringRef> name(QVQtCF::createString(QString::fromUtf8("Kodak\xC2\xAE T-Max 400.tif")));
+  first->setParamCFString(CFSTR("FilmGrainName"), name.get());
   return 0;
 }
 
@@ -103,6 +174,11 @@ int GDStackCtrlr::createPhotoshopInfo(CFMutableDictionaryRef& outInfo) const {
     QV_LOG_EVENT(1002);
     return 1002;
   }
+  const QVCoreGraphicsDeviceID accelerator = QVCoreMLConfigureParams::defaultAccelerator();
+  QVUtilsCFDictionarySetValueLongLong(outInfo, CFSTR("AcceleratorVendorID"), int64_t(accelerator.vendorID));
+  QVUtilsCFDictionarySetValueLongLong(outInfo, CFSTR("AcceleratorDeviceID"), int64_t(accelerator.deviceID));
+  QVUtilsCFDictionarySetValueLongLong(outInfo, CFSTR("AcceleratorNumber"), int64_t(accelerator.number));
+  QVUtilsCFDictionarySetValueLongLong(outInfo, CFSTR("AcceleratorRegistryID"), int64_t(accelerator.reserved));
   int err = 0;
   if (const GDStackBundleDocumentSize* size = documentSizeBundle()) err = size->savePhotoShopInfo(outInfo);
   if (err == 0)

@@ -10,10 +10,13 @@
 
 #include "GDBundleDocumentSize.h"
 #include "GDResizeTypes.h"
+#include "GDStackArchivePart.h"
+#include "GDStackPart.h"
 #include "GDStackSettings.h"
 #include "GDUnitUtils.h"
 #include "QVColorProfile.h"
 #include "QVCoreStackDocCtrlr.h"
+#include "QVCoreStackDocGroupIDs.h"
 #include "QVImage.h"
 #include "QVProgress.h"
 
@@ -21,6 +24,7 @@ class GDResizeBroadcaster;
 class GDResizeListener;
 class GDStackCtrlr;
 class GDStackLayer;
+class PCStackDocSnapShot;
 
 class GDStackDocCtrlr : public QVCoreStackDocCtrlr {
  public:
@@ -122,6 +126,54 @@ class GDStackDocCtrlr : public QVCoreStackDocCtrlr {
   int mergeArchiveFiltered(int settingsFlags, CFDataRef data);
   int syncArchive(CFDataRef data);
   int createPhotoshopInfo(CFMutableDictionaryRef& outInfo) const;
+
+  // --- A layer's settings archives (the data handed out belongs to the caller) ---
+  // Reads an archive whole (the part is not consulted). Into a document without layers it comes
+  // as a new layer named after the document's file (no path: no name), whose orientation the
+  // document takes; otherwise the target layer takes its settings. 0; 1005 for no data; the
+  // reader's code.
+  int loadArchiveParts(CFDataRef data, GDStackArchivePart part);
+  // 1005 for no data, 1025 for a style's archive (usage 3: nothing loaded); any other usage
+  // loads it (loadArchive).
+  int loadArchiveWithUsage(CFDataRef data, int usage);
+  // A layer's settings as a preset archive (the selection chooses nothing out: every bundle of the
+  // group is written). 0; 1005 for a layer outside the document; 1026 for a layer without resize
+  // controller; 1002 when no data can be made.
+  int createPresetArchive(int layerIndex, GDStackSettings& settings, CFDataRef& outData) const;
+  // The first layer's preset archive for what the target layer holds.
+  int createCompletePresetArchive(CFDataRef& outData) const;
+  // The host's information dictionary of the target layer as XML property-list data. 0; 1016
+  // without a target layer or its resize controller; 1002 when it cannot be made.
+  int createPhotoshopArchive(CFDataRef& outData) const;
+  // What the target layer's settings hold (the index is not consulted): 0, nothing filled
+  // without a target layer; 1026 for a target layer without resize controller.
+  int availableSettings(int layerIndex, GDStackSettings& settings) const;
+
+  // --- Document snapshots for undo (PCStackDocSnapShot; handed out with one reference) ---
+  // The class ids of a layer's groups, in order (empty for a layer without resize controller).
+  void getGroupIDs(int layerIndex, QVCoreStackDocGroupIDs& outIDs) const;
+  // The named groups of a layer: a document snapshot is handed out at once, also when a later
+  // step fails (it then holds no stack snapshot). 0; 1005 for a layer without resize controller;
+  // the stack's code.
+  int createSnapShot(int layerIndex, const QVCoreStackDocGroupIDs& groupIDs, PCStackDocSnapShot*& outSnapShot) const;
+  // The target layer's groups a part covers; codes as createSnapShot.
+  int createSnapShotForPart(GDStackPart part, PCStackDocSnapShot*& outSnapShot) const;
+  // Back to a snapshot: the document turned to its orientation and its canvas taken (where it has
+  // them), the layer's groups restored, the listeners told. Stops at the first failure. 0; 1005
+  // for no snapshot; the codes of the turn, the canvas and the stack.
+  int applySnapShot(int layerIndex, PCStackDocSnapShot* snapShot);
+  // An archive's groups applied to a layer as one snapshot (groups the archive lacks stay as they
+  // are): a document of the archive, turned to this document's orientation when both have one and
+  // its canvas is not empty, gives the after snapshot; before (when asked) is the layer's snapshot
+  // of the same groups. Both handed out with one reference each (null when not asked). 0; 1005 for
+  // no data or a layer without resize controller; the reader's and the stack's codes: nothing
+  // changed.
+  int mergeArchive(int layerIndex, CFDataRef data, PCStackDocSnapShot** outBefore = nullptr,
+                   PCStackDocSnapShot** outAfter = nullptr);
+  // A layer's part back at the defaults, the listeners told: 0; 1026 for a layer without resize
+  // controller; the stack's code (nothing told).
+  int reset(int layerIndex, GDStackPart part, bool flag);
+  using QVCoreStackDocCtrlr::reset;
 
  protected:
   ~GDStackDocCtrlr() override;

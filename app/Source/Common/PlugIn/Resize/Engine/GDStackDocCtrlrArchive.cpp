@@ -5,6 +5,7 @@
 #include "GDStackCtrlr.h"
 #include "GDStackDocCtrlr.h"
 #include "GDStackSettings.h"
+#include "QVCoreStackLayer.h"
 #include "QVLog.h"
 #include "QVUtilsDictionary.h"
 
@@ -20,7 +21,13 @@ void SetEach(CFDictionaryRef from, CFMutableDictionaryRef into) {
 }
 }  // namespace
 
-int GDStackDocCtrlr::loadArchive(CFDataRef data) {
+int GDStackDocCtrlr::loadArchive(CFDataRef data) { return loadArchiveParts(data, GDStackArchivePartAll); }
+
+int GDStackDocCtrlr::loadArchiveParts(CFDataRef data, GDStackArchivePart) {
+  if (!data) {
+    QV_LOG_EVENT(1005);
+    return 1005;
+  }
   CFDictionaryRef info = nullptr;
   bool model = false;
   if (int err = GDStackSettings::readArchive(data, &info, &model)) return err;
@@ -38,7 +45,79 @@ int GDStackDocCtrlr::loadArchive(CFDataRef data) {
   // The model's form carries every bundle of the group; the earlier one the document size only.
   const int err = model ? stack->configureInfo(data) : documentSize().loadInfo(info);
   CFRelease(info);
+  // A first layer without a name is named after the document's file.
+  if (err == 0)
+    if (QVCoreStackLayer* first = layerAtIndex(0); first && first->name().isEmpty() && !path().isEmpty())
+      first->setName(QFileInfo(path()).fileName());
   return err;
+}
+
+int GDStackDocCtrlr::loadArchiveWithUsage(CFDataRef data, int usage) {
+  if (!data) {
+    QV_LOG_EVENT(1005);
+    return 1005;
+  }
+  // A style's archive holds no resize settings of a photo.
+  if (usage == 3) {
+    QV_LOG_EVENT(1025);
+    return 1025;
+  }
+  return loadArchive(data);
+}
+
+int GDStackDocCtrlr::createPresetArchive(int layerIndex, GDStackSettings&, CFDataRef& outData) const {
+  outData = nullptr;
+  if (layerIndex < 0 || layerIndex >= numLayers()) {
+    QV_LOG_EVENT(1005);
+    return 1005;
+  }
+  GDStackCtrlr* stack = localImageStackCtrlr(layerIndex);
+  if (!stack) {
+    QV_LOG_EVENT(1026);
+    return 1026;
+  }
+  if (stack->createArchive(outData) != 0 || !outData) {
+    if (outData) CFRelease(outData);
+    outData = nullptr;
+    QV_LOG_EVENT(1002);
+    return 1002;
+  }
+  return 0;
+}
+
+int GDStackDocCtrlr::createCompletePresetArchive(CFDataRef& outData) const {
+  outData = nullptr;
+  GDStackSettings settings;
+  if (int err = availableSettings(targetLayerIndex(), settings)) return err;
+  return createPresetArchive(0, settings, outData);
+}
+
+int GDStackDocCtrlr::createPhotoshopArchive(CFDataRef& outData) const {
+  outData = nullptr;
+  GDStackCtrlr* stack = targetLayer() ? targetCtrlr() : nullptr;
+  if (!stack) {
+    QV_LOG_EVENT(1016);
+    return 1016;
+  }
+  CFMutableDictionaryRef info = nullptr;
+  if (int err = stack->createPhotoshopInfo(info)) return err;
+  outData = CFPropertyListCreateData(kCFAllocatorDefault, info, kCFPropertyListXMLFormat_v1_0, 0, nullptr);
+  CFRelease(info);
+  if (!outData) {
+    QV_LOG_EVENT(1002);
+    return 1002;
+  }
+  return 0;
+}
+
+int GDStackDocCtrlr::availableSettings(int, GDStackSettings& settings) const {
+  if (!targetLayer()) return 0;
+  GDStackCtrlr* stack = targetCtrlr();
+  if (!stack) {
+    QV_LOG_EVENT(1026);
+    return 1026;
+  }
+  return stack->availableSettings(settings);
 }
 
 int GDStackDocCtrlr::createPresetArchive(CFDataRef& outData) const {

@@ -10,6 +10,7 @@
 #include "GDModel.h"
 #include "GDStackBundleDocumentSize.h"
 #include "GDStackCtrlr.h"
+#include "HMConstants.h"
 #include "PCStackArchive.h"
 #include "QVLog.h"
 #include "QVQtCF.h"
@@ -117,6 +118,8 @@ void GDStackSettings::setSettingsFlags(int mask) {
 bool GDStackSettings::hasDefaultSettings() const {
   return !fDocumentSize && !fCrop && !fSharpening && !fFilmGrain && !fTiling && !fGalleryWrap;
 }
+
+QStringList GDStackSettings::pluginIDs() { return {HMConstants::kQVKTZPluginIDResize}; }
 
 bool GDStackSettings::holdsResizeGroup(CFDictionaryRef info) {
   if (!info) return false;

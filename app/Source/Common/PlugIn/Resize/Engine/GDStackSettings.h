@@ -4,6 +4,8 @@
 
 #include <CoreFoundation/CoreFoundation.h>
 
+#include <QStringList>
+
 #include "QVGeometry.h"
 
 class GDBundleDocumentSize;
@@ -16,6 +18,8 @@ class GDStackSettings {
   void setAll();
   void setSettingsFlags(int mask);
   bool hasDefaultSettings() const;
+  // The modules whose settings these are: the resize module's alone.
+  static QStringList pluginIDs();
   bool documentSize() const { return fDocumentSize; }
   bool crop() const { return fCrop; }
   bool sharpening() const { return fSharpening; }
