@@ -4,6 +4,9 @@
 //   qvresize render SIZE [--algorithm fractal|bicubic|ai1|ai2] IN OUT
 //        (the file rendered at that size; OUT 16-bit TIFF, or by its extension; prints the size
 //         and milliseconds as JSON)
+//   qvresize render --stored PHOTO OUT
+//        (the catalogued photo loaded by its catalogue key with the resize settings stored for it,
+//         as the resize module and batch build it, and rendered so)
 //   qvresize set PHOTO SIZE [--algorithm ...]   (stores the record of the catalogued photo)
 //   qvresize info PHOTO                          (the photo's record as JSON)
 // SIZE is --percent P | --long-edge PX | --size W H UNIT --ppi R (UNIT px, in, cm, mm).
@@ -39,10 +42,10 @@
 namespace {
 
 int Usage() {
-  std::fprintf(
-      stderr,
-      "usage: qvresize render SIZE [--algorithm fractal|bicubic|ai1|ai2] IN OUT | set PHOTO SIZE [--algorithm A] |"
-      " info PHOTO\n       SIZE: --percent P | --long-edge PX | --size W H px|in|cm|mm --ppi R\n");
+  std::fprintf(stderr,
+               "usage: qvresize render SIZE [--algorithm fractal|bicubic|ai1|ai2] IN OUT | render --stored PHOTO OUT |"
+               " set PHOTO SIZE [--algorithm A] | info PHOTO\n       SIZE: --percent P | --long-edge PX | --size W H "
+               "px|in|cm|mm --ppi R\n");
   return 2;
 }
 
@@ -109,17 +112,41 @@ QVQtCF::Ref<CFURLRef> Url(const QString& path) {
   return QVQtCF::Ref<CFURLRef>(QVQtPathUtils::createURL(QVQtPath(QFileInfo(path).absoluteFilePath())));
 }
 
+QString PhotoGuid(const QString& path, QVExploreKey* outKey = nullptr);
+
+// The catalogued photo of a path built by the builder from its catalogue key: the document and
+// the resize settings stored for it. 0; 1016 for a photo that is not catalogued or has no resize
+// settings; the builder's code.
+int BuildStored(const QString& path, QVDocRef& outDoc, GDStackDocCtrlr*& outResize) {
+  QVExploreKey key;
+  if (PhotoGuid(path, &key).isEmpty()) return 1016;
+  GDStackDocBuilder builder;
+  builder.setThreadCount(QVProcessGetNumProcessors());
+  if (int err = builder.loadDoc(key)) return err;
+  if (!builder.photoSettings()) return 1016;
+  outDoc = QVDocRetain(builder.doc());
+  return builder.createDocCtrlr(outResize);
+}
+
 int Render(QStringList args) {
   GDBundleDocumentSize bundle;
-  if (!ReadSize(args, bundle) || args.size() != 2) return Usage();
+  const bool stored = !args.isEmpty() && args[0] == "--stored";
+  if (stored) args.removeFirst();
+  if ((!stored && !ReadSize(args, bundle)) || args.size() != 2) return Usage();
   QElapsedTimer clock;
   clock.start();
   QVDocRef doc = nullptr;
-  if (int err = QVImageFormatCreateDocFromFile(Url(args[0]).get(), nullptr, nullptr, &doc))
-    return Fail("cannot read " + args[0], err);
-  QVQtCF::Ref<CFDataRef> archive(GDStackSettings::createArchive(bundle));
   GDStackDocCtrlr* resize = nullptr;
-  int err = GDStackDocBuilder::makeDocCtrlr(doc, archive.get(), &resize);
+  int err = 0;
+  if (stored) {
+    err = BuildStored(args[0], doc, resize);
+    if (err && !doc) return Fail("cannot load the catalogued photo " + args[0], err);
+  } else {
+    if ((err = QVImageFormatCreateDocFromFile(Url(args[0]).get(), nullptr, nullptr, &doc)))
+      return Fail("cannot read " + args[0], err);
+    QVQtCF::Ref<CFDataRef> archive(GDStackSettings::createArchive(bundle));
+    err = GDStackDocBuilder::makeDocCtrlr(doc, archive.get(), &resize);
+  }
   // The file is written in the source's profile (sRGB for one without), as an export writes it.
   QVColorProfileRef target = QVDocGetColorProfile(doc);
   if (target && QVColorProfileIsValid(target) && QVColorProfileGetStandard(target) != kQVColorProfileStandardNone)
@@ -176,10 +203,11 @@ int Render(QStringList args) {
   return 0;
 }
 
-// The catalogued photo's global id, empty when it is not catalogued.
-QString PhotoGuid(const QString& path) {
+// The catalogued photo's global id (and its key), empty when it is not catalogued.
+QString PhotoGuid(const QString& path, QVExploreKey* outKey) {
   QVExploreKey key;
   if (zelktools::CataloguePhoto(QVQtPath(QFileInfo(path).absoluteFilePath()), &key) != 0) return {};
+  if (outKey) *outKey = key;
   QVExploreBaseItem* item = nullptr;
   QVExploreService::sharedInstance()->readCopy(key, 0, &item);
   const QString guid = item ? item->guid() : QString();
@@ -237,18 +265,19 @@ int main(int argc, char** argv) {
   QStringList args = app.arguments().mid(1);
   if (args.isEmpty()) return Usage();
   const QString command = args.takeFirst();
-  if (command == "render") {
+  const bool catalogued = command != "render" || (!args.isEmpty() && args[0] == "--stored");
+  if (command == "render" && !catalogued) {
     SupportedImageTypes::instance();
     return Render(args);
   }
-  if (command != "set" && command != "info") return Usage();
+  if (command != "set" && command != "info" && command != "render") return Usage();
   if (const int configured = HMHostConfig::sharedInstance()->initialize())
     return Fail("the edition descriptor is refused", configured);
   SupportedImageTypes::instance();
   zelktools::SetRawEngineFilesFrom(QStringLiteral(ZELK_LUMORA_DATA_DIR));
   if (!zelktools::OpenHomeCatalogue()) return Fail("the catalogue does not start", 1026);
   if (int err = zelktools::OpenHomeSettingsService()) return Fail("the settings service does not start", err);
-  const int result = command == "set" ? Set(args) : Info(args);
+  const int result = command == "set" ? Set(args) : command == "info" ? Info(args) : Render(args);
   QVNDService::shutdown();
   QVExploreService* catalogue = QVExploreService::sharedInstance();
   catalogue->shutdownDataSources();

@@ -4,7 +4,8 @@
 # "Percentage 200" with the default algorithm), a full-size JPEG preset stored with qvexport, the
 # photos selected (Ctrl+A) and File > Export with Preset > Full Size clicked: p1.jpg comes out 1500 x
 # 1000, p2.jpg 900 x 600 and p3.jpg 1200 x 800 from 600 x 400, in sRGB with its ICC profile, the log
-# naming each size made. Screens in
+# naming each size made; p3 rendered by qvresize from its catalogue key and stored settings is
+# 1200 x 800 too. Screens in
 # <build>/screenshots/export_resize/*.png.
 . "$(dirname "$0")/lib.sh"
 browse_fresh
@@ -24,6 +25,12 @@ QE=$(dirname "$VINTREL")/../tools/qvexport/qvexport
 "$QR" set "$P0/p2.jpg" --long-edge 900 --algorithm bicubic | grep -q '"stored":true' || fail "qvresize set p2"
 "$QR" set "$P0/p3.jpg" --percent 200 | grep -q '"stored":true' || fail "qvresize set p3"
 "$QR" info "$P0/p1.jpg" | grep -q '"type":6' || fail "qvresize info p1: $("$QR" info "$P0/p1.jpg")"
+# The builder's road of the resize module and batch: the catalogued photo loaded by its key with
+# the resize settings stored for it.
+"$QR" render --stored "$P0/p3.jpg" "$T/p3_stored.tif" >"$T/stored.json" || fail "qvresize render --stored p3"
+[ "$(identify -format '%wx%h' "$T/p3_stored.tif")" = 1200x800 ] ||
+  fail "the stored render is $(identify -format '%wx%h' "$T/p3_stored.tif"): $(cat "$T/stored.json")"
+"$QR" render --stored "$P0/nothere.jpg" "$T/none.tif" 2>/dev/null && fail "a photo not catalogued rendered"
 OUT="$T/out"
 mkdir -p "$OUT" || fail "cannot make the output folder"
 cat >"$T/full.json" <<JSON

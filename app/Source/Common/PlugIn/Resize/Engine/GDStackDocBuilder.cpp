@@ -1,13 +1,11 @@
-// Building a resize document: the pixels converted into the working space, the settings archive
-// read, checked and loaded; a failed step hands out no document.
+// The builder's entry points for export and print, and the pixels converted into the working
+// space.
 #include "GDStackDocBuilder.h"
 
 #include <algorithm>
 #include <thread>
 #include <vector>
 
-#include "GDStackSettings.h"
-#include "QVLayer.h"
 #include "QVLog.h"
 #include "QVProcess.h"
 
@@ -35,7 +33,17 @@ int GDStackDocBuilder::createWorkingImage(QVImageRef image, QVColorProfileRef pr
   else
     from = QVColorProfileCreateStandard(kQVColorProfileStandardSRGB);
   QVColorProfileRef to = QVColorProfileCreateStandard(kQVColorProfileStandardProPhoto22);
-  int err = from && to ? convertProfile(from, to, image, working, QVProcessGetNumProcessors()) : 1002;
+  // Pixels already in the working space are only copied, which takes one depth: 8-bit ones are
+  // widened first.
+  QVImageRef source = image;
+  int err = 0;
+  if (from && to && QVColorProfileGetStandard(from) == kQVColorProfileStandardProPhoto22) {
+    _QVImageCreateParams own{};
+    QVImageGetCreateParams(image, &own);
+    if (own.depth != 16) err = QVImageConvertToDepth(image, 16, &source);
+  }
+  if (err == 0) err = from && to ? convertProfile(from, to, source, working, QVProcessGetNumProcessors()) : 1002;
+  if (source != image && source) QVImageRelease(source);
   if (from) QVColorProfileRelease(from);
   if (to) QVColorProfileRelease(to);
   if (err) {
@@ -75,45 +83,25 @@ int GDStackDocBuilder::makeDocCtrlr(QVImageRef image, QVColorProfileRef profile,
                                     GDStackDocCtrlr** outDoc, int64_t physicalMemory) {
   if (!outDoc) return 1005;
   *outDoc = nullptr;
-  CFDictionaryRef info = nullptr;
-  if (archive) {
-    if (int err = GDStackSettings::readArchive(archive, &info)) return err;
-    if (int err = GDStackSettings::check(info)) {
-      CFRelease(info);
-      QV_LOG_EVENT(err);
-      return err;
-    }
-  }
-  QVImageRef working = nullptr;
-  int err = createWorkingImage(image, profile, &working);
-  if (err == 0) {
-    auto* doc = new GDStackDocCtrlr(working, physicalMemory);
-    QVImageRelease(working);
-    // Every bundle of the archive's resize group (the earlier form: the document size).
-    if (archive) err = doc->loadArchive(archive);
-    if (err == 0)
-      *outDoc = doc;
-    else
-      doc->Release();
-  }
-  if (info) CFRelease(info);
-  return err;
+  if (!image) return 1005;
+  GDStackDocBuilder builder;
+  builder.setImage(image);
+  // Pixels without a profile of their own hold sRGB.
+  QVColorProfileRef srgb = profile ? nullptr : QVColorProfileCreateStandard(kQVColorProfileStandardSRGB);
+  builder.setColorProfile(profile ? profile : srgb);
+  if (srgb) QVColorProfileRelease(srgb);
+  builder.setPhotoSettings(archive);
+  builder.setPhysicalMemory(physicalMemory);
+  return builder.createDocCtrlr(*outDoc);
 }
 
 int GDStackDocBuilder::makeDocCtrlr(QVDocRef doc, CFDataRef archive, GDStackDocCtrlr** outDoc, int64_t physicalMemory) {
   if (!outDoc) return 1005;
   *outDoc = nullptr;
   if (!doc) return 1005;
-  if (QVDocGetLayerCount(doc) >= 2) {
-    QV_LOG_EVENT(1003);
-    return 1003;
-  }
-  QVImageRef pixels = QVDocGetCompositeImage(doc);
-  if (!pixels && QVDocGetLayerCount(doc) == 1) pixels = QVLayerGetImage(QVDocGetLayerAtIndex(doc, 0));
-  if (!pixels) return 1002;
-  // A document without a profile of its own holds sRGB.
-  QVColorProfileRef profile = QVDocGetColorProfile(doc);
-  if (profile && (!QVColorProfileIsValid(profile) || QVColorProfileGetStandard(profile) == kQVColorProfileStandardNone))
-    profile = nullptr;
-  return makeDocCtrlr(pixels, profile, archive, outDoc, physicalMemory);
+  GDStackDocBuilder builder;
+  builder.setDoc(doc);
+  builder.setPhotoSettings(archive);
+  builder.setPhysicalMemory(physicalMemory);
+  return builder.createDocCtrlr(*outDoc);
 }

@@ -1,16 +1,91 @@
-// The builder of resize documents that export, print and batch render through: from pixels and
-// their colour profile, or from a one-layer document, with a photo's resize settings archive.
+// The builder of resize documents that export, print, batch and the resize module render
+// through: from pixels and their colour profile, from a one-layer document, or from a photo it
+// loads itself by catalogue key or location, with the photo's resize settings archive.
 #pragma once
 
 #include <CoreFoundation/CoreFoundation.h>
 
+#include <QString>
+
 #include "GDStackDocCtrlr.h"
 #include "QVColorProfile.h"
 #include "QVDoc.h"
+#include "QVExploreKey.h"
 #include "QVImage.h"
+#include "QVProgress.h"
 
+class GDStackCtrlr;
+class QVNDPresetWrapper;
+class QVPhotoLocation;
+
+// One builder for one build, held on the caller's stack: setters first (each retains what it is
+// given and releases what it held), then loadDoc and createDocCtrlr (or fillInDocCtrlr).
 class GDStackDocBuilder {
  public:
+  GDStackDocBuilder();
+  ~GDStackDocBuilder();
+  GDStackDocBuilder(const GDStackDocBuilder&) = delete;
+  GDStackDocBuilder& operator=(const GDStackDocBuilder&) = delete;
+
+  void setPhotoSettings(CFDataRef data);
+  void setPreset(CFDataRef data);
+  void setStyle(CFDataRef data);
+  void setDoc(QVDocRef doc);
+  void setImage(QVImageRef image);
+  void setColorProfile(QVColorProfileRef profile);
+  // Polled for cancellation and handed to the photo loader (null: the builder's own, never
+  // cancelled).
+  void setCancelProgress(QVProgressRef progress);
+  void setPath(const QString& path) { fPath = path; }
+  void setKey(const QVExploreKey& key) { fKey = key; }
+  // The processor limit of a single layer's render (at least 1).
+  void setThreadCount(int count) { fThreadCount = count < 1 ? 1 : count; }
+  // Set: the photo settings are merged into a document built without them.
+  void setMergeSettings(bool merge) { fMergeSettings = merge; }
+  // The machine memory of the pixel budget (tests; below 0: this machine's).
+  void setPhysicalMemory(int64_t physicalMemory) { fPhysicalMemory = physicalMemory; }
+  CFDataRef photoSettings() const { return fPhotoSettings; }
+  CFDataRef preset() const { return fPreset; }
+  CFDataRef style() const { return fStyle; }
+  QVDocRef doc() const { return fDoc; }
+  const QString& path() const { return fPath; }
+  const QVExploreKey& key() const { return fKey; }
+  // A settings record by its usage: 1 the photo's settings, 2 a preset, 3 a style; null or
+  // another usage changes nothing.
+  void loadSettings(const QVNDPresetWrapper* record);
+
+  // Loads a catalogued photo (its location from the key) or a photo location: the document, the
+  // photo's resize settings record as the photo settings, the path and key; one log line names
+  // the file, its reader and the result. 0; 1007 when cancelled; the location's or the loader's
+  // code.
+  int loadDoc(const QVExploreKey& key);
+  int loadDoc(QVPhotoLocation* location);
+  // The name of the reader the log line gives for a reader code: 1 "LibRaw", 2 "ImageIO",
+  // 3 "QVLumora", 4 "Adobe DNG SDK", any other "Default".
+  static QString readerName(int implementation);
+
+  // Fills a document without layers: one resize layer over the document's pixels (a one-layer
+  // document's layer keeps its name, visibility, opacity, blend mode and origin; a nameless layer is
+  // named after the path's file) or the image in its profile, with the photo settings loaded
+  // into it, or merged after the build with the merge-settings flag. 0; 1003 for a document of two
+  // or more layers; 1026 without a document and not both image and profile; 1052 for pixels that
+  // are not RGB; 1005 for settings that do not read; 1029 for settings whose target size is not
+  // finite, below 0 or 0; 1007 when cancelled; the layer's codes. Logged but 1007.
+  int fillInDocCtrlr(GDStackDocCtrlr* doc);
+  // A new document filled so, one reference in outDoc on success only (a failed fill hands out
+  // nothing: the caller has nothing to release).
+  int createDocCtrlr(GDStackDocCtrlr*& outDoc);
+  int createDocCtrlrPresetProcessor(GDStackDocCtrlr*& outDoc) { return createDocCtrlr(outDoc); }
+  // A document of RGB pixels of 8 to 16 bits; false without document.
+  bool isValidDepthAndColor() const;
+  // The document's status is 1 (partly loaded); false without document.
+  bool isPartiallyLoaded() const;
+
+  // One stand-alone resize layer over an image in its profile (null: ProPhoto gamma 2.2), one
+  // reference in outLayer: 0; 1026 without an image; the controller's codes.
+  static int makeLayer(QVImageRef image, QVColorProfileRef profile, QVProgressRef progress,
+                       QVCoreStackLayer*& outLayer);
+
   // A resize document over the pixels (in profile; null reads sRGB) with the archive's settings
   // (null: none), one reference in *outDoc on success only. 0; 1052 for pixels that are not RGB;
   // 1005 for an archive that does not read; 1029 for one whose target size is not finite, below
@@ -29,4 +104,22 @@ class GDStackDocBuilder {
   // first band's failure in band order.
   static int convertProfile(QVColorProfileRef from, QVColorProfileRef to, QVImageRef source, QVImageRef destination,
                             int threads);
+
+ private:
+  // The pixels a build takes (borrowed) and their profile (borrowed, null: sRGB): the
+  // document's composite or only layer, or the image. 0; 1003, 1026 as fillInDocCtrlr.
+  int sourcePixels(QVImageRef& outPixels, QVColorProfileRef& outProfile) const;
+  int fill(GDStackDocCtrlr* doc, CFDataRef settings);
+  bool cancelled() const;
+
+  CFDataRef fPhotoSettings = nullptr, fPreset = nullptr, fStyle = nullptr;  // retained
+  QVDocRef fDoc = nullptr;                                                  // retained
+  QVImageRef fImage = nullptr;                                              // retained
+  QVColorProfileRef fProfile = nullptr;                                     // retained
+  QVProgressRef fProgress = nullptr;                                        // retained
+  QString fPath;
+  QVExploreKey fKey;
+  int fThreadCount = 1;
+  bool fMergeSettings = false;
+  int64_t fPhysicalMemory = -1;
 };

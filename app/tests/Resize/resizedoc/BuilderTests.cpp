@@ -1,0 +1,218 @@
+// The resize document builder as an object: what it refuses, a one-layer document's layer
+// becoming the resize layer with its properties, settings loaded or merged after the build,
+// settings records by usage, a photo file loaded through the application's photo builder, and
+// stand-alone resize layers.
+#include <gtest/gtest.h>
+
+#include <CoreFoundation/CoreFoundation.h>
+
+#include <QByteArray>
+#include <QString>
+
+#include <vector>
+
+#include "GDBundleDocumentSize.h"
+#include "GDStackCtrlr.h"
+#include "GDStackDocBuilder.h"
+#include "GDStackDocCtrlr.h"
+#include "GDStackLayer.h"
+#include "GDStackSettings.h"
+#include "QVCoreStackLayer.h"
+#include "QVLayer.h"
+#include "QVNDPresetWrapper.h"
+#include "QVPhotoLocationFactory.h"
+#include "QVQtPath.h"
+
+namespace {
+
+QVImageRef BuilderPixels(int w, int h, int depth = 8) {
+  QVImageRef image = nullptr;
+  EXPECT_EQ(QVImageCreateWithParams2({0, 0, w, h}, depth, 3, kQVColorSpaceRGB, 0, kQVImageDataSourceMemory, &image), 0);
+  std::vector<uint8_t> p(size_t(w) * h * 3 * (depth / 8), 90);
+  EXPECT_EQ(QVImageWrite(image, {0, 0, w, h}, 0, 2, p.data(), int64_t(w) * 3 * (depth / 8)), 0);
+  return image;
+}
+
+// A resize settings archive of a percentage (one reference).
+CFDataRef BuilderPercent(double percent) {
+  GDBundleDocumentSize bundle;
+  bundle.setResizeData({kGDResizePercentage, kDimPercent, percent, percent});
+  bundle.setAlgorithm(kGDAlgorithmBicubic);
+  return GDStackSettings::createArchive(bundle);
+}
+
+QByteArray BuilderArchiveOf(GDStackDocCtrlr& doc) {
+  CFDataRef data = nullptr;
+  EXPECT_EQ(doc.createPresetArchive(data), 0);
+  const QByteArray bytes =
+      data ? QByteArray(reinterpret_cast<const char*>(CFDataGetBytePtr(data)), int(CFDataGetLength(data)))
+           : QByteArray();
+  if (data) CFRelease(data);
+  return bytes;
+}
+
+TEST(DocBuilder, WhatABuildRefusesHandsOutNoDocument) {
+  QVImageRef pixels = BuilderPixels(20, 10);
+  QVColorProfileRef srgb = QVColorProfileCreateStandard(kQVColorProfileStandardSRGB);
+  QVDocRef two = QVDocCreateWithParams({0, 0, 20, 10}, kQVColorSpaceRGB, 8, 3, 1, 300, 300);
+  for (int i = 0; i < 2; ++i)
+    QVLayerSetImage(QVDocAddLayerParams(two, CFSTR("L"), {0, 0, 20, 10}, true, 0, 0, -1), pixels);
+  CFDataRef zero = BuilderPercent(0);
+  const struct {
+    const char* what;
+    QVImageRef image;
+    QVColorProfileRef profile;
+    QVDocRef doc;
+    CFDataRef settings;
+    int expected;
+  } cases[] = {{"nothing", nullptr, nullptr, nullptr, nullptr, 1026},
+               {"an image without profile", pixels, nullptr, nullptr, nullptr, 1026},
+               {"a profile without image", nullptr, srgb, nullptr, nullptr, 1026},
+               {"two layers", nullptr, nullptr, two, nullptr, 1003},
+               {"a size of 0 %", pixels, srgb, nullptr, zero, 1029}};
+  for (const auto& c : cases) {
+    GDStackDocBuilder builder;
+    builder.setImage(c.image);
+    builder.setColorProfile(c.profile);
+    builder.setDoc(c.doc);
+    builder.setPhotoSettings(c.settings);
+    GDStackDocCtrlr* doc = reinterpret_cast<GDStackDocCtrlr*>(0x1);
+    EXPECT_EQ(builder.createDocCtrlr(doc), c.expected) << c.what;
+    EXPECT_EQ(doc, nullptr) << c.what;
+  }
+  GDStackDocBuilder valid;
+  valid.setDoc(two);
+  EXPECT_TRUE(valid.isValidDepthAndColor());
+  EXPECT_FALSE(valid.isPartiallyLoaded());
+  EXPECT_FALSE(GDStackDocBuilder().isValidDepthAndColor());
+  CFRelease(zero);
+  QVDocRelease(two);
+  QVColorProfileRelease(srgb);
+  QVImageRelease(pixels);
+}
+
+TEST(DocBuilder, AOneLayerDocumentsLayerLendsTheResizeLayerItsProperties) {
+  QVImageRef pixels = BuilderPixels(40, 30, 16);
+  QVDocRef one = QVDocCreateWithParams({0, 0, 40, 30}, kQVColorSpaceRGB, 16, 3, 1, 300, 300);
+  QVLayerRef source = QVDocAddLayerParams(one, CFSTR("Sky"), {0, 0, 40, 30}, true, 0, 0, -1);
+  QVLayerSetImage(source, pixels);
+  QVLayerSetOpacity(source, 128);
+  QVLayerSetVisible(source, 0);
+  CFDataRef twice = BuilderPercent(200);
+
+  GDStackDocBuilder builder;
+  builder.setDoc(one);
+  builder.setPath(QStringLiteral("/photos/IMG_7.tif"));
+  builder.setPhotoSettings(twice);
+  GDStackDocCtrlr* raw = nullptr;
+  ASSERT_EQ(builder.createDocCtrlr(raw), 0);
+  QVRef<GDStackDocCtrlr> doc(raw);
+  ASSERT_EQ(doc->numLayers(), 1);
+  QVCoreStackLayer* layer = doc->layerAtIndex(0);
+  ASSERT_NE(dynamic_cast<GDStackLayer*>(layer), nullptr);
+  EXPECT_EQ(layer->name(), QStringLiteral("Sky"));
+  EXPECT_FLOAT_EQ(layer->opacity(), 128.0f / 255.0f);
+  EXPECT_FALSE(layer->visible());
+  EXPECT_EQ(doc->path(), QStringLiteral("/photos/IMG_7.tif"));
+  EXPECT_EQ(doc->canvasRect100().width, 40);
+  EXPECT_EQ(doc->outputBounds().width, 80);
+  EXPECT_EQ(doc->outputBounds().height, 60);
+
+  // Merged after the build instead of built in: the same document.
+  GDStackDocBuilder merging;
+  merging.setDoc(one);
+  merging.setPath(QStringLiteral("/photos/IMG_7.tif"));
+  merging.setPhotoSettings(twice);
+  merging.setMergeSettings(true);
+  raw = nullptr;
+  ASSERT_EQ(merging.createDocCtrlr(raw), 0);
+  QVRef<GDStackDocCtrlr> merged(raw);
+  EXPECT_EQ(merged->outputBounds().width, 80);
+  EXPECT_EQ(BuilderArchiveOf(*merged.get()), BuilderArchiveOf(*doc.get()));
+
+  // A nameless layer is named after the file.
+  QVLayerSetName(source, CFSTR(""));
+  GDStackDocBuilder nameless;
+  nameless.setDoc(one);
+  nameless.setPath(QStringLiteral("/photos/IMG_7.tif"));
+  raw = nullptr;
+  ASSERT_EQ(nameless.createDocCtrlr(raw), 0);
+  EXPECT_EQ(raw->layerAtIndex(0)->name(), QStringLiteral("IMG_7.tif"));
+  EXPECT_EQ(raw->outputBounds().width, 40);
+  raw->Release();
+  CFRelease(twice);
+  QVDocRelease(one);
+  QVImageRelease(pixels);
+}
+
+TEST(DocBuilder, SettingsRecordsGoWhereTheirUsageSays) {
+  CFDataRef twice = BuilderPercent(200);
+  const QByteArray bytes(reinterpret_cast<const char*>(CFDataGetBytePtr(twice)), int(CFDataGetLength(twice)));
+  for (int usage : {0, 1, 2, 3, 4}) {
+    GDStackDocBuilder builder;
+    QVRef<QVNDPresetWrapper> record(new QVNDPresetWrapper(bytes, QStringLiteral("guid")));
+    record->setUsage(usage);
+    builder.loadSettings(record.get());
+    builder.loadSettings(nullptr);
+    EXPECT_EQ(builder.photoSettings() != nullptr, usage == 1) << usage;
+    EXPECT_EQ(builder.preset() != nullptr, usage == 2) << usage;
+    EXPECT_EQ(builder.style() != nullptr, usage == 3) << usage;
+  }
+  CFRelease(twice);
+}
+
+TEST(DocBuilder, APhotoFileIsLoadedAndBuiltWithTheSettingsGiven) {
+  const QString path = QStringLiteral(ZELK_TESTDATA_DIR "/exiftool-images/Canon.jpg");
+  QVPhotoLocation* location = nullptr;
+  ASSERT_EQ(QVPhotoLocationFactory::initialize(QVQtPath(path), &location), 0);
+  GDStackDocBuilder builder;
+  EXPECT_EQ(builder.loadDoc(static_cast<QVPhotoLocation*>(nullptr)), 1005);
+  ASSERT_EQ(builder.loadDoc(location), 0);
+  location->Release();
+  ASSERT_NE(builder.doc(), nullptr);
+  EXPECT_EQ(builder.path(), path);
+  EXPECT_EQ(builder.photoSettings(), nullptr);  // a file the catalogue has no record of
+  CFDataRef triple = BuilderPercent(300);
+  builder.setPhotoSettings(triple);
+  CFRelease(triple);
+  GDStackDocCtrlr* raw = nullptr;
+  ASSERT_EQ(builder.createDocCtrlr(raw), 0);
+  QVRef<GDStackDocCtrlr> doc(raw);
+  EXPECT_EQ(doc->outputBounds().width, 24);  // 8 × 8 at 300 %
+  EXPECT_EQ(doc->layerAtIndex(0)->name().isEmpty(), false);
+
+  // A cancelled load answers 1007.
+  QVProgressRef cancel = QVProgressCreate();
+  QVProgressSetCancel(cancel, true);
+  GDStackDocBuilder cancelled;
+  cancelled.setCancelProgress(cancel);
+  ASSERT_EQ(QVPhotoLocationFactory::initialize(QVQtPath(path), &location), 0);
+  EXPECT_EQ(cancelled.loadDoc(location), 1007);
+  location->Release();
+  QVProgressRelease(cancel);
+
+  const struct {
+    int implementation;
+    const char* name;
+  } readers[] = {{1, "LibRaw"}, {2, "ImageIO"}, {3, "QVLumora"}, {4, "Adobe DNG SDK"}, {0, "Default"}, {9, "Default"}};
+  for (const auto& r : readers) EXPECT_EQ(GDStackDocBuilder::readerName(r.implementation), r.name);
+}
+
+TEST(DocBuilder, AStandAloneResizeLayer) {
+  QVCoreStackLayer* layer = reinterpret_cast<QVCoreStackLayer*>(0x1);
+  EXPECT_EQ(GDStackDocBuilder::makeLayer(nullptr, nullptr, nullptr, layer), 1026);
+  EXPECT_EQ(layer, nullptr);
+  QVImageRef pixels = BuilderPixels(12, 9);
+  ASSERT_EQ(GDStackDocBuilder::makeLayer(pixels, nullptr, nullptr, layer), 0);
+  auto* resize = dynamic_cast<GDStackLayer*>(layer);
+  ASSERT_NE(resize, nullptr);
+  ASSERT_NE(resize->resizeCtrlr(), nullptr);
+  ASSERT_NE(resize->resizeCtrlr()->baseImage(), nullptr);
+  EXPECT_EQ(QVImageGetDepth(resize->resizeCtrlr()->baseImage()), 16);
+  EXPECT_EQ(resize->resizeCtrlr()->baseImageRectAt100().width, 12);
+  EXPECT_NE(resize->resizeCtrlr()->resizeGroup(), nullptr);
+  layer->Release();
+  QVImageRelease(pixels);
+}
+
+}  // namespace
