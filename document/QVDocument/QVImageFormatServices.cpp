@@ -5,7 +5,11 @@
 
 #include <atomic>
 #include <cerrno>
+#include <algorithm>
 #include <climits>
+#include <cstdint>
+#include <type_traits>
+#include <vector>
 
 #include "CImageDocRawData.h"
 #include "CImageFormatLumora.h"
@@ -25,6 +29,52 @@
 namespace {
 std::atomic<int32_t> gLogLevel{0};
 constexpr int kSourceFileMissing = 1059;
+
+// A thumbnail this many times smaller than its image, or more, is the mean of the pixels each of
+// its pixels covers: the filter such a reduction wants, in one pass over the image's rows.
+constexpr int32_t kAreaThumbnailFactor = 4;
+
+template <typename Sample>
+int AreaThumbnail(QVImageRef image, const _QVRect& source, QVImageRef thumb, const _QVRect& fit) {
+  // A column of 8-bit samples sums in 32 bits for any height an image has; 16-bit ones in 64.
+  using Sum = std::conditional_t<sizeof(Sample) == 1, uint32_t, uint64_t>;
+  const int32_t planes = QVImageGetNumPlanes(image);
+  const size_t channels = size_t(planes), samples = size_t(source.width) * channels;
+  // Each thumbnail column's first source column; the last ends at the image's width.
+  std::vector<int32_t> columns(size_t(fit.width) + 1);
+  for (int32_t x = 0; x <= fit.width; ++x) columns[size_t(x)] = int32_t(int64_t(source.width) * x / fit.width);
+  std::vector<Sample> band;
+  std::vector<Sum> down(samples);
+  std::vector<Sample> row(size_t(fit.width) * channels);
+  for (int32_t y = 0; y < fit.height; ++y) {
+    const int32_t top = int32_t(int64_t(source.height) * y / fit.height);
+    const int32_t bottom = int32_t(int64_t(source.height) * (y + 1) / fit.height);
+    const size_t rows = size_t(bottom - top);
+    band.resize(rows * samples);
+    if (int err = QVImageRead(image, _QVRect{source.x, source.y + top, source.width, int32_t(rows)}, 0, planes - 1,
+                              band.data(), int64_t(samples * sizeof(Sample))))
+      return err;
+    // The band's rows summed down each column, then each thumbnail pixel's columns across.
+    std::fill(down.begin(), down.end(), Sum(0));
+    for (size_t r = 0; r < rows; ++r) {
+      const Sample* line = band.data() + r * samples;
+      for (size_t i = 0; i < samples; ++i) down[i] += line[i];
+    }
+    for (int32_t x = 0; x < fit.width; ++x) {
+      const size_t first = size_t(columns[size_t(x)]), last = size_t(columns[size_t(x) + 1]);
+      const uint64_t count = uint64_t(last - first) * rows;
+      for (size_t k = 0; k < channels; ++k) {
+        uint64_t sum = 0;
+        for (size_t c = first; c < last; ++c) sum += down[c * channels + k];
+        row[size_t(x) * channels + k] = Sample((sum + count / 2) / count);
+      }
+    }
+    if (int err = QVImageWrite(thumb, _QVRect{0, y, fit.width, 1}, 0, planes - 1, row.data(),
+                               int64_t(row.size() * sizeof(Sample))))
+      return err;
+  }
+  return 0;
+}
 
 bool ExtensionIs(CFURLRef url, CFStringRef wanted) {
   CFStringRef ext = QVFileMgrGetNormalizedExtCopy(url);
@@ -52,7 +102,13 @@ int QVImageFormatCreateThumbnailFromImage(QVImageRef image, int32_t width, int32
     QVImageRef thumb = nullptr;
     int err = QVImageCreateWithParams2(_QVRect{0, 0, fit.width, fit.height}, QVImageGetDepth(image), planes, space,
                                        transparency, kQVImageDataSourceMemory, &thumb);
-    if (!err) err = QVImageBlit(image, source, thumb, _QVRect{0, 0, fit.width, fit.height}, kQVBlitModeBilinear2);
+    const int32_t bytes = QVImageGetPlaneBytes(image);
+    const bool byArea = fit.width * kAreaThumbnailFactor <= source.width &&
+                        fit.height * kAreaThumbnailFactor <= source.height && (bytes == 1 || bytes == 2);
+    if (!err && byArea)
+      err = bytes == 1 ? AreaThumbnail<uint8_t>(image, source, thumb, fit) : AreaThumbnail<uint16_t>(image, source, thumb, fit);
+    else if (!err)
+      err = QVImageBlit(image, source, thumb, _QVRect{0, 0, fit.width, fit.height}, kQVBlitModeBilinear2);
     // An RGB image marked transparent without its alpha plane gets an opaque one: the blit
     // scales between equal plane counts, so the plane is added to the small result.
     if (!err && space == kQVColorSpaceRGB && planes == 3 && transparency) {
