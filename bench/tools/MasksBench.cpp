@@ -21,6 +21,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <thread>
 #include <vector>
 
@@ -157,19 +158,29 @@ int main() {
   double redrawnShare = 0;
   QVStackRecipe viewRecipe = recipe, offRecipe = recipe;
   offRecipe.locals[0].pixels = nullptr;
+  // BENCH_MASKS_TRACE set: one line a frame on stderr (the record's part, the view's request, its
+  // drawn-over part and the renderer's own time, the mask-off request), to see what slow frames share.
+  const bool trace = std::getenv("BENCH_MASKS_TRACE") != nullptr;
   for (int i = 0; i <= kFrames; ++i) {
     const Clock::time_point start = Clock::now();
     QVPreviewBugModelSetBugCenterRI(bug.get(), _QVPointF{0.2f + 0.6f * float(i) / kFrames, 0.5f});
     mask->setBugs({bug}, QSize(kPhotoW, kPhotoH));
     viewRecipe.locals[0].pixels = mask->renderPixels();
     viewRecipe.generation = uint64_t(i + 1);
+    const double recordMs = Ms(start, Clock::now());
     QVStackRenderReport report;
     if (!viewRecipe.locals[0].pixels ||
         toolbench::TimedRequest(*view.get(), viewRecipe, i == 0 ? 0 : 1, ms, &report) != 0)
       return 1;
     offRecipe.generation = uint64_t(i + 1);
     double offMs = 0;
-    if (toolbench::TimedRequest(*plain.get(), offRecipe, 0, offMs) != 0) return 1;
+    QVStackRenderReport offReport;
+    if (toolbench::TimedRequest(*plain.get(), offRecipe, 0, offMs, &offReport) != 0) return 1;
+    if (trace)
+      std::fprintf(stderr,
+                   "frame %3d record %.2f request %.2f (renderer %.2f, part %dx%d at %d,%d) off %.2f (renderer %.2f)\n",
+                   i, recordMs, ms, report.totalMs, report.redrawn.width, report.redrawn.height, report.redrawn.x,
+                   report.redrawn.y, offMs, offReport.totalMs);
     if (i == 0) continue;  // the first frame is whole, the geometry made
     viewDragMs.push_back(Ms(start, Clock::now()) - offMs);
     viewOffMs.push_back(offMs);

@@ -347,6 +347,86 @@ void MixEffectsDetail(const QVStackPlan& plan, int32_t y0, int32_t y1, const flo
   }
 }
 
+// The rows of an image kept packed in its own memory, pixel after pixel and row after row (none
+// otherwise: a pixel or a row with padding is read another way; unlocked on leaving).
+class OwnRows {
+ public:
+  explicit OwnRows(QVImageRef image) : fImage(image) {
+    void* pixels = QVImageLockBuffer(image);
+    if (!pixels) return;
+    const _QVRect bounds = QVImageGetBounds(image);
+    fPixelBytes = int64_t(QVImageGetNumPlanes(image)) * QVImageGetPlaneBytes(image);
+    fRowBytes = QVImageGetRowBytes(image);
+    if (fPixelBytes > 0 && fRowBytes == int64_t(bounds.width) * fPixelBytes) {
+      fPixels = static_cast<uint8_t*>(pixels);
+    } else {
+      QVImageUnlockBuffer(image);
+    }
+  }
+  ~OwnRows() {
+    if (fPixels) QVImageUnlockBuffer(fImage);
+  }
+  OwnRows(const OwnRows&) = delete;
+  OwnRows& operator=(const OwnRows&) = delete;
+  uint8_t* row(int32_t y) const { return fPixels + int64_t(y) * fRowBytes; }
+  int64_t pixelBytes() const { return fPixelBytes; }
+  explicit operator bool() const { return fPixels != nullptr; }
+
+ private:
+  QVImageRef fImage;
+  uint8_t* fPixels = nullptr;
+  int64_t fPixelBytes = 0, fRowBytes = 0;
+};
+
+// A new frame: the last one with a freshly drawn part laid over it at into (the last frame's
+// pixels), bands of rows copied on the pool; 0 and null when either image does not keep its rows
+// packed in its own memory (the caller copies them another way).
+int FrameOver(QVImageRef last, QVImageRef drawn, const _QVRect& into, QVImageRef& out) {
+  out = nullptr;
+  _QVImageCreateParams params{};
+  if (int err = QVImageGetCreateParams(last, &params)) return err;
+  const _QVRect bounds = params.bounds, drawnBounds = QVImageGetBounds(drawn);
+  if (into.x < bounds.x || into.y < bounds.y || into.x + into.width > bounds.x + bounds.width ||
+      into.y + into.height > bounds.y + bounds.height || drawnBounds.width != into.width ||
+      drawnBounds.height != into.height)
+    return 0;
+  const OwnRows from(last), part(drawn);
+  if (!from || !part || from.pixelBytes() != part.pixelBytes()) return 0;
+  params.dataSourceType = kQVImageDataSourceMemory;
+  QVImageRef made = nullptr;
+  if (int err = QVImageCreateWithParams3(&params, &made)) return err;
+  std::unique_ptr<__QVImage, void (*)(QVImageRef)> held(made, [](QVImageRef i) { QVImageRelease(i); });
+  {
+    const OwnRows to(made);
+    if (!to || to.pixelBytes() != from.pixelBytes()) return 0;
+    constexpr int32_t kRows = 64;
+    const size_t rowBytes = size_t(bounds.width) * size_t(from.pixelBytes());
+    const size_t partBytes = size_t(into.width) * size_t(from.pixelBytes());
+    const size_t partAt = size_t(into.x - bounds.x) * size_t(from.pixelBytes());
+    const int32_t top = into.y - bounds.y;
+    if (int err = stackbands::Run((bounds.height + kRows - 1) / kRows, 0, nullptr, nullptr, [&](int64_t band) {
+          const int32_t y0 = int32_t(band) * kRows, y1 = std::min(bounds.height, y0 + kRows);
+          for (int32_t y = y0; y < y1; ++y) {
+            std::memcpy(to.row(y), from.row(y), rowBytes);
+            if (y >= top && y < top + into.height) std::memcpy(to.row(y) + partAt, part.row(y - top), partBytes);
+          }
+          return 0;
+        }))
+      return err;
+  }
+  out = held.release();
+  return 0;
+}
+
+// The geometry's rows of a plan's region, made already: within rows, the region's first sample
+// at start and its rows stride floats apart (a part of a larger region reads that one's rows in
+// place).
+struct GivenRows {
+  std::shared_ptr<const std::vector<float>> rows;
+  size_t start = 0;
+  int64_t stride = 0;
+};
+
 }  // namespace
 
 struct QVStackRenderer::State {
@@ -387,10 +467,9 @@ struct QVStackRenderer::State {
                      QVImageRef& out);
 
   // part: only that rectangle of the plan's region (output pixels), its geometry taken from the
-  // view's rows of the whole region. given: the geometry's rows of the plan's region, made already.
+  // view's rows of the whole region. given: the geometry's rows of the plan's region.
   int render(QVStackPlan& plan, const QVStackRenderOptions& options, const std::atomic<bool>* cancel, bool cached,
-             QVStackOutput& output, QVStackRenderReport& report, const _QVRect* part = nullptr,
-             std::shared_ptr<const std::vector<float>> given = nullptr);
+             QVStackOutput& output, QVStackRenderReport& report, const _QVRect* part = nullptr, GivenRows given = {});
   // The view's last render drawn again where the plan's masks change it (QVStackMaskChange.h): a
   // new image in out; false, nothing made, when the whole must be rendered.
   bool drawOver(QVStackPlan& plan, const QVStackRenderOptions& options, const std::atomic<bool>* cancel,
@@ -428,8 +507,7 @@ int QVStackRenderer::State::retouchedLevel(QVImageRef level, double kx, double k
 
 int QVStackRenderer::State::render(QVStackPlan& plan, const QVStackRenderOptions& options,
                                    const std::atomic<bool>* cancel, bool cached, QVStackOutput& output,
-                                   QVStackRenderReport& report, const _QVRect* part,
-                                   std::shared_ptr<const std::vector<float>> given) {
+                                   QVStackRenderReport& report, const _QVRect* part, GivenRows given) {
   QVCoreViewDataProvider::noteHeavyWork("a develop render");
   const auto start = std::chrono::steady_clock::now();
   QVStackSource& source = *plan.recipe.source.get();
@@ -479,14 +557,16 @@ int QVStackRenderer::State::render(QVStackPlan& plan, const QVStackRenderOptions
   const int64_t rowFloats = int64_t(width) * 3;
 
   // 3. Geometry: a view keeps the whole region's; other renders sample each band with its halo.
-  std::shared_ptr<const std::vector<float>> rows = std::move(given);
+  std::shared_ptr<const std::vector<float>> rows = std::move(given.rows);
+  size_t rowsStart = rows ? given.start : 0;
+  int64_t rowsStride = rows ? given.stride : rowFloats;
   std::atomic<int64_t> geometryCpuMicros{0};
   t = std::chrono::steady_clock::now();
   if (cached && !rows) {
     GeometryKey key{&source, pixels.get(), g};
     {
       std::lock_guard<std::mutex> guard(cacheLock);
-      if (cacheRows && cacheKey == key) rows = cacheRows;
+      if (cacheRows && cacheKey == key) rows = cacheRows, rowsStart = 0, rowsStride = rowFloats;
     }
     report.geometryCached = rows != nullptr;
     if (!rows) {
@@ -504,6 +584,7 @@ int QVStackRenderer::State::render(QVStackPlan& plan, const QVStackRenderOptions
           }))
         return err;
       rows = made;
+      rowsStart = 0, rowsStride = rowFloats;
       std::lock_guard<std::mutex> guard(cacheLock);
       if (cacheKey.level) QVImageRelease(cacheKey.level);
       cacheKey = key;
@@ -513,18 +594,16 @@ int QVStackRenderer::State::render(QVStackPlan& plan, const QVStackRenderOptions
     report.geometryMs = Since(t);
   }
   if (part) {
-    // The part's rows cut from the whole region's, so each pixel starts from the same samples.
+    // The part's rows read where they lie in the whole region's, so each pixel starts from the
+    // same samples (no copy of them made for each part).
     if (!rows || part->width <= 0 || part->height <= 0 || part->x < g.region.x || part->y < g.region.y ||
         part->x + part->width > g.region.x + width || part->y + part->height > g.region.y + height)
       return kQVResultBadParam;
-    auto cut = std::make_shared<std::vector<float>>(size_t(part->width) * 3 * size_t(part->height));
-    for (int32_t r = 0; r < part->height; ++r)
-      std::memcpy(cut->data() + size_t(r) * size_t(part->width) * 3,
-                  rows->data() + size_t(part->y - g.region.y + r) * size_t(rowFloats) + size_t(part->x - g.region.x) * 3,
-                  size_t(part->width) * 3 * sizeof(float));
+    GivenRows inPlace{rows, rowsStart + size_t(part->y - g.region.y) * size_t(rowsStride) + size_t(part->x - g.region.x) * 3,
+                  rowsStride};
     QVStackPlan partPlan = plan;
     partPlan.geometry.region = *part;
-    return render(partPlan, options, cancel, false, output, report, nullptr, std::move(cut));
+    return render(partPlan, options, cancel, false, output, report, nullptr, std::move(inPlace));
   }
 
   // 4 and 5. Develop, detail and output band by band.
@@ -546,8 +625,12 @@ int QVStackRenderer::State::render(QVStackPlan& plan, const QVStackRenderOptions
       into += std::chrono::duration_cast<std::chrono::microseconds>(now - mark).count();
       mark = now;
     };
-    if (rows) {
-      std::memcpy(work, rows->data() + size_t(first) * size_t(rowFloats), workFloats * sizeof(float));
+    if (rows && rowsStride == rowFloats) {
+      std::memcpy(work, rows->data() + rowsStart + size_t(first) * size_t(rowFloats), workFloats * sizeof(float));
+    } else if (rows) {
+      for (int32_t r = first; r < last; ++r)
+        std::memcpy(work + size_t(r - first) * size_t(rowFloats),
+                    rows->data() + rowsStart + size_t(r) * size_t(rowsStride), size_t(rowFloats) * sizeof(float));
     } else if (int e = sampler.sampleRows(g.region.y + first, g.region.y + last, work, rowFloats, &buffers->geometry)) {
       return e;
     }
@@ -745,15 +828,18 @@ bool QVStackRenderer::State::drawOver(QVStackPlan& plan, const QVStackRenderOpti
     QVStackOutput output;
     if ((err = render(plan, options, cancel, true, output, report, &part))) return true;
     const _QVRect bounds = QVImageGetBounds(lastImage->image());
-    const int32_t planes = QVImageGetNumPlanes(output.image());
-    const int64_t rowBytes = int64_t(part.width) * planes * QVImageGetPlaneBytes(output.image());
-    std::vector<uint8_t> drawn(size_t(rowBytes) * size_t(part.height));
     const _QVRect into{bounds.x + part.x - g.region.x, bounds.y + part.y - g.region.y, part.width, part.height};
-    if ((err = QVImageRead(output.image(), QVImageGetBounds(output.image()), 0, planes - 1, drawn.data(), rowBytes)) ||
-        (err = QVImageCreateCopy(lastImage->image(), &copied)) ||
-        (err = QVImageWrite(copied, into, 0, planes - 1, drawn.data(), rowBytes))) {
-      if (copied) QVImageRelease(copied);
-      return true;
+    if ((err = FrameOver(lastImage->image(), output.image(), into, copied))) return true;
+    if (!copied) {
+      const int32_t planes = QVImageGetNumPlanes(output.image());
+      const int64_t rowBytes = int64_t(part.width) * planes * QVImageGetPlaneBytes(output.image());
+      std::vector<uint8_t> drawn(size_t(rowBytes) * size_t(part.height));
+      if ((err = QVImageRead(output.image(), QVImageGetBounds(output.image()), 0, planes - 1, drawn.data(), rowBytes)) ||
+          (err = QVImageCreateCopy(lastImage->image(), &copied)) ||
+          (err = QVImageWrite(copied, into, 0, planes - 1, drawn.data(), rowBytes))) {
+        if (copied) QVImageRelease(copied);
+        return true;
+      }
     }
   }
   // Without a part (nothing the masks change is in view) the last render's pixels stand for the new
