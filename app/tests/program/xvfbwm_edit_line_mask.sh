@@ -6,8 +6,9 @@
 # right of the photo. A single point then Done leaves no step; two points then Cancel leave none.
 # The feather typed into the bar is kept for the next session. The screens are kept as
 # Ctrl+Z then takes the square out and gives it back to edit, a point clicked is the tool's own step,
-# and the photo's redo puts the square back. The screens are kept as <build>/screenshots/
-# edit_line_mask_{bright,points,done,undone,given_back,redone,cancelled,feather_kept}.png.
+# and the photo's redo puts the square back. With the bar's mode at Subtract a smaller square drawn
+# inside it takes its inside out of the mask as one step. The screens are kept as <build>/screenshots/
+# edit_line_mask_{bright,points,done,undone,given_back,redone,subtracting,subtracted,cancelled,feather_kept}.png.
 . "$(dirname "$0")/lib.sh"
 grey_in_edit 110
 win=$EDIT_WINDOW
@@ -72,6 +73,40 @@ wait_trace_after "$MARK" "tools: line mask shape points 0" 30
 xdotool key ctrl+shift+z || fail "xdotool"
 wait_trace_after "$MARK" "edit: redo Line Mask" 60
 wait_corner edit_line_mask_redone below $((BEFORE + 6))
+
+# The bar's mode set to Subtract: a smaller square drawn inside the first, Done, takes its inside
+# out of the mask as one more step, the rest of the first square still brightened; then Add again.
+SL=$((L + (R - L) / 3)) SR=$((R - (R - L) / 3)) ST=$((T0 + (B - T0) / 3)) SB=$((B - (B - T0) / 3))
+RING="$((L + (R - L) / 8)) $((MID - 3)) 6 6"
+steps=$(grep -ac "edit: history " "$T/trace")
+trace_mark
+click_traced "edit: line mask bar lineMaskMode"
+sleep 0.6
+xdotool key Up Return || fail "xdotool"
+wait_trace_after "$MARK" "tools: line mask mode subtract" 30
+n=0
+for p in "$SL $ST" "$SR $ST" "$SR $SB" "$SL $SB"; do
+  xdotool mousemove --sync $p click 1 || fail "xdotool"
+  wait_trace_after "$MARK" "tools: line mask point $n of $((n + 1))" 30
+  n=$((n + 1))
+done
+sleep 0.3
+screenshot edit_line_mask_subtracting >/dev/null
+click_traced "edit: line mask bar lineMaskDone"
+wait_trace_after "$MARK" "tools: line mask done points 4 shapes 2 code 0" 30
+wait_trace_after "$MARK" "edit: history Line Mask" 30
+CORNER=$INSIDE
+wait_corner edit_line_mask_subtracted below $((BEFORE + 6))
+CORNER=$FAR
+S=$(grey edit_line_mask_subtracted $RING) || exit 1
+echo "subtracted: the hole $CORNER_LEVEL, the ring $S, before $BEFORE" >&2
+[ "$S" -ge $((BEFORE + 20)) ] || fail "the first square around the hole is not brightened ($S over $BEFORE)"
+[ "$(grep -ac "edit: history " "$T/trace")" -eq $((steps + 1)) ] || fail "the subtracting shape left more or less than one step"
+trace_mark
+click_traced "edit: line mask bar lineMaskMode"
+sleep 0.6
+xdotool key Down Return || fail "xdotool"
+wait_trace_after "$MARK" "tools: line mask mode add" 30
 
 # One point and Done: no step. Two points and Cancel: none either, the mask as it was.
 steps=$(grep -ac "edit: history " "$T/trace")

@@ -1,5 +1,6 @@
 // The line shapes of a bundle's mask drawn as grey pixels: each shape's outline filled, softened
 // by a Gaussian of its feather and faded by its opacity; overlapping shapes keep the larger value.
+// The adding shapes and the subtracting ones are drawn apart (the mask record joins them).
 #pragma once
 
 #include <QImage>
@@ -11,9 +12,11 @@
 
 class QVCoreStackMaskBundleLine {
  public:
-  // The shapes over a grid of this size (Grayscale8; 0 where no shape reaches). Null for an
+  // The adding shapes over a grid of this size (Grayscale8; 0 where none reaches). Null for an
   // empty grid.
   static QImage draw(const std::vector<QVLineMaskShape>& shapes, QSize grid);
+  // The subtracting shapes, the same way (what they take away).
+  static QImage drawTaken(const std::vector<QVLineMaskShape>& shapes, QSize grid);
   // One shape's pixels, the same way.
   static QImage drawOne(const QVLineMaskShape& shape, QSize grid);
   // A Grayscale8 image blurred by a Gaussian of this sigma in pixels (none for sigma < 0.3).

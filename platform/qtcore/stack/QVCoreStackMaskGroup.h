@@ -98,8 +98,10 @@ class QVCoreStackMaskGroup : public QVCoreFilter {
 
   // --- Line shapes ---
   // Closed shapes of points drawn on the photo, kept under "MaskLines" with the photo's size they
-  // were drawn over ("MaskLinesWidth", "MaskLinesHeight"); joined with the bugs and the painted
-  // pixels like a bug (the larger value counts). Stored shapes that do not read are left out.
+  // were drawn over ("MaskLinesWidth", "MaskLinesHeight"); an adding shape is joined with the bugs
+  // and the painted pixels like a bug (the larger value counts), a subtracting one then takes its
+  // value from all of those (from the whole photo when nothing adds). Stored shapes that do not
+  // read are left out.
   std::vector<QVLineMaskShape> lineShapes() const;
   // New shapes over a photo of this size (none removes them; unusable ones are left out); true
   // when the stored form changed.

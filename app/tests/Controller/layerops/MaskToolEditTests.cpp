@@ -520,6 +520,45 @@ TEST_F(MaskToolEdits, ALineShapeIsOneStepJoinedIntoTheMaskWithTheBugs) {
   EXPECT_EQ(controller->setTargetMaskLines({Square(0, 0, 1, 1)}, QStringLiteral("Line Mask")), 1026);
 }
 
+QVLineMaskShape Taken(QVLineMaskShape shape) {
+  shape.subtract = true;
+  return shape;
+}
+
+TEST_F(MaskToolEdits, ASubtractingLineShapeTakesItsInsideFromTheWholeMask) {
+  PCController* controller = edit.controller.get();
+  const auto maskOf = [&](const std::vector<QVLineMaskShape>& shapes) {
+    EXPECT_EQ(controller->setTargetMaskLines(shapes, QStringLiteral("Line Mask")), 0);
+    return bundle->maskGroup()->renderPixels();
+  };
+  // Alone: the whole photo but the shape.
+  std::shared_ptr<const QVStackMaskPixels> mask = maskOf({Taken(Square(0.4, 0.4, 0.6, 0.6))});
+  ASSERT_TRUE(mask);
+  EXPECT_EQ(GreyAt(mask, 0.5, 0.5), 0);
+  EXPECT_EQ(GreyAt(mask, 0.2, 0.5), 255);
+  // From an adding shape, in either order: a hole in it; faded, half of it taken.
+  for (const bool takenFirst : {false, true}) {
+    const QVLineMaskShape ring = Square(0.1, 0.1, 0.9, 0.9), hole = Taken(Square(0.4, 0.4, 0.6, 0.6));
+    mask = maskOf(takenFirst ? std::vector<QVLineMaskShape>{hole, ring} : std::vector<QVLineMaskShape>{ring, hole});
+    ASSERT_TRUE(mask);
+    EXPECT_EQ(GreyAt(mask, 0.5, 0.5), 0) << takenFirst;
+    EXPECT_EQ(GreyAt(mask, 0.2, 0.5), 255) << takenFirst;
+    EXPECT_EQ(GreyAt(mask, 0.95, 0.5), 0) << takenFirst;
+  }
+  mask = maskOf({Square(0.1, 0.1, 0.9, 0.9), Taken(Square(0.4, 0.4, 0.6, 0.6, 0, 50))});
+  EXPECT_NEAR(GreyAt(mask, 0.5, 0.5), 127, 1);
+  // From a bug too: its middle taken, its side left.
+  ASSERT_EQ(controller->setTargetMaskBugs({BugAt(0.8f, 0.5f)}, QStringLiteral("Mask Bug")), 0);
+  mask = maskOf({Taken(Square(0.75, 0.45, 0.85, 0.55))});
+  EXPECT_EQ(GreyAt(mask, 0.8, 0.5), 0);
+  const std::shared_ptr<const QVStackMaskPixels> bugOnly = maskOf({});
+  ASSERT_TRUE(bugOnly);
+  EXPECT_GT(GreyAt(bugOnly, 0.8, 0.5), 200);
+  mask = maskOf({Taken(Square(0.75, 0.45, 0.85, 0.55))});
+  EXPECT_EQ(GreyAt(mask, 0.72, 0.5), GreyAt(bugOnly, 0.72, 0.5)) << "outside the shape the bug's own value";
+  EXPECT_EQ(GreyAt(mask, 0.2, 0.5), GreyAt(bugOnly, 0.2, 0.5)) << "with a bug that adds, the whole photo is not the base";
+}
+
 TEST_F(MaskToolEdits, TheToolMakesNoStepWithoutTwoPointsAndGivesAShapeUpOnCancel) {
   HMLineMaskToolCtrlr tool;
   tool.setEditController(edit.controller.get());
@@ -532,10 +571,16 @@ TEST_F(MaskToolEdits, TheToolMakesNoStepWithoutTwoPointsAndGivesAShapeUpOnCancel
   tool.setFeather(140);
   tool.setOpacity(35);
   tool.setCurved(true);
+  EXPECT_EQ(tool.paintMode(), 1) << "a shape adds at first";
+  tool.setPaintMode(0);
   tool.done();
   EXPECT_EQ(tool.feather(), 100);
   EXPECT_EQ(tool.opacity(), 35);
   EXPECT_TRUE(tool.curved());
+  EXPECT_EQ(tool.paintMode(), 0);
+  EXPECT_TRUE(tool.shape().subtract);
+  tool.setPaintMode(1);
+  EXPECT_FALSE(tool.shape().subtract);
   EXPECT_FALSE(tool.mousePress({10, 10})) << "no view: the press is not the tool's";
   EXPECT_EQ(edit.stack.count(), first);
 }
@@ -745,6 +790,16 @@ TEST(LineMaskShapes, TheStoredFormKeepsAShapeAndRefusesWhatIsNotOne) {
     return QVQtCF::Ref<CFDictionaryRef>(made);
   };
   EXPECT_TRUE(QVLineMaskShape::fromDictionary(formOf({0, 0, 1, 1}).get(), read));
+  EXPECT_FALSE(read.subtract) << "a form kept without the flag adds";
+  // A subtracting shape keeps its flag; a flag that is not a number is no form.
+  const QVLineMaskShape taken{{{0.1, 0.2}, {0.9, 0.3}, {0.5, 0.8}}, false, 10, 60, true};
+  QVQtCF::Ref<CFDictionaryRef> takenForm(taken.createDictionary());
+  ASSERT_TRUE(QVLineMaskShape::fromDictionary(takenForm.get(), read));
+  EXPECT_EQ(read, taken);
+  CFMutableDictionaryRef odd = CFDictionaryCreateMutableCopy(nullptr, 0, takenForm.get());
+  CFDictionarySetValue(odd, CFSTR("Subtract"), CFSTR("yes"));
+  EXPECT_FALSE(QVLineMaskShape::fromDictionary(odd, read));
+  CFRelease(odd);
   EXPECT_FALSE(QVLineMaskShape::fromDictionary(formOf({0, 0, 1}).get(), read));
   EXPECT_FALSE(QVLineMaskShape::fromDictionary(formOf({0, 0, NAN, 1}).get(), read));
   const std::vector<double> tooMany(2 * QVLineMaskShape::kMaxPoints + 2, 0.5);

@@ -114,6 +114,10 @@ TEST(MaskBars, EachControlTellsItsChangeWithTheValueGiven) {
              });
   PCOptionsBarLineMask line;
   ExpectActs(&line, {
+                        // The mode shows Add (paint mode 1); its first entry takes the shape away
+                        // (paint mode 0).
+                        {"line: subtract", [&] { QTest::keyClick(line.modeBox(), Qt::Key_Up); }, "paintModeChanged", 0},
+                        {"line: add", [&] { StepDown(line.modeBox()); }, "paintModeChanged", 1},
                         {"line: curved", [&] { line.curvedBox()->click(); }, "curvedChanged", true},
                         {"line: feather", [&] { line.featherSlider()->slider()->setValue(30); }, "featherChanged", 30},
                         {"line: fade", [&] { line.opacitySlider()->slider()->setValue(60); }, "opacityChanged", 60},
@@ -176,15 +180,17 @@ TEST(MaskBars, TheToolsStateShowsWithoutASignalAndEnablesWhatCanAct) {
 
   PCOptionsBarLineMask line;
   BarSignals lineSignals(&line);
-  // curved, feather, fade, a shape under way, can complete
-  line.updateLineMaskControls(true, 25, 75, false, false);
+  // paint mode, curved, feather, fade, a shape under way, can complete
+  line.updateLineMaskControls(0, true, 25, 75, false, false);
+  EXPECT_EQ(line.modeBox()->currentIndex(), 0);
   EXPECT_TRUE(line.curvedBox()->isChecked());
   EXPECT_EQ(line.featherSlider()->slider()->value(), 25);
   EXPECT_EQ(line.opacitySlider()->slider()->value(), 75);
   EXPECT_FALSE(line.deletePointButton()->isEnabled());
   EXPECT_FALSE(line.cancelButton()->isEnabled());
   EXPECT_FALSE(line.doneButton()->isEnabled());
-  line.updateLineMaskControls(false, 25, 75, true, true);
+  line.updateLineMaskControls(1, false, 25, 75, true, true);
+  EXPECT_EQ(line.modeBox()->currentIndex(), 1);
   EXPECT_FALSE(line.curvedBox()->isChecked());
   EXPECT_TRUE(line.deletePointButton()->isEnabled());
   EXPECT_TRUE(line.cancelButton()->isEnabled());

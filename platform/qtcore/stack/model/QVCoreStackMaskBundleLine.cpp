@@ -55,12 +55,15 @@ QImage QVCoreStackMaskBundleLine::drawOne(const QVLineMaskShape& shape, QSize gr
   return grey;
 }
 
-QImage QVCoreStackMaskBundleLine::draw(const std::vector<QVLineMaskShape>& shapes, QSize grid) {
+namespace {
+// The shapes that add (or subtract), the larger value where they overlap.
+QImage DrawOf(const std::vector<QVLineMaskShape>& shapes, QSize grid, bool subtracting) {
   if (grid.isEmpty()) return {};
   QImage out(grid, QImage::Format_Grayscale8);
   out.fill(0);
   for (const QVLineMaskShape& shape : shapes) {
-    const QImage one = drawOne(shape, grid);
+    if (shape.subtract != subtracting) continue;
+    const QImage one = QVCoreStackMaskBundleLine::drawOne(shape, grid);
     for (int y = 0; y < grid.height(); ++y) {
       uint8_t* to = out.scanLine(y);
       const uint8_t* from = one.constScanLine(y);
@@ -68,4 +71,13 @@ QImage QVCoreStackMaskBundleLine::draw(const std::vector<QVLineMaskShape>& shape
     }
   }
   return out;
+}
+}  // namespace
+
+QImage QVCoreStackMaskBundleLine::draw(const std::vector<QVLineMaskShape>& shapes, QSize grid) {
+  return DrawOf(shapes, grid, false);
+}
+
+QImage QVCoreStackMaskBundleLine::drawTaken(const std::vector<QVLineMaskShape>& shapes, QSize grid) {
+  return DrawOf(shapes, grid, true);
 }

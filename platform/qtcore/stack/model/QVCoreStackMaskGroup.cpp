@@ -294,7 +294,13 @@ std::shared_ptr<const QVStackMaskPixels> QVCoreStackMaskGroup::renderPixels() co
     joined->height = grid.height();
     joined->grey.assign(size_t(grid.width()) * size_t(grid.height()), 0);
   }
-  const QImage drawn = shapes.empty() ? QImage() : QVCoreStackMaskBundleLine::draw(shapes, grid);
+  const bool subtracting =
+      std::any_of(shapes.begin(), shapes.end(), [](const QVLineMaskShape& s) { return s.subtract; });
+  const bool adding = std::any_of(shapes.begin(), shapes.end(), [](const QVLineMaskShape& s) { return !s.subtract; });
+  const QImage drawn = adding ? QVCoreStackMaskBundleLine::draw(shapes, grid) : QImage();
+  const QImage taken = subtracting ? QVCoreStackMaskBundleLine::drawTaken(shapes, grid) : QImage();
+  // Subtracting shapes with nothing that adds take from the whole photo.
+  const int base = !fReadForRender && placed.empty() && !adding ? 255 : 0;
   // Bands of rows on the thread pool (a bug dragged asks for this every frame): each cell's value
   // is its own, so any split, and any part drawn over the last grid, gives the same bytes.
   const int x0 = cells.left(), x1 = cells.left() + cells.width();
@@ -313,13 +319,17 @@ std::shared_ptr<const QVStackMaskPixels> QVCoreStackMaskGroup::renderPixels() co
       const uint8_t* painted =
           fReadForRender ? fReadForRender->grey.data() + size_t(y) * size_t(grid.width()) : nullptr;
       const uint8_t* lines = drawn.isNull() ? nullptr : drawn.constScanLine(y);
+      const uint8_t* takes = taken.isNull() ? nullptr : taken.constScanLine(y);
       for (int x = x0; x < x1; ++x) {
-        // The bugs as screens of each other, then the shapes and the painted pixels: the largest counts.
+        // The bugs as screens of each other, then the adding shapes and the painted pixels: the
+        // largest counts; then what the subtracting shapes take from it.
         double none = 1.0;
         for (const std::vector<float>& w : weights) none *= 1.0 - double(w[size_t(x)]);
         const int bugs = placed.empty() ? 0 : int(std::lround((1.0 - none) * 255.0));
         const int other = std::max(painted ? int(painted[x]) : 0, lines ? int(lines[x]) : 0);
-        row[x] = uint8_t(std::clamp(std::max(bugs, other), 0, 255));
+        int value = std::clamp(std::max({base, bugs, other}), 0, 255);
+        if (takes) value = (value * (255 - int(takes[x])) + 127) / 255;
+        row[x] = uint8_t(value);
       }
     }
     return 0;

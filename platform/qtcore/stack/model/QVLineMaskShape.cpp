@@ -15,6 +15,7 @@ const CFStringRef kPointsKey = CFSTR("Points");
 const CFStringRef kCurvedKey = CFSTR("Curved");
 const CFStringRef kFeatherKey = CFSTR("Feather");
 const CFStringRef kOpacityKey = CFSTR("Opacity");
+const CFStringRef kSubtractKey = CFSTR("Subtract");
 // Places a point may stand off the photo by at most (in photo widths or heights).
 constexpr double kReach = 4.0;
 
@@ -73,6 +74,7 @@ CFDictionaryRef QVLineMaskShape::createDictionary() const {
   PutInt(form, kCurvedKey, curved ? 1 : 0);
   PutInt(form, kFeatherKey, std::clamp(feather, 0, 100));
   PutInt(form, kOpacityKey, std::clamp(opacity, 0, 100));
+  if (subtract) PutInt(form, kSubtractKey, 1);
   return form;
 }
 
@@ -98,6 +100,12 @@ bool QVLineMaskShape::fromDictionary(CFDictionaryRef form, QVLineMaskShape& out)
   shape.curved = curved != 0;
   shape.feather = int(std::clamp(feather, 0.0, 100.0));
   shape.opacity = int(std::clamp(opacity, 0.0, 100.0));
+  // Absent: an adding shape; present, it must be a number.
+  if (CFTypeRef flag = CFDictionaryGetValue(form, kSubtractKey)) {
+    double subtract = 0;
+    if (!ReadDouble(flag, subtract)) return false;
+    shape.subtract = subtract != 0;
+  }
   out = std::move(shape);
   return true;
 }

@@ -8,6 +8,7 @@
 
 #include "HMPlaceTrace.h"
 #include "HMUtils.h"
+#include "ZarvoComboBox.h"
 #include "ZarvoHSliderEditWidget.h"
 #include "ZarvoIntLineEditBase.h"
 #include "ZarvoToolButton.h"
@@ -17,6 +18,14 @@ PCOptionsBarLineMask::PCOptionsBarLineMask(QWidget* parent) : ZarvoToolOptionsBa
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(8, 2, 8, 2);
   row->setSpacing(8);
+  fMode = new ZarvoComboBox(this);
+  fMode->setObjectName(QStringLiteral("lineMaskMode"));
+  fMode->addItem(tr("Subtract"));
+  fMode->addItem(tr("Add"));
+  fMode->setCurrentIndex(1);
+  fMode->setToolTip(tr("Add the shape to the mask or take it away"));
+  fMode->setMinimumHeight(22);
+  if (HMUtils::startupTraceEnabled()) HMPlaceTrace::watch(fMode, QStringLiteral("edit: line mask bar lineMaskMode"));
   fCurved = new QCheckBox(tr("Curved"), this);
   fCurved->setObjectName(QStringLiteral("lineMaskCurved"));
   if (HMUtils::startupTraceEnabled()) HMPlaceTrace::watch(fCurved, QStringLiteral("edit: line mask bar lineMaskCurved"));
@@ -25,11 +34,13 @@ PCOptionsBarLineMask::PCOptionsBarLineMask(QWidget* parent) : ZarvoToolOptionsBa
   fDeletePoint = makeButton(QStringLiteral("lineMaskDeletePoint"), tr("Delete Point"));
   fCancel = makeButton(QStringLiteral("lineMaskCancel"), tr("Cancel"));
   fDone = makeButton(QStringLiteral("lineMaskDone"), tr("Done"));
+  row->addWidget(fMode);
   row->addWidget(fCurved);
   row->addWidget(fFeather, 1);
   row->addWidget(fOpacity, 1);
   for (QWidget* w : std::initializer_list<QWidget*>{fDeletePoint, fCancel, fDone}) row->addWidget(w);
   row->addStretch(1);
+  connect(fMode, &QComboBox::currentIndexChanged, this, [this](int index) { emit paintModeChanged(index > 0 ? 1 : 0); });
   connect(fCurved, &QCheckBox::clicked, this, &PCOptionsBarLineMask::curvedChanged);
   connect(fFeather, &ZarvoHSliderEditWidget::valueChanged, this, &PCOptionsBarLineMask::featherChanged);
   connect(fOpacity, &ZarvoHSliderEditWidget::valueChanged, this, &PCOptionsBarLineMask::opacityChanged);
@@ -65,8 +76,12 @@ ZarvoToolButton* PCOptionsBarLineMask::makeButton(const QString& name, const QSt
   return button;
 }
 
-void PCOptionsBarLineMask::updateLineMaskControls(bool curved, int feather, int opacity, bool editing,
+void PCOptionsBarLineMask::updateLineMaskControls(int paintMode, bool curved, int feather, int opacity, bool editing,
                                                   bool canComplete) {
+  {
+    const QSignalBlocker blockMode(fMode);
+    fMode->setCurrentIndex(paintMode != 0 ? 1 : 0);
+  }
   const QSignalBlocker block(fCurved);
   fCurved->setChecked(curved);
   fFeather->setValueAndBlockSignals(feather);

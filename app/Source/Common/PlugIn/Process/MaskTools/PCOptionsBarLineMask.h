@@ -1,11 +1,12 @@
-// The line mask tool's option bar: straight or curved sides, the feather and the fade of the
-// shape under way, a point removed, Cancel and Done. It tells its changes by signals; the tool
+// The line mask tool's option bar: the mode (the shape adds to the mask or takes from it), straight
+// or curved sides, the feather and the fade of the shape under way, a point removed, Cancel and Done. It tells its changes by signals; the tool
 // controller binds them to the tool and shows its state.
 #pragma once
 
 #include "ZarvoToolOptionsBar.h"
 
 class QCheckBox;
+class ZarvoComboBox;
 class ZarvoHSliderEditWidget;
 class ZarvoToolButton;
 
@@ -18,8 +19,11 @@ class PCOptionsBarLineMask : public ZarvoToolOptionsBar {
   ~PCOptionsBarLineMask() override;
 
   // The tool's state shown without echoing signals.
-  void updateLineMaskControls(bool curved, int feather, int opacity, bool editing, bool canComplete);
+  void updateLineMaskControls(int paintMode, bool curved, int feather, int opacity, bool editing, bool canComplete);
 
+  // Entry 0 "Subtract" (paint mode 0: the shape painted out), entry 1 "Add" (paint mode 1: painted
+  // in), shown at first.
+  ZarvoComboBox* modeBox() const { return fMode; }
   QCheckBox* curvedBox() const { return fCurved; }
   ZarvoHSliderEditWidget* featherSlider() const { return fFeather; }
   ZarvoHSliderEditWidget* opacitySlider() const { return fOpacity; }
@@ -28,6 +32,8 @@ class PCOptionsBarLineMask : public ZarvoToolOptionsBar {
   ZarvoToolButton* doneButton() const { return fDone; }
 
  signals:
+  // The paint mode chosen: 0 for the first entry, 1 for any other.
+  void paintModeChanged(int mode);
   void curvedChanged(bool curved);
   void featherChanged(int value);
   void opacityChanged(int value);
@@ -39,6 +45,7 @@ class PCOptionsBarLineMask : public ZarvoToolOptionsBar {
   ZarvoHSliderEditWidget* makeSlider(const QString& name, const QString& label);
   ZarvoToolButton* makeButton(const QString& name, const QString& text);
 
+  ZarvoComboBox* fMode = nullptr;
   QCheckBox* fCurved = nullptr;
   ZarvoHSliderEditWidget* fFeather = nullptr;
   ZarvoHSliderEditWidget* fOpacity = nullptr;

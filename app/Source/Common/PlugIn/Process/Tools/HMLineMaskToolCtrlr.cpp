@@ -249,7 +249,7 @@ bool HMLineMaskToolCtrlr::keyPress(int key) {
 }
 
 void HMLineMaskToolCtrlr::clearShape() {
-  const QVLineMaskShape next{{}, fShape.curved, fShape.feather, fShape.opacity};
+  const QVLineMaskShape next{{}, fShape.curved, fShape.feather, fShape.opacity, fShape.subtract};
   fShape = next;
   fEditing = -1;
   fSelected = -1;
@@ -267,7 +267,7 @@ void HMLineMaskToolCtrlr::done() {
     else
       shapes.push_back(fShape);
     const PCUndoCmdLineMask::Shape before = snapshot();
-    const PCUndoCmdLineMask::Shape after{{{}, fShape.curved, fShape.feather, fShape.opacity}, -1};
+    const PCUndoCmdLineMask::Shape after{{{}, fShape.curved, fShape.feather, fShape.opacity, fShape.subtract}, -1};
     const int err = controller->setTargetMaskLines(shapes, LineTr("Line Mask"), [this, before, after](QUndoCommand* change) {
       return new PCUndoCmdLineMaskAddBundle(this, change, before, after, true);
     });
@@ -312,6 +312,14 @@ void HMLineMaskToolCtrlr::deletePoint() {
 void HMLineMaskToolCtrlr::setCurved(bool curved) {
   fShape.curved = curved;
   repaint();
+  notify();
+}
+
+void HMLineMaskToolCtrlr::setPaintMode(int mode) {
+  fShape.subtract = mode == 0;
+  if (HMUtils::startupTraceEnabled())
+    HMUtils::extraLoggingForStartupCrash(
+        QStringLiteral("tools: line mask mode %1").arg(fShape.subtract ? QStringLiteral("subtract") : QStringLiteral("add")));
   notify();
 }
 

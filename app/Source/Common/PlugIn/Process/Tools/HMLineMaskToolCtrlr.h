@@ -71,8 +71,11 @@ class HMLineMaskToolCtrlr : public HMToolCtrlr2 {
   // The tool's own history (null before the first edit).
   KTZUndoStack* undoStack() const { return fUndo.get(); }
 
-  // The settings of the shape under way and the next one.
+  // The settings of the shape under way and the next one. Paint mode 1 paints the shape in (adds
+  // it to the mask), 0 paints it out (takes it away).
   bool curved() const { return fShape.curved; }
+  int paintMode() const { return fShape.subtract ? 0 : 1; }
+  void setPaintMode(int mode);
   int feather() const { return fShape.feather; }
   int opacity() const { return fShape.opacity; }
   void setCurved(bool curved);

@@ -31,6 +31,8 @@ void PCToolController::showLineMaskTool(bool current) {
     fToolBars.append(fLineMaskBar.data());
     PCOptionsBarLineMask* bar = fLineMaskBar.data();
     const auto with = [this](auto call) { return withTool<HMLineMaskToolCtrlr>(kKTZPreviewerToolLineMask, call); };
+    connect(bar, &PCOptionsBarLineMask::paintModeChanged, this,
+            with([](HMLineMaskToolCtrlr* t, int mode) { t->setPaintMode(mode); }));
     connect(bar, &PCOptionsBarLineMask::curvedChanged, this,
             with([](HMLineMaskToolCtrlr* t, bool on) { t->setCurved(on); }));
     // Feather and opacity are the tool's brush values, kept for the next session.
@@ -53,7 +55,7 @@ void PCToolController::showLineMaskTool(bool current) {
 void PCToolController::syncLineMaskBar() {
   HMLineMaskToolCtrlr* tool = lineMaskController();
   if (!tool || !fLineMaskBar) return;
-  fLineMaskBar->updateLineMaskControls(tool->curved(), tool->feather(), tool->opacity(), tool->editing(),
+  fLineMaskBar->updateLineMaskControls(tool->paintMode(), tool->curved(), tool->feather(), tool->opacity(), tool->editing(),
                                        tool->canComplete());
 }
 
