@@ -5,7 +5,8 @@ resident set in MiB (the kernel's high-water mark, the largest of it and its des
 /usr/bin/time reports it: a process forked from this Python one would carry Python's pages in
 its figure) and the largest anonymous part of the resident set of the command or one of its
 descendants seen while it ran (/proc polled every 2 ms: a shell's child counts), with the
-file-backed part (the mapped libraries) at that moment.
+file-backed part (the mapped libraries) at that moment, and the largest proportional set seen
+(Pss of /proc/PID/smaps_rollup: a page shared with other processes divided among them).
 Shared by the benchmark scripts that compare memory with a peer's."""
 import json
 import os
@@ -39,9 +40,16 @@ def main():
     start = time.monotonic()
     timer = subprocess.Popen(["/usr/bin/time", "-f", "%M %U %S", "-o", report.name] + sys.argv[1:],
                              stdout=subprocess.DEVNULL)
-    anon = files = 0
+    anon = files = pss = 0
     while timer.poll() is None:
         for pid in descendants(timer.pid):
+            try:
+                with open(f"/proc/{pid}/smaps_rollup") as f:
+                    for line in f:
+                        if line.startswith("Pss:"):
+                            pss = max(pss, int(line.split()[1]))
+            except (OSError, ValueError, IndexError):
+                pass
             try:
                 with open(f"/proc/{pid}/status") as f:
                     fields = dict(line.split(":", 1) for line in f if line.startswith(("RssAnon", "RssFile")))
@@ -57,7 +65,7 @@ def main():
     os.unlink(report.name)
     print(json.dumps({"status": timer.returncode, "wall_s": round(wall, 3), "cpu_s": round(float(user) + float(system), 3),
                       "peak_mib": round(int(peak) / 1024, 1), "anon_mib": round(anon / 1024, 1),
-                      "file_mib": round(files / 1024, 1)}))
+                      "file_mib": round(files / 1024, 1), "pss_mib": round(pss / 1024, 1)}))
     return 0
 
 

@@ -4,10 +4,15 @@
 # and deleted after), name sort, RUNS launches. Per launch at the trace's "browse: first screen
 # complete" line (and again a second later, when the cells' late work is done): the process's peak
 # resident set (VmHWM), its resident set then, and its anonymous part (RssAnon: the heap and
-# pictures, not the mapped libraries). The peer over exactly the files of the first screen, at its
+# pictures, not the mapped libraries), its proportional set (Pss: each page divided among the
+# mappings that share it, so a page mapped twice, or shared with the X server, counts once) and
+# the catalogue file's mapped pages (every mapping of it counted, as the resident set counts
+# them). The peer over exactly the files of the first screen, at its
 # cell size: exiftool -b -PreviewImage -w, then vipsthumbnail of the extracted previews
 # (VIPS_CONCURRENCY = the processors), its peak resident set the larger of the two commands'
-# (bench/peakmem.py: the kernel's high-water mark of each command and its children).
+# (bench/peakmem.py: the kernel's high-water mark of each command and its children, and the
+# largest proportional set seen while it ran).
+# With SMAPS=PREFIX each launch's /proc/PID/smaps at the line is kept as PREFIX.RUN (where it went).
 # usage: bench/browse/memory.sh BUILD [N] [RUNS]   (a release tree with Vintrel, qvsettings)
 #   CORES=0-7 bench/browse/memory.sh build/release 10000 3
 set -euo pipefail
@@ -31,11 +36,18 @@ export DBUS_SESSION_BUS_ADDRESS=disabled: QT_XCB_GL_INTEGRATION=none
 workers=$(taskset -c "$cores" nproc)
 
 mib() { awk -v k="$1" '$1 == k":" { print int($2 / 1024) }' "/proc/$2/status"; }
+pss() { awk '$1 == "Pss:" { printf "%.1f", $2 / 1024 }' "/proc/$1/smaps_rollup"; }
+# The resident pages of every mapping of the catalogue file, and how many mappings there are.
+catalogue_maps() {
+  awk '/^[0-9a-f]+-[0-9a-f]+ / { inside = ($NF ~ /\/catalog\.sqlite$/); if (inside) n++ }
+       inside && $1 == "Rss:" { kib += $2 }
+       END { printf "%.1f (%d)", kib / 1024, n }' "/proc/$1/smaps"
+}
 
 echo
 echo "processors $cores ($workers), N = $n:"
-echo "| launch | open to first screen ms | cells | peak MiB | resident MiB | anonymous MiB | peak 1 s later MiB | anonymous 1 s later MiB | load |"
-echo "|---|---:|---:|---:|---:|---:|---:|---:|---:|"
+echo "| launch | open to first screen ms | cells | peak MiB | resident MiB | anonymous MiB | proportional MiB | catalogue maps MiB (maps) | peak 1 s later MiB | anonymous 1 s later MiB | load |"
+echo "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|"
 for run in $(seq 1 "$runs"); do
   export ZELK_HOME="$work/home-$run" XDG_RUNTIME_DIR="$work/runtime-$run"
   mkdir -p "$ZELK_HOME" && mkdir -p -m 0700 "$XDG_RUNTIME_DIR"
@@ -47,7 +59,9 @@ for run in $(seq 1 "$runs"); do
   trace="$work/trace"
   rm -f "$trace"
   bench_first_screen "$cores" "$vintrel" "$trace"
-  hwm=$(mib VmHWM "$pid") rss=$(mib VmRSS "$pid") anon=$(mib RssAnon "$pid")
+  hwm=$(mib VmHWM "$pid") rss=$(mib VmRSS "$pid") anon=$(mib RssAnon "$pid") prop=$(pss "$pid")
+  maps=$(catalogue_maps "$pid")
+  if [ -n "${SMAPS:-}" ]; then cp "/proc/$pid/smaps" "$SMAPS.$run"; fi
   sleep 1
   hwm1=$(mib VmHWM "$pid") anon1=$(mib RssAnon "$pid")
   kill -TERM "$pid"
@@ -55,7 +69,7 @@ for run in $(seq 1 "$runs"); do
   kill -0 "$pid" 2>/dev/null && kill -KILL "$pid"
   wait "$pid" 2>/dev/null || true
   set -- $(echo "$line" | sed -n 's/.*first screen complete \([0-9]*\) ms, \([0-9]*\) cells.*/\1 \2/p')
-  echo "| $run | $1 | $2 | $hwm | $rss | $anon | $hwm1 | $anon1 | $l0 |"
+  echo "| $run | $1 | $2 | $hwm | $rss | $anon | $prop | $maps | $hwm1 | $anon1 | $l0 |"
   sed -n 's/.*browse: cell \([0-9]*\) \(-\{0,1\}[0-9]*\) \(-\{0,1\}[0-9]*\) \([0-9]*\) \([0-9]*\) \(.*\)$/\4 \5 \6/p' \
     "$trace" >"$work/cells"
   mv "$ZELK_HOME/Pictures" "$work/Pictures"
