@@ -5,6 +5,7 @@
 
 #include <cerrno>
 
+#include "QVCatalogSharedMap.h"
 #include "QVSqliteProcess.h"
 
 namespace QVCatalogOpen {
@@ -25,7 +26,9 @@ int open(const char* name, bool memory, int flags, sqlite3** outDb) {
     flags |= SQLITE_OPEN_URI;
   else
     flags |= SQLITE_OPEN_NOFOLLOW;
-  int rc = sqlite3_open_v2(name, &db, flags, nullptr);
+  // A file's readers share one map of it (each map of the same pages counts in the resident set).
+  const char* layer = (!memory && (flags & SQLITE_OPEN_READONLY)) ? QVCatalogSharedMap::vfsName() : nullptr;
+  int rc = sqlite3_open_v2(name, &db, flags, layer);
   if (rc != SQLITE_OK) {
     sqlite3_close(db);
     return rc;
