@@ -15,6 +15,7 @@
 
 #include <sys/stat.h>
 
+#include <cmath>
 #include <iterator>
 
 #include "QVCoreTypes.h"
@@ -170,6 +171,36 @@ KTZCropToolData* KTZCropPresets::getPresetCopy(const QString& category, int inde
   if (category == QLatin1String(kKTZCropCategoryUser) && index < fCustom.size() && fCustom.at(index))
     return fCustom.at(index)->copy();
   return nullptr;
+}
+
+bool KTZCropPresets::matchingPresetIndex(const QVCoreStackCropPresetInfo& info, KTZCropPresetIndex& outIndex) const {
+  const QString& category = info.category;
+  auto found = [&](int index) {
+    outIndex = KTZCropPresetIndex{category, index, info.swapped};
+    return true;
+  };
+  if (category == QLatin1String(kKTZCropCategoryFreeform))
+    return (info.index == 0 || info.index == 1) && found(info.index);
+  if (category == QLatin1String(kKTZCropCategoryCustom)) return info.index == 0 && found(0);
+  const bool user = category == QLatin1String(kKTZCropCategoryUser);
+  if (!user && category != QLatin1String(kKTZCropCategoryRatio) && category != QLatin1String(kKTZCropCategorySize))
+    return false;
+  auto same = [&](int index) {
+    KTZCropToolData* preset = getPresetCopy(category, index);
+    if (!preset) return false;
+    auto near = [](float a, float b) { return std::fabs(a - b) <= 0.0005f; };
+    const bool match = preset->presetName() == info.name && preset->cropMode() == info.cropMode &&
+                       preset->dimensionUnits() == info.dimensionUnits &&
+                       near(preset->horizontalValue(), info.horizontalValue) &&
+                       near(preset->verticalValue(), info.verticalValue);
+    dispose({preset});
+    return match;
+  };
+  if (same(info.index)) return found(info.index);
+  const int places = user ? int(fCustom.size()) : int(std::size(kFactoryCropPresets));
+  for (int index = 0; index < places; ++index)
+    if (index != info.index && same(index)) return found(index);
+  return false;
 }
 
 void KTZCropPresets::fillCropMenuEdit(QMenu* menu) const { fillMenu(menu, false); }

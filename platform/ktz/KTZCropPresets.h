@@ -9,6 +9,7 @@
 
 #include "KTZCropPresetIndex.h"
 #include "KTZCropToolData.h"
+#include "QVCoreStackCropPresetInfo.h"
 
 class QMenu;
 
@@ -47,6 +48,11 @@ class KTZCropPresets {
   // A new copy of the preset of a menu entry (dispose frees it); null for "Custom", the dialog's
   // entry, or a place in no category. "Original Ratio" is a ratio of no values (the photo's own).
   KTZCropToolData* getPresetCopy(const QString& category, int index) const;
+  // The menu entry of the preset a crop was stored with (its swapped flag the stored one): the
+  // stored place when the preset there has the stored name, mode and values, else the first of its
+  // category that has them; "Freeform", "Original Ratio" and "Custom" by category and place. False
+  // for no preset, the dialog's entry, or a preset no longer in the list (changed or removed).
+  bool matchingPresetIndex(const QVCoreStackCropPresetInfo& info, KTZCropPresetIndex& outIndex) const;
   // The name the dialog's entry shows.
   static QString manageCustomSizesText();
 

@@ -4,12 +4,13 @@
 # bottom-right corner dragged inwards keeps it square; Shift+Left nudges it 10 pixels, Alt+Right
 # turns it a degree; the size fields shown in inches (the units box) give its side at 300 pixels
 # per inch; the angle field set to 10; Return applies: one "Crop" step, the painted photo square
-# within 1 % with no uncovered corner; Ctrl+Z brings the whole photo back. Before "1 x 1" the menu's "Original Ratio" gives
+# within 1 % with no uncovered corner; the Crop tool again starts with "1 x 1" checked in the menu,
+# left with Escape and no step; Ctrl+Z brings the whole photo back. Before "1 x 1" the menu's "Original Ratio" gives
 # the photo's 3 : 2; a width typed later makes the preset "Custom", which a later crop of the
 # uncropped photo starts with; the menu's "Manage Custom Sizes..." opens the custom sizes window and,
 # closed, leaves the crop as it was. Then the Transform tool from the tool well: a drag of 120 points
 # to the right and Return move the photo's layer by 120 +- 20 screen points as one step. The screens
-# are kept as <build>/screenshots/edit_crop_presets_{menu,square,inches,applied,undone,custom,sizes,transformed}.png.
+# are kept as <build>/screenshots/edit_crop_presets_{menu,square,inches,applied,reopened,undone,custom,sizes,transformed}.png.
 . "$(dirname "$0")/lib.sh"
 chart_in_edit 3000x2000
 crop_tool_chosen
@@ -96,6 +97,29 @@ for cx, cy in ((x + 4, y + 4), (x + w - 5, y + 4), (x + 4, y + h - 5), (x + w - 
         sys.exit(1)
 PY
 [ "$(grep -ac "edit: history Crop" "$T/trace")" -eq 1 ] || fail "not one Crop step"
+# The Crop tool again on the cropped photo: it starts with the preset the crop was made with,
+# "1 x 1" checked in the preset menu; Escape leaves it with no step.
+steps=$(count_lines "edit: history ")
+crop_tool_chosen
+wait_trace_after "$MARK" "edit: crop preset 1 x 1" 30
+crop_line begin
+square || fail "the cropped photo's crop opened again is $CW x $CH"
+trace_mark
+click_traced "edit: crop preset button"
+wait_trace_after "$MARK" "edit: crop preset menu checked " 30
+last_line "edit: crop preset menu checked " | grep -q "checked 1 x 1$" ||
+  fail "the menu of the photo cropped with 1 x 1: $(last_line "edit: crop preset menu checked ")"
+sleep 0.5
+screenshot edit_crop_presets_reopened >/dev/null
+xdotool key Escape || fail "xdotool Escape on the menu"
+sleep 0.3
+crop_screen
+xdotool mousemove --sync $((X + W / 2)) $((Y + H / 2)) click 1 || fail "xdotool click inside the crop"
+sleep 0.3
+trace_mark
+xdotool key Escape || fail "xdotool Escape"
+wait_trace_after "$MARK" "edit: crop cancelled " 30
+[ "$(count_lines "edit: history ")" -eq "$steps" ] || fail "the crop opened again and left made a step"
 trace_mark
 xdotool key ctrl+z || fail "xdotool ctrl+z"
 painted_aspect "$MARK" 1.5 0.01

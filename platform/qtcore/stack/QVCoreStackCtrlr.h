@@ -17,6 +17,7 @@
 
 #include "QVCoreStackBundleInfo.h"
 #include "QVCoreStackCropInfo.h"
+#include "QVCoreStackCropPresetInfo.h"
 #include "QVCoreViewDataProvider.h"
 #include "QVDocumentTypes.h"
 #include "QVImage.h"
@@ -178,6 +179,12 @@ class QVCoreStackCtrlr : public QVCoreViewDataProvider {
   // uncovers is filled, to the picture and two more of its sizes around it); 1005 for one empty
   // after clipping or not finite (nothing changed). Announced as a change of the crop bundle.
   virtual int setCropInfo(const QVCoreStackCropInfo& info);
+  // The preset the crop was made with: empty without a crop bundle, for a freeform crop and for
+  // a crop stored before its preset was kept. 0.
+  int cropPresetInfo(QVCoreStackCropPresetInfo& outInfo) const;
+  // Stores a crop record (as setCropInfo) and the preset it was made with, announced as one change
+  // of the crop bundle; the same codes, nothing changed on a failure.
+  int setCropAndPresetInfo(const QVCoreStackCropInfo& info, const QVCoreStackCropPresetInfo& preset);
   // The retouch group's fill of the area a crop uncovers (null without one), and whether the
   // render fills that area (an enabled fill).
   QVCoreStackBundle* retouchFillBundle() const;
@@ -291,6 +298,8 @@ class QVCoreStackCtrlr : public QVCoreViewDataProvider {
   void syncGroup(QVCoreStackGroup* group, QVCoreStackGroup* read, bool merge, QVCoreStackChangeMsg* message);
   void dropTarget(QVCoreStackBundle* bundle);
   bool mayAnnounce() const;
+  // The crop record written, with the preset when one is given (else the stored one kept).
+  int storeCrop(const QVCoreStackCropInfo& info, const QVCoreStackCropPresetInfo* preset);
 
   std::vector<QVCoreStackGroup*> fGroups;      // one reference each, by weight
   QVCoreStackBundle* fTargetBundle = nullptr;  // retained

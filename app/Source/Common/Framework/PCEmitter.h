@@ -11,6 +11,7 @@
 #include "HMEmitterTypes.h"
 #include "QVColor.h"
 #include "QVCoreStackCropInfo.h"
+#include "QVCoreStackCropPresetInfo.h"
 #include "QVCoreTypes.h"
 
 class QVCoreStackLayer;
@@ -101,9 +102,9 @@ class PCEmitter : public QObject, public CBaseCore {
   void dropperColorChanged(const QVColor& color);
   void compositeDropperColorChanging(const QVColor& color);
   void compositeDropperColorChanged(const QVColor& color);
-  // The crop tool's Apply: the crop the target layer is to take, one step (with fill: what it
-  // uncovers of the photo filled).
-  void cropApply(const QVCoreStackCropInfo& crop, bool fill);
+  // The crop tool's Apply: the crop the target layer is to take and the preset it was made with,
+  // one step (with fill: what it uncovers of the photo filled).
+  void cropApply(const QVCoreStackCropInfo& crop, const QVCoreStackCropPresetInfo& preset, bool fill);
   // The transform tool's Apply: the layer's transform as it was and as it is now, one step.
   void layerTransformApply(QVCoreStackLayer* layer, const QVOrientation& before, const QVOrientation& after);
   void keystoneApply(const _QVPointF& topLeft, const _QVPointF& topRight, const _QVPointF& bottomRight,

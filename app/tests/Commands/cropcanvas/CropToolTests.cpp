@@ -25,6 +25,7 @@
 #include "KTZCropDimensionUnits.h"
 #include "KTZCropOverlayType.h"
 #include "KTZCropPresetIndex.h"
+#include "KTZCropToolData.h"
 #include "KTZUndoStack.h"
 #include "LayerOpsSupport.h"
 #include "PCController.h"
@@ -32,6 +33,7 @@
 #include "PCStackDocCtrlr.h"
 #include "PCToolController.h"
 #include "PCUndoCmdCrop.h"
+#include "QVCoreStackCropPresetInfo.h"
 #include "QVCoreView.h"
 #include "QVCoreViewController.h"
 #include "QVCoreViewCropLayer.h"
@@ -501,6 +503,119 @@ TEST_F(CropTool, TheLastAppliedPresetIsReadBackByItsCategoryAndNameWithNoStep) {
     }
     tool->cancel();
   }
+}
+
+TEST_F(CropTool, ACroppedPhotoStartsWithThePresetItsCropWasMadeWith) {
+  // The preset last applied (which an uncropped photo starts with) is left as none for the cases after.
+  HMSettings* settings = HMSettings::sharedInstance();
+  struct Forget {
+    HMSettings* settings;
+    void operator()() const {
+      settings->setCropCurrentPresetCategoryV2(QString());
+      settings->setCropCurrentPresetNameV2(QString());
+    }
+    ~Forget() { (*this)(); }
+  } forget{settings};
+  forget();
+  // Applied with "1 x 1": the crop is stored with its preset, in the same one step.
+  ChooseCrop();
+  ASSERT_TRUE(tool->sessionActive());
+  const KTZCropPresetIndex square{QStringLiteral("Ratio"), 0, false};
+  tool->SetPreset(square);
+  const _QVRectF made = tool->GetCropRect();
+  tool->Apply();
+  ASSERT_EQ(history.count(), 1);
+  QVCoreStackCropPresetInfo stored;
+  stack->cropPresetInfo(stored);
+  EXPECT_EQ(stored.category, QStringLiteral("Ratio"));
+  EXPECT_EQ(stored.index, 0);
+  EXPECT_EQ(stored.name, QStringLiteral("1 x 1"));
+  EXPECT_EQ(stored.cropMode, KTZCropToolData::kCropModeRatio);
+  // Opened again: "1 x 1" checked in the menu and held, the crop as it was, no step; a drag keeps it square.
+  ChooseCrop();
+  EXPECT_EQ(tool->GetCropPresetData(), square);
+  EXPECT_EQ(tool->cropOptionsBar()->currentPresetText(), QStringLiteral("1 x 1"));
+  EXPECT_TRUE(tool->IsCropLocked());
+  EXPECT_EQ(CropToolRect(tool->GetCropRect()), CropToolRect(made));
+  EXPECT_EQ(tool->undoStack()->count(), 0);
+  tool->Apply();
+  EXPECT_EQ(history.count(), 1) << "nothing changed: no step";
+  // The step's undo takes the preset away with the crop.
+  edit.controller->onUndoMenuSlot();
+  stack->cropPresetInfo(stored);
+  EXPECT_TRUE(stored.isEmpty());
+
+  // Crops stored by hand: an older record, presets still in the menu or not, a crop off its ratio.
+  auto record = [](const char* category, int index, const char* name, float h, float v, int units, int mode) {
+    QVCoreStackCropPresetInfo i;
+    i.category = QString::fromLatin1(category);
+    i.index = index;
+    i.name = QString::fromLatin1(name);
+    i.horizontalValue = h;
+    i.verticalValue = v;
+    i.dimensionUnits = units;
+    i.cropMode = mode;
+    return i;
+  };
+  const int ratio = KTZCropToolData::kCropModeRatio, size = KTZCropToolData::kCropModeDimensions;
+  const struct {
+    const char* what;
+    bool withPreset;
+    QVCoreStackCropPresetInfo preset;
+    _QVRectF rect;
+    KTZCropPresetIndex starts;
+    const char* text;
+  } rows[] = {
+      {"an older record", false, {}, {6, 4, 30, 20}, {}, "Freeform"},
+      {"2 x 3", true, record("Ratio", 1, "2 x 3", 2, 3, kKTZCropUnitsRatio, ratio), {6, 4, 30, 20},
+       {QStringLiteral("Ratio"), 1, false}, "2 x 3"},
+      {"2 x 3 upright", true, record("Ratio", 1, "2 x 3", 2, 3, kKTZCropUnitsRatio, ratio), {6, 4, 20, 30},
+       {QStringLiteral("Ratio"), 1, false}, "2 x 3"},
+      {"1 x 1 on a crop no longer square", true, record("Ratio", 0, "1 x 1", 1, 1, kKTZCropUnitsRatio, ratio),
+       {6, 4, 30, 20}, {}, "Freeform"},
+      {"a preset gone", true, record("User", 3, "Poster", 8, 11, kKTZCropUnitsInches, size), {6, 4, 30, 20}, {},
+       "Freeform"},
+      {"a typed size", true, record("Custom", 0, "Custom", 24, 20, kKTZCropUnitsPixels, size), {6, 4, 24, 20},
+       HMCropToolCtrlr2::customPreset(), nullptr},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    history.clear();
+    QVCoreStackCropInfo crop = CropToolMake(row.rect.x, row.rect.y, row.rect.width, row.rect.height, 0);
+    ASSERT_EQ(row.withPreset ? stack->setCropAndPresetInfo(crop, row.preset) : stack->setCropInfo(crop), 0);
+    ChooseCrop();
+    ASSERT_TRUE(tool->sessionActive());
+    EXPECT_EQ(tool->GetCropPresetData(), row.starts) << tool->GetCropPresetData().category.toStdString();
+    if (row.text) EXPECT_EQ(tool->cropOptionsBar()->currentPresetText(), QLatin1String(row.text));
+    EXPECT_EQ(CropToolRect(tool->GetCropRect()), CropToolRect(row.rect));
+    EXPECT_EQ(tool->undoStack()->count(), 0);
+    if (row.starts == HMCropToolCtrlr2::customPreset()) {
+      EXPECT_EQ(tool->customSize(), QSizeF(24, 20));
+      EXPECT_EQ(tool->lockSize(), QSizeF(24, 20));
+    }
+    tool->cancel();
+    EXPECT_EQ(Crop(), crop);
+    stack->setCropInfo(QVCoreStackCropInfo{false, 0, {0, 0, 60, 40}});
+  }
+
+  // A fixed size exchanged comes back exchanged.
+  history.clear();
+  ChooseCrop();
+  const KTZCropPresetIndex print{QStringLiteral("Size"), 0, false};
+  tool->SetPreset(print);
+  tool->ToggleWidthHeight();
+  const QSizeF lock = tool->lockSize();
+  const _QVRectF upright = tool->GetCropRect();
+  ASSERT_LT(upright.width, upright.height);
+  tool->Apply();
+  ChooseCrop();
+  EXPECT_EQ(tool->GetCropPresetData(), print);
+  EXPECT_TRUE(tool->GetCropPresetData().swapped);
+  EXPECT_EQ(tool->lockSize(), lock);
+  EXPECT_NEAR(tool->GetCropRect().x, upright.x, 1e-4);
+  EXPECT_NEAR(tool->GetCropRect().width, upright.width, 1e-4);
+  EXPECT_NEAR(tool->GetCropRect().height, upright.height, 1e-4);
+  tool->cancel();
 }
 
 TEST(CropToolGeometry, ADragTurnsByItsAngleAboutTheCentreClockwiseOnTheScreen) {

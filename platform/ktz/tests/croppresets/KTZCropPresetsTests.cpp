@@ -96,6 +96,61 @@ TEST(KTZCropPresets, TheCustomListIsCopiedKeptInItsFileAndReadAgain) {
   KTZCropPresets::dispose(read);
 }
 
+TEST(KTZCropPresets, AStoredCropsPresetIsFoundInTheMenuByPlaceOrByNameAndValues) {
+  zelktest::TempHome home("zelk-croppresets");
+  KTZCropPresets presets;
+  presets.load();
+  QList<KTZCropToolData*> mine = {
+      new KTZCropToolData("Square", 1, 1, kKTZCropUnitsRatio, KTZCropToolData::kCropModeRatio),
+      new KTZCropToolData("Card", 85, 55, kKTZCropUnitsMillimeters, KTZCropToolData::kCropModeDimensions)};
+  ASSERT_EQ(presets.setCustomPresetList(mine), 0);
+  auto info = [](const char* category, int index, const char* name, float h, float v, int units, int mode,
+                 bool swapped = false) {
+    QVCoreStackCropPresetInfo i;
+    i.category = QString::fromLatin1(category);
+    i.index = index;
+    i.name = QString::fromLatin1(name);
+    i.horizontalValue = h;
+    i.verticalValue = v;
+    i.dimensionUnits = units;
+    i.cropMode = mode;
+    i.swapped = swapped;
+    return i;
+  };
+  const int ratio = KTZCropToolData::kCropModeRatio, size = KTZCropToolData::kCropModeDimensions;
+  const struct {
+    const char* what;
+    QVCoreStackCropPresetInfo stored;
+    bool found;
+    int index;
+  } cases[] = {
+      {"a factory ratio at its place", info("Ratio", 1, "2 x 3", 2, 3, kKTZCropUnitsRatio, ratio), true, 1},
+      {"a factory size exchanged", info("Size", 0, "4 x 6 inches", 4, 6, kKTZCropUnitsInches, size, true), true, 0},
+      {"a user size moved to another place", info("User", 0, "Card", 85, 55, kKTZCropUnitsMillimeters, size), true, 1},
+      {"a user size changed since", info("User", 1, "Card", 90, 55, kKTZCropUnitsMillimeters, size), false, 0},
+      {"a user size removed", info("User", 5, "Poster", 8, 11, kKTZCropUnitsInches, size), false, 0},
+      {"the name in another category", info("Size", 0, "1 x 1", 1, 1, kKTZCropUnitsRatio, ratio), false, 0},
+      {"freeform", info("Freeform", 0, "", -1, -1, -1, -1), true, 0},
+      {"the photo's own ratio", info("Freeform", 1, "", -1, -1, -1, -1), true, 1},
+      {"a place past freeform's", info("Freeform", 2, "", -1, -1, -1, -1), false, 0},
+      {"the size typed last", info("Custom", 0, "Custom", 24, 20, kKTZCropUnitsPixels, size), true, 0},
+      {"the dialog's entry", info("Manage Custom Sizes", 0, "", -1, -1, -1, -1), false, 0},
+      {"none", QVCoreStackCropPresetInfo(), false, 0},
+  };
+  for (const auto& c : cases) {
+    KTZCropPresetIndex index{QStringLiteral("Untouched"), 9, false};
+    EXPECT_EQ(presets.matchingPresetIndex(c.stored, index), c.found) << c.what;
+    if (!c.found) {
+      EXPECT_EQ(index.category, QStringLiteral("Untouched")) << c.what;
+      continue;
+    }
+    EXPECT_EQ(index.category, c.stored.category) << c.what;
+    EXPECT_EQ(index.index, c.index) << c.what;
+    EXPECT_EQ(index.swapped, c.stored.swapped) << c.what;
+  }
+  KTZCropPresets::dispose(mine);
+}
+
 TEST(KTZCropPresets, ADamagedFileReadsAsAnEmptyListAndStaysUntilTheNextWrite) {
   const std::vector<std::pair<const char*, QByteArray>> cases = {
       {"not JSON", "{\"version\": 1, \"presets\": ["},

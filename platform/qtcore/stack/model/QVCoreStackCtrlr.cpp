@@ -29,6 +29,14 @@ const CFStringRef kStackCropX = CFSTR("CropX");
 const CFStringRef kStackCropY = CFSTR("CropY");
 const CFStringRef kStackCropWidth = CFSTR("CropWidth");
 const CFStringRef kStackCropHeight = CFSTR("CropHeight");
+const CFStringRef kStackCropPresetCategory = CFSTR("CropPresetCategory");
+const CFStringRef kStackCropPresetName = CFSTR("CropPresetName");
+const CFStringRef kStackCropPresetIndex = CFSTR("CropPresetIndex");
+const CFStringRef kStackCropPresetSwapped = CFSTR("CropPresetSwapped");
+const CFStringRef kStackCropPresetHorizontal = CFSTR("CropPresetHorizontal");
+const CFStringRef kStackCropPresetVertical = CFSTR("CropPresetVertical");
+const CFStringRef kStackCropPresetUnits = CFSTR("CropPresetUnits");
+const CFStringRef kStackCropPresetMode = CFSTR("CropPresetMode");
 
 bool SwapsSides(QVMetaDataOrientation orientation) { return orientation >= 5 && orientation <= 8; }
 }  // namespace
@@ -505,7 +513,29 @@ int QVCoreStackCtrlr::cropInfo(QVCoreStackCropInfo& outInfo) const {
   return 0;
 }
 
-int QVCoreStackCtrlr::setCropInfo(const QVCoreStackCropInfo& info) {
+int QVCoreStackCtrlr::cropPresetInfo(QVCoreStackCropPresetInfo& outInfo) const {
+  outInfo = QVCoreStackCropPresetInfo();
+  QVCoreStackBundle* bundle = cropBundle();
+  QVCoreStackItem* item = bundle ? bundle->stackItemAtIndex(0) : nullptr;
+  if (!item) return 0;
+  outInfo.category = QVQtCF::toQString(item->paramCFString(kStackCropPresetCategory));
+  outInfo.name = QVQtCF::toQString(item->paramCFString(kStackCropPresetName));
+  outInfo.index = item->paramInt(kStackCropPresetIndex);
+  outInfo.swapped = item->paramBool(kStackCropPresetSwapped);
+  outInfo.horizontalValue = item->paramFloat(kStackCropPresetHorizontal);
+  outInfo.verticalValue = item->paramFloat(kStackCropPresetVertical);
+  outInfo.dimensionUnits = item->paramInt(kStackCropPresetUnits);
+  outInfo.cropMode = item->paramInt(kStackCropPresetMode);
+  return 0;
+}
+
+int QVCoreStackCtrlr::setCropInfo(const QVCoreStackCropInfo& info) { return storeCrop(info, nullptr); }
+
+int QVCoreStackCtrlr::setCropAndPresetInfo(const QVCoreStackCropInfo& info, const QVCoreStackCropPresetInfo& preset) {
+  return storeCrop(info, &preset);
+}
+
+int QVCoreStackCtrlr::storeCrop(const QVCoreStackCropInfo& info, const QVCoreStackCropPresetInfo* preset) {
   const _QVRectF r = info.rect;
   if (!std::isfinite(info.angle) || !std::isfinite(r.x) || !std::isfinite(r.y) || !std::isfinite(r.width) ||
       !std::isfinite(r.height)) {
@@ -538,6 +568,18 @@ int QVCoreStackCtrlr::setCropInfo(const QVCoreStackCropInfo& info) {
   changed |= item->setParamFloat(kStackCropY, clipped.y);
   changed |= item->setParamFloat(kStackCropWidth, clipped.width);
   changed |= item->setParamFloat(kStackCropHeight, clipped.height);
+  if (preset) {
+    QVQtCF::Ref<CFStringRef> category(QVQtCF::createString(preset->category));
+    QVQtCF::Ref<CFStringRef> name(QVQtCF::createString(preset->name));
+    changed |= item->setParamCFString(kStackCropPresetCategory, category.get());
+    changed |= item->setParamCFString(kStackCropPresetName, name.get());
+    changed |= item->setParamInt(kStackCropPresetIndex, preset->index);
+    changed |= item->setParamBool(kStackCropPresetSwapped, preset->swapped);
+    changed |= item->setParamFloat(kStackCropPresetHorizontal, preset->horizontalValue);
+    changed |= item->setParamFloat(kStackCropPresetVertical, preset->verticalValue);
+    changed |= item->setParamInt(kStackCropPresetUnits, preset->dimensionUnits);
+    changed |= item->setParamInt(kStackCropPresetMode, preset->cropMode);
+  }
   if (changed) announceBundleChange(bundle, before.get());
   return 0;
 }

@@ -3,6 +3,7 @@
 // carrying the record with the picture.
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
 #include <limits>
 
 #include "StackModelTestSupport.h"
@@ -63,6 +64,84 @@ TEST(StackCrop, RecordsAreClippedToThePictureOrRefused) {
   ASSERT_EQ(LoadArchive(other->targetStackCtrlr(), archive), 0);
   EXPECT_EQ(other->targetStackCtrlr()->orientation(), 6);
   EXPECT_EQ(ArchiveOf(other->targetStackCtrlr()), archive);
+}
+
+TEST(StackCrop, ThePresetACropWasMadeWithIsStoredBesideItAndOlderRecordsStillRead) {
+  QVCoreStackCropInfo crop;
+  crop.applied = true;
+  crop.angle = 10.0f;
+  crop.rect = _QVRectF{100, 50, 300, 300};
+  QVCoreStackCropPresetInfo square;
+  square.category = QStringLiteral("Ratio");
+  square.name = QStringLiteral("1 x 1");
+  square.index = 0;
+  square.horizontalValue = 1.0f;
+  square.verticalValue = 1.0f;
+  square.dimensionUnits = 500;
+  square.cropMode = 1;
+  QVCoreStackCropPresetInfo print = square;
+  print.category = QStringLiteral("Size");
+  print.name = QStringLiteral("4 x 6 in");
+  print.index = 1;
+  print.swapped = true;
+  print.horizontalValue = 4.0f;
+  print.verticalValue = 6.0f;
+  print.dimensionUnits = 200;
+  print.cropMode = 2;
+  QVCoreStackCropPresetInfo freeform;
+  freeform.category = QStringLiteral("Freeform");
+
+  // An archive written before the preset was kept: the same crop without its preset's keys.
+  auto withoutPreset = [](QByteArray archive) {
+    static const QRegularExpression keys(
+        QStringLiteral("\\s*<key>CropPreset\\w+</key>\\s*(<\\w+/>|<(\\w+)>[^<]*</\\2>)"));
+    return QString::fromUtf8(archive).remove(keys).toUtf8();
+  };
+  const struct {
+    const char* name;
+    const QVCoreStackCropPresetInfo* preset;  // stored with the crop; null: an older record
+  } cases[] = {
+      {"a ratio", &square}, {"a size exchanged", &print}, {"freeform", &freeform}, {"an older record", nullptr}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QVRef<PCStackDocCtrlr> doc = MakeDoc(600, 400);
+    PCStackCtrlr* stack = doc->targetStackCtrlr();
+    ASSERT_EQ(stack->setCropAndPresetInfo(crop, c.preset ? *c.preset : square), 0);
+    QByteArray archive = ArchiveOf(stack);
+    if (!c.preset) {
+      archive = withoutPreset(archive);
+      ASSERT_FALSE(archive.contains("CropPreset"));
+      ASSERT_TRUE(archive.contains("CropWidth"));
+    }
+    QVRef<PCStackDocCtrlr> other = MakeDoc(600, 400);
+    ASSERT_EQ(LoadArchive(other->targetStackCtrlr(), archive), 0);
+    QVCoreStackCropInfo readCrop;
+    QVCoreStackCropPresetInfo readPreset;
+    other->targetStackCtrlr()->cropInfo(readCrop);
+    other->targetStackCtrlr()->cropPresetInfo(readPreset);
+    EXPECT_TRUE(readCrop == crop) << readCrop.rect.x << " " << readCrop.rect.width << " " << readCrop.angle;
+    const QVCoreStackCropPresetInfo expected = c.preset ? *c.preset : QVCoreStackCropPresetInfo();
+    EXPECT_TRUE(readPreset == expected) << readPreset.category.toStdString() << " " << readPreset.index << " "
+                                        << readPreset.horizontalValue << " " << readPreset.cropMode;
+    EXPECT_EQ(readPreset.isEmpty(), !c.preset);
+  }
+
+  // A crop written alone keeps the preset stored; a refused one changes neither.
+  QVRef<PCStackDocCtrlr> doc = MakeDoc(600, 400);
+  PCStackCtrlr* stack = doc->targetStackCtrlr();
+  QVCoreStackCropPresetInfo none;
+  stack->cropPresetInfo(none);
+  EXPECT_TRUE(none.isEmpty()) << "no crop bundle data yet";
+  ASSERT_EQ(stack->setCropAndPresetInfo(crop, print), 0);
+  QVCoreStackCropInfo moved = crop;
+  moved.rect.x = 120;
+  ASSERT_EQ(stack->setCropInfo(moved), 0);
+  QVCoreStackCropInfo outside = crop;
+  outside.rect = _QVRectF{900, 900, 10, 10};
+  EXPECT_EQ(stack->setCropAndPresetInfo(outside, square), 1005);
+  QVCoreStackCropPresetInfo kept;
+  stack->cropPresetInfo(kept);
+  EXPECT_TRUE(kept == print);
 }
 
 TEST(StackCrop, AMergeTakesACropOnlyFromAnArchiveThatHoldsOne) {

@@ -41,7 +41,9 @@ PCController::PCController(KTZUndoStack& undoStack)
       fView(IPCEditView::make(HMConstants::kQVKTZPluginIDDevelop)),
       fEmitter(new PCEmitter(nullptr)) {
   QObject::connect(fEmitter, &PCEmitter::cropApply, fEmitter,
-                   [this](const QVCoreStackCropInfo& crop, bool fill) { applyCrop(crop, fill); });
+                   [this](const QVCoreStackCropInfo& crop, const QVCoreStackCropPresetInfo& preset, bool fill) {
+                     applyCrop(crop, fill, &preset);
+                   });
   QObject::connect(fEmitter, &PCEmitter::layerTransformApply, fEmitter,
                    [this](QVCoreStackLayer* layer, const QVOrientation& before, const QVOrientation& after) {
                      if (fDocCtrlr && layer)

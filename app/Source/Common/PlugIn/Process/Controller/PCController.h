@@ -34,6 +34,7 @@
 #include "CBaseCore.h"
 #include "QVCoreStackBundle.h"
 #include "QVCoreStackCropInfo.h"
+#include "QVCoreStackCropPresetInfo.h"
 #include "QVCoreStackListener.h"
 #include "QVCoreStackMaskStroke.h"
 #include "QVLineMaskShape.h"
@@ -841,8 +842,9 @@ class PCController : public IQVModuleCtrlr,
   // A committed crop of the target layer as one undo step "Crop" (the crop bundle made on
   // demand): 0; 1026 without a document; the crop's code (nothing pushed). With fill, what the
   // crop uncovers of the photo is filled, and the crop and its fill are one step of the whole
-  // document named after the fill.
-  int applyCrop(const QVCoreStackCropInfo& crop, bool fill = false);
+  // document named after the fill. With a preset, the preset the crop was made with is stored
+  // with it (in the same step); without, the stored one is kept.
+  int applyCrop(const QVCoreStackCropInfo& crop, bool fill = false, const QVCoreStackCropPresetInfo* preset = nullptr);
   // The fill of what the crop after uncovers of the target layer's photo (the crop before is not
   // read; the crop bundle may be null), made but not run, for the caller; none when the crop's
   // turned rectangle stays within the photo (0.1 pixel) or without a document (logged).

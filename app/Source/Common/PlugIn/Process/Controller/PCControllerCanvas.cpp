@@ -102,7 +102,7 @@ PCStackCmdBundleInsertRetouchFill* PCController::createRetouchFillCmd(const QVCo
   return command;
 }
 
-int PCController::applyCrop(const QVCoreStackCropInfo& crop, bool fill) {
+int PCController::applyCrop(const QVCoreStackCropInfo& crop, bool fill, const QVCoreStackCropPresetInfo* preset) {
   PCStackCtrlr* stack = nullptr;
   QVCoreStackBundle* bundle = nullptr;
   if (int err = cropStepBundle(stack, bundle)) return err;
@@ -124,7 +124,7 @@ int PCController::applyCrop(const QVCoreStackCropInfo& crop, bool fill) {
       command->setRetouchFillCmd(made.release());
     }
   }
-  if (int err = stack->setCropInfo(crop)) {
+  if (int err = preset ? stack->setCropAndPresetInfo(crop, *preset) : stack->setCropInfo(crop)) {
     if (PCStackCmdBundleInsertRetouchFill* made = command->retouchFillCmd()) made->undo();
     return err;
   }

@@ -41,8 +41,13 @@ HMCropOptionsBar::HMCropOptionsBar(QWidget* parent, KTZCropToolCtrlr* tool) : Za
   setObjectName(QStringLiteral("P2cr"));
   HMPlaceTrace::watch(this, QStringLiteral("tools: bar P2cr shown"));
   HMPlaceTrace::watch(presetButton(), QStringLiteral("edit: crop preset button"));
-  connect(presetMenu(), &QMenu::aboutToShow, this,
-          [this] { HMUtils::traceMenuEntries(presetMenu(), QStringLiteral("edit: crop preset menu item")); });
+  connect(presetMenu(), &QMenu::aboutToShow, this, [this] {
+    HMUtils::traceMenuEntries(presetMenu(), QStringLiteral("edit: crop preset menu item"));
+    if (!HMUtils::startupTraceEnabled()) return;
+    for (QAction* entry : presetMenu()->actions())
+      if (entry->isChecked())
+        HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: crop preset menu checked ") + entry->text());
+  });
   HMPlaceTrace::watch(angleField(), QStringLiteral("edit: crop angle field"));
   HMPlaceTrace::watch(sizeFields()->widthField(), QStringLiteral("edit: crop width field"));
   HMPlaceTrace::watch(sizeFields()->heightField(), QStringLiteral("edit: crop height field"));

@@ -263,6 +263,19 @@ int HMCropToolCtrlr2::begin(QVCoreStackCtrlr* stack) {
       fCustomUnits = units;
     }
   }
+  // A cropped photo's own preset: a typed size comes back as "Custom" at the size it had.
+  QVCoreStackCropPresetInfo stored;
+  if (crop.applied) stack->cropPresetInfo(stored);
+  if (stored.category == QLatin1String(kKTZCropCategoryCustom) &&
+      KTZCropPresets::dimensionUnitCodes().contains(stored.dimensionUnits) &&
+      stored.dimensionUnits != kKTZCropUnitsRatio) {
+    HMCropUnits in = fUnits;
+    in.setDimensionUnits(stored.dimensionUnits);
+    if (in.acceptsSide(stored.horizontalValue, fBounds.width) && in.acceptsSide(stored.verticalValue, fBounds.height)) {
+      fCustomSize = QSizeF(stored.horizontalValue, stored.verticalValue);
+      fCustomUnits = stored.dimensionUnits;
+    }
+  }
   fillPresets();
   // The guides last chosen, and whether they hide; each crop starts with them unmirrored.
   fFlipVertical = fFlipHorizontal = false;
@@ -280,8 +293,11 @@ int HMCropToolCtrlr2::begin(QVCoreStackCtrlr* stack) {
     fBar->enableDocumentRotation(true);
     fBar->enableContentAwareFill(true);
   }
-  // A photo not cropped yet starts with the preset last applied.
-  if (!crop.applied) SetSavedUserPreset();
+  // A photo not cropped yet starts with the preset last applied, a cropped one with its own.
+  if (!crop.applied)
+    SetSavedUserPreset();
+  else
+    takeStoredPreset(stored);
   showBar(true);
   UpdateView();
   trace("begin");
@@ -323,9 +339,63 @@ void HMCropToolCtrlr2::Apply() {
     settings->setCropCurrentPresetHeightV2(double(fUnits.toUnits(GetHeight(), fBounds.height)));
     settings->setCropCurrentPresetDimUnits(fUnits.dimensionUnits());
   }
+  const QVCoreStackCropPresetInfo preset = GetCropPresetInfoFromCurrentCropPreset();
   trace("applied");
   end();
-  emit cropApply(after, fContentAware);
+  emit cropApply(after, preset, fContentAware);
+}
+
+QVCoreStackCropPresetInfo HMCropToolCtrlr2::GetCropPresetInfoFromCurrentCropPreset() const {
+  QVCoreStackCropPresetInfo info;
+  info.category = fPreset.category;
+  info.index = fPreset.index;
+  info.swapped = fPreset.swapped;
+  if (fPreset == customPreset()) {
+    if (!fCustomSize.isEmpty()) {
+      info.name = QString::fromLatin1(kKTZCropCategoryCustom);
+      info.horizontalValue = float(fCustomSize.width());
+      info.verticalValue = float(fCustomSize.height());
+      info.dimensionUnits = fCustomUnits;
+      info.cropMode = KTZCropToolData::kCropModeDimensions;
+    }
+    return info;
+  }
+  if (info.category.isEmpty() || info.category == QLatin1String(kKTZCropCategoryFreeform)) return info;
+  if (KTZCropToolData* data = KTZCropPresets::getInstance()->getPresetCopy(fPreset.category, fPreset.index)) {
+    info.name = data->presetName();
+    info.horizontalValue = data->horizontalValue();
+    info.verticalValue = data->verticalValue();
+    info.dimensionUnits = data->dimensionUnits();
+    info.cropMode = data->cropMode();
+    KTZCropPresets::dispose({data});
+  }
+  return info;
+}
+
+void HMCropToolCtrlr2::takeStoredPreset(const QVCoreStackCropPresetInfo& stored) {
+  KTZCropPresetIndex entry;
+  if (stored.isEmpty() || !KTZCropPresets::getInstance()->matchingPresetIndex(stored, entry) ||
+      !fPresetEntries.contains(entry) || IsManageSizePreset(entry))
+    return;
+  const _QVRectF kept = fRect;
+  const KTZCropPresetIndex before = fPreset;
+  const QSizeF lockBefore = fLock;
+  const float lockedBefore = fLockedRatio;
+  const int unitsBefore = fUnits.dimensionUnits();
+  setPresetNoStep(entry);
+  if (entry.swapped) fLock.transpose();
+  fPreset.swapped = entry.swapped;
+  fRect = kept;
+  // A crop that no longer has its preset's ratio is not forced to it: it starts freeform.
+  const float ratio = heldRatio();
+  if (ratio > 0.0f && !(kept.height > 0.0f && std::fabs(kept.width / kept.height - ratio) <= 0.001f * ratio)) {
+    fPreset = before;
+    fLock = lockBefore;
+    fLockedRatio = lockedBefore;
+    fUnits.setDimensionUnits(unitsBefore);
+    QVLogUTF8("HMCropToolCtrlr2: the stored crop no longer has the ratio of its preset; it starts freeform");
+  }
+  RefreshTOB();
 }
 
 void HMCropToolCtrlr2::end() {

@@ -20,6 +20,7 @@
 #include "KTZCropPresetIndex.h"
 #include "KTZCropToolCtrlr.h"
 #include "QVCoreStackCropInfo.h"
+#include "QVCoreStackCropPresetInfo.h"
 #include "QVCoreTypes.h"
 #include "QVQtCF.h"
 
@@ -74,9 +75,11 @@ class HMCropToolCtrlr2 : public HMAttachedToolCtrlr, public KTZCropToolCtrlr {
   // is the bar's name for it.
   void cancel();
   void Cancel() override { cancel(); }
-  // Ends the session handing over the crop made (cropApply), the stack's crop put back first so
-  // that the crop step records it as the state before. A crop no different from the one the
-  // session began with is a cancel.
+  // Ends the session handing over the crop made and its preset (cropApply), the stack's crop put
+  // back first so that the crop step records it as the state before. A crop no different from the
+  // one the session began with is a cancel. A cropped photo's session starts with the preset its
+  // crop was stored with (checked in the menu, its ratio or size held), when the menu still has it
+  // and the crop still has its ratio; else freeform.
   void Apply() override;
   // The crop the overlay shows now, as the stack would take it.
   QVCoreStackCropInfo cropAfter() const;
@@ -102,6 +105,9 @@ class HMCropToolCtrlr2 : public HMAttachedToolCtrlr, public KTZCropToolCtrlr {
   // Chooses a preset from the option bar: the largest rectangle of its ratio centred in the
   // present one; one step "Crop Preset NAME".
   void SetPreset(const KTZCropPresetIndex& preset) override;
+  // The preset the crop is made with, as it is stored with the crop on Apply: its category, place
+  // and swapped flag; for a preset of the lists (and "Custom") its name, values, units and mode too.
+  QVCoreStackCropPresetInfo GetCropPresetInfoFromCurrentCropPreset() const;
   // The menu's entries besides the lists' presets: "Original Ratio" (the photo's ratio, after
   // "Freeform") and "Custom": the size last typed in the fields, in its units. A photo not
   // cropped yet starts with the preset last applied ("Custom" at the size it had then).
@@ -255,7 +261,7 @@ class HMCropToolCtrlr2 : public HMAttachedToolCtrlr, public KTZCropToolCtrlr {
   bool SupportsZoom() const override { return fActive == kNone; }
 
  signals:
-  void cropApply(const QVCoreStackCropInfo& crop, bool fill);
+  void cropApply(const QVCoreStackCropInfo& crop, const QVCoreStackCropPresetInfo& preset, bool fill);
   void sessionEnded();
   void rotateAsked(bool clockwise);
   void resetCropSignal();
@@ -271,6 +277,8 @@ class HMCropToolCtrlr2 : public HMAttachedToolCtrlr, public KTZCropToolCtrlr {
   void fillPresets();
   void refreshSize();
   void setPresetNoStep(const KTZCropPresetIndex& preset);
+  // The preset a stored crop was made with taken again, without a step and the crop unchanged.
+  void takeStoredPreset(const QVCoreStackCropPresetInfo& stored);
   void setLockSide(bool width, float value);
   void showBar(bool shown);
   void trace(const char* what) const;

@@ -93,15 +93,16 @@ PCToolController::PCToolController()
             if (fController && fController->emitter())
               emit fController->emitter()->layerTransformApply(layer, before, after);
           });
-  connect(fCrop.get(), &HMCropToolCtrlr2::cropApply, this, [this](const QVCoreStackCropInfo& crop, bool fill) {
-    if (fController && fController->emitter()) emit fController->emitter()->cropApply(crop, fill);
-    // The cropped picture fills the preview.
-    if (QVCoreView* view = preview())
-      if (view->controller()) {
-        view->controller()->refreshPhotoSize();
-        view->controller()->zoomToFit(false);
-      }
-  });
+  connect(fCrop.get(), &HMCropToolCtrlr2::cropApply, this,
+          [this](const QVCoreStackCropInfo& crop, const QVCoreStackCropPresetInfo& preset, bool fill) {
+            if (fController && fController->emitter()) emit fController->emitter()->cropApply(crop, preset, fill);
+            // The cropped picture fills the preview.
+            if (QVCoreView* view = preview())
+              if (view->controller()) {
+                view->controller()->refreshPhotoSize();
+                view->controller()->zoomToFit(false);
+              }
+          });
   connect(fCrop.get(), &HMCropToolCtrlr2::sessionEnded, this, &PCToolController::cropEnded);
   connect(fCrop.get(), &HMCropToolCtrlr2::rotateAsked, this, &PCToolController::turnWhileCropping);
   // The Edit menu's Undo and Redo follow the crop tool's steps while they are the module's.
