@@ -64,8 +64,9 @@ ZarvoTransformButtons::ZarvoTransformButtons(QWidget* parent) : QWidget(parent) 
     return button;
   };
   mRotateCCW = make("rotateCCWButton", Sign::kRotateCCW, tr("Rotate counter-clockwise"),
-                    &ZarvoTransformButtons::rotateCCWClicked);
-  mRotateCW = make("rotateCWButton", Sign::kRotateCW, tr("Rotate clockwise"), &ZarvoTransformButtons::rotate90Clicked);
+                    &ZarvoTransformButtons::rotateCounterClockwiseClicked);
+  mRotateCW =
+      make("rotateCWButton", Sign::kRotateCW, tr("Rotate clockwise"), &ZarvoTransformButtons::rotateClockwiseClicked);
   mFlipHorizontal = make("flipHorizontalButton", Sign::kFlipHorizontal, tr("Flip horizontal"),
                          &ZarvoTransformButtons::flipHorizontalClicked);
   mFlipVertical =
@@ -75,3 +76,7 @@ ZarvoTransformButtons::ZarvoTransformButtons(QWidget* parent) : QWidget(parent) 
 }
 
 ZarvoTransformButtons::~ZarvoTransformButtons() = default;
+
+void ZarvoTransformButtons::setFillButtonVisible(bool visible) { mFill->setVisible(visible); }
+
+void ZarvoTransformButtons::setRotateCounterClockwiseVisible(bool visible) { mRotateCCW->setVisible(visible); }

@@ -1,5 +1,5 @@
-// The widget set's row of transform buttons of the asset panes: rotate a quarter counter-clockwise
-// and clockwise, flip left to right and top to bottom, and fill; a pane hides those it does not use.
+// The widget set's row of transform buttons (the asset panes', the transform tool's bar): rotate a
+// quarter counter-clockwise and clockwise, flip left to right and top to bottom, and fill.
 #pragma once
 
 #include <QWidget>
@@ -20,10 +20,13 @@ class ZarvoTransformButtons : public QWidget {
   QToolButton* flipHorizontalButton() const { return mFlipHorizontal; }
   QToolButton* flipVerticalButton() const { return mFlipVertical; }
   QToolButton* fillButton() const { return mFill; }
+  // A user that has no use for the fill or the counter-clockwise turn hides its button.
+  void setFillButtonVisible(bool visible);
+  void setRotateCounterClockwiseVisible(bool visible);
 
  signals:
-  void rotateCCWClicked();
-  void rotate90Clicked();
+  void rotateCounterClockwiseClicked();
+  void rotateClockwiseClicked();
   void flipHorizontalClicked();
   void flipVerticalClicked();
   void fillClicked();

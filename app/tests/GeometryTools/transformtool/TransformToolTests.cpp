@@ -7,6 +7,7 @@
 
 #include <QDoubleSpinBox>
 #include <QTest>
+#include <QToolButton>
 
 #include <cmath>
 
@@ -28,6 +29,7 @@
 #include "ZarvoButton.h"
 #include "ZarvoPopupSliderEditWidget.h"
 #include "ZarvoSteppedPopupSliderEditWidget.h"
+#include "ZarvoTransformButtons.h"
 #include "ZarvoWidthHeightWidget.h"
 
 namespace {
@@ -334,6 +336,52 @@ TEST_F(TransformTool, TheBarShowsTheTransformAndItsFieldsAndButtonsSetIt) {
   bar->onApplyClicked();
   EXPECT_EQ(history.count(), 2);
   EXPECT_EQ(layer->transform().angle, 90.0f);
+}
+
+TEST_F(TransformTool, TheBarsRowOfTransformButtonsTurnsFlipsAndFillsTheLayer) {
+  HMTransformOptionsBar2* bar = tool->transformBar();
+  ASSERT_NE(bar, nullptr);
+  ZarvoTransformButtons* buttons = bar->transformButtons();
+  ASSERT_NE(buttons, nullptr);
+  EXPECT_EQ(buttons->objectName(), QStringLiteral("mTransformButtonsWidget"));
+  EXPECT_GE(buttons->minimumHeight(), 28);
+  EXPECT_EQ(buttons->parentWidget(), bar);
+  const struct {
+    const char* what;
+    QToolButton* button;
+    QVOrientation from;
+    float sx, sy, angle;
+  } rows[] = {
+      {"clockwise", buttons->rotateCWButton(), Scaled(1, 1, 300), 1, 1, 30},
+      {"counter-clockwise", buttons->rotateCCWButton(), Scaled(1, 1, 0), 1, 1, 270},
+      {"left to right", buttons->flipHorizontalButton(), Scaled(0.5f, 0.5f), -0.5f, 0.5f, 0},
+      {"top to bottom", buttons->flipVerticalButton(), Scaled(0.5f, 0.5f), 0.5f, -0.5f, 0},
+  };
+  for (const auto& row : rows) {
+    tool->setTransform(row.from);
+    row.button->click();
+    EXPECT_FLOAT_EQ(layer->transform().scaleX, row.sx) << row.what;
+    EXPECT_FLOAT_EQ(layer->transform().scaleY, row.sy) << row.what;
+    EXPECT_FLOAT_EQ(layer->transform().angle, row.angle) << row.what;
+    EXPECT_TRUE(bar->applyButton()->isEnabled()) << row.what;
+  }
+  // The buttons' changes are applied as one step.
+  const int steps = history.count();
+  bar->onApplyClicked();
+  EXPECT_EQ(history.count(), steps + 1);
+  // Fill: the layer at half size covers the canvas again.
+  tool->setTransform(Scaled(0.5f, 0.5f));
+  buttons->fillButton()->click();
+  EXPECT_GE(std::fabs(layer->transform().scaleX), 1.0f - 1e-4f);
+  EXPECT_GE(std::fabs(layer->transform().scaleY), 1.0f - 1e-4f);
+  // A pane that has no use for some hides them.
+  buttons->setFillButtonVisible(false);
+  buttons->setRotateCounterClockwiseVisible(false);
+  EXPECT_TRUE(buttons->fillButton()->isHidden());
+  EXPECT_TRUE(buttons->rotateCCWButton()->isHidden());
+  EXPECT_FALSE(buttons->rotateCWButton()->isHidden());
+  buttons->setFillButtonVisible(true);
+  EXPECT_FALSE(buttons->fillButton()->isHidden());
 }
 
 TEST_F(TransformTool, TheBarFollowsTheHubsTransformGripAndCommitButtonSignals) {

@@ -77,12 +77,12 @@ void QVCoreStackPaneAssetOverlay::bindAssetWidgets(QAbstractButton* import, QCom
 }
 
 void QVCoreStackPaneAssetOverlay::bindTransformButtons(ZarvoTransformButtons* transform) {
-  transform->rotateCCWButton()->hide();
-  transform->fillButton()->hide();
+  transform->setRotateCounterClockwiseVisible(false);
+  transform->setFillButtonVisible(false);
   for (QToolButton* button :
        {transform->rotateCWButton(), transform->flipHorizontalButton(), transform->flipVerticalButton()})
     HMPlaceTrace::watch(button, QStringLiteral("pane: button ") + button->objectName());
-  connect(transform, &ZarvoTransformButtons::rotate90Clicked, this, [this] { rotateAndFlip(0); });
+  connect(transform, &ZarvoTransformButtons::rotateClockwiseClicked, this, [this] { rotateAndFlip(0); });
   connect(transform, &ZarvoTransformButtons::flipHorizontalClicked, this, [this] { rotateAndFlip(1); });
   connect(transform, &ZarvoTransformButtons::flipVerticalClicked, this, [this] { rotateAndFlip(2); });
 }

@@ -16,6 +16,7 @@
 #include "ZarvoButton.h"
 #include "ZarvoPopupSliderEditWidget.h"
 #include "ZarvoSteppedPopupSliderEditWidget.h"
+#include "ZarvoTransformButtons.h"
 #include "ZarvoWidthHeightWidget.h"
 
 namespace {
@@ -89,39 +90,33 @@ HMTransformOptionsBar2::HMTransformOptionsBar2(QWidget* parent) : ZarvoToolOptio
           &HMTransformOptionsBar2::onRotationSliderChanging);
   row->addWidget(ThinLine(this));
 
-  auto* buttons = fButtons = new QWidget(this);
-  buttons->setObjectName(QStringLiteral("mTransformButtonsWidget"));
-  auto* buttonRow = new QHBoxLayout(buttons);
-  buttonRow->setContentsMargins(0, 0, 0, 0);
-  buttonRow->setSpacing(2);
+  fButtons = new ZarvoTransformButtons(this);
+  fButtons->setObjectName(QStringLiteral("mTransformButtonsWidget"));
+  fButtons->setMinimumHeight(28);
   const struct {
-    const char* name;
-    const char* text;
+    QToolButton* button;
     const char* tip;
     const char* place;
-    void (HMTransformOptionsBar2::*act)();
   } kButtons[] = {
-      {"transformRotateLeftButton", "Rotate Left", "Turn the layer a quarter counter-clockwise",
-       "edit: transform rotate left button", &HMTransformOptionsBar2::onRotateCounterClockwiseClicked},
-      {"transformRotateRightButton", "Rotate Right", "Turn the layer a quarter clockwise",
-       "edit: transform rotate right button", &HMTransformOptionsBar2::onRotateClockwiseClicked},
-      {"transformFlipHorizontalButton", "Flip Horizontal", "Mirror the layer left to right",
-       "edit: transform flip horizontal button", &HMTransformOptionsBar2::onFlipHorizontalClicked},
-      {"transformFlipVerticalButton", "Flip Vertical", "Mirror the layer top to bottom",
-       "edit: transform flip vertical button", &HMTransformOptionsBar2::onFlipVerticalClicked},
-      {"transformFillButton", "Fill", "Scale the layer to cover the canvas, centred", "edit: transform fill button",
-       &HMTransformOptionsBar2::onFillClicked},
+      {fButtons->rotateCCWButton(), "Turn the layer a quarter counter-clockwise", "edit: transform rotate left button"},
+      {fButtons->rotateCWButton(), "Turn the layer a quarter clockwise", "edit: transform rotate right button"},
+      {fButtons->flipHorizontalButton(), "Mirror the layer left to right", "edit: transform flip horizontal button"},
+      {fButtons->flipVerticalButton(), "Mirror the layer top to bottom", "edit: transform flip vertical button"},
+      {fButtons->fillButton(), "Scale the layer to cover the canvas, centred", "edit: transform fill button"},
   };
   for (const auto& b : kButtons) {
-    auto* button = new QToolButton(buttons);
-    button->setObjectName(QLatin1String(b.name));
-    button->setText(BarTr(b.text));
-    button->setToolTip(BarTr(b.tip));
-    buttonRow->addWidget(button);
-    HMPlaceTrace::watch(button, QLatin1String(b.place));
-    connect(button, &QToolButton::clicked, this, b.act);
+    b.button->setToolTip(BarTr(b.tip));
+    HMPlaceTrace::watch(b.button, QLatin1String(b.place));
   }
-  row->addWidget(buttons);
+  connect(fButtons, &ZarvoTransformButtons::rotateClockwiseClicked, this,
+          &HMTransformOptionsBar2::onRotateClockwiseClicked);
+  connect(fButtons, &ZarvoTransformButtons::rotateCounterClockwiseClicked, this,
+          &HMTransformOptionsBar2::onRotateCounterClockwiseClicked);
+  connect(fButtons, &ZarvoTransformButtons::flipVerticalClicked, this, &HMTransformOptionsBar2::onFlipVerticalClicked);
+  connect(fButtons, &ZarvoTransformButtons::flipHorizontalClicked, this,
+          &HMTransformOptionsBar2::onFlipHorizontalClicked);
+  connect(fButtons, &ZarvoTransformButtons::fillClicked, this, &HMTransformOptionsBar2::onFillClicked);
+  row->addWidget(fButtons);
   row->addStretch(1);
 
   auto* commit = new QWidget(this);
@@ -207,7 +202,7 @@ void HMTransformOptionsBar2::onResetBaseScale() {
 
 void HMTransformOptionsBar2::updateControls() {
   for (QWidget* w : {static_cast<QWidget*>(fSize), static_cast<QWidget*>(fScale), static_cast<QWidget*>(fRotation),
-                     fButtons})
+                     static_cast<QWidget*>(fButtons)})
     w->setEnabled(validTool());
   if (!validTool()) {
     fScale->setValueAndBlockSignals(100);

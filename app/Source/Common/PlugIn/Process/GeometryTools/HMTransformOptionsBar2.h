@@ -12,6 +12,7 @@ class HMTransformToolCtrlr2;
 class ZarvoButton;
 class ZarvoPopupSliderEditWidget;
 class ZarvoSteppedPopupSliderEditWidget;
+class ZarvoTransformButtons;
 class ZarvoWidthHeightWidget;
 
 class HMTransformOptionsBar2 : public ZarvoToolOptionsBar {
@@ -53,6 +54,7 @@ class HMTransformOptionsBar2 : public ZarvoToolOptionsBar {
   ZarvoWidthHeightWidget* sizeWidget() const { return fSize; }
   ZarvoSteppedPopupSliderEditWidget* scaleWidget() const { return fScale; }
   ZarvoPopupSliderEditWidget* rotationWidget() const { return fRotation; }
+  ZarvoTransformButtons* transformButtons() const { return fButtons; }
   ZarvoButton* cancelButton() const { return fCancel; }
   ZarvoButton* applyButton() const { return fApply; }
 
@@ -69,7 +71,7 @@ class HMTransformOptionsBar2 : public ZarvoToolOptionsBar {
   ZarvoWidthHeightWidget* fSize = nullptr;
   ZarvoSteppedPopupSliderEditWidget* fScale = nullptr;
   ZarvoPopupSliderEditWidget* fRotation = nullptr;
-  QWidget* fButtons = nullptr;
+  ZarvoTransformButtons* fButtons = nullptr;
   ZarvoButton* fCancel = nullptr;
   ZarvoButton* fApply = nullptr;
   QList<QMetaObject::Connection> fHubConnections;
