@@ -5,7 +5,6 @@
 
 #include <cerrno>
 
-#include "QVCatalogSharedMap.h"
 #include "QVSqliteProcess.h"
 
 namespace QVCatalogOpen {
@@ -26,9 +25,7 @@ int open(const char* name, bool memory, int flags, sqlite3** outDb) {
     flags |= SQLITE_OPEN_URI;
   else
     flags |= SQLITE_OPEN_NOFOLLOW;
-  // A file's readers share one map of it (each map of the same pages counts in the resident set).
-  const char* layer = (!memory && (flags & SQLITE_OPEN_READONLY)) ? QVCatalogSharedMap::vfsName() : nullptr;
-  int rc = sqlite3_open_v2(name, &db, flags, layer);
+  int rc = sqlite3_open_v2(name, &db, flags, nullptr);
   if (rc != SQLITE_OK) {
     sqlite3_close(db);
     return rc;
