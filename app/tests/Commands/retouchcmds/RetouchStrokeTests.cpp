@@ -921,7 +921,8 @@ QPointF Turned(QPointF v, double degrees) {
 
 HMHealingBrushToolCtrlr::Heal ToolHeal(const PCController::HealOnCanvas& on) {
   return {on.destination, on.source, on.radius, on.bundle.get(), on.frameCentre, on.frameSize,
-          on.scaleX, on.scaleY, on.angle};
+          on.scaleX, on.scaleY, on.angle, on.opacity, on.feather,
+          std::vector<QPointF>(on.along.cbegin(), on.along.cend())};
 }
 
 }  // namespace

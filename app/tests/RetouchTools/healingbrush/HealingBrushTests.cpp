@@ -1,6 +1,7 @@
 // The healing brush: the mode of its next strokes kept in the module's store; its heal editing:
-// which part of a heal a point hits, a drag of its source or destination that ends in one new
-// place (or none when it ends where it began), the heal under the pointer, and the outlines.
+// which part of a heal a point hits (anywhere along a stroke), a drag of its source or destination
+// that ends in one new place (or none when it ends where it began), the heal under the pointer,
+// and the outlines.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -153,6 +154,56 @@ int Marked(const QImage& image, int x0, int y0, int x1, int y1) {
   for (int y = y0; y < y1; ++y)
     for (int x = x0; x < x1; ++x) marked += qGray(image.pixel(x, y)) > 0 ? 1 : 0;
   return marked;
+}
+
+// A stroke dragged across the photo: its source and destination are hit anywhere along it (the
+// brush's radius about its line), dragged from there, and drawn as its outline; so is another heal's.
+TEST(HealingBrush, AStrokeIsHitAndDrawnAlongItsWholeLength) {
+  H::Heal stroke = TestHeal();
+  stroke.source = QPointF(100, 200);
+  stroke.radius = 10;
+  stroke.along = {{60, 0}, {60, 40}};
+  H tool;
+  tool.setHeal(stroke, true);
+  const struct {
+    QPointF at;
+    H::Part part;
+    const char* name;
+  } cases[] = {
+      {{130, 100}, H::Part::kDestination, "the middle of its first stretch"},
+      {{168, 120}, H::Part::kDestination, "beside its second"},
+      {{130, 205}, H::Part::kSource, "along its source"},
+      {{160, 249}, H::Part::kSource, "its source's far end"},
+      {{130, 115}, H::Part::kNone, "beyond the brush's reach"},
+      {{200, 100}, H::Part::kNone, "past its end"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(tool.hitTest(c.at, 0), c.part) << c.name;
+  // Grabbed at its middle: the whole stroke moves, its shape kept.
+  ASSERT_TRUE(tool.press({130, 104}, 0));
+  EXPECT_EQ(tool.draggedPart(), H::Part::kDestination);
+  H::Heal moved;
+  ASSERT_TRUE(tool.release({130, 124}, moved));
+  EXPECT_EQ(moved.destination, QPointF(100, 120));
+  EXPECT_EQ(moved.source, QPointF(100, 200));
+  EXPECT_EQ(moved.along, stroke.along);
+  // Its outline: the reach's edge along the line, nothing on the line itself away from the
+  // handles; the source's too.
+  tool.setHeal(stroke, true);
+  QImage image(300, 300, QImage::Format_RGB32);
+  image.fill(Qt::black);
+  {
+    QPainter painter(&image);
+    tool.draw(painter, [](QPointF canvas) { return canvas; }, 1.0);
+  }
+  EXPECT_GT(Marked(image, 128, 88, 133, 93), 0) << "the destination's edge along its first stretch";
+  EXPECT_GT(Marked(image, 168, 118, 173, 123), 0) << "and beside its second";
+  EXPECT_EQ(Marked(image, 125, 97, 136, 104), 0) << "inside it";
+  EXPECT_GT(Marked(image, 128, 188, 133, 193), 0) << "the source's edge";
+  // Another heal's stroke, not selected: pressed along it, it is selected and dragged.
+  tool.setHeals({TestHeal(), stroke}, 0);
+  H::Part part = H::Part::kNone;
+  EXPECT_EQ(tool.heldAt({165, 130}, 0, part), 1);
+  EXPECT_EQ(part, H::Part::kDestination);
 }
 
 TEST(HealingBrush, DrawsBothOutlinesAtTheViewsScale) {

@@ -466,6 +466,12 @@ QVector<PCController::HealOnCanvas> PCController::heals(int* last) const {
     }
     heal.opacity = double(bundle->opacity());
     heal.feather = double(bundle->feather());
+    // The rest of a stroke that was dragged, where the canvas shows it (points it cannot show
+    // left out).
+    for (size_t k = 2; k + 1 < path.size(); k += 2) {
+      QPointF at;
+      if (map.canvasPointOfSensor({path[k], path[k + 1]}, at, true) == 0) heal.along.append(at - to);
+    }
     if (last && bundle == fLastHeal.get()) *last = int(out.size());
     out.append(heal);
   }

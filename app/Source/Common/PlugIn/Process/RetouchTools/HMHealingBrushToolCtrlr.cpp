@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPen>
 #include <QRectF>
 
@@ -27,6 +28,40 @@ QPointF Turn(QPointF v, double degrees) {
 }
 
 bool Finite(QPointF p) { return std::isfinite(p.x()) && std::isfinite(p.y()); }
+
+// How far a point lies from a heal's stroke put at a place (its first point there).
+double StrokeDistance(QPointF point, QPointF at, const std::vector<QPointF>& along) {
+  double best = HealDistance(point, at);
+  QPointF a = at;
+  for (const QPointF& step : along) {
+    const QPointF b = at + step, d = b - a;
+    const double length2 = d.x() * d.x() + d.y() * d.y();
+    const double t = length2 > 0.0
+                         ? std::clamp(((point.x() - a.x()) * d.x() + (point.y() - a.y()) * d.y()) / length2, 0.0, 1.0)
+                         : 0.0;
+    best = std::min(best, HealDistance(point, a + t * d));
+    a = b;
+  }
+  return best;
+}
+
+// A heal's stroke at a place on the screen: the outline of the brush's reach (r screen pixels)
+// about its whole line; a dab's is its circle.
+QPainterPath StrokeOutline(QPointF at, const std::vector<QPointF>& along,
+                           const std::function<QPointF(QPointF)>& toView, double r) {
+  QPainterPath line(toView(at));
+  for (const QPointF& step : along) line.lineTo(toView(at + step));
+  QPainterPath outline;
+  if (line.elementCount() < 2 || line.boundingRect().width() + line.boundingRect().height() < 0.5) {
+    outline.addEllipse(toView(at), r, r);
+    return outline;
+  }
+  QPainterPathStroker stroker;
+  stroker.setWidth(2.0 * r);
+  stroker.setCapStyle(Qt::RoundCap);
+  stroker.setJoinStyle(Qt::RoundJoin);
+  return stroker.createStroke(line).simplified();
+}
 
 // A scale that gives a whole number of pixels of a size (halves away from zero), its sign kept.
 double WholePixels(double scale, double size) {
@@ -93,8 +128,8 @@ void HMHealingBrushToolCtrlr::setHeals(const std::vector<Heal>& heals, int targe
 HMHealingBrushToolCtrlr::Part HMHealingBrushToolCtrlr::partOf(const Heal& heal, QPointF canvas, double slop) const {
   if (!std::isfinite(canvas.x()) || !std::isfinite(canvas.y())) return Part::kNone;
   const double reach = std::max(0.0, heal.radius) + std::max(0.0, slop);
-  if (HealDistance(canvas, heal.source) <= reach) return Part::kSource;
-  if (HealDistance(canvas, heal.destination) <= reach) return Part::kDestination;
+  if (StrokeDistance(canvas, heal.source, heal.along) <= reach) return Part::kSource;
+  if (StrokeDistance(canvas, heal.destination, heal.along) <= reach) return Part::kDestination;
   return Part::kNone;
 }
 
@@ -108,7 +143,9 @@ int HMHealingBrushToolCtrlr::heldAt(QPointF canvas, double slop, Part& part) con
   // The other heals show their destinations only: a press there takes one.
   for (size_t i = 0; i < fHeals.size(); ++i) {
     if (int(i) == fTarget) continue;
-    if (HealDistance(canvas, fHeals[i].destination) > std::max(0.0, fHeals[i].radius) + std::max(0.0, slop)) continue;
+    if (StrokeDistance(canvas, fHeals[i].destination, fHeals[i].along) >
+        std::max(0.0, fHeals[i].radius) + std::max(0.0, slop))
+      continue;
     part = Part::kDestination;
     return int(i);
   }
@@ -363,7 +400,7 @@ void HMHealingBrushToolCtrlr::draw(QPainter& painter, const std::function<QPoint
     const double ri = std::max(2.0, fHeals[i].radius * k);
     for (const bool dark : {true, false}) {
       painter.setPen(QPen(dark ? QColor(0, 0, 0, 110) : QColor(255, 255, 255, 170), dark ? 2 : 1));
-      painter.drawEllipse(toView(fHeals[i].destination), ri, ri);
+      painter.drawPath(StrokeOutline(fHeals[i].destination, fHeals[i].along, toView, ri));
     }
   }
   // The selected heal and the one under the pointer: destination and source (dashed), the line
@@ -376,9 +413,9 @@ void HMHealingBrushToolCtrlr::draw(QPainter& painter, const std::function<QPoint
     for (const bool dark : {true, false}) {
       const QColor colour = dark ? QColor(0, 0, 0, 150) : QColor(255, 255, 255, 230);
       painter.setPen(QPen(colour, dark ? 3 : 1));
-      painter.drawEllipse(to, r, r);
+      painter.drawPath(StrokeOutline(heal.destination, heal.along, toView, r));
       painter.setPen(QPen(colour, dark ? 3 : 1, dark ? Qt::SolidLine : Qt::DashLine));
-      painter.drawEllipse(from, r, r);
+      painter.drawPath(StrokeOutline(heal.source, heal.along, toView, r));
       // The line from the source's edge to the destination's.
       const QPointF d = to - from;
       const double length = std::hypot(d.x(), d.y());

@@ -37,6 +37,9 @@ class HMHealingBrushToolCtrlr : public HMRetouchToolCtrlrBase2 {
     double scaleX = 1.0, scaleY = 1.0, angle = 0.0;
     // How much of its pixels it paints and how soft its edge is, 0..1.
     double opacity = 1.0, feather = 0.0;
+    // The stroke's points after its first, less its first (empty for a dab): the destination and
+    // the source reach the brush's radius about the whole line, each at its own place.
+    std::vector<QPointF> along;
   };
 
   // How a new stroke takes its source (the bar's order): blended into the tone about the stroke,
@@ -69,9 +72,9 @@ class HMHealingBrushToolCtrlr : public HMRetouchToolCtrlrBase2 {
   // The selected heal (an empty one without).
   Heal heal() const { return shown() ? fHeals[size_t(fTarget)] : Heal(); }
 
-  // The selected heal's part under a canvas point; slop widens the hit in canvas pixels (the
-  // handles' size on the screen). The source wins where the two overlap, as it is the one that
-  // moves.
+  // The selected heal's part under a canvas point, anywhere along its stroke; slop widens the hit
+  // in canvas pixels (the handles' size on the screen). The source wins where the two overlap, as
+  // it is the one that moves.
   Part hitTest(QPointF canvas, double slop) const;
   // Of every heal, the one under a canvas point, the selected one first (-1 for none), and its
   // part.

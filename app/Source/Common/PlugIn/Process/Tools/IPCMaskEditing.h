@@ -56,6 +56,9 @@ class IPCMaskEditing {
     double scaleX = 1.0, scaleY = 1.0, angle = 0.0;
     // Its opacity and feather, 0..1.
     double opacity = 1.0, feather = 0.0;
+    // The stroke's points after its first, less its first (canvas pixels; empty for a dab): its
+    // whole length at the destination, and beside its source.
+    QVector<QPointF> along;
   };
 
   virtual QVCoreStackLayer* targetLayer() const = 0;

@@ -106,7 +106,8 @@ void PCToolController::refreshHeal(bool takeLast) const {
   if (controller)
     for (const IPCMaskEditing::HealOnCanvas& on : controller->heals(&last))
       heals.push_back({on.destination, on.source, on.radius, on.bundle.get(), on.frameCentre, on.frameSize,
-                       on.scaleX, on.scaleY, on.angle, on.opacity, on.feather});
+                       on.scaleX, on.scaleY, on.angle, on.opacity, on.feather,
+                       std::vector<QPointF>(on.along.cbegin(), on.along.cend())});
   fHealing->update(heals, last, takeLast);
   if (fHealBar) fHealBar->setDeleteEnabled(fHealing->shown());
   const void* target = fHealing->targetId();
