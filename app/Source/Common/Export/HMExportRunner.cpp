@@ -64,6 +64,10 @@ int RunnerOpenForExport(HMExportPhoto* photo, HMExportParams2* params, QVColorPr
   // The preset's 16-bit processing goes to the photo's builder (the edit stack renders at 16 bits
   // a channel whatever it asks).
   builder.load16Bit = params->processIn16Bit();
+  // A layered file opens with its layers, as the edit module opens it: the layers' own settings
+  // apply to their layers, and a layered file written from it keeps them. (A file of one layer
+  // opens as before.)
+  builder.loadAllLayers = true;
   if (int err = builder.loadDocLrMigration(photo->exploreKey(), nullptr, false)) return err;
   const bool edited = photo->containsEdit(params->fileType()) || photo->containsResize() || builder.photoSettings();
   if (HMExportRunner::writesSourcePixels(params, edited, builder.doc(), profile)) {
