@@ -16,8 +16,6 @@
 #include "QVCoreStackDocCtrlr.h"
 #include "QVCoreStackDocSave.h"
 #include "QVCoreStackTextImage.h"
-#include "QVExploreItemLocker.h"
-#include "QVExploreMetadataProperties.h"
 #include "QVExplorePhoto.h"
 #include "QVExploreService.h"
 #include "QVImage.h"
@@ -371,16 +369,6 @@ int QVCoreDocExporter::updateBrowse(const QVCoreDocExportParams& params, QVDocRe
   QVRef<QVExploreBaseItem> item(found);
   if (err == 0 && !item) err = 1002;
   if (err) return DocExporterFailed(err);
-  auto* media = dynamic_cast<QVExploreMediaItem*>(item.get());
-  if (media && doc && QVDocGetMetaData(doc)) {
-    QVRef<QVExploreMetadataProperties> properties(new QVExploreMetadataProperties());
-    properties->fromQVMetadata(QVDocGetMetaData(doc));
-    const _QVRect bounds = QVDocGetBounds(doc);
-    properties->setWidth(bounds.width);
-    properties->setHeight(bounds.height);
-    QVExploreItemLocker lock(media);
-    media->setMetadata(properties->toJson(true));
-    media->setSize(bounds.width, bounds.height);
-  }
+  QVCoreStackDocSave::setItemMetadataFromDoc(item.get(), doc);
   return DocExporterFailed(catalogue->update(item.get(), 0, QString()));
 }

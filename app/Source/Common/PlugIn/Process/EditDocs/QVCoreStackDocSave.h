@@ -26,6 +26,7 @@ class KTZHost;
 class QVCorePixelJob;
 class QVCoreStackDocCtrlr;
 class QVCoreStackCreateImageParams;
+class QVExploreBaseItem;
 class QVPhotoLocation;
 class QWidget;
 
@@ -173,6 +174,9 @@ class QVCoreStackDocSave : public QObject {
   // The destination's PSB beside it: its base name with ".psb"; an existing file of that name is
   // kept unless replace is set (a free name beside it instead). Empty when none is free.
   static QVQtPath psbPathFor(const QVQtPath& destination, bool replace);
+  // A written file's catalogue item takes the document's metadata and size (a media item with
+  // metadata only; the caller updates the catalogue).
+  static void setItemMetadataFromDoc(QVExploreBaseItem* item, QVDocRef doc);
 
   // ---- what a save leaves ----
   QVCoreStackDocCtrlr* docCtrlr() const { return fDocCtrlr; }

@@ -505,17 +505,7 @@ int QVCoreStackDocSave::updateBrowse(const QVQtPath& path, QVDocRef doc, QVImage
     guid = item->guid();
   }
   if (doc) {
-    auto* media = dynamic_cast<QVExploreMediaItem*>(item.get());
-    if (media && QVDocGetMetaData(doc)) {
-      QVRef<QVExploreMetadataProperties> properties(new QVExploreMetadataProperties());
-      properties->fromQVMetadata(QVDocGetMetaData(doc));
-      const _QVRect bounds = QVDocGetBounds(doc);
-      properties->setWidth(bounds.width);
-      properties->setHeight(bounds.height);
-      QVExploreItemLocker lock(media);
-      media->setMetadata(properties->toJson(true));
-      media->setSize(bounds.width, bounds.height);
-    }
+    setItemMetadataFromDoc(item.get(), doc);
     const int32_t flags = fWriteSidecars ? 1024 : 0;
     err = catalogue->update(item.get(), flags, kChangeContext);
     if (err != 0) {
@@ -569,4 +559,17 @@ int QVCoreStackDocSave::updateExploreService(const QVExploreKey& key, QVCoreStac
   err = catalogue->update(photo, 0, kChangeContext);
   PC_LOG_FAILURE(err);
   return err;
+}
+
+void QVCoreStackDocSave::setItemMetadataFromDoc(QVExploreBaseItem* item, QVDocRef doc) {
+  auto* media = dynamic_cast<QVExploreMediaItem*>(item);
+  if (!media || !doc || !QVDocGetMetaData(doc)) return;
+  QVRef<QVExploreMetadataProperties> properties(new QVExploreMetadataProperties());
+  properties->fromQVMetadata(QVDocGetMetaData(doc));
+  const _QVRect bounds = QVDocGetBounds(doc);
+  properties->setWidth(bounds.width);
+  properties->setHeight(bounds.height);
+  QVExploreItemLocker lock(media);
+  media->setMetadata(properties->toJson(true));
+  media->setSize(bounds.width, bounds.height);
 }
