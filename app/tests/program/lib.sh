@@ -1414,6 +1414,18 @@ dusty_in_edit() {
   open_near=$(grey "$di_shot" $NEAR) || exit 1
   echo "spot $open_spot, beside it $open_near"
 }
+# heal_click X Y N: with the Healing Brush, a click there, the Nth heal stroke step; SRC_X SRC_Y: its
+# source on the screen (dusty_in_edit's photo is 600 pixels wide, shown $W wide).
+heal_click() {
+  trace_mark
+  xdotool mousemove --sync "$1" "$2" click 1 || fail "xdotool"
+  wait_trace_after "$MARK" "edit: retouch retouch_heal 1 points" 30
+  wait_trace_after "$MARK" "edit: history Heal Stroke" 30
+  [ "$(grep -ac "edit: history Heal Stroke" "$T/trace")" -eq "$3" ] || fail "not heal step $3"
+  hc_line=$(last_line "edit: retouch retouch_heal 1 points")
+  SRC_X=$(echo "$hc_line" | sed 's/.* offset \([-0-9.]*\) \([-0-9.]*\) .*/\1/' | awk -v s="$1" -v w="$W" '{ printf "%d", s + $1 * w / 600 }')
+  SRC_Y=$(echo "$hc_line" | sed 's/.* offset \([-0-9.]*\) \([-0-9.]*\) .*/\2/' | awk -v s="$2" -v w="$W" '{ printf "%d", s + $1 * w / 600 }')
+}
 # group_pick GROUP CODE TOOL: tool CODE from the edit module's GROUP row; TOOL then the current tool.
 group_pick() { row_pick "$@"; }
 # retouch_pick CODE TOOL: the Retouch group's entry CODE picked; TOOL then the current tool.

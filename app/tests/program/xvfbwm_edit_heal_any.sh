@@ -17,20 +17,10 @@ retouch_size P2he 40
 set -- $rect
 W=$3
 
-# heal_click X Y N: a click there, the Nth heal stroke step.
-heal_click() {
-  trace_mark
-  xdotool mousemove --sync "$1" "$2" click 1 || fail "xdotool"
-  wait_trace_after "$MARK" "edit: retouch retouch_heal 1 points" 30
-  wait_trace_after "$MARK" "edit: history Heal Stroke" 30
-  [ "$(grep -ac "edit: history Heal Stroke" "$T/trace")" -eq "$3" ] || fail "not heal step $3"
-}
 heal_click "$SX" "$SY" 1
 until_spot heal_any_healed near
-# The first heal's source on the screen (the photo is 600 pixels wide, shown $W wide).
-line=$(last_line "edit: retouch retouch_heal 1 points")
-HX=$(echo "$line" | sed 's/.* offset \([-0-9.]*\) \([-0-9.]*\) .*/\1/' | awk -v s="$SX" -v w="$W" '{ printf "%d", s + $1 * w / 600 }')
-HY=$(echo "$line" | sed 's/.* offset \([-0-9.]*\) \([-0-9.]*\) .*/\2/' | awk -v s="$SY" -v w="$W" '{ printf "%d", s + $1 * w / 600 }')
+# The first heal's source on the screen.
+HX=$SRC_X HY=$SRC_Y
 OX=$((SX + W / 4))
 heal_click "$OX" "$SY" 2
 sleep 1

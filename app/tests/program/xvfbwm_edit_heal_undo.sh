@@ -13,19 +13,6 @@ retouch_size P2he 40
 set -- $rect
 W=$3
 
-# heal_click X Y N: a click there, the Nth heal stroke step; SRC_X SRC_Y: its source on the screen
-# (the photo is 600 pixels wide, shown $W wide).
-heal_click() {
-  trace_mark
-  xdotool mousemove --sync "$1" "$2" click 1 || fail "xdotool"
-  wait_trace_after "$MARK" "edit: retouch retouch_heal 1 points" 30
-  wait_trace_after "$MARK" "edit: history Heal Stroke" 30
-  [ "$(grep -ac "edit: history Heal Stroke" "$T/trace")" -eq "$3" ] || fail "not heal step $3"
-  hc_line=$(last_line "edit: retouch retouch_heal 1 points")
-  SRC_X=$(echo "$hc_line" | sed 's/.* offset \([-0-9.]*\) \([-0-9.]*\) .*/\1/' | awk -v s="$1" -v w="$W" '{ printf "%d", s + $1 * w / 600 }')
-  SRC_Y=$(echo "$hc_line" | sed 's/.* offset \([-0-9.]*\) \([-0-9.]*\) .*/\2/' | awk -v s="$2" -v w="$W" '{ printf "%d", s + $1 * w / 600 }')
-}
-
 # ring_at SHOT X Y: the spread of greys 20 pixels right of X Y (a heal's circle there: its dark and
 # light pens; without it the gradient's few levels).
 ring_at() {
