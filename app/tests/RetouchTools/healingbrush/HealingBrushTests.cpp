@@ -395,6 +395,12 @@ TEST(HealingBrush, TheSelectedHealStaysSelectedByItsIdAcrossAReadingAgain) {
   EXPECT_FALSE(tool.shown());
   tool.update({heal(&b, 20), heal(&c, 30)}, 0, false);
   EXPECT_EQ(tool.targetId(), nullptr) << "none asked for stays none";
+  tool.update({heal(&b, 20)}, -1, false);
+  EXPECT_EQ(tool.targetId(), &b) << "a change of the history (a stroke undone) selects the newest again";
+  tool.selectNone();
+  tool.update({heal(&b, 20), heal(&c, 30)}, 1, false);
+  EXPECT_EQ(tool.targetId(), &c) << "and so does a redo";
+  tool.selectNone();
   tool.update({heal(&b, 20), heal(&c, 30), heal(&a, 10)}, 2, true);
   EXPECT_EQ(tool.targetId(), &a) << "a stroke selects its heal";
   tool.setHeals(tool.heals(), 0);

@@ -90,6 +90,14 @@ void HMHealingBrushToolCtrlr::setHealMode(int mode) {
 void HMHealingBrushToolCtrlr::update(const std::vector<Heal>& heals, int last, bool takeLast) {
   const void* kept = targetId();
   if (takeLast || kept) fNoneSelected = false;
+  // A step of the history taken, undone or redone that changed the heals ends a none asked for
+  // with Escape: the newest left is selected again. Reading the same heals again (a paint, the
+  // pointer moving, a zoom) keeps none.
+  if (fNoneSelected) {
+    bool same = heals.size() == fHeals.size();
+    for (size_t i = 0; same && i < heals.size(); ++i) same = heals[i].id == fHeals[i].id;
+    if (!same) fNoneSelected = false;
+  }
   int target = takeLast && last >= 0 && size_t(last) < heals.size() ? last : -1;
   if (!takeLast && kept)
     for (size_t i = 0; i < heals.size(); ++i)
