@@ -1,5 +1,6 @@
 // The crop tool's grip drag as users wait for it: a 24 MP photo at fit in a 1920 x 1080 preview,
-// the crop's bottom-right grip dragged inwards in 60 steps, each timed from the move handed to the
+// the crop's bottom-right grip dragged inwards in 60 steps and back out, four times over (240
+// steps: a p99 of 60 was one slow step, the floor's as well), each timed from the move handed to the
 // tool until the preview has painted what the tool asked to be painted again (p50, p99), with the renders the
 // drag asked for counted (none: the overlay moves over the frame drawn); beside the raster floor
 // in the same run, a bare widget of the same size painting one drawImage of the fit frame a step.
@@ -25,7 +26,8 @@ using toolbench::Percentile;
 using toolbench::Settle;
 
 namespace {
-constexpr int kWidth = toolbench::kPhotoWidth, kHeight = toolbench::kPhotoHeight, kSteps = 60;
+constexpr int kWidth = toolbench::kPhotoWidth, kHeight = toolbench::kPhotoHeight, kLeg = 60,
+              kSteps = 4 * kLeg;
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -56,7 +58,10 @@ int main(int argc, char** argv) {
   const QPointF grip = controller.world100ToLocal(QPointF(kWidth, kHeight)) - QPointF(2, 2);
   crop.mousePress(grip);
   for (int i = 1; i <= kSteps; ++i) {
-    const QPointF at = grip - QPointF(8.0 * i, 5.0 * i);
+    // In for a leg, back out for the next: the grip's offset goes 1..60, 59..0, 1..60, 59..0.
+    const int leg = (i - 1) / kLeg, within = (i - 1) % kLeg + 1;
+    const int k = leg % 2 == 0 ? within : kLeg - within;
+    const QPointF at = grip - QPointF(8.0 * k, 5.0 * k);
     const int painted = view.paintCount();
     const Clock::time_point start = Clock::now();
     crop.mouseMove(at);
@@ -68,7 +73,7 @@ int main(int argc, char** argv) {
   const int paints = view.paintCount() - paintsBefore;
   const double paintedShare =
       paints > 0 ? double(view.paintedPoints() - pointsBefore) / paints / (double(view.width()) * view.height()) : 0.0;
-  crop.mouseRelease(grip - QPointF(8.0 * kSteps, 5.0 * kSteps));
+  crop.mouseRelease(grip);
   crop.cancel();
   crop.attach(nullptr);
 
