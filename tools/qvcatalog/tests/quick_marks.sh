@@ -12,7 +12,17 @@ S=$(dirname "$Q")/qvcatalog-service
 command -v sqlite3 >/dev/null || { echo "sqlite3 shell missing (scripts/packages.txt)"; exit 1; }
 command -v ldd >/dev/null || { echo "ldd missing (libc-bin)"; exit 1; }
 fail() { echo "FAIL: $*"; exit 1; }
+# can_freeze DIR: whether a file there can be made immutable (the unwritable catalogue's case):
+# root on a filesystem with the flag; a tmpfs /tmp has none, the build tree beside the tool may.
+can_freeze() {
+  : >"$1/probe" && chattr +i "$1/probe" 2>/dev/null || { rm -f "$1/probe"; return 1; }
+  chattr -i "$1/probe"
+  rm -f "$1/probe"
+}
 d=$(mktemp -d)
+if ! can_freeze "$d" && beside=$(mktemp -d "$(dirname "$Q")/quick_marks.XXXXXX" 2>/dev/null); then
+  if can_freeze "$beside"; then rm -rf "$d"; d=$beside; else rm -rf "$beside"; fi
+fi
 trap 'chattr -i "$d"/*/es/Core/catalog.sqlite 2>/dev/null || true; rm -rf "$d"' EXIT
 export ZELK_HOME="$d/home"
 
@@ -77,7 +87,7 @@ cd "$d"
 echo "$cases" | while IFS='|' read -r name prepare road words; do
   rc=0
   copy own "$prepare" || rc=$?
-  if [ "$rc" = 77 ]; then echo "skip: $name (the file cannot be made immutable here)"; continue; fi
+  if [ "$rc" = 77 ]; then echo "skip: $name (no file can be made immutable here: that needs root and a filesystem with the flag)"; continue; fi
   copy service "$prepare"
   # shellcheck disable=SC2086
   set +e
