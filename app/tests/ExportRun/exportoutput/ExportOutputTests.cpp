@@ -1,7 +1,7 @@
 // Export output files: names from the preset's template, the collision policies with their
 // numbers, fixed and generated subfolders, destinations that are no folder, the catalogue's
 // entry of each written file, and the reference record the file carries.
-#include "CatalogueSuite.h"
+#include "ExportFolderSuite.h"
 #include "ExportPhotoSupport.h"
 #include "GDBundleDocumentSize.h"
 #include "GDStackSettings.h"
@@ -35,16 +35,8 @@
 
 namespace {
 
-class ExportOutput : public apptest::CatalogueSuite {
+class ExportOutput : public ExportFolderSuite {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(sStarted);
-    ASSERT_TRUE(fDir.isValid());
-    fSource = fDir.path() + "/Trip";
-    fOut = fDir.path() + "/out";
-    ASSERT_TRUE(QDir().mkpath(fSource));
-    ASSERT_TRUE(QDir().mkpath(fOut));
-  }
   QVRef<HMExportPhoto> Photo(const QString& name) {
     return exporttest::CataloguedPhoto(fSource + "/" + name, 64, 48, QColor(20, 140, 90));
   }
@@ -67,8 +59,6 @@ class ExportOutput : public apptest::CatalogueSuite {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
   }
 
-  QTemporaryDir fDir;
-  QString fSource, fOut;
 };
 
 TEST_F(ExportOutput, TheTemplateAndTheCollisionPolicyNameTheFile) {

@@ -1,7 +1,7 @@
 // An unedited photo exported in its own colour space: the file holds the photo's decoded pixels
 // exactly as the reader gives them; an edit, a resize, sharpening, a watermark, another colour
 // space, a turned photo or another depth still go through the render.
-#include "CatalogueSuite.h"
+#include "ExportFolderSuite.h"
 #include "HMConstants.h"
 #include "HMExportResizeParams.h"
 #include "HMExportRunner.h"
@@ -63,16 +63,8 @@ Decoded Decode(const QString& path) {
   return out;
 }
 
-class SourcePixels : public apptest::CatalogueSuite {
+class SourcePixels : public ExportFolderSuite {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(sStarted);
-    ASSERT_TRUE(fDir.isValid());
-    fSource = fDir.path() + "/Trip";
-    fOut = fDir.path() + "/out";
-    ASSERT_TRUE(QDir().mkpath(fSource));
-    ASSERT_TRUE(QDir().mkpath(fOut));
-  }
   // A photo whose channels run through their levels across it (a render's round trip through the
   // working space moves some of them by a level), written by Qt in the format and catalogued.
   QVRef<HMExportPhoto> Gradient(const QString& name, const char* format) {
@@ -109,8 +101,6 @@ class SourcePixels : public apptest::CatalogueSuite {
     return err;
   }
 
-  QTemporaryDir fDir;
-  QString fSource, fOut;
 };
 
 TEST_F(SourcePixels, AnUneditedPhotoIsWrittenWithItsOwnDecodedPixels) {
