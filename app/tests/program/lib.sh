@@ -1414,8 +1414,16 @@ dusty_in_edit() {
   open_near=$(grey "$di_shot" $NEAR) || exit 1
   echo "spot $open_spot, beside it $open_near"
 }
+# healing_brush_on_spot NAME SIZE: dusty_in_edit's dark spot on the first screen (NAME), the
+# Healing Brush taken from the Retouch group and its size set to SIZE.
+healing_brush_on_spot() {
+  dusty_in_edit "$1" "rgb(25,25,25)"
+  [ $((open_near - open_spot)) -gt 60 ] || fail "no dark spot on the first screen ($open_spot beside $open_near)"
+  retouch_pick P2he 26
+  retouch_size P2he "$2"
+}
 # heal_click X Y N: with the Healing Brush, a click there, the Nth heal stroke step; SRC_X SRC_Y: its
-# source on the screen (dusty_in_edit's photo is 600 pixels wide, shown $W wide).
+# source on the screen (dusty_in_edit's photo is 600 pixels wide, shown $W wide; without W, none).
 heal_click() {
   trace_mark
   xdotool mousemove --sync "$1" "$2" click 1 || fail "xdotool"
@@ -1423,8 +1431,8 @@ heal_click() {
   wait_trace_after "$MARK" "edit: history Heal Stroke" 30
   [ "$(grep -ac "edit: history Heal Stroke" "$T/trace")" -eq "$3" ] || fail "not heal step $3"
   hc_line=$(last_line "edit: retouch retouch_heal 1 points")
-  SRC_X=$(echo "$hc_line" | sed 's/.* offset \([-0-9.]*\) \([-0-9.]*\) .*/\1/' | awk -v s="$1" -v w="$W" '{ printf "%d", s + $1 * w / 600 }')
-  SRC_Y=$(echo "$hc_line" | sed 's/.* offset \([-0-9.]*\) \([-0-9.]*\) .*/\2/' | awk -v s="$2" -v w="$W" '{ printf "%d", s + $1 * w / 600 }')
+  SRC_X=$(echo "$hc_line" | sed 's/.* offset \([-0-9.]*\) \([-0-9.]*\) .*/\1/' | awk -v s="$1" -v w="${W:-0}" '{ printf "%d", s + $1 * w / 600 }')
+  SRC_Y=$(echo "$hc_line" | sed 's/.* offset \([-0-9.]*\) \([-0-9.]*\) .*/\2/' | awk -v s="$2" -v w="${W:-0}" '{ printf "%d", s + $1 * w / 600 }')
 }
 # group_pick GROUP CODE TOOL: tool CODE from the edit module's GROUP row; TOOL then the current tool.
 group_pick() { row_pick "$@"; }

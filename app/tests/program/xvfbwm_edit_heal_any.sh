@@ -10,10 +10,7 @@
 # only (the first heal's circle not drawn) and back. The screens are kept as
 # <build>/screenshots/heal_any_{open,two,selected_only,all,hover,moved,back,deleted,restored,none}.png.
 . "$(dirname "$0")/lib.sh"
-dusty_in_edit heal_any_open "rgb(25,25,25)"
-[ $((open_near - open_spot)) -gt 60 ] || fail "no dark spot on the first screen ($open_spot beside $open_near)"
-retouch_pick P2he 26
-retouch_size P2he 40
+healing_brush_on_spot heal_any_open 40
 set -- $rect
 W=$3
 

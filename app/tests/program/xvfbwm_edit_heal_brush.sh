@@ -7,15 +7,9 @@
 # opacity again. With no heal selected (Escape) the sliders set the next strokes alone: no step.
 # The screens are kept as <build>/screenshots/heal_brush_{open,healed,sliding,faded,feather,undone,bar}.png.
 . "$(dirname "$0")/lib.sh"
-dusty_in_edit heal_brush_open "rgb(25,25,25)"
-[ $((open_near - open_spot)) -gt 60 ] || fail "no dark spot on the first screen ($open_spot beside $open_near)"
-retouch_pick P2he 26
-retouch_size P2he 40
+healing_brush_on_spot heal_brush_open 40
 
-trace_mark
-xdotool mousemove --sync "$SX" "$SY" click 1 || fail "xdotool"
-wait_trace_after "$MARK" "edit: retouch retouch_heal 1 points" 30
-wait_trace_after "$MARK" "edit: history Heal Stroke" 30
+heal_click "$SX" "$SY" 1
 until_spot heal_brush_healed near
 echo "healed: $LEVEL"
 # The pointer off the photo, so the brush's outline does not cover the spot on the screens.

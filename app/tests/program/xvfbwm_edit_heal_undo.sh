@@ -6,10 +6,7 @@
 # it), and the bar's Delete takes it out as one step (the spot shows again). The screens are kept
 # as <build>/screenshots/heal_undo_{open,two,undone,deleted}.png.
 . "$(dirname "$0")/lib.sh"
-dusty_in_edit heal_undo_open "rgb(25,25,25)"
-[ $((open_near - open_spot)) -gt 60 ] || fail "no dark spot on the first screen ($open_spot beside $open_near)"
-retouch_pick P2he 26
-retouch_size P2he 40
+healing_brush_on_spot heal_undo_open 40
 set -- $rect
 W=$3
 
