@@ -11,9 +11,10 @@
 # the disc: the brightening is strongest at its centre, less in its feather and none far right.
 # The quick mask's brush is its own: "[" makes it smaller and "/" turns keep into drop and back.
 # The quick mask bar's "Pressure Adjusts Size" is off from a fresh home, on once clicked and still
-# on after a restart; Done hands the mask to the refine brush (its bar shown).
+# on after a restart; its overlay opacity tints the strokes at once (0: none); its refine-edge and
+# panel switches reach the tool; Done hands the mask to the refine brush (its bar shown).
 # The screens are kept as <build>/screenshots/edit_mask_tools_
-# {bright,pen,keys,strokes,applied,done,escaped,bug,reopened}.png.
+# {bright,pen,keys,strokes,overlay_off,overlay_on,panel_off,applied,done,escaped,bug,reopened}.png.
 . "$(dirname "$0")/lib.sh"
 disc_in_edit
 OUTSIDE="$((X0 - 150)) $((Y0 + 20))"
@@ -67,7 +68,10 @@ trace_mark
 click_traced "edit: quick mask bar quickMaskWacomSize"
 wait_trace_after "$MARK" "edit: quick mask bar pressure size on" 30
 sleep 0.3
-screenshot edit_mask_tools_pen >/dev/null
+shot=$(screenshot edit_mask_tools_pen) || exit 1
+# Where a drop stroke goes below, the ground before any stroke.
+DROPBOX="$(sx 300) $(sy 50) 8 8"
+GROUND=$(box_colour "$shot" $DROPBOX) || fail "cannot sample the ground"
 # The quick mask's own brush: 200 across from a fresh home, "[" makes it a sixth smaller a press
 # (to 45 after eight), "/" turns keep strokes into drop strokes and back; the bar shows each.
 wait_trace "tools: quick mask size 200" 30
@@ -105,7 +109,36 @@ trace_mark
 xdotool key ctrl+shift+z || fail "xdotool"
 wait_trace_after "$MARK" "tools: quick mask restored" 30
 [ "$(grep -ac "edit: history " "$T/trace")" -eq "$steps" ] || fail "the strokes' undo reached the module's history"
-screenshot edit_mask_tools_strokes >/dev/null
+shot=$(screenshot edit_mask_tools_strokes) || exit 1
+# The bar's overlay opacity tints the strokes at once: typed 0, the drop stroke shows the ground
+# as it was before the strokes; typed 50 again, the red tint comes back.
+TINTED=$(box_colour "$shot" $DROPBOX) || fail "cannot sample the drop stroke"
+quick_bar_value() {
+  wait_trace "edit: quick mask bar quickMaskOpacityEdit " 30
+  trace_mark
+  click_traced "edit: quick mask bar quickMaskOpacityEdit"
+  xdotool key ctrl+a || fail "xdotool key"
+  xdotool type --delay 40 "$1" || fail "xdotool type"
+  xdotool key Return || fail "xdotool key"
+  wait_trace_after "$MARK" "tools: quick mask overlay opacity $1" 30
+}
+quick_bar_value 0
+wait_box_colour edit_mask_tools_overlay_off $DROPBOX $GROUND 12
+quick_bar_value 50
+wait_box_colour edit_mask_tools_overlay_on $DROPBOX $TINTED 12
+# The refine-edge and panel switches reach the tool (each turned off and on again); the panel
+# goes from the screen while its switch is off.
+for name in quickMaskRefineEdge quickMaskShowHUD; do
+  case $name in quickMaskRefineEdge) what="refine edge" ;; *) what=panel ;; esac
+  wait_trace "edit: quick mask bar $name " 30
+  trace_mark
+  click_traced "edit: quick mask bar $name"
+  wait_trace_after "$MARK" "tools: quick mask $what off" 30
+  [ $name = quickMaskShowHUD ] && { sleep 0.3; screenshot edit_mask_tools_panel_off >/dev/null; }
+  trace_mark
+  click_traced "edit: quick mask bar $name"
+  wait_trace_after "$MARK" "tools: quick mask $what on" 30
+done
 trace_mark
 click_traced "edit: quick mask bar quickMaskApply"
 wait_trace_after "$MARK" "edit: progress Building AI Mask" 30

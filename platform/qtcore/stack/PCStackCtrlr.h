@@ -155,10 +155,12 @@ class PCStackCtrlr : public QVCoreStackCtrlr {
   // group): made, removed (0; 1026 when there is none to remove; the stack's code); its marks a
   // picture of the render's frame (as createAIQuickMaskOptimalImage gives, any size): keep
   // tinted green, drop red, at the opacity (the keep samples' share wins where both are marked).
-  // False when there is no overlay or the sizes do not hold. Main thread.
+  // Made again while it is there, it takes the new opacity and the preview redraws. False when
+  // there is no overlay or the sizes do not hold. Main thread.
   int makeQuickMaskStrokeOverlay(float opacity);
   int removeQuickMaskStrokeOverlay();
   bool hasQuickMaskStrokeOverlay() const { return fStrokeOverlay != nullptr; }
+  const QVCoreStackBundleQuickMaskOverlay* quickMaskStrokeOverlay() const { return fStrokeOverlay; }
   bool setQuickMaskStrokeMarks(const std::vector<uint8_t>& keep, const std::vector<uint8_t>& drop, int32_t width,
                                int32_t height);
 

@@ -93,7 +93,7 @@ void ExpectActs(QObject* bar, const std::vector<Act>& acts) {
 void StepDown(QComboBox* popup) { QTest::keyClick(popup, Qt::Key_Down); }
 
 TEST(MaskBars, EachControlTellsItsChangeWithTheValueGiven) {
-  PCQuickMaskOptionsBar quick;
+  PCQuickMaskOptionsBar quick(nullptr);
   ExpectActs(&quick,
              {
                  // Keep and Drop are the one mode control: each click tells the mode chosen.
@@ -104,9 +104,11 @@ TEST(MaskBars, EachControlTellsItsChangeWithTheValueGiven) {
                  {"quick: size", [&] { quick.brushSizeWidget()->slider()->setValue(120); }, "brushSizeChanged", 120},
                  {"quick: overlay", [&] { quick.overlayOpacitySlider()->slider()->setValue(35); },
                   "overlayOpacityChanged", 35},
+                 // Both switches start on (a bar bound to no quick mask shows the neutral state).
                  {"quick: refine edge", [&] { quick.refineEdgeCheckbox()->click(); }, "refineEdgeStateChanged",
-                  int(Qt::Checked)},
-                 {"quick: panel", [&] { quick.showHUDCheckbox()->click(); }, "showHUDStateChanged", int(Qt::Checked)},
+                  int(Qt::Unchecked)},
+                 {"quick: panel", [&] { quick.showHUDCheckbox()->click(); }, "showHUDStateChanged",
+                  int(Qt::Unchecked)},
                  {"quick: pen size", [&] { quick.brushSizeWacomCheckBox()->click(); }, "brushSizeWacomStateChanged",
                   int(Qt::Checked)},
                  {"quick: pen size off", [&] { quick.brushSizeWacomCheckBox()->click(); }, "brushSizeWacomStateChanged",
@@ -152,28 +154,25 @@ TEST(MaskBars, EachControlTellsItsChangeWithTheValueGiven) {
 }
 
 TEST(MaskBars, TheToolsStateShowsWithoutASignalAndEnablesWhatCanAct) {
-  PCQuickMaskOptionsBar quick;
+  // Bound to no quick mask, the bar shows the neutral state: nothing to act on, both switches
+  // on, the overlay whole; the controls set show the pen switch without a signal.
+  PCQuickMaskOptionsBar quick(nullptr);
   BarSignals quickSignals(&quick);
-  // keep, size, can apply, can complete, can reset, overlay, refine edge, panel, note
-  quick.updateQuickMaskControls(false, 80, true, false, true, 40, false, true, QStringLiteral("No mask yet"));
-  EXPECT_FALSE(quick.keepButton()->isChecked());
-  EXPECT_TRUE(quick.dropButton()->isChecked());
-  EXPECT_EQ(quick.findChild<ZarvoHSliderEditWidget*>("quickMaskSize")->slider()->value(), 80);
-  EXPECT_EQ(quick.findChild<ZarvoHSliderEditWidget*>("quickMaskOpacity")->slider()->value(), 40);
-  EXPECT_TRUE(quick.applyButton()->isEnabled());
+  quick.refineEdgeCheckbox()->setChecked(false);
+  quick.showHUDCheckbox()->setChecked(false);
+  quickSignals.heard();
+  quick.updateControls();
+  EXPECT_FALSE(quick.applyButton()->isEnabled());
   EXPECT_FALSE(quick.doneButton()->isEnabled());
-  EXPECT_TRUE(quick.resetButton()->isEnabled());
-  EXPECT_FALSE(quick.findChild<QCheckBox*>("quickMaskRefineEdge")->isChecked());
+  EXPECT_FALSE(quick.resetButton()->isEnabled());
+  EXPECT_TRUE(quick.findChild<QCheckBox*>("quickMaskRefineEdge")->isChecked());
   EXPECT_TRUE(quick.findChild<QCheckBox*>("quickMaskShowHUD")->isChecked());
-  EXPECT_EQ(quick.noteLabel()->text(), QStringLiteral("No mask yet"));
+  EXPECT_EQ(quick.findChild<ZarvoHSliderEditWidget*>("quickMaskOpacity")->slider()->value(), 100);
+  EXPECT_EQ(quick.findChild<ZarvoHSliderEditWidget*>("quickMaskSize")->slider()->value(),
+            PCQuickMaskOptionsBar::kDefaultSize);
+  EXPECT_TRUE(quick.noteLabel()->isHidden());
   quick.setBrushSizeWacomStateAndBlockSignals(Qt::Checked);
   EXPECT_TRUE(quick.brushSizeWacomCheckBox()->isChecked());
-  quick.updateQuickMaskControls(true, 80, false, true, false, 40, true, false, QString());
-  EXPECT_TRUE(quick.keepButton()->isChecked());
-  EXPECT_FALSE(quick.applyButton()->isEnabled());
-  EXPECT_TRUE(quick.doneButton()->isEnabled());
-  EXPECT_FALSE(quick.resetButton()->isEnabled());
-  EXPECT_TRUE(quick.noteLabel()->isHidden());
   quick.setBrushSizeWacomStateAndBlockSignals(Qt::Unchecked);
   EXPECT_FALSE(quick.brushSizeWacomCheckBox()->isChecked());
   EXPECT_EQ(quickSignals.total(), 0);
@@ -238,7 +237,7 @@ TEST(MaskBars, TheToolsStateShowsWithoutASignalAndEnablesWhatCanAct) {
 }
 
 TEST(QuickMaskBar, TheSizeFollowsEveryDragStepAndTheOverlaysCaptionGivesHalf) {
-  PCQuickMaskOptionsBar bar;
+  PCQuickMaskOptionsBar bar(nullptr);
   QSignalSpy sizes(&bar, &PCQuickMaskOptionsBar::brushSizeChanging),
       settled(&bar, &PCQuickMaskOptionsBar::brushSizeChanged),
       overlay(&bar, &PCQuickMaskOptionsBar::overlayOpacityChanged);

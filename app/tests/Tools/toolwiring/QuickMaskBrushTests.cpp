@@ -1,15 +1,21 @@
 // The quick mask's brush is its own (tool 5): from a fresh home 200 across, the bar's size, the
 // brush keys and the mode key change it and not the masking brush's, the bar shows each change, a
-// size past the largest is kept at it, and Keep and Drop are one mode that the key turns over.
+// size past the largest is kept at it, and Keep and Drop are one mode that the key turns over;
+// the bar's switches, overlay and buttons act on the quick mask and show its state.
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QCheckBox>
+#include <QSignalSpy>
 #include <QSlider>
 #include <QTemporaryDir>
 
+#include <cmath>
 #include <functional>
+#include <utility>
 
 #include "HMQuickMaskToolCtrlr2.h"
+#include "HMSettings.h"
 #include "LayerOpsSupport.h"
 #include "PCController.h"
 #include "PCEmitter.h"
@@ -18,6 +24,7 @@
 #include "PCStackDocCtrlr.h"
 #include "PCToolController.h"
 #include "PenStrokeSupport.h"
+#include "QVCoreStackBundleQuickMaskOverlay.h"
 #include "QVCoreStackBundle.h"
 #include "QVCoreStackGroup.h"
 #include "QVCoreStackLayer.h"
@@ -32,34 +39,44 @@ class QuickBrushHost : public penstroke::PenHost {
   ZarvoToolOptionsBar* shown = nullptr;
 };
 
-TEST(QuickMaskBrush, TheBarAndTheBrushKeysSetTheQuickMasksOwnSizeAndMode) {
+// A photo with a local adjustment open in the module, shown on a view, the quick mask current.
+class QuickMaskBrush : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    edit.start(QStringLiteral("Base"));
+    if (HasFatalFailure()) return;
+    QImage picture(300, 200, QImage::Format_RGB32);
+    picture.fill(qRgb(30, 40, 120));
+    edit.addPhotoWithAdjustment(picture, dir.filePath("ground.png"));
+    if (HasFatalFailure()) return;
+    tools = edit.controller->pcToolController();
+    hub = edit.controller->emitter();
+    ASSERT_NE(hub, nullptr);
+    tools->activate();
+    ASSERT_TRUE(shown.open(edit.doc.get(), tools));
+    tools->setCurrentTool(PCToolController::kToolQuickMask, false);
+    tool = tools->quickMaskController();
+    ASSERT_NE(tool, nullptr);
+    ASSERT_TRUE(tool->running()) << tool->note().toStdString();
+    bar = qobject_cast<PCQuickMaskOptionsBar*>(edit.host.shown);
+    ASSERT_NE(bar, nullptr);
+  }
+  void TearDown() override {
+    if (tools) tools->setCurrentTool(PCToolController::kToolPanZoom, false);
+    if (tool) tool->attachToView(nullptr);
+    edit.stop();
+  }
   QTemporaryDir dir;
-  ASSERT_TRUE(dir.isValid());
   layeropssupport::EditOverOneLayerIn<QuickBrushHost> edit;
-  edit.start(QStringLiteral("Base"));
-  if (::testing::Test::HasFatalFailure()) return;
-  QImage picture(300, 200, QImage::Format_RGB32);
-  picture.fill(qRgb(30, 40, 120));
-  const QString path = dir.filePath("ground.png");
-  edit.addPhotoWithAdjustment(picture, path);
-  if (::testing::Test::HasFatalFailure()) return;
-
-  PCToolController* tools = edit.controller->pcToolController();
-  PCEmitter* hub = edit.controller->emitter();
-  ASSERT_NE(hub, nullptr);
-  tools->activate();
   penstroke::ToolView shown;
-  ASSERT_TRUE(shown.open(edit.doc.get(), tools));
-  tools->setCurrentTool(PCToolController::kToolQuickMask, false);
-  HMQuickMaskToolCtrlr2* tool = tools->quickMaskController();
-  ASSERT_NE(tool, nullptr);
-  struct LetGo {
-    HMQuickMaskToolCtrlr2* tool;
-    ~LetGo() { tool->attachToView(nullptr); }
-  } letGo{tool};
-  ASSERT_TRUE(tool->running()) << tool->note().toStdString();
-  auto* bar = qobject_cast<PCQuickMaskOptionsBar*>(edit.host.shown);
-  ASSERT_NE(bar, nullptr);
+  PCToolController* tools = nullptr;
+  PCEmitter* hub = nullptr;
+  HMQuickMaskToolCtrlr2* tool = nullptr;
+  PCQuickMaskOptionsBar* bar = nullptr;
+};
+
+TEST_F(QuickMaskBrush, TheBarAndTheBrushKeysSetTheQuickMasksOwnSizeAndMode) {
   const int masking = tools->toolBrushSize(PCToolController::kToolMaskBrush);
   EXPECT_EQ(tool->brushSize(), PCQuickMaskOptionsBar::kDefaultSize) << "a fresh home";
   EXPECT_TRUE(tool->keep());
@@ -114,8 +131,92 @@ TEST(QuickMaskBrush, TheBarAndTheBrushKeysSetTheQuickMasksOwnSizeAndMode) {
   tools->setCurrentTool(PCToolController::kToolQuickMask, false);
   EXPECT_EQ(tool->brushSize(), 30);
   EXPECT_FALSE(tool->keep());
+}
+
+// The bar binds itself to the quick mask: its switches and the overlay reach the tool and the
+// settings (the overlay's tint at once), its buttons act and are enabled as the tool can act, the
+// tool's state shows on it without a signal, and the brush keys reach it only while it is current.
+TEST_F(QuickMaskBrush, TheBarActsOnTheQuickMaskAndShowsItsState) {
+  const PCStackCtrlr* stack = edit.doc->targetStackCtrlr();
+  ASSERT_NE(stack, nullptr);
+  ASSERT_NE(stack->quickMaskStrokeOverlay(), nullptr);
+  // A fresh home: half strength, both switches on, nothing to act on yet.
+  EXPECT_EQ(bar->overlayOpacitySlider()->slider()->value(), 50);
+  EXPECT_TRUE(bar->refineEdgeCheckbox()->isChecked());
+  EXPECT_TRUE(bar->showHUDCheckbox()->isChecked());
+  EXPECT_FLOAT_EQ(stack->quickMaskStrokeOverlay()->opacity(), 0.5f);
+  const auto buttonsAsTheToolCan = [&] {
+    EXPECT_EQ(bar->applyButton()->isEnabled(), tool->canApply());
+    EXPECT_EQ(bar->doneButton()->isEnabled(), tool->canComplete());
+    EXPECT_EQ(bar->resetButton()->isEnabled(), tool->canReset());
+  };
+  buttonsAsTheToolCan();
+  EXPECT_FALSE(bar->resetButton()->isEnabled());
+
+  const struct {
+    const char* what;
+    std::function<void()> act;
+    std::function<bool()> holds;
+  } cases[] = {
+      {"refine edge off", [&] { bar->refineEdgeCheckbox()->click(); },
+       [&] { return !tool->refineEdge() && !HMSettings::sharedInstance()->quickMaskRefineEdge(); }},
+      {"refine edge on", [&] { bar->refineEdgeCheckbox()->click(); }, [&] { return tool->refineEdge(); }},
+      {"the panel off", [&] { bar->showHUDCheckbox()->click(); },
+       [&] { return !tool->showHUD() && (!tool->hud() || tool->hud()->isHidden()); }},
+      {"the panel on", [&] { bar->showHUDCheckbox()->click(); }, [&] { return tool->showHUD(); }},
+      {"the overlay at 30: the tint at once", [&] { bar->overlayOpacitySlider()->slider()->setValue(30); },
+       [&] {
+         return std::abs(tool->overlayOpacity() - 0.3f) < 1e-4f &&
+                std::abs(stack->quickMaskStrokeOverlay()->opacity() - 0.3f) < 1e-4f;
+       }},
+      {"a drag step of the overlay", [&] {
+         QSlider* slider = bar->overlayOpacitySlider()->slider();
+         slider->setSliderDown(true);
+         slider->setValue(70);
+       },
+       [&] { return std::abs(stack->quickMaskStrokeOverlay()->opacity() - 0.7f) < 1e-4f; }},
+      {"a keep stroke: Reset can act", [&] {
+         bar->overlayOpacitySlider()->slider()->setSliderDown(false);
+         penstroke::Stroke(&shown.view, {QPointF(200, 200), QPointF(300, 200)}, false, {1, 1});
+       },
+       [&] { return bar->resetButton()->isEnabled() && !bar->applyButton()->isEnabled(); }},
+      {"a drop stroke: Apply can act", [&] {
+         bar->dropButton()->click();
+         penstroke::Stroke(&shown.view, {QPointF(200, 320), QPointF(300, 320)}, false, {1, 1});
+       },
+       [&] { return bar->applyButton()->isEnabled(); }},
+      {"Reset", [&] { bar->resetButton()->click(); },
+       [&] { return !tool->canReset() && !bar->resetButton()->isEnabled() && !bar->applyButton()->isEnabled(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.act();
+    EXPECT_TRUE(c.holds());
+    buttonsAsTheToolCan();
+  }
+
+  // The tool's state shown without a signal: the overlay's whole percents truncated.
+  QSignalSpy told(bar, &PCQuickMaskOptionsBar::overlayOpacityChanged),
+      toldRefine(bar, &PCQuickMaskOptionsBar::refineEdgeStateChanged);
+  for (const auto& [opacity, shownAs] : {std::pair{0.375f, 37}, {0.35f, 35}, {1.0f, 100}}) {
+    tool->setOverlayOpacity(opacity);
+    EXPECT_EQ(bar->overlayOpacitySlider()->slider()->value(), shownAs) << opacity;
+  }
+  tool->setRefineEdge(false);
+  EXPECT_FALSE(bar->refineEdgeCheckbox()->isChecked());
+  tool->setRefineEdge(true);
+  EXPECT_EQ(told.count() + toldRefine.count(), 0);
+
+  // Left and picked again, the bar shows the size given meanwhile and the switches as left.
+  const int size = bar->brushSizeWidget()->slider()->value();
+  bar->refineEdgeCheckbox()->click();
   tools->setCurrentTool(PCToolController::kToolPanZoom, false);
-  edit.stop();
+  tools->setToolBrushSize(PCToolController::kToolQuickMask, size / 2);
+  tools->setCurrentTool(PCToolController::kToolQuickMask, false);
+  EXPECT_EQ(qobject_cast<PCQuickMaskOptionsBar*>(edit.host.shown), bar) << "one bar";
+  EXPECT_EQ(bar->brushSizeWidget()->slider()->value(), size / 2);
+  EXPECT_FALSE(bar->refineEdgeCheckbox()->isChecked());
+  EXPECT_EQ(bar->overlayOpacitySlider()->slider()->value(), 100);
 }
 
 }  // namespace

@@ -194,11 +194,19 @@ bool PCStackCtrlr::setOverlayMarksOfRender(QVCoreStackBundleQuickMaskOverlay* ov
 }
 
 int PCStackCtrlr::makeQuickMaskStrokeOverlay(float opacity) {
-  if (fStrokeOverlay) return 0;
+  // Keep green, drop red.
+  constexpr _QVVec3F kKeepTint{0.1f, 0.85f, 0.2f}, kDropTint{1.0f, 0.15f, 0.1f};
+  opacity = std::clamp(opacity, 0.0f, 1.0f);
+  if (fStrokeOverlay) {
+    // The opacity changed while the strokes show: recoloured where they are.
+    if (fStrokeOverlay->opacity() == opacity) return 0;
+    fStrokeOverlay->setColors(kKeepTint, kDropTint, opacity);
+    if (containsBundle(fStrokeOverlay)) stackChanged(false);
+    return 0;
+  }
   QVCoreStackBundleQuickMaskOverlay* overlay = nullptr;
   if (int err = makeOverlayBundle(overlay)) return err;
-  // Keep green, drop red.
-  overlay->setColors({0.1f, 0.85f, 0.2f}, {1.0f, 0.15f, 0.1f}, std::clamp(opacity, 0.0f, 1.0f));
+  overlay->setColors(kKeepTint, kDropTint, opacity);
   fStrokeOverlay = overlay;  // the creation's reference
   return 0;
 }

@@ -315,6 +315,8 @@ class PCController : public IQVModuleCtrlr,
   // The marks (Grayscale8 of the picture's size: 255 keep, 0 drop, 128 none) and the mask made
   // so far (null: none) shown over the preview: the mask's part green, the drop marks red.
   void showQuickMaskStrokes(const QImage& marks, const QImage& mask) override;
+  // The strokes' overlay at this opacity (0..1) at once; nothing while the strokes are not begun.
+  void setQuickMaskStrokesOpacity(float opacity) override;
   // The mask refined from the marks by a graph cut over the picture on a worker behind
   // "Building AI Mask": 0 and the mask; 1005 without both keep and drop marks; 1026 when not
   // begun or without the OpenCV module.

@@ -191,6 +191,11 @@ QImage PCController::quickMaskPixelsOf(const QImage& mask, bool refineEdge) cons
   return QVCoreStackLayerMasks::ofRenderFrame(frame, photo, QVCoreStackMaskGroup::pixelsSizeFor(photo), crop);
 }
 
+void PCController::setQuickMaskStrokesOpacity(float opacity) {
+  if (!fQuickStrokes || !fQuickStrokes->stack->hasQuickMaskStrokeOverlay()) return;
+  if (int err = fQuickStrokes->stack->makeQuickMaskStrokeOverlay(opacity)) QV_LOG_EVENT(err);
+}
+
 void PCController::endQuickMaskStrokes() {
   // A filter super select shows over the picture goes with it.
   endSuperSelectPreview();

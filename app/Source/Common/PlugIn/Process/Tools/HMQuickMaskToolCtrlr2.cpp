@@ -112,7 +112,7 @@ void HMQuickMaskToolCtrlr2::finish(bool install) {
   }
   if (controller) {
     if (install && !fMask.isNull()) {
-      const int err = controller->installQuickMaskStrokes(fMask, HMSettings::sharedInstance()->quickMaskRefineEdge());
+      const int err = controller->installQuickMaskStrokes(fMask, refineEdge());
       QuickTrace(QStringLiteral("installed %1").arg(err));
     } else {
       controller->endQuickMaskStrokes();
@@ -294,9 +294,31 @@ void HMQuickMaskToolCtrlr2::setBrushSize(int size) {
 
 void HMQuickMaskToolCtrlr2::setShowHUD(bool showIt) {
   HMSettings::sharedInstance()->setShowQuickMaskHUD(showIt);
+  QuickTrace(showIt ? QStringLiteral("panel on") : QStringLiteral("panel off"));
   updateHUD();
   notify();
 }
+
+bool HMQuickMaskToolCtrlr2::showHUD() const { return HMSettings::sharedInstance()->showQuickMaskHUD(); }
+
+void HMQuickMaskToolCtrlr2::setOverlayOpacity(float opacity) {
+  opacity = std::clamp(opacity, 0.0f, 1.0f);
+  HMSettings::sharedInstance()->setQuickMaskOverlayOpacity(opacity);
+  if (IPCMaskEditing* controller = fRunning ? editController() : nullptr)
+    controller->setQuickMaskStrokesOpacity(opacity);
+  QuickTrace(QStringLiteral("overlay opacity %1").arg(int(opacity * 100.0f + 0.5f)));
+  notify();
+}
+
+float HMQuickMaskToolCtrlr2::overlayOpacity() const { return HMSettings::sharedInstance()->quickMaskOverlayOpacity(); }
+
+void HMQuickMaskToolCtrlr2::setRefineEdge(bool refine) {
+  HMSettings::sharedInstance()->setQuickMaskRefineEdge(refine);
+  QuickTrace(refine ? QStringLiteral("refine edge on") : QStringLiteral("refine edge off"));
+  notify();
+}
+
+bool HMQuickMaskToolCtrlr2::refineEdge() const { return HMSettings::sharedInstance()->quickMaskRefineEdge(); }
 
 void HMQuickMaskToolCtrlr2::updateHUD() {
   QWidget* preview = fView ? fView->view() : nullptr;

@@ -12,6 +12,7 @@
 
 #include "CBaseCore.h"
 #include "HMToolCtrlr2.h"
+#include "IPCQuickMask.h"
 #include "PCUndoCmdQuickMask.h"
 #include "ZarvoQuickMaskHUD.h"
 
@@ -22,7 +23,7 @@ class QPainter;
 class QVCoreViewController;
 class QVCoreViewOverlayTool;
 
-class HMQuickMaskToolCtrlr2 : public HMToolCtrlr2 {
+class HMQuickMaskToolCtrlr2 : public HMToolCtrlr2, public IPCQuickMask {
   Q_OBJECT
 
  public:
@@ -56,23 +57,32 @@ class HMQuickMaskToolCtrlr2 : public HMToolCtrlr2 {
   bool stroking() const { return fStroking; }
 
   // The bar's and the panel's commands.
-  void apply();
+  void apply() override;
   // Done: the mask installed; then finished is called so another tool is picked.
-  void done();
-  void reset();
-  bool canApply() const;
-  bool canComplete() const;
-  bool canReset() const;
-  bool keep() const { return fKeep; }
+  void done() override;
+  void reset() override;
+  bool canApply() const override;
+  bool canComplete() const override;
+  bool canReset() const override;
+  bool keep() const override { return fKeep; }
   void setKeep(bool keep);
   // Screen pixels across, kept within kSizeMin ... kSizeMax; the tool controller hands over the
   // quick mask's brush values (its size and mode, which the bar and the brush keys change).
   static constexpr int kSizeMin = 1, kSizeMax = 500;
   int brushSize() const { return fSize; }
   void setBrushSize(int size);
-  void setShowHUD(bool show);
+  // The panel shown while the tool runs ("QuickMaskShowHUD", on by default).
+  void setShowHUD(bool show) override;
+  bool showHUD() const override;
+  // The strokes' tint over the preview, 0..1 ("QuickMaskOverlayOpacity", half by default): stored
+  // and shown at once.
+  void setOverlayOpacity(float opacity) override;
+  float overlayOpacity() const override;
+  // Whether the installed mask's edge is refined ("QuickMaskRefineEdge", on by default).
+  void setRefineEdge(bool refine) override;
+  bool refineEdge() const override;
   // What the bar shows beside its controls (empty while the tool can work).
-  QString note() const { return fNote; }
+  QString note() const override { return fNote; }
 
   // The marks (255 keep, 0 drop, 128 none) and the mask of the last Apply (null before one).
   const QImage& marks() const { return fMarks; }

@@ -96,6 +96,7 @@ class IPCMaskEditing {
   virtual QSize quickMaskPictureSize() const = 0;
   virtual QPointF quickMaskPictureOfCanvas(QPointF canvas, double& outScale) const = 0;
   virtual void showQuickMaskStrokes(const QImage& marks, const QImage& mask) = 0;
+  virtual void setQuickMaskStrokesOpacity(float opacity) = 0;
   virtual int refineQuickMaskStrokes(const QImage& marks, QImage& outMask) = 0;
   virtual int installQuickMaskStrokes(const QImage& mask, bool refineEdge) = 0;
   virtual int installQuickMaskStrokes(const QImage& mask, bool refineEdge, const QString& text) = 0;

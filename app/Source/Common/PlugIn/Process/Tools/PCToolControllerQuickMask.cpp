@@ -3,24 +3,22 @@
 #include <QMouseEvent>
 
 #include "HMQuickMaskToolCtrlr2.h"
-#include "HMSettings.h"
 #include "HMToolManager.h"
 #include "HMUtils.h"
 #include "IQVModuleCtrlr.h"
 #include "KTZHost.h"
-#include "KTZSettings.h"
 #include "PCQuickMaskOptionsBar.h"
 #include "PCToolBrushSettings.h"
 #include "PCToolController.h"
 #include "QVCoreView.h"
 #include "QVCoreViewController.h"
-#include "ZarvoToolButton.h"
 
 HMQuickMaskToolCtrlr2* PCToolController::quickMaskController() const {
   return previewTool<HMQuickMaskToolCtrlr2>(kKTZPreviewerToolQuickMask2);
 }
 
 void PCToolController::showQuickMaskTool(bool current) {
+  if (!current && fQuickMaskBar) fQuickMaskBar->orderOut();
   HMQuickMaskToolCtrlr2* tool = quickMaskController();
   if (!tool) return;
   if (!current) {
@@ -32,44 +30,10 @@ void PCToolController::showQuickMaskTool(bool current) {
   tool->setEditController(fController);
   tool->attachToView(view ? view->controller() : nullptr);
   if (!fQuickMaskBar) {
-    fQuickMaskBar = new PCQuickMaskOptionsBar();
+    // The bar binds itself to the quick mask and to its brush values (tool 5).
+    fQuickMaskBar = new PCQuickMaskOptionsBar(fController);
+    fQuickMaskBar->setQuickMaskLookup([this]() -> IPCQuickMask* { return quickMaskController(); });
     fToolBars.append(fQuickMaskBar.data());
-    PCQuickMaskOptionsBar* bar = fQuickMaskBar.data();
-    const auto with = [this](auto call) { return withTool<HMQuickMaskToolCtrlr2>(kKTZPreviewerToolQuickMask2, call); };
-    // The mode and the size are the quick mask's brush values (tool 5), which the brush keys
-    // change too; the size follows the control on every step of a drag, not only where it settles.
-    connect(bar, &PCQuickMaskOptionsBar::brushModeChanged, this,
-            [this](quint32 mode) { setToolBrushMode(kToolQuickMask, static_cast<QVBrushMode>(mode)); });
-    connect(bar, &PCQuickMaskOptionsBar::brushSizeChanging, this,
-            [this](int size) { setToolBrushSize(kToolQuickMask, size); });
-    connect(bar, &PCQuickMaskOptionsBar::brushSizeChanged, this,
-            [this](int size) { setToolBrushSize(kToolQuickMask, size); });
-    connect(bar->applyButton(), &ZarvoToolButton::clicked, this,
-            with([](HMQuickMaskToolCtrlr2* t, bool) { t->apply(); }));
-    connect(bar->doneButton(), &ZarvoToolButton::clicked, this,
-            with([](HMQuickMaskToolCtrlr2* t, bool) { t->done(); }));
-    connect(bar->resetButton(), &ZarvoToolButton::clicked, this,
-            with([](HMQuickMaskToolCtrlr2* t, bool) { t->reset(); }));
-    // The overlay recoloured at once as its slider moves.
-    const auto opacity = [this](int value) {
-      HMSettings::sharedInstance()->setQuickMaskOverlayOpacity(float(value) / 100.0f);
-      syncQuickMaskBar();
-    };
-    connect(bar, &PCQuickMaskOptionsBar::overlayOpacityChanging, this, opacity);
-    connect(bar, &PCQuickMaskOptionsBar::overlayOpacityChanged, this, opacity);
-    connect(bar, &PCQuickMaskOptionsBar::refineEdgeStateChanged, this, [this](int state) {
-      HMSettings::sharedInstance()->setQuickMaskRefineEdge(state == Qt::Checked);
-      syncQuickMaskBar();
-    });
-    connect(bar, &PCQuickMaskOptionsBar::showHUDStateChanged, this,
-            with([](HMQuickMaskToolCtrlr2* t, int state) { t->setShowHUD(state == Qt::Checked); }));
-    connect(bar, &PCQuickMaskOptionsBar::brushSizeWacomStateChanged, this,
-            [this](int state) { setToolWacomPressureBrushSize(kToolQuickMask, state == Qt::Checked); });
-    // The module's "MaskingBrushWacomSize", where it is set, starts the pen switch; otherwise the
-    // switch stays as the user last left it (off in a fresh home).
-    if (KTZSettings* settings = fController ? fController->settings() : nullptr;
-        settings && settings->contains(QStringLiteral("MaskingBrushWacomSize")))
-      setToolWacomPressureBrushSize(kToolQuickMask, settings->value(QStringLiteral("MaskingBrushWacomSize")).toBool());
     traceQuickMaskPen();
   }
   tool->setOptionsBar(fQuickMaskBar.data());
@@ -77,6 +41,7 @@ void PCToolController::showQuickMaskTool(bool current) {
   syncQuickMaskBrush();
   // Done hands the mask made to the refine brush, to touch up its edge.
   tool->finished = [this] { selectRefineTool(); };
+  fQuickMaskBar->orderIn();
   if (KTZHost* host = fController ? fController->host() : nullptr) host->setToolOptionsBar(fQuickMaskBar);
   tool->start();
 }
@@ -91,14 +56,7 @@ void PCToolController::syncQuickMaskBrush() {
 }
 
 void PCToolController::syncQuickMaskBar() {
-  HMQuickMaskToolCtrlr2* tool = quickMaskController();
-  if (!tool || !fQuickMaskBar) return;
-  HMSettings* settings = HMSettings::sharedInstance();
-  fQuickMaskBar->updateQuickMaskControls(tool->keep(), tool->brushSize(), tool->canApply(), tool->canComplete(),
-                                         tool->canReset(), int(settings->quickMaskOverlayOpacity() * 100.0f + 0.5f),
-                                         settings->quickMaskRefineEdge(), settings->showQuickMaskHUD(), tool->note());
-  fQuickMaskBar->setBrushSizeWacomStateAndBlockSignals(fBrushes.entry(kToolQuickMask).pressureSize ? Qt::Checked
-                                                                                                   : Qt::Unchecked);
+  if (fQuickMaskBar) fQuickMaskBar->updateControls();
 }
 
 void PCToolController::traceQuickMaskPen() const {
