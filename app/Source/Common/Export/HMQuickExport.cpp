@@ -21,6 +21,8 @@
 #include "QVCoreStackDocSave.h"
 #include "QVDoc.h"
 #include "QVExploreKey.h"
+#include "QVImage.h"
+#include "QVImageRecordTypes.h"
 #include "QVLog.h"
 #include "QVQtPath.h"
 #include "ZarvoMessageBox.h"
@@ -64,37 +66,89 @@ QuickDialog& QuickTestDialog() {
   static QuickDialog dialog;
   return dialog;
 }
+QString& QuickOfferedFilters() {
+  static QString filters;
+  return filters;
+}
 
-HMQuickExport::Answer QuickAskName(QWidget* parent, const QString& proposed, const QString& selected) {
+HMQuickExport::Answer QuickAskName(QWidget* parent, const QString& proposed, const QString& filters,
+                                   const QString& selected) {
   QuickDialog dialog;
   {
     std::lock_guard<std::mutex> hold(QuickDialogLock());
     dialog = QuickTestDialog();
+    QuickOfferedFilters() = filters;
   }
   if (dialog) return dialog(proposed, selected);
   HMQuickExport::Answer answer;
   answer.filter = selected;
-  answer.path = QFileDialog::getSaveFileName(parent, HMQuickExport::tr("Save Photo"), proposed,
-                                             HMQuickExport::allFilters(), &answer.filter);
+  answer.path = QFileDialog::getSaveFileName(parent, HMQuickExport::tr("Save Photo"), proposed, filters, &answer.filter);
   return answer;
 }
+
+// Room a layered file keeps beside its pixels, and the limits of the two formats' offsets.
+constexpr int64_t kQuickHeaderBytes = 20480;
+constexpr int64_t kQuickPSDLimit = 2147483648LL;
+constexpr int64_t kQuickTIFFLimit = 4294967296LL;
+constexpr int64_t kQuickPSDMaxSide = 30000;
 
 QString QuickProductName() {
   const HMHostConfig* config = HMHostConfig::sharedInstance();
   return config ? config->productName() : QString();
 }
 
-// The profile the file carries: the document's own RGB profile, else Adobe RGB (1998). A new reference.
-QVColorProfileRef QuickSaveProfileOf(QVCoreStackDocCtrlr* controller) {
-  QVDocRef doc = controller->doc();
-  QVColorProfileRef own = doc ? QVDocGetColorProfile(doc) : nullptr;
-  if (own && QVColorProfileGetStandard(own) != kQVColorProfileStandardNone) {
-    QVColorProfileRetain(own);
-    return own;
-  }
-  return QVColorProfileCreateStandard(kQVColorProfileStandardAdobeRGB1998);
-}
 }  // namespace
+
+int HMQuickExport::createSaveColorProfile(QVColorProfileRef documentProfile, QVColorProfileRef* outProfile) {
+  *outProfile = nullptr;
+  // Pixels without a profile are sRGB: the file says so.
+  if (!documentProfile) {
+    *outProfile = QVColorProfileCreateStandard(kQVColorProfileStandardSRGB);
+    return 0;
+  }
+  QVImageRef probe = nullptr;
+  const int err = QVImageCreateWithParams2(QVRectMake(0, 0, 20, 20), 8, 3, kQVColorSpaceRGB, 0,
+                                           kQVImageDataSourceMemory, &probe);
+  if (err != 0 || !probe) {
+    QV_LOG_EVENT(err ? err : 1002);
+    return err ? err : 1002;
+  }
+  QVColorProfileRef working = QVColorProfileCreateStandard(kQVColorProfileStandardProPhoto22);
+  const bool converts = working && QVColorProfileConvertProfile2(working, documentProfile, probe, probe,
+                                                                 QVImageGetBounds(probe), 1,
+                                                                 kQVColorProfileRenderIntentRelative) == 0;
+  if (working) QVColorProfileRelease(working);
+  QVImageRelease(probe);
+  if (converts) {
+    QVColorProfileRetain(documentProfile);
+    *outProfile = documentProfile;
+  } else {
+    *outProfile = QVColorProfileCreateStandard(kQVColorProfileStandardAdobeRGB1998);
+  }
+  return 0;
+}
+
+bool HMQuickExport::shouldDocBePSB(const DocSize& size) {
+  return size.bytes + kQuickHeaderBytes > kQuickPSDLimit || std::max(size.width, size.height) > kQuickPSDMaxSide;
+}
+
+bool HMQuickExport::canExportAsTiff(const DocSize& size) { return size.bytes + kQuickHeaderBytes < kQuickTIFFLimit; }
+
+HMQuickExport::DocSize HMQuickExport::docSize(QVCoreStackDocCtrlr* controller) const {
+  DocSize size;
+  QVDocRef doc = controller ? controller->doc() : nullptr;
+  if (!doc) return size;
+  const _QVRect bounds = QVDocGetBounds(doc);
+  size.width = bounds.width;
+  size.height = bounds.height;
+  size.bytes = QVDocGetUncompressedSize(doc);
+  return size;
+}
+
+QString HMQuickExport::offeredFiltersForTesting() {
+  std::lock_guard<std::mutex> hold(QuickDialogLock());
+  return QuickOfferedFilters();
+}
 
 QString HMQuickExport::filterStr(int type) { return tr(QuickFormatOf(type).filter); }
 
@@ -138,25 +192,64 @@ int HMQuickExport::save(QWidget* parent, QVCoreStackDocCtrlr* controller) {
     return 1005;
   }
   HMSettings* settings = HMSettings::sharedInstance();
+  const QString product = QuickProductName();
   const QFileInfo own(controller->path());
-  QString folder = own.absolutePath();
-  if (folder.isEmpty() || !QFileInfo(folder).isDir())
-    folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+  const DocSize size = docSize(controller);
   const int stored = settings->lastQuickExportFileType();
-  const QString selected = filterStr(stored);
-  const int preselected = saveImageFormatTypeFromFilename(QString(), selected);
+  // A name of its own (the resize module's "-Resize") keeps the file's own kind where a writer
+  // knows it; otherwise the remembered kind names the proposal.
+  const int ownType = QuickTypeOfSuffix(own.suffix());
+  int preselected = !fSuffix.isEmpty() && ownType ? ownType : saveImageFormatTypeFromFilename(QString(), filterStr(stored));
+
+  // Too large for a PSD: warned once, and only the large-document format is offered.
+  bool forcedPSB = false;
+  QString filters = allFilters();
+  if (shouldDocBePSB(size) && (preselected == 4 || ownType == 4 || ownType == 7)) {
+    ZarvoMessageBox::warning(parent, product,
+                             tr("The photo to be saved is larger than 2GB and will be saved in the Photoshop Large "
+                                "Document Format (PSB) and can be opened by Photoshop or Zelk Layers."));
+    forcedPSB = true;
+    preselected = 7;
+    filters = filterStr(7);
+  }
+  const QString selected = filterStr(preselected);
+
+  QString folder = own.absolutePath();
+  const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+  if (own.path().isEmpty() || folder.isEmpty() || !QFileInfo(folder).isDir()) {
+    folder = pictures;
+  } else if (HMUtils::isContainerExcludePath(QVQtPath(folder, true))) {
+    ZarvoMessageBox::warning(parent, product,
+                             tr("You do not have write permissions for the chosen directory.  Please choose another."));
+    folder = pictures;
+  }
   const QString proposed =
       folder + QLatin1Char('/') + addFileExtensionIfMissing(own.completeBaseName() + fSuffix, preselected);
   if (HMUtils::startupTraceEnabled()) HMUtils::extraLoggingForStartupCrash(QStringLiteral("quickexport: asks ") + proposed);
 
-  const Answer answer = QuickAskName(parent, proposed, selected);
+  const Answer answer = QuickAskName(parent, proposed, filters, selected);
   auto cancelled = [] {
     if (HMUtils::startupTraceEnabled()) HMUtils::extraLoggingForStartupCrash(QStringLiteral("quickexport: cancelled"));
     return 1007;
   };
   if (answer.path.isEmpty()) return cancelled();
-  const int type = saveImageFormatTypeFromFilename(answer.path, answer.filter);
-  const QString path = QFileInfo(addFileExtensionIfMissing(answer.path, type)).absoluteFilePath();
+  int type = saveImageFormatTypeFromFilename(answer.path, answer.filter);
+  QString chosen = answer.path;
+  // Too large for a TIFF: asked, and on OK the chosen base name as a PSB (its suffix replaced, once).
+  if (type == 3 && !canExportAsTiff(size)) {
+    const auto button = ZarvoMessageBox::warning(
+        parent, product,
+        tr("The photo to be saved is larger than 4GB and will be saved in the Photoshop Large Document Format (PSB) "
+           "and can be opened by Photoshop or other Zelk Products."),
+        QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok);
+    if (button != QMessageBox::Ok) return cancelled();
+    const QFileInfo picked(answer.path);
+    const QString base = QuickTypeOfSuffix(picked.suffix()) ? picked.completeBaseName() : picked.fileName();
+    chosen = picked.absolutePath() + QLatin1Char('/') + base + QStringLiteral(".psb");
+    type = 7;
+    forcedPSB = true;
+  }
+  const QString path = QFileInfo(addFileExtensionIfMissing(chosen, type)).absoluteFilePath();
 
   int quality = 90;
   if (type == 2) {
@@ -165,15 +258,19 @@ int HMQuickExport::save(QWidget* parent, QVCoreStackDocCtrlr* controller) {
     if (quality < 0) return cancelled();
     settings->setLastQuickExportJpegQuality(quality);
   }
+  QVColorProfileRef profile = nullptr;
+  QVDocRef doc = controller->doc();
+  if (const int err = createSaveColorProfile(doc ? QVDocGetColorProfile(doc) : nullptr, &profile)) return err;
   settings->setLastQuickExportDir(QFileInfo(path).absolutePath());
-  settings->setLastQuickExportFileType(type);
+  if (!forcedPSB) settings->setLastQuickExportFileType(type);
 
   QVCoreStackDocSave saver;
   saver.setFileFormat(type);
   saver.setSaveQuality(quality);
   saver.setResolution(controller->docResolutionX());
   saver.setResolutionUnit(controller->resolutionUnit());
-  QVColorProfileRef profile = QuickSaveProfileOf(controller);
+  const int depth = doc ? QVDocGetDepth(doc) : 0;
+  if (depth == 8 || depth == 16) saver.setBitDepth(depth);
   saver.setSaveColorProfile(profile);
   if (profile) QVColorProfileRelease(profile);
   // The dialog has asked before a file of that name is replaced; a name given its suffix here was not asked about.

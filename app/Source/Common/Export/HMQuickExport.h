@@ -5,8 +5,10 @@
 #include <QObject>
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 
+struct __QVColorProfile;
 class QVCoreStackDocCtrlr;
 class QVExploreKey;
 class QWidget;
@@ -29,12 +31,30 @@ class HMQuickExport : public QObject {
   // A box naming the file and the code, for a code other than 0 and 1007.
   static void showSaveError(QWidget* parent, const QString& path, int code);
 
+  // What the size rules read of a document: its uncompressed bytes and its canvas's sides.
+  struct DocSize {
+    int64_t bytes = 0;
+    int64_t width = 0, height = 0;
+  };
+  // A PSD cannot hold it, so only the large-document format is offered: bytes + 20480 above
+  // 2147483648, or a side longer than 30000 pixels.
+  static bool shouldDocBePSB(const DocSize& size);
+  // A TIFF can hold it: bytes + 20480 below 4294967296.
+  static bool canExportAsTiff(const DocSize& size);
+  // The profile the file carries: the document's own when a transform from the working
+  // ProPhoto space to it can be built, else Adobe RGB (1998); sRGB for a document without one.
+  // 0 and a new reference, or the code of the failed test image.
+  static int createSaveColorProfile(__QVColorProfile* documentProfile, __QVColorProfile** outProfile);
+
   // Added to the photo's base name in the proposed name ("-Resize"); empty by default.
   void setFileNameSuffix(const QString& suffix) { fSuffix = suffix; }
   // Asks where and in which format, then writes the open document there with its colour profile
   // ("LastQuickExportDir" and "LastQuickExportFileType" remember the answer once a file is
-  // accepted). 0; 1007 when the dialog or the JPEG quality is cancelled (nothing written, nothing
-  // remembered); 1005 without a document; the saver's code, also shown in a box.
+  // accepted; a format forced to PSB is not remembered). A document too large for a PSD is
+  // offered as PSB only, after a warning; a TIFF too large asks before it becomes a PSB of the
+  // chosen base name. 0; 1007 when the dialog, the PSB question or the JPEG quality is cancelled
+  // (nothing written, nothing remembered); 1005 without a document; the saver's code, also shown
+  // in a box.
   int save(QWidget* parent, QVCoreStackDocCtrlr* controller);
   // The same for a catalogue photo, developed with its stored settings; 1005 when it cannot be opened.
   int save(QWidget* parent, const QVExploreKey& key);
@@ -45,6 +65,12 @@ class HMQuickExport : public QObject {
     QString filter;
   };
   static void setDialogForTesting(std::function<Answer(const QString& proposed, const QString& selectedFilter)> dialog);
+  // Tests: the filters the last save dialog offered, joined by ";;".
+  static QString offeredFiltersForTesting();
+
+ protected:
+  // The document's size for the rules above (tests answer sizes no small document has).
+  virtual DocSize docSize(QVCoreStackDocCtrlr* controller) const;
 
  private:
   QString fSuffix;

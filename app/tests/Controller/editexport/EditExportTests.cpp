@@ -434,7 +434,12 @@ TEST_F(EditExport, SaveAsWritesEveryFormatItOffers) {
     const QByteArray bytes = file.readAll();
     EXPECT_TRUE(bytes.startsWith(row.head) || (row.head.startsWith("II") && bytes.startsWith("MM\0*")))
         << bytes.left(8).toHex().constData();
-    EXPECT_GT(bytes.size(), 48 * 32) << "the photo's pixels are in it";
+    // The photo's pixels are in it: read back where a reader here knows the kind, else by its size.
+    QImageReader reader(answer.path);
+    if (reader.canRead())
+      EXPECT_EQ(reader.read().size(), QSize(48, 32));
+    else
+      EXPECT_GT(bytes.size(), 48 * 32);
     EXPECT_EQ(settings->lastQuickExportFileType(), row.type);
   }
   EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes.front().text.toStdString());
