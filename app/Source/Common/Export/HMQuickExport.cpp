@@ -21,6 +21,7 @@
 #include "QVCoreStackDocSave.h"
 #include "QVDoc.h"
 #include "QVExploreKey.h"
+#include "QVGeometry.h"
 #include "QVImage.h"
 #include "QVImageRecordTypes.h"
 #include "QVLog.h"
