@@ -1,5 +1,6 @@
 // Scaling a region of an image through the scaler calls: the whole image in one run (the enlarger
-// mirrors at its edges), or a part with an 8-pixel margin read mirrored, writing only the part.
+// mirrors at its edges), or a part with an 8-pixel margin: only the source piece under it is read,
+// its margins beyond the image mirrored by the tile blitter, and only the part is written.
 #include "STRegion.h"
 
 #include <algorithm>
@@ -7,6 +8,8 @@
 #include <vector>
 
 #include "STEnlarger.h"
+#include "YBBlitter.h"
+#include "YBScene.h"
 
 namespace {
 // The scaler's interleaved layout for the pixels, 0 when it takes none.
@@ -24,24 +27,102 @@ int CancelAnswer(void* context) {
   return progress && QVProgressGetCancel(progress) ? 1 : 0;
 }
 
-// The rectangle's pixels of the image, what lies outside it mirrored at its edges, packed.
-int ReadMirrored(QVImageRef image, _QVRect rect, int channels, int pixelBytes, std::vector<uint8_t>& out) {
-  const _QVRect bounds = QVImageGetBounds(image);
-  std::vector<uint8_t> whole(size_t(bounds.width) * bounds.height * pixelBytes);
-  if (int err = QVImageRead(image, bounds, 0, channels - 1, whole.data(), int64_t(bounds.width) * pixelBytes))
-    return err;
-  out.resize(size_t(rect.width) * rect.height * pixelBytes);
-  for (int y = 0; y < rect.height; ++y) {
-    const size_t line = size_t(STEnlarger::mirror(rect.y + y - bounds.y, bounds.height));
-    const uint8_t* row = whole.data() + line * bounds.width * pixelBytes;
-    uint8_t* to = out.data() + size_t(y) * rect.width * pixelBytes;
-    for (int x = 0; x < rect.width; ++x)
-      std::copy_n(row + size_t(STEnlarger::mirror(rect.x + x - bounds.x, bounds.width)) * pixelBytes, pixelBytes,
-                  to + size_t(x) * pixelBytes);
+// One stretch of a margin beyond an image's edge along an axis: where it lies in the tile, where
+// its pixels are read in the tile (inside the image), how many, and whether reversed.
+struct MarginRun {
+  int32_t to, from, length;
+  bool mirrored;
+};
+
+// The runs that fill the margins before and after an image of n pixels along an axis, whose first
+// pixel lies at `first` in the tile: each margin reads the image mirrored at its edge, then
+// straight, then mirrored again (the mirrored extension repeats every 2n pixels).
+std::vector<MarginRun> MarginRuns(int32_t first, int32_t n, int32_t before, int32_t after) {
+  std::vector<MarginRun> runs;
+  // Run k (from 1) covers the distances (k - 1) n + 1 .. k n from the edge before the image and
+  // (k - 1) n .. k n - 1 after it; `into` is how far into its n pixels the run starts.
+  for (int32_t done = 0, k = 1; done < before; ++k) {
+    const int32_t take = std::min(n, before - done), into = done - (k - 1) * n;
+    const bool mirrored = k % 2 == 1;
+    runs.push_back({first - done - take, first + (mirrored ? into : n - into - take), take, mirrored});
+    done += take;
   }
-  return 0;
+  for (int32_t done = 0, k = 1; done < after; ++k) {
+    const int32_t take = std::min(n, after - done), into = done - (k - 1) * n;
+    const bool mirrored = k % 2 == 1;
+    runs.push_back({first + n + done, first + (mirrored ? n - into - take : into), take, mirrored});
+    done += take;
+  }
+  return runs;
 }
 
+// Along one axis: the image [lo, lo + n) and a rectangle [at, at + length) that meets it. The part
+// of the image read is what the rectangle covers and what its margins mirror (the image's first
+// pixels for a margin before it, its last ones for a margin after); the span is that part and
+// the rectangle together. Margins before and after, in pixels.
+struct AxisSpan {
+  int32_t readFrom, readTo, spanFrom, spanTo, before, after;
+};
+
+AxisSpan Span(int32_t lo, int32_t n, int32_t at, int32_t length) {
+  AxisSpan a{};
+  a.before = std::max(0, lo - at);
+  a.after = std::max(0, at + length - (lo + n));
+  a.readFrom = std::max(lo, at);
+  a.readTo = std::min(lo + n, at + length);
+  if (a.before > 0) a.readTo = std::max(a.readTo, lo + std::min(a.before, n));
+  if (a.after > 0) a.readFrom = std::min(a.readFrom, lo + n - std::min(a.after, n));
+  a.spanFrom = std::min(at, a.readFrom);
+  a.spanTo = std::max(at + length, a.readTo);
+  return a;
+}
+}  // namespace
+
+int STRegion::readMirrored(QVImageRef image, _QVRect rect, YBImageTile& outTile) {
+  if (!image || rect.width <= 0 || rect.height <= 0) return 1005;
+  _QVImageCreateParams params{};
+  if (int err = QVImageGetCreateParams(image, &params)) return err;
+  const _QVRect bounds = QVImageGetBounds(image);
+  if (bounds.width <= 0 || bounds.height <= 0 || (params.depth != 8 && params.depth != 16) ||
+      !intersect(rect, bounds).width)
+    return 1005;
+  const AxisSpan ax = Span(bounds.x, bounds.width, rect.x, rect.width);
+  const AxisSpan ay = Span(bounds.y, bounds.height, rect.y, rect.height);
+  // The span's tile: the rectangle's own when what its margins mirror lies inside it (all but
+  // rectangles narrower than their margins), else a wider one cut to the rectangle at the end.
+  const _QVRect span{ax.spanFrom, ay.spanFrom, ax.spanTo - ax.spanFrom, ay.spanTo - ay.spanFrom};
+  const bool own = span.x == rect.x && span.y == rect.y && span.width == rect.width && span.height == rect.height;
+  YBImageTile wide;
+  YBImageTile& tile = own ? outTile : wide;
+  const auto sceneOf = [](_QVRect r) { return YBScene{1, 1, double(r.x), double(r.y), double(r.width), double(r.height)}; };
+  if (int err = tile.init(sceneOf(span), params.channels, params.depth / 8, params.channels == 4)) return err;
+  if (int err = tile.realloc()) return err;
+  const int pixelBytes = tile.pixelBytes(), rowBytes = tile.rowBytes();
+  uint8_t* bits = tile.bits();
+  const _QVRect read{ax.readFrom, ay.readFrom, ax.readTo - ax.readFrom, ay.readTo - ay.readFrom};
+  if (int err = QVImageRead(image, read, 0, params.channels - 1,
+                            bits + size_t(read.y - span.y) * rowBytes + size_t(read.x - span.x) * pixelBytes, rowBytes))
+    return err;
+  // The margins left and right over the rows read, then above and below over whole rows.
+  const int planeBytes = tile.planeBytes(), planes = tile.planes();
+  const int32_t rowsFrom = read.y - span.y;
+  for (const MarginRun& r : MarginRuns(bounds.x - span.x, bounds.width, ax.before, ax.after))
+    if (int err = YBBlitter::blit(bits, {r.to, rowsFrom, r.length, read.height}, rowBytes, bits,
+                                  {r.from, rowsFrom, r.length, read.height}, rowBytes, planeBytes, planes, kBlitModeCopy,
+                                  r.mirrored ? YBBlitter::kMirrorLeftRight : YBBlitter::kMirrorNone))
+      return err;
+  for (const MarginRun& r : MarginRuns(bounds.y - span.y, bounds.height, ay.before, ay.after))
+    if (int err = YBBlitter::blit(bits, {0, r.to, span.width, r.length}, rowBytes, bits, {0, r.from, span.width, r.length},
+                                  rowBytes, planeBytes, planes, kBlitModeCopy,
+                                  r.mirrored ? YBBlitter::kMirrorTopBottom : YBBlitter::kMirrorNone))
+      return err;
+  if (own) return 0;
+  if (int err = outTile.init(sceneOf(rect), params.channels, params.depth / 8, params.channels == 4)) return err;
+  if (int err = outTile.realloc()) return err;
+  return outTile.subTileFromTile(wide);
+}
+
+namespace {
 bool Same(_QVRect a, _QVRect b) { return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height; }
 
 // One scaler run from source pixels (sw x sh) into destination pixels (dw x dh).
@@ -138,16 +219,21 @@ int STRegion::scale(const STScaleControlStruct& control, QVImageRef input, QVIma
   const int32_t sx1 = int32_t(std::ceil((grown.x + grown.width) * inv));
   const int32_t sy1 = int32_t(std::ceil((grown.y + grown.height) * inv));
   const _QVRect s{sx0, sy0, sx1 - sx0, sy1 - sy0};
-  // The destination the source piece maps onto, then the part of it the rectangle is.
-  const int32_t ex0 = int32_t(std::lround(sx0 * scale)), ey0 = int32_t(std::lround(sy0 * scale));
-  const int32_t ew = int32_t(std::lround(sx1 * scale)) - ex0, eh = int32_t(std::lround(sy1 * scale)) - ey0;
-  std::vector<uint8_t> piece;
-  if (int err = ReadMirrored(input, s, params.channels, pixelBytes, piece)) return err;
-  std::vector<uint8_t> buffer(size_t(ew) * eh * pixelBytes, 0xFF);
-  const int err = RunScaler(control, layout, piece.data(), s.width * pixelBytes, s.width, s.height, buffer.data(),
-                            ew * pixelBytes, ew, eh, progress);
+  YBImageTile piece;
+  if (int err = readMirrored(input, s, piece)) return err;
+  if (piece.pixelBytes() != pixelBytes) return 1004;  // the source's samples are not the destination's
+  // The piece scaled: the tile of the destination pixels its scene covers at the scale.
+  YBImageTile scaled;
+  int err = scaled.init({scale, scale, double(s.x), double(s.y), double(s.width), double(s.height)}, piece.planes(),
+                        piece.planeBytes(), piece.alpha());
+  if (err == 0) err = scaled.realloc();
+  if (err) return err;
+  const _QVRect e = scaled.pixelRect();
+  scaled.fill(0xFF);
+  err = RunScaler(control, layout, piece.bits(), piece.rowBytes(), s.width, s.height, scaled.bits(), scaled.rowBytes(),
+                  e.width, e.height, progress);
   if (err == 1007) return err;
-  const uint8_t* first = buffer.data() + (size_t(d.y - ey0) * ew + size_t(d.x - ex0)) * pixelBytes;
-  const int written = QVImageWrite2(destination, d, 0, params.channels - 1, first, int64_t(ew) * pixelBytes, 0);
+  const uint8_t* first = scaled.bits() + size_t(d.y - e.y) * scaled.rowBytes() + size_t(d.x - e.x) * pixelBytes;
+  const int written = QVImageWrite2(destination, d, 0, params.channels - 1, first, scaled.rowBytes(), 0);
   return err ? err : written;
 }

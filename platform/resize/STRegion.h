@@ -5,6 +5,7 @@
 #include "QVImage.h"
 #include "QVProgress.h"
 #include "STScaler.h"
+#include "YBImageTile.h"
 
 class STRegion {
  public:
@@ -13,6 +14,11 @@ class STRegion {
   // RGB of 3 or 4 channels; 1005 for bad arguments; the scaler's or the image's code.
   static int scale(const STScaleControlStruct& control, QVImageRef input, QVImageRef destination, _QVRect rect,
                    double scale, QVProgressRef progress);
+  // The pixels of rect (source pixels; it may reach beyond the image) into a new tile of that scene
+  // at scale 1: the part inside the image read from it, the rest mirrored from it at its edges
+  // (as STEnlarger::mirror reads), however far beyond them. 0; 1005 for an empty rectangle or
+  // image; the tile's or the image's code.
+  static int readMirrored(QVImageRef image, _QVRect rect, YBImageTile& outTile);
   // The rectangles' intersection (empty: all 0).
   static _QVRect intersect(_QVRect a, _QVRect b);
 };

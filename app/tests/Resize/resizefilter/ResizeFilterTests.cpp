@@ -122,24 +122,28 @@ TEST(ResizeFilter, EdgeTileWritesOnlyItselfFromMirroredPixels) {
   filter.settings = {0, 3, 25, 0, 0};
   QVImageRef whole = nullptr;
   ASSERT_EQ(filter.outputImage(input, &whole, nullptr), 0);
-  // The top-left tile into a destination of marker pixels.
-  QVImageRef tile = Image(100, 75, 16, 3, kQVColorSpaceRGB, [](int, int, int) { return 1.0; });
-  const _QVRect corner{0, 0, 32, 32};
-  ASSERT_EQ(filter.applyToCPUImage(input, tile, corner, nullptr), 0);
-  const std::vector<uint16_t> a = Pixels16(whole), b = Pixels16(tile);
-  double worst = 0;
-  for (int y = 0; y < 75; ++y)
-    for (int x = 0; x < 100; ++x)
-      for (int c = 0; c < 3; ++c) {
-        const size_t i = (size_t(y) * 100 + x) * 3 + c;
-        if (x < 32 && y < 32)
-          worst = std::max(worst, std::fabs(double(a[i]) - b[i]));
-        else
-          ASSERT_EQ(b[i], 65535) << "written outside the tile at " << x << "," << y;
-      }
-  // The tile's own pixels are those of the whole render, up to the tile's sub-pixel alignment.
-  EXPECT_LT(worst, 65535 * 0.08);
-  QVImageRelease(tile);
+  // Each tile into a destination of marker pixels: the corners (margins mirrored on two sides),
+  // a side and the middle (margins all inside the image).
+  const _QVRect tiles[] = {{0, 0, 32, 32}, {68, 43, 32, 32}, {0, 50, 20, 25}, {40, 20, 24, 24}};
+  const std::vector<uint16_t> a = Pixels16(whole);
+  for (const _QVRect& corner : tiles) {
+    QVImageRef tile = Image(100, 75, 16, 3, kQVColorSpaceRGB, [](int, int, int) { return 1.0; });
+    ASSERT_EQ(filter.applyToCPUImage(input, tile, corner, nullptr), 0);
+    const std::vector<uint16_t> b = Pixels16(tile);
+    double worst = 0;
+    for (int y = 0; y < 75; ++y)
+      for (int x = 0; x < 100; ++x)
+        for (int c = 0; c < 3; ++c) {
+          const size_t i = (size_t(y) * 100 + x) * 3 + c;
+          if (x >= corner.x && x < corner.x + corner.width && y >= corner.y && y < corner.y + corner.height)
+            worst = std::max(worst, std::fabs(double(a[i]) - b[i]));
+          else
+            ASSERT_EQ(b[i], 65535) << "written outside the tile at " << x << "," << y;
+        }
+    // The tile's own pixels are those of the whole render, up to the tile's sub-pixel alignment.
+    EXPECT_LT(worst, 65535 * 0.08) << "tile at " << corner.x << "," << corner.y;
+    QVImageRelease(tile);
+  }
   QVImageRelease(whole);
   QVImageRelease(input);
 }

@@ -1,5 +1,6 @@
 // The scaler's tile classes: a scene's scaled pixels, tiles made, filled and copied from other
-// tiles and planes, and blits copied or resampled with each mirror.
+// tiles and planes, blits copied or resampled with each mirror, and a region's source piece read
+// with them, mirrored beyond the image's edges.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -7,6 +8,9 @@
 #include <memory>
 #include <vector>
 
+#include "QVImage.h"
+#include "STEnlarger.h"
+#include "STRegion.h"
 #include "YBBlitter.h"
 #include "YBImageTile.h"
 #include "YBScene.h"
@@ -136,6 +140,51 @@ TEST(Tiles, BlitsCopyOrResampleWithEachMirror) {
               1005)
         << r.what;
   EXPECT_EQ(YBBlitter::blit(nullptr, {0, 0, 3, 2}, 3, source, {0, 0, 3, 2}, 3, 1, 1, kBlitModeCopy, 0), 1005);
+}
+
+// A region's source piece: what lies inside the image read from it, the rest as the enlarger's
+// mirrored extension gives it, however many image widths beyond the edge (tiny images).
+TEST(Tiles, ARegionsPieceIsTheImageMirroredBeyondItsEdges) {
+  const auto value = [](int x, int y, int c) { return uint16_t(x * 7 + y * 131 + c * 1000); };
+  const struct {
+    int w, h;
+    _QVRect rect;
+  } cases[] = {{7, 5, {1, 1, 3, 2}},       {7, 5, {-3, -2, 6, 5}},  {7, 5, {4, 3, 8, 6}},
+               {7, 5, {-20, -12, 47, 29}}, {1, 1, {-2, -2, 5, 5}},  {2, 3, {-9, -1, 12, 12}}};
+  for (const auto& c : cases) {
+    QVImageRef image = nullptr;
+    ASSERT_EQ(QVImageCreateWithParams2({0, 0, c.w, c.h}, 16, 3, kQVColorSpaceRGB, 0, kQVImageDataSourceMemory, &image),
+              0);
+    std::vector<uint16_t> pixels(size_t(c.w) * c.h * 3);
+    for (int y = 0; y < c.h; ++y)
+      for (int x = 0; x < c.w; ++x)
+        for (int p = 0; p < 3; ++p) pixels[(size_t(y) * c.w + x) * 3 + p] = value(x, y, p);
+    ASSERT_EQ(QVImageWrite(image, {0, 0, c.w, c.h}, 0, 2, pixels.data(), int64_t(c.w) * 6), 0);
+    YBImageTile piece;
+    ASSERT_EQ(STRegion::readMirrored(image, c.rect, piece), 0) << c.w << "x" << c.h << " at " << c.rect.x;
+    EXPECT_EQ(piece.pixelRect().x, c.rect.x);
+    EXPECT_EQ(piece.pixelRect().width, c.rect.width);
+    int wrong = 0;
+    for (int y = 0; y < c.rect.height; ++y)
+      for (int x = 0; x < c.rect.width; ++x)
+        for (int p = 0; p < 3; ++p) {
+          uint16_t got = 0;
+          std::memcpy(&got, piece.bits() + size_t(y) * piece.rowBytes() + (size_t(x) * 3 + p) * 2, 2);
+          const uint16_t want =
+              value(STEnlarger::mirror(c.rect.x + x, c.w), STEnlarger::mirror(c.rect.y + y, c.h), p);
+          wrong += got != want;
+        }
+    EXPECT_EQ(wrong, 0) << c.w << "x" << c.h << " at " << c.rect.x << "," << c.rect.y;
+    QVImageRelease(image);
+  }
+  // Nothing of the image under the rectangle, or no rectangle.
+  QVImageRef image = nullptr;
+  ASSERT_EQ(QVImageCreateWithParams2({0, 0, 4, 4}, 8, 3, kQVColorSpaceRGB, 0, kQVImageDataSourceMemory, &image), 0);
+  YBImageTile piece;
+  EXPECT_EQ(STRegion::readMirrored(image, {10, 0, 3, 3}, piece), 1005);
+  EXPECT_EQ(STRegion::readMirrored(image, {0, 0, 0, 3}, piece), 1005);
+  EXPECT_EQ(STRegion::readMirrored(nullptr, {0, 0, 3, 3}, piece), 1005);
+  QVImageRelease(image);
 }
 
 }  // namespace
