@@ -122,6 +122,7 @@ int BuildStored(const QString& path, QVDocRef& outDoc, GDStackDocCtrlr*& outResi
   if (PhotoGuid(path, &key).isEmpty()) return 1016;
   GDStackDocBuilder builder;
   builder.setThreadCount(QVProcessGetNumProcessors());
+  builder.setFlatten(true);  // a layered photo as it looks, as the export renders it
   if (int err = builder.loadDoc(key)) return err;
   if (!builder.photoSettings()) return 1016;
   outDoc = QVDocRetain(builder.doc());
@@ -145,7 +146,7 @@ int Render(QStringList args) {
     if ((err = QVImageFormatCreateDocFromFile(Url(args[0]).get(), nullptr, nullptr, &doc)))
       return Fail("cannot read " + args[0], err);
     QVQtCF::Ref<CFDataRef> archive(GDStackSettings::createArchive(bundle));
-    err = GDStackDocBuilder::makeDocCtrlr(doc, archive.get(), &resize);
+    err = GDStackDocBuilder::makeDocCtrlr(doc, archive.get(), &resize, -1, true);
   }
   // The file is written in the source's profile (sRGB for one without), as an export writes it.
   QVColorProfileRef target = QVDocGetColorProfile(doc);

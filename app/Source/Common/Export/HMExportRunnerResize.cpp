@@ -24,14 +24,9 @@ CFDataRef HMExportRunner::createResizeSettings(const QString& guid) {
 int HMExportRunner::resizeDocument(CFDataRef settings, QVDocRef& doc, QFile* logFile, const QString& source,
                                    QVProgressRef progress) {
   if (!settings || !doc) return 0;
-  // A layered photo is resized as it looks: its layers flattened first.
-  QVDocRef flat = nullptr;
-  if (QVDocGetLayerCount(doc) > 1) {
-    if (int err = QVDocCreateNormalizedDoc(doc, true, &flat)) return err;
-  }
+  // A layered photo is resized as it looks: the builder flattens its layers.
   GDStackDocCtrlr* resize = nullptr;
-  int err = GDStackDocBuilder::makeDocCtrlr(flat ? flat : doc, settings, &resize);
-  if (flat) QVDocRelease(flat);
+  int err = GDStackDocBuilder::makeDocCtrlr(doc, settings, &resize, -1, true);
   if (err) {
     log(logFile, QStringLiteral("Export: The resize settings of %1 cannot be used (%2).\n").arg(source).arg(err));
     return err;

@@ -1,14 +1,16 @@
 // The resize document builder as an object: what it refuses, a one-layer document's layer
 // becoming the resize layer with its properties, settings loaded or merged after the build,
-// settings records by usage, a photo file loaded through the application's photo builder, and
-// stand-alone resize layers.
+// settings records by usage, a photo file loaded through the application's photo builder, layered
+// documents resized whole (flattened) or refused, and stand-alone resize layers.
 #include <gtest/gtest.h>
 
 #include <CoreFoundation/CoreFoundation.h>
 
 #include <QByteArray>
+#include <QFileInfo>
 #include <QString>
 
+#include <algorithm>
 #include <vector>
 
 #include "GDBundleDocumentSize.h"
@@ -143,6 +145,110 @@ TEST(DocBuilder, AOneLayerDocumentsLayerLendsTheResizeLayerItsProperties) {
   CFRelease(twice);
   QVDocRelease(one);
   QVImageRelease(pixels);
+}
+
+// A layer of a colour over part of a document (one reference).
+QVImageRef BuilderColour(int w, int h, uint8_t r, uint8_t g, uint8_t b) {
+  QVImageRef image = nullptr;
+  EXPECT_EQ(QVImageCreateWithParams2({0, 0, w, h}, 8, 3, kQVColorSpaceRGB, 0, kQVImageDataSourceMemory, &image), 0);
+  std::vector<uint8_t> p(size_t(w) * h * 3);
+  for (size_t i = 0; i < p.size(); i += 3) p[i] = r, p[i + 1] = g, p[i + 2] = b;
+  EXPECT_EQ(QVImageWrite(image, {0, 0, w, h}, 0, 2, p.data(), int64_t(w) * 3), 0);
+  return image;
+}
+
+// The rendered pixel at (x, y), 16-bit RGB.
+std::vector<uint16_t> BuilderPixelAt(QVImageRef image, int x, int y) {
+  std::vector<uint16_t> p(3);
+  EXPECT_EQ(QVImageRead(image, {x, y, 1, 1}, 0, 2, p.data(), 6), 0);
+  return p;
+}
+
+TEST(DocBuilder, ALayeredDocumentIsResizedWholeOrRefused) {
+  // Three layers, top first (index 0 is the top of the stack): blue over the bottom right quarter,
+  // green over the right half, red under the whole. No composite kept: the builder blends them.
+  QVDocRef three = QVDocCreateWithParams({0, 0, 40, 20}, kQVColorSpaceRGB, 8, 3, 1, 300, 300);
+  const struct {
+    _QVRect bounds;
+    uint8_t r, g, b;
+  } layers[] = {{{20, 10, 20, 10}, 0, 0, 255}, {{20, 0, 20, 20}, 0, 255, 0}, {{0, 0, 40, 20}, 255, 0, 0}};
+  for (const auto& l : layers) {
+    QVImageRef colour = BuilderColour(l.bounds.width, l.bounds.height, l.r, l.g, l.b);
+    QVLayerSetImage(QVDocAddLayerParams(three, CFSTR("L"), l.bounds, true, 0, 0, -1), colour);
+    QVImageRelease(colour);
+  }
+  CFDataRef twice = BuilderPercent(200);
+  const struct {
+    const char* what;
+    const char* path;
+    bool flatten, settings;
+    int expected;
+  } cases[] = {{"a layered TIFF", "/photos/layers.tif", false, true, 1003},
+               {"an image editor's file without settings", "/photos/layers.psd", false, false, 1003},
+               {"an image editor's file with settings", "/photos/layers.psd", false, true, 0},
+               {"a layered TIFF asked for flattened", "/photos/layers.tif", true, true, 0}};
+  for (const auto& c : cases) {
+    GDStackDocBuilder builder;
+    builder.setDoc(three);
+    builder.setPath(QString::fromUtf8(c.path));
+    builder.setFlatten(c.flatten);
+    builder.setPhotoSettings(c.settings ? twice : nullptr);
+    GDStackDocCtrlr* raw = nullptr;
+    ASSERT_EQ(builder.createDocCtrlr(raw), c.expected) << c.what;
+    if (c.expected) {
+      EXPECT_EQ(raw, nullptr) << c.what;
+      continue;
+    }
+    QVRef<GDStackDocCtrlr> doc(raw);
+    EXPECT_TRUE(builder.flatten()) << c.what;
+    ASSERT_EQ(doc->numLayers(), 1) << c.what;
+    EXPECT_EQ(doc->layerAtIndex(0)->name(), QFileInfo(QString::fromUtf8(c.path)).fileName()) << c.what;
+    QVImageRef out = nullptr;
+    ASSERT_EQ(doc->createImage(&out, nullptr), 0) << c.what;
+    EXPECT_EQ(QVImageGetWidth(out), 80) << c.what;
+    EXPECT_EQ(QVImageGetHeight(out), 40) << c.what;
+    // Every layer is in the render: red at the left, green at the top right, blue at the bottom right.
+    const std::vector<uint16_t> left = BuilderPixelAt(out, 10, 20), top = BuilderPixelAt(out, 70, 5),
+                                bottom = BuilderPixelAt(out, 70, 35);
+    // (In the working space, ProPhoto: each colour's own channel is its largest by far.)
+    EXPECT_GT(left[0], std::max(left[1], left[2]) + 10000) << c.what;
+    EXPECT_GT(top[1], std::max(top[0], top[2]) + 10000) << c.what;
+    EXPECT_GT(bottom[2], std::max(bottom[0], bottom[1]) + 10000) << c.what;
+    QVImageRelease(out);
+  }
+  EXPECT_EQ(QVDocGetLayerCount(three), 3);  // the caller's document is left as it was
+  CFRelease(twice);
+  QVDocRelease(three);
+}
+
+// A layered file of an image editor loaded by the builder: refused as layers, resized whole when
+// asked for flattened.
+TEST(DocBuilder, ALayeredPhotoFileLoadedFlattenedIsResizedWhole) {
+  const QString path = QStringLiteral(ZELK_TESTDATA_DIR "/psd/2layers.psd");
+  CFDataRef twice = BuilderPercent(200);
+  for (bool flatten : {false, true}) {
+    QVPhotoLocation* location = nullptr;
+    ASSERT_EQ(QVPhotoLocationFactory::initialize(QVQtPath(path), &location), 0);
+    GDStackDocBuilder builder;
+    builder.setFlatten(flatten);
+    ASSERT_EQ(builder.loadDoc(location), 0);
+    location->Release();
+    ASSERT_NE(builder.doc(), nullptr);
+    // No settings: layers are refused unless flattened.
+    GDStackDocCtrlr* raw = nullptr;
+    const int err = builder.createDocCtrlr(raw);
+    if (!flatten && QVDocGetLayerCount(builder.doc()) >= 2) {
+      EXPECT_EQ(err, 1003);
+      continue;
+    }
+    ASSERT_EQ(err, 0) << flatten;
+    QVRef<GDStackDocCtrlr> doc(raw);
+    EXPECT_EQ(doc->outputBounds().width, 101) << flatten;  // the whole canvas, not its second layer's 85
+    EXPECT_EQ(doc->outputBounds().height, 55) << flatten;
+    ASSERT_EQ(doc->mergeArchive(doc->targetLayerIndex(), twice), 0);
+    EXPECT_EQ(doc->outputBounds().width, 202) << flatten;
+  }
+  CFRelease(twice);
 }
 
 TEST(DocBuilder, SettingsRecordsGoWhereTheirUsageSays) {

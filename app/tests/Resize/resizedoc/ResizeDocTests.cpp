@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <limits>
+#include <cstdlib>
 #include <vector>
 
 #include "GDModel.h"
@@ -113,6 +114,45 @@ TEST(ResizeDoc, ConversionInBandsIsTheWholeConversion) {
   QVColorProfileRelease(pro);
   QVColorProfileRelease(srgb);
   QVImageRelease(pixels);
+}
+
+// Pixels already in the working space are copied, not converted: 8-bit ones widened, and the colour
+// channels of pixels with transparency (a layered photo's composite) taken without it.
+TEST(ResizeDoc, WorkingSpacePixelsAreCopiedAtSixteenBitsWithoutTransparency) {
+  const int w = 50, h = 300;  // more rows than one band of the copy
+  QVColorProfileRef pro = QVColorProfileCreateStandard(kQVColorProfileStandardProPhoto22);
+  const struct {
+    int depth, channels;
+  } cases[] = {{8, 3}, {16, 4}, {8, 4}, {16, 3}};
+  for (const auto& c : cases) {
+    QVImageRef pixels = nullptr;
+    ASSERT_EQ(QVImageCreateWithParams2({0, 0, w, h}, c.depth, c.channels, kQVColorSpaceRGB, c.channels == 4 ? 1 : 0,
+                                       kQVImageDataSourceMemory, &pixels),
+              0);
+    const size_t n = size_t(w) * h * c.channels;
+    std::vector<uint16_t> wide(n);
+    std::vector<uint8_t> narrow(n);
+    for (size_t i = 0; i < n; ++i) narrow[i] = uint8_t((i * 37) % 251), wide[i] = uint16_t(i * 997 % 65521);
+    const void* samples = c.depth == 8 ? static_cast<const void*>(narrow.data()) : wide.data();
+    ASSERT_EQ(QVImageWrite(pixels, {0, 0, w, h}, 0, c.channels - 1, samples, int64_t(w) * c.channels * c.depth / 8), 0);
+    QVImageRef working = nullptr;
+    ASSERT_EQ(GDStackDocBuilder::createWorkingImage(pixels, pro, &working), 0) << c.depth << " " << c.channels;
+    EXPECT_EQ(QVImageGetDepth(working), 16);
+    ASSERT_EQ(QVImageGetNumPlanes(working), 3);
+    std::vector<uint16_t> out(size_t(w) * h * 3);
+    ASSERT_EQ(QVImageRead(working, {0, 0, w, h}, 0, 2, out.data(), int64_t(w) * 6), 0);
+    int wrong = 0;
+    for (size_t p = 0; p < size_t(w) * h; ++p)
+      for (int k = 0; k < 3; ++k) {
+        const size_t i = p * c.channels + k;
+        const int expected = c.depth == 8 ? narrow[i] * 257 : wide[i];
+        wrong += std::abs(int(out[p * 3 + k]) - expected) > (c.depth == 8 ? 257 : 0);
+      }
+    EXPECT_EQ(wrong, 0) << c.depth << " " << c.channels;
+    QVImageRelease(working);
+    QVImageRelease(pixels);
+  }
+  QVColorProfileRelease(pro);
 }
 
 TEST(ResizeDoc, RefusalsHandOutNoDocument) {

@@ -33,16 +33,23 @@ int GDStackDocBuilder::createWorkingImage(QVImageRef image, QVColorProfileRef pr
   else
     from = QVColorProfileCreateStandard(kQVColorProfileStandardSRGB);
   QVColorProfileRef to = QVColorProfileCreateStandard(kQVColorProfileStandardProPhoto22);
-  // Pixels already in the working space are only copied, which takes one depth: 8-bit ones are
-  // widened first.
+  // Pixels already in the working space are only copied, which takes one depth and one channel
+  // count: 8-bit ones are widened first, and the colour channels of pixels with transparency (a
+  // layered photo's composite) are copied without it.
   QVImageRef source = image;
   int err = 0;
+  bool copied = false;
   if (from && to && QVColorProfileGetStandard(from) == kQVColorProfileStandardProPhoto22) {
     _QVImageCreateParams own{};
     QVImageGetCreateParams(image, &own);
     if (own.depth != 16) err = QVImageConvertToDepth(image, 16, &source);
+    if (err == 0 && own.channels != 3) {
+      err = copyColourChannels(source, working);
+      copied = true;
+    }
   }
-  if (err == 0) err = from && to ? convertProfile(from, to, source, working, QVProcessGetNumProcessors()) : 1002;
+  if (err == 0 && !copied)
+    err = from && to ? convertProfile(from, to, source, working, QVProcessGetNumProcessors()) : 1002;
   if (source != image && source) QVImageRelease(source);
   if (from) QVColorProfileRelease(from);
   if (to) QVColorProfileRelease(to);
@@ -51,6 +58,23 @@ int GDStackDocBuilder::createWorkingImage(QVImageRef image, QVColorProfileRef pr
     return err;
   }
   *outImage = working;
+  return 0;
+}
+
+int GDStackDocBuilder::copyColourChannels(QVImageRef source, QVImageRef destination) {
+  const _QVRect bounds = QVImageGetBounds(source);
+  const _QVRect to = QVImageGetBounds(destination);
+  if (QVImageGetDepth(source) != 16 || to.width != bounds.width || to.height != bounds.height) return 1005;
+  // Bands of rows: never a second whole image.
+  constexpr int kRows = 256;
+  const int64_t rowBytes = int64_t(bounds.width) * 3 * 2;
+  std::vector<uint8_t> band(size_t(rowBytes) * size_t(std::min(kRows, std::max(1, bounds.height))));
+  for (int32_t top = 0; top < bounds.height; top += kRows) {
+    const int32_t rows = std::min(kRows, bounds.height - top);
+    if (int err = QVImageRead(source, {bounds.x, bounds.y + top, bounds.width, rows}, 0, 2, band.data(), rowBytes))
+      return err;
+    if (int err = QVImageWrite(destination, {to.x, to.y + top, to.width, rows}, 0, 2, band.data(), rowBytes)) return err;
+  }
   return 0;
 }
 
@@ -95,7 +119,8 @@ int GDStackDocBuilder::makeDocCtrlr(QVImageRef image, QVColorProfileRef profile,
   return builder.createDocCtrlr(*outDoc);
 }
 
-int GDStackDocBuilder::makeDocCtrlr(QVDocRef doc, CFDataRef archive, GDStackDocCtrlr** outDoc, int64_t physicalMemory) {
+int GDStackDocBuilder::makeDocCtrlr(QVDocRef doc, CFDataRef archive, GDStackDocCtrlr** outDoc, int64_t physicalMemory,
+                                    bool flatten) {
   if (!outDoc) return 1005;
   *outDoc = nullptr;
   if (!doc) return 1005;
@@ -103,5 +128,6 @@ int GDStackDocBuilder::makeDocCtrlr(QVDocRef doc, CFDataRef archive, GDStackDocC
   builder.setDoc(doc);
   builder.setPhotoSettings(archive);
   builder.setPhysicalMemory(physicalMemory);
+  builder.setFlatten(flatten);
   return builder.createDocCtrlr(*outDoc);
 }

@@ -42,6 +42,11 @@ class GDStackDocBuilder {
   void setThreadCount(int count) { fThreadCount = count < 1 ? 1 : count; }
   // Set: the photo settings are merged into a document built without them.
   void setMergeSettings(bool merge) { fMergeSettings = merge; }
+  // Set: a layered document is taken as one composite of its layers (as it looks) instead of being
+  // refused; the photo loader is asked for the file's composite. The build sets it itself for an
+  // image-editor document (PSD, PSB) with photo settings.
+  void setFlatten(bool flatten) { fFlatten = flatten; }
+  bool flatten() const { return fFlatten; }
   // The machine memory of the pixel budget (tests; below 0: this machine's).
   void setPhysicalMemory(int64_t physicalMemory) { fPhysicalMemory = physicalMemory; }
   CFDataRef photoSettings() const { return fPhotoSettings; }
@@ -66,9 +71,10 @@ class GDStackDocBuilder {
 
   // Fills a document without layers: one resize layer over the document's pixels (a one-layer
   // document's layer keeps its name, visibility, opacity, blend mode and origin; a nameless layer is
-  // named after the path's file) or the image in its profile, with the photo settings loaded
-  // into it, or merged after the build with the merge-settings flag. 0; 1003 for a document of two
-  // or more layers; 1026 without a document and not both image and profile; 1052 for pixels that
+  // named after the path's file; a layered document flattened, with the flatten flag, is one layer
+  // named after the file) or the image in its profile, with the photo settings loaded into it, or
+  // merged after the build with the merge-settings flag. 0; 1003 for a document of two or more
+  // layers without the flatten flag; 1026 without a document and not both image and profile; 1052 for pixels that
   // are not RGB; 1005 for settings that do not read; 1029 for settings whose target size is not
   // finite, below 0 or 0; 1007 when cancelled; the layer's codes. Logged but 1007.
   int fillInDocCtrlr(GDStackDocCtrlr* doc);
@@ -92,12 +98,17 @@ class GDStackDocBuilder {
   // 0 or 0; 1002 when the working image cannot be made. physicalMemory as the document takes it.
   static int makeDocCtrlr(QVImageRef image, QVColorProfileRef profile, CFDataRef archive, GDStackDocCtrlr** outDoc,
                           int64_t physicalMemory = -1);
-  // The same from a document's composite (or its only layer) and profile: 1003 for a document of
-  // two or more layers.
-  static int makeDocCtrlr(QVDocRef doc, CFDataRef archive, GDStackDocCtrlr** outDoc, int64_t physicalMemory = -1);
+  // The same from a document's composite (or its only layer) and profile; a layered document as one
+  // composite when flatten is set (the export's way: a photo is resized as it looks), else 1003.
+  static int makeDocCtrlr(QVDocRef doc, CFDataRef archive, GDStackDocCtrlr** outDoc, int64_t physicalMemory = -1,
+                          bool flatten = false);
   // The pixels as the resize stack works on them: 16-bit RGB in ProPhoto (gamma 2.2), one
   // reference for the caller. 0; 1052 for pixels that are not RGB; the conversion's code.
   static int createWorkingImage(QVImageRef image, QVColorProfileRef profile, QVImageRef* outImage);
+  // The first three channels of 16-bit source into destination (of its size, three channels),
+  // row band by row band: pixels of the working space with transparency. 0; 1005 for another
+  // depth or size; the images' codes.
+  static int copyColourChannels(QVImageRef source, QVImageRef destination);
   // Converts source's pixels from one profile into another in destination (the same image to
   // convert in place, relative intent), in row bands on up to threads threads, each band on one
   // (the core's conversion spreads over four at most, and resize documents are large). 0, or the
@@ -109,6 +120,11 @@ class GDStackDocBuilder {
   // The pixels a build takes (borrowed) and their profile (borrowed, null: sRGB): the
   // document's composite or only layer, or the image. 0; 1003, 1026 as fillInDocCtrlr.
   int sourcePixels(QVImageRef& outPixels, QVColorProfileRef& outProfile) const;
+  // A document of two or more layers flattened into the one-layer document the build takes, when
+  // the flatten flag is set (or the document is an image-editor one with settings, which sets it).
+  // 0 (nothing to do, or done); 1003 for layers that may not be flattened; the flattening's code.
+  int flattenLayers(CFDataRef settings);
+  bool isImageEditorDocument() const;
   int fill(GDStackDocCtrlr* doc, CFDataRef settings);
   bool cancelled() const;
 
@@ -121,5 +137,6 @@ class GDStackDocBuilder {
   QVExploreKey fKey;
   int fThreadCount = 1;
   bool fMergeSettings = false;
+  bool fFlatten = false;
   int64_t fPhysicalMemory = -1;
 };

@@ -1,6 +1,6 @@
-// Filling a resize document: the builder's fields, the pixels it takes (a one-layer document's
-// or an image's), the one resize layer made over them, the photo settings loaded into it or
-// merged after; a failed fill hands out no document.
+// Filling a resize document: the builder's fields, the pixels it takes (a one-layer document's,
+// a layered one's flattened, or an image's), the one resize layer made over them, the photo
+// settings loaded into it or merged after; a failed fill hands out no document.
 #include <QFileInfo>
 
 #include <algorithm>
@@ -9,6 +9,8 @@
 #include "GDStackDocBuilder.h"
 #include "GDStackLayer.h"
 #include "GDStackSettings.h"
+#include "QVCoreImageUtils.h"
+#include "QVImageFormatDesc.h"
 #include "QVLayer.h"
 #include "QVLog.h"
 #include "QVNDPresetWrapper.h"
@@ -129,12 +131,45 @@ int GDStackDocBuilder::fillInDocCtrlr(GDStackDocCtrlr* doc) {
   return doc->mergeArchive(doc->targetLayerIndex(), fPhotoSettings);
 }
 
+bool GDStackDocBuilder::isImageEditorDocument() const {
+  const int format = fDoc ? int(QVDocGetImageFormat(fDoc)) : 0;
+  if (format == kQVImageFormatPSD || format == kQVImageFormatPSB) return true;
+  const QString suffix = QFileInfo(fPath).suffix().toLower();
+  return suffix == QLatin1String("psd") || suffix == QLatin1String("psb");
+}
+
+int GDStackDocBuilder::flattenLayers(CFDataRef settings) {
+  if (!fDoc || QVDocGetLayerCount(fDoc) < 2) return 0;
+  // An image-editor document with settings is resized as one composite, as the file looks.
+  if (settings && isImageEditorDocument()) fFlatten = true;
+  if (!fFlatten) return 1003;
+  // The file's own composite where it keeps one, else the visible layers blended; taken by a
+  // document of the photo's fields without layers (the caller's document stays as it is).
+  QVImageRef composite = QVDocGetCompositeImage(fDoc);
+  if (composite) {
+    QVImageRetain(composite);
+  } else if (int err = QVCoreImageUtils::createCompositePixels(fDoc, fThreadCount, fProgress, &composite)) {
+    return err;
+  }
+  if (!composite) return 1002;
+  QVDocRef flat = nullptr;
+  int err = QVDocCreateEmptyLayerDoc(fDoc, &flat);
+  if (err == 0 && flat) {
+    QVDocSetCompositeImage(flat, composite);
+    setDoc(flat);
+  }
+  if (flat) QVDocRelease(flat);
+  QVImageRelease(composite);
+  return err ? err : flat ? 0 : 1002;
+}
+
 int GDStackDocBuilder::fill(GDStackDocCtrlr* doc, CFDataRef settings) {
   doc->setPath(fPath);
   doc->setKey(fKey);
   QVImageRef pixels = nullptr;
   QVColorProfileRef profile = nullptr;
-  int err = sourcePixels(pixels, profile);
+  int err = flattenLayers(settings);
+  if (err == 0) err = sourcePixels(pixels, profile);
   QVImageRef working = nullptr;
   if (err == 0) err = createWorkingImage(pixels, profile, &working);
   if (err) {

@@ -52,6 +52,8 @@ int GDStackDocBuilder::loadDoc(QVPhotoLocation* location) {
   // application are converted for it.
   loader.setSettingsKey(HMConstants::kQVKTZPluginIDResize);
   loader.migrateLrSettingsSwitch = false;
+  // A layered file asked for as one composite: the file's own composite where it keeps one.
+  if (fFlatten) loader.setKeepComposite(true);
   const int err = loader.loadFromInfo(location);
   if (err == 0 && loader.doc()) setDoc(loader.doc());
   if (cancelled()) return 1007;
