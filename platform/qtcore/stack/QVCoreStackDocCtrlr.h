@@ -167,6 +167,10 @@ class QVCoreStackDocCtrlr : public QVCoreViewDataProvider {
   int createArchive(CFDataRef& outArchive) const;
   // The same with a new archive id.
   int createUniqueArchive(CFDataRef& outArchive) const;
+  // A document archive of the text areas and the target layer alone, without the layers' stacks:
+  // what a file whose layers carry the edit keeps of it (loading it changes no layer). Null with
+  // 0 when the document has no text areas.
+  int createTextArchive(CFDataRef& outArchive) const;
   // Loads a settings archive (a document's: each layer; a stack's: the target layer). 0; 1005
   // for one that does not read or holds a value of the wrong type or not finite: nothing changed.
   // The layers' user snapshots come from the archive too, unless userSnapshots is false (an undo

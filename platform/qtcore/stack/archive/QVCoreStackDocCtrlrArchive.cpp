@@ -173,6 +173,14 @@ std::vector<QVCoreStackSettingsForTextElement> TextAreasOf(CFDictionaryRef root)
   return areas;
 }
 
+// The text areas into the archive, as TextAreasOf reads them.
+void SetTextAreasOf(CFMutableDictionaryRef root, const std::vector<QVCoreStackSettingsForTextElement>& areas) {
+  QJsonArray records;
+  for (const auto& area : areas) records.append(area.toJson());
+  QVStackDictionary::setString(root, kDocArchiveTextAreas,
+                               QString::fromUtf8(QJsonDocument(records).toJson(QJsonDocument::Compact)));
+}
+
 bool IsDocArchiveKey(CFTypeRef key) {
   for (CFStringRef known :
        {PCStackArchive::kVersionKey, PCStackArchive::kKindKey, PCStackArchive::kLayersKey, kDocArchiveTargetLayer,
@@ -210,13 +218,20 @@ int QVCoreStackDocCtrlr::createArchive(CFDataRef& outArchive) const {
     CFDictionarySetValue(root, kDocArchiveUserSnapshots, perLayer);
     CFRelease(perLayer);
   }
-  if (!fTextSettings.empty()) {
-    QJsonArray areas;
-    for (const auto& area : fTextSettings) areas.append(area.toJson());
-    QVStackDictionary::setString(root, kDocArchiveTextAreas,
-                                 QString::fromUtf8(QJsonDocument(areas).toJson(QJsonDocument::Compact)));
-  }
+  if (!fTextSettings.empty()) SetTextAreasOf(root, fTextSettings);
   return PCStackArchive::write(root, outArchive);
+}
+
+int QVCoreStackDocCtrlr::createTextArchive(CFDataRef& outArchive) const {
+  outArchive = nullptr;
+  if (fTextSettings.empty()) return 0;
+  QVQtCF::Ref<CFMutableDictionaryRef> root(
+      CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
+  QVStackDictionary::setInteger(root.get(), PCStackArchive::kVersionKey, PCStackArchive::kVersion);
+  QVStackDictionary::setString(root.get(), PCStackArchive::kKindKey, QStringLiteral("document"));
+  QVStackDictionary::setInteger(root.get(), kDocArchiveTargetLayer, fTargetLayer < 0 ? 0 : fTargetLayer);
+  SetTextAreasOf(root.get(), fTextSettings);
+  return PCStackArchive::write(root.get(), outArchive);
 }
 
 int QVCoreStackDocCtrlr::createUniqueArchive(CFDataRef& outArchive) const {

@@ -1,4 +1,5 @@
-// The text areas alone over transparency, as the document's renders draw them over the layers.
+// The text areas alone over transparency, or over a render, as the document's renders draw them
+// over the layers.
 #include "QVCoreStackTextImage.h"
 
 #include <QImage>
@@ -10,6 +11,28 @@
 #include "QVLog.h"
 #include "render/QVStackText.h"
 
+namespace {
+// The canvas the areas are placed on, as the renders take it.
+_QVRectF TextImageCanvas(QVCoreStackDocCtrlr& doc) {
+  const _QVRectF canvas100 = doc.canvasRect100();
+  if (!(canvas100.width > 0) || !(canvas100.height > 0)) return doc.origImageRectAt100();
+  return canvas100;
+}
+}  // namespace
+
+int QVCoreStackPaintTextOver(QVCoreStackDocCtrlr& doc, const QVCoreImage& render, int threads,
+                             QVCoreImage*& outImage) {
+  outImage = nullptr;
+  if (!stacktext::AnyShown(doc.textSettings())) return 0;
+  if (!render.image()) {
+    QV_LOG_EVENT(1026);
+    return 1026;
+  }
+  const _QVRectF canvas100 = TextImageCanvas(doc);
+  return stacktext::PaintOver(render, QSizeF(canvas100.width, canvas100.height), doc.textSettings(), outImage,
+                              threads);
+}
+
 int QVCoreStackCreateTextImage(QVCoreStackDocCtrlr& doc, const QVCoreImage& like, QVImageRef& outImage) {
   outImage = nullptr;
   if (!stacktext::AnyShown(doc.textSettings())) return 0;
@@ -18,9 +41,7 @@ int QVCoreStackCreateTextImage(QVCoreStackDocCtrlr& doc, const QVCoreImage& like
     QV_LOG_EVENT(1026);
     return 1026;
   }
-  // The canvas the areas are placed on, as the renders take it.
-  _QVRectF canvas100 = doc.canvasRect100();
-  if (!(canvas100.width > 0) || !(canvas100.height > 0)) canvas100 = doc.origImageRectAt100();
+  const _QVRectF canvas100 = TextImageCanvas(doc);
   // The areas painted over transparency (premultiplied, as the painter blends), then handed over
   // as straight 16-bit samples with their coverage as the transparency plane.
   const _QVRect bounds = QVImageGetBounds(pixels);

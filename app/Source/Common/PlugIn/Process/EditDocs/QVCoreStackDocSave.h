@@ -221,6 +221,12 @@ class QVCoreStackDocSave : public QObject {
   int createSaveDocQVPhoto(QVDocRef& outDoc);
   int createSaveDocSmartPhoto(CFDataRef settingsArchive, QVDocRef& outDoc);
   int createSaveDocExporter(QVProgressRef progress, QVDocRef& outDoc);
+  // The settings record a written file carries: the archive, the edition's settings key as its
+  // version, now as its date (one reference for the caller).
+  static QVDocPhotoSettingsRef createPhotoSettings(CFDataRef archive);
+  // An export's text areas in its rendered document (the layers' renders carry none): a flat
+  // format's one layer painted over, else a "Text" layer on top and the composite made again.
+  int addExportText(QVDocRef doc);
   // The exported document before its density: rendered, in the file's profile, flattened unless
   // layered, at the file's depth.
   int createExportDoc(QVProgressRef progress, QVDocRef& outDoc);

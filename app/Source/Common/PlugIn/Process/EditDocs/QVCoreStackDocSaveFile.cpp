@@ -19,6 +19,7 @@
 #include "QVCoreStackDocSave.h"
 #include "QVCoreStackLayer.h"
 #include "QVDoc.h"
+#include "QVDocRawData.h"
 #include "QVExploreItemLocker.h"
 #include "QVExploreMetadataProperties.h"
 #include "QVExplorePhoto.h"
@@ -471,6 +472,18 @@ int QVCoreStackDocSave::createSaveDocQVPhoto(QVDocRef& outDoc) {
       setCompositePixels(composite);
       QVImageRelease(composite);
     }
+  }
+  if (err == 0 && fWriteFormat != 10) err = addExportText(doc);
+  if (err == 0 && fWriteFormat == 10 && fDocCtrlr) {
+    // The layers carry the edit; its text areas stay text, opened again as the edit's.
+    CFDataRef text = nullptr;
+    err = fDocCtrlr->createTextArchive(text);
+    if (err == 0 && text) {
+      QVDocPhotoSettingsRef settings = createPhotoSettings(text);
+      QVDocSetPhotoSettings(doc, settings);
+      QVDocPhotoSettingsRelease(settings);
+    }
+    if (text) CFRelease(text);
   }
   if (err != 0) {
     if (doc) QVDocRelease(doc);

@@ -1,14 +1,16 @@
 // The document saver's documents for formats other than the layered photo document: the smart
 // photo (the rendered result over the embedded source and its settings) and the exported
-// document in the file's colour profile, depth and density.
+// document with the edit's text areas, in the file's colour profile, depth and density.
 #include <QDateTime>
 
 #include "HMConstants.h"
 #include "HMDoc.h"
 #include "PCStackDocCtrlr.h"
+#include "QVCoreImage.h"
 #include "QVCoreImageUtils.h"
 #include "QVCoreStackCreateImageParams.h"
 #include "QVCoreStackDocSave.h"
+#include "QVCoreStackTextImage.h"
 #include "QVDoc.h"
 #include "QVDocRawData.h"
 #include "QVExploreMetadataProperties.h"
@@ -93,17 +95,9 @@ QVColorProfileRef QVCoreStackDocSave::createExportColorProfile() {
   return profile;
 }
 
-int QVCoreStackDocSave::createSaveDocSmartPhoto(CFDataRef settingsArchive, QVDocRef& outDoc) {
-  outDoc = nullptr;
-  QVDocRef source = fDocCtrlr ? fDocCtrlr->doc() : nullptr;
-  if (!source || !settingsArchive) {
-    QV_LOG_EVENT(1026);
-    return 1026;
-  }
-  // The settings record the smart photo carries: the archive, the settings key as its version,
-  // now as its date.
+QVDocPhotoSettingsRef QVCoreStackDocSave::createPhotoSettings(CFDataRef archive) {
   QVDocPhotoSettingsRef settings = QVDocPhotoSettingsCreate();
-  QVDocPhotoSettingsSetData(settings, settingsArchive);
+  QVDocPhotoSettingsSetData(settings, archive);
   QVQtCF::Ref<CFStringRef> version(QVQtCF::createString(HMConstants::currentNDESettingsKey()));
   QVDocPhotoSettingsSetVersion(settings, version.get());
   QVDateRef now = nullptr;
@@ -111,6 +105,17 @@ int QVCoreStackDocSave::createSaveDocSmartPhoto(CFDataRef settingsArchive, QVDoc
     QVDocPhotoSettingSetModificationDate(settings, now);
     QVDateRelease(now);
   }
+  return settings;
+}
+
+int QVCoreStackDocSave::createSaveDocSmartPhoto(CFDataRef settingsArchive, QVDocRef& outDoc) {
+  outDoc = nullptr;
+  QVDocRef source = fDocCtrlr ? fDocCtrlr->doc() : nullptr;
+  if (!source || !settingsArchive) {
+    QV_LOG_EVENT(1026);
+    return 1026;
+  }
+  QVDocPhotoSettingsRef settings = createPhotoSettings(settingsArchive);
   QVColorProfileRef profile = createExportColorProfile();
   QVDocRef native = nullptr;
   int err = QVDocCreateShallowCopy(source, &native);
@@ -221,5 +226,60 @@ int QVCoreStackDocSave::createExportDoc(QVProgressRef progress, QVDocRef& outDoc
     return err;
   }
   outDoc = doc;
+  return 0;
+}
+
+int QVCoreStackDocSave::addExportText(QVDocRef doc) {
+  if (!fDocCtrlr || !doc || fDocCtrlr->textSettings().empty()) return 0;
+  const int layers = QVDocGetLayerCount(doc);
+  QVLayerRef only = layers == 1 ? QVDocGetLayerAtIndex(doc, 0) : nullptr;
+  QVImageRef under = only ? QVLayerGetImage(only) : QVDocGetCompositeImage(doc);
+  if (!under) return 0;
+  // What the document's pixels show: one layer the photo as the edit shows it (on its canvas, or
+  // cropped), several layers the canvas; the areas are placed at the pixels' scale of it.
+  _QVRectF shown = fDocCtrlr->canvasRect100();
+  if (only || !(shown.width > 0)) shown = only ? fDocCtrlr->filteredImageRectAt100() : fDocCtrlr->origImageRectAt100();
+  const _QVRect bounds = QVImageGetBounds(under);
+  if (!(shown.width > 0) || bounds.width <= 0) return 0;
+  QVRef<QVCoreImage> frame(new QVCoreImage(under, _QVRectF{0, 0, float(bounds.width), float(bounds.height)},
+                                           QStringLiteral("QVCoreStackDocSave")));
+  frame->setScale(float(bounds.width) / shown.width);
+  int err = 0;
+  if (only && fWriteFormat != 4 && fWriteFormat != 7) {
+    // A flat file: the areas painted into its one layer, which is its composite.
+    QVCoreImage* painted = nullptr;
+    if ((err = QVCoreStackPaintTextOver(*fDocCtrlr, *frame.get(), QVProcessGetNumProcessors(), painted)) != 0 ||
+        !painted)
+      return err;
+    QVRef<QVCoreImage> held(painted);
+    QVLayerSetImage(only, painted->image());
+    QVDocSetCompositeImage(doc, painted->image());
+    setCompositePixels(painted->image());
+    return 0;
+  }
+  // A layered file (or several layers to be flattened): the areas on a layer of their own on
+  // top, and the composite of every layer with them.
+  QVImageRef text = nullptr;
+  if ((err = QVCoreStackCreateTextImage(*fDocCtrlr, *frame.get(), text)) != 0 || !text) return err;
+  QVImageAdjustOrigin(text, _QVPoint{0, 0});
+  QVLayerRef layer = QVLayerCreateWithParams(CFSTR("Text"), kQVColorSpaceRGB, 16, QVImageGetBounds(text), 1, 0);
+  if (!layer) {
+    QVImageRelease(text);
+    QV_LOG_EVENT(1002);
+    return 1002;
+  }
+  QVLayerSetImage(layer, text);
+  QVLayerSetVisible(layer, 1);
+  QVDocAddLayer(doc, layer, 0, 0);
+  QVLayerRelease(layer);
+  QVImageRelease(text);
+  QVImageRef composite = nullptr;
+  if ((err = QVCoreImageUtils::createCompositePixels(doc, QVProcessGetNumProcessors(), fProgress, &composite)) != 0)
+    return err;
+  if (composite) {
+    QVDocSetCompositeImage(doc, composite);
+    setCompositePixels(composite);
+    QVImageRelease(composite);
+  }
   return 0;
 }

@@ -1,0 +1,123 @@
+#!/bin/sh
+# Under an X server with a window manager, from a fresh home: a black photo opened in the edit
+# module, a text box added with the Text tool ("Hello" at 96 points) and the module left with Done,
+# then exported from the browse with File > Export with Preset, once as a layered PSD ("Layered")
+# and once as a JPEG ("Web"). The text is in both files: the PSD's top layer is "Text" and its
+# composite and the JPEG show the letters where the box was (bright pixels on the black photo),
+# and nothing else is bright. Screens in <build>/screenshots/export_text/*.png.
+. "$(dirname "$0")/lib.sh"
+browse_fresh
+SHOTS=$SCREENSHOTS/export_text
+rm -rf "$SHOTS"
+mkdir -p "$SHOTS" || fail "cannot make $SHOTS"
+QE=$(dirname "$VINTREL")/../tools/qvexport/qvexport
+[ -x "$QE" ] || fail "no $QE (build qvexport)"
+command -v exiftool >/dev/null || fail "no exiftool"
+/usr/bin/convert -size 1200x800 xc:black "$P0/p1.jpg" || fail "no convert"
+catalogue_tool
+"$QC" add "$P0" >/dev/null || fail "qvcatalog add"
+"$QS" set DoubleClickZoom false --as bool >/dev/null || fail "qvsettings DoubleClickZoom"
+"$QS" set ExportInBackground false --as bool >/dev/null || fail "qvsettings ExportInBackground"
+OUT="$T/out"
+mkdir -p "$OUT" || fail "cannot make the output folder"
+for preset in "Layered 4" "Web 2"; do
+  set -- $preset
+  cat >"$T/$1.json" <<JSON
+{"name": "$1", "fileType": $2, "embedMetadata": true, "dest": 1,
+ "destFolder": {"version": 1, "path": "$OUT", "folder": true}}
+JSON
+  "$QE" preset add --json "$T/$1.json" | grep -q "\"name\":\"$1\"" || fail "qvexport preset add $1"
+done
+
+seen_greeting
+start
+wait_trace "browse: first screen complete" ${BROWSE_FOLDER_WAIT:-120}
+win=$(wait_window 60 --onlyvisible --pid "$P" --name '.') || fail "no visible window of the program"
+xdotool windowactivate --sync "$win" 2>/dev/null
+cell_opened p1.jpg
+sleep 1
+photo_rect
+set -- $rect
+PX=$1 PY=$2 PW=$3 PH=$4
+wait_trace "edit: tool well PTte " 60
+set -- $(last_line "edit: tool well PTte " | sed 's/.*edit: tool well PTte //')
+[ "$5" = enabled ] || fail "Text is $5 in the tool well"
+trace_mark
+xdotool mousemove --sync $(($1 + $3 / 2)) $(($2 + $4 / 2)) click 1 || fail "xdotool click on Text"
+wait_trace_after "$MARK" "edit: text begin " 30
+trace_mark
+xdotool mousemove --sync $((PX + PW / 3)) $((PY + PH / 3)) click 1 || fail "xdotool click on the photo"
+wait_trace_after "$MARK" "edit: text edit " 30
+xdotool type --delay 40 Hello || fail "xdotool type"
+wait_trace "edit: text size field " 30
+box_centre "$(last_line "edit: text size field ")" 6
+trace_mark
+xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool click on the size field"
+xdotool key ctrl+a || fail "xdotool ctrl+a"
+xdotool type --delay 20 96 || fail "xdotool type"
+xdotool key Tab || fail "xdotool Tab"
+wait_trace_after "$MARK" "edit: text format " 30
+box_centre "$(last_line "edit: text done button ")" 6
+trace_mark
+xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool click on the text bar's Done"
+wait_trace_after "$MARK" "edit: text committed " 30
+sleep 1
+screenshot export_text/edited >/dev/null
+done_clicked
+wait_trace "edit: left " 60
+case "$(last_line "edit: left ")" in
+  *" saved settings in "*) ;;
+  *) fail "Done did not save the text: $(last_line "edit: left ")" ;;
+esac
+wait_trace_after "$MARK" "browse: activate end" 60
+wait_trace_after "$MARK" "browse: menu title File " 60
+
+export_with_preset Layered 1 export_text/menu_layered
+wait_trace_after "$MARK" "export: started 1 photos 1 presets" 60
+wait_trace_after "$MARK" "export: ended 0 " 180
+export_with_preset Web 1 export_text/menu_web
+wait_trace_after "$MARK" "export: started 1 photos 1 presets" 60
+wait_trace_after "$MARK" "export: ended 0 " 180
+screenshot export_text/done >/dev/null
+stop TERM
+[ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
+
+[ -f "$OUT/p1.psd" ] && [ -f "$OUT/p1.jpg" ] || fail "the exports: $(ls -A "$OUT")"
+# exiftool names the layers bottom first: the text is the top one.
+layers=$(exiftool -s3 -LayerCount -LayerNames "$OUT/p1.psd" | tr '\n' '|')
+case "$layers" in
+  "2|"*", Text|") ;;
+  *) fail "the PSD's layers (bottom first): $layers" ;;
+esac
+# bright FILE: the pixels of the file's picture (a PSD's composite as psd-tools reads it) brighter
+# than 200 in every channel, in the third of the photo where the box was opened and elsewhere; the
+# picture is kept in the screens' folder as exported_<name>_<extension>.png.
+bright() {
+  /usr/bin/python3 - "$1" "$SHOTS/exported_$(basename "$1" | tr . _).png" <<'PY'
+import sys
+from PIL import Image
+if sys.argv[1].endswith('.psd'):
+    from psd_tools import PSDImage
+    image = PSDImage.open(sys.argv[1]).topil().convert('RGB')
+else:
+    image = Image.open(sys.argv[1]).convert('RGB')
+image.save(sys.argv[2])
+w, h = image.size
+inside = outside = 0
+pixels = image.load()
+for j in range(h):
+    for i in range(w):
+        if min(pixels[i, j]) > 200:
+            if w // 3 - 20 <= i < w * 2 // 3 + 40 and h // 3 - 20 <= j < h * 2 // 3:
+                inside += 1
+            else:
+                outside += 1
+print(inside, outside)
+PY
+}
+for f in p1.psd p1.jpg; do
+  set -- $(bright "$OUT/$f")
+  echo "$f: $1 bright pixels where the text is, $2 elsewhere"
+  [ "${1:-0}" -ge 500 ] || fail "$f shows no text: ${1:-0} bright pixels"
+  [ "${2:-1}" -eq 0 ] || fail "$f is bright outside the text: $2 pixels"
+done
