@@ -110,6 +110,33 @@ int MakeRecord(LumoraRawSession& session, CFDataRef fileBytes, QVLumoraData** ou
   *outData = data;
   return 0;
 }
+
+// The LibRaw object of the header-only looks (camera support, output size), kept for the process
+// and used under the open lock only. Those looks run once per file while a folder is catalogued,
+// from every thread of the pass: a fresh object each time (750 KiB) left a block of that size in
+// the allocator arena of each thread, kept after it was freed.
+libraw_data_t* HeaderReader() {
+  static libraw_data_t* raw = nullptr;
+  if (!raw) raw = libraw_init(0);
+  return raw;
+}
+
+// Opens the file's header in the shared object; done() reads it; the object is emptied for the
+// next file (LibRaw's recycle: whatever the open made is freed, the options stay as made).
+template <class F>
+int WithHeader(const std::string& path, const QVRegularFile& file, F&& done) {
+  std::lock_guard<std::mutex> guard(LumoraLibRawOpenLock());
+  libraw_data_t* raw = HeaderReader();
+  if (!raw) return static_cast<int>(kQVResultNotCreated);
+  libraw_set_dataerror_handler(raw, QVLumoraLibRawDataError, const_cast<char*>(path.c_str()));
+  if (LumoraLibRawCall([&] { return libraw_open_file(raw, file.Name()); }) == 0) done(*raw);
+  LumoraLibRawCall([&] {
+    libraw_recycle(raw);
+    return 0;
+  });
+  libraw_set_dataerror_handler(raw, nullptr, nullptr);
+  return 0;
+}
 }  // namespace
 
 extern "C" {
@@ -153,17 +180,9 @@ int QVLumoraIsCameraSupported(CFURLRef file, bool* outSupported) {
     // a time.
     QVRegularFile file;
     if (file.Open(path) != 0) return 0;
-    std::lock_guard<std::mutex> guard(LumoraLibRawOpenLock());
-    libraw_data_t* raw = libraw_init(0);
-    if (!raw) return static_cast<int>(kQVResultNotCreated);
-    libraw_set_dataerror_handler(raw, QVLumoraLibRawDataError, const_cast<char*>(path.c_str()));
-    if (LumoraLibRawCall([&] { return libraw_open_file(raw, file.Name()); }) == 0)
-      *outSupported = cameras->Supports(raw->idata.make, raw->idata.model);
-    LumoraLibRawCall([&] {
-      libraw_close(raw);
-      return 0;
+    return WithHeader(path, file, [&](const libraw_data_t& raw) {
+      *outSupported = cameras->Supports(raw.idata.make, raw.idata.model);
     });
-    return 0;
   });
 }
 
@@ -194,12 +213,8 @@ int QVLumoraLookupFileCameraData(CFURLRef file, _QVLumoraCameraData* record) {
     if (path.empty()) return 0;
     QVRegularFile file;
     if (file.Open(path) != 0) return 0;
-    std::lock_guard<std::mutex> guard(LumoraLibRawOpenLock());
-    libraw_data_t* raw = libraw_init(0);
-    if (!raw) return static_cast<int>(kQVResultNotCreated);
-    libraw_set_dataerror_handler(raw, QVLumoraLibRawDataError, const_cast<char*>(path.c_str()));
-    if (LumoraLibRawCall([&] { return libraw_open_file(raw, file.Name()); }) == 0) {
-      const libraw_image_sizes_t& sizes = raw->sizes;
+    return WithHeader(path, file, [&](const libraw_data_t& raw) {
+      const libraw_image_sizes_t& sizes = raw.sizes;
       int32_t width = sizes.width, height = sizes.height;
       // A default crop inside the visible area (a DNG's, or the maker's) is the output.
       const libraw_raw_inset_crop_t& crop = sizes.raw_inset_crop;
@@ -211,12 +226,7 @@ int QVLumoraLookupFileCameraData(CFURLRef file, _QVLumoraCameraData* record) {
         record->outputWidth = width;
         record->outputHeight = height;
       }
-    }
-    LumoraLibRawCall([&] {
-      libraw_close(raw);
-      return 0;
     });
-    return 0;
   });
 }
 

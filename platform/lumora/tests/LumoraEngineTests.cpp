@@ -189,7 +189,12 @@ TEST(LumoraEngine, FileCameraDataIsLibRawsVisibleAreaForAnyCamera) {
                {"Minolta.mrw", 3272, 2456},
                {"Panasonic.rw2", 3648, 2736},  // the inset crop LibRaw reports inside 3664 x 2754
                {"CanonRaw.cr2", 0, 0},         // cut down so far that LibRaw refuses it
-               {"ExifTool.jpg", 0, 0}};
+               {"ExifTool.jpg", 0, 0},
+               // The looks share one LibRaw object: after a refusal, and after an inset crop,
+               // a file gives its own sizes only.
+               {"Nikon.nef", 3039, 2014},
+               {"Panasonic.rw2", 3648, 2736},
+               {"Minolta.mrw", 3272, 2456}};
   for (const Case& c : cases) {
     Url file(kRawFiles + c.file);
     _QVLumoraCameraData record{};
