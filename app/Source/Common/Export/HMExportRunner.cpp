@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QStandardPaths>
 #include <QStorageInfo>
 
@@ -42,6 +43,13 @@
 #include "QVQtPathUtils.h"
 
 namespace {
+
+// A text watermark's family that is not installed, logged once an export (the system's family draws it).
+void NoteWatermarkFont(const QString& family, HMExportRunner::Shared& shared) {
+  if (QFontDatabase::hasFamily(family) || shared.loggedWatermarkFont.exchange(true)) return;
+  QVLogUTF8("Export: The watermark font \"%s\" is not installed; the default family draws the text.\n",
+            family.toUtf8().constData());
+}
 bool RunnerSameProfile(QVColorProfileRef a, QVColorProfileRef b) {
   if (a == b) return true;
   if (!a || !b) return false;
@@ -265,8 +273,10 @@ int HMExportRunner::nameOutput(HMExportParams2* params, HMExportPhoto* photo, Sh
   // The watermark's fields now, while the engine's numbers are this photo's.
   HMExportWatermarkParams* watermarks = params->watermarkParams();
   for (size_t i = 0; i < watermarks->entryCount(); ++i)
-    if (HMExportWatermarkEntry* entry = watermarks->entryAt(i); entry->type() == HMExportWatermarkEntry::kText)
+    if (HMExportWatermarkEntry* entry = watermarks->entryAt(i); entry->type() == HMExportWatermarkEntry::kText) {
       result.watermarkTexts.insert(entry->text(), watermarkText(entry->text(), photo, shared));
+      NoteWatermarkFont(entry->fontFamily(), shared);
+    }
   return 0;
 }
 

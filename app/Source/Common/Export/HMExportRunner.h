@@ -41,6 +41,9 @@ class HMExportRunner {
     // A size sample's box the photo is developed to fit into in place of the preset's (0 x 0: the
     // preset's), so that it is reduced without a pixel step of its own.
     _QVSize sampleBox{0, 0};
+    // What the export has logged once: a watermark field left as typed, a watermark font not installed.
+    std::atomic<bool> loggedWatermarkField{false};
+    std::atomic<bool> loggedWatermarkFont{false};
   };
 
   // The folder the photo's files go into for the preset (its fixed subfolder and its generated
@@ -119,7 +122,10 @@ class HMExportRunner {
   // 1122 for a logo that is not there or unreadable, 1002 for one past the decoders' bound.
   static int watermark(HMExportParams2* params, QImage& picture, const TextExpander& expand = {},
                        HMExportRunnerCache* cache = nullptr);
-  // The text of a watermark for the photo: its first 1,000 characters with the fields expanded.
+  // The longest watermark text stamped, in characters.
+  static constexpr int kWatermarkTextMax = 1000;
+  // The text of a watermark for the photo: its first 1,000 characters with the fields expanded
+  // (the result cut there too); a field that cannot be filled stays as typed, logged once an export.
   static QString watermarkText(const QString& text, HMExportPhoto* photo, Shared& shared);
   // The preset's output sharpening (an unsharp mask), applied after every other step.
   static int sharpen(HMExportParams2* params, QImage& picture);

@@ -213,12 +213,13 @@ int HMExportRunner::updateBrowse(HMExportParams2* /*params*/, HMExportPhoto* /*p
 }
 
 QString HMExportRunner::watermarkText(const QString& text, HMExportPhoto* photo, Shared& shared) {
-  const QString bounded = text.left(1000);
+  const QString bounded = text.left(kWatermarkTextMax);
+  HMRenameEngine::RenameEngineContext context = HMExportRunner::renameContext(photo);
+  context.maxLength = kWatermarkTextMax;
+  context.keepFailedFields = true;
   QString out;
-  if (shared.engine.process(bounded, out, HMExportRunner::renameContext(photo)) != 0) {
+  if (shared.engine.process(bounded, out, context) != 0 && !shared.loggedWatermarkField.exchange(true))
     QVLogUTF8("Export: The watermark text keeps a field it could not fill: %s\n", bounded.toUtf8().constData());
-    return bounded;
-  }
   return out;
 }
 

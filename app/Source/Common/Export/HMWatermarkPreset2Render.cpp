@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFont>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QPainter>
 
@@ -78,7 +79,9 @@ int HMWatermarkPreset2::renderTextImage(QImage& target) const {
   painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
   const int boxW = int(std::lround(double(fSize) / 100.0 * W)), boxH = int(std::lround(double(fSize) / 100.0 * H));
   const float insetX = float(fInset) / 100.0f * W, insetY = float(fInset) / 100.0f * H;
-  QFont font(fFontFamily);
+  // A family that is not installed draws in the system's general family.
+  QFont font(QFontDatabase::hasFamily(fFontFamily) ? fFontFamily
+                                                  : QFontDatabase::systemFont(QFontDatabase::GeneralFont).family());
   font.setPixelSize(32);
   if (fTextStyle & 2) font.setWeight(QFont::Bold);
   if (fTextStyle & 4) font.setItalic(true);

@@ -78,6 +78,7 @@ HMRenameEngine::HMRenameEngine() { mSequence.store(1); }
 int HMRenameEngine::process(const QString& pattern, QString& out, const RenameEngineContext& context) {
   QString result;
   int from = 0;
+  int failed = 0;
   for (QRegularExpressionMatch match = FieldPattern().match(pattern, from); match.hasMatch();
        match = FieldPattern().match(pattern, from)) {
     result += pattern.mid(from, match.capturedStart() - from);
@@ -85,8 +86,12 @@ int HMRenameEngine::process(const QString& pattern, QString& out, const RenameEn
     const QString field = match.captured();
     const int code = processField(field.mid(1, field.size() - 2), value, context);
     if (code != 0) {
-      LogUnlessCancelled(code);
-      return code;
+      if (!context.keepFailedFields) {
+        LogUnlessCancelled(code);
+        return code;
+      }
+      if (failed == 0) failed = code;
+      value = field;
     }
     result += value;
     from = int(match.capturedEnd());
@@ -94,7 +99,7 @@ int HMRenameEngine::process(const QString& pattern, QString& out, const RenameEn
   result += pattern.mid(from);
   if (context.maxLength >= 0 && result.size() > context.maxLength) result.truncate(context.maxLength);
   out = result;
-  return 0;
+  return failed;
 }
 
 int HMRenameEngine::processPath(const QString& pattern, QVQtPath& path, const RenameEngineContext& context) {

@@ -37,7 +37,8 @@ class HMRenameEngine {
   };
 
   // What one expansion reads: the photo's catalogue record (one reference held), its export
-  // rectangle (only the width and height are read) and the longest text a name may have.
+  // rectangle (only the width and height are read), the longest text a name may have, and
+  // whether a field that fails stays as typed (a watermark's text) rather than failing the text.
   struct RenameEngineContext {
     RenameEngineContext() = default;
     RenameEngineContext(const RenameEngineContext& other);
@@ -48,6 +49,7 @@ class HMRenameEngine {
     QVExploreBaseItem* photo = nullptr;
     _QVRect rect{0, 0, 0, 0};
     int maxLength = 250;
+    bool keepFailedFields = false;
   };
 
   using FieldFunc = std::function<int(HMRenameEngine*, QString&, const RenameEngineContext&)>;
@@ -70,7 +72,8 @@ class HMRenameEngine {
   void advance() { mSequence.fetch_add(1); }
   // The template with each field replaced by its value, cut to the context's longest length:
   // 0; the first failing field's code (out unchanged): 1025 for a key no field has, 1026 for a
-  // field that needs a photo when the context has none.
+  // field that needs a photo when the context has none. With keepFailedFields a failing field
+  // stays as typed, the others are filled, out is set and the first failing code returned.
   int process(const QString& pattern, QString& out, const RenameEngineContext& context);
   // A subfolder template as folder levels (relative): a group "(text {key})" makes one level,
   // outside groups every field and every non-blank piece between fields is one. Levels that

@@ -5,6 +5,7 @@
 #include "ZelkTestSupport.h"
 
 #include <QDir>
+#include <QFontDatabase>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QJsonDocument>
@@ -185,6 +186,27 @@ TEST(WatermarkText, LineBreaksStartNewLinesInsideTheBox) {
   photo.fill(QColor(10, 20, 30));
   ASSERT_EQ(preset.createTextWatermark(photo, 0.0f), 0);
   EXPECT_TRUE(Near(Mean(photo, QRect(0, 0, 100, 100)), QColor(10, 20, 30), 1));
+}
+
+// A family that is not installed draws as the system's general family does, never nothing.
+TEST(WatermarkText, AFamilyNotInstalledDrawsInTheSystemsFamily) {
+  QImage drawn[2];
+  int i = 0;
+  for (const QString& family :
+       {QStringLiteral("No Such Family Zq"), QFontDatabase::systemFont(QFontDatabase::GeneralFont).family()}) {
+    HMWatermarkPreset2 preset;
+    preset.setSize(50);
+    preset.setLocation(4);
+    preset.setTextColor(QColor(255, 255, 255));
+    preset.setFontFamily(family);
+    preset.setText("Zelk 2027");
+    drawn[i] = QImage(200, 100, QImage::Format_RGB888);
+    drawn[i].fill(QColor(0, 0, 0));
+    ASSERT_EQ(preset.createTextWatermark(drawn[i], 1.0f), 0);
+    ++i;
+  }
+  EXPECT_GT(Mean(drawn[0], QRect(0, 0, 200, 100)).red(), 0) << "the text is drawn";
+  EXPECT_EQ(drawn[0], drawn[1]);
 }
 
 }  // namespace

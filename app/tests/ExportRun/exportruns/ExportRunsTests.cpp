@@ -254,6 +254,7 @@ TEST_F(ExportRuns, PhotosRenderedSideBySideKeepTheRunsOrder) {
   QVRef<HMExportWatermarkEntry> stamp(new HMExportWatermarkEntry());
   stamp->setType(HMExportWatermarkEntry::kText);
   stamp->setText("No. {seq_nn}");
+  stamp->setFontFamily("No Such Family Zq");  // drawn in the system's family, said once an export
   stamp->setSize(20);
   stamp->setOpacity(100);
   numbered->watermarkParams()->setEnabled(true);
@@ -265,8 +266,10 @@ TEST_F(ExportRuns, PhotosRenderedSideBySideKeepTheRunsOrder) {
   QVRef<HMExportJobData> job = Job(photos, {numbered.get(), keepBoth.get()});
   HMExportRunner::RunCounts counts;
   QVProgressRef progress = QVProgressCreate();
+  zelktest::LogCapture log;
   ASSERT_EQ(HMExportRunner::runJob(job.get(), 6, progress, nullptr, counts), 0);
   QVProgressRelease(progress);
+  EXPECT_EQ(log.Count("\"No Such Family Zq\" is not installed"), 1);
   EXPECT_EQ(counts.exported, 24);
   EXPECT_EQ(counts.failed, 0);
   ASSERT_EQ(counts.results.size(), size_t(24));

@@ -9,6 +9,7 @@
 #include "HMExportWatermarkEntry.h"
 #include "HMExportWatermarkParams.h"
 #include "QVImage.h"
+#include "ZelkTestSupport.h"
 
 #include <QFile>
 #include <QImage>
@@ -132,12 +133,15 @@ TEST(ImageSteps, AWatermarksTextTakesThePhotosFields) {
     QString expected;
   } cases[] = {
       {"\u00a9 {seq_nnn} of {seq_total_n}", "\u00a9 007 of 0"},
-      // A field that does not fill leaves the text as typed.
+      // A field that does not fill stays as typed; the others are filled.
       {"{nope} stays", "{nope} stays"},
-      {"{filename}", "{filename}"},  // no photo to name
-      {QString(1500, 'a'), QString(250, 'a')},
+      {"{seq_nnn} {nope} / {filename}", "007 {nope} / {filename}"},  // no photo to name
+      {QString(1500, 'a'), QString(1000, 'a')},
+      {QString(990, 'a') + "{seq_nnn}", QString(990, 'a') + "007"},  // a field near the end still fills
   };
+  zelktest::LogCapture log;
   for (const auto& c : cases) EXPECT_EQ(HMExportRunner::watermarkText(c.text, nullptr, shared), c.expected) << c.text.left(20).toStdString();
+  EXPECT_EQ(log.Count("keeps a field it could not fill"), 1) << "logged once an export";
 }
 
 TEST(ImageSteps, ABoxOfAnotherShapeWithoutFillOrFitAndAnUnknownRuleFailTheStep) {
