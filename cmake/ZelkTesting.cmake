@@ -220,6 +220,16 @@ function(zelk_add_test_dir dir)
     set_tests_properties(test_homes_reset PROPERTIES FIXTURES_SETUP zelk_test_homes LABELS "testhomes")
   endif()
   string(JOIN ";" _env "ZELK_HOME=${_home}" ${_env})
+  # A folder holding a file named "UNPRIVILEGED" (the file says why) has cases about folders that
+  # cannot be written: its binary runs without root's right to pass file permissions
+  # (scripts/unprivileged.sh), so a read-only folder refuses the test as it refuses a user.
+  set(_run ${_name})
+  if(EXISTS ${dir}/UNPRIVILEGED)
+    if(EXISTS ${dir}/PROCESS_PER_TEST)
+      message(FATAL_ERROR "${dir}: UNPRIVILEGED does not go with PROCESS_PER_TEST")
+    endif()
+    set(_run ${PROJECT_SOURCE_DIR}/scripts/unprivileged.sh $<TARGET_FILE:${_name}>)
+  endif()
   # A binary is one CTest test running all its cases in one process: starting a sanitized
   # process costs 0.1 to 0.3 s, as much as most cases take (DEVELOPING.md has the figures).
   # A folder holding a file named "PROCESS_PER_TEST" (the file says why) has cases that each
@@ -235,9 +245,9 @@ function(zelk_add_test_dir dir)
       message(FATAL_ERROR "${dir}/FRESH_PROCESS_CASES names no case")
     endif()
     list(JOIN _fresh ":" _filter)
-    add_test(NAME ${_name} COMMAND ${_name} --gtest_filter=-${_filter})
+    add_test(NAME ${_name} COMMAND ${_run} --gtest_filter=-${_filter})
     foreach(_case ${_fresh})
-      add_test(NAME ${_case} COMMAND ${_name} --gtest_filter=${_case})
+      add_test(NAME ${_case} COMMAND ${_run} --gtest_filter=${_case})
       # A case renamed or gone leaves the filter empty, which GoogleTest would pass.
       set_tests_properties(${_case} PROPERTIES FAIL_REGULAR_EXPRESSION "Running 0 tests")
     endforeach()
@@ -258,20 +268,20 @@ function(zelk_add_test_dir dir)
     foreach(_line ${_caseLabels})
       string(REGEX REPLACE "^([a-z0-9_]+) +([^ ]+)$" "\\1" _label "${_line}")
       string(REGEX REPLACE "^([a-z0-9_]+) +([^ ]+)$" "\\2" _filter "${_line}")
-      add_test(NAME ${_name}_${_label} COMMAND ${_name} --gtest_filter=${_filter})
+      add_test(NAME ${_name}_${_label} COMMAND ${_run} --gtest_filter=${_filter})
       # A filter that no longer matches a case would pass with nothing run.
       set_tests_properties(${_name}_${_label} PROPERTIES LABELS "${ARG_LABELS};${_label}" ENVIRONMENT "${_env}"
                            FIXTURES_REQUIRED zelk_test_homes FAIL_REGULAR_EXPRESSION "Running 0 tests")
       list(APPEND _labelled ${_filter})
     endforeach()
     list(JOIN _labelled ":" _labelled)
-    add_test(NAME ${_name} COMMAND ${_name} --gtest_filter=-${_labelled})
+    add_test(NAME ${_name} COMMAND ${_run} --gtest_filter=-${_labelled})
     set_tests_properties(${_name} PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT "${_env}"
                          FIXTURES_REQUIRED zelk_test_homes)
     return()
   endif()
   if(NOT EXISTS ${dir}/PROCESS_PER_TEST)
-    add_test(NAME ${_name} COMMAND ${_name})
+    add_test(NAME ${_name} COMMAND ${_run})
     set_tests_properties(${_name} PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT "${_env}"
                          FIXTURES_REQUIRED zelk_test_homes)
     return()
