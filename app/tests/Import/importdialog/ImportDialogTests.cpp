@@ -1,7 +1,7 @@
 // The import dialog offscreen over folders that stand for cards: the source box's order and
 // separators, the grid's checks and the count's texts, Eject When Done only for removable
-// sources, the recent destinations and the catalogued folders offered, a destination gone before Import, and the last settings the
-// dialog reopens with.
+// sources, the recent destinations and the catalogued folders offered, a destination gone before Import, a
+// folder that cannot be written refused and asked for again, and the last settings the dialog reopens with.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QSlider>
 #include <QSplitter>
 #include <QTemporaryDir>
@@ -31,6 +32,7 @@
 #include "ZarvoBrowserItemEditHandler.h"
 #include "CBaseCore.h"
 #include "CatalogueSuite.h"
+#include "HMHostConfig.h"
 #include "HMSettings.h"
 #include "IBRImportSourceManager.h"
 #include "ImportCardSupport.h"
@@ -39,6 +41,7 @@
 #include "QVNDService.h"
 #include "QVNDServiceParams.h"
 #include "QVQtPathUtils.h"
+#include "UnprivilegedSupport.h"
 #include "ZarvoMessageBox.h"
 
 namespace {
@@ -447,4 +450,82 @@ TEST_F(ImportDialog, ChooseCancelledAndASourceThatCannotBeRead) {
   EXPECT_EQ(dialog.gridView()->keyCount(), 0);
   EXPECT_TRUE(dialog.currentSourceId().isEmpty());
   EXPECT_EQ(dialog.findChild<QLabel*>("mNumberOfItemsLabel")->text(), "");
+}
+
+// A folder this user may not write in, chosen as the destination or the backup, is refused with
+// the warning and the chooser comes again: Cancel then keeps what was there, a writable folder is
+// taken. A destination that became read-only after it was chosen stops Import with its box and
+// the dialog stays open. (Run without root's right to write anywhere: see UNPRIVILEGED.)
+TEST_F(ImportDialog, AnUnwritableFolderIsRefusedAndAskedForAgain) {
+  const QString readOnly = fDir.path() + "/ReadOnly";
+  ASSERT_TRUE(apptest::MakeReadOnlyFolder(readOnly));
+  if (!apptest::ReadOnlyFolderRefuses(readOnly)) {
+    apptest::MakeWritable(readOnly);
+    GTEST_SKIP() << apptest::kWritesEverywhere;
+  }
+  const QString first = fDir.path() + "/First";
+  const QString later = fDir.path() + "/Later";
+  QDir().mkpath(first);
+  QDir().mkpath(later);
+  BRImportDlg dialog(nullptr);
+  auto* pane = dialog.findChild<BRImportDestinationPane*>();
+  ASSERT_NE(pane, nullptr);
+  QVRef<BRImportParams> params(new BRImportParams());
+  params->destinationPath = QVQtPath(first, true);
+  pane->setParams(params.get());
+  ASSERT_EQ(pane->destination(), first);
+  auto* destinations = dialog.findChild<QComboBox*>("mDestinationComboBox");
+  const int choose = destinations->findText("Choose...");
+  ASSERT_GE(choose, 0) << Rows(destinations).join("|").toStdString();
+  const QString refused = HMHostConfig::sharedInstance()->productName() +
+                          ": You do not have write permissions for the chosen directory.  Please choose another.";
+  QStringList answers;
+  int asked = 0;
+  BRImportDestinationPane::setChooseFolderHook([&] {
+    ++asked;
+    return answers.isEmpty() ? QString() : answers.takeFirst();
+  });
+  const struct {
+    QStringList answers;
+    int asked;
+    QString destination;
+  } rows[] = {{{readOnly, ""}, 2, first}, {{readOnly, readOnly, later}, 3, later}};
+  for (const auto& row : rows) {
+    fBoxes.clear();
+    answers = row.answers;
+    asked = 0;
+    destinations->setCurrentIndex(choose);
+    emit destinations->activated(destinations->findText("Choose..."));
+    EXPECT_EQ(asked, row.asked);
+    EXPECT_EQ(fBoxes, QStringList(QVector<QString>(row.asked - 1, refused).toList()));
+    EXPECT_EQ(pane->destination(), row.destination);
+  }
+
+  // The backup: refused, then Cancel keeps it as it was; refused, then a writable folder taken.
+  dialog.findChild<QCheckBox*>("mSecondaryFolderCheckBox")->click();
+  auto* backupChoose = pane->findChild<QPushButton*>();
+  ASSERT_TRUE(backupChoose && backupChoose->isEnabled());
+  fBoxes.clear();
+  answers = {readOnly, ""};
+  asked = 0;
+  backupChoose->click();
+  EXPECT_EQ(asked, 2);
+  EXPECT_EQ(fBoxes, QStringList{refused});
+  answers = {readOnly, first};
+  backupChoose->click();
+  EXPECT_EQ(fBoxes, (QStringList{refused, refused}));
+  QVRef<BRImportParams> chosen(new BRImportParams());
+  pane->getParams(chosen.get(), false);
+  EXPECT_EQ(chosen->backupPath.path(), first);
+  BRImportDestinationPane::setChooseFolderHook({});
+
+  // The destination chosen, then made read-only: Import says so and the dialog stays.
+  fBoxes.clear();
+  ASSERT_TRUE(apptest::MakeReadOnlyFolder(later));
+  dialog.accept();
+  apptest::MakeWritable(later);
+  apptest::MakeWritable(readOnly);
+  ASSERT_EQ(fBoxes.size(), 1);
+  EXPECT_EQ(fBoxes[0], "Import Destination: The import destination " + later + " is not writeable.");
+  EXPECT_NE(dialog.result(), QDialog::Accepted);
 }

@@ -19,6 +19,7 @@
 
 #include "BRImportJob.h"
 #include "BRImportParams.h"
+#include "HMHostConfig.h"
 #include "HMRenameEngine.h"
 #include "HMRenameRules.h"
 #include "HMSettings.h"
@@ -173,8 +174,20 @@ QString BRImportDestinationPane::chooseFolder(QWidget* parent, const QString& ti
                                            QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
 }
 
+QString BRImportDestinationPane::chooseWritableFolder(const QString& title, const QString& start) {
+  for (;;) {
+    const QString folder = chooseFolder(this, title, start.isEmpty() ? QVQtPathUtils::homeFolder() : start);
+    if (folder.isEmpty()) return {};
+    if (QVQtPathUtils::dirPathWriteable(QVQtPath(folder, true))) return QDir::cleanPath(folder);
+    // Refused: the same question again until a folder that takes the photos or Cancel.
+    ZarvoMessageBox::warning(this, HMHostConfig::sharedInstance()->productName(),
+                             TrPane("You do not have write permissions for the chosen directory.  Please choose another."));
+  }
+}
+
 void BRImportDestinationPane::chooseDestination() {
-  const QString folder = chooseFolder(this, TrPane("Choose Location"), QVQtPathUtils::homeFolder());
+  const QString folder = chooseWritableFolder(TrPane("Choose the destination directory"),
+                                             fDestination->itemData(fLastDestinationRow).toString());
   if (folder.isEmpty()) {
     fDestination->setCurrentIndex(fLastDestinationRow);
     return;
@@ -185,9 +198,9 @@ void BRImportDestinationPane::chooseDestination() {
 }
 
 void BRImportDestinationPane::chooseBackup() {
-  const QString folder = chooseFolder(this, TrPane("Choose Location"), QVQtPathUtils::homeFolder());
+  const QString folder = chooseWritableFolder(TrPane("Choose the backup location"), fBackupPath->text().trimmed());
   if (folder.isEmpty()) return;
-  fBackupPath->setText(QDir::cleanPath(folder));
+  fBackupPath->setText(folder);
   emit paramsChanged();
 }
 

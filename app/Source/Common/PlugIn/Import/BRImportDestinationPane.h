@@ -58,6 +58,9 @@ class BRImportDestinationPane : public QWidget {
 
  private:
   void fillDestinations(const QString& select);
+  // The chooser asked until it gives a folder this user may write in (each other one refused
+  // with a warning) or is cancelled (empty). start: where it opens (empty: the home folder).
+  QString chooseWritableFolder(const QString& title, const QString& start);
   void chooseDestination();
   void chooseBackup();
   void updateExample();
