@@ -2,8 +2,11 @@
 // clash under a free name logged once, bytes equal, the backup, the card marked imported and
 // ejected; a full disk and a pulled card stop it with their message and leave nothing half
 // written; the preflight messages; a source whose downloads keep failing, a cancel that leaves
-// the card in, names cut to their length and capitalised extensions, a zero-byte photo.
+// the card in, names cut to their length and capitalised extensions, a zero-byte photo, a folder
+// that cannot be written.
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 #include <QDir>
 #include <QDirIterator>
@@ -19,6 +22,7 @@
 #include <set>
 
 #include "ImportCardSupport.h"
+#include "UnprivilegedSupport.h"
 #include "BRImportItem.h"
 #include "BRImportJob.h"
 #include "BRImportJobItem.h"
@@ -549,4 +553,46 @@ TEST_F(ImportJob, EmptyAndTruncatedPhotosAreImportedAsFiles) {
   EXPECT_EQ(QFileInfo(fDest + "/EMPTY.JPG").size(), 0);
   EXPECT_EQ(importcard::Bytes(fDest + "/CUT.JPG"), whole.left(whole.size() / 3));
   EXPECT_EQ(FilesBelow(fDest).size(), 5);
+}
+
+// A destination or a backup folder that cannot be written stops the import at the first photo
+// with one message naming it (not one per photo); what reached the destination stays, nothing is
+// marked imported. (Run without root's right to write anywhere: see UNPRIVILEGED.)
+TEST_F(ImportJob, AFolderThatCannotBeWrittenStopsWithOneMessage) {
+  const QString backup = fDir.path() + "/Backup";
+  const struct {
+    bool destinationReadOnly;
+    QString message;
+    int placed;
+  } rows[] = {{true, "The import destination " + fDest + " is not writeable.", 0},
+              {false, "The backup folder " + backup + " is not writeable.", 1}};
+  for (const auto& row : rows) {
+    const QString folder = row.destinationReadOnly ? fDest : backup;
+    ASSERT_TRUE(apptest::MakeReadOnlyFolder(folder));
+    if (!apptest::ReadOnlyFolderRefuses(folder)) {
+      apptest::MakeWritable(folder);
+      GTEST_SKIP() << apptest::kWritesEverywhere;
+    }
+    auto params = Params();
+    ASSERT_EQ(params->keysToImport.size(), 3);
+    params->backupEnable = true;
+    params->backupPath = QVQtPath(backup, true);
+    params->ejectWhenDone = true;
+    QVRef<BRImportJob> job(new BRImportJob());
+    job->setSourcesManager(fManager.get());
+    job->setParams(params.get());
+    RunInBackground(job.get());
+    apptest::MakeWritable(folder);
+    EXPECT_EQ(job->stopCode(), EACCES);
+    EXPECT_EQ(job->importedCount(), 0);
+    const auto errors = job->errors();
+    ASSERT_EQ(errors.size(), 1) << (errors.isEmpty() ? "" : errors.last().message.toStdString());
+    EXPECT_EQ(errors[0].message, row.message);
+    EXPECT_EQ(errors[0].severity, 3);
+    EXPECT_EQ(FilesBelow(fDest).size(), row.placed);
+    EXPECT_EQ(fManager->ejects, 0) << "a stopped import leaves the card in";
+    EXPECT_EQ(Params()->keysToImport.size(), 3);
+    QDir(fDest).removeRecursively();
+    QDir().mkpath(fDest);
+  }
 }

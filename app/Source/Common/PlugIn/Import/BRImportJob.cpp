@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QMutexLocker>
 
+#include <cerrno>
 #include <chrono>
 #include <memory>
 #include <vector>
@@ -28,6 +29,9 @@
 namespace {
 
 QString Tr(const char* text) { return QCoreApplication::translate("BRImportJob", text); }
+
+// The system's answer of a folder this user may not write in (or a read-only file system).
+bool WriteRefused(int code) { return code == EACCES || code == EPERM || code == EROFS; }
 
 }  // namespace
 
@@ -273,11 +277,20 @@ int BRImportJob::describeItem(BRImportJobItem* item) {
 }
 
 int BRImportJob::finishItem(BRImportJobItem* item) {
-  // Out of space (1079) the step has recorded its own error.
+  // Out of space (1079) the step has recorded its own error. A folder that refuses this user
+  // refuses every photo after this one too: the import stops with one message that says why.
   int rc = saveToDestination(item);
   if (rc == 1079) return rc;
+  if (WriteRefused(rc)) {
+    addError(Tr("The import destination %1 is not writeable.").arg(item->destinationRoot.path()), rc, 3);
+    return rc;
+  }
   if (rc != 0) return itemFailed(item, rc, "Error saving %1 to destination.", 3);
   if ((rc = saveToBackup(item)) == 1079) return rc;
+  if (WriteRefused(rc)) {
+    addError(Tr("The backup folder %1 is not writeable.").arg(item->backupRoot.path()), rc, 3);
+    return rc;
+  }
   if (rc != 0) return itemFailed(item, rc, "Error saving %1 to backup.", 3);
   item->result = 0;
   ++fImportedCount;

@@ -108,7 +108,8 @@ class BRImportJob : public IQVBackgroundTaskMgrImplementation {
   // An item goes in three steps: fetched from its source and given its working file; copied
   // there and synced, several of a batch at once; then, in the items' order, its metadata read,
   // its place and name made, placed, catalogued, backed up and marked imported. Each: 0,
-  // kNextItem after an error of that item, else the code that stops the import (1050, 1079, 1080).
+  // kNextItem after an error of that item, else the code that stops the import (1050, 1079, 1080;
+  // the system's code of a destination or backup folder that refuses writing).
   static constexpr int kNextItem = -1;
   // pending: the bytes the batch's earlier items will write to the same destination.
   int fetchItem(BRImportJobItem* item, qint64 pending);
