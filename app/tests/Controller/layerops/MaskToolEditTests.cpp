@@ -176,8 +176,8 @@ TEST_F(MaskToolEdits, TheToolAddsSixBugsAtMostAndTheBarsEditsAreSteps) {
   EXPECT_EQ(tool.shape(), kQVPreviewBugShapeLinear);
   const std::vector<QVPreviewBugModelHolder> bugs = edit.controller->targetMaskBugs();
   EXPECT_FLOAT_EQ(QVPreviewBugModelGetMaskOpacityPercent(bugs[0].get()), 1.0f);
-  tool.setPreset(1);
-  EXPECT_EQ(tool.currentPreset(), 1);
+  tool.SetCurrentPreset(kKTZMaskBugPresetVignette);
+  EXPECT_EQ(tool.CurrentPreset(), kKTZMaskBugPresetVignette);
   // Inverted, the bug takes the other side: the centre of a vignette then, its rim not.
   const float rim = QVPreviewBugModelWeightAt(tool.currentBug().get(), 0.5, 0.02, 60, 40);
   tool.invertBug();
@@ -809,16 +809,20 @@ TEST(LineMaskShapes, TheStoredFormKeepsAShapeAndRefusesWhatIsNotOne) {
 
 TEST(MaskBugPresets, EachIsRecognisedWhereverItStandsAndADefaultBugIsNone) {
   QVPreviewBugModelHolder bug(QVPreviewBugModelCreate());
-  EXPECT_EQ(HMMaskBugToolCtrlr2::presetOf(bug.get()), 0) << "a default bug is no preset";
-  for (int preset = 1; preset <= HMMaskBugToolCtrlr2::kPresetCount; ++preset) {
-    ASSERT_TRUE(HMMaskBugToolCtrlr2::applyPreset(preset, bug.get()));
+  EXPECT_EQ(HMMaskBugToolCtrlr2::MaskBugPresetFromBugModel(bug.get()), kKTZMaskBugPresetNone)
+      << "a default bug is no preset";
+  for (int number = 1; number <= kKTZMaskBugPresetCount; ++number) {
+    const auto preset = KTZMaskBugPreset(number);
+    ASSERT_TRUE(HMMaskBugToolCtrlr2::LoadMaskBugPreset(preset, bug.get()));
     QVPreviewBugModelSetBugCenterRI(bug.get(), _QVPointF{0.1f * float(preset), 0.3f});
-    EXPECT_EQ(HMMaskBugToolCtrlr2::presetOf(bug.get()), preset) << HMMaskBugToolCtrlr2::presetName(preset);
+    EXPECT_EQ(HMMaskBugToolCtrlr2::MaskBugPresetFromBugModel(bug.get()), preset)
+        << HMMaskBugToolCtrlr2::presetName(preset);
     QVPreviewBugModelSetMaskOpacityPercent(bug.get(), 0.5f);
-    EXPECT_EQ(HMMaskBugToolCtrlr2::presetOf(bug.get()), 0) << "an opacity change is no preset any more";
+    EXPECT_EQ(HMMaskBugToolCtrlr2::MaskBugPresetFromBugModel(bug.get()), kKTZMaskBugPresetNone)
+        << "an opacity change is no preset any more";
   }
-  EXPECT_FALSE(HMMaskBugToolCtrlr2::applyPreset(7, bug.get()));
-  EXPECT_STREQ(HMMaskBugToolCtrlr2::presetName(3), "LinearTop");
+  EXPECT_FALSE(HMMaskBugToolCtrlr2::LoadMaskBugPreset(KTZMaskBugPreset(7), bug.get()));
+  EXPECT_STREQ(HMMaskBugToolCtrlr2::presetName(kKTZMaskBugPresetLinearTop), "LinearTop");
 }
 
 }  // namespace

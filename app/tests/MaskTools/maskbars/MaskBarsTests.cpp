@@ -13,8 +13,11 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
+#include "IPCMaskBug.h"
 #include "PCAIQuickMaskOptionsBar.h"
 #include "PCMaskBugOptionsBar.h"
 #include "PCOptionsBarLineMask.h"
@@ -136,20 +139,23 @@ TEST(MaskBars, EachControlTellsItsChangeWithTheValueGiven) {
                       {"ai: cancel", [&] { ai.cancelButton()->click(); }, "cancelClicked", {}},
                       {"ai: done", [&] { ai.doneButton()->click(); }, "doneClicked", {}},
                   });
-  PCMaskBugOptionsBar bug;
+  PCMaskBugOptionsBar bug(nullptr);
   ExpectActs(&bug, {
-                       // The preset's number, not its place in the popup ("Custom" is the first).
-                       {"bug: preset", [&] { StepDown(bug.presetPopup()); }, "bugPresetChanged", 1},
-                       {"bug: next preset", [&] { StepDown(bug.presetPopup()); }, "bugPresetChanged", 2},
-                       {"bug: shape", [&] { StepDown(bug.shapePopup()); }, "bugShapeChanged",
+                       // The base tells the entry's place; the bar hands the tool its number.
+                       {"bug: preset", [&] { StepDown(bug.bugPresetPopup()); }, "bugPresetChangedSignal", 1},
+                       {"bug: next preset", [&] { StepDown(bug.bugPresetPopup()); }, "bugPresetChangedSignal", 2},
+                       {"bug: shape", [&] { bug.bugShapePopup()->activated(1); }, "bugShapeChangedSignal",
                         QVariant(uint(kQVPreviewBugShapeRadialInverted))},
-                       {"bug: opacity", [&] { bug.opacitySlider()->slider()->setValue(70); }, "opacityChanged", 70},
-                       {"bug: feather", [&] { bug.featherSlider()->slider()->setValue(20); }, "featherChanged", 20},
-                       {"bug: add", [&] { bug.addButton()->click(); }, "addBugClicked", {}},
-                       {"bug: invert", [&] { bug.invertButton()->click(); }, "invertClicked", {}},
-                       {"bug: colour range", [&] { bug.colorRangeBox()->click(); }, "colorRangeEnabledChanged", true},
-                       {"bug: tolerance", [&] { bug.colorRangeSlider()->slider()->setValue(55); },
-                        "colorRangeValueChanged", 55},
+                       {"bug: opacity", [&] { bug.opacityWidget()->slider()->setValue(70); }, "opacityChangedSignal",
+                        70},
+                       {"bug: feather", [&] { bug.edgeFeatherWidget()->slider()->setValue(20); },
+                        "edgeFeatherChangedSignal", 20},
+                       {"bug: add", [&] { bug.addBugButton()->click(); }, "addBugSignal", {}},
+                       {"bug: invert", [&] { bug.invertButton()->click(); }, "invertClickedSignal", {}},
+                       {"bug: colour range", [&] { bug.colorRangeMaskCheckBox()->click(); },
+                        "colorRangeMaskEnabledChangedSignal", int(Qt::Checked)},
+                       {"bug: tolerance", [&] { bug.colorRangeValueWidget()->slider()->setValue(55); },
+                        "colorRangeMaskValueChangedSignal", 55},
                    });
 }
 
@@ -217,22 +223,25 @@ TEST(MaskBars, TheToolsStateShowsWithoutASignalAndEnablesWhatCanAct) {
   EXPECT_TRUE(ai.noteLabel()->isHidden());
   EXPECT_EQ(aiSignals.total(), 0);
 
-  PCMaskBugOptionsBar bug;
+  PCMaskBugOptionsBar bug(nullptr);
   BarSignals bugSignals(&bug);
-  bug.updateBugPresetPopup(4);
-  EXPECT_EQ(bug.presetPopup()->currentData().toInt(), 4);
-  EXPECT_EQ(bug.presetPopup()->currentText(), QStringLiteral("Linear Bottom"));
-  bug.updateBugPresetPopup(9);  // no such preset: the popup stays
-  EXPECT_EQ(bug.presetPopup()->currentData().toInt(), 4);
+  bug.updateBugPresetPopup(kKTZMaskBugPresetLinearBottom);
+  EXPECT_EQ(bug.bugPresetPopup()->currentData().toInt(), 4);
+  EXPECT_EQ(bug.bugPresetPopup()->currentText(), QStringLiteral("Linear Bottom"));
+  bug.updateBugPresetPopup(KTZMaskBugPreset(9));  // no such preset: the popup stays
+  EXPECT_EQ(bug.bugPresetPopup()->currentData().toInt(), 4);
   bug.updateBugShapePopup(kQVPreviewBugShapeLinear);
-  EXPECT_EQ(bug.shapePopup()->currentText(), QStringLiteral("Linear"));
+  EXPECT_EQ(bug.bugShapePopup()->currentText(), QStringLiteral("Linear"));
+  bug.updateBugShapePopup(0);
+  EXPECT_EQ(bug.bugShapePopup()->currentIndex(), -1) << "no shape shows as none";
   bug.updateBugOpacitySlider(45);
   bug.updateBugFeatherSlider(15);
-  EXPECT_EQ(bug.opacitySlider()->slider()->value(), 45);
-  EXPECT_EQ(bug.featherSlider()->slider()->value(), 15);
-  bug.updateColorRange(true, 65);
-  EXPECT_TRUE(bug.colorRangeBox()->isChecked());
-  EXPECT_EQ(bug.colorRangeSlider()->slider()->value(), 65);
+  EXPECT_EQ(bug.opacityWidget()->slider()->value(), 45);
+  EXPECT_EQ(bug.edgeFeatherWidget()->slider()->value(), 15);
+  bug.updateColorRangeMaskChecked(true);
+  bug.updateColorRangeMaskValue(65);
+  EXPECT_TRUE(bug.colorRangeMaskCheckBox()->isChecked());
+  EXPECT_EQ(bug.colorRangeValueWidget()->slider()->value(), 65);
   EXPECT_EQ(bugSignals.total(), 0);
 }
 
@@ -262,50 +271,140 @@ TEST(QuickMaskBar, TheSizeFollowsEveryDragStepAndTheOverlaysCaptionGivesHalf) {
   EXPECT_EQ(overlay.first().first().toInt(), 50);
 }
 
+// A mask bug tool that notes what its bar hands it.
+class NotedBug : public IPCMaskBug {
+ public:
+  void TOBBugPresetChanged(KTZMaskBugPreset preset) override { note("preset", preset); }
+  void TOBOpacitySliderChanging(int value) override { note("opacity changing", value); }
+  void TOBOpacitySliderChanged(int value) override { note("opacity", value); }
+  void TOBFeatherSliderChanging(int value) override { note("feather changing", value); }
+  void TOBFeatherSliderChanged(int value) override { note("feather", value); }
+  void TOBBugShapePopupChanged(QVPreviewBugShape shape) override { note("shape", int(shape)); }
+  void TOBStampBugPresetClicked() override { note("stamp"); }
+  void TOBResetMaskButtonClicked() override { note("reset"); }
+  void TOBAddBugButtonClicked() override { note("add"); }
+  void TOBDeleteBugButtonClicked() override { note("delete"); }
+  void TOBInvertMaskButtonClicked() override { note("invert"); }
+  void TOBColorRangeMaskEnabledChanged(int state) override { note("colour range", state); }
+  void TOBColorRangeMaskValueChanging(int value) override { note("tolerance changing", value); }
+  void TOBColorRangeMaskValueChanged(int value) override { note("tolerance", value); }
+  int CurrentBugModelSelectorSize() const override { return bugs; }
+  bool hasSelectedBug() const override { return selected; }
+  // The last call as "what value" ("what" alone without one); empty when none came.
+  QString take() { return std::exchange(last, QString()); }
+  int bugs = 0;
+  bool selected = false;
+
+ private:
+  void note(const char* what, int value) { last = QStringLiteral("%1 %2").arg(QLatin1String(what)).arg(value); }
+  void note(const char* what) { last = QLatin1String(what); }
+  QString last;
+};
+
 TEST(MaskBugBar, AddStopsAtSixAndDeleteAndResetNeedBugs) {
-  PCMaskBugOptionsBar bar;
+  PCMaskBugOptionsBar bar(nullptr);
+  // Without a tool: nothing to delete or reset.
+  EXPECT_FALSE(bar.deleteBugButton()->isEnabled());
+  EXPECT_FALSE(bar.resetButton()->isEnabled());
+  NotedBug tool;
+  bar.setMaskBugToolCtrlr(&tool);
   const struct {
     int bugs;
     bool selected, add, remove, reset;
   } cases[] = {{0, false, true, false, false}, {1, false, true, false, true}, {1, true, true, true, true},
                {5, true, true, true, true},    {6, true, false, true, true},  {6, false, false, false, true}};
   for (const auto& c : cases) {
-    bar.updateButtonStates(c.bugs, c.selected);
-    EXPECT_EQ(bar.addButton()->isEnabled(), c.add) << c.bugs << " bugs";
-    EXPECT_EQ(bar.deleteButton()->isEnabled(), c.remove) << c.bugs << " bugs, selected " << c.selected;
+    tool.bugs = c.bugs;
+    tool.selected = c.selected;
+    bar.updateButtonStates();
+    EXPECT_EQ(bar.addBugButton()->isEnabled(), c.add) << c.bugs << " bugs";
+    EXPECT_EQ(bar.deleteBugButton()->isEnabled(), c.remove) << c.bugs << " bugs, selected " << c.selected;
     EXPECT_EQ(bar.resetButton()->isEnabled(), c.reset) << c.bugs << " bugs";
   }
+  // Shown, the bar asks the tool again.
+  tool.bugs = 0;
+  bar.show();
+  EXPECT_TRUE(bar.addBugButton()->isEnabled());
+  EXPECT_FALSE(bar.resetButton()->isEnabled());
+}
+
+TEST(MaskBugBar, EachControlReachesTheLinkedToolAndNothingOnceItIsGone) {
+  PCMaskBugOptionsBar bar(nullptr);
+  NotedBug tool;
+  tool.bugs = 1;
+  tool.selected = true;
+  bar.setMaskBugToolCtrlr(&tool);
+  bar.setStampPresetButtonVisible(true);
+  const struct {
+    const char* what;
+    std::function<void()> act;
+    std::string told;
+  } cases[] = {
+      {"a preset", [&] { StepDown(bar.bugPresetPopup()); }, "preset 1"},
+      {"Custom", [&] { QTest::keyClick(bar.bugPresetPopup(), Qt::Key_Up); }, "preset 0"},
+      // The entry's number, wherever it stands in the popup.
+      {"the entry numbered 3 in the second place",
+       [&] {
+         bar.bugPresetPopup()->setItemData(1, 3);
+         bar.bugPresetPopup()->activated(1);
+       },
+       "preset 3"},
+      {"an opacity drag step",
+       [&] {
+         bar.opacityWidget()->slider()->setSliderDown(true);
+         bar.opacityWidget()->slider()->setValue(60);
+       },
+       "opacity changing 60"},
+      {"the opacity settled", [&] { bar.opacityWidget()->slider()->setSliderDown(false); }, "opacity 60"},
+      {"the feather", [&] { bar.edgeFeatherWidget()->slider()->setValue(30); }, "feather 30"},
+      {"a shape chosen", [&] { bar.bugShapePopup()->activated(2); },
+       "shape " + std::to_string(int(kQVPreviewBugShapeLinear))},
+      {"a shape only highlighted", [&] { bar.bugShapePopup()->highlighted(0); }, ""},
+      {"Add", [&] { bar.addBugButton()->click(); }, "add"},
+      {"Delete", [&] { bar.deleteBugButton()->click(); }, "delete"},
+      {"Reset", [&] { bar.resetButton()->click(); }, "reset"},
+      {"Invert", [&] { bar.invertButton()->click(); }, "invert"},
+      {"Stamp Preset", [&] { bar.stampPresetButton()->click(); }, "stamp"},
+      {"the colour range", [&] { bar.colorRangeMaskCheckBox()->click(); }, "colour range 2"},
+      {"a tolerance drag step",
+       [&] {
+         bar.colorRangeValueWidget()->slider()->setSliderDown(true);
+         bar.colorRangeValueWidget()->slider()->setValue(52);
+       },
+       "tolerance changing 52"},
+      {"the tolerance settled", [&] { bar.colorRangeValueWidget()->slider()->setSliderDown(false); }, "tolerance 52"},
+  };
+  for (const auto& c : cases) {
+    c.act();
+    EXPECT_EQ(tool.take().toStdString(), c.told) << c.what;
+  }
+  // Unlinked, the controls reach nothing.
+  bar.setMaskBugToolCtrlr(nullptr);
+  bar.addBugButton()->click();
+  bar.opacityWidget()->slider()->setValue(20);
+  EXPECT_TRUE(tool.take().isEmpty());
 }
 
 TEST(MaskBugBar, TheSixPresetsTheColourRangeAndTheStampSwitch) {
-  PCMaskBugOptionsBar bar;
+  PCMaskBugOptionsBar bar(nullptr);
   // "Custom" (what a bug that matches none shows) and the six presets by their numbers.
   const QStringList texts{"Custom",        "Vignette",    "Strong Vignette", "Linear Top",
                           "Linear Bottom", "Linear Left", "Linear Right"};
-  ASSERT_EQ(bar.presetPopup()->count(), texts.size());
+  ASSERT_EQ(bar.bugPresetPopup()->count(), texts.size());
   for (int i = 0; i < texts.size(); ++i) {
-    EXPECT_EQ(bar.presetPopup()->itemText(i), texts[i]);
-    EXPECT_EQ(bar.presetPopup()->itemData(i).toInt(), i);
+    EXPECT_EQ(bar.bugPresetPopup()->itemText(i), texts[i]);
+    EXPECT_EQ(bar.bugPresetPopup()->itemData(i).toInt(), i);
   }
-  // Picking "Custom" asks for no preset.
-  BarSignals told(&bar);
-  bar.updateBugPresetPopup(1);
-  QTest::keyClick(bar.presetPopup(), Qt::Key_Up);
-  EXPECT_EQ(bar.presetPopup()->currentData().toInt(), 0);
-  EXPECT_EQ(told.total(), 0);
-  // The tolerance starts at 40; a range given without one keeps it.
-  EXPECT_EQ(bar.colorRangeSlider()->slider()->value(), 40);
-  bar.updateColorRange(true, -1);
-  EXPECT_EQ(bar.colorRangeSlider()->slider()->value(), 40);
-  bar.setColorRangeVisible(false);
-  EXPECT_TRUE(bar.colorRangeBox()->isHidden());
-  EXPECT_TRUE(bar.colorRangeSlider()->isHidden());
-  // The stamp is there only while its switch is on.
-  EXPECT_TRUE(bar.stampButton()->isHidden());
-  bar.setStampVisible(true);
-  EXPECT_FALSE(bar.stampButton()->isHidden());
-  bar.stampButton()->click();
-  EXPECT_EQ(told.heard(), QStringLiteral("stampPresetClicked"));
+  // Opacity 100 and tolerance 40 until a tool shows its own.
+  EXPECT_EQ(bar.opacityWidget()->slider()->value(), 100);
+  EXPECT_EQ(bar.colorRangeValueWidget()->slider()->value(), 40);
+  bar.setIsColorRangeWidgetVisible(false);
+  EXPECT_TRUE(bar.colorRangeMaskCheckBox()->isHidden());
+  EXPECT_TRUE(bar.colorRangeValueWidget()->isHidden());
+  // The stamp is there only while its switch is on (off in a fresh home).
+  EXPECT_TRUE(bar.stampPresetButton()->isHidden());
+  bar.setStampPresetButtonVisible(true);
+  EXPECT_FALSE(bar.stampPresetButton()->isHidden());
 }
 
 }  // namespace

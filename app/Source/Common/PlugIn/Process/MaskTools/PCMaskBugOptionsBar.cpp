@@ -3,148 +3,167 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
+#include <QShowEvent>
 #include <QSignalBlocker>
 
 #include "HMPlaceTrace.h"
+#include "HMSettings.h"
 #include "HMUtils.h"
+#include "IPCMaskBug.h"
 #include "ZarvoHSliderEditWidget.h"
 #include "ZarvoIntLineEditBase.h"
 #include "ZarvoToolButton.h"
 
-PCMaskBugOptionsBar::PCMaskBugOptionsBar(QWidget* parent) : ZarvoToolOptionsBar(parent) {
+PCMaskBugOptionsBar::PCMaskBugOptionsBar(IQVModuleCtrlr* module, QWidget* parent)
+    : KTZMaskBugOptionsBar(parent), fModule(module) {
   setObjectName(QStringLiteral("PTb2"));
+  // Each entry carries its preset's number, which is what the tool is told.
+  for (int preset = kKTZMaskBugPresetNone; preset <= kKTZMaskBugPresetCount; ++preset)
+    bugPresetPopup()->setItemData(preset, preset);
+  opacityWidget()->setValueAndBlockSignals(100);
+  setColorRangeMaskValueAndBlockSignals(40);
+  setStampPresetButtonVisible(HMSettings::sharedInstance()->isMaskingBugStampPresetButtonVisible());
+
+  connect(this, &ZarvoMaskingBugOptionsBar::bugPresetChangedSignal, this, &PCMaskBugOptionsBar::onBugPresetChanged);
+  connect(this, &ZarvoMaskingBugOptionsBar::opacityChangingSignal, this, &PCMaskBugOptionsBar::onOpacitySliderChanging);
+  connect(this, &ZarvoMaskingBugOptionsBar::opacityChangedSignal, this, &PCMaskBugOptionsBar::onOpacitySliderChanged);
+  connect(this, &ZarvoMaskingBugOptionsBar::edgeFeatherChangingSignal, this,
+          &PCMaskBugOptionsBar::onFeatherSliderChanging);
+  connect(this, &ZarvoMaskingBugOptionsBar::edgeFeatherChangedSignal, this,
+          &PCMaskBugOptionsBar::onFeatherSliderChanged);
+  // A shape only highlighted in the open popup changes nothing: shown, a shape never chosen
+  // would leave the mask changed without a step.
+  connect(this, &ZarvoMaskingBugOptionsBar::bugShapeChangedSignal, this, &PCMaskBugOptionsBar::onBugShapePopupChanged);
+  connect(this, &ZarvoMaskingBugOptionsBar::stampPresetClickedSignal, this,
+          &PCMaskBugOptionsBar::stampBugPresetClickedSlot);
+  connect(this, &ZarvoMaskingBugOptionsBar::resetClickedSignal, this, &PCMaskBugOptionsBar::onResetMaskClickedSlot);
+  connect(this, &ZarvoMaskingBugOptionsBar::addBugSignal, this, &PCMaskBugOptionsBar::onAddBug);
+  connect(this, &ZarvoMaskingBugOptionsBar::deleteBugSignal, this, &PCMaskBugOptionsBar::onDeleteBug);
+  connect(this, &ZarvoMaskingBugOptionsBar::invertClickedSignal, this, &PCMaskBugOptionsBar::onInvertMask);
+  connect(this, &ZarvoMaskingBugOptionsBar::colorRangeMaskEnabledChangedSignal, this,
+          &PCMaskBugOptionsBar::colorRangeMaskEnabledChangedSlot);
+  connect(this, &ZarvoMaskingBugOptionsBar::colorRangeMaskValueChangingSignal, this,
+          &PCMaskBugOptionsBar::colorRangeMaskValueChangingSlot);
+  connect(this, &ZarvoMaskingBugOptionsBar::colorRangeMaskValueChangedSignal, this,
+          &PCMaskBugOptionsBar::colorRangeMaskValueChangedSlot);
+
   const bool traced = HMUtils::startupTraceEnabled();
-  auto* row = new QHBoxLayout(this);
-  row->setContentsMargins(8, 2, 8, 2);
-  row->setSpacing(8);
-
-  fPreset = new QComboBox(this);
-  fPreset->setObjectName(QStringLiteral("maskBugPreset"));
-  fPreset->setToolTip(tr("Preset"));
-  const struct {
-    int data;
-    const char* text;
-  } kPresets[] = {{0, QT_TR_NOOP("Custom")},         {1, QT_TR_NOOP("Vignette")},      {2, QT_TR_NOOP("Strong Vignette")},
-                  {3, QT_TR_NOOP("Linear Top")},     {4, QT_TR_NOOP("Linear Bottom")}, {5, QT_TR_NOOP("Linear Left")},
-                  {6, QT_TR_NOOP("Linear Right")}};
-  for (const auto& p : kPresets) fPreset->addItem(tr(p.text), p.data);
-  row->addWidget(fPreset);
-  connect(fPreset, QOverload<int>::of(&QComboBox::activated), this, [this](int index) {
-    const int preset = fPreset->itemData(index).toInt();
-    if (preset > 0) emit bugPresetChanged(preset);
-  });
-
-  fOpacity = makeSlider(QStringLiteral("maskBugOpacity"), tr("Opacity"));
-  fFeather = makeSlider(QStringLiteral("maskBugFeather"), tr("Feather"));
-  row->addWidget(fOpacity, 1);
-  row->addWidget(fFeather, 1);
-  connect(fOpacity, &ZarvoHSliderEditWidget::valueChanging, this, &PCMaskBugOptionsBar::opacityChanging);
-  connect(fOpacity, &ZarvoHSliderEditWidget::valueChanged, this, &PCMaskBugOptionsBar::opacityChanged);
-  connect(fFeather, &ZarvoHSliderEditWidget::valueChanging, this, &PCMaskBugOptionsBar::featherChanging);
-  connect(fFeather, &ZarvoHSliderEditWidget::valueChanged, this, &PCMaskBugOptionsBar::featherChanged);
-
-  fShape = new QComboBox(this);
-  fShape->setObjectName(QStringLiteral("maskBugShape"));
-  fShape->setToolTip(tr("Shape"));
-  fShape->addItem(tr("Radial"), uint(kQVPreviewBugShapeRadial));
-  fShape->addItem(tr("Radial Inverted"), uint(kQVPreviewBugShapeRadialInverted));
-  fShape->addItem(tr("Linear"), uint(kQVPreviewBugShapeLinear));
-  row->addWidget(fShape);
-  connect(fShape, QOverload<int>::of(&QComboBox::activated), this,
-          [this](int index) { emit bugShapeChanged(QVPreviewBugShape(fShape->itemData(index).toUInt())); });
-
-  fAdd = makeButton(QStringLiteral("maskBugAdd"), tr("Add"));
-  fDelete = makeButton(QStringLiteral("maskBugDelete"), tr("Delete"));
-  fReset = makeButton(QStringLiteral("maskBugReset"), tr("Reset"));
-  fInvert = makeButton(QStringLiteral("maskBugInvert"), tr("Invert"));
-  fStamp = makeButton(QStringLiteral("maskBugStamp"), tr("Stamp Preset"));
-  fStamp->setVisible(false);
-  for (ZarvoToolButton* button : {fAdd, fDelete, fReset, fInvert, fStamp}) row->addWidget(button);
-  connect(fAdd, &ZarvoToolButton::clicked, this, &PCMaskBugOptionsBar::addBugClicked);
-  connect(fDelete, &ZarvoToolButton::clicked, this, &PCMaskBugOptionsBar::deleteBugClicked);
-  connect(fReset, &ZarvoToolButton::clicked, this, &PCMaskBugOptionsBar::resetClicked);
-  connect(fInvert, &ZarvoToolButton::clicked, this, &PCMaskBugOptionsBar::invertClicked);
-  connect(fStamp, &ZarvoToolButton::clicked, this, &PCMaskBugOptionsBar::stampPresetClicked);
-  fColorRange = new QCheckBox(tr("Color Range"), this);
-  fColorRange->setObjectName(QStringLiteral("maskBugColorRange"));
-  fColorRange->setToolTip(tr("Keeps the bugs to colours like the one under the bug"));
-  fTolerance = makeSlider(QStringLiteral("maskBugColorRangeTolerance"), tr("Tolerance"));
-  fTolerance->setValueAndBlockSignals(40);
-  row->addWidget(fColorRange);
-  row->addWidget(fTolerance, 1);
-  connect(fColorRange, &QCheckBox::clicked, this, &PCMaskBugOptionsBar::colorRangeEnabledChanged);
-  connect(fTolerance, &ZarvoHSliderEditWidget::valueChanging, this, &PCMaskBugOptionsBar::colorRangeValueChanging);
-  connect(fTolerance, &ZarvoHSliderEditWidget::valueChanged, this, &PCMaskBugOptionsBar::colorRangeValueChanged);
-  row->addStretch(1);
+  for (ZarvoHSliderEditWidget* slider : {opacityWidget(), edgeFeatherWidget(), colorRangeValueWidget()}) {
+    // A value typed and entered gives the keys back to the module.
+    connect(slider->lineEdit(), &QLineEdit::editingFinished, slider->lineEdit(), &QWidget::clearFocus);
+    if (traced) {
+      HMPlaceTrace::watch(slider, QStringLiteral("edit: mask bug bar %1").arg(slider->objectName()));
+      HMPlaceTrace::watch(static_cast<QWidget*>(slider->lineEdit()),
+                          QStringLiteral("edit: mask bug bar %1Edit").arg(slider->objectName()));
+    }
+  }
   if (traced) {
-    HMPlaceTrace::watch(fColorRange, QStringLiteral("edit: mask bug bar maskBugColorRange"));
-    HMPlaceTrace::watch(fPreset, QStringLiteral("edit: mask bug bar maskBugPreset"));
-    HMPlaceTrace::watch(fShape, QStringLiteral("edit: mask bug bar maskBugShape"));
+    for (QWidget* w : std::initializer_list<QWidget*>{addBugButton(), deleteBugButton(), resetButton(), invertButton(),
+                                                      stampPresetButton(), colorRangeMaskCheckBox(), bugPresetPopup(),
+                                                      bugShapePopup()})
+      HMPlaceTrace::watch(w, QStringLiteral("edit: mask bug bar %1").arg(w->objectName()));
     HMPlaceTrace::watch(this, QStringLiteral("tools: bar %1 shown").arg(objectName()));
   }
-  updateButtonStates(0, false);
+  // No tool yet: nothing to delete or reset.
+  deleteBugButton()->setEnabled(false);
+  resetButton()->setEnabled(false);
 }
 
-PCMaskBugOptionsBar::~PCMaskBugOptionsBar() = default;
-
-ZarvoHSliderEditWidget* PCMaskBugOptionsBar::makeSlider(const QString& name, const QString& label) {
-  auto* slider = new ZarvoHSliderEditWidget(this);
-  slider->setObjectName(name);
-  if (HMUtils::startupTraceEnabled()) {
-    HMPlaceTrace::watch(slider, QStringLiteral("edit: mask bug bar %1").arg(name));
-    HMPlaceTrace::watch(static_cast<QWidget*>(slider->lineEdit()), QStringLiteral("edit: mask bug bar %1Edit").arg(name));
-  }
-  // A value typed and entered gives the keys back to the module.
-  connect(slider->lineEdit(), &QLineEdit::editingFinished, slider->lineEdit(), &QWidget::clearFocus);
-  slider->setLabelText(label);
-  slider->setRange(0, 100);
-  slider->setValueAndBlockSignals(100);
-  slider->setMinimumWidth(150);
-  return slider;
+PCMaskBugOptionsBar::~PCMaskBugOptionsBar() {
+  disconnect(this, nullptr, nullptr, nullptr);
+  fTool = nullptr;
+  fModule = nullptr;
 }
 
-ZarvoToolButton* PCMaskBugOptionsBar::makeButton(const QString& name, const QString& text) {
-  auto* button = new ZarvoToolButton(this);
-  button->setObjectName(name);
-  button->setText(text);
-  button->setToolTip(text);
-  if (HMUtils::startupTraceEnabled()) HMPlaceTrace::watch(button, QStringLiteral("edit: mask bug bar %1").arg(name));
-  return button;
+void PCMaskBugOptionsBar::setMaskBugToolCtrlr(IPCMaskBug* tool) {
+  fTool = tool;
+  updateButtonStates();
 }
 
-void PCMaskBugOptionsBar::updateBugPresetPopup(int preset) {
-  const int index = fPreset->findData(preset);
+void PCMaskBugOptionsBar::updateButtonStates() {
+  if (!fTool) return;
+  const int bugs = fTool->CurrentBugModelSelectorSize();
+  addBugButton()->setEnabled(bugs < IPCMaskBug::kMaximumMaskBugsAllowed);
+  // Delete removes the selected bug: with none selected it would do nothing.
+  deleteBugButton()->setEnabled(bugs > 0 && fTool->hasSelectedBug());
+  resetButton()->setEnabled(bugs > 0);
+}
+
+void PCMaskBugOptionsBar::updateBugPresetPopup(KTZMaskBugPreset preset) {
+  const int index = bugPresetPopup()->findData(int(preset));
   if (index < 0) return;
-  const QSignalBlocker blocker(fPreset);
-  fPreset->setCurrentIndex(index);
+  const QSignalBlocker blocker(bugPresetPopup());
+  bugPresetPopup()->setCurrentIndex(index);
 }
 
-void PCMaskBugOptionsBar::updateBugOpacitySlider(int value) { fOpacity->setValueAndBlockSignals(value); }
-void PCMaskBugOptionsBar::updateBugFeatherSlider(int value) { fFeather->setValueAndBlockSignals(value); }
+void PCMaskBugOptionsBar::updateBugOpacitySlider(int value) { setOpacityAndBlockSignals(value); }
+void PCMaskBugOptionsBar::updateBugFeatherSlider(int value) { setEdgeFeatherAndBlockSignals(value); }
 
 void PCMaskBugOptionsBar::updateBugShapePopup(QVPreviewBugShape shape) {
-  const QSignalBlocker blocker(fShape);
-  fShape->setCurrentIndex(fShape->findData(uint(shape)));
+  setBugShapeAndBlockSignals(shape == 0 ? kQVPreviewBugShapeNone : shape);
 }
 
-void PCMaskBugOptionsBar::updateButtonStates(int bugs, bool selected) {
-  fAdd->setEnabled(bugs < 6);
-  fDelete->setEnabled(bugs > 0 && selected);
-  fReset->setEnabled(bugs > 0);
+void PCMaskBugOptionsBar::updateColorRangeMaskChecked(bool checked) { setColorRangeMaskCheckedAndBlockSignals(checked); }
+void PCMaskBugOptionsBar::updateColorRangeMaskValue(int value) { setColorRangeMaskValueAndBlockSignals(value); }
+
+void PCMaskBugOptionsBar::onBugPresetChanged(int index) {
+  if (fTool) fTool->TOBBugPresetChanged(KTZMaskBugPreset(bugPresetPopup()->itemData(index).toInt()));
 }
 
-void PCMaskBugOptionsBar::setColorRangeVisible(bool visible) {
-  fColorRange->setVisible(visible);
-  fTolerance->setVisible(visible);
+void PCMaskBugOptionsBar::onOpacitySliderChanging(int value) {
+  if (fTool) fTool->TOBOpacitySliderChanging(value);
 }
 
-void PCMaskBugOptionsBar::updateColorRange(bool checked, int tolerance) {
-  const QSignalBlocker blocker(fColorRange);
-  fColorRange->setChecked(checked);
-  if (tolerance >= 0) fTolerance->setValueAndBlockSignals(tolerance);
+void PCMaskBugOptionsBar::onOpacitySliderChanged(int value) {
+  if (fTool) fTool->TOBOpacitySliderChanged(value);
 }
 
-void PCMaskBugOptionsBar::setStampVisible(bool visible) { fStamp->setVisible(visible); }
+void PCMaskBugOptionsBar::onFeatherSliderChanging(int value) {
+  if (fTool) fTool->TOBFeatherSliderChanging(value);
+}
+
+void PCMaskBugOptionsBar::onFeatherSliderChanged(int value) {
+  if (fTool) fTool->TOBFeatherSliderChanged(value);
+}
+
+void PCMaskBugOptionsBar::onBugShapePopupChanged(QVPreviewBugShape shape) {
+  if (fTool) fTool->TOBBugShapePopupChanged(shape);
+}
+
+void PCMaskBugOptionsBar::stampBugPresetClickedSlot() {
+  if (fTool) fTool->TOBStampBugPresetClicked();
+}
+
+void PCMaskBugOptionsBar::onResetMaskClickedSlot() {
+  if (fTool) fTool->TOBResetMaskButtonClicked();
+}
+
+void PCMaskBugOptionsBar::onAddBug() {
+  if (fTool) fTool->TOBAddBugButtonClicked();
+}
+
+void PCMaskBugOptionsBar::onDeleteBug() {
+  if (fTool) fTool->TOBDeleteBugButtonClicked();
+}
+
+void PCMaskBugOptionsBar::onInvertMask() {
+  if (fTool) fTool->TOBInvertMaskButtonClicked();
+}
+
+void PCMaskBugOptionsBar::colorRangeMaskEnabledChangedSlot(int state) {
+  if (fTool) fTool->TOBColorRangeMaskEnabledChanged(state);
+}
+
+void PCMaskBugOptionsBar::colorRangeMaskValueChangingSlot(int value) {
+  if (fTool) fTool->TOBColorRangeMaskValueChanging(value);
+}
+
+void PCMaskBugOptionsBar::colorRangeMaskValueChangedSlot(int value) {
+  if (fTool) fTool->TOBColorRangeMaskValueChanged(value);
+}
+
+void PCMaskBugOptionsBar::showEvent(QShowEvent* event) {
+  KTZMaskBugOptionsBar::showEvent(event);
+  updateButtonStates();
+}

@@ -1,81 +1,60 @@
-// The mask bug tool's option bar: the preset, opacity, feather and shape of the current bug, and
-// the buttons that add, delete and reset bugs, the colour range that limits them to like colours. It tells its changes by signals; the tool
-// controller binds them to the tool and shows the tool's state through the update calls.
+// The mask bug tool's option bar ("PTb2"): the framework's mask bug bar bound to the tool linked
+// to it (each control's change handed to the tool's handler), and the update calls through which
+// the tool shows its state without echoing signals.
 #pragma once
 
-#include "QVPreviewBugModel.h"
-#include "ZarvoToolOptionsBar.h"
+#include "KTZMaskBugOptionsBar.h"
 
-class QCheckBox;
-class QComboBox;
-class ZarvoHSliderEditWidget;
-class ZarvoToolButton;
+class IPCMaskBug;
+class IQVModuleCtrlr;
+class QShowEvent;
 
-class PCMaskBugOptionsBar : public ZarvoToolOptionsBar {
+class PCMaskBugOptionsBar : public KTZMaskBugOptionsBar {
   Q_OBJECT
 
  public:
-  // The bar "PTb2"; its controls "maskBug…".
-  explicit PCMaskBugOptionsBar(QWidget* parent = nullptr);
+  // module: not owned; it outlives the bar.
+  explicit PCMaskBugOptionsBar(IQVModuleCtrlr* module, QWidget* parent = nullptr);
   ~PCMaskBugOptionsBar() override;
 
-  // The tool's state shown without echoing signals.
-  void updateBugPresetPopup(int preset);
+  // The tool the controls act on (not owned; none: they do nothing). The tool unlinks itself
+  // when it goes.
+  void setMaskBugToolCtrlr(IPCMaskBug* tool);
+  IPCMaskBug* maskBugToolCtrlr() const { return fTool; }
+
+  // Add while the linked tool has fewer than six bugs, Delete while one is selected, Reset while
+  // there are any; nothing without a tool.
+  void updateButtonStates();
+  // The first entry of the preset (none: the popup stays), without signals.
+  void updateBugPresetPopup(KTZMaskBugPreset preset);
   void updateBugOpacitySlider(int value);
   void updateBugFeatherSlider(int value);
   // A shape of 0 shows as none.
   void updateBugShapePopup(QVPreviewBugShape shape);
-  // Add while fewer than six bugs, Delete while any is selected, Reset while there are bugs.
-  void updateButtonStates(int bugs, bool selected);
-  // The colour range's check box and tolerance (the tolerance 40 until a bundle gives one).
-  void setColorRangeVisible(bool visible);
-  void updateColorRange(bool checked, int tolerance);
-  // The stamp button, shown only while the stamp switch is on.
-  void setStampVisible(bool visible);
+  void updateColorRangeMaskChecked(bool checked);
+  void updateColorRangeMaskValue(int value);
 
-  QComboBox* presetPopup() const { return fPreset; }
-  QComboBox* shapePopup() const { return fShape; }
-  ZarvoHSliderEditWidget* opacitySlider() const { return fOpacity; }
-  ZarvoHSliderEditWidget* featherSlider() const { return fFeather; }
-  ZarvoToolButton* addButton() const { return fAdd; }
-  ZarvoToolButton* deleteButton() const { return fDelete; }
-  ZarvoToolButton* resetButton() const { return fReset; }
-  ZarvoToolButton* invertButton() const { return fInvert; }
-  ZarvoToolButton* stampButton() const { return fStamp; }
-  QCheckBox* colorRangeBox() const { return fColorRange; }
-  ZarvoHSliderEditWidget* colorRangeSlider() const { return fTolerance; }
+  // The base's signals, handed to the linked tool.
+  void onBugPresetChanged(int index);
+  void onOpacitySliderChanging(int value);
+  void onOpacitySliderChanged(int value);
+  void onFeatherSliderChanging(int value);
+  void onFeatherSliderChanged(int value);
+  void onBugShapePopupChanged(QVPreviewBugShape shape);
+  void stampBugPresetClickedSlot();
+  void onResetMaskClickedSlot();
+  void onAddBug();
+  void onDeleteBug();
+  void onInvertMask();
+  void colorRangeMaskEnabledChangedSlot(int state);
+  void colorRangeMaskValueChangingSlot(int value);
+  void colorRangeMaskValueChangedSlot(int value);
 
- signals:
-  // The preset entry's data (1..6), not its place in the popup.
-  void bugPresetChanged(int preset);
-  // A slider's drag steps (changing) and its settled value (changed).
-  void opacityChanging(int value);
-  void opacityChanged(int value);
-  void featherChanging(int value);
-  void featherChanged(int value);
-  void bugShapeChanged(QVPreviewBugShape shape);
-  void addBugClicked();
-  void deleteBugClicked();
-  void resetClicked();
-  void invertClicked();
-  void stampPresetClicked();
-  void colorRangeEnabledChanged(bool on);
-  void colorRangeValueChanging(int value);
-  void colorRangeValueChanged(int value);
+ protected:
+  // The buttons refreshed (the sliders keep their values until the tool shows its own).
+  void showEvent(QShowEvent* event) override;
 
  private:
-  ZarvoHSliderEditWidget* makeSlider(const QString& name, const QString& label);
-  ZarvoToolButton* makeButton(const QString& name, const QString& text);
-
-  QComboBox* fPreset = nullptr;
-  ZarvoHSliderEditWidget* fOpacity = nullptr;
-  ZarvoHSliderEditWidget* fFeather = nullptr;
-  QComboBox* fShape = nullptr;
-  ZarvoToolButton* fAdd = nullptr;
-  ZarvoToolButton* fDelete = nullptr;
-  ZarvoToolButton* fReset = nullptr;
-  ZarvoToolButton* fInvert = nullptr;
-  ZarvoToolButton* fStamp = nullptr;
-  QCheckBox* fColorRange = nullptr;
-  ZarvoHSliderEditWidget* fTolerance = nullptr;
+  IQVModuleCtrlr* fModule;
+  IPCMaskBug* fTool = nullptr;
 };

@@ -13,9 +13,11 @@
 #include "HMEmitter.h"
 #include "HMMaskBugPreset.h"
 #include "HMMaskPlaceMap.h"
+#include "HMSettings.h"
 #include "HMUtils.h"
 #include "IQVModuleCtrlr.h"
 #include "IPCMaskEditing.h"
+#include "PCMaskBugOptionsBar.h"
 #include "QVCoreView.h"
 #include "QVCoreViewController.h"
 #include "QVCoreViewOverlayTool.h"
@@ -37,21 +39,21 @@ QVPreviewBugModelHolder CopyOf(QVPreviewBugModelRef bug) {
 double Distance(QPointF a, QPointF b) { return std::hypot(a.x() - b.x(), a.y() - b.y()); }
 }  // namespace
 
-const char* HMMaskBugToolCtrlr2::presetName(int preset) { return HMMaskBugPreset::name(preset); }
+const char* HMMaskBugToolCtrlr2::presetName(KTZMaskBugPreset preset) { return HMMaskBugPreset::name(preset); }
 
-bool HMMaskBugToolCtrlr2::applyPreset(int preset, QVPreviewBugModelRef bug) {
+bool HMMaskBugToolCtrlr2::LoadMaskBugPreset(KTZMaskBugPreset preset, QVPreviewBugModelRef bug) {
   return HMMaskBugPreset::load(preset, bug);
 }
 
-int HMMaskBugToolCtrlr2::presetOf(QVPreviewBugModelRef bug) {
-  if (!bug) return 0;
-  for (int preset = 1; preset <= kPresetCount; ++preset) {
+KTZMaskBugPreset HMMaskBugToolCtrlr2::MaskBugPresetFromBugModel(QVPreviewBugModelRef bug) {
+  if (!bug) return kKTZMaskBugPresetNone;
+  for (int preset = 1; preset <= kKTZMaskBugPresetCount; ++preset) {
     QVPreviewBugModelHolder made(QVPreviewBugModelCreate());
-    applyPreset(preset, made.get());
+    LoadMaskBugPreset(KTZMaskBugPreset(preset), made.get());
     QVPreviewBugModelSetBugCenterRI(made.get(), QVPreviewBugModelGetBugCenterRI(bug));
-    if (QVPreviewBugModelEqual(made.get(), bug)) return preset;
+    if (QVPreviewBugModelEqual(made.get(), bug)) return KTZMaskBugPreset(preset);
   }
-  return 0;
+  return kKTZMaskBugPresetNone;
 }
 
 HMMaskBugToolCtrlr2::HMMaskBugToolCtrlr2() : fTemplate(QVPreviewBugModelCreate()) {
@@ -62,7 +64,34 @@ HMMaskBugToolCtrlr2::HMMaskBugToolCtrlr2() : fTemplate(QVPreviewBugModelCreate()
 }
 
 HMMaskBugToolCtrlr2::~HMMaskBugToolCtrlr2() {
+  if (PCMaskBugOptionsBar* bar = tob()) bar->setMaskBugToolCtrlr(nullptr);
   if (fView && fLayer) fView->removeToolLayer(fLayer.get());
+}
+
+void HMMaskBugToolCtrlr2::setTOB(ZarvoToolOptionsBar* bar) {
+  if (PCMaskBugOptionsBar* old = tob(); old && old != bar) old->setMaskBugToolCtrlr(nullptr);
+  setOptionsBar(bar);
+  if (PCMaskBugOptionsBar* linked = tob()) linked->setMaskBugToolCtrlr(this);
+  RefreshTOB();
+}
+
+PCMaskBugOptionsBar* HMMaskBugToolCtrlr2::tob() const { return qobject_cast<PCMaskBugOptionsBar*>(optionsBar()); }
+
+void HMMaskBugToolCtrlr2::RefreshTOB() {
+  PCMaskBugOptionsBar* bar = tob();
+  if (!bar) return;
+  bar->updateButtonStates();
+  bar->updateBugPresetPopup(CurrentPreset());
+  bar->updateBugOpacitySlider(maskOpacity());
+  bar->updateBugFeatherSlider(featherSize());
+  bar->updateBugShapePopup(shape());
+  const bool range = colorRangeShown();
+  bar->setIsColorRangeWidgetVisible(range);
+  if (range) {
+    bar->updateColorRangeMaskChecked(colorRangeEnabled());
+    if (const int tolerance = colorRangeValue(); tolerance >= 0) bar->updateColorRangeMaskValue(tolerance);
+  }
+  bar->setStampPresetButtonVisible(HMSettings::sharedInstance()->isMaskingBugStampPresetButtonVisible());
 }
 
 IPCMaskEditing* HMMaskBugToolCtrlr2::editController() const { return dynamic_cast<IPCMaskEditing*>(fController); }
@@ -306,7 +335,7 @@ QVPreviewBugModelHolder HMMaskBugToolCtrlr2::currentBug() const {
   return CopyOf(fTemplate.get());
 }
 
-int HMMaskBugToolCtrlr2::currentPreset() const { return presetOf(currentBug().get()); }
+KTZMaskBugPreset HMMaskBugToolCtrlr2::CurrentPreset() const { return MaskBugPresetFromBugModel(currentBug().get()); }
 int HMMaskBugToolCtrlr2::maskOpacity() const {
   return int(std::lround(QVPreviewBugModelGetMaskOpacityPercent(currentBug().get()) * 100.0f));
 }
@@ -332,8 +361,8 @@ bool EditCurrent(IPCMaskEditing* controller, int selected, QVPreviewBugModelHold
 }
 }  // namespace
 
-int HMMaskBugToolCtrlr2::stampPreset() {
-  const int preset = fStampPreset;
+int HMMaskBugToolCtrlr2::StampCurrentPreset() {
+  const KTZMaskBugPreset preset = fStampPreset;
   const int err = HMMaskBugPreset::stamp(preset, currentBug().get());
   if (HMUtils::startupTraceEnabled())
     HMUtils::extraLoggingForStartupCrash(QStringLiteral("tools: mask bug stamped %1 code %2").arg(preset).arg(err));
@@ -341,11 +370,11 @@ int HMMaskBugToolCtrlr2::stampPreset() {
   return err;
 }
 
-void HMMaskBugToolCtrlr2::setPreset(int preset) {
-  if (preset < 1 || preset > kPresetCount) return;
+void HMMaskBugToolCtrlr2::SetCurrentPreset(KTZMaskBugPreset preset) {
+  if (preset < 1 || preset > kKTZMaskBugPresetCount) return;
   fStampPreset = preset;
   std::vector<QVPreviewBugModelHolder> bugs;
-  if (EditCurrent(editController(), fSelected, fTemplate, bugs, [&](QVPreviewBugModelRef bug) { applyPreset(preset, bug); }))
+  if (EditCurrent(editController(), fSelected, fTemplate, bugs, [&](QVPreviewBugModelRef bug) { LoadMaskBugPreset(preset, bug); }))
     commit(bugs, BugTr("Mask Bug"));
   else
     notify();
@@ -529,6 +558,7 @@ bool HMMaskBugToolCtrlr2::sampleColourAt(QPointF place, QColor& colour) const {
 }
 
 void HMMaskBugToolCtrlr2::notify() {
+  RefreshTOB();
   if (changed) changed();
 }
 

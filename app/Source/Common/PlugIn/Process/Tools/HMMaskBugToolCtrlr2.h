@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "HMToolCtrlr2.h"
+#include "IPCMaskBug.h"
+#include "KTZMaskBugPreset.h"
 #include "QVPreviewBugModel.h"
 #include "CBaseCore.h"
 
@@ -17,24 +19,23 @@ class IQVModuleCtrlr;
 class IPCMaskEditing;
 class QPainter;
 class QVCoreViewController;
+class PCMaskBugOptionsBar;
 class QVCoreViewOverlayTool;
+class ZarvoToolOptionsBar;
 
-class HMMaskBugToolCtrlr2 : public HMToolCtrlr2 {
+class HMMaskBugToolCtrlr2 : public HMToolCtrlr2, public IPCMaskBug {
   Q_OBJECT
 
  public:
-  static constexpr int kMaximumMaskBugsAllowed = 6;
   // The overlay's name on the view.
   static constexpr const char* kLayerName = "Mask Bug Tool";
-  // The preset bugs: 0 none, 1 "Vignette", 2 "StrongVignette", 3 "LinearTop", 4 "LinearBottom",
-  // 5 "LinearLeft", 6 "LinearRight".
-  static constexpr int kPresetCount = 6;
-  static const char* presetName(int preset);
+  // The preset bugs' names ("Vignette", "StrongVignette", "LinearTop", ...); empty for none.
+  static const char* presetName(KTZMaskBugPreset preset);
   // A preset's settings copied into a bug (its centre kept): the user's stamped copy, else the
-  // shipped one; false outside 1..6.
-  static bool applyPreset(int preset, QVPreviewBugModelRef bug);
-  // The preset whose settings a bug has (its centre aside), 0 for none.
-  static int presetOf(QVPreviewBugModelRef bug);
+  // shipped one; false for none.
+  static bool LoadMaskBugPreset(KTZMaskBugPreset preset, QVPreviewBugModelRef bug);
+  // The preset whose settings a bug has (its centre aside), none for none.
+  static KTZMaskBugPreset MaskBugPresetFromBugModel(QVPreviewBugModelRef bug);
 
   // Where a press lands: nothing, a bug's centre (moves it), its across or down handle (sizes
   // it), its turning handle.
@@ -46,6 +47,33 @@ class HMMaskBugToolCtrlr2 : public HMToolCtrlr2 {
   bool IsInModalState() const override { return false; }
   // The view's cursor is the tool controller's.
   void UpdateCursor() override {}
+
+  // The bar shown with the tool (not owned); a mask bug bar is linked back to the tool and
+  // shows its state.
+  void setTOB(ZarvoToolOptionsBar* bar);
+  PCMaskBugOptionsBar* tob() const;
+  // The bar shows the bugs: Add, Delete and Reset, the current bug's preset, opacity, feather
+  // and shape, and the colour range where the bundle offers it.
+  void RefreshTOB();
+
+  // The bar's edits (see the interface); a preset, shape or button one step, a slider's drag
+  // shown step by step and one step where it settles.
+  void TOBBugPresetChanged(KTZMaskBugPreset preset) override { SetCurrentPreset(preset); }
+  void TOBOpacitySliderChanging(int value) override { setMaskOpacity(value, false); }
+  void TOBOpacitySliderChanged(int value) override { setMaskOpacity(value); }
+  void TOBFeatherSliderChanging(int value) override { setFeatherSize(value, false); }
+  void TOBFeatherSliderChanged(int value) override { setFeatherSize(value); }
+  void TOBBugShapePopupChanged(QVPreviewBugShape shape) override { setShape(shape); }
+  void TOBStampBugPresetClicked() override { StampCurrentPreset(); }
+  void TOBResetMaskButtonClicked() override { resetBugs(); }
+  void TOBAddBugButtonClicked() override { addBugAtCentre(); }
+  void TOBDeleteBugButtonClicked() override { deleteSelectedBug(); }
+  void TOBInvertMaskButtonClicked() override { invertBug(); }
+  void TOBColorRangeMaskEnabledChanged(int state) override { setColorRangeEnabled(state == Qt::Checked); }
+  void TOBColorRangeMaskValueChanging(int value) override { colorRangeValueChanging(value); }
+  void TOBColorRangeMaskValueChanged(int value) override { colorRangeValueChanged(value); }
+  int CurrentBugModelSelectorSize() const override { return bugCount(); }
+  bool hasSelectedBug() const override { return fSelected >= 0; }
 
   // The edit controller the bugs are read and changed through (not owned).
   void setEditController(IQVModuleCtrlr* controller) { fController = controller; }
@@ -72,12 +100,12 @@ class HMMaskBugToolCtrlr2 : public HMToolCtrlr2 {
   int selectedBug() const { return fSelected; }
   // The selected bug's settings, or the template's when none is selected (copies).
   QVPreviewBugModelHolder currentBug() const;
-  int currentPreset() const;
+  KTZMaskBugPreset CurrentPreset() const;
   int maskOpacity() const;  // 0..100
   int featherSize() const;  // 0..100
   QVPreviewBugShape shape() const;
   // The bar's edits, on the selected bug (one step each) or the template.
-  void setPreset(int preset);
+  void SetCurrentPreset(KTZMaskBugPreset preset);
   // The opacity and feather: a slider's steps (settled false) shown as they come, its settled
   // value one step.
   void setMaskOpacity(int value, bool settled = true);
@@ -91,8 +119,8 @@ class HMMaskBugToolCtrlr2 : public HMToolCtrlr2 {
   void resetBugs();
   // The current bug (the selected one, else the next one's settings) stamped as the user's copy
   // of the preset last picked (see HMMaskBugPreset::stamp for the codes; 1005 before any pick).
-  int stampPreset();
-  int stampTarget() const { return fStampPreset; }
+  int StampCurrentPreset();
+  KTZMaskBugPreset stampTarget() const { return fStampPreset; }
   // The colour range of the bugs' mask: shown on the bar for a bundle that offers it; in force,
   // its colour is the photo's under the bug last pressed or dragged (sampled on the release,
   // part of the drag's step), so the mask keeps to colours like it.
@@ -139,7 +167,7 @@ class HMMaskBugToolCtrlr2 : public HMToolCtrlr2 {
   std::vector<QVPreviewBugModelHolder> fDragBugs;
   QPointF fDragStart, fDragCentre;
   bool fDragMoved = false;
-  int fStampPreset = 0;  // the preset last picked on the bar, the one a stamp writes
+  KTZMaskBugPreset fStampPreset = kKTZMaskBugPresetNone;  // the preset last picked on the bar, the one a stamp writes
   bool fRangeEditOpen = false;  // a tolerance drag's edit, begun on its first step
   bool fBarEditOpen = false;    // an opacity or feather drag's edit, begun on its first step
 };

@@ -431,7 +431,6 @@ class PCToolController : public IQVModuleToolCtrlr {
   }
   bool maskBug(QEvent* event);
   void showMaskBugTool(bool current);
-  void syncMaskBugBar();
   // Another target: a bug drag ends, no bug is selected, the bar shows the new target's.
   void maskBugTargetChanged();
   // (PCToolControllerQuickMask.cpp) The quick mask's strokes on the preview, Escape giving it up,

@@ -3,7 +3,6 @@
 #include <QMouseEvent>
 
 #include "HMMaskBugToolCtrlr2.h"
-#include "HMSettings.h"
 #include "HMToolManager.h"
 #include "IQVModuleCtrlr.h"
 #include "KTZHost.h"
@@ -32,53 +31,14 @@ void PCToolController::showMaskBugTool(bool current) {
   tool->attachToView(view ? view->controller() : nullptr);
   KTZHost* host = fController ? fController->host() : nullptr;
   if (!fMaskBugBar) {
-    fMaskBugBar = new PCMaskBugOptionsBar();
+    // The bar hands its controls' changes to the tool it is linked to.
+    fMaskBugBar = new PCMaskBugOptionsBar(fController);
     fToolBars.append(fMaskBugBar.data());
-    PCMaskBugOptionsBar* bar = fMaskBugBar.data();
-    const auto with = [this](auto call) { return withTool<HMMaskBugToolCtrlr2>(kKTZPreviewerToolMaskBug2, call); };
-    connect(bar, &PCMaskBugOptionsBar::bugPresetChanged, this,
-            with([](HMMaskBugToolCtrlr2* t, int preset) { t->setPreset(preset); }));
-    connect(bar, &PCMaskBugOptionsBar::opacityChanging, this,
-            with([](HMMaskBugToolCtrlr2* t, int value) { t->setMaskOpacity(value, false); }));
-    connect(bar, &PCMaskBugOptionsBar::opacityChanged, this,
-            with([](HMMaskBugToolCtrlr2* t, int value) { t->setMaskOpacity(value); }));
-    connect(bar, &PCMaskBugOptionsBar::featherChanging, this,
-            with([](HMMaskBugToolCtrlr2* t, int value) { t->setFeatherSize(value, false); }));
-    connect(bar, &PCMaskBugOptionsBar::featherChanged, this,
-            with([](HMMaskBugToolCtrlr2* t, int value) { t->setFeatherSize(value); }));
-    connect(bar, &PCMaskBugOptionsBar::bugShapeChanged, this,
-            with([](HMMaskBugToolCtrlr2* t, QVPreviewBugShape shape) { t->setShape(shape); }));
-    connect(bar, &PCMaskBugOptionsBar::addBugClicked, this, with([](HMMaskBugToolCtrlr2* t) { t->addBugAtCentre(); }));
-    connect(bar, &PCMaskBugOptionsBar::deleteBugClicked, this,
-            with([](HMMaskBugToolCtrlr2* t) { t->deleteSelectedBug(); }));
-    connect(bar, &PCMaskBugOptionsBar::stampPresetClicked, this,
-            with([](HMMaskBugToolCtrlr2* t) { t->stampPreset(); }));
-    connect(bar, &PCMaskBugOptionsBar::resetClicked, this, with([](HMMaskBugToolCtrlr2* t) { t->resetBugs(); }));
-    connect(bar, &PCMaskBugOptionsBar::invertClicked, this, with([](HMMaskBugToolCtrlr2* t) { t->invertBug(); }));
-    connect(bar, &PCMaskBugOptionsBar::colorRangeEnabledChanged, this,
-            with([](HMMaskBugToolCtrlr2* t, bool on) { t->setColorRangeEnabled(on); }));
-    connect(bar, &PCMaskBugOptionsBar::colorRangeValueChanging, this,
-            with([](HMMaskBugToolCtrlr2* t, int value) { t->colorRangeValueChanging(value); }));
-    connect(bar, &PCMaskBugOptionsBar::colorRangeValueChanged, this,
-            with([](HMMaskBugToolCtrlr2* t, int value) { t->colorRangeValueChanged(value); }));
   }
-  tool->setOptionsBar(fMaskBugBar.data());
-  tool->changed = [this] { syncMaskBugBar(); };
   tool->setShown(true);
+  // Linked after it shows: the colour range is offered only while the overlay is.
+  tool->setTOB(fMaskBugBar.data());
   if (host) host->setToolOptionsBar(fMaskBugBar);
-}
-
-void PCToolController::syncMaskBugBar() {
-  HMMaskBugToolCtrlr2* tool = maskBugController();
-  if (!tool || !fMaskBugBar) return;
-  fMaskBugBar->updateBugPresetPopup(tool->currentPreset());
-  fMaskBugBar->updateBugOpacitySlider(tool->maskOpacity());
-  fMaskBugBar->updateBugFeatherSlider(tool->featherSize());
-  fMaskBugBar->updateBugShapePopup(tool->shape());
-  fMaskBugBar->updateButtonStates(tool->bugCount(), tool->selectedBug() >= 0);
-  fMaskBugBar->setColorRangeVisible(tool->colorRangeShown());
-  fMaskBugBar->updateColorRange(tool->colorRangeEnabled(), tool->colorRangeValue());
-  fMaskBugBar->setStampVisible(HMSettings::sharedInstance()->isMaskingBugStampPresetButtonVisible());
 }
 
 bool PCToolController::maskBug(QEvent* event) {
