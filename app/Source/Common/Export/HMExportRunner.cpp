@@ -3,6 +3,7 @@
 // per-photo script) and the loop of a run with its log and trace lines.
 #include "HMExportRunner.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
@@ -425,6 +426,11 @@ int HMExportRunner::writeOutput(HMExportParams2* params, HMExportPhoto* photo, S
     return result.errorCode = err;
   }
   log(logFile, QStringLiteral("Export: Exported %1 to %2\n").arg(source.path(), written));
+  // One file's size in decimal megabytes (a photo cut into tiles tells none).
+  if (result.outputFiles.size() == 1)
+    log(logFile, QCoreApplication::translate("QObject", "%1 is %2 MB.\n")
+                     .arg(QDir::toNativeSeparators(result.outputFiles.front()))
+                     .arg(double(result.size) / 1000000.0, 0, 'f', 2));
   return 0;
 }
 

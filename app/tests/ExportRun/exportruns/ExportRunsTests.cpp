@@ -18,6 +18,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
@@ -202,6 +203,9 @@ TEST_F(ExportRuns, AForegroundRunWritesTheFilesItsLogAndReportsFailures) {
   EXPECT_TRUE(text.contains("File is missing " + fDir.path() + "/lost.jpg")) << text.toStdString();
   EXPECT_TRUE(text.contains("Error 1059 exporting " + fDir.path() + "/lost.jpg")) << text.toStdString();
   EXPECT_TRUE(text.contains("Exported " + fDir.path() + "/tall.jpg")) << text.toStdString();
+  // Each file's size in decimal megabytes, two decimals.
+  const QString size = QString::number(double(QFileInfo(fOut + "/tall.jpg").size()) / 1000000.0, 'f', 2);
+  EXPECT_TRUE(text.contains(fOut + "/tall.jpg is " + size + " MB.\n")) << text.toStdString();
   ASSERT_EQ(fBoxes.size(), 1);
   EXPECT_EQ(fBoxes.front(),
             "Export Report: 2 Photos Exported.\n\nThere were 1 errors. Press the Show Log button to see the errors.");
