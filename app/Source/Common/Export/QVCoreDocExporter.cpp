@@ -10,12 +10,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "HMMetadataBlocksWriter.h"
 #include "PCStackDocCtrlr.h"
 #include "QVCoreImage.h"
 #include "QVCoreStackCreateImageParams.h"
 #include "QVCoreStackDocCtrlr.h"
 #include "QVCoreStackDocSave.h"
 #include "QVCoreStackTextImage.h"
+#include "QVExploreMediaItem.h"
+#include "QVExploreMetadataProperties.h"
 #include "QVExplorePhoto.h"
 #include "QVExploreService.h"
 #include "QVImage.h"
@@ -236,7 +239,23 @@ int QVCoreDocExporter::createQVDoc(QVCoreStackDocCtrlr* controller, const QVCore
                                 unit == 2 ? 2 : 1, density, density);
     if (!doc) err = 1002;
   }
-  if (err == 0) err = DocExporterAttachMetadata(doc, params.metadata() ? params.metadata() : controller->metaData());
+  if (err == 0 && params.metadata()) {
+    err = DocExporterAttachMetadata(doc, params.metadata());
+  } else if (err == 0) {
+    // A catalogued photo carries what the catalogue knows of it over what its file said.
+    QVMetaDataRef catalogued = nullptr;
+    if (controller->key().isValid() && QVExploreService::sRunning.load() &&
+        loadMetadataFromDatabase(controller->key(), catalogued) == 0 && catalogued) {
+      QVMetaDataRef merged = nullptr;
+      err = controller->metaData() ? QVMetaDataCreateCopy(controller->metaData(), &merged) : 0;
+      if (err == 0 && merged) err = QVMetaDataMerge(merged, catalogued);
+      if (err == 0) err = DocExporterAttachMetadata(doc, merged ? merged : catalogued);
+      if (merged) QVMetaDataRelease(merged);
+      QVMetaDataRelease(catalogued);
+    } else {
+      err = DocExporterAttachMetadata(doc, controller->metaData());
+    }
+  }
   if (err == 0) {
     if (profile) QVDocSetColorProfile(doc, profile);
     if (!controller->path().isEmpty()) {
@@ -329,6 +348,28 @@ int QVCoreDocExporter::save(PCStackDocCtrlr* controller, QVCoreDocExportParams* 
     }
   if (int err = writeDocToDisk(*params, fBuiltDoc, progress)) return err;
   return updateBrowse(*params, fBuiltDoc);
+}
+
+int QVCoreDocExporter::loadMetadataFromDatabase(const QVExploreKey& key, QVMetaDataRef& outMetadata) {
+  outMetadata = nullptr;
+  if (!key.isValid()) return DocExporterFailed(1005);
+  QVExploreService* catalogue = QVExploreService::sRunning.load() ? QVExploreService::sharedInstance() : nullptr;
+  if (!catalogue) return DocExporterFailed(1063);
+  QVExploreBaseItem* read = nullptr;
+  int err = catalogue->readCopy(key, QVExploreService::kReadMetadata, &read);
+  QVRef<QVExploreBaseItem> item(read);
+  if (err) return DocExporterFailed(err);
+  auto* media = dynamic_cast<QVExploreMediaItem*>(item.get());
+  QVRef<QVExploreMetadataProperties> record(media ? media->metadataCopy() : nullptr);
+  if (!record) return DocExporterFailed(1016);
+  QVMetaDataRef made = QVMetaDataCreate();
+  if (!made) return DocExporterFailed(1002);
+  if ((err = HMMetadataBlocksWriter::write(made, record.get(), QVExploreMetadataBlocks::all())) != 0) {
+    QVMetaDataRelease(made);
+    return DocExporterFailed(err);
+  }
+  outMetadata = made;
+  return 0;
 }
 
 bool QVCoreDocExporter::shouldBePSB(int formatType, int64_t width, int64_t height, int64_t estimatedBytes,

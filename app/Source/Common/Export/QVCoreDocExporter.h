@@ -11,6 +11,7 @@
 #include "CBaseCore.h"
 #include "QVColorProfile.h"
 #include "QVDoc.h"
+#include "QVExploreKey.h"
 #include "QVMetaData.h"
 #include "QVProgress.h"
 #include "QVQtPath.h"
@@ -81,7 +82,8 @@ class QVCoreDocExporter : public CBaseCore {
 
   // The controller's edit at 100 % under the progress (null: none; its cancel answers 1007) as a
   // new document (one reference for the caller in outDoc, null on failure): the composite in the
-  // destination profile, the metadata (params' or the controller's) upright at the document's
+  // destination profile, the metadata (params', else the controller's with a catalogued photo's
+  // record from the catalogue written over it) upright at the document's
   // size, a thumbnail; with layers (and params not flattening) one layer per edit layer with its
   // name, visibility, mode, opacity and mask, and a layer "Text" on top when the edit has text,
   // else one layer holding the composite, named after the destination ("Layer 0" without one,
@@ -107,6 +109,11 @@ class QVCoreDocExporter : public CBaseCore {
   // The written file at params' destination catalogued with the document's metadata. 1063
   // without a catalogue; 1002 when it cannot be found; the catalogue's code.
   static int updateBrowse(const QVCoreDocExportParams& params, QVDocRef doc);
+  // The catalogue's record of the photo under key as a new metadata object (one reference for
+  // the caller in outMetadata): its texts, keywords, label and rights. 1005 for an invalid key;
+  // 1063 without a catalogue; 1016 when the key names no photo with metadata; the catalogue's
+  // or the writer's code.
+  static int loadMetadataFromDatabase(const QVExploreKey& key, QVMetaDataRef& outMetadata);
   // Whether a document in the format is written as PSB instead: the document saver's rule (a PSD
   // longer than 30000 pixels or estimated above 2147483648 bytes, a TIFF of more than 4000000000
   // bytes of pixels), which the export's files follow too.

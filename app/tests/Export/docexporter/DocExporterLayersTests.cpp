@@ -1,7 +1,8 @@
 // The layered and written roads of the document exporter: a layered edit becomes its layers with
 // their names and opacities plus a "Text" layer on top and a thumbnail; PSD and TIFF too large
 // for their format are written as PSB beside the destination; a failed write leaves the
-// destination as it was and nothing else behind; the written file is catalogued.
+// destination as it was and nothing else behind; the written file is catalogued; a catalogued
+// photo's document carries the catalogue's record of it.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -20,6 +21,8 @@
 #include "QVCoreStackSettingsForTextElement.h"
 #include "QVDoc.h"
 #include "QVEffects.h"
+#include "QVExploreMediaItem.h"
+#include "QVExploreMetadataProperties.h"
 #include "QVExploreService.h"
 #include "QVGeometry.h"
 #include "QVImage.h"
@@ -277,6 +280,67 @@ TEST_F(DocExporterSave, SaveBuildsWritesAndCataloguesTheFile) {
   // Nothing to save from, nothing to save with.
   EXPECT_EQ(exporter.save(nullptr, params.get(), nullptr), 1005);
   EXPECT_EQ(exporter.save(edit.get(), nullptr, nullptr), 1005);
+}
+
+TEST_F(DocExporterSave, ACataloguedPhotosDocumentCarriesWhatTheCatalogueKnowsOfIt) {
+  ASSERT_TRUE(sStarted);
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString path = dir.filePath("two.psd");
+  ASSERT_TRUE(WriteTwoLayers(path));
+  QVExploreKey key;
+  ASSERT_EQ(QVExploreService::sharedInstance()->catalogFileSync(QVQtPath(path), &key), 0);
+  // Keywords and a title given in the catalogue, not in the file.
+  {
+    QVExploreBaseItem* read = nullptr;
+    ASSERT_EQ(QVExploreService::sharedInstance()->readCopy(key, QVExploreService::kReadMetadata, &read), 0);
+    QVRef<QVExploreBaseItem> item(read);
+    auto* media = dynamic_cast<QVExploreMediaItem*>(item.get());
+    ASSERT_NE(media, nullptr);
+    QVRef<QVExploreMetadataProperties> record(media->metadataCopy());
+    if (!record) record = QVRef<QVExploreMetadataProperties>(new QVExploreMetadataProperties());
+    record->setKeywords({QStringLiteral("Beach"), QStringLiteral("Dune")});
+    record->setTitle(QStringLiteral("Low tide"));
+    media->setMetadata(record->toJson(true));
+    ASSERT_EQ(QVExploreService::sharedInstance()->update(item.get(), 0, QString()), 0);
+  }
+  const auto keywords = [](QVMetaDataRef metadata) {
+    QVQtCF::Ref<CFArrayRef> list(metadata ? QVMetaDataGetKeywordsCopy(metadata) : nullptr);
+    QStringList out;
+    for (CFIndex i = 0; list && i < CFArrayGetCount(list.get()); ++i)
+      out << QVQtCF::toQString(static_cast<CFStringRef>(CFArrayGetValueAtIndex(list.get(), i)));
+    return out;
+  };
+  QVMetaDataRef catalogued = nullptr;
+  ASSERT_EQ(QVCoreDocExporter::loadMetadataFromDatabase(key, catalogued), 0);
+  ASSERT_NE(catalogued, nullptr);
+  EXPECT_EQ(keywords(catalogued), (QStringList{"Beach", "Dune"}));
+  QVMetaDataRelease(catalogued);
+  EXPECT_EQ(QVCoreDocExporter::loadMetadataFromDatabase(QVExploreKey(), catalogued), 1005);
+  EXPECT_EQ(catalogued, nullptr);
+
+  // The edit of the catalogued photo: its document carries the catalogue's keywords; given
+  // metadata wins; an uncatalogued edit keeps its file's.
+  QVRef<PCStackDocCtrlr> edit = OpenEdit(path);
+  ASSERT_TRUE(edit);
+  edit->setKey(key);
+  QVCoreDocExportParams params;
+  params.threads = 2;
+  QVDocRef doc = nullptr;
+  ASSERT_EQ(QVCoreDocExporter::createQVDoc(edit.get(), params, false, nullptr, doc), 0);
+  EXPECT_EQ(keywords(QVDocGetMetaData(doc)), (QStringList{"Beach", "Dune"}));
+  QVDocRelease(doc);
+  QVMetaDataRef given = QVMetaDataCreate();
+  params.setMetadata(given);
+  QVMetaDataRelease(given);
+  ASSERT_EQ(QVCoreDocExporter::createQVDoc(edit.get(), params, false, nullptr, doc), 0);
+  EXPECT_TRUE(keywords(QVDocGetMetaData(doc)).isEmpty());
+  QVDocRelease(doc);
+  params.setMetadata(nullptr);
+  edit->setKey(QVExploreKey());
+  ASSERT_EQ(QVCoreDocExporter::createQVDoc(edit.get(), params, false, nullptr, doc), 0);
+  EXPECT_TRUE(keywords(QVDocGetMetaData(doc)).isEmpty());
+  QVDocRelease(doc);
 }
 
 }  // namespace
