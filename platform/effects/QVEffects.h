@@ -133,7 +133,8 @@ int QVEffectsMaskView(QVImageRef picture, QVImageRef mask, uint32_t view, QVImag
 void QVEffectsGaussianBlurPlane(std::vector<float>& plane, int32_t width, int32_t height, float sigma);
 // The unsharp mask of 8-bit interleaved pixels in place: each channel becomes in + amount x (in -
 // its Gaussian of standard deviation sigma) where that difference is above threshold (levels).
-// 0 (nothing for an amount or sigma of 0 or less); 1005 for a buffer that does not fit.
+// 0 (nothing for an amount or sigma of 0 or less); 1005 for a buffer that does not fit, a figure
+// that is not finite or a sigma over 1000 pixels.
 int QVEffectsUnsharpMask(uint8_t* pixels, int32_t width, int32_t height, int32_t bytesPerLine, int32_t channels,
                          float amount, float sigma, float threshold);
 // The same over 16-bit samples (0-65535, native endian); threshold is still in 8-bit levels.

@@ -43,12 +43,18 @@ void QVEffectsGaussianBlurPlane(std::vector<float>& plane, int32_t width, int32_
 }
 
 namespace {
+// The widest Gaussian an unsharp mask takes (its standard deviation in pixels).
+constexpr float kUnsharpMaxSigma = 1000.0f;
+
 // The unsharp mask over interleaved samples of one type (8 or 16 bits), levels up to top.
 template <typename Sample>
 int UnsharpMask(Sample* pixels, int32_t width, int32_t height, int32_t bytesPerLine, int32_t channels, float amount,
                 float sigma, float threshold, long top) {
   if (!pixels || width <= 0 || height <= 0 || channels <= 0 ||
       int64_t(bytesPerLine) < int64_t(width) * channels * int64_t(sizeof(Sample)))
+    return 1005;
+  // Figures from a stored preset: a radius sizes the kernel, so one past any photo's use is refused.
+  if (!std::isfinite(amount) || !std::isfinite(sigma) || !std::isfinite(threshold) || sigma > kUnsharpMaxSigma)
     return 1005;
   if (amount <= 0.0f || sigma <= 0.0f) return 0;
   auto* bytes = reinterpret_cast<uint8_t*>(pixels);

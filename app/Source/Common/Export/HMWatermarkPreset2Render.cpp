@@ -27,12 +27,14 @@ _QVRect HMWatermarkPreset2::createWatermarkFrame(const _QVRect& photo, bool rota
   const int location = rotate ? watermarkLocationRotate90Clockwise(fLocation) : fLocation;
   const float photoW = float(photo.width), photoH = float(photo.height);
   const float markW = float(std::max(watermark.width, 1)), markH = float(std::max(watermark.height, 1));
-  const float scaleW = float(fSize) / 100.0f * photoW / markW;
-  const float scaleH = float(fSize) / 100.0f * photoH / markH;
+  // Size and inset are percentages of the photo; a stored value outside 0-100 is held there.
+  const float size = float(std::clamp(fSize, 0, 100)), inset = float(std::clamp(fInset, 0, 100));
+  const float scaleW = size / 100.0f * photoW / markW;
+  const float scaleH = size / 100.0f * photoH / markH;
   const bool smaller = markW < photoW || markH < photoH;
   const float scale = smaller ? std::min(scaleW, scaleH) : std::max(scaleW, scaleH);
   const float frameW = std::floor(markW * scale), frameH = std::floor(markH * scale);
-  const float insetX = float(fInset) / 100.0f * photoW, insetY = float(fInset) / 100.0f * photoH;
+  const float insetX = inset / 100.0f * photoW, insetY = inset / 100.0f * photoH;
   float x = 0, y = 0;
   if (location >= 0 && location < 9) {
     const int column = location % 3, row = location / 3;
@@ -77,8 +79,9 @@ int HMWatermarkPreset2::renderTextImage(QImage& target) const {
   target.fill(QColor::fromRgba(0x00ffffe1));
   QPainter painter(&target);
   painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
-  const int boxW = int(std::lround(double(fSize) / 100.0 * W)), boxH = int(std::lround(double(fSize) / 100.0 * H));
-  const float insetX = float(fInset) / 100.0f * W, insetY = float(fInset) / 100.0f * H;
+  const double size = std::clamp(fSize, 0, 100), inset = std::clamp(fInset, 0, 100);
+  const int boxW = int(std::lround(size / 100.0 * W)), boxH = int(std::lround(size / 100.0 * H));
+  const float insetX = float(inset / 100.0 * W), insetY = float(inset / 100.0 * H);
   // A family that is not installed draws in the system's general family.
   QFont font(QFontDatabase::hasFamily(fFontFamily) ? fFontFamily
                                                   : QFontDatabase::systemFont(QFontDatabase::GeneralFont).family());

@@ -338,4 +338,61 @@ TEST(WatermarkLogo, ThePathLiesInTheExtrasManagersWatermarkFolders) {
   HMAssetMgr::sharedInstance()->setRootsForTesting(QString(), QString());
 }
 
+// Stored settings of the wrong kinds read as the keys' read defaults, never as anything else.
+TEST_F(ExportStyles, WatermarkRecordsOfTheWrongKindsReadTheirDefaults) {
+  QVRef<HMExportWatermarkEntry> entry(new HMExportWatermarkEntry());
+  entry->fromJson(QJsonObject{{"type", "1"},
+                              {"size", "big"},
+                              {"inset", QJsonArray{1}},
+                              {"opacity", true},
+                              {"location", "top"},
+                              {"repeat", 1},
+                              {"file", 7},
+                              {"fileFactory", "yes"}});
+  EXPECT_EQ(entry->type(), 0);
+  EXPECT_EQ(entry->size(), 0);
+  EXPECT_EQ(entry->inset(), 0);
+  EXPECT_EQ(entry->opacity(), 0);
+  EXPECT_EQ(entry->location(), 6);
+  EXPECT_FALSE(entry->repeat());
+  EXPECT_TRUE(entry->logoName().isEmpty());
+  EXPECT_FALSE(entry->fileFactory());
+  // A text entry's own keys of the wrong kinds.
+  QVRef<HMExportWatermarkEntry> text(new HMExportWatermarkEntry());
+  text->fromJson(QJsonObject{{"type", 1},
+                             {"text", 5},
+                             {"textFont", false},
+                             {"textFontColor", 12},
+                             {"textFontFillEnabled", "on"},
+                             {"textAlign", "centre"},
+                             {"textBold", 1}});
+  EXPECT_TRUE(text->text().isEmpty());
+  EXPECT_TRUE(text->fontFamily().isEmpty());
+  EXPECT_FALSE(text->textColor().isValid());
+  EXPECT_FALSE(text->fillEnabled());
+  EXPECT_EQ(text->alignment(), 0);
+  EXPECT_FALSE(text->bold());
+  // Settings whose entries are no list, or a list of things that are no entries.
+  const struct {
+    const char* data;
+    int code;
+    size_t entries;
+  } cases[] = {
+      {R"({"enabled": "yes", "entries": {"type": 2}})", 0, 0},
+      {R"({"enabled": true, "entries": [5, "x", null]})", 0, 3},
+      {R"([1, 2])", 0, 0},
+      {R"({"entries": [)", 1001, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.data);
+    QVRef<HMExportWatermarkParams> settings(new HMExportWatermarkParams());
+    EXPECT_EQ(settings->deserialize(c.data), c.code);
+    EXPECT_EQ(settings->entryCount(), c.entries);
+    for (size_t i = 0; i < settings->entryCount(); ++i) {
+      EXPECT_EQ(settings->entryAt(i)->type(), 0);
+      EXPECT_EQ(settings->entryAt(i)->location(), 6);
+    }
+  }
+}
+
 }  // namespace

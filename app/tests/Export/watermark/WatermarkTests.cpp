@@ -209,4 +209,37 @@ TEST(WatermarkText, AFamilyNotInstalledDrawsInTheSystemsFamily) {
   EXPECT_EQ(drawn[0], drawn[1]);
 }
 
+// A stored size or inset outside 0-100 % is held there: the frame stays inside the photo.
+TEST(WatermarkPlace, ASizeOrInsetOutOfRangeKeepsTheFrameOnThePhoto) {
+  const struct {
+    int size, inset;
+    _QVRect frame;
+  } cases[] = {
+      {1000000000, 0, {0, 1000, 4000, 2000}},  // as 100 %
+      {-50, 5, {3800, 2850, 0, 0}},            // as 0 %
+      {10, 1000000000, {-400, -200, 400, 200}},  // inset as 100 %
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.size);
+    HMWatermarkPreset2 preset;
+    preset.setSize(c.size);
+    preset.setInset(c.inset);
+    preset.setLocation(8);
+    const _QVRect frame = preset.createWatermarkFrame(_QVRect{0, 0, 4000, 3000}, false, _QVRect{0, 0, 1000, 500});
+    EXPECT_EQ(frame.x, c.frame.x);
+    EXPECT_EQ(frame.y, c.frame.y);
+    EXPECT_EQ(frame.width, c.frame.width);
+    EXPECT_EQ(frame.height, c.frame.height);
+  }
+  // A text watermark of such a size is drawn without overflowing its box.
+  HMWatermarkPreset2 text;
+  text.setSize(1000000000);
+  text.setInset(-7);
+  text.setText("Zelk");
+  text.setTextColor(QColor(255, 255, 255));
+  QImage photo(120, 80, QImage::Format_RGB888);
+  photo.fill(QColor(0, 0, 0));
+  EXPECT_EQ(text.createTextWatermark(photo, 1.0f), 0);
+}
+
 }  // namespace

@@ -8,8 +8,10 @@
 #include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -102,6 +104,15 @@ TEST(Unsharp, LeavesFlatAreasAndDifferencesUnderTheThreshold) {
     EXPECT_TRUE(std::equal(same.begin(), same.end(), source.samples.begin()));
   }
   EXPECT_EQ(QVEffectsUnsharpMask(pixels.data(), 64, 64, 32, 1, 1.0f, 1.0f, 0.0f), 1005);
+  // A preset's figures that are not finite, or a radius no photo uses (its kernel would be huge): refused, untouched.
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  for (const auto& [amount, sigma, threshold] :
+       {std::tuple<float, float, float>{1.0f, 1e30f, 0.0f}, {1.0f, 1000.5f, 0.0f}, {1.0f, nan, 0.0f},
+        {nan, 1.0f, 0.0f}, {1.0f, 1.0f, inf}}) {
+    std::vector<uint8_t> same(source.samples.begin(), source.samples.end());
+    EXPECT_EQ(QVEffectsUnsharpMask(same.data(), 64, 64, 64, 1, amount, sigma, threshold), 1005) << sigma;
+    EXPECT_TRUE(std::equal(same.begin(), same.end(), source.samples.begin()));
+  }
   std::vector<uint16_t> wide(source.samples.begin(), source.samples.end());
   EXPECT_EQ(QVEffectsUnsharpMask16(wide.data(), 64, 64, 64, 1, 1.0f, 1.0f, 0.0f), 1005) << "64 bytes hold 32 samples";
 }
