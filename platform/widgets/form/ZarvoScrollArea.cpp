@@ -12,13 +12,35 @@ ZarvoScrollArea::~ZarvoScrollArea() = default;
 void ZarvoScrollArea::setShowsWholeWidth(bool on) {
   if (fWholeWidth == on) return;
   fWholeWidth = on;
-  if (QWidget* content = widget()) {
-    if (on)
-      content->installEventFilter(this);
-    else
-      content->removeEventFilter(this);
-  }
+  FollowWidget();
   updateGeometry();
+}
+
+void ZarvoScrollArea::setShowsWholeHeight(bool on) {
+  if (fWholeHeight == on) return;
+  fWholeHeight = on;
+  FollowWidget();
+  if (on)
+    FollowHeight();
+  else
+    setMinimumHeight(0);
+}
+
+void ZarvoScrollArea::FollowWidget() {
+  QWidget* content = widget();
+  if (!content) return;
+  if (fWholeWidth || fWholeHeight)
+    content->installEventFilter(this);
+  else
+    content->removeEventFilter(this);
+}
+
+void ZarvoScrollArea::FollowHeight() {
+  // An explicit least height: the area's own size policy may ignore what it hints.
+  QWidget* content = widget();
+  if (!fWholeHeight || !content) return;
+  const int height = content->minimumSizeHint().height() + 2 * frameWidth();
+  if (height != minimumHeight()) setMinimumHeight(std::max(0, height));
 }
 
 QSize ZarvoScrollArea::minimumSizeHint() const {
@@ -33,6 +55,9 @@ QSize ZarvoScrollArea::minimumSizeHint() const {
 bool ZarvoScrollArea::eventFilter(QObject* watched, QEvent* event) {
   // The widget's own layout changed (a page of its stack shown, a control hidden): the smallest
   // width asked of the layout around follows.
-  if (fWholeWidth && watched == widget() && event->type() == QEvent::LayoutRequest) updateGeometry();
+  if (watched == widget() && event->type() == QEvent::LayoutRequest) {
+    if (fWholeWidth) updateGeometry();
+    FollowHeight();
+  }
   return QScrollArea::eventFilter(watched, event);
 }

@@ -100,6 +100,10 @@ HMMainWindow::HMMainWindow(QWidget* parent) : ZarvoMainWindow(parent), ui(new Ui
   // The bar's middle controls (sort, filter, compare) are shown whole: the footers beside them
   // give way first, and no control of one is drawn over another's.
   ui->mMiddleFooterScrollArea->setShowsWholeWidth(true);
+  // The tool option bars above the preview wrap onto more rows in a narrow window: the area
+  // above the preview grows to show them whole.
+  ui->mPreviewTopScrollArea->setShowsWholeHeight(true);
+  HMPlaceTrace::watch(ui->mPreviewTopScrollArea->viewport(), QStringLiteral("window: tool options area"));
   ui->mLeftBottomWidget->setExclusive(false);
   ui->mControlPanes->fTrackScrollAreaWidth = true;
 
