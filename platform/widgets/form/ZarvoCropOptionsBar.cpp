@@ -17,6 +17,7 @@
 
 #include "QVLog.h"
 #include "ZarvoButton.h"
+#include "ZarvoFlowLayout.h"
 #include "ZarvoWidthHeightWidget.h"
 
 ZarvoCropOptionsBar::ZarvoCropOptionsBar(QWidget* parent) : ZarvoToolOptionsBar(parent) {
@@ -24,7 +25,8 @@ ZarvoCropOptionsBar::ZarvoCropOptionsBar(QWidget* parent) : ZarvoToolOptionsBar(
   outer->setContentsMargins(0, 0, 0, 0);
   fControls = new QWidget(this);
   outer->addWidget(fControls);
-  auto* row = new QHBoxLayout(fControls);
+  // The controls go on in further rows when the window's middle is narrow: none is cut or hidden.
+  auto* row = new ZarvoFlowLayout(fControls);
   row->setContentsMargins(8, 2, 8, 2);
   row->setSpacing(4);
   // The presets: a button naming the crop's, its menu the list.

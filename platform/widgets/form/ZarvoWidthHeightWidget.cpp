@@ -3,10 +3,10 @@
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QSignalBlocker>
 
+#include "ZarvoFlowLayout.h"
 #include "ZarvoSwapDimensionsButton.h"
 
 namespace {
@@ -25,7 +25,8 @@ QDoubleSpinBox* WidthHeightField(QWidget* parent, const QString& name, const QSt
 }  // namespace
 
 ZarvoWidthHeightWidget::ZarvoWidthHeightWidget(QWidget* parent) : QWidget(parent) {
-  auto* row = new QHBoxLayout(this);
+  // Short of room the resolution goes on in a row of its own.
+  auto* row = new ZarvoFlowLayout(this);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(4);
   fWidth = WidthHeightField(this, QStringLiteral("widthField"), tr("Width"));

@@ -25,6 +25,7 @@
 #include "KTZCropToolData.h"
 #include "KTZUndoStack.h"
 #include "PCUndoCmdCrop.h"
+#include "BarLayoutSupport.h"
 #include "LayerOpsSupport.h"
 #include "PCController.h"
 #include "PCToolController.h"
@@ -331,6 +332,21 @@ TEST_F(CropBar, TheGuidesOptionsReachTheToolAreKeptAndTheMirrorsStartOffWithEach
   EXPECT_TRUE(bar->resetButton()->isEnabled());
   tool->cancel();
   EXPECT_FALSE(bar->applyButton()->isEnabled());
+}
+
+// However narrow the window's middle, down to the bar's own least width, every control of the bar
+// shows whole inside it, over no other: the preset button, the fields, Lock, Fill, Straighten, the
+// turns, the guides, Reset, Cancel and Apply; with the resolution shown too.
+TEST_F(CropBar, EveryControlShowsWholeAtEachWidthDownToTheLeast) {
+  ZarvoToolOptionsBar* bar = tool->optionsBar();
+  for (const bool resolution : {false, true}) {
+    tool->cropOptionsBar()->setResolutionVisible(resolution);
+    for (const int width : {0, apptest::kBarLeastMiddleWidth, 1011, 1400}) {
+      SCOPED_TRACE(::testing::Message() << "width " << width << (resolution ? " with the resolution" : ""));
+      EXPECT_EQ(apptest::BarLayoutFaults(bar, width), QString());
+    }
+  }
+  EXPECT_LE(bar->minimumSizeHint().width(), apptest::kBarLeastMiddleWidth);
 }
 
 }  // namespace

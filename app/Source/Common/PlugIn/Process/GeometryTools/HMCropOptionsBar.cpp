@@ -60,6 +60,8 @@ HMCropOptionsBar::HMCropOptionsBar(QWidget* parent, KTZCropToolCtrlr* tool) : Za
   HMPlaceTrace::watch(overlayOptionsButton(), QStringLiteral("edit: crop guide options button"));
   HMPlaceTrace::watch(cropLockButton(), QStringLiteral("edit: crop lock button"));
   HMPlaceTrace::watch(resetButton(), QStringLiteral("edit: crop reset button"));
+  HMPlaceTrace::watch(cancelButton(), QStringLiteral("edit: crop cancel button"));
+  HMPlaceTrace::watch(applyButton(), QStringLiteral("edit: crop apply button"));
 
   connect(this, &ZarvoCropOptionsBar::presetChangedSignal, this, &HMCropOptionsBar::onPresetChanged);
   connect(this, &ZarvoCropOptionsBar::widthChangedSignal, this, [this](double v) {
