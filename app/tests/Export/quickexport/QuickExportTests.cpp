@@ -1,7 +1,8 @@
 // Save As of one photo where size and place decide: a document too large for a PSD is offered
 // as PSB only after a warning (the remembered format kept), a TIFF too large asks first and is
 // written as a PSB of the chosen base name, a name of the resize module's keeps its file's kind,
-// a photo inside the factory extras is proposed elsewhere, and the profile the file carries.
+// a photo inside the factory extras is proposed elsewhere, a folder that refuses writing says so
+// once and keeps nothing, and the profile the file carries.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "StackToolSettings.h"
+#include "UnprivilegedSupport.h"
 #include "HMFormatOptions.h"
 #include "HMHostConfig.h"
 #include "HMQuickExport.h"
@@ -210,6 +212,30 @@ TEST_F(QuickExport, TheResizeModulesNameKeepsItsFilesKind) {
   EXPECT_EQ(plain.save(nullptr, doc.get()), 1007);
   EXPECT_EQ(fProposed, fDir.filePath("beach.psd"));
   EXPECT_EQ(fSelected, HMQuickExport::filterStr(4));
+}
+
+TEST_F(QuickExport, AFolderThatRefusesWritingSaysWhyOnceAndKeepsNothing) {
+  QVRef<PCStackDocCtrlr> doc = Open(fDir.path(), "photo.png");
+  ASSERT_TRUE(doc);
+  const QString locked = fDir.filePath("locked");
+  ASSERT_TRUE(apptest::MakeReadOnlyFolder(locked));
+  if (!apptest::ReadOnlyFolderRefuses(locked)) {
+    apptest::MakeWritable(locked);
+    GTEST_SKIP() << apptest::kWritesEverywhere;
+  }
+  for (const int type : {2, 3, 4, 8}) {
+    SCOPED_TRACE(type);
+    fBoxes.clear();
+    HMQuickExport quick;
+    fAnswer = {locked + "/saved", HMQuickExport::filterStr(type)};
+    const int code = quick.save(nullptr, doc.get());
+    EXPECT_NE(code, 0);
+    EXPECT_NE(code, 1007);
+    ASSERT_EQ(fBoxes.size(), 1u) << "one message";
+    EXPECT_TRUE(fBoxes[0].text.contains(QString("because of error %1").arg(code))) << fBoxes[0].text.toStdString();
+    EXPECT_TRUE(QDir(locked).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+  }
+  apptest::MakeWritable(locked);
 }
 
 TEST(QuickExportProfile, TheDocumentsOwnProfileElseOneThatDescribesThePixels) {
