@@ -280,6 +280,8 @@ int HMQuickExport::save(QWidget* parent, QVCoreStackDocCtrlr* controller) {
   if (err == 1007) return cancelled();
   if (err != 0) {
     QV_LOG_EVENT(err);
+    if (HMUtils::startupTraceEnabled())
+      HMUtils::extraLoggingForStartupCrash(QStringLiteral("quickexport: failed %1 %2").arg(err).arg(path));
     showSaveError(parent, path, err);
     return err;
   }
