@@ -3,7 +3,8 @@
 # (a click on p1.jpg, then Ctrl+A), the share button clicked and "Copy to Folder..." chosen from
 # its menu; the folder dialog takes a folder that already holds a "p1.jpg": both photos are
 # rendered as full-size JPEGs in sRGB and copied there, the old file kept and the new p1 under
-# a name of its own; the scratch folder is empty again once the share is over. Screens in
+# a name of its own; the scratch folder is empty again once the share is over. "SmugMug" says
+# that this build does not publish. Screens in
 # <build>/screenshots/share_jpegs/*.png.
 . "$(dirname "$0")/lib.sh"
 menus_fresh share_jpegs 2
@@ -33,5 +34,20 @@ for file in "$OUT/p1 1.jpg" "$OUT/p2.jpg"; do
     fail "$file is not tagged sRGB: $(exiftool -s -s -s -ICC_Profile:ProfileDescription "$file")"
 done
 share_scratch_emptied
+
+# "SmugMug": this build publishes nowhere, and says so in a box.
+set -- $(last_line "share: button " | sed 's/.*share: button //')
+trace_mark
+xdotool mousemove --sync $(($1 + $3 / 2)) $(($2 + $4 / 2)) click 1 || fail "xdotool on the share button"
+wait_trace_after "$MARK" "share: menu item SmugMug|" 30
+sleep 0.3
+set -- $(last_line "share: menu item SmugMug|" | sed 's/.*SmugMug|//')
+[ "$5" = enabled ] || fail "SmugMug is disabled in the browse"
+xdotool mousemove --sync $(($1 + $3 / 2)) $(($2 + $4 / 2)) click 1 || fail "xdotool on SmugMug"
+box=$(wait_window 30 --onlyvisible --pid "$P" --name '^Publishing$') || fail "no box for SmugMug"
+sleep 0.5
+screenshot share_jpegs/publishing >/dev/null
+xdotool windowactivate --sync "$box" 2>/dev/null || true
+xdotool key Return || fail "xdotool key"
 stop TERM
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"

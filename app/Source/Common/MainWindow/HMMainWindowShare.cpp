@@ -6,6 +6,7 @@
 
 #include "BRController.h"
 #include "BRPlugin.h"
+#include "BRUtils.h"
 #include "HMDocMgr.h"
 #include "HMEmitter.h"
 #include "HMHostConfig.h"
@@ -18,6 +19,7 @@
 #include "KTZShareManager.h"
 #include "KTZShareService.h"
 #include "PendingPublishController.h"
+#include "QVCoreTypes.h"
 #include "QVPhotoLocation.h"
 #include "ZarvoMenu.h"
 #include "ZarvoMessageBox.h"
@@ -127,7 +129,10 @@ void HMMainWindow::onShareMenuTriggered(QAction* action) {
   if (action->text() == kShareSmugMug) {
     BRPlugin* browse = BRPlugin::sharedInstance();
     BRController* controller = browse ? browse->browseController() : nullptr;
-    BRPublishController::publish(controller ? controller->getSelectedKeys(false) : QList<QVExploreKey>(), this);
+    // This build publishes nowhere: the choice says so rather than doing nothing.
+    if (BRPublishController::publish(controller ? controller->getSelectedKeys(false) : QList<QVExploreKey>(), this) ==
+        kQVResultUnsupported)
+      BRUtils::notAvailable(this, tr("Publishing"));
     return;
   }
   // 4.

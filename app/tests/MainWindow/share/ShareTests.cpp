@@ -226,11 +226,13 @@ TEST_F(Share, FailureBoxAndPublishing) {
   EXPECT_TRUE(window().shareButton()->isEnabled());
   KTZShareManager::sharedInstance()->reportFailure(QString());
   EXPECT_EQ(boxes.size(), 1);
-  // "SmugMug" reaches publishing and starts no job.
+  // "SmugMug" reaches publishing and starts no job; publishing this build lacks says so.
   const int published = BRPublishController::sPublishCount;
   window().onShareMenuTriggered(Entry(QStringLiteral("SmugMug")));
   EXPECT_EQ(BRPublishController::sPublishCount, published + 1);
   EXPECT_EQ(window().shareJob(), nullptr);
+  ASSERT_EQ(boxes.size(), 2);
+  EXPECT_EQ(boxes[1].text, QStringLiteral("Publishing is not available in this version."));
   window().onShareMenuTriggered(nullptr);
 }
 
