@@ -8,9 +8,12 @@
 # runs, the task list's row counts its 12 steps and tells the time elapsed ("Exporting MM:SS") and a
 # click on another photo selects it (the window stays usable); then every file has its
 # long edge 1024, is tagged sRGB and carries the logo where the preset asks. Screens in
-# <build>/screenshots/export_steps/*.png.
+# <build>/screenshots/export_steps/*.png. The trace's line of the main thread's longest gap while the
+# export ran is printed (benchmark tooling: STEPS_PHOTOS=20 STEPS_SIZE=6000x4000 for the bench's
+# twenty 24 MP photos; the sizes keep 3:2).
 . "$(dirname "$0")/lib.sh"
-catalogued_photos export_steps 12 3000x2000
+COUNT=${STEPS_PHOTOS:-12}
+catalogued_photos export_steps "$COUNT" "${STEPS_SIZE:-3000x2000}"
 QE=$(dirname "$VINTREL")/../tools/qvexport/qvexport
 [ -x "$QE" ] || fail "no $QE (build qvexport)"
 SRC=$(cd "$(dirname "$0")/../../.." && pwd)
@@ -31,23 +34,25 @@ xdotool windowactivate --sync "$win" 2>/dev/null
 wait_trace "browse: menu title File " 60
 mkdir -p "$SCREENSHOTS/export_steps"
 
-export_with_preset "Web steps" 12 export_steps/menu
+export_with_preset "Web steps" "$COUNT" export_steps/menu
 wait_trace_after "$MARK" "export: background " 60
 # The task list's row counts the steps and, once a photo is written, tells the time elapsed.
 wait_trace_after "$MARK" "tasks: row Export Job 1|" 60
-wait_trace_after "$MARK" " of 12|Exporting " 120
+wait_trace_after "$MARK" " of $COUNT|Exporting " 120
 # While the task runs: a click on another photo selects it alone.
 grid_cell p5.jpg
 xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool click on p5.jpg"
 wait_trace_after "$MARK" "browse: selection 1 of" 30
 sel=$(grep -an "browse: selection 1 of" "$T/trace" | tail -n 1 | cut -d: -f1)
 screenshot export_steps/running >/dev/null
-wait_trace_after "$MARK" "export: done 12 written 0 failed" 300
-ended=$(grep -an "export: done 12 written 0 failed" "$T/trace" | tail -n 1 | cut -d: -f1)
+wait_trace_after "$MARK" "export: done $COUNT written 0 failed" 600
+ended=$(grep -an "export: done $COUNT written 0 failed" "$T/trace" | tail -n 1 | cut -d: -f1)
 [ "$sel" -lt "$ended" ] || fail "the click was answered only after the export (line $sel, export done at $ended)"
 sleep 1
 screenshot export_steps/done >/dev/null
-for i in 1 2 3 4 5 6 7 8 9 10 11 12; do
+wait_trace_after "$MARK" "export: background Export Job 1 ran, longest main-thread gap " 30
+grep -a "export: background Export Job 1 ran, longest main-thread gap " "$T/trace" | tail -n 1 | sed 's/.*export: /export: /'
+for i in $(seq 1 "$COUNT"); do
   file="$OUT/p$i.jpg"
   [ -f "$file" ] || fail "no p$i.jpg: $(ls "$OUT" | tr '\n' ' ')"
   [ "$(identify -format '%w %h' "$file")" = "1024 683" ] || fail "p$i.jpg is $(identify -format '%w %h' "$file")"

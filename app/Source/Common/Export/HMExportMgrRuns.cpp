@@ -9,14 +9,17 @@
 #include <QFileInfo>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QUrl>
 
 #include <algorithm>
 #include <memory>
 #include <thread>
 
+#include "BRMainThreadGapWindow.h"
 #include "HMExportRunner.h"
 #include "HMTaskMgrExportJob.h"
 #include "HMExportThread.h"
@@ -30,6 +33,8 @@
 #include "ZarvoMessageBox.h"
 
 namespace {
+// The longest a background job's main-thread gap watch stays open.
+constexpr int kBackgroundGapWindowMs = 3600 * 1000;
 QString RunsTr(const char* text) { return QCoreApplication::translate("HMExportMgr", text); }
 }  // namespace
 
@@ -116,13 +121,36 @@ int HMExportMgr::runBackground(HMExportJobData* job) {
   params->clientID = fClientId;
   params->stepCount = task->estimatedSize();
   HMTaskMgrExportJob* raw = task.get();
-  params->completion = [this, raw](IQVBackgroundTaskMgrImplementation*) { exportJobDone(raw); };
+  // With the start-up trace, queued from the main thread: the longest stretch the main thread
+  // went without turning while the job ran, told when it ends (benchmark tooling).
+  QPointer<BRMainThreadGapWindow> gaps;
+  if (HMUtils::startupTraceEnabled() && qApp && QThread::currentThread() == qApp->thread()) {
+    const QString name = params->name;
+    gaps = new BRMainThreadGapWindow(qApp, kBackgroundGapWindowMs, [name](qint64 ms, const QString& cause) {
+      HMUtils::extraLoggingForStartupCrash(
+          QStringLiteral("export: background %1 ran, longest main-thread gap %2 ms: %3").arg(name).arg(ms).arg(cause));
+    });
+    gaps->begin();
+  }
+  params->completion = [this, raw, gaps](IQVBackgroundTaskMgrImplementation*) {
+    exportJobDone(raw);
+    if (gaps)
+      QMetaObject::invokeMethod(
+          qApp,
+          [gaps] {
+            if (!gaps) return;
+            gaps->finish();
+            gaps->deleteLater();
+          },
+          Qt::QueuedConnection);
+  };
   {
     std::lock_guard<std::mutex> hold(fJobsMutex);
     fRunningJobs.push_back(task);
   }
   int jobId = 0;
   if (int err = fTaskMgr->addJob(task.get(), params.get(), &jobId)) {
+    if (gaps) gaps->deleteLater();
     QV_LOG_EVENT(err);
     return err;
   }
