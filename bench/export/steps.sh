@@ -49,12 +49,17 @@ for i in $(seq -w 2 "$count"); do cp photos/p01.jpg "photos/p$i.jpg"; done
 # The logo as the peers composite it: 20 % of the 2048 edge at 70 %, inset by 5 %.
 convert "$marks/logo.png" -resize 410x205 -channel A -evaluate multiply 0.7 +channel peer/logo.png
 ms() { echo $((($(date +%s%N) - $1) / 1000000)); }
-total() { tail -n 1 | sed 's/.*"ms":\([0-9.]*\).*/\1/'; }
+total() { sed 's/.*"ms":\([0-9.]*\).*/\1/'; }
 for cpus in 8 2; do
   list=$([ "$cpus" = 8 ] && echo 2-9 || echo 2-3)
   # A first run catalogues the photos and the files (each new file gets its preview made).
   taskset -c "$list" "$qe" run --preset "Web steps" photos/*.jpg >/dev/null
-  ours=$(taskset -c "$list" "$qe" run --preset "Web steps" photos/*.jpg | total)
+  # The whole command, its start and the catalogue's opening included; its own figure beside.
+  start=$(date +%s%N)
+  last=$(taskset -c "$list" "$qe" run --preset "Web steps" photos/*.jpg | tail -n 1)
+  ours=$(ms "$start")
+  echo "$last" | grep -q "\"written\":$count[,}]" || { echo "qvexport run did not write $count files: $last" >&2; exit 1; }
+  own=$(echo "$last" | total)
   start=$(date +%s%N)
   for f in photos/*.jpg; do
     b=$(basename "$f" .jpg)
@@ -73,9 +78,33 @@ for cpus in 8 2; do
       -geometry +102+68 -composite -unsharp 0x1+1+0.016 -quality 85 "peer/c_$b.jpg"
   done
   magick=$(ms "$start")
-  echo "$cpus processors: qvexport run ${ours} ms, vips chain ${vipsms} ms, convert ${magick} ms," \
+  echo "$cpus processors: qvexport run ${ours} ms (${own} ms by its own clock), vips chain ${vipsms} ms, convert ${magick} ms," \
     "ours / vips $(/usr/bin/python3 -c "print(f'{$ours / $vipsms:.2f}')")," \
     "ours / convert $(/usr/bin/python3 -c "print(f'{$ours / $magick:.2f}')")"
 done
 identify -format '%w %h\n' out/p01.jpg
+# The conversion alone beside tificc on the same pixels: the first photo as an 8-bit TIFF that keeps
+# its ProPhoto profile (vips copy), exported to an sRGB TIFF without other steps, and converted by
+# tificc with the program's intent (relative colorimetric with black-point compensation).
+vips copy photos/p01.jpg peer/p01.tif
+mkdir -p conv
+cat >conv.json <<JSON
+{"name": "Profile only", "fileType": 3, "dest": 1, "collisionAction": 2, "colorProfile": "sRGB IEC61966-2.1",
+ "destFolder": {"version": 1, "path": "$PWD/conv", "folder": true}}
+JSON
+"$qe" preset add --json conv.json >/dev/null
+"$qe" run --preset "Profile only" peer/p01.tif >/dev/null
+tificc -t1 -b -w8 -o"$srgb" peer/p01.tif peer/p01_tificc.tif >/dev/null
+convert conv/p01.tif -depth 8 rgb:ours.rgb
+convert peer/p01_tificc.tif -depth 8 rgb:peer.rgb
+/usr/bin/python3 - ours.rgb peer.rgb <<'PY'
+import sys
+import numpy as np
+a = np.fromfile(sys.argv[1], np.uint8).astype(np.int16)
+b = np.fromfile(sys.argv[2], np.uint8).astype(np.int16)
+if a.size != b.size:
+    sys.exit(f"the conversions differ in size: {a.size} and {b.size} samples")
+d = np.abs(a - b)
+print(f"ProPhoto to sRGB against tificc: mean {d.mean():.3f} LSB, max {d.max()} (goal: mean <= 1, max <= 2)")
+PY
 exiftool -s3 -ICC_Profile:ProfileDescription out/p01.jpg
