@@ -1,8 +1,13 @@
 // The bridge between the background task manager and the job list: reports from four workers
 // reach the list in the order sent, "%1 of %2 Done" fills an empty text, reports while no job is
-// counted are ignored, Cancel cancels the current job by name, and the manager is held once.
+// counted are ignored, Cancel cancels the current job by name, and the manager is held once; in
+// a narrow footer the row's text and Cancel show whole.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 
@@ -196,4 +201,49 @@ TEST(BackgroundProgressList, ShowsNothingWithoutAJob) {
   list.removeProgressItem("Scan");
   EXPECT_TRUE(rows->isHidden());
   EXPECT_TRUE(cancel->isHidden());
+}
+
+// In a footer one line high beside other buttons, as the window's right footer is: the row's text
+// (the time left at its end) shows whole however narrow the footer, down to the list's least; the
+// job's name gives way first (the tooltip keeps the whole line); Cancel lies beside the row, whole,
+// inside the footer.
+TEST(BackgroundProgressList, TheRowsTextAndCancelShowWholeInANarrowFooter) {
+  QWidget footer;
+  auto* line = new QHBoxLayout(&footer);
+  line->setContentsMargins(0, 0, 0, 0);
+  line->setSpacing(4);
+  line->addStretch(1);
+  auto* list = new ZarvoBackgroundProgressWidget;
+  line->addWidget(list);
+  auto* sync = new QPushButton(QStringLiteral("Sync"));
+  line->addWidget(sync);
+  list->addProgressItem("Export Job 1", true, 0, 0, 6);
+  const QString text = QStringLiteral("Exporting 00:06 (less than a minute remaining)");
+  list->updateProgressItem("Export Job 1", 2, text, 0, 6);
+  auto* rows = list->findChild<QListWidget*>("progressList");
+  auto* cancel = list->findChild<QPushButton*>("cancelButton");
+  ASSERT_TRUE(rows && cancel);
+  footer.show();
+  const int least = footer.minimumSizeHint().width();
+  for (const int width : {900, least}) {
+    SCOPED_TRACE(width);
+    footer.resize(width, 40);
+    for (int i = 0; i < 4; ++i) {
+      QTest::qWait(10);
+      line->activate();
+    }
+    const auto* label = rows->findChild<QLabel*>("textLabel");
+    const auto* name = rows->findChild<QLabel*>("nameLabel");
+    ASSERT_TRUE(label && name);
+    EXPECT_EQ(label->text(), text);
+    const QRect box(label->mapTo(rows->viewport(), QPoint(0, 0)), label->size());
+    EXPECT_GE(box.width(), label->sizeHint().width());
+    EXPECT_TRUE(rows->viewport()->rect().contains(box))
+        << box.x() << " " << box.width() << " of " << rows->viewport()->width();
+    const QRect button(cancel->mapTo(&footer, QPoint(0, 0)), cancel->size());
+    EXPECT_TRUE(footer.rect().contains(button)) << button.y() << " " << button.height();
+    EXPECT_GE(button.width(), cancel->sizeHint().width());
+    if (width == 900) EXPECT_GE(name->width(), name->sizeHint().width()) << "room for the whole name";
+  }
+  EXPECT_LT(rows->findChild<QLabel*>("nameLabel")->width(), rows->findChild<QLabel*>("nameLabel")->sizeHint().width());
 }
