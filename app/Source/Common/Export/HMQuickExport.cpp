@@ -1,12 +1,16 @@
 // Save As of one photo through the save dialog and the document saver.
 #include "HMQuickExport.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QThreadPool>
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
 #include <mutex>
 
 #include "CBaseCore.h"
@@ -27,6 +31,7 @@
 #include "QVLog.h"
 #include "QVQtPath.h"
 #include "ZarvoMessageBox.h"
+#include "ZarvoProgressMgr.h"
 
 namespace {
 struct QuickFormat {
@@ -291,14 +296,37 @@ int HMQuickExport::save(QWidget* parent, QVCoreStackDocCtrlr* controller) {
 }
 
 int HMQuickExport::save(QWidget* parent, const QVExploreKey& key) {
-  HMStackDocBuilder builder;
-  PCStackDocCtrlr* made = nullptr;
-  int err = key.isValid() ? builder.loadDocLrMigration(key, nullptr, true) : 1005;
-  if (err == 0) err = builder.createDocCtrlr(made);
-  if (err != 0 || !made) {
-    QV_LOG_EVENT(err ? err : 1005);
+  // The photo is developed on the pool under a progress window without Cancel ("Loading
+  // Document"; it shows only when the load takes a while), the window answering meanwhile.
+  struct Load {
+    std::atomic<bool> done{false};
+    int err = 1005;
+    PCStackDocCtrlr* made = nullptr;
+  };
+  auto load = std::make_shared<Load>();
+  if (key.isValid()) {
+    ZarvoProgressMgr* progress = ZarvoProgressMgr::sharedInstance();
+    const QString title = tr("Loading Document");
+    progress->setTitle(title);
+    const int handle = progress->beginProgress(parent ? parent->window() : nullptr, 0);
+    progress->setCancelEnabled(false);
+    progress->setCancelVisible(false);
+    QThreadPool::globalInstance()->start([load, key, handle] {
+      HMStackDocBuilder builder;
+      load->err = builder.loadDocLrMigration(key, nullptr, true);
+      if (load->err == 0) load->err = builder.createDocCtrlr(load->made);
+      // Ending the run releases the modal loop below.
+      ZarvoProgressMgr::sharedInstance()->endProgress(handle);
+      load->done.store(true);
+    });
+    progress->runProgressIndeterminate(title, handle);
+    while (!load->done.load()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
+  if (load->err != 0 || !load->made) {
+    if (load->made) load->made->Release();
+    QV_LOG_EVENT(load->err ? load->err : 1005);
     return save(parent, static_cast<QVCoreStackDocCtrlr*>(nullptr));
   }
-  QVRef<QVCoreStackDocCtrlr> doc(made);
+  QVRef<QVCoreStackDocCtrlr> doc(load->made);
   return save(parent, doc.get());
 }

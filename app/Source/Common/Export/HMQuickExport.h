@@ -56,7 +56,8 @@ class HMQuickExport : public QObject {
   // (nothing written, nothing remembered); 1005 without a document; the saver's code, also shown
   // in a box.
   int save(QWidget* parent, QVCoreStackDocCtrlr* controller);
-  // The same for a catalogue photo, developed with its stored settings; 1005 when it cannot be opened.
+  // The same for a catalogue photo, developed with its stored settings on the thread pool under a
+  // "Loading Document" progress (no Cancel); 1005 when it cannot be opened.
   int save(QWidget* parent, const QVExploreKey& key);
 
   // Tests: answers the save dialog (the proposed path and selected filter in; an empty path cancels).
