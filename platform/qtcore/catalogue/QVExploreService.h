@@ -156,6 +156,8 @@ class QVExploreService : public CBaseCore {
   bool isAlbum(const QVExploreKey& key) const;
   // Children of a folder or album, in name order; the catalogued roots; the albums.
   int getChildren(const QVExploreKey& key, QList<QVExploreKey>* outKeys);
+  // The child folders of a folder, in name order (nothing for an album).
+  int getChildFolders(const QVExploreKey& key, QList<QVExploreKey>* outKeys);
   int getRootCatalogedFolders(QList<QVExploreKey>* outKeys);
   int getAllAlbums(QList<QVExploreKey>* outKeys);
   // The albums that hold the item as a member (set-aside albums left out), in name order.

@@ -278,6 +278,20 @@ int QVExploreService::getChildren(const QVExploreKey& key, QList<QVExploreKey>* 
   return ExploreCode(rc);
 }
 
+int QVExploreService::getChildFolders(const QVExploreKey& key, QList<QVExploreKey>* outKeys) {
+  if (!outKeys) return 1005;
+  outKeys->clear();
+  const int64_t id = ExploreIdOf(key);
+  if (!id) return 1016;
+  std::shared_ptr<QVCatalogStore> store = ExploreStore();
+  if (!store) return 1063;
+  QList<int64_t> ids;
+  const int rc = store->read([&](sqlite3* db) { return QVCatalogTables::childFolders(db, id, &ids); });
+  outKeys->reserve(ids.size());
+  for (int64_t child : ids) outKeys->append(QVExploreKey(kKeyOrigin, child));
+  return ExploreCode(rc);
+}
+
 int QVExploreService::getRootCatalogedFolders(QList<QVExploreKey>* outKeys) {
   if (!outKeys) return 1005;
   outKeys->clear();

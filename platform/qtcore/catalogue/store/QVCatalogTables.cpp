@@ -228,6 +228,14 @@ int children(sqlite3* db, int64_t parentId, bool withHidden, QList<int64_t>* ids
   return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
+int childFolders(sqlite3* db, int64_t parentId, QList<int64_t>* ids) {
+  QVCatalogStatement s(db, "SELECT id FROM item WHERE parent_id = ?1 AND type = 1 AND (flags & 5) = 0 ORDER BY name, id");
+  s.bind(1, parentId);
+  int rc;
+  while ((rc = s.step()) == SQLITE_ROW) ids->append(s.int64(0));
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
 int itemsOfType(sqlite3* db, int32_t type, int32_t flagsSet, QList<int64_t>* ids) {
   QVCatalogStatement s(db,
                        "SELECT id FROM item WHERE type = ?1 AND (flags & ?2) = ?2 AND (flags & ?3) = 0 "

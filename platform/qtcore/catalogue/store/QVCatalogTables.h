@@ -32,6 +32,9 @@ int findFile(sqlite3* db, const QString& path, int64_t* outId);
 int typeOf(sqlite3* db, int64_t id, int32_t* outType, int32_t* outFlags);
 // Children in name order (removed and not-catalogued rows left out unless asked).
 int children(sqlite3* db, int64_t parentId, bool withHidden, QList<int64_t>* ids);
+// The child folders in name order (removed and not-catalogued rows left out): a folder of
+// photos is not read photo by photo to find the few folders among them.
+int childFolders(sqlite3* db, int64_t parentId, QList<int64_t>* ids);
 int itemsOfType(sqlite3* db, int32_t type, int32_t flagsSet, QList<int64_t>* ids);
 int count(sqlite3* db, const char* sql, int64_t* outCount);
 QString readMeta(sqlite3* db, const char* key);

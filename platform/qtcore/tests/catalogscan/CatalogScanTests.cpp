@@ -1,6 +1,6 @@
 // Cataloguing folders: what a scan takes and what it leaves (links out of the root, FIFOs,
-// names that are not UTF-8, folders it may not open), and a second scan finding a changed, a
-// new and a deleted file.
+// names that are not UTF-8, folders it may not open), a folder's children and child folders, and
+// a second scan finding a changed, a new and a deleted file.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -113,6 +113,19 @@ TEST_F(CatalogScan, TakesPhotosAndLeavesWhatItMustNot) {
     names << path.filename();
   }
   EXPECT_EQ(names, root_user ? QStringList({"a.jpg", "locked", "sub"}) : QStringList({"a.jpg", "sub"}));
+  // The child folders alone, in the same order: the folders panes' road, which reads no photo.
+  ASSERT_EQ(service->getChildFolders(roots[0], &children), 0);
+  names.clear();
+  for (const QVExploreKey& child : children) {
+    QVQtPath path;
+    ASSERT_EQ(service->pathFromKey(child, &path), 0);
+    names << path.filename();
+  }
+  EXPECT_EQ(names, root_user ? QStringList({"locked", "sub"}) : QStringList({"sub"}));
+  QVExploreKey photo;
+  ASSERT_EQ(service->keyFromPath(QVQtPath(root + "/a.jpg"), &photo), 0);
+  ASSERT_EQ(service->getChildFolders(photo, &children), 0);
+  EXPECT_TRUE(children.isEmpty());
   QVExploreAnalytics analytics;
   ASSERT_EQ(service->makeAnalytics(analytics), 0);
   EXPECT_EQ(analytics.rootCatalogedFolders, 1);

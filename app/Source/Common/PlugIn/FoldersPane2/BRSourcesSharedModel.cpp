@@ -217,10 +217,11 @@ int BRSourcesSharedModel::updateModelNode(const QString& guid) {
       if (!listed) requestUpdate(parentGuid);
     }
   }
-  // Child folders, in the catalogue's (name) order: one read of their types.
+  // Child folders, in the catalogue's (name) order: one read of their paths (the folder's photos
+  // are not read).
   std::vector<QString> children;
   QList<QVExploreKey> childKeys;
-  rc = service->getChildren(key, &childKeys);
+  rc = service->getChildFolders(key, &childKeys);
   BRSourcesLog(rc, __FILE__, __LINE__);
   if (rc == 0 && !childKeys.isEmpty()) {
     std::vector<int64_t> ids;
