@@ -45,9 +45,10 @@
 
 namespace {
 
-// A text watermark's family that is not installed, logged once an export (the system's family draws it).
+// A text watermark's family that is not installed, logged once an export (the system's family
+// draws it, as it draws a record that names none).
 void NoteWatermarkFont(const QString& family, HMExportRunner::Shared& shared) {
-  if (QFontDatabase::hasFamily(family) || shared.loggedWatermarkFont.exchange(true)) return;
+  if (family.isEmpty() || QFontDatabase::hasFamily(family) || shared.loggedWatermarkFont.exchange(true)) return;
   QVLogUTF8("Export: The watermark font \"%s\" is not installed; the default family draws the text.\n",
             family.toUtf8().constData());
 }

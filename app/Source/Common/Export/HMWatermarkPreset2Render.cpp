@@ -82,7 +82,7 @@ int HMWatermarkPreset2::renderTextImage(QImage& target) const {
   const double size = std::clamp(fSize, 0, 100), inset = std::clamp(fInset, 0, 100);
   const int boxW = int(std::lround(size / 100.0 * W)), boxH = int(std::lround(size / 100.0 * H));
   const float insetX = float(inset / 100.0 * W), insetY = float(inset / 100.0 * H);
-  // A family that is not installed draws in the system's general family.
+  // A family that is not installed, or none, draws in the system's general family.
   QFont font(QFontDatabase::hasFamily(fFontFamily) ? fFontFamily
                                                   : QFontDatabase::systemFont(QFontDatabase::GeneralFont).family());
   font.setPixelSize(32);
