@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QPainter>
+#include <QTransform>
 
 #include <algorithm>
 #include <cmath>
@@ -146,18 +147,16 @@ int StepsResample(QImage& picture, int width, int height, const HMExportResizePa
 int HMExportRunner::resize(HMExportParams2* params, QImage& picture) {
   HMExportResizeParams* settings = params->resizeParams();
   if (!settings->enabled()) return 0;
-  // "Rotate to Match Photo": a box of the other orientation than the photo's is turned.
-  QVRef<HMExportResizeParams> turned;
+  const int type = settings->type();
+  // "Rotate to Match": a photo of the other orientation than the box's is turned a quarter
+  // clockwise, so the file has the box's size and shape (the size the dialog estimates).
   const bool landscape = picture.width() > picture.height();
-  if (settings->rotateToMatch() && settings->type() == HMExportResizeParams::kDimensions &&
+  if (settings->rotateToMatch() && type == HMExportResizeParams::kDimensions &&
       settings->width() != settings->height() && (settings->width() > settings->height()) != landscape &&
       picture.width() != picture.height()) {
-    turned = QVRef<HMExportResizeParams>(settings->copy());
-    turned->setWidth(settings->height());
-    turned->setHeight(settings->width());
-    settings = turned.get();
+    picture = picture.transformed(QTransform().rotate(90));
+    if (picture.isNull()) return 1002;
   }
-  const int type = settings->type();
   if (type == HMExportResizeParams::kNone) return 0;  // no resize asked
   if (type < HMExportResizeParams::kNone || type > HMExportResizeParams::kPercentage) {
     QVLogUTF8("Export: Unknown resizing method: %d.\n", type);

@@ -1,5 +1,6 @@
 // The export's pixel steps: a box of another shape filled from the photo's centre or fitted on
-// white, never distorted; output sharpening: an edge gains its overshoot, a flat area and
+// white, never distorted, the photo turned clockwise to the box's orientation when asked; every
+// rule's size, its values out of range refused and "Don't Enlarge" kept by all; output sharpening: an edge gains its overshoot, a flat area and
 // differences under the threshold stay, a sharpening that is off or of amount 0 changes nothing;
 // a logo read once per export, a missing one and one declaring more pixels than the decoders take;
 // the standard resampling methods as the core's blit of the same number (3 bicubic).
@@ -16,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 
+#include <functional>
 #include <map>
 
 #include <gtest/gtest.h>
@@ -123,6 +125,104 @@ TEST(ImageSteps, ABoxOfAnotherShapeIsFilledFromTheCentreOrFittedOnWhite) {
   EXPECT_NE(fitted.pixelColor(50, 17), QColor(255, 255, 255));
   EXPECT_NE(fitted.pixelColor(50, 82), QColor(255, 255, 255));
   EXPECT_EQ(fitted.pixelColor(50, 84), QColor(255, 255, 255));
+}
+
+// The preset's resize settings on the 300 x 200 picture; the step's code and the picture's size.
+struct ResizeCase {
+  const char* what;
+  std::function<void(HMExportResizeParams*)> set;
+  int code;
+  QSize size;
+};
+
+TEST(ImageSteps, EveryRuleGivesItsSizeRefusesValuesOutOfRangeAndNeverEnlargesWhenAskedNotTo) {
+  using R = HMExportResizeParams;
+  const ResizeCase cases[] = {
+      {"long edge", [](R* r) { r->setType(R::kLongEdge), r->setResizeByLongEdge(150); }, 0, QSize(150, 100)},
+      {"short edge", [](R* r) { r->setType(R::kShortEdge), r->setResizeByShortEdge(50); }, 0, QSize(75, 50)},
+      {"width", [](R* r) { r->setType(R::kWidth), r->setWidth(60), r->setHeight(0); }, 0, QSize(60, 40)},
+      {"height", [](R* r) { r->setType(R::kHeight), r->setWidth(0), r->setHeight(40); }, 0, QSize(60, 40)},
+      {"percentage 50", [](R* r) { r->setType(R::kPercentage), r->setPercentage(50); }, 0, QSize(150, 100)},
+      {"percentage 400 is the most", [](R* r) { r->setType(R::kPercentage), r->setPercentage(400); }, 0,
+       QSize(1200, 800)},
+      {"percentage 401", [](R* r) { r->setType(R::kPercentage), r->setPercentage(401); }, 1005, QSize(300, 200)},
+      {"percentage 0", [](R* r) { r->setType(R::kPercentage), r->setPercentage(0); }, 1005, QSize(300, 200)},
+      {"megapixels 0", [](R* r) { r->setType(R::kMegapixels), r->setMegapixels(0); }, 1005, QSize(300, 200)},
+      {"resolution 0", [](R* r) { r->setType(R::kLongEdge), r->setResizeByLongEdge(150), r->setResolution(0); }, 1005,
+       QSize(300, 200)},
+      // "Don't Enlarge" holds for every rule, the percentage too.
+      {"long edge above the photo's, don't enlarge",
+       [](R* r) { r->setType(R::kLongEdge), r->setResizeByLongEdge(400), r->setDontEnlarge(true); }, 0,
+       QSize(300, 200)},
+      {"long edge above the photo's", [](R* r) { r->setType(R::kLongEdge), r->setResizeByLongEdge(450); }, 0,
+       QSize(450, 300)},
+      {"percentage 150, don't enlarge",
+       [](R* r) { r->setType(R::kPercentage), r->setPercentage(150), r->setDontEnlarge(true); }, 0, QSize(300, 200)},
+      {"a megapixel, don't enlarge",
+       [](R* r) { r->setType(R::kMegapixels), r->setMegapixels(1), r->setDontEnlarge(true); }, 0, QSize(300, 200)},
+      {"percentage 50, don't enlarge",
+       [](R* r) { r->setType(R::kPercentage), r->setPercentage(50), r->setDontEnlarge(true); }, 0, QSize(150, 100)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QVRef<HMExportParams2> params(new HMExportParams2());
+    HMExportResizeParams* resize = params->resizeParams();
+    resize->setEnabled(true);
+    resize->setDimensionUnits(HMExportResizeParams::kPixels);
+    c.set(resize);
+    QImage picture = Thirds();
+    EXPECT_EQ(HMExportRunner::resize(params.get(), picture), c.code);
+    EXPECT_EQ(picture.size(), c.size);
+  }
+}
+
+// A 300 x 200 picture red, green and blue from left to right.
+QImage Bands() {
+  QImage picture(300, 200, QImage::Format_RGB888);
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 300; ++x)
+      picture.setPixelColor(x, y, x < 100 ? QColor(220, 20, 20) : x < 200 ? QColor(20, 200, 20) : QColor(20, 20, 220));
+  return picture;
+}
+
+TEST(ImageSteps, RotateToMatchTurnsAPhotoOfTheOtherOrientationClockwiseIntoTheBox) {
+  const struct {
+    const char* what;
+    bool rotate;
+    int width, height;
+    QSize size;
+    QPoint probe;
+    QColor expected;
+  } cases[] = {
+      // Turned clockwise the photo is 200 x 300 with its left (red) band on top: the box's shape,
+      // so the whole photo fills the box.
+      {"turned: red on top", true, 100, 150, QSize(100, 150), QPoint(50, 10), QColor(220, 20, 20)},
+      {"turned: green in the middle", true, 100, 150, QSize(100, 150), QPoint(10, 75), QColor(20, 200, 20)},
+      {"turned: blue below", true, 100, 150, QSize(100, 150), QPoint(90, 140), QColor(20, 20, 220)},
+      // Not asked: fitted upright, with white above and below.
+      {"upright", false, 100, 150, QSize(100, 150), QPoint(50, 10), QColor(255, 255, 255)},
+      // A box of the photo's orientation needs no turn.
+      {"same orientation", true, 150, 100, QSize(150, 100), QPoint(10, 50), QColor(220, 20, 20)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QVRef<HMExportParams2> params(new HMExportParams2());
+    HMExportResizeParams* resize = params->resizeParams();
+    resize->setEnabled(true);
+    resize->setType(HMExportResizeParams::kDimensions);
+    resize->setDimensionUnits(HMExportResizeParams::kPixels);
+    resize->setWidth(float(c.width));
+    resize->setHeight(float(c.height));
+    resize->setCrop(HMExportResizeParams::kFitInDimensions);
+    resize->setRotateToMatch(c.rotate);
+    QImage picture = Bands();
+    ASSERT_EQ(HMExportRunner::resize(params.get(), picture), 0);
+    EXPECT_EQ(picture.size(), c.size);
+    const QColor got = picture.pixelColor(c.probe);
+    EXPECT_NEAR(got.red(), c.expected.red(), 12) << got.name().toStdString();
+    EXPECT_NEAR(got.green(), c.expected.green(), 12) << got.name().toStdString();
+    EXPECT_NEAR(got.blue(), c.expected.blue(), 12) << got.name().toStdString();
+  }
 }
 
 TEST(ImageSteps, AWatermarksTextTakesThePhotosFields) {
