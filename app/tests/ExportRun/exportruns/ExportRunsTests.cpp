@@ -371,7 +371,9 @@ TEST_F(ExportRuns, AScriptOfAPresetMadeElsewhereAsksOnce) {
   manager->deletePreset(uuid);
 }
 
-TEST_F(ExportRuns, ABoxTurnsToMatchThePhoto) {
+// "Rotate to Match": the tall photo is turned into the wide box and fills it; without it the
+// photo is fitted upright, between white bands.
+TEST_F(ExportRuns, ATallPhotoTurnsToMatchAWideBox) {
   QVRef<HMExportPhoto> tall = Photo("turn.jpg", 300, 600);
   QVRef<HMExportParams2> box = Web(0);
   box->resizeParams()->setType(HMExportResizeParams::kDimensions);
@@ -383,7 +385,10 @@ TEST_F(ExportRuns, ABoxTurnsToMatchThePhoto) {
     box->setCollisionAction(HMExportParams2::kReplace);
     QVRef<HMExportJobData> job = Job({tall.get()}, {box.get()});
     EXPECT_EQ(HMExportMgr::sharedInstance()->runJobs(job.get()), 0);
-    EXPECT_EQ(QImage(fOut + "/turn.jpg").size(), rotate ? QSize(100, 200) : QSize(200, 100)) << rotate;
+    const QImage written(fOut + "/turn.jpg");
+    EXPECT_EQ(written.size(), QSize(200, 100)) << rotate;
+    const QColor left = written.pixelColor(10, 50);
+    EXPECT_EQ(left.red() > 240 && left.blue() > 240, !rotate) << rotate << " " << left.name().toStdString();
   }
 }
 
