@@ -91,10 +91,9 @@ int BRCatalogFolderTreeModel::refreshModel() {
     QList<QVExploreKey> children;
     {
       QVExploreItemLocker lock(node->exploreItem());
-      service->getChildren(node->exploreItem()->key(), &children);
+      service->getChildFolders(node->exploreItem()->key(), &children);
     }
     for (const QVExploreKey& key : children) {
-      if (!service->isFolder(key)) continue;
       QVExploreBaseItem* item = nullptr;
       rc = service->readCopy(key, 0, &item);
       QV_LOG_EVENT(rc);
