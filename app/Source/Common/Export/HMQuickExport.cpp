@@ -24,7 +24,9 @@
 #include "QVCoreStackDocCtrlr.h"
 #include "QVCoreStackDocSave.h"
 #include "QVDoc.h"
+#include "QVExploreBaseItem.h"
 #include "QVExploreKey.h"
+#include "QVExploreService.h"
 #include "QVGeometry.h"
 #include "QVImage.h"
 #include "QVImageRecordTypes.h"
@@ -324,8 +326,22 @@ int HMQuickExport::save(QWidget* parent, const QVExploreKey& key) {
   }
   if (load->err != 0 || !load->made) {
     if (load->made) load->made->Release();
-    QV_LOG_EVENT(load->err ? load->err : 1005);
-    return save(parent, static_cast<QVCoreStackDocCtrlr*>(nullptr));
+    const int err = load->err ? load->err : 1005;
+    QV_LOG_EVENT(err);
+    // A photo that cannot be opened is named on screen, not passed over in silence.
+    QString shown;
+    CBaseCore* read = nullptr;
+    if (key.isValid() && QVExploreService::sRunning.load() &&
+        QVExploreService::sharedInstance()->readPhotoCopy(key, &read) == 0 && read) {
+      if (auto* item = dynamic_cast<QVExploreBaseItem*>(read)) shown = item->path().path();
+      read->Release();
+    }
+    if (!shown.isEmpty())
+      ZarvoMessageBox::warning(parent, QuickProductName(),
+                               tr("The photo %1 could not be opened because of error %2.")
+                                   .arg(QFileInfo(shown).fileName())
+                                   .arg(err));
+    return err;
   }
   QVRef<QVCoreStackDocCtrlr> doc(load->made);
   return save(parent, doc.get());

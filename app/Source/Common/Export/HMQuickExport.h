@@ -57,7 +57,8 @@ class HMQuickExport : public QObject {
   // in a box.
   int save(QWidget* parent, QVCoreStackDocCtrlr* controller);
   // The same for a catalogue photo, developed with its stored settings on the thread pool under a
-  // "Loading Document" progress (no Cancel); 1005 when it cannot be opened.
+  // "Loading Document" progress (no Cancel); the loader's code (1005 without one) when it cannot
+  // be opened, named in a box.
   int save(QWidget* parent, const QVExploreKey& key);
 
   // Tests: answers the save dialog (the proposed path and selected filter in; an empty path cancels).

@@ -142,9 +142,17 @@ TEST_F(HandOffs, TheFullEditionEditsASinglePhotoInNoStandAloneModuleAndQuickExpo
   EXPECT_TRUE(asked.isEmpty()) << "two photos: nothing";
   select({"p1.jpg"}, "p1.jpg");
   controller()->onQuickExport();
-  HMQuickExport::setDialogForTesting({});
   EXPECT_EQ(asked, QStringList({"p1.psd"})) << "one photo: the save dialog, in the remembered format";
   EXPECT_TRUE(fBoxes.isEmpty()) << "a cancelled save says nothing";
+  // A photo whose file has gone: named in a box, no save dialog.
+  asked.clear();
+  ASSERT_TRUE(QFile::remove(fShown + "/p2.jpg"));
+  select({"p2.jpg"}, "p2.jpg");
+  controller()->onQuickExport();
+  EXPECT_TRUE(asked.isEmpty());
+  ASSERT_EQ(fBoxes.size(), 1);
+  EXPECT_TRUE(fBoxes[0].contains("The photo p2.jpg could not be opened because of error 1059.")) << fBoxes[0].toStdString();
+  HMQuickExport::setDialogForTesting({});
 }
 
 }  // namespace
