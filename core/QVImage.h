@@ -209,6 +209,11 @@ QV_EXPORT void QVImageSetCacheMemAbsolute(double bytes);
    users of large image memory (compositors, decoders) size their working memory by. */
 QV_EXPORT int64_t QVImageGetCacheMem(void);
 QV_EXPORT int64_t QVImageGetCacheMemUsed(void);
+/* Gives the memory blocks that released images (their tiles, their buffers) left waiting for
+   their next user back to the system now; the few the pool keeps for good stay. For a step
+   that is about to make large buffers of other sizes, which could not reuse them, so that they
+   do not add to its peak. */
+QV_EXPORT void QVImageReleaseWaitingMemory(void);
 /* What the paged images' store may still take on its disk (half its volume's free space): pixels
    past the budget and past this cannot be held. 0 without a store, -1 when the volume does not
    tell. */

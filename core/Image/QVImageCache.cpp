@@ -4,6 +4,7 @@
 
 #include "BaseCF.h"
 #include "CImageRecMgr.h"
+#include "CMemPool.h"
 #include "CTileStore.h"
 #include "QVFileMgr.h"
 #include "QVGuard.h"
@@ -26,6 +27,8 @@ void QVImageSetCacheMemAbsolute(double bytes) {
 int64_t QVImageGetCacheMem(void) { return CImageRecMgr::GetSharedInstance().GetCacheMem(); }
 
 int64_t QVImageGetCacheMemUsed(void) { return CImageRecMgr::GetSharedInstance().GetCacheMemUsed(); }
+
+void QVImageReleaseWaitingMemory(void) { CMemPool::GetSharedInstance().Trim(); }
 
 int64_t QVImageGetScratchStoreRoom(void) { return CImageRecMgr::GetSharedInstance().GetStoreRoom(); }
 

@@ -26,6 +26,7 @@
 #include "HMExportRunner.h"
 #include "HMHostConfig.h"
 #include "QVExploreService.h"
+#include "QVImage.h"
 #include "QVImageFormat.h"
 #include "QVLayer.h"
 #include "QVNDPresetWrapper.h"
@@ -172,6 +173,8 @@ int Render(QStringList args) {
   QVColorProfileRef working = resize->colorProfile();
   QVColorProfileRetain(working);
   resize->Release();
+  // The working copy's blocks back to the system before the conversion's buffers are made.
+  QVImageReleaseWaitingMemory();
   err = GDStackDocBuilder::convertProfile(working, target, pixels, pixels, QVProcessGetNumProcessors());
   QVColorProfileRelease(working);
   if (err) {

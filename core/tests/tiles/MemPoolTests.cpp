@@ -1,6 +1,6 @@
 // Memory pool: exact-size reuse, the byte counts of both lists, the owner found in the
-// block header, blocks of whole huge pages, the cap on free bytes and the wait beyond it, and
-// use from several threads.
+// block header, blocks of whole huge pages, the cap on free bytes and the wait beyond it, the
+// images' blocks given back at once on request, and use from several threads.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -17,6 +17,7 @@
 
 #include "CMemPool.h"
 #include "CMemPoolSlab.h"
+#include "QVImage.h"
 
 TEST(MemPool, SameSizeGetsTheSameBlockAgainOtherSizesANewOne) {
   CMemPool& pool = CMemPool::GetSharedInstance();
@@ -102,6 +103,23 @@ TEST(MemPool, FreeBytesAreCappedTheEarliestReleasedGoFirst) {
   pool.ReleaseBlock(large);
   EXPECT_EQ(pool.GetBlock(uint32_t(CMemPool::kMaxFreeBytes) + 4096), large);
   pool.ReleaseBlock(large);
+}
+
+// A released image's blocks wait beyond the cap like any others; asked to, the image layer gives
+// them back at once (before a large allocation that could not reuse them).
+TEST(MemPool, AReleasedImagesBlocksGoBackWhenAsked) {
+  CMemPool& pool = CMemPool::GetSharedInstance();
+  pool.Trim();
+  for (QVImageDataSourceType kind : {kQVImageDataSourceMemory, kQVImageDataSourceTiled}) {
+    QVImageRef image = nullptr;
+    ASSERT_EQ(QVImageCreateWithParams2({0, 0, 4000, 3000}, 16, 3, kQVColorSpaceRGB, 0, kind, &image), 0);
+    std::vector<uint16_t> row(size_t(4000) * 3, 1234);
+    for (int y = 0; y < 3000; ++y) ASSERT_EQ(QVImageWrite(image, {0, y, 4000, 1}, 0, 2, row.data(), 4000 * 6), 0);
+    QVImageRelease(image);
+    EXPECT_GT(pool.GetFreeBytes(), CMemPool::kMaxFreeBytes) << kind;  // 72 MB waiting
+    QVImageReleaseWaitingMemory();
+    EXPECT_LE(pool.GetFreeBytes(), CMemPool::kMaxFreeBytes) << kind;
+  }
 }
 
 // Blocks given back beyond the cap wait for their next user: the same blocks come back at once

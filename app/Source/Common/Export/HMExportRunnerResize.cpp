@@ -5,6 +5,7 @@
 #include "GDStackDocBuilder.h"
 #include "HMConstants.h"
 #include "HMExportRunner.h"
+#include "QVImage.h"
 #include "QVLayer.h"
 #include "QVLog.h"
 #include "QVNDService.h"
@@ -44,6 +45,8 @@ int HMExportRunner::resizeDocument(CFDataRef settings, QVDocRef& doc, QFile* log
                                   : resize->colorProfile();
   QVColorProfileRetain(profile);
   resize->Release();
+  // The working copy's blocks back to the system before the file's conversion and copies.
+  QVImageReleaseWaitingMemory();
   if (err) {
     QVColorProfileRelease(profile);
     return err;

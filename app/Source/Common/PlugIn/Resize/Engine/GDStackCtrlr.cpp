@@ -19,6 +19,7 @@
 #include "QVCoreFilterMgr.h"
 #include "QVCoreImage.h"
 #include "QVCoreStackCreateImageParams.h"
+#include "QVImage.h"
 #include "QVLog.h"
 #include "QVMetaData.h"
 #include "QVStandInJournal.h"
@@ -411,6 +412,9 @@ int GDStackCtrlr::renderImage(QVImageRef* outImage, QVProgressRef progress, doub
   if (bundle.scaleClamped())
     QVLogUTF8("Resize: the size asked is beyond the pixel budget of %llu pixels; made %d x %d",
               static_cast<unsigned long long>(bundle.pixelBudget()), out.width, out.height);
+  // The output is one image of its own size: blocks that the photo's decode and copies gave back
+  // would only wait beside it.
+  QVImageReleaseWaitingMemory();
   const int err = filter.outputImage(source, outImage, progress);
   QVImageRelease(source);
   return err;
