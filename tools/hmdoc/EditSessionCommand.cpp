@@ -23,6 +23,7 @@
 #include "HMConstants.h"
 #include "HMEditBitsWriter.h"
 #include "HMHostConfig.h"
+#include "HMQuickExport.h"
 #include "HMServerRouting.h"
 #include "HMSettings.h"
 #include "HmdocSupport.h"
@@ -408,20 +409,13 @@ int QuickExport(QVCoreStackDocCtrlr* doc, QString* written) {
   if (folder.isEmpty()) folder = QFileInfo(doc->path()).absolutePath();
   const int stored = settings->lastQuickExportFileType();
   const int format = stored == 3 || stored == 8 ? stored : 2;
-  const QString extension = format == 3   ? QStringLiteral("tif")
-                            : format == 8 ? QStringLiteral("png")
-                                          : QStringLiteral("jpg");
-  QVCoreStackDocSave saver;
-  saver.setFileFormat(format);
-  saver.setSaveQuality(std::clamp(settings->lastQuickExportJpegQuality(), 0, 100));
+  const QString destination = folder + QLatin1Char('/') +
+                              HMQuickExport::addFileExtensionIfMissing(QFileInfo(doc->path()).completeBaseName(), format);
   QVColorProfileRef srgb = QVColorProfileCreateStandard(kQVColorProfileStandardSRGB);
-  saver.setSaveColorProfile(srgb);
+  const int err = HMQuickExport::writeDocument(doc, destination, format, settings->lastQuickExportJpegQuality(), srgb,
+                                               false, written);
   if (srgb) QVColorProfileRelease(srgb);
-  const QString destination =
-      folder + QLatin1Char('/') + QFileInfo(doc->path()).completeBaseName() + QLatin1Char('.') + extension;
-  if (int err = saver.exportFile(nullptr, QVQtPath(destination), doc, false, nullptr)) return err;
-  if (written) *written = saver.writtenPath().path();
-  return 0;
+  return err;
 }
 }  // namespace
 

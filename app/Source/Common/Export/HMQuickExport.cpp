@@ -272,18 +272,11 @@ int HMQuickExport::save(QWidget* parent, QVCoreStackDocCtrlr* controller) {
   settings->setLastQuickExportDir(QFileInfo(path).absolutePath());
   if (!forcedPSB) settings->setLastQuickExportFileType(type);
 
-  QVCoreStackDocSave saver;
-  saver.setFileFormat(type);
-  saver.setSaveQuality(quality);
-  saver.setResolution(controller->docResolutionX());
-  saver.setResolutionUnit(controller->resolutionUnit());
-  const int depth = doc ? QVDocGetDepth(doc) : 0;
-  if (depth == 8 || depth == 16) saver.setBitDepth(depth);
-  saver.setSaveColorProfile(profile);
-  if (profile) QVColorProfileRelease(profile);
   // The dialog has asked before a file of that name is replaced; a name given its suffix here was not asked about.
   const bool asked = path == QFileInfo(answer.path).absoluteFilePath();
-  const int err = saver.exportFile(nullptr, QVQtPath(path), controller, asked, nullptr);
+  QString written;
+  const int err = writeDocument(controller, path, type, quality, profile, asked, &written);
+  if (profile) QVColorProfileRelease(profile);
   if (err == 1007) return cancelled();
   if (err != 0) {
     QV_LOG_EVENT(err);
@@ -292,9 +285,28 @@ int HMQuickExport::save(QWidget* parent, QVCoreStackDocCtrlr* controller) {
     showSaveError(parent, path, err);
     return err;
   }
-  if (HMUtils::startupTraceEnabled())
-    HMUtils::extraLoggingForStartupCrash(QStringLiteral("quickexport: wrote ") + saver.writtenPath().path());
+  if (HMUtils::startupTraceEnabled()) HMUtils::extraLoggingForStartupCrash(QStringLiteral("quickexport: wrote ") + written);
   return 0;
+}
+
+int HMQuickExport::writeDocument(QVCoreStackDocCtrlr* controller, const QString& path, int type, int quality,
+                                 QVColorProfileRef profile, bool replace, QString* written) {
+  if (!controller) {
+    QV_LOG_EVENT(1005);
+    return 1005;
+  }
+  QVCoreStackDocSave saver;
+  saver.setFileFormat(type);
+  saver.setSaveQuality(std::clamp(quality, 0, 100));
+  saver.setResolution(controller->docResolutionX());
+  saver.setResolutionUnit(controller->resolutionUnit());
+  QVDocRef doc = controller->doc();
+  const int depth = doc ? QVDocGetDepth(doc) : 0;
+  if (depth == 8 || depth == 16) saver.setBitDepth(depth);
+  saver.setSaveColorProfile(profile);
+  const int err = saver.exportFile(nullptr, QVQtPath(path), controller, replace, nullptr);
+  if (err == 0 && written) *written = saver.writtenPath().path();
+  return err;
 }
 
 int HMQuickExport::save(QWidget* parent, const QVExploreKey& key) {

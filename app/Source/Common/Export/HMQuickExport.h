@@ -46,6 +46,12 @@ class HMQuickExport : public QObject {
   // 0 and a new reference, or the code of the failed test image.
   static int createSaveColorProfile(__QVColorProfile* documentProfile, __QVColorProfile** outProfile);
 
+  // Writes the document to path as type (quality for JPEG) in profile, at the document's own
+  // density, unit and depth: a file there is replaced only when replace says so, else the file
+  // takes a free name beside it (written: the path used). 0 or the saver's code, nothing shown.
+  static int writeDocument(QVCoreStackDocCtrlr* controller, const QString& path, int type, int quality,
+                           __QVColorProfile* profile, bool replace, QString* written);
+
   // Added to the photo's base name in the proposed name ("-Resize"); empty by default.
   void setFileNameSuffix(const QString& suffix) { fSuffix = suffix; }
   // Asks where and in which format, then writes the open document there with its colour profile
