@@ -6,6 +6,7 @@
 #include "HMExportSharpeningParamsStyleFactory.h"
 #include "HMExportWatermarkEntry.h"
 #include "HMExportWatermarkParams.h"
+#include "HMStyleCategoryStore.h"
 #include "HMWatermarkPreset2.h"
 #include "HMWatermarkStylesMgr.h"
 #include "QVCoreSaveStyleDialog.h"
@@ -46,6 +47,10 @@ class ExportStyles : public ::testing::Test {
   }
   void TearDown() override {
     ZarvoMessageBox::setResponder({});
+    DeleteAll();
+  }
+  // Every style of both kinds gone.
+  void DeleteAll() {
     std::vector<HMExportSharpeningParams*> sharp;
     HMExportSharpeningParamsStyleFactory::getStyles(sharp);
     for (HMExportSharpeningParams* style : sharp) {
@@ -392,6 +397,58 @@ TEST_F(ExportStyles, WatermarkRecordsOfTheWrongKindsReadTheirDefaults) {
       EXPECT_EQ(settings->entryAt(i)->type(), 0);
       EXPECT_EQ(settings->entryAt(i)->location(), 6);
     }
+  }
+}
+
+// A stored style record whose data is no JSON reads 1001 (the service stores no record without
+// data, the other unreadable kind); a combo box whose list cannot be read is left as it was.
+TEST_F(ExportStyles, AStoredStyleThatCannotBeReadLeavesTheComboBoxAsItWas) {
+  const struct {
+    const char* guid;
+    const char* plugin;
+    const char* context;
+  } kinds[] = {{HMWatermarkStylesMgr::kStyleCategoryGuid, HMWatermarkStylesMgr::kStylePluginID,
+                HMWatermarkStylesMgr::kContext},
+               {HMExportSharpeningParamsStyleFactory::kSharpenStyleCategoryGuid,
+                HMExportSharpeningParamsStyleFactory::kStylePluginID, HMExportSharpeningParamsStyleFactory::kContext}};
+  const struct {
+    QByteArray data;
+    int code;
+  } records[] = {{QByteArray("{\"enabled\": tr"), 1001}, {QByteArray("[1, 2"), 1001}};
+  for (const auto& record : records) {
+    SCOPED_TRACE(record.code);
+    // One good style of each kind, then the unreadable record.
+    QVRef<HMExportWatermarkParams> mark(new HMExportWatermarkParams());
+    mark->setStyleName("Good mark");
+    ASSERT_EQ(HMWatermarkStylesMgr::saveStyle(mark.get()), 0);
+    Sharp("Good sharp", 80);
+    std::vector<QString> bad;
+    for (const auto& kind : kinds) {
+      const HMStyleCategoryStore store({kind.guid, "Unused", kind.plugin, kind.context, false});
+      QString uuid;
+      ASSERT_EQ(store.save("Broken", uuid, record.data), 0);
+      bad.push_back(uuid);
+    }
+    std::vector<HMExportWatermarkParams*> marks;
+    EXPECT_EQ(HMWatermarkStylesMgr::getStyles(marks), record.code);
+    for (HMExportWatermarkParams* style : marks) style->Release();
+    HMExportWatermarkParams* one = nullptr;
+    EXPECT_EQ(HMWatermarkStylesMgr::getStyle(bad[0].toStdString(), one), record.code);
+    EXPECT_EQ(one, nullptr);
+    std::vector<HMExportSharpeningParams*> sharp;
+    EXPECT_EQ(HMExportSharpeningParamsStyleFactory::getStyles(sharp), record.code);
+    for (HMExportSharpeningParams* style : sharp) style->Release();
+
+    QComboBox box;
+    box.addItem("Kept");
+    EXPECT_EQ(HMWatermarkStylesMgr::populateComboBox(&box), record.code);
+    EXPECT_EQ(Entries(&box), QStringList{"Kept"});
+    EXPECT_EQ(HMExportSharpeningParamsStyleFactory::populateComboBox(&box, true), record.code);
+    EXPECT_EQ(Entries(&box), QStringList{"Kept"});
+    // Gone again, so the next row starts clean (a list that cannot be read cannot be cleared).
+    EXPECT_EQ(HMWatermarkStylesMgr::deleteStyle(bad[0].toStdString()), 0);
+    EXPECT_EQ(HMExportSharpeningParamsStyleFactory::deleteStyle(bad[1].toStdString()), 0);
+    DeleteAll();
   }
 }
 
