@@ -12,7 +12,7 @@
 #include "HMUtils.h"
 #include "KTZHost.h"
 #include "PCController.h"
-#include "PCQuickMaskWorker.h"
+#include "HMQuickMaskThread.h"
 #include "PCStackCtrlr.h"
 #include "PCStackDocCtrlr.h"
 #include "QVAIQuickMask.h"
@@ -79,7 +79,7 @@ int PCController::makeTargetQuickMask(QVAIQuickMask*& outMask) {
   QuickMaskTrace(QStringLiteral("progress ") + title);
   auto built = std::make_shared<std::shared_ptr<const QVAIQuickMask>>();
   QRecursiveMutex* mutex = &fRecursiveMutex;
-  const int err = PCQuickMaskWorker::run(title, false, fHost ? fHost->hostWindow() : nullptr,
+  const int err = HMQuickMaskThread::runPass(title, false, fHost ? fHost->hostWindow() : nullptr,
                                          [stack, rgb, width, height, mutex, built](const std::atomic<bool>* cancel) {
                                            const int code = stack->makeAIQuickMaskThreadSafe(cancel, *rgb, width,
                                                                                              height, mutex, *built);
@@ -147,7 +147,7 @@ int PCController::rebuildTargetQuickMask(QVAIQuickMask*& outMask) {
   PCStackDocCtrlr* doc = fDocCtrlr;
   QRecursiveMutex* mutex = &fRecursiveMutex;
   std::atomic<int>* renders = &fQuickMaskRebuildRenders;
-  const int err = PCQuickMaskWorker::run(
+  const int err = HMQuickMaskThread::runPass(
       title, false, fHost ? fHost->hostWindow() : nullptr,
       [doc, stack, index, uses, rgb, width, height, mutex, renders](const std::atomic<bool>* cancel) {
         int code = doc->rebuildAIQuickMask(index, *rgb, width, height, mutex, cancel);
@@ -187,7 +187,7 @@ int PCController::createTargetAIQuickMaskImage(QVAIQuickMaskSelection selection,
   QuickMaskTrace(QStringLiteral("progress ") + title);
   const bool cancelAtOnce = fCancelNextQuickMaskRefine;
   fCancelNextQuickMaskRefine = false;
-  const int err = PCQuickMaskWorker::run(title, true, fHost ? fHost->hostWindow() : nullptr,
+  const int err = HMQuickMaskThread::runPass(title, true, fHost ? fHost->hostWindow() : nullptr,
                                          [job, cancelAtOnce](const std::atomic<bool>* cancel) {
                                            if (cancelAtOnce || cancel->load()) job->cancel();
                                            job->workerStep();

@@ -12,7 +12,7 @@
 #include "HMUtils.h"
 #include "KTZHost.h"
 #include "PCController.h"
-#include "PCQuickMaskWorker.h"
+#include "HMQuickMaskThread.h"
 #include "PCStackCtrlr.h"
 #include "PCStackDocCtrlr.h"
 #include "QVCoreStackBundle.h"
@@ -146,7 +146,7 @@ int PCController::refineQuickMaskStrokes(const QImage& marks, QImage& outMask) {
   fQuickMaskProgressTitle = title;
   StrokesTrace(QStringLiteral("progress ") + title);
   const int err =
-      PCQuickMaskWorker::run(title, false, fHost ? fHost->hostWindow() : nullptr,
+      HMQuickMaskThread::runPass(title, false, fHost ? fHost->hostWindow() : nullptr,
                              [opencv, rgb, labels, result, w, h](const std::atomic<bool>*) {
                                return opencv->grabCutMask(rgb->data(), w, h, labels->data(), 5, result->data());
                              });

@@ -1,16 +1,18 @@
-// The quick masks' worker: the job's code comes back once the worker has ended the progress, a job
-// that throws still ends it (1003), and a wait for a job whose progress something else ended first
-// logs one line once it is long.
+// The quick masks' worker thread: the pass runs on a thread of its own, its code comes back once
+// the thread has ended the progress, a pass that throws still ends it (1003), and a wait for a
+// pass whose progress something else ended first logs one line once it is long.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QString>
+#include <QThread>
 #include <QTimer>
 
 #include <chrono>
 #include <stdexcept>
 #include <thread>
 
-#include "PCQuickMaskWorker.h"
+#include "HMQuickMaskThread.h"
 #include "QVLog.h"
 #include "QVQtCF.h"
 #include "ZarvoProgressMgr.h"
@@ -37,10 +39,10 @@ struct WorkerLog {
   int waits() const { return int(lines.filter(QStringLiteral("still runs")).size()); }
 };
 
-TEST(QuickMaskWorker, TheJobsCodeComesBackAndAThrowingJobStillEndsTheProgress) {
+TEST(QuickMaskThread, TheJobsCodeComesBackAndAThrowingJobStillEndsTheProgress) {
   const struct {
     const char* name;
-    PCQuickMaskWorker::Job job;
+    HMQuickMaskThread::Job job;
     int code;
   } cases[] = {
       {"ends", [](const std::atomic<bool>*) { return 0; }, 0},
@@ -52,17 +54,24 @@ TEST(QuickMaskWorker, TheJobsCodeComesBackAndAThrowingJobStillEndsTheProgress) {
        },
        0},
       {"throws", [](const std::atomic<bool>*) -> int { throw std::runtime_error("no"); }, 1003},
+      {"runs on a thread of its own",
+       [main = std::this_thread::get_id()](const std::atomic<bool>*) {
+         return std::this_thread::get_id() != main && QThread::currentThread() != QCoreApplication::instance()->thread()
+                    ? 0
+                    : 1;
+       },
+       0},
   };
   for (const auto& c : cases) {
     WorkerLog log;
-    EXPECT_EQ(PCQuickMaskWorker::run(QStringLiteral("Building AI Mask"), false, nullptr, c.job, 20ms), c.code)
+    EXPECT_EQ(HMQuickMaskThread::runPass(QStringLiteral("Building AI Mask"), false, nullptr, c.job, 20ms), c.code)
         << c.name;
     EXPECT_FALSE(ZarvoProgressMgr::sharedInstance()->progressRunning()) << c.name;
     EXPECT_EQ(log.waits(), 0) << c.name;
   }
 }
 
-TEST(QuickMaskWorker, AWaitForAJobWhoseProgressEndedFirstLogsOnceWhenLong) {
+TEST(QuickMaskThread, AWaitForAJobWhoseProgressEndedFirstLogsOnceWhenLong) {
   WorkerLog log;
   // Something on the window's thread ends the progress while the job still runs.
   QTimer::singleShot(0, [] { ZarvoProgressMgr::sharedInstance()->endProgress(0); });
@@ -70,7 +79,7 @@ TEST(QuickMaskWorker, AWaitForAJobWhoseProgressEndedFirstLogsOnceWhenLong) {
     std::this_thread::sleep_for(400ms);
     return 7;
   };
-  EXPECT_EQ(PCQuickMaskWorker::run(QStringLiteral("Building AI Mask"), false, nullptr, job, 50ms), 7);
+  EXPECT_EQ(HMQuickMaskThread::runPass(QStringLiteral("Building AI Mask"), false, nullptr, job, 50ms), 7);
   EXPECT_EQ(log.waits(), 1) << log.lines.join('\n').toStdString();
 }
 
