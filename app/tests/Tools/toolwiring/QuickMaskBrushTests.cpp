@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPainter>
 #include <QCheckBox>
 #include <QSignalSpy>
 #include <QSlider>
@@ -25,6 +26,7 @@
 #include "PCToolController.h"
 #include "PenStrokeSupport.h"
 #include "QVCoreStackBundleQuickMaskOverlay.h"
+#include "QVCoreViewLayerQuickMask.h"
 #include "QVCoreStackBundle.h"
 #include "QVCoreStackGroup.h"
 #include "QVCoreStackLayer.h"
@@ -217,6 +219,44 @@ TEST_F(QuickMaskBrush, TheBarActsOnTheQuickMaskAndShowsItsState) {
   EXPECT_EQ(bar->brushSizeWidget()->slider()->value(), size / 2);
   EXPECT_FALSE(bar->refineEdgeCheckbox()->isChecked());
   EXPECT_EQ(bar->overlayOpacitySlider()->slider()->value(), 100);
+}
+
+// The quick mask's layer on the view outlines its brush where the pointer is: half the size across
+// its radius, green for keep strokes and red for drop strokes, nothing before the pointer came.
+TEST_F(QuickMaskBrush, ItsLayerOutlinesTheBrushAtThePointer) {
+  QVCoreViewLayerQuickMask* layer = tool->overlay();
+  ASSERT_NE(layer, nullptr);
+  EXPECT_TRUE(layer->visible());
+  EXPECT_FALSE(layer->brushShown());
+  const auto drawn = [&] {
+    QImage picture(400, 300, QImage::Format_ARGB32);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    layer->draw(painter, nullptr);
+    return picture;
+  };
+  EXPECT_EQ(qAlpha(drawn().pixel(200 + 100, 150)), 0) << "no outline before the pointer came";
+  tools->setToolBrushSize(PCToolController::kToolQuickMask, 120);
+  tool->mouseMove(QPointF(200, 150));
+  EXPECT_DOUBLE_EQ(layer->outerRadius(), 60.0);
+  EXPECT_EQ(layer->brushCenter(), QPointF(200, 150));
+  const struct {
+    bool keep;
+    int mode;
+    bool green;
+  } cases[] = {{true, QVCoreViewLayerQuickMask::kModePaintIn, true},
+               {false, QVCoreViewLayerQuickMask::kModePaintOut, false}};
+  for (const auto& c : cases) {
+    tools->setToolBrushMode(PCToolController::kToolQuickMask, c.keep ? kQVBrushModePaintIn : kQVBrushModePaintOut);
+    EXPECT_EQ(layer->roundBrushMode(), c.mode);
+    const QImage picture = drawn();
+    // On the circle (a light line over a dark rim), nothing at its centre or far outside it.
+    const QRgb on = picture.pixel(260, 150);
+    EXPECT_GT(qAlpha(on), 0) << c.keep;
+    EXPECT_EQ(qGreen(on) > qRed(on), c.green) << c.keep;
+    EXPECT_EQ(qAlpha(picture.pixel(200, 150)), 0);
+    EXPECT_EQ(qAlpha(picture.pixel(300, 150)), 0);
+  }
 }
 
 }  // namespace

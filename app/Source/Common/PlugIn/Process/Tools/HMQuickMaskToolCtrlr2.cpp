@@ -20,7 +20,7 @@
 #include "IPCMaskEditing.h"
 #include "QVCoreView.h"
 #include "QVCoreViewController.h"
-#include "QVCoreViewOverlayTool.h"
+#include "QVCoreViewLayerQuickMask.h"
 #include "ZarvoQuickMaskHUD.h"
 
 namespace {
@@ -41,10 +41,10 @@ bool HasMark(const QImage& marks, uint8_t value) {
 }  // namespace
 
 HMQuickMaskToolCtrlr2::HMQuickMaskToolCtrlr2() {
-  fLayer = QVRef<QVCoreViewOverlayTool>(new QVCoreViewOverlayTool());
+  fLayer = QVRef<QVCoreViewLayerQuickMask>(new QVCoreViewLayerQuickMask());
   fLayer->setEnabled(false);  // the tool controller hands it the mouse, not the view
   fLayer->setVisible(false);
-  fLayer->setDrawCB([this](QVCoreViewOverlayTool*, QPainter& painter) { drawOutline(painter); });
+  updateBrushSize();
 }
 
 HMQuickMaskToolCtrlr2::~HMQuickMaskToolCtrlr2() {
@@ -171,8 +171,7 @@ bool HMQuickMaskToolCtrlr2::mousePress(QPointF view, Qt::KeyboardModifiers modif
 }
 
 bool HMQuickMaskToolCtrlr2::mouseMove(QPointF view, double width) {
-  fPointer = view;
-  fPointerShown = true;
+  fLayer->setBrushCenter(view);
   if (fView && fView->view()) fView->view()->update();
   if (!fStroking) return false;
   paintTo(view, width);
@@ -281,6 +280,7 @@ void HMQuickMaskToolCtrlr2::reset() {
 void HMQuickMaskToolCtrlr2::setKeep(bool keep) {
   if (keep != fKeep) QuickTrace(keep ? QStringLiteral("mode keep") : QStringLiteral("mode drop"));
   fKeep = keep;
+  updateBrushSize();
   notify();
 }
 
@@ -288,7 +288,7 @@ void HMQuickMaskToolCtrlr2::setBrushSize(int size) {
   size = std::clamp(size, kSizeMin, kSizeMax);
   if (size != fSize) QuickTrace(QStringLiteral("size %1").arg(size));
   fSize = size;
-  if (fPointerShown && fView && fView->view()) fView->view()->update();
+  updateBrushSize();
   notify();
 }
 
@@ -348,13 +348,11 @@ void HMQuickMaskToolCtrlr2::notify() {
   if (changed) changed();
 }
 
-void HMQuickMaskToolCtrlr2::drawOutline(QPainter& painter) const {
-  if (!fRunning || !fPointerShown || !fView) return;
-  const double radius = 0.5 * fSize;
-  painter.setRenderHint(QPainter::Antialiasing, true);
-  painter.setBrush(Qt::NoBrush);
-  painter.setPen(QPen(QColor(0, 0, 0, 140), 3));
-  painter.drawEllipse(fPointer, radius, radius);
-  painter.setPen(QPen(fKeep ? QColor(120, 255, 140, 230) : QColor(255, 120, 110, 230), 1));
-  painter.drawEllipse(fPointer, radius, radius);
+void HMQuickMaskToolCtrlr2::updateBrushSize() {
+  // The quick mask's brush has no feather: one circle.
+  const double outer = 0.5 * fSize;
+  fLayer->setOuterRadius(outer);
+  fLayer->setInnerRadius(outer);
+  fLayer->setRoundBrushMode(fKeep ? QVCoreViewLayerQuickMask::kModePaintIn : QVCoreViewLayerQuickMask::kModePaintOut);
+  if (fLayer->brushShown() && fView && fView->view()) fView->view()->update();
 }

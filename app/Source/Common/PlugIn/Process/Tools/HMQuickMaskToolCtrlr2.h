@@ -21,7 +21,7 @@ class KTZUndoStack;
 class IPCMaskEditing;
 class QPainter;
 class QVCoreViewController;
-class QVCoreViewOverlayTool;
+class QVCoreViewLayerQuickMask;
 
 class HMQuickMaskToolCtrlr2 : public HMToolCtrlr2, public IPCQuickMask {
   Q_OBJECT
@@ -88,6 +88,8 @@ class HMQuickMaskToolCtrlr2 : public HMToolCtrlr2, public IPCQuickMask {
   const QImage& marks() const { return fMarks; }
   const QImage& mask() const { return fMask; }
   ZarvoQuickMaskHUD* hud() const { return fHUD; }
+  // The layer on the view (the brush's outline).
+  QVCoreViewLayerQuickMask* overlay() const { return fLayer.get(); }
   // While the tool runs, its strokes, passes and resets are steps of its own history, which the
   // module's undo and redo work on; left, the module's history is its own again.
   KTZUndoStack* undoStack() const { return fUndo.get(); }
@@ -105,23 +107,23 @@ class HMQuickMaskToolCtrlr2 : public HMToolCtrlr2, public IPCQuickMask {
   void updateHUD();
   void show();
   void notify();
-  void drawOutline(QPainter& painter) const;
+  // The layer's outline as the brush is now: radius half the size, coloured by the mode.
+  void updateBrushSize();
   State state() const { return {fMarks, fMask, fStrokesSinceApply}; }
   // The change from before to now as one step of the tool's history.
   void pushStep(PCUndoCmdQuickMask::Kind kind, const State& before);
 
   IQVModuleCtrlr* fController = nullptr;
   QPointer<QVCoreViewController> fView;
-  QVRef<QVCoreViewOverlayTool> fLayer;
+  QVRef<QVCoreViewLayerQuickMask> fLayer;
   QPointer<ZarvoQuickMaskHUD> fHUD;
   QImage fMarks, fMask;
   bool fRunning = false, fStroking = false, fBusy = false;
   bool fKeep = true, fStrokeKeep = true;
   bool fStrokesSinceApply = false;
   int fSize = 40;
-  QPointF fLast, fPointer;
+  QPointF fLast;
   double fLastWidth = 1.0;
-  bool fPointerShown = false;
   QString fNote;
   std::unique_ptr<KTZUndoStack> fUndo;
   State fStrokeBefore;
