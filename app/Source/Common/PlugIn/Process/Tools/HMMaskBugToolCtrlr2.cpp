@@ -1,11 +1,8 @@
-// The mask bug tool: hit tests and drags of the target bundle's bugs, the bar's edits, the marks.
+// The mask bug tool: presses and drags of the target bundle's bugs on its overlay, the bar's edits.
 #include "HMMaskBugToolCtrlr2.h"
 
 #include <QCoreApplication>
 #include <QImage>
-#include <QPainter>
-#include <QPainterPath>
-#include <QPen>
 
 #include <algorithm>
 #include <cmath>
@@ -20,23 +17,15 @@
 #include "PCMaskBugOptionsBar.h"
 #include "QVCoreView.h"
 #include "QVCoreViewController.h"
-#include "QVCoreViewOverlayTool.h"
 
 namespace {
 QString BugTr(const char* text) { return QCoreApplication::translate("HMMaskBugToolCtrlr2", text); }
-
-// How near a handle a press must land, in view points.
-constexpr double kGrab = 9.0;
-// The turning handle's distance beyond the bug's top, in view points.
-constexpr double kTurnReach = 28.0;
 
 QVPreviewBugModelHolder CopyOf(QVPreviewBugModelRef bug) {
   QVPreviewBugModelHolder copy(QVPreviewBugModelCreate());
   QVPreviewBugModelCopy(bug, copy.get());
   return copy;
 }
-
-double Distance(QPointF a, QPointF b) { return std::hypot(a.x() - b.x(), a.y() - b.y()); }
 }  // namespace
 
 const char* HMMaskBugToolCtrlr2::presetName(KTZMaskBugPreset preset) { return HMMaskBugPreset::name(preset); }
@@ -57,10 +46,23 @@ KTZMaskBugPreset HMMaskBugToolCtrlr2::MaskBugPresetFromBugModel(QVPreviewBugMode
 }
 
 HMMaskBugToolCtrlr2::HMMaskBugToolCtrlr2() : fTemplate(QVPreviewBugModelCreate()) {
-  fLayer = QVRef<QVCoreViewOverlayTool>(new QVCoreViewOverlayTool());
+  fLayer = QVRef<QVCoreViewOverlayMaskBug>(new QVCoreViewOverlayMaskBug());
   fLayer->setEnabled(false);  // the tool controller hands it the mouse, not the view
   fLayer->setVisible(false);
-  fLayer->setDrawCB([this](QVCoreViewOverlayTool*, QPainter& painter) { draw(painter); });
+  fLayer->setMaximumMaskBugsAllowed(kMaximumMaskBugsAllowed);
+  // The bugs as a drag shows them, else the target bundle's.
+  fLayer->setBugsCB([this] {
+    IPCMaskEditing* controller = editController();
+    if (fDrag != Hit::kNone) return fDragBugs;
+    return controller ? controller->targetMaskBugs() : std::vector<QVPreviewBugModelHolder>();
+  });
+  fLayer->setPhotoCB([this] {
+    IPCMaskEditing* controller = editController();
+    return controller ? controller->maskBugPhoto() : QSize();
+  });
+  fLayer->setMapCBs([this](QPointF place, QPointF& view) { return placeToView(place, view); },
+                    [this](QPointF view, QPointF& place) { return viewToPlace(view, place); });
+  fLayer->setSelectedCB([this] { return fSelected; });
 }
 
 HMMaskBugToolCtrlr2::~HMMaskBugToolCtrlr2() {
@@ -119,61 +121,9 @@ bool HMMaskBugToolCtrlr2::placeToView(QPointF place, QPointF& view) const {
   return HMMaskPlaceMap::placeToView(fView, editController(), place, view);
 }
 
-HMMaskBugToolCtrlr2::Marks HMMaskBugToolCtrlr2::marksOf(QVPreviewBugModelRef bug) const {
-  Marks marks;
-  IPCMaskEditing* controller = editController();
-  const QSize photo = controller ? controller->maskBugPhoto() : QSize();
-  if (!bug || photo.isEmpty()) return marks;
-  const _QVPointF c = QVPreviewBugModelGetBugCenterRI(bug);
-  const double angle = QVPreviewBugModelGetRotationAngle(bug);
-  const bool linear = QVPreviewBugModelGetBugShape(bug) == kQVPreviewBugShapeLinear;
-  const double across = linear ? 0.25 * photo.width() : QVPreviewBugModelGetHorzRadiusPercent(bug) * photo.width();
-  const double down = (linear ? QVPreviewBugModelGetVertBotExtentPercent(bug) : QVPreviewBugModelGetVertExtentPercent(bug)) *
-                      photo.height();
-  const double up = linear ? QVPreviewBugModelGetVertTopExtentPercent(bug) * photo.height() : down;
-  // A point of the bug's own frame (x across, y down, turned by its rotation) as a place.
-  const auto place = [&](double x, double y) {
-    const double cs = std::cos(angle), sn = std::sin(angle);
-    return QPointF(c.x + (cs * x - sn * y) / photo.width(), c.y + (sn * x + cs * y) / photo.height());
-  };
-  QPointF top;
-  if (!placeToView(QPointF(c.x, c.y), marks.centre) || !placeToView(place(across, 0), marks.across) ||
-      !placeToView(place(0, down), marks.down) || !placeToView(place(0, -up), top))
-    return marks;
-  const double reach = Distance(top, marks.centre);
-  const QPointF outward = reach > 1e-6 ? (top - marks.centre) / reach : QPointF(0, -1);
-  marks.turn = top + outward * kTurnReach;
-  marks.valid = true;
-  return marks;
-}
 
 HMMaskBugToolCtrlr2::Hit HMMaskBugToolCtrlr2::hitTest(QPointF view, int* which) const {
-  IPCMaskEditing* controller = editController();
-  if (!controller) return Hit::kNone;
-  const std::vector<QVPreviewBugModelHolder> bugs = controller->targetMaskBugs();
-  // The selected bug's handles first, then every bug's centre.
-  if (fSelected >= 0 && fSelected < int(bugs.size())) {
-    const Marks m = marksOf(bugs[size_t(fSelected)].get());
-    if (m.valid) {
-      const struct {
-        QPointF at;
-        Hit hit;
-      } handles[] = {{m.centre, Hit::kBody}, {m.across, Hit::kAcross}, {m.down, Hit::kDown}, {m.turn, Hit::kTurn}};
-      for (const auto& h : handles)
-        if (Distance(view, h.at) <= kGrab) {
-          if (which) *which = fSelected;
-          return h.hit;
-        }
-    }
-  }
-  for (int i = 0; i < int(bugs.size()); ++i) {
-    const Marks m = marksOf(bugs[size_t(i)].get());
-    if (m.valid && Distance(view, m.centre) <= kGrab) {
-      if (which) *which = i;
-      return Hit::kBody;
-    }
-  }
-  return Hit::kNone;
+  return editController() ? fLayer->hitTest(view, which) : Hit::kNone;
 }
 
 bool HMMaskBugToolCtrlr2::mousePress(QPointF view, Qt::KeyboardModifiers) {
@@ -219,48 +169,7 @@ bool HMMaskBugToolCtrlr2::mouseMove(QPointF view, Qt::KeyboardModifiers modifier
   IPCMaskEditing* controller = editController();
   if (fDrag == Hit::kNone || !controller || fSelected < 0 || fSelected >= int(fDragBugs.size())) return false;
   QVPreviewBugModelRef bug = fDragBugs[size_t(fSelected)].get();
-  const QSize photo = controller->maskBugPhoto();
-  QPointF place, start;
-  if (photo.isEmpty() || !viewToPlace(view, place) || !viewToPlace(fDragStart, start)) return true;
-  const _QVPointF c = QVPreviewBugModelGetBugCenterRI(bug);
-  // The pointer in the bug's own frame, in photo pixels.
-  const double px = (place.x() - c.x) * photo.width(), py = (place.y() - c.y) * photo.height();
-  const double angle = QVPreviewBugModelGetRotationAngle(bug);
-  const double along = std::cos(angle) * px + std::sin(angle) * py;
-  const double across = -std::sin(angle) * px + std::cos(angle) * py;
-  switch (fDrag) {
-    case Hit::kBody: {
-      QPointF to = fDragCentre + (place - start);
-      QVPreviewBugModelSetConstraintBitfield(bug, (modifiers & Qt::ShiftModifier) ? kQVPreviewBugConstraintShift : 0);
-      if (modifiers & Qt::ShiftModifier) {
-        // Along the row or the column it started on, whichever the drag is nearer.
-        if (std::fabs((to.x() - fDragCentre.x()) * photo.width()) >= std::fabs((to.y() - fDragCentre.y()) * photo.height()))
-          to.setY(fDragCentre.y());
-        else
-          to.setX(fDragCentre.x());
-      }
-      QVPreviewBugModelSetBugCenterRI(bug, _QVPointF{float(to.x()), float(to.y())});
-      break;
-    }
-    case Hit::kAcross:
-      if (QVPreviewBugModelGetBugShape(bug) != kQVPreviewBugShapeLinear)
-        QVPreviewBugModelSetHorzRadiusPercent(bug, float(std::max(2.0, std::fabs(along)) / photo.width()));
-      break;
-    case Hit::kDown:
-      if (QVPreviewBugModelGetBugShape(bug) == kQVPreviewBugShapeLinear)
-        QVPreviewBugModelSetVertBotExtentPercent(bug, float(std::max(0.0, across) / photo.height()));
-      else
-        QVPreviewBugModelSetVertExtentPercent(bug, float(std::max(2.0, std::fabs(across)) / photo.height()));
-      break;
-    case Hit::kTurn: {
-      // The handle sits above the centre: the bug turns so that its top points at the pointer.
-      const double turned = std::atan2(px, -py);
-      QVPreviewBugModelSetRotationAngle(bug, float(std::remainder(turned, 2 * M_PI)));
-      break;
-    }
-    case Hit::kNone:
-      break;
-  }
+  if (!fLayer->drag(bug, fDrag, view, fDragStart, fDragCentre, modifiers & Qt::ShiftModifier)) return true;
   fDragMoved = true;
   controller->showMaskBugs(fDragBugs);
   repaint();
@@ -566,56 +475,3 @@ void HMMaskBugToolCtrlr2::repaint() const {
   if (fView && fView->view()) fView->view()->update();
 }
 
-void HMMaskBugToolCtrlr2::draw(QPainter& painter) const {
-  IPCMaskEditing* controller = editController();
-  if (!controller || !fLayer->visible()) return;
-  const std::vector<QVPreviewBugModelHolder>& bugs = fDrag != Hit::kNone ? fDragBugs : controller->targetMaskBugs();
-  painter.setRenderHint(QPainter::Antialiasing, true);
-  for (int i = 0; i < int(bugs.size()); ++i) {
-    const Marks m = marksOf(bugs[size_t(i)].get());
-    if (!m.valid) continue;
-    const bool selected = i == fSelected;
-    const bool linear = QVPreviewBugModelGetBugShape(bugs[size_t(i)].get()) == kQVPreviewBugShapeLinear;
-    if (selected) {
-      QPainterPath outline;
-      if (linear) {
-        // The top and bottom lines, drawn across the view.
-        const QPointF dir = m.across - m.centre;
-        const double len = std::hypot(dir.x(), dir.y());
-        const QPointF unit = len > 1e-6 ? dir / len : QPointF(1, 0);
-        const QPointF topPoint = m.turn - (m.turn - m.centre) / std::max(1e-6, Distance(m.turn, m.centre)) * kTurnReach;
-        for (const QPointF& through : {topPoint, m.down, m.centre}) {
-          outline.moveTo(through - unit * 4000.0);
-          outline.lineTo(through + unit * 4000.0);
-        }
-      } else {
-        const double rx = Distance(m.across, m.centre), ry = Distance(m.down, m.centre);
-        const QPointF dir = m.across - m.centre;
-        const double angle = std::atan2(dir.y(), dir.x()) * 180.0 / M_PI;
-        painter.save();
-        painter.translate(m.centre);
-        painter.rotate(angle);
-        QPainterPath ellipse;
-        ellipse.addEllipse(QPointF(0, 0), rx, ry);
-        painter.setPen(QPen(QColor(0, 0, 0, 150), 3));
-        painter.drawPath(ellipse);
-        painter.setPen(QPen(QColor(255, 255, 255, 230), 1));
-        painter.drawPath(ellipse);
-        painter.restore();
-      }
-      painter.setPen(QPen(QColor(0, 0, 0, 150), 3));
-      painter.drawPath(outline);
-      painter.setPen(QPen(QColor(255, 255, 255, 230), 1));
-      painter.drawPath(outline);
-      painter.drawLine(m.centre, m.turn);
-      for (const QPointF& handle : {m.across, m.down, m.turn}) {
-        painter.setBrush(QColor(255, 255, 255));
-        painter.setPen(QPen(QColor(0, 0, 0), 1));
-        painter.drawRect(QRectF(handle - QPointF(4, 4), QSizeF(8, 8)));
-      }
-    }
-    painter.setBrush(selected ? QColor(255, 190, 0) : QColor(255, 255, 255));
-    painter.setPen(QPen(QColor(0, 0, 0), 1.5));
-    painter.drawEllipse(m.centre, 6.0, 6.0);
-  }
-}

@@ -12,15 +12,14 @@
 #include "HMToolCtrlr2.h"
 #include "IPCMaskBug.h"
 #include "KTZMaskBugPreset.h"
+#include "QVCoreViewOverlayMaskBug.h"
 #include "QVPreviewBugModel.h"
 #include "CBaseCore.h"
 
 class IQVModuleCtrlr;
 class IPCMaskEditing;
-class QPainter;
 class QVCoreViewController;
 class PCMaskBugOptionsBar;
-class QVCoreViewOverlayTool;
 class ZarvoToolOptionsBar;
 
 class HMMaskBugToolCtrlr2 : public HMToolCtrlr2, public IPCMaskBug {
@@ -37,9 +36,8 @@ class HMMaskBugToolCtrlr2 : public HMToolCtrlr2, public IPCMaskBug {
   // The preset whose settings a bug has (its centre aside), none for none.
   static KTZMaskBugPreset MaskBugPresetFromBugModel(QVPreviewBugModelRef bug);
 
-  // Where a press lands: nothing, a bug's centre (moves it), its across or down handle (sizes
-  // it), its turning handle.
-  enum class Hit { kNone, kBody, kAcross, kDown, kTurn };
+  // Where a press lands (the overlay's hit areas).
+  using Hit = QVCoreViewOverlayMaskBug::Hit;
 
   HMMaskBugToolCtrlr2();
   ~HMMaskBugToolCtrlr2() override;
@@ -137,18 +135,11 @@ class HMMaskBugToolCtrlr2 : public HMToolCtrlr2, public IPCMaskBug {
   std::function<void()> changed;
   // Where the hit would land at a view point (for the cursor and the tests).
   Hit hitTest(QPointF view, int* bug = nullptr) const;
-  // Tests: the overlay.
-  QVCoreViewOverlayTool* overlay() const { return fLayer.get(); }
+  // The overlay on the view.
+  QVCoreViewOverlayMaskBug* overlay() const { return fLayer.get(); }
 
  private:
   IPCMaskEditing* editController() const;
-  void draw(QPainter& painter) const;
-  // The points of a bug on the view: its centre and handles.
-  struct Marks {
-    QPointF centre, across, down, turn;
-    bool valid = false;
-  };
-  Marks marksOf(QVPreviewBugModelRef bug) const;
   bool viewToPlace(QPointF view, QPointF& place) const;
   bool placeToView(QPointF place, QPointF& view) const;
   // The bugs with one of them changed, shown live or as one step.
@@ -159,7 +150,7 @@ class HMMaskBugToolCtrlr2 : public HMToolCtrlr2, public IPCMaskBug {
 
   IQVModuleCtrlr* fController = nullptr;
   QPointer<QVCoreViewController> fView;
-  QVRef<QVCoreViewOverlayTool> fLayer;
+  QVRef<QVCoreViewOverlayMaskBug> fLayer;
   QVPreviewBugModelHolder fTemplate;
   int fSelected = -1;
   // The drag under way: the part, the bugs as they are during it, where it began.
