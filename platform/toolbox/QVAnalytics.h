@@ -44,3 +44,11 @@ constexpr const char* kQVAnalyticsBrowseSelectSmartAlbum = "BrowseSelectSmartAlb
 constexpr const char* kQVAnalyticsBrowseAddCatalogedFolder = "BrowseAddCatalogedFolder";
 // The light browser module became active.
 constexpr const char* kQVAnalyticsBrowseModule = "BrowseModule";
+
+// The import dialog opened, an import started from it, and the kind of source it came from (a
+// camera or phone, a folder picked by hand, a card or other volume).
+constexpr const char* kQVAnalyticsImportActionOpen = "ImportActionOpen";
+constexpr const char* kQVAnalyticsImportActionImport = "ImportActionImport";
+constexpr const char* kQVAnalyticsImportSourcePTP = "ImportSourcePTP";
+constexpr const char* kQVAnalyticsImportSourceManual = "ImportSourceManual";
+constexpr const char* kQVAnalyticsImportSourceMassStorage = "ImportSourceMassStorage";

@@ -1,7 +1,8 @@
 // The import dialog offscreen over folders that stand for cards: the source box's order and
 // separators, the grid's checks and the count's texts, Eject When Done only for removable
 // sources, the recent destinations and the catalogued folders offered, a destination gone before Import, a
-// folder that cannot be written refused and asked for again, and the last settings the dialog reopens with.
+// folder that cannot be written refused and asked for again, the last settings the dialog reopens with,
+// and the dialog's use reported.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -15,11 +16,13 @@
 #include <QSplitter>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QFileInfo>
 #include <QFile>
 
 #include "BRImportDestinationPane.h"
 #include "BRImportDlg.h"
+#include "BRImportMgr.h"
 #include "BRImportParams.h"
 #include "BRImportPreset.h"
 #include "BRImportPresetMgr.h"
@@ -34,12 +37,16 @@
 #include "CatalogueSuite.h"
 #include "HMHostConfig.h"
 #include "HMSettings.h"
+#include "HMUtils.h"
+#include "KTZHostTestBase.h"
 #include "IBRImportSourceManager.h"
 #include "ImportCardSupport.h"
 #include "QVExploreBaseItem.h"
 #include "QVExploreService.h"
 #include "QVNDService.h"
+#include "QVBackgroundTaskMgr.h"
 #include "QVNDServiceParams.h"
+#include "QVQtCF.h"
 #include "QVQtPathUtils.h"
 #include "UnprivilegedSupport.h"
 #include "ZarvoMessageBox.h"
@@ -528,4 +535,86 @@ TEST_F(ImportDialog, AnUnwritableFolderIsRefusedAndAskedForAgain) {
   ASSERT_EQ(fBoxes.size(), 1);
   EXPECT_EQ(fBoxes[0], "Import Destination: The import destination " + later + " is not writeable.");
   EXPECT_NE(dialog.result(), QDialog::Accepted);
+}
+
+namespace {
+
+// The main window as far as usage reporting goes: the features it is given, in order.
+class FeatureHost : public KTZHostTestBase {
+ public:
+  void trackFeature(const __CFString* feature) override { features << QVQtCF::toQString(feature); }
+  QStringList features;
+};
+
+}  // namespace
+
+// Opening the dialog is reported; an import started from it too, with the kind of its source (a
+// card, a folder picked by hand); a dialog cancelled reports only its opening.
+TEST_F(ImportDialog, OpeningAndImportingAreReported) {
+  FeatureHost host;
+  HMUtils::MainWindowHooks hooks;
+  hooks.host = [&host]() -> KTZHost* { return &host; };
+  HMUtils::setMainWindowHooks(hooks);
+  QVRef<QVBackgroundTaskMgr> tasks(new QVBackgroundTaskMgr());
+  ASSERT_EQ(BRImportMgr::initialize(tasks.get()), 0);
+  BRImportMgr* manager = BRImportMgr::sharedInstance();
+  int ended = 0;
+  QObject::connect(manager, &BRImportMgr::importEnded, [&ended](int, int) { ++ended; });
+  const QString dest = fDir.path() + "/Dest";
+  QDir().mkpath(dest);
+  const QString picked = importcard::MakeCard(fDir.path(), "Picked") + "/DCIM/100TEST";
+  const struct {
+    const char* source;  // "card", "picked" or "" (Cancel)
+    QStringList features;
+  } rows[] = {{"", {"ImportActionOpen"}},
+              {"card", {"ImportActionOpen", "ImportActionImport", "ImportSourceMassStorage"}},
+              {"picked", {"ImportActionOpen", "ImportActionImport", "ImportSourceManual"}}};
+  for (const auto& row : rows) {
+    host.features.clear();
+    const QString source = row.source;
+    // Once the dialog runs (its grid may show a progress of its own while it is being built).
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      BRImportDlg* dialog = nullptr;
+      for (QWidget* widget : QApplication::allWidgets())
+        if (auto* shown = qobject_cast<BRImportDlg*>(widget); shown && shown->isVisible()) dialog = shown;
+      if (!dialog) return;
+      poll.stop();
+      if (source.isEmpty()) {
+        dialog->reject();
+        return;
+      }
+      if (source == "picked") {
+        auto* box = dialog->findChild<QComboBox*>("mSourceComboBox");
+        BRImportDestinationPane::setChooseFolderHook([&picked] { return picked; });
+        const int choose = box->findText("Choose...");
+        box->setCurrentIndex(choose);
+        emit box->activated(choose);
+        BRImportDestinationPane::setChooseFolderHook({});
+        EXPECT_EQ(dialog->currentSourceId().toStdString(), ("folder:" + picked).toStdString());
+        // The same photos as the card's, imported the row before: offered again.
+        dialog->findChild<QCheckBox*>("mDoNotImportDuplicatesCheckBox")->click();
+      }
+      QVRef<BRImportParams> params(new BRImportParams());
+      params->destinationPath = QVQtPath(dest, true);
+      dialog->findChild<BRImportDestinationPane*>()->setParams(params.get());
+      dialog->accept();
+      // An import that could not start leaves the dialog open: closed, with the boxes it showed.
+      if (dialog->isVisible()) {
+        ADD_FAILURE() << "the import did not start: " << fBoxes.join("\n").toStdString();
+        dialog->reject();
+      }
+    });
+    poll.start();
+    BRImportParams* out = nullptr;
+    const int endedBefore = ended;
+    EXPECT_EQ(manager->openImportDialog(nullptr, 0, out), !source.isEmpty()) << row.source << " " << fBoxes.join("\n").toStdString();
+    EXPECT_EQ(out, nullptr);
+    EXPECT_EQ(host.features.join(" ").toStdString(), row.features.join(" ").toStdString()) << row.source;
+    if (!source.isEmpty()) EXPECT_TRUE(QTest::qWaitFor([&] { return ended > endedBefore; }, 30000)) << "the import ended";
+  }
+  BRImportMgr::shutdown();
+  tasks->shutdown();
+  HMUtils::setMainWindowHooks({});
 }

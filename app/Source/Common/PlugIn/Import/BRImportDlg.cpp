@@ -239,6 +239,14 @@ void BRImportDlg::populateSources(const QString& select) {
 
 QString BRImportDlg::currentSourceId() const { return fSourceBox->currentData().toString(); }
 
+BRImportSource* BRImportDlg::currentImportSource() const {
+  const QString id = currentSourceId();
+  if (id.isEmpty()) return nullptr;
+  for (BRImportSource* source : fSources)
+    if (source->id == id) return source;
+  return nullptr;
+}
+
 void BRImportDlg::onSourceChosen(int row) {
   if (row >= 0 && fSourceBox->itemText(row) == fChooseText && fSourceBox->itemData(row).toString().isEmpty()) {
     const QString folder =

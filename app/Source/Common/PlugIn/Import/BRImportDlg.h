@@ -39,6 +39,8 @@ class BRImportDlg : public QDialog, public IBRImportDialogController {
   // The record the job runs with: false (having said why) when it cannot serve.
   bool makeParamsForJob(BRImportParams*& outParams);
   QString currentSourceId() const;
+  // The source of the current row (not counted; null when none).
+  BRImportSource* currentImportSource() const;
   BRImportVolumeGridView* gridView() const { return fGrid; }
 
   // IBRImportDialogController

@@ -1,5 +1,6 @@
-// The import manager: the job's start (preflight, queue), its end (the first fatal error in a
-// box with "Show Log") and the start-up volume seam of the program tests.
+// The import manager: the dialog opened (its use reported), the job's start (preflight, queue),
+// its end (the first fatal error in a box with "Show Log") and the start-up volume seam of the
+// program tests.
 #include "BRImportMgr.h"
 
 #include <QApplication>
@@ -12,12 +13,16 @@
 #include "BRImportJob.h"
 #include "BRImportJobItem.h"
 #include "BRImportParams.h"
+#include "BRImportSource.h"
 #include "BRImportSourceManagerLinux.h"
 #include "HMUtils.h"
+#include "KTZHost.h"
+#include "QVAnalytics.h"
 #include "QVBackgroundTaskMgr.h"
 #include "QVBackgroundTaskMgrJobParams.h"
 #include "QVExploreBaseItem.h"
 #include "QVLog.h"
+#include "QVQtCF.h"
 #include "ZarvoMessageBox.h"
 
 namespace {
@@ -25,6 +30,14 @@ namespace {
 BRImportMgr* sInstance = nullptr;
 
 QString TrMgr(const char* text) { return QCoreApplication::translate("BRImportMgr", text); }
+
+// Usage reporting goes through the main window (nothing without one).
+void TrackFeature(const char* feature) {
+  KTZHost* window = HMUtils::mainHost();
+  if (!window) return;
+  QVQtCF::Ref<CFStringRef> name(QVQtCF::createString(QString::fromLatin1(feature)));
+  window->trackFeature(name.get());
+}
 
 }  // namespace
 
@@ -125,6 +138,15 @@ void BRImportMgr::onImportFatalError(const QString& message) {
 bool BRImportMgr::openImportDialog(BRController* controller, int mode, BRImportParams*& outParams) {
   outParams = nullptr;
   if (mode != 0) return false;  // the tethered download options come with the tethered pane
+  TrackFeature(kQVAnalyticsImportActionOpen);
   BRImportDlg dialog(controller, controller ? controller->hostWindow() : QApplication::activeWindow());
-  return dialog.exec() == QDialog::Accepted;
+  if (dialog.exec() != QDialog::Accepted) return false;
+  TrackFeature(kQVAnalyticsImportActionImport);
+  if (const BRImportSource* source = dialog.currentImportSource()) {
+    if (source->kind == 1)
+      TrackFeature(kQVAnalyticsImportSourcePTP);
+    else if (source->kind == 2)
+      TrackFeature(source->manual ? kQVAnalyticsImportSourceManual : kQVAnalyticsImportSourceMassStorage);
+  }
+  return true;
 }
