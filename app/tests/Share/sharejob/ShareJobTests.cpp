@@ -26,6 +26,7 @@
 #include "KTZShareService.h"
 #include "QVPhotoLocation.h"
 #include "QVQtPathUtils.h"
+#include "UnprivilegedSupport.h"
 #include "ZelkTestSupport.h"
 
 namespace {
@@ -202,6 +203,36 @@ TEST_F(ShareJob, CopyToFolderCopiesBesideWhatTheFolderHoldsAndSaysWhenItCannot) 
   EXPECT_EQ(HMShareImage::removeLeftoverFiles(HMShareImage::createShareTempFolderPath()), 1);
   copy->release();
   open->release();
+  manager->clearServicesForTesting();
+}
+
+// A chosen folder that refuses writing is said so, and nothing lands there.
+TEST_F(ShareJob, CopyToAFolderThatRefusesWritingSaysSo) {
+  const QString locked = fDir.path() + "/locked";
+  ASSERT_TRUE(apptest::MakeReadOnlyFolder(locked));
+  if (!apptest::ReadOnlyFolderRefuses(locked)) {
+    apptest::MakeWritable(locked);
+    GTEST_SKIP() << apptest::kWritesEverywhere;
+  }
+  HMShareServices::install();
+  KTZShareManager* manager = KTZShareManager::sharedInstance();
+  KTZShareService* copy = manager->allocServiceByName("Copy to Folder...");
+  ASSERT_NE(copy, nullptr);
+  Photo("a/beach.jpg", 50, 40);
+  QSignalSpy success(manager, &KTZShareManager::shareServiceSuccess);
+  QSignalSpy failure(manager, &KTZShareManager::shareServiceFailure);
+  HMShareServices::setFolderChooserForTesting([&] { return locked; });
+  {
+    HMShareJob job;
+    job.startShare(copy);
+    copy->share(QString(), job.getImagesToShare());
+  }
+  EXPECT_EQ(success.size(), 0);
+  ASSERT_EQ(failure.size(), 1);
+  EXPECT_EQ(failure.at(0).at(0).toString(), QString("The folder \"%1\" cannot be written.").arg(locked));
+  EXPECT_TRUE(QDir(locked).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+  apptest::MakeWritable(locked);
+  copy->release();
   manager->clearServicesForTesting();
 }
 
