@@ -231,8 +231,9 @@ int HMQuickExport::save(QWidget* parent, QVCoreStackDocCtrlr* controller) {
                              tr("You do not have write permissions for the chosen directory.  Please choose another."));
     folder = pictures;
   }
-  const QString proposed =
-      folder + QLatin1Char('/') + addFileExtensionIfMissing(own.completeBaseName() + fSuffix, preselected);
+  // A document without a file of its own (a new canvas) is proposed as "Untitled".
+  const QString base = own.completeBaseName().isEmpty() ? tr("Untitled") : own.completeBaseName();
+  const QString proposed = folder + QLatin1Char('/') + addFileExtensionIfMissing(base + fSuffix, preselected);
   if (HMUtils::startupTraceEnabled()) HMUtils::extraLoggingForStartupCrash(QStringLiteral("quickexport: asks ") + proposed);
 
   const Answer answer = QuickAskName(parent, proposed, filters, selected);

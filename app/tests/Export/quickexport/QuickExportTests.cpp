@@ -212,6 +212,12 @@ TEST_F(QuickExport, TheResizeModulesNameKeepsItsFilesKind) {
   EXPECT_EQ(plain.save(nullptr, doc.get()), 1007);
   EXPECT_EQ(fProposed, fDir.filePath("beach.psd"));
   EXPECT_EQ(fSelected, HMQuickExport::filterStr(4));
+  // A document with no file of its own (a new canvas): "Untitled" in the pictures folder.
+  doc->setPath(QString());
+  EXPECT_EQ(plain.save(nullptr, doc.get()), 1007);
+  EXPECT_EQ(QFileInfo(fProposed).fileName(), "Untitled.psd");
+  EXPECT_EQ(QFileInfo(fProposed).absolutePath(),
+            QFileInfo(QStandardPaths::writableLocation(QStandardPaths::PicturesLocation)).absoluteFilePath());
 }
 
 TEST_F(QuickExport, AFolderThatRefusesWritingSaysWhyOnceAndKeepsNothing) {
