@@ -245,7 +245,8 @@ int HMQuickExport::save(QWidget* parent, QVCoreStackDocCtrlr* controller) {
   int type = saveImageFormatTypeFromFilename(answer.path, answer.filter);
   QString chosen = answer.path;
   // Too large for a TIFF: asked, and on OK the chosen base name as a PSB (its suffix replaced, once).
-  if (type == 3 && !canExportAsTiff(size)) {
+  // The saver's own limit for a TIFF's pixels is a little lower: over either, the question comes first.
+  if (type == 3 && (!canExportAsTiff(size) || QVCoreStackDocSave::shouldBePSB(3, controller->doc()))) {
     const auto button = ZarvoMessageBox::warning(
         parent, product,
         tr("The photo to be saved is larger than 4GB and will be saved in the Photoshop Large Document Format (PSB) "
