@@ -161,7 +161,9 @@ int RunnerStepDocument(HMExportParams2* params, QVDocRef& doc, const HMExportRun
                        QVImageGetColorSpaceType(source) == kQVColorSpaceRGB;
   QImage picture;
   if (int err = sixteen ? RunnerPicture16(source, picture) : QVPreviewSvc::pictureOfImage(source, &picture)) return err;
-  if (int err = HMExportRunner::resize(params, picture)) return err;
+  CFURLRef url = QVDocGetPath(doc);
+  const QString name = url ? QFileInfo(QVQtPathUtils::pathFromURL(url)).fileName() : QString();
+  if (int err = HMExportRunner::resize(params, picture, name)) return err;
   if (int err = HMExportRunner::watermark(params, picture, expand, cache)) return err;
   if (int err = HMExportRunner::sharpen(params, picture)) return err;
   QVImageRef pixels = sixteen ? RunnerImage16(picture.convertToFormat(QImage::Format_RGBX64))

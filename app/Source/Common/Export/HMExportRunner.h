@@ -113,8 +113,9 @@ class HMExportRunner {
   // settings whose size is not finite, below 0 or 0; the builder's or renderer's code.
   static int resizeDocument(CFDataRef settings, QVDocRef& doc, QFile* log, const QString& source,
                             QVProgressRef progress);
-  // The pixels' steps over a rendered picture: resize, watermark, sharpening.
-  static int resize(HMExportParams2* params, QImage& picture);
+  // The pixels' steps over a rendered picture: resize, watermark, sharpening. With the export
+  // manager's logging level above 0 each step logs what it does (name: the photo's, for them).
+  static int resize(HMExportParams2* params, QImage& picture, const QString& name = {});
   // A text watermark's words with the naming fields of the photo expanded (photo and shared may
   // be null: no expansion); a text whose fields do not expand stays as typed.
   using TextExpander = std::function<QString(const QString&)>;

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <vector>
 
 #include "CBaseCore.h"
@@ -142,9 +143,22 @@ int StepsResample(QImage& picture, int width, int height, const HMExportResizePa
     return QVImageBlit3(source, QVImageGetBounds(source), scaled, to, std::max(threads, 1), method, nullptr);
   });
 }
+// The export log's detail (the export manager's logging level above 0).
+bool StepsDetail() { return HMExportMgr::loggingLevel() > 0; }
+
+// A name or text as the detail lines print it: UTF-8, handed to the log's "%s" (so a "%" in it
+// prints as itself).
+QByteArray StepsShown(const QString& text) { return text.toUtf8(); }
+
+// The resize rules' names for the detail lines.
+const char* StepsRuleName(int type) {
+  static const char* const kNames[] = {"Unknown", "Fixed Dimensions", "Long Edge", "Short Edge",
+                                       "Width",   "Height",           "Megapixels", "Percentage"};
+  return type >= 0 && type < int(std::size(kNames)) ? kNames[type] : kNames[0];
+}
 }  // namespace
 
-int HMExportRunner::resize(HMExportParams2* params, QImage& picture) {
+int HMExportRunner::resize(HMExportParams2* params, QImage& picture, const QString& name) {
   HMExportResizeParams* settings = params->resizeParams();
   if (!settings->enabled()) return 0;
   const int type = settings->type();
@@ -162,6 +176,14 @@ int HMExportRunner::resize(HMExportParams2* params, QImage& picture) {
     QVLogUTF8("Export: Unknown resizing method: %d.\n", type);
     return 1025;
   }
+  const QByteArray shown = StepsShown(name);
+  if (StepsDetail()) {
+    QVLogUTF8("Export: Resizing method is: %s.\n", StepsRuleName(type));
+    if (type == HMExportResizeParams::kPercentage)
+      QVLogUTF8("Export: Going to resize by %f percent.\n", settings->percentage());
+    if (type == HMExportResizeParams::kMegapixels)
+      QVLogUTF8("Export: Going to resize to %d megapixels.\n", settings->megapixels());
+  }
   // The resamplings: the filters below 5 and the resize engine's AI method.
   const int method = settings->method();
   if ((method < 0 || method >= 5) && method != HMExportResizeParams::kResizeAI) {
@@ -176,8 +198,23 @@ int HMExportRunner::resize(HMExportParams2* params, QImage& picture) {
   if (err == 1025 && type == HMExportResizeParams::kDimensions && crop != HMExportResizeParams::kFillDimensions &&
       crop != HMExportResizeParams::kFitInDimensions)
     QVLogUTF8("Export: Unknown crop type: %d.\n", crop);
+  if (err == 1029 && StepsDetail()) QVLogUTF8("Export: Image %s is resizing to zero. Bailing!\n", shown.constData());
   if (err != 0) return err;
-  if (size.width == picture.width() && size.height == picture.height()) return 0;
+  if (size.width == picture.width() && size.height == picture.height()) {
+    // Kept at its size by "Don't Enlarge" (the same settings without it would make it larger).
+    if (StepsDetail() && settings->dontEnlarge()) {
+      QVRef<HMExportResizeParams> free(settings->copy());
+      free->setDontEnlarge(false);
+      _QVRect larger{};
+      if (free->calculate(_QVRect{0, 0, picture.width(), picture.height()}, larger) == 0 &&
+          (larger.width > picture.width() || larger.height > picture.height()))
+        QVLogUTF8("Export: Image %s is smaller than the output resize. Skipping resizing step.\n", shown.constData());
+    }
+    return 0;
+  }
+  if (StepsDetail())
+    QVLogUTF8("Export: Resizing photo %s from %d,%d to %d,%d.\n", shown.constData(), picture.width(), picture.height(),
+              size.width, size.height);
   // A box of another shape than the photo's: "fill" takes the photo's centred part of the box's
   // shape, "fit" draws the whole photo inside the box on white; neither distorts it.
   const int64_t photoShape = int64_t(picture.width()) * size.height, boxShape = int64_t(size.width) * picture.height();
@@ -191,6 +228,9 @@ int HMExportRunner::resize(HMExportParams2* params, QImage& picture) {
         part.setHeight(int(std::lround(double(picture.width()) * size.height / size.width)));
         part.moveTop((picture.height() - part.height()) / 2);
       }
+      if (StepsDetail())
+        QVLogUTF8("Export: Adusting ratio for %s. Copying from %d,%d,%d,%d.\n", shown.constData(), part.x(), part.y(),
+                  part.width(), part.height());
       picture = picture.copy(part);
     } else if (settings->crop() == HMExportResizeParams::kFitInDimensions) {
       const double scale = std::min(double(size.width) / picture.width(), double(size.height) / picture.height());
@@ -215,6 +255,7 @@ int HMExportRunner::watermark(HMExportParams2* params, QImage& picture, const Te
   HMExportWatermarkParams* marks = params->watermarkParams();
   if (!marks->enabled()) return 0;
   StepsNormalize(picture);
+  if (StepsDetail()) QVLogUTF8("Export: Applying watermark.\n");
   for (size_t i = 0; i < marks->entryCount(); ++i) {
     const HMExportWatermarkEntry* entry = marks->entryAt(i);
     // A new entry whose kind was never chosen stamps nothing.
@@ -231,16 +272,19 @@ int HMExportRunner::watermark(HMExportParams2* params, QImage& picture, const Te
       const QString path = entry->logoFullPath().path();
       QImage logo;
       if (int err = cache ? cache->getAssetCopy(path, logo) : HMExportRunnerCache::loadAsset(path, logo)) {
-        QString shown = QDir::toNativeSeparators(path.isEmpty() ? entry->logoName() : path);
-        shown.replace(QLatin1Char('%'), QStringLiteral("%%"));
-        QVLogUTF8("Export: Watermark not found for %s.\n", shown.toUtf8().constData());
+        const QString shown = QDir::toNativeSeparators(path.isEmpty() ? entry->logoName() : path);
+        QVLogUTF8("Export: Watermark not found for %s.\n", StepsShown(shown).constData());
         return err;
       }
       const _QVRect frame = preset.createWatermarkFrame(_QVRect{0, 0, picture.width(), picture.height()}, false,
                                                         _QVRect{0, 0, logo.width(), logo.height()});
+      if (StepsDetail())
+        QVLogUTF8("Export: Watermark rect  is %d,%d,%d,%d.\n", frame.x, frame.y, frame.width, frame.height);
       if (int err = preset.createImage(picture, logo, frame, opacity)) return err;
     } else {
-      preset.setText(expand ? expand(entry->text()) : entry->text());
+      const QString text = expand ? expand(entry->text()) : entry->text();
+      if (StepsDetail()) QVLogUTF8("Export: Watermark text is \"%s\".\n", StepsShown(text).constData());
+      preset.setText(text);
       preset.setFontFamily(entry->fontFamily());
       preset.setTextColor(entry->textColor());
       if (entry->fillEnabled() && entry->fillColor().isValid()) preset.setTextFillColor(entry->fillColor());
@@ -261,6 +305,9 @@ int HMExportRunner::sharpen(HMExportParams2* params, QImage& picture) {
   // levels (the fourth channel of the 16-bit form is opaque everywhere, so it stays as it is).
   const float amount = float(sharpening->amount()) / 100.0f, radius = float(sharpening->radius()),
               threshold = float(sharpening->threshold());
+  if (StepsDetail())
+    QVLogUTF8("Export: Sharpening image with amount=%d r=%f threshold=%d.\n", int(sharpening->amount()),
+              double(sharpening->radius()), int(sharpening->threshold()));
   if (picture.format() == QImage::Format_RGBX64)
     return QVEffectsUnsharpMask16(reinterpret_cast<uint16_t*>(picture.bits()), picture.width(), picture.height(),
                                   int32_t(picture.bytesPerLine()), 4, amount, radius, threshold);

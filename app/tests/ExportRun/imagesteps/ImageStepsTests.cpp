@@ -1,9 +1,11 @@
 // The export's pixel steps: a box of another shape filled from the photo's centre or fitted on
 // white, never distorted, the photo turned clockwise to the box's orientation when asked; every
-// rule's size, its values out of range refused and "Don't Enlarge" kept by all; output sharpening: an edge gains its overshoot, a flat area and
+// rule's size, its values out of range refused and "Don't Enlarge" kept by all; with the export
+// logging on, each step's line; output sharpening: an edge gains its overshoot, a flat area and
 // differences under the threshold stay, a sharpening that is off or of amount 0 changes nothing;
 // a logo read once per export, a missing one and one declaring more pixels than the decoders take;
 // the standard resampling methods as the core's blit of the same number (3 bicubic).
+#include "HMExportMgr.h"
 #include "HMExportParams2.h"
 #include "HMExportRunner.h"
 #include "HMExportRunnerCache.h"
@@ -19,6 +21,8 @@
 
 #include <functional>
 #include <map>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -174,6 +178,74 @@ TEST(ImageSteps, EveryRuleGivesItsSizeRefusesValuesOutOfRangeAndNeverEnlargesWhe
     EXPECT_EQ(HMExportRunner::resize(params.get(), picture), c.code);
     EXPECT_EQ(picture.size(), c.size);
   }
+}
+
+TEST(ImageSteps, WithTheExportLoggingOnEachStepLogsWhatItDoes) {
+  using R = HMExportResizeParams;
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString logo = dir.filePath("logo.png");
+  QImage mark(8, 4, QImage::Format_ARGB32);
+  mark.fill(QColor(255, 255, 255));
+  ASSERT_TRUE(mark.save(logo));
+  const struct {
+    const char* what;
+    std::function<void(HMExportParams2*)> set;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"long edge", [](HMExportParams2* p) { p->resizeParams()->setType(R::kLongEdge), p->resizeParams()->setResizeByLongEdge(150); },
+       {"Export: Resizing method is: Long Edge.\n", "Export: Resizing photo 100% p.jpg from 300,200 to 150,100.\n"}},
+      {"percentage",
+       [](HMExportParams2* p) { p->resizeParams()->setType(R::kPercentage), p->resizeParams()->setPercentage(50); },
+       {"Export: Resizing method is: Percentage.\n", "Export: Going to resize by 50.000000 percent.\n"}},
+      {"megapixels",
+       [](HMExportParams2* p) {
+         p->resizeParams()->setType(R::kMegapixels), p->resizeParams()->setMegapixels(1),
+             p->resizeParams()->setDontEnlarge(true);
+       },
+       {"Export: Going to resize to 1 megapixels.\n",
+        "Export: Image 100% p.jpg is smaller than the output resize. Skipping resizing step.\n"}},
+      {"fill",
+       [](HMExportParams2* p) {
+         p->resizeParams()->setType(R::kDimensions), p->resizeParams()->setWidth(100), p->resizeParams()->setHeight(100),
+             p->resizeParams()->setCrop(R::kFillDimensions);
+       },
+       {"Export: Adusting ratio for 100% p.jpg. Copying from 50,0,200,200.\n"}},
+      {"sharpening",
+       [](HMExportParams2* p) {
+         p->sharpeningParams()->setEnabled(true), p->sharpeningParams()->setAmount(60),
+             p->sharpeningParams()->setRadius(1.5), p->sharpeningParams()->setThreshold(2);
+       },
+       {"Export: Sharpening image with amount=60 r=1.500000 threshold=2.\n"}},
+      {"logo watermark",
+       [&logo](HMExportParams2* p) {
+         p->watermarkParams()->setEnabled(true);
+         QVRef<HMExportWatermarkEntry> entry(new HMExportWatermarkEntry());
+         entry->setType(HMExportWatermarkEntry::kImage);
+         entry->setLogo(logo, true);
+         entry->setSize(20);
+         entry->setOpacity(50);
+         p->watermarkParams()->addEntry(entry.get());
+       },
+       {"Export: Applying watermark.\n", "Export: Watermark rect  is "}},
+  };
+  for (int level : {1, 0}) {
+    HMExportMgr::setLoggingLevel(level);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + " at level " + std::to_string(level));
+      QVRef<HMExportParams2> params(new HMExportParams2());
+      params->resizeParams()->setEnabled(true);
+      params->resizeParams()->setType(R::kNone);
+      c.set(params.get());
+      QImage picture = Thirds();
+      zelktest::LogCapture log;
+      ASSERT_EQ(HMExportRunner::resize(params.get(), picture, "100% p.jpg"), 0);
+      ASSERT_EQ(HMExportRunner::watermark(params.get(), picture), 0);
+      ASSERT_EQ(HMExportRunner::sharpen(params.get(), picture), 0);
+      for (const std::string& line : c.lines) EXPECT_EQ(log.Count(line), level > 0 ? 1 : 0) << line << log.All();
+    }
+  }
+  HMExportMgr::setLoggingLevel(0);
 }
 
 // A 300 x 200 picture red, green and blue from left to right.
