@@ -94,7 +94,7 @@ cat >conv.json <<JSON
 JSON
 "$qe" preset add --json conv.json >/dev/null
 "$qe" run --preset "Profile only" peer/p01.tif >/dev/null
-tificc -t1 -b -w8 -o"$srgb" peer/p01.tif peer/p01_tificc.tif >/dev/null
+tificc -t1 -b -w8 -o"$srgb" peer/p01.tif peer/p01_tificc.tif >/dev/null 2>&1 || { echo "tificc failed" >&2; exit 1; }
 convert conv/p01.tif -depth 8 rgb:ours.rgb
 convert peer/p01_tificc.tif -depth 8 rgb:peer.rgb
 /usr/bin/python3 - ours.rgb peer.rgb <<'PY'
