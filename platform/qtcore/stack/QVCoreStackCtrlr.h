@@ -71,8 +71,11 @@ class QVCoreStackCtrlr : public QVCoreViewDataProvider {
   // The crop bundle, made when missing.
   virtual int makeCropBundle(QVCoreStackBundle*& outBundle);
   virtual QVCoreStackBundle* cropBundle() const;
-  // Nothing of this model names a stack uniquely: 0.
+  // New identities for the stack and its nodes (a model that names its stacks uniquely); the base
+  // model's stacks have none: 0.
   virtual int makeUnique();
+  // The stack's identity ("uniqueID" of its archive, kept by copies), empty without one.
+  const QString& uniqueID() const { return fUniqueID; }
   // Makes the groups and bundles every stack has (develop with its tone and colour bundle,
   // transform with the crop, the overall settings); 0.
   virtual int configureModel();
@@ -285,6 +288,7 @@ class QVCoreStackCtrlr : public QVCoreViewDataProvider {
   void announceBundleChange(QVCoreStackBundle* bundle, CFDictionaryRef oldInfo);
   void setBaseSizeAt100(_QVSizeF size) { fBaseSize = size; }
   void setOrientationValue(QVMetaDataOrientation orientation) { fOrientation = orientation; }
+  void setUniqueID(const QString& uniqueID) { fUniqueID = uniqueID; }
   void setPixels(std::shared_ptr<QVStackCtrlrPixels> pixels) { fPixels = std::move(pixels); }
 
  private:
@@ -317,6 +321,7 @@ class QVCoreStackCtrlr : public QVCoreViewDataProvider {
   float fAsShotKelvin = 5500.0f;
   float fAsShotTint = 0.0f;
   CFMutableDictionaryRef fUnknown = nullptr;  // archive keys of a newer model
+  QString fUniqueID;                          // the stack's identity, empty without one
   QVStackRenderer* fRenderer = nullptr;       // this stack's own (its caches follow its view)
   // The viewers' requests (createImage with ready), a road for each requester's name (each view
   // names itself), the most recently asked first; a few are kept.

@@ -1,6 +1,8 @@
-// A node of an edit stack (a group or a bundle): its class id, weight, permanence, enabled state
-// and the node that holds it.
+// A node of an edit stack (a group or a bundle): its class id, weight, permanence, enabled state,
+// identity and the node that holds it.
 #pragma once
+
+#include <CoreFoundation/CoreFoundation.h>
 
 #include <QString>
 
@@ -30,6 +32,18 @@ class QVCoreStackNode : public CBaseCore {
   void setPermanent(bool permanent) { fPermanent = permanent; }
   bool enabled() const { return fEnabled; }
   void setEnabled(bool enabled) { fEnabled = enabled; }
+  // The node's identity: empty until a stack gives its nodes new ones (makeUnique); kept by copies,
+  // written into the node's settings ("uniqueID", only when it has one) and read back from them.
+  const QString& uniqueID() const { return fUniqueID; }
+  void setUniqueID(const QString& uniqueID) { fUniqueID = uniqueID; }
+  // A new identity from the stack's model id and the run's unique id: "model:unique:class id",
+  // a caller's suffix added after the unique id for nodes that may share a class id. 0.
+  virtual int makeUnique(const QString& modelID, const QString& uniqueID);
+  // The identity's key in a node's settings, its writing (nothing without one) and its reading
+  // (none: the identity is emptied, as the settings read have none).
+  static CFStringRef uniqueIDKey();
+  void writeUniqueID(CFMutableDictionaryRef info) const;
+  void readUniqueID(CFDictionaryRef info);
   // The node that holds this one (a bundle's group), null while it stands alone.
   QVCoreStackNode* parent() const { return fParent; }
   // The stack controller of the stack the node lies in, null while it stands alone.
@@ -44,6 +58,7 @@ class QVCoreStackNode : public CBaseCore {
   friend class QVCoreStackGroup;
   friend class QVCoreStackCtrlr;
   QString fClassID;
+  QString fUniqueID;
   int fWeight = 0;
   bool fPermanent = false;
   bool fEnabled = true;

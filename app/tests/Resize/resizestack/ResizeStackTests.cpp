@@ -3,6 +3,7 @@
 // undo of a bundle change, renders of the layer, rotation and copies of the controller and layer.
 #include <gtest/gtest.h>
 
+#include <QSet>
 #include <QString>
 
 #include <limits>
@@ -22,6 +23,7 @@
 #include "QVCoreStackCmdBundleChange.h"
 #include "QVCoreStackCreateImageParams.h"
 #include "QVCoreStackCropInfo.h"
+#include "QVCoreStackGroup.h"
 #include "QVCoreStackItem.h"
 #include "QVQtCF.h"
 #include "QVUtilsDictionary.h"
@@ -358,6 +360,76 @@ TEST(ResizeStack, CopiesOfTheControllerAndTheLayerAreResizeOnes) {
   EXPECT_EQ(QVUtilsCFDictionaryGetValueInt(host, CFSTR("SharpeningPrefMethod")), 0);
   EXPECT_EQ(QVUtilsCFDictionaryGetValueInt(host, CFSTR("SharpeningPrefAmount")), 50);
   CFRelease(host);
+}
+
+// Every identity of a stack: its own and its nodes', in order.
+QStringList Identities(const GDStackCtrlr& stack) {
+  QStringList ids{stack.uniqueID()};
+  for (int g = 0; g < stack.numGroups(); ++g) {
+    QVCoreStackGroup* group = stack.groupAtIndex(g);
+    ids << group->uniqueID();
+    for (int b = 0; b < group->numBundles(); ++b) ids << group->bundleAtIndex(b)->uniqueID();
+  }
+  return ids;
+}
+
+TEST(ResizeStack, NewIdentitiesUniqueArchivesAndClones) {
+  QVRef<GDStackCtrlr> stack(Stack());
+  QVImageRef working = Pattern(20, 10, 16);
+  ASSERT_EQ(stack->loadWorkingImage(working), 0);
+  QVImageRelease(working);
+  stack->documentSizeBundle()->documentSize().setResizeData({kGDResizePercentage, kDimPercent, 150, 150});
+  // None before: the archive holds no identity (the form of every stack that never asks).
+  EXPECT_FALSE(ArchiveBytes(*stack.get()).contains("uniqueID"));
+  for (const QString& id : Identities(*stack.get())) EXPECT_TRUE(id.isEmpty());
+
+  ASSERT_EQ(stack->makeUnique(), 0);
+  const QStringList first = Identities(*stack.get());
+  ASSERT_EQ(first.size(), 2 + 6);  // the stack, the resize group and its six bundles
+  for (const QString& id : first) EXPECT_TRUE(id.startsWith(QStringLiteral("resize:"))) << qPrintable(id);
+  EXPECT_EQ(QSet<QString>(first.begin(), first.end()).size(), first.size());  // all different
+  EXPECT_TRUE(first[2].endsWith(GDModel::kBundleDocumentSize));
+
+  // An archive keeps them: read into a fresh stack they come back, with the settings.
+  CFDataRef archive = nullptr;
+  ASSERT_EQ(stack->createArchive(archive), 0);
+  QVRef<GDStackCtrlr> read(Stack());
+  ASSERT_EQ(read->loadArchive(archive), 0);
+  EXPECT_EQ(Identities(*read.get()), first);
+  EXPECT_EQ(ArchiveBytes(*read.get()), ArchiveBytes(*stack.get()));
+
+  // A unique archive: the same settings under new identities.
+  CFDataRef renamed = nullptr;
+  ASSERT_EQ(GDStackCtrlr::createUniqueArchive(archive, renamed), 0);
+  QVRef<GDStackCtrlr> other(Stack());
+  ASSERT_EQ(other->loadArchive(renamed), 0);
+  const QStringList second = Identities(*other.get());
+  for (int i = 0; i < first.size(); ++i) EXPECT_NE(second[i], first[i]) << i;
+  EXPECT_EQ(other->documentSizeBundle()->documentSize().resizeData().width, 150);
+  CFRelease(renamed);
+  CFRelease(archive);
+
+  // Clones: without the unique flag the same identities over the same pixels; with it new ones
+  // over a copy of the pixels that the source's later changes do not reach.
+  GDStackCtrlr* same = nullptr;
+  ASSERT_EQ(stack->createClonedStackCtrlr(same, false), 0);
+  EXPECT_EQ(same->baseImage(), stack->baseImage());
+  EXPECT_EQ(Identities(*same), first);
+  same->Release();
+  GDStackCtrlr* own = nullptr;
+  ASSERT_EQ(stack->createClonedStackCtrlr(own, true), 0);
+  ASSERT_NE(own->baseImage(), nullptr);
+  EXPECT_NE(own->baseImage(), stack->baseImage());
+  EXPECT_EQ(Samples(own->baseImage()), Samples(stack->baseImage()));
+  EXPECT_EQ(own->baseImageRectAt100().width, 20);
+  EXPECT_EQ(own->documentSizeBundle()->documentSize().resizeData().width, 150);
+  const QStringList cloned = Identities(*own);
+  for (int i = 0; i < first.size(); ++i) EXPECT_NE(cloned[i], first[i]) << i;
+  QVImageRef out = nullptr;
+  ASSERT_EQ(own->renderImage(&out, nullptr), 0);
+  EXPECT_EQ(QVImageGetWidth(out), 30);
+  QVImageRelease(out);
+  own->Release();
 }
 
 TEST(ResizeStack, RunAsAnImageEditorsFilterTheStackTakesTheHostsValues) {

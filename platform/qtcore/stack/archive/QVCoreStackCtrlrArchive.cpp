@@ -20,7 +20,8 @@ const CFStringRef kStackArchiveOrientation = CFSTR("orientation");
 
 bool IsStackArchiveKey(CFTypeRef key) {
   for (CFStringRef known :
-       {PCStackArchive::kVersionKey, PCStackArchive::kKindKey, kStackArchiveGroups, kStackArchiveOrientation})
+       {PCStackArchive::kVersionKey, PCStackArchive::kKindKey, kStackArchiveGroups, kStackArchiveOrientation,
+        QVCoreStackNode::uniqueIDKey()})
     if (CFEqual(key, known)) return true;
   return false;
 }
@@ -31,6 +32,7 @@ CFDictionaryRef QVCoreStackCtrlr::createInfo() const {
   QVStackDictionary::setInteger(info, PCStackArchive::kVersionKey, PCStackArchive::kVersion);
   QVStackDictionary::setString(info, PCStackArchive::kKindKey, QStringLiteral("stack"));
   QVStackDictionary::setInteger(info, kStackArchiveOrientation, fOrientation);
+  if (!fUniqueID.isEmpty()) QVStackDictionary::setString(info, QVCoreStackNode::uniqueIDKey(), fUniqueID);
   CFMutableArrayRef groups = CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks);
   for (QVCoreStackGroup* group : fGroups) {
     QVQtCF::Ref<CFDictionaryRef> form(group->createInfo());
@@ -112,7 +114,10 @@ void QVCoreStackCtrlr::syncGroup(QVCoreStackGroup* group, QVCoreStackGroup* read
     const int from = group->indexOfBundle(order[size_t(to)]);
     if (from != to) group->moveBundle(from, to);
   }
-  if (!merge) group->QVCoreStackNode::setEnabled(read->enabled());
+  if (!merge) {
+    group->QVCoreStackNode::setEnabled(read->enabled());
+    group->setUniqueID(read->uniqueID());
+  }
 }
 
 int QVCoreStackCtrlr::loadInfo(CFDictionaryRef info, bool merge) {
@@ -174,6 +179,7 @@ int QVCoreStackCtrlr::loadInfo(CFDictionaryRef info, bool merge) {
     for (QVCoreStackGroup* group : fGroups) group->setPreset(false);
     const bool turned = QVMetaDataOrientation(orientation) != fOrientation;
     fOrientation = QVMetaDataOrientation(orientation);
+    fUniqueID = QVStackDictionary::string(info, QVCoreStackNode::uniqueIDKey());
     message->setOrientationChanged(turned);
     if (fUnknown) CFRelease(fUnknown);
     fUnknown = QVStackDictionary::createWithout(info, IsStackArchiveKey);

@@ -96,6 +96,7 @@ QVCoreStackBundle* QVCoreStackBundle::createOpaque(CFDictionaryRef info) {
   if (classID.isEmpty()) return nullptr;
   auto* bundle = new QVCoreStackBundle(classID, nullptr);
   bundle->fOpaque = CFDictionaryCreateCopy(nullptr, info);
+  bundle->readUniqueID(info);
   CFTypeRef enabled = CFDictionaryGetValue(info, CFSTR("enabled"));
   if (enabled && CFGetTypeID(enabled) == CFBooleanGetTypeID())
     bundle->QVCoreStackNode::setEnabled(CFBooleanGetValue(static_cast<CFBooleanRef>(enabled)));
@@ -201,12 +202,14 @@ CFDictionaryRef QVCoreStackBundle::createInfo() const {
     CFMutableDictionaryRef info = CFDictionaryCreateMutableCopy(nullptr, 0, fOpaque);
     if (CFDictionaryContainsKey(info, CFSTR("enabled")) || !enabled())
       CFDictionarySetValue(info, CFSTR("enabled"), enabled() ? kCFBooleanTrue : kCFBooleanFalse);
+    writeUniqueID(info);
     return info;
   }
   CFMutableDictionaryRef info = QVStackDictionary::createMutableCopy(fUnknown);
   QVQtCF::Ref<CFStringRef> id(QVQtCF::createString(classID()));
   CFDictionarySetValue(info, CFSTR("classID"), id.get());
   CFDictionarySetValue(info, CFSTR("enabled"), enabled() ? kCFBooleanTrue : kCFBooleanFalse);
+  writeUniqueID(info);
   if (!fUserName.isEmpty()) {
     QVQtCF::Ref<CFStringRef> name(QVQtCF::createString(fUserName));
     CFDictionarySetValue(info, CFSTR("name"), name.get());
@@ -251,7 +254,7 @@ namespace {
 // The keys a bundle's settings dictionary gives a meaning to.
 bool IsBundleKey(CFTypeRef key) {
   for (CFStringRef known : {CFSTR("classID"), CFSTR("enabled"), CFSTR("name"), CFSTR("styleID"), CFSTR("items"),
-                            CFSTR("state"), CFSTR("mask"), CFSTR("curves"), CFSTR("own")})
+                            CFSTR("state"), CFSTR("mask"), CFSTR("curves"), CFSTR("own"), QVCoreStackNode::uniqueIDKey()})
     if (CFEqual(key, known)) return true;
   return false;
 }
@@ -271,6 +274,7 @@ int QVCoreStackBundle::readInfo(CFDictionaryRef stored, bool apply) {
     if (!apply) return 0;
     CFRelease(fOpaque);
     fOpaque = CFDictionaryCreateCopy(nullptr, info);
+    readUniqueID(info);
     return 0;
   }
   CFTypeRef enabled = CFDictionaryGetValue(info, CFSTR("enabled"));
@@ -320,6 +324,7 @@ int QVCoreStackBundle::readInfo(CFDictionaryRef stored, bool apply) {
   QVCoreStackNode::setEnabled(enabled ? CFBooleanGetValue(static_cast<CFBooleanRef>(enabled)) : true);
   fUserName = name ? QVQtCF::toQString(name) : QString();
   fPresetStyleID = style ? QVQtCF::toQString(style) : QString();
+  readUniqueID(info);
   if (fUnknown) CFRelease(fUnknown);
   fUnknown = QVStackDictionary::createWithout(info, IsBundleKey);
   if (fUnknownItems) CFRelease(fUnknownItems);

@@ -53,7 +53,8 @@ QVCoreStackCtrlr::QVCoreStackCtrlr(const QVCoreStackCtrlr& other)
       fSupportsKelvin(other.fSupportsKelvin),
       fAsShotKelvin(other.fAsShotKelvin),
       fAsShotTint(other.fAsShotTint),
-      fUnknown(other.fUnknown ? CFDictionaryCreateMutableCopy(nullptr, 0, other.fUnknown) : nullptr) {
+      fUnknown(other.fUnknown ? CFDictionaryCreateMutableCopy(nullptr, 0, other.fUnknown) : nullptr),
+      fUniqueID(other.fUniqueID) {
   for (QVCoreStackGroup* group : other.fGroups) {
     QVCoreStackGroup* copy = group->createCopy();
     adoptGroup(copy, -1);

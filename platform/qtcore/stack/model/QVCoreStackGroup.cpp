@@ -85,6 +85,7 @@ CFDictionaryRef QVCoreStackGroup::createInfo() const {
   CFMutableDictionaryRef info = QVStackDictionary::createMutableCopy(fUnknown);
   QVStackDictionary::setString(info, CFSTR("classID"), classID());
   CFDictionarySetValue(info, CFSTR("enabled"), enabled() ? kCFBooleanTrue : kCFBooleanFalse);
+  writeUniqueID(info);
   CFMutableArrayRef bundles = CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks);
   for (QVCoreStackBundle* bundle : fBundles) {
     QVQtCF::Ref<CFDictionaryRef> form(bundle->createInfo());
@@ -111,6 +112,7 @@ int QVCoreStackGroup::createFromInfo(CFDictionaryRef info, QVCoreStackGroup*& ou
   if (wrong) return refuse(classID + " \"bundles\" is no array");
   QVCoreStackGroup* group = createWithClassID(classID);
   if (enabled) group->QVCoreStackNode::setEnabled(CFBooleanGetValue(static_cast<CFBooleanRef>(enabled)));
+  group->readUniqueID(info);
   const CFIndex count = bundles ? CFArrayGetCount(bundles) : 0;
   for (CFIndex i = 0; i < count; ++i) {
     CFTypeRef form = CFArrayGetValueAtIndex(bundles, i);
@@ -131,7 +133,8 @@ int QVCoreStackGroup::createFromInfo(CFDictionaryRef info, QVCoreStackGroup*& ou
     bundle->Release();
   }
   group->fUnknown = QVStackDictionary::createWithout(info, [](CFTypeRef key) {
-    return CFEqual(key, CFSTR("classID")) || CFEqual(key, CFSTR("enabled")) || CFEqual(key, CFSTR("bundles"));
+    return CFEqual(key, CFSTR("classID")) || CFEqual(key, CFSTR("enabled")) || CFEqual(key, CFSTR("bundles")) ||
+           CFEqual(key, uniqueIDKey());
   });
   outGroup = group;
   return 0;
@@ -142,6 +145,7 @@ QVCoreStackGroup* QVCoreStackGroup::createCopy() const {
   copy->setWeight(weight());
   copy->setPermanent(permanent());
   copy->QVCoreStackNode::setEnabled(enabled());
+  copy->setUniqueID(uniqueID());
   for (QVCoreStackBundle* bundle : fBundles) {
     QVCoreStackBundle* dup = bundle->createCopy();
     copy->insertBundle(dup, -1);

@@ -1,19 +1,44 @@
-// Stack nodes, and the factories of the kinds of node a model outside this one binds.
+// Stack nodes, their identities, and the factories of the kinds of node a model outside this one
+// binds.
 #include "QVCoreStackNode.h"
 
 #include <QHash>
 #include <QMutex>
 
 #include "QVLog.h"
+#include "QVQtCF.h"
 
 QVCoreStackNode::QVCoreStackNode(const QVCoreStackNode& other)
     : CBaseCore(),
       fClassID(other.fClassID),
+      fUniqueID(other.fUniqueID),
       fWeight(other.fWeight),
       fPermanent(other.fPermanent),
       fEnabled(other.fEnabled) {}
 
 QVCoreStackNode::~QVCoreStackNode() = default;
+
+int QVCoreStackNode::makeUnique(const QString& modelID, const QString& uniqueID) {
+  fUniqueID = modelID + QLatin1Char(':') + uniqueID + QLatin1Char(':') + fClassID;
+  return 0;
+}
+
+CFStringRef QVCoreStackNode::uniqueIDKey() { return CFSTR("uniqueID"); }
+
+void QVCoreStackNode::writeUniqueID(CFMutableDictionaryRef info) const {
+  if (!info) return;
+  if (fUniqueID.isEmpty()) {
+    CFDictionaryRemoveValue(info, uniqueIDKey());
+    return;
+  }
+  QVQtCF::Ref<CFStringRef> id(QVQtCF::createString(fUniqueID));
+  CFDictionarySetValue(info, uniqueIDKey(), id.get());
+}
+
+void QVCoreStackNode::readUniqueID(CFDictionaryRef info) {
+  CFTypeRef id = info ? CFDictionaryGetValue(info, uniqueIDKey()) : nullptr;
+  fUniqueID = id && CFGetTypeID(id) == CFStringGetTypeID() ? QVQtCF::toQString(id) : QString();
+}
 
 QVCoreStackCtrlr* QVCoreStackNode::stackCtrlr() const {
   for (const QVCoreStackNode* node = this; node; node = node->fParent)

@@ -100,8 +100,10 @@ GDStackCtrlr::~GDStackCtrlr() {
 }
 
 int GDStackCtrlr::createCopy(QVCoreStackCtrlr*& outCopy) const {
-  outCopy = new GDStackCtrlr(*this);
-  return 0;
+  GDStackCtrlr* clone = nullptr;
+  const int err = createClonedStackCtrlr(clone, false);
+  outCopy = clone;
+  return err;
 }
 
 // ---- the resize group ----

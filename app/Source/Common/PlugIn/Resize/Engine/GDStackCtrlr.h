@@ -55,8 +55,21 @@ class GDStackCtrlr : public PCStackCtrlr {
   // Turns the pixels, the rectangle and the crop to an orientation: 0; 1005 for an invalid one;
   // 1002 when the turned pixels cannot be made.
   int rotate(QVMetaDataOrientation orientation, bool reset, bool sendMessage, QVCoreRotateParams* outParams) override;
-  // A controller with copies of the bundles over the same pixels (one reference).
+  // A controller with copies of the bundles over the same pixels (one reference): a clone that is
+  // not unique.
   int createCopy(QVCoreStackCtrlr*& outCopy) const override;
+  // A configured clone (one reference in outClone): the same settings and identities over the
+  // same pixels; unique, with new identities for the stack and every node, over a copy of the
+  // pixels of its own (its own preview levels too). 0; 1002 when the pixels cannot be copied;
+  // makeUnique's code.
+  int createClonedStackCtrlr(GDStackCtrlr*& outClone, bool unique) const;
+  // New identities: one run's unique id, each bundle of each group given "resize:<run>.<index>:
+  // <class id>", its group and the stack "resize:<run>:<class id>" and "resize:<run>". 0.
+  int makeUnique() override;
+  // An archive's settings with new identities (one reference in outData). 0; the reader's code.
+  static int createUniqueArchive(CFDataRef data, CFDataRef& outData);
+  // The model's id the identities start with.
+  static QString modelID() { return QStringLiteral("resize"); }
   // The base pixels at a magnification of the resized layer (one reference): 1026 without pixels.
   int baseImageForMag(float mag, QVCoreImage*& outImage) override;
   // The document-size bundle is the crop bundle.
