@@ -20,6 +20,7 @@ struct FlowUnit {
   int maximumWidth = 0;
   int stretch = 0;
   bool label = false;
+  bool wraps = false;  // its height follows its width
   bool gap = false;
   bool push = false;
 };
@@ -49,6 +50,7 @@ std::vector<FlowUnit> FlowUnits(const QBoxLayout* layout) {
       } else {
         unit.gap = true;
         unit.width = spacer->sizeHint().width();
+        unit.minimumWidth = unit.width;
       }
       units.push_back(unit);
       continue;
@@ -62,17 +64,31 @@ std::vector<FlowUnit> FlowUnits(const QBoxLayout* layout) {
     unit.width = std::clamp(hint.width(), unit.minimumWidth, unit.maximumWidth);
     unit.height = std::min(std::max(hint.height(), least.height()), std::max(most.height(), least.height()));
     unit.label = item->widget() && qobject_cast<QLabel*>(item->widget());
+    if (item->hasHeightForWidth()) {
+      // A wrapping label goes no narrower than two lines take.
+      unit.wraps = true;
+      int low = unit.minimumWidth;
+      int high = unit.width;
+      while (low < high) {
+        const int middle = (low + high) / 2;
+        if (item->heightForWidth(middle) <= 2 * unit.height)
+          high = middle;
+        else
+          low = middle + 1;
+      }
+      unit.minimumWidth = high;
+    }
     units.push_back(unit);
   }
   return units;
 }
 
-// The width of the units from first up to the next stretch, with the gaps between them.
+// The least width of the units from first up to the next stretch, with the gaps between them.
 int FlowTrailingWidth(const std::vector<FlowUnit>& units, size_t first, int gap) {
   int width = 0;
   bool any = false;
   for (size_t i = first; i < units.size() && !units[i].push; ++i) {
-    width += (any ? gap : 0) + units[i].width;
+    width += (any ? gap : 0) + units[i].minimumWidth;
     any = true;
   }
   return width;
@@ -105,8 +121,7 @@ QSize ZarvoFlowLayout::minimumSize() const {
   const QMargins margins = contentsMargins();
   int widest = 0;
   for (const FlowUnit& unit : FlowUnits(this))
-    if (!unit.push && !unit.gap)
-      widest = std::max(widest, unit.minimumWidth > unit.width ? unit.minimumWidth : unit.width);
+    if (!unit.push && !unit.gap) widest = std::max(widest, unit.minimumWidth);
   const int width = widest + margins.left() + margins.right();
   return {width, heightForRows(fWidth >= 0 ? std::max(fWidth, width) : sizeHint().width())};
 }
@@ -137,7 +152,7 @@ int ZarvoFlowLayout::Place(const QRect& rect, bool apply) const {
   int x = 0;  // the width the last row takes so far
   const auto widthOf = [&](const FlowRow& row) {
     int width = 0;
-    for (size_t i = 0; i < row.units.size(); ++i) width += (i ? gap : 0) + units[size_t(row.units[i])].width;
+    for (size_t i = 0; i < row.units.size(); ++i) width += (i ? gap : 0) + units[size_t(row.units[i])].minimumWidth;
     return width;
   };
   for (size_t i = 0; i < units.size(); ++i) {
@@ -155,7 +170,7 @@ int ZarvoFlowLayout::Place(const QRect& rect, bool apply) const {
       continue;
     }
     if (unit.gap && rows.back().units.empty()) continue;
-    const int need = (rows.back().units.empty() ? 0 : gap) + unit.width;
+    const int need = (rows.back().units.empty() ? 0 : gap) + unit.minimumWidth;
     if (!rows.back().units.empty() && x + need > room) {
       if (unit.gap) continue;
       FlowRow next;
@@ -175,47 +190,47 @@ int ZarvoFlowLayout::Place(const QRect& rect, bool apply) const {
       rows.push_back(next);
       x = widthOf(rows.back());
       if (!rows.back().units.empty()) x += gap;
-      x += unit.width;
+      x += unit.minimumWidth;
       rows.back().units.push_back(int(i));
       continue;
     }
     x += need;
     rows.back().units.push_back(int(i));
   }
-  // A row left holding only a gap, or nothing, takes no height.
-  std::vector<int> rowHeights;
+  // Each row's widths: the room to spare goes first to bring each control toward its preferred
+  // width, as a box gives them, then to the row's stretched controls and its stretch by their
+  // factors; what is left stays before the first control after the stretch.
+  std::vector<std::vector<int>> rowWidths(rows.size());
+  std::vector<int> rowSpare(rows.size(), 0);
+  std::vector<int> rowHeights(rows.size(), 0);
   int height = margins.top() + margins.bottom();
   bool anyRow = false;
-  for (FlowRow& row : rows) {
-    while (!row.units.empty() && units[size_t(row.units.back())].gap) row.units.pop_back();
-    int rowHeight = 0;
-    for (int u : row.units) rowHeight = std::max(rowHeight, units[size_t(u)].height);
-    rowHeights.push_back(rowHeight);
-    if (row.units.empty()) continue;
-    height += (anyRow ? gap : 0) + rowHeight;
-    anyRow = true;
-  }
-  if (!apply) return height;
-  // Rows with room above and below them lie in its middle, as a box row's controls do.
-  int y = rect.y() + margins.top() + std::max(0, (rect.height() - height) / 2);
-  bool first = true;
   for (size_t r = 0; r < rows.size(); ++r) {
     FlowRow& row = rows[r];
+    // A row left holding only a gap, or nothing, takes no height.
+    while (!row.units.empty() && units[size_t(row.units.back())].gap) row.units.pop_back();
     if (row.units.empty()) continue;
-    const int rowHeight = rowHeights[r];
-    if (!first) y += gap;
-    first = false;
-    // The room to spare, shared by the row's stretched controls and its stretch by their factors.
-    std::vector<int> widths;
+    std::vector<int>& widths = rowWidths[r];
     int used = 0;
     int stretches = row.pushAt >= 0 ? row.pushStretch : 0;
     for (size_t k = 0; k < row.units.size(); ++k) {
       const FlowUnit& unit = units[size_t(row.units[k])];
-      widths.push_back(std::max(unit.minimumWidth, std::min(unit.width, room)));
+      widths.push_back(unit.minimumWidth);
       used += (k ? gap : 0) + widths.back();
       if (!unit.gap) stretches += unit.stretch;
     }
     int spare = std::max(0, room - used);
+    int wanted = 0;
+    for (size_t k = 0; k < row.units.size(); ++k) wanted += units[size_t(row.units[k])].width - widths[k];
+    if (wanted > 0 && spare > 0) {
+      const int share = std::min(spare, wanted);
+      for (size_t k = 0; k < row.units.size(); ++k) {
+        const int want = units[size_t(row.units[k])].width - widths[k];
+        const int extra = share == wanted ? want : int(qint64(want) * share / wanted);
+        widths[k] += extra;
+        spare -= extra;
+      }
+    }
     if (stretches > 0) {
       const int share = spare;
       for (size_t k = 0; k < row.units.size(); ++k) {
@@ -226,12 +241,34 @@ int ZarvoFlowLayout::Place(const QRect& rect, bool apply) const {
         spare -= extra;
       }
     }
+    rowSpare[r] = spare;
+    // A control whose height follows its width (a wrapping label) as high as its lines are there.
+    for (size_t k = 0; k < row.units.size(); ++k) {
+      const FlowUnit& unit = units[size_t(row.units[k])];
+      const int unitHeight = unit.wraps ? std::max(unit.height, unit.item->heightForWidth(widths[k])) : unit.height;
+      rowHeights[r] = std::max(rowHeights[r], unitHeight);
+    }
+    height += (anyRow ? gap : 0) + rowHeights[r];
+    anyRow = true;
+  }
+  if (!apply) return height;
+  // Rows with room above and below them lie in its middle, as a box row's controls do.
+  int y = rect.y() + margins.top() + std::max(0, (rect.height() - height) / 2);
+  bool first = true;
+  for (size_t r = 0; r < rows.size(); ++r) {
+    const FlowRow& row = rows[r];
+    if (row.units.empty()) continue;
+    const int rowHeight = rowHeights[r];
+    if (!first) y += gap;
+    first = false;
     int left = rect.x() + margins.left();
     for (size_t k = 0; k < row.units.size(); ++k) {
-      if (int(k) == row.pushAt) left += spare;
+      if (int(k) == row.pushAt) left += rowSpare[r];
       const FlowUnit& unit = units[size_t(row.units[k])];
-      if (!unit.gap) unit.item->setGeometry(QRect(left, y + (rowHeight - unit.height) / 2, widths[k], unit.height));
-      left += widths[k] + gap;
+      const int width = rowWidths[r][k];
+      const int unitHeight = unit.wraps ? std::max(unit.height, unit.item->heightForWidth(width)) : unit.height;
+      if (!unit.gap) unit.item->setGeometry(QRect(left, y + (rowHeight - unitHeight) / 2, width, unitHeight));
+      left += width + gap;
     }
     y += rowHeight;
   }

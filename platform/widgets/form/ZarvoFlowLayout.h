@@ -13,14 +13,14 @@ class ZarvoFlowLayout : public QHBoxLayout {
   ~ZarvoFlowLayout() override;
 
   // Built as a box row is (addWidget, insertWidget, addSpacing, addStretch) and laid out so:
-  // each control at its preferred width, left to right, a row after another when the next does not
-  // fit; a label stays in the row of the control after it; what follows a stretch keeps to the
-  // right end of its row, and starts a row of its own rather than being split; a row's room to spare
-  // goes to its stretched controls and stretches by their factors, as in a box. Rows are centred on
-  // each other's middle and lie `spacing()` apart.
+  // left to right, a row after another when the next control does not fit at its least width; a
+  // label stays in the row of the control after it; what follows a stretch keeps to the right end
+  // of its row, and starts a row of its own rather than being split. As in a box, a row's room goes
+  // first to bring its controls toward their preferred widths, then to its stretched controls and
+  // stretches by their factors. Rows are centred on each other's middle and lie `spacing()` apart.
   QSize sizeHint() const override;
-  // The widest control wide, and as high as the rows are at the width last laid out in (one row
-  // before the first), so the layouts around give the rows their height.
+  // As wide as the widest control's least width, and as high as the rows are at the width last laid
+  // out in (one row before the first), so the layouts around give the rows their height.
   QSize minimumSize() const override;
   QSize maximumSize() const override;
   Qt::Orientations expandingDirections() const override;

@@ -100,9 +100,33 @@ TEST(FlowLayout, LeastSizeFollowsTheWidthLaidOutIn) {
   EXPECT_EQ(f.row->heightForRows(140), 54);
 }
 
+// A control that can do with less (a slider) counts at its least width for the rows, as a box row
+// gives it: two of 100 that can do with 60 share one row of 150, each 70 wide.
+TEST(FlowLayout, ControlsThatCanDoWithLessShareARowAsInABox) {
+  class Slider : public QWidget {
+   public:
+    QSize sizeHint() const override { return {100, 20}; }
+    QSize minimumSizeHint() const override { return {60, 20}; }
+  };
+  QWidget bar;
+  auto* row = new ZarvoFlowLayout(&bar);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(10);
+  auto* first = new Slider;
+  auto* second = new Slider;
+  row->addWidget(first);
+  row->addWidget(second);
+  EXPECT_EQ(row->minimumSize().width(), 60);
+  row->setGeometry(QRect(0, 0, 150, 20));
+  EXPECT_EQ(row->heightForRows(150), 20);
+  EXPECT_EQ(first->geometry(), QRect(0, 0, 70, 20));
+  EXPECT_EQ(second->geometry(), QRect(80, 0, 70, 20));
+  EXPECT_EQ(row->heightForRows(120), 50) << "60 + 10 + 60 is more than 120";
+}
+
 // The area above the preview: a header at least 36 high holding a scroll area without scroll bars,
-// its size policy ignored, holding a bar that wraps. Made narrow, the area grows to the rows' height and every control lies whole
-// inside it; made wide again, it is one row high.
+// its size policy ignored, holding a bar that wraps. Made narrow, the area grows to the rows' height and every control
+// lies whole inside it; made wide again, it is one row high.
 TEST(FlowLayout, AreaShowingItsWholeHeightGrowsToTheRows) {
   QWidget window;
   auto* column = new QVBoxLayout(&window);
