@@ -42,6 +42,9 @@ inline QString BarLayoutFaults(QWidget* bar, int width = 0) {
     if (bar->layout()) bar->layout()->activate();
   }
   QStringList faults;
+  // A bar that needs more than the width it is given is cut by the area it shows in.
+  if (width > 0 && bar->minimumSizeHint().width() > width)
+    faults << QStringLiteral("the bar needs %1 pixels, more than %2").arg(bar->minimumSizeHint().width()).arg(width);
   const QString at = QStringLiteral(" at width %1").arg(bar->width());
   std::vector<std::pair<const QWidget*, QRect>> controls;
   for (const QWidget* w : bar->findChildren<QWidget*>()) {
@@ -54,8 +57,8 @@ inline QString BarLayoutFaults(QWidget* bar, int width = 0) {
     const QString name =
         w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
     const QAbstractButton* button = qobject_cast<const QAbstractButton*>(w);
-    const QString text = button ? button->text() : QString();
-    const QString label = name + (text.isEmpty() ? QString() : QStringLiteral(" \"%1\"").arg(text));
+    const QString shown = button ? button->text() : QString();
+    const QString label = name + (shown.isEmpty() ? QString() : QStringLiteral(" \"%1\"").arg(shown));
     if (!bar->rect().contains(box))
       faults << QStringLiteral("%1 cut: %2,%3 %4x%5 outside the bar %6x%7%8")
                     .arg(label)
@@ -66,9 +69,21 @@ inline QString BarLayoutFaults(QWidget* bar, int width = 0) {
                     .arg(bar->width())
                     .arg(bar->height())
                     .arg(at);
-    const int least = (button || qobject_cast<const QLabel*>(w)) ? w->sizeHint().width() : w->minimumSizeHint().width();
+    // A button or a one-line label needs its whole text; a wrapping label its lines' height; any
+    // other control the least its layout gives it (its own least width when one is set).
+    const auto* text = qobject_cast<const QLabel*>(w);
+    const bool wraps = text && text->wordWrap();
+    const int least = (button || (text && !wraps)) ? w->sizeHint().width()
+                      : w->minimumWidth() > 0    ? w->minimumWidth()
+                                                 : w->minimumSizeHint().width();
     if (box.width() < std::min(least, w->maximumWidth()))
       faults << QStringLiteral("%1 squeezed to %2 of %3%4").arg(label).arg(box.width()).arg(least).arg(at);
+    if (wraps && box.height() < w->heightForWidth(box.width()))
+      faults << QStringLiteral("%1's lines cut: %2 of %3 high%4")
+                    .arg(label)
+                    .arg(box.height())
+                    .arg(w->heightForWidth(box.width()))
+                    .arg(at);
     for (const auto& other : controls)
       if (other.second.intersects(box))
         faults << QStringLiteral("%1 over %2%3").arg(label, other.first->objectName(), at);

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 
+#include "ZarvoFlowLayout.h"
 #include "ZarvoIntLineEditBase.h"
 #include "ZarvoMaskingBrushOptionsBar.h"
 #include "ZarvoPopupSliderEditWidget.h"
@@ -19,7 +20,8 @@ ZarvoCleanupToolsOptionsBar::ZarvoCleanupToolsOptionsBar(const QList<QPair<QStri
       fSize(new ZarvoSteppedPopupSliderEditWidget(this)),
       fAmount(new ZarvoPopupSliderEditWidget(this)),
       fReset(new ZarvoToolButton(this)) {
-  auto* row = new QHBoxLayout(this);
+  // The row goes on in further rows when the window's middle is narrow: no control is cut.
+  auto* row = new ZarvoFlowLayout(this);
   row->setContentsMargins(8, 2, 8, 2);
   row->setSpacing(6);
   fMode->setObjectName(prefix + QStringLiteral("Mode"));

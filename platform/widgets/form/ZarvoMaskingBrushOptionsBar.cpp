@@ -9,6 +9,7 @@
 #include <QToolButton>
 
 #include "ZarvoCheckBox.h"
+#include "ZarvoFlowLayout.h"
 #include "ZarvoIntLineEditBase.h"
 #include "ZarvoPopupSliderEditWidget.h"
 #include "ZarvoSteppedPopupSliderEditWidget.h"
@@ -36,7 +37,8 @@ QList<int> ZarvoMaskingBrushOptionsBar::brushSizeSteps() {
 
 ZarvoMaskingBrushOptionsBar::ZarvoMaskingBrushOptionsBar(QWidget* parent, bool maskButtons)
     : ZarvoToolOptionsBar(parent) {
-  auto* row = new QHBoxLayout(this);
+  // The row goes on in further rows when the window's middle is narrow: no control is cut.
+  auto* row = new ZarvoFlowLayout(this);
   row->setContentsMargins(8, 2, 8, 2);
   row->setSpacing(4);
   // The settings used less often lie in a popup under the More button.

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QSignalBlocker>
 
+#include "ZarvoFlowLayout.h"
 #include "ZarvoHSliderEditWidget.h"
 #include "ZarvoToolButton.h"
 
@@ -31,7 +32,7 @@ ZarvoHSliderEditWidget* MakeBugSlider(QWidget* parent, const char* name, const Q
 
 ZarvoMaskingBugOptionsBar::ZarvoMaskingBugOptionsBar(QWidget* parent)
     : ZarvoToolOptionsBar(parent),
-      fRow(new QHBoxLayout(this)),
+      fRow(new ZarvoFlowLayout(this)),
       fPreset(new QComboBox(this)),
       fOpacity(MakeBugSlider(this, "maskBugOpacity", tr("Opacity"))),
       fFeather(MakeBugSlider(this, "maskBugFeather", tr("Feather"))),

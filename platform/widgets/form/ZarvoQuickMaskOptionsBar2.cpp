@@ -7,6 +7,7 @@
 #include <QSignalBlocker>
 
 #include "ZarvoCheckBox.h"
+#include "ZarvoFlowLayout.h"
 #include "ZarvoHSliderEditWidget.h"
 #include "ZarvoToolButton.h"
 
@@ -31,7 +32,7 @@ ZarvoHSliderEditWidget* MakeSlider(QWidget* parent, const char* name, const QStr
 
 ZarvoQuickMaskOptionsBar2::ZarvoQuickMaskOptionsBar2(QWidget* parent)
     : ZarvoToolOptionsBar(parent),
-      fRow(new QHBoxLayout(this)),
+      fRow(new ZarvoFlowLayout(this)),
       fModes(new QButtonGroup(this)),
       fKeep(MakeButton(this, "quickMaskKeep", tr("Keep"), true)),
       fDrop(MakeButton(this, "quickMaskDrop", tr("Drop"), true)),

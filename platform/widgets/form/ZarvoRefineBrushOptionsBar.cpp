@@ -7,6 +7,7 @@
 #include <QSignalBlocker>
 
 #include "ZarvoCheckBox.h"
+#include "ZarvoFlowLayout.h"
 #include "ZarvoIntLineEditBase.h"
 #include "ZarvoMaskingBrushOptionsBar.h"
 #include "ZarvoSteppedPopupSliderEditWidget.h"
@@ -19,7 +20,8 @@ ZarvoRefineBrushOptionsBar::ZarvoRefineBrushOptionsBar(QWidget* parent)
       fOut(new ZarvoToolButton(this)),
       fSize(new ZarvoSteppedPopupSliderEditWidget(this)),
       fWacomSize(new ZarvoCheckBox(this)) {
-  auto* row = new QHBoxLayout(this);
+  // The row goes on in further rows when the window's middle is narrow: no control is cut.
+  auto* row = new ZarvoFlowLayout(this);
   row->setContentsMargins(8, 2, 8, 2);
   row->setSpacing(6);
   fModes->setExclusive(true);

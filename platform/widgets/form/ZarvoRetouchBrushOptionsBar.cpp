@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "ZarvoCheckBox.h"
+#include "ZarvoFlowLayout.h"
 #include "ZarvoIntLineEditBase.h"
 #include "ZarvoMaskingBrushOptionsBar.h"
 #include "ZarvoPopupSliderEditWidget.h"
@@ -20,7 +21,8 @@ ZarvoRetouchBrushOptionsBar::ZarvoRetouchBrushOptionsBar(QWidget* parent)
       fOpacity(new ZarvoPopupSliderEditWidget(this)),
       fWacomSize(new ZarvoCheckBox(this)),
       fVisualizeDust(new ZarvoCheckBox(this)) {
-  auto* row = new QHBoxLayout(this);
+  // The row goes on in further rows when the window's middle is narrow: no control is cut.
+  auto* row = new ZarvoFlowLayout(this);
   row->setContentsMargins(8, 2, 8, 2);
   row->setSpacing(6);
   fSize->setObjectName(QStringLiteral("retouchBrushSize"));

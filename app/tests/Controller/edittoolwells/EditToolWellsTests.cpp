@@ -16,6 +16,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "BarLayoutSupport.h"
 #include "HMConstants.h"
 #include "HMHostConfig.h"
 #include "HMSettings.h"
@@ -484,6 +485,37 @@ TEST_F(EditToolWells, EachEditionsGroupsInTheirOrderOnceWithOnlyTheBuiltToolsWor
     EXPECT_EQ(tools->switchedTools.size(), switched);
     controller->cleanup(true);
   }
+}
+
+// However narrow the window's middle (400 pixels at the least window width), the bar of each tool
+// of the well, chosen by its button, shows every control whole inside it, over no other.
+TEST_F(EditToolWells, EachToolsBarShowsEveryControlWholeInTheLeastMiddle) {
+  config->setProductKey(kQVProductDovraPhotoPellora);
+  WellHost host;
+  KTZUndoStack stack;
+  QVRef<PCController> controller(new PCController(stack));
+  ASSERT_EQ(controller->setupPersonas({HMConstants::kQVKTZPluginIDDevelop}), 0);
+  QVRef<PCStackDocCtrlr> doc(new PCStackDocCtrlr());
+  doc->setCanvasRect100(_QVRectF{0, 0, 60, 40});
+  KTZRunInfo run;
+  run.personalityID = HMConstants::kQVKTZPluginIDDevelop;
+  ASSERT_EQ(controller->activate(&host, run, nullptr, false, doc.get(), false), 0);
+  PCToolController* tools = controller->pcToolController();
+  tools->activate();
+  QSet<ZarvoToolOptionsBar*> seen;
+  for (ZarvoToolButton* button : host.buttons) {
+    if (!button->isEnabled()) continue;
+    button->click();
+    ZarvoToolOptionsBar* bar = host.shown;
+    if (!bar || seen.contains(bar)) continue;
+    seen.insert(bar);
+    for (const int width : {apptest::kBarLeastMiddleWidth, 1000})
+      EXPECT_EQ(apptest::BarLayoutFaults(bar, width).toStdString(), "")
+          << button->objectName().toStdString() << " " << bar->objectName().toStdString();
+  }
+  EXPECT_GE(seen.size(), 10);
+  tools->deactivate();
+  controller->cleanup(true);
 }
 
 }  // namespace

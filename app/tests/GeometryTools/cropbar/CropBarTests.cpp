@@ -343,7 +343,7 @@ TEST_F(CropBar, EveryControlShowsWholeAtEachWidthDownToTheLeast) {
     tool->cropOptionsBar()->setResolutionVisible(resolution);
     for (const int width : {0, apptest::kBarLeastMiddleWidth, 1011, 1400}) {
       SCOPED_TRACE(::testing::Message() << "width " << width << (resolution ? " with the resolution" : ""));
-      EXPECT_EQ(apptest::BarLayoutFaults(bar, width), QString());
+      EXPECT_EQ(apptest::BarLayoutFaults(bar, width).toStdString(), "");
     }
   }
   EXPECT_LE(bar->minimumSizeHint().width(), apptest::kBarLeastMiddleWidth);

@@ -14,6 +14,7 @@
 #include "HMPlaceTrace.h"
 #include "HMTransformToolCtrlr2.h"
 #include "ZarvoButton.h"
+#include "ZarvoFlowLayout.h"
 #include "ZarvoPopupSliderEditWidget.h"
 #include "ZarvoSteppedPopupSliderEditWidget.h"
 #include "ZarvoTransformButtons.h"
@@ -42,7 +43,8 @@ HMTransformOptionsBar2::HMTransformOptionsBar2(QWidget* parent) : ZarvoToolOptio
   setObjectName(QStringLiteral("P2tr"));
   setMinimumHeight(20);
   HMPlaceTrace::watch(this, QStringLiteral("tools: bar P2tr shown"));
-  auto* row = new QHBoxLayout(this);
+  // The row goes on in further rows when the window's middle is narrow: no control is cut.
+  auto* row = new ZarvoFlowLayout(this);
   row->setSpacing(2);
   row->setContentsMargins(4, 0, 4, 0);
 

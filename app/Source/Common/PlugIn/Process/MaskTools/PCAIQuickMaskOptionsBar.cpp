@@ -8,11 +8,13 @@
 #include "HMPlaceTrace.h"
 #include "HMUtils.h"
 #include "ZarvoComboBox.h"
+#include "ZarvoFlowLayout.h"
 #include "ZarvoToolButton.h"
 
 PCAIQuickMaskOptionsBar::PCAIQuickMaskOptionsBar(QWidget* parent) : ZarvoToolOptionsBar(parent) {
   setObjectName(QStringLiteral("AIqm"));
-  auto* row = new QHBoxLayout(this);
+  // The row goes on in further rows when the window's middle is narrow: no control is cut.
+  auto* row = new ZarvoFlowLayout(this);
   row->setContentsMargins(8, 2, 8, 2);
   row->setSpacing(8);
   fAdd = makeButton(QStringLiteral("aiQuickMaskAdd"), tr("Add"), true);

@@ -10,6 +10,7 @@
 #include "HMPlaceTrace.h"
 #include "HMUtils.h"
 #include "IQVModuleToolCtrlr.h"
+#include "ZarvoFlowLayout.h"
 #include "ZarvoPopupSliderEditWidget.h"
 #include "ZarvoSliderPopup.h"
 #include "ZarvoIntLineEditBase.h"
@@ -19,7 +20,8 @@ PCMaskBrushOptionsBar::PCMaskBrushOptionsBar(IQVModuleToolCtrlr* tools, QWidget*
     : ZarvoToolOptionsBar(parent), fTools(tools), fTool(tool) {
   setObjectName(name);
   const QString prefix = QStringLiteral("retouchBrush");
-  auto* row = new QHBoxLayout(this);
+  // The row goes on in further rows when the window's middle is narrow: no control is cut.
+  auto* row = new ZarvoFlowLayout(this);
   row->setContentsMargins(8, 2, 8, 2);
   row->setSpacing(8);
   fSize = makeSlider(prefix + QStringLiteral("Size"), tr("Size"), 1, 1000);

@@ -12,13 +12,15 @@
 #include "HMPlaceTrace.h"
 #include "HMUtils.h"
 #include "ZarvoComboBox.h"
+#include "ZarvoFlowLayout.h"
 #include "ZarvoHSliderEditWidget.h"
 #include "ZarvoIntLineEditBase.h"
 #include "ZarvoToolButton.h"
 
 PCSuperSelectOptionsBar::PCSuperSelectOptionsBar(QWidget* parent) : ZarvoToolOptionsBar(parent) {
   setObjectName(QStringLiteral("P2ss"));
-  auto* row = new QHBoxLayout(this);
+  // The row goes on in further rows when the window's middle is narrow: no control is cut.
+  auto* row = new ZarvoFlowLayout(this);
   row->setContentsMargins(8, 2, 8, 2);
   row->setSpacing(8);
   fNote = new QLabel(this);

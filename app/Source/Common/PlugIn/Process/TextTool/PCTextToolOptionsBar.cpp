@@ -21,6 +21,7 @@
 
 #include "HMPlaceTrace.h"
 #include "HMTextToolCtrlr2.h"
+#include "ZarvoFlowLayout.h"
 
 namespace {
 QString BarTr(const char* text) { return QCoreApplication::translate("PCTextToolOptionsBar", text); }
@@ -38,7 +39,8 @@ PCTextToolOptionsBar::PCTextToolOptionsBar(HMTextToolCtrlr2* tool) : fTool(tool)
   outer->setContentsMargins(0, 0, 0, 0);
   fControls = new QWidget(this);
   outer->addWidget(fControls.data());
-  auto* row = new QHBoxLayout(fControls.data());
+  // The row goes on in further rows when the window's middle is narrow: no control is cut.
+  auto* row = new ZarvoFlowLayout(fControls.data());
   row->setContentsMargins(8, 2, 8, 2);
   row->setSpacing(4);
   // Every control keeps the typing box's selection: a click on the bar does not end typing.

@@ -12,13 +12,15 @@
 #include "HMUtils.h"
 #include "QVKeySequence.h"
 #include "QVShortcutManager.h"
+#include "ZarvoFlowLayout.h"
 #include "ZarvoHSliderEditWidget.h"
 #include "ZarvoIntLineEditBase.h"
 #include "ZarvoToolButton.h"
 
 PCLiquifyOptionsBar::PCLiquifyOptionsBar(QWidget* parent) : ZarvoToolOptionsBar(parent) {
   setObjectName(QStringLiteral("PTlq"));
-  auto* row = new QHBoxLayout(this);
+  // The row goes on in further rows when the window's middle is narrow: no control is cut.
+  auto* row = new ZarvoFlowLayout(this);
   row->setContentsMargins(8, 2, 8, 2);
   row->setSpacing(8);
   fSize = makeSlider(QStringLiteral("liquifySize"), tr("Size"), 1, kMaxSize);

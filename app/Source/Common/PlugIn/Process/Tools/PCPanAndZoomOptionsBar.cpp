@@ -12,6 +12,7 @@
 #include "HMPlaceTrace.h"
 #include "HMUtils.h"
 #include "IQVModuleToolCtrlr.h"
+#include "ZarvoFlowLayout.h"
 
 namespace {
 struct Stop {
@@ -33,7 +34,8 @@ uint CodeOf(const char* code) {
 PCPanAndZoomOptionsBar::PCPanAndZoomOptionsBar(IQVModuleToolCtrlr* tools, QWidget* parent)
     : ZarvoToolOptionsBar(parent), fTools(tools) {
   setObjectName(QStringLiteral("panAndZoomOptions"));
-  auto* row = new QHBoxLayout(this);
+  // The row goes on in further rows when the window's middle is narrow: no control is cut.
+  auto* row = new ZarvoFlowLayout(this);
   row->setContentsMargins(8, 2, 8, 2);
   row->addWidget(new QLabel(tr("Zoom:"), this));
   fOut = new QToolButton(this);
