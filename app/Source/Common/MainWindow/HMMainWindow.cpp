@@ -52,6 +52,7 @@
 #include "ZarvoFilterBrowser.h"
 #include "ZarvoPresetBrowser.h"
 #include "ZarvoScrollArea.h"
+#include "ZarvoWidthFloor.h"
 #include "ui_HMMainWindow.h"
 
 HMMainWindow* HMMainWindow::sInstance = nullptr;
@@ -103,6 +104,11 @@ HMMainWindow::HMMainWindow(QWidget* parent) : ZarvoMainWindow(parent), ui(new Ui
   // The tool option bars above the preview wrap onto more rows in a narrow window: the area
   // above the preview grows to show them whole.
   ui->mPreviewTopScrollArea->setShowsWholeHeight(true);
+  // The footers under the side panels are at least as wide as the form says, and as wide as their
+  // buttons need when that is more (the edit module's Reset All, Reset, Sync, Cancel and Done at
+  // 1280 wide): the middle footer gives way, not their texts.
+  for (QWidget* footer : {ui->mLeftFooterWidget, ui->mRightFooterWidget})
+    new ZarvoWidthFloor(footer, footer->minimumWidth());
   HMPlaceTrace::watch(ui->mPreviewTopScrollArea->viewport(), QStringLiteral("window: tool options area"));
   ui->mLeftBottomWidget->setExclusive(false);
   ui->mControlPanes->fTrackScrollAreaWidth = true;

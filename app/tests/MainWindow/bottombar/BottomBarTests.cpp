@@ -1,11 +1,16 @@
 // The bottom bar over the real window: the exit modes of "Done" and "Cancel", the sync button's
 // three states, the view-mode buttons, the print button by selection, a new target document,
-// and the module manager switching modules over the window.
+// the module manager switching modules over the window, and the finishing buttons whole at the
+// least window width.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QLayout>
+#include <QTest>
+
+#include <initializer_list>
 
 #include "BRPlugin.h"
 #include "HMConstants.h"
@@ -260,6 +265,32 @@ TEST_F(BottomBar, ManagerSwitchesOverTheRealWindow) {
   EXPECT_TRUE(journal().containsInOrder({"deactivate", "pluginDeactivated", "pluginSwitched", "activate"}))
       << journal().operations().join(' ').toStdString();
   EXPECT_EQ(journal().entriesOf(QStringLiteral("deactivate")).value(0).moduleID, HMConstants::kQVKTZPluginIDProcess);
+}
+
+// At the window's least width, 1280, in the edit module with every finishing button shown:
+// Reset All, Reset, Sync, Cancel and Done each show their whole text inside the right footer (the
+// form's least width of 260 would squeeze them); the middle footer gives way.
+TEST_F(BottomBar, FinishingButtonsShowWholeAtTheLeastWindowWidth) {
+  ASSERT_TRUE(harness.activate(HMConstants::kQVKTZPluginIDProcess));
+  window().setResetAllButtonVisible(true);
+  window().setSyncAndResetButtonsVisible(true, true);
+  window().setSaveAndCloseButtonsVisible(true);
+  window().resize(HMMainWindow::kMinimumWidth, HMMainWindow::kMinimumHeight);
+  window().show();
+  for (int i = 0; i < 5; ++i) {
+    QTest::qWait(10);
+    if (QLayout* layout = window().layout()) layout->activate();
+  }
+  QWidget* footer = ui()->mRightFooterWidget;
+  EXPECT_GE(footer->width(), 260);
+  for (QAbstractButton* button : std::initializer_list<QAbstractButton*>{
+           ui()->mButtonResetAll, ui()->mButtonReset, ui()->mButtonSync, ui()->mButtonClose, ui()->mButtonSave}) {
+    const QRect box(button->mapTo(footer, QPoint(0, 0)), button->size());
+    EXPECT_GE(box.width(), button->sizeHint().width()) << button->text().toStdString();
+    EXPECT_TRUE(footer->rect().contains(box))
+        << button->text().toStdString() << " at " << box.x() << " of " << footer->width();
+  }
+  window().hide();
 }
 
 }  // namespace
