@@ -16,10 +16,8 @@
 #include "PCStackCtrlr.h"
 #include "PCStackDocCtrlr.h"
 #include "QVCoreStackBundle.h"
-#include "QVCoreStackCropInfo.h"
 #include "QVCoreStackLayer.h"
-#include "QVCoreStackLayerMasks.h"
-#include "QVCoreStackMaskGroup.h"
+#include "QVCoreStackQuickMask.h"
 #include "QVLog.h"
 #include "QVOpenCVCalls.h"
 #include "QVOpenCVModule.h"
@@ -33,9 +31,6 @@ struct PCController::QuickStrokes {
 
 namespace {
 QString StrokesTr(const char* text) { return QCoreApplication::translate("PCController", text); }
-
-// A picture with a side under this many pixels is too small for the graph cut to tell anything.
-constexpr int32_t kQuickMaskStrokesSmallestRefined = 8;
 
 // Linear light as display levels (the picture the graph cut compares colours in).
 uint8_t DisplayLevel(float linear) {
@@ -126,37 +121,37 @@ int PCController::refineQuickMaskStrokes(const QImage& marks, QImage& outMask) {
   if (!fQuickStrokes || marks.size() != quickMaskPictureSize()) return 1026;
   const int32_t w = fQuickStrokes->width, h = fQuickStrokes->height;
   const QImage grey = marks.convertToFormat(QImage::Format_Grayscale8);
-  if (w < kQuickMaskStrokesSmallestRefined || h < kQuickMaskStrokesSmallestRefined) {
-    // Too small to refine: the keep strokes are the mask as they are.
-    QImage made(w, h, QImage::Format_Grayscale8);
-    for (int32_t y = 0; y < h; ++y)
-      for (int32_t x = 0; x < w; ++x) made.scanLine(y)[x] = grey.constScanLine(y)[x] == 255 ? 255 : 0;
-    outMask = made;
+  auto labels = std::make_shared<std::vector<uint8_t>>(size_t(w) * size_t(h));
+  for (int32_t y = 0; y < h; ++y) std::copy_n(grey.constScanLine(y), w, labels->data() + size_t(y) * size_t(w));
+  auto result = std::make_shared<std::vector<uint8_t>>(size_t(w) * size_t(h), 0);
+  const std::shared_ptr<const std::vector<uint8_t>> rgb = fQuickStrokes->rgb;
+  const auto made = [&] {
+    QImage mask(w, h, QImage::Format_Grayscale8);
+    for (int32_t y = 0; y < h; ++y) std::copy_n(result->data() + size_t(y) * size_t(w), w, mask.scanLine(y));
+    return mask;
+  };
+  if (!QVCoreStackQuickMask::refines(w, h)) {
+    // Too small to refine: the keep strokes are the mask as they are, at once.
+    QVCoreStackQuickMask::createMaskPixels(rgb->data(), w, h, labels->data(), result->data());
+    outMask = made();
     StrokesTrace(QStringLiteral("quick mask too small to refine: the strokes kept"));
     return 0;
   }
   const QVOpenCVCalls* opencv = QVOpenCVModule::calls();
   if (!opencv || !opencv->grabCutMask) return 1026;
-  auto labels = std::make_shared<std::vector<uint8_t>>(size_t(w) * size_t(h));
-  for (int32_t y = 0; y < h; ++y) std::copy_n(grey.constScanLine(y), w, labels->data() + size_t(y) * size_t(w));
-  auto result = std::make_shared<std::vector<uint8_t>>(size_t(w) * size_t(h), 0);
-  const std::shared_ptr<const std::vector<uint8_t>> rgb = fQuickStrokes->rgb;
   const QString title = StrokesTr("Building AI Mask");
   ++fQuickMaskProgressRuns;
   fQuickMaskProgressTitle = title;
   StrokesTrace(QStringLiteral("progress ") + title);
-  const int err =
-      HMQuickMaskThread::runPass(title, false, fHost ? fHost->hostWindow() : nullptr,
-                             [opencv, rgb, labels, result, w, h](const std::atomic<bool>*) {
-                               return opencv->grabCutMask(rgb->data(), w, h, labels->data(), 5, result->data());
-                             });
+  const int err = HMQuickMaskThread::runPass(
+      title, false, fHost ? fHost->hostWindow() : nullptr, [rgb, labels, result, w, h](const std::atomic<bool>*) {
+        return QVCoreStackQuickMask::createMaskPixels(rgb->data(), w, h, labels->data(), result->data());
+      });
   if (err) {
     if (err != 1007 && err != 1005) QV_LOG_EVENT(err);
     return err;
   }
-  QImage made(w, h, QImage::Format_Grayscale8);
-  for (int32_t y = 0; y < h; ++y) std::copy_n(result->data() + size_t(y) * size_t(w), w, made.scanLine(y));
-  outMask = made;
+  outMask = made();
   StrokesTrace(QStringLiteral("quick mask refined"));
   return 0;
 }
@@ -177,18 +172,7 @@ int PCController::installQuickMaskStrokes(const QImage& mask, bool refineEdge, c
 
 QImage PCController::quickMaskPixelsOf(const QImage& mask, bool refineEdge) const {
   if (!fQuickStrokes || mask.size() != quickMaskPictureSize()) return QImage();
-  PCStackCtrlr* stack = fQuickStrokes->stack;
-  QImage frame = mask.convertToFormat(QImage::Format_Grayscale8);
-  if (refineEdge) {
-    // The cut's hard edge softened over about a pixel and a half of the picture.
-    if (const QVOpenCVCalls* opencv = QVOpenCVModule::calls())
-      opencv->blurPlane8(frame.bits(), size_t(frame.bytesPerLine()), frame.width(), frame.height(), 1.5);
-  }
-  const _QVRectF whole = stack->origImageRectAt100();
-  const QSize photo(int(std::lround(whole.width)), int(std::lround(whole.height)));
-  QVCoreStackCropInfo crop;
-  stack->cropInfo(crop);
-  return QVCoreStackLayerMasks::ofRenderFrame(frame, photo, QVCoreStackMaskGroup::pixelsSizeFor(photo), crop);
+  return QVCoreStackQuickMask::createRefinedMask(mask, fQuickStrokes->stack, refineEdge);
 }
 
 void PCController::setQuickMaskStrokesOpacity(float opacity) {
