@@ -5,7 +5,8 @@
 # check box clicked off and on again, Generate Subfolders and a
 # Secondary Folder are turned on, and Import copies the other two into dated folders of the
 # destination (the browse folder) and of the backup, byte for byte, catalogued, and the browse
-# shows them; the card is left as it was and ejected. Opened again, the dialog offers only the
+# shows them; the card is left as it was and ejected, and it is not left among the catalogued
+# folders. Opened again, the dialog offers only the
 # one left out: the two imported are marked and unchecked. A second catalogued folder ("Shoots")
 # is offered among the destinations. The size slider, clicked towards its big end, makes fewer
 # and larger cells, and the next opening comes back with that size. Screens in
@@ -123,6 +124,10 @@ wait_trace_after "$MARK" "import: eject $CARD 0" 10
 # The browse shows the destination, the dated folders in it.
 wait_trace_after "$MARK" "browse: cell added 1 $ZELK_HOME/Pictures/2003" 60
 wait_trace_after "$MARK" "browse: grid filled 3" 60
+# The card was shown through the catalogue, but once the dialog is closed it is no catalogued
+# folder: Catalog lists Pictures and Shoots only.
+wait_trace_after "$MARK" "sources: rows shown catalog 2" 30
+last_line "sources: rows shown catalog " | grep -q " catalog 2$" || fail "the card stays under Catalog"
 shot imported >/dev/null
 
 for f in IMG_0101.jpg:2003/2003-12-04 IMG_0103.jpg:1999/1999-12-06; do
@@ -144,7 +149,9 @@ wait_trace_after "$MARK" "import: control thumb-size " 10
 again_line=$(last_line "import: control thumb-size ")
 [ "${again_line##* }" = "$COLUMNS_SET" ] || fail "the size slider did not come back at $COLUMNS_SET: $again_line"
 shot again >/dev/null
+trace_mark
 click_traced "import: button Cancel"
+wait_trace_after "$MARK" "sources: rows shown catalog 2" 30
 stop TERM
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
 echo "PASS xvfbwm_browse_import_card"

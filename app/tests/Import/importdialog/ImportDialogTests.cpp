@@ -2,7 +2,7 @@
 // separators, the grid's checks and the count's texts, Eject When Done only for removable
 // sources, the recent destinations and the catalogued folders offered, a destination gone before Import, a
 // folder that cannot be written refused and asked for again, the last settings the dialog reopens with,
-// and the dialog's use reported.
+// the dialog's use reported, and a card shown that does not stay among the catalogued folders.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -617,4 +617,52 @@ TEST_F(ImportDialog, OpeningAndImportingAreReported) {
   BRImportMgr::shutdown();
   tasks->shutdown();
   HMUtils::setMainWindowHooks({});
+}
+
+// A card shown in the dialog is no catalogued folder afterwards (it would stay among them,
+// offline, once the card is out); a folder the catalogue held before it was picked stays held.
+TEST_F(ImportDialog, ACardShownLeavesNoCataloguedFolder) {
+  QVExploreService* catalogue = QVExploreService::sharedInstance();
+  // A folder catalogued before it is picked.
+  const QString kept = importcard::MakeCard(fDir.path(), "Kept") + "/DCIM/100TEST";
+  QVExploreBaseItem* keptFolder = nullptr;
+  ASSERT_EQ(catalogue->discoverFolder(QVQtPath(kept, true), &keptFolder), 0);
+  ASSERT_NE(keptFolder, nullptr);
+  const QVExploreKey keptKey = keptFolder->key();
+  keptFolder->Release();
+  ASSERT_EQ(catalogue->catalogFolderSync({keptKey}, 0, 1, {}), 0);
+  const auto roots = [catalogue] {
+    QList<QVExploreKey> keys;
+    EXPECT_EQ(catalogue->getRootCatalogedFolders(&keys), 0);
+    QStringList paths;
+    for (const QVExploreKey& key : keys) {
+      QVQtPath path;
+      int32_t type = 0;
+      if (catalogue->pathFromKey(key, &path, &type) == 0) paths << QDir::cleanPath(path.path());
+    }
+    return paths;
+  };
+  const QStringList before = roots();
+  {
+    BRImportDlg dialog(nullptr);
+    ASSERT_EQ(dialog.currentSourceId(), "volume:" + fCard);
+    ASSERT_EQ(dialog.gridView()->keyCount(), 3);
+    EXPECT_TRUE(roots().contains(fCard + "/DCIM")) << "shown through the catalogue";
+    auto* box = dialog.findChild<QComboBox*>("mSourceComboBox");
+    BRImportDestinationPane::setChooseFolderHook([&kept] { return kept; });
+    const int choose = box->findText("Choose...");
+    box->setCurrentIndex(choose);
+    emit box->activated(choose);
+    BRImportDestinationPane::setChooseFolderHook({});
+    ASSERT_EQ(dialog.currentSourceId(), "folder:" + kept);
+    EXPECT_EQ(dialog.gridView()->keyCount(), 3);
+    EXPECT_FALSE(roots().contains(fCard + "/DCIM")) << "another source shown";
+  }
+  EXPECT_EQ(roots(), before);
+  QVExploreKey key;
+  ASSERT_EQ(catalogue->keyFromPath(QVQtPath(kept + "/IMG_0101.jpg"), &key), 0);
+  QVExploreBaseItem* photo = nullptr;
+  EXPECT_EQ(catalogue->readCopy(key, 0, &photo), 0);
+  EXPECT_NE(photo, nullptr) << "the picked folder's photos are still catalogued";
+  if (photo) photo->Release();
 }

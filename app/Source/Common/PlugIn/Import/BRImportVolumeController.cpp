@@ -47,6 +47,18 @@ BRImportVolumeController::BRImportVolumeController(IBRController* controller, IB
 BRImportVolumeController::~BRImportVolumeController() {
   if (fListening)
     if (QVPreviewSvc* service = QVPreviewSvc::sharedInstance()) service->removeListener(this);
+  forgetFolderMadeKnown();
+}
+
+void BRImportVolumeController::forgetFolderMadeKnown() {
+  const QVExploreKey key = fFolderMadeKnown;
+  fFolderMadeKnown = QVExploreKey();
+  fFolderMadeKnownPath.clear();
+  QVExploreService* catalogue = QVExploreService::sharedInstance();
+  if (!key.isValid() || !catalogue) return;
+  // Only the catalogue's records go; the card's files are not touched.
+  const int rc = catalogue->remove(key, QStringLiteral("SmartImport"));
+  if (rc != 0) LogUnlessCancelled(rc, __FILE__, __LINE__);
 }
 
 void BRImportVolumeController::gridControllerSetup(bool shared) {
@@ -94,6 +106,11 @@ int BRImportVolumeController::openFolder(const QVQtPath& folder) {
     QVLogEvent(1016, __FILE__, __LINE__);
     return 1016;
   }
+  // A folder the catalogue held before (catalogued, browsed, or below a catalogued folder) stays.
+  if (fFolderMadeKnownPath != folder.path()) forgetFolderMadeKnown();
+  bool catalogued = false;
+  const bool knownBefore =
+      fFolderMadeKnown.isValid() || (catalogue->isFolderCataloged(folder, &catalogued) == 0 && catalogued);
   QVExploreBaseItem* item = nullptr;
   int rc = catalogue->discoverFolder(folder, &item);
   if (item) item->Release();
@@ -107,6 +124,10 @@ int BRImportVolumeController::openFolder(const QVQtPath& folder) {
   if (rc != 0) {
     LogUnlessCancelled(rc, __FILE__, __LINE__);
     return rc;
+  }
+  if (!knownBefore) {
+    fFolderMadeKnown = key;
+    fFolderMadeKnownPath = folder.path();
   }
   if (!fAdaptor) {
     QVLogEvent(1016, __FILE__, __LINE__);

@@ -86,6 +86,13 @@ class BRImportVolumeController : public BRGridController,
   // The visible cells of keys (all visible cells when empty) read their records again; the
   // dialog is told.
   void checksChanged(const QList<QVExploreKey>& keys);
+  // The card's folder is made known to the catalogue only to be shown: when the catalogue did
+  // not know it before, it is taken out again once the grid no longer shows it (else it would
+  // stay among the catalogued folders, offline once the card is out).
+  void forgetFolderMadeKnown();
+
+  QVExploreKey fFolderMadeKnown;  // the folder this controller made known, else invalid
+  QString fFolderMadeKnownPath;
 
   IBRImportDialogController* fDialog;
   BRImportVolumeModelAdaptor* fAdaptor;
