@@ -1,10 +1,13 @@
 #!/bin/sh
-# Under an X server with a window manager, from a fresh home: a black photo opened in the edit
+# Under an X server with a window manager, from a fresh home: a black photo (3000 x 2000, larger
+# than the edit module's picture of it) opened in the edit
 # module, a text box added with the Text tool ("Hello" at 96 points) and the module left with Done,
-# then exported from the browse with File > Export with Preset, once as a layered PSD ("Layered")
-# and once as a JPEG ("Web"). The text is in both files: the PSD's top layer is "Text" and its
-# composite and the JPEG show the letters where the box was (bright pixels on the black photo),
-# and nothing else is bright. Screens in <build>/screenshots/export_text/*.png.
+# then exported from the browse with File > Export with Preset as a layered PSD ("Layered"), a
+# full-size JPEG ("Web") and a JPEG 400 pixels long ("Small", into a folder of its own). The text
+# is in every file: the PSD's top layer is "Text", and its composite and the JPEGs show the letters
+# where the box was (bright pixels on the black photo) and nothing else bright. The small JPEG is
+# written from the picture the edit module's Done left in the edit cache ("export: edit cache
+# p1.jpg" once), the full-size files are rendered. Screens in <build>/screenshots/export_text/*.png.
 . "$(dirname "$0")/lib.sh"
 browse_fresh
 SHOTS=$SCREENSHOTS/export_text
@@ -13,18 +16,21 @@ mkdir -p "$SHOTS" || fail "cannot make $SHOTS"
 QE=$(dirname "$VINTREL")/../tools/qvexport/qvexport
 [ -x "$QE" ] || fail "no $QE (build qvexport)"
 command -v exiftool >/dev/null || fail "no exiftool"
-/usr/bin/convert -size 1200x800 xc:black "$P0/p1.jpg" || fail "no convert"
+/usr/bin/convert -size 3000x2000 xc:black "$P0/p1.jpg" || fail "no convert"
 catalogue_tool
 "$QC" add "$P0" >/dev/null || fail "qvcatalog add"
 "$QS" set DoubleClickZoom false --as bool >/dev/null || fail "qvsettings DoubleClickZoom"
 "$QS" set ExportInBackground false --as bool >/dev/null || fail "qvsettings ExportInBackground"
 OUT="$T/out"
-mkdir -p "$OUT" || fail "cannot make the output folder"
-for preset in "Layered 4" "Web 2"; do
+SMALL="$T/small"
+mkdir -p "$OUT" "$SMALL" || fail "cannot make the output folders"
+for preset in "Layered 4 $OUT" "Web 2 $OUT" "Small 2 $SMALL"; do
   set -- $preset
+  resize=
+  [ "$1" = Small ] && resize=', "resize": {"enabled": true, "type": 2, "resizeByLongEdge": 400}'
   cat >"$T/$1.json" <<JSON
-{"name": "$1", "fileType": $2, "embedMetadata": true, "dest": 1,
- "destFolder": {"version": 1, "path": "$OUT", "folder": true}}
+{"name": "$1", "fileType": $2, "quality": 90, "embedMetadata": true, "dest": 1$resize,
+ "destFolder": {"version": 1, "path": "$3", "folder": true}}
 JSON
   "$QE" preset add --json "$T/$1.json" | grep -q "\"name\":\"$1\"" || fail "qvexport preset add $1"
 done
@@ -78,6 +84,11 @@ wait_trace_after "$MARK" "export: ended 0 " 180
 export_with_preset Web 1 export_text/menu_web
 wait_trace_after "$MARK" "export: started 1 photos 1 presets" 60
 wait_trace_after "$MARK" "export: ended 0 " 180
+[ "$(count_lines "export: edit cache ")" -eq 0 ] || fail "a full-size file came from the edit cache"
+export_with_preset Small 1 export_text/menu_small
+wait_trace_after "$MARK" "export: started 1 photos 1 presets" 60
+wait_trace_after "$MARK" "export: ended 0 " 180
+[ "$(count_lines "export: edit cache p1.jpg")" -eq 1 ] || fail "the small file did not come from the edit cache"
 screenshot export_text/done >/dev/null
 stop TERM
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
@@ -91,9 +102,9 @@ case "$layers" in
 esac
 # bright FILE: the pixels of the file's picture (a PSD's composite as psd-tools reads it) brighter
 # than 200 in every channel, in the third of the photo where the box was opened and elsewhere; the
-# picture is kept in the screens' folder as exported_<name>_<extension>.png.
+# picture is kept in the screens' folder as exported_<folder>_<name>_<extension>.png.
 bright() {
-  /usr/bin/python3 - "$1" "$SHOTS/exported_$(basename "$1" | tr . _).png" <<'PY'
+  /usr/bin/python3 - "$1" "$SHOTS/exported_$(basename "$(dirname "$1")")_$(basename "$1" | tr . _).png" <<'PY'
 import sys
 from PIL import Image
 if sys.argv[1].endswith('.psd'):
@@ -115,9 +126,15 @@ for j in range(h):
 print(inside, outside)
 PY
 }
-for f in p1.psd p1.jpg; do
-  set -- $(bright "$OUT/$f")
+size=$(/usr/bin/python3 -c "import sys; from PIL import Image; print('%dx%d' % Image.open(sys.argv[1]).size)" \
+  "$SMALL/p1.jpg") || fail "no small JPEG: $(ls -A "$SMALL")"
+[ "$size" = 400x267 ] || fail "the small JPEG is $size"
+for f in "$OUT/p1.psd" "$OUT/p1.jpg" "$SMALL/p1.jpg"; do
+  set -- $(bright "$f")
   echo "$f: $1 bright pixels where the text is, $2 elsewhere"
-  [ "${1:-0}" -ge 500 ] || fail "$f shows no text: ${1:-0} bright pixels"
+  # The small file's letters are 400 / 3000 as large, their strokes a pixel or two wide.
+  least=500
+  [ "$f" = "$SMALL/p1.jpg" ] && least=10
+  [ "${1:-0}" -ge "$least" ] || fail "$f shows no text: ${1:-0} bright pixels"
   [ "${2:-1}" -eq 0 ] || fail "$f is bright outside the text: $2 pixels"
 done

@@ -74,10 +74,6 @@ QVAIQuickMaskMgr* QVAIQuickMaskMgr::sharedInstance() {
 
 void QVAIQuickMaskMgr::shutdown() { QVStandInJournal::stopped("QVAIQuickMaskMgr"); }
 
-int QVExportCacheMgr::initialize(const QString&, int64_t) {
-  return QVStandInJournal::started("QVExportCacheMgr", "QVExportCacheMgr::initialize");
-}
-
 QVPhotoSettingsCacheMgr* QVPhotoSettingsCacheMgr::sharedInstance() {
   static QVPhotoSettingsCacheMgr instance;
   return &instance;

@@ -29,12 +29,6 @@ class QVAIQuickMaskMgr {
 };
 
 
-// The export disk cache.
-class QVExportCacheMgr {
- public:
-  static int initialize(const QString& productKey, int64_t diskCacheSize);
-};
-
 // The cache of photos' edit settings.
 class QVPhotoSettingsCacheMgr {
  public:

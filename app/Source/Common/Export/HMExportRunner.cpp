@@ -60,16 +60,27 @@ bool RunnerSameProfile(QVColorProfileRef a, QVColorProfileRef b) {
 }
 
 // The photo's document for the preset: the controller of its edit (outCtrlr), or, when the
-// photo's own decoded pixels already are the file, those (outPixels, one reference) and no
-// controller. 0; the load's or the build's code (neither made).
+// edit cache's picture of the photo or the photo's own decoded pixels already are the file,
+// those (outPixels, one reference; outCached says which) and no controller. 0; the load's or the
+// build's code (neither made).
 int RunnerOpenForExport(HMExportPhoto* photo, HMExportParams2* params, QVColorProfileRef profile,
-                        QVRef<QVCoreStackDocCtrlr>& outCtrlr, QVDocRef& outPixels) {
+                        QVProgressRef progress, QVRef<QVCoreStackDocCtrlr>& outCtrlr, QVDocRef& outPixels,
+                        bool& outCached) {
   outPixels = nullptr;
+  outCached = false;
   if (QVCoreStackDocCtrlr* open = photo->stackDocCtrlr()) {
     outCtrlr = QVRef<QVCoreStackDocCtrlr>::Retain(open);
     return 0;
   }
   if (!photo->exploreKey().isValid()) return 1026;
+  // A picture of the edit already made (the edit module's, at its size) spares the load and the
+  // render; a cache that cannot answer leaves the render to do it.
+  if (HMExportRunner::loadFileFromCache(params, photo, profile, progress, outPixels) == 0 && outPixels) {
+    outCached = true;
+    if (HMUtils::startupTraceEnabled())
+      HMUtils::extraLoggingForStartupCrash(QStringLiteral("export: edit cache %1").arg(photo->name()));
+    return 0;
+  }
   HMStackDocBuilder builder;
   // The preset's 16-bit processing goes to the photo's builder (the edit stack renders at 16 bits
   // a channel whatever it asks).
@@ -362,9 +373,11 @@ int HMExportRunner::writeOutput(HMExportParams2* params, HMExportPhoto* photo, S
       pixels = *photo->renderSlot();
       QVDocRetain(pixels);
     } else {
-      RunnerOpenForExport(photo, params, profile, doc, pixels);
+      bool cached = false;
+      RunnerOpenForExport(photo, params, profile, progress, doc, pixels, cached);
       if (doc && keepRender) photo->keepExportCtrlr(doc.get());
-      if (pixels && keepRender) {
+      // The edit cache's picture is as large as this file needs, maybe not as the next one.
+      if (pixels && keepRender && !cached) {
         QVDocRetain(pixels);
         *photo->renderSlot() = pixels;
       }

@@ -158,6 +158,14 @@ class HMExportRunner {
   // A background run's log begins "Starting Background Export", a foreground one's "Starting Export".
   static int runJob(HMExportJobData* job, int threads, QVProgressRef progress, QFile* log, RunCounts& counts,
                     const StepWatch& watch = {}, bool background = false);
+  // The edit cache's picture of the photo as the file's document (in the preset's profile, at the
+  // file's depth, upright, with the photo's metadata; one reference in outDoc), when the export
+  // can take it: a catalogued photo without an open edit or resize settings, a preset writing
+  // neither originals, PSD, PSB, DNG nor a layered photo, the picture made from the photo's
+  // current settings and file and no smaller than the file (a picture is never enlarged). Null
+  // otherwise. 0; the catalogue's, the conversion's or the copy's code (the caller renders).
+  static int loadFileFromCache(HMExportParams2* params, HMExportPhoto* photo, QVColorProfileRef profile,
+                               QVProgressRef progress, QVDocRef& outDoc);
   // A line of the run's log (any thread).
   static void log(QFile* file, const QString& line);
   // The box a preset's photos are developed to fit into: a long edge, a width or a height the

@@ -40,6 +40,7 @@
 #include "QVCoreStatics.h"
 #include "QVDevivIzuvara.h"
 #include "QVExploreService.h"
+#include "QVExportCacheMgr.h"
 #include "QVImageFormat.h"
 #include "QVLog.h"
 #include "QVNDService.h"

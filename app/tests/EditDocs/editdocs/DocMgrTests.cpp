@@ -1,6 +1,6 @@
 // The edit document manager over the real catalogue, settings service, preview service and task
-// manager: items by key, the backup question, loads and their messages, cancel-others, purge and
-// shutdown.
+// manager: items by key, the backup question, loads and their messages, a settings save's
+// picture left for the exports, cancel-others, purge and shutdown.
 #include <QColor>
 #include <QFile>
 
@@ -18,6 +18,7 @@
 #include "PCDocItem.h"
 #include "PCStackDocCtrlr.h"
 #include "QVCoreStackDocSave.h"
+#include "QVExportCacheMgr.h"
 #include "QVNDPresetWrapper.h"
 #include "QVPhotoLocation.h"
 #include "QVQtCF.h"
@@ -134,6 +135,37 @@ TEST_F(DocMgrTest, ARecordThatDoesNotReadOpensWithDefaultsAndIsNeverSavedOver) {
   QVRef<QVNDPresetWrapper> held(stored);
   ASSERT_TRUE(stored);
   EXPECT_EQ(stored->data(), garbage);
+}
+
+// The settings a save stores go to the edit cache with the edit's picture: an export of the same
+// settings may take it; once the settings change, it is none of the photo's.
+TEST_F(DocMgrTest, ASettingsSaveLeavesTheEditsPictureForTheExports) {
+  ASSERT_EQ(QVExportCacheMgr::initialize(QString(), 64), 0);
+  const QVExploreKey key = Photo("cached.jpg", 80, 60);
+  QVRef<PCDocItem> item;
+  ASSERT_EQ(Add(key, item), 0);
+  Messages messages(manager);
+  ASSERT_EQ(manager.scheduleLoad(item.get(), true), 0);
+  ASSERT_TRUE(messages.waitFor(1));
+  ASSERT_NE(item->docCtrlr(), nullptr);
+  QVCoreStackDocSave saver;
+  ASSERT_EQ(saver.saveNDE(&host, item->docCtrlr(), false), 0);
+  QVNDPresetWrapper* stored = nullptr;
+  ASSERT_EQ(QVNDService::sharedInstance()->getSettingForPhotoCopy(item->guid, HMConstants::currentNDESettingsKey(),
+                                                                  false, stored),
+            0);
+  QVRef<QVNDPresetWrapper> held(stored);
+  ASSERT_TRUE(stored);
+  QVQtCF::Ref<CFDataRef> settings(QVQtCF::createData(stored->data()));
+  _QVSize size{0, 0};
+  ASSERT_EQ(QVExportCacheMgr::sharedInstance()->getCachedSize(item->guid, settings.get(), size), 0);
+  EXPECT_GT(size.width, 0);
+  EXPECT_GT(size.height, 0);
+  EXPECT_EQ(size.width * 60, size.height * 80) << "the photo's shape";
+  QVQtCF::Ref<CFDataRef> other(QVQtCF::createData(QByteArray("<plist>other</plist>")));
+  ASSERT_EQ(QVExportCacheMgr::sharedInstance()->getCachedSize(item->guid, other.get(), size), 0);
+  EXPECT_EQ(size.width, 0);
+  QVExportCacheMgr::initialize(QString(), 0);
 }
 
 TEST_F(DocMgrTest, TheBackupQuestionKeepsOrDeletesTheBackup) {

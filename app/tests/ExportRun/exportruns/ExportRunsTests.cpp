@@ -1,6 +1,7 @@
 // Export runs: the preflight's checks and warnings, the foreground run with its log and report,
 // a cancelled run, the background run on the task manager, the finish actions with the ZIP
-// archive, and the script's arguments and templated text.
+// archive, the script's arguments and templated text, and the edit cache's picture written instead of a
+// render when it serves.
 #include "CatalogueSuite.h"
 #include "ExportPhotoSupport.h"
 #include "HMConstants.h"
@@ -10,9 +11,18 @@
 #include "HMExportWatermarkParams.h"
 #include "HMExternalEditorMgr.h"
 #include "HMPlugin.h"
+#include "PCStackDocCtrlr.h"
 #include "QVBackgroundTaskMgr.h"
+#include "QVCoreStackDocBuilder.h"
+#include "QVCoreStackSettingsForTextElement.h"
 #include "QVExploreService.h"
+#include "QVExportCacheMgr.h"
+#include "QVImage.h"
+#include "QVNDPresetWrapper.h"
+#include "QVNDService.h"
 #include "QVProcess.h"
+#include "QVQtCF.h"
+#include "SettingsTestSupport.h"
 #include "ZarvoMessageBox.h"
 #include "ZelkTestSupport.h"
 
@@ -476,6 +486,107 @@ TEST_F(ExportRuns, TheCataloguesDefaultPresetAndTheBudgetOfBackgroundRuns) {
   }
   manager->pluginChanged(nullptr);
   EXPECT_EQ(manager->jobThreadUsage(), cases[1].budget) << "no module changes nothing";
+}
+
+// The edit cache: a photo's picture made from its current settings and file, no smaller than the
+// file asked for, is written instead of a render (a green picture over an orange photo shows
+// which); a larger file, other settings or a layered file render the photo.
+TEST_F(ExportRuns, TheEditCachesPictureIsWrittenWhenItServes) {
+  apptest::ConfigureEdition();  // the edition names the photo's current settings key
+  QVRef<HMExportPhoto> photo = Photo("cached.jpg", 400, 300);
+  const QString source = fDir.path() + "/cached.jpg";
+  QString guid;
+  ASSERT_EQ(QVExploreService::sharedInstance()->guidForKey(photo->exploreKey(), &guid), 0);
+  // The photo's settings record: its edit's archive (a text area, so a render shows the edit).
+  QVCoreStackDocBuilder builder;
+  ASSERT_EQ(builder.loadDoc(source), 0);
+  PCStackDocCtrlr* made = nullptr;
+  ASSERT_EQ(builder.createDocCtrlr(made), 0);
+  QVRef<PCStackDocCtrlr> edit(made);
+  const auto store = [&](const QByteArray& data) {
+    QVRef<QVNDPresetWrapper> record(new QVNDPresetWrapper(data, guid));
+    record->setUsage(QVNDPresetWrapper::kUsagePhotoSettings);
+    ASSERT_EQ(QVNDService::sharedInstance()->setSettingForPhoto(guid, HMConstants::currentNDESettingsKey(),
+                                                               record.get(), true, false, "test"),
+              0);
+  };
+  CFDataRef archive = nullptr;
+  ASSERT_EQ(edit->createArchive(archive), 0);
+  QVQtCF::Ref<CFDataRef> settings(archive);
+  store(QVQtCF::toByteArray(settings.get()));
+  // The edit module's picture of it: 200 x 150 in the working profile, green with a blue band
+  // across its lower quarter (the file shows it where it was, so rows and planes are read right).
+  QVImageRef green = nullptr;
+  ASSERT_EQ(QVImageCreateWithParams2(_QVRect{0, 0, 200, 150}, 16, 3, kQVColorSpaceRGB, 0, kQVImageDataSourceMemory,
+                                     &green),
+            0);
+  std::vector<uint16_t> samples;
+  for (int i = 0; i < 200 * 150; ++i)
+    if (i / 200 >= 112)
+      samples.insert(samples.end(), {uint16_t(6000), uint16_t(6000), uint16_t(40000)});
+    else
+      samples.insert(samples.end(), {uint16_t(6000), uint16_t(40000), uint16_t(6000)});
+  ASSERT_EQ(QVImageWrite(green, _QVRect{0, 0, 200, 150}, 0, -1, samples.data(), 200 * 6), 0);
+  QVColorProfileRef pp22 = QVColorProfileCreateStandard(kQVColorProfileStandardProPhoto22);
+  ASSERT_EQ(QVExportCacheMgr::initialize(QString(), 64), 0);
+  const auto cache = [&] {
+    ASSERT_EQ(QVExportCacheMgr::sharedInstance()->saveCachedImage(guid, green, pp22, nullptr, settings.get(), source),
+              0);
+  };
+  cache();
+  // The file's size, and whether it is the picture: green above, the blue band below, every row.
+  const auto greenOut = [&](const QString& name) {
+    const QImage out(fOut + "/" + name);
+    bool picture = !out.isNull();
+    for (int y = 0; picture && y < out.height(); ++y) {
+      if (std::abs(y - out.height() * 3 / 4) <= 2) continue;  // the band's edge, filtered
+      for (int x : {2, out.width() / 2, out.width() - 3}) {
+        const QColor c = out.pixelColor(x, y);
+        picture = y < out.height() * 3 / 4 ? c.green() > c.red() + 60 && c.green() > c.blue() + 60
+                                           : c.blue() > c.red() + 60 && c.blue() > c.green() + 60;
+        if (!picture) break;
+      }
+    }
+    return std::make_pair(out.size(), picture);
+  };
+  const struct {
+    const char* what;
+    int edge;
+    bool stale;  // the record changed after the picture was made
+    int type;
+    QSize size;
+    bool cached;
+  } cases[] = {{"smaller than the picture", 100, false, 2, QSize(100, 75), true},
+               {"as large as the picture", 200, false, 2, QSize(200, 150), true},
+               {"larger than the picture", 300, false, 2, QSize(300, 225), false},
+               {"a layered file", 100, false, 4, QSize(), false},
+               {"other settings since", 100, true, 2, QSize(100, 75), false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    cache();
+    if (c.stale) {
+      edit->setTextSettings({QVCoreStackSettingsForTextElement()});
+      CFDataRef other = nullptr;
+      ASSERT_EQ(edit->createArchive(other), 0);
+      QVQtCF::Ref<CFDataRef> held(other);
+      store(QVQtCF::toByteArray(held.get()));
+    }
+    QVRef<HMExportParams2> web = Web(c.edge);
+    web->setFileType(c.type);
+    web->setCollisionAction(HMExportParams2::kReplace);
+    QVRef<HMExportJobData> job = Job({photo.get()}, {web.get()});
+    ASSERT_EQ(HMExportMgr::sharedInstance()->runJobs(job.get()), 0);
+    if (c.type != 2) {
+      ASSERT_TRUE(QFile::exists(fOut + "/cached.psd"));
+      continue;
+    }
+    const auto [size, isGreen] = greenOut("cached.jpg");
+    EXPECT_EQ(size, c.size);
+    EXPECT_EQ(isGreen, c.cached);
+  }
+  QVColorProfileRelease(pp22);
+  QVImageRelease(green);
+  QVExportCacheMgr::initialize(QString(), 0);
 }
 
 TEST_F(ExportRuns, UnknownPresetsExportNothing) {

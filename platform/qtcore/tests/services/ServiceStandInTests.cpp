@@ -20,6 +20,7 @@
 #include "QVCoreStackBundlePortrait.h"
 #include "QVCoreStatics.h"
 #include "QVDevivIzuvara.h"
+#include "QVExportCacheMgr.h"
 #include "QVMappingService.h"
 #include "QVNaturalStringCompare.h"
 #include "QVPreviewSvc.h"

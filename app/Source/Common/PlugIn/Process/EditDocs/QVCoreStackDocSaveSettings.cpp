@@ -14,6 +14,7 @@
 #include "QVExploreItemLocker.h"
 #include "QVExplorePhoto.h"
 #include "QVExploreService.h"
+#include "QVExportCacheMgr.h"
 #include "QVGeometry.h"
 #include "PCEditDocsLog.h"
 #include "QVLog.h"
@@ -138,12 +139,16 @@ int QVCoreStackDocSave::updateSettingsAndCache(const QVExploreKey& key, CFDataRe
     return err;
   }
   fStoredSettingUuid = uuid;
-  // The edit's picture for the browse module, then the preview service renders the photo again.
-  if (KTZBrowseServices* services = fHost ? fHost->getBrowseServices() : nullptr) {
-    QVColorProfileRef pp22 = QVColorProfileCreateStandard(kQVColorProfileStandardProPhoto22);
+  // The edit's picture for the browse module and for the exports that need no larger one (with
+  // the settings it shows), then the preview service renders the photo again.
+  QVColorProfileRef pp22 = QVColorProfileCreateStandard(kQVColorProfileStandardProPhoto22);
+  if (KTZBrowseServices* services = fHost ? fHost->getBrowseServices() : nullptr)
     err = pp22 ? services->saveCachedImage(guid, image, pp22, rect) : 1062;
-    if (pp22) QVColorProfileRelease(pp22);
-  }
+  if (pp22 && image)
+    PC_LOG_FAILURE(QVExportCacheMgr::sharedInstance()->saveCachedImage(
+        guid, image, pp22, fDocCtrlr ? fDocCtrlr->metaData() : nullptr, settingsArchive,
+        fDocCtrlr ? fDocCtrlr->path() : QString()));
+  if (pp22) QVColorProfileRelease(pp22);
   if (QVPreviewSvc* previews = QVPreviewSvc::sharedInstance()) previews->invalidatePreview(key);
   PC_LOG_FAILURE(err);
   return err;
