@@ -1,6 +1,6 @@
 // The resize document as an edit-stack document: its resize layers and their controllers, the
-// document-wide settings and commands fanned out to the layers, the render of its target layer,
-// empty documents and an archive loaded into one.
+// document-wide settings and commands fanned out to the layers, the render of its target layer in
+// the colour and size a request asks, empty documents and an archive loaded into one.
 #include <gtest/gtest.h>
 
 #include <QString>
@@ -14,6 +14,7 @@
 #include "GDResizeListener.h"
 #include "GDStackBundleDocumentSize.h"
 #include "GDStackCtrlr.h"
+#include "GDStackDocBuilder.h"
 #include "GDStackDocCtrlr.h"
 #include "GDStackLayer.h"
 #include "GDStackSettings.h"
@@ -78,6 +79,68 @@ TEST(StackDoc, ADocumentOfPixelsIsAnEditStackDocumentOfOneResizeLayer) {
       EXPECT_EQ(out, nullptr) << r.type;
     }
   }
+}
+
+// The render through the model's slot in the colour and size a request asks: the working space
+// by default, an output profile at its depth, an extra scale; a display profile that cannot be
+// made is refused with the working space's render handed out.
+TEST(StackDoc, TheRenderComesInTheColourAndSizeTheRequestAsks) {
+  QVImageRef pixels = Working(40, 30);
+  QVRef<GDStackDocCtrlr> doc(new GDStackDocCtrlr(pixels, int64_t(64) << 30));
+  QVImageRelease(pixels);
+  doc->documentSize().setResizeData({kGDResizePercentage, kDimPercent, 200, 200});
+  doc->documentSize().setAlgorithm(kGDAlgorithmBicubic);
+  auto samples = [](QVImageRef image) {
+    const _QVRect b = QVImageGetBounds(image);
+    std::vector<uint16_t> v(size_t(b.width) * b.height * 3);
+    EXPECT_EQ(QVImageRead(image, b, 0, 2, v.data(), int64_t(b.width) * 6), 0);
+    return v;
+  };
+  QVCoreStackCreateImageParams plain(QStringLiteral("view"));
+  QVCoreImage* working = nullptr;
+  ASSERT_EQ(doc->createImage(plain, working), 0);
+  EXPECT_EQ(QVImageGetDepth(working->image()), 16);
+  // What the working render is in sRGB, converted here the same way.
+  QVColorProfileRef srgb = QVColorProfileCreateStandard(kQVColorProfileStandardSRGB);
+  QVImageRef expected = nullptr;
+  ASSERT_EQ(QVImageCreateCopy(working->image(), &expected), 0);
+  ASSERT_EQ(GDStackDocBuilder::convertProfile(doc->colorProfile(), srgb, expected, expected, 1), 0);
+
+  QVCoreStackCreateImageParams asSRGB(QStringLiteral("view"));
+  asSRGB.setOutputProfile(srgb);
+  QVCoreImage* out = nullptr;
+  ASSERT_EQ(doc->createImage(asSRGB, out), 0);
+  EXPECT_EQ(out->width(), 80);
+  EXPECT_EQ(QVImageGetDepth(out->image()), 16);
+  EXPECT_EQ(samples(out->image()), samples(expected));
+  EXPECT_NE(samples(out->image()), samples(working->image()));
+  out->Release();
+
+  asSRGB.outputDepth = 8;
+  ASSERT_EQ(doc->createImage(asSRGB, out), 0);
+  EXPECT_EQ(QVImageGetDepth(out->image()), 8);
+  out->Release();
+
+  QVCoreStackCreateImageParams half(QStringLiteral("view"));
+  half.extraScale = true;
+  half.extraScaleFactor = 0.5f;
+  ASSERT_EQ(doc->createImage(half, out), 0);
+  EXPECT_EQ(out->width(), 40);
+  EXPECT_EQ(out->height(), 30);
+  out->Release();
+
+  QVCoreStackCreateImageParams display(QStringLiteral("view"));
+  display.applyDisplayProfile = true;
+  display.displayProfileName = QStringLiteral("No Such Display Profile");
+  out = nullptr;
+  EXPECT_EQ(doc->createImage(display, out), 1062);
+  ASSERT_NE(out, nullptr);
+  EXPECT_EQ(samples(out->image()), samples(working->image()));
+  out->Release();
+
+  QVImageRelease(expected);
+  QVColorProfileRelease(srgb);
+  working->Release();
 }
 
 TEST(StackDoc, ResolutionAndUnitsComeFromTheFirstLayerWithASizeBundle) {

@@ -3,12 +3,16 @@
 #include "GDStackDocCtrlr.h"
 
 #include "GDResizeBroadcaster.h"
+#include "GDStackDocBuilder.h"
 #include "GDStackBundleDocumentSize.h"
 #include "GDStackCtrlr.h"
 #include "GDStackLayer.h"
+#include "QVCoreImage.h"
 #include "QVCoreStackCreateImageParams.h"
 #include "QVLog.h"
 #include "QVMetaData.h"
+#include "QVProcess.h"
+#include "QVQtCF.h"
 
 GDStackDocCtrlr::GDStackDocCtrlr()
     : fBroadcaster(new GDResizeBroadcaster()),
@@ -88,7 +92,71 @@ int GDStackDocCtrlr::createImage(QVCoreStackCreateImageParams& params, QVCoreIma
   }
   GDStackCtrlr* stack = cropStackCtrlr();
   if (!stack) return 1026;
-  return stack->createImage(params, outImage);
+  // The layer renders in the working space at the size asked; the colour the caller asked for
+  // (a display's profile by name, or an output profile and depth) is made of that here.
+  QVCoreStackCreateImageParams layerParams(params);
+  layerParams.applyDisplayProfile = false;
+  layerParams.setOutputProfile(nullptr);
+  QVCoreImage* rendered = nullptr;
+  if (int err = stack->createImage(layerParams, rendered)) return err;
+  QVImageRef converted = nullptr;
+  const int err = convertForRequest(params, rendered->image(), converted);
+  if (err || !converted) {
+    outImage = rendered;  // the working space's pixels: the caller releases them in any case
+    return err;
+  }
+  rendered->Release();
+  outImage = new QVCoreImage(converted);
+  QVImageRelease(converted);
+  return 0;
+}
+
+int GDStackDocCtrlr::convertForRequest(const QVCoreStackCreateImageParams& params, QVImageRef pixels,
+                                       QVImageRef& outPixels) const {
+  outPixels = nullptr;
+  if (!pixels) return 0;
+  QVColorProfileRef target = nullptr;
+  int32_t depth = params.outputDepth == 8 ? 8 : 16;
+  if (params.applyDisplayProfile && !params.displayProfileName.isEmpty()) {
+    QVQtCF::Ref<CFStringRef> name(QVQtCF::createString(params.displayProfileName));
+    if (QVColorProfileCreateWithName(name.get(), &target) != 0 || !target) {
+      QV_LOG_EVENT(1062);
+      return 1062;
+    }
+    depth = 8;  // what a screen shows
+  } else if (QVColorProfileRef asked = params.outputProfile();
+             asked && QVColorProfileGetStandard(asked) != kQVColorProfileStandardProPhoto22) {
+    QVColorProfileRetain(asked);
+    target = asked;
+  }
+  if (!target && depth == QVImageGetDepth(pixels)) return 0;  // the working space as it is
+  QVImageRef made = nullptr;
+  int err = 0;
+  if (target) {
+    _QVImageCreateParams p{};
+    if ((err = QVImageGetCreateParams(pixels, &p)) == 0) {
+      p.bounds = QVImageGetBounds(pixels);
+      p.dataSourceType = kQVImageDataSourceMemory;
+      if (QVImageCreateWithParams3(&p, &made) != 0 || !made) err = 1002;
+    }
+    if (err == 0) err = GDStackDocBuilder::convertProfile(fProfile, target, pixels, made, QVProcessGetNumProcessors());
+    QVColorProfileRelease(target);
+  } else {
+    made = QVImageRetain(pixels);
+  }
+  if (err == 0 && QVImageGetDepth(made) != depth) {
+    QVImageRef narrowed = nullptr;
+    err = QVImageConvertToDepth(made, depth, &narrowed);
+    QVImageRelease(made);
+    made = err == 0 ? narrowed : nullptr;
+  }
+  if (err) {
+    if (made) QVImageRelease(made);
+    QV_LOG_EVENT(err);
+    return err;
+  }
+  outPixels = made;
+  return 0;
 }
 
 int GDStackDocCtrlr::createImage(QVImageRef* outImage, QVProgressRef progress) {

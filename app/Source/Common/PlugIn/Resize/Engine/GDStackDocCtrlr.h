@@ -36,8 +36,11 @@ class GDStackDocCtrlr : public QVCoreStackDocCtrlr {
 
   // --- The data provider's slots: the target layer ---
   // The target layer's render for a request of the image type "", "full_stack" or
-  // "original_image" (1006 for any other, out untouched). 0; 1026 without a target layer or its
-  // resize controller; the layer's codes.
+  // "original_image" (1006 for any other, out untouched), at the request's scale, in the colour it
+  // asks: the display's profile it names (8 bits), or its output profile at its depth (none:
+  // ProPhoto 2.2). 0; 1026 without a target layer or its resize controller; 1062 for a display
+  // profile that cannot be made; the layer's and the conversion's codes (the working space's
+  // render is then handed out, for the caller to release).
   int createImage(QVCoreStackCreateImageParams& params, QVCoreImage*& outImage) override;
   _QVRectF origImageRectAt100() override;
   _QVRectF filteredImageRectAt100() override;
@@ -179,6 +182,9 @@ class GDStackDocCtrlr : public QVCoreStackDocCtrlr {
   ~GDStackDocCtrlr() override;
 
  private:
+  // The rendered pixels in the colour and depth a request asks (one reference in outPixels; none
+  // when the working space's pixels serve as they are). 0; 1062; the conversion's codes (logged).
+  int convertForRequest(const QVCoreStackCreateImageParams& params, QVImageRef pixels, QVImageRef& outPixels) const;
   // The target layer's resize controller, null without one (nothing logged).
   GDStackCtrlr* targetCtrlr() const;
 
