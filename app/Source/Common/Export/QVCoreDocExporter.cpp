@@ -11,11 +11,15 @@
 #include <cmath>
 
 #include "HMMetadataBlocksWriter.h"
+#include "PCStackCtrlr.h"
 #include "PCStackDocCtrlr.h"
+#include "QVCoreFilterRAWDecodeStage2.h"
 #include "QVCoreImage.h"
+#include "QVCoreStackBundleColorTone.h"
 #include "QVCoreStackCreateImageParams.h"
 #include "QVCoreStackDocCtrlr.h"
 #include "QVCoreStackDocSave.h"
+#include "QVCoreStackItem.h"
 #include "QVCoreStackTextImage.h"
 #include "QVExploreMediaItem.h"
 #include "QVExploreMetadataProperties.h"
@@ -289,6 +293,8 @@ int QVCoreDocExporter::createQVDoc(QVCoreStackDocCtrlr* controller, const QVCore
     }
     if (text) QVImageRelease(text);
   }
+  // A flattened document holds the lens corrections in its pixels.
+  if (err == 0 && !layered) QVDocSetLensCorrectionBurned(doc, isLensCorrectionEnabled(controller));
   if (err == 0) err = DocExporterThumbnail(doc, pixels);
   QVImageRelease(pixels);
   if (err) {
@@ -348,6 +354,21 @@ int QVCoreDocExporter::save(PCStackDocCtrlr* controller, QVCoreDocExportParams* 
     }
   if (int err = writeDocToDisk(*params, fBuiltDoc, progress)) return err;
   return updateBrowse(*params, fBuiltDoc);
+}
+
+bool QVCoreDocExporter::isLensCorrectionEnabled(QVCoreStackDocCtrlr* controller) {
+  if (!controller) return false;
+  for (int i = 0; i < controller->numLayers(); ++i) {
+    PCStackCtrlr* stack = controller->localImageStackCtrlr(i);
+    QVCoreStackBundleColorTone* tone = stack ? stack->colorToneBundle() : nullptr;
+    if (!tone || !tone->enabled()) continue;
+    if (!tone->lensModel().isEmpty()) return true;
+    if (const QVCoreStackItem* raw = tone->stackItemWithClassID(QVCoreFilterRAWDecodeStage2::kFilterID))
+      for (CFStringRef key : {CFSTR("RAWDecodeDistortionKey"), CFSTR("RAWDecodeVignetteKey"),
+                              CFSTR("RAWDecodeDefringeExStrengthKey")})
+        if (raw->paramFloat(key) != 0.0f) return true;
+  }
+  return false;
 }
 
 int QVCoreDocExporter::loadMetadataFromDatabase(const QVExploreKey& key, QVMetaDataRef& outMetadata) {

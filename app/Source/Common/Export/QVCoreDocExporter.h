@@ -109,6 +109,10 @@ class QVCoreDocExporter : public CBaseCore {
   // The written file at params' destination catalogued with the document's metadata. 1063
   // without a catalogue; 1002 when it cannot be found; the catalogue's code.
   static int updateBrowse(const QVCoreDocExportParams& params, QVDocRef doc);
+  // Whether a layer of the edit corrects its lens: its tone and colour bundle is on and names a
+  // lens profile, or sets a distortion, vignette or fringe correction. The flattened document
+  // says so (QVDocSetLensCorrectionBurned), so that it is not corrected a second time.
+  static bool isLensCorrectionEnabled(QVCoreStackDocCtrlr* controller);
   // The catalogue's record of the photo under key as a new metadata object (one reference for
   // the caller in outMetadata): its texts, keywords, label and rights. 1005 for an invalid key;
   // 1063 without a catalogue; 1016 when the key names no photo with metadata; the catalogue's

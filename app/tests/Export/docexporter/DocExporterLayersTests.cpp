@@ -2,7 +2,8 @@
 // their names and opacities plus a "Text" layer on top and a thumbnail; PSD and TIFF too large
 // for their format are written as PSB beside the destination; a failed write leaves the
 // destination as it was and nothing else behind; the written file is catalogued; a catalogued
-// photo's document carries the catalogue's record of it.
+// photo's document carries the catalogue's record of it; a flattened one says whether its lens
+// was corrected.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -10,13 +11,18 @@
 #include <QTemporaryDir>
 
 #include <cmath>
+#include <functional>
 #include <cstring>
 #include <vector>
 
 #include "CatalogueSuite.h"
+#include "PCStackCtrlr.h"
 #include "PCStackDocCtrlr.h"
+#include "QVCoreFilterRAWDecodeStage2.h"
 #include "QVCoreDocExporter.h"
+#include "QVCoreStackBundleColorTone.h"
 #include "QVCoreStackDocBuilder.h"
+#include "QVCoreStackItem.h"
 #include "QVCoreStackLayer.h"
 #include "QVCoreStackSettingsForTextElement.h"
 #include "QVDoc.h"
@@ -250,6 +256,60 @@ TEST(DocExporterLayers, ALayeredEditBecomesItsLayersATextLayerOnTopAndAThumbnail
   EXPECT_EQ(QVQtCF::toQString(QVLayerGetName(QVDocGetLayerAtIndex(doc, 1))), "Layer 0");
   EXPECT_EQ(QVLayerGetImage(QVDocGetLayerAtIndex(doc, 1)), QVDocGetCompositeImage(doc));
   QVDocRelease(doc);
+}
+
+// A flattened document says whether the edit corrected its lens (a lens profile or a manual
+// correction on a shown layer's tone bundle); a layered one never says so.
+TEST(DocExporterLens, AFlattenedDocumentSaysWhetherItsLensWasCorrected) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString path = dir.filePath("two.psd");
+  ASSERT_TRUE(WriteTwoLayers(path));
+  QVCoreDocExportParams params;
+  params.threads = 2;
+  const auto burned = [&](PCStackDocCtrlr* edit, bool layers) {
+    QVDocRef doc = nullptr;
+    EXPECT_EQ(QVCoreDocExporter::createQVDoc(edit, params, layers, nullptr, doc), 0);
+    const bool mark = doc && QVDocGetLensCorrectionBurned(doc);
+    if (doc) QVDocRelease(doc);
+    return mark;
+  };
+  const struct {
+    const char* what;
+    std::function<void(PCStackDocCtrlr&)> change;
+    bool corrected;
+  } cases[] = {
+      {"no correction", [](PCStackDocCtrlr&) {}, false},
+      {"a lens profile on the top layer",
+       [](PCStackDocCtrlr& e) { e.localImageStackCtrlr(1)->colorToneBundle()->setLensData("Maker", "Lens 50mm"); },
+       true},
+      {"a manual distortion",
+       [](PCStackDocCtrlr& e) {
+         e.localImageStackCtrlr(0)
+             ->colorToneBundle()
+             ->stackItemWithClassID(QVCoreFilterRAWDecodeStage2::kFilterID)
+             ->setParamFloat(CFSTR("RAWDecodeDistortionKey"), 0.3f);
+       },
+       true},
+      {"a lens profile on a bundle that is off",
+       [](PCStackDocCtrlr& e) {
+         QVCoreStackBundleColorTone* tone = e.localImageStackCtrlr(1)->colorToneBundle();
+         tone->setLensData("Maker", "Lens 50mm");
+         tone->setEnabled(false);
+       },
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QVRef<PCStackDocCtrlr> edit = OpenEdit(path);
+    ASSERT_TRUE(edit);
+    ASSERT_NE(edit->localImageStackCtrlr(1)->colorToneBundle(), nullptr);
+    c.change(*edit.get());
+    EXPECT_EQ(QVCoreDocExporter::isLensCorrectionEnabled(edit.get()), c.corrected);
+    EXPECT_EQ(burned(edit.get(), false), c.corrected);
+    EXPECT_FALSE(burned(edit.get(), true));
+  }
+  EXPECT_FALSE(QVCoreDocExporter::isLensCorrectionEnabled(nullptr));
 }
 
 class DocExporterSave : public apptest::CatalogueSuite {};
