@@ -595,6 +595,7 @@ int HMExportRunner::runJob(HMExportJobData* job, int threads, QVProgressRef prog
           stagesBegun = std::max(stagesBegun, index + 1);
           if (progress && QVProgressDoProgressUpdateStage(progress, int32_t(stagesBegun)) == 1007) {
             status = 1007;
+            log(logFile, QCoreApplication::translate("QObject", "Export cancelled.\n"));
             shared.turns.open();
             break;
           }
@@ -614,13 +615,16 @@ int HMExportRunner::runJob(HMExportJobData* job, int threads, QVProgressRef prog
         }
         if (err == 1007) {
           status = 1007;
+          log(logFile, QCoreApplication::translate("QObject", "Export cancelled.\n"));
           shared.turns.open();
           break;
         }
         if (err != 0) {
           result.errorCode = err;
           ++failed;
-          log(logFile, QStringLiteral("Error %1 exporting %2\n").arg(err).arg(HMExportMgr::sourcePath(photo).path()));
+          const QString source = HMExportMgr::sourcePath(photo).path();
+          log(logFile, err == 1059 ? QCoreApplication::translate("QObject", "Source file %1 is missing.\n").arg(source)
+                                   : QStringLiteral("Error %1 exporting %2\n").arg(err).arg(source));
         } else if (!result.skipped) {
           ++exported;
           for (HMExportAction* action : params->finishActions())

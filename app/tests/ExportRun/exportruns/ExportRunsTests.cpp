@@ -211,7 +211,8 @@ TEST_F(ExportRuns, AForegroundRunWritesTheFilesItsLogAndReportsFailures) {
   const QString text = QString::fromUtf8(log.readAll());
   // A vanished source: 1059, the next photo goes on.
   EXPECT_TRUE(text.contains("File is missing " + fDir.path() + "/lost.jpg")) << text.toStdString();
-  EXPECT_TRUE(text.contains("Error 1059 exporting " + fDir.path() + "/lost.jpg")) << text.toStdString();
+  EXPECT_TRUE(text.contains("Source file " + fDir.path() + "/lost.jpg is missing.\n")) << text.toStdString();
+  EXPECT_FALSE(text.contains("Error 1059")) << text.toStdString();
   EXPECT_TRUE(text.contains("Exported " + fDir.path() + "/tall.jpg")) << text.toStdString();
   // Each file's size in decimal megabytes, two decimals.
   const QString size = QString::number(double(QFileInfo(fOut + "/tall.jpg").size()) / 1000000.0, 'f', 2);
@@ -314,10 +315,16 @@ TEST_F(ExportRuns, ACancelledRunStopsAndRunsNoFinishActions) {
   QVProgressRef progress = QVProgressCreate();
   QVProgressSetCB(progress, CancelAtOnce, nullptr);
   HMExportRunner::RunCounts counts;
-  EXPECT_EQ(HMExportRunner::runJob(job.get(), 1, progress, nullptr, counts), 1007);
+  QFile log(fDir.path() + "/cancel-log.txt");
+  ASSERT_TRUE(log.open(QIODevice::WriteOnly));
+  EXPECT_EQ(HMExportRunner::runJob(job.get(), 1, progress, &log, counts), 1007);
+  log.close();
   QVProgressRelease(progress);
   EXPECT_EQ(counts.exported, 0);
   EXPECT_TRUE(QDir(fOut).isEmpty());
+  // The log says so once.
+  ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+  EXPECT_EQ(QString::fromUtf8(log.readAll()).count("Export cancelled.\n"), 1);
 }
 
 TEST_F(ExportRuns, ABackgroundRunGoesOnTheTaskManager) {
