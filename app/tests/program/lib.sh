@@ -1188,6 +1188,32 @@ unprivileged() {
   fi
 }
 
+# program_unprivileged: VINTREL becomes a wrapper that starts the program through
+# scripts/unprivileged.sh (as root, without the right to pass permissions; the same process id),
+# so a folder made read-only refuses the program as it refuses a user.
+program_unprivileged() {
+  pu_real=$VINTREL
+  pu_runner="$(cd "${ZELK_SOURCE_DIR:-$(dirname "$0")/../../..}" && pwd)/scripts/unprivileged.sh"
+  VINTREL="$T/vintrel-unprivileged"
+  printf '#!/bin/sh\nexec "%s" "%s" "$@"\n' "$pu_runner" "$pu_real" >"$VINTREL" && chmod +x "$VINTREL" ||
+    fail "no wrapper of the program"
+}
+
+# import_open SOURCE: File > Import from Device... clicked by its traced entry; waits for the
+# grid of the source named SOURCE and the dialog's Import button.
+import_open() {
+  io_source=$1
+  trace_mark
+  open_menu File
+  wait_trace_after "$MARK" "browse: menu item File|Import from Device... " 30
+  io_line=$(last_line "browse: menu item File|Import from Device... ")
+  case $io_line in *" enabled") ;; *) fail "Import from Device... is not enabled: $io_line" ;; esac
+  set -- ${io_line#*"Import from Device... "}
+  xdotool mousemove --sync "$(($1 + $3 / 2))" "$(($2 + $4 / 2))" click 1 || fail "xdotool click on Import from Device..."
+  wait_trace_after "$MARK" "import: grid $io_source " 60
+  wait_trace_after "$MARK" "import: button Import " 30
+}
+
 # The edit module's develop column: column_wheel_place sets wx wy to its margin left of the
 # sliders (a wheel over a slider would move it) and screen_h to the screen's height;
 # scroll_to TEXT then steps the wheel there until the traced control holding TEXT lies in the

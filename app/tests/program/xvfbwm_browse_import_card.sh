@@ -23,19 +23,6 @@ catalogue_tool
 mkdir -p "$T/Shoots" || fail "cannot make Shoots"
 "$QC" add "$T/Shoots" >/dev/null || fail "qvcatalog add Shoots"
 
-# open_import: File > Import from Device... clicked by its traced entry; waits for the grid.
-open_import() {
-  trace_mark
-  open_menu File
-  wait_trace_after "$MARK" "browse: menu item File|Import from Device... " 30
-  oi_line=$(last_line "browse: menu item File|Import from Device... ")
-  case $oi_line in *" enabled") ;; *) fail "Import from Device... is not enabled: $oi_line" ;; esac
-  set -- ${oi_line#*"Import from Device... "}
-  xdotool mousemove --sync "$(($1 + $3 / 2))" "$(($2 + $4 / 2))" click 1 || fail "xdotool click on Import from Device..."
-  wait_trace_after "$MARK" "import: grid card " 60
-  wait_trace_after "$MARK" "import: button Import " 30
-}
-
 # control NAME: X Y to the middle of the newest traced import control NAME.
 control() {
   c_line=$(last_line "import: control $1 ")
@@ -44,7 +31,7 @@ control() {
 }
 
 menus_start
-open_import
+import_open card
 wait_trace "import: sources 1 card" 5
 wait_trace "import: grid card 3 items 3 checked 0 before" 5
 shot dialog >/dev/null
@@ -143,7 +130,7 @@ done
 
 # Opened again: the two imported are marked and unchecked, the one left out still offered.
 trace_mark
-open_import
+import_open card
 wait_trace_after "$MARK" "import: grid card 3 items 1 checked 2 before" 10
 wait_trace_after "$MARK" "import: control thumb-size " 10
 again_line=$(last_line "import: control thumb-size ")

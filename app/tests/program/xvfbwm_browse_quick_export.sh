@@ -6,10 +6,7 @@
 # and keeps nothing. The screens are kept as <build>/screenshots/browse_quick_export/*.png.
 . "$(dirname "$0")/lib.sh"
 menus_fresh browse_quick_export 2
-REAL=$VINTREL
-VINTREL="$T/vintrel-unprivileged"
-printf '#!/bin/sh\nif [ "$(id -u)" = 0 ]; then exec setpriv --bounding-set -dac_override,-dac_read_search,-fowner "%s" "$@"; fi\nexec "%s" "$@"\n' \
-  "$REAL" "$REAL" >"$VINTREL" && chmod +x "$VINTREL" || fail "no wrapper"
+program_unprivileged
 OUT="$T/out"
 LOCKED="$T/locked"
 mkdir -p "$OUT" "$LOCKED" && chmod 0555 "$LOCKED" || fail "no folders"

@@ -22,10 +22,7 @@ im.save(sys.argv[1])' "$F" || fail "no photo"
 printf '{"version": 1, "values": {"ai_quick_mask": {"show_segment_info": true}}}\n' \
   >"$ZELK_HOME/.config/tesquali.com/QVConfig-ZelkLumora2023.json" || fail "no configuration"
 # The program itself without the right to pass over permissions.
-REAL=$VINTREL
-VINTREL="$T/vintrel-unprivileged"
-printf '#!/bin/sh\nif [ "$(id -u)" = 0 ]; then exec setpriv --bounding-set -dac_override,-dac_read_search,-fowner "%s" "$@"; fi\nexec "%s" "$@"\n' \
-  "$REAL" "$REAL" >"$VINTREL" && chmod +x "$VINTREL" || fail "no wrapper"
+program_unprivileged
 RAW="$ZELK_HOME/+raw"
 mkdir -m 0700 "$RAW" || fail "no +raw"
 for kind in data TIFF; do
