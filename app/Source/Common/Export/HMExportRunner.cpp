@@ -314,8 +314,18 @@ int HMExportRunner::writeOutput(HMExportParams2* params, HMExportPhoto* photo, S
   const QVQtPath folder(result.outputFolder, true);
   const QString name = result.fileName;
   const QString target = QDir(folder.path()).filePath(name);
+  const bool logging = HMExportMgr::loggingLevel() > 0;
+  const QByteArray shown = photo->name().toUtf8();
+  if (logging) QVLogUTF8("Export: Starting export of %s.\n", shown.constData());
   if (result.skipped) {
-    log(logFile, QStringLiteral("Skipping export of %1.\n").arg(source.path()));
+    // An original is copied, a rendered file written: their lines differ by a word and a stop.
+    if (params->exportOriginal()) {
+      if (logging) QVLogUTF8("Export: By policy, skipping export of file %s.\n", shown.constData());
+      log(logFile, QCoreApplication::translate("QObject", "Skipping export of %1\n").arg(source.path()));
+    } else {
+      if (logging) QVLogUTF8("Export: By policy, skipping export of file to %s.\n", shown.constData());
+      log(logFile, QCoreApplication::translate("QObject", "Skipping export of %1.\n").arg(source.path()));
+    }
     return 0;
   }
   const bool replace = params->collisionAction() == HMExportParams2::kReplace;

@@ -60,8 +60,11 @@ int HMExportRunner::loadFileFromCache(HMExportParams2* params, HMExportPhoto* ph
   if (CFDataRef given = photo->developSettings(); given && !CFEqual(given, settings.get())) return 0;
   _QVSize cached{0, 0};
   if (const int err = QVExportCacheMgr::sharedInstance()->getCachedSize(guid, settings.get(), cached)) return err;
-  if (cached.width <= 0 || cached.height <= 0) return 0;
   const bool logging = HMExportMgr::loggingLevel() > 0;
+  if (cached.width <= 0 || cached.height <= 0) {
+    if (logging) QVLogUTF8("Export: No Edit cache entry found for %s.\n", photo->name().toUtf8().constData());
+    return 0;
+  }
   if (logging) QVLogUTF8("Export: Edit Cache size is %dx%d.\n", cached.width, cached.height);
   // The file's size: the photo as its settings crop it, through the preset's resize.
   _QVRect target{0, 0, 0, 0};

@@ -596,6 +596,39 @@ TEST_F(ExportRuns, TheEditCachesPictureIsWrittenWhenItServes) {
   QVExportCacheMgr::initialize(QString(), 0);
 }
 
+// A file kept by the "Skip" policy: the export log says so (an original without, a rendered file
+// with a full stop) and, with the export logging on, the application log tells the run's steps.
+TEST_F(ExportRuns, ASkippedPhotoIsSaidInBothLogs) {
+  QVRef<HMExportPhoto> photo = Photo("kept.jpg", 80, 60);
+  const struct {
+    bool original;
+    const char* exportLine;
+    const char* appLine;
+  } cases[] = {{false, "Skipping export of %1.\n", "Export: By policy, skipping export of file to kept.jpg.\n"},
+               {true, "Skipping export of %1\n", "Export: By policy, skipping export of file kept.jpg.\n"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.original ? "original" : "rendered");
+    QVRef<HMExportParams2> web = Web(40);
+    web->setExportOriginal(c.original);
+    web->setCollisionAction(HMExportParams2::kReplace);
+    QVRef<HMExportJobData> first = Job({photo.get()}, {web.get()});
+    ASSERT_EQ(HMExportMgr::sharedInstance()->runJobs(first.get()), 0);
+    web->setCollisionAction(HMExportParams2::kSkip);
+    QVRef<HMExportJobData> again = Job({photo.get()}, {web.get()});
+    zelktest::LogCapture captured;
+    HMExportMgr::setLoggingLevel(2);
+    const int err = HMExportMgr::sharedInstance()->runJobs(again.get());
+    HMExportMgr::setLoggingLevel(0);
+    ASSERT_EQ(err, 0);
+    QFile log(fOut + "/ExportLog.txt");
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(log.readAll());
+    EXPECT_TRUE(text.contains(QString::fromLatin1(c.exportLine).arg(fDir.path() + "/kept.jpg"))) << text.toStdString();
+    EXPECT_TRUE(captured.Contains("Export: Starting export of kept.jpg.\n")) << captured.All();
+    EXPECT_TRUE(captured.Contains(c.appLine)) << captured.All();
+  }
+}
+
 TEST_F(ExportRuns, UnknownPresetsExportNothing) {
   QVRef<HMExportPhoto> photo = Photo("unknown.jpg", 64, 48);
   QVRef<HMExportParams2> web = Web(32);
