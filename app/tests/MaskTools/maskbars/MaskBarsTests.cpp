@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "IPCMaskBug.h"
-#include "PCAIQuickMaskOptionsBar.h"
 #include "PCMaskBugOptionsBar.h"
+#include "PCOptionsBarAIQuickMask.h"
 #include "PCOptionsBarLineMask.h"
 #include "PCQuickMaskOptionsBar.h"
 #include "ZarvoCheckBox.h"
@@ -130,7 +130,7 @@ TEST(MaskBars, EachControlTellsItsChangeWithTheValueGiven) {
                         {"line: cancel", [&] { line.cancelButton()->click(); }, "cancelClicked", {}},
                         {"line: done", [&] { line.doneButton()->click(); }, "doneClicked", {}},
                     });
-  PCAIQuickMaskOptionsBar ai;
+  PCOptionsBarAIQuickMask ai;
   ExpectActs(&ai, {
                       {"ai: remove", [&] { ai.removeButton()->click(); }, "addingChosen", false},
                       {"ai: add", [&] { ai.addButton()->click(); }, "addingChosen", true},
@@ -202,7 +202,7 @@ TEST(MaskBars, TheToolsStateShowsWithoutASignalAndEnablesWhatCanAct) {
   EXPECT_TRUE(line.doneButton()->isEnabled());
   EXPECT_EQ(lineSignals.total(), 0);
 
-  PCAIQuickMaskOptionsBar ai;
+  PCOptionsBarAIQuickMask ai;
   BarSignals aiSignals(&ai);
   // adding, running, can complete, note
   ai.updateAIQuickMaskControls(false, true, false, QStringLiteral("Analyzing"));

@@ -56,7 +56,7 @@
 #include "PCQuickMaskOptionsBar.h"
 #include "PCSuperSelectOptionsBar.h"
 #include "PCOptionsBarLineMask.h"
-#include "PCAIQuickMaskOptionsBar.h"
+#include "PCOptionsBarAIQuickMask.h"
 #include "PCPanAndZoomOptionsBar.h"
 #include "QVCoreStackCtrlr.h"
 #include "QVCoreStackDocCtrlr.h"

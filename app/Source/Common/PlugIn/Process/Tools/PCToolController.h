@@ -46,7 +46,7 @@ class PCChiselBrushOptionsBar;
 class PCBlurBrushOptionsBar;
 class PCRefineBrushOptionsBar;
 class PCOptionsBarLineMask;
-class PCAIQuickMaskOptionsBar;
+class PCOptionsBarAIQuickMask;
 class PCSuperSelectOptionsBar;
 class HMHealingBrushToolCtrlr;
 class HMRetouchToolCtrlrBase2;
@@ -614,7 +614,7 @@ class PCToolController : public IQVModuleToolCtrlr {
   QPointer<PCMaskBugOptionsBar> fMaskBugBar;
   QPointer<PCQuickMaskOptionsBar> fQuickMaskBar;
   QPointer<PCOptionsBarLineMask> fLineMaskBar;
-  QPointer<PCAIQuickMaskOptionsBar> fAIQuickMaskBar;
+  QPointer<PCOptionsBarAIQuickMask> fAIQuickMaskBar;
   QPointer<PCSuperSelectOptionsBar> fSuperSelectBar;
   bool fSuperSelectBrowser = false;  // the tool takes the preset browser's events
   QPointer<PCLiquifyOptionsBar> fLiquifyBar;

@@ -6,7 +6,7 @@
 #include "HMToolManager.h"
 #include "IQVModuleCtrlr.h"
 #include "KTZHost.h"
-#include "PCAIQuickMaskOptionsBar.h"
+#include "PCOptionsBarAIQuickMask.h"
 #include "PCToolController.h"
 #include "QVCoreView.h"
 #include "QVCoreViewController.h"
@@ -27,19 +27,19 @@ void PCToolController::showAIQuickMaskTool(bool current) {
   tool->setEditController(fController);
   tool->attachToView(view ? view->controller() : nullptr);
   if (!fAIQuickMaskBar) {
-    fAIQuickMaskBar = new PCAIQuickMaskOptionsBar();
+    fAIQuickMaskBar = new PCOptionsBarAIQuickMask();
     fToolBars.append(fAIQuickMaskBar.data());
-    PCAIQuickMaskOptionsBar* bar = fAIQuickMaskBar.data();
+    PCOptionsBarAIQuickMask* bar = fAIQuickMaskBar.data();
     const auto with = [this](auto call) {
       return withTool<HMAIQuickMaskToolCtrlr>(kKTZPreviewerToolAIQuickMask, call);
     };
-    connect(bar, &PCAIQuickMaskOptionsBar::addingChosen, this,
+    connect(bar, &PCOptionsBarAIQuickMask::addingChosen, this,
             with([](HMAIQuickMaskToolCtrlr* t, bool adding) { t->setAdding(adding); }));
-    connect(bar, &PCAIQuickMaskOptionsBar::paintOutChosen, this,
+    connect(bar, &PCOptionsBarAIQuickMask::paintOutChosen, this,
             with([](HMAIQuickMaskToolCtrlr* t, bool out) { t->setPaintOut(out); }));
-    connect(bar, &PCAIQuickMaskOptionsBar::resetClicked, this, with([](HMAIQuickMaskToolCtrlr* t) { t->reset(); }));
-    connect(bar, &PCAIQuickMaskOptionsBar::doneClicked, this, with([](HMAIQuickMaskToolCtrlr* t) { t->done(); }));
-    connect(bar, &PCAIQuickMaskOptionsBar::cancelClicked, this, [this] {
+    connect(bar, &PCOptionsBarAIQuickMask::resetClicked, this, with([](HMAIQuickMaskToolCtrlr* t) { t->reset(); }));
+    connect(bar, &PCOptionsBarAIQuickMask::doneClicked, this, with([](HMAIQuickMaskToolCtrlr* t) { t->done(); }));
+    connect(bar, &PCOptionsBarAIQuickMask::cancelClicked, this, [this] {
       if (HMAIQuickMaskToolCtrlr* t = aiQuickMaskController()) t->finish(false);
       setCurrentTool(kToolPanZoom, false);
     });

@@ -1,5 +1,5 @@
 // The AI quick mask tool's option bar.
-#include "PCAIQuickMaskOptionsBar.h"
+#include "PCOptionsBarAIQuickMask.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,7 +11,7 @@
 #include "ZarvoFlowLayout.h"
 #include "ZarvoToolButton.h"
 
-PCAIQuickMaskOptionsBar::PCAIQuickMaskOptionsBar(QWidget* parent) : ZarvoToolOptionsBar(parent) {
+PCOptionsBarAIQuickMask::PCOptionsBarAIQuickMask(QWidget* parent) : ZarvoToolOptionsBar(parent) {
   setObjectName(QStringLiteral("AIqm"));
   // The row goes on in further rows when the window's middle is narrow: no control is cut.
   auto* row = new ZarvoFlowLayout(this);
@@ -37,15 +37,15 @@ PCAIQuickMaskOptionsBar::PCAIQuickMaskOptionsBar(QWidget* parent) : ZarvoToolOpt
   connect(fAdd, &ZarvoToolButton::clicked, this, [this] { emit addingChosen(true); });
   connect(fRemove, &ZarvoToolButton::clicked, this, [this] { emit addingChosen(false); });
   connect(fMode, &QComboBox::activated, this, [this](int index) { emit paintOutChosen(index == 1); });
-  connect(fReset, &ZarvoToolButton::clicked, this, &PCAIQuickMaskOptionsBar::resetClicked);
-  connect(fCancel, &ZarvoToolButton::clicked, this, &PCAIQuickMaskOptionsBar::cancelClicked);
-  connect(fDone, &ZarvoToolButton::clicked, this, &PCAIQuickMaskOptionsBar::doneClicked);
+  connect(fReset, &ZarvoToolButton::clicked, this, &PCOptionsBarAIQuickMask::resetClicked);
+  connect(fCancel, &ZarvoToolButton::clicked, this, &PCOptionsBarAIQuickMask::cancelClicked);
+  connect(fDone, &ZarvoToolButton::clicked, this, &PCOptionsBarAIQuickMask::doneClicked);
   if (HMUtils::startupTraceEnabled()) HMPlaceTrace::watch(this, QStringLiteral("tools: bar %1 shown").arg(objectName()));
 }
 
-PCAIQuickMaskOptionsBar::~PCAIQuickMaskOptionsBar() = default;
+PCOptionsBarAIQuickMask::~PCOptionsBarAIQuickMask() = default;
 
-ZarvoToolButton* PCAIQuickMaskOptionsBar::makeButton(const QString& name, const QString& text, bool checkable) {
+ZarvoToolButton* PCOptionsBarAIQuickMask::makeButton(const QString& name, const QString& text, bool checkable) {
   auto* button = new ZarvoToolButton(this);
   button->setObjectName(name);
   button->setText(text);
@@ -55,7 +55,7 @@ ZarvoToolButton* PCAIQuickMaskOptionsBar::makeButton(const QString& name, const 
   return button;
 }
 
-void PCAIQuickMaskOptionsBar::updateAIQuickMaskControls(bool adding, bool running, bool canComplete,
+void PCOptionsBarAIQuickMask::updateAIQuickMaskControls(bool adding, bool running, bool canComplete,
                                                         const QString& note) {
   fAdd->setChecked(adding);
   fRemove->setChecked(!adding);
@@ -66,7 +66,7 @@ void PCAIQuickMaskOptionsBar::updateAIQuickMaskControls(bool adding, bool runnin
   fNote->setVisible(!note.isEmpty());
 }
 
-void PCAIQuickMaskOptionsBar::setPaintOut(bool paintOut) {
+void PCOptionsBarAIQuickMask::setPaintOut(bool paintOut) {
   const QSignalBlocker quiet(fMode);
   fMode->setCurrentIndex(paintOut ? 1 : 0);
 }

@@ -10,13 +10,13 @@ class QLabel;
 class ZarvoComboBox;
 class ZarvoToolButton;
 
-class PCAIQuickMaskOptionsBar : public ZarvoToolOptionsBar {
+class PCOptionsBarAIQuickMask : public ZarvoToolOptionsBar {
   Q_OBJECT
 
  public:
   // The bar "AIqm"; its controls "aiQuickMask…".
-  explicit PCAIQuickMaskOptionsBar(QWidget* parent = nullptr);
-  ~PCAIQuickMaskOptionsBar() override;
+  explicit PCOptionsBarAIQuickMask(QWidget* parent = nullptr);
+  ~PCOptionsBarAIQuickMask() override;
 
   // The tool's state shown without echoing signals (note empty: none).
   void updateAIQuickMaskControls(bool adding, bool running, bool canComplete, const QString& note);
