@@ -543,14 +543,18 @@ int HMExportRunner::runJob(HMExportJobData* job, int threads, QVProgressRef prog
     params->metadataParams();
     params->sharpeningParams();
   }
-  // The largest photo of the run sizes how many fit in memory at once.
+  // The largest photo of the run sizes how many fit in memory at once: a photo its resize
+  // settings enlarge by its output.
   int64_t largest = 0;
-  for (size_t p = 0; p < photos->count(); ++p)
+  for (size_t p = 0; p < photos->count(); ++p) {
     if (QVRef<QVExploreBaseItem> record = photoRecord(photos->photoAt(p))) {
       QVExploreItemLocker lock(record.get());
       if (auto* media = dynamic_cast<QVExploreMediaItem*>(record.get()))
         largest = std::max<int64_t>(largest, int64_t(media->width()) * media->height());
     }
+    if (HMExportPhoto* photo = photos->photoAt(p); photo && photo->containsResize())
+      largest = std::max(largest, photo->peakPixels());
+  }
   // Unknown sizes count as a 24 MP photo.
   if (largest <= 0) largest = 24'000'000;
   int64_t available = QVProcessGetReclaimableMem();

@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 CFDataRef ExportPhotoData(const char* text) {
@@ -116,6 +118,7 @@ TEST(ExportPhoto, TheOutputSizeComesFromTheResizeSettingsOverThePhotoAndIsKept) 
       {"no settings: the document's bounds", nullptr, true, 600, 400},
       {"percentage 250", ExportPhotoResizeArchive(kGDResizePercentage, 250, 250, kDimPercent), true, 1500, 1000},
       {"long edge 900", ExportPhotoResizeArchive(kGDResizeLongEdge, 900, 0, kDimPixels), true, 900, 600},
+      {"long edge 300", ExportPhotoResizeArchive(kGDResizeLongEdge, 300, 0, kDimPixels), true, 300, 200},
       {"a size below 0", ExportPhotoResizeArchive(kGDResizePercentage, -250, -250, kDimPercent), false,
        0, 0},
       {"not an archive", ExportPhotoData("<plist"), false, 0, 0},
@@ -129,6 +132,9 @@ TEST(ExportPhoto, TheOutputSizeComesFromTheResizeSettingsOverThePhotoAndIsKept) 
     EXPECT_EQ(r.width, row.width) << row.what;
     EXPECT_EQ(r.height, row.height) << row.what;
     if (row.archive) CFRelease(row.archive);
+    // What a render of it holds at its largest: its output when that is larger than the photo.
+    EXPECT_EQ(photo->peakPixels(), std::max<int64_t>(600 * 400, row.ok ? int64_t(row.width) * row.height : 0))
+        << row.what;
     if (!row.ok) continue;
     // The size the runner's resize made wins over every setting.
     photo->setResizedRect(_QVRect{0, 0, 7, 5});

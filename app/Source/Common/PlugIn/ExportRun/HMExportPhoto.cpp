@@ -2,6 +2,8 @@
 // its stack controller and its resize settings.
 #include "HMExportPhoto.h"
 
+#include <algorithm>
+
 #include "GDStackDocCtrlr.h"
 #include "GDStackSettings.h"
 #include "HMConstants.h"
@@ -123,6 +125,15 @@ bool HMExportPhoto::rect(_QVRect& r) const {
     return true;
   }
   return false;
+}
+
+int64_t HMExportPhoto::peakPixels() const {
+  _QVRect own{0, 0, 0, 0};
+  rect(own);
+  int64_t pixels = int64_t(own.width) * own.height;
+  _QVRect out{0, 0, 0, 0};
+  if (containsResize() && filteredRect(out)) pixels = std::max(pixels, int64_t(out.width) * out.height);
+  return pixels;
 }
 
 bool HMExportPhoto::filteredRect(_QVRect& r) const {

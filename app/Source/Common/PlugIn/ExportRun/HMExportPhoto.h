@@ -80,6 +80,10 @@ class HMExportPhoto : public CBaseCore {
   // cropped size (what its develop settings give), then the resize settings over it. False with
   // r empty (or the cropped size) when nothing tells a size or the resize settings do not read.
   bool filteredRect(_QVRect& r) const;
+  // The pixels the photo's render holds at its largest: its own, or its output's when its resize
+  // settings make it larger (0 when nothing tells a size). What the runner sizes its side-by-side
+  // renders by.
+  int64_t peakPixels() const;
   // The size the runner's resize step made (empty: none yet); kept for the export's later presets.
   void setResizedRect(const _QVRect& r) { fResizedRect = r; }
   const _QVRect& resizedRect() const { return fResizedRect; }
