@@ -17,7 +17,8 @@ class STRegion {
   // The pixels of rect (source pixels; it may reach beyond the image) into a new tile of that scene
   // at scale 1: the part inside the image read from it, the rest mirrored from it at its edges
   // (as STEnlarger::mirror reads), however far beyond them. 0; 1005 for an empty rectangle or
-  // image; the tile's or the image's code.
+  // image, a rectangle that does not meet the image, or samples other than 8 or 16 bits; the
+  // tile's or the image's code.
   static int readMirrored(QVImageRef image, _QVRect rect, YBImageTile& outTile);
   // The rectangles' intersection (empty: all 0).
   static _QVRect intersect(_QVRect a, _QVRect b);
