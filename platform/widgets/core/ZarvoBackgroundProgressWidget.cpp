@@ -37,39 +37,109 @@ class ElidedName : public QLabel {
   }
 };
 
-// The widget of one row, one line high (the window's footer shows one line of the list): the
-// job's name, its text and its bar side by side. The text is never cut; the name gives way.
+// The job's text: one line where there is room, two where the footer is narrow (it is two lines
+// high), never cut.
+class JobText : public QLabel {
+ public:
+  explicit JobText(QWidget* parent) : QLabel(parent) {
+    setWordWrap(true);
+    setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+  }
+  QSize sizeHint() const override {
+    const QMargins m = contentsMargins();
+    return {fontMetrics().horizontalAdvance(text()) + m.left() + m.right() + 2,
+            fontMetrics().height() + m.top() + m.bottom()};
+  }
+  // The least width two lines take.
+  QSize minimumSizeHint() const override {
+    const int lines = 2 * fontMetrics().height() + contentsMargins().top() + contentsMargins().bottom();
+    int low = 1;
+    int high = sizeHint().width();
+    while (low < high) {
+      const int middle = (low + high) / 2;
+      if (heightForWidth(middle) <= lines)
+        high = middle;
+      else
+        low = middle + 1;
+    }
+    return {high, fontMetrics().height()};
+  }
+};
+
+// The widget of one row (the window's footer shows one row of the list, two lines high): the job's
+// name, its text and its bar side by side. The text is never cut; the name gives way.
 class Row : public QWidget {
  public:
-  explicit Row(const QString& name) : fText(new QLabel(this)), fBar(new QProgressBar(this)) {
+  explicit Row(const QString& name) : fText(new JobText(this)), fBar(new QProgressBar(this)) {
     auto* line = new QHBoxLayout(this);
     line->setContentsMargins(4, 2, 4, 2);
     auto* title = new ElidedName(name, this);
     title->setObjectName("nameLabel");
     fText->setObjectName("textLabel");
-    fText->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
     fBar->setObjectName("progressBar");
     fBar->setTextVisible(false);
     fBar->setFixedSize(40, 8);
     line->addWidget(title, 1);
     line->addWidget(fText);
     line->addWidget(fBar);
+    fTitle = title;
+  }
+  // What the row asks for: the whole name, the text on one line and the bar, shown or not.
+  QSize sizeHint() const override {
+    const QSize hint = QWidget::sizeHint();
+    return fBar->isHidden() ? QSize(hint.width() + fBar->width() + std::max(0, layout()->spacing()), hint.height())
+                            : hint;
+  }
+  // The least: the name's ellipsis and the text on two lines (the bar gives way too).
+  QSize minimumSizeHint() const override {
+    return {Fixed() + fTitle->minimumSizeHint().width() + fText->minimumSizeHint().width(),
+            QWidget::minimumSizeHint().height()};
   }
   void show(const QListWidgetItem* item) {
     fText->setText(item->data(kText).toString());
+    KeepTextOnOneLine();
     // The whole line on hover, the name too when it is cut.
     setToolTip(item->data(kName).toString() + QLatin1Char(' ') + fText->text());
     fBar->setRange(item->data(kMinimum).toInt(), item->data(kMaximum).toInt());
     fBar->setValue(item->data(kValue).toInt());
   }
 
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QWidget::resizeEvent(event);
+    KeepTextOnOneLine();
+  }
+
  private:
+  // The margins and gaps about the name and the text.
+  int Fixed() const {
+    const QMargins m = layout()->contentsMargins();
+    return m.left() + m.right() + std::max(0, layout()->spacing());
+  }
+  // Where the row has room for the text on one line the name gives way first; else the text takes
+  // two lines and both share what is left; narrower still, the bar gives way (the text tells the
+  // progress too).
+  void KeepTextOnOneLine() {
+    const int bar = fBar->width() + std::max(0, layout()->spacing());
+    const int title = fTitle->minimumSizeHint().width();
+    const bool oneLine = width() >= Fixed() + title + fText->sizeHint().width() + bar;
+    const int least = oneLine ? fText->sizeHint().width() : 0;
+    if (fText->minimumWidth() != least) fText->setMinimumWidth(least);
+    const bool withBar = width() >= Fixed() + title + fText->minimumSizeHint().width() + bar;
+    if (fBar->isHidden() == withBar) fBar->setVisible(withBar);
+  }
+
+  QLabel* fTitle = nullptr;
   QLabel* fText;
   QProgressBar* fBar;
 };
 
-// The list in the footer: as wide as its widest row asks, and no narrower than the least of it,
-// so the footer around gives the row its room before cutting the text.
+// A row's place in the list: its least width, and two lines of text high.
+QSize RowSize(const QWidget* row) { return {row->minimumSizeHint().width(), 2 * row->fontMetrics().height() + 4}; }
+
+// The list in the footer: it asks for its widest row's width, so the footer around gives the row
+// its room where there is any.
 class JobList : public QListWidget {
  public:
   explicit JobList(QWidget* parent) : QListWidget(parent) {
@@ -79,7 +149,10 @@ class JobList : public QListWidget {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
   }
   QSize sizeHint() const override { return Widest(false); }
-  QSize minimumSizeHint() const override { return Widest(true); }
+  // Least: none of its own, so the footer's other controls and the sort and filter controls
+  // beside it keep theirs; given less than a row asks, the name gives way first, then the text
+  // takes two lines.
+  QSize minimumSizeHint() const override { return {0, Widest(true).height()}; }
 
  protected:
   // Each row as wide as the list shows, so its layout gives the name, not the text, less room.
@@ -154,7 +227,7 @@ void ZarvoBackgroundProgressWidget::addProgressItem(const QString& name, bool ca
   item->setData(kMaximum, maximum);
   auto* row = new Row(name);
   row->show(item);
-  item->setSizeHint(QSize(row->minimumSizeHint().width(), row->sizeHint().height()));
+  item->setSizeHint(RowSize(row));
   fList->setItemWidget(item, row);
   fList->updateGeometry();
   updateCancel();
@@ -177,7 +250,7 @@ void ZarvoBackgroundProgressWidget::updateProgressItem(const QString& name, int 
   if (auto* row = static_cast<Row*>(fList->itemWidget(item))) {
     row->show(item);
     // A longer text (the time left added) asks the footer for more room.
-    item->setSizeHint(QSize(row->minimumSizeHint().width(), row->sizeHint().height()));
+    item->setSizeHint(RowSize(row));
     fList->updateGeometry();
   }
 }

@@ -203,10 +203,9 @@ TEST(BackgroundProgressList, ShowsNothingWithoutAJob) {
   EXPECT_TRUE(cancel->isHidden());
 }
 
-// In a footer one line high beside other buttons, as the window's right footer is: the row's text
-// (the time left at its end) shows whole however narrow the footer, down to the list's least; the
-// job's name gives way first (the tooltip keeps the whole line); Cancel lies beside the row, whole,
-// inside the footer.
+// In a footer 40 pixels high beside other buttons, as the window's right footer is: the row's text
+// (the time left at its end) shows whole, on one line where there is room and on two where not; the job's name gives
+// way first (the tooltip keeps the whole line); Cancel lies beside the row, whole, inside the footer.
 TEST(BackgroundProgressList, TheRowsTextAndCancelShowWholeInANarrowFooter) {
   QWidget footer;
   auto* line = new QHBoxLayout(&footer);
@@ -224,8 +223,8 @@ TEST(BackgroundProgressList, TheRowsTextAndCancelShowWholeInANarrowFooter) {
   auto* cancel = list->findChild<QPushButton*>("cancelButton");
   ASSERT_TRUE(rows && cancel);
   footer.show();
-  const int least = footer.minimumSizeHint().width();
-  for (const int width : {900, least}) {
+  // Roomy, and narrow: 520 leaves the row less than its text's one line.
+  for (const int width : {900, 700, 520}) {
     SCOPED_TRACE(width);
     footer.resize(width, 40);
     for (int i = 0; i < 4; ++i) {
@@ -237,7 +236,9 @@ TEST(BackgroundProgressList, TheRowsTextAndCancelShowWholeInANarrowFooter) {
     ASSERT_TRUE(label && name);
     EXPECT_EQ(label->text(), text);
     const QRect box(label->mapTo(rows->viewport(), QPoint(0, 0)), label->size());
-    EXPECT_GE(box.width(), label->sizeHint().width());
+    // Whole: on one line where there is room, else on lines none of which is cut.
+    if (width == 900) EXPECT_GE(box.width(), label->sizeHint().width());
+    EXPECT_GE(box.height(), label->heightForWidth(box.width())) << box.width() << " wide";
     EXPECT_TRUE(rows->viewport()->rect().contains(box))
         << box.x() << " " << box.width() << " of " << rows->viewport()->width();
     const QRect button(cancel->mapTo(&footer, QPoint(0, 0)), cancel->size());
@@ -246,4 +247,6 @@ TEST(BackgroundProgressList, TheRowsTextAndCancelShowWholeInANarrowFooter) {
     if (width == 900) EXPECT_GE(name->width(), name->sizeHint().width()) << "room for the whole name";
   }
   EXPECT_LT(rows->findChild<QLabel*>("nameLabel")->width(), rows->findChild<QLabel*>("nameLabel")->sizeHint().width());
+  // Two lines: the footer can do with less than the text's one line.
+  EXPECT_LT(rows->findChild<QLabel*>("textLabel")->width(), rows->findChild<QLabel*>("textLabel")->sizeHint().width());
 }
