@@ -78,11 +78,16 @@ AxisSpan Span(int32_t lo, int32_t n, int32_t at, int32_t length) {
 }
 }  // namespace
 
-int STRegion::readMirrored(QVImageRef image, _QVRect rect, YBImageTile& outTile) {
+int STRegion::readMirrored(QVImageRef image, _QVRect rect, YBImageTile& outTile, _QVRect within) {
   if (!image || rect.width <= 0 || rect.height <= 0) return 1005;
   _QVImageCreateParams params{};
   if (int err = QVImageGetCreateParams(image, &params)) return err;
-  const _QVRect bounds = QVImageGetBounds(image);
+  const _QVRect whole = QVImageGetBounds(image);
+  const _QVRect bounds = within.width > 0 && within.height > 0 ? within : whole;
+  const _QVRect inWhole = intersect(bounds, whole);
+  if (inWhole.x != bounds.x || inWhole.y != bounds.y || inWhole.width != bounds.width ||
+      inWhole.height != bounds.height)
+    return 1005;
   if (bounds.width <= 0 || bounds.height <= 0 || (params.depth != 8 && params.depth != 16) ||
       !intersect(rect, bounds).width)
     return 1005;
@@ -166,21 +171,30 @@ _QVRect STRegion::intersect(_QVRect a, _QVRect b) {
 }
 
 int STRegion::scale(const STScaleControlStruct& control, QVImageRef input, QVImageRef destination, _QVRect rect,
-                    double scale, QVProgressRef progress) {
+                    double scale, QVProgressRef progress, _QVRect within) {
   if (!input || !destination || !(scale > 0)) return 1005;
+  const _QVRect inputBounds = QVImageGetBounds(input);
+  if (within.width <= 0 || within.height <= 0) within = inputBounds;
+  if (!Same(intersect(within, inputBounds), within)) return 1005;
   _QVImageCreateParams params{};
   if (int err = QVImageGetCreateParams(destination, &params)) return err;
   const int32_t layout = LayoutFor(params);
   if (!layout) return 1004;
   const int pixelBytes = params.depth / 8 * params.channels;
-  const _QVRect sourceBounds = QVImageGetBounds(input), destinationBounds = QVImageGetBounds(destination);
+  const _QVRect sourceBounds = within, destinationBounds = QVImageGetBounds(destination);
   if (Same(STRegion::intersect(rect, destinationBounds), destinationBounds)) {
     // The whole image in one run: the scaler mirrors at the edges itself. The source's own memory when it is laid out
     // as the destination is; else a packed copy.
     const bool direct = QVImageIsContiguous(input) && QVImageGetDepth(input) == params.depth &&
                         QVImageGetNumPlanes(input) == params.channels;
-    const void* sourcePixels = direct ? QVImageLockBuffer(input) : nullptr;
-    const bool locked = sourcePixels != nullptr;
+    const void* lockedPixels = direct ? QVImageLockBuffer(input) : nullptr;
+    const bool locked = lockedPixels != nullptr;
+    // The part's first pixel in the input's own memory (its rows stay the input's).
+    const void* sourcePixels =
+        locked ? static_cast<const uint8_t*>(lockedPixels) +
+                     (int64_t(within.y - inputBounds.y) * QVImageGetRowBytes(input) +
+                      int64_t(within.x - inputBounds.x) * pixelBytes)
+               : nullptr;
     std::vector<uint8_t> source;
     int64_t sourceRowBytes = locked ? QVImageGetRowBytes(input) : int64_t(sourceBounds.width) * pixelBytes;
     if (!sourcePixels) {
@@ -220,7 +234,8 @@ int STRegion::scale(const STScaleControlStruct& control, QVImageRef input, QVIma
   const int32_t sy1 = int32_t(std::ceil((grown.y + grown.height) * inv));
   const _QVRect s{sx0, sy0, sx1 - sx0, sy1 - sy0};
   YBImageTile piece;
-  if (int err = readMirrored(input, s, piece)) return err;
+  // (Read from the part's place in the input, mirrored at the part's edges.)
+  if (int err = readMirrored(input, {s.x + within.x, s.y + within.y, s.width, s.height}, piece, within)) return err;
   if (piece.pixelBytes() != pixelBytes) return 1004;  // the source's samples are not the destination's
   // The piece scaled: the tile of the destination pixels its scene covers at the scale.
   YBImageTile scaled;

@@ -83,6 +83,64 @@ TEST(ResizeDoc, BuiltFromPixelsRendersTheScaleTimesTheCrop) {
   QVImageRelease(pixels);
 }
 
+// A crop is scaled where it lies in the working pixels: the output of each engine is the one of a
+// document whose working pixels are only the crop (the crop's edges read mirrored, as a photo's).
+TEST(ResizeDoc, ACropIsEnlargedAsADocumentOfOnlyTheCrop) {
+  QVImageRef pixels = Image(90, 70);
+  const _QVRect crop{17, 11, 50, 40};
+  const struct {
+    const char* what;
+    ResizeAlgorithm algorithm;
+    double percent;
+  } cases[] = {{"enlarger", kGDAlgorithmFractal, 300}, {"bicubic", kGDAlgorithmBicubic, 150},
+               {"reduced", kGDAlgorithmBicubic, 50}, {"AI", ResizeAlgorithm(kGDAlgorithmAIFirst + 1), 250}};
+  for (const auto& c : cases) {
+    auto archive = [&](_QVRectF rect) {
+      GDBundleDocumentSize b(int64_t(64) << 30);
+      b.setResizeData({kGDResizePercentage, kDimPercent, c.percent, c.percent});
+      b.setAlgorithm(c.algorithm);
+      b.setCropRect(rect);
+      b.setCropEnabled(true);
+      return GDStackSettings::createArchive(b);
+    };
+    CFDataRef cropped = archive({float(crop.x), float(crop.y), float(crop.width), float(crop.height)});
+    CFDataRef whole = archive(GDFilterCrop::kInfinite);
+    GDStackDocCtrlr* a = nullptr;
+    ASSERT_EQ(GDStackDocBuilder::makeDocCtrlr(pixels, nullptr, cropped, &a), 0) << c.what;
+    // The same working pixels, only the crop of them.
+    QVImageRef only = nullptr;
+    _QVImageCreateParams params{};
+    ASSERT_EQ(QVImageGetCreateParams(a->baseImage(), &params), 0);
+    params.bounds = {0, 0, crop.width, crop.height};
+    params.dataSourceType = kQVImageDataSourceMemory;
+    ASSERT_EQ(QVImageCreateWithParams3(&params, &only), 0);
+    std::vector<uint16_t> samples(size_t(crop.width) * crop.height * 3);
+    ASSERT_EQ(QVImageRead(a->baseImage(), crop, 0, 2, samples.data(), int64_t(crop.width) * 6), 0);
+    ASSERT_EQ(QVImageWrite(only, params.bounds, 0, 2, samples.data(), int64_t(crop.width) * 6), 0);
+    QVRef<GDStackDocCtrlr> b(new GDStackDocCtrlr(only, int64_t(64) << 30));
+    QVImageRelease(only);
+    ASSERT_EQ(b->loadArchive(whole), 0) << c.what;
+    QVImageRef fromCrop = nullptr, fromOnly = nullptr;
+    ASSERT_EQ(a->createImage(&fromCrop, nullptr), 0) << c.what;
+    ASSERT_EQ(b->createImage(&fromOnly, nullptr), 0) << c.what;
+    ASSERT_EQ(QVImageGetWidth(fromCrop), QVImageGetWidth(fromOnly)) << c.what;
+    ASSERT_EQ(QVImageGetHeight(fromCrop), QVImageGetHeight(fromOnly)) << c.what;
+    const _QVRect r = QVImageGetBounds(fromCrop);
+    std::vector<uint16_t> x(size_t(r.width) * r.height * 3), y(x.size());
+    ASSERT_EQ(QVImageRead(fromCrop, r, 0, 2, x.data(), int64_t(r.width) * 6), 0);
+    ASSERT_EQ(QVImageRead(fromOnly, r, 0, 2, y.data(), int64_t(r.width) * 6), 0);
+    int differ = 0;
+    for (size_t i = 0; i < x.size(); ++i) differ += x[i] != y[i];
+    EXPECT_EQ(differ, 0) << c.what << " of " << x.size();
+    QVImageRelease(fromCrop);
+    QVImageRelease(fromOnly);
+    a->Release();
+    CFRelease(cropped);
+    CFRelease(whole);
+  }
+  QVImageRelease(pixels);
+}
+
 // The conversion in bands on several threads gives the bytes of the core's one conversion, into
 // another image and in place; rows are split unevenly (1100 over 4 bands).
 TEST(ResizeDoc, ConversionInBandsIsTheWholeConversion) {

@@ -30,13 +30,15 @@ int GDFilterResize::outputImage(QVImageRef input, QVImageRef* outImage, QVProgre
   if (!outImage) return 1005;
   *outImage = nullptr;
   if (!input) return 1005;
-  if (passThrough) {
+  const _QVRect bounds = part(input);
+  const _QVRect whole = QVImageGetBounds(input);
+  if (passThrough && bounds.x == whole.x && bounds.y == whole.y && bounds.width == whole.width &&
+      bounds.height == whole.height) {
     *outImage = QVImageRetain(input);
     return 0;
   }
   _QVImageCreateParams params{};
   if (int err = QVImageGetCreateParams(input, &params)) return err;
-  const _QVRect bounds = QVImageGetBounds(input);
   const double w = std::round(bounds.width * scale), h = std::round(bounds.height * scale);
   if (!(w >= 1 && h >= 1) || w > INT32_MAX || h > INT32_MAX) return 1005;
   params.bounds = {0, 0, int32_t(w), int32_t(h)};
@@ -52,9 +54,15 @@ int GDFilterResize::outputImage(QVImageRef input, QVImageRef* outImage, QVProgre
   return 0;
 }
 
+_QVRect GDFilterResize::part(QVImageRef input) const {
+  return sourceRect.width > 0 && sourceRect.height > 0 ? sourceRect : QVImageGetBounds(input);
+}
+
 int GDFilterResize::applyToCPUImage(QVImageRef input, QVImageRef destination, _QVRect rect,
                                     QVProgressRef progress) const {
   if (!input || !destination) return 1005;
+  const _QVRect within = part(input), whole = QVImageGetBounds(input);
+  if (!STRegion::intersect(within, whole).width) return 1005;
   int err = 0;
   const ResizeAlgorithm a = trueAlgorithm();
   if (passThrough || a == kGDAlgorithmBicubic) {
@@ -69,9 +77,15 @@ int GDFilterResize::applyToCPUImage(QVImageRef input, QVImageRef destination, _Q
     const _QVRect source{int32_t(std::floor(rect.x * inv)), int32_t(std::floor(rect.y * inv)),
                          int32_t(std::lround(rect.width * inv)), int32_t(std::lround(rect.height * inv))};
     QVRef<QVResizeAIBlitter> engine(new QVResizeAIBlitter());
-    err = source.width > 0 ? engine->blit(input, source, destination, rect, a - kGDAlgorithmAIFirst,
-                                          QVProcessGetNumProcessors(), progress, 0.01f, settings.aiSmoothness / 100.0f)
-                           : 1005;
+    // The engine scales whole images: a part of the input is copied for it.
+    QVImageRef from = input;
+    if (within.x != whole.x || within.y != whole.y || within.width != whole.width || within.height != whole.height)
+      err = QVImageCreateSubImageFromImage(input, within, &from);
+    if (err == 0)
+      err = source.width > 0 ? engine->blit(from, source, destination, rect, a - kGDAlgorithmAIFirst,
+                                            QVProcessGetNumProcessors(), progress, 0.01f, settings.aiSmoothness / 100.0f)
+                             : 1005;
+    if (from && from != input) QVImageRelease(from);
   }
   if (err != 0 && err != 1007) QV_LOG_EVENT(err);
   return err;
@@ -80,11 +94,12 @@ int GDFilterResize::applyToCPUImage(QVImageRef input, QVImageRef destination, _Q
 int GDFilterResize::applyNormal(QVImageRef input, QVImageRef destination, _QVRect rect, QVProgressRef progress) const {
   engineCounts().bicubic++;
   const double inv = 1.0 / scale;
-  const _QVRect source =
-      STRegion::intersect({int32_t(std::floor(rect.x * inv)), int32_t(std::floor(rect.y * inv)),
-                           int32_t(std::ceil((rect.x + rect.width) * inv) - std::floor(rect.x * inv)),
-                           int32_t(std::ceil((rect.y + rect.height) * inv) - std::floor(rect.y * inv))},
-                          QVImageGetBounds(input));
+  const _QVRect within = part(input);
+  const _QVRect source = STRegion::intersect(
+      {within.x + int32_t(std::floor(rect.x * inv)), within.y + int32_t(std::floor(rect.y * inv)),
+       int32_t(std::ceil((rect.x + rect.width) * inv) - std::floor(rect.x * inv)),
+       int32_t(std::ceil((rect.y + rect.height) * inv) - std::floor(rect.y * inv))},
+      within);
   const _QVRect target = STRegion::intersect(rect, QVImageGetBounds(destination));
   if (!source.width || !target.width) return 0;
   return QVImageBlit2(input, source, destination, target, kQVBlitModeAffine, progress);
@@ -98,5 +113,5 @@ int GDFilterResize::applyEnlarger(QVImageRef input, QVImageRef destination, _QVR
   control.biasY = settings.biasY;
   control.threshold = settings.threshold;
   control.smoothness = smoothness;
-  return STRegion::scale(control, input, destination, rect, scale, progress);
+  return STRegion::scale(control, input, destination, rect, scale, progress, part(input));
 }

@@ -16,6 +16,9 @@ class GDFilterResize {
   bool passThrough = true;
   double scale = 1.0;
   GDAlgorithmSettings settings{0, 0, 0, 0, 0};
+  // The part of the input that is scaled, in the input's coordinates (the output's origin is its
+  // origin; its edges are read mirrored as the image's are); empty: the whole input.
+  _QVRect sourceRect{0, 0, 0, 0};
 
   // The engine that really runs for an algorithm at a scale: AI methods only when enlarging, the
   // enlarger from two times on, bicubic otherwise.
@@ -24,11 +27,11 @@ class GDFilterResize {
   // 1 for the enlarger and the AI methods (one render at a time), else 0 (no limit).
   int maxCPUThreads() const;
 
-  // The output for the input image: the input itself (one more reference) with pass-through, else
-  // a new memory image of the input's size times the scale, wholly rendered. 0; 1002 when it
+  // The output for the input image: the input itself (one more reference) with pass-through of the
+  // whole input, else a new memory image of the part's size times the scale, wholly rendered. 0; 1002 when it
   // cannot be made; the engine's code (1007 when cancelled).
   int outputImage(QVImageRef input, QVImageRef* outImage, QVProgressRef progress) const;
-  // Fills rect of destination (its coordinates) from input scaled by the scale. 0; 1004 for
+  // Fills rect of destination (its coordinates) from the input's part scaled by the scale. 0; 1004 for
   // pixels the enlarger does not take; the engine's code (logged unless 1007).
   int applyToCPUImage(QVImageRef input, QVImageRef destination, _QVRect rect, QVProgressRef progress) const;
 
@@ -39,6 +42,8 @@ class GDFilterResize {
   static Counts& engineCounts();
 
  private:
+  // The part scaled: the source rectangle, or the input's bounds.
+  _QVRect part(QVImageRef input) const;
   int applyNormal(QVImageRef input, QVImageRef destination, _QVRect rect, QVProgressRef progress) const;
   int applyEnlarger(QVImageRef input, QVImageRef destination, _QVRect rect, QVProgressRef progress,
                     int smoothness) const;

@@ -19,6 +19,7 @@
 #include "QVCoreFilterMgr.h"
 #include "QVCoreImage.h"
 #include "QVCoreStackCreateImageParams.h"
+#include "QVGeometry.h"
 #include "QVImage.h"
 #include "QVLog.h"
 #include "QVMetaData.h"
@@ -390,23 +391,12 @@ int GDStackCtrlr::renderImage(QVImageRef* outImage, QVProgressRef progress, doub
   const _QVRect crop{int32_t(std::lround(cropF.x)), int32_t(std::lround(cropF.y)), int32_t(std::lround(cropF.width)),
                      int32_t(std::lround(cropF.height))};
   if (crop.width <= 0 || crop.height <= 0) return 1005;
-  QVImageRef source = nullptr;
+  // The crop is scaled where it lies in the base: no copy of it beside the base and the output.
   const _QVRect bounds = QVImageGetBounds(fBase);
-  if (crop.x == 0 && crop.y == 0 && crop.width == bounds.width && crop.height == bounds.height) {
-    source = QVImageRetain(fBase);
-  } else {
-    _QVImageCreateParams params{};
-    if (int err = QVImageGetCreateParams(fBase, &params)) return err;
-    params.bounds = {0, 0, crop.width, crop.height};
-    params.dataSourceType = kQVImageDataSourceMemory;
-    if (QVImageCreateWithParams3(&params, &source) != 0 || !source) return 1002;
-    if (int err = QVImageBlit2(fBase, crop, source, params.bounds, kQVBlitModeAffine, progress)) {
-      QVImageRelease(source);
-      return err;
-    }
-  }
+  if (!QVRectEqual(QVRectIntersect(crop, bounds), crop)) return 1005;
   const _QVRect out = outputBounds(extraScale);
   GDFilterResize filter;
+  filter.sourceRect = crop;
   filter.passThrough = out.width == crop.width && out.height == crop.height;
   // The scale of the rounded output, so that both sides land on whole pixels.
   filter.scale = double(out.width) / crop.width;
@@ -417,9 +407,7 @@ int GDStackCtrlr::renderImage(QVImageRef* outImage, QVProgressRef progress, doub
   // The output is one image of its own size: blocks that the photo's decode and copies gave back
   // would only wait beside it.
   QVImageReleaseWaitingMemory();
-  const int err = filter.outputImage(source, outImage, progress);
-  QVImageRelease(source);
-  return err;
+  return filter.outputImage(fBase, outImage, progress);
 }
 
 int GDStackCtrlr::createImage(QVCoreStackCreateImageParams& params, QVCoreImage*& outImage) {
