@@ -40,6 +40,7 @@
 #include "QVCoreViewDataProvider.h"
 #include "QVImage.h"
 #include "QVQtCF.h"
+#include "ZarvoBrushModeComboBox.h"
 
 namespace {
 constexpr int kW = 240, kH = 160;

@@ -22,6 +22,7 @@
 #include "PCOptionsBarAIQuickMask.h"
 #include "PCOptionsBarLineMask.h"
 #include "PCQuickMaskOptionsBar.h"
+#include "ZarvoBrushModeComboBox.h"
 #include "ZarvoCheckBox.h"
 #include "ZarvoComboBox.h"
 #include "ZarvoHSliderEditWidget.h"
@@ -243,6 +244,26 @@ TEST(MaskBars, TheToolsStateShowsWithoutASignalAndEnablesWhatCanAct) {
   EXPECT_TRUE(bug.colorRangeMaskCheckBox()->isChecked());
   EXPECT_EQ(bug.colorRangeValueWidget()->slider()->value(), 65);
   EXPECT_EQ(bugSignals.total(), 0);
+}
+
+// The brush mode's choice: an entry chosen tells its mode, not its place; a mode shown sends
+// nothing; a mode no entry has leaves the choice as it is.
+TEST(MaskBars, TheBrushModeChoiceTellsTheModeChosen) {
+  ZarvoBrushModeComboBox box;
+  box.addBrushMode(QStringLiteral("Paint Out"), 7);
+  box.addBrushMode(QStringLiteral("Paint In"), 3);
+  QSignalSpy chosen(&box, &ZarvoBrushModeComboBox::brushModeChosen);
+  box.setBrushModeAndBlockSignals(3);
+  EXPECT_EQ(box.currentIndex(), 1);
+  EXPECT_EQ(box.brushMode(), 3);
+  box.setBrushModeAndBlockSignals(99);
+  EXPECT_EQ(box.brushMode(), 3) << "no such mode";
+  EXPECT_EQ(chosen.count(), 0);
+  QTest::keyClick(&box, Qt::Key_Up);
+  ASSERT_EQ(chosen.count(), 1);
+  EXPECT_EQ(chosen.takeFirst().first().toInt(), 7);
+  EXPECT_EQ(box.brushMode(), 7);
+  EXPECT_EQ(ZarvoBrushModeComboBox().brushMode(), -1) << "no entry";
 }
 
 TEST(QuickMaskBar, TheSizeFollowsEveryDragStepAndTheOverlaysCaptionGivesHalf) {

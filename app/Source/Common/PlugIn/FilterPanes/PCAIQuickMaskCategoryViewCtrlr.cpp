@@ -4,7 +4,6 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QComboBox>
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QImage>
@@ -17,6 +16,7 @@
 
 #include <cmath>
 
+#include "HMEmitterTypes.h"
 #include "HMPlaceTrace.h"
 #include "HMUtils.h"
 #include "IQVModuleCtrlr.h"
@@ -30,6 +30,7 @@
 #include "QVCoreStackMaskGroup.h"
 #include "QVImage.h"
 #include "QVLog.h"
+#include "ZarvoBrushModeComboBox.h"
 #include "ZarvoButton.h"
 #include "ZarvoCheckBox.h"
 
@@ -71,7 +72,7 @@ int PCAIQuickMaskCategoryViewCtrlr::initializeFilterDlg(IQVModuleCtrlr* controll
 }
 
 int PCAIQuickMaskCategoryViewCtrlr::initializePopup(IQVModuleCtrlr* controller, QVCoreStackBundle* bundle,
-                                                    QToolButton* button, QComboBox* mode) {
+                                                    QToolButton* button, ZarvoBrushModeComboBox* mode) {
   if (!controller || !button) {
     QV_LOG_EVENT(1026);
     return 1026;
@@ -150,7 +151,7 @@ int PCAIQuickMaskCategoryViewCtrlr::load() {
     if (!fMenu) {
       createMenu();
       if (fMode)
-        connect(fMode, qOverload<int>(&QComboBox::activated), this, [this](int) {
+        connect(fMode, &ZarvoBrushModeComboBox::brushModeChosen, this, [this](int) {
           const uint64_t stored = fBundle && fBundle->maskGroup() ? fBundle->maskGroup()->aiQuickMaskCategories() : 0;
           if (stored) installMask(stored, paintOut());
         });
@@ -203,10 +204,9 @@ int PCAIQuickMaskCategoryViewCtrlr::reload() {
   else if (!group->hasPixels())
     text = PickerTr("All");
   fButton->setText(text.isEmpty() ? QStringLiteral("...") : text);
-  if (fMode) {
-    const QSignalBlocker block(fMode);
-    fMode->setCurrentIndex(stored && group->aiQuickMaskPaintOut() ? 1 : 0);
-  }
+  if (fMode)
+    fMode->setBrushModeAndBlockSignals(stored && group->aiQuickMaskPaintOut() ? kQVBrushModePaintOut
+                                                                              : kQVBrushModePaintIn);
   return 0;
 }
 
@@ -416,7 +416,9 @@ void PCAIQuickMaskCategoryViewCtrlr::onApplyCategoryPopup() {
   applyCategoryPopup();
 }
 
-bool PCAIQuickMaskCategoryViewCtrlr::paintOut() const { return fMode && fMode->currentIndex() == 1; }
+bool PCAIQuickMaskCategoryViewCtrlr::paintOut() const {
+  return fMode && fMode->brushMode() == int(kQVBrushModePaintOut);
+}
 
 int PCAIQuickMaskCategoryViewCtrlr::applyCategoryPopup() {
   const bool inverted = paintOut();

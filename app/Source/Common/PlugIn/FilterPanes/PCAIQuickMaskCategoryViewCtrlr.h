@@ -15,7 +15,7 @@
 class IQVModuleCtrlr;
 class PCAIQuickMaskCategoryCheckBox;
 class QCheckBox;
-class QComboBox;
+class ZarvoBrushModeComboBox;
 class QToolButton;
 class QVAIQuickMask;
 class QVBoxLayout;
@@ -35,7 +35,7 @@ class PCAIQuickMaskCategoryViewCtrlr : public QObject {
   // A pane's masking options: the controls in the button's menu with Cancel and Apply, the combo
   // the paint in / out choice; Apply (or a change of the combo) replaces the bundle's mask as one
   // step. 1026 without a controller or button; 0.
-  int initializePopup(IQVModuleCtrlr* controller, QVCoreStackBundle* bundle, QToolButton* button, QComboBox* mode);
+  int initializePopup(IQVModuleCtrlr* controller, QVCoreStackBundle* bundle, QToolButton* button, ZarvoBrushModeComboBox* mode);
   // An add button's popup: a plain click stays the button's own, its arrow opens the controls with
   // Cancel and "Add Adjustment", which runs the callback (that asks createBundle for the new bundle).
   // The target layer's stack makes the bundles. 1026 without a controller or button; 0.
@@ -99,7 +99,7 @@ class PCAIQuickMaskCategoryViewCtrlr : public QObject {
   std::function<int()> fAddCallback;     // an add button's: makes and inserts the new bundle
   QVAIQuickMask* fMask = nullptr;        // borrowed: the target layer's
   QPointer<QToolButton> fButton;
-  QPointer<QComboBox> fMode;
+  QPointer<ZarvoBrushModeComboBox> fMode;
   QPointer<QWidget> fParent;
   QPointer<QWidget> fControls;
   QPointer<QMenu> fMenu;

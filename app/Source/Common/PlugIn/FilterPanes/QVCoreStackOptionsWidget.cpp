@@ -9,9 +9,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "HMEmitterTypes.h"
 #include "QVCoreStackBlendModes.h"
 #include "QVCoreStackPaneItemDesc.h"
 #include "QVQtCF.h"
+#include "ZarvoBrushModeComboBox.h"
 #include "ZarvoCheckBox.h"
 #include "ZarvoComboBox.h"
 #include "ZarvoDropperToolButton.h"
@@ -176,10 +178,10 @@ QVCoreStackOptionsWidget::QVCoreStackOptionsWidget(QWidget* parent)
   fAIQuickMaskButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
   fAIQuickMaskButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   aiRow->addWidget(fAIQuickMaskButton, 1);
-  fAIQuickMaskMode = new ZarvoComboBox(aiControls);
+  fAIQuickMaskMode = new ZarvoBrushModeComboBox(aiControls);
   fAIQuickMaskMode->setObjectName("mAIQuickMaskBrushModeCombo");
-  fAIQuickMaskMode->addItem(tr("Paint In"));
-  fAIQuickMaskMode->addItem(tr("Paint Out"));
+  fAIQuickMaskMode->addBrushMode(tr("Paint In"), kQVBrushModePaintIn);
+  fAIQuickMaskMode->addBrushMode(tr("Paint Out"), kQVBrushModePaintOut);
   aiRow->addWidget(fAIQuickMaskMode);
   aiColumn->addWidget(aiControls);
   masking->addRow(fAIQuickMaskRow);

@@ -15,6 +15,7 @@ class QCheckBox;
 class QLabel;
 class QToolButton;
 class QVCoreStackPaneItemDesc;
+class ZarvoBrushModeComboBox;
 class ZarvoComboBox;
 class ZarvoGradientRangeSlider;
 class ZarvoHSliderEditWidget;
@@ -94,7 +95,7 @@ class QVCoreStackOptionsWidget : public QWidget {
   // The AI mask row atop the masking half: the category button ("...", its menu the category
   // picker) and the paint in / paint out combo; the row shown where the mask keeps pixels.
   QToolButton* aiQuickMaskCategoryButton() const { return fAIQuickMaskButton; }
-  ZarvoComboBox* aiQuickMaskBrushModeCombo() const { return fAIQuickMaskMode; }
+  ZarvoBrushModeComboBox* aiQuickMaskBrushModeCombo() const { return fAIQuickMaskMode; }
   void setAIQuickMaskRowVisible(bool visible);
   ZarvoGradientRangeSlider* windowSlider() const { return fWindow; }
 
@@ -132,5 +133,5 @@ class QVCoreStackOptionsWidget : public QWidget {
   ZarvoGradientRangeSlider* fWindow = nullptr;
   QWidget* fAIQuickMaskRow = nullptr;
   QToolButton* fAIQuickMaskButton = nullptr;
-  ZarvoComboBox* fAIQuickMaskMode = nullptr;
+  ZarvoBrushModeComboBox* fAIQuickMaskMode = nullptr;
 };

@@ -5,9 +5,10 @@
 #include <QLabel>
 #include <QSignalBlocker>
 
+#include "HMEmitterTypes.h"
 #include "HMPlaceTrace.h"
 #include "HMUtils.h"
-#include "ZarvoComboBox.h"
+#include "ZarvoBrushModeComboBox.h"
 #include "ZarvoFlowLayout.h"
 #include "ZarvoToolButton.h"
 
@@ -23,10 +24,10 @@ PCOptionsBarAIQuickMask::PCOptionsBarAIQuickMask(QWidget* parent) : ZarvoToolOpt
   fCancel = makeButton(QStringLiteral("aiQuickMaskCancel"), tr("Cancel"), false);
   fDone = makeButton(QStringLiteral("aiQuickMaskDone"), tr("Done"), false);
   auto* modeLabel = new QLabel(tr("Mode"), this);
-  fMode = new ZarvoComboBox(this);
+  fMode = new ZarvoBrushModeComboBox(this);
   fMode->setObjectName(QStringLiteral("aiQuickMaskMode"));
-  fMode->addItem(tr("Paint In"));
-  fMode->addItem(tr("Paint Out"));
+  fMode->addBrushMode(tr("Paint In"), kQVBrushModePaintIn);
+  fMode->addBrushMode(tr("Paint Out"), kQVBrushModePaintOut);
   fMode->setToolTip(tr("Paint In: the mask is the parts picked. Paint Out: it is all but them."));
   if (HMUtils::startupTraceEnabled()) HMPlaceTrace::watch(fMode, QStringLiteral("edit: ai quick mask bar aiQuickMaskMode"));
   fNote = new QLabel(this);
@@ -36,7 +37,8 @@ PCOptionsBarAIQuickMask::PCOptionsBarAIQuickMask(QWidget* parent) : ZarvoToolOpt
   row->addStretch(1);
   connect(fAdd, &ZarvoToolButton::clicked, this, [this] { emit addingChosen(true); });
   connect(fRemove, &ZarvoToolButton::clicked, this, [this] { emit addingChosen(false); });
-  connect(fMode, &QComboBox::activated, this, [this](int index) { emit paintOutChosen(index == 1); });
+  connect(fMode, &ZarvoBrushModeComboBox::brushModeChosen, this,
+          [this](int mode) { emit paintOutChosen(mode == int(kQVBrushModePaintOut)); });
   connect(fReset, &ZarvoToolButton::clicked, this, &PCOptionsBarAIQuickMask::resetClicked);
   connect(fCancel, &ZarvoToolButton::clicked, this, &PCOptionsBarAIQuickMask::cancelClicked);
   connect(fDone, &ZarvoToolButton::clicked, this, &PCOptionsBarAIQuickMask::doneClicked);
@@ -67,6 +69,5 @@ void PCOptionsBarAIQuickMask::updateAIQuickMaskControls(bool adding, bool runnin
 }
 
 void PCOptionsBarAIQuickMask::setPaintOut(bool paintOut) {
-  const QSignalBlocker quiet(fMode);
-  fMode->setCurrentIndex(paintOut ? 1 : 0);
+  fMode->setBrushModeAndBlockSignals(paintOut ? kQVBrushModePaintOut : kQVBrushModePaintIn);
 }

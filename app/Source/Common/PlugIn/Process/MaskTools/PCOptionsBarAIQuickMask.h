@@ -7,7 +7,7 @@
 #include "ZarvoToolOptionsBar.h"
 
 class QLabel;
-class ZarvoComboBox;
+class ZarvoBrushModeComboBox;
 class ZarvoToolButton;
 
 class PCOptionsBarAIQuickMask : public ZarvoToolOptionsBar {
@@ -28,7 +28,7 @@ class PCOptionsBarAIQuickMask : public ZarvoToolOptionsBar {
   ZarvoToolButton* resetButton() const { return fReset; }
   ZarvoToolButton* cancelButton() const { return fCancel; }
   ZarvoToolButton* doneButton() const { return fDone; }
-  ZarvoComboBox* modeCombo() const { return fMode; }
+  ZarvoBrushModeComboBox* modeCombo() const { return fMode; }
   QLabel* noteLabel() const { return fNote; }
 
  signals:
@@ -46,6 +46,6 @@ class PCOptionsBarAIQuickMask : public ZarvoToolOptionsBar {
   ZarvoToolButton* fReset = nullptr;
   ZarvoToolButton* fCancel = nullptr;
   ZarvoToolButton* fDone = nullptr;
-  ZarvoComboBox* fMode = nullptr;
+  ZarvoBrushModeComboBox* fMode = nullptr;
   QLabel* fNote = nullptr;
 };

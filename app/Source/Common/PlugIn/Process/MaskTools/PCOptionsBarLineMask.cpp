@@ -8,7 +8,7 @@
 
 #include "HMPlaceTrace.h"
 #include "HMUtils.h"
-#include "ZarvoComboBox.h"
+#include "ZarvoBrushModeComboBox.h"
 #include "ZarvoFlowLayout.h"
 #include "ZarvoHSliderEditWidget.h"
 #include "ZarvoIntLineEditBase.h"
@@ -20,13 +20,13 @@ PCOptionsBarLineMask::PCOptionsBarLineMask(QWidget* parent) : ZarvoToolOptionsBa
   auto* row = new ZarvoFlowLayout(this);
   row->setContentsMargins(8, 2, 8, 2);
   row->setSpacing(8);
-  fMode = new ZarvoComboBox(this);
+  fMode = new ZarvoBrushModeComboBox(this);
   fMode->setObjectName(QStringLiteral("lineMaskMode"));
-  fMode->addItem(tr("Subtract"));
-  fMode->addItem(tr("Add"));
-  fMode->setCurrentIndex(1);
+  // The first entry is paint mode 0.
+  fMode->addBrushMode(tr("Subtract"), 0);
+  fMode->addBrushMode(tr("Add"), 1);
+  fMode->setBrushModeAndBlockSignals(1);
   fMode->setToolTip(tr("Add the shape to the mask or take it away"));
-  fMode->setMinimumHeight(22);
   if (HMUtils::startupTraceEnabled()) HMPlaceTrace::watch(fMode, QStringLiteral("edit: line mask bar lineMaskMode"));
   fCurved = new QCheckBox(tr("Curved"), this);
   fCurved->setObjectName(QStringLiteral("lineMaskCurved"));
@@ -42,7 +42,7 @@ PCOptionsBarLineMask::PCOptionsBarLineMask(QWidget* parent) : ZarvoToolOptionsBa
   row->addWidget(fOpacity, 1);
   for (QWidget* w : std::initializer_list<QWidget*>{fDeletePoint, fCancel, fDone}) row->addWidget(w);
   row->addStretch(1);
-  connect(fMode, &QComboBox::currentIndexChanged, this, [this](int index) { emit paintModeChanged(index > 0 ? 1 : 0); });
+  connect(fMode, &ZarvoBrushModeComboBox::brushModeChosen, this, &PCOptionsBarLineMask::paintModeChanged);
   connect(fCurved, &QCheckBox::clicked, this, &PCOptionsBarLineMask::curvedChanged);
   connect(fFeather, &ZarvoHSliderEditWidget::valueChanged, this, &PCOptionsBarLineMask::featherChanged);
   connect(fOpacity, &ZarvoHSliderEditWidget::valueChanged, this, &PCOptionsBarLineMask::opacityChanged);
@@ -80,10 +80,7 @@ ZarvoToolButton* PCOptionsBarLineMask::makeButton(const QString& name, const QSt
 
 void PCOptionsBarLineMask::updateLineMaskControls(int paintMode, bool curved, int feather, int opacity, bool editing,
                                                   bool canComplete) {
-  {
-    const QSignalBlocker blockMode(fMode);
-    fMode->setCurrentIndex(paintMode != 0 ? 1 : 0);
-  }
+  fMode->setBrushModeAndBlockSignals(paintMode != 0 ? 1 : 0);
   const QSignalBlocker block(fCurved);
   fCurved->setChecked(curved);
   fFeather->setValueAndBlockSignals(feather);

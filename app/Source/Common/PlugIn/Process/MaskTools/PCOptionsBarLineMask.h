@@ -6,7 +6,7 @@
 #include "ZarvoToolOptionsBar.h"
 
 class QCheckBox;
-class ZarvoComboBox;
+class ZarvoBrushModeComboBox;
 class ZarvoHSliderEditWidget;
 class ZarvoToolButton;
 
@@ -23,7 +23,7 @@ class PCOptionsBarLineMask : public ZarvoToolOptionsBar {
 
   // Entry 0 "Subtract" (paint mode 0: the shape painted out), entry 1 "Add" (paint mode 1: painted
   // in), shown at first.
-  ZarvoComboBox* modeBox() const { return fMode; }
+  ZarvoBrushModeComboBox* modeBox() const { return fMode; }
   QCheckBox* curvedBox() const { return fCurved; }
   ZarvoHSliderEditWidget* featherSlider() const { return fFeather; }
   ZarvoHSliderEditWidget* opacitySlider() const { return fOpacity; }
@@ -45,7 +45,7 @@ class PCOptionsBarLineMask : public ZarvoToolOptionsBar {
   ZarvoHSliderEditWidget* makeSlider(const QString& name, const QString& label);
   ZarvoToolButton* makeButton(const QString& name, const QString& text);
 
-  ZarvoComboBox* fMode = nullptr;
+  ZarvoBrushModeComboBox* fMode = nullptr;
   QCheckBox* fCurved = nullptr;
   ZarvoHSliderEditWidget* fFeather = nullptr;
   ZarvoHSliderEditWidget* fOpacity = nullptr;
