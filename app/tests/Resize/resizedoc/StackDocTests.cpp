@@ -256,4 +256,63 @@ TEST(StackDoc, TheEnlargedPreviewComesTileByTileToTheDocumentsListeners) {
   EXPECT_EQ(doc->removeResizeListener(&listener), 0);
 }
 
+TEST(StackDoc, APointPickedOnTheResizedLayerMapsBackToThePhoto) {
+  // A 600 x 400 photo cut to (100, 50, 300, 200), at 200 % and at 37 % (the rounded output's scale:
+  // 111 / 300), and uncut at 250 %.
+  const struct {
+    const char* what;
+    double percent;
+    _QVRectF crop;
+    double scale;
+  } cases[] = {
+      {"200 %, cut", 200, {100, 50, 300, 200}, 2.0},
+      {"37 %, cut", 37, {100, 50, 300, 200}, 111.0 / 300.0},
+      {"250 %, whole", 250, {0, 0, 600, 400}, 2.5},
+  };
+  ASSERT_EQ(GDStackCtrlr::registerKinds(), 0);
+  for (const auto& c : cases) {
+    QVRef<GDStackCtrlr> stack(Layer(600, 400));
+    GDBundleDocumentSize& size = stack->documentSizeBundle()->documentSize();
+    size.setResizeData({kGDResizePercentage, kDimPercent, c.percent, c.percent});
+    size.setCropRect(c.crop);
+    size.setCropEnabled(true);
+    const _QVRect out = stack->outputBounds();
+    const struct {
+      _QVPointF picked;  // on the render
+      _QVPointF photo;   // at 100 %
+    } points[] = {
+        {{0, 0}, {c.crop.x, c.crop.y}},
+        {{float(out.width), float(out.height)}, {float(c.crop.x + out.width / c.scale), float(c.crop.y + out.height / c.scale)}},
+        {{10.5f, 20.25f}, {float(c.crop.x + 10.5 / c.scale), float(c.crop.y + 20.25 / c.scale)}},
+    };
+    for (const auto& p : points) {
+      const _QVPointF back = stack->mapPointBackward(p.picked);
+      EXPECT_NEAR(back.x, p.photo.x, 1e-3) << c.what;
+      EXPECT_NEAR(back.y, p.photo.y, 1e-3) << c.what;
+      const _QVPointF again = stack->mapPointForward(back);
+      EXPECT_NEAR(again.x, p.picked.x, 0.5) << c.what;
+      EXPECT_NEAR(again.y, p.picked.y, 0.5) << c.what;
+    }
+    // The whole render comes from the crop (within the rounding of the output's sides).
+    const _QVRectF whole = stack->mapRectBackward({0, 0, float(out.width), float(out.height)});
+    EXPECT_FLOAT_EQ(whole.x, c.crop.x) << c.what;
+    EXPECT_FLOAT_EQ(whole.y, c.crop.y) << c.what;
+    EXPECT_NEAR(whole.width, c.crop.width, 0.5 / c.scale) << c.what;
+    EXPECT_NEAR(whole.height, c.crop.height, 0.5 / c.scale + 0.5) << c.what;
+    const _QVRectF there = stack->mapRectForward(c.crop);
+    EXPECT_NEAR(there.x, 0, 1e-4) << c.what;
+    EXPECT_NEAR(there.width, out.width, 1e-3) << c.what;
+    // The crop tool's record is the crop at the bundle's scale.
+    QVCoreStackCropInfo info;
+    ASSERT_EQ(stack->cropInfo(info), 0);
+    EXPECT_NEAR(info.rect.x, c.crop.x * c.percent / 100, 1e-3) << c.what;
+    EXPECT_NEAR(info.rect.width, c.crop.width * c.percent / 100, 1e-3) << c.what;
+  }
+  // Without a size bundle a point stays where it is.
+  QVRef<GDStackCtrlr> bare(new GDStackCtrlr());
+  const _QVPointF p = bare->mapPointBackward({3.5f, 4.5f});
+  EXPECT_EQ(p.x, 3.5f);
+  EXPECT_EQ(p.y, 4.5f);
+}
+
 }  // namespace

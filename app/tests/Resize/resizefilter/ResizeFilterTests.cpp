@@ -2,7 +2,9 @@
 // formats the enlarger takes, an edge tile that reads mirrored pixels and writes only itself.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <cstdint>
 #include <vector>
 
@@ -63,6 +65,54 @@ TEST(ResizeFilter, TrueAlgorithm) {
   const _QVRectF infinite = GDFilterCrop().cropRect100();
   EXPECT_EQ(infinite.x, -500000.0f);
   EXPECT_EQ(infinite.width, 1000000.0f);
+}
+
+TEST(ResizeFilter, PointsAndRectanglesMapForwardByTheScaleAndBackAgain) {
+  const double scales[] = {2.0, 0.37, 1.0, 2.5, 4.0 / 3.0};
+  const _QVPointF points[] = {{0, 0}, {0.5f, 0.5f}, {13.3f, 7.9f}, {5999.5f, 3999.5f}, {6000, 4000}, {-8, -8}};
+  const _QVRectF rects[] = {{0, 0, 6000, 4000}, {512, 1024, 512, 512}, {10.25f, 3.5f, 1, 1}, {-8, -8, 528, 528}};
+  for (const double s : scales) {
+    GDFilterResize filter;
+    filter.passThrough = false;
+    filter.scale = s;
+    for (const _QVPointF p : points) {
+      const _QVPointF f = filter.mapPointForward(p);
+      EXPECT_FLOAT_EQ(f.x, float(p.x * s)) << s;
+      EXPECT_FLOAT_EQ(f.y, float(p.y * s)) << s;
+      const _QVPointF b = filter.mapPointBackward(f);
+      EXPECT_NEAR(b.x, p.x, 0.5) << s << " (" << p.x << ", " << p.y << ")";
+      EXPECT_NEAR(b.y, p.y, 0.5) << s << " (" << p.x << ", " << p.y << ")";
+      EXPECT_FLOAT_EQ(filter.mapPointBackward(p).x, float(p.x / s)) << s;
+    }
+    // The array forms map each point as the single form does, in place.
+    _QVPointF many[std::size(points)];
+    std::copy(std::begin(points), std::end(points), many);
+    EXPECT_EQ(filter.mapPointsForward(many, int(std::size(many))), 0);
+    for (size_t i = 0; i < std::size(points); ++i) EXPECT_FLOAT_EQ(many[i].x, filter.mapPointForward(points[i]).x);
+    EXPECT_EQ(filter.mapPointsBackward(many, int(std::size(many))), 0);
+    for (size_t i = 0; i < std::size(points); ++i) EXPECT_NEAR(many[i].y, points[i].y, 0.5);
+    for (const _QVRectF r : rects) {
+      const _QVRectF f = filter.mapRectForward(r);
+      EXPECT_FLOAT_EQ(f.x, float(r.x * s)) << s;
+      EXPECT_FLOAT_EQ(f.width, float(r.width * s)) << s;
+      EXPECT_FLOAT_EQ(f.height, float(r.height * s)) << s;
+      const _QVRectF b = filter.mapRectBackward(f);
+      EXPECT_NEAR(b.x, r.x, 0.5) << s;
+      EXPECT_NEAR(b.y, r.y, 0.5) << s;
+      EXPECT_NEAR(b.x + b.width, r.x + r.width, 0.5) << s;
+      EXPECT_NEAR(b.y + b.height, r.y + r.height, 0.5) << s;
+      // The input region an output rectangle is made from is the rectangle mapped backward.
+      const _QVRectF roi = filter.roiForRect(0, r);
+      const _QVRectF back = filter.mapRectBackward(r);
+      EXPECT_EQ(roi.x, back.x);
+      EXPECT_EQ(roi.y, back.y);
+      EXPECT_EQ(roi.width, back.width);
+      EXPECT_EQ(roi.height, back.height);
+    }
+  }
+  GDFilterResize filter;
+  EXPECT_TRUE(filter.vertexListing().isEmpty());
+  EXPECT_TRUE(filter.fragmentListing().isEmpty());
 }
 
 TEST(ResizeFilter, PassThroughCallsNoEngine) {

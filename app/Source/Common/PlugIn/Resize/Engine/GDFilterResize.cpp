@@ -26,6 +26,23 @@ int GDFilterResize::maxCPUThreads() const {
   return a == kGDAlgorithmFractal || a >= kGDAlgorithmAIFirst ? 1 : 0;
 }
 
+int GDFilterResize::mapPointsForward(_QVPointF* points, int count) const {
+  for (int i = 0; points && i < count; ++i) points[i] = mapPointForward(points[i]);
+  return 0;
+}
+
+int GDFilterResize::mapPointsBackward(_QVPointF* points, int count) const {
+  for (int i = 0; points && i < count; ++i) points[i] = mapPointBackward(points[i]);
+  return 0;
+}
+
+_QVRect GDFilterResize::roiPixels(_QVRect rect) const {
+  const _QVRectF roi = roiForRect(0, {float(rect.x), float(rect.y), float(rect.width), float(rect.height)});
+  const double x0 = std::floor(roi.x), y0 = std::floor(roi.y);
+  return {int32_t(x0), int32_t(y0), int32_t(std::ceil(double(roi.x) + roi.width) - x0),
+          int32_t(std::ceil(double(roi.y) + roi.height) - y0)};
+}
+
 int GDFilterResize::outputImage(QVImageRef input, QVImageRef* outImage, QVProgressRef progress) const {
   if (!outImage) return 1005;
   *outImage = nullptr;
@@ -73,9 +90,9 @@ int GDFilterResize::applyToCPUImage(QVImageRef input, QVImageRef destination, _Q
   } else {
     // The AI engine's method a - 255, with the processors' count and the smoothness as its strength.
     engineCounts().ai++;
-    const double inv = 1.0 / scale;
-    const _QVRect source{int32_t(std::floor(rect.x * inv)), int32_t(std::floor(rect.y * inv)),
-                         int32_t(std::lround(rect.width * inv)), int32_t(std::lround(rect.height * inv))};
+    const _QVRectF roi = roiForRect(0, {float(rect.x), float(rect.y), float(rect.width), float(rect.height)});
+    const _QVRect source{int32_t(std::floor(roi.x)), int32_t(std::floor(roi.y)), int32_t(std::lround(roi.width)),
+                         int32_t(std::lround(roi.height))};
     QVRef<QVResizeAIBlitter> engine(new QVResizeAIBlitter());
     // The engine scales whole images: a part of the input is copied for it.
     QVImageRef from = input;
@@ -93,13 +110,9 @@ int GDFilterResize::applyToCPUImage(QVImageRef input, QVImageRef destination, _Q
 
 int GDFilterResize::applyNormal(QVImageRef input, QVImageRef destination, _QVRect rect, QVProgressRef progress) const {
   engineCounts().bicubic++;
-  const double inv = 1.0 / scale;
   const _QVRect within = part(input);
-  const _QVRect source = STRegion::intersect(
-      {within.x + int32_t(std::floor(rect.x * inv)), within.y + int32_t(std::floor(rect.y * inv)),
-       int32_t(std::ceil((rect.x + rect.width) * inv) - std::floor(rect.x * inv)),
-       int32_t(std::ceil((rect.y + rect.height) * inv) - std::floor(rect.y * inv))},
-      within);
+  const _QVRect roi = roiPixels(rect);
+  const _QVRect source = STRegion::intersect({within.x + roi.x, within.y + roi.y, roi.width, roi.height}, within);
   const _QVRect target = STRegion::intersect(rect, QVImageGetBounds(destination));
   if (!source.width || !target.width) return 0;
   return QVImageBlit2(input, source, destination, target, kQVBlitModeAffine, progress);

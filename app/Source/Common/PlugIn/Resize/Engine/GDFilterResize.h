@@ -3,9 +3,11 @@
 // resampler; pass-through hands the input on.
 #pragma once
 
+#include <QString>
 #include <atomic>
 
 #include "GDResizeTypes.h"
+#include "QVCoreTypes.h"
 #include "QVImage.h"
 #include "QVProgress.h"
 
@@ -27,6 +29,25 @@ class GDFilterResize {
   // 1 for the enlarger and the AI methods (one render at a time), else 0 (no limit).
   int maxCPUThreads() const;
 
+  // Geometry between the input (at 100 %) and the output: forward multiplies coordinates (and a
+  // rectangle's origin and size) by the scale, backward by 1 / scale, in double and stored as
+  // float. The point-array forms map in place and answer 0. The region of the input a rectangle
+  // of the output is made from (input index 0) is the rectangle mapped backward (relative to the
+  // part scaled).
+  _QVPointF mapPointForward(_QVPointF point) const { return scaled(point, scale); }
+  _QVPointF mapPointBackward(_QVPointF point) const { return scaled(point, 1.0 / scale); }
+  int mapPointsForward(_QVPointF* points, int count) const;
+  int mapPointsBackward(_QVPointF* points, int count) const;
+  _QVRectF mapRectForward(_QVRectF rect) const { return scaled(rect, scale); }
+  _QVRectF mapRectBackward(_QVRectF rect) const { return scaled(rect, 1.0 / scale); }
+  _QVRectF roiForRect(int index, _QVRectF rect) const {
+    (void)index;
+    return mapRectBackward(rect);
+  }
+  // The filter renders on the processor only: it has no GPU program (empty texts).
+  QString vertexListing() const { return QString(); }
+  QString fragmentListing() const { return QString(); }
+
   // The output for the input image: the input itself (one more reference) with pass-through of the
   // whole input, else a new memory image of the part's size times the scale, wholly rendered. 0; 1002 when it
   // cannot be made; the engine's code (1007 when cancelled).
@@ -42,6 +63,12 @@ class GDFilterResize {
   static Counts& engineCounts();
 
  private:
+  static _QVPointF scaled(_QVPointF p, double k) { return {float(p.x * k), float(p.y * k)}; }
+  static _QVRectF scaled(_QVRectF r, double k) {
+    return {float(r.x * k), float(r.y * k), float(r.width * k), float(r.height * k)};
+  }
+  // The pixels of the part a destination rectangle is made from: roiForRect snapped outwards.
+  _QVRect roiPixels(_QVRect rect) const;
   // The part scaled: the source rectangle, or the input's bounds.
   _QVRect part(QVImageRef input) const;
   int applyNormal(QVImageRef input, QVImageRef destination, _QVRect rect, QVProgressRef progress) const;

@@ -8,6 +8,7 @@
 #include <QRectF>
 
 #include "GDBundleDocumentSize.h"
+#include "GDFilterResize.h"
 #include "QVCoreStackBundle.h"
 #include "QVCoreStackCropInfo.h"
 #include "QVImage.h"
@@ -71,6 +72,10 @@ class GDStackBundleDocumentSize : public QVCoreStackBundle {
   bool ownIsDefault() const override { return fSize.isDefault() && fSize.cropEnabled(); }
 
  private:
+  // The resize filter at the bundle's scale: the geometry between the layer at 100 % and its
+  // output.
+  GDFilterResize atScale() const;
+
   GDBundleDocumentSize fSize;
   GDResizeMgr* fPreviewMgr = nullptr;  // one reference
   QVImageRef fPreview = nullptr;       // one reference

@@ -3,27 +3,33 @@
 #include <cmath>
 #include <utility>
 
+#include "GDFilterResize.h"
 #include "GDStackBundleDocumentSize.h"
 #include "GDUnitUtils.h"
 #include "QVGeometry.h"
+
+GDFilterResize GDStackBundleDocumentSize::atScale() const {
+  GDFilterResize filter;
+  filter.passThrough = false;
+  filter.scale = imageScaleFactor();
+  filter.settings = fSize.algorithmSettings();
+  return filter;
+}
 
 QVCoreStackCropInfo GDStackBundleDocumentSize::cropInfo() const {
   QVCoreStackCropInfo info;
   info.applied = fSize.cropEnabled();
   info.angle = 0.0f;
-  const _QVRectF crop = fSize.cropRect();
-  const float s = float(imageScaleFactor());
-  info.rect = {crop.x * s, crop.y * s, crop.width * s, crop.height * s};
+  info.rect = atScale().mapRectForward(fSize.cropRect());
   return info;
 }
 
 void GDStackBundleDocumentSize::setCropAndPresetInfo(const QVCoreStackCropInfo& crop,
                                                      const GDBundleDocumentSize::CropPresetInfo& preset) {
-  const double s = imageScaleFactor();
+  const GDFilterResize scale = atScale();
   const _QVRectF base = fSize.baseRect();
-  const _QVRectF layer{0.0f, 0.0f, float(base.width * s), float(base.height * s)};
-  const _QVRectF cut = QVRectFIntersect(crop.rect, layer);
-  const _QVRectF at100{float(cut.x / s), float(cut.y / s), float(cut.width / s), float(cut.height / s)};
+  const _QVRectF cut = QVRectFIntersect(crop.rect, scale.mapRectForward({0.0f, 0.0f, base.width, base.height}));
+  const _QVRectF at100 = scale.mapRectBackward(cut);
   GDBundleDocumentSize::ResizeData d = fSize.resizeData();
   if (crop.applied && cut.width > 0 && cut.height > 0) {
     const double w = cut.width, h = cut.height;

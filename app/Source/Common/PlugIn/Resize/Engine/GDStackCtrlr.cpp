@@ -368,7 +368,13 @@ int GDStackCtrlr::previewROIChanged(const QRectF& rect) {
     QV_LOG_EVENT(1026);
     return 1026;
   }
-  return size->previewROIChanged(rect);
+  // The region comes in the render's pixels, the crop's corner at the origin; the preview is the
+  // whole layer enlarged at the bundle's scale.
+  GDFilterResize preview;
+  preview.scale = size->imageScaleFactor();
+  const _QVRectF at100 = mapRectBackward({float(rect.x()), float(rect.y()), float(rect.width()), float(rect.height())});
+  const _QVRectF shown = preview.mapRectForward(at100);
+  return size->previewROIChanged(QRectF(shown.x, shown.y, shown.width, shown.height));
 }
 
 void GDStackCtrlr::pausePreviewResizing() {
@@ -387,20 +393,13 @@ int GDStackCtrlr::renderImage(QVImageRef* outImage, QVProgressRef progress, doub
   const GDStackBundleDocumentSize* size = documentSizeBundle();
   if (!fBase || !size) return 1002;
   const GDBundleDocumentSize& bundle = size->documentSize();
-  const _QVRectF cropF = bundle.cropRect();
-  const _QVRect crop{int32_t(std::lround(cropF.x)), int32_t(std::lround(cropF.y)), int32_t(std::lround(cropF.width)),
-                     int32_t(std::lround(cropF.height))};
-  if (crop.width <= 0 || crop.height <= 0) return 1005;
+  _QVRect crop{0, 0, 0, 0};
+  GDFilterResize filter;
+  if (!renderGeometry(crop, filter, extraScale)) return 1005;
   // The crop is scaled where it lies in the base: no copy of it beside the base and the output.
   const _QVRect bounds = QVImageGetBounds(fBase);
   if (!QVRectEqual(QVRectIntersect(crop, bounds), crop)) return 1005;
   const _QVRect out = outputBounds(extraScale);
-  GDFilterResize filter;
-  filter.sourceRect = crop;
-  filter.passThrough = out.width == crop.width && out.height == crop.height;
-  // The scale of the rounded output, so that both sides land on whole pixels.
-  filter.scale = double(out.width) / crop.width;
-  filter.settings = bundle.algorithmSettings();
   if (bundle.scaleClamped())
     QVLogUTF8("Resize: the size asked is beyond the pixel budget of %llu pixels; made %d x %d",
               static_cast<unsigned long long>(bundle.pixelBudget()), out.width, out.height);
@@ -408,6 +407,53 @@ int GDStackCtrlr::renderImage(QVImageRef* outImage, QVProgressRef progress, doub
   // would only wait beside it.
   QVImageReleaseWaitingMemory();
   return filter.outputImage(fBase, outImage, progress);
+}
+
+bool GDStackCtrlr::renderGeometry(_QVRect& outCrop, GDFilterResize& outFilter, double extraScale) const {
+  const GDStackBundleDocumentSize* size = documentSizeBundle();
+  if (!size) return false;
+  const GDBundleDocumentSize& bundle = size->documentSize();
+  const _QVRectF cropF = bundle.cropRect();
+  outCrop = {int32_t(std::lround(cropF.x)), int32_t(std::lround(cropF.y)), int32_t(std::lround(cropF.width)),
+             int32_t(std::lround(cropF.height))};
+  if (outCrop.width <= 0 || outCrop.height <= 0) return false;
+  const _QVRect out = outputBounds(bundle, extraScale);
+  outFilter.sourceRect = outCrop;
+  outFilter.passThrough = out.width == outCrop.width && out.height == outCrop.height;
+  // The scale of the rounded output, so that both sides land on whole pixels.
+  outFilter.scale = double(out.width) / outCrop.width;
+  outFilter.settings = bundle.algorithmSettings();
+  return true;
+}
+
+_QVPointF GDStackCtrlr::mapPointForward(_QVPointF point) const {
+  _QVRect crop{0, 0, 0, 0};
+  GDFilterResize filter;
+  if (!renderGeometry(crop, filter)) return point;
+  return filter.mapPointForward({float(double(point.x) - crop.x), float(double(point.y) - crop.y)});
+}
+
+_QVPointF GDStackCtrlr::mapPointBackward(_QVPointF point) const {
+  _QVRect crop{0, 0, 0, 0};
+  GDFilterResize filter;
+  if (!renderGeometry(crop, filter)) return point;
+  const _QVPointF p = filter.mapPointBackward(point);
+  return {float(double(p.x) + crop.x), float(double(p.y) + crop.y)};
+}
+
+_QVRectF GDStackCtrlr::mapRectForward(_QVRectF rect) const {
+  _QVRect crop{0, 0, 0, 0};
+  GDFilterResize filter;
+  if (!renderGeometry(crop, filter)) return rect;
+  return filter.mapRectForward({float(double(rect.x) - crop.x), float(double(rect.y) - crop.y), rect.width, rect.height});
+}
+
+_QVRectF GDStackCtrlr::mapRectBackward(_QVRectF rect) const {
+  _QVRect crop{0, 0, 0, 0};
+  GDFilterResize filter;
+  if (!renderGeometry(crop, filter)) return rect;
+  const _QVRectF r = filter.mapRectBackward(rect);
+  return {float(double(r.x) + crop.x), float(double(r.y) + crop.y), r.width, r.height};
 }
 
 int GDStackCtrlr::createImage(QVCoreStackCreateImageParams& params, QVCoreImage*& outImage) {

@@ -8,6 +8,7 @@
 #include <QRectF>
 #include <QStringList>
 
+#include "GDFilterResize.h"
 #include "GDResizeTypes.h"
 #include "GDStackPart.h"
 #include "GDUnitUtils.h"
@@ -173,12 +174,22 @@ class GDStackCtrlr : public PCStackCtrlr {
   // The output size of that render: the bundle's crop in whole pixels times its scale factor.
   _QVRect outputBounds(double extraScale = 1.0) const;
   static _QVRect outputBounds(const GDBundleDocumentSize& bundle, double extraScale = 1.0);
+  // Geometry between that render (output pixels, the crop's corner at the origin) and the base
+  // pixels at 100 %: a point picked on the resized layer mapped back to the photo, and the other
+  // way. Without a document-size bundle the identity.
+  _QVPointF mapPointForward(_QVPointF point) const;
+  _QVPointF mapPointBackward(_QVPointF point) const;
+  _QVRectF mapRectForward(_QVRectF rect) const;
+  _QVRectF mapRectBackward(_QVRectF rect) const;
 
  protected:
   GDStackCtrlr(const GDStackCtrlr& other);
   ~GDStackCtrlr() override;
 
  private:
+  // The render's crop of the base (whole pixels) and its resize filter (the scale of the rounded
+  // output, the bundle's algorithm): false without a document-size bundle or for an empty crop.
+  bool renderGeometry(_QVRect& outCrop, GDFilterResize& outFilter, double extraScale = 1.0) const;
   // The algorithm bundle belongs to the document-size bundle again (after a copy or a load).
   void linkAlgorithm();
   QVCoreStackBundle* bundleOfGroup(const QString& classID) const;
