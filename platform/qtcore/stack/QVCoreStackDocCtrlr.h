@@ -86,6 +86,9 @@ class QVCoreStackDocCtrlr : public QVCoreViewDataProvider {
   // the pixel bases shared read-only), one reference for the caller in *outCopy (null first);
   // the code a test set in createCopyResult, else 0.
   int createCopy(bool copyState, QVCoreStackDocCtrlr** outCopy) const;
+  // The new, empty controller a copy is made into (one reference): a derived model's copies are of
+  // its own class.
+  virtual QVCoreStackDocCtrlr* makeNewInstance() const;
   // Tests: what createCopy answers, and what a copy records of how it was made.
   int createCopyResult = 0;
   bool copiedWithState = false;

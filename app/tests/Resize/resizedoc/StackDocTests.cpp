@@ -315,4 +315,51 @@ TEST(StackDoc, APointPickedOnTheResizedLayerMapsBackToThePhoto) {
   EXPECT_EQ(p.y, 4.5f);
 }
 
+TEST(StackDoc, ACopyIsAResizeDocumentThatRendersAsTheOriginal) {
+  QVImageRef pixels = Working(60, 40);
+  QVRef<GDStackDocCtrlr> doc(new GDStackDocCtrlr(pixels, int64_t(64) << 30));
+  QVImageRelease(pixels);
+  GDBundleDocumentSize& size = doc->documentSize();
+  size.setResizeData({kGDResizePercentage, kDimPercent, 150, 150});
+  size.setCropRect({4, 2, 50, 30});
+  size.setCropEnabled(true);
+  doc->setDocResolutionX(240);
+
+  for (const bool state : {true, false}) {
+    GDStackDocCtrlr* copy = nullptr;
+    ASSERT_EQ(doc->createCopyGD(state, copy), 0);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->copiedFrom, doc.get());
+    EXPECT_EQ(copy->copiedWithState, state);
+    EXPECT_NE(copy->cropStackCtrlr(), doc->cropStackCtrlr());
+    EXPECT_EQ(copy->docResolutionX(), 240.0f);
+    // The base's own copy comes out of the same class.
+    QVCoreStackDocCtrlr* plain = nullptr;
+    ASSERT_EQ(doc->createCopy(state, &plain), 0);
+    EXPECT_NE(dynamic_cast<GDStackDocCtrlr*>(plain), nullptr);
+    plain->Release();
+
+    QVImageRef a = nullptr, b = nullptr;
+    ASSERT_EQ(doc->createImage(&a, nullptr), 0);
+    ASSERT_EQ(copy->createImage(&b, nullptr), 0);
+    ASSERT_EQ(QVImageGetWidth(b), 75);
+    ASSERT_EQ(QVImageGetHeight(b), 45);
+    std::vector<uint16_t> pa(size_t(75) * 45 * 3), pb(pa.size());
+    ASSERT_EQ(QVImageRead(a, {0, 0, 75, 45}, 0, 2, pa.data(), 75 * 6), 0);
+    ASSERT_EQ(QVImageRead(b, {0, 0, 75, 45}, 0, 2, pb.data(), 75 * 6), 0);
+    EXPECT_EQ(pa, pb);
+    QVImageRelease(a);
+    QVImageRelease(b);
+
+    // The copy's settings are its own.
+    copy->documentSize().setResizeData({kGDResizePercentage, kDimPercent, 50, 50});
+    EXPECT_EQ(doc->outputBounds().width, 75);
+    copy->Release();
+  }
+  doc->createCopyResult = 1002;
+  GDStackDocCtrlr* none = nullptr;
+  EXPECT_EQ(doc->createCopyGD(true, none), 1002);
+  EXPECT_EQ(none, nullptr);
+}
+
 }  // namespace

@@ -73,11 +73,13 @@ int QVCoreStackDocCtrlr::copyStateInto(QVCoreStackDocCtrlr* copy) const {
   return 0;
 }
 
+QVCoreStackDocCtrlr* QVCoreStackDocCtrlr::makeNewInstance() const { return new PCStackDocCtrlr(); }
+
 int QVCoreStackDocCtrlr::createCopy(bool copyState, QVCoreStackDocCtrlr** outCopy) const {
   if (!outCopy) return 1005;
   *outCopy = nullptr;
   if (createCopyResult != 0) return createCopyResult;
-  auto* copy = new PCStackDocCtrlr();
+  QVCoreStackDocCtrlr* copy = makeNewInstance();
   if (int err = copyStateInto(copy)) {
     copy->Release();
     return err;

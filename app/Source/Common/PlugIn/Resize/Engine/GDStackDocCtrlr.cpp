@@ -33,6 +33,21 @@ GDStackDocCtrlr::~GDStackDocCtrlr() {
   if (fProfile) QVColorProfileRelease(fProfile);
 }
 
+// ---- copies ----
+
+QVCoreStackDocCtrlr* GDStackDocCtrlr::makeNewInstance() const { return new GDStackDocCtrlr(); }
+
+int GDStackDocCtrlr::createCopyGD(bool copyState, GDStackDocCtrlr*& outCopy) const {
+  outCopy = nullptr;
+  QVCoreStackDocCtrlr* copy = nullptr;
+  if (int err = createCopy(copyState, &copy)) {
+    if (err != 1007) QV_LOG_EVENT(err);
+    return err;
+  }
+  outCopy = dynamic_cast<GDStackDocCtrlr*>(copy);
+  return 0;
+}
+
 // ---- layers ----
 
 GDStackCtrlr* GDStackDocCtrlr::localImageStackCtrlr(int index) const {

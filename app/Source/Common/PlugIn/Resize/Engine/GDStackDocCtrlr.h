@@ -50,6 +50,14 @@ class GDStackDocCtrlr : public QVCoreStackDocCtrlr {
   _QVRectF canvasRectAt100() { return filteredImageRectAt100(); }
   _QVRectF filteredCanvasRectAt100() { return filteredImageRectAt100(); }
 
+  // --- Copies ---
+  // Copies of a resize document are resize documents: their layers' controllers copied over the
+  // same pixels, the settings, canvas and target layer taken.
+  QVCoreStackDocCtrlr* makeNewInstance() const override;
+  // The base's copy (the flag as createCopy's) handed out as a resize document, one reference for
+  // the caller in outCopy (null first). 0; 1005; a layer's copy code.
+  int createCopyGD(bool copyState, GDStackDocCtrlr*& outCopy) const;
+
   // --- Layers ---
   // Appends a resize layer named name over ctrlr (null: a new one); the first becomes the target
   // and gives the canvas its base rectangle. 0 or the base's code.
