@@ -256,6 +256,28 @@ TEST(StackDoc, TheEnlargedPreviewComesTileByTileToTheDocumentsListeners) {
   EXPECT_EQ(doc->removeResizeListener(&listener), 0);
 }
 
+TEST(StackDoc, TheVisibleRegionOfACutLayerAsksForTheTilesShown) {
+  // The right third of a 600 x 40 photo at 200 %: the render's (0, 0, 400, 80) is the enlarged
+  // photo's (800, 0, 400, 80), the second and third 512-pixel tiles, not the first.
+  QVImageRef pixels = Working(600, 40);
+  QVRef<GDStackDocCtrlr> doc(new GDStackDocCtrlr(pixels, int64_t(64) << 30));
+  QVImageRelease(pixels);
+  TileCount listener;
+  ASSERT_EQ(doc->addResizeListener(&listener), 0);
+  GDBundleDocumentSize& size = doc->documentSize();
+  size.setResizeData({kGDResizePercentage, kDimPercent, 200, 200});
+  size.setAlgorithm(kGDAlgorithmFractal);
+  size.setCropRect({400, 0, 200, 40});
+  size.setCropEnabled(true);
+  ASSERT_EQ(doc->outputBounds().width, 400);
+  ASSERT_EQ(doc->previewROIChanged(QRectF(0, 0, 400, 80)), 0);
+  QElapsedTimer clock;
+  clock.start();
+  while (listener.tiles.load() < 2 && clock.elapsed() < 60000) QThread::msleep(10);
+  EXPECT_EQ(listener.tiles.load(), 2);
+  EXPECT_EQ(doc->removeResizeListener(&listener), 0);
+}
+
 TEST(StackDoc, APointPickedOnTheResizedLayerMapsBackToThePhoto) {
   // A 600 x 400 photo cut to (100, 50, 300, 200), at 200 % and at 37 % (the rounded output's scale:
   // 111 / 300), and uncut at 250 %.

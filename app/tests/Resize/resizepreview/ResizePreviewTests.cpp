@@ -49,7 +49,9 @@ TEST(ResizePreview, BroadcasterAndTileKeys) {
     QRectF rect;
     size_t keys;
   } cases[] = {{QRectF(0, 0, 1024, 100), 3}, {QRectF(0, 0, 1000, 600), 4}, {QRectF(600, 0, 10, 10), 1},
-               {QRectF(0, 0, -600, 10), 0}};
+               {QRectF(0, 0, -600, 10), 0},
+               // Regions across tile edges: each tile they touch.
+               {QRectF(800, 0, 400, 80), 2},        {QRectF(500, 500, 30, 30), 4}};
   for (const auto& c : cases) EXPECT_EQ(GDResizeMgr::tilesInRect(c.rect).size(), c.keys);
   const std::vector<GDResizeTileKey> edge = GDResizeMgr::tilesInRect(QRectF(0, 0, 1024, 100));
   EXPECT_EQ(edge.back().column, 2);

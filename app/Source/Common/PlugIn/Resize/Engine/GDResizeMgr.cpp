@@ -39,11 +39,14 @@ bool GDResizeMgr::sameSettings(const GDAlgorithmSettings& a, const GDAlgorithmSe
 std::vector<GDResizeTileKey> GDResizeMgr::tilesInRect(const QRectF& rect) {
   std::vector<GDResizeTileKey> keys;
   const double tile = GDResizeJob::kTile;
+  // Both edges floored onto the grid: every tile the rectangle touches, the next one too where it
+  // ends on a tile's edge.
+  if (rect.width() < 0 || rect.height() < 0) return keys;
   const int64_t x = int64_t(std::floor(rect.x() / tile)), y = int64_t(std::floor(rect.y() / tile));
-  const int64_t w = int64_t(std::floor(rect.width() / tile)), h = int64_t(std::floor(rect.height() / tile));
-  if (w < 0 || h < 0) return keys;
-  for (int64_t row = y; row <= y + h; ++row)
-    for (int64_t column = x; column <= x + w; ++column) keys.push_back({row, column});
+  const int64_t right = int64_t(std::floor((rect.x() + rect.width()) / tile));
+  const int64_t bottom = int64_t(std::floor((rect.y() + rect.height()) / tile));
+  for (int64_t row = y; row <= bottom; ++row)
+    for (int64_t column = x; column <= right; ++column) keys.push_back({row, column});
   return keys;
 }
 
