@@ -347,6 +347,9 @@ QV_EXPORT int QVMetaDataSetDuration(QVMetaDataRef metaData, int32_t seconds);
 
 /* Mode 0 "lat,lon" in decimal degrees, 1 degrees, minutes and seconds; others none. */
 QV_EXPORT CFStringRef QVMetaDataGetGPSCopy(QVMetaDataRef metaData, int32_t mode);
+/* Takes every GPS field away (the GPS namespace's, and a "GPS..." field promoted to another
+   namespace), so that a file written from the object tells no position. */
+QV_EXPORT void QVMetaDataRemoveGPS(QVMetaDataRef metaData);
 QV_EXPORT void QVMetaDataSetGPSVersion(QVMetaDataRef metaData, CFStringRef version);
 QV_EXPORT void QVMetaDataSetGPSLatitude(QVMetaDataRef metaData, _QVGPSCoordinate latitude);
 QV_EXPORT bool QVMetaDataGetGPSLatitude(QVMetaDataRef metaData, _QVGPSCoordinate* outLatitude);

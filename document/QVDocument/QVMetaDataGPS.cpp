@@ -28,6 +28,20 @@ CFStringRef QVMetaDataGetGPSCopy(QVMetaDataRef h, int32_t mode) {
   });
 }
 
+void QVMetaDataRemoveGPS(QVMetaDataRef h) {
+  QV_META_REQUIRE(h, );
+  MetaGuardVoid([&] {
+    MetaDataModel* model = Model(h);
+    for (const MetaDataModel::Key& key : model->GetKeys())
+      if (key.second == kQVMetaDataNameSpaceGPS || key.first.rfind("GPS", 0) == 0) {
+        CFStringRef name = CFStringCreateWithCString(nullptr, key.first.c_str(), kCFStringEncodingUTF8);
+        if (!name) continue;
+        model->RemoveEntry(key.second, name);
+        CFRelease(name);
+      }
+  });
+}
+
 void QVMetaDataSetGPSVersion(QVMetaDataRef h, CFStringRef version) {
   QV_META_REQUIRE(h, );
   MetaGuardVoid([&] { Model(h)->SetValueString(kQVMetaDataNameSpaceGPS, kQVMetaDataGPSVersionID, version); });

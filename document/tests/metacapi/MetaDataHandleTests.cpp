@@ -1,5 +1,6 @@
 // The metadata interface over an object: the missing-argument rule, cleared out-parameters,
-// new versus borrowed references, time offsets, GPS stamps, raw blocks and colour labels.
+// new versus borrowed references, time offsets, GPS stamps and their removal, raw blocks and
+// colour labels.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -405,6 +406,31 @@ TEST_F(MetaDataHandle, RawXMPFlagsParseWithOrWithoutOverwrite) {
     EXPECT_EQ(rating, c.rating) << c.flags;
     QVMetaDataRelease(m);
   }
+}
+
+TEST_F(MetaDataHandle, RemovingTheGPSTakesEveryPositionFieldAndNothingElse) {
+  _QVGPSCoordinate latitude{}, longitude{};
+  ASSERT_EQ(QVUtilsCreateQVGPSCoordinateFromDegrees(&latitude, 48.85), 0);
+  ASSERT_EQ(QVUtilsCreateQVGPSCoordinateFromDegrees(&longitude, 2.35), 0);
+  QVMetaDataSetGPSVersion(meta, CFSTR("2.3.0.0"));
+  QVMetaDataSetGPSLatitude(meta, latitude);
+  QVMetaDataSetGPSLatitudeRef(meta, CFSTR("N"));
+  QVMetaDataSetGPSLongitude(meta, longitude);
+  QVMetaDataSetGPSLongitudeRef(meta, CFSTR("E"));
+  EXPECT_EQ(QVMetaDataSetGPSAltitudeRef(meta, 1), 0);
+  QVMetaDataSetMake(meta, CFSTR("Zelk"));
+  _QVGPSCoordinate found{};
+  ASSERT_TRUE(QVMetaDataGetGPSLatitude(meta, &found));
+  QVMetaDataRemoveGPS(meta);
+  EXPECT_FALSE(QVMetaDataGetGPSLatitude(meta, &found));
+  EXPECT_FALSE(QVMetaDataGetGPSLongitude(meta, &found));
+  int32_t ref = 0;
+  EXPECT_FALSE(QVMetaDataGetGPSAltitudeRef(meta, &ref));
+  EXPECT_EQ(QVMetaDataGetGPSCopy(meta, 0), nullptr);
+  EXPECT_EQ(Take(QVMetaDataGetMakeCopy(meta)), "Zelk");
+  DocLogCapture log;
+  QVMetaDataRemoveGPS(nullptr);
+  EXPECT_EQ(log.Events(1005), 1);
 }
 
 }  // namespace

@@ -34,6 +34,9 @@ int HMExportRunner::createMetadata(HMExportParams2* params, const QVExploreMetad
     HMExportMetadata* part = params->metadataParams();
     err = HMMetadataBlocksWriter::write(out, photoMetadata, part->enabled() ? part->filter() : QVExploreMetadataBlocks::all());
   }
+  // A position left out is taken out of what the file itself said too.
+  if (err == 0 && params->metadataParams()->enabled() && !params->metadataParams()->filter().EXIF_GPS)
+    QVMetaDataRemoveGPS(out);
   if (err == 0) {
     QVQtCF::Ref<CFStringRef> text(QVQtCF::createString(reference));
     QVMetaDataSetExportData(out, text.get());

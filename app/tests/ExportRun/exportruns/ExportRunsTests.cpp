@@ -447,6 +447,39 @@ TEST_F(ExportRuns, MetadataIsWrittenUnlessThePresetKeepsNone) {
   }
 }
 
+// A preset whose metadata filter leaves the position out writes none, not even the one the
+// photo's own file carries; one that keeps it writes it; the other blocks stay either way.
+TEST_F(ExportRuns, APositionLeftOutIsInNoExportedFile) {
+  SKIP_WHERE_A_CHILD_CANNOT_BE_CHECKED();
+  const QString source = fDir.path() + "/placed.jpg";
+  QImage image(80, 60, QImage::Format_RGB32);
+  image.fill(QColor(30, 90, 150));
+  ASSERT_TRUE(image.save(source, "JPEG"));
+  ASSERT_EQ(QProcess::execute("exiftool", {"-q", "-overwrite_original", "-GPSLatitude=48.85", "-GPSLatitudeRef=N",
+                                           "-GPSLongitude=2.35", "-GPSLongitudeRef=E", "-Artist=Ann Example", source}),
+            0);
+  QVExploreKey key;
+  ASSERT_EQ(QVExploreService::sharedInstance()->catalogFileSync(QVQtPath(source), &key), 0);
+  QVRef<HMExportPhoto> photo(new HMExportPhoto());
+  photo->setExploreKey(key);
+  for (const bool keepPosition : {false, true}) {
+    SCOPED_TRACE(keepPosition ? "position kept" : "position left out");
+    QVRef<HMExportParams2> web = Web(40);
+    web->setCollisionAction(HMExportParams2::kReplace);
+    web->metadataParams()->setEnabled(true);
+    web->metadataParams()->filter() = QVExploreMetadataBlocks::all();
+    web->metadataParams()->filter().EXIF_GPS = keepPosition;
+    QVRef<HMExportJobData> job = Job({photo.get()}, {web.get()});
+    ASSERT_EQ(HMExportMgr::sharedInstance()->runJobs(job.get()), 0);
+    QProcess tool;
+    tool.start("exiftool", {"-s3", "-a", "-GPS:all", "-XMP:GPSLatitude", "-Artist", fOut + "/placed.jpg"});
+    ASSERT_TRUE(tool.waitForFinished());
+    const QString out = QString::fromUtf8(tool.readAllStandardOutput());
+    EXPECT_EQ(out.contains("48 deg 51"), keepPosition) << out.toStdString();
+    EXPECT_TRUE(out.contains("Ann Example")) << out.toStdString();
+  }
+}
+
 TEST_F(ExportRuns, AFolderOfTheSelectionExportsItsPhotosAndThoseBelowIt) {
   ASSERT_TRUE(QDir().mkpath(fDir.path() + "/trip/day"));
   QVRef<HMExportPhoto> a = Photo("trip/a.jpg", 80, 60), b = Photo("trip/day/b.jpg", 60, 80);
