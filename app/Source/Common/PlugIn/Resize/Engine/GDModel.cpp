@@ -39,7 +39,7 @@ const QStringList& GDModel::bundleClassIDs() {
   return ids;
 }
 
-QByteArray GDModel::createResizeBundleInfo() {
+QByteArray GDModel::createResizeBundleInfoMgr() {
   QJsonArray bundles;
   bundles.append(
       ResizeBundleDescription("Photo Size", kBundleDocumentSize,

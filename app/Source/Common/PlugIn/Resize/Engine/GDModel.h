@@ -26,7 +26,7 @@ class GDModel {
   static const QStringList& bundleClassIDs();
   // The resize group and the descriptions of its bundle kinds (display names translated), in the
   // edit-stack registry's JSON form: what the start-up registers.
-  static QByteArray createResizeBundleInfo();
+  static QByteArray createResizeBundleInfoMgr();
   // What the start-up registered: the bundle ids in order, then the crop filter's class.
   static QStringList registered();
   static void setRegistered(const QStringList& ids);

@@ -7,8 +7,8 @@
 
 #include "QVLog.h"
 
-GDResizeMgr::GDResizeMgr(GDResizeBroadcaster* broadcaster, bool startWorker) : fBroadcaster(broadcaster) {
-  if (fBroadcaster) fBroadcaster->AddRef();
+GDResizeMgr::GDResizeMgr(GDResizeBroadcaster* broadcaster, bool startWorker) {
+  setBroadcaster(broadcaster);
   if (!startWorker) return;
   fThread.reset(QThread::create([this] { run(); }));
   fThread->setObjectName(QStringLiteral("GDResizeMgr"));
@@ -23,11 +23,27 @@ GDResizeMgr::~GDResizeMgr() {
   fWake.notify_all();
   if (fThread) fThread->wait();
   std::lock_guard<std::mutex> hold(fLock);
-  if (fInput) QVImageRelease(fInput);
-  if (fOutput) QVImageRelease(fOutput);
+  setInputImage(nullptr);
+  setOutputImage(nullptr);
+  setBroadcaster(nullptr);
+}
+
+void GDResizeMgr::setBroadcaster(GDResizeBroadcaster* broadcaster) {
+  if (broadcaster) broadcaster->AddRef();
   if (fBroadcaster) fBroadcaster->Release();
-  fInput = fOutput = nullptr;
-  fBroadcaster = nullptr;
+  fBroadcaster = broadcaster;
+}
+
+void GDResizeMgr::setInputImage(QVImageRef image) {
+  if (image) QVImageRetain(image);
+  if (fInput) QVImageRelease(fInput);
+  fInput = image;
+}
+
+void GDResizeMgr::setOutputImage(QVImageRef image) {
+  if (image) QVImageRetain(image);
+  if (fOutput) QVImageRelease(fOutput);
+  fOutput = image;
 }
 
 bool GDResizeMgr::sameSettings(const GDAlgorithmSettings& a, const GDAlgorithmSettings& b) {
@@ -68,11 +84,8 @@ int GDResizeMgr::resizedCopy(const GDAlgorithmSettings& settings, double scale, 
   if (changed) {
     ++fGeneration;
     fScale = scale;
-    QVImageRetain(input);
-    if (fInput) QVImageRelease(fInput);
-    fInput = input;
-    if (fOutput) QVImageRelease(fOutput);
-    fOutput = nullptr;
+    setInputImage(input);
+    setOutputImage(nullptr);
   }
   if (changed || !sameSettings(settings, fSettings)) {
     fSettings = settings;
@@ -122,11 +135,7 @@ void GDResizeMgr::finishJob(GDResizeJob& job, int result) {
   {
     std::lock_guard<std::mutex> hold(fLock);
     current = job.generation == fGeneration;
-    if (current && job.output && job.output != fOutput) {
-      QVImageRetain(job.output);
-      if (fOutput) QVImageRelease(fOutput);
-      fOutput = job.output;
-    }
+    if (current && job.output && job.output != fOutput) setOutputImage(job.output);
   }
   // The queue lock is free before the broadcaster's is taken: the two never nest.
   if (current && job.broadcaster) job.broadcaster->sendTileChangedAsync();

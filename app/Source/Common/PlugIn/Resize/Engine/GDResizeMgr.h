@@ -50,6 +50,10 @@ class GDResizeMgr : public CBaseCore {
   ~GDResizeMgr() override;
 
  private:
+  // Each retains the new object and releases the one held (the images under the lock).
+  void setBroadcaster(GDResizeBroadcaster* broadcaster);
+  void setInputImage(QVImageRef image);
+  void setOutputImage(QVImageRef image);
   void run();
   static bool sameSettings(const GDAlgorithmSettings& a, const GDAlgorithmSettings& b);
 

@@ -70,7 +70,7 @@ int RegisterResizeKinds() {
   for (const ResizeNodeKind& kind : kinds)
     if (int err = QVCoreStackNode::registerNode(QVCoreStackNode::kNodeBundle, kind.classID, kind.factory)) return err;
   if (!filters->bundleDesc(GDModel::kBundleDocumentSize)) {
-    const int err = filters->addJSON(GDModel::createResizeBundleInfo());
+    const int err = filters->addJSON(GDModel::createResizeBundleInfoMgr());
     if (err != 0 && err != 1025) {
       QV_LOG_EVENT(err);
       return err;
