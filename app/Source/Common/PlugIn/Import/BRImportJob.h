@@ -116,8 +116,8 @@ class BRImportJob : public IQVBackgroundTaskMgrImplementation {
   int describeItem(BRImportJobItem* item);
   int finishItem(BRImportJobItem* item);
   // A batch's copies into their working files under way: up to kCopyWriters writers take its
-  // items in turn (their syncs overlap on the disk), each copy synced before its writer takes
-  // the next; codes as copyIntoWorkingFile's, by item, once the run is finished.
+  // items in turn, each copy written out before its writer takes the next; codes as
+  // copyIntoWorkingFile's, by item, once the run is finished.
   struct CopyRun {
     QList<BRImportJobItem*> items;
     std::vector<int> codes;
@@ -125,7 +125,9 @@ class BRImportJob : public IQVBackgroundTaskMgrImplementation {
     std::vector<std::thread> writers;
   };
   std::unique_ptr<CopyRun> startCopies(const QList<BRImportJobItem*>& items) const;
-  // Waits until every copy of the run has ended.
+  // Waits until every copy of the run has ended, then makes them lasting with one sync of each
+  // file system they are on (rather than one per file, each a flush of the disk): a failing sync
+  // fails every copy on that file system (and takes it away). Before any takes its name.
   static void finishCopies(CopyRun& run);
   // Places the batch copied: in order, each one's copy code told and the item described (its
   // metadata, folders and name), then each finished. 0 or the code that stops the import (what
@@ -142,10 +144,11 @@ class BRImportJob : public IQVBackgroundTaskMgrImplementation {
   // it has room for them beside pending bytes still to be written: 0 and its path (nothing made
   // yet), or 1079 (out of space), the system's code.
   int reserveWorkingFile(const QVQtPath& from, const QVQtPath& folder, qint64 size, qint64 pending, QVQtPath& temporary);
-  // Copies from into the new file temporary and syncs it (its size checked against the source's):
-  // 0, or 1079 (out of space), 1050 (the source went), 1007 (cancelled), the system's code; on an
-  // error nothing is left at temporary. Any thread.
-  int copyIntoWorkingFile(const QVQtPath& from, const QVQtPath& temporary) const;
+  // Copies from into the new file temporary (its size checked against the source's) and syncs
+  // it, or with batched only waits until its bytes are written out (the batch's file systems are
+  // synced once, finishCopies): 0, or 1079 (out of space), 1050 (the source went), 1007
+  // (cancelled), the system's code; on an error nothing is left at temporary. Any thread.
+  int copyIntoWorkingFile(const QVQtPath& from, const QVQtPath& temporary, bool batched = false) const;
   // Both: a synced private working copy of from on the volume of folder.
   int copyToTemporary(const QVQtPath& from, const QVQtPath& folder, qint64 size, QVQtPath& temporary);
   // Renames temporary into folder under name, or a free name beside it on a clash; the name

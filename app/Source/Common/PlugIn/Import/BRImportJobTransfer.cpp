@@ -96,7 +96,7 @@ int BRImportJob::reserveWorkingFile(const QVQtPath& from, const QVQtPath& folder
   return workingFile(folder, legalName(from.filename()), temporary);
 }
 
-int BRImportJob::copyIntoWorkingFile(const QVQtPath& from, const QVQtPath& temporary) const {
+int BRImportJob::copyIntoWorkingFile(const QVQtPath& from, const QVQtPath& temporary, bool batched) const {
   const int in = ::open(QFile::encodeName(from.path()).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
   if (in < 0) return sourceOnline() ? errno : 1050;
   struct stat st {};
@@ -132,8 +132,12 @@ int BRImportJob::copyIntoWorkingFile(const QVQtPath& from, const QVQtPath& tempo
     if (rc == 0) ::sync_file_range(out, copied, n, SYNC_FILE_RANGE_WRITE);
     copied += n;
   }
-  // The copy reaches the disk before it can take its name.
-  if (rc == 0 && ::fsync(out) != 0) rc = errno;
+  // The copy reaches the disk before it can take its name: synced now, or written out now and
+  // synced with its batch.
+  if (rc == 0 && !batched && ::fsync(out) != 0) rc = errno;
+  if (rc == 0 && batched &&
+      ::sync_file_range(out, 0, 0, SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER) != 0)
+    rc = errno;
   if (::close(out) != 0 && rc == 0) rc = errno;
   ::close(in);
   // What reached the disk must be the whole source as it was opened.
@@ -162,7 +166,7 @@ std::unique_ptr<BRImportJob::CopyRun> BRImportJob::startCopies(const QList<BRImp
       // The items are only read here (at, never the detaching operator[]).
       for (int i = copies->next++; i < copies->items.size(); i = copies->next++) {
         const BRImportJobItem* item = copies->items.at(i);
-        copies->codes[size_t(i)] = copyIntoWorkingFile(item->sourcePath, item->workingPath);
+        copies->codes[size_t(i)] = copyIntoWorkingFile(item->sourcePath, item->workingPath, true);
       }
     });
   return run;
@@ -171,6 +175,28 @@ std::unique_ptr<BRImportJob::CopyRun> BRImportJob::startCopies(const QList<BRImp
 void BRImportJob::finishCopies(CopyRun& run) {
   for (std::thread& writer : run.writers) writer.join();
   run.writers.clear();
+  // One sync of each file system the batch's copies are on (their working folders).
+  std::vector<std::pair<dev_t, int>> synced;  // device, its sync's code
+  for (int i = 0; i < run.items.size(); ++i) {
+    if (run.codes[size_t(i)] != 0) continue;
+    const QByteArray working = QFile::encodeName(run.items.at(i)->workingPath.path());
+    struct stat st {};
+    int rc = ::stat(working.constData(), &st) == 0 ? 0 : errno;
+    if (rc == 0) {
+      const auto done = std::find_if(synced.begin(), synced.end(), [&](const auto& d) { return d.first == st.st_dev; });
+      if (done != synced.end()) {
+        rc = done->second;
+      } else {
+        const int fd = ::open(working.constData(), O_RDONLY | O_CLOEXEC);
+        rc = fd < 0 ? errno : (::syncfs(fd) == 0 ? 0 : errno);
+        if (fd >= 0) ::close(fd);
+        synced.emplace_back(st.st_dev, rc);
+      }
+    }
+    if (rc == 0) continue;
+    run.codes[size_t(i)] = rc == ENOSPC || rc == EDQUOT ? 1079 : rc;
+    ::unlink(working.constData());
+  }
 }
 
 int BRImportJob::workingFile(const QVQtPath& folder, const QString& name, QVQtPath& out) {
