@@ -3,8 +3,6 @@
 
 #include <QCoreApplication>
 #include <QPainter>
-#include <QPainterPath>
-#include <QPen>
 
 #include <algorithm>
 #include <cmath>
@@ -17,6 +15,7 @@
 #include "KTZUndoStack.h"
 #include "PCEmitter.h"
 #include "PCUndoCmdLineMaskAddBundle.h"
+#include "QVCoreFilterLineMaskOverlay.h"
 #include "QVCoreView.h"
 #include "QVCoreViewController.h"
 #include "QVCoreViewOverlayTool.h"
@@ -346,54 +345,15 @@ void HMLineMaskToolCtrlr::draw(QPainter& painter) const {
   if (!controller || !fLayer->visible()) return;
   const QSize photo = controller->maskBugPhoto();
   if (photo.isEmpty()) return;
-  painter.setRenderHint(QPainter::Antialiasing, true);
-  // The outline drawn through the view: the shape's path over the photo's pixels, each placed.
-  const auto outline = [&](const QVLineMaskShape& shape) {
-    QPainterPath onView;
-    const QPainterPath path = shape.pathIn(photo);
-    for (int i = 0; i < path.elementCount(); ++i) {
-      const QPainterPath::Element e = path.elementAt(i);
-      QPointF at;
-      if (!placeToView(QPointF(e.x / photo.width(), e.y / photo.height()), at)) return QPainterPath();
-      if (e.isMoveTo())
-        onView.moveTo(at);
-      else if (e.isLineTo())
-        onView.lineTo(at);
-      else if (e.type == QPainterPath::CurveToElement && i + 2 < path.elementCount()) {
-        QPointF c2, end;
-        const QPainterPath::Element e2 = path.elementAt(i + 1), e3 = path.elementAt(i + 2);
-        if (!placeToView(QPointF(e2.x / photo.width(), e2.y / photo.height()), c2) ||
-            !placeToView(QPointF(e3.x / photo.width(), e3.y / photo.height()), end))
-          return QPainterPath();
-        onView.cubicTo(at, c2, end);
-        i += 2;
-      }
-    }
-    onView.closeSubpath();
-    return onView;
-  };
-  const auto stroke = [&](const QPainterPath& path, QColor light) {
-    painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(QColor(0, 0, 0, 150), 3));
-    painter.drawPath(path);
-    painter.setPen(QPen(light, 1));
-    painter.drawPath(path);
-  };
-  // The finished shapes faintly, the one under way with its points.
+  QVCoreFilterLineMaskOverlay overlay(photo,
+                                      [this](QPointF place, QPointF& view) { return placeToView(place, view); });
+  // The finished shapes faintly, the one under way filled, with its points.
   const std::vector<QVLineMaskShape> shapes = controller->targetMaskLines();
   for (int i = 0; i < int(shapes.size()); ++i)
-    if (i != fEditing) stroke(outline(shapes[size_t(i)]), QColor(255, 255, 255, 120));
+    if (i != fEditing) overlay.draw(painter, shapes[size_t(i)], QColor(255, 255, 255, 120));
   if (fShape.points.empty()) return;
-  if (fShape.usable()) {
-    const QPainterPath path = outline(fShape);
-    painter.fillPath(path, QColor(255, 80, 80, 60));
-    stroke(path, QColor(255, 255, 255, 230));
-  }
-  for (int i = 0; i < int(fShape.points.size()); ++i) {
-    QPointF at;
-    if (!placeToView(fShape.points[size_t(i)], at)) continue;
-    painter.setBrush(i == fSelected ? QColor(255, 190, 0) : QColor(255, 255, 255));
-    painter.setPen(QPen(QColor(0, 0, 0), 1));
-    painter.drawRect(QRectF(at - QPointF(4, 4), QSizeF(8, 8)));
-  }
+  overlay.setFilled(true);
+  overlay.setShowGrabber(true);
+  overlay.setSelectedPoint(fSelected);
+  overlay.draw(painter, fShape, QColor(255, 255, 255, 230));
 }
