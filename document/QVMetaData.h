@@ -350,6 +350,8 @@ QV_EXPORT CFStringRef QVMetaDataGetGPSCopy(QVMetaDataRef metaData, int32_t mode)
 /* Takes every GPS field away (the GPS namespace's, and a "GPS..." field promoted to another
    namespace), so that a file written from the object tells no position. */
 QV_EXPORT void QVMetaDataRemoveGPS(QVMetaDataRef metaData);
+/* Takes the field of that name away in every namespace (EXIF, XMP, Global ...). */
+QV_EXPORT void QVMetaDataRemoveField(QVMetaDataRef metaData, CFStringRef name);
 QV_EXPORT void QVMetaDataSetGPSVersion(QVMetaDataRef metaData, CFStringRef version);
 QV_EXPORT void QVMetaDataSetGPSLatitude(QVMetaDataRef metaData, _QVGPSCoordinate latitude);
 QV_EXPORT bool QVMetaDataGetGPSLatitude(QVMetaDataRef metaData, _QVGPSCoordinate* outLatitude);

@@ -1,5 +1,6 @@
 // The exported metadata functions for the GPS fields: position, references, altitude,
-// direction, map datum and the GPS date and time stamps.
+// direction, map datum and the GPS date and time stamps; the removal of the GPS fields, or of
+// any one field by its name.
 #include <cmath>
 #include <cstdio>
 
@@ -39,6 +40,17 @@ void QVMetaDataRemoveGPS(QVMetaDataRef h) {
         model->RemoveEntry(key.second, name);
         CFRelease(name);
       }
+  });
+}
+
+void QVMetaDataRemoveField(QVMetaDataRef h, CFStringRef name) {
+  QV_META_REQUIRE(h, );
+  if (!name) return;
+  MetaGuardVoid([&] {
+    MetaDataModel* model = Model(h);
+    const std::string wanted = MetaDataModel::ConvertKey(name, kQVMetaDataNameSpaceGPS).first;
+    for (const MetaDataModel::Key& key : model->GetKeys())
+      if (key.first == wanted) model->RemoveEntry(key.second, name);
   });
 }
 

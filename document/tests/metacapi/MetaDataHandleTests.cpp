@@ -408,7 +408,7 @@ TEST_F(MetaDataHandle, RawXMPFlagsParseWithOrWithoutOverwrite) {
   }
 }
 
-TEST_F(MetaDataHandle, RemovingTheGPSTakesEveryPositionFieldAndNothingElse) {
+TEST_F(MetaDataHandle, RemovingTheGPSOrAFieldTakesThemAndNothingElse) {
   _QVGPSCoordinate latitude{}, longitude{};
   ASSERT_EQ(QVUtilsCreateQVGPSCoordinateFromDegrees(&latitude, 48.85), 0);
   ASSERT_EQ(QVUtilsCreateQVGPSCoordinateFromDegrees(&longitude, 2.35), 0);
@@ -428,9 +428,16 @@ TEST_F(MetaDataHandle, RemovingTheGPSTakesEveryPositionFieldAndNothingElse) {
   EXPECT_FALSE(QVMetaDataGetGPSAltitudeRef(meta, &ref));
   EXPECT_EQ(QVMetaDataGetGPSCopy(meta, 0), nullptr);
   EXPECT_EQ(Take(QVMetaDataGetMakeCopy(meta)), "Zelk");
+  // One field by its name: the make goes, nothing else.
+  QVMetaDataSetModel(meta, CFSTR("Z1"));
+  QVMetaDataRemoveField(meta, kQVMetaDataMake);
+  QVMetaDataRemoveField(meta, nullptr);
+  EXPECT_EQ(QVMetaDataGetMakeCopy(meta), nullptr);
+  EXPECT_EQ(Take(QVMetaDataGetModelCopy(meta)), "Z1");
   DocLogCapture log;
   QVMetaDataRemoveGPS(nullptr);
-  EXPECT_EQ(log.Events(1005), 1);
+  QVMetaDataRemoveField(nullptr, kQVMetaDataMake);
+  EXPECT_EQ(log.Events(1005), 2);
 }
 
 }  // namespace

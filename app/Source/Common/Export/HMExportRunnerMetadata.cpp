@@ -34,9 +34,23 @@ int HMExportRunner::createMetadata(HMExportParams2* params, const QVExploreMetad
     HMExportMetadata* part = params->metadataParams();
     err = HMMetadataBlocksWriter::write(out, photoMetadata, part->enabled() ? part->filter() : QVExploreMetadataBlocks::all());
   }
-  // A position left out is taken out of what the file itself said too.
-  if (err == 0 && params->metadataParams()->enabled() && !params->metadataParams()->filter().EXIF_GPS)
-    QVMetaDataRemoveGPS(out);
+  // A block left out is taken out of what the file itself said too: the position, the user's
+  // comment, the camera and its settings, the rights.
+  if (err == 0 && params->metadataParams()->enabled()) {
+    const QVExploreMetadataBlocks& keep = params->metadataParams()->filter();
+    if (!keep.EXIF_GPS) QVMetaDataRemoveGPS(out);
+    if (!keep.EXIF_UserComments) QVMetaDataRemoveField(out, kQVMetaDataUserComment);
+    if (!keep.cameraInfo)
+      for (CFStringRef name : {kQVMetaDataMake, kQVMetaDataModel, kQVMetaDataLensMake, kQVMetaDataLensModel,
+                               kQVMetaDataLensID, kQVMetaDataLensSerialNumber, kQVMetaDataExposureTime,
+                               kQVMetaDataShutterSpeedValue, kQVMetaDataFNumber, kQVMetaDataApertureValue,
+                               kQVMetaDataExposureProgram, kQVMetaDataISOSpeedRatings, kQVMetaDataExposureBiasValue,
+                               kQVMetaDataFocalLength, kQVMetaDataFlash, kQVMetaDataMeteringMode,
+                               kQVMetaDataWhiteBalance, kQVMetaDataSubjectDistance})
+        QVMetaDataRemoveField(out, name);
+    if (!keep.IPTC_Copyright)
+      for (CFStringRef name : {kQVMetaDataCopyright, kQVMetaDataLicensorURL}) QVMetaDataRemoveField(out, name);
+  }
   if (err == 0) {
     QVQtCF::Ref<CFStringRef> text(QVQtCF::createString(reference));
     QVMetaDataSetExportData(out, text.get());

@@ -447,37 +447,51 @@ TEST_F(ExportRuns, MetadataIsWrittenUnlessThePresetKeepsNone) {
   }
 }
 
-// A preset whose metadata filter leaves the position out writes none, not even the one the
-// photo's own file carries; one that keeps it writes it; the other blocks stay either way.
-TEST_F(ExportRuns, APositionLeftOutIsInNoExportedFile) {
+// A preset whose metadata filter leaves a block out writes none of it, not even what the photo's
+// own file carries (the position, the user's comment, the camera and its settings, the rights);
+// one that keeps it writes it; the other blocks stay either way.
+TEST_F(ExportRuns, ABlockLeftOutIsInNoExportedFile) {
   SKIP_WHERE_A_CHILD_CANNOT_BE_CHECKED();
   const QString source = fDir.path() + "/placed.jpg";
   QImage image(80, 60, QImage::Format_RGB32);
   image.fill(QColor(30, 90, 150));
   ASSERT_TRUE(image.save(source, "JPEG"));
   ASSERT_EQ(QProcess::execute("exiftool", {"-q", "-overwrite_original", "-GPSLatitude=48.85", "-GPSLatitudeRef=N",
-                                           "-GPSLongitude=2.35", "-GPSLongitudeRef=E", "-Artist=Ann Example", source}),
+                                           "-GPSLongitude=2.35", "-GPSLongitudeRef=E", "-Make=Zelk", "-Model=Z1",
+                                           "-ISO=400", "-UserComment=secret note", "-Copyright=C Ann",
+                                           "-Artist=Ann Example", source}),
             0);
   QVExploreKey key;
   ASSERT_EQ(QVExploreService::sharedInstance()->catalogFileSync(QVQtPath(source), &key), 0);
   QVRef<HMExportPhoto> photo(new HMExportPhoto());
   photo->setExploreKey(key);
-  for (const bool keepPosition : {false, true}) {
-    SCOPED_TRACE(keepPosition ? "position kept" : "position left out");
-    QVRef<HMExportParams2> web = Web(40);
-    web->setCollisionAction(HMExportParams2::kReplace);
-    web->metadataParams()->setEnabled(true);
-    web->metadataParams()->filter() = QVExploreMetadataBlocks::all();
-    web->metadataParams()->filter().EXIF_GPS = keepPosition;
-    QVRef<HMExportJobData> job = Job({photo.get()}, {web.get()});
-    ASSERT_EQ(HMExportMgr::sharedInstance()->runJobs(job.get()), 0);
-    QProcess tool;
-    tool.start("exiftool", {"-s3", "-a", "-GPS:all", "-XMP:GPSLatitude", "-Artist", fOut + "/placed.jpg"});
-    ASSERT_TRUE(tool.waitForFinished());
-    const QString out = QString::fromUtf8(tool.readAllStandardOutput());
-    EXPECT_EQ(out.contains("48 deg 51"), keepPosition) << out.toStdString();
-    EXPECT_TRUE(out.contains("Ann Example")) << out.toStdString();
-  }
+  const struct {
+    const char* what;
+    bool QVExploreMetadataBlocks::*block;
+    const char* found;  // what exiftool reads of it
+  } blocks[] = {{"position", &QVExploreMetadataBlocks::EXIF_GPS, "48 deg 51"},
+                {"camera", &QVExploreMetadataBlocks::cameraInfo, "Zelk"},
+                {"camera settings", &QVExploreMetadataBlocks::cameraInfo, "400"},
+                {"comment", &QVExploreMetadataBlocks::EXIF_UserComments, "secret note"},
+                {"rights", &QVExploreMetadataBlocks::IPTC_Copyright, "C Ann"}};
+  for (const auto& b : blocks)
+    for (const bool keep : {false, true}) {
+      SCOPED_TRACE(std::string(b.what) + (keep ? " kept" : " left out"));
+      QVRef<HMExportParams2> web = Web(40);
+      web->setCollisionAction(HMExportParams2::kReplace);
+      web->metadataParams()->setEnabled(true);
+      web->metadataParams()->filter() = QVExploreMetadataBlocks::all();
+      web->metadataParams()->filter().*(b.block) = keep;
+      QVRef<HMExportJobData> job = Job({photo.get()}, {web.get()});
+      ASSERT_EQ(HMExportMgr::sharedInstance()->runJobs(job.get()), 0);
+      QProcess tool;
+      tool.start("exiftool", {"-s3", "-a", "-GPS:all", "-Make", "-ISO", "-UserComment", "-Copyright", "-Artist",
+                              fOut + "/placed.jpg"});
+      ASSERT_TRUE(tool.waitForFinished());
+      const QString out = QString::fromUtf8(tool.readAllStandardOutput());
+      EXPECT_EQ(out.contains(QString::fromLatin1(b.found)), keep) << out.toStdString();
+      EXPECT_TRUE(out.contains("Ann Example")) << out.toStdString();
+    }
 }
 
 TEST_F(ExportRuns, AFolderOfTheSelectionExportsItsPhotosAndThoseBelowIt) {
