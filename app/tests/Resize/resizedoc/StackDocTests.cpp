@@ -278,6 +278,32 @@ TEST(StackDoc, TheVisibleRegionOfACutLayerAsksForTheTilesShown) {
   EXPECT_EQ(doc->removeResizeListener(&listener), 0);
 }
 
+TEST(StackDoc, TheRenderIsTheSizeTheDocumentSaysAndNarrowPhotosAreNotStretched) {
+  // The long side takes the scale and the short side follows it, so the render (one scale for both
+  // sides) is the size the document reports, and a side's rounding does not stretch the other.
+  const struct {
+    int w, h;
+    double percent;
+    int width, height;
+  } cases[] = {{3, 100, 50, 2, 50},   {100, 3, 50, 50, 2},   {11, 400, 50, 6, 200},
+               {60, 40, 250, 150, 100}, {7, 5, 30, 2, 1},    {101, 55, 200, 202, 110}};
+  for (const auto& c : cases) {
+    QVImageRef pixels = Working(c.w, c.h);
+    QVRef<GDStackDocCtrlr> doc(new GDStackDocCtrlr(pixels, int64_t(64) << 30));
+    QVImageRelease(pixels);
+    doc->documentSize().setResizeData({kGDResizePercentage, kDimPercent, c.percent, c.percent});
+    doc->documentSize().setAlgorithm(kGDAlgorithmBicubic);
+    const _QVRect said = doc->outputBounds();
+    EXPECT_EQ(said.width, c.width) << c.w << " x " << c.h << " at " << c.percent;
+    EXPECT_EQ(said.height, c.height) << c.w << " x " << c.h << " at " << c.percent;
+    QVImageRef out = nullptr;
+    ASSERT_EQ(doc->createImage(&out, nullptr), 0);
+    EXPECT_EQ(QVImageGetWidth(out), said.width) << c.w << " x " << c.h << " at " << c.percent;
+    EXPECT_EQ(QVImageGetHeight(out), said.height) << c.w << " x " << c.h << " at " << c.percent;
+    QVImageRelease(out);
+  }
+}
+
 TEST(StackDoc, APointPickedOnTheResizedLayerMapsBackToThePhoto) {
   // A 600 x 400 photo cut to (100, 50, 300, 200), at 200 % and at 37 % (the rounded output's scale:
   // 111 / 300), and uncut at 250 %.

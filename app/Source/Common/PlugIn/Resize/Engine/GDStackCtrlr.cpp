@@ -313,7 +313,17 @@ _QVRect GDStackCtrlr::outputBounds(const GDBundleDocumentSize& bundle, double ex
   const _QVRectF crop = bundle.cropRect();
   const double s = bundle.imageScaleFactor() * extraScale;
   const double w = std::lround(crop.width), h = std::lround(crop.height);
-  return {0, 0, std::max(1, int32_t(std::lround(w * s))), std::max(1, int32_t(std::lround(h * s)))};
+  if (!(w > 0 && h > 0))
+    return {0, 0, std::max(1, int32_t(std::lround(w * s))), std::max(1, int32_t(std::lround(h * s)))};
+  // The long side takes the scale, the short side the long side's rounded scale: one scale for
+  // both, so the render (which scales by one factor) comes out at exactly this size, and a narrow
+  // crop is not stretched by its short side's rounding (3 x 100 at 50 % is 2 x 50, not 2 x 67).
+  if (w >= h) {
+    const double long_ = std::max(1.0, double(std::lround(w * s)));
+    return {0, 0, int32_t(long_), std::max(1, int32_t(std::lround(h * (long_ / w))))};
+  }
+  const double long_ = std::max(1.0, double(std::lround(h * s)));
+  return {0, 0, std::max(1, int32_t(std::lround(w * (long_ / h)))), int32_t(long_)};
 }
 
 _QVRect GDStackCtrlr::outputBounds(double extraScale) const {
@@ -420,8 +430,9 @@ bool GDStackCtrlr::renderGeometry(_QVRect& outCrop, GDFilterResize& outFilter, d
   const _QVRect out = outputBounds(bundle, extraScale);
   outFilter.sourceRect = outCrop;
   outFilter.passThrough = out.width == outCrop.width && out.height == outCrop.height;
-  // The scale of the rounded output, so that both sides land on whole pixels.
-  outFilter.scale = double(out.width) / outCrop.width;
+  // The scale of the rounded output's long side, which outputBounds gives the short side too.
+  outFilter.scale = outCrop.width >= outCrop.height ? double(out.width) / outCrop.width
+                                                    : double(out.height) / outCrop.height;
   outFilter.settings = bundle.algorithmSettings();
   return true;
 }
