@@ -3,6 +3,7 @@
 // only a path the catalogue does not hold yet takes a writer job (its row).
 #include <QFileInfo>
 
+#include <functional>
 #include <mutex>
 
 #include "QVCatalogRow.h"
@@ -36,6 +37,22 @@ int ExploreReadRow(const QVExploreKey& key, QVCatalogRow* row) {
   std::shared_ptr<QVCatalogStore> store = ExploreStore();
   if (!store) return 1063;
   return ExploreCode(store->read([&](sqlite3* db) { return QVCatalogTables::readRow(db, id, false, row); }));
+}
+
+// Reads the ids readIds finds under key's id, as keys of this catalogue, into outKeys.
+int ExploreReadChildKeys(const QVExploreKey& key, QList<QVExploreKey>* outKeys,
+                         const std::function<int(sqlite3*, int64_t, QList<int64_t>*)>& readIds) {
+  if (!outKeys) return 1005;
+  outKeys->clear();
+  const int64_t id = ExploreIdOf(key);
+  if (!id) return 1016;
+  std::shared_ptr<QVCatalogStore> store = ExploreStore();
+  if (!store) return 1063;
+  QList<int64_t> ids;
+  const int rc = store->read([&](sqlite3* db) { return readIds(db, id, &ids); });
+  outKeys->reserve(ids.size());
+  for (int64_t child : ids) outKeys->append(QVExploreKey(QVExploreService::kKeyOrigin, child));
+  return ExploreCode(rc);
 }
 
 }  // namespace
@@ -254,42 +271,24 @@ bool QVExploreService::isAlbum(const QVExploreKey& key) const {
 }
 
 int QVExploreService::getChildren(const QVExploreKey& key, QList<QVExploreKey>* outKeys) {
-  if (!outKeys) return 1005;
-  outKeys->clear();
-  const int64_t id = ExploreIdOf(key);
-  if (!id) return 1016;
-  std::shared_ptr<QVCatalogStore> store = ExploreStore();
-  if (!store) return 1063;
-  QList<int64_t> ids;
-  const int rc = store->read([&](sqlite3* db) {
+  return ExploreReadChildKeys(key, outKeys, [](sqlite3* db, int64_t id, QList<int64_t>* ids) {
     int32_t type = 0, flags = 0;
     if (QVCatalogTables::typeOf(db, id, &type, &flags) == SQLITE_OK && type == kExploreItemAlbum) {
       // An album's children are its members, in the album's order.
       QVCatalogStatement s(db, "SELECT item_id FROM album_member WHERE album_id = ?1 ORDER BY position, item_id");
       s.bind(1, id);
       int step;
-      while ((step = s.step()) == SQLITE_ROW) ids.append(s.int64(0));
+      while ((step = s.step()) == SQLITE_ROW) ids->append(s.int64(0));
       return step == SQLITE_DONE ? SQLITE_OK : step;
     }
-    return QVCatalogTables::children(db, id, false, &ids);
+    return QVCatalogTables::children(db, id, false, ids);
   });
-  outKeys->reserve(ids.size());
-  for (int64_t child : ids) outKeys->append(QVExploreKey(kKeyOrigin, child));
-  return ExploreCode(rc);
 }
 
 int QVExploreService::getChildFolders(const QVExploreKey& key, QList<QVExploreKey>* outKeys) {
-  if (!outKeys) return 1005;
-  outKeys->clear();
-  const int64_t id = ExploreIdOf(key);
-  if (!id) return 1016;
-  std::shared_ptr<QVCatalogStore> store = ExploreStore();
-  if (!store) return 1063;
-  QList<int64_t> ids;
-  const int rc = store->read([&](sqlite3* db) { return QVCatalogTables::childFolders(db, id, &ids); });
-  outKeys->reserve(ids.size());
-  for (int64_t child : ids) outKeys->append(QVExploreKey(kKeyOrigin, child));
-  return ExploreCode(rc);
+  return ExploreReadChildKeys(key, outKeys, [](sqlite3* db, int64_t id, QList<int64_t>* ids) {
+    return QVCatalogTables::childFolders(db, id, ids);
+  });
 }
 
 int QVExploreService::getRootCatalogedFolders(QList<QVExploreKey>* outKeys) {
