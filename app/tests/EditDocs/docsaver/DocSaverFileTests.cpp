@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include "DocSaverTestSupport.h"
 #include "QVCoreStackDocBuilder.h"
 #include "QVCoreStackDocCtrlr.h"
 #include "QVCoreStackDocSave.h"
@@ -32,18 +33,7 @@ class StackDocSave : public ::testing::Test {
   QString Path(const QString& name) const { return dir.path() + QLatin1Char('/') + name; }
 
   // A document read from a JPEG of the size (one layer); null when it does not open.
-  QVDocRef Open(const QString& path) const {
-    QVQtCF::Ref<CFURLRef> url(QVQtPathUtils::createURL(QVQtPath(path)));
-    QVImageFormatOptionsRef options = QVImageFormatOptionsCreate();
-    QVDocRef doc = nullptr;
-    const int err = QVImageFormatCreateDocFromFile(url.get(), nullptr, options, &doc);
-    QVImageFormatOptionsRelease(options);
-    if (err != 0 && doc) {
-      QVDocRelease(doc);
-      doc = nullptr;
-    }
-    return doc;
-  }
+  QVDocRef Open(const QString& path) const { return docsavertest::ReadFileDoc(path); }
   QVDocRef Photo(const QString& name, int width, int height) const {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(QColor(40, 90, 160));

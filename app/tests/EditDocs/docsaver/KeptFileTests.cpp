@@ -42,12 +42,8 @@ class ThumbnailHost : public KTZHostTestBase {
 
 // The bounds of the document the file reads as; empty when it does not read.
 _QVRect KeptReadBounds(const QString& path) {
-  QVQtCF::Ref<CFURLRef> url(QVQtPathUtils::createURL(QVQtPath(path)));
-  QVImageFormatOptionsRef options = QVImageFormatOptionsCreate();
-  QVDocRef doc = nullptr;
-  const int err = QVImageFormatCreateDocFromFile(url.get(), nullptr, options, &doc);
-  QVImageFormatOptionsRelease(options);
-  const _QVRect bounds = err == 0 && doc ? QVDocGetBounds(doc) : _QVRect{0, 0, 0, 0};
+  QVDocRef doc = docsavertest::ReadFileDoc(path);
+  const _QVRect bounds = doc ? QVDocGetBounds(doc) : _QVRect{0, 0, 0, 0};
   if (doc) QVDocRelease(doc);
   return bounds;
 }

@@ -29,20 +29,6 @@ namespace {
 
 constexpr int kTextPhotoWide = 96, kTextPhotoHigh = 64;
 
-// The document a written file reads as (null when it does not).
-QVDocRef ReadBack(const QString& path) {
-  QVQtCF::Ref<CFURLRef> url(QVQtPathUtils::createURL(QVQtPath(path)));
-  QVImageFormatOptionsRef options = QVImageFormatOptionsCreate();
-  QVDocRef doc = nullptr;
-  const int err = QVImageFormatCreateDocFromFile(url.get(), nullptr, options, &doc);
-  QVImageFormatOptionsRelease(options);
-  if (err != 0 && doc) {
-    QVDocRelease(doc);
-    doc = nullptr;
-  }
-  return doc;
-}
-
 // The red, green and blue of a pixel of an 8- or 16-bit image, 0 ... 255 (-1s when unread).
 std::vector<int> RGBAt(QVImageRef image, int x, int y) {
   if (!image) return {-1, -1, -1};
@@ -103,7 +89,7 @@ TEST(TextAreaSave, AnExportedFileShowsTheTextAreas) {
     if (format.fit > 0) saver.setRenderFitBox(_QVSize{format.fit, format.fit});
     const QString written = dir.filePath(QString::fromLatin1(format.file));
     ASSERT_EQ(saver.exportFile(nullptr, QVQtPath(written), edit.get(), true, nullptr), 0);
-    QVDocRef doc = ReadBack(written);
+    QVDocRef doc = docsavertest::ReadFileDoc(written);
     ASSERT_NE(doc, nullptr);
     // A layered file read back has its layers: their composite is what it shows.
     QVImageRef pixels = nullptr;
@@ -139,7 +125,7 @@ TEST(TextAreaSave, TheLayeredPhotoDocumentKeepsTheTextAreasAsText) {
   const QString written = dir.filePath(QStringLiteral("photo.qvphoto"));
   ASSERT_EQ(saver.saveFile(nullptr, QVQtPath(written), edit.get(), nullptr), 0);
   // The file's layer holds the photo without the text; its own settings hold the areas.
-  QVDocRef doc = ReadBack(saver.writtenPath().path());
+  QVDocRef doc = docsavertest::ReadFileDoc(saver.writtenPath().path());
   ASSERT_NE(doc, nullptr);
   ASSERT_EQ(QVDocGetLayerCount(doc), 1);
   EXPECT_TRUE(Bluish(RGBAt(QVLayerGetImage(QVDocGetLayerAtIndex(doc, 0)), 4, kTextPhotoHigh / 2)));
