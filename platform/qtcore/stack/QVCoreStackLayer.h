@@ -1,5 +1,5 @@
-// A layer of an edit-stack document: its name, visibility, opacity, blend mode and layer mask,
-// and the stack controller of its edits.
+// A layer of an edit-stack document: its name, visibility, opacity, blend mode, layer mask and
+// its pixels' own transparency, and the stack controller of its edits.
 #pragma once
 
 #include <QColor>
@@ -56,6 +56,11 @@ class QVCoreStackLayer : public CBaseCore {
   bool hasMask() const { return !fMask.isNull(); }
   // A mask of another format is kept as 8-bit grey; a null image takes the mask away.
   void setMask(const QImage& mask);
+  // The transparency of the layer's own pixels (a layered file's layer that covers only part of
+  // its rectangle): one 8-bit grey plane over them at 100 % (255 opaque), which the develop render
+  // does not carry; null for opaque pixels. Kept apart from the mask, which the person edits.
+  const QImage& transparency() const { return fTransparency; }
+  void setTransparency(const QImage& transparency);
   // A colour-fill layer's colour (its pixels are that colour over the canvas); invalid for any
   // other layer.
   bool isColorFillLayer() const { return fFillColor.isValid(); }
@@ -81,6 +86,7 @@ class QVCoreStackLayer : public CBaseCore {
   _QVPointF fOrigin{0.0f, 0.0f};
   bool fStandsForComposite = true;
   QImage fMask;
+  QImage fTransparency;
   QVOrientation fTransform{0, 0, 1, 1, 0, 0, 0};
   PCStackUserSnapshotMgr fUserSnapshots;
   QColor fFillColor;

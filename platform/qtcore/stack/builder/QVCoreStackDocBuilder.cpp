@@ -78,6 +78,41 @@ QImage FileLayerMask(QVLayerRef docLayer, _QVRect layerBounds) {
   return out;
 }
 
+// A file layer's pixels' own transparency (their last plane) at their size as the model keeps it
+// (8-bit grey, 255 opaque). Null for pixels without a transparency plane, wholly opaque ones, or
+// ones that do not read (the layer then opens opaque, as before).
+QImage FileLayerTransparency(QVLayerRef docLayer) {
+  QVImageRef pixels = QVLayerGetImage(docLayer);
+  if (!pixels || !QVImageGetTransparency(pixels)) return {};
+  const int32_t depth = QVImageGetDepth(pixels), planes = QVImageGetNumPlanes(pixels);
+  const _QVRect bounds = QVImageGetBounds(pixels);
+  if ((depth != 8 && depth != 16) || planes < 2 || bounds.width <= 0 || bounds.height <= 0) return {};
+  QImage out(bounds.width, bounds.height, QImage::Format_Grayscale8);
+  if (out.isNull()) return {};
+  const int32_t plane = QVImageGetLoPlane(pixels) + planes - 1;
+  const int64_t rowBytes = int64_t(bounds.width) * (depth / 8);
+  std::vector<uint8_t> row(static_cast<size_t>(rowBytes));
+  bool opaque = true;
+  for (int32_t y = 0; y < bounds.height; ++y) {
+    if (int err = QVImageRead(pixels, {bounds.x, bounds.y + y, bounds.width, 1}, plane, plane, row.data(), rowBytes)) {
+      QV_LOG_EVENT(err);
+      return {};
+    }
+    uchar* line = out.scanLine(y);
+    for (int32_t x = 0; x < bounds.width; ++x) {
+      if (depth == 16) {
+        uint16_t v;
+        std::memcpy(&v, row.data() + size_t(x) * 2, 2);
+        line[x] = uint8_t((uint32_t(v) * 255u + 32767u) / 65535u);
+      } else {
+        line[x] = row[size_t(x)];
+      }
+      opaque = opaque && line[x] == 255;
+    }
+  }
+  return opaque ? QImage() : out;
+}
+
 // A layered file's raw layer takes what it kept beside its sensor data: its develop settings,
 // where it lies over the canvas and its mask (its pixels were taken as the stack's source).
 void TakeStoredRaw(QVLayerRef docLayer, QVCoreStackLayer& layer) {
@@ -225,6 +260,7 @@ int QVCoreStackDocBuilder::createLayer(int layerIndex, QVCoreStackLayer*& outLay
     if (bounds.width > 0 && bounds.height > 0)
       layer->setOrigin(_QVPointF{float(bounds.x - canvas.x), float(bounds.y - canvas.y)});
     layer->setMask(FileLayerMask(docLayer, bounds));
+    if (!stack->pixels() || !stack->pixels()->source->isStored()) layer->setTransparency(FileLayerTransparency(docLayer));
     TakeStoredRaw(docLayer, *layer);
   }
   outLayer = layer;
@@ -338,6 +374,7 @@ int QVCoreStackDocBuilder::fillInDocCtrlr(PCStackDocCtrlr* ctrlr) {
     // unmasked (the picture as the file shows it has its masks in it).
     layer->setVisible(true);
     layer->setMask(QImage());
+    layer->setTransparency(QImage());
     layer->setOpacity(1.0f);
     layer->setBlendMode(int(0x6e6f726d));  // 'norm'
     layer->setOrigin(_QVPointF{0.0f, 0.0f});
@@ -358,6 +395,8 @@ int QVCoreStackDocBuilder::fillInDocCtrlr(PCStackDocCtrlr* ctrlr) {
       QVCoreStackLayer* layer = ctrlr->layerAtIndex(i);
       QVLayerRef docLayer = ctrlr->numLayers() == docLayers ? QVDocGetLayerAtIndex(fDoc, fileIndex) : nullptr;
       if (docLayer && layer && !layer->hasMask()) layer->setMask(FileLayerMask(docLayer, QVLayerGetBounds(docLayer)));
+      if (docLayer && layer && !stack->pixels()->source->isStored())
+        layer->setTransparency(FileLayerTransparency(docLayer));
       if (docLayer && layer) TakeStoredRaw(docLayer, *layer);
     }
   }

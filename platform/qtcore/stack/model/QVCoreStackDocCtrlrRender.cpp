@@ -41,12 +41,13 @@ std::vector<int> ShownLayers(const QVCoreStackDocCtrlr& doc) {
   return shown;
 }
 
-// Whether a render is the one layer's own: a single shown layer at full opacity without a mask
-// (whatever its mode, over transparency it shows as it is), so a one-layer photo renders the
+// Whether a render is the one layer's own: a single shown layer at full opacity without a mask or
+// transparent pixels (whatever its mode, over transparency it shows as it is), so a one-layer photo renders the
 // bytes it always did.
 bool SingleLayer(const QVCoreStackDocCtrlr& doc, const std::vector<int>& shown) {
   const QVCoreStackLayer* layer = shown.size() == 1 ? doc.layerAtIndex(shown[0]) : nullptr;
-  return layer && layer->opacity() >= 1.0f && !layer->hasMask() && layer->hasIdentityTransform();
+  return layer && layer->opacity() >= 1.0f && !layer->hasMask() && layer->transparency().isNull() &&
+         layer->hasIdentityTransform();
 }
 
 // The one layer a render shows: the visible layer when there is one; several visible layers are
@@ -200,7 +201,8 @@ int QVCoreStackDocCtrlr::layerRenders(QVCoreStackCreateImageParams& params, bool
                                 (float(offY) + lies.y - bottomExtent.y) / regionScale};
     }
     render.mask = layer->mask();
-    if (!render.mask.isNull()) {
+    render.transparency = layer->transparency();
+    if (!render.mask.isNull() || !render.transparency.isNull()) {
       const _QVRectF whole = localImageStackCtrlr(index)->filteredImageRectAt100();
       render.size100 = _QVSizeF{whole.width, whole.height};
     }

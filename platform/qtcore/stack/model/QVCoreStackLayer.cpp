@@ -34,6 +34,12 @@ void QVCoreStackLayer::setMask(const QImage& mask) {
                                                                      : mask.convertToFormat(QImage::Format_Grayscale8);
 }
 
+void QVCoreStackLayer::setTransparency(const QImage& transparency) {
+  fTransparency = transparency.isNull() || transparency.format() == QImage::Format_Grayscale8
+                      ? transparency
+                      : transparency.convertToFormat(QImage::Format_Grayscale8);
+}
+
 int QVCoreStackLayer::createCopy(QVCoreStackLayer*& outCopy) const {
   outCopy = nullptr;
   QVCoreStackCtrlr* stack = nullptr;
@@ -48,6 +54,7 @@ int QVCoreStackLayer::createCopy(QVCoreStackLayer*& outCopy) const {
   copy->fOrigin = fOrigin;
   copy->fStandsForComposite = fStandsForComposite;
   copy->fMask = fMask;
+  copy->fTransparency = fTransparency;
   copy->fTransform = fTransform;
   copy->fFillColor = fFillColor;
   copy->fUserSnapshots.copyFrom(fUserSnapshots);

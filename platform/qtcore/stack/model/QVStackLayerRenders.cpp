@@ -18,11 +18,11 @@
 #include "model/QVStackLayerWarp.h"
 
 namespace {
-// The part of the render's mask under its pixels, at their size (width x height): the whole mask
-// for a render of the whole output, else the rectangle of the output the render's extent names at
-// its scale. Null without a mask or when the picture cannot be made.
-QImage MaskUnderRender(const QVStackLayerRender& render, int32_t width, int32_t height) {
-  const QImage& mask = render.mask;
+// The part of one of the render's planes at 100 % (its mask, its pixels' transparency) under its
+// pixels, at their size (width x height): the whole plane for a render of the whole output, else
+// the rectangle of the output the render's extent names at its scale. Null without the plane or
+// when the picture cannot be made.
+QImage PlaneUnderRender(const QVStackLayerRender& render, const QImage& mask, int32_t width, int32_t height) {
   if (mask.isNull() || width <= 0 || height <= 0) return QImage();
   const QVCoreImage* image = render.image.get();
   const float scale = image ? image->scale() : 0.0f;
@@ -45,6 +45,26 @@ QImage MaskUnderRender(const QVStackLayerRender& render, int32_t width, int32_t 
   return out;
 }
 
+QImage MaskUnderRender(const QVStackLayerRender& render, int32_t width, int32_t height) {
+  return PlaneUnderRender(render, render.mask, width, height);
+}
+
+// What the compositor takes as the render's mask: the mask times the pixels' own transparency, each
+// under the render as MaskUnderRender places it; either alone where the other is null.
+QImage CoverageUnderRender(const QVStackLayerRender& render, int32_t width, int32_t height) {
+  QImage mask = PlaneUnderRender(render, render.mask, width, height);
+  const QImage alpha = PlaneUnderRender(render, render.transparency, width, height);
+  if (mask.isNull() || alpha.isNull()) return mask.isNull() ? alpha : mask;
+  if (mask.size() != alpha.size()) return QImage();
+  mask.detach();
+  for (int y = 0; y < mask.height(); ++y) {
+    uchar* out = mask.scanLine(y);
+    const uchar* a = alpha.constScanLine(y);
+    for (int x = 0; x < mask.width(); ++x) out[x] = uchar((uint32_t(out[x]) * a[x] + 127u) / 255u);
+  }
+  return mask;
+}
+
 bool Transformed(const QVOrientation& t) {
   return t.translationX != 0 || t.translationY != 0 || t.scaleX != 1 || t.scaleY != 1 || t.angle != 0;
 }
@@ -62,12 +82,13 @@ QSize LayerSize(const QVStackLayerRender& render) {
   return QSize(QVImageGetWidth(pixels), QVImageGetHeight(pixels));
 }
 
-// The layer's mask as it lies over the layer's pixels in the document: the part under the render,
-// under the transform when there is one (into the target of a warped part). Null without a mask or
-// when the picture cannot be made.
-QImage PlacedMask(const QVStackLayerRender& render, float scale) {
+// The layer's mask (with coverage: times its pixels' transparency) as it lies over the layer's
+// pixels in the document: the part under the render, under the transform when there is one (into
+// the target of a warped part). Null without either or when the picture cannot be made.
+QImage PlacedMask(const QVStackLayerRender& render, float scale, bool coverage = false) {
   const QVImageRef pixels = render.image->image();
-  QImage fitted = MaskUnderRender(render, QVImageGetWidth(pixels), QVImageGetHeight(pixels));
+  const int32_t width = QVImageGetWidth(pixels), height = QVImageGetHeight(pixels);
+  QImage fitted = coverage ? CoverageUnderRender(render, width, height) : MaskUnderRender(render, width, height);
   if (fitted.isNull() || !Transformed(render.transform)) return fitted;
   if (WarpedPart(render)) {
     const _QVRectF e = render.image->extent();
@@ -80,7 +101,7 @@ QImage PlacedMask(const QVStackLayerRender& render, float scale) {
 // The layer mask over the layer's pixels as the compositor takes it (PlacedMask). 0; 1003 when
 // the image cannot be made.
 int AddLayerMask(QVLayerRef core, const QVStackLayerRender& render, int32_t width, int32_t height, float scale) {
-  const QImage fitted = PlacedMask(render, scale);
+  const QImage fitted = PlacedMask(render, scale, true);
   if (fitted.isNull() || fitted.width() != width || fitted.height() != height) {
     QV_LOG_EVENT(1003);
     return 1003;
@@ -175,7 +196,7 @@ int QVStackLayersDoc(const std::vector<QVStackLayerRender>& renders, float scale
     QVLayerSetBlend(core, render.mode == 0 ? kQVEffectsBlendNormal : render.mode);
     QVLayerSetOpacity(core, int32_t(std::lround(std::clamp(render.opacity, 0.0f, 1.0f) * 255.0f)));
     QVLayerSetVisible(core, render.visible ? 1 : 0);
-    if (!render.mask.isNull())
+    if (!render.mask.isNull() || !render.transparency.isNull())
       if (const int err = AddLayerMask(core, render, rect.width, rect.height, scale)) {
         QVLayerRelease(core);
         QVDocRelease(doc);

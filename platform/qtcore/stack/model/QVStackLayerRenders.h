@@ -23,6 +23,10 @@ struct QVStackLayerRender {
   bool visible = true;
   _QVPointF origin{0.0f, 0.0f};  // on the canvas at 100 %
   QImage mask;                   // the layer mask at 100 % (8-bit grey), null for none
+  // The transparency of the layer's own pixels at 100 % (8-bit grey, 255 opaque), which its render
+  // does not carry; null for opaque pixels. The compositor takes it times the mask, under the same
+  // fitting; a mask view shows the mask alone.
+  QImage transparency;
   // The layer's whole output at 100 %, which the mask covers: a render of a part of it (a region
   // of a zoomed view, by the image's extent and scale) takes the mask under that part. Empty: the
   // render is of the whole output.
@@ -39,7 +43,7 @@ struct QVStackLayerRender {
 
 // A core document over the first render's size, the renders (bottom first; 8 or 16 bits of one
 // depth) as its layers at their origins times scale, with their names, modes, opacities and
-// visibility and masks (each fitted over its render's pixels), a layer with a transform turned,
+// visibility and masks (each fitted over its render's pixels, times its pixels' transparency), a layer with a transform turned,
 // scaled and moved inside its own rectangle (transparent where it no longer reaches), in the
 // first render's profile (one reference for the caller). 0; 1026 without a
 // render; 1025 for renders of another depth; 1003 when a document or layer cannot be made.

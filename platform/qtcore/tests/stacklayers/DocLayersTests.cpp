@@ -2,8 +2,8 @@
 // and opacity (a hidden layer changing nothing, one layer rendering its own bytes; the same bytes
 // on any number of threads and bands; a viewer's request answered at once and composited off its
 // thread), the layers' properties taken from a layered file (opacity
-// byte, mode code kept, visibility), and the native document of the edit holding every layer
-// with them, through a PSD and back.
+// byte, mode code kept, visibility), the transparent parts of a layer showing the layers beneath,
+// and the native document of the edit holding every layer with them, through a PSD and back.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -16,6 +16,7 @@
 #include "PCStackCtrlr.h"
 #include "PCStackDocCtrlr.h"
 #include "QVCoreImage.h"
+#include "QVCoreImageUtils.h"
 #include "QVCoreStackCreateImageParams.h"
 #include "QVCoreStackDocBuilder.h"
 #include "QVCoreStackLayer.h"
@@ -331,6 +332,86 @@ TEST(DocLayers, PropertiesFromTheFileAndTheNativeDocumentThroughAPSD) {
   }
   EXPECT_EQ(QVLayerGetVisible(QVDocGetLayerAtIndex(read, 0)), 0);
   QVDocRelease(read);
+  QVDocRelease(native);
+  QVDocRelease(file);
+}
+
+// A layered file whose layers cover only parts of the canvas (their pixels' own transparency,
+// black where transparent): the top layer blue over the top half, the bottom one red over the left
+// half. The composite shows each layer where it covers, the one beneath where the top does not,
+// and nothing where neither does; the native document carries it to the flattened file.
+TEST(DocLayers, TransparentPartsOfALayerShowTheLayersBeneath) {
+  QVDocRef file = QVDocCreateWithParams(QVRectMake(0, 0, kW, kH), kQVColorSpaceRGB, 8, 4, 0, 72.0, 72.0);
+  const struct {
+    uint8_t r, g, b;
+    bool topHalf;  // covers the top half, else the left half
+  } parts[] = {{230, 20, 20, false}, {20, 20, 230, true}};  // bottom first
+  for (const auto& part : parts) {
+    QVLayerRef layer = QVLayerCreateWithParams(CFSTR("part"), kQVColorSpaceRGB, 8, QVRectMake(0, 0, kW, kH), 1, 0);
+    if (!QVLayerGetImage(layer)) ASSERT_EQ(QVLayerCreateImage(layer), 0);
+    std::vector<uint8_t> bytes;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        const bool covers = part.topHalf ? y < kH / 2 : x < kW / 2;
+        for (uint8_t v : {part.r, part.g, part.b, uint8_t(255)}) bytes.push_back(covers ? v : 0);
+      }
+    ASSERT_EQ(QVImageWrite(QVLayerGetImage(layer), QVRectMake(0, 0, kW, kH), 0, -1, bytes.data(), 0), 0);
+    QVDocAddLayer(file, layer, 0, 0);
+    QVLayerRelease(layer);
+  }
+  QVRef<PCStackDocCtrlr> doc = ModelOf(file);
+  ASSERT_EQ(doc->numLayers(), 2);
+  EXPECT_FALSE(doc->layerAtIndex(1)->transparency().isNull());
+  EXPECT_FALSE(doc->layerAtIndex(1)->hasMask());  // the mask the person edits stays the file's (none)
+  // The regions' middles: top left (blue over red), bottom left (red beneath the top's transparent
+  // part), top right (blue over nothing), bottom right (no layer).
+  const struct {
+    int x, y;
+    char colour;  // 'r', 'b', or 0 for nothing
+  } regions[] = {{kW / 4, kH / 4, 'b'}, {kW / 4, 3 * kH / 4, 'r'}, {3 * kW / 4, kH / 4, 'b'}, {3 * kW / 4, 3 * kH / 4, 0}};
+  QVCoreStackCreateImageParams params = Params();
+  QVCoreImage* image = nullptr;
+  ASSERT_EQ(doc->createImage(params, image), 0);
+  QVRef<QVCoreImage> shown(image);
+  ASSERT_EQ(QVImageGetNumPlanes(shown->image()), 4);
+  for (const auto& r : regions) {
+    uint8_t p[4] = {};
+    ASSERT_EQ(QVImageRead(shown->image(), QVRectMake(r.x, r.y, 1, 1), 0, 3, p, 4), 0);
+    if (!r.colour) {
+      EXPECT_EQ(p[3], 0) << r.x << "," << r.y;
+      continue;
+    }
+    EXPECT_EQ(p[3], 255) << r.x << "," << r.y;
+    const int own = r.colour == 'r' ? p[0] : p[2], other = r.colour == 'r' ? p[2] : p[0];
+    // (In the render's working space, ProPhoto: the layer's own channel well above the other.)
+    EXPECT_GT(own, other + 60) << r.x << "," << r.y;
+  }
+  // The native document (the export's) keeps both layers; its flattened copy, as a file without
+  // transparency takes it, shows the same colours where a layer covers.
+  QVDocRef native = nullptr;
+  ASSERT_EQ(doc->createNativeDoc(native), 0);
+  ASSERT_EQ(QVDocGetLayerCount(native), 2);
+  QVImageRef composite = nullptr;
+  ASSERT_EQ(QVCoreImageUtils::createCompositePixels(native, 2, nullptr, &composite), 0);
+  QVDocSetCompositeImage(native, composite);
+  QVImageRelease(composite);
+  QVDocRef flat = nullptr;
+  ASSERT_EQ(QVDocCreateNormalizedDoc(native, true, &flat), 0);
+  ASSERT_NE(flat, nullptr);
+  QVImageRef pixels = QVDocGetCompositeOrFirstLayerImage(flat);
+  ASSERT_NE(pixels, nullptr);
+  const int32_t bytes = QVImageGetPlaneBytes(pixels);
+  for (const auto& r : regions) {
+    if (!r.colour) continue;
+    std::vector<uint8_t> raw(size_t(bytes) * 3);
+    ASSERT_EQ(QVImageRead(pixels, QVRectMake(r.x, r.y, 1, 1), QVImageGetLoPlane(pixels), QVImageGetLoPlane(pixels) + 2,
+                          raw.data(), bytes * 3),
+              0);
+    auto at = [&](int c) { return bytes == 2 ? (raw[size_t(c) * 2] | raw[size_t(c) * 2 + 1] << 8) >> 8 : raw[size_t(c)]; };
+    const int own = r.colour == 'r' ? at(0) : at(2), other = r.colour == 'r' ? at(2) : at(0);
+    EXPECT_GT(own, other + 60) << "flattened " << r.x << "," << r.y;
+  }
+  QVDocRelease(flat);
   QVDocRelease(native);
   QVDocRelease(file);
 }
