@@ -18,12 +18,12 @@ F="$P0/black.png"
 "$QS" set DoubleClickZoom false --as bool >/dev/null || fail "qvsettings DoubleClickZoom"
 start
 wait_trace "browse: first screen complete" ${BROWSE_FOLDER_WAIT:-120}
-win=$(wait_window 60 --onlyvisible --pid "$P" --name '.') || fail "no visible window of the program"
+EDIT_WINDOW=$(wait_window 60 --onlyvisible --pid "$P" --name '.') || fail "no visible window of the program"
 grid_cell black.png
 xdotool mousemove "$X" "$Y" click --repeat 2 --delay 80 1 || fail "xdotool"
 wait_trace "edit: document shown" 180
 wait_trace "view: painted generation" 60
-xdotool windowactivate --sync "$win" 2>/dev/null
+xdotool windowactivate --sync "$EDIT_WINDOW" 2>/dev/null
 sleep 1
 photo_rect
 set -- $rect
@@ -56,11 +56,7 @@ box_of() {
   BX=$1 BY=$2 BW=$3 BH=$4
 }
 
-wait_trace "edit: tool well PTte " 60
-set -- $(last_line "edit: tool well PTte " | sed 's/.*edit: tool well PTte //')
-[ "$5" = enabled ] || fail "Text is $5 in the tool well"
-trace_mark
-xdotool mousemove --sync $(($1 + $3 / 2)) $(($2 + $4 / 2)) click 1 || fail "xdotool click on Text"
+tool_well_clicked PTte
 wait_trace_after "$MARK" "edit: tool current 36" 30
 wait_trace_after "$MARK" "edit: text begin " 30
 # A click a third of the way into the photo opens a box there, its "Text" selected.

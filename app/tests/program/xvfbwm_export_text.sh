@@ -45,11 +45,8 @@ sleep 1
 photo_rect
 set -- $rect
 PX=$1 PY=$2 PW=$3 PH=$4
-wait_trace "edit: tool well PTte " 60
-set -- $(last_line "edit: tool well PTte " | sed 's/.*edit: tool well PTte //')
-[ "$5" = enabled ] || fail "Text is $5 in the tool well"
-trace_mark
-xdotool mousemove --sync $(($1 + $3 / 2)) $(($2 + $4 / 2)) click 1 || fail "xdotool click on Text"
+EDIT_WINDOW=$win
+tool_well_clicked PTte
 wait_trace_after "$MARK" "edit: text begin " 30
 trace_mark
 xdotool mousemove --sync $((PX + PW / 3)) $((PY + PH / 3)) click 1 || fail "xdotool click on the photo"
