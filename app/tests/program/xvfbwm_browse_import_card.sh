@@ -2,8 +2,8 @@
 # Under an X server with a window manager, from a fresh home: a folder with a DCIM tree stands for
 # a memory card (ZELK_TEST_VOLUMES); File > Import from Device... lists it and shows its three
 # photos checked in the catalogue grid; one is unchecked (a click on its cell, then Space), another's
-# check box clicked off and on again, Generate Subfolders and a
-# Secondary Folder are turned on, and Import copies the other two into dated folders of the
+# check box clicked off and on again, Generate Subfolders and a Secondary Folder are turned on
+# (the backup folder chosen with its list's "Choose..."), and Import copies the other two into dated folders of the
 # destination (the browse folder) and of the backup, byte for byte, catalogued, and the browse
 # shows them; the card is left as it was and ejected, and it is not left among the catalogued
 # folders. Opened again, the dialog offers only the
@@ -83,7 +83,7 @@ trace_mark
 xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool click on the check box of IMG_0103.jpg"
 wait_trace_after "$MARK" "import: checked 2 of 3" 30
 
-# Generate Subfolders with its dated template; a Secondary Folder typed in.
+# Generate Subfolders with its dated template; a Secondary Folder chosen through its list.
 trace_mark
 control generate-subfolders
 xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool click on Generate Subfolders"
@@ -91,10 +91,22 @@ wait_trace_after "$MARK" "import: example Example: $ZELK_HOME/Pictures/" 30
 trace_mark
 control secondary-folder
 xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool click on Secondary Folder"
-wait_trace_after "$MARK" "import: control backup-path " 30
-control backup-path
-xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool click on the backup path"
-xdotool type --delay 20 "$T/backup"
+wait_trace_after "$MARK" "import: control backup " 30
+# The backup list: "None" shown; its "Choose..." opens the folder chooser, which takes the path typed.
+control backup
+xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool click on the backup list"
+sleep 1
+shot backup_list >/dev/null
+trace_mark
+xdotool key Down Return || fail "xdotool Choose... in the backup list"
+xdotool search --sync --onlyvisible --name "Choose the backup location" >/dev/null 2>&1 ||
+  fail "no folder chooser for the backup"
+sleep 1
+xdotool type --delay 20 "$T/backup" || fail "xdotool type in the folder chooser"
+sleep 0.5
+shot backup_chooser >/dev/null
+xdotool key Return || fail "xdotool Return in the folder chooser"
+wait_trace_after "$MARK" "import: backup $T/backup" 30
 # Eject When Done: offered for the card (a removable volume).
 e_line=$(last_line "import: control eject ")
 case $e_line in *" enabled") ;; *) fail "Eject When Done is not offered for the card: $e_line" ;; esac

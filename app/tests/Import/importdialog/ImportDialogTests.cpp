@@ -2,7 +2,8 @@
 // separators, the grid's checks and the count's texts, Eject When Done only for removable
 // sources, the recent destinations and the catalogued folders offered, a destination gone before Import, a
 // folder that cannot be written refused and asked for again, the last settings the dialog reopens with,
-// the dialog's use reported, and a card shown that does not stay among the catalogued folders.
+// the backup list's choices and what it restores, the dialog's use reported, and a card shown that does
+// not stay among the catalogued folders.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QSplitter>
+#include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -226,6 +228,100 @@ TEST_F(ImportDialog, MissingBackupIsAskedNotRefused) {
     EXPECT_TRUE(checked->backupEnable);
   }
   EXPECT_TRUE(fBoxes.filter("Import Destination").isEmpty()) << fBoxes.join("\n").toStdString();
+}
+
+// The backup list: "None" and "Choose..." at first; a folder chosen stands first, shown and not
+// choosable, and is the parameters' backup; Cancel keeps the previous choice; "None" takes it away.
+TEST_F(ImportDialog, TheBackupListChoosesKeepsAndClears) {
+  const QString one = fDir.path() + "/BackupOne";
+  const QString two = fDir.path() + "/BackupTwo";
+  QDir().mkpath(one);
+  QDir().mkpath(two);
+  BRImportDlg dialog(nullptr);
+  auto* pane = dialog.findChild<BRImportDestinationPane*>();
+  auto* backup = dialog.findChild<QComboBox*>("mBackupComboBox");
+  ASSERT_NE(backup, nullptr);
+  EXPECT_EQ(Rows(backup), (QStringList{"None", "Choose..."}));
+  EXPECT_EQ(backup->currentText(), "None");
+  EXPECT_FALSE(backup->isEnabled()) << "until Secondary Folder is ticked";
+  dialog.findChild<QCheckBox*>("mSecondaryFolderCheckBox")->click();
+  ASSERT_TRUE(backup->isEnabled());
+  int changes = 0;
+  QObject::connect(pane, &BRImportDestinationPane::paramsChanged, [&changes] { ++changes; });
+  QString answer;
+  BRImportDestinationPane::setChooseFolderHook([&] { return answer; });
+  const struct {
+    const char* row;      // the row chosen
+    QString answer;       // the chooser's answer ("": Cancel)
+    QStringList rows;     // the list afterwards
+    QString backup;       // the parameters' backup folder
+  } steps[] = {{"Choose...", "", {"None", "Choose..."}, ""},
+               {"Choose...", one, {one, "None", "Choose..."}, one},
+               {"Choose...", "", {one, "None", "Choose..."}, one},
+               {"Choose...", two, {two, "None", "Choose..."}, two},
+               {"None", "", {"None", "Choose..."}, ""},
+               {"Choose...", "", {"None", "Choose..."}, ""}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(std::string(step.row) + " " + step.answer.toStdString());
+    answer = step.answer;
+    const int before = changes;
+    backup->setCurrentIndex(backup->findText(step.row));
+    EXPECT_EQ(changes, before + 1) << "every choice is a change";
+    EXPECT_EQ(Rows(backup), step.rows);
+    EXPECT_EQ(backup->currentIndex(), 0) << "the folder, or None";
+    QVRef<BRImportParams> params(new BRImportParams());
+    pane->getParams(params.get(), false);
+    EXPECT_EQ(params->backupPath.path(), step.backup);
+    EXPECT_EQ(params->backupEnable, !step.backup.isEmpty());
+    if (step.rows.size() == 3) {
+      auto* model = qobject_cast<QStandardItemModel*>(backup->model());
+      ASSERT_NE(model, nullptr);
+      EXPECT_FALSE(model->item(0)->isEnabled()) << "the folder shown is not a choice";
+      EXPECT_EQ(backup->toolTip(), step.backup);
+    } else {
+      EXPECT_TRUE(backup->toolTip().isEmpty());
+    }
+  }
+  BRImportDestinationPane::setChooseFolderHook({});
+  EXPECT_TRUE(fBoxes.isEmpty()) << fBoxes.join("\n").toStdString();
+}
+
+// What is stored comes back in the list: the parameters' backup folder, and, where they name
+// none, the path earlier versions kept with the dialog's own state ("backup_path_text").
+TEST_F(ImportDialog, AStoredBackupFolderIsShown) {
+  const QString kept = fDir.path() + "/Kept";
+  const QString old = fDir.path() + "/OldBackup";
+  QDir().mkpath(kept);
+  QDir().mkpath(old);
+  const struct {
+    QString paramsBackup;
+    QString prefsText;  // "-": no such key
+    QString shown;
+  } rows[] = {{kept, "-", kept}, {"", old, old}, {kept, old, kept}, {"", "", "None"}, {"", "-", "None"}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE((row.paramsBackup + " | " + row.prefsText).toStdString());
+    BRImportDlg dialog(nullptr);
+    auto* pane = dialog.findChild<BRImportDestinationPane*>();
+    QVRef<BRImportPreset> preset(new BRImportPreset());
+    BRImportPrefs prefs(preset.get());
+    if (row.prefsText != "-") prefs.set(IAddPhotosPrefs::kDestination, "backup_path_text", row.prefsText);
+    pane->setUIPrefs(&prefs);
+    QVRef<BRImportParams> params(new BRImportParams());
+    params->backupEnable = true;
+    params->backupPath = QVQtPath(row.paramsBackup, true);
+    pane->setParams(params.get());
+    auto* backup = dialog.findChild<QComboBox*>("mBackupComboBox");
+    EXPECT_EQ(backup->currentText(), row.shown);
+    EXPECT_TRUE(backup->isEnabled());
+    QVRef<BRImportParams> read(new BRImportParams());
+    pane->getParams(read.get(), false);
+    EXPECT_EQ(read->backupPath.path(), row.shown == "None" ? QString() : row.shown);
+    // Written back where earlier versions look for it.
+    QVRef<BRImportPreset> out(new BRImportPreset());
+    BRImportPrefs outPrefs(out.get());
+    pane->getUIPrefs(&outPrefs);
+    EXPECT_EQ(out->gui("destination").value("backup_path_text").toString(), read->backupPath.path());
+  }
 }
 
 class ImportDestinations : public apptest::CatalogueSuite {};
@@ -510,17 +606,19 @@ TEST_F(ImportDialog, AnUnwritableFolderIsRefusedAndAskedForAgain) {
 
   // The backup: refused, then Cancel keeps it as it was; refused, then a writable folder taken.
   dialog.findChild<QCheckBox*>("mSecondaryFolderCheckBox")->click();
-  auto* backupChoose = pane->findChild<QPushButton*>();
-  ASSERT_TRUE(backupChoose && backupChoose->isEnabled());
+  auto* backup = dialog.findChild<QComboBox*>("mBackupComboBox");
+  ASSERT_TRUE(backup && backup->isEnabled());
   fBoxes.clear();
   answers = {readOnly, ""};
   asked = 0;
-  backupChoose->click();
+  backup->setCurrentIndex(backup->findText("Choose..."));
   EXPECT_EQ(asked, 2);
   EXPECT_EQ(fBoxes, QStringList{refused});
+  EXPECT_EQ(backup->currentText(), "None");
   answers = {readOnly, first};
-  backupChoose->click();
+  backup->setCurrentIndex(backup->findText("Choose..."));
   EXPECT_EQ(fBoxes, (QStringList{refused, refused}));
+  EXPECT_EQ(backup->currentText(), first);
   QVRef<BRImportParams> chosen(new BRImportParams());
   pane->getParams(chosen.get(), false);
   EXPECT_EQ(chosen->backupPath.path(), first);

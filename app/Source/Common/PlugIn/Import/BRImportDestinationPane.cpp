@@ -12,7 +12,8 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
+#include <QSignalBlocker>
+#include <QStandardItemModel>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -77,14 +78,18 @@ BRImportDestinationPane::BRImportDestinationPane(const QVQtPath& browseLocation,
   layout->addWidget(fExample, 4, 0, 1, 2);
   fSecondary = new QCheckBox(TrPane("Secondary Folder"), this);
   fSecondary->setObjectName(QStringLiteral("mSecondaryFolderCheckBox"));
-  fBackupPath = new QLineEdit(this);
-  fBackupPath->setEnabled(false);
-  fBackupChoose = new QPushButton(TrPane("Choose..."), this);
-  fBackupChoose->setEnabled(false);
+  fBackup = new QComboBox(this);
+  fBackup->setObjectName(QStringLiteral("mBackupComboBox"));
+  fBackup->setMinimumSize(160, 22);
+  fBackup->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  fBackup->setMinimumContentsLength(16);
+  fBackup->addItem(TrPane("None"));
+  fBackup->addItem(TrPane("Choose..."));
+  fBackup->setCurrentIndex(0);
+  fBackup->setEnabled(false);
   layout->addWidget(fSecondary, 5, 0);
-  layout->addWidget(fBackupPath, 5, 1);
-  layout->addWidget(fBackupChoose, 6, 1, Qt::AlignRight);
-  layout->setRowStretch(7, 1);
+  layout->addWidget(fBackup, 5, 1);
+  layout->setRowStretch(6, 1);
   fillDestinations(QString());
 
   connect(fDestination, qOverload<int>(&QComboBox::activated), this, [this](int row) {
@@ -107,13 +112,12 @@ BRImportDestinationPane::BRImportDestinationPane(const QVQtPath& browseLocation,
     emit paramsChanged();
   });
   connect(fSecondary, &QCheckBox::toggled, this, [this](bool on) {
-    fBackupPath->setEnabled(on);
-    fBackupChoose->setEnabled(on);
+    fBackup->setEnabled(on);
     emit paramsChanged();
   });
+  connect(fBackup, qOverload<int>(&QComboBox::currentIndexChanged), this, &BRImportDestinationPane::onBackupRow);
   connect(fSubfolderName, &QLineEdit::textChanged, this, [this] { updateExample(); });
   connect(fTemplate, &QLineEdit::textChanged, this, [this] { updateExample(); });
-  connect(fBackupChoose, &QPushButton::clicked, this, [this] { chooseBackup(); });
   updateExample();
 }
 
@@ -197,10 +201,48 @@ void BRImportDestinationPane::chooseDestination() {
   emit paramsChanged();
 }
 
-void BRImportDestinationPane::chooseBackup() {
-  const QString folder = chooseWritableFolder(TrPane("Choose the backup location"), fBackupPath->text().trimmed());
-  if (folder.isEmpty()) return;
-  fBackupPath->setText(folder);
+void BRImportDestinationPane::updateBackupList() {
+  const QSignalBlocker blocker(fBackup);
+  // The rows: [the folder,] "None", "Choose...".
+  const bool hasPathRow = fBackup->count() > 2;
+  if (fBackupFolder.isEmpty()) {
+    if (hasPathRow) fBackup->removeItem(0);
+    fBackup->setCurrentIndex(0);
+    fBackup->setToolTip(QString());
+    return;
+  }
+  const QString shown = QDir::toNativeSeparators(fBackupFolder);
+  if (hasPathRow) {
+    fBackup->setItemText(0, shown);
+  } else {
+    fBackup->insertItem(0, shown);
+  }
+  fBackup->setItemData(0, fBackupFolder, Qt::ToolTipRole);
+  // Shown, not chosen: it is already the folder.
+  if (auto* model = qobject_cast<QStandardItemModel*>(fBackup->model()))
+    if (QStandardItem* item = model->item(0)) item->setEnabled(false);
+  fBackup->setCurrentIndex(0);
+  fBackup->setToolTip(shown);
+}
+
+void BRImportDestinationPane::onBackupRow(int row) {
+  const int noneRow = fBackup->count() - 2;
+  if (row == noneRow) {
+    fBackupFolder.clear();
+    updateBackupList();
+  } else if (row == noneRow + 1) {
+    const QString folder = chooseWritableFolder(TrPane("Choose the backup location"), fBackupFolder);
+    if (folder.isEmpty()) {
+      // Cancelled: the previous folder, or "None", again.
+      const QSignalBlocker blocker(fBackup);
+      fBackup->setCurrentIndex(0);
+    } else {
+      fBackupFolder = folder;
+      updateBackupList();
+    }
+  }
+  if (HMUtils::startupTraceEnabled())
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("import: backup %1").arg(fBackup->currentText()));
   emit paramsChanged();
 }
 
@@ -239,7 +281,9 @@ void BRImportDestinationPane::setParams(BRImportParams* params) {
   fGenerate->setChecked(rules && rules->enabled());
   if (rules && !rules->rename().isEmpty()) fTemplate->setText(rules->rename());
   fSecondary->setChecked(params->backupEnable);
-  fBackupPath->setText(params->backupPath.path());
+  fBackup->setEnabled(params->backupEnable);
+  fBackupFolder = !params->backupPath.path().isEmpty() ? QDir::cleanPath(params->backupPath.path()) : fPrefsBackupFolder;
+  updateBackupList();
   updateExample();
 }
 
@@ -251,8 +295,8 @@ bool BRImportDestinationPane::getParams(BRImportParams* params, bool check) {
   rules->setEnabled(fGenerate->isChecked());
   rules->setRename(fTemplate->text());
   params->setGenerateSubfolders(rules.get());
-  params->backupEnable = fSecondary->isChecked() && !fBackupPath->text().trimmed().isEmpty();
-  params->backupPath = QVQtPath(fBackupPath->text().trimmed(), true);
+  params->backupEnable = fSecondary->isChecked() && !fBackupFolder.isEmpty();
+  params->backupPath = QVQtPath(fBackupFolder, true);
   // Files from a card or folder are always copied; the source is never changed.
   params->copyFiles = true;
   if (!check) return true;
@@ -280,12 +324,17 @@ void BRImportDestinationPane::rememberDestination() {
 
 void BRImportDestinationPane::setUIPrefs(IAddPhotosPrefs* prefs) {
   QVariant text;
-  if (prefs && prefs->get(IAddPhotosPrefs::kDestination, QStringLiteral("backup_path_text"), text))
-    fBackupPath->setText(text.toString());
+  if (!prefs || !prefs->get(IAddPhotosPrefs::kDestination, QStringLiteral("backup_path_text"), text)) return;
+  const QString path = text.toString().trimmed();
+  fPrefsBackupFolder = path.isEmpty() ? QString() : QDir::cleanPath(path);
+  if (fPrefsBackupFolder.isEmpty() || !fBackupFolder.isEmpty()) return;
+  fBackupFolder = fPrefsBackupFolder;
+  updateBackupList();
 }
 
 void BRImportDestinationPane::getUIPrefs(IAddPhotosPrefs* prefs) const {
-  if (prefs) prefs->set(IAddPhotosPrefs::kDestination, QStringLiteral("backup_path_text"), fBackupPath->text());
+  // Still written for the versions that read the backup folder from here.
+  if (prefs) prefs->set(IAddPhotosPrefs::kDestination, QStringLiteral("backup_path_text"), fBackupFolder);
 }
 
 void BRImportDestinationPane::traceControls() const {
@@ -295,7 +344,7 @@ void BRImportDestinationPane::traceControls() const {
     const QWidget* widget;
   } controls[] = {{"destination", fDestination}, {"put-in-subfolder", fPutInSubfolder}, {"subfolder-name", fSubfolderName},
                   {"generate-subfolders", fGenerate}, {"template", fTemplate}, {"secondary-folder", fSecondary},
-                  {"backup-path", fBackupPath}};
+                  {"backup", fBackup}};
   for (const auto& control : controls) {
     const QPoint origin = control.widget->mapToGlobal(QPoint(0, 0));
     HMUtils::extraLoggingForStartupCrash(QStringLiteral("import: control %1 %2 %3 %4 %5")

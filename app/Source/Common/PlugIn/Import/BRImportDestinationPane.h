@@ -1,6 +1,7 @@
 // The Destination pane of the import dialog: where the photos go (recent destinations, the
 // browse location, the Pictures folder, a chooser), "Put in Subfolder", "Generate Subfolders"
-// with its template checked on an example, and the "Secondary Folder" for a backup copy.
+// with its template checked on an example, and the "Secondary Folder" for a backup copy (its
+// list: the folder chosen, "None", "Choose...").
 #pragma once
 
 #include <QString>
@@ -17,7 +18,6 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 
 class BRImportDestinationPane : public QWidget {
   Q_OBJECT
@@ -45,6 +45,8 @@ class BRImportDestinationPane : public QWidget {
   static QStringList addRecent(const QStringList& recent, const QString& path);
   // Remembers the destination of an import that started.
   void rememberDestination();
+  // The backup folder chosen now (empty when none), whether or not "Secondary Folder" is ticked.
+  QString backupFolder() const { return fBackupFolder; }
 
   // Test tooling: "import: control NAME X Y W H" (screen coordinates) of each control.
   void traceControls() const;
@@ -62,7 +64,11 @@ class BRImportDestinationPane : public QWidget {
   // with a warning) or is cancelled (empty). start: where it opens (empty: the home folder).
   QString chooseWritableFolder(const QString& title, const QString& start);
   void chooseDestination();
-  void chooseBackup();
+  // The backup list's rows as the backup folder says: its path first (disabled, current) while
+  // there is one, else "None" current. Signals blocked.
+  void updateBackupList();
+  // A row of the backup list chosen: "None" clears the folder, "Choose..." asks for one.
+  void onBackupRow(int row);
   void updateExample();
 
   QVQtPath fBrowseLocation;
@@ -73,7 +79,10 @@ class BRImportDestinationPane : public QWidget {
   QLineEdit* fTemplate = nullptr;
   QLabel* fExample = nullptr;
   QCheckBox* fSecondary = nullptr;
-  QLineEdit* fBackupPath = nullptr;
-  QPushButton* fBackupChoose = nullptr;
+  QComboBox* fBackup = nullptr;
+  QString fBackupFolder;
+  // A backup path kept with the dialog's own state by earlier versions ("backup_path_text"),
+  // taken when the parameters name none.
+  QString fPrefsBackupFolder;
   int fLastDestinationRow = 0;
 };
