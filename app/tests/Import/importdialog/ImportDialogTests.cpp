@@ -50,6 +50,7 @@
 #include "QVNDServiceParams.h"
 #include "QVQtCF.h"
 #include "QVQtPathUtils.h"
+#include "SettingsTestSupport.h"
 #include "UnprivilegedSupport.h"
 #include "ZarvoMessageBox.h"
 
@@ -88,6 +89,12 @@ void ClickCheckBox(BRImportVolumeGridView* grid, const QString& name) {
 
 class ImportDialog : public apptest::CatalogueSuite {
  protected:
+  static void SetUpTestSuite() {
+    // The edition names the settings' store: without it every key written at once (the recent
+    // destinations among them) goes nowhere and reads back as its default.
+    apptest::ConfigureEdition();
+    CatalogueSuite::SetUpTestSuite();
+  }
   void SetUp() override {
     QDir(QVQtPathUtils::getUserAppDataPath().path() + "/ImportPresets").removeRecursively();
     // The last settings are kept by a preset service of the test's own.
@@ -322,6 +329,29 @@ TEST_F(ImportDialog, AStoredBackupFolderIsShown) {
     pane->getUIPrefs(&outPrefs);
     EXPECT_EQ(out->gui("destination").value("backup_path_text").toString(), read->backupPath.path());
   }
+}
+
+// A folder chosen as the destination is a recent destination at once: the next dialog offers
+// it first, though nothing was imported into it.
+TEST_F(ImportDialog, AChosenDestinationIsRecentAtOnce) {
+  const QString picked = fDir.path() + "/Picked";
+  QDir().mkpath(picked);
+  HMSettings::sharedInstance()->setImportRecentlyUsedDestinationPaths({});
+  {
+    BRImportDlg dialog(nullptr);
+    auto* destinations = dialog.findChild<QComboBox*>("mDestinationComboBox");
+    BRImportDestinationPane::setChooseFolderHook([&picked] { return picked; });
+    const int choose = destinations->findText("Choose...");
+    destinations->setCurrentIndex(choose);
+    emit destinations->activated(choose);
+    BRImportDestinationPane::setChooseFolderHook({});
+    EXPECT_EQ(dialog.findChild<BRImportDestinationPane*>()->destination(), picked);
+    EXPECT_EQ(HMSettings::sharedInstance()->getImportRecentlyUsedDestinationPaths().value(0), picked);
+    dialog.reject();
+  }
+  BRImportDlg again(nullptr);
+  const QStringList rows = Rows(again.findChild<QComboBox*>("mDestinationComboBox"));
+  EXPECT_TRUE(rows.contains("Picked")) << rows.join("|").toStdString();
 }
 
 class ImportDestinations : public apptest::CatalogueSuite {};

@@ -196,6 +196,9 @@ void BRImportDestinationPane::chooseDestination() {
     fDestination->setCurrentIndex(fLastDestinationRow);
     return;
   }
+  // A folder chosen is a recent destination from now on, whether or not it is imported into.
+  HMSettings* settings = HMSettings::sharedInstance();
+  settings->setImportRecentlyUsedDestinationPaths(addRecent(settings->getImportRecentlyUsedDestinationPaths(), folder));
   fillDestinations(folder);
   updateExample();
   emit paramsChanged();
