@@ -2,12 +2,14 @@
 # Under an X server with a window manager, from a fresh home: three catalogued photos given resize
 # settings with qvresize (p1 "Percentage 250" with the enlarger, p2 "Long Edge 900" bicubic, p3
 # "Percentage 200" with the default algorithm) and a layered PSD (p4, three layers on a 101 x 55
-# canvas, "Percentage 200"), a full-size JPEG preset stored with qvexport, the photos selected
-# (Ctrl+A) and File > Export with Preset > Full Size clicked: p1.jpg comes out 1500 x 1000, p2.jpg
-# 900 x 600 and p3.jpg 1200 x 800 from 600 x 400, p4.jpg 202 x 110 (its layers flattened), in sRGB
-# with its ICC profile, the log naming each size made; p3 and p4 rendered by qvresize from their
-# catalogue keys and stored settings have those sizes too, p4's with every layer in it (its
-# composite enlarged). Screens in
+# canvas, "Percentage 200"; p5 the same file without resize settings), a full-size JPEG preset
+# stored with qvexport, the photos selected (Ctrl+A) and File > Export with Preset > Full Size
+# clicked: p1.jpg comes out 1500 x 1000, p2.jpg 900 x 600 and p3.jpg 1200 x 800 from 600 x 400,
+# p4.jpg 202 x 110 (its layers flattened), p5.jpg 101 x 55 looking like the file's composite (the
+# upper layer's transparent part shows the background, never black), in sRGB with its ICC
+# profile, the log naming each size made; p3 and p4 rendered by qvresize from their catalogue keys
+# and stored settings have those sizes too, p4's with every layer in it (its composite enlarged).
+# Screens in
 # <build>/screenshots/export_resize/*.png.
 . "$(dirname "$0")/lib.sh"
 browse_fresh
@@ -17,6 +19,7 @@ mkdir -p "$SHOTS" || fail "cannot make $SHOTS"
 textured_photos "$P0" 3 600x400
 : "${ZELK_TESTDATA:?ZELK_TESTDATA names the test files}"
 cp "$ZELK_TESTDATA/psd/2layers.psd" "$P0/p4.psd" || fail "cannot copy the layered PSD"
+cp "$ZELK_TESTDATA/psd/2layers.psd" "$P0/p5.psd" || fail "cannot copy the layered PSD"
 catalogue_tool
 "$QC" add "$P0" >/dev/null || fail "qvcatalog add"
 "$QS" set BrowseSortType 4 --as int >/dev/null || fail "qvsettings BrowseSortType"
@@ -58,14 +61,24 @@ xdotool windowactivate --sync "$win" 2>/dev/null
 wait_trace "browse: menu title File " 60
 screenshot export_resize/grid >/dev/null
 
-export_with_preset "Full Size" 4 export_resize/menu_full_size
+export_with_preset "Full Size" 5 export_resize/menu_full_size
 wait_trace_after "$MARK" "export: ended 0" 180
 screenshot export_resize/done >/dev/null
 [ "$(identify -format '%wx%h' "$OUT/p1.jpg")" = 1500x1000 ] || fail "p1.jpg is $(identify -format '%wx%h' "$OUT/p1.jpg")"
 [ "$(identify -format '%wx%h' "$OUT/p2.jpg")" = 900x600 ] || fail "p2.jpg is $(identify -format '%wx%h' "$OUT/p2.jpg")"
 [ "$(identify -format '%wx%h' "$OUT/p3.jpg")" = 1200x800 ] || fail "p3.jpg is $(identify -format '%wx%h' "$OUT/p3.jpg")"
 [ "$(identify -format '%wx%h' "$OUT/p4.jpg")" = 202x110 ] || fail "p4.jpg is $(identify -format '%wx%h' "$OUT/p4.jpg"): $(cat "$OUT/ExportLog.txt")"
-for name in p1 p2 p3 p4; do
+[ "$(identify -format '%wx%h' "$OUT/p5.jpg")" = 101x55 ] || fail "p5.jpg is $(identify -format '%wx%h' "$OUT/p5.jpg")"
+# Without a resize the layers are composited by the edit's road: the file's composite, and at
+# (30,18), where the upper layer is transparent, the background's green (95,225,37), not black.
+convert "$P0/p5.psd[0]" "$T/p5_composite.png" || fail "convert of p5's composite"
+psnr=$(compare -metric PSNR "$OUT/p5.jpg" "$T/p5_composite.png" null: 2>&1 | cut -d' ' -f1)
+awk -v p="$psnr" 'BEGIN { exit !(p > 25) }' || fail "p5.jpg is not the file's composite (PSNR $psnr)"
+green=$(convert "$OUT/p5.jpg" -format '%[fx:int(255*p{30,18}.r)] %[fx:int(255*p{30,18}.g)]' info:)
+set -- $green
+[ "$1" -gt 70 ] && [ "$2" -gt 200 ] || fail "p5.jpg at (30,18) is $green, not the background's green"
+convert "$OUT/p5.jpg" -scale 400% "$SHOTS/p5_jpg_x4.png" || fail "cannot enlarge p5.jpg"
+for name in p1 p2 p3 p4 p5; do
   exiftool -s3 -ICC_Profile:ProfileDescription "$OUT/$name.jpg" | grep -q sRGB ||
     fail "$name.jpg carries no sRGB profile: $(exiftool -s3 -ICC_Profile:ProfileDescription "$OUT/$name.jpg")"
 done
