@@ -63,6 +63,14 @@ QStringList Rows(QComboBox* box) {
   return rows;
 }
 
+// The backup list's rows, its folder row by the whole folder (the row shows it elided to fit).
+QStringList BackupRows(QComboBox* box) {
+  QStringList rows;
+  for (int i = 0; i < box->count(); ++i)
+    rows << (box->itemData(i, Qt::UserRole).toString().isEmpty() ? box->itemText(i) : box->itemData(i, Qt::UserRole).toString());
+  return rows;
+}
+
 // The grid's key of the cell showing the file of that name (none when no cell shows it).
 QVExploreKey KeyOf(BRImportVolumeGridView* grid, const QString& name) {
   BRImportVolumeModelAdaptor* adaptor = grid->controller() ? grid->controller()->importAdaptor() : nullptr;
@@ -245,10 +253,12 @@ TEST_F(ImportDialog, TheBackupListChoosesKeepsAndClears) {
   QDir().mkpath(one);
   QDir().mkpath(two);
   BRImportDlg dialog(nullptr);
+  dialog.resize(1100, 700);
+  dialog.show();
   auto* pane = dialog.findChild<BRImportDestinationPane*>();
   auto* backup = dialog.findChild<QComboBox*>("mBackupComboBox");
   ASSERT_NE(backup, nullptr);
-  EXPECT_EQ(Rows(backup), (QStringList{"None", "Choose..."}));
+  EXPECT_EQ(BackupRows(backup), (QStringList{"None", "Choose..."}));
   EXPECT_EQ(backup->currentText(), "None");
   EXPECT_FALSE(backup->isEnabled()) << "until Secondary Folder is ticked";
   dialog.findChild<QCheckBox*>("mSecondaryFolderCheckBox")->click();
@@ -274,7 +284,7 @@ TEST_F(ImportDialog, TheBackupListChoosesKeepsAndClears) {
     const int before = changes;
     backup->setCurrentIndex(backup->findText(step.row));
     EXPECT_EQ(changes, before + 1) << "every choice is a change";
-    EXPECT_EQ(Rows(backup), step.rows);
+    EXPECT_EQ(BackupRows(backup), step.rows);
     EXPECT_EQ(backup->currentIndex(), 0) << "the folder, or None";
     QVRef<BRImportParams> params(new BRImportParams());
     pane->getParams(params.get(), false);
@@ -285,6 +295,9 @@ TEST_F(ImportDialog, TheBackupListChoosesKeepsAndClears) {
       ASSERT_NE(model, nullptr);
       EXPECT_FALSE(model->item(0)->isEnabled()) << "the folder shown is not a choice";
       EXPECT_EQ(backup->toolTip(), step.backup);
+      // Shown in a box narrower than the path: cut before the folder's name, which stays whole.
+      EXPECT_TRUE(backup->itemText(0).endsWith("/" + QFileInfo(step.backup).fileName())) << backup->itemText(0).toStdString();
+      EXPECT_TRUE(backup->itemText(0).contains(QChar(0x2026))) << backup->itemText(0).toStdString();
     } else {
       EXPECT_TRUE(backup->toolTip().isEmpty());
     }
@@ -318,7 +331,7 @@ TEST_F(ImportDialog, AStoredBackupFolderIsShown) {
     params->backupPath = QVQtPath(row.paramsBackup, true);
     pane->setParams(params.get());
     auto* backup = dialog.findChild<QComboBox*>("mBackupComboBox");
-    EXPECT_EQ(backup->currentText(), row.shown);
+    EXPECT_EQ(BackupRows(backup).value(backup->currentIndex()), row.shown);
     EXPECT_TRUE(backup->isEnabled());
     QVRef<BRImportParams> read(new BRImportParams());
     pane->getParams(read.get(), false);
@@ -648,7 +661,7 @@ TEST_F(ImportDialog, AnUnwritableFolderIsRefusedAndAskedForAgain) {
   answers = {readOnly, first};
   backup->setCurrentIndex(backup->findText("Choose..."));
   EXPECT_EQ(fBoxes, (QStringList{refused, refused}));
-  EXPECT_EQ(backup->currentText(), first);
+  EXPECT_EQ(BackupRows(backup).value(backup->currentIndex()), first);
   QVRef<BRImportParams> chosen(new BRImportParams());
   pane->getParams(chosen.get(), false);
   EXPECT_EQ(chosen->backupPath.path(), first);

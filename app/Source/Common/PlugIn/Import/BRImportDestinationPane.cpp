@@ -12,8 +12,11 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QEvent>
 #include <QSignalBlocker>
 #include <QStandardItemModel>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -87,6 +90,7 @@ BRImportDestinationPane::BRImportDestinationPane(const QVQtPath& browseLocation,
   fBackup->addItem(TrPane("Choose..."));
   fBackup->setCurrentIndex(0);
   fBackup->setEnabled(false);
+  fBackup->installEventFilter(this);
   layout->addWidget(fSecondary, 5, 0);
   layout->addWidget(fBackup, 5, 1);
   layout->setRowStretch(6, 1);
@@ -216,16 +220,45 @@ void BRImportDestinationPane::updateBackupList() {
   }
   const QString shown = QDir::toNativeSeparators(fBackupFolder);
   if (hasPathRow) {
-    fBackup->setItemText(0, shown);
+    fBackup->setItemData(0, shown, Qt::UserRole);
   } else {
-    fBackup->insertItem(0, shown);
+    fBackup->insertItem(0, shown, shown);
   }
-  fBackup->setItemData(0, fBackupFolder, Qt::ToolTipRole);
+  fBackup->setItemData(0, shown, Qt::ToolTipRole);
+  elideBackupRow();
   // Shown, not chosen: it is already the folder.
   if (auto* model = qobject_cast<QStandardItemModel*>(fBackup->model()))
     if (QStandardItem* item = model->item(0)) item->setEnabled(false);
   fBackup->setCurrentIndex(0);
   fBackup->setToolTip(shown);
+}
+
+void BRImportDestinationPane::elideBackupRow() {
+  if (fBackup->count() <= 2) return;
+  const QString full = fBackup->itemData(0, Qt::UserRole).toString();
+  QStyleOptionComboBox option;
+  option.initFrom(fBackup);
+  const int width = fBackup->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, fBackup).width();
+  const int room = qMax(width - 4, 40);
+  const QFontMetrics metrics = fBackup->fontMetrics();
+  // Cut between the start of the path and the folder's own name, which stays whole while it fits.
+  QString shown = full;
+  if (metrics.horizontalAdvance(full) > room) {
+    const int slash = full.lastIndexOf(QDir::separator());
+    const QString name = slash > 0 ? full.mid(slash) : QString();
+    const int nameWidth = metrics.horizontalAdvance(name);
+    if (!name.isEmpty() && nameWidth + metrics.horizontalAdvance(QStringLiteral("/…")) < room)
+      shown = metrics.elidedText(full.left(slash), Qt::ElideRight, room - nameWidth) + name;
+    else
+      shown = metrics.elidedText(full, Qt::ElideMiddle, room);
+  }
+  const QSignalBlocker blocker(fBackup);
+  fBackup->setItemText(0, shown);
+}
+
+bool BRImportDestinationPane::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == fBackup && event->type() == QEvent::Resize) elideBackupRow();
+  return QWidget::eventFilter(watched, event);
 }
 
 void BRImportDestinationPane::onBackupRow(int row) {
@@ -245,7 +278,7 @@ void BRImportDestinationPane::onBackupRow(int row) {
     }
   }
   if (HMUtils::startupTraceEnabled())
-    HMUtils::extraLoggingForStartupCrash(QStringLiteral("import: backup %1").arg(fBackup->currentText()));
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("import: backup %1").arg(fBackupFolder.isEmpty() ? fBackup->currentText() : fBackupFolder));
   emit paramsChanged();
 }
 

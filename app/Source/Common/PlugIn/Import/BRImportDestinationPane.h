@@ -58,6 +58,11 @@ class BRImportDestinationPane : public QWidget {
  signals:
   void paramsChanged();
 
+ protected:
+  // The backup list's folder row is elided in the middle to the box's width (it keeps the
+  // folder's name and the start of its path).
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void fillDestinations(const QString& select);
   // The chooser asked until it gives a folder this user may write in (each other one refused
@@ -67,6 +72,7 @@ class BRImportDestinationPane : public QWidget {
   // The backup list's rows as the backup folder says: its path first (disabled, current) while
   // there is one, else "None" current. Signals blocked.
   void updateBackupList();
+  void elideBackupRow();
   // A row of the backup list chosen: "None" clears the folder, "Choose..." asks for one.
   void onBackupRow(int row);
   void updateExample();
