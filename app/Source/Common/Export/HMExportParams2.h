@@ -20,7 +20,8 @@
 #include "HMRenameRules.h"
 #include "QVQtPath.h"
 
-// The scalar fields: name, JSON key, default of a new record, read default.
+// The scalar fields: name, JSON key, default of a new record, read default (a missing or
+// mistyped "quality" reads a new record's, never 0, which would write every JPEG blocky).
 #define HM_EXPORT_PARAMS_BOOLS(X)                           \
   X(async, setAsync, "async", false, false)                 \
   X(processIn16Bit, setProcessIn16Bit, "processIn16Bit", true, false) \
@@ -33,7 +34,7 @@
   X(createZelkSidecar, setCreateZelkSidecar, "createZelkSidecar", false, false)
 #define HM_EXPORT_PARAMS_INTS(X)                                  \
   X(fileType, setFileType, "fileType", 2, 0)                      \
-  X(quality, setQuality, "quality", 90, 0)                        \
+  X(quality, setQuality, "quality", 90, 90)                       \
   X(threads, setThreads, "threads", 1, 1)                         \
   X(collisionAction, setCollisionAction, "collisionAction", 0, 0) \
   X(dest, setDest, "dest", 1, 1)                                  \

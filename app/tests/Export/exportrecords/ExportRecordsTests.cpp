@@ -134,7 +134,7 @@ TEST(ExportParams, ANewRecordAndTheReadDefaultsOfAnEmptyObject) {
   QVRef<HMExportParams2> read(new HMExportParams2());
   ASSERT_EQ(read->fromJson(QJsonObject{{"quality", "high"}}), 0);
   EXPECT_EQ(read->fileType(), 0);
-  EXPECT_EQ(read->quality(), 0) << "a value of another type reads its read default";
+  EXPECT_EQ(read->quality(), 90) << "a value of another type reads a new record's quality, not 0";
   EXPECT_EQ(read->compressionType(), -1);
   EXPECT_FALSE(read->embedMetadata());
   EXPECT_FALSE(read->mergeLayers());
@@ -143,6 +143,30 @@ TEST(ExportParams, ANewRecordAndTheReadDefaultsOfAnEmptyObject) {
   EXPECT_EQ(read->dest(), 1);
   EXPECT_TRUE(read->preserveTransparency());
   EXPECT_TRUE(read->saveTo16Bit());
+}
+
+// A preset stored without a usable "quality" writes at a new record's quality; a stored number,
+// even 0, is what the photographer chose and is kept.
+TEST(ExportParams, AMissingOrMistypedQualityReadsANewRecordsAndAStoredOneIsKept) {
+  const struct {
+    const char* json;
+    int quality;
+  } cases[] = {
+      {R"({})", 90},
+      {R"({"fileType":2})", 90},
+      {R"({"quality":null})", 90},
+      {R"({"quality":"80"})", 90},
+      {R"({"quality":[80]})", 90},
+      {R"({"quality":0})", 0},
+      {R"({"quality":45})", 45},
+      {R"({"quality":100})", 100},
+  };
+  for (const auto& c : cases) {
+    QVRef<HMExportParams2> read(new HMExportParams2());
+    read->setQuality(12);
+    ASSERT_EQ(read->fromJson(Json(c.json)), 0) << c.json;
+    EXPECT_EQ(read->quality(), c.quality) << c.json;
+  }
 }
 
 TEST(ExportParams, SectionsCompanionsAndActionsRoundTrip) {
@@ -199,7 +223,7 @@ TEST(ExportParams, BytesThatDoNotParseLeaveTheRecordAndAnArrayReadsDefaults) {
   EXPECT_EQ(params->name(), QStringLiteral("Kept"));
   EXPECT_EQ(params->deserializeBytes("[1, 2]"), 0);
   EXPECT_TRUE(params->name().isEmpty());
-  EXPECT_EQ(params->quality(), 0);
+  EXPECT_EQ(params->quality(), 90);
 }
 
 TEST(ExportRename, MissingAndMistypedKeysReadTheNewSetsValues) {
