@@ -8,7 +8,8 @@
 # shows them; the card is left as it was and ejected, and it is not left among the catalogued
 # folders. Opened again, the dialog offers only the
 # one left out: the two imported are marked and unchecked. A second catalogued folder ("Shoots")
-# is offered among the destinations. The size slider, clicked towards its big end, makes fewer
+# is offered among the destinations; a folder chosen with the destination list's "Choose..." is a recent
+# destination at once, before any import. The size slider, clicked towards its big end, makes fewer
 # and larger cells, and the next opening comes back with that size. Screens in
 # <build>/screenshots/import_card/.
 . "$(dirname "$0")/lib.sh"
@@ -148,6 +149,30 @@ wait_trace_after "$MARK" "import: control thumb-size " 10
 again_line=$(last_line "import: control thumb-size ")
 [ "${again_line##* }" = "$COLUMNS_SET" ] || fail "the size slider did not come back at $COLUMNS_SET: $again_line"
 shot again >/dev/null
+# A folder chosen with the destination list's "Choose..." is a recent destination at once, before
+# any import into it (the dialog is then cancelled).
+mkdir -p "$T/elsewhere" || fail "cannot make elsewhere"
+control destination
+xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool click on the destination"
+sleep 1
+trace_mark
+xdotool key End Return || fail "xdotool Choose... in the destination list"
+xdotool search --sync --onlyvisible --name "Choose the destination directory" >/dev/null 2>&1 ||
+  fail "no folder chooser for the destination"
+sleep 1
+xdotool type --delay 20 "$T/elsewhere" || fail "xdotool type in the folder chooser"
+sleep 0.5
+xdotool key Return || fail "xdotool Return in the folder chooser"
+wait_trace_after "$MARK" "import: destinations elsewhere|" 30
+shot destination_chosen >/dev/null
+# The settings' file, as the next start reads it.
+STORE=$("$(dirname "$VINTREL")/../tools/qvsettings/qvsettings" paths --store) || fail "qvsettings paths"
+n=0
+until grep "^ImportRecentlyUsedDestinationPaths=" "$STORE" 2>/dev/null | grep -q "$T/elsewhere"; do
+  n=$((n + 1))
+  [ "$n" -lt 20 ] || fail "the folder chosen is not a recent destination: $(grep ImportRecentlyUsedDestinationPaths "$STORE")"
+  sleep 0.5
+done
 trace_mark
 click_traced "import: button Cancel"
 wait_trace_after "$MARK" "sources: rows shown catalog 2" 30
