@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QStringList>
 
 #include <algorithm>
 
@@ -38,7 +39,7 @@ class ElidedName : public QLabel {
 };
 
 // The job's text: one line where there is room, two where the footer is narrow (it is two lines
-// high), never cut.
+// high); narrower still, its last line that fits ends in an ellipsis (the row's tooltip has it all).
 class JobText : public QLabel {
  public:
   explicit JobText(QWidget* parent) : QLabel(parent) {
@@ -64,6 +65,31 @@ class JobText : public QLabel {
         low = middle + 1;
     }
     return {high, fontMetrics().height()};
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    const QRect box = contentsRect();
+    if (width() >= sizeHint().width() || box.width() <= 0) {
+      QLabel::paintEvent(event);
+      return;
+    }
+    // Word by word on the lines the row's height holds; a word wider than the line, and the last
+    // line, end in an ellipsis where they are cut.
+    const QFontMetrics metrics = fontMetrics();
+    const int lines = std::max(1, box.height() / metrics.height());
+    const int top = box.top() + (box.height() - lines * metrics.height()) / 2;
+    QPainter painter(this);
+    painter.setPen(palette().color(foregroundRole()));
+    QStringList words = text().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (int line = 0; line < lines && !words.isEmpty(); ++line) {
+      QString shown = words.takeFirst();
+      while (!words.isEmpty() && metrics.horizontalAdvance(shown + QLatin1Char(' ') + words.first()) <= box.width())
+        shown += QLatin1Char(' ') + words.takeFirst();
+      if (line == lines - 1 && !words.isEmpty()) shown += QLatin1Char(' ') + words.join(QLatin1Char(' '));
+      const QRect place(box.left(), top + line * metrics.height(), box.width(), metrics.height());
+      painter.drawText(place, Qt::AlignLeft | Qt::AlignVCenter, metrics.elidedText(shown, Qt::ElideRight, box.width()));
+    }
   }
 };
 
@@ -191,6 +217,24 @@ class JobList : public QListWidget {
 
 }  // namespace
 
+QSize ZarvoBackgroundProgressWidget::sizeHint() const {
+  // Cancel counted whether shown or not: the hint does not follow what the width hides.
+  const QSize list = fList->sizeHint();
+  const QSize cancel = fCancel->sizeHint();
+  return {list.width() + std::max(0, layout()->spacing()) + cancel.width(), std::max(list.height(), cancel.height())};
+}
+
+QSize ZarvoBackgroundProgressWidget::minimumSizeHint() const {
+  // None of its own: the bottom bar's other controls keep their least widths, the list gives way
+  // and then Cancel.
+  return {0, QWidget::minimumSizeHint().height()};
+}
+
+void ZarvoBackgroundProgressWidget::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  updateCancel();
+}
+
 ZarvoBackgroundProgressWidget::ZarvoBackgroundProgressWidget(QWidget* parent)
     : QWidget(parent), fList(new JobList(this)), fCancel(new QPushButton(tr("Cancel"), this)) {
   fList->setObjectName("progressList");
@@ -288,6 +332,15 @@ void ZarvoBackgroundProgressWidget::updateCancel() {
   fCancel->setEnabled(item && item->data(kCancelable).toBool());
   // Without a running job the footer shows nothing of the list.
   const bool running = fList->count() > 0;
-  fList->setVisible(running);
-  fCancel->setVisible(running);
+  // Cancel whole or not at all: shown while the width holds it.
+  const int cancel = fCancel->sizeHint().width();
+  const bool withCancel = running && width() >= cancel;
+  if (fCancel->isVisibleTo(this) != withCancel) fCancel->setVisible(withCancel);
+  // The row while it has room for the name's ellipsis and a few letters of its text (its margins
+  // are 4 pixels a side); less would show a cut letter.
+  const int room = width() - (withCancel ? cancel + std::max(0, layout()->spacing()) : 0);
+  const int least =
+      fontMetrics().horizontalAdvance(QStringLiteral("\u2026")) + 4 * fontMetrics().averageCharWidth() + 8;
+  const bool withList = running && room >= least;
+  if (fList->isVisibleTo(this) != withList) fList->setVisible(withList);
 }

@@ -39,9 +39,15 @@ class ZarvoBackgroundProgressWidget : public QWidget {
   QStringList progressItemNames() const;
   ProgressItem progressItem(const QString& name) const;
 
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
  signals:
   // Cancel was pressed with a cancelable row current.
   void progressCanceled();
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   QListWidgetItem* itemNamed(const QString& name) const;

@@ -1,16 +1,25 @@
 // The bottom bar over the real window: the exit modes of "Done" and "Cancel", the sync button's
 // three states, the view-mode buttons, the print button by selection, a new target document,
-// the module manager switching modules over the window, and the finishing buttons whole at the
-// least window width.
+// the module manager switching modules over the window, the finishing buttons whole at the
+// least window width, and browse's footer controls whole while a background job runs.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
 #include <initializer_list>
+#include <string>
+
+#include <stdlib.h>
+#include <unistd.h>
 
 #include "BRPlugin.h"
 #include "HMConstants.h"
@@ -28,12 +37,29 @@
 #include "QVExploreService.h"
 #include "QVPhotoLocation.h"
 #include "WidgetTestSupport.h"
+#include "ZarvoBackgroundProgressWidget.h"
+#include "ZarvoBrowseFilter.h"
 #include "ZarvoMessageBox.h"
 #include "ZarvoViewModeWidget.h"
 #include "ui_HMMainWindow.h"
 
 namespace moduletest {
 namespace {
+
+// Before main: a screen for the offscreen platform wide enough for the window at 1920 x 1080 (its
+// own is 800 x 600, where the window's least width would not fit).
+const bool kWideScreen = [] {
+  char path[] = "/tmp/zelk-bottombar-screen-XXXXXX";
+  const int fd = mkstemp(path);
+  if (fd < 0) return false;
+  const std::string json =
+      R"({"synthesizeToolbars": false, "windowFrameMargins": false, "screens": [)"
+      R"({"name": "wide", "x": 0, "y": 0, "width": 1920, "height": 1200, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
+  const bool written = write(fd, json.data(), json.size()) == ssize_t(json.size());
+  close(fd);
+  setenv("QT_QPA_PLATFORM", (std::string("offscreen:configfile=") + path).c_str(), 1);
+  return written;
+}();
 
 class BottomBar : public ::testing::Test {
  protected:
@@ -290,6 +316,90 @@ TEST_F(BottomBar, FinishingButtonsShowWholeAtTheLeastWindowWidth) {
     EXPECT_TRUE(footer->rect().contains(box))
         << button->text().toStdString() << " at " << box.x() << " of " << footer->width();
   }
+  window().hide();
+}
+
+// In browse at 1280 x 800 and 1440 x 900 while a background export runs: every control of the
+// middle footer (the size slider, sort, like and reject, rating, colours, the Filter field) lies
+// whole inside the window's bottom bar at no less than its own least width; the job's row gives
+// way (its text and bar may go, the name first) and its Cancel stays whole.
+TEST_F(BottomBar, BrowseFooterControlsStayWholeWhileAJobRuns) {
+  ASSERT_TRUE(harness.activate(HMConstants::kQVKTZPluginIDBrowse));
+  // The footers' wells as wide as the bumpers above them, as the program's modules' buttons make
+  // them at a fresh home (the harness's test modules have none of them).
+  auto bumperWide = [this] {
+    for (QWidget* well : {static_cast<QWidget*>(ui()->mLeftFooterUtilityToolWell),
+                          static_cast<QWidget*>(ui()->mRightFooterUtilityToolWell)})
+      well->setMinimumWidth(176);
+  };
+  // Sync shown as browse shows it.
+  window().setSyncAndResetButtonsVisible(true, false);
+  // The browse module's filter bar, put where the browse controller puts it.
+  QWidget* place = window().filterWidget();
+  ASSERT_NE(place, nullptr);
+  if (!place->layout()) new QVBoxLayout(place);
+  auto* filter = new ZarvoBrowseFilter(place);
+  place->layout()->addWidget(filter);
+  filter->show();
+  ZarvoBackgroundProgressWidget* jobs = ui()->mBackgroundProgressControls;
+  jobs->addProgressItem(QStringLiteral("Export Job 1"), true, 3, 0, 12);
+  jobs->updateProgressItem(QStringLiteral("Export Job 1"), 3,
+                           QStringLiteral("3 of 12 Done Exporting 00:06 (less than a minute remaining)"), 0, 12);
+  jobs->setCurrentProgressItem(QStringLiteral("Export Job 1"));
+  const struct {
+    int width;
+    int height;
+  } sizes[] = {{1280, 800}, {1440, 900}, {1920, 1080}};
+  for (const auto& size : sizes) {
+    SCOPED_TRACE(size.width);
+    window().show();
+    window().showNormal();
+    window().setGeometry(0, 0, size.width, size.height);
+    bumperWide();
+    for (int i = 0; i < 5; ++i) {
+      QTest::qWait(10);
+      if (QLayout* layout = window().layout()) layout->activate();
+    }
+    ASSERT_EQ(window().width(), size.width);
+    QWidget* bar = ui()->mPreviewBottomArea;
+    const QRect shown = bar->rect();
+    auto whole = [&](QWidget* control, const char* what) {
+      ASSERT_NE(control, nullptr) << what;
+      EXPECT_TRUE(control->isVisibleTo(&window())) << what;
+      // What of it the bar shows: clipped by every parent between.
+      QRect box(control->mapTo(bar, QPoint(0, 0)), control->size());
+      for (QWidget* up = control->parentWidget(); up && up != bar; up = up->parentWidget())
+        box &= QRect(up->mapTo(bar, QPoint(0, 0)), up->size());
+      EXPECT_EQ(box.size(), control->size()) << what << " shown " << box.width() << " of " << control->width();
+      // Its least width: the one it was given, else its own hint's.
+      const int least = control->minimumWidth() > 0 ? control->minimumWidth() : control->minimumSizeHint().width();
+      EXPECT_GE(control->width(), std::min(least, control->maximumWidth())) << what;
+      EXPECT_TRUE(shown.contains(box)) << what << " at " << box.x() << "+" << box.width() << " of " << shown.width();
+    };
+    whole(ui()->mSmallBigStackedWidget, "size slider");
+    EXPECT_GE(ui()->mSmallBigStackedWidget->width(), 160);
+    whole(ui()->mSortComboBox, "sort");
+    for (QWidget* control : filter->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+      whole(control, control->metaObject()->className());
+    QLineEdit* text = filter->findChild<QLineEdit*>();
+    whole(text, "Filter field");
+    EXPECT_GE(ui()->mLeftFooterWidget->width(), 260);
+    auto* list = jobs->findChild<QWidget*>(QStringLiteral("progressList"));
+    ASSERT_NE(list, nullptr);
+    // The row: at 1280 the bar has no room beside its other controls, so the row and its Cancel
+    // give way; wider, Cancel is whole and the row's text lies inside the list.
+    QPushButton* cancel = jobs->findChild<QPushButton*>(QStringLiteral("cancelButton"));
+    if (size.width > 1280) whole(cancel, "Cancel");
+    if (cancel->isVisibleTo(&window())) EXPECT_GE(cancel->width(), cancel->sizeHint().width());
+    const QLabel* rowText = list->findChild<QLabel*>(QStringLiteral("textLabel"));
+    ASSERT_NE(rowText, nullptr);
+    if (size.width > 1280) {
+      EXPECT_GT(rowText->width(), 0);
+      EXPECT_LE(rowText->mapTo(list, QPoint(rowText->width(), 0)).x(), list->width());
+    }
+  }
+  jobs->removeProgressItem(QStringLiteral("Export Job 1"));
+  delete filter;
   window().hide();
 }
 
