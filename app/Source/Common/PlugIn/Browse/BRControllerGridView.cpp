@@ -1,6 +1,7 @@
 // The browse controller's grid view: back from the detail, compare and map views, the small
 // stack of the active view, breadcrumbs and the previous and next buttons, questions about the
 // current location, and the first-screen trace of each listing (test tooling).
+#include <QAbstractScrollArea>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -87,6 +88,9 @@ QList<BRControlsTrace::Control> BRGridViewControls(QWidget* window) {
   control("help", named("mLearningHubButton"));
   control("sync", named("mSyncStatusButton"));
   if (auto* overlay = window->findChild<BRResultsOverlay*>()) control("results-close", overlay->closeButton());
+  // What the bar's middle shows of its controls (the rest lies under the footer beside it).
+  if (auto* middle = qobject_cast<QAbstractScrollArea*>(named("mMiddleFooterScrollArea")))
+    control("footer-middle", middle->viewport());
   return controls;
 }
 
