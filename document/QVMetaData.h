@@ -348,9 +348,12 @@ QV_EXPORT int QVMetaDataSetDuration(QVMetaDataRef metaData, int32_t seconds);
 /* Mode 0 "lat,lon" in decimal degrees, 1 degrees, minutes and seconds; others none. */
 QV_EXPORT CFStringRef QVMetaDataGetGPSCopy(QVMetaDataRef metaData, int32_t mode);
 /* Takes every GPS field away (the GPS namespace's, and a "GPS..." field promoted to another
-   namespace), so that a file written from the object tells no position. */
+   namespace, and the position properties of the raw XMP packets), so that a file written from
+   the object tells no position. */
 QV_EXPORT void QVMetaDataRemoveGPS(QVMetaDataRef metaData);
-/* Takes the field of that name away in every namespace (EXIF, XMP, Global ...). */
+/* Takes the field of that name away in every namespace (EXIF, XMP, Global ...), and its
+   properties and datasets out of the raw XMP packets and IPTC block the object holds (a field
+   of the creator's contact takes the packets' whole contact structure). */
 QV_EXPORT void QVMetaDataRemoveField(QVMetaDataRef metaData, CFStringRef name);
 QV_EXPORT void QVMetaDataSetGPSVersion(QVMetaDataRef metaData, CFStringRef version);
 QV_EXPORT void QVMetaDataSetGPSLatitude(QVMetaDataRef metaData, _QVGPSCoordinate latitude);

@@ -1,6 +1,6 @@
 // The exported metadata functions for the GPS fields: position, references, altitude,
 // direction, map datum and the GPS date and time stamps; the removal of the GPS fields, or of
-// any one field by its name.
+// any one field by its name (from the fields and the raw packets alike).
 #include <cmath>
 #include <cstdio>
 
@@ -40,6 +40,7 @@ void QVMetaDataRemoveGPS(QVMetaDataRef h) {
         model->RemoveEntry(key.second, name);
         CFRelease(name);
       }
+    Of(h)->RemoveFromRawBlocks(CFSTR("GPS"));
   });
 }
 
@@ -51,6 +52,7 @@ void QVMetaDataRemoveField(QVMetaDataRef h, CFStringRef name) {
     const std::string wanted = MetaDataModel::ConvertKey(name, kQVMetaDataNameSpaceGPS).first;
     for (const MetaDataModel::Key& key : model->GetKeys())
       if (key.first == wanted) model->RemoveEntry(key.second, name);
+    Of(h)->RemoveFromRawBlocks(name);
   });
 }
 

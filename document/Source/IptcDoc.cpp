@@ -214,6 +214,7 @@ const size_t IptcDoc::sIptcMapTableSize = sizeof(sIptcMapTable) / sizeof(sIptcMa
 
 IptcDoc::~IptcDoc() {
   if (fDigest) CFRelease(fDigest);
+  for (CFStringRef field : fOmitted) CFRelease(field);
 }
 
 void IptcDoc::SetModel(MetaDataModel* model, CBaseCore* owner) {
@@ -358,6 +359,12 @@ int IptcDoc::ReadRow(void* dataList, const IptcMapEntry& row, Encoding encoding)
   return result;
 }
 
+void IptcDoc::Omit(CFStringRef field) {
+  if (!field) return;
+  CFRetain(field);
+  fOmitted.push_back(field);
+}
+
 int IptcDoc::Write(CFDataRef* outData, bool changedOnly) {
   if (!outData) return 1005;
   *outData = nullptr;
@@ -383,6 +390,13 @@ int IptcDoc::Write(CFDataRef* outData, bool changedOnly) {
       for (IptcDataSet* s : p.sets) unref(s);
   };
   for (const IptcMapEntry& row : sIptcMapTable) {
+    bool omitted = false;
+    for (CFStringRef field : fOmitted) omitted = omitted || CFEqual(field, row.fieldName);
+    if (omitted) {
+      replaced.insert(row.dataset);
+      if (row.timeDataset) replaced.insert(row.timeDataset);
+      continue;
+    }
     MetaDataEntry* entry = FindValue(fModel.get(), row);
     if (!entry || (changedOnly && !entry->GetChanged())) continue;
     if (row.kind == kDate) {

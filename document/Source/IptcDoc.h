@@ -49,6 +49,8 @@ class IptcDoc : public CBaseCore {
   // field replaced by the fields' values; texts are UTF-8 and the block says so. *outData is
   // a new reference, padded with zero bytes to a multiple of 4.
   int Write(CFDataRef* outData, bool changedOnly);
+  // A field (retained) whose datasets the next Write leaves out, from the fields and the block.
+  void Omit(CFStringRef field);
   // The MD5 digest of the block read last (a new reference), or none.
   CFDataRef GetMD5Copy() const;
 
@@ -62,6 +64,7 @@ class IptcDoc : public CBaseCore {
 
   QVRef<CBaseCore> fOwner;
   QVRef<MetaDataModel> fModel;
+  std::vector<CFStringRef> fOmitted;  // retained
   std::vector<uint8_t> fBase;  // the block read last
   bool fHasBase = false;
   CFDataRef fDigest = nullptr;

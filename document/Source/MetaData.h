@@ -77,6 +77,10 @@ class MetaData : public CBaseCore {
   // Parses an XMP packet into the fields; with overwrite off, fields already present in a
   // mapping row's namespace stay. The packet itself is not kept.
   int ParseXMP(CFDataRef packet, bool overwrite);
+  // Takes the field out of the raw XMP packets and the raw IPTC block, so that no file written
+  // from this object says it again ("GPS": every position property of the packets). A packet
+  // that cannot be read for it is dropped rather than written with the field.
+  void RemoveFromRawBlocks(CFStringRef field);
   // As ParseXMP with overwrite, for a sidecar: accepted only when its "SidecarForExtension"
   // is absent, empty or the image extension (case ignored); found says whether it was read.
   int ProcessSidecarXMP(CFDataRef packet, CFStringRef imageExtension, bool* outFound);

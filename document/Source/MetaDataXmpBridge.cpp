@@ -61,6 +61,42 @@ int MetaData::ParseXMP(CFDataRef packet, bool overwrite) {
   return 0;
 }
 
+void MetaData::RemoveFromRawBlocks(CFStringRef field) {
+  if (!field) return;
+  for (auto [get, set] : {std::pair{&MetaData::GetRawXMP, &MetaData::SetRawXMP},
+                          std::pair{&MetaData::GetRawExtendedXMP, &MetaData::SetRawExtendedXMP}}) {
+    CFDataRef packet = (this->*get)();
+    if (!packet) continue;
+    CFDataRef filtered = nullptr;
+    int result = QVGuard([&] {
+      QVRef<XmpDoc> doc(new XmpDoc());
+      return doc->RemoveField(packet, field, &filtered);
+    });
+    if (result != 0) {
+      Logged(result);
+      (this->*set)(nullptr);
+    } else if (filtered) {
+      (this->*set)(filtered);
+    }
+    if (filtered) CFRelease(filtered);
+  }
+  CFDataRef block = GetRawIptc();
+  if (!block || CFEqual(field, CFSTR("GPS"))) return;
+  // The block read into a scratch model, so this object's fields stay as they are.
+  QVRef<IptcDoc> doc(new IptcDoc());
+  QVRef<MetaDataModel> scratch(new MetaDataModel());
+  doc->SetModel(scratch.get());
+  CFDataRef written = nullptr;
+  int result = doc->Read(CFDataGetBytePtr(block), size_t(CFDataGetLength(block)));
+  if (result == 0) {
+    doc->Omit(field);
+    result = doc->Write(&written, false);
+  }
+  if (result != 0 || !written) Logged(result);
+  SetRawIptc(result == 0 ? written : nullptr);
+  if (written) CFRelease(written);
+}
+
 int MetaData::ProcessSidecarXMP(CFDataRef packet, CFStringRef imageExtension, bool* outFound) {
   if (outFound) *outFound = false;
   if (!packet) {

@@ -385,6 +385,71 @@ int XmpDoc::Write(CFDataRef* outData, bool changedOnly) {
   return result;
 }
 
+int XmpDoc::RemoveField(CFDataRef data, CFStringRef field, CFDataRef* outData) {
+  if (outData) *outData = nullptr;
+  if (!data || !field || !outData) {
+    QV_LOG_EVENT(kNoData);
+    return kNoData;
+  }
+  const UInt8* bytes = CFDataGetBytePtr(data);
+  if (CFDataGetLength(data) == 0 || !bytes) return 0;
+  if (CFDataGetLength(data) > kQVMetaDataXMPMaxBytes) {
+    QV_LOG_EVENT(kQVResultUnsupported);
+    return kQVResultUnsupported;
+  }
+  int result = fIO.Read(bytes, static_cast<uint64_t>(CFDataGetLength(data)));
+  if (result != 0) {
+    Logged(result);
+    return result;
+  }
+  bool any = false;
+  // Deleting an absent property is harmless; the packet is written again once a row matched.
+  auto remove = [&](CFStringRef ns, CFStringRef property) {
+    fIO.DeleteProperty(ns, property);
+    any = true;
+  };
+
+  if (CFEqual(field, CFSTR("GPS"))) {
+    for (CFStringRef property : {CFSTR("GPSLatitude"),
+                                 CFSTR("GPSLongitude"),
+                                 CFSTR("GPSAltitude"),
+                                 CFSTR("GPSAltitudeRef"),
+                                 CFSTR("GPSTimeStamp"),
+                                 CFSTR("GPSVersionID"),
+                                 CFSTR("GPSImgDirection"),
+                                 CFSTR("GPSImgDirectionRef"),
+                                 CFSTR("GPSMapDatum"),
+                                 CFSTR("GPSSpeed"),
+                                 CFSTR("GPSSpeedRef"),
+                                 CFSTR("GPSTrack"),
+                                 CFSTR("GPSTrackRef"),
+                                 CFSTR("GPSDestLatitude"),
+                                 CFSTR("GPSDestLongitude"),
+                                 CFSTR("GPSDestBearing"),
+                                 CFSTR("GPSDestDistance"),
+                                 CFSTR("GPSProcessingMethod"),
+                                 CFSTR("GPSAreaInformation"),
+                                 CFSTR("GPSDifferential"),
+                                 CFSTR("GPSHPositioningError"),
+                                 CFSTR("GPSSatellites"),
+                                 CFSTR("GPSStatus"),
+                                 CFSTR("GPSMeasureMode"),
+                                 CFSTR("GPSDOP")})
+      remove(kQVXMP_EXIF_NS, property);
+  } else {
+    for (size_t i = 0; i < sXmpMappingTableCount; ++i) {
+      const XmpMappingEntry& row = sXmpMappingTable[i];
+      if (CFEqual(row.fieldName, field)) remove(row.nameSpace, row.structName ? row.structName : row.propertyName);
+    }
+    // The comment's standard name, beside the table's own spelling, which other programs do not use.
+    if (CFEqual(field, CFSTR("UserComment"))) remove(kQVXMP_EXIF_NS, CFSTR("UserComment"));
+  }
+  if (!any) return 0;
+  result = fIO.Write(outData);
+  Logged(result);
+  return result;
+}
+
 int XmpDoc::Merge(MetaDataModel* other, CFDataRef* outData) {
   if (outData) *outData = nullptr;
   if (!other || !outData) {

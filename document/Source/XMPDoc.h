@@ -82,6 +82,10 @@ class XmpDoc : public CBaseCore {
   int Merge(MetaData* other, CFDataRef* outData);
   // Reads rows from a dictionary of strings keyed by the lower-cased property names.
   int Load(CFDictionaryRef dictionary);
+  // The packet without the properties the field is kept in (a field of the creator's contact
+  // takes the whole contact structure; "GPS" takes every position property): *outData is a
+  // new packet, or none when no property names the field. Bounded as Read.
+  int RemoveField(CFDataRef data, CFStringRef field, CFDataRef* outData);
 
   // "45,30.5N" → 45/1, 30/1, 30 s and "N". A text without a comma gives a zero coordinate and
   // no reference; 1028 for a text without minutes digits, a reference other than N, S, W or

@@ -440,4 +440,36 @@ TEST_F(MetaDataHandle, RemovingTheGPSOrAFieldTakesThemAndNothingElse) {
   EXPECT_EQ(log.Events(1005), 2);
 }
 
+// The raw packet loses the removed field's properties and keeps the rest, those no field maps
+// included; a packet that cannot be read for it is dropped rather than written on with the field.
+TEST_F(MetaDataHandle, RemovingAFieldTakesItOutOfTheRawPacketToo) {
+  CFDataRef packet =
+      Bytes(R"(<x:xmpmeta xmlns:x="adobe:ns:meta/"><rdf:RDF xmlns:rdf="http://www.w3.org/1999/02/22-rdf-syntax-ns#">)"
+            R"(<rdf:Description rdf:about="" xmlns:dc="http://purl.org/dc/elements/1.1/")"
+            R"( xmlns:photoshop="http://ns.adobe.com/photoshop/1.0/" xmlns:exif="http://ns.adobe.com/exif/1.0/")"
+            R"( xmlns:my="http://example.org/my/1.0/" photoshop:City="Paris" my:Note="kept note")"
+            R"( exif:GPSLatitude="48,51.0N" exif:GPSLongitude="2,21.0E">)"
+            R"(<dc:subject><rdf:Bag><rdf:li>beach</rdf:li></rdf:Bag></dc:subject>)"
+            R"(</rdf:Description></rdf:RDF></x:xmpmeta>)");
+  ASSERT_EQ(QVMetaDataSetRawXMP(meta, packet, 0), 0);
+  CFRelease(packet);
+  QVMetaDataRemoveField(meta, kQVMetaDataKeywords);
+  QVMetaDataRemoveGPS(meta);
+  QVMetaDataSetMake(meta, CFSTR("Zelk"));
+  CFDataRef written = nullptr;
+  ASSERT_EQ(QVMetaDataGetXMP(meta, &written, 0), 0);
+  ASSERT_NE(written, nullptr);
+  const std::string text(reinterpret_cast<const char*>(CFDataGetBytePtr(written)), size_t(CFDataGetLength(written)));
+  CFRelease(written);
+  for (const char* gone : {"beach", "GPSLatitude", "GPSLongitude"})
+    EXPECT_EQ(text.find(gone), std::string::npos) << gone;
+  for (const char* kept : {"Paris", "kept note", "Zelk"}) EXPECT_NE(text.find(kept), std::string::npos) << kept;
+
+  CFDataRef broken = Bytes("<x:xmpmeta><rdf:RDF");
+  ASSERT_EQ(QVMetaDataSetRawXMP(meta, broken, 0), 0);
+  CFRelease(broken);
+  QVMetaDataRemoveField(meta, kQVMetaDataCity);
+  EXPECT_EQ(QVMetaDataGetRawXMP(meta), nullptr);
+}
+
 }  // namespace

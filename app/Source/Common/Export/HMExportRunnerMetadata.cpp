@@ -3,6 +3,8 @@
 // when the preset keeps none of it.
 #include "HMExportRunner.h"
 
+#include <initializer_list>
+
 #include "HMExportMetadata.h"
 #include "HMMetadataBlocksWriter.h"
 #include "QVExploreMetadataProperties.h"
@@ -34,22 +36,45 @@ int HMExportRunner::createMetadata(HMExportParams2* params, const QVExploreMetad
     HMExportMetadata* part = params->metadataParams();
     err = HMMetadataBlocksWriter::write(out, photoMetadata, part->enabled() ? part->filter() : QVExploreMetadataBlocks::all());
   }
-  // A block left out is taken out of what the file itself said too: the position, the user's
-  // comment, the camera and its settings, the rights.
+  // A block left out is taken out of what the file itself said too, fields and raw packets
+  // alike: the position, the user's comment, the camera and its settings, the keywords, the
+  // descriptions, ratings and labels, the creator and contact, the content, image and place
+  // texts, the status and the rights.
   if (err == 0 && params->metadataParams()->enabled()) {
     const QVExploreMetadataBlocks& keep = params->metadataParams()->filter();
     if (!keep.EXIF_GPS) QVMetaDataRemoveGPS(out);
-    if (!keep.EXIF_UserComments) QVMetaDataRemoveField(out, kQVMetaDataUserComment);
-    if (!keep.cameraInfo)
-      for (CFStringRef name : {kQVMetaDataMake, kQVMetaDataModel, kQVMetaDataLensMake, kQVMetaDataLensModel,
-                               kQVMetaDataLensID, kQVMetaDataLensSerialNumber, kQVMetaDataExposureTime,
-                               kQVMetaDataShutterSpeedValue, kQVMetaDataFNumber, kQVMetaDataApertureValue,
-                               kQVMetaDataExposureProgram, kQVMetaDataISOSpeedRatings, kQVMetaDataExposureBiasValue,
-                               kQVMetaDataFocalLength, kQVMetaDataFlash, kQVMetaDataMeteringMode,
-                               kQVMetaDataWhiteBalance, kQVMetaDataSubjectDistance})
-        QVMetaDataRemoveField(out, name);
-    if (!keep.IPTC_Copyright)
-      for (CFStringRef name : {kQVMetaDataCopyright, kQVMetaDataLicensorURL}) QVMetaDataRemoveField(out, name);
+    const struct {
+      bool QVExploreMetadataBlocks::*block;
+      std::initializer_list<CFStringRef> fields;
+    } blocks[] = {
+        {&QVExploreMetadataBlocks::EXIF_UserComments, {kQVMetaDataUserComment}},
+        {&QVExploreMetadataBlocks::cameraInfo,
+         {kQVMetaDataMake, kQVMetaDataModel, kQVMetaDataLensMake, kQVMetaDataLensModel, kQVMetaDataLensID,
+          kQVMetaDataLensSerialNumber, kQVMetaDataExposureTime, kQVMetaDataShutterSpeedValue, kQVMetaDataFNumber,
+          kQVMetaDataApertureValue, kQVMetaDataExposureProgram, kQVMetaDataISOSpeedRatings,
+          kQVMetaDataExposureBiasValue, kQVMetaDataFocalLength, kQVMetaDataFlash, kQVMetaDataMeteringMode,
+          kQVMetaDataWhiteBalance, kQVMetaDataSubjectDistance}},
+        {&QVExploreMetadataBlocks::keywords, {kQVMetaDataKeywords, kQVMetaDataHierarchicalKeywords}},
+        {&QVExploreMetadataBlocks::descriptions, {kQVMetaDataTitle, kQVMetaDataDescription}},
+        {&QVExploreMetadataBlocks::ratingsLabels, {kQVMetaDataRating, kQVMetaDataLabel}},
+        {&QVExploreMetadataBlocks::IPTC_Contact,
+         {kQVMetaDataArtist, kQVMetaDataJobTitle, kQVMetaDataContactAddress, kQVMetaDataContactCity,
+          kQVMetaDataContactState, kQVMetaDataContactPostalCode, kQVMetaDataContactCountry, kQVMetaDataContactPhone,
+          kQVMetaDataContactEmail, kQVMetaDataContactWebsite}},
+        {&QVExploreMetadataBlocks::IPTC_Content,
+         {kQVMetaDataHeadline, kQVMetaDataSubjectCode, kQVMetaDataDescriptionWriter}},
+        {&QVExploreMetadataBlocks::IPTC_Image,
+         {kQVMetaDataIntellectualGenre, kQVMetaDataSceneCode, kQVMetaDataSublocation, kQVMetaDataCity, kQVMetaDataState,
+          kQVMetaDataCountry, kQVMetaDataISOCountryCode, kQVMetaDataJobIdentifier, kQVMetaDataInstructions,
+          kQVMetaDataCreditLine, kQVMetaDataSource}},
+        {&QVExploreMetadataBlocks::IPTC_Status, {kQVMetaDataCopyrightStatus}},
+        {&QVExploreMetadataBlocks::IPTC_Copyright,
+         {kQVMetaDataCopyright, kQVMetaDataLicensorURL, kQVMetaDataCopyrightURL, kQVMetaDataUsageRights,
+          kQVMetaDataRightsMarked, kQVMetaDataWebStatementOfRights}},
+    };
+    for (const auto& b : blocks)
+      if (!(keep.*(b.block)))
+        for (CFStringRef name : b.fields) QVMetaDataRemoveField(out, name);
   }
   if (err == 0) {
     QVQtCF::Ref<CFStringRef> text(QVQtCF::createString(reference));

@@ -30,6 +30,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -448,32 +451,76 @@ TEST_F(ExportRuns, MetadataIsWrittenUnlessThePresetKeepsNone) {
 }
 
 // A preset whose metadata filter leaves a block out writes none of it, not even what the photo's
-// own file carries (the position, the user's comment, the camera and its settings, the rights);
-// one that keeps it writes it; the other blocks stay either way.
+// own file carries in its EXIF, its IPTC block or its XMP packet; one that keeps it writes it;
+// the other blocks stay either way.
 TEST_F(ExportRuns, ABlockLeftOutIsInNoExportedFile) {
   SKIP_WHERE_A_CHILD_CANNOT_BE_CHECKED();
   const QString source = fDir.path() + "/placed.jpg";
   QImage image(80, 60, QImage::Format_RGB32);
   image.fill(QColor(30, 90, 150));
   ASSERT_TRUE(image.save(source, "JPEG"));
-  ASSERT_EQ(QProcess::execute("exiftool", {"-q", "-overwrite_original", "-GPSLatitude=48.85", "-GPSLatitudeRef=N",
-                                           "-GPSLongitude=2.35", "-GPSLongitudeRef=E", "-Make=Zelk", "-Model=Z1",
-                                           "-ISO=400", "-UserComment=secret note", "-Copyright=C Ann",
-                                           "-Artist=Ann Example", source}),
+  ASSERT_EQ(QProcess::execute("exiftool", {"-q",
+                                           "-overwrite_original",
+                                           "-GPSLatitude=48.85",
+                                           "-GPSLatitudeRef=N",
+                                           "-GPSLongitude=2.35",
+                                           "-GPSLongitudeRef=E",
+                                           "-XMP-exif:GPSLatitude=48.85 N",
+                                           "-XMP-exif:GPSLongitude=2.35 E",
+                                           "-Make=Zelk",
+                                           "-Model=Z1",
+                                           "-XMP-tiff:Make=Zelk",
+                                           "-ISO=400",
+                                           "-UserComment=secret note",
+                                           "-XMP-exif:UserComment=secret note",
+                                           "-Copyright=C Ann",
+                                           "-XMP-dc:Rights=C Ann",
+                                           "-IPTC:CopyrightNotice=C Ann",
+                                           "-Artist=Ann Example",
+                                           "-XMP-dc:Creator=Ann Example",
+                                           "-IPTC:By-line=Ann Example",
+                                           "-XMP-iptcCore:CreatorWorkEmail=ann@example.org",
+                                           "-XMP-dc:Subject=beach",
+                                           "-IPTC:Keywords=beach",
+                                           "-XMP-photoshop:City=Paris",
+                                           "-IPTC:City=Paris",
+                                           "-XMP-photoshop:Headline=Low tide",
+                                           "-IPTC:Headline=Low tide",
+                                           "-XMP-dc:Title=Dawn",
+                                           "-XMP-dc:Description=Boats at dawn",
+                                           "-IPTC:Caption-Abstract=Boats at dawn",
+                                           "-XMP-xmp:Rating=4",
+                                           "-XMP-xmp:Label=Red",
+                                           source}),
             0);
   QVExploreKey key;
   ASSERT_EQ(QVExploreService::sharedInstance()->catalogFileSync(QVQtPath(source), &key), 0);
   QVRef<HMExportPhoto> photo(new HMExportPhoto());
   photo->setExploreKey(key);
+  using B = QVExploreMetadataBlocks;
   const struct {
     const char* what;
-    bool QVExploreMetadataBlocks::*block;
-    const char* found;  // what exiftool reads of it
-  } blocks[] = {{"position", &QVExploreMetadataBlocks::EXIF_GPS, "48 deg 51"},
-                {"camera", &QVExploreMetadataBlocks::cameraInfo, "Zelk"},
-                {"camera settings", &QVExploreMetadataBlocks::cameraInfo, "400"},
-                {"comment", &QVExploreMetadataBlocks::EXIF_UserComments, "secret note"},
-                {"rights", &QVExploreMetadataBlocks::IPTC_Copyright, "C Ann"}};
+    bool B::*block;
+    QStringList tags;  // exiftool's group:name of each place the block was written to
+  } blocks[] = {
+      {"position", &B::EXIF_GPS, {"GPS:GPSLatitude", "GPS:GPSLongitude", "XMP-exif:GPSLatitude"}},
+      {"camera",
+       &B::cameraInfo,
+       {"IFD0:Make", "IFD0:Model", "ExifIFD:ISO", "XMP-tiff:Make", "XMP-tiff:Model", "XMP-exif:ISO"}},
+      {"comment", &B::EXIF_UserComments, {"ExifIFD:UserComment", "XMP-exif:UserComment"}},
+      {"rights", &B::IPTC_Copyright, {"IFD0:Copyright", "XMP-dc:Rights", "IPTC:CopyrightNotice"}},
+      {"creator and contact",
+       &B::IPTC_Contact,
+       {"IFD0:Artist", "XMP-dc:Creator", "IPTC:By-line", "XMP-iptcCore:CreatorWorkEmail"}},
+      {"keywords", &B::keywords, {"XMP-dc:Subject", "IPTC:Keywords"}},
+      {"place", &B::IPTC_Image, {"XMP-photoshop:City", "IPTC:City"}},
+      {"content", &B::IPTC_Content, {"XMP-photoshop:Headline", "IPTC:Headline"}},
+      {"descriptions",
+       &B::descriptions,
+       {"XMP-dc:Title", "XMP-dc:Description", "XMP-iptcCore:Caption", "IFD0:ImageDescription", "IPTC:ObjectName",
+        "IPTC:Caption-Abstract"}},
+      {"ratings and labels", &B::ratingsLabels, {"XMP-xmp:Rating", "XMP-xmp:Label", "IFD0:Rating"}},
+  };
   for (const auto& b : blocks)
     for (const bool keep : {false, true}) {
       SCOPED_TRACE(std::string(b.what) + (keep ? " kept" : " left out"));
@@ -485,12 +532,17 @@ TEST_F(ExportRuns, ABlockLeftOutIsInNoExportedFile) {
       QVRef<HMExportJobData> job = Job({photo.get()}, {web.get()});
       ASSERT_EQ(HMExportMgr::sharedInstance()->runJobs(job.get()), 0);
       QProcess tool;
-      tool.start("exiftool", {"-s3", "-a", "-GPS:all", "-Make", "-ISO", "-UserComment", "-Copyright", "-Artist",
-                              fOut + "/placed.jpg"});
+      tool.start("exiftool",
+                 {"-j", "-a", "-G1", "-GPS:all", "-EXIF:all", "-IPTC:all", "-XMP:all", fOut + "/placed.jpg"});
       ASSERT_TRUE(tool.waitForFinished());
-      const QString out = QString::fromUtf8(tool.readAllStandardOutput());
-      EXPECT_EQ(out.contains(QString::fromLatin1(b.found)), keep) << out.toStdString();
-      EXPECT_TRUE(out.contains("Ann Example")) << out.toStdString();
+      const QByteArray text = tool.readAllStandardOutput();
+      const QJsonObject read = QJsonDocument::fromJson(text).array().at(0).toObject();
+      ASSERT_FALSE(read.isEmpty()) << text.toStdString();
+      for (const auto& other : blocks)
+        for (const QString& tag : other.tags)
+          EXPECT_EQ(read.contains(tag), keep || other.block != b.block)
+              << other.what << " " << tag.toStdString() << "\n"
+              << text.toStdString();
     }
 }
 
