@@ -77,9 +77,9 @@ class MetaData : public CBaseCore {
   // Parses an XMP packet into the fields; with overwrite off, fields already present in a
   // mapping row's namespace stay. The packet itself is not kept.
   int ParseXMP(CFDataRef packet, bool overwrite);
-  // Takes the field out of the raw XMP packets and the raw IPTC block, so that no file written
-  // from this object says it again ("GPS": every position property of the packets). A packet
-  // that cannot be read for it is dropped rather than written with the field.
+  // Takes the field out of the raw XMP packets (the one kept for saving too) and the raw IPTC
+  // block, so that no file written from this object says it again ("GPS": every position
+  // property of the packets). A packet that cannot be read for it is dropped, not written.
   void RemoveFromRawBlocks(CFStringRef field);
   // As ParseXMP with overwrite, for a sidecar: accepted only when its "SidecarForExtension"
   // is absent, empty or the image extension (case ignored); found says whether it was read.

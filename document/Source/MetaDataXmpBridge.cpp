@@ -64,7 +64,8 @@ int MetaData::ParseXMP(CFDataRef packet, bool overwrite) {
 void MetaData::RemoveFromRawBlocks(CFStringRef field) {
   if (!field) return;
   for (auto [get, set] : {std::pair{&MetaData::GetRawXMP, &MetaData::SetRawXMP},
-                          std::pair{&MetaData::GetRawExtendedXMP, &MetaData::SetRawExtendedXMP}}) {
+                          std::pair{&MetaData::GetRawExtendedXMP, &MetaData::SetRawExtendedXMP},
+                          std::pair{&MetaData::GetXMPForSave, &MetaData::SetXMPForSave}}) {
     CFDataRef packet = (this->*get)();
     if (!packet) continue;
     CFDataRef filtered = nullptr;

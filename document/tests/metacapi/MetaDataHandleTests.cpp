@@ -452,8 +452,15 @@ TEST_F(MetaDataHandle, RemovingAFieldTakesItOutOfTheRawPacketToo) {
             R"(<dc:subject><rdf:Bag><rdf:li>beach</rdf:li></rdf:Bag></dc:subject>)"
             R"(</rdf:Description></rdf:RDF></x:xmpmeta>)");
   ASSERT_EQ(QVMetaDataSetRawXMP(meta, packet, 0), 0);
+  ASSERT_EQ(QVMetaDataSetRawXMP(meta, packet, kQVMetaDataXMPForSave), 0);
   CFRelease(packet);
   QVMetaDataRemoveField(meta, kQVMetaDataKeywords);
+  ASSERT_NE(QVMetaDataGetXMPForSave(meta), nullptr);
+  const std::string forSave(reinterpret_cast<const char*>(CFDataGetBytePtr(QVMetaDataGetXMPForSave(meta))),
+                            size_t(CFDataGetLength(QVMetaDataGetXMPForSave(meta))));
+  EXPECT_EQ(forSave.find("beach"), std::string::npos) << "the packet kept for saving, which writers prefer";
+  EXPECT_NE(forSave.find("Paris"), std::string::npos);
+  ASSERT_EQ(QVMetaDataSetRawXMP(meta, nullptr, kQVMetaDataXMPForSave), 0);
   QVMetaDataRemoveGPS(meta);
   QVMetaDataSetMake(meta, CFSTR("Zelk"));
   CFDataRef written = nullptr;
