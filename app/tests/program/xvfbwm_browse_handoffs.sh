@@ -35,13 +35,9 @@ xdotool key Return
 wait_more "$n" "edit: document shown" 120
 sleep 1
 screenshot browse_handoffs_editor >/dev/null
-# Quitting leaves the editor, which saves the new photo of layers after its note.
-kill -TERM "$P"
-wait_window 60 --onlyvisible --pid "$P" --name '^Creating Layered Photo$' >/dev/null || fail "no layered photo note"
-xdotool key Return
-wait "$P"
-STATUS=$?
-P=
+# SIGTERM leaves the editor, which saves the new photo of layers without its note (no one is
+# there to answer it) and ends.
+stop TERM
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
 ls "$P0"/*.qvphoto >/dev/null 2>&1 || fail "no layered photo saved: $(ls "$P0")"
 exit 0

@@ -19,7 +19,8 @@ class ZarvoApplication : public QApplication {
   ZarvoApplication(int& argc, char** argv);
   ~ZarvoApplication() override;
 
-  // How many quit events the signals have posted so far (tests).
+  // How many quit events the signals have posted so far: a quit they asked for has no one at the
+  // screen to answer a question.
   int quitEventsPosted() const { return fQuitEventsPosted; }
 
  signals:

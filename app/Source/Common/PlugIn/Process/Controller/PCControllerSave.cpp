@@ -20,6 +20,7 @@
 #include "QVCoreStackDocSave.h"
 #include "QVLog.h"
 #include "QVQtPathUtils.h"
+#include "ZarvoApplication.h"
 #include "ZarvoMessageBox.h"
 
 namespace {
@@ -94,6 +95,15 @@ bool PCController::showQvPhotoCreationWarning(bool addingLayer) {
   if (documentPath().isQVPhoto() || fQvPhotoWarningAnswered ||
       !HMSettings::sharedInstance()->showQvPhotoCreationWarning())
     return true;
+  // A quit asked by a signal has no one at the screen to read the notice, and waiting on it would
+  // keep the process from ending: the photo is saved as one, and the notice waits for the next
+  // layered photo made with someone there.
+  IHMMainWindow* window = IHMMainWindow::shared();
+  const auto* app = qobject_cast<ZarvoApplication*>(QCoreApplication::instance());
+  if (!addingLayer && window && window->moduleHost()->isClosing() && app && app->quitEventsPosted() > 0) {
+    QVLogUTF8("Saving %s as a layered photo at a signal's quit", documentPath().path().toUtf8().constData());
+    return true;
+  }
   ZarvoMessageBox box(SaveTr("Creating Layered Photo"),
                       SaveTr("When you create a layered photo, it is saved as new, non-destructive .QVPhoto. This "
                              "keeps the raw data and develop settings of each raw layer you add, so it stays "
