@@ -516,7 +516,7 @@ TEST_F(ExportDialog, APresetWithWrongTypesIsShownWithItsReadDefaults) {
         ASSERT_NE(dialog.currentPreset(), nullptr);
         EXPECT_EQ(dialog.currentPreset()->name(), "Odd");
         EXPECT_EQ(dialog.fileTypePane()->formatBox()->currentText(), "JPEG") << "an unreadable format shows JPEG";
-        EXPECT_EQ(dialog.fileTypePane()->qualitySlider()->value(), 10) << "quality read as 0, the slider's floor";
+        EXPECT_EQ(dialog.fileTypePane()->qualitySlider()->value(), 90) << "a quality that is no number reads a new record's 90";
         dialog.onExport();  // no folder to write to: refused with its message
         EXPECT_FALSE(fBoxes.isEmpty());
       },
