@@ -7,7 +7,7 @@
 # <build>/screenshots/export_metadata_filter/*.png.
 . "$(dirname "$0")/lib.sh"
 catalogued_photos export_metadata_filter 1 640x480
-command -v exiftool >/dev/null || { echo "SKIP: no exiftool to tag the photo and read the export"; exit 77; }
+command -v exiftool >/dev/null || fail "no exiftool (package libimage-exiftool-perl)"
 exiftool -q -overwrite_original -GPSLatitude=48.85 -GPSLatitudeRef=N -GPSLongitude=2.35 -GPSLongitudeRef=E \
   "-XMP-exif:GPSLatitude=48.85 N" "-XMP-exif:GPSLongitude=2.35 E" -XMP-dc:Subject=beach -IPTC:Keywords=beach \
   -XMP-photoshop:City=Paris -IPTC:City=Paris "-XMP-photoshop:Headline=Low tide" "-IPTC:Headline=Low tide" \

@@ -118,8 +118,8 @@ TEST(QuickExportSize, TheRulesForPSDAndTIFF) {
 TEST_F(QuickExport, APhotoInTheFactoryExtrasIsProposedInThePicturesFolder) {
   const QString extras = HMUtils::extrasRootPath(false).path();
   // The extras of a test home (this suite's or the binary's); never a real installation's.
-  if (extras.isEmpty() || !extras.startsWith(QDir::tempPath() + "/zelk-"))
-    GTEST_SKIP() << "the factory extras lie outside a test home: " << extras.toStdString();
+  ASSERT_TRUE(!extras.isEmpty() && extras.startsWith(QDir::tempPath() + "/zelk-"))
+      << "the factory extras lie outside a test home: " << extras.toStdString();
   ASSERT_TRUE(QDir().mkpath(extras + "/Watermarks"));
   QVRef<PCStackDocCtrlr> doc = Open(extras + "/Watermarks", "logo.png");
   ASSERT_TRUE(doc);
