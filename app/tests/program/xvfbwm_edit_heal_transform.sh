@@ -27,12 +27,15 @@ if [ "$tr_orientation" = 6 ]; then
   trace_mark
   xdotool key ctrl+bracketright || fail "xdotool"
   wait_trace_after "$MARK" "edit: history Rotate" 30
-  # The photo's place painted since, the largest (the navigator's is painted too).
+  # The photo's place painted since, the largest, and the view's: the navigator's overview paints
+  # the turned photo too, often first, at a small fraction of the view's area.
+  set -- $rect
+  tr_area=$(($3 * $4))
   tr_deadline=$(($(now_ms) + 30000))
   while :; do
     rect=$(tail -n +"$MARK" "$T/trace" | grep -a "view: painted generation" | sed 's/.* rect //' |
       awk '{ print $3 * $4, $0 }' | sort -n | tail -n 1 | cut -d' ' -f2-)
-    [ -n "$rect" ] && set -- $rect && [ "$4" -gt "$3" ] && break
+    [ -n "$rect" ] && set -- $rect && [ "$4" -gt "$3" ] && [ $(($3 * $4 * 4)) -gt "$tr_area" ] && break
     [ "$(now_ms)" -lt "$tr_deadline" ] || fail "the photo is not shown turned ($rect)"
     sleep 0.2
   done
