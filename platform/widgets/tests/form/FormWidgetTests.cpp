@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
@@ -20,6 +21,7 @@
 
 #include "QVTheme.h"
 #include "QVWidgetsStyle.h"
+#include "ZarvoComboBox.h"
 #include "ZarvoHToolbar.h"
 #include "ZarvoNavigatorLoupeHeader.h"
 #include "ZarvoPane.h"
@@ -30,6 +32,39 @@
 #include "ZarvoStackedWidget.h"
 #include "ZarvoTabbedWidget.h"
 #include "ZarvoViewModeWidget.h"
+
+// A folder path longer than the box is shown cut in the middle: its start and its end stay, the
+// list cuts the same way; a short one, or a box that does not elide, shows it whole.
+TEST(FormWidgets, ComboBoxElidesItsEntryInTheMiddle) {
+  const QString longPath = QStringLiteral("/home/someone/Pictures/Holidays/2026/The long journey north/Day three");
+  const struct {
+    Qt::TextElideMode mode;
+    QString text;
+    bool cut;
+  } cases[] = {{Qt::ElideMiddle, longPath, true}, {Qt::ElideMiddle, QStringLiteral("/tmp"), false},
+               {Qt::ElideNone, longPath, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text.toStdString());
+    ZarvoComboBox box;
+    box.setTextElideMode(c.mode);
+    box.addItem(c.text);
+    box.resize(160, 22);
+    box.show();
+    QCoreApplication::processEvents();
+    const QString shown = box.shownText();
+    EXPECT_EQ(box.view()->textElideMode(), c.mode);
+    if (!c.cut) {
+      EXPECT_EQ(shown, c.text);
+      continue;
+    }
+    ASSERT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
+    EXPECT_TRUE(c.text.startsWith(shown.section(QChar(0x2026), 0, 0))) << shown.toStdString();
+    EXPECT_TRUE(c.text.endsWith(shown.section(QChar(0x2026), 1))) << shown.toStdString();
+    EXPECT_LE(box.fontMetrics().horizontalAdvance(shown), 160);
+    EXPECT_EQ(box.currentText(), c.text) << "the entry itself keeps the whole path";
+    box.grab();  // painted without a fault
+  }
+}
 
 namespace {
 
