@@ -7,9 +7,12 @@
 # destination (the browse folder) and of the backup, byte for byte, catalogued, and the browse
 # shows them; the card is left as it was and ejected, and it is not left among the catalogued
 # folders. Opened again, the dialog offers only the
-# one left out: the two imported are marked and unchecked. A second catalogued folder ("Shoots")
-# is offered among the destinations; a folder chosen with the destination list's "Choose..." is a recent
-# destination at once, before any import. The size slider, clicked towards its big end, makes fewer
+# one left out: the two imported are marked and unchecked. The destination menu lists "Recent
+# Locations" (the browse folder), "Cataloged Folders" (Pictures and a second one, "Shoots"),
+# "Current Browse Location" and "Choose..."; Shoots picked from it is the destination without
+# becoming a recent one, "Current Browse Location" brings the browse folder back. A folder chosen
+# with the menu's "Choose..." is a recent destination at once, before any import, in front; the
+# browse folder picked again from the recent ones keeps their order. The size slider, clicked towards its big end, makes fewer
 # and larger cells, and the next opening comes back with that size. Screens in
 # <build>/screenshots/import_card/.
 . "$(dirname "$0")/lib.sh"
@@ -29,6 +32,31 @@ control() {
   c_line=$(last_line "import: control $1 ")
   [ -n "$c_line" ] || fail "no control $1 in the trace"
   box_centre "${c_line#*"import: control $1 "}" 1
+}
+# destination_menu SHOT: the destination menu opened (its rows traced), the screen kept as SHOT.
+destination_menu() {
+  control destination
+  trace_mark
+  xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool click on the destination"
+  wait_trace_after "$MARK" "import: destination row " 10
+  sleep 0.5
+  shot "$1" >/dev/null
+}
+# destination_pick TEXT [N]: a click on the Nth (default first) row TEXT of the menu just opened;
+# waits for the destination menu made again.
+destination_pick() {
+  dp_line=$(tail -n +"$((MARK + 1))" "$T/trace" | grep -a "import: destination row [0-9-]* [0-9-]* [0-9]* [0-9]* $1\$" |
+    sed -n "${2:-1}p")
+  [ -n "$dp_line" ] || fail "no row $1 in the destination menu"
+  box_centre "${dp_line#*"import: destination row "}" 1
+  trace_mark
+  xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool click on the row $1"
+  wait_trace_after "$MARK" "import: destinations " 10
+}
+# recent_stored: the recent destinations as the settings' file keeps them.
+recent_stored() {
+  STORE=$("$(dirname "$VINTREL")/../tools/qvsettings/qvsettings" paths --store) || fail "qvsettings paths"
+  grep "^ImportRecentlyUsedDestinationPaths=" "$STORE" 2>/dev/null
 }
 
 menus_start
@@ -55,13 +83,25 @@ before_width=$3
 set -- ${after_cell#*"import: cell IMG_0101.jpg "}
 [ "$3" -gt "$before_width" ] || fail "the cells did not grow: $before_cell -> $after_cell"
 shot larger >/dev/null
-# The catalogued folders are among the destinations: the list opened shows Shoots.
-last_line "import: destinations " | grep -q "|Shoots|" || fail "Shoots is not offered: $(last_line "import: destinations ")"
-control destination
-xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool click on the destination"
-sleep 1
-shot destinations >/dev/null
-xdotool key Escape || fail "xdotool Escape on the destination list"
+# The destination menu: the browse folder as the only recent one and the destination, the two
+# catalogued folders, the browse location (a folder: offered) and the chooser.
+PIC="$ZELK_HOME/Pictures"
+d_line=$(last_line "import: destinations ")
+case $d_line in
+  *"import: destinations Recent Locations|$PIC|---|Cataloged Folders|$T/Shoots|$PIC|---|Current Browse Location|Choose...|current $PIC" | \
+    *"import: destinations Recent Locations|$PIC|---|Cataloged Folders|$PIC|$T/Shoots|---|Current Browse Location|Choose...|current $PIC") ;;
+  *) fail "the destination menu's rows: $d_line" ;;
+esac
+destination_menu destinations
+# Shoots, a catalogued folder: the destination now, not a recent one.
+destination_pick "$T/Shoots"
+last_line "import: destinations " | grep -q "|current $T/Shoots\$" || fail "Shoots is not the destination: $(last_line "import: destinations ")"
+last_line "import: destinations " | grep -q "^.*Recent Locations|$PIC|---|Cataloged" || fail "Shoots became a recent destination"
+shot destination_shoots >/dev/null
+# "Current Browse Location": the browse folder again.
+destination_menu destinations_again
+destination_pick "Current Browse Location"
+last_line "import: destinations " | grep -q "|current $PIC\$" || fail "the browse folder is not the destination: $(last_line "import: destinations ")"
 sleep 0.5
 
 # IMG_0102.jpg left out: its cell chosen, Space takes its check away.
@@ -152,9 +192,7 @@ shot again >/dev/null
 # A folder chosen with the destination list's "Choose..." is a recent destination at once, before
 # any import into it (the dialog is then cancelled).
 mkdir -p "$T/elsewhere" || fail "cannot make elsewhere"
-control destination
-xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool click on the destination"
-sleep 1
+destination_menu destinations_second
 trace_mark
 xdotool key End Return || fail "xdotool Choose... in the destination list"
 xdotool search --sync --onlyvisible --name "Choose the destination directory" >/dev/null 2>&1 ||
@@ -163,16 +201,24 @@ sleep 1
 xdotool type --delay 20 "$T/elsewhere" || fail "xdotool type in the folder chooser"
 sleep 0.5
 xdotool key Return || fail "xdotool Return in the folder chooser"
-wait_trace_after "$MARK" "import: destinations elsewhere|" 30
+wait_trace_after "$MARK" "import: destinations Recent Locations|$T/elsewhere|$PIC|---|" 30
+last_line "import: destinations " | grep -q "|current $T/elsewhere\$" || fail "elsewhere is not the destination: $(last_line "import: destinations ")"
 shot destination_chosen >/dev/null
-# The settings' file, as the next start reads it.
-STORE=$("$(dirname "$VINTREL")/../tools/qvsettings/qvsettings" paths --store) || fail "qvsettings paths"
+# The settings' file, as the next start reads it: the folder chosen in front.
 n=0
-until grep "^ImportRecentlyUsedDestinationPaths=" "$STORE" 2>/dev/null | grep -q "$T/elsewhere"; do
+until recent_stored | grep -q "=.*$T/elsewhere.*$PIC"; do
   n=$((n + 1))
-  [ "$n" -lt 20 ] || fail "the folder chosen is not a recent destination: $(grep ImportRecentlyUsedDestinationPaths "$STORE")"
+  [ "$n" -lt 20 ] || fail "the folder chosen is not a recent destination in front: $(recent_stored)"
   sleep 0.5
 done
+# The browse folder picked from the recent ones: the destination, the recent order kept.
+destination_menu destinations_recent
+destination_pick "$PIC" 1
+last_line "import: destinations " | grep -q "^.*Recent Locations|$T/elsewhere|$PIC|---|.*|current $PIC\$" ||
+  fail "picking a recent destination moved it: $(last_line "import: destinations ")"
+sleep 1
+recent_stored | grep -q "=.*$T/elsewhere.*$PIC" || fail "the stored recent order changed: $(recent_stored)"
+shot destination_recent >/dev/null
 trace_mark
 click_traced "import: button Cancel"
 wait_trace_after "$MARK" "sources: rows shown catalog 2" 30

@@ -176,12 +176,22 @@ TEST_F(ImportDialog, SourcesChecksAndCount) {
   EXPECT_FALSE(subfolders->isHidden());
 }
 
+// Five at most, newest first; a destination already there keeps its place (the menu marks the
+// one chosen, so the list need not be reordered under the user).
 TEST_F(ImportDialog, RecentDestinationsKeepFive) {
   QStringList recent;
   for (int i = 1; i <= 6; ++i) recent = BRImportDestinationPane::addRecent(recent, QString("/d%1").arg(i));
   EXPECT_EQ(recent, (QStringList{"/d6", "/d5", "/d4", "/d3", "/d2"}));
-  recent = BRImportDestinationPane::addRecent(recent, "/d3");
-  EXPECT_EQ(recent, (QStringList{"/d3", "/d6", "/d5", "/d4", "/d2"})) << "a recent one moves to the front";
+  const struct {
+    QString added;
+    QStringList after;
+  } cases[] = {{"/d3", {"/d6", "/d5", "/d4", "/d3", "/d2"}},
+               {"/d6", {"/d6", "/d5", "/d4", "/d3", "/d2"}},
+               {"/d2", {"/d6", "/d5", "/d4", "/d3", "/d2"}},
+               {"", {"/d6", "/d5", "/d4", "/d3", "/d2"}},
+               {"/d7", {"/d7", "/d6", "/d5", "/d4", "/d3"}}};
+  for (const auto& c : cases)
+    EXPECT_EQ(BRImportDestinationPane::addRecent(recent, c.added), c.after) << c.added.toStdString();
 }
 
 TEST_F(ImportDialog, DestinationGoneBeforeImport) {
@@ -354,9 +364,7 @@ TEST_F(ImportDialog, AChosenDestinationIsRecentAtOnce) {
     BRImportDlg dialog(nullptr);
     auto* destinations = dialog.findChild<QComboBox*>("mDestinationComboBox");
     BRImportDestinationPane::setChooseFolderHook([&picked] { return picked; });
-    const int choose = destinations->findText("Choose...");
-    destinations->setCurrentIndex(choose);
-    emit destinations->activated(choose);
+    destinations->setCurrentIndex(destinations->findText("Choose..."));
     BRImportDestinationPane::setChooseFolderHook({});
     EXPECT_EQ(dialog.findChild<BRImportDestinationPane*>()->destination(), picked);
     EXPECT_EQ(HMSettings::sharedInstance()->getImportRecentlyUsedDestinationPaths().value(0), picked);
@@ -364,7 +372,7 @@ TEST_F(ImportDialog, AChosenDestinationIsRecentAtOnce) {
   }
   BRImportDlg again(nullptr);
   const QStringList rows = Rows(again.findChild<QComboBox*>("mDestinationComboBox"));
-  EXPECT_TRUE(rows.contains("Picked")) << rows.join("|").toStdString();
+  EXPECT_TRUE(rows.contains(picked)) << rows.join("|").toStdString();
 }
 
 class ImportDestinations : public apptest::CatalogueSuite {};
@@ -389,8 +397,8 @@ TEST_F(ImportDestinations, CataloguedFoldersAreOffered) {
   pane->setParams(params.get());
   const QStringList rows = Rows(dialog.findChild<QComboBox*>("mDestinationComboBox"));
   ASSERT_GE(rows.size(), 3);
-  EXPECT_EQ(rows[0], "Dest");
-  EXPECT_TRUE(rows.contains("Shoots")) << qPrintable(rows.join(", "));
+  EXPECT_EQ(rows.mid(0, 2), (QStringList{"Recent Locations", dest}));
+  EXPECT_TRUE(rows.contains(root)) << qPrintable(rows.join(", "));
   EXPECT_EQ(rows.last(), "Choose...");
 }
 
@@ -640,8 +648,7 @@ TEST_F(ImportDialog, AnUnwritableFolderIsRefusedAndAskedForAgain) {
     fBoxes.clear();
     answers = row.answers;
     asked = 0;
-    destinations->setCurrentIndex(choose);
-    emit destinations->activated(destinations->findText("Choose..."));
+    destinations->setCurrentIndex(destinations->findText("Choose..."));
     EXPECT_EQ(asked, row.asked);
     EXPECT_EQ(fBoxes, QStringList(QVector<QString>(row.asked - 1, refused).toList()));
     EXPECT_EQ(pane->destination(), row.destination);

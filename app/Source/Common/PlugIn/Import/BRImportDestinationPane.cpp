@@ -1,7 +1,9 @@
-// The Destination pane's controls, its example of the generated subfolders, its choosers, the
-// recent destinations ("ImportRecentlyUsedDestinationPaths") and the catalogued folders offered.
+// The Destination pane's controls, its destination menu, its example of the generated subfolders,
+// its choosers, the recent destinations ("ImportRecentlyUsedDestinationPaths") and the catalogued
+// folders offered.
 #include "BRImportDestinationPane.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -17,16 +19,19 @@
 #include <QStandardItemModel>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <functional>
 
 #include "BRImportJob.h"
 #include "BRImportParams.h"
+#include "BRViewLocation.h"
 #include "HMHostConfig.h"
 #include "HMRenameEngine.h"
 #include "HMRenameRules.h"
 #include "HMSettings.h"
+#include "HMSourcesModel.h"
 #include "HMUtils.h"
 #include "IAddPhotosPrefs.h"
 #include "QVExploreBaseItem.h"
@@ -34,6 +39,7 @@
 #include "QVExplorePhoto.h"
 #include "QVExploreService.h"
 #include "QVQtPathUtils.h"
+#include "ZarvoComboBox.h"
 #include "ZarvoMessageBox.h"
 
 namespace {
@@ -41,6 +47,10 @@ namespace {
 std::function<QString()> sChooseHook;
 
 QString TrPane(const char* text) { return QCoreApplication::translate("BRImportDestinationPane", text); }
+
+// The menu's rows that are no folder carry their own text as data.
+const char* const kChooseText = "Choose...";
+const char* const kCurrentBrowseText = "Current Browse Location";
 
 }  // namespace
 
@@ -51,8 +61,8 @@ const QString& BRImportDestinationPane::defaultSubfolderTemplate() {
 
 void BRImportDestinationPane::setChooseFolderHook(std::function<QString()> hook) { sChooseHook = std::move(hook); }
 
-BRImportDestinationPane::BRImportDestinationPane(const QVQtPath& browseLocation, QWidget* parent)
-    : QWidget(parent), fBrowseLocation(browseLocation) {
+BRImportDestinationPane::BRImportDestinationPane(BRViewLocation* browseLocation, QWidget* parent)
+    : QWidget(parent), fBrowseLocation(QVRef<BRViewLocation>::Retain(browseLocation)) {
   setObjectName(QStringLiteral("BRImportDestinationPane"));
   auto* layout = new QGridLayout(this);
   auto* title = new QLabel(TrPane("Destination"), this);
@@ -60,8 +70,13 @@ BRImportDestinationPane::BRImportDestinationPane(const QVQtPath& browseLocation,
   bold.setBold(true);
   title->setFont(bold);
   layout->addWidget(title, 0, 0, 1, 2);
-  fDestination = new QComboBox(this);
+  fDestination = new ZarvoComboBox(this);
   fDestination->setObjectName(QStringLiteral("mDestinationComboBox"));
+  fDestination->setMinimumSize(160, 22);
+  fDestination->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  fDestination->setMinimumContentsLength(16);
+  fDestination->setTextElideMode(Qt::ElideMiddle);
+  fDestination->setMaxVisibleItems(30);
   layout->addWidget(fDestination, 1, 0, 1, 2);
   fPutInSubfolder = new QCheckBox(TrPane("Put in Subfolder"), this);
   fPutInSubfolder->setObjectName(QStringLiteral("mPutInSubfolderCheckBox"));
@@ -94,16 +109,21 @@ BRImportDestinationPane::BRImportDestinationPane(const QVQtPath& browseLocation,
   layout->addWidget(fSecondary, 5, 0);
   layout->addWidget(fBackup, 5, 1);
   layout->setRowStretch(6, 1);
-  fillDestinations(QString());
+  // The recent destinations (none stored yet: the browse folder is the first), then the catalogue's
+  // folders, which the menu shows in the reverse of the catalogue's order.
+  const QStringList stored = HMSettings::sharedInstance()->getImportRecentlyUsedDestinationPaths();
+  if (stored.isEmpty()) setDefaultDestLocations();
+  for (const QString& path : stored) {
+    const QString clean = path.isEmpty() ? QString() : QDir::cleanPath(path);
+    if (!clean.isEmpty() && !fRecent.contains(clean) && fRecent.size() < kMaxRecent) fRecent << clean;
+  }
+  for (const QString& path : cataloguedFolders())
+    if (!path.isEmpty()) fCatalogued.prepend(QDir::cleanPath(path));
+  populateLocation();
 
-  connect(fDestination, qOverload<int>(&QComboBox::activated), this, [this](int row) {
-    if (fDestination->itemData(row).toString().isEmpty()) {
-      chooseDestination();
-      return;
-    }
-    fLastDestinationRow = row;
-    updateExample();
-    emit paramsChanged();
+  connect(fDestination, qOverload<int>(&QComboBox::currentIndexChanged), this, &BRImportDestinationPane::onPathLocation);
+  connect(fDestination, &ZarvoComboBoxBase::aboutToShowPopup, this, [this] {
+    if (HMUtils::startupTraceEnabled()) QTimer::singleShot(150, this, &BRImportDestinationPane::traceMenuRows);
   });
   connect(fPutInSubfolder, &QCheckBox::toggled, this, [this](bool on) {
     fSubfolderName->setEnabled(on);
@@ -125,56 +145,150 @@ BRImportDestinationPane::BRImportDestinationPane(const QVQtPath& browseLocation,
   updateExample();
 }
 
+BRImportDestinationPane::~BRImportDestinationPane() = default;
+
 QStringList BRImportDestinationPane::addRecent(const QStringList& recent, const QString& path) {
   QStringList list = recent;
-  list.removeAll(path);
+  if (path.isEmpty() || list.contains(path)) return list;
   list.prepend(path);
   while (list.size() > kMaxRecent) list.removeLast();
   return list;
 }
 
+void BRImportDestinationPane::addToRecentlyUsed(const QString& path) {
+  const QStringList list = addRecent(fRecent, path);
+  if (list == fRecent) return;
+  fRecent = list;
+  HMSettings::sharedInstance()->setImportRecentlyUsedDestinationPaths(fRecent);
+}
+
 QStringList BRImportDestinationPane::cataloguedFolders() {
   QStringList folders;
-  QVExploreService* catalogue = QVExploreService::sharedInstance();
-  if (!catalogue || !QVExploreService::sRunning.load()) return folders;
-  QList<QVExploreKey> keys;
-  if (catalogue->getRootCatalogedFolders(&keys) != 0) return folders;
-  for (const QVExploreKey& key : keys) {
-    QVExploreBaseItem* item = nullptr;
-    if (catalogue->readCopy(key, 0, &item) == 0 && item) folders << item->path().path();
-    if (item) item->Release();
+  if (!QVExploreService::sharedInstance() || !QVExploreService::sRunning.load()) return folders;
+  std::vector<HMSourcesModel::FavoriteSource*> favorites;
+  HMSourcesModel::instance()->getFavorites(favorites, true);
+  for (HMSourcesModel::FavoriteSource* favorite : favorites) {
+    if (!favorite->path.path().isEmpty()) folders << favorite->path.path();
+    favorite->Release();
   }
   return folders;
 }
 
-void BRImportDestinationPane::fillDestinations(const QString& select) {
-  fDestination->clear();
-  QStringList offered;
-  auto add = [&](const QString& path) {
-    const QString clean = QDir::cleanPath(path);
-    if (path.isEmpty() || offered.contains(clean) || !QFileInfo(clean).isDir()) return;
-    offered << clean;
-    fDestination->addItem(QFileInfo(clean).fileName().isEmpty() ? clean : QFileInfo(clean).fileName(), clean);
-    fDestination->setItemData(fDestination->count() - 1, clean, Qt::ToolTipRole);
-  };
-  if (!select.isEmpty()) add(select);
-  for (const QString& path : HMSettings::sharedInstance()->getImportRecentlyUsedDestinationPaths()) add(path);
-  // The catalogued folders, whose photos the browse already shows.
-  for (const QString& path : cataloguedFolders()) add(path);
-  add(fBrowseLocation.path());
-  add(QVQtPathUtils::picturesPath().path());
-  fDestination->insertSeparator(fDestination->count());
-  fDestination->addItem(TrPane("Choose..."));
-  if (HMUtils::startupTraceEnabled()) {
-    QStringList names;
-    for (int i = 0; i < fDestination->count(); ++i) names << fDestination->itemText(i);
-    HMUtils::extraLoggingForStartupCrash(QStringLiteral("import: destinations %1").arg(names.join(u'|')));
-  }
-  fLastDestinationRow = 0;
-  fDestination->setCurrentIndex(offered.isEmpty() ? -1 : 0);
+QString BRImportDestinationPane::browseLocationPath() const {
+  if (!fBrowseLocation) return {};
+  const QVQtPath path = fBrowseLocation->lookupPath();
+  // An album or a search has a catalogue item but no folder to put photos in.
+  if (path.path().isEmpty() || !QFileInfo(path.path()).isDir()) return {};
+  return QDir::cleanPath(path.path());
 }
 
-QString BRImportDestinationPane::destination() const { return fDestination->currentData().toString(); }
+void BRImportDestinationPane::setDefaultDestLocations() {
+  QString path = fBrowseLocation ? fBrowseLocation->path() : QString();
+  // Nothing browsed that is a folder, and no destination yet: the Pictures folder.
+  if (path.isEmpty() && fDestinationFolder.isEmpty()) path = QVQtPathUtils::picturesPath().path();
+  if (path.isEmpty()) return;
+  path = QDir::cleanPath(path);
+  if (path == fDestinationFolder) return;
+  fDestinationFolder = path;
+  addToRecentlyUsed(path);
+}
+
+void BRImportDestinationPane::populateLocation() {
+  const QSignalBlocker blocker(fDestination);
+  fDestination->clear();
+  auto* model = qobject_cast<QStandardItemModel*>(fDestination->model());
+  auto heading = [&](const QString& text) {
+    fDestination->addItem(text);
+    if (QStandardItem* item = model ? model->item(fDestination->count() - 1) : nullptr) {
+      item->setEnabled(false);
+      QFont italic = fDestination->font();
+      italic.setItalic(true);
+      item->setFont(italic);
+    }
+  };
+  auto folders = [&](const QString& title, const QStringList& paths) {
+    QStringList shown;
+    for (const QString& path : paths)
+      if (!path.isEmpty() && !shown.contains(path)) shown << path;
+    if (shown.isEmpty()) return;
+    heading(title);
+    for (const QString& path : shown) {
+      const QString display = QDir::toNativeSeparators(path);
+      fDestination->addItem(display, path);
+      const int row = fDestination->count() - 1;
+      fDestination->setItemData(row, display, Qt::ToolTipRole);
+      if (QStandardItem* item = model ? model->item(row) : nullptr) {
+        item->setCheckable(true);
+        item->setCheckState(path == fDestinationFolder ? Qt::Checked : Qt::Unchecked);
+      }
+    }
+    fDestination->insertSeparator(fDestination->count());
+  };
+  folders(TrPane("Recent Locations"), fRecent);
+  folders(TrPane("Cataloged Folders"), fCatalogued);
+  fDestination->addItem(TrPane(kCurrentBrowseText), QString::fromLatin1(kCurrentBrowseText));
+  if (browseLocationPath().isEmpty())
+    if (QStandardItem* item = model ? model->item(fDestination->count() - 1) : nullptr) item->setEnabled(false);
+  fDestination->addItem(TrPane(kChooseText), QString::fromLatin1(kChooseText));
+  int current = -1;
+  for (int row = 0; row < fDestination->count() && !fDestinationFolder.isEmpty(); ++row)
+    if (fDestination->itemData(row).toString() == fDestinationFolder) {
+      current = row;
+      break;
+    }
+  fDestination->setCurrentIndex(current);
+  fDestination->setToolTip(QDir::toNativeSeparators(fDestinationFolder));
+  if (HMUtils::startupTraceEnabled()) {
+    QStringList names;
+    for (int i = 0; i < fDestination->count(); ++i)
+      names << (fDestination->itemData(i, Qt::AccessibleDescriptionRole).toString() == QLatin1String("separator")
+                    ? QStringLiteral("---")
+                    : fDestination->itemText(i));
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("import: destinations %1|current %2")
+                                             .arg(names.join(u'|'), fDestinationFolder));
+  }
+}
+
+void BRImportDestinationPane::traceMenuRows() const {
+  QAbstractItemView* list = fDestination->view();
+  if (!list || !list->isVisible()) return;
+  for (int row = 0; row < fDestination->count(); ++row) {
+    if (fDestination->itemData(row, Qt::AccessibleDescriptionRole).toString() == QLatin1String("separator")) continue;
+    const QRect place = list->visualRect(fDestination->model()->index(row, 0));
+    const QPoint origin = list->viewport()->mapToGlobal(place.topLeft());
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("import: destination row %1 %2 %3 %4 %5")
+                                             .arg(origin.x())
+                                             .arg(origin.y())
+                                             .arg(place.width())
+                                             .arg(place.height())
+                                             .arg(fDestination->itemText(row)));
+  }
+}
+
+void BRImportDestinationPane::onPathLocation(int row) {
+  const QString data = fDestination->itemData(row).toString();
+  if (data == QLatin1String(kChooseText)) {
+    chooseDestination();
+  } else if (data == QLatin1String(kCurrentBrowseText)) {
+    const QString path = browseLocationPath();
+    if (!path.isEmpty()) {
+      fDestinationFolder = path;
+      addToRecentlyUsed(path);
+    }
+    populateLocation();
+    updateExample();
+  } else if (!data.isEmpty()) {
+    // A folder of the menu: the recent ones keep their order.
+    fDestinationFolder = data;
+    populateLocation();
+    updateExample();
+    emit paramsChanged();
+  } else {
+    emit paramsChanged();
+  }
+}
+
+QString BRImportDestinationPane::destination() const { return fDestinationFolder; }
 
 QString BRImportDestinationPane::chooseFolder(QWidget* parent, const QString& title, const QString& start) {
   if (sChooseHook) return sChooseHook();
@@ -194,18 +308,15 @@ QString BRImportDestinationPane::chooseWritableFolder(const QString& title, cons
 }
 
 void BRImportDestinationPane::chooseDestination() {
-  const QString folder = chooseWritableFolder(TrPane("Choose the destination directory"),
-                                             fDestination->itemData(fLastDestinationRow).toString());
-  if (folder.isEmpty()) {
-    fDestination->setCurrentIndex(fLastDestinationRow);
-    return;
+  const QString folder = chooseWritableFolder(TrPane("Choose the destination directory"), fDestinationFolder);
+  if (!folder.isEmpty()) {
+    // A folder chosen is a recent destination from now on, whether or not it is imported into.
+    fDestinationFolder = folder;
+    addToRecentlyUsed(folder);
   }
-  // A folder chosen is a recent destination from now on, whether or not it is imported into.
-  HMSettings* settings = HMSettings::sharedInstance();
-  settings->setImportRecentlyUsedDestinationPaths(addRecent(settings->getImportRecentlyUsedDestinationPaths(), folder));
-  fillDestinations(folder);
+  // Cancelled: the menu shows the destination it had.
+  populateLocation();
   updateExample();
-  emit paramsChanged();
 }
 
 void BRImportDestinationPane::updateBackupList() {
@@ -307,10 +418,19 @@ void BRImportDestinationPane::updateExample() {
 
 void BRImportDestinationPane::setParams(BRImportParams* params) {
   if (!params) {
-    fillDestinations(QString());
+    setDefaultDestLocations();
+    populateLocation();
+    updateExample();
     return;
   }
-  fillDestinations(params->destinationPath.path());
+  const QString destination = params->destinationPath.path();
+  if (!destination.isEmpty()) {
+    fDestinationFolder = QDir::cleanPath(destination);
+    addToRecentlyUsed(fDestinationFolder);
+  } else {
+    setDefaultDestLocations();
+  }
+  populateLocation();
   fPutInSubfolder->setChecked(!params->destinationNewSubfolder.isEmpty());
   fSubfolderName->setText(params->destinationNewSubfolder);
   HMRenameRules* rules = params->generateSubfolders();
@@ -351,12 +471,7 @@ bool BRImportDestinationPane::getParams(BRImportParams* params, bool check) {
   return true;
 }
 
-void BRImportDestinationPane::rememberDestination() {
-  const QString path = destination();
-  if (path.isEmpty()) return;
-  HMSettings* settings = HMSettings::sharedInstance();
-  settings->setImportRecentlyUsedDestinationPaths(addRecent(settings->getImportRecentlyUsedDestinationPaths(), path));
-}
+void BRImportDestinationPane::rememberDestination() { addToRecentlyUsed(fDestinationFolder); }
 
 void BRImportDestinationPane::setUIPrefs(IAddPhotosPrefs* prefs) {
   QVariant text;

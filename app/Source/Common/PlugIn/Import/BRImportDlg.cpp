@@ -123,7 +123,7 @@ BRImportDlg::BRImportDlg(BRController* controller, QWidget* parent)
   right->setMinimumWidth(320);
   right->setMaximumWidth(400);
   auto* rightLayout = new QVBoxLayout(right);
-  fDestination = new BRImportDestinationPane(controller ? controller->currentFolder() : QVQtPath(), right);
+  fDestination = new BRImportDestinationPane(controller ? controller->location() : nullptr, right);
   rightLayout->addWidget(fDestination, 1);
   auto* buttons = new QHBoxLayout();
   buttons->addStretch(1);
