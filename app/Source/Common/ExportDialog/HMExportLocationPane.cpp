@@ -10,7 +10,6 @@
 #include <QHBoxLayout>
 #include <QJsonObject>
 #include <QLabel>
-#include <QRegularExpressionValidator>
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
@@ -31,6 +30,7 @@
 #include "ZarvoCheckBox.h"
 #include "ZarvoComboBox.h"
 #include "ZarvoDisclosureButton.h"
+#include "ZarvoFilePathValidator.h"
 #include "ZarvoLabel.h"
 #include "ZarvoLineEdit.h"
 #include "ZarvoMainWindow.h"
@@ -75,8 +75,7 @@ HMExportLocationPane::HMExportLocationPane(QWidget* parent, HMExportDlg2* dialog
   fPathLabel->setMinimumWidth(100);
   fSubfolderBox->setText(tr("Put in Subfolder"));
   // A subfolder is one name: no separators or characters the file systems refuse.
-  fSubfolderName->setValidator(
-      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^/\\\\:\\*\\?\"<>\\|]*")), fSubfolderName));
+  fSubfolderName->setValidator(new ZarvoFilePathValidator(fSubfolderName));
   fSubfolderWarning->setTextFormat(Qt::PlainText);
   fExisting->addItem(tr("Keep Both"));
   fExisting->addItem(tr("Skip"));

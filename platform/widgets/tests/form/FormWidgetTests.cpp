@@ -22,6 +22,7 @@
 #include "QVTheme.h"
 #include "QVWidgetsStyle.h"
 #include "ZarvoComboBox.h"
+#include "ZarvoFilePathValidator.h"
 #include "ZarvoHToolbar.h"
 #include "ZarvoNavigatorLoupeHeader.h"
 #include "ZarvoPane.h"
@@ -63,6 +64,22 @@ TEST(FormWidgets, ComboBoxElidesItsEntryInTheMiddle) {
     EXPECT_LE(box.fontMetrics().horizontalAdvance(shown), 160);
     EXPECT_EQ(box.currentText(), c.text) << "the entry itself keeps the whole path";
     box.grab();  // painted without a fault
+  }
+}
+
+// A name field takes only what a folder or file name may hold on every file system.
+TEST(FormWidgets, FilePathValidatorRefusesWhatNoNameMayHold) {
+  ZarvoFilePathValidator validator;
+  const struct {
+    QString text;
+    bool acceptable;
+  } cases[] = {{"", true},          {"Trip 2026", true}, {"Été — Île", true}, {"a/b", false},   {"a\\b", false},
+               {"C:", false},       {"what?", false},    {"*", false},          {"\"q\"", false}, {"<x>", false},
+               {"a|b", false},      {"tab\there", false}};
+  for (const auto& c : cases) {
+    QString text = c.text;
+    int position = 0;
+    EXPECT_EQ(validator.validate(text, position) == QValidator::Acceptable, c.acceptable) << c.text.toStdString();
   }
 }
 
