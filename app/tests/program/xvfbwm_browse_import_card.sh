@@ -12,7 +12,8 @@
 # "Current Browse Location" and "Choose..."; Shoots picked from it is the destination without
 # becoming a recent one, "Current Browse Location" brings the browse folder back. A folder chosen
 # with the menu's "Choose..." is a recent destination at once, before any import, in front; the
-# browse folder picked again from the recent ones keeps their order. The size slider, clicked towards its big end, makes fewer
+# browse folder picked again from the recent ones keeps their order. A subfolder name the catalogue
+# has there is pointed out; the pane's reset puts its defaults back. The size slider, clicked towards its big end, makes fewer
 # and larger cells, and the next opening comes back with that size. Screens in
 # <build>/screenshots/import_card/.
 . "$(dirname "$0")/lib.sh"
@@ -32,6 +33,12 @@ control() {
   c_line=$(last_line "import: control $1 ")
   [ -n "$c_line" ] || fail "no control $1 in the trace"
   box_centre "${c_line#*"import: control $1 "}" 1
+}
+# control_box NAME: X Y to the box of a check box's mark (8 pixels in from its left).
+control_box() {
+  control "$1"
+  set -- ${c_line#*"import: control $1 "}
+  X=$(($1 + 8))
 }
 # destination_menu SHOT: the destination menu opened (its rows traced), the screen kept as SHOT.
 destination_menu() {
@@ -124,13 +131,19 @@ trace_mark
 xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool click on the check box of IMG_0103.jpg"
 wait_trace_after "$MARK" "import: checked 2 of 3" 30
 
-# Generate Subfolders with its dated template; a Secondary Folder chosen through its list.
+# Generate Subfolders with its dated template, the template shown by its disclosure button; a
+# Secondary Folder chosen through its list.
 trace_mark
-control generate-subfolders
+control_box generate-subfolders
 xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool click on Generate Subfolders"
 wait_trace_after "$MARK" "import: example Example: $ZELK_HOME/Pictures/" 30
+control disclosure
 trace_mark
-control secondary-folder
+xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool click on the disclosure button"
+sleep 1
+shot template >/dev/null
+trace_mark
+control_box secondary-folder
 xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool click on Secondary Folder"
 wait_trace_after "$MARK" "import: control backup " 30
 # The backup list: "None" shown; its "Choose..." opens the folder chooser, which takes the path typed.
@@ -189,6 +202,19 @@ wait_trace_after "$MARK" "import: control thumb-size " 10
 again_line=$(last_line "import: control thumb-size ")
 [ "${again_line##* }" = "$COLUMNS_SET" ] || fail "the size slider did not come back at $COLUMNS_SET: $again_line"
 shot again >/dev/null
+# "Put in Subfolder" with a name the catalogue already has in the destination (the year folder
+# just imported into): "Folder Already Exists" once typing stops.
+trace_mark
+control_box put-in-subfolder
+xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool click on Put in Subfolder"
+sleep 0.5
+control subfolder-name
+xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool click on the subfolder name"
+xdotool type --delay 20 "2003" || fail "xdotool type the subfolder name"
+wait_trace_after "$MARK" "import: subfolder taken 2003" 30
+sleep 0.5
+shot folder_exists >/dev/null
+xdotool key BackSpace BackSpace BackSpace BackSpace || fail "xdotool clear the subfolder name"
 # A folder chosen with the destination list's "Choose..." is a recent destination at once, before
 # any import into it (the dialog is then cancelled).
 mkdir -p "$T/elsewhere" || fail "cannot make elsewhere"
@@ -219,6 +245,14 @@ last_line "import: destinations " | grep -q "^.*Recent Locations|$T/elsewhere|$P
 sleep 1
 recent_stored | grep -q "=.*$T/elsewhere.*$PIC" || fail "the stored recent order changed: $(recent_stored)"
 shot destination_recent >/dev/null
+# The pane's reset (its header's button): the browse folder, no subfolder, no backup.
+trace_mark
+control reset
+xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool click on the reset button"
+wait_trace_after "$MARK" "import: control backup " 30
+last_line "import: destinations " | grep -q "|current $PIC\$" || fail "the reset did not bring the browse folder: $(last_line "import: destinations ")"
+sleep 0.5
+shot reset >/dev/null
 trace_mark
 click_traced "import: button Cancel"
 wait_trace_after "$MARK" "sources: rows shown catalog 2" 30

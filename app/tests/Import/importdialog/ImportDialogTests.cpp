@@ -39,6 +39,9 @@
 #include "CatalogueSuite.h"
 #include "HMHostConfig.h"
 #include "HMSettings.h"
+#include "HMRenameRules.h"
+#include "HMRenameRulesStylesMgr.h"
+#include "HMRenameWidget.h"
 #include "HMUtils.h"
 #include "KTZHostTestBase.h"
 #include "IBRImportSourceManager.h"
@@ -226,6 +229,8 @@ TEST_F(ImportDialog, ReopensWithLastSettings) {
     params->backupEnable = true;
     params->backupPath = QVQtPath(fDir.path(), true);
     pane->setParams(params.get());
+    // Whether the name is used is the pane's own state, kept beside the parameters.
+    dialog.findChild<QCheckBox*>("newFolderCheckBox")->click();
   }
   BRImportDlg again(nullptr);
   QVRef<BRImportParams> read(again.getParams());
@@ -271,7 +276,7 @@ TEST_F(ImportDialog, TheBackupListChoosesKeepsAndClears) {
   EXPECT_EQ(BackupRows(backup), (QStringList{"None", "Choose..."}));
   EXPECT_EQ(backup->currentText(), "None");
   EXPECT_FALSE(backup->isEnabled()) << "until Secondary Folder is ticked";
-  dialog.findChild<QCheckBox*>("mSecondaryFolderCheckBox")->click();
+  dialog.findChild<QCheckBox*>("mSecondaryEnable")->click();
   ASSERT_TRUE(backup->isEnabled());
   int changes = 0;
   QObject::connect(pane, &BRImportDestinationPane::paramsChanged, [&changes] { ++changes; });
@@ -362,7 +367,7 @@ TEST_F(ImportDialog, AChosenDestinationIsRecentAtOnce) {
   HMSettings::sharedInstance()->setImportRecentlyUsedDestinationPaths({});
   {
     BRImportDlg dialog(nullptr);
-    auto* destinations = dialog.findChild<QComboBox*>("mDestinationComboBox");
+    auto* destinations = dialog.findChild<QComboBox*>("locationMenuButton");
     BRImportDestinationPane::setChooseFolderHook([&picked] { return picked; });
     destinations->setCurrentIndex(destinations->findText("Choose..."));
     BRImportDestinationPane::setChooseFolderHook({});
@@ -371,8 +376,36 @@ TEST_F(ImportDialog, AChosenDestinationIsRecentAtOnce) {
     dialog.reject();
   }
   BRImportDlg again(nullptr);
-  const QStringList rows = Rows(again.findChild<QComboBox*>("mDestinationComboBox"));
+  const QStringList rows = Rows(again.findChild<QComboBox*>("locationMenuButton"));
   EXPECT_TRUE(rows.contains(picked)) << rows.join("|").toStdString();
+}
+
+// The naming preset of the generated subfolders goes with the record ("subfolder_style_guid"):
+// a record naming a stored preset shows it in the pane's naming editor and reads back with it.
+TEST_F(ImportDialog, TheSubfolderNamingPresetComesBack) {
+  QVRef<HMRenameRules> preset(new HMRenameRules());
+  preset->setRename("{date_YYYY}/{date_MM}");
+  preset->setStyleName("Year and month");
+  ASSERT_EQ(HMRenameRulesStylesMgr::saveStyle(HMRenameRulesStylesMgr::kGenerateSubfoldersStyleCategoryGuid, preset.get()), 0);
+  ASSERT_FALSE(preset->styleGuid().empty());
+  BRImportDlg dialog(nullptr);
+  auto* pane = dialog.findChild<BRImportDestinationPane*>();
+  QVRef<BRImportParams> params(new BRImportParams());
+  params->destinationPath = QVQtPath(fDir.path(), true);
+  QVRef<HMRenameRules> rules(new HMRenameRules());
+  rules->setEnabled(true);
+  rules->setRename("{date_YYYY}/{date_MM}");
+  params->setGenerateSubfolders(rules.get());
+  params->subfolderStyleGuid = preset->styleGuid();
+  pane->setParams(params.get());
+  auto* naming = pane->findChild<HMRenameWidget*>();
+  ASSERT_NE(naming, nullptr);
+  EXPECT_EQ(naming->styleGuid(), preset->styleGuid());
+  EXPECT_TRUE(naming->presetsBox()->currentText().contains("Year and month")) << naming->presetsBox()->currentText().toStdString();
+  QVRef<BRImportParams> read(new BRImportParams());
+  pane->getParams(read.get(), false);
+  EXPECT_EQ(read->subfolderStyleGuid, preset->styleGuid());
+  EXPECT_EQ(read->generateSubfolders()->rename(), "{date_YYYY}/{date_MM}");
 }
 
 class ImportDestinations : public apptest::CatalogueSuite {};
@@ -395,7 +428,7 @@ TEST_F(ImportDestinations, CataloguedFoldersAreOffered) {
   QVRef<BRImportParams> params(new BRImportParams());
   params->destinationPath = QVQtPath(dest, true);
   pane->setParams(params.get());
-  const QStringList rows = Rows(dialog.findChild<QComboBox*>("mDestinationComboBox"));
+  const QStringList rows = Rows(dialog.findChild<QComboBox*>("locationMenuButton"));
   ASSERT_GE(rows.size(), 3);
   EXPECT_EQ(rows.mid(0, 2), (QStringList{"Recent Locations", dest}));
   EXPECT_TRUE(rows.contains(root)) << qPrintable(rows.join(", "));
@@ -628,7 +661,7 @@ TEST_F(ImportDialog, AnUnwritableFolderIsRefusedAndAskedForAgain) {
   params->destinationPath = QVQtPath(first, true);
   pane->setParams(params.get());
   ASSERT_EQ(pane->destination(), first);
-  auto* destinations = dialog.findChild<QComboBox*>("mDestinationComboBox");
+  auto* destinations = dialog.findChild<QComboBox*>("locationMenuButton");
   const int choose = destinations->findText("Choose...");
   ASSERT_GE(choose, 0) << Rows(destinations).join("|").toStdString();
   const QString refused = HMHostConfig::sharedInstance()->productName() +
@@ -655,7 +688,7 @@ TEST_F(ImportDialog, AnUnwritableFolderIsRefusedAndAskedForAgain) {
   }
 
   // The backup: refused, then Cancel keeps it as it was; refused, then a writable folder taken.
-  dialog.findChild<QCheckBox*>("mSecondaryFolderCheckBox")->click();
+  dialog.findChild<QCheckBox*>("mSecondaryEnable")->click();
   auto* backup = dialog.findChild<QComboBox*>("mBackupComboBox");
   ASSERT_TRUE(backup && backup->isEnabled());
   fBoxes.clear();

@@ -1,6 +1,6 @@
-// The Destination pane's controls, its destination menu, its example of the generated subfolders,
-// its choosers, the recent destinations ("ImportRecentlyUsedDestinationPaths") and the catalogued
-// folders offered.
+// The Destination pane's controls, its destination menu, its subfolder-name check, its naming
+// template and example, its choosers, its reset, the recent destinations
+// ("ImportRecentlyUsedDestinationPaths") and the catalogued folders offered.
 #include "BRImportDestinationPane.h"
 
 #include <QAbstractItemView>
@@ -15,6 +15,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QEvent>
+#include <QFrame>
+#include <QHBoxLayout>
 #include <QSignalBlocker>
 #include <QStandardItemModel>
 #include <QStyle>
@@ -30,6 +32,8 @@
 #include "HMHostConfig.h"
 #include "HMRenameEngine.h"
 #include "HMRenameRules.h"
+#include "HMRenameRulesStylesMgr.h"
+#include "HMRenameWidget.h"
 #include "HMSettings.h"
 #include "HMSourcesModel.h"
 #include "HMUtils.h"
@@ -40,7 +44,10 @@
 #include "QVExploreService.h"
 #include "QVQtPathUtils.h"
 #include "ZarvoComboBox.h"
+#include "ZarvoDisclosureButton.h"
+#include "ZarvoFilePathValidator.h"
 #include "ZarvoMessageBox.h"
+#include "ZarvoResetToolButton.h"
 
 namespace {
 
@@ -62,41 +69,44 @@ const QString& BRImportDestinationPane::defaultSubfolderTemplate() {
 void BRImportDestinationPane::setChooseFolderHook(std::function<QString()> hook) { sChooseHook = std::move(hook); }
 
 BRImportDestinationPane::BRImportDestinationPane(BRViewLocation* browseLocation, QWidget* parent)
-    : QWidget(parent), fBrowseLocation(QVRef<BRViewLocation>::Retain(browseLocation)) {
+    : ZarvoPaneControlsWidget(parent), fBrowseLocation(QVRef<BRViewLocation>::Retain(browseLocation)) {
   setObjectName(QStringLiteral("BRImportDestinationPane"));
+  setHeaderName(TrPane("Destination"));
   auto* layout = new QGridLayout(this);
-  auto* title = new QLabel(TrPane("Destination"), this);
-  QFont bold = title->font();
-  bold.setBold(true);
-  title->setFont(bold);
-  layout->addWidget(title, 0, 0, 1, 2);
+  layout->setContentsMargins(8, 4, 8, 6);
+  fLabel = new QLabel(TrPane("Folder"), this);
+  fLabel->setObjectName(QStringLiteral("mLabel"));
+  fLabel->setMinimumWidth(60);
   fDestination = new ZarvoComboBox(this);
-  fDestination->setObjectName(QStringLiteral("mDestinationComboBox"));
+  fDestination->setObjectName(QStringLiteral("locationMenuButton"));
   fDestination->setMinimumSize(160, 22);
   fDestination->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   fDestination->setMinimumContentsLength(16);
   fDestination->setTextElideMode(Qt::ElideMiddle);
   fDestination->setMaxVisibleItems(30);
-  layout->addWidget(fDestination, 1, 0, 1, 2);
+  layout->addWidget(fLabel, 0, 0);
+  layout->addWidget(fDestination, 0, 1);
   fPutInSubfolder = new QCheckBox(TrPane("Put in Subfolder"), this);
-  fPutInSubfolder->setObjectName(QStringLiteral("mPutInSubfolderCheckBox"));
+  fPutInSubfolder->setObjectName(QStringLiteral("newFolderCheckBox"));
   fSubfolderName = new QLineEdit(this);
+  fSubfolderName->setObjectName(QStringLiteral("newFolderLineEdit"));
+  fSubfolderName->setValidator(new ZarvoFilePathValidator(fSubfolderName));
   fSubfolderName->setEnabled(false);
-  layout->addWidget(fPutInSubfolder, 2, 0);
-  layout->addWidget(fSubfolderName, 2, 1);
-  fGenerate = new QCheckBox(TrPane("Generate Subfolders"), this);
-  fGenerate->setObjectName(QStringLiteral("mGenerateSubfoldersCheckBox"));
-  fTemplate = new QLineEdit(defaultSubfolderTemplate(), this);
-  fTemplate->setEnabled(false);
-  layout->addWidget(fGenerate, 3, 0);
-  layout->addWidget(fTemplate, 3, 1);
-  fExample = new QLabel(this);
-  fExample->setObjectName(QStringLiteral("mExampleLabel"));
-  fExample->setWordWrap(true);
-  layout->addWidget(fExample, 4, 0, 1, 2);
+  layout->addWidget(fPutInSubfolder, 1, 0);
+  layout->addWidget(fSubfolderName, 1, 1);
+  fDuplicate = new QLabel(this);
+  fDuplicate->setObjectName(QStringLiteral("duplicateMessageLabel"));
+  QFont italic = fDuplicate->font();
+  italic.setItalic(true);
+  fDuplicate->setFont(italic);
+  fDuplicate->hide();
+  layout->addWidget(fDuplicate, 2, 1);
+  fNameTimer = new QTimer(this);
+  fNameTimer->setObjectName(QStringLiteral("mNewFolderTextChangedTimer"));
+  fNameTimer->setInterval(kNameCheckMs);
   fSecondary = new QCheckBox(TrPane("Secondary Folder"), this);
-  fSecondary->setObjectName(QStringLiteral("mSecondaryFolderCheckBox"));
-  fBackup = new QComboBox(this);
+  fSecondary->setObjectName(QStringLiteral("mSecondaryEnable"));
+  fBackup = new ZarvoComboBox(this);
   fBackup->setObjectName(QStringLiteral("mBackupComboBox"));
   fBackup->setMinimumSize(160, 22);
   fBackup->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -106,9 +116,43 @@ BRImportDestinationPane::BRImportDestinationPane(BRViewLocation* browseLocation,
   fBackup->setCurrentIndex(0);
   fBackup->setEnabled(false);
   fBackup->installEventFilter(this);
-  layout->addWidget(fSecondary, 5, 0);
-  layout->addWidget(fBackup, 5, 1);
-  layout->setRowStretch(6, 1);
+  layout->addWidget(fSecondary, 3, 0);
+  layout->addWidget(fBackup, 3, 1);
+  auto* line = new QFrame(this);
+  line->setObjectName(QStringLiteral("line"));
+  line->setFrameShape(QFrame::HLine);
+  line->setFrameShadow(QFrame::Sunken);
+  layout->addWidget(line, 4, 0, 1, 2);
+  auto* generateRow = new QHBoxLayout();
+  fDisclosure = new ZarvoDisclosureButton(this);
+  fDisclosure->setObjectName(QStringLiteral("mDisclosureButton"));
+  fDisclosure->setFixedSize(16, 16);
+  fGenerate = new QCheckBox(TrPane("Generate Subfolders"), this);
+  fGenerate->setObjectName(QStringLiteral("mGenerateSubfolders"));
+  generateRow->addWidget(fDisclosure);
+  generateRow->addWidget(fGenerate, 1);
+  layout->addLayout(generateRow, 5, 0, 1, 2);
+  fHolder = new QWidget(this);
+  fHolder->setObjectName(QStringLiteral("mRenameWidgetHolder"));
+  fHolder->setMinimumSize(300, 160);
+  fHolder->setMaximumHeight(180);
+  auto* holderLayout = new QVBoxLayout(fHolder);
+  holderLayout->setContentsMargins(0, 0, 0, 0);
+  fNaming = new HMRenameWidget(HMRenameRulesStylesMgr::kGenerateSubfoldersStyleCategoryGuid, fHolder);
+  fNaming->showExtensionControls(false);
+  fNaming->setPathMode(true);
+  fNaming->setPlaceholderText(QString());
+  {
+    QVRef<HMRenameRules> rules(new HMRenameRules());
+    rules->setRename(defaultSubfolderTemplate());
+    fNaming->fillParams(rules.get());
+  }
+  holderLayout->addWidget(fNaming);
+  fHolder->setEnabled(false);
+  fHolder->hide();
+  layout->addWidget(fHolder, 6, 0, 1, 2);
+  layout->setColumnStretch(1, 1);
+  layout->setRowStretch(7, 1);
   // The recent destinations (none stored yet: the browse folder is the first), then the catalogue's
   // folders, which the menu shows in the reverse of the catalogue's order.
   const QStringList stored = HMSettings::sharedInstance()->getImportRecentlyUsedDestinationPaths();
@@ -125,24 +169,48 @@ BRImportDestinationPane::BRImportDestinationPane(BRViewLocation* browseLocation,
   connect(fDestination, &ZarvoComboBoxBase::aboutToShowPopup, this, [this] {
     if (HMUtils::startupTraceEnabled()) QTimer::singleShot(150, this, &BRImportDestinationPane::traceMenuRows);
   });
-  connect(fPutInSubfolder, &QCheckBox::toggled, this, [this](bool on) {
-    fSubfolderName->setEnabled(on);
+  // The box enables the name; what it changes in the parameters is the pane's own state.
+  connect(fPutInSubfolder, &QCheckBox::stateChanged, this, [this](int state) {
+    fSubfolderName->setEnabled(state == Qt::Checked);
+    updateExample();
+  });
+  connect(fSubfolderName, &QLineEdit::textChanged, this, [this](const QString& text) {
+    fLastNameText = text;
+    fNameTimer->start();
     updateExample();
     emit paramsChanged();
   });
-  connect(fGenerate, &QCheckBox::toggled, this, [this](bool on) {
-    fTemplate->setEnabled(on);
-    updateExample();
-    emit paramsChanged();
-  });
-  connect(fSecondary, &QCheckBox::toggled, this, [this](bool on) {
+  connect(fNameTimer, &QTimer::timeout, this, &BRImportDestinationPane::onNameTimer);
+  connect(fSecondary, &QCheckBox::clicked, this, [this](bool on) {
     fBackup->setEnabled(on);
     emit paramsChanged();
   });
+  connect(fDisclosure, &QToolButton::clicked, this, [this](bool open) { fHolder->setVisible(open); });
+  connect(fGenerate, &QCheckBox::clicked, this, [this](bool on) {
+    fHolder->setEnabled(on);
+    updateExample();
+    emit paramsChanged();
+  });
+  connect(fNaming, &HMRenameWidget::paramsChanged, this, [this] {
+    updateExample();
+    emit paramsChanged();
+  });
   connect(fBackup, qOverload<int>(&QComboBox::currentIndexChanged), this, &BRImportDestinationPane::onBackupRow);
-  connect(fSubfolderName, &QLineEdit::textChanged, this, [this] { updateExample(); });
-  connect(fTemplate, &QLineEdit::textChanged, this, [this] { updateExample(); });
   updateExample();
+}
+
+QWidget* BRImportDestinationPane::createHeader() {
+  auto* header = new QWidget();
+  header->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+  auto* row = new QHBoxLayout(header);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(0);
+  fReset = new ZarvoResetToolButton(header);
+  fReset->setObjectName(QStringLiteral("mResetButton"));
+  fReset->setToolTip(TrPane("Reset"));
+  row->addWidget(fReset);
+  connect(fReset, &QToolButton::clicked, this, &BRImportDestinationPane::onReset);
+  return header;
 }
 
 BRImportDestinationPane::~BRImportDestinationPane() = default;
@@ -393,27 +461,92 @@ void BRImportDestinationPane::onBackupRow(int row) {
   emit paramsChanged();
 }
 
+namespace {
+
+// The photo the template's example and check name: one taken now.
+HMRenameEngine::RenameEngineContext ExampleContext() {
+  QVRef<QVExplorePhoto> photo(new QVExplorePhoto());
+  QVRef<QVExploreMetadataProperties> metadata(new QVExploreMetadataProperties());
+  metadata->setCaptureDate(QDateTime::currentDateTime());
+  photo->setMetadata(metadata->toJson(true));
+  HMRenameEngine::RenameEngineContext context;
+  context.setPhoto(photo.get());
+  return context;
+}
+
+}  // namespace
+
+void BRImportDestinationPane::updateExamples(int count) {
+  fExampleCount = count;
+  updateExample();
+}
+
 void BRImportDestinationPane::updateExample() {
-  QString path = destination();
-  if (fPutInSubfolder->isChecked() && !fSubfolderName->text().trimmed().isEmpty())
-    path += QLatin1Char('/') + fSubfolderName->text().trimmed();
-  if (fGenerate->isChecked()) {
-    // The template on an example photo taken now.
-    QVRef<QVExplorePhoto> photo(new QVExplorePhoto());
-    QVRef<QVExploreMetadataProperties> metadata(new QVExploreMetadataProperties());
-    metadata->setCaptureDate(QDateTime::currentDateTime());
-    photo->setMetadata(metadata->toJson(true));
-    HMRenameEngine engine;
-    HMRenameEngine::RenameEngineContext context;
-    context.setPhoto(photo.get());
-    QStringList levels;
-    if (BRImportJob::expandSubfolders(engine, fTemplate->text(), context, levels) != 0 || levels.isEmpty()) {
-      fExample->setText(TrPane("The subfolder template gives no folder."));
-      return;
-    }
-    path += QLatin1Char('/') + levels.join(QLatin1Char('/'));
+  HMRenameWidget::ExampleContext_t context;
+  QString folder = fDestinationFolder;
+  if (fPutInSubfolder->isChecked() && !fSubfolderName->text().trimmed().isEmpty() && !folder.isEmpty())
+    folder = QDir(folder).filePath(fSubfolderName->text().trimmed());
+  context.folder = QVQtPath(folder, true);
+  context.totalCount = fExampleCount;
+  context.photo = ExampleContext();
+  fNaming->setContext(context);
+  fNaming->updateExample();
+  // The import makes its levels from the template's "/"-separated parts (the job's own
+  // expansion), which the editor's path example does not: the example shows the job's folders.
+  HMRenameEngine engine;
+  engine.mTotal = fExampleCount;
+  QStringList levels;
+  const bool made = BRImportJob::expandSubfolders(engine, fNaming->getRenameText(), context.photo, levels) == 0;
+  QString shown = folder;
+  if (made && !levels.isEmpty()) shown = (folder.isEmpty() ? QString() : folder + QLatin1Char('/')) + levels.join(QLatin1Char('/'));
+  fExample = made && !levels.isEmpty() ? QDir::toNativeSeparators(shown) : QString();
+  fNaming->exampleLabel()->setText(fExample.isEmpty() ? TrPane("The subfolder template gives no folder.")
+                                                      : TrPane("Example: %1").arg(fExample));
+}
+
+bool BRImportDestinationPane::templateGivesFolders() const {
+  HMRenameEngine engine;
+  QStringList levels;
+  return BRImportJob::expandSubfolders(engine, fNaming->getRenameText(), ExampleContext(), levels) == 0 && !levels.isEmpty();
+}
+
+void BRImportDestinationPane::onNameTimer() {
+  const QString text = fSubfolderName->text();
+  if (text != fLastNameText) {
+    // Still typing: another tick.
+    fLastNameText = text;
+    fNameTimer->start();
+    return;
   }
-  fExample->setText(TrPane("Example: %1").arg(path));
+  fNameTimer->stop();
+  onNewFolderTextEdited(text);
+}
+
+void BRImportDestinationPane::onNewFolderTextEdited(const QString& text) {
+  const bool taken = !text.trimmed().isEmpty() && subfolderNameTaken(text.trimmed());
+  const QString message = taken ? TrPane("Folder Already Exists") : QString();
+  if (fDuplicate->text() == message && fDuplicate->isVisibleTo(this) == taken) return;
+  fDuplicate->setText(message);
+  fDuplicate->setVisible(taken);
+  if (HMUtils::startupTraceEnabled())
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("import: subfolder %1 %2").arg(taken ? QStringLiteral("taken") : QStringLiteral("free"), text));
+}
+
+bool BRImportDestinationPane::subfolderNameTaken(const QString& name) const {
+  QVExploreService* catalogue = QVExploreService::sharedInstance();
+  if (!catalogue || !QVExploreService::sRunning.load() || fDestinationFolder.isEmpty() || name.isEmpty()) return false;
+  QVExploreKey key;
+  if (catalogue->keyFromPath(QVQtPath(fDestinationFolder, true), &key) != 0 || !key.isValid()) return false;
+  QList<QVExploreKey> children;
+  if (catalogue->getChildren(key, &children) != 0) return false;
+  for (const QVExploreKey& child : children) {
+    QVExploreBaseItem* item = nullptr;
+    const bool same = catalogue->readCopy(child, 0, &item) == 0 && item && item->type() == kExploreItemFolder &&
+                      QFileInfo(item->path().path()).fileName().compare(name, Qt::CaseInsensitive) == 0;
+    if (item) item->Release();
+    if (same) return true;
+  }
+  return false;
 }
 
 void BRImportDestinationPane::setParams(BRImportParams* params) {
@@ -431,32 +564,48 @@ void BRImportDestinationPane::setParams(BRImportParams* params) {
     setDefaultDestLocations();
   }
   populateLocation();
-  fPutInSubfolder->setChecked(!params->destinationNewSubfolder.isEmpty());
-  fSubfolderName->setText(params->destinationNewSubfolder);
-  HMRenameRules* rules = params->generateSubfolders();
-  fGenerate->setChecked(rules && rules->enabled());
-  if (rules && !rules->rename().isEmpty()) fTemplate->setText(rules->rename());
-  fSecondary->setChecked(params->backupEnable);
-  fBackup->setEnabled(params->backupEnable);
   fBackupFolder = !params->backupPath.path().isEmpty() ? QDir::cleanPath(params->backupPath.path()) : fPrefsBackupFolder;
   updateBackupList();
+  // The name only: whether it is used is "Put in Subfolder", the pane's own state.
+  fSubfolderName->setText(params->destinationNewSubfolder);
+  fSecondary->setChecked(params->backupEnable);
+  fBackup->setEnabled(params->backupEnable);
+  if (HMRenameRules* stored = params->generateSubfolders()) {
+    QVRef<HMRenameRules> rules(stored->copy());
+    // Rules without a template (an older record) keep the one shown.
+    if (rules->rename().isEmpty()) rules->setRename(fNaming->getRenameText());
+    rules->setStyleGuid(params->subfolderStyleGuid);
+    fDisclosure->setChecked(rules->expanded());
+    fHolder->setVisible(rules->expanded());
+    fGenerate->setChecked(rules->enabled());
+    fHolder->setEnabled(rules->enabled());
+    fNaming->fillParams(rules.get());
+  } else {
+    fDisclosure->setChecked(false);
+    fHolder->setVisible(false);
+    fHolder->setEnabled(false);
+  }
   updateExample();
 }
 
 bool BRImportDestinationPane::getParams(BRImportParams* params, bool check) {
   if (!params) return false;
-  params->destinationPath = QVQtPath(destination(), true);
+  params->destinationPath = QVQtPath(fDestinationFolder, true);
   params->destinationNewSubfolder = fPutInSubfolder->isChecked() ? fSubfolderName->text().trimmed() : QString();
   QVRef<HMRenameRules> rules(new HMRenameRules());
+  rules->setSequenceStart(1);
+  rules->setExpanded(fDisclosure->isChecked());
   rules->setEnabled(fGenerate->isChecked());
-  rules->setRename(fTemplate->text());
+  fNaming->getParams(rules.get());
   params->setGenerateSubfolders(rules.get());
+  params->subfolderStyleGuid = fNaming->styleGuid();
+  // Ticked without a folder would back up nowhere.
   params->backupEnable = fSecondary->isChecked() && !fBackupFolder.isEmpty();
   params->backupPath = QVQtPath(fBackupFolder, true);
   // Files from a card or folder are always copied; the source is never changed.
   params->copyFiles = true;
-  if (!check) return true;
-  if (fGenerate->isChecked() && fExample->text() == TrPane("The subfolder template gives no folder.")) {
+  if (!check) return !fDestinationFolder.isEmpty();
+  if (fGenerate->isChecked() && !templateGivesFolders()) {
     ZarvoMessageBox::critical(this, TrPane("Import Destination"), TrPane("The subfolder template gives no folder."));
     return false;
   }
@@ -471,12 +620,37 @@ bool BRImportDestinationPane::getParams(BRImportParams* params, bool check) {
   return true;
 }
 
+void BRImportDestinationPane::onReset() {
+  setDefaultDestLocations();
+  fSecondary->setChecked(false);
+  fBackup->setEnabled(false);
+  fPutInSubfolder->setChecked(false);
+  fSubfolderName->clear();
+  populateLocation();
+  QVRef<HMRenameRules> rules(new HMRenameRules());
+  rules->setRename(defaultSubfolderTemplate());
+  rules->setSequenceStart(1);
+  fNaming->fillParams(rules.get());
+  // "None" chosen: its handler takes the backup folder away.
+  fBackup->setCurrentIndex(fBackup->count() - 2);
+  updateExample();
+  emit paramsChanged();
+}
+
 void BRImportDestinationPane::rememberDestination() { addToRecentlyUsed(fDestinationFolder); }
 
 void BRImportDestinationPane::setUIPrefs(IAddPhotosPrefs* prefs) {
-  QVariant text;
-  if (!prefs || !prefs->get(IAddPhotosPrefs::kDestination, QStringLiteral("backup_path_text"), text)) return;
-  const QString path = text.toString().trimmed();
+  if (!prefs) return;
+  QVariant value;
+  if (prefs->get(IAddPhotosPrefs::kDestination, QStringLiteral("PaneExpanded"), value)) setExpanded(value.toBool());
+  if (prefs->get(IAddPhotosPrefs::kDestination, QStringLiteral("NewSubFolder"), value))
+    fPutInSubfolder->setChecked(value.toBool());
+  if (prefs->get(IAddPhotosPrefs::kDestination, QStringLiteral("GenerateSubfolders"), value)) {
+    fDisclosure->setChecked(value.toBool());
+    fHolder->setVisible(value.toBool());
+  }
+  if (!prefs->get(IAddPhotosPrefs::kDestination, QStringLiteral("backup_path_text"), value)) return;
+  const QString path = value.toString().trimmed();
   fPrefsBackupFolder = path.isEmpty() ? QString() : QDir::cleanPath(path);
   if (fPrefsBackupFolder.isEmpty() || !fBackupFolder.isEmpty()) return;
   fBackupFolder = fPrefsBackupFolder;
@@ -484,8 +658,12 @@ void BRImportDestinationPane::setUIPrefs(IAddPhotosPrefs* prefs) {
 }
 
 void BRImportDestinationPane::getUIPrefs(IAddPhotosPrefs* prefs) const {
+  if (!prefs) return;
+  prefs->set(IAddPhotosPrefs::kDestination, QStringLiteral("PaneExpanded"), isExpanded());
+  prefs->set(IAddPhotosPrefs::kDestination, QStringLiteral("NewSubFolder"), fPutInSubfolder->isChecked());
+  prefs->set(IAddPhotosPrefs::kDestination, QStringLiteral("GenerateSubfolders"), fDisclosure->isChecked());
   // Still written for the versions that read the backup folder from here.
-  if (prefs) prefs->set(IAddPhotosPrefs::kDestination, QStringLiteral("backup_path_text"), fBackupFolder);
+  prefs->set(IAddPhotosPrefs::kDestination, QStringLiteral("backup_path_text"), fBackupFolder);
 }
 
 void BRImportDestinationPane::traceControls() const {
@@ -493,10 +671,13 @@ void BRImportDestinationPane::traceControls() const {
   const struct {
     const char* name;
     const QWidget* widget;
-  } controls[] = {{"destination", fDestination}, {"put-in-subfolder", fPutInSubfolder}, {"subfolder-name", fSubfolderName},
-                  {"generate-subfolders", fGenerate}, {"template", fTemplate}, {"secondary-folder", fSecondary},
-                  {"backup", fBackup}};
+  } controls[] = {{"destination", fDestination},       {"put-in-subfolder", fPutInSubfolder},
+                  {"subfolder-name", fSubfolderName},   {"generate-subfolders", fGenerate},
+                  {"disclosure", fDisclosure},          {"template", fNaming->templateEdit()},
+                  {"secondary-folder", fSecondary},     {"backup", fBackup},
+                  {"reset", fReset.data()}};
   for (const auto& control : controls) {
+    if (!control.widget || !control.widget->isVisible()) continue;
     const QPoint origin = control.widget->mapToGlobal(QPoint(0, 0));
     HMUtils::extraLoggingForStartupCrash(QStringLiteral("import: control %1 %2 %3 %4 %5")
                                              .arg(QLatin1String(control.name))
@@ -505,5 +686,5 @@ void BRImportDestinationPane::traceControls() const {
                                              .arg(control.widget->width())
                                              .arg(control.widget->height()));
   }
-  HMUtils::extraLoggingForStartupCrash(QStringLiteral("import: example %1").arg(fExample->text()));
+  HMUtils::extraLoggingForStartupCrash(QStringLiteral("import: example %1").arg(fNaming->exampleLabel()->text()));
 }

@@ -1,32 +1,41 @@
 // The Destination pane of the import dialog: where the photos go (its menu: the recent
 // destinations, the catalogued folders, the current browse location, a chooser), "Put in
-// Subfolder", "Generate Subfolders" with its template checked on an example, and the "Secondary
-// Folder" for a backup copy (its list: the folder chosen, "None", "Choose...").
+// Subfolder" (a name the catalogue already has there is pointed out), "Generate Subfolders" with
+// its naming template, the "Secondary Folder" for a backup copy, and a reset in its header.
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <QStringList>
-#include <QWidget>
 
 #include <functional>
 
 #include "CBaseCore.h"
 #include "QVQtPath.h"
+#include "ZarvoPaneControlsWidget.h"
 
 class BRImportParams;
 class BRViewLocation;
+class HMRenameWidget;
 class IAddPhotosPrefs;
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QTimer;
+class QToolButton;
 class ZarvoComboBox;
+class ZarvoDisclosureButton;
+class ZarvoResetToolButton;
 
-class BRImportDestinationPane : public QWidget {
+class BRImportDestinationPane : public ZarvoPaneControlsWidget {
   Q_OBJECT
 
  public:
   static constexpr int kMaxRecent = 5;
+  // The subfolder name is checked this long after the last key.
+  static constexpr int kNameCheckMs = 100;
+  // The naming template a new pane and a reset start from.
   static const QString& defaultSubfolderTemplate();
 
   // browseLocation: what the browse shows (held while the pane lives; null: none). Its folder is
@@ -34,14 +43,24 @@ class BRImportDestinationPane : public QWidget {
   BRImportDestinationPane(BRViewLocation* browseLocation, QWidget* parent = nullptr);
   ~BRImportDestinationPane() override;
 
+  // The header's own part, the reset button (the pane's frame takes it).
+  QWidget* createHeader();
+
   // Shows the record (null: the defaults); a destination it names becomes a recent one.
+  // "Put in Subfolder" is the pane's own state, not the record's.
   void setParams(BRImportParams* params);
   // Puts the pane's choices into the record. With check, false (after telling why) when they
   // cannot serve; without, the values only (what the last settings keep).
   bool getParams(BRImportParams* params, bool check = true);
-  // The pane's own state in the section "destination".
+  // The pane's own state in the section "destination": "PaneExpanded", "NewSubFolder",
+  // "GenerateSubfolders" (the template shown).
   void setUIPrefs(IAddPhotosPrefs* prefs);
   void getUIPrefs(IAddPhotosPrefs* prefs) const;
+  // The template's example for count photos marked for import.
+  void updateExamples(int count);
+  // The folder the first photo would go to as the example shows it (empty: the template gives
+  // no folder).
+  QString exampleFolder() const { return fExample; }
   // The destination chosen now (empty when none).
   QString destination() const;
   // The catalogue's root folders that exist, in its order (none while no catalogue runs).
@@ -55,6 +74,9 @@ class BRImportDestinationPane : public QWidget {
   void rememberDestination();
   // The backup folder chosen now (empty when none), whether or not "Secondary Folder" is ticked.
   QString backupFolder() const { return fBackupFolder; }
+  // Whether the catalogue knows a folder of that name (in any letter case) in the destination.
+  // Folders on disk it has not catalogued are not seen; a destination it does not hold has none.
+  bool subfolderNameTaken(const QString& name) const;
 
   // Test tooling: "import: control NAME X Y W H" (screen coordinates) of each control.
   void traceControls() const;
@@ -64,6 +86,10 @@ class BRImportDestinationPane : public QWidget {
   static QString chooseFolder(QWidget* parent, const QString& title, const QString& start);
   // Test tooling: the folder the choosers answer instead of asking.
   static void setChooseFolderHook(std::function<QString()> hook);
+
+ public slots:
+  // The browse folder as destination, no subfolder, no backup, the default template.
+  void onReset();
 
  signals:
   void paramsChanged();
@@ -88,13 +114,20 @@ class BRImportDestinationPane : public QWidget {
   // with a warning) or is cancelled (empty). start: where it opens (empty: the home folder).
   QString chooseWritableFolder(const QString& title, const QString& start);
   void chooseDestination();
+  // The name timer's tick: the check once the text has stayed the same for a tick.
+  void onNameTimer();
+  // "Folder Already Exists" shown or hidden for the name.
+  void onNewFolderTextEdited(const QString& text);
   // The backup list's rows as the backup folder says: its path first (disabled, current) while
   // there is one, else "None" current. Signals blocked.
   void updateBackupList();
   void elideBackupRow();
   // A row of the backup list chosen: "None" clears the folder, "Choose..." asks for one.
   void onBackupRow(int row);
+  // The template's example redone for the destination, the subfolder and the count.
   void updateExample();
+  // The template gives at least one folder level for a photo taken now.
+  bool templateGivesFolders() const;
 
   QVRef<BRViewLocation> fBrowseLocation;
   QString fDestinationFolder;
@@ -102,14 +135,22 @@ class BRImportDestinationPane : public QWidget {
   QStringList fRecent;
   // Read once, shown in the reverse of the catalogue's order.
   QStringList fCatalogued;
+  QLabel* fLabel = nullptr;
   ZarvoComboBox* fDestination = nullptr;
   QCheckBox* fPutInSubfolder = nullptr;
   QLineEdit* fSubfolderName = nullptr;
-  QCheckBox* fGenerate = nullptr;
-  QLineEdit* fTemplate = nullptr;
-  QLabel* fExample = nullptr;
+  QLabel* fDuplicate = nullptr;
+  QTimer* fNameTimer = nullptr;
+  QString fLastNameText;
   QCheckBox* fSecondary = nullptr;
-  QComboBox* fBackup = nullptr;
+  ZarvoComboBox* fBackup = nullptr;
+  ZarvoDisclosureButton* fDisclosure = nullptr;
+  QCheckBox* fGenerate = nullptr;
+  QWidget* fHolder = nullptr;
+  HMRenameWidget* fNaming = nullptr;
+  int fExampleCount = 0;
+  QString fExample;
+  QPointer<ZarvoResetToolButton> fReset;
   QString fBackupFolder;
   // A backup path kept with the dialog's own state by earlier versions ("backup_path_text"),
   // taken when the parameters name none.

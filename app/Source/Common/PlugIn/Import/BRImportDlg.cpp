@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -36,6 +37,8 @@
 #include "QVLog.h"
 #include "QVQtPathUtils.h"
 #include "ZarvoMessageBox.h"
+#include "ZarvoPane.h"
+#include "ZarvoPanes.h"
 #include "ZarvoSmallBigSliderWidget.h"
 
 namespace {
@@ -123,8 +126,25 @@ BRImportDlg::BRImportDlg(BRController* controller, QWidget* parent)
   right->setMinimumWidth(320);
   right->setMaximumWidth(400);
   auto* rightLayout = new QVBoxLayout(right);
-  fDestination = new BRImportDestinationPane(controller ? controller->location() : nullptr, right);
-  rightLayout->addWidget(fDestination, 1);
+  // The option panes' column, each pane in a frame with its header.
+  auto* scroll = new QScrollArea(right);
+  scroll->setObjectName(QStringLiteral("mTopRightScrollArea"));
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  auto* panes = new ZarvoPanes();
+  panes->setObjectName(QStringLiteral("mPanes"));
+  panes->setPanesMoveable(false);
+  scroll->setWidget(panes);
+  fDestination = new BRImportDestinationPane(controller ? controller->location() : nullptr);
+  auto* frame = new ZarvoPane();
+  frame->setMovable(false);
+  frame->setSelectable(false);
+  frame->setControlsWidget(fDestination);
+  frame->setRightWidget(fDestination->createHeader());
+  panes->insertPane(frame, -1, true);
+  if (auto* column = qobject_cast<QVBoxLayout*>(panes->layout())) column->addStretch(1);
+  rightLayout->addWidget(scroll, 1);
   auto* buttons = new QHBoxLayout();
   buttons->addStretch(1);
   fCancel = new QPushButton(TrDlg("Cancel"), right);
@@ -294,6 +314,7 @@ void BRImportDlg::traceGrid() const {
 
 void BRImportDlg::countOrDownloadSelectionChanged() {
   updateNumberOfItems();
+  if (fDestination && fGrid->importController()) fDestination->updateExamples(fGrid->selectImportCount());
   if (HMUtils::startupTraceEnabled())
     HMUtils::extraLoggingForStartupCrash(
         QStringLiteral("import: checked %1 of %2").arg(fGrid->selectImportCount()).arg(fGrid->keyCount()));
