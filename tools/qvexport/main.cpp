@@ -10,6 +10,10 @@
 //                                       (a watermark or sharpening style: the settings' JSON object
 //                                        with its "name"; prints its uuid and name; list a line per
 //                                        style: uuid, name and the settings)
+//   qvexport metadata-template add NAME --json FILE
+//                                       (a metadata template, the catalogue's JSON of its fields,
+//                                        stored as a metadata preset; prints its guid and name;
+//                                        no "--name": Qt takes it for itself)
 //   qvexport run --preset UUID|NAME [--preset UUID|NAME]... PATH...
 //                                       (the preflight, the run and its finish actions; a line per
 //                                        step done, a line per photo and preset with the files
@@ -36,6 +40,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "BRMetaDataPresets.h"
 #include "HMDoc.h"
 #include "HMExportMgr.h"
 #include "HMExportRunner.h"
@@ -46,6 +51,7 @@
 #include "HMWatermarkStylesMgr.h"
 #include "KTZPreset.h"
 #include "QVDoc.h"
+#include "QVExploreMetadataProperties.h"
 #include "QVImageFormat.h"
 #include "QVImageFormatOptions.h"
 #include "QVQtCF.h"
@@ -71,6 +77,7 @@ int Usage() {
       "usage: qvexport preset add --json FILE | preset list | preset show UUID|NAME |\n"
       "       watermark-style save --json FILE | watermark-style list |\n"
       "       sharpening-style save --json FILE | sharpening-style list |\n"
+      "       metadata-template add NAME --json FILE |\n"
       "       run --preset UUID|NAME [--preset UUID|NAME]... PATH... | preflight --preset UUID|NAME PATH... |\n"
       "       stamp --legacy-preset PLIST IN OUT\n");
   return 2;
@@ -101,6 +108,23 @@ HMExportParams2* FindPreset(const QString& which) {
     preset->Release();
   }
   return found;
+}
+
+int TemplateCommand(const QStringList& args) {
+  if (args.size() != 4 || args.at(0) != "add" || args.at(2) != "--json") return Usage();
+  QFile file(args.at(3));
+  if (!file.open(QIODevice::ReadOnly)) return Fail("the template file cannot be read", 1003);
+  if (file.size() > kMaxPresetBytes) return Fail("the template file is too large", 1005);
+  QJsonParseError error;
+  const QJsonDocument json = QJsonDocument::fromJson(file.read(kMaxPresetBytes), &error);
+  if (error.error != QJsonParseError::NoError || !json.isObject()) return Fail("the template is no JSON object", 1001);
+  QVRef<QVExploreMetadataProperties> record(new QVExploreMetadataProperties());
+  record->fromJson(json.object());
+  std::string guid;
+  if (int err = BRMetaDataPresets().savePreset(args.at(1), record.get(), guid))
+    return Fail("the template cannot be stored", err);
+  Line(QJsonObject{{"guid", QString::fromStdString(guid)}, {"name", args.at(1)}});
+  return 0;
 }
 
 int PresetCommand(QStringList args) {
@@ -348,6 +372,11 @@ int main(int argc, char** argv) {
     if (!zelktools::OpenHomeCatalogue()) return Fail("the catalogue does not start", 1026);
   }
   if (int err = zelktools::OpenHomeSettingsService()) return Fail("the settings service does not start", err);
+  // A preset's metadata template is one of the home's metadata presets, as in the program.
+  HMExportMgr::sharedInstance()->setMetadataTemplateLoader(
+      [](const std::string& guid, QVExploreMetadataProperties*& out) {
+        return BRMetaDataPresets().getPreset(guid, out);
+      });
   int result = 0;
   if (command == "preset")
     result = PresetCommand(args);
@@ -355,6 +384,8 @@ int main(int argc, char** argv) {
     result = StyleCommand<HMExportWatermarkParams>(args, WatermarkStyles());
   else if (command == "sharpening-style")
     result = StyleCommand<HMExportSharpeningParams>(args, SharpeningStyles());
+  else if (command == "metadata-template")
+    result = TemplateCommand(args);
   else if (command == "stamp")
     result = StampCommand(args);
   else if (run)

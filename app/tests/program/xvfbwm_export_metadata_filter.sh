@@ -3,8 +3,10 @@
 # keywords, a city, a headline and a position in its EXIF, IPTC block and XMP packet; an export
 # preset stored without "quality" whose metadata filter leaves the keywords, the place, the content
 # and the position out. File > Export with Preset writes a JPEG at quality 90 (not 0) that carries
-# none of those texts and still the creator and the rights. Screens in
-# <build>/screenshots/export_metadata_filter/*.png.
+# none of those texts and still the creator and the rights. A second preset names a metadata
+# template (stored as a metadata preset): its creator, rights and city land in the file over the
+# photo's own, the photo's other texts stay. A third names a template that is gone: no file, the
+# export log says error 1016. Screens in <build>/screenshots/export_metadata_filter/*.png.
 . "$(dirname "$0")/lib.sh"
 catalogued_photos export_metadata_filter 1 640x480
 command -v exiftool >/dev/null || fail "no exiftool (package libimage-exiftool-perl)"
@@ -26,6 +28,25 @@ cat >"$T/private.json" <<JSON
    "IPTC_Image": false, "IPTC_Status": true, "IPTC_Copyright": true, "cameraInfo": true}}}
 JSON
 "$QE" preset add --json "$T/private.json" | grep -q '"name":"Private"' || fail "qvexport preset add"
+
+cat >"$T/template.json" <<JSON
+{"artists": ["Tess Template"], "copyright": "C Tess", "city": "Lyon"}
+JSON
+made=$("$QE" metadata-template add Agency --json "$T/template.json" 2>&1)
+GUID=$(echo "$made" | sed -n 's/.*"guid":"\([^"]*\)".*/\1/p')
+[ -n "$GUID" ] || fail "qvexport metadata-template add: $made"
+mkdir -p "$T/agency" "$T/gone" || fail "cannot make the output folders"
+for which in Agency:"$GUID":agency Gone:6B0C4D2E-0000-4000-8000-000000000000:gone; do
+  name=${which%%:*} rest=${which#*:}
+  cat >"$T/$name.json" <<JSON
+{"name": "$name", "fileType": 2, "dest": 1, "embedMetadata": true, "quality": 90,
+ "destFolder": {"version": 1, "path": "$T/${rest#*:}", "folder": true},
+ "metadata": {"enabled": true, "presetGuid": "${rest%%:*}", "filter": {"keywords": true, "descriptions": true,
+   "ratingsLabels": true, "EXIF_UserComments": true, "EXIF_GPS": true, "IPTC_Contact": true, "IPTC_Content": true,
+   "IPTC_Image": true, "IPTC_Status": true, "IPTC_Copyright": true, "cameraInfo": true}}}
+JSON
+  "$QE" preset add --json "$T/$name.json" | grep -q "\"name\":\"$name\"" || fail "qvexport preset add $name"
+done
 
 start
 wait_trace "browse: first screen complete" ${BROWSE_FOLDER_WAIT:-120}
@@ -49,6 +70,28 @@ for kept in "Ann Example" "C Ann"; do
   echo "$read" | grep -q "$kept" || fail "the export lost \"$kept\": $read"
 done
 /usr/bin/convert "$OUT/p1.jpg" "$SCREENSHOTS/export_metadata_filter/exported.png" 2>/dev/null
+
+# The template's fields over the photo's own; the photo's other texts stay.
+export_with_preset Agency 1 export_metadata_filter/menu_agency
+wait_trace_after "$MARK" "export: done 1 written 0 failed" 180
+sleep 1
+screenshot export_metadata_filter/done_agency >/dev/null
+[ -f "$T/agency/p1.jpg" ] || fail "no p1.jpg from the template's preset: $(ls "$T/agency")"
+read=$(exiftool -a -G1 -s -XMP:all -IPTC:all -EXIF:all "$T/agency/p1.jpg")
+for kept in "Tess Template" "C Tess" Lyon beach "Low tide"; do
+  echo "$read" | grep -q "$kept" || fail "the template's export lacks \"$kept\": $read"
+done
+for gone in "Ann Example" "C Ann" Paris; do
+  echo "$read" | grep -q "$gone" && fail "the template's export still says \"$gone\": $read"
+done
+
+# A template that is gone: the photo fails with 1016 and nothing is written.
+export_with_preset Gone 1 export_metadata_filter/menu_gone
+wait_trace_after "$MARK" "export: done 0 written 1 failed" 180
+sleep 2
+screenshot export_metadata_filter/done_gone >/dev/null
+[ -z "$(ls "$T/gone" | grep -v ExportLog.txt)" ] || fail "a file was written without its template: $(ls "$T/gone")"
+grep -q "Error 1016 exporting" "$T/gone/ExportLog.txt" || fail "the export log does not say 1016: $(cat "$T/gone/ExportLog.txt")"
 
 stop TERM
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"

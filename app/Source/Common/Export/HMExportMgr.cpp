@@ -45,6 +45,21 @@ int HMExportMgr::initialize(QVBackgroundTaskMgr* taskMgr) {
   return 0;
 }
 
+void HMExportMgr::setMetadataTemplateLoader(MetadataTemplateLoader loader) {
+  std::lock_guard<std::mutex> hold(fTemplateMutex);
+  fTemplateLoader = std::move(loader);
+}
+
+int HMExportMgr::loadMetadataTemplate(const std::string& guid, QVExploreMetadataProperties*& out) const {
+  out = nullptr;
+  MetadataTemplateLoader loader;
+  {
+    std::lock_guard<std::mutex> hold(fTemplateMutex);
+    loader = fTemplateLoader;
+  }
+  return loader && !guid.empty() ? loader(guid, out) : 0;
+}
+
 void HMExportMgr::loadConfig(QVConfig* config) {
   if (!config) return;
   const int level = config->valueInt(QString::fromLatin1(kConfigExportMgr), QString::fromLatin1(kConfigExportMgr_LogLevel),

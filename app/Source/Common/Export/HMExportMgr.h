@@ -33,6 +33,7 @@ class KTZPluginInterface;
 class QFile;
 class QVBackgroundTaskMgr;
 class QVConfig;
+class QVExploreMetadataProperties;
 class QVNDPresetCategory;
 class QWidget;
 
@@ -89,6 +90,13 @@ class HMExportMgr {
   using DialogRunner =
       std::function<bool(const _HMExportContextInfo& context, QWidget* parent, std::vector<QVRef<HMExportParams2>>& out)>;
   void setDialogRunner(DialogRunner runner) { fDialogRunner = std::move(runner); }
+  // The metadata templates a preset's metadata section names by GUID (set by the application at
+  // its start; asked from the export's threads): 0 with the template (one reference for the
+  // caller), or null for a GUID no template answers or a template that cannot be read; the
+  // preset service's code. Without a loader no template is found.
+  using MetadataTemplateLoader = std::function<int(const std::string& guid, QVExploreMetadataProperties*& out)>;
+  void setMetadataTemplateLoader(MetadataTemplateLoader loader);
+  int loadMetadataTemplate(const std::string& guid, QVExploreMetadataProperties*& out) const;
   // The export dialog over the photos, then a run of every preset it hands back: 1007 after
   // Cancel, 0 when no preset was enabled, else the run's status; 1025 without a dialog.
   int runExportDialog(HMExportPhotoList* photos, QWidget* parent);
@@ -235,6 +243,8 @@ class HMExportMgr {
   mutable std::mutex fJobsMutex;
   std::vector<QVRef<HMTaskMgrExportJob>> fRunningJobs;
   DialogRunner fDialogRunner;
+  mutable std::mutex fTemplateMutex;
+  MetadataTemplateLoader fTemplateLoader;
   // The presets of the last run with presets, for "Export with Previous".
   std::vector<std::string> fPreviousPresets;
   bool fPreviousBackground = false;

@@ -344,6 +344,8 @@ int HMExportRunner::writeOutput(HMExportParams2* params, HMExportPhoto* photo, S
     if (auto* media = dynamic_cast<QVExploreMediaItem*>(record.get()); media && media->hasMetadata())
       metadata = QVRef<QVExploreMetadataProperties>(media->markedMetadataCopy());
   }
+  // The preset's metadata template over what the catalogue says of the photo.
+  if (int err = computeMetadata(params, metadata)) return result.errorCode = err;
   const QString reference = exportReference(guid);
   QString written;
   if (params->exportOriginal()) {

@@ -83,6 +83,11 @@ class HMExportRunner {
   // the photo carries no edit (develop or resize settings, an open edit), and decoded is one
   // upright RGB layer of the file's depth, not raw, in the preset's profile (none: sRGB).
   static bool writesSourcePixels(HMExportParams2* params, bool edited, QVDocRef decoded, QVColorProfileRef profile);
+  // The photo's metadata shaped by the preset's metadata section: with the section on and a
+  // template named, the template's fields merged over it (a record made for a photo without
+  // one). 0; 1016 for a template that is gone or cannot be read; the preset service's code.
+  // Nothing is loaded for a preset that keeps none of the photo's metadata.
+  static int computeMetadata(HMExportParams2* params, QVRef<QVExploreMetadataProperties>& metadata);
   // The document's metadata for the file: its own with the catalogue's texts of the blocks the
   // preset keeps written over it (none of it when it keeps none), and the reference record.
   static int createMetadata(HMExportParams2* params, const QVExploreMetadataProperties* photoMetadata,

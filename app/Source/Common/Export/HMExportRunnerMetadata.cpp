@@ -1,11 +1,12 @@
 // The metadata an exported file carries: the rendered document's own, the catalogue's texts of
-// the blocks the preset keeps written over it, and the reference record; nothing of the photo
-// when the preset keeps none of it.
+// the blocks the preset keeps (with the preset's metadata template merged in) written over it,
+// and the reference record; nothing of the photo when the preset keeps none of it.
 #include "HMExportRunner.h"
 
 #include <initializer_list>
 
 #include "HMExportMetadata.h"
+#include "HMExportMgr.h"
 #include "HMMetadataBlocksWriter.h"
 #include "QVExploreMetadataProperties.h"
 #include "QVLog.h"
@@ -16,6 +17,25 @@
 bool HMExportRunner::keepsNoMetadata(HMExportParams2* params) {
   HMExportMetadata* metadata = params->metadataParams();
   return !params->embedMetadata() || (metadata->enabled() && metadata->filter().count() == 0);
+}
+
+int HMExportRunner::computeMetadata(HMExportParams2* params, QVRef<QVExploreMetadataProperties>& metadata) {
+  HMExportMetadata* part = params->metadataParams();
+  if (!part->enabled() || part->presetGuid().empty() || keepsNoMetadata(params)) return 0;
+  QVExploreMetadataProperties* found = nullptr;
+  if (int err = HMExportMgr::sharedInstance()->loadMetadataTemplate(part->presetGuid(), found)) {
+    QV_LOG_EVENT(err);
+    return err;
+  }
+  if (!found) {
+    QVLogUTF8("Export: Could not find the metadata template: %s.\n", part->presetGuid().c_str());
+    QV_LOG_EVENT(1016);
+    return 1016;
+  }
+  const QVRef<QVExploreMetadataProperties> preset(found);
+  if (!metadata) metadata = QVRef<QVExploreMetadataProperties>(new QVExploreMetadataProperties());
+  metadata->mergeLocked(preset.get(), false, false);
+  return 0;
 }
 
 int HMExportRunner::createMetadata(HMExportParams2* params, const QVExploreMetadataProperties* photoMetadata,

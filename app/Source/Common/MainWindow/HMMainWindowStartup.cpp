@@ -26,6 +26,7 @@
 #include "BRDetailViewCache.h"
 #include "PendingFileOpService.h"
 #include "BRImportMgr.h"
+#include "BRMetaDataPresets.h"
 #include "PendingMigrationStackFactory.h"
 #include "PendingPublishController.h"
 #include "GDStackCtrlr.h"
@@ -309,6 +310,11 @@ int HMMainWindow::initializeServices() {
   StartupBreadcrumb(QStringLiteral("HMExportMgr::initialize"));  // D25
   if ((code = HMExportMgr::initialize(mTaskMgr)) != 0) return code;
   HMExportMgr::sharedInstance()->setDialogRunner(&HMExportDlg2::run);
+  // A preset's metadata template is one of the metadata presets.
+  HMExportMgr::sharedInstance()->setMetadataTemplateLoader(
+      [](const std::string& guid, QVExploreMetadataProperties*& out) {
+        return BRMetaDataPresets().getPreset(guid, out);
+      });
   HMExportMgr::loadConfig(debugConfig);  // D26
   debugConfig->registerCallback(QString::fromLatin1(HMExportMgr::kConfigExportMgr), HMExportMgr::loadConfig);
   StartupBreadcrumb(QStringLiteral("HMBatchMgr::initialize"));  // D27

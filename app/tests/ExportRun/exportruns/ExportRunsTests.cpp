@@ -1,7 +1,8 @@
 // Export runs: the preflight's checks and warnings, the foreground run with its log and report,
 // a cancelled run, the background run on the task manager, the finish actions with the ZIP
-// archive, the script's arguments and templated text, and the edit cache's picture written instead of a
-// render when it serves.
+// archive, the script's arguments and templated text, the edit cache's picture written instead of a
+// render when it serves, and the metadata section's template.
+#include "BRMetaDataPresets.h"
 #include "CatalogueSuite.h"
 #include "ExportPhotoSupport.h"
 #include "HMConstants.h"
@@ -15,6 +16,7 @@
 #include "QVBackgroundTaskMgr.h"
 #include "QVCoreStackDocBuilder.h"
 #include "QVCoreStackSettingsForTextElement.h"
+#include "QVExploreMetadataProperties.h"
 #include "QVExploreService.h"
 #include "QVExportCacheMgr.h"
 #include "QVImage.h"
@@ -544,6 +546,116 @@ TEST_F(ExportRuns, ABlockLeftOutIsInNoExportedFile) {
               << other.what << " " << tag.toStdString() << "\n"
               << text.toStdString();
     }
+}
+
+// A preset's metadata template: its fields land in the file over the photo's own (a block the
+// filter leaves out stays out, a section that is off merges nothing); a template that is gone or
+// whose record cannot be read fails the photo with 1016 and writes no file.
+TEST_F(ExportRuns, ThePresetsMetadataTemplateLandsInTheFile) {
+  SKIP_WHERE_A_CHILD_CANNOT_BE_CHECKED();
+  if (QStandardPaths::findExecutable("exiftool").isEmpty()) GTEST_SKIP() << "exiftool is not installed";
+  HMExportMgr::sharedInstance()->setMetadataTemplateLoader(
+      [](const std::string& guid, QVExploreMetadataProperties*& out) {
+        return BRMetaDataPresets().getPreset(guid, out);
+      });
+  const QString source = fDir.path() + "/templated.jpg";
+  QImage image(80, 60, QImage::Format_RGB32);
+  image.fill(QColor(30, 90, 150));
+  ASSERT_TRUE(image.save(source, "JPEG"));
+  ASSERT_EQ(QProcess::execute("exiftool", {"-q", "-overwrite_original", "-Artist=Ann Example",
+                                           "-XMP-dc:Creator=Ann Example", "-XMP-photoshop:Headline=Low tide", source}),
+            0);
+  QVExploreKey key;
+  ASSERT_EQ(QVExploreService::sharedInstance()->catalogFileSync(QVQtPath(source), &key), 0);
+  QVRef<HMExportPhoto> photo(new HMExportPhoto());
+  photo->setExploreKey(key);
+  BRMetaDataPresets presets;
+  QVRef<QVExploreMetadataProperties> fields(new QVExploreMetadataProperties());
+  fields->fromJson(QJsonObject{{"artists", QJsonArray{"Tess Template"}}, {"copyright", "C Tess"}, {"city", "Lyon"}});
+  std::string good, broken;
+  ASSERT_EQ(presets.savePreset("Agency", fields.get(), good), 0);
+  ASSERT_EQ(presets.savePreset("Broken", fields.get(), broken), 0);
+  QVNDPresetWrapper* stored = nullptr;
+  ASSERT_EQ(presets.getPreset(broken, stored), 0);
+  ASSERT_NE(stored, nullptr);
+  stored->setData("{ not json");
+  ASSERT_EQ(QVNDService::sharedInstance()->savePreset(stored, false, QString()), 0);
+  stored->Release();
+  const std::string gone = "6B0C4D2E-0000-4000-8000-000000000000";
+  const QString out = fOut + "/templated.jpg";
+  const struct {
+    const char* what;
+    bool enabled;
+    std::string guid;
+    bool keepPlace;
+    int code;              // 0: written
+    QJsonObject expected;  // exiftool's tag: value ("" absent)
+  } cases[] = {
+      {"template",
+       true,
+       good,
+       true,
+       0,
+       {{"XMP-dc:Creator", "Tess Template"},
+        {"IFD0:Artist", "Tess Template"},
+        {"IFD0:Copyright", "C Tess"},
+        {"XMP-dc:Rights", "C Tess"},
+        {"XMP-photoshop:City", "Lyon"},
+        {"XMP-photoshop:Headline", "Low tide"}}},
+      {"template, its place left out",
+       true,
+       good,
+       false,
+       0,
+       {{"XMP-dc:Creator", "Tess Template"}, {"IFD0:Copyright", "C Tess"}, {"XMP-photoshop:City", ""}}},
+      {"section off",
+       false,
+       good,
+       true,
+       0,
+       {{"XMP-dc:Creator", "Ann Example"}, {"IFD0:Copyright", ""}, {"XMP-photoshop:City", ""}}},
+      {"no template named", true, "", true, 0, {{"XMP-dc:Creator", "Ann Example"}, {"IFD0:Copyright", ""}}},
+      {"template gone", true, gone, true, 1016, {}},
+      {"template damaged", true, broken, true, 1016, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QFile::remove(out);
+    QVRef<HMExportParams2> web = Web(40);
+    web->setCollisionAction(HMExportParams2::kReplace);
+    web->metadataParams()->setEnabled(c.enabled);
+    web->metadataParams()->setPresetGuid(c.guid);
+    web->metadataParams()->filter().IPTC_Image = c.keepPlace;
+    QVRef<HMExportJobData> job = Job({photo.get()}, {web.get()});
+    zelktest::LogCapture captured;
+    ASSERT_EQ(HMExportMgr::sharedInstance()->runJobs(job.get()), 0);
+    QFile log(fOut + "/ExportLog.txt");
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(log.readAll());
+    if (c.code) {
+      EXPECT_FALSE(QFile::exists(out));
+      EXPECT_TRUE(text.contains(QStringLiteral("Error 1016 exporting %1\n").arg(source))) << text.toStdString();
+      EXPECT_TRUE(captured.Contains("Export: Could not find the metadata template: " + c.guid + ".\n"))
+          << captured.All();
+      continue;
+    }
+    EXPECT_FALSE(captured.Contains("Could not find the metadata template")) << captured.All();
+    QProcess tool;
+    tool.start("exiftool", {"-j", "-a", "-G1", "-EXIF:all", "-XMP:all", out});
+    ASSERT_TRUE(tool.waitForFinished());
+    const QByteArray json = tool.readAllStandardOutput();
+    const QJsonObject read = QJsonDocument::fromJson(json).array().at(0).toObject();
+    ASSERT_FALSE(read.isEmpty()) << json.toStdString();
+    for (auto it = c.expected.begin(); it != c.expected.end(); ++it) {
+      const QJsonValue value = read.value(it.key());
+      const QString found = value.isArray() ? value.toArray().at(0).toString() : value.toVariant().toString();
+      EXPECT_EQ(found.toStdString(), it.value().toString().toStdString()) << it.key().toStdString() << "\n"
+                                                                          << json.toStdString();
+    }
+  }
+  HMExportMgr::sharedInstance()->setMetadataTemplateLoader({});
+  presets.deletePreset(good);
+  presets.deletePreset(broken);
 }
 
 TEST_F(ExportRuns, AFolderOfTheSelectionExportsItsPhotosAndThoseBelowIt) {
