@@ -233,6 +233,9 @@ enum { kQVMetaDataXMPParse = 1, kQVMetaDataXMPNoOverwrite = 2, kQVMetaDataXMPFor
 QV_EXPORT int QVMetaDataSetRawXMP(QVMetaDataRef metaData, CFDataRef packet, uint32_t flags);
 QV_EXPORT CFDataRef QVMetaDataGetRawXMP(QVMetaDataRef metaData);
 QV_EXPORT CFDataRef QVMetaDataGetXMPForSave(QVMetaDataRef metaData);
+/* Drops the raw XMP packet, its extended packet and the packet kept for saving: a file written
+   from the object then carries XMP built from its fields alone. */
+QV_EXPORT void QVMetaDataRemoveRawXMP(QVMetaDataRef metaData);
 /* A packet of every field (over the raw packet when one is held), or none when no field was
    written. flags must be 0 (1005 otherwise). */
 QV_EXPORT int QVMetaDataGetXMP(QVMetaDataRef metaData, CFDataRef* outPacket, uint32_t flags);

@@ -32,6 +32,14 @@ CFDataRef QVMetaDataGetXMPForSave(QVMetaDataRef metaData) {
   return Of(metaData)->GetXMPForSave();
 }
 
+void QVMetaDataRemoveRawXMP(QVMetaDataRef metaData) {
+  QV_META_REQUIRE(metaData, );
+  MetaData* meta = Of(metaData);
+  meta->SetRawXMP(nullptr);
+  meta->SetRawExtendedXMP(nullptr);
+  meta->SetXMPForSave(nullptr);
+}
+
 int QVMetaDataGetXMP(QVMetaDataRef metaData, CFDataRef* outPacket, uint32_t flags) {
   if (outPacket) *outPacket = nullptr;
   QV_META_REQUIRE(metaData, kQVResultBadParam);

@@ -2,8 +2,9 @@
 # Under an X server with a window manager, from a fresh home: a photo whose file carries
 # keywords, a city, a headline and a position in its EXIF, IPTC block and XMP packet; an export
 # preset stored without "quality" whose metadata filter leaves the keywords, the place, the content
-# and the position out. File > Export with Preset writes a JPEG at quality 90 (not 0) that carries
-# none of those texts and still the creator and the rights. A second preset names a metadata
+# and the position out, and another program's XMP behind ("removeUnmanagedXMP"). File > Export
+# with Preset writes a JPEG at quality 90 (not 0) that carries none of those texts and still the
+# creator and the rights. A second preset names a metadata
 # template (stored as a metadata preset): its creator, rights and city land in the file over the
 # photo's own, the photo's other texts stay. A third names a template that is gone: no file, the
 # export log says error 1016. Screens in <build>/screenshots/export_metadata_filter/*.png.
@@ -13,7 +14,7 @@ command -v exiftool >/dev/null || fail "no exiftool (package libimage-exiftool-p
 exiftool -q -overwrite_original -GPSLatitude=48.85 -GPSLatitudeRef=N -GPSLongitude=2.35 -GPSLongitudeRef=E \
   "-XMP-exif:GPSLatitude=48.85 N" "-XMP-exif:GPSLongitude=2.35 E" -XMP-dc:Subject=beach -IPTC:Keywords=beach \
   -XMP-photoshop:City=Paris -IPTC:City=Paris "-XMP-photoshop:Headline=Low tide" "-IPTC:Headline=Low tide" \
-  "-Artist=Ann Example" "-XMP-dc:Creator=Ann Example" "-Copyright=C Ann" "-XMP-dc:Rights=C Ann" "$P0/p1.jpg" ||
+  "-Artist=Ann Example" "-XMP-dc:Creator=Ann Example" "-Copyright=C Ann" "-XMP-dc:Rights=C Ann" -XMP-xmp:Nickname=Shell "$P0/p1.jpg" ||
   fail "exiftool could not tag the photo"
 "$QC" add "$P0" >/dev/null || fail "qvcatalog add"
 QE=$(dirname "$VINTREL")/../tools/qvexport/qvexport
@@ -23,7 +24,7 @@ mkdir -p "$OUT" || fail "cannot make the output folder"
 cat >"$T/private.json" <<JSON
 {"name": "Private", "fileType": 2, "dest": 1, "embedMetadata": true,
  "destFolder": {"version": 1, "path": "$OUT", "folder": true},
- "metadata": {"enabled": true, "filter": {"keywords": false, "descriptions": true, "ratingsLabels": true,
+ "metadata": {"enabled": true, "removeUnmanagedXMP": true, "filter": {"keywords": false, "descriptions": true, "ratingsLabels": true,
    "EXIF_UserComments": true, "EXIF_GPS": false, "IPTC_Contact": true, "IPTC_Content": false,
    "IPTC_Image": false, "IPTC_Status": true, "IPTC_Copyright": true, "cameraInfo": true}}}
 JSON
@@ -63,7 +64,7 @@ screenshot export_metadata_filter/done >/dev/null
 quality=$(identify -format '%Q' "$OUT/p1.jpg")
 [ "$quality" = 90 ] || fail "p1.jpg was written at quality $quality, not 90"
 read=$(exiftool -a -G1 -s -GPS:all -XMP:all -IPTC:all -EXIF:all "$OUT/p1.jpg")
-for gone in beach Paris "Low tide" GPSLatitude GPSLongitude; do
+for gone in beach Paris "Low tide" GPSLatitude GPSLongitude Shell; do
   echo "$read" | grep -q "$gone" && fail "the export still says \"$gone\": $read"
 done
 for kept in "Ann Example" "C Ann"; do
@@ -78,7 +79,7 @@ sleep 1
 screenshot export_metadata_filter/done_agency >/dev/null
 [ -f "$T/agency/p1.jpg" ] || fail "no p1.jpg from the template's preset: $(ls "$T/agency")"
 read=$(exiftool -a -G1 -s -XMP:all -IPTC:all -EXIF:all "$T/agency/p1.jpg")
-for kept in "Tess Template" "C Tess" Lyon beach "Low tide"; do
+for kept in "Tess Template" "C Tess" Lyon beach "Low tide" Shell; do
   echo "$read" | grep -q "$kept" || fail "the template's export lacks \"$kept\": $read"
 done
 for gone in "Ann Example" "C Ann" Paris; do

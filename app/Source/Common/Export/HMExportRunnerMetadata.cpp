@@ -96,6 +96,10 @@ int HMExportRunner::createMetadata(HMExportParams2* params, const QVExploreMetad
       if (!(keep.*(b.block)))
         for (CFStringRef name : b.fields) QVMetaDataRemoveField(out, name);
   }
+  // Without the photo's own XMP packets the file's XMP is what the fields give: what the
+  // source's packet held beyond them (other programs' properties) stays behind.
+  if (err == 0 && params->metadataParams()->enabled() && params->metadataParams()->removeUnmanagedXMP())
+    QVMetaDataRemoveRawXMP(out);
   if (err == 0) {
     QVQtCF::Ref<CFStringRef> text(QVQtCF::createString(reference));
     QVMetaDataSetExportData(out, text.get());

@@ -1,7 +1,7 @@
 // Export runs: the preflight's checks and warnings, the foreground run with its log and report,
 // a cancelled run, the background run on the task manager, the finish actions with the ZIP
 // archive, the script's arguments and templated text, the edit cache's picture written instead of a
-// render when it serves, and the metadata section's template.
+// render when it serves, and the metadata section's template and removal of unmanaged XMP.
 #include "BRMetaDataPresets.h"
 #include "CatalogueSuite.h"
 #include "ExportPhotoSupport.h"
@@ -656,6 +656,51 @@ TEST_F(ExportRuns, ThePresetsMetadataTemplateLandsInTheFile) {
   HMExportMgr::sharedInstance()->setMetadataTemplateLoader({});
   presets.deletePreset(good);
   presets.deletePreset(broken);
+}
+
+// "removeUnmanagedXMP": with the section on, the file's XMP is what the photo's fields give (the
+// creator stays, another program's properties of the source's packet do not); otherwise the
+// source's packet travels with the fields written over it.
+TEST_F(ExportRuns, RemovingUnmanagedXMPLeavesOnlyTheFieldsXMP) {
+  SKIP_WHERE_A_CHILD_CANNOT_BE_CHECKED();
+  if (QStandardPaths::findExecutable("exiftool").isEmpty()) GTEST_SKIP() << "exiftool is not installed";
+  const QString source = fDir.path() + "/unmanaged.jpg";
+  QImage image(80, 60, QImage::Format_RGB32);
+  image.fill(QColor(30, 90, 150));
+  ASSERT_TRUE(image.save(source, "JPEG"));
+  ASSERT_EQ(QProcess::execute("exiftool",
+                              {"-q", "-overwrite_original", "-XMP-dc:Creator=Ann Example", "-XMP-xmp:Nickname=Shell",
+                               "-XMP-xmp:CreatorTool=Other Program", "-XMP-xmpMM:DocumentID=doc-17", source}),
+            0);
+  QVExploreKey key;
+  ASSERT_EQ(QVExploreService::sharedInstance()->catalogFileSync(QVQtPath(source), &key), 0);
+  QVRef<HMExportPhoto> photo(new HMExportPhoto());
+  photo->setExploreKey(key);
+  const QStringList unmanaged{"XMP-xmp:Nickname", "XMP-xmp:CreatorTool", "XMP-xmpMM:DocumentID"};
+  const struct {
+    const char* what;
+    bool enabled, remove, kept;
+  } cases[] = {{"removed", true, true, false},
+               {"not asked", true, false, true},
+               {"asked with the section off", false, true, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QVRef<HMExportParams2> web = Web(40);
+    web->setCollisionAction(HMExportParams2::kReplace);
+    web->metadataParams()->setEnabled(c.enabled);
+    web->metadataParams()->setRemoveUnmanagedXMP(c.remove);
+    QVRef<HMExportJobData> job = Job({photo.get()}, {web.get()});
+    ASSERT_EQ(HMExportMgr::sharedInstance()->runJobs(job.get()), 0);
+    QProcess tool;
+    tool.start("exiftool", {"-j", "-a", "-G1", "-XMP:all", fOut + "/unmanaged.jpg"});
+    ASSERT_TRUE(tool.waitForFinished());
+    const QByteArray json = tool.readAllStandardOutput();
+    const QJsonObject read = QJsonDocument::fromJson(json).array().at(0).toObject();
+    ASSERT_FALSE(read.isEmpty()) << json.toStdString();
+    EXPECT_EQ(read.value("XMP-dc:Creator").toVariant().toString(), "Ann Example") << json.toStdString();
+    for (const QString& tag : unmanaged)
+      EXPECT_EQ(read.contains(tag), c.kept) << tag.toStdString() << json.toStdString();
+  }
 }
 
 TEST_F(ExportRuns, AFolderOfTheSelectionExportsItsPhotosAndThoseBelowIt) {
