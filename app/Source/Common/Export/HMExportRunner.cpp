@@ -12,6 +12,7 @@
 #include <QStandardPaths>
 #include <QStorageInfo>
 
+#include <unistd.h>
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -57,6 +58,13 @@ bool RunnerSameProfile(QVColorProfileRef a, QVColorProfileRef b) {
   if (!a || !b) return false;
   QVQtCF::Ref<CFDataRef> first(QVColorProfileCreateICCData(a)), second(QVColorProfileCreateICCData(b));
   return first && second && CFEqual(first.get(), second.get());
+}
+
+// Whether the file is there but this process may not read it.
+bool RunnerMayNotRead(const QString& path) {
+  if (path.isEmpty() || !QFileInfo::exists(path)) return false;
+  if (::access(QFile::encodeName(path).constData(), R_OK) == 0) return false;
+  return errno == EACCES || errno == EPERM;
 }
 
 // The photo's document for the preset: the controller of its edit (outCtrlr), or, when the
@@ -379,6 +387,7 @@ int HMExportRunner::writeOutput(HMExportParams2* params, HMExportPhoto* photo, S
     // photo's own pixels it wrote (kept without a controller).
     QVRef<QVCoreStackDocCtrlr> doc;
     QVDocRef pixels = nullptr;
+    int opened = 0;
     if (keepRender && photo->exportCtrlr()) {
       doc = QVRef<QVCoreStackDocCtrlr>::Retain(photo->exportCtrlr());
     } else if (keepRender && *photo->renderSlot()) {
@@ -386,7 +395,7 @@ int HMExportRunner::writeOutput(HMExportParams2* params, HMExportPhoto* photo, S
       QVDocRetain(pixels);
     } else {
       bool cached = false;
-      RunnerOpenForExport(photo, params, profile, progress, doc, pixels, cached);
+      opened = RunnerOpenForExport(photo, params, profile, progress, doc, pixels, cached);
       if (doc && keepRender) photo->keepExportCtrlr(doc.get());
       // The edit cache's picture is as large as this file needs, maybe not as the next one.
       if (pixels && keepRender && !cached) {
@@ -396,8 +405,14 @@ int HMExportRunner::writeOutput(HMExportParams2* params, HMExportPhoto* photo, S
     }
     if (!doc && !pixels) {
       QVColorProfileRelease(profile);
+      // A source this process may not read: the readers only say they found no format in it.
+      if (opened != 0 && opened != 1007 && RunnerMayNotRead(source.path())) {
+        log(logFile, QCoreApplication::translate("QObject", "Do not have permissions to load %1\n").arg(source.path()));
+        QV_LOG_EVENT(1);
+        return result.errorCode = 1;
+      }
       log(logFile, QStringLiteral("Failed to render %1\n").arg(source.path()));
-      return result.errorCode = 1002;
+      return result.errorCode = opened == 1007 ? 1007 : 1002;
     }
     QVCoreStackDocSave saver;
     // The runner works off the main thread: the sidecar is the preset's to ask for.

@@ -1,7 +1,8 @@
 // Export runs: the preflight's checks and warnings, the foreground run with its log and report,
 // a cancelled run, the background run on the task manager, the finish actions with the ZIP
 // archive, the script's arguments and templated text, the edit cache's picture written instead of a
-// render when it serves, and the metadata section's template and removal of unmanaged XMP.
+// render when it serves, and the metadata section's template and removal of unmanaged XMP, and a
+// source the user may not read.
 #include "BRMetaDataPresets.h"
 #include "CatalogueSuite.h"
 #include "ExportPhotoSupport.h"
@@ -883,6 +884,34 @@ TEST_F(ExportRuns, ASkippedPhotoIsSaidInBothLogs) {
     EXPECT_TRUE(captured.Contains("Export: Starting export of kept.jpg.\n")) << captured.All();
     EXPECT_TRUE(captured.Contains(c.appLine)) << captured.All();
   }
+}
+
+// A source the user may not read: the export log says so and the photo fails with code 1; the
+// report counts it and the next photo goes on.
+TEST_F(ExportRuns, AnUnreadableSourceSaysItMayNotBeLoaded) {
+  QVRef<HMExportPhoto> locked = Photo("locked.jpg", 80, 60), open = Photo("open.jpg", 80, 60);
+  const QString source = fDir.path() + "/locked.jpg";
+  ASSERT_TRUE(QFile::setPermissions(source, QFileDevice::Permissions()));
+  struct Restore {
+    QString path;
+    ~Restore() { QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner); }
+  } restore{source};
+  if (QFile probe(source); probe.open(QIODevice::ReadOnly))
+    GTEST_SKIP() << "this process reads files without read permission (root outside scripts/unprivileged.sh)";
+  QVRef<HMExportParams2> web = Web(40);
+  QVRef<HMExportJobData> job = Job({locked.get(), open.get()}, {web.get()});
+  ASSERT_EQ(HMExportMgr::sharedInstance()->runJobs(job.get()), 0);
+  EXPECT_FALSE(QFile::exists(fOut + "/locked.jpg"));
+  EXPECT_TRUE(QFile::exists(fOut + "/open.jpg"));
+  QFile log(fOut + "/ExportLog.txt");
+  ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+  const QString text = QString::fromUtf8(log.readAll());
+  EXPECT_TRUE(text.contains("Do not have permissions to load " + source + "\nError 1 exporting " + source + "\n"))
+      << text.toStdString();
+  EXPECT_FALSE(text.contains("Failed to render")) << text.toStdString();
+  ASSERT_EQ(fBoxes.size(), 1);
+  EXPECT_EQ(fBoxes.front(),
+            "Export Report: 1 Photos Exported.\n\nThere were 1 errors. Press the Show Log button to see the errors.");
 }
 
 TEST_F(ExportRuns, UnknownPresetsExportNothing) {
