@@ -98,6 +98,11 @@ int RunnerOpenForExport(HMExportPhoto* photo, HMExportParams2* params, QVColorPr
   // opens as before.)
   builder.loadAllLayers = true;
   if (int err = builder.loadDocLrMigration(photo->exploreKey(), nullptr, false)) return err;
+  if (!builder.doc()) {
+    QVLogUTF8("Export: Doc builder did not create a doc for %s.\n", photo->name().toUtf8().constData());
+    QV_LOG_EVENT(1002);
+    return 1002;
+  }
   const bool edited = photo->containsEdit(params->fileType()) || photo->containsResize() || builder.photoSettings();
   if (HMExportRunner::writesSourcePixels(params, edited, builder.doc(), profile)) {
     QVDocRetain(builder.doc());
@@ -388,12 +393,21 @@ int HMExportRunner::writeOutput(HMExportParams2* params, HMExportPhoto* photo, S
     QVRef<QVCoreStackDocCtrlr> doc;
     QVDocRef pixels = nullptr;
     int opened = 0;
+    // (The photo's memory cache is its render slot and controller, kept while the run's presets
+    // that make the same document write it.)
     if (keepRender && photo->exportCtrlr()) {
       doc = QVRef<QVCoreStackDocCtrlr>::Retain(photo->exportCtrlr());
+      // The saver copies the earlier preset's render when there is one, else renders again.
+      if (logging && *photo->renderSlot())
+        QVLogUTF8("Export: Rendered photo found in memory cache %s.\n", shown.constData());
+      else if (logging)
+        QVLogUTF8("Export: Found photo in memory cache %s.\n", shown.constData());
     } else if (keepRender && *photo->renderSlot()) {
       pixels = *photo->renderSlot();
       QVDocRetain(pixels);
+      if (logging) QVLogUTF8("Export: Found photo in memory cache %s.\n", shown.constData());
     } else {
+      if (logging && keepRender) QVLogUTF8("Export: Photo not found in memory cache %s.\n", shown.constData());
       bool cached = false;
       opened = RunnerOpenForExport(photo, params, profile, progress, doc, pixels, cached);
       if (doc && keepRender) photo->keepExportCtrlr(doc.get());
@@ -546,6 +560,7 @@ int HMExportRunner::runJob(HMExportJobData* job, int threads, QVProgressRef prog
   Shared shared;
   shared.engine.mTotal = int(photos->count());
   shared.catalogueOutput = job->cataloguesOutput();
+  shared.cache.setLogLevel(HMExportMgr::loggingLevel());
   QVProgressRef runners = progress ? QVProgressCreate() : nullptr;
   if (runners) QVProgressSetCB(runners, RunnerProgressAnswer, progress);
   const size_t presets = job->exportParamsCount();

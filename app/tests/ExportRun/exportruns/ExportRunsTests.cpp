@@ -1,8 +1,8 @@
 // Export runs: the preflight's checks and warnings, the foreground run with its log and report,
 // a cancelled run, the background run on the task manager, the finish actions with the ZIP
 // archive, the script's arguments and templated text, the edit cache's picture written instead of a
-// render when it serves, and the metadata section's template and removal of unmanaged XMP, and a
-// source the user may not read.
+// render when it serves, and the metadata section's template and removal of unmanaged XMP, a
+// source the user may not read, and the run's memory caches as its log tells them.
 #include "BRMetaDataPresets.h"
 #include "CatalogueSuite.h"
 #include "ExportPhotoSupport.h"
@@ -912,6 +912,56 @@ TEST_F(ExportRuns, AnUnreadableSourceSaysItMayNotBeLoaded) {
   ASSERT_EQ(fBoxes.size(), 1);
   EXPECT_EQ(fBoxes.front(),
             "Export Report: 1 Photos Exported.\n\nThere were 1 errors. Press the Show Log button to see the errors.");
+}
+
+// The memory caches of a run, as its log tells them at logging level 2: a photo's later presets
+// that make the same document take the earlier one's render (or, unedited and written as decoded,
+// its decoded pixels) instead of loading again; a watermark logo is read once for the export.
+TEST_F(ExportRuns, TheRunsMemoryCachesAreLogged) {
+  QImage logo(16, 16, QImage::Format_ARGB32);
+  logo.fill(QColor(255, 255, 255, 200));
+  const QString logoPath = fDir.path() + "/logo.png";
+  ASSERT_TRUE(logo.save(logoPath));
+  const struct {
+    const char* what;
+    bool rendered;  // resized and stamped (rendered), or written as decoded
+    const char* later;
+  } cases[] = {{"rendered", true, "Export: Rendered photo found in memory cache %1.\n"},
+               {"decoded", false, "Export: Found photo in memory cache %1.\n"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString a = QStringLiteral("%1-a.jpg").arg(c.what), b = QStringLiteral("%1-b.jpg").arg(c.what);
+    QVRef<HMExportPhoto> first = Photo(a, 80, 60), second = Photo(b, 80, 60);
+    std::vector<QVRef<HMExportParams2>> presets;
+    for (int s = 0; s < 2; ++s) {
+      QVRef<HMExportParams2> preset = c.rendered ? Web(40) : QVRef<HMExportParams2>(new HMExportParams2());
+      preset->setDest(HMExportParams2::kOtherFolder);
+      preset->setDestFolder(QVQtPath(fOut, true), true);
+      if (c.rendered) {
+        QVRef<HMExportWatermarkEntry> stamp(new HMExportWatermarkEntry());
+        stamp->setType(HMExportWatermarkEntry::kImage);
+        stamp->setLogo(logoPath, true);
+        stamp->setOpacity(100);
+        preset->watermarkParams()->setEnabled(true);
+        preset->watermarkParams()->addEntry(stamp.get());
+      }
+      presets.push_back(preset);
+    }
+    QVRef<HMExportJobData> job = Job({first.get(), second.get()}, {presets[0].get(), presets[1].get()});
+    zelktest::LogCapture captured;
+    HMExportMgr::setLoggingLevel(2);
+    const int err = HMExportMgr::sharedInstance()->runJobs(job.get());
+    HMExportMgr::setLoggingLevel(0);
+    ASSERT_EQ(err, 0);
+    for (const QString& name : {a, b}) {
+      EXPECT_EQ(captured.Count(QStringLiteral("Export: Photo not found in memory cache %1.\n").arg(name).toStdString()),
+                1)
+          << captured.All();
+      EXPECT_EQ(captured.Count(QString::fromLatin1(c.later).arg(name).toStdString()), 1) << captured.All();
+    }
+    EXPECT_EQ(captured.Count(("Export: Need to load asset " + logoPath + ".\n").toStdString()), c.rendered ? 1 : 0)
+        << captured.All();
+  }
 }
 
 TEST_F(ExportRuns, UnknownPresetsExportNothing) {

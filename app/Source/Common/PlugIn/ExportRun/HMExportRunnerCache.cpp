@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "QVImageLimits.h"
+#include "QVLog.h"
 
 int HMExportRunnerCache::loadAsset(const QString& path, QImage& out) {
   out = QImage();
@@ -29,6 +30,7 @@ int HMExportRunnerCache::getAssetCopy(const QString& path, QImage& out) {
   std::lock_guard<std::mutex> hold(fAssetLock);
   auto found = fAssets.find(path);
   if (found == fAssets.end()) {
+    if (logLevel() >= 2) QVLogUTF8("Export: Need to load asset %s.\n", path.toUtf8().constData());
     Asset asset;
     asset.code = loadAsset(path, asset.picture);
     found = fAssets.insert(path, asset);

@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QString>
 
+#include <atomic>
 #include <map>
 #include <mutex>
 
@@ -45,6 +46,9 @@ class HMExportRunnerCache {
     fClaimed.insert(path);
   }
 
+  // The export's logging level (at 2 or more a logo's first read is logged).
+  void setLogLevel(int level) { fLogLevel.store(level, std::memory_order_relaxed); }
+  int logLevel() const { return fLogLevel.load(std::memory_order_relaxed); }
   // The picture of an asset file, read once per export and shared (a copy on write): 0; 1122
   // for a file that is not there or holds no picture; 1002 for one that declares more pixels than
   // the decoders take. The answer of the first read stands for the whole export.
@@ -57,6 +61,7 @@ class HMExportRunnerCache {
     QImage picture;
     int code = 0;
   };
+  std::atomic<int> fLogLevel{0};
   mutable std::mutex fAssetLock;
   QHash<QString, Asset> fAssets;
   mutable std::mutex fSequenceLock;
