@@ -1,10 +1,13 @@
 // The edit cache: a photo's picture is given out only while the photo keeps the settings and
-// the file it was made from; one picture per photo; the oldest go first beyond the bound.
+// the file it was made from; one picture per photo; the oldest go first beyond the bound; calls
+// from many threads at once.
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <atomic>
+#include <thread>
 #include <vector>
 
 #include "QVColorProfile.h"
@@ -150,6 +153,56 @@ TEST_F(ExportCache, OnePicturePerPhotoAndTheOldestGoBeyondTheBound) {
   EXPECT_EQ(Save(QString(), nullptr, "s"), 1005);
   _QVSize size{};
   EXPECT_EQ(cache()->getCachedSize(QString(), nullptr, size), 1005);
+}
+
+// The edit module saves pictures while exports read them on their own threads: every call at once
+// from several threads keeps one picture per photo within the bound, and every document handed out
+// is a whole copy of one picture that was saved (never a picture let go under it).
+TEST_F(ExportCache, PicturesSavedAndReadFromManyThreadsAtOnceStayWhole) {
+  constexpr int kPhotos = 4, kRounds = 200;
+  std::vector<QVImageRef> pictures;
+  for (int v = 1; v <= 3; ++v) pictures.push_back(Picture(40, 30, uint16_t(v * 1000)));
+  std::atomic<int> served{0}, wrong{0};
+  std::vector<std::thread> threads;
+  // Two savers: each round a photo gets another picture and settings record.
+  for (int t = 0; t < 2; ++t)
+    threads.emplace_back([&, t] {
+      for (int r = 0; r < kRounds; ++r) {
+        const int v = (r + t) % 3;
+        const QByteArray settings = "s" + QByteArray::number(v);
+        Save(QStringLiteral("p%1").arg((r + t) % kPhotos), pictures[size_t(v)], settings.constData());
+      }
+    });
+  // Three readers: the size, then a copy, checked sample by sample; one also lets photos go.
+  for (int t = 0; t < 3; ++t)
+    threads.emplace_back([&, t] {
+      for (int r = 0; r < kRounds; ++r) {
+        const QString guid = QStringLiteral("p%1").arg((r + t) % kPhotos);
+        const QByteArray settings = "s" + QByteArray::number(r % 3);
+        QVQtCF::Ref<CFDataRef> data(QVQtCF::createData(settings));
+        _QVSize size{0, 0};
+        if (cache()->getCachedSize(guid, data.get(), size) != 0) ++wrong;
+        QVDocRef doc = nullptr;
+        if (cache()->copyCachedDoc(guid, nullptr, doc) != 0) ++wrong;
+        if (doc) {
+          QVImageRef image = QVDocGetCompositeImage(doc);
+          const uint16_t first = image ? FirstSample(image) : 0;
+          uint16_t last[3] = {};
+          if (image) QVImageRead(image, _QVRect{39, 29, 1, 1}, 0, -1, last, 6);
+          if (first == 0 || first % 1000 != 0 || last[0] != first || QVImageGetWidth(image) != 40) ++wrong;
+          ++served;
+          QVDocRelease(doc);
+        }
+        if (t == 2 && r % 7 == 0) cache()->invalidatePhoto(guid);
+      }
+    });
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(wrong.load(), 0);
+  EXPECT_GT(served.load(), 0);
+  EXPECT_LE(cache()->cachedBytes(), cache()->limitBytes());
+  EXPECT_EQ(cache()->cachedBytes() % (40 * 30 * 6), 0);
+  EXPECT_LE(cache()->cachedBytes(), int64_t(kPhotos) * 40 * 30 * 6);
+  for (QVImageRef picture : pictures) QVImageRelease(picture);
 }
 
 }  // namespace
