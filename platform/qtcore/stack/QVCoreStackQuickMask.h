@@ -4,6 +4,8 @@
 #pragma once
 
 #include <QImage>
+#include <QRect>
+#include <QSizeF>
 
 #include <cstdint>
 
@@ -17,6 +19,24 @@ class QVCoreStackQuickMask {
   static constexpr int32_t kSmallestRefined = 8;
   // The graph cut's iterations.
   static constexpr int32_t kIterations = 5;
+
+  // The pixels a pass is given at a factor of 1; the tools work at half of it (a million).
+  static constexpr double kPassBudget = 2.0e6;
+  // The tools' factor.
+  static constexpr double kPassFactor = 0.5;
+
+  // The scale a pass works a rectangle of the picture at: never above 1, and small enough that
+  // the scaled rectangle holds at most factor x kPassBudget pixels. 0 for an empty rectangle or a
+  // factor that is not positive.
+  static double calcScale(QSizeF rect, double factor);
+  // One kind of the marks (kKeep or kDrop) inside a rectangle of them as a brush image at the
+  // scale: Grayscale8, 255 where that kind is marked, 0 elsewhere, the rectangle's size times the
+  // scale (at least a pixel a side; a mark counts where it covers any of a pixel). Null for marks
+  // or a rectangle that is empty, a rectangle off the marks, a scale not in (0, 1] or another kind.
+  static QImage createBrushImage(const QImage& marks, uint8_t kind, double scale, QRect rect);
+  // The marks of a pass (kKeep, kDrop, kUnmarked) from its keep and drop brush images of one
+  // size: drop wins where both are marked. Null when their sizes differ.
+  static QImage marksOfBrushImages(const QImage& keep, const QImage& drop);
 
   // Whether a picture of the size is refined (else its keep marks are the mask).
   static bool refines(int32_t width, int32_t height) {

@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
+
+#include <QImage>
 
 #include "QVCoreStackQuickMask.h"
 
@@ -74,6 +77,58 @@ TEST(StackQuickMask, MarksGiveTheMaskOrAreRefused) {
   std::vector<uint8_t> mask(4);
   EXPECT_EQ(QVCoreStackQuickMask::createMaskPixels(nullptr, 2, 2, mask.data(), mask.data()), 1005);
   EXPECT_TRUE(QVCoreStackQuickMask::createRefinedMask(QImage(), nullptr, true).isNull());
+}
+
+// The pass's scale: within its budget a picture is worked as it is; a larger one is made smaller
+// to the budget's share of the factor, never enlarged; nothing for an empty one.
+TEST(StackQuickMask, ThePassScaleKeepsAPictureWithinItsBudget) {
+  const struct {
+    QSizeF rect;
+    double factor, scale;
+  } cases[] = {
+      {{1024, 683}, 0.5, 1.0},                   // the tools' picture: under a million pixels
+      {{6000, 4000}, 0.5, std::sqrt(1.0e6 / 24.0e6)},
+      {{2000, 1000}, 1.0, 1.0},                  // two million at a factor of 1
+      {{2000, 1000}, 0.25, std::sqrt(0.5e6 / 2.0e6)},
+      {{0, 100}, 0.5, 0.0},
+      {{100, 100}, 0.0, 0.0},
+  };
+  for (const auto& c : cases) {
+    const double scale = QVCoreStackQuickMask::calcScale(c.rect, c.factor);
+    EXPECT_NEAR(scale, c.scale, 1e-9) << c.rect.width() << " x " << c.rect.height() << " at " << c.factor;
+    if (scale > 0.0) EXPECT_LE(c.rect.width() * c.rect.height() * scale * scale, c.factor * 2.0e6 + 1.0);
+  }
+}
+
+// Each kind of mark as its brush image: at the scale of a rectangle of the marks, a thin stroke
+// kept whole; the pass's marks back from the two images, drop over keep.
+TEST(StackQuickMask, BrushImagesHoldOneKindOfMarkEach) {
+  QImage marks(100, 60, QImage::Format_Grayscale8);
+  marks.fill(QVCoreStackQuickMask::kUnmarked);
+  for (int x = 10; x < 50; ++x) marks.scanLine(20)[x] = QVCoreStackQuickMask::kKeep;  // one pixel thin
+  for (int y = 5; y < 55; ++y) marks.scanLine(y)[80] = QVCoreStackQuickMask::kDrop;
+  const QImage keep = QVCoreStackQuickMask::createBrushImage(marks, QVCoreStackQuickMask::kKeep, 1.0, marks.rect());
+  const QImage drop = QVCoreStackQuickMask::createBrushImage(marks, QVCoreStackQuickMask::kDrop, 1.0, marks.rect());
+  ASSERT_EQ(keep.size(), marks.size());
+  EXPECT_EQ(keep.pixelColor(30, 20).value(), 255);
+  EXPECT_EQ(keep.pixelColor(80, 30).value(), 0);
+  EXPECT_EQ(drop.pixelColor(80, 30).value(), 255);
+  EXPECT_EQ(QVCoreStackQuickMask::marksOfBrushImages(keep, drop), marks) << "the marks back as they were";
+  // At a quarter: a quarter of the size, the thin stroke still there.
+  const QImage small = QVCoreStackQuickMask::createBrushImage(marks, QVCoreStackQuickMask::kKeep, 0.25, marks.rect());
+  ASSERT_EQ(small.size(), QSize(25, 15));
+  EXPECT_EQ(small.pixelColor(7, 5).value(), 255);
+  // A rectangle of the marks: the drop line alone.
+  const QImage part = QVCoreStackQuickMask::createBrushImage(marks, QVCoreStackQuickMask::kDrop, 1.0, QRect(70, 0, 30, 60));
+  ASSERT_EQ(part.size(), QSize(30, 60));
+  EXPECT_EQ(part.pixelColor(10, 30).value(), 255);
+  // Refused: no marks, an empty or outside rectangle, a scale outside (0, 1], another kind, sizes that differ.
+  EXPECT_TRUE(QVCoreStackQuickMask::createBrushImage(QImage(), QVCoreStackQuickMask::kKeep, 1.0, QRect(0, 0, 5, 5)).isNull());
+  EXPECT_TRUE(QVCoreStackQuickMask::createBrushImage(marks, QVCoreStackQuickMask::kKeep, 1.0, QRect(200, 0, 5, 5)).isNull());
+  EXPECT_TRUE(QVCoreStackQuickMask::createBrushImage(marks, QVCoreStackQuickMask::kKeep, 0.0, marks.rect()).isNull());
+  EXPECT_TRUE(QVCoreStackQuickMask::createBrushImage(marks, QVCoreStackQuickMask::kKeep, 1.5, marks.rect()).isNull());
+  EXPECT_TRUE(QVCoreStackQuickMask::createBrushImage(marks, QVCoreStackQuickMask::kUnmarked, 1.0, marks.rect()).isNull());
+  EXPECT_TRUE(QVCoreStackQuickMask::marksOfBrushImages(keep, small).isNull());
 }
 
 }  // namespace

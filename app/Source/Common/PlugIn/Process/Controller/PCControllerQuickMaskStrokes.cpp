@@ -119,16 +119,34 @@ void PCController::showQuickMaskStrokes(const QImage& marks, const QImage& mask)
 int PCController::refineQuickMaskStrokes(const QImage& marks, QImage& outMask) {
   outMask = QImage();
   if (!fQuickStrokes || marks.size() != quickMaskPictureSize()) return 1026;
-  const int32_t w = fQuickStrokes->width, h = fQuickStrokes->height;
-  const QImage grey = marks.convertToFormat(QImage::Format_Grayscale8);
+  const int32_t pictureWidth = fQuickStrokes->width, pictureHeight = fQuickStrokes->height;
+  // The pass works at the scale the picture is given (a picture within the pass's budget as it
+  // is): the keep and drop strokes as brush images at it, the picture's colours too.
+  const double scale =
+      QVCoreStackQuickMask::calcScale(QSizeF(pictureWidth, pictureHeight), QVCoreStackQuickMask::kPassFactor);
+  const QRect whole(0, 0, pictureWidth, pictureHeight);
+  const QImage passMarks = QVCoreStackQuickMask::marksOfBrushImages(
+      QVCoreStackQuickMask::createBrushImage(marks, QVCoreStackQuickMask::kKeep, scale, whole),
+      QVCoreStackQuickMask::createBrushImage(marks, QVCoreStackQuickMask::kDrop, scale, whole));
+  if (passMarks.isNull()) return 1026;
+  const int32_t w = passMarks.width(), h = passMarks.height();
   auto labels = std::make_shared<std::vector<uint8_t>>(size_t(w) * size_t(h));
-  for (int32_t y = 0; y < h; ++y) std::copy_n(grey.constScanLine(y), w, labels->data() + size_t(y) * size_t(w));
+  for (int32_t y = 0; y < h; ++y) std::copy_n(passMarks.constScanLine(y), w, labels->data() + size_t(y) * size_t(w));
   auto result = std::make_shared<std::vector<uint8_t>>(size_t(w) * size_t(h), 0);
-  const std::shared_ptr<const std::vector<uint8_t>> rgb = fQuickStrokes->rgb;
+  std::shared_ptr<const std::vector<uint8_t>> rgb = fQuickStrokes->rgb;
+  if (w != pictureWidth || h != pictureHeight) {
+    const QImage picture(rgb->data(), pictureWidth, pictureHeight, qsizetype(pictureWidth) * 3, QImage::Format_RGB888);
+    const QImage small = picture.scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    auto samples = std::make_shared<std::vector<uint8_t>>(size_t(w) * size_t(h) * 3);
+    for (int32_t y = 0; y < h; ++y)
+      std::copy_n(small.constScanLine(y), size_t(w) * 3, samples->data() + size_t(y) * size_t(w) * 3);
+    rgb = std::move(samples);
+  }
   const auto made = [&] {
     QImage mask(w, h, QImage::Format_Grayscale8);
     for (int32_t y = 0; y < h; ++y) std::copy_n(result->data() + size_t(y) * size_t(w), w, mask.scanLine(y));
-    return mask;
+    return mask.size() == marks.size() ? mask
+                                       : mask.scaled(marks.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   };
   if (!QVCoreStackQuickMask::refines(w, h)) {
     // Too small to refine: the keep strokes are the mask as they are, at once.
