@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "QVCoreFilter.h"
+#include "QVCoreStackMaskBundleColor.h"
 #include "QVEffects.h"
 #include "QVLineMaskShape.h"
 #include "QVPreviewBugModel.h"
@@ -69,19 +70,29 @@ class QVCoreStackMaskGroup : public QVCoreFilter {
   // kMaxPixelsSide (never enlarged); empty for an empty photo.
   static QSize pixelsSizeFor(QSize photo);
   bool hasPixels() const;
-  // The pixels (Grayscale8); null without any, or when the stored form does not read (logged).
+  // The pixels (Grayscale8), painted or the colour mask's; null without any, or when the stored
+  // form does not read (logged).
   QImage pixels() const;
   // The same for the renderer; null without pixels.
   std::shared_ptr<const QVStackMaskPixels> renderPixels() const;
-  // New pixels (any image, taken as grey; null removes them); true when the stored form changed.
-  // Changed pixels are no longer the quick mask's categories: those are forgotten.
+  // New painted pixels (any image, taken as grey; null removes them); true when the stored form
+  // changed. They take the colour mask's place: painted pixels are no longer what the quick masks
+  // made.
   bool setPixels(const QImage& pixels);
-  // The quick mask's categories the pixels were made from (one bit each, 0: none, the pixels
-  // painted or absent) and whether they were painted out; kept under "AIQuickMaskCategories"
-  // and "AIQuickMaskPaintOut". Set after the pixels; true when they changed.
-  uint64_t aiQuickMaskCategories() const;
-  bool aiQuickMaskPaintOut() const;
-  bool setAIQuickMaskCategories(uint64_t categories, bool paintOut);
+
+  // --- Colour mask ---
+  // The mask the quick masks make (the AI categories, picked segments, strokes refined), kept
+  // under "MaskColor" in place of the painted pixels: its pixels are the record's pixels above
+  // (plain white: none, the whole photo; plain black: one black pixel). An older record's pixels
+  // made from AI categories ("AIQuickMaskCategories", "AIQuickMaskPaintOut" beside "MaskPixels")
+  // read as a colour mask of those pixels.
+  bool hasColorBundle() const;
+  // The colour mask; false without one, or when its stored form does not read (logged).
+  bool colorBundle(QVCoreStackMaskBundleColor& out) const;
+  // A new colour mask in place of the painted pixels and any earlier colour mask (the bugs, the
+  // shapes and the other settings stay); an empty one removes both. True when the stored form
+  // changed; false also when it cannot be written (1003, logged).
+  bool setColorBundle(const QVCoreStackMaskBundleColor& color);
 
   // --- Mask bugs ---
   // Radial and linear gradients placed on the photo, kept under "MaskBugs" with the photo's size
@@ -112,12 +123,15 @@ class QVCoreStackMaskGroup : public QVCoreFilter {
   ~QVCoreStackMaskGroup() override;
 
  private:
-  // The pixels read from the stored form, kept until the form changes.
+  // The pixels read from the stored form (the colour mask's, else the painted ones), kept until the
+  // form changes.
   void readPixels() const;
   mutable std::mutex fPixelsLock;
   mutable CFTypeRef fReadForm = nullptr;  // the form read (retained), null before any read
   mutable QImage fRead;
   mutable std::shared_ptr<const QVStackMaskPixels> fReadForRender;
+  mutable bool fReadWhite = false;  // the colour mask read is plain white
+  mutable bool fReadBlack = false;  // plain black (one black pixel, no grid of its own)
   // The painted pixels joined with the bugs, kept until either stored form changes.
   mutable CFTypeRef fJoinedBugsForm = nullptr;   // retained
   mutable CFTypeRef fJoinedLinesForm = nullptr;  // retained

@@ -42,6 +42,7 @@
 #include "QVCoreStackBundle.h"
 #include "QVCoreStackGroup.h"
 #include "QVCoreStackLayer.h"
+#include "QVCoreStackMaskBundleColor.h"
 #include "QVCoreStackMaskBundleLine.h"
 #include "QVCoreStackMaskGroup.h"
 #include "QVCoreView.h"
@@ -347,6 +348,46 @@ TEST_F(MaskToolEdits, TheQuickMasksStrokesAndResetsAreStepsOfItsOwnHistory) {
   EXPECT_EQ(edit.controller->undoStack(), &edit.stack);
 }
 
+// Done after Apply installs a colour mask of the refined strokes that keeps the keep and drop
+// strokes and whether its edge was refined; undone, the mask before.
+TEST_F(MaskToolEdits, TheQuickMasksDoneInstallsAColourMaskOfItsStrokes) {
+  PhotoView shown(edit);
+  ASSERT_TRUE(shown.ready());
+  HMQuickMaskToolCtrlr2 tool;
+  tool.setEditController(edit.controller.get());
+  tool.attachToView(shown.view->controller());
+  for (bool refine : {true, false}) {
+    SCOPED_TRACE(refine ? "edge refined" : "edge as cut");
+    tool.setRefineEdge(refine);
+    ASSERT_EQ(tool.start(), 0);
+    const auto stroke = [&](double y, bool keep) {
+      tool.setKeep(keep);
+      ASSERT_TRUE(tool.mousePress(shown.at(0.2, y), Qt::NoModifier));
+      ASSERT_TRUE(tool.mouseRelease(shown.at(0.8, y)));
+    };
+    stroke(0.3, true);
+    stroke(0.7, false);
+    ASSERT_TRUE(tool.canApply());
+    tool.apply();
+    ASSERT_TRUE(tool.canComplete());
+    const int first = edit.stack.index();
+    tool.done();
+    ASSERT_EQ(edit.stack.index(), first + 1) << "one step";
+    QVCoreStackMaskBundleColor color;
+    ASSERT_TRUE(bundle->maskGroup()->colorBundle(color));
+    EXPECT_EQ(color.kind(), QVCoreStackMaskBundleColor::Kind::kPixels);
+    EXPECT_EQ(color.refineEdge(), refine);
+    ASSERT_EQ(color.keepBrushMask().size(), QSize(60, 40)) << "the strokes at the picture's size";
+    EXPECT_EQ(qGray(color.keepBrushMask().pixel(30, 12)), 255);
+    EXPECT_EQ(qGray(color.keepBrushMask().pixel(30, 28)), 0);
+    EXPECT_EQ(qGray(color.dropBrushMask().pixel(30, 28)), 255);
+    EXPECT_EQ(qGray(color.dropBrushMask().pixel(30, 12)), 0);
+    EXPECT_TRUE(color.aiQuickMaskSelection().empty());
+    edit.stack.undo();
+    EXPECT_FALSE(bundle->maskGroup()->hasColorBundle()) << "the mask before: none";
+  }
+}
+
 // A view controller that goes before the mask tools leaves them without one: the quick mask that
 // runs on it refuses strokes and is given up without a step, and none of the tools touches the
 // view's controller when let go.
@@ -475,6 +516,13 @@ TEST_F(MaskToolEdits, TheAIQuickMasksModeInstallsThePartsOrAllButThem) {
     const QImage pixels = bundle->maskGroup()->pixels().convertToFormat(QImage::Format_Grayscale8);
     ASSERT_FALSE(pixels.isNull());
     EXPECT_NEAR(qGray(pixels.pixel(pixels.width() / 2, pixels.height() / 2)), c.grey, 2);
+    // A colour mask of the parts picked, painted in or out, made of segments rather than categories.
+    QVCoreStackMaskBundleColor color;
+    ASSERT_TRUE(bundle->maskGroup()->colorBundle(color));
+    EXPECT_EQ(color.kind(), QVCoreStackMaskBundleColor::Kind::kPixels);
+    EXPECT_EQ(color.aiQuickMaskSelection().size(), 1u);
+    EXPECT_EQ(color.inverted(), c.paintOut);
+    EXPECT_EQ(color.aiQuickMaskCategoryBits(), 0u);
   }
 }
 

@@ -34,6 +34,7 @@
 #include "QVCoreStackCreateImageParams.h"
 #include "QVCoreStackGroup.h"
 #include "QVCoreStackLayer.h"
+#include "QVCoreStackMaskBundleColor.h"
 #include "QVCoreStackMaskGroup.h"
 #include "QVCoreStackOptionsWidget.h"
 #include "QVCoreViewController.h"
@@ -43,6 +44,13 @@
 #include "ZarvoBrushModeComboBox.h"
 
 namespace {
+
+// The categories and paint out of a bundle's stored colour mask (none without one).
+QVCoreStackMaskBundleColor StoredColor(const QVCoreStackBundle* bundle) {
+  QVCoreStackMaskBundleColor color;
+  if (bundle && bundle->maskGroup()) bundle->maskGroup()->colorBundle(color);
+  return color;
+}
 constexpr int kW = 240, kH = 160;
 
 // Where the ground starts in column x.
@@ -175,8 +183,8 @@ TEST_F(QuickMask, ACategoryBecomesTheAdjustmentsMaskInOneStep) {
     const QImage pixels = bundle->maskGroup()->pixels();
     ASSERT_EQ(pixels.size(), QSize(kW, kH));
     EXPECT_GE(Accuracy(pixels, c.truth), 0.95);
-    EXPECT_EQ(bundle->maskGroup()->aiQuickMaskCategories(), kSky);
-    EXPECT_EQ(bundle->maskGroup()->aiQuickMaskPaintOut(), c.paintOut);
+    EXPECT_EQ(StoredColor(bundle).aiQuickMaskCategoryBits(), kSky);
+    EXPECT_EQ(StoredColor(bundle).inverted(), c.paintOut);
     EXPECT_TRUE(doc->usesAIQuickMask(doc->targetLayerIndex()));
     // Undo gives back the mask without pixels, redo the categories' pixels.
     stack.undo();
@@ -382,7 +390,7 @@ TEST_F(QuickMask, TheAdjustmentPanesAIMaskRowPicksAndAppliesCategories) {
   ASSERT_EQ(stack.count(), first + 1);
   EXPECT_EQ(LastStep(), "AI Mask");
   EXPECT_FALSE(layer->stackCtrlr()->hasAIQuickMaskOverlay());
-  EXPECT_EQ(bundle->maskGroup()->aiQuickMaskCategories(), kSky);
+  EXPECT_EQ(StoredColor(bundle).aiQuickMaskCategoryBits(), kSky);
   EXPECT_EQ(categories->text(), "Sky");
   const QImage painted = bundle->maskGroup()->pixels();
   EXPECT_GT(painted.pixelColor(5, 2).value(), 200);
@@ -390,7 +398,7 @@ TEST_F(QuickMask, TheAdjustmentPanesAIMaskRowPicksAndAppliesCategories) {
   mode->setCurrentIndex(1);
   emit mode->activated(1);
   ASSERT_EQ(stack.count(), first + 2);
-  EXPECT_TRUE(bundle->maskGroup()->aiQuickMaskPaintOut());
+  EXPECT_TRUE(StoredColor(bundle).inverted());
   EXPECT_LT(bundle->maskGroup()->pixels().pixelColor(5, 2).value(), 50);
   // Undone: the painted-in sky and Paint In shown again.
   stack.undo();
@@ -411,12 +419,12 @@ TEST_F(QuickMask, TheAddFilterDialogsChoiceGivesTheNewFilterItsMask) {
   const auto sky = [](int x, int y) { return y < GroundTop(x); };
   const struct {
     QCheckBox* choice;
-    bool pixels;
+    QVCoreStackMaskBundleColor::Kind kind;
     std::function<bool(int, int)> truth;
     uint64_t categories;
-  } cases[] = {{picker.allBox(), false, {}, 0},
-               {picker.noneBox(), true, [](int, int) { return false; }, 0},
-               {picker.categoryBox(QVAIQuickMask::kCategorySky), true, sky, kSky}};
+  } cases[] = {{picker.allBox(), QVCoreStackMaskBundleColor::Kind::kWhite, {}, 0},
+               {picker.noneBox(), QVCoreStackMaskBundleColor::Kind::kBlack, {}, 0},
+               {picker.categoryBox(QVAIQuickMask::kCategorySky), QVCoreStackMaskBundleColor::Kind::kPixels, sky, kSky}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.choice->text().toStdString());
     if (!c.choice->isChecked()) c.choice->click();
@@ -424,9 +432,9 @@ TEST_F(QuickMask, TheAddFilterDialogsChoiceGivesTheNewFilterItsMask) {
     ASSERT_EQ(picker.createBundle(QString(), QStringLiteral("curves"), made), 0);
     QVRef<QVCoreStackBundle> bundle(made);
     ASSERT_TRUE(bundle->maskGroup());
-    ASSERT_EQ(bundle->maskGroup()->hasPixels(), c.pixels);
-    if (c.pixels) EXPECT_GE(Accuracy(bundle->maskGroup()->pixels(), c.truth), 0.95);
-    EXPECT_EQ(bundle->maskGroup()->aiQuickMaskCategories(), c.categories);
+    ASSERT_EQ(StoredColor(bundle.get()).kind(), c.kind) << "a colour mask: white, black or the category's pixels";
+    if (c.truth) EXPECT_GE(Accuracy(bundle->maskGroup()->pixels(), c.truth), 0.95);
+    EXPECT_EQ(StoredColor(bundle.get()).aiQuickMaskCategoryBits(), c.categories);
   }
   picker.endQuickMaskCtrls();
   EXPECT_FALSE(layer->stackCtrlr()->hasAIQuickMaskOverlay());
@@ -460,8 +468,8 @@ TEST_F(QuickMask, APaneBoundToAnotherBundleAppliesItsAIMaskThere) {
   ASSERT_TRUE(sky);
   sky->click();
   menu->findChild<QPushButton*>("quickMaskApply")->click();
-  EXPECT_EQ(after->maskGroup()->aiQuickMaskCategories(), kSky);
-  EXPECT_EQ(before->maskGroup()->aiQuickMaskCategories(), 0u) << "the bundle the pane left keeps its mask";
+  EXPECT_EQ(StoredColor(after).aiQuickMaskCategoryBits(), kSky);
+  EXPECT_EQ(StoredColor(before).aiQuickMaskCategoryBits(), 0u) << "the bundle the pane left keeps its mask";
   EXPECT_EQ(categories->text(), "Sky");
 }
 
@@ -489,7 +497,9 @@ TEST_F(QuickMask, APaneReinitializedOverAnotherBundleTakesItsAIMaskRowAlong) {
   // The first bundle gets the sky as its mask, then the pane moves to a second bundle and the
   // first leaves the stack.
   ASSERT_TRUE(first->maskGroup());
-  first->maskGroup()->setAIQuickMaskCategories(kSky, false);
+  QVCoreStackMaskBundleColor skyMask;
+  skyMask.setAIQuickMaskCategories(kSky);
+  first->maskGroup()->setColorBundle(skyMask);
   QVCoreStackBundle* second = AddAdjustment();
   ASSERT_TRUE(second);
   params.bundle = second;

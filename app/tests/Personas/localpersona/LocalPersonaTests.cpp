@@ -35,6 +35,7 @@
 #include "QVCoreStackBundle.h"
 #include "QVCoreStackGroup.h"
 #include "QVCoreStackLayer.h"
+#include "QVCoreStackMaskBundleColor.h"
 #include "QVCoreStackMaskGroup.h"
 #include "QVCoreStackPane.h"
 #include "QVCoreStackPaneAdjustmentNew.h"
@@ -43,6 +44,13 @@
 #include "ZarvoPanes.h"
 
 namespace {
+
+// The categories and paint out of a bundle's stored colour mask (none without one).
+QVCoreStackMaskBundleColor StoredColor(const QVCoreStackBundle* bundle) {
+  QVCoreStackMaskBundleColor color;
+  if (bundle && bundle->maskGroup()) bundle->maskGroup()->colorBundle(color);
+  return color;
+}
 
 class LocalSubViewTest : public ::testing::Test {
  protected:
@@ -235,12 +243,13 @@ TEST_F(LocalAddPopupTest, APopupChoiceAddsOneMaskedLayerAsTheTarget) {
   const auto sky = [](int x, int y) { return y < LocalGroundTop(x); };
   const struct {
     const char* box;
-    bool pixels;
+    QVCoreStackMaskBundleColor::Kind kind;
     std::function<bool(int, int)> truth;
     uint64_t categories;
-  } cases[] = {{"quickMaskAll", false, {}, 0},
-               {"quickMaskNone", true, [](int, int) { return false; }, 0},
-               {"quickMaskCategorySky", true, sky, QVAIQuickMask::bit(QVAIQuickMask::kCategorySky)}};
+  } cases[] = {{"quickMaskAll", QVCoreStackMaskBundleColor::Kind::kWhite, {}, 0},
+               {"quickMaskNone", QVCoreStackMaskBundleColor::Kind::kBlack, {}, 0},
+               {"quickMaskCategorySky", QVCoreStackMaskBundleColor::Kind::kPixels, sky,
+                QVAIQuickMask::bit(QVAIQuickMask::kCategorySky)}};
   int steps = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.box);
@@ -253,9 +262,9 @@ TEST_F(LocalAddPopupTest, APopupChoiceAddsOneMaskedLayerAsTheTarget) {
     EXPECT_EQ(target->classID(), PCModel::kBundleAdjustmentNew);
     EXPECT_EQ(QVCoreStackGroupFromBundle(target), Group()) << "the new layer is the target";
     ASSERT_TRUE(target->maskGroup());
-    ASSERT_EQ(target->maskGroup()->hasPixels(), c.pixels);
-    if (c.pixels) EXPECT_GE(LocalAccuracy(target->maskGroup()->pixels(), c.truth), 0.95);
-    EXPECT_EQ(target->maskGroup()->aiQuickMaskCategories(), c.categories);
+    ASSERT_EQ(StoredColor(target).kind(), c.kind) << "a colour mask: white, black or the category's pixels";
+    if (c.truth) EXPECT_GE(LocalAccuracy(target->maskGroup()->pixels(), c.truth), 0.95);
+    EXPECT_EQ(StoredColor(target).aiQuickMaskCategoryBits(), c.categories);
     EXPECT_FALSE(controller->pcStackCtrlr()->hasAIQuickMaskOverlay()) << "the overlay ends with the choice";
   }
   EXPECT_EQ(controller->quickMaskProgressRuns(), 2) << "the photo analysed once, the sky refined once";

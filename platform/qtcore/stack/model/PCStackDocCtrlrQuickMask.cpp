@@ -7,6 +7,7 @@
 #include "QVAIQuickMask.h"
 #include "QVCoreStackBundle.h"
 #include "QVCoreStackGroup.h"
+#include "QVCoreStackMaskBundleColor.h"
 #include "QVCoreStackMaskGroup.h"
 
 bool PCStackDocCtrlr::usesAIQuickMask(int layerIndex) const {
@@ -16,7 +17,9 @@ bool PCStackDocCtrlr::usesAIQuickMask(int layerIndex) const {
     QVCoreStackGroup* group = stack->groupAtIndex(g);
     for (int b = 0; group && b < group->numBundles(); ++b) {
       QVCoreStackBundle* bundle = group->bundleAtIndex(b);
-      if (bundle && bundle->maskGroup() && bundle->maskGroup()->aiQuickMaskCategories()) return true;
+      QVCoreStackMaskBundleColor color;
+      if (bundle && bundle->maskGroup() && bundle->maskGroup()->colorBundle(color) && color.aiQuickMaskCategoryBits())
+        return true;
     }
   }
   return false;

@@ -1,10 +1,7 @@
 // A bundle's mask record.
 #include "QVCoreStackMaskGroup.h"
 
-#include <QBuffer>
 #include <QByteArray>
-#include <QImageReader>
-#include <QImageWriter>
 #include <QRect>
 #include <algorithm>
 #include <cmath>
@@ -17,10 +14,12 @@
 #include "QVCoreStackMaskBundleLine.h"
 #include "QVLog.h"
 #include "QVQtCF.h"
+#include "QVStackMaskPng.h"
 #include "render/QVStackBands.h"
 
 namespace {
 const CFStringRef kMaskPixelsKey = CFSTR("MaskPixels");
+const CFStringRef kMaskColorKey = CFSTR("MaskColor");
 const CFStringRef kMaskAICategoriesKey = CFSTR("AIQuickMaskCategories");
 const CFStringRef kMaskAIPaintOutKey = CFSTR("AIQuickMaskPaintOut");
 const CFStringRef kMaskBugsKey = CFSTR("MaskBugs");
@@ -65,37 +64,13 @@ int KeptInt(CFTypeRef value) {
 }
 
 // The pixels as the stored PNG, halved until it fits the stored form's limit.
-QByteArray EncodeMaskPixels(QImage grey) {
-  for (;;) {
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "png");
-    writer.setCompression(6);
-    if (!writer.write(grey)) return {};
-    if (png.size() <= QVCoreStackMaskGroup::kMaxPixelsBytes || (grey.width() <= 16 && grey.height() <= 16)) return png;
-    grey = grey.scaled(std::max(1, grey.width() / 2), std::max(1, grey.height() / 2), Qt::IgnoreAspectRatio,
-                       Qt::SmoothTransformation);
-  }
+QByteArray EncodeMaskPixels(const QImage& grey) {
+  return QVStackMaskPng::encode(grey, QVCoreStackMaskGroup::kMaxPixelsBytes);
 }
 
 // The stored PNG read back, its size checked before it is decoded; null for anything else.
 QImage DecodeMaskPixels(CFTypeRef form) {
-  if (!form || CFGetTypeID(form) != CFDataGetTypeID()) return {};
-  const auto* data = static_cast<CFDataRef>(form);
-  if (CFDataGetLength(data) <= 0 || CFDataGetLength(data) > 2 * QVCoreStackMaskGroup::kMaxPixelsBytes) return {};
-  QByteArray bytes =
-      QByteArray::fromRawData(reinterpret_cast<const char*>(CFDataGetBytePtr(data)), qsizetype(CFDataGetLength(data)));
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::ReadOnly);
-  QImageReader reader(&buffer, "png");
-  const QSize size = reader.size();
-  if (size.isEmpty() || size.width() > QVCoreStackMaskGroup::kMaxPixelsSide ||
-      size.height() > QVCoreStackMaskGroup::kMaxPixelsSide)
-    return {};
-  QImage image;
-  if (!reader.read(&image) || image.size() != size) return {};
-  return image.convertToFormat(QImage::Format_Grayscale8);
+  return QVStackMaskPng::decode(form, QVCoreStackMaskGroup::kMaxPixelsSide, QVCoreStackMaskGroup::kMaxPixelsBytes);
 }
 }  // namespace
 
@@ -106,6 +81,8 @@ QVCoreStackMaskGroup::QVCoreStackMaskGroup(const QVCoreStackMaskGroup& other) : 
   fReadForm = other.fReadForm ? CFRetain(other.fReadForm) : nullptr;
   fRead = other.fRead;
   fReadForRender = other.fReadForRender;
+  fReadWhite = other.fReadWhite;
+  fReadBlack = other.fReadBlack;
   fJoinedBugsForm = other.fJoinedBugsForm ? CFRetain(other.fJoinedBugsForm) : nullptr;
   fJoinedLinesForm = other.fJoinedLinesForm ? CFRetain(other.fJoinedLinesForm) : nullptr;
   fJoinedPixels = other.fJoinedPixels;
@@ -206,12 +183,39 @@ QSize QVCoreStackMaskGroup::pixelsSizeFor(QSize photo) {
 bool QVCoreStackMaskGroup::hasPixels() const { return !pixels().isNull(); }
 
 void QVCoreStackMaskGroup::readPixels() const {
-  CFTypeRef form = keptValue(kMaskPixelsKey);
+  CFTypeRef colour = keptValue(kMaskColorKey);
+  CFTypeRef form = colour ? colour : keptValue(kMaskPixelsKey);
   if (form == fReadForm) return;
   if (fReadForm) CFRelease(fReadForm);
   fReadForm = form ? CFRetain(form) : nullptr;
-  fRead = DecodeMaskPixels(form);
   fReadForRender.reset();
+  fReadWhite = fReadBlack = false;
+  // Joined pixels made over the former ones are neither kept nor a base to draw over.
+  fJoinedPixels.reset();
+  fJoinedFrom.reset();
+  for (CFTypeRef* joined : {&fJoinedBugsForm, &fJoinedLinesForm}) {
+    if (*joined) CFRelease(*joined);
+    *joined = nullptr;
+  }
+  if (colour) {
+    QVCoreStackMaskBundleColor read;
+    if (CFGetTypeID(colour) != CFDictionaryGetTypeID() ||
+        !QVCoreStackMaskBundleColor::fromDictionary(static_cast<CFDictionaryRef>(colour), read)) {
+      fRead = QImage();
+      QVLogUTF8("QVCoreStackMaskGroup: the colour mask does not read; none is used (1005)");
+      return;
+    }
+    fReadWhite = read.isColorWhite();
+    fReadBlack = read.isColorBlack();
+    fReadForRender = read.renderPixels();
+    fRead = read.maskImage();
+    if (read.isColorBlack()) {
+      fRead = QImage(1, 1, QImage::Format_Grayscale8);
+      fRead.fill(0);
+    }
+    return;
+  }
+  fRead = DecodeMaskPixels(form);
   if (form && fRead.isNull()) QVLogUTF8("QVCoreStackMaskGroup: the mask's pixels do not read; none are used (1005)");
   if (fRead.isNull()) return;
   auto made = std::make_shared<QVStackMaskPixels>();
@@ -253,7 +257,9 @@ std::shared_ptr<const QVStackMaskPixels> QVCoreStackMaskGroup::renderPixels() co
   const std::vector<QVLineMaskShape> shapes = linesForm ? lineShapes() : std::vector<QVLineMaskShape>();
   QSize photo(KeptInt(keptValue(kMaskBugsWidthKey)), KeptInt(keptValue(kMaskBugsHeightKey)));
   if (photo.isEmpty()) photo = QSize(KeptInt(keptValue(kMaskLinesWidthKey)), KeptInt(keptValue(kMaskLinesHeightKey)));
-  QSize grid = fReadForRender ? QSize(fReadForRender->width, fReadForRender->height) : QSize();
+  // The joined grid: the pixels' own, else one over the photo (plain black has none of its own).
+  const std::shared_ptr<const QVStackMaskPixels> own = fReadBlack ? nullptr : fReadForRender;
+  QSize grid = own ? QSize(own->width, own->height) : QSize();
   if (grid.isEmpty() && !photo.isEmpty()) {
     const double k = std::min(1.0, double(kBugsGridSide) / std::max(photo.width(), photo.height()));
     grid = QSize(std::max(1, int(std::lround(photo.width() * k))), std::max(1, int(std::lround(photo.height() * k))));
@@ -299,8 +305,9 @@ std::shared_ptr<const QVStackMaskPixels> QVCoreStackMaskGroup::renderPixels() co
   const bool adding = std::any_of(shapes.begin(), shapes.end(), [](const QVLineMaskShape& s) { return !s.subtract; });
   const QImage drawn = adding ? QVCoreStackMaskBundleLine::draw(shapes, grid) : QImage();
   const QImage taken = subtracting ? QVCoreStackMaskBundleLine::drawTaken(shapes, grid) : QImage();
-  // Subtracting shapes with nothing that adds take from the whole photo.
-  const int base = !fReadForRender && placed.empty() && !adding ? 255 : 0;
+  // A plain white colour mask is the whole photo; subtracting shapes with nothing that adds take
+  // from the whole photo too.
+  const int base = fReadWhite || (!fReadForRender && placed.empty() && !adding) ? 255 : 0;
   // Bands of rows on the thread pool (a bug dragged asks for this every frame): each cell's value
   // is its own, so any split, and any part drawn over the last grid, gives the same bytes.
   const int x0 = cells.left(), x1 = cells.left() + cells.width();
@@ -316,8 +323,7 @@ std::shared_ptr<const QVStackMaskPixels> QVCoreStackMaskGroup::renderPixels() co
         QVPreviewBugModelWeightsOfRowPart(placed[b].get(), v, photo.width(), photo.height(), grid.width(), x0, x1,
                                           weights[b].data());
       uint8_t* row = joined->grey.data() + size_t(y) * size_t(grid.width());
-      const uint8_t* painted =
-          fReadForRender ? fReadForRender->grey.data() + size_t(y) * size_t(grid.width()) : nullptr;
+      const uint8_t* painted = own ? own->grey.data() + size_t(y) * size_t(grid.width()) : nullptr;
       const uint8_t* lines = drawn.isNull() ? nullptr : drawn.constScanLine(y);
       const uint8_t* takes = taken.isNull() ? nullptr : taken.constScanLine(y);
       for (int x = x0; x < x1; ++x) {
@@ -434,8 +440,9 @@ bool QVCoreStackMaskGroup::setBugs(const std::vector<QVPreviewBugModelHolder>& p
 bool QVCoreStackMaskGroup::setPixels(const QImage& pixels) {
   std::lock_guard<std::mutex> guard(fPixelsLock);
   if (pixels.isNull()) {
-    if (!keptValue(kMaskPixelsKey)) return false;
+    if (!keptValue(kMaskPixelsKey) && !keptValue(kMaskColorKey)) return false;
     setKeptValue(kMaskPixelsKey, nullptr);
+    setKeptValue(kMaskColorKey, nullptr);
     setKeptValue(kMaskAICategoriesKey, nullptr);
     setKeptValue(kMaskAIPaintOutKey, nullptr);
     return true;
@@ -450,37 +457,66 @@ bool QVCoreStackMaskGroup::setPixels(const QImage& pixels) {
   }
   QVQtCF::Ref<CFDataRef> form(QVQtCF::createData(png));
   CFTypeRef before = keptValue(kMaskPixelsKey);
-  if (before && CFEqual(before, form.get())) return false;
+  if (before && CFEqual(before, form.get()) && !keptValue(kMaskColorKey)) return false;
   setKeptValue(kMaskPixelsKey, form.get());
+  setKeptValue(kMaskColorKey, nullptr);
   setKeptValue(kMaskAICategoriesKey, nullptr);
   setKeptValue(kMaskAIPaintOutKey, nullptr);
   return true;
 }
 
-uint64_t QVCoreStackMaskGroup::aiQuickMaskCategories() const {
-  CFTypeRef value = keptValue(kMaskAICategoriesKey);
+bool QVCoreStackMaskGroup::hasColorBundle() const {
+  QVCoreStackMaskBundleColor unused;
+  return colorBundle(unused);
+}
+
+bool QVCoreStackMaskGroup::colorBundle(QVCoreStackMaskBundleColor& out) const {
+  out = QVCoreStackMaskBundleColor();
+  if (CFTypeRef form = keptValue(kMaskColorKey)) {
+    if (CFGetTypeID(form) == CFDictionaryGetTypeID() &&
+        QVCoreStackMaskBundleColor::fromDictionary(static_cast<CFDictionaryRef>(form), out))
+      return true;
+    QVLogUTF8("QVCoreStackMaskGroup: the colour mask does not read; none is used (1005)");
+    out = QVCoreStackMaskBundleColor();
+    return false;
+  }
+  // An older record: the pixels made from AI categories, kept beside them.
+  CFTypeRef categories = keptValue(kMaskAICategoriesKey);
   int64_t bits = 0;
-  if (!value || CFGetTypeID(value) != CFNumberGetTypeID() ||
-      !CFNumberGetValue(static_cast<CFNumberRef>(value), kCFNumberSInt64Type, &bits))
-    return 0;
-  return uint64_t(bits);
+  if (!categories || CFGetTypeID(categories) != CFNumberGetTypeID() ||
+      !CFNumberGetValue(static_cast<CFNumberRef>(categories), kCFNumberSInt64Type, &bits) || bits == 0)
+    return false;
+  out.setMaskImage(pixels());
+  out.setAIQuickMaskCategories(uint64_t(bits));
+  CFTypeRef paintOut = keptValue(kMaskAIPaintOutKey);
+  out.setInverted(paintOut && CFGetTypeID(paintOut) == CFBooleanGetTypeID() &&
+                  CFBooleanGetValue(static_cast<CFBooleanRef>(paintOut)));
+  return true;
 }
 
-bool QVCoreStackMaskGroup::aiQuickMaskPaintOut() const {
-  CFTypeRef value = keptValue(kMaskAIPaintOutKey);
-  return value && CFGetTypeID(value) == CFBooleanGetTypeID() && CFBooleanGetValue(static_cast<CFBooleanRef>(value));
-}
-
-bool QVCoreStackMaskGroup::setAIQuickMaskCategories(uint64_t categories, bool paintOut) {
-  if (categories == aiQuickMaskCategories() && paintOut == aiQuickMaskPaintOut()) return false;
-  if (!categories) {
+bool QVCoreStackMaskGroup::setColorBundle(const QVCoreStackMaskBundleColor& color) {
+  std::lock_guard<std::mutex> guard(fPixelsLock);
+  const bool had = keptValue(kMaskPixelsKey) || keptValue(kMaskColorKey) || keptValue(kMaskAICategoriesKey) ||
+                   keptValue(kMaskAIPaintOutKey);
+  if (color.kind() == QVCoreStackMaskBundleColor::Kind::kEmpty && !color.aiQuickMaskCategoryBits() &&
+      color.aiQuickMaskSelection().empty()) {
+    setKeptValue(kMaskPixelsKey, nullptr);
+    setKeptValue(kMaskColorKey, nullptr);
     setKeptValue(kMaskAICategoriesKey, nullptr);
     setKeptValue(kMaskAIPaintOutKey, nullptr);
-    return true;
+    return had;
   }
-  const int64_t bits = int64_t(categories);
-  QVQtCF::Ref<CFNumberRef> number(CFNumberCreate(nullptr, kCFNumberSInt64Type, &bits));
-  setKeptValue(kMaskAICategoriesKey, number.get());
-  setKeptValue(kMaskAIPaintOutKey, paintOut ? kCFBooleanTrue : kCFBooleanFalse);
+  QVQtCF::Ref<CFDictionaryRef> form(color.createDictionary());
+  if (!form) {
+    QV_LOG_EVENT(1003);
+    return false;
+  }
+  CFTypeRef before = keptValue(kMaskColorKey);
+  if (before && CFEqual(before, form.get()) && !keptValue(kMaskPixelsKey) && !keptValue(kMaskAICategoriesKey))
+    return false;
+  setKeptValue(kMaskPixelsKey, nullptr);
+  setKeptValue(kMaskAICategoriesKey, nullptr);
+  setKeptValue(kMaskAIPaintOutKey, nullptr);
+  setKeptValue(kMaskColorKey, form.get());
   return true;
 }

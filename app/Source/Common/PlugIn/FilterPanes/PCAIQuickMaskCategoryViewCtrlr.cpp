@@ -27,6 +27,7 @@
 #include "QVCoreStackCtrlr.h"
 #include "QVCoreStackDocCtrlr.h"
 #include "QVCoreStackLayer.h"
+#include "QVCoreStackMaskBundleColor.h"
 #include "QVCoreStackMaskGroup.h"
 #include "QVImage.h"
 #include "QVLog.h"
@@ -38,6 +39,13 @@ namespace {
 QString PickerTr(const char* text) { return QCoreApplication::translate("PCAIQuickMaskCategoryViewCtrlr", text); }
 
 // The pixels of a one-plane 8-bit image as Grayscale8; null when they do not read.
+// The bundle's stored colour mask (an empty one without any).
+QVCoreStackMaskBundleColor PickerStoredColor(const QVCoreStackBundle* bundle) {
+  QVCoreStackMaskBundleColor color;
+  if (bundle && bundle->maskGroup()) bundle->maskGroup()->colorBundle(color);
+  return color;
+}
+
 QImage PickerGreyOf(__QVImage* image) {
   if (!image) return {};
   const _QVRect b = QVImageGetBounds(image);
@@ -152,7 +160,7 @@ int PCAIQuickMaskCategoryViewCtrlr::load() {
       createMenu();
       if (fMode)
         connect(fMode, &ZarvoBrushModeComboBox::brushModeChosen, this, [this](int) {
-          const uint64_t stored = fBundle && fBundle->maskGroup() ? fBundle->maskGroup()->aiQuickMaskCategories() : 0;
+          const uint64_t stored = PickerStoredColor(fBundle).aiQuickMaskCategoryBits();
           if (stored) installMask(stored, paintOut());
         });
     }
@@ -194,19 +202,21 @@ void PCAIQuickMaskCategoryViewCtrlr::forgetPopup() {
 int PCAIQuickMaskCategoryViewCtrlr::reload() {
   QVCoreStackMaskGroup* group = fBundle ? fBundle->maskGroup() : nullptr;
   if (!group || !fButton) return 0;
-  const uint64_t stored = group->aiQuickMaskCategories();
+  const QVCoreStackMaskBundleColor color = PickerStoredColor(fBundle);
+  const uint64_t stored = color.aiQuickMaskCategoryBits();
   QString text = QStringLiteral("...");
   // The names from the bundle's own layer's segmentation, when it has one.
   auto* stack = dynamic_cast<PCStackCtrlr*>(fStack);
   const std::shared_ptr<const QVAIQuickMask> mask = stack ? stack->aiQuickMask() : nullptr;
   if (stored && mask)
     text = mask->buildNameFromCategories(stored);
-  else if (!group->hasPixels())
+  else if (color.isColorWhite() || !group->hasPixels())
     text = PickerTr("All");
+  else if (color.isColorBlack())
+    text = PickerTr("None");
   fButton->setText(text.isEmpty() ? QStringLiteral("...") : text);
   if (fMode)
-    fMode->setBrushModeAndBlockSignals(stored && group->aiQuickMaskPaintOut() ? kQVBrushModePaintOut
-                                                                              : kQVBrushModePaintIn);
+    fMode->setBrushModeAndBlockSignals(stored && color.inverted() ? kQVBrushModePaintOut : kQVBrushModePaintIn);
   return 0;
 }
 
@@ -349,7 +359,7 @@ void PCAIQuickMaskCategoryViewCtrlr::uncheckAll() {
 
 void PCAIQuickMaskCategoryViewCtrlr::onCategoryPopupWillShow() {
   QVCoreStackMaskGroup* group = fBundle ? fBundle->maskGroup() : nullptr;
-  const uint64_t stored = group ? group->aiQuickMaskCategories() : 0;
+  const uint64_t stored = PickerStoredColor(fBundle).aiQuickMaskCategoryBits();
   // A new adjustment starts from the whole photo.
   const bool white = fAddCallback || (group && !group->hasPixels());
   if (!fController) return;
@@ -444,27 +454,26 @@ int PCAIQuickMaskCategoryViewCtrlr::createBundle(const QString& groupID, const Q
   if (int err = fStack->createBundleInstance(classID, made)) return err;
   QVCoreStackMaskGroup* group = made->maskGroup();
   const uint64_t categories = checkedCategories();
+  QVCoreStackMaskBundleColor color;
   if (group && categories && fController) {
     __QVImage* image = nullptr;
     if (int err = fController->createTargetAIQuickMaskPixels(categories, false, image)) {
       made->Release();
       return err;
     }
-    const QImage pixels = PickerGreyOf(image);
+    color.setMaskImage(PickerGreyOf(image));
     QVImageRelease(image);
-    group->setPixels(pixels);
-    group->setAIQuickMaskCategories(categories, false);
-  } else if (group && none()) {
-    // None of the photo: a black mask over it.
-    const _QVRectF whole = fStack->origImageRectAt100();
-    QImage black(
-        QVCoreStackMaskGroup::pixelsSizeFor(QSize(int(std::lround(whole.width)), int(std::lround(whole.height)))),
-        QImage::Format_Grayscale8);
-    if (!black.isNull()) {
-      black.fill(0);
-      group->setPixels(black);
+    if (int err = color.savePixels(fStack->uniqueID())) {
+      made->Release();
+      return err;
     }
+    color.setAIQuickMaskCategories(categories);
+  } else if (all()) {
+    color.setColorWhite();
+  } else if (none()) {
+    color.setColorBlack();
   }
+  if (group && color.kind() != QVCoreStackMaskBundleColor::Kind::kEmpty) group->setColorBundle(color);
   outBundle = made;
   return 0;
 }

@@ -63,6 +63,8 @@ class PCStackUserSnapshot;
 class QVCoreStackBundle;
 class QVCoreStackCmdBundleChange;
 class QVCoreStackItem;
+class QVCoreStackMaskBundleColor;
+class QVCoreStackMaskGroup;
 class PCStackCtrlr;
 class PCStackDocCtrlr;
 class QVNDPresetWrapper;
@@ -321,11 +323,13 @@ class PCController : public IQVModuleCtrlr,
   // "Building AI Mask": 0 and the mask; 1005 without both keep and drop marks; 1026 when not
   // begun or without the OpenCV module.
   int refineQuickMaskStrokes(const QImage& marks, QImage& outMask) override;
-  // The mask (the picture's size; its edge softened when refineEdge) as the target bundle's mask
-  // pixels in one "Quick Mask" step, then ended. 0; 1026 when not begun; the change's code.
+  // The mask (the picture's size; its edge softened when refineEdge) as the target bundle's colour
+  // mask in one "Quick Mask" step, then ended. 0; 1026 when not begun; the change's code.
   int installQuickMaskStrokes(const QImage& mask, bool refineEdge) override;
-  // The same as a step of another text (the AI quick mask's picked segments).
-  int installQuickMaskStrokes(const QImage& mask, bool refineEdge, const QString& text) override;
+  // The same with what the colour mask holds besides its pixels (the strokes, the edge refined or
+  // not, the AI quick mask's picked segments and painted out), as a step of the text; its pixels
+  // are saved under the target stack's identity.
+  int installQuickMaskStrokes(const QImage& mask, const QVCoreStackMaskBundleColor& color, const QString& text) override;
   // Ended without a change: the overlay taken away.
   void endQuickMaskStrokes() override;
   // The same picture and overlay for super select, over the target layer whatever its target
@@ -775,8 +779,10 @@ class PCController : public IQVModuleCtrlr,
   // The target bundle's mask pixels replaced as one undo step with the text (null: none, the
   // whole photo). 0; 1026 without such a bundle; a change that changes nothing leaves no step.
   int setTargetBundleMaskPixels(const QImage& pixels, const QString& text);
-  // The same with the quick mask's categories the pixels were made from.
-  int setTargetBundleMaskPixels(const QImage& pixels, uint64_t categories, bool paintOut, const QString& text);
+  // The target bundle's colour mask replaced (in place of its painted pixels) the same way.
+  int setTargetBundleColorMask(const QVCoreStackMaskBundleColor& color, const QString& text);
+  // The target bundle's mask changed by the change (true when it changed something), the same way.
+  int changeTargetBundleMask(const std::function<bool(QVCoreStackMaskGroup*)>& change, const QString& text);
   // The target bundle's painted mask chiselled or blurred as a whole by the brush (its kind,
   // amount and modes) as one undo step with the text. 0 (no step for a mask not painted yet or one
   // the brush does not change); 1026 without such a bundle; 1003 when it cannot be worked on.

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 
+#include "HMUtils.h"
 #include "PCController.h"
 #include "PCStackCtrlr.h"
 #include "PCStackDocCtrlr.h"
@@ -17,6 +19,7 @@
 #include "QVCoreStackCtrlr.h"
 #include "QVCoreStackLayer.h"
 #include "QVCoreStackLayerMasks.h"
+#include "QVCoreStackMaskBundleColor.h"
 #include "QVCoreStackMaskGroup.h"
 #include "QVLog.h"
 #include "QVQtCF.h"
@@ -31,17 +34,20 @@ QSize OrientedPhoto(QVCoreStackCtrlr* stack) {
   return QSize(int(std::lround(whole.width)), int(std::lround(whole.height)));
 }
 
-// The bundle's mask with new pixels, loaded through its stack so the change is announced (the
-// renders follow); 0 or the stack's code.
-int LoadBundleMaskPixels(QVCoreStackCtrlr* stack, QVCoreStackBundle* bundle, const QImage& pixels,
-                         uint64_t categories = 0, bool paintOut = false) {
+// The bundle's mask changed by the change (true when it changed something), loaded through its
+// stack so the change is announced (the renders follow); 0 or the stack's code.
+template <typename Change>
+int LoadBundleMask(QVCoreStackCtrlr* stack, QVCoreStackBundle* bundle, const Change& change) {
   QVRef<QVCoreStackBundle> copy(bundle->createCopy());
   if (!copy || !copy->maskGroup()) return 1026;
-  bool changed = copy->maskGroup()->setPixels(pixels);
-  if (categories) changed = copy->maskGroup()->setAIQuickMaskCategories(categories, paintOut) || changed;
-  if (!changed) return 0;
+  if (!change(copy->maskGroup())) return 0;
   QVQtCF::Ref<CFDictionaryRef> info(copy->createInfo());
   return stack->reloadBundle(bundle, info.get());
+}
+
+// The bundle's mask with new painted pixels.
+int LoadBundleMaskPixels(QVCoreStackCtrlr* stack, QVCoreStackBundle* bundle, const QImage& pixels) {
+  return LoadBundleMask(stack, bundle, [&pixels](QVCoreStackMaskGroup* mask) { return mask->setPixels(pixels); });
 }
 
 // The stack's 8-bit render of its frame at 100 % (released by the caller), and that frame's size;
@@ -90,17 +96,36 @@ QVCoreStackBundle* PCController::maskPixelsBundle() const {
 }
 
 int PCController::setTargetBundleMaskPixels(const QImage& pixels, const QString& text) {
-  return setTargetBundleMaskPixels(pixels, 0, false, text);
+  return changeTargetBundleMask([&pixels](QVCoreStackMaskGroup* mask) { return mask->setPixels(pixels); }, text);
 }
 
-int PCController::setTargetBundleMaskPixels(const QImage& pixels, uint64_t categories, bool paintOut,
-                                            const QString& text) {
+int PCController::setTargetBundleColorMask(const QVCoreStackMaskBundleColor& color, const QString& text) {
+  const int err =
+      changeTargetBundleMask([&color](QVCoreStackMaskGroup* mask) { return mask->setColorBundle(color); }, text);
+  if (HMUtils::startupTraceEnabled()) {
+    static const char* const kinds[] = {"empty", "pixels", "white", "black"};
+    HMUtils::extraLoggingForStartupCrash(
+        QStringLiteral("edit: colour mask %1 %2 categories %3 segments %4%5%6%7")
+            .arg(err)
+            .arg(QLatin1String(kinds[int(color.kind())]))
+            .arg(color.aiQuickMaskCategories().size())
+            .arg(color.aiQuickMaskSelection().size())
+            .arg(color.inverted() ? QStringLiteral(" painted out") : QString())
+            .arg(!color.keepBrushMask().isNull() && !color.dropBrushMask().isNull() ? QStringLiteral(" strokes")
+                                                                                     : QString())
+            .arg(color.refineEdge() ? QStringLiteral(" refined") : QString()));
+  }
+  return err;
+}
+
+int PCController::changeTargetBundleMask(const std::function<bool(QVCoreStackMaskGroup*)>& change,
+                                         const QString& text) {
   QVCoreStackBundle* bundle = maskPixelsBundle();
   QVCoreStackCtrlr* stack = bundle ? bundle->stackCtrlr() : nullptr;
   if (!stack) return 1026;
   auto command = std::make_unique<QVCoreStackCmdBundleChange>(stack, bundle->group(), bundle);
   command->loadOrigInfoFromBundle(bundle);
-  if (int err = LoadBundleMaskPixels(stack, bundle, pixels, categories, paintOut)) {
+  if (int err = LoadBundleMask(stack, bundle, change)) {
     QV_LOG_EVENT(err);
     return err;
   }

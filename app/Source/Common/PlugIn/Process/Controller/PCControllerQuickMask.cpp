@@ -21,6 +21,7 @@
 #include "QVCoreStackConfigJobRefineAIQuickMask.h"
 #include "QVCoreStackCreateImageParams.h"
 #include "QVCoreStackLayer.h"
+#include "QVCoreStackMaskBundleColor.h"
 #include "QVCoreStackMaskGroup.h"
 #include "QVCoreViewController.h"
 #include "QVCoreViewDataProvider.h"
@@ -256,17 +257,14 @@ int PCController::installQuickMask(QVCoreStackBundle* bundle, QVAIQuickMaskSelec
   if (!bundle) return 1026;
   setTargetBundle(bundle);
   if (maskPixelsBundle() != bundle) return 1026;
+  QVCoreStackMaskBundleColor color;
   if (!selection) {
-    // A plain mask: the whole photo (no pixels) or none of it.
-    QImage black;
-    if (paintOut) {
-      const _QVRectF whole = bundle->stackCtrlr()->origImageRectAt100();
-      black = QImage(QVCoreStackMaskGroup::pixelsSizeFor(QSize(int(whole.width + 0.5f), int(whole.height + 0.5f))),
-                     QImage::Format_Grayscale8);
-      if (black.isNull()) return 1026;
-      black.fill(0);
-    }
-    return setTargetBundleMaskPixels(black, QuickMaskTr("AI Mask"));
+    // A plain mask: the whole photo or none of it.
+    if (paintOut)
+      color.setColorBlack();
+    else
+      color.setColorWhite();
+    return setTargetBundleColorMask(color, QuickMaskTr("AI Mask"));
   }
   QVAIQuickMask* mask = nullptr;
   if (int err = makeTargetQuickMask(mask)) return err;
@@ -275,7 +273,11 @@ int PCController::installQuickMask(QVCoreStackBundle* bundle, QVAIQuickMaskSelec
   QImage pixels;
   if (int err = createTargetAIQuickMaskImage(selection, paintOut, pixels)) return err;
   if (maskPixelsBundle() != bundle) return 1026;
-  const int err = setTargetBundleMaskPixels(pixels, selection, paintOut, QuickMaskTr("AI Mask"));
+  color.setMaskImage(pixels);
+  if (int err = color.savePixels(bundle->stackCtrlr()->uniqueID())) return err;
+  color.setInverted(paintOut);
+  color.setAIQuickMaskCategories(selection);
+  const int err = setTargetBundleColorMask(color, QuickMaskTr("AI Mask"));
   if (!err) QuickMaskTrace(QStringLiteral("quick mask installed %1").arg(mask->buildNameFromCategories(selection)));
   return err;
 }

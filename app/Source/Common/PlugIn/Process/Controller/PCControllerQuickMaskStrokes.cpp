@@ -17,6 +17,7 @@
 #include "PCStackDocCtrlr.h"
 #include "QVCoreStackBundle.h"
 #include "QVCoreStackLayer.h"
+#include "QVCoreStackMaskBundleColor.h"
 #include "QVCoreStackQuickMask.h"
 #include "QVLog.h"
 #include "QVOpenCVCalls.h"
@@ -175,17 +176,24 @@ int PCController::refineQuickMaskStrokes(const QImage& marks, QImage& outMask) {
 }
 
 int PCController::installQuickMaskStrokes(const QImage& mask, bool refineEdge) {
-  return installQuickMaskStrokes(mask, refineEdge, StrokesTr("Quick Mask"));
+  QVCoreStackMaskBundleColor color;
+  color.setRefineEdge(refineEdge);
+  return installQuickMaskStrokes(mask, color, StrokesTr("Quick Mask"));
 }
 
-int PCController::installQuickMaskStrokes(const QImage& mask, bool refineEdge, const QString& text) {
+int PCController::installQuickMaskStrokes(const QImage& mask, const QVCoreStackMaskBundleColor& color,
+                                          const QString& text) {
   if (!fQuickStrokes || !fQuickStrokes->bundle || mask.size() != quickMaskPictureSize()) return 1026;
-  const QImage pixels = quickMaskPixelsOf(mask, refineEdge);
+  const QImage pixels = quickMaskPixelsOf(mask, color.refineEdge());
   // The target may have moved meanwhile: the mask goes to the bundle it was drawn for.
   const bool target = maskPixelsBundle() == fQuickStrokes->bundle.get();
+  const QString model = fQuickStrokes->stack ? fQuickStrokes->stack->uniqueID() : QString();
   endQuickMaskStrokes();
   if (pixels.isNull() || !target) return 1026;
-  return setTargetBundleMaskPixels(pixels, text);
+  QVCoreStackMaskBundleColor made = color;
+  made.setMaskImage(pixels);
+  if (int err = made.savePixels(model)) return err;
+  return setTargetBundleColorMask(made, text);
 }
 
 QImage PCController::quickMaskPixelsOf(const QImage& mask, bool refineEdge) const {

@@ -15,6 +15,7 @@
 #include "PCEmitter.h"
 #include "PCUndoCmdAIQuickMask.h"
 #include "QVAIQuickMask.h"
+#include "QVCoreStackMaskBundleColor.h"
 #include "QVCoreViewController.h"
 
 namespace {
@@ -74,8 +75,12 @@ void HMAIQuickMaskToolCtrlr::finish(bool install) {
   endHistory();
   if (controller) {
     if (install && !fPicked.empty()) {
-      const int err = controller->installQuickMaskStrokes(
-          installedMask().scaled(controller->quickMaskPictureSize()), false, PickTr("AI Quick Mask"));
+      // The picked segments' colour mask, painted in or out; no categories: it is made of segments.
+      QVCoreStackMaskBundleColor color;
+      color.setAIQuickMaskSelection(fPicked);
+      color.setInverted(paintOut());
+      const int err = controller->installQuickMaskStrokes(installedMask().scaled(controller->quickMaskPictureSize()),
+                                                          color, PickTr("AI Quick Mask"));
       PickTrace(QStringLiteral("installed %1").arg(err));
     } else {
       controller->endQuickMaskStrokes();

@@ -18,6 +18,8 @@
 #include "PCLiquifyPenBrush.h"
 #include "PCUndoCmdQuickMask.h"
 #include "IPCMaskEditing.h"
+#include "QVCoreStackMaskBundleColor.h"
+#include "QVCoreStackQuickMask.h"
 #include "QVCoreView.h"
 #include "QVCoreViewController.h"
 #include "QVCoreViewLayerQuickMask.h"
@@ -112,7 +114,12 @@ void HMQuickMaskToolCtrlr2::finish(bool install) {
   }
   if (controller) {
     if (install && !fMask.isNull()) {
-      const int err = controller->installQuickMaskStrokes(fMask, refineEdge());
+      // The colour mask keeps the strokes it was refined from, at the picture's size.
+      QVCoreStackMaskBundleColor color;
+      color.setKeepBrushMask(QVCoreStackQuickMask::createBrushImage(fMarks, QVCoreStackQuickMask::kKeep, 1.0, fMarks.rect()));
+      color.setDropBrushMask(QVCoreStackQuickMask::createBrushImage(fMarks, QVCoreStackQuickMask::kDrop, 1.0, fMarks.rect()));
+      color.setRefineEdge(refineEdge());
+      const int err = controller->installQuickMaskStrokes(fMask, color, QuickTr("Quick Mask"));
       QuickTrace(QStringLiteral("installed %1").arg(err));
     } else {
       controller->endQuickMaskStrokes();

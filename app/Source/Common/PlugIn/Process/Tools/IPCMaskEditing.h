@@ -23,6 +23,7 @@
 class QUndoCommand;
 class QVAIQuickMask;
 class QVCoreStackLayer;
+class QVCoreStackMaskBundleColor;
 
 class IPCMaskEditing {
  public:
@@ -99,7 +100,10 @@ class IPCMaskEditing {
   virtual void setQuickMaskStrokesOpacity(float opacity) = 0;
   virtual int refineQuickMaskStrokes(const QImage& marks, QImage& outMask) = 0;
   virtual int installQuickMaskStrokes(const QImage& mask, bool refineEdge) = 0;
-  virtual int installQuickMaskStrokes(const QImage& mask, bool refineEdge, const QString& text) = 0;
+  // The mask as the target's colour mask: its pixels (the edge refined when the colour mask says
+  // so) with what the colour mask holds of how it was made; one step with the text.
+  virtual int installQuickMaskStrokes(const QImage& mask, const QVCoreStackMaskBundleColor& color,
+                                      const QString& text) = 0;
   virtual void endQuickMaskStrokes() = 0;
   virtual std::shared_ptr<const QVAIQuickMask> targetSegmentsHeld(int& outErr) = 0;
   virtual int beginSuperSelectPicture() = 0;
