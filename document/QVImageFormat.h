@@ -16,6 +16,7 @@
 #include "QVImageFormatResources.h"
 #include "QVMetaDataTypes.h"
 #include "QVProgress.h"
+#include "QVRawImageInfo.h"
 #include "QVStream.h"
 
 QV_EXTERN_C_BEGIN
@@ -144,6 +145,14 @@ QV_EXPORT int QVImageFormatGetRawSceneInfo(CFURLRef url, struct _QVLumoraSceneIn
 QV_EXPORT int QVImageFormatDecodeRawScene(CFURLRef url, bool halfSize, bool removeHotPixels, int32_t threadCount,
                                           QVProgressRef progress, QVImageRef* outImage,
                                           struct _QVLumoraSceneInfo* outInfo);
+/* The linear description a DNG save writes camera-linear samples with (a layer carrying it is
+   saved as LinearRaw data): colour matrix 1 (XYZ to the samples, nine values row by row) under
+   the calibration illuminant (an EXIF light-source code), the as-shot neutral (three values
+   above 0) and the white level (1 to 65535). One reference in *outInfo; 1005 for a missing
+   argument, 1006 for a matrix without an inverse or a neutral that is not above 0 (logged). */
+QV_EXPORT int QVImageFormatCreateLinearImageInfo(const float colorMatrix[9], const float neutral[3],
+                                                 uint32_t illuminant, uint32_t whiteLevel,
+                                                 QVLinearImageInfoRef* outInfo);
 /* Whether a layered photo document (".qvphoto", compared without case) was saved as a scaled
    proxy; false for other files (not read), a missing URL and any failure to read. */
 QV_EXPORT bool QVImageFormatIsProxyFile(CFURLRef url);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "CImageDocRawData.h"
+#include "CImageFormatDNG.h"
 #include "CImageFormatLumora.h"
 #include "CImageFormatQVPhoto.h"
 #include "CImageFormatRAW.h"
@@ -271,6 +272,14 @@ int QVImageFormatBuildRawProxyFromData(QVDocRawDataRef rawData, int32_t value, c
   if (rawParams) copy = *rawParams;
   return QVGuard([&] {
     return CImageFormatLumora::BuildProxyFromData(record, value, rawParams ? &copy : nullptr, progress, outImage);
+  });
+}
+
+int QVImageFormatCreateLinearImageInfo(const float colorMatrix[9], const float neutral[3], uint32_t illuminant,
+                                       uint32_t whiteLevel, QVLinearImageInfoRef* outInfo) {
+  if (outInfo) *outInfo = nullptr;
+  return QVGuard([&] {
+    return CImageFormatDNG::CreateLinearImageInfo(colorMatrix, neutral, illuminant, whiteLevel, outInfo);
   });
 }
 

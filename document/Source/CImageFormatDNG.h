@@ -56,6 +56,11 @@ class CImageFormatDNG : public CImageFormat {
   // 43.266617 mm over the sensor diagonal from the focal-plane resolutions (pixels per unit)
   // and the image size; 0 when they do not give one.
   static float CropFactor(QVRational xResolution, QVRational yResolution, uint32_t unit, int32_t width, int32_t height);
+  // The engine's linear description of camera-linear samples that a save writes back as these
+  // colour tags: colour matrix 1 (XYZ to the samples, row by row) under the illuminant (an EXIF
+  // light-source code), the as-shot neutral and the white level. One reference in outInfo.
+  static int CreateLinearImageInfo(const float colorMatrix[9], const float neutral[3], uint32_t illuminant,
+                                   uint32_t whiteLevel, QVLinearImageInfoRef* outInfo);
 
  private:
   int LoadMetadata(CImageDoc* doc, _QVLumoraCameraData* camera, _QVLumoraLensData* lens);

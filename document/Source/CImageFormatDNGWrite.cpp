@@ -16,6 +16,7 @@
 #include "QVImageFormatCalls.h"
 #include "QVLog.h"
 #include "QVMetaData.h"
+#include "QVRawImageInfo.h"
 
 namespace {
 constexpr int32_t kDNGJpegType = 2;
@@ -136,6 +137,32 @@ int CImageFormatDNG::PopulateMetadata(MetaData* metaData, uint32_t colorSpace, _
     std::memcpy(m->matrices[0], matrix, sizeof m->matrices[0]);
   }
   return DNGWriteResult(PopulatePrivateData(camera, &m->privateData));
+}
+
+int CImageFormatDNG::CreateLinearImageInfo(const float colorMatrix[9], const float neutral[3], uint32_t illuminant,
+                                           uint32_t whiteLevel, QVLinearImageInfoRef* outInfo) {
+  if (outInfo) *outInfo = nullptr;
+  if (!colorMatrix || !neutral || !outInfo) return DNGWriteResult(kQVResultBadParam);
+  if (int err = InitLibrary()) return err;
+  const LumoraDNGFunctions* engine = Engine();
+  if (!engine) return DNGWriteResult(kQVResultInvalidRequest);
+  _QVLumoraCameraData camera;
+  LumoraCameraDataSetDefaults(&camera);
+  std::memcpy(camera.matrices[0], colorMatrix, sizeof camera.matrices[0]);
+  std::memcpy(camera.neutral, neutral, sizeof camera.neutral);
+  camera.neutralCount = 3;
+  camera.calibrationIlluminant1 = illuminant;
+  camera.whiteLevel = whiteLevel;
+  QVLinearImageInfoRef info = QVLinearImageInfoCreate();
+  int err = info ? LumoraCall([&] { return engine->populateLinearImageInfo(&camera, nullptr, info); })
+                 : kQVResultNotCreated;
+  engine->releaseCameraData(&camera);
+  if (err) {
+    if (info) QVLinearImageInfoRelease(info);
+    return DNGWriteResult(err);
+  }
+  *outInfo = info;
+  return 0;
 }
 
 int CImageFormatDNG::SaveDoc(CImageDoc* doc) {

@@ -311,6 +311,46 @@ TEST(DngWriter, CameraLinearLayerKeepsItsColourData) {
   EXPECT_EQ(x, y);
 }
 
+// A description made from colour tags (the develop's raw decode for a DNG export) is written
+// back as those tags; arguments that describe no camera are refused.
+TEST(DngWriter, ADescriptionMadeFromColourTagsIsWrittenAsThem) {
+  const float matrix[9] = {1.8f, -0.4f, -0.2f, -0.3f, 1.2f, 0.1f, 0.05f, -0.25f, 1.4f};
+  const float neutral[3] = {0.6f, 1.0f, 0.75f};
+  QVLinearImageInfoRef info = nullptr;
+  ASSERT_EQ(QVImageFormatCreateLinearImageInfo(matrix, neutral, 17, 4095, &info), 0);
+  ASSERT_NE(info, nullptr);
+  DocTempFolder folder;
+  const std::string source = MakeFixture(folder, "plain.dng", "linear --size 48x32");
+  QVRef<CImageDoc> doc;
+  ASSERT_EQ(codectest::ReadFile<CImageFormatDNG>(source, &doc), 0);
+  doc->GetLayerAtIndex(0)->SetLinearImageInfo(info);
+  QVLinearImageInfoRelease(info);
+  const std::string written = folder.path + "/tags.dng";
+  ASSERT_EQ(codectest::WriteFile<CImageFormatDNG>(doc.get(), written), 0);
+  FileRecord after(written);
+  ASSERT_EQ(after.code, 0);
+  for (int i = 0; i < 9; ++i) EXPECT_NEAR(after.record.matrices[0][i], matrix[i], 2e-4) << i;
+  ASSERT_EQ(after.record.neutralCount, 3u);
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(after.record.neutral[i], neutral[i], 2e-4) << i;
+  EXPECT_EQ(after.record.calibrationIlluminant1, 17u);
+  EXPECT_EQ(after.record.whiteLevel, 4095u);
+
+  const float singular[9] = {1, 0, 0, 1, 0, 0, 0, 0, 1};
+  const float dark[3] = {0.5f, 0.0f, 1.0f};
+  const struct {
+    const float* matrix;
+    const float* neutral;
+    bool out;
+    int code;
+  } refused[] = {{nullptr, neutral, true, 1005}, {matrix, nullptr, true, 1005}, {matrix, neutral, false, 1005},
+                 {singular, neutral, true, 1006}, {matrix, dark, true, 1006}};
+  for (const auto& r : refused) {
+    QVLinearImageInfoRef made = reinterpret_cast<QVLinearImageInfoRef>(&folder);
+    EXPECT_EQ(QVImageFormatCreateLinearImageInfo(r.matrix, r.neutral, 21, 65535, r.out ? &made : nullptr), r.code);
+    if (r.out) EXPECT_EQ(made, nullptr);
+  }
+}
+
 std::string Hex(const Bytes& bytes) {
   static const char digits[] = "0123456789abcdef";
   std::string text;
