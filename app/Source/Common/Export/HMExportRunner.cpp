@@ -29,6 +29,7 @@
 #include "HMUtils.h"
 #include "PCStackDocCtrlr.h"
 #include "QVColorProfile.h"
+#include "QVCoreDocExporter.h"
 #include "QVCoreStackDocSave.h"
 #include "QVDoc.h"
 #include "QVExploreItemLocker.h"
@@ -458,9 +459,23 @@ int HMExportRunner::writeOutput(HMExportParams2* params, HMExportPhoto* photo, S
     const QHash<QString, QString> texts = result.watermarkTexts;
     const TextExpander expand = [texts](const QString& text) { return texts.value(text, text); };
     HMExportRunnerCache* cache = &shared.cache;
-    saver.setExportDocStep([params, steps, reference, metadata, expand, cache](QVDocRef& flat) {
+    // A DNG of a raw photo keeps the raw's linear data where nothing of the preset or the photo's
+    // own resize changes the pixels and the edit allows it (the file's preview shows the edit).
+    QVCoreStackDocCtrlr* edit = type == 9 && !steps && !photo->containsResize() ? doc.get() : nullptr;
+    const QVQtPath destination(target);
+    saver.setExportDocStep([params, steps, reference, metadata, expand, cache, edit, destination,
+                            progress](QVDocRef& flat) {
       if (steps)
         if (int err = RunnerStepDocument(params, flat, expand, cache)) return err;
+      if (edit) {
+        QVCoreDocExportParams dng;
+        dng.formatType = 9;
+        dng.destPath = destination;
+        bool kept = false;
+        if (int err = QVCoreDocExporter::keepRawLayerZeroDNG(edit, dng, flat, progress, kept)) return err;
+        if (kept && HMUtils::startupTraceEnabled())
+          HMUtils::extraLoggingForStartupCrash(QStringLiteral("export: raw kept %1").arg(destination.path()));
+      }
       return createMetadata(params, metadata.get(), reference, flat);
     });
     int err = pixels ? saver.exportDocument(nullptr, QVQtPath(target), pixels, replace, progress)

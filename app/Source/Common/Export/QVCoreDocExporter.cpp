@@ -19,7 +19,10 @@
 #include "QVCoreStackCreateImageParams.h"
 #include "QVCoreStackDocCtrlr.h"
 #include "QVCoreStackDocSave.h"
+#include "QVCoreStackGroup.h"
+#include "QVCoreStatics.h"
 #include "QVCoreStackItem.h"
+#include "QVCoreStackBundle.h"
 #include "QVCoreStackTextImage.h"
 #include "QVExploreMediaItem.h"
 #include "QVExploreMetadataProperties.h"
@@ -32,6 +35,8 @@
 #include "QVLog.h"
 #include "QVQtCF.h"
 #include "QVQtPathUtils.h"
+#include "QVRawImageInfo.h"
+#include "QVStackLinearRaw.h"
 
 namespace {
 
@@ -122,6 +127,22 @@ int DocExporterLayersDoc(PCStackDocCtrlr& controller, QVColorProfileRef profile,
   }
   outDoc = layers;
   return 0;
+}
+
+// Whether a group's bundle changes the picture: enabled and no placeholder; the geometry kinds and
+// the stack's permanent bundles change nothing while at their defaults.
+bool DocExporterBundleEdits(const QVCoreStackBundle* bundle) {
+  if (!bundle || !bundle->enabled() || bundle->isPlaceholder()) return false;
+  const QString kind = bundle->classID();
+  const bool idleAtDefaults = bundle->permanent() || kind == PCModel::kBundleCrop ||
+                              kind == PCModel::kBundleTransform || kind == PCModel::kBundleRetouchFill;
+  return !(idleAtDefaults && bundle->isDefault());
+}
+
+bool DocExporterGroupEdits(const QVCoreStackGroup* group) {
+  for (int i = 0; i < group->numBundles(); ++i)
+    if (DocExporterBundleEdits(group->bundleAtIndex(i))) return true;
+  return false;
 }
 
 }  // namespace
@@ -268,7 +289,22 @@ int QVCoreDocExporter::createQVDoc(QVCoreStackDocCtrlr* controller, const QVCore
     }
     QVDocSetCompositeImage(doc, pixels);
   }
-  if (err == 0 && !ownLayers) {
+  // A DNG of a raw photo keeps the raw's own linear data as its layer where the edit allows it.
+  bool rawLayerZero = false;
+  if (err == 0 && !layered && params.formatType == 9) {
+    bool needsRender = false;
+    rawLayerZero = canSetupLayerZeroDNG(controller, needsRender) && !needsRender;
+  }
+  if (err == 0 && rawLayerZero) {
+    err = setupLayerZeroDNG(false, controller, params, doc, progress);
+    // The document is as large as the raw (the composite is the file's preview of the edit).
+    QVLayerRef zero = err == 0 ? QVDocGetLayerAtIndex(doc, 0) : nullptr;
+    if (zero) QVDocSetBounds(doc, QVImageGetBounds(QVLayerGetImage(zero)));
+    if (QVMetaDataRef metadata = zero ? QVDocGetMetaData(doc) : nullptr) {
+      const _QVRect raw = QVDocGetBounds(doc);
+      QVMetaDataSetDimensions(metadata, _QVSize{raw.width, raw.height});
+    }
+  } else if (err == 0 && !ownLayers) {
     // The composite is layer zero: named after the destination; the host's flattening keeps the
     // name it always had.
     const QString name = DocExporterLayerZeroName(
@@ -293,8 +329,8 @@ int QVCoreDocExporter::createQVDoc(QVCoreStackDocCtrlr* controller, const QVCore
     }
     if (text) QVImageRelease(text);
   }
-  // A flattened document holds the lens corrections in its pixels.
-  if (err == 0 && !layered) QVDocSetLensCorrectionBurned(doc, isLensCorrectionEnabled(controller));
+  // A flattened document holds the lens corrections in its pixels (a raw layer holds none).
+  if (err == 0 && !layered) QVDocSetLensCorrectionBurned(doc, !rawLayerZero && isLensCorrectionEnabled(controller));
   if (err == 0) err = DocExporterThumbnail(doc, pixels);
   QVImageRelease(pixels);
   if (err) {
@@ -354,6 +390,81 @@ int QVCoreDocExporter::save(PCStackDocCtrlr* controller, QVCoreDocExportParams* 
     }
   if (int err = writeDocToDisk(*params, fBuiltDoc, progress)) return err;
   return updateBrowse(*params, fBuiltDoc);
+}
+
+bool QVCoreDocExporter::canSetupLayerZeroDNG(QVCoreStackDocCtrlr* controller, bool& needsRender) {
+  needsRender = false;
+  if (!controller || controller->numLayers() != 1 || !controller->textSettings().empty()) return false;
+  PCStackCtrlr* stack = controller->localImageStackCtrlr(0);
+  // Only a raw photo has linear data of its own to keep; any other is written as rendered.
+  if (!stack || !QVStackLinearRaw::hasRawSource(*stack)) return false;
+  QVCoreStackCropInfo crop;
+  if (stack->cropInfo(crop) == 0 && crop.applied && !crop.isEmpty()) needsRender = true;
+  const QVCoreStackGroup* develop = stack->groupWithClassID(int(PCModel::kGroupDevelop));
+  const int developWeight = develop ? develop->weight() : 0;
+  QStringList ids;
+  stack->getGroupIDs(ids);
+  for (const QString& id : ids) {
+    const QVCoreStackGroup* group = stack->groupWithClassID(id);
+    if (!group || !group->enabled() || group == develop || group->groupID() == PCModel::kGroupOverallSettings)
+      continue;
+    if (!DocExporterGroupEdits(group)) continue;
+    // An edit made before the develop's would have to be made on the raw itself.
+    if (group->weight() < developWeight) return false;
+    needsRender = true;
+  }
+  return true;
+}
+
+int QVCoreDocExporter::setupLayerZeroDNG(bool needsRender, QVCoreStackDocCtrlr* controller,
+                                         const QVCoreDocExportParams& params, QVDocRef doc, QVProgressRef progress) {
+  if (!controller || !doc || controller->numLayers() != 1 || !controller->textSettings().empty() ||
+      QVDocGetLayerCount(doc) != 0)
+    return DocExporterFailed(1005);
+  PCStackCtrlr* stack = controller->localImageStackCtrlr(0);
+  if (!stack || !QVStackLinearRaw::hasRawSource(*stack)) return DocExporterFailed(1016);
+  // The renderer makes no camera-linear picture of an edit: such a DNG is written rendered.
+  if (needsRender) return DocExporterFailed(1025);
+  QVImageRef image = nullptr;
+  if (int err = QVStackLinearRaw::createSourceImage(*stack, progress, image)) return DocExporterFailed(err);
+  if (!image) return DocExporterFailed(1026);
+  QVLinearImageInfoRef info = nullptr;
+  int err = QVStackLinearRaw::createLinearImageInfo(*stack, info);
+  if (err == 0) err = DocExporterAddImageLayer(doc, DocExporterLayerZeroName(params, QStringLiteral("Layer 0")), image);
+  if (err == 0) QVLayerSetLinearImageInfo(QVDocGetLayerAtIndex(doc, 0), info);
+  if (info) QVLinearImageInfoRelease(info);
+  QVImageRelease(image);
+  return DocExporterFailed(err);
+}
+
+int QVCoreDocExporter::keepRawLayerZeroDNG(QVCoreStackDocCtrlr* controller, const QVCoreDocExportParams& params,
+                                           QVDocRef& doc, QVProgressRef progress, bool& kept) {
+  kept = false;
+  bool needsRender = false;
+  if (!doc || QVDocGetLayerCount(doc) != 1 || !canSetupLayerZeroDNG(controller, needsRender) || needsRender) return 0;
+  QVImageRef composite = QVDocGetCompositeOrFirstLayerImage(doc);
+  if (!composite) return DocExporterFailed(1026);
+  QVDocRef made = QVDocCreateWithParams(QVDocGetBounds(doc), kQVColorSpaceRGB, 16, QVImageGetNumPlanes(composite),
+                                        QVDocGetDensityUnit(doc), QVDocGetDensityX(doc), QVDocGetDensityY(doc));
+  if (!made) return DocExporterFailed(1002);
+  int err = setupLayerZeroDNG(false, controller, params, made, progress);
+  if (err == 0) {
+    const _QVRect raw = QVImageGetBounds(QVLayerGetImage(QVDocGetLayerAtIndex(made, 0)));
+    QVDocSetBounds(made, raw);
+    QVDocSetCompositeImage(made, composite);
+    if (QVColorProfileRef profile = QVDocGetColorProfile(doc)) QVDocSetColorProfile(made, profile);
+    if (CFURLRef path = QVDocGetPath(doc)) QVDocSetPath(made, path);
+    if (QVImageRef thumbnail = QVDocGetThumbnail(doc)) QVDocSetThumbnail(made, thumbnail);
+    err = DocExporterAttachMetadata(made, QVDocGetMetaData(doc));
+  }
+  if (err) {
+    QVDocRelease(made);
+    return DocExporterFailed(err);
+  }
+  QVDocRelease(doc);
+  doc = made;
+  kept = true;
+  return 0;
 }
 
 bool QVCoreDocExporter::isLensCorrectionEnabled(QVCoreStackDocCtrlr* controller) {

@@ -113,6 +113,26 @@ class QVCoreDocExporter : public CBaseCore {
   // lens profile, or sets a distortion, vignette or fringe correction. The flattened document
   // says so (QVDocSetLensCorrectionBurned), so that it is not corrected a second time.
   static bool isLensCorrectionEnabled(QVCoreStackDocCtrlr* controller);
+  // Whether a DNG of the edit keeps the raw photo's own camera-linear data as its layer zero:
+  // one layer, no text, a raw photo's edit stack, and every group but develop (whose settings
+  // the file's preview shows) and the overall settings without an edit of its own; a crop, or an
+  // edit of a group above develop, sets needsRender (the edit would have to be rendered into
+  // the linear data). A group below develop with an edit answers no.
+  static bool canSetupLayerZeroDNG(QVCoreStackDocCtrlr* controller, bool& needsRender);
+  // Layer zero of a flattened document that has none yet: the raw's upright full decode with its
+  // linear description, named after the destination ("Layer 0" without one). 1005 for a
+  // document of another shape; 1016 without an edit stack or raw source; 1026 without an image;
+  // 1025 with needsRender (no render of the edit into camera-linear data is made here); the
+  // decode's code.
+  static int setupLayerZeroDNG(bool needsRender, QVCoreStackDocCtrlr* controller, const QVCoreDocExportParams& params,
+                               QVDocRef doc, QVProgressRef progress);
+  // A flattened document of the edit (composite and one layer) made a DNG's when
+  // canSetupLayerZeroDNG answers yes without a render: a new document in doc (the old one
+  // released) whose layer zero is the raw's (above), over the raw's size, with the old one's
+  // composite (the file's preview of the edit), metadata, profile, density, path and thumbnail;
+  // kept says so. Otherwise doc stays and kept is false. 0 or the steps' codes.
+  static int keepRawLayerZeroDNG(QVCoreStackDocCtrlr* controller, const QVCoreDocExportParams& params, QVDocRef& doc,
+                                 QVProgressRef progress, bool& kept);
   // The catalogue's record of the photo under key as a new metadata object (one reference for
   // the caller in outMetadata): its texts, keywords, label and rights. 1005 for an invalid key;
   // 1063 without a catalogue; 1016 when the key names no photo with metadata; the catalogue's
