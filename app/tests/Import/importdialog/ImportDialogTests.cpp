@@ -2,8 +2,8 @@
 // separators, the grid's checks and the count's texts, Eject When Done only for removable
 // sources, the recent destinations and the catalogued folders offered, a destination gone before Import, a
 // folder that cannot be written refused and asked for again, the last settings the dialog reopens with,
-// the backup list's choices and what it restores, the dialog's use reported, and a card shown that does
-// not stay among the catalogued folders.
+// the backup list's choices and what it restores, the dialog's use reported, a card shown that does
+// not stay among the catalogued folders, and a camera's coming or going read as a card's.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -44,6 +44,7 @@
 #include "HMRenameWidget.h"
 #include "HMUtils.h"
 #include "KTZHostTestBase.h"
+#include "IBRImportPtpSourceAddedOrRemovedListener.h"
 #include "IBRImportSourceManager.h"
 #include "ImportCardSupport.h"
 #include "QVExploreBaseItem.h"
@@ -406,6 +407,45 @@ TEST_F(ImportDialog, TheSubfolderNamingPresetComesBack) {
   pane->getParams(read.get(), false);
   EXPECT_EQ(read->subfolderStyleGuid, preset->styleGuid());
   EXPECT_EQ(read->generateSubfolders()->rename(), "{date_YYYY}/{date_MM}");
+}
+
+namespace {
+
+struct CountingListener : IBRImportPtpSourceAddedOrRemovedListener {
+  void ptpSourceAddedOrRemovedCallback() override { ++told; }
+  int told = 0;
+};
+
+}  // namespace
+
+// A camera or phone coming or going is news the dialog takes as it takes a card's: it reads its
+// sources again (the one shown stays). The manager tells each listener as often as it was added,
+// ignores null, and tells a removed one, or a dialog that closed, nothing more.
+TEST_F(ImportDialog, ACameraChangeReadsTheSourcesAgain) {
+  QVRef<IBRImportSourceManager> manager(IBRImportSourceManager::importSourceManagerAddRef());
+  CountingListener listener;
+  manager->addImportPtpSourceFoundListener(nullptr);
+  manager->addImportPtpSourceFoundListener(&listener);
+  manager->addImportPtpSourceFoundListener(&listener);
+  manager->onCameraAddedOrRemoved();
+  EXPECT_EQ(listener.told, 2);
+  manager->removeImportPtpSourceFoundListener(&listener);
+  manager->onCameraAddedOrRemoved();
+  EXPECT_EQ(listener.told, 2) << "every occurrence removed";
+  {
+    BRImportDlg dialog(nullptr);
+    auto* box = dialog.findChild<QComboBox*>("mSourceComboBox");
+    ASSERT_EQ(Rows(box), (QStringList{"CARD", "CARD2", "---", "Choose..."}));
+    const QString card3 = importcard::MakeCard(fDir.path(), "CARD3");
+    BRImportSourceManagerLinux::setTestVolumes({fCard, fCard2, card3});
+    manager->onCameraAddedOrRemoved();
+    QCoreApplication::processEvents();
+    // Well before the mount list's next poll.
+    EXPECT_EQ(Rows(box), (QStringList{"CARD", "CARD2", "CARD3", "---", "Choose..."}));
+    EXPECT_EQ(dialog.currentSourceId(), "volume:" + fCard) << "the source shown stays";
+  }
+  manager->onCameraAddedOrRemoved();
+  QCoreApplication::processEvents();
 }
 
 class ImportDestinations : public apptest::CatalogueSuite {};

@@ -192,6 +192,7 @@ BRImportDlg::BRImportDlg(BRController* controller, QWidget* parent)
     const int rc = fManager->initImportDuplicateDetector(db);
     if (rc != 0 && rc != 1007) QVLogEvent(rc, __FILE__, __LINE__);
     fManager->refreshSources();
+    fManager->addImportPtpSourceFoundListener(this);
   }
   updateSources();
   initThumbSizeWidget();
@@ -209,6 +210,8 @@ BRImportDlg::BRImportDlg(BRController* controller, QWidget* parent)
 }
 
 BRImportDlg::~BRImportDlg() {
+  // First: a camera's news may come from another thread until the manager lets go of the dialog.
+  if (fManager) fManager->removeImportPtpSourceFoundListener(this);
   HMSettings::sharedInstance()->saveGeometry(this);
   saveUIConfiguration();
   delete fGrid;
@@ -391,6 +394,12 @@ void BRImportDlg::getUIPrefs(IAddPhotosPrefs* prefs) const {
     prefs->set(IAddPhotosPrefs::kDialog, QStringLiteral("splitter"), QStringLiteral("%1,%2").arg(sizes[0]).arg(sizes[1]));
   prefs->set(IAddPhotosPrefs::kDialog, QStringLiteral("location"), QStringLiteral("%1,%2").arg(x()).arg(y()));
   prefs->set(IAddPhotosPrefs::kDialog, QStringLiteral("include_subfolders"), fIncludeSubfoldersChoice);
+}
+
+void BRImportDlg::ptpSourceAddedOrRemovedCallback() {
+  // Later, on the dialog's thread: the manager tells its listeners under its lock. Dropped if
+  // the dialog went.
+  QMetaObject::invokeMethod(this, [this] { onDevicesChanged(); }, Qt::QueuedConnection);
 }
 
 void BRImportDlg::onDevicesChanged() {

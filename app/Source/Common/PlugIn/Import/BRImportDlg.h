@@ -9,6 +9,7 @@
 #include <QString>
 
 #include "IBRImportDialogController.h"
+#include "IBRImportPtpSourceAddedOrRemovedListener.h"
 
 class BRController;
 class IAddPhotosPrefs;
@@ -25,7 +26,7 @@ class QSlider;
 class QSplitter;
 class QTimer;
 
-class BRImportDlg : public QDialog, public IBRImportDialogController {
+class BRImportDlg : public QDialog, public IBRImportPtpSourceAddedOrRemovedListener, public IBRImportDialogController {
   Q_OBJECT
 
  public:
@@ -42,6 +43,9 @@ class BRImportDlg : public QDialog, public IBRImportDialogController {
   // The source of the current row (not counted; null when none).
   BRImportSource* currentImportSource() const;
   BRImportVolumeGridView* gridView() const { return fGrid; }
+
+  // IBRImportPtpSourceAddedOrRemovedListener: the sources read again, as when a card comes.
+  void ptpSourceAddedOrRemovedCallback() override;
 
   // IBRImportDialogController
   void countOrDownloadSelectionChanged() override;

@@ -1,5 +1,6 @@
 // The volume and folder sources: mounts listed, the hand-picked folder kept, scans, sessions,
-// the listener's deliveries and the eject.
+// the listener's deliveries, the eject and the camera-change listeners (told by whatever finds
+// cameras).
 #include "BRImportSourceManagerLinux.h"
 
 #include <QDir>
@@ -9,6 +10,7 @@
 #include "BRImportItem.h"
 #include "BRImportSource.h"
 #include "HMUtils.h"
+#include "IBRImportPtpSourceAddedOrRemovedListener.h"
 #include "IBRImporterListener.h"
 #include "QVLog.h"
 #include "QVQtPathUtils.h"
@@ -360,4 +362,20 @@ void BRImportSourceManagerLinux::deliveries() {
     delivery();
     hold.lock();
   }
+}
+
+void BRImportSourceManagerLinux::addImportPtpSourceFoundListener(IBRImportPtpSourceAddedOrRemovedListener* listener) {
+  if (!listener) return;
+  const std::lock_guard<std::mutex> guard(fPtpListenersLock);
+  fPtpListeners.append(listener);
+}
+
+void BRImportSourceManagerLinux::removeImportPtpSourceFoundListener(IBRImportPtpSourceAddedOrRemovedListener* listener) {
+  const std::lock_guard<std::mutex> guard(fPtpListenersLock);
+  fPtpListeners.removeAll(listener);
+}
+
+void BRImportSourceManagerLinux::onCameraAddedOrRemoved() {
+  const std::lock_guard<std::mutex> guard(fPtpListenersLock);
+  for (IBRImportPtpSourceAddedOrRemovedListener* listener : fPtpListeners) listener->ptpSourceAddedOrRemovedCallback();
 }

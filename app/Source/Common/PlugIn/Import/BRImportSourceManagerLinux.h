@@ -47,6 +47,9 @@ class BRImportSourceManagerLinux : public IBRImportSourceManager {
   int requestImportItemAsynch(const QString& id, const QVExploreKey& key) override;
   QStringList getListOfDevicesDoingDownload() override;
   bool ejectVolume(const QVQtPath& path) override;
+  void addImportPtpSourceFoundListener(IBRImportPtpSourceAddedOrRemovedListener* listener) override;
+  void removeImportPtpSourceFoundListener(IBRImportPtpSourceAddedOrRemovedListener* listener) override;
+  void onCameraAddedOrRemoved() override;
 
  protected:
   ~BRImportSourceManagerLinux() override;
@@ -70,6 +73,8 @@ class BRImportSourceManagerLinux : public IBRImportSourceManager {
   QMap<QString, Entry> fEntries;  // guarded by fLock
   QString fManualId;            // guarded by fLock
   QVImportDuplicateDetector fDetector;
+  std::mutex fPtpListenersLock;
+  QList<IBRImportPtpSourceAddedOrRemovedListener*> fPtpListeners;  // guarded by fPtpListenersLock
   std::mutex fQueueLock;
   std::condition_variable fQueueChanged;
   std::deque<std::function<void()>> fQueue;  // guarded by fQueueLock

@@ -14,6 +14,7 @@
 
 class BRImportItem;
 class BRImportSource;
+class IBRImportPtpSourceAddedOrRemovedListener;
 class IBRImporterListener;
 
 class IBRImportSourceManager : public CBaseCore {
@@ -63,6 +64,13 @@ class IBRImportSourceManager : public CBaseCore {
   virtual QStringList getListOfDevicesDoingDownload() = 0;
   // Takes the volume holding path out: true when it went (QVQtPathUtils::removeDrive).
   virtual bool ejectVolume(const QVQtPath& path) = 0;
+  // The listeners told when a camera or phone comes or goes (not owned: each removes itself
+  // before it goes). Null is ignored; one added twice is told twice; removing takes every
+  // occurrence.
+  virtual void addImportPtpSourceFoundListener(IBRImportPtpSourceAddedOrRemovedListener* listener) = 0;
+  virtual void removeImportPtpSourceFoundListener(IBRImportPtpSourceAddedOrRemovedListener* listener) = 0;
+  // Tells every listener, in the order they were added, under the listeners' lock.
+  virtual void onCameraAddedOrRemoved() = 0;
 
  protected:
   ~IBRImportSourceManager() override = default;
