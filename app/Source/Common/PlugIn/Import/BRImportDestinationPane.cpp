@@ -169,11 +169,7 @@ BRImportDestinationPane::BRImportDestinationPane(BRViewLocation* browseLocation,
   connect(fDestination, &ZarvoComboBoxBase::aboutToShowPopup, this, [this] {
     if (HMUtils::startupTraceEnabled()) QTimer::singleShot(150, this, &BRImportDestinationPane::traceMenuRows);
   });
-  // The box enables the name; what it changes in the parameters is the pane's own state.
-  connect(fPutInSubfolder, &QCheckBox::stateChanged, this, [this](int state) {
-    fSubfolderName->setEnabled(state == Qt::Checked);
-    updateExample();
-  });
+  connect(fPutInSubfolder, &QCheckBox::stateChanged, this, &BRImportDestinationPane::onNewFolderStateChange);
   connect(fSubfolderName, &QLineEdit::textChanged, this, [this](const QString& text) {
     fLastNameText = text;
     fNameTimer->start();
@@ -181,20 +177,10 @@ BRImportDestinationPane::BRImportDestinationPane(BRViewLocation* browseLocation,
     emit paramsChanged();
   });
   connect(fNameTimer, &QTimer::timeout, this, &BRImportDestinationPane::onNameTimer);
-  connect(fSecondary, &QCheckBox::clicked, this, [this](bool on) {
-    fBackup->setEnabled(on);
-    emit paramsChanged();
-  });
-  connect(fDisclosure, &QToolButton::clicked, this, [this](bool open) { fHolder->setVisible(open); });
-  connect(fGenerate, &QCheckBox::clicked, this, [this](bool on) {
-    fHolder->setEnabled(on);
-    updateExample();
-    emit paramsChanged();
-  });
-  connect(fNaming, &HMRenameWidget::paramsChanged, this, [this] {
-    updateExample();
-    emit paramsChanged();
-  });
+  connect(fSecondary, &QCheckBox::clicked, this, &BRImportDestinationPane::onEnableSecondary);
+  connect(fDisclosure, &QToolButton::clicked, this, &BRImportDestinationPane::onGenerateSubfoldersExpanded);
+  connect(fGenerate, &QCheckBox::clicked, this, &BRImportDestinationPane::onGenerateSubfolders);
+  connect(fNaming, &HMRenameWidget::paramsChanged, this, &BRImportDestinationPane::onSubfolderWidgetChanged);
   connect(fBackup, qOverload<int>(&QComboBox::currentIndexChanged), this, &BRImportDestinationPane::onBackupRow);
   updateExample();
 }
@@ -214,6 +200,30 @@ QWidget* BRImportDestinationPane::createHeader() {
 }
 
 BRImportDestinationPane::~BRImportDestinationPane() = default;
+
+void BRImportDestinationPane::onNewFolderStateChange(int state) {
+  // Only the field: whether the name is used is the pane's own state, not a parameter change.
+  fSubfolderName->setEnabled(state == Qt::Checked);
+  updateExample();
+}
+
+void BRImportDestinationPane::onEnableSecondary() {
+  fBackup->setEnabled(fSecondary->isChecked());
+  emit paramsChanged();
+}
+
+void BRImportDestinationPane::onGenerateSubfoldersExpanded() { fHolder->setVisible(fDisclosure->isChecked()); }
+
+void BRImportDestinationPane::onGenerateSubfolders() {
+  fHolder->setEnabled(fGenerate->isChecked());
+  updateExample();
+  emit paramsChanged();
+}
+
+void BRImportDestinationPane::onSubfolderWidgetChanged() {
+  updateExample();
+  emit paramsChanged();
+}
 
 QStringList BRImportDestinationPane::addRecent(const QStringList& recent, const QString& path) {
   QStringList list = recent;
@@ -336,7 +346,7 @@ void BRImportDestinationPane::traceMenuRows() const {
 void BRImportDestinationPane::onPathLocation(int row) {
   const QString data = fDestination->itemData(row).toString();
   if (data == QLatin1String(kChooseText)) {
-    chooseDestination();
+    onChooseLocation();
   } else if (data == QLatin1String(kCurrentBrowseText)) {
     const QString path = browseLocationPath();
     if (!path.isEmpty()) {
@@ -375,7 +385,7 @@ QString BRImportDestinationPane::chooseWritableFolder(const QString& title, cons
   }
 }
 
-void BRImportDestinationPane::chooseDestination() {
+void BRImportDestinationPane::onChooseLocation() {
   const QString folder = chooseWritableFolder(TrPane("Choose the destination directory"), fDestinationFolder);
   if (!folder.isEmpty()) {
     // A folder chosen is a recent destination from now on, whether or not it is imported into.

@@ -90,6 +90,18 @@ class BRImportDestinationPane : public ZarvoPaneControlsWidget {
  public slots:
   // The browse folder as destination, no subfolder, no backup, the default template.
   void onReset();
+  // The destination chooser (a folder this user may write in, or Cancel).
+  void onChooseLocation();
+  // "Put in Subfolder": the name field enabled as it says.
+  void onNewFolderStateChange(int state);
+  // "Secondary Folder": the backup list enabled as it says.
+  void onEnableSecondary();
+  // The disclosure button: the naming editor shown or hidden.
+  void onGenerateSubfoldersExpanded();
+  // "Generate Subfolders": the naming editor enabled as it says.
+  void onGenerateSubfolders();
+  // Any change in the naming editor.
+  void onSubfolderWidgetChanged();
 
  signals:
   void paramsChanged();
@@ -113,7 +125,6 @@ class BRImportDestinationPane : public ZarvoPaneControlsWidget {
   // The chooser asked until it gives a folder this user may write in (each other one refused
   // with a warning) or is cancelled (empty). start: where it opens (empty: the home folder).
   QString chooseWritableFolder(const QString& title, const QString& start);
-  void chooseDestination();
   // The name timer's tick: the check once the text has stayed the same for a tick.
   void onNameTimer();
   // "Folder Already Exists" shown or hidden for the name.
