@@ -188,6 +188,9 @@ TEST_F(DetailView, AFileGoneOrOnTheBadFileListShowsTheUnavailablePicture) {
   ASSERT_TRUE(apptest::WaitFor([&] { return !detail->shownImageSize().isEmpty(); }, 5000));
   EXPECT_EQ(detail->currentKey(), gone);
   EXPECT_EQ(detail->imageType(), Type::kNone);
+  // The picture is made when first shown and shown again as it is.
+  const QSize unavailable = detail->docBounds();
+  EXPECT_FALSE(unavailable.isEmpty());
   // A photo that crashed the application before is never opened.
   auto decodes = std::make_shared<std::atomic<int>>(0);
   QVPreviewSvc::setDecoderHookForTesting([decodes](const QVPreviewSvcParams&) {
@@ -199,6 +202,7 @@ TEST_F(DetailView, AFileGoneOrOnTheBadFileListShowsTheUnavailablePicture) {
   ASSERT_EQ(detail->load(bad, false, false), 0);
   ASSERT_TRUE(apptest::WaitFor([&] { return !detail->shownImageSize().isEmpty(); }, 5000));
   EXPECT_EQ(detail->imageType(), Type::kNone);
+  EXPECT_EQ(detail->docBounds(), unavailable);
   QTest::qWait(300);  // any job would have started by now
   EXPECT_EQ(decodes->load(), 0);
 }

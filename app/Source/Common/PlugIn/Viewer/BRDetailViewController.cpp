@@ -24,7 +24,6 @@
 #include "KTZHost.h"
 #include "HMDoc.h"
 #include "HMPanZoomToolCtrlr.h"
-#include "PCDocItem.h"
 #include "PCStackDocCtrlr.h"
 #include "QVConfig.h"
 #include "QVCoreView.h"
@@ -62,12 +61,6 @@ BRDetailViewController::BRDetailViewController(IBRController* controller, KTZHos
   mCache = BRDetailViewCache::sharedInstance();
   mCache->AddRef();
   mPreflight = new BRDetailViewPreflightController(this, mLoader, mCache, mIterator);
-  QImage unavailable(QStringLiteral(":/QVWidgets/ZarvoImageUnavailable"));
-  if (unavailable.isNull()) {
-    unavailable = QImage(480, 320, QImage::Format_RGB888);
-    unavailable.fill(QColor(60, 60, 60));
-  }
-  mUnavailableImage = PCDocItem::createImageFromPicture(unavailable);
   mReloadTimer.setObjectName(QStringLiteral("mReloadTimer"));
   mReloadTimer.setSingleShot(true);
   mReloadTimer.setInterval(kReloadIntervalMs);

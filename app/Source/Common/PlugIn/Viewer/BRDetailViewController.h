@@ -243,6 +243,8 @@ class BRDetailViewController : public QObject, public IDetailViewLoaderListener 
   void enableMask(bool clipping, bool on);
   void unload(bool providerFlag);
   void onLoadUnavailable(bool keepBest);
+  // The picture shown for a photo that cannot be shown, made on its first use.
+  QVImageRef unavailableImage();
   QSize previewSvcDocumentSize(const QVExploreKey& key) const;
   QVQtPath pathOf(const QVExploreKey& key) const;
   // Installing into the viewer (BRDetailViewPreviewer.cpp).
@@ -302,7 +304,7 @@ class BRDetailViewController : public QObject, public IDetailViewLoaderListener 
   bool mControlsFromHost = false;
   BRDetailViewCache* mCache = nullptr;
   HMImageDataProvider* mImageProvider = nullptr;
-  QVImageRef mUnavailableImage = nullptr;
+  QVImageRef mUnavailableImage = nullptr;  // see unavailableImage()
   int mImageState = kStateNone;
   int mImageType = BRDetailViewCache::kNone;
   bool mShowingImageOnly = true;

@@ -1,7 +1,9 @@
 // The single-photo view's quality ladder: a photo is shown from the quickest picture at hand,
 // then the loader's fit preview, then at 100 % on demand; results land in the document cache and
 // reach the viewer through the command queue.
+#include <QColor>
 #include <QFileInfo>
+#include <QImage>
 #include <QThread>
 
 #include "IBRController.h"
@@ -310,12 +312,27 @@ void BRDetailViewController::unload(bool providerFlag) {
   mShownImageSize = QSize();
 }
 
+QVImageRef BRDetailViewController::unavailableImage() {
+  // Made when first shown, not with the view: most sessions never show it, and the browse
+  // screen's memory should not hold a picture nobody sees.
+  if (!mUnavailableImage) {
+    QImage unavailable(QStringLiteral(":/QVWidgets/ZarvoImageUnavailable"));
+    if (unavailable.isNull()) {
+      unavailable = QImage(480, 320, QImage::Format_RGB888);
+      unavailable.fill(QColor(60, 60, 60));
+    }
+    mUnavailableImage = PCDocItem::createImageFromPicture(unavailable);
+  }
+  return mUnavailableImage;
+}
+
 void BRDetailViewController::onLoadUnavailable(bool keepBest) {
   // A failed job after a picture was shown keeps that picture (the best the ladder reached).
   if (keepBest && mImageType != BRDetailViewCache::kNone) return;
-  if (!mUnavailableImage) return;
-  mDocBounds = QSize(QVImageGetWidth(mUnavailableImage), QVImageGetHeight(mUnavailableImage));
-  loadQVImageIntoPreviewer(QVExploreKey(), mUnavailableImage, true, BRDetailViewCache::kNone);
+  const QVImageRef unavailable = unavailableImage();
+  if (!unavailable) return;
+  mDocBounds = QSize(QVImageGetWidth(unavailable), QVImageGetHeight(unavailable));
+  loadQVImageIntoPreviewer(QVExploreKey(), unavailable, true, BRDetailViewCache::kNone);
   mImageState = kStateNone;
   mImageType = BRDetailViewCache::kNone;
   mSnapshotType.store(0);
