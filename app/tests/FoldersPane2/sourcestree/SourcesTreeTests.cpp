@@ -1,10 +1,13 @@
 // The sources tree models over the shared model and a real catalogue: the catalogued roots with
 // their folders, a folder made on disk reaching the tree on the main thread, the rows' roles and
-// flags, the first key only in a drag, natural order and renames, and the volume rule of the
-// local drives with the eject badge.
+// flags, the style's folder icon shared by the trees, the first key only in a drag, natural order
+// and renames, and the volume rule of the local drives with the eject badge.
+#include <QApplication>
 #include <QDir>
+#include <QIcon>
 #include <QMimeData>
 #include <QSignalSpy>
+#include <QStyle>
 
 #include "BRCatalogTreeViewModel.h"
 #include "BRFavoritesTreeViewModel.h"
@@ -116,6 +119,28 @@ TEST_F(SourcesTest, RolesAndFlagsOfTheRows) {
   EXPECT_EQ(keys, QList<QVExploreKey>{expected});
   std::unique_ptr<QMimeData> empty(tree->mimeData({}));
   EXPECT_TRUE(empty->formats().isEmpty());
+}
+
+// The folder icon of every tree is the style's, loaded once for all of them (each tree loading
+// its own kept one more copy of the style's pictures), and loaded again for a new style.
+TEST_F(SourcesTest, TheTreesShareTheStylesFolderIcon) {
+  catalogue("Shoots");
+  auto first = Wired<BRCatalogTreeViewModel>(model);
+  auto second = Wired<BRCatalogTreeViewModel>(model);
+  first->refreshRootNodes();
+  second->refreshRootNodes();
+  const QIcon one = first->indexForGuid(guidOf("Shoots")).data(Qt::DecorationRole).value<QIcon>();
+  const QIcon two = second->indexForGuid(guidOf("Shoots")).data(Qt::DecorationRole).value<QIcon>();
+  ASSERT_FALSE(one.isNull());
+  EXPECT_EQ(one.cacheKey(), two.cacheKey()) << "one load of the style's folder icon for both trees";
+  const QString style = QApplication::style()->name();
+  QApplication::setStyle(QStringLiteral("Windows"));
+  auto third = Wired<BRCatalogTreeViewModel>(model);
+  third->refreshRootNodes();
+  const QIcon three = third->indexForGuid(guidOf("Shoots")).data(Qt::DecorationRole).value<QIcon>();
+  EXPECT_FALSE(three.isNull());
+  EXPECT_NE(three.cacheKey(), one.cacheKey()) << "a new style's own icon";
+  QApplication::setStyle(style);
 }
 
 // A favourite inside another favourite is a root of its own and a row of the other's subtree.

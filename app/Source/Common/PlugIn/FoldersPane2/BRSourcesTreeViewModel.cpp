@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QMimeData>
+#include <QPointer>
 #include <QStyle>
 #include <QThread>
 
@@ -24,14 +25,34 @@ void BRTreeLog(int rc, const char* file, int line) {
 void AssertMainThread() {
   Q_ASSERT(!QCoreApplication::instance() || QThread::currentThread() == QCoreApplication::instance()->thread());
 }
+
+// The style's folder and drive icons, loaded once for all the trees (each load reads the style's
+// pictures anew, some 140 KB a tree) and again only when the application's style is another.
+struct StyleIcons {
+  QPointer<QStyle> style;
+  QIcon folder;
+  QIcon drive;
+};
+
+const StyleIcons& SharedStyleIcons() {
+  AssertMainThread();
+  static StyleIcons* icons = new StyleIcons();  // never destroyed: its pictures may outlive the window
+  QStyle* style = QApplication::style();
+  if (icons->style != style) {
+    icons->style = style;
+    icons->folder = style->standardIcon(QStyle::SP_DirIcon);
+    icons->drive = style->standardIcon(QStyle::SP_DriveHDIcon);
+  }
+  return *icons;
+}
 }  // namespace
 
 BRSourcesTreeViewModel::BRSourcesTreeViewModel(BRSourcesSharedModel* shared, QObject* parent)
     : QAbstractItemModel(parent), fShared(shared), fRoot(new BRSourcesTreeViewNode(this)) {
   if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
-    QStyle* style = QApplication::style();
-    fFolderIcon = style->standardIcon(QStyle::SP_DirIcon);
-    fDriveIcon = style->standardIcon(QStyle::SP_DriveHDIcon);
+    const StyleIcons& icons = SharedStyleIcons();
+    fFolderIcon = icons.folder;
+    fDriveIcon = icons.drive;
   }
 }
 
