@@ -114,6 +114,17 @@ QV_IMAGE_FORMAT_OPTION(bool, ComputeMatchRef)
 QV_EXPORT void QVImageFormatOptionsSetRowSink(QVImageFormatOptionsRef options, QVImageRowSinkCallback callback,
                                               void* refCon);
 
+/* A producer of the rows a save writes, for a save that starts before its pixels are all made: the
+   writer calls it with the rows of its layer's image it is about to read (firstRow from the
+   image's top, count rows), top to bottom, each row once, and reads them once it returns 0; any
+   other answer fails the save (no file is left under the target's name). What the writer makes of
+   the whole image (the image resources' thumbnail) it makes after the last row. Only writers that
+   read their rows once in order take one (TIFF); a save of another type with a producer set is
+   refused with 1025. NULL (the default) turns it off. */
+typedef int (*QVImageRowSourceCallback)(QVImageRef image, int32_t firstRow, int32_t count, void* refCon);
+QV_EXPORT void QVImageFormatOptionsSetRowSource(QVImageFormatOptionsRef options, QVImageRowSourceCallback callback,
+                                                void* refCon);
+
 /* The 32-byte calibration record, copied in or out. */
 QV_EXPORT void QVImageFormatOptionsGetCalibrationInfo(QVImageFormatOptionsRef options, void* outInfo);
 QV_EXPORT void QVImageFormatOptionsSetCalibrationInfo(QVImageFormatOptionsRef options, const void* info);

@@ -114,6 +114,13 @@ void QVImageFormatOptionsSetRowSink(QVImageFormatOptionsRef options, QVImageRowS
   Of(options)->fRowSinkRefCon = callback ? refCon : nullptr;
 }
 
+void QVImageFormatOptionsSetRowSource(QVImageFormatOptionsRef options, QVImageRowSourceCallback callback,
+                                      void* refCon) {
+  QV_REQUIRE_ARG(options, );
+  Of(options)->fRowSource = callback;
+  Of(options)->fRowSourceRefCon = callback ? refCon : nullptr;
+}
+
 void QVImageFormatOptionsGetCalibrationInfo(QVImageFormatOptionsRef options, void* outInfo) {
   QV_REQUIRE_ARG(options, );
   QV_REQUIRE_ARG(outInfo, );

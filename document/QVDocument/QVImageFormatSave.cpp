@@ -47,6 +47,8 @@ int QVImageFormatSaveDoc(CFURLRef url, QVImageFormatType type, QVImageFormatOpti
     CImageFormatOptions* opts = options ? OptionsOf(options) : nullptr;
     QVRef<CImageFormat> writer;
     if (int err = MakeWriter(type, opts, &writer)) return err;
+    // A writer that reads its rows whenever it likes would read rows not made yet.
+    if (opts && opts->fRowSource && !writer->TakesRowSource()) return Logged(kQVResultUnsupported);
     writer->SetProgress(progress);
     if (opts) writer->SetOptions(opts);
 
@@ -109,6 +111,7 @@ int QVImageFormatSaveDocToStream(QVStreamRef stream, QVImageFormatType type, QVI
     CImageFormatOptions* opts = options ? OptionsOf(options) : nullptr;
     QVRef<CImageFormat> writer;
     if (int err = MakeWriter(type, opts, &writer)) return err;
+    if (opts && opts->fRowSource && !writer->TakesRowSource()) return Logged(kQVResultUnsupported);
     writer->SetProgress(progress);
     if (opts) writer->SetOptions(opts);
     int err = ImageFormatCall([&] { return writer->Open(stream); });

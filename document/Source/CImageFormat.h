@@ -34,6 +34,9 @@ class CImageFormat : public CBaseCore {
   // Retain the new object and release the old one; null is allowed.
   virtual void SetProgress(QVProgressRef progress);
   virtual void SetOptions(CImageFormatOptions* options);
+  // Whether SaveDoc reads its layer's rows once, top to bottom, through the options' row source
+  // (QVImageFormatOptionsSetRowSource) when one is set.
+  virtual bool TakesRowSource() const { return false; }
 
   // True when the last SaveDoc wrote the document's metadata into the file, so an XMP
   // sidecar beside it is no longer needed. Writers set fWroteMetaData in SaveDoc.

@@ -45,6 +45,9 @@ class CImageFormatOptions : public CBaseCore {
   // reader only (CImageFormat::SetRowSink).
   QVImageRowSinkCallback fRowSink = nullptr;
   void* fRowSinkRefCon = nullptr;
+  // The producer of a save's rows (QVImageFormatOptionsSetRowSource), for writers that take one.
+  QVImageRowSourceCallback fRowSource = nullptr;
+  void* fRowSourceRefCon = nullptr;
 
   void GetCalibrationInfo(void* out) const;
   void SetCalibrationInfo(const void* info);

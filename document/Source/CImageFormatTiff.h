@@ -27,6 +27,9 @@ class CImageFormatTiff : public CImageFormat {
   // Bytes in memory, read only: a mode that does not begin with "r" answers -1.
   int OpenData(CFDataRef data, CFStringRef mode);
   int Close() override;
+  // The rows are read once, top to bottom, each strip's rows asked of the options' row source
+  // first; the image resources (with the thumbnail of the whole image) are made after the last.
+  bool TakesRowSource() const override { return true; }
   // The document is handed out as soon as it is made, also when the read then fails.
   int CreateDoc(CImageDoc** outDoc) override;
   int SaveDoc(CImageDoc* doc) override;
@@ -68,7 +71,13 @@ class CImageFormatTiff : public CImageFormat {
                 int32_t hi, uint32_t flags);
 
   int SaveDirectory(CImageDoc* doc, bool writeMetaData);
-  int WriteMetaData(CImageDoc* doc);
+  // The metadata fields; with resourcesLater the image resources' field holds a stand-in until
+  // WriteImageResources sets it once the rows are written (its place among the fields, and so the
+  // file's layout, is the same either way).
+  int WriteMetaData(CImageDoc* doc, bool resourcesLater);
+  // The image resources with the thumbnail of the layer (null for grey documents, which have none).
+  int CreateImageResources(CImageDoc* doc, CFDataRef* outResources);
+  int WriteImageResources(CFDataRef resources);
   int WriteMainImageFields(CImageDoc* doc);
 
   const TiffLibrary* fLibrary = nullptr;

@@ -168,8 +168,11 @@ int CImageFormatTiff::SaveDirectory(CImageDoc* doc, bool writeMetaData) {
        lib.TIFFSetField(fTiff, TIFFTAG_RESOLUTIONUNIT,
                         static_cast<uint16_t>(QVDocLocalToExifDensityUnits(doc->fDensityUnit)));
   if (!ok) return Logged(kFailed);
+  // A producer of the rows (a render still making them) is asked for each strip's rows first.
+  const QVImageRowSourceCallback source = fOptions ? fOptions->fRowSource : nullptr;
+  void* const sourceRefCon = fOptions ? fOptions->fRowSourceRefCon : nullptr;
   if (writeMetaData) {
-    if (int result = WriteMetaData(doc)) return result;
+    if (int result = WriteMetaData(doc, source != nullptr)) return result;
   }
 
   const tmsize_t lineSize = lib.TIFFScanlineSize(fTiff);
@@ -186,6 +189,10 @@ int CImageFormatTiff::SaveDirectory(CImageDoc* doc, bool writeMetaData) {
   }
   if (fProgress) QVProgressDoProgressBeginStage(fProgress, 0, nullptr, bounds.height);
   for (int32_t y = 0; y < bounds.height; ++y) {
+    if (source && y % rowsPerStrip == 0) {
+      if (int result = source(image, y, std::min<int32_t>(int32_t(rowsPerStrip), bounds.height - y), sourceRefCon))
+        return Logged(result);
+    }
     const _QVRect rect{bounds.x, bounds.y + y, bounds.width, 1};
     if (int result = QVImageRead2(image, rect, 0, -1, row.data(), static_cast<int64_t>(rowBytes), flags))
       return Logged(result);
@@ -195,27 +202,54 @@ int CImageFormatTiff::SaveDirectory(CImageDoc* doc, bool writeMetaData) {
       if (int result = QVProgressDoProgressUpdateStage(fProgress, y + 1)) return result;
     }
   }
+  if (source && writeMetaData && doc->GetColorSpaceType() != 1) {
+    CFDataRef resources = nullptr;
+    if (int result = CreateImageResources(doc, &resources)) return result;
+    std::unique_ptr<const __CFData, CFReleaser> held(resources);
+    // The stand-in holds the field's place: an empty set of resources cannot take it back.
+    if (!resources || CFDataGetLength(resources) == 0) return Logged(kFailed);
+    if (int result = WriteImageResources(resources)) return result;
+  }
   if (!lib.TIFFWriteDirectory(fTiff)) return Logged(kFailed);
   return fProgress ? QVProgressDoProgressEndStage(fProgress) : 0;
 }
 
-int CImageFormatTiff::WriteMetaData(CImageDoc* doc) {
+int CImageFormatTiff::CreateImageResources(CImageDoc* doc, CFDataRef* outResources) {
+  *outResources = nullptr;
+  if (doc->GetColorSpaceType() == 1) return 0;
+  // The image resources' thumbnail is made from the layer, which stands in for the composite.
+  QVImageRef held = doc->GetCompositeImage();
+  if (held) QVImageRetain(held);
+  doc->SetCompositeImage(doc->GetLayerAtIndex(0)->GetImage());
+  int result = QVImageFormatCreatePSDResource(reinterpret_cast<QVDocRef>(doc),
+                                              kQVPSDResourceThumbnail | kQVPSDResourceIptcDigest, outResources);
+  doc->SetCompositeImage(held);
+  if (held) QVImageRelease(held);
+  return result != 0 ? Logged(result) : 0;
+}
+
+int CImageFormatTiff::WriteImageResources(CFDataRef resources) {
+  if (!resources || CFDataGetLength(resources) <= 0) return 0;
+  return fLibrary->TIFFSetField(fTiff, TIFFTAG_PHOTOSHOP, static_cast<uint32_t>(CFDataGetLength(resources)),
+                                CFDataGetBytePtr(resources))
+             ? 0
+             : Logged(kFailed);
+}
+
+int CImageFormatTiff::WriteMetaData(CImageDoc* doc, bool resourcesLater) {
   const TiffLibrary& lib = *fLibrary;
   MetaData* metaData = doc->GetMetaData();
   if (!metaData) return Logged(1026);
   fIptcWritten = false;
 
-  // The image resources' thumbnail is made from the layer, which stands in for the composite.
   CFDataRef resources = nullptr;
-  if (doc->GetColorSpaceType() != 1) {
-    QVImageRef held = doc->GetCompositeImage();
-    if (held) QVImageRetain(held);
-    doc->SetCompositeImage(doc->GetLayerAtIndex(0)->GetImage());
-    int result = QVImageFormatCreatePSDResource(reinterpret_cast<QVDocRef>(doc),
-                                                kQVPSDResourceThumbnail | kQVPSDResourceIptcDigest, &resources);
-    doc->SetCompositeImage(held);
-    if (held) QVImageRelease(held);
-    if (result != 0) return Logged(result);
+  if (!resourcesLater) {
+    if (int result = CreateImageResources(doc, &resources)) return result;
+  } else if (doc->GetColorSpaceType() != 1) {
+    // libtiff lets this field (unlike the profile, XMP and IPTC ones) change after the first row.
+    static const UInt8 kStandIn[1] = {0};
+    resources = CFDataCreate(nullptr, kStandIn, 1);
+    if (!resources) return Logged(kNoMemory);
   }
   std::unique_ptr<const __CFData, CFReleaser> resourcesHeld(resources);
 
@@ -247,10 +281,7 @@ int CImageFormatTiff::WriteMetaData(CImageDoc* doc) {
       fIptcWritten = true;
     }
   }
-  if (resources && CFDataGetLength(resources) > 0 &&
-      !lib.TIFFSetField(fTiff, TIFFTAG_PHOTOSHOP, static_cast<uint32_t>(CFDataGetLength(resources)),
-                        CFDataGetBytePtr(resources)))
-    return Logged(kFailed);
+  if (int result = WriteImageResources(resources)) return result;
 
   QVColorProfileRef profile = doc->GetColorProfile();
   if (profile && QVColorProfileIsValid(profile)) {

@@ -1,11 +1,14 @@
 // The TIFF reader and writer: load options, CMYK samples, transparency, layouts read from
-// streams, the directory thumbnail, metadata written through libtiff and the in-place update.
+// streams, the directory thumbnail, metadata written through libtiff, the in-place update and a row source.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <utility>
 #include <vector>
 
 #include "CImageFormatTiff.h"
@@ -310,6 +313,67 @@ TEST_F(TiffCodec, FloatPixelsAreWrittenWithoutAThumbnailAndReadBack) {
   ASSERT_EQ(QVImageRead(back, bounds, 0, 2, again.data(), 0), 0);
   EXPECT_EQ(again, pixels);
   QVDocRelease(read);
+}
+
+}  // namespace
+
+namespace {
+
+// What a save asked of its row source, and the call that answers a failure (-1: none).
+struct RowSourceCalls {
+  std::vector<std::pair<int32_t, int32_t>> calls;
+  int failAt = -1;
+};
+
+int RecordRowSource(QVImageRef, int32_t first, int32_t count, void* refCon) {
+  auto* asked = static_cast<RowSourceCalls*>(refCon);
+  asked->calls.emplace_back(first, count);
+  return int(asked->calls.size()) - 1 == asked->failAt ? 1007 : 0;
+}
+
+// A save of rows made while it runs: each strip's rows asked once, in order, before they are read,
+// and the same bytes as a save of the finished image (the image resources' thumbnail, made after the
+// last row, in its place); a failing source fails the save with no file; a writer that cannot
+// take a source refuses it.
+TEST_F(TiffCodec, ARowSourceIsAskedForEachStripInOrderAndTheFileIsTheSame) {
+  const std::string source = Path("source.tif");
+  Shell("convert -size 600x300 plasma:fractal -seed 5 -depth 8 '" + source + "'");
+  auto url = [](const std::string& path) {
+    return CFURLCreateFromFileSystemRepresentation(nullptr, reinterpret_cast<const UInt8*>(path.c_str()),
+                                                   CFIndex(path.size()), false);
+  };
+  CFURLRef in = url(source), plain = url(Path("plain.tif")), streamed = url(Path("streamed.tif"));
+  CFURLRef failed = url(Path("failed.tif")), jpeg = url(Path("refused.jpg"));
+  QVDocRef doc = nullptr;
+  ASSERT_EQ(QVImageFormatCreateDocFromFile(in, nullptr, nullptr, &doc), 0);
+  EXPECT_EQ(QVImageFormatSaveDoc(plain, kQVImageFormatTIFF, nullptr, doc, nullptr), 0);
+  QVImageFormatOptionsRef options = QVImageFormatOptionsCreate();
+  RowSourceCalls asked;
+  QVImageFormatOptionsSetRowSource(options, &RecordRowSource, &asked);
+  EXPECT_EQ(QVImageFormatSaveDoc(streamed, kQVImageFormatTIFF, options, doc, nullptr), 0);
+  const auto read = [](const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return Bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  };
+  EXPECT_FALSE(read(Path("plain.tif")).empty());
+  EXPECT_EQ(read(Path("streamed.tif")), read(Path("plain.tif")));
+  // 600 RGB pixels of 8 bits a row: 145 rows a strip (256 KB).
+  const std::vector<std::pair<int32_t, int32_t>> strips = {{0, 145}, {145, 145}, {290, 10}};
+  EXPECT_EQ(asked.calls, strips);
+  RowSourceCalls failing;
+  failing.failAt = 1;
+  QVImageFormatOptionsSetRowSource(options, &RecordRowSource, &failing);
+  EXPECT_EQ(QVImageFormatSaveDoc(failed, kQVImageFormatTIFF, options, doc, nullptr), 1007);
+  EXPECT_FALSE(std::filesystem::exists(Path("failed.tif")));
+  EXPECT_EQ(QVImageFormatSaveDoc(jpeg, kQVImageFormatJPEG, options, doc, nullptr), 1025);
+  EXPECT_FALSE(std::filesystem::exists(Path("refused.jpg")));
+  std::error_code ignored;
+  size_t files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.path, ignored)) files += entry.is_regular_file();
+  EXPECT_EQ(files, 3u);  // source, plain, streamed: no temporary file left
+  QVImageFormatOptionsRelease(options);
+  QVDocRelease(doc);
+  for (CFURLRef u : {in, plain, streamed, failed, jpeg}) CFRelease(u);
 }
 
 }  // namespace
