@@ -56,9 +56,7 @@ int GDFilterResize::outputImage(QVImageRef input, QVImageRef* outImage, QVProgre
   }
   _QVImageCreateParams params{};
   if (int err = QVImageGetCreateParams(input, &params)) return err;
-  const double w = std::round(bounds.width * scale), h = std::round(bounds.height * scale);
-  if (!(w >= 1 && h >= 1) || w > INT32_MAX || h > INT32_MAX) return 1005;
-  params.bounds = {0, 0, int32_t(w), int32_t(h)};
+  if (!outputRect(input, params.bounds)) return 1005;
   params.dataSourceType = kQVImageDataSourceMemory;
   QVImageRef made = nullptr;
   if (QVImageCreateWithParams3(&params, &made) != 0 || !made) return 1002;
@@ -69,6 +67,14 @@ int GDFilterResize::outputImage(QVImageRef input, QVImageRef* outImage, QVProgre
   }
   *outImage = made;
   return 0;
+}
+
+bool GDFilterResize::outputRect(QVImageRef input, _QVRect& outRect) const {
+  const _QVRect bounds = part(input);
+  const double w = std::round(bounds.width * scale), h = std::round(bounds.height * scale);
+  if (!(w >= 1 && h >= 1) || w > INT32_MAX || h > INT32_MAX) return false;
+  outRect = {0, 0, int32_t(w), int32_t(h)};
+  return true;
 }
 
 _QVRect GDFilterResize::part(QVImageRef input) const {
@@ -108,12 +114,18 @@ int GDFilterResize::applyToCPUImage(QVImageRef input, QVImageRef destination, _Q
   return err;
 }
 
-int GDFilterResize::applyNormal(QVImageRef input, QVImageRef destination, _QVRect rect, QVProgressRef progress) const {
-  engineCounts().bicubic++;
+void GDFilterResize::bicubicRects(QVImageRef input, QVImageRef destination, _QVRect rect, _QVRect& outSource,
+                                  _QVRect& outTarget) const {
   const _QVRect within = part(input);
   const _QVRect roi = roiPixels(rect);
-  const _QVRect source = STRegion::intersect({within.x + roi.x, within.y + roi.y, roi.width, roi.height}, within);
-  const _QVRect target = STRegion::intersect(rect, QVImageGetBounds(destination));
+  outSource = STRegion::intersect({within.x + roi.x, within.y + roi.y, roi.width, roi.height}, within);
+  outTarget = STRegion::intersect(rect, QVImageGetBounds(destination));
+}
+
+int GDFilterResize::applyNormal(QVImageRef input, QVImageRef destination, _QVRect rect, QVProgressRef progress) const {
+  engineCounts().bicubic++;
+  _QVRect source{0, 0, 0, 0}, target{0, 0, 0, 0};
+  bicubicRects(input, destination, rect, source, target);
   if (!source.width || !target.width) return 0;
   return QVImageBlit2(input, source, destination, target, kQVBlitModeAffine, progress);
 }

@@ -52,9 +52,18 @@ class GDFilterResize {
   // whole input, else a new memory image of the part's size times the scale, wholly rendered. 0; 1002 when it
   // cannot be made; the engine's code (1007 when cancelled).
   int outputImage(QVImageRef input, QVImageRef* outImage, QVProgressRef progress) const;
+  // The size of that output: the part's sides times the scale, rounded; false when a side comes
+  // out below one pixel or beyond 32 bits.
+  bool outputRect(QVImageRef input, _QVRect& outRect) const;
   // Fills rect of destination (its coordinates) from the input's part scaled by the scale. 0; 1004 for
   // pixels the enlarger does not take; the engine's code (logged unless 1007).
   int applyToCPUImage(QVImageRef input, QVImageRef destination, _QVRect rect, QVProgressRef progress) const;
+
+  // The rectangles of the bicubic blit that fills rect of destination: the input's pixels it
+  // scales (source) onto the destination's (target); empty when nothing is to be drawn. A
+  // render that blits the same rectangles band by band makes the same pixels.
+  void bicubicRects(QVImageRef input, QVImageRef destination, _QVRect rect, _QVRect& outSource,
+                    _QVRect& outTarget) const;
 
   // How many renders went through each engine (bicubic, enlarger, AI) since the start.
   struct Counts {

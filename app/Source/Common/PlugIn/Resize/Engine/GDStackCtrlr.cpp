@@ -397,22 +397,28 @@ void GDStackCtrlr::resumePreviewResizing() {
 
 // ---- renders ----
 
-int GDStackCtrlr::renderImage(QVImageRef* outImage, QVProgressRef progress, double extraScale) const {
-  if (!outImage) return 1005;
-  *outImage = nullptr;
+int GDStackCtrlr::renderPlan(_QVRect& outCrop, GDFilterResize& outFilter, _QVRect& outBounds,
+                             double extraScale) const {
   const GDStackBundleDocumentSize* size = documentSizeBundle();
   if (!fBase || !size) return 1002;
   const GDBundleDocumentSize& bundle = size->documentSize();
-  _QVRect crop{0, 0, 0, 0};
-  GDFilterResize filter;
-  if (!renderGeometry(crop, filter, extraScale)) return 1005;
+  if (!renderGeometry(outCrop, outFilter, extraScale)) return 1005;
   // The crop is scaled where it lies in the base: no copy of it beside the base and the output.
   const _QVRect bounds = QVImageGetBounds(fBase);
-  if (!QVRectEqual(QVRectIntersect(crop, bounds), crop)) return 1005;
-  const _QVRect out = outputBounds(extraScale);
+  if (!QVRectEqual(QVRectIntersect(outCrop, bounds), outCrop)) return 1005;
+  outBounds = outputBounds(extraScale);
   if (bundle.scaleClamped())
     QVLogUTF8("Resize: the size asked is beyond the pixel budget of %llu pixels; made %d x %d",
-              static_cast<unsigned long long>(bundle.pixelBudget()), out.width, out.height);
+              static_cast<unsigned long long>(bundle.pixelBudget()), outBounds.width, outBounds.height);
+  return 0;
+}
+
+int GDStackCtrlr::renderImage(QVImageRef* outImage, QVProgressRef progress, double extraScale) const {
+  if (!outImage) return 1005;
+  *outImage = nullptr;
+  _QVRect crop{0, 0, 0, 0}, out{0, 0, 0, 0};
+  GDFilterResize filter;
+  if (int err = renderPlan(crop, filter, out, extraScale)) return err;
   // The output is one image of its own size: blocks that the photo's decode and copies gave back
   // would only wait beside it.
   QVImageReleaseWaitingMemory();

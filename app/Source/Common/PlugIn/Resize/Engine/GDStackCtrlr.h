@@ -171,6 +171,10 @@ class GDStackCtrlr : public PCStackCtrlr {
   // pick. 0; 1007 when cancelled; 1002 when it cannot be made; 1005 for an empty crop; the
   // engine's code.
   int renderImage(QVImageRef* outImage, QVProgressRef progress, double extraScale = 1.0) const;
+  // What that render does: the crop of the base it scales, its resize filter and its output size;
+  // a scale cut to the pixel budget is logged. 0; 1002 without pixels or a document-size bundle;
+  // 1005 for an empty crop or one outside the base.
+  int renderPlan(_QVRect& outCrop, GDFilterResize& outFilter, _QVRect& outBounds, double extraScale = 1.0) const;
   // The output size of that render: the bundle's crop in whole pixels times its scale factor.
   _QVRect outputBounds(double extraScale = 1.0) const;
   static _QVRect outputBounds(const GDBundleDocumentSize& bundle, double extraScale = 1.0);

@@ -27,6 +27,23 @@ int GDStackDocBuilder::createWorkingImage(QVImageRef image, QVColorProfileRef pr
   params.dataSourceType = kQVImageDataSourceMemory;
   QVImageRef working = nullptr;
   if (QVImageCreateWithParams3(&params, &working) != 0 || !working) return 1002;
+  if (int err = fillWorkingImage(image, profile, working, QVProcessGetNumProcessors())) {
+    QVImageRelease(working);
+    return err;
+  }
+  *outImage = working;
+  return 0;
+}
+
+int GDStackDocBuilder::fillWorkingImage(QVImageRef image, QVColorProfileRef profile, QVImageRef working,
+                                        int threads) {
+  if (!image || !working) return 1005;
+  _QVImageCreateParams own{};
+  if (int err = QVImageGetCreateParams(image, &own)) return err;
+  if (own.colorSpaceType != kQVColorSpaceRGB || own.channels < 3 || (own.depth != 8 && own.depth != 16)) {
+    QV_LOG_EVENT(1052);
+    return 1052;
+  }
   QVColorProfileRef from = profile && QVColorProfileIsValid(profile) ? profile : nullptr;
   if (from)
     QVColorProfileRetain(from);
@@ -40,25 +57,41 @@ int GDStackDocBuilder::createWorkingImage(QVImageRef image, QVColorProfileRef pr
   int err = 0;
   bool copied = false;
   if (from && to && QVColorProfileGetStandard(from) == kQVColorProfileStandardProPhoto22) {
-    _QVImageCreateParams own{};
-    QVImageGetCreateParams(image, &own);
     if (own.depth != 16) err = QVImageConvertToDepth(image, 16, &source);
     if (err == 0 && own.channels != 3) {
       err = copyColourChannels(source, working);
       copied = true;
     }
   }
-  if (err == 0 && !copied)
-    err = from && to ? convertProfile(from, to, source, working, QVProcessGetNumProcessors()) : 1002;
+  if (err == 0 && !copied) err = from && to ? convertProfile(from, to, source, working, threads) : 1002;
   if (source != image && source) QVImageRelease(source);
   if (from) QVColorProfileRelease(from);
   if (to) QVColorProfileRelease(to);
-  if (err) {
-    QVImageRelease(working);
-    return err;
-  }
-  *outImage = working;
-  return 0;
+  return err;
+}
+
+bool GDStackDocBuilder::convertsIntoWorkingSpace(QVColorProfileRef profile) {
+  return !(profile && QVColorProfileIsValid(profile) &&
+           QVColorProfileGetStandard(profile) == kQVColorProfileStandardProPhoto22);
+}
+
+int GDStackDocBuilder::convertWorkingRows(QVImageRef image, QVColorProfileRef profile, QVImageRef working,
+                                          _QVRect rect) {
+  if (!image || !working) return 1005;
+  if (!convertsIntoWorkingSpace(profile)) return 1025;
+  QVColorProfileRef from = profile && QVColorProfileIsValid(profile) ? profile : nullptr;
+  if (from)
+    QVColorProfileRetain(from);
+  else
+    from = QVColorProfileCreateStandard(kQVColorProfileStandardSRGB);
+  QVColorProfileRef to = QVColorProfileCreateStandard(kQVColorProfileStandardProPhoto22);
+  // One band of convertProfile's, on the whole image: the core picks its tables by the image's size.
+  const int err = from && to ? QVColorProfileConvertProfile2(from, to, image, working, rect, 1,
+                                                             kQVColorProfileRenderIntentRelative)
+                             : 1002;
+  if (from) QVColorProfileRelease(from);
+  if (to) QVColorProfileRelease(to);
+  return err;
 }
 
 int GDStackDocBuilder::copyColourChannels(QVImageRef source, QVImageRef destination) {

@@ -33,6 +33,11 @@ class GDStackDocBuilder {
   void setDoc(QVDocRef doc);
   void setImage(QVImageRef image);
   void setColorProfile(QVColorProfileRef profile);
+  // Pixels already in the working space (16-bit RGB in ProPhoto gamma 2.2) that the layer takes as
+  // its base as they are, neither copied nor converted: a render that fills them while the file is
+  // still read (GDStackStreamRender) builds its document over them. Set, the document and image
+  // setters' pixels are not used.
+  void setWorkingImage(QVImageRef working);
   // Polled for cancellation and handed to the photo loader (null: the builder's own, never
   // cancelled).
   void setCancelProgress(QVProgressRef progress);
@@ -105,6 +110,15 @@ class GDStackDocBuilder {
   // The pixels as the resize stack works on them: 16-bit RGB in ProPhoto (gamma 2.2), one
   // reference for the caller. 0; 1052 for pixels that are not RGB; the conversion's code.
   static int createWorkingImage(QVImageRef image, QVColorProfileRef profile, QVImageRef* outImage);
+  // The same into working (16-bit, three channels, the bounds of image), in row bands on up to
+  // threads threads: every pixel comes out as createWorkingImage makes it, whatever the bands.
+  static int fillWorkingImage(QVImageRef image, QVColorProfileRef profile, QVImageRef working, int threads);
+  // The rows of rect of image (a whole image of working's bounds) into the same rows of working,
+  // each pixel as fillWorkingImage converts it: for pixels outside the working space only (1025
+  // for ProPhoto ones, which fillWorkingImage copies instead).
+  static int convertWorkingRows(QVImageRef image, QVColorProfileRef profile, QVImageRef working, _QVRect rect);
+  // Whether fillWorkingImage converts pixels in profile (null: sRGB) rather than copying them.
+  static bool convertsIntoWorkingSpace(QVColorProfileRef profile);
   // The first three channels of 16-bit source into destination (of its size, three channels),
   // row band by row band: pixels of the working space with transparency. 0; 1005 for another
   // depth or size; the images' codes.
@@ -133,6 +147,7 @@ class GDStackDocBuilder {
   QVImageRef fImage = nullptr;                                              // retained
   QVColorProfileRef fProfile = nullptr;                                     // retained
   QVProgressRef fProgress = nullptr;                                        // retained
+  QVImageRef fWorking = nullptr;                                            // retained
   QString fPath;
   QVExploreKey fKey;
   int fThreadCount = 1;

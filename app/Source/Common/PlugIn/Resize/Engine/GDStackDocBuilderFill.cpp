@@ -33,6 +33,7 @@ GDStackDocBuilder::~GDStackDocBuilder() {
   setDoc(nullptr);
   setImage(nullptr);
   setColorProfile(nullptr);
+  setWorkingImage(nullptr);
   if (fProgress) QVProgressRelease(fProgress);
 }
 
@@ -56,6 +57,12 @@ void GDStackDocBuilder::setColorProfile(QVColorProfileRef profile) {
   if (profile) QVColorProfileRetain(profile);
   if (fProfile) QVColorProfileRelease(fProfile);
   fProfile = profile;
+}
+
+void GDStackDocBuilder::setWorkingImage(QVImageRef working) {
+  if (working) QVImageRetain(working);
+  if (fWorking) QVImageRelease(fWorking);
+  fWorking = working;
 }
 
 void GDStackDocBuilder::setCancelProgress(QVProgressRef progress) {
@@ -168,10 +175,10 @@ int GDStackDocBuilder::fill(GDStackDocCtrlr* doc, CFDataRef settings) {
   doc->setKey(fKey);
   QVImageRef pixels = nullptr;
   QVColorProfileRef profile = nullptr;
-  int err = flattenLayers(settings);
-  if (err == 0) err = sourcePixels(pixels, profile);
-  QVImageRef working = nullptr;
-  if (err == 0) err = createWorkingImage(pixels, profile, &working);
+  QVImageRef working = fWorking ? QVImageRetain(fWorking) : nullptr;
+  int err = working ? 0 : flattenLayers(settings);
+  if (err == 0 && !working) err = sourcePixels(pixels, profile);
+  if (err == 0 && !working) err = createWorkingImage(pixels, profile, &working);
   if (err) {
     QV_LOG_EVENT(err);
     return err;
