@@ -1,9 +1,10 @@
 // qvresize: a photo at the size of resize settings through the resize document builder, and the
 // resize settings record of a catalogued photo (the form the resize module writes).
 //
-//   qvresize render SIZE [--algorithm fractal|bicubic|ai1|ai2] IN OUT
+//   qvresize render SIZE [--algorithm fractal|bicubic|ai1|ai2] [--whole] IN OUT
 //        (the file rendered at that size; OUT 16-bit TIFF, or by its extension; prints the size
-//         and milliseconds as JSON)
+//         and milliseconds as JSON; a bicubic render of a PNG or JPEG streams from the reader to the
+//         writer, --whole renders it step after step on the whole image, the same file)
 //   qvresize render --stored PHOTO OUT
 //        (the catalogued photo loaded by its catalogue key with the resize settings stored for it,
 //         as the resize module and batch build it, and rendered so)
@@ -22,13 +23,13 @@
 
 #include "GDStackDocBuilder.h"
 #include "GDStackSettings.h"
+#include "GDStackStreamRender.h"
 #include "HMConstants.h"
 #include "HMExportRunner.h"
 #include "HMHostConfig.h"
 #include "QVExploreService.h"
 #include "QVImage.h"
 #include "QVImageFormat.h"
-#include "QVLayer.h"
 #include "QVNDPresetWrapper.h"
 #include "QVNDService.h"
 #include "QVProcess.h"
@@ -44,7 +45,7 @@ namespace {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: qvresize render SIZE [--algorithm fractal|bicubic|ai1|ai2] IN OUT | render --stored PHOTO OUT |"
+               "usage: qvresize render SIZE [--algorithm fractal|bicubic|ai1|ai2] [--whole] IN OUT | render --stored PHOTO OUT |"
                " set PHOTO SIZE [--algorithm A] | info PHOTO\n       SIZE: --percent P | --long-edge PX | --size W H "
                "px|in|cm|mm --ppi R\n");
   return 2;
@@ -134,75 +135,41 @@ int Render(QStringList args) {
   GDBundleDocumentSize bundle;
   const bool stored = !args.isEmpty() && args[0] == "--stored";
   if (stored) args.removeFirst();
+  const bool whole = args.removeAll("--whole") > 0;
   if ((!stored && !ReadSize(args, bundle)) || args.size() != 2) return Usage();
   QElapsedTimer clock;
   clock.start();
-  QVDocRef doc = nullptr;
-  GDStackDocCtrlr* resize = nullptr;
-  int err = 0;
-  if (stored) {
-    err = BuildStored(args[0], doc, resize);
-    if (err && !doc) return Fail("cannot load the catalogued photo " + args[0], err);
-  } else {
-    if ((err = QVImageFormatCreateDocFromFile(Url(args[0]).get(), nullptr, nullptr, &doc)))
-      return Fail("cannot read " + args[0], err);
-    QVQtCF::Ref<CFDataRef> archive(GDStackSettings::createArchive(bundle));
-    err = GDStackDocBuilder::makeDocCtrlr(doc, archive.get(), &resize, -1, true);
-  }
-  // The file is written in the source's profile (sRGB for one without), as an export writes it.
-  QVColorProfileRef target = QVDocGetColorProfile(doc);
-  if (target && QVColorProfileIsValid(target) && QVColorProfileGetStandard(target) != kQVColorProfileStandardNone)
-    QVColorProfileRetain(target);
-  else
-    target = QVColorProfileCreateStandard(kQVColorProfileStandardSRGB);
-  QVDocRelease(doc);
-  if (err) {
-    QVColorProfileRelease(target);
-    return Fail("cannot build the resize document", err);
-  }
-  QVImageRef pixels = nullptr;
-  err = resize->createImage(&pixels, nullptr);
-  const bool cut = resize->scaleWasClamped();
-  if (err) {
-    resize->Release();
-    QVColorProfileRelease(target);
-    return Fail("cannot render", err);
-  }
-  const qint64 rendered = clock.elapsed();
-  // The pixels converted in place, in bands over all processors, before the document is made.
-  QVColorProfileRef working = resize->colorProfile();
-  QVColorProfileRetain(working);
-  resize->Release();
-  // The working copy's blocks back to the system before the conversion's buffers are made.
-  QVImageReleaseWaitingMemory();
-  err = GDStackDocBuilder::convertProfile(working, target, pixels, pixels, QVProcessGetNumProcessors());
-  QVColorProfileRelease(working);
-  if (err) {
-    QVImageRelease(pixels);
-    QVColorProfileRelease(target);
-    return Fail("cannot convert into the file's profile", err);
-  }
-  const _QVRect bounds{0, 0, QVImageGetWidth(pixels), QVImageGetHeight(pixels)};
-  QVDocRef out = QVDocCreateWithParams(bounds, kQVColorSpaceRGB, 16, 3, 1, 300.0, 300.0);
-  QVLayerRef layer = QVDocAddLayerParams(out, CFSTR("Background"), bounds, true, 0, 0, -1);
-  QVLayerSetImage(layer, pixels);
-  QVDocSetColorProfile(out, target);
-  QVImageRelease(pixels);
-  QVColorProfileRelease(target);
-  QVDocSetCompositeImage(out, QVLayerGetImage(layer));
   QVQtCF::Ref<CFURLRef> url(Url(args[1]));
   QVImageFormatType type = QVImageFormatGetTypeFromPath(url.get());
+  if (type == 0) type = QVImageFormatType(3);
   QVImageFormatOptionsRef options = QVImageFormatOptionsCreate();
   QVImageFormatOptionsSetJpegQuality(options, 95);
-  if (type == 0) type = QVImageFormatType(3);
-  err = QVImageFormatSaveDoc(url.get(), type, options, out, nullptr);
+  GDStackStreamRender::Result made;
+  int err = 0;
+  if (stored) {
+    QVDocRef doc = nullptr;
+    GDStackDocCtrlr* resize = nullptr;
+    err = BuildStored(args[0], doc, resize);
+    if (err && !doc) {
+      QVImageFormatOptionsRelease(options);
+      return Fail("cannot load the catalogued photo " + args[0], err);
+    }
+    // The file is written in the source's profile (sRGB for one without), as an export writes it.
+    QVColorProfileRef target = GDStackStreamRender::createFileProfile(QVDocGetColorProfile(doc));
+    QVDocRelease(doc);
+    if (!err) err = GDStackStreamRender::renderWhole(resize, target, url.get(), type, options, made);
+    QVColorProfileRelease(target);
+  } else {
+    QVQtCF::Ref<CFDataRef> archive(GDStackSettings::createArchive(bundle));
+    err = GDStackStreamRender::renderFile(Url(args[0]).get(), archive.get(), url.get(), type, options, nullptr, made,
+                                          whole);
+  }
   QVImageFormatOptionsRelease(options);
-  QVDocRelease(out);
-  if (err) return Fail("cannot write " + args[1], err);
-  Line(QJsonObject{{"width", bounds.width},
-                   {"height", bounds.height},
-                   {"cut", cut},
-                   {"renderMs", double(rendered)},
+  if (err) return Fail("cannot render " + args[0] + " into " + args[1], err);
+  Line(QJsonObject{{"width", made.bounds.width},
+                   {"height", made.bounds.height},
+                   {"cut", made.cut},
+                   {"streamed", made.streamed},
                    {"ms", double(clock.elapsed())}});
   return 0;
 }
