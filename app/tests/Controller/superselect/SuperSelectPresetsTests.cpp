@@ -72,6 +72,7 @@ class SuperSelectPresets : public superselecttest::Halves {
     const QImage mask = bundle->maskGroup()->pixels().convertToFormat(QImage::Format_Grayscale8);
     EXPECT_GT(qGray(mask.pixel(mask.width() / 5, mask.height() / 2)), 200);
     EXPECT_LT(qGray(mask.pixel(mask.width() * 4 / 5, mask.height() / 2)), 50);
+    EXPECT_TRUE(bundle->maskGroup()->hasColorBundle()) << "a colour mask";
   }
   static QByteArray LayerArchive(PCStackDocCtrlr* doc) {
     CFDataRef data = nullptr;

@@ -19,6 +19,7 @@
 #include "QVCoreStackBundle.h"
 #include "QVCoreStackGroup.h"
 #include "QVCoreStackLayer.h"
+#include "QVCoreStackMaskBundleColor.h"
 #include "QVCoreStackMaskGroup.h"
 #include "QVCoreStatics.h"
 #include "SuperSelectFixture.h"
@@ -90,6 +91,13 @@ TEST_F(SuperSelect, TheHoverFollowsThePartsAndClicksAreTheToolsOwnSteps) {
   ASSERT_FALSE(mask.isNull());
   EXPECT_GT(qGray(mask.pixel(mask.width() / 5, mask.height() / 2)), 200);
   EXPECT_LT(qGray(mask.pixel(mask.width() * 4 / 5, mask.height() / 2)), 50);
+  // A colour mask of the one part picked, painted in, made of segments rather than categories.
+  QVCoreStackMaskBundleColor color;
+  ASSERT_TRUE(added->maskGroup()->colorBundle(color));
+  EXPECT_EQ(color.kind(), QVCoreStackMaskBundleColor::Kind::kPixels);
+  EXPECT_EQ(color.aiQuickMaskSelection().size(), 1u);
+  EXPECT_FALSE(color.inverted());
+  EXPECT_EQ(color.aiQuickMaskCategoryBits(), 0u);
   document.undo();
   EXPECT_EQ(adjustments->numBundles(), 0) << "undo takes the adjustment away";
   document.redo();
@@ -133,6 +141,10 @@ TEST_F(SuperSelect, PaintedOutTheNewAdjustmentIsOnAllButTheParts) {
   ASSERT_FALSE(mask.isNull());
   EXPECT_LT(qGray(mask.pixel(mask.width() / 5, mask.height() / 2)), 50);
   EXPECT_GT(qGray(mask.pixel(mask.width() * 4 / 5, mask.height() / 2)), 200);
+  QVCoreStackMaskBundleColor color;
+  ASSERT_TRUE(adjustments->bundleAtIndex(0)->maskGroup()->colorBundle(color));
+  EXPECT_TRUE(color.inverted()) << "the colour mask says it was painted out";
+  EXPECT_EQ(color.aiQuickMaskSelection().size(), 1u);
   EXPECT_FALSE(tool.paintOut()) << "the fresh selection after Add is painted in";
 }
 

@@ -341,14 +341,14 @@ class PCController : public IQVModuleCtrlr,
   // (PCControllerSuperSelect.cpp) The mask (the picture's size) as the mask of a new local
   // adjustment of the target layer, inserted as one "Super Select" step and made the target;
   // the picture ended. 0; 1026 when not begun; the model's code.
-  int addSuperSelectAdjustment(const QImage& mask) override;
+  int addSuperSelectAdjustment(const QImage& mask, const QVCoreStackMaskBundleColor& color) override;
   // The mask as the mask of a new filter of the class, with the style of that id when not empty
   // (its settings loaded into it): an effect inserted at the place in the target layer's effects
   // group (a place outside it: 0), else a local adjustment at 0, as one step named "Add NAME" or
   // "NAME - STYLE", the persona switched to the group's; the picture ended. 0; 1026 when not
   // begun; 1016 for a class or style the model does not know; the model's code.
-  int addSuperSelectFilter(const QImage& mask, bool effect, const QString& classID, const QString& styleID,
-                           int insertIndex) override;
+  int addSuperSelectFilter(const QImage& mask, const QVCoreStackMaskBundleColor& color, bool effect,
+                           const QString& classID, const QString& styleID, int insertIndex) override;
   // The same filter shown on the photo for a while: put into the target stack as it would be added
   // (the one shown before taken out), with no step and no message to the document's listeners,
   // until endSuperSelectPreview (or the picture's end) takes it out. 0; codes as above.
@@ -365,7 +365,8 @@ class PCController : public IQVModuleCtrlr,
   // The same effects inserted as one step ("Insert Preset 'NAME'", or "Insert Filter 'NAME'" for
   // a style) at the target filter's place in the effects group, the persona switched to the
   // effects'; the picture ended. 0; codes as above.
-  int addSuperSelectPreset(const QImage& mask, const QString& presetID, int insertIndex) override;
+  int addSuperSelectPreset(const QImage& mask, const QVCoreStackMaskBundleColor& color, const QString& presetID,
+                           int insertIndex) override;
   void endSuperSelectPreview() override;
   bool superSelectPreviewShown() const override { return bool(fSuperSelectPreview) || fSuperSelectPresetShown; }
   QString superSelectDocumentName() const override { return documentPath().filename(); }
@@ -1107,18 +1108,25 @@ class PCController : public IQVModuleCtrlr,
   // A mask of the picture's size as mask pixels of the layer's photo; null when not begun.
   QImage quickMaskPixelsOf(const QImage& mask, bool refineEdge) const;
   // (PCControllerSuperSelect.cpp) Super select's new filter: of the class (a local adjustment
-  // always a new one), the style's settings in it, the pixels its mask; its name and the style's.
-  int makeSuperSelectFilter(PCStackCtrlr* stack, const QImage& pixels, bool effect, const QString& classID,
+  // always a new one), the style's settings in it, the colour mask its mask; its name and the style's.
+  int makeSuperSelectFilter(PCStackCtrlr* stack, const QVCoreStackMaskBundleColor& color, bool effect,
+                            const QString& classID,
                             const QString& styleID, QVRef<QVCoreStackBundle>& outBundle, QString& outName,
                             QString& outStyle) const;
   // The filter super select shows (held; its stack found through it) and whether its group was
   // made for it.
   QVRef<QVCoreStackBundle> fSuperSelectPreview;
   bool fSuperSelectPreviewGroupMade = false;
-  // (PCControllerSuperSelectPresets.cpp) A preset's effects masked by the pixels, in the effects
+  // The mask (the picture's size) as a colour mask over the target stack's photo: the colour mask
+  // given (segments, painted out) with its pixels, saved; 0 or the code of the save (1026 without
+  // the picture or a stack).
+  int superSelectColorMask(const QImage& mask, const QVCoreStackMaskBundleColor& color,
+                           QVCoreStackMaskBundleColor& outColor) const;
+  // (PCControllerSuperSelectPresets.cpp) A preset's effects masked by the colour mask, in the effects
   // group of a scratch layer of the canvas's frame (those that take no mask taken out), the
   // record and how many are left.
-  int makeSuperSelectPresetEffects(const QString& presetID, const QImage& pixels, QVRef<PCStackDocCtrlr>& outScratch,
+  int makeSuperSelectPresetEffects(const QString& presetID, const QVCoreStackMaskBundleColor& color,
+                                   QVRef<PCStackDocCtrlr>& outScratch,
                                    QVRef<QVNDPresetWrapper>& outPreset, int& outCount) const;
   // The target layer's effects as they were before a preset's preview (with the document and
   // layer they are of), put back and dropped when the preview ends.

@@ -22,6 +22,7 @@
 #include "QVCoreStackCmdBundleChange.h"
 #include "QVCoreStackCmdBundleInsert.h"
 #include "QVCoreStackGroup.h"
+#include "QVCoreStackMaskBundleColor.h"
 #include "QVCoreStackMaskGroup.h"
 #include "QVCoreStatics.h"
 #include "QVLog.h"
@@ -36,11 +37,22 @@ void StrokesPreviewTrace(const QString& line) {
 }
 }  // namespace
 
-int PCController::addSuperSelectAdjustment(const QImage& mask) {
-  PCStackCtrlr* stack = fDocCtrlr ? fDocCtrlr->targetStackCtrlr() : nullptr;
+int PCController::superSelectColorMask(const QImage& mask, const QVCoreStackMaskBundleColor& color,
+                                       QVCoreStackMaskBundleColor& outColor) const {
+  const PCStackCtrlr* stack = fDocCtrlr ? fDocCtrlr->targetStackCtrlr() : nullptr;
   const QImage pixels = quickMaskPixelsOf(mask, false);
-  endQuickMaskStrokes();
   if (!stack || pixels.isNull()) return 1026;
+  outColor = color;
+  outColor.setMaskImage(pixels);
+  return outColor.savePixels(stack->uniqueID());
+}
+
+int PCController::addSuperSelectAdjustment(const QImage& mask, const QVCoreStackMaskBundleColor& color) {
+  PCStackCtrlr* stack = fDocCtrlr ? fDocCtrlr->targetStackCtrlr() : nullptr;
+  QVCoreStackMaskBundleColor masked;
+  const int unmade = superSelectColorMask(mask, color, masked);
+  endQuickMaskStrokes();
+  if (!stack || unmade) return unmade ? unmade : 1026;
   QVCoreStackGroup* group = nullptr;
   if (int err = stack->makeAdjustmentGroup(group)) {
     QV_LOG_EVENT(err);
@@ -53,7 +65,7 @@ int PCController::addSuperSelectAdjustment(const QImage& mask) {
   }
   const QVRef<QVCoreStackBundle> held(made);
   QVCoreStackMaskGroup* masks = made->maskGroup();
-  if (!masks || !masks->setPixels(pixels)) return 1005;
+  if (!masks || !masks->setColorBundle(masked)) return 1005;
   auto* insert = new QVCoreStackCmdBundleInsert(stack, group, made, 0);
   insert->setText(QCoreApplication::translate("PCController", "Super Select"));
   pushLayerCommand(insert);
@@ -62,8 +74,8 @@ int PCController::addSuperSelectAdjustment(const QImage& mask) {
   return 0;
 }
 
-int PCController::makeSuperSelectFilter(PCStackCtrlr* stack, const QImage& pixels, bool effect, const QString& classID,
-                                        const QString& styleID, QVRef<QVCoreStackBundle>& outBundle, QString& outName,
+int PCController::makeSuperSelectFilter(PCStackCtrlr* stack, const QVCoreStackMaskBundleColor& color, bool effect,
+                                        const QString& classID, const QString& styleID, QVRef<QVCoreStackBundle>& outBundle, QString& outName,
                                         QString& outStyle) const {
   const int group = effect ? int(PCModel::kGroupEffects) : int(PCModel::kGroupAdjustment);
   // A local adjustment is always a new one, whatever class was chosen.
@@ -93,21 +105,22 @@ int PCController::makeSuperSelectFilter(PCStackCtrlr* stack, const QImage& pixel
     outStyle = style->name();
   }
   QVCoreStackMaskGroup* masks = made->maskGroup();
-  if (!masks || !masks->setPixels(pixels)) return 1005;
+  if (!masks || !masks->setColorBundle(color)) return 1005;
   outBundle = std::move(made);
   return 0;
 }
 
-int PCController::addSuperSelectFilter(const QImage& mask, bool effect, const QString& classID, const QString& styleID,
-                                       int insertIndex) {
+int PCController::addSuperSelectFilter(const QImage& mask, const QVCoreStackMaskBundleColor& color, bool effect,
+                                       const QString& classID, const QString& styleID, int insertIndex) {
   PCStackCtrlr* stack = fDocCtrlr ? fDocCtrlr->targetStackCtrlr() : nullptr;
-  const QImage pixels = quickMaskPixelsOf(mask, false);
+  QVCoreStackMaskBundleColor masked;
+  const int unmade = superSelectColorMask(mask, color, masked);
   endQuickMaskStrokes();
-  if (!stack || pixels.isNull()) return 1026;
+  if (!stack || unmade) return unmade ? unmade : 1026;
   const int group = effect ? int(PCModel::kGroupEffects) : int(PCModel::kGroupAdjustment);
   QVRef<QVCoreStackBundle> made;
   QString name, styleName;
-  if (int err = makeSuperSelectFilter(stack, pixels, effect, classID, styleID, made, name, styleName)) return err;
+  if (int err = makeSuperSelectFilter(stack, masked, effect, classID, styleID, made, name, styleName)) return err;
   // The masked filter alone in a scratch layer of the canvas's frame: the record the step inserts.
   QVRef<PCStackDocCtrlr> scratch;
   if (int err = PCMakeScratchDoc(fDocCtrlr->canvasRect100(), {}, scratch)) return err;
@@ -145,11 +158,13 @@ int PCController::previewSuperSelectFilter(const QImage& mask, bool effect, cons
                                            const QString& styleID, int insertIndex) {
   endSuperSelectPreview();
   PCStackCtrlr* stack = fDocCtrlr ? fDocCtrlr->targetStackCtrlr() : nullptr;
-  const QImage pixels = quickMaskPixelsOf(mask, false);
-  if (!stack || pixels.isNull()) return 1026;
+  // A preview's mask is shown, never kept: its pixels alone.
+  QVCoreStackMaskBundleColor masked;
+  if (int err = superSelectColorMask(mask, QVCoreStackMaskBundleColor(), masked)) return err;
+  if (!stack) return 1026;
   QVRef<QVCoreStackBundle> made;
   QString name, styleName;
-  if (int err = makeSuperSelectFilter(stack, pixels, effect, classID, styleID, made, name, styleName)) return err;
+  if (int err = makeSuperSelectFilter(stack, masked, effect, classID, styleID, made, name, styleName)) return err;
   const QString groupID = PCModel::groupClassID(effect ? PCModel::kGroupEffects : PCModel::kGroupAdjustment);
   const bool had = stack->groupWithClassID(groupID) != nullptr;
   // Nothing of the preview reaches the document's listeners (the panes, the history, the saves).

@@ -19,6 +19,7 @@
 #include "PCUndoCmdApplyPreset.h"
 #include "QVCoreStackBundle.h"
 #include "QVCoreStackGroup.h"
+#include "QVCoreStackMaskBundleColor.h"
 #include "QVCoreStackMaskGroup.h"
 #include "QVCoreStatics.h"
 #include "QVNDPresetWrapper.h"
@@ -37,7 +38,7 @@ void PresetsTrace(const QString& line) {
 }
 }  // namespace
 
-int PCController::makeSuperSelectPresetEffects(const QString& presetID, const QImage& pixels,
+int PCController::makeSuperSelectPresetEffects(const QString& presetID, const QVCoreStackMaskBundleColor& color,
                                                QVRef<PCStackDocCtrlr>& outScratch, QVRef<QVNDPresetWrapper>& outPreset,
                                                int& outCount) const {
   outCount = 0;
@@ -57,7 +58,7 @@ int PCController::makeSuperSelectPresetEffects(const QString& presetID, const QI
   for (int i = effects ? effects->numBundles() - 1 : -1; i >= 0; --i) {
     QVCoreStackBundle* bundle = effects->bundleAtIndex(i);
     QVCoreStackMaskGroup* masks = bundle && bundle->supportsMask() ? bundle->maskGroup() : nullptr;
-    if (masks && masks->setPixels(pixels)) {
+    if (masks && masks->setColorBundle(color)) {
       ++outCount;
       continue;
     }
@@ -72,13 +73,14 @@ int PCController::makeSuperSelectPresetEffects(const QString& presetID, const QI
 }
 
 int PCController::previewSuperSelectPreset(const QImage& mask, const QString& presetID, int insertIndex) {
-  const QImage pixels = quickMaskPixelsOf(mask, false);
-  if (!fDocCtrlr || pixels.isNull()) return 1026;
+  // A preview's mask is shown, never kept: its pixels alone.
+  QVCoreStackMaskBundleColor masked;
+  if (int err = superSelectColorMask(mask, QVCoreStackMaskBundleColor(), masked)) return err;
   QVRef<PCStackDocCtrlr> scratch;
   QVRef<QVNDPresetWrapper> preset;
   int count = 0;
   // A record of another kind leaves the photo as it is, the preview before it too.
-  if (int err = makeSuperSelectPresetEffects(presetID, pixels, scratch, preset, count)) {
+  if (int err = makeSuperSelectPresetEffects(presetID, masked, scratch, preset, count)) {
     if (err != 1006) PC_LOG_FAILURE(err);
     return err;
   }
@@ -119,15 +121,17 @@ void PCController::endSuperSelectPresetPreview() {
   needsImage();
 }
 
-int PCController::addSuperSelectPreset(const QImage& mask, const QString& presetID, int insertIndex) {
+int PCController::addSuperSelectPreset(const QImage& mask, const QVCoreStackMaskBundleColor& color,
+                                       const QString& presetID, int insertIndex) {
   (void)insertIndex;  // the step puts them at the target filter's place, as every preset insert does
-  const QImage pixels = quickMaskPixelsOf(mask, false);
+  QVCoreStackMaskBundleColor masked;
+  const int unmade = superSelectColorMask(mask, color, masked);
   endQuickMaskStrokes();
-  if (!fDocCtrlr || pixels.isNull()) return 1026;
+  if (unmade) return unmade;
   QVRef<PCStackDocCtrlr> scratch;
   QVRef<QVNDPresetWrapper> preset;
   int count = 0;
-  if (int err = makeSuperSelectPresetEffects(presetID, pixels, scratch, preset, count)) {
+  if (int err = makeSuperSelectPresetEffects(presetID, masked, scratch, preset, count)) {
     if (err != 1006) PC_LOG_FAILURE(err);
     return err;
   }

@@ -20,6 +20,7 @@
 #include "KTZCursorChanger.h"
 #include "PCEmitter.h"
 #include "QVAIQuickMask.h"
+#include "QVCoreStackMaskBundleColor.h"
 #include "QVCoreViewController.h"
 
 namespace {
@@ -91,16 +92,20 @@ void HMSuperSelectToolCtrlr::finish(bool add) {
   if (controller) {
     if (adding) {
       const QImage made = addedMask();
+      // A colour mask of the segments picked, painted in or out; no categories: it is made of segments.
+      QVCoreStackMaskBundleColor color;
+      color.setAIQuickMaskSelection(fPicked);
+      color.setInverted(paintOut());
       // A local adjustment is always a new one; an effect goes where the effects column inserts.
       const bool effect = fApply.group == PCModel::kGroupEffects;
       const int at = std::max(0, fController->getEffectsInsertIndex());
       int err = 0;
       if (fApply.classID.isEmpty())
-        err = controller->addSuperSelectPreset(made, fApply.presetID, at);
+        err = controller->addSuperSelectPreset(made, color, fApply.presetID, at);
       else if (effect || !fApply.presetID.isEmpty())
-        err = controller->addSuperSelectFilter(made, effect, fApply.classID, fApply.presetID, effect ? at : 0);
+        err = controller->addSuperSelectFilter(made, color, effect, fApply.classID, fApply.presetID, effect ? at : 0);
       else
-        err = controller->addSuperSelectAdjustment(made);
+        err = controller->addSuperSelectAdjustment(made, color);
       // A preset with nothing that takes a mask adds nothing: the bar says so.
       if (err == 1016 && fApply.classID.isEmpty()) fLaterNote = SelectTr("Nothing in this preset can be limited to the parts selected");
       SelectTrace(QStringLiteral("added %1 parts %2").arg(fPicked.size()).arg(err));

@@ -107,18 +107,21 @@ class IPCMaskEditing {
   virtual void endQuickMaskStrokes() = 0;
   virtual std::shared_ptr<const QVAIQuickMask> targetSegmentsHeld(int& outErr) = 0;
   virtual int beginSuperSelectPicture() = 0;
-  virtual int addSuperSelectAdjustment(const QImage& mask) = 0;
+  // The additions take the mask as a colour mask with what the colour mask says of how it was
+  // made (the segments picked, painted out); its pixels are the mask's.
+  virtual int addSuperSelectAdjustment(const QImage& mask, const QVCoreStackMaskBundleColor& color) = 0;
   // The mask as the mask of a new filter of the class (a style's settings in it when its id is
   // given): an effect at the place in the effects group, else a local adjustment; one step.
-  virtual int addSuperSelectFilter(const QImage& mask, bool effect, const QString& classID, const QString& styleID,
-                                   int insertIndex) = 0;
+  virtual int addSuperSelectFilter(const QImage& mask, const QVCoreStackMaskBundleColor& color, bool effect,
+                                   const QString& classID, const QString& styleID, int insertIndex) = 0;
   // That filter shown on the photo without a step until the preview ends.
   virtual int previewSuperSelectFilter(const QImage& mask, bool effect, const QString& classID,
                                        const QString& styleID, int insertIndex) = 0;
   // A preset's effects that take a mask, each masked by the mask: shown on the photo without a
   // step until the preview ends, or inserted at the place in the effects group as one step.
   virtual int previewSuperSelectPreset(const QImage& mask, const QString& presetID, int insertIndex) = 0;
-  virtual int addSuperSelectPreset(const QImage& mask, const QString& presetID, int insertIndex) = 0;
+  virtual int addSuperSelectPreset(const QImage& mask, const QVCoreStackMaskBundleColor& color,
+                                   const QString& presetID, int insertIndex) = 0;
   virtual void endSuperSelectPreview() = 0;
   virtual bool superSelectPreviewShown() const = 0;
   // The file name of the document being edited (the diagnostics name their files by it).
