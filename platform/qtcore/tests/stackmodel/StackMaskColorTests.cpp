@@ -115,6 +115,12 @@ TEST(StackMaskColor, ItTravelsWithTheArchiveAndCopies) {
   QVRef<QVCoreStackBundle> copy(bundle->createCopy());
   ASSERT_TRUE(copy->maskGroup());
   EXPECT_EQ(ColorOf(copy->maskGroup()), color);
+  // The mask's record copied onto another bundle's (the panes' mask copy and paste).
+  QVCoreStackBundle* second = AddMaskedAdjustment(stack);
+  ASSERT_TRUE(second && second->maskGroup());
+  QVQtCF::Ref<CFDictionaryRef> record(mask->createInfo());
+  ASSERT_EQ(second->maskGroup()->loadInfo(record.get()), 0);
+  EXPECT_EQ(ColorOf(second->maskGroup()), color);
   mask->setColorBundle(QVCoreStackMaskBundleColor());
   EXPECT_FALSE(mask->hasColorBundle()) << "an empty colour mask removes it";
   EXPECT_EQ(ColorOf(copy->maskGroup()), color) << "the copy is its own";
