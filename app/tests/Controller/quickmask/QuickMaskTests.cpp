@@ -405,6 +405,14 @@ TEST_F(QuickMask, TheAdjustmentPanesAIMaskRowPicksAndAppliesCategories) {
   pane->reload();
   EXPECT_EQ(mode->currentIndex(), 0);
   EXPECT_EQ(bundle->maskGroup()->pixels(), painted);
+  // A colour mask painted out of segments (the AI quick mask's, no categories) shows Paint Out too.
+  QVCoreStackMaskBundleColor segments;
+  segments.setMaskImage(painted);
+  segments.setAIQuickMaskSelection({1});
+  segments.setInverted(true);
+  ASSERT_TRUE(bundle->maskGroup()->setColorBundle(segments));
+  pane->reload();
+  EXPECT_EQ(mode->currentIndex(), 1);
 }
 
 TEST_F(QuickMask, TheAddFilterDialogsChoiceGivesTheNewFilterItsMask) {

@@ -216,7 +216,7 @@ int PCAIQuickMaskCategoryViewCtrlr::reload() {
     text = PickerTr("None");
   fButton->setText(text.isEmpty() ? QStringLiteral("...") : text);
   if (fMode)
-    fMode->setBrushModeAndBlockSignals(stored && color.inverted() ? kQVBrushModePaintOut : kQVBrushModePaintIn);
+    fMode->setBrushModeAndBlockSignals(color.inverted() ? kQVBrushModePaintOut : kQVBrushModePaintIn);
   return 0;
 }
 
