@@ -15,6 +15,7 @@
 #include "PaneTestSupport.h"
 #include "QVCoreStackDocBuilder.h"
 #include "QVImageFormat.h"
+#include "RawEngineTestSupport.h"
 
 namespace developtest {
 
@@ -46,19 +47,8 @@ inline QString FlatRaw(const QString& name, const QString& fill, const QStringLi
   return path;
 }
 
-// The raw engine's camera descriptions, handed over as the application hands them at its start
-// (the embedded previews' reader looks the camera up in them).
-inline void UseRawEngineFiles() {
-  CFURLRef urls[3] = {};
-  const char* names[3] = {"cameras.txt", "camerasizes.txt", "isoranges.txt"};
-  for (int i = 0; i < 3; ++i) {
-    const QByteArray path = QByteArray(ZELK_SOURCE_DIR "/platform/lumora/data/") + names[i];
-    urls[i] = CFURLCreateFromFileSystemRepresentation(nullptr, reinterpret_cast<const UInt8*>(path.constData()),
-                                                      CFIndex(path.size()), false);
-  }
-  EXPECT_EQ(QVImageFormatSetRawConfigFiles(urls[0], urls[1], urls[2]), 0);
-  for (CFURLRef url : urls) CFRelease(url);
-}
+// The raw engine's camera descriptions, handed over as the application hands them at its start.
+using rawenginetest::UseRawEngineFiles;
 
 // The raw as an edit document whose pixels are decoded for editing.
 inline QVRef<PCStackDocCtrlr> OpenForEditing(const QString& path) {

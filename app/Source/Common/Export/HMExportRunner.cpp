@@ -127,10 +127,15 @@ int RunnerOpenForExport(HMExportPhoto* photo, HMExportParams2* params, QVColorPr
 // (A filter that keeps some blocks keeps all of the photo's metadata until the metadata writer
 // can take blocks out one by one.)
 
-bool RunnerNeedsPixelSteps(HMExportParams2* params) {
-  return params->resizeParams()->enabled() || HMExportRunner::keepsNoMetadata(params) ||
+// The preset resizes, stamps or sharpens the pixels.
+bool RunnerChangesPixels(HMExportParams2* params) {
+  return params->resizeParams()->enabled() ||
          (params->watermarkParams()->enabled() && params->watermarkParams()->entryCount() > 0) ||
          params->sharpeningParams()->enabled();
+}
+
+bool RunnerNeedsPixelSteps(HMExportParams2* params) {
+  return RunnerChangesPixels(params) || HMExportRunner::keepsNoMetadata(params);
 }
 
 // A 16-bit RGB image's pixels as a 16-bit RGBX picture (1002 for one past the pictures' limit).
@@ -460,8 +465,10 @@ int HMExportRunner::writeOutput(HMExportParams2* params, HMExportPhoto* photo, S
     const TextExpander expand = [texts](const QString& text) { return texts.value(text, text); };
     HMExportRunnerCache* cache = &shared.cache;
     // A DNG of a raw photo keeps the raw's linear data where nothing of the preset or the photo's
-    // own resize changes the pixels and the edit allows it (the file's preview shows the edit).
-    QVCoreStackDocCtrlr* edit = type == 9 && !steps && !photo->containsResize() ? doc.get() : nullptr;
+    // own resize changes the pixels and the edit allows it (the file's preview shows the edit);
+    // a preset that keeps no metadata keeps none in it either.
+    QVCoreStackDocCtrlr* edit =
+        type == 9 && !RunnerChangesPixels(params) && !photo->containsResize() ? doc.get() : nullptr;
     const QVQtPath destination(target);
     saver.setExportDocStep([params, steps, reference, metadata, expand, cache, edit, destination,
                             progress](QVDocRef& flat) {
