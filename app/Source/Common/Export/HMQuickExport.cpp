@@ -22,6 +22,7 @@
 #include "PCStackDocCtrlr.h"
 #include "QVColorProfile.h"
 #include "QVCoreStackDocCtrlr.h"
+#include "QVCoreDocExporter.h"
 #include "QVCoreStackDocSave.h"
 #include "QVDoc.h"
 #include "QVExploreBaseItem.h"
@@ -306,6 +307,15 @@ int HMQuickExport::writeDocument(QVCoreStackDocCtrlr* controller, const QString&
   const int depth = doc ? QVDocGetDepth(doc) : 0;
   if (depth == 8 || depth == 16) saver.setBitDepth(depth);
   saver.setSaveColorProfile(profile);
+  // A DNG of a raw photo keeps the raw's linear data where the edit allows it, as an export does.
+  if (type == 9)
+    saver.setExportDocStep([controller, path](QVDocRef& flat) {
+      QVCoreDocExportParams dng;
+      dng.formatType = 9;
+      dng.destPath = QVQtPath(path);
+      bool kept = false;
+      return QVCoreDocExporter::keepRawLayerZeroDNG(controller, dng, flat, nullptr, kept);
+    });
   const int err = saver.exportFile(nullptr, QVQtPath(path), controller, replace, nullptr);
   if (err == 0 && written) *written = saver.writtenPath().path();
   return err;

@@ -48,7 +48,9 @@ class HMQuickExport : public QObject {
 
   // Writes the document to path as type (quality for JPEG) in profile, at the document's own
   // density, unit and depth: a file there is replaced only when replace says so, else the file
-  // takes a free name beside it (written: the path used). 0 or the saver's code, nothing shown.
+  // takes a free name beside it (written: the path used); a DNG of a raw photo keeps the raw's
+  // own data where the edit allows it (QVCoreDocExporter::keepRawLayerZeroDNG). 0 or the saver's
+  // code, nothing shown.
   static int writeDocument(QVCoreStackDocCtrlr* controller, const QString& path, int type, int quality,
                            __QVColorProfile* profile, bool replace, QString* written);
 

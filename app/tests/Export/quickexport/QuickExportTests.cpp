@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -15,6 +16,7 @@
 
 #include "StackToolSettings.h"
 #include "UnprivilegedSupport.h"
+#include "RawEngineTestSupport.h"
 #include "HMFormatOptions.h"
 #include "HMHostConfig.h"
 #include "HMQuickExport.h"
@@ -242,6 +244,39 @@ TEST_F(QuickExport, AFolderThatRefusesWritingSaysWhyOnceAndKeepsNothing) {
     EXPECT_TRUE(QDir(locked).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
   }
   apptest::MakeWritable(locked);
+}
+
+// Saved as DNG, a raw photo without edits keeps its raw data (the camera's colour tags on its
+// camera-linear samples); a photo that is no raw is its rendered picture.
+TEST_F(QuickExport, ARawSavedAsDNGKeepsItsRawData) {
+  ASSERT_FALSE(QStandardPaths::findExecutable("exiftool").isEmpty()) << "exiftool is not installed";
+  rawenginetest::UseRawEngineFiles();
+  const QString raw = fDir.path() + "/chart.dng";
+  ASSERT_EQ(QProcess::execute("/usr/bin/python3", {DNG_FIXTURE_SCRIPT, "cfa", raw, "--size", "60x40", "--fill",
+                                                   "chart", "--neutral", "0.5,1,0.8"}),
+            0);
+  PCStackDocCtrlr* opened = nullptr;
+  ASSERT_EQ(qvstack::OpenDocument(raw, opened), 0);
+  QVRef<PCStackDocCtrlr> fromRaw(opened);
+  QVRef<PCStackDocCtrlr> fromJpeg = Open(fDir.path(), "photo.jpg");
+  const struct {
+    PCStackDocCtrlr* controller;
+    const char* name;
+    bool kept;
+  } cases[] = {{fromRaw.get(), "raw-saved.dng", true}, {fromJpeg.get(), "jpeg-saved.dng", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NE(c.controller, nullptr);
+    QString written;
+    ASSERT_EQ(HMQuickExport::writeDocument(c.controller, fDir.path() + "/" + c.name, 9, 90, nullptr, true, &written),
+              0);
+    QProcess tool;
+    tool.start("exiftool", {"-s", "-s", "-CalibrationIlluminant1", "-AsShotNeutral", written});
+    tool.waitForFinished();
+    const QString tags = QString::fromUtf8(tool.readAllStandardOutput());
+    EXPECT_EQ(tags.contains("CalibrationIlluminant1: D65") && tags.contains("AsShotNeutral: 1 1 1"), c.kept)
+        << tags.toStdString();
+  }
 }
 
 TEST(QuickExportProfile, TheDocumentsOwnProfileElseOneThatDescribesThePixels) {
