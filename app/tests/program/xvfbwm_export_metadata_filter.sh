@@ -7,7 +7,7 @@
 # creator and the rights. A second preset names a metadata
 # template (stored as a metadata preset): its creator, rights and city land in the file over the
 # photo's own, the photo's other texts stay. A third names a template that is gone: no file, the
-# export log says error 1016. Screens in <build>/screenshots/export_metadata_filter/*.png.
+# export log says error 1016, the report says 1 error. Screens in <build>/screenshots/export_metadata_filter/*.png.
 . "$(dirname "$0")/lib.sh"
 catalogued_photos export_metadata_filter 1 640x480
 command -v exiftool >/dev/null || fail "no exiftool (package libimage-exiftool-perl)"
@@ -86,10 +86,21 @@ for gone in "Ann Example" "C Ann" Paris; do
   echo "$read" | grep -q "$gone" && fail "the template's export still says \"$gone\": $read"
 done
 
-# A template that is gone: the photo fails with 1016 and nothing is written.
+# A template that is gone: the photo fails with 1016, nothing is written, and the background run
+# says so when it ends (the report's Close is its default button).
 export_with_preset Gone 1 export_metadata_filter/menu_gone
 wait_trace_after "$MARK" "export: done 0 written 1 failed" 180
-sleep 2
+box=$(wait_window 30 --onlyvisible --pid "$P" --name '^Export Report$') || fail "no report of the failed export"
+sleep 1
+screenshot export_metadata_filter/report_gone >/dev/null
+xdotool windowactivate --sync "$box" 2>/dev/null
+xdotool windowfocus --sync "$box" 2>/dev/null
+xdotool key Return || fail "xdotool on the report"
+for _ in $(seq 50); do
+  [ -n "$(windows --onlyvisible --pid "$P" --name '^Export Report$')" ] || break
+  sleep 0.1
+done
+[ -z "$(windows --onlyvisible --pid "$P" --name '^Export Report$')" ] || fail "the report did not close"
 screenshot export_metadata_filter/done_gone >/dev/null
 [ -z "$(ls "$T/gone" | grep -v ExportLog.txt)" ] || fail "a file was written without its template: $(ls "$T/gone")"
 grep -q "Error 1016 exporting" "$T/gone/ExportLog.txt" || fail "the export log does not say 1016: $(cat "$T/gone/ExportLog.txt")"

@@ -142,7 +142,7 @@ class HMExportMgr {
   // folder of the job's first preset when it names one that is there, else in a new private
   // folder of its own that stays after the run; null when it cannot be made.
   void createExportLog(QFile*& out, HMExportJobData* job = nullptr);
-  // The report of a foreground run with failures ("Show Log" opens the log).
+  // The report of a run with failures, foreground or background ("Show Log" opens the log).
   void showErrorDialog(int exported, int failed, const QString& logPath);
   // Background runs that have not finished.
   size_t runningJobCount() const;

@@ -169,6 +169,14 @@ void HMExportMgr::exportJobDone(HMTaskMgrExportJob* task) {
     finished = *found;
     fRunningJobs.erase(found);
   }
+  // A background run with failures reports them as a foreground one does, once it has ended
+  // (the user goes on working meanwhile; a cancelled run says nothing more).
+  if (finished->errorCount() > 0 && finished->status() != 1007 && qApp) {
+    const int exported = finished->exportedCount(), failed = finished->errorCount();
+    const QString logPath = finished->logPath();
+    QMetaObject::invokeMethod(
+        qApp, [this, exported, failed, logPath] { showErrorDialog(exported, failed, logPath); }, Qt::QueuedConnection);
+  }
 }
 
 void HMExportMgr::setJobThreadUsage(int threads) {

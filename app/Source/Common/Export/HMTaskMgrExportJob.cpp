@@ -36,6 +36,10 @@ void HMTaskMgrExportJob::run() {
   QFile* made = nullptr;
   HMExportMgr::sharedInstance()->createExportLog(made, fJob.get());
   std::unique_ptr<QFile> log(made);
+  if (log) {
+    std::lock_guard<std::mutex> hold(fLogLock);
+    fLogPath = log->fileName();
+  }
   // The task list's bar counts the steps (photos x presets); a job cancelled before it began
   // ends at its first step.
   if (const int err = QVProgressDoProgressBeginStage(progress(), 0, nullptr, fSize); err != 0 && err != 1007)

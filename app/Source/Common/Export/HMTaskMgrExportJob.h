@@ -2,7 +2,10 @@
 // background task manager, with the thread budget the active module leaves it.
 #pragma once
 
+#include <QString>
+
 #include <atomic>
+#include <mutex>
 
 #include "HMExportJobData.h"
 #include "IQVBackgroundTaskMgrImplementation.h"
@@ -21,6 +24,11 @@ class HMTaskMgrExportJob : public IQVBackgroundTaskMgrImplementation {
   int status() const { return fStatus.load(); }
   int exportedCount() const { return fExported.load(); }
   int errorCount() const { return fFailed.load(); }
+  // The run's export log (empty when none was made).
+  QString logPath() const {
+    std::lock_guard<std::mutex> hold(fLogLock);
+    return fLogPath;
+  }
 
  private:
   QVRef<HMExportJobData> fJob;
@@ -29,4 +37,6 @@ class HMTaskMgrExportJob : public IQVBackgroundTaskMgrImplementation {
   std::atomic<int> fStatus{0};
   std::atomic<int> fExported{0};
   std::atomic<int> fFailed{0};
+  mutable std::mutex fLogLock;
+  QString fLogPath;
 };

@@ -1,8 +1,8 @@
 // Export runs: the preflight's checks and warnings, the foreground run with its log and report,
-// a cancelled run, the background run on the task manager, the finish actions with the ZIP
-// archive, the script's arguments and templated text, the edit cache's picture written instead of a
-// render when it serves, and the metadata section's template and removal of unmanaged XMP, a
-// source the user may not read, and the run's memory caches as its log tells them.
+// a cancelled run, the background run on the task manager and its report of failures, the finish
+// actions with the ZIP archive, the script's arguments and templated text, the edit cache's picture
+// written instead of a render when it serves, the metadata section's template and removal of
+// unmanaged XMP, a source the user may not read, and the run's memory caches as its log tells them.
 #include "BRMetaDataPresets.h"
 #include "CatalogueSuite.h"
 #include "ExportPhotoSupport.h"
@@ -29,6 +29,7 @@
 #include "ZarvoMessageBox.h"
 #include "ZelkTestSupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -358,6 +359,38 @@ TEST_F(ExportRuns, ABackgroundRunGoesOnTheTaskManager) {
   tasks->shutdown();
   manager->waitForBackgroundJobsForTesting();
   EXPECT_EQ(manager->runningJobCount(), 0u);
+  HMExportMgr::initialize(nullptr);
+}
+
+// A background run with a photo that failed reports it once it has ended, as a foreground run does
+// (the user may be working elsewhere meanwhile); one without failures says nothing.
+TEST_F(ExportRuns, ABackgroundRunWithFailuresReportsThemWhenItEnds) {
+  HMExportMgr* manager = HMExportMgr::sharedInstance();
+  QVRef<QVBackgroundTaskMgr> tasks(new QVBackgroundTaskMgr());
+  ASSERT_EQ(HMExportMgr::initialize(tasks.get()), 0);
+  QVRef<HMExportPhoto> kept = Photo("bgkept.jpg", 120, 80), lost = Photo("bglost.jpg", 120, 80);
+  QVRef<HMExportParams2> web = Web(60);
+  web->setAsync(true);
+  const auto runAndWait = [&](const std::vector<HMExportPhoto*>& photos, int waitMs) {
+    QVRef<HMExportJobData> job = Job(photos, {web.get()});
+    EXPECT_EQ(manager->runJobs(job.get()), 0);
+    manager->waitForBackgroundJobsForTesting();
+    // The report comes on the main thread's next turn.
+    for (int waited = 0; fBoxes.isEmpty() && waited < waitMs; waited += 10) {
+      QCoreApplication::processEvents();
+      QThread::msleep(10);
+    }
+  };
+  runAndWait({kept.get()}, 300);
+  EXPECT_TRUE(fBoxes.isEmpty()) << fBoxes.join("|").toStdString();
+  ASSERT_TRUE(QFile::remove(fDir.path() + "/bglost.jpg"));
+  web->setCollisionAction(HMExportParams2::kReplace);
+  runAndWait({kept.get(), lost.get()}, 5000);
+  ASSERT_EQ(fBoxes.size(), 1);
+  EXPECT_EQ(fBoxes.front(),
+            "Export Report: 1 Photos Exported.\n\nThere were 1 errors. Press the Show Log button to see the errors.");
+  tasks->shutdown();
+  manager->waitForBackgroundJobsForTesting();
   HMExportMgr::initialize(nullptr);
 }
 
