@@ -283,4 +283,43 @@ TEST_F(DocExporterDng, TheWrittenDngHoldsTheRawsValuesAndColourTags) {
   }
 }
 
+// An exported DNG is a raw photo too: exported again, it keeps the same samples and colour.
+TEST_F(DocExporterDng, AnExportedDngExportedAgainKeepsItsData) {
+  if (!QFileInfo(QStringLiteral("/usr/bin/dcraw_emu")).isExecutable())
+    GTEST_SKIP() << "dcraw_emu is not installed";
+  const QString raw = developtest::FlatRaw(QStringLiteral("again"), "chart");
+  QString previous = raw;
+  std::vector<uint16_t> first;
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE(round);
+    QVRef<PCStackDocCtrlr> controller = Open(previous);
+    ASSERT_TRUE(controller);
+    bool needsRender = true;
+    ASSERT_TRUE(QVCoreDocExporter::canSetupLayerZeroDNG(controller.get(), needsRender));
+    EXPECT_FALSE(needsRender);
+    QVCoreDocExportParams params;
+    params.formatType = 9;
+    params.threads = 2;
+    params.destPath = QVQtPath(fDir.path() + QStringLiteral("/again%1.dng").arg(round));
+    QVDocRef doc = nullptr;
+    ASSERT_EQ(QVCoreDocExporter::createQVDoc(controller.get(), params, false, nullptr, doc), 0);
+    EXPECT_NE(QVLayerGetLinearImageInfo(QVDocGetLayerAtIndex(doc, 0)), nullptr);
+    ASSERT_EQ(QVCoreDocExporter::writeDocToDisk(params, doc, nullptr), 0);
+    QVDocRelease(doc);
+    const QString ppm = fDir.path() + QStringLiteral("/again%1.ppm").arg(round);
+    ASSERT_TRUE(Ran(QStringLiteral("/usr/bin/dcraw_emu"),
+                    {"-4", "-o", "0", "-r", "1", "1", "1", "1", "-c", "0", "-Z", ppm, params.destPath.path()}));
+    int width = 0, height = 0;
+    std::vector<uint16_t> read;
+    ASSERT_TRUE(ReadPPM16(ppm, width, height, read));
+    EXPECT_EQ(width, 96);
+    EXPECT_EQ(height, 64);
+    if (round == 1)
+      first = read;
+    else
+      EXPECT_TRUE(read == first) << "the second export's samples differ from the first's";
+    previous = params.destPath.path();
+  }
+}
+
 }  // namespace
