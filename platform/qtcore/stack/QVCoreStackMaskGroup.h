@@ -130,6 +130,8 @@ class QVCoreStackMaskGroup : public QVCoreFilter {
   mutable CFTypeRef fReadForm = nullptr;  // the form read (retained), null before any read
   mutable QImage fRead;
   mutable std::shared_ptr<const QVStackMaskPixels> fReadForRender;
+  mutable QVCoreStackMaskBundleColor fReadColor;  // the colour mask read (with fReadColorOK)
+  mutable bool fReadColorOK = false;
   mutable bool fReadWhite = false;  // the colour mask read is plain white
   mutable bool fReadBlack = false;  // plain black (one black pixel, no grid of its own)
   // The painted pixels joined with the bugs, kept until either stored form changes.

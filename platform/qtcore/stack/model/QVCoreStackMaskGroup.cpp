@@ -81,6 +81,8 @@ QVCoreStackMaskGroup::QVCoreStackMaskGroup(const QVCoreStackMaskGroup& other) : 
   fReadForm = other.fReadForm ? CFRetain(other.fReadForm) : nullptr;
   fRead = other.fRead;
   fReadForRender = other.fReadForRender;
+  fReadColor = other.fReadColor;
+  fReadColorOK = other.fReadColorOK;
   fReadWhite = other.fReadWhite;
   fReadBlack = other.fReadBlack;
   fJoinedBugsForm = other.fJoinedBugsForm ? CFRetain(other.fJoinedBugsForm) : nullptr;
@@ -189,7 +191,8 @@ void QVCoreStackMaskGroup::readPixels() const {
   if (fReadForm) CFRelease(fReadForm);
   fReadForm = form ? CFRetain(form) : nullptr;
   fReadForRender.reset();
-  fReadWhite = fReadBlack = false;
+  fReadColor = QVCoreStackMaskBundleColor();
+  fReadColorOK = fReadWhite = fReadBlack = false;
   // Joined pixels made over the former ones are neither kept nor a base to draw over.
   fJoinedPixels.reset();
   fJoinedFrom.reset();
@@ -205,6 +208,8 @@ void QVCoreStackMaskGroup::readPixels() const {
       QVLogUTF8("QVCoreStackMaskGroup: the colour mask does not read; none is used (1005)");
       return;
     }
+    fReadColor = read;
+    fReadColorOK = true;
     fReadWhite = read.isColorWhite();
     fReadBlack = read.isColorBlack();
     fReadForRender = read.renderPixels();
@@ -472,13 +477,12 @@ bool QVCoreStackMaskGroup::hasColorBundle() const {
 
 bool QVCoreStackMaskGroup::colorBundle(QVCoreStackMaskBundleColor& out) const {
   out = QVCoreStackMaskBundleColor();
-  if (CFTypeRef form = keptValue(kMaskColorKey)) {
-    if (CFGetTypeID(form) == CFDictionaryGetTypeID() &&
-        QVCoreStackMaskBundleColor::fromDictionary(static_cast<CFDictionaryRef>(form), out))
-      return true;
-    QVLogUTF8("QVCoreStackMaskGroup: the colour mask does not read; none is used (1005)");
-    out = QVCoreStackMaskBundleColor();
-    return false;
+  if (keptValue(kMaskColorKey)) {
+    // Read once a stored form (with the pixels; a form that does not read is logged there).
+    std::lock_guard<std::mutex> guard(fPixelsLock);
+    readPixels();
+    if (fReadColorOK) out = fReadColor;
+    return fReadColorOK;
   }
   // An older record: the pixels made from AI categories, kept beside them.
   CFTypeRef categories = keptValue(kMaskAICategoriesKey);
