@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <array>
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -22,6 +23,7 @@
 #include "QVDocumentTypes.h"
 #include "QVImage.h"
 
+class QImage;
 class QVCoreImage;
 class QVCoreStackBundle;
 class QVCoreStackChangeMsg;
@@ -117,6 +119,17 @@ class QVCoreStackCtrlr : public QVCoreViewDataProvider {
   QVCoreStackBundle* bundleForPath(const QString& groupID, const QString& classID) const;
   // A new bundle of a kind (one reference); 1016 for a kind the registry does not know.
   int createBundleInstance(const QString& classID, QVCoreStackBundle*& outBundle) const;
+  // (QVCoreStackCtrlrColorMask.cpp) The same with a colour mask: plain white (the whole photo),
+  // plain black (none of it), or the AI quick mask's pixels (grey over the photo as oriented) of
+  // those categories, inverted when painted out, saved under the stack's identity. The group's id
+  // names where the caller puts it. 0; 1016 as above; 1005 for a kind without a mask or a null
+  // picture; the save's code.
+  int createBundleInstanceWithWhiteMask(const QString& groupID, const QString& classID,
+                                        QVCoreStackBundle*& outBundle) const;
+  int createBundleInstanceWithBlackMask(const QString& groupID, const QString& classID,
+                                        QVCoreStackBundle*& outBundle) const;
+  int createBundleInstanceWithAIQuickMask(const QString& groupID, const QString& classID, const QImage& pixels,
+                                          bool inverted, uint64_t categories, QVCoreStackBundle*& outBundle) const;
   // Puts a bundle into a group of this stack at the index (-1 appends): 0; 1005 for a bundle in
   // a group already or a group of another stack. Announced as inserted.
   int insertBundleAtIndex(QVCoreStackGroup* group, QVCoreStackBundle* bundle, int index);

@@ -327,4 +327,30 @@ TEST(StackMaskColor, AStoredFormThatIsNoColourMaskGivesNone) {
   EXPECT_FALSE(QVCoreStackMaskBundleColor::fromDictionary(nullptr, out));
 }
 
+// The stack's new bundles with a colour mask: white, black, or an AI quick mask's pixels with
+// their categories; refused for a kind it does not know or without pixels.
+TEST(StackMaskColor, TheStackMakesBundlesWithAColourMask) {
+  QVRef<PCStackDocCtrlr> doc = MakeDoc();
+  PCStackCtrlr* stack = doc->targetStackCtrlr();
+  const QString kind = stack->newAdjustmentBundleID();
+  const QString group = QStringLiteral("adjustment");
+  QVCoreStackBundle* made = nullptr;
+  ASSERT_EQ(stack->createBundleInstanceWithWhiteMask(group, kind, made), 0);
+  QVRef<QVCoreStackBundle> white(made);
+  EXPECT_TRUE(ColorOf(white->maskGroup()).isColorWhite());
+  ASSERT_EQ(stack->createBundleInstanceWithBlackMask(group, kind, made), 0);
+  QVRef<QVCoreStackBundle> black(made);
+  EXPECT_TRUE(ColorOf(black->maskGroup()).isColorBlack());
+  ASSERT_EQ(stack->createBundleInstanceWithAIQuickMask(group, kind, LeftPart(60, 40, 20), true, 0b10, made), 0);
+  QVRef<QVCoreStackBundle> sky(made);
+  const QVCoreStackMaskBundleColor color = ColorOf(sky->maskGroup());
+  EXPECT_EQ(color.maskImage(), LeftPart(60, 40, 20));
+  EXPECT_TRUE(color.inverted());
+  EXPECT_EQ(color.aiQuickMaskCategoryBits(), 0b10u);
+  EXPECT_EQ(stack->createBundleInstanceWithAIQuickMask(group, kind, QImage(), false, 0b10, made), 1005);
+  EXPECT_EQ(made, nullptr);
+  EXPECT_EQ(stack->createBundleInstanceWithWhiteMask(group, QStringLiteral("no such kind"), made), 1016);
+  EXPECT_EQ(made, nullptr);
+}
+
 }  // namespace

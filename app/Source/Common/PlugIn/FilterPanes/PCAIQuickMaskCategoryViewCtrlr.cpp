@@ -447,35 +447,24 @@ int PCAIQuickMaskCategoryViewCtrlr::installMask(uint64_t categories, bool invert
 
 int PCAIQuickMaskCategoryViewCtrlr::createBundle(const QString& groupID, const QString& classID,
                                                  QVCoreStackBundle*& outBundle) {
-  (void)groupID;
   outBundle = nullptr;
   if (!fStack || classID.isEmpty()) return 1005;
-  QVCoreStackBundle* made = nullptr;
-  if (int err = fStack->createBundleInstance(classID, made)) return err;
-  QVCoreStackMaskGroup* group = made->maskGroup();
   const uint64_t categories = checkedCategories();
-  QVCoreStackMaskBundleColor color;
-  if (group && categories && fController) {
-    __QVImage* image = nullptr;
-    if (int err = fController->createTargetAIQuickMaskPixels(categories, false, image)) {
-      made->Release();
-      return err;
-    }
-    color.setMaskImage(PickerGreyOf(image));
-    QVImageRelease(image);
-    if (int err = color.savePixels(fStack->uniqueID())) {
-      made->Release();
-      return err;
-    }
-    color.setAIQuickMaskCategories(categories);
-  } else if (all()) {
-    color.setColorWhite();
+  int err = 0;
+  if (all()) {
+    err = fStack->createBundleInstanceWithWhiteMask(groupID, classID, outBundle);
   } else if (none()) {
-    color.setColorBlack();
+    err = fStack->createBundleInstanceWithBlackMask(groupID, classID, outBundle);
+  } else if (categories && fController) {
+    __QVImage* image = nullptr;
+    err = fController->createTargetAIQuickMaskPixels(categories, false, image);
+    if (err == 0)
+      err = fStack->createBundleInstanceWithAIQuickMask(groupID, classID, PickerGreyOf(image), false, categories,
+                                                        outBundle);
+    if (image) QVImageRelease(image);
   }
-  if (group && color.kind() != QVCoreStackMaskBundleColor::Kind::kEmpty) group->setColorBundle(color);
-  outBundle = made;
-  return 0;
+  // Nothing chosen (the boxes always hold a choice): no bundle. The owners log a failure.
+  return err;
 }
 
 void PCAIQuickMaskCategoryViewCtrlr::endQuickMaskCtrls() {
