@@ -304,6 +304,8 @@ int HMExportRunner::nameOutput(HMExportParams2* params, HMExportPhoto* photo, Sh
   if (int err = createFileName(params, photo, folder.path(), shared, name, result)) return result.errorCode = err;
   result.fileName = name;
   shared.cache.claim(QDir(folder.path()).filePath(name));
+  if (HMExportMgr::loggingLevel() > 0)
+    QVLogUTF8("Export: Computed output file path:  %s.\n", QDir(folder.path()).filePath(name).toUtf8().constData());
   // The watermark's fields now, while the engine's numbers are this photo's.
   HMExportWatermarkParams* watermarks = params->watermarkParams();
   for (size_t i = 0; i < watermarks->entryCount(); ++i)
@@ -370,6 +372,11 @@ int HMExportRunner::writeOutput(HMExportParams2* params, HMExportPhoto* photo, S
   if (params->exportOriginal()) {
     // The original's bytes, through a hidden temporary name beside the target, renamed into place.
     const QString temporary = QDir(folder.path()).filePath(QStringLiteral(".%1.export-part").arg(name));
+    if (logging) {
+      QVLogUTF8("Export: Using temporary path %s.\n", temporary.toUtf8().constData());
+      QVLogUTF8("Export: Copying file from %s to %s.\n", source.path().toUtf8().constData(),
+                temporary.toUtf8().constData());
+    }
     QFile::remove(temporary);
     if (!QFile::copy(source.path(), temporary)) {
       QFile::remove(temporary);

@@ -48,6 +48,8 @@ bool OutputFolderThere(const QString& folder, HMExportRunner::Shared& shared) {
   const QFileInfo info(folder);
   // A link or anything else that is no folder is never written into.
   if (info.isSymLink() || (info.exists() && !info.isDir())) return false;
+  if (!info.exists() && HMExportMgr::loggingLevel() > 0)
+    QVLogUTF8("Export: Creating output folder  %s.\n", folder.toUtf8().constData());
   if (!info.exists() && !QDir().mkdir(folder)) {
     QVLogUTF8("Export: Creating subfolder failed. May not be fatal.  %s.\n", folder.toUtf8().constData());
     return false;
@@ -116,9 +118,12 @@ int HMExportRunner::createExportPath(HMExportParams2* params, HMExportPhoto* pho
   }
   HMRenameRules* generated = params->generateSubfolders();
   if (generated->enabled() && !generated->rename().isEmpty()) {
+    QVLogUTF8("Export: Will generate dynamic subfolder path with:  <%s>.\n", generated->rename().toUtf8().constData());
     QVQtPath levels;
     QString unused;
     if (int err = OutputExpand(generated, photo, shared, true, unused, levels)) return err;
+    if (HMExportMgr::loggingLevel() > 0)
+      QVLogUTF8("Export: Generated subfolder path: %s.\n", levels.path().toUtf8().constData());
     // Every level a single legal name below the one before, each made once per export.
     for (const QString& level : levels.path().split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
       const QString name = OutputLegalName(level);

@@ -997,6 +997,31 @@ TEST_F(ExportRuns, TheRunsMemoryCachesAreLogged) {
   }
 }
 
+// At logging level 1 the output's road is in the program's log: the generated subfolder's template
+// and path, the folder made, the file's path, and for an original the temporary path and the copy.
+TEST_F(ExportRuns, TheOutputsRoadIsLogged) {
+  QVRef<HMExportPhoto> photo = Photo("road.jpg", 80, 60);
+  QVRef<HMExportParams2> copy = Web(40);
+  copy->setExportOriginal(true);
+  copy->generateSubfolders()->setEnabled(true);
+  copy->generateSubfolders()->setRename("Copies");
+  QVRef<HMExportJobData> job = Job({photo.get()}, {copy.get()});
+  zelktest::LogCapture captured;
+  HMExportMgr::setLoggingLevel(1);
+  const int err = HMExportMgr::sharedInstance()->runJobs(job.get());
+  HMExportMgr::setLoggingLevel(0);
+  ASSERT_EQ(err, 0);
+  const std::string folder = (fOut + "/Copies").toStdString(), source = (fDir.path() + "/road.jpg").toStdString();
+  EXPECT_TRUE(QFile::exists(fOut + "/Copies/road.jpg"));
+  for (const std::string& line :
+       {std::string("Export: Will generate dynamic subfolder path with:  <Copies>.\n"),
+        std::string("Export: Generated subfolder path: Copies.\n"), "Export: Creating output folder  " + folder + ".\n",
+        "Export: Computed output file path:  " + folder + "/road.jpg.\n",
+        "Export: Using temporary path " + folder + "/.road.jpg.export-part.\n",
+        "Export: Copying file from " + source + " to " + folder + "/.road.jpg.export-part.\n"})
+    EXPECT_EQ(captured.Count(line), 1) << line << captured.All();
+}
+
 TEST_F(ExportRuns, UnknownPresetsExportNothing) {
   QVRef<HMExportPhoto> photo = Photo("unknown.jpg", 64, 48);
   QVRef<HMExportParams2> web = Web(32);
