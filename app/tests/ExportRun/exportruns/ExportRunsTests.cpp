@@ -939,8 +939,10 @@ TEST_F(ExportRuns, AnUnreadableSourceSaysItMayNotBeLoaded) {
   QFile log(fOut + "/ExportLog.txt");
   ASSERT_TRUE(log.open(QIODevice::ReadOnly));
   const QString text = QString::fromUtf8(log.readAll());
-  EXPECT_TRUE(text.contains("Do not have permissions to load " + source + "\nError 1 exporting " + source + "\n"))
-      << text.toStdString();
+  // (The two photos run side by side: their lines may interleave.)
+  const qsizetype said = text.indexOf("Do not have permissions to load " + source + "\n");
+  EXPECT_GE(said, 0) << text.toStdString();
+  EXPECT_GT(text.indexOf("Error 1 exporting " + source + "\n"), said) << text.toStdString();
   EXPECT_FALSE(text.contains("Failed to render")) << text.toStdString();
   ASSERT_EQ(fBoxes.size(), 1);
   EXPECT_EQ(fBoxes.front(),
