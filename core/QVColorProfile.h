@@ -159,6 +159,19 @@ QV_EXPORT int QVColorProfileConvertProfile(QVColorProfileRef profile, QVColorPro
 QV_EXPORT int QVColorProfileConvertProfile2(QVColorProfileRef profile, QVColorProfileRef target,
                                             struct __QVImage* source, struct __QVImage* destination, _QVRect rect,
                                             int32_t threads, QVColorProfileRenderIntent intent);
+/* A conversion of source into destination (both retained) made once and run on rectangles of
+   them, from several threads at once: every pixel as QVColorProfileConvertProfile2 of the whole
+   images converts it (one transform, and the tables it takes for images of their size), without a
+   transform made again for each rectangle. The same standard code on both profiles copies. One
+   conversion in *outConversion on success; QVColorProfileConvertProfile2's codes. */
+typedef struct __QVColorConversion* QVColorConversionRef;
+QV_EXPORT int QVColorProfileCreateConversion(QVColorProfileRef profile, QVColorProfileRef target,
+                                             struct __QVImage* source, struct __QVImage* destination,
+                                             QVColorProfileRenderIntent intent, QVColorConversionRef* outConversion);
+/* The rectangle (clipped to both images): 0, or the images' codes. */
+QV_EXPORT int QVColorConversionConvert(QVColorConversionRef conversion, _QVRect rect);
+/* Null: nothing. */
+QV_EXPORT void QVColorConversionDestroy(QVColorConversionRef conversion);
 QV_EXPORT int QVColorProfileConvertColor(QVColorProfileRef profile, QVColorProfileRef target, uint8_t* red,
                                          uint8_t* green, uint8_t* blue, QVColorProfileRenderIntent intent);
 /* Clamped to 0..1 (not-a-number becomes 0). */

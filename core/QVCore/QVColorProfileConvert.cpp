@@ -1,6 +1,7 @@
 // Colour profile handles: image and colour conversions, soft proofs, and the colour cubes a
 // profile builds, each forwarded to the profile object.
 #include "Color/LCMSColorProfile.h"
+#include "Color/LCMSImageConversion.h"
 #include "QVColorProfile.h"
 #include "QVGuard.h"
 
@@ -45,6 +46,29 @@ int QVColorProfileConvertProfile2(QVColorProfileRef profile, QVColorProfileRef t
                                   QVColorProfileRenderIntent intent) {
   QV_REQUIRE_ARG(profile, kQVResultBadParam);
   return QVGuard([&] { return P(profile)->ConvertProfile(P(target), source, destination, rect, threads, intent); });
+}
+
+int QVColorProfileCreateConversion(QVColorProfileRef profile, QVColorProfileRef target, struct __QVImage* source,
+                                   struct __QVImage* destination, QVColorProfileRenderIntent intent,
+                                   QVColorConversionRef* outConversion) {
+  QV_REQUIRE_ARG(outConversion, kQVResultBadParam);
+  *outConversion = nullptr;
+  QV_REQUIRE_ARG(profile, kQVResultBadParam);
+  return QVGuard([&] {
+    LCMSImageConversion* made = nullptr;
+    const int err = P(profile)->CreateConversion(P(target), source, destination, intent, &made);
+    *outConversion = reinterpret_cast<QVColorConversionRef>(made);
+    return err;
+  });
+}
+
+int QVColorConversionConvert(QVColorConversionRef conversion, _QVRect rect) {
+  QV_REQUIRE_ARG(conversion, kQVResultBadParam);
+  return QVGuard([&] { return reinterpret_cast<const LCMSImageConversion*>(conversion)->convert(rect); });
+}
+
+void QVColorConversionDestroy(QVColorConversionRef conversion) {
+  delete reinterpret_cast<LCMSImageConversion*>(conversion);
 }
 
 int QVColorProfileConvertColor(QVColorProfileRef profile, QVColorProfileRef target, uint8_t* red, uint8_t* green,

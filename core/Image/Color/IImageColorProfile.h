@@ -15,6 +15,8 @@ class CImageColorProfileDesc;
 struct __QVImage;
 struct __QVProgress;
 
+class LCMSImageConversion;
+
 class IImageColorProfile : public CBaseCore {
  public:
   // Loading. Each load replaces the open profile and drops the colour cube.
@@ -58,6 +60,9 @@ class IImageColorProfile : public CBaseCore {
   virtual int CreateCopy(IImageColorProfile** outProfile) = 0;
   virtual int ConvertProfile(IImageColorProfile* target, struct __QVImage* source, struct __QVImage* destination,
                              _QVRect rect, int32_t threads, QVColorProfileRenderIntent intent) = 0;
+  // ConvertProfile made once for the whole images and run on their rectangles (LCMSImageConversion).
+  virtual int CreateConversion(IImageColorProfile* target, struct __QVImage* source, struct __QVImage* destination,
+                               QVColorProfileRenderIntent intent, LCMSImageConversion** outConversion) = 0;
   // One 8-bit or float RGB colour, converted in place.
   virtual int ConvertColor(IImageColorProfile* target, uint8_t* red, uint8_t* green, uint8_t* blue,
                            QVColorProfileRenderIntent intent) = 0;

@@ -55,6 +55,8 @@ class LCMSColorProfile : public IImageColorProfile {
   int ApplyToImage(struct __QVImage* image, int32_t threads, struct __QVProgress* progress) override;
   int ConvertProfile(IImageColorProfile* target, struct __QVImage* source, struct __QVImage* destination, _QVRect rect,
                      int32_t threads, QVColorProfileRenderIntent intent) override;
+  int CreateConversion(IImageColorProfile* target, struct __QVImage* source, struct __QVImage* destination,
+                       QVColorProfileRenderIntent intent, LCMSImageConversion** outConversion) override;
   int ConvertColor(IImageColorProfile* target, uint8_t* red, uint8_t* green, uint8_t* blue,
                    QVColorProfileRenderIntent intent) override;
   int ConvertColor(IImageColorProfile* target, _QVVec3F* color, QVColorProfileRenderIntent intent) override;

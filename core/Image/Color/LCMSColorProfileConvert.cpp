@@ -5,10 +5,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "ColorProfileUtil.h"
 #include "LCMSColorProfile.h"
 #include "LCMSColorTransform.h"
+#include "LCMSImageConversion.h"
 #include "QVImage.h"
 #include "QVLog.h"
 #include "QVProgress.h"
@@ -73,6 +75,23 @@ int LCMSColorProfile::ConvertProfile(IImageColorProfile* target, QVImageRef sour
   }
   return colortransform::TransformImpl(fNative, target->GetNativeProfileRef(), source, destination, rect,
                                        intentToLCMSIntent(intent), threads, nullptr);
+}
+
+int LCMSColorProfile::CreateConversion(IImageColorProfile* target, QVImageRef source, QVImageRef destination,
+                                       QVColorProfileRenderIntent intent, LCMSImageConversion** outConversion) {
+  *outConversion = nullptr;
+  if (!target || !source || !destination) return Fail(kQVResultBadParam);
+  if (!IsValid()) return Fail(kQVResultInvalidRequest);
+  if (!target->IsValid()) return Fail(kQVResultStandardProfileMissing2);
+  auto conversion = std::make_unique<LCMSImageConversion>(source, destination);
+  if (SameStandard(this, target)) {
+    conversion->setCopies();
+  } else if (int err = colortransform::PrepareJob(fNative, target->GetNativeProfileRef(), source, destination,
+                                                  intentToLCMSIntent(intent), &conversion->job())) {
+    return err;  // logged where it arose
+  }
+  *outConversion = conversion.release();
+  return kQVResultOK;
 }
 
 int LCMSColorProfile::ConvertColor(IImageColorProfile* target, uint8_t* red, uint8_t* green, uint8_t* blue,

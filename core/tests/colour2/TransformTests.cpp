@@ -1,10 +1,12 @@
 // Image conversions between profiles: pixel formats, band heights, results equal to Little
 // CMS on every thread count and record kind, alpha kept, progress every 32 rows with cancel,
-// the same-profile copy of the requested rectangle, and refused formats.
+// the same-profile copy of the requested rectangle, refused formats, and conversions made once
+// and run on rectangles.
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <thread>
 #include <utility>
 
 #include <vector>
@@ -485,4 +487,62 @@ TEST(ColourTransform, FloatImagesConvertFromLinearProPhoto) {
   std::vector<float> again(12);
   ASSERT_EQ(0, QVImageRead(back, {0, 0, 4, 1}, 0, -1, again.data(), 0));
   for (int i = 0; i < 12; ++i) EXPECT_NEAR(again[size_t(i)], in[size_t(i)], 0.002f);
+}
+
+// A conversion made once and run on rectangles, from two threads at once, makes the pixels of one
+// conversion of the whole images: with and without the tables (a large 16-bit image, a small one,
+// 8-bit samples), in place, with alpha, and the same-standard copy; a rectangle is clipped.
+TEST(ColourTransform, APreparedConversionOnRectanglesMakesTheWholeImagesPixels) {
+  Profile srgb(Standard(kSRGB)), adobe(Standard(kAdobe)), pp22(Standard(kProPhoto22));
+  const struct {
+    const char* name;
+    const Profile *from, *to;
+    int32_t width, height, depth, channels;
+    bool inPlace;
+  } cases[] = {
+      {"16-bit, tabled", &srgb, &pp22, 1024, 1100, 16, 3, false},
+      {"16-bit, small", &srgb, &adobe, 300, 201, 16, 3, false},
+      {"8-bit with alpha", &srgb, &pp22, 257, 333, 8, 4, false},
+      {"16-bit in place, tabled", &pp22, &srgb, 1030, 1024, 16, 3, true},
+      {"the same standard", &pp22, &pp22, 100, 90, 16, 3, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const _QVRect bounds{0, 0, c.width, c.height};
+    const size_t count = size_t(c.width) * c.height * c.channels;
+    const int32_t transparency = c.channels == 4 ? 1 : 0;
+    auto source = [&] {
+      return c.depth == 16 ? ImageWith<uint16_t>(bounds, c.channels, Pattern<uint16_t>(count, 9), 1, transparency)
+                           : ImageWith<uint8_t>(bounds, c.channels, Pattern<uint8_t>(count, 9), 1, transparency);
+    };
+    Image wholeIn = source(), bandsIn = source();
+    Image wholeMade = MakeImage(bounds, 16, c.channels, 1, 2, transparency);
+    Image bandsMade = MakeImage(bounds, 16, c.channels, 1, 2, transparency);
+    QVImageRef wholeOut = c.inPlace ? QVImageRef(wholeIn) : QVImageRef(wholeMade);
+    QVImageRef bandsOut = c.inPlace ? QVImageRef(bandsIn) : QVImageRef(bandsMade);
+    ASSERT_EQ(0, QVColorProfileConvertProfile2(*c.from, *c.to, wholeIn, wholeOut, bounds, 4,
+                                               kQVColorProfileRenderIntentRelative));
+    QVColorConversionRef conversion = nullptr;
+    ASSERT_EQ(0, QVColorProfileCreateConversion(*c.from, *c.to, bandsIn, bandsOut,
+                                                kQVColorProfileRenderIntentRelative, &conversion));
+    // Bands of 64 rows, every other one on a second thread; the first reaches past the image.
+    std::vector<int> results(size_t((c.height + 63) / 64), -1);
+    auto run = [&](int parity) {
+      for (int32_t top = 0, i = 0; top < c.height; top += 64, ++i)
+        if (i % 2 == parity)
+          results[size_t(i)] = QVColorConversionConvert(conversion, {-5, top - (top == 0 ? 10 : 0), c.width + 10,
+                                                                     64 + (top == 0 ? 10 : 0)});
+    };
+    std::thread other(run, 1);
+    run(0);
+    other.join();
+    QVColorConversionDestroy(conversion);
+    for (int result : results) EXPECT_EQ(result, 0);
+    EXPECT_TRUE(ReadAll<uint16_t>(bandsOut) == ReadAll<uint16_t>(wholeOut));
+  }
+  QVColorConversionRef none = nullptr;
+  EXPECT_EQ(QVColorProfileCreateConversion(srgb, pp22, nullptr, nullptr, kQVColorProfileRenderIntentRelative, &none),
+            1005);
+  EXPECT_EQ(none, nullptr);
+  QVColorConversionDestroy(nullptr);
 }
