@@ -75,8 +75,10 @@ bool GDStackDocBuilder::convertsIntoWorkingSpace(QVColorProfileRef profile) {
            QVColorProfileGetStandard(profile) == kQVColorProfileStandardProPhoto22);
 }
 
-int GDStackDocBuilder::convertWorkingRows(QVImageRef image, QVColorProfileRef profile, QVImageRef working,
-                                          _QVRect rect) {
+int GDStackDocBuilder::createWorkingConversion(QVImageRef image, QVColorProfileRef profile, QVImageRef working,
+                                               QVColorConversionRef* outConversion) {
+  if (!outConversion) return 1005;
+  *outConversion = nullptr;
   if (!image || !working) return 1005;
   if (!convertsIntoWorkingSpace(profile)) return 1025;
   QVColorProfileRef from = profile && QVColorProfileIsValid(profile) ? profile : nullptr;
@@ -85,9 +87,8 @@ int GDStackDocBuilder::convertWorkingRows(QVImageRef image, QVColorProfileRef pr
   else
     from = QVColorProfileCreateStandard(kQVColorProfileStandardSRGB);
   QVColorProfileRef to = QVColorProfileCreateStandard(kQVColorProfileStandardProPhoto22);
-  // One band of convertProfile's, on the whole image: the core picks its tables by the image's size.
-  const int err = from && to ? QVColorProfileConvertProfile2(from, to, image, working, rect, 1,
-                                                             kQVColorProfileRenderIntentRelative)
+  const int err = from && to ? QVColorProfileCreateConversion(from, to, image, working,
+                                                              kQVColorProfileRenderIntentRelative, outConversion)
                              : 1002;
   if (from) QVColorProfileRelease(from);
   if (to) QVColorProfileRelease(to);

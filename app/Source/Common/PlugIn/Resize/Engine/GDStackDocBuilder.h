@@ -113,10 +113,11 @@ class GDStackDocBuilder {
   // The same into working (16-bit, three channels, the bounds of image), in row bands on up to
   // threads threads: every pixel comes out as createWorkingImage makes it, whatever the bands.
   static int fillWorkingImage(QVImageRef image, QVColorProfileRef profile, QVImageRef working, int threads);
-  // The rows of rect of image (a whole image of working's bounds) into the same rows of working,
-  // each pixel as fillWorkingImage converts it: for pixels outside the working space only (1025
-  // for ProPhoto ones, which fillWorkingImage copies instead).
-  static int convertWorkingRows(QVImageRef image, QVColorProfileRef profile, QVImageRef working, _QVRect rect);
+  // The conversion fillWorkingImage makes of image (in profile, null: sRGB) into working, made once
+  // for rectangles of them (each pixel as fillWorkingImage converts it), one in *outConversion: for
+  // pixels outside the working space only (1025 for ProPhoto ones, which fillWorkingImage copies).
+  static int createWorkingConversion(QVImageRef image, QVColorProfileRef profile, QVImageRef working,
+                                     QVColorConversionRef* outConversion);
   // Whether fillWorkingImage converts pixels in profile (null: sRGB) rather than copying them.
   static bool convertsIntoWorkingSpace(QVColorProfileRef profile);
   // The first three channels of 16-bit source into destination (of its size, three channels),

@@ -31,8 +31,12 @@
 
 namespace {
 
-constexpr int32_t kSourceBandRows = 256;  // decoded rows converted into the working space at once
-constexpr int32_t kOutputBandRows = 256;  // output rows blitted and converted at once
+constexpr int32_t kSourceBandRows = 64;  // decoded rows converted into the working space at once
+constexpr int32_t kOutputBandRows = 128;  // output rows blitted and converted at once
+// Workers beside the decoding thread and the writer's: they keep pace with the decoder with three
+// (a 24 MP photo at 1.5 x: 3 to 13 workers all end within the noise); more only take processors
+// from the decoder, whose time is the render's.
+constexpr int kMostWorkers = 6;
 
 // A memory image over rows of a buffer it does not own (bounds give the rows' place).
 QVImageRef RowsImage(_QVRect bounds, int32_t depth, int32_t channels, int32_t transparency, void* rows) {
@@ -97,16 +101,18 @@ class Pipeline {
   uint8_t* workingRows = nullptr;
   uint8_t* outputRows = nullptr;
   int64_t outputWidth = 0, outputHeight = 0;
-  QVColorProfileRef sourceProfile = nullptr, workingProfile = nullptr, fileProfile = nullptr;  // borrowed
+  QVColorProfileRef sourceProfile = nullptr;  // borrowed
   QVBlitterRef blitter = nullptr;                                                              // borrowed
   _QVRect source{0, 0, 0, 0};       // the working image's pixels the blit scales
   std::vector<int32_t> bandNeeds;   // working rows (an end) each output band reads
   std::vector<int32_t> bandFirsts;  // and the first of them
   QVProgressRef progress = nullptr;
-  QVImageRef output = nullptr;  // borrowed
+  QVImageRef output = nullptr;              // borrowed
+  QVColorConversionRef intoFile = nullptr;  // borrowed: the output's, in place
 
   ~Pipeline() {
     stop();
+    QVColorConversionDestroy(fIntoWorking);
     if (fDecoded) QVImageRelease(fDecoded);
     UnmapPixels(fDecodedRows);
   }
@@ -216,12 +222,12 @@ class Pipeline {
     if (QVImageCreateMemory({0, 0, width, height}, params.depth, params.channels, params.colorSpaceType,
                             params.transparency, fDecodedRows, &fDecoded) != 0)
       return 1002;
-    return 0;
+    return GDStackDocBuilder::createWorkingConversion(fDecoded, sourceProfile, fWorking, &fIntoWorking);
   }
 
   void submitConversion(int32_t top, int32_t rows) {
     push([this, top, rows] {
-      const int err = GDStackDocBuilder::convertWorkingRows(fDecoded, sourceProfile, fWorking, {0, top, width, rows});
+      const int err = QVColorConversionConvert(fIntoWorking, {0, top, width, rows});
       if (err) return err;
       // The pages wholly inside the band's rows: the decoder writes the next rows beside the last.
       ReleasePages(fDecodedRows + int64_t(top) * fRowBytes, fDecodedRows + int64_t(top + rows) * fRowBytes);
@@ -255,10 +261,8 @@ class Pipeline {
       err = QVBlitterBlit(blitter, from, uint32_t(rowBytes), core, filter, outputRows + int64_t(top) * outRowBytes,
                           uint32_t(outRowBytes), rect);
     }
-    // One band of convertProfile's, on the whole output: the core picks its tables by the image's size.
-    if (err == 0)
-      err = QVColorProfileConvertProfile2(workingProfile, fileProfile, output, output, rect, 1,
-                                          kQVColorProfileRenderIntentRelative);
+    // A rectangle of the whole output's conversion: the core picks its tables by the image's size.
+    if (err == 0) err = QVColorConversionConvert(intoFile, rect);
     if (err) return err;
     std::lock_guard<std::mutex> lock(fMutex);
     fBandsDone[band] = 1;
@@ -301,6 +305,7 @@ class Pipeline {
   QVImageRef fWorking = nullptr;  // borrowed
   // Made by the decoder thread at its first rows, read by the workers' conversions after.
   QVImageRef fDecoded = nullptr;
+  QVColorConversionRef fIntoWorking = nullptr;
   uint8_t* fDecodedRows = nullptr;
   size_t fMappedBytes = 0;
   int64_t fRowBytes = 0;
@@ -491,7 +496,13 @@ int GDStackStreamRender::renderStreamed(CFURLRef in, CFDataRef archive, CFURLRef
   if (streams && err == 0)
     err = QVBlitterCreate({0, 0, source.width, source.height}, {0, 0, target.width, target.height}, 3, 16,
                           kQVAccelerateBlitModeCubic, &blitter);
+  // The conversion the whole road makes of the whole output (GDStackDocBuilder::convertProfile).
+  QVColorConversionRef intoFile = nullptr;
+  if (streams && err == 0)
+    err = QVColorProfileCreateConversion(resize->colorProfile(), fileProfile, output, output,
+                                         kQVColorProfileRenderIntentRelative, &intoFile);
   auto releaseAll = [&] {
+    QVColorConversionDestroy(intoFile);
     if (blitter) QVBlitterRelease(blitter);
     if (output) QVImageRelease(output);
     if (resize) resize->Release();
@@ -514,12 +525,11 @@ int GDStackStreamRender::renderStreamed(CFURLRef in, CFDataRef archive, CFURLRef
   pipe.outputWidth = outRect.width;
   pipe.outputHeight = outRect.height;
   pipe.sourceProfile = sourceProfile;
-  pipe.workingProfile = resize->colorProfile();
-  pipe.fileProfile = fileProfile;
   pipe.blitter = blitter;
   pipe.source = source;
   pipe.progress = progress;
   pipe.output = output;
+  pipe.intoFile = intoFile;
   pipe.setWorkingImage(working);
   for (int32_t top = 0; top < outRect.height; top += kOutputBandRows) {
     const _QVRect band{0, top, outRect.width, std::min(kOutputBandRows, outRect.height - top)};
@@ -532,8 +542,8 @@ int GDStackStreamRender::renderStreamed(CFURLRef in, CFDataRef archive, CFURLRef
     releaseAll();
     return err;
   }
-  // The decoding thread and the writer's take two processors; the rest convert and blit.
-  pipe.start(std::max(1, QVProcessGetNumProcessors() - 2));
+  // The decoding thread and the writer's take two processors; a few of the rest convert and blit.
+  pipe.start(std::clamp(QVProcessGetNumProcessors() - 2, 1, kMostWorkers));
 
   // The writer: a TIFF takes the rows as they are done; another type waits for all of them.
   QVDocRef doc = createOutputDoc(output, fileProfile);
