@@ -40,6 +40,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "BREmbedMetadata.h"
 #include "BRMetaDataPresets.h"
 #include "HMDoc.h"
 #include "HMExportMgr.h"
@@ -47,19 +48,19 @@
 #include "HMExportSharpeningParams.h"
 #include "HMExportSharpeningParamsStyleFactory.h"
 #include "HMExportWatermarkParams.h"
+#include "HMHostConfig.h"
 #include "HMWatermark.h"
 #include "HMWatermarkStylesMgr.h"
 #include "KTZPreset.h"
 #include "QVDoc.h"
 #include "QVExploreMetadataProperties.h"
+#include "QVExploreService.h"
 #include "QVImageFormat.h"
 #include "QVImageFormatOptions.h"
-#include "QVQtCF.h"
-#include "QVQtPathUtils.h"
-#include "HMHostConfig.h"
-#include "QVExploreService.h"
 #include "QVNDService.h"
 #include "QVProcess.h"
+#include "QVQtCF.h"
+#include "QVQtPathUtils.h"
 #include "SupportedImageTypes.h"
 #include "ZarvoMessageBox.h"
 #include "ZelkHomeCatalogue.h"
@@ -377,6 +378,7 @@ int main(int argc, char** argv) {
       [](const std::string& guid, QVExploreMetadataProperties*& out) {
         return BRMetaDataPresets().getPreset(guid, out);
       });
+  HMExportMgr::sharedInstance()->setMetadataEmbedder(&BREmbedMetadata::embedBlocks);
   int result = 0;
   if (command == "preset")
     result = PresetCommand(args);

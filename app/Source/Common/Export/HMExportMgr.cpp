@@ -60,6 +60,21 @@ int HMExportMgr::loadMetadataTemplate(const std::string& guid, QVExploreMetadata
   return loader && !guid.empty() ? loader(guid, out) : 0;
 }
 
+void HMExportMgr::setMetadataEmbedder(MetadataEmbedder embedder) {
+  std::lock_guard<std::mutex> hold(fTemplateMutex);
+  fEmbedder = std::move(embedder);
+}
+
+int HMExportMgr::embedMetadata(const QString& path, const QVExploreMetadataProperties* record,
+                               const QVExploreMetadataBlocks& keep) const {
+  MetadataEmbedder embedder;
+  {
+    std::lock_guard<std::mutex> hold(fTemplateMutex);
+    embedder = fEmbedder;
+  }
+  return embedder && record ? embedder(path, record, keep) : 0;
+}
+
 void HMExportMgr::loadConfig(QVConfig* config) {
   if (!config) return;
   const int level = config->valueInt(QString::fromLatin1(kConfigExportMgr), QString::fromLatin1(kConfigExportMgr_LogLevel),

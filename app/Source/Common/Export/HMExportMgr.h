@@ -15,15 +15,16 @@
 #include <vector>
 
 #include "CBaseCore.h"
-#include "HMExportSizeSample.h"
 #include "HMExportContextInfo.h"
 #include "HMExportJobData.h"
 #include "HMExportParams2.h"
 #include "HMExportPhoto.h"
 #include "HMExportPhotoList.h"
 #include "HMExportResult.h"
+#include "HMExportSizeSample.h"
 #include "HMTaskMgrExportJob.h"
 #include "QVExploreKey.h"
+#include "QVExploreMetadataBlocks.h"
 #include "QVPhotoLocation.h"
 #include "QVProgress.h"
 #include "QVQtPath.h"
@@ -97,6 +98,14 @@ class HMExportMgr {
   using MetadataTemplateLoader = std::function<int(const std::string& guid, QVExploreMetadataProperties*& out)>;
   void setMetadataTemplateLoader(MetadataTemplateLoader loader);
   int loadMetadataTemplate(const std::string& guid, QVExploreMetadataProperties*& out) const;
+  // Writes the blocks keep names of record into a copied original at path (a raw's into its
+  // sidecar), set by the application at its start as the metadata template loader is: 0 or the
+  // writer's code. Without one nothing is written (0).
+  using MetadataEmbedder = std::function<int(const QString& path, const QVExploreMetadataProperties* record,
+                                             const QVExploreMetadataBlocks& keep)>;
+  void setMetadataEmbedder(MetadataEmbedder embedder);
+  int embedMetadata(const QString& path, const QVExploreMetadataProperties* record,
+                    const QVExploreMetadataBlocks& keep) const;
   // The export dialog over the photos, then a run of every preset it hands back: 1007 after
   // Cancel, 0 when no preset was enabled, else the run's status; 1025 without a dialog.
   int runExportDialog(HMExportPhotoList* photos, QWidget* parent);
@@ -245,6 +254,7 @@ class HMExportMgr {
   DialogRunner fDialogRunner;
   mutable std::mutex fTemplateMutex;
   MetadataTemplateLoader fTemplateLoader;
+  MetadataEmbedder fEmbedder;
   // The presets of the last run with presets, for "Export with Previous".
   std::vector<std::string> fPreviousPresets;
   bool fPreviousBackground = false;

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "HMConstants.h"
+#include "HMExportMetadata.h"
 #include "HMExportMgr.h"
 #include "HMExportWatermarkEntry.h"
 #include "HMExportWatermarkParams.h"
@@ -395,6 +396,16 @@ int HMExportRunner::writeOutput(HMExportParams2* params, HMExportPhoto* photo, S
       return result.errorCode = err == ENOSPC ? 1079 : 1003;
     }
     written = target;
+    // The catalogue's texts of the blocks the preset keeps go into the copy (a raw's into its
+    // sidecar); the original's own metadata stays as it was.
+    if (metadata && !keepsNoMetadata(params)) {
+      HMExportMetadata* part = params->metadataParams();
+      if (int err = HMExportMgr::sharedInstance()->embedMetadata(
+              target, metadata.get(), part->enabled() ? part->filter() : QVExploreMetadataBlocks::all())) {
+        QV_LOG_EVENT(err);
+        return result.errorCode = err;
+      }
+    }
   } else {
     QVColorProfileRef profile = nullptr;
     if (int err = applyColorProfile(params, profile)) {

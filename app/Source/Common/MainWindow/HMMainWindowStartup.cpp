@@ -3,6 +3,11 @@
 #include <QAbstractButton>
 #include <cmath>
 
+#include "BRDetailViewCache.h"
+#include "BREmbedMetadata.h"
+#include "BRImportMgr.h"
+#include "BRMetaDataPresets.h"
+#include "GDStackCtrlr.h"
 #include "HMApplication.h"
 #include "HMBackgroundMgrProgressWidget.h"
 #include "HMBadFileTracker.h"
@@ -23,17 +28,13 @@
 #include "HMSettings.h"
 #include "HMToolbox.h"
 #include "HMUtils.h"
-#include "BRDetailViewCache.h"
+#include "PCStackCtrlr.h"
 #include "PendingFileOpService.h"
-#include "BRImportMgr.h"
-#include "BRMetaDataPresets.h"
 #include "PendingMigrationStackFactory.h"
 #include "PendingPublishController.h"
-#include "GDStackCtrlr.h"
 #include "PendingStackTester.h"
 #include "PendingStartupStubs.h"
 #include "PendingWindowStubs.h"
-#include "PCStackCtrlr.h"
 #include "QVAnalytics.h"
 #include "QVBackgroundTaskMgr.h"
 #include "QVConfig.h"
@@ -310,11 +311,13 @@ int HMMainWindow::initializeServices() {
   StartupBreadcrumb(QStringLiteral("HMExportMgr::initialize"));  // D25
   if ((code = HMExportMgr::initialize(mTaskMgr)) != 0) return code;
   HMExportMgr::sharedInstance()->setDialogRunner(&HMExportDlg2::run);
-  // A preset's metadata template is one of the metadata presets.
+  // A preset's metadata template is one of the metadata presets; a copied original gets the
+  // catalogue's texts as the metadata pane embeds them.
   HMExportMgr::sharedInstance()->setMetadataTemplateLoader(
       [](const std::string& guid, QVExploreMetadataProperties*& out) {
         return BRMetaDataPresets().getPreset(guid, out);
       });
+  HMExportMgr::sharedInstance()->setMetadataEmbedder(&BREmbedMetadata::embedBlocks);
   HMExportMgr::loadConfig(debugConfig);  // D26
   debugConfig->registerCallback(QString::fromLatin1(HMExportMgr::kConfigExportMgr), HMExportMgr::loadConfig);
   StartupBreadcrumb(QStringLiteral("HMBatchMgr::initialize"));  // D27

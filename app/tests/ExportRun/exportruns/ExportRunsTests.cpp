@@ -2,7 +2,9 @@
 // a cancelled run, the background run on the task manager and its report of failures, the finish
 // actions with the ZIP archive, the script's arguments and templated text, the edit cache's picture
 // written instead of a render when it serves, the metadata section's template and removal of
-// unmanaged XMP, a source the user may not read, and the run's memory caches as its log tells them.
+// unmanaged XMP, a source the user may not read, the run's memory caches and output road as its
+// log tells them, and the catalogue's texts in a copied original.
+#include "BREmbedMetadata.h"
 #include "BRMetaDataPresets.h"
 #include "CatalogueSuite.h"
 #include "ExportPhotoSupport.h"
@@ -17,6 +19,7 @@
 #include "QVBackgroundTaskMgr.h"
 #include "QVCoreStackDocBuilder.h"
 #include "QVCoreStackSettingsForTextElement.h"
+#include "QVExploreMediaItem.h"
 #include "QVExploreMetadataProperties.h"
 #include "QVExploreService.h"
 #include "QVExportCacheMgr.h"
@@ -1022,6 +1025,59 @@ TEST_F(ExportRuns, TheOutputsRoadIsLogged) {
         "Export: Using temporary path " + folder + "/.road.jpg.export-part.\n",
         "Export: Copying file from " + source + " to " + folder + "/.road.jpg.export-part.\n"})
     EXPECT_EQ(captured.Count(line), 1) << line << captured.All();
+}
+
+// A copied original carries what the catalogue says of the photo (its keywords and title, given
+// in the catalogue only) when the preset embeds metadata, the filter's blocks only; not otherwise.
+TEST_F(ExportRuns, ACopiedOriginalCarriesTheCataloguesTexts) {
+  SKIP_WHERE_A_CHILD_CANNOT_BE_CHECKED();
+  if (QStandardPaths::findExecutable("exiftool").isEmpty()) GTEST_SKIP() << "exiftool is not installed";
+  HMExportMgr::sharedInstance()->setMetadataEmbedder(&BREmbedMetadata::embedBlocks);
+  QVRef<HMExportPhoto> photo = Photo("original.jpg", 80, 60);
+  {
+    QVExploreBaseItem* read = nullptr;
+    ASSERT_EQ(QVExploreService::sharedInstance()->readCopy(photo->exploreKey(), QVExploreService::kReadMetadata, &read),
+              0);
+    QVRef<QVExploreBaseItem> item(read);
+    auto* media = dynamic_cast<QVExploreMediaItem*>(item.get());
+    ASSERT_NE(media, nullptr);
+    QVRef<QVExploreMetadataProperties> record(media->metadataCopy());
+    if (!record) record = QVRef<QVExploreMetadataProperties>(new QVExploreMetadataProperties());
+    record->setKeywords({QStringLiteral("Beach")});
+    record->setTitle(QStringLiteral("Low tide"));
+    media->setMetadata(record->toJson(true));
+    ASSERT_EQ(QVExploreService::sharedInstance()->update(item.get(), 0, QString()), 0);
+  }
+  const struct {
+    const char* what;
+    bool embed, keepKeywords;
+    const char* keywords;
+    const char* title;
+  } cases[] = {{"embedded", true, true, "Beach", "Low tide"},
+               {"keywords left out", true, false, "", "Low tide"},
+               {"not embedded", false, true, "", ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QVRef<HMExportParams2> copy = Web(40);
+    copy->setExportOriginal(true);
+    copy->setCollisionAction(HMExportParams2::kReplace);
+    copy->setEmbedMetadata(c.embed);
+    copy->metadataParams()->setEnabled(!c.keepKeywords);
+    copy->metadataParams()->filter().keywords = c.keepKeywords;
+    QVRef<HMExportJobData> job = Job({photo.get()}, {copy.get()});
+    ASSERT_EQ(HMExportMgr::sharedInstance()->runJobs(job.get()), 0);
+    QProcess tool;
+    tool.start("exiftool", {"-s3", "-XMP-dc:Subject", "-XMP-dc:Title", fOut + "/original.jpg"});
+    ASSERT_TRUE(tool.waitForFinished());
+    const QString read = QString::fromUtf8(tool.readAllStandardOutput());
+    EXPECT_EQ(read.contains(c.keywords), true) << read.toStdString();
+    if (!*c.keywords) EXPECT_FALSE(read.contains("Beach")) << read.toStdString();
+    if (*c.title)
+      EXPECT_TRUE(read.contains(c.title)) << read.toStdString();
+    else
+      EXPECT_FALSE(read.contains("Low tide")) << read.toStdString();
+  }
+  HMExportMgr::sharedInstance()->setMetadataEmbedder({});
 }
 
 TEST_F(ExportRuns, UnknownPresetsExportNothing) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "BREditMetaDataMsg.h"
+#include "BRMetaDataPresets.h"
 #include "BRReadMetadataFromFile.h"
 #include "HMMetadataBlocksWriter.h"
 #include "QVExploreBaseItem.h"
@@ -111,6 +112,14 @@ QVMetaDataRef BREmbedMetadata::createMetaData(const QVExploreMetadataProperties*
   }
   if (rc) *rc = 0;
   return meta;
+}
+
+int BREmbedMetadata::embedBlocks(const QString& path, const QVExploreMetadataProperties* record,
+                                 const QVExploreMetadataBlocks& keep) {
+  QVExploreMetadataProperties* kept = nullptr;
+  if (const int rc = BRMetaDataPresets::copyMetadataByBlock(record, keep, kept)) return rc;
+  const QVRef<QVExploreMetadataProperties> held(kept);
+  return embed(path, false, kept);
 }
 
 int BREmbedMetadata::embed(const QString& path, bool video, const QVExploreMetadataProperties* record) {

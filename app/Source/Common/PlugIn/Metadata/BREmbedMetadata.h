@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "QVExploreKey.h"
+#include "QVExploreMetadataBlocks.h"
 #include "QVMetaData.h"
 
 class QVExploreMetadataProperties;
@@ -29,6 +30,10 @@ class BREmbedMetadata {
   // for a sidecar, its folder) may not be written, left untouched; 1025 a kind this build has
   // no writer for; else the writer's code (the file as it was).
   static int embed(const QString& path, bool video, const QVExploreMetadataProperties* record);
+  // embed of the blocks keep names of record (an exported copy of an original: the export's
+  // metadata filter holds). 1005 for no record.
+  static int embedBlocks(const QString& path, const QVExploreMetadataProperties* record,
+                         const QVExploreMetadataBlocks& keep);
   // embed for each path in turn with its record, JPEGs by a few threads at once (their flushes
   // overlap); step (may be empty) is told, as each is done, how many were done before it (one
   // call at a time). The codes, in the paths' order.
