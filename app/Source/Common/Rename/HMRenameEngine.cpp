@@ -43,11 +43,15 @@ QVRef<QVExploreMetadataProperties> MetadataOf(QVExploreBaseItem* photo) {
   return QVRef<QVExploreMetadataProperties>(media->markedMetadataCopy());
 }
 
-// One level of a subfolder path: blanks trimmed; nothing for a level that would leave the folder.
+// A piece of a subfolder path as its levels: a "/" in a literal piece separates levels (no folder
+// name can hold one), so a piece of separators alone adds none and "{date_YYYY}/{date_MM}" reads
+// as "{date_YYYY}{date_MM}"; each level trimmed; nothing for a level that would leave the folder.
 void AppendLevel(QStringList& levels, const QString& text) {
-  const QString level = text.trimmed();
-  if (level.isEmpty() || level == QLatin1String(".") || level == QLatin1String("..")) return;
-  levels << level;
+  for (const QString& part : text.split(QLatin1Char('/'))) {
+    const QString level = part.trimmed();
+    if (level.isEmpty() || level == QLatin1String(".") || level == QLatin1String("..")) continue;
+    levels << level;
+  }
 }
 }  // namespace
 

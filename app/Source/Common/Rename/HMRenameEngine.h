@@ -76,8 +76,9 @@ class HMRenameEngine {
   // stays as typed, the others are filled, out is set and the first failing code returned.
   int process(const QString& pattern, QString& out, const RenameEngineContext& context);
   // A subfolder template as folder levels (relative): a group "(text {key})" makes one level,
-  // outside groups every field and every non-blank piece between fields is one. Levels that
-  // are empty, "." or ".." are left out. 0 or the first failing code (the other levels built).
+  // outside groups every field and every non-blank piece between fields is one; a "/" in a piece
+  // separates levels. Levels that are empty, "." or ".." are left out. 0 or the first failing
+  // code (the other levels built).
   int processPath(const QString& pattern, QVQtPath& path, const RenameEngineContext& context);
   // One field's value, normalised and trimmed: 0, the field's code, or 1025.
   int processField(const QString& key, QString& out, const RenameEngineContext& context);

@@ -141,6 +141,12 @@ TEST_F(RenameEngine, SubfolderPathsAndTheirLevels) {
       {"{foo} {date_YYYY}", "2024", 1025},
       // Levels that would leave the folder are left out.
       {".. {date_YYYY} .", "2024", 0},
+      // A "/" separates levels and is none itself, in a piece or in a group's text.
+      {"{date_YYYY}/{date_MM}", "2024/01", 0},
+      {"/ {date_YYYY} / / {date_MM}/", "2024/01", 0},
+      {"Trips/Summer {date_YYYY}", "Trips/Summer/2024", 0},
+      {"{date_YYYY}/({date_YYYY}-{date_MM})", "2024/2024-01", 0},
+      {"Trip/../../{date_YYYY}", "Trip/2024", 0},
   };
   for (const auto& c : cases) {
     QVQtPath path;
