@@ -136,7 +136,8 @@ wait_trace_after "$MARK" "import: checked 2 of 3" 30
 trace_mark
 control_box generate-subfolders
 xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool click on Generate Subfolders"
-wait_trace_after "$MARK" "import: example Example: $ZELK_HOME/Pictures/" 30
+# The editor's example has the levels the import then makes: the year, and in it the day.
+wait_trace_after "$MARK" "import: example Example: $ZELK_HOME/Pictures/$(date +%Y)/$(date +%Y-%m-%d)" 30
 control disclosure
 trace_mark
 xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool click on the disclosure button"

@@ -1,6 +1,8 @@
 // Paths of the application.
 #include "QVQtPath.h"
 
+#include <cerrno>
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -44,6 +46,15 @@ QVQtPath& QVQtPath::append(const QString& components, bool isFolder) {
   QString joined = fPath.isEmpty() ? components : (fPath.endsWith('/') ? fPath + components : fPath + '/' + components);
   setPath(joined, isFolder);
   return *this;
+}
+
+QStringList QVQtPath::split() const { return fPath.split(QLatin1Char('/'), Qt::SkipEmptyParts); }
+
+int QVQtPath::created(QDateTime& date) const {
+  const QFileInfo info(fPath);
+  if (fPath.isEmpty() || !info.exists()) return ENOENT;
+  date = info.birthTime().isValid() ? info.birthTime() : info.lastModified();
+  return 0;
 }
 
 QString QVQtPath::filename() const {

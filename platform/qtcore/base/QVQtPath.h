@@ -2,9 +2,11 @@
 // a folder and the identifier of the volume it lies on.
 #pragma once
 
+#include <QDateTime>
 #include <QJsonObject>
 #include <QMetaType>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 class QVQtPath {
@@ -30,6 +32,11 @@ class QVQtPath {
 
   // Appends one or more components ("a/b" appends two); the flag says what the result names.
   QVQtPath& append(const QString& components, bool isFolder);
+  // The components in order ("/a/b" gives "a" and "b"); none for the empty path.
+  QStringList split() const;
+  // The file's creation time (its modification time where the file system keeps none): 0, or
+  // ENOENT when the file is not there.
+  int created(QDateTime& date) const;
   // The last component; "/" for the root.
   QString filename() const;
   // The last component without its suffix for a file; the whole component for a folder.

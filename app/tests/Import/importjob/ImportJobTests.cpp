@@ -139,7 +139,7 @@ TEST_F(ImportJob, CardIntoDatedFoldersWithBackup) {
   ASSERT_EQ(params->keysToImport.size(), 4);
   QVRef<HMRenameRules> folders(new HMRenameRules());
   folders->setEnabled(true);
-  folders->setRename("{date_YYYY}/{date_YYYY}-{date_MM}-{date_DD}");
+  folders->setRename("{date_YYYY}/({date_YYYY}-{date_MM}-{date_DD})");
   params->setGenerateSubfolders(folders.get());
   params->backupEnable = true;
   params->backupPath = QVQtPath(backup, true);
@@ -190,7 +190,7 @@ TEST_F(ImportJob, ImportMetadataAndAGivenCaptureDateReachTheCataloguedPhotos) {
   params->specificCaptureDate = QDateTime(QDate(2020, 5, 6), QTime(10, 0));
   QVRef<HMRenameRules> folders(new HMRenameRules());
   folders->setEnabled(true);
-  folders->setRename("{date_YYYY}/{date_YYYY}-{date_MM}-{date_DD}");
+  folders->setRename("{date_YYYY}/({date_YYYY}-{date_MM}-{date_DD})");
   params->setGenerateSubfolders(folders.get());
   QVRef<BRImportJob> job = ImportAll(params.get(), 3);
   // The given date lays them out and is what the catalogue holds; the import's fields are added.
@@ -595,4 +595,128 @@ TEST_F(ImportJob, AFolderThatCannotBeWrittenStopsWithOneMessage) {
     QDir(fDest).removeRecursively();
     QDir().mkpath(fDest);
   }
+}
+
+// Subfolder templates as the folders the import makes, through the naming engine's path form:
+// every field and every piece between fields outside a group is a level, a group is one; a "/"
+// only separates levels, so templates written with "/" between their levels make what they did.
+// The backup gets the same folders from its own engine, each engine counting once per photo.
+TEST_F(ImportJob, SubfolderTemplatesMakeTheEnginesLevels) {
+  const QString backup = fDir.path() + "/Backup";
+  const struct {
+    const char* pattern;
+    QStringList folders;  // of IMG_0101 (2003-12-04), IMG_0102 (2001-08-01), IMG_0103 (1999-12-06)
+  } rows[] = {
+      {"{date_YYYY}{date_MM}", {"2003/12", "2001/08", "1999/12"}},
+      {"{date_YYYY} {date_MM}", {"2003/12", "2001/08", "1999/12"}},
+      {"Trip {date_YYYY}", {"Trip/2003", "Trip/2001", "Trip/1999"}},
+      {"(Trip {date_YYYY})", {"Trip 2003", "Trip 2001", "Trip 1999"}},
+      {"({date_YYYY}-{date_MM})", {"2003-12", "2001-08", "1999-12"}},
+      {"{date_YYYY}/{date_MM}", {"2003/12", "2001/08", "1999/12"}},
+      {"{date_YYYY} / /{date_MM}/", {"2003/12", "2001/08", "1999/12"}},
+      {"{date_YYYY}/({date_YYYY}-{date_MM}-{date_DD})", {"2003/2003-12-04", "2001/2001-08-01", "1999/1999-12-06"}},
+      {"Shoots/../{date_YYYY}", {"Shoots/2003", "Shoots/2001", "Shoots/1999"}},
+      {"({date_YYYY} {seq_nn})", {"2003 01", "2001 02", "1999 03"}},
+  };
+  for (const auto& row : rows) {
+    for (const QString& folder : {fDest, backup}) {
+      QDir(folder).removeRecursively();
+      QDir().mkpath(folder);
+    }
+    auto params = Params(false);
+    QVRef<HMRenameRules> folders(new HMRenameRules());
+    folders->setEnabled(true);
+    folders->setRename(row.pattern);
+    params->setGenerateSubfolders(folders.get());
+    params->backupEnable = true;
+    params->backupPath = QVQtPath(backup, true);
+    QVRef<BRImportJob> job = ImportAll(params.get(), 3);
+    const QStringList expected = QStringList{row.folders[0] + "/IMG_0101.jpg", row.folders[1] + "/IMG_0102.jpg",
+                                             row.folders[2] + "/IMG_0103.jpg"};
+    QStringList sorted = expected;
+    sorted.sort();
+    EXPECT_EQ(FilesBelow(fDest), sorted) << row.pattern;
+    EXPECT_EQ(FilesBelow(backup), sorted) << row.pattern;
+    QList<BRImportJobItem*> items;
+    job->getImportItemList(items);
+    for (BRImportJobItem* item : items) {
+      EXPECT_TRUE(item->destinationFolder.isFolder()) << row.pattern;
+      EXPECT_TRUE(expected.contains(QDir(fDest).relativeFilePath(item->destination.path()))) << row.pattern;
+    }
+  }
+}
+
+// A level that cannot be made (a file holds its name) is logged once for the whole job, with
+// its path as it is ("%" and all), and the import goes on: the photos of other folders are
+// placed, the ones for that folder fail with their own message.
+TEST_F(ImportJob, ALevelThatCannotBeMadeIsLoggedOnceAndTheImportGoesOn) {
+  QDir().mkpath(fCard + "/DCIM/101TEST");
+  QFile::copy(importcard::Fixture("IMG_0101.jpg"), fCard + "/DCIM/101TEST/IMG_0101.jpg");
+  const QString dest = fDir.path() + "/Photos 100%s";
+  QDir().mkpath(dest);
+  QFile blocker(dest + "/2003");
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  auto params = Params(false);
+  ASSERT_EQ(params->keysToImport.size(), 4);
+  params->destinationPath = QVQtPath(dest, true);
+  QVRef<HMRenameRules> folders(new HMRenameRules());
+  folders->setEnabled(true);
+  folders->setRename("{date_YYYY}{date_MM}");
+  params->setGenerateSubfolders(folders.get());
+  QVRef<BRImportJob> job(new BRImportJob());
+  job->setSourcesManager(fManager.get());
+  job->setParams(params.get());
+  zelktest::LogCapture log;
+  RunInBackground(job.get());
+  EXPECT_EQ(job->stopCode(), 0);
+  EXPECT_EQ(job->importedCount(), 2);
+  EXPECT_EQ(job->errors().size(), 2);
+  QMap<QString, int> failed;
+  for (const std::string& line : log.Lines()) {
+    const std::string::size_type at = line.find("Import: Creating subfolder failed. May not be fatal.  ");
+    if (at != std::string::npos) ++failed[QString::fromStdString(line.substr(at)).trimmed()];
+  }
+  const QString prefix = "Import: Creating subfolder failed. May not be fatal.  ";
+  const QMap<QString, int> once{{prefix + dest + "/2003.", 1}, {prefix + dest + "/2003/12.", 1}};
+  EXPECT_EQ(failed, once) << failed.keys().join(" | ").toStdString();
+  EXPECT_EQ(FilesBelow(dest), (QStringList{"1999/12/IMG_0103.jpg", "2001/08/IMG_0102.jpg", "2003"}));
+}
+
+// A subfolder without any folder to go under gives 1001 and makes nothing, not even relative to
+// the working folder; a key no field has is the engine's 1025, the other levels still made.
+TEST_F(ImportJob, SubfolderWithoutAFolderOrWithAnUnknownKey) {
+  auto params = Params(false);
+  QVRef<HMRenameRules> folders(new HMRenameRules());
+  folders->setEnabled(true);
+  params->setGenerateSubfolders(folders.get());
+  QVRef<BRImportJob> job(new BRImportJob());
+  job->setParams(params.get());
+  QVRef<BRImportJobItem> item(new BRImportJobItem());
+  item->sourceName = "IMG_0101.jpg";
+  item->sourceDate = QDateTime(QDate(2003, 12, 4), QTime(10, 0));
+  HMRenameEngine engine;
+  const QString cwd = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(fDir.path()));
+  const struct {
+    const char* pattern;
+    QString base;
+    int code;
+    QString result;
+  } rows[] = {
+      {"{date_YYYY}", QString(), 1001, QString()},
+      {"   ", QString(), 1001, QString()},
+      {"{foo} {date_YYYY}", fDest, 1025, fDest + "/2003"},
+      {"   ", fDest, 0, fDest},
+  };
+  for (const auto& row : rows) {
+    folders->setRename(row.pattern);
+    QVQtPath result;
+    EXPECT_EQ(job->generateDestSubfolder(engine, item.get(), QVQtPath(row.base, true), result), row.code) << row.pattern;
+    EXPECT_EQ(result.path(), row.result) << row.pattern;
+  }
+  QDir::setCurrent(cwd);
+  EXPECT_FALSE(QFileInfo::exists(fDir.path() + "/2003")) << "nothing made where the program runs";
+  EXPECT_TRUE(QFileInfo(fDest + "/2003").isDir());
+  EXPECT_EQ(engine.mSequence.load(), 5) << "advanced once per call";
 }

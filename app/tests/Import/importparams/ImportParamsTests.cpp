@@ -95,6 +95,45 @@ TEST(ImportParams, FirstRenameForm) {
   EXPECT_EQ(both->renameRules()->rename(), "{filename}-x");
 }
 
+// Subfolder templates stored when each "/"-separated part made one folder are read in today's
+// form, which makes the same folders: a part of several pieces ending with a field becomes a
+// group; records written now are read as they are.
+TEST(ImportParams, StoredSubfolderTemplatesKeepTheirFolders) {
+  const struct {
+    const char* stored;
+    const char* read;
+  } rows[] = {
+      {"{date_YYYY}/{date_YYYY}-{date_MM}-{date_DD}", "{date_YYYY}/({date_YYYY}-{date_MM}-{date_DD})"},
+      {"{date_YYYY}/{date_MM}", "{date_YYYY}/{date_MM}"},
+      {"{date_YYYY}{date_MM}", "({date_YYYY}{date_MM})"},
+      {"Trip {date_YYYY}/ {date_MM} ", "(Trip {date_YYYY})/ {date_MM} "},
+      {"Shoots/Card", "Shoots/Card"},
+      {"(Trip {date_YYYY})/{date_MM}", "(Trip {date_YYYY})/{date_MM}"},
+      // No group can end in text or hold a ")": kept as they are.
+      {"{date_YYYY} Trip", "{date_YYYY} Trip"},
+      {"x) {date_YYYY}", "x) {date_YYYY}"},
+      {"", ""},
+  };
+  for (const auto& row : rows) {
+    EXPECT_EQ(BRImportParams::convertSubfolderTemplate_v1(row.stored), row.read) << row.stored;
+    auto p = Params();
+    p->fromJson(QJsonObject{{"generate_subfolders", QJsonObject{{"enabled", true}, {"rename", row.stored}}}});
+    ASSERT_NE(p->generateSubfolders(), nullptr);
+    EXPECT_EQ(p->generateSubfolders()->rename(), row.read) << row.stored;
+    // Written again and read back: the form is known, nothing more changes.
+    const QJsonObject written = p->toJson();
+    EXPECT_EQ(written.value("generate_subfolders_version").toInt(), 2);
+    auto again = Params();
+    again->fromJson(written);
+    EXPECT_EQ(again->generateSubfolders()->rename(), row.read) << row.stored;
+  }
+  // A record of today's form with a piece and a field in one part keeps its two levels.
+  auto now = Params();
+  now->fromJson(QJsonObject{{"generate_subfolders", QJsonObject{{"rename", "Trip {date_YYYY}"}}},
+                            {"generate_subfolders_version", 2}});
+  EXPECT_EQ(now->generateSubfolders()->rename(), "Trip {date_YYYY}");
+}
+
 TEST(ImportParams, RenameSwitch) {
   auto p = Params();
   EXPECT_FALSE(p->getRenameEnabled());

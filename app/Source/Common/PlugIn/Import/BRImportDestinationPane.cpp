@@ -26,7 +26,6 @@
 
 #include <functional>
 
-#include "BRImportJob.h"
 #include "BRImportParams.h"
 #include "BRViewLocation.h"
 #include "HMHostConfig.h"
@@ -62,7 +61,7 @@ const char* const kCurrentBrowseText = "Current Browse Location";
 }  // namespace
 
 const QString& BRImportDestinationPane::defaultSubfolderTemplate() {
-  static const QString text = QStringLiteral("{date_YYYY}/{date_YYYY}-{date_MM}-{date_DD}");
+  static const QString text = QStringLiteral("{date_YYYY}/({date_YYYY}-{date_MM}-{date_DD})");
   return text;
 }
 
@@ -501,23 +500,16 @@ void BRImportDestinationPane::updateExample() {
   context.photo = ExampleContext();
   fNaming->setContext(context);
   fNaming->updateExample();
-  // The import makes its levels from the template's "/"-separated parts (the job's own
-  // expansion), which the editor's path example does not: the example shows the job's folders.
-  HMRenameEngine engine;
-  engine.mTotal = fExampleCount;
-  QStringList levels;
-  const bool made = BRImportJob::expandSubfolders(engine, fNaming->getRenameText(), context.photo, levels) == 0;
-  QString shown = folder;
-  if (made && !levels.isEmpty()) shown = (folder.isEmpty() ? QString() : folder + QLatin1Char('/')) + levels.join(QLatin1Char('/'));
-  fExample = made && !levels.isEmpty() ? QDir::toNativeSeparators(shown) : QString();
-  fNaming->exampleLabel()->setText(fExample.isEmpty() ? TrPane("The subfolder template gives no folder.")
-                                                      : TrPane("Example: %1").arg(fExample));
+  // The editor's example is the folder the import makes (both expand with processPath); a
+  // template that gives no folder, which Import refuses, says so instead.
+  fExample = templateGivesFolders() ? fNaming->exampleText() : QString();
+  if (fExample.isEmpty()) fNaming->exampleLabel()->setText(TrPane("The subfolder template gives no folder."));
 }
 
 bool BRImportDestinationPane::templateGivesFolders() const {
   HMRenameEngine engine;
-  QStringList levels;
-  return BRImportJob::expandSubfolders(engine, fNaming->getRenameText(), ExampleContext(), levels) == 0 && !levels.isEmpty();
+  QVQtPath levels;
+  return engine.processPath(fNaming->getRenameText(), levels, ExampleContext()) == 0 && !levels.isEmpty();
 }
 
 void BRImportDestinationPane::onNameTimer() {

@@ -4,6 +4,7 @@
 // marked imported; at the end the card ejected when asked. Errors are kept for whoever started it.
 #pragma once
 
+#include <QDateTime>
 #include <QList>
 #include <QMap>
 #include <QMutex>
@@ -75,12 +76,6 @@ class BRImportJob : public IQVBackgroundTaskMgrImplementation {
   void setFreeBytesProbe(std::function<qint64(const QString& folder)> probe) { fFreeBytes = std::move(probe); }
   void setDownloadWaitLimit(int ms) { fDownloadWaitLimit = ms; }
 
-  // A subfolder template as folder levels: each "/"-separated part is one level made by the
-  // engine, each level a legal name; empty, "." and ".." levels are left out. 0 or the first
-  // failing code (the other levels made).
-  static int expandSubfolders(HMRenameEngine& engine, const QString& pattern,
-                              const HMRenameEngine::RenameEngineContext& context, QStringList& levels);
-
   // The steps, in the order run calls them; 0 or a code.
   int setup();
   int downloadItem(BRImportJobItem* item);
@@ -95,7 +90,14 @@ class BRImportJob : public IQVBackgroundTaskMgrImplementation {
   // preset, or for a photo that has settings): 0 or the failing call's code.
   int assignDevelopSettings(QVExploreBaseItem* photo);
   int generateDestinationPath(BRImportJobItem* item);
+  // base + the template's levels for the item (the engine's processPath; created stands in for a
+  // photo without a capture date), each level made unless already known to this job; the
+  // engine advanced. 0, the engine's code (the folder still made), 1001 for no folder.
   int generateDestSubfolder(HMRenameEngine& engine, BRImportJobItem* item, const QVQtPath& base, QVQtPath& result);
+  // The naming context of an item: a photo (or video) record of its name, metadata, size and
+  // date (created when valid, else the source date) that is not in the catalogue. 0.
+  int createRenameContext(BRImportJobItem* item, HMRenameEngine::RenameEngineContext& context,
+                          const QDateTime& created = QDateTime()) const;
   int generateName(BRImportJobItem* item);
   int saveToDestination(BRImportJobItem* item);
   int saveToBackup(BRImportJobItem* item);
@@ -165,7 +167,9 @@ class BRImportJob : public IQVBackgroundTaskMgrImplementation {
   bool sourceOnline() const;
   void trace(const QString& line) const;
   // The catalogue item that stands for the photo while naming tokens are read (one reference).
-  QVExploreBaseItem* createContextPhoto(const BRImportJobItem* item) const;
+  QVExploreBaseItem* createContextPhoto(const BRImportJobItem* item, const QDateTime& date) const;
+  // Whether the item has metadata without a capture date and a source file to date it by.
+  static bool needsCreationTime(const BRImportJobItem* item);
   // A name from the card as one legal file name (never a path, never hidden).
   static QString legalName(const QString& name);
 

@@ -9,6 +9,7 @@
 #include "BRImportParams.h"
 #include "HMRenameRules.h"
 #include "QVExploreBaseItem.h"
+#include "QVExploreMetadataProperties.h"
 #include "QVExplorePhoto.h"
 #include "QVExploreVideo.h"
 #include "QVExploreService.h"
@@ -27,7 +28,7 @@ QString BRImportJob::legalName(const QString& name) {
   return legal ? QVQtCF::toQString(legal.get()) : QString();
 }
 
-QVExploreBaseItem* BRImportJob::createContextPhoto(const BRImportJobItem* item) const {
+QVExploreBaseItem* BRImportJob::createContextPhoto(const BRImportJobItem* item, const QDateTime& date) const {
   const QVQtPath path(item->sourceName.isEmpty() ? item->name : item->sourceName);
   QVExploreMediaItem* photo = nullptr;
   if (QVExploreService::hasPhotoExtension(path.filename()))
@@ -37,7 +38,7 @@ QVExploreBaseItem* BRImportJob::createContextPhoto(const BRImportJobItem* item) 
   photo->setPath(path);
   photo->setName(path.filename());
   photo->setMetadata(item->metadata);
-  if (item->sourceDate.isValid()) photo->setModifiedTime(item->sourceDate.toSecsSinceEpoch());
+  if (date.isValid()) photo->setModifiedTime(date.toSecsSinceEpoch());
   return photo;
 }
 
@@ -70,45 +71,54 @@ int BRImportJob::generateDestinationPath(BRImportJobItem* item) {
   return 0;
 }
 
-int BRImportJob::expandSubfolders(HMRenameEngine& engine, const QString& pattern,
-                                  const HMRenameEngine::RenameEngineContext& context, QStringList& levels) {
-  levels.clear();
-  int first = 0;
-  for (const QString& part : pattern.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
-    QString value;
-    const int rc = engine.process(part, value, context);
-    if (rc != 0 && first == 0) first = rc;
-    const QString name = legalName(value.trimmed());
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) continue;
-    levels << name;
-  }
-  return first;
+bool BRImportJob::needsCreationTime(const BRImportJobItem* item) {
+  if (item->metadata.isEmpty() || item->sourcePath.isEmpty()) return false;
+  QVRef<QVExploreMetadataProperties> record(new QVExploreMetadataProperties());
+  record->fromJson(item->metadata);
+  return record->captureDate().isNull();
+}
+
+int BRImportJob::createRenameContext(BRImportJobItem* item, HMRenameEngine::RenameEngineContext& context,
+                                     const QDateTime& created) const {
+  QVExploreBaseItem* photo = createContextPhoto(item, created.isValid() ? created : item->sourceDate);
+  context.setPhoto(photo);
+  photo->Release();
+  return 0;
 }
 
 int BRImportJob::generateDestSubfolder(HMRenameEngine& engine, BRImportJobItem* item, const QVQtPath& base,
                                        QVQtPath& result) {
   const QString pattern = fParams->generateSubfolders()->rename();
-  HMRenameEngine::RenameEngineContext context;
-  QVExploreBaseItem* photo = createContextPhoto(item);
-  context.setPhoto(photo);
-  photo->Release();
-  QStringList levels;
-  const int rc = expandSubfolders(engine, pattern, context, levels);
-  if (rc != 0 && rc != 1007) QVLogEvent(rc, __FILE__, __LINE__);
-  QString folder = QDir::cleanPath(base.path());
-  for (const QString& name : levels) {
-    folder += QLatin1Char('/') + name;
-    if (fKnownSubfolders.contains(folder)) continue;
-    if (!QFileInfo(folder).isDir() && !QDir().mkdir(folder)) {
-      QString shown = folder;
-      shown.replace(QLatin1Char('%'), QStringLiteral("%%"));
-      QVLogUTF8("Import: Creating subfolder failed. May not be fatal.  %s.\n", QFile::encodeName(shown).constData());
+  QDateTime created;
+  if (needsCreationTime(item)) {
+    const int rc = item->sourcePath.created(created);
+    if (rc != 0) {
+      if (rc != 1007) QVLogEvent(rc, __FILE__, __LINE__);
+      return rc;
     }
-    fKnownSubfolders.insert(folder, true);
+  }
+  HMRenameEngine::RenameEngineContext context;
+  createRenameContext(item, context, created);
+  QVQtPath relative;
+  const int rc = engine.processPath(pattern, relative, context);
+  if (rc != 0 && rc != 1007) QVLogEvent(rc, __FILE__, __LINE__);
+  // Never a folder made relative to wherever the program runs: no base, no result.
+  result = base.isEmpty() ? QVQtPath() : QVQtPath(base.path(), true).append(relative.path(), true);
+  if (!base.isEmpty()) {
+    QVQtPath level(base.path(), true);
+    for (const QString& name : relative.split()) {
+      level.append(name, true);
+      if (fKnownSubfolders.contains(level.path())) continue;
+      const QString folder = QDir::toNativeSeparators(level.path());
+      // The path goes in as an argument, never as format text, so a "%" in it is logged as it is.
+      if (!QDir(folder).exists() && !QDir().mkdir(folder))
+        QVLogUTF8("Import: Creating subfolder failed. May not be fatal.  %s.\n", QFile::encodeName(folder).constData());
+      // Known from now on, made or not: each level costs one look at the disk per job.
+      fKnownSubfolders.insert(level.path(), true);
+    }
   }
   engine.advance();
-  result = QVQtPath(folder, true);
-  if (folder.isEmpty()) {
+  if (result.isEmpty()) {
     QVLogEvent(1001, __FILE__, __LINE__);
     return 1001;
   }
@@ -128,9 +138,15 @@ int BRImportJob::generateName(BRImportJobItem* item) {
   QString extension = QVQtPath(item->sourceName).suffix();
   HMRenameEngine::RenameEngineContext context;
   context.maxLength = 250;
-  QVExploreBaseItem* photo = createContextPhoto(item);
-  context.setPhoto(photo);
-  photo->Release();
+  QDateTime created;
+  if (needsCreationTime(item)) {
+    const int read = item->sourcePath.created(created);
+    if (read != 0) {
+      if (read != 1007) QVLogEvent(read, __FILE__, __LINE__);
+      return read;
+    }
+  }
+  createRenameContext(item, context, created);
   QString base;
   const int rc = fNameEngine.process(rules->rename(), base, context);
   if (rc != 0 && rc != 1007) QVLogEvent(rc, __FILE__, __LINE__);

@@ -306,9 +306,8 @@ int BRImportJob::assignMetadata(BRImportJobItem* item) {
   } else if (type == 2) {
     date = BRCaptureDateBase::getDateTimeWithTimeZoneChanges(fParams->timeZoneAdjustment, record->captureDate());
   } else if (type == 3) {
-    const QFileInfo copy(item->workingPath.path());
-    if (!copy.exists()) return ENOENT;
-    date = copy.birthTime().isValid() ? copy.birthTime() : copy.lastModified();
+    const int rc = item->workingPath.created(date);
+    if (rc != 0) return rc;
   }
   if (date.isValid()) record->setCaptureDate(date);
   item->metadata = record->toJson(true);

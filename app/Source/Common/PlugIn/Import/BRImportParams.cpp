@@ -2,6 +2,8 @@
 #include "BRImportParams.h"
 
 #include <QJsonValue>
+#include <QRegularExpression>
+#include <QStringList>
 
 #include "HMRenameRules.h"
 #include "QVExploreMetadataProperties.h"
@@ -81,7 +83,10 @@ QJsonObject BRImportParams::toJson() const {
   o["do_not_import_duplicates"] = doNotImportDuplicates;
   o["destination_path"] = destinationPath.toJson();
   o["destination_new_subfolder"] = destinationNewSubfolder;
-  if (fGenerateSubfolders) o["generate_subfolders"] = fGenerateSubfolders->toJson();
+  if (fGenerateSubfolders) {
+    o["generate_subfolders"] = fGenerateSubfolders->toJson();
+    o["generate_subfolders_version"] = kSubfolderTemplateVersion;
+  }
   if (fMetadata) o["metadata"] = fMetadata->toJson(true);
   if (!presetId.empty()) o["preset"] = QString::fromStdString(presetId);
   o["backup_enable"] = backupEnable;
@@ -99,6 +104,31 @@ QJsonObject BRImportParams::toJson() const {
   return o;
 }
 
+QString BRImportParams::convertSubfolderTemplate_v1(const QString& pattern) {
+  static const QRegularExpression field(QStringLiteral("\\{[A-Za-z0-9_]+\\}"));
+  QStringList parts;
+  for (const QString& part : pattern.split(QLatin1Char('/'))) {
+    // The pieces the engine would make levels of: its fields and the non-blank text around them.
+    int pieces = 0, from = 0;
+    bool endsWithField = false;
+    for (QRegularExpressionMatchIterator it = field.globalMatch(part); it.hasNext();) {
+      const QRegularExpressionMatch match = it.next();
+      if (!part.mid(from, match.capturedStart() - from).trimmed().isEmpty()) ++pieces;
+      ++pieces;
+      from = int(match.capturedEnd());
+    }
+    endsWithField = from > 0 && part.mid(from).trimmed().isEmpty();
+    if (!part.mid(from).trimmed().isEmpty()) ++pieces;
+    const QString text = part.trimmed();
+    // A group needs its field last and no ")" inside.
+    if (pieces > 1 && endsWithField && !text.contains(QLatin1Char(')')))
+      parts << QLatin1Char('(') + text + QLatin1Char(')');
+    else
+      parts << part;
+  }
+  return parts.join(QLatin1Char('/'));
+}
+
 bool BRImportParams::fromJson(const QJsonObject& o) {
   deviceId = o.value("device_id").toString();
   deviceName = o.value("device_name").toString();
@@ -109,6 +139,9 @@ bool BRImportParams::fromJson(const QJsonObject& o) {
     HMRenameRules* rules = new HMRenameRules();
     const int rc = rules->fromJson(o.value("generate_subfolders").toObject());
     if (rc != 0 && rc != 1007) QVLogEvent(rc, __FILE__, __LINE__);
+    // A record written before the template's levels were the engine's makes the same folders.
+    if (o.value("generate_subfolders_version").toInt() < kSubfolderTemplateVersion)
+      rules->setRename(convertSubfolderTemplate_v1(rules->rename()));
     setGenerateSubfolders(rules);
     rules->Release();
   }

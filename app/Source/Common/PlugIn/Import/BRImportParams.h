@@ -39,6 +39,12 @@ class BRImportParams : public CBaseCore {
   bool fromJson(const QJsonObject& object);
   // The rename rules of the first form (an array of rules) as one template (one reference).
   static HMRenameRules* convertRename_v1(const QJsonArray& rules);
+  // A subfolder template of the first form, where each "/"-separated part made one folder, in
+  // today's form (processPath: every field and piece a level, a group one): a part of several
+  // pieces that ends with a field becomes a group; any other part is kept as it is.
+  static QString convertSubfolderTemplate_v1(const QString& pattern);
+  // The form of the subfolder template that toJson writes ("generate_subfolders_version").
+  static constexpr int kSubfolderTemplateVersion = 2;
   // Whether the two records import alike (the name, copy and pane switches take no part).
   bool equalTo(const BRImportParams* other) const;
 
