@@ -12,6 +12,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QMap>
 #include <QTemporaryDir>
 
@@ -719,4 +720,22 @@ TEST_F(ImportJob, SubfolderWithoutAFolderOrWithAnUnknownKey) {
   EXPECT_FALSE(QFileInfo::exists(fDir.path() + "/2003")) << "nothing made where the program runs";
   EXPECT_TRUE(QFileInfo(fDest + "/2003").isDir());
   EXPECT_EQ(engine.mSequence.load(), 5) << "advanced once per call";
+}
+
+// A photo whose metadata has no capture date goes into the folder of its file's creation time.
+TEST_F(ImportJob, APhotoWithoutACaptureDateIsFolderedByItsFile) {
+  QImage image(16, 16, QImage::Format_RGB32);
+  image.fill(Qt::darkCyan);
+  ASSERT_TRUE(image.save(fCard + "/DCIM/100TEST/NODATE.JPG", "JPEG"));
+  QDateTime created;
+  ASSERT_EQ(QVQtPath(fCard + "/DCIM/100TEST/NODATE.JPG").created(created), 0);
+  auto params = Params(false);
+  ASSERT_EQ(params->keysToImport.size(), 4);
+  QVRef<HMRenameRules> folders(new HMRenameRules());
+  folders->setEnabled(true);
+  folders->setRename("({date_YYYY}-{date_MM})");
+  params->setGenerateSubfolders(folders.get());
+  ImportAll(params.get(), 4);
+  EXPECT_TRUE(FilesBelow(fDest).contains(created.toLocalTime().toString("yyyy-MM") + "/NODATE.JPG"))
+      << FilesBelow(fDest).join(" ").toStdString();
 }
