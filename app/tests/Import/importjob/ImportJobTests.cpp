@@ -739,3 +739,46 @@ TEST_F(ImportJob, APhotoWithoutACaptureDateIsFolderedByItsFile) {
   EXPECT_TRUE(FilesBelow(fDest).contains(created.toLocalTime().toString("yyyy-MM") + "/NODATE.JPG"))
       << FilesBelow(fDest).join(" ").toStdString();
 }
+
+// Date folders: the year and month (and day) of the capture date, else of the source file's
+// creation time, made when missing and remembered for the job; no date is 1028, a folder that
+// cannot be made its code.
+TEST_F(ImportJob, DateFoldersOfTheCaptureDateOrTheFile) {
+  QVRef<BRImportJob> job(new BRImportJob());
+  QVRef<BRImportJobItem> dated(new BRImportJobItem());
+  QVRef<QVExploreMetadataProperties> record(new QVExploreMetadataProperties());
+  record->setCaptureDate(QDateTime(QDate(2003, 12, 4), QTime(10, 0)));
+  dated->metadata = record->toJson(true);
+  QVQtPath path(fDest, true);
+  EXPECT_EQ(job->generateDestinationPathByYearMonth(dated.get(), path), 0);
+  EXPECT_EQ(path.path(), fDest + "/2003/12");
+  EXPECT_TRUE(QFileInfo(fDest + "/2003/12").isDir());
+  path = QVQtPath(fDest, true);
+  EXPECT_EQ(job->generateDestinationPathByYearMonthDay(dated.get(), path), 0);
+  EXPECT_EQ(path.path(), fDest + "/2003/12/04");
+  // Known to the job: not looked for or made again.
+  ASSERT_TRUE(QDir(fDest + "/2003").removeRecursively());
+  path = QVQtPath(fDest, true);
+  EXPECT_EQ(job->generateDestinationPathByYearMonth(dated.get(), path), 0);
+  EXPECT_FALSE(QFileInfo::exists(fDest + "/2003"));
+  // No capture date: the source file's creation time.
+  QVRef<BRImportJobItem> file(new BRImportJobItem());
+  file->sourcePath = QVQtPath(fCard + "/DCIM/100TEST/IMG_0101.jpg");
+  QDateTime created;
+  ASSERT_EQ(file->sourcePath.created(created), 0);
+  path = QVQtPath(fDest, true);
+  EXPECT_EQ(job->generateDestinationPathByYearMonth(file.get(), path), 0);
+  EXPECT_EQ(path.path(), fDest + "/" + created.toString("yyyy/MM"));
+  // Neither: 1028; a source that went: its code; a file in the folder's place: the creation's code.
+  QVRef<BRImportJobItem> none(new BRImportJobItem());
+  path = QVQtPath(fDest, true);
+  EXPECT_EQ(job->generateDestinationPathByYearMonth(none.get(), path), 1028);
+  none->sourcePath = QVQtPath(fCard + "/gone.jpg");
+  EXPECT_EQ(job->generateDestinationPathByYearMonth(none.get(), path), ENOENT);
+  QFile blocker(fDir.path() + "/Blocked/2003");
+  QDir().mkpath(fDir.path() + "/Blocked");
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  path = QVQtPath(fDir.path() + "/Blocked", true);
+  EXPECT_NE(job->generateDestinationPathByYearMonth(dated.get(), path), 0);
+}

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QMap>
 #include <QMutex>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -99,6 +100,12 @@ class BRImportJob : public IQVBackgroundTaskMgrImplementation {
   int createRenameContext(BRImportJobItem* item, HMRenameEngine::RenameEngineContext& context,
                           const QDateTime& created = QDateTime()) const;
   int generateName(BRImportJobItem* item);
+  // Date folders (no step of the job uses them): path + the date in format, made once per job
+  // when it is not there (0, or the creation's code); the capture date's (else the source file's
+  // creation time) year and month, and day, added to path as levels (1028 without a date).
+  int makeFolderWithDate(const QDateTime& date, const QString& format, QVQtPath& path);
+  int generateDestinationPathByYearMonth(BRImportJobItem* item, QVQtPath& path);
+  int generateDestinationPathByYearMonthDay(BRImportJobItem* item, QVQtPath& path);
   int saveToDestination(BRImportJobItem* item);
   int saveToBackup(BRImportJobItem* item);
   int cleanup();
@@ -168,6 +175,8 @@ class BRImportJob : public IQVBackgroundTaskMgrImplementation {
   void trace(const QString& line) const;
   // The catalogue item that stands for the photo while naming tokens are read (one reference).
   QVExploreBaseItem* createContextPhoto(const BRImportJobItem* item, const QDateTime& date) const;
+  // The date folders of formats in turn for the item's date (see generateDestinationPathByYearMonth).
+  int makeDateFolders(BRImportJobItem* item, const QStringList& formats, QVQtPath& path);
   // Whether the item has metadata without a capture date and a source file to date it by.
   static bool needsCreationTime(const BRImportJobItem* item);
   // A name from the card as one legal file name (never a path, never hidden).
@@ -189,6 +198,7 @@ class BRImportJob : public IQVBackgroundTaskMgrImplementation {
   HMRenameEngine fFolderEngine;
   HMRenameEngine fBackupFolderEngine;
   QMap<QString, bool> fKnownSubfolders;
+  QSet<QString> fDateFolders;
   bool fSessionOpen = false;
   bool fListenerAdded = false;
   mutable QMutex fErrorLock;

@@ -1,5 +1,7 @@
 // The import job's destination and backup folders (generated subfolders made level by level,
-// each once per job) and the items' file names.
+// each once per job), the items' file names and the date folders.
+#include <CoreFoundation/CFURL.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -39,6 +41,7 @@ QVExploreBaseItem* BRImportJob::createContextPhoto(const BRImportJobItem* item, 
   photo->setName(path.filename());
   photo->setMetadata(item->metadata);
   if (date.isValid()) photo->setModifiedTime(date.toSecsSinceEpoch());
+  photo->setFileSize(item->getSize());
   return photo;
 }
 
@@ -159,4 +162,57 @@ int BRImportJob::generateName(BRImportJobItem* item) {
   }
   item->name = name;
   return rc;
+}
+
+int BRImportJob::makeFolderWithDate(const QDateTime& date, const QString& format, QVQtPath& path) {
+  path.append(date.toString(format), true);
+  if (fDateFolders.contains(path.path())) return 0;
+  // A file in the folder's place is no folder: its creation fails and says why.
+  if (!QFileInfo(path.path()).isDir()) {
+    QVQtCF::Ref<CFURLRef> url(QVFileMgrCreateFileSystemRepresentation(QFile::encodeName(path.path()).constData(), true));
+    const int rc = QVFileMgrCreateDirectory(url.get());
+    if (rc != 0) {
+      if (rc != 1007) QVLogEvent(rc, __FILE__, __LINE__);
+      return rc;
+    }
+  }
+  fDateFolders.insert(path.path());
+  return 0;
+}
+
+namespace {
+
+// The item's capture date, else its source file's creation time: 0, or the read's code.
+int DateOf(const BRImportJobItem* item, QDateTime& date) {
+  date = QDateTime();
+  if (!item->metadata.isEmpty()) {
+    QVRef<QVExploreMetadataProperties> record(new QVExploreMetadataProperties());
+    record->fromJson(item->metadata);
+    date = record->captureDate();
+  }
+  if (date.isNull() && !item->sourcePath.isEmpty()) return item->sourcePath.created(date);
+  return 0;
+}
+
+}  // namespace
+
+int BRImportJob::makeDateFolders(BRImportJobItem* item, const QStringList& formats, QVQtPath& path) {
+  QDateTime date;
+  int rc = DateOf(item, date);
+  if (rc != 0) return rc;
+  if (date.isNull()) {
+    QVLogEvent(1028, __FILE__, __LINE__);
+    return 1028;
+  }
+  for (const QString& format : formats)
+    if ((rc = makeFolderWithDate(date, format, path)) != 0) return rc;
+  return 0;
+}
+
+int BRImportJob::generateDestinationPathByYearMonth(BRImportJobItem* item, QVQtPath& path) {
+  return makeDateFolders(item, {QStringLiteral("yyyy"), QStringLiteral("MM")}, path);
+}
+
+int BRImportJob::generateDestinationPathByYearMonthDay(BRImportJobItem* item, QVQtPath& path) {
+  return makeDateFolders(item, {QStringLiteral("yyyy"), QStringLiteral("MM"), QStringLiteral("dd")}, path);
 }
