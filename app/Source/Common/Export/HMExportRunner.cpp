@@ -473,8 +473,9 @@ int HMExportRunner::writeOutput(HMExportParams2* params, HMExportPhoto* photo, S
     // (The step runs inside the save below, while the photo holds its record.)
     if (photo->containsResize()) {
       const QString from = source.path();
-      saver.setRenderedDocStep([photo, logFile, from, progress](QVDocRef& rendered) {
-        return resizeDocument(photo->resizeSettings(), rendered, logFile, from, progress);
+      const int threads = params->threads();
+      saver.setRenderedDocStep([photo, logFile, from, progress, threads](QVDocRef& rendered) {
+        return resizeDocument(photo->resizeSettings(), rendered, logFile, from, progress, threads);
       });
     }
     const bool steps = RunnerNeedsPixelSteps(params);

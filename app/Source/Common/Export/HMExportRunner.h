@@ -115,9 +115,10 @@ class HMExportRunner {
   static CFDataRef createResizeSettings(const QString& guid);
   // The rendered document at the size of the resize settings (null: left as it is), through the
   // resize document builder, in the working space; the log names the size made. 0; 1029 for
-  // settings whose size is not finite, below 0 or 0; the builder's or renderer's code.
+  // settings whose size is not finite, below 0 or 0; the builder's or renderer's code. The render
+  // runs on up to threads processors (the preset's count; 0: the machine's).
   static int resizeDocument(CFDataRef settings, QVDocRef& doc, QFile* log, const QString& source,
-                            QVProgressRef progress);
+                            QVProgressRef progress, int threads = 0);
   // The pixels' steps over a rendered picture: resize, watermark, sharpening. With the export
   // manager's logging level above 0 each step logs what it does (name: the photo's, for them).
   static int resize(HMExportParams2* params, QImage& picture, const QString& name = {});

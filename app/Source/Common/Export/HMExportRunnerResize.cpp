@@ -23,11 +23,11 @@ CFDataRef HMExportRunner::createResizeSettings(const QString& guid) {
 }
 
 int HMExportRunner::resizeDocument(CFDataRef settings, QVDocRef& doc, QFile* logFile, const QString& source,
-                                   QVProgressRef progress) {
+                                   QVProgressRef progress, int threads) {
   if (!settings || !doc) return 0;
   // A layered photo is resized as it looks: the builder flattens its layers.
   GDStackDocCtrlr* resize = nullptr;
-  int err = GDStackDocBuilder::makeDocCtrlr(doc, settings, &resize, -1, true);
+  int err = GDStackDocBuilder::makeDocCtrlr(doc, settings, &resize, -1, true, threads);
   if (err) {
     log(logFile, QStringLiteral("Export: The resize settings of %1 cannot be used (%2).\n").arg(source).arg(err));
     return err;

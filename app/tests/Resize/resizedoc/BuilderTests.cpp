@@ -1,7 +1,8 @@
 // The resize document builder as an object: what it refuses, a one-layer document's layer
 // becoming the resize layer with its properties, settings loaded or merged after the build,
 // settings records by usage, a photo file loaded through the application's photo builder, layered
-// documents resized whole (flattened) or refused, and stand-alone resize layers.
+// documents resized whole (flattened) or refused, stand-alone resize layers, and the processor
+// limit a build gives its layer's render.
 #include <gtest/gtest.h>
 
 #include <CoreFoundation/CoreFoundation.h>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "GDBundleDocumentSize.h"
+#include "GDFilterResize.h"
 #include "GDStackCtrlr.h"
 #include "GDStackDocBuilder.h"
 #include "GDStackDocCtrlr.h"
@@ -23,6 +25,7 @@
 #include "QVLayer.h"
 #include "QVNDPresetWrapper.h"
 #include "QVPhotoLocationFactory.h"
+#include "QVProcess.h"
 #include "QVQtPath.h"
 
 namespace {
@@ -318,6 +321,94 @@ TEST(DocBuilder, AStandAloneResizeLayer) {
   EXPECT_EQ(resize->resizeCtrlr()->baseImageRectAt100().width, 12);
   EXPECT_NE(resize->resizeCtrlr()->resizeGroup(), nullptr);
   layer->Release();
+  QVImageRelease(pixels);
+}
+
+// A resize settings archive of a percentage rendered by an algorithm (one reference).
+CFDataRef BuilderPercentBy(double percent, ResizeAlgorithm algorithm) {
+  GDBundleDocumentSize bundle;
+  bundle.setResizeData({kGDResizePercentage, kDimPercent, percent, percent});
+  bundle.setAlgorithm(algorithm);
+  return GDStackSettings::createArchive(bundle);
+}
+
+// 16-bit pixels with edges and a gradient, so that the enlargement's pixels say something.
+QVImageRef BuilderTexture(int w, int h) {
+  QVImageRef image = nullptr;
+  EXPECT_EQ(QVImageCreateWithParams2({0, 0, w, h}, 16, 3, kQVColorSpaceRGB, 0, kQVImageDataSourceMemory, &image), 0);
+  std::vector<uint16_t> p(size_t(w) * h * 3);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      for (int c = 0; c < 3; ++c)
+        p[(size_t(y) * w + x) * 3 + c] = uint16_t(((x / 5 + y / 3) % 2 ? 52000 : 9000) + 300 * x + 97 * c * y);
+  EXPECT_EQ(QVImageWrite(image, {0, 0, w, h}, 0, 2, p.data(), int64_t(w) * 6), 0);
+  return image;
+}
+
+TEST(DocBuilder, TheThreadCountIsTheLayersProcessorLimitAndNeverChangesItsPixels) {
+  QVImageRef pixels = BuilderTexture(61, 37);
+  QVColorProfileRef pro = QVColorProfileCreateStandard(kQVColorProfileStandardProPhoto22);
+  const int machine = std::max(1, QVProcessGetNumProcessors());
+  // How each entry point sets the limit: the builder's own count (1 unless set), the static entry
+  // points' argument (0: the machine's count), a clone one less than the machine's.
+  const struct {
+    const char* what;
+    int set;        // the builder's setThreadCount (-1: not called)
+    int expected;
+  } builds[] = {{"not set", -1, 1}, {"three", 3, 3}, {"below one", 0, 1}, {"the machine's", machine, machine}};
+  for (const auto& b : builds) {
+    GDStackDocBuilder builder;
+    builder.setImage(pixels);
+    builder.setColorProfile(pro);
+    if (b.set >= 0) builder.setThreadCount(b.set);
+    GDStackDocCtrlr* raw = nullptr;
+    ASSERT_EQ(builder.createDocCtrlr(raw), 0) << b.what;
+    QVRef<GDStackDocCtrlr> doc(raw);
+    ASSERT_NE(doc->cropStackCtrlr(), nullptr) << b.what;
+    EXPECT_EQ(doc->cropStackCtrlr()->maxCPUs(), b.expected) << b.what;
+  }
+  // A plan's filter carries it to the engines; the enlarger and an AI method make the same pixels
+  // on one worker as on four.
+  const struct {
+    const char* what;
+    ResizeAlgorithm algorithm;
+  } engines[] = {{"the enlarger", kGDAlgorithmFractal}, {"an AI method", kGDAlgorithmAIFirst + 1}};
+  for (const auto& e : engines) {
+    CFDataRef archive = BuilderPercentBy(250, e.algorithm);
+    std::vector<std::vector<uint16_t>> renders;
+    for (int threads : {1, 4}) {
+      GDStackDocCtrlr* raw = nullptr;
+      ASSERT_EQ(GDStackDocBuilder::makeDocCtrlr(pixels, pro, archive, &raw, -1, threads), 0) << e.what;
+      QVRef<GDStackDocCtrlr> doc(raw);
+      GDStackCtrlr* stack = doc->cropStackCtrlr();
+      ASSERT_NE(stack, nullptr);
+      EXPECT_EQ(stack->maxCPUs(), threads) << e.what;
+      _QVRect crop{0, 0, 0, 0}, bounds{0, 0, 0, 0};
+      GDFilterResize filter;
+      ASSERT_EQ(stack->renderPlan(crop, filter, bounds), 0) << e.what;
+      EXPECT_EQ(filter.threads, threads) << e.what;
+      EXPECT_EQ(filter.trueAlgorithm(), e.algorithm) << e.what;
+      QVImageRef out = nullptr;
+      ASSERT_EQ(doc->createImage(&out, nullptr), 0) << e.what;
+      const _QVRect r = QVImageGetBounds(out);
+      EXPECT_EQ(r.width, 153) << e.what;
+      std::vector<uint16_t> px(size_t(r.width) * r.height * 3);
+      EXPECT_EQ(QVImageRead(out, r, 0, 2, px.data(), int64_t(r.width) * 6), 0);
+      renders.push_back(px);
+      QVImageRelease(out);
+    }
+    EXPECT_TRUE(renders[0] == renders[1]) << e.what;
+    CFRelease(archive);
+  }
+  GDStackDocCtrlr* raw = nullptr;
+  ASSERT_EQ(GDStackDocBuilder::makeDocCtrlr(pixels, pro, nullptr, &raw), 0);
+  QVRef<GDStackDocCtrlr> doc(raw);
+  EXPECT_EQ(doc->cropStackCtrlr()->maxCPUs(), machine);
+  GDStackCtrlr* clone = nullptr;
+  ASSERT_EQ(doc->cropStackCtrlr()->createClonedStackCtrlr(clone, true), 0);
+  EXPECT_EQ(clone->maxCPUs(), std::max(1, machine - 1));
+  clone->Release();
+  QVColorProfileRelease(pro);
   QVImageRelease(pixels);
 }
 

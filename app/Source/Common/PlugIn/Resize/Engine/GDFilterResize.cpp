@@ -3,6 +3,7 @@
 // mirrored), and the AI resize engine's methods (over the same enlarger: no learned model).
 #include "GDFilterResize.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "QVLog.h"
@@ -94,7 +95,7 @@ int GDFilterResize::applyToCPUImage(QVImageRef input, QVImageRef destination, _Q
     engineCounts().fractal++;
     err = applyEnlarger(input, destination, rect, progress, settings.smoothness);
   } else {
-    // The AI engine's method a - 255, with the processors' count and the smoothness as its strength.
+    // The AI engine's method a - 255, with the workers' count and the smoothness as its strength.
     engineCounts().ai++;
     const _QVRectF roi = roiForRect(0, {float(rect.x), float(rect.y), float(rect.width), float(rect.height)});
     const _QVRect source{int32_t(std::floor(roi.x)), int32_t(std::floor(roi.y)), int32_t(std::lround(roi.width)),
@@ -106,7 +107,8 @@ int GDFilterResize::applyToCPUImage(QVImageRef input, QVImageRef destination, _Q
       err = QVImageCreateSubImageFromImage(input, within, &from);
     if (err == 0)
       err = source.width > 0 ? engine->blit(from, source, destination, rect, a - kGDAlgorithmAIFirst,
-                                            QVProcessGetNumProcessors(), progress, 0.01f, settings.aiSmoothness / 100.0f)
+                                            threads > 0 ? threads : QVProcessGetNumProcessors(), progress, 0.01f,
+                                            settings.aiSmoothness / 100.0f)
                              : 1005;
     if (from && from != input) QVImageRelease(from);
   }
@@ -138,5 +140,6 @@ int GDFilterResize::applyEnlarger(QVImageRef input, QVImageRef destination, _QVR
   control.biasY = settings.biasY;
   control.threshold = settings.threshold;
   control.smoothness = smoothness;
+  control.threads = std::max(0, threads);
   return STRegion::scale(control, input, destination, rect, scale, progress, part(input));
 }

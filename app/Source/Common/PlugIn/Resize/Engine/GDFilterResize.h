@@ -21,6 +21,9 @@ class GDFilterResize {
   // The part of the input that is scaled, in the input's coordinates (the output's origin is its
   // origin; its edges are read mirrored as the image's are); empty: the whole input.
   _QVRect sourceRect{0, 0, 0, 0};
+  // The workers the enlarger and the AI methods render on (the layer's processor limit); 0: one
+  // per processor. The pixels never depend on it.
+  int threads = 0;
 
   // The engine that really runs for an algorithm at a scale: AI methods only when enlarging, the
   // enlarger from two times on, bicubic otherwise.

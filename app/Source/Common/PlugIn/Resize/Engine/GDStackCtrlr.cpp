@@ -23,6 +23,7 @@
 #include "QVImage.h"
 #include "QVLog.h"
 #include "QVMetaData.h"
+#include "QVProcess.h"
 #include "QVStandInJournal.h"
 
 namespace {
@@ -83,14 +84,15 @@ int RegisterResizeKinds() {
 }
 }  // namespace
 
-GDStackCtrlr::GDStackCtrlr() : fMips(new GDStackMips()) {}
+GDStackCtrlr::GDStackCtrlr() : fMips(new GDStackMips()), fMaxCPUs(std::max(1, QVProcessGetNumProcessors())) {}
 
 GDStackCtrlr::GDStackCtrlr(const GDStackCtrlr& other)
     : PCStackCtrlr(other),
       fBase(other.fBase ? QVImageRetain(other.fBase) : nullptr),
       fMips(other.fMips),
       fImageRect(other.fImageRect),
-      fPhysicalMemory(other.fPhysicalMemory) {
+      fPhysicalMemory(other.fPhysicalMemory),
+      fMaxCPUs(other.fMaxCPUs) {
   if (fMips) fMips->AddRef();
   linkAlgorithm();
 }
@@ -440,6 +442,7 @@ bool GDStackCtrlr::renderGeometry(_QVRect& outCrop, GDFilterResize& outFilter, d
   outFilter.scale = outCrop.width >= outCrop.height ? double(out.width) / outCrop.width
                                                     : double(out.height) / outCrop.height;
   outFilter.settings = bundle.algorithmSettings();
+  outFilter.threads = fMaxCPUs;
   return true;
 }
 

@@ -7,6 +7,7 @@
 
 #include <QRectF>
 #include <QStringList>
+#include <algorithm>
 
 #include "GDFilterResize.h"
 #include "GDResizeTypes.h"
@@ -130,6 +131,11 @@ class GDStackCtrlr : public PCStackCtrlr {
   // The machine memory the document-size bundle's pixel budget is taken from (tests; below 0:
   // this machine's).
   void setPhysicalMemory(int64_t physicalMemory);
+  // The processor limit of the layer's render: the workers of the enlarger and the AI methods and
+  // of the conversion of its render for a request (at least 1). A new controller takes the
+  // machine's count; the builder gives its thread count, a clone one less than the machine's.
+  void setMaxCPUs(int count) { fMaxCPUs = std::max(1, count); }
+  int maxCPUs() const { return fMaxCPUs; }
 
   // --- Size ---
   int resize(GDResizeType type, double value, DimUnits units);
@@ -203,4 +209,5 @@ class GDStackCtrlr : public PCStackCtrlr {
   GDStackMips* fMips = nullptr;
   _QVRectF fImageRect{0, 0, 0, 0};
   int64_t fPhysicalMemory = -1;
+  int fMaxCPUs = 1;
 };

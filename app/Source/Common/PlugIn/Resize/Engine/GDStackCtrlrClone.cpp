@@ -8,6 +8,7 @@
 #include "QVCoreStackGroup.h"
 #include "QVImage.h"
 #include "QVLog.h"
+#include "QVProcess.h"
 
 int GDStackCtrlr::makeUnique() {
   const QString model = modelID();
@@ -43,6 +44,8 @@ int GDStackCtrlr::createUniqueArchive(CFDataRef data, CFDataRef& outData) {
 int GDStackCtrlr::createClonedStackCtrlr(GDStackCtrlr*& outClone, bool unique) const {
   outClone = nullptr;
   QVRef<GDStackCtrlr> clone(new GDStackCtrlr(*this));
+  // A clone renders on one processor fewer than the machine has (at least one).
+  clone->setMaxCPUs(QVProcessGetNumProcessors() - 1);
   if (unique) {
     // Pixels and preview levels of its own: nothing the source later changes reaches it.
     if (fBase) {

@@ -138,7 +138,7 @@ int GDStackDocBuilder::convertProfile(QVColorProfileRef from, QVColorProfileRef 
 }
 
 int GDStackDocBuilder::makeDocCtrlr(QVImageRef image, QVColorProfileRef profile, CFDataRef archive,
-                                    GDStackDocCtrlr** outDoc, int64_t physicalMemory) {
+                                    GDStackDocCtrlr** outDoc, int64_t physicalMemory, int threads) {
   if (!outDoc) return 1005;
   *outDoc = nullptr;
   if (!image) return 1005;
@@ -150,11 +150,12 @@ int GDStackDocBuilder::makeDocCtrlr(QVImageRef image, QVColorProfileRef profile,
   if (srgb) QVColorProfileRelease(srgb);
   builder.setPhotoSettings(archive);
   builder.setPhysicalMemory(physicalMemory);
+  builder.setThreadCount(threads > 0 ? threads : QVProcessGetNumProcessors());
   return builder.createDocCtrlr(*outDoc);
 }
 
 int GDStackDocBuilder::makeDocCtrlr(QVDocRef doc, CFDataRef archive, GDStackDocCtrlr** outDoc, int64_t physicalMemory,
-                                    bool flatten) {
+                                    bool flatten, int threads) {
   if (!outDoc) return 1005;
   *outDoc = nullptr;
   if (!doc) return 1005;
@@ -163,5 +164,6 @@ int GDStackDocBuilder::makeDocCtrlr(QVDocRef doc, CFDataRef archive, GDStackDocC
   builder.setPhotoSettings(archive);
   builder.setPhysicalMemory(physicalMemory);
   builder.setFlatten(flatten);
+  builder.setThreadCount(threads > 0 ? threads : QVProcessGetNumProcessors());
   return builder.createDocCtrlr(*outDoc);
 }

@@ -43,8 +43,10 @@ class GDStackDocBuilder {
   void setCancelProgress(QVProgressRef progress);
   void setPath(const QString& path) { fPath = path; }
   void setKey(const QVExploreKey& key) { fKey = key; }
-  // The processor limit of a single layer's render (at least 1).
+  // The processor limit of the built layer's render (its controller's maxCPUs, at least 1) and of
+  // the flattening of layers; 1 unless set.
   void setThreadCount(int count) { fThreadCount = count < 1 ? 1 : count; }
+  int threadCount() const { return fThreadCount; }
   // Set: the photo settings are merged into a document built without them.
   void setMergeSettings(bool merge) { fMergeSettings = merge; }
   // Set: a layered document is taken as one composite of its layers (as it looks) instead of being
@@ -100,13 +102,14 @@ class GDStackDocBuilder {
   // A resize document over the pixels (in profile; null reads sRGB) with the archive's settings
   // (null: none), one reference in *outDoc on success only. 0; 1052 for pixels that are not RGB;
   // 1005 for an archive that does not read; 1029 for one whose target size is not finite, below
-  // 0 or 0; 1002 when the working image cannot be made. physicalMemory as the document takes it.
+  // 0 or 0; 1002 when the working image cannot be made. physicalMemory as the document takes it;
+  // threads the layer's processor limit (0: the machine's count).
   static int makeDocCtrlr(QVImageRef image, QVColorProfileRef profile, CFDataRef archive, GDStackDocCtrlr** outDoc,
-                          int64_t physicalMemory = -1);
+                          int64_t physicalMemory = -1, int threads = 0);
   // The same from a document's composite (or its only layer) and profile; a layered document as one
   // composite when flatten is set (the export's way: a photo is resized as it looks), else 1003.
   static int makeDocCtrlr(QVDocRef doc, CFDataRef archive, GDStackDocCtrlr** outDoc, int64_t physicalMemory = -1,
-                          bool flatten = false);
+                          bool flatten = false, int threads = 0);
   // The pixels as the resize stack works on them: 16-bit RGB in ProPhoto (gamma 2.2), one
   // reference for the caller. 0; 1052 for pixels that are not RGB; the conversion's code.
   static int createWorkingImage(QVImageRef image, QVColorProfileRef profile, QVImageRef* outImage);

@@ -188,12 +188,14 @@ int GDStackDocBuilder::fill(GDStackDocCtrlr* doc, CFDataRef settings) {
   if (!stack) {
     QVRef<GDStackCtrlr> made(new GDStackCtrlr());
     made->setPhysicalMemory(fPhysicalMemory);
+    made->setMaxCPUs(fThreadCount);
     err = made->configureModel();
     if (err == 0) err = made->loadWorkingImage(working);
     if (err == 0) err = doc->addLayer(fileName, made.get());
     stack = made.get();
   } else {
     stack->setPhysicalMemory(fPhysicalMemory);
+    stack->setMaxCPUs(fThreadCount);
     err = stack->makeResizeGroup();
     if (err == 0) err = stack->loadWorkingImage(working);
   }

@@ -56,6 +56,11 @@ GDStackCtrlr* GDStackDocCtrlr::localImageStackCtrlr(int index) const {
 
 GDStackCtrlr* GDStackDocCtrlr::targetCtrlr() const { return localImageStackCtrlr(targetLayerIndex()); }
 
+int GDStackDocCtrlr::renderThreads() const {
+  const GDStackCtrlr* stack = targetCtrlr();
+  return stack ? stack->maxCPUs() : QVProcessGetNumProcessors();
+}
+
 GDStackCtrlr* GDStackDocCtrlr::cropStackCtrlr() const {
   GDStackCtrlr* stack = targetCtrlr();
   if (!stack) QV_LOG_EVENT(1026);
@@ -154,7 +159,7 @@ int GDStackDocCtrlr::convertForRequest(const QVCoreStackCreateImageParams& param
       p.dataSourceType = kQVImageDataSourceMemory;
       if (QVImageCreateWithParams3(&p, &made) != 0 || !made) err = 1002;
     }
-    if (err == 0) err = GDStackDocBuilder::convertProfile(fProfile, target, pixels, made, QVProcessGetNumProcessors());
+    if (err == 0) err = GDStackDocBuilder::convertProfile(fProfile, target, pixels, made, renderThreads());
     QVColorProfileRelease(target);
   } else {
     made = QVImageRetain(pixels);

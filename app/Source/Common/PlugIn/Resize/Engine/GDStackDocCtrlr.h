@@ -195,6 +195,8 @@ class GDStackDocCtrlr : public QVCoreStackDocCtrlr {
   int convertForRequest(const QVCoreStackCreateImageParams& params, QVImageRef pixels, QVImageRef& outPixels) const;
   // The target layer's resize controller, null without one (nothing logged).
   GDStackCtrlr* targetCtrlr() const;
+  // The target layer's processor limit; the machine's count without one.
+  int renderThreads() const;
 
   GDResizeBroadcaster* fBroadcaster = nullptr;  // one reference
   QVColorProfileRef fProfile = nullptr;
