@@ -782,3 +782,29 @@ TEST_F(ImportJob, DateFoldersOfTheCaptureDateOrTheFile) {
   path = QVQtPath(fDir.path() + "/Blocked", true);
   EXPECT_NE(job->generateDestinationPathByYearMonth(dated.get(), path), 0);
 }
+
+// Each level is looked at on disk once per job: a level the job made (or found) is not looked
+// for again, even when it went away in the meantime; the next job looks again.
+TEST_F(ImportJob, EachLevelIsLookedAtOncePerJob) {
+  auto params = Params(false);
+  QVRef<HMRenameRules> folders(new HMRenameRules());
+  folders->setEnabled(true);
+  folders->setRename("{date_YYYY}{date_MM}");
+  params->setGenerateSubfolders(folders.get());
+  QVRef<BRImportJobItem> item(new BRImportJobItem());
+  item->sourceName = "IMG_0101.jpg";
+  item->sourceDate = QDateTime(QDate(2003, 12, 4), QTime(10, 0));
+  QDir().mkpath(fDest + "/2003");  // found, not made
+  for (int job = 0; job < 2; ++job) {
+    QVRef<BRImportJob> run(new BRImportJob());
+    run->setParams(params.get());
+    HMRenameEngine engine;
+    QVQtPath result;
+    ASSERT_EQ(run->generateDestSubfolder(engine, item.get(), QVQtPath(fDest, true), result), 0);
+    EXPECT_EQ(result.path(), fDest + "/2003/12");
+    EXPECT_TRUE(QFileInfo(fDest + "/2003/12").isDir()) << "job " << job;
+    ASSERT_TRUE(QDir(fDest + "/2003").removeRecursively());
+    ASSERT_EQ(run->generateDestSubfolder(engine, item.get(), QVQtPath(fDest, true), result), 0);
+    EXPECT_FALSE(QFileInfo::exists(fDest + "/2003")) << "known to job " << job << ", not looked for again";
+  }
+}
