@@ -186,7 +186,7 @@ QVImageRef RunnerImage16(const QImage& picture) {
 // The flat document's pixels through the resize, watermark and sharpening steps, as a new
 // document of its depth (16 bits a channel stay 16, anything else is written at 8).
 int RunnerStepDocument(HMExportParams2* params, QVDocRef& doc, const HMExportRunner::TextExpander& expand,
-                       HMExportRunnerCache* cache) {
+                       HMExportRunnerCache* cache, HMExportResult::Times& times) {
   QVImageRef source = QVDocGetCompositeOrFirstLayerImage(doc);
   const bool sixteen = source && QVImageGetPlaneBytes(source) == 2 && QVImageGetNumPlanes(source) >= 3 &&
                        QVImageGetColorSpaceType(source) == kQVColorSpaceRGB;
@@ -194,9 +194,14 @@ int RunnerStepDocument(HMExportParams2* params, QVDocRef& doc, const HMExportRun
   if (int err = sixteen ? RunnerPicture16(source, picture) : QVPreviewSvc::pictureOfImage(source, &picture)) return err;
   CFURLRef url = QVDocGetPath(doc);
   const QString name = url ? QFileInfo(QVQtPathUtils::pathFromURL(url)).fileName() : QString();
+  QElapsedTimer step;
+  step.start();
   if (int err = HMExportRunner::resize(params, picture, name)) return err;
+  times.resize = step.restart();
   if (int err = HMExportRunner::watermark(params, picture, expand, cache)) return err;
+  times.watermark = step.restart();
   if (int err = HMExportRunner::sharpen(params, picture)) return err;
+  times.sharpen = step.elapsed();
   QVImageRef pixels = sixteen ? RunnerImage16(picture.convertToFormat(QImage::Format_RGBX64))
                               : HMImageDataProvider::createImageFromPicture(picture);
   if (!pixels) return 1002;
@@ -329,6 +334,13 @@ int HMExportRunner::exportPhoto(HMExportParams2* params, HMExportPhoto* photo, S
 
 int HMExportRunner::writeOutput(HMExportParams2* params, HMExportPhoto* photo, Shared& shared, QFile* logFile,
                                 QVProgressRef progress, HMExportResult& result, bool keepRender) {
+  // The whole run's time, however it ends.
+  struct Total {
+    HMExportResult& result;
+    QElapsedTimer clock;
+    explicit Total(HMExportResult& r) : result(r) { clock.start(); }
+    ~Total() { result.times.total = clock.elapsed(); }
+  } total(result);
   const QVQtPath source = HMExportMgr::sourcePath(photo);
   if (result.errorCode == 1059) log(logFile, QStringLiteral("File is missing %1\n").arg(source.path()));
   if (result.errorCode) return result.errorCode;
@@ -367,11 +379,16 @@ int HMExportRunner::writeOutput(HMExportParams2* params, HMExportPhoto* photo, S
       metadata = QVRef<QVExploreMetadataProperties>(media->markedMetadataCopy());
   }
   // The preset's metadata template over what the catalogue says of the photo.
-  if (int err = computeMetadata(params, metadata)) return result.errorCode = err;
+  QElapsedTimer clock;
+  clock.start();
+  const int shaped = computeMetadata(params, metadata);
+  result.times.metadata = clock.restart();
+  if (shaped) return result.errorCode = shaped;
   const QString reference = exportReference(guid);
   QString written;
   if (params->exportOriginal()) {
     // The original's bytes, through a hidden temporary name beside the target, renamed into place.
+    clock.restart();
     const QString temporary = QDir(folder.path()).filePath(QStringLiteral(".%1.export-part").arg(name));
     if (logging) {
       QVLogUTF8("Export: Using temporary path %s.\n", temporary.toUtf8().constData());
@@ -396,6 +413,7 @@ int HMExportRunner::writeOutput(HMExportParams2* params, HMExportPhoto* photo, S
       return result.errorCode = err == ENOSPC ? 1079 : 1003;
     }
     written = target;
+    result.times.save = clock.restart();
     // The catalogue's texts of the blocks the preset keeps go into the copy (a raw's into its
     // sidecar); the original's own metadata stays as it was.
     if (metadata && !keepsNoMetadata(params)) {
@@ -408,7 +426,10 @@ int HMExportRunner::writeOutput(HMExportParams2* params, HMExportPhoto* photo, S
     }
   } else {
     QVColorProfileRef profile = nullptr;
-    if (int err = applyColorProfile(params, profile)) {
+    clock.restart();
+    const int profiled = applyColorProfile(params, profile);
+    result.times.colorProfile = clock.restart();
+    if (int err = profiled) {
       log(logFile, QStringLiteral("Export: The color profile %1 is not installed.\n").arg(params->colorProfileName()));
       return result.errorCode = err;
     }
@@ -433,7 +454,9 @@ int HMExportRunner::writeOutput(HMExportParams2* params, HMExportPhoto* photo, S
     } else {
       if (logging && keepRender) QVLogUTF8("Export: Photo not found in memory cache %s.\n", shown.constData());
       bool cached = false;
+      clock.restart();
       opened = RunnerOpenForExport(photo, params, profile, progress, doc, pixels, cached);
+      result.times.load = clock.restart();
       if (doc && keepRender) photo->keepExportCtrlr(doc.get());
       // The edit cache's picture is as large as this file needs, maybe not as the next one.
       if (pixels && keepRender && !cached) {
@@ -489,10 +512,22 @@ int HMExportRunner::writeOutput(HMExportParams2* params, HMExportPhoto* photo, S
     QVCoreStackDocCtrlr* edit =
         type == 9 && !RunnerChangesPixels(params) && !photo->containsResize() ? doc.get() : nullptr;
     const QVQtPath destination(target);
-    saver.setExportDocStep([params, steps, reference, metadata, expand, cache, edit, destination,
-                            progress](QVDocRef& flat) {
+    // The saver renders, calls the step below, then writes: the times either side of it are the
+    // render's and the write's.
+    HMExportResult::Times* times = &result.times;
+    QElapsedTimer saving;
+    int64_t stepBegan = -1, stepEnded = -1;
+    saver.setExportDocStep([params, steps, reference, metadata, expand, cache, edit, destination, progress, times,
+                            &saving, &stepBegan, &stepEnded](QVDocRef& flat) {
+      stepBegan = saving.elapsed();
+      // (The step's end is taken however it returns.)
+      struct Ended {
+        QElapsedTimer& clock;
+        int64_t& at;
+        ~Ended() { at = clock.elapsed(); }
+      } ended{saving, stepEnded};
       if (steps)
-        if (int err = RunnerStepDocument(params, flat, expand, cache)) return err;
+        if (int err = RunnerStepDocument(params, flat, expand, cache, *times)) return err;
       if (edit) {
         QVCoreDocExportParams dng;
         dng.formatType = 9;
@@ -502,10 +537,18 @@ int HMExportRunner::writeOutput(HMExportParams2* params, HMExportPhoto* photo, S
         if (kept && HMUtils::startupTraceEnabled())
           HMUtils::extraLoggingForStartupCrash(QStringLiteral("export: raw kept %1").arg(destination.path()));
       }
-      return createMetadata(params, metadata.get(), reference, flat);
+      QElapsedTimer described;
+      described.start();
+      const int made = createMetadata(params, metadata.get(), reference, flat);
+      times->metadata += described.elapsed();
+      return made;
     });
+    saving.start();
     int err = pixels ? saver.exportDocument(nullptr, QVQtPath(target), pixels, replace, progress)
                      : saver.exportFile(nullptr, QVQtPath(target), doc.get(), replace, progress);
+    const int64_t saved = saving.elapsed();
+    result.times.render = stepBegan >= 0 ? stepBegan : saved;
+    result.times.save = stepEnded >= 0 ? saved - stepEnded : 0;
     if (pixels) QVDocRelease(pixels);
     if (err == 2 || err == 512 || err == ENOSPC) {
       log(logFile, QStringLiteral("Out of space writing to %1\n").arg(QDir::toNativeSeparators(folder.path())));
@@ -530,6 +573,23 @@ int HMExportRunner::writeOutput(HMExportParams2* params, HMExportPhoto* photo, S
                      .arg(QDir::toNativeSeparators(result.outputFiles.front()))
                      .arg(double(result.size) / 1000000.0, 0, 'f', 2));
   return 0;
+}
+
+void HMExportRunner::finishLogging(const QString& name, const HMExportResult& result) {
+  const QByteArray shown = name.toUtf8();
+  if (result.errorCode != 0) QVLogUTF8("Export: Error %d for %s:\n", result.errorCode, shown.constData());
+  QVLogUTF8("Export: Benchmarks for %s:\n", shown.constData());
+  const HMExportResult::Times& t = result.times;
+  QVLogUTF8(" Load: %ld ms\n", long(t.load));
+  QVLogUTF8(" Render: %ld ms\n", long(t.render));
+  QVLogUTF8(" Metadata: %ld ms\n", long(t.metadata));
+  QVLogUTF8(" Resize: %ld ms\n", long(t.resize));
+  QVLogUTF8(" Apply Color Profile: %ld ms\n", long(t.colorProfile));
+  QVLogUTF8(" Watermarks: %ld ms\n", long(t.watermark));
+  QVLogUTF8(" Sharpen: %ld ms\n", long(t.sharpen));
+  QVLogUTF8(" Save: %ld ms\n", long(t.save));
+  QVLogUTF8(" Finish Action: %ld ms\n", long(t.finishAction));
+  QVLogUTF8(" Total: %ld ms\n", long(t.total));
 }
 
 namespace {
@@ -714,10 +774,15 @@ int HMExportRunner::runJob(HMExportJobData* job, int threads, QVProgressRef prog
                                    : QStringLiteral("Error %1 exporting %2\n").arg(err).arg(source));
         } else if (!result.skipped) {
           ++exported;
+          QElapsedTimer scripts;
+          scripts.start();
           for (HMExportAction* action : params->finishActions())
             if (action->type() == HMExportAction::kRunScript && action->basis() == HMExportAction::kPerPhoto)
               runScript(params, action, photo, result, logFile);
+          result.times.finishAction = scripts.elapsed();
+          result.times.total += result.times.finishAction;
         }
+        if (HMExportMgr::loggingLevel() > 0) finishLogging(photo->name(), result);
         stepResults[index] = result;
         stepRan[index] = 1;
         // A volume that ran full ends the whole export after this photo; what was written stays.

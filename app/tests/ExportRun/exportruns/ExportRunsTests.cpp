@@ -2,8 +2,8 @@
 // a cancelled run, the background run on the task manager and its report of failures, the finish
 // actions with the ZIP archive, the script's arguments and templated text, the edit cache's picture
 // written instead of a render when it serves, the metadata section's template and removal of
-// unmanaged XMP, a source the user may not read, the run's memory caches and output road as its
-// log tells them, and the catalogue's texts in a copied original.
+// unmanaged XMP, a source the user may not read, the run's memory caches, output road and step
+// times as its log tells them, and the catalogue's texts in a copied original.
 #include "BREmbedMetadata.h"
 #include "BRMetaDataPresets.h"
 #include "CatalogueSuite.h"
@@ -1078,6 +1078,36 @@ TEST_F(ExportRuns, ACopiedOriginalCarriesTheCataloguesTexts) {
       EXPECT_FALSE(read.contains("Low tide")) << read.toStdString();
   }
   HMExportMgr::sharedInstance()->setMetadataEmbedder({});
+}
+
+// At logging level 1 every photo's run ends with its steps' times in the program's log (and its
+// code before them when it failed); the whole is no shorter than its parts.
+TEST_F(ExportRuns, EachRunsStepTimesAreLogged) {
+  QVRef<HMExportPhoto> timed = Photo("timed.jpg", 400, 300), lost = Photo("gone.jpg", 80, 60);
+  ASSERT_TRUE(QFile::remove(fDir.path() + "/gone.jpg"));
+  QVRef<HMExportParams2> web = Web(200);
+  web->setCollisionAction(HMExportParams2::kReplace);
+  QVRef<HMExportJobData> job = Job({timed.get(), lost.get()}, {web.get()});
+  zelktest::LogCapture captured;
+  HMExportMgr::setLoggingLevel(1);
+  const int err = HMExportMgr::sharedInstance()->runJobs(job.get());
+  HMExportMgr::setLoggingLevel(0);
+  ASSERT_EQ(err, 0);
+  EXPECT_EQ(captured.Count("Export: Benchmarks for timed.jpg:\n"), 1) << captured.All();
+  EXPECT_EQ(captured.Count("Export: Error 1059 for gone.jpg:\n"), 1) << captured.All();
+  EXPECT_EQ(captured.Count("Export: Benchmarks for gone.jpg:\n"), 1) << captured.All();
+  EXPECT_EQ(captured.Count("Export: Error"), 1) << captured.All();
+  for (const char* step : {" Load: ", " Render: ", " Metadata: ", " Resize: ", " Apply Color Profile: ",
+                           " Watermarks: ", " Sharpen: ", " Save: ", " Finish Action: ", " Total: "})
+    EXPECT_EQ(captured.Count(step), 2) << step << captured.All();
+  // The written photo's run: its total holds its load, render and save.
+  const std::string all = captured.All();
+  const auto ms = [&](const std::string& step) {
+    const size_t at = all.find(step, all.find("Export: Benchmarks for timed.jpg:"));
+    return at == std::string::npos ? -1L : std::stol(all.substr(at + step.size()));
+  };
+  EXPECT_GE(ms(" Total: "), ms(" Load: ") + ms(" Render: ") + ms(" Save: ")) << all;
+  EXPECT_GE(ms(" Load: "), 0) << all;
 }
 
 TEST_F(ExportRuns, UnknownPresetsExportNothing) {

@@ -28,4 +28,12 @@ struct HMExportResult {
   bool hasMetadata = false;
   int rating = 0;
   int pickFlag = 0;
+  // How long the run's steps took, in milliseconds (0 for a step that did not run): the load, the
+  // render up to the pixel steps (the conversion into the file's profile with it), the metadata,
+  // each pixel step, the preset's profile, the write, the per-photo script and the whole.
+  struct Times {
+    int64_t load = 0, render = 0, metadata = 0, resize = 0, colorProfile = 0, watermark = 0, sharpen = 0, save = 0,
+            finishAction = 0, total = 0;
+  };
+  Times times;
 };
