@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
@@ -31,8 +32,9 @@
 
 namespace {
 
-constexpr int32_t kSourceBandRows = 64;  // decoded rows converted into the working space at once
+constexpr int32_t kSourceBandRows = 64;   // decoded rows converted into the working space at once
 constexpr int32_t kOutputBandRows = 128;  // output rows blitted and converted at once
+constexpr int32_t kPopulateRows = 256;    // decoded rows whose pages are made ahead at once
 // Workers beside the decoding thread and the writer's: they keep pace with the decoder with three
 // (a 24 MP photo at 1.5 x: 3 to 13 workers all end within the noise); more only take processors
 // from the decoder, whose time is the render's.
@@ -102,10 +104,10 @@ class Pipeline {
   uint8_t* outputRows = nullptr;
   int64_t outputWidth = 0, outputHeight = 0;
   QVColorProfileRef sourceProfile = nullptr;  // borrowed
-  QVBlitterRef blitter = nullptr;                                                              // borrowed
-  _QVRect source{0, 0, 0, 0};       // the working image's pixels the blit scales
-  std::vector<int32_t> bandNeeds;   // working rows (an end) each output band reads
-  std::vector<int32_t> bandFirsts;  // and the first of them
+  QVBlitterRef blitter = nullptr;             // borrowed
+  _QVRect source{0, 0, 0, 0};                 // the working image's pixels the blit scales
+  std::vector<int32_t> bandNeeds;             // working rows (an end) each output band reads
+  std::vector<int32_t> bandFirsts;            // and the first of them
   QVProgressRef progress = nullptr;
   QVImageRef output = nullptr;              // borrowed
   QVColorConversionRef intoFile = nullptr;  // borrowed: the output's, in place
@@ -164,6 +166,7 @@ class Pipeline {
     }
     if (int err = QVImageRead2(band, rows, 0, -1, fDecodedRows + int64_t(rows.y) * fRowBytes, fRowBytes, 0)) return err;
     fNextRow = rows.y + rows.height;
+    fTaken.store(fNextRow, std::memory_order_relaxed);
     while (fSubmitted < fNextRow) {
       const int32_t end = std::min(height, fSubmitted + kSourceBandRows);
       if (end > fNextRow) break;
@@ -222,7 +225,19 @@ class Pipeline {
     if (QVImageCreateMemory({0, 0, width, height}, params.depth, params.channels, params.colorSpaceType,
                             params.transparency, fDecodedRows, &fDecoded) != 0)
       return 1002;
-    return GDStackDocBuilder::createWorkingConversion(fDecoded, sourceProfile, fWorking, &fIntoWorking);
+    if (int err = GDStackDocBuilder::createWorkingConversion(fDecoded, sourceProfile, fWorking, &fIntoWorking))
+      return err;
+    // The decoded rows' pages made ahead of the decoder by the workers, so that the decoding
+    // thread (whose time is the render's) does not stop to have each fresh page cleared.
+    for (int32_t top = 0; top < height; top += kPopulateRows) {
+      const int32_t rows = std::min(kPopulateRows, height - top);
+      push([this, top, rows] {
+        if (top + rows <= fTaken.load(std::memory_order_relaxed)) return 0;  // the decoder was first
+        madvise(fDecodedRows + int64_t(top) * fRowBytes, size_t(rows) * size_t(fRowBytes), MADV_POPULATE_WRITE);
+        return 0;
+      });
+    }
+    return 0;
   }
 
   void submitConversion(int32_t top, int32_t rows) {
@@ -311,7 +326,8 @@ class Pipeline {
   int64_t fRowBytes = 0;
   // The decoder thread's own.
   int32_t fNextRow = 0;
-  int32_t fSubmitted = 0;  // rows whose conversion is queued
+  std::atomic<int32_t> fTaken{0};  // fNextRow, for the workers making pages ahead
+  int32_t fSubmitted = 0;          // rows whose conversion is queued
 
   std::vector<std::thread> fWorkers;
   std::mutex fMutex;
