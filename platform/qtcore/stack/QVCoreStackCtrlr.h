@@ -297,6 +297,11 @@ class QVCoreStackCtrlr : public QVCoreViewDataProvider {
  protected:
   QVCoreStackCtrlr(const QVCoreStackCtrlr& other);
   ~QVCoreStackCtrlr() override;
+  // The keys a derived model writes into the stack's settings beside the base's (over a copy of
+  // the newer model's keys kept from the last load), and reads back when settings are loaded
+  // whole: none in this model, whose archives hold only its own keys.
+  virtual void addModelInfo(CFMutableDictionaryRef info) const { (void)info; }
+  virtual void loadModelInfo(CFDictionaryRef info) { (void)info; }
   // The change that announces a bundle's new settings (type 3 with the settings before).
   void announceBundleChange(QVCoreStackBundle* bundle, CFDictionaryRef oldInfo);
   void setBaseSizeAt100(_QVSizeF size) { fBaseSize = size; }

@@ -1,6 +1,7 @@
 // The resize document's layer archives and snapshots: archives read whole into an empty
 // document or refused, preset and host archives of a layer, snapshots of a layer's resize group
-// restored after a change, merges of an archive with their before and after snapshots, resets.
+// restored after a change, merges of an archive with their before and after snapshots, resets,
+// and the size of the picture an archive's settings stand on.
 #include <gtest/gtest.h>
 
 #include <CoreFoundation/CoreFoundation.h>
@@ -19,8 +20,10 @@
 #include "GDStackLayer.h"
 #include "GDStackSettings.h"
 #include "PCStackDocSnapShot.h"
+#include "PCStackCtrlr.h"
 #include "PCStackSnapShot.h"
 #include "QVCoreStackLayer.h"
+#include "QVQtCF.h"
 
 namespace {
 
@@ -89,6 +92,115 @@ TEST(DocSnapShot, AnArchiveIsReadWholeIntoAnEmptyDocumentAsALayerNamedAfterItsFi
   ASSERT_EQ(doc->loadArchive(data), 0);
   EXPECT_EQ(doc->layerAtIndex(0)->name(), QStringLiteral("Background"));
   CFRelease(data);
+}
+
+// The archive of a layer's settings with its "dimensions" replaced by a property list's value
+// (empty: the key taken out).
+QByteArray SnapWithDimensions(const QByteArray& archive, const QByteArray& value) {
+  QByteArray text = archive;
+  const int at = text.indexOf("<key>dimensions</key>");
+  EXPECT_GE(at, 0);
+  const int end = text.indexOf("</array>", at) + int(sizeof("</array>") - 1);
+  text.replace(at, end - at, value.isEmpty() ? QByteArray() : "<key>dimensions</key>" + value);
+  return text;
+}
+
+QVRef<GDStackDocCtrlr> SnapLoaded(const QByteArray& archive, int expected = 0) {
+  QVRef<GDStackDocCtrlr> doc(new GDStackDocCtrlr());
+  QVQtCF::Ref<CFDataRef> data(QVQtCF::createData(archive));
+  EXPECT_EQ(doc->loadArchive(data.get()), expected);
+  return doc;
+}
+
+TEST(DocSnapShot, AnArchiveLoadedAloneStandsOnThePictureItsSettingsWereMadeOn) {
+  // A layer of 60 x 40 at 250 % with a crop: its archive names the picture's size.
+  QVRef<GDStackDocCtrlr> from = SnapDoc(60, 40);
+  SnapChange(*from.get());
+  from->documentSize().setCropRect({10, 5, 30, 20});
+  const QByteArray archive = SnapArchiveOf(*from.get());
+  EXPECT_TRUE(archive.contains("<key>dimensions</key>")) << archive.constData();
+  QVRef<GDStackDocCtrlr> doc = SnapLoaded(archive);
+  ASSERT_EQ(doc->numLayers(), 1);
+  GDStackCtrlr* stack = doc->localImageStackCtrlr(0);
+  EXPECT_EQ(stack->baseImage(), nullptr);
+  const _QVRectF canvas = doc->canvasRect100(), base = stack->baseImageRectAt100();
+  EXPECT_EQ(canvas.x, 0);
+  EXPECT_EQ(canvas.width, 60);
+  EXPECT_EQ(canvas.height, 40);
+  EXPECT_EQ(base.width, 60);
+  EXPECT_EQ(base.height, 40);
+  // The settings' rectangles without pixels: the crop at 100 % and the output it makes.
+  const _QVRect out = doc->outputBounds();
+  const _QVRect made = from->outputBounds();
+  EXPECT_EQ(out.width, made.width);
+  EXPECT_EQ(out.height, made.height);
+  EXPECT_EQ(out.width, 75);
+  EXPECT_EQ(SnapArchiveOf(*doc.get()), archive);
+
+  // Settings made without a picture, an earlier archive without the key, and sizes that are no
+  // picture's read as unknown: no canvas, as before.
+  CFDataRef bare = GDStackSettings::createArchive(from->documentSize());
+  const QByteArray without = SnapBytes(bare);
+  CFRelease(bare);
+  EXPECT_FALSE(without.contains("<key>dimensions</key>"));
+  const struct {
+    const char* what;
+    QByteArray archive;
+  } unknown[] = {
+      {"made without a picture", without},
+      {"an earlier archive", SnapWithDimensions(archive, QByteArray())},
+      {"a zero side", SnapWithDimensions(archive, "<array><integer>0</integer><integer>40</integer></array>")},
+      {"a negative side", SnapWithDimensions(archive, "<array><integer>-60</integer><integer>40</integer></array>")},
+      {"one side", SnapWithDimensions(archive, "<array><integer>60</integer></array>")},
+      {"a fraction", SnapWithDimensions(archive, "<array><real>60.5</real><integer>40</integer></array>")},
+      {"beyond the longest side",
+       SnapWithDimensions(archive, "<array><integer>60</integer><integer>2000000</integer></array>")},
+      {"a text", SnapWithDimensions(archive, "<array><string>60</string><integer>40</integer></array>")},
+  };
+  for (const auto& u : unknown) {
+    QVRef<GDStackDocCtrlr> read = SnapLoaded(u.archive);
+    ASSERT_EQ(read->numLayers(), 1) << u.what;
+    EXPECT_EQ(read->canvasRect100().width, 0) << u.what;
+    EXPECT_EQ(read->localImageStackCtrlr(0)->baseImageRectAt100().width, 0) << u.what;
+    EXPECT_DOUBLE_EQ(read->documentSize().resizeData().width, 250) << u.what;
+    // Nothing stale is written back.
+    EXPECT_FALSE(SnapArchiveOf(*read.get()).contains("<key>dimensions</key>")) << u.what;
+  }
+  // Into a layer with pixels an archive changes no rectangle.
+  QVRef<GDStackDocCtrlr> other = SnapDoc(20, 50);
+  QVQtCF::Ref<CFDataRef> data(QVQtCF::createData(archive));
+  ASSERT_EQ(other->loadArchive(data.get()), 0);
+  EXPECT_EQ(other->localImageStackCtrlr(0)->baseImageRectAt100().width, 20);
+  EXPECT_EQ(other->localImageStackCtrlr(0)->settingsDimension().height, 50);
+
+  // A develop stack's archive holds no such key.
+  QVRef<PCStackCtrlr> develop(new PCStackCtrlr());
+  CFDataRef developArchive = nullptr;
+  ASSERT_EQ(develop->createArchive(developArchive), 0);
+  EXPECT_FALSE(SnapBytes(developArchive).contains("dimensions"));
+  CFRelease(developArchive);
+}
+
+TEST(DocSnapShot, SettingsFromAPhotoTurnedTheOtherWayAreTurnedBeforeTheyAreMerged) {
+  // A 40 x 30 photo given "Dimensions 3000 x 2000" and then turned a quarter: its settings stand
+  // on 30 x 40 with a target of 2000 x 3000.
+  QVRef<GDStackDocCtrlr> turned = SnapDoc(40, 30);
+  turned->documentSize().setResizeData({kGDResizeDimensions, kDimPixels, 3000, 2000});
+  ASSERT_EQ(turned->rotate(6, false, false), 0);
+  EXPECT_DOUBLE_EQ(turned->documentSize().resizeData().width, 2000);
+  const QByteArray archive = SnapArchiveOf(*turned.get());
+  QVQtCF::Ref<CFDataRef> data(QVQtCF::createData(archive));
+  // Merged into an upright 40 x 30 photo it is turned back first: the target fits the photo.
+  QVRef<GDStackDocCtrlr> upright = SnapDoc(40, 30);
+  ASSERT_EQ(upright->mergeArchive(0, data.get()), 0);
+  EXPECT_DOUBLE_EQ(upright->documentSize().resizeData().width, 3000);
+  EXPECT_DOUBLE_EQ(upright->documentSize().resizeData().height, 2000);
+  // Without the picture's size nothing can be turned: merged as it stands.
+  const QByteArray earlier = SnapWithDimensions(archive, QByteArray());
+  QVQtCF::Ref<CFDataRef> earlierData(QVQtCF::createData(earlier));
+  QVRef<GDStackDocCtrlr> again = SnapDoc(40, 30);
+  ASSERT_EQ(again->mergeArchive(0, earlierData.get()), 0);
+  EXPECT_DOUBLE_EQ(again->documentSize().resizeData().width, 2000);
 }
 
 TEST(DocSnapShot, PresetAndHostArchivesOfALayer) {

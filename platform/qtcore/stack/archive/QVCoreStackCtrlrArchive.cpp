@@ -40,6 +40,7 @@ CFDictionaryRef QVCoreStackCtrlr::createInfo() const {
   }
   CFDictionarySetValue(info, kStackArchiveGroups, groups);
   CFRelease(groups);
+  addModelInfo(info);
   return info;
 }
 
@@ -183,6 +184,7 @@ int QVCoreStackCtrlr::loadInfo(CFDictionaryRef info, bool merge) {
     message->setOrientationChanged(turned);
     if (fUnknown) CFRelease(fUnknown);
     fUnknown = QVStackDictionary::createWithout(info, IsStackArchiveKey);
+    loadModelInfo(info);
   }
   sendMessage(message.get());
   stackChanged(true);

@@ -92,7 +92,8 @@ GDStackCtrlr::GDStackCtrlr(const GDStackCtrlr& other)
       fMips(other.fMips),
       fImageRect(other.fImageRect),
       fPhysicalMemory(other.fPhysicalMemory),
-      fMaxCPUs(other.fMaxCPUs) {
+      fMaxCPUs(other.fMaxCPUs),
+      fSettingsDimension(other.fSettingsDimension) {
   if (fMips) fMips->AddRef();
   linkAlgorithm();
 }

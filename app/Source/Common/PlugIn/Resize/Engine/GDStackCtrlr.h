@@ -128,6 +128,14 @@ class GDStackCtrlr : public PCStackCtrlr {
   void setBaseImageRectAt100(_QVRectF rect);
   void setSettingsOrientation(QVMetaDataOrientation orientation) { setOrientationValue(orientation); }
   _QVRectF croppedImageRectAt100() const;
+  // The size of the picture the settings stand on: the base rectangle's at 100 %, or for a
+  // controller without one the size its archive gave ("dimensions", width and height in whole
+  // pixels, written whenever it is known); empty when unknown (an earlier archive, settings made
+  // without a picture). A document loading an archive alone takes it as its canvas.
+  _QVSizeF settingsDimension() const;
+  static constexpr const char* kDimensionsKey = "dimensions";
+  // The longest side a dimension may have (larger ones read as unknown, logged).
+  static constexpr int64_t kMaxDimension = 1 << 20;
   // The machine memory the document-size bundle's pixel budget is taken from (tests; below 0:
   // this machine's).
   void setPhysicalMemory(int64_t physicalMemory);
@@ -195,6 +203,8 @@ class GDStackCtrlr : public PCStackCtrlr {
  protected:
   GDStackCtrlr(const GDStackCtrlr& other);
   ~GDStackCtrlr() override;
+  void addModelInfo(CFMutableDictionaryRef info) const override;
+  void loadModelInfo(CFDictionaryRef info) override;
 
  private:
   // The render's crop of the base (whole pixels) and its resize filter (the scale of the rounded
@@ -210,4 +220,5 @@ class GDStackCtrlr : public PCStackCtrlr {
   _QVRectF fImageRect{0, 0, 0, 0};
   int64_t fPhysicalMemory = -1;
   int fMaxCPUs = 1;
+  _QVSizeF fSettingsDimension{0.0f, 0.0f};  // from the last archive loaded whole
 };

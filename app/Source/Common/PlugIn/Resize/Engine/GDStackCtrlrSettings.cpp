@@ -1,6 +1,8 @@
-// The resize stack controller's settings: which parts differ from the defaults, the resets of a
-// part, snapshots of the resize group and the host application's dictionary.
+// The resize stack controller's settings: which parts differ from the defaults, the size of the
+// picture they stand on in its archives, the resets of a part, snapshots of the resize group and
+// the host application's dictionary.
 #include <algorithm>
+#include <cmath>
 
 #include "GDModel.h"
 #include "GDStackBundleChildAlgorithm.h"
@@ -31,6 +33,51 @@ int GDStackCtrlr::availableSettings(GDStackSettings& settings) const {
   settings.setSettingsFlags(mask);
   settings.setRects(croppedImageRectAt100(), const_cast<GDStackCtrlr*>(this)->filteredImageRectAt100());
   return 0;
+}
+
+_QVSizeF GDStackCtrlr::settingsDimension() const {
+  if (fImageRect.width > 0 && fImageRect.height > 0) return {fImageRect.width, fImageRect.height};
+  return fSettingsDimension;
+}
+
+void GDStackCtrlr::addModelInfo(CFMutableDictionaryRef info) const {
+  QVQtCF::Ref<CFStringRef> key(CFStringCreateWithCString(nullptr, kDimensionsKey, kCFStringEncodingUTF8));
+  const _QVSizeF size = settingsDimension();
+  const int64_t w = std::llround(double(size.width)), h = std::llround(double(size.height));
+  // Unknown: no key (nor one an earlier load kept).
+  if (!(w > 0 && h > 0)) {
+    CFDictionaryRemoveValue(info, key.get());
+    return;
+  }
+  QVQtCF::Ref<CFNumberRef> width(CFNumberCreate(nullptr, kCFNumberSInt64Type, &w));
+  QVQtCF::Ref<CFNumberRef> height(CFNumberCreate(nullptr, kCFNumberSInt64Type, &h));
+  const void* values[] = {width.get(), height.get()};
+  QVQtCF::Ref<CFArrayRef> pair(CFArrayCreate(nullptr, values, 2, &kCFTypeArrayCallBacks));
+  CFDictionarySetValue(info, key.get(), pair.get());
+}
+
+void GDStackCtrlr::loadModelInfo(CFDictionaryRef info) {
+  fSettingsDimension = {0.0f, 0.0f};
+  QVQtCF::Ref<CFStringRef> key(CFStringCreateWithCString(nullptr, kDimensionsKey, kCFStringEncodingUTF8));
+  CFTypeRef value = info ? CFDictionaryGetValue(info, key.get()) : nullptr;
+  if (!value) return;
+  // Two whole numbers from 1 to the longest side; anything else is an unknown size.
+  int64_t sides[2] = {0, 0};
+  bool valid = CFGetTypeID(value) == CFArrayGetTypeID() && CFArrayGetCount(static_cast<CFArrayRef>(value)) == 2;
+  for (CFIndex i = 0; valid && i < 2; ++i) {
+    CFTypeRef side = CFArrayGetValueAtIndex(static_cast<CFArrayRef>(value), i);
+    double d = 0;
+    valid = side && CFGetTypeID(side) == CFNumberGetTypeID() &&
+            CFNumberGetValue(static_cast<CFNumberRef>(side), kCFNumberDoubleType, &d) && std::isfinite(d) &&
+            d == std::floor(d) && d >= 1 && d <= double(kMaxDimension);
+    if (valid) sides[i] = int64_t(d);
+  }
+  if (!valid) {
+    QVLogUTF8("Resize: the settings' picture size is not two whole numbers from 1 to %lld; read as unknown",
+              static_cast<long long>(kMaxDimension));
+    return;
+  }
+  fSettingsDimension = {float(sides[0]), float(sides[1])};
 }
 
 QStringList GDStackCtrlr::groupIDsForStackPart(GDStackPart) { return {GDModel::kGroupResize}; }

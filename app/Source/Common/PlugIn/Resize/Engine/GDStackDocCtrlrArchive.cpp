@@ -32,7 +32,8 @@ int GDStackDocCtrlr::loadArchiveParts(CFDataRef data, GDStackArchivePart) {
   bool model = false;
   if (int err = GDStackSettings::readArchive(data, &info, &model)) return err;
   // A document without layers takes the archive as the settings of a new one.
-  if (!targetCtrlr()) {
+  const bool fresh = !targetCtrlr();
+  if (fresh) {
     QVRef<GDStackCtrlr> fresh(new GDStackCtrlr());
     int err = fresh->configureModel();
     if (err == 0) err = addLayer(QFileInfo(path()).fileName(), fresh.get());
@@ -45,6 +46,16 @@ int GDStackDocCtrlr::loadArchiveParts(CFDataRef data, GDStackArchivePart) {
   // The model's form carries every bundle of the group; the earlier one the document size only.
   const int err = model ? stack->configureInfo(data) : documentSize().loadInfo(info);
   CFRelease(info);
+  // A new layer stands, without pixels, on the picture the settings were made on: the document's
+  // canvas at the origin, and the rectangles (crop, output) the settings give it.
+  if (err == 0 && fresh && !stack->baseImage()) {
+    const _QVSizeF size = stack->settingsDimension();
+    if (size.width > 0 && size.height > 0) {
+      const _QVRectF rect{0.0f, 0.0f, size.width, size.height};
+      stack->setBaseImageRectAt100(rect);
+      setCanvasRect100(rect);
+    }
+  }
   // A first layer without a name is named after the document's file.
   if (err == 0)
     if (QVCoreStackLayer* first = layerAtIndex(0); first && first->name().isEmpty() && !path().isEmpty())
