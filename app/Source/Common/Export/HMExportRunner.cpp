@@ -415,11 +415,15 @@ int HMExportRunner::writeOutput(HMExportParams2* params, HMExportPhoto* photo, S
     written = target;
     result.times.save = clock.restart();
     // The catalogue's texts of the blocks the preset keeps go into the copy (a raw's into its
-    // sidecar); the original's own metadata stays as it was.
+    // sidecar); the original's own metadata stays as it was. A kind no writer takes (PNG, HEIC)
+    // is copied as it is.
     if (metadata && !keepsNoMetadata(params)) {
       HMExportMetadata* part = params->metadataParams();
-      if (int err = HMExportMgr::sharedInstance()->embedMetadata(
-              target, metadata.get(), part->enabled() ? part->filter() : QVExploreMetadataBlocks::all())) {
+      const int err = HMExportMgr::sharedInstance()->embedMetadata(
+          target, metadata.get(), part->enabled() ? part->filter() : QVExploreMetadataBlocks::all());
+      if (err == 1025 && logging) {
+        QVLogUTF8("Export: No metadata writer for %s; the copy keeps its own.\n", target.toUtf8().constData());
+      } else if (err != 0 && err != 1025) {
         QV_LOG_EVENT(err);
         return result.errorCode = err;
       }

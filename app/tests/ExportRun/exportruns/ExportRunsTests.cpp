@@ -1077,6 +1077,21 @@ TEST_F(ExportRuns, ACopiedOriginalCarriesTheCataloguesTexts) {
     else
       EXPECT_FALSE(read.contains("Low tide")) << read.toStdString();
   }
+  // A kind no metadata writer takes (PNG) is copied as it is, not failed.
+  const QString png = fDir.path() + "/original.png";
+  QImage picture(40, 30, QImage::Format_RGB32);
+  picture.fill(QColor(10, 200, 90));
+  ASSERT_TRUE(picture.save(png, "PNG"));
+  QVExploreKey key;
+  ASSERT_EQ(QVExploreService::sharedInstance()->catalogFileSync(QVQtPath(png), &key), 0);
+  QVRef<HMExportPhoto> flat(new HMExportPhoto());
+  flat->setExploreKey(key);
+  QVRef<HMExportParams2> copy = Web(40);
+  copy->setExportOriginal(true);
+  QVRef<HMExportJobData> job = Job({flat.get()}, {copy.get()});
+  ASSERT_EQ(HMExportMgr::sharedInstance()->runJobs(job.get()), 0);
+  EXPECT_EQ(QImage(fOut + "/original.png").size(), QSize(40, 30));
+  EXPECT_TRUE(fBoxes.isEmpty()) << fBoxes.join("|").toStdString();
   HMExportMgr::sharedInstance()->setMetadataEmbedder({});
 }
 
