@@ -345,6 +345,59 @@ QVImageRef BuilderTexture(int w, int h) {
   return image;
 }
 
+TEST(DocBuilder, SettingsOfATurnedLayerTurnThePixelsTheyAreBuiltOver) {
+  QVImageRef pixels = BuilderTexture(41, 29);
+  QVColorProfileRef pro = QVColorProfileCreateStandard(kQVColorProfileStandardProPhoto22);
+  // Settings made on the layer turned each way: 200 % of a crop that only fits the turned picture
+  // where it was made, and a target of two dimensions.
+  const struct {
+    const char* what;
+    QVMetaDataOrientation orientation;
+    GDResizeType type;
+  } cases[] = {{"a quarter clockwise", 6, kGDResizePercentage},
+               {"a quarter anticlockwise", 8, kGDResizePercentage},
+               {"a half", 3, kGDResizePercentage},
+               {"upright", 1, kGDResizePercentage},
+               {"a quarter, two dimensions", 6, kGDResizeDimensions}};
+  for (const auto& c : cases) {
+    QVRef<GDStackDocCtrlr> made(new GDStackDocCtrlr(pixels));
+    ASSERT_EQ(made->rotate(c.orientation, false, false), 0) << c.what;
+    if (c.type == kGDResizeDimensions)
+      made->documentSize().setResizeData({kGDResizeDimensions, kDimPixels, 58, 40});
+    else
+      made->documentSize().setResizeData({kGDResizePercentage, kDimPercent, 200, 200});
+    made->documentSize().setCropRect({3, 7, 17, 11});
+    CFDataRef archive = nullptr;
+    ASSERT_EQ(made->createPresetArchive(archive), 0) << c.what;
+    QVImageRef expected = nullptr;
+    ASSERT_EQ(made->createImage(&expected, nullptr), 0) << c.what;
+
+    // Built over the upright pixels with those settings: the same render.
+    GDStackDocBuilder builder;
+    builder.setImage(pixels);
+    builder.setColorProfile(pro);
+    builder.setPhotoSettings(archive);
+    GDStackDocCtrlr* raw = nullptr;
+    ASSERT_EQ(builder.createDocCtrlr(raw), 0) << c.what;
+    QVRef<GDStackDocCtrlr> built(raw);
+    EXPECT_EQ(built->orientation(), made->orientation()) << c.what;
+    QVImageRef out = nullptr;
+    ASSERT_EQ(built->createImage(&out, nullptr), 0) << c.what;
+    const _QVRect a = QVImageGetBounds(expected), b = QVImageGetBounds(out);
+    ASSERT_EQ(a.width, b.width) << c.what;
+    ASSERT_EQ(a.height, b.height) << c.what;
+    std::vector<uint16_t> pa(size_t(a.width) * a.height * 3), pb(pa.size());
+    EXPECT_EQ(QVImageRead(expected, a, 0, 2, pa.data(), int64_t(a.width) * 6), 0);
+    EXPECT_EQ(QVImageRead(out, b, 0, 2, pb.data(), int64_t(b.width) * 6), 0);
+    EXPECT_TRUE(pa == pb) << c.what;
+    QVImageRelease(out);
+    QVImageRelease(expected);
+    CFRelease(archive);
+  }
+  QVColorProfileRelease(pro);
+  QVImageRelease(pixels);
+}
+
 TEST(DocBuilder, TheThreadCountIsTheLayersProcessorLimitAndNeverChangesItsPixels) {
   QVImageRef pixels = BuilderTexture(61, 37);
   QVColorProfileRef pro = QVColorProfileCreateStandard(kQVColorProfileStandardProPhoto22);

@@ -144,6 +144,10 @@ class GDStackDocBuilder {
   int flattenLayers(CFDataRef settings);
   bool isImageEditorDocument() const;
   int fill(GDStackDocCtrlr* doc, CFDataRef settings);
+  // The layer's pixels turned to the orientation the settings were made in (the crop and the
+  // target stand in it: a layer turned before its settings were stored). 0; the reader's and the
+  // turn's codes.
+  int turnToSettings(GDStackCtrlr* stack, CFDataRef settings);
   bool cancelled() const;
 
   CFDataRef fPhotoSettings = nullptr, fPreset = nullptr, fStyle = nullptr;  // retained

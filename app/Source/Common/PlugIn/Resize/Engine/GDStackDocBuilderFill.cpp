@@ -216,11 +216,28 @@ int GDStackDocBuilder::fill(GDStackDocCtrlr* doc, CFDataRef settings) {
     const _QVRectF canvas = doc->canvasRect100();
     if (canvas.width <= 0 || canvas.height <= 0) doc->setCanvasRect100(stack->baseImageRectAt100());
   }
-  // Every bundle of the archive's resize group (the earlier form: the document size).
+  // Every bundle of the archive's resize group (the earlier form: the document size), over the
+  // pixels turned as the settings stand.
+  if (err == 0 && settings) err = turnToSettings(stack, settings);
   if (err == 0 && settings) err = doc->loadArchive(settings);
   if (err == 0 && cancelled()) err = 1007;
   if (err != 0 && err != 1007) QV_LOG_EVENT(err);
   return err;
+}
+
+int GDStackDocBuilder::turnToSettings(GDStackCtrlr* stack, CFDataRef settings) {
+  CFDictionaryRef info = nullptr;
+  bool model = false;
+  if (int err = GDStackSettings::readArchive(settings, &info, &model)) return err;
+  CFRelease(info);
+  // Only the edit-stack model's form says how the layer stood.
+  if (!model) return 0;
+  QVRef<GDStackCtrlr> read(new GDStackCtrlr());
+  int err = read->configureModel();
+  if (err == 0) err = read->configureInfo(settings);
+  if (err) return err;
+  const QVMetaDataOrientation orientation = read->orientation();
+  return orientation == stack->orientation() ? 0 : stack->rotate(orientation, false, false, nullptr);
 }
 
 int GDStackDocBuilder::createDocCtrlr(GDStackDocCtrlr*& outDoc) {
