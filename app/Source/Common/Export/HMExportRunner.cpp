@@ -421,6 +421,11 @@ int HMExportRunner::writeOutput(HMExportParams2* params, HMExportPhoto* photo, S
       HMExportMetadata* part = params->metadataParams();
       const int err = HMExportMgr::sharedInstance()->embedMetadata(
           target, metadata.get(), part->enabled() ? part->filter() : QVExploreMetadataBlocks::all());
+      const QFileInfo copied(target);
+      if (err == 0 && logging && QVQtPath(target).isRawPhoto() &&
+          copied.suffix().compare(QLatin1String("dng"), Qt::CaseInsensitive) != 0)
+        QVLogUTF8("Export: Writing xmp sidecar %s.\n",
+                  copied.dir().filePath(copied.completeBaseName() + QStringLiteral(".xmp")).toUtf8().constData());
       if (err == 1025 && logging) {
         QVLogUTF8("Export: No metadata writer for %s; the copy keeps its own.\n", target.toUtf8().constData());
       } else if (err != 0 && err != 1025) {

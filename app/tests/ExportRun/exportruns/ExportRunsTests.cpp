@@ -28,6 +28,8 @@
 #include "QVNDService.h"
 #include "QVProcess.h"
 #include "QVQtCF.h"
+#include "RawEngineTestSupport.h"
+#include "ReadTestFile.h"
 #include "SettingsTestSupport.h"
 #include "ZarvoMessageBox.h"
 #include "ZelkTestSupport.h"
@@ -1029,6 +1031,7 @@ TEST_F(ExportRuns, TheOutputsRoadIsLogged) {
 
 // A copied original carries what the catalogue says of the photo (its keywords and title, given
 // in the catalogue only) when the preset embeds metadata, the filter's blocks only; not otherwise.
+// A raw's go into a sidecar beside its copy; a PNG (no writer) is copied as it is.
 TEST_F(ExportRuns, ACopiedOriginalCarriesTheCataloguesTexts) {
   SKIP_WHERE_A_CHILD_CANNOT_BE_CHECKED();
   if (QStandardPaths::findExecutable("exiftool").isEmpty()) GTEST_SKIP() << "exiftool is not installed";
@@ -1077,6 +1080,43 @@ TEST_F(ExportRuns, ACopiedOriginalCarriesTheCataloguesTexts) {
     else
       EXPECT_FALSE(read.contains("Low tide")) << read.toStdString();
   }
+  // A raw's copy gets its texts in an XMP sidecar beside it (the raw's bytes as they were).
+  rawenginetest::UseRawEngineFiles();
+  const QString raw = fDir.path() + "/raw.cr2";
+  ASSERT_TRUE(QFile::copy(QStringLiteral(ZELK_SOURCE_DIR "/tests/data/exiftool-images/CanonRaw.cr2"), raw));
+  QVExploreKey rawKey;
+  ASSERT_EQ(QVExploreService::sharedInstance()->catalogFileSync(QVQtPath(raw), &rawKey), 0);
+  {
+    QVExploreBaseItem* read = nullptr;
+    ASSERT_EQ(QVExploreService::sharedInstance()->readCopy(rawKey, QVExploreService::kReadMetadata, &read), 0);
+    QVRef<QVExploreBaseItem> item(read);
+    auto* media = dynamic_cast<QVExploreMediaItem*>(item.get());
+    ASSERT_NE(media, nullptr);
+    QVRef<QVExploreMetadataProperties> record(media->metadataCopy());
+    if (!record) record = QVRef<QVExploreMetadataProperties>(new QVExploreMetadataProperties());
+    record->setKeywords({QStringLiteral("Dune")});
+    media->setMetadata(record->toJson(true));
+    ASSERT_EQ(QVExploreService::sharedInstance()->update(item.get(), 0, QString()), 0);
+  }
+  {
+    QVRef<HMExportPhoto> rawPhoto(new HMExportPhoto());
+    rawPhoto->setExploreKey(rawKey);
+    QVRef<HMExportParams2> copy = Web(40);
+    copy->setExportOriginal(true);
+    QVRef<HMExportJobData> job = Job({rawPhoto.get()}, {copy.get()});
+    zelktest::LogCapture captured;
+    HMExportMgr::setLoggingLevel(1);
+    const int err = HMExportMgr::sharedInstance()->runJobs(job.get());
+    HMExportMgr::setLoggingLevel(0);
+    ASSERT_EQ(err, 0);
+    EXPECT_TRUE(zelktest::ReadFile(fOut.toStdString() + "/raw.cr2") == zelktest::ReadFile(raw.toStdString()));
+    EXPECT_EQ(captured.Count("Export: Writing xmp sidecar " + (fOut + "/raw.xmp").toStdString() + ".\n"), 1)
+        << captured.All();
+    QFile sidecar(fOut + "/raw.xmp");
+    ASSERT_TRUE(sidecar.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(sidecar.readAll().contains("Dune"));
+  }
+
   // A kind no metadata writer takes (PNG) is copied as it is, not failed.
   const QString png = fDir.path() + "/original.png";
   QImage picture(40, 30, QImage::Format_RGB32);
