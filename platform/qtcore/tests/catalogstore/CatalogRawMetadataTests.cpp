@@ -15,28 +15,16 @@
 #include "QVExploreService.h"
 #include "QVImageFormat.h"
 #include "QVQtPathFilter.h"
+#include "RawEngineTestFiles.h"
 
 namespace {
 
 const QString kSamples = QStringLiteral(ZELK_TESTDATA_DIR "/exiftool-images");
 
-// The raw engine's camera descriptions, as the application hands them over at its start.
-void SetRawEngineFiles() {
-  CFURLRef urls[3] = {};
-  const char* names[3] = {"cameras.txt", "camerasizes.txt", "isoranges.txt"};
-  for (int i = 0; i < 3; ++i) {
-    const QByteArray path = QByteArray(ZELK_SOURCE_DIR "/platform/lumora/data/") + names[i];
-    urls[i] = CFURLCreateFromFileSystemRepresentation(nullptr, reinterpret_cast<const UInt8*>(path.constData()),
-                                                      CFIndex(path.size()), false);
-  }
-  ASSERT_EQ(QVImageFormatSetRawConfigFiles(urls[0], urls[1], urls[2]), 0);
-  for (CFURLRef url : urls) CFRelease(url);
-}
-
 class CatalogRawMetadata : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetRawEngineFiles();
+    ASSERT_EQ(SetRawEngineFiles(), 0);
     QVExploreParams params;
     params.set(QVExploreParams::kDatastoreLocation,
                QVariant::fromValue(QVQtPath(dir.path() + "/ExploreService", true)));

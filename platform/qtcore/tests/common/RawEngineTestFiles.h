@@ -11,7 +11,8 @@
 
 #include "QVImageFormat.h"
 
-inline void SetRawEngineFiles() {
+// QVImageFormatSetRawConfigFiles's code.
+inline int SetRawEngineFiles() {
   const QString folder = QStringLiteral(ZELK_SOURCE_DIR "/platform/lumora/data/");
   CFURLRef urls[3] = {};
   const char* names[3] = {"cameras.txt", "camerasizes.txt", "isoranges.txt"};
@@ -20,7 +21,8 @@ inline void SetRawEngineFiles() {
     urls[i] = CFURLCreateFromFileSystemRepresentation(nullptr, reinterpret_cast<const UInt8*>(path.constData()),
                                                       path.size(), false);
   }
-  QVImageFormatSetRawConfigFiles(urls[0], urls[1], urls[2]);
+  const int result = QVImageFormatSetRawConfigFiles(urls[0], urls[1], urls[2]);
   for (CFURLRef url : urls)
     if (url) CFRelease(url);
+  return result;
 }
