@@ -3,11 +3,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <thread>
 #include <type_traits>
 #include <vector>
 
@@ -35,6 +36,11 @@ constexpr int kSourceFileMissing = 1059;
 // its pixels covers: the filter such a reduction wants, in one pass over the image's rows.
 constexpr int32_t kAreaThumbnailFactor = 4;
 
+// Images of this many samples and more are summed on several threads, each a share of the
+// thumbnail's rows (the sums, and so the pixels, do not depend on the split).
+constexpr size_t kAreaThumbnailThreadSamples = size_t(1) << 24;
+constexpr int32_t kAreaThumbnailThreads = 4;
+
 template <typename Sample>
 int AreaThumbnail(QVImageRef image, const _QVRect& source, QVImageRef thumb, const _QVRect& fit) {
   // A column of 8-bit samples sums in 32 bits for any height an image has; 16-bit ones in 64.
@@ -44,36 +50,68 @@ int AreaThumbnail(QVImageRef image, const _QVRect& source, QVImageRef thumb, con
   // Each thumbnail column's first source column; the last ends at the image's width.
   std::vector<int32_t> columns(size_t(fit.width) + 1);
   for (int32_t x = 0; x <= fit.width; ++x) columns[size_t(x)] = int32_t(int64_t(source.width) * x / fit.width);
-  std::vector<Sample> band;
-  std::vector<Sum> down(samples);
-  std::vector<Sample> row(size_t(fit.width) * channels);
-  for (int32_t y = 0; y < fit.height; ++y) {
-    const int32_t top = int32_t(int64_t(source.height) * y / fit.height);
-    const int32_t bottom = int32_t(int64_t(source.height) * (y + 1) / fit.height);
-    const size_t rows = size_t(bottom - top);
-    band.resize(rows * samples);
-    if (int err = QVImageRead(image, _QVRect{source.x, source.y + top, source.width, int32_t(rows)}, 0, planes - 1,
-                              band.data(), int64_t(samples * sizeof(Sample))))
-      return err;
-    // The band's rows summed down each column, then each thumbnail pixel's columns across.
-    std::fill(down.begin(), down.end(), Sum(0));
-    for (size_t r = 0; r < rows; ++r) {
-      const Sample* line = band.data() + r * samples;
-      for (size_t i = 0; i < samples; ++i) down[i] += line[i];
-    }
-    for (int32_t x = 0; x < fit.width; ++x) {
-      const size_t first = size_t(columns[size_t(x)]), last = size_t(columns[size_t(x) + 1]);
-      const uint64_t count = uint64_t(last - first) * rows;
-      for (size_t k = 0; k < channels; ++k) {
-        uint64_t sum = 0;
-        for (size_t c = first; c < last; ++c) sum += down[c * channels + k];
-        row[size_t(x) * channels + k] = Sample((sum + count / 2) / count);
-      }
-    }
-    if (int err = QVImageWrite(thumb, _QVRect{0, y, fit.width, 1}, 0, planes - 1, row.data(),
-                               int64_t(row.size() * sizeof(Sample))))
-      return err;
+  // A memory image's rows are summed where they lie; any other is read a band at a time.
+  const auto* pixels = QVImageGetLoPlane(image) == 0 ? static_cast<const uint8_t*>(QVImageLockBuffer(image)) : nullptr;
+  const int64_t rowBytes = pixels ? QVImageGetRowBytes(image) : 0;
+  if (pixels && (rowBytes < int64_t(samples * sizeof(Sample)) || rowBytes % int64_t(sizeof(Sample)) != 0)) {
+    QVImageUnlockBuffer(image);
+    pixels = nullptr;
   }
+  const _QVRect bounds = QVImageGetBounds(image);
+  auto rowsOf = [&](int32_t first, int32_t last) -> int {
+    std::vector<Sample> band;
+    std::vector<Sum> down(samples);
+    std::vector<Sample> row(size_t(fit.width) * channels);
+    for (int32_t y = first; y < last; ++y) {
+      const int32_t top = int32_t(int64_t(source.height) * y / fit.height);
+      const int32_t bottom = int32_t(int64_t(source.height) * (y + 1) / fit.height);
+      const size_t rows = size_t(bottom - top);
+      const Sample* lines = nullptr;
+      size_t stride = samples;
+      if (pixels) {
+        lines = reinterpret_cast<const Sample*>(pixels + int64_t(source.y + top - bounds.y) * rowBytes +
+                                                int64_t(source.x - bounds.x) * planes * int64_t(sizeof(Sample)));
+        stride = size_t(rowBytes) / sizeof(Sample);
+      } else {
+        band.resize(rows * samples);
+        if (int err = QVImageRead(image, _QVRect{source.x, source.y + top, source.width, int32_t(rows)}, 0, planes - 1,
+                                  band.data(), int64_t(samples * sizeof(Sample))))
+          return err;
+        lines = band.data();
+      }
+      // The band's rows summed down each column, then each thumbnail pixel's columns across.
+      std::fill(down.begin(), down.end(), Sum(0));
+      for (size_t r = 0; r < rows; ++r) {
+        const Sample* line = lines + r * stride;
+        for (size_t i = 0; i < samples; ++i) down[i] += line[i];
+      }
+      for (int32_t x = 0; x < fit.width; ++x) {
+        const size_t from = size_t(columns[size_t(x)]), to = size_t(columns[size_t(x) + 1]);
+        const uint64_t count = uint64_t(to - from) * rows;
+        for (size_t k = 0; k < channels; ++k) {
+          uint64_t sum = 0;
+          for (size_t c = from; c < to; ++c) sum += down[c * channels + k];
+          row[size_t(x) * channels + k] = Sample((sum + count / 2) / count);
+        }
+      }
+      if (int err = QVImageWrite(thumb, _QVRect{0, y, fit.width, 1}, 0, planes - 1, row.data(),
+                                 int64_t(row.size() * sizeof(Sample))))
+        return err;
+    }
+    return 0;
+  };
+  const int32_t threads =
+      samples * size_t(source.height) >= kAreaThumbnailThreadSamples ? std::min(kAreaThumbnailThreads, fit.height) : 1;
+  std::vector<int> results(size_t(threads), 0);
+  std::vector<std::thread> helpers;
+  for (int32_t t = 1; t < threads; ++t)
+    helpers.emplace_back(
+        [&, t] { results[size_t(t)] = rowsOf(fit.height * t / threads, fit.height * (t + 1) / threads); });
+  results[0] = rowsOf(0, fit.height / threads);
+  for (std::thread& helper : helpers) helper.join();
+  if (pixels) QVImageUnlockBuffer(image);
+  for (int err : results)
+    if (err) return err;
   return 0;
 }
 
@@ -107,7 +145,8 @@ int QVImageFormatCreateThumbnailFromImage(QVImageRef image, int32_t width, int32
     const bool byArea = fit.width * kAreaThumbnailFactor <= source.width &&
                         fit.height * kAreaThumbnailFactor <= source.height && (bytes == 1 || bytes == 2);
     if (!err && byArea)
-      err = bytes == 1 ? AreaThumbnail<uint8_t>(image, source, thumb, fit) : AreaThumbnail<uint16_t>(image, source, thumb, fit);
+      err = bytes == 1 ? AreaThumbnail<uint8_t>(image, source, thumb, fit)
+                       : AreaThumbnail<uint16_t>(image, source, thumb, fit);
     else if (!err)
       err = QVImageBlit(image, source, thumb, _QVRect{0, 0, fit.width, fit.height}, kQVBlitModeBilinear2);
     // An RGB image marked transparent without its alpha plane gets an opaque one: the blit
@@ -278,9 +317,8 @@ int QVImageFormatBuildRawProxyFromData(QVDocRawDataRef rawData, int32_t value, c
 int QVImageFormatCreateLinearImageInfo(const float colorMatrix[9], const float neutral[3], uint32_t illuminant,
                                        uint32_t whiteLevel, QVLinearImageInfoRef* outInfo) {
   if (outInfo) *outInfo = nullptr;
-  return QVGuard([&] {
-    return CImageFormatDNG::CreateLinearImageInfo(colorMatrix, neutral, illuminant, whiteLevel, outInfo);
-  });
+  return QVGuard(
+      [&] { return CImageFormatDNG::CreateLinearImageInfo(colorMatrix, neutral, illuminant, whiteLevel, outInfo); });
 }
 
 int QVImageFormatGetRawSceneInfo(CFURLRef url, struct _QVLumoraSceneInfo* outInfo) {

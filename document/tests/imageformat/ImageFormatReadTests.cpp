@@ -155,63 +155,69 @@ TEST(ImageFormatThumbnail, FitsProportionallyWithAtLeastOnePixel) {
 }
 
 // A thumbnail many times smaller than its image: each pixel is the mean of the block it covers,
-// so a pattern finer than the thumbnail's pixels becomes its mean instead of an alias of it.
+// so a pattern finer than the thumbnail's pixels becomes its mean instead of an alias of it; a
+// large image (summed on several threads) and a paged one (read a band at a time) alike.
 TEST(ImageFormatThumbnail, AMuchSmallerThumbnailIsTheMeanOfEachBlock) {
-  for (const int32_t depth : {8, 16}) {
-    SCOPED_TRACE(depth);
-    const int32_t width = 1601, height = 1203, top = depth == 8 ? 255 : 65535;
-    QVImageRef image = nullptr;
-    ASSERT_EQ(QVImageCreateWithParams2(_QVRect{0, 0, width, height}, depth, 3, kQVColorSpaceRGB, 0,
-                                       kQVImageDataSourceMemory, &image),
-              0);
-    // A one-pixel checkerboard, a ramp across and a ramp down.
-    const auto sample = [&](int32_t x, int32_t y, int c) -> uint32_t {
-      if (c == 0) return (x + y) % 2 ? uint32_t(top) : 0u;
-      return c == 1 ? uint32_t(int64_t(top) * x / (width - 1)) : uint32_t(int64_t(top) * y / (height - 1));
-    };
-    std::vector<uint16_t> wide(size_t(width) * 3);
-    std::vector<uint8_t> narrow(size_t(width) * 3);
-    for (int32_t y = 0; y < height; ++y) {
-      for (int32_t x = 0; x < width; ++x)
-        for (int c = 0; c < 3; ++c) {
-          wide[size_t(x) * 3 + size_t(c)] = uint16_t(sample(x, y, c));
-          narrow[size_t(x) * 3 + size_t(c)] = uint8_t(sample(x, y, c));
-        }
-      ASSERT_EQ(depth == 8 ? QVImageWrite(image, _QVRect{0, y, width, 1}, 0, 2, narrow.data(), width * 3)
-                           : QVImageWrite(image, _QVRect{0, y, width, 1}, 0, 2, wide.data(), width * 6),
-                0);
-    }
-    QVImageRef thumb = nullptr;
-    ASSERT_EQ(QVImageFormatCreateThumbnailFromImage(image, 160, 120, &thumb), 0);
-    const _QVRect b = QVImageGetBounds(thumb);
-    // Blocks of about ten by ten pixels, of uneven sizes.
-    ASSERT_GE(b.width, 150);
-    ASSERT_GE(b.height, 110);
-    std::vector<uint16_t> got(size_t(b.width) * 3);
-    std::vector<uint8_t> got8(size_t(b.width) * 3);
-    for (int32_t y = 0; y < b.height; y += 17) {
-      ASSERT_EQ(depth == 8 ? QVImageRead(thumb, _QVRect{0, y, b.width, 1}, 0, 2, got8.data(), b.width * 3)
-                           : QVImageRead(thumb, _QVRect{0, y, b.width, 1}, 0, 2, got.data(), b.width * 6),
-                0);
-      const int32_t y0 = int32_t(int64_t(height) * y / b.height), y1 = int32_t(int64_t(height) * (y + 1) / b.height);
-      for (int32_t x = 0; x < b.width; x += 13) {
-        const int32_t x0 = int32_t(int64_t(width) * x / b.width), x1 = int32_t(int64_t(width) * (x + 1) / b.width);
-        for (int c = 0; c < 3; ++c) {
-          double mean = 0;
-          for (int32_t v = y0; v < y1; ++v)
-            for (int32_t u = x0; u < x1; ++u) mean += sample(u, v, c);
-          mean /= double(x1 - x0) * double(y1 - y0);
-          const double value = depth == 8 ? got8[size_t(x) * 3 + size_t(c)] : got[size_t(x) * 3 + size_t(c)];
-          EXPECT_NEAR(value, mean, 0.5 + 1e-9) << x << "," << y << " channel " << c;
-        }
-        // The checkerboard is its middle grey, not one of its two colours.
-        const double board = depth == 8 ? got8[size_t(x) * 3] : got[size_t(x) * 3];
-        EXPECT_NEAR(board, top / 2.0, top * 0.01) << x << "," << y;
+  const struct {
+    int32_t width, height;
+    QVImageDataSourceType kind;
+  } images[] = {{1601, 1203, kQVImageDataSourceMemory}, {2803, 2001, kQVImageDataSourceMemory}, {2803, 2001, 0}};
+  for (const auto& made : images)
+    for (const int32_t depth : {8, 16}) {
+      SCOPED_TRACE(::testing::Message() << depth << " bits, " << made.width << " x " << made.height << ", kind "
+                                        << made.kind);
+      const int32_t width = made.width, height = made.height, top = depth == 8 ? 255 : 65535;
+      QVImageRef image = nullptr;
+      ASSERT_EQ(
+          QVImageCreateWithParams2(_QVRect{0, 0, width, height}, depth, 3, kQVColorSpaceRGB, 0, made.kind, &image), 0);
+      // A one-pixel checkerboard, a ramp across and a ramp down.
+      const auto sample = [&](int32_t x, int32_t y, int c) -> uint32_t {
+        if (c == 0) return (x + y) % 2 ? uint32_t(top) : 0u;
+        return c == 1 ? uint32_t(int64_t(top) * x / (width - 1)) : uint32_t(int64_t(top) * y / (height - 1));
+      };
+      std::vector<uint16_t> wide(size_t(width) * 3);
+      std::vector<uint8_t> narrow(size_t(width) * 3);
+      for (int32_t y = 0; y < height; ++y) {
+        for (int32_t x = 0; x < width; ++x)
+          for (int c = 0; c < 3; ++c) {
+            wide[size_t(x) * 3 + size_t(c)] = uint16_t(sample(x, y, c));
+            narrow[size_t(x) * 3 + size_t(c)] = uint8_t(sample(x, y, c));
+          }
+        ASSERT_EQ(depth == 8 ? QVImageWrite(image, _QVRect{0, y, width, 1}, 0, 2, narrow.data(), width * 3)
+                             : QVImageWrite(image, _QVRect{0, y, width, 1}, 0, 2, wide.data(), width * 6),
+                  0);
       }
+      QVImageRef thumb = nullptr;
+      ASSERT_EQ(QVImageFormatCreateThumbnailFromImage(image, 160, 120, &thumb), 0);
+      const _QVRect b = QVImageGetBounds(thumb);
+      // Blocks of about ten by ten pixels, of uneven sizes.
+      ASSERT_GE(b.width, 150);
+      ASSERT_GE(b.height, 110);
+      std::vector<uint16_t> got(size_t(b.width) * 3);
+      std::vector<uint8_t> got8(size_t(b.width) * 3);
+      for (int32_t y = 0; y < b.height; y += 17) {
+        ASSERT_EQ(depth == 8 ? QVImageRead(thumb, _QVRect{0, y, b.width, 1}, 0, 2, got8.data(), b.width * 3)
+                             : QVImageRead(thumb, _QVRect{0, y, b.width, 1}, 0, 2, got.data(), b.width * 6),
+                  0);
+        const int32_t y0 = int32_t(int64_t(height) * y / b.height), y1 = int32_t(int64_t(height) * (y + 1) / b.height);
+        for (int32_t x = 0; x < b.width; x += 13) {
+          const int32_t x0 = int32_t(int64_t(width) * x / b.width), x1 = int32_t(int64_t(width) * (x + 1) / b.width);
+          for (int c = 0; c < 3; ++c) {
+            double mean = 0;
+            for (int32_t v = y0; v < y1; ++v)
+              for (int32_t u = x0; u < x1; ++u) mean += sample(u, v, c);
+            mean /= double(x1 - x0) * double(y1 - y0);
+            const double value = depth == 8 ? got8[size_t(x) * 3 + size_t(c)] : got[size_t(x) * 3 + size_t(c)];
+            EXPECT_NEAR(value, mean, 0.5 + 1e-9) << x << "," << y << " channel " << c;
+          }
+          // The checkerboard is its middle grey, not one of its two colours.
+          const double board = depth == 8 ? got8[size_t(x) * 3] : got[size_t(x) * 3];
+          EXPECT_NEAR(board, top / 2.0, top * 0.01) << x << "," << y;
+        }
+      }
+      QVImageRelease(thumb);
+      QVImageRelease(image);
     }
-    QVImageRelease(thumb);
-    QVImageRelease(image);
-  }
 }
 
 TEST(ImageFormatContent, IsJpeg) {
