@@ -109,12 +109,14 @@ class Pipeline {
   std::vector<int32_t> bandNeeds;             // working rows (an end) each output band reads
   std::vector<int32_t> bandFirsts;            // and the first of them
   QVProgressRef progress = nullptr;
-  QVImageRef output = nullptr;              // borrowed
-  QVColorConversionRef intoFile = nullptr;  // borrowed: the output's, in place
+  QVImageRef output = nullptr;  // borrowed
+  // The conversion of the output into the file's profile, made by the first band that needs it.
+  QVColorProfileRef workingProfile = nullptr, fileProfile = nullptr;  // borrowed
 
   ~Pipeline() {
     stop();
     QVColorConversionDestroy(fIntoWorking);
+    QVColorConversionDestroy(fIntoFile);
     if (fDecoded) QVImageRelease(fDecoded);
     UnmapPixels(fDecodedRows);
   }
@@ -225,8 +227,6 @@ class Pipeline {
     if (QVImageCreateMemory({0, 0, width, height}, params.depth, params.channels, params.colorSpaceType,
                             params.transparency, fDecodedRows, &fDecoded) != 0)
       return 1002;
-    if (int err = GDStackDocBuilder::createWorkingConversion(fDecoded, sourceProfile, fWorking, &fIntoWorking))
-      return err;
     // The decoded rows' pages made ahead of the decoder by the workers, so that the decoding
     // thread (whose time is the render's) does not stop to have each fresh page cleared.
     for (int32_t top = 0; top < height; top += kPopulateRows) {
@@ -242,7 +242,13 @@ class Pipeline {
 
   void submitConversion(int32_t top, int32_t rows) {
     push([this, top, rows] {
-      const int err = QVColorConversionConvert(fIntoWorking, {0, top, width, rows});
+      // Made by the first band's worker, away from the decoding thread.
+      std::call_once(fIntoWorkingMade, [&] {
+        fIntoWorkingMadeErr =
+            GDStackDocBuilder::createWorkingConversion(fDecoded, sourceProfile, fWorking, &fIntoWorking);
+      });
+      const int err =
+          fIntoWorkingMadeErr ? fIntoWorkingMadeErr : QVColorConversionConvert(fIntoWorking, {0, top, width, rows});
       if (err) return err;
       // The pages wholly inside the band's rows: the decoder writes the next rows beside the last.
       ReleasePages(fDecodedRows + int64_t(top) * fRowBytes, fDecodedRows + int64_t(top + rows) * fRowBytes);
@@ -277,7 +283,13 @@ class Pipeline {
                           uint32_t(outRowBytes), rect);
     }
     // A rectangle of the whole output's conversion: the core picks its tables by the image's size.
-    if (err == 0) err = QVColorConversionConvert(intoFile, rect);
+    if (err == 0) {
+      std::call_once(fIntoFileMade, [&] {
+        fIntoFileMadeErr = QVColorProfileCreateConversion(workingProfile, fileProfile, output, output,
+                                                          kQVColorProfileRenderIntentRelative, &fIntoFile);
+      });
+      err = fIntoFileMadeErr ? fIntoFileMadeErr : QVColorConversionConvert(fIntoFile, rect);
+    }
     if (err) return err;
     std::lock_guard<std::mutex> lock(fMutex);
     fBandsDone[band] = 1;
@@ -320,7 +332,9 @@ class Pipeline {
   QVImageRef fWorking = nullptr;  // borrowed
   // Made by the decoder thread at its first rows, read by the workers' conversions after.
   QVImageRef fDecoded = nullptr;
-  QVColorConversionRef fIntoWorking = nullptr;
+  QVColorConversionRef fIntoWorking = nullptr, fIntoFile = nullptr;
+  std::once_flag fIntoWorkingMade, fIntoFileMade;
+  int fIntoWorkingMadeErr = 0, fIntoFileMadeErr = 0;
   uint8_t* fDecodedRows = nullptr;
   size_t fMappedBytes = 0;
   int64_t fRowBytes = 0;
@@ -512,13 +526,7 @@ int GDStackStreamRender::renderStreamed(CFURLRef in, CFDataRef archive, CFURLRef
   if (streams && err == 0)
     err = QVBlitterCreate({0, 0, source.width, source.height}, {0, 0, target.width, target.height}, 3, 16,
                           kQVAccelerateBlitModeCubic, &blitter);
-  // The conversion the whole road makes of the whole output (GDStackDocBuilder::convertProfile).
-  QVColorConversionRef intoFile = nullptr;
-  if (streams && err == 0)
-    err = QVColorProfileCreateConversion(resize->colorProfile(), fileProfile, output, output,
-                                         kQVColorProfileRenderIntentRelative, &intoFile);
   auto releaseAll = [&] {
-    QVColorConversionDestroy(intoFile);
     if (blitter) QVBlitterRelease(blitter);
     if (output) QVImageRelease(output);
     if (resize) resize->Release();
@@ -545,7 +553,9 @@ int GDStackStreamRender::renderStreamed(CFURLRef in, CFDataRef archive, CFURLRef
   pipe.source = source;
   pipe.progress = progress;
   pipe.output = output;
-  pipe.intoFile = intoFile;
+  // The conversion the whole road makes of the whole output (GDStackDocBuilder::convertProfile).
+  pipe.workingProfile = resize->colorProfile();
+  pipe.fileProfile = fileProfile;
   pipe.setWorkingImage(working);
   for (int32_t top = 0; top < outRect.height; top += kOutputBandRows) {
     const _QVRect band{0, top, outRect.width, std::min(kOutputBandRows, outRect.height - top)};
