@@ -23,6 +23,7 @@
 #include "QVDocumentTypes.h"
 #include "QVImage.h"
 
+class IQVCoreStackCreateArchiveDelegate;
 class QImage;
 class QVCoreImage;
 class QVCoreStackBundle;
@@ -207,8 +208,9 @@ class QVCoreStackCtrlr : public QVCoreViewDataProvider {
   bool fillsUncovered() const;
 
   // --- Archives ---
-  // The stack's settings archive (XML property list); a new reference for the caller.
-  int createArchive(CFDataRef& outArchive) const;
+  // The stack's settings archive (XML property list); a new reference for the caller. With a
+  // delegate, only the groups and bundles it chooses (IQVCoreStackCreateArchiveDelegate).
+  int createArchive(CFDataRef& outArchive, const IQVCoreStackCreateArchiveDelegate* delegate = nullptr) const;
   // Replaces the stack's settings with an archive's (a stack's or a document's first layer).
   // 0; 1005 for an archive that does not read, is too large, holds a value of the wrong type or
   // not finite: the stack left as it was (one log line).
@@ -217,7 +219,7 @@ class QVCoreStackCtrlr : public QVCoreViewDataProvider {
   // others added. Codes as loadArchive.
   int applyArchive(CFDataRef archive);
   // The settings form of the stack and its reading (the archives' inner form).
-  CFDictionaryRef createInfo() const;
+  CFDictionaryRef createInfo(const IQVCoreStackCreateArchiveDelegate* delegate = nullptr) const;
   int loadInfo(CFDictionaryRef info, bool merge);
 
   // --- The document and layer the stack belongs to ---

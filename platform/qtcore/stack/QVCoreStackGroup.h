@@ -9,6 +9,7 @@
 
 #include "QVCoreStackNode.h"
 
+class IQVCoreStackCreateArchiveDelegate;
 class QVCoreStackBundle;
 
 class QVCoreStackGroup : public QVCoreStackNode {
@@ -27,8 +28,9 @@ class QVCoreStackGroup : public QVCoreStackNode {
   QVCoreStackBundle* bundleWithClassID(const QString& classID) const;
 
   // The settings form: {"classID", "enabled", "bundles" [bundle settings in order]} and any keys
-  // of a newer model kept from the form it was read from.
-  CFDictionaryRef createInfo() const;
+  // of a newer model kept from the form it was read from; with a delegate only the bundles it
+  // chooses, each form (and the group's) handed to it once made.
+  CFDictionaryRef createInfo(const IQVCoreStackCreateArchiveDelegate* delegate = nullptr) const;
   // A new group read from a settings form (one reference): known bundle kinds made and loaded,
   // unknown ones kept as read. 0; 1005 for a form that does not read (nothing made).
   static int createFromInfo(CFDictionaryRef info, QVCoreStackGroup*& outGroup);

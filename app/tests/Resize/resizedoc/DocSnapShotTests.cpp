@@ -203,6 +203,26 @@ TEST(DocSnapShot, SettingsFromAPhotoTurnedTheOtherWayAreTurnedBeforeTheyAreMerge
   EXPECT_DOUBLE_EQ(again->documentSize().resizeData().width, 2000);
 }
 
+TEST(DocSnapShot, APresetArchiveOfAnySelectionHoldsEveryNodeOfTheLayer) {
+  QVRef<GDStackDocCtrlr> doc = SnapDoc(60, 40);
+  SnapChange(*doc.get());
+  CFDataRef whole = nullptr;
+  ASSERT_EQ(doc->localImageStackCtrlr(0)->createArchive(whole), 0);
+  const QByteArray expected = SnapBytes(whole);
+  CFRelease(whole);
+  for (int flags : {0, 0x01, 0x08, 0x7D}) {
+    GDStackSettings selection;
+    selection.setSettingsFlags(flags);
+    CFDataRef data = nullptr;
+    ASSERT_EQ(doc->createPresetArchive(0, selection, data), 0) << flags;
+    EXPECT_EQ(SnapBytes(data), expected) << flags;
+    CFRelease(data);
+    QVQtCF::Ref<CFDictionaryRef> info(doc->localImageStackCtrlr(0)->createPresetInfo(selection));
+    QVQtCF::Ref<CFDictionaryRef> plain(doc->localImageStackCtrlr(0)->createInfo());
+    EXPECT_TRUE(CFEqual(info.get(), plain.get())) << flags;
+  }
+}
+
 TEST(DocSnapShot, PresetAndHostArchivesOfALayer) {
   QVRef<GDStackDocCtrlr> doc = SnapDoc(60, 40);
   GDStackSettings settings;

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "IQVCoreStackCreateArchiveDelegate.h"
 #include "PCStackArchive.h"
 #include "QVCoreFilterMgr.h"
 #include "QVCoreStackBundle.h"
@@ -27,7 +28,7 @@ bool IsStackArchiveKey(CFTypeRef key) {
 }
 }  // namespace
 
-CFDictionaryRef QVCoreStackCtrlr::createInfo() const {
+CFDictionaryRef QVCoreStackCtrlr::createInfo(const IQVCoreStackCreateArchiveDelegate* delegate) const {
   CFMutableDictionaryRef info = QVStackDictionary::createMutableCopy(fUnknown);
   QVStackDictionary::setInteger(info, PCStackArchive::kVersionKey, PCStackArchive::kVersion);
   QVStackDictionary::setString(info, PCStackArchive::kKindKey, QStringLiteral("stack"));
@@ -35,7 +36,8 @@ CFDictionaryRef QVCoreStackCtrlr::createInfo() const {
   if (!fUniqueID.isEmpty()) QVStackDictionary::setString(info, QVCoreStackNode::uniqueIDKey(), fUniqueID);
   CFMutableArrayRef groups = CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks);
   for (QVCoreStackGroup* group : fGroups) {
-    QVQtCF::Ref<CFDictionaryRef> form(group->createInfo());
+    if (delegate && !delegate->shouldCreateInfo(group)) continue;
+    QVQtCF::Ref<CFDictionaryRef> form(group->createInfo(delegate));
     CFArrayAppendValue(groups, form.get());
   }
   CFDictionarySetValue(info, kStackArchiveGroups, groups);
@@ -44,8 +46,8 @@ CFDictionaryRef QVCoreStackCtrlr::createInfo() const {
   return info;
 }
 
-int QVCoreStackCtrlr::createArchive(CFDataRef& outArchive) const {
-  QVQtCF::Ref<CFDictionaryRef> info(createInfo());
+int QVCoreStackCtrlr::createArchive(CFDataRef& outArchive, const IQVCoreStackCreateArchiveDelegate* delegate) const {
+  QVQtCF::Ref<CFDictionaryRef> info(createInfo(delegate));
   return PCStackArchive::write(info.get(), outArchive);
 }
 

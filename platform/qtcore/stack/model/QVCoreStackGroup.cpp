@@ -1,6 +1,8 @@
 // Stack groups: their bundle list and settings form.
 #include "QVCoreStackGroup.h"
 
+#include "IQVCoreStackCreateArchiveDelegate.h"
+
 #include "QVCoreFilterMgr.h"
 #include "QVCoreStackBundle.h"
 #include "QVCoreStackGroupPortrait.h"
@@ -81,18 +83,26 @@ int QVCoreStackGroup::moveBundle(int from, int to) {
   return 0;
 }
 
-CFDictionaryRef QVCoreStackGroup::createInfo() const {
+CFDictionaryRef QVCoreStackGroup::createInfo(const IQVCoreStackCreateArchiveDelegate* delegate) const {
   CFMutableDictionaryRef info = QVStackDictionary::createMutableCopy(fUnknown);
   QVStackDictionary::setString(info, CFSTR("classID"), classID());
   CFDictionarySetValue(info, CFSTR("enabled"), enabled() ? kCFBooleanTrue : kCFBooleanFalse);
   writeUniqueID(info);
   CFMutableArrayRef bundles = CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks);
   for (QVCoreStackBundle* bundle : fBundles) {
+    if (delegate && !delegate->shouldCreateInfo(bundle)) continue;
     QVQtCF::Ref<CFDictionaryRef> form(bundle->createInfo());
-    CFArrayAppendValue(bundles, form.get());
+    if (delegate) {
+      QVQtCF::Ref<CFMutableDictionaryRef> told(CFDictionaryCreateMutableCopy(nullptr, 0, form.get()));
+      delegate->didCreateInfo(bundle, told.get());
+      CFArrayAppendValue(bundles, told.get());
+    } else {
+      CFArrayAppendValue(bundles, form.get());
+    }
   }
   CFDictionarySetValue(info, CFSTR("bundles"), bundles);
   CFRelease(bundles);
+  if (delegate) delegate->didCreateInfo(this, info);
   return info;
 }
 

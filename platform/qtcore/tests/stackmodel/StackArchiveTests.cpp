@@ -1,12 +1,15 @@
 // Settings archives: a default archive and one with a newer model's bundle kind, group and keys
 // read and written again byte for byte; values applied; every outside fault refused with the
-// stack left as it was; and the mark of the groups a preset brought.
+// stack left as it was; the mark of the groups a preset brought; and archives of the nodes a
+// delegate chooses.
 #include <gtest/gtest.h>
 
 #include <QRegularExpression>
 
 #include <functional>
+#include <utility>
 
+#include "IQVCoreStackCreateArchiveDelegate.h"
 #include "PCStackArchive.h"
 #include "PCStackDocSnapShot.h"
 #include "QVCoreStackBundle.h"
@@ -47,6 +50,62 @@ CFMutableDictionaryRef GroupForm(CFMutableDictionaryRef root, const char* classI
 
 CFMutableDictionaryRef Dict() {
   return CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks);
+}
+
+// A delegate that leaves out the nodes of one class id and marks what it is handed.
+class LeavingOut : public IQVCoreStackCreateArchiveDelegate {
+ public:
+  explicit LeavingOut(QString classID) : fClassID(std::move(classID)) {}
+  bool shouldCreateInfo(const QVCoreStackNode* node) const override { return node->classID() != fClassID; }
+  void didCreateInfo(const QVCoreStackNode* node, CFMutableDictionaryRef info) const override {
+    (void)node;
+    CFDictionarySetValue(info, CFSTR("chosen"), kCFBooleanTrue);
+    ++told;
+  }
+  mutable int told = 0;
+
+ private:
+  QString fClassID;
+};
+
+TEST(StackArchive, ADelegateChoosesTheNodesAnArchiveHolds) {
+  QVRef<PCStackDocCtrlr> doc = MakeDoc();
+  QVCoreStackCtrlr* stack = doc->targetStackCtrlr();
+  const QByteArray plain = ArchiveOf(stack);
+  QVCoreStackGroup* develop = stack->groupWithClassID(QStringLiteral("develop"));
+  ASSERT_NE(develop, nullptr);
+  ASSERT_GT(develop->numBundles(), 0);
+  const QString bundleKind = develop->bundleAtIndex(0)->classID();
+  int nodes = 0;
+  for (int g = 0; g < stack->numGroups(); ++g) nodes += 1 + stack->groupAtIndex(g)->numBundles();
+  const struct {
+    const char* what;
+    QString leftOut;
+    bool groupThere, bundleThere;
+    int told;  // nodes handed to the delegate
+  } cases[] = {{"every node", QStringLiteral("none of them"), true, true, nodes},
+               {"a bundle kind", bundleKind, true, false, nodes - 1},
+               {"a group", QStringLiteral("develop"), false, false, nodes - 1 - develop->numBundles()}};
+  for (const auto& c : cases) {
+    LeavingOut delegate(c.leftOut);
+    CFDataRef data = nullptr;
+    ASSERT_EQ(stack->createArchive(data, &delegate), 0) << c.what;
+    const QByteArray bytes = Bytes(data);
+    CFRelease(data);
+    EXPECT_EQ(delegate.told, c.told) << c.what;
+    EXPECT_TRUE(bytes.contains("<key>chosen</key>")) << c.what;
+    QVQtCF::Ref<CFMutableDictionaryRef> root(MutableRoot(bytes));
+    ASSERT_TRUE(root) << c.what;
+    CFMutableDictionaryRef group = GroupForm(root.get(), "develop");
+    EXPECT_EQ(group != nullptr, c.groupThere) << c.what;
+    const QByteArray kind = "<string>" + bundleKind.toUtf8() + "</string>";
+    EXPECT_EQ(bytes.contains(kind), c.bundleThere) << c.what;
+  }
+  // Without a delegate the archive is what it always was.
+  CFDataRef data = nullptr;
+  ASSERT_EQ(stack->createArchive(data, nullptr), 0);
+  EXPECT_EQ(Bytes(data), plain);
+  CFRelease(data);
 }
 
 TEST(StackArchive, DefaultArchiveLoadsBackToTheSameBytes) {

@@ -160,6 +160,10 @@ class GDStackCtrlr : public PCStackCtrlr {
   // --- Settings, resets and snapshots ---
   // Which settings the stack holds beyond the defaults, and its rectangles.
   int availableSettings(GDStackSettings& settings) const;
+  // The stack's settings archive (one reference) and its settings form (one reference) written
+  // with the selection as the archive's delegate. 0; 1002 when no data can be made.
+  int createPresetArchive(const GDStackSettings& settings, CFDataRef& outData) const;
+  CFDictionaryRef createPresetInfo(const GDStackSettings& settings) const;
   // Every bundle of the group (All), or the size or algorithm settings of the document-size
   // bundle, back at the defaults; bundles that can be switched off are (All), bundles that are not
   // the group's own are taken out. 0; 1005 for GDStackPartNone.

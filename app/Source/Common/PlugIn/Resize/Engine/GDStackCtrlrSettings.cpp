@@ -80,6 +80,18 @@ void GDStackCtrlr::loadModelInfo(CFDictionaryRef info) {
   fSettingsDimension = {float(sides[0]), float(sides[1])};
 }
 
+int GDStackCtrlr::createPresetArchive(const GDStackSettings& settings, CFDataRef& outData) const {
+  outData = nullptr;
+  if (createArchive(outData, &settings) == 0 && outData) return 0;
+  if (outData) CFRelease(outData);
+  outData = nullptr;
+  return 1002;
+}
+
+CFDictionaryRef GDStackCtrlr::createPresetInfo(const GDStackSettings& settings) const {
+  return createInfo(&settings);
+}
+
 QStringList GDStackCtrlr::groupIDsForStackPart(GDStackPart) { return {GDModel::kGroupResize}; }
 
 int GDStackCtrlr::reset(GDStackPart part, bool) {

@@ -147,8 +147,8 @@ class GDStackDocCtrlr : public QVCoreStackDocCtrlr {
   // 1005 for no data, 1025 for a style's archive (usage 3: nothing loaded); any other usage
   // loads it (loadArchive).
   int loadArchiveWithUsage(CFDataRef data, int usage);
-  // A layer's settings as a preset archive (the selection chooses nothing out: every bundle of the
-  // group is written). 0; 1005 for a layer outside the document; 1026 for a layer without resize
+  // A layer's settings as a preset archive, the selection its delegate (which chooses nothing out:
+  // every bundle of the group is written). 0; 1005 for a layer outside the document; 1026 for a layer without resize
   // controller; 1002 when no data can be made.
   int createPresetArchive(int layerIndex, GDStackSettings& settings, CFDataRef& outData) const;
   // The first layer's preset archive for what the target layer holds.

@@ -76,7 +76,7 @@ int GDStackDocCtrlr::loadArchiveWithUsage(CFDataRef data, int usage) {
   return loadArchive(data);
 }
 
-int GDStackDocCtrlr::createPresetArchive(int layerIndex, GDStackSettings&, CFDataRef& outData) const {
+int GDStackDocCtrlr::createPresetArchive(int layerIndex, GDStackSettings& settings, CFDataRef& outData) const {
   outData = nullptr;
   if (layerIndex < 0 || layerIndex >= numLayers()) {
     QV_LOG_EVENT(1005);
@@ -87,11 +87,9 @@ int GDStackDocCtrlr::createPresetArchive(int layerIndex, GDStackSettings&, CFDat
     QV_LOG_EVENT(1026);
     return 1026;
   }
-  if (stack->createArchive(outData) != 0 || !outData) {
-    if (outData) CFRelease(outData);
-    outData = nullptr;
-    QV_LOG_EVENT(1002);
-    return 1002;
+  if (int err = stack->createPresetArchive(settings, outData)) {
+    QV_LOG_EVENT(err);
+    return err;
   }
   return 0;
 }

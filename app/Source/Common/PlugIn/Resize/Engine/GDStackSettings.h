@@ -6,12 +6,25 @@
 
 #include <QStringList>
 
+#include "IQVCoreStackCreateArchiveDelegate.h"
 #include "QVGeometry.h"
 
 class GDBundleDocumentSize;
 
-class GDStackSettings {
+// Also the delegate of a preset archive of a layer (GDStackCtrlr::createPresetArchive): it
+// writes every node whatever the flags, which the callers that merge, filter or show settings
+// read.
+class GDStackSettings : public IQVCoreStackCreateArchiveDelegate {
  public:
+  bool shouldCreateInfo(const QVCoreStackNode* node) const override {
+    (void)node;
+    return true;
+  }
+  void didCreateInfo(const QVCoreStackNode* node, CFMutableDictionaryRef info) const override {
+    (void)node;
+    (void)info;
+  }
+
   // Which settings a photo has beyond the defaults, as a merge, a filter or a pane asks; the
   // mask's bits: 0 document size, 2 crop, 3 sharpening, 4 film grain, 5 tiling, 6 gallery wrap
   // (bit 1 stands for none).
