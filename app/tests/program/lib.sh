@@ -535,6 +535,23 @@ export_with_preset() {
   xdotool mousemove --sync $(($1 + $3 / 2)) $(($2 + $4 / 2)) click 1 || fail "xdotool on the preset"
 }
 
+# export_report_closed SHOT: the export's report window (a run that ended with failures puts it up)
+# saved as SHOT, then closed with Return (Close is its default button); fails when it does not come
+# within 30 s or does not close.
+export_report_closed() {
+  erc_box=$(wait_window 30 --onlyvisible --pid "$P" --name '^Export Report$') || fail "no report of the failed export"
+  sleep 1
+  screenshot "$1" >/dev/null
+  xdotool windowactivate --sync "$erc_box" 2>/dev/null
+  xdotool windowfocus --sync "$erc_box" 2>/dev/null
+  xdotool key Return || fail "xdotool on the report"
+  for _ in $(seq 50); do
+    [ -n "$(windows --onlyvisible --pid "$P" --name '^Export Report$')" ] || break
+    sleep 0.1
+  done
+  [ -z "$(windows --onlyvisible --pid "$P" --name '^Export Report$')" ] || fail "the report did not close"
+}
+
 # all_windows: every mapped window of the program, the menus' unnamed popups among them.
 all_windows() { xdotool search --onlyvisible --pid "$P" 2>/dev/null | wc -l; }
 

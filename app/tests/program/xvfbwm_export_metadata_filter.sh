@@ -90,17 +90,7 @@ done
 # says so when it ends (the report's Close is its default button).
 export_with_preset Gone 1 export_metadata_filter/menu_gone
 wait_trace_after "$MARK" "export: done 0 written 1 failed" 180
-box=$(wait_window 30 --onlyvisible --pid "$P" --name '^Export Report$') || fail "no report of the failed export"
-sleep 1
-screenshot export_metadata_filter/report_gone >/dev/null
-xdotool windowactivate --sync "$box" 2>/dev/null
-xdotool windowfocus --sync "$box" 2>/dev/null
-xdotool key Return || fail "xdotool on the report"
-for _ in $(seq 50); do
-  [ -n "$(windows --onlyvisible --pid "$P" --name '^Export Report$')" ] || break
-  sleep 0.1
-done
-[ -z "$(windows --onlyvisible --pid "$P" --name '^Export Report$')" ] || fail "the report did not close"
+export_report_closed export_metadata_filter/report_gone
 screenshot export_metadata_filter/done_gone >/dev/null
 [ -z "$(ls "$T/gone" | grep -v ExportLog.txt)" ] || fail "a file was written without its template: $(ls "$T/gone")"
 grep -q "Error 1016 exporting" "$T/gone/ExportLog.txt" || fail "the export log does not say 1016: $(cat "$T/gone/ExportLog.txt")"

@@ -34,17 +34,7 @@ wait_trace "browse: menu title File " 60
 
 export_with_preset Web 2 export_unreadable/menu
 wait_trace_after "$MARK" "export: done 1 written 1 failed" 180
-box=$(wait_window 30 --onlyvisible --pid "$P" --name '^Export Report$') || fail "no report of the failed export"
-sleep 1
-screenshot export_unreadable/report >/dev/null
-xdotool windowactivate --sync "$box" 2>/dev/null
-xdotool windowfocus --sync "$box" 2>/dev/null
-xdotool key Return || fail "xdotool on the report"
-for _ in $(seq 50); do
-  [ -n "$(windows --onlyvisible --pid "$P" --name '^Export Report$')" ] || break
-  sleep 0.1
-done
-[ -z "$(windows --onlyvisible --pid "$P" --name '^Export Report$')" ] || fail "the report did not close"
+export_report_closed export_unreadable/report
 [ -f "$OUT/p1.jpg" ] || fail "no p1.jpg: $(ls "$OUT")"
 [ ! -e "$OUT/p2.jpg" ] || fail "p2.jpg was written"
 grep -qF "Do not have permissions to load $P0/p2.jpg" "$OUT/ExportLog.txt" ||
