@@ -220,6 +220,37 @@ TEST(DocBuilder, ALayeredDocumentIsResizedWholeOrRefused) {
     QVImageRelease(out);
   }
   EXPECT_EQ(QVDocGetLayerCount(three), 3);  // the caller's document is left as it was
+
+  // A document of one layer or none is built as it is; the flag says afterwards whether an image
+  // editor's file was taken as one composite (with settings, or without layers).
+  QVImageRef red = BuilderColour(40, 20, 255, 0, 0);
+  QVDocRef one = QVDocCreateWithParams({0, 0, 40, 20}, kQVColorSpaceRGB, 8, 3, 1, 300, 300);
+  QVLayerSetImage(QVDocAddLayerParams(one, CFSTR("L"), {0, 0, 40, 20}, true, 0, 0, -1), red);
+  QVDocRef none = QVDocCreateWithParams({0, 0, 40, 20}, kQVColorSpaceRGB, 8, 3, 1, 300, 300);
+  QVDocSetCompositeImage(none, red);
+  const struct {
+    const char* what;
+    QVDocRef doc;
+    const char* path;
+    bool settings, flattened;
+  } flags[] = {{"one layer with settings", one, "/photos/one.psd", true, true},
+               {"one layer without settings", one, "/photos/one.psd", false, false},
+               {"no layers", none, "/photos/flat.psb", false, true},
+               {"a TIFF of no layers with settings", none, "/photos/flat.tif", true, false}};
+  for (const auto& f : flags) {
+    GDStackDocBuilder builder;
+    builder.setDoc(f.doc);
+    builder.setPath(QString::fromUtf8(f.path));
+    builder.setPhotoSettings(f.settings ? twice : nullptr);
+    GDStackDocCtrlr* raw = nullptr;
+    ASSERT_EQ(builder.createDocCtrlr(raw), 0) << f.what;
+    QVRef<GDStackDocCtrlr> doc(raw);
+    EXPECT_EQ(builder.flatten(), f.flattened) << f.what;
+    EXPECT_EQ(doc->numLayers(), 1) << f.what;
+  }
+  QVDocRelease(one);
+  QVDocRelease(none);
+  QVImageRelease(red);
   CFRelease(twice);
   QVDocRelease(three);
 }

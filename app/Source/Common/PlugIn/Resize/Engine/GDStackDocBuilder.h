@@ -51,7 +51,7 @@ class GDStackDocBuilder {
   void setMergeSettings(bool merge) { fMergeSettings = merge; }
   // Set: a layered document is taken as one composite of its layers (as it looks) instead of being
   // refused; the photo loader is asked for the file's composite. The build sets it itself for an
-  // image-editor document (PSD, PSB) with photo settings.
+  // image-editor document (PSD, PSB) with photo settings or without layers (one composite).
   void setFlatten(bool flatten) { fFlatten = flatten; }
   bool flatten() const { return fFlatten; }
   // The machine memory of the pixel budget (tests; below 0: this machine's).

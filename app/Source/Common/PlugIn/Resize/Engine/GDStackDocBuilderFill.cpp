@@ -146,9 +146,12 @@ bool GDStackDocBuilder::isImageEditorDocument() const {
 }
 
 int GDStackDocBuilder::flattenLayers(CFDataRef settings) {
-  if (!fDoc || QVDocGetLayerCount(fDoc) < 2) return 0;
-  // An image-editor document with settings is resized as one composite, as the file looks.
-  if (settings && isImageEditorDocument()) fFlatten = true;
+  if (!fDoc) return 0;
+  // An image-editor document with settings, or one of no layers, is resized as one composite, as
+  // the file looks (the flag says so afterwards).
+  const int layers = QVDocGetLayerCount(fDoc);
+  if ((settings || layers == 0) && isImageEditorDocument()) fFlatten = true;
+  if (layers < 2) return 0;
   if (!fFlatten) return 1003;
   // The file's own composite where it keeps one, else the visible layers blended; taken by a
   // document of the photo's fields without layers (the caller's document stays as it is).
