@@ -122,9 +122,9 @@ class QVCoreStackCtrlr : public QVCoreViewDataProvider {
   int createBundleInstance(const QString& classID, QVCoreStackBundle*& outBundle) const;
   // (QVCoreStackCtrlrColorMask.cpp) The same with a colour mask: plain white (the whole photo),
   // plain black (none of it), or the AI quick mask's pixels (grey over the photo as oriented) of
-  // those categories, inverted when painted out, saved under the stack's identity. The group's id
-  // names where the caller puts it. 0; 1016 as above; 1005 for a kind without a mask or a null
-  // picture; the save's code.
+  // those categories, inverted when painted out, saved under the stack's identity; a kind
+  // without a mask record (the effects' filters) as it is made. The group's id names where the
+  // caller puts it. 0; 1016 as above; 1005 for a null picture; the save's code.
   int createBundleInstanceWithWhiteMask(const QString& groupID, const QString& classID,
                                         QVCoreStackBundle*& outBundle) const;
   int createBundleInstanceWithBlackMask(const QString& groupID, const QString& classID,

@@ -8,19 +8,13 @@
 #include "QVLog.h"
 
 namespace {
-// A new bundle of the kind with the colour mask; the bundle handed out only when all went well.
+// A new bundle of the kind with the colour mask (a kind without a mask record as it is made).
 int CreateWithColorMask(const QVCoreStackCtrlr& stack, const QString& classID, const QVCoreStackMaskBundleColor& color,
                         QVCoreStackBundle*& outBundle) {
   outBundle = nullptr;
   QVCoreStackBundle* made = nullptr;
   if (int err = stack.createBundleInstance(classID, made)) return err;
-  QVCoreStackMaskGroup* mask = made->maskGroup();
-  if (!mask) {
-    made->Release();
-    QV_LOG_EVENT(1005);
-    return 1005;
-  }
-  mask->setColorBundle(color);
+  if (QVCoreStackMaskGroup* mask = made->maskGroup()) mask->setColorBundle(color);
   outBundle = made;
   return 0;
 }

@@ -328,7 +328,8 @@ TEST(StackMaskColor, AStoredFormThatIsNoColourMaskGivesNone) {
 }
 
 // The stack's new bundles with a colour mask: white, black, or an AI quick mask's pixels with
-// their categories; refused for a kind it does not know or without pixels.
+// their categories; refused for a kind it does not know or without pixels; a kind without a mask
+// record made as it is.
 TEST(StackMaskColor, TheStackMakesBundlesWithAColourMask) {
   QVRef<PCStackDocCtrlr> doc = MakeDoc();
   PCStackCtrlr* stack = doc->targetStackCtrlr();
@@ -351,6 +352,12 @@ TEST(StackMaskColor, TheStackMakesBundlesWithAColourMask) {
   EXPECT_EQ(made, nullptr);
   EXPECT_EQ(stack->createBundleInstanceWithWhiteMask(group, QStringLiteral("no such kind"), made), 1016);
   EXPECT_EQ(made, nullptr);
+  // A kind without a mask record (an effect's filter) is made as it is, whichever mask was asked.
+  ASSERT_EQ(stack->createBundleInstanceWithBlackMask(QStringLiteral("effects"), QStringLiteral("blur"), made), 0);
+  QVRef<QVCoreStackBundle> blur(made);
+  ASSERT_TRUE(blur);
+  EXPECT_EQ(blur->classID(), QStringLiteral("blur"));
+  EXPECT_FALSE(blur->maskGroup());
 }
 
 }  // namespace

@@ -462,8 +462,12 @@ int PCAIQuickMaskCategoryViewCtrlr::createBundle(const QString& groupID, const Q
       err = fStack->createBundleInstanceWithAIQuickMask(groupID, classID, PickerGreyOf(image), false, categories,
                                                         outBundle);
     if (image) QVImageRelease(image);
+  } else {
+    // Nothing chosen (the dialog's controls not made, or no AI quick mask): a plain bundle, its
+    // mask the whole photo; the add-filter dialog adds every filter through here.
+    err = fStack->createBundleInstance(classID, outBundle);
   }
-  // Nothing chosen (the boxes always hold a choice): no bundle. The owners log a failure.
+  // The owners log a failure.
   return err;
 }
 
