@@ -27,11 +27,7 @@ mkdir -p "$MARKS" && cp "$T/logo.png" "$MARKS/logo.png" || fail "cannot store th
 "$QE" preset add --json "$SRC/tests/fixtures/export/web-steps.json" | grep -q '"name":"Web steps"' ||
   fail "qvexport preset add"
 
-start
-wait_trace "browse: first screen complete" ${BROWSE_FOLDER_WAIT:-120}
-win=$(wait_window 60 --onlyvisible --pid "$P" --name '.') || fail "no visible window of the program"
-xdotool windowactivate --sync "$win" 2>/dev/null
-wait_trace "browse: menu title File " 60
+menus_start
 mkdir -p "$SCREENSHOTS/export_steps"
 
 export_with_preset "Web steps" "$COUNT" export_steps/menu

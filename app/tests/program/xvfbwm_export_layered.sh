@@ -36,11 +36,7 @@ JSON
 "$QE" preset add --json "$T/print.json" | grep -q '"name":"Print"' || fail "qvexport preset add Print"
 
 seen_greeting
-start
-wait_trace "browse: first screen complete" ${BROWSE_FOLDER_WAIT:-120}
-win=$(wait_window 60 --onlyvisible --pid "$P" --name '.') || fail "no visible window of the program"
-xdotool windowactivate --sync "$win" 2>/dev/null
-wait_trace "browse: menu title File " 60
+menus_start
 
 export_with_preset Print 3 export_layered/menu_print
 wait_trace_after "$MARK" "export: started 3 photos 1 presets" 60

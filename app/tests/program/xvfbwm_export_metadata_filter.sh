@@ -49,11 +49,7 @@ JSON
   "$QE" preset add --json "$T/$name.json" | grep -q "\"name\":\"$name\"" || fail "qvexport preset add $name"
 done
 
-start
-wait_trace "browse: first screen complete" ${BROWSE_FOLDER_WAIT:-120}
-win=$(wait_window 60 --onlyvisible --pid "$P" --name '.') || fail "no visible window of the program"
-xdotool windowactivate --sync "$win" 2>/dev/null
-wait_trace "browse: menu title File " 60
+menus_start
 
 PRESET="Private" SHOT=private
 export_with_preset "$PRESET" 1 "export_metadata_filter/menu_$SHOT"

@@ -53,11 +53,7 @@ JSON
 "$QE" preset add --json "$T/slow.json" | grep -q '"name":"Slow"' || fail "qvexport preset add Slow"
 
 seen_greeting
-start
-wait_trace "browse: first screen complete" ${BROWSE_FOLDER_WAIT:-120}
-win=$(wait_window 60 --onlyvisible --pid "$P" --name '.') || fail "no visible window of the program"
-xdotool windowactivate --sync "$win" 2>/dev/null
-wait_trace "browse: menu title File " 60
+menus_start
 
 
 PRESET=Web SHOT=web

@@ -28,11 +28,7 @@ JSON
 "$QE" preset add --json "$T/web.json" | grep -q '"name":"Web 300"' || fail "qvexport preset add"
 "$QE" preset add --json "$T/gone.json" | grep -q '"name":"Gone Folder"' || fail "qvexport preset add (gone)"
 
-start
-wait_trace "browse: first screen complete" ${BROWSE_FOLDER_WAIT:-120}
-win=$(wait_window 60 --onlyvisible --pid "$P" --name '.') || fail "no visible window of the program"
-xdotool windowactivate --sync "$win" 2>/dev/null
-wait_trace "browse: menu title File " 60
+menus_start
 
 mkdir -p "$SCREENSHOTS/export_preset"
 

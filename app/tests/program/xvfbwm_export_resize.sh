@@ -54,11 +54,7 @@ cat >"$T/full.json" <<JSON
 JSON
 "$QE" preset add --json "$T/full.json" | grep -q '"name":"Full Size"' || fail "qvexport preset add"
 
-start
-wait_trace "browse: first screen complete" ${BROWSE_FOLDER_WAIT:-120}
-win=$(wait_window 60 --onlyvisible --pid "$P" --name '.') || fail "no visible window of the program"
-xdotool windowactivate --sync "$win" 2>/dev/null
-wait_trace "browse: menu title File " 60
+menus_start
 screenshot export_resize/grid >/dev/null
 
 export_with_preset "Full Size" 5 export_resize/menu_full_size

@@ -26,11 +26,7 @@ if unprivileged cat "$P0/p2.jpg" >/dev/null 2>&1; then
   exit 77
 fi
 
-start
-wait_trace "browse: first screen complete" ${BROWSE_FOLDER_WAIT:-120}
-win=$(wait_window 60 --onlyvisible --pid "$P" --name '.') || fail "no visible window of the program"
-xdotool windowactivate --sync "$win" 2>/dev/null
-wait_trace "browse: menu title File " 60
+menus_start
 
 export_with_preset Web 2 export_unreadable/menu
 wait_trace_after "$MARK" "export: done 1 written 1 failed" 180
