@@ -101,6 +101,9 @@ HMMainWindow::HMMainWindow(QWidget* parent) : ZarvoMainWindow(parent), ui(new Ui
   // The bar's middle controls (sort, filter, compare) are shown whole: the footers beside them
   // give way first, and no control of one is drawn over another's.
   ui->mMiddleFooterScrollArea->setShowsWholeWidth(true);
+  // Each module's middle footer asks for its own controls' room, not the browse filter's: the edit
+  // module's finishing buttons fit beside it at 1280 wide.
+  ui->mMiddleFooterStackedWidget->setResizeToCurrentPage(true);
   // The tool option bars above the preview wrap onto more rows in a narrow window: the area
   // above the preview grows to show them whole.
   ui->mPreviewTopScrollArea->setShowsWholeHeight(true);
@@ -199,6 +202,13 @@ HMMainWindow::HMMainWindow(QWidget* parent) : ZarvoMainWindow(parent), ui(new Ui
   mWindowSaveTimer.setObjectName(QStringLiteral("mWindowSaveTimer"));
   mWindowSaveTimer.setInterval(kWindowSaveDelayMs);
   connect(&mWindowSaveTimer, &QTimer::timeout, this, &HMMainWindow::saveWindowStatePositionAndSize);
+  // The frame is looked for every 100 ms for 3 s after the first show; a window manager that
+  // frames nothing leaves nothing to fit.
+  mFrameTimer.setObjectName(QStringLiteral("mFrameTimer"));
+  mFrameTimer.setInterval(100);
+  connect(&mFrameTimer, &QTimer::timeout, this, [this] {
+    if (keepFrameOnScreen() || ++mFrameLooks >= 30) mFrameTimer.stop();
+  });
   // The splitters' positions are kept as the user leaves them.
   connect(ui->mHorzSplitter, &QSplitter::splitterMoved, this, &HMMainWindow::onHorzSplitterMoved);
   connect(ui->mVertSplitter, &QSplitter::splitterMoved, this, &HMMainWindow::onVertSplitterMoved);

@@ -4,10 +4,12 @@
 
 #include <QElapsedTimer>
 #include <QMap>
+#include <QMargins>
 #include <QMessageBox>
 #include <QMutex>
 #include <QPoint>
 #include <QPointer>
+#include <QRect>
 #include <QStringList>
 #include <QTimer>
 #include <QUrl>
@@ -462,6 +464,9 @@ class HMMainWindow : public ZarvoMainWindow, public KTZHost, public HMModuleHost
   QTimer mOpenFileTimer;
   // A resize or move is kept a moment later, once a state change that came with it is known.
   QTimer mWindowSaveTimer;
+  // Looks for the window manager's frame a few times after the first show (keepFrameOnScreen).
+  QTimer mFrameTimer;
+  int mFrameLooks = 0;
   HMSettingsWrapper* mSharedPreferences = nullptr;
   HMPhotoSettingsLookup* mPhotoSettingsLookup = nullptr;
   QMap<QString, QWidget*> mEnvironments;
@@ -767,6 +772,10 @@ class HMMainWindow : public ZarvoMainWindow, public KTZHost, public HMModuleHost
   // The stored geometry put back, checked against the screens of now; and saved (after launch).
   void restoreWindowStatePositionAndSize();
   void saveWindowStatePositionAndSize();
+  // Once the window manager has framed the window (its frame is known only after the window is
+  // shown), the minimum and the geometry leave the frame room inside the screen's available area;
+  // again when that area changes. Whether the frame was known.
+  bool keepFrameOnScreen();
   // The geometry restoreWindowStatePositionAndSize gives: from the stored position and size
   // ((-1, -1): none), the available area of the primary screen, the screens' areas and the
   // window's minimum size. A position or size of none is filled in. On a screen smaller than the
@@ -781,6 +790,16 @@ class HMMainWindow : public ZarvoMainWindow, public KTZHost, public HMModuleHost
                                     const QList<QRect>& screens, const QSize& minimum);
   // The empty hook of the window's dimensions.
   void logWindowDimensions(const QPoint& position, const QSize& size);
+  // The window with the window manager's frame kept inside the available area: from the window's
+  // client box, the frame's margins about it, the area and the window's wanted minimum, the
+  // minimum that leaves room for the frame (never above the wanted one) and the box moved, and
+  // made smaller where it has to be, so that it and its frame lie inside the area.
+  struct FramedGeometry {
+    QSize minimum;
+    QRect box;
+  };
+  static FramedGeometry fitFrameInArea(const QRect& box, const QMargins& frame, const QRect& available,
+                                       const QSize& minimum);
 
  public slots:
   void deferredDropEvent();

@@ -80,6 +80,43 @@ HMMainWindow::PlacedGeometry HMMainWindow::placeWindow(const QPoint& position, c
   return placed;
 }
 
+HMMainWindow::FramedGeometry HMMainWindow::fitFrameInArea(const QRect& box, const QMargins& frame,
+                                                           const QRect& available, const QSize& minimum) {
+  FramedGeometry fitted;
+  fitted.box = box;
+  if (available.isEmpty()) {
+    fitted.minimum = minimum;
+    return fitted;
+  }
+  // A 1280 x 800 laptop screen: the title bar would push the window's bottom bar off it.
+  const QSize room = available.size().shrunkBy(frame).expandedTo(QSize(1, 1));
+  fitted.minimum = minimum.boundedTo(room);
+  fitted.box.setSize(box.size().boundedTo(room));
+  const QRect inner = available.marginsRemoved(frame);
+  if (fitted.box.right() > inner.right()) fitted.box.moveRight(inner.right());
+  if (fitted.box.bottom() > inner.bottom()) fitted.box.moveBottom(inner.bottom());
+  if (fitted.box.left() < inner.left()) fitted.box.moveLeft(inner.left());
+  if (fitted.box.top() < inner.top()) fitted.box.moveTop(inner.top());
+  return fitted;
+}
+
+bool HMMainWindow::keepFrameOnScreen() {
+  QScreen* shown = screen();
+  if (!shown || !isVisible()) return false;
+  const QRect box = geometry();
+  const QRect framed = frameGeometry();
+  const QMargins frame(box.left() - framed.left(), box.top() - framed.top(), framed.right() - box.right(),
+                       framed.bottom() - box.bottom());
+  if (frame.isNull()) return false;
+  const FramedGeometry fitted =
+      fitFrameInArea(box, frame, shown->availableGeometry(), QSize(kMinimumWidth, kMinimumHeight));
+  if (minimumSize() != fitted.minimum) setMinimumSize(fitted.minimum);
+  // Maximised or full screen, the window manager sizes it once the minimum lets it.
+  if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) return true;
+  if (fitted.box != box) setGeometry(fitted.box);
+  return true;
+}
+
 void HMMainWindow::restoreWindowStatePositionAndSize() {
   QVQtUpdatesBlocker blocker(this);
   HMSettings* settings = HMSettings::sharedInstance();
@@ -129,6 +166,11 @@ void HMMainWindow::showEvent(QShowEvent* event) {
   updateLeftAndRightBumperMinimumWidth();
   restoreWindowStatePositionAndSize();
   mFirstShow = false;
+  // The frame comes with the window manager's answer to the mapping: looked for a few times.
+  mFrameLooks = 0;
+  mFrameTimer.start();
+  if (QScreen* shown = screen())
+    connect(shown, &QScreen::availableGeometryChanged, this, [this] { keepFrameOnScreen(); });
 }
 
 void HMMainWindow::changeEvent(QEvent* event) {

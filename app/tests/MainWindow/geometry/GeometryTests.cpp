@@ -111,6 +111,49 @@ TEST(WindowPlacement, Table) {
   }
 }
 
+// The window kept inside the available area with the window manager's frame about it (known once
+// the window is shown): the minimum leaves the frame room, the box moves in and shrinks only where
+// it must.
+TEST(WindowFrameFit, Table) {
+  const QSize minimum(1280, 800);
+  const QMargins title(0, 19, 0, 0);
+  const QMargins framed(4, 24, 4, 4);
+  const struct {
+    const char* what;
+    QRect box;
+    QMargins frame;
+    QRect available;
+    QSize wantMinimum;
+    QRect wantBox;
+  } cases[] = {
+      {"1280 x 800 screen: the title bar pushed the bottom bar off; the window is shorter and moved down",
+       QRect(0, 0, 1280, 800), title, QRect(0, 0, 1280, 800), {1280, 781}, QRect(0, 19, 1280, 781)},
+      {"1280 x 800 screen, a frame on every side", QRect(0, 0, 1280, 800), framed, QRect(0, 0, 1280, 800),
+       {1272, 772}, QRect(4, 24, 1272, 772)},
+      {"under a 32-pixel panel", QRect(0, 32, 1280, 768), title, QRect(0, 32, 1280, 768), {1280, 749},
+       QRect(0, 51, 1280, 749)},
+      {"1920 x 1080: the window inside with its frame is left alone", QRect(320, 140, 1280, 800), title,
+       QRect(0, 0, 1920, 1080), minimum, QRect(320, 140, 1280, 800)},
+      {"1920 x 1080: a window whose frame sticks out at the bottom moves up, keeping its size",
+       QRect(320, 400, 1280, 800), title, QRect(0, 0, 1920, 1080), minimum, QRect(320, 280, 1280, 800)},
+      {"1920 x 1080: a window off the left edge moves in", QRect(-200, 60, 1400, 900), title,
+       QRect(0, 0, 1920, 1080), minimum, QRect(0, 60, 1400, 900)},
+      {"a window larger than the area is made as large as the area with its frame",
+       QRect(0, 0, 2000, 1200), title, QRect(0, 0, 1920, 1080), minimum, QRect(0, 19, 1920, 1061)},
+      {"the second screen's area", QRect(1920, 0, 1280, 800), title, QRect(1920, 0, 1280, 800), {1280, 781},
+       QRect(1920, 19, 1280, 781)},
+      {"no area known: nothing changes", QRect(0, 0, 1280, 800), title, QRect(), minimum, QRect(0, 0, 1280, 800)},
+  };
+  for (const auto& c : cases) {
+    const HMMainWindow::FramedGeometry fitted = HMMainWindow::fitFrameInArea(c.box, c.frame, c.available, minimum);
+    EXPECT_EQ(fitted.minimum, c.wantMinimum) << c.what;
+    EXPECT_EQ(fitted.box, c.wantBox) << c.what;
+    if (!c.available.isEmpty()) {
+      EXPECT_TRUE(c.available.contains(fitted.box.marginsAdded(c.frame))) << c.what;
+    }
+  }
+}
+
 class WindowGeometry : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(harness.started()); }
