@@ -55,8 +55,9 @@ bad = []
 xs = [c[0] for c in cells.values()] + [c[0] + c[2] for c in cells.values()]
 if xs and max(xs) - min(xs) < 380:
     bad.append("the grid is %d pixels wide" % (max(xs) - min(xs)))
-# The bar's controls inside the window and apart from each other.
-bar = {k: v for k, v in controls.items() if v[1] >= 600 and k != "footer-middle"}
+# The bar's controls inside the window and apart from each other (the jobs' row and Cancel show
+# only while a job runs: none runs here).
+bar = {k: v for k, v in controls.items() if v[1] >= 600 and k != "footer-middle" and not k.startswith("job-")}
 for name, (x, y, w, h) in bar.items():
     if x < 0 or x + w > 1280:
         bad.append("%s lies outside the window: %d..%d" % (name, x, x + w))

@@ -18,6 +18,17 @@ namespace {
 
 enum Role { kName = Qt::UserRole, kCancelable, kValue, kMinimum, kMaximum, kText };
 
+// The row's bar beside the text, and its height when the row is the bar alone.
+constexpr int kBarWidth = 40;
+constexpr int kBarHeight = 8;
+constexpr int kCompactBarHeight = 16;
+
+// The least a row takes in its compact form: the bar alone, telling the steps done of all
+// ("3/12"; the row's tooltip has the whole line).
+int CompactWidth(const QWidget* widget) {
+  return widget->fontMetrics().horizontalAdvance(QStringLiteral("888/888")) + 16;
+}
+
 // The job's name, cut at its end (with an ellipsis) when the row is short of room: the text after
 // it, which tells the time left, keeps its whole width.
 class ElidedName : public QLabel {
@@ -94,7 +105,9 @@ class JobText : public QLabel {
 };
 
 // The widget of one row (the window's footer shows one row of the list, two lines high): the job's
-// name, its text and its bar side by side. The text is never cut; the name gives way.
+// name, its text and its bar side by side. The text is never cut; the name gives way. Too narrow
+// for a few words of the text beside the name's ellipsis, the row is its bar alone, with the steps
+// done written in it.
 class Row : public QWidget {
  public:
   explicit Row(const QString& name) : fText(new JobText(this)), fBar(new QProgressBar(this)) {
@@ -105,17 +118,20 @@ class Row : public QWidget {
     fText->setObjectName("textLabel");
     fBar->setObjectName("progressBar");
     fBar->setTextVisible(false);
-    fBar->setFixedSize(40, 8);
+    fBar->setFormat(QStringLiteral("%v/%m"));
+    fBar->setFixedSize(kBarWidth, kBarHeight);
     line->addWidget(title, 1);
     line->addWidget(fText);
     line->addWidget(fBar);
     fTitle = title;
   }
-  // What the row asks for: the whole name, the text on one line and the bar, shown or not.
+  // What the row asks for: the whole name, the text on one line and the bar, whichever of them
+  // the row's width shows (a hint that followed them would lay the footer out again and again).
   QSize sizeHint() const override {
-    const QSize hint = QWidget::sizeHint();
-    return fBar->isHidden() ? QSize(hint.width() + fBar->width() + std::max(0, layout()->spacing()), hint.height())
-                            : hint;
+    const QMargins m = layout()->contentsMargins();
+    const int gap = std::max(0, layout()->spacing());
+    return {m.left() + m.right() + fTitle->sizeHint().width() + gap + fText->sizeHint().width() + gap + kBarWidth,
+            m.top() + m.bottom() + std::max(fTitle->sizeHint().height(), fText->sizeHint().height())};
   }
   // The least: the name's ellipsis and the text on two lines (the bar gives way too).
   QSize minimumSizeHint() const override {
@@ -147,13 +163,32 @@ class Row : public QWidget {
   // two lines and both share what is left; narrower still, the bar gives way (the text tells the
   // progress too).
   void KeepTextOnOneLine() {
-    const int bar = fBar->width() + std::max(0, layout()->spacing());
+    const int bar = kBarWidth + std::max(0, layout()->spacing());
     const int title = fTitle->minimumSizeHint().width();
+    // Compact where the text would get fewer than about eight letters a line.
+    const bool compact = width() < Fixed() + title + 8 * fText->fontMetrics().averageCharWidth();
+    SetCompact(compact);
+    if (compact) return;
     const bool oneLine = width() >= Fixed() + title + fText->sizeHint().width() + bar;
     const int least = oneLine ? fText->sizeHint().width() : 0;
     if (fText->minimumWidth() != least) fText->setMinimumWidth(least);
     const bool withBar = width() >= Fixed() + title + fText->minimumSizeHint().width() + bar;
     if (fBar->isHidden() == withBar) fBar->setVisible(withBar);
+  }
+  // The bar alone, as wide as the row, with its text; or the small bar beside the name and text.
+  void SetCompact(bool compact) {
+    if (fBar->isTextVisible() == compact) return;
+    fTitle->setVisible(!compact);
+    fText->setVisible(!compact);
+    fBar->setTextVisible(compact);
+    if (compact) {
+      fText->setMinimumWidth(0);
+      fBar->setMinimumSize(0, kCompactBarHeight);
+      fBar->setMaximumSize(QWIDGETSIZE_MAX, kCompactBarHeight);
+      fBar->setVisible(true);
+    } else {
+      fBar->setFixedSize(kBarWidth, kBarHeight);
+    }
   }
 
   QLabel* fTitle = nullptr;
@@ -225,9 +260,9 @@ QSize ZarvoBackgroundProgressWidget::sizeHint() const {
 }
 
 QSize ZarvoBackgroundProgressWidget::minimumSizeHint() const {
-  // None of its own: the bottom bar's other controls keep their least widths, the list gives way
-  // and then Cancel.
-  return {0, QWidget::minimumSizeHint().height()};
+  // While a job runs, the row's compact form (its bar alone); else none. The bottom bar's other
+  // controls keep their least widths: Cancel gives way, then the row's name and text.
+  return {fList->count() > 0 ? CompactWidth(this) : 0, QWidget::minimumSizeHint().height()};
 }
 
 void ZarvoBackgroundProgressWidget::resizeEvent(QResizeEvent* event) {
@@ -274,12 +309,14 @@ void ZarvoBackgroundProgressWidget::addProgressItem(const QString& name, bool ca
   item->setSizeHint(RowSize(row));
   fList->setItemWidget(item, row);
   fList->updateGeometry();
+  updateGeometry();
   updateCancel();
 }
 
 void ZarvoBackgroundProgressWidget::removeProgressItem(const QString& name) {
   delete itemNamed(name);
   fList->updateGeometry();
+  updateGeometry();
   updateCancel();
 }
 
@@ -332,15 +369,12 @@ void ZarvoBackgroundProgressWidget::updateCancel() {
   fCancel->setEnabled(item && item->data(kCancelable).toBool());
   // Without a running job the footer shows nothing of the list.
   const bool running = fList->count() > 0;
-  // Cancel whole or not at all: shown while the width holds it.
+  // Cancel whole or not at all: shown while the width holds it beside the row's compact form.
   const int cancel = fCancel->sizeHint().width();
-  const bool withCancel = running && width() >= cancel;
+  const bool withCancel = running && width() >= cancel + std::max(0, layout()->spacing()) + CompactWidth(this);
   if (fCancel->isVisibleTo(this) != withCancel) fCancel->setVisible(withCancel);
-  // The row while it has room for the name's ellipsis and a few letters of its text (its margins
-  // are 4 pixels a side); less would show a cut letter.
+  // The row while it has room for its compact form; less would show a cut bar and text.
   const int room = width() - (withCancel ? cancel + std::max(0, layout()->spacing()) : 0);
-  const int least =
-      fontMetrics().horizontalAdvance(QStringLiteral("\u2026")) + 4 * fontMetrics().averageCharWidth() + 8;
-  const bool withList = running && room >= least;
+  const bool withList = running && room >= CompactWidth(this);
   if (fList->isVisibleTo(this) != withList) fList->setVisible(withList);
 }

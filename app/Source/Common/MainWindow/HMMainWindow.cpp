@@ -112,6 +112,7 @@ HMMainWindow::HMMainWindow(QWidget* parent) : ZarvoMainWindow(parent), ui(new Ui
   // 1280 wide): the middle footer gives way, not their texts.
   for (QWidget* footer : {ui->mLeftFooterWidget, ui->mRightFooterWidget})
     new ZarvoWidthFloor(footer, footer->minimumWidth());
+  mFormSizeSliderWidth = ui->mSmallBigStackedWidget->minimumWidth();
   HMPlaceTrace::watch(ui->mPreviewTopScrollArea->viewport(), QStringLiteral("window: tool options area"));
   ui->mLeftBottomWidget->setExclusive(false);
   ui->mControlPanes->fTrackScrollAreaWidth = true;

@@ -103,6 +103,10 @@ class HMMainWindow : public ZarvoMainWindow, public KTZHost, public HMModuleHost
   static constexpr int kInitialHeight = 952;
   static constexpr int kMinimumWidth = 1280;
   static constexpr int kMinimumHeight = 800;
+  // Narrower than this the bottom bar's controls take all of it at their least widths.
+  static constexpr int kRoomyBottomBarWidth = 1440;
+  // The size slider's least width below that (the form's is 160).
+  static constexpr int kNarrowSizeSliderWidth = 88;
   // The open-file timer's interval.
   static constexpr int kOpenFileTimerMs = 50;
   static constexpr int kWindowSaveDelayMs = 250;
@@ -662,6 +666,11 @@ class HMMainWindow : public ZarvoMainWindow, public KTZHost, public HMModuleHost
   void CleanUpShareJob(const QPointer<QObject>& finished);
   // The bottom bar's buttons, the view-mode buttons and the hub's selection signal.
   void ConnectBottomBar();
+  // The size sliders' least width for a window this wide: the form's where the bar has room beyond
+  // its controls' least widths, less below that, so a running job's row fits beside them.
+  void FitBottomBarToWidth(int width);
+  // The size slider's least width in the form, what a roomy window keeps.
+  int mFormSizeSliderWidth = 0;
   // Whether the module manager runs its modules with this window as their host.
   bool IsModulesHost() const;
 

@@ -4,6 +4,8 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 
+#include <algorithm>
+
 #include "BRPlugin.h"
 #include "HMApplication.h"
 #include "HMConstants.h"
@@ -289,4 +291,14 @@ void HMMainWindow::setApplyButtonsEnabled(bool enabled) {
   ui->mButtonSave->setEnabled(enabled);
   ui->mButtonClose->setEnabled(enabled);
   ui->mButtonResetAll->setEnabled(enabled);
+}
+
+void HMMainWindow::FitBottomBarToWidth(int width) {
+  const int least = width < kRoomyBottomBarWidth ? std::min(mFormSizeSliderWidth, int(kNarrowSizeSliderWidth))
+                                                 : mFormSizeSliderWidth;
+  if (ui->mSmallBigStackedWidget->minimumWidth() == least) return;
+  for (QWidget* slider : {static_cast<QWidget*>(ui->mSmallBigStackedWidget),
+                          static_cast<QWidget*>(ui->mSmallBigSliderBrowseAndNDE),
+                          static_cast<QWidget*>(ui->mSmoothZoomSlider)})
+    slider->setMinimumWidth(least);
 }

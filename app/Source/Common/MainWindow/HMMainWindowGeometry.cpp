@@ -200,6 +200,7 @@ void HMMainWindow::onWindowStateChanged(Qt::WindowStates state) {
 }
 
 void HMMainWindow::resizeEvent(QResizeEvent* event) {
+  FitBottomBarToWidth(event->size().width());
   if (!mLaunched) {
     event->ignore();
     return;

@@ -322,7 +322,9 @@ TEST_F(BottomBar, FinishingButtonsShowWholeAtTheLeastWindowWidth) {
 // In browse at 1280 x 800 and 1440 x 900 while a background export runs: every control of the
 // middle footer (the size slider, sort, like and reject, rating, colours, the Filter field) lies
 // whole inside the window's bottom bar at no less than its own least width; the job's row gives
-// way (its text and bar may go, the name first) and its Cancel stays whole.
+// way (its name first, then its text, down to its bar alone with the steps done) but shows, and
+// its Cancel stays whole where there is room for it. Below 1440 the size slider gives way to
+// make room for the row; from 1440 it keeps the form's width.
 TEST_F(BottomBar, BrowseFooterControlsStayWholeWhileAJobRuns) {
   ASSERT_TRUE(harness.activate(HMConstants::kQVKTZPluginIDBrowse));
   // The footers' wells as wide as the bumpers above them, as the program's modules' buttons make
@@ -377,7 +379,8 @@ TEST_F(BottomBar, BrowseFooterControlsStayWholeWhileAJobRuns) {
       EXPECT_TRUE(shown.contains(box)) << what << " at " << box.x() << "+" << box.width() << " of " << shown.width();
     };
     whole(ui()->mSmallBigStackedWidget, "size slider");
-    EXPECT_GE(ui()->mSmallBigStackedWidget->width(), 160);
+    EXPECT_GE(ui()->mSmallBigStackedWidget->width(),
+              size.width < HMMainWindow::kRoomyBottomBarWidth ? HMMainWindow::kNarrowSizeSliderWidth : 160);
     whole(ui()->mSortComboBox, "sort");
     for (QWidget* control : filter->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
       whole(control, control->metaObject()->className());
@@ -386,17 +389,27 @@ TEST_F(BottomBar, BrowseFooterControlsStayWholeWhileAJobRuns) {
     EXPECT_GE(ui()->mLeftFooterWidget->width(), 260);
     auto* list = jobs->findChild<QWidget*>(QStringLiteral("progressList"));
     ASSERT_NE(list, nullptr);
-    // The row: at 1280 the bar has no room beside its other controls, so the row and its Cancel
-    // give way; wider, Cancel is whole and the row's text lies inside the list.
+    // The row shows at every width: its text inside the list, or (short of room) its bar alone
+    // with the steps done written whole in it. At 1280 Cancel gives way; wider, it is whole.
+    whole(list, "the job's row");
     QPushButton* cancel = jobs->findChild<QPushButton*>(QStringLiteral("cancelButton"));
     if (size.width > 1280) whole(cancel, "Cancel");
     if (cancel->isVisibleTo(&window())) EXPECT_GE(cancel->width(), cancel->sizeHint().width());
     const QLabel* rowText = list->findChild<QLabel*>(QStringLiteral("textLabel"));
-    ASSERT_NE(rowText, nullptr);
-    if (size.width > 1280) {
+    auto* rowBar = list->findChild<QProgressBar*>(QStringLiteral("progressBar"));
+    ASSERT_TRUE(rowText && rowBar);
+    if (rowText->isVisibleTo(list)) {
       EXPECT_GT(rowText->width(), 0);
       EXPECT_LE(rowText->mapTo(list, QPoint(rowText->width(), 0)).x(), list->width());
+    } else {
+      EXPECT_TRUE(rowBar->isVisibleTo(list));
+      const QRect box(rowBar->mapTo(list, QPoint(0, 0)), rowBar->size());
+      EXPECT_TRUE(list->rect().contains(box)) << "the row's bar at " << box.x() << "+" << box.width();
+      EXPECT_EQ(rowBar->text(), QStringLiteral("3/12"));
+      EXPECT_TRUE(rowBar->isTextVisible());
+      EXPECT_GE(rowBar->width(), rowBar->fontMetrics().horizontalAdvance(rowBar->text()));
     }
+    if (size.width == 1920) EXPECT_TRUE(rowText->isVisibleTo(list)) << "the whole row at 1920";
   }
   jobs->removeProgressItem(QStringLiteral("Export Job 1"));
   delete filter;

@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 
@@ -249,4 +250,61 @@ TEST(BackgroundProgressList, TheRowsTextAndCancelShowWholeInANarrowFooter) {
   EXPECT_LT(rows->findChild<QLabel*>("nameLabel")->width(), rows->findChild<QLabel*>("nameLabel")->sizeHint().width());
   // Two lines: the footer can do with less than the text's one line.
   EXPECT_LT(rows->findChild<QLabel*>("textLabel")->width(), rows->findChild<QLabel*>("textLabel")->sizeHint().width());
+}
+
+// A footer with no room beyond its other controls' least widths (the browse footer at 1280 wide):
+// while a job runs the widget asks the least its compact row needs, and the row is its bar alone
+// with the steps done written in it; given room again, the name, the text and the small bar.
+TEST(BackgroundProgressList, WithLittleRoomTheRowIsItsBarWithTheStepsDone) {
+  QWidget footer;
+  auto* line = new QHBoxLayout(&footer);
+  line->setContentsMargins(0, 0, 0, 0);
+  line->setSpacing(4);
+  auto* others = new QWidget;
+  others->setFixedWidth(200);
+  line->addWidget(others);
+  auto* list = new ZarvoBackgroundProgressWidget;
+  line->addWidget(list, 1);
+  EXPECT_EQ(list->minimumSizeHint().width(), 0) << "no job: no room asked";
+  list->addProgressItem("Export Job 1", true, 0, 0, 12);
+  list->updateProgressItem("Export Job 1", 3, QStringLiteral("Exporting 00:06 (less than a minute remaining)"), 0,
+                           12);
+  const int least = list->minimumSizeHint().width();
+  EXPECT_GT(least, 0) << "a running job asks room for its compact row";
+  auto* rows = list->findChild<QListWidget*>("progressList");
+  auto* cancel = list->findChild<QPushButton*>("cancelButton");
+  auto* bar = rows ? rows->findChild<QProgressBar*>("progressBar") : nullptr;
+  auto* name = rows ? rows->findChild<QLabel*>("nameLabel") : nullptr;
+  auto* text = rows ? rows->findChild<QLabel*>("textLabel") : nullptr;
+  ASSERT_TRUE(rows && cancel && bar && name && text);
+  footer.show();
+  auto layOut = [&](int width) {
+    footer.resize(width, 40);
+    for (int i = 0; i < 4; ++i) {
+      QTest::qWait(10);
+      line->activate();
+    }
+  };
+  layOut(200 + 4 + least);
+  EXPECT_EQ(list->width(), least);
+  EXPECT_TRUE(rows->isVisible());
+  EXPECT_FALSE(cancel->isVisible()) << "no room for Cancel whole beside the row";
+  EXPECT_TRUE(name->isHidden());
+  EXPECT_TRUE(text->isHidden());
+  EXPECT_TRUE(bar->isVisible());
+  EXPECT_TRUE(bar->isTextVisible());
+  EXPECT_EQ(bar->text(), QStringLiteral("3/12"));
+  const QRect box(bar->mapTo(rows->viewport(), QPoint(0, 0)), bar->size());
+  EXPECT_TRUE(rows->viewport()->rect().contains(box)) << box.x() << " " << box.width();
+  EXPECT_GE(box.width(), bar->fontMetrics().horizontalAdvance(bar->text())) << "the steps written whole";
+  EXPECT_TRUE(bar->parentWidget()->toolTip().contains(QStringLiteral("less than a minute remaining")));
+  // Room again: the whole row.
+  layOut(900);
+  EXPECT_TRUE(cancel->isVisible());
+  EXPECT_TRUE(name->isVisible());
+  EXPECT_TRUE(text->isVisible());
+  EXPECT_FALSE(bar->isTextVisible());
+  EXPECT_EQ(bar->width(), 40);
+  list->removeProgressItem("Export Job 1");
+  EXPECT_EQ(list->minimumSizeHint().width(), 0);
 }

@@ -88,6 +88,11 @@ QList<BRControlsTrace::Control> BRGridViewControls(QWidget* window) {
   control("help", named("mLearningHubButton"));
   control("sync", named("mSyncStatusButton"));
   if (auto* overlay = window->findChild<BRResultsOverlay*>()) control("results-close", overlay->closeButton());
+  // The running jobs' row and its Cancel in the right footer (shown while a job runs).
+  if (QWidget* jobs = named("mBackgroundProgressControls")) {
+    control("job-row", jobs->findChild<QWidget*>(QStringLiteral("progressList")));
+    control("job-cancel", jobs->findChild<QWidget*>(QStringLiteral("cancelButton")));
+  }
   // What the bar's middle shows of its controls (the rest lies under the footer beside it).
   if (auto* middle = qobject_cast<QAbstractScrollArea*>(named("mMiddleFooterScrollArea")))
     control("footer-middle", middle->viewport());
