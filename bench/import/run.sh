@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The import of a generated card, 500 six-megapixel JPEGs whose EXIF dates spread over ten days and
 # 50 DNGs (the fixtures' DNGs under new names), from a folder on the same disk, through `qvimport
-# run --copy --subfolders '{date_YYYY}/{date_YYYY}-{date_MM}-{date_DD}'` (each file copied under a
+# run --copy --subfolders '{date_YYYY}/({date_YYYY}-{date_MM}-{date_DD})'` (each file copied under a
 # temporary name, synced, checked, renamed into its dated folder, catalogued), on 8 and on 2
 # processors; the peers in the same run on the same card: `cp -a` of DCIM followed by `qvcatalog
 # add` of the copy (the floor), and exiftool laying the files out by date the same way. The layouts
@@ -34,7 +34,8 @@ dngs=("$bench_root"/tests/fixtures/dng/*.dng)
 for i in $(seq 1 50); do cp "${dngs[$((i % ${#dngs[@]}))]}" "$card/RAW_$(printf %04d "$i").dng"; done
 echo "card: $jpegs JPEGs and 50 DNGs, $(du -sm card | cut -f1) MB"
 ms() { echo $((($(date +%s%N) - $1) / 1000000)); }
-template='{date_YYYY}/{date_YYYY}-{date_MM}-{date_DD}'
+# Each "/" part is a folder level; the group makes one folder of the date's three fields and their dashes.
+template='{date_YYYY}/({date_YYYY}-{date_MM}-{date_DD})'
 layout() { (cd "$1" && find . -type f | sort); }
 for cpus in 8 2; do
   list=$([ "$cpus" = 8 ] && echo 2-9 || echo 2-3)
