@@ -310,7 +310,7 @@ int HMExportRunner::nameOutput(HMExportParams2* params, HMExportPhoto* photo, Sh
   if (int err = createFileName(params, photo, folder.path(), shared, name, result)) return result.errorCode = err;
   result.fileName = name;
   shared.cache.claim(QDir(folder.path()).filePath(name));
-  if (HMExportMgr::loggingLevel() > 0)
+  if (HMExportMgr::loggingLevel() > 0 && params->dest() != HMExportParams2::kHostFolder)
     QVLogUTF8("Export: Computed output file path:  %s.\n", QDir(folder.path()).filePath(name).toUtf8().constData());
   // The watermark's fields now, while the engine's numbers are this photo's.
   HMExportWatermarkParams* watermarks = params->watermarkParams();
@@ -362,7 +362,9 @@ int HMExportRunner::writeOutput(HMExportParams2* params, HMExportPhoto* photo, S
     }
     return 0;
   }
-  const bool replace = params->collisionAction() == HMExportParams2::kReplace;
+  // A round trip's file takes the place of the one its caller named.
+  const bool replace =
+      params->collisionAction() == HMExportParams2::kReplace || params->dest() == HMExportParams2::kHostFolder;
   // Nothing of the photo's own metadata: the reference record names no photo either.
   QVRef<QVExploreBaseItem> record = photoRecord(photo);
   QVRef<QVExploreMetadataProperties> metadata;

@@ -49,12 +49,13 @@ class HMExportRunner {
   // The folder the photo's files go into for the preset (its fixed subfolder and its generated
   // subfolders made when asked): 0; 1034 for "Other Folder" without a folder; 1113 for a folder
   // that is not there or is no folder; 1025 for a destination the runner does not know; the
-  // naming engine's code.
+  // naming engine's code. A round trip's folder is the destination itself, without subfolders.
   static int createExportPath(HMExportParams2* params, HMExportPhoto* photo, Shared& shared, QVQtPath& outFolder);
   // The output's name inside folder: the preset's template (or its fixed name, or the photo's
   // own), a legal single name, then the collision policy: "Keep Both" numbers it (" 1", " 2",
   // each attempt taking the template's next number), "Skip" sets result.skipped, "Replace"
-  // keeps it. 0; 1005 when no name is left; the naming engine's code.
+  // keeps it. 0; 1005 when no name is left; the naming engine's code. A round trip is named
+  // exactly "destFileName.extension" whatever is there (1005 for a name that is no single name).
   static int createFileName(HMExportParams2* params, HMExportPhoto* photo, const QString& folder, Shared& shared,
                             QString& outName, HMExportResult& result);
   // The extension of the preset's output for the photo (without the full stop).

@@ -106,6 +106,11 @@ int HMExportRunner::createExportPath(HMExportParams2* params, HMExportPhoto* pho
     QVLogUTF8("Export: Export path does not exist %s.\n", folder.toUtf8().constData());
     return 1113;
   }
+  // A round trip writes into exactly the folder its caller gave.
+  if (params->dest() == HMExportParams2::kHostFolder) {
+    outFolder = QVQtPath(folder, true);
+    return 0;
+  }
   if (params->subfolderEnabled() && !params->subfolder().isEmpty()) {
     QString name = params->subfolder();
     HMExportMgr::computeTemplatedString(photo, params, HMExportResult(), name);
@@ -145,6 +150,21 @@ int HMExportRunner::createFileName(HMExportParams2* params, HMExportPhoto* photo
                                    QString& outName, HMExportResult& result) {
   outName.clear();
   QString extension = createExtension(params, photo);
+  if (params->dest() == HMExportParams2::kHostFolder) {
+    // The caller's own name, neither numbered nor skipped: what is there is replaced. A name
+    // that would reach out of the folder is refused rather than cleaned into another one.
+    const QString base = params->destFileName();
+    if (base.isEmpty() || base == QLatin1String(".") || base == QLatin1String("..") ||
+        base.contains(QLatin1Char('/')) || base.contains(QLatin1Char('\\')) || base.contains(QChar(0))) {
+      QVLogUTF8("Export: Could not determine base file name.\n");
+      QV_LOG_EVENT(1005);
+      return 1005;
+    }
+    outName = extension.isEmpty() ? base : QStringLiteral("%1.%2").arg(base, extension);
+    if (HMExportMgr::loggingLevel() >= 2)
+      QVLogUTF8("Export: Round trip path set to %s.\n", QDir(folder).filePath(outName).toUtf8().constData());
+    return 0;
+  }
   HMRenameRules* rules = params->renameRules();
   const bool renames = rules->enabled() && !rules->rename().isEmpty();
   if (renames && rules->capitalizeExtension()) extension = extension.toUpper();

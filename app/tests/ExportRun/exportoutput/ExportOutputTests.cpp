@@ -769,3 +769,73 @@ TEST_F(ExportOutput, APhotosResizeSettingsGiveTheFileTheirSize) {
 }
 
 }  // namespace
+
+// A round trip writes the caller's folder and name exactly: no subfolder, no number, a file there
+// replaced, a large PSD written once as its PSB; a name that would leave the folder writes nothing.
+TEST_F(ExportOutput, ARoundTripWritesTheCallersFolderAndName) {
+  QVRef<HMExportPhoto> photo = Photo("IMG_0070.jpg");
+  QVRef<HMExportPhoto> wide = exporttest::CataloguedPhoto(fSource + "/Pano.jpg", 30001, 2, QColor(20, 140, 90));
+  const struct {
+    const char* what;
+    const char* name;
+    int type;
+    bool wide;
+    bool present;
+    int code;
+    const char* written;  // the one file the result and the folder hold
+  } cases[] = {
+      {"plain", "IMG_0070-edit", 2, false, false, 0, "IMG_0070-edit.jpg"},
+      {"there already", "IMG_0070-edit", 2, false, true, 0, "IMG_0070-edit.jpg"},
+      {"tiff", "Scan", 3, false, false, 0, "Scan.tif"},
+      {"psb", "Pano-edit", 4, true, false, 0, "Pano-edit.psb"},
+      {"separator", "../IMG_0070-edit", 2, false, false, 1005, nullptr},
+      {"backslash", "..\\IMG_0070-edit", 2, false, false, 1005, nullptr},
+      {"dots", "..", 2, false, false, 1005, nullptr},
+      {"empty", "", 2, false, false, 1005, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QTemporaryDir into(fDir.path() + "/rtXXXXXX");
+    ASSERT_TRUE(into.isValid());
+    QVRef<HMExportParams2> params = Named("{filename}-renamed");
+    params->setDest(HMExportParams2::kHostFolder);
+    params->setDestFolder(QVQtPath(into.path(), true), true);
+    params->setDestFileName(c.name);
+    params->setFileType(c.type);
+    params->setCollisionAction(HMExportParams2::kKeepBoth);
+    params->setSubfolderEnabled(true);
+    params->setSubfolder("Web");
+    params->generateSubfolders()->setEnabled(true);
+    params->generateSubfolders()->setRename("{foldername}");
+    if (c.present) Touch(into.path() + "/" + c.written);
+    const QStringList outside = Entries(fDir.path());
+    HMExportRunner::Shared shared;
+    HMExportResult result;
+    QVProgressRef progress = QVProgressCreate();
+    zelktest::LogCapture captured;
+    HMExportMgr::setLoggingLevel(2);
+    const int err =
+        HMExportRunner::exportPhoto(params.get(), (c.wide ? wide : photo).get(), shared, nullptr, progress, result);
+    HMExportMgr::setLoggingLevel(0);
+    QVProgressRelease(progress);
+    EXPECT_EQ(err, c.code);
+    EXPECT_EQ(Entries(fDir.path()), outside);
+    if (!c.written) {
+      EXPECT_TRUE(result.outputFiles.isEmpty());
+      EXPECT_TRUE(QDir(into.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+      EXPECT_EQ(captured.Count("Export: Could not determine base file name.\n"), 1) << captured.All();
+      continue;
+    }
+    const QString path = into.path() + "/" + c.written;
+    EXPECT_EQ(result.outputFiles, QStringList{path});
+    // Nor a subfolder, a numbered name or the temporary file beside it.
+    EXPECT_EQ(QDir(into.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{c.written});
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_NE(file.read(3), QByteArray("old"));
+    const std::string asked =
+        (into.path() + "/" + c.name + "." + HMExportMgr::extensionFromFileType(c.type)).toStdString();
+    EXPECT_EQ(captured.Count("Export: Round trip path set to " + asked + ".\n"), 1) << captured.All();
+  }
+}
