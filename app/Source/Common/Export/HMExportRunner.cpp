@@ -421,13 +421,15 @@ int HMExportRunner::writeOutput(HMExportParams2* params, HMExportPhoto* photo, S
     // is copied as it is.
     if (metadata && !keepsNoMetadata(params)) {
       HMExportMetadata* part = params->metadataParams();
-      const int err = HMExportMgr::sharedInstance()->embedMetadata(
-          target, metadata.get(), part->enabled() ? part->filter() : QVExploreMetadataBlocks::all());
+      // A raw copy (a DNG excepted) takes the texts in a sidecar beside it: said before it is
+      // written, so that a failure below follows the line naming it.
       const QFileInfo copied(target);
-      if (err == 0 && logging && QVQtPath(target).isRawPhoto() &&
+      if (logging && QVQtPath(target).isRawPhoto() &&
           copied.suffix().compare(QLatin1String("dng"), Qt::CaseInsensitive) != 0)
         QVLogUTF8("Export: Writing xmp sidecar %s.\n",
                   copied.dir().filePath(copied.completeBaseName() + QStringLiteral(".xmp")).toUtf8().constData());
+      const int err = HMExportMgr::sharedInstance()->embedMetadata(
+          target, metadata.get(), part->enabled() ? part->filter() : QVExploreMetadataBlocks::all());
       if (err == 1025 && logging) {
         QVLogUTF8("Export: No metadata writer for %s; the copy keeps its own.\n", target.toUtf8().constData());
       } else if (err != 0 && err != 1025) {

@@ -1115,6 +1115,22 @@ TEST_F(ExportRuns, ACopiedOriginalCarriesTheCataloguesTexts) {
     QFile sidecar(fOut + "/raw.xmp");
     ASSERT_TRUE(sidecar.open(QIODevice::ReadOnly));
     EXPECT_TRUE(sidecar.readAll().contains("Dune"));
+    // A sidecar that cannot be written (a folder has its name) fails the photo, after the line
+    // that names it.
+    const QString blocked = fDir.path() + "/blocked";
+    ASSERT_TRUE(QDir().mkpath(blocked + "/raw.xmp"));
+    copy->setDestFolder(QVQtPath(blocked, true), true);
+    HMExportRunner::Shared shared;
+    HMExportResult result;
+    QVProgressRef progress = QVProgressCreate();
+    zelktest::LogCapture failing;
+    HMExportMgr::setLoggingLevel(1);
+    const int failed = HMExportRunner::exportPhoto(copy.get(), rawPhoto.get(), shared, nullptr, progress, result);
+    HMExportMgr::setLoggingLevel(0);
+    QVProgressRelease(progress);
+    EXPECT_NE(failed, 0);
+    EXPECT_EQ(failing.Count("Export: Writing xmp sidecar " + (blocked + "/raw.xmp").toStdString() + ".\n"), 1)
+        << failing.All();
   }
 
   // A kind no metadata writer takes (PNG) is copied as it is, not failed.
