@@ -1544,6 +1544,17 @@ im.save(sys.argv[1])' "$F" || fail "no photo"
 }
 sx() { echo $((X0 + $1 * W / 600)); }
 sy() { echo $((Y0 + $1 * H / 400)); }
+# disc_drag X Y X Y ...: a left drag through the photo points of disc_in_edit (its 600 x 400 frame),
+# pressed at the first, moved to each of the others in turn, let go at the last.
+disc_drag() {
+  xdotool mousemove --sync "$(sx $1)" "$(sy $2)" mousedown 1 || fail "xdotool"
+  shift 2
+  while [ $# -ge 2 ]; do
+    xdotool mousemove --sync "$(sx $1)" "$(sy $2)" || fail "xdotool"
+    shift 2
+  done
+  xdotool mouseup 1 || fail "xdotool"
+}
 # disc_overlap SHOT BRIGHT: whether the part of the photo on screenshot SHOT as light as on BRIGHT
 # (the whole photo brightened) is the disc of disc_in_edit: their overlap at least 0.9 of their union.
 disc_overlap() {

@@ -19,16 +19,6 @@ DISC="$(sx 290) $(sy 190) 20 20"
 DISC_START=$(grey edit_colour_mask_start $DISC) || exit 1
 local_adjustment_bright edit_colour_mask_bright
 
-drag() {
-  xdotool mousemove --sync "$(sx $1)" "$(sy $2)" mousedown 1 || fail "xdotool"
-  shift 2
-  while [ $# -ge 2 ]; do
-    xdotool mousemove --sync "$(sx $1)" "$(sy $2)" || fail "xdotool"
-    shift 2
-  done
-  xdotool mouseup 1 || fail "xdotool"
-}
-
 # Quick Mask: strokes, Apply, Done.
 trace_mark
 group_pick Mask PTq2 5
@@ -41,14 +31,14 @@ for press in 1 2 3 4 5 6 7 8; do xdotool key bracketleft || fail "xdotool"; done
 wait_trace_after "$MARK" "tools: quick mask size 45" 30
 wait_trace "edit: quick mask bar quickMaskKeep " 30
 click_traced "edit: quick mask bar quickMaskKeep"
-drag 260 200 340 200
+disc_drag 260 200 340 200
 wait_trace "tools: quick mask stroke keep" 30
 click_traced "edit: quick mask bar quickMaskDrop"
 trace_mark
-drag 60 50 540 50
+disc_drag 60 50 540 50
 wait_trace_after "$MARK" "tools: quick mask stroke drop" 30
 trace_mark
-drag 565 60 565 340
+disc_drag 565 60 565 340
 wait_trace_after "$MARK" "tools: quick mask stroke drop" 30
 sleep 0.3
 screenshot edit_colour_mask_strokes >/dev/null

@@ -48,15 +48,6 @@ pick_quick_mask() {
   group_pick Mask PTq2 5
   wait_trace_after "$MARK" "tools: quick mask started" 60
 }
-drag() {
-  xdotool mousemove --sync "$(sx $1)" "$(sy $2)" mousedown 1 || fail "xdotool"
-  shift 2
-  while [ $# -ge 2 ]; do
-    xdotool mousemove --sync "$(sx $1)" "$(sy $2)" || fail "xdotool"
-    shift 2
-  done
-  xdotool mouseup 1 || fail "xdotool"
-}
 
 pick_quick_mask
 wait_trace "tools: bar PTq2 shown" 30
@@ -89,15 +80,15 @@ wait_trace_after "$MARK" "tools: quick mask mode keep" 30
 # A keep stroke across the disc's middle, drop strokes along the ground above and right of it.
 wait_trace "edit: quick mask bar quickMaskKeep " 30
 click_traced "edit: quick mask bar quickMaskKeep"
-drag 260 200 340 200
+disc_drag 260 200 340 200
 wait_trace "tools: quick mask stroke keep" 30
 click_traced "edit: quick mask bar quickMaskDrop"
 # Straight strokes: a loaded machine may hand the program only a drag's ends.
 trace_mark
-drag 60 50 540 50
+disc_drag 60 50 540 50
 wait_trace_after "$MARK" "tools: quick mask stroke drop" 30
 trace_mark
-drag 565 60 565 340
+disc_drag 565 60 565 340
 wait_trace_after "$MARK" "tools: quick mask stroke drop" 30
 # The strokes are steps of the tool's own history: Ctrl+Z takes the drop stroke back, Ctrl+Shift+Z
 # brings it again, and the module's history stays as it was.
@@ -161,7 +152,7 @@ disc_overlap "$shot" "$SCREENSHOTS/edit_mask_tools_bright.png" || fail "the brig
 # A second run: a stroke, then Escape: nothing installed, no step.
 steps=$(grep -ac "edit: history " "$T/trace")
 pick_quick_mask
-drag 100 300 150 320
+disc_drag 100 300 150 320
 wait_trace "tools: quick mask stroke keep" 30
 trace_mark
 xdotool key Escape || fail "xdotool"

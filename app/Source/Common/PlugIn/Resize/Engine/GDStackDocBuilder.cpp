@@ -9,6 +9,21 @@
 #include "QVLog.h"
 #include "QVProcess.h"
 
+namespace {
+
+// The photo's profile (sRGB where it has none or an invalid one) and the working space's, each
+// retained for the caller to release.
+void RetainConversionProfiles(QVColorProfileRef profile, QVColorProfileRef& from, QVColorProfileRef& to) {
+  from = profile && QVColorProfileIsValid(profile) ? profile : nullptr;
+  if (from)
+    QVColorProfileRetain(from);
+  else
+    from = QVColorProfileCreateStandard(kQVColorProfileStandardSRGB);
+  to = QVColorProfileCreateStandard(kQVColorProfileStandardProPhoto22);
+}
+
+}  // namespace
+
 int GDStackDocBuilder::createWorkingImage(QVImageRef image, QVColorProfileRef profile, QVImageRef* outImage) {
   if (!outImage) return 1005;
   *outImage = nullptr;
@@ -44,12 +59,9 @@ int GDStackDocBuilder::fillWorkingImage(QVImageRef image, QVColorProfileRef prof
     QV_LOG_EVENT(1052);
     return 1052;
   }
-  QVColorProfileRef from = profile && QVColorProfileIsValid(profile) ? profile : nullptr;
-  if (from)
-    QVColorProfileRetain(from);
-  else
-    from = QVColorProfileCreateStandard(kQVColorProfileStandardSRGB);
-  QVColorProfileRef to = QVColorProfileCreateStandard(kQVColorProfileStandardProPhoto22);
+  QVColorProfileRef from = nullptr;
+  QVColorProfileRef to = nullptr;
+  RetainConversionProfiles(profile, from, to);
   // Pixels already in the working space are only copied, which takes one depth and one channel
   // count: 8-bit ones are widened first, and the colour channels of pixels with transparency (a
   // layered photo's composite) are copied without it.
@@ -81,12 +93,9 @@ int GDStackDocBuilder::createWorkingConversion(QVImageRef image, QVColorProfileR
   *outConversion = nullptr;
   if (!image || !working) return 1005;
   if (!convertsIntoWorkingSpace(profile)) return 1025;
-  QVColorProfileRef from = profile && QVColorProfileIsValid(profile) ? profile : nullptr;
-  if (from)
-    QVColorProfileRetain(from);
-  else
-    from = QVColorProfileCreateStandard(kQVColorProfileStandardSRGB);
-  QVColorProfileRef to = QVColorProfileCreateStandard(kQVColorProfileStandardProPhoto22);
+  QVColorProfileRef from = nullptr;
+  QVColorProfileRef to = nullptr;
+  RetainConversionProfiles(profile, from, to);
   const int err = from && to ? QVColorProfileCreateConversion(from, to, image, working,
                                                               kQVColorProfileRenderIntentRelative, outConversion)
                              : 1002;
