@@ -4,6 +4,7 @@
 
 #include <QRunnable>
 
+#include <algorithm>
 #include <chrono>
 #include <utility>
 #include <vector>
@@ -164,6 +165,20 @@ bool QVBackgroundTaskMgr::cancelAndBlock(int jobId, int timeoutMs) {
     return true;
   }
   return fJobEnded.wait_for(lock, std::chrono::milliseconds(timeoutMs), ended);
+}
+
+bool QVBackgroundTaskMgr::cancelAllAndBlock(int timeoutMs, QStringList* outNames) {
+  std::vector<int> ids;
+  {
+    std::lock_guard<std::mutex> lock(fLock);
+    for (const auto& entry : fJobs) {
+      ids.push_back(entry.first);
+      if (outNames && !entry.second.cancelled) outNames->append(entry.second.params->name);
+    }
+  }
+  for (int id : ids) cancelJob(id);
+  std::unique_lock<std::mutex> lock(fLock);
+  return fJobEnded.wait_for(lock, std::chrono::milliseconds(std::max(timeoutMs, 0)), [&] { return fJobs.empty(); });
 }
 
 int32_t QVBackgroundTaskMgr::makeClientID() {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QThreadPool>
 
 #include <condition_variable>
@@ -47,6 +48,10 @@ class QVBackgroundTaskMgr : public CBaseCore {
   // (or was not there), false when the bound passed first (the job's end is still reported
   // later). Not from inside the job itself.
   bool cancelAndBlock(int jobId, int timeoutMs = -1);
+  // Cancels every queued or running job the same way and waits at most timeoutMs (>= 0) for all
+  // of them to end. The names of the jobs it cancelled in *outNames, in the order they were
+  // added; true when every job has ended, false when the bound passed first. Not from a job.
+  bool cancelAllAndBlock(int timeoutMs, QStringList* outNames = nullptr);
   // A new client identifier (from 1, never given twice by this manager).
   int32_t makeClientID();
   // Keeps a client's configuration; an unknown client answers a default one.

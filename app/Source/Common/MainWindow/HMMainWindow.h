@@ -210,8 +210,14 @@ class HMMainWindow : public ZarvoMainWindow, public KTZHost, public HMModuleHost
   bool verifyWithUser2(bool noAsk, bool forceAsk);
   QMessageBox::StandardButton verifyWithUserDialog();
   void DoClose();
-  // Asks "Quit Confirmation" while background jobs run; true to quit.
+  // Asks "Quit Confirmation" while background jobs run; true to quit. At a signal's quit it asks
+  // nothing: the jobs are cancelled and waited for within a bound, and the log names them.
   bool taskMgrCanQuit();
+  // Whether the termination signals asked for this quit (no one is at the screen to answer); the
+  // test's say (asked 0 or 1, -1 the application's own) and the bound on waiting for cancelled
+  // jobs (-1 leaves it).
+  static bool quitAskedBySignal();
+  static void setSignalQuitForTesting(int asked, int jobWaitMs = -1);
   HMSessionStats& sessionStats() { return mSessionStats; }
   void addPhotosSeenInBrowse(int32_t count) override { mSessionStats.addPhotosSeenInBrowse(count); }
 
@@ -458,6 +464,8 @@ class HMMainWindow : public ZarvoMainWindow, public KTZHost, public HMModuleHost
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  // Cancels every background job and waits for them within the bound; logs what it cancelled.
+  void cancelJobsAtSignalQuit();
   void ConnectApplication(bool connectThem);
   void SetUpStyle();
   void SetUpLeftTabs();

@@ -27,9 +27,17 @@
 #include "PendingWindowStubs.h"
 #include "QVBackgroundTaskMgr.h"
 #include "QVDevivIzuvara.h"
+#include "QVLog.h"
 #include "QVQtLocale.h"
 #include "QVShortcutManager.h"
+#include "ZarvoApplication.h"
 #include "ZarvoMessageBox.h"
+
+namespace {
+// How long a signal's quit waits for the cancelled jobs to end before it goes on.
+int sSignalQuitJobWaitMs = 10000;
+int sSignalQuitForTesting = -1;
+}  // namespace
 
 bool HMMainWindow::verifyWithUser2(bool noAsk, bool forceAsk) {
   HMDocMgr* docs = HMDocMgr::sharedInstance();
@@ -107,8 +115,37 @@ void HMMainWindow::DoClose() {
   if (next) docs->setCurrent(next, true);
 }
 
+bool HMMainWindow::quitAskedBySignal() {
+  if (sSignalQuitForTesting >= 0) return sSignalQuitForTesting > 0;
+  const auto* app = qobject_cast<const ZarvoApplication*>(QCoreApplication::instance());
+  return app && app->quitEventsPosted() > 0;
+}
+
+void HMMainWindow::setSignalQuitForTesting(int asked, int jobWaitMs) {
+  sSignalQuitForTesting = asked;
+  if (jobWaitMs >= 0) sSignalQuitJobWaitMs = jobWaitMs;
+}
+
+void HMMainWindow::cancelJobsAtSignalQuit() {
+  if (!mTaskMgr) return;
+  // Each job's own cancel: an export or an import writes under a temporary name until the file
+  // is whole, so a cancelled one leaves nothing under a final name.
+  QStringList names;
+  const bool ended = mTaskMgr->cancelAllAndBlock(sSignalQuitJobWaitMs, &names);
+  if (names.isEmpty()) return;
+  QString line =
+      QStringLiteral("Quit at a signal: cancelled %1 running job(s): %2").arg(names.size()).arg(names.join(", "));
+  if (!ended) line += QStringLiteral("; still running after %1 ms").arg(sSignalQuitJobWaitMs);
+  QVLogUTF8("%s.\n", line.toUtf8().constData());
+}
+
 bool HMMainWindow::taskMgrCanQuit() {
   if (!mTaskMgr || mTaskMgr->runningJobsAskingAtQuit() < 1) return true;
+  // Nobody is at the screen to answer at a signal's quit: the jobs are cancelled instead.
+  if (quitAskedBySignal()) {
+    cancelJobsAtSignalQuit();
+    return true;
+  }
   ZarvoMessageBox box(QString(), tr("Quit Confirmation"), this, false);
   box.setInformativeText(tr("One or more import or background tasks are running. Are you sure you want to quit?"));
   box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
@@ -120,7 +157,11 @@ void HMMainWindow::closeEvent(QCloseEvent* event) {
   if (!mClosing) {
     // 2. Never while work is processing.
     const bool proxyBusy = HMProxyMgr::isRunning() && HMDocMgr::sharedInstance()->count() > 0;
-    if (HMPluginWizard::sharedInstance()->isRunning() || HMBatchMgr::sharedInstance()->isRunning() || proxyBusy) {
+    const bool processing =
+        HMPluginWizard::sharedInstance()->isRunning() || HMBatchMgr::sharedInstance()->isRunning() || proxyBusy;
+    // A signal's quit (a logout, a shutdown) cannot be refused: the quit goes on.
+    if (processing && quitAskedBySignal()) QVLogUTF8("Quit at a signal while processing: the processing ends.\n");
+    if (processing && !quitAskedBySignal()) {
       ZarvoMessageBox box(HMHostConfig::sharedInstance()->productName(),
                           tr("You cannot quit the application while processing. Finish processing the selected "
                              "photos and try again."),

@@ -36,6 +36,7 @@ class Quit : public ::testing::Test {
     ZarvoMessageBox::setResponder({});
     HMPluginWizard::sharedInstance()->setRunningForTesting(false);
     HMBatchMgr::sharedInstance()->jobRunning = false;
+    HMMainWindow::setSignalQuitForTesting(-1, 10000);
   }
   // Sends a close event; whether the window accepted it.
   static bool Close(HMMainWindow& window) {
@@ -165,6 +166,77 @@ TEST_F(Quit, TheWindowsOwnJobsDoNotAsk) {
   fBoxes.clear();
   EXPECT_TRUE(Close(window));
   EXPECT_TRUE(fBoxes.empty());
+}
+
+// A quit asked by a signal asks nothing: while processing it goes on, and running jobs are
+// cancelled their own way and waited for within the bound (a job that ignores its cancel
+// holds the quit only that long); the log names what was cancelled.
+TEST_F(Quit, ASignalsQuitAsksNothingAndCancelsTheJobs) {
+  // Runs until its cancel flag is set, or (one that ignores it) until released.
+  class SignalJob : public IQVBackgroundTaskMgrImplementation {
+   public:
+    SignalJob(bool heedsCancel, QSemaphore* release) : fHeeds(heedsCancel), fRelease(release) {}
+    void run() override {
+      fStarted.release();
+      if (!fHeeds) fRelease->acquire();
+      while (fHeeds && !QVProgressGetCancel(progress())) QThread::msleep(1);
+    }
+    QSemaphore fStarted;
+
+   private:
+    bool fHeeds;
+    QSemaphore* fRelease;
+  };
+  struct Case {
+    const char* what;
+    bool processing;
+    bool heedsCancel;
+    const char* line;
+  } cases[] = {
+      {"an import that heeds its cancel", false, true, "Quit at a signal: cancelled 1 running job(s): Import."},
+      {"a job that ignores it", false, false,
+       "Quit at a signal: cancelled 1 running job(s): Import; still running after 300 ms."},
+      {"a module batch", true, true, "Quit at a signal while processing: the processing ends."},
+  };
+  for (const Case& c : cases) {
+    QSemaphore release;
+    HMMainWindow::setSignalQuitForTesting(1, 300);
+    HMMainWindow window;
+    ASSERT_EQ(window.appDidFinishLaunching(false), 0) << c.what;
+    QVRef<SignalJob> job(new SignalJob(c.heedsCancel, &release));
+    QVRef<QVBackgroundTaskMgrJobParams> params(new QVBackgroundTaskMgrJobParams());
+    params->name = QStringLiteral("Import");
+    int id = 0;
+    ASSERT_EQ(window.taskMgr()->addJob(job.get(), params.get(), &id), 0) << c.what;
+    ASSERT_TRUE(job->fStarted.tryAcquire(1, 10000)) << c.what;
+    HMPluginWizard::sharedInstance()->setRunningForTesting(c.processing);
+    fBoxes.clear();
+    zelktest::LogCapture log;
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_TRUE(Close(window)) << c.what;
+    EXPECT_LT(clock.elapsed(), 5000) << c.what;
+    EXPECT_TRUE(fBoxes.empty()) << c.what;
+    EXPECT_TRUE(log.Contains(c.line)) << c.what;
+    if (c.heedsCancel) EXPECT_EQ(window.taskMgr()->runningJobs(), 0) << c.what;
+    HMPluginWizard::sharedInstance()->setRunningForTesting(false);
+    release.release();
+  }
+  // A quit by the user still asks.
+  HMMainWindow::setSignalQuitForTesting(0);
+  QSemaphore release;
+  HMMainWindow window;
+  ASSERT_EQ(window.appDidFinishLaunching(false), 0);
+  QVRef<HeldJob> job(new HeldJob(&release));
+  QVRef<QVBackgroundTaskMgrJobParams> params(new QVBackgroundTaskMgrJobParams());
+  params->name = QStringLiteral("Import");
+  int id = 0;
+  ASSERT_EQ(window.taskMgr()->addJob(job.get(), params.get(), &id), 0);
+  fBoxes.clear();
+  fAnswer = QStringLiteral("Cancel");
+  EXPECT_FALSE(window.taskMgrCanQuit());
+  EXPECT_EQ(fBoxes.size(), 1u);
+  release.release();
 }
 
 // The road that never closes the window (a quit request, QCoreApplication::quit) still raises

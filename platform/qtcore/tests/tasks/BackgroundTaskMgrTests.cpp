@@ -305,6 +305,36 @@ TEST(BackgroundTaskMgr, CancelAndBlockWaitsForTheJobsEndOrItsBound) {
   mgr->shutdown();
 }
 
+// Every job is cancelled at once: the names of those cancelled come back in the order added, and
+// the answer says whether all ended within the bound (a job that ignores its flag holds it up).
+TEST(BackgroundTaskMgr, CancelAllAndBlockCancelsEveryJobWithinItsBound) {
+  QVRef<QVBackgroundTaskMgr> mgr(new QVBackgroundTaskMgr);
+  mgr->setThreads(2);
+  Completions done;
+  QStringList names;
+  EXPECT_TRUE(mgr->cancelAllAndBlock(0, &names)) << "nothing runs";
+  EXPECT_TRUE(names.isEmpty());
+  QVRef<StepJob> heeding(new StepJob(1, true));
+  QVRef<StubbornJob> stubborn(new StubbornJob);
+  int id = 0;
+  ASSERT_EQ(mgr->addJob(heeding.get(), Params("heeding", done).get(), &id), 0);
+  ASSERT_EQ(mgr->addJob(stubborn.get(), Params("stubborn", done).get(), &id), 0);
+  ASSERT_TRUE(WaitFor([&] { return heeding->fStarted.load() && stubborn->fStarted.load(); }));
+  EXPECT_FALSE(mgr->cancelAllAndBlock(50, &names));
+  EXPECT_EQ(names, QStringList({"heeding", "stubborn"}));
+  EXPECT_TRUE(QVProgressGetCancel(stubborn->progress()));
+  ASSERT_TRUE(done.WaitTotal(1));
+  EXPECT_EQ(done.Count("heeding"), 1);
+  EXPECT_EQ(mgr->runningJobs(), 1);
+  // Once the stubborn one lets go, all have ended; a job cancelled before is not named again.
+  stubborn->fRelease = true;
+  names.clear();
+  EXPECT_TRUE(mgr->cancelAllAndBlock(60000, &names));
+  EXPECT_TRUE(names.isEmpty());
+  EXPECT_EQ(mgr->runningJobs(), 0);
+  mgr->shutdown();
+}
+
 TEST(BackgroundTaskMgr, RefusesBadAdditions) {
   QVRef<QVBackgroundTaskMgr> mgr(new QVBackgroundTaskMgr);
   Completions done;
