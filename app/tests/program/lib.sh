@@ -552,6 +552,20 @@ export_report_closed() {
   [ -z "$(windows --onlyvisible --pid "$P" --name '^Export Report$')" ] || fail "the report did not close"
 }
 
+# browse_control NAME: CX CY (the centre of the browse control NAME), CLEFT CW CH and CSTATE from the
+# trace's last "browse: control NAME x y w h state" line, which c_line keeps.
+browse_control() {
+  c_line=$(grep -aF "browse: control $1 " "$T/trace" | tail -n 1)
+  [ -n "$c_line" ] || fail "no trace line of the control $1"
+  set -- $(echo "$c_line" | awk '{ print $5, $6, $7, $8, $9 }')
+  CX=$(($1 + $3 / 2))
+  CY=$(($2 + $4 / 2))
+  CLEFT=$1
+  CW=$3
+  CH=$4
+  CSTATE=$5
+}
+
 # all_windows: every mapped window of the program, the menus' unnamed popups among them.
 all_windows() { xdotool search --onlyvisible --pid "$P" 2>/dev/null | wc -l; }
 
@@ -1554,6 +1568,22 @@ disc_drag() {
     shift 2
   done
   xdotool mouseup 1 || fail "xdotool"
+}
+# disc_quick_mask_strokes: with the Quick Mask tool current on disc_in_edit's photo, a keep stroke across
+# the disc's middle and two drop strokes along the ground above and right of it, each traced. The drop
+# strokes are straight: a loaded machine may hand the program only a drag's ends.
+disc_quick_mask_strokes() {
+  wait_trace "edit: quick mask bar quickMaskKeep " 30
+  click_traced "edit: quick mask bar quickMaskKeep"
+  disc_drag 260 200 340 200
+  wait_trace "tools: quick mask stroke keep" 30
+  click_traced "edit: quick mask bar quickMaskDrop"
+  trace_mark
+  disc_drag 60 50 540 50
+  wait_trace_after "$MARK" "tools: quick mask stroke drop" 30
+  trace_mark
+  disc_drag 565 60 565 340
+  wait_trace_after "$MARK" "tools: quick mask stroke drop" 30
 }
 # disc_overlap SHOT BRIGHT: whether the part of the photo on screenshot SHOT as light as on BRIGHT
 # (the whole photo brightened) is the disc of disc_in_edit: their overlap at least 0.9 of their union.

@@ -29,17 +29,7 @@ wait_trace "tools: quick mask size 200" 30
 trace_mark
 for press in 1 2 3 4 5 6 7 8; do xdotool key bracketleft || fail "xdotool"; done
 wait_trace_after "$MARK" "tools: quick mask size 45" 30
-wait_trace "edit: quick mask bar quickMaskKeep " 30
-click_traced "edit: quick mask bar quickMaskKeep"
-disc_drag 260 200 340 200
-wait_trace "tools: quick mask stroke keep" 30
-click_traced "edit: quick mask bar quickMaskDrop"
-trace_mark
-disc_drag 60 50 540 50
-wait_trace_after "$MARK" "tools: quick mask stroke drop" 30
-trace_mark
-disc_drag 565 60 565 340
-wait_trace_after "$MARK" "tools: quick mask stroke drop" 30
+disc_quick_mask_strokes
 sleep 0.3
 screenshot edit_colour_mask_strokes >/dev/null
 trace_mark

@@ -78,18 +78,7 @@ trace_mark
 xdotool key slash || fail "xdotool"
 wait_trace_after "$MARK" "tools: quick mask mode keep" 30
 # A keep stroke across the disc's middle, drop strokes along the ground above and right of it.
-wait_trace "edit: quick mask bar quickMaskKeep " 30
-click_traced "edit: quick mask bar quickMaskKeep"
-disc_drag 260 200 340 200
-wait_trace "tools: quick mask stroke keep" 30
-click_traced "edit: quick mask bar quickMaskDrop"
-# Straight strokes: a loaded machine may hand the program only a drag's ends.
-trace_mark
-disc_drag 60 50 540 50
-wait_trace_after "$MARK" "tools: quick mask stroke drop" 30
-trace_mark
-disc_drag 565 60 565 340
-wait_trace_after "$MARK" "tools: quick mask stroke drop" 30
+disc_quick_mask_strokes
 # The strokes are steps of the tool's own history: Ctrl+Z takes the drop stroke back, Ctrl+Shift+Z
 # brings it again, and the module's history stays as it was.
 steps=$(grep -ac "edit: history " "$T/trace")

@@ -26,20 +26,8 @@ for row in "beach_1 1 Red" "beach_2 5 -" "city_1 3 Green" "city_2 2 Red" "field_
   exiftool -q -overwrite_original "-XMP-xmp:Rating=$2" $label "$P0/$1.jpg" || fail "exiftool $1"
 done
 
-# control NAME: sets CX CY (the centre), CW CH and CSTATE from the trace's line of the control.
-control() {
-  c_line=$(grep -F "browse: control $1 " "$T/trace" | tail -n 1)
-  [ -n "$c_line" ] || fail "no trace line of the control $1"
-  set -- $(echo "$c_line" | awk '{ print $5, $6, $7, $8, $9 }')
-  CX=$(($1 + $3 / 2))
-  CY=$(($2 + $4 / 2))
-  CLEFT=$1
-  CW=$3
-  CH=$4
-  CSTATE=$5
-}
 click_control() {
-  control "$1"
+  browse_control "$1"
   [ "$CSTATE" = enabled ] || fail "the control $1 is not live: $c_line"
   xdotool mousemove --sync "$CX" "$CY" click 1 || fail "xdotool click on $1"
 }
@@ -76,13 +64,13 @@ wait_trace "browse: preview request" 30
 shot 02_first_screen
 for name in sort size-slider filter-text label-R label-Y label-G label-B label-P like reject rating-op rating \
   left-arrow right-arrow gear; do
-  control "$name"
+  browse_control "$name"
   [ "$CSTATE" = enabled ] || fail "with no photo open the control $name is not live: $c_line"
 done
 # Nothing to open behind them here: not offered.
 for name in help sync; do
   if grep -qF "browse: control $name " "$T/trace"; then
-    control "$name"
+    browse_control "$name"
     [ "$CSTATE" = disabled ] || fail "the control $name offers what it cannot open: $c_line"
   fi
 done
@@ -145,7 +133,7 @@ xdotool key ctrl+a BackSpace
 # The size slider: pressed at its right end (the slider is drawn inverted, right is bigger), the
 # handle moves there: fewer columns, bigger cells.
 columns=$(count_lines "browse: grid columns ")
-control size-slider
+browse_control size-slider
 [ "$CSTATE" = enabled ] || fail "the size slider is not live: $c_line"
 xdotool mousemove --sync $((CLEFT + CW - 3)) "$CY" mousedown 1 mousemove --sync $((CLEFT + CW - 1)) "$CY" mouseup 1
 wait_more "$columns" "browse: grid columns "

@@ -45,17 +45,6 @@ frame_inside() {
     sleep 0.1
   done
 }
-# control NAME: CX CY (its centre), CLEFT CW and CSTATE from the trace's last line of the control.
-control() {
-  c_line=$(grep -aF "browse: control $1 " "$T/trace" | tail -n 1)
-  [ -n "$c_line" ] || fail "no trace line of the control $1"
-  set -- $(echo "$c_line" | awk '{ print $5, $6, $7, $8, $9 }')
-  CX=$(($1 + $3 / 2))
-  CY=$(($2 + $4 / 2))
-  CLEFT=$1
-  CW=$3
-  CSTATE=$5
-}
 # on_screen NAME...: each control live and whole on the screen and inside the window's client area.
 on_screen() {
   for os_name in "$@"; do
@@ -89,7 +78,7 @@ on_screen sort size-slider filter-text like reject rating-op rating label-R labe
 shot 02_browse >/dev/null
 
 # Clicks reach them: the Filter field narrows the grid to p1, p10, p11 and p12.
-control filter-text
+browse_control filter-text
 xdotool mousemove --sync "$CX" "$CY" click 1 || fail "xdotool on the Filter field"
 xdotool type --delay 60 p1
 narrow_by=$(($(now_ms) + 60000))
@@ -106,7 +95,7 @@ done
 # The size slider, narrower here than on a roomy screen, still moves: pressed at its right end, bigger cells.
 first_cell=$(grep -aF "browse: cell 0 " "$T/trace" | tail -n 1 | awk '{ print $7 }')
 columns=$(count_lines "browse: grid columns ")
-control size-slider
+browse_control size-slider
 xdotool mousemove --sync $((CLEFT + CW - 3)) "$CY" mousedown 1 mousemove --sync $((CLEFT + CW - 1)) "$CY" mouseup 1
 wait_more "$columns" "browse: grid columns "
 bigger=$(last_line "browse: grid columns " | sed 's/.*cell \([0-9]*\)x.*/\1/')
