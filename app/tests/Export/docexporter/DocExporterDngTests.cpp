@@ -213,9 +213,9 @@ TEST_F(DocExporterDng, TheRawIsKeptOnlyWhereTheEditAllowsIt) {
 // balance and the camera's own colours) reads back every value of the decode, turned as the photo
 // is shown; exiftool reads the colour tags of the camera.
 TEST_F(DocExporterDng, TheWrittenDngHoldsTheRawsValuesAndColourTags) {
-  if (QFileInfo(QStringLiteral("/usr/bin/dcraw_emu")).isExecutable() == false ||
-      QFileInfo(QStringLiteral("/usr/bin/exiftool")).isExecutable() == false)
-    GTEST_SKIP() << "dcraw_emu or exiftool is not installed";
+  // Both come with the packages the set-up installs (libraw-bin, libimage-exiftool-perl).
+  ASSERT_TRUE(QFileInfo(QStringLiteral("/usr/bin/dcraw_emu")).isExecutable()) << "dcraw_emu is not installed";
+  ASSERT_TRUE(QFileInfo(QStringLiteral("/usr/bin/exiftool")).isExecutable()) << "exiftool is not installed";
   for (int orientation : {1, 6}) {
     SCOPED_TRACE(orientation);
     const QString raw =
@@ -285,8 +285,7 @@ TEST_F(DocExporterDng, TheWrittenDngHoldsTheRawsValuesAndColourTags) {
 
 // An exported DNG is a raw photo too: exported again, it keeps the same samples and colour.
 TEST_F(DocExporterDng, AnExportedDngExportedAgainKeepsItsData) {
-  if (!QFileInfo(QStringLiteral("/usr/bin/dcraw_emu")).isExecutable())
-    GTEST_SKIP() << "dcraw_emu is not installed";
+  ASSERT_TRUE(QFileInfo(QStringLiteral("/usr/bin/dcraw_emu")).isExecutable()) << "dcraw_emu is not installed";
   const QString raw = developtest::FlatRaw(QStringLiteral("again"), "chart");
   QString previous = raw;
   std::vector<uint16_t> first;

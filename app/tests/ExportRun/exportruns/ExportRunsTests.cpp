@@ -455,7 +455,7 @@ TEST_F(ExportRuns, ATallPhotoTurnsToMatchAWideBox) {
 
 TEST_F(ExportRuns, MetadataIsWrittenUnlessThePresetKeepsNone) {
   SKIP_WHERE_A_CHILD_CANNOT_BE_CHECKED();
-  if (QStandardPaths::findExecutable("exiftool").isEmpty()) GTEST_SKIP() << "exiftool is not installed";
+  ASSERT_FALSE(QStandardPaths::findExecutable("exiftool").isEmpty()) << "exiftool is not installed";
   const QString source = fDir.path() + "/tagged.jpg";
   QImage image(80, 60, QImage::Format_RGB32);
   image.fill(QColor(30, 90, 150));
@@ -592,7 +592,7 @@ TEST_F(ExportRuns, ABlockLeftOutIsInNoExportedFile) {
 // whose record cannot be read fails the photo with 1016 and writes no file.
 TEST_F(ExportRuns, ThePresetsMetadataTemplateLandsInTheFile) {
   SKIP_WHERE_A_CHILD_CANNOT_BE_CHECKED();
-  if (QStandardPaths::findExecutable("exiftool").isEmpty()) GTEST_SKIP() << "exiftool is not installed";
+  ASSERT_FALSE(QStandardPaths::findExecutable("exiftool").isEmpty()) << "exiftool is not installed";
   HMExportMgr::sharedInstance()->setMetadataTemplateLoader(
       [](const std::string& guid, QVExploreMetadataProperties*& out) {
         return BRMetaDataPresets().getPreset(guid, out);
@@ -702,7 +702,7 @@ TEST_F(ExportRuns, ThePresetsMetadataTemplateLandsInTheFile) {
 // source's packet travels with the fields written over it.
 TEST_F(ExportRuns, RemovingUnmanagedXMPLeavesOnlyTheFieldsXMP) {
   SKIP_WHERE_A_CHILD_CANNOT_BE_CHECKED();
-  if (QStandardPaths::findExecutable("exiftool").isEmpty()) GTEST_SKIP() << "exiftool is not installed";
+  ASSERT_FALSE(QStandardPaths::findExecutable("exiftool").isEmpty()) << "exiftool is not installed";
   const QString source = fDir.path() + "/unmanaged.jpg";
   QImage image(80, 60, QImage::Format_RGB32);
   image.fill(QColor(30, 90, 150));
@@ -1034,7 +1034,7 @@ TEST_F(ExportRuns, TheOutputsRoadIsLogged) {
 // A raw's go into a sidecar beside its copy; a PNG (no writer) is copied as it is.
 TEST_F(ExportRuns, ACopiedOriginalCarriesTheCataloguesTexts) {
   SKIP_WHERE_A_CHILD_CANNOT_BE_CHECKED();
-  if (QStandardPaths::findExecutable("exiftool").isEmpty()) GTEST_SKIP() << "exiftool is not installed";
+  ASSERT_FALSE(QStandardPaths::findExecutable("exiftool").isEmpty()) << "exiftool is not installed";
   HMExportMgr::sharedInstance()->setMetadataEmbedder(&BREmbedMetadata::embedBlocks);
   QVRef<HMExportPhoto> photo = Photo("original.jpg", 80, 60);
   {
