@@ -14,18 +14,9 @@
 . "$(dirname "$0")/lib.sh"
 COUNT=${STEPS_PHOTOS:-12}
 catalogued_photos export_steps "$COUNT" "${STEPS_SIZE:-3000x2000}"
-QE=$(dirname "$VINTREL")/../tools/qvexport/qvexport
-[ -x "$QE" ] || fail "no $QE (build qvexport)"
-SRC=$(cd "$(dirname "$0")/../../.." && pwd)
 # The preset writes beside the originals, into "out".
 OUT="$P0/out"
-# A white disc on a transparent ground, twice as wide as high.
-/usr/bin/convert -size 200x100 xc:none -fill white -draw "ellipse 100,50 95,45 0,360" "$T/logo.png" || fail "no convert"
-# Kept where the Extras Manager keeps the user's watermarks: category "Logos".
-MARKS="$ZELK_HOME/.local/share/Zelk/Extras 2023/Watermarks/Logos"
-mkdir -p "$MARKS" && cp "$T/logo.png" "$MARKS/logo.png" || fail "cannot store the logo among the extras"
-"$QE" preset add --json "$SRC/tests/fixtures/export/web-steps.json" | grep -q '"name":"Web steps"' ||
-  fail "qvexport preset add"
+web_steps_preset
 
 menus_start
 mkdir -p "$SCREENSHOTS/export_steps"

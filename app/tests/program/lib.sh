@@ -535,6 +535,30 @@ export_with_preset() {
   xdotool mousemove --sync $(($1 + $3 / 2)) $(($2 + $4 / 2)) click 1 || fail "xdotool on the preset"
 }
 
+# web_steps_preset [PAUSE]: the "Web steps" export preset of tests/fixtures/export/web-steps.json
+# stored with qvexport, and the logo its watermark names (a white disc on a transparent ground, twice
+# as wide as high) kept where the Extras Manager keeps the user's watermarks (category "Logos").
+# With PAUSE, each photo's own finish action sleeps PAUSE seconds, so that a test can see the run
+# while it runs (an optimised build exports the twelve test photos in a quarter of a second).
+web_steps_preset() {
+  wsp_qe=$(dirname "$VINTREL")/../tools/qvexport/qvexport
+  [ -x "$wsp_qe" ] || fail "no $wsp_qe (build qvexport)"
+  wsp_src=$(cd "$(dirname "$0")/../../.." && pwd)
+  /usr/bin/convert -size 200x100 xc:none -fill white -draw "ellipse 100,50 95,45 0,360" "$T/logo.png" ||
+    fail "no convert"
+  wsp_marks="$ZELK_HOME/.local/share/Zelk/Extras 2023/Watermarks/Logos"
+  mkdir -p "$wsp_marks" && cp "$T/logo.png" "$wsp_marks/logo.png" || fail "cannot store the logo among the extras"
+  /usr/bin/python3 - "$wsp_src/tests/fixtures/export/web-steps.json" "$T/web-steps.json" "${1:-}" <<'PY' ||
+import json, sys
+preset = json.load(open(sys.argv[1]))
+if sys.argv[3]:
+    preset["finishActions"] = [{"order": 0, "type": 4, "basis": 0, "time": 2, "data1": "/bin/sleep " + sys.argv[3]}]
+json.dump(preset, open(sys.argv[2], "w"))
+PY
+    fail "cannot write the preset"
+  "$wsp_qe" preset add --json "$T/web-steps.json" | grep -q '"name":"Web steps"' || fail "qvexport preset add"
+}
+
 # export_report_closed SHOT: the export's report window (a run that ended with failures puts it up)
 # saved as SHOT, then closed with Return (Close is its default button); fails when it does not come
 # within 30 s or does not close.

@@ -18,14 +18,7 @@ export JOB_FOOTER_SCREEN
 WIDTH=${JOB_FOOTER_SCREEN%x*}
 COUNT=12
 catalogued_photos "browse_job_footer_$WIDTH" "$COUNT" 3000x2000
-QE=$(dirname "$VINTREL")/../tools/qvexport/qvexport
-[ -x "$QE" ] || fail "no $QE (build qvexport)"
-SRC=$(cd "$(dirname "$0")/../../.." && pwd)
-/usr/bin/convert -size 200x100 xc:none -fill white -draw "ellipse 100,50 95,45 0,360" "$T/logo.png" || fail "no convert"
-MARKS="$ZELK_HOME/.local/share/Zelk/Extras 2023/Watermarks/Logos"
-mkdir -p "$MARKS" && cp "$T/logo.png" "$MARKS/logo.png" || fail "cannot store the logo among the extras"
-"$QE" preset add --json "$SRC/tests/fixtures/export/web-steps.json" | grep -q '"name":"Web steps"' ||
-  fail "qvexport preset add"
+web_steps_preset 1
 
 start
 wait_trace "browse: first screen complete" 120

@@ -19,14 +19,7 @@ SCREEN_H=800
 COUNT=12
 FIRST_START=1
 catalogued_photos window_small_screen "$COUNT" 3000x2000
-QE=$(dirname "$VINTREL")/../tools/qvexport/qvexport
-[ -x "$QE" ] || fail "no $QE (build qvexport)"
-SRC=$(cd "$(dirname "$0")/../../.." && pwd)
-/usr/bin/convert -size 200x100 xc:none -fill white -draw "ellipse 100,50 95,45 0,360" "$T/logo.png" || fail "no convert"
-MARKS="$ZELK_HOME/.local/share/Zelk/Extras 2023/Watermarks/Logos"
-mkdir -p "$MARKS" && cp "$T/logo.png" "$MARKS/logo.png" || fail "cannot store the logo among the extras"
-"$QE" preset add --json "$SRC/tests/fixtures/export/web-steps.json" | grep -q '"name":"Web steps"' ||
-  fail "qvexport preset add"
+web_steps_preset 1
 
 # frame_inside WINDOW: waits (at most 10 s: the window is fitted once the window manager has told
 # its frame) until the window with its frame lies inside the screen; fails with where it lies.
