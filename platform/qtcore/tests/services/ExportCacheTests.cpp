@@ -162,7 +162,7 @@ TEST_F(ExportCache, PicturesSavedAndReadFromManyThreadsAtOnceStayWhole) {
   constexpr int kPhotos = 4, kRounds = 200;
   std::vector<QVImageRef> pictures;
   for (int v = 1; v <= 3; ++v) pictures.push_back(Picture(40, 30, uint16_t(v * 1000)));
-  std::atomic<int> served{0}, wrong{0};
+  std::atomic<int> served{0}, wrong{0}, saved{0}, saversLeft{2};
   std::vector<std::thread> threads;
   // Two savers: each round a photo gets another picture and settings record.
   for (int t = 0; t < 2; ++t)
@@ -171,12 +171,17 @@ TEST_F(ExportCache, PicturesSavedAndReadFromManyThreadsAtOnceStayWhole) {
         const int v = (r + t) % 3;
         const QByteArray settings = "s" + QByteArray::number(v);
         Save(QStringLiteral("p%1").arg((r + t) % kPhotos), pictures[size_t(v)], settings.constData());
+        ++saved;
       }
+      --saversLeft;
     });
-  // Three readers: the size, then a copy, checked sample by sample; one also lets photos go.
+  // Three readers: the size, then a copy, checked sample by sample; one also lets photos go. They
+  // start once a picture is saved and read for as long as the savers save (a reader that ran its
+  // rounds before the first save would find nothing to check).
   for (int t = 0; t < 3; ++t)
     threads.emplace_back([&, t] {
-      for (int r = 0; r < kRounds; ++r) {
+      while (saved.load() == 0) std::this_thread::yield();
+      for (int r = 0; r < kRounds || saversLeft.load() > 0; ++r) {
         const QString guid = QStringLiteral("p%1").arg((r + t) % kPhotos);
         const QByteArray settings = "s" + QByteArray::number(r % 3);
         QVQtCF::Ref<CFDataRef> data(QVQtCF::createData(settings));
