@@ -1209,6 +1209,23 @@ stop() {
   STOP_MS=$(($(now_ms) - st_start))
   P=
 }
+# stop_within SECONDS SHOT WHY: as stop TERM, but a quit that has not ended within SECONDS fails
+# ("still running SECONDS s after SIGTERM WHY") with the screen kept as SHOT: a hung quit shows its
+# reason there (stop waits for ever).
+stop_within() {
+  st_start=$(now_ms)
+  kill -TERM "$P"
+  sw_waited=0
+  while kill -0 "$P" 2>/dev/null && [ "$sw_waited" -lt $(($1 * 10)) ]; do sleep 0.1; sw_waited=$((sw_waited + 1)); done
+  if kill -0 "$P" 2>/dev/null; then
+    screenshot "$2" >/dev/null
+    fail "still running $1 s after SIGTERM $3"
+  fi
+  wait "$P"
+  STATUS=$?
+  P=
+  STOP_MS=$(($(now_ms) - st_start))
+}
 
 log() {
   find "$ZELK_HOME" -name '* Log.txt' -type f | head -n 1

@@ -16,19 +16,7 @@ start --PLUGIN=com.tesquali.ktz.processplugin "$T/photos/2layers.psd"
 wait_trace "edit: document shown" 180
 wait_window 60 --onlyvisible --pid "$P" --name '.' >/dev/null || fail "no visible window of the program"
 screenshot edit_layered_quit >/dev/null
-# The quit is bounded here (lib.sh's stop waits for ever): a hung quit fails with its reason.
-st_start=$(now_ms)
-kill -TERM "$P"
-waited=0
-while kill -0 "$P" 2>/dev/null && [ "$waited" -lt 300 ]; do sleep 0.1; waited=$((waited + 1)); done
-if kill -0 "$P" 2>/dev/null; then
-  screenshot edit_layered_quit_hung >/dev/null
-  fail "still running 30 s after SIGTERM with a layered document in the edit module"
-fi
-wait "$P"
-STATUS=$?
-P=
-STOP_MS=$(($(now_ms) - st_start))
+stop_within 30 edit_layered_quit_hung "with a layered document in the edit module"
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
 [ "$STOP_MS" -lt 15000 ] || fail "took $STOP_MS ms to quit"
 grep -qF "Saving $T/photos/2layers.psd as a layered photo at a signal's quit" "$(log)" ||

@@ -35,19 +35,7 @@ wait_trace_after "$MARK" "tasks: row Export Job 1|" 60
 wait_trace_after "$MARK" " of $COUNT|Exporting " 120
 screenshot export_signal_quit/running >/dev/null
 grep -qF "export: done " "$T/trace" && fail "the export ended before the signal: make it longer"
-# The quit is bounded here (lib.sh's stop waits for ever): a hung quit fails with its screen.
-st_start=$(now_ms)
-kill -TERM "$P"
-waited=0
-while kill -0 "$P" 2>/dev/null && [ "$waited" -lt 600 ]; do sleep 0.1; waited=$((waited + 1)); done
-if kill -0 "$P" 2>/dev/null; then
-  screenshot export_signal_quit/hung >/dev/null
-  fail "still running 60 s after SIGTERM with a background export"
-fi
-wait "$P"
-STATUS=$?
-P=
-STOP_MS=$(($(now_ms) - st_start))
+stop_within 60 export_signal_quit/hung "with a background export"
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
 [ "$STOP_MS" -lt 30000 ] || fail "took $STOP_MS ms to quit"
 grep -qF "Quit at a signal: cancelled 1 running job(s): Export Job 1" "$(log)" ||
