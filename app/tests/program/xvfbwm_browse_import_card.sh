@@ -49,6 +49,17 @@ destination_menu() {
   sleep 0.5
   shot "$1" >/dev/null
 }
+# folder_chosen KEY TITLE PATH [SHOT]: in an open list, KEY and Return pick "Choose..."; the folder
+# chooser TITLE comes, PATH is typed (the screen kept as SHOT when given) and taken with Return.
+folder_chosen() {
+  xdotool key "$1" Return || fail "xdotool Choose... in the list"
+  xdotool search --sync --onlyvisible --name "$2" >/dev/null 2>&1 || fail "no folder chooser \"$2\""
+  sleep 1
+  xdotool type --delay 20 "$3" || fail "xdotool type in the folder chooser"
+  sleep 0.5
+  [ -z "${4:-}" ] || shot "$4" >/dev/null
+  xdotool key Return || fail "xdotool Return in the folder chooser"
+}
 # destination_pick TEXT [N]: a click on the Nth (default first) row TEXT of the menu just opened;
 # waits for the destination menu made again.
 destination_pick() {
@@ -153,14 +164,7 @@ xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool click on the backup 
 sleep 1
 shot backup_list >/dev/null
 trace_mark
-xdotool key Down Return || fail "xdotool Choose... in the backup list"
-xdotool search --sync --onlyvisible --name "Choose the backup location" >/dev/null 2>&1 ||
-  fail "no folder chooser for the backup"
-sleep 1
-xdotool type --delay 20 "$T/backup" || fail "xdotool type in the folder chooser"
-sleep 0.5
-shot backup_chooser >/dev/null
-xdotool key Return || fail "xdotool Return in the folder chooser"
+folder_chosen Down "Choose the backup location" "$T/backup" backup_chooser
 wait_trace_after "$MARK" "import: backup $T/backup" 30
 # Eject When Done: offered for the card (a removable volume).
 e_line=$(last_line "import: control eject ")
@@ -221,13 +225,7 @@ xdotool key BackSpace BackSpace BackSpace BackSpace || fail "xdotool clear the s
 mkdir -p "$T/elsewhere" || fail "cannot make elsewhere"
 destination_menu destinations_second
 trace_mark
-xdotool key End Return || fail "xdotool Choose... in the destination list"
-xdotool search --sync --onlyvisible --name "Choose the destination directory" >/dev/null 2>&1 ||
-  fail "no folder chooser for the destination"
-sleep 1
-xdotool type --delay 20 "$T/elsewhere" || fail "xdotool type in the folder chooser"
-sleep 0.5
-xdotool key Return || fail "xdotool Return in the folder chooser"
+folder_chosen End "Choose the destination directory" "$T/elsewhere"
 wait_trace_after "$MARK" "import: destinations Recent Locations|$T/elsewhere|$PIC|---|" 30
 last_line "import: destinations " | grep -q "|current $T/elsewhere\$" || fail "elsewhere is not the destination: $(last_line "import: destinations ")"
 shot destination_chosen >/dev/null
