@@ -164,10 +164,13 @@ TEST_F(ExportCache, PicturesSavedAndReadFromManyThreadsAtOnceStayWhole) {
   for (int v = 1; v <= 3; ++v) pictures.push_back(Picture(40, 30, uint16_t(v * 1000)));
   std::atomic<int> served{0}, wrong{0}, saved{0}, saversLeft{2};
   std::vector<std::thread> threads;
-  // Two savers: each round a photo gets another picture and settings record.
+  // Two savers: each round a photo gets another picture and settings record. They save until the
+  // readers have been handed some pictures too: on a busy machine the readers may start only after
+  // the savers' rounds, and the reader that lets photos go could empty the cache before the others read.
+  constexpr int kServedAtLeast = 30;
   for (int t = 0; t < 2; ++t)
     threads.emplace_back([&, t] {
-      for (int r = 0; r < kRounds; ++r) {
+      for (int r = 0; r < kRounds || served.load() < kServedAtLeast; ++r) {
         const int v = (r + t) % 3;
         const QByteArray settings = "s" + QByteArray::number(v);
         Save(QStringLiteral("p%1").arg((r + t) % kPhotos), pictures[size_t(v)], settings.constData());
@@ -203,7 +206,7 @@ TEST_F(ExportCache, PicturesSavedAndReadFromManyThreadsAtOnceStayWhole) {
     });
   for (std::thread& thread : threads) thread.join();
   EXPECT_EQ(wrong.load(), 0);
-  EXPECT_GT(served.load(), 0);
+  EXPECT_GE(served.load(), kServedAtLeast);
   EXPECT_LE(cache()->cachedBytes(), cache()->limitBytes());
   EXPECT_EQ(cache()->cachedBytes() % (40 * 30 * 6), 0);
   EXPECT_LE(cache()->cachedBytes(), int64_t(kPhotos) * 40 * 30 * 6);
