@@ -182,12 +182,14 @@ BRAlbumsPane::BRAlbumsPane(QWidget* parent, const Kind& kind,
   HMPlaceTrace::watch(fHeader, fKind.trace + QStringLiteral(": header"));
 }
 
-BRAlbumsPane::~BRAlbumsPane() {
-  if (fListener) {
-    if (QVExploreService* service = QVExploreService::sharedInstance()) service->removeListener(fListener);
-    fListener->forget();
-    fListener->Release();
-  }
+BRAlbumsPane::~BRAlbumsPane() { stopListening(); }
+
+void BRAlbumsPane::stopListening() {
+  if (!fListener) return;
+  if (QVExploreService* service = QVExploreService::sharedInstance()) service->removeListener(fListener);
+  fListener->forget();
+  fListener->Release();
+  fListener = nullptr;
 }
 
 int BRAlbumsPane::initialize(IBRController* controller) {

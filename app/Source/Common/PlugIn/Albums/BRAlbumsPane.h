@@ -130,6 +130,10 @@ class BRAlbumsPane : public ZarvoPaneControlsWidget {
   void onNewAlbumDropKeys(const QList<QVExploreKey>& keys);
 
  protected:
+  // Takes the pane off the catalogue's messages; once it returns no message is being handled and
+  // none will be. A derived pane calls it first in its destructor: the message thread must not call
+  // into a pane whose derived part is already gone.
+  void stopListening();
   BRAlbumsPane(QWidget* parent, const Kind& kind, const std::function<BRAlbumsPaneModel*(QObject*)>& makeModel);
   void showEvent(QShowEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -30,7 +30,10 @@ BRDateAlbumsPane::BRDateAlbumsPane(QWidget* parent)
   connect(tree(), &QTreeView::collapsed, this, keepOpenRows);
 }
 
-BRDateAlbumsPane::~BRDateAlbumsPane() { shutdown(); }
+BRDateAlbumsPane::~BRDateAlbumsPane() {
+  stopListening();
+  shutdown();
+}
 
 BRDateAlbumsPaneModel* BRDateAlbumsPane::dateModel() const { return static_cast<BRDateAlbumsPaneModel*>(model()); }
 

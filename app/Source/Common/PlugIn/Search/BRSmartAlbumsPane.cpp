@@ -24,6 +24,8 @@ BRSmartAlbumsPane::BRSmartAlbumsPane(QWidget* parent)
                         kExploreItemSmartAlbum, tr("Click + button to create a Smart Album"), false},
                    [](QObject* owner) { return new BRSmartAlbumsPaneModel(owner); }) {}
 
+BRSmartAlbumsPane::~BRSmartAlbumsPane() { stopListening(); }
+
 void BRSmartAlbumsPane::onCreateAlbumContextMenu() {
   QMenu* menu = tracedMenu(QStringLiteral("smartAlbumsCreateMenu"), QStringLiteral("create menu"));
   menu->addAction(tr("Create Smart Album..."), this, [] { BRSearchDlg::sharedInstance()->showSearchWindow(); });

@@ -14,6 +14,7 @@ class BRSmartAlbumsPane : public BRAlbumsPane {
 
  public:
   explicit BRSmartAlbumsPane(QWidget* parent = nullptr);
+  ~BRSmartAlbumsPane() override;
 
   QMenu* makeRowMenu(const QPoint& point) override;
   void onCreateAlbumContextMenu() override;
