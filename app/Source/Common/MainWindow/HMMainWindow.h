@@ -512,6 +512,7 @@ class HMMainWindow : public ZarvoMainWindow, public KTZHost, public HMModuleHost
   bool mLaunched = false;
   bool mDiskCacheWarningPending = true;
   bool mClosing = false;
+  bool mSignalCloseWaiting = false;  // a signal's close waits for the running progress
   QVBackgroundTaskMgr* mTaskMgr = nullptr;
   HMExploreSvcListener* mExploreListener = nullptr;
   HMNDSvcListener* mNDListener = nullptr;
@@ -832,6 +833,9 @@ class HMMainWindow : public ZarvoMainWindow, public KTZHost, public HMModuleHost
 
  protected:
   bool event(QEvent* event) override;
+  // A signal's close refused because a progress runs is not dropped: it is tried again every
+  // 100 ms until the progress has ended.
+  void closeAfterProgress();
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
   void showEvent(QShowEvent* event) override;

@@ -16,6 +16,7 @@
 #include "HMPluginMgr.h"
 #include "HMUtils.h"
 #include "KTZPluginInfo.h"
+#include "QVLog.h"
 #include "QVNotifyPopupWidget.h"
 #include "ZarvoProgressMgr.h"
 
@@ -153,6 +154,7 @@ bool HMMainWindow::event(QEvent* event) {
       // A close while a progress runs is refused: neither the base class nor closeEvent sees it.
       if (EventsProgressRunning()) {
         event->ignore();
+        if (quitAskedBySignal()) closeAfterProgress();
         return false;
       }
       break;
@@ -164,4 +166,19 @@ bool HMMainWindow::event(QEvent* event) {
       break;
   }
   return ZarvoMainWindow::event(event);
+}
+
+void HMMainWindow::closeAfterProgress() {
+  if (mSignalCloseWaiting) return;
+  mSignalCloseWaiting = true;
+  QVLogUTF8("Quit at a signal: waiting for the running progress to end.\n");
+  auto* retry = new QTimer(this);
+  retry->setInterval(100);
+  connect(retry, &QTimer::timeout, this, [this, retry] {
+    if (EventsProgressRunning()) return;
+    retry->deleteLater();
+    mSignalCloseWaiting = false;
+    close();
+  });
+  retry->start();
 }

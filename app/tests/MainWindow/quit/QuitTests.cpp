@@ -8,6 +8,7 @@
 #include <QSemaphore>
 #include <QThread>
 
+#include "EventWaits.h"
 #include "HMBatchMgr.h"
 #include "HMHostConfig.h"
 #include "HMMainWindow.h"
@@ -19,6 +20,7 @@
 #include "QVBackgroundTaskMgrJobParams.h"
 #include "QVShortcutManager.h"
 #include "ZarvoMessageBox.h"
+#include "ZarvoProgressMgr.h"
 #include "ZelkTestSupport.h"
 
 namespace {
@@ -237,6 +239,31 @@ TEST_F(Quit, ASignalsQuitAsksNothingAndCancelsTheJobs) {
   EXPECT_FALSE(window.taskMgrCanQuit());
   EXPECT_EQ(fBoxes.size(), 1u);
   release.release();
+}
+
+// A close while a progress runs (the edit module saving after Done) is refused. A signal's quit
+// is not lost there: the window closes once the progress has ended. A user's close stays refused.
+TEST_F(Quit, ASignalsCloseWaitsForTheRunningProgress) {
+  struct Case {
+    const char* what;
+    int signal;
+    bool closes;
+  } cases[] = {{"a signal's quit", 1, true}, {"a user's close", 0, false}};
+  for (const Case& c : cases) {
+    HMMainWindow::setSignalQuitForTesting(c.signal, 300);
+    HMMainWindow window;
+    ASSERT_EQ(window.appDidFinishLaunching(false), 0) << c.what;
+    ZarvoProgressMgr* progress = ZarvoProgressMgr::sharedInstance();
+    const int run = progress->beginProgress(nullptr);
+    zelktest::LogCapture log;
+    EXPECT_FALSE(Close(window)) << c.what;
+    apptest::WaitFor([] { return false; }, 300);
+    EXPECT_FALSE(window.isClosing()) << c.what << ": not while the progress runs";
+    progress->endProgress(run);
+    EXPECT_EQ(apptest::WaitFor([&] { return window.isClosing(); }, c.closes ? 5000 : 500), c.closes) << c.what;
+    EXPECT_EQ(log.Contains("Quit at a signal: waiting for the running progress to end."), c.closes) << c.what;
+    EXPECT_TRUE(fBoxes.empty()) << c.what;
+  }
 }
 
 // The road that never closes the window (a quit request, QCoreApplication::quit) still raises
