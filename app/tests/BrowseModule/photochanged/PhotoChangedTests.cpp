@@ -154,7 +154,20 @@ TEST_F(PhotoChanged, ASwitchHandsOverTheSelectionAndItsView) {
   const QVExploreKey second = key(fRoot + "/p02.jpg"), third = key(fRoot + "/p03.jpg");
   // The folder watcher may still re-list the fixture's folder copied in just before: the grid
   // holds both photos again once that listing is in.
-  ASSERT_TRUE(apptest::WaitFor([&] { return grid()->selectKeys({second, third}, second) == 2; }, 10000));
+  const bool both = apptest::WaitFor([&] { return grid()->selectKeys({second, third}, second) == 2; }, 10000);
+  if (!both) {
+    // What the grid holds instead, for the failure's reader.
+    QStringList held;
+    for (int i = 0; i < grid()->count(); ++i) {
+      QVQtPath path;
+      QVExploreService::sharedInstance()->pathFromKey(grid()->keyAt(i), &path);
+      held << QStringLiteral("%1=%2").arg(grid()->keyAt(i).show(), path.path());
+    }
+    ADD_FAILURE() << "the grid holds " << grid()->count() << " cells, p02 " << second.show().toStdString()
+                  << " at " << grid()->indexOfKey(second) << ", p03 " << third.show().toStdString()
+                  << " at " << grid()->indexOfKey(third) << ": " << held.join(", ").toStdString();
+    return;
+  }
   ASSERT_EQ(fModule->filesToOpenOnSwitch(keys, contexts), 0);
   ASSERT_EQ(keys.size(), 2);
   ASSERT_NE(contexts, nullptr);
