@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QJsonArray>
 #include <QQueue>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -102,6 +103,12 @@ BRKeywordsPane::BRKeywordsPane(IBRController* controller, ZarvoScrollArea* scrol
   connect(&fSearchTimer, &QTimer::timeout, this, &BRKeywordsPane::onSearchTimer);
   connect(&fModelRefreshTimer, &QTimer::timeout, this, &BRKeywordsPane::onModelRefresh);
   connect(&fStatsRefreshTimer, &QTimer::timeout, this, &BRKeywordsPane::onStatsRefresh);
+  if (HMUtils::startupTraceEnabled()) {
+    fRowTraceTimer.setSingleShot(true);
+    fRowTraceTimer.setInterval(0);
+    connect(&fRowTraceTimer, &QTimer::timeout, this, [this] { traceRows(); });
+    fTree->viewport()->installEventFilter(this);
+  }
 }
 
 BRKeywordsPane::~BRKeywordsPane() {
@@ -414,9 +421,26 @@ void BRKeywordsPane::resizeEvent(QResizeEvent* event) {
   updateColumnSizes();
 }
 
+bool BRKeywordsPane::eventFilter(QObject* watched, QEvent* event) {
+  // Traced after the paint, not within it: the trace lays the rows out.
+  if (event->type() == QEvent::Paint && watched == fTree->viewport() && rowsPlace() != fTracedPlace)
+    fRowTraceTimer.start();
+  return ZarvoPaneControlsWidget::eventFilter(watched, event);
+}
+
+QString BRKeywordsPane::rowsPlace() const {
+  const QPoint at = fTree->viewport()->mapToGlobal(QPoint(0, 0));
+  return QStringLiteral("%1 %2 %3 %4")
+      .arg(at.x())
+      .arg(at.y())
+      .arg(fTree->viewport()->height())
+      .arg(fTree->verticalScrollBar()->value());
+}
+
 void BRKeywordsPane::traceRows() const {
   // Laid out first, so that the places are those shown.
   fTree->doItemsLayout();
+  fTracedPlace = rowsPlace();
   if (fSettings && fSettings->isVisible()) HMPlaceTrace::now(fSettings, QStringLiteral("keywords: settings"));
   for (QTreeWidgetItem* item : allRows()) {
     bool shown = true;

@@ -113,6 +113,9 @@ class BRKeywordsPane : public ZarvoPaneControlsWidget {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  // With the start-up trace: the rows traced again once the tree is painted at another place or
+  // scrolled (the pane laid out again after a change), so the trace gives the places shown.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   QTreeWidgetItem* makeTreeItem(const QString& name, const QString& path) const;
@@ -129,6 +132,8 @@ class BRKeywordsPane : public ZarvoPaneControlsWidget {
   void restoreExpanded();
   // With the start-up trace: one line per shown row.
   void traceRows() const;
+  // Where the tree's rows are on the screen: its viewport's place, height and scroll.
+  QString rowsPlace() const;
 
   IBRController* fController;
   QVBoxLayout* fLayout;
@@ -143,6 +148,8 @@ class BRKeywordsPane : public ZarvoPaneControlsWidget {
   quint64 fStatsGeneration = 0;
   QTimer fModelRefreshTimer;
   QTimer fStatsRefreshTimer;
+  QTimer fRowTraceTimer;
+  mutable QString fTracedPlace;  // rowsPlace() at the last trace of the rows
   QList<QVExploreKey> fViewKeys;
   QList<QVExploreKey> fSelectedKeys;
   QMap<QString, QTreeWidgetItem*> fTopLevel;
