@@ -22,6 +22,8 @@ for step in 1 2 3 4 5 6 7 8 9 10 11 12; do
 done
 xdotool mouseup 1 || fail "xdotool"
 wait_trace_after "$MARK" "edit: history Heal Stroke" 30
+# The stroke's own line follows the step's (it names the step pushed).
+wait_trace_after "$MARK" "edit: retouch retouch_heal " 30
 line=$(last_line "edit: retouch retouch_heal ")
 POINTS=$(echo "$line" | sed 's/.*retouch_heal \([0-9]*\) points.*/\1/')
 [ "$POINTS" -gt 2 ] || fail "the drag made a stroke of $POINTS points"
