@@ -145,11 +145,12 @@ TEST_F(CommonPresets, DeletionsRecordedForThisEditionAreCarriedOutAtStart) {
   QVNDCommonPresetMgr manager(fParams.get(), kLumora);
   manager.startup();
   ASSERT_EQ(fService->postMessagesForTesting({QVNDServiceMsg{QVNDService::kMsgServiceStarted, {}, {}, {}}}), 0);
-  ASSERT_TRUE(WaitUntil([&] { return manager.deletedPresets().size() == 1; }));
-  EXPECT_EQ(manager.deletedPresets(), pairs({{"gone-elsewhere", kEffects}}));
+  // The record is changed first, then the preset deleted (on the bus's thread).
   bool exists = true;
-  ASSERT_EQ(fService->presetExists("gone-elsewhere", exists), 0);
-  EXPECT_FALSE(exists);
+  ASSERT_TRUE(WaitUntil([&] {
+    return manager.deletedPresets().size() == 1 && fService->presetExists("gone-elsewhere", exists) == 0 && !exists;
+  }));
+  EXPECT_EQ(manager.deletedPresets(), pairs({{"gone-elsewhere", kEffects}}));
   ASSERT_EQ(fService->presetExists("kept", exists), 0);
   EXPECT_TRUE(exists);
   manager.shutdown();
