@@ -55,7 +55,11 @@ echo "blue patch chroma $BLUE0 -> $BLUE -> $BACK after undo"
 
 GREEN0=$(patch_chroma edit_effects_targets_undo 1)
 add_effect "vivid" "Color Enhancer"
-wait_trace "pane: button btnGreen " 30
+# The enhancer's own pane (the gradient's pane has a Green target and a Saturation field too), then
+# the column laid out again around it.
+wait_trace_after "$MARK" "pane: button btnGreen " 30
+wait_trace_after "$MARK" "pane: edit satSlider " 30
+sleep 1
 click_traced "pane: button btnGreen"
 sleep 0.5
 typed_step satSlider -100 "Green Saturation -100"
