@@ -2083,22 +2083,35 @@ add_effect() {
   wait_trace_after "$MARK" "edit: history Add $2" 30
   wait_trace_after "$MARK" "edit: picker closed" 30
 }
-# type_value FIELD VALUE: VALUE typed into the pane's numeric field FIELD (its last traced place)
-# and entered.
+# highest_traced PREFIX: the place "X Y W H" of PREFIX highest on the screen among its lines traced
+# since MARK. An effect's pane is added above the others, whose controls of the same names are
+# traced again at their new places (before or after the new pane's) as they move down: the highest
+# is the new pane's.
+highest_traced() {
+  tail -n +$((MARK + 1)) "$T/trace" | grep -a -- "$1 [0-9-]* [0-9-]* [0-9]* [0-9]*\$" |
+    awk '{ print $(NF - 3), $(NF - 2), $(NF - 1), $NF }' | sort -n -k2,2 | head -n 1
+}
+# type_value FIELD VALUE [PLACE]: VALUE typed into the pane's numeric field FIELD (its last traced
+# place, or PLACE "X Y W H") and entered.
 type_value() {
   wait_trace "pane: edit $1 " 30
   sleep 0.3
-  click_traced "pane: edit $1"
+  if [ -n "${3:-}" ]; then
+    set -- "$1" "$2" $3
+    xdotool mousemove $(($3 + $5 / 2)) $(($4 + $6 / 2)) click 1 || fail "xdotool"
+  else
+    click_traced "pane: edit $1"
+  fi
   xdotool key ctrl+a || fail "xdotool key"
   xdotool type --delay 40 -- "$2" || fail "xdotool type"
   xdotool key Return || fail "xdotool key"
 }
-# typed_step FIELD VALUE HISTORY: VALUE typed into the pane's field FIELD makes exactly one
-# history step, its trace line beginning "edit: history HISTORY".
+# typed_step FIELD VALUE HISTORY [PLACE]: VALUE typed into the pane's field FIELD (at PLACE, as
+# type_value) makes exactly one history step, its trace line beginning "edit: history HISTORY".
 typed_step() {
   ts_steps=$(count_lines "edit: history ")
   trace_mark
-  type_value "$1" "$2"
+  type_value "$1" "$2" "${4:-}"
   wait_trace_after "$MARK" "edit: history $3" 30
   [ "$(count_lines "edit: history ")" -eq $((ts_steps + 1)) ] ||
     fail "$1 made $(($(count_lines "edit: history ") - ts_steps)) history steps"
@@ -2134,13 +2147,20 @@ factory_content() {
   mkdir -p "$1" "$ZELK_HOME/.config/Zelk" || fail "no factory content folder"
   printf '[General]\nFactoryContent=%s\n' "$1" >"$ZELK_HOME/.config/Zelk/Zelk Lumora 2023.ini" || fail "no store"
 }
-# list_step LIST TEXT HISTORY: the pane's list LIST opened, TEXT typed into it and entered makes
-# exactly one history step, its trace line beginning "edit: history HISTORY".
+# list_step LIST TEXT HISTORY [PLACE]: the pane's list LIST opened (at its last traced place, or
+# PLACE "X Y W H"), TEXT typed into it and entered makes exactly one history step, its trace line
+# beginning "edit: history HISTORY".
 list_step() {
   ls_steps=$(count_lines "edit: history ")
   trace_mark
   wait_trace "pane: button $1 " 30
-  click_traced "pane: button $1"
+  if [ -n "${4:-}" ]; then
+    set -- "$1" "$2" "$3" $4
+    xdotool mousemove $(($4 + $6 / 2)) $(($5 + $7 / 2)) click 1 || fail "xdotool"
+    set -- "$1" "$2" "$3"
+  else
+    click_traced "pane: button $1"
+  fi
   sleep 0.6
   xdotool type --delay 40 "$2" || fail "xdotool type"
   sleep 0.3

@@ -55,14 +55,15 @@ echo "blue patch chroma $BLUE0 -> $BLUE -> $BACK after undo"
 
 GREEN0=$(patch_chroma edit_effects_targets_undo 1)
 add_effect "vivid" "Color Enhancer"
-# The enhancer's own pane (the gradient's pane has a Green target and a Saturation field too), then
-# the column laid out again around it.
+# The enhancer's own pane, above the gradient's pane with its Green target and Saturation field.
 wait_trace_after "$MARK" "pane: button btnGreen " 30
 wait_trace_after "$MARK" "pane: edit satSlider " 30
 sleep 1
-click_traced "pane: button btnGreen"
+set -- $(highest_traced "pane: button btnGreen")
+field=$(highest_traced "pane: edit satSlider")
+xdotool mousemove $(($1 + $3 / 2)) $(($2 + $4 / 2)) click 1 || fail "xdotool"
 sleep 0.5
-typed_step satSlider -100 "Green Saturation -100"
+typed_step satSlider -100 "Green Saturation -100" "$field"
 deadline=$(($(now_ms) + 60000))
 while :; do
   screenshot edit_effects_targets_green >/dev/null

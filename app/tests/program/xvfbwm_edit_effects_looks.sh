@@ -75,7 +75,10 @@ echo "cross process: warmth $WARM2 -> $WARM_NOW"
 WARM3=$WARM_NOW
 
 add_effect "vintage" "Vintage"
-list_step colorComboBox "Warm" "Color Warm"
+# Vintage's own list, above Cross Process's pane and its list of the same name.
+wait_trace_after "$MARK" "pane: button colorComboBox " 30
+sleep 0.5
+list_step colorComboBox "Warm" "Color Warm" "$(highest_traced "pane: button colorComboBox")"
 wait_warmth edit_effects_looks_vintage $BOTTOM above $((WARM3 + 10))
 echo "vintage: warmth $WARM3 -> $WARM_NOW"
 
