@@ -35,7 +35,8 @@ SUNNIER=$LEVEL_NOW
 add_effect "glow" "Glow"
 wait_grey edit_effects_light_glow $BAR above $((BAR0 + 10))
 GLOWED=$LEVEL_NOW
-typed_step amountSlider 100 "Amount 100"
+# Glow's own Amount field, above Sunshine's pane and its field of the same name.
+typed_step amountSlider 100 "Amount 100" "$(highest_traced "pane: edit amountSlider")"
 wait_grey edit_effects_light_glow_full $BAR above $((GLOWED + 5))
 FULL=$LEVEL_NOW
 
