@@ -688,7 +688,10 @@ box_centre() {
 click_traced() {
   line=$(grep -a "$1 [0-9-]* [0-9-]* [0-9]* [0-9]*\$" "$T/trace" | tail -n 1)
   [ -n "$line" ] || fail "no place of $1 in the trace"
-  set -- ${line#*"$1" }
+  click_centre ${line#*"$1" }
+}
+# click_centre X Y W H: a click on the middle of that box.
+click_centre() {
   xdotool mousemove $(($1 + $3 / 2)) $(($2 + $4 / 2)) click 1 || fail "xdotool"
 }
 
@@ -2097,8 +2100,7 @@ type_value() {
   wait_trace "pane: edit $1 " 30
   sleep 0.3
   if [ -n "${3:-}" ]; then
-    set -- "$1" "$2" $3
-    xdotool mousemove $(($3 + $5 / 2)) $(($4 + $6 / 2)) click 1 || fail "xdotool"
+    click_centre $3
   else
     click_traced "pane: edit $1"
   fi
@@ -2155,9 +2157,7 @@ list_step() {
   trace_mark
   wait_trace "pane: button $1 " 30
   if [ -n "${4:-}" ]; then
-    set -- "$1" "$2" "$3" $4
-    xdotool mousemove $(($4 + $6 / 2)) $(($5 + $7 / 2)) click 1 || fail "xdotool"
-    set -- "$1" "$2" "$3"
+    click_centre $4
   else
     click_traced "pane: button $1"
   fi

@@ -59,9 +59,8 @@ add_effect "vivid" "Color Enhancer"
 wait_trace_after "$MARK" "pane: button btnGreen " 30
 wait_trace_after "$MARK" "pane: edit satSlider " 30
 sleep 1
-set -- $(highest_traced "pane: button btnGreen")
 field=$(highest_traced "pane: edit satSlider")
-xdotool mousemove $(($1 + $3 / 2)) $(($2 + $4 / 2)) click 1 || fail "xdotool"
+click_centre $(highest_traced "pane: button btnGreen")
 sleep 0.5
 typed_step satSlider -100 "Green Saturation -100" "$field"
 deadline=$(($(now_ms) + 60000))
