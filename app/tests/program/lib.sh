@@ -576,8 +576,8 @@ export_report_closed() {
   [ -z "$(windows --onlyvisible --pid "$P" --name '^Export Report$')" ] || fail "the report did not close"
 }
 
-# browse_control NAME: CX CY (the centre of the browse control NAME), CLEFT CW CH and CSTATE from the
-# trace's last "browse: control NAME x y w h state" line, which c_line keeps.
+# browse_control NAME: CX CY (the centre of the browse control NAME), CLEFT CTOP CW CH and CSTATE from
+# the trace's last "browse: control NAME x y w h state" line, which c_line keeps.
 browse_control() {
   c_line=$(grep -aF "browse: control $1 " "$T/trace" | tail -n 1)
   [ -n "$c_line" ] || fail "no trace line of the control $1"
@@ -585,6 +585,7 @@ browse_control() {
   CX=$(($1 + $3 / 2))
   CY=$(($2 + $4 / 2))
   CLEFT=$1
+  CTOP=$2
   CW=$3
   CH=$4
   CSTATE=$5
@@ -684,8 +685,13 @@ box_centre() {
   Y=$(($2 + $4 / 2))
 }
 
-# click_traced PREFIX: a click on the middle of the newest "PREFIX X Y W H" place in the trace.
+# click_traced PREFIX [PLACE]: a click on the middle of the newest "PREFIX X Y W H" place in the
+# trace, or of PLACE "X Y W H" when given (one of several controls of that name, chosen by the caller).
 click_traced() {
+  if [ -n "${2:-}" ]; then
+    click_centre $2
+    return
+  fi
   line=$(grep -a "$1 [0-9-]* [0-9-]* [0-9]* [0-9]*\$" "$T/trace" | tail -n 1)
   [ -n "$line" ] || fail "no place of $1 in the trace"
   click_centre ${line#*"$1" }
@@ -2099,11 +2105,7 @@ highest_traced() {
 type_value() {
   wait_trace "pane: edit $1 " 30
   sleep 0.3
-  if [ -n "${3:-}" ]; then
-    click_centre $3
-  else
-    click_traced "pane: edit $1"
-  fi
+  click_traced "pane: edit $1" "${3:-}"
   xdotool key ctrl+a || fail "xdotool key"
   xdotool type --delay 40 -- "$2" || fail "xdotool type"
   xdotool key Return || fail "xdotool key"
@@ -2156,11 +2158,7 @@ list_step() {
   ls_steps=$(count_lines "edit: history ")
   trace_mark
   wait_trace "pane: button $1 " 30
-  if [ -n "${4:-}" ]; then
-    click_centre $4
-  else
-    click_traced "pane: button $1"
-  fi
+  click_traced "pane: button $1" "${4:-}"
   sleep 0.6
   xdotool type --delay 40 "$2" || fail "xdotool type"
   sleep 0.3

@@ -41,11 +41,10 @@ frame_inside() {
 # on_screen NAME...: each control live and whole on the screen and inside the window's client area.
 on_screen() {
   for os_name in "$@"; do
-    c_line=$(grep -aF "browse: control $os_name " "$T/trace" | tail -n 1)
-    [ -n "$c_line" ] || fail "no trace line of the control $os_name"
-    set -- $(echo "$c_line" | awk '{ print $5, $6, $7, $8, $9 }') $FRAME
-    [ "$5" = enabled ] || fail "the control $os_name is not live: $c_line"
-    [ "$1" -ge "$6" ] && [ "$2" -ge "$7" ] && [ $(($1 + $3)) -le $(($6 + $8)) ] && [ $(($2 + $4)) -le $(($7 + $9)) ] &&
+    browse_control "$os_name"
+    [ "$CSTATE" = enabled ] || fail "the control $os_name is not live: $c_line"
+    set -- "$CLEFT" "$CTOP" "$CW" "$CH" $FRAME
+    [ "$1" -ge "$5" ] && [ "$2" -ge "$6" ] && [ $(($1 + $3)) -le $(($5 + $7)) ] && [ $(($2 + $4)) -le $(($6 + $8)) ] &&
       [ $(($1 + $3)) -le "$SCREEN_W" ] && [ $(($2 + $4)) -le "$SCREEN_H" ] && [ "$3" -gt 0 ] && [ "$4" -gt 0 ] ||
       fail "the control $os_name ($1 $2 $3 $4) is not inside the window ($FRAME) on the screen"
   done
