@@ -20,12 +20,14 @@
 #include "HMAssetMgr.h"
 #include "HMAssetMgrDlg.h"
 #include "KTZAssetCollection.h"
+#include "ZelkToolDisplay.h"
 
 namespace {
 
-int Usage() {
-  std::fprintf(stderr, "usage: qvassets list KIND | import KIND CATEGORY FILE...\n");
-  return 2;
+// The usage on standard error with code 2 (a usage error), or on standard output with 0 (asked for).
+int Usage(FILE* to = stderr) {
+  std::fprintf(to, "usage: qvassets list KIND | import KIND CATEGORY FILE...\n");
+  return to == stderr ? 2 : 0;
 }
 
 void Line(const QJsonObject& object) {
@@ -78,6 +80,7 @@ int Import(KTZAssetMgr::Kind kind, const QString& name, const QStringList& files
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (zelktools::AsksForHelp(argc, argv)) return Usage(stdout);
   QCoreApplication app(argc, argv);
   QStringList args = app.arguments().mid(1);
   if (args.size() < 2) return Usage();

@@ -28,6 +28,7 @@
 #include "ZelkHomeCatalogue.h"
 #include "ZelkHomeSettings.h"
 #include "ZelkRawEngineFiles.h"
+#include "ZelkToolDisplay.h"
 
 namespace {
 
@@ -82,6 +83,10 @@ bool ReadFaces(const QString& file, QHash<QString, QList<QRectF>>* faces, QStrin
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (zelktools::AsksForHelp(argc, argv)) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   QStringList args = QCoreApplication::arguments().mid(1);

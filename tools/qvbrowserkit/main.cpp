@@ -18,6 +18,7 @@
 #include <QWidget>
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include "BrowserItem.h"
@@ -27,6 +28,7 @@
 #include "ZarvoBrowserControllerScene.h"
 #include "ZarvoFilmstripController.h"
 #include "ZarvoGraphicsView.h"
+#include "ZelkToolDisplay.h"
 
 namespace {
 
@@ -77,19 +79,24 @@ QStringList PictureFiles(const QString& folder) {
   return files;
 }
 
+// The usage on standard error with code 2 (a usage error), or on standard output with 0 (asked for).
+int Usage(FILE* to) {
+  std::fprintf(to,
+               "usage: qvbrowserkit show [--keys N | --folder DIR] [--cell WxH] [--badges] [--scroll-to INDEX] "
+               "[--select INDEX] [--filmstrip] [--shot FILE] [--stay]\n");
+  return to == stderr ? 2 : 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   QElapsedTimer started;
   started.start();
+  if (zelktools::AsksForHelp(argc, argv)) return Usage(stdout);
+  if (argc < 2 || std::strcmp(argv[1], "show") != 0) return Usage(stderr);
+  if (!zelktools::CanShowWindows("qvbrowserkit")) return 1;
   QApplication app(argc, argv);
-  QStringList args = app.arguments().mid(1);
-  if (args.isEmpty() || args.takeFirst() != QLatin1String("show")) {
-    std::fprintf(stderr,
-                 "usage: qvbrowserkit show [--keys N | --folder DIR] [--cell WxH] [--badges] [--scroll-to INDEX] "
-                 "[--select INDEX] [--filmstrip] [--shot FILE] [--stay]\n");
-    return 2;
-  }
+  QStringList args = app.arguments().mid(2);
   int keys = 1000;
   QString folder, shot;
   QSize cell(160, 160);

@@ -44,6 +44,7 @@
 #include "QVQtCF.h"
 #include "QVQtPathUtils.h"
 #include "QVSqliteProcess.h"
+#include "ZelkToolDisplay.h"
 
 #include <sqlite3.h>
 
@@ -70,7 +71,8 @@ void SetRawEngineFiles(const QString& folder) {
                  QFile::encodeName(folder).constData());
 }
 
-int Usage() {
+// The usage on standard error with code 2 (a usage error), or on standard output with 0 (asked for).
+int Usage(FILE* to = stderr) {
   std::fputs(
       "usage: qvcatalog [--datastore DIR] [--engine-data DIR] COMMAND\n"
       "  info | verify | add [--policy N] FOLDER... | list [FOLDER] | roots | get PATH|KEY | get --settings PATH | get --metadata PATH\n"
@@ -78,8 +80,8 @@ int Usage() {
       "  watch --seconds S | upgrade\n"
       "  gen --photos N [--folders F] [--seed S] [--root DIR] [--files] [--albums A] [--part P]\n"
       "  search ... | keyword ... | keywords | album ... | smart ... | version create PATH (see qvcatalog search)\n",
-      stderr);
-  return 2;
+      to);
+  return to == stderr ? 2 : 0;
 }
 
 QString Absolute(const QString& path) { return QDir::cleanPath(QFileInfo(path).absoluteFilePath()); }
@@ -760,6 +762,7 @@ int Run(QVExploreService* service, const QString& command, QStringList args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (zelktools::AsksForHelp(argc, argv)) return Usage(stdout);
   QCoreApplication app(argc, argv);
   QStringList args = app.arguments().mid(1);
   QString datastore;

@@ -66,22 +66,24 @@
 #include "ZelkHomeCatalogue.h"
 #include "ZelkHomeSettings.h"
 #include "ZelkRawEngineFiles.h"
+#include "ZelkToolDisplay.h"
 
 namespace {
 
 // The largest preset text read from a file.
 constexpr qint64 kMaxPresetBytes = 1024 * 1024;
 
-int Usage() {
+// The usage on standard error with code 2 (a usage error), or on standard output with 0 (asked for).
+int Usage(FILE* to = stderr) {
   std::fprintf(
-      stderr,
+      to,
       "usage: qvexport preset add --json FILE | preset list | preset show UUID|NAME |\n"
       "       watermark-style save --json FILE | watermark-style list |\n"
       "       sharpening-style save --json FILE | sharpening-style list |\n"
       "       metadata-template add NAME --json FILE |\n"
       "       run --preset UUID|NAME [--preset UUID|NAME]... PATH... | preflight --preset UUID|NAME PATH... |\n"
       "       stamp --legacy-preset PLIST IN OUT\n");
-  return 2;
+  return to == stderr ? 2 : 0;
 }
 
 void Line(const QJsonObject& object) {
@@ -360,6 +362,8 @@ int StampCommand(const QStringList& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (zelktools::AsksForHelp(argc, argv)) return Usage(stdout);
+  zelktools::UseOffscreenWithoutDisplay();
   QApplication app(argc, argv);
   QStringList args = app.arguments().mid(1);
   if (args.isEmpty()) return Usage();

@@ -31,6 +31,7 @@
 #include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <thread>
 
@@ -56,6 +57,7 @@
 #include "ZarvoBrowserCache.h"
 #include "ZarvoGraphicsView.h"
 #include "ZelkRawEngineFiles.h"
+#include "ZelkToolDisplay.h"
 
 namespace {
 
@@ -76,14 +78,22 @@ double CpuMs() {
          double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
 }
 
-int Usage() {
-  std::fprintf(stderr, "usage: qvgrid show --folder DIR [--sync] [--cell WxH] [--shot FILE] [--stay] | debugpage PATH\n");
-  return 2;
+// The usage on standard error with code 2 (a usage error), or on standard output with 0 (asked for).
+int Usage(FILE* to = stderr) {
+  std::fprintf(to, "usage: qvgrid show --folder DIR [--sync] [--cell WxH] [--shot FILE] [--stay] | debugpage PATH\n");
+  return to == stderr ? 2 : 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (zelktools::AsksForHelp(argc, argv)) return Usage(stdout);
+  if (argc < 2) return Usage();
+  // The debug page is a file; "show" puts the grid in a window.
+  if (std::strcmp(argv[1], "debugpage") == 0)
+    zelktools::UseOffscreenWithoutDisplay();
+  else if (!zelktools::CanShowWindows("qvgrid"))
+    return 1;
   QApplication app(argc, argv);
   QStringList args = app.arguments().mid(1);
   if (!args.isEmpty() && args.first() == QLatin1String("debugpage")) return RunDebugPageCommand(args.mid(1));

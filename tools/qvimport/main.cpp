@@ -30,14 +30,16 @@
 #include "QVExploreService.h"
 #include "QVProduct.h"
 #include "QVQtPathUtils.h"
+#include "ZelkToolDisplay.h"
 
 namespace {
 
-int Usage() {
-  std::fprintf(stderr,
+// The usage on standard error with code 2 (a usage error), or on standard output with 0 (asked for).
+int Usage(FILE* to = stderr) {
+  std::fprintf(to,
                "usage: qvimport run --source DIR --dest DIR [--copy] [--subfolders TEMPLATE] [--new-subfolder NAME] "
                "[--backup DIR] [--eject] [--skip-duplicates] | sources\n");
-  return 2;
+  return to == stderr ? 2 : 0;
 }
 
 void Line(const QJsonObject& object) {
@@ -137,6 +139,7 @@ int Run(IBRImportSourceManager* manager, QStringList args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (zelktools::AsksForHelp(argc, argv)) return Usage(stdout);
   QCoreApplication app(argc, argv);
   QStringList args = app.arguments().mid(1);
   if (args.isEmpty()) return Usage();

@@ -42,19 +42,21 @@
 #include "QVNDPresetCategory.h"
 #include "QVNDService.h"
 #include "QVNDServiceParams.h"
+#include "ZelkToolDisplay.h"
 
 namespace {
 
 // The largest preset data read from a file.
 constexpr qint64 kMaxDataBytes = 16 * 1024 * 1024;
 
-int Usage() {
-  std::fprintf(stderr,
+// The usage on standard error with code 2 (a usage error), or on standard output with 0 (asked for).
+int Usage(FILE* to = stderr) {
+  std::fprintf(to,
                "usage: qvpresets tree [--usage N] | category add NAME [--parent UUID] [--usage N] [--plugin ID] |\n"
                "       category rename UUID NAME | category move UUID PARENT|- | category delete UUID |\n"
                "       preset add --category UUID --name NAME --data FILE [--usage N] | preset list UUID |\n"
                "       export-category UUID FILE | install FILE\n");
-  return 2;
+  return to == stderr ? 2 : 0;
 }
 
 void Line(const QJsonObject& object) {
@@ -239,6 +241,7 @@ int Install(const QString& file) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (zelktools::AsksForHelp(argc, argv)) return Usage(stdout);
   QCoreApplication app(argc, argv);
   QStringList args = app.arguments().mid(1);
   if (args.isEmpty()) return Usage();

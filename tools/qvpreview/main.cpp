@@ -39,6 +39,7 @@
 #include "QVQtPathUtils.h"
 #include "ZelkHomeSettings.h"
 #include "ZelkRawEngineFiles.h"
+#include "ZelkToolDisplay.h"
 
 namespace {
 
@@ -48,14 +49,15 @@ void Print(const QJsonObject& object) {
   std::fflush(stdout);
 }
 
-int Usage() {
+// The usage on standard error with code 2 (a usage error), or on standard output with 0 (asked for).
+int Usage(FILE* to = stderr) {
   std::fputs(
       "usage: qvpreview COMMAND\n"
       "  render --size WxH [--mode fast|accurate] [--cache DIR] FILE... --out DIR\n"
       "  bench FOLDER --size WxH [--threads N] [--first-screen K] [--cache DIR] [--cold]\n"
       "  cache info DIR | cache get DIR KEY --kind N --out FILE.png | cache trim DIR --limit BYTES\n",
-      stderr);
-  return 2;
+      to);
+  return to == stderr ? 2 : 0;
 }
 
 QString Absolute(const QString& path) { return QDir::cleanPath(QFileInfo(path).absoluteFilePath()); }
@@ -455,6 +457,7 @@ void SetRawEngineFiles() { zelktools::SetRawEngineFilesFrom(QStringLiteral(ZELK_
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (zelktools::AsksForHelp(argc, argv)) return Usage(stdout);
   QCoreApplication app(argc, argv);
   SetRawEngineFiles();
   QStringList args = app.arguments().mid(1);

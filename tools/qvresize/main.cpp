@@ -40,15 +40,17 @@
 #include "ZelkHomeCatalogue.h"
 #include "ZelkHomeSettings.h"
 #include "ZelkRawEngineFiles.h"
+#include "ZelkToolDisplay.h"
 
 namespace {
 
-int Usage() {
-  std::fprintf(stderr,
+// The usage on standard error with code 2 (a usage error), or on standard output with 0 (asked for).
+int Usage(FILE* to = stderr) {
+  std::fprintf(to,
                "usage: qvresize render SIZE [--algorithm fractal|bicubic|ai1|ai2] [--whole] IN OUT | render --stored PHOTO OUT |"
                " set PHOTO SIZE [--algorithm A] | info PHOTO\n       SIZE: --percent P | --long-edge PX | --size W H "
                "px|in|cm|mm --ppi R\n");
-  return 2;
+  return to == stderr ? 2 : 0;
 }
 
 int Fail(const QString& what, int code) {
@@ -232,6 +234,8 @@ int Info(const QStringList& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (zelktools::AsksForHelp(argc, argv)) return Usage(stdout);
+  zelktools::UseOffscreenWithoutDisplay();
   QApplication app(argc, argv);
   QStringList args = app.arguments().mid(1);
   if (args.isEmpty()) return Usage();

@@ -52,16 +52,18 @@
 #include "QVProduct.h"
 #include "QVQtCF.h"
 #include "QVQtPathUtils.h"
+#include "ZelkToolDisplay.h"
 
 namespace {
 
-int Usage() {
-  std::fprintf(stderr,
+// The usage on standard error with code 2 (a usage error), or on standard output with 0 (asked for).
+int Usage(FILE* to = stderr) {
+  std::fprintf(to,
                "usage: qvsettings paths [--store|--locale|--shadow|--lock|--config] | dump --json | get [--as uint64] KEY... |\n"
                "       set KEY VALUE [--as int|uint|int64|uint64|bool|double|string|bytes]... | put KEY VALUE |\n"
                "       save | reset | pref NAME [VALUE] [--save] | credential status|remove NAME |\n"
                "       credential set NAME FILE\n");
-  return 2;
+  return to == stderr ? 2 : 0;
 }
 
 void Print(const QString& text) { std::printf("%s\n", text.toUtf8().constData()); }
@@ -168,6 +170,7 @@ QJsonObject Dump(const QString& file) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (zelktools::AsksForHelp(argc, argv)) return Usage(stdout);
   QCoreApplication app(argc, argv);
   QStringList args = app.arguments().mid(1);
   if (args.isEmpty()) return Usage();

@@ -16,12 +16,14 @@
 #include "HMHostConfig.h"
 #include "QVExploreService.h"
 #include "ZelkHomeCatalogue.h"
+#include "ZelkToolDisplay.h"
 
 namespace {
 
-int Usage() {
-  std::fprintf(stderr, "usage: qvsources tree [--catalog|--drives] [--watch SECONDS]\n");
-  return 2;
+// The usage on standard error with code 2 (a usage error), or on standard output with 0 (asked for).
+int Usage(FILE* to = stderr) {
+  std::fprintf(to, "usage: qvsources tree [--catalog|--drives] [--watch SECONDS]\n");
+  return to == stderr ? 2 : 0;
 }
 
 QString Flags(const QModelIndex& index) {
@@ -68,6 +70,7 @@ void Settle(BRSourcesSharedModel* shared, BRSourcesTreeViewModel& model) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (zelktools::AsksForHelp(argc, argv)) return Usage(stdout);
   QCoreApplication app(argc, argv);
   QStringList args = app.arguments().mid(1);
   if (args.isEmpty() || args.takeFirst() != QLatin1String("tree")) return Usage();

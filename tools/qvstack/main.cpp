@@ -10,9 +10,11 @@
 #include "StackToolCommands.h"
 #include "StackToolIO.h"
 #include "ZelkRawEngineFiles.h"
+#include "ZelkToolDisplay.h"
 
 namespace {
-int Usage() {
+// The usage on standard error with code 2 (a usage error), or on standard output with 0 (asked for).
+int Usage(FILE* to = stderr) {
   std::fputs(
       "usage: qvstack COMMAND\n"
       "  render FILE [--settings S.plist] [--set KEY=VALUE]... [--wb 0-8] [--kelvin] [--crop X,Y,W,H[,ANGLE]]\n"
@@ -29,12 +31,13 @@ int Usage() {
       "          --depth 8|16 [--json] --out OUT.(tif|png)\n"
       "          (NAME: normal, multiply, screen, overlay, softlight, darken, lighten, difference)\n"
       "  lens makers | lens models MAKER | lens match FILE\n",
-      stderr);
-  return 2;
+      to);
+  return to == stderr ? 2 : 0;
 }
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (zelktools::AsksForHelp(argc, argv)) return Usage(stdout);
   // The commands that develop raws: LibRaw's loops run on OpenMP threads, which then sleep
   // between loops instead of spinning beside the bands.
   if (argc > 1 && (std::strcmp(argv[1], "render") == 0 || std::strcmp(argv[1], "bench") == 0))

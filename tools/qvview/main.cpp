@@ -16,20 +16,22 @@
 #include "ViewToolRun.h"
 #include "ViewToolWindow.h"
 #include "ZelkRawEngineFiles.h"
+#include "ZelkToolDisplay.h"
 
 namespace {
 
+constexpr const char* kUsage =
+    "usage: qvview --file F [--size WxH] [--zoom fit|1|STOP|M] [--drag KEY:FROM:TO:STEPS | --text-commits N]\n"
+    "              [--zoom-steps Z,Z...] [--shot-before B.png] [--shot A.png]\n"
+    "              [--shot-undo U.png] [--shot-window W.png] [--json]\n"
+    "       qvview --image F [--zoom fit|M] [--center X,Y] [--size WxH] [--dpr N] [--shot OUT.png]\n"
+    "              [--pan DX,DY --over MS] [--wheel Z,Z...]\n"
+    "  KEY: ToneEnhancerExposure ColorEnhancerTemp ColorEnhancerTint ToneEnhancerContrast\n"
+    "       ToneEnhancerHilites ToneEnhancerShadows ColorEnhancerSaturation (model units)\n";
+
 int Usage(const char* why) {
   if (why) std::fprintf(stderr, "qvview: %s\n", why);
-  std::fputs(
-      "usage: qvview --file F [--size WxH] [--zoom fit|1|STOP|M] [--drag KEY:FROM:TO:STEPS | --text-commits N]\n"
-      "              [--zoom-steps Z,Z...] [--shot-before B.png] [--shot A.png]\n"
-      "              [--shot-undo U.png] [--shot-window W.png] [--json]\n"
-      "       qvview --image F [--zoom fit|M] [--center X,Y] [--size WxH] [--dpr N] [--shot OUT.png]\n"
-      "              [--pan DX,DY --over MS] [--wheel Z,Z...]\n"
-      "  KEY: ToneEnhancerExposure ColorEnhancerTemp ColorEnhancerTint ToneEnhancerContrast\n"
-      "       ToneEnhancerHilites ToneEnhancerShadows ColorEnhancerSaturation (model units)\n",
-      stderr);
+  std::fputs(kUsage, stderr);
   return 2;
 }
 
@@ -101,6 +103,11 @@ const char* Parse(const QStringList& args, ViewToolOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (zelktools::AsksForHelp(argc, argv)) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (!zelktools::CanShowWindows("qvview")) return 1;
   // A home of its own unless ZELK_HOME names one: nothing the tool does reaches the user's.
   QTemporaryDir home;
   if (qEnvironmentVariableIsEmpty("ZELK_HOME") && home.isValid()) qputenv("ZELK_HOME", home.path().toUtf8());
