@@ -388,13 +388,17 @@ int ensureFile(sqlite3* db, QVCatalogStore* store, const QString& path, int32_t 
 }
 
 int writeItem(sqlite3* db, const QVCatalogRow& row) {
+  // The catalogue's own marks stay as stored: whether the text index holds the row, and whether its
+  // file is still to be read (a listed photo written back before its reading is read all the same).
+  constexpr int kStoreOwned = QVCatalogSchema::kFlagTextIndexed | QVCatalogSchema::kFlagRecordPending |
+                              QVCatalogSchema::kFlagCameraFieldsPending;
   QVCatalogStatement s(
       db,
       "UPDATE item SET type = ?2, name = ?3, flags = ?4 | (flags & ?12), sync_state = ?5, sync_policy = ?6, "
       "sort_type = ?7, sort_asc = ?8, sort_folders_top = ?9, rev = ?10, changed_at = ?11, preview_policy = ?13, "
       "catalog_count = ?14, watch_count = ?15 WHERE id = ?1");
-  s.bind(1, row.id).bind(2, row.type).bind(3, row.name).bind(4, row.flags & ~QVCatalogSchema::kFlagTextIndexed);
-  s.bind(5, row.syncState).bind(12, QVCatalogSchema::kFlagTextIndexed);
+  s.bind(1, row.id).bind(2, row.type).bind(3, row.name).bind(4, row.flags & ~kStoreOwned);
+  s.bind(5, row.syncState).bind(12, kStoreOwned);
   s.bind(6, row.syncPolicy).bind(7, row.sortType).bind(8, row.sortAscending ? 1 : 0);
   s.bind(9, row.sortFoldersOnTop ? 1 : 0).bind(10, row.revision).bind(11, row.changedAt);
   s.bind(13, row.previewPolicy).bind(14, row.catalogCount).bind(15, row.watchCount);

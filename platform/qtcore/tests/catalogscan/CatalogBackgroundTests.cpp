@@ -365,6 +365,62 @@ TEST_F(CatalogBackground, ExploreListsNewFilesFirstAndTheLoaderReadsThemNext) {
   recorder->Release();
 }
 
+// A photo listed from its directory entry and written back whole before the loader reads its file
+// (a preview made for it stores its processing time, a bad file is marked) still has its file's
+// fields read next: the write is the item's, the wait for the file's reading the catalogue's own.
+TEST_F(CatalogBackground, AWriteOfAListedPhotoLeavesItsFileToBeReadNext) {
+  const auto run = [](const char* program, const QStringList& args) {
+    std::vector<std::string> words;
+    for (const QString& arg : args) words.push_back(arg.toStdString());
+    return zelktest::SpawnProgram(program, words);
+  };
+  ASSERT_TRUE(run("/usr/bin/convert", {"-size", "16x8", "xc:gray", root + "/dated.jpg"}));
+  ASSERT_TRUE(run("exiftool", {"-q", "-overwrite_original", "-XMP:Rating=2", "-ISO=200",
+                               "-DateTimeOriginal=2022:05:06 07:08:09", root + "/dated.jpg"}));
+  ASSERT_EQ(service->runLoaderThread(), 0);
+  ASSERT_TRUE(service->waitCatalogerIdle(20000));
+  service->pauseCataloger();
+  QVExploreService::ExploreParams later;
+  later.recordsLater = true;
+  QVExploreKey key;
+  ASSERT_EQ(service->explore(QVQtPath(root, true), QVQtPathFilter(), later, nullptr, &key), 0);
+  struct Write {
+    const char* what;
+    int32_t options;
+  };
+  // Each way a program writes a listed photo back: its processing time kept without a message, and
+  // a plain write.
+  for (const Write& write : {Write{"keep dates", QVExploreService::kUpdateNoMessage | QVExploreService::kUpdateKeepDates},
+                             Write{"plain", 0}}) {
+    QVExplorePhoto* listed = Read(root + "/dated.jpg");
+    ASSERT_NE(listed, nullptr);
+    EXPECT_FALSE(listed->captureDate().isValid()) << "not read yet";
+    {
+      QVExploreItemLocker lock(listed);
+      listed->setLastProcessedTime(1234);
+    }
+    EXPECT_EQ(service->update(listed, write.options, "test"), 0) << write.what;
+    listed->Release();
+  }
+  service->resumeCataloger();
+  ASSERT_TRUE(service->waitCatalogerIdle(20000));
+  QVExplorePhoto* photo = Read(root + "/dated.jpg");
+  ASSERT_NE(photo, nullptr);
+  EXPECT_EQ(photo->captureDate().toString("yyyy-MM-ddTHH:mm:ss"), "2022-05-06T07:08:09") << "the file was not read";
+  EXPECT_EQ(photo->width(), 16);
+  EXPECT_EQ(photo->iso(), 200);
+  EXPECT_EQ(photo->rating(), 2) << "the file's rating, taken at its first reading";
+  EXPECT_EQ(photo->lastProcessedTime(), 1234) << "the program's own write stays";
+  photo->Release();
+  // Read once: a later scan of the unchanged file leaves the record as it is.
+  ASSERT_EQ(service->catalog({key}, QVExploreService::kCatalogThisFolderOnly), 0);
+  ASSERT_TRUE(service->waitCatalogerIdle(20000));
+  photo = Read(root + "/dated.jpg");
+  ASSERT_NE(photo, nullptr);
+  EXPECT_EQ(photo->lastProcessedTime(), 1234);
+  photo->Release();
+}
+
 // Explore pairs a raw file with the JPEG of its base name (whatever their case), found in the
 // folder it walked, and a raw stored again after its JPEG went loses the partner.
 TEST_F(CatalogBackground, ExplorePairsRawsWithTheJpegsOfTheirFolder) {
