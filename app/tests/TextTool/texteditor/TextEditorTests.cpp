@@ -1,9 +1,13 @@
 // The text tool's typing box and bar: Escape ends typing and keeps the text, a format set while
 // typing takes the selection only (the whole text with none) and its size is kept at 100 % at any
 // zoom, stored HTML opens as its text and formats only, and the bar's buttons do what they say and
-// are offered only in the modes that take them.
+// are offered only in the modes that take them; a paste is cut to what the box holds, said once.
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QSignalSpy>
 #include <QPushButton>
 #include <QTest>
 #include <QTextBlock>
@@ -123,6 +127,55 @@ TEST_F(TextEditor, StoredHtmlOpensAsItsTextAndFormatsOnly) {
   EXPECT_FALSE(back.contains("img")) << back.toStdString();
   EXPECT_FALSE(back.contains("href")) << back.toStdString();
   EXPECT_TRUE(back.contains("font-weight:700")) << back.toStdString();
+}
+
+TEST_F(TextEditor, APasteIsCutToWhatTheBoxHoldsWithOneMessage) {
+  tool.addTextAreaAt({100, 100});
+  HMTextToolEdit* edit = tool.editor();
+  ASSERT_NE(edit, nullptr);
+  QSignalSpy cuts(edit, &HMTextToolEdit::pasteCut);
+  const qsizetype limit = HMTextToolEdit::kMaxCharacters;
+  // A megabyte of one paragraph over the selected "Text": the box takes the limit, fast.
+  QGuiApplication::clipboard()->setText(QString(1 << 20, QLatin1Char('a')));
+  QElapsedTimer timer;
+  timer.start();
+  edit->paste();
+  QCoreApplication::processEvents();
+  EXPECT_LT(timer.elapsed(), 2000);
+  EXPECT_EQ(edit->toPlainText().size(), limit);
+  ASSERT_EQ(cuts.count(), 1);
+  EXPECT_EQ(cuts[0][0].value<qsizetype>(), limit);
+  EXPECT_EQ(cuts[0][1].value<qsizetype>(), qsizetype(1) << 20);
+  // Full: a key or a paste adds nothing; the paste says so again, the typed key does not.
+  QTest::keyClicks(edit, QStringLiteral("b"));
+  edit->paste();
+  EXPECT_EQ(edit->toPlainText().size(), limit);
+  EXPECT_EQ(cuts.count(), 2);
+  // A paste over a selection has the selection's room: ten selected, "0123456789xyz" keeps ten.
+  QTextCursor cursor = edit->textCursor();
+  cursor.setPosition(0);
+  cursor.setPosition(10, QTextCursor::KeepAnchor);
+  edit->setTextCursor(cursor);
+  QGuiApplication::clipboard()->setText(QStringLiteral("0123456789xyz"));
+  edit->paste();
+  EXPECT_TRUE(edit->toPlainText().startsWith(QStringLiteral("0123456789a")));
+  EXPECT_EQ(edit->toPlainText().size(), limit);
+  // A paste that fits is whole and says nothing.
+  const int said = int(cuts.count());
+  edit->selectAll();
+  QGuiApplication::clipboard()->setText(QStringLiteral("Short"));
+  edit->paste();
+  EXPECT_EQ(edit->toPlainText(), "Short");
+  EXPECT_EQ(cuts.count(), said);
+  // A character made of two code units is never cut in half.
+  edit->selectAll();
+  QGuiApplication::clipboard()->setText(QString(limit - 1, QLatin1Char('c')) + QString::fromUtf8("\U0001F600"));
+  edit->paste();
+  EXPECT_EQ(edit->toPlainText(), QString(limit - 1, QLatin1Char('c')));
+  // What is committed is what the box held.
+  QTest::keyClick(edit, Qt::Key_Escape);
+  ASSERT_EQ(doc->textSettings().size(), 1u);
+  EXPECT_EQ(plain(doc->textSettings()[0].uniqueTextAreaId()), QString(limit - 1, QLatin1Char('c')));
 }
 
 TEST_F(TextEditor, TheBarsButtonsActAndAreOfferedOnlyWhereTheyApply) {

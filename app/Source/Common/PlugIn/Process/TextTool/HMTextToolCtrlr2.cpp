@@ -84,6 +84,15 @@ void HMTextToolCtrlr2::attach(QVCoreViewController* controller) {
     fView->installEventFilter(this);
     fEdit = new HMTextToolEdit(fView.data());
     connect(fEdit.data(), &HMTextToolEdit::finished, this, &HMTextToolCtrlr2::commitEditing);
+    connect(fEdit.data(), &HMTextToolEdit::pasteCut, this, [this](qsizetype kept, qsizetype offered) {
+      QVLogUTF8("HMTextToolCtrlr2: a paste of %lld characters cut to %lld", static_cast<long long>(offered),
+                static_cast<long long>(kept));
+      if (HMUtils::startupTraceEnabled() && fEdit)
+        HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: text paste cut %1 of %2 holds %3")
+                                                 .arg(kept)
+                                                 .arg(offered)
+                                                 .arg(fEdit->document()->characterCount() - 1));
+    });
     connect(fEdit.data(), &QTextEdit::currentCharFormatChanged, this, [this] {
       if (fMode == kEdit) emit stateChanged();
     });

@@ -1,13 +1,16 @@
 // The text area's typing box: placement over the preview, the sizes scaled to the screen and back.
 #include "HMTextToolEdit.h"
 
+#include <QApplication>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QPalette>
 #include <QColor>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocumentFragment>
 #include <QTextFragment>
+#include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
@@ -116,10 +119,47 @@ void HMTextToolEdit::setBackground(bool fill, const QColor& color, int opacityPe
   viewport()->update();
 }
 
+qsizetype HMTextToolEdit::room() const {
+  const QTextCursor cursor = textCursor();
+  const qsizetype held = std::max(0, fDoc->characterCount() - 1);  // less the last paragraph's end
+  const qsizetype replaced = cursor.selectionEnd() - cursor.selectionStart();
+  return std::max<qsizetype>(0, kMaxCharacters - (held - replaced));
+}
+
 void HMTextToolEdit::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Escape) {
     emit finished();
     return;
   }
+  const QString typed = event->text();
+  const bool adds = !typed.isEmpty() && (typed.at(0).isPrint() || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter);
+  if (adds && !(event->modifiers() & Qt::ControlModifier) && room() < typed.size()) {
+    QApplication::beep();
+    event->accept();
+    return;
+  }
   QTextEdit::keyPressEvent(event);
+}
+
+void HMTextToolEdit::insertFromMimeData(const QMimeData* source) {
+  if (!source || !source->hasText()) return;
+  // Only the text is taken (rich text is refused at the box), cut before it reaches the document:
+  // laying out a paragraph of megabytes would hold the program for minutes.
+  QString text = source->text();
+  const qsizetype offered = text.size();
+  qsizetype kept = std::min(offered, room());
+  if (kept < offered && kept > 0 && text.at(kept - 1).isHighSurrogate()) --kept;  // never half a character
+  if (kept < offered) text.truncate(kept);
+  if (kept > 0) {
+    QTextCursor cursor = textCursor();
+    cursor.insertText(text);
+    setTextCursor(cursor);
+    ensureCursorVisible();
+  }
+  if (kept < offered) {
+    const QString message = tr("The pasted text was cut to %Ln characters: a text box holds at most %L1.", nullptr, int(kept))
+                                .arg(kMaxCharacters);
+    QToolTip::showText(mapToGlobal(QPoint(0, 0)), message, this, rect(), 8000);
+    emit pasteCut(kept, offered);
+  }
 }

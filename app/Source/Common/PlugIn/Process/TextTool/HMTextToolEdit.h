@@ -7,6 +7,7 @@
 #include <QString>
 #include <QTextEdit>
 
+class QMimeData;
 class QVStackTextDocument;
 
 class HMTextToolEdit : public QTextEdit {
@@ -14,6 +15,10 @@ class HMTextToolEdit : public QTextEdit {
 
  public:
   // Over a view (its parent); hidden until opened.
+  // The most characters a box holds: a paste is cut to what is left of it (one message says so),
+  // typing past it is refused with a beep, so that laying out the box stays a frame's work.
+  static constexpr qsizetype kMaxCharacters = 10000;
+
   explicit HMTextToolEdit(QWidget* view);
   ~HMTextToolEdit() override;
 
@@ -40,11 +45,18 @@ class HMTextToolEdit : public QTextEdit {
  signals:
   // Escape: typing ends, the text kept.
   void finished();
+  // A paste (or drop) of offered characters was cut to kept so the box holds at most
+  // kMaxCharacters; the message is shown over the box.
+  void pasteCut(qsizetype kept, qsizetype offered);
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void insertFromMimeData(const QMimeData* source) override;
 
  private:
   QVStackTextDocument* fDoc = nullptr;
   double fScale = 1.0;
+
+  // Characters the box can still take, counting the selection a paste or a key replaces.
+  qsizetype room() const;
 };
