@@ -50,13 +50,24 @@
 
 namespace {
 
+// Lines printed so far; whether a command that only reads may meet damage without a word (the
+// catalogue is then recovered and the command run again), and whether it did.
+int gPrinted = 0;
+bool gRetryOnDamage = false;
+bool gDamageHeld = false;
+
 void Print(const QJsonObject& object) {
   std::fputs(QJsonDocument(object).toJson(QJsonDocument::Compact).constData(), stdout);
   std::fputc('\n', stdout);
   std::fflush(stdout);
+  ++gPrinted;
 }
 
 int Fail(int code) {
+  if (code == 1006 && gRetryOnDamage && gPrinted == 0) {
+    gDamageHeld = true;
+    return 1;
+  }
   Print(QJsonObject{{"error", code}});
   return 1;
 }
@@ -785,33 +796,62 @@ int main(int argc, char** argv) {
   params.set(QVExploreParams::kDatastoreLocation, QVariant::fromValue(QVQtPath(datastore, true)));
   QVExploreService* service = QVExploreService::sharedInstanceAddRef();
   bool needsUpgrade = false;
-  int rc = service->initialize(nullptr, &params, false, needsUpgrade);
+  const auto startService = [&]() {
+    const int started = service->initialize(nullptr, &params, false, needsUpgrade);
+    if (started != 0) return started;
+    const QVExploreService::RecoveryReport recovery = service->recoveryReport();
+    if (recovery.recovered && recovery.notAFile) {
+      std::fprintf(stderr, "qvcatalog: %s; it is kept, unread, as %s, and a new catalogue was made\n",
+                   recovery.why.toUtf8().constData(), QFile::encodeName(recovery.keptAt).constData());
+    } else if (recovery.recovered) {
+      const QByteArray of =
+          recovery.photosBefore >= 0 ? " of " + QByteArray::number(qint64(recovery.photosBefore)) : "";
+      std::fprintf(stderr,
+                   "qvcatalog: the catalogue was damaged: %lld%s photos came back, %lld of them with their marks; the "
+                   "damaged catalogue is kept as %s\n",
+                   static_cast<long long>(recovery.photos), of.constData(), static_cast<long long>(recovery.withMarks),
+                   QFile::encodeName(recovery.keptAt).constData());
+    }
+    return 0;
+  };
+  const auto stopService = [service] {
+    service->shutdownDataSources();
+    service->shutdownCataloger();
+    service->flushMessagesAndShutdownBus();
+    QVExploreService::shutdown();
+  };
+  int rc = startService();
   if (rc != 0) {
     service->Release();
     return Fail(rc);
-  }
-  const QVExploreService::RecoveryReport recovery = service->recoveryReport();
-  if (recovery.recovered && recovery.notAFile) {
-    std::fprintf(stderr, "qvcatalog: %s; it is kept, unread, as %s, and a new catalogue was made\n",
-                 recovery.why.toUtf8().constData(), QFile::encodeName(recovery.keptAt).constData());
-  } else if (recovery.recovered) {
-    const QByteArray of = recovery.photosBefore >= 0 ? " of " + QByteArray::number(qint64(recovery.photosBefore)) : "";
-    std::fprintf(stderr,
-                 "qvcatalog: the catalogue was damaged: %lld%s photos came back, %lld of them with their marks; the "
-                 "damaged catalogue is kept as %s\n",
-                 static_cast<long long>(recovery.photos), of.constData(), static_cast<long long>(recovery.withMarks),
-                 QFile::encodeName(recovery.keptAt).constData());
   }
   const QString command = args.takeFirst();
   if (needsUpgrade && command != "upgrade" && command != "info" && command != "verify") {
     rc = Fail(1069);
   } else {
+    // A command that only reads and meets damage in a tree the start did not look into (the call
+    // fails and marks the file) is not failed for it: the catalogue is recovered, as the next start
+    // would, and the command run once more on the recovered file.
+    gRetryOnDamage = command == "info" || command == "list" || command == "roots" || command == "get";
     rc = Run(service, command, args);
+    gRetryOnDamage = false;
+    if (gDamageHeld) {
+      const QString database = service->databasePath();
+      std::fprintf(stderr, "qvcatalog: the command met damage in the catalogue %s; it is recovered now\n",
+                   QFile::encodeName(database).constData());
+      stopService();
+      rc = startService();
+      if (rc != 0) {
+        rc = Fail(rc);
+      } else if (!service->recoveryReport().recovered) {
+        rc = Fail(1006);
+      } else {
+        gDamageHeld = false;
+        rc = Run(service, command, args);
+      }
+    }
   }
-  service->shutdownDataSources();
-  service->shutdownCataloger();
-  service->flushMessagesAndShutdownBus();
-  QVExploreService::shutdown();
+  stopService();
   service->Release();
   return rc;
 }

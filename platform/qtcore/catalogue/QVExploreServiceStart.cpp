@@ -399,8 +399,13 @@ void ExploreCloseFileLock(QVExploreServiceState& state, const QString& path) {
   if (!state.fileLock || state.store) return;  // a store still open keeps it
   // The last process to close the catalogue leaves its stamp: the next start that finds the
   // file as that stamp says skips even its look at the file's header and roots.
-  if (!path.isEmpty() && !state.store && state.fileLock->tryAlone())
-    QVCatalogFileCheck::writeStamp(QFile::encodeName(path).toStdString());
+  // A file marked damaged is left without one: the next start recovers it.
+  if (!path.isEmpty() && !state.store && state.fileLock->tryAlone()) {
+    if (QFile::exists(ExploreDamageMarker(path)))
+      QVCatalogFileCheck::removeStamp(QFile::encodeName(path).toStdString());
+    else
+      QVCatalogFileCheck::writeStamp(QFile::encodeName(path).toStdString());
+  }
   state.fileLock->release();
 }
 

@@ -108,6 +108,9 @@ std::shared_ptr<QVCatalogStore> ExploreStore();
 void ExploreCloseFileLock(QVExploreServiceState& state, const QString& path);
 // The marker a run that met damage leaves beside the catalogue file.
 QString ExploreDamageMarker(const QString& database);
+// Leaves that marker (0600) beside the catalogue file, saying so once in the log: the next start
+// recovers the file, and no close stamps it as sound meanwhile.
+void ExploreMarkDamaged(const QString& database);
 // Opens a store and, when it is new, makes the schema: the writer and announce set up.
 int ExploreOpenStore(const QString& name, bool memory, bool create, std::shared_ptr<QVCatalogStore>* outStore);
 // Makes the catalogue's tables in a new database (version 1, then every step): SQLite's result.

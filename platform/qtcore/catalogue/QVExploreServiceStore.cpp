@@ -162,15 +162,20 @@ QString ExploreDamageMarker(const QString& database) {
       QByteArray::fromStdString(QVCatalogFileCheck::damageMarker(QFile::encodeName(database).toStdString())));
 }
 
+void ExploreMarkDamaged(const QString& database) {
+  QFile marker(ExploreDamageMarker(database));
+  if (marker.exists()) return;
+  QVLogUTF8("The catalogue is damaged; it is recovered at the next start\n");
+  if (marker.open(QIODevice::WriteOnly)) marker.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+  // The stamp of its last close no longer names a sound file.
+  QVCatalogFileCheck::removeStamp(QFile::encodeName(database).toStdString());
+}
+
 int ExploreOpenStore(const QString& name, bool memory, bool create, std::shared_ptr<QVCatalogStore>* outStore) {
   std::unique_ptr<QVCatalogStore> store;
   // Damage met while running: the call fails with its code, and the next start recovers.
   auto corrupt = [name, memory] {
-    if (memory) return;
-    QFile marker(ExploreDamageMarker(name));
-    if (marker.exists()) return;
-    QVLogUTF8("The catalogue is damaged; it is recovered at the next start\n");
-    if (marker.open(QIODevice::WriteOnly)) marker.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    if (!memory) ExploreMarkDamaged(name);
   };
   const int rc = QVCatalogStore::open(name, memory, create, ExploreAnnounce, corrupt, &store);
   if (rc != SQLITE_OK) return rc;
@@ -325,6 +330,7 @@ int QVExploreService::verifyDatabase(const QVQtPath& path, bool& sane, int64_t* 
   sqlite3* db = nullptr;
   QVSqlitePrepareProcess();
   QStringList findings;
+  bool damaged = false;
   int rc = sqlite3_open_v2(QFile::encodeName(path.path()).constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW,
                            nullptr);
   if (rc == SQLITE_OK) {
@@ -340,6 +346,7 @@ int QVExploreService::verifyDatabase(const QVQtPath& path, bool& sane, int64_t* 
       }
       if (rc != SQLITE_DONE) findings << QStringLiteral("integrity check: SQLite error %1").arg(rc);
     }
+    damaged = !integral && (rc == SQLITE_DONE || rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB);
     rc = (rc == SQLITE_DONE || rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB) ? SQLITE_OK : rc;
     if (integral) {
       const QStringList own = ExploreOwnChecks(db);
@@ -352,10 +359,21 @@ int QVExploreService::verifyDatabase(const QVQtPath& path, bool& sane, int64_t* 
     }
   } else if (rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB) {
     findings << QStringLiteral("not a database (%1)").arg(rc);
+    damaged = true;
     rc = SQLITE_OK;
   }
   QVCatalogStatement::forget(db);
   sqlite3_close(db);
+  // Damage found in the catalogue this service has open is marked, so that the next start
+  // recovers it (and this session's close does not stamp it as sound).
+  if (damaged) {
+    QString current;
+    {
+      std::shared_lock<std::shared_mutex> read(TheExploreState().lock);
+      current = TheExploreState().databasePath;
+    }
+    if (!current.isEmpty() && QFileInfo(current) == QFileInfo(path.path())) ExploreMarkDamaged(current);
+  }
   if (outFindings) *outFindings = findings;
   return rc == SQLITE_CANTOPEN ? 1016 : ExploreCode(rc);
 }

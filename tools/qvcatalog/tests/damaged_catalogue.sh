@@ -5,8 +5,9 @@
 # brings back at least every photo a plain key-range walk with Python's sqlite3 reads from the
 # damaged file, with its rating and label and its keywords. A file cut short is found by the first
 # start after the damage; pages overwritten inside the trees, whose header, length and roots agree,
-# are not read by a start but met by the first command that reads them (a listing: it fails and
-# marks the file), and the next start recovers.
+# are not read by a start but met by the first command that reads them (a listing): it recovers
+# the file then, says so, and answers from the recovered catalogue. A catalogue verify finds
+# damaged is marked, its close leaves no stamp calling it sound, and the next start recovers it.
 #   damaged_catalogue.sh QVCATALOG
 set -eu
 Q=$1
@@ -20,28 +21,46 @@ fail() { echo "FAIL: $*"; exit 1; }
 "$Q" --datastore "$d/whole" gen --photos 20000 --albums 5 --seed 7 --root "$d/photos" >/dev/null ||
   fail "gen did not make the catalogue"
 
-check() { # NAME cut PERCENT | NAME spoil SEED
+check() { # NAME cut PERCENT | NAME spoil SEED | NAME verify SEED (spoiled, then verified)
   name=$1
   es="$d/$name"
   rm -rf "$es"
   cp -a "$d/whole" "$es"
   db="$es/Core/catalog.sqlite"
-  /usr/bin/python3 "$here/catalogue_walk.py" "$2" "$db" "$3" >/dev/null
+  damage=$2
+  [ "$damage" = verify ] && damage=spoil
+  /usr/bin/python3 "$here/catalogue_walk.py" "$damage" "$db" "$3" >/dev/null
   /usr/bin/python3 "$here/catalogue_walk.py" walk "$db" >"$d/$name.walk"
   cp "$db" "$d/$name.damaged"
-  if [ "$2" = spoil ]; then
+  kept=
+  case $2 in
+  spoil)
     "$Q" --datastore "$es" info >"$d/$name.first" 2>&1 || fail "$name: the first start failed: $(cat "$d/$name.first")"
     grep -q '"recovered":null' "$d/$name.first" || fail "$name: the first start read the whole file"
-    if "$Q" --datastore "$es" list >"$d/$name.met" 2>&1; then fail "$name: the listing read no damage"; fi
-    grep -q '"error":1006' "$d/$name.met" || fail "$name: the listing did not fail with the damage: $(tail -3 "$d/$name.met")"
-    [ -f "$es/Core/catalog.damaged" ] || fail "$name: the damage met was not marked"
+    "$Q" --datastore "$es" list >"$d/$name.list" 2>"$d/$name.err" ||
+      fail "$name: the listing failed on the damage: $(tail -3 "$d/$name.list") $(cat "$d/$name.err")"
+    grep -q "met damage" "$d/$name.err" || fail "$name: the listing did not say it met damage: $(cat "$d/$name.err")"
+    [ ! -f "$es/Core/catalog.damaged" ] || fail "$name: the damage is still marked after the recovery"
+    kept=$(sed -n 's/.*the damaged catalogue is kept as //p' "$d/$name.err")
+    "$Q" --datastore "$es" info >"$d/$name.info" || fail "$name: info after the recovery"
+    ;;
+  verify)
+    status=0
+    "$Q" --datastore "$es" verify >"$d/$name.verify" 2>&1 || status=$?
+    [ "$status" = 1 ] || fail "$name: verify of a damaged catalogue answered $status"
+    grep -q '"sane":false' "$d/$name.verify" || fail "$name: verify found no damage: $(cat "$d/$name.verify")"
+    [ -f "$es/Core/catalog.damaged" ] || fail "$name: the damage verify found was not marked"
+    [ ! -f "$es/Core/catalog.sqlite.closed" ] || fail "$name: verify's close stamped the damaged file as sound"
+    ;;
+  esac
+  if [ "$2" != spoil ]; then
+    "$Q" --datastore "$es" info >"$d/$name.info" 2>"$d/$name.err" ||
+      fail "$name: the first start after the damage failed: $(cat "$d/$name.info" "$d/$name.err")"
+    "$Q" --datastore "$es" list >"$d/$name.list" || fail "$name: list failed after the recovery"
   fi
-  "$Q" --datastore "$es" info >"$d/$name.info" 2>"$d/$name.err" ||
-    fail "$name: the first start after the damage failed: $(cat "$d/$name.info" "$d/$name.err")"
   grep -q "photos came back" "$d/$name.err" || fail "$name: the start did not say how many photos came back"
-  "$Q" --datastore "$es" list >"$d/$name.list" || fail "$name: list failed after the recovery"
   sqlite3 "$db" "SELECT item_id || ' ' || keyword_id FROM photo_keyword" >"$d/$name.links"
-  /usr/bin/python3 - "$d/$name" <<'PY' || fail "$name: photos the walk reads did not come back"
+  /usr/bin/python3 - "$d/$name" "$kept" <<'PY' || fail "$name: photos the walk reads did not come back"
 import json, os, sys
 base = sys.argv[1]
 walk = json.load(open(base + ".walk"))
@@ -55,7 +74,7 @@ missing = [k for k in walk["photos"] if k not in listed]
 wrong = [k for k in walk["photos"] if k in listed and listed[k] != walk["photos"][k]]
 lost = [l for l in walk["links"] if tuple(l) not in links]
 recovered = info.get("recovered") or {}
-kept = recovered.get("kept", "")
+kept = recovered.get("kept") or sys.argv[2]
 print(f"{os.path.basename(base)}: walk {len(walk['photos'])} photos, listed {len(listed)}, "
       f"{recovered.get('with_marks')} with marks of {recovered.get('of')}; missing {len(missing)}, wrong {len(wrong)}, "
       f"links lost {len(lost)} of {len(walk['links'])}")
@@ -71,4 +90,5 @@ PY
 check cut90 cut 90
 check cut50 cut 50
 check spoiled spoil 1
+check verified verify 2
 echo "PASS"
