@@ -4,8 +4,9 @@
 //
 //   qvimport run --source DIR --dest DIR [--copy] [--subfolders TEMPLATE] [--new-subfolder NAME]
 //                [--backup DIR] [--eject] [--skip-duplicates]
-//                                  (a line per item: source, destination, code; then the errors;
-//                                   exit status the code that stopped the import, else 0)
+//                                  (a line per item: source, destination, code, "untried" for an
+//                                   item a stop left; then the errors; exit status 0 when every
+//                                   item was imported, else 1)
 //   qvimport sources               (a line per import source: id, name, path, removable)
 #include <QCoreApplication>
 #include <QDir>
@@ -79,11 +80,14 @@ int Run(IBRImportSourceManager* manager, QStringList args) {
   const int added = manager->addManuallySelectedSource(QVQtPath(source, true));
   if (added != 0) {
     std::fprintf(stderr, "qvimport: %s cannot be a source (%d)\n", qPrintable(source), added);
-    return added;
+    return 1;
   }
   const QString id = QStringLiteral("folder:") + QFileInfo(source).canonicalFilePath();
   int rc = manager->loadSourceContent(id, true, skipDuplicates);
-  if (rc != 0) return rc;
+  if (rc != 0) {
+    std::fprintf(stderr, "qvimport: the source %s cannot be read (%d)\n", qPrintable(source), rc);
+    return 1;
+  }
   QVRef<BRImportParams> params(new BRImportParams());
   params->deviceId = id;
   params->deviceName = QFileInfo(source).fileName();
@@ -113,6 +117,7 @@ int Run(IBRImportSourceManager* manager, QStringList args) {
   job->setParams(params.get());
   QString message;
   if (!job->preflight(nullptr, message)) {
+    Line({{"error", message}, {"code", 1005}});
     std::fprintf(stderr, "qvimport: %s\n", qPrintable(message));
     return 1;
   }
@@ -124,16 +129,32 @@ int Run(IBRImportSourceManager* manager, QStringList args) {
   jobParams->completion = [&ended](IQVBackgroundTaskMgrImplementation*) { ended.set_value(); };
   int jobId = -1;
   rc = tasks->addJob(job.get(), jobParams.get(), &jobId);
-  if (rc != 0) return rc;
+  if (rc != 0) {
+    std::fprintf(stderr, "qvimport: the import could not be started (%d)\n", rc);
+    return 1;
+  }
   ended.get_future().wait();
   tasks->shutdown();
   QList<BRImportJobItem*> done;
   job->getImportItemList(done);
-  for (BRImportJobItem* item : done)
-    Line({{"source", item->sourcePath.path()}, {"destination", item->destination.path()}, {"code", item->result}});
-  for (const QVBackgroundTaskProgressError& error : job->errors())
+  int failed = 0;
+  for (BRImportJobItem* item : done) {
+    QJsonObject line{{"source", item->sourcePath.path()}, {"destination", item->destination.path()}};
+    if (item->result < 0) {
+      // Never reached: the stop's code (or the cancel's) is its answer.
+      line.insert("code", job->stopCode() != 0 ? job->stopCode() : 1007);
+      line.insert("untried", true);
+    } else {
+      line.insert("code", item->result);
+    }
+    failed += item->result != 0;
+    Line(line);
+  }
+  for (const QVBackgroundTaskProgressError& error : job->errors()) {
     Line({{"error", error.message}, {"code", error.code}, {"severity", error.severity}});
-  return job->stopCode();
+    std::fprintf(stderr, "qvimport: %s (%d)\n", qPrintable(error.message), error.code);
+  }
+  return job->stopCode() != 0 || failed > 0 ? 1 : 0;
 }
 
 }  // namespace
@@ -159,7 +180,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "qvimport: the catalogue cannot be opened (%d)\n", rc);
     QVExploreService::shutdown();
     service->Release();
-    return rc;
+    return 1;
   }
   QVExploreService::sRunning = true;
   IBRImportSourceManager* manager = IBRImportSourceManager::importSourceManagerAddRef();

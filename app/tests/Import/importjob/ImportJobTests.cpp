@@ -356,6 +356,77 @@ TEST_F(ImportJob, PulledCardStopsAndKeepsWhatCame) {
   EXPECT_TRUE(fManager->getListOfDevicesDoingDownload().isEmpty()) << "the session was closed";
 }
 
+// The card's folder taken away midway, the card itself still there: one stop with 1050 and one
+// message naming the folder, every photo once (imported, or failed with the stop's code, or
+// never reached), and nothing half-written in the destination.
+TEST_F(ImportJob, ACardFolderGoneMidwayStopsWithOneMessage) {
+  for (int i = 0; i < 5; ++i)
+    QFile::copy(importcard::Fixture("IMG_0101.jpg"), fCard + QString("/DCIM/100TEST/F%1.jpg").arg(i));
+  auto params = Params(false);
+  ASSERT_EQ(params->keysToImport.size(), 8);
+  const QString folder = fCard + "/DCIM/100TEST";
+  fManager->requests = 0;
+  fManager->hook = [folder](int request) {
+    if (request == 3) QDir(folder).removeRecursively();
+    return 0;
+  };
+  QVRef<BRImportJob> job(new BRImportJob());
+  job->setSourcesManager(fManager.get());
+  job->setParams(params.get());
+  job->run();
+  fManager->hook = {};
+  EXPECT_EQ(job->stopCode(), 1050);
+  const auto errors = job->errors();
+  ASSERT_EQ(errors.size(), 1) << errors.first().message.toStdString();
+  EXPECT_EQ(errors[0].code, 1050);
+  EXPECT_EQ(errors[0].message, QString("The folder %1 of the import source has gone.").arg(folder));
+  QList<BRImportJobItem*> items;
+  job->getImportItemList(items);
+  int imported = 0;
+  for (BRImportJobItem* item : items) {
+    EXPECT_TRUE(item->result == 0 || item->result == 1050 || item->result == -1) << item->result;
+    imported += item->result == 0;
+  }
+  EXPECT_EQ(imported, job->importedCount());
+  const QStringList placed = FilesBelow(fDest);
+  EXPECT_EQ(placed.size(), imported) << placed.join(' ').toStdString();
+  EXPECT_TRUE(fManager->getListOfDevicesDoingDownload().isEmpty()) << "the session was closed";
+}
+
+// Names that can never be folders are refused by the preflight with a message, before anything
+// is made: a new subfolder "..", one of 300 bytes, a subfolder template of a 300-byte level.
+TEST_F(ImportJob, FolderNamesThatCannotBeAreRefusedBeforeTheRun) {
+  const QString longName(300, QChar('n'));
+  const struct {
+    QString newSubfolder;
+    QString subfolders;
+    const char* message;
+  } rows[] = {
+      {"..", QString(), "\"..\" cannot be the name of a folder."},
+      {" . ", QString(), "\".\" cannot be the name of a folder."},
+      {longName, QString(), "The new subfolder's name is longer than 255 bytes."},
+      {QString(), "{date_YYYY}/" + longName, "A folder the subfolder template makes has a name longer than 255 bytes."},
+      {"Trip", "{date_YYYY}", ""},
+  };
+  for (const auto& row : rows) {
+    auto params = Params(false);
+    params->destinationNewSubfolder = row.newSubfolder;
+    if (!row.subfolders.isEmpty()) {
+      QVRef<HMRenameRules> folders(new HMRenameRules());
+      folders->setEnabled(true);
+      folders->setRename(row.subfolders);
+      params->setGenerateSubfolders(folders.get());
+    }
+    QVRef<BRImportJob> job(new BRImportJob());
+    job->setParams(params.get());
+    QString message;
+    EXPECT_EQ(job->preflight(nullptr, message), QString(row.message).isEmpty()) << row.message;
+    EXPECT_EQ(message, row.message);
+  }
+  EXPECT_TRUE(FilesBelow(fDest).isEmpty());
+  EXPECT_TRUE(QDir(fDest).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty()) << "no folder made";
+}
+
 TEST_F(ImportJob, PreflightMessages) {
   const struct {
     bool keys;

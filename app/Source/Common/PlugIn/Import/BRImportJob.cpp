@@ -119,6 +119,34 @@ bool BRImportJob::preflight(QWidget* parent, QString& message) {
     message = Tr("The destination does not exist.");
     return false;
   }
+  // Names that can never be folders are refused before anything is made: the new subfolder, and
+  // each level the subfolder template gives (a photo of now stands in for the photos).
+  QString subfolder;
+  const int named = newSubfolderName(fParams->destinationNewSubfolder, &subfolder);
+  if (named == 36) {
+    message = Tr("The new subfolder's name is longer than 255 bytes.");
+    return false;
+  }
+  if (named != 0) {
+    message = Tr("\"%1\" cannot be the name of a folder.").arg(fParams->destinationNewSubfolder.trimmed());
+    return false;
+  }
+  if (HMRenameRules* folders = fParams->generateSubfolders(); folders && folders->enabled()) {
+    QVRef<BRImportJobItem> sample(new BRImportJobItem());
+    sample->sourceName = QStringLiteral("IMG_0001.JPG");
+    sample->sourceDate = QDateTime::currentDateTime();
+    HMRenameEngine engine;
+    HMRenameEngine::RenameEngineContext context;
+    createRenameContext(sample.get(), context, QDateTime());
+    QVQtPath relative;
+    engine.processPath(folders->rename(), relative, context);
+    for (const QString& level : relative.split()) {
+      if (QFile::encodeName(level).size() > 255) {
+        message = Tr("A folder the subfolder template makes has a name longer than 255 bytes.");
+        return false;
+      }
+    }
+  }
   if (fParams->backupEnable && !fParams->backupPath.isEmpty() && !QFileInfo(fParams->backupPath.path()).isDir()) {
     const QString text = Tr("The backup location %1 is not available. Do you want to continue?")
                              .arg(QFileInfo(fParams->backupPath.path()).fileName());
@@ -155,13 +183,9 @@ int BRImportJob::setup() {
     }
   }
   fCatalogue = QVExploreService::sharedInstanceAddRef();
-  const QString subfolder = fParams->destinationNewSubfolder.trimmed();
-  if (!subfolder.isEmpty()) {
-    // One folder level of a legal name, never a path.
-    QVQtCF::Ref<CFStringRef> raw(QVQtCF::createString(subfolder));
-    QVQtCF::Ref<CFStringRef> legal(QVFileMgrCreateLegalFileName(raw.get()));
-    const QString name = QVQtCF::toQString(legal.get());
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) return 1001;
+  QString name;
+  if (const int named = newSubfolderName(fParams->destinationNewSubfolder, &name); named != 0) return named;
+  if (!name.isEmpty()) {
     QVQtPath destination(fParams->destinationPath.path() + QLatin1Char('/') + name, true);
     int rc = QVQtPathUtils::createFolder(destination);
     if (rc != 0) return rc;
@@ -225,8 +249,37 @@ int BRImportJob::downloadItem(BRImportJobItem* item) {
   return 0;
 }
 
+int BRImportJob::newSubfolderName(const QString& given, QString* name) {
+  name->clear();
+  const QString subfolder = given.trimmed();
+  if (subfolder.isEmpty()) return 0;
+  // One folder level of a legal name, never a path.
+  QVQtCF::Ref<CFStringRef> raw(QVQtCF::createString(subfolder));
+  QVQtCF::Ref<CFStringRef> legal(QVFileMgrCreateLegalFileName(raw.get()));
+  const QString legalName = QVQtCF::toQString(legal.get());
+  if (legalName.isEmpty() || legalName == QLatin1String(".") || legalName == QLatin1String("..")) return 1001;
+  if (QFile::encodeName(legalName).size() > 255) return 36;
+  *name = legalName;
+  return 0;
+}
+
 bool BRImportJob::sourceOnline() const {
   return fSourceRoot.isEmpty() || QFileInfo(fSourceRoot.path()).isDir();
+}
+
+bool BRImportJob::sourceLost(const QVQtPath& from) const {
+  if (!sourceOnline()) return true;
+  if (from.isEmpty() || QFileInfo::exists(from.path())) return false;
+  return !QFileInfo(QFileInfo(from.path()).path()).isDir();
+}
+
+void BRImportJob::sourceLostError(const QVQtPath& from) {
+  if (fSourceLostSaid) return;
+  fSourceLostSaid = true;
+  if (!sourceOnline() || from.isEmpty())
+    addError(Tr("The volume %1 has gone offline.").arg(fSourceRoot.path()), 1050, 3);
+  else
+    addError(Tr("The folder %1 of the import source has gone.").arg(QFileInfo(from.path()).path()), 1050, 3);
 }
 
 int BRImportJob::itemFailed(BRImportJobItem* item, int code, const char* message, int severity) {
@@ -248,10 +301,10 @@ int BRImportJob::fetchItem(BRImportJobItem* item, qint64 pending) {
   }
   fDownloadFailures = 0;
   if (item->sourcePath.isEmpty()) return itemFailed(item, 1005, "Error copying %1 to temp location.", 2);
-  rc = !QFileInfo::exists(item->sourcePath.path()) && !sourceOnline()
+  rc = sourceLost(item->sourcePath)
            ? 1050
            : reserveWorkingFile(item->sourcePath, item->destinationRoot, item->getSize(), pending, item->workingPath);
-  if (rc == 1050) addError(Tr("The volume %1 has gone offline.").arg(fSourceRoot.path()), 1050, 3);
+  if (rc == 1050) sourceLostError(item->sourcePath);
   if (rc == 1079) addError(Tr("Destination %1 is out of space.").arg(item->destinationRoot.path()), 1079, 3);
   if (rc == 1050 || rc == 1079) return rc;
   if (rc != 0) return itemFailed(item, rc, "Error copying %1 to temp location.", 2);
@@ -310,7 +363,7 @@ int BRImportJob::placeBatch(const QList<BRImportJobItem*>& items, const std::vec
     BRImportJobItem* item = items[i];
     const int copied = codes[size_t(i)];
     if (copied == 1050 || copied == 1079) {
-      if (copied == 1050) addError(Tr("The volume %1 has gone offline.").arg(fSourceRoot.path()), 1050, 3);
+      if (copied == 1050) sourceLostError(item->sourcePath);
       if (copied == 1079) addError(Tr("Destination %1 is out of space.").arg(item->destinationRoot.path()), 1079, 3);
       item->result = copied;
       stop = copied;

@@ -61,6 +61,9 @@ class BRImportJob : public IQVBackgroundTaskMgrImplementation {
   BRImportParams* params() const { return fParams; }
   // The checks before the job is queued; false with the message to show (empty: nothing).
   bool preflight(QWidget* parent, QString& message);
+  // The new subfolder's name as one folder level (a legal file name of at most 255 bytes): 0 and
+  // the name (empty for none asked), 1001 for one that is no folder name, 36 for one too long.
+  static int newSubfolderName(const QString& given, QString* name);
 
   void run() override;
   int estimatedSize() override;
@@ -172,6 +175,11 @@ class BRImportJob : public IQVBackgroundTaskMgrImplementation {
   int catalogue(const QVQtPath& path, BRImportJobItem* item, bool backup);
   qint64 freeBytes(const QString& folder) const;
   bool sourceOnline() const;
+  // Whether the file from was lost with its source: the source's root gone, or the file gone with
+  // the folder it lay in (a card's folder taken away midway); a file alone gone is its own failure.
+  bool sourceLost(const QVQtPath& from) const;
+  // The one message of a stop because the source went (1050), the file the stop met given.
+  void sourceLostError(const QVQtPath& from);
   void trace(const QString& line) const;
   // The catalogue item that stands for the photo while naming tokens are read (one reference).
   QVExploreBaseItem* createContextPhoto(const BRImportJobItem* item, const QDateTime& date) const;
@@ -193,6 +201,7 @@ class BRImportJob : public IQVBackgroundTaskMgrImplementation {
   QList<BRImportJobItem*> fItems;  // one reference each
   QVQtPath fEjectVolume;
   QVQtPath fSourceRoot;
+  bool fSourceLostSaid = false;  // the source's loss is said once, whichever step met it first
   int fDownloadFailures = 0;
   HMRenameEngine fNameEngine;
   HMRenameEngine fFolderEngine;

@@ -98,7 +98,10 @@ int BRImportJob::reserveWorkingFile(const QVQtPath& from, const QVQtPath& folder
 
 int BRImportJob::copyIntoWorkingFile(const QVQtPath& from, const QVQtPath& temporary, bool batched) const {
   const int in = ::open(QFile::encodeName(from.path()).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-  if (in < 0) return sourceOnline() ? errno : 1050;
+  if (in < 0) {
+    const int rc = errno;
+    return sourceLost(from) ? 1050 : rc;
+  }
   struct stat st {};
   if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(in);
@@ -122,7 +125,8 @@ int BRImportJob::copyIntoWorkingFile(const QVQtPath& from, const QVQtPath& tempo
     const ssize_t n = ::read(in, buffer.data(), buffer.size());
     if (n < 0) {
       if (errno == EINTR) continue;
-      rc = sourceOnline() ? errno : 1050;
+      rc = errno;
+      if (sourceLost(from)) rc = 1050;
       break;
     }
     if (n == 0) break;
@@ -142,7 +146,7 @@ int BRImportJob::copyIntoWorkingFile(const QVQtPath& from, const QVQtPath& tempo
   ::close(in);
   // What reached the disk must be the whole source as it was opened.
   if (rc == 0 && (copied != qint64(st.st_size) || QFileInfo(temporary.path()).size() != copied))
-    rc = sourceOnline() ? EIO : 1050;
+    rc = sourceLost(from) ? 1050 : EIO;
   if (rc == ENOSPC || rc == EDQUOT) rc = 1079;
   if (rc != 0) ::unlink(to.constData());
   return rc;
@@ -267,7 +271,7 @@ int BRImportJob::placeFile(const QVQtPath& temporary, const QVQtPath& folder, co
 
 int BRImportJob::saveToTempLocation(BRImportJobItem* item) {
   if (item->sourcePath.isEmpty()) return 1005;
-  if (!QFileInfo::exists(item->sourcePath.path()) && !sourceOnline()) return 1050;
+  if (sourceLost(item->sourcePath)) return 1050;
   const int rc = copyToTemporary(item->sourcePath, item->destinationRoot, item->getSize(), item->workingPath);
   if (rc == 1079) addError(TrTransfer("Destination %1 is out of space.").arg(item->destinationRoot.path()), 1079, 3);
   return rc;
