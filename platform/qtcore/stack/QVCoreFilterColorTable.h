@@ -2,6 +2,7 @@
 // table collection it applies (found through the application's finder) and the table read.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <functional>
@@ -29,4 +30,7 @@ class QVCoreFilterColorTable {
                        QString* why = nullptr);
   // Whether the table of that category, name and side can be used: 0, or 1005 with *why.
   static int check(const QString& category, const QString& name, bool user, QString* why = nullptr);
+  // Whether a table's text (".3dl" when threeDL, else ".cube") is one the filter can apply, read
+  // by the parser the filter reads tables with: 0, or 1005 with *why.
+  static int checkText(const QByteArray& text, bool threeDL, QString* why = nullptr);
 };

@@ -1,8 +1,8 @@
 // The extras import: pictures become a standard file and, for kinds with previews, a 512-pixel
 // small file, through the format framework; a border without transparency, a grey picture, a
 // damaged file, one over the pixel limit, a link and a FIFO are refused with their reasons; names
-// are made unique and nothing is replaced; colour tables are copied; every stored file is told on
-// the bus; a cancellation stops the run before the next file.
+// are made unique and nothing is replaced; colour tables are checked by the effect's parser and
+// copied; every stored file is told on the bus; a cancellation stops the run before the next file.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <iterator>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -235,6 +236,49 @@ TEST(ExtrasImport, WhatIsRefusedAndWhy) {
   EXPECT_TRUE(watermark[0].small.isEmpty()) << "watermarks have no small files";
 }
 
+// A picture past the budget (a side over 16,384 pixels, more than 100 megapixels) is refused
+// from its header with the framework's code for a picture too large, for every kind of picture;
+// a texture or a watermark larger than it is used at is stored at that size.
+TEST(ExtrasImport, PicturesPastTheBudgetAreRefusedAndLargeOnesStoredAtTheirUse) {
+  QTemporaryDir from, extras;
+  {
+    QImage wide(int(HMAssetImportJob::kMaxPictureSide) + 1, 2, QImage::Format_Mono);
+    wide.fill(0);
+    ASSERT_TRUE(wide.save(from.filePath(QStringLiteral("wide.png")), "PNG"));
+    QImage many(10001, 10000, QImage::Format_Mono);
+    many.fill(0);
+    ASSERT_TRUE(many.save(from.filePath(QStringLiteral("many.png")), "PNG"));
+  }
+  const int32_t used = HMAssetImportJob::largestUsedSide(8);
+  ASSERT_GT(used, 0);
+  Picture(from.filePath(QStringLiteral("paper.png")), used + 808, 100, QImage::Format_RGB32);
+  Picture(from.filePath(QStringLiteral("logo.png")), used + 808, 50);
+  for (int32_t type : {6, 8, 22}) {
+    const auto outcomes = Import(Category(extras.path(), type, QStringLiteral("Big")),
+                                 {from.filePath(QStringLiteral("wide.png")), from.filePath(QStringLiteral("many.png"))});
+    ASSERT_EQ(outcomes.size(), 2);
+    for (const auto& outcome : outcomes) {
+      EXPECT_EQ(outcome.code, HMAssetImportJob::kTooLarge) << type << " " << qPrintable(outcome.source);
+      EXPECT_TRUE(outcome.reason.startsWith(QStringLiteral("The picture is too large"))) << qPrintable(outcome.reason);
+      EXPECT_TRUE(outcome.stored.isEmpty());
+    }
+  }
+  const auto texture = Import(Category(extras.path(), 8, QStringLiteral("Paper")), {from.filePath(QStringLiteral("paper.png"))});
+  const auto watermark = Import(Category(extras.path(), 22, QStringLiteral("Logos")), {from.filePath(QStringLiteral("logo.png"))});
+  ASSERT_EQ(texture.size(), 1);
+  ASSERT_EQ(watermark.size(), 1);
+  ASSERT_EQ(texture[0].code, 0) << qPrintable(texture[0].reason);
+  ASSERT_EQ(watermark[0].code, 0) << qPrintable(watermark[0].reason);
+  EXPECT_EQ(SizeOf(texture[0].stored).width(), used);
+  EXPECT_NEAR(SizeOf(texture[0].stored).height(), 100.0 * used / (used + 808), 1.0);
+  EXPECT_EQ(SizeOf(watermark[0].stored).width(), used);
+  EXPECT_TRUE(QImage(watermark[0].stored).hasAlphaChannel()) << "the watermark keeps its transparency";
+  // A border is used at the photo's size: stored as it came.
+  const auto border = Import(Category(extras.path(), 6, QStringLiteral("Frames")), {from.filePath(QStringLiteral("logo.png"))});
+  ASSERT_EQ(border.size(), 1);
+  EXPECT_EQ(SizeOf(border[0].stored).width(), used + 808);
+}
+
 TEST(ExtrasImport, ColourTablesAndBrushFilesAreCopiedOrRefused) {
   QTemporaryDir from, extras;
   const QByteArray table = "LUT_3D_SIZE 2\n0 0 0\n1 0 0\n0 1 0\n1 1 0\n0 0 1\n1 0 1\n0 1 1\n1 1 1\n";
@@ -254,6 +298,48 @@ TEST(ExtrasImport, ColourTablesAndBrushFilesAreCopiedOrRefused) {
   const auto brushes = Import(Category(extras.path(), 21, QStringLiteral("Mine")), {from.filePath(QStringLiteral("soft.abr"))});
   ASSERT_EQ(brushes.size(), 1);
   EXPECT_EQ(brushes[0].reason, QStringLiteral("The file is not a brush file that can be read."));
+}
+
+// A colour table the effects' parser refuses is refused at the import with its code (1005) and
+// the parser's reason, and nothing is stored in the category.
+TEST(ExtrasImport, ColourTablesTheEffectCannotUseAreRefused) {
+  QTemporaryDir from, extras;
+  const QByteArray cube = "LUT_3D_SIZE 2\n0 0 0\n1 0 0\n0 1 0\n1 1 0\n0 0 1\n1 0 1\n0 1 1\n";
+  QByteArray noise(4096, 0);
+  for (int i = 0; i < noise.size(); ++i) noise[i] = char((i * 7919 + 13) & 0xff);
+  const struct {
+    const char* name;
+    QByteArray text;
+  } rows[] = {
+      {"size66.cube", "LUT_3D_SIZE 66\n0 0 0\n"},
+      {"huge.cube", "LUT_3D_SIZE 1000000000\n0 0 0\n"},
+      {"short.cube", cube},
+      {"extra.cube", cube + "1 1 1\n1 1 1\n"},
+      {"nan.cube", QByteArray(cube).replace("0 1 1", "nan 1 1") + "1 1 1\n"},
+      {"shortrow.cube", QByteArray(cube).replace("0 1 1", "0 1") + "1 1 1\n"},
+      {"noise.cube", noise},
+      {"noise.3dl", noise},
+      {"empty.cube", QByteArray()},
+      {"empty.3dl", QByteArray()},
+  };
+  QStringList files;
+  for (const auto& row : rows) {
+    QFile file(from.filePath(QLatin1String(row.name)));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(row.text);
+    files << file.fileName();
+  }
+  const KTZAssetPath film = Category(extras.path(), 20, QStringLiteral("Film"));
+  const auto outcomes = Import(film, files);
+  ASSERT_EQ(outcomes.size(), int(std::size(rows)));
+  for (int i = 0; i < outcomes.size(); ++i) {
+    EXPECT_EQ(outcomes[i].code, 1005) << rows[i].name << ": " << qPrintable(outcomes[i].reason);
+    EXPECT_TRUE(outcomes[i].reason.startsWith(QStringLiteral("The colour table cannot be used: ")))
+        << rows[i].name << ": " << qPrintable(outcomes[i].reason);
+    EXPECT_TRUE(outcomes[i].stored.isEmpty()) << rows[i].name;
+  }
+  EXPECT_TRUE(QDir(film.standardPath()).entryList(QDir::Files | QDir::Hidden).isEmpty())
+      << qPrintable(QDir(film.standardPath()).entryList(QDir::Files | QDir::Hidden).join(' '));
 }
 
 TEST(ExtrasImport, BrushFilesBecomeOneGreyTipPerBrush) {

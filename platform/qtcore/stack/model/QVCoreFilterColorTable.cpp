@@ -70,3 +70,8 @@ int QVCoreFilterColorTable::check(const QString& category, const QString& name, 
   std::shared_ptr<const QVStackColorTable> table;
   return LoadChosen(category, name, user, table, why);
 }
+
+int QVCoreFilterColorTable::checkText(const QByteArray& text, bool threeDL, QString* why) {
+  QVStackColorTable table;
+  return stackcolortable::Parse(text, threeDL, table, why);
+}

@@ -8,6 +8,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include "KTZBrushFile.h"
 #include "QVDoc.h"
 #include "QVFileMgr.h"
@@ -19,6 +21,8 @@
 #include "QVQtCF.h"
 #include "QVQtPathUtils.h"
 #include "QVQtTemporaryDir.h"
+#include "QVCoreFilterColorTable.h"
+#include "QVCoreFilterTexturizer.h"
 
 namespace {
 
@@ -87,6 +91,26 @@ bool MakeFolder(const QString& folder) {
 }
 
 }  // namespace
+
+int HMAssetImportJob::declaredSizeFits(CFURLRef url) {
+  QVImageFormatOptionsRef options = QVImageFormatOptionsCreate();
+  if (options) QVImageFormatOptionsSetMetaDataOnly(options, 1);
+  DocHolder header;
+  const int read = QVImageFormatCreateDocFromFile(url, nullptr, options, &header.doc);
+  if (options) QVImageFormatOptionsRelease(options);
+  if (read != 0 || !header.doc) return read ? read : kMissingSource;
+  const _QVRect bounds = QVDocGetBounds(header.doc);
+  const int64_t width = bounds.width, height = bounds.height;
+  if (width <= 0 || height <= 0) return kMissingSource;
+  if (std::max(width, height) > kMaxPictureSide || width * height > kMaxPicturePixels) return kTooLarge;
+  return 0;
+}
+
+int32_t HMAssetImportJob::largestUsedSide(int32_t type) {
+  // Textures are laid over photos at most this large; a watermark is drawn at most as large as
+  // the largest export the watermark is drawn on takes a share of, which the same side bounds.
+  return type == 8 || type == 22 ? QVCoreFilterTexturizer::kMaxSide : 0;
+}
 
 HMAssetImportJob::ImportKind HMAssetImportJob::importKindForType(int32_t type, bool* transparencyOptional) {
   if (transparencyOptional) *transparencyOptional = type == 22;
@@ -201,6 +225,18 @@ HMAssetImportJob::Outcome HMAssetImportJob::processImageFile(const QString& file
   const QString name = QFileInfo(file).completeBaseName();
   step(QT_TRANSLATE_NOOP("HMAssetImportJob", "Loading:"), name);
   URL url(QVQtPathUtils::createURL(QVQtPath(file)));
+  // The size the file declares, read before any pixel is decoded: a picture past the budget is
+  // refused with the framework's code for a picture too large, never decoded.
+  if (const int measured = url.get() ? declaredSizeFits(url.get()) : kMissingSource; measured != 0) {
+    if (measured == kTooLarge)
+      fail(outcome, kTooLarge,
+           JobText("The picture is too large: at most %L1 pixels a side and %L2 megapixels.")
+               .arg(kMaxPictureSide)
+               .arg(kMaxPicturePixels / 1000000));
+    else
+      fail(outcome, measured, JobText("The file could not be read (%1).").arg(measured));
+    return outcome;
+  }
   QVImageFormatOptionsRef options = QVImageFormatOptionsCreate();
   if (options) QVImageFormatOptionsSetCompositeOnly(options, 1);
   DocHolder doc;
@@ -245,7 +281,19 @@ HMAssetImportJob::Outcome HMAssetImportJob::processImageFile(const QString& file
   if (result == 0 && png && QVDocGetDepth(normal.doc) == 16) QVDocSetOptions(normal.doc, 2);
   URL largeURL(QVQtPathUtils::createURL(QVQtPath(large)));
   if (result == 0) step(QT_TRANSLATE_NOOP("HMAssetImportJob", "Saving Large:"), name);
-  if (result == 0) result = largeURL.get() ? QVImageFormatSaveDoc(largeURL.get(), type, nullptr, normal.doc, fOwnProgress) : kPathProblem;
+  // A texture or a watermark is stored at most at the size it is used at.
+  const int32_t usedSide = largestUsedSide(fCategory.standardType);
+  const _QVRect bounds = QVImageGetBounds(image);
+  if (result == 0 && usedSide > 0 && std::max(bounds.width, bounds.height) > usedSide) {
+    ImageHolder fitted;
+    result = QVImageFormatCreateThumbnailFromImage(image, usedSide, usedSide, &fitted.image);
+    CFDataRef data = nullptr;
+    if (result == 0) result = QVImageFormatSaveImageToData(fitted.image, type, &data);
+    QVQtCF::Ref<CFDataRef> bytes(data);
+    if (result == 0) result = largeURL.get() ? QVImageFormatSaveData(largeURL.get(), bytes.get()) : kPathProblem;
+  } else if (result == 0) {
+    result = largeURL.get() ? QVImageFormatSaveDoc(largeURL.get(), type, nullptr, normal.doc, fOwnProgress) : kPathProblem;
+  }
   if (result == 0 && !small.isEmpty()) {
     step(QT_TRANSLATE_NOOP("HMAssetImportJob", "Saving Small:"), name);
     ImageHolder preview;
@@ -306,9 +354,23 @@ HMAssetImportJob::Outcome HMAssetImportJob::processCopiedFile(const QString& fil
     fail(outcome, 1026, JobText("The file's name cannot be used."));
     return outcome;
   }
+  // A colour table is read once, at most a byte past its limit, and checked by the parser that
+  // applies it: a table stored is one an effect can use, and what is stored is what was checked.
+  const QByteArray content = fCategory.standardType == 20 ? in.read(kColorTableFileLimit + 1) : in.readAll();
+  if (fCategory.standardType == 20) {
+    QString why;
+    if (content.size() > kColorTableFileLimit) {
+      fail(outcome, kRefused, JobText("The file is larger than 16 MB."));
+      return outcome;
+    }
+    if (const int parsed = QVCoreFilterColorTable::checkText(content, suffix == QLatin1String("3dl"), &why); parsed != 0) {
+      fail(outcome, parsed, JobText("The colour table cannot be used: %1.").arg(why));
+      return outcome;
+    }
+  }
   // Written through a temporary name and renamed, so nothing half-written stays.
   URL targetURL(QVQtPathUtils::createURL(QVQtPath(target)));
-  QVQtCF::Ref<CFDataRef> bytes(QVQtCF::createData(in.readAll()));
+  QVQtCF::Ref<CFDataRef> bytes(QVQtCF::createData(content));
   const int result = targetURL.get() ? QVImageFormatSaveData(targetURL.get(), bytes.get()) : kPathProblem;
   if (result != 0) {
     QFile::remove(target);

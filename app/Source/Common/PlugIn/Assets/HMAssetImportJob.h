@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <CoreFoundation/CFURL.h>
+
 #include <atomic>
 #include <functional>
 
@@ -33,6 +35,13 @@ class HMAssetImportJob : public CBaseTask {
   // The import kind of a kind's standard support type, and whether its pictures may lack
   // transparency (watermarks).
   static ImportKind importKindForType(int32_t standardType, bool* transparencyOptional);
+  // The picture budget: a picture whose declared size passes either bound is refused with the
+  // format framework's code for a picture too large (kTooLarge) before it is decoded.
+  static constexpr int64_t kMaxPictureSide = 16384;
+  static constexpr int64_t kMaxPicturePixels = 100 * 1000 * 1000;
+  static constexpr int kTooLarge = 1002;
+  // The longest side a picture of a kind is stored at (its largest use); 0 for no bound.
+  static int32_t largestUsedSide(int32_t standardType);
 
   HMAssetImportJob();
 
@@ -74,6 +83,9 @@ class HMAssetImportJob : public CBaseTask {
   ~HMAssetImportJob() override;
 
  private:
+  // 0 when the picture at url declares a size within the budget (its header read, no pixel
+  // decoded); kTooLarge past it; else the reader's code.
+  static int declaredSizeFits(CFURLRef url);
   Outcome processImageFile(const QString& file);
   Outcome processCopiedFile(const QString& file);
   // A brush file: each named 8-bit brush a grey PNG tip (paint dark) copied into the category;
