@@ -138,10 +138,10 @@ class PSDDoc : public CBaseCore {
   // headers) fits the image budget, checked before their pixels are read: false (logged) when
   // it does not, and the file is read as its composite.
   bool LayersFitTheBudget() const;
-  // Whether the pixels the layers and their masks declare fit the image budget or, past it, what
-  // the paged images' store can still take (logged when not): a file of huge layers with little
-  // data is refused before a pixel is read instead of paging gigabytes to the disk.
-  bool LayerPixelsFitTheStore() const;
+  // Whether the pixels the layers and their masks declare fit the image budget (logged when not),
+  // whatever the scratch volume's free space: a file of huge layers with little data is refused
+  // before a pixel is read instead of paging gigabytes to the disk.
+  bool LayerPixelsFitTheBudget() const;
   int ReadCompositeImagePSD(QVStreamRef stream);
   int FinishRead(CImageDoc** outDoc);
 

@@ -312,7 +312,7 @@ int PSDDoc::ReadLayerInfo(QVStreamRef stream, uint64_t length) {
     fDoc->RemoveAllLayers();
     fDoc->fStatus = 1;
   }
-  if (fDoc->fStatus == 2 && !fSkipAllPixels && !fSkipLayerPixels && !fDoc->fSmartPhoto && !LayerPixelsFitTheStore()) {
+  if (fDoc->fStatus == 2 && !fSkipAllPixels && !fSkipLayerPixels && !fDoc->fSmartPhoto && !LayerPixelsFitTheBudget()) {
     fDoc->RemoveAllLayers();
     return Logged(kQVResultNotCreated);
   }
@@ -362,7 +362,7 @@ bool PSDDoc::LayersFitTheBudget() const {
   return false;
 }
 
-bool PSDDoc::LayerPixelsFitTheStore() const {
+bool PSDDoc::LayerPixelsFitTheBudget() const {
   // Each channel a plane of its layer's rectangle (a mask's of the mask's), at the file's depth.
   long double declared = 0;
   const CFIndex count = CFArrayGetCount(fLayerRecs);
@@ -374,14 +374,13 @@ bool PSDDoc::LayerPixelsFitTheStore() const {
     const CFIndex channels = record->GetChannels() ? CFArrayGetCount(record->GetChannels()) : 0;
     declared += sample * (area * static_cast<long double>(channels) + maskArea);
   }
+  // The bound is the memory budget alone: how full the scratch volume is never decides whether a
+  // file of huge layers is read for minutes or refused.
   const int64_t budget = QVImageGetCacheMem();
   if (declared <= static_cast<long double>(budget)) return true;
-  const int64_t room = QVImageGetScratchStoreRoom();
-  if (room < 0 || declared <= static_cast<long double>(budget) + static_cast<long double>(room)) return true;
-  QVLogUTF8("PSD: %d layers declare %lld MB of pixels, past the image budget of %lld MB and the %lld MB the "
-            "scratch store can take; refused before reading them\n",
-            int(count), static_cast<long long>(declared / (1 << 20)), static_cast<long long>(budget >> 20),
-            static_cast<long long>(room >> 20));
+  QVLogUTF8("PSD: %d layers declare %lld MB of pixels, past the image budget of %lld MB; refused before reading "
+            "them\n",
+            int(count), static_cast<long long>(declared / (1 << 20)), static_cast<long long>(budget >> 20));
   return false;
 }
 

@@ -1,11 +1,10 @@
 #!/usr/bin/python3
 """Layers declared huge with little data: a PSD of ZIP layers of 8192 x 8192 (0.26 MB of file and
-268 MB of pixels each), as many as it takes to pass what the image budget and the scratch store
-could hold on this machine (its memory and half the temporary folder's free space), is refused
-before a pixel is read (code 1002) by `hmdoc info`, `edit-session` and `open --save-as psd`, under
-a 6 GiB address-space limit, within 20 s, its peak resident size under 1.5 GB and nothing paged to
-the disk; a PSD of three small layers of the same make reads whole. The file grows with the
-machine's room, 0.26 MB for each 268 MB of it (about 60 MB with 68 GB free).
+268 MB of pixels each), at least 100 of them and as many as it takes to pass any image budget this
+machine could have (its memory), is refused before a pixel is read (code 1002) by `hmdoc info`,
+`edit-session` and `open --save-as psd`, whatever the scratch volume's free space (the volume is
+not asked), under a 6 GiB address-space limit, within 20 s, its peak resident size under 1.5 GB
+and nothing paged to the disk; a PSD of three small layers of the same make reads whole.
 
 usage: huge_layers.py HMDOC"""
 import os
@@ -47,13 +46,10 @@ def psd(path, layers, side):
 SIDE = 8192
 
 
-def layers_past_the_store(folder):
-    """Layers whose declared pixels pass any image budget (at most the machine's memory) and the half
-    of the folder's free space the scratch store may take: a smaller count would be read, not refused."""
-    volume = os.statvfs(folder)
+def layers_past_the_budget():
+    """Layers whose declared pixels pass any image budget (at most the machine's memory)."""
     memory = os.sysconf("SC_PHYS_PAGES") * os.sysconf("SC_PAGE_SIZE")
-    room = volume.f_bavail * volume.f_frsize // 2
-    return max(100, (memory + room) // (4 * SIDE * SIDE) + 2)
+    return max(100, memory // (4 * SIDE * SIDE) + 2)
 
 
 def limited():
@@ -74,7 +70,7 @@ def main():
     failures = []
     with tempfile.TemporaryDirectory() as work:
         huge, small = os.path.join(work, "huge.psd"), os.path.join(work, "small.psd")
-        layers = layers_past_the_store(work)
+        layers = layers_past_the_budget()
         psd(huge, layers, SIDE)
         print(f"{layers} layers of {SIDE} x {SIDE}, {os.path.getsize(huge) >> 20} MB of file")
         psd(small, 3, 64)
