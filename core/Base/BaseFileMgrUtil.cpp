@@ -20,3 +20,17 @@ bool BaseIsSingleName(const std::string& name) {
   return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
          name.find('\0') == std::string::npos;
 }
+
+std::string BaseTempPatternBeside(const std::string& folder, const std::string& name) {
+  static const std::string kTail = ".zelk-XXXXXX";
+  constexpr size_t kNameMax = 255;
+  std::string kept = name;
+  const size_t room = kNameMax - 1 - kTail.size();
+  if (kept.size() > room) {
+    size_t cut = room;
+    // Never inside a character: step back over continuation bytes to the start of the one cut.
+    while (cut > 0 && (static_cast<unsigned char>(kept[cut]) & 0xC0) == 0x80) --cut;
+    kept.resize(cut);
+  }
+  return (folder == "/" ? std::string() : folder) + "/." + kept + kTail;
+}

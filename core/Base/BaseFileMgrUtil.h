@@ -1,5 +1,5 @@
-// Small conversions the file units share: URL to POSIX path and back, and the test
-// for a single file name.
+// Small conversions the file units share: URL to POSIX path and back, the test for a single
+// file name, and the hidden temporary name written beside a file.
 #pragma once
 
 #include <CoreFoundation/CFString.h>
@@ -22,3 +22,8 @@ CFURLRef BaseCreateURLFromPath(const std::string& path, bool isFolder);
 
 // True for a single file name: not empty, not "." or "..", no "/" and no NUL.
 bool BaseIsSingleName(const std::string& name);
+
+// The mkostemp pattern of the hidden temporary file written beside folder/name:
+// "." name ".zelk-XXXXXX", the name cut (at a whole UTF-8 character) so that the temporary name
+// never passes 255 bytes, however long the target's name is.
+std::string BaseTempPatternBeside(const std::string& folder, const std::string& name);

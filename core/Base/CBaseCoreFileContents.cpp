@@ -103,7 +103,7 @@ int CBaseCoreFile::WriteFileContentsPath(CFDataRef data, const std::string& path
     mode = st.st_mode & 0777;
   }
   if (newMode != static_cast<mode_t>(-1)) mode = newMode & 0777;
-  std::string pattern = (folder == "/" ? std::string() : folder) + "/." + name + ".zelk-XXXXXX";
+  std::string pattern = BaseTempPatternBeside(folder, name);
   std::vector<char> temp(pattern.begin(), pattern.end());
   temp.push_back('\0');
   int fd = mkostemp(temp.data(), O_CLOEXEC);

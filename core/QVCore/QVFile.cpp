@@ -41,7 +41,7 @@ std::string MakeTempBeside(const std::string& target) {
   size_t slash = target.rfind('/');
   std::string folder = slash == std::string::npos ? std::string(".") : target.substr(0, slash);
   std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-  std::string pattern = folder + "/." + name + ".zelk-XXXXXX";
+  std::string pattern = BaseTempPatternBeside(folder, name);
   std::vector<char> buf(pattern.begin(), pattern.end());
   buf.push_back('\0');
   int fd = mkostemp(buf.data(), O_CLOEXEC);

@@ -11,6 +11,7 @@
 #include <ctime>
 
 #include "BaseFileCopy.h"
+#include "BaseFileMgrUtil.h"
 #include "BaseTrash.h"
 #include "CBaseCoreFile.h"
 #include "FileTestSupport.h"
@@ -277,6 +278,36 @@ TEST_F(FileOps, WholeFileWritesReplaceThroughATemporaryFile) {
   CFHolder<CFDataRef> nothing;
   EXPECT_EQ(QVFileMgrGetFileContentsCopy(missing.get(), nothing.out()), ENOENT);
   EXPECT_EQ(nothing.get(), nullptr);
+}
+
+// A whole-file write beside a name of up to 255 bytes: its temporary name is cut to fit (never
+// inside a character), the write lands under the name asked for, and nothing else is left.
+TEST_F(FileOps, WholeFileWritesOfLongNamesLandAndLeaveNothing) {
+  CFHolder<CFDataRef> data(CFDataCreate(nullptr, reinterpret_cast<const UInt8*>("xmp"), 3));
+  const std::string accent = "\xc3\xa9";  // two bytes
+  const struct {
+    std::string name;
+  } rows[] = {{std::string(240, 'a') + ".xmp"}, {std::string(251, 'b') + ".xmp"}, {std::string(255, 'c')},
+              {accent + std::string(121, 'x') + [&] {
+                 std::string s;
+                 for (int i = 0; i < 60; ++i) s += accent;
+                 return s;
+               }() + ".xmp"}};
+  for (const auto& row : rows) {
+    ASSERT_LE(row.name.size(), 255u);
+    const std::string folder = home + "/long";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directory(folder);
+    const std::string target = folder + "/" + row.name;
+    EXPECT_EQ(QVFileMgrWriteFileContentsPathUTF8(data.get(), target.c_str()), 0) << row.name.size();
+    EXPECT_EQ(ReadFile(target), "xmp") << row.name.size();
+    EXPECT_EQ(Entries(folder), std::vector<std::string>{row.name}) << row.name.size();
+    const std::string pattern = BaseTempPatternBeside(folder, row.name);
+    const std::string temp = pattern.substr(folder.size() + 1);
+    EXPECT_LE(temp.size(), 255u);
+    EXPECT_EQ(temp.rfind(".zelk-XXXXXX"), temp.size() - 12);
+    EXPECT_FALSE((static_cast<unsigned char>(temp[temp.size() - 13]) & 0xC0) == 0xC0) << "a character cut in two";
+  }
 }
 
 TEST_F(FileOps, ExistenceBelowTheMountRootsLooksOnlyAtLocalVolumes) {

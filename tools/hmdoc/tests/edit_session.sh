@@ -74,3 +74,14 @@ assert worst <= 2, worst
 print("layered-composite-ok", worst)' "$work/planes" "$work/one"
 # The raw is never replaced.
 [ -s "$t/c.dng" ]
+# A photo whose name leaves its sidecar's temporary name past 255 bytes (a stem of 244 bytes):
+# the file road answers what it wrote, with code 0, and leaves the one layered document and the
+# sidecar, no temporary file and no second copy.
+long="$work/long" && mkdir -p "$long"
+stem=$(/usr/bin/python3 -c 'print("n" * 244)')
+convert -size 64x48 xc:gray "$long/$stem.jpg"
+"$HMDOC" edit-session "$long/$stem.jpg" --save file >"$work/long.out" || { echo "long name: the save failed: $(cat "$work/long.out")"; exit 1; }
+grep -q "\"saved\":\"$long/$stem.qvphoto\"" "$work/long.out" || { echo "long name: $(cat "$work/long.out")"; exit 1; }
+[ "$(ls -A "$long" | sort | tr '\n' ' ')" = "$stem.jpg $stem.qvphoto $stem.xmp " ] ||
+  { echo "long name: the folder holds $(ls -A "$long" | awk '{ print length($0) " " substr($0, 240) }')"; exit 1; }
+echo long-name-ok
