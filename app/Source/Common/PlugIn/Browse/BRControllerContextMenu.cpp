@@ -403,7 +403,7 @@ QList<BRContextMenuEntry> BRController::contextMenuEntries(const QPoint& point) 
   const bool exporting = HMHostConfig::sharedInstance() && HMHostConfig::sharedInstance()->supportsExport();
   rows << Row(32, MenuText("Export..."), exporting,
               fileOps && t.selection > 0 && t.photosOrFolders() && can(&IBRViewStrategy::canExport),
-              unavailable(MenuText("Export")));
+              [this] { BRPlugin::sharedInstance()->onExportSlot(this); });
   const bool printing = HMHostConfig::sharedInstance() && HMHostConfig::sharedInstance()->supportsPrinting();
   rows << Row(36, MenuText("Print..."), can(&IBRViewStrategy::canPrint) && printing,
               fileOps && t.photos > 0 && t.noContainers && t.selection > 0 && can(&IBRViewStrategy::canPrint),

@@ -167,6 +167,7 @@ void BRController::notifySelectionChanged() {
   if (!mActive) return;
   updateNumberOfItems();
   updateNavigationButtonStates();
+  updateUtilityToolWellButtons();
   updateMetadataEditPane();
   syncFilmstripSelection();
   showDetailPhoto();

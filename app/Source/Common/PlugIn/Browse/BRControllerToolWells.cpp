@@ -1,7 +1,7 @@
 // The browse controller's tool wells: the shortcut buttons (made once and handed to the host),
 // the utility buttons of each activation, and the touch-pad pinch that sizes the thumbnails.
-// The commands of Layers, Pano, HDR, Focus, Time, Export, Getting Started and Vized Uzodeziv are
-// not in this build: their buttons are shown disabled.
+// The commands of Layers, Pano, HDR, Focus, Time, Getting Started and Vized Uzodeziv are not in
+// this build: their buttons are shown disabled. Export opens the export dialog on the selection.
 #include <QDir>
 #include <QIcon>
 #include <QNativeGestureEvent>
@@ -14,6 +14,8 @@
 
 #include "BRBrowseOptionsBar.h"
 #include "BRController.h"
+#include "BRGridController.h"
+#include "BRPlugin.h"
 #include "HMHostConfig.h"
 #include "HMPlaceTrace.h"
 #include "HMSettings.h"
@@ -187,6 +189,10 @@ void BRController::setupUtilityToolWellButtons() {
     mExportButton->setObjectName(QStringLiteral("Export"));
     mExportButton->setText(tr("Export"));
     mExportButton->setToolTip(tr("Export..."));
+    connect(mExportButton, &ZarvoToolButton::clicked, this, [this] { BRPlugin::sharedInstance()->onExportSlot(this); });
+    HMPlaceTrace::watch(mExportButton, QStringLiteral("browse: utility Export"), [button = mExportButton] {
+      return button->isEnabled() ? QStringLiteral("enabled") : QStringLiteral("disabled");
+    });
     mHost->addUtilityTool(mExportButton, kKTZUtilityToolWellRightBottom);
   }
   updateUtilityToolWellButtons();
@@ -217,9 +223,15 @@ QList<ZarvoToolButton*> BRController::utilityToolWellButtons() const {
 }
 
 void BRController::updateUtilityToolWellButtons() {
-  // Layers, the merges and Export start commands this build does not have yet: shown, disabled.
-  for (ZarvoToolButton* button : utilityToolWellButtons()) button->setEnabled(false);
-  if (mExportButton) mExportButton->setVisible(HMHostConfig::sharedInstance()->supportsExport());
+  // Layers and the merges start commands this build does not have yet: shown, disabled.
+  for (ZarvoToolButton* button : utilityToolWellButtons())
+    if (button != mExportButton) button->setEnabled(false);
+  if (!mExportButton) return;
+  const bool exporting = HMHostConfig::sharedInstance()->supportsExport();
+  mExportButton->setVisible(exporting);
+  // As File > Export...: a selection the current view can export (one operation at a time: the
+  // click waits for a running one to end, as the menu's command does).
+  mExportButton->setEnabled(exporting && mGridController && mGridController->selectionCount() > 0 && canExport());
 }
 
 void BRController::nativeGestureEvent(QNativeGestureEvent* event) {
