@@ -2332,3 +2332,59 @@ search_window_opened() {
   xdotool mousemove --sync $(($1 + $3 / 2)) $(($2 + $4 / 2)) click 1 || fail "xdotool click"
   wait_trace "search: shown" 60
 }
+
+# export_dialog_opened COUNT TITLE: the grid's COUNT photos selected (a click on p1's cell, then
+# Ctrl+A), File > Export... clicked and the Export dialog titled TITLE shown with its controls
+# traced (active as $dlg); MARK is the trace's length before the click.
+export_dialog_opened() {
+  grid_cell "p1."
+  xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool click on p1"
+  xdotool key --clearmodifiers ctrl+a
+  wait_trace "browse: selection $1 of" 30
+  trace_mark
+  open_menu File
+  wait_trace_after "$MARK" "browse: menu item File|Export... " 30
+  browse_menu_entry File "Export..."
+  wait_trace_after "$MARK" "exportdlg: shown " 60
+  wait_trace_after "$MARK" "exportdlg: control destination " 30
+  dlg=$(wait_window 30 --onlyvisible --pid "$P" --name "^$2\$") || fail "no window \"$2\""
+  xdotool windowactivate --sync "$dlg" 2>/dev/null
+}
+
+# export_control NAME: X Y the centre of the Export dialog's control NAME as last traced shown
+# after MARK (waits for it).
+export_control() {
+  ec_deadline=$(($(now_ms) + 30000))
+  while :; do
+    ec_line=$(tail -n +$((MARK + 1)) "$T/trace" | grep -a "exportdlg: control $1 .* shown\$" | tail -n 1)
+    [ -n "$ec_line" ] && break
+    [ "$(now_ms)" -lt "$ec_deadline" ] || fail "no shown $1 of the Export dialog in the trace"
+    sleep 0.05
+  done
+  box_centre "${ec_line#*"control $1 "}" 1
+}
+
+# export_to_same_folder: the Export dialog's destination set to "Same Folder as Original" (its
+# list's first entry, from "Other Folder" below it), then Export clicked (a question to keep the
+# changed settings answered No) and the run waited for ("export: ended 0").
+export_to_same_folder() {
+  export_control destination
+  es_shown=$(windows_shown)
+  xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool on the destination"
+  wait_windows_more "$es_shown" 30
+  trace_mark
+  xdotool key Up Return || fail "xdotool on the destination's list"
+  wait_trace_after "$MARK" "exportdlg: estimate " 30
+  sleep 0.3
+  shot destination >/dev/null
+  trace_mark
+  click_traced "exportdlg: button Export"
+  es_deadline=$(($(now_ms) + 30000))
+  until [ -n "$(windows --onlyvisible --pid "$P" --name '^Save Preset$')" ]; do
+    tail -n +$((MARK + 1)) "$T/trace" | grep -aq "export: started" && break
+    [ "$(now_ms)" -lt "$es_deadline" ] || fail "no question and no export after Export"
+    sleep 0.1
+  done
+  tail -n +$((MARK + 1)) "$T/trace" | grep -aq "export: started" || xdotool key n
+  wait_trace_after "$MARK" "export: ended 0" 120
+}

@@ -194,10 +194,11 @@ HMExportParams2* HMExportMgr::createDefault() {
   HMExportParams2* params = nullptr;
   if (int err = getPresetCopy(uuid, params)) QV_LOG_EVENT(err);
   if (!params) {
+    // A new record's own format and quality (JPEG, 90): the document edit options' format is the
+    // one of copies made for editing (a 16-bit Photoshop file), not of an export.
     params = new HMExportParams2();
     params->setPresetUuid(uuid);
     params->setColorProfileName(options.colorProfile);
-    params->setFileType(options.fileFormat);
   }
   params->setIsDefault(true);
   return params;

@@ -563,8 +563,19 @@ void HMExportDlg2::traceControls() const {
       DialogTrace(QStringLiteral("exportdlg: control %1 %2 %3")
                       .arg(name, DialogRect(widget), widget->isVisible() ? QStringLiteral("shown") : QStringLiteral("hidden")));
   };
+  // What the file type pane shows of the current preset.
+  DialogTrace(QStringLiteral("exportdlg: file type %1 quality %2 depth %3")
+                  .arg(fFileType->formatBox()->currentText())
+                  .arg(fFileType->qualitySlider()->value())
+                  .arg(fFileType->bitDepthBox()->isVisible() ? fFileType->bitDepthBox()->currentText() : QStringLiteral("-")));
   control(QStringLiteral("quality"), fFileType->qualitySlider()->findChild<QLineEdit*>());
+  DialogTrace(QStringLiteral("exportdlg: resize %1 controls %2")
+                  .arg(fResize->onOffChecked() ? QStringLiteral("on") : QStringLiteral("off"),
+                       fResize->typeBox()->isEnabled() ? QStringLiteral("enabled") : QStringLiteral("disabled")));
+  control(QStringLiteral("resizeswitch"), fResize->onOffButton());
   control(QStringLiteral("resizetype"), fResize->typeBox());
+  control(QStringLiteral("longedge"), fResize->longEdgeEdit());
+  control(QStringLiteral("destination"), fLocation->destinationBox());
   control(QStringLiteral("commonsizes"), fResize->commonSizesButton());
   control(QStringLiteral("generatesubfolders"), fLocation->generateSubfoldersBox());
   control(QStringLiteral("subfolderdisclosure"), fLocation->disclosureButton());

@@ -5,7 +5,6 @@
 #include <QGridLayout>
 #include <QLabel>
 
-#include <algorithm>
 #include <iterator>
 
 #include "HMExportDlg2.h"
@@ -96,10 +95,10 @@ QWidget* HMExportFileTypePane::createHeader() {
 }
 
 void HMExportFileTypePane::onReset() {
+  // An export's own format (JPEG) whatever the copies made for editing are written as; their
+  // colour profile is the one offered.
   const HMDocEditOptions options = HMSettings::sharedInstance()->docEditOptions();
-  const bool written = std::any_of(std::begin(kFormats), std::end(kFormats),
-                                   [&](const Format& entry) { return entry.type == options.fileFormat; });
-  fillFileType(written ? options.fileFormat : kJpeg, fOfferOriginal);
+  fillFileType(kJpeg, fOfferOriginal);
   fQuality->setValueAndBlockSignals(90);
   {
     QVQtSignalBlocker blocked({fCompression, fBitDepth});

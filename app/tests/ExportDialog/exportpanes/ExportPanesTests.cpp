@@ -6,6 +6,7 @@
 #include "HMExportFileTypePane.h"
 #include "HMBatchStep.h"
 #include "HMConstants.h"
+#include "HMDocEditOptions.h"
 #include "HMExportLocationPane.h"
 #include "HMRenameRulesStylesMgr.h"
 #include "HMExportPaneStepBase.h"
@@ -439,13 +440,20 @@ TEST_F(ExportFileTypePane, WritesTheFormatAndItsOptions) {
   EXPECT_EQ(fPane->formatBox()->currentText(), "JPEG");
 }
 
+// The reset is an export's own defaults (JPEG at 90), not the format of the copies made for
+// editing (the document edit options' 16-bit Photoshop file).
 TEST_F(ExportFileTypePane, ResetGivesTheDefaultsAndReportsOnce) {
+  HMDocEditOptions options = HMSettings::sharedInstance()->docEditOptions();
+  ASSERT_EQ(options.fileFormat, 4) << "the edit copies' format is Photoshop";
+  Choose("TIFF");
   fPane->qualitySlider()->setValue(40);
   fPane->compressionBox()->setCurrentIndex(0);
   fPane->bitDepthBox()->setCurrentIndex(0);
   QSignalSpy changes(fPane.get(), &HMExportPane::paramsChanged);
   fPane->onReset();
   EXPECT_EQ(changes.count(), 1);
+  EXPECT_EQ(fPane->formatBox()->currentText(), "JPEG");
+  EXPECT_EQ(fPane->fileType(), 2);
   EXPECT_EQ(fPane->qualitySlider()->value(), 90);
   EXPECT_EQ(fPane->compressionBox()->currentText(), "LZW");
   EXPECT_EQ(fPane->bitDepthBox()->currentText(), "16-Bit");

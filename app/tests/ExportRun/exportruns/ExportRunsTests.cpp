@@ -10,11 +10,13 @@
 #include "ExportPhotoSupport.h"
 #include "HMConstants.h"
 #include "HMExportMgr.h"
+#include "HMExportParams2.h"
 #include "HMExportRunner.h"
 #include "HMExportWatermarkEntry.h"
 #include "HMExportWatermarkParams.h"
 #include "HMExternalEditorMgr.h"
 #include "HMPlugin.h"
+#include "HMSettings.h"
 #include "PCStackDocCtrlr.h"
 #include "QVBackgroundTaskMgr.h"
 #include "QVCoreStackDocBuilder.h"
@@ -770,6 +772,10 @@ TEST_F(ExportRuns, TheCataloguesDefaultPresetAndTheBudgetOfBackgroundRuns) {
   EXPECT_EQ(made->presetUuid(),
             "Export.Default." + QVExploreService::sharedInstance()->getDatabaseGuid().toStdString());
   EXPECT_TRUE(made->isDefault());
+  // An export's own format and quality, not those of the copies made for editing (Photoshop).
+  EXPECT_EQ(made->fileType(), 2);
+  EXPECT_EQ(made->quality(), 90);
+  EXPECT_EQ(made->colorProfileName(), HMSettings::sharedInstance()->docEditOptions().colorProfile);
   HMExportParams2* stored = nullptr;
   ASSERT_EQ(manager->getPresetCopy(made->presetUuid(), stored), 0);
   EXPECT_EQ(stored, nullptr) << "made fresh, not stored";
