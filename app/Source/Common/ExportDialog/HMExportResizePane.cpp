@@ -359,8 +359,10 @@ void HMExportResizePane::fillParams(HMExportParams2* params) {
 void HMExportResizePane::fillResize(HMExportResizeParams* resize) {
   setOnOffCheckedAndBlockSignals(resize->enabled());
   {
+    // Whether the pane may be used is the dialog's (the preset's row enabled); a record with
+    // resizing off only leaves the switch off, which the user can turn on.
     QVQtSignalBlocker blocked(this);
-    setPaneEnabled(resize->enabled());
+    setPaneEnabled(fEnableAllowed);
   }
   fFilling = true;
   const int type = resize->type();
