@@ -7,10 +7,12 @@
 #include <QAbstractItemModelTester>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QFont>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QThread>
+#include <QTreeView>
 
 #include <functional>
 #include <memory>
@@ -348,6 +350,32 @@ TEST_F(PresetModelsTest, ANewCategoryComesFirstAndADeletedOneTakesItsPresetsAlon
   QVNDService::sharedInstance()->getPresetCopy(kept, gone);
   EXPECT_EQ(gone, nullptr);
   if (gone) gone->Release();
+}
+
+// The store's answer to the new category's save moves the row to its sorted place without
+// touching the name being typed: the editor keeps "New Category" selected, so typing replaces it.
+TEST_F(PresetModelsTest, ANewCategorysNameStaysSelectedInItsEditorWhenTheStoreAnswers) {
+  Category("Journeys");
+  QVAssetModelCategory model;
+  QTreeView view;
+  view.setModel(&model);
+  model.preloadCategories();
+  view.resize(300, 200);
+  view.show();
+  const QString made = model.insertNewCategory(QModelIndex(), QString());
+  ASSERT_FALSE(made.isEmpty());
+  const QModelIndex row = model.findLoadedCategoryByUUID(made);
+  ASSERT_EQ(row.row(), 0);
+  view.setCurrentIndex(row);
+  view.edit(row);
+  auto* editor = view.viewport()->findChild<QLineEdit*>();
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->selectedText(), "New Category");
+  // The store's message has come once the row took its place below Journeys.
+  EXPECT_TRUE(WaitFor([&] { return model.findLoadedCategoryByUUID(made).row() == 1; })) << Tree(model).toStdString();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(editor->text(), "New Category");
+  EXPECT_EQ(editor->selectedText(), "New Category") << "a renewed editor would have lost the selection";
 }
 
 // A category's delete as an undo step: undone, the category, its subcategory and their presets

@@ -250,6 +250,8 @@ QWidget* HMAssetMgrDlg::buildPresetsTab(int tab, const QString& prefix) {
             onRenameError(tab, int(type), index, name);
           });
   connect(categories, &QAbstractItemModel::dataChanged, this, [this, tab] { tracePresetTab(tab); }, Qt::QueuedConnection);
+  // A row that took its sorted place (a new or renamed category, once the store has it).
+  connect(categories, &QAbstractItemModel::rowsMoved, this, [this, tab] { tracePresetTab(tab); }, Qt::QueuedConnection);
   QToolButton* const* buttons = fPresetButtons[which];
   connect(buttons[kAddCategory], &QToolButton::clicked, this, &HMAssetMgrDlg::onAddCategoryButtonClicked);
   connect(buttons[kRenameCategory], &QToolButton::clicked, this, &HMAssetMgrDlg::onRenameCategoryButtonClicked);

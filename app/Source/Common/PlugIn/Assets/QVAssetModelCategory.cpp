@@ -512,9 +512,14 @@ void QVAssetModelCategory::onCategoryChanged(const QString& uuid) {
   QVAssetItem* shown = findLoadedItem(uuid);
   if (shown && now && shown->parentUUID() == now->parentUuid()) {
     // Renamed or otherwise changed in place; a new name takes its sorted place among the others.
+    // Only a change the row shows is announced: the store's own answer to a save made here (a
+    // new category, a rename) would reset the name being typed in the row's open editor.
+    const QString nameBefore = shown->name();
+    const bool hiddenBefore = shown->isUserHiddenCategory();
     static_cast<QVAssetItemCategory*>(shown)->setCategoryData(now.get());
     const QModelIndex at = indexOfItem(shown);
-    emit dataChanged(at, at, {Qt::DisplayRole});
+    if (shown->name() != nameBefore || shown->isUserHiddenCategory() != hiddenBefore)
+      emit dataChanged(at, at, {Qt::DisplayRole});
     QVAssetItem* parent = shown->parentItem();
     const int from = at.row();
     int to = 0;
