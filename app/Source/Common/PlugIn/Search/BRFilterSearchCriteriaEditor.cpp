@@ -3,7 +3,6 @@
 #include "BRFilterSearchCriteriaEditor.h"
 
 #include <QCheckBox>
-#include <QAbstractItemView>
 #include <QComboBox>
 #include <QCompleter>
 #include <QDate>
@@ -126,9 +125,9 @@ BRFilterSearchCriteriaEditor::BRFilterSearchCriteriaEditor(QWidget* parent) : QW
   fSettle.setInterval(kTextSettleMs);
   connect(&fSettle, &QTimer::timeout, this, [this] {
     const QString seen = fText->text() + QLatin1Char('\n') + fFrom->text() + QLatin1Char('\n') + fTo->text();
-    // Nothing is told while the completions are still offered.
-    const QCompleter* offer = completer();
-    if (seen == fPending && !(offer && offer->popup() && offer->popup()->isVisible())) {
+    // A settled text is told whether or not completions are still offered: the count follows the
+    // typing, and a completion chosen later settles as typed text does.
+    if (seen == fPending) {
       emit criteriaChanged();
       return;
     }

@@ -1,0 +1,48 @@
+#!/bin/sh
+# Under an X server with a window manager, from a fresh home with a catalogued Pictures of six
+# photos, two with the keyword "Sun" and one with "Sunset": in the search window a rule of the
+# field Keyword; "Sun" typed offers both keywords, and while that list is still open the count
+# follows the typing (2 photos), before any Escape or choice. Screens in
+# <build>/screenshots/search_count_completer/.
+. "$(dirname "$0")/lib.sh"
+
+browse_fresh
+SHOTS=$SCREENSHOTS/search_count_completer
+rm -rf "$SHOTS"
+mkdir -p "$SHOTS" || fail "cannot make $SHOTS"
+coloured_photos "$P0" 6 160x120
+catalogue_tool
+"$QC" add "$P0" >/dev/null || fail "qvcatalog add"
+"$QC" keyword add --keyword Sun "$P0/p1.jpg" "$P0/p2.jpg" >/dev/null || fail "qvcatalog keyword add Sun"
+"$QC" keyword add --keyword Sunset "$P0/p3.jpg" >/dev/null || fail "qvcatalog keyword add Sunset"
+
+start
+search_window_opened
+wait_trace "search: field 0 " 60
+wait_trace "search: source " 60
+
+# The catalogued folders, then the rule's field: Keyword.
+click_place "search: source"
+sleep 1
+xdotool key Down Return || fail "xdotool key"
+trace_mark
+click_place "search: field 0"
+sleep 1
+xdotool type --delay 60 Keyword || fail "xdotool type"
+xdotool key Return || fail "xdotool key"
+wait_trace_after "$MARK" "search: row 0 HierarchicalKeyword Is " 60
+
+# "Sun" typed: the list of keywords opens, and the count follows while it stays open.
+shown=$(windows_shown)
+click_place "search: row 0 HierarchicalKeyword Is"
+trace_mark
+xdotool type --delay 80 Sun || fail "xdotool type"
+wait_windows_more "$shown" 60
+wait_trace_after "$MARK" "search: count 2 " 30
+[ "$(windows_shown)" -gt "$shown" ] || fail "the keyword list closed before the count came"
+sleep 0.5
+shot 01_count_with_list >/dev/null
+xdotool key Escape || fail "xdotool key"
+
+stop
+[ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
