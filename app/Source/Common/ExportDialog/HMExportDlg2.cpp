@@ -40,6 +40,7 @@
 #include "ZarvoDisclosureButton.h"
 #include "ZarvoHSliderEditWidget.h"
 #include "ZarvoLabel.h"
+#include "ZarvoLineEdit.h"
 #include "ZarvoMainWindow.h"
 #include "ZarvoMessageBox.h"
 #include "ZarvoModalBackground.h"
