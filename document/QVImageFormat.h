@@ -65,6 +65,18 @@ QV_EXPORT int QVImageFormatSaveDoc(CFURLRef url, QVImageFormatType type, QVImage
    target (a regular file or a new name; a link is itself replaced), the same temporary file and
    rename. 0 or the system error number. */
 QV_EXPORT int QVImageFormatSaveData(CFURLRef url, CFDataRef data);
+/* A file its caller writes itself (a log written as a run goes, an archive), replaced the same
+   way: Create checks the target as the saves above do (a regular file or a new name; a link is a
+   name like a new one, never written through; anything else refused before a byte: EINVAL,
+   EISDIR, EACCES, EROFS) and makes the empty temporary file beside it, whose URL GetTempURL
+   lends; the caller writes that file and Commit flushes it and renames it over the target in one
+   step (the temporary file is removed when that fails). Release removes the temporary file unless
+   it was committed. 0 or the system error number (logged); a missing argument 1005. */
+typedef struct __QVImageFormatFileSave* QVImageFormatFileSaveRef;
+QV_EXPORT int QVImageFormatFileSaveCreate(CFURLRef target, QVImageFormatFileSaveRef* outSave);
+QV_EXPORT CFURLRef QVImageFormatFileSaveGetTempURL(QVImageFormatFileSaveRef save);
+QV_EXPORT int QVImageFormatFileSaveCommit(QVImageFormatFileSaveRef save);
+QV_EXPORT void QVImageFormatFileSaveRelease(QVImageFormatFileSaveRef save);
 QV_EXPORT int QVImageFormatSaveDocToStream(QVStreamRef stream, QVImageFormatType type, QVImageFormatOptionsRef options,
                                            QVDocRef doc, QVProgressRef progress);
 /* One image encoded in memory without metadata (new data, the caller releases it). */

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <memory>
 
 #include "CImageFormatTempFile.h"
 #include "CImageLayer.h"
@@ -102,6 +103,31 @@ int QVImageFormatSaveData(CFURLRef url, CFDataRef data) {
     return err ? Logged(err) : kQVResultOK;
   });
 }
+
+struct __QVImageFormatFileSave {
+  CImageFormatTempFile temp;
+};
+
+int QVImageFormatFileSaveCreate(CFURLRef target, QVImageFormatFileSaveRef* outSave) {
+  QV_REQUIRE_ARG(outSave, kQVResultBadParam);
+  *outSave = nullptr;
+  QV_REQUIRE_ARG(target, kQVResultBadParam);
+  return QVGuard([&]() -> int {
+    auto save = std::make_unique<__QVImageFormatFileSave>();
+    if (int err = save->temp.Create(target)) return err;
+    *outSave = save.release();
+    return kQVResultOK;
+  });
+}
+
+CFURLRef QVImageFormatFileSaveGetTempURL(QVImageFormatFileSaveRef save) { return save ? save->temp.GetURL() : nullptr; }
+
+int QVImageFormatFileSaveCommit(QVImageFormatFileSaveRef save) {
+  QV_REQUIRE_ARG(save, kQVResultBadParam);
+  return QVGuard([&]() -> int { return save->temp.Commit(); });
+}
+
+void QVImageFormatFileSaveRelease(QVImageFormatFileSaveRef save) { delete save; }
 
 int QVImageFormatSaveDocToStream(QVStreamRef stream, QVImageFormatType type, QVImageFormatOptionsRef options,
                                  QVDocRef doc, QVProgressRef progress) {

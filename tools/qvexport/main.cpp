@@ -29,7 +29,6 @@
 // Exit 0; 1 when the services do not start or the run failed; 2 for a usage error.
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -37,12 +36,15 @@
 #include <QJsonParseError>
 #include <QStringList>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include "BREmbedMetadata.h"
 #include "BRMetaDataPresets.h"
 #include "HMDoc.h"
+#include "HMExportLog.h"
 #include "HMExportMgr.h"
 #include "HMExportRunner.h"
 #include "HMExportSharpeningParams.h"
@@ -61,6 +63,7 @@
 #include "QVProcess.h"
 #include "QVQtCF.h"
 #include "QVQtPathUtils.h"
+#include "QVQtRegularFile.h"
 #include "SupportedImageTypes.h"
 #include "ZarvoMessageBox.h"
 #include "ZelkHomeCatalogue.h"
@@ -85,6 +88,17 @@ int Usage(FILE* to = stderr) {
       "       stamp --legacy-preset PLIST IN OUT\n");
   return to == stderr ? 2 : 0;
 }
+
+// A file the user names, read whole as a regular file of at most maxBytes: a FIFO, a device or
+// a folder is refused at once, never waited on. 0 or the system error number.
+int ReadNamedFile(const QString& path, qint64 maxBytes, QByteArray* out) {
+  const int err = QVQtRegularFile::read(path, maxBytes, out);
+  if (err) std::fprintf(stderr, "qvexport: %s: %s\n", path.toLocal8Bit().constData(), std::strerror(err));
+  return err;
+}
+
+// The tool's code for a read that failed: 1005 for a file too large, else 1003.
+int ReadCode(int err) { return err == EFBIG ? 1005 : 1003; }
 
 void Line(const QJsonObject& object) {
   std::printf("%s\n", QJsonDocument(object).toJson(QJsonDocument::Compact).constData());
@@ -115,11 +129,11 @@ HMExportParams2* FindPreset(const QString& which) {
 
 int TemplateCommand(const QStringList& args) {
   if (args.size() != 4 || args.at(0) != "add" || args.at(2) != "--json") return Usage();
-  QFile file(args.at(3));
-  if (!file.open(QIODevice::ReadOnly)) return Fail("the template file cannot be read", 1003);
-  if (file.size() > kMaxPresetBytes) return Fail("the template file is too large", 1005);
+  QByteArray bytes;
+  if (int err = ReadNamedFile(args.at(3), kMaxPresetBytes, &bytes))
+    return Fail(err == EFBIG ? "the template file is too large" : "the template file cannot be read", ReadCode(err));
   QJsonParseError error;
-  const QJsonDocument json = QJsonDocument::fromJson(file.read(kMaxPresetBytes), &error);
+  const QJsonDocument json = QJsonDocument::fromJson(bytes, &error);
   if (error.error != QJsonParseError::NoError || !json.isObject()) return Fail("the template is no JSON object", 1001);
   QVRef<QVExploreMetadataProperties> record(new QVExploreMetadataProperties());
   record->fromJson(json.object());
@@ -134,13 +148,12 @@ int PresetCommand(QStringList args) {
   HMExportMgr* manager = HMExportMgr::sharedInstance();
   const QString what = args.isEmpty() ? QString() : args.takeFirst();
   if (what == "add" && args.size() == 2 && args.first() == "--json") {
-    QFile file(args.at(1));
-    if (!file.open(QIODevice::ReadOnly)) return Fail("the preset file cannot be read", 1003);
-    if (file.size() > kMaxPresetBytes) return Fail("the preset file is too large", 1005);
-    const QByteArray bytes = file.read(kMaxPresetBytes);
+    QByteArray bytes;
+    if (int err = ReadNamedFile(args.at(1), kMaxPresetBytes, &bytes))
+      return Fail(err == EFBIG ? "the preset file is too large" : "the preset file cannot be read", ReadCode(err));
     QVRef<HMExportParams2> params(new HMExportParams2());
     if (int err = params->deserializeBytes(bytes)) return Fail("the preset is no JSON text", err);
-    if (params->name().isEmpty()) return Fail("the preset has no name", 1005);
+    if (params->name().trimmed().isEmpty()) return Fail("the preset has no name", 1005);
     std::string uuid;
     if (int err = manager->saveExportPreset(params.get(), uuid)) return Fail("the preset cannot be stored", err);
     Line(QJsonObject{{"uuid", QString::fromStdString(uuid)}, {"name", params->name()}});
@@ -167,11 +180,10 @@ int PresetCommand(QStringList args) {
 // A style file's JSON object (at most kMaxPresetBytes): 0; 1003 unreadable; 1005 too large or
 // no name; 1001 no JSON object.
 int ReadStyleFile(const QString& path, QJsonObject& out) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return 1003;
-  if (file.size() > kMaxPresetBytes) return 1005;
+  QByteArray bytes;
+  if (int err = ReadNamedFile(path, kMaxPresetBytes, &bytes)) return ReadCode(err);
   QJsonParseError error{};
-  const QJsonDocument document = QJsonDocument::fromJson(file.read(kMaxPresetBytes), &error);
+  const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
   if (error.error != QJsonParseError::NoError || !document.isObject()) return 1001;
   out = document.object();
   return out.value("name").toString().trimmed().isEmpty() ? 1005 : 0;
@@ -287,9 +299,7 @@ int RunCommand(QStringList args, bool preflightOnly) {
     Line(QJsonObject{{"preflight", err == HMExportMgr::kPreflightFailed ? manager->lastPreflightReason() : err}});
     return 1;
   }
-  QFile* made = nullptr;
-  manager->createExportLog(made, job.get());
-  std::unique_ptr<QFile> log(made);
+  std::unique_ptr<HMExportLog> log = HMExportLog::create(job.get());
   HMExportRunner::RunCounts counts;
   QElapsedTimer clock;
   clock.start();
@@ -306,27 +316,38 @@ int RunCommand(QStringList args, bool preflightOnly) {
   };
   err = HMExportRunner::runJob(job.get(), QVProcessGetNumProcessors(), progress, log.get(), counts, step);
   QVProgressRelease(progress);
-  if (log) log->close();
+  // A log of its own folder stays only for a run with something to show.
+  const bool keepLog = counts.failed > 0 || (err != 0 && err != 1007);
+  if (log) log->finish(keepLog);
   for (const HMExportResult& result : counts.results) {
     QJsonArray files;
     for (const QString& file : result.outputFiles) files.append(file);
     Line(QJsonObject{{"files", files}, {"error", result.errorCode}, {"skipped", result.skipped}});
   }
+  // Every step told once: written, failed or cancelled; a stop of the whole run with its code and message.
+  if (counts.stop != 0)
+    std::fprintf(
+        stderr, "qvexport: %s (%d)\n",
+        (counts.stopMessage.isEmpty() ? QStringLiteral("the export stopped") : counts.stopMessage).toUtf8().constData(),
+        counts.stop);
   Line(QJsonObject{{"written", counts.exported},
                    {"failed", counts.failed},
+                   {"cancelled", counts.cancelled},
+                   {"stopped", counts.stop},
+                   {"message", counts.stopMessage},
                    {"ms", double(clock.elapsed())},
-                   {"log", log ? log->fileName() : QString()}});
+                   {"log", log && (keepLog || !log->inOwnFolder()) ? log->path() : QString()}});
   return err == 0 && counts.failed == 0 ? 0 : 1;
 }
 
 // The older watermark module on one file: 0 and a line with the output and the layer count.
 int StampCommand(const QStringList& args) {
   if (args.size() != 4 || args.first() != "--legacy-preset") return Usage();
-  QFile plist(args.at(1));
-  if (!plist.open(QIODevice::ReadOnly)) return Fail("the preset file cannot be read", 1003);
-  if (plist.size() > HMWatermark::kMaxPresetBytes) return Fail("the preset file is too large", 1005);
+  QByteArray plist;
+  if (int err = ReadNamedFile(args.at(1), HMWatermark::kMaxPresetBytes, &plist))
+    return Fail(err == EFBIG ? "the preset file is too large" : "the preset file cannot be read", ReadCode(err));
   QVRef<KTZPreset> preset(new KTZPreset());
-  QVQtCF::Ref<CFDataRef> data(QVQtCF::createData(plist.read(HMWatermark::kMaxPresetBytes)));
+  QVQtCF::Ref<CFDataRef> data(QVQtCF::createData(plist));
   preset->setInfo(data.get());
   const QString in = args.at(2), out = args.at(3);
   const QString suffix = QFileInfo(out).suffix().toLower();

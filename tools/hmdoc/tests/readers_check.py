@@ -1,15 +1,18 @@
 #!/usr/bin/python3
 """Every reader of a file the user names, over every kind of name: `qvstack render --settings`,
-`qvstack dump`, `hmdoc edit-session --preset` and `--hover-preset`. A regular file, a link to one
-and a read-only one read; a FIFO, a link to a device, a folder, a dangling link and a name too
-long for the system are refused at once with the reader's code, never waited on nor read for
-ever. An empty raw answers the damaged-file code.
+`qvstack dump`, `hmdoc edit-session --preset` and `--hover-preset`; with QVEXPORT `qvexport preset
+add --json`, `metadata-template add NAME --json`, `watermark-style save --json`, `sharpening-style
+save --json` and `stamp --legacy-preset`. A regular file, a link to one and a read-only one read;
+a FIFO, a link to a device, a folder, a dangling link and a name too long for the system are
+refused at once with the reader's code, never waited on nor read for ever. An empty raw answers
+the damaged-file code.
 
-usage: readers_check.py HMDOC QVSTACK"""
+usage: readers_check.py HMDOC QVSTACK [QVEXPORT]"""
 import os
 import subprocess
 import sys
 import tempfile
+import time
 
 from PIL import Image
 
@@ -23,10 +26,11 @@ def run(tool, home, *args, timeout=60):
 
 
 def main():
-    if len(sys.argv) != 3:
+    if len(sys.argv) not in (3, 4):
         print(__doc__)
         return 2
     hmdoc, qvstack = sys.argv[1], sys.argv[2]
+    qvexport = sys.argv[3] if len(sys.argv) == 4 else None
     failures = []
     with tempfile.TemporaryDirectory() as home, tempfile.TemporaryDirectory() as work:
         photo = os.path.join(work, "photo.jpg")
@@ -38,15 +42,24 @@ def main():
             return 1
 
         def copy(mode):
-            def make(path):
-                with open(valid, "rb") as f, open(path, "wb") as out:
-                    out.write(f.read())
+            def make(path, content=None):
+                with open(path, "wb") as out:
+                    if content:
+                        out.write(content(os.path.basename(path)))
+                    else:
+                        with open(valid, "rb") as f:
+                            out.write(f.read())
                 os.chmod(path, mode)
             return make
 
+        def live(path, content=None):
+            target = path + ".target"
+            copy(0o644)(target, content)
+            os.symlink(target, path)
+
         # name, how it is made, whether it reads
         kinds = [("regular", copy(0o644), True), ("readonly", copy(0o444), True),
-                 ("live", lambda p: os.symlink(valid, p), True),
+                 ("live", live, True),
                  ("fifo", lambda p: os.mkfifo(p, 0o644), False),
                  ("zero", lambda p: os.symlink("/dev/zero", p), False),
                  ("folder", lambda p: os.mkdir(p, 0o700), False),
@@ -58,19 +71,52 @@ def main():
                    ("hmdoc edit-session --preset", lambda s: run(hmdoc, home, "edit-session", photo, "--preset", s)),
                    ("hmdoc edit-session --hover-preset",
                     lambda s: run(hmdoc, home, "edit-session", photo, "--hover-preset", s))]
-        for index, (reader, read) in enumerate(readers):
+        # reader, its run over a name, the content of a file it reads (None: the settings
+        # archive), and what tells that it read the file when the run may fail later (None: it
+        # answers 0)
+        readers = [(reader, read, None, None) for reader, read in readers]
+        if qvexport:
+            def named(text):
+                return lambda tag: text.replace("TAG", tag).encode()
+            readers += [
+                ("qvexport preset add --json", lambda s: run(qvexport, home, "preset", "add", "--json", s),
+                 named('{"name": "TAG", "fileType": 2, "dest": 0}'), None),
+                ("qvexport metadata-template add --json",
+                 lambda s: run(qvexport, home, "metadata-template", "add", "Template " + os.path.basename(s),
+                               "--json", s), named('{"artists": ["TAG"], "city": "Lyon"}'), None),
+                ("qvexport watermark-style save --json",
+                 lambda s: run(qvexport, home, "watermark-style", "save", "--json", s), named('{"name": "TAG"}'), None),
+                ("qvexport sharpening-style save --json",
+                 lambda s: run(qvexport, home, "sharpening-style", "save", "--json", s), named('{"name": "TAG"}'), None),
+                # A property list without a logo is read, then refused as no watermark to stamp.
+                ("qvexport stamp --legacy-preset",
+                 lambda s: run(qvexport, home, "stamp", "--legacy-preset", s, photo, os.path.join(work, "stamped.jpg")),
+                 named('<?xml version="1.0" encoding="UTF-8"?><plist version="1.0"><dict><key>size</key>'
+                       '<real>0.25</real><key>name</key><string>TAG</string></dict></plist>'),
+                 "cannot be read")]
+        for index, (reader, read, content, refusal) in enumerate(readers):
             for name, make, reads in kinds:
                 path = os.path.join(work, f"r{index}-{name}.plist")
-                if make:
+                if make and content and name in ("regular", "readonly"):
+                    make(path, content)
+                elif make and content and name == "live":
+                    live(path, content)
+                elif make:
                     make(path)
                 else:
                     path = os.path.join(work, "n" * 300 + ".plist")
+                began = time.monotonic()
                 result = read(path)
                 what = f"{reader} of {name}"
+                said = result and (result.stdout + result.stderr).strip()[-300:]
                 if result is None:
                     failures.append(f"{what}: still waiting after 60 s")
-                elif reads != (result.returncode == 0):
-                    failures.append(f"{what}: exit {result.returncode} ({(result.stdout + result.stderr).strip()[-300:]!r})")
+                elif refusal is None and reads != (result.returncode == 0):
+                    failures.append(f"{what}: exit {result.returncode} ({said!r})")
+                elif refusal is not None and (reads == (refusal in result.stderr) or (not reads and result.returncode == 0)):
+                    failures.append(f"{what}: exit {result.returncode} ({said!r})")
+                elif not reads and time.monotonic() - began > 30:
+                    failures.append(f"{what}: refused only after {time.monotonic() - began:.0f} s")
         # An empty raw is a damaged file (1083), never a refused access (13), and no message names
         # a descriptor in place of the file.
         empty = os.path.join(work, "empty.cr2")

@@ -7,8 +7,14 @@ a link (live, dangling, to /dev/null) is itself replaced by the new file, what i
 untouched; a name of 255 bytes saves. A save killed while it writes leaves its hidden
 copy beside the target, and the next save there removes it at once. Saves started together
 over one file each answer 0 and leave one of their files whole, its mode kept, nothing beside it.
+With QVEXPORT the export's own files over the same kinds of name: the run's "ExportLog.txt" (always
+0600; the run goes on without it where it is refused) and the ZIP finish action's archive (a
+refused one fails the run, saying why); a ZIP name that is no file name ("../../../zipout", "a/b",
+300 bytes) refused before the run with 1005 and one message, nothing written anywhere; and no
+"zelk-export-*" folder left in the home by runs without a chosen folder.
 
-usage: targets_check.py HMDOC [QVSTACK]"""
+usage: targets_check.py HMDOC [QVSTACK [QVEXPORT]]"""
+import json
 import os
 import select
 import signal
@@ -17,6 +23,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import zipfile
 
 from PIL import Image
 
@@ -105,6 +112,168 @@ def check_targets(tool, qvstack, home, work, failures):
         failures.append(f"hidden files left beside the targets: {left}")
 
 
+def tool_run(tool, home, *args, timeout=120):
+    """A tool of the application without a display."""
+    return subprocess.run([tool, *args], capture_output=True, text=True, timeout=timeout,
+                          env={**os.environ, "ZELK_HOME": home, "QT_QPA_PLATFORM": "offscreen"})
+
+
+def check_export_targets(qvexport, home, work, failures):
+    """The export log and the ZIP archive over every kind of name, each in a folder of its own that
+    the preset names: what the table of check_targets asks of every save, and nothing written
+    outside the folder."""
+    photo = os.path.join(work, "export.jpg")
+    Image.new("RGB", (64, 48), (160, 90, 40)).save(photo, quality=90)
+    kept = b"kept as it was"
+    pointed = os.path.join(work, "pointed-export.txt")
+
+    def regular(mode):
+        def make(path):
+            with open(path, "wb") as f:
+                f.write(kept)
+            os.chmod(path, mode)
+        return make
+
+    def live_link(path):
+        regular(0o640)(pointed)
+        os.symlink(pointed, path)
+
+    nowhere = os.path.join(work, "nowhere-export")
+    # name, how it is made, saved, the mode a saved archive keeps (None: any)
+    cases = [("private", regular(0o600), True, 0o600), ("shared", regular(0o640), True, 0o640),
+             ("readonly", regular(0o444), False, 0o444),
+             ("fifo", lambda p: os.mkfifo(p, 0o644), False, None),
+             ("folder", lambda p: os.mkdir(p, 0o700), False, None),
+             ("null", lambda p: os.symlink("/dev/null", p), True, None),
+             ("dangling", lambda p: os.symlink(nowhere, p), True, None),
+             ("live", live_link, True, None),
+             ("long", lambda p: None, True, None)]
+
+    def run(preset, timeout=120):
+        path = os.path.join(work, preset["name"] + ".json")
+        with open(path, "w") as f:
+            json.dump(preset, f)
+        added = tool_run(qvexport, home, "preset", "add", "--json", path)
+        if added.returncode != 0:
+            return None, f"preset add: {added.stderr.strip()!r}"
+        try:
+            return tool_run(qvexport, home, "run", "--preset", preset["name"], photo, timeout=timeout), ""
+        except subprocess.TimeoutExpired:
+            return None, f"still running after {timeout} s"
+
+    for writer in ("log", "zip"):
+        for name, make, saved, mode in cases:
+            if writer == "log" and name == "long":
+                continue
+            folder = os.path.join(work, f"x{writer}-{name}")
+            os.mkdir(folder)
+            base = f"z-{name}"
+            if name == "long":
+                base += "-" + "n" * (255 - len(base) - 1 - len(".zip"))
+            path = os.path.join(folder, "ExportLog.txt" if writer == "log" else base + ".zip")
+            if os.path.lexists(pointed):
+                os.unlink(pointed)
+            make(path)
+            reader = os.open(path, os.O_RDONLY | os.O_NONBLOCK) if name == "fifo" else None
+            preset = {"name": f"T-{writer}-{name}", "fileType": 2, "dest": 1, "collisionAction": 2,
+                      "destFolder": {"version": 1, "path": folder, "folder": True}}
+            if writer == "zip":
+                preset["finishActions"] = [{"order": 0, "type": 2, "basis": 1, "time": 2, "data1": base}]
+            result, why = run(preset)
+            what = f"qvexport run's {writer} over {name}"
+            if result is None:
+                failures.append(f"{what}: {why}")
+                if reader is not None:
+                    os.close(reader)
+                continue
+            said = (result.stdout + result.stderr).strip()[-400:]
+            # A refused log leaves the run to go on; a refused archive fails it, saying why.
+            ok = saved or writer == "log"
+            if ok != (result.returncode == 0):
+                failures.append(f"{what}: exit {result.returncode} ({said!r})")
+            if writer == "zip" and not saved and "ZIP archive" not in result.stderr + result.stdout:
+                failures.append(f"{what}: the answer does not say the archive failed ({said!r})")
+            info = os.lstat(path)
+            if name == "fifo":
+                ready = select.select([reader], [], [], 0)[0]
+                if not stat.S_ISFIFO(info.st_mode) or (ready and os.read(reader, 1)):
+                    failures.append(f"{what}: the FIFO was replaced or written into")
+                os.close(reader)
+            elif name == "folder":
+                if not stat.S_ISDIR(info.st_mode) or os.listdir(path):
+                    failures.append(f"{what}: the folder was replaced or written into")
+            elif saved and not stat.S_ISREG(info.st_mode):
+                failures.append(f"{what}: the name does not hold the new file itself")
+            else:
+                with open(path, "rb") as f:
+                    body = f.read()
+                if (body == kept) == saved:
+                    failures.append(f"{what}: written {body != kept}, expected {saved}")
+                want = 0o600 if writer == "log" and saved else mode
+                if want is not None and stat.S_IMODE(info.st_mode) != want:
+                    failures.append(f"{what}: mode {oct(stat.S_IMODE(info.st_mode))}, not {oct(want)}")
+                if saved and writer == "log" and b"Starting Export" not in body:
+                    failures.append(f"{what}: the file is not the run's log: {body[:80]!r}")
+                if saved and writer == "zip" and not zipfile.is_zipfile(path):
+                    failures.append(f"{what}: the file is no ZIP archive")
+            if name == "live":
+                with open(pointed, "rb") as f:
+                    if f.read() != kept or stat.S_IMODE(os.stat(pointed).st_mode) != 0o640:
+                        failures.append(f"{what}: the file the link pointed to was changed")
+            if os.path.lexists(nowhere):
+                failures.append(f"{what}: a file was made where the dangling link pointed")
+                os.unlink(nowhere)
+            left = sorted(n for n in os.listdir(folder) if n.startswith("."))
+            if left:
+                failures.append(f"{what}: hidden files left beside it: {left}")
+
+    # ZIP names that are no file name: refused before the run, with one message and nothing
+    # written, in the folder or above it.
+    deep = os.path.join(work, "zz", "a", "b", "out")
+    os.makedirs(deep)
+    for label, zipname in [("dots", "../../../zipout"), ("slash", "a/b"), ("long", "n" * 300),
+                           ("nul", "bad\u0000name")]:
+        preset = {"name": f"N-{label}", "fileType": 2, "dest": 1, "destFolder": {"version": 1, "path": deep,
+                                                                                 "folder": True},
+                  "finishActions": [{"order": 0, "type": 2, "basis": 1, "time": 2, "data1": zipname}]}
+        result, why = run(preset)
+        what = f"qvexport run with the ZIP name {label}"
+        if result is None:
+            failures.append(f"{what}: {why}")
+            continue
+        if result.returncode == 0 or '"preflight":1005' not in result.stdout:
+            failures.append(f"{what}: exit {result.returncode} ({(result.stdout + result.stderr).strip()[-300:]!r})")
+        if result.stderr.count("ZIP archive's name") != 1:
+            failures.append(f"{what}: not one message naming the archive's name ({result.stderr.strip()[-300:]!r})")
+        written = [os.path.relpath(os.path.join(d, f), work) for d, _, files in os.walk(os.path.join(work, "zz"))
+                   for f in files]
+        if written:
+            failures.append(f"{what}: files written: {written}")
+        if os.path.lexists(os.path.join(work, "zipout.zip")):
+            failures.append(f"{what}: zipout.zip was written above the folder")
+
+    # Runs without a chosen folder keep their log in a folder of the home only while it shows
+    # something: none is left once a later run has started after them.
+    beside = {"name": "B-beside", "fileType": 2, "dest": 0, "subfolderEnabled": True, "subfolder": "beside"}
+    blocked = {"name": "B-blocked", "fileType": 2, "dest": 0, "subfolderEnabled": True, "subfolder": "blocker"}
+    with open(os.path.join(work, "blocker"), "wb") as f:
+        f.write(b"a file where the subfolder would go")
+    failed, why = run(blocked)
+    if failed is None or failed.returncode == 0 or '"failed":1' not in failed.stdout:
+        failures.append(f"an export that fails every photo: {why or (failed.stdout + failed.stderr).strip()[-300:]!r}")
+    else:
+        log = json.loads(failed.stdout.strip().splitlines()[-1]).get("log", "")
+        if not log or not os.path.isfile(log):
+            failures.append(f"a failed export without a chosen folder keeps no log to show: {log!r}")
+    done, why = run(beside)
+    if done is None or done.returncode != 0:
+        failures.append(f"an export beside the photo: {why or (done.stdout + done.stderr).strip()[-300:]!r}")
+    litter = [os.path.relpath(os.path.join(d, n), home) for d, names, _ in os.walk(home) for n in names
+              if n.startswith("zelk-export-")]
+    if litter:
+        failures.append(f"export log folders left in the home: {litter}")
+
+
 def check_killed_save(tool, home, work, failures):
     big = os.path.join(work, "big.jpg")
     Image.effect_noise((6000, 4000), 64).convert("RGB").save(big, quality=95)
@@ -171,14 +340,18 @@ def check_saves_together(tool, home, work, failures):
 
 
 def main():
-    if len(sys.argv) not in (2, 3):
+    if len(sys.argv) not in (2, 3, 4):
         print(__doc__)
         return 2
     tool = sys.argv[1]
-    qvstack = sys.argv[2] if len(sys.argv) == 3 else None
+    qvstack = sys.argv[2] if len(sys.argv) >= 3 else None
+    qvexport = sys.argv[3] if len(sys.argv) == 4 else None
     failures = []
     with tempfile.TemporaryDirectory() as home, tempfile.TemporaryDirectory() as work:
         check_targets(tool, qvstack, home, work, failures)
+        if qvexport:
+            with tempfile.TemporaryDirectory() as exports:
+                check_export_targets(qvexport, home, exports, failures)
         check_killed_save(tool, home, work, failures)
         check_saves_together(tool, home, work, failures)
     for line in failures:

@@ -147,21 +147,28 @@ class HMExportMgr {
   void pluginChanged(HMPlugin* module);
   void setJobThreadUsage(int threads);
   int jobThreadUsage() const { return fJobThreadUsage; }
-  // The run's log "ExportLog.txt", open for writing (the caller owns and closes it): in the
-  // folder of the job's first preset when it names one that is there, else in a new private
-  // folder of its own that stays after the run; null when it cannot be made.
-  void createExportLog(QFile*& out, HMExportJobData* job = nullptr);
-  // The report of a run with failures, foreground or background ("Show Log" opens the log).
-  void showErrorDialog(int exported, int failed, const QString& logPath);
+  // The report of a run with failures or stopped, foreground or background, with the stop's
+  // message ("Show Log" opens the log).
+  void showErrorDialog(int exported, int failed, const QString& logPath, const QString& stopMessage = QString());
   // Background runs that have not finished.
   size_t runningJobCount() const;
 
   // ---- finish actions ----
+  // Each finish action of the run's presets: 0, or the first failing action's code with its
+  // message in *message (the others still run).
   int runFinishActions(HMExportJobData* job, std::map<HMExportParams2*, std::vector<HMExportResult>>& results,
-                       QVProgressRef progress);
-  int runFinishAction(HMExportParams2* params, HMExportAction* action, const std::vector<HMExportResult>& results);
+                       QVProgressRef progress, QString* message = nullptr);
+  int runFinishAction(HMExportParams2* params, HMExportAction* action, const std::vector<HMExportResult>& results,
+                      QString* message = nullptr);
   int createZipOutputPath(const std::vector<HMExportResult>& results, QVQtPath& out);
-  int createZipArchive(HMExportParams2* params, HMExportAction* action, const std::vector<HMExportResult>& results);
+  // The ZIP action's name without ".zip" (the preset's own, else the default), or empty with the
+  // reason in *problem when it is no single file name a folder takes (a "/", "..", NUL, or over
+  // 255 bytes with ".zip").
+  static QString zipArchiveName(HMExportAction* action, QString* problem = nullptr);
+  // The archive of the written files beside the most-selected photo's output, through the save
+  // writer: 0, or the failure's code (1005 for a name zipArchiveName refuses) with its message.
+  int createZipArchive(HMExportParams2* params, HMExportAction* action, const std::vector<HMExportResult>& results,
+                       QString* message = nullptr);
   // Replaces the variables ("%filename%", "%preset%" ...) in text; always 0.
   static int computeTemplatedString(HMExportPhoto* photo, HMExportParams2* params, const HMExportResult& result,
                                     QString& text);

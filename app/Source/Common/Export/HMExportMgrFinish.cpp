@@ -4,16 +4,21 @@
 #include "HMExportMgr.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 
 #include "CBaseZipWriter.h"
 #include "HMExternalEditorMgr.h"
 #include "HMUtils.h"
+#include "PendingFileOpService.h"
 #include "QVLog.h"
 #include "QVQtCF.h"
+#include "QVQtSaveFile.h"
 
 namespace {
 struct ExportTemplateEntry {
@@ -129,7 +134,7 @@ QStringList HMExportMgr::splitCommandLine(const QString& line, HMExportPhoto* ph
 
 int HMExportMgr::runFinishActions(HMExportJobData* job,
                                   std::map<HMExportParams2*, std::vector<HMExportResult>>& results,
-                                  QVProgressRef progress) {
+                                  QVProgressRef progress, QString* message) {
   (void)progress;
   int status = 0;
   for (size_t i = 0; i < job->exportParamsCount(); ++i) {
@@ -138,15 +143,21 @@ int HMExportMgr::runFinishActions(HMExportJobData* job,
     if (found == results.end()) continue;
     for (HMExportAction* action : params->finishActions()) {
       if (action->basis() != HMExportAction::kPerExport || action->time() != HMExportAction::kAfterExport) continue;
-      status = runFinishAction(params, action, found->second);
-      if (status != 0) QV_LOG_EVENT(status);
+      // The first action that fails answers for the run; the others still run.
+      QString said;
+      const int err = runFinishAction(params, action, found->second, &said);
+      if (err == 0) continue;
+      QV_LOG_EVENT(err);
+      if (status != 0) continue;
+      status = err;
+      if (message) *message = said;
     }
   }
   return status;
 }
 
 int HMExportMgr::runFinishAction(HMExportParams2* params, HMExportAction* action,
-                                 const std::vector<HMExportResult>& results) {
+                                 const std::vector<HMExportResult>& results, QString* message) {
   int written = 0;
   for (const HMExportResult& result : results)
     if (!result.skipped && result.errorCode == 0) ++written;
@@ -161,9 +172,7 @@ int HMExportMgr::runFinishAction(HMExportParams2* params, HMExportAction* action
       return 0;
     case HMExportAction::kCreateZIP: {
       if (written == 0) return 0;
-      const int err = createZipArchive(params, action, results);
-      if (err != 0) QV_LOG_EVENT(err);
-      return err;
+      return createZipArchive(params, action, results, message);
     }
     case HMExportAction::kOpenInApp: {
       // Every written file, in the run's order, to the application the action names.
@@ -171,7 +180,12 @@ int HMExportMgr::runFinishAction(HMExportParams2* params, HMExportAction* action
       for (const HMExportResult& result : results)
         if (!result.skipped && result.errorCode == 0) files << result.outputFiles;
       if (files.isEmpty()) return 0;
-      return HMExternalEditorMgr::editItemsNoGUI(action->data1(), files);
+      const int err = HMExternalEditorMgr::editItemsNoGUI(action->data1(), files);
+      if (err != 0 && message)
+        *message = QCoreApplication::translate("HMExportMgr", "The exported files could not be opened in %1 (%2).")
+                       .arg(action->data1())
+                       .arg(err);
+      return err;
     }
     case HMExportAction::kRunScript:
       return 0;
@@ -191,45 +205,69 @@ int HMExportMgr::createZipOutputPath(const std::vector<HMExportResult>& results,
   return 0;
 }
 
-int HMExportMgr::createZipArchive(HMExportParams2* params, HMExportAction* action,
-                                  const std::vector<HMExportResult>& results) {
-  QVQtPath folder;
-  createZipOutputPath(results, folder);
-  // The name keeps ".zip" last: "Photos.zip", then "Photos 1.zip", "Photos 2.zip".
+QString HMExportMgr::zipArchiveName(HMExportAction* action, QString* problem) {
+  if (problem) problem->clear();
   QString base = action->data1().isEmpty() ? HMExportParams2::kDefaultZipName : action->data1();
   if (base.endsWith(QLatin1String(".zip"))) base.chop(4);
+  // One file name in the folder of the photos: never a path, nor one the folder cannot hold.
+  const QString fault = HMFileOpService::nameProblem(base + QStringLiteral(".zip"));
+  if (!fault.isEmpty() || base.contains(QChar(0)) || base.contains(QLatin1Char('\\'))) {
+    if (problem)
+      *problem = QCoreApplication::translate("HMExportMgr", "The ZIP archive's name \"%1\" cannot be used: %2")
+                     .arg(action->data1(),
+                          fault.isEmpty() ? QCoreApplication::translate("HMExportMgr", "A name cannot contain \"\\\".")
+                                          : fault);
+    return QString();
+  }
+  return base;
+}
+
+int HMExportMgr::createZipArchive(HMExportParams2* params, HMExportAction* action,
+                                  const std::vector<HMExportResult>& results, QString* message) {
+  const auto failed = [message](int code, const QString& text) {
+    QVLogUTF8("Export: %s (%d)\n", text.toUtf8().constData(), code);
+    QV_LOG_EVENT(code);
+    if (message) *message = text;
+    return code;
+  };
+  QString problem;
+  // The name keeps ".zip" last: "Photos.zip", then "Photos 1.zip", "Photos 2.zip".
+  const QString base = zipArchiveName(action, &problem);
+  if (base.isEmpty()) return failed(1005, problem);
+  QVQtPath folder;
+  createZipOutputPath(results, folder);
   QString path;
-  for (int n = 0;; ++n) {
+  for (int n = 0; n < 100000 && path.isEmpty(); ++n) {
     const QString name = (n > 0 ? QStringLiteral("%1 %2").arg(base).arg(n) : base) + QStringLiteral(".zip");
     const QString candidate = QVQtPath(folder).append(name, false).path();
-    if (!QFileInfo::exists(candidate)) {
+    // A link counts as a file there, dangling or not; "Replace" replaces it as a name.
+    const QFileInfo there(candidate);
+    if ((!there.exists() && !there.isSymLink()) || params->collisionAction() == HMExportParams2::kReplace)
       path = candidate;
-      break;
-    }
-    if (params->collisionAction() == HMExportParams2::kReplace) {
-      if (!QFile::remove(candidate)) {
-        QV_LOG_EVENT(1003);
-        return 1003;
-      }
-      path = candidate;
-      break;
-    }
   }
+  const QString shown = QDir::toNativeSeparators(path);
+  if (path.isEmpty())
+    return failed(1002, QCoreApplication::translate("HMExportMgr", "No free name for the ZIP archive."));
+  // The archive is made in the save writer's temporary file beside its place and put there by
+  // one rename: a link there is replaced, never written through; a FIFO, device or folder refused.
+  QVQtSaveFile save;
+  if (int err = save.begin(path))
+    return failed(err, QCoreApplication::translate("HMExportMgr", "The ZIP archive %1 cannot be written: %2")
+                           .arg(shown, QString::fromLocal8Bit(std::strerror(err))));
   QVRef<QVZipArchive> archive(new QVZipArchive());
-  QVQtCF::Ref<CFStringRef> cfPath(QVQtCF::createString(path));
-  if (!archive->openArchive(cfPath.get(), true)) {
-    QV_LOG_EVENT(1003);
-    return 1003;
-  }
+  QVQtCF::Ref<CFStringRef> cfPath(QVQtCF::createString(save.tempPath()));
+  const QString unwritten =
+      QCoreApplication::translate("HMExportMgr", "The ZIP archive %1 could not be written.").arg(shown);
+  if (!archive->openArchive(cfPath.get(), true)) return failed(1003, unwritten);
   if (loggingLevel() >= 1) QVLogUTF8("Export: Creating zip at %s\n", path.toUtf8().constData());
   for (const HMExportResult& result : results) {
     if (result.skipped) continue;
     for (const QString& file : result.outputFiles) {
       QFile input(file);
       if (!input.open(QIODevice::ReadOnly)) {
-        QVLogUTF8("Export: Could not open file %s.\n", file.toUtf8().constData());
         archive->closeArchive();
-        return 1002;
+        return failed(1002, QCoreApplication::translate("HMExportMgr", "Could not open file %1 for the ZIP archive.")
+                                .arg(QDir::toNativeSeparators(file)));
       }
       const QByteArray bytes = input.readAll();
       if (bytes.isEmpty()) {
@@ -239,15 +277,12 @@ int HMExportMgr::createZipArchive(HMExportParams2* params, HMExportAction* actio
       QVQtCF::Ref<CFStringRef> entry(QVQtCF::createString(QFileInfo(file).fileName()));
       if (archive->addToArchive(entry.get(), bytes.constData(), bytes.size()) != 0) {
         archive->closeArchive();
-        QV_LOG_EVENT(1003);
-        return 1003;
+        return failed(1003, unwritten);
       }
     }
   }
-  if (archive->closeArchive() != 0) {
-    QV_LOG_EVENT(1003);
-    return 1003;
-  }
+  if (archive->closeArchive() != 0) return failed(1003, unwritten);
+  if (int err = save.commit()) return failed(err == ENOSPC ? 1079 : 1003, unwritten);
   const QVQtPath zip(path);
   QMetaObject::invokeMethod(
       qApp, [zip]() { HMUtils::showInFileBrowser({zip}); }, Qt::QueuedConnection);

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <map>
 
+#include "HMExportAction.h"
 #include "HMExportRunner.h"
 #include "HMExportScriptTrust.h"
 #include "HMHostConfig.h"
@@ -118,6 +119,16 @@ int HMExportMgr::preflight(HMExportJobData* job) {
   for (size_t i = 0; i < job->exportParamsCount(); ++i) {
     HMExportParams2* params = job->paramsAt(i);
     if (!preflightDestParams(params, job, parent) || !preflightWatermarks(params, job, parent)) return kPreflightFailed;
+    // A finish action's name that is no file name would make nothing after every photo is written.
+    for (HMExportAction* action : params->finishActions()) {
+      if (action->type() != HMExportAction::kCreateZIP) continue;
+      QString problem;
+      if (!zipArchiveName(action, &problem).isEmpty()) continue;
+      refusePreflight(1005, ExportTr("Export Warning"),
+                      ExportTr("%1\n\nPreset \"%2\". Export will not run.").arg(problem, params->name()));
+      QVLogUTF8("Export: %s\n", problem.toUtf8().constData());
+      return kPreflightFailed;
+    }
     // A profile that is not installed would fail every photo: the export does not start.
     if (!params->colorProfileName().isEmpty()) {
       QVColorProfileRef profile = nullptr;

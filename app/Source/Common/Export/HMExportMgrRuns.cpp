@@ -8,10 +8,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QPointer>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QThread>
 #include <QUrl>
 
@@ -20,6 +18,7 @@
 #include <thread>
 
 #include "BRMainThreadGapWindow.h"
+#include "HMExportLog.h"
 #include "HMExportRunner.h"
 #include "HMTaskMgrExportJob.h"
 #include "HMExportThread.h"
@@ -38,48 +37,21 @@ constexpr int kBackgroundGapWindowMs = 3600 * 1000;
 QString RunsTr(const char* text) { return QCoreApplication::translate("HMExportMgr", text); }
 }  // namespace
 
-void HMExportMgr::createExportLog(QFile*& out, HMExportJobData* job) {
-  out = nullptr;
-  QString folder;
-  HMExportParams2* first = job && job->exportParamsCount() > 0 ? job->paramsAt(0) : nullptr;
-  if (first && first->dest() == HMExportParams2::kOtherFolder && QFileInfo(first->destFolder().path()).isDir())
-    folder = first->destFolder().path();
-  if (folder.isEmpty()) {
-    QTemporaryDir made(QVQtPathUtils::getFolderPath(kQVFolderTemporary).path() + QStringLiteral("/zelk-export-XXXXXX"));
-    if (!made.isValid()) {
-      QV_LOG_EVENT(1003);
-      return;
-    }
-    // The folder stays after the run, so "Show Log" and later reading find the log.
-    made.setAutoRemove(false);
-    folder = made.path();
-  }
-  auto* file = new QFile(QDir(folder).filePath(QStringLiteral("ExportLog.txt")));
-  if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-    QV_LOG_EVENT(1003);
-    delete file;
-    return;
-  }
-  file->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-  out = file;
-}
-
 int HMExportMgr::runForeground(HMExportJobData* job) {
   if (!job) {
     QV_LOG_EVENT(1005);
     return 1005;
   }
-  QFile* made = nullptr;
-  createExportLog(made, job);
-  std::unique_ptr<QFile> log(made);
-  const QString logPath = log ? log->fileName() : QString();
+  std::unique_ptr<HMExportLog> log = HMExportLog::create(job);
+  const QString logPath = log ? log->path() : QString();
   if (log) QVLogUTF8("Export: User log at %s\n", QDir::toNativeSeparators(logPath).toUtf8().constData());
   HMExportRunner::RunCounts counts;
   QElapsedTimer clock;
   clock.start();
   HMExportThread thread;
   const int status = thread.run(job, log.get(), counts, ZarvoMainWindow::activeWindow());
-  if (log) log->close();
+  // A log of its own folder stays only for a run with something to show.
+  if (log) log->finish(counts.failed > 0 || (status != 0 && status != 1007));
   if (HMUtils::startupTraceEnabled())
     HMUtils::extraLoggingForStartupCrash(QStringLiteral("export: done %1 written %2 failed %3 ms")
                                              .arg(counts.exported)
@@ -88,13 +60,16 @@ int HMExportMgr::runForeground(HMExportJobData* job) {
   // A cancelled run says nothing more, even when photos failed before.
   if (status == 1007) return 1007;
   if (status != 0) QV_LOG_EVENT(status);
-  if (counts.failed > 0) showErrorDialog(counts.exported, counts.failed, logPath);
+  if (counts.failed > 0 || !counts.stopMessage.isEmpty())
+    showErrorDialog(counts.exported, counts.failed, logPath, counts.stopMessage);
   return status;
 }
 
-void HMExportMgr::showErrorDialog(int exported, int failed, const QString& logPath) {
-  const QString text = RunsTr("%1 Photos Exported.\n\n").arg(exported) +
-                       RunsTr("There were %1 errors. Press the Show Log button to see the errors.").arg(failed);
+void HMExportMgr::showErrorDialog(int exported, int failed, const QString& logPath, const QString& stopMessage) {
+  QString text = RunsTr("%1 Photos Exported.\n\n").arg(exported);
+  if (!stopMessage.isEmpty()) text += stopMessage + QStringLiteral("\n\n");
+  if (failed > 0) text += RunsTr("There were %1 errors. Press the Show Log button to see the errors.").arg(failed);
+  text = text.trimmed();
   ZarvoMessageBox box(RunsTr("Export Report"), text, ZarvoMainWindow::activeWindow());
   box.setIcon(QMessageBox::Warning);
   box.addButton(RunsTr("Close"), QMessageBox::AcceptRole);
@@ -171,11 +146,14 @@ void HMExportMgr::exportJobDone(HMTaskMgrExportJob* task) {
   }
   // A background run with failures reports them as a foreground one does, once it has ended
   // (the user goes on working meanwhile; a cancelled run says nothing more).
-  if (finished->errorCount() > 0 && finished->status() != 1007 && qApp) {
+  const QString stopMessage = finished->stopMessage();
+  if ((finished->errorCount() > 0 || !stopMessage.isEmpty()) && finished->status() != 1007 && qApp) {
     const int exported = finished->exportedCount(), failed = finished->errorCount();
     const QString logPath = finished->logPath();
     QMetaObject::invokeMethod(
-        qApp, [this, exported, failed, logPath] { showErrorDialog(exported, failed, logPath); }, Qt::QueuedConnection);
+        qApp,
+        [this, exported, failed, logPath, stopMessage] { showErrorDialog(exported, failed, logPath, stopMessage); },
+        Qt::QueuedConnection);
   }
 }
 

@@ -12,6 +12,7 @@
 #include <QStandardPaths>
 #include <QStorageInfo>
 
+#include <fcntl.h>
 #include <unistd.h>
 #include <algorithm>
 #include <cerrno>
@@ -45,6 +46,7 @@
 #include "QVProcess.h"
 #include "QVQtCF.h"
 #include "QVQtPathUtils.h"
+#include "QVQtSaveFile.h"
 
 namespace {
 
@@ -270,6 +272,34 @@ bool HMExportRunner::writesSourcePixels(HMExportParams2* params, bool edited, QV
   return same;
 }
 
+namespace {
+// The bytes of the regular file from into the file to (made empty by the save writer): 0 or the
+// system error number (ENOSPC for a full volume).
+int RunnerCopyBytes(const QString& from, const QString& to) {
+  int in = -1, out = -1;
+  int err = QVFileMgrOpenRegularFile(QFile::encodeName(from).constData(), O_RDONLY, 0, &in);
+  if (!err) err = QVFileMgrOpenRegularFile(QFile::encodeName(to).constData(), O_WRONLY | O_NOFOLLOW, 0, &out);
+  std::vector<char> buffer(err ? 0 : size_t(1) << 20);
+  while (!err) {
+    const ssize_t got = ::read(in, buffer.data(), buffer.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) err = errno;
+    if (got <= 0) break;
+    for (ssize_t done = 0; !err && done < got;) {
+      const ssize_t put = ::write(out, buffer.data() + done, size_t(got - done));
+      if (put < 0 && errno == EINTR) continue;
+      if (put <= 0)
+        err = put < 0 ? errno : EIO;
+      else
+        done += put;
+    }
+  }
+  if (in >= 0) ::close(in);
+  if (out >= 0 && ::close(out) != 0 && !err) err = errno;
+  return err;
+}
+}  // namespace
+
 void HMExportRunner::log(QFile* file, const QString& line) {
   static std::mutex lock;
   if (!file) return;
@@ -389,30 +419,30 @@ int HMExportRunner::writeOutput(HMExportParams2* params, HMExportPhoto* photo, S
   const QString reference = exportReference(guid);
   QString written;
   if (params->exportOriginal()) {
-    // The original's bytes, through a hidden temporary name beside the target, renamed into place.
+    // The original's bytes, through the save writer's temporary file beside the target, renamed
+    // into place: a link there is replaced as a name, a FIFO, device or folder refused before a byte.
     clock.restart();
-    const QString temporary = QDir(folder.path()).filePath(QStringLiteral(".%1.export-part").arg(name));
+    if (QFileInfo::exists(target) && !replace) return result.errorCode = 1002;
+    QVQtSaveFile save;
+    if (int err = save.begin(target)) {
+      log(logFile, QStringLiteral("Could not write %1 (%2)\n").arg(QDir::toNativeSeparators(target)).arg(err));
+      return result.errorCode = err == ENOSPC ? 1079 : err;
+    }
     if (logging) {
-      QVLogUTF8("Export: Using temporary path %s.\n", temporary.toUtf8().constData());
+      QVLogUTF8("Export: Using temporary path %s.\n", save.tempPath().toUtf8().constData());
       QVLogUTF8("Export: Copying file from %s to %s.\n", source.path().toUtf8().constData(),
-                temporary.toUtf8().constData());
+                save.tempPath().toUtf8().constData());
     }
-    QFile::remove(temporary);
-    if (!QFile::copy(source.path(), temporary)) {
-      QFile::remove(temporary);
-      log(logFile, QStringLiteral("Out of space writing to %1\n").arg(QDir::toNativeSeparators(folder.path())));
-      return result.errorCode =
-                 QStorageInfo(folder.path()).bytesAvailable() < QFileInfo(source.path()).size() ? 1079 : 1003;
-    }
-    if (QFileInfo::exists(target) && !replace) {
-      QFile::remove(temporary);
-      return result.errorCode = 1002;
-    }
-    // rename(2) replaces a file there in one step: the old file stays until the new one is whole.
-    if (::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) != 0) {
-      const int err = errno;
-      QFile::remove(temporary);
-      return result.errorCode = err == ENOSPC ? 1079 : 1003;
+    int copied = RunnerCopyBytes(source.path(), save.tempPath());
+    if (copied == 0) copied = save.commit();
+    if (copied != 0) {
+      save.discard();
+      const bool full = copied == ENOSPC || copied == EDQUOT;
+      if (full)
+        log(logFile, QStringLiteral("Out of space writing to %1\n").arg(QDir::toNativeSeparators(folder.path())));
+      else
+        log(logFile, QStringLiteral("Could not write %1 (%2)\n").arg(QDir::toNativeSeparators(target)).arg(copied));
+      return result.errorCode = full ? 1079 : 1003;
     }
     written = target;
     result.times.save = clock.restart();
@@ -725,6 +755,7 @@ int HMExportRunner::runJob(HMExportJobData* job, int threads, QVProgressRef prog
   // The watcher and the progress object hear one step at a time.
   std::mutex heard;
   size_t stagesBegun = 0;
+  QString stopMessage;  // under heard
   const auto work = [&] {
     for (size_t p = nextPhoto++; p < photos->count() && status.load() == 0; p = nextPhoto++) {
       HMExportPhoto* photo = photos->photoAt(p);
@@ -799,11 +830,16 @@ int HMExportRunner::runJob(HMExportJobData* job, int threads, QVProgressRef prog
         stepResults[index] = result;
         stepRan[index] = 1;
         // A volume that ran full ends the whole export after this photo; what was written stays.
+        // Photos side by side may meet it too: the stop is told once.
         if (err == 1079) {
-          QVLogUTF8("Export: Fatal error detected. Ending export.\n");
-          log(logFile, QStringLiteral("Export: Fatal error detected. Ending export.\n"));
           int none = 0;
-          status.compare_exchange_strong(none, err);
+          if (status.compare_exchange_strong(none, err)) {
+            QVLogUTF8("Export: Fatal error detected. Ending export.\n");
+            log(logFile, QStringLiteral("Export: Fatal error detected. Ending export.\n"));
+            std::lock_guard<std::mutex> hold(heard);
+            stopMessage = QCoreApplication::translate("QObject", "The volume of %1 is full. The export stopped.")
+                              .arg(QDir::toNativeSeparators(result.outputFolder));
+          }
           shared.turns.open();
           break;
         }
@@ -820,22 +856,43 @@ int HMExportRunner::runJob(HMExportJobData* job, int threads, QVProgressRef prog
   }
   counts.exported += exported.load();
   counts.failed += failed.load();
-  // The results in the run's order, photo by photo and preset by preset.
+  // The results in the run's order, photo by photo and preset by preset; a step a cancel or a
+  // stop left is told as cancelled.
+  int notRun = 0;
   for (size_t index = 0; index < stepResults.size(); ++index)
     if (stepRan[index]) {
       results[job->paramsAt(index % presets)].push_back(stepResults[index]);
       counts.results.push_back(stepResults[index]);
+    } else {
+      HMExportResult left;
+      left.errorCode = 1007;
+      counts.results.push_back(left);
+      ++notRun;
     }
+  counts.cancelled += notRun;
+  if (notRun > 0) log(logFile, QCoreApplication::translate("QObject", "%1 photos were not exported.\n").arg(notRun));
   if (runners) QVProgressRelease(runners);
-  // A cancel runs no finish action; a full volume still runs them over what was written.
-  if (status.load() != 1007) {
-    const int finish = HMExportMgr::sharedInstance()->runFinishActions(job, results, progress);
-    if (finish != 0 && finish != 1007)
+  int answer = status.load();
+  if (answer != 0 && answer != 1007) {
+    counts.stop = answer;
+    counts.stopMessage = stopMessage;
+  }
+  // A cancel runs no finish action; a full volume still runs them over what was written. One that
+  // fails makes the run fail with its message.
+  if (answer != 1007) {
+    QString said;
+    const int finish = HMExportMgr::sharedInstance()->runFinishActions(job, results, progress, &said);
+    if (finish != 0 && finish != 1007) {
       log(logFile, QStringLiteral("Export: Finish actions answered %1.\n").arg(finish));
+      if (!said.isEmpty()) log(logFile, said + QLatin1Char('\n'));
+      if (answer == 0) {
+        answer = counts.stop = finish;
+        counts.stopMessage = said;
+      }
+    }
   }
   log(logFile, QStringLiteral("Ending Export %1\n").arg(QDateTime::currentDateTime().toString()));
   if (trace)
-    HMUtils::extraLoggingForStartupCrash(
-        QStringLiteral("export: ended %1 %2 ms").arg(status.load()).arg(clock.elapsed()));
-  return status.load();
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("export: ended %1 %2 ms").arg(answer).arg(clock.elapsed()));
+  return answer;
 }

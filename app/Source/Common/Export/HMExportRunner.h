@@ -146,11 +146,18 @@ class HMExportRunner {
   // photo. Photos are rendered side by side, up to threads at once and as many as the memory
   // holds (each photo's presets one after another); names and results keep the run's order. An
   // export with a per-photo script takes its photos one at a time.
+  // Every step of a run (photo and preset) is told once: written (or skipped by the preset's
+  // policy), failed with its code, or cancelled (not run: the run was cancelled or stopped).
   struct RunCounts {
     int exported = 0;
     int failed = 0;
-    // Every photo's result, presets in order.
+    int cancelled = 0;
+    // Every step's result, photo by photo and preset by preset; a step not run has 1007.
     std::vector<HMExportResult> results;
+    // What stopped the whole run (a full volume, a finish action that failed): its code and its
+    // one message; 0 and empty when nothing did.
+    int stop = 0;
+    QString stopMessage;
   };
   // What a watcher of the run hears around each step (photo by photo, preset by preset): before
   // it (done false) and after it with its time and code (any thread: the run's).

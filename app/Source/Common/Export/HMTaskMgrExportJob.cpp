@@ -3,7 +3,6 @@
 #include "HMTaskMgrExportJob.h"
 
 #include <QElapsedTimer>
-#include <QFile>
 
 #include <algorithm>
 #include <cstdint>
@@ -11,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "HMExportLog.h"
 #include "HMExportMgr.h"
 #include "HMExportRunner.h"
 #include "HMExportThread.h"
@@ -33,12 +33,10 @@ int HMTaskMgrExportJob::preflight() {
 }
 
 void HMTaskMgrExportJob::run() {
-  QFile* made = nullptr;
-  HMExportMgr::sharedInstance()->createExportLog(made, fJob.get());
-  std::unique_ptr<QFile> log(made);
+  std::unique_ptr<HMExportLog> log = HMExportLog::create(fJob.get());
   if (log) {
     std::lock_guard<std::mutex> hold(fLogLock);
-    fLogPath = log->fileName();
+    fLogPath = log->path();
   }
   // The task list's bar counts the steps (photos x presets); a job cancelled before it began
   // ends at its first step.
@@ -60,6 +58,10 @@ void HMTaskMgrExportJob::run() {
   };
   const int status = HMExportRunner::runJob(fJob.get(), std::max(1, QVProcessGetNumProcessors() / 2), progress(),
                                             log.get(), counts, watch, true);
+  {
+    std::lock_guard<std::mutex> hold(fLogLock);
+    fStopMessage = counts.stopMessage;
+  }
   fStatus = status;
   fExported = counts.exported;
   fFailed = counts.failed;
@@ -68,5 +70,6 @@ void HMTaskMgrExportJob::run() {
                                              .arg(counts.exported)
                                              .arg(counts.failed)
                                              .arg(clock.elapsed()));
-  if (log) log->close();
+  // A log of its own folder stays only for a run with something to show.
+  if (log) log->finish(counts.failed > 0 || (status != 0 && status != 1007));
 }

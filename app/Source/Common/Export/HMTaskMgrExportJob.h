@@ -29,6 +29,11 @@ class HMTaskMgrExportJob : public IQVBackgroundTaskMgrImplementation {
     std::lock_guard<std::mutex> hold(fLogLock);
     return fLogPath;
   }
+  // What stopped the run, told once (empty when nothing did).
+  QString stopMessage() const {
+    std::lock_guard<std::mutex> hold(fLogLock);
+    return fStopMessage;
+  }
 
  private:
   QVRef<HMExportJobData> fJob;
@@ -39,4 +44,5 @@ class HMTaskMgrExportJob : public IQVBackgroundTaskMgrImplementation {
   std::atomic<int> fFailed{0};
   mutable std::mutex fLogLock;
   QString fLogPath;
+  QString fStopMessage;
 };

@@ -12,7 +12,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -115,6 +122,61 @@ TEST_F(ExportFinish, AScriptThatCannotRunCostsOneLineAndTheExportGoesOn) {
     EXPECT_FALSE(log.contains("ran")) << log.toStdString();
     EXPECT_TRUE(QFile::exists(fOut + "/one.jpg"));
     EXPECT_TRUE(QFile::exists(fOut + "/two.jpg"));
+  }
+}
+
+// The ZIP action's archive goes through the save writer: whatever stands at its name, the run
+// answers for it. A link is replaced as a name (what it points to untouched); a FIFO or a folder
+// there is refused before a byte, and the run fails with that code and a message naming the
+// archive, every photo still written.
+TEST_F(ExportFinish, AnArchiveThatIsNotMadeFailsTheRunWithItsMessage) {
+  QVRef<HMExportPhoto> photo = exporttest::CataloguedPhoto(fDir.path() + "/zipped.jpg", 32, 24, QColor(200, 60, 10));
+  const QString zip = fOut + "/Zelk-Export.zip";
+  const QString pointed = fDir.path() + "/pointed.txt";
+  const struct {
+    const char* name;
+    std::function<void()> make;
+    int status;
+  } cases[] = {
+      {"a link to another file", [&] { ASSERT_TRUE(QFile::link(pointed, zip)); }, 0},
+      {"a FIFO", [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(zip).constData(), 0644), 0); }, EINVAL},
+      {"a folder", [&] { ASSERT_TRUE(QDir().mkdir(zip)); }, EISDIR},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QDir(fOut).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(fOut));
+    QFile other(pointed);
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    other.write("kept as it was");
+    other.close();
+    c.make();
+    QVRef<HMExportParams2> params(new HMExportParams2());
+    params->setName("Zipped");
+    params->setDest(HMExportParams2::kOtherFolder);
+    params->setDestFolder(QVQtPath(fOut, true), true);
+    params->setCollisionAction(HMExportParams2::kReplace);
+    params->setCreateZIP(true);
+    QVRef<HMExportJobData> job(new HMExportJobData());
+    QVRef<HMExportPhotoList> list(HMExportPhotoList::create({photo.get()}));
+    job->setPhotoList(list.get());
+    job->setExportParams({params.get()});
+    HMExportRunner::RunCounts counts;
+    QVProgressRef progress = QVProgressCreate();
+    EXPECT_EQ(HMExportRunner::runJob(job.get(), 2, progress, nullptr, counts), c.status);
+    QVProgressRelease(progress);
+    EXPECT_EQ(counts.exported, 1);
+    EXPECT_EQ(counts.stop, c.status);
+    EXPECT_EQ(counts.stopMessage.contains("Zelk-Export.zip"), c.status != 0) << counts.stopMessage.toStdString();
+    QFile kept(pointed);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("kept as it was")) << "the link is never written through";
+    const QFileInfo there(zip);
+    if (c.status == 0) EXPECT_TRUE(there.isFile() && !there.isSymLink()) << "the link itself is replaced";
+    // Nothing temporary is left beside the archive's place.
+    EXPECT_EQ(
+        QDir(fOut).entryList(QDir::Hidden | QDir::Files | QDir::NoDotAndDotDot).filter(QRegularExpression("^\\.")),
+        QStringList());
   }
 }
 

@@ -1029,10 +1029,16 @@ TEST_F(ExportRuns, TheOutputsRoadIsLogged) {
   for (const std::string& line :
        {std::string("Export: Will generate dynamic subfolder path with:  <Copies>.\n"),
         std::string("Export: Generated subfolder path: Copies.\n"), "Export: Creating output folder  " + folder + ".\n",
-        "Export: Computed output file path:  " + folder + "/road.jpg.\n",
-        "Export: Using temporary path " + folder + "/.road.jpg.export-part.\n",
-        "Export: Copying file from " + source + " to " + folder + "/.road.jpg.export-part.\n"})
+        "Export: Computed output file path:  " + folder + "/road.jpg.\n"})
     EXPECT_EQ(captured.Count(line), 1) << line << captured.All();
+  // The copy goes through the save writer's hidden temporary file beside the target.
+  const std::string all = captured.All();
+  for (const std::string& start : {"Export: Using temporary path " + folder + "/.road.jpg.",
+                                   "Export: Copying file from " + source + " to " + folder + "/.road.jpg."}) {
+    const size_t at = all.find(start);
+    EXPECT_NE(at, std::string::npos) << start << all;
+    EXPECT_EQ(all.find(start, at + 1), std::string::npos) << "said once: " << start;
+  }
 }
 
 // A copied original carries what the catalogue says of the photo (its keywords and title, given
