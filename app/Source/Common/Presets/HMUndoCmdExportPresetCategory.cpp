@@ -10,6 +10,7 @@
 #include <QProgressDialog>
 #include <QUuid>
 
+#include <climits>
 #include <functional>
 
 #include "CBaseZipWriter.h"
@@ -48,7 +49,16 @@ bool IsComponent(const QString& name) {
 // A free file name for stem + extension in folder: the stem made legal, then " 2", " 3" ... as
 // needed.
 QString UniqueFile(const QString& folder, const QString& stem, const QString& extension) {
-  QString legal = LegalName(stem);
+  QString legal = LegalName(stem).trimmed();
+  // A name starting with "." is hidden, and the package's listing would leave the file out ("..
+  // up" of a preset named "../up"); one too long for a folder would not be written at all.
+  while (legal.startsWith(QLatin1Char('.'))) legal = legal.mid(1).trimmed();
+  constexpr int kCounterRoom = 7;  // " 99999"
+  while (!legal.isEmpty() && QFile::encodeName(legal + extension).size() + kCounterRoom > NAME_MAX) {
+    legal.chop(1);
+    if (!legal.isEmpty() && legal.back().isHighSurrogate()) legal.chop(1);
+  }
+  legal = legal.trimmed();
   if (legal.isEmpty()) legal = QStringLiteral("Preset");
   QString candidate = legal + extension;
   for (int n = 2; QFileInfo::exists(folder + QLatin1Char('/') + candidate) && n < 100000; ++n)

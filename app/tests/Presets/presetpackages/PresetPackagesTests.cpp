@@ -280,22 +280,29 @@ TEST_F(PresetPackages, NamesThatAreNoFileNamesExportToDistinctSafeFilesAndAllCom
   addPreset(looks, QStringLiteral("Dup"), Settings(2));
   addPreset(looks, QStringLiteral("Dup"), Settings(3));
   addPreset(looks, QStringLiteral(".."), Settings(4));
+  // A name that would make a hidden file (".. .. .. up"), which a listing leaves out, and one too
+  // long for a folder: each still travels, so the count said is the package's.
+  addPreset(looks, QStringLiteral("../../../up"), Settings(5));
+  const QString longName(300, QLatin1Char('L'));
+  addPreset(looks, longName, Settings(6));
   // A package name past ASCII: its letters become "A".
   HMUndoCmdExportPresetCategory command(nullptr, looks.toStdString(), QVQtPath(fTop.path() + QString::fromUtf8("/Été.QVPreset")));
-  ASSERT_EQ(command.exportNow(), 0);
+  ASSERT_EQ(command.exportNow(), 0) << command.errorMessage().toStdString();
   EXPECT_EQ(command.packagePath(), fTop.path() + QStringLiteral("/AtA/AtA.QVPreset"));
-  EXPECT_EQ(command.presetCount(), 4);
+  EXPECT_EQ(command.presetCount(), 6);
   useHome(QStringLiteral("b"));
   const HMPresetPkgMgr::Report report = HMPresetPkgMgr::sharedInstance()->installPkg(QVQtPath(command.packagePath()), false);
   EXPECT_EQ(report.notInstalled, QStringList());
-  EXPECT_EQ(report.installed, 4);
+  EXPECT_EQ(report.installed, 6);
   const QStringList got = tree();
   ASSERT_EQ(got.size(), 1);
   EXPECT_TRUE(got.first().startsWith(QStringLiteral("/AtA|"))) << got.first().toStdString();
   QStringList names;
   for (const QString& item : got.first().section(QLatin1Char('|'), 1).split(QLatin1Char(','))) names << item.section(QLatin1Char(' '), 0, 0);
   names.sort();
-  EXPECT_EQ(names, (QStringList{"..", "Dup", "Dup", "a/b"}));
+  QStringList expected{"..", "../../../up", "Dup", "Dup", "a/b", longName};
+  expected.sort();
+  EXPECT_EQ(names, expected);
 
   // An export folder that exists already is never written into.
   HMUndoCmdExportPresetCategory twice(nullptr, looks.toStdString(), QVQtPath(fTop.path() + QStringLiteral("/AtA.QVPreset")));
