@@ -94,6 +94,12 @@ int HMExportMgr::saveExportPreset(HMExportParams2* params, std::string& outUuid)
     QV_LOG_EVENT(1005);
     return 1005;
   }
+  // A preset is listed and chosen by its name: one of blanks alone would be a row without a name.
+  if (params->name().trimmed().isEmpty()) {
+    QVLogUTF8("Export: A preset without a name is not stored.\n");
+    QV_LOG_EVENT(1005);
+    return 1005;
+  }
   QVNDPresetCategory* category = nullptr;
   int err = getExportPresetCategoryCopy(category);
   QVRef<QVNDPresetCategory> heldCategory(category);

@@ -305,6 +305,26 @@ TEST_F(ExportPresets, SaveListReadAndDelete) {
   EXPECT_EQ(read, nullptr);
 }
 
+// A preset is listed and chosen by its name: one without a name, or of blanks alone, is refused
+// and nothing is stored.
+TEST_F(ExportPresets, APresetWithoutANameIsNotStored) {
+  HMExportMgr* manager = HMExportMgr::sharedInstance();
+  std::vector<HMExportParams2*> before;
+  manager->getPresets(before);
+  for (HMExportParams2* preset : before) preset->Release();
+  for (const QString& name : {QString(), QStringLiteral("   "), QStringLiteral("\t \n")}) {
+    QVRef<HMExportParams2> blank(new HMExportParams2());
+    blank->setName(name);
+    std::string uuid;
+    EXPECT_EQ(manager->saveExportPreset(blank.get(), uuid), 1005) << '"' << name.toStdString() << '"';
+    EXPECT_TRUE(uuid.empty());
+  }
+  std::vector<HMExportParams2*> after;
+  manager->getPresets(after);
+  EXPECT_EQ(after.size(), before.size());
+  for (HMExportParams2* preset : after) preset->Release();
+}
+
 TEST_F(ExportPresets, APresetThatDoesNotParseIsListedAndRefusedWhenRun) {
   HMExportMgr* manager = HMExportMgr::sharedInstance();
   QVRef<HMExportParams2> broken(new HMExportParams2());
