@@ -83,11 +83,11 @@ int Drag(PCStackDocCtrlr* doc, const BenchOptions& bench, const OutputOptions& o
   const int steps = drag[3].toInt();
   if (steps < 1) return Fail(QStringLiteral("--drag needs one step or more"), 2);
   PCStackCtrlr* stack = doc->targetStackCtrlr();
-  // The screen's request: the display profile through its cube, the fit or 100 % view.
+  // The screen's request: into the display profile, the fit or 100 % view.
   QVCoreStackCreateImageParams params(QStringLiteral("view"));
   // A machine whose display profile has no name (no screen) is taken as sRGB, as a view takes a
-  // screen without a profile; a request without a name would skip the cube the screen's frames
-  // go through.
+  // screen without a profile; a request without a name would skip the display conversion the
+  // screen's frames go through.
   for (const QVColorProfileStandardProfile standard : {kQVColorProfileStandardDisplay, kQVColorProfileStandardSRGB}) {
     QVColorProfileRef display = QVColorProfileCreateStandard(standard);
     QVQtCF::Ref<CFStringRef> name(display ? QVColorProfileGetDisplayNameCopy(display) : nullptr);

@@ -1,5 +1,5 @@
-// The gamma-2.2 encoding of linear light ('pp22', the develop's output and the colour cube's
-// input): a table over the float's exponent and top mantissa bits, so the relative precision is
+// The gamma-2.2 encoding of linear light ('pp22', the develop's output, and the shape of the
+// output profiles' encoding tables): a table over the float's exponent and top mantissa bits, so the relative precision is
 // the same from the deep shadows to white.
 #pragma once
 

@@ -60,12 +60,18 @@ bool Invert(const double m[9], double out[9]) {
 uint16_t ToWord(float v) { return uint16_t(std::clamp(v, 0.0f, 1.0f) * 65535.0f + 0.5f); }
 uint8_t ToByte(float v) { return uint8_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
-struct EncoderCache {
-  std::mutex lock;
+// The encoders of the last few profiles and intents (the screen's and an export's at once), the
+// most recently asked first.
+struct EncoderEntry {
   std::vector<uint8_t> icc;
   QVColorProfileRenderIntent intent = 0;
-  bool made = false;
-  std::shared_ptr<const QVStackMatrixEncode> encoder;
+  std::shared_ptr<const QVStackMatrixEncode> encoder;  // null: the profile takes Little CMS
+};
+constexpr size_t kKeptEncoders = 4;
+
+struct EncoderCache {
+  std::mutex lock;
+  std::vector<EncoderEntry> entries;
 };
 
 EncoderCache& Encoders() {
@@ -88,17 +94,19 @@ std::shared_ptr<const QVStackMatrixEncode> QVStackMatrixEncode::For(QVColorProfi
   CFRelease(data);
   EncoderCache& cache = Encoders();
   std::lock_guard<std::mutex> guard(cache.lock);
-  if (cache.made && cache.intent == intent && cache.icc == icc) return cache.encoder;
+  for (auto it = cache.entries.begin(); it != cache.entries.end(); ++it) {
+    if (it->intent != intent || it->icc != icc) continue;
+    std::rotate(cache.entries.begin(), it, it + 1);
+    return cache.entries.front().encoder;
+  }
   std::shared_ptr<QVStackMatrixEncode> encoder;
   if (QVColorProfileRef linear = QVColorProfileCreateLinearProPhoto()) {
     encoder = std::make_shared<QVStackMatrixEncode>();
     if (!encoder->make(linear, target) || !encoder->agreesWithLittleCMS(linear, target, intent)) encoder.reset();
     QVColorProfileRelease(linear);
   }
-  cache.icc = std::move(icc);
-  cache.intent = intent;
-  cache.made = true;
-  cache.encoder = encoder;
+  if (cache.entries.size() >= kKeptEncoders) cache.entries.pop_back();
+  cache.entries.insert(cache.entries.begin(), EncoderEntry{std::move(icc), intent, encoder});
   return encoder;
 }
 

@@ -1,14 +1,12 @@
 // The develop's output stage: linear ProPhoto rows into the destination image, as floats (linear,
-// unclipped), encoded as 'pp22', through a matrix and tables or Little CMS into any other profile
-// and depth, or through a colour cube to the display in 8 bits (one cube per display profile and
-// intent, kept).
+// unclipped), encoded as 'pp22', or through a matrix and tables or Little CMS into any other profile
+// and depth (the display's in 8 bits).
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
-#include "QVColorCube.h"
 #include "QVColorProfile.h"
 #include "QVImage.h"
 #include "QVStackRecipe.h"
@@ -33,14 +31,8 @@ class QVStackOutput {
   // The destination profile (borrowed): null for linear ProPhoto.
   QVColorProfileRef profile() const { return fTarget; }
 
-  // The process's cube from 'pp22' to a display profile (retained; shared).
-  static QVColorCubeRef CubeFor(QVColorProfileRef display, QVColorProfileRenderIntent intent);
-
  private:
-  // The entries of a cube with one float of padding after the last (the cached cube's, shared).
-  static std::shared_ptr<const std::vector<float>> EntriesFor(QVColorCubeRef cube);
-
-  enum class Kind { kFloat, kQuantise, kEncode, kMatrix, kLittleCMS, kCube };
+  enum class Kind { kFloat, kQuantise, kEncode, kMatrix, kLittleCMS };
   Kind fKind = Kind::kFloat;
   int32_t fDepth = 32;
   int32_t fWidth = 0;
@@ -49,8 +41,6 @@ class QVStackOutput {
   uint8_t* fPixels = nullptr;
   QVColorProfileRef fLinear = nullptr;
   QVColorProfileRef fTarget = nullptr;
-  QVColorCubeRef fCube = nullptr;
-  std::shared_ptr<const std::vector<float>> fCubeEntries;
   std::shared_ptr<const QVStackMatrixEncode> fMatrixEncode;
   QVColorProfileRenderIntent fIntent = kQVColorProfileRenderIntentRelative;
 };

@@ -598,10 +598,10 @@ struct QVStackRecipe {
 
   // --- output ---
   // Destination profile: null is linear ProPhoto; a standard profile ('pp22', 'srgb', ...) or
-  // any RGB ICC profile is reached through Little CMS; the display profile through a colour
-  // cube to 8 bits. Shared, read-only.
+  // any RGB ICC profile is reached through the matrix and tables or Little CMS; the display
+  // profile the same way, in 8 bits. Shared, read-only.
   std::shared_ptr<__QVColorProfile> profile;
-  bool toDisplay = false;  // the screen: the profile is the display's, through a colour cube
+  bool toDisplay = false;  // the screen: the profile is the display's, 8 bits
   int32_t depth = 32;      // 8, 16 or 32 (float: linear ProPhoto only, unclipped)
   QVColorProfileRenderIntent intent = kQVColorProfileRenderIntentRelative;
 

@@ -1,8 +1,8 @@
 // The develop's colour: an all-default render is the colorimetric scene (the ramp at its levels,
 // the same library's ProPhoto output on greys), exposure scales linear light, white balance as
 // shot, relative, in kelvin and from a grey point, clipped highlights stay neutral, the
-// screen's bytes are the display cube interpolated at the encoded levels, and rows of encoded
-// levels equal their samples encoded one by one.
+// screen's bytes are the display profile's 8-bit output, an untouched sRGB chart comes back as it
+// was on the screen and in files, and rows of encoded levels equal their samples encoded one by one.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "PeerTiffReader.h"
-#include "QVColorCube.h"
 #include "QVColorProfile.h"
 #include "QVStackEncode.h"
 #include "QVStackOutput.h"
@@ -58,72 +57,56 @@ TEST(DevelopColour, RowsOfEncodedLevelsAreTheirSamplesEncodedOneByOne) {
   }
 }
 
-// The screen's output: each pixel's 'pp22' levels looked up in the display's cube, the eight
-// corners weighted in red, green, blue order and summed corner by corner, rounded to 8 bits; for
-// levels below black, past white and in the deep shadows below the encoding table.
-TEST(DevelopColour, TheScreensBytesAreTheDisplayCubeAtTheEncodedLevels) {
-  QVColorProfileRef display = QVColorProfileCreateStandard(kQVColorProfileStandardAdobeRGB1998);
-  ASSERT_NE(display, nullptr);
-  QVStackRecipe recipe;
-  recipe.profile = QVStackRecipe::holdProfile(display);
-  recipe.toDisplay = true;
-  constexpr int32_t kWidth = 97, kRows = 5;
-  std::vector<float> rows(size_t(kWidth) * kRows * 3);
-  std::mt19937 random(3);
-  std::uniform_real_distribution<float> level(-0.1f, 1.1f), stops(-24.0f, 0.0f);
-  for (size_t i = 0; i < rows.size(); ++i) rows[i] = i % 5 == 0 ? std::exp2(stops(random)) : level(random);
-  // The edges of the encoding, each in a different channel and pixel (among the first pixels and the
-  // last, whichever way a row's pixels are grouped): not a number, the infinities, both zeros, the
-  // table's end and start, the smallest floats.
-  const float edges[] = {std::nanf(""),
-                         INFINITY,
-                         -INFINITY,
-                         0.0f,
-                         -0.0f,
-                         1.0f,
-                         std::nextafter(1.0f, 0.0f),
-                         std::ldexp(1.0f, -16),
-                         std::nextafter(std::ldexp(1.0f, -16), 0.0f),
-                         1e-40f,
-                         -1e-40f};
-  for (size_t e = 0; e < std::size(edges); ++e) {
-    rows[e * 4] = edges[e];
-    rows[rows.size() - 1 - e * 4] = edges[e];
-  }
-  const std::vector<float> given = rows;
-  QVStackOutput output;
-  ASSERT_EQ(output.prepare(recipe, kWidth, kRows), 0);
-  ASSERT_EQ(output.writeRows(0, kRows, rows.data()), 0);
-  std::vector<uint8_t> made(given.size());
-  ASSERT_EQ(QVImageRead(output.image(), {0, 0, kWidth, kRows}, 0, -1, made.data(), int64_t(kWidth) * 3), 0);
-  QVColorCubeRef cube = QVStackOutput::CubeFor(display, recipe.intent);
-  ASSERT_NE(cube, nullptr);
-  const auto* entries = static_cast<const float*>(QVColorCubeGetDataPtr(cube));
-  const int32_t grid = QVColorCubeGetGridSize(cube);
-  const std::vector<float>& table = stackencode::Table();
-  int mismatches = 0;
-  for (size_t i = 0; i < given.size(); i += 3) {
-    float f[3];
-    int32_t base[3];
-    for (int k = 0; k < 3; ++k) {
-      const float c = stackencode::Encode(given[i + size_t(k)], table) * float(grid - 1);
-      base[k] = std::min(int32_t(c), grid - 2);
-      f[k] = c - float(base[k]);
+// The screen's output is the 8-bit output into the display's profile, byte for byte: through the
+// matrix and tables for a matrix-and-curves display (Adobe RGB), through Little CMS for one whose
+// curves are tables (ProPhoto); for levels below black, past white, the deep shadows below the
+// encoding tables and the edges of the float's range.
+TEST(DevelopColour, TheScreensBytesAreTheDisplayProfilesEightBitOutput) {
+  for (QVColorProfileStandardProfile standard : {kQVColorProfileStandardAdobeRGB1998, kQVColorProfileStandardProPhoto}) {
+    QVColorProfileRef display = QVColorProfileCreateStandard(standard);
+    ASSERT_NE(display, nullptr);
+    QVStackRecipe screen;
+    screen.profile = QVStackRecipe::holdProfile(display);
+    screen.toDisplay = true;
+    QVStackRecipe file = screen;
+    file.toDisplay = false;
+    file.depth = 8;
+    constexpr int32_t kWidth = 97, kRows = 5;
+    std::vector<float> rows(size_t(kWidth) * kRows * 3);
+    std::mt19937 random(3);
+    std::uniform_real_distribution<float> level(-0.1f, 1.1f), stops(-24.0f, 0.0f);
+    for (size_t i = 0; i < rows.size(); ++i) rows[i] = i % 5 == 0 ? std::exp2(stops(random)) : level(random);
+    // The edges of the encoding, each in a different channel and pixel (among the first pixels and
+    // the last, whichever way a row's pixels are grouped): not a number, the infinities, both zeros,
+    // the table's end and start, the smallest floats.
+    const float edges[] = {std::nanf(""),
+                           INFINITY,
+                           -INFINITY,
+                           0.0f,
+                           -0.0f,
+                           1.0f,
+                           std::nextafter(1.0f, 0.0f),
+                           std::ldexp(1.0f, -16),
+                           std::nextafter(std::ldexp(1.0f, -16), 0.0f),
+                           1e-40f,
+                           -1e-40f};
+    for (size_t e = 0; e < std::size(edges); ++e) {
+      rows[e * 4] = edges[e];
+      rows[rows.size() - 1 - e * 4] = edges[e];
     }
-    float sum[3] = {0, 0, 0};
-    for (int corner = 0; corner < 8; ++corner) {
-      const int32_t r = corner & 1, g = (corner >> 1) & 1, b = (corner >> 2) & 1;
-      const float weight = (r ? f[0] : 1 - f[0]) * (g ? f[1] : 1 - f[1]) * (b ? f[2] : 1 - f[2]);
-      const float* e = entries + 3 * ((size_t(base[2] + b) * size_t(grid) + size_t(base[1] + g)) * size_t(grid) +
-                                      size_t(base[0] + r));
-      for (int k = 0; k < 3; ++k) sum[k] += weight * e[k];
+    std::vector<uint8_t> made[2];
+    for (int road = 0; road < 2; ++road) {
+      QVStackOutput output;
+      ASSERT_EQ(output.prepare(road == 0 ? screen : file, kWidth, kRows), 0);
+      std::vector<float> given = rows;
+      ASSERT_EQ(output.writeRows(0, kRows, given.data()), 0);
+      ASSERT_EQ(QVImageGetDepth(output.image()), 8);
+      made[road].resize(rows.size());
+      ASSERT_EQ(QVImageRead(output.image(), {0, 0, kWidth, kRows}, 0, -1, made[road].data(), int64_t(kWidth) * 3), 0);
     }
-    for (int k = 0; k < 3; ++k)
-      mismatches += made[i + size_t(k)] != uint8_t(std::clamp(sum[k], 0.0f, 1.0f) * 255.0f + 0.5f);
+    EXPECT_EQ(made[0], made[1]) << "display " << standard;
+    QVColorProfileRelease(display);
   }
-  EXPECT_EQ(mismatches, 0);
-  QVColorCubeRelease(cube);
-  QVColorProfileRelease(display);
 }
 
 TEST(DevelopColour, DefaultsRenderTheRampAtItsLevelsNeutral) {
@@ -296,6 +279,55 @@ TEST(DevelopColour, ClippedHighlightsStayNeutral) {
       EXPECT_LE(std::fabs(s.mean[0] - s.mean[1]) * 255, 1.0) << exposure << " " << temperature;
       EXPECT_LE(std::fabs(s.mean[2] - s.mean[1]) * 255, 1.0) << exposure << " " << temperature;
     }
+  QVColorProfileRelease(srgb);
+}
+
+// An untouched sRGB photo of saturated and everyday colours (the primaries and secondaries, greens,
+// blues, oranges, skin tones, greys) comes back as it was: on an sRGB screen within 2 levels of
+// the file, in an sRGB file of 8 bits within 1, and for 16 bits within a level of 8 bits scaled.
+TEST(DevelopColour, AnUntouchedSRGBChartComesBackAsItWasOnTheScreenAndInAFile) {
+  const uint8_t chart[][3] = {{255, 0, 0},     {0, 255, 0},     {0, 0, 255},     {255, 255, 0},   {0, 255, 255},
+                              {255, 0, 255},   {44, 219, 72},   {30, 200, 40},   {0, 160, 60},    {100, 230, 20},
+                              {20, 120, 240},  {10, 40, 200},   {60, 90, 255},   {255, 140, 0},   {240, 100, 20},
+                              {255, 170, 60},  {224, 172, 140}, {198, 134, 100}, {141, 85, 54},   {255, 219, 172},
+                              {128, 128, 128}, {20, 20, 20},    {235, 235, 235}, {200, 30, 30},   {120, 20, 160},
+                              {1, 254, 3},     {250, 2, 128},   {5, 5, 250},     {0, 0, 0},       {255, 255, 255}};
+  constexpr int32_t kSide = 4;
+  const int32_t count = int32_t(std::size(chart));
+  const int32_t width = count * kSide;
+  std::vector<uint8_t> pixels(size_t(width) * kSide * 3);
+  for (int32_t y = 0; y < kSide; ++y)
+    for (int32_t x = 0; x < width; ++x)
+      for (int c = 0; c < 3; ++c) pixels[(size_t(y) * size_t(width) + size_t(x)) * 3 + size_t(c)] = chart[x / kSide][c];
+  QVImageRef image = nullptr;
+  ASSERT_EQ(QVImageCreateMemory({0, 0, width, kSide}, 8, 3, kQVColorSpaceRGB, 0, pixels.data(), &image), 0);
+  QVColorProfileRef srgb = QVColorProfileCreateStandard(kQVColorProfileStandardSRGB);
+  ASSERT_NE(srgb, nullptr);
+  QVStackSource* made = nullptr;
+  ASSERT_EQ(QVStackSource::createFromImage(image, srgb, made), 0);
+  QVImageRelease(image);
+  QVRef<QVStackSource> source(made);
+  struct Road {
+    const char* name;
+    bool toDisplay;
+    int32_t depth;
+    double levels;  // the most a sample may part from the file's, in 8-bit levels
+  };
+  for (const Road road : {Road{"screen", true, 8, 2.0}, Road{"file", false, 8, 1.0}, Road{"16-bit file", false, 16, 1.0}}) {
+    QVStackRecipe recipe = RecipeFor(source);
+    recipe.profile = QVStackRecipe::holdProfile(srgb);
+    recipe.toDisplay = road.toDisplay;
+    recipe.depth = road.depth;
+    const Picture p = Render(recipe);
+    ASSERT_EQ(p.width, width) << road.name;
+    for (int32_t i = 0; i < count; ++i) {
+      const double* got = p.at(i * kSide + kSide / 2, kSide / 2);
+      for (int c = 0; c < 3; ++c)
+        EXPECT_LE(std::fabs(got[c] * 255.0 - double(chart[i][c])), road.levels)
+            << road.name << ": (" << int(chart[i][0]) << ", " << int(chart[i][1]) << ", " << int(chart[i][2])
+            << ") channel " << c << " came back as " << got[c] * 255.0;
+    }
+  }
   QVColorProfileRelease(srgb);
 }
 
