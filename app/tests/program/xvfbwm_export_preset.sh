@@ -5,8 +5,10 @@
 # passes its preflight and writes one file per photo into the folder, each with its long edge
 # 300 px and the photo's aspect, plus "ExportLog.txt" and "Zelk-Export.zip" with the three. A
 # second preset whose folder is gone is refused by the preflight with its warning on screen, and
-# nothing is written; File > Export with Previous runs the last preset again. Screens in
-# <build>/screenshots/export_preset/*.png.
+# nothing is written; File > Export with Previous runs the last preset again. A preset whose ZIP
+# name is no file name ("../../../zipout") is refused by the preflight with its warning, nothing
+# written anywhere; one whose archive cannot be made (a folder stands at its name) writes the
+# photos and its report says the archive failed. Screens in <build>/screenshots/export_preset/*.png.
 . "$(dirname "$0")/lib.sh"
 catalogued_photos export_preset 2 640x480
 /usr/bin/convert -size 480x720 "xc:rgb(20,160,90)" "$P0/p3.jpg" || fail "no convert"
@@ -25,6 +27,19 @@ cat >"$T/gone.json" <<JSON
 {"name": "Gone Folder", "fileType": 2, "quality": 85, "dest": 1,
  "destFolder": {"version": 1, "path": "$T/no-such-folder", "folder": true}}
 JSON
+mkdir -p "$T/a/b/zipped" "$T/blocked/Zelk-Export.zip" || fail "cannot make the ZIP folders"
+cat >"$T/badzip.json" <<JSON
+{"name": "Bad ZIP", "fileType": 2, "quality": 85, "dest": 1,
+ "destFolder": {"version": 1, "path": "$T/a/b/zipped", "folder": true},
+ "finishActions": [{"order": 0, "type": 2, "basis": 1, "time": 2, "data1": "../../../zipout"}]}
+JSON
+cat >"$T/blocked.json" <<JSON
+{"name": "Blocked ZIP", "fileType": 2, "quality": 85, "dest": 1, "collisionAction": 2,
+ "destFolder": {"version": 1, "path": "$T/blocked", "folder": true},
+ "finishActions": [{"order": 0, "type": 2, "basis": 1, "time": 2, "data1": ""}]}
+JSON
+"$QE" preset add --json "$T/badzip.json" | grep -q '"name":"Bad ZIP"' || fail "qvexport preset add (bad zip)"
+"$QE" preset add --json "$T/blocked.json" | grep -q '"name":"Blocked ZIP"' || fail "qvexport preset add (blocked)"
 "$QE" preset add --json "$T/web.json" | grep -q '"name":"Web 300"' || fail "qvexport preset add"
 "$QE" preset add --json "$T/gone.json" | grep -q '"name":"Gone Folder"' || fail "qvexport preset add (gone)"
 
@@ -81,6 +96,43 @@ sleep 0.5
 screenshot export_preset/gone_warning >/dev/null
 xdotool key Return || fail "cannot close the warning"
 [ ! -e "$T/no-such-folder" ] || fail "the missing folder was made"
+
+# wait_shown TITLE: the id of the program's visible window of that title (30 s at most).
+wait_shown() {
+  ws_found=
+  ws_deadline=$(($(now_ms) + 30000))
+  while [ -z "$ws_found" ] && [ "$(now_ms)" -lt "$ws_deadline" ]; do
+    for id in $(windows --onlyvisible --pid "$P" --name "^$1\$"); do ws_found=$id; done
+    sleep 0.1
+  done
+  echo "$ws_found"
+}
+
+# A ZIP name that is no file name: the preflight's warning names it, nothing is written.
+PRESET="Bad ZIP" SHOT=badzip
+export_with_preset "$PRESET" 3 "export_preset/menu_$SHOT"
+wait_trace_after "$MARK" "export: preflight 1005" 60
+[ -n "$(wait_shown 'Export Warning')" ] || fail "no warning of the ZIP name"
+sleep 0.5
+screenshot export_preset/badzip_warning >/dev/null
+xdotool key Return || fail "cannot close the warning"
+[ -z "$(find "$T/a" -type f)" ] || fail "files written for the refused preset: $(find "$T/a" -type f)"
+[ ! -e "$T/zipout.zip" ] || fail "zipout.zip was written above the folder"
+
+# An archive that cannot be made: the photos are written and the report says what failed.
+PRESET="Blocked ZIP" SHOT=blocked
+export_with_preset "$PRESET" 3 "export_preset/menu_$SHOT"
+wait_trace_after "$MARK" "export: done 3 written 0 failed" 180
+[ -n "$(wait_shown 'Export Report')" ] || fail "no report of the archive that was not made"
+sleep 0.5
+screenshot export_preset/blocked_report >/dev/null
+xdotool key Return || fail "cannot close the report"
+for name in p1 p2 p3; do
+  [ -f "$T/blocked/$name.jpg" ] || fail "no $name.jpg beside the blocked archive: $(ls "$T/blocked")"
+done
+[ -d "$T/blocked/Zelk-Export.zip" ] && [ -z "$(ls -A "$T/blocked/Zelk-Export.zip")" ] ||
+  fail "the folder at the archive's name was replaced or written into"
+grep -q "ZIP archive" "$T/blocked/ExportLog.txt" || fail "the log does not say the archive failed: $(cat "$T/blocked/ExportLog.txt")"
 
 stop TERM
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"

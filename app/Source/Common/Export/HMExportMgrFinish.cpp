@@ -252,7 +252,7 @@ int HMExportMgr::createZipArchive(HMExportParams2* params, HMExportAction* actio
   // one rename: a link there is replaced, never written through; a FIFO, device or folder refused.
   QVQtSaveFile save;
   if (int err = save.begin(path))
-    return failed(err, QCoreApplication::translate("HMExportMgr", "The ZIP archive %1 cannot be written: %2")
+    return failed(err, QCoreApplication::translate("HMExportMgr", "The ZIP archive %1 cannot be written: %2.")
                            .arg(shown, QString::fromLocal8Bit(std::strerror(err))));
   QVRef<QVZipArchive> archive(new QVZipArchive());
   QVQtCF::Ref<CFStringRef> cfPath(QVQtCF::createString(save.tempPath()));
