@@ -15,12 +15,13 @@ class HMConduitFileOptions {
 
   // The format from the path's file type (the format registry's type; 0 when it has none).
   void loadFromPath(const QVQtPath& path);
-  // Retains the new profile (null allowed), then releases the old.
+  // Retains the new profile (null allowed: the input's own), then releases the old.
   void setColorProfile(QVColorProfileRef profile);
   QVColorProfileRef colorProfile() const { return fProfile; }
 
   int format = 4;  // a format type of the registry: 2 JPEG, 3 TIFF, 4 PSD
-  int bitDepth = 8;
+  // 8 or 16 as the host asked; 0: the input's (8 bits, or 16 for a photo of more than 8).
+  int bitDepth = 0;
   double resolution = 300;
   int resolutionUnit = 1;  // 1 pixels per inch, 2 pixels per centimetre
   bool smart = false;

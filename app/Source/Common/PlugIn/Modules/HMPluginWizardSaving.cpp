@@ -12,6 +12,7 @@
 #include "HMPluginMgrInternal.h"
 #include "HMPluginWizard.h"
 #include "HMPluginWizardFileDesc.h"
+#include "QVColorProfile.h"
 #include "QVCoreStackDocBuilder.h"
 #include "QVCoreStackDocCtrlr.h"
 #include "QVCoreStackDocSave.h"
@@ -115,8 +116,16 @@ int HMPluginWizard::writeResult(QVCoreStackDocCtrlr* controller, const QVQtPath&
 
   QVCoreStackDocSave saver;
   if (hostOptions) {
-    saver.setSaveColorProfile(options.colorProfile());
-    saver.setBitDepth(options.bitDepth);
+    // What the host did not ask for is the input's: its profile (an untagged photo is sRGB; a raw
+    // keeps the render's working space) and its depth, 16 bits for a photo of more than 8.
+    QVColorProfileRef profile = options.colorProfile() ? options.colorProfile() : QVDocGetColorProfile(doc);
+    QVColorProfileRef srgb = profile || HMWizardIsRawNotDNG(readPath)
+                                 ? nullptr
+                                 : QVColorProfileCreateStandard(kQVColorProfileStandardSRGB);
+    saver.setSaveColorProfile(profile ? profile : srgb);
+    if (srgb) QVColorProfileRelease(srgb);
+    saver.setBitDepth(options.bitDepth == 8 || options.bitDepth == 16 ? options.bitDepth
+                                                                       : (QVDocGetOriginalDepth(doc) > 8 ? 16 : 8));
     saver.setResolution(options.resolution);
     saver.setResolutionUnit(options.resolutionUnit);
     saver.setFileFormat(options.format);

@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
   QList<KTZExitMode> answers;
   QList<QPair<QString, QString>> writePaths;
   int format = 4;
-  int depth = 8;
+  int depth = 0;  // the input's
   QString profileName;
   QStringList files;
   for (int i = 0; i < args.size(); ++i) {

@@ -2,7 +2,8 @@
 # wizard_run from the command line, as a host would drive it: three JPEGs made with ImageMagick
 # edited in turn into PSDs, a cancel on the second file, a file that does not open between two
 # that do, results written back over handed files of modes 0600 and 0444, a write path that climbs
-# out of its folder, and a generated NEF handed without a write path.
+# out of its folder, a generated NEF handed without a write path, and host files that keep the
+# input's depth and profile unless the host asks for others.
 # Usage: wizard_run_test.sh WIZARD_RUN NEF
 set -u
 W=$1
@@ -78,4 +79,27 @@ esac
 [ "$written" != "$t/w/photo.psd" ] || fail "the existing photo.psd was written over"
 [ -s "$written" ] || fail "no raw result"
 identify "$written[0]" >/dev/null 2>&1 || fail "the raw result does not open"
+# A host that asks for no depth or profile gets the input's: an untagged 8-bit JPEG (sRGB) comes
+# back as an 8-bit sRGB PSD within a level of it, a 16-bit TIFF as a 16-bit PSD, the NEF's render
+# (wider than 8 bits) as a 16-bit one; a depth the host asks for is written.
+convert -size 160x100 gradient:red-blue -depth 16 "$t/w/deep.tif" || fail "convert deep.tif"
+convert -size 160x100 xc:"rgb(44,219,72)" xc:"rgb(20,120,240)" xc:"rgb(224,172,140)" +append \
+  -quality 100 -sampling-factor 1x1 "$t/w/patches.jpg" || fail "convert patches.jpg"
+out=$("$W" --op 5 --answers done,done,done --host-format psd --write-path "$t/w/in1.jpg=$t/w/kept1.psd" \
+      --write-path "$t/w/patches.jpg=$t/w/kept2.psd" --write-path "$t/w/deep.tif=$t/w/kept16.psd" \
+      "$t/w/in1.jpg" "$t/w/patches.jpg" "$t/w/deep.tif" 2>"$t/err8") || fail "kept exit $?"
+for name in kept1 kept2; do
+  [ "$(identify -format '%z %[icc:description]' "$t/w/$name.psd[0]")" = "8 sRGB IEC61966-2.1" ] ||
+    fail "$name.psd is $(identify -format '%z-bit %[icc:description]' "$t/w/$name.psd[0]")"
+done
+for pair in in1:kept1 patches:kept2; do
+  peak=$(compare -metric PAE "$t/w/${pair%%:*}.jpg" "$t/w/${pair#*:}.psd[0]" null: 2>&1 | cut -d' ' -f1)
+  [ "${peak%.*}" -le 257 ] || fail "${pair#*:}.psd parts from ${pair%%:*}.jpg by $peak (of 65535): more than a level"
+done
+[ "$(identify -format '%z' "$t/w/kept16.psd[0]" 2>/dev/null)" = 16 ] || fail "the 16-bit TIFF came back in 8 bits"
+[ "$(identify -format '%z' "$written[0]" 2>/dev/null)" = 16 ] || fail "the NEF's result is not 16-bit"
+out=$("$W" --op 5 --answers done --host-format psd --host-depth 16 --host-profile "sRGB IEC61966-2.1" \
+      --write-path "$t/w/in1.jpg=$t/w/asked.psd" "$t/w/in1.jpg" 2>"$t/err9") || fail "asked exit $?"
+[ "$(identify -format '%z %[icc:description]' "$t/w/asked.psd[0]" 2>/dev/null)" = "16 sRGB IEC61966-2.1" ] ||
+  fail "the host's 16 bits were not written: $(identify -format '%z' "$t/w/asked.psd[0]" 2>/dev/null)"
 echo "wizard_run: all rows passed"
