@@ -10,7 +10,8 @@ over one file each answer 0 and leave one of their files whole, its mode kept, n
 With QVEXPORT the export's own files over the same kinds of name: the run's "ExportLog.txt" (always
 0600; the run goes on without it where it is refused) and the ZIP finish action's archive (a
 refused one fails the run, saying why); a ZIP name that is no file name ("../../../zipout", "a/b",
-300 bytes) refused before the run with 1005 and one message, nothing written anywhere; and no
+300 bytes, a NUL) and a subfolder or file name too long for a folder refused before the run with
+1005 and one message, nothing written anywhere; and no
 "zelk-export-*" folder left in the home by runs without a chosen folder.
 
 usage: targets_check.py HMDOC [QVSTACK [QVEXPORT]]"""
@@ -231,20 +232,25 @@ def check_export_targets(qvexport, home, work, failures):
     # written, in the folder or above it.
     deep = os.path.join(work, "zz", "a", "b", "out")
     os.makedirs(deep)
-    for label, zipname in [("dots", "../../../zipout"), ("slash", "a/b"), ("long", "n" * 300),
-                           ("nul", "bad\u0000name")]:
-        preset = {"name": f"N-{label}", "fileType": 2, "dest": 1, "destFolder": {"version": 1, "path": deep,
-                                                                                 "folder": True},
-                  "finishActions": [{"order": 0, "type": 2, "basis": 1, "time": 2, "data1": zipname}]}
+    # (The preset's own subfolder and file name too long for a folder: every photo would fail.)
+    named = [(f"the ZIP name {label}", {"finishActions": [{"order": 0, "type": 2, "basis": 1, "time": 2, "data1": name}]},
+              "ZIP archive's name")
+             for label, name in [("dots", "../../../zipout"), ("slash", "a/b"), ("long", "n" * 300),
+                                 ("nul", "bad\u0000name")]]
+    named += [("a subfolder of 300 bytes", {"subfolderEnabled": True, "subfolder": "s" * 300}, "subfolder name"),
+              ("a file name of 300 bytes", {"destFileName": "f" * 300}, "The file name")]
+    for index, (label, fields, said) in enumerate(named):
+        preset = {"name": f"N-{index}", "fileType": 2, "dest": 1, "destFolder": {"version": 1, "path": deep,
+                                                                                 "folder": True}, **fields}
         result, why = run(preset)
-        what = f"qvexport run with the ZIP name {label}"
+        what = f"qvexport run with {label}"
         if result is None:
             failures.append(f"{what}: {why}")
             continue
         if result.returncode == 0 or '"preflight":1005' not in result.stdout:
             failures.append(f"{what}: exit {result.returncode} ({(result.stdout + result.stderr).strip()[-300:]!r})")
-        if result.stderr.count("ZIP archive's name") != 1:
-            failures.append(f"{what}: not one message naming the archive's name ({result.stderr.strip()[-300:]!r})")
+        if result.stderr.count(said) != 1:
+            failures.append(f"{what}: not one message naming the {said} ({result.stderr.strip()[-300:]!r})")
         written = [os.path.relpath(os.path.join(d, f), work) for d, _, files in os.walk(os.path.join(work, "zz"))
                    for f in files]
         if written:

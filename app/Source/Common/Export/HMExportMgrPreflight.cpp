@@ -3,6 +3,7 @@
 #include "HMExportMgr.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -15,6 +16,7 @@
 #include "HMExportRunner.h"
 #include "HMExportScriptTrust.h"
 #include "HMHostConfig.h"
+#include "HMRenameRules.h"
 #include "HMUtils.h"
 #include "QVColorProfile.h"
 #include "QVExploreMetadataProperties.h"
@@ -40,6 +42,25 @@ double ExportEstimateJpegSize(const _QVRect& rect, int quality) {
 double ExportEstimateCompressedTiff(const _QVRect& rect, HMExportParams2* params, float sixteen, float eight) {
   const int bytes = params->saveTo16Bit() ? (params->preserveTransparency() ? 8 : 6) : (params->preserveTransparency() ? 4 : 3);
   return float(int64_t(rect.width) * rect.height) * float(bytes) * (params->saveTo16Bit() ? sixteen : eight);
+}
+// The preset's own folder and file names, when one of them is too long for any folder to hold
+// (every photo would fail): what is wrong; else empty. (Other faults of a name are mended when
+// the name is made: its separators become blanks, its dots go.)
+QString ExportPresetNameProblem(HMExportParams2* params) {
+  constexpr int kMaxNameBytes = 255;
+  const QString subfolder = params->subfolder();
+  // A subfolder that fills in fields from the photo is measured once it has them.
+  if (params->dest() != HMExportParams2::kHostFolder && params->subfolderEnabled() &&
+      !subfolder.contains(QLatin1Char('%')) && QFile::encodeName(subfolder).size() > kMaxNameBytes)
+    return ExportTr("The subfolder name \"%1...\" is longer than a folder name can be.").arg(subfolder.left(40));
+  HMRenameRules* rules = params->renameRules();
+  const bool renames = rules->enabled() && !rules->rename().isEmpty();
+  const QString name = params->destFileName();
+  if (params->dest() != HMExportParams2::kHostFolder && !renames && !name.isEmpty() &&
+      QFile::encodeName(name + QLatin1Char('.') + HMExportMgr::extensionFromFileType(params->fileType())).size() >
+          kMaxNameBytes)
+    return ExportTr("The file name \"%1...\" is longer than a file name can be.").arg(name.left(40));
+  return QString();
 }
 }  // namespace
 
@@ -124,6 +145,12 @@ int HMExportMgr::preflight(HMExportJobData* job) {
       if (action->type() != HMExportAction::kCreateZIP) continue;
       QString problem;
       if (!zipArchiveName(action, &problem).isEmpty()) continue;
+      refusePreflight(1005, ExportTr("Export Warning"),
+                      ExportTr("%1\n\nPreset \"%2\". Export will not run.").arg(problem, params->name()));
+      QVLogUTF8("Export: %s\n", problem.toUtf8().constData());
+      return kPreflightFailed;
+    }
+    if (const QString problem = ExportPresetNameProblem(params); !problem.isEmpty()) {
       refusePreflight(1005, ExportTr("Export Warning"),
                       ExportTr("%1\n\nPreset \"%2\". Export will not run.").arg(problem, params->name()));
       QVLogUTF8("Export: %s\n", problem.toUtf8().constData());
