@@ -2365,8 +2365,7 @@ export_control() {
 }
 
 # export_to_same_folder: the Export dialog's destination set to "Same Folder as Original" (its
-# list's first entry, from "Other Folder" below it), then Export clicked (a question to keep the
-# changed settings answered No) and the run waited for ("export: ended 0").
+# list's first entry, from "Other Folder" below it), then export_clicked.
 export_to_same_folder() {
   export_control destination
   es_shown=$(windows_shown)
@@ -2377,6 +2376,11 @@ export_to_same_folder() {
   wait_trace_after "$MARK" "exportdlg: estimate " 30
   sleep 0.3
   shot destination >/dev/null
+  export_clicked
+}
+# export_clicked: the Export dialog's Export clicked (a question to keep the changed settings
+# answered No) and the run waited for ("export: ended 0").
+export_clicked() {
   trace_mark
   click_traced "exportdlg: button Export"
   es_deadline=$(($(now_ms) + 30000))

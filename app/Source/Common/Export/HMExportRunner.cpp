@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "HMConstants.h"
@@ -618,21 +619,28 @@ int HMExportRunner::writeOutput(HMExportParams2* params, HMExportPhoto* photo, S
   return 0;
 }
 
-void HMExportRunner::finishLogging(const QString& name, const HMExportResult& result) {
-  const QByteArray shown = name.toUtf8();
-  if (result.errorCode != 0) QVLogUTF8("Export: Error %d for %s:\n", result.errorCode, shown.constData());
-  QVLogUTF8("Export: Benchmarks for %s:\n", shown.constData());
+void HMExportRunner::finishLogging(const QString& name, const HMExportResult& result, QFile* logFile) {
   const HMExportResult::Times& t = result.times;
-  QVLogUTF8(" Load: %ld ms\n", long(t.load));
-  QVLogUTF8(" Render: %ld ms\n", long(t.render));
-  QVLogUTF8(" Metadata: %ld ms\n", long(t.metadata));
-  QVLogUTF8(" Resize: %ld ms\n", long(t.resize));
-  QVLogUTF8(" Apply Color Profile: %ld ms\n", long(t.colorProfile));
-  QVLogUTF8(" Watermarks: %ld ms\n", long(t.watermark));
-  QVLogUTF8(" Sharpen: %ld ms\n", long(t.sharpen));
-  QVLogUTF8(" Save: %ld ms\n", long(t.save));
-  QVLogUTF8(" Finish Action: %ld ms\n", long(t.finishAction));
-  QVLogUTF8(" Total: %ld ms\n", long(t.total));
+  QString block;
+  if (result.errorCode != 0)
+    block += QStringLiteral("Export: Error %1 for %2:\n").arg(QString::number(result.errorCode), name);
+  block += QStringLiteral("Export: Benchmarks for %1:\n").arg(name);
+  const std::pair<const char*, int64_t> steps[] = {{"Load", t.load},
+                                                   {"Render", t.render},
+                                                   {"Metadata", t.metadata},
+                                                   {"Resize", t.resize},
+                                                   {"Apply Color Profile", t.colorProfile},
+                                                   {"Watermarks", t.watermark},
+                                                   {"Sharpen", t.sharpen},
+                                                   {"Save", t.save},
+                                                   {"Finish Action", t.finishAction},
+                                                   {"Total", t.total}};
+  for (const auto& [step, ms] : steps) block += QStringLiteral(" %1: %2 ms\n").arg(QLatin1String(step)).arg(ms);
+  // The program's log, and the run's own log beside the files (one write: photos run side by side
+  // do not mix their lines there).
+  for (const QString& line : block.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+    QVLogUTF8("%s\n", line.toUtf8().constData());
+  log(logFile, block);
 }
 
 namespace {
@@ -826,7 +834,7 @@ int HMExportRunner::runJob(HMExportJobData* job, int threads, QVProgressRef prog
           result.times.finishAction = scripts.elapsed();
           result.times.total += result.times.finishAction;
         }
-        if (HMExportMgr::loggingLevel() > 0) finishLogging(photo->name(), result);
+        if (HMExportMgr::loggingLevel() > 0) finishLogging(photo->name(), result, logFile);
         stepResults[index] = result;
         stepRan[index] = 1;
         // A volume that ran full ends the whole export after this photo; what was written stays.

@@ -180,9 +180,9 @@ class HMExportRunner {
   // otherwise. 0; the catalogue's, the conversion's or the copy's code (the caller renders).
   static int loadFileFromCache(HMExportParams2* params, HMExportPhoto* photo, QVColorProfileRef profile,
                                QVProgressRef progress, QVDocRef& outDoc);
-  // At logging level 1 and above the program's log gets the run's failure code, if any, and the
-  // time of each of its steps (name: the photo's).
-  static void finishLogging(const QString& name, const HMExportResult& result);
+  // At logging level 1 and above the program's log, and the run's own log when it has one, get the
+  // run's failure code, if any, and the time of each of its steps (name: the photo's).
+  static void finishLogging(const QString& name, const HMExportResult& result, QFile* logFile = nullptr);
   // A line of the run's log (any thread).
   static void log(QFile* file, const QString& line);
   // The box a preset's photos are developed to fit into: a long edge, a width or a height the

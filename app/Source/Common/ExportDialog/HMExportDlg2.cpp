@@ -577,6 +577,7 @@ void HMExportDlg2::traceControls() const {
   control(QStringLiteral("resizetype"), fResize->typeBox());
   control(QStringLiteral("longedge"), fResize->longEdgeEdit());
   control(QStringLiteral("destination"), fLocation->destinationBox());
+  control(QStringLiteral("choose"), fLocation->chooseButton());
   control(QStringLiteral("commonsizes"), fResize->commonSizesButton());
   control(QStringLiteral("generatesubfolders"), fLocation->generateSubfoldersBox());
   control(QStringLiteral("subfolderdisclosure"), fLocation->disclosureButton());
@@ -587,6 +588,7 @@ void HMExportDlg2::traceControls() const {
                                                   ? static_cast<QWidget*>(fLocation->subfolderEditor()->presetsBox())
                                                   : nullptr);
   control(QStringLiteral("openinapp"), fLocation->openInAppBox());
+  control(QStringLiteral("logging"), fLogging);
   control(QStringLiteral("application"), fLocation->applicationBox());
 }
 

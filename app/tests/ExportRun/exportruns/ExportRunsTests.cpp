@@ -11,6 +11,7 @@
 #include "HMConstants.h"
 #include "HMExportMgr.h"
 #include "HMExportParams2.h"
+#include "HMExportResult.h"
 #include "HMExportRunner.h"
 #include "HMExportWatermarkEntry.h"
 #include "HMExportWatermarkParams.h"
@@ -1163,8 +1164,8 @@ TEST_F(ExportRuns, ACopiedOriginalCarriesTheCataloguesTexts) {
   HMExportMgr::sharedInstance()->setMetadataEmbedder({});
 }
 
-// At logging level 1 every photo's run ends with its steps' times in the program's log (and its
-// code before them when it failed); the whole is no shorter than its parts.
+// At logging level 1 every photo's run ends with its steps' times in the program's log and in the
+// run's own log (and its code before them when it failed); the whole is no shorter than its parts.
 TEST_F(ExportRuns, EachRunsStepTimesAreLogged) {
   QVRef<HMExportPhoto> timed = Photo("timed.jpg", 400, 300), lost = Photo("gone.jpg", 80, 60);
   ASSERT_TRUE(QFile::remove(fDir.path() + "/gone.jpg"));
@@ -1191,6 +1192,22 @@ TEST_F(ExportRuns, EachRunsStepTimesAreLogged) {
   };
   EXPECT_GE(ms(" Total: "), ms(" Load: ") + ms(" Render: ") + ms(" Save: ")) << all;
   EXPECT_GE(ms(" Load: "), 0) << all;
+  // The run's own log holds the same blocks, each whole.
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  QFile runLog(folder.filePath("ExportLog.txt"));
+  ASSERT_TRUE(runLog.open(QIODevice::WriteOnly));
+  HMExportResult failed;
+  failed.errorCode = 1059;
+  failed.times.load = 12;
+  failed.times.total = 34;
+  HMExportRunner::finishLogging("gone.jpg", failed, &runLog);
+  runLog.close();
+  ASSERT_TRUE(runLog.open(QIODevice::ReadOnly));
+  EXPECT_EQ(runLog.readAll().toStdString(),
+            "Export: Error 1059 for gone.jpg:\nExport: Benchmarks for gone.jpg:\n Load: 12 ms\n Render: 0 ms\n"
+            " Metadata: 0 ms\n Resize: 0 ms\n Apply Color Profile: 0 ms\n Watermarks: 0 ms\n Sharpen: 0 ms\n"
+            " Save: 0 ms\n Finish Action: 0 ms\n Total: 34 ms\n");
 }
 
 TEST_F(ExportRuns, UnknownPresetsExportNothing) {
