@@ -13,6 +13,7 @@
 #include <atomic>
 
 #include "QVAppEvents.h"
+#include "ZarvoWheelGuard.h"
 
 namespace {
 
@@ -64,6 +65,8 @@ class ZarvoFileOpenFlushEvent : public QEvent {
 }  // namespace
 
 ZarvoApplication::ZarvoApplication(int& argc, char** argv) : QApplication(argc, argv) {
+  // The wheel over a slider, spin box or combo box without the focus scrolls what holds it.
+  ZarvoWheelGuard::install(this);
   if (gZarvoQuitPipe[0] >= 0) return;  // one application object at a time owns the signals
   if (pipe2(gZarvoQuitPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
     gZarvoQuitPipe[0] = gZarvoQuitPipe[1] = -1;

@@ -1,6 +1,6 @@
 // The widget set's application object: announces files the system asks to open (a burst of
-// file-open events as one list) and turns the process's termination signals into one posted
-// quit event.
+// file-open events as one list), turns the process's termination signals into one posted quit
+// event and keeps the wheel from value controls without the focus (ZarvoWheelGuard).
 #pragma once
 
 #include <QApplication>
