@@ -1,6 +1,9 @@
 // The blemish brush's and the clone stamp's option bar.
 #include "PCOptionsBarRetouch.h"
 
+#include <QBoxLayout>
+#include <QKeySequence>
+#include <QLabel>
 #include <QLineEdit>
 #include <QShowEvent>
 #include <QSignalBlocker>
@@ -27,8 +30,14 @@ PCOptionsBarRetouch::PCOptionsBarRetouch(IQVModuleCtrlr* module, QWidget* parent
     : ZarvoRetouchBrushOptionsBar(parent),
       fModule(module),
       fTools(module ? module->toolController() : nullptr),
-      fEmitter(module ? module->emitter() : nullptr) {
+      fEmitter(module ? module->emitter() : nullptr),
+      fSourceHint(new QLabel(this)) {
   setObjectName(CodeOf(fTool));
+  // Before the stretch that ends the row: the hint follows the switches.
+  fSourceHint->setObjectName(QStringLiteral("retouchSourceHint"));
+  fSourceHint->setText(tr("%1 the spot to copy from").arg(sourceClickText()));
+  fSourceHint->setVisible(false);
+  if (auto* row = qobject_cast<QBoxLayout*>(layout())) row->insertWidget(std::max(0, row->count() - 1), fSourceHint);
   connect(this, &ZarvoRetouchBrushOptionsBar::brushSizeChanging, this, &PCOptionsBarRetouch::onBrushSizeChanged);
   connect(this, &ZarvoRetouchBrushOptionsBar::brushSizeChanged, this, &PCOptionsBarRetouch::onBrushSizeChanged);
   connect(this, &ZarvoRetouchBrushOptionsBar::brushFeatherChanging, this, &PCOptionsBarRetouch::onBrushFeatherChanged);
@@ -53,6 +62,12 @@ PCOptionsBarRetouch::~PCOptionsBarRetouch() {
 void PCOptionsBarRetouch::setToolNumber(IQVModuleToolCtrlr::toolEnumerations tool) {
   fTool = tool;
   setObjectName(CodeOf(tool));
+  fSourceHint->setVisible(tool == IQVModuleToolCtrlr::kToolCloneStamp);
+}
+
+QString PCOptionsBarRetouch::sourceClickText() {
+  // "Ctrl+" here; the tool takes Alt+click too where the window manager leaves it.
+  return tr("%1click").arg(QKeySequence(Qt::CTRL).toString(QKeySequence::NativeText));
 }
 
 void PCOptionsBarRetouch::setupBrushSizes(int minimum, int maximum, int size, int feather, int opacity) {
@@ -174,6 +189,8 @@ void PCOptionsBarRetouch::showEvent(QShowEvent* event) {
     HMPlaceTrace::watch(brushOpacityWidget()->lineEdit(), QStringLiteral("edit: brush bar %1OpacityEdit").arg(bar));
     HMPlaceTrace::watch(brushSizeWacomCheckBox(), QStringLiteral("edit: brush bar %1WacomSize").arg(bar));
     HMPlaceTrace::watch(visualizeDustCheckBox(), QStringLiteral("edit: brush bar %1VisualizeDust").arg(bar));
+    if (fSourceHint->isVisibleTo(this))
+      HMPlaceTrace::watch(fSourceHint, QStringLiteral("edit: brush bar %1 hint %2").arg(bar, fSourceHint->text()));
   }
   setToMatchControllerState();
 }

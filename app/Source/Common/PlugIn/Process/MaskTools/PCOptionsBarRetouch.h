@@ -1,5 +1,6 @@
 // The blemish brush's and the clone stamp's option bar (one of each): size, feather, opacity and
-// pen pressure of its tool, kept by the tool controller, and the preview's dust view.
+// pen pressure of its tool, kept by the tool controller, the preview's dust view, and on the
+// clone stamp's the click that picks its source.
 #pragma once
 
 #include <QString>
@@ -9,6 +10,7 @@
 
 class IQVModuleCtrlr;
 class PCEmitter;
+class QLabel;
 class QShowEvent;
 
 class PCOptionsBarRetouch : public ZarvoRetouchBrushOptionsBar {
@@ -41,6 +43,9 @@ class PCOptionsBarRetouch : public ZarvoRetouchBrushOptionsBar {
   void onBrushOpacityChanged(int value);
   // Any state but unchecked shows the dust.
   void onVisualizeDustStateChanged(int state);
+  // The click that picks the clone stamp's source, named with this platform's key ("Ctrl+click":
+  // Alt with the mouse is the window manager's move here); the bar's hint and the tool's notice say it.
+  static QString sourceClickText();
   // Size, feather, opacity, pen pressure and the dust view as the controllers hold them.
   void setToMatchControllerState();
   // The emitter's brush keys reach the bar only while it is ordered in.
@@ -58,6 +63,7 @@ class PCOptionsBarRetouch : public ZarvoRetouchBrushOptionsBar {
   IQVModuleToolCtrlr* fTools;
   PCEmitter* fEmitter;
   IQVModuleToolCtrlr::toolEnumerations fTool = IQVModuleToolCtrlr::kToolBlemishBrush;
+  QLabel* fSourceHint;   // the clone stamp's: how its source is picked, before the first stroke
   bool fTraced = false;  // the start-up trace's watches, once the bar is first shown
   QString fShownLine;    // the start-up trace's last line of the values shown
 };

@@ -121,13 +121,15 @@ void PCToolController::askCloneSource() {
   if (HMUtils::startupTraceEnabled())
     HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: retouch clone needs a source"));
   // After the press has been handled: the box's own event loop does not run inside the filter.
+  // The click named with this platform's key, as the clone stamp's bar names it.
+  const QString text = tr("The clone stamp copies from a source you pick: %1 the spot to copy from first.")
+                           .arg(PCOptionsBarRetouch::sourceClickText());
+  if (HMUtils::startupTraceEnabled()) HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: notice ") + text);
   QMetaObject::invokeMethod(
       this,
-      [] {
-        ZarvoMessageBox::warning(
-            ZarvoMainWindow::activeWindow(), HMHostConfig::sharedInstance()->productName(),
-            tr("The clone brush requires an anchor point. Please (option-click) to select an anchor point first."),
-            ZarvoMessageBox::Ok, ZarvoMessageBox::NoButton);
+      [text] {
+        ZarvoMessageBox::warning(ZarvoMainWindow::activeWindow(), HMHostConfig::sharedInstance()->productName(), text,
+                                 ZarvoMessageBox::Ok, ZarvoMessageBox::NoButton);
       },
       Qt::QueuedConnection);
 }
